@@ -1,0 +1,48 @@
+# The commands a newcomer needs: `make test`, `make run`, `make bench`, `make fuzz`.
+# Each installs what is missing first (scripts/install-deps).
+
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+TEST_DIR := build/test
+RELEASE_DIR := build/release
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+CLIENT := $(RELEASE_DIR)/app/TavroGPRSSayac
+
+.PHONY: test run bench fuzz deps clean
+
+deps:
+	@scripts/install-deps
+
+test: deps
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure
+
+run: deps
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING_SUITES=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@if [ -x $(CLIENT) ]; then exec $(CLIENT); \
+	 else echo "make run: the monitoring client is not built yet; only its libraries exist so far." >&2; exit 1; fi
+
+bench: deps
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCH=ON \
+	  -DBUILD_TESTING_SUITES=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@set -e; for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_FUZZ=ON -DBUILD_TESTING_SUITES=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@set -e; for f in $(FUZZ_DIR)/fuzz/*/fuzz_*; do \
+	  [ -x "$$f" ] || continue; name=$$(basename $$f); dir=fuzz/$${name#fuzz_}; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$${name}; \
+	  echo "== $$name for $(FUZZ_SECONDS) s"; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$dir/crashes/ \
+	    $(FUZZ_DIR)/corpus/$${name} $$dir/corpus; \
+	done
+
+clean:
+	rm -rf build

@@ -1,0 +1,118 @@
+#include "platform/rtl/System.h"
+
+#include <cmath>
+
+#include "platform/rtl/Exceptions.h"
+
+const TClassInfo TObject::ClassInfoData = {"TObject", nullptr, nullptr, nullptr};
+IMPLEMENT_CLASS(TPersistent, TObject)
+
+AnsiString Copy(const AnsiString& S, int Index, int Count) {
+  if (Index < 1) Index = 1;
+  if (Count <= 0 || Index > Length(S)) return AnsiString();
+  return S.substr(size_t(Index - 1), size_t(Count));
+}
+
+int Pos(const AnsiString& SubStr, const AnsiString& S) { return PosEx(SubStr, S, 1); }
+
+int PosEx(const AnsiString& SubStr, const AnsiString& S, int Offset) {
+  if (SubStr.empty() || Offset < 1 || Offset > Length(S)) return 0;
+  size_t p = S.find(SubStr, size_t(Offset - 1));
+  return p == AnsiString::npos ? 0 : int(p) + 1;
+}
+
+void Delete(AnsiString& S, int Index, int Count) {
+  if (Index < 1 || Index > Length(S) || Count <= 0) return;
+  S.erase(size_t(Index - 1), size_t(Count));
+}
+
+void Insert(const AnsiString& Source, AnsiString& S, int Index) {
+  if (Source.empty()) return;
+  if (Index < 1) Index = 1;
+  if (Index > Length(S) + 1) Index = Length(S) + 1;
+  S.insert(size_t(Index - 1), Source);
+}
+
+void SetLength(AnsiString& S, int NewLength) { S.resize(NewLength < 0 ? 0 : size_t(NewLength)); }
+
+AnsiString StringOfChar(char Ch, int Count) {
+  return Count > 0 ? AnsiString(size_t(Count), Ch) : AnsiString();
+}
+
+std::string Cp1254ToUtf8(std::string_view S) {
+  std::string out;
+  out.reserve(S.size() + S.size() / 4);
+  for (unsigned char b : S) {
+    char16_t u = cp1254::ToUnicode(b);
+    if (u < 0x80) {
+      out += char(u);
+    } else if (u < 0x800) {
+      out += char(0xC0 | (u >> 6));
+      out += char(0x80 | (u & 0x3F));
+    } else {
+      out += char(0xE0 | (u >> 12));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+AnsiString Utf8ToCp1254(std::string_view S) {
+  AnsiString out;
+  out.reserve(S.size());
+  size_t i = 0;
+  while (i < S.size()) {
+    auto c = static_cast<unsigned char>(S[i]);
+    char32_t u;
+    size_t len;
+    if (c < 0x80) { u = c; len = 1; }
+    else if ((c & 0xE0) == 0xC0) { u = c & 0x1F; len = 2; }
+    else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; len = 3; }
+    else if ((c & 0xF8) == 0xF0) { u = c & 0x07; len = 4; }
+    else { out += '?'; ++i; continue; }
+    if (i + len > S.size()) { out += '?'; break; }
+    bool ok = true;
+    for (size_t k = 1; k < len; ++k) {
+      auto cc = static_cast<unsigned char>(S[i + k]);
+      if ((cc & 0xC0) != 0x80) { ok = false; break; }
+      u = (u << 6) | (cc & 0x3F);
+    }
+    if (!ok) { out += '?'; ++i; continue; }
+    int b = cp1254::FromUnicode(u);
+    out += b < 0 ? '?' : char(b);
+    i += len;
+  }
+  return out;
+}
+
+Currency Currency::FromDouble(long double D) {
+  long double scaled = D * 10000.0L;
+  if (!std::isfinite(scaled) || scaled >= 9223372036854775807.0L ||
+      scaled <= -9223372036854775808.0L)
+    throw EOverflow("Floating point overflow");
+  return FromRaw(static_cast<int64_t>(std::nearbyintl(scaled))); // default mode: ties to even
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPersistent
+
+void TPersistent::Assign(TPersistent* Source) {
+  if (Source) {
+    Source->AssignTo(this);
+    return;
+  }
+  AssignTo(this); // a nil source: this class's AssignTo reports the failure
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) {
+  AnsiString src = this == Dest ? AnsiString("nil") : ClassName();
+  throw EConvertError("Cannot assign a " + src + " to a " + Dest->ClassName());
+}
+
+AnsiString TPersistent::GetNamePath() {
+  // The class library names an unnamed persistent by its class.
+  return ClassName();
+}
+
+void TPersistent::DefineProperties(TFiler*) {}

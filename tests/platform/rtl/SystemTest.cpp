@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/System.h"
+
+TEST(AnsiStringHelpers, OneBasedEditingClipsLikeTheClassLibrary) {
+  struct Case {
+    const char* Name;
+    AnsiString Got;
+    AnsiString Want;
+  };
+  AnsiString del = "abcdef";
+  Delete(del, 2, 3);
+  AnsiString delPast = "abc";
+  Delete(delPast, 4, 1);
+  AnsiString ins = "abc";
+  Insert("XY", ins, 2);
+  AnsiString insPast = "abc";
+  Insert("Z", insPast, 99);
+  const Case cases[] = {
+      {"copy middle", Copy("abcdef", 2, 3), "bcd"},
+      {"copy past end", Copy("abc", 2, 99), "bc"},
+      {"copy index 0 acts as 1", Copy("abc", 0, 2), "ab"},
+      {"copy beyond", Copy("abc", 4, 1), ""},
+      {"copy negative count", Copy("abc", 1, -1), ""},
+      {"delete middle", del, "aef"},
+      {"delete past end", delPast, "abc"},
+      {"insert", ins, "aXYbc"},
+      {"insert past end appends", insPast, "abcZ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Got, c.Want);
+  }
+  EXPECT_EQ(Pos("cd", "abcdcd"), 3);
+  EXPECT_EQ(Pos("x", "abc"), 0);
+  EXPECT_EQ(Pos("", "abc"), 0);
+  EXPECT_EQ(PosEx("cd", "abcdcd", 4), 5);
+}
+
+TEST(AnsiLiteral, ConvertsTurkishLettersToWindows1254) {
+  EXPECT_EQ("Sayaç Okuma"_a, "Saya\xE7 Okuma");
+  EXPECT_EQ("ĞÜŞİÖÇğüşıöç"_a, "\xD0\xDC\xDE\xDD\xD6\xC7\xF0\xFC\xFE\xFD\xF6\xE7");
+  EXPECT_EQ("€"_a, "\x80");
+  EXPECT_EQ("a\x01"_a, AnsiString("a\x01"));
+}
+
+TEST(AnsiLiteral, RoundTripsThroughUtf8) {
+  for (int b = 1; b < 256; ++b) {
+    AnsiString s(1, char(b));
+    EXPECT_EQ(Utf8ToCp1254(Cp1254ToUtf8(s)), s) << "byte " << b;
+  }
+  EXPECT_EQ(Utf8ToCp1254("\xE4\xB8\xAD"), "?"); // a CJK character has no byte
+  EXPECT_EQ(Utf8ToCp1254("a\xFF" "b"), "a?b"); // invalid UTF-8
+}
+
+enum class TColorKind { Red, Green, Blue, Far = 200 };
+
+TEST(SetType, OperatorsFollowSetAlgebra) {
+  Set<TColorKind> a{TColorKind::Red, TColorKind::Far};
+  Set<TColorKind> b{TColorKind::Far, TColorKind::Blue};
+  EXPECT_TRUE(a.Contains(TColorKind::Far));
+  EXPECT_FALSE(a.Contains(TColorKind::Blue));
+  EXPECT_EQ(a * b, Set<TColorKind>{TColorKind::Far});
+  EXPECT_EQ(a - b, Set<TColorKind>{TColorKind::Red});
+  EXPECT_EQ(a + b, (Set<TColorKind>{TColorKind::Red, TColorKind::Blue, TColorKind::Far}));
+  EXPECT_TRUE(Set<TColorKind>{TColorKind::Red} <= a);
+  EXPECT_FALSE(b <= a);
+  EXPECT_TRUE((a - a).Empty());
+}
+
+class TListener : public TObject {
+public:
+  int Calls = 0;
+  TObject* LastSender = nullptr;
+  void Handler(TObject* Sender) {
+    ++Calls;
+    LastSender = Sender;
+  }
+  void Other(TObject*) {}
+  int Twice(int X) { return 2 * X; }
+};
+
+TEST(Events, CallCompareAndErase) {
+  TListener l1, l2;
+  TNotifyEvent e = MakeEvent<&TListener::Handler>(&l1);
+  ASSERT_TRUE(e);
+  e(&l2);
+  EXPECT_EQ(l1.Calls, 1);
+  EXPECT_EQ(l1.LastSender, &l2);
+
+  EXPECT_EQ(e, MakeEvent<&TListener::Handler>(&l1));
+  EXPECT_NE(e, MakeEvent<&TListener::Handler>(&l2));
+  EXPECT_NE(e, MakeEvent<&TListener::Other>(&l1));
+  EXPECT_FALSE(TNotifyEvent());
+  EXPECT_TRUE(TNotifyEvent() == nullptr);
+
+  // An erased method becomes an event only with the same signature.
+  TMethod m = MakeEvent<&TListener::Twice>(&l1).Method();
+  EXPECT_FALSE(TNotifyEvent::FromMethod(m));
+  auto twice = TEvent<int(int)>::FromMethod(m);
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(twice(21), 42);
+}
+
+class TPoint3 : public TPersistent {
+  DECLARE_CLASS(TPoint3, TPersistent)
+public:
+  int X = 0;
+  void Assign(TPersistent* Source) override {
+    if (auto* p = dynamic_cast<TPoint3*>(Source)) {
+      X = p->X;
+      return;
+    }
+    inherited::Assign(Source);
+  }
+};
+IMPLEMENT_CLASS_FACTORY(TPoint3, TPersistent)
+
+TEST(Persistent, AssignOfUnknownClassRaisesConvertError) {
+  TPoint3 a, b;
+  b.X = 7;
+  a.Assign(&b);
+  EXPECT_EQ(a.X, 7);
+  TPersistent plain;
+  try {
+    a.Assign(&plain);
+    FAIL() << "no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "Cannot assign a TPersistent to a TPoint3");
+  }
+  EXPECT_EQ(a.X, 7);
+}
+
+TEST(Metaclass, InheritanceAndFactory) {
+  EXPECT_TRUE(TPoint3::StaticClass()->InheritsFrom(TPersistent::StaticClass()));
+  EXPECT_FALSE(TPersistent::StaticClass()->InheritsFrom(TPoint3::StaticClass()));
+  TObject* o = TPoint3::StaticClass()->Factory(nullptr);
+  EXPECT_EQ(o->ClassName(), "TPoint3");
+  EXPECT_TRUE(o->Is<TPersistent>());
+  delete o;
+  EConvertError err("x");
+  EXPECT_TRUE(err.InheritsFrom(Exception::StaticClass()));
+  EXPECT_EQ(err.ClassName(), "EConvertError");
+}
