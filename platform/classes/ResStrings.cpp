@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 namespace {
 struct TextState {
@@ -104,9 +105,15 @@ ResTable& Resources() {
 const HINSTANCE HInstance = reinterpret_cast<HINSTANCE>(&ModuleAnchor);
 
 void RegisterResource(TResourceKind Kind, const TResourceName& Name, std::string_view Bytes) {
+  static const char* const TypeNames[] = {"BITMAP", "CURSOR", "ICON", "RCDATA", "STRING"};
   auto& t = Resources();
   std::lock_guard<std::mutex> lock(t.Lock);
-  t.Items[KeyOf(Kind, Name)] = std::make_unique<std::string>(Bytes);
+  auto& slot = t.Items[KeyOf(Kind, Name)];
+  auto bytes = std::make_unique<std::string>(Bytes);
+  // The streams layer keeps a view: point it at the new copy before the old one goes.
+  ::RegisterResource(Name.Name.empty() ? "#" + std::to_string(Name.Id) : Name.Name,
+                     TypeNames[Kind], *bytes);
+  slot = std::move(bytes);
 }
 
 const std::string* FindResourceData(HINSTANCE Instance, TResourceKind Kind,

@@ -47,7 +47,8 @@ using HINSTANCE = HINSTANCE__*;
 // The module of the program. Never null; not a small integer.
 extern const HINSTANCE HInstance;
 
-enum TResourceKind { rtBitmap, rtCursor, rtIcon, rtRCData, rtString, rtFormDescription };
+// Stored form descriptions are rtRCData resources named after their form class.
+enum TResourceKind { rtBitmap, rtCursor, rtIcon, rtRCData, rtString };
 
 // A resource is named either by text (case-insensitive, like "MAINICON") or by number.
 struct TResourceName {
@@ -58,7 +59,9 @@ struct TResourceName {
   TResourceName(int I) : Id(I) {}
 };
 
-// Adds or replaces a resource. The bytes are copied.
+// Adds or replaces a resource. The bytes are copied. The resource is also visible to the
+// streams layer's TResourceStream under the type names "BITMAP", "CURSOR", "ICON", "RCDATA" and
+// "STRING", numbered ones under the name "#<id>".
 void RegisterResource(TResourceKind Kind, const TResourceName& Name, std::string_view Bytes);
 // The bytes of a resource; null when absent. Valid until the resource is replaced.
 const std::string* FindResourceData(HINSTANCE Instance, TResourceKind Kind,
@@ -74,5 +77,5 @@ const std::string& LoadResourceData(HINSTANCE Instance, TResourceKind Kind,
   extern const char FormResource_##ClassName[];                                                    \
   extern const unsigned FormResource_##ClassName##_Size;                                           \
   static const bool FormResourceRegistered_##ClassName = (RegisterResource(                       \
-      rtFormDescription, #ClassName,                                                               \
+      rtRCData, #ClassName,                                                               \
       std::string_view(FormResource_##ClassName, FormResource_##ClassName##_Size)), true);

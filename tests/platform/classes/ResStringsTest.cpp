@@ -7,6 +7,7 @@
 
 #include "platform/classes/ResStrings.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 #include "tests/support/TestSupport.h"
 
 RESOURCESTRING(SPortClosed, "Port kapalı")
@@ -81,6 +82,8 @@ TEST(ResourceTable, ByNameCaseInsensitiveAndById) {
   RegisterResource(rtBitmap, 32759, "replaced");
   EXPECT_EQ(LoadResourceData(HInstance, rtBitmap, 32759), "replaced");
   EXPECT_THROW(LoadResourceData(HInstance, rtCursor, "NOPE"), EResNotFound);
+  TResourceStream rs(nullptr, "#32759", "Bitmap"); // the streams layer sees the same bytes
+  EXPECT_EQ(rs.Size(), 8);
   EXPECT_EQ(FindResourceData(reinterpret_cast<HINSTANCE>(&Other), rtIcon, "MAINICON"),
             nullptr);
 }
