@@ -7,7 +7,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-using Clock = std::chrono::steady_clock;
+using RealClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 void (*TCommPort::SignalHook)(OVERLAPPED*) = nullptr;
@@ -25,7 +25,7 @@ DWORD ErrnoToWin(int E) {
   case EACCES: case EPERM: case EBUSY: return ERROR_ACCESS_DENIED;
   case EBADF: return ERROR_INVALID_HANDLE;
   case EINVAL: case ERANGE: return ERROR_INVALID_PARAMETER;
-  default: return 31; // ERROR_GEN_FAILURE
+  default: return ERROR_GEN_FAILURE;
   }
 }
 
@@ -57,6 +57,7 @@ std::unique_ptr<TCommPort> TCommPort::Open(std::unique_ptr<TCommDevice> Device, 
   DWORD ms = 0;
   port->FModemOk = port->FDevice->ModemStatus(ms) == 0;
   port->FLastModem = ms;
+  port->FClockHook = AddClockAdvanceHook([p = port.get()] { p->Wake(); });
   port->FWorker = std::thread([p = port.get()] { p->Run(); });
   Error = ERROR_SUCCESS;
   return port;
@@ -78,6 +79,8 @@ void TCommPort::Close() {
     std::lock_guard<std::mutex> g(FLock);
     if (FClosed) return;
     FClosed = true;
+    if (FClockHook >= 0) RemoveClockAdvanceHook(FClockHook);
+    FClockHook = -1;
     AbortReads(ERROR_OPERATION_ABORTED);
     AbortWrites(ERROR_OPERATION_ABORTED);
     if (FWaitOv) Complete(FWaitOv, ERROR_OPERATION_ABORTED, 0);
@@ -209,7 +212,7 @@ DWORD TCommPort::SetMask(DWORD Mask) {
     Complete(FWaitOv, ERROR_SUCCESS, 0);
     FWaitOv = nullptr;
   }
-  FNextSample = Clock::now();
+  FNextSample = RealClock::now();
   Wake();
   return ERROR_SUCCESS;
 }
@@ -245,13 +248,12 @@ DWORD TCommPort::WaitEvent(DWORD* Mask, OVERLAPPED* Ov) {
   return WaitFor(local, nullptr, lock);
 }
 
-bool TCommPort::ReadFinished(const TRequest& R, Clock::time_point Now) const {
+bool TCommPort::ReadFinished(const TRequest& R, UInt64 Now) const {
   if (R.Done >= R.Count) return true;
   if (R.WaitFirst && R.Done > 0) return true;
-  if (R.HasTotal && Now >= R.Total) return true;
+  if (Now >= R.Total) return true;
   DWORD ri = FTimeouts.ReadIntervalTimeout;
-  if (!R.WaitFirst && ri != 0 && ri != MAXDWORD && R.Done > 0 &&
-      Now >= R.LastByte + milliseconds(ri))
+  if (!R.WaitFirst && ri != 0 && ri != MAXDWORD && R.Done > 0 && Now >= R.LastByte + ri)
     return true;
   return false;
 }
@@ -268,17 +270,14 @@ DWORD TCommPort::Read(void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov) {
   r.Buffer = static_cast<char*>(Buffer);
   r.Count = Count;
   const COMMTIMEOUTS& t = FTimeouts;
-  auto now = Clock::now();
+  UInt64 now = GetTickCount64();
   bool immediate = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
                    t.ReadTotalTimeoutConstant == 0;
   r.WaitFirst = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == MAXDWORD;
   if (r.WaitFirst) {
-    r.HasTotal = true;
-    r.Total = now + milliseconds(t.ReadTotalTimeoutConstant);
+    r.Total = now + t.ReadTotalTimeoutConstant;
   } else if (t.ReadTotalTimeoutMultiplier || t.ReadTotalTimeoutConstant) {
-    uint64_t ms = uint64_t(t.ReadTotalTimeoutMultiplier) * Count + t.ReadTotalTimeoutConstant;
-    r.HasTotal = true;
-    r.Total = now + milliseconds(ms);
+    r.Total = now + uint64_t(t.ReadTotalTimeoutMultiplier) * Count + t.ReadTotalTimeoutConstant;
   }
   if (FReads.empty()) {
     bool wasFull = FCount == FRing.size();
@@ -330,9 +329,8 @@ DWORD TCommPort::Write(const void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED*
   }
   const COMMTIMEOUTS& t = FTimeouts;
   if (t.WriteTotalTimeoutMultiplier || t.WriteTotalTimeoutConstant) {
-    uint64_t ms = uint64_t(t.WriteTotalTimeoutMultiplier) * Count + t.WriteTotalTimeoutConstant;
-    r.HasTotal = true;
-    r.Total = Clock::now() + milliseconds(ms);
+    r.Total = GetTickCount64() + uint64_t(t.WriteTotalTimeoutMultiplier) * Count +
+              t.WriteTotalTimeoutConstant;
   }
   FWrites.push_back(r);
   Wake();
@@ -587,7 +585,7 @@ void TCommPort::WriteOutput() {
   }
 }
 
-void TCommPort::ServeReads(Clock::time_point Now) {
+void TCommPort::ServeReads(UInt64 Now) {
   while (!FReads.empty()) {
     TRequest& r = FReads.front();
     bool wasFull = FCount == FRing.size();
@@ -607,11 +605,11 @@ void TCommPort::ServeReads(Clock::time_point Now) {
   }
 }
 
-void TCommPort::ExpireWrites(Clock::time_point Now) {
+void TCommPort::ExpireWrites(UInt64 Now) {
   // Only the request at the head is on the line; the ones behind it time out when their own
   // total time runs out, having sent nothing.
   for (auto it = FWrites.begin(); it != FWrites.end();) {
-    if (it->HasTotal && Now >= it->Total) {
+    if (Now >= it->Total) {
       Complete(it->Ov, ERROR_SUCCESS, it->Done);
       it = FWrites.erase(it);
     } else {
@@ -665,36 +663,40 @@ void TCommPort::CheckTxEmpty() {
   }
 }
 
-int TCommPort::NextTimeout(Clock::time_point Now) {
-  Clock::time_point next = Clock::time_point::max();
-  auto consider = [&](Clock::time_point t) { next = std::min(next, t); };
+int TCommPort::NextTimeout(UInt64 Now, RealClock::time_point RealNow) {
+  // Request deadlines on the process clock. A manual clock moves only by Advance, whose hook
+  // wakes the worker, so it contributes no poll time-out.
+  UInt64 next = NoDeadline;
   if (!FReads.empty()) {
     const TRequest& r = FReads.front();
-    if (r.HasTotal) consider(r.Total);
+    next = std::min(next, r.Total);
     DWORD ri = FTimeouts.ReadIntervalTimeout;
     if (!r.WaitFirst && ri != 0 && ri != MAXDWORD && r.Done > 0)
-      consider(r.LastByte + milliseconds(ri));
+      next = std::min(next, r.LastByte + ri);
   }
-  for (auto& w : FWrites)
-    if (w.HasTotal) consider(w.Total);
-  if (FTxDraining && FWrites.empty()) consider(Now + milliseconds(DrainMs));
-  if (Sampling()) consider(FNextSample);
-  if (next == Clock::time_point::max()) return -1;
-  if (next <= Now) return 0;
-  auto ms = std::chrono::ceil<milliseconds>(next - Now).count();
-  return int(std::min<int64_t>(ms, 1000 * 60));
+  for (auto& w : FWrites) next = std::min(next, w.Total);
+  int64_t ms = -1;
+  if (next != NoDeadline && !Clock().IsManual()) ms = next <= Now ? 0 : int64_t(next - Now);
+  auto consider = [&](int64_t m) { ms = ms < 0 ? m : std::min(ms, m); };
+  if (FTxDraining && FWrites.empty()) consider(DrainMs);
+  if (Sampling()) {
+    auto left = std::chrono::ceil<milliseconds>(FNextSample - RealNow).count();
+    consider(std::max<int64_t>(left, 0));
+  }
+  return ms < 0 ? -1 : int(std::min<int64_t>(ms, 60000));
 }
 
 void TCommPort::Run() {
   std::unique_lock<std::mutex> lock(FLock);
   while (!FClosed) {
-    auto now = Clock::now();
+    UInt64 now = GetTickCount64();
+    auto realNow = RealClock::now();
     ServeReads(now);
     ExpireWrites(now);
     CheckTxEmpty();
-    if (Sampling() && now >= FNextSample) {
+    if (Sampling() && realNow >= FNextSample) {
       CheckLines();
-      FNextSample = now + milliseconds(SampleMs);
+      FNextSample = realNow + milliseconds(SampleMs);
     }
     pollfd fds[3];
     nfds_t n = 0;
@@ -711,7 +713,7 @@ void TCommPort::Run() {
         fds[n++] = {FDevice->SignalFd(), POLLIN, 0};
       }
     }
-    int timeout = NextTimeout(now);
+    int timeout = NextTimeout(now, realNow);
     lock.unlock();
     int r = ::poll(fds, n, timeout);
     lock.lock();

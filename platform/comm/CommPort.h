@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/comm/CommDevice.h"
+#include "platform/rtl/Clock.h"
 
 class TCommPort {
 public:
@@ -66,9 +67,8 @@ private:
     char* Buffer = nullptr;
     DWORD Count = 0;
     DWORD Done = 0;
-    bool HasTotal = false;
-    std::chrono::steady_clock::time_point Total; // total time-out
-    std::chrono::steady_clock::time_point LastByte;
+    UInt64 Total = NoDeadline; // total time-out, in process-clock ticks
+    UInt64 LastByte = 0;       // tick of the last byte, for the interval time-out
     bool WaitFirst = false; // return as soon as one byte is there
   };
 
@@ -84,12 +84,12 @@ private:
   void Decode(const unsigned char* Data, size_t Size, DWORD& Events);
   void Put(char C, DWORD& Events);
   void WriteOutput();
-  void ServeReads(std::chrono::steady_clock::time_point Now);
-  bool ReadFinished(const TRequest& R, std::chrono::steady_clock::time_point Now) const;
-  void ExpireWrites(std::chrono::steady_clock::time_point Now);
+  void ServeReads(UInt64 Now);
+  bool ReadFinished(const TRequest& R, UInt64 Now) const;
+  void ExpireWrites(UInt64 Now);
   void CheckLines();
   void CheckTxEmpty();
-  int NextTimeout(std::chrono::steady_clock::time_point Now);
+  int NextTimeout(UInt64 Now, std::chrono::steady_clock::time_point RealNow);
   bool Sampling() const;
   void AbortReads(DWORD Error);
   void AbortWrites(DWORD Error);
@@ -124,5 +124,8 @@ private:
   bool FCountersOk = false, FModemOk = false;
   TCommCounters FLastCounters;
   DWORD FLastModem = 0;
+  // Device polling (modem sampling, output drain) runs on real time: it watches hardware. The
+  // request time-outs run on the process clock, so that tests drive them with a manual clock.
   std::chrono::steady_clock::time_point FNextSample;
+  int FClockHook = -1;
 };

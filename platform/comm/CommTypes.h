@@ -4,20 +4,10 @@
 
 #include <cstdint>
 
-#include "platform/rtl/System.h"
+#include "platform/rtl/Handles.h"
 
-// Error codes the serial API reports through its return values and GetLastError.
-constexpr DWORD ERROR_SUCCESS = 0;
-constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
-constexpr DWORD ERROR_ACCESS_DENIED = 5;
-constexpr DWORD ERROR_INVALID_HANDLE = 6;
-constexpr DWORD ERROR_NOT_SUPPORTED = 50;
-constexpr DWORD ERROR_INVALID_PARAMETER = 87;
-constexpr DWORD ERROR_OPERATION_ABORTED = 995;
-constexpr DWORD ERROR_IO_INCOMPLETE = 996;
-constexpr DWORD ERROR_IO_PENDING = 997;
-constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
-
+// Error codes the serial API reports through its return values and GetLastError come from the
+// handle layer (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_IO_PENDING, ...).
 constexpr DWORD MAXDWORD = 0xFFFFFFFFu;
 
 // Device control block. The flag bits of the Windows bit fields live in Flags.
@@ -146,5 +136,5 @@ struct OVERLAPPED {
   uintptr_t InternalHigh = 0;
   DWORD Offset = 0;
   DWORD OffsetHigh = 0;
-  void* hEvent = nullptr;
+  HANDLE hEvent; // manual-reset event signalled on completion; may be null
 };

@@ -73,6 +73,8 @@ protected:
     Port->SetMask(old);
   }
 
+  // Request time-outs run on the process clock; here it moves only when a test advances it.
+  TManualClockScope Time;
   TPtyLine Pty;
   std::unique_ptr<TCommPort> Port;
 };
@@ -264,11 +266,12 @@ TEST_F(PtyPort, ReadTimeoutModes) {
   struct Case {
     const char* Name;
     COMMTIMEOUTS T;
+    UInt64 Pending; // ms of the clock during which the request must stay pending (0: at once)
   } cases[] = {
-      {"MAXDWORD interval, no totals: what is queued, at once", Timeouts(MAXDWORD, 0, 0)},
-      {"total time-out expires with fewer bytes", Timeouts(0, 0, 30)},
-      {"interval time-out after the last byte", Timeouts(20, 0, 0)},
-      {"wait for the first byte, then return", Timeouts(MAXDWORD, MAXDWORD, 5000)},
+      {"MAXDWORD interval, no totals: what is queued, at once", Timeouts(MAXDWORD, 0, 0), 0},
+      {"total time-out expires with fewer bytes", Timeouts(0, 2, 30), 50},
+      {"interval time-out after the last byte", Timeouts(20, 0, 0), 20},
+      {"wait for the first byte, then return", Timeouts(MAXDWORD, MAXDWORD, 5000), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -280,7 +283,13 @@ TEST_F(PtyPort, ReadTimeoutModes) {
     OVERLAPPED ov;
     DWORD n = 0;
     DWORD r = Port->Read(buf, 10, &n, &ov);
-    if (r == ERROR_IO_PENDING) r = Await(*Port, ov, n);
+    if (c.Pending) {
+      ASSERT_EQ(r, ERROR_IO_PENDING);
+      Time.Advance(c.Pending - 1);
+      EXPECT_EQ(Port->Result(&ov, n, false), ERROR_IO_INCOMPLETE);
+      Time.Advance(1);
+      r = Await(*Port, ov, n);
+    }
     ASSERT_EQ(r, ERROR_SUCCESS);
     EXPECT_EQ(std::string(buf, n), "abcd");
   }
@@ -319,6 +328,9 @@ TEST_F(PtyPort, WriteTimeoutCompletesWithTheBytesThatWentOut) {
   OVERLAPPED ov;
   DWORD n = 0;
   ASSERT_EQ(Port->Write(data.data(), DWORD(data.size()), &n, &ov), ERROR_IO_PENDING);
+  Time.Advance(49);
+  EXPECT_EQ(Port->Result(&ov, n, false), ERROR_IO_INCOMPLETE);
+  Time.Advance(1);
   ASSERT_EQ(Await(*Port, ov, n), ERROR_SUCCESS);
   EXPECT_GT(n, 0u);
   EXPECT_LT(n, data.size());
