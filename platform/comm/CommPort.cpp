@@ -296,7 +296,9 @@ DWORD TCommPort::Read(void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov) {
     }
   }
   FReads.push_back(r);
-  Wake();
+  // The worker polls for input while the queue has room; it needs waking only to take up a
+  // new deadline.
+  if (r.Total != NoDeadline || FTimeouts.ReadIntervalTimeout != 0) Wake();
   if (Ov) return ERROR_IO_PENDING;
   return WaitFor(local, Done, lock);
 }
@@ -321,8 +323,10 @@ DWORD TCommPort::Write(const void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED*
     }
     if (r.Done == Count) {
       if (Done) *Done = Count;
-      FTxDraining = true;
-      Wake();
+      if (FMask & EV_TXEMPTY) {
+        FTxDraining = true;
+        Wake();
+      }
       Complete(ov, ERROR_SUCCESS, Count);
       return ERROR_SUCCESS;
     }
@@ -436,7 +440,7 @@ DWORD TCommPort::TransmitChar(char C) {
   if (FPriorityChar >= 0) return ERROR_INVALID_PARAMETER; // the previous one is not out yet
   ssize_t n = ::write(FDevice->Fd(), &C, 1);
   if (n == 1) {
-    FTxDraining = true;
+    FTxDraining = FMask & EV_TXEMPTY;
   } else {
     FPriorityChar = static_cast<unsigned char>(C);
   }
@@ -581,7 +585,7 @@ void TCommPort::WriteOutput() {
     }
     Complete(r.Ov, ERROR_SUCCESS, r.Done);
     FWrites.pop_front();
-    FTxDraining = true;
+    if (FMask & EV_TXEMPTY) FTxDraining = true;
   }
 }
 
