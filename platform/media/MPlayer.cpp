@@ -14,8 +14,9 @@ namespace {
 // by a player that has been destroyed since (or whose address was reused) finds no match and is
 // dropped. Touched only on the GUI thread.
 std::map<const TMediaPlayer*, uint64_t>& LivePlayers() {
-  static std::map<const TMediaPlayer*, uint64_t> m;
-  return m;
+  // Never freed: players owned by static objects may go after any local static.
+  static auto* m = new std::map<const TMediaPlayer*, uint64_t>;
+  return *m;
 }
 uint64_t NextInstance = 1;
 
