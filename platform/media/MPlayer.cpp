@@ -6,7 +6,15 @@
 #include "platform/media/SoundDevice.h"
 #include "platform/rtl/Threads.h"
 
-IMPLEMENT_CLASS(TMediaPlayer, TObject)
+BEGIN_PUBLISHED(TMediaPlayer, TComponent)
+  PUBLISH_PROPERTY_DEFAULT(AutoEnable, true)
+  PUBLISH_PROPERTY_DEFAULT(AutoOpen, false)
+  PUBLISH_PROPERTY_DEFAULT(AutoRewind, true)
+  PUBLISH_PROPERTY_DEFAULT(DeviceType, dtAutoSelect)
+  PUBLISH_PROPERTY(FileName)
+  PUBLISH_PROPERTY_DEFAULT(Visible, true)
+  PUBLISH_PROPERTY(OnNotify)
+END_PUBLISHED(TMediaPlayer, TComponent)
 
 namespace {
 
@@ -27,7 +35,7 @@ bool IsLive(const TMediaPlayer* P, uint64_t Instance) {
 
 } // namespace
 
-TMediaPlayer::TMediaPlayer() : FInstance(NextInstance++) { LivePlayers()[this] = FInstance; }
+TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner), FInstance(NextInstance++) { LivePlayers()[this] = FInstance; }
 
 TMediaPlayer::~TMediaPlayer() {
   LivePlayers().erase(this);
@@ -207,5 +215,6 @@ void TMediaPlayer::SetPosition(Cardinal Ms) {
 Cardinal TMediaPlayer::Length() const { return FWave ? FWave->LengthMs() : 0; }
 
 void TMediaPlayer::Loaded() {
-  if (FAutoOpen && !FWave) Open();
+  inherited::Loaded();
+  if (FAutoOpen && !FWave && !ComponentState().Contains(csDesigning)) Open();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/Classes.h"
 #include "platform/media/WaveFile.h"
 
 class TSoundDevice;
@@ -14,16 +15,19 @@ enum TMPDeviceTypes {
   dtAutoSelect, dtAVIVideo, dtCDAudio, dtDAT, dtDigitalVideo, dtMMMovie, dtOther, dtOverlay,
   dtScanner, dtSequencer, dtVCR, dtVideodisc, dtWaveAudio
 };
+DECLARE_ENUM_TYPEINFO(TMPDeviceTypes, dtAutoSelect, dtAVIVideo, dtCDAudio, dtDAT, dtDigitalVideo,
+                      dtMMMovie, dtOther, dtOverlay, dtScanner, dtSequencer, dtVCR, dtVideodisc,
+                      dtWaveAudio)
 enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 enum TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 
-class TMediaPlayer : public TObject {
-  DECLARE_CLASS(TMediaPlayer, TObject)
+class TMediaPlayer : public TComponent {
+  DECLARE_CLASS(TMediaPlayer, TComponent)
 public:
-  TMediaPlayer();
+  explicit TMediaPlayer(TComponent* AOwner);
   ~TMediaPlayer() override;
 
-  const AnsiString& FileName() const { return FFileName; }
+  AnsiString FileName() const { return FFileName; }
   void SetFileName(const AnsiString& Value) { FFileName = Value; }
   TMPDeviceTypes DeviceType() const { return FDeviceType; }
   void SetDeviceType(TMPDeviceTypes Value) { FDeviceType = Value; }
@@ -63,10 +67,9 @@ public:
   Cardinal Length() const;
   TMPModes Mode() const { return FMode; }
 
-  // Called by the component machinery after loading; opens the device when AutoOpen is set.
-  void Loaded();
-
 protected:
+  // After loading from a form: opens the device when AutoOpen is set (not while designing).
+  void Loaded() override;
   virtual void DoNotify();
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/media/WaveFile.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,9 +94,7 @@ TWaveData ParseWave(const Byte* Data, size_t Size) {
 }
 
 TWaveData LoadWaveFile(const AnsiString& FileName) {
-  std::string path = Cp1254ToUtf8(FileName);
-  for (char& c : path)
-    if (c == '\\') c = '/';
+  std::string path = Cp1254ToUtf8(ToUnixPath(FileName));
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f)
     throw EMCIDeviceError("Cannot open \"" + FileName + "\": " + Utf8ToCp1254(std::strerror(errno)));

@@ -16,6 +16,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/rtl/Handles.h"
+#include "platform/rtl/SysUtils.h"
+
 extern char** environ;
 
 namespace {
@@ -39,12 +42,7 @@ bool IsUrl(const AnsiString& S) {
   return true;
 }
 
-std::string ToOsPath(const AnsiString& S) {
-  std::string p = Cp1254ToUtf8(S);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
+std::string ToOsPath(const AnsiString& S) { return Cp1254ToUtf8(ToUnixPath(S)); }
 
 // -------------------------------------------------------------------------------------------
 class TSpawnShellOpener : public TShellOpener {
@@ -219,11 +217,21 @@ HINSTANCE ShellExecute(HWND, const char* lpOperation, const char* lpFile, const 
 }
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* lpExecInfo) {
-  if (!lpExecInfo || lpExecInfo->cbSize != sizeof(SHELLEXECUTEINFO)) return 0;
+  if (!lpExecInfo || lpExecInfo->cbSize != sizeof(SHELLEXECUTEINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
   int code = DoShellExecute(lpExecInfo->lpVerb, lpExecInfo->lpFile, lpExecInfo->lpDirectory,
                             lpExecInfo->nShow);
   lpExecInfo->hInstApp = ResultOf(code);
-  return code > 32 ? 1 : 0;
+  if (code > 32) return 1;
+  constexpr DWORD ERROR_NO_ASSOCIATION = 1155;
+  SetLastError(code == SE_ERR_FNF           ? ERROR_FILE_NOT_FOUND
+               : code == SE_ERR_PNF         ? ERROR_PATH_NOT_FOUND
+               : code == SE_ERR_ACCESSDENIED ? ERROR_ACCESS_DENIED
+               : code == SE_ERR_OOM         ? ERROR_NOT_ENOUGH_MEMORY
+                                            : ERROR_NO_ASSOCIATION);
+  return 0;
 }
 
 BOOL ShellOpenDocument(const AnsiString& Path) {

@@ -65,9 +65,10 @@ struct SHELLEXECUTEINFO {
   HINSTANCE hInstApp = nullptr; // out: the ShellExecute result
 };
 
-// TRUE when opened; FALSE otherwise with hInstApp holding the SE_ERR_* code (and the last error
-// set when the windowing-free error store of the rtl is present). A wrong cbSize is FALSE. No
-// mask value ever brings up a dialog; SEE_MASK_FLAG_NO_UI is accepted as the normal case.
+// TRUE when opened; FALSE otherwise with hInstApp holding the SE_ERR_* code and the last error
+// set (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_NO_ASSOCIATION
+// 1155; ERROR_INVALID_PARAMETER for a wrong cbSize). No mask value ever brings up a dialog;
+// SEE_MASK_FLAG_NO_UI is accepted as the normal case.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* lpExecInfo);
 
 // Opens a document written by the program (the exported workbook) in its handler. TRUE when the

@@ -50,7 +50,7 @@ TEST(DiskAudio, WrittenSamplesMatchTheWave) {
     std::string cmd = "sox '" + wav + "' -t raw -e signed-integer -b 16 -L '" + expected + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
-    TMediaPlayer player;
+    TMediaPlayer player(nullptr);
     TDone done;
     player.SetOnNotify(MakeEvent<&TDone::Notified>(&done));
     player.SetFileName(wav);

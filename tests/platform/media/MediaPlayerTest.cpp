@@ -53,7 +53,7 @@ protected:
   TManualClockScope Clock;
   TSoundRecorder Recorder;
   TempDir Dir;
-  TMediaPlayer Player;
+  TMediaPlayer Player{nullptr};
   TNotifyLog Log{&Player};
 };
 
@@ -176,7 +176,7 @@ TEST_F(MediaPlayerFixture, OpenAndCommandErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    TMediaPlayer p;
+    TMediaPlayer p(nullptr);
     p.SetFileName(Dir.File("horn.wav"));
     EXPECT_THROW(c.Call(p), EMCIDeviceError);
     EXPECT_EQ(p.Mode(), mpNotReady);
@@ -191,7 +191,7 @@ TEST_F(MediaPlayerFixture, OpenAndCommandErrors) {
 }
 
 TEST_F(MediaPlayerFixture, ReportOfAFreedPlayerIsDropped) {
-  auto* p = new TMediaPlayer;
+  auto* p = new TMediaPlayer(nullptr);
   TNotifyLog log(p);
   p->SetFileName(Dir.File("horn.wav"));
   p->Open();
@@ -204,11 +204,25 @@ TEST_F(MediaPlayerFixture, ReportOfAFreedPlayerIsDropped) {
   EXPECT_TRUE(log.Values.empty());
 }
 
-TEST_F(MediaPlayerFixture, AutoOpenOnLoad) {
-  Player.SetAutoOpen(true);
-  Player.Loaded();
-  EXPECT_EQ(Player.Mode(), mpStopped);
-  EXPECT_EQ(Recorder.Actions(), "Open");
+// The player as a form loads it: published properties set by name, then Loaded.
+class TLoadedPlayer : public TMediaPlayer {
+public:
+  using TMediaPlayer::TMediaPlayer;
+  using TMediaPlayer::Loaded;
+};
+
+TEST_F(MediaPlayerFixture, AutoOpenWhenLoadedFromAForm) {
+  for (bool autoOpen : {false, true}) {
+    SCOPED_TRACE(autoOpen);
+    Recorder.ClearEvents();
+    TLoadedPlayer p(nullptr);
+    SetStrProp(&p, "FileName", Dir.File("horn.wav"));
+    SetEnumProp(&p, "DeviceType", "dtWaveAudio");
+    SetOrdProp(&p, "AutoOpen", autoOpen);
+    p.Loaded();
+    EXPECT_EQ(p.Mode(), autoOpen ? mpStopped : mpNotReady);
+    EXPECT_EQ(Recorder.Actions(), autoOpen ? "Open" : "");
+  }
 }
 
 TEST(SilentSoundDevice, KeepsTheTimingOfTheWave) {
@@ -216,7 +230,7 @@ TEST(SilentSoundDevice, KeepsTheTimingOfTheWave) {
   WriteFileBytes(dir.File("short.wav"), MakeWave({1, 1, 8000, 8}, Ramp8(400))); // 50 ms
   auto previous = SetSoundDeviceFactory([] { return CreateSilentSoundDevice(); });
   {
-    TMediaPlayer p;
+    TMediaPlayer p(nullptr);
     TNotifyLog log(&p);
     p.SetFileName(dir.File("short.wav"));
     p.SetNotify(false);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/rtl/Handles.h"
 #include "platform/shell/ShellFakes.h"
 #include "tests/support/TestSupport.h"
 
@@ -104,9 +105,11 @@ TEST_F(ShellOpenFixture, ShellExecuteExReportsThroughTheRecord) {
   info.lpFile = "none.xls";
   EXPECT_FALSE(ShellExecuteEx(&info));
   EXPECT_EQ(ShellResultCode(info.hInstApp), SE_ERR_FNF);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 
   info.cbSize = 12;
   EXPECT_FALSE(ShellExecuteEx(&info));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   EXPECT_FALSE(ShellExecuteEx(nullptr));
   EXPECT_EQ(Requests.size(), 1u);
 }
