@@ -19,14 +19,7 @@ bool SameIdentText(const AnsiString& A, const AnsiString& B) {
 }
 } // namespace
 
-bool IsValidIdent(const AnsiString& Ident) {
-  if (Ident.empty()) return false;
-  auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-  if (!alpha(Ident[0])) return false;
-  for (char c : Ident)
-    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
-  return true;
-}
+// IsValidIdent is the rtl's (SysUtils); Classes.h repeats its declaration for its callers.
 
 BEGIN_PUBLISHED(TComponent, TPersistent)
   PUBLISH_PROPERTY_NOT_STORED(Name) // written in the object header, not as a property
