@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -132,10 +133,15 @@ public:
     }
     FStopFlag = false;
     SDL_PauseAudioDevice(FDevice, 0);
-    FWatcher = std::thread([this, Finished = std::move(Finished)] {
+    // An empty queue means the device has taken the last frames into its buffer; they are
+    // heard one buffer later, and only then has the play ended.
+    auto bufferTime = std::chrono::microseconds(uint64_t(FObtained.samples) * 1000000 /
+                                                uint64_t(std::max(FObtained.freq, 1)));
+    FWatcher = std::thread([this, bufferTime, Finished = std::move(Finished)] {
       std::unique_lock lock(FMutex);
       while (!FStopFlag) {
         if (SDL_GetQueuedAudioSize(FDevice) == 0) {
+          if (FWake.wait_for(lock, bufferTime, [this] { return FStopFlag; })) return;
           FStopFlag = true;
           lock.unlock();
           Finished();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -66,6 +67,8 @@ const char* const PropertyNames[] = {"Category", "Id",         "Title",   "Statu
                                      "ItemIsMenu", "Menu"};
 
 DBusConnection* OpenSessionBus() {
+  // Only the desktop's own bus: without its address libdbus would try to start one.
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) return nullptr;
   DBusError err;
   dbus_error_init(&err);
   DBusConnection* c = dbus_bus_get_private(DBUS_BUS_SESSION, &err);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/Threads.h"
 #include "platform/theme/ThemeFake.h"
@@ -166,6 +167,25 @@ TEST_F(ThemeFixture, BackgroundsPaintTheirOwnFillWithinTheClip) {
   EXPECT_EQ(GetPixel(bmp.DC, 4, 4), Sentinel) << "outside the clip";
   EXPECT_EQ(GetPixel(bmp.DC, 12, 12), Sentinel) << "right and bottom edges excluded";
   EXPECT_EQ(Fake->Log(), std::vector<AnsiString>{"DrawBackground BUTTON 1 2 (2,2,12,12)"});
+}
+
+TEST_F(ThemeFixture, TextInTheThemeColourAndStandardEdges) {
+  UseFixedMetricTestFont(true);
+  Fake->SetColor("BUTTON", 1, 1, TMT_TEXTCOLOR, RGB(200, 0, 0));
+  HTHEME button = Open(u"Button");
+  TBitmapDC bmp;
+  RECT r(0, 0, 20, 20);
+  // Each byte of the test font paints a box in the text colour from the top left.
+  EXPECT_EQ(uxtheme::DrawThemeText(button, bmp.DC, 1, 1, u"MM", -1, DT_LEFT | DT_TOP, 0, &r), S_OK);
+  EXPECT_EQ(GetPixel(bmp.DC, 2, 8), RGB(200, 0, 0));
+  EXPECT_EQ(GetPixel(bmp.DC, 2, 19), Sentinel) << "no background painted";
+  UseFixedMetricTestFont(false);
+
+  RECT edge(2, 2, 18, 18), content;
+  EXPECT_EQ(uxtheme::DrawThemeEdge(button, bmp.DC, 1, 1, &edge, EDGE_SUNKEN, BF_RECT, &content), S_OK);
+  EXPECT_EQ(content, TRect(4, 4, 16, 16));
+  EXPECT_NE(GetPixel(bmp.DC, 2, 2), Sentinel);
+  EXPECT_EQ(GetPixel(bmp.DC, 10, 10), Sentinel) << "the middle stays untouched";
 }
 
 TEST_F(ThemeFixture, ServicesDrawAndQueryByElement) {
