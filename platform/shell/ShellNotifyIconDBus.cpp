@@ -67,11 +67,18 @@ const char* const PropertyNames[] = {"Category", "Id",         "Title",   "Statu
                                      "ItemIsMenu", "Menu"};
 
 DBusConnection* OpenSessionBus() {
-  // Only the desktop's own bus: without its address libdbus would try to start one.
-  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) return nullptr;
+  // Only the desktop's own bus: without its address libdbus would try to start one. The address
+  // is read at each call (libdbus's own session-bus lookup reads it once per process).
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!address || !*address) return nullptr;
   DBusError err;
   dbus_error_init(&err);
-  DBusConnection* c = dbus_bus_get_private(DBUS_BUS_SESSION, &err);
+  DBusConnection* c = dbus_connection_open_private(address, &err);
+  if (c && !dbus_bus_register(c, &err)) {
+    dbus_connection_close(c);
+    dbus_connection_unref(c);
+    c = nullptr;
+  }
   dbus_error_free(&err);
   if (c) dbus_connection_set_exit_on_disconnect(c, false);
   return c;
