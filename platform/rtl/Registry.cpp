@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -502,7 +503,7 @@ detail::TRegValue* FindValue(detail::TRegNode* Node, const AnsiString& Name) {
   return nullptr;
 }
 
-HKEY gNextKeyHandle = 0x1000;
+std::atomic<HKEY> gNextKeyHandle{0x1000};
 
 } // namespace
 
