@@ -267,6 +267,13 @@ Int64 TReader::ReadInt64() {
 }
 
 Extended TReader::ReadFloat() {
+  Extended v = ReadAnyFloat();
+  // No stored property holds an infinity or a NaN, and the text encoding cannot carry one.
+  if (!std::isfinite(v)) Fail("Invalid floating point value");
+  return v;
+}
+
+Extended TReader::ReadAnyFloat() {
   switch (NextValue()) {
   case vaExtended: {
     ReadValue();
@@ -283,7 +290,9 @@ Extended TReader::ReadFloat() {
 
 float TReader::ReadSingle() {
   if (ReadValue() != vaSingle) Fail("Invalid property value: single expected");
-  return Get<float>(Take(4));
+  auto v = Get<float>(Take(4));
+  if (!std::isfinite(v)) Fail("Invalid floating point value");
+  return v;
 }
 
 Currency TReader::ReadCurrency() {
@@ -295,7 +304,9 @@ Currency TReader::ReadCurrency() {
 TDateTime TReader::ReadDate() {
   if (NextValue() != vaDate) return TDateTime(ReadFloat());
   ReadValue();
-  return Get<double>(Take(8));
+  auto v = Get<double>(Take(8));
+  if (!std::isfinite(v)) Fail("Invalid floating point value");
+  return v;
 }
 
 AnsiString TReader::ReadString() {

@@ -127,6 +127,7 @@ public:
 
 private:
   struct Fixup;
+  Extended ReadAnyFloat();
   TComponent* ReadComponent();
   void ReadProperty(TPersistent* Instance);
   void ReadPropValue(TPersistent* Instance, PPropInfo Prop);

@@ -296,8 +296,11 @@ TEST_F(FilerTest, ReferencesAcrossFormsResolveWhenTheOtherFormIsRead) {
   UnregisterFindGlobalComponentProc(&FindForm);
 }
 
+USE_FORM_RESOURCE(TPanelForm) // compiled in from data/panel.dfm by the build
+
 TEST_F(FilerTest, RootCreatedFromTheStoredClassAndFormResources) {
-  RegisterResource(rtRCData, "TPanelForm", ReadFileBytes("data/panel.dfm"));
+  ASSERT_NE(FindResourceData(HInstance, rtRCData, "TPanelForm"), nullptr);
+  EXPECT_EQ(*FindResourceData(HInstance, rtRCData, "TPanelForm"), ReadFileBytes("data/panel.dfm"));
   TPanelForm f(nullptr);
   ReadComponentRes("TPanelForm", &f);
   EXPECT_EQ(f.ComponentCount(), 3);
