@@ -527,3 +527,8 @@ DWORD GetTabbedTextExtent(HDC DC, const char* Text, int Count, int TabCount, con
   int w = TabbedRun(*dc, 0, 0, Text, Count, TabCount, TabStops, 0, false);
   return DWORD(w & 0xFFFF) | (DWORD(RealFontOf(*dc).Height) << 16);
 }
+
+// fontconfig keeps a few blocks of its parsed configuration unreachable for the life of the
+// process; they are not ours and do not grow. Leak checking of sanitised builds ignores them
+// (the hook is called by the leak checker only and is inert otherwise).
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
