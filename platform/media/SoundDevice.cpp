@@ -25,8 +25,8 @@ public:
     Stop();
     if (!FWave) return;
     Cardinal frames = FWave->FrameCount() - std::min(FromFrame, FWave->FrameCount());
-    auto duration = std::chrono::microseconds(uint64_t(frames) * 1000000 /
-                                              FWave->Format.SamplesPerSec);
+    auto duration =
+        std::chrono::microseconds(uint64_t(frames) * 1000000 / FWave->Format.SamplesPerSec);
     FRate = FWave->Format.SamplesPerSec;
     FTotal = frames;
     FStarted = std::chrono::steady_clock::now();
@@ -62,7 +62,8 @@ public:
 private:
   Cardinal Elapsed() const {
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                  std::chrono::steady_clock::now() - FStarted).count();
+                  std::chrono::steady_clock::now() - FStarted)
+                  .count();
     uint64_t f = uint64_t(us) * FRate / 1000000;
     return f > FTotal ? FTotal : Cardinal(f);
   }
@@ -91,8 +92,10 @@ void NoticeSilent(const char* Why) {
 
 bool EnsureSdlAudio() {
   std::call_once(SdlInitOnce, [] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioReady = true;
-    else NoticeSilent(SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+      SdlAudioReady = true;
+    else
+      NoticeSilent(SDL_GetError());
   });
   return SdlAudioReady;
 }
@@ -196,9 +199,9 @@ private:
     want.format = AUDIO_S16SYS;
     want.channels = Uint8(FWave->Format.Channels);
     want.samples = 1024;
-    FDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &FObtained,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                      SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    FDevice =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &FObtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!FDevice) {
       NoticeSilent(SDL_GetError());
       return false;
@@ -211,8 +214,8 @@ private:
     const TWaveFormat& wf = FWave->Format;
     SDL_AudioFormat srcFormat = wf.BitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(srcFormat, Uint8(wf.Channels), int(wf.SamplesPerSec),
-                           FObtained.format, FObtained.channels, FObtained.freq);
+        SDL_NewAudioStream(srcFormat, Uint8(wf.Channels), int(wf.SamplesPerSec), FObtained.format,
+                           FObtained.channels, FObtained.freq);
     if (!stream) throw EMCIDeviceError(AnsiString("Cannot convert the sound: ") + SDL_GetError());
     std::vector<Byte> out;
     if (SDL_AudioStreamPut(stream, Src, int(Bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0) {

@@ -20,7 +20,8 @@ TFakeThemeProvider::TKey TFakeThemeProvider::Key(const AnsiString& ClassName, in
 void TFakeThemeProvider::AddClass(const AnsiString& ClassName) {
   FClasses.push_back(UpperCase(ClassName));
 }
-void TFakeThemeProvider::SetPartSize(const AnsiString& C, int P, int S, THEMESIZE Kind, TSize Size) {
+void TFakeThemeProvider::SetPartSize(const AnsiString& C, int P, int S, THEMESIZE Kind,
+                                     TSize Size) {
   FSizes[Key(C, P, S, Kind)] = Size;
 }
 void TFakeThemeProvider::SetMargins(const AnsiString& C, int P, int S, int PropId, MARGINS M) {
@@ -113,8 +114,8 @@ bool TFakeThemeProvider::PartiallyTransparent(const AnsiString& C, int P, int S)
 
 void TFakeThemeProvider::DrawBackground(HDC DC, const AnsiString& C, int P, int S, const TRect& R,
                                         const TRect* Clip) {
-  Note("DrawBackground " + Triple(C, P, S) + " (" + IntToStr(R.Left) + "," + IntToStr(R.Top) +
-       "," + IntToStr(R.Right) + "," + IntToStr(R.Bottom) + ")");
+  Note("DrawBackground " + Triple(C, P, S) + " (" + IntToStr(R.Left) + "," + IntToStr(R.Top) + "," +
+       IntToStr(R.Right) + "," + IntToStr(R.Bottom) + ")");
   TRect area = R;
   if (Clip && !IntersectRect(area, R, *Clip)) return;
   HBRUSH brush = CreateSolidBrush(FillColor(C, P, S));

@@ -40,10 +40,8 @@ public:
   bool PartDefined(const AnsiString& ClassName, int Part, int State) override;
   bool PartSize(const AnsiString& ClassName, int Part, int State, THEMESIZE Kind,
                 TSize& Out) override;
-  bool Margins(const AnsiString& ClassName, int Part, int State, int PropId,
-               MARGINS& Out) override;
-  bool Color(const AnsiString& ClassName, int Part, int State, int PropId,
-             COLORREF& Out) override;
+  bool Margins(const AnsiString& ClassName, int Part, int State, int PropId, MARGINS& Out) override;
+  bool Color(const AnsiString& ClassName, int Part, int State, int PropId, COLORREF& Out) override;
   bool Int(const AnsiString& ClassName, int Part, int State, int PropId, int& Out) override;
   bool PartiallyTransparent(const AnsiString& ClassName, int Part, int State) override;
   void DrawBackground(HDC DC, const AnsiString& ClassName, int Part, int State, const TRect& R,

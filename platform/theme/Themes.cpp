@@ -7,9 +7,10 @@ IMPLEMENT_CLASS(TThemeServices, TObject)
 
 namespace {
 const char* const ElementClassNames[ThemedElementCount] = {
-    "BUTTON", "CLOCK", "COMBOBOX", "EDIT", "EXPLORERBAR", "HEADER", "LISTVIEW", "MENU",
-    "PAGE", "PROGRESS", "REBAR", "SCROLLBAR", "SPIN", "STARTPANEL", "STATUS", "TAB",
-    "TASKBAND", "TASKBAR", "TOOLBAR", "TOOLTIP", "TRACKBAR", "TRAYNOTIFY", "TREEVIEW", "WINDOW"};
+    "BUTTON",   "CLOCK",      "COMBOBOX", "EDIT",       "EXPLORERBAR", "HEADER",
+    "LISTVIEW", "MENU",       "PAGE",     "PROGRESS",   "REBAR",       "SCROLLBAR",
+    "SPIN",     "STARTPANEL", "STATUS",   "TAB",        "TASKBAND",    "TASKBAR",
+    "TOOLBAR",  "TOOLTIP",    "TRACKBAR", "TRAYNOTIFY", "TREEVIEW",    "WINDOW"};
 } // namespace
 
 const char* ThemedElementClassName(TThemedElement Element) {

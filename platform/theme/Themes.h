@@ -10,9 +10,30 @@
 #include "platform/theme/UxTheme.h"
 
 enum TThemedElement {
-  teButton, teClock, teComboBox, teEdit, teExplorerBar, teHeader, teListView, teMenu, tePage,
-  teProgress, teRebar, teScrollBar, teSpin, teStartPanel, teStatus, teTab, teTaskBand, teTaskBar,
-  teToolBar, teToolTip, teTrackBar, teTrayNotify, teTreeview, teWindow
+  teButton,
+  teClock,
+  teComboBox,
+  teEdit,
+  teExplorerBar,
+  teHeader,
+  teListView,
+  teMenu,
+  tePage,
+  teProgress,
+  teRebar,
+  teScrollBar,
+  teSpin,
+  teStartPanel,
+  teStatus,
+  teTab,
+  teTaskBand,
+  teTaskBar,
+  teToolBar,
+  teToolTip,
+  teTrackBar,
+  teTrayNotify,
+  teTreeview,
+  teWindow
 };
 constexpr int ThemedElementCount = teWindow + 1;
 
@@ -47,8 +68,8 @@ public:
   // Each does nothing (False, or R unchanged) when themes are not enabled.
   bool DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R,
                    const TRect* ClipRect = nullptr);
-  bool DrawEdge(HDC DC, const TThemedElementDetails& Details, const TRect& R, UINT Edge,
-                UINT Flags, TRect* ContentRect = nullptr);
+  bool DrawEdge(HDC DC, const TThemedElementDetails& Details, const TRect& R, UINT Edge, UINT Flags,
+                TRect* ContentRect = nullptr);
   bool DrawText(HDC DC, const TThemedElementDetails& Details, const AnsiString& Text,
                 const TRect& R, DWORD Flags, DWORD Flags2 = 0);
   // Asks the parent of Window to paint its background under Bounds (the whole window when null);

@@ -10,19 +10,52 @@
 #include "platform/rtl/Threads.h"
 #include "platform/theme/UxTheme_internal.h"
 
-const char* const ThemeLibraryProcNames[46] = {
-    "CloseThemeData", "DrawThemeBackground", "DrawThemeEdge", "DrawThemeIcon",
-    "DrawThemeParentBackground", "DrawThemeText", "EnableThemeDialogTexture",
-    "GetCurrentThemeName", "GetThemeAppProperties", "GetThemeBackgroundContentRect",
-    "GetThemeBackgroundRegion", "GetThemeBackgroundExtent", "GetThemeBool", "GetThemeColor",
-    "GetThemeDocumentationProperty", "GetThemeEnumValue", "GetThemeFilename", "GetThemeFont",
-    "GetThemeInt", "GetThemeIntList", "GetThemeMargins", "GetThemeMetric", "GetThemePartSize",
-    "GetThemePosition", "GetThemePropertyOrigin", "GetThemeRect", "GetThemeString",
-    "GetThemeSysBool", "GetThemeSysColor", "GetThemeSysColorBrush", "GetThemeSysFont",
-    "GetThemeSysInt", "GetThemeSysSize", "GetThemeSysString", "GetThemeTextExtent",
-    "GetThemeTextMetrics", "GetWindowTheme", "HitTestThemeBackground", "IsAppThemed",
-    "IsThemeActive", "IsThemePartDefined", "IsThemeBackgroundPartiallyTransparent",
-    "IsThemeDialogTextureEnabled", "OpenThemeData", "SetThemeAppProperties", "SetWindowTheme"};
+const char* const ThemeLibraryProcNames[46] = {"CloseThemeData",
+                                               "DrawThemeBackground",
+                                               "DrawThemeEdge",
+                                               "DrawThemeIcon",
+                                               "DrawThemeParentBackground",
+                                               "DrawThemeText",
+                                               "EnableThemeDialogTexture",
+                                               "GetCurrentThemeName",
+                                               "GetThemeAppProperties",
+                                               "GetThemeBackgroundContentRect",
+                                               "GetThemeBackgroundRegion",
+                                               "GetThemeBackgroundExtent",
+                                               "GetThemeBool",
+                                               "GetThemeColor",
+                                               "GetThemeDocumentationProperty",
+                                               "GetThemeEnumValue",
+                                               "GetThemeFilename",
+                                               "GetThemeFont",
+                                               "GetThemeInt",
+                                               "GetThemeIntList",
+                                               "GetThemeMargins",
+                                               "GetThemeMetric",
+                                               "GetThemePartSize",
+                                               "GetThemePosition",
+                                               "GetThemePropertyOrigin",
+                                               "GetThemeRect",
+                                               "GetThemeString",
+                                               "GetThemeSysBool",
+                                               "GetThemeSysColor",
+                                               "GetThemeSysColorBrush",
+                                               "GetThemeSysFont",
+                                               "GetThemeSysInt",
+                                               "GetThemeSysSize",
+                                               "GetThemeSysString",
+                                               "GetThemeTextExtent",
+                                               "GetThemeTextMetrics",
+                                               "GetWindowTheme",
+                                               "HitTestThemeBackground",
+                                               "IsAppThemed",
+                                               "IsThemeActive",
+                                               "IsThemePartDefined",
+                                               "IsThemeBackgroundPartiallyTransparent",
+                                               "IsThemeDialogTextureEnabled",
+                                               "OpenThemeData",
+                                               "SetThemeAppProperties",
+                                               "SetWindowTheme"};
 
 namespace {
 
@@ -37,7 +70,7 @@ struct TThemeSlot {
 struct TThemeState {
   std::unique_ptr<TThemeProvider> Provider;
   std::vector<TThemeSlot> Slots;
-  std::map<HWND, HTHEME> WindowThemes;     // last theme opened for a window
+  std::map<HWND, HTHEME> WindowThemes; // last theme opened for a window
   std::map<HWND, bool> DialogTextures;
   DWORD AppProperties = STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS | STAP_ALLOW_WEBCONTENT;
   std::function<void()> Broadcast;
@@ -130,7 +163,9 @@ std::unique_ptr<TThemeProvider> SetThemeProvider(std::unique_ptr<TThemeProvider>
   return old;
 }
 
-TThemeProvider* ThemeProvider() { return State().Provider.get(); }
+TThemeProvider* ThemeProvider() {
+  return State().Provider.get();
+}
 
 bool IsThemeHandleOpen(HTHEME H) {
   auto& s = State();
@@ -158,7 +193,9 @@ int AddThemeChangedListener(std::function<void()> Listener) {
   return id;
 }
 
-void RemoveThemeChangedListener(int Id) { State().Listeners.erase(Id); }
+void RemoveThemeChangedListener(int Id) {
+  State().Listeners.erase(Id);
+}
 
 void SetParentBackgroundPainter(TParentBackgroundPainter Painter) {
   State().ParentPainter = std::move(Painter);
@@ -382,7 +419,8 @@ HRESULT GetThemeIntList(HTHEME hTheme, int, int, int, void* pIntList) {
   return pIntList ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG;
 }
 
-HRESULT GetThemePropertyOrigin(HTHEME hTheme, int iPartId, int iStateId, int iPropId, int* pOrigin) {
+HRESULT GetThemePropertyOrigin(HTHEME hTheme, int iPartId, int iStateId, int iPropId,
+                               int* pOrigin) {
   TThemeSlot* slot = Lookup(hTheme);
   if (!slot) return E_HANDLE;
   if (!pOrigin) return E_INVALIDARG;
@@ -441,8 +479,10 @@ BOOL IsThemeDialogTextureEnabled(HWND hwnd) {
 
 HRESULT EnableThemeDialogTexture(HWND hwnd, DWORD dwFlags) {
   if (!hwnd) return E_INVALIDARG;
-  if (dwFlags & ETDT_DISABLE) State().DialogTextures[hwnd] = false;
-  else if (dwFlags & ETDT_ENABLE) State().DialogTextures[hwnd] = true;
+  if (dwFlags & ETDT_DISABLE)
+    State().DialogTextures[hwnd] = false;
+  else if (dwFlags & ETDT_ENABLE)
+    State().DialogTextures[hwnd] = true;
   return S_OK;
 }
 
@@ -450,18 +490,26 @@ HRESULT GetCurrentThemeName(WideChar* pszThemeFileName, int cchMaxNameChars, Wid
                             int cchMaxColorChars, WideChar* pszSizeBuff, int cchMaxSizeChars) {
   if (!IsThemeActive()) return E_PROP_ID_UNSUPPORTED;
   WideString name = detail::ThemeAnsiToWide(State().Provider->ThemeName());
-  if (pszThemeFileName && CopyWide(name, pszThemeFileName, cchMaxNameChars) != S_OK) return E_INVALIDARG;
-  if (pszColorBuff && CopyWide(u"NormalColor", pszColorBuff, cchMaxColorChars) != S_OK) return E_INVALIDARG;
-  if (pszSizeBuff && CopyWide(u"NormalSize", pszSizeBuff, cchMaxSizeChars) != S_OK) return E_INVALIDARG;
+  if (pszThemeFileName && CopyWide(name, pszThemeFileName, cchMaxNameChars) != S_OK)
+    return E_INVALIDARG;
+  if (pszColorBuff && CopyWide(u"NormalColor", pszColorBuff, cchMaxColorChars) != S_OK)
+    return E_INVALIDARG;
+  if (pszSizeBuff && CopyWide(u"NormalSize", pszSizeBuff, cchMaxSizeChars) != S_OK)
+    return E_INVALIDARG;
   return S_OK;
 }
 
-DWORD GetThemeAppProperties() { return State().AppProperties; }
-void SetThemeAppProperties(DWORD dwFlags) { State().AppProperties = dwFlags; }
+DWORD GetThemeAppProperties() {
+  return State().AppProperties;
+}
+void SetThemeAppProperties(DWORD dwFlags) {
+  State().AppProperties = dwFlags;
+}
 
 HRESULT GetThemeDocumentationProperty(LPCWSTR pszThemeName, LPCWSTR pszPropertyName,
                                       WideChar* pszValueBuff, int cchMaxValChars) {
-  if (!pszThemeName || !pszPropertyName || !pszValueBuff || cchMaxValChars <= 0) return E_INVALIDARG;
+  if (!pszThemeName || !pszPropertyName || !pszValueBuff || cchMaxValChars <= 0)
+    return E_INVALIDARG;
   return E_PROP_ID_UNSUPPORTED;
 }
 
@@ -476,14 +524,24 @@ HRESULT SetWindowTheme(HWND hwnd, LPCWSTR, LPCWSTR) {
 }
 
 // System values: the theme defines none of its own, so the system's are answered.
-BOOL GetThemeSysBool(HTHEME, int) { return 0; }
-COLORREF GetThemeSysColor(HTHEME, int iColorId) { return GetSysColor(iColorId); }
-HBRUSH GetThemeSysColorBrush(HTHEME, int iColorId) { return GetSysColorBrush(iColorId); }
-HRESULT GetThemeSysFont(HTHEME, int, void* plf) { return plf ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG; }
+BOOL GetThemeSysBool(HTHEME, int) {
+  return 0;
+}
+COLORREF GetThemeSysColor(HTHEME, int iColorId) {
+  return GetSysColor(iColorId);
+}
+HBRUSH GetThemeSysColorBrush(HTHEME, int iColorId) {
+  return GetSysColorBrush(iColorId);
+}
+HRESULT GetThemeSysFont(HTHEME, int, void* plf) {
+  return plf ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG;
+}
 HRESULT GetThemeSysInt(HTHEME, int, int* piValue) {
   return piValue ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG;
 }
-int GetThemeSysSize(HTHEME, int) { return 0; }
+int GetThemeSysSize(HTHEME, int) {
+  return 0;
+}
 HRESULT GetThemeSysString(HTHEME, int, WideChar* pszStringBuff, int cchMaxStringChars) {
   return pszStringBuff && cchMaxStringChars > 0 ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG;
 }
@@ -492,28 +550,60 @@ HRESULT GetThemeSysString(HTHEME, int, WideChar* pszStringBuff, int cchMaxString
 
 namespace {
 
-template <class F> FARPROC Proc(F* Fn) { return reinterpret_cast<FARPROC>(Fn); }
+template <class F> FARPROC Proc(F* Fn) {
+  return reinterpret_cast<FARPROC>(Fn);
+}
 
 void RegisterEntryPoints() {
   using namespace uxtheme;
-  const FARPROC procs[46] = {
-      Proc(&CloseThemeData), Proc(&DrawThemeBackground), Proc(&DrawThemeEdge),
-      Proc(&DrawThemeIcon), Proc(&DrawThemeParentBackground), Proc(&DrawThemeText),
-      Proc(&EnableThemeDialogTexture), Proc(&GetCurrentThemeName), Proc(&GetThemeAppProperties),
-      Proc(&GetThemeBackgroundContentRect), Proc(&GetThemeBackgroundRegion),
-      Proc(&GetThemeBackgroundExtent), Proc(&GetThemeBool), Proc(&GetThemeColor),
-      Proc(&GetThemeDocumentationProperty), Proc(&GetThemeEnumValue), Proc(&GetThemeFilename),
-      Proc(&GetThemeFont), Proc(&GetThemeInt), Proc(&GetThemeIntList), Proc(&GetThemeMargins),
-      Proc(&GetThemeMetric), Proc(&GetThemePartSize), Proc(&GetThemePosition),
-      Proc(&GetThemePropertyOrigin), Proc(&GetThemeRect), Proc(&GetThemeString),
-      Proc(&GetThemeSysBool), Proc(&GetThemeSysColor), Proc(&GetThemeSysColorBrush),
-      Proc(&GetThemeSysFont), Proc(&GetThemeSysInt), Proc(&GetThemeSysSize),
-      Proc(&GetThemeSysString), Proc(&GetThemeTextExtent), Proc(&GetThemeTextMetrics),
-      Proc(&GetWindowTheme), Proc(&HitTestThemeBackground), Proc(&IsAppThemed),
-      Proc(&IsThemeActive), Proc(&IsThemePartDefined),
-      Proc(&IsThemeBackgroundPartiallyTransparent), Proc(&IsThemeDialogTextureEnabled),
-      Proc(&OpenThemeData), Proc(&SetThemeAppProperties), Proc(&SetWindowTheme)};
-  for (int i = 0; i < 46; ++i) RegisterLibraryProc(ThemeLibraryName, ThemeLibraryProcNames[i], procs[i]);
+  const FARPROC procs[46] = {Proc(&CloseThemeData),
+                             Proc(&DrawThemeBackground),
+                             Proc(&DrawThemeEdge),
+                             Proc(&DrawThemeIcon),
+                             Proc(&DrawThemeParentBackground),
+                             Proc(&DrawThemeText),
+                             Proc(&EnableThemeDialogTexture),
+                             Proc(&GetCurrentThemeName),
+                             Proc(&GetThemeAppProperties),
+                             Proc(&GetThemeBackgroundContentRect),
+                             Proc(&GetThemeBackgroundRegion),
+                             Proc(&GetThemeBackgroundExtent),
+                             Proc(&GetThemeBool),
+                             Proc(&GetThemeColor),
+                             Proc(&GetThemeDocumentationProperty),
+                             Proc(&GetThemeEnumValue),
+                             Proc(&GetThemeFilename),
+                             Proc(&GetThemeFont),
+                             Proc(&GetThemeInt),
+                             Proc(&GetThemeIntList),
+                             Proc(&GetThemeMargins),
+                             Proc(&GetThemeMetric),
+                             Proc(&GetThemePartSize),
+                             Proc(&GetThemePosition),
+                             Proc(&GetThemePropertyOrigin),
+                             Proc(&GetThemeRect),
+                             Proc(&GetThemeString),
+                             Proc(&GetThemeSysBool),
+                             Proc(&GetThemeSysColor),
+                             Proc(&GetThemeSysColorBrush),
+                             Proc(&GetThemeSysFont),
+                             Proc(&GetThemeSysInt),
+                             Proc(&GetThemeSysSize),
+                             Proc(&GetThemeSysString),
+                             Proc(&GetThemeTextExtent),
+                             Proc(&GetThemeTextMetrics),
+                             Proc(&GetWindowTheme),
+                             Proc(&HitTestThemeBackground),
+                             Proc(&IsAppThemed),
+                             Proc(&IsThemeActive),
+                             Proc(&IsThemePartDefined),
+                             Proc(&IsThemeBackgroundPartiallyTransparent),
+                             Proc(&IsThemeDialogTextureEnabled),
+                             Proc(&OpenThemeData),
+                             Proc(&SetThemeAppProperties),
+                             Proc(&SetWindowTheme)};
+  for (int i = 0; i < 46; ++i)
+    RegisterLibraryProc(ThemeLibraryName, ThemeLibraryProcNames[i], procs[i]);
   State().Registered = true;
 }
 

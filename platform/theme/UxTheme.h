@@ -87,7 +87,7 @@ constexpr const char* ThemeLibraryName = "uxtheme";
 class TThemeProvider {
 public:
   virtual ~TThemeProvider() = default;
-  virtual bool Active() = 0;                 // visual styles are on
+  virtual bool Active() = 0; // visual styles are on
   virtual AnsiString ThemeName() { return ""; }
   virtual bool HasClass(const AnsiString& ClassName) = 0;
   virtual bool PartDefined(const AnsiString& ClassName, int Part, int State) = 0;

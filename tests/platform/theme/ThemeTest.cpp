@@ -67,7 +67,8 @@ TEST(ThemeLibrary, AbsentByDefault) {
   EXPECT_FALSE(services.ThemesAvailable());
   EXPECT_FALSE(services.ThemesEnabled());
   TBitmapDC bmp;
-  EXPECT_FALSE(services.DrawElement(bmp.DC, services.GetElementDetails(teButton, 1, 1), TRect(0, 0, 5, 5)));
+  EXPECT_FALSE(
+      services.DrawElement(bmp.DC, services.GetElementDetails(teButton, 1, 1), TRect(0, 0, 5, 5)));
   EXPECT_EQ(GetPixel(bmp.DC, 1, 1), Sentinel);
   COLORREF c;
   EXPECT_FALSE(services.GetElementColor({teExplorerBar, 12, 1}, TMT_FILLCOLOR, c));
@@ -76,7 +77,8 @@ TEST(ThemeLibrary, AbsentByDefault) {
 TEST_F(ThemeFixture, EveryEntryPointResolvesAndEachCanBeRemoved) {
   HMODULE lib = LoadLibrary("uxtheme.dll");
   ASSERT_NE(lib, nullptr);
-  for (const char* name : ThemeLibraryProcNames) EXPECT_NE(GetProcAddress(lib, name), nullptr) << name;
+  for (const char* name : ThemeLibraryProcNames)
+    EXPECT_NE(GetProcAddress(lib, name), nullptr) << name;
   EXPECT_EQ(GetProcAddress(lib, "NoSuchEntry"), nullptr);
 
   TFakeThemeProvider::RemoveEntryPoint("DrawThemeBackground");
@@ -128,15 +130,17 @@ TEST_F(ThemeFixture, QueriesAnswerFromTheTables) {
     TSize Size;
   };
   RECT big(0, 0, 30, 5);
-  for (SizeCase sc : {SizeCase{TS_MIN, nullptr, S_OK, {10, 11}}, SizeCase{TS_TRUE, nullptr, S_OK, {13, 13}},
-                      SizeCase{TS_DRAW, nullptr, S_OK, {13, 13}}, SizeCase{TS_DRAW, &big, S_OK, {30, 11}}}) {
+  for (SizeCase sc :
+       {SizeCase{TS_MIN, nullptr, S_OK, {10, 11}}, SizeCase{TS_TRUE, nullptr, S_OK, {13, 13}},
+        SizeCase{TS_DRAW, nullptr, S_OK, {13, 13}}, SizeCase{TS_DRAW, &big, S_OK, {30, 11}}}) {
     SCOPED_TRACE(int(sc.Kind));
     SIZE s;
     EXPECT_EQ(uxtheme::GetThemePartSize(button, nullptr, 2, 1, sc.Rect, sc.Kind, &s), sc.Result);
     EXPECT_EQ(s, sc.Size);
   }
   SIZE s;
-  EXPECT_EQ(uxtheme::GetThemePartSize(button, nullptr, 3, 1, nullptr, TS_TRUE, &s), E_PROP_ID_UNSUPPORTED);
+  EXPECT_EQ(uxtheme::GetThemePartSize(button, nullptr, 3, 1, nullptr, TS_TRUE, &s),
+            E_PROP_ID_UNSUPPORTED);
 
   RECT bounds(10, 10, 50, 40), content;
   EXPECT_EQ(uxtheme::GetThemeBackgroundContentRect(button, nullptr, 1, 1, &bounds, &content), S_OK);
@@ -152,9 +156,12 @@ TEST_F(ThemeFixture, QueriesAnswerFromTheTables) {
 }
 
 TEST_F(ThemeFixture, BackgroundsPaintTheirOwnFillWithinTheClip) {
-  EXPECT_NE(TFakeThemeProvider::FillColor("BUTTON", 1, 1), TFakeThemeProvider::FillColor("BUTTON", 1, 2));
-  EXPECT_NE(TFakeThemeProvider::FillColor("BUTTON", 1, 1), TFakeThemeProvider::FillColor("BUTTON", 2, 1));
-  EXPECT_NE(TFakeThemeProvider::FillColor("BUTTON", 1, 1), TFakeThemeProvider::FillColor("EXPLORERBAR", 1, 1));
+  EXPECT_NE(TFakeThemeProvider::FillColor("BUTTON", 1, 1),
+            TFakeThemeProvider::FillColor("BUTTON", 1, 2));
+  EXPECT_NE(TFakeThemeProvider::FillColor("BUTTON", 1, 1),
+            TFakeThemeProvider::FillColor("BUTTON", 2, 1));
+  EXPECT_NE(TFakeThemeProvider::FillColor("BUTTON", 1, 1),
+            TFakeThemeProvider::FillColor("EXPLORERBAR", 1, 1));
 
   TBitmapDC bmp;
   HTHEME button = Open(u"Button");
@@ -182,7 +189,8 @@ TEST_F(ThemeFixture, TextInTheThemeColourAndStandardEdges) {
   UseFixedMetricTestFont(false);
 
   RECT edge(2, 2, 18, 18), content;
-  EXPECT_EQ(uxtheme::DrawThemeEdge(button, bmp.DC, 1, 1, &edge, EDGE_SUNKEN, BF_RECT, &content), S_OK);
+  EXPECT_EQ(uxtheme::DrawThemeEdge(button, bmp.DC, 1, 1, &edge, EDGE_SUNKEN, BF_RECT, &content),
+            S_OK);
   EXPECT_EQ(content, TRect(4, 4, 16, 16));
   EXPECT_NE(GetPixel(bmp.DC, 2, 2), Sentinel);
   EXPECT_EQ(GetPixel(bmp.DC, 10, 10), Sentinel) << "the middle stays untouched";
@@ -198,7 +206,8 @@ TEST_F(ThemeFixture, ServicesDrawAndQueryByElement) {
   EXPECT_EQ(services.Theme(teEdit), nullptr) << "class not in the theme";
 
   COLORREF c = 0;
-  EXPECT_TRUE(services.GetElementColor(services.GetElementDetails(teExplorerBar, 12, 1), TMT_FILLCOLOR, c));
+  EXPECT_TRUE(
+      services.GetElementColor(services.GetElementDetails(teExplorerBar, 12, 1), TMT_FILLCOLOR, c));
   EXPECT_EQ(c, RGB(1, 2, 3));
   EXPECT_TRUE(services.GetElementColor({teExplorerBar, 0, 0}, TMT_GRADIENTCOLOR1, c));
   EXPECT_EQ(c, RGB(4, 5, 6));
@@ -207,7 +216,8 @@ TEST_F(ThemeFixture, ServicesDrawAndQueryByElement) {
   TBitmapDC bmp;
   EXPECT_TRUE(services.DrawElement(bmp.DC, {teExplorerBar, 0, 0}, TRect(0, 0, 20, 20)));
   EXPECT_EQ(GetPixel(bmp.DC, 19, 19), TFakeThemeProvider::FillColor("EXPLORERBAR", 0, 0));
-  EXPECT_EQ(services.ContentRect(bmp.DC, {teButton, 1, 1}, TRect(0, 0, 20, 20)), TRect(1, 3, 18, 16));
+  EXPECT_EQ(services.ContentRect(bmp.DC, {teButton, 1, 1}, TRect(0, 0, 20, 20)),
+            TRect(1, 3, 18, 16));
   TSize size;
   EXPECT_TRUE(services.GetElementSize(bmp.DC, {teButton, 2, 1}, TS_TRUE, size));
   EXPECT_EQ(size, TSize(13, 13));
@@ -220,7 +230,8 @@ TEST_F(ThemeFixture, ServicesDrawAndQueryByElement) {
     return true;
   });
   TThemedElementDetails opaque{teButton, 1, 1};
-  EXPECT_FALSE(services.DrawParentBackground(wnd, bmp.DC, &opaque, true)) << "nothing to show through";
+  EXPECT_FALSE(services.DrawParentBackground(wnd, bmp.DC, &opaque, true))
+      << "nothing to show through";
   EXPECT_TRUE(services.DrawParentBackground(wnd, bmp.DC, nullptr, true));
   TThemedElementDetails transparent{teButton, 1, 2};
   EXPECT_TRUE(services.DrawParentBackground(wnd, bmp.DC, &transparent, true));
