@@ -86,6 +86,9 @@ public:
 
   // Streaming hooks.
   virtual void Loaded();
+  // Reads this component's properties and children (Reader->ReadData); writes them.
+  virtual void ReadState(TReader* Reader);
+  virtual void WriteState(TWriter* Writer);
   // Calls Proc for each child the writer stores inside this component.
   virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
   virtual void SetChildOrder(TComponent* Child, int Order);

@@ -45,6 +45,7 @@
 // a property with a class type and no setter is a sub-object whose own properties are
 // streamed (Font.Name).
 
+#include <limits>
 #include <vector>
 
 #include "platform/rtl/System.h"
@@ -473,7 +474,13 @@ template <auto Getter, auto Setter> constexpr TPropAccess MakeAccess() {
   } else if constexpr (std::is_floating_point_v<T>) {
     a.GetFloat = [](TObject* o) -> Extended { return Extended(GetterTraits<Getter>::Get(o)); };
     if constexpr (HasSetter)
-      a.SetFloat = [](TObject* o, Extended v) { SetterTraits<Setter>::Set(o, T(v)); };
+      a.SetFloat = [](TObject* o, Extended v) {
+        // A value the property's type cannot hold is refused, not narrowed to infinity.
+        if (!(v >= Extended(std::numeric_limits<T>::lowest()) &&
+              v <= Extended(std::numeric_limits<T>::max())))
+          RaiseInvalidPropertyValue("float out of range");
+        SetterTraits<Setter>::Set(o, T(v));
+      };
   } else if constexpr (std::is_same_v<T, Currency>) {
     a.GetFloat = [](TObject* o) -> Extended { return GetterTraits<Getter>::Get(o).ToDouble(); };
     if constexpr (HasSetter)

@@ -252,6 +252,42 @@ void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ide
   WriteString(Section, Ident, FloatToStr(Value));
 }
 
+TDateTime TCustomIniFile::ReadDate(const AnsiString& Section, const AnsiString& Ident,
+                                   TDateTime Default) {
+  AnsiString s = ReadString(Section, Ident, "");
+  TDateTime v;
+  return !s.empty() && TryStrToDate(s, v) ? v : Default;
+}
+
+void TCustomIniFile::WriteDate(const AnsiString& Section, const AnsiString& Ident,
+                               TDateTime Value) {
+  WriteString(Section, Ident, DateToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadDateTime(const AnsiString& Section, const AnsiString& Ident,
+                                       TDateTime Default) {
+  AnsiString s = ReadString(Section, Ident, "");
+  TDateTime v;
+  return !s.empty() && TryStrToDateTime(s, v) ? v : Default;
+}
+
+void TCustomIniFile::WriteDateTime(const AnsiString& Section, const AnsiString& Ident,
+                                   TDateTime Value) {
+  WriteString(Section, Ident, DateTimeToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadTime(const AnsiString& Section, const AnsiString& Ident,
+                                   TDateTime Default) {
+  AnsiString s = ReadString(Section, Ident, "");
+  TDateTime v;
+  return !s.empty() && TryStrToTime(s, v) ? v : Default;
+}
+
+void TCustomIniFile::WriteTime(const AnsiString& Section, const AnsiString& Ident,
+                               TDateTime Value) {
+  WriteString(Section, Ident, TimeToStr(Value));
+}
+
 int TCustomIniFile::ReadBinaryStream(const AnsiString& Section, const AnsiString& Name,
                                      TStream* Value) {
   AnsiString text = ReadString(Section, Name, "");

@@ -240,7 +240,8 @@ void DateTimeToSystemTime(TDateTime DateTime, SYSTEMTIME& SystemTime);
 TDateTime SystemTimeToDateTime(const SYSTEMTIME& SystemTime); // EConvertError when invalid
 
 // Class-library tokens: c, d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes right after an
-// hour), yy yyyy, h hh (12-hour when an am/pm token is present), n nn, s ss, z zzz, t tt, am/pm,
+// hour), yy yyyy, e ee (year of the era; the calendar is Gregorian, so era names g/gg are not
+// written), h hh (12-hour when an am/pm token is present), n nn, s ss, z zzz, t tt, am/pm,
 // a/p, ampm, / and : (locale separators), "text" and 'text'. Other characters are copied.
 AnsiString FormatDateTime(const AnsiString& Format, TDateTime DateTime);
 AnsiString FormatDateTime(const AnsiString& Format, TDateTime DateTime,

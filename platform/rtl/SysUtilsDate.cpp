@@ -191,6 +191,13 @@ void FormatInto(AnsiString& Out, const AnsiString& F, const TDateParts& P, TDate
       p += n;
       break;
     }
+    case 'g': p += run('g'); break; // era name: none for the Gregorian calendar
+    case 'e': { // year of the era: the Gregorian year, "ee" at least two digits
+      int n = run('e');
+      AppendNumber(Out, P.Year, n >= 2 ? 2 : 1);
+      p += n;
+      break;
+    }
     case 'h': {
       int n = std::min(run('h'), 2);
       int h = P.Hour;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 std::vector<std::string>& Trace() {
   static std::vector<std::string> t;
@@ -70,6 +72,24 @@ void TGaugeBox::SetPartner(TGaugeBox* V) {
   if (FPartner) FPartner->RemoveFreeNotification(this);
   FPartner = V;
   if (V) V->FreeNotification(this);
+}
+
+void TGaugeBox::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Blob",
+      [this](TStream* S) {
+        Blob.assign(size_t(S->Size()), '\0');
+        if (!Blob.empty()) S->ReadBuffer(Blob.data(), Integer(Blob.size()));
+      },
+      [this](TStream* S) { S->WriteBuffer(Blob.data(), Integer(Blob.size())); }, !Blob.empty());
+  Filer->DefineProperty(
+      "OldMode",
+      [this](TReader* R) {
+        R->ReadInteger();
+        ++OldModeSeen;
+      },
+      nullptr, false);
 }
 
 void TGaugeBox::GetChildren(TGetChildProc Proc, TComponent*) {

@@ -83,6 +83,9 @@ public:
   std::vector<TGaugeBox*> Children;
   TGaugeBox* ParentBox = nullptr;
 
+  // Old descriptions carried "OldMode"; its value is read and dropped.
+  int OldModeSeen = 0;
+  void DefineProperties(TFiler* Filer) override;
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override { return ParentBox; }

@@ -50,6 +50,9 @@ TEST_P(IniBothKinds, TypedValuesRoundTripThroughTheFile) {
     ini->WriteBool("ComPort1", "DiscardNull", true);
     ini->WriteFloat("Meter", "Scale", 1.25);
     ini->WriteString("Meter", "Name", "Sayaç 1"_a);
+    ini->WriteDate("Meter", "Installed", 46000.0);
+    ini->WriteTime("Meter", "Reading", 0.75);
+    ini->WriteDateTime("Meter", "Checked", 46001.5);
     TMemoryStream bytes;
     bytes.WriteBuffer("\x00\x7F\xFF", 3);
     bytes.SetPosition(0);
@@ -62,6 +65,10 @@ TEST_P(IniBothKinds, TypedValuesRoundTripThroughTheFile) {
   EXPECT_TRUE(ini->ReadBool("ComPort1", "DiscardNull", false));
   EXPECT_DOUBLE_EQ(ini->ReadFloat("Meter", "Scale", 0), 1.25);
   EXPECT_EQ(ini->ReadString("Meter", "Name", ""), "Sayaç 1"_a);
+  EXPECT_DOUBLE_EQ(ini->ReadDate("Meter", "Installed", 0), 46000.0);
+  EXPECT_DOUBLE_EQ(ini->ReadTime("Meter", "Reading", 0), 0.75);
+  EXPECT_DOUBLE_EQ(ini->ReadDateTime("Meter", "Checked", 0), 46001.5);
+  EXPECT_DOUBLE_EQ(ini->ReadDate("Meter", "Name", -1), -1) << "not a date: the default";
   TMemoryStream back;
   EXPECT_EQ(ini->ReadBinaryStream("Meter", "Blob", &back), 3);
   EXPECT_EQ(std::string(static_cast<char*>(back.Memory()), 3), std::string("\x00\x7F\xFF", 3));

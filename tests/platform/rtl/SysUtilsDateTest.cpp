@@ -119,6 +119,8 @@ TEST(FormatDateTime, TokensInBothLocales) {
   const Case cases[] = {
       {"d/m/yy", v, "5.3.26", "5/3/26"},
       {"dd.mm.yyyy", v, "05.03.2026", "05.03.2026"},
+      {"e ee", EncodeDate(7, 1, 1), "7 07", "7 07"},
+      {"gg yyyy", v, " 2026", " 2026"},
       {"ddd dddd", v, "Per Perşembe"_a, "Thu Thursday"},
       {"mmm mmmm", v, "Mar Mart", "Mar March"},
       {"ddddd", v, "05.03.2026", "3/5/2026"},
