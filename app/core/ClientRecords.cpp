@@ -53,6 +53,26 @@ AnsiString BuildClientRecord(const AnsiString& Word, const std::vector<AnsiStrin
   return Record;
 }
 
+bool TakeClientRecord(AnsiString& Stream, AnsiString& Word, std::vector<AnsiString>& Fields) {
+  const size_t End = Stream.find(RecordTrailer);
+  if (End == AnsiString::npos) return false;
+  const std::string_view Record = std::string_view(Stream).substr(0, End);
+  Fields.clear();
+  size_t Pos = Record.find_first_of("\x01\x02");
+  Word.assign(Record.substr(0, Pos));
+  while (Pos != std::string_view::npos && Pos + 1 < Record.size()) {
+    const size_t Next = Record.find_first_of("\x01\x02", Pos + 1);
+    if (Next == std::string_view::npos) {
+      Fields.emplace_back(Record.substr(Pos + 1)); // a last field without its separator
+      break;
+    }
+    Fields.emplace_back(Record.substr(Pos + 1, Next - Pos - 1));
+    Pos = Next;
+  }
+  Stream.erase(0, End + 3);
+  return true;
+}
+
 void fb(double x, Byte& b1, Byte& b2, Byte& b3, Byte& b4) {
   if (!std::isfinite(x))
     throw EClientRecordError("A value that is not a finite number cannot be sent as a single");
