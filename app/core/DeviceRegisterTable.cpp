@@ -155,6 +155,15 @@ bool TDeviceRegisterTable::StoreEnergyItems(const TEnergyItems& Items) {
   return true;
 }
 
+TRelayClock RelayClockTexts(const TDeviceRegisterTable& Table, int Address) {
+  const auto F = [&](int Register, int Index) { return Table.RawByte(Address, Register, Index); };
+  TRelayClock Clock;
+  Clock.Time = DecimalText(F(0, 2)) + ":" + DecimalText(F(0, 1)) + ":" + DecimalText(F(0, 0));
+  Clock.Date = DecimalText(F(0, 3)) + "." + DecimalText(F(1, 2)) + "." +
+               DecimalText(2000 + Int64(F(1, 3)));
+  return Clock;
+}
+
 Extended DecodeSingleBytes(Byte b1, Byte b2, Byte b3, Byte b4) {
   const uint32_t Bits =
       (uint32_t(b1) << 24) | (uint32_t(b2) << 16) | (uint32_t(b3) << 8) | uint32_t(b4);
