@@ -1,0 +1,211 @@
+#include "platform/rtl/Clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "platform/rtl/Clock_internal.h"
+
+namespace {
+
+std::atomic<TClock*> gClock{nullptr};
+
+// Timed waiters, by deadline; guarded by the kernel mutex.
+std::multimap<UInt64, detail::TWaitNode*>& TimedNodes() {
+  static auto* m = new std::multimap<UInt64, detail::TWaitNode*>;
+  return *m;
+}
+
+// Signalled when a woken timed waiter has left its wait (Advance waits for it).
+std::condition_variable& LeaveCond() {
+  static auto* c = new std::condition_variable;
+  return *c;
+}
+
+bool IsRegistered(detail::TWaitNode* Node) {
+  auto [b, e] = TimedNodes().equal_range(Node->Deadline);
+  return std::any_of(b, e, [&](auto& kv) { return kv.second == Node; });
+}
+
+struct THooks {
+  std::mutex Lock;
+  int NextId = 1;
+  std::vector<std::pair<int, std::function<void()>>> List;
+};
+THooks& Hooks() {
+  static auto* h = new THooks;
+  return *h;
+}
+
+constexpr double MsPerDay = 86400000.0;
+// Days from 1899-12-30 to 1970-01-01.
+constexpr int UnixEpochDays = 25569;
+
+} // namespace
+
+TClock::~TClock() = default;
+
+UInt64 TRealClock::TickCount64() const {
+  using namespace std::chrono;
+  return UInt64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+TDateTime TRealClock::Now() const {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+  time_t secs = time_t(ms / 1000);
+  struct tm local;
+  localtime_r(&secs, &local);
+  // Local time as seconds since 1970 read as if it were UTC, then in days since 1899-12-30.
+  auto days = sys_days(year_month_day(year(local.tm_year + 1900), month(unsigned(local.tm_mon + 1)),
+                                      day(unsigned(local.tm_mday))))
+                  .time_since_epoch()
+                  .count();
+  double dayMs =
+      (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) * 1000.0 + double(ms % 1000);
+  return double(days + UnixEpochDays) + dayMs / MsPerDay;
+}
+
+TManualClock::TManualClock(UInt64 StartTick, TDateTime StartNow)
+    : FStartTick(StartTick), FStartNow(StartNow), FTick(StartTick) {}
+
+UInt64 TManualClock::TickCount64() const {
+  return FTick.load();
+}
+
+TDateTime TManualClock::Now() const {
+  return FStartNow + double(FTick.load() - FStartTick) / MsPerDay;
+}
+
+void TManualClock::Advance(UInt64 Ms) {
+  {
+    std::unique_lock l(detail::KernelMutex());
+    UInt64 target = FTick.load() + Ms;
+    for (;;) {
+      auto& nodes = TimedNodes();
+      auto it = nodes.begin();
+      if (it == nodes.end() || it->first > target) break;
+      detail::TWaitNode* node = it->second;
+      if (it->first > FTick.load()) FTick.store(it->first);
+      node->Cond.notify_all();
+      // The waiter unregisters itself when it leaves the wait; waking the next one only after
+      // that keeps the order of wake-ups the order of deadlines.
+      LeaveCond().wait(l, [&] { return !IsRegistered(node); });
+    }
+    FTick.store(target);
+  }
+  std::vector<std::function<void()>> hooks;
+  {
+    auto& h = Hooks();
+    std::lock_guard g(h.Lock);
+    for (auto& [id, fn] : h.List) hooks.push_back(fn);
+  }
+  for (auto& fn : hooks) fn();
+}
+
+TClock& Clock() {
+  static TRealClock real;
+  TClock* c = gClock.load();
+  return c ? *c : real;
+}
+
+void SetClock(TClock* C) {
+  gClock.store(C);
+}
+
+TManualClockScope::TManualClockScope(UInt64 StartTick, TDateTime StartNow)
+    : FClock(StartTick, StartNow) {
+  SetClock(&FClock);
+}
+
+TManualClockScope::~TManualClockScope() {
+  SetClock(nullptr);
+}
+
+TDateTime ClockNow() {
+  return Clock().Now();
+}
+DWORD GetTickCount() {
+  return DWORD(Clock().TickCount64());
+}
+UInt64 GetTickCount64() {
+  return Clock().TickCount64();
+}
+
+UInt64 DeadlineAfter(DWORD TimeoutMs) {
+  return TimeoutMs == INFINITE ? NoDeadline : Clock().TickCount64() + TimeoutMs;
+}
+
+DWORD TimeoutUntil(UInt64 Deadline) {
+  if (Deadline == NoDeadline) return INFINITE;
+  UInt64 now = Clock().TickCount64();
+  if (now >= Deadline) return 0;
+  UInt64 left = Deadline - now;
+  return left >= INFINITE ? INFINITE - 1 : DWORD(left);
+}
+
+void Sleep(DWORD Ms) {
+  if (Ms == 0) {
+    std::this_thread::yield();
+    detail::ThreadSuspensionPoint();
+    return;
+  }
+  UInt64 deadline = DeadlineAfter(Ms);
+  {
+    detail::TWaitNode node;
+    node.Deadline = deadline;
+    std::unique_lock l(detail::KernelMutex());
+    while (Clock().TickCount64() < deadline) detail::KernelWait(l, node);
+  }
+  detail::ThreadSuspensionPoint();
+}
+
+UInt64 ClockNextDeadline() {
+  std::lock_guard l(detail::KernelMutex());
+  auto& nodes = TimedNodes();
+  return nodes.empty() ? NoDeadline : nodes.begin()->first;
+}
+
+int AddClockAdvanceHook(std::function<void()> Hook) {
+  auto& h = Hooks();
+  std::lock_guard g(h.Lock);
+  int id = h.NextId++;
+  h.List.emplace_back(id, std::move(Hook));
+  return id;
+}
+
+void RemoveClockAdvanceHook(int Id) {
+  auto& h = Hooks();
+  std::lock_guard g(h.Lock);
+  std::erase_if(h.List, [&](auto& e) { return e.first == Id; });
+}
+
+namespace detail {
+
+std::mutex& KernelMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+void KernelWait(std::unique_lock<std::mutex>& L, TWaitNode& Node) {
+  if (Node.Deadline == NoDeadline) {
+    Node.Cond.wait(L);
+    return;
+  }
+  auto it = TimedNodes().emplace(Node.Deadline, &Node);
+  TClock& c = Clock();
+  if (c.IsManual()) {
+    Node.Cond.wait(L);
+  } else {
+    using namespace std::chrono;
+    Node.Cond.wait_until(L, steady_clock::time_point(milliseconds(Node.Deadline)));
+  }
+  TimedNodes().erase(it);
+  LeaveCond().notify_all();
+}
+
+} // namespace detail
