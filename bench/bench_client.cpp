@@ -119,13 +119,14 @@ void BM_Harmonics(benchmark::State& State) {
 }
 BENCHMARK(BM_Harmonics);
 
-// Console output plus the real time of each run, for the ratios printed at the end.
+// Console output plus the CPU time of each run (steadier than wall time on a busy machine), for
+// the ratios printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   std::map<std::string, double> Times;
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+    for (const Run& R : Runs) Times[R.benchmark_name()] = R.GetAdjustedCPUTime();
   }
 };
 

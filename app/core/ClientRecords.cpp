@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(EClientRecordError, Exception)
 
@@ -27,7 +27,7 @@ void CheckFieldText(const AnsiString& Text, const char* What) {
                              " holds a separator byte (0x01 or 0x02) and cannot be sent");
 }
 
-AnsiString Num(Int64 Value) { return DecimalText(Value); }
+AnsiString Num(Int64 Value) { return IntToStr(Int64(Value)); }
 
 TClientRequest Plain(const AnsiString& Word, const std::vector<AnsiString>& Fields) {
   return TClientRequest{BuildClientRecord(Word, Fields), std::nullopt, std::nullopt};

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -132,13 +132,17 @@ TEnergyItems ParseEnergyItems(std::string_view Text, char DecimalSep) {
   if (Items.size() < 45) return Result;
   Integer Address = 0;
   const std::string_view AddressText = Items[43].View().substr(0, 5);
-  if (!TryParseDecimalInt(AddressText, Address))
+  if (!TryStrToInt(AnsiString(AddressText), Address))
     throw EConvertError("'" + AnsiString(AddressText) + "' is not a valid device address");
   Result.Address = Address;
   Result.Values.reserve(Items.size());
+  // Only the separator matters to the conversion; one settings object per thread saves building
+  // the locale's texts for every record.
+  static thread_local TFormatSettings Settings;
+  Settings.DecimalSeparator = DecimalSep;
   for (size_t j = 0; j < Items.size(); ++j) {
     double Value = 0;
-    if (!TryParseDecimalFloat(Items[j].View(), DecimalSep, Value))
+    if (!TryStrToFloat(AnsiString(Items[j].View()), Value, Settings))
       throw EConvertError("'" + AnsiString(Items[j].View()) + "' is not a valid energy value");
     if (j >= 30 && j <= 41) Value /= 3600;
     Result.Values.push_back(Value);
@@ -158,7 +162,7 @@ std::vector<double> CaptureWaveform(std::string_view Frame) {
     const size_t Dollar = Text.find('$', Pos);
     Integer Value = 0;
     if (Dollar == std::string::npos ||
-        !TryParseDecimalInt(std::string_view(Text).substr(Pos, Dollar - Pos), Value))
+        !TryStrToInt(AnsiString(std::string_view(Text).substr(Pos, Dollar - Pos)), Value))
       break; // a value that is not a number ends the samples
     Pos = Dollar + 1;
     if (Value > 127) Value -= 256;
@@ -280,7 +284,7 @@ bool TReplyParser::Complete(TServerRecord Record) const {
       Pos = Dollar + 1;
     }
     Integer Count = 0;
-    if (!TryParseDecimalInt(Header[2], Count) || Count <= 0) return true;
+    if (!TryStrToInt(AnsiString(Header[2]), Count) || Count <= 0) return true;
     // The data bytes and the two check bytes; a frame without check bytes is complete once
     // something other than a field follows its data (the trailer).
     Integer Have = 0;
@@ -393,8 +397,19 @@ void TReplyParser::RunStep(TServerRecord Record) {
     break;
   }
   case TServerRecord::CihazEnerji: {
-    const TReplyFields Fields = ReadFields();
-    FHandler.DeviceEnergy(Fields[0], Fields[1], ParseEnergyItems(Fields[2], FDecimalSep));
+    Remove(size_t(R.Removed));
+    const AnsiString Serial = ReadField();
+    const AnsiString Group = ReadField();
+    // The run of items is read where it stands rather than copied out as a field.
+    std::string_view ItemsText;
+    const size_t Sep = FBuf.find('\x01', FHead);
+    if (Sep != std::string::npos) {
+      ItemsText = std::string_view(FBuf).substr(FHead, Sep - FHead);
+      FHead = Sep + 1;
+    }
+    const TEnergyItems Items = ParseEnergyItems(ItemsText, FDecimalSep);
+    Remove(size_t(R.Extra));
+    FHandler.DeviceEnergy(Serial, Group, Items);
     break;
   }
   case TServerRecord::Degerler: break; // recognised; nothing is done

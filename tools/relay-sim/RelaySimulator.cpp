@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/core/ClientRecords.h"
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 #include "app/core/DeviceRegisterTable.h"
 #include "app/core/ServerRecords.h"
 
@@ -40,7 +40,7 @@ AnsiString CommaNumber(double Value) {
 
 Integer FieldInt(const std::vector<AnsiString>& Fields, size_t Index) {
   Integer Value = 0;
-  if (Index >= Fields.size() || !TryParseDecimalInt(Fields[Index], Value)) return 0;
+  if (Index >= Fields.size() || !TryStrToInt(Fields[Index], Value)) return 0;
   return Value;
 }
 
@@ -95,12 +95,15 @@ TRelayScenario LoadRelayScenario(std::string_view Text) {
     };
     const auto Number = [&](size_t i) {
       double V = 0;
-      if (i >= W.size() || !TryParseDecimalFloat(W[i], '.', V)) Fail("a number is expected");
+      TFormatSettings Settings;
+      Settings.DecimalSeparator = '.';
+      if (i >= W.size() || !TryStrToFloat(AnsiString(W[i]), V, Settings))
+        Fail("a number is expected");
       return V;
     };
     const auto Int = [&](size_t i) {
       Integer V = 0;
-      if (i >= W.size() || !TryParseDecimalInt(W[i], V)) Fail("an integer is expected");
+      if (i >= W.size() || !TryStrToInt(AnsiString(W[i]), V)) Fail("an integer is expected");
       return V;
     };
     const auto Device = [&]() -> TSimDevice& {
@@ -270,9 +273,9 @@ bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiStrin
     if (Fields.size() != 2 || Fields[0] != FScenario.User || Fields[1] != FScenario.Password)
       return false; // a wrong login gets no answer
     AnsiString Reply = BuildServerRecord(TServerRecord::Haklar,
-                                         {DecimalText(FScenario.PanelRights), "0"});
+                                         {IntToStr(Int64(FScenario.PanelRights)), "0"});
     TReplyFields Buttons;
-    for (Integer R : FScenario.ButtonRights) Buttons.push_back(DecimalText(R));
+    for (Integer R : FScenario.ButtonRights) Buttons.push_back(IntToStr(Int64(R)));
     Reply += BuildServerRecord(TServerRecord::TblHaklar, Buttons);
     for (const TSimDevice& D : FScenario.Devices)
       Reply += BuildServerRecord(TServerRecord::Cihazlar, {D.Group, D.Model, D.Name, D.Serial});
@@ -365,7 +368,7 @@ bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiStrin
     // The two-relay form sends a raw byte, the eight-output form a decimal mask.
     const AnsiString& F = Fields.size() > 1 ? Fields[1] : AnsiString();
     Integer Mask = 0;
-    D->Registers[RegOutputs] = TryParseDecimalInt(F, Mask) ? Mask : (F.empty() ? 0 : Byte(F[0]));
+    D->Registers[RegOutputs] = TryStrToInt(F, Mask) ? Mask : (F.empty() ? 0 : Byte(F[0]));
   } else if (Word == "resetle") {
     for (int r = Consumption.First; r < Consumption.First + Consumption.Count; ++r)
       D->Registers[size_t(r)] = 0;
