@@ -168,6 +168,47 @@ TEST_F(RelaySim, SettingsAreWrittenAndReadBack) {
   EXPECT_EQ(Client.Table->Value(1, 36), 0);
 }
 
+TEST_F(RelaySim, EveryWriteCommandReachesTheDevice) {
+  struct Case {
+    const char* Name;
+    TClientRequest Write;
+    TClientRequest Read;
+    int Register;
+    double Value;
+  };
+  const char* const S = "0000012001";
+  const Case Cases[] = {
+      {"switch times", TClientCommands::SabitKonSureYaz(S, 10, 20, 30, 40),
+       TClientCommands::SabitIste(S), 105, 30},
+      {"ilkkva1", TClientCommands::FloatSetting("sabitilkkva1yaz", S, 12.5),
+       TClientCommands::SabitIste(S), 113, 12.5},
+      {"ilkkva3", TClientCommands::FloatSetting("sabitilkkva3yaz", S, 7.25),
+       TClientCommands::SabitIste(S), 114, 7.25},
+      {"cosmax1", TClientCommands::FloatSetting("sabitcosmax1yaz", S, 0.99),
+       TClientCommands::SabitIste(S), 116, double(Truncated(0.99))},
+      {"cosmin3", TClientCommands::FloatSetting("sabitcosmin3yaz", S, 0.9),
+       TClientCommands::SabitIste(S), 117, double(Truncated(0.9))},
+      {"cosmax3", TClientCommands::FloatSetting("sabitcosmax3yaz", S, 1.0),
+       TClientCommands::SabitIste(S), 118, 1.0},
+      {"motor", TClientCommands::RoleCek(S, 2, true), TClientCommands::SabitIste(S), 112, 5},
+      {"relays", TClientCommands::RoleAktif(S, true, true, false),
+       TClientCommands::KondasatorDurum(S), 81, 0x30},
+      {"eight outputs", TClientCommands::RoleKtifgEight(S, 129),
+       TClientCommands::KondasatorDurum(S), 82, 129},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    SendOnly(C.Write);
+    Exchange(C.Read, 1);
+    EXPECT_EQ(Client.Table->Value(1, C.Register), C.Value);
+  }
+  // Commands that change nothing the client reads still leave the connection usable.
+  SendOnly(TClientCommands::SabitleriYaz());
+  SendOnly(TClientCommands::DogalgazKomutIsle(S, "1", "64", "1", "1", "1"));
+  EXPECT_EQ(Exchange(TClientCommands::Ping(), 1), std::vector<std::string>{"pong"});
+  EXPECT_EQ(Sim->ReceivedWords().back(), "ping");
+}
+
 TEST_F(RelaySim, HarmonicsEnergyReadoutsAndCurrents) {
   const auto Wave = Exchange(TClientCommands::Harmonic("0000012001", 2), 1);
   EXPECT_EQ(Client.WavePhase, 2);
