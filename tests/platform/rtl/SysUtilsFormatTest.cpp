@@ -97,6 +97,9 @@ TEST(FormatFloat, PicturesInTurkish) {
       {"optional decimals none", FormatFloat("0.##", 2), "2"},
       {"min decimals", FormatFloat("0.0#", 2), "2,0"},
       {"leading zeros", FormatFloat("000", 7), "007"},
+      {"leading zeros negative", FormatFloat("000.0", -1.0), "-001,0"},
+      {"energy readout", FormatFloat("00000.000", 12.3456), "00012,346"},
+      {"readout past its places", FormatFloat("000.0", 1000.0), "1000,0"},
       {"hash only zero", FormatFloat("#", 0), ""},
       {"hash only", FormatFloat("#.##", 0.5), ",5"},
       {"more digits than places", FormatFloat("0", 123456), "123456"},
@@ -114,6 +117,10 @@ TEST(FormatFloat, PicturesInTurkish) {
       {"three sections negative", FormatFloat("0.00;(0.00);'sıfır'"_a, -3.5), "(3,50)"},
       {"three sections zero", FormatFloat("0.00;(0.00);'sıfır'"_a, 0), "sıfır"_a},
       {"empty negative section uses the first", FormatFloat("0.0;;'-'", -2), "-2,0"},
+      {"currency display positive", FormatFloat(",0.00 TL;-,0.00 TL", 1234.5), "1.234,50 TL"},
+      {"currency display negative", FormatFloat(",0.00 TL;-,0.00 TL", -1234.5), "-1.234,50 TL"},
+      {"currency display zero", FormatFloat(",0.00 TL;-,0.00 TL", 0), "0,00 TL"},
+      {"quoted separators in a symbol", FormatFloat(",0.00 'K.D.V';-,0.00", 5), "5,00 K.D.V"},
       {"semicolon quoted", FormatFloat("0' ; '", 5), "5 ; "},
   });
 }
