@@ -4,7 +4,7 @@
 
 #include "platform/comm/CommDevice_internal.h"
 #include "platform/comm/CommPort.h"
-#include "tests/platform/comm/PtyLine.h"
+#include "tests/support/PtyLine.h"
 
 namespace {
 
