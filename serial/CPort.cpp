@@ -561,9 +561,11 @@ TCustomComPort::~TCustomComPort() {
   try {
     ClosePort();
   } catch (...) {
-    // A destructor cannot report; the handle is released below in any case.
+    // A destructor cannot report; the thread and the handle go in any case.
+    delete FThread;
+    FThread = nullptr;
+    ReleasePortHandle();
   }
-  if (FConnected) ReleasePortHandle();
   delete FBuffer;
   delete FFlowControl;
   delete FTimeouts;

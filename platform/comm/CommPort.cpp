@@ -381,12 +381,15 @@ void TCommPort::ClearInput() {
 
 DWORD TCommPort::Purge(DWORD Flags) {
   std::lock_guard<std::mutex> g(FLock);
-  if (DWORD e = Usable()) return e;
+  if (FClosed) return ERROR_INVALID_HANDLE;
   if (Flags & ~(PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR))
     return ERROR_INVALID_PARAMETER;
+  // Aborting requests needs no device, so it works on a line that has died too: a caller
+  // that cancels before closing must be able to close a port whose device is gone.
   if (Flags & PURGE_TXABORT) AbortWrites(ERROR_OPERATION_ABORTED);
   if (Flags & PURGE_RXABORT) AbortReads(ERROR_OPERATION_ABORTED);
   bool in = Flags & PURGE_RXCLEAR, out = Flags & PURGE_TXCLEAR;
+  if ((in || out) && FDead) return FDead;
   if (in) ClearInput();
   if (int e = FDevice->Flush(in, out); e && !Missing(e)) return ErrnoToWin(e);
   Wake();

@@ -65,14 +65,22 @@ public:
   int Count(const std::string& What) const { return int(std::count(Log.begin(), Log.end(), What)); }
 };
 
-// Runs the calls handed to the GUI thread until Done holds; false when it never does.
-bool PumpUntil(const std::function<bool()>& Done, DWORD GuardMs = 10000) {
+// Runs the calls handed to the GUI thread until Done holds; false when it never does. What
+// those calls raise is collected in Raised (the message loop would report it).
+bool PumpUntil(const std::function<bool()>& Done, std::vector<std::string>* Raised = nullptr,
+               DWORD GuardMs = 10000) {
   HANDLE wake = CreateEvent(false, false);
   SetWakeMainThread([wake] { SetEvent(wake); });
   UInt64 deadline = GetTickCount64() + GuardMs;
   bool ok = false;
   for (;;) {
-    while (CheckSynchronize()) {
+    for (;;) {
+      try {
+        if (!CheckSynchronize()) break;
+      } catch (const Exception& e) {
+        if (!Raised) throw;
+        Raised->push_back(e.Message());
+      }
     }
     if (Done()) {
       ok = true;
@@ -377,4 +385,161 @@ TEST_F(SerialTest, LineQueriesOnTheFakeDevice) {
     EXPECT_EQ(Port->TakeLineErrors(), c.Want);
     EXPECT_EQ(Port->TakeLineErrors(), TComErrors{}) << "cleared by the first call";
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Event delivery
+
+TEST_F(SerialTest, ThreadSyncDeliversReceivedDataOnTheGuiThread) {
+  Port->OpenPort();
+  Pty.Send("abc");
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Received == "abc"; }));
+  for (DWORD t : Rec.Threads) EXPECT_EQ(t, GetCurrentThreadId());
+  Pty.Send(std::string("\x00\xFF", 2));
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Received.size() == 5; }));
+  EXPECT_EQ(Rec.Received, std::string("abc\x00\xFF", 5));
+}
+
+TEST_F(SerialTest, WithoutRxCharTriggerTheBytesComeThroughOnRxBuf) {
+  Port->SetRxCharTrigger(false);
+  Port->OpenPort();
+  Pty.Send("0123456789");
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Received.size() == 10; }));
+  EXPECT_EQ(Rec.Received, "0123456789");
+  EXPECT_EQ(Rec.Count("RxChar"), 0);
+  EXPECT_GE(Rec.Count("RxBuf"), 1);
+}
+
+TEST_F(SerialTest, OnlyTheChosenEventsFire) {
+  UseFake();
+  Port->SetEvents({evRxChar});
+  Port->OpenPort();
+  Fake->SendBreak();
+  Fake->SendWithParityError('e');
+  Fake->Send("x");
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Received == "ex"; }));
+  EXPECT_EQ(Rec.Count("Break"), 0);
+  EXPECT_EQ(Rec.Count("Error"), 0);
+}
+
+TEST_F(SerialTest, LineAndModemEvents) {
+  UseFake();
+  Port->SetOnCTSChange(MakeEvent<&TRecorder::Cts>(&Rec));
+  Port->SetOnRLSDChange(MakeEvent<&TRecorder::Rlsd>(&Rec));
+  Port->Parity()->SetCheck(true);
+  Port->OpenPort();
+  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"BeforeOpen", "AfterOpen", "CTS off", "RLSD off"}))
+      << "the present lines are reported after opening";
+  Fake->SetModemLines(MS_CTS_ON);
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Count("CTS on") == 1; }));
+  Fake->SetModemLines(MS_CTS_ON | MS_RLSD_ON);
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Count("RLSD on") == 1; }));
+  Fake->SendBreak();
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Count("Break") == 1; }));
+  Fake->SendWithParityError('p');
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Errors.Contains(ceRxParity); }));
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Received == "p"; }));
+  // One batch with an error and data: the error step runs first.
+  auto firstError = std::find(Rec.Log.begin(), Rec.Log.end(), "Error");
+  auto firstRx = std::find(Rec.Log.begin(), Rec.Log.end(), "RxChar");
+  EXPECT_LT(firstError - Rec.Log.begin(), firstRx - Rec.Log.begin());
+}
+
+TEST_F(SerialTest, SmNoneRunsHandlersOnTheEventThread) {
+  Port->SetSyncMethod(smNone);
+  HANDLE got = CreateEvent(true, false);
+  std::atomic<DWORD> thread{0};
+  AnsiString data; // written by the event thread until `got` is set
+  Rec.OnRx = [&](Integer Count) {
+    AnsiString s;
+    Port->ReadText(s, Count);
+    data += s;
+    thread = GetCurrentThreadId();
+    if (data.size() >= 3) SetEvent(got);
+  };
+  Port->OpenPort();
+  Pty.Send("xyz");
+  ASSERT_EQ(WaitForSingleObject(got, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(data, "xyz");
+  EXPECT_NE(thread.load(), GetCurrentThreadId());
+  Port->ClosePort();
+  CloseHandle(got);
+}
+
+TEST_F(SerialTest, AFailingHandlerIsReportedAndDeliveryGoesOn) {
+  int calls = 0;
+  Rec.OnRx = [&](Integer Count) {
+    AnsiString s;
+    Port->ReadText(s, Count);
+    Rec.Received += s;
+    ++calls;
+    if (calls == 1) throw Exception("handler failed");
+    if (calls == 2) Abort();
+  };
+  Port->OpenPort();
+  std::vector<std::string> raised;
+  Pty.Send("1");
+  ASSERT_TRUE(PumpUntil([&] { return calls == 1 && !raised.empty(); }, &raised));
+  EXPECT_EQ(raised, std::vector<std::string>{"handler failed"});
+  Pty.Send("2");
+  ASSERT_TRUE(PumpUntil([&] { return calls == 2; }, &raised));
+  Pty.Send("3");
+  ASSERT_TRUE(PumpUntil([&] { return calls == 3; }, &raised));
+  EXPECT_EQ(Rec.Received, "123") << "events keep coming after a failure and a silent abort";
+  EXPECT_EQ(raised.size(), 1u) << "the silent abort is not reported";
+  EXPECT_TRUE(Port->Connected());
+}
+
+TEST_F(SerialTest, ClosingFromInsideAHandlerDoesNotDeadlock) {
+  for (TSyncMethod m : {smThreadSync, smNone}) {
+    SCOPED_TRACE(m == smNone ? "smNone" : "smThreadSync");
+    Port->SetSyncMethod(m);
+    HANDLE closed = CreateEvent(true, false);
+    Rec.OnRx = [&](Integer) {
+      Port->ClosePort();
+      SetEvent(closed);
+    };
+    Port->OpenPort();
+    Pty.Send("q");
+    ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(closed, 0) == WAIT_OBJECT_0; }));
+    EXPECT_FALSE(Port->Connected());
+    EXPECT_EQ(Port->PortHandle(), INVALID_HANDLE_VALUE);
+    // The event thread lets go of the device once the handler has returned.
+    ASSERT_TRUE(PumpUntil([&] {
+      DWORD err = 0;
+      return OpenTermiosDevice(Pty.SlavePath(), err) != nullptr;
+    }));
+    Pty.Drain();
+    CloseHandle(closed);
+    Rec.OnRx = nullptr;
+  }
+  Port->SetSyncMethod(smThreadSync);
+  Port->OpenPort(); // and the port opens again
+  Pty.Send("again");
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Received == "again"; }));
+}
+
+TEST_F(SerialTest, ADeviceThatDisappearsIsReportedOnceAndTheThreadStops) {
+  UseFake();
+  Port->OpenPort();
+  Fake->Hangup();
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Errors.Contains(ceIO); }));
+  ASSERT_TRUE(PumpUntil([&] { return Port->WatchThread()->Finished(); }));
+  while (CheckSynchronize()) {
+  }
+  EXPECT_EQ(Rec.Count("Error"), 1);
+  EXPECT_TRUE(Port->Connected()) << "closing stays the owner's decision";
+  Port->ClosePort();
+  EXPECT_EQ(Rec.Count("AfterClose"), 1);
+}
+
+TEST_F(SerialTest, ClosingWhileAnEventIsAwaitedReturnsAndNothingFiresAfter) {
+  Port->OpenPort();
+  Port->ClosePort();
+  Pty.Send("late");
+  DWORD err = 0;
+  EXPECT_NE(OpenTermiosDevice(Pty.SlavePath(), err), nullptr);
+  while (CheckSynchronize()) {
+  }
+  EXPECT_EQ(Rec.Log.back(), "AfterClose");
 }

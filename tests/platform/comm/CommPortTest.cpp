@@ -479,6 +479,9 @@ TEST_F(PtyPort, ADeviceThatDisappearsEndsTheWaitOnceWithAnError) {
   EXPECT_EQ(Port->Read(&c, 1, &n, &ov), ERROR_ACCESS_DENIED);
   DWORD errors = 0;
   EXPECT_EQ(Port->ClearError(&errors, nullptr), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Port->Purge(PURGE_TXABORT | PURGE_RXABORT), ERROR_SUCCESS)
+      << "aborting needs no device";
+  EXPECT_EQ(Port->Purge(PURGE_RXCLEAR), ERROR_ACCESS_DENIED);
 }
 
 TEST_F(PtyPort, ModemCallsThatAPtyLacksAreIgnored) {
