@@ -5,6 +5,8 @@
 
 #include "platform/classes/ResStrings.h"
 #include "platform/comm/Comm.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Registry.h"
 #include "platform/rtl/Sync.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -883,4 +885,208 @@ void TCustomComPort::DoRLSDChange(bool OnOff) {
 }
 void TCustomComPort::DoRx80Full() {
   if (FOnRx80Full) FOnRx80Full(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving and loading settings
+
+AnsiString ComCharToText(char C) {
+  auto code = static_cast<unsigned char>(C);
+  if (code <= 32) return "#" + IntToStr(Integer(code));
+  return AnsiString(1, C);
+}
+
+char ComTextToChar(const AnsiString& S) {
+  if (S.empty()) return 0;
+  if (S.size() >= 2 && S[0] == '#') {
+    Integer v = 0;
+    if (!TryStrToInt(S.substr(1), v) || v < 0 || v > 255) return 0;
+    return char(v);
+  }
+  return S[0];
+}
+
+AnsiString ComBoolToText(bool B) { return B ? "Yes" : "No"; }
+bool ComTextToBool(const AnsiString& S) { return SameText(S, "YES"); }
+
+namespace {
+const char* const BaudRateTexts[] = {"Custom", "110",   "300",   "600",    "1200",   "2400",
+                                     "4800",   "9600",  "14400", "19200",  "38400",  "56000",
+                                     "57600",  "115200", "128000", "256000"};
+const char* const StopBitsTexts[] = {"1", "1.5", "2"};
+const char* const DataBitsTexts[] = {"5", "6", "7", "8"};
+const char* const ParityTexts[] = {"None", "Odd", "Even", "Mark", "Space"};
+const char* const FlowTexts[] = {"Hardware", "Software", "None", "Custom"};
+const char* const DtrTexts[] = {"Disable", "Enable", "Handshake"};
+const char* const RtsTexts[] = {"Disable", "Enable", "Handshake", "Toggle"};
+
+template <class E, size_t N> E FromText(const char* const (&Texts)[N], const AnsiString& S,
+                                        E Fallback) {
+  for (size_t i = 0; i < N; ++i)
+    if (SameText(S, Texts[i])) return E(i);
+  return Fallback;
+}
+} // namespace
+
+// The storage side: an INI section, or the values of an open registry key.
+struct TComSettingsStore {
+  virtual ~TComSettingsStore() = default;
+  virtual void WriteText(const AnsiString& Key, const AnsiString& Value) = 0;
+  virtual void WriteInt(const AnsiString& Key, Integer Value) = 0;
+  virtual AnsiString ReadText(const AnsiString& Key, const AnsiString& Current) = 0;
+  virtual Integer ReadInt(const AnsiString& Key, Integer Current) = 0;
+};
+
+namespace {
+struct TIniStore : TComSettingsStore {
+  TCustomIniFile* Ini;
+  AnsiString Section;
+  TIniStore(TCustomIniFile* I, const AnsiString& S) : Ini(I), Section(S) {}
+  void WriteText(const AnsiString& K, const AnsiString& V) override {
+    Ini->WriteString(Section, K, V);
+  }
+  void WriteInt(const AnsiString& K, Integer V) override { Ini->WriteInteger(Section, K, V); }
+  AnsiString ReadText(const AnsiString& K, const AnsiString& Current) override {
+    return Ini->ReadString(Section, K, Current);
+  }
+  Integer ReadInt(const AnsiString& K, Integer Current) override {
+    return Ini->ReadInteger(Section, K, Current);
+  }
+};
+
+struct TRegStore : TComSettingsStore {
+  TRegistry* Reg;
+  explicit TRegStore(TRegistry* R) : Reg(R) {}
+  void WriteText(const AnsiString& K, const AnsiString& V) override { Reg->WriteString(K, V); }
+  void WriteInt(const AnsiString& K, Integer V) override { Reg->WriteInteger(K, V); }
+  AnsiString ReadText(const AnsiString& K, const AnsiString&) override {
+    return Reg->ReadString(K);
+  }
+  Integer ReadInt(const AnsiString& K, Integer) override { return Reg->ReadInteger(K); }
+};
+} // namespace
+
+void TCustomComPort::SaveToIni(TCustomIniFile* Ini) {
+  TIniStore st(Ini, Name());
+  SaveSettings(st);
+}
+
+void TCustomComPort::LoadFromIni(TCustomIniFile* Ini) {
+  TIniStore st(Ini, Name());
+  LoadSettings(st);
+}
+
+void TCustomComPort::SaveToRegistry(TRegistry* Reg) {
+  TRegStore st(Reg);
+  SaveSettings(st);
+}
+
+void TCustomComPort::LoadFromRegistry(TRegistry* Reg) {
+  TRegStore st(Reg);
+  LoadSettings(st);
+}
+
+void TCustomComPort::SaveSettings(TComSettingsStore& S) {
+  const TComStoredGroups& g = FStoredGroups;
+  if (g.Contains(sgBasic)) {
+    S.WriteText("Port", FPort);
+    S.WriteText("BaudRate", BaudRateTexts[FBaudRate]);
+    if (FBaudRate == brCustom) S.WriteInt("CustomBaudRate", FCustomBaudRate);
+    S.WriteText("StopBits", StopBitsTexts[FStopBits]);
+    S.WriteText("DataBits", DataBitsTexts[FDataBits]);
+    S.WriteText("Parity", ParityTexts[FParity->Bits()]);
+    S.WriteText("FlowControl", FlowTexts[FFlowControl->FlowControl()]);
+  }
+  if (g.Contains(sgOthers)) {
+    S.WriteText("EventChar", ComCharToText(FEventChar));
+    S.WriteText("DiscardNull", ComBoolToText(FDiscardNull));
+  }
+  if (g.Contains(sgParity)) {
+    S.WriteText("Parity.Check", ComBoolToText(FParity->Check()));
+    S.WriteText("Parity.Replace", ComBoolToText(FParity->Replace()));
+    S.WriteText("Parity.ReplaceChar", ComCharToText(FParity->ReplaceChar()));
+  }
+  if (g.Contains(sgBuffer)) {
+    S.WriteInt("Buffer.OutputSize", FBuffer->OutputSize());
+    S.WriteInt("Buffer.InputSize", FBuffer->InputSize());
+  }
+  if (g.Contains(sgTimeouts)) {
+    S.WriteInt("Timeouts.ReadInterval", FTimeouts->ReadInterval());
+    S.WriteInt("Timeouts.ReadTotalConstant", FTimeouts->ReadTotalConstant());
+    S.WriteInt("Timeouts.ReadTotalMultiplier", FTimeouts->ReadTotalMultiplier());
+    S.WriteInt("Timeouts.WriteTotalConstant", FTimeouts->WriteTotalConstant());
+    S.WriteInt("Timeouts.WriteTotalMultiplier", FTimeouts->WriteTotalMultiplier());
+  }
+  if (g.Contains(sgFlowControl)) {
+    const TComFlowControl& f = *FFlowControl;
+    S.WriteText("FlowControl.ControlRTS", RtsTexts[f.ControlRTS()]);
+    S.WriteText("FlowControl.ControlDTR", DtrTexts[f.ControlDTR()]);
+    S.WriteText("FlowControl.DSRSensitivity", ComBoolToText(f.DSRSensitivity()));
+    S.WriteText("FlowControl.OutCTSFlow", ComBoolToText(f.OutCTSFlow()));
+    S.WriteText("FlowControl.OutDSRFlow", ComBoolToText(f.OutDSRFlow()));
+    S.WriteText("FlowControl.TxContinueOnXoff", ComBoolToText(f.TxContinueOnXoff()));
+    S.WriteText("FlowControl.XonXoffIn", ComBoolToText(f.XonXoffIn()));
+    S.WriteText("FlowControl.XonXoffOut", ComBoolToText(f.XonXoffOut()));
+    S.WriteText("FlowControl.XoffChar", ComCharToText(f.XoffChar()));
+    S.WriteText("FlowControl.XonChar", ComCharToText(f.XonChar()));
+  }
+}
+
+void TCustomComPort::LoadSettings(TComSettingsStore& S) {
+  const TComStoredGroups g = FStoredGroups;
+  auto text = [&](const char* Key, const AnsiString& Current) { return S.ReadText(Key, Current); };
+  auto flag = [&](const char* Key, bool Current) {
+    return ComTextToBool(S.ReadText(Key, ComBoolToText(Current)));
+  };
+  auto chr = [&](const char* Key, char Current) {
+    return ComTextToChar(S.ReadText(Key, ComCharToText(Current)));
+  };
+  if (g.Contains(sgBasic)) {
+    SetPort(text("Port", FPort));
+    SetBaudRate(FromText(BaudRateTexts, text("BaudRate", BaudRateTexts[FBaudRate]), br9600));
+    if (FBaudRate == brCustom) SetCustomBaudRate(S.ReadInt("CustomBaudRate", FCustomBaudRate));
+    SetStopBits(FromText(StopBitsTexts, text("StopBits", StopBitsTexts[FStopBits]), sbOneStopBit));
+    SetDataBits(FromText(DataBitsTexts, text("DataBits", DataBitsTexts[FDataBits]), dbEight));
+    FParity->SetBits(
+        FromText(ParityTexts, text("Parity", ParityTexts[FParity->Bits()]), prNone));
+    FFlowControl->SetFlowControl(FromText(
+        FlowTexts, text("FlowControl", FlowTexts[FFlowControl->FlowControl()]), fcCustom));
+  }
+  if (g.Contains(sgOthers)) {
+    SetEventChar(chr("EventChar", FEventChar));
+    SetDiscardNull(flag("DiscardNull", FDiscardNull));
+  }
+  if (g.Contains(sgParity)) {
+    FParity->SetCheck(flag("Parity.Check", FParity->Check()));
+    FParity->SetReplace(flag("Parity.Replace", FParity->Replace()));
+    FParity->SetReplaceChar(chr("Parity.ReplaceChar", FParity->ReplaceChar()));
+  }
+  if (g.Contains(sgBuffer)) {
+    FBuffer->SetOutputSize(S.ReadInt("Buffer.OutputSize", FBuffer->OutputSize()));
+    FBuffer->SetInputSize(S.ReadInt("Buffer.InputSize", FBuffer->InputSize()));
+  }
+  if (g.Contains(sgTimeouts)) {
+    TComTimeouts& t = *FTimeouts;
+    t.SetReadInterval(S.ReadInt("Timeouts.ReadInterval", t.ReadInterval()));
+    t.SetReadTotalConstant(S.ReadInt("Timeouts.ReadTotalConstant", t.ReadTotalConstant()));
+    t.SetReadTotalMultiplier(S.ReadInt("Timeouts.ReadTotalMultiplier", t.ReadTotalMultiplier()));
+    t.SetWriteTotalConstant(S.ReadInt("Timeouts.WriteTotalConstant", t.WriteTotalConstant()));
+    t.SetWriteTotalMultiplier(
+        S.ReadInt("Timeouts.WriteTotalMultiplier", t.WriteTotalMultiplier()));
+  }
+  if (g.Contains(sgFlowControl)) {
+    TComFlowControl& f = *FFlowControl;
+    f.SetControlRTS(FromText(RtsTexts, text("FlowControl.ControlRTS", RtsTexts[f.ControlRTS()]),
+                             rtsDisable));
+    f.SetControlDTR(FromText(DtrTexts, text("FlowControl.ControlDTR", DtrTexts[f.ControlDTR()]),
+                             dtrDisable));
+    f.SetDSRSensitivity(flag("FlowControl.DSRSensitivity", f.DSRSensitivity()));
+    f.SetOutCTSFlow(flag("FlowControl.OutCTSFlow", f.OutCTSFlow()));
+    f.SetOutDSRFlow(flag("FlowControl.OutDSRFlow", f.OutDSRFlow()));
+    f.SetTxContinueOnXoff(flag("FlowControl.TxContinueOnXoff", f.TxContinueOnXoff()));
+    f.SetXonXoffIn(flag("FlowControl.XonXoffIn", f.XonXoffIn()));
+    f.SetXonXoffOut(flag("FlowControl.XonXoffOut", f.XonXoffOut()));
+    f.SetXoffChar(chr("FlowControl.XoffChar", f.XoffChar()));
+    f.SetXonChar(chr("FlowControl.XonChar", f.XonChar()));
+  }
 }

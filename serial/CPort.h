@@ -103,9 +103,20 @@ private:
 // The translated text of an error number (1..23); "" outside that range.
 AnsiString ComErrorText(Integer Number);
 
+// The stored texts of settings: a character as itself, or "#<code>" for codes 0..32; "Yes" or
+// "No". Reading: "" is #0, "#<number>" the character of that code (#0 when not a number), any
+// other text its first character; only "YES" in any letter case is true.
+AnsiString ComCharToText(char C);
+char ComTextToChar(const AnsiString& S);
+AnsiString ComBoolToText(bool B);
+bool ComTextToBool(const AnsiString& S);
+
 // ---------------------------------------------------------------------------------------------
 // Settings objects: each belongs to one port and asks it to apply its group on every change.
 class TCustomComPort;
+class TCustomIniFile;
+class TRegistry;
+struct TComSettingsStore; // the INI or registry side of saving and loading
 
 class TComParity : public TPersistent {
   DECLARE_CLASS(TComParity, TPersistent)
@@ -273,6 +284,15 @@ public:
   void OpenPort();
   void ClosePort();
 
+  // Settings of the StoredGroups, as readable texts (integers for sizes and time-outs): to the
+  // registry key the caller opened, or to the INI section named after the component.
+  // Loading from an INI file keeps the current value of a missing key; loading from the
+  // registry reads a missing text as "" and lets the registry raise for a missing integer.
+  virtual void SaveToRegistry(TRegistry* Reg);
+  virtual void SaveToIni(TCustomIniFile* Ini);
+  virtual void LoadFromRegistry(TRegistry* Reg);
+  virtual void LoadFromIni(TCustomIniFile* Ini);
+
   // Reading and writing. Counts are byte counts; texts are byte buffers.
   Integer BeginWrite(const void* Buffer, Integer Count, TComRequest* Request);
   Integer BeginWriteText(const AnsiString& Text, TComRequest* Request);
@@ -391,6 +411,8 @@ public:
   virtual void ApplyBufferSettings();
 
 private:
+  void SaveSettings(TComSettingsStore& Store);
+  void LoadSettings(TComSettingsStore& Store);
   bool Inactive() const; // designing or loading: settings are only stored
   void RxDataStep();
 
