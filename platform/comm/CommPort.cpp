@@ -1,4 +1,5 @@
 #include "platform/comm/CommPort.h"
+#include "platform/comm/CommPort_internal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -493,37 +494,54 @@ void TCommPort::Put(char C, DWORD& Events) {
   }
 }
 
+void detail::DecodeMarked(int& State, const unsigned char* Data, size_t Size,
+                          std::vector<TMarkedItem>& Out) {
+  using Item = TMarkedItem;
+  for (size_t i = 0; i < Size; ++i) {
+    unsigned char c = Data[i];
+    switch (State) {
+    case 0:
+      if (c == 0xFF) State = 1;
+      else Out.push_back({Item::Data, char(c)});
+      break;
+    case 1:
+      if (c == 0xFF) {
+        Out.push_back({Item::Data, char(0xFF)});
+        State = 0;
+      } else if (c == 0) {
+        State = 2;
+      } else { // not a mark: the driver passed 0xFF unescaped
+        Out.push_back({Item::Data, char(0xFF)});
+        Out.push_back({Item::Data, char(c)});
+        State = 0;
+      }
+      break;
+    default:
+      State = 0;
+      if (c == 0) Out.push_back({Item::Break, 0});
+      else Out.push_back({Item::ErrorByte, char(c)});
+      break;
+    }
+  }
+}
+
 void TCommPort::Decode(const unsigned char* Data, size_t Size, DWORD& Events) {
+  FDecoded.clear();
+  detail::DecodeMarked(FMarkState, Data, Size, FDecoded);
   // Counters tell a framing error from a parity error; without them the parity check setting
   // decides which one a marked byte most likely was.
   bool haveDelta = false;
   DWORD dFrame = 0, dParity = 0;
-  for (size_t i = 0; i < Size; ++i) {
-    unsigned char c = Data[i];
-    switch (FMarkState) {
-    case 0:
-      if (c == 0xFF) FMarkState = 1;
-      else Put(char(c), Events);
+  for (const detail::TMarkedItem& item : FDecoded) {
+    switch (item.Kind) {
+    case detail::TMarkedItem::Data:
+      Put(item.Byte, Events);
       break;
-    case 1:
-      if (c == 0xFF) {
-        Put(char(0xFF), Events);
-        FMarkState = 0;
-      } else if (c == 0) {
-        FMarkState = 2;
-      } else { // not a mark: the driver passed 0xFF unescaped
-        Put(char(0xFF), Events);
-        Put(char(c), Events);
-        FMarkState = 0;
-      }
+    case detail::TMarkedItem::Break:
+      FErrors |= CE_BREAK;
+      Events |= EV_BREAK;
       break;
-    default:
-      FMarkState = 0;
-      if (c == 0) {
-        FErrors |= CE_BREAK;
-        Events |= EV_BREAK;
-        break;
-      }
+    case detail::TMarkedItem::ErrorByte: {
       if (!haveDelta && FCountersOk) {
         TCommCounters now;
         if (FDevice->Counters(now) == 0) {
@@ -540,8 +558,9 @@ void TCommPort::Decode(const unsigned char* Data, size_t Size, DWORD& Events) {
       else err = (FDcb.Flags & DCB_fParity) ? CE_RXPARITY : CE_FRAME;
       FErrors |= err;
       Events |= EV_ERR;
-      Put((FDcb.Flags & DCB_fErrorChar) ? FDcb.ErrorChar : char(c), Events);
+      Put((FDcb.Flags & DCB_fErrorChar) ? FDcb.ErrorChar : item.Byte, Events);
       break;
+    }
     }
   }
 }

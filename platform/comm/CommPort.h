@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/comm/CommDevice.h"
+#include "platform/comm/CommPort_internal.h"
 #include "platform/rtl/Clock.h"
 
 class TCommPort {
@@ -111,6 +112,7 @@ private:
   std::vector<char> FRing;
   size_t FHead = 0, FCount = 0;
   int FMarkState = 0; // position inside a 0xFF 0x00 x mark of the driver
+  std::vector<detail::TMarkedItem> FDecoded; // scratch of Decode, kept to reuse its memory
   bool FRx80 = false; // EV_RX80FULL given for the present fill
 
   DWORD FErrors = 0; // CE_* since the last ClearCommError
