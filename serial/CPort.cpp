@@ -373,9 +373,9 @@ Integer TCustomComPort::AwaitRequest(TComRequest* Request) {
   if (!Request) throw EComPort::CreateWithoutSystemError(CError_InvalidAsync);
   Integer code = Request->Kind == okWrite ? CError_WriteFailed : CError_ReadFailed;
   DWORD n = 0;
-  if (WaitForSingleObject(Request->Overlapped.hEvent, INFINITE) != WAIT_OBJECT_0 ||
-      !GetOverlappedResult(FHandle, &Request->Overlapped, &n, 0))
-    RaiseLastError(code);
+  // Waiting inside GetOverlappedResult is waiting for the request's event; it also lets the
+  // comm layer take a read's input on this thread as it arrives.
+  if (!GetOverlappedResult(FHandle, &Request->Overlapped, &n, 1)) RaiseLastError(code);
   if (Request->Kind == okRead) PendingInput(); // clears the line's error state
   return Integer(n);
 }

@@ -67,12 +67,14 @@ std::unique_ptr<TCommPort> TCommPort::Open(std::unique_ptr<TCommDevice> Device, 
 TCommPort::TCommPort(std::unique_ptr<TCommDevice> Device)
     : FDevice(std::move(Device)), FRing(DefaultInputSize) {
   FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (FWake < 0) throw std::bad_alloc();
+  FAssistWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (FWake < 0 || FAssistWake < 0) throw std::bad_alloc();
 }
 
 TCommPort::~TCommPort() {
   Close();
   ::close(FWake);
+  ::close(FAssistWake);
 }
 
 void TCommPort::Close() {
@@ -107,11 +109,41 @@ void TCommPort::Complete(OVERLAPPED* Ov, DWORD Error, DWORD Bytes) {
   Ov->InternalHigh = Bytes;
   Ov->Internal = Error;
   FDone.notify_all();
+  if (FAssisting) {
+    uint64_t one = 1;
+    (void)!::write(FAssistWake, &one, sizeof one);
+  }
   if (SignalHook) SignalHook(Ov);
 }
 
+void TCommPort::AwaitCompletion(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
+  bool isRead = std::any_of(FReads.begin(), FReads.end(), [&](auto& r) { return r.Ov == Ov; });
+  if (!isRead || FAssisting) {
+    FDone.wait(Lock, [&] { return Ov->Internal != STATUS_PENDING; });
+    return;
+  }
+  // Wait on the line itself: whichever of this thread and the worker takes the lock first
+  // reads the input and serves the reads; time-outs, cancellation and closing stay with the
+  // worker and the other callers, whose completions wake this thread through FAssistWake.
+  FAssisting = true;
+  while (Ov->Internal == STATUS_PENDING) {
+    int dev = (!FDead && !FClosed && FCount < FRing.size()) ? FDevice->Fd() : -1;
+    pollfd p[2] = {{FAssistWake, POLLIN, 0}, {dev, POLLIN, 0}};
+    Lock.unlock();
+    ::poll(p, 2, -1);
+    Lock.lock();
+    uint64_t v;
+    (void)!::read(FAssistWake, &v, sizeof v);
+    if (dev >= 0 && !FDead && !FClosed && (p[1].revents & POLLIN)) {
+      ReadInput();
+      ServeReads(GetTickCount64());
+    }
+  }
+  FAssisting = false;
+}
+
 DWORD TCommPort::WaitFor(OVERLAPPED& Ov, DWORD* Done, std::unique_lock<std::mutex>& Lock) {
-  FDone.wait(Lock, [&] { return Ov.Internal != STATUS_PENDING; });
+  AwaitCompletion(&Ov, Lock);
   if (Done) *Done = DWORD(Ov.InternalHigh);
   return DWORD(Ov.Internal);
 }
@@ -347,7 +379,7 @@ DWORD TCommPort::Result(OVERLAPPED* Ov, DWORD& Bytes, bool Wait) {
   std::unique_lock<std::mutex> lock(FLock);
   if (Ov->Internal == STATUS_PENDING) {
     if (!Wait) return ERROR_IO_INCOMPLETE;
-    FDone.wait(lock, [&] { return Ov->Internal != STATUS_PENDING; });
+    AwaitCompletion(Ov, lock);
   }
   Bytes = DWORD(Ov->InternalHigh);
   return DWORD(Ov->Internal);

@@ -79,6 +79,7 @@ private:
   DWORD Usable() const; // ERROR_SUCCESS when requests may start
   void Complete(OVERLAPPED* Ov, DWORD Error, DWORD Bytes);
   DWORD WaitFor(OVERLAPPED& Ov, DWORD* Done, std::unique_lock<std::mutex>& Lock);
+  void AwaitCompletion(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock);
   void Raise(DWORD Events);
   void MarkDead(DWORD Error);
   void ReadInput();
@@ -99,6 +100,10 @@ private:
   std::unique_ptr<TCommDevice> FDevice;
   std::thread FWorker;
   int FWake = -1; // eventfd: new work, settings, stop
+  // A thread waiting for a read takes the input itself when it arrives (saving the hand-over
+  // from the worker); FAssistWake wakes it when a request completes some other way.
+  int FAssistWake = -1;
+  bool FAssisting = false;
   mutable std::mutex FLock;
   std::condition_variable FDone;
 
