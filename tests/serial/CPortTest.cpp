@@ -543,3 +543,38 @@ TEST_F(SerialTest, ClosingWhileAnEventIsAwaitedReturnsAndNothingFiresAfter) {
   }
   EXPECT_EQ(Rec.Log.back(), "AfterClose");
 }
+
+TEST_F(SerialTest, EventStepsRunInTheirFixedOrder) {
+  UseFake();
+  Port->SetEvents({}); // the test runs the steps itself
+  Port->Parity()->SetCheck(true);
+  Port->OpenPort();
+  Rec.Log.clear();
+  Port->RunEvents({evRxChar});
+  EXPECT_EQ(Rec.Count("RxChar"), 0) << "nothing waiting: nothing fires";
+
+  ASSERT_TRUE(SetCommMask(Port->PortHandle(), EV_ERR));
+  Fake->SendWithParityError('p');
+  DWORD ev = 0;
+  ASSERT_TRUE(WaitCommEvent(Port->PortHandle(), &ev, nullptr));
+  Port->RunEvents({evRxChar, evBreak, evError});
+  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"Error", "RxChar", "Break"}));
+  EXPECT_EQ(Rec.Errors, TComErrors{ceRxParity});
+  EXPECT_EQ(Rec.Received, "p");
+}
+
+TEST(ComPortPublished, PropertiesReachableByName) {
+  TComPort p(nullptr);
+  SetEnumProp(&p, "BaudRate", "br19200");
+  EXPECT_EQ(p.BaudRate(), br19200);
+  SetStrProp(&p, "Port", "COM9");
+  EXPECT_EQ(p.Port(), "COM9");
+  EXPECT_EQ(GetSetProp(&p, "Events"),
+            "[evRxChar,evTxEmpty,evRxFlag,evRing,evBreak,evCTS,evDSR,evError,evRLSD,evRx80Full]");
+  EXPECT_EQ(GetEnumProp(&p, "SyncMethod"), "smThreadSync");
+  SetEnumProp(p.Parity(), "Bits", "prEven");
+  EXPECT_EQ(p.Parity()->Bits(), prEven);
+  EXPECT_NE(GetPropInfo(&p, "OnRxChar"), nullptr);
+  EXPECT_NE(GetPropInfo(&p, "FlowControl"), nullptr);
+  EXPECT_EQ(GetPropInfo(&p, "CustomBaudRate"), nullptr) << "not published";
+}
