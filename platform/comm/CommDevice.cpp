@@ -60,7 +60,10 @@ void DcbToTermios(const DCB& D, termios2& T) {
 class TTermiosDevice : public TCommDevice {
 public:
   explicit TTermiosDevice(int Fd) : FFd(Fd) {}
-  ~TTermiosDevice() override { ::close(FFd); }
+  ~TTermiosDevice() override {
+    ioctl(FFd, TIOCNXCL); // the next opener, privileged or not, may have the line
+    ::close(FFd);
+  }
 
   int Fd() const override { return FFd; }
 

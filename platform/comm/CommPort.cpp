@@ -1,4 +1,5 @@
 #include "platform/comm/CommPort.h"
+#include "platform/comm/CommPort_internal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,12 +67,14 @@ std::unique_ptr<TCommPort> TCommPort::Open(std::unique_ptr<TCommDevice> Device, 
 TCommPort::TCommPort(std::unique_ptr<TCommDevice> Device)
     : FDevice(std::move(Device)), FRing(DefaultInputSize) {
   FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (FWake < 0) throw std::bad_alloc();
+  FAssistWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (FWake < 0 || FAssistWake < 0) throw std::bad_alloc();
 }
 
 TCommPort::~TCommPort() {
   Close();
   ::close(FWake);
+  ::close(FAssistWake);
 }
 
 void TCommPort::Close() {
@@ -106,11 +109,41 @@ void TCommPort::Complete(OVERLAPPED* Ov, DWORD Error, DWORD Bytes) {
   Ov->InternalHigh = Bytes;
   Ov->Internal = Error;
   FDone.notify_all();
+  if (FAssisting) {
+    uint64_t one = 1;
+    (void)!::write(FAssistWake, &one, sizeof one);
+  }
   if (SignalHook) SignalHook(Ov);
 }
 
+void TCommPort::AwaitCompletion(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
+  bool isRead = std::any_of(FReads.begin(), FReads.end(), [&](auto& r) { return r.Ov == Ov; });
+  if (!isRead || FAssisting) {
+    FDone.wait(Lock, [&] { return Ov->Internal != STATUS_PENDING; });
+    return;
+  }
+  // Wait on the line itself: whichever of this thread and the worker takes the lock first
+  // reads the input and serves the reads; time-outs, cancellation and closing stay with the
+  // worker and the other callers, whose completions wake this thread through FAssistWake.
+  FAssisting = true;
+  while (Ov->Internal == STATUS_PENDING) {
+    int dev = (!FDead && !FClosed && FCount < FRing.size()) ? FDevice->Fd() : -1;
+    pollfd p[2] = {{FAssistWake, POLLIN, 0}, {dev, POLLIN, 0}};
+    Lock.unlock();
+    ::poll(p, 2, -1);
+    Lock.lock();
+    uint64_t v;
+    (void)!::read(FAssistWake, &v, sizeof v);
+    if (dev >= 0 && !FDead && !FClosed && (p[1].revents & POLLIN)) {
+      ReadInput();
+      ServeReads(GetTickCount64());
+    }
+  }
+  FAssisting = false;
+}
+
 DWORD TCommPort::WaitFor(OVERLAPPED& Ov, DWORD* Done, std::unique_lock<std::mutex>& Lock) {
-  FDone.wait(Lock, [&] { return Ov.Internal != STATUS_PENDING; });
+  AwaitCompletion(&Ov, Lock);
   if (Done) *Done = DWORD(Ov.InternalHigh);
   return DWORD(Ov.Internal);
 }
@@ -346,7 +379,7 @@ DWORD TCommPort::Result(OVERLAPPED* Ov, DWORD& Bytes, bool Wait) {
   std::unique_lock<std::mutex> lock(FLock);
   if (Ov->Internal == STATUS_PENDING) {
     if (!Wait) return ERROR_IO_INCOMPLETE;
-    FDone.wait(lock, [&] { return Ov->Internal != STATUS_PENDING; });
+    AwaitCompletion(Ov, lock);
   }
   Bytes = DWORD(Ov->InternalHigh);
   return DWORD(Ov->Internal);
@@ -381,12 +414,15 @@ void TCommPort::ClearInput() {
 
 DWORD TCommPort::Purge(DWORD Flags) {
   std::lock_guard<std::mutex> g(FLock);
-  if (DWORD e = Usable()) return e;
+  if (FClosed) return ERROR_INVALID_HANDLE;
   if (Flags & ~(PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR))
     return ERROR_INVALID_PARAMETER;
+  // Aborting requests needs no device, so it works on a line that has died too: a caller
+  // that cancels before closing must be able to close a port whose device is gone.
   if (Flags & PURGE_TXABORT) AbortWrites(ERROR_OPERATION_ABORTED);
   if (Flags & PURGE_RXABORT) AbortReads(ERROR_OPERATION_ABORTED);
   bool in = Flags & PURGE_RXCLEAR, out = Flags & PURGE_TXCLEAR;
+  if ((in || out) && FDead) return FDead;
   if (in) ClearInput();
   if (int e = FDevice->Flush(in, out); e && !Missing(e)) return ErrnoToWin(e);
   Wake();
@@ -490,37 +526,54 @@ void TCommPort::Put(char C, DWORD& Events) {
   }
 }
 
+void detail::DecodeMarked(int& State, const unsigned char* Data, size_t Size,
+                          std::vector<TMarkedItem>& Out) {
+  using Item = TMarkedItem;
+  for (size_t i = 0; i < Size; ++i) {
+    unsigned char c = Data[i];
+    switch (State) {
+    case 0:
+      if (c == 0xFF) State = 1;
+      else Out.push_back({Item::Data, char(c)});
+      break;
+    case 1:
+      if (c == 0xFF) {
+        Out.push_back({Item::Data, char(0xFF)});
+        State = 0;
+      } else if (c == 0) {
+        State = 2;
+      } else { // not a mark: the driver passed 0xFF unescaped
+        Out.push_back({Item::Data, char(0xFF)});
+        Out.push_back({Item::Data, char(c)});
+        State = 0;
+      }
+      break;
+    default:
+      State = 0;
+      if (c == 0) Out.push_back({Item::Break, 0});
+      else Out.push_back({Item::ErrorByte, char(c)});
+      break;
+    }
+  }
+}
+
 void TCommPort::Decode(const unsigned char* Data, size_t Size, DWORD& Events) {
+  FDecoded.clear();
+  detail::DecodeMarked(FMarkState, Data, Size, FDecoded);
   // Counters tell a framing error from a parity error; without them the parity check setting
   // decides which one a marked byte most likely was.
   bool haveDelta = false;
   DWORD dFrame = 0, dParity = 0;
-  for (size_t i = 0; i < Size; ++i) {
-    unsigned char c = Data[i];
-    switch (FMarkState) {
-    case 0:
-      if (c == 0xFF) FMarkState = 1;
-      else Put(char(c), Events);
+  for (const detail::TMarkedItem& item : FDecoded) {
+    switch (item.Kind) {
+    case detail::TMarkedItem::Data:
+      Put(item.Byte, Events);
       break;
-    case 1:
-      if (c == 0xFF) {
-        Put(char(0xFF), Events);
-        FMarkState = 0;
-      } else if (c == 0) {
-        FMarkState = 2;
-      } else { // not a mark: the driver passed 0xFF unescaped
-        Put(char(0xFF), Events);
-        Put(char(c), Events);
-        FMarkState = 0;
-      }
+    case detail::TMarkedItem::Break:
+      FErrors |= CE_BREAK;
+      Events |= EV_BREAK;
       break;
-    default:
-      FMarkState = 0;
-      if (c == 0) {
-        FErrors |= CE_BREAK;
-        Events |= EV_BREAK;
-        break;
-      }
+    case detail::TMarkedItem::ErrorByte: {
       if (!haveDelta && FCountersOk) {
         TCommCounters now;
         if (FDevice->Counters(now) == 0) {
@@ -537,8 +590,9 @@ void TCommPort::Decode(const unsigned char* Data, size_t Size, DWORD& Events) {
       else err = (FDcb.Flags & DCB_fParity) ? CE_RXPARITY : CE_FRAME;
       FErrors |= err;
       Events |= EV_ERR;
-      Put((FDcb.Flags & DCB_fErrorChar) ? FDcb.ErrorChar : char(c), Events);
+      Put((FDcb.Flags & DCB_fErrorChar) ? FDcb.ErrorChar : item.Byte, Events);
       break;
+    }
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/comm/CommDevice.h"
+#include "platform/comm/CommPort_internal.h"
 #include "platform/rtl/Clock.h"
 
 class TCommPort {
@@ -78,6 +79,7 @@ private:
   DWORD Usable() const; // ERROR_SUCCESS when requests may start
   void Complete(OVERLAPPED* Ov, DWORD Error, DWORD Bytes);
   DWORD WaitFor(OVERLAPPED& Ov, DWORD* Done, std::unique_lock<std::mutex>& Lock);
+  void AwaitCompletion(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock);
   void Raise(DWORD Events);
   void MarkDead(DWORD Error);
   void ReadInput();
@@ -98,6 +100,10 @@ private:
   std::unique_ptr<TCommDevice> FDevice;
   std::thread FWorker;
   int FWake = -1; // eventfd: new work, settings, stop
+  // A thread waiting for a read takes the input itself when it arrives (saving the hand-over
+  // from the worker); FAssistWake wakes it when a request completes some other way.
+  int FAssistWake = -1;
+  bool FAssisting = false;
   mutable std::mutex FLock;
   std::condition_variable FDone;
 
@@ -111,6 +117,7 @@ private:
   std::vector<char> FRing;
   size_t FHead = 0, FCount = 0;
   int FMarkState = 0; // position inside a 0xFF 0x00 x mark of the driver
+  std::vector<detail::TMarkedItem> FDecoded; // scratch of Decode, kept to reuse its memory
   bool FRx80 = false; // EV_RX80FULL given for the present fill
 
   DWORD FErrors = 0; // CE_* since the last ClearCommError

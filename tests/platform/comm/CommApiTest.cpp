@@ -6,7 +6,7 @@
 #include "platform/comm/Comm.h"
 #include "platform/comm/CommDevice.h"
 #include "platform/rtl/Sync.h"
-#include "tests/platform/comm/PtyLine.h"
+#include "tests/support/PtyLine.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include "platform/comm/CommDevice_internal.h"
 #include "platform/comm/CommPort.h"
-#include "tests/platform/comm/PtyLine.h"
+#include "platform/comm/CommPort_internal.h"
+#include "tests/support/PtyLine.h"
 
 namespace {
 
@@ -479,6 +480,9 @@ TEST_F(PtyPort, ADeviceThatDisappearsEndsTheWaitOnceWithAnError) {
   EXPECT_EQ(Port->Read(&c, 1, &n, &ov), ERROR_ACCESS_DENIED);
   DWORD errors = 0;
   EXPECT_EQ(Port->ClearError(&errors, nullptr), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Port->Purge(PURGE_TXABORT | PURGE_RXABORT), ERROR_SUCCESS)
+      << "aborting needs no device";
+  EXPECT_EQ(Port->Purge(PURGE_RXCLEAR), ERROR_ACCESS_DENIED);
 }
 
 TEST_F(PtyPort, ModemCallsThatAPtyLacksAreIgnored) {
@@ -662,4 +666,36 @@ TEST_F(FakePort, HangupEndsAPendingWaitAndRead) {
   Fake->Hangup();
   EXPECT_EQ(Await(*Port, wov, n), ERROR_ACCESS_DENIED);
   EXPECT_EQ(Await(*Port, rov, n), ERROR_ACCESS_DENIED);
+}
+
+TEST(MarkedInput, DecodesDataErrorsAndBreaks) {
+  using Item = detail::TMarkedItem;
+  struct Case {
+    const char* Name;
+    std::string In;
+    std::string Want; // D<c> data, E<c> error byte, B break
+    int State;        // left over for the next chunk
+  } cases[] = {
+      {"plain", "ab", "DaDb", 0},
+      {"escaped FF", "\xFF\xFF", "D\xFF", 0},
+      {"error byte", std::string("\xFF\x00x", 3), "Ex", 0},
+      {"break", std::string("\xFF\x00\x00", 3), "B", 0},
+      {"unescaped FF passes", "\xFFz", "D\xFF" "Dz", 0},
+      {"dangling FF waits", "a\xFF", "Da", 1},
+      {"dangling mark waits", std::string("\xFF\x00", 2), "", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<Item> out;
+    int state = 0;
+    detail::DecodeMarked(state, reinterpret_cast<const unsigned char*>(c.In.data()), c.In.size(),
+                         out);
+    std::string got;
+    for (const Item& i : out) {
+      got += i.Kind == Item::Data ? 'D' : i.Kind == Item::ErrorByte ? 'E' : 'B';
+      if (i.Kind != Item::Break) got += i.Byte;
+    }
+    EXPECT_EQ(got, c.Want);
+    EXPECT_EQ(state, c.State);
+  }
 }

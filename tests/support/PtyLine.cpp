@@ -1,4 +1,4 @@
-#include "tests/platform/comm/PtyLine.h"
+#include "tests/support/PtyLine.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
-// A pseudo-terminal pair for the serial tests: the port opens the slave by its path, the test
-// plays the device on the master and reads the settings the port applied.
+// A pseudo-terminal pair for serial-line tests: the code under test opens the slave by its
+// path; the test plays the device on the master and reads the settings that were applied.
 
 #include <string>
 

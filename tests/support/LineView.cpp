@@ -4,7 +4,7 @@
 #include <asm/termios.h>
 #include <stdexcept>
 
-#include "tests/platform/comm/PtyLine.h"
+#include "tests/support/PtyLine.h"
 
 extern "C" int ioctl(int Fd, unsigned long Request, ...) noexcept;
 
