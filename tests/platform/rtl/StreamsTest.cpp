@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include <functional>
+#include <memory>
+
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Streams_internal.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// A stream that takes or gives at most Limit bytes in all, the way a full disk or a truncated
+// file does.
+class TLimitedStream : public TStream {
+public:
+  explicit TLimitedStream(Integer Limit) : FLimit(Limit) {}
+  Integer Read(void* Buffer, Integer Count) override {
+    Integer n = std::min(Count, FLimit);
+    std::memset(Buffer, 'r', size_t(n));
+    FLimit -= n;
+    return n;
+  }
+  Integer Write(const void*, Integer Count) override {
+    Integer n = std::min(Count, FLimit);
+    FLimit -= n;
+    return n;
+  }
+  Int64 Seek(Int64, TSeekOrigin) override { return 0; }
+
+private:
+  Integer FLimit;
+};
+
+} // namespace
+
+TEST(Streams, ShortReadsAndWritesRaise) {
+  char buf[16];
+  TLimitedStream r(10);
+  r.ReadBuffer(buf, 6);
+  try {
+    r.ReadBuffer(buf, 6);
+    FAIL() << "a short read passed";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Stream read error");
+  }
+  TLimitedStream w(10);
+  w.WriteBuffer(buf, 10);
+  try {
+    w.WriteBuffer(buf, 1);
+    FAIL() << "a short write passed";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), "Stream write error");
+  }
+  TMemoryStream m;
+  m.WriteBuffer("abc", 3);
+  m.SetPosition(1);
+  EXPECT_THROW(m.ReadBuffer(buf, 3), EReadError);
+}
+
+// Every stream kind behaves the same for seeking, sizing and copying.
+TEST(Streams, SeekSizeAndCopyAgreeAcrossKinds) {
+  TempDir dir;
+  std::vector<std::pair<const char*, std::function<std::unique_ptr<TStream>()>>> kinds = {
+      {"memory", [] { return std::make_unique<TMemoryStream>(); }},
+      {"string", [] { return std::make_unique<TStringStream>(); }},
+      {"file", [&] { return std::make_unique<TFileStream>(dir.File("s.bin"), fmCreate); }},
+  };
+  for (auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    auto s = make();
+    s->WriteBuffer("0123456789", 10);
+    EXPECT_EQ(s->Size(), 10);
+    EXPECT_EQ(s->Seek(Int64(-3), soEnd), 7);
+    EXPECT_EQ(s->Seek(Int64(-2), soFromCurrent), 5);
+    char c;
+    s->ReadBuffer(&c, 1);
+    EXPECT_EQ(c, '5');
+    EXPECT_EQ(s->Seek(Int64(2), soFromBeginning), 2);
+    s->SetSize(4);
+    EXPECT_EQ(s->Size(), 4);
+    EXPECT_EQ(s->Position(), 2);
+
+    TMemoryStream copy;
+    EXPECT_EQ(copy.CopyFrom(s.get(), 0), 4);
+    EXPECT_EQ(std::string(static_cast<char*>(copy.Memory()), 4), "0123");
+    s->SetPosition(3);
+    EXPECT_THROW(copy.CopyFrom(s.get(), 2), EReadError);
+  }
+}
+
+TEST(Streams, FileStreamOpenFailuresCarryTheSystemMessage) {
+  TempDir dir;
+  struct Case {
+    const char* Name;
+    AnsiString File;
+    Word Mode;
+    bool Create;
+    const char* Contains;
+  } cases[] = {
+      {"missing", dir.File("none.txt"), fmOpenRead, false, "No such file or directory"},
+      {"directory", dir.Path(), fmOpenRead, false, "Is a directory"},
+      {"create in missing dir", dir.File("no/such.txt"), fmCreate, true, "No such file"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      TFileStream f(c.File, c.Mode);
+      ADD_FAILURE() << "opened";
+    } catch (const EFCreateError& e) {
+      EXPECT_TRUE(c.Create);
+      EXPECT_NE(e.Message().find(c.Contains), std::string::npos) << e.Message();
+    } catch (const EFOpenError& e) {
+      EXPECT_FALSE(c.Create);
+      EXPECT_NE(e.Message().find("Cannot open file \"" + c.File + "\""), std::string::npos);
+      EXPECT_NE(e.Message().find(c.Contains), std::string::npos) << e.Message();
+    }
+  }
+}
+
+TEST(Streams, MemoryAndStringStreamsKeepTheirData) {
+  TempDir dir;
+  AnsiString name = dir.File("Sayaç.bin"); // a Turkish file name reaches the disk as UTF-8
+  name = Utf8ToCp1254(name);
+  TMemoryStream m;
+  m.WriteBuffer("\0\1\2", 3);
+  m.SetPosition(6);
+  m.WriteBuffer("x", 1); // past the end: the gap reads as zeros
+  m.SaveToFile(name);
+  EXPECT_EQ(ReadFileBytes(dir.File("Sayaç.bin")), std::string("\0\1\2\0\0\0x", 7));
+  TMemoryStream back;
+  back.LoadFromFile(name);
+  EXPECT_EQ(back.Size(), 7);
+  EXPECT_EQ(back.Position(), 0);
+
+  TStringStream s("hello world");
+  s.SetPosition(6);
+  EXPECT_EQ(s.ReadString(99), "world");
+  s.SetPosition(5);
+  s.WriteString("!");
+  EXPECT_EQ(s.DataString(), "hello!");
+}
+
+TEST(Streams, ResourceStreamsReadRegisteredBytesOnly) {
+  static const char bytes[] = "GIF89a";
+  RegisterResource("TESTPIC", "GIF", std::string_view(bytes, 6));
+  TResourceStream r(nullptr, "TestPic", "gif");
+  EXPECT_EQ(r.Size(), 6);
+  char c[6];
+  r.ReadBuffer(c, 6);
+  EXPECT_EQ(std::string(c, 6), "GIF89a");
+  EXPECT_THROW(r.WriteBuffer("x", 1), EStreamError);
+  try {
+    TResourceStream missing(nullptr, "NOPE", "GIF");
+    FAIL();
+  } catch (const EResNotFound& e) {
+    EXPECT_EQ(e.Message(), "Resource NOPE not found");
+  }
+}
+
+TEST(FileHelpers, ExistRenameDeleteAndForceDirectories) {
+  TempDir dir;
+  AnsiString deep = dir.Path() + "\\a\\b\\c"; // program paths use backslashes
+  EXPECT_TRUE(ForceDirectories(deep));
+  EXPECT_TRUE(DirectoryExists(dir.File("a/b/c")));
+  EXPECT_FALSE(FileExists(dir.File("a/b/c")));
+  WriteFileBytes(dir.File("x"), "1");
+  WriteFileBytes(dir.File("y"), "2");
+  EXPECT_TRUE(FileExists(dir.File("x")));
+  EXPECT_FALSE(RenameFile(dir.File("x"), dir.File("y"))) << "rename over an existing file";
+  EXPECT_EQ(ReadFileBytes(dir.File("y")), "2");
+  EXPECT_TRUE(RenameFile(dir.File("x"), dir.File("z")));
+  EXPECT_TRUE(DeleteFile(dir.File("z")));
+  EXPECT_FALSE(DeleteFile(dir.File("z")));
+  WriteFileBytes(dir.File("plain"), "");
+  EXPECT_FALSE(ForceDirectories(dir.File("plain/sub")));
+  EXPECT_THROW(ForceDirectories(""), EInOutError);
+  EXPECT_FALSE(GetCurrentDir().empty());
+  EXPECT_NE(ParamStr(0).find("test_rtl"), std::string::npos);
+  EXPECT_TRUE(FileExists(ParamStr(0)));
+}
+
+TEST(AtomicWrite, InterruptedBeforeRenameKeepsTheOldContent) {
+  TempDir dir;
+  AnsiString f = dir.File("store");
+  AtomicWriteFile(f, "old content");
+  ::chmod(dir.File("store").c_str(), 0640);
+  detail::AtomicWriteBeforeRename = [](const std::string&) { throw EAbort("power cut"); };
+  EXPECT_THROW(AtomicWriteFile(f, "new"), EAbort);
+  detail::AtomicWriteBeforeRename = nullptr;
+  EXPECT_EQ(ReadFileBytes(f), "old content");
+  AtomicWriteFile(f, "new");
+  EXPECT_EQ(ReadFileBytes(f), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replacement lost the file's permissions";
+  // Nothing but the file itself is left in the directory.
+  std::string listing;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+    listing += e.path().filename().string() + " ";
+  EXPECT_EQ(listing, "store ");
+  EXPECT_THROW(AtomicWriteFile(dir.File("missing/dir/file"), "x"), EFCreateError);
+}
