@@ -189,15 +189,8 @@ const TLocaleTable& EnglishTable() {
   return t;
 }
 
-LCID LocaleFromEnvironment() {
-  const char* lang = std::getenv("LANG");
-  if (lang && (lang[0] == 'e' || lang[0] == 'E') && (lang[1] == 'n' || lang[1] == 'N'))
-    return LANG_ENGLISH_US;
-  return LANG_TURKISH_TR;
-}
-
 LCID& ThreadLocaleRef() {
-  static LCID id = LocaleFromEnvironment();
+  static LCID id = LocaleFromLang(std::getenv("LANG"));
   return id;
 }
 
@@ -241,6 +234,12 @@ TFormatSettings InitialSettings() {
 TFormatSettings FormatSettings = InitialSettings();
 
 LCID GetThreadLocale() { return ThreadLocaleRef(); }
+
+LCID LocaleFromLang(const char* Lang) {
+  if (Lang && (Lang[0] == 'e' || Lang[0] == 'E') && (Lang[1] == 'n' || Lang[1] == 'N'))
+    return LANG_ENGLISH_US;
+  return LANG_TURKISH_TR;
+}
 
 bool IsKnownLocale(LCID Locale) {
   return Locale == LANG_TURKISH_TR || Locale == LANG_ENGLISH_US;

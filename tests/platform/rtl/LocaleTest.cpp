@@ -65,6 +65,22 @@ TEST(Locale, UnknownIdFallsBackToTheThreadLocale) {
   EXPECT_FALSE(SetThreadLocale(1));
 }
 
+TEST(Locale, LangChoosesTheTable) {
+  struct Case {
+    const char* Lang;
+    LCID Want;
+  };
+  const Case cases[] = {{nullptr, LANG_TURKISH_TR},       {"", LANG_TURKISH_TR},
+                        {"tr_TR.UTF-8", LANG_TURKISH_TR}, {"en_US.UTF-8", LANG_ENGLISH_US},
+                        {"en", LANG_ENGLISH_US},          {"EN_GB", LANG_ENGLISH_US},
+                        {"C.UTF-8", LANG_TURKISH_TR},     {"de_DE", LANG_TURKISH_TR},
+                        {"e", LANG_TURKISH_TR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lang ? c.Lang : "(unset)");
+    EXPECT_EQ(LocaleFromLang(c.Lang), c.Want);
+  }
+}
+
 TEST(Locale, GetLocaleInfoBufferRules) {
   char buf[16];
   EXPECT_EQ(GetLocaleInfo(LANG_TURKISH_TR, LOCALE_SSHORTDATE, nullptr, 0), 11); // with the NUL
