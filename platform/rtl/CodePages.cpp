@@ -98,6 +98,13 @@ const std::vector<std::pair<char16_t, uint16_t>>& ReverseOf(TPage& P) {
     r.erase(std::unique(r.begin(), r.end(),
                         [](const auto& a, const auto& b) { return a.first == b.first; }),
             r.end());
+    // Big5 has two characters twice (as radicals and as ideographs); Windows writes the
+    // ideograph's sequence.
+    if (P.Id == 950)
+      for (auto& e : r) {
+        if (e.first == 0x5341) e.second = 0xA451;
+        if (e.first == 0x5345) e.second = 0xA4CA;
+      }
   });
   return P.Reverse;
 }

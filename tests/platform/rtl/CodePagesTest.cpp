@@ -56,6 +56,7 @@ TEST(CodePages, AnchorCharactersOfEveryPage) {
       {932, "\x93\xFA\x96\x7B" "a\xB1", u"\u65E5\u672Ca\uFF71"},
       {949, "\xC7\xD1", u"\uD55C"},
       {950, "\xA4\xA4", u"\u4E2D"},
+      {950, "\xA4\x51\xA4\xCA", u"\u5341\u5345"}, // written as ideographs, not as radicals
       {CP_UTF8, "\xC4\x9F\xF0\x9F\x98\x80", u"\u011F\U0001F600"},
   };
   for (const auto& c : cases) {
