@@ -3,6 +3,7 @@
 // decoding. The first byte picks the reader; the rest is the text. Only the documented
 // exceptions may come out.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         (void)FormatFloat(text, v, s);
       (void)FormatCurr(text, Currency::FromRaw(-123456789), s);
       break;
-    case 3: (void)FormatDateTime(text, 46372.58865, s); break;
+    case 3:
+      for (TDateTime d : {46372.58865, -1.25, NullDate, 3e6, double(NAN)})
+        (void)FormatDateTime(text, d, s);
+      break;
     case 4:
       for (UINT page : {874u, 932u, 949u, 950u, 1250u, 1254u, 1258u, CP_UTF8}) {
         WideString w = StringToWide(text, page);

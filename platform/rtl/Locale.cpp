@@ -189,15 +189,8 @@ const TLocaleTable& EnglishTable() {
   return t;
 }
 
-LCID LocaleFromEnvironment() {
-  const char* lang = std::getenv("LANG");
-  if (lang && (lang[0] == 'e' || lang[0] == 'E') && (lang[1] == 'n' || lang[1] == 'N'))
-    return LANG_ENGLISH_US;
-  return LANG_TURKISH_TR;
-}
-
 LCID& ThreadLocaleRef() {
-  static LCID id = LocaleFromEnvironment();
+  static LCID id = LocaleFromLang(std::getenv("LANG"));
   return id;
 }
 
@@ -241,6 +234,12 @@ TFormatSettings InitialSettings() {
 TFormatSettings FormatSettings = InitialSettings();
 
 LCID GetThreadLocale() { return ThreadLocaleRef(); }
+
+LCID LocaleFromLang(const char* Lang) {
+  if (Lang && (Lang[0] == 'e' || Lang[0] == 'E') && (Lang[1] == 'n' || Lang[1] == 'N'))
+    return LANG_ENGLISH_US;
+  return LANG_TURKISH_TR;
+}
 
 bool IsKnownLocale(LCID Locale) {
   return Locale == LANG_TURKISH_TR || Locale == LANG_ENGLISH_US;
@@ -317,6 +316,21 @@ AnsiString WindowsPictureToFormat(const AnsiString& Picture) {
   return out;
 }
 
+// The locale's date picture with its era letters removed (outside quotes); everything else as
+// the locale writes it.
+static AnsiString TranslateDateFormat(const AnsiString& Picture) {
+  AnsiString out;
+  bool quoted = false;
+  for (char c : Picture) {
+    if (c == '\'') quoted = !quoted;
+    if (!quoted && c == 'g') continue;
+    out += c;
+  }
+  // An era followed by a blank leaves the blank at the start.
+  while (!out.empty() && out[0] == ' ') out.erase(0, 1);
+  return out;
+}
+
 void GetLocaleFormatSettings(LCID Locale, TFormatSettings& S) {
   const TLocaleTable& t = TableOf(Locale);
   auto str = [&](LCTYPE type) {
@@ -336,12 +350,17 @@ void GetLocaleFormatSettings(LCID Locale, TFormatSettings& S) {
   S.DateSeparator = chr(LOCALE_SDATE, '/');
   S.TimeSeparator = chr(LOCALE_STIME, ':');
   S.ListSeparator = chr(LOCALE_SLIST, ',');
-  S.ShortDateFormat = WindowsPictureToFormat(str(LOCALE_SSHORTDATE));
-  S.LongDateFormat = WindowsPictureToFormat(str(LOCALE_SLONGDATE));
+  // As the class library fills the record: the date pictures keep the locale's letters ("MM" for
+  // the month: callers scan them for 'M' and 'd'), only era letters go; the time formats are
+  // built from the hour's leading zero and the 12/24-hour flag.
+  S.ShortDateFormat = TranslateDateFormat(str(LOCALE_SSHORTDATE));
+  S.LongDateFormat = TranslateDateFormat(str(LOCALE_SLONGDATE));
   S.TimeAMString = str(LOCALE_S1159);
   S.TimePMString = str(LOCALE_S2359);
-  S.ShortTimeFormat = WindowsPictureToFormat(str(LOCALE_SSHORTTIME));
-  S.LongTimeFormat = WindowsPictureToFormat(str(LOCALE_STIMEFORMAT));
+  const AnsiString hour = ToInt(t.Find(LOCALE_ITLZERO), 0) ? "hh" : "h";
+  const AnsiString marker = ToInt(t.Find(LOCALE_ITIME), 0) == 0 ? " AMPM" : "";
+  S.ShortTimeFormat = hour + ":mm" + marker;
+  S.LongTimeFormat = hour + ":mm:ss" + marker;
   for (int m = 0; m < 12; ++m) {
     S.ShortMonthNames[m] = str(LOCALE_SABBREVMONTHNAME1 + LCTYPE(m));
     S.LongMonthNames[m] = str(LOCALE_SMONTHNAME1 + LCTYPE(m));

@@ -65,7 +65,9 @@ struct TFormatSettings {
   char DateSeparator = '/';
   char TimeSeparator = ':';
   char ListSeparator = ',';
-  AnsiString ShortDateFormat; // class-library tokens
+  // Class-library pictures. The date ones keep the locale's letters ("dd.MM.yyyy", "M/d/yyyy");
+  // the time ones are "hh:mm:ss" or "h:mm:ss AMPM" style.
+  AnsiString ShortDateFormat;
   AnsiString LongDateFormat;
   AnsiString TimeAMString;
   AnsiString TimePMString;
@@ -92,6 +94,8 @@ void GetLocaleFormatSettings(LCID Locale, TFormatSettings& Settings);
 
 // The locale in force: LANG starting with "en" gives en-US; anything else, or no LANG, tr-TR.
 LCID GetThreadLocale();
+// The rule above for one LANG value (null: unset).
+LCID LocaleFromLang(const char* Lang);
 // Switches the thread locale (for tests and the settings dialogs); false for an id without a
 // table. FormatSettings is not touched: LocaleChanged() reloads it.
 bool SetThreadLocale(LCID Locale);

@@ -56,6 +56,7 @@ TEST(CodePages, AnchorCharactersOfEveryPage) {
       {932, "\x93\xFA\x96\x7B" "a\xB1", u"\u65E5\u672Ca\uFF71"},
       {949, "\xC7\xD1", u"\uD55C"},
       {950, "\xA4\xA4", u"\u4E2D"},
+      {950, "\xA4\x51\xA4\xCA", u"\u5341\u5345"}, // written as ideographs, not as radicals
       {CP_UTF8, "\xC4\x9F\xF0\x9F\x98\x80", u"\u011F\U0001F600"},
   };
   for (const auto& c : cases) {
@@ -152,9 +153,9 @@ TEST(CodePages, SystemAnswersAndHelpers) {
   EXPECT_TRUE(IsDBCSLeadByteEx(932, 0x81));
   EXPECT_FALSE(IsDBCSLeadByteEx(932, 0xB1)); // half-width katakana: a single byte
   EXPECT_FALSE(IsDBCSLeadByteEx(1254, 0x81));
-  EXPECT_EQ(GetDefFontCharSet(), TURKISH_CHARSET);
-  EXPECT_EQ(CharSetToCodePage(SHIFTJIS_CHARSET), 932u);
-  EXPECT_EQ(CharSetToCodePage(DEFAULT_CHARSET), 1254u);
+  EXPECT_EQ(GetDefFontCharSet(), 162);
+  EXPECT_EQ(CharSetToCodePage(128), 932u); // Shift-JIS
+  EXPECT_EQ(CharSetToCodePage(1), 1254u);   // default set
   EXPECT_TRUE(IsValidCodePage(950));
   EXPECT_FALSE(IsValidCodePage(437));
   EXPECT_EQ(AnsiToWide("Sayaç"_a), u"Sayaç");

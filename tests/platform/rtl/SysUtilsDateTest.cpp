@@ -157,6 +157,8 @@ TEST(FormatDateTime, ShortcutsOmitAZeroTime) {
   EXPECT_EQ(DateTimeToStr(EncodeDate(2000, 2, 29) + 0.5), "29.02.2000 12:00:00");
   EXPECT_EQ(TimeToStr(0.75), "18:00:00");
   EXPECT_EQ(DateTimeToStr(-1.25), "29.12.1899 06:00:00");
+  // Outside the calendar every field is zero and there is no day or month name.
+  EXPECT_EQ(FormatDateTime("dd.mm.yyyy dddd mmmm|", NullDate), "00.00.0000  |");
 }
 
 // Parsing rules of the header, as a table per locale. Current year under the manual clock: 2025.

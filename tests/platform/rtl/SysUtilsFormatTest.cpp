@@ -287,7 +287,7 @@ TEST(Format, BadFormatsAndArgumentsRaise) {
       {"%d", {s}},        {"%s", {1}},         {"%f", {1}},    {"%x", {1.5}},
       {"%d", {}},         {"%d %d", {1}},      {"%", {1}},     {"%5", {1}},
       {"%z", {1}},        {"%.f", {1.0}},      {"%*d", {"a", 1}}, {"%2:d", {1}},
-      {"%p", {1}},        {"%99999999d", {1}},
+      {"%p", {1}},        {"%99999999d", {1}},  {"%*d", {2000000000, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Fmt);
@@ -298,5 +298,37 @@ TEST(Format, BadFormatsAndArgumentsRaise) {
     Format("%d", {s});
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "Format '%d' invalid or incompatible with argument");
+  }
+}
+
+// The digits of every output form come from one decimal conversion; with random values (no
+// exact ties) its 15 and 17 significant digits must equal the C library's correctly rounded ones.
+TEST(FloatToStrF, DigitsAgreeWithTheCLibrary) {
+  TFormatSettings dot;
+  dot.DecimalSeparator = '.';
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  for (int i = 0; i < 20000; ++i) {
+    const double x = mantissa(rng) * std::pow(10.0, exponent(rng)) * (i % 2 ? -1 : 1);
+    for (int precision : {15, 17}) {
+      // An exact tie (the value's full expansion ends in 5 right after the kept digits) rounds
+      // away from zero here and to even in the C library: skip those.
+      char full[96];
+      std::snprintf(full, sizeof full, "%.60E", x);
+      const std::string f = full;
+      const std::string tail = f.substr(size_t(precision + 1 + (x < 0)), f.find('E') -
+                                                                        size_t(precision + 1 + (x < 0)));
+      if (tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string::npos) continue;
+      char want[64];
+      std::snprintf(want, sizeof want, "%.*E", precision - 1, x);
+      const AnsiString got = FloatToStrF(x, ffExponent, precision, 2, dot);
+      // Same mantissa text; exponents compared as numbers ("E+05" against "E+05"/"E+005").
+      const std::string w = want;
+      const size_t we = w.find('E'), ge = got.find('E');
+      ASSERT_NE(ge, AnsiString::npos) << got;
+      ASSERT_EQ(got.substr(0, ge), w.substr(0, we)) << x;
+      ASSERT_EQ(std::atoi(got.c_str() + ge + 1), std::atoi(w.c_str() + we + 1)) << x;
+    }
   }
 }
