@@ -226,23 +226,23 @@ bool IsDBCSLeadByteEx(UINT CodePage, Byte TestChar) {
   TPage* p = FindPage(CodePage);
   return p && TestChar >= 0x80 && p->High[TestChar - 0x80] == 0 && p->IsLead(TestChar);
 }
-Byte GetDefFontCharSet() { return TURKISH_CHARSET; }
+Byte GetDefFontCharSet() { return 162; }
 
 UINT CharSetToCodePage(Byte CharSet) {
   switch (CharSet) {
-  case ANSI_CHARSET: return 1252;
-  case SHIFTJIS_CHARSET: return 932;
-  case HANGEUL_CHARSET: return 949;
-  case CHINESEBIG5_CHARSET: return 950;
-  case GREEK_CHARSET: return 1253;
-  case TURKISH_CHARSET: return 1254;
-  case VIETNAMESE_CHARSET: return 1258;
-  case HEBREW_CHARSET: return 1255;
-  case ARABIC_CHARSET: return 1256;
-  case BALTIC_CHARSET: return 1257;
-  case RUSSIAN_CHARSET: return 1251;
-  case THAI_CHARSET: return 874;
-  case EASTEUROPE_CHARSET: return 1250;
+  case 0: return 1252;   // ANSI
+  case 128: return 932;  // Shift-JIS
+  case 129: return 949;  // Hangeul
+  case 136: return 950;  // Chinese Big5
+  case 161: return 1253; // Greek
+  case 162: return 1254; // Turkish
+  case 163: return 1258; // Vietnamese
+  case 177: return 1255; // Hebrew
+  case 178: return 1256; // Arabic
+  case 186: return 1257; // Baltic
+  case 204: return 1251; // Russian
+  case 222: return 874;  // Thai
+  case 238: return 1250; // East Europe
   default: return GetACP();
   }
 }

@@ -27,31 +27,16 @@ constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_INVALID_FLAGS = 1004;
 constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
 
-constexpr Byte ANSI_CHARSET = 0;
-constexpr Byte DEFAULT_CHARSET = 1;
-constexpr Byte SYMBOL_CHARSET = 2;
-constexpr Byte SHIFTJIS_CHARSET = 128;
-constexpr Byte HANGEUL_CHARSET = 129;
-constexpr Byte GB2312_CHARSET = 134;
-constexpr Byte CHINESEBIG5_CHARSET = 136;
-constexpr Byte GREEK_CHARSET = 161;
-constexpr Byte TURKISH_CHARSET = 162;
-constexpr Byte VIETNAMESE_CHARSET = 163;
-constexpr Byte HEBREW_CHARSET = 177;
-constexpr Byte ARABIC_CHARSET = 178;
-constexpr Byte BALTIC_CHARSET = 186;
-constexpr Byte RUSSIAN_CHARSET = 204;
-constexpr Byte THAI_CHARSET = 222;
-constexpr Byte EASTEUROPE_CHARSET = 238;
-
 UINT GetACP(); // 1254
 UINT GetOEMCP();
 bool IsValidCodePage(UINT CodePage);
 bool IsDBCSLeadByte(Byte TestChar); // of the ANSI page: always false
 bool IsDBCSLeadByteEx(UINT CodePage, Byte TestChar);
-Byte GetDefFontCharSet(); // TURKISH_CHARSET
-// The code page of a font character set (TURKISH_CHARSET -> 1254, SHIFTJIS_CHARSET -> 932, ...);
-// DEFAULT_CHARSET and unknown sets give the ANSI page.
+// Font character sets are Byte values with the Windows numbering; their named constants belong to
+// the drawing layer.
+Byte GetDefFontCharSet(); // 162, the Turkish set
+// The code page of a font character set (162 Turkish -> 1254, 128 Shift-JIS -> 932, ...); 1
+// (default) and unknown sets give the ANSI page.
 UINT CharSetToCodePage(Byte CharSet);
 
 // Windows contracts. Source length -1: NUL-terminated, the NUL converted too and counted.

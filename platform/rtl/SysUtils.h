@@ -193,6 +193,7 @@ struct TVarRec {
 // (strings and chars; precision = maximum length), p (pointer); "%%" is a percent sign. A
 // malformed specifier, a missing argument or an argument of the wrong kind raises EConvertError.
 // The format is the caller's own text: never pass user or device text as Fmt.
+// Arguments go in braces: Format("%d: %s", {Count, Name}).
 AnsiString Format(const AnsiString& Fmt, std::initializer_list<TVarRec> Args);
 AnsiString Format(const AnsiString& Fmt, std::initializer_list<TVarRec> Args,
                   const TFormatSettings& Settings);
@@ -240,7 +241,8 @@ void DateTimeToSystemTime(TDateTime DateTime, SYSTEMTIME& SystemTime);
 TDateTime SystemTimeToDateTime(const SYSTEMTIME& SystemTime); // EConvertError when invalid
 
 // Class-library tokens: c, d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes right after an
-// hour), yy yyyy, h hh (12-hour when an am/pm token is present), n nn, s ss, z zzz, t tt, am/pm,
+// hour), yy yyyy, e ee (year of the era; the calendar is Gregorian, so era names g/gg are not
+// written), h hh (12-hour when an am/pm token is present), n nn, s ss, z zzz, t tt, am/pm,
 // a/p, ampm, / and : (locale separators), "text" and 'text'. Other characters are copied.
 AnsiString FormatDateTime(const AnsiString& Format, TDateTime DateTime);
 AnsiString FormatDateTime(const AnsiString& Format, TDateTime DateTime,

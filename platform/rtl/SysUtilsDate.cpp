@@ -73,7 +73,7 @@ TDateParts PartsOf(TDateTime V) {
   p.Min = n;
   p.Sec = s;
   p.MSec = z;
-  p.DayOfWeek = DayOfWeek(V);
+  p.DayOfWeek = DayOfWeek(V); // 0 outside the calendar: no day name
   return p;
 }
 
@@ -160,8 +160,10 @@ void FormatInto(AnsiString& Out, const AnsiString& F, const TDateParts& P, TDate
     case 'd': {
       int n = run('d');
       if (n == 1 || n == 2) AppendNumber(Out, P.Day, n);
-      else if (n == 3) Out += S.ShortDayNames[P.DayOfWeek - 1];
-      else if (n == 4) Out += S.LongDayNames[P.DayOfWeek - 1];
+      else if (n == 3 || n == 4) {
+        if (P.DayOfWeek >= 1)
+          Out += (n == 3 ? S.ShortDayNames : S.LongDayNames)[P.DayOfWeek - 1];
+      }
       else if (n == 5) FormatInto(Out, S.ShortDateFormat, P, V, S, Depth + 1);
       else {
         FormatInto(Out, S.LongDateFormat, P, V, S, Depth + 1);
@@ -188,6 +190,13 @@ void FormatInto(AnsiString& Out, const AnsiString& F, const TDateParts& P, TDate
       int n = run('y');
       if (n <= 2) AppendNumber(Out, P.Year % 100, 2);
       else AppendNumber(Out, P.Year, 4);
+      p += n;
+      break;
+    }
+    case 'g': p += run('g'); break; // era name: none for the Gregorian calendar
+    case 'e': { // year of the era: the Gregorian year, "ee" at least two digits
+      int n = run('e');
+      AppendNumber(Out, P.Year, n >= 2 ? 2 : 1);
       p += n;
       break;
     }

@@ -761,6 +761,7 @@ AnsiString Format(const AnsiString& Fmt, const TVarRec* Args, int Count,
         if (next >= Count) NoArgument(Fmt);
         if (Args[next].VType != TVarRec::vtInteger) FormatError(Fmt);
         V = Args[next++].VInteger;
+        if (V > 1000000 || V < -1000000) FormatError(Fmt); // no text is that wide
         return true;
       }
       if (i >= n || Fmt[i] < '0' || Fmt[i] > '9') return false;

@@ -185,6 +185,11 @@ class TObject;
 struct TClassInfo;
 struct TTypeTable; // published properties, methods and fields; defined by platform/classes
 using TClass = const TClassInfo*;
+namespace detail {
+// Holder of a class's published table (platform/classes); a friend of every class so that the
+// table may name private and protected accessors.
+template <class Cls> struct PublishedAccess;
+} // namespace detail
 
 struct TClassInfo {
   const char* Name;
@@ -207,6 +212,7 @@ public:                                                                         
   static const TClassInfo ClassInfoData;                                                           \
   static TClass StaticClass() { return &Cls::ClassInfoData; }                                     \
   TClass ClassType() const override { return &Cls::ClassInfoData; }                               \
+  friend struct detail::PublishedAccess<Cls>;                                                      \
                                                                                                    \
 private:
 

@@ -152,9 +152,9 @@ TEST(CodePages, SystemAnswersAndHelpers) {
   EXPECT_TRUE(IsDBCSLeadByteEx(932, 0x81));
   EXPECT_FALSE(IsDBCSLeadByteEx(932, 0xB1)); // half-width katakana: a single byte
   EXPECT_FALSE(IsDBCSLeadByteEx(1254, 0x81));
-  EXPECT_EQ(GetDefFontCharSet(), TURKISH_CHARSET);
-  EXPECT_EQ(CharSetToCodePage(SHIFTJIS_CHARSET), 932u);
-  EXPECT_EQ(CharSetToCodePage(DEFAULT_CHARSET), 1254u);
+  EXPECT_EQ(GetDefFontCharSet(), 162);
+  EXPECT_EQ(CharSetToCodePage(128), 932u); // Shift-JIS
+  EXPECT_EQ(CharSetToCodePage(1), 1254u);   // default set
   EXPECT_TRUE(IsValidCodePage(950));
   EXPECT_FALSE(IsValidCodePage(437));
   EXPECT_EQ(AnsiToWide("Sayaç"_a), u"Sayaç");

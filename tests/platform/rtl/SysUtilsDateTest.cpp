@@ -119,6 +119,8 @@ TEST(FormatDateTime, TokensInBothLocales) {
   const Case cases[] = {
       {"d/m/yy", v, "5.3.26", "5/3/26"},
       {"dd.mm.yyyy", v, "05.03.2026", "05.03.2026"},
+      {"e ee", EncodeDate(7, 1, 1), "7 07", "7 07"},
+      {"gg yyyy", v, " 2026", " 2026"},
       {"ddd dddd", v, "Per Perşembe"_a, "Thu Thursday"},
       {"mmm mmmm", v, "Mar Mart", "Mar March"},
       {"ddddd", v, "05.03.2026", "3/5/2026"},
@@ -155,6 +157,8 @@ TEST(FormatDateTime, ShortcutsOmitAZeroTime) {
   EXPECT_EQ(DateTimeToStr(EncodeDate(2000, 2, 29) + 0.5), "29.02.2000 12:00:00");
   EXPECT_EQ(TimeToStr(0.75), "18:00:00");
   EXPECT_EQ(DateTimeToStr(-1.25), "29.12.1899 06:00:00");
+  // Outside the calendar every field is zero and there is no day or month name.
+  EXPECT_EQ(FormatDateTime("dd.mm.yyyy dddd mmmm|", NullDate), "00.00.0000  |");
 }
 
 // Parsing rules of the header, as a table per locale. Current year under the manual clock: 2025.

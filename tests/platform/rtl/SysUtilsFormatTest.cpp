@@ -97,6 +97,9 @@ TEST(FormatFloat, PicturesInTurkish) {
       {"optional decimals none", FormatFloat("0.##", 2), "2"},
       {"min decimals", FormatFloat("0.0#", 2), "2,0"},
       {"leading zeros", FormatFloat("000", 7), "007"},
+      {"leading zeros negative", FormatFloat("000.0", -1.0), "-001,0"},
+      {"energy readout", FormatFloat("00000.000", 12.3456), "00012,346"},
+      {"readout past its places", FormatFloat("000.0", 1000.0), "1000,0"},
       {"hash only zero", FormatFloat("#", 0), ""},
       {"hash only", FormatFloat("#.##", 0.5), ",5"},
       {"more digits than places", FormatFloat("0", 123456), "123456"},
@@ -114,6 +117,10 @@ TEST(FormatFloat, PicturesInTurkish) {
       {"three sections negative", FormatFloat("0.00;(0.00);'sıfır'"_a, -3.5), "(3,50)"},
       {"three sections zero", FormatFloat("0.00;(0.00);'sıfır'"_a, 0), "sıfır"_a},
       {"empty negative section uses the first", FormatFloat("0.0;;'-'", -2), "-2,0"},
+      {"currency display positive", FormatFloat(",0.00 TL;-,0.00 TL", 1234.5), "1.234,50 TL"},
+      {"currency display negative", FormatFloat(",0.00 TL;-,0.00 TL", -1234.5), "-1.234,50 TL"},
+      {"currency display zero", FormatFloat(",0.00 TL;-,0.00 TL", 0), "0,00 TL"},
+      {"quoted separators in a symbol", FormatFloat(",0.00 'K.D.V';-,0.00", 5), "5,00 K.D.V"},
       {"semicolon quoted", FormatFloat("0' ; '", 5), "5 ; "},
   });
 }
@@ -280,7 +287,7 @@ TEST(Format, BadFormatsAndArgumentsRaise) {
       {"%d", {s}},        {"%s", {1}},         {"%f", {1}},    {"%x", {1.5}},
       {"%d", {}},         {"%d %d", {1}},      {"%", {1}},     {"%5", {1}},
       {"%z", {1}},        {"%.f", {1.0}},      {"%*d", {"a", 1}}, {"%2:d", {1}},
-      {"%p", {1}},        {"%99999999d", {1}},
+      {"%p", {1}},        {"%99999999d", {1}},  {"%*d", {2000000000, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Fmt);
@@ -291,5 +298,37 @@ TEST(Format, BadFormatsAndArgumentsRaise) {
     Format("%d", {s});
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "Format '%d' invalid or incompatible with argument");
+  }
+}
+
+// The digits of every output form come from one decimal conversion; with random values (no
+// exact ties) its 15 and 17 significant digits must equal the C library's correctly rounded ones.
+TEST(FloatToStrF, DigitsAgreeWithTheCLibrary) {
+  TFormatSettings dot;
+  dot.DecimalSeparator = '.';
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  for (int i = 0; i < 20000; ++i) {
+    const double x = mantissa(rng) * std::pow(10.0, exponent(rng)) * (i % 2 ? -1 : 1);
+    for (int precision : {15, 17}) {
+      // An exact tie (the value's full expansion ends in 5 right after the kept digits) rounds
+      // away from zero here and to even in the C library: skip those.
+      char full[96];
+      std::snprintf(full, sizeof full, "%.60E", x);
+      const std::string f = full;
+      const std::string tail = f.substr(size_t(precision + 1 + (x < 0)), f.find('E') -
+                                                                        size_t(precision + 1 + (x < 0)));
+      if (tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string::npos) continue;
+      char want[64];
+      std::snprintf(want, sizeof want, "%.*E", precision - 1, x);
+      const AnsiString got = FloatToStrF(x, ffExponent, precision, 2, dot);
+      // Same mantissa text; exponents compared as numbers ("E+05" against "E+05"/"E+005").
+      const std::string w = want;
+      const size_t we = w.find('E'), ge = got.find('E');
+      ASSERT_NE(ge, AnsiString::npos) << got;
+      ASSERT_EQ(got.substr(0, ge), w.substr(0, we)) << x;
+      ASSERT_EQ(std::atoi(got.c_str() + ge + 1), std::atoi(w.c_str() + we + 1)) << x;
+    }
   }
 }

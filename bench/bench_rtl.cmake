@@ -1,0 +1,1 @@
+project_bench(bench_rtl LIBS platform_rtl)

@@ -1,0 +1,228 @@
+// TComponent: ownership, names, notifications and the destruction protocol.
+
+#include <algorithm>
+#include <new>
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+bool SameIdentText(const AnsiString& A, const AnsiString& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i) {
+    char a = A[i], b = B[i];
+    if (a >= 'A' && a <= 'Z') a = char(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = char(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+} // namespace
+
+// IsValidIdent is the rtl's (SysUtils); Classes.h repeats its declaration for its callers.
+
+BEGIN_PUBLISHED(TComponent, TPersistent)
+  PUBLISH_PROPERTY_NOT_STORED(Name) // written in the object header, not as a property
+  PUBLISH_PROPERTY_DEFAULT(Tag, 0)
+END_PUBLISHED(TComponent, TPersistent)
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+void TComponent::operator delete(TComponent* Self, std::destroying_delete_t) {
+  // The start of the complete object, for deallocation, taken while its type is still known.
+  void* storage = dynamic_cast<void*>(Self);
+  Self->BeforeDestruction();
+  Self->~TComponent();
+  ::operator delete(storage);
+}
+
+void TComponent::BeforeDestruction() {
+  if (!FComponentState.Contains(csDestroying)) Destroying();
+}
+
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying)) return;
+  FComponentState.Include(csDestroying);
+  for (TComponent* c : FComponents) c->Destroying();
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  // Free notifications: each partner is unlinked before it is told, so a partner that frees
+  // further components from its Notification finds consistent lists.
+  while (!FFreeNotifies.empty()) {
+    TComponent* c = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    c->RemoveNotification(this);
+    c->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* c = FComponents.back();
+    Remove(c);
+    delete c;
+  }
+}
+
+TComponent* TComponent::Components(int Index) const {
+  if (Index < 0 || Index >= ComponentCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return FComponents[size_t(Index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  auto& l = FOwner->FComponents;
+  auto it = std::find(l.begin(), l.end(), this);
+  return it == l.end() ? -1 : int(it - l.begin());
+}
+
+void TComponent::SetComponentIndex(int Value) {
+  if (!FOwner) return;
+  auto& l = FOwner->FComponents;
+  int cur = ComponentIndex();
+  if (cur < 0) return;
+  Value = std::clamp(Value, 0, int(l.size()) - 1);
+  if (Value == cur) return;
+  l.erase(l.begin() + cur);
+  l.insert(l.begin() + Value, this);
+}
+
+TComponent* TComponent::FindComponent(const AnsiString& AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameIdentText(c->FName, AName)) return c;
+  return nullptr;
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const AnsiString& CurName,
+                                const AnsiString& NewName) {
+  if (AComponent && !SameIdentText(CurName, NewName) && AComponent->FOwner == this &&
+      FindComponent(NewName))
+    throw EComponentError("A component named " + NewName + " already exists");
+}
+
+void TComponent::ValidateInsert(TComponent*) {}
+
+void TComponent::SetName(const AnsiString& NewName) {
+  if (FName == NewName) return;
+  if (!NewName.empty() && !IsValidIdent(NewName))
+    throw EComponentError("'" + NewName + "' is not a valid component name");
+  if (FOwner) FOwner->ValidateRename(this, FName, NewName);
+  else ValidateRename(nullptr, FName, NewName);
+  SetReference(false);
+  ChangeName(NewName);
+  SetReference(true);
+}
+
+void TComponent::SetReference(bool Enable) {
+  if (!FOwner || FName.empty()) return;
+  const TPublishedEntry* f = FindPublishedField(FOwner->ClassType(), FName);
+  if (!f) return;
+  if (!Enable) f->FieldSet(FOwner, nullptr);
+  else if (InheritsFrom(f->FieldClass)) f->FieldSet(FOwner, this);
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  ValidateRename(AComponent, AnsiString(), AComponent->FName);
+  ValidateInsert(AComponent);
+  Insert(AComponent);
+  AComponent->SetReference(true);
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  Notification(AComponent, opRemove);
+  AComponent->SetReference(false);
+  Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+  FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+  auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
+  if (it != FComponents.end()) FComponents.erase(it);
+  AComponent->FOwner = nullptr;
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  // Walk from the end, re-clamping: a handler may free components of this list.
+  int i = int(FComponents.size()) - 1;
+  while (i >= 0) {
+    FComponents[size_t(i)]->Notification(AComponent, Operation);
+    --i;
+    if (i >= int(FComponents.size())) i = int(FComponents.size()) - 1;
+  }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (!FOwner || AComponent->FOwner != FOwner) {
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+      FFreeNotifies.push_back(AComponent);
+      AComponent->FreeNotification(this);
+    }
+  }
+  FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveNotification(TComponent* AComponent) {
+  auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
+  if (it != FFreeNotifies.end()) FFreeNotifies.erase(it);
+  if (FFreeNotifies.empty()) FComponentState.Exclude(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  RemoveNotification(AComponent);
+  AComponent->RemoveNotification(this);
+}
+
+void TComponent::SetSubComponent(bool IsSubComponent) {
+  if (IsSubComponent) FComponentStyle.Include(csSubComponent);
+  else FComponentStyle.Exclude(csSubComponent);
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::GetChildren(TGetChildProc, TComponent*) {}
+void TComponent::SetChildOrder(TComponent*, int) {}
+void TComponent::SetParentComponent(TComponent*) {}
+void TComponent::Updating() { FComponentState.Include(csUpdating); }
+void TComponent::Updated() { FComponentState.Exclude(csUpdating); }
+
+void TComponent::SetLoading(bool Loading) {
+  if (Loading) FComponentState.Include(csLoading);
+  else FComponentState.Exclude(csLoading);
+}
+void TComponent::SetReading(bool Reading) {
+  if (Reading) FComponentState.Include(csReading);
+  else FComponentState.Exclude(csReading);
+}
+void TComponent::SetWriting(bool Writing) {
+  if (Writing) FComponentState.Include(csWriting);
+  else FComponentState.Exclude(csWriting);
+}
+void TComponent::SetInline(bool Value) {
+  if (Value) FComponentState.Include(csInline);
+  else FComponentState.Exclude(csInline);
+}
+
+AnsiString TComponent::GetNamePath() { return FName; }
+
+bool TComponent::ExecuteAction(TBasicAction*) { return false; }
+bool TComponent::UpdateAction(TBasicAction*) { return false; }
+
+HRESULT TComponent::QueryInterface(const TGUID& IID, void** Obj) {
+  *Obj = detail::CastToInterface(this, IID);
+  return *Obj ? S_OK : E_NOINTERFACE;
+}
