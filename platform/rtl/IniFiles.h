@@ -88,6 +88,7 @@ public:
   void EraseSection(const AnsiString& Section) override;
   void DeleteKey(const AnsiString& Section, const AnsiString& Ident) override;
   void UpdateFile() override;
+  bool ValueExists(const AnsiString& Section, const AnsiString& Ident) override;
 
 private:
   std::unique_ptr<detail::TIniData> FData;
@@ -121,6 +122,7 @@ public:
   void EraseSection(const AnsiString& Section) override;
   void DeleteKey(const AnsiString& Section, const AnsiString& Ident) override;
   void UpdateFile() override;
+  bool ValueExists(const AnsiString& Section, const AnsiString& Ident) override;
   void Clear();
   // The file's lines; setting them replaces the content (in memory).
   void GetStrings(TStrings* List);

@@ -62,7 +62,8 @@ TEST_P(IniBothKinds, TypedValuesRoundTripThroughTheFile) {
   auto ini = Open();
   EXPECT_EQ(ini->ReadString("comport1", "PORT", "x"), "COM1") << "names ignore letter case";
   EXPECT_EQ(ini->ReadInteger("ComPort1", "Buffer.InputSize", 0), -1024);
-  EXPECT_TRUE(ini->ReadBool("ComPort1", "DiscardNull", false));
+  EXPECT_TRUE(ini->ReadBool("ComPort1", "DISCARDNULL", false)) << "i and I match in any locale";
+  EXPECT_TRUE(ini->ValueExists("COMPORT1", "DISCARDNULL"));
   EXPECT_DOUBLE_EQ(ini->ReadFloat("Meter", "Scale", 0), 1.25);
   EXPECT_EQ(ini->ReadString("Meter", "Name", ""), "Sayaç 1"_a);
   EXPECT_DOUBLE_EQ(ini->ReadDate("Meter", "Installed", 0), 46000.0);
@@ -108,6 +109,7 @@ TEST_P(IniBothKinds, SectionsKeysAndErasure) {
   EXPECT_TRUE(ini->SectionExists("A"));
   EXPECT_FALSE(ini->SectionExists("B")) << "a section without keys does not count";
   EXPECT_TRUE(ini->ValueExists("A", "K2"));
+  EXPECT_TRUE(ini->ValueExists("A", "K3")) << "the merged repeat of the section counts";
   EXPECT_FALSE(ini->ValueExists("A", "bare line"));
   ini->DeleteKey("A", "k1");
   ini->EraseSection("b");
