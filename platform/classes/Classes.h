@@ -34,9 +34,6 @@ using TComponentStyle = Set<TComponentStyleItem>;
 
 using TGetChildProc = std::function<void(class TComponent* Child)>;
 
-// True for a Pascal identifier: a letter or '_' then letters, digits or '_'.
-bool IsValidIdent(const AnsiString& Ident);
-
 // ---------------------------------------------------------------------------------------------
 class TComponent : public TPersistent, public virtual IInterface {
   DECLARE_CLASS(TComponent, TPersistent)

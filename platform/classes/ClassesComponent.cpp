@@ -5,6 +5,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 bool SameIdentText(const AnsiString& A, const AnsiString& B) {
@@ -18,15 +19,6 @@ bool SameIdentText(const AnsiString& A, const AnsiString& B) {
   return true;
 }
 } // namespace
-
-bool IsValidIdent(const AnsiString& Ident) {
-  if (Ident.empty()) return false;
-  auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-  if (!alpha(Ident[0])) return false;
-  for (char c : Ident)
-    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
-  return true;
-}
 
 BEGIN_PUBLISHED(TComponent, TPersistent)
   PUBLISH_PROPERTY_NOT_STORED(Name) // written in the object header, not as a property

@@ -52,6 +52,8 @@ struct FilerTest : ::testing::Test {
     b1->Limits()->AddAs<TLimit>()->SetValue(2.5);
     b1->Limits()->AddAs<TLimit>()->SetCaption("üst"_a);
     b1->Blob = std::string("\x00\x01\xFF", 3);
+    b1->Lines()->Add("birinci satır"_a);
+    b1->Lines()->Add("");
     b1->SetPartner(b2);
     b3->SetPartner(b1);
     b1->SetOnChange(MakeEvent<&TPanelForm::BoxChange>(&F));
@@ -93,6 +95,8 @@ TEST_F(FilerTest, TreeRoundTripsThroughBinaryAndTextUnchanged) {
     ASSERT_EQ(b1->Children.size(), 1u);
     EXPECT_EQ(b1->Children[0]->Partner(), b1);
     EXPECT_EQ(b1->Limits()->Count(), 2);
+    ASSERT_EQ(b1->Lines()->Count(), 2);
+    EXPECT_EQ(b1->Lines()->Strings(0), "birinci satır"_a);
     EXPECT_EQ(b1->OnChange().Object(), &copy);
     b1->OnChange()(b1);
     EXPECT_EQ(copy.Clicks, 1);
