@@ -325,3 +325,61 @@ TEST_F(FilerTest, RootCreatedFromTheStoredClassAndFormResources) {
   ObjectResourceToText(&in, &out);
   EXPECT_GT(out.Size(), 100);
 }
+
+// ---------------------------------------------------------------------------------------------
+enum TShade : int32_t { shRed = 0x0000FF, shBlue = 0xFF0000 };
+DECLARE_INTEGER_TYPEINFO(TShade, INT32_MIN, INT32_MAX)
+
+namespace {
+class TShaded : public TComponent {
+  DECLARE_CLASS(TShaded, TComponent)
+public:
+  explicit TShaded(TComponent* Owner) : TComponent(Owner) {}
+  TShade Color() const { return FColor; }
+  void SetColor(TShade V) { FColor = V; }
+  TShade Border() const { return FBorder; }
+  void SetBorder(TShade V) { FBorder = V; }
+
+private:
+  TShade FColor = shBlue;
+  TShade FBorder = shBlue;
+};
+
+bool ShadeToInt(const AnsiString& Ident, Integer& Value) {
+  if (Ident == "shRed") Value = shRed;
+  else if (Ident == "shBlue") Value = shBlue;
+  else return false;
+  return true;
+}
+bool IntToShade(Integer Value, AnsiString& Ident) {
+  if (Value == shRed) Ident = "shRed";
+  else if (Value == shBlue) Ident = "shBlue";
+  else return false;
+  return true;
+}
+} // namespace
+
+BEGIN_PUBLISHED(TShaded, TComponent)
+  PUBLISH_PROPERTY_DEFAULT(Color, shBlue)
+  PUBLISH_PROPERTY_DEFAULT(Border, shBlue)
+END_PUBLISHED(TShaded, TComponent)
+
+TEST_F(FilerTest, IntegerPropertiesStoreRegisteredIdentifiers) {
+  RegisterIntegerConsts(TypeInfoOf(static_cast<TShade*>(nullptr)), &ShadeToInt, &IntToShade);
+  TShaded s(nullptr);
+  s.SetName("S");
+  s.SetColor(shRed);
+  s.SetBorder(TShade(0x123456));
+  TWriter w;
+  w.WriteDescendent(&s);
+  const std::string text = ObjectBinaryToText(w.Data());
+  EXPECT_EQ(text, "object S: TShaded\r\n  Color = shRed\r\n  Border = 1193046\r\nend\r\n");
+  TShaded back(nullptr);
+  TReader r(ObjectTextToBinary(text));
+  r.ReadRootComponent(&back);
+  EXPECT_EQ(back.Color(), shRed);
+  EXPECT_EQ(back.Border(), TShade(0x123456));
+  TShaded bad(nullptr);
+  TReader r2(ObjectTextToBinary("object S: TShaded\r\n  Color = shGreen\r\nend\r\n"));
+  EXPECT_THROW(r2.ReadRootComponent(&bad), EReadError);
+}
