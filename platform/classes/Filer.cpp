@@ -15,6 +15,7 @@
 #include "platform/classes/ResStrings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
 
 namespace {
 // Objects, lists and collections nest at most this deep: a hostile description cannot exhaust
@@ -78,9 +79,10 @@ struct PendingFixup {
   PPropInfo Prop;
   AnsiString Name;
 };
+// Never destroyed: component destructors that run during static destruction still reach it.
 std::vector<PendingFixup>& Pending() {
-  static std::vector<PendingFixup> l;
-  return l;
+  static auto* l = new std::vector<PendingFixup>;
+  return *l;
 }
 
 AnsiString Describe(TComponent* C) {
@@ -117,6 +119,25 @@ void RemoveFixupReferences(TComponent* Component) {
 }
 
 namespace {
+// String lists are stored as the defined property "Strings": a list of strings.
+void DefineStrings(TFiler* Filer, TStrings* Strings) {
+  Filer->DefineProperty(
+      "Strings",
+      [Strings](TReader* R) {
+        TStringsUpdate update(Strings);
+        Strings->Clear();
+        R->ReadListBegin();
+        while (!R->EndOfList()) Strings->Add(R->ReadString());
+        R->ReadListEnd();
+      },
+      [Strings](TWriter* W) {
+        W->WriteListBegin();
+        for (int i = 0; i < Strings->Count(); ++i) W->WriteString(Strings->Strings(i));
+        W->WriteListEnd();
+      },
+      Strings->Count() > 0);
+}
+
 // Resolves "Name", "Root", "Name.Sub" or "Form2.Button1" from Root.
 TComponent* FindNested(TComponent* Root, const AnsiString& Path, bool AllowGlobal) {
   size_t start = 0;
@@ -586,6 +607,8 @@ void TReader::ReadProperty(TPersistent* Instance) {
         } else {
           FPropName = seg;
           obj->DefineProperties(this);
+          if (auto* strings = dynamic_cast<TStrings*>(obj); strings && !FPropName.empty())
+            DefineStrings(this, strings);
           if (!FPropName.empty()) {
             FPropName.clear();
             Fail(where + "Property " + obj->ClassName() + "." + seg + " does not exist");
@@ -903,6 +926,7 @@ void TWriter::WriteProperties(TPersistent* Instance) {
   for (PPropInfo p : GetPropList(Instance))
     if (IsStoredProp(Instance, p)) WriteProperty(Instance, p);
   Instance->DefineProperties(this);
+  if (auto* strings = dynamic_cast<TStrings*>(Instance)) DefineStrings(this, strings);
 }
 
 void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {

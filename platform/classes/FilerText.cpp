@@ -400,6 +400,9 @@ AnsiString QuoteString(const std::u16string& W, const AnsiString& Indent) {
       runLength = 0;
     }
     int b = cp1254::FromUnicode(u);
+    // A character below 256 that the code page lacks has no text form (#nnn up to 255 is a
+    // code-page byte): it becomes '?', as it would on reading into a string property.
+    if (b < 0 && u <= 255) u = '?';
     if (u >= 32 && u < 127) {
       if (!inQuote) out += '\'';
       inQuote = true;
@@ -436,6 +439,16 @@ AnsiString FloatText(long double V) {
   return s;
 }
 
+// Names in the binary encoding are raw bytes; only identifiers (dotted ones for property paths
+// and references) can be written as text and read back.
+const AnsiString& CheckName(const AnsiString& S, bool Dotted, bool MayBeEmpty) {
+  bool ok = S.empty() ? MayBeEmpty : IdentStart(S[0]) && S.back() != '.';
+  for (size_t i = 0; ok && i < S.size(); ++i)
+    ok = IdentChar(S[i]) || (Dotted && S[i] == '.' && i + 1 < S.size() && S[i + 1] != '.');
+  if (!ok) throw EReadError("Invalid name in the stored description");
+  return S;
+}
+
 class TTextPrinter {
 public:
   explicit TTextPrinter(std::string Binary) : FReader(std::move(Binary)) {}
@@ -457,8 +470,8 @@ private:
     Enter();
     int pos;
     TFilerFlags flags = FReader.ReadPrefix(pos);
-    AnsiString cls = FReader.ReadStr();
-    AnsiString name = FReader.ReadStr();
+    AnsiString cls = CheckName(FReader.ReadStr(), false, false);
+    AnsiString name = CheckName(FReader.ReadStr(), false, true);
     AnsiString head = flags.Contains(ffInherited) ? "inherited "
                       : flags.Contains(ffInline)  ? "inline "
                                                   : "object ";
@@ -476,7 +489,7 @@ private:
   }
 
   void ConvertProperty(const AnsiString& Indent) {
-    AnsiString name = FReader.ReadStr();
+    AnsiString name = CheckName(FReader.ReadStr(), true, false);
     FOut += Indent + name + " = ";
     ConvertValue(Indent);
     FOut += "\r\n";
@@ -508,7 +521,7 @@ private:
       FOut += QuoteString(ToWide(FReader.ReadString()), inner);
       break;
     case vaIdent: case vaFalse: case vaTrue: case vaNil:
-      FOut += FReader.ReadIdent();
+      FOut += CheckName(FReader.ReadIdent(), true, false);
       break;
     case vaBinary: {
       std::string bytes = FReader.ReadBinary();
@@ -530,7 +543,7 @@ private:
         AnsiString s = FReader.ReadStr();
         if (s.empty()) break;
         if (!first) FOut += ", ";
-        FOut += s;
+        FOut += CheckName(s, false, false);
         first = false;
       }
       FOut += "]";

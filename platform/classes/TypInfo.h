@@ -5,7 +5,7 @@
 // HOW TO PUBLISH
 //
 // 1. In the header, give every enumeration that a published property uses its names, right
-//    after the enumeration (ordinals must run 0..N-1 in the listed order):
+//    after the enumeration and in its namespace (ordinals must run 0..N-1 in the listed order):
 //
 //        enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 //        DECLARE_ENUM_TYPEINFO(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
@@ -379,6 +379,7 @@ namespace detail {
 // Builds the information of an enumeration from the stringified list of its members.
 TTypeInfo MakeEnumTypeInfo(const char* Name, const char* MemberList);
 TTypeInfo MakeSetTypeInfo(PTypeInfo Element);
+TTypeInfo MakeIntegerTypeInfo(const char* Name, Int64 Min, Int64 Max);
 TTypeInfo MakeClassTypeInfo(TClass Class);
 TTypeInfo MakeMethodTypeInfo(const char* Name, const std::type_info& Signature);
 
@@ -593,6 +594,16 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
                 #Enum ": the listed members must have the ordinals 0, 1, 2, ...");                 \
   inline PTypeInfo TypeInfoOf(Enum*) {                                                             \
     static const TTypeInfo Info = detail::MakeEnumTypeInfo(#Enum, #__VA_ARGS__);                   \
+    return &Info;                                                                                  \
+  }
+
+// Integer-valued types that stored descriptions may write as identifiers (colours, cursors):
+// a distinct type, `enum TColor : int32_t { clRed = 0x0000FF, ... };`, declared with
+// DECLARE_INTEGER_TYPEINFO(TColor, INT32_MIN, INT32_MAX); Filer.h's RegisterIntegerConsts adds
+// the identifier conversions.
+#define DECLARE_INTEGER_TYPEINFO(Type, MinValue, MaxValue)                                         \
+  inline PTypeInfo TypeInfoOf(Type*) {                                                             \
+    static const TTypeInfo Info = detail::MakeIntegerTypeInfo(#Type, MinValue, MaxValue);          \
     return &Info;                                                                                  \
   }
 

@@ -52,6 +52,8 @@ struct FilerTest : ::testing::Test {
     b1->Limits()->AddAs<TLimit>()->SetValue(2.5);
     b1->Limits()->AddAs<TLimit>()->SetCaption("üst"_a);
     b1->Blob = std::string("\x00\x01\xFF", 3);
+    b1->Lines()->Add("birinci satır"_a);
+    b1->Lines()->Add("");
     b1->SetPartner(b2);
     b3->SetPartner(b1);
     b1->SetOnChange(MakeEvent<&TPanelForm::BoxChange>(&F));
@@ -93,6 +95,8 @@ TEST_F(FilerTest, TreeRoundTripsThroughBinaryAndTextUnchanged) {
     ASSERT_EQ(b1->Children.size(), 1u);
     EXPECT_EQ(b1->Children[0]->Partner(), b1);
     EXPECT_EQ(b1->Limits()->Count(), 2);
+    ASSERT_EQ(b1->Lines()->Count(), 2);
+    EXPECT_EQ(b1->Lines()->Strings(0), "birinci satır"_a);
     EXPECT_EQ(b1->OnChange().Object(), &copy);
     b1->OnChange()(b1);
     EXPECT_EQ(copy.Clicks, 1);
@@ -264,6 +268,17 @@ TEST_F(FilerTest, TextValueForms) {
       "  end\r\n"
       "end\r\n";
   EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text);
+  // A wide string: code-page characters by byte, others by UTF-16 unit, and the few below 256
+  // that the code page lacks as '?'.
+  TWriter w;
+  w.WriteSignature();
+  w.WriteStr("TPanelForm");
+  w.WriteStr("F");
+  w.WriteStr("W");
+  w.WriteWideString(u"\u015F\u00FE\u041B");
+  w.WriteListEnd();
+  w.WriteListEnd();
+  EXPECT_EQ(ObjectBinaryToText(w.Data()), "object F: TPanelForm\r\n  W = #254'?'#1051\r\nend\r\n");
   std::string hex = "object F: TPanelForm\r\n  H = $FF\r\n  E = -1e-5\r\nend\r\n";
   EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(hex)),
             "object F: TPanelForm\r\n  H = 255\r\n  E = -1e-05\r\nend\r\n");
@@ -320,4 +335,86 @@ TEST_F(FilerTest, RootCreatedFromTheStoredClassAndFormResources) {
   in.SetPosition(0);
   ObjectResourceToText(&in, &out);
   EXPECT_GT(out.Size(), 100);
+}
+
+// ---------------------------------------------------------------------------------------------
+enum TShade : int32_t { shRed = 0x0000FF, shBlue = 0xFF0000 };
+DECLARE_INTEGER_TYPEINFO(TShade, INT32_MIN, INT32_MAX)
+
+namespace {
+class TShaded : public TComponent {
+  DECLARE_CLASS(TShaded, TComponent)
+public:
+  explicit TShaded(TComponent* Owner) : TComponent(Owner) {}
+  TShade Color() const { return FColor; }
+  void SetColor(TShade V) { FColor = V; }
+  TShade Border() const { return FBorder; }
+  void SetBorder(TShade V) { FBorder = V; }
+
+private:
+  TShade FColor = shBlue;
+  TShade FBorder = shBlue;
+};
+
+bool ShadeToInt(const AnsiString& Ident, Integer& Value) {
+  if (Ident == "shRed") Value = shRed;
+  else if (Ident == "shBlue") Value = shBlue;
+  else return false;
+  return true;
+}
+bool IntToShade(Integer Value, AnsiString& Ident) {
+  if (Value == shRed) Ident = "shRed";
+  else if (Value == shBlue) Ident = "shBlue";
+  else return false;
+  return true;
+}
+} // namespace
+
+BEGIN_PUBLISHED(TShaded, TComponent)
+  PUBLISH_PROPERTY_DEFAULT(Color, shBlue)
+  PUBLISH_PROPERTY_DEFAULT(Border, shBlue)
+END_PUBLISHED(TShaded, TComponent)
+
+TEST_F(FilerTest, IntegerPropertiesStoreRegisteredIdentifiers) {
+  RegisterIntegerConsts(TypeInfoOf(static_cast<TShade*>(nullptr)), &ShadeToInt, &IntToShade);
+  TShaded s(nullptr);
+  s.SetName("S");
+  s.SetColor(shRed);
+  s.SetBorder(TShade(0x123456));
+  TWriter w;
+  w.WriteDescendent(&s);
+  const std::string text = ObjectBinaryToText(w.Data());
+  EXPECT_EQ(text, "object S: TShaded\r\n  Color = shRed\r\n  Border = 1193046\r\nend\r\n");
+  TShaded back(nullptr);
+  TReader r(ObjectTextToBinary(text));
+  r.ReadRootComponent(&back);
+  EXPECT_EQ(back.Color(), shRed);
+  EXPECT_EQ(back.Border(), TShade(0x123456));
+  TShaded bad(nullptr);
+  TReader r2(ObjectTextToBinary("object S: TShaded\r\n  Color = shGreen\r\nend\r\n"));
+  EXPECT_THROW(r2.ReadRootComponent(&bad), EReadError);
+}
+
+TEST_F(FilerTest, InheritedObjectsUpdateComponentsThatExistAlready) {
+  TPanelForm f(nullptr);
+  auto* made = new TGaugeBox(&f);
+  made->SetName("Box1");
+  ReadText("object F: TPanelForm\n  inherited Box1: TGaugeBox\n    Count = 5\n  end\n"
+           "  object Box2: TGaugeBox\n  end\nend\n",
+           &f);
+  EXPECT_EQ(f.ComponentCount(), 2);
+  EXPECT_EQ(f.Box1, made);
+  EXPECT_EQ(made->Count(), 5);
+
+  TPanelForm g(nullptr);
+  try {
+    ReadText("object G: TPanelForm\n  object Box2: TGaugeBox\n  end\n"
+             "  inherited Box1: TGaugeBox\n  end\nend\n",
+             &g);
+    ADD_FAILURE() << "read succeeded";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("Box1"), AnsiString::npos) << e.Message();
+  }
+  EXPECT_EQ(g.ComponentCount(), 0); // Box2, created before the failure, is gone
+  EXPECT_EQ(g.Box2, nullptr);
 }

@@ -50,12 +50,14 @@ BEGIN_PUBLISHED(TGaugeBox, TComponent)
   PUBLISH_PROPERTY_DEFAULT(Mark, 'x')
   PUBLISH_PROPERTY(Pen)
   PUBLISH_PROPERTY(Limits)
+  PUBLISH_PROPERTY(Lines)
   PUBLISH_PROPERTY(Partner)
   PUBLISH_PROPERTY(OnChange)
 END_PUBLISHED(TGaugeBox, TComponent)
 
 TGaugeBox::TGaugeBox(TComponent* AOwner)
-    : TComponent(AOwner), FPen(new TPen2), FLimits(new TOwnedCollection(this, TLimit::StaticClass())) {}
+    : TComponent(AOwner), FPen(new TPen2), FLimits(new TOwnedCollection(this, TLimit::StaticClass())),
+      FLines(new TStringList) {}
 
 TGaugeBox::~TGaugeBox() {
   if (ParentBox) {
@@ -65,6 +67,7 @@ TGaugeBox::~TGaugeBox() {
   for (TGaugeBox* ch : Children) ch->ParentBox = nullptr;
   delete FPen;
   delete FLimits;
+  delete FLines;
 }
 
 void TGaugeBox::SetPartner(TGaugeBox* V) {
