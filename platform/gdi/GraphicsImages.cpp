@@ -254,7 +254,9 @@ void TBitmap::LoadFromResourceID(int Instance, int ResID) {
     SetHandle(LoadBitmap(Instance, ResID));
     return;
   }
-  LoadFromResourceName(Instance, "#" + std::to_string(ResID));
+  AnsiString name = "#";
+  name += std::to_string(ResID);
+  LoadFromResourceName(Instance, name);
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
