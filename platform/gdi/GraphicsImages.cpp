@@ -95,7 +95,7 @@ public:
   ~TBitmapCanvas() override { FreeContext(); }
   void FreeContext() {
     if (!HandleAllocated()) return;
-    HDC dc = Handle();
+    HDC dc = RawHandle();
     SetHandle(nullptr);
     if (FOldBitmap) SelectObject(dc, FOldBitmap);
     FOldBitmap = nullptr;
