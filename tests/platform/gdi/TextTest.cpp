@@ -242,3 +242,21 @@ TEST_F(TestFontText, JustificationAndTabbedText) {
   EXPECT_EQ(sz.cx, 30);
   DeleteDC(dc);
 }
+
+TEST(RealFontText, TextFollowsTheClipAsItChanges) {
+  UseFixedMetricTestFont(false);
+  TPixelCanvas c(60, 20);
+  HFONT f = CreateFont(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  SelectObject(c.DC(), f);
+  SetBkMode(c.DC(), TRANSPARENT);
+  int saved = SaveDC(c.DC());
+  IntersectClipRect(c.DC(), 0, 0, 10, 20);
+  TextOut(c.DC(), 0, 2, "WWWW", 4);
+  EXPECT_FALSE(Ink(c).IsEmpty());
+  EXPECT_LE(Ink(c).Right, 10);
+  RestoreDC(c.DC(), saved);
+  TextOut(c.DC(), 0, 2, "WWWW", 4); // the restored clip reaches the text output too
+  EXPECT_GT(Ink(c).Right, 30);
+  SelectObject(c.DC(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
