@@ -189,8 +189,8 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(const AnsiString& FileName) {
-  TFileStream f(FileName, fmCreate);
-  SaveToStream(&f);
+  // Replaced as a whole: a failed save leaves the old file, not a part of the new one.
+  AtomicWriteFile(FileName, std::string_view(FMemory, size_t(FSize)));
 }
 
 TMemoryStream::~TMemoryStream() {

@@ -85,6 +85,7 @@ public:
   Int64 Size() override { return FSize; }
   void* Memory() const { return FMemory; }
   void SaveToStream(TStream* Stream);
+  // Replaces the file as a whole (temporary file and rename).
   void SaveToFile(const AnsiString& FileName);
 
 protected:
