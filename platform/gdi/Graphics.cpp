@@ -271,9 +271,11 @@ TCanvas::~TCanvas() {
 
 void TCanvas::CreateHandle() {}
 
+// The handle comes with the font, pen and brush selected, so that API calls on it draw with
+// the canvas's objects.
 HDC TCanvas::Handle() {
-  if (!FHandle) CreateHandle();
-  if (!FHandle) throw EInvalidOperation("Canvas does not allow drawing");
+  Changing();
+  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
   return FHandle;
 }
 
@@ -306,7 +308,8 @@ void TCanvas::RequiredState(TCanvasState ReqState) {
   TCanvasState needed = ReqState - FState;
   if (needed.Empty()) return;
   if (needed.Contains(csHandleValid)) {
-    Handle();
+    if (!FHandle) CreateHandle();
+    if (!FHandle) throw EInvalidOperation("Canvas does not allow drawing");
     needed = ReqState - FState;
   }
   HDC dc = FHandle;

@@ -223,6 +223,7 @@ public:
   void SetOnChanging(TNotifyEvent Value) { FOnChanging = Value; }
 
 protected:
+  HDC RawHandle() const { return FHandle; } // without realising the objects
   virtual void CreateHandle();
   virtual void Changed();
   virtual void Changing();

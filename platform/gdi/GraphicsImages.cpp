@@ -95,7 +95,7 @@ public:
   ~TBitmapCanvas() override { FreeContext(); }
   void FreeContext() {
     if (!HandleAllocated()) return;
-    HDC dc = Handle();
+    HDC dc = RawHandle();
     SetHandle(nullptr);
     if (FOldBitmap) SelectObject(dc, FOldBitmap);
     FOldBitmap = nullptr;
@@ -254,7 +254,9 @@ void TBitmap::LoadFromResourceID(int Instance, int ResID) {
     SetHandle(LoadBitmap(Instance, ResID));
     return;
   }
-  LoadFromResourceName(Instance, "#" + std::to_string(ResID));
+  AnsiString name = "#";
+  name += std::to_string(ResID);
+  LoadFromResourceName(Instance, name);
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
