@@ -27,6 +27,8 @@ bool SameIdentText(const AnsiString& A, const AnsiString& B) {
 }
 } // namespace
 
+// IsValidIdent is the rtl's (SysUtils); Classes.h repeats its declaration for its callers.
+
 BEGIN_PUBLISHED(TComponent, TPersistent)
   PUBLISH_PROPERTY_NOT_STORED(Name) // written in the object header, not as a property
   PUBLISH_PROPERTY_DEFAULT(Tag, 0)

@@ -1,0 +1,367 @@
+#include "app/core/ReplyParser.h"
+
+#include <array>
+#include <cstring>
+
+#include "app/core/CoreNumbers.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+constexpr int RecordCount = 16;
+
+// Word, characters removed before the fields, fields, characters removed after the fields.
+constexpr TServerRecordInfo Records[RecordCount] = {
+    {"pong", 5, 0, 0},           {"yenimesaj", 10, 0, 0},   {"akimdegerleri", 14, 7, 0},
+    {"reaktifenerji", 14, 9, 1}, {"tedassycal", 11, 9, 1},  {"mesajvar", 9, 2, 1},
+    {"Hattayok", 9, 1, 1},       {"haklar", 7, 2, 0},       {"tblhaklar", 10, 6, 0},
+    {"sayacal", 10, 0, 0},       {"Sycdegerleri", 13, 3, 0}, {"enerjial", 11, 0, 0},
+    {"input", 6, 0, 0},          {"cihazenerji", 12, 3, 1}, {"degerler", 0, 0, 0},
+    {"cihazlar", 9, 4, 1},
+};
+
+constexpr size_t LongestWord = 13;
+constexpr std::string_view Trailer = "\xF4\xF4\xF4";
+
+// Bytes that can start a record word: a pass over any other front byte tests nothing.
+constexpr std::array<bool, 256> MakeStartTable() {
+  std::array<bool, 256> Table{};
+  for (const TServerRecordInfo& R : Records) Table[static_cast<unsigned char>(R.Word[0])] = true;
+  return Table;
+}
+constexpr std::array<bool, 256> CanStartWord = MakeStartTable();
+
+bool IsCutWord(std::string_view Rest) {
+  if (Rest.empty() || Rest.size() >= LongestWord) return false;
+  for (const TServerRecordInfo& R : Records) {
+    const std::string_view Word(R.Word);
+    if (Rest.size() < Word.size() && Word.substr(0, Rest.size()) == Rest) return true;
+  }
+  return false;
+}
+
+std::string UnescapeFrame(std::string_view Text) {
+  static constexpr std::string_view Escape = "$199$239";
+  std::string Out;
+  Out.reserve(Text.size());
+  size_t Pos = 0;
+  for (size_t Hit; (Hit = Text.find(Escape, Pos)) != std::string_view::npos;
+       Pos = Hit + Escape.size()) {
+    Out.append(Text.substr(Pos, Hit - Pos));
+    Out += "$3";
+  }
+  Out.append(Text.substr(Pos));
+  return Out;
+}
+
+bool IsFrameKind(const AnsiString& Kind) {
+  return Kind == "anideger" || Kind == "tuketim" || Kind == "sabitler" ||
+         Kind == "kondasatordurum";
+}
+
+int HarmonicPhase(const AnsiString& Kind) {
+  if (Kind == "harmonikb") return 1;
+  if (Kind == "harmoniki") return 2;
+  if (Kind == "harmoniku") return 3;
+  return 0;
+}
+
+} // namespace
+
+const TServerRecordInfo& ServerRecordInfo(TServerRecord Record) { return Records[int(Record)]; }
+
+TRequestKindTexts RequestKindTexts(const AnsiString& Kind) {
+  if (Kind == "anideger")
+    return {" Seri Nolu Cihazın ölçüm değerleri alınıyor. "_a, " Nolu Cihaz Verileri"_a};
+  if (Kind == "tuketim")
+    return {" Seri Nolu Cihazın tüketim değerleri alınıyor. "_a,
+            " Nolu Cihaz Tüketim Verileri"_a};
+  if (Kind == "sabitler")
+    return {" Seri Nolu Cihazın sabit değerleri alınıyor. "_a, " Nolu Cihaz Tüketim Verileri"_a};
+  if (Kind == "kondasatordurum")
+    return {" Seri Nolu Cihazın kondansatör durum ve güç değerleri alınıyor. "_a,
+            " nolu cihaz kondansatör bilgileri"_a};
+  if (HarmonicPhase(Kind) != 0)
+    return {" Seri Nolu Cihazın harmonik değerleri alınıyor. "_a,
+            " nolu cihaz harmonik verileri"_a};
+  return {};
+}
+
+TEnergyItems ParseEnergyItems(std::string_view Text, char DecimalSep) {
+  TEnergyItems Result;
+  if (Text.empty() || Text.front() != '$') return Result;
+  std::vector<AnsiString> Items;
+  size_t Pos = 0;
+  while (Pos < Text.size()) {
+    ++Pos; // the "$"
+    if (Pos >= Text.size()) break; // no type character: the reading ends
+    const char Type = Text[Pos++];
+    const std::string_view Rest = Text.substr(Pos);
+    if (Type == '1') {
+      Items.emplace_back(Rest.substr(0, 8));
+    } else if (Type == '0') {
+      AnsiString Item(Rest.substr(0, 5));
+      Item += DecimalSep;
+      Item.append(Rest.substr(std::min<size_t>(5, Rest.size()), 3));
+      Items.push_back(std::move(Item));
+    }
+    Pos += std::min<size_t>(8, Rest.size());
+    if (Items.size() == 201) break; // the rest of the text is dropped
+  }
+  if (Items.size() < 45) return Result;
+  Integer Address = 0;
+  if (!TryParseDecimalInt(std::string_view(Items[43]).substr(0, 5), Address))
+    throw EConvertError("'" + Items[43].substr(0, 5) + "' is not a valid device address");
+  Result.Address = Address;
+  Result.Values.reserve(Items.size());
+  for (size_t j = 0; j < Items.size(); ++j) {
+    double Value = 0;
+    if (!TryParseDecimalFloat(Items[j], DecimalSep, Value))
+      throw EConvertError("'" + Items[j] + "' is not a valid energy value");
+    if (j >= 30 && j <= 41) Value /= 3600;
+    Result.Values.push_back(Value);
+  }
+  return Result;
+}
+
+std::vector<double> CaptureWaveform(std::string_view Frame) {
+  const std::string Text = UnescapeFrame(Frame);
+  size_t Pos = 0;
+  for (int i = 0; i < 3; ++i) {
+    const size_t Dollar = Text.find('$', Pos);
+    if (Dollar != std::string::npos) Pos = Dollar + 1;
+  }
+  std::vector<double> Samples;
+  while (Text.size() - Pos > 1) {
+    const size_t Dollar = Text.find('$', Pos);
+    Integer Value = 0;
+    if (Dollar == std::string::npos ||
+        !TryParseDecimalInt(std::string_view(Text).substr(Pos, Dollar - Pos), Value))
+      break; // a value that is not a number ends the samples
+    Pos = Dollar + 1;
+    if (Value > 127) Value -= 256;
+    Samples.push_back(double(Value));
+  }
+  return Samples;
+}
+
+void TReplyParser::ParseReply(std::string_view Chunk) {
+  FBuf = std::move(FPending);
+  FPending.clear();
+  FBuf.append(Chunk);
+  Run(true);
+}
+
+void TReplyParser::Flush() {
+  if (FPending.empty()) return;
+  FBuf = std::move(FPending);
+  FPending.clear();
+  Run(false);
+}
+
+void TReplyParser::Run(bool AllowCarry) {
+  FHead = 0;
+  FPrevIndexed = false;
+  FCarry = false;
+  try {
+    do {
+      if (!RunPass(AllowCarry)) break; // an unfinished record stands at the front
+      bool Equal;
+      if (FPrevIndexed)
+        Equal = FPrevHead == FHead;
+      else
+        Equal = Left() == FPrevious.size() &&
+                std::memcmp(FBuf.data() + FHead, FPrevious.data(), Left()) == 0;
+      if (Equal) {
+        if (Left() > 0) ++FHead;
+      } else {
+        FPrevIndexed = true;
+        FPrevHead = FHead;
+      }
+    } while (Left() > 1);
+    if (!FCarry && AllowCarry && IsCutWord(std::string_view(FBuf).substr(FHead))) FCarry = true;
+    if (FCarry) FPending.assign(FBuf, FHead);
+  } catch (...) {
+    // The chunk's remainder is lost with the exception; PreviousBuffer keeps what the last
+    // completed pass stored.
+    MaterializePrevious();
+    FBuf.clear();
+    FPending.clear();
+    throw;
+  }
+  MaterializePrevious();
+  FBuf.clear();
+}
+
+void TReplyParser::MaterializePrevious() {
+  if (!FPrevIndexed) return;
+  FPrevious.assign(FBuf, FPrevHead);
+  FPrevIndexed = false;
+}
+
+bool TReplyParser::RunPass(bool AllowCarry) {
+  if (AllowCarry && IsCutWord(std::string_view(FBuf).substr(FHead))) {
+    FCarry = true;
+    return false;
+  }
+  for (int i = 0; i < RecordCount; ++i) {
+    if (Left() == 0 || !CanStartWord[static_cast<unsigned char>(FBuf[FHead])]) return true;
+    const TServerRecordInfo& R = Records[i];
+    const size_t N = std::strlen(R.Word);
+    if (Left() < N || std::memcmp(FBuf.data() + FHead, R.Word, N) != 0) continue;
+    if (AllowCarry && !Complete(TServerRecord(i))) {
+      FCarry = true;
+      return false;
+    }
+    RunStep(TServerRecord(i));
+  }
+  return true;
+}
+
+bool TReplyParser::Complete(TServerRecord Record) const {
+  if (Left() > MaxPendingBytes) return true; // too large to keep: parse it as it stands
+  const TServerRecordInfo& R = Records[int(Record)];
+  const std::string_view Rest = std::string_view(FBuf).substr(FHead);
+  switch (Record) {
+  case TServerRecord::Pong:
+  case TServerRecord::YeniMesaj:
+  case TServerRecord::Degerler:
+    return true;
+  case TServerRecord::SayacAl:
+    return Rest.size() >= size_t(R.Removed) &&
+           Rest.find(Trailer, size_t(R.Removed)) != std::string_view::npos;
+  case TServerRecord::EnerjiAl: {
+    const AnsiString Kind = FHandler.RequestKind();
+    if (!IsFrameKind(Kind) && HarmonicPhase(Kind) == 0) return true; // it will be skipped
+    if (Rest.size() < size_t(R.Removed)) return false;
+    const std::string Frame = UnescapeFrame(Rest.substr(size_t(R.Removed)));
+    size_t Pos = 0;
+    std::string_view Header[3];
+    for (auto& Field : Header) {
+      const size_t Dollar = Frame.find('$', Pos);
+      if (Dollar == std::string::npos) return false;
+      Field = std::string_view(Frame).substr(Pos, Dollar - Pos);
+      Pos = Dollar + 1;
+    }
+    Integer Count = 0;
+    if (!TryParseDecimalInt(Header[2], Count) || Count <= 0) return true;
+    // The data bytes and the two check bytes; a frame without check bytes is complete once
+    // something other than a field follows its data (the trailer).
+    Integer Have = 0;
+    for (size_t Dollar; Have < Count + 2 && (Dollar = Frame.find('$', Pos)) != std::string::npos;
+         Pos = Dollar + 1)
+      ++Have;
+    if (Have >= Count + 2) return true;
+    return Have >= Count &&
+           Frame.find_first_not_of("0123456789$", Pos) != std::string::npos;
+  }
+  case TServerRecord::Input: {
+    if (Rest.size() < size_t(R.Removed)) return false;
+    size_t Pos = Rest.find('\x01', size_t(R.Removed));
+    for (int i = 0; i < 7 && Pos != std::string_view::npos; ++i) Pos = Rest.find('$', Pos + 1);
+    return Pos != std::string_view::npos &&
+           Rest.find('\x01', Pos + 1) != std::string_view::npos;
+  }
+  default: {
+    if (Rest.size() < size_t(R.Removed)) return false;
+    size_t Pos = size_t(R.Removed);
+    for (int i = 0; i < R.FieldCount; ++i) {
+      const size_t Sep = Rest.find('\x01', Pos);
+      if (Sep == std::string_view::npos) return false;
+      Pos = Sep + 1;
+    }
+    return true;
+  }
+  }
+}
+
+void TReplyParser::Remove(size_t Count) { FHead += std::min(Count, Left()); }
+
+AnsiString TReplyParser::ReadField() {
+  const size_t Sep = FBuf.find('\x01', FHead);
+  if (Sep == std::string::npos) return AnsiString(); // nothing is removed
+  AnsiString Field(FBuf, FHead, Sep - FHead);
+  FHead = Sep + 1;
+  return Field;
+}
+
+AnsiString TReplyParser::ReadDollarValue() {
+  const size_t Dollar = FBuf.find('$', FHead);
+  if (Dollar == std::string::npos) return AnsiString();
+  AnsiString Value(FBuf, FHead, Dollar - FHead);
+  FHead = Dollar + 1;
+  return Value;
+}
+
+void TReplyParser::RunStep(TServerRecord Record) {
+  const TServerRecordInfo& R = Records[int(Record)];
+  auto ReadFields = [&] {
+    Remove(size_t(R.Removed));
+    TReplyFields Fields;
+    Fields.reserve(size_t(R.FieldCount));
+    for (int i = 0; i < R.FieldCount; ++i) Fields.push_back(ReadField());
+    Remove(size_t(R.Extra));
+    return Fields;
+  };
+  switch (Record) {
+  case TServerRecord::Pong:
+    Remove(size_t(R.Removed));
+    FHandler.Pong();
+    break;
+  case TServerRecord::YeniMesaj:
+    Remove(size_t(R.Removed));
+    FHandler.NewMessageNotice();
+    break;
+  case TServerRecord::AkimDegerleri: FHandler.RelayCurrents(ReadFields()); break;
+  case TServerRecord::ReaktifEnerji: FHandler.EnergyBetweenDates(false, ReadFields()); break;
+  case TServerRecord::TedasSycAl: FHandler.EnergyBetweenDates(true, ReadFields()); break;
+  case TServerRecord::MesajVar: FHandler.MessageReceived(ReadFields()); break;
+  case TServerRecord::HattaYok: FHandler.DeviceOffline(ReadFields()[0]); break;
+  case TServerRecord::Haklar: FHandler.PanelRights(ReadFields()); break;
+  case TServerRecord::TblHaklar: FHandler.ButtonRights(ReadFields()); break;
+  case TServerRecord::SayacAl: {
+    Remove(size_t(R.Removed));
+    const size_t Again = FBuf.find(R.Word, FHead);
+    if (Again != std::string::npos) {
+      MaterializePrevious(); // the erase below changes the text PreviousBuffer points into
+      FBuf.erase(Again, size_t(R.Removed));
+    }
+    FHandler.MeterReadout(std::string_view(FBuf).substr(FHead));
+    break;
+  }
+  case TServerRecord::SycDegerleri: FHandler.LastMeterValues(ReadFields()); break;
+  case TServerRecord::EnerjiAl: {
+    const AnsiString Kind = FHandler.RequestKind();
+    const int Phase = HarmonicPhase(Kind);
+    if (!IsFrameKind(Kind) && Phase == 0) break; // skipped one character at a time
+    Remove(size_t(R.Removed));
+    const std::string_view Frame = std::string_view(FBuf).substr(FHead);
+    if (Phase == 0) {
+      FHandler.DeviceFrame(Kind, Frame);
+      FHead = FBuf.size();
+    } else {
+      const std::vector<double> Samples = CaptureWaveform(Frame);
+      FHead = FBuf.size();
+      FHandler.Waveform(Phase, Samples);
+    }
+    break;
+  }
+  case TServerRecord::Input: {
+    Remove(size_t(R.Removed));
+    const AnsiString Serial = ReadField();
+    TReplyFields Values;
+    for (int i = 0; i < 7; ++i) Values.push_back(ReadDollarValue());
+    const AnsiString State = ReadField();
+    FHead = FBuf.size();
+    FHandler.InputAlarm(Serial, Values, State);
+    break;
+  }
+  case TServerRecord::CihazEnerji: {
+    const TReplyFields Fields = ReadFields();
+    FHandler.DeviceEnergy(Fields[0], Fields[1], ParseEnergyItems(Fields[2], FDecimalSep));
+    break;
+  }
+  case TServerRecord::Degerler: break; // recognised; nothing is done
+  case TServerRecord::Cihazlar: FHandler.DeviceListEntry(ReadFields()); break;
+  }
+}

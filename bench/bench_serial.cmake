@@ -1,0 +1,1 @@
+project_bench(bench_serial LIBS platform_comm util)

@@ -1,0 +1,26 @@
+#pragma once
+// Entry points for the layers that own surfaces: the windowing layer creates the DC of a window
+// on the cairo surface of its top-level window, the printing layer on a page surface. Only
+// platform code includes this header.
+
+#include "platform/gdi/Gdi.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+// A DC drawing on Surface (an ARGB32 image surface; the DC holds a reference). Device point (0,0)
+// of the DC is Origin on the surface. VisibleRgn, in the DC's device coordinates, bounds every
+// drawing on top of the clip region; null means the whole surface. The region is copied.
+// Released with DeleteDC.
+HDC CreateDCForSurface(cairo_surface_t* Surface, TPoint Origin, HRGN VisibleRgn);
+// Moves the origin or replaces the visible region of such a DC (window moved, siblings changed).
+void SetDCOrigin(HDC DC, TPoint Origin);
+void SetDCVisibleRgn(HDC DC, HRGN VisibleRgn);
+TPoint GetDCOrigin(HDC DC);
+// The surface a DC draws on (the selected bitmap's for a memory DC); borrowed.
+cairo_surface_t* GetDCSurface(HDC DC);
+// The ARGB32 image surface of a bitmap; borrowed. A bitmap made from a surface holds a reference.
+cairo_surface_t* GetBitmapSurface(HBITMAP Bitmap);
+HBITMAP CreateBitmapFromSurface(cairo_surface_t* Surface);
+// A printer DC: LOGPIXELS and page sizes as given; drawing goes to Surface (a PDF page surface
+// supplied by the printing layer) through cairo, raster operations other than copy excepted.
+HDC CreatePrinterDCForSurface(cairo_surface_t* Surface, int PixelsPerInch, TSize PageSize);

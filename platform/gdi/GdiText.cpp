@@ -1,0 +1,534 @@
+// Fonts and text: realisation through fontconfig and cairo's FreeType backend with the face-name
+// substitution table, per-byte glyph and advance tables per realised font (Windows-1254 is mapped
+// to glyphs once, when the font is realised), TextOut/ExtTextOut, extents, metrics, tabbed text
+// and DrawText.
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiTestHooks.h"
+#include "platform/gdi/Gdi_internal.h"
+#include "platform/rtl/Exceptions.h"
+
+using namespace detail;
+
+
+namespace {
+int TestFontGeneration = 1;
+bool TestFontOn = false;
+
+struct TSubst { const char* From; const char* To; };
+// Windows face names to metric-compatible free faces.
+const TSubst FaceSubstitutes[] = {
+    {"arial", "Liberation Sans"},           {"tahoma", "Liberation Sans"},
+    {"ms sans serif", "Liberation Sans"},   {"microsoft sans serif", "Liberation Sans"},
+    {"ms shell dlg", "Liberation Sans"},    {"ms shell dlg 2", "Liberation Sans"},
+    {"segoe ui", "Liberation Sans"},        {"system", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},       {"small fonts", "Liberation Sans"},
+    {"default", "Liberation Sans"},         {"", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
+    {"ms serif", "Liberation Serif"},       {"georgia", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},     {"courier", "Liberation Mono"},
+    {"lucida console", "Liberation Mono"},  {"fixedsys", "Liberation Mono"},
+    {"terminal", "Liberation Mono"},        {"consolas", "Liberation Mono"},
+    {"verdana", "DejaVu Sans"},             {"symbol", "DejaVu Sans"},
+    {"wingdings", "DejaVu Sans"},           {"marlett", "DejaVu Sans"},
+};
+
+AnsiString LowerAscii(const char* S) {
+  AnsiString r(S);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return r;
+}
+
+const char* SubstituteFace(const char* Face) {
+  AnsiString l = LowerAscii(Face);
+  for (const TSubst& s : FaceSubstitutes)
+    if (l == s.From) return s.To;
+  return Face;
+}
+
+bool IsNarrowTestByte(Byte B) { return std::strchr("il.,:;!|'I", B) != nullptr && B != 0 ? true : B == 0xFD; }
+bool IsWideTestByte(Byte B) { return B != 0 && std::strchr("MWmw", B) != nullptr; }
+
+void FillTestFont(TRealFont& F, const LOGFONT& Log) {
+  int s = Log.lfHeight == 0 ? 12 : std::abs(Log.lfHeight);
+  F.Test = true;
+  F.EmSize = s;
+  F.Height = s;
+  F.Ascent = s - s / 4;
+  F.Descent = s / 4;
+  int extra = F.Bold ? 1 : 0;
+  for (int b = 0; b < 256; ++b) {
+    int adv = s / 2;
+    if (IsNarrowTestByte(Byte(b))) adv = std::max(1, s / 4);
+    else if (IsWideTestByte(Byte(b))) adv = s;
+    F.Advance[b] = adv + extra;
+  }
+  F.AveWidth = s / 2 + extra;
+  F.MaxWidth = s + extra;
+}
+
+FT_Library FreeTypeLib() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    FT_Init_FreeType(&l);
+    return l;
+  }();
+  return lib;
+}
+
+// Realised fonts shared between font objects of equal description.
+using TFontKey = std::tuple<std::string, int, int, bool, int>;
+std::map<TFontKey, std::weak_ptr<TRealFont>>& FontCache() {
+  static auto* c = new std::map<TFontKey, std::weak_ptr<TRealFont>>;
+  return *c;
+}
+
+cairo_font_face_t* MatchFace(const char* Family, bool Bold, bool Italic, double PixelSize) {
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family));
+  FcPatternAddInteger(pat, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddDouble(pat, FC_PIXEL_SIZE, PixelSize);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult res;
+  FcPattern* match = FcFontMatch(nullptr, pat, &res);
+  FcPatternDestroy(pat);
+  if (!match) throw EInvalidOperation(AnsiString("No font found for ") + Family);
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+  FcPatternDestroy(match);
+  return face;
+}
+
+cairo_scaled_font_t* ScaledFont(cairo_font_face_t* Face, double Size) {
+  cairo_matrix_t fm, ctm;
+  cairo_matrix_init_scale(&fm, Size, Size);
+  cairo_matrix_init_identity(&ctm);
+  cairo_font_options_t* opt = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_ON);
+  cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_antialias(opt, CAIRO_ANTIALIAS_GRAY);
+  cairo_scaled_font_t* sf = cairo_scaled_font_create(Face, &fm, &ctm, opt);
+  cairo_font_options_destroy(opt);
+  return sf;
+}
+
+std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
+  bool bold = Log.lfWeight >= FW_SEMIBOLD;
+  bool italic = Log.lfItalic != 0;
+  const char* family = SubstituteFace(Log.lfFaceName);
+  TFontKey key{TestFontOn ? std::string("\x01test") : std::string(family), Log.lfHeight, bold ? 1 : 0, italic, TestFontGeneration};
+  auto& cache = FontCache();
+  auto it = cache.find(key);
+  if (it != cache.end())
+    if (auto sp = it->second.lock()) return sp;
+  auto f = std::make_shared<TRealFont>();
+  f->Generation = TestFontGeneration;
+  f->Bold = bold;
+  f->Italic = italic;
+  f->Weight = bold ? FW_BOLD : FW_NORMAL;
+  f->Face = Log.lfFaceName[0] ? AnsiString(Log.lfFaceName) : AnsiString("MS Sans Serif");
+  if (TestFontOn) {
+    FillTestFont(*f, Log);
+    cache[key] = f;
+    return f;
+  }
+  FreeTypeLib();
+  double em = Log.lfHeight < 0 ? -Log.lfHeight : 12;
+  cairo_font_face_t* face = MatchFace(family, bold, italic, em);
+  cairo_scaled_font_t* probe = ScaledFont(face, em);
+  FT_Face ft = cairo_ft_scaled_font_lock_face(probe);
+  int upem = 2048, winA = 1854, winD = 434, avg = 0, lineGap = 0, hA = 0, hD = 0, bbox = 0;
+  if (ft) {
+    upem = ft->units_per_EM ? ft->units_per_EM : 2048;
+    bbox = int(ft->bbox.xMax - ft->bbox.xMin);
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+    if (os2 && os2->version != 0xFFFF) {
+      winA = os2->usWinAscent;
+      winD = os2->usWinDescent;
+      avg = os2->xAvgCharWidth;
+    } else {
+      winA = ft->ascender;
+      winD = -ft->descender;
+    }
+    if (hhea) {
+      lineGap = hhea->Line_Gap;
+      hA = hhea->Ascender;
+      hD = hhea->Descender;
+    }
+  }
+  cairo_ft_scaled_font_unlock_face(probe);
+  if (Log.lfHeight > 0) {
+    // A positive height is the cell height: ascent plus descent.
+    em = double(Log.lfHeight) * upem / std::max(1, winA + winD);
+  }
+  cairo_scaled_font_destroy(probe);
+  f->Scaled = ScaledFont(face, em);
+  cairo_font_face_destroy(face);
+  if (cairo_scaled_font_status(f->Scaled) != CAIRO_STATUS_SUCCESS) throw EInvalidOperation("Cannot realise a font");
+  f->EmSize = int(std::lround(em));
+  f->Ascent = int(std::lround(double(winA) * em / upem));
+  f->Descent = int(std::lround(double(winD) * em / upem));
+  f->Height = f->Ascent + f->Descent;
+  f->InternalLeading = std::max(0, f->Height - f->EmSize);
+  f->ExternalLeading = std::max(0, int(std::lround(double(lineGap - ((winA + winD) - (hA - hD))) * em / upem)));
+  f->MaxWidth = int(std::lround(double(bbox) * em / upem));
+  // Per-byte glyphs and advances.
+  FT_Face ft2 = cairo_ft_scaled_font_lock_face(f->Scaled);
+  for (int b = 0; b < 256; ++b) {
+    char16_t u = cp1254::ToUnicode(Byte(b));
+    unsigned long g = ft2 ? FT_Get_Char_Index(ft2, u) : 0;
+    f->Glyph[b] = g;
+  }
+  cairo_ft_scaled_font_unlock_face(f->Scaled);
+  for (int b = 0; b < 256; ++b) {
+    cairo_glyph_t gl = {f->Glyph[b], 0, 0};
+    cairo_text_extents_t ext;
+    cairo_scaled_font_glyph_extents(f->Scaled, &gl, 1, &ext);
+    f->Advance[b] = b < 0x20 && f->Glyph[b] == 0 ? 0 : int(std::lround(ext.x_advance));
+  }
+  f->AveWidth = avg ? int(std::lround(double(avg) * em / upem)) : f->Advance[Byte('x')];
+  cache[key] = f;
+  return f;
+}
+
+TDC* DCOf(HDC H) { return LookupDC(H); }
+} // namespace
+
+void UseFixedMetricTestFont(bool On) {
+  if (TestFontOn == On) return;
+  TestFontOn = On;
+  ++TestFontGeneration;
+}
+bool FixedMetricTestFontInUse() { return TestFontOn; }
+
+namespace detail {
+TRealFont& RealFontOf(TDC& DC) {
+  TFontObj* f = FontOf(DC.S.Font);
+  if (!f) f = FontOf(GetStockObject(SYSTEM_FONT));
+  if (!f->Real || f->Real->Generation != TestFontGeneration) f->Real = Realise(f->Log);
+  return *f->Real;
+}
+
+int TextWidthOf(TRealFont& Font, const char* Text, int Count) {
+  int w = 0;
+  const auto* p = reinterpret_cast<const Byte*>(Text);
+  for (int i = 0; i < Count; ++i) w += Font.Advance[p[i]];
+  return w;
+}
+
+void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int Count, const int* Dx, COLORREF Color) {
+  if (Count <= 0 || !DC.Surface) return;
+  const auto* p = reinterpret_cast<const Byte*>(Text);
+  if (Font.Test) {
+    TPaintSource s;
+    s.Pixel = ColorToPixel(Color);
+    int x = X;
+    for (int i = 0; i < Count; ++i) {
+      int adv = Dx ? Dx[i] : Font.Advance[p[i]];
+      if (p[i] > 0x20) FillSurfaceRect(DC, TRect(x, Y - Font.Ascent, x + Font.Advance[p[i]] - 1, Y), s);
+      x += adv;
+    }
+    return;
+  }
+  cairo_t* cr = ContextOf(DC);
+  cairo_glyph_t stack[128];
+  std::vector<cairo_glyph_t> heap;
+  cairo_glyph_t* g = stack;
+  if (Count > 128) {
+    heap.resize(size_t(Count));
+    g = heap.data();
+  }
+  double x = X;
+  int n = 0;
+  for (int i = 0; i < Count; ++i) {
+    if (Font.Glyph[p[i]] != 0 || p[i] >= 0x20) {
+      g[n].index = Font.Glyph[p[i]];
+      g[n].x = x;
+      g[n].y = Y;
+      ++n;
+    }
+    x += Dx ? Dx[i] : Font.Advance[p[i]];
+  }
+  cairo_set_source_rgb(cr, (Color & 0xFF) / 255.0, ((Color >> 8) & 0xFF) / 255.0, ((Color >> 16) & 0xFF) / 255.0);
+  cairo_set_scaled_font(cr, Font.Scaled);
+  cairo_show_glyphs(cr, g, n);
+}
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+int RunWidth(TDC& dc, TRealFont& f, const char* Text, int Count) {
+  int w = TextWidthOf(f, Text, Count) + dc.S.CharExtra * Count;
+  if (dc.S.BreakExtra && dc.S.BreakCount) {
+    int spaces = 0;
+    for (int i = 0; i < Count; ++i) spaces += Text[i] == ' ';
+    w += dc.S.BreakExtra * std::min(spaces, dc.S.BreakCount) / dc.S.BreakCount;
+  }
+  return w;
+}
+
+// Text output at a logical reference point, honouring alignment, escapement, the background
+// mode, underline and strike-out. Returns the advance in logical units.
+int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const char* Text, int Count, const int* Dx) {
+  TRealFont& f = RealFontOf(dc);
+  TFontObj* fo = FontOf(dc.S.Font);
+  const LOGFONT& lf = fo ? fo->Log : LOGFONT();
+  int width = 0;
+  std::vector<int> dx;
+  bool needDx = dc.S.CharExtra || (dc.S.BreakExtra && dc.S.BreakCount);
+  if (Dx) {
+    for (int i = 0; i < Count; ++i) width += Dx[i];
+  } else if (needDx) {
+    dx.resize(size_t(Count));
+    int extraLeft = dc.S.BreakExtra, breaks = dc.S.BreakCount;
+    for (int i = 0; i < Count; ++i) {
+      dx[i] = f.Advance[Byte(Text[i])] + dc.S.CharExtra;
+      if (Text[i] == ' ' && breaks > 0) {
+        int e = extraLeft / breaks;
+        dx[i] += e;
+        extraLeft -= e;
+        --breaks;
+      }
+      width += dx[i];
+    }
+    Dx = dx.data();
+  } else {
+    width = TextWidthOf(f, Text, Count);
+  }
+  UINT align = dc.S.TextAlign;
+  TPoint ref = (align & TA_UPDATECP) ? dc.S.CurPos : TPoint(X, Y);
+  TPoint p = LPtoSurface(dc, ref);
+  int x = p.X, y = p.Y;
+  double angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
+  bool rotated = lf.lfEscapement % 3600 != 0 && !f.Test;
+  int h = align & (TA_BASELINE | TA_BOTTOM);
+  int baseOff = h == TA_BASELINE ? 0 : h == TA_BOTTOM ? -f.Descent : f.Ascent;
+  int hOff = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_CENTER) == TA_RIGHT ? -width : 0;
+
+  int saved = 0;
+  HDC self(dc.Handle);
+  if (Clip && (Options & ETO_CLIPPED)) {
+    saved = SaveDC(self);
+    IntersectClipRect(self, Clip->Left, Clip->Top, Clip->Right, Clip->Bottom);
+  }
+  if (Clip && (Options & ETO_OPAQUE)) {
+    TPaintSource s;
+    s.Pixel = ColorToPixel(dc.S.BkColor);
+    FillSurfaceRect(dc, LRectToSurface(dc, *Clip), s);
+  }
+  if (!rotated) {
+    int bx = x + hOff, by = y + baseOff;
+    if (dc.S.BkMode == OPAQUE && !(Options & ETO_OPAQUE)) {
+      TPaintSource s;
+      s.Pixel = ColorToPixel(dc.S.BkColor);
+      FillSurfaceRect(dc, TRect(bx, by - f.Ascent, bx + width, by + f.Descent), s);
+    }
+    DrawGlyphRun(dc, f, bx, by, Text, Count, Dx, dc.S.TextColor);
+    TPaintSource s;
+    s.Pixel = ColorToPixel(dc.S.TextColor);
+    int thick = std::max(1, f.EmSize / 14);
+    if (lf.lfUnderline) FillSurfaceRect(dc, TRect(bx, by + 1, bx + width, by + 1 + thick), s);
+    if (lf.lfStrikeOut) {
+      int sy = by - f.Ascent / 3;
+      FillSurfaceRect(dc, TRect(bx, sy, bx + width, sy + thick), s);
+    }
+  } else {
+    cairo_t* cr = ContextOf(dc);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -angle);
+    if (dc.S.BkMode == OPAQUE) {
+      COLORREF b = dc.S.BkColor;
+      cairo_set_source_rgb(cr, (b & 0xFF) / 255.0, ((b >> 8) & 0xFF) / 255.0, ((b >> 16) & 0xFF) / 255.0);
+      cairo_rectangle(cr, hOff, baseOff - f.Ascent, width, f.Height);
+      cairo_fill(cr);
+    }
+    std::vector<cairo_glyph_t> g;
+    double gx = hOff;
+    for (int i = 0; i < Count; ++i) {
+      g.push_back({f.Glyph[Byte(Text[i])], gx, double(baseOff)});
+      gx += Dx ? Dx[i] : f.Advance[Byte(Text[i])];
+    }
+    COLORREF c = dc.S.TextColor;
+    cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+    cairo_set_scaled_font(cr, f.Scaled);
+    cairo_show_glyphs(cr, g.data(), int(g.size()));
+    cairo_restore(cr);
+  }
+  if (saved) RestoreDC(self, saved);
+  if (align & TA_UPDATECP) {
+    int adv = rotated ? int(std::lround(width * std::cos(angle))) : width;
+    dc.S.CurPos.X += adv;
+  }
+  return width;
+}
+} // namespace
+
+BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const char* Text, int Count, const int* Dx) {
+  TDC* dc = DCOf(DC);
+  if (!dc) return 0;
+  if (!Text) Count = 0;
+  if (Count < 0) return 0;
+  if (Count == 0) {
+    if (R && (Options & ETO_OPAQUE)) {
+      TPaintSource s;
+      s.Pixel = ColorToPixel(dc->S.BkColor);
+      FillSurfaceRect(*dc, LRectToSurface(*dc, *R), s);
+    }
+    return 1;
+  }
+  OutputText(*dc, X, Y, Options, R, Text, Count, Dx);
+  return 1;
+}
+
+BOOL TextOut(HDC DC, int X, int Y, const char* Text, int Count) { return ExtTextOut(DC, X, Y, 0, nullptr, Text, Count, nullptr); }
+
+BOOL GetTextExtentPoint32(HDC DC, const char* Text, int Count, TSize* Size) {
+  TDC* dc = DCOf(DC);
+  if (!dc || !Size || Count < 0) return 0;
+  TRealFont& f = RealFontOf(*dc);
+  Size->cx = Text ? RunWidth(*dc, f, Text, Count) : 0;
+  Size->cy = f.Height;
+  return 1;
+}
+
+BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, int* Fit, int* Dx, TSize* Size) {
+  TDC* dc = DCOf(DC);
+  if (!dc || Count < 0) return 0;
+  TRealFont& f = RealFontOf(*dc);
+  int w = 0, fit = 0;
+  for (int i = 0; i < Count; ++i) {
+    w += f.Advance[Byte(Text[i])] + dc->S.CharExtra;
+    if (Dx) Dx[i] = w;
+    if (w <= MaxExtent) fit = i + 1;
+  }
+  if (Fit) *Fit = fit;
+  if (Size) *Size = TSize(w, f.Height);
+  return 1;
+}
+
+BOOL GetTextMetrics(HDC DC, TEXTMETRIC* M) {
+  TDC* dc = DCOf(DC);
+  if (!dc || !M) return 0;
+  TRealFont& f = RealFontOf(*dc);
+  TFontObj* fo = FontOf(dc->S.Font);
+  *M = TEXTMETRIC{};
+  M->tmHeight = f.Height;
+  M->tmAscent = f.Ascent;
+  M->tmDescent = f.Descent;
+  M->tmInternalLeading = f.InternalLeading;
+  M->tmExternalLeading = f.ExternalLeading;
+  M->tmAveCharWidth = f.AveWidth;
+  M->tmMaxCharWidth = f.MaxWidth;
+  M->tmWeight = fo ? (fo->Log.lfWeight ? fo->Log.lfWeight : FW_NORMAL) : FW_NORMAL;
+  M->tmDigitizedAspectX = M->tmDigitizedAspectY = 96;
+  M->tmFirstChar = 0x20;
+  M->tmLastChar = char(0xFF);
+  M->tmDefaultChar = 0x1F;
+  M->tmBreakChar = 0x20;
+  M->tmItalic = fo ? fo->Log.lfItalic : 0;
+  M->tmUnderlined = fo ? fo->Log.lfUnderline : 0;
+  M->tmStruckOut = fo ? fo->Log.lfStrikeOut : 0;
+  // TMPF_FIXED_PITCH set means variable pitch, as on Windows.
+  bool mono = !f.Test && f.Advance[Byte('i')] == f.Advance[Byte('W')];
+  M->tmPitchAndFamily = Byte(TMPF_TRUETYPE | TMPF_VECTOR | (mono ? 0 : TMPF_FIXED_PITCH));
+  M->tmCharSet = fo && fo->Log.lfCharSet != DEFAULT_CHARSET ? fo->Log.lfCharSet : Byte(TURKISH_CHARSET);
+  return 1;
+}
+
+BOOL GetCharWidth32(HDC DC, unsigned First, unsigned Last, int* Widths) {
+  TDC* dc = DCOf(DC);
+  if (!dc || !Widths || First > Last || Last > 255) return 0;
+  TRealFont& f = RealFontOf(*dc);
+  for (unsigned c = First; c <= Last; ++c) Widths[c - First] = f.Advance[c];
+  return 1;
+}
+
+int GetTextFace(HDC DC, int Count, char* Face) {
+  TDC* dc = DCOf(DC);
+  if (!dc) return 0;
+  TRealFont& f = RealFontOf(*dc);
+  if (!Face) return int(f.Face.size()) + 1;
+  if (Count <= 0) return 0;
+  int n = std::min<int>(Count - 1, int(f.Face.size()));
+  std::memcpy(Face, f.Face.data(), size_t(n));
+  Face[n] = 0;
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tabbed text
+namespace {
+// Width of the text with tabs expanded to the given stops (logical units from Origin). With no
+// stops, tabs are every 8 average character widths; one stop gives a regular interval.
+int NextTabStop(int X, int Count, const int* Stops, int Default) {
+  if (Count <= 0 || !Stops) return (X / Default + 1) * Default;
+  if (Count == 1) {
+    int step = std::abs(Stops[0]) > 0 ? std::abs(Stops[0]) : Default;
+    return (X / step + 1) * step;
+  }
+  for (int i = 0; i < Count; ++i)
+    if (std::abs(Stops[i]) > X) return std::abs(Stops[i]);
+  return (X / Default + 1) * Default;
+}
+
+int TabbedRun(TDC& dc, int X, int Y, const char* Text, int Count, int TabCount, const int* Stops, int Origin, bool Draw) {
+  TRealFont& f = RealFontOf(dc);
+  int def = 8 * std::max(1, f.AveWidth);
+  int x = 0, start = 0;
+  for (int i = 0; i <= Count; ++i) {
+    if (i < Count && Text[i] != '\t') continue;
+    int w = RunWidth(dc, f, Text + start, i - start);
+    if (Draw && i > start) OutputText(dc, X + x, Y, 0, nullptr, Text + start, i - start, nullptr);
+    x += w;
+    if (i < Count) {
+      int next = NextTabStop(X + x - Origin, TabCount, Stops, def) + Origin - X;
+      if (Draw && dc.S.BkMode == OPAQUE) {
+        TPaintSource s;
+        s.Pixel = ColorToPixel(dc.S.BkColor);
+        TPoint a = LPtoSurface(dc, TPoint(X + x, Y));
+        FillSurfaceRect(dc, TRect(a.X, a.Y, a.X + (next - x), a.Y + f.Height), s);
+      }
+      x = next;
+    }
+    start = i + 1;
+  }
+  return x;
+}
+} // namespace
+
+long TabbedTextOut(HDC DC, int X, int Y, const char* Text, int Count, int TabCount, const int* TabStops, int TabOrigin) {
+  TDC* dc = DCOf(DC);
+  if (!dc || !Text || Count < 0) return 0;
+  int w = TabbedRun(*dc, X, Y, Text, Count, TabCount, TabStops, TabOrigin, true);
+  return long(DWORD(w) | (DWORD(RealFontOf(*dc).Height) << 16));
+}
+
+DWORD GetTabbedTextExtent(HDC DC, const char* Text, int Count, int TabCount, const int* TabStops) {
+  TDC* dc = DCOf(DC);
+  if (!dc || !Text || Count < 0) return 0;
+  int w = TabbedRun(*dc, 0, 0, Text, Count, TabCount, TabStops, 0, false);
+  return DWORD(w & 0xFFFF) | (DWORD(RealFontOf(*dc).Height) << 16);
+}
+
+// fontconfig keeps a few blocks of its parsed configuration unreachable for the life of the
+// process; they are not ours and do not grow. Leak checking of sanitised builds ignores them
+// (the hook is called by the leak checker only and is inert otherwise).
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

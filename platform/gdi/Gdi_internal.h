@@ -1,0 +1,190 @@
+#pragma once
+// Internals of the drawing layer shared by its sources and its tests.
+
+#include <cairo.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+
+namespace detail {
+
+struct TRealFont {
+  int Generation = 0;
+  bool Test = false;
+  cairo_scaled_font_t* Scaled = nullptr;
+  int EmSize = 12;
+  int Height = 0, Ascent = 0, Descent = 0, InternalLeading = 0, ExternalLeading = 0;
+  int AveWidth = 0, MaxWidth = 0, Weight = FW_NORMAL;
+  bool Bold = false, Italic = false;
+  AnsiString Face;
+  TRealFont() = default;
+  TRealFont(const TRealFont&) = delete;
+  TRealFont& operator=(const TRealFont&) = delete;
+  int Advance[256] = {};
+  unsigned long Glyph[256] = {};
+  ~TRealFont() {
+    if (Scaled) cairo_scaled_font_destroy(Scaled);
+  }
+};
+
+// Every GDI object. SelectCount counts the DC states (current and saved) that hold the object;
+// DeleteObject on a selected object only marks it, and the last deselection frees it.
+struct TGdiObject {
+  explicit TGdiObject(int K) : Kind(K) {}
+  virtual ~TGdiObject() = default;
+  int Kind;
+  int SelectCount = 0;
+  bool DeletePending = false;
+  bool Stock = false;
+  uint32_t Handle = 0;
+};
+
+struct TPenObj : TGdiObject {
+  TPenObj() : TGdiObject(OBJ_PEN) {}
+  int Style = PS_SOLID;
+  int Width = 1;
+  COLORREF Color = 0;
+};
+
+struct TBrushObj : TGdiObject {
+  TBrushObj() : TGdiObject(OBJ_BRUSH) {}
+  int Style = BS_SOLID;
+  COLORREF Color = 0;
+  int Hatch = 0;
+  // Pattern brushes: 8x8 pixels (0xFFRRGGBB). A monochrome pattern keeps its bits (true = set =
+  // background colour) and takes the DC's text and background colours when used.
+  bool Mono = false;
+  uint32_t Pattern[64] = {};
+  bool Bits[64] = {};
+};
+
+struct TFontObj : TGdiObject {
+  TFontObj() : TGdiObject(OBJ_FONT) {}
+  LOGFONT Log;
+  std::shared_ptr<TRealFont> Real; // realised on first use
+};
+
+struct TBitmapObj : TGdiObject {
+  TBitmapObj() : TGdiObject(OBJ_BITMAP) {}
+  ~TBitmapObj() override;
+  cairo_surface_t* Surface = nullptr; // ARGB32, owned reference
+  int Width = 0, Height = 0;
+  int BitsPixel = 32;
+  bool Mono() const { return BitsPixel == 1; }
+};
+
+struct TRegionObj : TGdiObject {
+  TRegionObj() : TGdiObject(OBJ_REGION) {}
+  ~TRegionObj() override;
+  cairo_region_t* Rgn = nullptr; // owned
+};
+
+struct TDCState {
+  HPEN Pen;
+  HBRUSH Brush;
+  HFONT Font;
+  COLORREF TextColor = 0;
+  COLORREF BkColor = 0xFFFFFF;
+  int BkMode = OPAQUE;
+  int Rop2 = R2_COPYPEN;
+  UINT TextAlign = 0;
+  TPoint BrushOrg;
+  int StretchMode = BLACKONWHITE;
+  int PolyFillMode = ALTERNATE;
+  int MapMode = MM_TEXT;
+  TPoint WinOrg, VpOrg;
+  TSize WinExt{1, 1}, VpExt{1, 1};
+  TPoint CurPos;
+  cairo_region_t* Clip = nullptr; // device coordinates; null: no clip region. Owned.
+  int BreakExtra = 0, BreakCount = 0, CharExtra = 0;
+};
+
+struct TDC {
+  ~TDC();
+  TDCState S;
+  std::vector<TDCState> Stack;
+  HBITMAP Bitmap;                      // memory DCs: the selected bitmap
+  cairo_surface_t* Surface = nullptr;  // referenced
+  TPoint Origin;                       // device (0,0) on the surface
+  cairo_region_t* Visible = nullptr;   // device coordinates; null: whole surface. Owned.
+  bool Memory = false;
+  bool Printer = false;
+  int PixelsPerInch = 96;
+  TSize PageSize;
+  uint32_t Handle = 0;
+
+  // Effective clip in surface coordinates (clip ∩ visible ∩ surface), rebuilt when stale.
+  bool ClipStale = true;
+  uint64_t ClipVersion = 0;
+  std::vector<TRect> ClipRects;
+  TRect ClipBounds;
+  // cairo context for text and curves; its clip follows ClipVersion.
+  cairo_t* Cr = nullptr;
+  uint64_t CrClipVersion = ~uint64_t(0);
+};
+
+// Handle tables.
+TGdiObject* LookupObject(HGDIOBJ H);
+template <class T> T* Lookup(HGDIOBJ H, int Kind) {
+  TGdiObject* o = LookupObject(H);
+  return o && o->Kind == Kind ? static_cast<T*>(o) : nullptr;
+}
+inline TPenObj* PenOf(HGDIOBJ H) { return Lookup<TPenObj>(H, OBJ_PEN); }
+inline TBrushObj* BrushOf(HGDIOBJ H) { return Lookup<TBrushObj>(H, OBJ_BRUSH); }
+inline TFontObj* FontOf(HGDIOBJ H) { return Lookup<TFontObj>(H, OBJ_FONT); }
+inline TBitmapObj* BitmapOf(HGDIOBJ H) { return Lookup<TBitmapObj>(H, OBJ_BITMAP); }
+inline TRegionObj* RegionOf(HGDIOBJ H) { return Lookup<TRegionObj>(H, OBJ_REGION); }
+HGDIOBJ AddObject(TGdiObject* Obj);
+TDC* LookupDC(HDC H);
+HDC AddDC(TDC* DC);
+
+// Clip and coordinates.
+void UpdateClip(TDC& DC);
+void InvalidateClip(TDC& DC);
+TPoint LPtoSurface(const TDC& DC, TPoint P); // logical -> surface pixels
+TRect LRectToSurface(const TDC& DC, const TRect& R); // normalised
+int ScaleX(const TDC& DC, int W);
+bool IsIdentityMap(const TDC& DC);
+cairo_t* ContextOf(TDC& DC); // with the effective clip applied
+bool HasPixels(const TDC& DC); // an image surface: pixel operations possible
+
+// Pixel painting: a source (solid pixel or 8x8 pattern aligned to the brush origin) combined with
+// the destination by a binary raster operation, inside the effective clip.
+struct TPaintSource {
+  uint32_t Pixel = 0xFF000000;
+  const uint32_t* Pattern = nullptr; // 64 pixels or null
+  TPoint Org;                        // pattern origin, surface coordinates
+  int Rop2 = R2_COPYPEN;
+};
+TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore /* 64 */);
+TPaintSource PenSource(TDC& DC, const TPenObj& Pen);
+void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src); // R in surface coordinates
+void PlotPixel(TDC& DC, int X, int Y, const TPaintSource& Src);
+// Spans produced by scan conversion: row Y, pixels X0..X1-1 (surface coordinates).
+struct TSpan { int Y, X0, X1; };
+void FillSpans(TDC& DC, const std::vector<TSpan>& Spans, const TPaintSource& Src);
+
+inline uint32_t ColorToPixel(COLORREF C) {
+  return 0xFF000000u | ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
+}
+inline COLORREF PixelToColor(uint32_t P) {
+  return ((P >> 16) & 0xFF) | (P & 0xFF00) | ((P & 0xFF) << 16);
+}
+uint32_t ApplyRop2(int Rop2, uint32_t P, uint32_t D);
+uint32_t ApplyRop3(Byte Rop, uint32_t P, uint32_t S, uint32_t D);
+
+// Scan conversion helpers (pixel centres; right and bottom edges excluded).
+void PolygonSpans(const std::vector<std::vector<TPoint>>& Polys, int FillMode, std::vector<TSpan>& Out);
+void EllipseSpans(int L, int T, int R, int B, std::vector<TSpan>& Out);
+void RoundRectSpans(int L, int T, int R, int B, int W, int H, std::vector<TSpan>& Out);
+cairo_region_t* RegionFromSpans(const std::vector<TSpan>& Spans);
+
+// Text internals.
+TRealFont& RealFontOf(TDC& DC);
+void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int Count, const int* Dx,
+                  COLORREF Color); // X, Y: surface coordinates of the baseline origin
+int TextWidthOf(TRealFont& Font, const char* Text, int Count);
+
+} // namespace detail

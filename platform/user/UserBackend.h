@@ -1,0 +1,60 @@
+#pragma once
+// The backends that show top-level windows, and the input-injection calls of the headless
+// backend. The window layer keeps every window in the process; a backend only mirrors visible
+// top-level windows (their pixels, cursor and clipboard) and feeds input back as injected events.
+
+#include <memory>
+#include <vector>
+
+#include "platform/user/WinUser.h"
+
+struct TMonitorDesc {
+  TRect Bounds;   // screen coordinates
+  TRect WorkArea; // the part not taken by panels
+  bool Primary = false;
+};
+
+class TUserBackend {
+public:
+  virtual ~TUserBackend() = default;
+  virtual const char* Name() const = 0;
+  // A top-level window was shown, hidden, moved, resized or renamed.
+  virtual void WindowChanged(HWND) {}
+  virtual void WindowDestroyed(HWND) {}
+  // Pixels of a top-level window's surface changed inside R (window coordinates).
+  virtual void SurfacePainted(HWND, const TRect&) {}
+  // Called by the loop on the GUI thread: turn pending desktop events into injected input.
+  virtual void Pump() {}
+  // A descriptor the loop waits on besides its own (-1: none).
+  virtual int EventFd() { return -1; }
+  virtual void CursorChanged(HCURSOR) {}
+  virtual bool SetClipboardText(const AnsiString&) { return false; } // false: keep it in memory
+  virtual bool GetClipboardText(AnsiString*) { return false; }
+  virtual std::vector<TMonitorDesc> Monitors() = 0;
+};
+
+// The current backend: headless until another one is installed.
+TUserBackend& UserBackend();
+// Installs a backend (null: back to headless). Windows already shown are announced to it.
+void SetUserBackend(std::unique_ptr<TUserBackend> Backend);
+
+// Monitors of the headless backend (default: one 1024x768 monitor with a 30-pixel panel at the
+// bottom). Tests use one- and two-monitor layouts.
+void SetHeadlessMonitors(const std::vector<TMonitorDesc>& Monitors);
+
+// ---------------------------------------------------------------------------------------------
+// Injected input, as a desktop would deliver it. Events queue up and become messages when the
+// loop retrieves them (hit testing, WM_SETCURSOR, mouse activation and double clicks then).
+enum TMouseButton_ : int { mbNone = 0, mbLeftButton = 1, mbRightButton = 2, mbMiddleButton = 3 };
+enum class TInjectMouse { Move, Down, Up, Click, Wheel };
+// Screen coordinates. Click = Down then Up. Wheel: Delta in WHEEL_DELTA units of 120.
+void InjectMouse(int X, int Y, TInjectMouse Action = TInjectMouse::Move,
+                 int Button = mbLeftButton, int WheelDelta = 0);
+// A key going down (Down true) or up; Press = down then up.
+void InjectKey(int VirtKey, bool Down);
+void InjectKeyPress(int VirtKey);
+// Characters typed through an input method: one WM_CHAR per CP1254 byte to the focus window.
+void InjectText(const AnsiString& Text);
+
+// Counters of MessageBeep/Beep calls (tests assert that a beep happened).
+int BeepCount();

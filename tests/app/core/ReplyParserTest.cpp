@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/core/ReplyParser.h"
+#include "app/core/ServerRecords.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/app/core/LiteralReplyParser.h"
+
+namespace {
+
+const std::string T = "\xF4\xF4\xF4";
+const std::string S1 = "\x01";
+
+struct Fixture {
+  TRecordingReplyHandler Handler;
+  TReplyParser Parser{Handler};
+  std::vector<std::string> Parse(const std::string& Chunk) {
+    Handler.Lines.clear();
+    Parser.ParseReply(Chunk);
+    return Handler.Lines;
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(ReplyParser, RecognisesEachRecordWithItsFields) {
+  struct Case {
+    const char* Name;
+    std::string Chunk;
+    const char* Kind;
+    Lines Expected;
+  };
+  const std::string Frame = "7$3$8$65$32$0$0$66$200$0$0$";
+  const Case Cases[] = {
+      {"pong and trailer", "pong" + T, "", {"pong"}},
+      {"new message", "yenimesaj" + T, "", {"yenimesaj"}},
+      {"relay currents",
+       "akimdegerleri" + S1 + "1" + S1 + "2" + S1 + "3" + S1 + "6" + S1 + "12001" + S1 +
+           "16.12.26" + S1 + "10:20" + S1 + T,
+       "",
+       {"akimdegerleri|1|2|3|6|12001|16.12.26|10:20"}},
+      {"rights in table order share a pass",
+       "haklar" + S1 + "3" + S1 + "0" + S1 + "tblhaklar" + S1 + "1" + S1 + "2" + S1 + "3" + S1 +
+           "4" + S1 + "5" + S1 + "6" + S1 + T,
+       "",
+       {"haklar|3|0", "tblhaklar|1|2|3|4|5|6"}},
+      {"rights in reverse order", "tblhaklar" + S1 + "1" + S1 + "2" + S1 + "3" + S1 + "4" + S1 +
+                                      "5" + S1 + "6" + S1 + "haklar" + S1 + "1" + S1 + "0" + S1,
+       "",
+       {"tblhaklar|1|2|3|4|5|6", "haklar|1|0"}},
+      {"device offline", "Hattayok" + S1 + "0000012001" + S1 + T, "", {"Hattayok|0000012001"}},
+      {"device list entry",
+       "cihazlar" + S1 + "acme" + S1 + "KVR418" + S1 + "Pano" + S1 + "0000012001" + S1 + T,
+       "",
+       {"cihazlar|acme|KVR418|Pano|0000012001"}},
+      {"frame for a register request", "enerjial" + S1 + S1 + S1 + Frame + T, "anideger",
+       {"enerjial|anideger|" + Frame + T}},
+      {"enerjial without a request kind is skipped, the record inside it is not",
+       "enerjial" + S1 + "pong" + T, "", {"pong"}},
+      {"degerler is skipped character by character", "degerler" + S1 + "haklar" + S1 + "1" + S1 +
+                                                         "2" + S1,
+       "",
+       {"haklar|1|2"}},
+      {"unknown bytes before a record", "xx\xF4zzpong" + T, "", {"pong"}},
+      {"input ends the chunk", "input" + S1 + "0000012001" + S1 + "1$2$3$4$5$6$7$5" + S1 +
+                                   "pong" + T,
+       "",
+       {"input|0000012001|1|2|3|4|5|6|7|5"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Fixture F;
+    F.Handler.Kind = C.Kind;
+    EXPECT_EQ(F.Parse(C.Chunk), C.Expected);
+  }
+}
+
+TEST(ReplyParser, PongTrailerLeavesTheLastCharacterUnexamined) {
+  Fixture F;
+  EXPECT_EQ(F.Parse("pong" + T), Lines{"pong"});
+  // Two trailer bytes remain: one is removed by the rhythm, the last is dropped unexamined and
+  // the pass that saw it stored it as PreviousBuffer.
+  EXPECT_EQ(F.Parser.PreviousBuffer(), "\xF4\xF4");
+  EXPECT_TRUE(F.Parser.Pending().empty());
+}
+
+TEST(ReplyParser, ChunkEqualToPreviousRemainderLosesItsFirstCharacter) {
+  Fixture F;
+  F.Parse("pong" + T); // PreviousBuffer is now two trailer bytes
+  // "\xF4\xF4" + "pong": without the quirk the first pass keeps the text; with it the first pass
+  // compares equal only when nothing was consumed, and here the text differs, so pong is found.
+  EXPECT_EQ(F.Parse("\xF4\xF4pong" + T), Lines{"pong"});
+  F.Parse("ab");
+  EXPECT_EQ(F.Parser.PreviousBuffer(), "ab");
+  // A chunk equal to the previous remainder loses "a" in its first pass and "b" is left.
+  F.Parse("ab");
+  EXPECT_EQ(F.Parser.PreviousBuffer(), "ab");
+}
+
+TEST(ReplyParser, SayacalKeepsTheRestAndSwallowsTheNextHeader) {
+  Fixture F;
+  const std::string Chunk = BuildReadoutRecord("1.8.0(000123.45)\r\n") +
+                            BuildReadoutRecord("5.8.0(000010.00)\r\n");
+  const Lines Got = F.Parse(Chunk);
+  ASSERT_EQ(Got.size(), 1u);
+  // The second record's first ten characters are removed: its readout joins the first.
+  EXPECT_EQ(Got[0], "sayacal|1.8.0(000123.45)\r\n" + T + "5.8.0(000010.00)\r\n" + T);
+}
+
+TEST(ReplyParser, WaveformCaptureForEachPhase) {
+  std::vector<int> Samples;
+  for (int i = 0; i < 128; ++i) Samples.push_back(i - 64);
+  const std::string Record = BuildFrameRecord(BuildWaveformFrame(1, Samples));
+  for (int Phase = 1; Phase <= 3; ++Phase) {
+    Fixture F;
+    F.Handler.Kind = Phase == 1 ? "harmonikb" : Phase == 2 ? "harmoniki" : "harmoniku";
+    const Lines Got = F.Parse(Record);
+    ASSERT_EQ(Got.size(), 1u);
+    std::string Expected = "wave|" + std::to_string(Phase);
+    for (int S : Samples) Expected += "|" + std::to_string(S);
+    // The two CRC bytes follow the samples and read as two more samples, as they always did.
+    EXPECT_EQ(Got[0].substr(0, Expected.size()), Expected);
+  }
+}
+
+TEST(ReplyParser, CaptureWaveformReadsSignedBytesUntilANonNumber) {
+  EXPECT_EQ(CaptureWaveform("1$199$239$3$128$255$7$x$9$"), (std::vector<double>{-128, -1, 7}));
+  EXPECT_EQ(CaptureWaveform("1$3$2$"), std::vector<double>{});
+  EXPECT_EQ(CaptureWaveform(""), std::vector<double>{});
+}
+
+std::string Items(int Count, int Address) {
+  std::vector<double> Values;
+  // Items 30..41 travel multiplied by 3600.
+  for (int j = 0; j < Count; ++j) Values.push_back(j >= 30 && j <= 41 ? j / 100.0 : j + 0.5);
+  return BuildEnergyItems(Address, Values);
+}
+
+TEST(ReplyParser, EnergyItems) {
+  const TEnergyItems Full = ParseEnergyItems(Items(45, 17), '.');
+  EXPECT_EQ(Full.Address, 17);
+  ASSERT_EQ(Full.Values.size(), 45u);
+  EXPECT_DOUBLE_EQ(Full.Values[0], 0.5);
+  EXPECT_NEAR(Full.Values[30], 0.30, 1e-9);
+  EXPECT_DOUBLE_EQ(Full.Values[44], 44.5);
+  EXPECT_TRUE(ParseEnergyItems(Items(44, 17), '.').Values.empty());
+  EXPECT_TRUE(ParseEnergyItems("0" + Items(45, 17), '.').Values.empty());
+  EXPECT_EQ(ParseEnergyItems(Items(300, 17), ',').Values.size(), 201u);
+  // Type "1" items are eight characters of a number; other types give no item.
+  const std::string Mixed = "$100000001$x00000000" + Items(44, 3);
+  EXPECT_EQ(ParseEnergyItems(Mixed, '.').Values.size(), 45u);
+  EXPECT_THROW(ParseEnergyItems("$1abcdefgh" + Items(44, 3), '.'), EConvertError);
+}
+
+TEST(ReplyParser, EnergyItemsOutsideTheTableAreNotStored) {
+  auto Table = std::make_unique<TDeviceRegisterTable>();
+  for (int Address : {0, 251, 99999}) {
+    SCOPED_TRACE(Address);
+    EXPECT_FALSE(Table->StoreEnergyItems(ParseEnergyItems(Items(45, Address), '.')));
+  }
+  EXPECT_TRUE(Table->StoreEnergyItems(ParseEnergyItems(Items(45, 250), '.')));
+  EXPECT_DOUBLE_EQ(Table->Value(250, 44), 44.5);
+  EXPECT_DOUBLE_EQ(Table->Value(250, 45), -1.0);
+}
+
+// ---- records cut by the end of a chunk -----------------------------------------------------
+
+TEST(ReplyParser, KeepsRecordsCutByTheChunkEnd) {
+  const std::string Stream = BuildServerRecord(TServerRecord::Haklar, {"3", "0"}) +
+                             BuildServerRecord(TServerRecord::Pong, {}) +
+                             BuildServerRecord(TServerRecord::Cihazlar,
+                                               {"acme", "KVR418", "Pano", "0000012001"});
+  for (size_t k = 0; k <= Stream.size(); ++k) {
+    SCOPED_TRACE(k);
+    Fixture F;
+    Lines Got = F.Parse(Stream.substr(0, k));
+    const Lines Second = F.Parse(Stream.substr(k));
+    Got.insert(Got.end(), Second.begin(), Second.end());
+    EXPECT_EQ(Got, (Lines{"haklar|3|0", "pong", "cihazlar|acme|KVR418|Pano|0000012001"}));
+    EXPECT_TRUE(F.Parser.Pending().empty());
+  }
+}
+
+TEST(ReplyParser, FlushParsesWhatWasKept) {
+  Fixture F;
+  EXPECT_TRUE(F.Parse("xxhaklar" + S1 + "3" + S1).empty());
+  EXPECT_EQ(F.Parser.Pending(), "haklar" + S1 + "3" + S1);
+  F.Handler.Lines.clear();
+  F.Parser.Flush();
+  EXPECT_EQ(F.Handler.Lines, Lines{"haklar|3|"});
+  EXPECT_TRUE(F.Parser.Pending().empty());
+}
+
+TEST(ReplyParser, KeptTextIsBounded) {
+  Fixture F;
+  // A readout without its trailer is kept until the kept text would pass the bound.
+  EXPECT_TRUE(F.Parse(BuildReadoutRecord("").substr(0, 10) + "1.8.0(").empty());
+  const std::string Big(TReplyParser::MaxPendingBytes, 'x');
+  const Lines Got = F.Parse(Big);
+  ASSERT_EQ(Got.size(), 1u);
+  EXPECT_EQ(Got[0].size(), std::string("sayacal|1.8.0(").size() + Big.size());
+  EXPECT_TRUE(F.Parser.Pending().empty());
+}
+
+class TThrowingHandler : public TRecordingReplyHandler {
+public:
+  void Pong() override { throw EConvertError("boom"); }
+};
+
+TEST(ReplyParser, AnExceptionDropsTheRestOfTheChunkAndWhatWasKept) {
+  TThrowingHandler Handler;
+  TReplyParser Parser(Handler);
+  EXPECT_THROW(Parser.ParseReply("haklar" + S1 + "1" + S1 + "2" + S1 + "pong" + T + "haklar"),
+               EConvertError);
+  EXPECT_EQ(Handler.Lines, Lines{"haklar|1|2"});
+  EXPECT_TRUE(Parser.Pending().empty());
+  Parser.ParseReply(S1 + "1" + S1 + "2" + S1); // the cut record's tail is unknown text now
+  EXPECT_EQ(Handler.Lines, Lines{"haklar|1|2"});
+}
+
+// ---- differential comparison with the literal reading -----------------------------------------
+
+const char* const Kinds[] = {"", "anideger", "tuketim", "sabitler", "kondasatordurum",
+                             "harmonikb", "harmoniki", "harmoniku", "sayac"};
+
+// Pieces that random chunks are made of: record words, separators, numbers, trailer bytes.
+std::string RandomChunk(std::mt19937& Rng) {
+  static const std::vector<std::string> Pieces = {
+      "pong", "yenimesaj", "akimdegerleri", "reaktifenerji", "tedassycal", "mesajvar",
+      "Hattayok", "haklar", "tblhaklar", "sayacal", "Sycdegerleri", "enerjial", "input",
+      "cihazenerji", "degerler", "cihazlar", "\x01", "\x01", "\x01", "$", "$", "1", "23", "199",
+      "239", "$199$239", "x", "\xF4", "\xF4\xF4\xF4", "$0", "$1", "0000012001", "p", "pon",
+      "1.8.0(", ")", "12345678"};
+  std::string Chunk;
+  const int Count = int(Rng() % 40);
+  for (int i = 0; i < Count; ++i) {
+    if (Rng() % 8 == 0)
+      Chunk += char(Rng() % 256);
+    else
+      Chunk += Pieces[Rng() % Pieces.size()];
+  }
+  return Chunk;
+}
+
+Lines RunLiteral(const std::vector<std::string>& Chunks, const char* Kind, bool ToTrailer) {
+  TRecordingReplyHandler H;
+  H.Kind = Kind;
+  H.CutAtTrailer = ToTrailer;
+  TLiteralReplyParser P(H, '.');
+  for (const std::string& C : Chunks) {
+    try {
+      P.ParseReply(C);
+    } catch (const Exception& E) {
+      H.Lines.push_back(std::string("!") + E.ClassName());
+    }
+  }
+  return H.Lines;
+}
+
+Lines RunFast(const std::vector<std::string>& Chunks, const char* Kind, bool ToTrailer,
+              bool FlushEach) {
+  TRecordingReplyHandler H;
+  H.Kind = Kind;
+  H.CutAtTrailer = ToTrailer;
+  TReplyParser P(H);
+  P.SetDecimalSep('.');
+  for (const std::string& C : Chunks) {
+    try {
+      P.ParseReply(C);
+      if (FlushEach) P.Flush();
+    } catch (const Exception& E) {
+      H.Lines.push_back(std::string("!") + E.ClassName());
+    }
+  }
+  try {
+    P.Flush();
+  } catch (const Exception& E) {
+    H.Lines.push_back(std::string("!") + E.ClassName());
+  }
+  return H.Lines;
+}
+
+TEST(ReplyParserDifferential, RandomChunksGiveTheLiteralRecords) {
+  std::mt19937 Rng(20261216);
+  for (int Round = 0; Round < 3000; ++Round) {
+    const char* Kind = Kinds[Rng() % std::size(Kinds)];
+    std::vector<std::string> Chunks;
+    const int Count = 1 + int(Rng() % 3);
+    for (int i = 0; i < Count; ++i) Chunks.push_back(RandomChunk(Rng));
+    SCOPED_TRACE(testing::Message() << "round " << Round << " kind '" << Kind << "'");
+    ASSERT_EQ(RunFast(Chunks, Kind, false, true), RunLiteral(Chunks, Kind, false));
+  }
+}
+
+// A stream of whole records as the server sends them, with unknown bytes between them; at most
+// one readout, and the records that end a chunk only last.
+std::string RecordedStream(std::mt19937& Rng, const char* Kind) {
+  std::vector<std::string> Records = {
+      BuildServerRecord(TServerRecord::Pong, {}),
+      BuildServerRecord(TServerRecord::YeniMesaj, {}),
+      BuildServerRecord(TServerRecord::AkimDegerleri, {"1.5", "2", "3", "6.5", "12001", "16.12.26",
+                                                       "10:20:30"}),
+      BuildServerRecord(TServerRecord::ReaktifEnerji,
+                        {"12001", "01.12.2026", "16.12.2026", "100", "200", "5", "20", "1", "3"}),
+      BuildServerRecord(TServerRecord::TedasSycAl,
+                        {"12001", "01.12.2026", "16.12.2026", "100", "200", "5", "20", "1", "3"}),
+      BuildServerRecord(TServerRecord::MesajVar, {"4", "Merhaba"}),
+      BuildServerRecord(TServerRecord::HattaYok, {"0000012002"}),
+      BuildServerRecord(TServerRecord::Haklar, {"3", "0"}),
+      BuildServerRecord(TServerRecord::TblHaklar, {"1", "2", "3", "4", "255", "6"}),
+      BuildServerRecord(TServerRecord::SycDegerleri, {"1", "2", "3"}),
+      BuildServerRecord(TServerRecord::CihazEnerji, {"0000012001", "ACME", Items(45, 2)}),
+      BuildServerRecord(TServerRecord::Degerler, {}),
+      BuildServerRecord(TServerRecord::Cihazlar, {"acme", "MTN734", "Sayac", "0000012003"}),
+  };
+  std::shuffle(Records.begin(), Records.end(), Rng);
+  Records.resize(1 + Rng() % Records.size());
+  if (Rng() % 2) Records.insert(Records.begin() + long(Rng() % Records.size()),
+                                BuildReadoutRecord("0.0.0(12345678)\r\n1.8.0(000123.45)\r\n"));
+  std::string Stream;
+  for (const std::string& R : Records) {
+    for (int n = int(Rng() % 3); n > 0; --n) Stream += "xz#\xF4"[Rng() % 4];
+    Stream += R;
+  }
+  const std::string_view K = Kind;
+  double Regs[256] = {};
+  for (int r = 0; r < 256; ++r) Regs[r] = r * 1.25;
+  if (K == "anideger" && Rng() % 2) Stream += BuildFrameRecord(BuildRegisterFrame(1, 0, 36, Regs));
+  if (K.starts_with("harmonik") && Rng() % 2) {
+    std::vector<int> Samples;
+    for (int i = 0; i < 128; ++i) Samples.push_back(int(Rng() % 256) - 128);
+    Stream += BuildFrameRecord(BuildWaveformFrame(1, Samples));
+  }
+  if (K.empty() && Rng() % 2) Stream += BuildInputRecord("0000012001", {1, 2, 3, 4, 5, 6, 7}, 5);
+  return Stream;
+}
+
+TEST(ReplyParserDifferential, StreamsSplitAtEveryByteGiveTheRecordsOfTheWholeStream) {
+  std::mt19937 Rng(42);
+  for (int Round = 0; Round < 40; ++Round) {
+    const char* Kind = Kinds[Round % 8];
+    const std::string Stream = RecordedStream(Rng, Kind);
+    const Lines Whole = RunLiteral({Stream}, Kind, true);
+    ASSERT_FALSE(Whole.empty());
+    for (size_t k = 0; k <= Stream.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "round " << Round << " split at " << k);
+      ASSERT_EQ(RunFast({Stream.substr(0, k), Stream.substr(k)}, Kind, true, false), Whole);
+    }
+  }
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "platform/comm/Comm.h"
+#include "platform/comm/CommDevice.h"
+#include "platform/rtl/Sync.h"
+#include "tests/platform/comm/PtyLine.h"
+
+namespace {
+
+constexpr DWORD GuardMs = 10000; // hang guard for waits that must end
+
+HANDLE OpenCom(const AnsiString& Name) {
+  return CreateFile(Name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OVERLAPPED, nullptr);
+}
+
+class CommApi : public ::testing::Test {
+protected:
+  void SetUp() override { SetCommDevicePath(5, Pty.SlavePath()); }
+  void TearDown() override {
+    ResetCommDeviceTable();
+    EXPECT_EQ(OpenHandleCount(), HandlesBefore) << "every handle closed";
+  }
+  size_t HandlesBefore = OpenHandleCount();
+  TPtyLine Pty;
+};
+
+struct TEventGuard {
+  HANDLE H = CreateEvent(true, false);
+  ~TEventGuard() { CloseHandle(H); }
+};
+
+} // namespace
+
+TEST(CommDeviceTable, NamesMapToPaths) {
+  SetCommDevicePath(7, "/dev/ttyUSB0");
+  struct Case {
+    AnsiString Name, Path;
+  } cases[] = {
+      {"COM1", "/dev/ttyS0"},
+      {"\\\\.\\COM12", "/dev/ttyS11"},
+      {"com3", "/dev/ttyS2"},
+      {"\\\\.\\COM7", "/dev/ttyUSB0"},
+      {"/dev/pts/9", "/dev/pts/9"},
+      {"COM0", ""},
+      {"COM", ""},
+      {"COM1x", ""},
+      {"LPT1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(CommDevicePath(c.Name), c.Path);
+  }
+  ResetCommDeviceTable();
+  EXPECT_EQ(CommDevicePath("COM7"), "/dev/ttyS6");
+}
+
+TEST_F(CommApi, OpenFailuresSetTheLastError) {
+  HANDLE h = OpenCom("\\\\.\\COM5");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  SetCommDevicePath(6, "/dev/ttyNoSuchDevice42");
+  struct Case {
+    const char* Name;
+    AnsiString Port;
+    DWORD Share;
+    DWORD Error;
+  } cases[] = {
+      {"absent", "\\\\.\\COM6", 0, ERROR_FILE_NOT_FOUND},
+      {"not a port name", "PRN", 0, ERROR_FILE_NOT_FOUND},
+      {"busy", "COM5", 0, ERROR_ACCESS_DENIED},
+      {"busy by path", AnsiString(Pty.SlavePath()), 0, ERROR_ACCESS_DENIED},
+      {"shared open refused", "COM5", 3, ERROR_INVALID_PARAMETER},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetLastError(0);
+    HANDLE b = CreateFile(c.Port, GENERIC_READ | GENERIC_WRITE, c.Share, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OVERLAPPED, nullptr);
+    EXPECT_EQ(b, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), c.Error);
+  }
+  EXPECT_TRUE(CloseHandle(h));
+  HANDLE again = OpenCom("COM5");
+  EXPECT_NE(again, INVALID_HANDLE_VALUE) << "closing the handle frees the port";
+  CloseHandle(again);
+}
+
+TEST_F(CommApi, OverlappedReadSignalsItsEvent) {
+  HANDLE h = OpenCom("COM5");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  COMMTIMEOUTS t;
+  ASSERT_TRUE(SetCommTimeouts(h, &t)); // all zero: wait for every byte
+  TEventGuard ev;
+  SetEvent(ev.H); // a request resets it
+  OVERLAPPED ov;
+  ov.hEvent = ev.H;
+  char buf[5];
+  DWORD n = 77;
+  EXPECT_FALSE(ReadFile(h, buf, 5, &n, &ov));
+  EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
+  EXPECT_EQ(WaitForSingleObject(ev.H, 0), WAIT_TIMEOUT);
+  EXPECT_FALSE(GetOverlappedResult(h, &ov, &n, 0));
+  EXPECT_EQ(GetLastError(), ERROR_IO_INCOMPLETE);
+  Pty.Send("hello");
+  ASSERT_EQ(WaitForSingleObject(ev.H, GuardMs), WAIT_OBJECT_0);
+  ASSERT_TRUE(GetOverlappedResult(h, &ov, &n, 0));
+  EXPECT_EQ(std::string(buf, n), "hello");
+
+  DWORD w = 0;
+  ASSERT_TRUE(WriteFile(h, "reply", 5, &w, &ov)) << "a write the driver takes at once";
+  EXPECT_EQ(w, 5u);
+  EXPECT_EQ(WaitForSingleObject(ev.H, 0), WAIT_OBJECT_0) << "signalled on completion at once";
+  EXPECT_EQ(Pty.Receive(5), "reply");
+  CloseHandle(h);
+}
+
+TEST_F(CommApi, ClosingTheHandleEndsAWaitPromptly) {
+  HANDLE h = OpenCom("COM5");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetCommMask(h, EV_RXCHAR | EV_CTS | EV_DSR));
+  TEventGuard ev;
+  OVERLAPPED ov;
+  ov.hEvent = ev.H;
+  DWORD mask = 0;
+  ASSERT_FALSE(WaitCommEvent(h, &mask, &ov));
+  ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+  // As a port's event thread does: wait for the record's event together with a stop event.
+  TEventGuard stop;
+  HANDLE both[2] = {stop.H, ev.H};
+  auto waiter = std::async(std::launch::async,
+                           [&] { return WaitForMultipleObjects(2, both, 0, GuardMs); });
+  ASSERT_TRUE(CloseHandle(h));
+  ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(GuardMs)), std::future_status::ready);
+  EXPECT_EQ(waiter.get(), WAIT_OBJECT_0 + 1);
+  EXPECT_EQ(ov.Internal, ERROR_OPERATION_ABORTED);
+
+  SetStaleHandleAssertions(false);
+  EXPECT_FALSE(SetCommMask(h, EV_RXCHAR));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  SetStaleHandleAssertions(true);
+}
+
+TEST_F(CommApi, SettingsAndQueriesThroughTheHandle) {
+  HANDLE h = OpenCom("COM5");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetupComm(h, 1024, 1024));
+  DCB d;
+  ASSERT_TRUE(GetCommState(h, &d));
+  d.BaudRate = 57600;
+  d.Flags = DCB_fBinary | DCB_fOutxDsrFlow | DTR_CONTROL_ENABLE;
+  ASSERT_TRUE(SetCommState(h, &d));
+  EXPECT_EQ(ViewLine(Pty.Master()).Speed, 57600u);
+  DWORD u = 0;
+  ASSERT_TRUE(GetCommUnenforced(h, &u));
+  EXPECT_EQ(u, COMM_UNENFORCED_DSR_FLOW);
+  d.ByteSize = 9;
+  EXPECT_FALSE(SetCommState(h, &d));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+
+  COMMTIMEOUTS t{MAXDWORD, 0, 0, 100, 1000}, back;
+  ASSERT_TRUE(SetCommTimeouts(h, &t));
+  ASSERT_TRUE(GetCommTimeouts(h, &back));
+  EXPECT_EQ(back.WriteTotalTimeoutConstant, 1000u);
+  EXPECT_EQ(back.ReadIntervalTimeout, MAXDWORD);
+
+  DWORD ms = 1;
+  ASSERT_TRUE(GetCommModemStatus(h, &ms));
+  EXPECT_EQ(ms, 0u) << "a pty has no modem lines";
+  EXPECT_TRUE(SetCommBreak(h));
+  EXPECT_TRUE(ClearCommBreak(h));
+  EXPECT_TRUE(TransmitCommChar(h, 'T'));
+  EXPECT_EQ(Pty.Receive(1), "T");
+  EXPECT_FALSE(PurgeComm(h, 0x100));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  CloseHandle(h);
+}
+
+TEST_F(CommApi, AFactoryEntryOpensAFakeDevice) {
+  TFakeCommDevice* fake = nullptr;
+  SetCommDeviceFactory(9, [&] {
+    auto d = std::make_unique<TFakeCommDevice>();
+    fake = d.get();
+    return d;
+  });
+  HANDLE h = OpenCom("\\\\.\\COM9");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_NE(fake, nullptr);
+  fake->SetModemLines(MS_CTS_ON | MS_RLSD_ON);
+  DWORD ms = 0;
+  ASSERT_TRUE(GetCommModemStatus(h, &ms));
+  EXPECT_EQ(ms, MS_CTS_ON | MS_RLSD_ON);
+  CloseHandle(h);
+}

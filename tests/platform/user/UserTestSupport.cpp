@@ -1,0 +1,109 @@
+#include "UserTestSupport.h"
+
+#include <algorithm>
+
+std::string MessageName(UINT Msg) {
+  switch (Msg) {
+#define N(x)                                                                                       \
+  case WM_##x: return #x;
+    N(CREATE) N(DESTROY) N(NCCREATE) N(NCDESTROY) N(MOVE) N(SIZE) N(ACTIVATE) N(SETFOCUS)
+    N(KILLFOCUS) N(ENABLE) N(PAINT) N(ERASEBKGND) N(NCPAINT) N(SHOWWINDOW) N(ACTIVATEAPP)
+    N(CANCELMODE) N(SETCURSOR) N(MOUSEACTIVATE) N(WINDOWPOSCHANGING) N(WINDOWPOSCHANGED)
+    N(NCACTIVATE) N(NCHITTEST) N(KEYDOWN) N(KEYUP) N(CHAR) N(SYSKEYDOWN) N(SYSKEYUP) N(TIMER)
+    N(HSCROLL) N(VSCROLL) N(MOUSEMOVE) N(LBUTTONDOWN) N(LBUTTONUP) N(LBUTTONDBLCLK)
+    N(RBUTTONDOWN) N(RBUTTONUP) N(MOUSEWHEEL) N(CAPTURECHANGED) N(PARENTNOTIFY) N(NCLBUTTONDOWN)
+    N(NCLBUTTONUP) N(NCMOUSEMOVE) N(NCLBUTTONDBLCLK) N(USER) N(NULL) N(CLOSE) N(SETTEXT)
+#undef N
+  default: return "0x" + std::to_string(Msg);
+  }
+}
+
+std::vector<std::string> TTrace::Lines(std::vector<UINT> Only) const {
+  std::vector<std::string> out;
+  for (const TTraced& t : Log) {
+    if (!Only.empty() && std::find(Only.begin(), Only.end(), t.Msg) == Only.end()) continue;
+    std::string s = NameOf(t.Wnd) + ":" + MessageName(t.Msg);
+    switch (t.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: s += "(" + NameOf(HWND(t.WParam)) + ")"; break;
+    case WM_ACTIVATE: s += "(" + std::to_string(LoWord(t.WParam)) + "," + NameOf(HWND(t.LParam)) + ")"; break;
+    case WM_NCACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_SHOWWINDOW: s += "(" + std::to_string(t.WParam) + ")"; break;
+    case WM_CAPTURECHANGED: s += "(" + NameOf(HWND(t.LParam)) + ")"; break;
+    case WM_VSCROLL:
+    case WM_HSCROLL: s += "(" + std::to_string(LoWord(t.WParam)) + "," + std::to_string(HiWord(t.WParam)) + ")"; break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+      s += "(" + std::to_string(GET_X_LPARAM(t.LParam)) + "," + std::to_string(GET_Y_LPARAM(t.LParam)) + ")";
+      break;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCMOUSEMOVE: s += "(ht" + std::to_string(t.WParam) + ")"; break;
+    case WM_SETCURSOR:
+    case WM_MOUSEACTIVATE: s += "(ht" + std::to_string(Smallint(LoWord(uintptr_t(t.LParam)))) + ")"; break;
+    case WM_CHAR:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_TIMER: s += "(" + std::to_string(t.WParam) + ")"; break;
+    default: break;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+LRESULT TraceWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TTrace* t = TTrace::Current();
+  if (t && std::find(t->Ignore.begin(), t->Ignore.end(), Msg) == t->Ignore.end())
+    t->Log.push_back({Wnd, Msg, WParam, LParam});
+  LRESULT r = 0;
+  if (t && t->Handler && t->Handler(Wnd, Msg, WParam, LParam, r)) return r;
+  return DefWindowProc(Wnd, Msg, WParam, LParam);
+}
+
+void UserTest::SetUp() {
+  detail::ResetForTests();
+  TTrace::Current() = &Trace;
+  WNDCLASS wc;
+  wc.lpfnWndProc = &TraceWndProc;
+  wc.lpszClassName = "Trace";
+  RegisterClass(wc);
+  wc.style = CS_DBLCLKS;
+  wc.lpszClassName = "TraceDbl";
+  RegisterClass(wc);
+}
+
+void UserTest::TearDown() {
+  Trace.Handler = nullptr;
+  detail::ResetForTests();
+  TTrace::Current() = nullptr;
+}
+
+HWND UserTest::Make(const std::string& Name, HWND Parent, TRect R, DWORD Style, DWORD ExStyle,
+                    const char* Class) {
+  Style |= Parent ? WS_CHILD : WS_POPUP;
+  HWND h = CreateWindowEx(ExStyle, Class, Name.c_str(), Style, R.Left, R.Top, R.Width(),
+                          R.Height(), Parent, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(h) << Name;
+  Trace.Windows.push_back(h);
+  Trace.Names.push_back(Name);
+  return h;
+}
+
+int UserTest::Pump() {
+  int n = 0;
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) break;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+    if (++n > 100000) {
+      ADD_FAILURE() << "the queue never empties";
+      break;
+    }
+  }
+  return n;
+}
