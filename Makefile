@@ -38,7 +38,7 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@set -e; for f in $(FUZZ_DIR)/fuzz/*/fuzz_*; do \
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); dir=fuzz/$${name#fuzz_}; \
-	  mkdir -p $(FUZZ_DIR)/corpus/$${name}; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$${name} $$dir/crashes; \
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$dir/crashes/ \
 	    $(FUZZ_DIR)/corpus/$${name} $$dir/corpus; \
