@@ -98,7 +98,7 @@ static void PaintNow(TWnd* W, bool EraseOnly, bool Children) {
     if ((W = FromHandle(h)) && W->UpdateErase) {
       W->UpdateErase = false;
       HDC dc = GetDC(h);
-      Send(W, WM_ERASEBKGND, WPARAM(dc));
+      Send(W, WM_ERASEBKGND, WPARAM(dc.Id));
       ReleaseDC(h, dc);
     }
   } else if (!W->Update.IsEmpty() || W->NcUpdate || W->InternalPaint) {
@@ -117,7 +117,7 @@ void InvalidateForMove(TWnd* W, const TRect& OldScreen) {
   if (!p || !IsVisibleChain(p)) return;
   TRect r = OldScreen;
   TPoint o = ClientOrigin(p);
-  r.Offset(-o.X, -o.Y);
+  OffsetRect(r, -o.X, -o.Y);
   TRectSet rs(r);
   RedrawTree(p, rs, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN, true);
 }
@@ -176,7 +176,7 @@ bool GetUpdateRect(HWND Wnd, TRect* R, bool Erase) {
   if (Erase && w->UpdateErase && !w->Update.IsEmpty()) {
     w->UpdateErase = false;
     HDC dc = GetDC(Wnd);
-    Send(w, WM_ERASEBKGND, WPARAM(dc));
+    Send(w, WM_ERASEBKGND, WPARAM(dc.Id));
     ReleaseDC(Wnd, dc);
   }
   return FromHandle(Wnd) && !FromHandle(Wnd)->Update.IsEmpty();
@@ -220,7 +220,7 @@ HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint) {
   Paint->rcPaint = update.Bounds();
   HDC dc = CreateWindowDCFor(w, true, clip);
   Paint->hdc = dc;
-  if (erase) Paint->fErase = Send(w, WM_ERASEBKGND, WPARAM(dc)) == 0;
+  if (erase) Paint->fErase = Send(w, WM_ERASEBKGND, WPARAM(dc.Id)) == 0;
   return dc;
 }
 
@@ -287,7 +287,7 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* C
   if (Flags & SW_SCROLLCHILDREN) {
     std::vector<HWND> kids;
     for (TWnd* c : w->Children)
-      if (!Scroll || Scroll->IsEmpty() || TRect(*Scroll).Contains(c->Rect.TopLeft()) ||
+      if (!Scroll || Scroll->IsEmpty() || PtInRect(TRect(*Scroll), c->Rect.TopLeft()) ||
           [&] { TRect x; return IntersectRect(x, *Scroll, c->Rect); }())
         kids.push_back(c->Handle);
     for (HWND k : kids)

@@ -630,8 +630,12 @@ LRESULT DispatchMessage(const MSG* Msg) {
         struct Done {
           UINT_PTR Id;
           ~Done() {
-            if (TTimer* x = FindTimer(nullptr, Id)) x->Running = false;
-            KillTimersOf(nullptr); // sweeps timers killed while running
+            for (auto& tt : State().Timers)
+              if (!tt->Wnd && tt->Id == Id) tt->Running = false;
+            auto& ts = State().Timers;
+            ts.erase(std::remove_if(ts.begin(), ts.end(),
+                                    [](auto& q) { return q->Killed && !q->Running; }),
+                     ts.end());
           }
         } done{t->Id};
         t->Proc(nullptr, WM_TIMER, Msg->wParam, DWORD(NowMs()));
