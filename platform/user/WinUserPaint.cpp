@@ -265,7 +265,7 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* C
   if (IsVisibleChain(w)) {
     // Only pixels that are on screen (visible, no pending update) move; what they leave and
     // what was invalid before is repainted.
-    visible = VisibleRegion(w, true, true);
+    visible = VisibleRegion(w, true, (w->Style & WS_CLIPCHILDREN) != 0);
     visible.Intersect(area);
     TRectSet stale = w->Update;
     TRectSet moved = visible;
