@@ -726,7 +726,7 @@ static void CaretOff() {
   }
 }
 
-bool CreateCaret(HWND Wnd, HBRUSH, int Width, int Height) {
+bool CreateCaret(HWND Wnd, HBITMAP, int Width, int Height) {
   TWnd* w = FromHandle(Wnd);
   if (!w) return false;
   DestroyCaret();
