@@ -116,7 +116,12 @@ TUserState& State() {
   return s;
 }
 
-bool OnGuiThread() { return GetCurrentThreadId() == MainThreadID; }
+bool OnGuiThread() {
+  // Cached per thread: asking the system for the thread id on every call would dominate the
+  // cost of posting and retrieving.
+  static thread_local const bool Gui = GetCurrentThreadId() == MainThreadID;
+  return Gui;
+}
 
 void EnsureGuiThread(const char* Call) {
   if (!OnGuiThread())

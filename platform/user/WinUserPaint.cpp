@@ -25,10 +25,20 @@ TRectSet VisibleRegion(TWnd* W, bool ClientOnly, bool ClipChildren) {
   }
   for (TWnd* x = W; x && !IsTopLevel(x); x = x->Parent) {
     TWnd* p = x->Parent;
-    vis.Intersect(ScreenClientRect(p));
+    TRect pc = ScreenClientRect(p);
+    vis.Intersect(pc);
+    if (vis.IsEmpty()) return vis;
+    // Siblings are in p's client coordinates: compare there, and only those that overlap.
+    TRect bounds = vis.Bounds();
+    OffsetRect(bounds, -pc.Left, -pc.Top);
     for (TWnd* sib : p->Children) {
       if (sib == x) break; // siblings before x are above it
-      if ((sib->Style & WS_VISIBLE) && !sib->Utility) vis.Subtract(ScreenWindowRect(sib));
+      if (!(sib->Style & WS_VISIBLE) || sib->Utility) continue;
+      TRect overlap;
+      if (!IntersectRect(overlap, sib->Rect, bounds)) continue;
+      TRect sr = sib->Rect;
+      OffsetRect(sr, pc.Left, pc.Top);
+      vis.Subtract(sr);
     }
     if (p->WindowRgn) {
       TRectSet rgn = RegionRects(p->WindowRgn);
