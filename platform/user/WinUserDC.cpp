@@ -78,6 +78,8 @@ static cairo_surface_t* SurfaceFor(TWnd* Top) {
   return n;
 }
 
+cairo_surface_t* WindowSurface(TWnd* Top) { return SurfaceFor(Top); }
+
 void DestroyWindowSurface(TWnd* W) {
   if (W->Surface) cairo_surface_destroy(static_cast<cairo_surface_t*>(W->Surface));
   W->Surface = nullptr;
@@ -243,13 +245,13 @@ void PaintNonClient(TWnd* W) {
     int a = sbi.dxyLineButton;
     TRect first = vert ? TRect(br.Left, br.Top, br.Right, br.Top + a) : TRect(br.Left, br.Top, br.Left + a, br.Bottom);
     TRect last = vert ? TRect(br.Left, br.Bottom - a, br.Right, br.Bottom) : TRect(br.Right - a, br.Top, br.Right, br.Bottom);
-    UINT dis = (sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0;
+    UINT dis = (sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) ? UINT(DFCS_INACTIVE) : 0u;
     DrawFrameControl(dc, &first, DFC_SCROLL,
                      (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis |
-                         ((sbi.rgstate[1] & STATE_SYSTEM_PRESSED) ? DFCS_PUSHED | DFCS_FLAT : 0));
+                         ((sbi.rgstate[1] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     DrawFrameControl(dc, &last, DFC_SCROLL,
                      (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis |
-                         ((sbi.rgstate[5] & STATE_SYSTEM_PRESSED) ? DFCS_PUSHED | DFCS_FLAT : 0));
+                         ((sbi.rgstate[5] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     if (!(sbi.rgstate[3] & STATE_SYSTEM_INVISIBLE)) {
       TRect th = vert ? TRect(br.Left, br.Top + sbi.xyThumbTop, br.Right, br.Top + sbi.xyThumbBottom)
                       : TRect(br.Left + sbi.xyThumbTop, br.Top, br.Left + sbi.xyThumbBottom, br.Bottom);

@@ -614,6 +614,9 @@ bool TranslateMessage(const MSG* Msg) {
   int ch;
   if (ctrl && !alt && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1; // control characters
   else if (ctrl && !alt) return false;
+  else if (UserBackend().DeliversText() && vk != VK_RETURN && vk != VK_BACK && vk != VK_TAB &&
+           vk != VK_ESCAPE)
+    return false; // the desktop sends the typed text itself
   else ch = KeyChar(vk, shift, caps);
   if (!ch) return false;
   TInputEvent e;

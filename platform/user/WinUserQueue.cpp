@@ -620,9 +620,12 @@ bool WaitMessage() {
       uint64_t now = NowMs();
       timeout = due <= now ? 0 : int(std::min<uint64_t>(due - now, 0x7FFFFFFF));
     }
+    int limit = UserBackend().MaxWaitMs();
+    if (limit >= 0 && (timeout < 0 || timeout > limit)) timeout = limit;
     pollfd fds[2] = {{Queue().WakeFd, POLLIN, 0}, {UserBackend().EventFd(), POLLIN, 0}};
     int n = fds[1].fd >= 0 ? 2 : 1;
     if (timeout != 0) poll(fds, nfds_t(n), timeout);
+    UserBackend().Pump();
     DrainWake();
   }
 }
