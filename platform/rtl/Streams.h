@@ -85,6 +85,7 @@ public:
   Int64 Size() override { return FSize; }
   void* Memory() const { return FMemory; }
   void SaveToStream(TStream* Stream);
+  // Replaces the file as a whole (temporary file and rename).
   void SaveToFile(const AnsiString& FileName);
 
 protected:
@@ -102,6 +103,7 @@ public:
   Integer Write(const void* Buffer, Integer Count) override;
   void SetSize(Int64 NewSize) override;
   void Clear();
+  // The whole of Stream from its start; on failure this stream keeps its content.
   void LoadFromStream(TStream* Stream);
   void LoadFromFile(const AnsiString& FileName);
   Int64 Capacity() const { return FCapacity; }

@@ -200,6 +200,102 @@ AnsiString Format(const AnsiString& Fmt, const TVarRec* Args, int Count,
                   const TFormatSettings& Settings);
 
 // ---------------------------------------------------------------------------------------------
+// Dates and times (SysUtilsDate.cpp). TDateTime counts days from 1899-12-30; the fraction is the
+// time of day. A negative value keeps its time as a positive fraction: -1.25 is 1899-12-29 06:00.
+// Years 1..9999.
+
+extern const Word MonthDays[2][13]; // [IsLeapYear][1..12]; [x][0] is 0
+
+constexpr Word HoursPerDay = 24;
+constexpr Word MinsPerDay = 24 * 60;
+constexpr DWORD SecsPerDay = 24 * 60 * 60;
+constexpr DWORD MSecsPerDay = SecsPerDay * 1000;
+constexpr Integer DateDelta = 693594; // days from 0001-01-01 to 1899-12-30
+
+bool IsLeapYear(Word Year);
+// EConvertError "Invalid argument to date encode" / "... time encode" for fields out of range.
+TDateTime EncodeDate(Word Year, Word Month, Word Day);
+TDateTime EncodeTime(Word Hour, Word Min, Word Sec, Word MSec);
+bool TryEncodeDate(Word Year, Word Month, Word Day, TDateTime& Date);
+bool TryEncodeTime(Word Hour, Word Min, Word Sec, Word MSec, TDateTime& Time);
+// Outside 0001-01-01..9999-12-31 (or NaN) every field is 0, as in the class library.
+void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day);
+void DecodeTime(TDateTime Time, Word& Hour, Word& Min, Word& Sec, Word& MSec);
+int DayOfWeek(TDateTime Date); // 1 = Sunday .. 7 = Saturday
+// Same day of the month NumberOfMonths later (or earlier), clipped to the month's length; the
+// time of day is kept.
+TDateTime IncMonth(TDateTime Date, int NumberOfMonths = 1);
+TDateTime DateOf(TDateTime Value); // the whole day
+TDateTime TimeOf(TDateTime Value); // the time of day
+
+// The process clock's wall time.
+TDateTime Now();
+TDateTime Date();
+TDateTime Time();
+
+struct SYSTEMTIME {
+  Word wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
+};
+void DateTimeToSystemTime(TDateTime DateTime, SYSTEMTIME& SystemTime);
+TDateTime SystemTimeToDateTime(const SYSTEMTIME& SystemTime); // EConvertError when invalid
+
+// Class-library tokens: c, d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes right after an
+// hour), yy yyyy, h hh (12-hour when an am/pm token is present), n nn, s ss, z zzz, t tt, am/pm,
+// a/p, ampm, / and : (locale separators), "text" and 'text'. Other characters are copied.
+AnsiString FormatDateTime(const AnsiString& Format, TDateTime DateTime);
+AnsiString FormatDateTime(const AnsiString& Format, TDateTime DateTime,
+                          const TFormatSettings& Settings);
+AnsiString DateToStr(TDateTime Date);              // short date
+AnsiString DateToStr(TDateTime Date, const TFormatSettings& Settings);
+AnsiString TimeToStr(TDateTime Time);              // long time
+AnsiString TimeToStr(TDateTime Time, const TFormatSettings& Settings);
+AnsiString DateTimeToStr(TDateTime DateTime);      // short date [+ long time when not 0]
+AnsiString DateTimeToStr(TDateTime DateTime, const TFormatSettings& Settings);
+
+// Parsing rules (blanks around the text are ignored):
+// Date: two or three fields in the order of the short date format (d, m, y by first
+//   appearance), separated by the locale date separator or by blanks. A field is a number, or
+//   for the month a month name (long or short, any case). Two fields are day and month of the
+//   current year. A year of one or two digits: 00-29 -> 20xx, 30-99 -> 19xx (or the sliding
+//   window of TwoDigitYearCenturyWindow); three or four digits are taken as written.
+// Time: hour [sep minute [sep second [. or decimal separator milliseconds]]] with the locale time
+//   separator, the hour alone only when a designator follows; an optional AM/PM designator (the
+//   locale's strings or AM/PM, any case) before or after, blanks allowed around it. With a
+//   designator the hour is 0..12 (12 AM is midnight); without, 0..23.
+// Date and time: a date, then blanks, then an optional time; or a time alone (date 0).
+// Fields out of range, extra text or a missing field: EConvertError "'<text>' is not a valid
+// date" ("time", "date and time").
+TDateTime StrToDate(const AnsiString& S);
+TDateTime StrToDate(const AnsiString& S, const TFormatSettings& Settings);
+TDateTime StrToTime(const AnsiString& S);
+TDateTime StrToTime(const AnsiString& S, const TFormatSettings& Settings);
+TDateTime StrToDateTime(const AnsiString& S);
+TDateTime StrToDateTime(const AnsiString& S, const TFormatSettings& Settings);
+bool TryStrToDate(const AnsiString& S, TDateTime& Value);
+bool TryStrToDate(const AnsiString& S, TDateTime& Value, const TFormatSettings& Settings);
+bool TryStrToTime(const AnsiString& S, TDateTime& Value);
+bool TryStrToTime(const AnsiString& S, TDateTime& Value, const TFormatSettings& Settings);
+bool TryStrToDateTime(const AnsiString& S, TDateTime& Value);
+bool TryStrToDateTime(const AnsiString& S, TDateTime& Value, const TFormatSettings& Settings);
+TDateTime StrToDateDef(const AnsiString& S, TDateTime Default);
+TDateTime StrToDateTimeDef(const AnsiString& S, TDateTime Default);
+
+// Windows date and time pictures (d dd ddd dddd M MM MMM MMMM y yy yyyy, h hh H HH m mm s ss t
+// tt, 'text'). Format null: the locale's picture (DATE_LONGDATE: the long one; TIME_NOSECONDS:
+// the short time). Date null: now. Returns the count of chars with the NUL, the size needed when
+// Size is 0, and 0 when the buffer is too small.
+constexpr DWORD DATE_SHORTDATE = 0x1;
+constexpr DWORD DATE_LONGDATE = 0x2;
+constexpr DWORD TIME_NOMINUTESORSECONDS = 0x1;
+constexpr DWORD TIME_NOSECONDS = 0x2;
+constexpr DWORD TIME_NOTIMEMARKER = 0x4;
+constexpr DWORD TIME_FORCE24HOURFORMAT = 0x8;
+int GetDateFormat(LCID Locale, DWORD Flags, const SYSTEMTIME* Date, const char* Format,
+                  char* DateStr, int Size);
+int GetTimeFormat(LCID Locale, DWORD Flags, const SYSTEMTIME* Time, const char* Format,
+                  char* TimeStr, int Size);
+
+// ---------------------------------------------------------------------------------------------
 // File names. Both '/' and '\' delimit; results use '/' ("dir\file.txt" -> path "dir/").
 AnsiString ExtractFilePath(const AnsiString& FileName); // with the trailing delimiter
 AnsiString ExtractFileDir(const AnsiString& FileName);  // without it ("/" stays "/")
