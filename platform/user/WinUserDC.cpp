@@ -3,13 +3,12 @@
 // default background and frame painting, scrolling pixels, and window capture to PNG.
 
 #include <cairo.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "platform/gdi/GdiSurface.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
@@ -281,30 +280,17 @@ bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName) {
   if (!(w = FromHandle(Wnd))) throw EInvalidOperation("CaptureWindowToPng: window destroyed while painting");
   top = TopLevelOf(w);
   cairo_surface_t* s = SurfaceFor(top);
-  cairo_surface_flush(s);
   TPoint to = WindowOrigin(top), wo = WindowOrigin(w);
-  int width = std::max(w->Rect.Width(), 1), height = std::max(w->Rect.Height(), 1);
-  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(out);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  cairo_set_source_surface(cr, s, to.X - wo.X, to.Y - wo.Y);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  // Written beside the target and renamed, so a failure leaves no half file under the name.
-  std::string path = Cp1254ToUtf8(FileName);
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
-  cairo_status_t st = cairo_surface_write_to_png(out, tmp.c_str());
-  cairo_surface_destroy(out);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    std::remove(tmp.c_str());
-    throw EFCreateError(AnsiString("Cannot create file \"") + FileName + "\": " +
-                        cairo_status_to_string(st));
+  HDC dc = CreateDCForSurface(s, TPoint(wo.X - to.X, wo.Y - to.Y), nullptr);
+  if (!dc) throw EOutOfMemory("CaptureWindowToPng: no device context");
+  try {
+    // The drawing layer writes beside the target and renames: no half file on failure.
+    SaveDCToPNGFile(dc, TRect(0, 0, w->Rect.Width(), w->Rect.Height()), FileName);
+  } catch (...) {
+    DeleteDC(dc);
+    throw;
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    throw EFCreateError(AnsiString("Cannot create file \"") + FileName + "\"");
-  }
+  DeleteDC(dc);
   return true;
 }
 

@@ -660,8 +660,9 @@ std::map<uintptr_t, std::unique_ptr<TCursorRec>>& CursorTable() {
   static std::map<uintptr_t, std::unique_ptr<TCursorRec>> t;
   return t;
 }
-// Project cursors take ids far above the drawing layer's icon handles.
-uint32_t NextCursor = 0x7F000000;
+// Project cursors take ids below the drawing layer's icon handles (whose generation in the top
+// bits is never 0) and above the system cursors' IDC_ numbers.
+uint32_t NextCursor = 0x10000;
 } // namespace
 
 HCURSOR LoadCursor(HINSTANCE, const char* Name) {
