@@ -338,6 +338,7 @@ static void RunPendingSends() {
 bool CookInput(TInputEvent& E); // WinUserInput.cpp
 void InputRetrieved(const MSG& M); // updates the key state; WinUserInput.cpp
 bool ScrollTrackMessage(const MSG& M); // WinUserSystem.cpp
+bool MoveSizeMessage(const MSG& M);    // WinUserSystem.cpp
 
 static bool PeekInput(MSG* Out, HWND Wnd, UINT Min, UINT Max, bool Remove) {
   TUserState& s = State();
@@ -664,7 +665,7 @@ LRESULT DispatchMessage(const MSG* Msg) {
   }
   TWnd* w = FromHandle(Msg->hwnd);
   if (!w) return 0;
-  if (ScrollTrackMessage(*Msg)) return 0;
+  if (ScrollTrackMessage(*Msg) || MoveSizeMessage(*Msg)) return 0;
   if (Msg->message == WM_TIMER) {
     TTimer* t = FindTimer(w, Msg->wParam);
     if (!t) return 0; // killed since it was retrieved
