@@ -64,7 +64,17 @@ static void Activate(TWnd* New, int How) {
                  ? l.begin()
                  : std::find_if(l.begin(), l.end(),
                                 [](TWnd* x) { return !(x->ExStyle & WS_EX_TOPMOST); });
-  l.insert(pos, New);
+  pos = l.insert(pos, New);
+  // Windows it owns stay above it (popups, dialogs), in their order.
+  std::vector<TWnd*> owned;
+  for (TWnd* t : l)
+    if (t->Owner == New && (t->Style & WS_VISIBLE) &&
+        ((t->ExStyle & WS_EX_TOPMOST) == (New->ExStyle & WS_EX_TOPMOST)))
+      owned.push_back(t);
+  for (TWnd* t : owned) {
+    l.erase(std::remove(l.begin(), l.end(), t), l.end());
+    l.insert(std::find(l.begin(), l.end(), New), t);
+  }
   UserBackend().WindowChanged(newH);
   Send(New, WM_NCACTIVATE, 1, reinterpret_cast<LPARAM>(oldH));
   if ((New = FromHandle(newH)))
