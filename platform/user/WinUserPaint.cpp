@@ -324,7 +324,6 @@ bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Cl
                         SW_INVALIDATE | SW_ERASE | (Scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
 }
 
-bool LockWindowUpdate(HWND) { return true; }
 
 int SetWindowRgn(HWND Wnd, HRGN Rgn, bool Redraw) {
   EnsureGuiThread("SetWindowRgn");
