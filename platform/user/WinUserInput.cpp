@@ -64,7 +64,17 @@ static void Activate(TWnd* New, int How) {
                  ? l.begin()
                  : std::find_if(l.begin(), l.end(),
                                 [](TWnd* x) { return !(x->ExStyle & WS_EX_TOPMOST); });
-  l.insert(pos, New);
+  pos = l.insert(pos, New);
+  // Windows it owns stay above it (popups, dialogs), in their order.
+  std::vector<TWnd*> owned;
+  for (TWnd* t : l)
+    if (t->Owner == New && (t->Style & WS_VISIBLE) &&
+        ((t->ExStyle & WS_EX_TOPMOST) == (New->ExStyle & WS_EX_TOPMOST)))
+      owned.push_back(t);
+  for (TWnd* t : owned) {
+    l.erase(std::remove(l.begin(), l.end(), t), l.end());
+    l.insert(std::find(l.begin(), l.end(), New), t);
+  }
   UserBackend().WindowChanged(newH);
   Send(New, WM_NCACTIVATE, 1, reinterpret_cast<LPARAM>(oldH));
   if ((New = FromHandle(newH)))
@@ -107,10 +117,10 @@ void FocusOnDestroyOrHide(TWnd* W) {
 
 static TWnd* HitChild(TWnd* W, TPoint P, int* Hit) {
   // P is inside W's window rectangle (screen coordinates); look at the children under it.
-  if (ScreenClientRect(W).Contains(P)) {
+  if (PtInRect(ScreenClientRect(W), P)) {
     for (TWnd* c : W->Children) {
       if (!(c->Style & WS_VISIBLE) || c->Utility) continue;
-      if (!ScreenWindowRect(c).Contains(P)) continue;
+      if (!PtInRect(ScreenWindowRect(c), P)) continue;
       if (c->WindowRgn) {
         TPoint o = WindowOrigin(c);
         if (!RegionContains(c->WindowRgn, TPoint(P.X - o.X, P.Y - o.Y))) continue;
@@ -133,7 +143,7 @@ TWnd* HitTest(TPoint P, int* HitCode) {
   std::vector<TWnd*> tops = s.TopLevel;
   for (TWnd* t : tops) {
     if (!FromHandle(t->Handle) || t->Utility || !(t->Style & WS_VISIBLE)) continue;
-    if (!ScreenWindowRect(t).Contains(P)) continue;
+    if (!PtInRect(ScreenWindowRect(t), P)) continue;
     if (t->WindowRgn) {
       TPoint o = WindowOrigin(t);
       if (!RegionContains(t->WindowRgn, TPoint(P.X - o.X, P.Y - o.Y))) continue;
@@ -614,6 +624,9 @@ bool TranslateMessage(const MSG* Msg) {
   int ch;
   if (ctrl && !alt && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1; // control characters
   else if (ctrl && !alt) return false;
+  else if (UserBackend().DeliversText() && vk != VK_RETURN && vk != VK_BACK && vk != VK_TAB &&
+           vk != VK_ESCAPE)
+    return false; // the desktop sends the typed text itself
   else ch = KeyChar(vk, shift, caps);
   if (!ch) return false;
   TInputEvent e;
@@ -657,12 +670,14 @@ std::map<uintptr_t, std::unique_ptr<TCursorRec>>& CursorTable() {
   static std::map<uintptr_t, std::unique_ptr<TCursorRec>> t;
   return t;
 }
-uintptr_t NextCursor = 0x10000;
+// Project cursors take ids below the drawing layer's icon handles (whose generation in the top
+// bits is never 0) and above the system cursors' IDC_ numbers.
+uint32_t NextCursor = 0x10000;
 } // namespace
 
 HCURSOR LoadCursor(HINSTANCE, const char* Name) {
   auto id = reinterpret_cast<uintptr_t>(Name);
-  if (id >= IDC_ARROW && id <= IDC_HELP) return reinterpret_cast<HCURSOR>(id);
+  if (id >= IDC_ARROW && id <= IDC_HELP) return HCURSOR(uint32_t(id));
   return nullptr;
 }
 
@@ -673,13 +688,13 @@ HCURSOR CreateCursorFromPixels(int Width, int Height, const uint32_t* Pixels, TP
   r->Height = Height;
   r->Pixels.assign(Pixels, Pixels + size_t(Width) * size_t(Height));
   r->HotSpot = HotSpot;
-  uintptr_t id = NextCursor++;
+  uint32_t id = NextCursor++;
   CursorTable()[id] = std::move(r);
-  return reinterpret_cast<HCURSOR>(id);
+  return HCURSOR(id);
 }
 
 bool DestroyCursor(HCURSOR Cursor) {
-  auto id = reinterpret_cast<uintptr_t>(Cursor);
+  uintptr_t id = Cursor.Id;
   if (id >= IDC_ARROW && id <= IDC_HELP) return true; // shared system cursors stay
   if (GCursor == Cursor) SetCursor(nullptr);
   return CursorTable().erase(id) > 0;
@@ -725,7 +740,7 @@ static void CaretOff() {
   }
 }
 
-bool CreateCaret(HWND Wnd, HBRUSH, int Width, int Height) {
+bool CreateCaret(HWND Wnd, HBITMAP, int Width, int Height) {
   TWnd* w = FromHandle(Wnd);
   if (!w) return false;
   DestroyCaret();

@@ -51,7 +51,7 @@ static TBarGeometry Geometry(TWnd* W, int B) {
 static int PartAt(TWnd* W, int B, TPoint P, int* Along = nullptr) {
   TRect r = ScrollBarRect(W, B);
   TPoint o = WindowOrigin(W);
-  r.Offset(o.X, o.Y);
+  OffsetRect(r, o.X, o.Y);
   int a = B == SB_VERT ? P.Y - r.Top : P.X - r.Left;
   if (Along) *Along = a;
   TBarGeometry g = Geometry(W, B);
@@ -173,7 +173,7 @@ bool ScrollTrackMessage(const MSG& M) {
   if (M.message == WM_MOUSEMOVE && s.Tracking) {
     TRect r = ScrollBarRect(w, GTrack.Bar);
     TPoint wo = WindowOrigin(w);
-    r.Offset(wo.X, wo.Y);
+    OffsetRect(r, wo.X, wo.Y);
     int along = GTrack.Bar == SB_VERT ? p.Y - r.Top : p.X - r.Left;
     TBarGeometry g = Geometry(w, GTrack.Bar);
     int thumb = g.ThumbBottom - g.ThumbTop;
@@ -192,6 +192,61 @@ bool ScrollTrackMessage(const MSG& M) {
     return true;
   }
   if (M.message == WM_LBUTTONUP) EndTrack();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The move/size loop: a press on the caption or a sizing border drags the window (or its edge)
+// with the pointer until the button comes up, between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE.
+
+namespace {
+struct TMoveSize {
+  HWND Wnd = nullptr;
+  int Hit = 0;
+  TPoint Start;  // screen
+  TRect Rect;    // the window rectangle (parent coordinates) when the drag began
+} GMoveSize;
+} // namespace
+
+void StartMoveSize(TWnd* W, int Hit, TPoint P) {
+  GMoveSize = TMoveSize{W->Handle, Hit, P, W->Rect};
+  SetCapture(W->Handle);
+  Send(W, WM_ENTERSIZEMOVE);
+}
+
+static void EndMoveSize() {
+  HWND h = GMoveSize.Wnd;
+  GMoveSize = TMoveSize();
+  if (GetCapture() == h) ReleaseCapture();
+  if (TWnd* w = FromHandle(h)) Send(w, WM_EXITSIZEMOVE);
+}
+
+bool MoveSizeMessage(const MSG& M) {
+  if (!GMoveSize.Wnd || M.hwnd != GMoveSize.Wnd) return false;
+  TWnd* w = FromHandle(GMoveSize.Wnd);
+  if (!w || GetCapture() != GMoveSize.Wnd) {
+    GMoveSize = TMoveSize();
+    return false;
+  }
+  if (M.message != WM_MOUSEMOVE && M.message != WM_LBUTTONUP) return false;
+  TPoint o = ClientOrigin(w);
+  int dx = GET_X_LPARAM(M.lParam) + o.X - GMoveSize.Start.X;
+  int dy = GET_Y_LPARAM(M.lParam) + o.Y - GMoveSize.Start.Y;
+  TRect r = GMoveSize.Rect;
+  int minW = GetSystemMetrics(SM_CXMIN), minH = GetSystemMetrics(SM_CYMIN);
+  switch (GMoveSize.Hit) {
+  case HTCAPTION: OffsetRect(r, dx, dy); break;
+  default: {
+    int h = GMoveSize.Hit;
+    if (h == HTLEFT || h == HTTOPLEFT || h == HTBOTTOMLEFT) r.Left = std::min(r.Left + dx, r.Right - minW);
+    if (h == HTRIGHT || h == HTTOPRIGHT || h == HTBOTTOMRIGHT) r.Right = std::max(r.Right + dx, r.Left + minW);
+    if (h == HTTOP || h == HTTOPLEFT || h == HTTOPRIGHT) r.Top = std::min(r.Top + dy, r.Bottom - minH);
+    if (h == HTBOTTOM || h == HTBOTTOMLEFT || h == HTBOTTOMRIGHT) r.Bottom = std::max(r.Bottom + dy, r.Top + minH);
+  }
+  }
+  if (!(r == w->Rect))
+    SetWindowPos(w->Handle, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  if (M.message == WM_LBUTTONUP) EndMoveSize();
   return true;
 }
 
@@ -246,7 +301,7 @@ void SetHeadlessMonitors(const std::vector<TMonitorDesc>& M) {
 HMONITOR MonitorFromPoint(TPoint P, DWORD Flags) {
   auto m = Monitors();
   for (size_t i = 0; i < m.size(); ++i)
-    if (m[i].Bounds.Contains(P)) return MonitorHandle(i);
+    if (PtInRect(m[i].Bounds, P)) return MonitorHandle(i);
   return ByFlags(m, Flags, P);
 }
 
@@ -544,7 +599,7 @@ bool GetScrollBarInfo(HWND Wnd, LONG ObjectId, SCROLLBARINFO* Info) {
     Info->rgstate[0] |= STATE_SYSTEM_INVISIBLE;
   }
   TPoint o = WindowOrigin(w);
-  r.Offset(o.X, o.Y);
+  OffsetRect(r, o.X, o.Y);
   Info->rcScrollBar = r;
   TBarGeometry g = Geometry(w, b);
   Info->dxyLineButton = g.Arrow;

@@ -99,6 +99,7 @@ struct TWnd {
   TRect NormalRect;                  // restored position while minimized or maximized
   TScrollBarState HScroll, VScroll;
   void* BackendData = nullptr;       // owned by the backend (top-level windows)
+  void* Surface = nullptr;           // top-level windows: the cairo surface, owned by WinUserDC.cpp
 };
 
 struct TTimer {
@@ -212,10 +213,12 @@ void FocusOnDestroyOrHide(TWnd* W);
 void InvalidateForMove(TWnd* W, const TRect& OldScreen);
 void ScrollBarMouse(TWnd* W, int Bar, UINT Msg, TPoint ScreenPt);
 void ScrollBarTimerTick(TWnd* W);
+void StartMoveSize(TWnd* W, int Hit, TPoint ScreenPt);
 LRESULT RunHooks(int Kind, int Code, WPARAM WParam, LPARAM LParam);
 bool HasHooks(int Kind);
 void CaretTimerTick();
 void DestroyRegion(HRGN Rgn);
+void DestroyWindowSurface(TWnd* W);
 // DefWindowProc's painting: the class background into DC (true when erased) and the frame.
 bool EraseBackground(TWnd* W, HDC DC);
 void PaintNonClient(TWnd* W);
