@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/classes/ResStrings.h"
 #include "platform/comm/Comm.h"
@@ -9,6 +10,7 @@
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/Sync.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/user/WinUser.h"
 
 // ---------------------------------------------------------------------------------------------
 // Error texts, translated through the "cport" text domain.
@@ -489,9 +491,39 @@ void TComThread::CleanUp() {
   CloseHandle(FPortHandle);
 }
 
+// Hands a step's failure to the GUI thread, whose loop reports what its calls raise; the silent
+// exception is dropped.
+static void ReportStepFailure(std::exception_ptr E) {
+  try {
+    std::rethrow_exception(E);
+  } catch (const EAbort&) {
+    // The silent exception: nothing to report, and delivery goes on.
+  } catch (...) {
+    TThread::Queue(nullptr, [E] { std::rethrow_exception(E); });
+  }
+}
+
+void TComThread::PostEvents(HWND SyncWindow, TComEvents Events) {
+  // The order of the event steps; each message waits only until the window procedure replies.
+  static const TComEvent Order[] = {evError, evRxChar, evTxEmpty, evBreak, evRing,
+                                    evCTS,   evDSR,    evRxFlag,  evRLSD,  evRx80Full};
+  for (TComEvent e : Order) {
+    if (!Events.Contains(e)) continue;
+    // A port closed meanwhile gets nothing more (its window may be gone with it).
+    if (WaitForSingleObject(FStopEvent, 0) == WAIT_OBJECT_0) return;
+    SendMessage(SyncWindow, TCustomComPort::SyncMessage, EventsToMask(TComEvents{e}), 0);
+  }
+}
+
 void TComThread::Deliver(bool LineFailed) {
+  // The port was closed while this batch was awaited: no event fires after the close.
+  if (WaitForSingleObject(FStopEvent, 0) == WAIT_OBJECT_0) return;
   TCustomComPort* port = FComPort;
   TComEvents events = FWakeEvents;
+  if (!LineFailed && port->SyncMethod() == smWindowSync) {
+    PostEvents(port->SyncWindow(), events);
+    return;
+  }
   auto steps = [port, events, LineFailed] {
     if (LineFailed) port->RunLineFailure();
     else port->RunEvents(events);
@@ -501,13 +533,28 @@ void TComThread::Deliver(bool LineFailed) {
     case smNone: steps(); break;
     default: Synchronize(steps); break;
     }
-  } catch (const EAbort&) {
-    // The silent exception: nothing to report, and delivery goes on.
   } catch (...) {
     // A handler's failure must neither end the event thread (the port would stay open and
-    // deaf) nor vanish: hand it to the GUI thread, whose loop reports what its calls raise.
-    std::exception_ptr e = std::current_exception();
-    TThread::Queue(nullptr, [e] { std::rethrow_exception(e); });
+    // deaf) nor vanish.
+    ReportStepFailure(std::current_exception());
+  }
+}
+
+void TCustomComPort::SyncWindowProc(TMessage& Msg) {
+  if (Msg.Msg != SyncMessage) {
+    Msg.Result = DefWindowProc(FSyncWindow, Msg.Msg, Msg.WParam, Msg.LParam);
+    return;
+  }
+  // Let the event thread go on while the step runs here.
+  if (InSendMessage()) ReplyMessage(0);
+  DWORD bit = DWORD(Msg.WParam);
+  TComEvents events = MaskToEvents(bit);
+  // Exactly one known event bit; any other value runs nothing.
+  if (!FConnected || events.Empty() || (bit & (bit - 1)) != 0) return;
+  try {
+    RunEvents(events);
+  } catch (...) {
+    ReportStepFailure(std::current_exception());
   }
 }
 
@@ -672,9 +719,6 @@ void TCustomComPort::ApplyAllSettings() {
 
 void TCustomComPort::OpenPort() {
   if (FConnected || ComponentState().Contains(csDesigning)) return;
-  if (FSyncMethod == smWindowSync)
-    throw EInvalidOperation("TCustomComPort.OpenPort: smWindowSync needs the windowing layer, "
-                            "which this build does not have yet");
   DoBeforeOpen();
   CreatePortHandle();
   FConnected = true;
@@ -688,6 +732,8 @@ void TCustomComPort::OpenPort() {
   if (FEvents.Empty()) {
     FThreadStarted = false;
   } else {
+    if (FSyncMethod == smWindowSync)
+      FSyncWindow = AllocateHWnd(MakeEvent<&TCustomComPort::SyncWindowProc>(this));
     FThread = new TComThread(this);
     FThreadStarted = true;
   }
@@ -719,8 +765,24 @@ void TCustomComPort::ClosePort() {
       t->SignalStop();
       handedOver = true;
     } else {
+      if (FSyncWindow) {
+        // The event thread may be waiting in a send to the hidden window, which only this
+        // thread answers: drop the window (its sends then return at once), stop the thread and
+        // answer what it sends until it has ended.
+        DeallocateHWnd(FSyncWindow);
+        FSyncWindow = nullptr;
+        t->SignalStop();
+        while (!t->Finished()) {
+          PeekMessage(nullptr, nullptr, 0, 0, PM_NOREMOVE);
+          std::this_thread::yield();
+        }
+      }
       delete t;
     }
+  }
+  if (FSyncWindow) {
+    DeallocateHWnd(FSyncWindow);
+    FSyncWindow = nullptr;
   }
   if (handedOver) FHandle = INVALID_HANDLE_VALUE;
   else ReleasePortHandle();

@@ -6,8 +6,8 @@
 //
 // Threads: the component belongs to the GUI thread. Its event thread touches only the port
 // handle and the event mask; the event steps run where SyncMethod says (smThreadSync: on the
-// GUI thread through Synchronize; smNone: on the event thread). smWindowSync needs the
-// windowing layer's hidden window and is refused by OpenPort until that layer is there.
+// GUI thread through Synchronize; smWindowSync: on the GUI thread through messages sent to the
+// port's hidden window; smNone: on the event thread).
 
 #include <atomic>
 
@@ -15,6 +15,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/comm/CommTypes.h"
 #include "platform/rtl/Threads.h"
+#include "platform/user/Messages.h"
 
 enum TBaudRate {
   brCustom, br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400,
@@ -264,6 +265,8 @@ protected:
 private:
   friend class TCustomComPort;
   void Deliver(bool LineFailed);
+  // smWindowSync: sends one message a present event, in the order of the event steps.
+  void PostEvents(HWND SyncWindow, TComEvents Events);
   void CleanUp();
 
   TCustomComPort* FComPort;
@@ -383,6 +386,10 @@ public:
   void RunEvents(TComEvents Events);
   // The line failed for good (the device is gone): OnError with ceIO, once.
   void RunLineFailure();
+  // The hidden window of smWindowSync while the port is open; null otherwise.
+  HWND SyncWindow() const { return FSyncWindow; }
+  // Message 1025 to SyncWindow: WParam is the mask bit of one event whose step is to run.
+  static constexpr UINT SyncMessage = WM_USER + 1;
 
 protected:
   virtual void CreatePortHandle();
@@ -434,6 +441,8 @@ private:
   bool FRxCharTrigger = true;
   TThreadPriority FWatchPriority = tpNormal;
   HANDLE FHandle = INVALID_HANDLE_VALUE;
+  HWND FSyncWindow = nullptr;
+  void SyncWindowProc(TMessage& Msg);
   TComThread* FThread = nullptr;
   bool FThreadStarted = false;
   // The thread running event steps now (0: none). ClosePort called from inside a step must not

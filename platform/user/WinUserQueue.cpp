@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
@@ -295,6 +297,23 @@ static bool MatchRange(UINT Min, UINT Max, UINT Msg) {
   return Msg >= Min && Msg <= Max;
 }
 
+// The cross-thread sends the GUI thread is running now, innermost last (ReplyMessage answers
+// the innermost). GUI thread only.
+static std::vector<std::shared_ptr<TSentRequest>>& RunningSends() {
+  static std::vector<std::shared_ptr<TSentRequest>> Running;
+  return Running;
+}
+
+// Releases the sender of R with Result, once: a window procedure may have replied early.
+static void CompleteSend(const std::shared_ptr<TSentRequest>& R, LRESULT Result) {
+  TQueue& q = Queue();
+  std::lock_guard<std::mutex> lock(q.Mutex);
+  if (R->Done) return;
+  R->Result = Result;
+  R->Done = true;
+  q.Replied.notify_all();
+}
+
 // Runs sends from other threads waiting for the GUI thread.
 static void RunPendingSends() {
   TQueue& q = Queue();
@@ -308,8 +327,17 @@ static void RunPendingSends() {
     }
     TUserState& s = State();
     ++s.CrossThreadSend;
+    RunningSends().push_back(r);
+    struct TDone {
+      TUserState& S;
+      ~TDone() {
+        --S.CrossThreadSend;
+        RunningSends().pop_back();
+      }
+    };
     LRESULT res = 0;
     try {
+      TDone done{s};
       if (r->Wnd == HWND_BROADCAST) {
         std::vector<HWND> all;
         for (TWnd* t : s.TopLevel) all.push_back(t->Handle);
@@ -319,17 +347,10 @@ static void RunPendingSends() {
         res = Send(w, r->Msg, r->WParam, r->LParam);
       }
     } catch (...) {
-      --s.CrossThreadSend;
-      std::lock_guard<std::mutex> lock(q.Mutex);
-      r->Done = true;
-      q.Replied.notify_all();
+      CompleteSend(r, 0);
       throw;
     }
-    --s.CrossThreadSend;
-    std::lock_guard<std::mutex> lock(q.Mutex);
-    r->Result = res;
-    r->Done = true;
-    q.Replied.notify_all();
+    CompleteSend(r, res);
   }
 }
 
@@ -701,7 +722,13 @@ LRESULT DispatchMessage(const MSG* Msg) {
 }
 
 bool InSendMessage() { return State().CrossThreadSend > 0; }
-bool ReplyMessage(LRESULT) { return InSendMessage(); }
+// Answers the innermost send from another thread now, so that its sender goes on while the
+// window procedure keeps running; false when no such send is being handled.
+bool ReplyMessage(LRESULT Result) {
+  if (!OnGuiThread() || RunningSends().empty()) return false;
+  CompleteSend(RunningSends().back(), Result);
+  return true;
+}
 DWORD GetMessageTime() { return State().CurrentMsg.time; }
 DWORD GetMessagePos() {
   const TPoint& p = State().CurrentMsg.pt;

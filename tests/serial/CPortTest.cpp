@@ -2,12 +2,15 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/comm/Comm.h"
 #include "platform/comm/CommDevice.h"
 #include "platform/rtl/Sync.h"
+#include "platform/user/WinUser.h"
 #include "serial/CPort.h"
 #include "tests/support/PtyLine.h"
 
@@ -76,6 +79,9 @@ bool PumpUntil(const std::function<bool()>& Done, std::vector<std::string>* Rais
   for (;;) {
     for (;;) {
       try {
+        // Sends from the event thread (smWindowSync) and posted messages too.
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
         if (!CheckSynchronize()) break;
       } catch (const Exception& e) {
         if (!Raised) throw;
@@ -491,8 +497,8 @@ TEST_F(SerialTest, AFailingHandlerIsReportedAndDeliveryGoesOn) {
 }
 
 TEST_F(SerialTest, ClosingFromInsideAHandlerDoesNotDeadlock) {
-  for (TSyncMethod m : {smThreadSync, smNone}) {
-    SCOPED_TRACE(m == smNone ? "smNone" : "smThreadSync");
+  for (TSyncMethod m : {smThreadSync, smWindowSync, smNone}) {
+    SCOPED_TRACE(GetEnumName(TypeInfoOf(static_cast<TSyncMethod*>(nullptr)), m));
     Port->SetSyncMethod(m);
     HANDLE closed = CreateEvent(true, false);
     Rec.OnRx = [&](Integer) {
@@ -577,4 +583,106 @@ TEST(ComPortPublished, PropertiesReachableByName) {
   EXPECT_NE(GetPropInfo(&p, "OnRxChar"), nullptr);
   EXPECT_NE(GetPropInfo(&p, "FlowControl"), nullptr);
   EXPECT_EQ(GetPropInfo(&p, "CustomBaudRate"), nullptr) << "not published";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delivery through the hidden window
+
+namespace {
+std::vector<std::pair<HWND, WPARAM>>* SyncSends = nullptr;
+HHOOK SyncHook = nullptr;
+LRESULT RecordSyncSends(int Code, WPARAM WParam, LPARAM LParam) {
+  auto* cwp = reinterpret_cast<CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && SyncSends && cwp->message == TCustomComPort::SyncMessage)
+    SyncSends->push_back({cwp->hwnd, cwp->wParam});
+  return CallNextHookEx(SyncHook, Code, WParam, LParam);
+}
+} // namespace
+
+class WindowSyncTest : public SerialTest {
+protected:
+  void SetUp() override {
+    SerialTest::SetUp();
+    Port->SetSyncMethod(smWindowSync);
+    SyncSends = &Sends;
+    SyncHook = SetWindowsHookEx(WH_CALLWNDPROC, &RecordSyncSends, nullptr, 0);
+  }
+  void TearDown() override {
+    UnhookWindowsHookEx(SyncHook);
+    SyncSends = nullptr;
+    SerialTest::TearDown();
+  }
+  std::vector<WPARAM> SentBits() const {
+    std::vector<WPARAM> bits;
+    for (auto& s : Sends) bits.push_back(s.second);
+    return bits;
+  }
+  std::vector<std::pair<HWND, WPARAM>> Sends;
+};
+
+TEST_F(WindowSyncTest, ReceivedDataArrivesOnTheGuiThreadThroughTheHiddenWindow) {
+  Port->OpenPort();
+  HWND wnd = Port->SyncWindow();
+  ASSERT_NE(wnd, nullptr);
+  Pty.Send("abc");
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Received == "abc"; }));
+  for (DWORD t : Rec.Threads) EXPECT_EQ(t, GetCurrentThreadId());
+  ASSERT_FALSE(Sends.empty());
+  for (auto& s : Sends) {
+    EXPECT_EQ(s.first, wnd);
+    EXPECT_EQ(s.second, WPARAM(EV_RXCHAR)) << "one message a present event, its mask bit";
+  }
+  Port->ClosePort();
+  EXPECT_EQ(Port->SyncWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(wnd)) << "the hidden window goes with the open port";
+}
+
+TEST_F(WindowSyncTest, ModemEventsSendTheirBitsAndFireOnlyTheirSteps) {
+  UseFake();
+  Port->SetOnRLSDChange(MakeEvent<&TRecorder::Rlsd>(&Rec));
+  Port->OpenPort();
+  Sends.clear();
+  Fake->SetModemLines(MS_RLSD_ON);
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Count("RLSD on") == 1; }));
+  EXPECT_EQ(SentBits(), std::vector<WPARAM>{32});
+  Sends.clear();
+  Fake->SetModemLines(MS_RLSD_ON | MS_RING_ON);
+  Fake->SetModemLines(MS_RLSD_ON); // the ring ends: one ring event
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Count("Ring") == 1; }));
+  EXPECT_EQ(SentBits(), std::vector<WPARAM>{256});
+  EXPECT_EQ(Rec.Count("RLSD on"), 1) << "a ring fires OnRing only";
+}
+
+TEST_F(WindowSyncTest, AnUnknownOrCombinedBitRunsNothing) {
+  UseFake();
+  Port->OpenPort();
+  Fake->Send("zz");
+  // The line's worker queues the bytes on its own; the GUI thread is not pumped here, so the
+  // event thread's own message waits while the test sends its own.
+  UInt64 deadline = GetTickCount64() + 10000;
+  while (Port->PendingInput() < 2 && GetTickCount64() < deadline) std::this_thread::yield();
+  ASSERT_EQ(Port->PendingInput(), 2);
+  for (WPARAM bad : {WPARAM(0), WPARAM(3), WPARAM(512), WPARAM(EV_RXCHAR | EV_ERR)})
+    SendMessage(Port->SyncWindow(), TCustomComPort::SyncMessage, bad, 0);
+  EXPECT_EQ(Rec.Received, "") << "no step ran for a value that is not one event bit";
+  SendMessage(Port->SyncWindow(), TCustomComPort::SyncMessage, EV_RXCHAR, 0);
+  EXPECT_EQ(Rec.Received, "zz");
+}
+
+TEST_F(WindowSyncTest, OpeningAndClosingUnderAFloodNeverDeadlocks) {
+  std::atomic<bool> flooding{true};
+  Port->OpenPort();
+  std::thread flood([&] {
+    while (flooding) Pty.Send("0123456789");
+  });
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(PumpUntil([&] { return !Rec.Received.empty(); }));
+    Port->ClosePort();
+    Rec.Received.clear();
+    Port->OpenPort();
+  }
+  flooding = false;
+  flood.join();
+  Port->ClosePort();
+  EXPECT_FALSE(Port->Connected());
 }

@@ -9,6 +9,7 @@
 
 #include "UserTestSupport.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Sync.h"
 
 using Lines = std::vector<std::string>;
 
@@ -308,6 +309,42 @@ TEST_F(UserTest, DescriptorReadinessArrivesOnTheGuiThreadOncePerRetrieval) {
   close(fds[0]);
   close(fds[1]);
   EXPECT_FALSE(WatchFd(-1, WATCH_READ, a, WM_USER));
+}
+
+TEST_F(UserTest, ReplyMessageReleasesTheSenderWhileTheProcedureRuns) {
+  HWND a = Make("A", nullptr, Bounds(0, 0, 10, 10));
+  Pump();
+  HANDLE senderDone = CreateEvent(true, false);
+  std::atomic<LRESULT> got{0};
+  bool sawSenderGoOn = false;
+  bool inSend = false, replied = false, repliedTwice = true;
+  Trace.Handler = [&](HWND, UINT Msg, WPARAM, LPARAM, LRESULT& R) {
+    if (Msg != WM_USER + 9) return false;
+    inSend = InSendMessage();
+    replied = ReplyMessage(7);
+    repliedTwice = ReplyMessage(8); // the sender already has its answer
+    // The sender returns with 7 while this procedure is still running.
+    sawSenderGoOn = WaitForSingleObject(senderDone, 10000) == WAIT_OBJECT_0;
+    R = 99;
+    return true;
+  };
+  std::thread t([&] {
+    got = SendMessage(a, WM_USER + 9, 0, 0);
+    SetEvent(senderDone);
+  });
+  UInt64 deadline = GetTickCount64() + 10000;
+  while (!inSend && GetTickCount64() < deadline) {
+    Pump();
+    std::this_thread::yield();
+  }
+  t.join();
+  EXPECT_TRUE(inSend);
+  EXPECT_TRUE(replied);
+  EXPECT_TRUE(repliedTwice) << "still inside a send from another thread";
+  EXPECT_TRUE(sawSenderGoOn);
+  EXPECT_EQ(got.load(), 7) << "the early answer counts, not the procedure's result";
+  EXPECT_FALSE(ReplyMessage(1)) << "no send is being handled";
+  CloseHandle(senderDone);
 }
 
 TEST_F(UserTest, SynchronizeFromAWorkerRunsInTheLoop) {
