@@ -8,6 +8,7 @@
 // owner and, through it, to everything the owner holds).
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/TypInfo.h"
@@ -33,9 +34,6 @@ DECLARE_ENUM_TYPEINFO(TComponentStyleItem, csInheritable, csCheckPropAvail, csSu
 using TComponentStyle = Set<TComponentStyleItem>;
 
 using TGetChildProc = std::function<void(class TComponent* Child)>;
-
-// True for a Pascal identifier: a letter or '_' then letters, digits or '_'.
-bool IsValidIdent(const AnsiString& Ident);
 
 // ---------------------------------------------------------------------------------------------
 class TComponent : public TPersistent, public virtual IInterface {
@@ -86,6 +84,9 @@ public:
 
   // Streaming hooks.
   virtual void Loaded();
+  // Reads this component's properties and children (Reader->ReadData); writes them.
+  virtual void ReadState(TReader* Reader);
+  virtual void WriteState(TWriter* Writer);
   // Calls Proc for each child the writer stores inside this component.
   virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
   virtual void SetChildOrder(TComponent* Child, int Order);
@@ -118,7 +119,7 @@ protected:
   virtual void ValidateInsert(TComponent* AComponent);
   // Sets the owner's published field of this component's name to it (or nil).
   void SetReference(bool Enable);
-  void ChangeName(const AnsiString& NewName) { FName = NewName; }
+  void ChangeName(const AnsiString& NewName);
 
 private:
   void Insert(TComponent* AComponent);
@@ -129,6 +130,9 @@ private:
   AnsiString FName;
   Integer FTag = 0;
   std::vector<TComponent*> FComponents;
+  // Owned components by ASCII-lower-cased name (named ones only): FindComponent in constant
+  // time, which loading a form of many components relies on.
+  std::unordered_map<AnsiString, TComponent*> FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
   TComponentStyle FComponentStyle = {csInheritable};
