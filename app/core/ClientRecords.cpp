@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(EClientRecordError, Exception)
 
@@ -27,7 +27,7 @@ void CheckFieldText(const AnsiString& Text, const char* What) {
                              " holds a separator byte (0x01 or 0x02) and cannot be sent");
 }
 
-AnsiString Num(Int64 Value) { return DecimalText(Value); }
+AnsiString Num(Int64 Value) { return IntToStr(Int64(Value)); }
 
 TClientRequest Plain(const AnsiString& Word, const std::vector<AnsiString>& Fields) {
   return TClientRequest{BuildClientRecord(Word, Fields), std::nullopt, std::nullopt};
@@ -51,6 +51,26 @@ AnsiString BuildClientRecord(const AnsiString& Word, const std::vector<AnsiStrin
   }
   Record += RecordTrailer;
   return Record;
+}
+
+bool TakeClientRecord(AnsiString& Stream, AnsiString& Word, std::vector<AnsiString>& Fields) {
+  const size_t End = Stream.find(RecordTrailer);
+  if (End == AnsiString::npos) return false;
+  const std::string_view Record = std::string_view(Stream).substr(0, End);
+  Fields.clear();
+  size_t Pos = Record.find_first_of("\x01\x02");
+  Word.assign(Record.substr(0, Pos));
+  while (Pos != std::string_view::npos && Pos + 1 < Record.size()) {
+    const size_t Next = Record.find_first_of("\x01\x02", Pos + 1);
+    if (Next == std::string_view::npos) {
+      Fields.emplace_back(Record.substr(Pos + 1)); // a last field without its separator
+      break;
+    }
+    Fields.emplace_back(Record.substr(Pos + 1, Next - Pos - 1));
+    Pos = Next;
+  }
+  Stream.erase(0, End + 3);
+  return true;
 }
 
 void fb(double x, Byte& b1, Byte& b2, Byte& b3, Byte& b4) {

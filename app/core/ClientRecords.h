@@ -34,6 +34,11 @@ extern const char* const Sayac;
 // byte 0x01 or 0x02.
 AnsiString BuildClientRecord(const AnsiString& Word, const std::vector<AnsiString>& Fields);
 
+// The server's reading of client records: takes the first whole record (up to its trailer) off the
+// front of Stream and splits it into the word and its fields ("ping" has none; the login's last
+// field ends with 0x02). Returns false, leaving Stream as it is, while no trailer has arrived.
+bool TakeClientRecord(AnsiString& Stream, AnsiString& Word, std::vector<AnsiString>& Fields);
+
 // One record ready to send, with what it sets before sending: the request kind that routes the
 // next "enerjial" and the register the next decoded frame fills first. Empty optionals leave the
 // sender's current values as they are.

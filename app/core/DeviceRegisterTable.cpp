@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(ERegisterTableError, Exception)
 
@@ -48,7 +48,7 @@ private:
 
 Integer FieldOrAbort(std::string_view Field) {
   Integer Value = 0;
-  if (!TryParseDecimalInt(Field, Value)) Abort();
+  if (!TryStrToInt(AnsiString(Field), Value)) Abort();
   return Value;
 }
 
@@ -61,7 +61,7 @@ TDeviceRegisterTable::TDeviceRegisterTable()
 void TDeviceRegisterTable::Check(int Address, int Register, const char* Call) const {
   if (Address < MinAddress || Address > MaxAddress || Register < 0 || Register >= RegisterCount)
     throw ERegisterTableError(AnsiString("TDeviceRegisterTable::") + Call + ": address " +
-                              DecimalText(Address) + ", register " + DecimalText(Register) +
+                              IntToStr(Int64(Address)) + ", register " + IntToStr(Int64(Register)) +
                               " lies outside the table");
 }
 
@@ -78,7 +78,7 @@ void TDeviceRegisterTable::SetValue(int Address, int Register, double Value) {
 Integer TDeviceRegisterTable::RawByte(int Address, int Register, int Index) const {
   Check(Address, Register, "RawByte");
   if (Index < 0 || Index > 3)
-    throw ERegisterTableError("TDeviceRegisterTable::RawByte: index " + DecimalText(Index) +
+    throw ERegisterTableError("TDeviceRegisterTable::RawByte: index " + IntToStr(Int64(Index)) +
                               " is not 0..3");
   return FRawBytes[Slot(Address, Register) * 4 + size_t(Index)];
 }
@@ -155,6 +155,15 @@ bool TDeviceRegisterTable::StoreEnergyItems(const TEnergyItems& Items) {
   return true;
 }
 
+TRelayClock RelayClockTexts(const TDeviceRegisterTable& Table, int Address) {
+  const auto F = [&](int Register, int Index) { return Table.RawByte(Address, Register, Index); };
+  TRelayClock Clock;
+  Clock.Time = IntToStr(Int64(F(0, 2))) + ":" + IntToStr(Int64(F(0, 1))) + ":" + IntToStr(Int64(F(0, 0)));
+  Clock.Date = IntToStr(Int64(F(0, 3))) + "." + IntToStr(Int64(F(1, 2))) + "." +
+               IntToStr(Int64(2000 + Int64(F(1, 3))));
+  return Clock;
+}
+
 Extended DecodeSingleBytes(Byte b1, Byte b2, Byte b3, Byte b4) {
   const uint32_t Bits =
       (uint32_t(b1) << 24) | (uint32_t(b2) << 16) | (uint32_t(b3) << 8) | uint32_t(b4);
@@ -180,7 +189,7 @@ AnsiString ByteToBits(int n) {
     Bits.insert(Bits.begin(), char('0' + n % 2));
     n /= 2;
   }
-  Bits.insert(0, DecimalText(n));
+  Bits.insert(0, IntToStr(Int64(n)));
   while (Bits.size() < 8) Bits.insert(Bits.begin(), '0');
   return Bits;
 }

@@ -73,6 +73,16 @@ private:
   Integer FCurrentRegister = 0;
 };
 
+// The clock of the overcurrent relay, from the raw fields of registers 0 and 1 of an address:
+// time "h:m:s" from fields 2, 1, 0 of register 0; date "d.m.yyyy" from field 3 of register 0,
+// field 2 of register 1 and the year 2000 + field 3 of register 1. Fields are written in decimal
+// as they stand.
+struct TRelayClock {
+  AnsiString Time;
+  AnsiString Date;
+};
+TRelayClock RelayClockTexts(const TDeviceRegisterTable& Table, int Address = 1);
+
 // The exact value of the single whose most significant byte is b1; an exponent of all ones gives
 // 0.0 and a zero of either sign gives +0.0.
 Extended DecodeSingleBytes(Byte b1, Byte b2, Byte b3, Byte b4);

@@ -1,6 +1,6 @@
 #include "app/core/MeterReadout.h"
 
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -131,9 +131,11 @@ bool ReadoutTotalRatios(const AnsiString& Active, const AnsiString& Inductive,
                         double& CapacitivePercent) {
   if (Capacitive == "00000000") return false;
   double A = 0, I = 0, C = 0;
-  if (!TryParseDecimalFloat(ReadoutCommaCaption(Active), DecimalSep, A) ||
-      !TryParseDecimalFloat(ReadoutCommaCaption(Inductive), DecimalSep, I) ||
-      !TryParseDecimalFloat(ReadoutCommaCaption(Capacitive), DecimalSep, C) || A == 0)
+  TFormatSettings Settings;
+  Settings.DecimalSeparator = DecimalSep;
+  if (!TryStrToFloat(ReadoutCommaCaption(Active), A, Settings) ||
+      !TryStrToFloat(ReadoutCommaCaption(Inductive), I, Settings) ||
+      !TryStrToFloat(ReadoutCommaCaption(Capacitive), C, Settings) || A == 0)
     return false;
   InductivePercent = I / A * 100;
   CapacitivePercent = C / A * 100;

@@ -1,6 +1,6 @@
 #include "app/core/ModbusRtu.h"
 
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 
 Word ModbusCrc(std::string_view Bytes) {
   Word Crc = 0xFFFF;
@@ -41,7 +41,7 @@ bool TModbusReplyAccumulator::Append(std::string_view Bytes) {
       All = false;
       break;
     }
-    FText += DecimalText(B);
+    FText += IntToStr(Int64(B));
     FText += '$';
     ++FCount;
   }

@@ -1,9 +1,10 @@
 #include "app/core/ReplyParser.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -23,13 +24,21 @@ constexpr TServerRecordInfo Records[RecordCount] = {
 constexpr size_t LongestWord = 13;
 constexpr std::string_view Trailer = "\xF4\xF4\xF4";
 
-// Bytes that can start a record word: a pass over any other front byte tests nothing.
-constexpr std::array<bool, 256> MakeStartTable() {
-  std::array<bool, 256> Table{};
-  for (const TServerRecordInfo& R : Records) Table[static_cast<unsigned char>(R.Word[0])] = true;
+// For each byte, the tests (bit i = record i of the table) whose word starts with it: a pass
+// only compares the words that can match the text's first byte.
+struct TStartTable {
+  uint16_t Tests[256] = {};
+  size_t Length[RecordCount] = {};
+};
+constexpr TStartTable MakeStartTable() {
+  TStartTable Table{};
+  for (int i = 0; i < RecordCount; ++i) {
+    Table.Tests[static_cast<unsigned char>(Records[i].Word[0])] |= uint16_t(1u << i);
+    Table.Length[i] = std::string_view(Records[i].Word).size();
+  }
   return Table;
 }
-constexpr std::array<bool, 256> CanStartWord = MakeStartTable();
+constexpr TStartTable StartTable = MakeStartTable();
 
 bool IsCutWord(std::string_view Rest) {
   if (Rest.empty() || Rest.size() >= LongestWord) return false;
@@ -90,34 +99,51 @@ TRequestKindTexts RequestKindTexts(const AnsiString& Kind) {
 TEnergyItems ParseEnergyItems(std::string_view Text, char DecimalSep) {
   TEnergyItems Result;
   if (Text.empty() || Text.front() != '$') return Result;
-  std::vector<AnsiString> Items;
+  // Items are at most nine characters: kept in place, not as strings of their own.
+  struct TItem {
+    char Text[9];
+    size_t Length = 0;
+    std::string_view View() const { return std::string_view(Text, Length); }
+  };
+  std::vector<TItem> Items;
+  Items.reserve(64);
   size_t Pos = 0;
   while (Pos < Text.size()) {
     ++Pos; // the "$"
     if (Pos >= Text.size()) break; // no type character: the reading ends
     const char Type = Text[Pos++];
     const std::string_view Rest = Text.substr(Pos);
-    if (Type == '1') {
-      Items.emplace_back(Rest.substr(0, 8));
-    } else if (Type == '0') {
-      AnsiString Item(Rest.substr(0, 5));
-      Item += DecimalSep;
-      Item.append(Rest.substr(std::min<size_t>(5, Rest.size()), 3));
-      Items.push_back(std::move(Item));
+    if (Type == '1' || Type == '0') {
+      TItem Item;
+      const std::string_view Head = Rest.substr(0, Type == '1' ? 8 : 5);
+      std::memcpy(Item.Text, Head.data(), Head.size());
+      Item.Length = Head.size();
+      if (Type == '0') {
+        Item.Text[Item.Length++] = DecimalSep;
+        const std::string_view Tail = Rest.substr(std::min<size_t>(5, Rest.size()), 3);
+        std::memcpy(Item.Text + Item.Length, Tail.data(), Tail.size());
+        Item.Length += Tail.size();
+      }
+      Items.push_back(Item);
     }
     Pos += std::min<size_t>(8, Rest.size());
     if (Items.size() == 201) break; // the rest of the text is dropped
   }
   if (Items.size() < 45) return Result;
   Integer Address = 0;
-  if (!TryParseDecimalInt(std::string_view(Items[43]).substr(0, 5), Address))
-    throw EConvertError("'" + Items[43].substr(0, 5) + "' is not a valid device address");
+  const std::string_view AddressText = Items[43].View().substr(0, 5);
+  if (!TryStrToInt(AnsiString(AddressText), Address))
+    throw EConvertError("'" + AnsiString(AddressText) + "' is not a valid device address");
   Result.Address = Address;
   Result.Values.reserve(Items.size());
+  // Only the separator matters to the conversion; one settings object per thread saves building
+  // the locale's texts for every record.
+  static thread_local TFormatSettings Settings;
+  Settings.DecimalSeparator = DecimalSep;
   for (size_t j = 0; j < Items.size(); ++j) {
     double Value = 0;
-    if (!TryParseDecimalFloat(Items[j], DecimalSep, Value))
-      throw EConvertError("'" + Items[j] + "' is not a valid energy value");
+    if (!TryStrToFloat(AnsiString(Items[j].View()), Value, Settings))
+      throw EConvertError("'" + AnsiString(Items[j].View()) + "' is not a valid energy value");
     if (j >= 30 && j <= 41) Value /= 3600;
     Result.Values.push_back(Value);
   }
@@ -136,7 +162,7 @@ std::vector<double> CaptureWaveform(std::string_view Frame) {
     const size_t Dollar = Text.find('$', Pos);
     Integer Value = 0;
     if (Dollar == std::string::npos ||
-        !TryParseDecimalInt(std::string_view(Text).substr(Pos, Dollar - Pos), Value))
+        !TryStrToInt(AnsiString(std::string_view(Text).substr(Pos, Dollar - Pos)), Value))
       break; // a value that is not a number ends the samples
     Pos = Dollar + 1;
     if (Value > 127) Value -= 256;
@@ -165,6 +191,16 @@ void TReplyParser::Run(bool AllowCarry) {
   FCarry = false;
   try {
     do {
+      // A run of bytes that start no record word goes one byte every two passes; when the text
+      // equals PreviousBuffer at its start, the run can go at once and leave the same state.
+      if (FPrevIndexed && FPrevHead == FHead && Left() > 2) {
+        size_t Run = 0;
+        const size_t Limit = Left() - 2;
+        while (Run < Limit && StartTable.Tests[static_cast<unsigned char>(FBuf[FHead + Run])] == 0)
+          ++Run;
+        FHead += Run;
+        FPrevHead = FHead;
+      }
       if (!RunPass(AllowCarry)) break; // an unfinished record stands at the front
       bool Equal;
       if (FPrevIndexed)
@@ -204,11 +240,15 @@ bool TReplyParser::RunPass(bool AllowCarry) {
     FCarry = true;
     return false;
   }
-  for (int i = 0; i < RecordCount; ++i) {
-    if (Left() == 0 || !CanStartWord[static_cast<unsigned char>(FBuf[FHead])]) return true;
-    const TServerRecordInfo& R = Records[i];
-    const size_t N = std::strlen(R.Word);
-    if (Left() < N || std::memcmp(FBuf.data() + FHead, R.Word, N) != 0) continue;
+  // Tests run in table order; a test can only match when its word starts with the byte in front,
+  // and the byte in front changes only when a test matches.
+  for (int i = 0; i < RecordCount && Left() > 0; ++i) {
+    const unsigned Candidates =
+        StartTable.Tests[static_cast<unsigned char>(FBuf[FHead])] & ~((1u << i) - 1);
+    if (Candidates == 0) break;
+    i = std::countr_zero(Candidates);
+    const size_t N = StartTable.Length[i];
+    if (Left() < N || std::memcmp(FBuf.data() + FHead, Records[i].Word, N) != 0) continue;
     if (AllowCarry && !Complete(TServerRecord(i))) {
       FCarry = true;
       return false;
@@ -244,7 +284,7 @@ bool TReplyParser::Complete(TServerRecord Record) const {
       Pos = Dollar + 1;
     }
     Integer Count = 0;
-    if (!TryParseDecimalInt(Header[2], Count) || Count <= 0) return true;
+    if (!TryStrToInt(AnsiString(Header[2]), Count) || Count <= 0) return true;
     // The data bytes and the two check bytes; a frame without check bytes is complete once
     // something other than a field follows its data (the trailer).
     Integer Have = 0;
@@ -357,8 +397,19 @@ void TReplyParser::RunStep(TServerRecord Record) {
     break;
   }
   case TServerRecord::CihazEnerji: {
-    const TReplyFields Fields = ReadFields();
-    FHandler.DeviceEnergy(Fields[0], Fields[1], ParseEnergyItems(Fields[2], FDecimalSep));
+    Remove(size_t(R.Removed));
+    const AnsiString Serial = ReadField();
+    const AnsiString Group = ReadField();
+    // The run of items is read where it stands rather than copied out as a field.
+    std::string_view ItemsText;
+    const size_t Sep = FBuf.find('\x01', FHead);
+    if (Sep != std::string::npos) {
+      ItemsText = std::string_view(FBuf).substr(FHead, Sep - FHead);
+      FHead = Sep + 1;
+    }
+    const TEnergyItems Items = ParseEnergyItems(ItemsText, FDecimalSep);
+    Remove(size_t(R.Extra));
+    FHandler.DeviceEnergy(Serial, Group, Items);
     break;
   }
   case TServerRecord::Degerler: break; // recognised; nothing is done

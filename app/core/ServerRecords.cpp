@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/core/ClientRecords.h"
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 #include "app/core/DeviceRegisterTable.h"
 #include "app/core/ModbusRtu.h"
 #include "platform/rtl/Exceptions.h"
@@ -30,7 +30,7 @@ AnsiString BuildServerRecord(TServerRecord Record, const TReplyFields& Fields) {
                         "\" has a builder of its own");
   if (int(Fields.size()) != Info.FieldCount)
     throw EConvertError(AnsiString("BuildServerRecord: \"") + Info.Word + "\" takes " +
-                        DecimalText(Info.FieldCount) + " fields");
+                        IntToStr(Int64(Info.FieldCount)) + " fields");
   AnsiString Text = Info.Word;
   if (Info.FieldCount > 0) Text += FieldSeparator; // the words without fields take the trailer
   for (const AnsiString& F : Fields) {
@@ -52,8 +52,8 @@ AnsiString BuildFrameRecord(const AnsiString& FrameText) {
 AnsiString BuildInputRecord(const AnsiString& Serial, const Integer (&Values)[7], Integer State) {
   CheckField(Serial);
   AnsiString Text = Head("input", "\x01") + Serial + FieldSeparator;
-  for (Integer V : Values) Text += DecimalText(V) + "$";
-  return Text + DecimalText(State) + FieldSeparator + RecordTrailer;
+  for (Integer V : Values) Text += IntToStr(Int64(V)) + "$";
+  return Text + IntToStr(Int64(State)) + FieldSeparator + RecordTrailer;
 }
 
 AnsiString BuildFrameText(Byte Address, Byte Function, const std::vector<Byte>& Data) {
@@ -69,7 +69,7 @@ AnsiString BuildFrameText(Byte Address, Byte Function, const std::vector<Byte>& 
   AnsiString Text;
   for (size_t i = 0; i < Raw.size(); ++i) {
     const Byte B = Byte(Raw[i]);
-    Text += (B == 3 && i > 0) ? AnsiString("199$239") : DecimalText(B);
+    Text += (B == 3 && i > 0) ? AnsiString("199$239") : IntToStr(Int64(B));
     Text += '$';
   }
   return Text;

@@ -33,7 +33,8 @@ public:
   TTcpConnection(const TTcpConnection&) = delete;
   TTcpConnection& operator=(const TTcpConnection&) = delete;
 
-  // Connects to a dotted IPv4 address or a host name, giving up at the deadline.
+  // Connects to a dotted IPv4 address or a host name, giving up at the deadline. The name lookup
+  // itself is not bounded by the deadline; a dotted address needs none.
   static TTcpConnection Connect(const AnsiString& Host, Word Port, TDeadline Deadline);
 
   bool Connected() const { return FHandle >= 0; }

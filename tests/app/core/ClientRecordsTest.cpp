@@ -115,6 +115,28 @@ TEST(ClientRecords, OperatorTextCannotCarrySeparators) {
   EXPECT_THROW(TClientCommands::RoleCek("1", 3, true), EClientRecordError);
 }
 
+TEST(ClientRecords, ServerSideReadingTakesWholeRecords) {
+  AnsiString Stream = TClientCommands::Login("ali", "gizli").Record +
+                      TClientCommands::Ping().Record + TClientCommands::SabitleriYaz().Record +
+                      TClientCommands::Sayac("12001", true, false).Record + "enert";
+  AnsiString Word;
+  std::vector<AnsiString> Fields;
+  ASSERT_TRUE(TakeClientRecord(Stream, Word, Fields));
+  EXPECT_EQ(Word, "kulsifre");
+  EXPECT_EQ(Fields, (std::vector<AnsiString>{"ali", "gizli"}));
+  ASSERT_TRUE(TakeClientRecord(Stream, Word, Fields));
+  EXPECT_EQ(Word, "ping");
+  EXPECT_TRUE(Fields.empty());
+  ASSERT_TRUE(TakeClientRecord(Stream, Word, Fields));
+  EXPECT_EQ(Word, "sabitleriyaz");
+  EXPECT_TRUE(Fields.empty());
+  ASSERT_TRUE(TakeClientRecord(Stream, Word, Fields));
+  EXPECT_EQ(Word, "sayac");
+  EXPECT_EQ(Fields, (std::vector<AnsiString>{"12001", "tdsEvt", "kythyr"}));
+  EXPECT_FALSE(TakeClientRecord(Stream, Word, Fields));
+  EXPECT_EQ(Stream, "enert");
+}
+
 std::array<int, 4> Fb(double x) {
   Byte b[4];
   fb(x, b[0], b[1], b[2], b[3]);

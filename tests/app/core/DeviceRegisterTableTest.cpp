@@ -107,6 +107,16 @@ TEST_F(Table, FramesLongerThanTheTableStopAtRegister255) {
   EXPECT_TRUE(T->DecodeRegisterFrame("1$3$4$63$128$0$0$").empty());
 }
 
+TEST_F(Table, RelayClockYearIsTwoThousandPlusTheField) {
+  T->DecodeRegisterFrame("1$3$8$56$34$12$16$0$0$12$7$0$0$");
+  const TRelayClock Clock = RelayClockTexts(*T);
+  EXPECT_EQ(Clock.Time, "12:34:56");
+  EXPECT_EQ(Clock.Date, "16.12.2007");
+  T->SetCurrentRegister(0);
+  T->DecodeRegisterFrame("1$3$8$0$0$0$1$0$0$1$26$");
+  EXPECT_EQ(RelayClockTexts(*T).Date, "1.1.2026");
+}
+
 TEST_F(Table, ResetAddressClearsOneRow) {
   T->DecodeRegisterFrame("1$3$4$63$128$0$0$");
   T->SetValue(2, 0, 5.0);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/CoreNumbers.h"
+#include "platform/rtl/SysUtils.h"
 #include "app/core/ReplyParser.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
@@ -145,7 +145,7 @@ private:
     while (Length(S) > 1) {
       const int Dollar = Pos("$", S);
       Integer V = 0;
-      if (!TryParseDecimalInt(Copy(S, 1, Dollar - 1), V)) break;
+      if (!TryStrToInt(Copy(S, 1, Dollar - 1), V)) break;
       Delete(S, 1, Dollar);
       if (V > 127) V -= 256;
       Samples.push_back(V);
@@ -168,11 +168,13 @@ private:
       if (List.size() == 201) break;
     }
     if (List.size() < 45) return Result;
-    if (!TryParseDecimalInt(Copy(List[43], 1, 5), Result.Address))
+    if (!TryStrToInt(Copy(List[43], 1, 5), Result.Address))
       throw EConvertError("address");
+    TFormatSettings Settings;
+    Settings.DecimalSeparator = FDecimalSep;
     for (size_t j = 0; j < List.size(); ++j) {
       double V = 0;
-      if (!TryParseDecimalFloat(List[j], FDecimalSep, V)) throw EConvertError("item");
+      if (!TryStrToFloat(List[j], V, Settings)) throw EConvertError("item");
       Result.Values.push_back(j >= 30 && j <= 41 ? V / 3600 : V);
     }
     return Result;

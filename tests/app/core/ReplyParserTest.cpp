@@ -76,6 +76,15 @@ TEST(ReplyParser, RecognisesEachRecordWithItsFields) {
   }
 }
 
+TEST(ReplyParser, RequestKindTexts) {
+  EXPECT_EQ(RequestKindTexts("anideger").Heading, " Nolu Cihaz Verileri");
+  EXPECT_EQ(RequestKindTexts("sabitler").Heading, RequestKindTexts("tuketim").Heading);
+  EXPECT_EQ(RequestKindTexts("harmoniku").Status,
+            " Seri Nolu Cihaz\xFDn harmonik de\xF0" "erleri al\xFDn\xFDyor. ");
+  EXPECT_TRUE(RequestKindTexts("sayac").Status.empty());
+  EXPECT_TRUE(RequestKindTexts("").Heading.empty());
+}
+
 TEST(ReplyParser, PongTrailerLeavesTheLastCharacterUnexamined) {
   Fixture F;
   EXPECT_EQ(F.Parse("pong" + T), Lines{"pong"});

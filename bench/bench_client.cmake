@@ -1,0 +1,1 @@
+project_bench(bench_client LIBS app_core)

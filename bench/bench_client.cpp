@@ -1,0 +1,154 @@
+// The client's codecs under load: the reply parser on large chunks of mixed records and unknown
+// bytes beside the literal reading of the dispatcher, the frame decoder, and one phase of the
+// harmonic analysis. Prints the parser's speed-up over the literal reading at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "app/core/DeviceRegisterTable.h"
+#include "app/core/Harmonics.h"
+#include "app/core/ReplyParser.h"
+#include "app/core/ServerRecords.h"
+#include "tests/app/core/LiteralReplyParser.h"
+
+namespace {
+
+class TCountingHandler : public IReplyHandler {
+public:
+  size_t Records = 0;
+  AnsiString RequestKind() override { return AnsiString(); }
+  void Pong() override { ++Records; }
+  void NewMessageNotice() override { ++Records; }
+  void RelayCurrents(const TReplyFields&) override { ++Records; }
+  void EnergyBetweenDates(bool, const TReplyFields&) override { ++Records; }
+  void MessageReceived(const TReplyFields&) override { ++Records; }
+  void DeviceOffline(const AnsiString&) override { ++Records; }
+  void PanelRights(const TReplyFields&) override { ++Records; }
+  void ButtonRights(const TReplyFields&) override { ++Records; }
+  void MeterReadout(std::string_view) override { ++Records; }
+  void LastMeterValues(const TReplyFields&) override { ++Records; }
+  void DeviceFrame(const AnsiString&, std::string_view) override { ++Records; }
+  void Waveform(int, const std::vector<double>&) override { ++Records; }
+  void InputAlarm(const AnsiString&, const TReplyFields&, const AnsiString&) override { ++Records; }
+  void DeviceEnergy(const AnsiString&, const AnsiString&, const TEnergyItems&) override {
+    ++Records;
+  }
+  void DeviceListEntry(const TReplyFields&) override { ++Records; }
+};
+
+// Records of every kind that does not end a chunk, with runs of unknown bytes between them.
+std::string MixedChunk(size_t Size) {
+  std::mt19937 Rng(1);
+  std::vector<double> Items(45, 12.5);
+  const std::vector<std::string> Records = {
+      BuildServerRecord(TServerRecord::Pong, {}),
+      BuildServerRecord(TServerRecord::Haklar, {"3", "0"}),
+      BuildServerRecord(TServerRecord::TblHaklar, {"1", "2", "3", "4", "255", "6"}),
+      BuildServerRecord(TServerRecord::Cihazlar, {"MERKEZ", "KVR418", "Pano", "0000012001"}),
+      BuildServerRecord(TServerRecord::AkimDegerleri,
+                        {"1,5", "2", "3", "6,5", "12001", "16.12.26", "10:20:30"}),
+      BuildServerRecord(TServerRecord::ReaktifEnerji,
+                        {"12001", "01.12.2026", "16.12.2026", "100", "200", "5", "20", "1", "3"}),
+      BuildServerRecord(TServerRecord::MesajVar, {"4", "Merhaba"}),
+      BuildServerRecord(TServerRecord::CihazEnerji,
+                        {"0000012001", "MERKEZ", BuildEnergyItems(2, Items)}),
+      BuildServerRecord(TServerRecord::Degerler, {}),
+  };
+  std::string Chunk;
+  while (Chunk.size() < Size) {
+    for (int n = int(Rng() % 24); n > 0; --n) Chunk += "xz#\xF4 0123456789"[Rng() % 15];
+    Chunk += Records[Rng() % Records.size()];
+  }
+  Chunk.resize(Size);
+  return Chunk;
+}
+
+void BM_ParseChunk(benchmark::State& State) {
+  const std::string Chunk = MixedChunk(size_t(State.range(0)) * 1024);
+  TCountingHandler Handler;
+  TReplyParser Parser(Handler);
+  for (auto _ : State) {
+    Parser.ParseReply(Chunk);
+    Parser.Flush();
+  }
+  State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Chunk.size()));
+  State.counters["records"] = double(Handler.Records) / double(State.iterations());
+}
+BENCHMARK(BM_ParseChunk)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseChunkLiteral(benchmark::State& State) {
+  const std::string Chunk = MixedChunk(size_t(State.range(0)) * 1024);
+  TCountingHandler Handler;
+  TLiteralReplyParser Parser(Handler);
+  for (auto _ : State) Parser.ParseReply(Chunk);
+  State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Chunk.size()));
+  State.counters["records"] = double(Handler.Records) / double(State.iterations());
+}
+// The literal reading copies the whole buffer on every pass; 256 KiB would take minutes.
+BENCHMARK(BM_ParseChunkLiteral)->Arg(16)->Arg(64)->Iterations(2)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeFrame(benchmark::State& State) {
+  double Values[256];
+  for (int r = 0; r < 256; ++r) Values[r] = r * 1.5 + 0.25;
+  const AnsiString Frame = BuildRegisterFrame(1, 0, 36, Values);
+  auto Table = std::make_unique<TDeviceRegisterTable>();
+  for (auto _ : State) {
+    Table->SetCurrentRegister(0);
+    benchmark::DoNotOptimize(Table->DecodeRegisterFrame(Frame));
+  }
+  State.SetItemsProcessed(int64_t(State.iterations())); // frames of 36 registers
+}
+BENCHMARK(BM_DecodeFrame);
+
+void BM_Harmonics(benchmark::State& State) {
+  TWaveforms Waves;
+  for (int i = 0; i < 64; ++i) {
+    Waves.Wave1[size_t(i)] = std::round(100 * std::sin(i * 2 * M_PI / 64));
+    Waves.Wave2[size_t(i)] = std::round(40 * std::sin(i * 2 * M_PI / 64) + 10 * std::sin(i * 6 * M_PI / 64));
+  }
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(HarmonicAmplitudes(Waves.Wave1));
+    benchmark::DoNotOptimize(HarmonicAmplitudes(Waves.Wave2));
+  }
+  State.SetItemsProcessed(int64_t(State.iterations())); // phases
+}
+BENCHMARK(BM_Harmonics);
+
+// Console output plus the CPU time of each run (steadier than wall time on a busy machine), for
+// the ratios printed at the end.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> Times;
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run& R : Runs) Times[R.benchmark_name()] = R.GetAdjustedCPUTime();
+  }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  for (const char* Size : {"16", "64"}) {
+    const auto Fast = Reporter.Times.find(std::string("BM_ParseChunk/") + Size);
+    const auto Literal = Reporter.Times.find(std::string("BM_ParseChunkLiteral/") + Size +
+                                             "/iterations:2");
+    if (Fast != Reporter.Times.end() && Literal != Reporter.Times.end() && Fast->second > 0)
+      std::printf("ParseChunk %s KiB: %.0f times faster than the literal reading\n", Size,
+                  Literal->second / Fast->second);
+  }
+  const auto K16 = Reporter.Times.find("BM_ParseChunk/16");
+  const auto K256 = Reporter.Times.find("BM_ParseChunk/256");
+  if (K16 != Reporter.Times.end() && K256 != Reporter.Times.end() && K16->second > 0)
+    std::printf("ParseChunk 256 KiB / 16 KiB time: %.1f (linear: 16)\n",
+                K256->second / K16->second);
+  benchmark::Shutdown();
+  return 0;
+}
