@@ -28,7 +28,7 @@ constexpr size_t CompactThreshold = 64 * 1024;
 // before the worker ends, and the worker then only fills a record nobody reads.
 struct TCustomWinSocket::TLookup {
   std::mutex Mutex;
-  int Status = 0; // 0, or the getaddrinfo status of the failure
+  int Code = 0; // 0, or the Windows Sockets code of the failure
   sockaddr_in Addr{};
 };
 
@@ -59,7 +59,9 @@ void TCustomWinSocket::Open(const AnsiString& Host, const AnsiString& Address, W
   FRemote = Host.empty() ? Address : Host;
   if (Host.empty()) {
     // A dotted address needs no name server: parsed here, reported like a lookup.
-    Lookup->Status = Address.empty() ? EAI_NONAME : ResolveIPv4(Address, Port, true, &Lookup->Addr);
+    Lookup->Code = Address.empty() ? WSAHOST_NOT_FOUND
+                                   : SocketErrorFromLookup(
+                                         ResolveIPv4(Address, Port, true, &Lookup->Addr));
     PostMessage(FWnd, CM_LOOKUPCOMPLETE, WPARAM(Generation), 0);
     return;
   }
@@ -67,10 +69,11 @@ void TCustomWinSocket::Open(const AnsiString& Host, const AnsiString& Address, W
   try {
     std::thread([Lookup, Host, Port, Wnd, Generation] {
       sockaddr_in Addr{};
-      const int Status = ResolveIPv4(Host, Port, false, &Addr);
+      // Mapped here: a failure of the system leaves its number in this thread's errno.
+      const int Code = SocketErrorFromLookup(ResolveIPv4(Host, Port, false, &Addr));
       {
         std::lock_guard<std::mutex> Lock(Lookup->Mutex);
-        Lookup->Status = Status;
+        Lookup->Code = Code;
         Lookup->Addr = Addr;
       }
       // A window gone meanwhile drops the message.
@@ -110,15 +113,15 @@ void TCustomWinSocket::WndProc(TMessage& Message) {
 
 void TCustomWinSocket::LookupComplete() {
   std::shared_ptr<TLookup> Lookup = std::move(FLookup);
-  int Status;
+  int Code;
   sockaddr_in Addr;
   {
     std::lock_guard<std::mutex> Lock(Lookup->Mutex);
-    Status = Lookup->Status;
+    Code = Lookup->Code;
     Addr = Lookup->Addr;
   }
-  if (Status != 0) {
-    Error(eeLookup, SocketErrorFromLookup(Status), "lookup of " + FRemote);
+  if (Code != 0) {
+    Error(eeLookup, Code, "lookup of " + FRemote);
     return;
   }
   FState = TState::Connecting;
