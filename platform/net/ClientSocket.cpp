@@ -96,8 +96,10 @@ void TCustomWinSocket::WndProc(TMessage& Message) {
     case WM_TIMER:
       if (Message.WParam == ConnectTimerId) {
         KillTimer(FWnd, ConnectTimerId);
-        if (FState == TState::Lookup) Error(eeLookup, WSAETIMEDOUT, "lookup of " + FRemote);
-        else if (FState == TState::Connecting) Error(eeConnect, WSAETIMEDOUT, "connect to " + FRemote);
+        if (FState == TState::Lookup)
+          Error(eeLookup, WSAETIMEDOUT, "lookup of " + FRemote);
+        else if (FState == TState::Connecting)
+          Error(eeConnect, WSAETIMEDOUT, "connect to " + FRemote);
       }
       break;
     default:

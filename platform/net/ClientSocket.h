@@ -82,10 +82,10 @@ private:
   TState FState = TState::Closed;
   unsigned FGeneration = 0; // counts opens and closes: late lookups and timers are recognised
   std::shared_ptr<TLookup> FLookup;
-  AnsiString FRemote;       // the host or address being opened, for messages
-  std::string FSendQueue;   // the unsent tail, in order, from FSendOffset on
+  AnsiString FRemote;     // the host or address being opened, for messages
+  std::string FSendQueue; // the unsent tail, in order, from FSendOffset on
   size_t FSendOffset = 0;
-  int FWatched = 0;         // the WATCH_ bits registered with the watcher
+  int FWatched = 0; // the WATCH_ bits registered with the watcher
 };
 
 using TSocketNotifyEvent = TEvent<void(TObject* Sender, TCustomWinSocket* Socket)>;

@@ -220,9 +220,9 @@ TEST_F(ClientSocketTest, NothingIsSentBeforeTheConnection) {
   ASSERT_TRUE(PumpUntil([&] { return Client->Socket()->Connected(); }));
   Client->Socket()->SendText("late");
   AnsiString Got;
-  ASSERT_EQ(Server->Receive(Got, DeadlineAfter(10000)), TReceiveStatus::Data);
-  while (Got.size() < 4) ASSERT_EQ(Server->Receive(Got, DeadlineAfter(10000)), TReceiveStatus::Data);
-  EXPECT_EQ(Got, "late");
+  while (Got.size() < 4)
+    ASSERT_EQ(Server->Receive(Got, DeadlineAfter(10000)), TReceiveStatus::Data);
+  EXPECT_EQ(Got, "late"); // the early text never went out
 }
 
 // ---------------------------------------------------------------------------------------------
