@@ -263,3 +263,10 @@ void StartClassGroup(TClass AClass);
 void GroupDescendentsWith(TClass AClass, TClass AClassGroup);
 TClass ActivateClassGroup(TClass AClass);
 TClass ClassGroupOf(TClass AClass);
+
+// ---------------------------------------------------------------------------------------------
+// The application's handler for an exception escaping a handler that the message loop runs
+// outside any control (socket events, for one). The forms layer sets it; it is called inside the
+// catch block, so std::current_exception() is the exception. Unset, the exception travels on to
+// the loop's caller.
+extern TNotifyEvent ApplicationHandleException;

@@ -252,3 +252,5 @@ HRESULT TComponent::QueryInterface(const TGUID& IID, void** Obj) {
   *Obj = detail::CastToInterface(this, IID);
   return *Obj ? S_OK : E_NOINTERFACE;
 }
+
+TNotifyEvent ApplicationHandleException;

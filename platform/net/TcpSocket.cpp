@@ -1,4 +1,5 @@
 #include "platform/net/TcpSocket.h"
+#include "platform/net/TcpSocket_internal.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -10,8 +11,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-IMPLEMENT_CLASS(ESocketError, Exception)
 
 namespace {
 
@@ -39,12 +38,30 @@ bool WaitFor(int Handle, short Events, TDeadline Deadline, const char* What) {
 }
 
 void SetBlocking(int Handle, bool Blocking) {
-  const int Flags = ::fcntl(Handle, F_GETFL);
-  if (Flags < 0 || ::fcntl(Handle, F_SETFL, Blocking ? Flags & ~O_NONBLOCK : Flags | O_NONBLOCK) < 0)
-    Fail("fcntl", errno);
+  if (!SetSocketBlocking(Handle, Blocking)) Fail("fcntl", errno);
 }
 
 } // namespace
+
+int ResolveIPv4(const AnsiString& Host, Word Port, bool NumericOnly, sockaddr_in* Out) {
+  addrinfo Hints{};
+  Hints.ai_family = AF_INET;
+  Hints.ai_socktype = SOCK_STREAM;
+  if (NumericOnly) Hints.ai_flags = AI_NUMERICHOST;
+  addrinfo* List = nullptr;
+  const std::string PortText = std::to_string(Port);
+  const int Status = ::getaddrinfo(Cp1254ToUtf8(Host).c_str(), PortText.c_str(), &Hints, &List);
+  if (Status != 0) return Status;
+  std::memcpy(Out, List->ai_addr, sizeof *Out);
+  ::freeaddrinfo(List);
+  return 0;
+}
+
+bool SetSocketBlocking(int Handle, bool Blocking) {
+  const int Flags = ::fcntl(Handle, F_GETFL);
+  return Flags >= 0 &&
+         ::fcntl(Handle, F_SETFL, Blocking ? Flags & ~O_NONBLOCK : Flags | O_NONBLOCK) >= 0;
+}
 
 TDeadline DeadlineAfter(int Milliseconds) {
   return std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
@@ -66,17 +83,10 @@ TTcpConnection& TTcpConnection::operator=(TTcpConnection&& Other) noexcept {
 }
 
 TTcpConnection TTcpConnection::Connect(const AnsiString& Host, Word Port, TDeadline Deadline) {
-  addrinfo Hints{};
-  Hints.ai_family = AF_INET;
-  Hints.ai_socktype = SOCK_STREAM;
-  addrinfo* List = nullptr;
-  const std::string PortText = std::to_string(Port);
-  const int Status = ::getaddrinfo(Cp1254ToUtf8(Host).c_str(), PortText.c_str(), &Hints, &List);
+  sockaddr_in Address{};
+  const int Status = ResolveIPv4(Host, Port, false, &Address);
   if (Status != 0)
     throw ESocketError("getaddrinfo " + Host + ": " + Utf8ToCp1254(::gai_strerror(Status)));
-  sockaddr_in Address{};
-  std::memcpy(&Address, List->ai_addr, sizeof Address);
-  ::freeaddrinfo(List);
 
   const int Handle = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (Handle < 0) Fail("socket", errno);

@@ -8,10 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/rtl/Exceptions.h"
+#include "platform/net/SocketError.h"
 #include "platform/rtl/System.h"
-
-DECLARE_EXCEPTION(ESocketError, Exception)
 
 using TDeadline = std::chrono::steady_clock::time_point;
 
