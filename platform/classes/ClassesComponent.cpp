@@ -15,16 +15,6 @@ AnsiString NameKey(const AnsiString& Name) {
   return k;
 }
 
-bool SameIdentText(const AnsiString& A, const AnsiString& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i) {
-    char a = A[i], b = B[i];
-    if (a >= 'A' && a <= 'Z') a = char(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = char(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
 } // namespace
 
 // IsValidIdent is the rtl's (SysUtils); Classes.h repeats its declaration for its callers.
@@ -123,7 +113,7 @@ void TComponent::ChangeName(const AnsiString& NewName) {
 
 void TComponent::ValidateRename(TComponent* AComponent, const AnsiString& CurName,
                                 const AnsiString& NewName) {
-  if (AComponent && !SameIdentText(CurName, NewName) && AComponent->FOwner == this &&
+  if (AComponent && !SameText(CurName, NewName) && AComponent->FOwner == this &&
       FindComponent(NewName))
     throw EComponentError("A component named " + NewName + " already exists");
 }

@@ -16,22 +16,12 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 // Objects, lists and collections nest at most this deep: a hostile description cannot exhaust
 // the stack.
 constexpr int MaxDepth = 200;
-
-bool SameName(const AnsiString& A, const AnsiString& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i) {
-    char a = A[i], b = B[i];
-    if (a >= 'A' && a <= 'Z') a = char(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = char(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
 
 std::string ReadAllFrom(TStream* S) {
   Int64 left = S->Size() - S->Position();
@@ -147,7 +137,7 @@ TComponent* FindNested(TComponent* Root, const AnsiString& Path, bool AllowGloba
     if (dot == AnsiString::npos) dot = Path.size();
     AnsiString seg = Path.substr(start, dot - start);
     if (!cur) {
-      if (Root && SameName(seg, Root->Name())) cur = Root;
+      if (Root && SameText(seg, Root->Name())) cur = Root;
       else if (Root) cur = Root->FindComponent(seg);
       if (!cur && AllowGlobal) cur = FindGlobalComponent(seg);
     } else {
@@ -458,7 +448,7 @@ TFilerFlags TReader::ReadPrefix(int& ChildPos) {
 
 void TReader::DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc,
                              bool) {
-  if (!FPropName.empty() && ReadData && SameName(Name, FPropName)) {
+  if (!FPropName.empty() && ReadData && SameText(Name, FPropName)) {
     FPropName.clear();
     ReadData(this);
   }
@@ -466,7 +456,7 @@ void TReader::DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWrit
 
 void TReader::DefineBinaryProperty(const AnsiString& Name, TStreamProc ReadData, TStreamProc,
                                    bool) {
-  if (!FPropName.empty() && ReadData && SameName(Name, FPropName)) {
+  if (!FPropName.empty() && ReadData && SameText(Name, FPropName)) {
     FPropName.clear();
     std::string bytes = ReadBinary();
     TMemoryStream ms;
@@ -559,7 +549,7 @@ TComponent* TReader::ReadComponent() {
   if (flags.Contains(ffInherited)) {
     c = FOwner->FindComponent(name);
     if (!c) Fail("Error reading " + name + ": ancestor component " + name + " not found");
-    if (!SameName(c->ClassName(), className))
+    if (!SameText(c->ClassName(), className))
       Fail("Error reading " + name + ": it is a " + c->ClassName() + ", not a " + className);
   } else {
     TClass k = GetClass(className);
@@ -733,7 +723,7 @@ void TReader::ResolveFixups() {
   for (const Fixup& f : FFixups) {
     size_t dot = f.Name.find('.');
     AnsiString first = f.Name.substr(0, dot);
-    bool local = SameName(first, FRoot->Name()) || FRoot->FindComponent(first);
+    bool local = SameText(first, FRoot->Name()) || FRoot->FindComponent(first);
     TComponent* c = FindNested(FRoot, f.Name, true);
     if (!c && local)
       Fail("Error reading " + Describe(f.Component) + "." + f.Path + ": Invalid property value: " +
@@ -846,10 +836,10 @@ void TWriter::WriteWideString(const std::u16string& Value) {
 }
 
 void TWriter::WriteIdent(const AnsiString& Ident) {
-  if (SameName(Ident, "False")) WriteValue(vaFalse);
-  else if (SameName(Ident, "True")) WriteValue(vaTrue);
-  else if (SameName(Ident, "nil")) WriteValue(vaNil);
-  else if (SameName(Ident, "Null")) WriteValue(vaNull);
+  if (SameText(Ident, "False")) WriteValue(vaFalse);
+  else if (SameText(Ident, "True")) WriteValue(vaTrue);
+  else if (SameText(Ident, "nil")) WriteValue(vaNil);
+  else if (SameText(Ident, "Null")) WriteValue(vaNull);
   else {
     WriteValue(vaIdent);
     WriteStr(Ident);

@@ -1,6 +1,5 @@
 #include "platform/rtl/IniFiles.h"
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -341,20 +340,8 @@ TIniFile::TIniFile(const AnsiString& FileName)
 
 TIniFile::~TIniFile() = default;
 
-TIniFile::TStamp TIniFile::CurrentStamp() const {
-  TStamp s;
-  struct stat st;
-  if (::stat(SystemFileName(FFileName).c_str(), &st) != 0) return s;
-  s.Exists = true;
-  s.Dev = st.st_dev;
-  s.Ino = st.st_ino;
-  s.Size = uint64_t(st.st_size);
-  s.MTimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return s;
-}
-
 void TIniFile::Refresh() {
-  TStamp now = CurrentStamp();
+  TFileStamp now = FileStampOf(FFileName);
   if (FLoaded && now == FStamp) return;
   detail::TIniData data;
   if (now.Exists) {
@@ -379,7 +366,7 @@ void TIniFile::Save() {
     FLoaded = false; // memory is ahead of the file: read it again next time
     throw EIniFileException("Unable to write to " + FFileName + ": " + e.Message());
   }
-  FStamp = CurrentStamp();
+  FStamp = FileStampOf(FFileName);
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,

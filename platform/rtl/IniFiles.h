@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 class TStream;
 class TStrings;
@@ -92,17 +93,10 @@ public:
 
 private:
   std::unique_ptr<detail::TIniData> FData;
-  struct TStamp {
-    bool Exists = false;
-    uint64_t Dev = 0, Ino = 0, Size = 0;
-    int64_t MTimeNs = 0;
-    bool operator==(const TStamp&) const = default;
-  };
-  TStamp FStamp;
+  TFileStamp FStamp;
   bool FLoaded = false;
   void Refresh();
   void Save();
-  TStamp CurrentStamp() const;
 };
 
 // The whole file in memory: read by the constructor (EFOpenError when it exists but cannot be

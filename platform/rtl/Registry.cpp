@@ -1,6 +1,5 @@
 #include "platform/rtl/Registry.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -369,37 +368,20 @@ public:
       throw ERegistryException("Unable to write the registry store " + FFileName + ": " +
                                e.Message());
     }
-    FStamp = Stamp();
+    FStamp = FileStampOf(FFileName);
   }
 
   const AnsiString& FileName() const { return FFileName; }
 
 private:
-  struct TStamp {
-    bool Exists = false;
-    uint64_t Dev = 0, Ino = 0, Size = 0;
-    int64_t MTimeNs = 0;
-    bool operator==(const TStamp&) const = default;
-  };
   AnsiString FFileName;
   TRegTree FTree;
-  TStamp FStamp;
+  TFileStamp FStamp;
   bool FLoaded = false;
 
-  TStamp Stamp() const {
-    TStamp s;
-    struct stat st;
-    if (::stat(SystemFileName(FFileName).c_str(), &st) != 0) return s;
-    s.Exists = true;
-    s.Dev = st.st_dev;
-    s.Ino = st.st_ino;
-    s.Size = uint64_t(st.st_size);
-    s.MTimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return s;
-  }
 
   void Refresh() {
-    TStamp now = Stamp();
+    TFileStamp now = FileStampOf(FFileName);
     if (FLoaded && now == FStamp) return;
     TRegTree tree;
     if (now.Exists) {

@@ -55,6 +55,18 @@ std::string SystemFileName(const AnsiString& FileName) {
   return s;
 }
 
+TFileStamp FileStampOf(const AnsiString& FileName) {
+  TFileStamp s;
+  struct stat st;
+  if (::stat(SystemFileName(FileName).c_str(), &st) != 0) return s;
+  s.Exists = true;
+  s.Dev = st.st_dev;
+  s.Ino = st.st_ino;
+  s.Size = uint64_t(st.st_size);
+  s.MTimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TStream
 

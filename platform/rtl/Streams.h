@@ -3,6 +3,7 @@
 // of this layer. File names are Windows-1254 text; they reach the system as UTF-8, with `\` read
 // as `/`.
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/rtl/Exceptions.h"
@@ -169,3 +170,13 @@ int ParamCount();
 void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes, bool Durable = true);
 // The name as the system sees it: UTF-8, `\` as `/`.
 std::string SystemFileName(const AnsiString& FileName);
+
+// What identifies one version of a file on disk: readers that cache a file's content compare
+// stamps to notice that another program (or object) replaced it.
+struct TFileStamp {
+  bool Exists = false;
+  uint64_t Dev = 0, Ino = 0, Size = 0;
+  int64_t MTimeNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+TFileStamp FileStampOf(const AnsiString& FileName);

@@ -675,14 +675,24 @@ TEST_F(WindowSyncTest, OpeningAndClosingUnderAFloodNeverDeadlocks) {
   std::thread flood([&] {
     while (flooding) Pty.Send("0123456789");
   });
+  struct TJoin {
+    std::atomic<bool>& Flag;
+    std::thread& T;
+    ~TJoin() {
+      Flag = false;
+      T.join();
+    }
+  } join{flooding, flood};
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(PumpUntil([&] { return !Rec.Received.empty(); }));
+    // Data, or (when the input queue filled before the event mask was set, so that further
+    // bytes are lost) line errors: either way the events keep coming while the port opens and
+    // closes.
+    ASSERT_TRUE(PumpUntil([&] { return !Rec.Received.empty() || Rec.Count("Error") > 0; }));
     Port->ClosePort();
     Rec.Received.clear();
+    Rec.Log.clear();
     Port->OpenPort();
   }
-  flooding = false;
-  flood.join();
   Port->ClosePort();
   EXPECT_FALSE(Port->Connected());
 }
