@@ -229,9 +229,8 @@ bool TCustomIniFile::ValueExists(const AnsiString& Section, const AnsiString& Id
 
 Integer TCustomIniFile::ReadInteger(const AnsiString& Section, const AnsiString& Ident,
                                     Integer Default) {
-  AnsiString s = ReadString(Section, Ident, "");
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = "$" + s.substr(2);
-  return StrToIntDef(s, Default);
+  // StrToIntDef takes "$" and "0x" hexadecimal as well as decimal.
+  return StrToIntDef(ReadString(Section, Ident, ""), Default);
 }
 
 void TCustomIniFile::WriteInteger(const AnsiString& Section, const AnsiString& Ident,
