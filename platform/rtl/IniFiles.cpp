@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/rtl/Registry_internal.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -15,6 +16,12 @@ IMPLEMENT_CLASS(TIniFile, TCustomIniFile)
 IMPLEMENT_CLASS(TMemIniFile, TCustomIniFile)
 
 namespace detail {
+
+// Section and key names match as the system's profile functions match them: letter case folded
+// by the invariant rules, so that "DiscardNull" and "DISCARDNULL" are one key whatever the locale.
+static bool SameName(const AnsiString& A, const AnsiString& B) {
+  return A.size() == B.size() && FoldRegName(A) == FoldRegName(B);
+}
 
 // The lines of an INI file. Entries (Key=Value inside a section) are parsed; every other line
 // (comments, blank lines, lines without '=', lines before the first section) is kept as it
@@ -92,14 +99,14 @@ public:
 
   TSection* Find(const AnsiString& Name) {
     for (auto& s : Sections)
-      if (AnsiSameText(s.Name, Name)) return &s;
+      if (SameName(s.Name, Name)) return &s;
     return nullptr;
   }
 
   static TLine* FindKey(TSection* S, const AnsiString& Key) {
     if (!S) return nullptr;
     for (auto& l : S->Lines)
-      if (l.IsEntry && AnsiSameText(l.Key, Key)) return &l;
+      if (l.IsEntry && SameName(l.Key, Key)) return &l;
     return nullptr;
   }
 
@@ -138,7 +145,7 @@ public:
 
   bool Erase(const AnsiString& Section) {
     for (auto it = Sections.begin(); it != Sections.end(); ++it)
-      if (AnsiSameText(it->Name, Section)) {
+      if (SameName(it->Name, Section)) {
         Sections.erase(it);
         return true;
       }
@@ -149,7 +156,7 @@ public:
     TSection* s = Find(Section);
     if (!s) return false;
     for (auto it = s->Lines.begin(); it != s->Lines.end(); ++it)
-      if (it->IsEntry && AnsiSameText(it->Key, Key)) {
+      if (it->IsEntry && SameName(it->Key, Key)) {
         s->Lines.erase(it);
         return true;
       }
@@ -250,6 +257,42 @@ double TCustomIniFile::ReadFloat(const AnsiString& Section, const AnsiString& Id
 
 void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value) {
   WriteString(Section, Ident, FloatToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadDate(const AnsiString& Section, const AnsiString& Ident,
+                                   TDateTime Default) {
+  AnsiString s = ReadString(Section, Ident, "");
+  TDateTime v;
+  return !s.empty() && TryStrToDate(s, v) ? v : Default;
+}
+
+void TCustomIniFile::WriteDate(const AnsiString& Section, const AnsiString& Ident,
+                               TDateTime Value) {
+  WriteString(Section, Ident, DateToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadDateTime(const AnsiString& Section, const AnsiString& Ident,
+                                       TDateTime Default) {
+  AnsiString s = ReadString(Section, Ident, "");
+  TDateTime v;
+  return !s.empty() && TryStrToDateTime(s, v) ? v : Default;
+}
+
+void TCustomIniFile::WriteDateTime(const AnsiString& Section, const AnsiString& Ident,
+                                   TDateTime Value) {
+  WriteString(Section, Ident, DateTimeToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadTime(const AnsiString& Section, const AnsiString& Ident,
+                                   TDateTime Default) {
+  AnsiString s = ReadString(Section, Ident, "");
+  TDateTime v;
+  return !s.empty() && TryStrToTime(s, v) ? v : Default;
+}
+
+void TCustomIniFile::WriteTime(const AnsiString& Section, const AnsiString& Ident,
+                               TDateTime Value) {
+  WriteString(Section, Ident, TimeToStr(Value));
 }
 
 int TCustomIniFile::ReadBinaryStream(const AnsiString& Section, const AnsiString& Name,
@@ -383,6 +426,11 @@ void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
   if (FData->DeleteKey(Section, Ident)) Save();
 }
 
+bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) {
+  Refresh();
+  return FData->Value(Section, Ident) != nullptr;
+}
+
 void TIniFile::UpdateFile() {
   // Every write is on disk already.
 }
@@ -445,6 +493,10 @@ void TMemIniFile::UpdateFile() {
   } catch (const EFCreateError& e) {
     throw EIniFileException("Unable to write to " + FFileName + ": " + e.Message());
   }
+}
+
+bool TMemIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) {
+  return FData->Value(Section, Ident) != nullptr;
 }
 
 void TMemIniFile::Clear() {

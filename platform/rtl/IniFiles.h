@@ -39,6 +39,18 @@ public:
   // In the locale's formats; the default when the text does not convert.
   virtual double ReadFloat(const AnsiString& Section, const AnsiString& Ident, double Default);
   virtual void WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value);
+  // In the locale's short date and long time formats; the default when the text does not
+  // convert.
+  virtual TDateTime ReadDate(const AnsiString& Section, const AnsiString& Ident,
+                             TDateTime Default);
+  virtual void WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
+  virtual TDateTime ReadDateTime(const AnsiString& Section, const AnsiString& Ident,
+                                 TDateTime Default);
+  virtual void WriteDateTime(const AnsiString& Section, const AnsiString& Ident,
+                             TDateTime Value);
+  virtual TDateTime ReadTime(const AnsiString& Section, const AnsiString& Ident,
+                             TDateTime Default);
+  virtual void WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
   // Hexadecimal text, two digits a byte. Reading writes the bytes into Value at its position,
   // leaves the position there and returns the count; decoding stops at the first pair that is
   // not hexadecimal. Writing takes Value from its position to its end.
@@ -76,6 +88,7 @@ public:
   void EraseSection(const AnsiString& Section) override;
   void DeleteKey(const AnsiString& Section, const AnsiString& Ident) override;
   void UpdateFile() override;
+  bool ValueExists(const AnsiString& Section, const AnsiString& Ident) override;
 
 private:
   std::unique_ptr<detail::TIniData> FData;
@@ -109,6 +122,7 @@ public:
   void EraseSection(const AnsiString& Section) override;
   void DeleteKey(const AnsiString& Section, const AnsiString& Ident) override;
   void UpdateFile() override;
+  bool ValueExists(const AnsiString& Section, const AnsiString& Ident) override;
   void Clear();
   // The file's lines; setting them replaces the content (in memory).
   void GetStrings(TStrings* List);

@@ -92,7 +92,16 @@ TThread::~TThread() {
   if (running && !self) {
     Terminate();
     while (Suspended()) Resume();
-    WaitFor();
+    for (;;) {
+      try {
+        WaitFor();
+        break;
+      } catch (...) {
+        // A queued call that the wait ran on the GUI thread raised. A destructor cannot pass it
+        // on, and leaving before the thread has ended would free an object still in use: the
+        // exception is dropped and the wait goes on.
+      }
+    }
   }
   if (FImpl->Thread.joinable()) {
     if (self)

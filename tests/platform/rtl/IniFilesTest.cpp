@@ -50,6 +50,9 @@ TEST_P(IniBothKinds, TypedValuesRoundTripThroughTheFile) {
     ini->WriteBool("ComPort1", "DiscardNull", true);
     ini->WriteFloat("Meter", "Scale", 1.25);
     ini->WriteString("Meter", "Name", "Sayaç 1"_a);
+    ini->WriteDate("Meter", "Installed", 46000.0);
+    ini->WriteTime("Meter", "Reading", 0.75);
+    ini->WriteDateTime("Meter", "Checked", 46001.5);
     TMemoryStream bytes;
     bytes.WriteBuffer("\x00\x7F\xFF", 3);
     bytes.SetPosition(0);
@@ -59,9 +62,14 @@ TEST_P(IniBothKinds, TypedValuesRoundTripThroughTheFile) {
   auto ini = Open();
   EXPECT_EQ(ini->ReadString("comport1", "PORT", "x"), "COM1") << "names ignore letter case";
   EXPECT_EQ(ini->ReadInteger("ComPort1", "Buffer.InputSize", 0), -1024);
-  EXPECT_TRUE(ini->ReadBool("ComPort1", "DiscardNull", false));
+  EXPECT_TRUE(ini->ReadBool("ComPort1", "DISCARDNULL", false)) << "i and I match in any locale";
+  EXPECT_TRUE(ini->ValueExists("COMPORT1", "DISCARDNULL"));
   EXPECT_DOUBLE_EQ(ini->ReadFloat("Meter", "Scale", 0), 1.25);
   EXPECT_EQ(ini->ReadString("Meter", "Name", ""), "Sayaç 1"_a);
+  EXPECT_DOUBLE_EQ(ini->ReadDate("Meter", "Installed", 0), 46000.0);
+  EXPECT_DOUBLE_EQ(ini->ReadTime("Meter", "Reading", 0), 0.75);
+  EXPECT_DOUBLE_EQ(ini->ReadDateTime("Meter", "Checked", 0), 46001.5);
+  EXPECT_DOUBLE_EQ(ini->ReadDate("Meter", "Name", -1), -1) << "not a date: the default";
   TMemoryStream back;
   EXPECT_EQ(ini->ReadBinaryStream("Meter", "Blob", &back), 3);
   EXPECT_EQ(std::string(static_cast<char*>(back.Memory()), 3), std::string("\x00\x7F\xFF", 3));
@@ -101,6 +109,7 @@ TEST_P(IniBothKinds, SectionsKeysAndErasure) {
   EXPECT_TRUE(ini->SectionExists("A"));
   EXPECT_FALSE(ini->SectionExists("B")) << "a section without keys does not count";
   EXPECT_TRUE(ini->ValueExists("A", "K2"));
+  EXPECT_TRUE(ini->ValueExists("A", "K3")) << "the merged repeat of the section counts";
   EXPECT_FALSE(ini->ValueExists("A", "bare line"));
   ini->DeleteKey("A", "k1");
   ini->EraseSection("b");

@@ -1,0 +1,46 @@
+#pragma once
+// The registry store's text form, for the tests and the fuzz target.
+//
+//   REGSTORE 1
+//   key HKEY_CURRENT_USER "Software" "Vendor"
+//   value "Port" sz "COM1"
+//   value "Baud" dword 9600
+//   value "Blob" binary "00ff10"
+//   value "List" multi_sz "one" "two"
+//
+// One line a key (its root and path) or a value of the key above it. Strings are Windows-1254
+// bytes in double quotes with \\, \" and \xHH escapes.
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/Registry.h"
+
+namespace detail {
+
+struct TRegValue {
+  AnsiString Name;
+  DWORD Type = REG_NONE;
+  std::string Data; // the bytes as the registry holds them (strings with their NUL)
+};
+
+struct TRegNode {
+  AnsiString Name;
+  std::map<AnsiString, std::unique_ptr<TRegNode>> Keys; // by folded name
+  std::vector<TRegValue> Values;                        // in creation order
+};
+
+using TRegTree = std::map<HKEY, TRegNode>;
+
+// ERegistryException "Registry store <FileName>, line <n>, column <c>: <what>" for a text that
+// is not a store.
+TRegTree ParseRegistryStore(std::string_view Text, const AnsiString& FileName);
+std::string SerializeRegistryStore(const TRegTree& Tree);
+
+// Names of keys and values compare as the registry compares them: letter case folded by the
+// invariant rules (i and ı match I; İ stays apart).
+AnsiString FoldRegName(const AnsiString& Name);
+
+} // namespace detail
