@@ -34,9 +34,6 @@ using TComponentStyle = Set<TComponentStyleItem>;
 
 using TGetChildProc = std::function<void(class TComponent* Child)>;
 
-// True for a Pascal identifier: a letter or '_' then letters, digits or '_'.
-bool IsValidIdent(const AnsiString& Ident);
-
 // ---------------------------------------------------------------------------------------------
 class TComponent : public TPersistent, public virtual IInterface {
   DECLARE_CLASS(TComponent, TPersistent)
@@ -86,6 +83,9 @@ public:
 
   // Streaming hooks.
   virtual void Loaded();
+  // Reads this component's properties and children (Reader->ReadData); writes them.
+  virtual void ReadState(TReader* Reader);
+  virtual void WriteState(TWriter* Writer);
   // Calls Proc for each child the writer stores inside this component.
   virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
   virtual void SetChildOrder(TComponent* Child, int Order);

@@ -5,6 +5,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 bool SameIdentText(const AnsiString& A, const AnsiString& B) {
@@ -48,8 +49,12 @@ void TComponent::Destroying() {
   for (TComponent* c : FComponents) c->Destroying();
 }
 
+// Filer.cpp: pending cross-form references held by or for a component that goes.
+void RemoveFixupReferences(TComponent* Component);
+
 TComponent::~TComponent() {
   Destroying();
+  RemoveFixupReferences(this);
   // Free notifications: each partner is unlinked before it is told, so a partner that frees
   // further components from its Notification finds consistent lists.
   while (!FFreeNotifies.empty()) {

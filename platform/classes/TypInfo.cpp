@@ -114,6 +114,10 @@ TTypeInfo MakeEnumTypeInfo(const char* Name, const char* MemberList) {
   return t;
 }
 
+TTypeInfo MakeIntegerTypeInfo(const char* Name, Int64 Min, Int64 Max) {
+  return MakeOrdinal(tkInteger, Name, Min, Max);
+}
+
 TTypeInfo MakeSetTypeInfo(PTypeInfo Element) {
   TTypeInfo t;
   t.Kind = tkSet;

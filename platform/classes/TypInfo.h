@@ -45,6 +45,7 @@
 // a property with a class type and no setter is a sub-object whose own properties are
 // streamed (Font.Name).
 
+#include <limits>
 #include <vector>
 
 #include "platform/rtl/System.h"
@@ -378,6 +379,7 @@ namespace detail {
 // Builds the information of an enumeration from the stringified list of its members.
 TTypeInfo MakeEnumTypeInfo(const char* Name, const char* MemberList);
 TTypeInfo MakeSetTypeInfo(PTypeInfo Element);
+TTypeInfo MakeIntegerTypeInfo(const char* Name, Int64 Min, Int64 Max);
 TTypeInfo MakeClassTypeInfo(TClass Class);
 TTypeInfo MakeMethodTypeInfo(const char* Name, const std::type_info& Signature);
 
@@ -473,7 +475,13 @@ template <auto Getter, auto Setter> constexpr TPropAccess MakeAccess() {
   } else if constexpr (std::is_floating_point_v<T>) {
     a.GetFloat = [](TObject* o) -> Extended { return Extended(GetterTraits<Getter>::Get(o)); };
     if constexpr (HasSetter)
-      a.SetFloat = [](TObject* o, Extended v) { SetterTraits<Setter>::Set(o, T(v)); };
+      a.SetFloat = [](TObject* o, Extended v) {
+        // A value the property's type cannot hold is refused, not narrowed to infinity.
+        if (!(v >= Extended(std::numeric_limits<T>::lowest()) &&
+              v <= Extended(std::numeric_limits<T>::max())))
+          RaiseInvalidPropertyValue("float out of range");
+        SetterTraits<Setter>::Set(o, T(v));
+      };
   } else if constexpr (std::is_same_v<T, Currency>) {
     a.GetFloat = [](TObject* o) -> Extended { return GetterTraits<Getter>::Get(o).ToDouble(); };
     if constexpr (HasSetter)
@@ -586,6 +594,16 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
                 #Enum ": the listed members must have the ordinals 0, 1, 2, ...");                 \
   inline PTypeInfo TypeInfoOf(Enum*) {                                                             \
     static const TTypeInfo Info = detail::MakeEnumTypeInfo(#Enum, #__VA_ARGS__);                   \
+    return &Info;                                                                                  \
+  }
+
+// Integer-valued types that stored descriptions may write as identifiers (colours, cursors):
+// a distinct type, `enum TColor : int32_t { clRed = 0x0000FF, ... };`, declared with
+// DECLARE_INTEGER_TYPEINFO(TColor, INT32_MIN, INT32_MAX); Filer.h's RegisterIntegerConsts adds
+// the identifier conversions.
+#define DECLARE_INTEGER_TYPEINFO(Type, MinValue, MaxValue)                                         \
+  inline PTypeInfo TypeInfoOf(Type*) {                                                             \
+    static const TTypeInfo Info = detail::MakeIntegerTypeInfo(#Type, MinValue, MaxValue);          \
     return &Info;                                                                                  \
   }
 

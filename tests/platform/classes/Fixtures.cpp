@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 std::vector<std::string>& Trace() {
   static std::vector<std::string> t;
@@ -48,12 +50,14 @@ BEGIN_PUBLISHED(TGaugeBox, TComponent)
   PUBLISH_PROPERTY_DEFAULT(Mark, 'x')
   PUBLISH_PROPERTY(Pen)
   PUBLISH_PROPERTY(Limits)
+  PUBLISH_PROPERTY(Lines)
   PUBLISH_PROPERTY(Partner)
   PUBLISH_PROPERTY(OnChange)
 END_PUBLISHED(TGaugeBox, TComponent)
 
 TGaugeBox::TGaugeBox(TComponent* AOwner)
-    : TComponent(AOwner), FPen(new TPen2), FLimits(new TOwnedCollection(this, TLimit::StaticClass())) {}
+    : TComponent(AOwner), FPen(new TPen2), FLimits(new TOwnedCollection(this, TLimit::StaticClass())),
+      FLines(new TStringList) {}
 
 TGaugeBox::~TGaugeBox() {
   if (ParentBox) {
@@ -63,6 +67,7 @@ TGaugeBox::~TGaugeBox() {
   for (TGaugeBox* ch : Children) ch->ParentBox = nullptr;
   delete FPen;
   delete FLimits;
+  delete FLines;
 }
 
 void TGaugeBox::SetPartner(TGaugeBox* V) {
@@ -70,6 +75,24 @@ void TGaugeBox::SetPartner(TGaugeBox* V) {
   if (FPartner) FPartner->RemoveFreeNotification(this);
   FPartner = V;
   if (V) V->FreeNotification(this);
+}
+
+void TGaugeBox::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Blob",
+      [this](TStream* S) {
+        Blob.assign(size_t(S->Size()), '\0');
+        if (!Blob.empty()) S->ReadBuffer(Blob.data(), Integer(Blob.size()));
+      },
+      [this](TStream* S) { S->WriteBuffer(Blob.data(), Integer(Blob.size())); }, !Blob.empty());
+  Filer->DefineProperty(
+      "OldMode",
+      [this](TReader* R) {
+        R->ReadInteger();
+        ++OldModeSeen;
+      },
+      nullptr, false);
 }
 
 void TGaugeBox::GetChildren(TGetChildProc Proc, TComponent*) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/rtl/StringLists.h"
 
 enum TGauge { gNone, gNeedle, gBar, gDigits };
 DECLARE_ENUM_TYPEINFO(TGauge, gNone, gNeedle, gBar, gDigits)
@@ -73,6 +74,8 @@ public:
   void SetPen(TPen2* V) { FPen->Assign(V); }
   TCollection* Limits() const { return FLimits; }
   void SetLimits(TCollection* V) { FLimits->Assign(V); }
+  TStringList* Lines() const { return FLines; }
+  void SetLines(TStringList* V) { FLines->Assign(V); }
   TGaugeBox* Partner() const { return FPartner; }
   void SetPartner(TGaugeBox* V);
   TNotifyEvent OnChange() const { return FOnChange; }
@@ -83,6 +86,9 @@ public:
   std::vector<TGaugeBox*> Children;
   TGaugeBox* ParentBox = nullptr;
 
+  // Old descriptions carried "OldMode"; its value is read and dropped.
+  int OldModeSeen = 0;
+  void DefineProperties(TFiler* Filer) override;
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override { return ParentBox; }
@@ -102,6 +108,7 @@ private:
   char FMark = 'x';
   TPen2* FPen;
   TCollection* FLimits;
+  TStringList* FLines;
   TGaugeBox* FPartner = nullptr;
   TNotifyEvent FOnChange;
 };

@@ -15,7 +15,7 @@ TEST_F(TypInfoTest, PropertyListPutsAncestorsFirstAndKnowsKinds) {
   for (PPropInfo p : list) names.push_back(p->Name());
   const std::vector<std::string> want = {"Name",  "Tag",   "Count", "Kind",   "Edges",
                                          "Scale", "Caption", "Active", "Big", "Mark",
-                                         "Pen",   "Limits", "Partner", "OnChange"};
+                                         "Pen",   "Limits", "Lines", "Partner", "OnChange"};
   EXPECT_EQ(names, want);
   struct Case {
     const char* Prop;

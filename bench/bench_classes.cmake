@@ -1,0 +1,1 @@
+project_bench(bench_classes LIBS platform_classes)
