@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiSurface.h"
+#include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/Gdi_internal.h"
 
 using namespace detail;
@@ -390,6 +392,7 @@ int PenWidthOf(TDC& dc) {
 int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   DC_OR(DC, 0);
   if (!R) return 0;
+  Record(*dc, "FillRect", {R->Left, R->Top, R->Right, R->Bottom}, BrushColorOf(Brush));
   // Brushes given as COLOR_xxx + 1 (the window-class convention).
   if (Brush.Id >= 1 && Brush.Id <= uint32_t(SysColorCount)) Brush = GetSysColorBrush(int(Brush.Id) - 1);
   uint32_t pat[64];
@@ -403,6 +406,7 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
 int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
   DC_OR(DC, 0);
   if (!R) return 0;
+  Record(*dc, "FrameRect", {R->Left, R->Top, R->Right, R->Bottom}, BrushColorOf(Brush));
   TRect r = LRectToSurface(*dc, *R);
   if (r.IsEmpty()) return 1;
   uint32_t pat[64];
@@ -418,6 +422,7 @@ int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
 BOOL InvertRect(HDC DC, const TRect* R) {
   DC_OR(DC, 0);
   if (!R) return 0;
+  Record(*dc, "InvertRect", {R->Left, R->Top, R->Right, R->Bottom}, CLR_INVALID);
   TPaintSource s;
   s.Rop2 = R2_NOT;
   FillSurfaceRect(*dc, LRectToSurface(*dc, *R), s);
@@ -426,6 +431,7 @@ BOOL InvertRect(HDC DC, const TRect* R) {
 
 BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop) {
   DC_OR(DC, 0);
+  Record(*dc, "PatBlt", {X, Y, W, H, int(Rop)}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(X, Y, X + W, Y + H));
   uint32_t pat[64];
   TPaintSource s = BrushSource(*dc, dc->S.Brush, pat);
@@ -446,6 +452,7 @@ BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop) {
 
 BOOL Rectangle(HDC DC, int L, int T, int R, int B) {
   DC_OR(DC, 0);
+  Record(*dc, "Rectangle", {L, T, R, B}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(L, T, R, B));
   int w = PenWidthOf(*dc);
   std::vector<TSpan> outer, inner;
@@ -464,6 +471,7 @@ BOOL Rectangle(HDC DC, int L, int T, int R, int B) {
 
 BOOL Ellipse(HDC DC, int L, int T, int R, int B) {
   DC_OR(DC, 0);
+  Record(*dc, "Ellipse", {L, T, R, B}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(L, T, R, B));
   int w = PenWidthOf(*dc);
   std::vector<TSpan> outer, inner;
@@ -480,6 +488,7 @@ BOOL Ellipse(HDC DC, int L, int T, int R, int B) {
 
 BOOL RoundRect(HDC DC, int L, int T, int R, int B, int W, int H) {
   DC_OR(DC, 0);
+  Record(*dc, "RoundRect", {L, T, R, B, W, H}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(L, T, R, B));
   int cw = ScaleX(*dc, W), ch = ScaleX(*dc, H);
   int w = PenWidthOf(*dc);
@@ -514,6 +523,8 @@ std::vector<TPoint> ArcPoints(const TRect& r, TPoint P1, TPoint P2) {
 
 BOOL ArcShape(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2, int Kind) {
   DC_OR(DC, 0);
+  Record(*dc, Kind == 0 ? "Arc" : Kind == 1 ? "Pie" : "Chord", {L, T, R, B, X1, Y1, X2, Y2},
+         Kind == 0 ? PenColorOf(*dc) : BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(L, T, R, B));
   auto pts = ArcPoints(r, LPtoSurface(*dc, TPoint(X1, Y1)), LPtoSurface(*dc, TPoint(X2, Y2)));
   TPenObj* pen = PenOf(dc->S.Pen);
@@ -539,6 +550,7 @@ BOOL Chord(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2) {
 
 BOOL MoveToEx(HDC DC, int X, int Y, TPoint* Old) {
   DC_OR(DC, 0);
+  Record(*dc, "MoveTo", {X, Y}, CLR_INVALID);
   if (Old) *Old = dc->S.CurPos;
   dc->S.CurPos = TPoint(X, Y);
   return 1;
@@ -550,6 +562,7 @@ BOOL GetCurrentPositionEx(HDC DC, TPoint* P) {
 }
 BOOL LineTo(HDC DC, int X, int Y) {
   DC_OR(DC, 0);
+  Record(*dc, "LineTo", {X, Y}, PenColorOf(*dc));
   TLineState st;
   DrawSegment(*dc, LPtoSurface(*dc, dc->S.CurPos), LPtoSurface(*dc, TPoint(X, Y)), *PenOf(dc->S.Pen), st);
   dc->S.CurPos = TPoint(X, Y);
@@ -594,10 +607,23 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polys) {
   }
   return 1;
 }
-BOOL Polygon(HDC DC, const TPoint* Points, int Count) { return PolyPolygon(DC, Points, &Count, 1); }
+BOOL Polygon(HDC DC, const TPoint* Points, int Count) {
+  DC_OR(DC, 0);
+  if (dc->Recorder && Points) {
+    Record(*dc, "Polygon", {}, BrushColorOf(dc->S.Brush));
+    if (dc->RecordDepth == 0 && !dc->Recorder->Calls.empty())
+      for (int i = 0; i < Count; ++i) {
+        dc->Recorder->Calls.back().Args.push_back(Points[i].X);
+        dc->Recorder->Calls.back().Args.push_back(Points[i].Y);
+      }
+  }
+  TRecordScope scope(*dc);
+  return PolyPolygon(DC, Points, &Count, 1);
+}
 
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
   DC_OR(DC, CLR_INVALID);
+  Record(*dc, "SetPixel", {X, Y}, Color & 0xFFFFFF);
   TPoint p = LPtoSurface(*dc, TPoint(X, Y));
   TPaintSource s;
   s.Pixel = ColorToPixel(Color);
@@ -640,6 +666,9 @@ static std::vector<TSpan> RegionSpans(TDC& dc, HRGN Rgn) {
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
   DC_OR(DC, 0);
   if (!RegionOf(Rgn)) return 0;
+  TRect box;
+  GetRgnBox(Rgn, &box);
+  Record(*dc, "FillRgn", {box.Left, box.Top, box.Right, box.Bottom}, BrushColorOf(Brush));
   uint32_t pat[64];
   TPaintSource s = BrushSource(*dc, Brush, pat);
   s.Rop2 = R2_COPYPEN;
@@ -783,6 +812,8 @@ bool RopUsesSource(DWORD Rop) {
 
 BOOL BitBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, DWORD Rop) {
   TDC* dst = LookupDC(Dst);
+  if (dst) Record(*dst, "BitBlt", {X, Y, W, H, SX, SY, int(Rop)}, CLR_INVALID);
+  std::unique_ptr<TRecordScope> scope(dst ? new TRecordScope(*dst) : nullptr);
   if (!dst || W <= 0 || H <= 0) return dst != nullptr;
   TPoint dp = LPtoSurface(*dst, TPoint(X, Y));
   TPoint dp2 = LPtoSurface(*dst, TPoint(X + W, Y + H));
@@ -799,6 +830,7 @@ BOOL BitBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, DWORD 
 
 BOOL StretchBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, int SW, int SH, DWORD Rop) {
   TDC* dst = LookupDC(Dst);
+  if (dst) Record(*dst, "StretchBlt", {X, Y, W, H, SX, SY, SW, SH, int(Rop)}, CLR_INVALID);
   TDC* src = LookupDC(Src);
   if (!dst || !src || SW == 0 || SH == 0) return 0;
   TRect dr = LRectToSurface(*dst, TRect(X, Y, X + W, Y + H));
@@ -847,6 +879,7 @@ BOOL TransparentBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY
 BOOL DrawFocusRect(HDC DC, const TRect* R) {
   DC_OR(DC, 0);
   if (!R) return 0;
+  Record(*dc, "DrawFocusRect", {R->Left, R->Top, R->Right, R->Bottom}, CLR_INVALID);
   TRect r = LRectToSurface(*dc, *R);
   if (r.IsEmpty()) return 1;
   // Every other pixel of the frame is inverted; the dots keep their place relative to the
@@ -882,6 +915,7 @@ void FillSolid(TDC& dc, const TRect& SurfaceRect, COLORREF C) {
 BOOL DrawEdge(HDC DC, TRect* R, UINT Edge, UINT Flags) {
   DC_OR(DC, 0);
   if (!R) return 0;
+  Record(*dc, "DrawEdge", {R->Left, R->Top, R->Right, R->Bottom, int(Edge), int(Flags)}, CLR_INVALID);
   TRect r = LRectToSurface(*dc, *R);
   bool soft = Flags & BF_SOFT, flat = Flags & BF_FLAT, mono = Flags & BF_MONO;
   // Colours of the outer and inner ring: left/top and right/bottom; -1 = not drawn.
@@ -947,6 +981,8 @@ const char* const RadioOuter[12] = {"    ####    ", "  ##    ##  ", " #        #
 BOOL DrawFrameControl(HDC DC, TRect* R, UINT Type, UINT State) {
   DC_OR(DC, 0);
   if (!R) return 0;
+  Record(*dc, "DrawFrameControl", {R->Left, R->Top, R->Right, R->Bottom, int(Type), int(State)}, CLR_INVALID);
+  TRecordScope scope(*dc);
   TRect r = LRectToSurface(*dc, *R);
   bool inactive = State & DFCS_INACTIVE, pushed = State & DFCS_PUSHED, checked = State & DFCS_CHECKED;
   COLORREF glyph = GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_BTNTEXT);

@@ -130,6 +130,8 @@ int DrawTextImpl(HDC Handle, const char* Text, int Count, TRect* R, UINT Format,
   if (!dc || !R) return 0;
   if (!Text) Count = 0;
   if (Count < 0) Count = int(std::strlen(Text));
+  if (!(Format & DT_CALCRECT)) Record(*dc, "DrawText", {R->Left, R->Top, R->Right, R->Bottom, int(Format)}, dc->S.TextColor, Text, Count);
+  TRecordScope scope(*dc);
   TRealFont& f = RealFontOf(*dc);
   int lineHeight = f.Height + ((Format & DT_EXTERNALLEADING) ? f.ExternalLeading : 0);
   int tabChars = 8;

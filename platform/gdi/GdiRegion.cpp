@@ -271,6 +271,7 @@ int GetClipBox(HDC DC, TRect* R) {
 int IntersectClipRect(HDC DC, int L, int T, int R, int B) {
   TDC* dc = DCOf(DC);
   if (!dc) return ERROR;
+  Record(*dc, "IntersectClipRect", {L, T, R, B}, CLR_INVALID);
   TRect r = LRectToDevice(*dc, TRect(L, T, R, B));
   if (!dc->S.Clip) {
     dc->S.Clip = RectRegion(r.Left, r.Top, std::max(r.Left, r.Right), std::max(r.Top, r.Bottom));
@@ -285,6 +286,7 @@ int IntersectClipRect(HDC DC, int L, int T, int R, int B) {
 int ExcludeClipRect(HDC DC, int L, int T, int R, int B) {
   TDC* dc = DCOf(DC);
   if (!dc) return ERROR;
+  Record(*dc, "ExcludeClipRect", {L, T, R, B}, CLR_INVALID);
   TRect r = LRectToDevice(*dc, TRect(L, T, R, B));
   if (!r.IsEmpty()) {
     cairo_rectangle_int_t rc = {r.Left, r.Top, r.Width(), r.Height()};

@@ -13,3 +13,30 @@
 // before the switch are realised again.
 void UseFixedMetricTestFont(bool On);
 bool FixedMetricTestFontInUse();
+
+// Recording of drawing calls, for tests of painters: every primitive, text and clip call made on
+// a DC with a recorder is appended to it (in logical coordinates, as the caller passed them), and
+// drawn as usual. Calls a recorded call makes internally (DrawText's text output) are not
+// recorded again.
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+
+struct TGdiCall {
+  std::string Name;         // "FillRect", "TextOut", "DrawText", "LineTo", ...
+  std::vector<int> Args;    // coordinates and flags in the order of the call
+  std::string Text;         // text calls: the Windows-1254 bytes
+  COLORREF Color = CLR_INVALID; // the colour the call paints with (brush, pen or text)
+  // "FillRect(1,2,3,4) #0000FF" (RGB hex), text in quotes as UTF-8.
+  std::string ToString() const;
+};
+
+class TGdiRecorder {
+public:
+  std::vector<TGdiCall> Calls;
+  std::vector<std::string> Lines() const;
+  void Clear() { Calls.clear(); }
+};
+
+void SetDCRecorder(HDC DC, TGdiRecorder* Recorder); // null stops recording

@@ -386,6 +386,7 @@ BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const char* 
   if (!dc) return 0;
   if (!Text) Count = 0;
   if (Count < 0) return 0;
+  Record(*dc, "ExtTextOut", {X, Y, int(Options)}, dc->S.TextColor, Text, Count);
   if (Count == 0) {
     if (R && (Options & ETO_OPAQUE)) {
       TPaintSource s;
@@ -398,7 +399,13 @@ BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const char* 
   return 1;
 }
 
-BOOL TextOut(HDC DC, int X, int Y, const char* Text, int Count) { return ExtTextOut(DC, X, Y, 0, nullptr, Text, Count, nullptr); }
+BOOL TextOut(HDC DC, int X, int Y, const char* Text, int Count) {
+  TDC* dc = DCOf(DC);
+  if (!dc) return 0;
+  Record(*dc, "TextOut", {X, Y}, dc->S.TextColor, Text, Count);
+  TRecordScope scope(*dc);
+  return ExtTextOut(DC, X, Y, 0, nullptr, Text, Count, nullptr);
+}
 
 BOOL GetTextExtentPoint32(HDC DC, const char* Text, int Count, TSize* Size) {
   TDC* dc = DCOf(DC);
@@ -517,6 +524,8 @@ int TabbedRun(TDC& dc, int X, int Y, const char* Text, int Count, int TabCount, 
 long TabbedTextOut(HDC DC, int X, int Y, const char* Text, int Count, int TabCount, const int* TabStops, int TabOrigin) {
   TDC* dc = DCOf(DC);
   if (!dc || !Text || Count < 0) return 0;
+  Record(*dc, "TabbedTextOut", {X, Y}, dc->S.TextColor, Text, Count);
+  TRecordScope scope(*dc);
   int w = TabbedRun(*dc, X, Y, Text, Count, TabCount, TabStops, TabOrigin, true);
   return long(DWORD(w) | (DWORD(RealFontOf(*dc).Height) << 16));
 }

@@ -4,9 +4,12 @@
 #include <cairo.h>
 
 #include <memory>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+
+class TGdiRecorder;
 
 namespace detail {
 
@@ -114,6 +117,8 @@ struct TDC {
   int PixelsPerInch = 96;
   TSize PageSize;
   uint32_t Handle = 0;
+  ::TGdiRecorder* Recorder = nullptr; // tests: calls are recorded here
+  int RecordDepth = 0;                    // >0 while a recorded call runs
 
   // Effective clip in surface coordinates (clip ∩ visible ∩ surface), rebuilt when stale.
   bool ClipStale = true;
@@ -180,6 +185,20 @@ void PolygonSpans(const std::vector<std::vector<TPoint>>& Polys, int FillMode, s
 void EllipseSpans(int L, int T, int R, int B, std::vector<TSpan>& Out);
 void RoundRectSpans(int L, int T, int R, int B, int W, int H, std::vector<TSpan>& Out);
 cairo_region_t* RegionFromSpans(const std::vector<TSpan>& Spans);
+
+// Recording (tests). Record appends when the DC has a recorder and no recorded call is running;
+// TRecordScope marks a recorded call running.
+void Record(TDC& DC, const char* Name, std::initializer_list<int> Args, COLORREF Color,
+            const char* Text = nullptr, int TextLen = 0);
+struct TRecordScope {
+  TDC& DC;
+  explicit TRecordScope(TDC& D) : DC(D) { ++DC.RecordDepth; }
+  ~TRecordScope() { --DC.RecordDepth; }
+  TRecordScope(const TRecordScope&) = delete;
+  TRecordScope& operator=(const TRecordScope&) = delete;
+};
+COLORREF BrushColorOf(HBRUSH Brush);
+COLORREF PenColorOf(TDC& DC);
 
 // Text internals.
 TRealFont& RealFontOf(TDC& DC);

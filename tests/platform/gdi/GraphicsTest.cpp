@@ -1,0 +1,410 @@
+// The graphics classes and the image codecs: fixtures written by ImageMagick and libjpeg-turbo's
+// tools read back pixel for pixel, corrupt data refused with the graphic unchanged, written files
+// read back by ImageMagick.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/GraphicsCodecs.h"
+#include "platform/gdi/Jpeg.h"
+#include "platform/rtl/Streams.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+std::string Fixture(const std::string& Name) {
+  std::string s = ReadFileBytes("data/" + Name);
+  if (s.empty()) ADD_FAILURE() << "missing fixture " << Name;
+  return s;
+}
+
+// Pixels of a bitmap as RGBA bytes, the layout ImageMagick's rgba: output has.
+std::string Rgba(TBitmap& B, bool WithAlpha) {
+  std::string out;
+  for (int y = 0; y < B.Height(); ++y) {
+    auto* row = static_cast<const uint32_t*>(B.ScanLine(y));
+    for (int x = 0; x < B.Width(); ++x) {
+      uint32_t p = row[x];
+      out += char(p >> 16);
+      out += char(p >> 8);
+      out += char(p);
+      out += WithAlpha ? char(p >> 24) : char(0xFF);
+    }
+  }
+  return out;
+}
+
+std::string RgbaOf(const TImageData& D) {
+  std::string out;
+  for (uint32_t p : D.Pixels) {
+    out += char(p >> 16);
+    out += char(p >> 8);
+    out += char(p);
+    out += char(p >> 24);
+  }
+  return out;
+}
+
+void LoadBitmap(TBitmap& B, const std::string& Bytes) {
+  TStringStream s(Bytes);
+  B.LoadFromStream(&s);
+}
+} // namespace
+
+TEST(BmpReader, EveryDepthMatchesImageMagick) {
+  struct Case { const char* Name; int W, H; TPixelFormat Format; };
+  const Case cases[] = {
+      {"bpp1", 9, 3, pf1bit}, {"bpp4", 9, 3, pf4bit},   {"bpp8", 9, 5, pf8bit},   {"rle8", 9, 5, pf8bit},
+      {"bpp16", 9, 5, pf16bit}, {"bpp24", 9, 5, pf24bit}, {"topdown", 9, 5, pf24bit},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TBitmap b;
+    LoadBitmap(b, Fixture(std::string(k.Name) + ".bmp"));
+    EXPECT_EQ(b.Width(), k.W);
+    EXPECT_EQ(b.Height(), k.H);
+    EXPECT_EQ(b.PixelFormat(), k.Format);
+    EXPECT_EQ(Rgba(b, false), Fixture(std::string(k.Name) + ".rgba"));
+  }
+  // 32 bits with an alpha mask: colour and alpha.
+  TImageData d = ReadBmp(Fixture("bpp32.bmp"));
+  EXPECT_TRUE(d.HasAlpha);
+  EXPECT_EQ(RgbaOf(d), Fixture("bpp32.rgba"));
+}
+
+TEST(BmpReader, RunLengthFourBitsAndDeltas) {
+  // 4 x 3, bottom-up: row 2 (bottom) "1212" as a run, row 1 three absolute pixels "345" and a
+  // delta to the row above, row 0 untouched (palette colour 0).
+  std::string d = "BM";
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d += char(v >> (8 * i)); };
+  auto u16 = [&](uint16_t v) { d += char(v); d += char(v >> 8); };
+  u32(0); u32(0); u32(14 + 40 + 16 * 4);
+  u32(40); u32(4); u32(3); u16(1); u16(4); u32(2); u32(0); u32(0); u32(0); u32(16); u32(0);
+  for (int i = 0; i < 16; ++i) u32(uint32_t(i * 0x111111));
+  const Byte rle[] = {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 2, 1, 1, 0, 1};
+  d.append(reinterpret_cast<const char*>(rle), sizeof(rle));
+  TImageData img = ReadBmp(d);
+  ASSERT_EQ(img.Width, 4);
+  const uint32_t c0 = 0xFF000000, c1 = 0xFF111111, c2 = 0xFF222222, c3 = 0xFF333333, c4 = 0xFF444444,
+                 c5 = 0xFF555555;
+  EXPECT_EQ(img.Pixels, (std::vector<uint32_t>{c0, c0, c0, c0, c3, c4, c5, c0, c1, c2, c1, c2}));
+  // A run or an absolute block past the data is refused.
+  EXPECT_THROW(ReadBmp(d.substr(0, d.size() - 9)), EInvalidGraphic);
+}
+
+TEST(BmpReader, CorruptDataIsRefusedAndTheBitmapKept) {
+  std::string good = Fixture("bpp24.bmp");
+  auto patched = [&](size_t At, std::string Bytes) {
+    std::string s = good;
+    s.replace(At, Bytes.size(), Bytes);
+    return s;
+  };
+  struct Case { const char* Name; std::string Data; };
+  const Case cases[] = {
+      {"empty", ""},
+      {"header only", good.substr(0, 20)},
+      {"truncated pixels", good.substr(0, good.size() - 10)},
+      {"huge width", patched(18, std::string("\xFF\xFF\xFF\x7F", 4))},
+      {"zero height", patched(22, std::string(4, '\0'))},
+      {"bad depth", patched(28, std::string("\x07\x00", 2))},
+      {"pixel offset past the end", patched(10, std::string("\xFF\xFF\x00\x00", 4))},
+      {"unknown header size", patched(14, std::string("\x05\x00\x00\x00", 4))},
+  };
+  TBitmap b;
+  LoadBitmap(b, Fixture("bpp8.bmp"));
+  std::string before = Rgba(b, false);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    EXPECT_THROW(LoadBitmap(b, k.Data), EInvalidGraphic);
+    EXPECT_EQ(b.Width(), 9);
+    EXPECT_EQ(Rgba(b, false), before);
+  }
+  // Palettes: more entries than a palette holds, or than the file has.
+  std::string pal = Fixture("bpp8.bmp");
+  pal.replace(46, 4, std::string("\x00\x00\x01\x00", 4));
+  EXPECT_THROW(LoadBitmap(b, pal), EInvalidGraphic);
+  EXPECT_THROW(LoadBitmap(b, Fixture("bpp8.bmp").substr(0, 14 + 40 + 500)), EInvalidGraphic);
+  EXPECT_EQ(Rgba(b, false), before);
+  // A truncated RLE stream.
+  std::string rle = Fixture("rle8.bmp");
+  EXPECT_THROW(ReadBmp(rle.substr(0, rle.size() - 6)), EInvalidGraphic);
+}
+
+TEST(BmpWriter, RoundTripsAndImageMagickReadsIt) {
+  TBitmap b;
+  LoadBitmap(b, Fixture("bpp24.bmp"));
+  for (TPixelFormat f : {pf24bit, pf32bit}) {
+    b.SetPixelFormat(f);
+    TStringStream s("");
+    b.SaveToStream(&s);
+    TBitmap c;
+    LoadBitmap(c, s.DataString());
+    EXPECT_EQ(Rgba(c, false), Fixture("bpp24.rgba")) << f;
+  }
+  TempDir tmp;
+  b.SetPixelFormat(pf24bit);
+  b.SaveToFile(tmp.File("out.bmp"));
+  ASSERT_EQ(std::system(("convert " + tmp.File("out.bmp") + " -depth 8 rgba:" + tmp.File("out.rgba")).c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(tmp.File("out.rgba")), Fixture("bpp24.rgba"));
+  // Monochrome: pixels become black or white and the file is one bit deep.
+  b.SetMonochrome(true);
+  TStringStream m("");
+  b.SaveToStream(&m);
+  TImageData d = ReadBmp(m.DataString());
+  EXPECT_EQ(d.BitsPerPixel, 1);
+  for (uint32_t p : d.Pixels) EXPECT_TRUE(p == 0xFF000000u || p == 0xFFFFFFFFu);
+}
+
+TEST(PngWriter, ImageMagickReadsTheBitmapBack) {
+  TBitmap b;
+  LoadBitmap(b, Fixture("bpp16.bmp"));
+  TempDir tmp;
+  b.SaveToPNGFile(tmp.File("shot.png"));
+  ASSERT_EQ(std::system(("convert " + tmp.File("shot.png") + " -depth 8 rgba:" + tmp.File("shot.rgba")).c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(tmp.File("shot.rgba")), Fixture("bpp16.rgba"));
+  // A DC's rectangle: the canvas of the bitmap, offset by one pixel.
+  SaveDCToPNGFile(b.Canvas()->Handle(), TRect(1, 1, 4, 3), tmp.File("part.png"));
+  ASSERT_EQ(std::system(("convert " + tmp.File("part.png") + " -depth 8 rgba:" + tmp.File("part.rgba")).c_str()), 0);
+  std::string all = Fixture("bpp16.rgba"), part = ReadFileBytes(tmp.File("part.rgba"));
+  ASSERT_EQ(part.size(), 3u * 2 * 4);
+  EXPECT_EQ(part.substr(0, 12), all.substr((1 * 9 + 1) * 4, 12));
+  EXPECT_EQ(part.substr(12, 12), all.substr((2 * 9 + 1) * 4, 12));
+}
+
+TEST(JpegImage, DecodesAsDjpegAndKeepsTheOriginalBytes) {
+  std::string jpg = Fixture("photo.jpg"), ppm = Fixture("photo.ppm");
+  TJPEGImage j;
+  TStringStream in(jpg);
+  j.LoadFromStream(&in);
+  ASSERT_EQ(j.Width(), 36);
+  ASSERT_EQ(j.Height(), 20);
+  // djpeg's PPM: "P6\n36 20\n255\n" then RGB triples.
+  size_t header = ppm.size() - size_t(36 * 20 * 3);
+  std::string rgb = ppm.substr(header), ours;
+  TBitmap* b = j.Bitmap();
+  for (int y = 0; y < 20; ++y) {
+    auto* row = static_cast<const uint32_t*>(b->ScanLine(y));
+    for (int x = 0; x < 36; ++x) {
+      ours += char(row[x] >> 16);
+      ours += char(row[x] >> 8);
+      ours += char(row[x]);
+    }
+  }
+  EXPECT_EQ(ours, rgb);
+  TStringStream out("");
+  j.SaveToStream(&out);
+  EXPECT_EQ(out.DataString(), jpg); // unchanged data goes back as it came
+}
+
+TEST(JpegImage, CorruptDataThrowsAndTheImageStays) {
+  std::string jpg = Fixture("photo.jpg");
+  TJPEGImage j;
+  TStringStream in(jpg);
+  j.LoadFromStream(&in);
+  const std::string cases[] = {"", "\xFF\xD8\xFF", jpg.substr(0, 40), std::string("\xFF\xD8\xFF\xE0") + std::string(200, '\x55'),
+                               jpg.substr(0, 2) + std::string("\xFF\xC0\x00\x11\x08\xFF\xFF\xFF\xFF", 9) + jpg.substr(11)};
+  for (const std::string& c : cases) {
+    TStringStream s(c);
+    EXPECT_THROW(j.LoadFromStream(&s), EInvalidGraphic);
+    EXPECT_EQ(j.Width(), 36);
+  }
+  TStringStream out("");
+  j.SaveToStream(&out);
+  EXPECT_EQ(out.DataString(), jpg);
+}
+
+TEST(JpegImage, AssignedBitmapIsCompressedOnSave) {
+  // A smooth gradient survives compression at quality 100 within a few levels.
+  TBitmap b;
+  b.SetSize(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    auto* row = static_cast<uint32_t*>(b.ScanLine(y));
+    for (int x = 0; x < 16; ++x) row[x] = 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 128;
+  }
+  TJPEGImage j;
+  j.SetCompressionQuality(100);
+  j.Assign(&b);
+  TStringStream out("");
+  j.SaveToStream(&out);
+  ASSERT_TRUE(LooksLikeJpeg(out.DataString()));
+  TImageData d = ReadJpeg(out.DataString());
+  ASSERT_EQ(d.Width, 16);
+  ASSERT_EQ(d.Height, 16);
+  int worst = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint32_t p = d.Pixels[size_t(y) * 16 + x];
+      worst = std::max({worst, std::abs(int((p >> 16) & 255) - x * 16), std::abs(int((p >> 8) & 255) - y * 16),
+                        std::abs(int(p & 255) - 128)});
+    }
+  EXPECT_LE(worst, 12); // chroma subsampling costs a few levels on the colour gradient
+}
+
+TEST(IconImage, ReadsImageMagickIconsWithTheirMaskAndWritesThemBack) {
+  std::vector<TImageData> icons = ReadIco(Fixture("icon.ico"));
+  ASSERT_EQ(icons.size(), 1u);
+  const TImageData& d = icons[0];
+  ASSERT_EQ(d.Width, 16);
+  ASSERT_EQ(d.Height, 16);
+  std::string expected = Fixture("icon.rgba");
+  // Transparent pixels (alpha 0) are those ImageMagick reads as transparent; opaque ones match.
+  for (size_t i = 0; i < d.Pixels.size(); ++i) {
+    bool transparent = Byte(expected[i * 4 + 3]) == 0;
+    bool ours = d.HasAlpha ? (d.Pixels[i] >> 24) == 0 : d.Mask[i];
+    ASSERT_EQ(ours, transparent) << i;
+    if (!transparent) {
+      ASSERT_EQ(RgbaOf(TImageData{1, 1, 32, false, {d.Pixels[i] | 0xFF000000u}, {}}).substr(0, 3), expected.substr(i * 4, 3)) << i;
+    }
+  }
+  std::vector<TImageData> again = ReadIco(WriteIco(icons));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].Width, 16);
+  for (size_t i = 0; i < d.Pixels.size(); ++i) {
+    bool t1 = d.HasAlpha ? (d.Pixels[i] >> 24) == 0 : d.Mask[i];
+    bool t2 = again[0].HasAlpha ? (again[0].Pixels[i] >> 24) == 0 : again[0].Mask[i];
+    ASSERT_EQ(t1, t2) << i;
+    if (!t1) {
+      ASSERT_EQ(d.Pixels[i] & 0xFFFFFF, again[0].Pixels[i] & 0xFFFFFF) << i;
+    }
+  }
+  // Broken icons are refused and the TIcon keeps what it had.
+  TIcon icon;
+  TStringStream s(Fixture("icon.ico"));
+  icon.LoadFromStream(&s);
+  std::string ico = Fixture("icon.ico");
+  std::string badOffset = ico;
+  badOffset[18] = '\x7F';
+  for (const std::string& bad : {std::string(), ico.substr(0, 10), badOffset, ico.substr(0, 100),
+                                 std::string("\0\0\1\0\xFF\xFF", 6)}) {
+    TStringStream b(bad);
+    EXPECT_THROW(icon.LoadFromStream(&b), EInvalidGraphic);
+    EXPECT_EQ(icon.Width(), 16);
+  }
+}
+
+TEST(Picture, RegistryLoadsByExtensionAndKeepsTheGraphicOnFailure) {
+  TempDir tmp;
+  WriteFileBytes(tmp.File("a.BMP"), Fixture("bpp8.bmp"));
+  WriteFileBytes(tmp.File("broken.jpg"), "\xFF\xD8\xFF garbage");
+  WriteFileBytes(tmp.File("x.xyz"), "?");
+  TPicture p;
+  int changes = 0;
+  struct TCounter : TObject {
+    int* N;
+    void Changed(TObject*) { ++*N; }
+  } counter;
+  counter.N = &changes;
+  p.SetOnChange(MakeEvent<&TCounter::Changed>(&counter));
+  p.LoadFromFile(tmp.File("a.BMP"));
+  ASSERT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
+  EXPECT_EQ(p.Width(), 9);
+  EXPECT_EQ(changes, 1);
+  EXPECT_THROW(p.LoadFromFile(tmp.File("broken.jpg")), EInvalidGraphic);
+  EXPECT_THROW(p.LoadFromFile(tmp.File("x.xyz")), EInvalidGraphic);
+  EXPECT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
+  EXPECT_EQ(p.Width(), 9);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(TPicture::GraphicClassForExtension(".JPEG"), TJPEGImage::StaticClass());
+  AnsiString filter = TPicture::GraphicFilter(TBitmap::StaticClass());
+  EXPECT_EQ(filter, "All (*.bmp)|*.bmp|Bitmaps (*.bmp)|*.bmp");
+  TPicture::RegisterFileFormat("dib", "Device independent bitmaps", TBitmap::StaticClass());
+  EXPECT_EQ(TPicture::GraphicClassForExtension("DIB"), TBitmap::StaticClass());
+  TPicture q;
+  q.Assign(&p);
+  ASSERT_NE(q.Graphic(), p.Graphic());
+  EXPECT_EQ(q.Width(), 9);
+  // Content sniffing for stored picture data.
+  std::unique_ptr<TGraphic> g(CreateGraphicFromData(Fixture("photo.jpg")));
+  EXPECT_NE(dynamic_cast<TJPEGImage*>(g.get()), nullptr);
+  EXPECT_THROW(CreateGraphicFromData("GIF89a"), EInvalidGraphic);
+}
+
+TEST(Canvas, DrawsThroughItsObjectsAndNotifies) {
+  TBitmap b;
+  b.SetSize(10, 6);
+  TCanvas* c = b.Canvas();
+  EXPECT_EQ(c->Pixels(0, 0), clWhite); // new area is white
+  c->Brush()->SetColor(clRed);
+  c->FillRect(TRect(1, 1, 4, 3));
+  EXPECT_EQ(c->Pixels(1, 1), clRed);
+  EXPECT_EQ(c->Pixels(4, 1), clWhite);
+  c->Brush()->SetColor(clBtnFace); // system colours resolve through the scheme
+  c->FillRect(TRect(0, 5, 1, 6));
+  EXPECT_EQ(COLORREF(c->Pixels(0, 5)), GetSysColor(COLOR_BTNFACE));
+  c->Pen()->SetColor(clBlue);
+  c->MoveTo(0, 0);
+  c->LineTo(5, 0);
+  EXPECT_EQ(c->PenPos(), TPoint(5, 0));
+  EXPECT_EQ(c->Pixels(4, 0), clBlue);
+  EXPECT_EQ(c->Pixels(5, 0), clWhite);
+  c->Pen()->SetMode(pmNot);
+  c->MoveTo(0, 4);
+  c->LineTo(2, 4);
+  EXPECT_EQ(c->Pixels(0, 4), clBlack);
+  // Resizing keeps the pixels and gives the canvas a new handle.
+  b.SetSize(12, 6);
+  EXPECT_EQ(b.Canvas()->Pixels(1, 1), clRed);
+  EXPECT_EQ(b.Canvas()->Pixels(11, 1), clWhite);
+  // Draw another bitmap, transparent by its bottom-left pixel.
+  TBitmap src;
+  src.SetSize(2, 2);
+  src.Canvas()->Brush()->SetColor(clLime);
+  src.Canvas()->FillRect(TRect(0, 0, 2, 1));
+  src.SetTransparent(true);
+  EXPECT_EQ(src.TransparentColor(), clWhite);
+  b.Canvas()->Draw(8, 2, &src);
+  EXPECT_EQ(b.Canvas()->Pixels(8, 2), clLime);
+  EXPECT_EQ(b.Canvas()->Pixels(8, 3), clWhite);
+  int changes = 0;
+  struct TCounter : TObject {
+    int* N;
+    void Changed(TObject*) { ++*N; }
+  } counter;
+  counter.N = &changes;
+  b.SetOnChange(MakeEvent<&TCounter::Changed>(&counter));
+  b.Canvas()->FillRect(TRect(0, 0, 1, 1));
+  EXPECT_EQ(changes, 1);
+}
+
+TEST(Canvas, FontSizeHeightAndTextExtent) {
+  TFont f;
+  f.SetSize(8);
+  EXPECT_EQ(f.Height(), -11);
+  EXPECT_EQ(f.Size(), 8);
+  f.SetHeight(-16);
+  EXPECT_EQ(f.Size(), 12);
+  TBitmap b;
+  b.SetSize(50, 20);
+  b.Canvas()->Font()->Assign(&f);
+  int wide = b.Canvas()->TextWidth("Sayaç"_a);
+  b.Canvas()->Font()->SetSize(8);
+  int narrow = b.Canvas()->TextWidth("Sayaç"_a);
+  EXPECT_GT(wide, narrow); // a font change reaches the DC
+  b.Canvas()->Font()->SetStyle({fsBold});
+  EXPECT_GE(b.Canvas()->TextWidth("Sayaç"_a), narrow);
+  EXPECT_EQ(b.Canvas()->TextHeight("Q"), b.Canvas()->TextExtent("Q").cy);
+}
+
+TEST(Canvas, ControlCanvasTakesItsDCFromTheProvider) {
+  static HDC given;
+  static int released = 0;
+  given = CreateCompatibleDC(nullptr);
+  TControlCanvas::SetDCProvider([](TObject*) { return given; }, [](TObject*, HDC) { ++released; });
+  TObject control;
+  {
+    TControlCanvas c;
+    EXPECT_THROW(c.Handle(), EInvalidOperation); // no control yet
+    c.SetControl(&control);
+    EXPECT_EQ(c.Handle(), given);
+    c.FreeHandle();
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(c.Handle(), given);
+  }
+  EXPECT_EQ(released, 2);
+  TControlCanvas::SetDCProvider(nullptr, nullptr);
+  DeleteDC(given);
+}
