@@ -5,7 +5,7 @@
 // SB_, MA_, WA_ ...). The calls themselves are declared in WinUser.h.
 
 #include "platform/rtl/System.h"
-#include "platform/user/WinTypes.h"
+#include "platform/gdi/GdiTypes.h"
 
 // ---------------------------------------------------------------------------------------------
 // Handles and parameter types. HWND is an opaque typed id (index and generation), never a
@@ -16,15 +16,11 @@ struct HMENU__;
 using HMENU = HMENU__*;
 struct HHOOK__;
 using HHOOK = HHOOK__*;
-struct HCURSOR__;
-using HCURSOR = HCURSOR__*;
-using HICON = HCURSOR;
 struct HMONITOR__;
 using HMONITOR = HMONITOR__*;
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 
-using UINT = uint32_t;
 using LONG = int32_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;

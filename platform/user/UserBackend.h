@@ -56,5 +56,12 @@ void InjectKeyPress(int VirtKey);
 // Characters typed through an input method: one WM_CHAR per CP1254 byte to the focus window.
 void InjectText(const AnsiString& Text);
 
+// ---------------------------------------------------------------------------------------------
+// Capture: the window (non-client area included) or a whole top-level window as it would show
+// on screen, pending paints done first. Raises EFCreateError when the file cannot be written.
+bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName);
+// The same pixels as 0xAARRGGBB values, row by row.
+std::vector<uint32_t> WindowPixels(HWND Wnd, int* Width, int* Height);
+
 // Counters of MessageBeep/Beep calls (tests assert that a beep happened).
 int BeepCount();

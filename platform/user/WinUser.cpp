@@ -80,12 +80,12 @@ void TRectSet::Intersect(const TRectSet& S) {
 }
 
 void TRectSet::Offset(int DX, int DY) {
-  for (TRect& r : FRects) r.Offset(DX, DY);
+  for (TRect& r : FRects) OffsetRect(r, DX, DY);
 }
 
 bool TRectSet::Contains(const TPoint& P) const {
   for (const TRect& r : FRects)
-    if (r.Contains(P)) return true;
+    if (PtInRect(r, P)) return true;
   return false;
 }
 
@@ -116,7 +116,12 @@ TUserState& State() {
   return s;
 }
 
-bool OnGuiThread() { return GetCurrentThreadId() == MainThreadID; }
+bool OnGuiThread() {
+  // Cached per thread: asking the system for the thread id on every call would dominate the
+  // cost of posting and retrieving.
+  static thread_local const bool Gui = GetCurrentThreadId() == MainThreadID;
+  return Gui;
+}
 
 void EnsureGuiThread(const char* Call) {
   if (!OnGuiThread())
@@ -270,12 +275,12 @@ TRect ScrollBarRect(const TWnd* W, int Bar) {
 
 int DefaultHitTest(TWnd* W, TPoint P) {
   TRect wr = ScreenWindowRect(W);
-  if (!wr.Contains(P)) return HTNOWHERE;
+  if (!PtInRect(wr, P)) return HTNOWHERE;
   TPoint o = WindowOrigin(W);
   TPoint lp{P.X - o.X, P.Y - o.Y}; // window coordinates
-  if (W->Client.Contains(lp)) return HTCLIENT;
-  if (ScrollBarRect(W, SB_VERT).Contains(lp)) return HTVSCROLL;
-  if (ScrollBarRect(W, SB_HORZ).Contains(lp)) return HTHSCROLL;
+  if (PtInRect(W->Client, lp)) return HTCLIENT;
+  if (PtInRect(ScrollBarRect(W, SB_VERT), lp)) return HTVSCROLL;
+  if (PtInRect(ScrollBarRect(W, SB_HORZ), lp)) return HTHSCROLL;
   int f = FrameWidth(W);
   int w = W->Rect.Width(), h = W->Rect.Height();
   if (W->Style & WS_THICKFRAME) {
@@ -605,6 +610,7 @@ static void FreeTree(TWnd* W) {
   PurgeWindow(W);
   if (W->BackendData) UserBackend().WindowDestroyed(W->Handle);
   if (W->WindowRgn) DestroyRegion(W->WindowRgn);
+  DestroyWindowSurface(W);
   for (auto& t : s.TopLevel)
     if (t->Owner == W) t->Owner = nullptr;
   Unlink(W);
@@ -755,7 +761,7 @@ bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT
     Send(w, WM_NCCALCSIZE, 1, reinterpret_cast<LPARAM>(&p));
     if (!FromHandle(Wnd)) return false;
     w->Client = p.rgrc[0];
-    w->Client.Offset(-newRect.Left, -newRect.Top);
+    OffsetRect(w->Client, -newRect.Left, -newRect.Top);
   }
   bool clientMoved = moved || w->Client.TopLeft() != oldClient.TopLeft();
   bool clientSized = w->Client.Width() != oldClient.Width() ||
@@ -929,6 +935,7 @@ HWND SetParent(HWND Wnd, HWND NewParent) {
   if (!FromHandle(Wnd)) return nullptr;
   bool wasTop = IsTopLevel(w);
   if (wasTop && w->BackendData) UserBackend().WindowDestroyed(Wnd);
+  if (wasTop) DestroyWindowSurface(w);
   Unlink(w);
   w->Parent = p;
   if (p) {
@@ -1077,9 +1084,9 @@ HWND WindowFromPoint(TPoint P) {
 HWND ChildWindowFromPoint(HWND Parent, TPoint P) {
   TWnd* p = FromHandle(Parent);
   if (!p) return nullptr;
-  if (!TRect(0, 0, p->Client.Width(), p->Client.Height()).Contains(P)) return nullptr;
+  if (!PtInRect(TRect(0, 0, p->Client.Width(), p->Client.Height()), P)) return nullptr;
   for (TWnd* c : p->Children)
-    if (c->Rect.Contains(P)) return c->Handle;
+    if (PtInRect(c->Rect, P)) return c->Handle;
   return Parent;
 }
 
@@ -1353,7 +1360,7 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     EndPaint(Wnd, &ps);
     return 0;
   }
-  case WM_ERASEBKGND: return LRESULT(EraseBackground(w, reinterpret_cast<HDC>(WParam)));
+  case WM_ERASEBKGND: return LRESULT(EraseBackground(w, HDC(uint32_t(WParam))));
   case WM_NCPAINT: PaintNonClient(w); return 0;
   case WM_SETREDRAW:
     w->Redraw = WParam != 0;

@@ -9,15 +9,10 @@
 
 #include <functional>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/rtl/Threads.h"
 #include "platform/user/Messages.h"
 
-struct HRGN__;
-using HRGN = HRGN__*;
-struct HDC__;
-using HDC = HDC__*;
-struct HBRUSH__;
-using HBRUSH = HBRUSH__*;
 
 // ---------------------------------------------------------------------------------------------
 // Window classes
@@ -240,7 +235,7 @@ HCURSOR SetCursor(HCURSOR Cursor);
 HCURSOR GetCursor();
 int ShowCursor(bool Show);
 
-bool CreateCaret(HWND Wnd, HBRUSH Bitmap, int Width, int Height);
+bool CreateCaret(HWND Wnd, HBITMAP Bitmap, int Width, int Height);
 bool DestroyCaret();
 bool ShowCaret(HWND Wnd);
 bool HideCaret(HWND Wnd);
@@ -343,23 +338,6 @@ constexpr UINT SPI_SETNONCLIENTMETRICS = 0x002A;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 constexpr UINT SPI_GETDRAGFULLWINDOWS = 0x0026;
 
-// A font description as the non-client metrics carry it.
-struct LOGFONT {
-  LONG lfHeight = 0;
-  LONG lfWidth = 0;
-  LONG lfEscapement = 0;
-  LONG lfOrientation = 0;
-  LONG lfWeight = 0;
-  Byte lfItalic = 0;
-  Byte lfUnderline = 0;
-  Byte lfStrikeOut = 0;
-  Byte lfCharSet = 0;
-  Byte lfOutPrecision = 0;
-  Byte lfClipPrecision = 0;
-  Byte lfQuality = 0;
-  Byte lfPitchAndFamily = 0;
-  char lfFaceName[32] = {};
-};
 struct NONCLIENTMETRICS {
   UINT cbSize = sizeof(NONCLIENTMETRICS);
   int iBorderWidth = 1;
@@ -408,12 +386,6 @@ constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 bool GetVersionEx(OSVERSIONINFO* Info);
 void InitCommonControls();
 
-// ---------------------------------------------------------------------------------------------
-// Error values of the window calls
-constexpr int ERROR = 0;
-constexpr int NULLREGION = 1;
-constexpr int SIMPLEREGION = 2;
-constexpr int COMPLEXREGION = 3;
 
 // ---------------------------------------------------------------------------------------------
 // Descriptor watching: the loop's watcher thread polls registered descriptors (sockets, serial

@@ -1,18 +1,336 @@
-// FIXME: placeholder bridge until the drawing layer's DC and region calls are merged; it
-// draws nothing and treats every region as empty.
+// The bridge to the drawing layer: one ARGB32 cairo surface per top-level window, window DCs
+// made on it with the window's origin and visible region, regions as rectangle sets, the
+// default background and frame painting, scrolling pixels, and window capture to PNG.
 
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "platform/gdi/GdiSurface.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
 
 namespace detail {
-TRectSet RegionRects(HRGN) { return TRectSet(); }
-void SetRegionRects(HRGN, const TRectSet&) {}
-HDC CreateWindowDCFor(TWnd*, bool, const TRectSet&) { return nullptr; }
-HDC CreateScreenDC() { return nullptr; }
-void ReleaseWindowDC(TWnd*, HDC) {}
-void ScrollWindowPixels(TWnd*, const TRectSet&, int, int) {}
-bool RegionContains(HRGN, TPoint) { return true; }
-void InvertCaretRect(TWnd*, const TRect&) {}
-void DestroyRegion(HRGN) {}
-bool EraseBackground(TWnd*, HDC) { return false; }
-void PaintNonClient(TWnd*) {}
+
+namespace {
+// Window DCs handed out, with the top-level window whose surface they draw on.
+std::map<uint32_t, HWND>& WindowDCs() {
+  static std::map<uint32_t, HWND> m;
+  return m;
+}
+} // namespace
+
+TRectSet RegionRects(HRGN Rgn) {
+  TRectSet out;
+  if (!Rgn) return out;
+  DWORD size = GetRegionData(Rgn, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return out;
+  std::vector<uint8_t> buf(size + sizeof(TRect));
+  auto* data = reinterpret_cast<RGNDATA*>(buf.data());
+  if (!GetRegionData(Rgn, size, data)) return out;
+  DWORD n = data->rdh.nCount;
+  // Bounded by what the buffer holds.
+  n = std::min<DWORD>(n, DWORD((size - sizeof(RGNDATAHEADER)) / sizeof(TRect)));
+  const TRect* r = data->Buffer;
+  for (DWORD i = 0; i < n; ++i) out.Add(r[i]);
+  return out;
+}
+
+void SetRegionRects(HRGN Rgn, const TRectSet& Rects) {
+  SetRectRgn(Rgn, 0, 0, 0, 0);
+  for (const TRect& r : Rects.Rects()) {
+    HRGN t = CreateRectRgnIndirect(&r);
+    CombineRgn(Rgn, Rgn, t, RGN_OR);
+    DeleteObject(t);
+  }
+}
+
+bool RegionContains(HRGN Rgn, TPoint P) { return PtInRegion(Rgn, P.X, P.Y) != 0; }
+
+void DestroyRegion(HRGN Rgn) {
+  if (Rgn) DeleteObject(Rgn);
+}
+
+static cairo_surface_t* SurfaceFor(TWnd* Top) {
+  int w = std::max(Top->Rect.Width(), 1), h = std::max(Top->Rect.Height(), 1);
+  auto* s = static_cast<cairo_surface_t*>(Top->Surface);
+  if (s && cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h)
+    return s;
+  cairo_surface_t* n = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(n) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(n);
+    throw EOutOfMemory("window surface: cairo could not create the surface");
+  }
+  if (s) {
+    // Keep what was drawn where the sizes overlap; the rest is invalid and gets repainted.
+    cairo_t* cr = cairo_create(n);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+  }
+  Top->Surface = n;
+  return n;
+}
+
+void DestroyWindowSurface(TWnd* W) {
+  if (W->Surface) cairo_surface_destroy(static_cast<cairo_surface_t*>(W->Surface));
+  W->Surface = nullptr;
+}
+
+static HRGN MakeRegion(const TRectSet& S) {
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  SetRegionRects(r, S);
+  return r;
+}
+
+HDC CreateWindowDCFor(TWnd* W, bool Client, const TRectSet& Visible) {
+  TWnd* top = TopLevelOf(W);
+  cairo_surface_t* s = SurfaceFor(top);
+  TPoint to = WindowOrigin(top);
+  TPoint o = Client ? ClientOrigin(W) : WindowOrigin(W);
+  HRGN vis = MakeRegion(Visible);
+  HDC dc = CreateDCForSurface(s, TPoint(o.X - to.X, o.Y - to.Y), vis);
+  DeleteObject(vis);
+  if (dc) WindowDCs()[dc.Id] = top->Handle;
+  return dc;
+}
+
+HDC CreateScreenDC() {
+  HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
+}
+
+void ReleaseWindowDC(TWnd*, HDC DC) {
+  auto& m = WindowDCs();
+  auto it = m.find(DC.Id);
+  HWND top = nullptr;
+  if (it != m.end()) {
+    top = it->second;
+    m.erase(it);
+  }
+  DeleteDC(DC);
+  if (top && FromHandle(top)) {
+    TWnd* t = FromHandle(top);
+    UserBackend().SurfacePainted(top, TRect(0, 0, t->Rect.Width(), t->Rect.Height()));
+  }
+}
+
+void ScrollWindowPixels(TWnd* W, const TRectSet& Dest, int DX, int DY) {
+  if (Dest.IsEmpty()) return;
+  TWnd* top = TopLevelOf(W);
+  cairo_surface_t* s = SurfaceFor(top);
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+  TPoint to = WindowOrigin(top), co = ClientOrigin(W);
+  int ox = co.X - to.X, oy = co.Y - to.Y;
+  // Copy every source rectangle first, so that overlapping moves read the old pixels.
+  struct TPiece {
+    TRect Dst;
+    std::vector<uint32_t> Pixels;
+  };
+  std::vector<TPiece> pieces;
+  for (TRect d : Dest.Rects()) {
+    OffsetRect(d, ox, oy);
+    TRect clip;
+    if (!IntersectRect(clip, d, TRect(0, 0, sw, sh))) continue;
+    TRect src = clip;
+    OffsetRect(src, -DX, -DY);
+    TRect srcClip;
+    if (!IntersectRect(srcClip, src, TRect(0, 0, sw, sh)) || !(srcClip == src)) continue;
+    TPiece p;
+    p.Dst = clip;
+    p.Pixels.resize(size_t(clip.Width()) * clip.Height());
+    for (int y = 0; y < clip.Height(); ++y)
+      std::memcpy(&p.Pixels[size_t(y) * clip.Width()],
+                  data + size_t(src.Top + y) * stride + size_t(src.Left) * 4, size_t(clip.Width()) * 4);
+    pieces.push_back(std::move(p));
+  }
+  for (const TPiece& p : pieces)
+    for (int y = 0; y < p.Dst.Height(); ++y)
+      std::memcpy(data + size_t(p.Dst.Top + y) * stride + size_t(p.Dst.Left) * 4,
+                  &p.Pixels[size_t(y) * p.Dst.Width()], size_t(p.Dst.Width()) * 4);
+  cairo_surface_mark_dirty(s);
+  UserBackend().SurfacePainted(top->Handle, TRect(0, 0, sw, sh));
+}
+
+void InvertCaretRect(TWnd* W, const TRect& R) {
+  HDC dc = GetDC(W->Handle);
+  if (!dc) return;
+  InvertRect(dc, &R);
+  ReleaseDC(W->Handle, dc);
+}
+
+static HBRUSH ClassBrush(TWnd* W) {
+  HBRUSH b = W->Class->Info.hbrBackground;
+  if (!b) return b;
+  if (!IsValidGdiObject(b) && b.Id >= 1 && b.Id <= uint32_t(SysColorCount))
+    return GetSysColorBrush(int(b.Id) - 1); // COLOR_xxx + 1
+  return b;
+}
+
+bool EraseBackground(TWnd* W, HDC DC) {
+  HBRUSH b = ClassBrush(W);
+  if (!b || !DC) return false;
+  TRect r(0, 0, W->Client.Width(), W->Client.Height());
+  FillRect(DC, &r, b);
+  return true;
+}
+
+// The frame, caption and system scroll bars in the classic look.
+void PaintNonClient(TWnd* W) {
+  TRect full(0, 0, W->Rect.Width(), W->Rect.Height());
+  if (W->Client == full) return; // no non-client area
+  HDC dc = GetWindowDC(W->Handle);
+  if (!dc) return;
+  // Everything outside the client area is ours.
+  ExcludeClipRect(dc, W->Client.Left, W->Client.Top, W->Client.Right, W->Client.Bottom);
+  TRect r = full;
+  if (W->Style & (WS_THICKFRAME | WS_DLGFRAME) || (W->ExStyle & WS_EX_DLGMODALFRAME)) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    int f = (W->Style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
+    InflateRect(&r, -(f - 2), -(f - 2));
+  } else if (W->Style & WS_BORDER) {
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+    InflateRect(&r, -1, -1);
+  }
+  if ((W->Style & WS_CAPTION) == WS_CAPTION) {
+    int ch = GetSystemMetrics((W->ExStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    TRect cap(r.Left, r.Top, r.Right, r.Top + ch - 1);
+    bool active = State().Active == W;
+    FillRect(dc, &cap, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    TRect line(r.Left, r.Top + ch - 1, r.Right, r.Top + ch);
+    FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
+    if (W->Style & WS_SYSMENU) {
+      int b = GetSystemMetrics(SM_CXSIZE);
+      TRect close(cap.Right - b, cap.Top + 2, cap.Right - 2, cap.Bottom - 2);
+      DrawFrameControl(dc, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+      cap.Right = close.Left;
+    }
+    NONCLIENTMETRICS ncm;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, 0, &ncm, 0);
+    HFONT f = CreateFontIndirect(&ncm.lfCaptionFont);
+    HGDIOBJ old = SelectObject(dc, f);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    cap.Left += 3;
+    DrawText(dc, W->Text.c_str(), int(W->Text.size()), &cap,
+             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    r.Top += ch;
+  }
+  if (W->ExStyle & WS_EX_CLIENTEDGE) {
+    DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  } else if (W->ExStyle & WS_EX_STATICEDGE) {
+    DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  }
+  for (int bar : {SB_VERT, SB_HORZ}) {
+    TRect br = ScrollBarRect(W, bar);
+    if (br.IsEmpty()) continue;
+    SCROLLBARINFO sbi;
+    GetScrollBarInfo(W->Handle, bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL, &sbi);
+    FillRect(dc, &br, GetSysColorBrush(COLOR_SCROLLBAR));
+    bool vert = bar == SB_VERT;
+    int a = sbi.dxyLineButton;
+    TRect first = vert ? TRect(br.Left, br.Top, br.Right, br.Top + a) : TRect(br.Left, br.Top, br.Left + a, br.Bottom);
+    TRect last = vert ? TRect(br.Left, br.Bottom - a, br.Right, br.Bottom) : TRect(br.Right - a, br.Top, br.Right, br.Bottom);
+    UINT dis = (sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0;
+    DrawFrameControl(dc, &first, DFC_SCROLL,
+                     (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis |
+                         ((sbi.rgstate[1] & STATE_SYSTEM_PRESSED) ? DFCS_PUSHED | DFCS_FLAT : 0));
+    DrawFrameControl(dc, &last, DFC_SCROLL,
+                     (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis |
+                         ((sbi.rgstate[5] & STATE_SYSTEM_PRESSED) ? DFCS_PUSHED | DFCS_FLAT : 0));
+    if (!(sbi.rgstate[3] & STATE_SYSTEM_INVISIBLE)) {
+      TRect th = vert ? TRect(br.Left, br.Top + sbi.xyThumbTop, br.Right, br.Top + sbi.xyThumbBottom)
+                      : TRect(br.Left + sbi.xyThumbTop, br.Top, br.Left + sbi.xyThumbBottom, br.Bottom);
+      FillRect(dc, &th, GetSysColorBrush(COLOR_BTNFACE));
+      DrawEdge(dc, &th, EDGE_RAISED, BF_RECT);
+    }
+  }
+  if (ScrollBarShown(W, SB_VERT) && ScrollBarShown(W, SB_HORZ)) {
+    TRect v = ScrollBarRect(W, SB_VERT), h = ScrollBarRect(W, SB_HORZ);
+    TRect corner(v.Left, h.Top, v.Right, h.Bottom);
+    FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+  }
+  ReleaseDC(W->Handle, dc);
+}
+
 } // namespace detail
+
+using namespace detail;
+
+bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName) {
+  EnsureGuiThread("CaptureWindowToPng");
+  TWnd* w = FromHandle(Wnd);
+  if (!w) throw EInvalidOperation("CaptureWindowToPng: not a window");
+  TWnd* top = TopLevelOf(w);
+  // Pending paints first, so that the picture is what the screen would show.
+  RedrawWindow(top->Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (!(w = FromHandle(Wnd))) throw EInvalidOperation("CaptureWindowToPng: window destroyed while painting");
+  top = TopLevelOf(w);
+  cairo_surface_t* s = SurfaceFor(top);
+  cairo_surface_flush(s);
+  TPoint to = WindowOrigin(top), wo = WindowOrigin(w);
+  int width = std::max(w->Rect.Width(), 1), height = std::max(w->Rect.Height(), 1);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(out);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, s, to.X - wo.X, to.Y - wo.Y);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  // Written beside the target and renamed, so a failure leaves no half file under the name.
+  std::string path = Cp1254ToUtf8(FileName);
+  std::string tmp = path + ".tmp" + std::to_string(getpid());
+  cairo_status_t st = cairo_surface_write_to_png(out, tmp.c_str());
+  cairo_surface_destroy(out);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    std::remove(tmp.c_str());
+    throw EFCreateError(AnsiString("Cannot create file \"") + FileName + "\": " +
+                        cairo_status_to_string(st));
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    throw EFCreateError(AnsiString("Cannot create file \"") + FileName + "\"");
+  }
+  return true;
+}
+
+// The pixels of a window (non-client area included) as 0xAARRGGBB values, row by row; used by
+// the backends to show windows and by tests to look at single pixels.
+std::vector<uint32_t> WindowPixels(HWND Wnd, int* Width, int* Height) {
+  std::vector<uint32_t> px;
+  TWnd* w = FromHandle(Wnd);
+  if (!w) return px;
+  TWnd* top = TopLevelOf(w);
+  cairo_surface_t* s = SurfaceFor(top);
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+  TPoint to = WindowOrigin(top), wo = WindowOrigin(w);
+  int ox = wo.X - to.X, oy = wo.Y - to.Y;
+  int width = w->Rect.Width(), height = w->Rect.Height();
+  *Width = width;
+  *Height = height;
+  px.assign(size_t(std::max(width, 0)) * std::max(height, 0), 0xFF000000u);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int sx = x + ox, sy = y + oy;
+      if (sx < 0 || sy < 0 || sx >= sw || sy >= sh) continue;
+      uint32_t v;
+      std::memcpy(&v, data + size_t(sy) * stride + size_t(sx) * 4, 4);
+      px[size_t(y) * width + x] = v;
+    }
+  return px;
+}

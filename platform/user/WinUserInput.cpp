@@ -107,10 +107,10 @@ void FocusOnDestroyOrHide(TWnd* W) {
 
 static TWnd* HitChild(TWnd* W, TPoint P, int* Hit) {
   // P is inside W's window rectangle (screen coordinates); look at the children under it.
-  if (ScreenClientRect(W).Contains(P)) {
+  if (PtInRect(ScreenClientRect(W), P)) {
     for (TWnd* c : W->Children) {
       if (!(c->Style & WS_VISIBLE) || c->Utility) continue;
-      if (!ScreenWindowRect(c).Contains(P)) continue;
+      if (!PtInRect(ScreenWindowRect(c), P)) continue;
       if (c->WindowRgn) {
         TPoint o = WindowOrigin(c);
         if (!RegionContains(c->WindowRgn, TPoint(P.X - o.X, P.Y - o.Y))) continue;
@@ -133,7 +133,7 @@ TWnd* HitTest(TPoint P, int* HitCode) {
   std::vector<TWnd*> tops = s.TopLevel;
   for (TWnd* t : tops) {
     if (!FromHandle(t->Handle) || t->Utility || !(t->Style & WS_VISIBLE)) continue;
-    if (!ScreenWindowRect(t).Contains(P)) continue;
+    if (!PtInRect(ScreenWindowRect(t), P)) continue;
     if (t->WindowRgn) {
       TPoint o = WindowOrigin(t);
       if (!RegionContains(t->WindowRgn, TPoint(P.X - o.X, P.Y - o.Y))) continue;
@@ -657,12 +657,13 @@ std::map<uintptr_t, std::unique_ptr<TCursorRec>>& CursorTable() {
   static std::map<uintptr_t, std::unique_ptr<TCursorRec>> t;
   return t;
 }
-uintptr_t NextCursor = 0x10000;
+// Project cursors take ids far above the drawing layer's icon handles.
+uint32_t NextCursor = 0x7F000000;
 } // namespace
 
 HCURSOR LoadCursor(HINSTANCE, const char* Name) {
   auto id = reinterpret_cast<uintptr_t>(Name);
-  if (id >= IDC_ARROW && id <= IDC_HELP) return reinterpret_cast<HCURSOR>(id);
+  if (id >= IDC_ARROW && id <= IDC_HELP) return HCURSOR(uint32_t(id));
   return nullptr;
 }
 
@@ -673,13 +674,13 @@ HCURSOR CreateCursorFromPixels(int Width, int Height, const uint32_t* Pixels, TP
   r->Height = Height;
   r->Pixels.assign(Pixels, Pixels + size_t(Width) * size_t(Height));
   r->HotSpot = HotSpot;
-  uintptr_t id = NextCursor++;
+  uint32_t id = NextCursor++;
   CursorTable()[id] = std::move(r);
-  return reinterpret_cast<HCURSOR>(id);
+  return HCURSOR(id);
 }
 
 bool DestroyCursor(HCURSOR Cursor) {
-  auto id = reinterpret_cast<uintptr_t>(Cursor);
+  uintptr_t id = Cursor.Id;
   if (id >= IDC_ARROW && id <= IDC_HELP) return true; // shared system cursors stay
   if (GCursor == Cursor) SetCursor(nullptr);
   return CursorTable().erase(id) > 0;
@@ -725,7 +726,7 @@ static void CaretOff() {
   }
 }
 
-bool CreateCaret(HWND Wnd, HBRUSH, int Width, int Height) {
+bool CreateCaret(HWND Wnd, HBITMAP, int Width, int Height) {
   TWnd* w = FromHandle(Wnd);
   if (!w) return false;
   DestroyCaret();

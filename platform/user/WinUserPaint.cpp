@@ -25,10 +25,20 @@ TRectSet VisibleRegion(TWnd* W, bool ClientOnly, bool ClipChildren) {
   }
   for (TWnd* x = W; x && !IsTopLevel(x); x = x->Parent) {
     TWnd* p = x->Parent;
-    vis.Intersect(ScreenClientRect(p));
+    TRect pc = ScreenClientRect(p);
+    vis.Intersect(pc);
+    if (vis.IsEmpty()) return vis;
+    // Siblings are in p's client coordinates: compare there, and only those that overlap.
+    TRect bounds = vis.Bounds();
+    OffsetRect(bounds, -pc.Left, -pc.Top);
     for (TWnd* sib : p->Children) {
       if (sib == x) break; // siblings before x are above it
-      if ((sib->Style & WS_VISIBLE) && !sib->Utility) vis.Subtract(ScreenWindowRect(sib));
+      if (!(sib->Style & WS_VISIBLE) || sib->Utility) continue;
+      TRect overlap;
+      if (!IntersectRect(overlap, sib->Rect, bounds)) continue;
+      TRect sr = sib->Rect;
+      OffsetRect(sr, pc.Left, pc.Top);
+      vis.Subtract(sr);
     }
     if (p->WindowRgn) {
       TRectSet rgn = RegionRects(p->WindowRgn);
@@ -98,7 +108,7 @@ static void PaintNow(TWnd* W, bool EraseOnly, bool Children) {
     if ((W = FromHandle(h)) && W->UpdateErase) {
       W->UpdateErase = false;
       HDC dc = GetDC(h);
-      Send(W, WM_ERASEBKGND, WPARAM(dc));
+      Send(W, WM_ERASEBKGND, WPARAM(dc.Id));
       ReleaseDC(h, dc);
     }
   } else if (!W->Update.IsEmpty() || W->NcUpdate || W->InternalPaint) {
@@ -117,7 +127,7 @@ void InvalidateForMove(TWnd* W, const TRect& OldScreen) {
   if (!p || !IsVisibleChain(p)) return;
   TRect r = OldScreen;
   TPoint o = ClientOrigin(p);
-  r.Offset(-o.X, -o.Y);
+  OffsetRect(r, -o.X, -o.Y);
   TRectSet rs(r);
   RedrawTree(p, rs, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN, true);
 }
@@ -176,7 +186,7 @@ bool GetUpdateRect(HWND Wnd, TRect* R, bool Erase) {
   if (Erase && w->UpdateErase && !w->Update.IsEmpty()) {
     w->UpdateErase = false;
     HDC dc = GetDC(Wnd);
-    Send(w, WM_ERASEBKGND, WPARAM(dc));
+    Send(w, WM_ERASEBKGND, WPARAM(dc.Id));
     ReleaseDC(Wnd, dc);
   }
   return FromHandle(Wnd) && !FromHandle(Wnd)->Update.IsEmpty();
@@ -220,7 +230,7 @@ HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint) {
   Paint->rcPaint = update.Bounds();
   HDC dc = CreateWindowDCFor(w, true, clip);
   Paint->hdc = dc;
-  if (erase) Paint->fErase = Send(w, WM_ERASEBKGND, WPARAM(dc)) == 0;
+  if (erase) Paint->fErase = Send(w, WM_ERASEBKGND, WPARAM(dc.Id)) == 0;
   return dc;
 }
 
@@ -265,7 +275,7 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* C
   if (IsVisibleChain(w)) {
     // Only pixels that are on screen (visible, no pending update) move; what they leave and
     // what was invalid before is repainted.
-    visible = VisibleRegion(w, true, true);
+    visible = VisibleRegion(w, true, (w->Style & WS_CLIPCHILDREN) != 0);
     visible.Intersect(area);
     TRectSet stale = w->Update;
     TRectSet moved = visible;
@@ -287,7 +297,7 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* C
   if (Flags & SW_SCROLLCHILDREN) {
     std::vector<HWND> kids;
     for (TWnd* c : w->Children)
-      if (!Scroll || Scroll->IsEmpty() || TRect(*Scroll).Contains(c->Rect.TopLeft()) ||
+      if (!Scroll || Scroll->IsEmpty() || PtInRect(TRect(*Scroll), c->Rect.TopLeft()) ||
           [&] { TRect x; return IntersectRect(x, *Scroll, c->Rect); }())
         kids.push_back(c->Handle);
     for (HWND k : kids)

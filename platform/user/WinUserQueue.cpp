@@ -46,6 +46,8 @@ struct TQueue {
   int QuitCode = 0;
   int WakeFd = -1;
   std::atomic<bool> WakePending{false};
+  std::atomic<int> Broadcasts{0}; // broadcast posts waiting to be expanded
+  std::atomic<bool> SyncPending{true}; // a worker handed a call to the GUI thread
   int ClockHook = -1;
 };
 
@@ -53,7 +55,10 @@ TQueue& Queue() {
   static TQueue* q = [] {
     auto* n = new TQueue; // lives for the process: worker threads may post during exit
     n->WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    SetWakeMainThread([] { WakeLoop(); });
+    SetWakeMainThread([] {
+      Queue().SyncPending = true;
+      WakeLoop();
+    });
     n->ClockHook = AddClockAdvanceHook([] { WakeLoop(); });
     return n;
   }();
@@ -448,7 +453,9 @@ static bool PeekPosted(MSG* Out, HWND Wnd, UINT Min, UINT Max, bool Remove) {
 // Broadcast posts are expanded when retrieved, on the GUI thread that owns the window table.
 static void ExpandBroadcasts() {
   TQueue& q = Queue();
+  if (q.Broadcasts.load(std::memory_order_acquire) == 0) return;
   std::lock_guard<std::mutex> lock(q.Mutex);
+  q.Broadcasts = 0;
   for (size_t i = 0; i < q.Posted.size(); ++i) {
     if (q.Posted[i].Msg.hwnd != HWND_BROADCAST) continue;
     MSG m = q.Posted[i].Msg;
@@ -468,7 +475,15 @@ static bool PeekOnce(MSG* Msg, HWND Wnd, UINT Min, UINT Max, UINT Flags) {
   bool remove = (Flags & PM_REMOVE) != 0;
   TUserState& s = State();
   RunPendingSends();
-  CheckSynchronize();
+  if (Queue().SyncPending.exchange(false)) {
+    try {
+      CheckSynchronize();
+    } catch (...) {
+      // Calls queued after the one that raised are still waiting: look again next time.
+      Queue().SyncPending = true;
+      throw;
+    }
+  }
   UserBackend().Pump();
   ExpandBroadcasts();
   for (;;) {
@@ -558,6 +573,7 @@ static bool PostImpl(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     p.Msg.lParam = LParam;
     p.Msg.time = DWORD(NowMs());
     q.Posted.push_back(p);
+    if (Wnd == HWND_BROADCAST) ++q.Broadcasts;
   }
   if (!OnGuiThread()) WakeLoop();
   return true;
@@ -630,8 +646,12 @@ LRESULT DispatchMessage(const MSG* Msg) {
         struct Done {
           UINT_PTR Id;
           ~Done() {
-            if (TTimer* x = FindTimer(nullptr, Id)) x->Running = false;
-            KillTimersOf(nullptr); // sweeps timers killed while running
+            for (auto& tt : State().Timers)
+              if (!tt->Wnd && tt->Id == Id) tt->Running = false;
+            auto& ts = State().Timers;
+            ts.erase(std::remove_if(ts.begin(), ts.end(),
+                                    [](auto& q) { return q->Killed && !q->Running; }),
+                     ts.end());
           }
         } done{t->Id};
         t->Proc(nullptr, WM_TIMER, Msg->wParam, DWORD(NowMs()));

@@ -51,7 +51,7 @@ static TBarGeometry Geometry(TWnd* W, int B) {
 static int PartAt(TWnd* W, int B, TPoint P, int* Along = nullptr) {
   TRect r = ScrollBarRect(W, B);
   TPoint o = WindowOrigin(W);
-  r.Offset(o.X, o.Y);
+  OffsetRect(r, o.X, o.Y);
   int a = B == SB_VERT ? P.Y - r.Top : P.X - r.Left;
   if (Along) *Along = a;
   TBarGeometry g = Geometry(W, B);
@@ -173,7 +173,7 @@ bool ScrollTrackMessage(const MSG& M) {
   if (M.message == WM_MOUSEMOVE && s.Tracking) {
     TRect r = ScrollBarRect(w, GTrack.Bar);
     TPoint wo = WindowOrigin(w);
-    r.Offset(wo.X, wo.Y);
+    OffsetRect(r, wo.X, wo.Y);
     int along = GTrack.Bar == SB_VERT ? p.Y - r.Top : p.X - r.Left;
     TBarGeometry g = Geometry(w, GTrack.Bar);
     int thumb = g.ThumbBottom - g.ThumbTop;
@@ -246,7 +246,7 @@ void SetHeadlessMonitors(const std::vector<TMonitorDesc>& M) {
 HMONITOR MonitorFromPoint(TPoint P, DWORD Flags) {
   auto m = Monitors();
   for (size_t i = 0; i < m.size(); ++i)
-    if (m[i].Bounds.Contains(P)) return MonitorHandle(i);
+    if (PtInRect(m[i].Bounds, P)) return MonitorHandle(i);
   return ByFlags(m, Flags, P);
 }
 
@@ -544,7 +544,7 @@ bool GetScrollBarInfo(HWND Wnd, LONG ObjectId, SCROLLBARINFO* Info) {
     Info->rgstate[0] |= STATE_SYSTEM_INVISIBLE;
   }
   TPoint o = WindowOrigin(w);
-  r.Offset(o.X, o.Y);
+  OffsetRect(r, o.X, o.Y);
   Info->rcScrollBar = r;
   TBarGeometry g = Geometry(w, b);
   Info->dxyLineButton = g.Arrow;

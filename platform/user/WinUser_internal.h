@@ -99,6 +99,7 @@ struct TWnd {
   TRect NormalRect;                  // restored position while minimized or maximized
   TScrollBarState HScroll, VScroll;
   void* BackendData = nullptr;       // owned by the backend (top-level windows)
+  void* Surface = nullptr;           // top-level windows: the cairo surface, owned by WinUserDC.cpp
 };
 
 struct TTimer {
@@ -216,6 +217,7 @@ LRESULT RunHooks(int Kind, int Code, WPARAM WParam, LPARAM LParam);
 bool HasHooks(int Kind);
 void CaretTimerTick();
 void DestroyRegion(HRGN Rgn);
+void DestroyWindowSurface(TWnd* W);
 // DefWindowProc's painting: the class background into DC (true when erased) and the frame.
 bool EraseBackground(TWnd* W, HDC DC);
 void PaintNonClient(TWnd* W);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gdi/GdiTestHooks.h"
+
 std::string MessageName(UINT Msg) {
   switch (Msg) {
 #define N(x)                                                                                       \
@@ -65,6 +67,8 @@ LRESULT TraceWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void UserTest::SetUp() {
+  // Text in frames and captions uses the fixed-metric font: exact pixels, no system fonts.
+  UseFixedMetricTestFont(true);
   detail::ResetForTests();
   TTrace::Current() = &Trace;
   WNDCLASS wc;

@@ -1,0 +1,1 @@
+project_bench(bench_user LIBS platform_user)

@@ -1,0 +1,231 @@
+// Painting: update regions, WM_PAINT with WM_ERASEBKGND, clipping of children, scrolling,
+// WM_SETREDRAW, window regions, and a small window tree captured to PNG against a golden file.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "UserTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using Lines = std::vector<std::string>;
+
+namespace {
+// Paints the client area of the windows named in Colors with their colour on WM_PAINT.
+struct TPainter {
+  std::map<HWND, COLORREF> Colors;
+  std::vector<TRect> PaintRects;
+  bool operator()(HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
+    auto it = Colors.find(W);
+    if (M == WM_ERASEBKGND && it != Colors.end()) {
+      R = 1;
+      return true;
+    }
+    if (M != WM_PAINT || it == Colors.end()) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(W, &ps);
+    PaintRects.push_back(ps.rcPaint);
+    TRect r;
+    GetClientRect(W, &r);
+    HBRUSH b = CreateSolidBrush(it->second);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    EndPaint(W, &ps);
+    return true;
+  }
+};
+
+// 0x00BBGGRR as the surface's 0xAARRGGBB.
+uint32_t Argb(COLORREF C) {
+  return 0xFF000000u | (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
+}
+
+uint32_t PixelAt(HWND Top, int X, int Y) {
+  int w, h;
+  auto px = WindowPixels(Top, &w, &h);
+  return px.at(size_t(Y) * w + X);
+}
+} // namespace
+
+TEST_F(UserTest, PaintAfterInvalidationWithAndWithoutErase) {
+  HWND a = Make("A", nullptr, Bounds(0, 0, 100, 100), WS_VISIBLE | WS_BORDER);
+  Pump();
+  Trace.Clear();
+  TRect r(10, 10, 20, 30);
+  InvalidateRect(a, &r, true);
+  TRect more(15, 25, 40, 35);
+  InvalidateRect(a, &more, false);
+  TRect upd;
+  EXPECT_TRUE(GetUpdateRect(a, &upd, false));
+  EXPECT_EQ(upd, TRect(10, 10, 40, 35));
+  std::vector<TRect> painted;
+  Trace.Handler = [&](HWND W, UINT M, WPARAM, LPARAM, LRESULT&) {
+    if (M != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    BeginPaint(W, &ps);
+    painted.push_back(ps.rcPaint);
+    EndPaint(W, &ps);
+    return true;
+  };
+  Pump();
+  EXPECT_EQ(Trace.Lines({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT}), (Lines{"A:PAINT", "A:ERASEBKGND"}));
+  EXPECT_EQ(painted, (std::vector<TRect>{TRect(10, 10, 40, 35)}));
+  EXPECT_FALSE(GetUpdateRect(a, &upd, false));
+  // No erase asked: no WM_ERASEBKGND; a frame change adds WM_NCPAINT first.
+  Trace.Clear();
+  InvalidateRect(a, nullptr, false);
+  RedrawWindow(a, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  Pump();
+  EXPECT_EQ(Trace.Lines({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT}), (Lines{"A:PAINT", "A:NCPAINT"}));
+  // ValidateRect removes the area; nothing is left to paint.
+  Trace.Clear();
+  InvalidateRect(a, &r, true);
+  ValidateRect(a, nullptr);
+  Pump();
+  EXPECT_TRUE(Trace.Lines({WM_PAINT}).empty());
+  // WM_SETREDRAW off: invalidation is ignored until it is on again.
+  SendMessage(a, WM_SETREDRAW, 0, 0);
+  InvalidateRect(a, nullptr, true);
+  EXPECT_FALSE(GetUpdateRect(a, nullptr, false));
+  SendMessage(a, WM_SETREDRAW, 1, 0);
+  InvalidateRect(a, nullptr, true);
+  EXPECT_TRUE(GetUpdateRect(a, nullptr, false));
+}
+
+TEST_F(UserTest, ParentsPaintBeforeChildrenAndClipChildrenKeepsThemOut) {
+  for (bool clip : {false, true}) {
+    SCOPED_TRACE(clip);
+    HWND p = Make("P", nullptr, Bounds(0, 0, 60, 40), WS_VISIBLE | (clip ? WS_CLIPCHILDREN : 0));
+    HWND c = Make("C", p, Bounds(10, 10, 20, 20));
+    TPainter painter;
+    painter.Colors[p] = RGB(255, 0, 0);
+    painter.Colors[c] = RGB(0, 0, 255);
+    Trace.Handler = std::ref(painter);
+    Pump();
+    EXPECT_EQ(Trace.Lines({WM_PAINT}), (Lines{"P:PAINT", "C:PAINT"}));
+    EXPECT_EQ(PixelAt(p, 15, 15), Argb(RGB(0, 0, 255)));
+    // The parent alone repaints: with WS_CLIPCHILDREN the child keeps its pixels; without it
+    // the child is invalidated too and painted over again afterwards.
+    Trace.Clear();
+    InvalidateRect(p, nullptr, true);
+    painter.Colors.erase(c);
+    Trace.Handler = [&](HWND W, UINT M, WPARAM Wp, LPARAM Lp, LRESULT& R) {
+      if (W == c && M == WM_PAINT) {
+        ValidateRect(c, nullptr); // paints nothing
+        return true;
+      }
+      return painter(W, M, Wp, Lp, R);
+    };
+    Pump();
+    EXPECT_EQ(PixelAt(p, 15, 15), clip ? Argb(RGB(0, 0, 255)) : Argb(RGB(255, 0, 0)));
+    EXPECT_EQ(Trace.Lines({WM_PAINT}).size(), clip ? 1u : 2u);
+    Trace.Handler = nullptr;
+    DestroyWindow(p);
+    Trace.Clear();
+  }
+}
+
+TEST_F(UserTest, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered) {
+  HWND a = Make("A", nullptr, Bounds(0, 0, 40, 40));
+  HWND c = Make("C", a, Bounds(0, 30, 10, 10));
+  // Rows of four colours, ten pixels each.
+  Trace.Handler = [&](HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
+    if (M == WM_ERASEBKGND) {
+      R = 1;
+      return true;
+    }
+    if (M != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(W, &ps);
+    const COLORREF colors[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+    for (int i = 0; i < 4; ++i) {
+      TRect r(0, i * 10, 40, i * 10 + 10);
+      HBRUSH b = CreateSolidBrush(W == a ? colors[i] : RGB(0, 0, 0));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    }
+    EndPaint(W, &ps);
+    return true;
+  };
+  Pump();
+  TRect upd;
+  int kind = ScrollWindowEx(a, 0, -10, nullptr, nullptr, nullptr, &upd, SW_INVALIDATE | SW_SCROLLCHILDREN);
+  EXPECT_EQ(kind, SIMPLEREGION);
+  EXPECT_EQ(upd, TRect(0, 30, 40, 40));
+  EXPECT_EQ(PixelAt(a, 20, 5), Argb(RGB(0, 255, 0)));  // row 2 moved up
+  EXPECT_EQ(PixelAt(a, 20, 25), Argb(RGB(255, 255, 0)));
+  TRect cr;
+  GetWindowRect(c, &cr);
+  EXPECT_EQ(cr.Top, 20); // the child moved with the contents
+  TRect pending;
+  GetUpdateRect(a, &pending, false);
+  EXPECT_EQ(pending, TRect(0, 30, 40, 40));
+}
+
+TEST_F(UserTest, WindowRegionShapesHitTestingAndPainting) {
+  HWND a = Make("A", nullptr, Bounds(0, 0, 40, 40));
+  TPainter painter;
+  painter.Colors[a] = RGB(0, 128, 0);
+  Trace.Handler = std::ref(painter);
+  SetWindowRgn(a, CreateEllipticRgn(0, 0, 40, 40), true);
+  Pump();
+  EXPECT_EQ(WindowFromPoint(TPoint(20, 20)), a);
+  EXPECT_EQ(WindowFromPoint(TPoint(1, 1)), nullptr); // outside the ellipse
+  EXPECT_EQ(PixelAt(a, 20, 20), Argb(RGB(0, 128, 0)));
+  EXPECT_NE(PixelAt(a, 1, 1), Argb(RGB(0, 128, 0)));
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(a, copy), ERROR);
+  EXPECT_TRUE(PtInRegion(copy, 20, 20));
+  DeleteObject(copy);
+}
+
+TEST_F(UserTest, CapturedWindowTreeMatchesGoldenPng) {
+  // A framed, captioned window with a scroll bar, a sunken child and two coloured children.
+  HWND top = Make("Top", nullptr, Bounds(50, 60, 120, 90),
+                  WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VSCROLL);
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = 99;
+  si.nPage = 25;
+  si.nPos = 30;
+  SetScrollInfo(top, SB_VERT, &si, true);
+  HWND edge = Make("Edge", top, Bounds(4, 4, 60, 40), WS_VISIBLE, WS_EX_CLIENTEDGE);
+  HWND red = Make("Red", edge, Bounds(2, 2, 20, 10));
+  HWND blue = Make("Blue", top, Bounds(70, 20, 20, 30), WS_VISIBLE | WS_BORDER);
+  SetWindowText(top, "Pano");
+  TPainter painter;
+  painter.Colors[top] = RGB(212, 208, 200);
+  painter.Colors[edge] = RGB(255, 255, 255);
+  painter.Colors[red] = RGB(200, 0, 0);
+  painter.Colors[blue] = RGB(0, 0, 160);
+  Trace.Handler = std::ref(painter);
+  Pump();
+  TempDir dir;
+  std::string shot = dir.File("tree.png");
+  ASSERT_TRUE(CaptureWindowToPng(top, shot));
+  const std::string golden = "data/window_tree.png";
+  if (std::getenv("UPDATE_GOLDEN")) {
+    std::ifstream in(shot, std::ios::binary);
+    std::ofstream out(golden, std::ios::binary);
+    out << in.rdbuf();
+  }
+  // ImageMagick judges: the number of differing pixels.
+  std::string cmd = "compare -metric AE '" + golden + "' '" + shot + "' null: 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  char buf[128] = {};
+  size_t n = fread(buf, 1, sizeof buf - 1, p);
+  pclose(p);
+  EXPECT_EQ(std::string(buf, n).substr(0, 1), "0") << "differing pixels: " << std::string(buf, n);
+  // A subtree captures alone, with its frame.
+  std::string sub = dir.File("edge.png");
+  ASSERT_TRUE(CaptureWindowToPng(edge, sub));
+  std::string id = "identify -format %wx%h '" + sub + "'";
+  p = popen(id.c_str(), "r");
+  n = fread(buf, 1, sizeof buf - 1, p);
+  pclose(p);
+  EXPECT_EQ(std::string(buf, n), "60x40");
+  // A file that cannot be written is an error, with nothing left behind.
+  EXPECT_THROW(CaptureWindowToPng(top, dir.File("missing/dir/x.png")), EFCreateError);
+}
