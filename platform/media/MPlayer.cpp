@@ -7,13 +7,13 @@
 #include "platform/rtl/Threads.h"
 
 BEGIN_PUBLISHED(TMediaPlayer, TComponent)
-  PUBLISH_PROPERTY_DEFAULT(AutoEnable, true)
-  PUBLISH_PROPERTY_DEFAULT(AutoOpen, false)
-  PUBLISH_PROPERTY_DEFAULT(AutoRewind, true)
-  PUBLISH_PROPERTY_DEFAULT(DeviceType, dtAutoSelect)
-  PUBLISH_PROPERTY(FileName)
-  PUBLISH_PROPERTY_DEFAULT(Visible, true)
-  PUBLISH_PROPERTY(OnNotify)
+PUBLISH_PROPERTY_DEFAULT(AutoEnable, true)
+PUBLISH_PROPERTY_DEFAULT(AutoOpen, false)
+PUBLISH_PROPERTY_DEFAULT(AutoRewind, true)
+PUBLISH_PROPERTY_DEFAULT(DeviceType, dtAutoSelect)
+PUBLISH_PROPERTY(FileName)
+PUBLISH_PROPERTY_DEFAULT(Visible, true)
+PUBLISH_PROPERTY(OnNotify)
 END_PUBLISHED(TMediaPlayer, TComponent)
 
 namespace {
@@ -35,7 +35,9 @@ bool IsLive(const TMediaPlayer* P, uint64_t Instance) {
 
 } // namespace
 
-TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner), FInstance(NextInstance++) { LivePlayers()[this] = FInstance; }
+TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner), FInstance(NextInstance++) {
+  LivePlayers()[this] = FInstance;
+}
 
 TMediaPlayer::~TMediaPlayer() {
   LivePlayers().erase(this);
@@ -65,7 +67,9 @@ void TMediaPlayer::SupersedePending(bool NewRequest) {
 
 // Notifications of a command are handed over when the command is done, so that a handler that
 // runs at once (the GUI thread's own hand-over) finds the player in its final state.
-void TMediaPlayer::PostNotify(TMPNotifyValues Value) { FOutbox.push_back(Value); }
+void TMediaPlayer::PostNotify(TMPNotifyValues Value) {
+  FOutbox.push_back(Value);
+}
 
 void TMediaPlayer::FlushNotifications() {
   std::vector<TMPNotifyValues> out;
@@ -77,7 +81,6 @@ void TMediaPlayer::FlushNotifications() {
       if (IsLive(self, instance)) const_cast<TMediaPlayer*>(self)->Deliver(v);
     });
 }
-
 
 void TMediaPlayer::Deliver(TMPNotifyValues Value) {
   FNotifyValue = Value;
@@ -212,7 +215,9 @@ void TMediaPlayer::SetPosition(Cardinal Ms) {
   FlushNotifications();
 }
 
-Cardinal TMediaPlayer::Length() const { return FWave ? FWave->LengthMs() : 0; }
+Cardinal TMediaPlayer::Length() const {
+  return FWave ? FWave->LengthMs() : 0;
+}
 
 void TMediaPlayer::Loaded() {
   inherited::Loaded();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -24,8 +25,8 @@ public:
     Stop();
     if (!FWave) return;
     Cardinal frames = FWave->FrameCount() - std::min(FromFrame, FWave->FrameCount());
-    auto duration = std::chrono::microseconds(uint64_t(frames) * 1000000 /
-                                              FWave->Format.SamplesPerSec);
+    auto duration =
+        std::chrono::microseconds(uint64_t(frames) * 1000000 / FWave->Format.SamplesPerSec);
     FRate = FWave->Format.SamplesPerSec;
     FTotal = frames;
     FStarted = std::chrono::steady_clock::now();
@@ -61,7 +62,8 @@ public:
 private:
   Cardinal Elapsed() const {
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                  std::chrono::steady_clock::now() - FStarted).count();
+                  std::chrono::steady_clock::now() - FStarted)
+                  .count();
     uint64_t f = uint64_t(us) * FRate / 1000000;
     return f > FTotal ? FTotal : Cardinal(f);
   }
@@ -90,8 +92,10 @@ void NoticeSilent(const char* Why) {
 
 bool EnsureSdlAudio() {
   std::call_once(SdlInitOnce, [] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioReady = true;
-    else NoticeSilent(SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+      SdlAudioReady = true;
+    else
+      NoticeSilent(SDL_GetError());
   });
   return SdlAudioReady;
 }
@@ -132,10 +136,15 @@ public:
     }
     FStopFlag = false;
     SDL_PauseAudioDevice(FDevice, 0);
-    FWatcher = std::thread([this, Finished = std::move(Finished)] {
+    // An empty queue means the device has taken the last frames into its buffer; they are
+    // heard one buffer later, and only then has the play ended.
+    auto bufferTime = std::chrono::microseconds(uint64_t(FObtained.samples) * 1000000 /
+                                                uint64_t(std::max(FObtained.freq, 1)));
+    FWatcher = std::thread([this, bufferTime, Finished = std::move(Finished)] {
       std::unique_lock lock(FMutex);
       while (!FStopFlag) {
         if (SDL_GetQueuedAudioSize(FDevice) == 0) {
+          if (FWake.wait_for(lock, bufferTime, [this] { return FStopFlag; })) return;
           FStopFlag = true;
           lock.unlock();
           Finished();
@@ -190,9 +199,9 @@ private:
     want.format = AUDIO_S16SYS;
     want.channels = Uint8(FWave->Format.Channels);
     want.samples = 1024;
-    FDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &FObtained,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                      SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    FDevice =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &FObtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!FDevice) {
       NoticeSilent(SDL_GetError());
       return false;
@@ -205,8 +214,8 @@ private:
     const TWaveFormat& wf = FWave->Format;
     SDL_AudioFormat srcFormat = wf.BitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(srcFormat, Uint8(wf.Channels), int(wf.SamplesPerSec),
-                           FObtained.format, FObtained.channels, FObtained.freq);
+        SDL_NewAudioStream(srcFormat, Uint8(wf.Channels), int(wf.SamplesPerSec), FObtained.format,
+                           FObtained.channels, FObtained.freq);
     if (!stream) throw EMCIDeviceError(AnsiString("Cannot convert the sound: ") + SDL_GetError());
     std::vector<Byte> out;
     if (SDL_AudioStreamPut(stream, Src, int(Bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0) {

@@ -13,7 +13,9 @@ namespace {
 uint32_t Le32(const Byte* P) {
   return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
 }
-uint16_t Le16(const Byte* P) { return uint16_t(P[0] | P[1] << 8); }
+uint16_t Le16(const Byte* P) {
+  return uint16_t(P[0] | P[1] << 8);
+}
 
 [[noreturn]] void Refuse(const char* What) {
   throw EMCIDeviceError(AnsiString("Invalid wave file: ") + What);
@@ -72,7 +74,8 @@ TWaveData ParseWave(const Byte* Data, size_t Size) {
       uint16_t blockAlign = Le16(f + 12);
       fmt.BitsPerSample = Le16(f + 14);
       if (fmt.Channels < 1 || fmt.Channels > 8) Refuse("channel count outside 1..8");
-      if (fmt.BitsPerSample != 8 && fmt.BitsPerSample != 16) Refuse("sample size is not 8 or 16 bits");
+      if (fmt.BitsPerSample != 8 && fmt.BitsPerSample != 16)
+        Refuse("sample size is not 8 or 16 bits");
       if (fmt.SamplesPerSec < 1000 || fmt.SamplesPerSec > 384000)
         Refuse("sample rate outside 1000..384000 Hz");
       if (blockAlign != fmt.BlockAlign()) Refuse("block alignment does not match the format");
@@ -97,7 +100,8 @@ TWaveData LoadWaveFile(const AnsiString& FileName) {
   std::string path = Cp1254ToUtf8(ToUnixPath(FileName));
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f)
-    throw EMCIDeviceError("Cannot open \"" + FileName + "\": " + Utf8ToCp1254(std::strerror(errno)));
+    throw EMCIDeviceError("Cannot open \"" + FileName +
+                          "\": " + Utf8ToCp1254(std::strerror(errno)));
   std::vector<Byte> bytes;
   Byte buf[16384];
   size_t n;

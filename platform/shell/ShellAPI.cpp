@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,12 +24,16 @@ extern char** environ;
 
 namespace {
 
-HINSTANCE ResultOf(intptr_t Code) { return reinterpret_cast<HINSTANCE>(Code); }
+HINSTANCE ResultOf(intptr_t Code) {
+  return reinterpret_cast<HINSTANCE>(Code);
+}
 
 constexpr int OpenedOk = 42; // any value above 32 means success
 
 // Windows-1254 text of a C string argument; empty for null.
-AnsiString Arg(const char* S) { return S ? AnsiString(S) : AnsiString(); }
+AnsiString Arg(const char* S) {
+  return S ? AnsiString(S) : AnsiString();
+}
 
 bool IsUrl(const AnsiString& S) {
   // scheme ":" with a scheme of two or more letters, so that "C:\x" stays a path.
@@ -42,7 +47,9 @@ bool IsUrl(const AnsiString& S) {
   return true;
 }
 
-std::string ToOsPath(const AnsiString& S) { return Cp1254ToUtf8(ToUnixPath(S)); }
+std::string ToOsPath(const AnsiString& S) {
+  return Cp1254ToUtf8(ToUnixPath(S));
+}
 
 // -------------------------------------------------------------------------------------------
 class TSpawnShellOpener : public TShellOpener {
@@ -150,7 +157,8 @@ TNetworkSnapshot ReadSystemSnapshot() {
   if (FILE* f = std::fopen("/proc/net/route", "r")) {
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && snap.RouteTable.size() < MaxRouteTableSize)
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 &&
+           snap.RouteTable.size() < MaxRouteTableSize)
       snap.RouteTable.append(buf, n);
     std::fclose(f);
   }
@@ -182,9 +190,9 @@ bool ParseHex32(const std::string& S, uint32_t& Out) {
   uint32_t v = 0;
   for (char c : S) {
     int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                      : -1;
+            : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+            : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                        : -1;
     if (d < 0) return false;
     v = v << 4 | uint32_t(d);
   }
@@ -226,11 +234,11 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* lpExecInfo) {
   lpExecInfo->hInstApp = ResultOf(code);
   if (code > 32) return 1;
   constexpr DWORD ERROR_NO_ASSOCIATION = 1155;
-  SetLastError(code == SE_ERR_FNF           ? ERROR_FILE_NOT_FOUND
-               : code == SE_ERR_PNF         ? ERROR_PATH_NOT_FOUND
+  SetLastError(code == SE_ERR_FNF            ? ERROR_FILE_NOT_FOUND
+               : code == SE_ERR_PNF          ? ERROR_PATH_NOT_FOUND
                : code == SE_ERR_ACCESSDENIED ? ERROR_ACCESS_DENIED
-               : code == SE_ERR_OOM         ? ERROR_NOT_ENOUGH_MEMORY
-                                            : ERROR_NO_ASSOCIATION);
+               : code == SE_ERR_OOM          ? ERROR_NOT_ENOUGH_MEMORY
+                                             : ERROR_NO_ASSOCIATION);
   return 0;
 }
 

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/rtl/System.h"
 
@@ -43,7 +45,9 @@ constexpr int SE_ERR_NOASSOC = 31;
 HINSTANCE ShellExecute(HWND hwnd, const char* lpOperation, const char* lpFile,
                        const char* lpParameters, const char* lpDirectory, int nShowCmd);
 // The integer value of a ShellExecute result.
-inline intptr_t ShellResultCode(HINSTANCE Result) { return reinterpret_cast<intptr_t>(Result); }
+inline intptr_t ShellResultCode(HINSTANCE Result) {
+  return reinterpret_cast<intptr_t>(Result);
+}
 
 constexpr DWORD SEE_MASK_DEFAULT = 0x00000000;
 constexpr DWORD SEE_MASK_NOCLOSEPROCESS = 0x00000040;
@@ -78,7 +82,7 @@ BOOL ShellOpenDocument(const AnsiString& Path);
 // What an opener is asked to do. Target is the URL as given, or the absolute path of an existing
 // file or folder (Windows-1254).
 struct TShellOpenRequest {
-  AnsiString Verb;      // "open" or "explore"
+  AnsiString Verb; // "open" or "explore"
   AnsiString Target;
   AnsiString Directory; // working directory for the handler; empty: the current one
   int ShowCmd = 0;

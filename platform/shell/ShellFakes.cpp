@@ -42,4 +42,6 @@ void TFakeNotifyIconHost::GoOffline() {
   if (FArea) FArea->HostVanished();
 }
 
-void TFakeNotifyIconHost::GoOnline() { Restart(); }
+void TFakeNotifyIconHost::GoOnline() {
+  Restart();
+}

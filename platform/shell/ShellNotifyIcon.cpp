@@ -126,7 +126,9 @@ void TNotifyIconArea::HostAppeared() {
   Broadcast("TaskbarCreated");
 }
 
-void TNotifyIconArea::HostVanished() { FIcons.clear(); }
+void TNotifyIconArea::HostVanished() {
+  FIcons.clear();
+}
 
 const TNotifyIconState* TNotifyIconArea::Find(const TNotifyIconKey& Key) const {
   auto it = FIcons.find(Key);

@@ -37,7 +37,7 @@ struct TNotifyIconHandle {
   constexpr TNotifyIconHandle() = default;
   constexpr TNotifyIconHandle(std::nullptr_t) {}
   template <class H>
-    requires requires(const H& h) { uint32_t(h.Id); }
+  requires requires(const H& h) { uint32_t(h.Id); }
   constexpr TNotifyIconHandle(const H& h) : Id(uint32_t(h.Id)) {}
   constexpr bool operator==(const TNotifyIconHandle&) const = default;
 };
@@ -80,7 +80,7 @@ struct TNotifyIconState {
   TNotifyIconKey Key;
   UINT CallbackMessage = 0; // 0: no callbacks
   TNotifyIconHandle Icon;
-  AnsiString Tip;           // Windows-1254, at most 63 or 127 characters
+  AnsiString Tip; // Windows-1254, at most 63 or 127 characters
 };
 
 class TNotifyIconArea;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -61,14 +62,22 @@ const char* const IntrospectXml =
     "<method name=\"Introspect\"><arg type=\"s\" direction=\"out\"/></method></interface>"
     "</node>\n";
 
-const char* const PropertyNames[] = {"Category", "Id",         "Title",   "Status",
-                                     "WindowId", "IconName",   "IconPixmap", "ToolTip",
-                                     "ItemIsMenu", "Menu"};
+const char* const PropertyNames[] = {"Category", "Id",         "Title",   "Status",     "WindowId",
+                                     "IconName", "IconPixmap", "ToolTip", "ItemIsMenu", "Menu"};
 
 DBusConnection* OpenSessionBus() {
+  // Only the desktop's own bus: without its address libdbus would try to start one. The address
+  // is read at each call (libdbus's own session-bus lookup reads it once per process).
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!address || !*address) return nullptr;
   DBusError err;
   dbus_error_init(&err);
-  DBusConnection* c = dbus_bus_get_private(DBUS_BUS_SESSION, &err);
+  DBusConnection* c = dbus_connection_open_private(address, &err);
+  if (c && !dbus_bus_register(c, &err)) {
+    dbus_connection_close(c);
+    dbus_connection_unref(c);
+    c = nullptr;
+  }
   dbus_error_free(&err);
   if (c) dbus_connection_set_exit_on_disconnect(c, false);
   return c;
@@ -287,8 +296,10 @@ private:
     }
     for (auto& [key, item] : gone) CloseBus(item.Conn);
     host->FOnline = online;
-    if (online) host->ToGui([](TNotifyIconArea* A) { A->HostAppeared(); });
-    else host->ToGui([](TNotifyIconArea* A) { A->HostVanished(); });
+    if (online)
+      host->ToGui([](TNotifyIconArea* A) { A->HostAppeared(); });
+    else
+      host->ToGui([](TNotifyIconArea* A) { A->HostVanished(); });
     return DBUS_HANDLER_RESULT_HANDLED;
   }
 
@@ -318,7 +329,8 @@ private:
     } else if (i == "org.freedesktop.DBus.Properties" && m == "Get") {
       const char *pi = nullptr, *pn = nullptr;
       if (dbus_message_get_args(Msg, nullptr, DBUS_TYPE_STRING, &pi, DBUS_TYPE_STRING, &pn,
-                                DBUS_TYPE_INVALID) && IsProperty(pn)) {
+                                DBUS_TYPE_INVALID) &&
+          IsProperty(pn)) {
         reply = dbus_message_new_method_return(Msg);
         DBusMessageIter it;
         dbus_message_iter_init_append(reply, &it);
@@ -339,8 +351,8 @@ private:
         dbus_message_iter_close_container(&dict, &entry);
       }
       dbus_message_iter_close_container(&it, &dict);
-    } else if ((i == ItemInterface || i.empty()) &&
-               (m == "Activate" || m == "ContextMenu" || m == "SecondaryActivate" || m == "Scroll")) {
+    } else if ((i == ItemInterface || i.empty()) && (m == "Activate" || m == "ContextMenu" ||
+                                                     m == "SecondaryActivate" || m == "Scroll")) {
       reply = dbus_message_new_method_return(Msg);
       TNotifyIconKey key = Key;
       if (m == "Activate") {
@@ -405,20 +417,25 @@ private:
     dbus_message_iter_close_container(It, &arr);
   }
 
-  static void AppendProperty(DBusMessageIter* It, const std::string& Name, const TNotifyIconState& S) {
+  static void AppendProperty(DBusMessageIter* It, const std::string& Name,
+                             const TNotifyIconState& S) {
     std::string tip = Cp1254ToUtf8(S.Tip);
-    const char* sig = Name == "WindowId" ? "i"
+    const char* sig = Name == "WindowId"     ? "i"
                       : Name == "IconPixmap" ? "a(iiay)"
-                      : Name == "ToolTip" ? "(sa(iiay)ss)"
+                      : Name == "ToolTip"    ? "(sa(iiay)ss)"
                       : Name == "ItemIsMenu" ? "b"
-                      : Name == "Menu" ? "o"
-                                          : "s";
+                      : Name == "Menu"       ? "o"
+                                             : "s";
     DBusMessageIter v;
     dbus_message_iter_open_container(It, DBUS_TYPE_VARIANT, sig, &v);
-    if (Name == "Category") AppendString(&v, "ApplicationStatus");
-    else if (Name == "Id") AppendString(&v, std::string(program_invocation_short_name) + "-" + std::to_string(S.Key.ID));
-    else if (Name == "Title") AppendString(&v, tip);
-    else if (Name == "Status") AppendString(&v, "Active");
+    if (Name == "Category")
+      AppendString(&v, "ApplicationStatus");
+    else if (Name == "Id")
+      AppendString(&v, std::string(program_invocation_short_name) + "-" + std::to_string(S.Key.ID));
+    else if (Name == "Title")
+      AppendString(&v, tip);
+    else if (Name == "Status")
+      AppendString(&v, "Active");
     else if (Name == "WindowId") {
       dbus_int32_t zero = 0;
       dbus_message_iter_append_basic(&v, DBUS_TYPE_INT32, &zero);
@@ -426,7 +443,8 @@ private:
       TIconPixels px;
       bool own = S.Icon.Id && GetIconPixels(S.Icon, px);
       AppendString(&v, own ? "" : "application-x-executable");
-    } else if (Name == "IconPixmap") AppendPixmaps(&v, S);
+    } else if (Name == "IconPixmap")
+      AppendPixmaps(&v, S);
     else if (Name == "ToolTip") {
       DBusMessageIter st, empty;
       dbus_message_iter_open_container(&v, DBUS_TYPE_STRUCT, nullptr, &st);

@@ -118,7 +118,8 @@ TEST_F(MediaPlayerFixture, InterruptedPlayReportsSupersededOrAborted) {
          P.Stop();
        },
        {nvAborted}},
-      {"reopening", [](TMediaPlayer& P) {
+      {"reopening",
+       [](TMediaPlayer& P) {
          P.SetNotify(false);
          P.Open();
        },
@@ -167,10 +168,26 @@ TEST_F(MediaPlayerFixture, OpenAndCommandErrors) {
   WriteFileBytes(Dir.File("bad.wav"), "RIFF\x04\0\0\0WAVE");
   std::string missing = Dir.File("none.wav"), bad = Dir.File("bad.wav");
   const Case cases[] = {
-      {"missing file", [&](TMediaPlayer& P) { P.SetFileName(missing); P.Open(); }},
-      {"malformed file", [&](TMediaPlayer& P) { P.SetFileName(bad); P.Open(); }},
-      {"no file name", [](TMediaPlayer& P) { P.SetFileName(""); P.Open(); }},
-      {"video device", [](TMediaPlayer& P) { P.SetDeviceType(dtAVIVideo); P.Open(); }},
+      {"missing file",
+       [&](TMediaPlayer& P) {
+         P.SetFileName(missing);
+         P.Open();
+       }},
+      {"malformed file",
+       [&](TMediaPlayer& P) {
+         P.SetFileName(bad);
+         P.Open();
+       }},
+      {"no file name",
+       [](TMediaPlayer& P) {
+         P.SetFileName("");
+         P.Open();
+       }},
+      {"video device",
+       [](TMediaPlayer& P) {
+         P.SetDeviceType(dtAVIVideo);
+         P.Open();
+       }},
       {"play while closed", [](TMediaPlayer& P) { P.Play(); }},
       {"stop while closed", [](TMediaPlayer& P) { P.Stop(); }},
   };
@@ -207,8 +224,8 @@ TEST_F(MediaPlayerFixture, ReportOfAFreedPlayerIsDropped) {
 // The player as a form loads it: published properties set by name, then Loaded.
 class TLoadedPlayer : public TMediaPlayer {
 public:
-  using TMediaPlayer::TMediaPlayer;
   using TMediaPlayer::Loaded;
+  using TMediaPlayer::TMediaPlayer;
 };
 
 TEST_F(MediaPlayerFixture, AutoOpenWhenLoadedFromAForm) {

@@ -47,7 +47,8 @@ TEST(WaveFile, SkipsUnknownChunksAndPadding) {
   odd += "abc";
   odd += '\0'; // pad byte of an odd-sized chunk
   std::string samples = Ramp16(20, 1);
-  TWaveData w = Parse(Riff(odd + FormatChunk(spec) + odd + DataChunk(samples, uint32_t(samples.size()))));
+  TWaveData w =
+      Parse(Riff(odd + FormatChunk(spec) + odd + DataChunk(samples, uint32_t(samples.size()))));
   EXPECT_EQ(w.FrameCount(), 20u);
 }
 

@@ -51,7 +51,8 @@ inline std::string MakeWave(const TWaveSpec& W, const std::string& Samples) {
 // Samples of a ramp that is never silent: 16-bit values or 8-bit unsigned values.
 inline std::string Ramp16(int Frames, int Channels) {
   std::string s;
-  for (int i = 0; i < Frames * Channels; ++i) PutLe(s, uint16_t(int16_t(1000 + (i * 37) % 20000)), 2);
+  for (int i = 0; i < Frames * Channels; ++i)
+    PutLe(s, uint16_t(int16_t(1000 + (i * 37) % 20000)), 2);
   return s;
 }
 inline std::string Ramp8(int Frames) {

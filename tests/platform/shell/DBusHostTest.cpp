@@ -32,7 +32,8 @@ bool PumpUntil(const std::function<bool()>& Done) {
 class TBusDaemon {
 public:
   TBusDaemon() {
-    FILE* p = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    FILE* p =
+        popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
     if (!p) return;
     char line[512];
     if (std::fgets(line, sizeof line, p)) Address = std::string(line, std::strcspn(line, "\n"));
@@ -62,7 +63,8 @@ class TWatcher {
 public:
   explicit TWatcher(const std::string& Address) : FConn(Connect(Address)) {
     if (!FConn) return;
-    dbus_bus_request_name(FConn, "org.kde.StatusNotifierWatcher", DBUS_NAME_FLAG_DO_NOT_QUEUE, nullptr);
+    dbus_bus_request_name(FConn, "org.kde.StatusNotifierWatcher", DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                          nullptr);
     dbus_connection_add_filter(FConn, &TWatcher::Filter, this, nullptr);
     FThread = std::thread([this] {
       while (!FStop && dbus_connection_read_write_dispatch(FConn, 20)) {
@@ -85,7 +87,8 @@ public:
 private:
   static DBusHandlerResult Filter(DBusConnection* C, DBusMessage* M, void* Data) {
     auto* self = static_cast<TWatcher*>(Data);
-    if (!dbus_message_is_method_call(M, "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem"))
+    if (!dbus_message_is_method_call(M, "org.kde.StatusNotifierWatcher",
+                                     "RegisterStatusNotifierItem"))
       return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     const char* service = nullptr;
     dbus_message_get_args(M, nullptr, DBUS_TYPE_STRING, &service, DBUS_TYPE_INVALID);
@@ -109,7 +112,8 @@ private:
 // Calls a method of the item and answers the reply (null on error).
 DBusMessage* CallItem(DBusConnection* C, const std::string& Service, const char* Iface,
                       const char* Member, const std::function<void(DBusMessage*)>& Args) {
-  DBusMessage* m = dbus_message_new_method_call(Service.c_str(), "/StatusNotifierItem", Iface, Member);
+  DBusMessage* m =
+      dbus_message_new_method_call(Service.c_str(), "/StatusNotifierItem", Iface, Member);
   Args(m);
   DBusMessage* r = dbus_connection_send_with_reply_and_block(C, m, 5000, nullptr);
   dbus_message_unref(m);
@@ -119,7 +123,8 @@ DBusMessage* CallItem(DBusConnection* C, const std::string& Service, const char*
 DBusMessage* GetProperty(DBusConnection* C, const std::string& Service, const char* Name) {
   return CallItem(C, Service, "org.freedesktop.DBus.Properties", "Get", [&](DBusMessage* m) {
     const char* iface = "org.kde.StatusNotifierItem";
-    dbus_message_append_args(m, DBUS_TYPE_STRING, &iface, DBUS_TYPE_STRING, &Name, DBUS_TYPE_INVALID);
+    dbus_message_append_args(m, DBUS_TYPE_STRING, &iface, DBUS_TYPE_STRING, &Name,
+                             DBUS_TYPE_INVALID);
   });
 }
 
@@ -145,11 +150,13 @@ TEST(DBusNotifyIconHost, ServesAnItemToTheWatcher) {
 
   std::vector<std::string> broadcasts;
   std::vector<LPARAM> mouse;
-  SetShellMessageSink([&](HWND, UINT Msg, WPARAM W, LPARAM L) {
-    EXPECT_EQ(Msg, 0x2422u);
-    EXPECT_EQ(W, 3u);
-    mouse.push_back(L);
-  }, [&](const char* Name) { broadcasts.push_back(Name); });
+  SetShellMessageSink(
+      [&](HWND, UINT Msg, WPARAM W, LPARAM L) {
+        EXPECT_EQ(Msg, 0x2422u);
+        EXPECT_EQ(W, 3u);
+        mouse.push_back(L);
+      },
+      [&](const char* Name) { broadcasts.push_back(Name); });
   SetIconPixelsProvider([](TNotifyIconHandle Icon, TIconPixels& Out) {
     if (Icon.Id != 7) return false;
     Out.Width = 2;
@@ -218,12 +225,12 @@ TEST(DBusNotifyIconHost, ServesAnItemToTheWatcher) {
     dbus_message_unref(r);
 
     auto click = [&](const char* Member) {
-      DBusMessage* reply = CallItem(desktop, service, "org.kde.StatusNotifierItem", Member,
-                                    [](DBusMessage* m) {
-                                      dbus_int32_t x = 10, y = 20;
-                                      dbus_message_append_args(m, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32,
-                                                               &y, DBUS_TYPE_INVALID);
-                                    });
+      DBusMessage* reply =
+          CallItem(desktop, service, "org.kde.StatusNotifierItem", Member, [](DBusMessage* m) {
+            dbus_int32_t x = 10, y = 20;
+            dbus_message_append_args(m, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y,
+                                     DBUS_TYPE_INVALID);
+          });
       ASSERT_NE(reply, nullptr);
       dbus_message_unref(reply);
     };
@@ -237,7 +244,8 @@ TEST(DBusNotifyIconHost, ServesAnItemToTheWatcher) {
 
     // Deleting the icon takes the item off the bus.
     EXPECT_TRUE(area.NotifyIcon(NIM_DELETE, &d));
-    EXPECT_TRUE(PumpUntil([&] { return !dbus_bus_name_has_owner(desktop, service.c_str(), nullptr); }));
+    EXPECT_TRUE(
+        PumpUntil([&] { return !dbus_bus_name_has_owner(desktop, service.c_str(), nullptr); }));
 
     // The watcher goes: calls fail; it comes back: the applications are asked to add again.
     watcher.reset();
@@ -254,8 +262,10 @@ TEST(DBusNotifyIconHost, ServesAnItemToTheWatcher) {
   }
   SetShellMessageSink(nullptr, nullptr);
   SetIconPixelsProvider(nullptr);
-  if (oldAddress) setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
-  else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (oldAddress)
+    setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+  else
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 } // namespace

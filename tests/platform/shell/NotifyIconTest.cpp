@@ -23,8 +23,11 @@ protected:
     auto host = std::make_unique<TFakeNotifyIconHost>();
     Host = host.get();
     Area.SetHost(std::move(host));
-    SetShellMessageSink([this](HWND W, UINT M, WPARAM P, LPARAM L) { Posted.push_back({W, M, P, L}); },
-                        [this](const char* Name) { Broadcasts.push_back(Name); });
+    SetShellMessageSink(
+        [this](HWND W, UINT M, WPARAM P, LPARAM L) {
+          Posted.push_back({W, M, P, L});
+        },
+        [this](const char* Name) { Broadcasts.push_back(Name); });
   }
   void TearDown() override { SetShellMessageSink(nullptr, nullptr); }
 
@@ -118,7 +121,7 @@ TEST_F(NotifyIconFixture, ClicksArriveAsCallbackMessages) {
   NOTIFYICONDATA d = Record(5);
   ASSERT_TRUE(Area.NotifyIcon(NIM_ADD, &d));
   using namespace NotifyIconMouse;
-  const LPARAM values[] = {LButtonDown, LButtonUp, LButtonDblClk, RButtonDown, RButtonUp,
+  const LPARAM values[] = {LButtonDown,   LButtonUp,   LButtonDblClk,  RButtonDown,     RButtonUp,
                            RButtonDblClk, BalloonHide, BalloonTimeout, BalloonUserClick};
   for (LPARAM v : values) Host->Click(Wnd, 5, v);
   ASSERT_EQ(Posted.size(), std::size(values));

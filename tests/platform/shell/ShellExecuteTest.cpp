@@ -44,7 +44,8 @@ TEST_F(ShellOpenFixture, OpensUrlsFilesAndFolders) {
   const Case cases[] = {
       {"url", "open", "http://example.com/a b?x=1&y=$(id)", "", ShowNormal,
        "http://example.com/a b?x=1&y=$(id)", true},
-      {"mailto, no verb", nullptr, "mailto:ops@example.com", "", ShowNormal, "mailto:ops@example.com", true},
+      {"mailto, no verb", nullptr, "mailto:ops@example.com", "", ShowNormal,
+       "mailto:ops@example.com", true},
       {"absolute file", "open", report, "", ShowMaximized, report, false},
       {"relative to the directory", "Open", "report.xls", Dir.Path(), ShowNormal, report, false},
       {"backslashes", "open", Dir.Path() + "\\report.xls", "", ShowNormal, report, false},
@@ -126,10 +127,9 @@ TEST_F(ShellOpenFixture, OpenDocumentHandsTheWrittenFileOver) {
 TEST(SpawnShellOpener, PassesTheTargetAsOneArgument) {
   TempDir dir;
   std::string program = dir.File("opener");
-  WriteFileBytes(program,
-                 "#!/bin/sh\n"
-                 "{ pwd; printf '%s\\n' \"$#\" \"$@\"; } > \"$OPENER_OUT.tmp\"\n"
-                 "mv \"$OPENER_OUT.tmp\" \"$OPENER_OUT\"\n");
+  WriteFileBytes(program, "#!/bin/sh\n"
+                          "{ pwd; printf '%s\\n' \"$#\" \"$@\"; } > \"$OPENER_OUT.tmp\"\n"
+                          "mv \"$OPENER_OUT.tmp\" \"$OPENER_OUT\"\n");
   chmod(program.c_str(), 0755);
   std::string out = dir.File("args.txt");
   setenv("OPENER_OUT", out.c_str(), 1);
