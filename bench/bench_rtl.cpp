@@ -1,5 +1,5 @@
 // FormatFloat with the picture "0.00" against snprintf("%.2f"), and StrToFloat against strtod,
-// over the same one million values in one run. The ratios are printed at the end.
+// over the same one million values in one run. The ratios (of CPU time) are printed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -102,7 +102,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
-    for (const auto& r : Runs) FTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const auto& r : Runs) FTimes[r.benchmark_name()] = r.GetAdjustedCPUTime(); // CPU time: steadier on a shared machine
   }
   void Finalize() override {
     ConsoleReporter::Finalize();

@@ -317,6 +317,21 @@ AnsiString WindowsPictureToFormat(const AnsiString& Picture) {
   return out;
 }
 
+// The locale's date picture with its era letters removed (outside quotes); everything else as
+// the locale writes it.
+static AnsiString TranslateDateFormat(const AnsiString& Picture) {
+  AnsiString out;
+  bool quoted = false;
+  for (char c : Picture) {
+    if (c == '\'') quoted = !quoted;
+    if (!quoted && c == 'g') continue;
+    out += c;
+  }
+  // An era followed by a blank leaves the blank at the start.
+  while (!out.empty() && out[0] == ' ') out.erase(0, 1);
+  return out;
+}
+
 void GetLocaleFormatSettings(LCID Locale, TFormatSettings& S) {
   const TLocaleTable& t = TableOf(Locale);
   auto str = [&](LCTYPE type) {
@@ -336,12 +351,17 @@ void GetLocaleFormatSettings(LCID Locale, TFormatSettings& S) {
   S.DateSeparator = chr(LOCALE_SDATE, '/');
   S.TimeSeparator = chr(LOCALE_STIME, ':');
   S.ListSeparator = chr(LOCALE_SLIST, ',');
-  S.ShortDateFormat = WindowsPictureToFormat(str(LOCALE_SSHORTDATE));
-  S.LongDateFormat = WindowsPictureToFormat(str(LOCALE_SLONGDATE));
+  // As the class library fills the record: the date pictures keep the locale's letters ("MM" for
+  // the month: callers scan them for 'M' and 'd'), only era letters go; the time formats are
+  // built from the hour's leading zero and the 12/24-hour flag.
+  S.ShortDateFormat = TranslateDateFormat(str(LOCALE_SSHORTDATE));
+  S.LongDateFormat = TranslateDateFormat(str(LOCALE_SLONGDATE));
   S.TimeAMString = str(LOCALE_S1159);
   S.TimePMString = str(LOCALE_S2359);
-  S.ShortTimeFormat = WindowsPictureToFormat(str(LOCALE_SSHORTTIME));
-  S.LongTimeFormat = WindowsPictureToFormat(str(LOCALE_STIMEFORMAT));
+  const AnsiString hour = ToInt(t.Find(LOCALE_ITLZERO), 0) ? "hh" : "h";
+  const AnsiString marker = ToInt(t.Find(LOCALE_ITIME), 0) == 0 ? " AMPM" : "";
+  S.ShortTimeFormat = hour + ":mm" + marker;
+  S.LongTimeFormat = hour + ":mm:ss" + marker;
   for (int m = 0; m < 12; ++m) {
     S.ShortMonthNames[m] = str(LOCALE_SABBREVMONTHNAME1 + LCTYPE(m));
     S.LongMonthNames[m] = str(LOCALE_SMONTHNAME1 + LCTYPE(m));

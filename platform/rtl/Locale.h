@@ -65,7 +65,9 @@ struct TFormatSettings {
   char DateSeparator = '/';
   char TimeSeparator = ':';
   char ListSeparator = ',';
-  AnsiString ShortDateFormat; // class-library tokens
+  // Class-library pictures. The date ones keep the locale's letters ("dd.MM.yyyy", "M/d/yyyy");
+  // the time ones are "hh:mm:ss" or "h:mm:ss AMPM" style.
+  AnsiString ShortDateFormat;
   AnsiString LongDateFormat;
   AnsiString TimeAMString;
   AnsiString TimePMString;

@@ -193,6 +193,7 @@ struct TVarRec {
 // (strings and chars; precision = maximum length), p (pointer); "%%" is a percent sign. A
 // malformed specifier, a missing argument or an argument of the wrong kind raises EConvertError.
 // The format is the caller's own text: never pass user or device text as Fmt.
+// Arguments go in braces: Format("%d: %s", {Count, Name}).
 AnsiString Format(const AnsiString& Fmt, std::initializer_list<TVarRec> Args);
 AnsiString Format(const AnsiString& Fmt, std::initializer_list<TVarRec> Args,
                   const TFormatSettings& Settings);

@@ -152,10 +152,12 @@ TDecimal DecimalOf(long double V, int Precision) {
       ++e10;
       continue;
     }
-    long double r = std::floor(scaled);
-    long double f = scaled - r;
-    if (std::fabs(f - 0.5L) < 0.05L) break; // near a tie: let the exact path decide
-    uint64_t m = uint64_t(r) + (f > 0.5L ? 1 : 0);
+    // Nearest integer in the current (to-nearest) mode: no switch of the x87 rounding mode,
+    // which a floor or a truncating conversion would cost.
+    const long long nearest = std::llrint(scaled);
+    const long double f = scaled - (long double)nearest; // -0.5 .. 0.5
+    if (std::fabs(std::fabs(f) - 0.5L) < 0.05L) break;   // near a tie: let the exact path decide
+    uint64_t m = uint64_t(nearest);
     if (m == IntPow10[Precision]) {
       m = IntPow10[Precision - 1];
       ++e10;

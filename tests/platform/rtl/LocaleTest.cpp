@@ -8,10 +8,10 @@
 TEST(Locale, TurkishTable) {
   TFormatSettings s;
   GetLocaleFormatSettings(LANG_TURKISH_TR, s);
-  EXPECT_EQ(s.ShortDateFormat, "dd.mm.yyyy");
-  EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss");
-  EXPECT_EQ(s.ShortTimeFormat, "hh:nn");
-  EXPECT_EQ(s.LongDateFormat, "dd mmmm yyyy dddd");
+  EXPECT_EQ(s.ShortDateFormat, "dd.MM.yyyy");
+  EXPECT_EQ(s.LongTimeFormat, "hh:mm:ss");
+  EXPECT_EQ(s.ShortTimeFormat, "hh:mm");
+  EXPECT_EQ(s.LongDateFormat, "dd MMMM yyyy dddd");
   EXPECT_EQ(s.DecimalSeparator, ',');
   EXPECT_EQ(s.ThousandSeparator, '.');
   EXPECT_EQ(s.DateSeparator, '.');
@@ -36,8 +36,10 @@ TEST(Locale, TurkishTable) {
 TEST(Locale, EnglishTable) {
   TFormatSettings s;
   GetLocaleFormatSettings(LANG_ENGLISH_US, s);
-  EXPECT_EQ(s.ShortDateFormat, "m/d/yyyy");
-  EXPECT_EQ(s.LongTimeFormat, "h:nn:ss AMPM");
+  EXPECT_EQ(s.ShortDateFormat, "M/d/yyyy");
+  EXPECT_EQ(s.LongDateFormat, "dddd, MMMM d, yyyy");
+  EXPECT_EQ(s.LongTimeFormat, "h:mm:ss AMPM");
+  EXPECT_EQ(s.ShortTimeFormat, "h:mm AMPM");
   EXPECT_EQ(s.DecimalSeparator, '.');
   EXPECT_EQ(s.ThousandSeparator, ',');
   EXPECT_EQ(s.CurrencyString, "$");
