@@ -360,7 +360,10 @@ public:
       AnsiString dir = FFileName.substr(0, FFileName.find_last_of('/'));
       if (!dir.empty() && !ForceDirectories(dir))
         throw EFCreateError("Cannot create directory \"" + dir + "\"");
-      AtomicWriteFile(FFileName, SerializeRegistryStore(FTree));
+      // Not durable: the store is rewritten on every single value written (a dialog saves dozens
+      // in a row), and waiting for the disk each time would cost a good part of a second. The
+      // rename still shows other programs the old store or the new one, never a part.
+      AtomicWriteFile(FFileName, SerializeRegistryStore(FTree), false);
     } catch (const Exception& e) {
       FLoaded = false;
       throw ERegistryException("Unable to write the registry store " + FFileName + ": " +

@@ -243,8 +243,13 @@ void TMemoryStream::Clear() {
 void TMemoryStream::LoadFromStream(TStream* Stream) {
   Stream->SetPosition(0);
   Int64 count = Stream->Size();
-  SetSize(count);
-  if (count != 0) Stream->ReadBuffer(FMemory, Integer(count));
+  // Read into a fresh stream first: a source that fails half-way leaves this one as it was.
+  TMemoryStream fresh;
+  fresh.SetSize(count);
+  if (count != 0) Stream->ReadBuffer(fresh.FMemory, Integer(count));
+  std::swap(FMemory, fresh.FMemory);
+  std::swap(FSize, fresh.FSize);
+  std::swap(FCapacity, fresh.FCapacity);
   FPosition = 0;
 }
 
@@ -437,7 +442,7 @@ int ParamCount() {
   return args.empty() ? 0 : int(args.size()) - 1;
 }
 
-void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes) {
+void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes, bool Durable) {
   std::string target = SystemFileName(FileName);
   std::string temp = target + ".tmp-XXXXXX";
   auto fail = [&](int Err) {
@@ -465,13 +470,14 @@ void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes) {
       if (n < 0) fail(errno);
       done += size_t(n);
     }
-    if (::fsync(fd) != 0) fail(errno);
+    if (Durable && ::fsync(fd) != 0) fail(errno);
     int rc = ::close(fd);
     fd = -1;
     if (rc != 0) fail(errno);
     if (detail::AtomicWriteBeforeRename) detail::AtomicWriteBeforeRename(temp);
     if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
     renamed = true;
+    if (!Durable) return;
     // Make the rename itself durable.
     size_t slash = target.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);

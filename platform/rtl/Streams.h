@@ -103,6 +103,7 @@ public:
   Integer Write(const void* Buffer, Integer Count) override;
   void SetSize(Int64 NewSize) override;
   void Clear();
+  // The whole of Stream from its start; on failure this stream keeps its content.
   void LoadFromStream(TStream* Stream);
   void LoadFromFile(const AnsiString& FileName);
   Int64 Capacity() const { return FCapacity; }
@@ -162,7 +163,9 @@ AnsiString ParamStr(int Index);
 int ParamCount();
 // Writes Bytes to FileName through a temporary file in the same directory and a rename: the
 // name holds either its old content or the new, never a part. A failure raises EFCreateError
-// with the system's message and leaves no temporary file behind.
-void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes);
+// with the system's message and leaves no temporary file behind. Durable also waits until the
+// data and the rename are on the disk (fsync); without it the replacement is as atomic for the
+// programs reading the file but may be lost, whole, to a power failure.
+void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes, bool Durable = true);
 // The name as the system sees it: UTF-8, `\` as `/`.
 std::string SystemFileName(const AnsiString& FileName);

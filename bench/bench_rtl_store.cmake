@@ -1,0 +1,1 @@
+project_bench(bench_rtl_store LIBS platform_rtl)
