@@ -255,10 +255,8 @@ cairo_t* ContextOf(TDC& DC) {
   }
   if (DC.CrClipVersion != DC.ClipVersion) {
     cairo_reset_clip(DC.Cr);
-    if (DC.ClipRects.size() != 1 || !DC.Printer) {
-      for (const TRect& r : DC.ClipRects) cairo_rectangle(DC.Cr, r.Left, r.Top, r.Width(), r.Height());
-      cairo_clip(DC.Cr);
-    }
+    for (const TRect& r : DC.ClipRects) cairo_rectangle(DC.Cr, r.Left, r.Top, r.Width(), r.Height());
+    cairo_clip(DC.Cr);
     DC.CrClipVersion = DC.ClipVersion;
   }
   return DC.Cr;

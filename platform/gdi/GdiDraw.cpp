@@ -51,11 +51,18 @@ void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
     if (Src.Rop2 == R2_COPYPEN && !Src.Pattern) {
       std::fill(row + R.Left, row + R.Right, Src.Pixel);
     } else if (Src.Rop2 == R2_COPYPEN) {
-      for (int x = R.Left; x < R.Right; ++x) row[x] = SourceAt(Src, x, y);
+      // Pattern pixels with zero alpha are holes (hatch background in TRANSPARENT mode).
+      for (int x = R.Left; x < R.Right; ++x) {
+        uint32_t p = SourceAt(Src, x, y);
+        if (p >> 24) row[x] = p;
+      }
     } else if (Src.Rop2 == R2_NOP) {
       return;
     } else {
-      for (int x = R.Left; x < R.Right; ++x) row[x] = ApplyRop2(Src.Rop2, SourceAt(Src, x, y), row[x]);
+      for (int x = R.Left; x < R.Right; ++x) {
+        uint32_t p = SourceAt(Src, x, y);
+        if (p >> 24) row[x] = ApplyRop2(Src.Rop2, p, row[x]);
+      }
     }
   }
 }
@@ -136,11 +143,11 @@ TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore) {
     if (b->Style == BS_PATTERN && !b->Mono) {
       s.Pattern = b->Pattern;
     } else {
-      // Hatch lines take the brush colour, the rest the background colour (left alone in
-      // TRANSPARENT mode, handled by painting only the lines); monochrome patterns take the
-      // text colour for clear bits and the background colour for set bits.
+      // Hatch lines take the brush colour, the rest the background colour (a hole, pixel 0,
+      // in TRANSPARENT mode); monochrome patterns take the text colour for clear bits and the
+      // background colour for set bits.
       uint32_t fg = b->Style == BS_HATCHED ? ColorToPixel(b->Color) : ColorToPixel(DC.S.TextColor);
-      uint32_t bg = ColorToPixel(DC.S.BkColor);
+      uint32_t bg = b->Style == BS_HATCHED && DC.S.BkMode == TRANSPARENT ? 0 : ColorToPixel(DC.S.BkColor);
       for (int i = 0; i < 64; ++i) {
         bool set = b->Bits[i];
         PatternStore[i] = b->Style == BS_HATCHED ? (set ? fg : bg) : (set ? bg : fg);

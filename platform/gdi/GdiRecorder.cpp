@@ -7,9 +7,16 @@
 
 std::string TGdiCall::ToString() const {
   std::string s = Name + "(";
-  for (size_t i = 0; i < Args.size(); ++i) s += (i ? "," : "") + std::to_string(Args[i]);
+  for (size_t i = 0; i < Args.size(); ++i) {
+    if (i) s += ',';
+    s += std::to_string(Args[i]);
+  }
   s += ")";
-  if (!Text.empty() || Name.find("Text") != std::string::npos) s += " \"" + Cp1254ToUtf8(Text) + "\"";
+  if (!Text.empty() || Name.find("Text") != std::string::npos) {
+    s += " \"";
+    s += Cp1254ToUtf8(Text);
+    s += '"';
+  }
   if (Color != CLR_INVALID) {
     char buf[16];
     std::snprintf(buf, sizeof buf, " #%02X%02X%02X", GetRValue(Color), GetGValue(Color), GetBValue(Color));

@@ -25,10 +25,38 @@ std::condition_variable& LeaveCond() {
   return *c;
 }
 
-bool IsRegistered(detail::TWaitNode* Node) {
-  auto [b, e] = TimedNodes().equal_range(Node->Deadline);
-  return std::any_of(b, e, [&](auto& kv) { return kv.second == Node; });
+// Threads that a manual clock woke and that have not blocked again (or ended) since: Advance
+// lets each of them run to its next blocking call of this layer before it moves on. Guarded by
+// the kernel mutex.
+int gRunningWoken = 0;
+
+// Marks the calling thread as woken by the clock; the mark goes when the thread blocks again in
+// this layer or ends.
+struct TWakeMark {
+  bool Running = false;
+  ~TWakeMark() {
+    if (Running) {
+      std::lock_guard l(detail::KernelMutex());
+      Running = false;
+      --gRunningWoken;
+      LeaveCond().notify_all();
+    }
+  }
+};
+thread_local TWakeMark tWakeMark;
+
+// With the kernel mutex held.
+void SettleLocked() {
+  if (!tWakeMark.Running) return;
+  tWakeMark.Running = false;
+  --gRunningWoken;
+  LeaveCond().notify_all();
 }
+
+// How long Advance waits, in real time, for a woken thread to block again. Only a thread that
+// blocks on something outside this layer (or computes for that long) reaches it; Advance then
+// goes on rather than hang.
+constexpr auto SettleLimit = std::chrono::seconds(2);
 
 struct THooks {
   std::mutex Lock;
@@ -84,6 +112,7 @@ TDateTime TManualClock::Now() const {
 void TManualClock::Advance(UInt64 Ms) {
   {
     std::unique_lock l(detail::KernelMutex());
+    SettleLocked(); // the advancing thread is running, not waiting for itself
     UInt64 target = FTick.load() + Ms;
     for (;;) {
       auto& nodes = TimedNodes();
@@ -91,10 +120,15 @@ void TManualClock::Advance(UInt64 Ms) {
       if (it == nodes.end() || it->first > target) break;
       detail::TWaitNode* node = it->second;
       if (it->first > FTick.load()) FTick.store(it->first);
+      bool left = false;
+      node->Fired = true;
+      node->Left = &left;
       node->Cond.notify_all();
-      // The waiter unregisters itself when it leaves the wait; waking the next one only after
-      // that keeps the order of wake-ups the order of deadlines.
-      LeaveCond().wait(l, [&] { return !IsRegistered(node); });
+      // The waiter unregisters itself when it leaves the wait. Waking the next one only after
+      // it has run on to its next blocking call keeps the order of what sleepers do the order of
+      // their deadlines, and lets a thread that waits again within this step be woken again.
+      LeaveCond().wait(l, [&] { return left; });
+      LeaveCond().wait_for(l, SettleLimit, [] { return gRunningWoken == 0; });
     }
     FTick.store(target);
   }
@@ -192,6 +226,7 @@ std::mutex& KernelMutex() {
 }
 
 void KernelWait(std::unique_lock<std::mutex>& L, TWaitNode& Node) {
+  SettleLocked();
   if (Node.Deadline == NoDeadline) {
     Node.Cond.wait(L);
     return;
@@ -205,7 +240,21 @@ void KernelWait(std::unique_lock<std::mutex>& L, TWaitNode& Node) {
     Node.Cond.wait_until(L, steady_clock::time_point(milliseconds(Node.Deadline)));
   }
   TimedNodes().erase(it);
+  if (Node.Left) {
+    *Node.Left = true;
+    Node.Left = nullptr;
+  }
+  if (Node.Fired && !tWakeMark.Running) {
+    Node.Fired = false;
+    tWakeMark.Running = true;
+    ++gRunningWoken;
+  }
   LeaveCond().notify_all();
+}
+
+void SettleWokenThread() {
+  std::lock_guard l(KernelMutex());
+  SettleLocked();
 }
 
 } // namespace detail

@@ -34,8 +34,11 @@ public:
 
 // Time stands still until Advance. Advance(ms) moves it forward in steps: to the deadline of
 // each sleeper or waiter that falls due within the step, earliest first, waking that one and
-// letting it leave its wait before the next is woken; then to the end of the step. Afterwards
-// the advance hooks run (the message loop uses them to look at its timers again).
+// letting it run on until it blocks again in this layer (a wait, Sleep, Synchronize, WaitFor,
+// parking while suspended) or ends, before the next is woken; a thread that sleeps again within
+// the step is woken again. Then time moves to the end of the step and the advance hooks run (the
+// message loop uses them to look at its timers again). Advance is called by a thread that no
+// woken thread waits for through other means than this layer's.
 class TManualClock : public TClock {
 public:
   // StartTick: the first GetTickCount64 value (tests of the 32-bit wrap start near 2^32).

@@ -243,8 +243,13 @@ void TMemoryStream::Clear() {
 void TMemoryStream::LoadFromStream(TStream* Stream) {
   Stream->SetPosition(0);
   Int64 count = Stream->Size();
-  SetSize(count);
-  if (count != 0) Stream->ReadBuffer(FMemory, Integer(count));
+  // Read into a fresh stream first: a source that fails half-way leaves this one as it was.
+  TMemoryStream fresh;
+  fresh.SetSize(count);
+  if (count != 0) Stream->ReadBuffer(fresh.FMemory, Integer(count));
+  std::swap(FMemory, fresh.FMemory);
+  std::swap(FSize, fresh.FSize);
+  std::swap(FCapacity, fresh.FCapacity);
   FPosition = 0;
 }
 

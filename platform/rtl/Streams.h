@@ -103,6 +103,7 @@ public:
   Integer Write(const void* Buffer, Integer Count) override;
   void SetSize(Int64 NewSize) override;
   void Clear();
+  // The whole of Stream from its start; on failure this stream keeps its content.
   void LoadFromStream(TStream* Stream);
   void LoadFromFile(const AnsiString& FileName);
   Int64 Capacity() const { return FCapacity; }

@@ -178,6 +178,7 @@ void TThread::Resume() {
 
 void TThread::Suspend() {
   auto& s = Sync();
+  if (tCurrentThread == this) detail::SettleWokenThread();
   std::unique_lock l(s.Lock);
   ++FImpl->SuspendCount;
   if (tCurrentThread == this) FImpl->ResumeCond.wait(l, [&] { return FImpl->SuspendCount == 0; });
@@ -206,6 +207,7 @@ bool TThread::Finished() const {
 
 DWORD TThread::WaitFor() {
   if (tCurrentThread == this) throw EThread("Cannot call WaitFor on the thread itself");
+  detail::SettleWokenThread();
   auto& s = Sync();
   std::unique_lock l(s.Lock);
   if (!FImpl->Launched) throw EThread("Cannot call WaitFor on a thread that was never started");
@@ -252,6 +254,7 @@ void TThread::Synchronize(TThread* AThread, const std::function<void()>& Method)
   }
   s.Cond.notify_all();
   WakeMain(s);
+  detail::SettleWokenThread();
   {
     std::unique_lock l(s.Lock);
     s.Cond.wait(l, [&] { return e.Done; });
@@ -337,6 +340,10 @@ void ThreadSuspensionPoint() {
   if (!t) return;
   auto& s = Sync();
   std::unique_lock l(s.Lock);
+  if (t->FImpl->SuspendCount == 0) return;
+  l.unlock();
+  SettleWokenThread(); // parking: the clock need not wait for this thread
+  l.lock();
   t->FImpl->ResumeCond.wait(l, [&] { return t->FImpl->SuspendCount == 0; });
 }
 } // namespace detail

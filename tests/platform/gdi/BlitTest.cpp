@@ -126,6 +126,12 @@ TEST(Brushes, HatchLinesOnTheBackgroundColour) {
   EXPECT_EQ(c.Pixel(7, 0), 0x0000FFu);
   EXPECT_EQ(c.Pixel(0, 7), 0x0000FFu);
   EXPECT_EQ(c.Pixel(0, 0), 0x00FF00u);
+  // TRANSPARENT mode paints the lines only.
+  TPixelCanvas t(8, 8);
+  SetBkMode(t.DC(), TRANSPARENT);
+  FillRect(t.DC(), &r, h);
+  EXPECT_EQ(t.Pixel(7, 3), 0x0000FFu);
+  EXPECT_EQ(t.Pixel(3, 3), 0xFFFFFFu);
   DeleteObject(h);
 }
 

@@ -408,3 +408,27 @@ TEST(Canvas, ControlCanvasTakesItsDCFromTheProvider) {
   TControlCanvas::SetDCProvider(nullptr, nullptr);
   DeleteDC(given);
 }
+
+TEST(Metafile, KeepsItsBytesAndDrawsAFrame) {
+  // A placeable metafile header (bounds 0,0..1440,720 at 1440 per inch) and a few record bytes.
+  std::string wmf("\xD7\xCD\xC6\x9A\x00\x00\x00\x00\x00\x00\xA0\x05\xD0\x02\xA0\x05\x00\x00\x00\x00\x00\x00"
+                  "\x01\x00\x09\x00\x00\x03\x11\x00",
+                  30);
+  TMetafile m;
+  TStringStream in(wmf);
+  m.LoadFromStream(&in);
+  EXPECT_EQ(m.Width(), 96);
+  EXPECT_EQ(m.Height(), 48);
+  TStringStream out("");
+  m.SaveToStream(&out);
+  EXPECT_EQ(out.DataString(), wmf);
+  TBitmap b;
+  b.SetSize(10, 10);
+  b.Canvas()->StretchDraw(TRect(2, 2, 8, 8), &m);
+  EXPECT_EQ(b.Canvas()->Pixels(2, 2), clBlack);
+  EXPECT_EQ(b.Canvas()->Pixels(7, 7), clBlack);
+  EXPECT_EQ(b.Canvas()->Pixels(4, 4), clWhite);
+  TStringStream tiny("ab");
+  EXPECT_THROW(m.LoadFromStream(&tiny), EInvalidGraphic);
+  EXPECT_EQ(m.Data(), wmf);
+}

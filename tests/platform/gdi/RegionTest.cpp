@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <random>
@@ -11,6 +12,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiSurface.h"
 #include "tests/platform/gdi/PixelFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 using TPixelSet = std::set<std::pair<int, int>>;
@@ -286,4 +288,34 @@ TEST(Colors, SystemColoursAndTheirNotification) {
   EXPECT_EQ(calls, 2); // the reset notified, the last change no longer does
   ResetSysColors();
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
+}
+
+TEST(PrinterDC, PageMetricsAndDrawingReachThePdfPage) {
+  TempDir tmp;
+  auto pageBytes = [&](bool Draw) {
+    std::string file = tmp.File(Draw ? "drawn.pdf" : "blank.pdf");
+    cairo_surface_t* pdf = cairo_pdf_surface_create(file.c_str(), 595, 842);
+    HDC dc = CreatePrinterDCForSurface(pdf, 600, TSize(4960, 7016));
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4960);
+    EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+    if (Draw) {
+      TRect r(600, 600, 2400, 1200);
+      FillRect(dc, &r, HBRUSH(GetStockObject(GRAY_BRUSH)));
+      HFONT f = CreateFont(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+      SelectObject(dc, f);
+      TextOut(dc, 600, 1400, "Sayaç"_a.c_str(), 5);
+      SelectObject(dc, GetStockObject(SYSTEM_FONT));
+      DeleteObject(f);
+    }
+    DeleteDC(dc);
+    cairo_surface_finish(pdf);
+    cairo_surface_destroy(pdf);
+    return ReadFileBytes(file);
+  };
+  std::string blank = pageBytes(false), drawn = pageBytes(true);
+  ASSERT_EQ(blank.substr(0, 5), "%PDF-");
+  // The drawn page carries a font and more content than the blank one.
+  EXPECT_GT(drawn.size(), blank.size() + 500);
+  EXPECT_NE(drawn.find("/FontFile"), std::string::npos);
 }

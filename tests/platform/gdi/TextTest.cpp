@@ -10,6 +10,8 @@
 #include "tests/platform/gdi/PixelFixture.h"
 
 namespace {
+unsigned LOWORD_OF(DWORD V) { return V & 0xFFFF; }
+
 class TestFontText : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -215,4 +217,46 @@ TEST(RealFontText, MetricsAndTurkishText) {
   DeleteObject(f);
   DeleteObject(big);
   DeleteObject(cell);
+}
+
+TEST_F(TestFontText, JustificationAndTabbedText) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, Font);
+  TSize sz;
+  GetTextExtentPoint32(dc, "a b c", 5, &sz);
+  EXPECT_EQ(sz.cx, 25);
+  SetTextJustification(dc, 11, 2); // 11 extra pixels over the two spaces
+  GetTextExtentPoint32(dc, "a b c", 5, &sz);
+  EXPECT_EQ(sz.cx, 36);
+  SetTextJustification(dc, 0, 0);
+  // Tabs: the default stop every 8 average widths (40), a regular interval, explicit stops.
+  const int every12[] = {12};
+  const int stops[] = {7, 30};
+  EXPECT_EQ(LOWORD_OF(GetTabbedTextExtent(dc, "a\tb", 3, 0, nullptr)), 45u);
+  EXPECT_EQ(LOWORD_OF(GetTabbedTextExtent(dc, "a\tb\tc", 5, 1, every12)), 29u);
+  EXPECT_EQ(LOWORD_OF(GetTabbedTextExtent(dc, "a\tb\tc", 5, 2, stops)), 35u);
+  EXPECT_EQ(GetTabbedTextExtent(dc, "a", 1, 0, nullptr) >> 16, 10u);
+  int fit = 0;
+  GetTextExtentExPoint(dc, "abcdef", 6, 17, &fit, nullptr, &sz);
+  EXPECT_EQ(fit, 3);
+  EXPECT_EQ(sz.cx, 30);
+  DeleteDC(dc);
+}
+
+TEST(RealFontText, TextFollowsTheClipAsItChanges) {
+  UseFixedMetricTestFont(false);
+  TPixelCanvas c(60, 20);
+  HFONT f = CreateFont(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  SelectObject(c.DC(), f);
+  SetBkMode(c.DC(), TRANSPARENT);
+  int saved = SaveDC(c.DC());
+  IntersectClipRect(c.DC(), 0, 0, 10, 20);
+  TextOut(c.DC(), 0, 2, "WWWW", 4);
+  EXPECT_FALSE(Ink(c).IsEmpty());
+  EXPECT_LE(Ink(c).Right, 10);
+  RestoreDC(c.DC(), saved);
+  TextOut(c.DC(), 0, 2, "WWWW", 4); // the restored clip reaches the text output too
+  EXPECT_GT(Ink(c).Right, 30);
+  SelectObject(c.DC(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
 }

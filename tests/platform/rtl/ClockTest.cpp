@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/rtl/Clock.h"
 
@@ -41,23 +43,52 @@ TEST(ManualClock, SleepEndsOnlyWhenTheClockPassesItsDeadline) {
   EXPECT_EQ(ClockNextDeadline(), NoDeadline);
 }
 
-TEST(ManualClock, OneAdvanceWakesEverySleeperDueWithinItAndKeepsTheRest) {
+TEST(ManualClock, OneAdvanceWakesTheSleepersDueWithinItInDeadlineOrder) {
   TManualClockScope clock;
   UInt64 start = GetTickCount64();
+  std::mutex lock;
+  std::vector<std::pair<int, UInt64>> woke; // sleeper, tick it saw on waking
+  auto sleeper = [&](int Id, DWORD Ms) {
+    return std::thread([&, Id, Ms] {
+      Sleep(Ms);
+      std::lock_guard g(lock);
+      woke.emplace_back(Id, GetTickCount64() - start);
+    });
+  };
   // Registered latest deadline first: the clock must still take them by deadline.
-  std::thread a([] { Sleep(300); });
+  std::thread a = sleeper(3, 300);
   AwaitDeadline(start + 300);
-  std::thread c([] { Sleep(200); });
+  std::thread c = sleeper(2, 200);
   AwaitDeadline(start + 200);
-  std::thread b([] { Sleep(100); });
+  std::thread b = sleeper(1, 100);
   AwaitDeadline(start + 100);
   clock.Advance(250);
-  b.join();
-  c.join();
+  EXPECT_EQ(woke, (std::vector<std::pair<int, UInt64>>{{1, 100}, {2, 200}}));
   EXPECT_EQ(ClockNextDeadline(), start + 300);
   EXPECT_EQ(GetTickCount64(), start + 250);
   clock.Advance(50);
   a.join();
+  b.join();
+  c.join();
+  EXPECT_EQ(woke.size(), 3u);
+}
+
+TEST(ManualClock, AThreadSleepingAgainWithinTheStepIsWokenAgain) {
+  TManualClockScope clock;
+  UInt64 start = GetTickCount64();
+  std::vector<UInt64> ticks; // written by the sleeper only while the test waits in Advance
+  std::thread periodic([&] {
+    for (int i = 0; i < 4; ++i) {
+      Sleep(10);
+      ticks.push_back(GetTickCount64() - start);
+    }
+  });
+  AwaitDeadline(start + 10);
+  clock.Advance(35);
+  EXPECT_EQ(ticks, (std::vector<UInt64>{10, 20, 30}));
+  clock.Advance(5);
+  periodic.join();
+  EXPECT_EQ(ticks.back(), 40u);
 }
 
 TEST(ManualClock, AdvanceRunsTheHooksAndDeadlinesConvert) {

@@ -62,6 +62,24 @@ TEST(Streams, ShortReadsAndWritesRaise) {
   EXPECT_THROW(m.ReadBuffer(buf, 3), EReadError);
 }
 
+namespace {
+// Claims more bytes than it gives, like a file truncated while it is read.
+class TTruncatedStream : public TLimitedStream {
+public:
+  TTruncatedStream() : TLimitedStream(4) {}
+  Int64 Size() override { return 100; }
+};
+} // namespace
+
+TEST(Streams, AFailedLoadLeavesTheMemoryStreamAsItWas) {
+  TMemoryStream m;
+  m.WriteBuffer("keep", 4);
+  TTruncatedStream source;
+  EXPECT_THROW(m.LoadFromStream(&source), EReadError);
+  EXPECT_EQ(m.Size(), 4);
+  EXPECT_EQ(std::string(static_cast<char*>(m.Memory()), 4), "keep");
+}
+
 // Every stream kind behaves the same for seeking, sizing and copying.
 TEST(Streams, SeekSizeAndCopyAgreeAcrossKinds) {
   TempDir dir;
