@@ -7,8 +7,8 @@
 
 namespace {
 enum TBenchAlign { baNone, baTop, baClient };
-} // namespace
 DECLARE_ENUM_TYPEINFO(TBenchAlign, baNone, baTop, baClient)
+} // namespace
 
 namespace {
 class TBenchControl : public TComponent {

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 namespace {
-// Every live link, for the idle update. GUI thread only.
+// Every live link, for the idle update. GUI thread only. Never destroyed: links freed during
+// static destruction still reach it.
 std::vector<TBasicActionLink*>& LiveLinks() {
-  static std::vector<TBasicActionLink*> l;
-  return l;
+  static auto* l = new std::vector<TBasicActionLink*>;
+  return *l;
 }
 template <class T> void EraseOne(std::vector<T*>& V, T* X) {
   auto it = std::find(V.begin(), V.end(), X);

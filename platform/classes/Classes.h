@@ -8,6 +8,7 @@
 // owner and, through it, to everything the owner holds).
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/TypInfo.h"
@@ -118,7 +119,7 @@ protected:
   virtual void ValidateInsert(TComponent* AComponent);
   // Sets the owner's published field of this component's name to it (or nil).
   void SetReference(bool Enable);
-  void ChangeName(const AnsiString& NewName) { FName = NewName; }
+  void ChangeName(const AnsiString& NewName);
 
 private:
   void Insert(TComponent* AComponent);
@@ -129,6 +130,9 @@ private:
   AnsiString FName;
   Integer FTag = 0;
   std::vector<TComponent*> FComponents;
+  // Owned components by ASCII-lower-cased name (named ones only): FindComponent in constant
+  // time, which loading a form of many components relies on.
+  std::unordered_map<AnsiString, TComponent*> FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
   TComponentStyle FComponentStyle = {csInheritable};

@@ -8,6 +8,13 @@
 #include "platform/rtl/SysUtils.h"
 
 namespace {
+AnsiString NameKey(const AnsiString& Name) {
+  AnsiString k = Name;
+  for (char& c : k)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return k;
+}
+
 bool SameIdentText(const AnsiString& A, const AnsiString& B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i) {
@@ -101,9 +108,17 @@ void TComponent::SetComponentIndex(int Value) {
 
 TComponent* TComponent::FindComponent(const AnsiString& AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameIdentText(c->FName, AName)) return c;
-  return nullptr;
+  auto it = FNameIndex.find(NameKey(AName));
+  return it == FNameIndex.end() ? nullptr : it->second;
+}
+
+void TComponent::ChangeName(const AnsiString& NewName) {
+  if (FOwner && !FName.empty()) {
+    auto it = FOwner->FNameIndex.find(NameKey(FName));
+    if (it != FOwner->FNameIndex.end() && it->second == this) FOwner->FNameIndex.erase(it);
+  }
+  FName = NewName;
+  if (FOwner && !FName.empty()) FOwner->FNameIndex[NameKey(FName)] = this;
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const AnsiString& CurName,
@@ -151,11 +166,17 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  if (!AComponent->FName.empty()) FNameIndex[NameKey(AComponent->FName)] = AComponent;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
-  if (it != FComponents.end()) FComponents.erase(it);
+  // From the end: the destruction of owned components removes the last one first.
+  auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+  if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+  if (!AComponent->FName.empty()) {
+    auto n = FNameIndex.find(NameKey(AComponent->FName));
+    if (n != FNameIndex.end() && n->second == AComponent) FNameIndex.erase(n);
+  }
   AComponent->FOwner = nullptr;
 }
 

@@ -79,9 +79,10 @@ struct PendingFixup {
   PPropInfo Prop;
   AnsiString Name;
 };
+// Never destroyed: component destructors that run during static destruction still reach it.
 std::vector<PendingFixup>& Pending() {
-  static std::vector<PendingFixup> l;
-  return l;
+  static auto* l = new std::vector<PendingFixup>;
+  return *l;
 }
 
 AnsiString Describe(TComponent* C) {

@@ -400,6 +400,9 @@ AnsiString QuoteString(const std::u16string& W, const AnsiString& Indent) {
       runLength = 0;
     }
     int b = cp1254::FromUnicode(u);
+    // A character below 256 that the code page lacks has no text form (#nnn up to 255 is a
+    // code-page byte): it becomes '?', as it would on reading into a string property.
+    if (b < 0 && u <= 255) u = '?';
     if (u >= 32 && u < 127) {
       if (!inQuote) out += '\'';
       inQuote = true;

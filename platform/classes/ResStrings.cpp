@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -111,8 +112,13 @@ void RegisterResource(TResourceKind Kind, const TResourceName& Name, std::string
   auto& slot = t.Items[KeyOf(Kind, Name)];
   auto bytes = std::make_unique<std::string>(Bytes);
   // The streams layer keeps a view: point it at the new copy before the old one goes.
-  ::RegisterResource(Name.Name.empty() ? "#" + std::to_string(Name.Id) : Name.Name,
-                     TypeNames[Kind], *bytes);
+  AnsiString streamName = Name.Name;
+  if (streamName.empty()) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%d", Name.Id);
+    streamName = buf;
+  }
+  ::RegisterResource(streamName, TypeNames[Kind], *bytes);
   slot = std::move(bytes);
 }
 

@@ -5,7 +5,7 @@
 // HOW TO PUBLISH
 //
 // 1. In the header, give every enumeration that a published property uses its names, right
-//    after the enumeration (ordinals must run 0..N-1 in the listed order):
+//    after the enumeration and in its namespace (ordinals must run 0..N-1 in the listed order):
 //
 //        enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 //        DECLARE_ENUM_TYPEINFO(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)

@@ -103,6 +103,18 @@ struct DRAWTEXTPARAMS { UINT cbSize = sizeof(DRAWTEXTPARAMS); int iTabLength = 0
 
 struct BITMAP { Integer bmType, bmWidth, bmHeight, bmWidthBytes; Word bmPlanes, bmBitsPixel; void* bmBits; };
 
+struct BITMAPINFOHEADER {
+  DWORD biSize = sizeof(BITMAPINFOHEADER);
+  Integer biWidth = 0, biHeight = 0; // negative height: top row first
+  Word biPlanes = 1, biBitCount = 32;
+  DWORD biCompression = 0, biSizeImage = 0;
+  Integer biXPelsPerMeter = 0, biYPelsPerMeter = 0;
+  DWORD biClrUsed = 0, biClrImportant = 0;
+};
+struct RGBQUAD { Byte rgbBlue, rgbGreen, rgbRed, rgbReserved; };
+struct BITMAPINFO { BITMAPINFOHEADER bmiHeader; RGBQUAD bmiColors[1]; };
+enum : UINT { DIB_RGB_COLORS = 0, BI_RGB = 0 };
+
 struct RGNDATAHEADER { DWORD dwSize, iType, nCount, nRgnSize; TRect rcBound; };
 struct RGNDATA { RGNDATAHEADER rdh; TRect Buffer[1]; };
 
@@ -172,6 +184,11 @@ HBITMAP CreateCompatibleBitmap(HDC DC, int Width, int Height);
 HBITMAP CreateBitmap(int Width, int Height, int Planes, int BitsPerPixel, const void* Bits);
 HBITMAP LoadBitmap(int Instance, int Id); // OBM_CHECKBOXES
 BOOL GetBitmapDimensionEx(HBITMAP Bitmap, TSize* Size);
+// Device-independent pixels. GetDIBits writes 24- or 32-bit rows (bottom-up unless biHeight is
+// negative); with Bits null it only fills in the header. SetDIBits reads 1, 4, 8, 16, 24 and 32
+// bits per pixel with the palette that follows the header in Info. Both return the rows copied.
+int GetDIBits(HDC DC, HBITMAP Bitmap, UINT Start, UINT Lines, void* Bits, BITMAPINFO* Info, UINT Usage);
+int SetDIBits(HDC DC, HBITMAP Bitmap, UINT Start, UINT Lines, const void* Bits, const BITMAPINFO* Info, UINT Usage);
 
 // ---------------------------------------------------------------------------------------------
 // Primitives (logical coordinates)

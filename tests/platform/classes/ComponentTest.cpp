@@ -72,6 +72,14 @@ TEST_F(ComponentTest, NamesAreIdentifiersUniqueInTheirOwner) {
   EXPECT_EQ(form.FindComponent("ALPHA"), a);
   EXPECT_EQ(form.FindComponent(""), nullptr);
   EXPECT_EQ(form.FindComponent("Gamma"), nullptr);
+  a->SetName("Omega"); // the old name is free again
+  EXPECT_EQ(form.FindComponent("alpha"), nullptr);
+  EXPECT_EQ(form.FindComponent("OMEGA"), a);
+  TGaugeBox* again = NewBox(&form, "Alpha");
+  EXPECT_EQ(form.FindComponent("alpha"), again);
+  delete again;
+  EXPECT_EQ(form.FindComponent("alpha"), nullptr);
+  a->SetName("Alpha");
   // Two unnamed components may share an owner.
   new TGaugeBox(&form);
   new TGaugeBox(&form);

@@ -268,6 +268,17 @@ TEST_F(FilerTest, TextValueForms) {
       "  end\r\n"
       "end\r\n";
   EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text);
+  // A wide string: code-page characters by byte, others by UTF-16 unit, and the few below 256
+  // that the code page lacks as '?'.
+  TWriter w;
+  w.WriteSignature();
+  w.WriteStr("TPanelForm");
+  w.WriteStr("F");
+  w.WriteStr("W");
+  w.WriteWideString(u"\u015F\u00FE\u041B");
+  w.WriteListEnd();
+  w.WriteListEnd();
+  EXPECT_EQ(ObjectBinaryToText(w.Data()), "object F: TPanelForm\r\n  W = #254'?'#1051\r\nend\r\n");
   std::string hex = "object F: TPanelForm\r\n  H = $FF\r\n  E = -1e-5\r\nend\r\n";
   EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(hex)),
             "object F: TPanelForm\r\n  H = 255\r\n  E = -1e-05\r\nend\r\n");

@@ -189,7 +189,45 @@ public:
   int Reading() override { return 9; }
 };
 IMPLEMENT_CLASS(TMeterComponent, TComponent)
+
+// Counting goes to the owner when it answers IInterface, else there is none.
+class TMeterPart : public TInterfacedPersistent, public IMeter {
+  DECLARE_CLASS(TMeterPart, TInterfacedPersistent)
+public:
+  explicit TMeterPart(TPersistent* Owner) : FOwner(Owner) {}
+  int Reading() override { return 3; }
+  TPersistent* GetOwner() override { return FOwner; }
+
+private:
+  TPersistent* FOwner;
+};
+IMPLEMENT_CLASS(TMeterPart, TInterfacedPersistent)
+
+class TCountingOwner : public TInterfacedPersistent {
+  DECLARE_CLASS(TCountingOwner, TInterfacedPersistent)
+public:
+  int Refs = 0;
+  int32_t _AddRef() override { return ++Refs; }
+  int32_t _Release() override { return --Refs; }
+};
+IMPLEMENT_CLASS(TCountingOwner, TInterfacedPersistent)
 } // namespace
+
+TEST(Interfaces, InterfacedPersistentCountsThroughItsOwnerOnly) {
+  TMeterPart alone(nullptr);
+  IMeter* m = nullptr;
+  ASSERT_TRUE(Supports(&alone, &m));
+  EXPECT_EQ(m->Reading(), 3);
+  EXPECT_EQ(m->_AddRef(), -1);
+  TCountingOwner owner;
+  TMeterPart part(&owner);
+  {
+    TInterfaceRef<IMeter> ref(&part);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(owner.Refs, 1);
+  }
+  EXPECT_EQ(owner.Refs, 0);
+}
 
 TEST(Interfaces, CountedObjectsLiveWhileReferencedComponentsAreNotCounted) {
   bool freed = false;

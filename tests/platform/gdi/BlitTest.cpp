@@ -219,3 +219,31 @@ TEST(Published, FontBrushAndPenPropertiesAreStreamable) {
   EXPECT_EQ(b.Style(), bsClear);
   EXPECT_EQ(GetOrdProp(&b, "Color"), clWhite);
 }
+
+TEST(Dib, GetAndSetDIBitsRoundTrip) {
+  HBITMAP bm = CreateBitmap(3, 2, 1, 32, nullptr);
+  // An 8-bit bottom-up DIB with a two-colour palette: bottom row 0 1 0, top row 1 1 0.
+  struct { BITMAPINFOHEADER H; RGBQUAD Pal[2]; } info;
+  info.H.biWidth = 3;
+  info.H.biHeight = 2;
+  info.H.biBitCount = 8;
+  info.H.biClrUsed = 2;
+  info.Pal[0] = {0, 0, 255, 0};   // red
+  info.Pal[1] = {255, 0, 0, 0};   // blue
+  const Byte rows[8] = {0, 1, 0, 0, 1, 1, 0, 0};
+  ASSERT_EQ(SetDIBits(nullptr, bm, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
+  BITMAPINFO out{};
+  ASSERT_EQ(GetDIBits(nullptr, bm, 0, 2, nullptr, &out, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(out.bmiHeader.biWidth, 3);
+  out.bmiHeader.biBitCount = 24;
+  out.bmiHeader.biHeight = -2; // top row first
+  Byte px[2 * 12] = {};
+  ASSERT_EQ(GetDIBits(nullptr, bm, 0, 2, px, &out, DIB_RGB_COLORS), 2);
+  // Top row: blue blue red; bottom row: red blue red (BGR triples, rows padded to 12 bytes).
+  const Byte expected[24] = {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(px, expected, 24), 0);
+  // A palette index table that does not fit is refused, the bitmap kept.
+  info.H.biClrUsed = 300;
+  EXPECT_EQ(SetDIBits(nullptr, bm, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 0);
+  DeleteObject(bm);
+}
