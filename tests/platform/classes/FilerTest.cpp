@@ -394,3 +394,27 @@ TEST_F(FilerTest, IntegerPropertiesStoreRegisteredIdentifiers) {
   TReader r2(ObjectTextToBinary("object S: TShaded\r\n  Color = shGreen\r\nend\r\n"));
   EXPECT_THROW(r2.ReadRootComponent(&bad), EReadError);
 }
+
+TEST_F(FilerTest, InheritedObjectsUpdateComponentsThatExistAlready) {
+  TPanelForm f(nullptr);
+  auto* made = new TGaugeBox(&f);
+  made->SetName("Box1");
+  ReadText("object F: TPanelForm\n  inherited Box1: TGaugeBox\n    Count = 5\n  end\n"
+           "  object Box2: TGaugeBox\n  end\nend\n",
+           &f);
+  EXPECT_EQ(f.ComponentCount(), 2);
+  EXPECT_EQ(f.Box1, made);
+  EXPECT_EQ(made->Count(), 5);
+
+  TPanelForm g(nullptr);
+  try {
+    ReadText("object G: TPanelForm\n  object Box2: TGaugeBox\n  end\n"
+             "  inherited Box1: TGaugeBox\n  end\nend\n",
+             &g);
+    ADD_FAILURE() << "read succeeded";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("Box1"), AnsiString::npos) << e.Message();
+  }
+  EXPECT_EQ(g.ComponentCount(), 0); // Box2, created before the failure, is gone
+  EXPECT_EQ(g.Box2, nullptr);
+}
