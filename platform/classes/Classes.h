@@ -35,6 +35,9 @@ using TComponentStyle = Set<TComponentStyleItem>;
 
 using TGetChildProc = std::function<void(class TComponent* Child)>;
 
+// A letter or '_' then letters, digits or '_' (defined by the rtl's SysUtils).
+bool IsValidIdent(const AnsiString& Ident);
+
 // ---------------------------------------------------------------------------------------------
 class TComponent : public TPersistent, public virtual IInterface {
   DECLARE_CLASS(TComponent, TPersistent)

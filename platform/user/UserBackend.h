@@ -27,6 +27,12 @@ public:
   virtual void Pump() {}
   // A descriptor the loop waits on besides its own (-1: none).
   virtual int EventFd() { return -1; }
+  // The longest the loop may sleep before calling Pump again (-1: no limit), for desktops
+  // whose events cannot wake a descriptor.
+  virtual int MaxWaitMs() { return -1; }
+  // True when the desktop delivers typed characters itself (InjectText); TranslateMessage then
+  // makes characters only for the control keys.
+  virtual bool DeliversText() { return false; }
   virtual void CursorChanged(HCURSOR) {}
   virtual bool SetClipboardText(const AnsiString&) { return false; } // false: keep it in memory
   virtual bool GetClipboardText(AnsiString*) { return false; }
@@ -37,6 +43,12 @@ public:
 TUserBackend& UserBackend();
 // Installs a backend (null: back to headless). Windows already shown are announced to it.
 void SetUserBackend(std::unique_ptr<TUserBackend> Backend);
+
+// The SDL2 desktop backend, or null (with the reason in *Error) when no display can be opened.
+std::unique_ptr<TUserBackend> CreateSdlBackend(AnsiString* Error = nullptr);
+// The backend for this run: SDL2 when a display is available and the environment variable
+// USER_BACKEND is not "headless"; headless otherwise. Returns the name of the backend chosen.
+const char* SelectDefaultBackend();
 
 // Monitors of the headless backend (default: one 1024x768 monitor with a 30-pixel panel at the
 // bottom). Tests use one- and two-monitor layouts.

@@ -1344,6 +1344,11 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
       Send(w, WM_SYSCOMMAND, SC_CLOSE, LParam);
       return 0;
     }
+    if (WParam == HTCAPTION || (WParam >= HTLEFT && WParam <= HTBOTTOMRIGHT && (w->Style & WS_THICKFRAME))) {
+      if (w->ShowState == TShowState::Normal)
+        StartMoveSize(w, int(WParam), TPoint(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)));
+      return 0;
+    }
     return 0;
   case WM_NCLBUTTONDBLCLK:
     if (WParam == HTVSCROLL || WParam == HTHSCROLL) {

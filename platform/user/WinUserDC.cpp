@@ -3,13 +3,12 @@
 // default background and frame painting, scrolling pixels, and window capture to PNG.
 
 #include <cairo.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "platform/gdi/GdiSurface.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
@@ -77,6 +76,8 @@ static cairo_surface_t* SurfaceFor(TWnd* Top) {
   Top->Surface = n;
   return n;
 }
+
+cairo_surface_t* WindowSurface(TWnd* Top) { return SurfaceFor(Top); }
 
 void DestroyWindowSurface(TWnd* W) {
   if (W->Surface) cairo_surface_destroy(static_cast<cairo_surface_t*>(W->Surface));
@@ -243,13 +244,13 @@ void PaintNonClient(TWnd* W) {
     int a = sbi.dxyLineButton;
     TRect first = vert ? TRect(br.Left, br.Top, br.Right, br.Top + a) : TRect(br.Left, br.Top, br.Left + a, br.Bottom);
     TRect last = vert ? TRect(br.Left, br.Bottom - a, br.Right, br.Bottom) : TRect(br.Right - a, br.Top, br.Right, br.Bottom);
-    UINT dis = (sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0;
+    UINT dis = (sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) ? UINT(DFCS_INACTIVE) : 0u;
     DrawFrameControl(dc, &first, DFC_SCROLL,
                      (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis |
-                         ((sbi.rgstate[1] & STATE_SYSTEM_PRESSED) ? DFCS_PUSHED | DFCS_FLAT : 0));
+                         ((sbi.rgstate[1] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     DrawFrameControl(dc, &last, DFC_SCROLL,
                      (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis |
-                         ((sbi.rgstate[5] & STATE_SYSTEM_PRESSED) ? DFCS_PUSHED | DFCS_FLAT : 0));
+                         ((sbi.rgstate[5] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     if (!(sbi.rgstate[3] & STATE_SYSTEM_INVISIBLE)) {
       TRect th = vert ? TRect(br.Left, br.Top + sbi.xyThumbTop, br.Right, br.Top + sbi.xyThumbBottom)
                       : TRect(br.Left + sbi.xyThumbTop, br.Top, br.Left + sbi.xyThumbBottom, br.Bottom);
@@ -279,30 +280,17 @@ bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName) {
   if (!(w = FromHandle(Wnd))) throw EInvalidOperation("CaptureWindowToPng: window destroyed while painting");
   top = TopLevelOf(w);
   cairo_surface_t* s = SurfaceFor(top);
-  cairo_surface_flush(s);
   TPoint to = WindowOrigin(top), wo = WindowOrigin(w);
-  int width = std::max(w->Rect.Width(), 1), height = std::max(w->Rect.Height(), 1);
-  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(out);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  cairo_set_source_surface(cr, s, to.X - wo.X, to.Y - wo.Y);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  // Written beside the target and renamed, so a failure leaves no half file under the name.
-  std::string path = Cp1254ToUtf8(FileName);
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
-  cairo_status_t st = cairo_surface_write_to_png(out, tmp.c_str());
-  cairo_surface_destroy(out);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    std::remove(tmp.c_str());
-    throw EFCreateError(AnsiString("Cannot create file \"") + FileName + "\": " +
-                        cairo_status_to_string(st));
+  HDC dc = CreateDCForSurface(s, TPoint(wo.X - to.X, wo.Y - to.Y), nullptr);
+  if (!dc) throw EOutOfMemory("CaptureWindowToPng: no device context");
+  try {
+    // The drawing layer writes beside the target and renames: no half file on failure.
+    SaveDCToPNGFile(dc, TRect(0, 0, w->Rect.Width(), w->Rect.Height()), FileName);
+  } catch (...) {
+    DeleteDC(dc);
+    throw;
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    throw EFCreateError(AnsiString("Cannot create file \"") + FileName + "\"");
-  }
+  DeleteDC(dc);
   return true;
 }
 

@@ -4,7 +4,11 @@
 
 #include "platform/user/WinUser_internal.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace detail {
+// The surface of a top-level window, created or resized to the window's size on demand.
+cairo_surface_t* WindowSurface(TWnd* Top);
 // The rectangles of a drawing-layer region; SetRegionRects replaces a region's contents.
 TRectSet RegionRects(HRGN Rgn);
 void SetRegionRects(HRGN Rgn, const TRectSet& Rects);

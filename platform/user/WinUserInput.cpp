@@ -64,7 +64,17 @@ static void Activate(TWnd* New, int How) {
                  ? l.begin()
                  : std::find_if(l.begin(), l.end(),
                                 [](TWnd* x) { return !(x->ExStyle & WS_EX_TOPMOST); });
-  l.insert(pos, New);
+  pos = l.insert(pos, New);
+  // Windows it owns stay above it (popups, dialogs), in their order.
+  std::vector<TWnd*> owned;
+  for (TWnd* t : l)
+    if (t->Owner == New && (t->Style & WS_VISIBLE) &&
+        ((t->ExStyle & WS_EX_TOPMOST) == (New->ExStyle & WS_EX_TOPMOST)))
+      owned.push_back(t);
+  for (TWnd* t : owned) {
+    l.erase(std::remove(l.begin(), l.end(), t), l.end());
+    l.insert(std::find(l.begin(), l.end(), New), t);
+  }
   UserBackend().WindowChanged(newH);
   Send(New, WM_NCACTIVATE, 1, reinterpret_cast<LPARAM>(oldH));
   if ((New = FromHandle(newH)))
@@ -614,6 +624,9 @@ bool TranslateMessage(const MSG* Msg) {
   int ch;
   if (ctrl && !alt && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1; // control characters
   else if (ctrl && !alt) return false;
+  else if (UserBackend().DeliversText() && vk != VK_RETURN && vk != VK_BACK && vk != VK_TAB &&
+           vk != VK_ESCAPE)
+    return false; // the desktop sends the typed text itself
   else ch = KeyChar(vk, shift, caps);
   if (!ch) return false;
   TInputEvent e;
@@ -657,8 +670,9 @@ std::map<uintptr_t, std::unique_ptr<TCursorRec>>& CursorTable() {
   static std::map<uintptr_t, std::unique_ptr<TCursorRec>> t;
   return t;
 }
-// Project cursors take ids far above the drawing layer's icon handles.
-uint32_t NextCursor = 0x7F000000;
+// Project cursors take ids below the drawing layer's icon handles (whose generation in the top
+// bits is never 0) and above the system cursors' IDC_ numbers.
+uint32_t NextCursor = 0x10000;
 } // namespace
 
 HCURSOR LoadCursor(HINSTANCE, const char* Name) {

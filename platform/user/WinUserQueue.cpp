@@ -338,6 +338,7 @@ static void RunPendingSends() {
 bool CookInput(TInputEvent& E); // WinUserInput.cpp
 void InputRetrieved(const MSG& M); // updates the key state; WinUserInput.cpp
 bool ScrollTrackMessage(const MSG& M); // WinUserSystem.cpp
+bool MoveSizeMessage(const MSG& M);    // WinUserSystem.cpp
 
 static bool PeekInput(MSG* Out, HWND Wnd, UINT Min, UINT Max, bool Remove) {
   TUserState& s = State();
@@ -620,9 +621,12 @@ bool WaitMessage() {
       uint64_t now = NowMs();
       timeout = due <= now ? 0 : int(std::min<uint64_t>(due - now, 0x7FFFFFFF));
     }
+    int limit = UserBackend().MaxWaitMs();
+    if (limit >= 0 && (timeout < 0 || timeout > limit)) timeout = limit;
     pollfd fds[2] = {{Queue().WakeFd, POLLIN, 0}, {UserBackend().EventFd(), POLLIN, 0}};
     int n = fds[1].fd >= 0 ? 2 : 1;
     if (timeout != 0) poll(fds, nfds_t(n), timeout);
+    UserBackend().Pump();
     DrainWake();
   }
 }
@@ -661,7 +665,7 @@ LRESULT DispatchMessage(const MSG* Msg) {
   }
   TWnd* w = FromHandle(Msg->hwnd);
   if (!w) return 0;
-  if (ScrollTrackMessage(*Msg)) return 0;
+  if (ScrollTrackMessage(*Msg) || MoveSizeMessage(*Msg)) return 0;
   if (Msg->message == WM_TIMER) {
     TTimer* t = FindTimer(w, Msg->wParam);
     if (!t) return 0; // killed since it was retrieved

@@ -196,6 +196,61 @@ bool ScrollTrackMessage(const MSG& M) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The move/size loop: a press on the caption or a sizing border drags the window (or its edge)
+// with the pointer until the button comes up, between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE.
+
+namespace {
+struct TMoveSize {
+  HWND Wnd = nullptr;
+  int Hit = 0;
+  TPoint Start;  // screen
+  TRect Rect;    // the window rectangle (parent coordinates) when the drag began
+} GMoveSize;
+} // namespace
+
+void StartMoveSize(TWnd* W, int Hit, TPoint P) {
+  GMoveSize = TMoveSize{W->Handle, Hit, P, W->Rect};
+  SetCapture(W->Handle);
+  Send(W, WM_ENTERSIZEMOVE);
+}
+
+static void EndMoveSize() {
+  HWND h = GMoveSize.Wnd;
+  GMoveSize = TMoveSize();
+  if (GetCapture() == h) ReleaseCapture();
+  if (TWnd* w = FromHandle(h)) Send(w, WM_EXITSIZEMOVE);
+}
+
+bool MoveSizeMessage(const MSG& M) {
+  if (!GMoveSize.Wnd || M.hwnd != GMoveSize.Wnd) return false;
+  TWnd* w = FromHandle(GMoveSize.Wnd);
+  if (!w || GetCapture() != GMoveSize.Wnd) {
+    GMoveSize = TMoveSize();
+    return false;
+  }
+  if (M.message != WM_MOUSEMOVE && M.message != WM_LBUTTONUP) return false;
+  TPoint o = ClientOrigin(w);
+  int dx = GET_X_LPARAM(M.lParam) + o.X - GMoveSize.Start.X;
+  int dy = GET_Y_LPARAM(M.lParam) + o.Y - GMoveSize.Start.Y;
+  TRect r = GMoveSize.Rect;
+  int minW = GetSystemMetrics(SM_CXMIN), minH = GetSystemMetrics(SM_CYMIN);
+  switch (GMoveSize.Hit) {
+  case HTCAPTION: OffsetRect(r, dx, dy); break;
+  default: {
+    int h = GMoveSize.Hit;
+    if (h == HTLEFT || h == HTTOPLEFT || h == HTBOTTOMLEFT) r.Left = std::min(r.Left + dx, r.Right - minW);
+    if (h == HTRIGHT || h == HTTOPRIGHT || h == HTBOTTOMRIGHT) r.Right = std::max(r.Right + dx, r.Left + minW);
+    if (h == HTTOP || h == HTTOPLEFT || h == HTTOPRIGHT) r.Top = std::min(r.Top + dy, r.Bottom - minH);
+    if (h == HTBOTTOM || h == HTBOTTOMLEFT || h == HTBOTTOMRIGHT) r.Bottom = std::max(r.Bottom + dy, r.Top + minH);
+  }
+  }
+  if (!(r == w->Rect))
+    SetWindowPos(w->Handle, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  if (M.message == WM_LBUTTONUP) EndMoveSize();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Monitors
 
 namespace {

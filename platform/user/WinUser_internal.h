@@ -213,6 +213,7 @@ void FocusOnDestroyOrHide(TWnd* W);
 void InvalidateForMove(TWnd* W, const TRect& OldScreen);
 void ScrollBarMouse(TWnd* W, int Bar, UINT Msg, TPoint ScreenPt);
 void ScrollBarTimerTick(TWnd* W);
+void StartMoveSize(TWnd* W, int Hit, TPoint ScreenPt);
 LRESULT RunHooks(int Kind, int Code, WPARAM WParam, LPARAM LParam);
 bool HasHooks(int Kind);
 void CaretTimerTick();

@@ -227,3 +227,25 @@ TEST_F(UserTest, SetCursorAsksTheParentFirstThenUsesTheClassCursor) {
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_WAIT)));
   (void)e;
 }
+
+TEST_F(UserTest, DraggingTheCaptionMovesAndTheBorderSizes) {
+  HWND a = Make("A", nullptr, Bounds(100, 100, 200, 150),
+                WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+  Pump();
+  Trace.Clear();
+  InjectMouse(150, 110, TInjectMouse::Down); // the caption
+  InjectMouse(180, 130, TInjectMouse::Move);
+  InjectMouse(190, 140, TInjectMouse::Up);
+  Pump();
+  TRect r;
+  GetWindowRect(a, &r);
+  EXPECT_EQ(r, Bounds(140, 130, 200, 150));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(Trace.Lines({WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}).size(), 2u);
+  // The right border: only the width changes.
+  InjectMouse(339, 190, TInjectMouse::Down);
+  InjectMouse(379, 250, TInjectMouse::Up);
+  Pump();
+  GetWindowRect(a, &r);
+  EXPECT_EQ(r, Bounds(140, 130, 240, 150));
+}

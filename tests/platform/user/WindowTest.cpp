@@ -193,6 +193,12 @@ TEST_F(UserTest, OwnedWindowsGoWithTheirOwnerAndReturnActivation) {
   Trace.Names.push_back("Popup");
   EXPECT_EQ(GetParent(popup), owner);
   EXPECT_EQ(GetActiveWindow(), popup);
+  // Activating the owner keeps the window it owns above it.
+  SetActiveWindow(other);
+  SetActiveWindow(owner);
+  EXPECT_EQ(GetTopWindow(nullptr), popup);
+  EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), owner);
+  SetActiveWindow(popup);
   // The owner gets activation back, not the window that was above it.
   ShowWindow(popup, SW_HIDE);
   EXPECT_EQ(GetActiveWindow(), owner);

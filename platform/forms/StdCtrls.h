@@ -1,0 +1,273 @@
+#pragma once
+// Standard controls drawn through the drawing layer: label, edit (caret, selection, clipboard,
+// undo), push button, check box, radio button, group box.
+
+#include "platform/forms/Controls.h"
+
+class TControlCanvas;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+DECLARE_ENUM_TYPEINFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+DECLARE_ENUM_TYPEINFO(TTextLayout, tlTop, tlCenter, tlBottom)
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+DECLARE_ENUM_TYPEINFO(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase)
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+DECLARE_ENUM_TYPEINFO(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
+enum TEditBorderStyle { bsNoBorder, bsSingleBorder };
+
+// Edit-control messages and notifications (Windows values).
+constexpr UINT EM_GETSEL = 0x00B0;
+constexpr UINT EM_SETSEL = 0x00B1;
+constexpr UINT EM_GETRECT = 0x00B2;
+constexpr UINT EM_SETRECT = 0x00B3;
+constexpr UINT EM_LINESCROLL = 0x00B6;
+constexpr UINT EM_GETMODIFY = 0x00B8;
+constexpr UINT EM_SETMODIFY = 0x00B9;
+constexpr UINT EM_REPLACESEL = 0x00C2;
+constexpr UINT EM_LIMITTEXT = 0x00C5;
+constexpr UINT EM_CANUNDO = 0x00C6;
+constexpr UINT EM_UNDO = 0x00C7;
+constexpr UINT EM_SETPASSWORDCHAR = 0x00CC;
+constexpr UINT EM_EMPTYUNDOBUFFER = 0x00CD;
+constexpr UINT EM_SETREADONLY = 0x00CF;
+constexpr UINT EM_SETMARGINS = 0x00D3;
+constexpr UINT EM_POSFROMCHAR = 0x00D6;
+constexpr UINT EM_CHARFROMPOS = 0x00D7;
+constexpr WPARAM EC_LEFTMARGIN = 1;
+constexpr WPARAM EC_RIGHTMARGIN = 2;
+constexpr Word EN_CHANGE = 0x0300;
+constexpr Word BN_CLICKED = 0;
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr UINT BM_CLICK = 0x00F5;
+constexpr WPARAM BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
+
+// ---------------------------------------------------------------------------------------------
+class TLabel : public TGraphicControl {
+  DECLARE_CLASS(TLabel, TGraphicControl)
+public:
+  explicit TLabel(TComponent* AOwner);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TTextLayout Layout() const { return FLayout; }
+  void SetLayout(TTextLayout Value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool Value);
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
+  void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+  void Paint() override;
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  void AdjustSize() override;
+  UINT TextFlags() const;
+
+private:
+  TAlignment FAlignment = taLeftJustify;
+  TTextLayout FLayout = tlTop;
+  bool FTransparent = false;
+  bool FWordWrap = false;
+  bool FShowAccelChar = true;
+  TWinControl* FFocusControl = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The single-line edit. Text positions count bytes from 0; the caret sits at one end of the
+// selection (the end that moves with Shift+arrows), the anchor at the other.
+class TCustomEdit : public TWinControl {
+  DECLARE_CLASS(TCustomEdit, TWinControl)
+public:
+  explicit TCustomEdit(TComponent* AOwner);
+  ~TCustomEdit() override;
+
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int Value);
+  char PasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(char Value);
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase Value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
+  bool AutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value) { FHideSelection = Value; }
+  TEditBorderStyle BorderStyle() const { return FBorderStyle; }
+
+  int SelStart() const;
+  void SetSelStart(int Value);
+  int SelLength() const;
+  void SetSelLength(int Value);
+  AnsiString SelText() const;
+  // Replaces the selection (MaxLength and CharCase apply as to typing).
+  void SetSelText(const AnsiString& Value);
+  // The caret position (0..length).
+  int CaretPos() const { return FCaret; }
+  void SelectAll();
+  void ClearSelection();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  bool CanUndo() const { return FHasUndo; }
+  void Undo();
+  void ClearUndo() { FHasUndo = false; }
+  void Clear() { SetText(""); }
+
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void SetTextBuf(const AnsiString& Value) override;
+  void PaintWindow(HDC DC) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  virtual void Change();
+  // The characters as shown (password characters instead of the text).
+  AnsiString DisplayText() const;
+  int CharFromPos(int X);
+  int PosFromChar(int Index);
+  void MoveCaret(int Pos, bool Extend);
+  // Replaces [From, To) by S as one editing step; Typing merges with the step before.
+  void ReplaceRange(int From, int To, AnsiString S, bool Typing);
+  void UpdateCaret();
+  void TextChanged();
+  AnsiString ApplyCase(const AnsiString& S) const;
+
+private:
+  int FMaxLength = 0;
+  char FPasswordChar = 0;
+  TEditCharCase FCharCase = ecNormal;
+  bool FReadOnly = false;
+  bool FModified = false;
+  bool FAutoSelect = true;
+  bool FHideSelection = true;
+  TEditBorderStyle FBorderStyle = bsSingleBorder;
+  int FCaret = 0;  // active end of the selection
+  int FAnchor = 0; // fixed end of the selection
+  int FScroll = 0; // pixels scrolled to keep the caret in view
+  int FLeftMargin = 1, FRightMargin = 1;
+  bool FHasUndo = false;
+  bool FLastWasTyping = false;
+  AnsiString FUndoText;
+  int FUndoCaret = 0;
+  TControlCanvas* FCanvas = nullptr;
+  TNotifyEvent FOnChange;
+};
+
+class TEdit : public TCustomEdit {
+  DECLARE_CLASS(TEdit, TCustomEdit)
+public:
+  explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+class TButtonControl : public TWinControl {
+  DECLARE_CLASS(TButtonControl, TWinControl)
+public:
+  explicit TButtonControl(TComponent* AOwner);
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  TControlCanvas* FCanvas = nullptr;
+  bool FPressed = false; // the pointer holds the button down over it
+  bool FSpaceDown = false;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void PaintWindow(HDC DC) override;
+  virtual void DrawButton(TCanvas* Canvas) = 0;
+  ~TButtonControl() override;
+};
+
+class TButton : public TButtonControl {
+  DECLARE_CLASS(TButton, TButtonControl)
+public:
+  explicit TButton(TComponent* AOwner);
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value);
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool Value) { FCancel = Value; }
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // Sets the parent form's ModalResult, then OnClick.
+  void Click() override;
+  void Dispatch(TMessage& Message) override;
+  // Whether Enter presses this button now (the default button, or the focused one).
+  bool IsActive() const { return FActive; }
+
+protected:
+  void DrawButton(TCanvas* Canvas) override;
+
+private:
+  bool FDefault = false;
+  bool FCancel = false;
+  bool FActive = false;
+  TModalResult FModalResult = mrNone;
+};
+
+class TCustomCheckBox : public TButtonControl {
+  DECLARE_CLASS(TCustomCheckBox, TButtonControl)
+public:
+  explicit TCustomCheckBox(TComponent* AOwner);
+  TCheckBoxState State() const { return FState; }
+  void SetState(TCheckBoxState Value);
+  bool Checked() const { return FState == cbChecked; }
+  void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+  bool AllowGrayed() const { return FAllowGrayed; }
+  void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value) { FAlignment = Value; Invalidate(); }
+  void Click() override;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  virtual void Toggle();
+  // The state changed (before OnClick runs).
+  virtual void StateChanged() {}
+  void DrawButton(TCanvas* Canvas) override;
+  bool FClicksDisabled = false;
+  TCheckBoxState FState = cbUnchecked;
+  bool FAllowGrayed = false;
+  TAlignment FAlignment = taRightJustify;
+};
+
+class TCheckBox : public TCustomCheckBox {
+  DECLARE_CLASS(TCheckBox, TCustomCheckBox)
+public:
+  explicit TCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {}
+};
+
+// Checking one radio button unchecks the others of the same parent.
+class TRadioButton : public TCustomCheckBox {
+  DECLARE_CLASS(TRadioButton, TCustomCheckBox)
+public:
+  explicit TRadioButton(TComponent* AOwner);
+
+protected:
+  void Toggle() override;
+  void StateChanged() override;
+  void DrawButton(TCanvas* Canvas) override;
+};
+
+class TGroupBox : public TCustomControl {
+  DECLARE_CLASS(TGroupBox, TCustomControl)
+public:
+  explicit TGroupBox(TComponent* AOwner);
+  void AdjustClientRect(TRect& Rect) override;
+
+protected:
+  void Paint() override;
+};

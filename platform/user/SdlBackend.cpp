@@ -1,0 +1,370 @@
+// The SDL2 desktop backend: one borderless desktop window per visible top-level window showing
+// its surface; the window layer draws frames and captions itself, and the desktop's window
+// manager moves and sizes windows through SDL's hit test. SDL input becomes injected input;
+// displays become monitors; the clipboard text is the desktop's.
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "platform/user/UserBackend.h"
+#include "platform/user/WinUserDC_internal.h"
+
+namespace {
+using namespace detail;
+
+struct TSdlWindow {
+  SDL_Window* Window = nullptr;
+  TRect Shown;        // the screen rectangle last given to SDL
+  bool Visible = false;
+  bool Dirty = true;
+};
+
+int VirtualKeyOf(const SDL_Keysym& K) {
+  SDL_Scancode s = K.scancode;
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 'A' + (s - SDL_SCANCODE_A);
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
+  if (s == SDL_SCANCODE_0) return '0';
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return VK_F1 + (s - SDL_SCANCODE_F1);
+  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (s - SDL_SCANCODE_KP_1);
+  switch (s) {
+  case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+  case SDL_SCANCODE_RETURN:
+  case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+  case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+  case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+  case SDL_SCANCODE_TAB: return VK_TAB;
+  case SDL_SCANCODE_SPACE: return VK_SPACE;
+  case SDL_SCANCODE_LEFT: return VK_LEFT;
+  case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+  case SDL_SCANCODE_UP: return VK_UP;
+  case SDL_SCANCODE_DOWN: return VK_DOWN;
+  case SDL_SCANCODE_HOME: return VK_HOME;
+  case SDL_SCANCODE_END: return VK_END;
+  case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+  case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+  case SDL_SCANCODE_INSERT: return VK_INSERT;
+  case SDL_SCANCODE_DELETE: return VK_DELETE;
+  case SDL_SCANCODE_LSHIFT: return VK_LSHIFT;
+  case SDL_SCANCODE_RSHIFT: return VK_RSHIFT;
+  case SDL_SCANCODE_LCTRL: return VK_LCONTROL;
+  case SDL_SCANCODE_RCTRL: return VK_RCONTROL;
+  case SDL_SCANCODE_LALT: return VK_LMENU;
+  case SDL_SCANCODE_RALT: return VK_RMENU;
+  case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
+  case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
+  case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
+  case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+  case SDL_SCANCODE_PRINTSCREEN: return VK_SNAPSHOT;
+  case SDL_SCANCODE_APPLICATION: return VK_APPS;
+  case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+  case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+  case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+  case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+  case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+  case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
+  case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
+  case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
+  case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
+  case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+  case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+  case SDL_SCANCODE_SLASH: return VK_OEM_2;
+  case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
+  case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+  case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+  case SDL_SCANCODE_GRAVE: return VK_OEM_3;
+  case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
+  default: return 0;
+  }
+}
+
+SDL_HitTestResult HitTestCallback(SDL_Window*, const SDL_Point* Area, void* Data) {
+  HWND h = static_cast<HWND>(Data);
+  TWnd* w = FromHandle(h);
+  if (!w) return SDL_HITTEST_NORMAL;
+  TPoint o = WindowOrigin(w);
+  int hit = int(SendMessage(h, WM_NCHITTEST, 0, MakeLParam(o.X + Area->x, o.Y + Area->y)));
+  switch (hit) {
+  case HTCAPTION: return SDL_HITTEST_DRAGGABLE;
+  case HTLEFT: return SDL_HITTEST_RESIZE_LEFT;
+  case HTRIGHT: return SDL_HITTEST_RESIZE_RIGHT;
+  case HTTOP: return SDL_HITTEST_RESIZE_TOP;
+  case HTBOTTOM: return SDL_HITTEST_RESIZE_BOTTOM;
+  case HTTOPLEFT: return SDL_HITTEST_RESIZE_TOPLEFT;
+  case HTTOPRIGHT: return SDL_HITTEST_RESIZE_TOPRIGHT;
+  case HTBOTTOMLEFT: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+  case HTBOTTOMRIGHT: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+  default: return SDL_HITTEST_NORMAL;
+  }
+}
+
+class TSdlBackend : public TUserBackend {
+public:
+  ~TSdlBackend() override {
+    for (auto& [h, w] : FWindows)
+      if (w.Window) SDL_DestroyWindow(w.Window);
+    for (auto& [id, c] : FCursors) SDL_FreeCursor(c);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  const char* Name() const override { return "SDL2"; }
+  int MaxWaitMs() override { return 10; }
+  bool DeliversText() override { return true; }
+
+  void WindowChanged(HWND Wnd) override {
+    TWnd* w = FromHandle(Wnd);
+    if (!w || !IsTopLevel(w) || w->Utility) return;
+    bool visible = (w->Style & WS_VISIBLE) && w->ShowState != TShowState::Minimized &&
+                   !w->Rect.IsEmpty();
+    TSdlWindow& s = FWindows[Wnd];
+    TRect r = ScreenWindowRect(w);
+    std::string title = Cp1254ToUtf8(w->Text);
+    if (!s.Window) {
+      if (!visible) {
+        FWindows.erase(Wnd);
+        return;
+      }
+      Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+      // Owned popups (menus, drop-downs, hints) float above their owner and take no focus.
+      if (w->Owner && !(w->Style & WS_CAPTION)) flags |= SDL_WINDOW_POPUP_MENU;
+      else if (w->ExStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
+      if (w->ExStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+      s.Window = SDL_CreateWindow(title.c_str(), r.Left, r.Top, r.Width(), r.Height(), flags);
+      if (!s.Window) {
+        FWindows.erase(Wnd);
+        return;
+      }
+      SDL_SetWindowData(s.Window, "hwnd", Wnd);
+      if (w->Style & (WS_CAPTION | WS_THICKFRAME)) SDL_SetWindowHitTest(s.Window, &HitTestCallback, Wnd);
+      s.Shown = r;
+      w->BackendData = &s;
+    }
+    if (!(r == s.Shown)) {
+      if (r.Left != s.Shown.Left || r.Top != s.Shown.Top) SDL_SetWindowPosition(s.Window, r.Left, r.Top);
+      if (r.Width() != s.Shown.Width() || r.Height() != s.Shown.Height())
+        SDL_SetWindowSize(s.Window, std::max(r.Width(), 1), std::max(r.Height(), 1));
+      s.Shown = r;
+      s.Dirty = true;
+    }
+    if (title != FTitles[Wnd]) {
+      SDL_SetWindowTitle(s.Window, title.c_str());
+      FTitles[Wnd] = title;
+    }
+    if (visible != s.Visible) {
+      if (visible) SDL_ShowWindow(s.Window);
+      else SDL_HideWindow(s.Window);
+      s.Visible = visible;
+      s.Dirty = true;
+    }
+    if (visible && GetActiveWindow() == Wnd && FRaised != Wnd) {
+      SDL_RaiseWindow(s.Window);
+      FRaised = Wnd;
+    }
+  }
+
+  void WindowDestroyed(HWND Wnd) override {
+    auto it = FWindows.find(Wnd);
+    if (it == FWindows.end()) return;
+    if (it->second.Window) SDL_DestroyWindow(it->second.Window);
+    if (TWnd* w = FromHandle(Wnd)) w->BackendData = nullptr;
+    FWindows.erase(it);
+    FTitles.erase(Wnd);
+    if (FRaised == Wnd) FRaised = nullptr;
+  }
+
+  void SurfacePainted(HWND Wnd, const TRect&) override {
+    auto it = FWindows.find(Wnd);
+    if (it != FWindows.end()) it->second.Dirty = true;
+  }
+
+  void Pump() override {
+    SDL_Event e;
+    bool focusLost = false;
+    while (SDL_PollEvent(&e)) Translate(e, focusLost);
+    if (focusLost && !SDL_GetKeyboardFocus() && GetActiveWindow()) SetActiveWindow(nullptr);
+    Present();
+  }
+
+  void CursorChanged(HCURSOR Cursor) override {
+    SDL_SystemCursor id;
+    switch (Cursor.Id) {
+    case IDC_IBEAM: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+    case IDC_WAIT: id = SDL_SYSTEM_CURSOR_WAIT; break;
+    case IDC_APPSTARTING: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
+    case IDC_CROSS: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+    case IDC_SIZENWSE: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+    case IDC_SIZENESW: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
+    case IDC_SIZEWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+    case IDC_SIZENS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+    case IDC_SIZE:
+    case IDC_SIZEALL: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    case IDC_NO: id = SDL_SYSTEM_CURSOR_NO; break;
+    case IDC_HAND: id = SDL_SYSTEM_CURSOR_HAND; break;
+    default: id = SDL_SYSTEM_CURSOR_ARROW; break;
+    }
+    SDL_Cursor*& c = FCursors[int(id)];
+    if (!c) c = SDL_CreateSystemCursor(id);
+    if (c) SDL_SetCursor(c);
+  }
+
+  bool SetClipboardText(const AnsiString& Text) override {
+    return SDL_SetClipboardText(Cp1254ToUtf8(Text).c_str()) == 0;
+  }
+
+  bool GetClipboardText(AnsiString* Text) override {
+    if (!SDL_HasClipboardText()) return false;
+    char* t = SDL_GetClipboardText();
+    if (!t) return false;
+    *Text = Utf8ToCp1254(t);
+    SDL_free(t);
+    return true;
+  }
+
+  std::vector<TMonitorDesc> Monitors() override {
+    std::vector<TMonitorDesc> out;
+    int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+      SDL_Rect b, u;
+      if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+      if (SDL_GetDisplayUsableBounds(i, &u) != 0) u = b;
+      out.push_back({Bounds(b.x, b.y, b.w, b.h), Bounds(u.x, u.y, u.w, u.h), i == 0});
+    }
+    return out;
+  }
+
+private:
+  std::map<HWND, TSdlWindow> FWindows;
+  std::map<HWND, std::string> FTitles;
+  std::map<int, SDL_Cursor*> FCursors;
+  HWND FRaised = nullptr;
+
+  HWND HandleOfSdl(Uint32 WindowId) {
+    SDL_Window* sw = SDL_GetWindowFromID(WindowId);
+    return sw ? static_cast<HWND>(SDL_GetWindowData(sw, "hwnd")) : nullptr;
+  }
+
+  TPoint ScreenPoint(Uint32 WindowId, int X, int Y) {
+    HWND h = HandleOfSdl(WindowId);
+    TWnd* w = FromHandle(h);
+    if (!w) return TPoint(X, Y);
+    TPoint o = WindowOrigin(w);
+    return TPoint(o.X + X, o.Y + Y);
+  }
+
+  static int Button(Uint8 B) {
+    return B == SDL_BUTTON_RIGHT ? mbRightButton : B == SDL_BUTTON_MIDDLE ? mbMiddleButton : mbLeftButton;
+  }
+
+  void Translate(const SDL_Event& E, bool& FocusLost) {
+    switch (E.type) {
+    case SDL_MOUSEMOTION: {
+      TPoint p = ScreenPoint(E.motion.windowID, E.motion.x, E.motion.y);
+      InjectMouse(p.X, p.Y, TInjectMouse::Move);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      TPoint p = ScreenPoint(E.button.windowID, E.button.x, E.button.y);
+      InjectMouse(p.X, p.Y, E.type == SDL_MOUSEBUTTONDOWN ? TInjectMouse::Down : TInjectMouse::Up,
+                  Button(E.button.button));
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      TPoint p;
+      GetCursorPos(&p);
+      int dy = E.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -E.wheel.y : E.wheel.y;
+      if (dy) InjectMouse(p.X, p.Y, TInjectMouse::Wheel, mbNone, dy * WHEEL_DELTA);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (int vk = VirtualKeyOf(E.key.keysym)) InjectKey(vk, E.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT: InjectText(Utf8ToCp1254(E.text.text)); break;
+    case SDL_WINDOWEVENT: {
+      HWND h = HandleOfSdl(E.window.windowID);
+      TWnd* w = FromHandle(h);
+      if (!w) break;
+      TSdlWindow& s = FWindows[h];
+      switch (E.window.event) {
+      case SDL_WINDOWEVENT_CLOSE: PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (GetActiveWindow() != h && IsWindowEnabled(h)) {
+          FRaised = h;
+          SetActiveWindow(h);
+        }
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: FocusLost = true; break;
+      case SDL_WINDOWEVENT_EXPOSED: s.Dirty = true; break;
+      case SDL_WINDOWEVENT_MOVED:
+        if (E.window.data1 != w->Rect.Left || E.window.data2 != w->Rect.Top) {
+          s.Shown = Bounds(E.window.data1, E.window.data2, s.Shown.Width(), s.Shown.Height());
+          SetWindowPos(h, nullptr, E.window.data1, E.window.data2, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (E.window.data1 != w->Rect.Width() || E.window.data2 != w->Rect.Height()) {
+          s.Shown = Bounds(s.Shown.Left, s.Shown.Top, E.window.data1, E.window.data2);
+          SetWindowPos(h, nullptr, 0, 0, E.window.data1, E.window.data2,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        s.Dirty = true;
+        break;
+      default: break;
+      }
+      break;
+    }
+    default: break;
+    }
+  }
+
+  void Present() {
+    for (auto& [h, s] : FWindows) {
+      if (!s.Dirty || !s.Visible || !s.Window) continue;
+      TWnd* w = FromHandle(h);
+      if (!w) continue;
+      s.Dirty = false;
+      cairo_surface_t* cs = WindowSurface(w);
+      cairo_surface_flush(cs);
+      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+          cairo_image_surface_get_data(cs), cairo_image_surface_get_width(cs),
+          cairo_image_surface_get_height(cs), 32, cairo_image_surface_get_stride(cs),
+          SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* dst = SDL_GetWindowSurface(s.Window);
+      if (src && dst) {
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(src, nullptr, dst, nullptr);
+        SDL_UpdateWindowSurface(s.Window);
+      }
+      if (src) SDL_FreeSurface(src);
+    }
+  }
+};
+} // namespace
+
+std::unique_ptr<TUserBackend> CreateSdlBackend(AnsiString* Error) {
+  // The screen saver is the desktop's business; inhibiting it would only hold a D-Bus link.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (Error) *Error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_StartTextInput();
+  return std::make_unique<TSdlBackend>();
+}
+
+const char* SelectDefaultBackend() {
+  const char* choice = std::getenv("USER_BACKEND");
+  bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (display && !(choice && std::string(choice) == "headless")) {
+    if (auto b = CreateSdlBackend()) {
+      SetUserBackend(std::move(b));
+      return "SDL2";
+    }
+  }
+  SetUserBackend(nullptr);
+  return "headless";
+}

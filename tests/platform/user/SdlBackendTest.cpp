@@ -1,0 +1,151 @@
+// The SDL2 backend on a private X server: a window shows its surface on the screen, and a
+// click made through the X server arrives as a message with the right coordinates.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "UserTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+extern char** environ;
+
+namespace {
+// An Xvfb on the first free display number, stopped with the object.
+class TXvfb {
+public:
+  TXvfb() {
+    for (int n = 87; n < 140 && FPid <= 0; ++n) {
+      struct stat st;
+      if (stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0) continue;
+      std::string disp = ":" + std::to_string(n);
+      const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
+      pid_t pid;
+      if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
+      // Ready once its socket exists; it may also die at once (display taken meanwhile).
+      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+      for (int i = 0; i < 200; ++i) {
+        if (stat(sock.c_str(), &st) == 0) {
+          FPid = pid;
+          FDisplay = disp;
+          break;
+        }
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (FPid <= 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  }
+  ~TXvfb() {
+    if (FPid > 0) {
+      kill(FPid, SIGTERM);
+      waitpid(FPid, nullptr, 0);
+    }
+  }
+  bool Running() const { return FPid > 0; }
+  const std::string& Display() const { return FDisplay; }
+
+private:
+  pid_t FPid = -1;
+  std::string FDisplay;
+};
+
+std::string RunCommand(const std::string& Cmd) {
+  std::string out;
+  FILE* p = popen(Cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[256];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+} // namespace
+
+TEST_F(UserTest, SdlBackendShowsWindowsAndDeliversClicksUnderXvfb) {
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the SDL2 backend is not exercised";
+  std::string oldDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  setenv("DISPLAY", x.Display().c_str(), 1);
+  AnsiString error;
+#ifdef __SANITIZE_ADDRESS__
+  // SDL opens D-Bus and loads the X libraries at run time; they keep allocations that are
+  // never freed (and that the sanitizer cannot even attribute). Leaks of this layer are
+  // checked by the headless suites; this test checks the desktop integration.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  EXPECT_STREQ(UserBackend().Name(), "SDL2");
+
+  HWND top = Make("Top", nullptr, Bounds(100, 100, 200, 150), 0);
+  HWND red = Make("Red", top, Bounds(20, 20, 80, 50));
+  std::map<HWND, COLORREF> colors{{top, RGB(255, 255, 255)}, {red, RGB(255, 0, 0)}};
+  Trace.Handler = [&](HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
+    if (M == WM_ERASEBKGND) {
+      R = 1;
+      return true;
+    }
+    if (M != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(W, &ps);
+    TRect r;
+    GetClientRect(W, &r);
+    HBRUSH b = CreateSolidBrush(colors[W]);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    EndPaint(W, &ps);
+    return true;
+  };
+  ShowWindow(top, SW_SHOW);
+  auto pumpFor = [&](int Ms, const std::function<bool()>& Done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+    while (std::chrono::steady_clock::now() < end) {
+      Pump();
+      if (Done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  pumpFor(500, [] { return false; }); // let the X server map and expose the window
+
+  // The screen shows the child's pixels where the child is.
+  std::string pixel = RunCommand("import -display " + x.Display() +
+                          " -window root -crop 1x1+150+150 -depth 8 txt:- 2>/dev/null");
+  EXPECT_NE(pixel.find("#FF0000"), std::string::npos) << pixel;
+
+  // A click through the X server reaches the child in its client coordinates.
+  Trace.Clear();
+  RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove 150 150 click 1 2>&1");
+  ASSERT_TRUE(pumpFor(10000, [&] { return !Trace.Lines({WM_LBUTTONUP}).empty(); }))
+      << "no click arrived";
+  auto lines = Trace.Lines({WM_LBUTTONDOWN, WM_LBUTTONUP});
+  EXPECT_EQ(lines, (std::vector<std::string>{"Red:LBUTTONDOWN(30,30)", "Red:LBUTTONUP(30,30)"}));
+
+  // The capture is what the backend shows.
+  TempDir dir;
+  EXPECT_TRUE(CaptureWindowToPng(top, dir.File("top.png")));
+  std::string cap = RunCommand("convert '" + dir.File("top.png") + "' -crop 1x1+50+50 -depth 8 txt:- 2>/dev/null");
+  EXPECT_NE(cap.find("#FF0000"), std::string::npos) << cap;
+
+  Trace.Handler = nullptr;
+  detail::ResetForTests();
+  SetUserBackend(nullptr);
+  if (oldDisplay.empty()) unsetenv("DISPLAY");
+  else setenv("DISPLAY", oldDisplay.c_str(), 1);
+}
