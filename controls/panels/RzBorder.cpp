@@ -129,34 +129,35 @@ TRzLEDMetrics LEDMetricsForHeight(Integer ClientHeight) {
 void PaintLEDCharCell(TCanvas* Canvas, const TRect& CellRect, Byte Code, const TRzLEDMetrics& M,
                       TColor BackColor, TColor SegOnColor, TColor SegOffColor) {
   const Byte* cols = LEDFontColumns(Code);
-  const Integer pitch = M.Pitch();
+  const Integer pitch = M.Pitch(), dot = M.DotSize;
   HDC dc = Canvas->Handle();
-  // Straight through the device context: one pen for all dots and one brush per colour, instead
-  // of a canvas object change per dot (a display repaints 8 cells x 42 dots each second).
-  HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(BackColor));
+  // Straight through the device context with one brush per colour: a display repaints its cells
+  // every second, 42 dots each.
+  HBRUSH back = CreateSolidBrush(ColorToRGB(BackColor));
   HBRUSH on = CreateSolidBrush(ColorToRGB(SegOnColor));
   HBRUSH off = CreateSolidBrush(ColorToRGB(SegOffColor));
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, off);
-  HBRUSH current = off;
+  if (M.DotGap == 0) {
+    // Without gaps the dots' outlines tile the whole cell: one fill gives every outline, then
+    // each dot's inside.
+    const TRect all(CellRect.Left, CellRect.Top, CellRect.Left + 6 * dot + 1, CellRect.Top + 7 * dot + 1);
+    FillRect(dc, &all, back);
+  }
   for (Integer r = 0; r < 7; ++r) {
     const Integer y = CellRect.Top + r * pitch;
     for (Integer c = 0; c < 6; ++c) {
       const bool lit = c < 5 && (cols[c] & (0x80 >> r)) != 0;
-      HBRUSH want = lit ? on : off;
-      if (want != current) {
-        SelectObject(dc, want);
-        current = want;
-      }
       const Integer x = CellRect.Left + c * pitch;
-      Rectangle(dc, x, y, x + M.DotSize + 1, y + M.DotSize + 1);
+      if (M.DotGap != 0) {
+        const TRect outline(x, y, x + dot + 1, y + dot + 1);
+        FillRect(dc, &outline, back);
+      }
+      const TRect inside(x + 1, y + 1, x + dot, y + dot);
+      FillRect(dc, &inside, lit ? on : off);
     }
   }
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
   DeleteObject(off);
   DeleteObject(on);
-  DeleteObject(pen);
+  DeleteObject(back);
 }
 
 namespace {
@@ -169,7 +170,15 @@ void ComposeLEDText(TCanvas* Canvas, Integer Width, Integer Height, const AnsiSt
   if (Width <= 0 || Height <= 7) return;
   const Integer cw = M.CellWidth(), ch = M.CellHeight();
   const Integer y0 = (Height - ch) / 2;
-  for (Integer x = 0; x < Width; x += cw) Cell(TRect(x, y0, x + cw, y0 + ch), Byte(32));
+  // Grid cells that a caption cell covers exactly (text on the grid, not scrolled) are left to
+  // the caption: the picture is the same with half the dots.
+  const Integer n = Integer(Caption.size());
+  const bool onGrid = TextOffset % cw == 0;
+  const Integer firstCovered = TextOffset / cw, lastCovered = firstCovered + n - 1;
+  for (Integer x = 0, i = 0; x < Width; x += cw, ++i) {
+    if (onGrid && i >= firstCovered && i <= lastCovered) continue;
+    Cell(TRect(x, y0, x + cw, y0 + ch), Byte(32));
+  }
   for (size_t i = 0; i < Caption.size(); ++i) {
     const Integer x = TextOffset + Integer(i) * cw;
     // Cells wholly outside the picture are skipped; they would draw nothing.

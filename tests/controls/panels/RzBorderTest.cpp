@@ -289,3 +289,41 @@ TEST_F(LEDDisplayTest, FormOfDisplaysRendersHeadless) {
   EXPECT_EQ(at(1 + 4 * 30 + 5 + 2, top + 5), rgb(clLime));
   EXPECT_EQ(at(1 + 4 * 30 + 5 + 2, top), rgb(clBlack));
 }
+
+TEST(LEDFont, DotsWithGapsAndTheSkippedGridGiveTheFullPicture) {
+  // Dots of 10 with a gap of 1 (outlines of 11 at a pitch of 11), and of 20 with a gap of 2,
+  // where one pixel between the outlines keeps what lies beneath.
+  const TRzLEDMetrics m = LEDMetricsForHeight(76);
+  ASSERT_EQ(m.DotGap, 1);
+  const TRzLEDMetrics wide = LEDMetricsForHeight(152);
+  ASSERT_EQ(wide.DotGap, 2);
+  TTestImage big(132, 152, clFuchsia);
+  PaintLEDCharCell(big.Canvas(), TRect(0, 0, 132, 152), Byte('|'), wide, clBlack, clLime, clGreen);
+  EXPECT_EQ(big.Pixel(21, 5), ColorToRGB(clFuchsia));
+  EXPECT_EQ(big.Pixel(20, 5), ColorToRGB(clBlack));
+  EXPECT_EQ(big.Pixel(2 * 22 + 10, 10), ColorToRGB(clLime));
+  TTestImage cell(66, 76, clFuchsia);
+  PaintLEDCharCell(cell.Canvas(), TRect(0, 0, 66, 76), Byte('|'), m, clBlack, clLime, clGreen);
+  EXPECT_EQ(cell.Pixel(2 * 11 + 5, 5), ColorToRGB(clLime));  // column 2 of '|' is lit
+  EXPECT_EQ(cell.Pixel(1 * 11 + 5, 5), ColorToRGB(clGreen)); // column 1 is not
+  EXPECT_EQ(cell.Pixel(2 * 11, 0), ColorToRGB(clBlack));     // outline
+  EXPECT_EQ(cell.Pixel(2 * 11 + 10, 5), ColorToRGB(clBlack));
+  EXPECT_EQ(cell.Pixel(10 + 0, 5), ColorToRGB(clBlack));
+
+  // The composed picture equals a full grid of unlit cells with the caption drawn over it,
+  // on the grid and off it.
+  const TRzLEDMetrics m3 = LEDMetricsForHeight(28);
+  for (int offset : {0, 18, 7, -18, -5}) {
+    SCOPED_TRACE(offset);
+    TTestImage got(100, 28), want(100, 28);
+    PaintLEDText(got.Canvas(), 100, 28, "12:5", offset, m3, clBlack, clLime, clGreen);
+    want.Canvas()->Brush()->SetColor(clBlack);
+    want.Canvas()->FillRect(TRect(0, 0, 100, 28));
+    for (int x = 0; x < 100; x += 18) PaintLEDCharCell(want.Canvas(), TRect(x, 3, x + 18, 24), 32, m3, clBlack, clLime, clGreen);
+    for (int i = 0; i < 4; ++i) {
+      const int x = offset + 18 * i;
+      PaintLEDCharCell(want.Canvas(), TRect(x, 3, x + 18, 24), Byte("12:5"[i]), m3, clBlack, clLime, clGreen);
+    }
+    EXPECT_EQ(got.Art({{clBlack, '.'}, {clLime, '#'}, {clGreen, 'o'}}), want.Art({{clBlack, '.'}, {clLime, '#'}, {clGreen, 'o'}}));
+  }
+}
