@@ -6,6 +6,7 @@
 
 #include "controls/panels/RzCommon.h"
 #include "platform/classes/Filer.h"
+#include "platform/forms/Controls.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
 #include "platform/user/Messages.h"
@@ -114,7 +115,7 @@ void TRzFrameController::ReleaseUpdates() {
 }
 
 void TRzFrameController::ApplyToControl(TComponent* Control, Integer Code) {
-  if (!Control) return;
+  if (!dynamic_cast<TControl*>(Control)) return;
   IRzFrameControllerClient* client = dynamic_cast<IRzFrameControllerClient*>(Control);
   if (client) {
     client->ReadFrameControllerSettings();

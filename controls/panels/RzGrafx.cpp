@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
 
 namespace {
@@ -319,6 +321,44 @@ TEXTMETRIC FontMetrics(TFont* Font) {
 bool IsTrueTypeFont(TFont* Font) { return (FontMetrics(Font).tmPitchAndFamily & TMPF_TRUETYPE) != 0; }
 
 Integer FontLineHeight(TFont* Font) { return FontMetrics(Font).tmHeight + 2; }
+
+void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent) {
+  TWinControl* parent = Control ? Control->Parent() : nullptr;
+  if (!parent) return;
+  const int saved = SaveDC(DC);
+  // Restored also when the parent's painting raises.
+  struct TRestore {
+    HDC DC;
+    int Saved;
+    ~TRestore() { RestoreDC(DC, Saved); }
+  } restore{DC, saved};
+  OffsetViewportOrgEx(DC, -Control->Left(), -Control->Top(), nullptr);
+  const TRect clip = parent->ClientRect();
+  IntersectClipRect(DC, 0, 0, clip.Width(), clip.Height());
+  const bool designing = Control->ComponentState().Contains(csDesigning);
+  if (!designing) {
+    parent->Perform(WM_ERASEBKGND, HdcToWParam(DC), 0);
+    parent->Perform(WM_PAINT, HdcToWParam(DC), 0);
+  } else {
+    // A parent whose painting fails at design time must not take the designer down: the
+    // control is then drawn on whatever the DC held.
+    bool erased = false;
+    try {
+      parent->Perform(WM_ERASEBKGND, HdcToWParam(DC), 0);
+      erased = true;
+    } catch (const Exception&) {
+    }
+    if (erased) {
+      try {
+        parent->Perform(WM_PAINT, HdcToWParam(DC), 0);
+      } catch (const Exception&) {
+      }
+    }
+  }
+  if (InvalidateParent && !dynamic_cast<TCustomControl*>(parent) && !dynamic_cast<TCustomForm*>(parent) &&
+      !designing)
+    parent->Invalidate();
+}
 
 void StretchDrawTransparent(TCanvas* Canvas, TBitmap* Bitmap, const TRect& DestRect,
                             const TRect& SourceRect, TColor TransparentColor) {

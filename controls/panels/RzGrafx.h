@@ -6,6 +6,7 @@
 #include "controls/panels/RzCommon.h"
 
 class TBitmap;
+class TControl;
 class TFont;
 
 // Colors: the minimum band width control; every caller of this library passes 1 (one band per
@@ -25,6 +26,11 @@ void PaintDirectionGlyph(TCanvas* Canvas, const TRect& Rect, bool Themed, Intege
 HFONT CreateRotatedFont(TFont* Font, Integer Angle);
 bool IsTrueTypeFont(TFont* Font);
 Integer FontLineHeight(TFont* Font);
+
+// Paints Control's parent (background, then content) into DC as if DC were Control's own client
+// area, for controls that show their parent through themselves. InvalidateParent also invalidates
+// a parent that is neither a custom control nor a form (those repaint their children anyway).
+void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent);
 
 // Draws SourceRect of Bitmap stretched to DestRect's size at (0, 0) of the canvas; pixels of
 // TransparentColor leave the canvas unchanged.

@@ -7,6 +7,7 @@
 #include "PanelTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "controls/panels/RzBorder.h"
+#include "controls/panels/RzGrafx.h"
 #include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
@@ -326,4 +327,24 @@ TEST(LEDFont, DotsWithGapsAndTheSkippedGridGiveTheFullPicture) {
     }
     EXPECT_EQ(got.Art({{clBlack, '.'}, {clLime, '#'}, {clGreen, 'o'}}), want.Art({{clBlack, '.'}, {clLime, '#'}, {clGreen, 'o'}}));
   }
+}
+
+TEST_F(LEDDisplayTest, ParentBackgroundIsPaintedInTheControlsPlace) {
+  TForm* f = MakeForm(60, 60);
+  f->SetColor(clYellow);
+  auto* border = Add<TRzBorder>(f, Bounds(10, 20, 30, 30));
+  f->Show();
+  Pump();
+  TTestImage img(30, 30, clFuchsia);
+  PaintParentBackground(border, img.Canvas()->Handle(), false);
+  // The parent's background and its painted children, seen from the control's origin.
+  EXPECT_EQ(img.Pixel(15, 15), ColorToRGB(clYellow));
+  EXPECT_EQ(img.Pixel(0, 0), ColorToRGB(clBtnShadow)); // the border's own groove, drawn by the parent
+  EXPECT_EQ(img.Pixel(29, 29), ColorToRGB(clBtnHighlight));
+  // The DC's origin and clip are back as they were.
+  img.Canvas()->SetPixels(0, 0, clRed);
+  EXPECT_EQ(img.Pixel(0, 0), ColorToRGB(clRed));
+  TRzBorder orphan(nullptr);
+  PaintParentBackground(&orphan, img.Canvas()->Handle(), true);
+  EXPECT_EQ(img.Pixel(15, 15), ColorToRGB(clYellow));
 }

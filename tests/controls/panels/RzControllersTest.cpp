@@ -5,16 +5,17 @@
 
 #include "controls/panels/RzCommon.h"
 #include "platform/classes/Filer.h"
+#include "platform/forms/Controls.h"
 #include "platform/rtl/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
 
 // A control publishing some of the controller's settings (no FrameHotTrack, no FlatButtons);
 // counts every write it receives.
-class TFramedThing : public TComponent {
-  DECLARE_CLASS(TFramedThing, TComponent)
+class TFramedThing : public TGraphicControl {
+  DECLARE_CLASS(TFramedThing, TGraphicControl)
 public:
-  using TComponent::TComponent;
+  using TGraphicControl::TGraphicControl;
   int Writes = 0;
   TColor Color() const { return FColor; }
   void SetColor(TColor V) { FColor = V; ++Writes; }
@@ -34,25 +35,25 @@ private:
   bool FParentColor = true;
 };
 
-BEGIN_PUBLISHED(TFramedThing, TComponent)
+BEGIN_PUBLISHED(TFramedThing, TGraphicControl)
   PUBLISH_PROPERTY(Color)
   PUBLISH_PROPERTY(FocusColor)
   PUBLISH_PROPERTY(FrameStyle)
   PUBLISH_PROPERTY(FrameSides)
   PUBLISH_PROPERTY(ParentColor)
-END_PUBLISHED(TFramedThing, TComponent)
+END_PUBLISHED(TFramedThing, TGraphicControl)
 
-class TClientThing : public TComponent, public IRzFrameControllerClient {
-  DECLARE_CLASS(TClientThing, TComponent)
+class TClientThing : public TGraphicControl, public IRzFrameControllerClient {
+  DECLARE_CLASS(TClientThing, TGraphicControl)
 public:
-  using TComponent::TComponent;
+  using TGraphicControl::TGraphicControl;
   HRESULT QueryInterface(const TGUID& IID, void** Obj) override { return TComponent::QueryInterface(IID, Obj); }
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
   void ReadFrameControllerSettings() override { ++Reads; }
   int Reads = 0;
 };
-IMPLEMENT_CLASS(TClientThing, TComponent)
+IMPLEMENT_CLASS(TClientThing, TGraphicControl)
 
 TEST(FrameController, LinkPushesEverythingTheControlPublishes) {
   TComponent owner(nullptr);
