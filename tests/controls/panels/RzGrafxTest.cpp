@@ -185,3 +185,69 @@ TEST(PanelBitmaps, FlipCenterAndTransparentStretch) {
   StretchDrawTransparent(dst.Canvas(), img.Bitmap(), TRect(0, 0, 6, 8), TRect(0, 0, 3, 4), clWhite);
   EXPECT_EQ(dst.Art(legend), Rows({"rrgggg", "rrgggg", "ggggbb", "ggggbb", "gggggg", "gggggg", "gggggg", "gggggg"}));
 }
+
+TEST(PanelFonts, RotatedFontKeepsTheDescription) {
+  struct Case {
+    TFontStyles Style;
+    TFontPitch Pitch;
+    int Angle, Weight, Italic, PitchBits;
+  };
+  const Case cases[] = {
+      {TFontStyles{fsBold}, fpDefault, 90, FW_BOLD, 0, DEFAULT_PITCH},
+      {TFontStyles{fsItalic, fsUnderline}, fpFixed, -45, FW_NORMAL, 1, FIXED_PITCH},
+      {TFontStyles(), fpVariable, 0, FW_NORMAL, 0, VARIABLE_PITCH},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Angle);
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetHeight(-13);
+    font.SetStyle(c.Style);
+    font.SetPitch(c.Pitch);
+    font.SetCharset(TURKISH_CHARSET);
+    HFONT h = CreateRotatedFont(&font, c.Angle);
+    ASSERT_TRUE(h);
+    LOGFONT lf;
+    ASSERT_NE(GetObject(h, sizeof lf, &lf), 0);
+    EXPECT_EQ(lf.lfHeight, -13);
+    EXPECT_EQ(lf.lfEscapement, c.Angle * 10);
+    EXPECT_EQ(lf.lfOrientation, 0);
+    EXPECT_EQ(lf.lfWeight, c.Weight);
+    EXPECT_EQ(lf.lfItalic, c.Italic);
+    EXPECT_EQ(lf.lfUnderline, c.Style.Contains(fsUnderline) ? 1 : 0);
+    EXPECT_EQ(lf.lfCharSet, TURKISH_CHARSET);
+    EXPECT_EQ(lf.lfPitchAndFamily & 3, c.PitchBits);
+    EXPECT_STREQ(lf.lfFaceName, "Tahoma");
+    DeleteObject(h);
+  }
+  TFont small, large;
+  small.SetHeight(-10);
+  large.SetHeight(-30);
+  EXPECT_GT(FontLineHeight(&large), FontLineHeight(&small));
+  EXPECT_GE(FontLineHeight(&small), 10 + 2);
+}
+
+TEST(PanelFrames, EditFrameChoosesSystemOrTintedColours) {
+  const TColor face = TColor(RGB(0x30, 0x60, 0x90));
+  struct Case {
+    const char* Name;
+    TColor Color;
+    TFrameStyle Style;
+    bool KeepOuterRing;
+    COLORREF Corner, Inner;
+  };
+  const Case cases[] = {
+      {"window colour: system frame", clWindow, fsStatus, false, ColorToRGB(clBtnShadow), ColorToRGB(clWindow)},
+      {"other colour: tinted frame", face, fsStatus, false, ColorToRGB(ShadeColor(face, 50)), ColorToRGB(face)},
+      {"flat in the frame colour", face, fsFlat, false, ColorToRGB(clRed), ColorToRGB(face)},
+      {"outer ring kept", face, fsFlat, true, ColorToRGB(clRed), ColorToRGB(clFuchsia)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestImage img(8, 6, clFuchsia);
+    PaintEditFrame(img.Canvas(), 8, 6, c.Style, c.Color, clRed, sdAllSides(), c.KeepOuterRing);
+    EXPECT_EQ(img.Pixel(0, 0), c.Corner);
+    EXPECT_EQ(img.Pixel(1, 1), c.Inner); // the second ring of the erased frame
+    EXPECT_EQ(img.Pixel(4, 3), ColorToRGB(clFuchsia));
+  }
+}
