@@ -2,9 +2,13 @@
 // Standard controls drawn through the drawing layer: label, edit (caret, selection, clipboard,
 // undo), push button, check box, radio button, group box.
 
+#include <vector>
+
 #include "platform/forms/Controls.h"
 
 class TControlCanvas;
+class TStrings;
+class TStringList;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 DECLARE_ENUM_TYPEINFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
@@ -270,4 +274,107 @@ public:
 
 protected:
   void Paint() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// List boxes. Indexes count items from 0; -1 is "no item".
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
+DECLARE_ENUM_TYPEINFO(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual,
+                      lbVirtualOwnerDraw)
+enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault };
+using TOwnerDrawState = Set<TOwnerDrawStateItem>;
+using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TLBGetDataEvent = TEvent<void(TWinControl* Control, int Index, AnsiString& Data)>;
+
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_INSERTSTRING = 0x0181;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETSEL = 0x0185;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETSEL = 0x0187;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_GETSELCOUNT = 0x0190;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LB_GETITEMRECT = 0x0198;
+constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+constexpr UINT LB_SETCOUNT = 0x01A7;
+constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+constexpr LRESULT LB_ERR = -1;
+constexpr Word LBN_SELCHANGE = 1;
+
+class TCustomListBox : public TWinControl {
+  DECLARE_CLASS(TCustomListBox, TWinControl)
+public:
+  explicit TCustomListBox(TComponent* AOwner);
+  ~TCustomListBox() override;
+
+  TStrings* Items() const;
+  void SetItems(TStrings* Value);
+  // Items of a virtual list: its count (the texts come from OnData).
+  int Count() const;
+  void SetCount(int Value);
+  TListBoxStyle Style() const { return FStyle; }
+  void SetStyle(TListBoxStyle Value);
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value);
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int Value);
+  int TopIndex() const { return FTopIndex; }
+  void SetTopIndex(int Value);
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool Selected(int Index) const;
+  void SetSelected(int Index, bool Value);
+  int SelCount() const;
+  // The item under Pos (client coordinates); with Existing false, past the last item answers
+  // Count, else -1.
+  int ItemAtPos(TPoint Pos, bool Existing) const;
+  TRect ItemRect(int Index) const;
+  AnsiString ItemText(int Index);
+  void Clear();
+  TCanvas* Canvas() const;
+
+  TDrawItemEvent OnDrawItem() const { return FOnDrawItem; }
+  void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
+  TLBGetDataEvent OnData() const { return FOnData; }
+  void SetOnData(TLBGetDataEvent Value) { FOnData = Value; }
+
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void PaintWindow(HDC DC) override;
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // The user moved the selection: LBN_SELCHANGE through the parent, then OnClick.
+  void UserSelect(int Index);
+  int VisibleCount() const;
+  void UpdateScrollBar();
+  void ItemsChanged(TObject* Sender);
+
+private:
+  TStringList* FItems;
+  TControlCanvas* FCanvas;
+  TListBoxStyle FStyle = lbStandard;
+  int FCount = 0; // virtual styles
+  int FItemHeight = 16;
+  int FItemIndex = -1;
+  int FTopIndex = 0;
+  bool FMultiSelect = false;
+  std::vector<bool> FSelected; // MultiSelect
+  TDrawItemEvent FOnDrawItem;
+  TLBGetDataEvent FOnData;
+};
+
+class TListBox : public TCustomListBox {
+  DECLARE_CLASS(TListBox, TCustomListBox)
+public:
+  explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
 };
