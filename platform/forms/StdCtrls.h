@@ -2,6 +2,7 @@
 // Standard controls drawn through the drawing layer: label, edit (caret, selection, clipboard,
 // undo), push button, check box, radio button, group box.
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/forms/Controls.h"
@@ -377,4 +378,91 @@ class TListBox : public TCustomListBox {
   DECLARE_CLASS(TListBox, TCustomListBox)
 public:
   explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+// Combo boxes: a text part and a list that drops down below it (csSimple: no list window).
+// ItemIndex counts items from 0; -1 is "no item".
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+DECLARE_ENUM_TYPEINFO(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
+                      csOwnerDrawVariable)
+
+struct COMBOBOXINFO {
+  DWORD cbSize = sizeof(COMBOBOXINFO);
+  TRect rcItem;   // the text part, client coordinates
+  TRect rcButton; // the drop-down button, client coordinates
+  DWORD stateButton = 0;
+  HWND hwndCombo = nullptr;
+  HWND hwndItem = nullptr;
+  HWND hwndList = nullptr; // the drop-down list while it exists
+};
+class TCustomComboBox;
+bool GetComboBoxInfo(HWND Combo, COMBOBOXINFO* Info);
+
+class TCustomComboBox : public TWinControl {
+  DECLARE_CLASS(TCustomComboBox, TWinControl)
+public:
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
+
+  TStrings* Items() const;
+  void SetItems(TStrings* Value);
+  int ItemIndex() const { return FItemIndex; }
+  // Selects the item (its text becomes the text); no OnChange, as in the class library.
+  void SetItemIndex(int Value);
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle Value);
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int Value) { FDropDownCount = std::max(1, Value); }
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value) { FItemHeight = std::max(1, Value); }
+  bool DroppedDown() const;
+  void SetDroppedDown(bool Value);
+  TRect ButtonRect() const;
+  HWND ListHandle() const;
+
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  TNotifyEvent OnSelect() const { return FOnSelect; }
+  void SetOnSelect(TNotifyEvent Value) { FOnSelect = Value; }
+  TNotifyEvent OnDropDown() const { return FOnDropDown; }
+  void SetOnDropDown(TNotifyEvent Value) { FOnDropDown = Value; }
+  TNotifyEvent OnCloseUp() const { return FOnCloseUp; }
+  void SetOnCloseUp(TNotifyEvent Value) { FOnCloseUp = Value; }
+  TDrawItemEvent OnDrawItem() const { return FOnDrawItem; }
+  void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
+
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void SetTextBuf(const AnsiString& Value) override;
+  void PaintWindow(HDC DC) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  virtual void Change();
+  virtual void Select();
+  // The user chose an item: text, OnChange, OnSelect.
+  void UserSelect(int Index);
+
+private:
+  friend class TComboListBox;
+  void ListClicked(TObject* Sender);
+  void ItemsChanged(TObject* Sender);
+  TStringList* FItems;
+  TControlCanvas* FCanvas;
+  class TComboListBox* FList = nullptr; // the dropped-down list; null while closed
+  TComboBoxStyle FStyle = csDropDown;
+  int FItemIndex = -1;
+  int FDropDownCount = 8;
+  int FItemHeight = 16;
+  TNotifyEvent FOnChange, FOnSelect, FOnDropDown, FOnCloseUp;
+  TDrawItemEvent FOnDrawItem;
+};
+
+class TComboBox : public TCustomComboBox {
+  DECLARE_CLASS(TComboBox, TCustomComboBox)
+public:
+  explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
 };
