@@ -1039,7 +1039,7 @@ void RegisterFormsClasses() {
                    TButton::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
                    TGroupBox::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(),
                    TShape::StaticClass(), TPaintBox::StaticClass(), TImage::StaticClass(),
-                   TTimer::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
+                   TTimer::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(), TMemo::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

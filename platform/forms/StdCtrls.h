@@ -143,14 +143,23 @@ protected:
   virtual void Change();
   // The characters as shown (password characters instead of the text).
   AnsiString DisplayText() const;
-  int CharFromPos(int X);
+  // The text position nearest to a client point (a single line ignores Y).
+  virtual int CharFromPos(int X, int Y);
   int PosFromChar(int Index);
+  int TextWidthOf(const AnsiString& S);
   void MoveCaret(int Pos, bool Extend);
   // Replaces [From, To) by S as one editing step; Typing merges with the step before.
   void ReplaceRange(int From, int To, AnsiString S, bool Typing);
-  void UpdateCaret();
+  virtual void UpdateCaret();
+  // A multi-line edit keeps line breaks that are pasted.
+  virtual bool MultiLine() const { return false; }
   void TextChanged();
   AnsiString ApplyCase(const AnsiString& S) const;
+  int FCaret = 0;  // active end of the selection
+  int FAnchor = 0; // fixed end of the selection
+  int FScroll = 0; // pixels scrolled to keep the caret in view
+  int FLeftMargin = 1, FRightMargin = 1;
+  TControlCanvas* FCanvas = nullptr;
 
 private:
   int FMaxLength = 0;
@@ -161,15 +170,10 @@ private:
   bool FAutoSelect = true;
   bool FHideSelection = true;
   TEditBorderStyle FBorderStyle = bsSingleBorder;
-  int FCaret = 0;  // active end of the selection
-  int FAnchor = 0; // fixed end of the selection
-  int FScroll = 0; // pixels scrolled to keep the caret in view
-  int FLeftMargin = 1, FRightMargin = 1;
   bool FHasUndo = false;
   bool FLastWasTyping = false;
   AnsiString FUndoText;
   int FUndoCaret = 0;
-  TControlCanvas* FCanvas = nullptr;
   TNotifyEvent FOnChange;
 };
 
@@ -465,4 +469,48 @@ class TComboBox : public TCustomComboBox {
   DECLARE_CLASS(TComboBox, TCustomComboBox)
 public:
   explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+// The multi-line edit: the text holds CR LF line breaks; Lines is a view of it.
+class TCustomMemo : public TCustomEdit {
+  DECLARE_CLASS(TCustomMemo, TCustomEdit)
+public:
+  explicit TCustomMemo(TComponent* AOwner);
+  ~TCustomMemo() override;
+  TStrings* Lines() const { return FLines; }
+  void SetLines(TStrings* Value);
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  // Lines count from 0; a text position's line, and where a line starts and ends.
+  int LineCount() const;
+  int LineFromChar(int Index) const;
+  int LineStart(int Line) const;
+  int LineEnd(int Line) const;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void PaintWindow(HDC DC) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  int CharFromPos(int X, int Y) override;
+  void UpdateCaret() override;
+  bool MultiLine() const override { return true; }
+  int LineHeight();
+  TPoint CaretPoint(int Index);
+
+private:
+  std::vector<int> Starts() const;
+  TStrings* FLines;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+  int FTopLine = 0;
+};
+
+class TMemo : public TCustomMemo {
+  DECLARE_CLASS(TMemo, TCustomMemo)
+public:
+  explicit TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
 };
