@@ -829,8 +829,8 @@ void TApplication::CancelHint() {
     KillTimer(FHandle, HintShowTimer);
     KillTimer(FHandle, HintHideTimer);
   }
-  if (FHintActive && FHintWindow && FHintWindow->HandleAllocated())
-    ::ShowWindow(FHintWindow->Handle(), SW_HIDE);
+  // A hidden hint gives its window back; the next hint makes a new one.
+  if (FHintWindow && FHintWindow->HandleAllocated()) FHintWindow->ReleaseHandle();
   FHintActive = false;
 }
 
@@ -1039,7 +1039,8 @@ void RegisterFormsClasses() {
                    TButton::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
                    TGroupBox::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(),
                    TShape::StaticClass(), TPaintBox::StaticClass(), TImage::StaticClass(),
-                   TTimer::StaticClass(), TMenuItem::StaticClass(), TMainMenu::StaticClass(),
+                   TTimer::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(), TMemo::StaticClass(),
+                   TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }
 

@@ -317,7 +317,7 @@ void TCustomEdit::PasteFromClipboard() {
   AnsiString s = GetClipboardText();
   // One line: the text up to the first line break.
   size_t br = s.find_first_of("\r\n");
-  if (br != AnsiString::npos) s.resize(br);
+  if (br != AnsiString::npos && !MultiLine()) s.resize(br);
   ReplaceRange(SelStart(), SelStart() + SelLength(), s, false);
 }
 
@@ -368,18 +368,22 @@ AnsiString TCustomEdit::DisplayText() const {
   return FText;
 }
 
-int TCustomEdit::PosFromChar(int Index) {
-  AnsiString d = DisplayText().substr(0, size_t(std::clamp(Index, 0, int(FText.size()))));
+int TCustomEdit::TextWidthOf(const AnsiString& S) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, FFont->Handle());
   TSize s;
-  GetTextExtentPoint32(dc, d.c_str(), int(d.size()), &s);
+  GetTextExtentPoint32(dc, S.c_str(), int(S.size()), &s);
   SelectObject(dc, old);
   DeleteDC(dc);
-  return FLeftMargin + s.cx - FScroll;
+  return s.cx;
 }
 
-int TCustomEdit::CharFromPos(int X) {
+int TCustomEdit::PosFromChar(int Index) {
+  AnsiString d = DisplayText().substr(0, size_t(std::clamp(Index, 0, int(FText.size()))));
+  return FLeftMargin + TextWidthOf(d) - FScroll;
+}
+
+int TCustomEdit::CharFromPos(int X, int) {
   int n = int(FText.size());
   int best = 0, bestDist = 1 << 30;
   for (int i = 0; i <= n; ++i) {
@@ -504,13 +508,13 @@ void TCustomEdit::KeyPress(char& Key) {
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
     if (CanFocus() && !Focused()) SetFocus();
-    MoveCaret(CharFromPos(X), Shift.Contains(ssShift));
+    MoveCaret(CharFromPos(X, Y), Shift.Contains(ssShift));
   }
   TWinControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
-  if (Shift.Contains(ssLeft) && MouseCapture()) MoveCaret(CharFromPos(X), true);
+  if (Shift.Contains(ssLeft) && MouseCapture()) MoveCaret(CharFromPos(X, Y), true);
   TWinControl::MouseMove(Shift, X, Y);
 }
 
@@ -605,7 +609,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     Message.Result = MakeLParam(PosFromChar(int(Message.WParam)), 1);
     return;
   case EM_CHARFROMPOS:
-    Message.Result = CharFromPos(GET_X_LPARAM(Message.LParam));
+    Message.Result = CharFromPos(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     return;
   case WM_COPY:
     CopyToClipboard();

@@ -2,9 +2,14 @@
 // Standard controls drawn through the drawing layer: label, edit (caret, selection, clipboard,
 // undo), push button, check box, radio button, group box.
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/forms/Controls.h"
 
 class TControlCanvas;
+class TStrings;
+class TStringList;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 DECLARE_ENUM_TYPEINFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
@@ -138,14 +143,23 @@ protected:
   virtual void Change();
   // The characters as shown (password characters instead of the text).
   AnsiString DisplayText() const;
-  int CharFromPos(int X);
+  // The text position nearest to a client point (a single line ignores Y).
+  virtual int CharFromPos(int X, int Y);
   int PosFromChar(int Index);
+  int TextWidthOf(const AnsiString& S);
   void MoveCaret(int Pos, bool Extend);
   // Replaces [From, To) by S as one editing step; Typing merges with the step before.
   void ReplaceRange(int From, int To, AnsiString S, bool Typing);
-  void UpdateCaret();
+  virtual void UpdateCaret();
+  // A multi-line edit keeps line breaks that are pasted.
+  virtual bool MultiLine() const { return false; }
   void TextChanged();
   AnsiString ApplyCase(const AnsiString& S) const;
+  int FCaret = 0;  // active end of the selection
+  int FAnchor = 0; // fixed end of the selection
+  int FScroll = 0; // pixels scrolled to keep the caret in view
+  int FLeftMargin = 1, FRightMargin = 1;
+  TControlCanvas* FCanvas = nullptr;
 
 private:
   int FMaxLength = 0;
@@ -156,15 +170,10 @@ private:
   bool FAutoSelect = true;
   bool FHideSelection = true;
   TEditBorderStyle FBorderStyle = bsSingleBorder;
-  int FCaret = 0;  // active end of the selection
-  int FAnchor = 0; // fixed end of the selection
-  int FScroll = 0; // pixels scrolled to keep the caret in view
-  int FLeftMargin = 1, FRightMargin = 1;
   bool FHasUndo = false;
   bool FLastWasTyping = false;
   AnsiString FUndoText;
   int FUndoCaret = 0;
-  TControlCanvas* FCanvas = nullptr;
   TNotifyEvent FOnChange;
 };
 
@@ -270,4 +279,238 @@ public:
 
 protected:
   void Paint() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// List boxes. Indexes count items from 0; -1 is "no item".
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
+DECLARE_ENUM_TYPEINFO(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual,
+                      lbVirtualOwnerDraw)
+enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault };
+using TOwnerDrawState = Set<TOwnerDrawStateItem>;
+using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TLBGetDataEvent = TEvent<void(TWinControl* Control, int Index, AnsiString& Data)>;
+
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_INSERTSTRING = 0x0181;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETSEL = 0x0185;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETSEL = 0x0187;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_GETSELCOUNT = 0x0190;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LB_GETITEMRECT = 0x0198;
+constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+constexpr UINT LB_SETCOUNT = 0x01A7;
+constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+constexpr LRESULT LB_ERR = -1;
+constexpr Word LBN_SELCHANGE = 1;
+
+class TCustomListBox : public TWinControl {
+  DECLARE_CLASS(TCustomListBox, TWinControl)
+public:
+  explicit TCustomListBox(TComponent* AOwner);
+  ~TCustomListBox() override;
+
+  TStrings* Items() const;
+  void SetItems(TStrings* Value);
+  // Items of a virtual list: its count (the texts come from OnData).
+  int Count() const;
+  void SetCount(int Value);
+  TListBoxStyle Style() const { return FStyle; }
+  void SetStyle(TListBoxStyle Value);
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value);
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int Value);
+  int TopIndex() const { return FTopIndex; }
+  void SetTopIndex(int Value);
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool Selected(int Index) const;
+  void SetSelected(int Index, bool Value);
+  int SelCount() const;
+  // The item under Pos (client coordinates); with Existing false, past the last item answers
+  // Count, else -1.
+  int ItemAtPos(TPoint Pos, bool Existing) const;
+  TRect ItemRect(int Index) const;
+  AnsiString ItemText(int Index);
+  void Clear();
+  TCanvas* Canvas() const;
+
+  TDrawItemEvent OnDrawItem() const { return FOnDrawItem; }
+  void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
+  TLBGetDataEvent OnData() const { return FOnData; }
+  void SetOnData(TLBGetDataEvent Value) { FOnData = Value; }
+
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void PaintWindow(HDC DC) override;
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // The user moved the selection: LBN_SELCHANGE through the parent, then OnClick.
+  void UserSelect(int Index);
+  int VisibleCount() const;
+  void UpdateScrollBar();
+  void ItemsChanged(TObject* Sender);
+
+private:
+  TStringList* FItems;
+  TControlCanvas* FCanvas;
+  TListBoxStyle FStyle = lbStandard;
+  int FCount = 0; // virtual styles
+  int FItemHeight = 16;
+  int FItemIndex = -1;
+  int FTopIndex = 0;
+  bool FMultiSelect = false;
+  std::vector<bool> FSelected; // MultiSelect
+  TDrawItemEvent FOnDrawItem;
+  TLBGetDataEvent FOnData;
+};
+
+class TListBox : public TCustomListBox {
+  DECLARE_CLASS(TListBox, TCustomListBox)
+public:
+  explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+// Combo boxes: a text part and a list that drops down below it (csSimple: no list window).
+// ItemIndex counts items from 0; -1 is "no item".
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+DECLARE_ENUM_TYPEINFO(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
+                      csOwnerDrawVariable)
+
+struct COMBOBOXINFO {
+  DWORD cbSize = sizeof(COMBOBOXINFO);
+  TRect rcItem;   // the text part, client coordinates
+  TRect rcButton; // the drop-down button, client coordinates
+  DWORD stateButton = 0;
+  HWND hwndCombo = nullptr;
+  HWND hwndItem = nullptr;
+  HWND hwndList = nullptr; // the drop-down list while it exists
+};
+class TCustomComboBox;
+bool GetComboBoxInfo(HWND Combo, COMBOBOXINFO* Info);
+
+class TCustomComboBox : public TWinControl {
+  DECLARE_CLASS(TCustomComboBox, TWinControl)
+public:
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
+
+  TStrings* Items() const;
+  void SetItems(TStrings* Value);
+  int ItemIndex() const { return FItemIndex; }
+  // Selects the item (its text becomes the text); no OnChange, as in the class library.
+  void SetItemIndex(int Value);
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle Value);
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int Value) { FDropDownCount = std::max(1, Value); }
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value) { FItemHeight = std::max(1, Value); }
+  bool DroppedDown() const;
+  void SetDroppedDown(bool Value);
+  TRect ButtonRect() const;
+  HWND ListHandle() const;
+
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  TNotifyEvent OnSelect() const { return FOnSelect; }
+  void SetOnSelect(TNotifyEvent Value) { FOnSelect = Value; }
+  TNotifyEvent OnDropDown() const { return FOnDropDown; }
+  void SetOnDropDown(TNotifyEvent Value) { FOnDropDown = Value; }
+  TNotifyEvent OnCloseUp() const { return FOnCloseUp; }
+  void SetOnCloseUp(TNotifyEvent Value) { FOnCloseUp = Value; }
+  TDrawItemEvent OnDrawItem() const { return FOnDrawItem; }
+  void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
+
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void SetTextBuf(const AnsiString& Value) override;
+  void PaintWindow(HDC DC) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  virtual void Change();
+  virtual void Select();
+  // The user chose an item: text, OnChange, OnSelect.
+  void UserSelect(int Index);
+
+private:
+  friend class TComboListBox;
+  void ListClicked(TObject* Sender);
+  void ItemsChanged(TObject* Sender);
+  TStringList* FItems;
+  TControlCanvas* FCanvas;
+  class TComboListBox* FList = nullptr; // the dropped-down list; null while closed
+  TComboBoxStyle FStyle = csDropDown;
+  int FItemIndex = -1;
+  int FDropDownCount = 8;
+  int FItemHeight = 16;
+  TNotifyEvent FOnChange, FOnSelect, FOnDropDown, FOnCloseUp;
+  TDrawItemEvent FOnDrawItem;
+};
+
+class TComboBox : public TCustomComboBox {
+  DECLARE_CLASS(TComboBox, TCustomComboBox)
+public:
+  explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+// The multi-line edit: the text holds CR LF line breaks; Lines is a view of it.
+class TCustomMemo : public TCustomEdit {
+  DECLARE_CLASS(TCustomMemo, TCustomEdit)
+public:
+  explicit TCustomMemo(TComponent* AOwner);
+  ~TCustomMemo() override;
+  TStrings* Lines() const { return FLines; }
+  void SetLines(TStrings* Value);
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  // Lines count from 0; a text position's line, and where a line starts and ends.
+  int LineCount() const;
+  int LineFromChar(int Index) const;
+  int LineStart(int Line) const;
+  int LineEnd(int Line) const;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void PaintWindow(HDC DC) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  int CharFromPos(int X, int Y) override;
+  void UpdateCaret() override;
+  bool MultiLine() const override { return true; }
+  int LineHeight();
+  TPoint CaretPoint(int Index);
+
+private:
+  std::vector<int> Starts() const;
+  TStrings* FLines;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+  int FTopLine = 0;
+};
+
+class TMemo : public TCustomMemo {
+  DECLARE_CLASS(TMemo, TCustomMemo)
+public:
+  explicit TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
 };

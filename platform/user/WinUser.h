@@ -184,7 +184,6 @@ int ReleaseDC(HWND Wnd, HDC DC);
 int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip,
                    HRGN UpdateRgn, TRect* Update, UINT Flags);
 bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip);
-bool LockWindowUpdate(HWND Wnd);
 
 // ---------------------------------------------------------------------------------------------
 // Focus, activation, capture

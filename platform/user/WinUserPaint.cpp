@@ -34,8 +34,10 @@ TRectSet VisibleRegion(TWnd* W, bool ClientOnly, bool ClipChildren) {
     for (TWnd* sib : p->Children) {
       if (sib == x) break; // siblings before x are above it
       if (!(sib->Style & WS_VISIBLE) || sib->Utility) continue;
-      TRect overlap;
-      if (!IntersectRect(overlap, sib->Rect, bounds)) continue;
+      const TRect& q = sib->Rect;
+      if (q.Left >= bounds.Right || q.Right <= bounds.Left || q.Top >= bounds.Bottom ||
+          q.Bottom <= bounds.Top || q.IsEmpty())
+        continue;
       TRect sr = sib->Rect;
       OffsetRect(sr, pc.Left, pc.Top);
       vis.Subtract(sr);
@@ -322,7 +324,6 @@ bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Cl
                         SW_INVALIDATE | SW_ERASE | (Scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
 }
 
-bool LockWindowUpdate(HWND) { return true; }
 
 int SetWindowRgn(HWND Wnd, HRGN Rgn, bool Redraw) {
   EnsureGuiThread("SetWindowRgn");
