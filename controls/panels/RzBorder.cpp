@@ -1,6 +1,7 @@
 #include "controls/panels/RzBorder.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "platform/classes/Filer.h"
@@ -120,8 +121,10 @@ const Byte* LEDFontColumns(Byte Code) {
 
 TRzLEDMetrics LEDMetricsForHeight(Integer ClientHeight) {
   TRzLEDMetrics m;
-  // Trunc(h / 7.6) in integers, exact for every height a display can have.
-  m.DotSize = std::max<Integer>(ClientHeight > 0 ? (10 * ClientHeight) / 76 : 0, 1);
+  // Trunc(h / 7.6) in integers, exact for every height a display can have. Dots stay below a
+  // size whose cells (and a caption's span of them) still fit the integer range.
+  const Int64 dot = ClientHeight > 0 ? (Int64(10) * ClientHeight) / 76 : 0;
+  m.DotSize = Integer(std::clamp<Int64>(dot, 1, MaxLEDDotSize));
   m.DotGap = m.DotSize / 10;
   return m;
 }
@@ -301,14 +304,17 @@ void TRzLEDDisplay::UpdateMetrics() {
 }
 
 void TRzLEDDisplay::UpdateScrollSpan() {
-  FScrollSpan = FMetrics.CellWidth() * Integer(FCaption.size()) + Width();
+  // In 64 bits: a long caption of large cells must not wrap the span round to a negative value.
+  const Int64 span = Int64(FMetrics.CellWidth()) * Int64(FCaption.size()) + Width();
+  FScrollSpan = Integer(std::min<Int64>(span, Int64(std::numeric_limits<Integer>::max()) / 2));
 }
 
 Integer TRzLEDDisplay::TextOffset() const {
   if (FScrollType == stNone || !FScrolling) return 0;
   const Integer pitch = FMetrics.Pitch();
   if (FScrollType == stRightToLeft) return pitch * (ClientRect().Width() / pitch) - FScrollPos;
-  return -(FMetrics.CellWidth() * Integer(FCaption.size())) + FScrollPos;
+  const Int64 text = Int64(FMetrics.CellWidth()) * Int64(FCaption.size());
+  return Integer(std::max<Int64>(-text + FScrollPos, std::numeric_limits<Integer>::min() / 2));
 }
 
 void TRzLEDDisplay::SetCaption(const AnsiString& Value) {

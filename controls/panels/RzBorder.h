@@ -17,6 +17,9 @@ class TTimer;
 // outside 32..126 give the block glyph of code 127.
 const Byte* LEDFontColumns(Byte Code);
 
+// The largest dot (pixels) the metrics give, whatever the height.
+constexpr Integer MaxLEDDotSize = 100000;
+
 struct TRzLEDMetrics {
   Integer DotSize = 2; // pixels
   Integer DotGap = 0;  // pixels between dots

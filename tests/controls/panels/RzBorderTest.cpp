@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "PanelTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "controls/panels/RzBorder.h"
@@ -33,6 +35,8 @@ TEST(LEDFont, MetricsForClientHeights) {
     EXPECT_EQ(m.DotSize, std::max(int(c.Height / 7.6), 1));
   }
   EXPECT_EQ(LEDMetricsForHeight(0).DotSize, 1);
+  EXPECT_EQ(LEDMetricsForHeight(-5).DotSize, 1);
+  EXPECT_EQ(LEDMetricsForHeight(std::numeric_limits<Integer>::max()).DotSize, MaxLEDDotSize);
   // Codes outside 32..126, Turkish letters among them, share the block glyph.
   for (int code : {0, 0x0D, 31, 127, 0xDD, 0xDE, 0xE7, 0xFF}) EXPECT_EQ(LEDFontColumns(Byte(code)), LEDFontColumns(127)) << code;
   EXPECT_NE(LEDFontColumns('8'), LEDFontColumns(127));
@@ -161,6 +165,15 @@ TEST_F(LEDDisplayTest, DefaultsAndFrameChangesRecomputeTheDots) {
   EXPECT_EQ(led.Metrics().DotSize, 5);
   led.SetBorderSides(TSides());
   led.SetBorderOuter(fsStatus);
+  // A huge stored size and a long caption keep the span in range.
+  led.SetBounds(0, 0, 1000000, 2000000000);
+  led.SetCaption(AnsiString(5000, '8'));
+  EXPECT_GT(led.ScrollSpan(), 1000000);
+  led.SetScrollType(stLeftToRight);
+  led.SetScrolling(true);
+  EXPECT_LT(led.TextOffset(), 0);
+  led.SetScrolling(false);
+  led.SetCaption("");
   led.SetBounds(0, 0, 100, 76);
   EXPECT_EQ(led.Metrics().Pitch(), 11);
   EXPECT_EQ(led.Metrics().CellWidth(), 66);
