@@ -259,6 +259,25 @@ TEST_F(LEDDisplayTest, StoredDescriptionAcceptsOldPropertiesAndFitsTheStoredSize
   EXPECT_EQ(led.Caption(), "8.88");
   EXPECT_EQ(led.Metrics().DotSize, 5);
   EXPECT_EQ(led.SegOffColor(), clBlack);
+  // On a form: the class is found by name and the display is sized as stored.
+  TForm* f = MakeForm(200, 100);
+  TReader rf(ObjectTextToBinary("object F: TForm\r\n"
+                                "  object L1: TRzLEDDisplay\r\n"
+                                "    Left = 8\r\n"
+                                "    Top = 8\r\n"
+                                "    Width = 120\r\n"
+                                "    Height = 41\r\n"
+                                "    Caption = '00000000'\r\n"
+                                "    SegOffColor = 0\r\n"
+                                "  end\r\n"
+                                "end\r\n"));
+  rf.ReadRootComponent(f);
+  auto* l1 = dynamic_cast<TRzLEDDisplay*>(f->FindComponent("L1"));
+  ASSERT_NE(l1, nullptr);
+  EXPECT_EQ(l1->Parent(), f);
+  EXPECT_EQ(l1->Metrics().DotSize, 5); // client height 39
+  EXPECT_EQ(l1->ScrollSpan(), 8 * 30 + 120);
+
   TRzLEDDisplay bad(nullptr);
   TReader r2(ObjectTextToBinary("object L: TRzLEDDisplay\r\n  SegSpacing = 'x'\r\nend\r\n"));
   EXPECT_THROW(r2.ReadRootComponent(&bad), EReadError);
