@@ -1,0 +1,128 @@
+#pragma once
+// Common controls: page control with tab sheets, progress bar; and the spin edit.
+
+#include <vector>
+
+#include "platform/forms/StdCtrls.h"
+
+class TPageControl;
+
+class TTabSheet : public TWinControl {
+  DECLARE_CLASS(TTabSheet, TWinControl)
+public:
+  explicit TTabSheet(TComponent* AOwner);
+  ~TTabSheet() override;
+  TPageControl* PageControl() const { return FPageControl; }
+  void SetPageControl(TPageControl* Value);
+  // Position among the pages (-1: in no page control).
+  int PageIndex() const;
+  void SetPageIndex(int Value);
+  bool TabVisible() const { return FTabVisible; }
+  void SetTabVisible(bool Value);
+  // Position among the visible tabs (-1: its tab is hidden).
+  int TabIndex() const;
+  void SetParentComponent(TComponent* Value) override;
+  void Dispatch(TMessage& Message) override;
+
+private:
+  friend class TPageControl;
+  TPageControl* FPageControl = nullptr;
+  bool FTabVisible = true;
+};
+
+using TTabChangingEvent = TEvent<void(TObject* Sender, bool& AllowChange)>;
+
+class TPageControl : public TCustomControl {
+  DECLARE_CLASS(TPageControl, TCustomControl)
+public:
+  explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
+  int PageCount() const { return int(FPages.size()); }
+  TTabSheet* Pages(int Index) const { return FPages.at(size_t(Index)); }
+  TTabSheet* ActivePage() const { return FActivePage; }
+  void SetActivePage(TTabSheet* Value);
+  int ActivePageIndex() const;
+  void SetActivePageIndex(int Value);
+  // The next page with a visible tab after (or before) CurrentPage, wrapping around.
+  TTabSheet* FindNextPage(TTabSheet* CurrentPage, bool GoForward, bool CheckTabVisible) const;
+  void SelectNextPage(bool GoForward, bool CheckTabVisible = true);
+  int TabHeight() const { return 20; }
+  // The tab of a visible tab index, in client coordinates.
+  TRect TabRect(int TabIndex);
+  void AdjustClientRect(TRect& Rect) override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  void Loaded() override;
+
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  TTabChangingEvent OnChanging() const { return FOnChanging; }
+  void SetOnChanging(TTabChangingEvent Value) { FOnChanging = Value; }
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  // Asks OnChanging; then shows the page and fires OnChange. False when refused.
+  bool ChangeActivePage(TTabSheet* Page);
+  void Dispatch(TMessage& Message) override;
+
+private:
+  friend class TTabSheet;
+  void InsertPage(TTabSheet* Page);
+  void RemovePage(TTabSheet* Page);
+  void UpdateTabs();
+  std::vector<TTabSheet*> FPages;
+  TTabSheet* FActivePage = nullptr;
+  TNotifyEvent FOnChange;
+  TTabChangingEvent FOnChanging;
+};
+
+class TProgressBar : public TGraphicControl {
+  DECLARE_CLASS(TProgressBar, TGraphicControl)
+public:
+  explicit TProgressBar(TComponent* AOwner);
+  int Min() const { return FMin; }
+  void SetMin(int Value);
+  int Max() const { return FMax; }
+  void SetMax(int Value);
+  int Position() const { return FPosition; }
+  // Kept between Min and Max.
+  void SetPosition(int Value);
+  int Step() const { return FStep; }
+  void SetStep(int Value) { FStep = Value; }
+  void StepIt() { SetPosition(FPosition + FStep); }
+  void StepBy(int Delta) { SetPosition(FPosition + Delta); }
+
+protected:
+  void Paint() override;
+
+private:
+  int FMin = 0, FMax = 100, FPosition = 0, FStep = 10;
+};
+
+// An edit holding an integer kept between MinValue and MaxValue (0 and 0: no limits); the arrow
+// keys step it by Increment.
+class TSpinEdit : public TCustomEdit {
+  DECLARE_CLASS(TSpinEdit, TCustomEdit)
+public:
+  explicit TSpinEdit(TComponent* AOwner);
+  int MinValue() const { return FMinValue; }
+  void SetMinValue(int Value);
+  int MaxValue() const { return FMaxValue; }
+  void SetMaxValue(int Value);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int Value) { FIncrement = Value; }
+  // The text as a number (MinValue when it is none), kept in range.
+  int Value();
+  void SetValue(int Value);
+
+protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  int CheckValue(int Value) const;
+  void Dispatch(TMessage& Message) override;
+
+private:
+  int FMinValue = 0, FMaxValue = 0, FIncrement = 1;
+};

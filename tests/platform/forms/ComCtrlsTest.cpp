@@ -1,0 +1,106 @@
+// Page control (tabs, OnChanging/OnChange, hidden tabs), spin edit limits, progress bar range.
+
+#include "FormsTestSupport.h"
+#include "platform/forms/ComCtrls.h"
+
+namespace {
+struct TPageEvents : TObject {
+  Lines Log;
+  bool Allow = true;
+  void Changing(TObject* S, bool& AllowChange) {
+    Log.push_back("Changing:" + static_cast<TPageControl*>(S)->ActivePage()->Name());
+    AllowChange = Allow;
+  }
+  void Change(TObject* S) { Log.push_back("Change:" + static_cast<TPageControl*>(S)->ActivePage()->Name()); }
+};
+} // namespace
+
+TEST_F(FormsTest, PageControlShowsOnePageAndAsksBeforeChanging) {
+  TPageEvents ev;
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* pc = Add<TPageControl>(f, "PC", Bounds(0, 0, 300, 200));
+  TTabSheet* sheets[3];
+  const char* names[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) {
+    sheets[i] = new TTabSheet(f);
+    sheets[i]->SetName(names[i]);
+    sheets[i]->SetCaption(AnsiString("Page ") + names[i]);
+    sheets[i]->SetPageControl(pc);
+  }
+  sheets[1]->SetTabVisible(false);
+  pc->SetOnChanging(MakeEvent<&TPageEvents::Changing>(&ev));
+  pc->SetOnChange(MakeEvent<&TPageEvents::Change>(&ev));
+  f->Show();
+  Pump();
+  EXPECT_EQ(pc->ActivePage(), sheets[0]);
+  EXPECT_TRUE(sheets[0]->Visible());
+  EXPECT_FALSE(sheets[2]->Visible());
+  TRect display = pc->ClientRect();
+  pc->AdjustClientRect(display);
+  EXPECT_EQ(sheets[2]->BoundsRect(), display);
+  EXPECT_EQ(sheets[1]->TabIndex(), -1);
+  EXPECT_EQ(sheets[2]->TabIndex(), 1);
+  // The second visible tab belongs to C.
+  TRect tab = pc->TabRect(1);
+  ev.Allow = false;
+  Click(pc, tab.Left + 3, tab.Top + 3);
+  EXPECT_EQ(pc->ActivePage(), sheets[0]);
+  ev.Allow = true;
+  Clock.Advance(1000);
+  Click(pc, tab.Left + 3, tab.Top + 3);
+  EXPECT_EQ(pc->ActivePage(), sheets[2]);
+  EXPECT_TRUE(sheets[2]->Visible());
+  EXPECT_FALSE(sheets[0]->Visible());
+  EXPECT_EQ(ev.Log, (Lines{"Changing:A", "Changing:A", "Change:C"}));
+  // In code: no events; hiding the shown page's tab shows the next one with a tab.
+  ev.Log.clear();
+  pc->SetActivePageIndex(0);
+  sheets[0]->SetTabVisible(false);
+  EXPECT_EQ(pc->ActivePage(), sheets[2]);
+  EXPECT_EQ(ev.Log, Lines{});
+  delete sheets[2];
+  EXPECT_EQ(pc->PageCount(), 2);
+  EXPECT_EQ(pc->ActivePage(), nullptr);
+}
+
+TEST_F(FormsTest, SpinEditKeepsItsValueInRange) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  auto* s = Add<TSpinEdit>(f, "S", Bounds(5, 5, 60, 21));
+  auto* other = Add<TEdit>(f, "O", Bounds(80, 5, 60, 21));
+  s->SetMinValue(1);
+  s->SetMaxValue(31);
+  s->SetValue(1);
+  f->SetActiveControl(s);
+  f->Show();
+  Pump();
+  InjectKeyPress(VK_UP);
+  InjectKeyPress(VK_UP);
+  Pump();
+  EXPECT_EQ(s->Value(), 3);
+  for (int i = 0; i < 5; ++i) InjectKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(s->Value(), 1);
+  s->SetValue(40);
+  EXPECT_EQ(s->Text(), "31");
+  s->SelectAll();
+  InjectText("9x9");
+  Pump();
+  EXPECT_EQ(s->Text(), "99");
+  EXPECT_EQ(s->Value(), 31);
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(s->Text(), "31"); // leaving puts the text back in range
+}
+
+TEST_F(FormsTest, ProgressBarPositionStaysInsideItsRange) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  auto* p = Add<TProgressBar>(f, "P", Bounds(5, 5, 150, 16));
+  p->SetPosition(150);
+  EXPECT_EQ(p->Position(), 100);
+  p->SetMax(50);
+  EXPECT_EQ(p->Position(), 50);
+  p->SetPosition(-5);
+  EXPECT_EQ(p->Position(), 0);
+  p->StepIt();
+  EXPECT_EQ(p->Position(), 10);
+}
