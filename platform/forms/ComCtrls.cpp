@@ -3,10 +3,12 @@
 #include "platform/forms/ComCtrls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Locale.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
@@ -31,6 +33,17 @@ BEGIN_PUBLISHED(TSpinEdit, TCustomEdit)
   PUBLISH_PROPERTY_DEFAULT(Increment, 1)
   PUBLISH_PROPERTY_NOT_STORED(Value)
 END_PUBLISHED(TSpinEdit, TCustomEdit)
+
+BEGIN_PUBLISHED(TDateTimePicker, TCustomControl)
+  PUBLISH_PROPERTY(DateTime)
+  PUBLISH_PROPERTY_NOT_STORED(Date)
+  PUBLISH_PROPERTY_NOT_STORED(Time)
+  PUBLISH_PROPERTY_DEFAULT(Kind, dtkDate)
+  PUBLISH_PROPERTY_DEFAULT(DateFormat, dfShort)
+  PUBLISH_PROPERTY(MinDate)
+  PUBLISH_PROPERTY(MaxDate)
+  PUBLISH_PROPERTY(OnChange)
+END_PUBLISHED(TDateTimePicker, TCustomControl)
 
 // ---------------------------------------------------------------------------------------------
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
@@ -358,4 +371,98 @@ void TSpinEdit::Dispatch(TMessage& Message) {
     if (CheckValue(v) != v || IntToStr(v) != Text()) SetValue(v);
   }
   TCustomEdit::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------------------------------------
+TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TCustomControl(AOwner) {
+  FWidth = 186;
+  FHeight = 21;
+  SetTabStop(true);
+  FColor = clWindow;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+  FDateTime = Now();
+}
+
+void TDateTimePicker::SetDateTime(TDateTime Value) {
+  if (FMinDate != 0 && Value < FMinDate) Value = FMinDate;
+  if (FMaxDate != 0 && Value > FMaxDate) Value = FMaxDate;
+  if (Value == FDateTime) return;
+  FDateTime = Value;
+  Invalidate();
+}
+
+// Days are whole numbers; the fraction is the time of day (for dates before 1899-12-30 as well,
+// whose day part is negative: the time is the distance from the day's start).
+TDateTime TDateTimePicker::Date() const { return std::trunc(FDateTime); }
+TDateTime TDateTimePicker::Time() const { return std::fabs(FDateTime - std::trunc(FDateTime)); }
+
+void TDateTimePicker::SetDate(TDateTime Value) {
+  TDateTime t = Time();
+  TDateTime d = std::trunc(Value);
+  SetDateTime(d >= 0 ? d + t : d - t);
+}
+
+void TDateTimePicker::SetTime(TDateTime Value) {
+  TDateTime d = Date();
+  TDateTime t = std::fabs(Value - std::trunc(Value));
+  SetDateTime(d >= 0 ? d + t : d - t);
+}
+
+AnsiString TDateTimePicker::DisplayText() const {
+  if (FKind == dtkTime) return TimeToStr(FDateTime);
+  if (FDateFormat == dfLong) return FormatDateTime(FormatSettings.LongDateFormat, FDateTime);
+  return DateToStr(FDateTime);
+}
+
+void TDateTimePicker::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  c->Brush()->SetColor(FEnabled ? FColor : clBtnFace);
+  c->FillRect(r);
+  bool focused = Focused();
+  AnsiString t = DisplayText();
+  TRect tr(r.Left + 2, r.Top, r.Right - GetSystemMetrics(SM_CXVSCROLL), r.Bottom);
+  if (focused) {
+    TRect hr(tr.Left, tr.Top + 2, tr.Left + c->TextWidth(t) + 2, tr.Bottom - 2);
+    c->Brush()->SetColor(clHighlight);
+    c->FillRect(hr);
+  }
+  c->Font()->SetColor(focused ? clHighlightText : (FEnabled ? FFont->Color() : clGrayText));
+  SetBkMode(c->Handle(), TRANSPARENT);
+  DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  TRect br(tr.Right, r.Top, r.Right, r.Bottom);
+  UINT state = UINT(DFCS_SCROLLCOMBOBOX);
+  if (!FEnabled) state |= UINT(DFCS_INACTIVE);
+  DrawFrameControl(c->Handle(), &br, DFC_SCROLL, state);
+}
+
+void TDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key != VK_UP && Key != VK_DOWN) return;
+  TDateTime step = FKind == dtkTime ? 1.0 / 86400.0 : 1.0;
+  TDateTime before = FDateTime;
+  SetDateTime(FDateTime + (Key == VK_UP ? step : -step));
+  if (FDateTime != before && FOnChange) FOnChange(this);
+  Key = 0;
+}
+
+void TDateTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && CanFocus() && !Focused()) SetFocus();
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TDateTimePicker::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_GETDLGCODE:
+    Message.Result = DLGC_WANTARROWS;
+    return;
+  case WM_SETFOCUS:
+  case WM_KILLFOCUS:
+    Invalidate();
+    break;
+  default:
+    break;
+  }
+  TCustomControl::Dispatch(Message);
 }

@@ -126,3 +126,49 @@ protected:
 private:
   int FMinValue = 0, FMaxValue = 0, FIncrement = 1;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Date and time picker: shows DateTime in the locale's short or long date (or long time) format;
+// Up and Down step the day (the second for dtkTime) inside MinDate..MaxDate (0: no limit).
+enum TDateTimeKind { dtkDate, dtkTime };
+DECLARE_ENUM_TYPEINFO(TDateTimeKind, dtkDate, dtkTime)
+enum TDTDateFormat { dfShort, dfLong };
+DECLARE_ENUM_TYPEINFO(TDTDateFormat, dfShort, dfLong)
+
+class TDateTimePicker : public TCustomControl {
+  DECLARE_CLASS(TDateTimePicker, TCustomControl)
+public:
+  explicit TDateTimePicker(TComponent* AOwner);
+  TDateTime DateTime() const { return FDateTime; }
+  void SetDateTime(TDateTime Value);
+  // The day part (the time of day kept) and the time part (the day kept).
+  TDateTime Date() const;
+  void SetDate(TDateTime Value);
+  TDateTime Time() const;
+  void SetTime(TDateTime Value);
+  TDateTimeKind Kind() const { return FKind; }
+  void SetKind(TDateTimeKind Value) { FKind = Value; Invalidate(); }
+  TDTDateFormat DateFormat() const { return FDateFormat; }
+  void SetDateFormat(TDTDateFormat Value) { FDateFormat = Value; Invalidate(); }
+  TDateTime MinDate() const { return FMinDate; }
+  void SetMinDate(TDateTime Value) { FMinDate = Value; }
+  TDateTime MaxDate() const { return FMaxDate; }
+  void SetMaxDate(TDateTime Value) { FMaxDate = Value; }
+  // The text shown.
+  AnsiString DisplayText() const;
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void Paint() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  TDateTime FDateTime;
+  TDateTimeKind FKind = dtkDate;
+  TDTDateFormat FDateFormat = dfShort;
+  TDateTime FMinDate = 0, FMaxDate = 0;
+  TNotifyEvent FOnChange;
+};

@@ -1043,6 +1043,7 @@ void RegisterFormsClasses() {
                    TTimer::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(), TMemo::StaticClass(),
                    TPageControl::StaticClass(), TTabSheet::StaticClass(),
                    TProgressBar::StaticClass(), TSpinEdit::StaticClass(),
+                   TDateTimePicker::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

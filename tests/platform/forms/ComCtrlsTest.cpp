@@ -104,3 +104,51 @@ TEST_F(FormsTest, ProgressBarPositionStaysInsideItsRange) {
   p->StepIt();
   EXPECT_EQ(p->Position(), 10);
 }
+
+namespace {
+struct TPickerEvents : TObject {
+  int Changes = 0;
+  void Change(TObject*) { ++Changes; }
+};
+} // namespace
+
+TEST_F(FormsTest, DateTimePickerKeepsDayAndTimeApartAndStepsWithKeys) {
+  TPickerEvents ev;
+  TForm* f = MakeForm(0, 0, 250, 60);
+  auto* p = Add<TDateTimePicker>(f, "P", Bounds(5, 5, 186, 21));
+  p->SetOnChange(MakeEvent<&TPickerEvents::Change>(&ev));
+  struct Case {
+    TDateTime Start, NewDate, Expected;
+  } cases[] = {
+      {46000.75, 46010.2, 46010.75},  // the time of day survives a new date
+      {46000.75, 46010.0, 46010.75},
+      {-1.25, 5.0, 5.25},              // before 1899-12-30 the time counts from the day's start
+      {10.5, -2.0, -2.5},
+  };
+  for (const Case& c : cases) {
+    p->SetDateTime(c.Start);
+    p->SetDate(c.NewDate);
+    EXPECT_DOUBLE_EQ(p->DateTime(), c.Expected) << c.Start << " " << c.NewDate;
+  }
+  p->SetDateTime(46000.5);
+  p->SetTime(0.25);
+  EXPECT_DOUBLE_EQ(p->DateTime(), 46000.25);
+  p->SetMaxDate(46001.5);
+  f->SetActiveControl(p);
+  f->Show();
+  Pump();
+  EXPECT_EQ(ev.Changes, 0); // changes in code fire nothing
+  InjectKeyPress(VK_UP);
+  Pump();
+  EXPECT_DOUBLE_EQ(p->DateTime(), 46001.25);
+  InjectKeyPress(VK_UP); // held at MaxDate
+  Pump();
+  EXPECT_DOUBLE_EQ(p->DateTime(), 46001.5);
+  InjectKeyPress(VK_UP); // no change, no event
+  Pump();
+  EXPECT_EQ(ev.Changes, 2);
+  p->SetKind(dtkTime);
+  InjectKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_NEAR(p->DateTime(), 46001.5 - 1.0 / 86400.0, 1e-9);
+}
