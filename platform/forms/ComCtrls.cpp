@@ -45,6 +45,20 @@ BEGIN_PUBLISHED(TDateTimePicker, TCustomControl)
   PUBLISH_PROPERTY(OnChange)
 END_PUBLISHED(TDateTimePicker, TCustomControl)
 
+BEGIN_PUBLISHED(TToolButton, TGraphicControl)
+  PUBLISH_PROPERTY_DEFAULT(Style, tbsButton)
+  PUBLISH_PROPERTY_DEFAULT(Down, false)
+  PUBLISH_PROPERTY_DEFAULT(Grouped, false)
+  PUBLISH_PROPERTY_DEFAULT(ImageIndex, -1)
+END_PUBLISHED(TToolButton, TGraphicControl)
+BEGIN_PUBLISHED(TToolBar, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(ButtonWidth, 23)
+  PUBLISH_PROPERTY_DEFAULT(ButtonHeight, 22)
+  PUBLISH_PROPERTY_DEFAULT(Flat, false)
+  PUBLISH_PROPERTY_DEFAULT(ShowCaptions, false)
+  PUBLISH_PROPERTY_DEFAULT(Wrapable, true)
+END_PUBLISHED(TToolBar, TCustomControl)
+
 // ---------------------------------------------------------------------------------------------
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
   FControlStyle = {csAcceptsControls, csClickEvents, csSetCaption, csDoubleClicks, csCaptureMouse};
@@ -465,4 +479,146 @@ void TDateTimePicker::Dispatch(TMessage& Message) {
     break;
   }
   TCustomControl::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------------------------------------
+TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FWidth = 23;
+  FHeight = 22;
+}
+
+void TToolButton::SetStyle(TToolButtonStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  RequestAlign();
+  Invalidate();
+}
+
+void TToolButton::SetDown(bool Value) {
+  if (FDown == Value) return;
+  FDown = Value;
+  if (Value && FGrouped && FParent)
+    for (int i = 0; i < FParent->ControlCount(); ++i)
+      if (auto* b = dynamic_cast<TToolButton*>(FParent->Controls(i));
+          b && b != this && b->FGrouped && b->FStyle == tbsCheck && b->FDown) {
+        b->FDown = false;
+        b->Invalidate();
+      }
+  Invalidate();
+}
+
+void TToolButton::Click() {
+  if (FStyle == tbsSeparator || FStyle == tbsDivider) return;
+  // A grouped check button that is down stays down when clicked again.
+  if (FStyle == tbsCheck) SetDown(FGrouped ? true : !FDown);
+  TGraphicControl::Click();
+}
+
+void TToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && FEnabled && FStyle != tbsSeparator && FStyle != tbsDivider) {
+    FPressed = true;
+    Invalidate();
+  }
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FPressed) {
+    FPressed = false;
+    Invalidate();
+  }
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TToolButton::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  if (FStyle == tbsSeparator) return;
+  if (FStyle == tbsDivider) {
+    TRect line(r.Width() / 2 - 1, r.Top + 1, r.Width() / 2 + 1, r.Bottom - 1);
+    DrawEdge(c->Handle(), &line, EDGE_ETCHED, BF_LEFT);
+    return;
+  }
+  auto* bar = dynamic_cast<TToolBar*>(FParent);
+  bool flat = bar && bar->Flat();
+  if (FDown || FPressed) DrawEdge(c->Handle(), &r, BDR_SUNKENOUTER, BF_RECT);
+  else if (!flat) DrawEdge(c->Handle(), &r, BDR_RAISEDINNER, BF_RECT);
+  AnsiString t = Caption();
+  if (bar && bar->ShowCaptions() && !t.empty()) {
+    TRect tr = r;
+    if (FDown || FPressed) OffsetRect(tr, 1, 1);
+    c->Font()->SetColor(FEnabled ? FFont->Color() : clGrayText);
+    SetBkMode(c->Handle(), TRANSPARENT);
+    DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks};
+  FWidth = 150;
+  FHeight = 29;
+  FColor = clBtnFace;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+  SetAlign(alTop);
+}
+
+void TToolBar::SetButtonWidth(int Value) {
+  FButtonWidth = std::max(1, Value);
+  Realign();
+}
+void TToolBar::SetButtonHeight(int Value) {
+  FButtonHeight = std::max(1, Value);
+  Realign();
+}
+void TToolBar::SetWrapable(bool Value) {
+  FWrapable = Value;
+  Realign();
+}
+
+int TToolBar::ButtonCount() const {
+  int n = 0;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (dynamic_cast<TToolButton*>(Controls(i))) ++n;
+  return n;
+}
+
+TToolButton* TToolBar::Buttons(int Index) const {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* b = dynamic_cast<TToolButton*>(Controls(i)); b && Index-- == 0) return b;
+  return nullptr;
+}
+
+void TToolBar::AlignControls(TControl*, TRect& Rect) {
+  if (ComponentState().Contains(csLoading) || AlignDisabled()) return;
+  DisableAlign();
+  int x = Rect.Left + 2, y = Rect.Top + 2, rowHeight = FButtonHeight;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    int w = c->Width(), h = c->Height();
+    if (auto* b = dynamic_cast<TToolButton*>(c)) {
+      w = b->Style() == tbsSeparator || b->Style() == tbsDivider ? 8 : FButtonWidth;
+      h = FButtonHeight;
+    }
+    if (FWrapable && x > Rect.Left + 2 && x + w > Rect.Right) {
+      x = Rect.Left + 2;
+      y += rowHeight;
+      rowHeight = FButtonHeight;
+    }
+    // Other controls sit centred on the row.
+    int top = dynamic_cast<TToolButton*>(c) ? y : y + std::max(0, (FButtonHeight - h) / 2);
+    c->SetBounds(x, top, w, h);
+    rowHeight = std::max(rowHeight, h);
+    x += w;
+  }
+  EnableAlign();
+}
+
+void TToolBar::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  c->Brush()->SetColor(FColor);
+  c->FillRect(r);
 }

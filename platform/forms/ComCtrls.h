@@ -172,3 +172,65 @@ private:
   TDateTime FMinDate = 0, FMaxDate = 0;
   TNotifyEvent FOnChange;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Tool bar: its children in a row, left to right in their order (buttons ButtonWidth wide,
+// separators 8, other controls their own width), wrapping to the next row when Wrapable.
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+DECLARE_ENUM_TYPEINFO(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider)
+
+class TToolBar;
+
+class TToolButton : public TGraphicControl {
+  DECLARE_CLASS(TToolButton, TGraphicControl)
+public:
+  explicit TToolButton(TComponent* AOwner);
+  TToolButtonStyle Style() const { return FStyle; }
+  void SetStyle(TToolButtonStyle Value);
+  // A check button stays down after a click; grouped ones release the others of their group.
+  bool Down() const { return FDown; }
+  void SetDown(bool Value);
+  bool Grouped() const { return FGrouped; }
+  void SetGrouped(bool Value) { FGrouped = Value; }
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int Value) { FImageIndex = Value; Invalidate(); }
+  void Click() override;
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  TToolButtonStyle FStyle = tbsButton;
+  bool FDown = false;
+  bool FGrouped = false;
+  bool FPressed = false;
+  int FImageIndex = -1;
+};
+
+class TToolBar : public TCustomControl {
+  DECLARE_CLASS(TToolBar, TCustomControl)
+public:
+  explicit TToolBar(TComponent* AOwner);
+  int ButtonWidth() const { return FButtonWidth; }
+  void SetButtonWidth(int Value);
+  int ButtonHeight() const { return FButtonHeight; }
+  void SetButtonHeight(int Value);
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value) { FFlat = Value; Invalidate(); }
+  bool ShowCaptions() const { return FShowCaptions; }
+  void SetShowCaptions(bool Value) { FShowCaptions = Value; Invalidate(); }
+  bool Wrapable() const { return FWrapable; }
+  void SetWrapable(bool Value);
+  int ButtonCount() const;
+  TToolButton* Buttons(int Index) const;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+
+protected:
+  void Paint() override;
+
+private:
+  int FButtonWidth = 23, FButtonHeight = 22;
+  bool FFlat = false, FShowCaptions = false, FWrapable = true;
+};

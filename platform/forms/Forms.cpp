@@ -1043,7 +1043,8 @@ void RegisterFormsClasses() {
                    TTimer::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(), TMemo::StaticClass(),
                    TPageControl::StaticClass(), TTabSheet::StaticClass(),
                    TProgressBar::StaticClass(), TSpinEdit::StaticClass(),
-                   TDateTimePicker::StaticClass(),
+                   TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
+                   TToolButton::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

@@ -2,6 +2,7 @@
 
 #include "FormsTestSupport.h"
 #include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
 
 namespace {
 struct TPageEvents : TObject {
@@ -151,4 +152,44 @@ TEST_F(FormsTest, DateTimePickerKeepsDayAndTimeApartAndStepsWithKeys) {
   InjectKeyPress(VK_DOWN);
   Pump();
   EXPECT_NEAR(p->DateTime(), 46001.5 - 1.0 / 86400.0, 1e-9);
+}
+
+TEST_F(FormsTest, ToolBarLaysOutItsChildrenAndGroupsCheckButtons) {
+  TForm* f = MakeForm(0, 0, 300, 100);
+  auto* bar = Add<TToolBar>(f, "Bar", Bounds(0, 0, 10, 29));
+  auto add = [&](const char* name, TToolButtonStyle style, bool grouped) {
+    auto* b = new TToolButton(f);
+    b->SetName(name);
+    b->SetStyle(style);
+    b->SetGrouped(grouped);
+    b->SetParent(bar);
+    Rec.Hook(b);
+    return b;
+  };
+  TToolButton* b1 = add("B1", tbsCheck, true);
+  TToolButton* b2 = add("B2", tbsCheck, true);
+  TToolButton* sep = add("Sep", tbsSeparator, false);
+  TToolButton* b3 = add("B3", tbsButton, false);
+  auto* lamp = Add<TShape>(bar, "Lamp", Bounds(0, 0, 20, 10));
+  f->Show();
+  Pump();
+  EXPECT_EQ(bar->BoundsRect(), Bounds(0, 0, 300, 29)); // aligned to the top
+  EXPECT_EQ(b1->BoundsRect(), Bounds(2, 2, 23, 22));
+  EXPECT_EQ(b2->BoundsRect(), Bounds(25, 2, 23, 22));
+  EXPECT_EQ(sep->BoundsRect(), Bounds(48, 2, 8, 22));
+  EXPECT_EQ(b3->BoundsRect(), Bounds(56, 2, 23, 22));
+  EXPECT_EQ(lamp->BoundsRect(), Bounds(79, 8, 20, 10));
+  EXPECT_EQ(bar->ButtonCount(), 4);
+  for (TToolButton* b : {b1, b2, b2}) {
+    Clock.Advance(1000);
+    Click(b);
+  }
+  EXPECT_FALSE(b1->Down());
+  EXPECT_TRUE(b2->Down()); // a grouped button stays down when clicked again
+  Lines clicks;
+  for (auto& l : Rec.Log)
+    if (l.find(":Click") != std::string::npos) clicks.push_back(l);
+  EXPECT_EQ(clicks, (Lines{"B1:Click", "B2:Click", "B2:Click"}));
+  bar->SetButtonWidth(30);
+  EXPECT_EQ(b2->BoundsRect(), Bounds(32, 2, 30, 22));
 }
