@@ -8,6 +8,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Gdi.h"
@@ -1040,6 +1041,10 @@ void RegisterFormsClasses() {
                    TGroupBox::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(),
                    TShape::StaticClass(), TPaintBox::StaticClass(), TImage::StaticClass(),
                    TTimer::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(), TMemo::StaticClass(),
+                   TPageControl::StaticClass(), TTabSheet::StaticClass(),
+                   TProgressBar::StaticClass(), TSpinEdit::StaticClass(),
+                   TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
+                   TToolButton::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }
