@@ -1,0 +1,1 @@
+project_bench(bench_panels LIBS controls_panels platform_forms)

@@ -1,0 +1,403 @@
+// The frame controller, the blinking list, the registry store, the old-property readers and the
+// window timer they use.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "controls/panels/RzCommon.h"
+#include "platform/classes/Filer.h"
+#include "platform/forms/Controls.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Registry.h"
+#include "platform/user/Messages.h"
+#include "platform/user/WinUser.h"
+
+// ---------------------------------------------------------------------------------------------
+// TRzTimer
+
+IMPLEMENT_CLASS(TRzTimer, TObject)
+
+namespace {
+// Running timers by their window-timer id (GUI thread only).
+std::unordered_map<uintptr_t, TRzTimer*>& RunningTimers() {
+  static std::unordered_map<uintptr_t, TRzTimer*> m;
+  return m;
+}
+} // namespace
+
+TRzTimer::~TRzTimer() {
+  FEnabled = false;
+  Update();
+}
+
+void TRzTimer::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  Update();
+}
+
+void TRzTimer::SetInterval(Cardinal Value) {
+  if (Value == FInterval) return;
+  FInterval = Value;
+  Update();
+}
+
+void TRzTimer::Update() {
+  if (FId) {
+    KillTimer(nullptr, FId);
+    RunningTimers().erase(FId);
+    FId = 0;
+  }
+  if (FEnabled && FInterval > 0) {
+    FId = SetTimer(nullptr, 0, FInterval, &TRzTimer::TimerProc);
+    if (FId) RunningTimers()[FId] = this;
+  }
+}
+
+void TRzTimer::TimerProc(HWND__*, UINT, uintptr_t Id, DWORD) {
+  auto it = RunningTimers().find(Id);
+  if (it == RunningTimers().end()) return;
+  TRzTimer* t = it->second;
+  if (t->FOnTimer) t->FOnTimer(t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRzFrameController
+
+BEGIN_PUBLISHED(TRzFrameController, TComponent)
+  PUBLISH_PROPERTY_STORED(Color, IsColorStored)
+  PUBLISH_PROPERTY_DEFAULT(FocusColor, clWindow)
+  PUBLISH_PROPERTY_DEFAULT(DisabledColor, clBtnFace)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(FlatButtonColor, clBtnFace)
+  PUBLISH_PROPERTY_DEFAULT(FlatButtons, true)
+  PUBLISH_PROPERTY_DEFAULT(FrameColor, clBtnShadow)
+  PUBLISH_PROPERTY_DEFAULT(FrameHotColor, clBtnShadow)
+  PUBLISH_PROPERTY_DEFAULT(FrameHotTrack, false)
+  PUBLISH_PROPERTY_DEFAULT(FrameHotStyle, fsFlatBold)
+  PUBLISH_PROPERTY_DEFAULT(FrameSides, sdAllSides())
+  PUBLISH_PROPERTY_DEFAULT(FrameStyle, fsFlat)
+  PUBLISH_PROPERTY_DEFAULT(FrameVisible, false)
+  PUBLISH_PROPERTY_DEFAULT(FramingPreference, fpXPThemes)
+  PUBLISH_PROPERTY(RegIniFile)
+END_PUBLISHED(TRzFrameController, TComponent)
+
+namespace {
+void CheckFrameStyle(TFrameStyle Value, const char* Property) {
+  if (int(Value) < int(fsNone) || int(Value) > int(fsFlatBold))
+    throw ERangeError(AnsiString("TRzFrameController.") + Property + ": frame style out of range");
+}
+} // namespace
+
+TRzFrameController::TRzFrameController(TComponent* AOwner) : TComponent(AOwner) {}
+
+TRzFrameController::~TRzFrameController() = default;
+
+void TRzFrameController::LinkControl(TComponent* Control) {
+  if (!Control) return;
+  if (!FControls) FControls = std::make_unique<std::vector<TComponent*>>();
+  if (std::find(FControls->begin(), FControls->end(), Control) != FControls->end()) return;
+  FControls->push_back(Control);
+  ApplyToControl(Control, fccAll);
+}
+
+void TRzFrameController::UnlinkControl(TComponent* Control) {
+  if (!FControls) return;
+  FControls->erase(std::remove(FControls->begin(), FControls->end(), Control), FControls->end());
+  if (FControls->empty()) FControls.reset();
+}
+
+void TRzFrameController::ReleaseUpdates() {
+  if (--FUpdateCount <= 0) {
+    FUpdateCount = 0;
+    ApplyToAll(fccAll);
+  }
+}
+
+void TRzFrameController::ApplyToControl(TComponent* Control, Integer Code) {
+  if (!dynamic_cast<TControl*>(Control)) return;
+  IRzFrameControllerClient* client = dynamic_cast<IRzFrameControllerClient*>(Control);
+  if (client) {
+    client->ReadFrameControllerSettings();
+    return;
+  }
+  auto setOrd = [Control](const char* Name, Int64 Value) {
+    PPropInfo p = GetPropInfo(Control, Name);
+    if (p && p->Writable()) SetOrdProp(Control, p, Value);
+  };
+  auto apply = [&](Integer C) {
+    switch (C) {
+    case fccColor: setOrd("Color", FColor); break;
+    case fccFocusColor: setOrd("FocusColor", FFocusColor); break;
+    case fccDisabledColor: setOrd("DisabledColor", FDisabledColor); break;
+    case fccParentColor: setOrd("ParentColor", FParentColor); break;
+    case fccFlatButtonColor: setOrd("FlatButtonColor", FFlatButtonColor); break;
+    case fccFlatButtons: setOrd("FlatButtons", FFlatButtons); break;
+    case fccFrameColor: setOrd("FrameColor", FFrameColor); break;
+    case fccFrameHotColor: setOrd("FrameHotColor", FFrameHotColor); break;
+    case fccFrameHotTrack: setOrd("FrameHotTrack", FFrameHotTrack); break;
+    case fccFrameHotStyle: setOrd("FrameHotStyle", FFrameHotStyle); break;
+    case fccFrameSides: {
+      // Through the text form, so a control whose sides type differs in layout still takes it.
+      PPropInfo p = GetPropInfo(Control, "FrameSides");
+      if (p && p->Writable()) SetSetProp(Control, p, GetSetProp(this, "FrameSides"));
+      break;
+    }
+    case fccFrameStyle: setOrd("FrameStyle", FFrameStyle); break;
+    case fccFrameVisible: setOrd("FrameVisible", FFrameVisible); break;
+    case fccFramingPreference: setOrd("FramingPreference", FFramingPreference); break;
+    default: break;
+    }
+  };
+  if (Code != fccAll) {
+    apply(Code);
+    return;
+  }
+  apply(fccParentColor);
+  if (!FParentColor) apply(fccColor);
+  for (Integer c : {fccDisabledColor, fccFocusColor, fccFlatButtonColor, fccFlatButtons, fccFrameColor,
+                    fccFrameHotColor, fccFrameHotTrack, fccFrameHotStyle, fccFrameSides, fccFrameStyle,
+                    fccFrameVisible, fccFramingPreference})
+    apply(c);
+}
+
+void TRzFrameController::ApplyToAll(Integer Code) {
+  if (FUpdateCount > 0 || !FControls) return;
+  // A copy: a control may unlink itself while it takes the settings.
+  const std::vector<TComponent*> controls = *FControls;
+  for (TComponent* c : controls) ApplyToControl(c, Code);
+}
+
+void TRzFrameController::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  if (FColor == FFocusColor) FFocusColor = Value;
+  FColor = Value;
+  FParentColor = false;
+  ApplyToAll(fccColor);
+}
+
+void TRzFrameController::SetParentColor(bool Value) {
+  if (Value == FParentColor) return;
+  FParentColor = Value;
+  ApplyToAll(fccParentColor);
+  if (!FParentColor) ApplyToAll(fccColor);
+}
+
+#define RZ_FC_WRITER(Name, Type, Code)                                                             \
+  void TRzFrameController::Set##Name(Type Value) {                                                 \
+    if (Value == F##Name) return;                                                                  \
+    F##Name = Value;                                                                               \
+    ApplyToAll(Code);                                                                              \
+  }
+RZ_FC_WRITER(FlatButtonColor, TColor, fccFlatButtonColor)
+RZ_FC_WRITER(FlatButtons, bool, fccFlatButtons)
+RZ_FC_WRITER(DisabledColor, TColor, fccDisabledColor)
+RZ_FC_WRITER(FocusColor, TColor, fccFocusColor)
+RZ_FC_WRITER(FrameColor, TColor, fccFrameColor)
+RZ_FC_WRITER(FrameHotColor, TColor, fccFrameHotColor)
+RZ_FC_WRITER(FrameSides, TSides, fccFrameSides)
+RZ_FC_WRITER(FrameVisible, bool, fccFrameVisible)
+RZ_FC_WRITER(FramingPreference, TFramingPreference, fccFramingPreference)
+#undef RZ_FC_WRITER
+
+void TRzFrameController::SetFrameHotStyle(TFrameStyle Value) {
+  CheckFrameStyle(Value, "FrameHotStyle");
+  if (Value == FFrameHotStyle) return;
+  FFrameHotStyle = Value;
+  ApplyToAll(fccFrameHotStyle);
+}
+
+void TRzFrameController::SetFrameStyle(TFrameStyle Value) {
+  CheckFrameStyle(Value, "FrameStyle");
+  if (Value == FFrameStyle) return;
+  FFrameStyle = Value;
+  ApplyToAll(fccFrameStyle);
+}
+
+void TRzFrameController::SetFrameHotTrack(bool Value) {
+  if (Value == FFrameHotTrack) return;
+  FFrameHotTrack = Value;
+  if (Value) {
+    SetFrameVisible(true);
+    if (!ComponentState().Contains(csLoading)) FFrameSides = sdAllSides();
+  }
+  ApplyToAll(fccFrameHotTrack);
+}
+
+void TRzFrameController::SetRegIniFile(TRzRegIniFile* Value) {
+  if (Value == FRegIniFile) return;
+  if (FRegIniFile) FRegIniFile->RemoveFreeNotification(this);
+  FRegIniFile = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TRzFrameController::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FRegIniFile) FRegIniFile = nullptr;
+  // A linked control freed without unlinking itself must not be pushed to afterwards.
+  if (Operation == opRemove && FControls) UnlinkControl(AComponent);
+}
+
+void TRzFrameController::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TRzFrameController*>(Source);
+  if (!src) {
+    TComponent::Assign(Source);
+    return;
+  }
+  HoldUpdates();
+  struct TRelease {
+    TRzFrameController* C;
+    ~TRelease() { C->ReleaseUpdates(); }
+  } release{this};
+  SetColor(src->Color());
+  SetFocusColor(src->FocusColor());
+  SetDisabledColor(src->DisabledColor());
+  SetParentColor(src->ParentColor());
+  SetFlatButtonColor(src->FlatButtonColor());
+  SetFlatButtons(src->FlatButtons());
+  SetFrameColor(src->FrameColor());
+  SetFrameHotColor(src->FrameHotColor());
+  SetFrameHotTrack(src->FrameHotTrack());
+  SetFrameHotStyle(src->FrameHotStyle());
+  SetFrameSides(src->FrameSides());
+  SetFrameStyle(src->FrameStyle());
+  SetFrameVisible(src->FrameVisible());
+  SetFramingPreference(src->FramingPreference());
+}
+
+void TRzFrameController::Loaded() {
+  TComponent::Loaded();
+  ApplyToAll(fccAll);
+}
+
+void TRzFrameController::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "FrameFlat",
+      [this](TReader* R) {
+        FFrameHotTrack = R->ReadBoolean();
+        if (FFrameHotTrack) {
+          FFrameStyle = fsStatus;
+          FFrameHotStyle = fsLowered;
+        }
+      },
+      nullptr, false);
+  Filer->DefineProperty(
+      "FrameFocusStyle",
+      [this](TReader* R) {
+        const AnsiString ident = R->ReadIdent();
+        const int v = GetEnumValue(TypeInfoOf(static_cast<TFrameStyleEx*>(nullptr)), ident);
+        if (v < int(fsNone) || v > int(fsFlatBold))
+          throw EReadError("Invalid property value: FrameFocusStyle = " + ident);
+        FFrameHotStyle = TFrameStyle(v);
+      },
+      nullptr, false);
+  Filer->DefineProperty("FrameFlatStyle", &TRzOldPropReader::ReadOldIdentProp, nullptr, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRzBlinkingControlsList
+
+IMPLEMENT_CLASS(TRzBlinkingControlsList, TObject)
+
+namespace {
+TRzBlinkingControlsList* BlinkingList = nullptr;
+}
+
+TRzBlinkingControlsList::TRzBlinkingControlsList() : FTimer(new TRzTimer) {
+  FTimer->SetInterval(FIntervalOff);
+  FTimer->SetOnTimer(MakeEvent<&TRzBlinkingControlsList::TimerExpired>(this));
+  FTimer->SetEnabled(true);
+}
+
+TRzBlinkingControlsList::~TRzBlinkingControlsList() {
+  if (BlinkingList == this) BlinkingList = nullptr;
+}
+
+void TRzBlinkingControlsList::Delist(IRzBlinkingControl* Control) {
+  auto it = std::find(FControls.begin(), FControls.end(), Control);
+  if (it != FControls.end()) FControls.erase(it);
+}
+
+void TRzBlinkingControlsList::TimerExpired(TObject*) {
+  if (FBlinkState == 1) {
+    FBlinkState = 0;
+    FTimer->SetInterval(FIntervalOff);
+  } else {
+    FBlinkState = 1;
+    FTimer->SetInterval(FIntervalOn);
+  }
+  // A copy: a control may leave the list while it handles the message.
+  const std::vector<IRzBlinkingControl*> controls = FControls;
+  for (IRzBlinkingControl* c : controls) {
+    if (std::find(FControls.begin(), FControls.end(), c) == FControls.end()) continue;
+    TMessage query;
+    query.Msg = CM_BLINKQUERY;
+    c->BlinkPerform(query);
+    if (query.Result == 1) {
+      TMessage state;
+      state.Msg = CM_BLINKSTATE;
+      state.WParam = WPARAM(FBlinkState);
+      c->BlinkPerform(state);
+    }
+  }
+}
+
+TRzBlinkingControlsList* TRzBlinkingControlsList::Instance() { return BlinkingList; }
+
+void TRzBlinkingControlsList::EnlistControl(IRzBlinkingControl* Control) {
+  if (!BlinkingList) BlinkingList = new TRzBlinkingControlsList;
+  BlinkingList->Enlist(Control);
+}
+
+void TRzBlinkingControlsList::DelistControl(IRzBlinkingControl* Control) {
+  if (!BlinkingList) return;
+  BlinkingList->Delist(Control);
+  if (BlinkingList->EnlistedCount() == 0) delete BlinkingList;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRzRegIniFile
+
+BEGIN_PUBLISHED(TRzRegIniFile, TComponent)
+  PUBLISH_PROPERTY(Path)
+  PUBLISH_PROPERTY_DEFAULT(PathType, ptIniFile)
+  PUBLISH_PROPERTY_DEFAULT(RegKey, hkeyCurrentUser)
+  PUBLISH_PROPERTY_DEFAULT(RegAccess, TRzRegAccess{keyAllAccess})
+END_PUBLISHED(TRzRegIniFile, TComponent)
+
+TRzRegIniFile::TRzRegIniFile(TComponent* AOwner) : TComponent(AOwner) {}
+TRzRegIniFile::~TRzRegIniFile() = default;
+
+void TRzRegIniFile::SetPath(const AnsiString& Value) {
+  if (Value == FPath) return;
+  FPath = Value;
+  FRefreshNeeded = true;
+}
+void TRzRegIniFile::SetPathType(TRzPathType Value) {
+  if (Value == FPathType) return;
+  FPathType = Value;
+  FRefreshNeeded = true;
+}
+void TRzRegIniFile::SetRegKey(TRzRegKey Value) {
+  if (Value == FRegKey) return;
+  FRegKey = Value;
+  FRefreshNeeded = true;
+}
+void TRzRegIniFile::SetRegAccess(TRzRegAccess Value) {
+  if (Value == FRegAccess) return;
+  FRegAccess = Value;
+  FRefreshNeeded = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRzOldPropReader
+
+void TRzOldPropReader::ReadOldBooleanProp(TReader* Reader) { Reader->ReadBoolean(); }
+void TRzOldPropReader::ReadOldIdentProp(TReader* Reader) { Reader->ReadIdent(); }
+void TRzOldPropReader::ReadOldIntegerProp(TReader* Reader) { Reader->ReadInteger(); }
+void TRzOldPropReader::ReadOldSetProp(TReader* Reader) {
+  if (Reader->ReadValue() != vaSet) throw EReadError("Invalid property value: set expected");
+  while (!Reader->ReadStr().empty()) {
+  }
+}

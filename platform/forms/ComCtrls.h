@@ -1,0 +1,236 @@
+#pragma once
+// Common controls: page control with tab sheets, progress bar; and the spin edit.
+
+#include <vector>
+
+#include "platform/forms/StdCtrls.h"
+
+class TPageControl;
+
+class TTabSheet : public TWinControl {
+  DECLARE_CLASS(TTabSheet, TWinControl)
+public:
+  explicit TTabSheet(TComponent* AOwner);
+  ~TTabSheet() override;
+  TPageControl* PageControl() const { return FPageControl; }
+  void SetPageControl(TPageControl* Value);
+  // Position among the pages (-1: in no page control).
+  int PageIndex() const;
+  void SetPageIndex(int Value);
+  bool TabVisible() const { return FTabVisible; }
+  void SetTabVisible(bool Value);
+  // Position among the visible tabs (-1: its tab is hidden).
+  int TabIndex() const;
+  void SetParentComponent(TComponent* Value) override;
+  void Dispatch(TMessage& Message) override;
+
+private:
+  friend class TPageControl;
+  TPageControl* FPageControl = nullptr;
+  bool FTabVisible = true;
+};
+
+using TTabChangingEvent = TEvent<void(TObject* Sender, bool& AllowChange)>;
+
+class TPageControl : public TCustomControl {
+  DECLARE_CLASS(TPageControl, TCustomControl)
+public:
+  explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
+  int PageCount() const { return int(FPages.size()); }
+  TTabSheet* Pages(int Index) const { return FPages.at(size_t(Index)); }
+  TTabSheet* ActivePage() const { return FActivePage; }
+  void SetActivePage(TTabSheet* Value);
+  int ActivePageIndex() const;
+  void SetActivePageIndex(int Value);
+  // The next page with a visible tab after (or before) CurrentPage, wrapping around.
+  TTabSheet* FindNextPage(TTabSheet* CurrentPage, bool GoForward, bool CheckTabVisible) const;
+  void SelectNextPage(bool GoForward, bool CheckTabVisible = true);
+  int TabHeight() const { return 20; }
+  // The tab of a visible tab index, in client coordinates.
+  TRect TabRect(int TabIndex);
+  void AdjustClientRect(TRect& Rect) override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  void Loaded() override;
+
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  TTabChangingEvent OnChanging() const { return FOnChanging; }
+  void SetOnChanging(TTabChangingEvent Value) { FOnChanging = Value; }
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  // Asks OnChanging; then shows the page and fires OnChange. False when refused.
+  bool ChangeActivePage(TTabSheet* Page);
+  void Dispatch(TMessage& Message) override;
+
+private:
+  friend class TTabSheet;
+  void InsertPage(TTabSheet* Page);
+  void RemovePage(TTabSheet* Page);
+  void UpdateTabs();
+  std::vector<TTabSheet*> FPages;
+  TTabSheet* FActivePage = nullptr;
+  TNotifyEvent FOnChange;
+  TTabChangingEvent FOnChanging;
+};
+
+class TProgressBar : public TGraphicControl {
+  DECLARE_CLASS(TProgressBar, TGraphicControl)
+public:
+  explicit TProgressBar(TComponent* AOwner);
+  int Min() const { return FMin; }
+  void SetMin(int Value);
+  int Max() const { return FMax; }
+  void SetMax(int Value);
+  int Position() const { return FPosition; }
+  // Kept between Min and Max.
+  void SetPosition(int Value);
+  int Step() const { return FStep; }
+  void SetStep(int Value) { FStep = Value; }
+  void StepIt() { SetPosition(FPosition + FStep); }
+  void StepBy(int Delta) { SetPosition(FPosition + Delta); }
+
+protected:
+  void Paint() override;
+
+private:
+  int FMin = 0, FMax = 100, FPosition = 0, FStep = 10;
+};
+
+// An edit holding an integer kept between MinValue and MaxValue (0 and 0: no limits); the arrow
+// keys step it by Increment.
+class TSpinEdit : public TCustomEdit {
+  DECLARE_CLASS(TSpinEdit, TCustomEdit)
+public:
+  explicit TSpinEdit(TComponent* AOwner);
+  int MinValue() const { return FMinValue; }
+  void SetMinValue(int Value);
+  int MaxValue() const { return FMaxValue; }
+  void SetMaxValue(int Value);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int Value) { FIncrement = Value; }
+  // The text as a number (MinValue when it is none), kept in range.
+  int Value();
+  void SetValue(int Value);
+
+protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  int CheckValue(int Value) const;
+  void Dispatch(TMessage& Message) override;
+
+private:
+  int FMinValue = 0, FMaxValue = 0, FIncrement = 1;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Date and time picker: shows DateTime in the locale's short or long date (or long time) format;
+// Up and Down step the day (the second for dtkTime) inside MinDate..MaxDate (0: no limit).
+enum TDateTimeKind { dtkDate, dtkTime };
+DECLARE_ENUM_TYPEINFO(TDateTimeKind, dtkDate, dtkTime)
+enum TDTDateFormat { dfShort, dfLong };
+DECLARE_ENUM_TYPEINFO(TDTDateFormat, dfShort, dfLong)
+
+class TDateTimePicker : public TCustomControl {
+  DECLARE_CLASS(TDateTimePicker, TCustomControl)
+public:
+  explicit TDateTimePicker(TComponent* AOwner);
+  TDateTime DateTime() const { return FDateTime; }
+  void SetDateTime(TDateTime Value);
+  // The day part (the time of day kept) and the time part (the day kept).
+  TDateTime Date() const;
+  void SetDate(TDateTime Value);
+  TDateTime Time() const;
+  void SetTime(TDateTime Value);
+  TDateTimeKind Kind() const { return FKind; }
+  void SetKind(TDateTimeKind Value) { FKind = Value; Invalidate(); }
+  TDTDateFormat DateFormat() const { return FDateFormat; }
+  void SetDateFormat(TDTDateFormat Value) { FDateFormat = Value; Invalidate(); }
+  TDateTime MinDate() const { return FMinDate; }
+  void SetMinDate(TDateTime Value) { FMinDate = Value; }
+  TDateTime MaxDate() const { return FMaxDate; }
+  void SetMaxDate(TDateTime Value) { FMaxDate = Value; }
+  // The text shown.
+  AnsiString DisplayText() const;
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void Paint() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  TDateTime FDateTime;
+  TDateTimeKind FKind = dtkDate;
+  TDTDateFormat FDateFormat = dfShort;
+  TDateTime FMinDate = 0, FMaxDate = 0;
+  TNotifyEvent FOnChange;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Tool bar: its children in a row, left to right in their order (buttons ButtonWidth wide,
+// separators 8, other controls their own width), wrapping to the next row when Wrapable.
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+DECLARE_ENUM_TYPEINFO(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider)
+
+class TToolBar;
+
+class TToolButton : public TGraphicControl {
+  DECLARE_CLASS(TToolButton, TGraphicControl)
+public:
+  explicit TToolButton(TComponent* AOwner);
+  TToolButtonStyle Style() const { return FStyle; }
+  void SetStyle(TToolButtonStyle Value);
+  // A check button stays down after a click; grouped ones release the others of their group.
+  bool Down() const { return FDown; }
+  void SetDown(bool Value);
+  bool Grouped() const { return FGrouped; }
+  void SetGrouped(bool Value) { FGrouped = Value; }
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int Value) { FImageIndex = Value; Invalidate(); }
+  void Click() override;
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  TToolButtonStyle FStyle = tbsButton;
+  bool FDown = false;
+  bool FGrouped = false;
+  bool FPressed = false;
+  int FImageIndex = -1;
+};
+
+class TToolBar : public TCustomControl {
+  DECLARE_CLASS(TToolBar, TCustomControl)
+public:
+  explicit TToolBar(TComponent* AOwner);
+  int ButtonWidth() const { return FButtonWidth; }
+  void SetButtonWidth(int Value);
+  int ButtonHeight() const { return FButtonHeight; }
+  void SetButtonHeight(int Value);
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value) { FFlat = Value; Invalidate(); }
+  bool ShowCaptions() const { return FShowCaptions; }
+  void SetShowCaptions(bool Value) { FShowCaptions = Value; Invalidate(); }
+  bool Wrapable() const { return FWrapable; }
+  void SetWrapable(bool Value);
+  int ButtonCount() const;
+  TToolButton* Buttons(int Index) const;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+
+protected:
+  void Paint() override;
+
+private:
+  int FButtonWidth = 23, FButtonHeight = 22;
+  bool FFlat = false, FShowCaptions = false, FWrapable = true;
+};

@@ -1,0 +1,612 @@
+#pragma once
+// The control classes: TControl (bounds, alignment, visibility, colour and font inheritance,
+// mouse events), TWinControl (a window of the windowing layer: handle on demand, children,
+// focus, tab order, keys, alignment of children), TCustomControl (a window that paints itself on
+// a canvas) and TGraphicControl (no window: painted by its parent, which routes the mouse to it).
+//
+// Message flow: the window procedure of every control window calls the control's WindowProc
+// (normally WndProc), which pre-processes mouse and key input and then calls Dispatch, the
+// switch on the message numbers a class handles; unhandled messages end in DefaultHandler (the
+// windowing layer's DefWindowProc for windowed controls). Perform sends a message straight to
+// WindowProc. An exception escaping a handler run from the window procedure goes to the
+// application's exception handler (Forms.h).
+//
+// Threads: the GUI thread only.
+
+#include <vector>
+
+#include "platform/classes/Actions.h"
+#include "platform/classes/Classes.h"
+#include "platform/user/Messages.h"
+
+class TFont;
+class TBrush;
+class TCanvas;
+class TControlCanvas;
+class TWinControl;
+class TPopupMenu;
+class TCustomForm;
+
+// The window procedure of every control window.
+LRESULT ControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+
+// ---------------------------------------------------------------------------------------------
+// Component messages (fixed numbers; 0xB3E8..0xB3EE stay free for private messages).
+constexpr UINT CM_BASE = 0xB000;
+constexpr UINT CM_ACTIVATE = CM_BASE + 0;
+constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
+constexpr UINT CM_GOTFOCUS = CM_BASE + 2;
+constexpr UINT CM_LOSTFOCUS = CM_BASE + 3;
+constexpr UINT CM_CANCELMODE = CM_BASE + 4;
+constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
+constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
+constexpr UINT CM_FOCUSCHANGED = CM_BASE + 7;
+constexpr UINT CM_PARENTFONTCHANGED = CM_BASE + 8;
+constexpr UINT CM_PARENTCOLORCHANGED = CM_BASE + 9;
+constexpr UINT CM_HITTEST = CM_BASE + 10;
+constexpr UINT CM_VISIBLECHANGED = CM_BASE + 11;
+constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;
+constexpr UINT CM_COLORCHANGED = CM_BASE + 13;
+constexpr UINT CM_FONTCHANGED = CM_BASE + 14;
+constexpr UINT CM_CURSORCHANGED = CM_BASE + 15;
+constexpr UINT CM_CTL3DCHANGED = CM_BASE + 16;
+constexpr UINT CM_PARENTCTL3DCHANGED = CM_BASE + 17;
+constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
+constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
+constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
+constexpr UINT CM_MENUCHANGED = CM_BASE + 21;
+constexpr UINT CM_APPKEYDOWN = CM_BASE + 22;
+constexpr UINT CM_APPSYSCOMMAND = CM_BASE + 23;
+constexpr UINT CM_BUTTONPRESSED = CM_BASE + 24;
+constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;
+constexpr UINT CM_ENTER = CM_BASE + 26;
+constexpr UINT CM_EXIT = CM_BASE + 27;
+constexpr UINT CM_DESIGNHITTEST = CM_BASE + 28;
+constexpr UINT CM_ICONCHANGED = CM_BASE + 29;
+constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 30;
+constexpr UINT CM_INVOKEHELP = CM_BASE + 31;
+constexpr UINT CM_WINDOWHOOK = CM_BASE + 32;
+constexpr UINT CM_RELEASE = CM_BASE + 33;
+constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 34;
+constexpr UINT CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
+constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 36;
+constexpr UINT CM_WININICHANGE = CM_BASE + 37;
+constexpr UINT CM_FONTCHANGE = CM_BASE + 38;
+constexpr UINT CM_TIMECHANGE = CM_BASE + 39;
+constexpr UINT CM_TABSTOPCHANGED = CM_BASE + 40;
+constexpr UINT CM_UIACTIVATE = CM_BASE + 41;
+constexpr UINT CM_UIDEACTIVATE = CM_BASE + 42;
+constexpr UINT CM_DOCWINDOWACTIVATE = CM_BASE + 43;
+constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 44;
+constexpr UINT CM_GETDATALINK = CM_BASE + 45;
+constexpr UINT CM_CHILDKEY = CM_BASE + 46;
+constexpr UINT CM_DRAG = CM_BASE + 47;
+constexpr UINT CM_HINTSHOW = CM_BASE + 48;
+constexpr UINT CM_DIALOGHANDLE = CM_BASE + 49;
+constexpr UINT CM_ISTOOLCONTROL = CM_BASE + 50;
+constexpr UINT CM_RECREATEWND = CM_BASE + 51;
+constexpr UINT CM_INVALIDATE = CM_BASE + 52;
+constexpr UINT CM_SYSFONTCHANGED = CM_BASE + 53;
+constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
+constexpr UINT CM_CHANGED = CM_BASE + 55;
+constexpr UINT CM_DOCKCLIENT = CM_BASE + 56;
+constexpr UINT CM_UNDOCKCLIENT = CM_BASE + 57;
+constexpr UINT CM_FLOAT = CM_BASE + 58;
+constexpr UINT CM_BORDERCHANGED = CM_BASE + 59;
+constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;
+constexpr UINT CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
+constexpr UINT CM_ALLCHILDRENFLIPPED = CM_BASE + 62;
+constexpr UINT CM_ACTIONUPDATE = CM_BASE + 63;
+constexpr UINT CM_ACTIONEXECUTE = CM_BASE + 64;
+constexpr UINT CM_HINTSHOWPAUSE = CM_BASE + 65;
+constexpr UINT CM_DOCKNOTIFICATION = CM_BASE + 66;
+constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
+constexpr UINT CM_ISSHORTCUT = CM_BASE + 68;
+
+// Notifications reflected from a parent to the child they concern: CN_BASE + the WM_ number.
+constexpr UINT CN_BASE = 0xBC00;
+constexpr UINT CN_CHARTOITEM = CN_BASE + 0x002F;
+constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
+constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
+constexpr UINT CN_CTLCOLORDLG = CN_BASE + WM_CTLCOLORDLG;
+constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
+constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
+constexpr UINT CN_CTLCOLORMSGBOX = CN_BASE + WM_CTLCOLORMSGBOX;
+constexpr UINT CN_CTLCOLORSCROLLBAR = CN_BASE + WM_CTLCOLORSCROLLBAR;
+constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
+constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
+constexpr UINT CN_HSCROLL = CN_BASE + WM_HSCROLL;
+constexpr UINT CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM;
+constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
+constexpr UINT CN_VSCROLL = CN_BASE + WM_VSCROLL;
+constexpr UINT CN_KEYDOWN = CN_BASE + WM_KEYDOWN;
+constexpr UINT CN_KEYUP = CN_BASE + WM_KEYUP;
+constexpr UINT CN_CHAR = CN_BASE + WM_CHAR;
+constexpr UINT CN_SYSKEYDOWN = CN_BASE + WM_SYSKEYDOWN;
+constexpr UINT CN_SYSCHAR = CN_BASE + WM_SYSCHAR;
+
+// ---------------------------------------------------------------------------------------------
+// Types
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+DECLARE_ENUM_TYPEINFO(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom)
+using TAlignSet = Set<TAlign>;
+
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+DECLARE_ENUM_TYPEINFO(TAnchorKind, akLeft, akTop, akRight, akBottom)
+using TAnchors = Set<TAnchorKind>;
+
+enum TControlStyleItem {
+  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
+  csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
+  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents
+};
+using TControlStyle = Set<TControlStyleItem>;
+
+enum TControlStateItem {
+  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
+  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking
+};
+using TControlState = Set<TControlStateItem>;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+DECLARE_ENUM_TYPEINFO(TMouseButton, mbLeft, mbRight, mbMiddle)
+
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+DECLARE_ENUM_TYPEINFO(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle,
+                      ssDouble)
+using TShiftState = Set<TShiftStateItem>;
+
+using TCursor = Smallint;
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
+                  crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9,
+                  crUpArrow = -10, crHourGlass = -11, crDrag = -12, crNoDrop = -13,
+                  crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
+                  crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22,
+                  crSize = -22;
+
+using TModalResult = Integer;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
+                       mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9,
+                       mrYesToAll = 10;
+
+using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
+using TCanResizeEvent = TEvent<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+using TMouseWheelEvent = TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                     TPoint MousePos, bool& Handled)>;
+
+// The shift state of a mouse message's key flags, and of the keyboard now.
+TShiftState KeysToShiftState(WPARAM Keys);
+TShiftState KeyDataToShiftState(LPARAM KeyData);
+
+// ---------------------------------------------------------------------------------------------
+// Minimum and maximum size of a control; 0 = no limit.
+class TSizeConstraints : public TPersistent {
+  DECLARE_CLASS(TSizeConstraints, TPersistent)
+public:
+  explicit TSizeConstraints(class TControl* Control) : FControl(Control) {}
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMaxHeight(int Value);
+  int MaxWidth() const { return FMaxWidth; }
+  void SetMaxWidth(int Value);
+  int MinHeight() const { return FMinHeight; }
+  void SetMinHeight(int Value);
+  int MinWidth() const { return FMinWidth; }
+  void SetMinWidth(int Value);
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() override;
+
+private:
+  void Changed();
+  class TControl* FControl;
+  int FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
+};
+
+class TControlActionLink;
+
+// ---------------------------------------------------------------------------------------------
+class TControl : public TComponent {
+  DECLARE_CLASS(TControl, TComponent)
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // Messages
+  TWndMethod WindowProc() const { return FWindowProc; }
+  void SetWindowProc(TWndMethod Value) { FWindowProc = Value; }
+  LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+  virtual void WndProc(TMessage& Message);
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+
+  // Parent and bounds (in the parent's client coordinates; a form's are screen coordinates).
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+  int Left() const { return FLeft; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  int Top() const { return FTop; }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  int Width() const { return FWidth; }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  int Height() const { return FHeight; }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return TRect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
+  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+  virtual TRect GetClientRect() const;
+  TRect ClientRect() const { return GetClientRect(); }
+  int ClientWidth() const { return GetClientRect().Width(); }
+  virtual void SetClientWidth(int Value);
+  int ClientHeight() const { return GetClientRect().Height(); }
+  virtual void SetClientHeight(int Value);
+  // The screen position of the client area's top-left corner.
+  virtual TPoint ClientOrigin() const;
+  TPoint ClientToScreen(TPoint P) const;
+  TPoint ScreenToClient(TPoint P) const;
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  TSizeConstraints* Constraints() const { return FConstraints; }
+  void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+  bool AutoSize() const { return FAutoSize; }
+  virtual void SetAutoSize(bool Value);
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible with every parent up to a shown top-level control.
+  virtual bool Showing() const;
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  TFont* Font() const { return FFont; }
+  void SetFont(TFont* Value);
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+
+  // Caption and Text are one string.
+  AnsiString Caption() const { return GetText(); }
+  void SetCaption(const AnsiString& Value) { SetText(Value); }
+  AnsiString Text() const { return GetText(); }
+  void SetText(const AnsiString& Value);
+  const AnsiString& Hint() const { return FHint; }
+  void SetHint(const AnsiString& Value) { FHint = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* Value);
+
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  TControlState ControlState() const { return FControlState; }
+  void SetControlState(TControlState Value) { FControlState = Value; }
+
+  bool MouseCapture() const;
+  void SetMouseCapture(bool Value);
+
+  virtual void Invalidate();
+  virtual void Repaint();
+  virtual void Update();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+  virtual void Click();
+  virtual void DblClick();
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // Events
+  TNotifyEvent OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent Value) { FOnClick = Value; }
+  TNotifyEvent OnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent Value) { FOnDblClick = Value; }
+  TMouseEvent OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent Value) { FOnMouseDown = Value; }
+  TMouseEvent OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent Value) { FOnMouseUp = Value; }
+  TMouseMoveEvent OnMouseMove() const { return FOnMouseMove; }
+  void SetOnMouseMove(TMouseMoveEvent Value) { FOnMouseMove = Value; }
+  TNotifyEvent OnMouseEnter() const { return FOnMouseEnter; }
+  void SetOnMouseEnter(TNotifyEvent Value) { FOnMouseEnter = Value; }
+  TNotifyEvent OnMouseLeave() const { return FOnMouseLeave; }
+  void SetOnMouseLeave(TNotifyEvent Value) { FOnMouseLeave = Value; }
+  TNotifyEvent OnResize() const { return FOnResize; }
+  void SetOnResize(TNotifyEvent Value) { FOnResize = Value; }
+  TCanResizeEvent OnCanResize() const { return FOnCanResize; }
+  void SetOnCanResize(TCanResizeEvent Value) { FOnCanResize = Value; }
+
+protected:
+  virtual AnsiString GetText() const { return FText; }
+  // Stores the text; windowed controls also give it to their window.
+  virtual void SetTextBuf(const AnsiString& Value);
+  virtual bool CanResize(int& NewWidth, int& NewHeight);
+  virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
+  void ConstrainedResize(int& NewWidth, int& NewHeight);
+  // Recomputes the size of an AutoSize control.
+  virtual void AdjustSize();
+  virtual void Resize();
+  void RequestAlign();
+  virtual void VisibleChanging() {}
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseEnter() { if (FOnMouseEnter) FOnMouseEnter(this); }
+  virtual void MouseLeave() { if (FOnMouseLeave) FOnMouseLeave(this); }
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  virtual void ChangeScale(int M, int D) { (void)M; (void)D; }
+  virtual void FontChanged(TObject* Sender);
+  // Shift state from mouse message keys.
+  void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
+  void DoMouseUp(TMessage& Message, TMouseButton Button);
+  virtual void UpdateBoundsRect(const TRect& R);
+  bool IsParentColorStored() const { return !FParentColor; }
+  bool IsColorStored() const { return !FParentColor; }
+  bool IsFontStored() const { return !FParentFont; }
+  bool IsShowHintStored() const { return !FParentShowHint; }
+  bool IsCaptionStored() const { return !GetText().empty() && FControlStyle.Contains(csSetCaption); }
+  bool IsHintStored() const { return !FHint.empty(); }
+
+  TControlActionLink* ActionLink() const { return FActionLink; }
+
+  TWinControl* FParent = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors = {akLeft, akTop};
+  TSizeConstraints* FConstraints = nullptr;
+  bool FAutoSize = false;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TColor FColor;
+  bool FParentColor = true;
+  TFont* FFont = nullptr;
+  bool FParentFont = true;
+  AnsiString FText;
+  AnsiString FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TCursor FCursor = crDefault;
+  TPopupMenu* FPopupMenu = nullptr;
+  TControlStyle FControlStyle;
+  TControlState FControlState;
+  bool FApplyingParentFont = false;
+
+private:
+  friend class TWinControl;
+  friend class TControlActionLink;
+  void DoActionChange(TObject* Sender);
+  TWndMethod FWindowProc;
+  TControlActionLink* FActionLink = nullptr;
+  TNotifyEvent FOnClick, FOnDblClick, FOnMouseEnter, FOnMouseLeave, FOnResize;
+  TMouseEvent FOnMouseDown, FOnMouseUp;
+  TMouseMoveEvent FOnMouseMove;
+  TCanResizeEvent FOnCanResize;
+};
+
+using TControlClass = TClass;
+
+// The link of a control to its action: caption, enabled, hint, visible follow the action, and a
+// click runs it.
+class TControlActionLink : public TActionLink {
+  DECLARE_CLASS(TControlActionLink, TActionLink)
+public:
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), FClient(AClient) {}
+  void SetCaption(const AnsiString& Value) override { FClient->SetCaption(Value); }
+  void SetEnabled(bool Value) override { FClient->SetEnabled(Value); }
+  void SetHint(const AnsiString& Value) override { FClient->SetHint(Value); }
+  void SetVisible(bool Value) override { FClient->SetVisible(Value); }
+
+private:
+  TControl* FClient;
+};
+
+// ---------------------------------------------------------------------------------------------
+struct TCreateParams {
+  AnsiString Caption;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  HWND WndParent = nullptr;
+  UINT WindowClassStyle = 0;
+};
+
+class TWinControl : public TControl {
+  DECLARE_CLASS(TWinControl, TControl)
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  // The window, created on demand (the parent's first).
+  HWND Handle();
+  bool HandleAllocated() const { return FHandle != nullptr; }
+  void HandleNeeded() { (void)Handle(); }
+  // Destroys and creates the window again; text, bounds, state and children are kept.
+  void RecreateWnd();
+  HWND ParentWindow() const { return FParentWindow; }
+  void SetParentWindow(HWND Value) { FParentWindow = Value; }
+
+  int ControlCount() const { return int(FControls.size()); }
+  TControl* Controls(int Index) const { return FControls.at(size_t(Index)); }
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  bool ContainsControl(TControl* Control) const;
+  // The child (AllowDisabled: disabled ones too) under a point of the client area; graphic
+  // children only unless AllLevels... as the class library: windowed children included.
+  TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
+
+  int TabOrder() const;
+  void SetTabOrder(int Value);
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  // Windowed descendants in tab order, depth first.
+  void GetTabOrderList(std::vector<TWinControl*>& List);
+  virtual bool CanFocus() const;
+  bool Focused() const;
+  virtual void SetFocus();
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                               bool CheckParent);
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+
+  void DisableAlign() { ++FAlignLevel; }
+  void EnableAlign();
+  void Realign();
+  void ReAlign() { Realign(); }
+  bool AlignDisabled() const { return FAlignLevel > 0; }
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  virtual void AdjustClientRect(TRect& Rect) { (void)Rect; }
+
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+  int ImeMode() const { return FImeMode; }
+  void SetImeMode(int Value) { FImeMode = Value; }
+  TBrush* Brush() const { return FBrush; }
+  void ScrollBy(int DeltaX, int DeltaY);
+  // Paints the graphic children on DC (client coordinates of this control), from First on.
+  void PaintControls(HDC DC, TControl* First);
+  // Sends the message to every child.
+  void Broadcast(TMessage& Message);
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  TRect GetClientRect() const override;
+  TPoint ClientOrigin() const override;
+  bool Showing() const override;
+  void SetEnabled(bool Value) override;
+  void Invalidate() override;
+  void Repaint() override;
+  void Update() override;
+  void WndProc(TMessage& Message) override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  void SetChildOrder(TComponent* Child, int Order) override;
+  void Loaded() override;
+
+  TNotifyEvent OnEnter() const { return FOnEnter; }
+  void SetOnEnter(TNotifyEvent Value) { FOnEnter = Value; }
+  TNotifyEvent OnExit() const { return FOnExit; }
+  void SetOnExit(TNotifyEvent Value) { FOnExit = Value; }
+  TKeyEvent OnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(TKeyEvent Value) { FOnKeyDown = Value; }
+  TKeyEvent OnKeyUp() const { return FOnKeyUp; }
+  void SetOnKeyUp(TKeyEvent Value) { FOnKeyUp = Value; }
+  TKeyPressEvent OnKeyPress() const { return FOnKeyPress; }
+  void SetOnKeyPress(TKeyPressEvent Value) { FOnKeyPress = Value; }
+  TMouseWheelEvent OnMouseWheel() const { return FOnMouseWheel; }
+  void SetOnMouseWheel(TMouseWheelEvent Value) { FOnMouseWheel = Value; }
+
+protected:
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateWnd();
+  virtual void CreateWindowHandle(const TCreateParams& Params);
+  virtual void DestroyWnd();
+  void CreateHandle();
+  void DestroyHandle();
+  // The window's visibility follows Showing.
+  virtual void UpdateShowing();
+  void SetTextBuf(const AnsiString& Value) override;
+  void UpdateBoundsRect(const TRect& R) override;
+  virtual void PaintWindow(HDC DC);
+  void PaintHandler(TMessage& Message);
+  // Keys: true when the key was consumed (Key set to 0).
+  virtual bool DoKeyDown(TMessage& Message);
+  virtual bool DoKeyUp(TMessage& Message);
+  virtual bool DoKeyPress(TMessage& Message);
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  virtual void KeyUp(Word& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+  virtual void DoEnter() { if (FOnEnter) FOnEnter(this); }
+  virtual void DoExit() { if (FOnExit) FOnExit(this); }
+  // Hands mouse messages to a graphic child under the pointer (or holding the capture).
+  bool IsControlMouseMsg(TMessage& Message);
+  void UpdateSizeFromWindow();
+  void FixupTabList();
+  HWND FHandle = nullptr;
+  TBrush* FBrush = nullptr;
+  bool FDoubleBuffered = false;
+
+private:
+  friend LRESULT ControlWndProc(HWND, UINT, WPARAM, LPARAM);
+  friend class TControl;
+  void ApplyAnchors(const TRect& NewClient);
+  void BrushColorChanged();
+  void CNKeyDown(TMessage& Message);
+  void CNChar(TMessage& Message);
+  std::vector<TControl*> FControls;    // z-order, bottom first
+  std::vector<TWinControl*> FTabList;  // tab order
+  HWND FParentWindow = nullptr;
+  bool FTabStop = false;
+  int FAlignLevel = 0;
+  int FImeMode = 0;
+  bool FAlignSizeKnown = false;
+  int FAlignClientW = 0, FAlignClientH = 0;
+  TNotifyEvent FOnEnter, FOnExit;
+  TKeyEvent FOnKeyDown, FOnKeyUp;
+  TKeyPressEvent FOnKeyPress;
+  TMouseWheelEvent FOnMouseWheel;
+};
+
+// A windowed control that paints itself: WM_PAINT -> Paint on Canvas, then its graphic children.
+class TCustomControl : public TWinControl {
+  DECLARE_CLASS(TCustomControl, TWinControl)
+public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  TCanvas* Canvas() const;
+
+protected:
+  virtual void Paint() {}
+  void PaintWindow(HDC DC) override;
+  TControlCanvas* FCanvas = nullptr;
+};
+
+// A control without a window: its parent paints it (Paint on Canvas) and routes the mouse to it.
+class TGraphicControl : public TControl {
+  DECLARE_CLASS(TGraphicControl, TControl)
+public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  TCanvas* Canvas() const;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  virtual void Paint() {}
+  TControlCanvas* FCanvas = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+// The control that owns a window; null for windows of no control.
+TWinControl* FindControl(HWND Wnd);
+// The control under a screen point, graphic children included.
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
+// The control that holds the mouse capture (a graphic control through its parent's window).
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+// The control the pointer is over, as the CM_MOUSEENTER/CM_MOUSELEAVE pairs left it.
+TControl* MouseControl();
+// Moves the pointer's control to Control: CM_MOUSELEAVE to the old one, CM_MOUSEENTER to the new.
+void SetMouseControl(TControl* Control);
+
+// Packing an HDC into a message parameter (WM_PAINT, WM_ERASEBKGND).
+inline WPARAM HdcToWParam(HDC DC) { return WPARAM(DC.Id); }
+inline HDC WParamToHdc(WPARAM W) { return HDC(uint32_t(W)); }
+
+// Whether the character is the accelerator (&x) of Caption.
+bool IsAccel(Word VK, const AnsiString& Caption);

@@ -1,0 +1,976 @@
+// TWinControl, TCustomControl, TGraphicControl: windows on demand, the window procedure that
+// routes messages to controls, alignment of children, painting, focus, tab order and keys.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/user/WinUser.h"
+
+BEGIN_PUBLISHED(TWinControl, TControl)
+  PUBLISH_PROPERTY_NOT_STORED(TabOrder)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, false)
+  PUBLISH_PROPERTY_DEFAULT(DoubleBuffered, false)
+  PUBLISH_PROPERTY_DEFAULT(ImeMode, 0)
+  PUBLISH_PROPERTY(OnEnter)
+  PUBLISH_PROPERTY(OnExit)
+  PUBLISH_PROPERTY(OnKeyDown)
+  PUBLISH_PROPERTY(OnKeyUp)
+  PUBLISH_PROPERTY(OnKeyPress)
+  PUBLISH_PROPERTY(OnMouseWheel)
+END_PUBLISHED(TWinControl, TControl)
+
+IMPLEMENT_CLASS(TCustomControl, TWinControl)
+IMPLEMENT_CLASS(TGraphicControl, TControl)
+
+namespace {
+const char* const ControlClassName = "TFormsControl";
+TWinControl* gCreationControl = nullptr;
+
+std::unordered_map<HWND, TWinControl*>& WindowTable() {
+  static auto* t = new std::unordered_map<HWND, TWinControl*>();
+  return *t;
+}
+
+// DCs handed to control canvases: from the window layer (released there) or memory DCs made
+// for measuring before a window exists (deleted).
+std::unordered_map<uint32_t, HWND>& CanvasDCs() {
+  static auto* t = new std::unordered_map<uint32_t, HWND>();
+  return *t;
+}
+
+HDC CanvasGetDC(TObject* Object) {
+  HWND wnd = nullptr;
+  TPoint org;
+  TRect clip;
+  bool clipped = false;
+  if (auto* w = dynamic_cast<TWinControl*>(Object)) {
+    if (w->HandleAllocated()) wnd = w->Handle();
+  } else if (auto* c = dynamic_cast<TControl*>(Object)) {
+    if (c->Parent() && c->Parent()->HandleAllocated()) {
+      wnd = c->Parent()->Handle();
+      org = Point(c->Left(), c->Top());
+      clip = TRect(0, 0, c->Width(), c->Height());
+      clipped = true;
+    }
+  }
+  HDC dc = wnd ? ::GetDC(wnd) : CreateCompatibleDC(nullptr);
+  if (wnd && clipped) {
+    SetWindowOrgEx(dc, -org.X, -org.Y, nullptr);
+    IntersectClipRect(dc, clip.Left, clip.Top, clip.Right, clip.Bottom);
+  }
+  CanvasDCs()[dc.Id] = wnd;
+  return dc;
+}
+
+void CanvasReleaseDC(TObject*, HDC DC) {
+  auto& t = CanvasDCs();
+  auto it = t.find(DC.Id);
+  if (it == t.end()) return;
+  HWND wnd = it->second;
+  t.erase(it);
+  if (wnd) ::ReleaseDC(wnd, DC);
+  else DeleteDC(DC);
+}
+
+void RegisterControlClass() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TControlCanvas::SetDCProvider(&CanvasGetDC, &CanvasReleaseDC);
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &ControlWndProc;
+  wc.lpszClassName = ControlClassName;
+  wc.hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW));
+  RegisterClass(wc);
+}
+
+bool IsMouseMsg(UINT Msg) { return Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST && Msg != WM_MOUSEWHEEL; }
+} // namespace
+
+LRESULT ControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  auto& table = WindowTable();
+  auto it = table.find(Wnd);
+  TWinControl* c = it == table.end() ? nullptr : it->second;
+  if (!c && gCreationControl) {
+    c = gCreationControl;
+    gCreationControl = nullptr;
+    c->FHandle = Wnd;
+    table[Wnd] = c;
+  }
+  if (!c) return DefWindowProc(Wnd, Msg, WParam, LParam);
+  TMessage m;
+  m.Msg = Msg;
+  m.WParam = WParam;
+  m.LParam = LParam;
+  try {
+    c->WindowProc()(m);
+  } catch (...) {
+    // The loop must survive a failing handler; the application reports it (EAbort silently).
+    Application->HandleException(c);
+  }
+  if (Msg == WM_NCDESTROY) {
+    auto again = table.find(Wnd);
+    if (again != table.end()) {
+      again->second->FHandle = nullptr;
+      table.erase(again);
+    }
+  }
+  return m.Result;
+}
+
+TWinControl* FindControl(HWND Wnd) {
+  if (!Wnd) return nullptr;
+  auto& table = WindowTable();
+  auto it = table.find(Wnd);
+  return it == table.end() ? nullptr : it->second;
+}
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
+  HWND wnd = WindowFromPoint(Pos);
+  while (wnd && !FindControl(wnd)) wnd = GetParent(wnd);
+  TWinControl* w = FindControl(wnd);
+  if (!w) return nullptr;
+  TControl* c = w->ControlAtPos(w->ScreenToClient(Pos), AllowDisabled);
+  return c ? c : w;
+}
+
+// ---------------------------------------------------------------------------------------------
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+  FBrush = new TBrush();
+  FBrush->SetColor(FColor);
+}
+
+TWinControl::~TWinControl() {
+  if (TCustomForm* f = GetParentForm(this, false); f && f != this) f->DefocusControl(this, true);
+  DestroyHandle();
+  // Children go with their parent.
+  while (!FControls.empty()) {
+    TControl* c = FControls.back();
+    RemoveControl(c);
+    delete c;
+  }
+  if (FParent) FParent->RemoveControl(this);
+  delete FBrush;
+}
+
+HWND TWinControl::Handle() {
+  if (!FHandle) {
+    if (FParent) FParent->HandleNeeded();
+    if (!FHandle) CreateHandle();
+  }
+  return FHandle;
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+  Params.Caption = FText;
+  Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (FControlStyle.Contains(csAcceptsControls)) Params.Style |= WS_CLIPCHILDREN;
+  if (FTabStop) Params.Style |= WS_TABSTOP;
+  if (!FEnabled) Params.Style |= WS_DISABLED;
+  if (FVisible) Params.Style |= WS_VISIBLE;
+  Params.X = FLeft;
+  Params.Y = FTop;
+  Params.Width = FWidth;
+  Params.Height = FHeight;
+  Params.WndParent = FParent ? FParent->Handle() : FParentWindow;
+  Params.WindowClassStyle = CS_DBLCLKS;
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
+  RegisterControlClass();
+  gCreationControl = this;
+  HWND h = CreateWindowEx(Params.ExStyle, ControlClassName, Params.Caption.c_str(), Params.Style,
+                          Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
+                          nullptr, nullptr, nullptr);
+  gCreationControl = nullptr;
+  if (!h) throw EOSError("Error creating window for " + Name() + ": " + ClassName());
+  if (!FHandle) {
+    FHandle = h;
+    WindowTable()[h] = this;
+  }
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams p;
+  CreateParams(p);
+  if ((p.Style & WS_CHILD) && !p.WndParent)
+    throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+  FControlState.Include(csCreating);
+  try {
+    CreateWindowHandle(p);
+  } catch (...) {
+    FControlState.Exclude(csCreating);
+    throw;
+  }
+  FControlState.Exclude(csCreating);
+  // The window may have been given another size than asked (a top-level frame's limits).
+  UpdateSizeFromWindow();
+}
+
+void TWinControl::CreateHandle() {
+  if (FHandle) return;
+  CreateWnd();
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->CreateHandle();
+  FixupTabList();
+}
+
+void TWinControl::FixupTabList() {
+  // The window order of siblings follows the tab order, so the window layer's own traversal
+  // agrees with ours.
+}
+
+void TWinControl::DestroyWnd() {
+  if (FHandle) DestroyWindow(FHandle);
+}
+
+void TWinControl::DestroyHandle() {
+  if (!FHandle) return;
+  FControlState.Include(csDestroyingHandle);
+  DestroyWnd();
+  FControlState.Exclude(csDestroyingHandle);
+  FHandle = nullptr;
+}
+
+void TWinControl::RecreateWnd() {
+  if (!FHandle) return;
+  bool focused = Focused();
+  DestroyHandle();
+  HandleNeeded();
+  if (focused && CanFocus()) ::SetFocus(FHandle);
+}
+
+void TWinControl::UpdateShowing() {
+  if (!FHandle) return;
+  ::ShowWindow(FHandle, FVisible ? SW_SHOWNA : SW_HIDE);
+}
+
+void TWinControl::SetTextBuf(const AnsiString& Value) {
+  FText = Value;
+  // Straight to the window layer's copy (the caption it draws): our own WM_SETTEXT handling
+  // would come back here.
+  if (FHandle) DefWindowProc(FHandle, WM_SETTEXT, 0, LPARAM(Value.c_str()));
+}
+
+void TWinControl::InsertControl(TControl* AControl) {
+  if (!FAlignSizeKnown) {
+    TRect r = GetClientRect();
+    FAlignClientW = r.Width();
+    FAlignClientH = r.Height();
+    FAlignSizeKnown = true;
+  }
+  AControl->FParent = this;
+  FControls.push_back(AControl);
+  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+    FTabList.push_back(w);
+    if (FHandle) w->HandleNeeded();
+  }
+  AControl->Invalidate();
+  Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), 1);
+  AControl->RequestAlign();
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
+  auto it = std::find(FControls.begin(), FControls.end(), AControl);
+  if (it == FControls.end()) return;
+  Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), 0);
+  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+    if (TCustomForm* f = GetParentForm(this, false)) f->DefocusControl(w, true);
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+    w->DestroyHandle();
+  } else {
+    AControl->Invalidate();
+  }
+  if (GetCaptureControl() == AControl) SetCaptureControl(nullptr);
+  if (MouseControl() == AControl) SetMouseControl(nullptr);
+  FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
+  AControl->FParent = nullptr;
+  if (!ComponentState().Contains(csDestroying)) Realign();
+}
+
+bool TWinControl::ContainsControl(TControl* Control) const {
+  for (TControl* c = Control; c; c = c->Parent())
+    if (c == this) return true;
+  return false;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls) const {
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    TControl* c = *it;
+    bool win = dynamic_cast<TWinControl*>(c) != nullptr;
+    if (win && !AllowWinControls) continue;
+    if (!c->Visible() || (!AllowDisabled && !c->Enabled())) continue;
+    if (PtInRect(c->BoundsRect(), Pos)) return c;
+  }
+  return nullptr;
+}
+
+int TWinControl::TabOrder() const {
+  if (!FParent) return -1;
+  auto& l = FParent->FTabList;
+  auto it = std::find(l.begin(), l.end(), this);
+  return it == l.end() ? -1 : int(it - l.begin());
+}
+
+void TWinControl::SetTabOrder(int Value) {
+  if (!FParent) return;
+  auto& l = FParent->FTabList;
+  auto it = std::find(l.begin(), l.end(), this);
+  if (it == l.end()) return;
+  l.erase(it);
+  if (Value < 0) Value = 0;
+  if (Value > int(l.size())) Value = int(l.size());
+  l.insert(l.begin() + Value, this);
+}
+
+void TWinControl::SetTabStop(bool Value) {
+  if (FTabStop == Value) return;
+  FTabStop = Value;
+  if (FHandle) {
+    LONG_PTR s = GetWindowLong(FHandle, GWL_STYLE);
+    SetWindowLong(FHandle, GWL_STYLE, Value ? (s | WS_TABSTOP) : (s & ~LONG_PTR(WS_TABSTOP)));
+  }
+  Perform(CM_TABSTOPCHANGED, 0, 0);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
+  for (TWinControl* w : FTabList) {
+    List.push_back(w);
+    w->GetTabOrderList(List);
+  }
+}
+
+bool TWinControl::CanFocus() const {
+  TCustomForm* form = GetParentForm(const_cast<TWinControl*>(this), false);
+  if (!form) return FVisible && FEnabled;
+  // The form's own visibility does not count: a control of a hidden form may become its
+  // active control before the form shows.
+  for (const TWinControl* c = this; c && c != form; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+bool TWinControl::Focused() const { return FHandle && ::GetFocus() == FHandle; }
+
+void TWinControl::SetFocus() {
+  TCustomForm* form = GetParentForm(this, false);
+  if (form && form != this) form->FocusControl(this);
+  else if (CanFocus()) ::SetFocus(Handle());
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward,
+                                          bool CheckTabStop, bool CheckParent) {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  int n = int(list.size());
+  auto found = std::find(list.begin(), list.end(), CurControl);
+  int start = found == list.end() ? (GoForward ? n - 1 : 0) : int(found - list.begin());
+  int i = start;
+  do {
+    if (GoForward) i = (i + 1) % n;
+    else i = (i == 0 ? n : i) - 1;
+    TWinControl* c = list[size_t(i)];
+    if (c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this))
+      return c;
+  } while (i != start);
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+  TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop);
+  if (next) next->SetFocus();
+}
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0 && --FAlignLevel == 0 && FControlState.Contains(csAlignmentNeeded))
+    Realign();
+}
+
+void TWinControl::Realign() {
+  TRect r = GetClientRect();
+  AlignControls(nullptr, r);
+}
+
+void TWinControl::ApplyAnchors(const TRect& NewClient) {
+  int dx = NewClient.Width() - FAlignClientW, dy = NewClient.Height() - FAlignClientH;
+  FAlignClientW = NewClient.Width();
+  FAlignClientH = NewClient.Height();
+  if (dx == 0 && dy == 0) return;
+  for (TControl* c : FControls) {
+    if (c->Align() != alNone) continue;
+    TAnchors a = c->Anchors();
+    int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+    if (a.Contains(akRight)) {
+      if (a.Contains(akLeft)) w += dx;
+      else l += dx;
+    }
+    if (a.Contains(akBottom)) {
+      if (a.Contains(akTop)) h += dy;
+      else t += dy;
+    }
+    c->SetBounds(l, t, w, h);
+  }
+}
+
+void TWinControl::AlignControls(TControl*, TRect& Rect) {
+  if (!FAlignSizeKnown) {
+    FAlignClientW = Rect.Width();
+    FAlignClientH = Rect.Height();
+    FAlignSizeKnown = true;
+  }
+  if (FAlignLevel > 0 || ComponentState().Contains(csLoading)) {
+    FControlState.Include(csAlignmentNeeded);
+    return;
+  }
+  FControlState.Exclude(csAlignmentNeeded);
+  ++FAlignLevel;
+  try {
+    ApplyAnchors(Rect);
+    AdjustClientRect(Rect);
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+      std::vector<TControl*> list;
+      for (TControl* c : FControls)
+        if (c->Align() == align && c->Visible()) list.push_back(c);
+      // Controls keep their order along the side they fill: the one nearer the side first.
+      auto key = [align](TControl* c) {
+        switch (align) {
+        case alTop: return c->Top();
+        case alBottom: return -(c->Top() + c->Height());
+        case alLeft: return c->Left();
+        case alRight: return -(c->Left() + c->Width());
+        default: return 0;
+        }
+      };
+      std::stable_sort(list.begin(), list.end(),
+                       [&](TControl* a, TControl* b) { return key(a) < key(b); });
+      for (TControl* c : list) {
+        int w = Rect.Width(), h = Rect.Height();
+        switch (align) {
+        case alTop:
+          c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
+          Rect.Top += c->Height();
+          break;
+        case alBottom:
+          c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
+          Rect.Bottom -= c->Height();
+          break;
+        case alLeft:
+          c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
+          Rect.Left += c->Width();
+          break;
+        case alRight:
+          c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
+          Rect.Right -= c->Width();
+          break;
+        case alClient:
+          c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h));
+          break;
+        default:
+          break;
+        }
+      }
+    }
+  } catch (...) {
+    --FAlignLevel;
+    throw;
+  }
+  --FAlignLevel;
+}
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (!FHandle || ComponentState().Contains(csLoading)) {
+    TRect before = GetClientRect();
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (FHandle)
+      ::SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, FHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    TRect after = GetClientRect();
+    if (before.Width() != after.Width() || before.Height() != after.Height()) Realign();
+    return;
+  }
+  if (AWidth < 0) AWidth = 0;
+  if (AHeight < 0) AHeight = 0;
+  if (FAutoSize) CanAutoSize(AWidth, AHeight);
+  ConstrainedResize(AWidth, AHeight);
+  if ((AWidth != FWidth || AHeight != FHeight) && !CanResize(AWidth, AHeight)) {
+    AWidth = FWidth;
+    AHeight = FHeight;
+  }
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  // The window reports its new rectangle (WM_WINDOWPOSCHANGED), which updates the fields.
+  ::SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::UpdateBoundsRect(const TRect& R) { TControl::UpdateBoundsRect(R); }
+
+void TWinControl::UpdateSizeFromWindow() {
+  if (!FHandle) return;
+  TRect r;
+  GetWindowRect(FHandle, &r);
+  if (HWND parent = ::GetParent(FHandle); parent && (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD))
+    MapWindowPoints(nullptr, parent, &r);
+  if (r == BoundsRect()) return;
+  bool sized = r.Width() != FWidth || r.Height() != FHeight;
+  UpdateBoundsRect(r);
+  if (FParent) FParent->Invalidate();
+  if (sized) {
+    Realign();
+    if (!ComponentState().Contains(csLoading)) Resize();
+  }
+  RequestAlign();
+}
+
+TRect TWinControl::GetClientRect() const {
+  if (FHandle) {
+    TRect r;
+    ::GetClientRect(FHandle, &r);
+    return r;
+  }
+  return TControl::GetClientRect();
+}
+
+TPoint TWinControl::ClientOrigin() const {
+  if (FHandle) {
+    TPoint p;
+    ::ClientToScreen(FHandle, &p);
+    return p;
+  }
+  return TControl::ClientOrigin();
+}
+
+bool TWinControl::Showing() const {
+  if (FHandle) return IsWindowVisible(FHandle);
+  return TControl::Showing();
+}
+
+void TWinControl::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  if (FHandle) EnableWindow(FHandle, Value);
+  if (!Value && Focused())
+    if (TCustomForm* f = GetParentForm(this, false)) f->DefocusControl(this, false);
+  Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+void TWinControl::Invalidate() {
+  if (FHandle) ::InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
+}
+
+void TWinControl::Repaint() {
+  if (!FHandle) return;
+  ::RedrawWindow(FHandle, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void TWinControl::Update() {
+  if (FHandle) ::UpdateWindow(FHandle);
+}
+
+void TWinControl::ScrollBy(int DeltaX, int DeltaY) {
+  DisableAlign();
+  for (TControl* c : FControls) c->SetBounds(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
+  FControlState.Exclude(csAlignmentNeeded);
+  --FAlignLevel;
+  Invalidate();
+}
+
+void TWinControl::Broadcast(TMessage& Message) {
+  std::vector<TControl*> copy = FControls;
+  for (TControl* c : copy) {
+    c->WindowProc()(Message);
+    if (Message.Result != 0) return;
+  }
+}
+
+void TWinControl::PaintControls(HDC DC, TControl* First) {
+  auto it = First ? std::find(FControls.begin(), FControls.end(), First) : FControls.begin();
+  for (; it != FControls.end(); ++it) {
+    TControl* c = *it;
+    if (dynamic_cast<TWinControl*>(c) || !c->Visible()) continue;
+    TRect r = c->BoundsRect();
+    if (!RectVisible(DC, &r)) continue;
+    int saved = SaveDC(DC);
+    TPoint org;
+    GetWindowOrgEx(DC, &org);
+    SetWindowOrgEx(DC, org.X - c->Left(), org.Y - c->Top(), nullptr);
+    IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
+    c->Perform(WM_PAINT, HdcToWParam(DC), 0);
+    RestoreDC(DC, saved);
+  }
+}
+
+void TWinControl::PaintWindow(HDC) {}
+
+void TWinControl::PaintHandler(TMessage& Message) {
+  PAINTSTRUCT ps;
+  HDC dc = Message.WParam ? WParamToHdc(Message.WParam) : BeginPaint(FHandle, &ps);
+  try {
+    if (FDoubleBuffered && !Message.WParam) {
+      TRect cr = GetClientRect();
+      HDC mem = CreateCompatibleDC(dc);
+      HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1, cr.Width()), std::max(1, cr.Height()));
+      HGDIOBJ old = SelectObject(mem, bmp);
+      Perform(WM_ERASEBKGND, HdcToWParam(mem), 1);
+      PaintWindow(mem);
+      PaintControls(mem, nullptr);
+      BitBlt(dc, 0, 0, cr.Width(), cr.Height(), mem, 0, 0, SRCCOPY);
+      SelectObject(mem, old);
+      DeleteObject(bmp);
+      DeleteDC(mem);
+    } else {
+      PaintWindow(dc);
+      PaintControls(dc, nullptr);
+    }
+  } catch (...) {
+    if (!Message.WParam) EndPaint(FHandle, &ps);
+    throw;
+  }
+  if (!Message.WParam) EndPaint(FHandle, &ps);
+}
+
+void TWinControl::BrushColorChanged() {
+  FBrush->SetColor(FColor);
+}
+
+bool TWinControl::IsControlMouseMsg(TMessage& Message) {
+  TControl* target = nullptr;
+  TControl* cap = GetCaptureControl();
+  if (cap) {
+    if (cap != this && cap->Parent() == this && !dynamic_cast<TWinControl*>(cap)) target = cap;
+  } else {
+    target = ControlAtPos(Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)), false);
+  }
+  if (!target) return false;
+  TMessage m = Message;
+  m.LParam = MakeLParam(GET_X_LPARAM(Message.LParam) - target->Left(),
+                        GET_Y_LPARAM(Message.LParam) - target->Top());
+  target->WindowProc()(m);
+  Message.Result = m.Result;
+  return true;
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_SETFOCUS:
+    if (TCustomForm* f = GetParentForm(this, false); f && f != this) {
+      if (!f->SetFocusedControl(this)) return;
+    }
+    break;
+  default:
+    if (IsMouseMsg(Message.Msg) && IsControlMouseMsg(Message)) return;
+    break;
+  }
+  TControl::WndProc(Message);
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  TCustomForm* form = GetParentForm(this, false);
+  if (form && form != this && form->KeyPreview() && form->DoKeyDown(Message)) return true;
+  Word key = Word(Message.WParam);
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    KeyDown(key, KeyDataToShiftState(Message.LParam));
+    Message.WParam = key;
+    if (key == 0) return true;
+  }
+  return false;
+}
+
+bool TWinControl::DoKeyUp(TMessage& Message) {
+  TCustomForm* form = GetParentForm(this, false);
+  if (form && form != this && form->KeyPreview() && form->DoKeyUp(Message)) return true;
+  Word key = Word(Message.WParam);
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    KeyUp(key, KeyDataToShiftState(Message.LParam));
+    Message.WParam = key;
+    if (key == 0) return true;
+  }
+  return false;
+}
+
+bool TWinControl::DoKeyPress(TMessage& Message) {
+  TCustomForm* form = GetParentForm(this, false);
+  if (form && form != this && form->KeyPreview() && form->DoKeyPress(Message)) return true;
+  char c = char(Message.WParam);
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    KeyPress(c);
+    Message.WParam = WPARAM((unsigned char)c);
+    if (c == 0) return true;
+  }
+  return false;
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  if (FOnKeyDown) FOnKeyDown(this, Key, Shift);
+}
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
+  if (FOnKeyUp) FOnKeyUp(this, Key, Shift);
+}
+void TWinControl::KeyPress(char& Key) {
+  if (FOnKeyPress) FOnKeyPress(this, Key);
+}
+
+void TWinControl::CNKeyDown(TMessage& Message) {
+  Message.Result = 1;
+  if (Perform(CM_CHILDKEY, Message.WParam, LPARAM(this)) != 0) return;
+  LRESULT mask = 0;
+  switch (int(Message.WParam)) {
+  case VK_TAB: mask = DLGC_WANTTAB; break;
+  case VK_LEFT:
+  case VK_RIGHT:
+  case VK_UP:
+  case VK_DOWN: mask = DLGC_WANTARROWS; break;
+  case VK_RETURN:
+  case VK_ESCAPE:
+  case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+  default: break;
+  }
+  if (mask != 0 && Perform(CM_WANTSPECIALKEY, Message.WParam, 0) == 0 &&
+      (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
+    if (TCustomForm* f = GetParentForm(this, false))
+      if (f->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
+  }
+  Message.Result = 0;
+}
+
+void TWinControl::CNChar(TMessage& Message) {
+  Message.Result = 1;
+  bool alt = Message.Msg == CN_SYSCHAR;
+  if (alt || (Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0) {
+    if (TCustomForm* f = GetParentForm(this, false))
+      if (f->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) return;
+  }
+  Message.Result = 0;
+}
+
+void TWinControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_PAINT:
+    PaintHandler(Message);
+    return;
+  case WM_ERASEBKGND: {
+    // Double-buffered controls erase in their memory picture (LParam 1), not on the window.
+    if (FDoubleBuffered && Message.LParam != 1) {
+      Message.Result = 1;
+      return;
+    }
+    TRect r = GetClientRect();
+    FillRect(WParamToHdc(Message.WParam), &r, FBrush->Handle());
+    Message.Result = 1;
+    return;
+  }
+  case WM_WINDOWPOSCHANGED:
+    UpdateSizeFromWindow();
+    DefaultHandler(Message);
+    return;
+  case WM_SETCURSOR:
+    if (LoWord(uintptr_t(Message.LParam)) == HTCLIENT && Screen) {
+      TCursor cur = Screen->Cursor();
+      if (cur == crDefault) {
+        TPoint p;
+        GetCursorPos(&p);
+        TControl* c = ControlAtPos(ScreenToClient(p), false);
+        cur = c ? c->Cursor() : FCursor;
+        if (cur == crDefault && !c) cur = FCursor;
+      }
+      if (cur != crDefault) {
+        ::SetCursor(Screen->Cursors(cur));
+        Message.Result = 1;
+        return;
+      }
+    }
+    DefaultHandler(Message);
+    return;
+  case WM_KILLFOCUS:
+    DefaultHandler(Message);
+    return;
+  case WM_COMMAND:
+  case WM_NOTIFY:
+  case WM_HSCROLL:
+  case WM_VSCROLL:
+    // Notifications go back to the child they concern.
+    if (Message.LParam) {
+      HWND from = Message.Msg == WM_NOTIFY ? nullptr : reinterpret_cast<HWND>(Message.LParam);
+      if (TWinControl* child = FindControl(from); child && child != this) {
+        Message.Result = child->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+        return;
+      }
+    }
+    DefaultHandler(Message);
+    return;
+  case CN_KEYDOWN:
+  case CN_SYSKEYDOWN:
+    CNKeyDown(Message);
+    return;
+  case CN_CHAR:
+  case CN_SYSCHAR:
+    CNChar(Message);
+    return;
+  case WM_KEYDOWN:
+  case WM_SYSKEYDOWN:
+    if (!DoKeyDown(Message)) DefaultHandler(Message);
+    return;
+  case WM_KEYUP:
+  case WM_SYSKEYUP:
+    if (!DoKeyUp(Message)) DefaultHandler(Message);
+    return;
+  case WM_CHAR:
+    if (!DoKeyPress(Message)) DefaultHandler(Message);
+    return;
+  case WM_MOUSEWHEEL: {
+    bool handled = false;
+    if (FOnMouseWheel)
+      FOnMouseWheel(this, KeysToShiftState(LoWord(Message.WParam)),
+                    GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                    Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)), handled);
+    if (handled) Message.Result = 1;
+    else DefaultHandler(Message);
+    return;
+  }
+  case CM_ENTER:
+    DoEnter();
+    return;
+  case CM_EXIT:
+    DoExit();
+    return;
+  case CM_DIALOGKEY:
+  case CM_DIALOGCHAR:
+  case CM_FOCUSCHANGED:
+    Broadcast(Message);
+    if (Message.Msg == CM_FOCUSCHANGED) Message.Result = 0;
+    return;
+  case CM_COLORCHANGED: {
+    BrushColorChanged();
+    TMessage m;
+    m.Msg = CM_PARENTCOLORCHANGED;
+    for (TControl* c : std::vector<TControl*>(FControls)) c->WindowProc()(m);
+    Invalidate();
+    return;
+  }
+  case CM_FONTCHANGED: {
+    TMessage m;
+    m.Msg = CM_PARENTFONTCHANGED;
+    for (TControl* c : std::vector<TControl*>(FControls)) c->WindowProc()(m);
+    Invalidate();
+    return;
+  }
+  case CM_PARENTCOLORCHANGED:
+    TControl::Dispatch(Message);
+    BrushColorChanged();
+    return;
+  case CM_VISIBLECHANGED:
+    UpdateShowing();
+    if (!FVisible && FParent)
+      if (TCustomForm* f = GetParentForm(this, false)) f->DefocusControl(this, false);
+    return;
+  case CM_ENABLEDCHANGED:
+  case CM_TEXTCHANGED:
+    Invalidate();
+    return;
+  default:
+    TControl::Dispatch(Message);
+  }
+}
+
+void TWinControl::DefaultHandler(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_GETTEXT:
+  case WM_GETTEXTLENGTH:
+    TControl::DefaultHandler(Message);
+    return;
+  case WM_SETTEXT:
+    // The window keeps its own copy; the control's text follows.
+    FText = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
+    if (FHandle) Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  default:
+    break;
+  }
+  if (Message.Msg >= CM_BASE) return;
+  if (FHandle) Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TWinControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  for (TControl* c : FControls)
+    if (c->Owner() == Root) Proc(c);
+}
+
+void TWinControl::SetChildOrder(TComponent* Child, int Order) {
+  auto* c = dynamic_cast<TControl*>(Child);
+  if (!c || c->Parent() != this) return;
+  auto it = std::find(FControls.begin(), FControls.end(), c);
+  FControls.erase(it);
+  Order = std::clamp(Order, 0, int(FControls.size()));
+  FControls.insert(FControls.begin() + Order, c);
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  if (FControlState.Contains(csAlignmentNeeded) || !FControls.empty()) Realign();
+}
+
+// ---------------------------------------------------------------------------------------------
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
+  FCanvas = new TControlCanvas();
+  FCanvas->SetControl(this);
+}
+
+TCustomControl::~TCustomControl() {
+  delete FCanvas;
+  FCanvas = nullptr;
+}
+
+TCanvas* TCustomControl::Canvas() const { return FCanvas; }
+
+void TCustomControl::PaintWindow(HDC DC) {
+  FCanvas->Lock();
+  FCanvas->SetHandle(DC);
+  FCanvas->Font()->Assign(FFont);
+  FCanvas->Brush()->SetColor(FColor);
+  try {
+    Paint();
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+  FCanvas->Unlock();
+}
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
+  FCanvas = new TControlCanvas();
+  FCanvas->SetControl(this);
+}
+
+TGraphicControl::~TGraphicControl() {
+  delete FCanvas;
+  FCanvas = nullptr;
+}
+
+TCanvas* TGraphicControl::Canvas() const { return FCanvas; }
+
+void TGraphicControl::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_PAINT && Message.WParam) {
+    FCanvas->Lock();
+    FCanvas->SetHandle(WParamToHdc(Message.WParam));
+    FCanvas->Font()->Assign(FFont);
+    FCanvas->Brush()->SetColor(FColor);
+    try {
+      Paint();
+    } catch (...) {
+      FCanvas->SetHandle(nullptr);
+      FCanvas->Unlock();
+      throw;
+    }
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    return;
+  }
+  TControl::Dispatch(Message);
+}

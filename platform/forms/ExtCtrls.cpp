@@ -1,0 +1,277 @@
+// Panels, bevels, shapes, paint boxes, images and timers.
+
+#include "platform/forms/ExtCtrls.h"
+
+#include <algorithm>
+
+#include "platform/forms/Forms.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/user/WinUser.h"
+
+BEGIN_PUBLISHED(TCustomPanel, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(Alignment, taCenter)
+  PUBLISH_PROPERTY_DEFAULT(BevelInner, bvNone)
+  PUBLISH_PROPERTY_DEFAULT(BevelOuter, bvRaised)
+  PUBLISH_PROPERTY_DEFAULT(BevelWidth, 1)
+  PUBLISH_PROPERTY_DEFAULT(BorderWidth, 0)
+END_PUBLISHED(TCustomPanel, TCustomControl)
+BEGIN_PUBLISHED(TPanel, TCustomPanel)
+END_PUBLISHED(TPanel, TCustomPanel)
+BEGIN_PUBLISHED(TBevel, TGraphicControl)
+  PUBLISH_PROPERTY_DEFAULT(Shape, bsBox)
+  PUBLISH_PROPERTY_DEFAULT(Style, bsLowered)
+END_PUBLISHED(TBevel, TGraphicControl)
+BEGIN_PUBLISHED(TShape, TGraphicControl)
+  PUBLISH_PROPERTY(Brush)
+  PUBLISH_PROPERTY(Pen)
+  PUBLISH_PROPERTY_DEFAULT(Shape, stRectangle)
+END_PUBLISHED(TShape, TGraphicControl)
+BEGIN_PUBLISHED(TPaintBox, TGraphicControl)
+  PUBLISH_PROPERTY(OnPaint)
+END_PUBLISHED(TPaintBox, TGraphicControl)
+BEGIN_PUBLISHED(TImage, TGraphicControl)
+  PUBLISH_PROPERTY(Picture)
+  PUBLISH_PROPERTY_DEFAULT(Stretch, false)
+  PUBLISH_PROPERTY_DEFAULT(Center, false)
+  PUBLISH_PROPERTY_DEFAULT(Transparent, false)
+END_PUBLISHED(TImage, TGraphicControl)
+BEGIN_PUBLISHED(TTimer, TComponent)
+  PUBLISH_PROPERTY_DEFAULT(Enabled, true)
+  PUBLISH_PROPERTY_DEFAULT(Interval, 1000)
+  PUBLISH_PROPERTY(OnTimer)
+END_PUBLISHED(TTimer, TComponent)
+
+// ---------------------------------------------------------------------------------------------
+TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
+                   csDoubleClicks, csReplicatable};
+  FWidth = 185;
+  FHeight = 41;
+  FColor = clBtnFace;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+}
+
+void TCustomPanel::SetBevelInner(TBevelCut Value) {
+  FBevelInner = Value;
+  Realign();
+  Invalidate();
+}
+void TCustomPanel::SetBevelOuter(TBevelCut Value) {
+  FBevelOuter = Value;
+  Realign();
+  Invalidate();
+}
+void TCustomPanel::SetBevelWidth(int Value) {
+  FBevelWidth = std::max(1, Value);
+  Realign();
+  Invalidate();
+}
+void TCustomPanel::SetBorderWidth(int Value) {
+  FBorderWidth = std::max(0, Value);
+  Realign();
+  Invalidate();
+}
+
+void TCustomPanel::AdjustClientRect(TRect& Rect) {
+  int w = FBorderWidth;
+  if (FBevelOuter != bvNone) w += FBevelWidth;
+  if (FBevelInner != bvNone) w += FBevelWidth;
+  InflateRect(Rect, -w, -w);
+}
+
+void TCustomPanel::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  c->Brush()->SetColor(FColor);
+  c->FillRect(r);
+  auto bevel = [&](TBevelCut cut) {
+    if (cut == bvNone) return;
+    for (int i = 0; i < FBevelWidth; ++i) {
+      if (cut != bvSpace)
+        DrawEdge(c->Handle(), &r, cut == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+      InflateRect(r, -1, -1);
+    }
+  };
+  bevel(FBevelOuter);
+  InflateRect(r, -FBorderWidth, -FBorderWidth);
+  bevel(FBevelInner);
+  AnsiString text = Caption();
+  if (text.empty()) return;
+  c->Font()->SetColor(FEnabled ? FFont->Color() : clGrayText);
+  SetBkMode(c->Handle(), TRANSPARENT);
+  UINT align = FAlignment == taLeftJustify ? DT_LEFT : FAlignment == taRightJustify ? DT_RIGHT : DT_CENTER;
+  DrawText(c->Handle(), text.c_str(), int(text.size()), &r, align | DT_VCENTER | DT_SINGLELINE);
+}
+
+// ---------------------------------------------------------------------------------------------
+TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle.Include(csReplicatable);
+  FWidth = 50;
+  FHeight = 50;
+}
+
+void TBevel::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  UINT edge = FStyle == bsLowered ? EDGE_ETCHED : EDGE_BUMP;
+  UINT flags = 0;
+  switch (FShape) {
+  case bsBox: edge = FStyle == bsLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER; flags = BF_RECT; break;
+  case bsFrame: flags = BF_RECT; break;
+  case bsTopLine: flags = BF_TOP; break;
+  case bsBottomLine: flags = BF_BOTTOM; break;
+  case bsLeftLine: flags = BF_LEFT; break;
+  case bsRightLine: flags = BF_RIGHT; break;
+  case bsSpacer: return;
+  }
+  DrawEdge(c->Handle(), &r, edge, flags);
+}
+
+// ---------------------------------------------------------------------------------------------
+TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle.Include(csReplicatable);
+  FWidth = 65;
+  FHeight = 65;
+  FBrush = new TBrush();
+  FBrush->SetOnChange(MakeEvent<&TShape::StyleChanged>(this));
+  FPen = new TPen();
+  FPen->SetOnChange(MakeEvent<&TShape::StyleChanged>(this));
+}
+
+TShape::~TShape() {
+  delete FBrush;
+  delete FPen;
+}
+
+void TShape::SetBrush(TBrush* Value) { FBrush->Assign(Value); }
+void TShape::SetPen(TPen* Value) { FPen->Assign(Value); }
+
+void TShape::Paint() {
+  TCanvas* c = Canvas();
+  c->Pen()->Assign(FPen);
+  c->Brush()->Assign(FBrush);
+  int pw = FPen->Width();
+  int x = pw / 2, y = pw / 2;
+  int w = FWidth - pw + 1, h = FHeight - pw + 1;
+  if (pw == 0) {
+    --w;
+    --h;
+  }
+  if (FShape == stSquare || FShape == stRoundSquare || FShape == stCircle) {
+    int s = std::min(w, h);
+    x += (w - s) / 2;
+    y += (h - s) / 2;
+    w = h = s;
+  }
+  switch (FShape) {
+  case stRectangle:
+  case stSquare: c->Rectangle(x, y, x + w, y + h); break;
+  case stRoundRect:
+  case stRoundSquare: c->RoundRect(x, y, x + w, y + h, std::min(w, h) / 4, std::min(w, h) / 4); break;
+  case stEllipse:
+  case stCircle: c->Ellipse(x, y, x + w, y + h); break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle.Include(csReplicatable);
+  FWidth = 105;
+  FHeight = 105;
+}
+
+void TPaintBox::Paint() {
+  if (FOnPaint) FOnPaint(this);
+}
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle.Include(csReplicatable);
+  FWidth = 105;
+  FHeight = 105;
+  FPicture = new TPicture();
+  FPicture->SetOnChange(MakeEvent<&TImage::PictureChanged>(this));
+}
+
+TImage::~TImage() { delete FPicture; }
+
+void TImage::SetPicture(TPicture* Value) { FPicture->Assign(Value); }
+
+void TImage::PictureChanged(TObject*) {
+  if (FAutoSize && FPicture->Width() > 0) SetBounds(FLeft, FTop, FPicture->Width(), FPicture->Height());
+  Invalidate();
+}
+
+void TImage::Paint() {
+  TGraphic* g = FPicture->Graphic();
+  if (!g || g->Empty()) return;
+  if (FStretch) {
+    Canvas()->StretchDraw(ClientRect(), g);
+    return;
+  }
+  int x = 0, y = 0;
+  if (FCenter) {
+    x = (FWidth - FPicture->Width()) / 2;
+    y = (FHeight - FPicture->Height()) / 2;
+  }
+  Canvas()->Draw(x, y, g);
+}
+
+// ---------------------------------------------------------------------------------------------
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+  FWindowHandle = AllocateHWnd(MakeEvent<&TTimer::WndProc>(this));
+}
+
+TTimer::~TTimer() {
+  FEnabled = false;
+  if (FWindowHandle) {
+    KillTimer(FWindowHandle, 1);
+    DeallocateHWnd(FWindowHandle);
+  }
+}
+
+void TTimer::UpdateTimer() {
+  KillTimer(FWindowHandle, 1);
+  if (ComponentState().Contains(csLoading)) return;
+  if (FInterval != 0 && FEnabled && FOnTimer) SetTimer(FWindowHandle, 1, FInterval, nullptr);
+}
+
+void TTimer::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  UpdateTimer();
+}
+
+void TTimer::SetInterval(Cardinal Value) {
+  if (FInterval == Value) return;
+  FInterval = Value;
+  UpdateTimer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent Value) {
+  FOnTimer = Value;
+  UpdateTimer();
+}
+
+void TTimer::Loaded() {
+  TComponent::Loaded();
+  UpdateTimer();
+}
+
+void TTimer::Timer() {
+  if (FEnabled && FOnTimer) FOnTimer(this);
+}
+
+void TTimer::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_TIMER) {
+    Message.Result = DefWindowProc(FWindowHandle, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  try {
+    Timer();
+  } catch (...) {
+    // A tick runs from the loop: its failure is reported like any handler's.
+    Application->HandleException(this);
+  }
+}

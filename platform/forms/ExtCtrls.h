@@ -1,0 +1,158 @@
+#pragma once
+// Panels, bevels, shapes, paint boxes, images and timers.
+
+#include "platform/forms/StdCtrls.h"
+
+class TBrush;
+class TPen;
+class TPicture;
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+DECLARE_ENUM_TYPEINFO(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
+enum TPanelBorderStyle { bsPanelNone, bsPanelSingle };
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+DECLARE_ENUM_TYPEINFO(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine,
+                      bsRightLine, bsSpacer)
+enum TBevelStyle { bsLowered, bsRaised };
+DECLARE_ENUM_TYPEINFO(TBevelStyle, bsLowered, bsRaised)
+enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+DECLARE_ENUM_TYPEINFO(TShapeType, stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse,
+                      stCircle)
+
+class TCustomPanel : public TCustomControl {
+  DECLARE_CLASS(TCustomPanel, TCustomControl)
+public:
+  explicit TCustomPanel(TComponent* AOwner);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value) { FAlignment = Value; Invalidate(); }
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut Value);
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut Value);
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int Value);
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int Value);
+  void AdjustClientRect(TRect& Rect) override;
+
+protected:
+  void Paint() override;
+
+private:
+  TAlignment FAlignment = taCenter;
+  TBevelCut FBevelInner = bvNone;
+  TBevelCut FBevelOuter = bvRaised;
+  int FBevelWidth = 1;
+  int FBorderWidth = 0;
+};
+
+class TPanel : public TCustomPanel {
+  DECLARE_CLASS(TPanel, TCustomPanel)
+public:
+  explicit TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+};
+
+class TBevel : public TGraphicControl {
+  DECLARE_CLASS(TBevel, TGraphicControl)
+public:
+  explicit TBevel(TComponent* AOwner);
+  TBevelShape Shape() const { return FShape; }
+  void SetShape(TBevelShape Value) { FShape = Value; Invalidate(); }
+  TBevelStyle Style() const { return FStyle; }
+  void SetStyle(TBevelStyle Value) { FStyle = Value; Invalidate(); }
+
+protected:
+  void Paint() override;
+
+private:
+  TBevelShape FShape = bsBox;
+  TBevelStyle FStyle = bsLowered;
+};
+
+class TShape : public TGraphicControl {
+  DECLARE_CLASS(TShape, TGraphicControl)
+public:
+  explicit TShape(TComponent* AOwner);
+  ~TShape() override;
+  TBrush* Brush() const { return FBrush; }
+  void SetBrush(TBrush* Value);
+  TPen* Pen() const { return FPen; }
+  void SetPen(TPen* Value);
+  TShapeType Shape() const { return FShape; }
+  void SetShape(TShapeType Value) { FShape = Value; Invalidate(); }
+
+protected:
+  void Paint() override;
+
+private:
+  void StyleChanged(TObject*) { Invalidate(); }
+  TBrush* FBrush;
+  TPen* FPen;
+  TShapeType FShape = stRectangle;
+};
+
+class TPaintBox : public TGraphicControl {
+  DECLARE_CLASS(TPaintBox, TGraphicControl)
+public:
+  explicit TPaintBox(TComponent* AOwner);
+  TNotifyEvent OnPaint() const { return FOnPaint; }
+  void SetOnPaint(TNotifyEvent Value) { FOnPaint = Value; }
+  using TGraphicControl::Canvas;
+
+protected:
+  void Paint() override;
+
+private:
+  TNotifyEvent FOnPaint;
+};
+
+class TImage : public TGraphicControl {
+  DECLARE_CLASS(TImage, TGraphicControl)
+public:
+  explicit TImage(TComponent* AOwner);
+  ~TImage() override;
+  TPicture* Picture() const { return FPicture; }
+  void SetPicture(TPicture* Value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool Value) { FStretch = Value; Invalidate(); }
+  bool Center() const { return FCenter; }
+  void SetCenter(bool Value) { FCenter = Value; Invalidate(); }
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value) { FTransparent = Value; Invalidate(); }
+
+protected:
+  void Paint() override;
+
+private:
+  void PictureChanged(TObject* Sender);
+  TPicture* FPicture;
+  bool FStretch = false, FCenter = false, FTransparent = false;
+};
+
+// Ticks are window-timer messages of the timer's own utility window: never concurrent, none
+// while disabled, at Interval 0 or without OnTimer; changing Interval or Enabled restarts the
+// period.
+class TTimer : public TComponent {
+  DECLARE_CLASS(TTimer, TComponent)
+public:
+  explicit TTimer(TComponent* AOwner);
+  ~TTimer() override;
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  Cardinal Interval() const { return FInterval; }
+  void SetInterval(Cardinal Value);
+  TNotifyEvent OnTimer() const { return FOnTimer; }
+  void SetOnTimer(TNotifyEvent Value);
+  void Loaded() override;
+
+protected:
+  virtual void Timer();
+
+private:
+  void UpdateTimer();
+  void WndProc(TMessage& Message);
+  bool FEnabled = true;
+  Cardinal FInterval = 1000;
+  TNotifyEvent FOnTimer;
+  HWND FWindowHandle = nullptr;
+};

@@ -1,0 +1,1066 @@
+// TCustomForm, TApplication, TScreen, TMouse, THintWindow.
+
+#include "platform/forms/Forms.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/classes/Filer.h"
+#include "platform/classes/ResStrings.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Menus.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Locale.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/user/WinUser.h"
+
+BEGIN_PUBLISHED(TCustomForm, TWinControl)
+  PUBLISH_PROPERTY_DEFAULT(BorderStyle, bsSizeable)
+  PUBLISH_PROPERTY_DEFAULT(FormStyle, fsNormal)
+  PUBLISH_PROPERTY_DEFAULT(Position, poDesigned)
+  PUBLISH_PROPERTY_DEFAULT(WindowState, wsNormal)
+  PUBLISH_PROPERTY_DEFAULT(KeyPreview, false)
+  PUBLISH_PROPERTY(ActiveControl)
+  PUBLISH_PROPERTY(Menu)
+  PUBLISH_PROPERTY_DEFAULT(AlphaBlend, false)
+  PUBLISH_PROPERTY_DEFAULT(AlphaBlendValue, 255)
+  PUBLISH_PROPERTY_NOT_STORED(ClientWidth)
+  PUBLISH_PROPERTY_NOT_STORED(ClientHeight)
+  PUBLISH_PROPERTY_DEFAULT(ModalResult, 0)
+  PUBLISH_PROPERTY(OnCreate)
+  PUBLISH_PROPERTY(OnDestroy)
+  PUBLISH_PROPERTY(OnShow)
+  PUBLISH_PROPERTY(OnHide)
+  PUBLISH_PROPERTY(OnActivate)
+  PUBLISH_PROPERTY(OnDeactivate)
+  PUBLISH_PROPERTY(OnClose)
+  PUBLISH_PROPERTY(OnCloseQuery)
+  PUBLISH_PROPERTY(OnPaint)
+END_PUBLISHED(TCustomForm, TWinControl)
+
+BEGIN_PUBLISHED(TForm, TCustomForm)
+END_PUBLISHED(TForm, TCustomForm)
+
+IMPLEMENT_CLASS_FACTORY(THintWindow, TCustomControl)
+IMPLEMENT_CLASS(TApplication, TComponent)
+IMPLEMENT_CLASS(TScreen, TComponent)
+IMPLEMENT_CLASS(TMonitor, TObject)
+IMPLEMENT_CLASS(TMouse, TObject)
+
+TApplication* Application = new TApplication(nullptr);
+TScreen* Screen = new TScreen(nullptr);
+TMouse* Mouse = new TMouse();
+
+namespace {
+constexpr UINT_PTR HintShowTimer = 1;
+constexpr UINT_PTR HintHideTimer = 2;
+} // namespace
+
+AnsiString GetShortHint(const AnsiString& Hint) {
+  size_t p = Hint.find('|');
+  return p == AnsiString::npos ? Hint : Hint.substr(0, p);
+}
+
+AnsiString GetLongHint(const AnsiString& Hint) {
+  size_t p = Hint.find('|');
+  return p == AnsiString::npos ? Hint : Hint.substr(p + 1);
+}
+
+TCustomForm* GetParentForm(TControl* Control, bool TopForm) {
+  if (!Control) return nullptr;
+  if (!TopForm) {
+    for (TControl* c = Control; c; c = c->Parent())
+      if (auto* f = dynamic_cast<TCustomForm*>(c)) return f;
+    return nullptr;
+  }
+  TControl* c = Control;
+  while (c->Parent()) c = c->Parent();
+  return dynamic_cast<TCustomForm*>(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomForm
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  FVisible = false;
+  FWidth = 320;
+  FHeight = 240;
+  FParentFont = false;
+  FParentColor = false;
+  FColor = clBtnFace;
+  FBrush->SetColor(FColor);
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                   csDoubleClicks};
+  FFormState.Include(fsCreating);
+  FCanvas = new TControlCanvas();
+  FCanvas->SetControl(this);
+  Screen->AddForm(this);
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomForm(AOwner) {
+  // Nothing to read: the form is complete once constructed.
+  FCreateNew = true;
+  FConstructed = true;
+  FFormState.Exclude(fsCreating);
+}
+
+TCustomForm::~TCustomForm() {
+  if (Screen) Screen->RemoveForm(this);
+  delete FCanvas;
+  FCanvas = nullptr;
+}
+
+void TCustomForm::BeforeDestruction() {
+  TComponent::BeforeDestruction();
+  if (FHandle && IsWindowVisible(FHandle)) ::ShowWindow(FHandle, SW_HIDE);
+  try {
+    DoDestroy();
+  } catch (...) {
+    // A destructor path cannot throw; the failure is reported like any handler's.
+    Application->HandleException(this);
+  }
+}
+
+void TCustomForm::AfterConstruction() {
+  if (FConstructed) return;
+  FConstructed = true;
+  RegisterFormsClasses();
+  if (!FCreateNew && ClassType() != TForm::StaticClass() &&
+      ClassType() != TCustomForm::StaticClass())
+    ReadComponentRes(ClassName(), this);
+  FFormState.Exclude(fsCreating);
+  DoCreate();
+  if (FVisible) UpdateShowing();
+}
+
+bool TCustomForm::InitInheritedComponent(TClass) {
+  if (!FindResourceData(HInstance, rtRCData, ClassName())) return false;
+  ReadComponentRes(ClassName(), this);
+  return true;
+}
+
+TCanvas* TCustomForm::Canvas() const { return FCanvas; }
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  Params.ExStyle = 0;
+  switch (FBorderStyle) {
+  case bsNone: break;
+  case bsSingle:
+    Params.Style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER;
+    break;
+  case bsSizeable:
+    Params.Style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    break;
+  case bsDialog:
+    Params.Style |= WS_CAPTION | WS_SYSMENU;
+    Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+    break;
+  case bsToolWindow:
+    Params.Style |= WS_CAPTION | WS_SYSMENU;
+    Params.ExStyle |= WS_EX_TOOLWINDOW;
+    break;
+  case bsSizeToolWin:
+    Params.Style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    Params.ExStyle |= WS_EX_TOOLWINDOW;
+    break;
+  }
+  if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+  if (!FEnabled) Params.Style |= WS_DISABLED;
+  Params.WndParent = nullptr;
+}
+
+void TCustomForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  TRect cr = TWinControl::GetClientRect();
+  if (FPendingClientWidth >= 0 || FPendingClientHeight >= 0) {
+    int w = FPendingClientWidth >= 0 ? FWidth - cr.Width() + FPendingClientWidth : FWidth;
+    int h = FPendingClientHeight >= 0 ? FHeight - cr.Height() + FPendingClientHeight : FHeight;
+    FPendingClientWidth = FPendingClientHeight = -1;
+    ::SetWindowPos(FHandle, nullptr, FLeft, FTop, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateSizeFromWindow();
+  }
+}
+
+void TCustomForm::SetClientWidth(int Value) {
+  if (!FHandle && ComponentState().Contains(csLoading)) {
+    FPendingClientWidth = Value;
+    return;
+  }
+  HandleNeeded();
+  SetWidth(FWidth - TWinControl::GetClientRect().Width() + Value);
+}
+
+void TCustomForm::SetClientHeight(int Value) {
+  if (!FHandle && ComponentState().Contains(csLoading)) {
+    FPendingClientHeight = Value;
+    return;
+  }
+  HandleNeeded();
+  SetHeight(FHeight - TWinControl::GetClientRect().Height() + Value);
+}
+
+TRect TCustomForm::GetClientRect() const {
+  if (!FHandle && (FPendingClientWidth >= 0 || FPendingClientHeight >= 0))
+    return TRect(0, 0, FPendingClientWidth >= 0 ? FPendingClientWidth : FWidth,
+                 FPendingClientHeight >= 0 ? FPendingClientHeight : FHeight);
+  return TWinControl::GetClientRect();
+}
+
+bool TCustomForm::Showing() const { return FHandle && IsWindowVisible(FHandle); }
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  if (FPendingClientWidth >= 0 || FPendingClientHeight >= 0) HandleNeeded();
+  Realign();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  if (FHandle) RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+  if (FFormStyle == Value) return;
+  FFormStyle = Value;
+  if (FHandle)
+    ::SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  if (FWindowState == Value) return;
+  FWindowState = Value;
+  if (FHandle && IsWindowVisible(FHandle))
+    ::ShowWindow(FHandle, Value == wsMaximized   ? SW_SHOWMAXIMIZED
+                          : Value == wsMinimized ? SW_MINIMIZE
+                                                 : SW_RESTORE);
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+  FMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Value) {
+  if (FActiveControl == Value) return;
+  bool loading = ComponentState().Contains(csLoading);
+  if (Value && (Value == this || GetParentForm(Value, false) != this || (!loading && !Value->CanFocus())))
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  FActiveControl = Value;
+  if (!loading && FActive) SetWindowFocus();
+}
+
+void TCustomForm::SetWindowFocus() {
+  if (!FHandle) return;
+  if (FActiveControl && FActiveControl->CanFocus()) ::SetFocus(FActiveControl->Handle());
+  else ::SetFocus(FHandle);
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+  bool wasActive = FActive;
+  SetActiveControl(Control);
+  if (!wasActive && Showing()) ::SetActiveWindow(FHandle);
+  if (FActive && Control && FFocusedControl != Control && Control->CanFocus())
+    ::SetFocus(Control->Handle());
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+  if (FFocusedControl == Control) return true;
+  TWinControl* old = FFocusedControl;
+  FFocusedControl = Control;
+  if (Control && Control != this) FActiveControl = Control;
+  if (Screen) {
+    Screen->FActiveControl = Control;
+    Screen->FActiveForm = this;
+  }
+  // The old control (and the containers the focus leaves) exit before the new one enters.
+  for (TWinControl* c = old; c && c != this && !c->ContainsControl(Control); c = c->Parent())
+    c->Perform(CM_EXIT, 0, 0);
+  std::vector<TWinControl*> entering;
+  for (TWinControl* c = Control; c && c != this && !(old && c->ContainsControl(old)); c = c->Parent())
+    entering.push_back(c);
+  for (auto it = entering.rbegin(); it != entering.rend(); ++it) (*it)->Perform(CM_ENTER, 0, 0);
+  Perform(CM_FOCUSCHANGED, 0, LPARAM(Control));
+  return FFocusedControl == Control;
+}
+
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
+  if (Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
+  if (Control->ContainsControl(FFocusedControl)) {
+    FFocusedControl = Removing ? nullptr : FFocusedControl;
+    if (Removing && Screen && Screen->FActiveControl && Control->ContainsControl(Screen->FActiveControl))
+      Screen->FActiveControl = nullptr;
+    if (!Removing && FHandle && FActive) ::SetFocus(FHandle);
+  }
+}
+
+bool TCustomForm::DoKeyDown(TMessage& Message) {
+  Word key = Word(Message.WParam);
+  KeyDown(key, KeyDataToShiftState(Message.LParam));
+  Message.WParam = key;
+  return key == 0;
+}
+
+bool TCustomForm::DoKeyUp(TMessage& Message) {
+  Word key = Word(Message.WParam);
+  KeyUp(key, KeyDataToShiftState(Message.LParam));
+  Message.WParam = key;
+  return key == 0;
+}
+
+bool TCustomForm::DoKeyPress(TMessage& Message) {
+  char c = char(Message.WParam);
+  KeyPress(c);
+  Message.WParam = WPARAM((unsigned char)c);
+  return c == 0;
+}
+
+void TCustomForm::ApplyPosition() {
+  if (FPositioned) return;
+  FPositioned = true;
+  TRect area;
+  switch (FPosition) {
+  case poScreenCenter:
+  case poDesktopCenter:
+    area = TRect(0, 0, Screen->Width(), Screen->Height());
+    break;
+  case poMainFormCenter:
+  case poOwnerFormCenter: {
+    TCustomForm* ref = FPosition == poMainFormCenter ? Application->MainForm()
+                                                     : dynamic_cast<TCustomForm*>(Owner());
+    if (!ref || ref == this) area = TRect(0, 0, Screen->Width(), Screen->Height());
+    else area = ref->BoundsRect();
+    break;
+  }
+  default:
+    return;
+  }
+  SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2,
+            FWidth, FHeight);
+}
+
+void TCustomForm::Show() {
+  if (!FVisible) {
+    SetVisible(true);
+  } else {
+    UpdateShowing();
+  }
+  if (FHandle && !FActive && IsWindowVisible(FHandle) && FWindowState != wsMinimized)
+    ::SetActiveWindow(FHandle);
+}
+
+void TCustomForm::UpdateShowing() {
+  if (FFormState.Contains(fsCreating)) return;
+  if (FVisible) {
+    HandleNeeded();
+    if (IsWindowVisible(FHandle)) return;
+    FFormState.Include(fsShowing);
+    try {
+      DoShow();
+    } catch (...) {
+      FFormState.Exclude(fsShowing);
+      throw;
+    }
+    FFormState.Exclude(fsShowing);
+    if (!FVisible) return; // OnShow hid it again
+    ApplyPosition();
+    int cmd = FWindowState == wsMaximized   ? SW_SHOWMAXIMIZED
+              : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
+                                            : SW_SHOWNORMAL;
+    ::ShowWindow(FHandle, cmd);
+    if (FWindowState != wsMinimized && ::GetActiveWindow() != FHandle && IsWindowEnabled(FHandle))
+      ::SetActiveWindow(FHandle);
+  } else {
+    if (!FHandle || !IsWindowVisible(FHandle)) return;
+    DoHide();
+    ::ShowWindow(FHandle, SW_HIDE);
+  }
+}
+
+int TCustomForm::ShowModal() {
+  if (FVisible || !FEnabled || FFormState.Contains(fsModal))
+    throw EInvalidOperation("Cannot make a visible window modal");
+  if (GetCaptureControl()) SetCaptureControl(nullptr);
+  FFormState.Include(fsModal);
+  HWND previous = ::GetActiveWindow();
+  std::vector<TCustomForm*> disabled;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* f = Screen->Forms(i);
+    if (f != this && f->HandleAllocated() && IsWindowVisible(f->Handle()) &&
+        IsWindowEnabled(f->Handle())) {
+      EnableWindow(f->Handle(), false);
+      disabled.push_back(f);
+    }
+  }
+  auto restore = [&]() {
+    for (TCustomForm* f : disabled)
+      if (f->HandleAllocated()) EnableWindow(f->Handle(), true);
+    disabled.clear();
+  };
+  TModalResult result = mrNone;
+  try {
+    FModalResult = mrNone;
+    Show();
+    do {
+      try {
+        Application->HandleMessage();
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (...) {
+        Application->HandleException(this);
+      }
+      if (Application->Terminated()) FModalResult = mrCancel;
+      else if (FModalResult != mrNone) CloseModal();
+    } while (FModalResult == mrNone);
+    result = FModalResult;
+  } catch (...) {
+    restore();
+    if (FHandle) {
+      FVisible = false;
+      ::ShowWindow(FHandle, SW_HIDE);
+    }
+    FFormState.Exclude(fsModal);
+    throw;
+  }
+  restore();
+  if (FVisible) Hide();
+  FFormState.Exclude(fsModal);
+  if (previous && IsWindow(previous) && IsWindowVisible(previous)) ::SetActiveWindow(previous);
+  return result;
+}
+
+void TCustomForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  switch (action) {
+  case caNone:
+    FModalResult = mrNone;
+    break;
+  case caFree:
+    Release();
+    break;
+  default:
+    break;
+  }
+}
+
+void TCustomForm::Close() {
+  if (FFormState.Contains(fsModal)) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+  case caHide: Hide(); break;
+  case caMinimize: SetWindowState(wsMinimized); break;
+  case caFree: Release(); break;
+  default: break;
+  }
+}
+
+bool TCustomForm::CloseQuery() {
+  bool can = true;
+  if (FOnCloseQuery) FOnCloseQuery(this, can);
+  return can;
+}
+
+void TCustomForm::Release() {
+  if (FHandle) ::PostMessage(FHandle, CM_RELEASE, 0, 0);
+  else delete this;
+}
+
+void TCustomForm::DoCreate() {
+  if (FOnCreate) FOnCreate(this);
+}
+void TCustomForm::DoDestroy() {
+  if (FOnDestroy) FOnDestroy(this);
+}
+void TCustomForm::DoShow() {
+  if (FOnShow) FOnShow(this);
+}
+void TCustomForm::DoHide() {
+  if (FOnHide) FOnHide(this);
+}
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (FOnClose) FOnClose(this, Action);
+}
+void TCustomForm::Activate() {
+  if (FOnActivate) FOnActivate(this);
+}
+void TCustomForm::Deactivate() {
+  if (FOnDeactivate) FOnDeactivate(this);
+}
+
+void TCustomForm::Paint() {
+  if (FOnPaint) FOnPaint(this);
+}
+
+void TCustomForm::PaintWindow(HDC DC) {
+  FCanvas->Lock();
+  FCanvas->SetHandle(DC);
+  FCanvas->Font()->Assign(FFont);
+  FCanvas->Brush()->SetColor(FColor);
+  try {
+    Paint();
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+  FCanvas->Unlock();
+}
+
+void TCustomForm::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_ACTIVATE:
+    DefaultHandler(Message);
+    if (LoWord(Message.WParam) != WA_INACTIVE) {
+      FActive = true;
+      if (Screen) Screen->FActiveForm = this;
+      FFormState.Include(fsActivated);
+      Activate();
+      SetWindowFocus();
+    } else {
+      FActive = false;
+      Deactivate();
+    }
+    return;
+  case WM_SETFOCUS:
+    DefaultHandler(Message);
+    if (FActiveControl && FActiveControl != this && FActiveControl->CanFocus())
+      ::SetFocus(FActiveControl->Handle());
+    else SetFocusedControl(this);
+    return;
+  case WM_CLOSE:
+    Close();
+    return;
+  case WM_SIZE:
+    DefaultHandler(Message);
+    if (Message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
+    else if (Message.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
+    else if (Message.WParam == SIZE_RESTORED && FHandle && IsWindowVisible(FHandle))
+      FWindowState = wsNormal;
+    return;
+  case CM_RELEASE:
+    delete this;
+    return;
+  case CM_DIALOGKEY:
+    if (GetKeyState(VK_MENU) >= 0) {
+      switch (int(Message.WParam)) {
+      case VK_TAB:
+        if (GetKeyState(VK_CONTROL) >= 0) {
+          SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+          Message.Result = 1;
+          return;
+        }
+        break;
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN:
+        if (FActiveControl && FActiveControl->Parent()) {
+          FActiveControl->Parent()->SelectNext(
+              FActiveControl, Message.WParam == WPARAM(VK_RIGHT) || Message.WParam == WPARAM(VK_DOWN),
+              false);
+          Message.Result = 1;
+        }
+        return;
+      default:
+        break;
+      }
+    }
+    TWinControl::Dispatch(Message);
+    return;
+  default:
+    TWinControl::Dispatch(Message);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// THintWindow
+THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
+  FColor = clInfoBk;
+  FParentColor = false;
+  FParentFont = false;
+  FVisible = false;
+  FBrush->SetColor(FColor);
+}
+
+void THintWindow::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.Style = WS_POPUP | WS_BORDER;
+  Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+  Params.WndParent = nullptr;
+}
+
+TRect THintWindow::CalcHintRect(int MaxWidth, const AnsiString& AHint) {
+  TRect r(0, 0, MaxWidth > 0 ? MaxWidth : 300, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, FFont->Handle());
+  DrawText(dc, AHint.c_str(), int(AHint.size()), &r,
+           DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  r.Right += 6;
+  r.Bottom += 4;
+  return r;
+}
+
+void THintWindow::ActivateHint(TRect Rect, const AnsiString& AHint) {
+  SetCaption(AHint);
+  FVisible = true;
+  HandleNeeded();
+  ::SetWindowPos(FHandle, HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  Invalidate();
+}
+
+void THintWindow::Paint() {
+  TRect r = ClientRect();
+  r.Left += 2;
+  r.Top += 2;
+  Canvas()->Font()->SetColor(clInfoText);
+  SetBkMode(Canvas()->Handle(), TRANSPARENT);
+  AnsiString t = Caption();
+  DrawText(Canvas()->Handle(), t.c_str(), int(t.size()), &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TApplication
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  FHintWindowClass = THintWindow::StaticClass();
+}
+
+TApplication::~TApplication() {
+  if (FLocaleListener) RemoveLocaleChangeListener(FLocaleListener);
+  if (FHandle) DeallocateHWnd(FHandle);
+  delete FSavedFormatSettings;
+}
+
+void TApplication::EnsureStarted() {
+  if (FStarted) return;
+  FStarted = true;
+  RegisterFormsClasses();
+  FLocaleListener = AddLocaleChangeListener(&TApplication::LocaleChangedProc, this);
+}
+
+AnsiString TApplication::Title() const {
+  if (!FTitle.empty()) return FTitle;
+  return ChangeFileExt(ExtractFileName(ExeName()), "");
+}
+
+AnsiString TApplication::ExeName() const { return ParamStr(0); }
+
+HWND TApplication::Handle() {
+  EnsureStarted();
+  if (!FHandle) FHandle = AllocateHWnd(MakeEvent<&TApplication::WndProc>(this));
+  return FHandle;
+}
+
+void TApplication::WndProc(TMessage& Message) {
+  try {
+    switch (Message.Msg) {
+    case WM_TIMER:
+      if (Message.WParam == HintShowTimer) {
+        KillTimer(FHandle, HintShowTimer);
+        HintTimerExpired();
+      } else if (Message.WParam == HintHideTimer) {
+        CancelHint();
+      }
+      return;
+    default:
+      Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+    }
+  } catch (...) {
+    // The utility window's handlers report like any other handler run from the loop.
+    HandleException(this);
+  }
+}
+
+TCustomForm* TApplication::CreateForm(TClass FormClass) {
+  EnsureStarted();
+  if (!FormClass || !FormClass->InheritsFrom(TCustomForm::StaticClass()) || !FormClass->Factory)
+    throw EInvalidOperation("CreateForm: " + AnsiString(FormClass ? FormClass->Name : "nil") +
+                            " is not a form class that can be created");
+  auto* f = static_cast<TCustomForm*>(FormClass->Factory(this));
+  try {
+    f->AfterConstruction();
+  } catch (...) {
+    delete f;
+    throw;
+  }
+  if (!FMainForm) {
+    FMainForm = f;
+    f->HandleNeeded();
+  }
+  return f;
+}
+
+void TApplication::Run() {
+  EnsureStarted();
+  if (FMainForm && FShowMainForm) FMainForm->Show();
+  while (!FTerminate) {
+    try {
+      HandleMessage();
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+}
+
+bool TApplication::IsKeyMsg(TMsg& Msg) {
+  if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return false;
+  TWinControl* c = FindControl(Msg.hwnd);
+  if (!c) return false;
+  // Menu shortcuts of the form come first.
+  if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) {
+    if (TCustomForm* f = GetParentForm(c); f && f->Menu() &&
+        f->Menu()->IsShortCut(Word(Msg.wParam), KeyDataToShiftState(Msg.lParam)))
+      return true;
+  }
+  return c->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+}
+
+bool TApplication::ProcessMessage(TMsg& Msg) {
+  if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (Msg.message == WM_QUIT) {
+    FTerminate = true;
+    return true;
+  }
+  bool handled = false;
+  if (FOnMessage) FOnMessage(Msg, handled);
+  if (!handled && !IsKeyMsg(Msg)) {
+    TranslateMessage(&Msg);
+    DispatchMessage(&Msg);
+  }
+  return true;
+}
+
+void TApplication::ProcessMessages() {
+  EnsureStarted();
+  TMsg msg;
+  while (ProcessMessage(msg)) {
+  }
+}
+
+void TApplication::HandleMessage() {
+  EnsureStarted();
+  TMsg msg;
+  if (!ProcessMessage(msg)) {
+    if (Idle() && !FTerminate) WaitMessage();
+  }
+}
+
+void TApplication::MouseIdle() {
+  if (GetCaptureControl()) return;
+  TPoint p;
+  GetCursorPos(&p);
+  SetMouseControl(FindDragTarget(p, true));
+}
+
+bool TApplication::Idle() {
+  MouseIdle();
+  // Hints follow the control under the pointer.
+  TControl* mc = MouseControl();
+  if (mc != FHintControl) {
+    CancelHint();
+    FHintControl = mc;
+    if (mc && FShowHint && mc->ShowHint() && !GetShortHint(mc->Hint()).empty())
+      SetTimer(Handle(), HintShowTimer, UINT(FHintPause), nullptr);
+  }
+  bool done = true;
+  try {
+    if (FOnIdle) FOnIdle(this, done);
+    if (done) IdleUpdateActions();
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    HandleException(this);
+  }
+  return done;
+}
+
+void TApplication::HintTimerExpired() {
+  if (!FHintControl || MouseControl() != FHintControl) return;
+  THintInfo info;
+  info.HintControl = FHintControl;
+  GetCursorPos(&info.CursorPos);
+  info.HintStr = GetShortHint(FHintControl->Hint());
+  info.HintColor = FHintColor;
+  info.HintPos = Point(info.CursorPos.X, info.CursorPos.Y + 20);
+  info.HideTimeout = FHintHidePause;
+  if (FHintControl->Perform(CM_HINTSHOW, 0, LPARAM(&info)) != 0) return;
+  if (!FHintWindow) {
+    TClass cls = FHintWindowClass ? FHintWindowClass : THintWindow::StaticClass();
+    FHintWindow = static_cast<THintWindow*>(cls->Factory(this));
+  }
+  FHint = GetLongHint(FHintControl->Hint());
+  if (FOnHint) FOnHint(this);
+  FHintWindow->SetColor(info.HintColor);
+  TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr);
+  OffsetRect(r, info.HintPos.X, info.HintPos.Y);
+  FHintWindow->ActivateHint(r, info.HintStr);
+  FHintActive = true;
+  SetTimer(Handle(), HintHideTimer, UINT(info.HideTimeout), nullptr);
+}
+
+void TApplication::CancelHint() {
+  if (FHandle) {
+    KillTimer(FHandle, HintShowTimer);
+    KillTimer(FHandle, HintHideTimer);
+  }
+  // A hidden hint gives its window back; the next hint makes a new one.
+  if (FHintWindow && FHintWindow->HandleAllocated()) FHintWindow->ReleaseHandle();
+  FHintActive = false;
+}
+
+void TApplication::Terminate() {
+  FTerminate = true;
+  PostQuitMessage(0);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  try {
+    throw;
+  } catch (const EAbort&) {
+    // The silent exception: nothing to report.
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (Exception& e) {
+    if (FOnException) FOnException(Sender, &e);
+    else ShowException(e);
+  } catch (const std::exception& e) {
+    Exception ex(AnsiString(e.what()));
+    if (FOnException) FOnException(Sender, &ex);
+    else ShowException(ex);
+  }
+}
+
+void TApplication::ShowException(const Exception& E) {
+  AnsiString msg = E.Message();
+  if (!msg.empty() && (unsigned char)msg.back() > '.') msg += '.';
+  if (FExceptionSink) FExceptionSink(Title(), msg);
+  else MessageBox(msg, Title(), MB_OK | MB_ICONHAND);
+}
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
+  return ::MessageBox(Text, Caption, Flags);
+}
+
+void TApplication::Minimize() {
+  if (FMinimized) return;
+  FMinimized = true;
+  if (FMainForm && FMainForm->HandleAllocated()) ::ShowWindow(FMainForm->Handle(), SW_MINIMIZE);
+  if (FOnMinimize) FOnMinimize(this);
+}
+
+void TApplication::Restore() {
+  if (!FMinimized) return;
+  FMinimized = false;
+  if (FMainForm && FMainForm->HandleAllocated()) ::ShowWindow(FMainForm->Handle(), SW_RESTORE);
+  if (FOnRestore) FOnRestore(this);
+}
+
+void TApplication::SetUpdateFormatSettings(bool Value) {
+  FUpdateFormatSettings = Value;
+  delete FSavedFormatSettings;
+  FSavedFormatSettings = Value ? nullptr : new TFormatSettings(FormatSettings);
+  EnsureStarted();
+}
+
+void TApplication::LocaleChangedProc(void* Data) {
+  auto* app = static_cast<TApplication*>(Data);
+  // The library has reloaded the settings already; an application that keeps its own keeps
+  // the copy it had.
+  if (!app->FUpdateFormatSettings && app->FSavedFormatSettings)
+    FormatSettings = *app->FSavedFormatSettings;
+  for (int i = 0; i < Screen->FormCount(); ++i) Screen->Forms(i)->Perform(CM_WININICHANGE, 0, 0);
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FMainForm) FMainForm = nullptr;
+  if (AComponent == FHintWindow) FHintWindow = nullptr;
+  if (FHintControl && (AComponent == FHintControl)) FHintControl = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TScreen, TMonitor, TMouse
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
+  FMenuFont = new TFont();
+  FHintFont = new TFont();
+}
+
+TScreen::~TScreen() {
+  for (TMonitor* m : FMonitors) delete m;
+  delete FFonts;
+  delete FMenuFont;
+  delete FHintFont;
+}
+
+int TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
+int TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }
+
+void TScreen::SetCursor(TCursor Value) {
+  FCursor = Value;
+  ::SetCursor(Cursors(Value == crDefault ? crArrow : Value));
+}
+
+HCURSOR TScreen::Cursors(int Index) {
+  auto it = FCursors.find(Index);
+  if (it != FCursors.end()) return it->second;
+  uintptr_t id = IDC_ARROW;
+  switch (Index) {
+  case crNone: return HCURSOR();
+  case crCross: id = IDC_CROSS; break;
+  case crIBeam: id = IDC_IBEAM; break;
+  case crSizeNESW: id = IDC_SIZENESW; break;
+  case crSizeNS: id = IDC_SIZENS; break;
+  case crSizeNWSE: id = IDC_SIZENWSE; break;
+  case crSizeWE: id = IDC_SIZEWE; break;
+  case crUpArrow: id = IDC_UPARROW; break;
+  case crHourGlass:
+  case crSQLWait: id = IDC_WAIT; break;
+  case crNo:
+  case crNoDrop: id = IDC_NO; break;
+  case crAppStart: id = IDC_APPSTARTING; break;
+  case crHelp: id = IDC_HELP; break;
+  case crHandPoint: id = IDC_HAND; break;
+  case crSizeAll: id = IDC_SIZEALL; break;
+  default: break;
+  }
+  return LoadCursor(nullptr, MAKEINTRESOURCE(id));
+}
+
+void TScreen::SetCursors(int Index, HCURSOR Value) {
+  if (Value) FCursors[Index] = Value;
+  else FCursors.erase(Index);
+}
+
+int TScreen::MonitorCount() {
+  for (TMonitor* m : FMonitors) delete m;
+  FMonitors.clear();
+  EnumDisplayMonitors([this](HMONITOR h, const TRect&) {
+    auto* m = new TMonitor();
+    m->FHandle = h;
+    m->FNum = int(FMonitors.size());
+    FMonitors.push_back(m);
+    return true;
+  });
+  return int(FMonitors.size());
+}
+
+TMonitor* TScreen::Monitors(int Index) {
+  if (FMonitors.empty()) MonitorCount();
+  if (Index < 0 || Index >= int(FMonitors.size()))
+    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return FMonitors[size_t(Index)];
+}
+
+TRect TScreen::WorkAreaRect() const {
+  TRect r;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0);
+  return r;
+}
+
+TStrings* TScreen::Fonts() {
+  if (!FFonts) {
+    auto* l = new TStringList();
+    for (const char* n : {"Arial", "Courier New", "MS Sans Serif", "Tahoma", "Times New Roman"})
+      l->Add(n);
+    FFonts = l;
+  }
+  return FFonts;
+}
+
+void TScreen::AddForm(TCustomForm* F) { FForms.push_back(F); }
+
+void TScreen::RemoveForm(TCustomForm* F) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), F), FForms.end());
+  if (FActiveForm == F) FActiveForm = nullptr;
+  if (FActiveControl && F->ContainsControl(FActiveControl)) FActiveControl = nullptr;
+}
+
+TRect TMonitor::BoundsRect() const {
+  MONITORINFO mi;
+  GetMonitorInfo(FHandle, &mi);
+  return mi.rcMonitor;
+}
+TRect TMonitor::WorkareaRect() const {
+  MONITORINFO mi;
+  GetMonitorInfo(FHandle, &mi);
+  return mi.rcWork;
+}
+bool TMonitor::Primary() const {
+  MONITORINFO mi;
+  GetMonitorInfo(FHandle, &mi);
+  return (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
+}
+
+TPoint TMouse::CursorPos() const {
+  TPoint p;
+  GetCursorPos(&p);
+  return p;
+}
+void TMouse::SetCursorPos(TPoint Value) { ::SetCursorPos(Value.X, Value.Y); }
+HWND TMouse::Capture() const { return ::GetCapture(); }
+void TMouse::SetCapture(HWND Value) {
+  if (Value) ::SetCapture(Value);
+  else ::ReleaseCapture();
+}
+
+// ---------------------------------------------------------------------------------------------
+void RegisterFormsClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterClasses({TForm::StaticClass(), TLabel::StaticClass(), TEdit::StaticClass(),
+                   TButton::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
+                   TGroupBox::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(),
+                   TShape::StaticClass(), TPaintBox::StaticClass(), TImage::StaticClass(),
+                   TTimer::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(), TMemo::StaticClass(),
+                   TPageControl::StaticClass(), TTabSheet::StaticClass(),
+                   TProgressBar::StaticClass(), TSpinEdit::StaticClass(),
+                   TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
+                   TToolButton::StaticClass(),
+                   TMenuItem::StaticClass(), TMainMenu::StaticClass(),
+                   TPopupMenu::StaticClass()});
+}
+
+void detail::ResetApplication() {
+  TApplication* a = Application;
+  a->CancelHint();
+  a->FTerminate = false;
+  a->FMainForm = nullptr;
+  a->FHintControl = nullptr;
+  a->FOnIdle = nullptr;
+  a->FOnException = nullptr;
+  a->FOnMessage = nullptr;
+  a->FExceptionSink = nullptr;
+  SetMouseControl(nullptr);
+  TMsg msg;
+  while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}

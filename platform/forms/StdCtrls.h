@@ -1,0 +1,516 @@
+#pragma once
+// Standard controls drawn through the drawing layer: label, edit (caret, selection, clipboard,
+// undo), push button, check box, radio button, group box.
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/forms/Controls.h"
+
+class TControlCanvas;
+class TStrings;
+class TStringList;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+DECLARE_ENUM_TYPEINFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+DECLARE_ENUM_TYPEINFO(TTextLayout, tlTop, tlCenter, tlBottom)
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+DECLARE_ENUM_TYPEINFO(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase)
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+DECLARE_ENUM_TYPEINFO(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
+enum TEditBorderStyle { bsNoBorder, bsSingleBorder };
+
+// Edit-control messages and notifications (Windows values).
+constexpr UINT EM_GETSEL = 0x00B0;
+constexpr UINT EM_SETSEL = 0x00B1;
+constexpr UINT EM_GETRECT = 0x00B2;
+constexpr UINT EM_SETRECT = 0x00B3;
+constexpr UINT EM_LINESCROLL = 0x00B6;
+constexpr UINT EM_GETMODIFY = 0x00B8;
+constexpr UINT EM_SETMODIFY = 0x00B9;
+constexpr UINT EM_REPLACESEL = 0x00C2;
+constexpr UINT EM_LIMITTEXT = 0x00C5;
+constexpr UINT EM_CANUNDO = 0x00C6;
+constexpr UINT EM_UNDO = 0x00C7;
+constexpr UINT EM_SETPASSWORDCHAR = 0x00CC;
+constexpr UINT EM_EMPTYUNDOBUFFER = 0x00CD;
+constexpr UINT EM_SETREADONLY = 0x00CF;
+constexpr UINT EM_SETMARGINS = 0x00D3;
+constexpr UINT EM_POSFROMCHAR = 0x00D6;
+constexpr UINT EM_CHARFROMPOS = 0x00D7;
+constexpr WPARAM EC_LEFTMARGIN = 1;
+constexpr WPARAM EC_RIGHTMARGIN = 2;
+constexpr Word EN_CHANGE = 0x0300;
+constexpr Word BN_CLICKED = 0;
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr UINT BM_CLICK = 0x00F5;
+constexpr WPARAM BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
+
+// ---------------------------------------------------------------------------------------------
+class TLabel : public TGraphicControl {
+  DECLARE_CLASS(TLabel, TGraphicControl)
+public:
+  explicit TLabel(TComponent* AOwner);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TTextLayout Layout() const { return FLayout; }
+  void SetLayout(TTextLayout Value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool Value);
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
+  void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+  void Paint() override;
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  void AdjustSize() override;
+  UINT TextFlags() const;
+
+private:
+  TAlignment FAlignment = taLeftJustify;
+  TTextLayout FLayout = tlTop;
+  bool FTransparent = false;
+  bool FWordWrap = false;
+  bool FShowAccelChar = true;
+  TWinControl* FFocusControl = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The single-line edit. Text positions count bytes from 0; the caret sits at one end of the
+// selection (the end that moves with Shift+arrows), the anchor at the other.
+class TCustomEdit : public TWinControl {
+  DECLARE_CLASS(TCustomEdit, TWinControl)
+public:
+  explicit TCustomEdit(TComponent* AOwner);
+  ~TCustomEdit() override;
+
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int Value);
+  char PasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(char Value);
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase Value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
+  bool AutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value) { FHideSelection = Value; }
+  TEditBorderStyle BorderStyle() const { return FBorderStyle; }
+
+  int SelStart() const;
+  void SetSelStart(int Value);
+  int SelLength() const;
+  void SetSelLength(int Value);
+  AnsiString SelText() const;
+  // Replaces the selection (MaxLength and CharCase apply as to typing).
+  void SetSelText(const AnsiString& Value);
+  // The caret position (0..length).
+  int CaretPos() const { return FCaret; }
+  void SelectAll();
+  void ClearSelection();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  bool CanUndo() const { return FHasUndo; }
+  void Undo();
+  void ClearUndo() { FHasUndo = false; }
+  void Clear() { SetText(""); }
+
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void SetTextBuf(const AnsiString& Value) override;
+  void PaintWindow(HDC DC) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  virtual void Change();
+  // The characters as shown (password characters instead of the text).
+  AnsiString DisplayText() const;
+  // The text position nearest to a client point (a single line ignores Y).
+  virtual int CharFromPos(int X, int Y);
+  int PosFromChar(int Index);
+  int TextWidthOf(const AnsiString& S);
+  void MoveCaret(int Pos, bool Extend);
+  // Replaces [From, To) by S as one editing step; Typing merges with the step before.
+  void ReplaceRange(int From, int To, AnsiString S, bool Typing);
+  virtual void UpdateCaret();
+  // A multi-line edit keeps line breaks that are pasted.
+  virtual bool MultiLine() const { return false; }
+  void TextChanged();
+  AnsiString ApplyCase(const AnsiString& S) const;
+  int FCaret = 0;  // active end of the selection
+  int FAnchor = 0; // fixed end of the selection
+  int FScroll = 0; // pixels scrolled to keep the caret in view
+  int FLeftMargin = 1, FRightMargin = 1;
+  TControlCanvas* FCanvas = nullptr;
+
+private:
+  int FMaxLength = 0;
+  char FPasswordChar = 0;
+  TEditCharCase FCharCase = ecNormal;
+  bool FReadOnly = false;
+  bool FModified = false;
+  bool FAutoSelect = true;
+  bool FHideSelection = true;
+  TEditBorderStyle FBorderStyle = bsSingleBorder;
+  bool FHasUndo = false;
+  bool FLastWasTyping = false;
+  AnsiString FUndoText;
+  int FUndoCaret = 0;
+  TNotifyEvent FOnChange;
+};
+
+class TEdit : public TCustomEdit {
+  DECLARE_CLASS(TEdit, TCustomEdit)
+public:
+  explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+class TButtonControl : public TWinControl {
+  DECLARE_CLASS(TButtonControl, TWinControl)
+public:
+  explicit TButtonControl(TComponent* AOwner);
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  TControlCanvas* FCanvas = nullptr;
+  bool FPressed = false; // the pointer holds the button down over it
+  bool FSpaceDown = false;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void PaintWindow(HDC DC) override;
+  virtual void DrawButton(TCanvas* Canvas) = 0;
+  ~TButtonControl() override;
+};
+
+class TButton : public TButtonControl {
+  DECLARE_CLASS(TButton, TButtonControl)
+public:
+  explicit TButton(TComponent* AOwner);
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value);
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool Value) { FCancel = Value; }
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // Sets the parent form's ModalResult, then OnClick.
+  void Click() override;
+  void Dispatch(TMessage& Message) override;
+  // Whether Enter presses this button now (the default button, or the focused one).
+  bool IsActive() const { return FActive; }
+
+protected:
+  void DrawButton(TCanvas* Canvas) override;
+
+private:
+  bool FDefault = false;
+  bool FCancel = false;
+  bool FActive = false;
+  TModalResult FModalResult = mrNone;
+};
+
+class TCustomCheckBox : public TButtonControl {
+  DECLARE_CLASS(TCustomCheckBox, TButtonControl)
+public:
+  explicit TCustomCheckBox(TComponent* AOwner);
+  TCheckBoxState State() const { return FState; }
+  void SetState(TCheckBoxState Value);
+  bool Checked() const { return FState == cbChecked; }
+  void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+  bool AllowGrayed() const { return FAllowGrayed; }
+  void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value) { FAlignment = Value; Invalidate(); }
+  void Click() override;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  virtual void Toggle();
+  // The state changed (before OnClick runs).
+  virtual void StateChanged() {}
+  void DrawButton(TCanvas* Canvas) override;
+  bool FClicksDisabled = false;
+  TCheckBoxState FState = cbUnchecked;
+  bool FAllowGrayed = false;
+  TAlignment FAlignment = taRightJustify;
+};
+
+class TCheckBox : public TCustomCheckBox {
+  DECLARE_CLASS(TCheckBox, TCustomCheckBox)
+public:
+  explicit TCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {}
+};
+
+// Checking one radio button unchecks the others of the same parent.
+class TRadioButton : public TCustomCheckBox {
+  DECLARE_CLASS(TRadioButton, TCustomCheckBox)
+public:
+  explicit TRadioButton(TComponent* AOwner);
+
+protected:
+  void Toggle() override;
+  void StateChanged() override;
+  void DrawButton(TCanvas* Canvas) override;
+};
+
+class TGroupBox : public TCustomControl {
+  DECLARE_CLASS(TGroupBox, TCustomControl)
+public:
+  explicit TGroupBox(TComponent* AOwner);
+  void AdjustClientRect(TRect& Rect) override;
+
+protected:
+  void Paint() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// List boxes. Indexes count items from 0; -1 is "no item".
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
+DECLARE_ENUM_TYPEINFO(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual,
+                      lbVirtualOwnerDraw)
+enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault };
+using TOwnerDrawState = Set<TOwnerDrawStateItem>;
+using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TLBGetDataEvent = TEvent<void(TWinControl* Control, int Index, AnsiString& Data)>;
+
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_INSERTSTRING = 0x0181;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETSEL = 0x0185;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETSEL = 0x0187;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_GETSELCOUNT = 0x0190;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LB_GETITEMRECT = 0x0198;
+constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+constexpr UINT LB_SETCOUNT = 0x01A7;
+constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+constexpr LRESULT LB_ERR = -1;
+constexpr Word LBN_SELCHANGE = 1;
+
+class TCustomListBox : public TWinControl {
+  DECLARE_CLASS(TCustomListBox, TWinControl)
+public:
+  explicit TCustomListBox(TComponent* AOwner);
+  ~TCustomListBox() override;
+
+  TStrings* Items() const;
+  void SetItems(TStrings* Value);
+  // Items of a virtual list: its count (the texts come from OnData).
+  int Count() const;
+  void SetCount(int Value);
+  TListBoxStyle Style() const { return FStyle; }
+  void SetStyle(TListBoxStyle Value);
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value);
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int Value);
+  int TopIndex() const { return FTopIndex; }
+  void SetTopIndex(int Value);
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool Selected(int Index) const;
+  void SetSelected(int Index, bool Value);
+  int SelCount() const;
+  // The item under Pos (client coordinates); with Existing false, past the last item answers
+  // Count, else -1.
+  int ItemAtPos(TPoint Pos, bool Existing) const;
+  TRect ItemRect(int Index) const;
+  AnsiString ItemText(int Index);
+  void Clear();
+  TCanvas* Canvas() const;
+
+  TDrawItemEvent OnDrawItem() const { return FOnDrawItem; }
+  void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
+  TLBGetDataEvent OnData() const { return FOnData; }
+  void SetOnData(TLBGetDataEvent Value) { FOnData = Value; }
+
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void PaintWindow(HDC DC) override;
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // The user moved the selection: LBN_SELCHANGE through the parent, then OnClick.
+  void UserSelect(int Index);
+  int VisibleCount() const;
+  void UpdateScrollBar();
+  void ItemsChanged(TObject* Sender);
+
+private:
+  TStringList* FItems;
+  TControlCanvas* FCanvas;
+  TListBoxStyle FStyle = lbStandard;
+  int FCount = 0; // virtual styles
+  int FItemHeight = 16;
+  int FItemIndex = -1;
+  int FTopIndex = 0;
+  bool FMultiSelect = false;
+  std::vector<bool> FSelected; // MultiSelect
+  TDrawItemEvent FOnDrawItem;
+  TLBGetDataEvent FOnData;
+};
+
+class TListBox : public TCustomListBox {
+  DECLARE_CLASS(TListBox, TCustomListBox)
+public:
+  explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+// Combo boxes: a text part and a list that drops down below it (csSimple: no list window).
+// ItemIndex counts items from 0; -1 is "no item".
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+DECLARE_ENUM_TYPEINFO(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
+                      csOwnerDrawVariable)
+
+struct COMBOBOXINFO {
+  DWORD cbSize = sizeof(COMBOBOXINFO);
+  TRect rcItem;   // the text part, client coordinates
+  TRect rcButton; // the drop-down button, client coordinates
+  DWORD stateButton = 0;
+  HWND hwndCombo = nullptr;
+  HWND hwndItem = nullptr;
+  HWND hwndList = nullptr; // the drop-down list while it exists
+};
+class TCustomComboBox;
+bool GetComboBoxInfo(HWND Combo, COMBOBOXINFO* Info);
+
+class TCustomComboBox : public TWinControl {
+  DECLARE_CLASS(TCustomComboBox, TWinControl)
+public:
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
+
+  TStrings* Items() const;
+  void SetItems(TStrings* Value);
+  int ItemIndex() const { return FItemIndex; }
+  // Selects the item (its text becomes the text); no OnChange, as in the class library.
+  void SetItemIndex(int Value);
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle Value);
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int Value) { FDropDownCount = std::max(1, Value); }
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value) { FItemHeight = std::max(1, Value); }
+  bool DroppedDown() const;
+  void SetDroppedDown(bool Value);
+  TRect ButtonRect() const;
+  HWND ListHandle() const;
+
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  TNotifyEvent OnSelect() const { return FOnSelect; }
+  void SetOnSelect(TNotifyEvent Value) { FOnSelect = Value; }
+  TNotifyEvent OnDropDown() const { return FOnDropDown; }
+  void SetOnDropDown(TNotifyEvent Value) { FOnDropDown = Value; }
+  TNotifyEvent OnCloseUp() const { return FOnCloseUp; }
+  void SetOnCloseUp(TNotifyEvent Value) { FOnCloseUp = Value; }
+  TDrawItemEvent OnDrawItem() const { return FOnDrawItem; }
+  void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
+
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void SetTextBuf(const AnsiString& Value) override;
+  void PaintWindow(HDC DC) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  virtual void Change();
+  virtual void Select();
+  // The user chose an item: text, OnChange, OnSelect.
+  void UserSelect(int Index);
+
+private:
+  friend class TComboListBox;
+  void ListClicked(TObject* Sender);
+  void ItemsChanged(TObject* Sender);
+  TStringList* FItems;
+  TControlCanvas* FCanvas;
+  class TComboListBox* FList = nullptr; // the dropped-down list; null while closed
+  TComboBoxStyle FStyle = csDropDown;
+  int FItemIndex = -1;
+  int FDropDownCount = 8;
+  int FItemHeight = 16;
+  TNotifyEvent FOnChange, FOnSelect, FOnDropDown, FOnCloseUp;
+  TDrawItemEvent FOnDrawItem;
+};
+
+class TComboBox : public TCustomComboBox {
+  DECLARE_CLASS(TComboBox, TCustomComboBox)
+public:
+  explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+// The multi-line edit: the text holds CR LF line breaks; Lines is a view of it.
+class TCustomMemo : public TCustomEdit {
+  DECLARE_CLASS(TCustomMemo, TCustomEdit)
+public:
+  explicit TCustomMemo(TComponent* AOwner);
+  ~TCustomMemo() override;
+  TStrings* Lines() const { return FLines; }
+  void SetLines(TStrings* Value);
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  // Lines count from 0; a text position's line, and where a line starts and ends.
+  int LineCount() const;
+  int LineFromChar(int Index) const;
+  int LineStart(int Line) const;
+  int LineEnd(int Line) const;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void PaintWindow(HDC DC) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  int CharFromPos(int X, int Y) override;
+  void UpdateCaret() override;
+  bool MultiLine() const override { return true; }
+  int LineHeight();
+  TPoint CaretPoint(int Index);
+
+private:
+  std::vector<int> Starts() const;
+  TStrings* FLines;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+  int FTopLine = 0;
+};
+
+class TMemo : public TCustomMemo {
+  DECLARE_CLASS(TMemo, TCustomMemo)
+public:
+  explicit TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
+};

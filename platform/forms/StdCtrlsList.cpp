@@ -1,0 +1,411 @@
+// The list box: items (or a virtual count with OnData), single and multiple selection, owner
+// drawing, the system scroll bar, LB_ messages and LBN_SELCHANGE through the parent.
+
+#include <algorithm>
+
+#include "platform/forms/StdCtrls.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/user/WinUser.h"
+
+BEGIN_PUBLISHED(TCustomListBox, TWinControl)
+  PUBLISH_PROPERTY(Items)
+  PUBLISH_PROPERTY_DEFAULT(Style, lbStandard)
+  PUBLISH_PROPERTY_DEFAULT(ItemHeight, 16)
+  PUBLISH_PROPERTY_DEFAULT(MultiSelect, false)
+  PUBLISH_PROPERTY(OnDrawItem)
+  PUBLISH_PROPERTY(OnData)
+END_PUBLISHED(TCustomListBox, TWinControl)
+BEGIN_PUBLISHED(TListBox, TCustomListBox)
+END_PUBLISHED(TListBox, TCustomListBox)
+
+namespace {
+bool IsVirtual(TListBoxStyle S) { return S == lbVirtual || S == lbVirtualOwnerDraw; }
+} // namespace
+
+TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
+  // Clicks come from selection changes (LBN_SELCHANGE), not from the mouse release.
+  FControlStyle = {csSetCaption, csDoubleClicks, csCaptureMouse};
+  FWidth = 121;
+  FHeight = 97;
+  SetTabStop(true);
+  FColor = clWindow;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+  FItems = new TStringList();
+  FItems->SetOnChange(MakeEvent<&TCustomListBox::ItemsChanged>(this));
+  FCanvas = new TControlCanvas();
+  FCanvas->SetControl(this);
+}
+
+TCustomListBox::~TCustomListBox() {
+  delete FCanvas;
+  delete FItems;
+}
+
+TStrings* TCustomListBox::Items() const { return FItems; }
+void TCustomListBox::SetItems(TStrings* Value) { FItems->Assign(Value); }
+TCanvas* TCustomListBox::Canvas() const { return FCanvas; }
+
+int TCustomListBox::Count() const { return IsVirtual(FStyle) ? FCount : FItems->Count(); }
+
+void TCustomListBox::SetCount(int Value) {
+  if (!IsVirtual(FStyle)) throw EInvalidOperation("Count can only be set on a virtual list box");
+  FCount = std::max(0, Value);
+  ItemsChanged(nullptr);
+}
+
+void TCustomListBox::SetStyle(TListBoxStyle Value) {
+  FStyle = Value;
+  ItemsChanged(nullptr);
+}
+
+void TCustomListBox::SetItemHeight(int Value) {
+  if (Value < 1) return;
+  FItemHeight = Value;
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TCustomListBox::ItemsChanged(TObject*) {
+  int n = Count();
+  if (FItemIndex >= n) FItemIndex = -1;
+  FSelected.resize(size_t(n), false);
+  if (FTopIndex > std::max(0, n - 1)) FTopIndex = std::max(0, n - 1);
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TCustomListBox::SetItemIndex(int Value) {
+  if (Value < -1 || Value >= Count()) Value = -1;
+  if (FItemIndex == Value) return;
+  FItemIndex = Value;
+  if (FMultiSelect && Value >= 0) FSelected[size_t(Value)] = true;
+  // Keep the chosen item in view.
+  if (Value >= 0) {
+    if (Value < FTopIndex) SetTopIndex(Value);
+    else if (Value >= FTopIndex + VisibleCount()) SetTopIndex(Value - VisibleCount() + 1);
+  }
+  Invalidate();
+}
+
+int TCustomListBox::VisibleCount() const { return std::max(1, ClientHeight() / FItemHeight); }
+
+void TCustomListBox::SetTopIndex(int Value) {
+  int n = Count();
+  Value = std::clamp(Value, 0, std::max(0, n - VisibleCount()));
+  if (FTopIndex == Value) return;
+  FTopIndex = Value;
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TCustomListBox::SetMultiSelect(bool Value) {
+  FMultiSelect = Value;
+  std::fill(FSelected.begin(), FSelected.end(), false);
+  Invalidate();
+}
+
+bool TCustomListBox::Selected(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return FMultiSelect ? bool(FSelected[size_t(Index)]) : Index == FItemIndex;
+}
+
+void TCustomListBox::SetSelected(int Index, bool Value) {
+  if (Index < 0 || Index >= Count())
+    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  if (FMultiSelect) FSelected[size_t(Index)] = Value;
+  else if (Value) SetItemIndex(Index);
+  else if (FItemIndex == Index) SetItemIndex(-1);
+  Invalidate();
+}
+
+int TCustomListBox::SelCount() const {
+  if (!FMultiSelect) return -1;
+  return int(std::count(FSelected.begin(), FSelected.end(), true));
+}
+
+int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const {
+  if (!PtInRect(ClientRect(), Pos)) return -1;
+  int i = FTopIndex + Pos.Y / FItemHeight;
+  if (i < Count()) return i;
+  return Existing ? -1 : Count();
+}
+
+TRect TCustomListBox::ItemRect(int Index) const {
+  int y = (Index - FTopIndex) * FItemHeight;
+  return TRect(0, y, ClientWidth(), y + FItemHeight);
+}
+
+AnsiString TCustomListBox::ItemText(int Index) {
+  if (Index < 0 || Index >= Count()) return "";
+  if (!IsVirtual(FStyle)) return FItems->Strings(Index);
+  AnsiString s;
+  if (FOnData) FOnData(this, Index, s);
+  return s;
+}
+
+void TCustomListBox::Clear() {
+  FItems->Clear();
+  FCount = 0;
+  FItemIndex = -1;
+  FTopIndex = 0;
+  ItemsChanged(nullptr);
+}
+
+void TCustomListBox::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style |= WS_VSCROLL;
+  Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TCustomListBox::UpdateScrollBar() {
+  if (!FHandle) return;
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = std::max(0, Count() - 1);
+  si.nPage = UINT(VisibleCount());
+  si.nPos = FTopIndex;
+  SetScrollInfo(FHandle, SB_VERT, &si, true);
+}
+
+void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
+  bool owner = FStyle == lbOwnerDrawFixed || FStyle == lbOwnerDrawVariable || FStyle == lbVirtualOwnerDraw;
+  if (owner && FOnDrawItem) {
+    FOnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  TCanvas* c = FCanvas;
+  c->Brush()->SetColor(State.Contains(odSelected) ? clHighlight : FColor);
+  c->FillRect(Rect);
+  c->Font()->SetColor(State.Contains(odSelected) ? clHighlightText : FFont->Color());
+  SetBkMode(c->Handle(), TRANSPARENT);
+  c->TextOut(Rect.Left + 2, Rect.Top + 1, ItemText(Index));
+  if (State.Contains(odFocused)) DrawFocusRect(c->Handle(), &Rect);
+}
+
+void TCustomListBox::PaintWindow(HDC DC) {
+  FCanvas->Lock();
+  FCanvas->SetHandle(DC);
+  FCanvas->Font()->Assign(FFont);
+  TRect all = ClientRect();
+  FCanvas->Brush()->SetColor(FColor);
+  FCanvas->FillRect(all);
+  int n = Count();
+  bool focused = Focused();
+  try {
+    for (int i = FTopIndex; i < n; ++i) {
+      TRect r = ItemRect(i);
+      if (r.Top >= all.Bottom) break;
+      TOwnerDrawState st;
+      if (Selected(i)) st.Include(odSelected);
+      if (focused && i == FItemIndex) st.Include(odFocused);
+      if (!FEnabled) st.Include(odDisabled);
+      FCanvas->Brush()->SetColor(FColor);
+      DrawItem(i, r, st);
+    }
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+  FCanvas->Unlock();
+}
+
+void TCustomListBox::UserSelect(int Index) {
+  if (Index < 0 || Index >= Count()) return;
+  bool wasSelected = FMultiSelect && FSelected[size_t(Index)];
+  int old = FItemIndex;
+  FItemIndex = -2; // goes through SetItemIndex even when unchanged, to keep it in view
+  SetItemIndex(Index);
+  if (FMultiSelect) FSelected[size_t(Index)] = !wasSelected; // a click toggles
+  if (old == Index && !FMultiSelect) return;
+  if (FHandle && FParent && FParent->HandleAllocated())
+    SendMessage(FParent->Handle(), WM_COMMAND, WPARAM(LBN_SELCHANGE) << 16, LPARAM(FHandle));
+  else Click();
+}
+
+void TCustomListBox::KeyDown(Word& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  int n = Count();
+  if (n == 0) return;
+  int i = FItemIndex;
+  switch (Key) {
+  case VK_UP: i = std::max(0, i - 1); break;
+  case VK_DOWN: i = std::min(n - 1, i + 1); break;
+  case VK_HOME: i = 0; break;
+  case VK_END: i = n - 1; break;
+  case VK_PRIOR: i = std::max(0, i - VisibleCount()); break;
+  case VK_NEXT: i = std::min(n - 1, i + VisibleCount()); break;
+  default: return;
+  }
+  if (FMultiSelect) {
+    FItemIndex = i;
+    Invalidate();
+  } else {
+    UserSelect(i);
+  }
+  Key = 0;
+}
+
+void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) {
+    if (CanFocus() && !Focused()) SetFocus();
+    UserSelect(ItemAtPos(Point(X, Y), true));
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomListBox::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_GETDLGCODE:
+    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    return;
+  case CN_COMMAND:
+    if (HiWord(Message.WParam) == LBN_SELCHANGE) Click();
+    return;
+  case WM_SETFOCUS:
+  case WM_KILLFOCUS:
+    Invalidate();
+    break;
+  case WM_SIZE:
+    TWinControl::Dispatch(Message);
+    UpdateScrollBar();
+    return;
+  case WM_VSCROLL:
+    switch (LoWord(Message.WParam)) {
+    case SB_LINEUP: SetTopIndex(FTopIndex - 1); break;
+    case SB_LINEDOWN: SetTopIndex(FTopIndex + 1); break;
+    case SB_PAGEUP: SetTopIndex(FTopIndex - VisibleCount()); break;
+    case SB_PAGEDOWN: SetTopIndex(FTopIndex + VisibleCount()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTopIndex(HiWord(Message.WParam)); break;
+    case SB_TOP: SetTopIndex(0); break;
+    case SB_BOTTOM: SetTopIndex(Count()); break;
+    default: break;
+    }
+    return;
+  case WM_MOUSEWHEEL:
+    SetTopIndex(FTopIndex - GET_WHEEL_DELTA_WPARAM(Message.WParam) / WHEEL_DELTA * 3);
+    return;
+  case LB_ADDSTRING:
+    Message.Result = FItems->Add(reinterpret_cast<const char*>(Message.LParam));
+    return;
+  case LB_INSERTSTRING: {
+    int i = int(intptr_t(Message.WParam));
+    if (i < 0 || i > FItems->Count()) i = FItems->Count();
+    FItems->Insert(i, reinterpret_cast<const char*>(Message.LParam));
+    Message.Result = i;
+    return;
+  }
+  case LB_DELETESTRING: {
+    int i = int(Message.WParam);
+    if (i < 0 || i >= FItems->Count()) {
+      Message.Result = LB_ERR;
+      return;
+    }
+    FItems->Delete(i);
+    Message.Result = FItems->Count();
+    return;
+  }
+  case LB_RESETCONTENT:
+    Clear();
+    return;
+  case LB_SETCURSEL: {
+    int i = int(intptr_t(Message.WParam));
+    SetItemIndex(i);
+    Message.Result = i < 0 || i >= Count() ? LB_ERR : i;
+    return;
+  }
+  case LB_GETCURSEL:
+    Message.Result = FItemIndex;
+    return;
+  case LB_SETSEL: {
+    int i = int(Message.LParam);
+    if (i == -1) {
+      std::fill(FSelected.begin(), FSelected.end(), Message.WParam != 0);
+      Invalidate();
+    } else if (i >= 0 && i < Count()) {
+      SetSelected(i, Message.WParam != 0);
+    } else {
+      Message.Result = LB_ERR;
+    }
+    return;
+  }
+  case LB_GETSEL: {
+    int i = int(Message.WParam);
+    Message.Result = i < 0 || i >= Count() ? LB_ERR : LRESULT(Selected(i));
+    return;
+  }
+  case LB_GETSELCOUNT:
+    Message.Result = FMultiSelect ? SelCount() : LB_ERR;
+    return;
+  case LB_GETTEXT:
+  case LB_GETTEXTLEN: {
+    int i = int(Message.WParam);
+    if (i < 0 || i >= Count()) {
+      Message.Result = LB_ERR;
+      return;
+    }
+    AnsiString t = ItemText(i);
+    if (Message.Msg == LB_GETTEXT && Message.LParam) {
+      // The caller's buffer holds the text and its terminator, as the system list box assumes.
+      char* out = reinterpret_cast<char*>(Message.LParam);
+      std::copy(t.begin(), t.end(), out);
+      out[t.size()] = 0;
+    }
+    Message.Result = LRESULT(t.size());
+    return;
+  }
+  case LB_GETCOUNT:
+    Message.Result = Count();
+    return;
+  case LB_SETCOUNT:
+    if (!IsVirtual(FStyle)) {
+      Message.Result = LB_ERR;
+      return;
+    }
+    SetCount(int(Message.WParam));
+    return;
+  case LB_GETTOPINDEX:
+    Message.Result = FTopIndex;
+    return;
+  case LB_SETTOPINDEX:
+    SetTopIndex(int(Message.WParam));
+    return;
+  case LB_GETITEMRECT: {
+    int i = int(Message.WParam);
+    if (i < 0 || i >= Count() || !Message.LParam) {
+      Message.Result = LB_ERR;
+      return;
+    }
+    *reinterpret_cast<TRect*>(Message.LParam) = ItemRect(i);
+    Message.Result = 1;
+    return;
+  }
+  case LB_SETITEMHEIGHT:
+    SetItemHeight(int(Message.LParam));
+    return;
+  case LB_GETITEMHEIGHT:
+    Message.Result = FItemHeight;
+    return;
+  case LB_ITEMFROMPOINT: {
+    TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    int i = ItemAtPos(p, false);
+    bool outside = i < 0 || i >= Count();
+    if (i < 0) i = 0;
+    if (i >= Count()) i = std::max(0, Count() - 1);
+    Message.Result = MakeLParam(i, outside ? 1 : 0);
+    return;
+  }
+  default:
+    break;
+  }
+  TWinControl::Dispatch(Message);
+}

@@ -1,0 +1,195 @@
+// Page control (tabs, OnChanging/OnChange, hidden tabs), spin edit limits, progress bar range.
+
+#include "FormsTestSupport.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+
+namespace {
+struct TPageEvents : TObject {
+  Lines Log;
+  bool Allow = true;
+  void Changing(TObject* S, bool& AllowChange) {
+    Log.push_back("Changing:" + static_cast<TPageControl*>(S)->ActivePage()->Name());
+    AllowChange = Allow;
+  }
+  void Change(TObject* S) { Log.push_back("Change:" + static_cast<TPageControl*>(S)->ActivePage()->Name()); }
+};
+} // namespace
+
+TEST_F(FormsTest, PageControlShowsOnePageAndAsksBeforeChanging) {
+  TPageEvents ev;
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* pc = Add<TPageControl>(f, "PC", Bounds(0, 0, 300, 200));
+  TTabSheet* sheets[3];
+  const char* names[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) {
+    sheets[i] = new TTabSheet(f);
+    sheets[i]->SetName(names[i]);
+    sheets[i]->SetCaption(AnsiString("Page ") + names[i]);
+    sheets[i]->SetPageControl(pc);
+  }
+  sheets[1]->SetTabVisible(false);
+  pc->SetOnChanging(MakeEvent<&TPageEvents::Changing>(&ev));
+  pc->SetOnChange(MakeEvent<&TPageEvents::Change>(&ev));
+  f->Show();
+  Pump();
+  EXPECT_EQ(pc->ActivePage(), sheets[0]);
+  EXPECT_TRUE(sheets[0]->Visible());
+  EXPECT_FALSE(sheets[2]->Visible());
+  TRect display = pc->ClientRect();
+  pc->AdjustClientRect(display);
+  EXPECT_EQ(sheets[2]->BoundsRect(), display);
+  EXPECT_EQ(sheets[1]->TabIndex(), -1);
+  EXPECT_EQ(sheets[2]->TabIndex(), 1);
+  // The second visible tab belongs to C.
+  TRect tab = pc->TabRect(1);
+  ev.Allow = false;
+  Click(pc, tab.Left + 3, tab.Top + 3);
+  EXPECT_EQ(pc->ActivePage(), sheets[0]);
+  ev.Allow = true;
+  Clock.Advance(1000);
+  Click(pc, tab.Left + 3, tab.Top + 3);
+  EXPECT_EQ(pc->ActivePage(), sheets[2]);
+  EXPECT_TRUE(sheets[2]->Visible());
+  EXPECT_FALSE(sheets[0]->Visible());
+  EXPECT_EQ(ev.Log, (Lines{"Changing:A", "Changing:A", "Change:C"}));
+  // In code: no events; hiding the shown page's tab shows the next one with a tab.
+  ev.Log.clear();
+  pc->SetActivePageIndex(0);
+  sheets[0]->SetTabVisible(false);
+  EXPECT_EQ(pc->ActivePage(), sheets[2]);
+  EXPECT_EQ(ev.Log, Lines{});
+  delete sheets[2];
+  EXPECT_EQ(pc->PageCount(), 2);
+  EXPECT_EQ(pc->ActivePage(), nullptr);
+}
+
+TEST_F(FormsTest, SpinEditKeepsItsValueInRange) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  auto* s = Add<TSpinEdit>(f, "S", Bounds(5, 5, 60, 21));
+  auto* other = Add<TEdit>(f, "O", Bounds(80, 5, 60, 21));
+  s->SetMinValue(1);
+  s->SetMaxValue(31);
+  s->SetValue(1);
+  f->SetActiveControl(s);
+  f->Show();
+  Pump();
+  InjectKeyPress(VK_UP);
+  InjectKeyPress(VK_UP);
+  Pump();
+  EXPECT_EQ(s->Value(), 3);
+  for (int i = 0; i < 5; ++i) InjectKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(s->Value(), 1);
+  s->SetValue(40);
+  EXPECT_EQ(s->Text(), "31");
+  s->SelectAll();
+  InjectText("9x9");
+  Pump();
+  EXPECT_EQ(s->Text(), "99");
+  EXPECT_EQ(s->Value(), 31);
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(s->Text(), "31"); // leaving puts the text back in range
+}
+
+TEST_F(FormsTest, ProgressBarPositionStaysInsideItsRange) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  auto* p = Add<TProgressBar>(f, "P", Bounds(5, 5, 150, 16));
+  p->SetPosition(150);
+  EXPECT_EQ(p->Position(), 100);
+  p->SetMax(50);
+  EXPECT_EQ(p->Position(), 50);
+  p->SetPosition(-5);
+  EXPECT_EQ(p->Position(), 0);
+  p->StepIt();
+  EXPECT_EQ(p->Position(), 10);
+}
+
+namespace {
+struct TPickerEvents : TObject {
+  int Changes = 0;
+  void Change(TObject*) { ++Changes; }
+};
+} // namespace
+
+TEST_F(FormsTest, DateTimePickerKeepsDayAndTimeApartAndStepsWithKeys) {
+  TPickerEvents ev;
+  TForm* f = MakeForm(0, 0, 250, 60);
+  auto* p = Add<TDateTimePicker>(f, "P", Bounds(5, 5, 186, 21));
+  p->SetOnChange(MakeEvent<&TPickerEvents::Change>(&ev));
+  struct Case {
+    TDateTime Start, NewDate, Expected;
+  } cases[] = {
+      {46000.75, 46010.2, 46010.75},  // the time of day survives a new date
+      {46000.75, 46010.0, 46010.75},
+      {-1.25, 5.0, 5.25},              // before 1899-12-30 the time counts from the day's start
+      {10.5, -2.0, -2.5},
+  };
+  for (const Case& c : cases) {
+    p->SetDateTime(c.Start);
+    p->SetDate(c.NewDate);
+    EXPECT_DOUBLE_EQ(p->DateTime(), c.Expected) << c.Start << " " << c.NewDate;
+  }
+  p->SetDateTime(46000.5);
+  p->SetTime(0.25);
+  EXPECT_DOUBLE_EQ(p->DateTime(), 46000.25);
+  p->SetMaxDate(46001.5);
+  f->SetActiveControl(p);
+  f->Show();
+  Pump();
+  EXPECT_EQ(ev.Changes, 0); // changes in code fire nothing
+  InjectKeyPress(VK_UP);
+  Pump();
+  EXPECT_DOUBLE_EQ(p->DateTime(), 46001.25);
+  InjectKeyPress(VK_UP); // held at MaxDate
+  Pump();
+  EXPECT_DOUBLE_EQ(p->DateTime(), 46001.5);
+  InjectKeyPress(VK_UP); // no change, no event
+  Pump();
+  EXPECT_EQ(ev.Changes, 2);
+  p->SetKind(dtkTime);
+  InjectKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_NEAR(p->DateTime(), 46001.5 - 1.0 / 86400.0, 1e-9);
+}
+
+TEST_F(FormsTest, ToolBarLaysOutItsChildrenAndGroupsCheckButtons) {
+  TForm* f = MakeForm(0, 0, 300, 100);
+  auto* bar = Add<TToolBar>(f, "Bar", Bounds(0, 0, 10, 29));
+  auto add = [&](const char* name, TToolButtonStyle style, bool grouped) {
+    auto* b = new TToolButton(f);
+    b->SetName(name);
+    b->SetStyle(style);
+    b->SetGrouped(grouped);
+    b->SetParent(bar);
+    Rec.Hook(b);
+    return b;
+  };
+  TToolButton* b1 = add("B1", tbsCheck, true);
+  TToolButton* b2 = add("B2", tbsCheck, true);
+  TToolButton* sep = add("Sep", tbsSeparator, false);
+  TToolButton* b3 = add("B3", tbsButton, false);
+  auto* lamp = Add<TShape>(bar, "Lamp", Bounds(0, 0, 20, 10));
+  f->Show();
+  Pump();
+  EXPECT_EQ(bar->BoundsRect(), Bounds(0, 0, 300, 29)); // aligned to the top
+  EXPECT_EQ(b1->BoundsRect(), Bounds(2, 2, 23, 22));
+  EXPECT_EQ(b2->BoundsRect(), Bounds(25, 2, 23, 22));
+  EXPECT_EQ(sep->BoundsRect(), Bounds(48, 2, 8, 22));
+  EXPECT_EQ(b3->BoundsRect(), Bounds(56, 2, 23, 22));
+  EXPECT_EQ(lamp->BoundsRect(), Bounds(79, 8, 20, 10));
+  EXPECT_EQ(bar->ButtonCount(), 4);
+  for (TToolButton* b : {b1, b2, b2}) {
+    Clock.Advance(1000);
+    Click(b);
+  }
+  EXPECT_FALSE(b1->Down());
+  EXPECT_TRUE(b2->Down()); // a grouped button stays down when clicked again
+  Lines clicks;
+  for (auto& l : Rec.Log)
+    if (l.find(":Click") != std::string::npos) clicks.push_back(l);
+  EXPECT_EQ(clicks, (Lines{"B1:Click", "B2:Click", "B2:Click"}));
+  bar->SetButtonWidth(30);
+  EXPECT_EQ(b2->BoundsRect(), Bounds(32, 2, 30, 22));
+}

@@ -1,0 +1,218 @@
+// The edit: keys move the caret and extend the selection, clipboard, MaxLength, PasswordChar,
+// CharCase, undo, OnChange on assignment, WM_GETTEXT truncation; and a small gallery form
+// captured headless against a golden picture.
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "FormsTestSupport.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/gdi/Graphics.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+struct TChangeCounter : TObject {
+  int Count = 0;
+  void Changed(TObject*) { ++Count; }
+};
+} // namespace
+
+class EditTest : public FormsTest {
+protected:
+  TForm* F = nullptr;
+  TEdit* E = nullptr;
+  void SetUp() override {
+    FormsTest::SetUp();
+    F = MakeForm(10, 10, 200, 60);
+    E = Add<TEdit>(F, "E", Bounds(5, 5, 150, 21));
+    E->SetAutoSelect(false);
+    F->SetActiveControl(E);
+    F->Show();
+    Pump();
+  }
+  void Keys(std::initializer_list<int> VKs, bool Shift = false) {
+    if (Shift) InjectKey(VK_SHIFT, true);
+    for (int k : VKs) InjectKeyPress(k);
+    if (Shift) InjectKey(VK_SHIFT, false);
+    Pump();
+  }
+  void Type(const AnsiString& S) {
+    InjectText(S);
+    Pump();
+  }
+};
+
+TEST_F(EditTest, KeysMoveTheCaretAndShiftExtendsTheSelection) {
+  ASSERT_EQ(GetFocus(), E->Handle());
+  Type("hello world");
+  EXPECT_EQ(E->Text(), "hello world");
+  EXPECT_EQ(E->CaretPos(), 11);
+  Keys({VK_LEFT, VK_LEFT});
+  EXPECT_EQ(E->CaretPos(), 9);
+  Keys({VK_LEFT, VK_LEFT}, true);
+  EXPECT_EQ(E->SelStart(), 7);
+  EXPECT_EQ(E->SelLength(), 2);
+  EXPECT_EQ(E->SelText(), "or");
+  Keys({VK_HOME}, true); // the anchor stays where the selection began
+  EXPECT_EQ(E->SelStart(), 0);
+  EXPECT_EQ(E->SelLength(), 9);
+  Keys({VK_RIGHT}); // collapses to the selection's end
+  EXPECT_EQ(E->CaretPos(), 9);
+  EXPECT_EQ(E->SelLength(), 0);
+  Keys({VK_END});
+  Type("\b\b");
+  Keys({VK_HOME, VK_DELETE});
+  EXPECT_EQ(E->Text(), "ello wor");
+  // Typing replaces the selection.
+  E->SetSelStart(0);
+  E->SetSelLength(4);
+  Type("X");
+  EXPECT_EQ(E->Text(), "X wor");
+}
+
+TEST_F(EditTest, ClipboardMaxLengthAndUndo) {
+  SetClipboardText("");
+  Type("abcdef");
+  E->SetSelStart(1);
+  E->SetSelLength(3);
+  Type("\x03"); // Ctrl+C
+  EXPECT_EQ(GetClipboardText(), "bcd");
+  Type("\x18"); // Ctrl+X
+  EXPECT_EQ(E->Text(), "aef");
+  Keys({VK_END});
+  Type("\x16"); // Ctrl+V
+  EXPECT_EQ(E->Text(), "aefbcd");
+  Type("\x1A"); // Ctrl+Z undoes the paste
+  EXPECT_EQ(E->Text(), "aef");
+  EXPECT_TRUE(E->CanUndo());
+  // MaxLength holds typing and pasting, not assignment.
+  E->SetMaxLength(5);
+  Keys({VK_END});
+  Type("xyz");
+  EXPECT_EQ(E->Text(), "aefxy");
+  SetClipboardText("12\r\nsecond line");
+  E->SetSelStart(1);
+  E->SetSelLength(2);
+  E->PasteFromClipboard();
+  EXPECT_EQ(E->Text(), "a12xy");
+  E->SetText("longer than five");
+  EXPECT_EQ(E->Text(), "longer than five");
+  EXPECT_FALSE(E->CanUndo());
+}
+
+TEST_F(EditTest, PasswordCharHidesTheTextFromScreenAndClipboard) {
+  E->SetText("WWii");
+  auto x = [&](int i) { return int(Smallint(LoWord(uintptr_t(E->Perform(EM_POSFROMCHAR, WPARAM(i), 0))))); };
+  EXPECT_NE(x(2) - x(0), x(4) - x(2)); // "WW" is wider than "ii"
+  E->SetPasswordChar('*');
+  EXPECT_EQ(x(2) - x(0), x(4) - x(2));
+  SetClipboardText("before");
+  E->SelectAll();
+  E->CopyToClipboard();
+  E->CutToClipboard();
+  EXPECT_EQ(GetClipboardText(), "before");
+  EXPECT_EQ(E->Text(), "WWii");
+  EXPECT_EQ(E->Perform(EM_POSFROMCHAR, 99, 0), -1);
+}
+
+TEST_F(EditTest, CharCaseConvertsTypedAndExistingTextTheTurkishWay) {
+  E->SetText("istanbul");
+  E->SetCharCase(ecUpperCase);
+  EXPECT_EQ(E->Text(), "\xDDSTANBUL");
+  Keys({VK_END});
+  Type("iz");
+  EXPECT_EQ(E->Text(), "\xDDSTANBUL\xDDZ");
+  E->SetCharCase(ecLowerCase);
+  EXPECT_EQ(E->Text(), "istanbuliz");
+}
+
+TEST_F(FormsTest, AssigningTextFiresOnChangeOnceWithOrWithoutAWindow) {
+  for (bool windowed : {true, false}) {
+    SCOPED_TRACE(windowed ? "with a window" : "without a window");
+    TChangeCounter counter;
+    TEdit* e;
+    if (windowed) {
+      TForm* f = MakeForm(0, 0, 200, 50);
+      e = Add<TEdit>(f, "E", Bounds(0, 0, 100, 21));
+      e->HandleNeeded();
+    } else {
+      e = new TEdit(nullptr);
+    }
+    e->SetOnChange(MakeEvent<&TChangeCounter::Changed>(&counter));
+    e->SetText("abc");
+    EXPECT_EQ(counter.Count, 1);
+    e->SetText("abc");
+    EXPECT_EQ(counter.Count, 1);
+    e->SetSelStart(1);
+    e->SetSelText("Z");
+    EXPECT_EQ(counter.Count, 2);
+    EXPECT_EQ(e->Text(), "aZbc");
+    char buf[3];
+    EXPECT_EQ(e->Perform(WM_GETTEXT, sizeof buf, LPARAM(buf)), 2);
+    EXPECT_STREQ(buf, "aZ");
+    if (!windowed) delete e;
+  }
+}
+
+TEST_F(FormsTest, GalleryFormMatchesItsGoldenPicture) {
+  TForm* f = MakeForm(40, 40, 260, 170, bsDialog);
+  f->SetCaption("Gallery");
+  TLabel* l = Add<TLabel>(f, "L", Bounds(8, 8, 60, 13));
+  l->SetCaption("&Name:");
+  TEdit* e = Add<TEdit>(f, "E", Bounds(70, 6, 120, 21));
+  e->SetText("Saya\xE7");
+  TButton* b = Add<TButton>(f, "B", Bounds(176, 136, 75, 25));
+  b->SetCaption("OK");
+  b->SetDefault(true);
+  TCheckBox* c = Add<TCheckBox>(f, "C", Bounds(8, 36, 100, 17));
+  c->SetCaption("Checked");
+  c->SetChecked(true);
+  TGroupBox* g = Add<TGroupBox>(f, "G", Bounds(8, 60, 120, 70));
+  g->SetCaption("Group");
+  TRadioButton* r1 = Add<TRadioButton>(g, "R1", Bounds(8, 18, 100, 17));
+  r1->SetCaption("One");
+  TRadioButton* r2 = Add<TRadioButton>(g, "R2", Bounds(8, 40, 100, 17));
+  r2->SetCaption("Two");
+  r2->SetChecked(true);
+  TPanel* p = Add<TPanel>(f, "P", Bounds(136, 36, 115, 50));
+  p->SetCaption("Panel");
+  p->SetBevelInner(bvLowered);
+  TShape* s = Add<TShape>(f, "S", Bounds(136, 96, 30, 30));
+  s->SetShape(stEllipse);
+  s->Brush()->SetColor(clLime);
+  TBevel* v = Add<TBevel>(f, "V", Bounds(176, 96, 75, 30));
+  v->SetShape(bsFrame);
+  f->Show();
+  Pump();
+  EXPECT_FALSE(r1->Checked()); // radio buttons of one parent exclude each other
+  r1->SetChecked(true);
+  EXPECT_FALSE(r2->Checked());
+
+  TempDir dir;
+  std::string shot = dir.File("gallery.png");
+  ASSERT_TRUE(CaptureWindowToPng(f->Handle(), shot));
+  const std::string golden = "data/gallery.png";
+  if (std::getenv("UPDATE_GOLDEN")) {
+    std::ifstream in(shot, std::ios::binary);
+    std::ofstream out(golden, std::ios::binary);
+    out << in.rdbuf();
+  }
+  // Tolerance: pixels whose colour differs by more than 10% count; at most 0.5% of the picture
+  // may (text rasterisation may shift an edge pixel between font builds).
+  ASSERT_FALSE(ReadFileBytes(golden).empty()) << "no golden picture " << golden;
+  std::string cmd = "compare -metric AE -fuzz 10% '" + golden + "' '" + shot + "' null: 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  char buf[128] = {};
+  size_t n = fread(buf, 1, sizeof buf - 1, pipe);
+  pclose(pipe);
+  std::string said(buf, n);
+  ASSERT_TRUE(!said.empty() && std::isdigit((unsigned char)said[0])) << "compare failed: " << said;
+  double differing = std::atof(said.c_str());
+  int w = 0, h = 0;
+  WindowPixels(f->Handle(), &w, &h);
+  EXPECT_LE(differing, 0.005 * w * h) << "compare says: " << std::string(buf, n);
+}
