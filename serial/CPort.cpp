@@ -954,7 +954,11 @@ void TCustomComPort::DoRx80Full() {
 
 AnsiString ComCharToText(char C) {
   auto code = static_cast<unsigned char>(C);
-  if (code <= 32) return "#" + IntToStr(Integer(code));
+  if (code <= 32) {
+    AnsiString s = "#"; // appended rather than "#" + ..., which GCC 12 misreads as overlapping
+    s += IntToStr(Integer(code));
+    return s;
+  }
   return AnsiString(1, C);
 }
 
