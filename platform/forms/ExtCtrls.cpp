@@ -7,6 +7,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TCustomPanel, TCustomControl)
@@ -36,6 +37,11 @@ BEGIN_PUBLISHED(TImage, TGraphicControl)
   PUBLISH_PROPERTY_DEFAULT(Center, false)
   PUBLISH_PROPERTY_DEFAULT(Transparent, false)
 END_PUBLISHED(TImage, TGraphicControl)
+BEGIN_PUBLISHED(TRadioGroup, TGroupBox)
+  PUBLISH_PROPERTY(Items)
+  PUBLISH_PROPERTY_DEFAULT(ItemIndex, -1)
+  PUBLISH_PROPERTY_DEFAULT(Columns, 1)
+END_PUBLISHED(TRadioGroup, TGroupBox)
 BEGIN_PUBLISHED(TTimer, TComponent)
   PUBLISH_PROPERTY_DEFAULT(Enabled, true)
   PUBLISH_PROPERTY_DEFAULT(Interval, 1000)
@@ -274,4 +280,98 @@ void TTimer::WndProc(TMessage& Message) {
     // A tick runs from the loop: its failure is reported like any handler's.
     Application->HandleException(this);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+TRadioGroup::TRadioGroup(TComponent* AOwner) : TGroupBox(AOwner) {
+  FItems = new TStringList();
+  FItems->SetOnChange(MakeEvent<&TRadioGroup::ItemsChanged>(this));
+}
+
+TRadioGroup::~TRadioGroup() {
+  // The buttons are children and go with the group box; the list goes now.
+  FItems->SetOnChange(nullptr);
+  delete FItems;
+}
+
+TStrings* TRadioGroup::Items() const { return FItems; }
+void TRadioGroup::SetItems(TStrings* Value) { FItems->Assign(Value); }
+
+void TRadioGroup::ItemsChanged(TObject*) {
+  if (FItemIndex >= FItems->Count()) FItemIndex = FItems->Count() - 1;
+  UpdateButtons();
+}
+
+void TRadioGroup::UpdateButtons() {
+  if (ComponentState().Contains(csLoading)) return;
+  FUpdating = true;
+  while (int(FButtons.size()) > FItems->Count()) {
+    TRadioButton* b = FButtons.back();
+    FButtons.pop_back();
+    delete b;
+  }
+  while (int(FButtons.size()) < FItems->Count()) {
+    auto* b = new TRadioButton(nullptr);
+    b->SetParent(this);
+    b->SetOnClick(MakeEvent<&TRadioGroup::ButtonClick>(this));
+    FButtons.push_back(b);
+  }
+  for (size_t i = 0; i < FButtons.size(); ++i) {
+    FButtons[i]->SetCaption(FItems->Strings(int(i)));
+    FButtons[i]->SetChecked(int(i) == FItemIndex);
+    FButtons[i]->SetTabStop(int(i) == FItemIndex || (FItemIndex < 0 && i == 0));
+  }
+  FUpdating = false;
+  Realign();
+}
+
+void TRadioGroup::ButtonClick(TObject* Sender) {
+  if (FUpdating) return;
+  auto it = std::find(FButtons.begin(), FButtons.end(), Sender);
+  if (it == FButtons.end()) return;
+  int i = int(it - FButtons.begin());
+  if (!FButtons[size_t(i)]->Checked() || i == FItemIndex) return;
+  FItemIndex = i;
+  Changed();
+  Click();
+}
+
+void TRadioGroup::Changed() {}
+
+void TRadioGroup::SetItemIndex(int Value) {
+  if (Value < -1 || Value >= FItems->Count()) Value = -1;
+  if (ComponentState().Contains(csLoading)) {
+    FItemIndex = Value;
+    return;
+  }
+  if (FItemIndex == Value) return;
+  FItemIndex = Value;
+  UpdateButtons();
+}
+
+void TRadioGroup::SetColumns(int Value) {
+  FColumns = std::clamp(Value, 1, 16);
+  Realign();
+}
+
+void TRadioGroup::AlignControls(TControl* AControl, TRect& Rect) {
+  TGroupBox::AlignControls(AControl, Rect);
+  if (FButtons.empty() || AlignDisabled()) return;
+  DisableAlign();
+  TRect r = ClientRect();
+  AdjustClientRect(r);
+  int rows = (int(FButtons.size()) + FColumns - 1) / FColumns;
+  int colWidth = r.Width() / FColumns;
+  int rowHeight = std::max(1, r.Height() / std::max(1, rows));
+  for (size_t i = 0; i < FButtons.size(); ++i) {
+    int col = int(i) / rows, row = int(i) % rows;
+    FButtons[i]->SetBounds(r.Left + col * colWidth + 4, r.Top + row * rowHeight, colWidth - 6,
+                           std::min(rowHeight, 17));
+  }
+  EnableAlign();
+}
+
+void TRadioGroup::Loaded() {
+  TGroupBox::Loaded();
+  UpdateButtons();
 }

@@ -1044,7 +1044,7 @@ void RegisterFormsClasses() {
                    TPageControl::StaticClass(), TTabSheet::StaticClass(),
                    TProgressBar::StaticClass(), TSpinEdit::StaticClass(),
                    TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
-                   TToolButton::StaticClass(),
+                   TToolButton::StaticClass(), TRadioGroup::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

@@ -3,6 +3,7 @@
 #include "FormsTestSupport.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/rtl/StringLists.h"
 
 namespace {
 struct TPageEvents : TObject {
@@ -192,4 +193,30 @@ TEST_F(FormsTest, ToolBarLaysOutItsChildrenAndGroupsCheckButtons) {
   EXPECT_EQ(clicks, (Lines{"B1:Click", "B2:Click", "B2:Click"}));
   bar->SetButtonWidth(30);
   EXPECT_EQ(b2->BoundsRect(), Bounds(32, 2, 30, 22));
+}
+
+TEST_F(FormsTest, RadioGroupMakesAButtonPerItemAndReportsTheChoice) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* g = Add<TRadioGroup>(f, "G", Bounds(10, 10, 150, 100));
+  Rec.Hook(g);
+  for (const char* s : {"Bir", "Iki", "Uc"}) g->Items()->Add(s);
+  g->SetItemIndex(1);
+  f->Show();
+  Pump();
+  ASSERT_EQ(g->ControlCount(), 3);
+  EXPECT_TRUE(g->Buttons(1)->Checked());
+  EXPECT_EQ(g->Buttons(2)->Caption(), "Uc");
+  EXPECT_GT(g->Buttons(1)->Top(), g->Buttons(0)->Top());
+  Click(g->Buttons(2));
+  EXPECT_EQ(g->ItemIndex(), 2);
+  EXPECT_FALSE(g->Buttons(1)->Checked());
+  Lines clicks;
+  for (auto& l : Rec.Log)
+    if (l == "G:Click") clicks.push_back(l);
+  EXPECT_EQ(clicks, Lines{"G:Click"});
+  g->SetColumns(3);
+  EXPECT_EQ(g->Buttons(0)->Top(), g->Buttons(2)->Top());
+  g->Items()->Delete(0);
+  EXPECT_EQ(g->ControlCount(), 2);
+  EXPECT_EQ(g->Buttons(0)->Caption(), "Iki");
 }
