@@ -59,6 +59,20 @@ BEGIN_PUBLISHED(TToolBar, TCustomControl)
   PUBLISH_PROPERTY_DEFAULT(Wrapable, true)
 END_PUBLISHED(TToolBar, TCustomControl)
 
+BEGIN_PUBLISHED(TStatusPanel, TCollectionItem)
+  PUBLISH_PROPERTY(Text)
+  PUBLISH_PROPERTY_DEFAULT(Width, 50)
+  PUBLISH_PROPERTY_DEFAULT(Style, psText)
+  PUBLISH_PROPERTY_DEFAULT(Alignment, taLeftJustify)
+END_PUBLISHED(TStatusPanel, TCollectionItem)
+IMPLEMENT_CLASS(TStatusPanels, TOwnedCollection)
+BEGIN_PUBLISHED(TStatusBar, TCustomControl)
+  PUBLISH_PROPERTY(Panels)
+  PUBLISH_PROPERTY_DEFAULT(SimplePanel, false)
+  PUBLISH_PROPERTY(SimpleText)
+  PUBLISH_PROPERTY(OnDrawPanel)
+END_PUBLISHED(TStatusBar, TCustomControl)
+
 // ---------------------------------------------------------------------------------------------
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
   FControlStyle = {csAcceptsControls, csClickEvents, csSetCaption, csDoubleClicks, csCaptureMouse};
@@ -621,4 +635,105 @@ void TToolBar::Paint() {
   TRect r = ClientRect();
   c->Brush()->SetColor(FColor);
   c->FillRect(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+void TStatusPanel::SetText(const AnsiString& Value) {
+  FText = Value;
+  Changed(false);
+}
+void TStatusPanel::SetWidth(int Value) {
+  FWidth = std::max(0, Value);
+  Changed(true);
+}
+void TStatusPanel::SetStyle(TStatusPanelStyle Value) {
+  FStyle = Value;
+  Changed(false);
+}
+void TStatusPanel::SetAlignment(TAlignment Value) {
+  FAlignment = Value;
+  Changed(false);
+}
+void TStatusPanel::Assign(TPersistent* Source) {
+  if (auto* p = dynamic_cast<TStatusPanel*>(Source)) {
+    FText = p->FText;
+    FWidth = p->FWidth;
+    FStyle = p->FStyle;
+    FAlignment = p->FAlignment;
+    Changed(true);
+    return;
+  }
+  TCollectionItem::Assign(Source);
+}
+
+TStatusPanels::TStatusPanels(TStatusBar* Owner)
+    : TOwnedCollection(Owner, TStatusPanel::StaticClass()), FBar(Owner) {}
+
+void TStatusPanels::Update(TCollectionItem*) { FBar->Invalidate(); }
+
+TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
+  FWidth = 200;
+  FHeight = 19;
+  FColor = clBtnFace;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+  FPanels = new TStatusPanels(this);
+  SetAlign(alBottom);
+}
+
+TStatusBar::~TStatusBar() { delete FPanels; }
+
+void TStatusBar::SetPanels(TStatusPanels* Value) { FPanels->Assign(Value); }
+
+void TStatusBar::SetSimplePanel(bool Value) {
+  FSimplePanel = Value;
+  Invalidate();
+}
+
+void TStatusBar::SetSimpleText(const AnsiString& Value) {
+  FSimpleText = Value;
+  if (FSimplePanel) Invalidate();
+}
+
+TRect TStatusBar::PanelRect(int Index) {
+  TRect r = ClientRect();
+  int x = 0;
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    bool last = i == FPanels->Count() - 1;
+    int w = last ? std::max(0, r.Right - x) : FPanels->Items(i)->Width();
+    if (i == Index) return TRect(x, r.Top, x + w, r.Bottom);
+    x += w;
+  }
+  return TRect();
+}
+
+void TStatusBar::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  c->Brush()->SetColor(FColor);
+  c->FillRect(r);
+  SetBkMode(c->Handle(), TRANSPARENT);
+  c->Font()->SetColor(FFont->Color());
+  auto text = [&](TRect tr, const AnsiString& t, TAlignment a) {
+    InflateRect(tr, -2, -1);
+    UINT f = a == taCenter ? DT_CENTER : a == taRightJustify ? DT_RIGHT : DT_LEFT;
+    DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, f | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  };
+  if (FSimplePanel) {
+    TRect pr = r;
+    DrawEdge(c->Handle(), &pr, BDR_SUNKENOUTER, BF_RECT);
+    text(pr, FSimpleText, taLeftJustify);
+    return;
+  }
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    TStatusPanel* p = FPanels->Items(i);
+    TRect pr = PanelRect(i);
+    DrawEdge(c->Handle(), &pr, BDR_SUNKENOUTER, BF_RECT);
+    if (p->Style() == psOwnerDraw) {
+      if (FOnDrawPanel) FOnDrawPanel(this, p, pr);
+    } else {
+      text(pr, p->Text(), p->Alignment());
+    }
+  }
 }

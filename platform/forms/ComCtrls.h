@@ -234,3 +234,75 @@ private:
   int FButtonWidth = 23, FButtonHeight = 22;
   bool FFlat = false, FShowCaptions = false, FWrapable = true;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Status bar: SimpleText when SimplePanel, else its panels left to right (the last one takes
+// what is left); owner-drawn panels go to OnDrawPanel.
+enum TStatusPanelStyle { psText, psOwnerDraw };
+DECLARE_ENUM_TYPEINFO(TStatusPanelStyle, psText, psOwnerDraw)
+
+class TStatusBar;
+
+class TStatusPanel : public TCollectionItem {
+  DECLARE_CLASS(TStatusPanel, TCollectionItem)
+public:
+  explicit TStatusPanel(TCollection* Collection) : TCollectionItem(Collection) {}
+  const AnsiString& Text() const { return FText; }
+  void SetText(const AnsiString& Value);
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  TStatusPanelStyle Style() const { return FStyle; }
+  void SetStyle(TStatusPanelStyle Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  void Assign(TPersistent* Source) override;
+
+private:
+  AnsiString FText;
+  int FWidth = 50;
+  TStatusPanelStyle FStyle = psText;
+  TAlignment FAlignment = taLeftJustify;
+};
+
+class TStatusPanels : public TOwnedCollection {
+  DECLARE_CLASS(TStatusPanels, TOwnedCollection)
+public:
+  explicit TStatusPanels(TStatusBar* Owner);
+  TStatusPanel* Items(int Index) const { return ItemAs<TStatusPanel>(Index); }
+  TStatusPanel* Add() { return AddAs<TStatusPanel>(); }
+
+protected:
+  void Update(TCollectionItem* Item) override;
+
+private:
+  TStatusBar* FBar;
+};
+
+using TDrawPanelEvent = TEvent<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+
+class TStatusBar : public TCustomControl {
+  DECLARE_CLASS(TStatusBar, TCustomControl)
+public:
+  explicit TStatusBar(TComponent* AOwner);
+  ~TStatusBar() override;
+  TStatusPanels* Panels() const { return FPanels; }
+  void SetPanels(TStatusPanels* Value);
+  bool SimplePanel() const { return FSimplePanel; }
+  void SetSimplePanel(bool Value);
+  const AnsiString& SimpleText() const { return FSimpleText; }
+  void SetSimpleText(const AnsiString& Value);
+  // A panel's rectangle in client coordinates.
+  TRect PanelRect(int Index);
+  TDrawPanelEvent OnDrawPanel() const { return FOnDrawPanel; }
+  void SetOnDrawPanel(TDrawPanelEvent Value) { FOnDrawPanel = Value; }
+  using TCustomControl::Canvas;
+
+protected:
+  void Paint() override;
+
+private:
+  TStatusPanels* FPanels;
+  bool FSimplePanel = false;
+  AnsiString FSimpleText;
+  TDrawPanelEvent FOnDrawPanel;
+};

@@ -1045,6 +1045,7 @@ void RegisterFormsClasses() {
                    TProgressBar::StaticClass(), TSpinEdit::StaticClass(),
                    TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
                    TToolButton::StaticClass(), TRadioGroup::StaticClass(),
+                   TStatusBar::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

@@ -220,3 +220,35 @@ TEST_F(FormsTest, RadioGroupMakesAButtonPerItemAndReportsTheChoice) {
   EXPECT_EQ(g->ControlCount(), 2);
   EXPECT_EQ(g->Buttons(0)->Caption(), "Iki");
 }
+
+namespace {
+struct TPanelDraw : TObject {
+  Lines Log;
+  void Draw(TStatusBar*, TStatusPanel* P, const TRect& R) {
+    Log.push_back(std::to_string(P->Index()) + "@" + std::to_string(R.Left) + "-" + std::to_string(R.Right));
+  }
+};
+} // namespace
+
+TEST_F(FormsTest, StatusBarSitsAtTheBottomAndDrawsItsPanels) {
+  TPanelDraw draw;
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* sb = Add<TStatusBar>(f, "SB", Bounds(0, 0, 10, 19));
+  sb->Panels()->Add()->SetWidth(50);
+  sb->Panels()->Add()->SetWidth(80);
+  TStatusPanel* last = sb->Panels()->Add();
+  last->SetStyle(psOwnerDraw);
+  sb->SetOnDrawPanel(MakeEvent<&TPanelDraw::Draw>(&draw));
+  f->Show();
+  Pump();
+  EXPECT_EQ(sb->BoundsRect(), Bounds(0, 181, 300, 19));
+  EXPECT_EQ(sb->PanelRect(1).Left, 50);
+  EXPECT_EQ(sb->PanelRect(2), TRect(130, 0, 300, 19)); // the last panel takes the rest
+  draw.Log.clear();
+  sb->Repaint();
+  EXPECT_EQ(draw.Log, Lines{"2@130-300"});
+  sb->SetSimplePanel(true);
+  draw.Log.clear();
+  sb->Repaint();
+  EXPECT_EQ(draw.Log, Lines{});
+}
