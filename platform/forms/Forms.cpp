@@ -8,6 +8,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
@@ -1045,7 +1046,7 @@ void RegisterFormsClasses() {
                    TProgressBar::StaticClass(), TSpinEdit::StaticClass(),
                    TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
                    TToolButton::StaticClass(), TRadioGroup::StaticClass(),
-                   TStatusBar::StaticClass(),
+                   TStatusBar::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

@@ -1,0 +1,47 @@
+// Speed-button groups and bitmap-button kinds.
+
+#include "FormsTestSupport.h"
+#include "platform/forms/Buttons.h"
+
+TEST_F(FormsTest, SpeedButtonsOfAGroupKeepOneDown) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  TSpeedButton* b[3];
+  for (int i = 0; i < 3; ++i) {
+    b[i] = Add<TSpeedButton>(f, (AnsiString("S") + char('0' + i)).c_str(), Bounds(5 + 25 * i, 5, 23, 22));
+    b[i]->SetGroupIndex(1);
+  }
+  auto* plain = Add<TSpeedButton>(f, "Plain", Bounds(100, 5, 23, 22));
+  f->Show();
+  Pump();
+  auto clickOn = [&](TControl* c) {
+    Clock.Advance(1000);
+    Click(c);
+  };
+  clickOn(b[0]);
+  clickOn(b[1]);
+  EXPECT_FALSE(b[0]->Down());
+  EXPECT_TRUE(b[1]->Down());
+  clickOn(b[1]); // stays down: the group may not be all up
+  EXPECT_TRUE(b[1]->Down());
+  for (TSpeedButton* s : b) s->SetAllowAllUp(true);
+  clickOn(b[1]);
+  EXPECT_FALSE(b[1]->Down());
+  clickOn(plain);
+  plain->SetDown(true);
+  EXPECT_FALSE(plain->Down()); // GroupIndex 0: a plain button never stays down
+}
+
+TEST_F(FormsTest, BitBtnKindsGiveCaptionResultAndRole) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  auto* ok = Add<TBitBtn>(f, "Ok", Bounds(5, 5, 75, 25));
+  auto* cancel = Add<TBitBtn>(f, "Cancel", Bounds(90, 5, 75, 25));
+  ok->SetKind(bkOK);
+  cancel->SetKind(bkCancel);
+  EXPECT_EQ(ok->Caption(), "OK");
+  EXPECT_EQ(ok->ModalResult(), mrOk);
+  EXPECT_TRUE(ok->Default());
+  EXPECT_TRUE(cancel->Cancel());
+  EXPECT_EQ(cancel->ModalResult(), mrCancel);
+  cancel->Click();
+  EXPECT_EQ(f->ModalResult(), mrCancel);
+}
