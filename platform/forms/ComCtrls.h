@@ -306,3 +306,12 @@ private:
   AnsiString FSimpleText;
   TDrawPanelEvent FOnDrawPanel;
 };
+
+// The rich edit as this program uses it: plain text in a memo.
+class TRichEdit : public TCustomMemo {
+  DECLARE_CLASS(TRichEdit, TCustomMemo)
+public:
+  explicit TRichEdit(TComponent* AOwner) : TCustomMemo(AOwner) {}
+  bool PlainText() const { return true; }
+  void SetPlainText(bool) {}
+};

@@ -11,6 +11,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Mask.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -1047,6 +1048,7 @@ void RegisterFormsClasses() {
                    TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
                    TToolButton::StaticClass(), TRadioGroup::StaticClass(),
                    TStatusBar::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
+                   TMaskEdit::StaticClass(), TRichEdit::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

@@ -1,7 +1,12 @@
 // Speed-button groups and bitmap-button kinds.
 
 #include "FormsTestSupport.h"
+#include "platform/classes/Filer.h"
 #include "platform/forms/Buttons.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/Mask.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/Streams.h"
 
 TEST_F(FormsTest, SpeedButtonsOfAGroupKeepOneDown) {
   TForm* f = MakeForm(0, 0, 200, 60);
@@ -44,4 +49,33 @@ TEST_F(FormsTest, BitBtnKindsGiveCaptionResultAndRole) {
   EXPECT_EQ(cancel->ModalResult(), mrCancel);
   cancel->Click();
   EXPECT_EQ(f->ModalResult(), mrCancel);
+}
+
+TEST_F(FormsTest, StoredMaskAndRichEditBehaveAsPlainEdits) {
+  // Both come from a stored description as the client's forms have them.
+  const char* text =
+      "object F: TForm\n"
+      "  object Serial: TMaskEdit\n"
+      "    EditMask = '99999;1;_'\n"
+      "    Text = '12001'\n"
+      "  end\n"
+      "  object Log: TRichEdit\n"
+      "    Lines.Strings = (\n"
+      "      'one'\n"
+      "      'two')\n"
+      "  end\n"
+      "end\n";
+  RegisterFormsClasses();
+  auto* f = new TForm(nullptr, 0);
+  Owned.push_back(f);
+  TStringStream in(text);
+  ReadComponentText(&in, f);
+  auto* serial = static_cast<TMaskEdit*>(f->FindComponent("Serial"));
+  auto* log = static_cast<TRichEdit*>(f->FindComponent("Log"));
+  ASSERT_TRUE(serial && log);
+  EXPECT_EQ(serial->EditMask(), "99999;1;_");
+  EXPECT_EQ(serial->Text(), "12001");
+  EXPECT_EQ(log->Text(), "one\r\ntwo");
+  EXPECT_EQ(log->Lines()->Count(), 2);
+  EXPECT_EQ(serial->Parent(), f);
 }
