@@ -66,6 +66,14 @@ BEGIN_PUBLISHED(TStatusPanel, TCollectionItem)
   PUBLISH_PROPERTY_DEFAULT(Alignment, taLeftJustify)
 END_PUBLISHED(TStatusPanel, TCollectionItem)
 IMPLEMENT_CLASS(TStatusPanels, TOwnedCollection)
+BEGIN_PUBLISHED(TUpDown, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(Min, 0)
+  PUBLISH_PROPERTY_DEFAULT(Max, 100)
+  PUBLISH_PROPERTY_DEFAULT(Position, 0)
+  PUBLISH_PROPERTY_DEFAULT(Increment, 1)
+  PUBLISH_PROPERTY_DEFAULT(Wrap, false)
+  PUBLISH_PROPERTY(Associate)
+END_PUBLISHED(TUpDown, TCustomControl)
 BEGIN_PUBLISHED(TRichEdit, TCustomMemo)
   PUBLISH_PROPERTY_NOT_STORED(PlainText)
 END_PUBLISHED(TRichEdit, TCustomMemo)
@@ -739,4 +747,58 @@ void TStatusBar::Paint() {
       text(pr, p->Text(), p->Alignment());
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+TUpDown::TUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
+  FWidth = 17;
+  FHeight = 25;
+  FColor = clBtnFace;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+}
+
+void TUpDown::SetPosition(int Value) {
+  int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
+  Value = std::clamp(Value, lo, hi);
+  FPosition = Value;
+  if (FAssociate) FAssociate->SetText(IntToStr(FPosition));
+  Invalidate();
+}
+
+void TUpDown::SetAssociate(TWinControl* Value) {
+  FAssociate = Value;
+  if (Value) {
+    Value->FreeNotification(this);
+    Value->SetText(IntToStr(FPosition));
+  }
+}
+
+void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FAssociate) FAssociate = nullptr;
+}
+
+void TUpDown::Step(TUDBtnType Button) {
+  int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
+  int v = FPosition + (Button == btNext ? FIncrement : -FIncrement);
+  if (v > hi) v = FWrap ? lo : hi;
+  if (v < lo) v = FWrap ? hi : lo;
+  SetPosition(v);
+  if (FOnClick) FOnClick(this, Button);
+}
+
+void TUpDown::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  TRect up(r.Left, r.Top, r.Right, r.Top + r.Height() / 2);
+  TRect down(r.Left, up.Bottom, r.Right, r.Bottom);
+  UINT dis = FEnabled ? 0u : UINT(DFCS_INACTIVE);
+  DrawFrameControl(c->Handle(), &up, DFC_SCROLL, UINT(DFCS_SCROLLUP) | dis);
+  DrawFrameControl(c->Handle(), &down, DFC_SCROLL, UINT(DFCS_SCROLLDOWN) | dis);
+}
+
+void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && FEnabled) Step(Y < FHeight / 2 ? btNext : btPrev);
+  TCustomControl::MouseDown(Button, Shift, X, Y);
 }

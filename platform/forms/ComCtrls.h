@@ -315,3 +315,42 @@ public:
   bool PlainText() const { return true; }
   void SetPlainText(bool) {}
 };
+
+// ---------------------------------------------------------------------------------------------
+// Up-down arrows: Position steps by Increment inside Min..Max (Wrap: round the range) and
+// is written into the Associate's text.
+enum TUDBtnType { btNext, btPrev };
+using TUDClickEvent = TEvent<void(TObject* Sender, TUDBtnType Button)>;
+
+class TUpDown : public TCustomControl {
+  DECLARE_CLASS(TUpDown, TCustomControl)
+public:
+  explicit TUpDown(TComponent* AOwner);
+  int Min() const { return FMin; }
+  void SetMin(int Value) { FMin = Value; SetPosition(FPosition); }
+  int Max() const { return FMax; }
+  void SetMax(int Value) { FMax = Value; SetPosition(FPosition); }
+  int Position() const { return FPosition; }
+  void SetPosition(int Value);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int Value) { FIncrement = Value; }
+  bool Wrap() const { return FWrap; }
+  void SetWrap(bool Value) { FWrap = Value; }
+  TWinControl* Associate() const { return FAssociate; }
+  void SetAssociate(TWinControl* Value);
+  // One step as a click on a button would make it (OnClick with the button).
+  void Step(TUDBtnType Button);
+  TUDClickEvent OnClickButton() const { return FOnClick; }
+  void SetOnClickButton(TUDClickEvent Value) { FOnClick = Value; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  int FMin = 0, FMax = 100, FPosition = 0, FIncrement = 1;
+  bool FWrap = false;
+  TWinControl* FAssociate = nullptr;
+  TUDClickEvent FOnClick;
+};

@@ -1048,7 +1048,7 @@ void RegisterFormsClasses() {
                    TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
                    TToolButton::StaticClass(), TRadioGroup::StaticClass(),
                    TStatusBar::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
-                   TMaskEdit::StaticClass(), TRichEdit::StaticClass(),
+                   TMaskEdit::StaticClass(), TRichEdit::StaticClass(), TUpDown::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

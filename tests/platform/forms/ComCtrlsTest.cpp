@@ -252,3 +252,33 @@ TEST_F(FormsTest, StatusBarSitsAtTheBottomAndDrawsItsPanels) {
   sb->Repaint();
   EXPECT_EQ(draw.Log, Lines{});
 }
+
+TEST_F(FormsTest, UpDownStepsInsideItsRangeAndWritesItsAssociate) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  auto* e = Add<TEdit>(f, "E", Bounds(5, 5, 50, 21));
+  auto* ud = Add<TUpDown>(f, "UD", Bounds(55, 5, 17, 24));
+  ud->SetMin(1);
+  ud->SetMax(3);
+  ud->SetAssociate(e);
+  EXPECT_EQ(ud->Position(), 1);
+  EXPECT_EQ(e->Text(), "1");
+  f->Show();
+  Pump();
+  struct Step {
+    bool Up;
+    int Expected;
+  } steps[] = {{true, 2}, {true, 3}, {true, 3}, {false, 2}};
+  for (const Step& s : steps) {
+    Clock.Advance(1000);
+    Click(ud, 5, s.Up ? 3 : 20);
+    EXPECT_EQ(ud->Position(), s.Expected);
+  }
+  EXPECT_EQ(e->Text(), "2");
+  ud->SetWrap(true);
+  ud->Step(btNext);
+  ud->Step(btNext);
+  EXPECT_EQ(ud->Position(), 1);
+  delete e; // the associate going away is noticed
+  ud->Step(btNext);
+  EXPECT_EQ(ud->Associate(), nullptr);
+}
