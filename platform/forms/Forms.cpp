@@ -1049,6 +1049,7 @@ void RegisterFormsClasses() {
                    TToolButton::StaticClass(), TRadioGroup::StaticClass(),
                    TStatusBar::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
                    TMaskEdit::StaticClass(), TRichEdit::StaticClass(), TUpDown::StaticClass(),
+                   TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }
