@@ -42,6 +42,8 @@ BEGIN_PUBLISHED(TRadioGroup, TGroupBox)
   PUBLISH_PROPERTY_DEFAULT(ItemIndex, -1)
   PUBLISH_PROPERTY_DEFAULT(Columns, 1)
 END_PUBLISHED(TRadioGroup, TGroupBox)
+BEGIN_PUBLISHED(TScrollBox, TCustomControl)
+END_PUBLISHED(TScrollBox, TCustomControl)
 BEGIN_PUBLISHED(TTimer, TComponent)
   PUBLISH_PROPERTY_DEFAULT(Enabled, true)
   PUBLISH_PROPERTY_DEFAULT(Interval, 1000)
@@ -374,4 +376,109 @@ void TRadioGroup::AlignControls(TControl* AControl, TRect& Rect) {
 void TRadioGroup::Loaded() {
   TGroupBox::Loaded();
   UpdateButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+TScrollBox::TScrollBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FWidth = 185;
+  FHeight = 41;
+}
+
+void TScrollBox::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TScrollBox::Paint() {
+  Canvas()->Brush()->SetColor(FColor);
+  Canvas()->FillRect(ClientRect());
+}
+
+TSize TScrollBox::ContentSize() const {
+  TSize s;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    s.cx = std::max(s.cx, c->Left() + c->Width() + FPosX);
+    s.cy = std::max(s.cy, c->Top() + c->Height() + FPosY);
+  }
+  return s;
+}
+
+void TScrollBox::ScrollTo(int X, int Y) {
+  TSize content = ContentSize();
+  TRect cr = ClientRect();
+  X = std::clamp(X, 0, std::max(0, content.cx - cr.Width()));
+  Y = std::clamp(Y, 0, std::max(0, content.cy - cr.Height()));
+  int dx = FPosX - X, dy = FPosY - Y;
+  if (dx == 0 && dy == 0) return;
+  FPosX = X;
+  FPosY = Y;
+  FScrolling = true;
+  ScrollBy(dx, dy);
+  FScrolling = false;
+  UpdateScrollBars();
+}
+
+void TScrollBox::ScrollInView(TControl* AControl) {
+  if (!AControl || AControl->Parent() != this) return;
+  TRect cr = ClientRect();
+  int x = FPosX, y = FPosY;
+  if (AControl->Left() < 0) x += AControl->Left();
+  else if (AControl->Left() + AControl->Width() > cr.Width())
+    x += AControl->Left() + AControl->Width() - cr.Width();
+  if (AControl->Top() < 0) y += AControl->Top();
+  else if (AControl->Top() + AControl->Height() > cr.Height())
+    y += AControl->Top() + AControl->Height() - cr.Height();
+  ScrollTo(x, y);
+}
+
+void TScrollBox::UpdateScrollBars() {
+  if (!FHandle) return;
+  TSize content = ContentSize();
+  TRect cr = ClientRect();
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = std::max(0, content.cx - 1);
+  si.nPage = UINT(cr.Width());
+  si.nPos = FPosX;
+  SetScrollInfo(FHandle, SB_HORZ, &si, true);
+  si.nMax = std::max(0, content.cy - 1);
+  si.nPage = UINT(cr.Height());
+  si.nPos = FPosY;
+  SetScrollInfo(FHandle, SB_VERT, &si, true);
+}
+
+void TScrollBox::AlignControls(TControl* AControl, TRect& Rect) {
+  TCustomControl::AlignControls(AControl, Rect);
+  if (!FScrolling) UpdateScrollBars();
+}
+
+void TScrollBox::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_HSCROLL || Message.Msg == WM_VSCROLL) {
+    bool vert = Message.Msg == WM_VSCROLL;
+    int pos = vert ? FPosY : FPosX;
+    int page = vert ? ClientHeight() : ClientWidth();
+    switch (LoWord(Message.WParam)) {
+    case SB_LINEUP: pos -= 8; break;
+    case SB_LINEDOWN: pos += 8; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = HiWord(Message.WParam); break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = 1 << 30; break;
+    default: return;
+    }
+    if (vert) ScrollTo(FPosX, pos);
+    else ScrollTo(pos, FPosY);
+    return;
+  }
+  if (Message.Msg == WM_MOUSEWHEEL) {
+    ScrollTo(FPosX, FPosY - GET_WHEEL_DELTA_WPARAM(Message.WParam) / WHEEL_DELTA * 24);
+    return;
+  }
+  TCustomControl::Dispatch(Message);
 }

@@ -188,3 +188,30 @@ private:
   int FColumns = 1;
   bool FUpdating = false;
 };
+
+// A box whose children may reach past its client area; its scroll bars move them (positions
+// in pixels, 0 at the top-left of the content).
+class TScrollBox : public TCustomControl {
+  DECLARE_CLASS(TScrollBox, TCustomControl)
+public:
+  explicit TScrollBox(TComponent* AOwner);
+  int HorzPosition() const { return FPosX; }
+  int VertPosition() const { return FPosY; }
+  void SetHorzPosition(int Value) { ScrollTo(Value, FPosY); }
+  void SetVertPosition(int Value) { ScrollTo(FPosX, Value); }
+  // The extent of the content: the children's far edges, scrolling undone.
+  TSize ContentSize() const;
+  void ScrollInView(TControl* AControl);
+  void ScrollTo(int X, int Y);
+  void Dispatch(TMessage& Message) override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+
+private:
+  void UpdateScrollBars();
+  int FPosX = 0, FPosY = 0;
+  bool FScrolling = false;
+};

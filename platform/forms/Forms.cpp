@@ -1049,7 +1049,7 @@ void RegisterFormsClasses() {
                    TToolButton::StaticClass(), TRadioGroup::StaticClass(),
                    TStatusBar::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
                    TMaskEdit::StaticClass(), TRichEdit::StaticClass(), TUpDown::StaticClass(),
-                   TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
+                   TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TScrollBox::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

@@ -282,3 +282,23 @@ TEST_F(FormsTest, UpDownStepsInsideItsRangeAndWritesItsAssociate) {
   ud->Step(btNext);
   EXPECT_EQ(ud->Associate(), nullptr);
 }
+
+TEST_F(FormsTest, ScrollBoxMovesItsChildrenInsideTheContent) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* box = Add<TScrollBox>(f, "Box", Bounds(0, 0, 104, 104)); // 100x100 inside its edge
+  auto* far = Add<TPanel>(box, "Far", Bounds(10, 250, 50, 30));
+  f->Show();
+  Pump();
+  EXPECT_EQ(box->ContentSize(), TSize(60, 280));
+  box->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(box->VertPosition(), 8);
+  EXPECT_EQ(far->Top(), 242);
+  box->ScrollInView(far);
+  EXPECT_EQ(box->VertPosition(), 180);
+  EXPECT_EQ(far->Top(), 70); // its bottom at the client's bottom
+  box->Perform(WM_VSCROLL, SB_BOTTOM, 0); // never past the content
+  EXPECT_EQ(box->VertPosition(), 180);
+  box->Perform(WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(far->Top(), 250);
+  EXPECT_EQ(box->ContentSize(), TSize(60, 280));
+}
