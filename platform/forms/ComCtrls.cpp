@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
@@ -74,6 +75,12 @@ BEGIN_PUBLISHED(TUpDown, TCustomControl)
   PUBLISH_PROPERTY_DEFAULT(Wrap, false)
   PUBLISH_PROPERTY(Associate)
 END_PUBLISHED(TUpDown, TCustomControl)
+BEGIN_PUBLISHED(TTabControl, TCustomControl)
+  PUBLISH_PROPERTY(Tabs)
+  PUBLISH_PROPERTY_DEFAULT(TabIndex, -1)
+  PUBLISH_PROPERTY(OnChange)
+  PUBLISH_PROPERTY(OnChanging)
+END_PUBLISHED(TTabControl, TCustomControl)
 BEGIN_PUBLISHED(TRichEdit, TCustomMemo)
   PUBLISH_PROPERTY_NOT_STORED(PlainText)
 END_PUBLISHED(TRichEdit, TCustomMemo)
@@ -800,5 +807,107 @@ void TUpDown::Paint() {
 
 void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft && FEnabled) Step(Y < FHeight / 2 ? btNext : btPrev);
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+// ---------------------------------------------------------------------------------------------
+TTabControl::TTabControl(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csAcceptsControls, csDoubleClicks, csCaptureMouse, csClickEvents};
+  FWidth = 289;
+  FHeight = 193;
+  SetTabStop(true);
+  FColor = clBtnFace;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+  FTabs = new TStringList();
+  FTabs->SetOnChange(MakeEvent<&TTabControl::TabsChanged>(this));
+}
+
+TTabControl::~TTabControl() {
+  FTabs->SetOnChange(nullptr);
+  delete FTabs;
+}
+
+TStrings* TTabControl::Tabs() const { return FTabs; }
+void TTabControl::SetTabs(TStrings* Value) { FTabs->Assign(Value); }
+
+void TTabControl::TabsChanged(TObject*) {
+  if (FTabIndex >= FTabs->Count()) FTabIndex = FTabs->Count() - 1;
+  if (FTabIndex < 0 && FTabs->Count() > 0) FTabIndex = 0;
+  Invalidate();
+}
+
+void TTabControl::SetTabIndex(int Value) {
+  if (Value < -1 || Value >= FTabs->Count()) Value = -1;
+  FTabIndex = Value;
+  Invalidate();
+}
+
+TRect TTabControl::TabRect(int Index) {
+  int x = 2;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, FFont->Handle());
+  TRect result;
+  for (int i = 0; i < FTabs->Count(); ++i) {
+    AnsiString t = FTabs->Strings(i);
+    TSize sz;
+    GetTextExtentPoint32(dc, t.c_str(), int(t.size()), &sz);
+    int w = sz.cx + 12;
+    if (i == Index) {
+      result = TRect(x, 2, x + w, 20);
+      break;
+    }
+    x += w;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return result;
+}
+
+TRect TTabControl::DisplayRect() const {
+  TRect r = ClientRect();
+  r.Top += 20;
+  InflateRect(r, -4, -4);
+  return r;
+}
+
+void TTabControl::AdjustClientRect(TRect& Rect) {
+  Rect.Top += 20;
+  InflateRect(Rect, -4, -4);
+}
+
+void TTabControl::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  c->Brush()->SetColor(FColor);
+  c->FillRect(r);
+  TRect body(0, 18, r.Right, r.Bottom);
+  DrawEdge(c->Handle(), &body, EDGE_RAISED, BF_RECT);
+  SetBkMode(c->Handle(), TRANSPARENT);
+  c->Font()->SetColor(FFont->Color());
+  for (int i = 0; i < FTabs->Count(); ++i) {
+    TRect tr = TabRect(i);
+    if (i == FTabIndex) InflateRect(tr, 2, 2);
+    c->FillRect(tr);
+    DrawEdge(c->Handle(), &tr, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
+    AnsiString t = FTabs->Strings(i);
+    DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+void TTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft)
+    for (int i = 0; i < FTabs->Count(); ++i)
+      if (PtInRect(TabRect(i), Point(X, Y))) {
+        if (i != FTabIndex) {
+          bool allow = true;
+          if (FOnChanging) FOnChanging(this, allow);
+          if (allow) {
+            SetTabIndex(i);
+            if (FOnChange) FOnChange(this);
+          }
+        }
+        break;
+      }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }

@@ -354,3 +354,34 @@ private:
   TWinControl* FAssociate = nullptr;
   TUDClickEvent FOnClick;
 };
+
+// A row of tabs over one display area (the pages are the caller's): Tabs, TabIndex (-1: none).
+class TTabControl : public TCustomControl {
+  DECLARE_CLASS(TTabControl, TCustomControl)
+public:
+  explicit TTabControl(TComponent* AOwner);
+  ~TTabControl() override;
+  TStrings* Tabs() const;
+  void SetTabs(TStrings* Value);
+  int TabIndex() const { return FTabIndex; }
+  // In code: no OnChanging/OnChange.
+  void SetTabIndex(int Value);
+  TRect TabRect(int Index);
+  TRect DisplayRect() const;
+  void AdjustClientRect(TRect& Rect) override;
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  TTabChangingEvent OnChanging() const { return FOnChanging; }
+  void SetOnChanging(TTabChangingEvent Value) { FOnChanging = Value; }
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  void TabsChanged(TObject* Sender);
+  TStringList* FTabs;
+  int FTabIndex = -1;
+  TNotifyEvent FOnChange;
+  TTabChangingEvent FOnChanging;
+};

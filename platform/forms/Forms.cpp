@@ -1050,6 +1050,7 @@ void RegisterFormsClasses() {
                    TStatusBar::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
                    TMaskEdit::StaticClass(), TRichEdit::StaticClass(), TUpDown::StaticClass(),
                    TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TScrollBox::StaticClass(),
+                   TTabControl::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

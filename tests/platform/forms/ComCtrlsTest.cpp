@@ -302,3 +302,38 @@ TEST_F(FormsTest, ScrollBoxMovesItsChildrenInsideTheContent) {
   EXPECT_EQ(far->Top(), 250);
   EXPECT_EQ(box->ContentSize(), TSize(60, 280));
 }
+
+namespace {
+struct TTabEvents : TObject {
+  Lines Log;
+  bool Allow = true;
+  void Changing(TObject* S, bool& A) {
+    Log.push_back("Changing:" + std::to_string(static_cast<TTabControl*>(S)->TabIndex()));
+    A = Allow;
+  }
+  void Change(TObject* S) { Log.push_back("Change:" + std::to_string(static_cast<TTabControl*>(S)->TabIndex())); }
+};
+} // namespace
+
+TEST_F(FormsTest, TabControlChangesItsTabOnlyWhenAllowed) {
+  TTabEvents ev;
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* tc = Add<TTabControl>(f, "TC", Bounds(0, 0, 300, 200));
+  for (const char* t : {"Bir", "Iki", "Uc"}) tc->Tabs()->Add(t);
+  tc->SetOnChanging(MakeEvent<&TTabEvents::Changing>(&ev));
+  tc->SetOnChange(MakeEvent<&TTabEvents::Change>(&ev));
+  f->Show();
+  Pump();
+  EXPECT_EQ(tc->TabIndex(), 0);
+  TRect t2 = tc->TabRect(2);
+  ev.Allow = false;
+  Click(tc, t2.Left + 3, t2.Top + 3);
+  ev.Allow = true;
+  Clock.Advance(1000);
+  Click(tc, t2.Left + 3, t2.Top + 3);
+  EXPECT_EQ(tc->TabIndex(), 2);
+  EXPECT_EQ(ev.Log, (Lines{"Changing:0", "Changing:0", "Change:2"}));
+  tc->Tabs()->Delete(2);
+  EXPECT_EQ(tc->TabIndex(), 1);
+  EXPECT_EQ(tc->DisplayRect(), TRect(4, 24, 296, 196));
+}
