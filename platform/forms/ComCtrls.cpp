@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
@@ -58,6 +59,37 @@ BEGIN_PUBLISHED(TToolBar, TCustomControl)
   PUBLISH_PROPERTY_DEFAULT(ShowCaptions, false)
   PUBLISH_PROPERTY_DEFAULT(Wrapable, true)
 END_PUBLISHED(TToolBar, TCustomControl)
+
+BEGIN_PUBLISHED(TStatusPanel, TCollectionItem)
+  PUBLISH_PROPERTY(Text)
+  PUBLISH_PROPERTY_DEFAULT(Width, 50)
+  PUBLISH_PROPERTY_DEFAULT(Style, psText)
+  PUBLISH_PROPERTY_DEFAULT(Alignment, taLeftJustify)
+END_PUBLISHED(TStatusPanel, TCollectionItem)
+IMPLEMENT_CLASS(TStatusPanels, TOwnedCollection)
+BEGIN_PUBLISHED(TUpDown, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(Min, 0)
+  PUBLISH_PROPERTY_DEFAULT(Max, 100)
+  PUBLISH_PROPERTY_DEFAULT(Position, 0)
+  PUBLISH_PROPERTY_DEFAULT(Increment, 1)
+  PUBLISH_PROPERTY_DEFAULT(Wrap, false)
+  PUBLISH_PROPERTY(Associate)
+END_PUBLISHED(TUpDown, TCustomControl)
+BEGIN_PUBLISHED(TTabControl, TCustomControl)
+  PUBLISH_PROPERTY(Tabs)
+  PUBLISH_PROPERTY_DEFAULT(TabIndex, -1)
+  PUBLISH_PROPERTY(OnChange)
+  PUBLISH_PROPERTY(OnChanging)
+END_PUBLISHED(TTabControl, TCustomControl)
+BEGIN_PUBLISHED(TRichEdit, TCustomMemo)
+  PUBLISH_PROPERTY_NOT_STORED(PlainText)
+END_PUBLISHED(TRichEdit, TCustomMemo)
+BEGIN_PUBLISHED(TStatusBar, TCustomControl)
+  PUBLISH_PROPERTY(Panels)
+  PUBLISH_PROPERTY_DEFAULT(SimplePanel, false)
+  PUBLISH_PROPERTY(SimpleText)
+  PUBLISH_PROPERTY(OnDrawPanel)
+END_PUBLISHED(TStatusBar, TCustomControl)
 
 // ---------------------------------------------------------------------------------------------
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
@@ -621,4 +653,261 @@ void TToolBar::Paint() {
   TRect r = ClientRect();
   c->Brush()->SetColor(FColor);
   c->FillRect(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+void TStatusPanel::SetText(const AnsiString& Value) {
+  FText = Value;
+  Changed(false);
+}
+void TStatusPanel::SetWidth(int Value) {
+  FWidth = std::max(0, Value);
+  Changed(true);
+}
+void TStatusPanel::SetStyle(TStatusPanelStyle Value) {
+  FStyle = Value;
+  Changed(false);
+}
+void TStatusPanel::SetAlignment(TAlignment Value) {
+  FAlignment = Value;
+  Changed(false);
+}
+void TStatusPanel::Assign(TPersistent* Source) {
+  if (auto* p = dynamic_cast<TStatusPanel*>(Source)) {
+    FText = p->FText;
+    FWidth = p->FWidth;
+    FStyle = p->FStyle;
+    FAlignment = p->FAlignment;
+    Changed(true);
+    return;
+  }
+  TCollectionItem::Assign(Source);
+}
+
+TStatusPanels::TStatusPanels(TStatusBar* Owner)
+    : TOwnedCollection(Owner, TStatusPanel::StaticClass()), FBar(Owner) {}
+
+void TStatusPanels::Update(TCollectionItem*) { FBar->Invalidate(); }
+
+TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
+  FWidth = 200;
+  FHeight = 19;
+  FColor = clBtnFace;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+  FPanels = new TStatusPanels(this);
+  SetAlign(alBottom);
+}
+
+TStatusBar::~TStatusBar() { delete FPanels; }
+
+void TStatusBar::SetPanels(TStatusPanels* Value) { FPanels->Assign(Value); }
+
+void TStatusBar::SetSimplePanel(bool Value) {
+  FSimplePanel = Value;
+  Invalidate();
+}
+
+void TStatusBar::SetSimpleText(const AnsiString& Value) {
+  FSimpleText = Value;
+  if (FSimplePanel) Invalidate();
+}
+
+TRect TStatusBar::PanelRect(int Index) {
+  TRect r = ClientRect();
+  int x = 0;
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    bool last = i == FPanels->Count() - 1;
+    int w = last ? std::max(0, r.Right - x) : FPanels->Items(i)->Width();
+    if (i == Index) return TRect(x, r.Top, x + w, r.Bottom);
+    x += w;
+  }
+  return TRect();
+}
+
+void TStatusBar::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  c->Brush()->SetColor(FColor);
+  c->FillRect(r);
+  SetBkMode(c->Handle(), TRANSPARENT);
+  c->Font()->SetColor(FFont->Color());
+  auto text = [&](TRect tr, const AnsiString& t, TAlignment a) {
+    InflateRect(tr, -2, -1);
+    UINT f = a == taCenter ? DT_CENTER : a == taRightJustify ? DT_RIGHT : DT_LEFT;
+    DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, f | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  };
+  if (FSimplePanel) {
+    TRect pr = r;
+    DrawEdge(c->Handle(), &pr, BDR_SUNKENOUTER, BF_RECT);
+    text(pr, FSimpleText, taLeftJustify);
+    return;
+  }
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    TStatusPanel* p = FPanels->Items(i);
+    TRect pr = PanelRect(i);
+    DrawEdge(c->Handle(), &pr, BDR_SUNKENOUTER, BF_RECT);
+    if (p->Style() == psOwnerDraw) {
+      if (FOnDrawPanel) FOnDrawPanel(this, p, pr);
+    } else {
+      text(pr, p->Text(), p->Alignment());
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+TUpDown::TUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
+  FWidth = 17;
+  FHeight = 25;
+  FColor = clBtnFace;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+}
+
+void TUpDown::SetPosition(int Value) {
+  int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
+  Value = std::clamp(Value, lo, hi);
+  FPosition = Value;
+  if (FAssociate) FAssociate->SetText(IntToStr(FPosition));
+  Invalidate();
+}
+
+void TUpDown::SetAssociate(TWinControl* Value) {
+  FAssociate = Value;
+  if (Value) {
+    Value->FreeNotification(this);
+    Value->SetText(IntToStr(FPosition));
+  }
+}
+
+void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FAssociate) FAssociate = nullptr;
+}
+
+void TUpDown::Step(TUDBtnType Button) {
+  int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
+  int v = FPosition + (Button == btNext ? FIncrement : -FIncrement);
+  if (v > hi) v = FWrap ? lo : hi;
+  if (v < lo) v = FWrap ? hi : lo;
+  SetPosition(v);
+  if (FOnClick) FOnClick(this, Button);
+}
+
+void TUpDown::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  TRect up(r.Left, r.Top, r.Right, r.Top + r.Height() / 2);
+  TRect down(r.Left, up.Bottom, r.Right, r.Bottom);
+  UINT dis = FEnabled ? 0u : UINT(DFCS_INACTIVE);
+  DrawFrameControl(c->Handle(), &up, DFC_SCROLL, UINT(DFCS_SCROLLUP) | dis);
+  DrawFrameControl(c->Handle(), &down, DFC_SCROLL, UINT(DFCS_SCROLLDOWN) | dis);
+}
+
+void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && FEnabled) Step(Y < FHeight / 2 ? btNext : btPrev);
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+// ---------------------------------------------------------------------------------------------
+TTabControl::TTabControl(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csAcceptsControls, csDoubleClicks, csCaptureMouse, csClickEvents};
+  FWidth = 289;
+  FHeight = 193;
+  SetTabStop(true);
+  FColor = clBtnFace;
+  FParentColor = false;
+  FBrush->SetColor(FColor);
+  FTabs = new TStringList();
+  FTabs->SetOnChange(MakeEvent<&TTabControl::TabsChanged>(this));
+}
+
+TTabControl::~TTabControl() {
+  FTabs->SetOnChange(nullptr);
+  delete FTabs;
+}
+
+TStrings* TTabControl::Tabs() const { return FTabs; }
+void TTabControl::SetTabs(TStrings* Value) { FTabs->Assign(Value); }
+
+void TTabControl::TabsChanged(TObject*) {
+  if (FTabIndex >= FTabs->Count()) FTabIndex = FTabs->Count() - 1;
+  if (FTabIndex < 0 && FTabs->Count() > 0) FTabIndex = 0;
+  Invalidate();
+}
+
+void TTabControl::SetTabIndex(int Value) {
+  if (Value < -1 || Value >= FTabs->Count()) Value = -1;
+  FTabIndex = Value;
+  Invalidate();
+}
+
+TRect TTabControl::TabRect(int Index) {
+  int x = 2;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, FFont->Handle());
+  TRect result;
+  for (int i = 0; i < FTabs->Count(); ++i) {
+    AnsiString t = FTabs->Strings(i);
+    TSize sz;
+    GetTextExtentPoint32(dc, t.c_str(), int(t.size()), &sz);
+    int w = sz.cx + 12;
+    if (i == Index) {
+      result = TRect(x, 2, x + w, 20);
+      break;
+    }
+    x += w;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return result;
+}
+
+TRect TTabControl::DisplayRect() const {
+  TRect r = ClientRect();
+  r.Top += 20;
+  InflateRect(r, -4, -4);
+  return r;
+}
+
+void TTabControl::AdjustClientRect(TRect& Rect) {
+  Rect.Top += 20;
+  InflateRect(Rect, -4, -4);
+}
+
+void TTabControl::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  c->Brush()->SetColor(FColor);
+  c->FillRect(r);
+  TRect body(0, 18, r.Right, r.Bottom);
+  DrawEdge(c->Handle(), &body, EDGE_RAISED, BF_RECT);
+  SetBkMode(c->Handle(), TRANSPARENT);
+  c->Font()->SetColor(FFont->Color());
+  for (int i = 0; i < FTabs->Count(); ++i) {
+    TRect tr = TabRect(i);
+    if (i == FTabIndex) InflateRect(tr, 2, 2);
+    c->FillRect(tr);
+    DrawEdge(c->Handle(), &tr, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
+    AnsiString t = FTabs->Strings(i);
+    DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+void TTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft)
+    for (int i = 0; i < FTabs->Count(); ++i)
+      if (PtInRect(TabRect(i), Point(X, Y))) {
+        if (i != FTabIndex) {
+          bool allow = true;
+          if (FOnChanging) FOnChanging(this, allow);
+          if (allow) {
+            SetTabIndex(i);
+            if (FOnChange) FOnChange(this);
+          }
+        }
+        break;
+      }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
 }

@@ -234,3 +234,154 @@ private:
   int FButtonWidth = 23, FButtonHeight = 22;
   bool FFlat = false, FShowCaptions = false, FWrapable = true;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Status bar: SimpleText when SimplePanel, else its panels left to right (the last one takes
+// what is left); owner-drawn panels go to OnDrawPanel.
+enum TStatusPanelStyle { psText, psOwnerDraw };
+DECLARE_ENUM_TYPEINFO(TStatusPanelStyle, psText, psOwnerDraw)
+
+class TStatusBar;
+
+class TStatusPanel : public TCollectionItem {
+  DECLARE_CLASS(TStatusPanel, TCollectionItem)
+public:
+  explicit TStatusPanel(TCollection* Collection) : TCollectionItem(Collection) {}
+  const AnsiString& Text() const { return FText; }
+  void SetText(const AnsiString& Value);
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  TStatusPanelStyle Style() const { return FStyle; }
+  void SetStyle(TStatusPanelStyle Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  void Assign(TPersistent* Source) override;
+
+private:
+  AnsiString FText;
+  int FWidth = 50;
+  TStatusPanelStyle FStyle = psText;
+  TAlignment FAlignment = taLeftJustify;
+};
+
+class TStatusPanels : public TOwnedCollection {
+  DECLARE_CLASS(TStatusPanels, TOwnedCollection)
+public:
+  explicit TStatusPanels(TStatusBar* Owner);
+  TStatusPanel* Items(int Index) const { return ItemAs<TStatusPanel>(Index); }
+  TStatusPanel* Add() { return AddAs<TStatusPanel>(); }
+
+protected:
+  void Update(TCollectionItem* Item) override;
+
+private:
+  TStatusBar* FBar;
+};
+
+using TDrawPanelEvent = TEvent<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+
+class TStatusBar : public TCustomControl {
+  DECLARE_CLASS(TStatusBar, TCustomControl)
+public:
+  explicit TStatusBar(TComponent* AOwner);
+  ~TStatusBar() override;
+  TStatusPanels* Panels() const { return FPanels; }
+  void SetPanels(TStatusPanels* Value);
+  bool SimplePanel() const { return FSimplePanel; }
+  void SetSimplePanel(bool Value);
+  const AnsiString& SimpleText() const { return FSimpleText; }
+  void SetSimpleText(const AnsiString& Value);
+  // A panel's rectangle in client coordinates.
+  TRect PanelRect(int Index);
+  TDrawPanelEvent OnDrawPanel() const { return FOnDrawPanel; }
+  void SetOnDrawPanel(TDrawPanelEvent Value) { FOnDrawPanel = Value; }
+  using TCustomControl::Canvas;
+
+protected:
+  void Paint() override;
+
+private:
+  TStatusPanels* FPanels;
+  bool FSimplePanel = false;
+  AnsiString FSimpleText;
+  TDrawPanelEvent FOnDrawPanel;
+};
+
+// The rich edit as this program uses it: plain text in a memo.
+class TRichEdit : public TCustomMemo {
+  DECLARE_CLASS(TRichEdit, TCustomMemo)
+public:
+  explicit TRichEdit(TComponent* AOwner) : TCustomMemo(AOwner) {}
+  bool PlainText() const { return true; }
+  void SetPlainText(bool) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+// Up-down arrows: Position steps by Increment inside Min..Max (Wrap: round the range) and
+// is written into the Associate's text.
+enum TUDBtnType { btNext, btPrev };
+using TUDClickEvent = TEvent<void(TObject* Sender, TUDBtnType Button)>;
+
+class TUpDown : public TCustomControl {
+  DECLARE_CLASS(TUpDown, TCustomControl)
+public:
+  explicit TUpDown(TComponent* AOwner);
+  int Min() const { return FMin; }
+  void SetMin(int Value) { FMin = Value; SetPosition(FPosition); }
+  int Max() const { return FMax; }
+  void SetMax(int Value) { FMax = Value; SetPosition(FPosition); }
+  int Position() const { return FPosition; }
+  void SetPosition(int Value);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int Value) { FIncrement = Value; }
+  bool Wrap() const { return FWrap; }
+  void SetWrap(bool Value) { FWrap = Value; }
+  TWinControl* Associate() const { return FAssociate; }
+  void SetAssociate(TWinControl* Value);
+  // One step as a click on a button would make it (OnClick with the button).
+  void Step(TUDBtnType Button);
+  TUDClickEvent OnClickButton() const { return FOnClick; }
+  void SetOnClickButton(TUDClickEvent Value) { FOnClick = Value; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  int FMin = 0, FMax = 100, FPosition = 0, FIncrement = 1;
+  bool FWrap = false;
+  TWinControl* FAssociate = nullptr;
+  TUDClickEvent FOnClick;
+};
+
+// A row of tabs over one display area (the pages are the caller's): Tabs, TabIndex (-1: none).
+class TTabControl : public TCustomControl {
+  DECLARE_CLASS(TTabControl, TCustomControl)
+public:
+  explicit TTabControl(TComponent* AOwner);
+  ~TTabControl() override;
+  TStrings* Tabs() const;
+  void SetTabs(TStrings* Value);
+  int TabIndex() const { return FTabIndex; }
+  // In code: no OnChanging/OnChange.
+  void SetTabIndex(int Value);
+  TRect TabRect(int Index);
+  TRect DisplayRect() const;
+  void AdjustClientRect(TRect& Rect) override;
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  TTabChangingEvent OnChanging() const { return FOnChanging; }
+  void SetOnChanging(TTabChangingEvent Value) { FOnChanging = Value; }
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  void TabsChanged(TObject* Sender);
+  TStringList* FTabs;
+  int FTabIndex = -1;
+  TNotifyEvent FOnChange;
+  TTabChangingEvent FOnChanging;
+};

@@ -8,6 +8,9 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 TDialogScript& Script() {
@@ -133,4 +136,93 @@ int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
   }
   // The modal results have the values of the IDxxx answers.
   return int(RunDialog(r, -1, -1));
+}
+
+// ---------------------------------------------------------------------------------------------
+BEGIN_PUBLISHED(TOpenDialog, TComponent)
+  PUBLISH_PROPERTY(FileName)
+  PUBLISH_PROPERTY(Filter)
+  PUBLISH_PROPERTY_DEFAULT(FilterIndex, 1)
+  PUBLISH_PROPERTY(DefaultExt)
+  PUBLISH_PROPERTY(InitialDir)
+  PUBLISH_PROPERTY(Title)
+  PUBLISH_PROPERTY_DEFAULT(Options, (TOpenOptions{ofHideReadOnly, ofEnableSizing}))
+END_PUBLISHED(TOpenDialog, TComponent)
+BEGIN_PUBLISHED(TSaveDialog, TOpenDialog)
+END_PUBLISHED(TSaveDialog, TOpenDialog)
+
+namespace {
+TFileDialogScript& FileScript() {
+  static TFileDialogScript s;
+  return s;
+}
+
+// The own file dialog: the name in an edit, OK and Cancel.
+bool RunFileDialog(TOpenDialog* D, AnsiString& Name) {
+  auto* form = new TForm(Application, 0);
+  bool ok = false;
+  try {
+    form->SetBorderStyle(bsDialog);
+    form->SetCaption(!D->Title().empty() ? D->Title() : AnsiString(D->IsSaveDialog() ? "Save As" : "Open"));
+    form->SetPosition(poScreenCenter);
+    form->SetClientWidth(360);
+    form->SetClientHeight(80);
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    label->SetCaption("File &name:");
+    label->SetBounds(10, 14, 70, 13);
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(85, 10, 265, 21);
+    edit->SetText(Name);
+    label->SetFocusControl(edit);
+    auto* okBtn = new TButton(form);
+    okBtn->SetParent(form);
+    okBtn->SetCaption("OK");
+    okBtn->SetModalResult(mrOk);
+    okBtn->SetDefault(true);
+    okBtn->SetBounds(195, 45, 75, 25);
+    auto* cancel = new TButton(form);
+    cancel->SetParent(form);
+    cancel->SetCaption("Cancel");
+    cancel->SetModalResult(mrCancel);
+    cancel->SetCancel(true);
+    cancel->SetBounds(275, 45, 75, 25);
+    form->SetActiveControl(edit);
+    ok = form->ShowModal() == mrOk && !edit->Text().empty();
+    if (ok) Name = edit->Text();
+  } catch (...) {
+    delete form;
+    throw;
+  }
+  delete form;
+  return ok;
+}
+} // namespace
+
+void SetFileDialogScript(TFileDialogScript Script) { FileScript() = std::move(Script); }
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner), FFiles(new TStringList()) {}
+TOpenDialog::~TOpenDialog() { delete FFiles; }
+TStrings* TOpenDialog::Files() const { return FFiles; }
+
+bool TOpenDialog::Execute() {
+  AnsiString name = FFileName;
+  if (!name.empty() && !FInitialDir.empty() && name.find('/') == AnsiString::npos)
+    name = IncludeTrailingPathDelimiter(FInitialDir) + name;
+  bool chosen = FileScript() ? FileScript()(this, name) : RunFileDialog(this, name);
+  if (!chosen || name.empty()) return false;
+  if (!FDefaultExt.empty() && ExtractFileExt(name).empty())
+    name += (FDefaultExt[0] == '.' ? "" : ".") + FDefaultExt;
+  if (FOptions.Contains(ofFileMustExist) && !FileExists(name)) {
+    MessageDlg(name + "\r\nFile not found.", mtWarning, {mbOK});
+    return false;
+  }
+  if (IsSaveDialog() && FOptions.Contains(ofOverwritePrompt) && FileExists(name) &&
+      MessageDlg(name + " already exists.\r\nDo you want to replace it?", mtWarning, {mbYes, mbNo}) != mrYes)
+    return false;
+  FFileName = name;
+  FFiles->Clear();
+  FFiles->Add(name);
+  return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TCustomPanel, TCustomControl)
@@ -36,6 +37,13 @@ BEGIN_PUBLISHED(TImage, TGraphicControl)
   PUBLISH_PROPERTY_DEFAULT(Center, false)
   PUBLISH_PROPERTY_DEFAULT(Transparent, false)
 END_PUBLISHED(TImage, TGraphicControl)
+BEGIN_PUBLISHED(TRadioGroup, TGroupBox)
+  PUBLISH_PROPERTY(Items)
+  PUBLISH_PROPERTY_DEFAULT(ItemIndex, -1)
+  PUBLISH_PROPERTY_DEFAULT(Columns, 1)
+END_PUBLISHED(TRadioGroup, TGroupBox)
+BEGIN_PUBLISHED(TScrollBox, TCustomControl)
+END_PUBLISHED(TScrollBox, TCustomControl)
 BEGIN_PUBLISHED(TTimer, TComponent)
   PUBLISH_PROPERTY_DEFAULT(Enabled, true)
   PUBLISH_PROPERTY_DEFAULT(Interval, 1000)
@@ -274,4 +282,203 @@ void TTimer::WndProc(TMessage& Message) {
     // A tick runs from the loop: its failure is reported like any handler's.
     Application->HandleException(this);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+TRadioGroup::TRadioGroup(TComponent* AOwner) : TGroupBox(AOwner) {
+  FItems = new TStringList();
+  FItems->SetOnChange(MakeEvent<&TRadioGroup::ItemsChanged>(this));
+}
+
+TRadioGroup::~TRadioGroup() {
+  // The buttons are children and go with the group box; the list goes now.
+  FItems->SetOnChange(nullptr);
+  delete FItems;
+}
+
+TStrings* TRadioGroup::Items() const { return FItems; }
+void TRadioGroup::SetItems(TStrings* Value) { FItems->Assign(Value); }
+
+void TRadioGroup::ItemsChanged(TObject*) {
+  if (FItemIndex >= FItems->Count()) FItemIndex = FItems->Count() - 1;
+  UpdateButtons();
+}
+
+void TRadioGroup::UpdateButtons() {
+  if (ComponentState().Contains(csLoading)) return;
+  FUpdating = true;
+  while (int(FButtons.size()) > FItems->Count()) {
+    TRadioButton* b = FButtons.back();
+    FButtons.pop_back();
+    delete b;
+  }
+  while (int(FButtons.size()) < FItems->Count()) {
+    auto* b = new TRadioButton(nullptr);
+    b->SetParent(this);
+    b->SetOnClick(MakeEvent<&TRadioGroup::ButtonClick>(this));
+    FButtons.push_back(b);
+  }
+  for (size_t i = 0; i < FButtons.size(); ++i) {
+    FButtons[i]->SetCaption(FItems->Strings(int(i)));
+    FButtons[i]->SetChecked(int(i) == FItemIndex);
+    FButtons[i]->SetTabStop(int(i) == FItemIndex || (FItemIndex < 0 && i == 0));
+  }
+  FUpdating = false;
+  Realign();
+}
+
+void TRadioGroup::ButtonClick(TObject* Sender) {
+  if (FUpdating) return;
+  auto it = std::find(FButtons.begin(), FButtons.end(), Sender);
+  if (it == FButtons.end()) return;
+  int i = int(it - FButtons.begin());
+  if (!FButtons[size_t(i)]->Checked() || i == FItemIndex) return;
+  FItemIndex = i;
+  Changed();
+  Click();
+}
+
+void TRadioGroup::Changed() {}
+
+void TRadioGroup::SetItemIndex(int Value) {
+  if (Value < -1 || Value >= FItems->Count()) Value = -1;
+  if (ComponentState().Contains(csLoading)) {
+    FItemIndex = Value;
+    return;
+  }
+  if (FItemIndex == Value) return;
+  FItemIndex = Value;
+  UpdateButtons();
+}
+
+void TRadioGroup::SetColumns(int Value) {
+  FColumns = std::clamp(Value, 1, 16);
+  Realign();
+}
+
+void TRadioGroup::AlignControls(TControl* AControl, TRect& Rect) {
+  TGroupBox::AlignControls(AControl, Rect);
+  if (FButtons.empty() || AlignDisabled()) return;
+  DisableAlign();
+  TRect r = ClientRect();
+  AdjustClientRect(r);
+  int rows = (int(FButtons.size()) + FColumns - 1) / FColumns;
+  int colWidth = r.Width() / FColumns;
+  int rowHeight = std::max(1, r.Height() / std::max(1, rows));
+  for (size_t i = 0; i < FButtons.size(); ++i) {
+    int col = int(i) / rows, row = int(i) % rows;
+    FButtons[i]->SetBounds(r.Left + col * colWidth + 4, r.Top + row * rowHeight, colWidth - 6,
+                           std::min(rowHeight, 17));
+  }
+  EnableAlign();
+}
+
+void TRadioGroup::Loaded() {
+  TGroupBox::Loaded();
+  UpdateButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+TScrollBox::TScrollBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FWidth = 185;
+  FHeight = 41;
+}
+
+void TScrollBox::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TScrollBox::Paint() {
+  Canvas()->Brush()->SetColor(FColor);
+  Canvas()->FillRect(ClientRect());
+}
+
+TSize TScrollBox::ContentSize() const {
+  TSize s;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    s.cx = std::max(s.cx, c->Left() + c->Width() + FPosX);
+    s.cy = std::max(s.cy, c->Top() + c->Height() + FPosY);
+  }
+  return s;
+}
+
+void TScrollBox::ScrollTo(int X, int Y) {
+  TSize content = ContentSize();
+  TRect cr = ClientRect();
+  X = std::clamp(X, 0, std::max(0, content.cx - cr.Width()));
+  Y = std::clamp(Y, 0, std::max(0, content.cy - cr.Height()));
+  int dx = FPosX - X, dy = FPosY - Y;
+  if (dx == 0 && dy == 0) return;
+  FPosX = X;
+  FPosY = Y;
+  FScrolling = true;
+  ScrollBy(dx, dy);
+  FScrolling = false;
+  UpdateScrollBars();
+}
+
+void TScrollBox::ScrollInView(TControl* AControl) {
+  if (!AControl || AControl->Parent() != this) return;
+  TRect cr = ClientRect();
+  int x = FPosX, y = FPosY;
+  if (AControl->Left() < 0) x += AControl->Left();
+  else if (AControl->Left() + AControl->Width() > cr.Width())
+    x += AControl->Left() + AControl->Width() - cr.Width();
+  if (AControl->Top() < 0) y += AControl->Top();
+  else if (AControl->Top() + AControl->Height() > cr.Height())
+    y += AControl->Top() + AControl->Height() - cr.Height();
+  ScrollTo(x, y);
+}
+
+void TScrollBox::UpdateScrollBars() {
+  if (!FHandle) return;
+  TSize content = ContentSize();
+  TRect cr = ClientRect();
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = std::max(0, content.cx - 1);
+  si.nPage = UINT(cr.Width());
+  si.nPos = FPosX;
+  SetScrollInfo(FHandle, SB_HORZ, &si, true);
+  si.nMax = std::max(0, content.cy - 1);
+  si.nPage = UINT(cr.Height());
+  si.nPos = FPosY;
+  SetScrollInfo(FHandle, SB_VERT, &si, true);
+}
+
+void TScrollBox::AlignControls(TControl* AControl, TRect& Rect) {
+  TCustomControl::AlignControls(AControl, Rect);
+  if (!FScrolling) UpdateScrollBars();
+}
+
+void TScrollBox::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_HSCROLL || Message.Msg == WM_VSCROLL) {
+    bool vert = Message.Msg == WM_VSCROLL;
+    int pos = vert ? FPosY : FPosX;
+    int page = vert ? ClientHeight() : ClientWidth();
+    switch (LoWord(Message.WParam)) {
+    case SB_LINEUP: pos -= 8; break;
+    case SB_LINEDOWN: pos += 8; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = HiWord(Message.WParam); break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = 1 << 30; break;
+    default: return;
+    }
+    if (vert) ScrollTo(FPosX, pos);
+    else ScrollTo(pos, FPosY);
+    return;
+  }
+  if (Message.Msg == WM_MOUSEWHEEL) {
+    ScrollTo(FPosX, FPosY - GET_WHEEL_DELTA_WPARAM(Message.WParam) / WHEEL_DELTA * 24);
+    return;
+  }
+  TCustomControl::Dispatch(Message);
 }

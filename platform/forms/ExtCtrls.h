@@ -6,6 +6,8 @@
 class TBrush;
 class TPen;
 class TPicture;
+class TStrings;
+class TStringList;
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 DECLARE_ENUM_TYPEINFO(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
@@ -155,4 +157,61 @@ private:
   Cardinal FInterval = 1000;
   TNotifyEvent FOnTimer;
   HWND FWindowHandle = nullptr;
+};
+
+// A group box of radio buttons made from Items; ItemIndex is the checked one (-1: none).
+class TRadioGroup : public TGroupBox {
+  DECLARE_CLASS(TRadioGroup, TGroupBox)
+public:
+  explicit TRadioGroup(TComponent* AOwner);
+  ~TRadioGroup() override;
+  TStrings* Items() const;
+  void SetItems(TStrings* Value);
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int Value);
+  int Columns() const { return FColumns; }
+  void SetColumns(int Value);
+  TRadioButton* Buttons(int Index) const { return FButtons.at(size_t(Index)); }
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void Loaded() override;
+
+protected:
+  virtual void Changed();
+
+private:
+  void ItemsChanged(TObject* Sender);
+  void ButtonClick(TObject* Sender);
+  void UpdateButtons();
+  TStringList* FItems;
+  std::vector<TRadioButton*> FButtons;
+  int FItemIndex = -1;
+  int FColumns = 1;
+  bool FUpdating = false;
+};
+
+// A box whose children may reach past its client area; its scroll bars move them (positions
+// in pixels, 0 at the top-left of the content).
+class TScrollBox : public TCustomControl {
+  DECLARE_CLASS(TScrollBox, TCustomControl)
+public:
+  explicit TScrollBox(TComponent* AOwner);
+  int HorzPosition() const { return FPosX; }
+  int VertPosition() const { return FPosY; }
+  void SetHorzPosition(int Value) { ScrollTo(Value, FPosY); }
+  void SetVertPosition(int Value) { ScrollTo(FPosX, Value); }
+  // The extent of the content: the children's far edges, scrolling undone.
+  TSize ContentSize() const;
+  void ScrollInView(TControl* AControl);
+  void ScrollTo(int X, int Y);
+  void Dispatch(TMessage& Message) override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+
+private:
+  void UpdateScrollBars();
+  int FPosX = 0, FPosY = 0;
+  bool FScrolling = false;
 };

@@ -8,8 +8,10 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Mask.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -1044,7 +1046,11 @@ void RegisterFormsClasses() {
                    TPageControl::StaticClass(), TTabSheet::StaticClass(),
                    TProgressBar::StaticClass(), TSpinEdit::StaticClass(),
                    TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
-                   TToolButton::StaticClass(),
+                   TToolButton::StaticClass(), TRadioGroup::StaticClass(),
+                   TStatusBar::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
+                   TMaskEdit::StaticClass(), TRichEdit::StaticClass(), TUpDown::StaticClass(),
+                   TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TScrollBox::StaticClass(),
+                   TTabControl::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
 }

@@ -3,6 +3,7 @@
 #include "FormsTestSupport.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/rtl/StringLists.h"
 
 namespace {
 struct TPageEvents : TObject {
@@ -192,4 +193,147 @@ TEST_F(FormsTest, ToolBarLaysOutItsChildrenAndGroupsCheckButtons) {
   EXPECT_EQ(clicks, (Lines{"B1:Click", "B2:Click", "B2:Click"}));
   bar->SetButtonWidth(30);
   EXPECT_EQ(b2->BoundsRect(), Bounds(32, 2, 30, 22));
+}
+
+TEST_F(FormsTest, RadioGroupMakesAButtonPerItemAndReportsTheChoice) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* g = Add<TRadioGroup>(f, "G", Bounds(10, 10, 150, 100));
+  Rec.Hook(g);
+  for (const char* s : {"Bir", "Iki", "Uc"}) g->Items()->Add(s);
+  g->SetItemIndex(1);
+  f->Show();
+  Pump();
+  ASSERT_EQ(g->ControlCount(), 3);
+  EXPECT_TRUE(g->Buttons(1)->Checked());
+  EXPECT_EQ(g->Buttons(2)->Caption(), "Uc");
+  EXPECT_GT(g->Buttons(1)->Top(), g->Buttons(0)->Top());
+  Click(g->Buttons(2));
+  EXPECT_EQ(g->ItemIndex(), 2);
+  EXPECT_FALSE(g->Buttons(1)->Checked());
+  Lines clicks;
+  for (auto& l : Rec.Log)
+    if (l == "G:Click") clicks.push_back(l);
+  EXPECT_EQ(clicks, Lines{"G:Click"});
+  g->SetColumns(3);
+  EXPECT_EQ(g->Buttons(0)->Top(), g->Buttons(2)->Top());
+  g->Items()->Delete(0);
+  EXPECT_EQ(g->ControlCount(), 2);
+  EXPECT_EQ(g->Buttons(0)->Caption(), "Iki");
+}
+
+namespace {
+struct TPanelDraw : TObject {
+  Lines Log;
+  void Draw(TStatusBar*, TStatusPanel* P, const TRect& R) {
+    Log.push_back(std::to_string(P->Index()) + "@" + std::to_string(R.Left) + "-" + std::to_string(R.Right));
+  }
+};
+} // namespace
+
+TEST_F(FormsTest, StatusBarSitsAtTheBottomAndDrawsItsPanels) {
+  TPanelDraw draw;
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* sb = Add<TStatusBar>(f, "SB", Bounds(0, 0, 10, 19));
+  sb->Panels()->Add()->SetWidth(50);
+  sb->Panels()->Add()->SetWidth(80);
+  TStatusPanel* last = sb->Panels()->Add();
+  last->SetStyle(psOwnerDraw);
+  sb->SetOnDrawPanel(MakeEvent<&TPanelDraw::Draw>(&draw));
+  f->Show();
+  Pump();
+  EXPECT_EQ(sb->BoundsRect(), Bounds(0, 181, 300, 19));
+  EXPECT_EQ(sb->PanelRect(1).Left, 50);
+  EXPECT_EQ(sb->PanelRect(2), TRect(130, 0, 300, 19)); // the last panel takes the rest
+  draw.Log.clear();
+  sb->Repaint();
+  EXPECT_EQ(draw.Log, Lines{"2@130-300"});
+  sb->SetSimplePanel(true);
+  draw.Log.clear();
+  sb->Repaint();
+  EXPECT_EQ(draw.Log, Lines{});
+}
+
+TEST_F(FormsTest, UpDownStepsInsideItsRangeAndWritesItsAssociate) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  auto* e = Add<TEdit>(f, "E", Bounds(5, 5, 50, 21));
+  auto* ud = Add<TUpDown>(f, "UD", Bounds(55, 5, 17, 24));
+  ud->SetMin(1);
+  ud->SetMax(3);
+  ud->SetAssociate(e);
+  EXPECT_EQ(ud->Position(), 1);
+  EXPECT_EQ(e->Text(), "1");
+  f->Show();
+  Pump();
+  struct Step {
+    bool Up;
+    int Expected;
+  } steps[] = {{true, 2}, {true, 3}, {true, 3}, {false, 2}};
+  for (const Step& s : steps) {
+    Clock.Advance(1000);
+    Click(ud, 5, s.Up ? 3 : 20);
+    EXPECT_EQ(ud->Position(), s.Expected);
+  }
+  EXPECT_EQ(e->Text(), "2");
+  ud->SetWrap(true);
+  ud->Step(btNext);
+  ud->Step(btNext);
+  EXPECT_EQ(ud->Position(), 1);
+  delete e; // the associate going away is noticed
+  ud->Step(btNext);
+  EXPECT_EQ(ud->Associate(), nullptr);
+}
+
+TEST_F(FormsTest, ScrollBoxMovesItsChildrenInsideTheContent) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* box = Add<TScrollBox>(f, "Box", Bounds(0, 0, 104, 104)); // 100x100 inside its edge
+  auto* far = Add<TPanel>(box, "Far", Bounds(10, 250, 50, 30));
+  f->Show();
+  Pump();
+  EXPECT_EQ(box->ContentSize(), TSize(60, 280));
+  box->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(box->VertPosition(), 8);
+  EXPECT_EQ(far->Top(), 242);
+  box->ScrollInView(far);
+  EXPECT_EQ(box->VertPosition(), 180);
+  EXPECT_EQ(far->Top(), 70); // its bottom at the client's bottom
+  box->Perform(WM_VSCROLL, SB_BOTTOM, 0); // never past the content
+  EXPECT_EQ(box->VertPosition(), 180);
+  box->Perform(WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(far->Top(), 250);
+  EXPECT_EQ(box->ContentSize(), TSize(60, 280));
+}
+
+namespace {
+struct TTabEvents : TObject {
+  Lines Log;
+  bool Allow = true;
+  void Changing(TObject* S, bool& A) {
+    Log.push_back("Changing:" + std::to_string(static_cast<TTabControl*>(S)->TabIndex()));
+    A = Allow;
+  }
+  void Change(TObject* S) { Log.push_back("Change:" + std::to_string(static_cast<TTabControl*>(S)->TabIndex())); }
+};
+} // namespace
+
+TEST_F(FormsTest, TabControlChangesItsTabOnlyWhenAllowed) {
+  TTabEvents ev;
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* tc = Add<TTabControl>(f, "TC", Bounds(0, 0, 300, 200));
+  for (const char* t : {"Bir", "Iki", "Uc"}) tc->Tabs()->Add(t);
+  tc->SetOnChanging(MakeEvent<&TTabEvents::Changing>(&ev));
+  tc->SetOnChange(MakeEvent<&TTabEvents::Change>(&ev));
+  f->Show();
+  Pump();
+  EXPECT_EQ(tc->TabIndex(), 0);
+  TRect t2 = tc->TabRect(2);
+  ev.Allow = false;
+  Click(tc, t2.Left + 3, t2.Top + 3);
+  ev.Allow = true;
+  Clock.Advance(1000);
+  Click(tc, t2.Left + 3, t2.Top + 3);
+  EXPECT_EQ(tc->TabIndex(), 2);
+  EXPECT_EQ(ev.Log, (Lines{"Changing:0", "Changing:0", "Change:2"}));
+  tc->Tabs()->Delete(2);
+  EXPECT_EQ(tc->TabIndex(), 1);
+  EXPECT_EQ(tc->DisplayRect(), TRect(4, 24, 296, 196));
 }

@@ -287,3 +287,32 @@ TEST_F(FormsTest, AnExceptionInAHandlerGoesToTheApplicationAndAbortIsSilent) {
   Click(p);
   EXPECT_EQ(shown, (std::vector<std::string>{"Test|bad value."}));
 }
+
+TEST_F(FormsTest, DoubleBufferedPaintingGivesTheSamePixelsWithGraphicChildren) {
+  TForm* f = MakeForm(50, 50, 220, 80);
+  TPanel* panels[2];
+  for (int i = 0; i < 2; ++i) {
+    panels[i] = Add<TPanel>(f, i ? "Buffered" : "Direct", Bounds(5 + 105 * i, 5, 100, 60));
+    panels[i]->SetCaption("Panel");
+    panels[i]->SetColor(clYellow);
+    auto* s = Add<TShape>(panels[i], i ? "S1" : "S0", Bounds(10, 10, 20, 20));
+    s->Brush()->SetColor(clRed);
+  }
+  panels[1]->SetDoubleBuffered(true);
+  f->Show();
+  Pump();
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = WindowPixels(f->Handle(), &w, &h);
+  ASSERT_EQ(w, 220);
+  TPoint o0 = panels[0]->ClientToScreen(Point(0, 0)), o1 = panels[1]->ClientToScreen(Point(0, 0));
+  TPoint fo = f->ClientToScreen(Point(0, 0));
+  int differing = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (px[size_t((o0.Y - fo.Y + y) * w + o0.X - fo.X + x)] !=
+          px[size_t((o1.Y - fo.Y + y) * w + o1.X - fo.X + x)])
+        ++differing;
+  EXPECT_EQ(differing, 0);
+  // The shape really was painted by its parent, in red.
+  EXPECT_EQ(px[size_t((o1.Y - fo.Y + 20) * w + o1.X - fo.X + 20)] & 0xFFFFFF, 0xFF0000u);
+}

@@ -8,6 +8,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/Locale.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 Lines* gTrace = nullptr;
@@ -269,4 +270,48 @@ TEST_F(FormsTest, AMessageBoxWithoutScriptIsAModalFormAnsweredByItsButtons) {
   script.Steps.push_back([] { InjectKeyPress(VK_RETURN); });
   EXPECT_EQ(MessageBox("Tamam", "Bilgi", MB_OKCANCEL), IDOK);
   Application->SetOnIdle(nullptr);
+}
+
+TEST_F(FormsTest, SaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
+  TempDir dir;
+  std::string existing = dir.File("rapor.xls");
+  WriteFileBytes(existing, "old");
+  AnsiString offered = dir.File("rapor");
+  SetFileDialogScript([&](TOpenDialog*, AnsiString& Name) {
+    Name = offered;
+    return true;
+  });
+  TModalResult answer = mrNo;
+  SetDialogScript([&](const TDialogRequest&) { return answer; });
+  TakeShownDialogs();
+  TSaveDialog d(nullptr);
+  d.SetDefaultExt("xls");
+  d.SetOptions({ofOverwritePrompt});
+  d.SetFileName("keep");
+  EXPECT_FALSE(d.Execute()); // "No" to replacing: nothing chosen
+  EXPECT_EQ(d.FileName(), "keep");
+  auto shown = TakeShownDialogs();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].Text.find("rapor.xls already exists"), std::string::npos);
+  answer = mrYes;
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(d.FileName(), existing);
+  EXPECT_EQ(TakeShownDialogs().size(), 1u);
+  // A new name needs no question; a cancelled dialog changes nothing.
+  offered = dir.File("yeni.xls");
+  EXPECT_TRUE(d.Execute());
+  EXPECT_TRUE(TakeShownDialogs().empty());
+  SetFileDialogScript([](TOpenDialog*, AnsiString&) { return false; });
+  EXPECT_FALSE(d.Execute());
+  EXPECT_EQ(d.FileName(), dir.File("yeni.xls"));
+  // Opening a missing file is refused under ofFileMustExist.
+  TOpenDialog o(nullptr);
+  o.SetOptions({ofFileMustExist});
+  SetFileDialogScript([&](TOpenDialog*, AnsiString& Name) {
+    Name = dir.File("none.txt");
+    return true;
+  });
+  EXPECT_FALSE(o.Execute());
+  SetFileDialogScript(nullptr);
+  SetDialogScript(nullptr);
 }

@@ -1,0 +1,56 @@
+#pragma once
+// Speed buttons (graphic, grouped with GroupIndex) and bitmap buttons (push buttons with a kind
+// that gives caption and modal result).
+
+#include "platform/forms/StdCtrls.h"
+
+enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry,
+                   bkIgnore, bkAll };
+DECLARE_ENUM_TYPEINFO(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort,
+                      bkRetry, bkIgnore, bkAll)
+
+class TBitBtn : public TButton {
+  DECLARE_CLASS(TBitBtn, TButton)
+public:
+  explicit TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+  TBitBtnKind Kind() const { return FKind; }
+  // A kind other than bkCustom sets the caption, the modal result and Default/Cancel.
+  void SetKind(TBitBtnKind Value);
+  // bkClose closes the form instead of setting a modal result.
+  void Click() override;
+
+private:
+  TBitBtnKind FKind = bkCustom;
+};
+
+// A graphic button. GroupIndex 0: a plain button; otherwise one of a group in which one at most
+// is Down (none only with AllowAllUp).
+class TSpeedButton : public TGraphicControl {
+  DECLARE_CLASS(TSpeedButton, TGraphicControl)
+public:
+  explicit TSpeedButton(TComponent* AOwner);
+  int GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(int Value) { FGroupIndex = Value; }
+  bool Down() const { return FDown; }
+  void SetDown(bool Value);
+  bool AllowAllUp() const { return FAllowAllUp; }
+  void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value) { FFlat = Value; Invalidate(); }
+  void Click() override;
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+
+private:
+  int FGroupIndex = 0;
+  bool FDown = false;
+  bool FAllowAllUp = false;
+  bool FFlat = false;
+  bool FPressed = false;
+  bool FHot = false;
+};
