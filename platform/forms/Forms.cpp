@@ -650,9 +650,14 @@ void THintWindow::Paint() {
 // TApplication
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   FHintWindowClass = THintWindow::StaticClass();
+  // Layers below the forms (the client socket's window, for one) hand what their handlers raise
+  // to this hook; it reaches the application's own handling.
+  ApplicationHandleException = MakeEvent<&TApplication::HandleException>(this);
 }
 
 TApplication::~TApplication() {
+  if (ApplicationHandleException == MakeEvent<&TApplication::HandleException>(this))
+    ApplicationHandleException = nullptr;
   if (FLocaleListener) RemoveLocaleChangeListener(FLocaleListener);
   if (FHandle) DeallocateHWnd(FHandle);
   delete FSavedFormatSettings;
@@ -853,7 +858,7 @@ void TApplication::HandleException(TObject* Sender) {
     if (FOnException) FOnException(Sender, &e);
     else ShowException(e);
   } catch (const std::exception& e) {
-    Exception ex(AnsiString(e.what()));
+    Exception ex(Utf8ToCp1254(e.what())); // what() is UTF-8
     if (FOnException) FOnException(Sender, &ex);
     else ShowException(ex);
   }

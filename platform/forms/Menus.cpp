@@ -44,7 +44,11 @@ const TKeyName KeyNames[] = {
 
 AnsiString KeyName(Word Key) {
   if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return AnsiString(1, char(Key));
-  if (Key >= VK_F1 && Key <= VK_F12) return "F" + IntToStr(Key - VK_F1 + 1);
+  if (Key >= VK_F1 && Key <= VK_F12) {
+    AnsiString name = "F"; // appended rather than "F" + ..., which GCC 12 misreads as overlapping
+    name += IntToStr(Key - VK_F1 + 1);
+    return name;
+  }
   for (const TKeyName& k : KeyNames)
     if (k.Key == Key) return k.Name;
   return "";

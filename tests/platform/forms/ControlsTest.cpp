@@ -263,6 +263,9 @@ TEST_F(FormsTest, ComponentMessagesKeepTheirNumbers) {
   for (const Case& c : cases) EXPECT_EQ(c.Value, c.Expected);
 }
 
+DECLARE_EXCEPTION(ESocketLikeError, Exception)
+IMPLEMENT_CLASS(ESocketLikeError, Exception)
+
 TEST_F(FormsTest, AnExceptionInAHandlerGoesToTheApplicationAndAbortIsSilent) {
   struct TThrower : TObject {
     bool Abort = false;
@@ -286,6 +289,24 @@ TEST_F(FormsTest, AnExceptionInAHandlerGoesToTheApplicationAndAbortIsSilent) {
   Clock.Advance(1000);
   Click(p);
   EXPECT_EQ(shown, (std::vector<std::string>{"Test|bad value."}));
+}
+
+TEST_F(FormsTest, ExceptionsFromLowerLayersReachTheApplicationThroughItsHook) {
+  std::vector<std::string> shown;
+  Application->SetTitle("Test");
+  Application->SetExceptionSink([&](const AnsiString& Title, const AnsiString& Message) {
+    shown.push_back(Title + "|" + Message);
+  });
+  ASSERT_TRUE(ApplicationHandleException) << "the application installs the hook";
+  for (bool silent : {false, true}) {
+    try {
+      if (silent) Abort();
+      throw ESocketLikeError("Socket error 10061");
+    } catch (...) {
+      ApplicationHandleException(nullptr);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Test|Socket error 10061."}));
 }
 
 TEST_F(FormsTest, DoubleBufferedPaintingGivesTheSamePixelsWithGraphicChildren) {
