@@ -8,6 +8,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/theme/Themes.h"
 
 namespace {
 
@@ -188,8 +189,12 @@ void FillGradientRect(TCanvas* Canvas, const TRect& Rect, TGradientDirection Dir
   BitBlt(Canvas->Handle(), x, y, W, H, dc, 0, 0, SRCCOPY);
 }
 
-void PaintGroupBarBackground(TCanvas* Canvas, const TRect& Rect, bool /*ThemeAware*/,
+void PaintGroupBarBackground(TCanvas* Canvas, const TRect& Rect, bool ThemeAware,
                              TRzGroupBarGradientPath Path, TColor Color, Integer Adjustment) {
+  if (ThemeAware && ThemeServices().ThemesEnabled()) {
+    ThemeServices().DrawElement(Canvas->Handle(), {teExplorerBar, 0, 0}, Rect);
+    return;
+  }
   if (Adjustment == 0 || !ScreenHasFullColor()) return;
   TRect R = Rect;
   const Integer t = (R.Bottom - R.Top) / 3;
@@ -207,11 +212,31 @@ void PaintGroupBarBackground(TCanvas* Canvas, const TRect& Rect, bool /*ThemeAwa
 
 namespace {
 
+// The colour of the theme's drop-down glyph: a pixel of the combo box's drop-down button as the
+// theme draws it. False when themes are off or the theme cannot draw the button.
+bool ThemedGlyphSample(TColor& Sample) {
+  if (!ThemeServices().ThemesEnabled()) return false;
+  constexpr int CP_DROPDOWNBUTTON = 1, CBXS_NORMAL = 1;
+  TBitmap bmp;
+  bmp.SetWidth(17);
+  bmp.SetHeight(21);
+  if (!ThemeServices().DrawElement(bmp.Canvas()->Handle(),
+                                   {teComboBox, CP_DROPDOWNBUTTON, CBXS_NORMAL},
+                                   TRect(0, 0, 16, 20)))
+    return false;
+  Sample = TColor(GetPixel(bmp.Canvas()->Handle(), 8, 10));
+  return true;
+}
+
 TColor GlyphColor(bool Themed, bool Enabled) {
   if (!Enabled) return clBtnShadow;
-  // The themed glyph is the dark shadow colour: it stays readable on the window colour, which is
-  // what the theme's own glyph colour is checked against.
-  if (Themed) return ColorsHardToTell(clBtnText, clWindow) ? cl3DDkShadow : clBtnText;
+  if (Themed) {
+    // Without a theme to sample, the button text colour stands in for the theme's glyph.
+    TColor sample = clBtnText;
+    ThemedGlyphSample(sample);
+    // A glyph colour hard to tell from the window colour gives way to the dark shadow.
+    return ColorsHardToTell(sample, clWindow) ? cl3DDkShadow : sample;
+  }
   return clBlack;
 }
 

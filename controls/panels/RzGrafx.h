@@ -13,7 +13,7 @@ class TFont;
 // distinct colour). Both colours are resolved to RGB.
 void FillGradientRect(TCanvas* Canvas, const TRect& Rect, TGradientDirection Direction,
                       TColor StartColor, TColor StopColor, Byte Colors = 1);
-// ThemeAware is accepted for the callers' sake; the classic gradient is drawn in every case.
+// With ThemeAware and visual themes on, the theme's explorer-bar background fills Rect instead.
 void PaintGroupBarBackground(TCanvas* Canvas, const TRect& Rect, bool ThemeAware,
                              TRzGroupBarGradientPath Path, TColor Color, Integer Adjustment);
 

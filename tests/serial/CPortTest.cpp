@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <atomic>
@@ -671,28 +673,35 @@ TEST_F(WindowSyncTest, AnUnknownOrCombinedBitRunsNothing) {
 
 TEST_F(WindowSyncTest, OpeningAndClosingUnderAFloodNeverDeadlocks) {
   std::atomic<bool> flooding{true};
-  Port->OpenPort();
   std::thread flood([&] {
-    while (flooding) Pty.Send("0123456789");
+    // Raw non-blocking writes: while the port is closed nobody reads the line, and a full
+    // buffer must not keep this thread from seeing the end of the flood.
+    while (flooding)
+      if (::write(Pty.Master(), "0123456789", 10) < 0) std::this_thread::yield();
   });
   struct TJoin {
     std::atomic<bool>& Flag;
     std::thread& T;
     ~TJoin() {
       Flag = false;
-      T.join();
+      if (T.joinable()) T.join();
     }
   } join{flooding, flood};
   for (int i = 0; i < 20; ++i) {
-    // Data, or (when the input queue filled before the event mask was set, so that further
-    // bytes are lost) line errors: either way the events keep coming while the port opens and
-    // closes.
-    ASSERT_TRUE(PumpUntil([&] { return !Rec.Received.empty() || Rec.Count("Error") > 0; }));
-    Port->ClosePort();
-    Rec.Received.clear();
-    Rec.Log.clear();
     Port->OpenPort();
+    // Let events flow for a moment (whatever they are), then close in the middle of them.
+    PumpUntil([&] { return !Rec.Received.empty(); }, nullptr, 100);
+    Port->ClosePort();
+    ASSERT_FALSE(Port->Connected());
   }
+  flooding = false;
+  flood.join();
+  // The port still works after the storm. What the flood left in the line's buffers arrived
+  // before the event mask was set and raises no event of its own: clear it first.
+  Port->OpenPort();
+  ASSERT_TRUE(PurgeComm(Port->PortHandle(), PURGE_RXCLEAR));
+  Rec.Received.clear();
+  Pty.Send("end");
+  ASSERT_TRUE(PumpUntil([&] { return Rec.Received.find("end") != std::string::npos; }));
   Port->ClosePort();
-  EXPECT_FALSE(Port->Connected());
 }

@@ -6,6 +6,8 @@
 
 #include "PanelTestSupport.h"
 #include "controls/panels/RzGrafx.h"
+#include "platform/theme/ThemeFake.h"
+#include "platform/theme/Themes.h"
 
 namespace {
 constexpr TColor Sentinel = clFuchsia;
@@ -164,6 +166,48 @@ TEST(PanelGlyphs, GlyphsSitAroundTheAnchorAndRestoreTheCanvas) {
     EXPECT_EQ(img.Canvas()->Brush()->Color(), clAqua);
     EXPECT_EQ(img.Canvas()->Pen()->Style(), psSolid);
   }
+}
+
+namespace {
+// Visual themes on through the fake provider for one test; the classic look again afterwards.
+class ThemedPanels : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto fake = std::make_unique<TFakeThemeProvider>();
+    fake->AddClass("EXPLORERBAR");
+    fake->AddClass("COMBOBOX");
+    SetThemeProvider(std::move(fake));
+    ThemeServices().UpdateThemes();
+  }
+  void TearDown() override {
+    SetThemeProvider(nullptr);
+    ThemeServices().UpdateThemes();
+  }
+};
+} // namespace
+
+TEST_F(ThemedPanels, GroupBarBackgroundIsTheThemesExplorerBar) {
+  ASSERT_TRUE(ThemeServices().ThemesEnabled());
+  const TColor bar = TColor(TFakeThemeProvider::FillColor("EXPLORERBAR", 0, 0));
+  TTestImage img(4, 9, Sentinel);
+  PaintGroupBarBackground(img.Canvas(), TRect(1, 0, 3, 9), true, gpTopToBottom, clGray, 60);
+  EXPECT_EQ(img.Pixel(1, 8), ColorToRGB(bar)) << "the whole rectangle, no gradient thirds";
+  EXPECT_EQ(img.Pixel(2, 0), ColorToRGB(bar));
+  EXPECT_EQ(img.Pixel(0, 4), ColorToRGB(Sentinel));
+  TTestImage classic(2, 9, Sentinel);
+  PaintGroupBarBackground(classic.Canvas(), TRect(0, 0, 2, 9), false, gpTopToBottom, clGray, 60);
+  EXPECT_EQ(classic.Pixel(0, 0), ColorToRGB(TintColor(clGray, 60))) << "not theme-aware";
+}
+
+TEST_F(ThemedPanels, ThemedGlyphsTakeTheComboButtonsColour) {
+  const TColor glyph = TColor(TFakeThemeProvider::FillColor("COMBOBOX", 1, 1));
+  ASSERT_FALSE(ColorsHardToTell(glyph, clWindow));
+  TTestImage img(16, 16, Sentinel);
+  PaintDropDownGlyph(img.Canvas(), TRect(0, 0, 16, 16), true, false, true);
+  EXPECT_FALSE(InkBox(img, 16, 16, glyph).IsEmpty()) << "the sampled theme colour is the ink";
+  TTestImage off(16, 16, Sentinel);
+  PaintDropDownGlyph(off.Canvas(), TRect(0, 0, 16, 16), true, false, false);
+  EXPECT_FALSE(InkBox(off, 16, 16, clBtnShadow).IsEmpty()) << "disabled stays the shadow colour";
 }
 
 TEST(PanelBitmaps, FlipCenterAndTransparentStretch) {

@@ -41,14 +41,14 @@ TEST(WaveFile, ReadsPcmFormatsAndSamples) {
 }
 
 TEST(WaveFile, SkipsUnknownChunksAndPadding) {
-  TWaveSpec spec;
+  TWaveSpec format;
   std::string odd = "LIST";
   PutLe(odd, 3, 4);
   odd += "abc";
   odd += '\0'; // pad byte of an odd-sized chunk
   std::string samples = Ramp16(20, 1);
   TWaveData w =
-      Parse(Riff(odd + FormatChunk(spec) + odd + DataChunk(samples, uint32_t(samples.size()))));
+      Parse(Riff(odd + FormatChunk(format) + odd + DataChunk(samples, uint32_t(samples.size()))));
   EXPECT_EQ(w.FrameCount(), 20u);
 }
 
