@@ -1,0 +1,1 @@
+project_bench(bench_forms LIBS platform_forms)
