@@ -188,7 +188,7 @@ static bool CookMouse(TInputEvent& E) {
     if (!t || !IsEnabledChain(t)) return false;
     m.hwnd = t->Handle;
     m.message = WM_MOUSEWHEEL;
-    m.wParam = (MouseKeyFlags() & 0xFFFF) | (WPARAM(Word(Smallint(E.WheelDelta))) << 16);
+    m.wParam = (E.KeyFlags & 0xFFFF) | (WPARAM(Word(Smallint(E.WheelDelta))) << 16);
     m.lParam = MakeLParam(E.Pt.X, E.Pt.Y);
     E.Cooked_ = m;
     E.Cooked = true;
@@ -233,7 +233,7 @@ static bool CookMouse(TInputEvent& E) {
   } else {
     TPoint o = ClientOrigin(target);
     m.message = msg;
-    m.wParam = MouseKeyFlags();
+    m.wParam = E.KeyFlags;
     m.lParam = MakeLParam(E.Pt.X - o.X, E.Pt.Y - o.Y);
   }
   m.hwnd = th;
@@ -288,8 +288,8 @@ static bool CookKey(TInputEvent& E) {
     m.wParam = E.Ch;
     m.lParam = 1;
   } else {
-    bool alt = (s.AsyncKeyState[VK_MENU] & 0x80) != 0;
-    bool ctrl = (s.AsyncKeyState[VK_CONTROL] & 0x80) != 0;
+    bool alt = E.Alt;
+    bool ctrl = E.Ctrl;
     bool sys = (alt && !ctrl) || E.VirtKey == VK_F10 || !s.Focus;
     if (E.VirtKey == VK_MENU) sys = true;
     m.message = E.Down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -495,6 +495,7 @@ void InjectMouse(int X, int Y, TInjectMouse Action, int Button, int WheelDelta) 
     e.Pt = TPoint(X, Y);
     e.WheelDelta = WheelDelta;
     e.Time = DWORD(NowMs());
+    e.KeyFlags = MouseKeyFlags();
     s.Input.push_back(e);
   };
   int vk = Button == mbRightButton ? VK_RBUTTON : Button == mbMiddleButton ? VK_MBUTTON : VK_LBUTTON;
@@ -530,6 +531,8 @@ void InjectKey(int VirtKey, bool Down) {
   e.Down = Down;
   e.Time = DWORD(NowMs());
   SetKeyWithSides(s.AsyncKeyState, VirtKey, Down);
+  e.Alt = (s.AsyncKeyState[VK_MENU] & 0x80) != 0;
+  e.Ctrl = (s.AsyncKeyState[VK_CONTROL] & 0x80) != 0;
   s.Input.push_back(e);
 }
 

@@ -128,6 +128,10 @@ struct TInputEvent {
   int VirtKey = 0;        // keys
   bool Down = false;
   Byte Ch = 0;            // KChar: a CP1254 byte
+  // The buttons and modifier keys as they stood when the event was injected: later events of
+  // the same batch must not change how this one is read.
+  WPARAM KeyFlags = 0;    // mouse: MK_ flags
+  bool Alt = false, Ctrl = false; // keys
   DWORD Time = 0;
   bool Cooked = false;
   MSG Cooked_;            // the message once cooked

@@ -167,6 +167,29 @@ TEST_F(UserTest, KeyStateFollowsRetrievedMessagesAsyncStateFollowsInjection) {
   EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1); // toggled
 }
 
+TEST_F(UserTest, InputInjectedTogetherIsReadAsItStoodWhenInjected) {
+  HWND a = Make("A", nullptr, Bounds(0, 0, 100, 100));
+  SetFocus(a);
+  Pump();
+  Trace.Clear();
+  // Alt+O as one batch: the O is a system key although Alt is up again before it is taken.
+  InjectKey(VK_MENU, true);
+  InjectKeyPress('O');
+  InjectKey(VK_MENU, false);
+  // A click as one batch: the button is down in its own down message.
+  InjectMouse(10, 10, TInjectMouse::Click);
+  Pump();
+  std::vector<std::pair<UINT, WPARAM>> got;
+  for (const auto& t : Trace.Log)
+    if (t.Msg == WM_KEYDOWN || t.Msg == WM_SYSKEYDOWN || t.Msg == WM_LBUTTONDOWN ||
+        t.Msg == WM_LBUTTONUP)
+      got.push_back({t.Msg, t.WParam});
+  EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSKEYDOWN, VK_MENU},
+                                                       {WM_SYSKEYDOWN, 'O'},
+                                                       {WM_LBUTTONDOWN, MK_LBUTTON},
+                                                       {WM_LBUTTONUP, 0}}));
+}
+
 TEST_F(UserTest, TranslateMessageProducesCp1254Characters) {
   HWND a = Make("A", nullptr, Bounds(0, 0, 100, 100));
   SetFocus(a);
