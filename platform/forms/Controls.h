@@ -527,6 +527,7 @@ protected:
   // Keys: true when the key was consumed (Key set to 0).
   virtual bool DoKeyDown(TMessage& Message);
   virtual bool DoKeyUp(TMessage& Message);
+  bool DoKeyDownOrUp(TMessage& Message, bool Down);
   virtual bool DoKeyPress(TMessage& Message);
   virtual void KeyDown(Word& Key, TShiftState Shift);
   virtual void KeyUp(Word& Key, TShiftState Shift);

@@ -669,29 +669,25 @@ void TWinControl::WndProc(TMessage& Message) {
   TControl::WndProc(Message);
 }
 
-bool TWinControl::DoKeyDown(TMessage& Message) {
+// Key down and up: a form that previews keys sees the key first; then the control's own event,
+// which swallows the key by clearing it.
+bool TWinControl::DoKeyDownOrUp(TMessage& Message, bool Down) {
   TCustomForm* form = GetParentForm(this, false);
-  if (form && form != this && form->KeyPreview() && form->DoKeyDown(Message)) return true;
+  if (form && form != this && form->KeyPreview() &&
+      (Down ? form->DoKeyDown(Message) : form->DoKeyUp(Message)))
+    return true;
   Word key = Word(Message.WParam);
   if (!FControlStyle.Contains(csNoStdEvents)) {
-    KeyDown(key, KeyDataToShiftState(Message.LParam));
+    if (Down) KeyDown(key, KeyDataToShiftState(Message.LParam));
+    else KeyUp(key, KeyDataToShiftState(Message.LParam));
     Message.WParam = key;
     if (key == 0) return true;
   }
   return false;
 }
 
-bool TWinControl::DoKeyUp(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this, false);
-  if (form && form != this && form->KeyPreview() && form->DoKeyUp(Message)) return true;
-  Word key = Word(Message.WParam);
-  if (!FControlStyle.Contains(csNoStdEvents)) {
-    KeyUp(key, KeyDataToShiftState(Message.LParam));
-    Message.WParam = key;
-    if (key == 0) return true;
-  }
-  return false;
-}
+bool TWinControl::DoKeyDown(TMessage& Message) { return DoKeyDownOrUp(Message, true); }
+bool TWinControl::DoKeyUp(TMessage& Message) { return DoKeyDownOrUp(Message, false); }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
   TCustomForm* form = GetParentForm(this, false);

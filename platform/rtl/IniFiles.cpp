@@ -257,11 +257,18 @@ void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ide
   WriteString(Section, Ident, FloatToStr(Value));
 }
 
+namespace {
+// A stored date or time; the default when the key is missing or its text does not parse.
+TDateTime ReadParsed(const AnsiString& Text, bool (*Parse)(const AnsiString&, TDateTime&),
+                     TDateTime Default) {
+  TDateTime v;
+  return !Text.empty() && Parse(Text, v) ? v : Default;
+}
+} // namespace
+
 TDateTime TCustomIniFile::ReadDate(const AnsiString& Section, const AnsiString& Ident,
                                    TDateTime Default) {
-  AnsiString s = ReadString(Section, Ident, "");
-  TDateTime v;
-  return !s.empty() && TryStrToDate(s, v) ? v : Default;
+  return ReadParsed(ReadString(Section, Ident, ""), TryStrToDate, Default);
 }
 
 void TCustomIniFile::WriteDate(const AnsiString& Section, const AnsiString& Ident,
@@ -271,9 +278,7 @@ void TCustomIniFile::WriteDate(const AnsiString& Section, const AnsiString& Iden
 
 TDateTime TCustomIniFile::ReadDateTime(const AnsiString& Section, const AnsiString& Ident,
                                        TDateTime Default) {
-  AnsiString s = ReadString(Section, Ident, "");
-  TDateTime v;
-  return !s.empty() && TryStrToDateTime(s, v) ? v : Default;
+  return ReadParsed(ReadString(Section, Ident, ""), TryStrToDateTime, Default);
 }
 
 void TCustomIniFile::WriteDateTime(const AnsiString& Section, const AnsiString& Ident,
@@ -283,9 +288,7 @@ void TCustomIniFile::WriteDateTime(const AnsiString& Section, const AnsiString& 
 
 TDateTime TCustomIniFile::ReadTime(const AnsiString& Section, const AnsiString& Ident,
                                    TDateTime Default) {
-  AnsiString s = ReadString(Section, Ident, "");
-  TDateTime v;
-  return !s.empty() && TryStrToTime(s, v) ? v : Default;
+  return ReadParsed(ReadString(Section, Ident, ""), TryStrToTime, Default);
 }
 
 void TCustomIniFile::WriteTime(const AnsiString& Section, const AnsiString& Ident,

@@ -370,36 +370,21 @@ Int64 StrToInt64Def(const AnsiString& S, Int64 Default) {
 
 [[noreturn]] static void IntOverflow() { throw EIntOverflow("Integer overflow"); }
 
-Integer CheckedAdd(Integer A, Integer B) {
-  Integer r;
-  if (__builtin_add_overflow(A, B, &r)) IntOverflow();
+template <class T> static T Checked(bool (*Op)(T, T, T*), T A, T B) {
+  T r;
+  if (Op(A, B, &r)) IntOverflow();
   return r;
 }
-Integer CheckedSub(Integer A, Integer B) {
-  Integer r;
-  if (__builtin_sub_overflow(A, B, &r)) IntOverflow();
-  return r;
-}
-Integer CheckedMul(Integer A, Integer B) {
-  Integer r;
-  if (__builtin_mul_overflow(A, B, &r)) IntOverflow();
-  return r;
-}
-Int64 CheckedAdd(Int64 A, Int64 B) {
-  Int64 r;
-  if (__builtin_add_overflow(A, B, &r)) IntOverflow();
-  return r;
-}
-Int64 CheckedSub(Int64 A, Int64 B) {
-  Int64 r;
-  if (__builtin_sub_overflow(A, B, &r)) IntOverflow();
-  return r;
-}
-Int64 CheckedMul(Int64 A, Int64 B) {
-  Int64 r;
-  if (__builtin_mul_overflow(A, B, &r)) IntOverflow();
-  return r;
-}
+template <class T> static bool AddOv(T A, T B, T* R) { return __builtin_add_overflow(A, B, R); }
+template <class T> static bool SubOv(T A, T B, T* R) { return __builtin_sub_overflow(A, B, R); }
+template <class T> static bool MulOv(T A, T B, T* R) { return __builtin_mul_overflow(A, B, R); }
+
+Integer CheckedAdd(Integer A, Integer B) { return Checked<Integer>(AddOv, A, B); }
+Integer CheckedSub(Integer A, Integer B) { return Checked<Integer>(SubOv, A, B); }
+Integer CheckedMul(Integer A, Integer B) { return Checked<Integer>(MulOv, A, B); }
+Int64 CheckedAdd(Int64 A, Int64 B) { return Checked<Int64>(AddOv, A, B); }
+Int64 CheckedSub(Int64 A, Int64 B) { return Checked<Int64>(SubOv, A, B); }
+Int64 CheckedMul(Int64 A, Int64 B) { return Checked<Int64>(MulOv, A, B); }
 Integer CheckedToInteger(Int64 V) {
   if (V < std::numeric_limits<Integer>::min() || V > std::numeric_limits<Integer>::max())
     IntOverflow();
