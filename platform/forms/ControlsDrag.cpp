@@ -24,17 +24,17 @@ IMPLEMENT_CLASS(TDragControlObject, TBaseDragControlObject)
 
 // The one drag of the application (GUI thread only).
 struct TDragEngine {
-  static inline TControl* Control = nullptr;    // the source, from BeginDrag to the end
-  static inline TDragObject* Object = nullptr;  // null while the drag waits for the threshold
-  static inline TDragObject* Auto = nullptr;    // the object the drag made (and frees); the
-                                                // events then see the control as Source
-  static inline TDragObject* Ending = nullptr;  // the object whose end is being reported
-  static inline bool Active = false;            // past the threshold
-  static inline TPoint StartPos;                // screen
+  static inline TControl* Control = nullptr;   // the source, from BeginDrag to the end
+  static inline TDragObject* Object = nullptr; // null while the drag waits for the threshold
+  static inline TDragObject* Auto = nullptr;   // the object the drag made (and frees); the
+                                               // events then see the control as Source
+  static inline TDragObject* Ending = nullptr; // the object whose end is being reported
+  static inline bool Active = false;           // past the threshold
+  static inline TPoint StartPos;               // screen
   static inline int Threshold = 0;
   static inline TDragImageList* Images = nullptr;
   static inline HCURSOR SaveCursor{};
-  static inline HWND CaptureWnd = nullptr;      // the window holding the capture for the drag
+  static inline HWND CaptureWnd = nullptr; // the window holding the capture for the drag
   // Changes whenever a drag begins or ends: a step that called out into a handler checks it to
   // see whether the handler ended the drag.
   static inline unsigned Generation = 0;
@@ -225,8 +225,8 @@ struct TDragEngine {
   static bool Filter(TControl* C, TMessage& M) {
     UINT msg = M.Msg;
     if (IsKeyMessage(msg)) {
-      bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == CN_KEYDOWN ||
-                  msg == CN_SYSKEYDOWN;
+      bool down =
+          msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == CN_KEYDOWN || msg == CN_SYSKEYDOWN;
       if (M.WParam == VK_ESCAPE && down) {
         Done(false);
         M.Result = 1;
@@ -311,7 +311,9 @@ bool detail::DragFilterMessage(TControl* Control, TMessage& Message) {
   return TDragEngine::Control && TDragEngine::Filter(Control, Message);
 }
 
-void detail::DragControlDestroyed(TControl* Control) { TDragEngine::ControlDestroyed(Control); }
+void detail::DragControlDestroyed(TControl* Control) {
+  TDragEngine::ControlDestroyed(Control);
+}
 
 void detail::DragImagesDestroyed(TDragImageList* Images) {
   if (TDragEngine::Images == Images) TDragEngine::Images = nullptr;
@@ -321,15 +323,16 @@ void CancelDrag() {
   if (TDragEngine::Control) TDragEngine::Done(false);
 }
 
-bool IsDragObject(TObject* Sender) { return dynamic_cast<TDragObject*>(Sender) != nullptr; }
+bool IsDragObject(TObject* Sender) {
+  return dynamic_cast<TDragObject*>(Sender) != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TControl
 void TControl::BeginDrag(bool Immediate, int Threshold) {
   if (dynamic_cast<TCustomForm*>(this) && FDragKind != dkDock)
     throw EInvalidOperation("Cannot drag a form");
-  if (ComponentState().Contains(csDesigning) || FDragKind != dkDrag || TDragEngine::Control)
-    return;
+  if (ComponentState().Contains(csDesigning) || FDragKind != dkDrag || TDragEngine::Control) return;
   if (Threshold < 0) Threshold = Mouse->DragThreshold();
   TDragEngine::Init(this, Immediate, Threshold);
 }
@@ -338,9 +341,13 @@ void TControl::EndDrag(bool Drop) {
   if (Dragging()) TDragEngine::Done(Drop);
 }
 
-bool TControl::Dragging() const { return TDragEngine::Control == this; }
+bool TControl::Dragging() const {
+  return TDragEngine::Control == this;
+}
 
-void TControl::BeginAutoDrag() { BeginDrag(false, Mouse->DragThreshold()); }
+void TControl::BeginAutoDrag() {
+  BeginDrag(false, Mouse->DragThreshold());
+}
 
 void TControl::DoStartDrag(TDragObject*& DragObject) {
   if (FOnStartDrag) FOnStartDrag(this, DragObject);
@@ -384,7 +391,9 @@ void TControl::DoDragMsg(TMessage& Message) {
 
 // ---------------------------------------------------------------------------------------------
 // Drag objects
-TDragObject::~TDragObject() { TDragEngine::ObjectDestroyed(this); }
+TDragObject::~TDragObject() {
+  TDragEngine::ObjectDestroyed(this);
+}
 
 void TDragObject::Assign(TDragObject* Source) {
   if (!Source) return;

@@ -65,7 +65,9 @@ LRESULT TDragImageList::DragWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LP
   }
 }
 
-void TDragImageList::Paint(HDC DC) { DrawImage(DC, 0, 0, FDragIndex, ILD_NORMAL, true); }
+void TDragImageList::Paint(HDC DC) {
+  DrawImage(DC, 0, 0, FDragIndex, ILD_NORMAL, true);
+}
 
 // The window keeps the opaque pixels of the image only, so what lies beneath shows through the
 // transparent ones.
@@ -102,11 +104,10 @@ bool TDragImageList::BeginDrag(HWND Window, int X, int Y) {
   }
   FDragOrigin = Window;
   TPoint p = ToScreen(X, Y);
-  HWND wnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW |
-                                WS_EX_NOACTIVATE,
-                            DragWindowClass, "", WS_POPUP, p.X - FDragHotSpot.X,
-                            p.Y - FDragHotSpot.Y, Width(), Height(), nullptr, nullptr, nullptr,
-                            nullptr);
+  HWND wnd = CreateWindowEx(
+      WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+      DragWindowClass, "", WS_POPUP, p.X - FDragHotSpot.X, p.Y - FDragHotSpot.Y, Width(), Height(),
+      nullptr, nullptr, nullptr, nullptr);
   if (!wnd) return false;
   SetProp(wnd, DragListProp, this);
   FDragWnd = wnd;

@@ -16,9 +16,12 @@ namespace {
 
 const char* StateName(TDragState S) {
   switch (S) {
-  case dsDragEnter: return "enter";
-  case dsDragLeave: return "leave";
-  default: return "move";
+  case dsDragEnter:
+    return "enter";
+  case dsDragLeave:
+    return "leave";
+  default:
+    return "move";
   }
 }
 
@@ -37,13 +40,14 @@ public:
   void StartDrag(TObject* S, TDragObject*&) { Log->push_back(NameOrNil(S) + ":StartDrag"); }
   void DragOver(TObject* S, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
     std::string line = NameOrNil(S) + ":DragOver(" + StateName(State) + ")";
-    if (WithPoints) line += " " + NameOrNil(Source) + "@" + std::to_string(X) + "," + std::to_string(Y);
+    if (WithPoints)
+      line += " " + NameOrNil(Source) + "@" + std::to_string(X) + "," + std::to_string(Y);
     Log->push_back(line);
     Accept = std::find(Accepting.begin(), Accepting.end(), S) != Accepting.end();
   }
   void DragDrop(TObject* S, TObject* Source, int X, int Y) {
-    Log->push_back(NameOrNil(S) + ":DragDrop(" + NameOrNil(Source) + "@" + std::to_string(X) +
-                   "," + std::to_string(Y) + ")");
+    Log->push_back(NameOrNil(S) + ":DragDrop(" + NameOrNil(Source) + "@" + std::to_string(X) + "," +
+                   std::to_string(Y) + ")");
   }
   void EndDrag(TObject* S, TObject* Target, int X, int Y) {
     std::string line = NameOrNil(S) + ":EndDrag(" + NameOrNil(Target);
@@ -80,7 +84,8 @@ protected:
     Src = Add<TImagePanel>(F, "Src", Bounds(10, 10, 60, 40));
     B = Add<TPanel>(F, "B", Bounds(100, 10, 60, 40));
     C = Add<TPanel>(F, "C", Bounds(200, 10, 60, 40));
-    for (TControl* c : {static_cast<TControl*>(Src), static_cast<TControl*>(B), static_cast<TControl*>(C)})
+    for (TControl* c :
+         {static_cast<TControl*>(Src), static_cast<TControl*>(B), static_cast<TControl*>(C)})
       Drag.Hook(c);
     Src->SetOnDragOver(nullptr); // the source refuses itself
     Drag.Accepting = {C};
@@ -121,7 +126,8 @@ protected:
 } // namespace
 
 TEST_F(DragFixture, ADragOverARefusingAndAnAcceptingControlReportsEveryStepOnce) {
-  for (TControl* c : {static_cast<TControl*>(Src), static_cast<TControl*>(B), static_cast<TControl*>(C)})
+  for (TControl* c :
+       {static_cast<TControl*>(Src), static_cast<TControl*>(B), static_cast<TControl*>(C)})
     Rec.Hook(c);
   Drag.WithPoints = true;
   Src->SetDragMode(dmAutomatic);
@@ -153,14 +159,18 @@ TEST_F(DragFixture, EveryWayOfEndingGivesOneEndDragWithTheTargetOrNil) {
     Lines Expected;
   };
   const Case cases[] = {
-      {"drop on the accepting control", "C", ReleaseButton,
+      {"drop on the accepting control",
+       "C",
+       ReleaseButton,
        {"C:DragOver(leave)", "C:DragDrop(Src@30,20)", "Src:EndDrag(C@30,20)"}},
       {"drop on a refusing control", "B", ReleaseButton, {"B:DragOver(leave)", "Src:EndDrag(nil)"}},
       {"drop on the bare form", "F", ReleaseButton, {"F:DragOver(leave)", "Src:EndDrag(nil)"}},
       {"Esc", "C", Escape, {"C:DragOver(leave)", "Src:EndDrag(nil)"}},
       {"capture lost", "C", LoseCapture, {"C:DragOver(leave)", "Src:EndDrag(nil)"}},
       {"CancelDrag", "C", CancelDragCall, {"C:DragOver(leave)", "Src:EndDrag(nil)"}},
-      {"EndDrag(true)", "C", EndDropTrue,
+      {"EndDrag(true)",
+       "C",
+       EndDropTrue,
        {"C:DragOver(leave)", "C:DragDrop(Src@30,20)", "Src:EndDrag(C@30,20)"}},
       {"EndDrag(false)", "C", EndDropFalse, {"C:DragOver(leave)", "Src:EndDrag(nil)"}},
   };
@@ -169,7 +179,7 @@ TEST_F(DragFixture, EveryWayOfEndingGivesOneEndDragWithTheTargetOrNil) {
   F->SetOnEndDrag(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TControl* over = std::string(c.Over) == "B" ? static_cast<TControl*>(B)
+    TControl* over = std::string(c.Over) == "B"   ? static_cast<TControl*>(B)
                      : std::string(c.Over) == "C" ? static_cast<TControl*>(C)
                                                   : static_cast<TControl*>(F);
     int x = over == F ? 100 : 30, y = over == F ? 150 : 20;
@@ -177,15 +187,25 @@ TEST_F(DragFixture, EveryWayOfEndingGivesOneEndDragWithTheTargetOrNil) {
     ASSERT_TRUE(Src->Dragging());
     Rec.Log.clear();
     switch (c.End) {
-    case ReleaseButton: Release(over, x, y); break;
+    case ReleaseButton:
+      Release(over, x, y);
+      break;
     case Escape:
       InjectKeyPress(VK_ESCAPE);
       Pump();
       break;
-    case LoseCapture: ReleaseCapture(); break;
-    case CancelDragCall: CancelDrag(); break;
-    case EndDropTrue: Src->EndDrag(true); break;
-    case EndDropFalse: Src->EndDrag(false); break;
+    case LoseCapture:
+      ReleaseCapture();
+      break;
+    case CancelDragCall:
+      CancelDrag();
+      break;
+    case EndDropTrue:
+      Src->EndDrag(true);
+      break;
+    case EndDropFalse:
+      Src->EndDrag(false);
+      break;
     }
     EXPECT_FALSE(Src->Dragging());
     // A release still to come after a cancel clicks nothing and drops nothing.
@@ -205,10 +225,14 @@ TEST_F(DragFixture, TheDragStartsOnlyOnceThePointerLeavesTheThreshold) {
     bool Drags;
   };
   const Case cases[] = {
-      {"4 right of 5", 5, 0, 4, 0, false},    {"5 right of 5", 5, 0, 5, 0, true},
-      {"5 up of 5", 5, 0, 0, -5, true},       {"4 both ways of 5", 5, 0, -4, 4, false},
-      {"7 of a threshold of 8", 8, 0, 7, 0, false}, {"8 of 8", 8, 0, 0, 8, true},
-      {"9 of BeginDrag(10)", 5, 10, 9, 9, false},   {"10 of BeginDrag(10)", 5, 10, 10, 0, true},
+      {"4 right of 5", 5, 0, 4, 0, false},
+      {"5 right of 5", 5, 0, 5, 0, true},
+      {"5 up of 5", 5, 0, 0, -5, true},
+      {"4 both ways of 5", 5, 0, -4, 4, false},
+      {"7 of a threshold of 8", 8, 0, 7, 0, false},
+      {"8 of 8", 8, 0, 0, 8, true},
+      {"9 of BeginDrag(10)", 5, 10, 9, 9, false},
+      {"10 of BeginDrag(10)", 5, 10, 10, 0, true},
   };
   struct TStarter : TObject {
     int Threshold = 0;
@@ -227,7 +251,8 @@ TEST_F(DragFixture, TheDragStartsOnlyOnceThePointerLeavesTheThreshold) {
     Rec.Log.clear();
     Move(Src, 20 + c.DX, 20 + c.DY);
     Release(Src, 20 + c.DX, 20 + c.DY);
-    Lines expected = c.Drags ? Lines{"Src:StartDrag", "Src:EndDrag(nil)"} : Lines{"Src:Click", "Src:Up"};
+    Lines expected =
+        c.Drags ? Lines{"Src:StartDrag", "Src:EndDrag(nil)"} : Lines{"Src:Click", "Src:Up"};
     Lines got;
     for (auto& l : Rec.Log)
       if (l.find("Mouse") == std::string::npos) got.push_back(l);
@@ -251,13 +276,19 @@ TEST_F(DragFixture, GraphicControlsDragAndAreDroppedOnThroughTheirParent) {
     Lines Expected;
   };
   const Case cases[] = {
-      {"windowed onto graphic", Src, gt,
+      {"windowed onto graphic",
+       Src,
+       gt,
        {"Src:StartDrag", "GT:DragOver(enter)", "GT:DragOver(move)", "GT:DragOver(leave)",
         "GT:DragDrop(Src@15,25)", "Src:EndDrag(GT@15,25)"}},
-      {"graphic onto windowed", gs, C,
+      {"graphic onto windowed",
+       gs,
+       C,
        {"GSrc:StartDrag", "C:DragOver(enter)", "C:DragOver(move)", "C:DragOver(leave)",
         "C:DragDrop(GSrc@15,25)", "GSrc:EndDrag(C@15,25)"}},
-      {"graphic onto graphic", gs, gt,
+      {"graphic onto graphic",
+       gs,
+       gt,
        {"GSrc:StartDrag", "GT:DragOver(enter)", "GT:DragOver(move)", "GT:DragOver(leave)",
         "GT:DragDrop(GSrc@15,25)", "GSrc:EndDrag(GT@15,25)"}},
   };
@@ -335,7 +366,11 @@ TEST_F(DragFixture, ADragObjectFromOnStartDragIsTheSourceAndChoosesTheCursor) {
     using TDragControlObject::TDragControlObject;
     int FinishedCalls = 0;
     bool LastAccepted = false;
-    TCursor GetDragCursor(bool Accepted, int, int) override { return Accepted ? crHelp : crNo; }
+    // Ctrl held over an accepting target: a copy.
+    TCursor GetDragCursor(bool Accepted, int, int) override {
+      if (!Accepted) return crNo;
+      return GetAsyncKeyState(VK_CONTROL) < 0 ? crHelp : crHandPoint;
+    }
     void Finished(TObject* Target, int X, int Y, bool Accepted) override {
       ++FinishedCalls;
       LastAccepted = Accepted;
@@ -350,13 +385,23 @@ TEST_F(DragFixture, ADragObjectFromOnStartDragIsTheSourceAndChoosesTheCursor) {
   supplier.Obj = obj.get();
   Src->SetOnStartDrag(MakeEvent<&TSupplier::Start>(&supplier));
   Drag.WithPoints = true;
-  DragOnto(C);
-  EXPECT_EQ(GetCursor(), Screen->Cursors(crHelp));
+  DragOnto(B);
+  EXPECT_EQ(GetCursor(), Screen->Cursors(crNo));
+  Move(C, 30, 20);
+  EXPECT_EQ(GetCursor(), Screen->Cursors(crHandPoint));
   EXPECT_EQ(obj->DragTarget(), C);
   EXPECT_EQ(obj->DragTargetPos(), Point(30, 20));
+  // Ctrl asks the target again without a move, and the cursor follows at once.
+  Rec.Log.clear();
+  InjectKey(VK_CONTROL, true);
+  Pump();
+  EXPECT_EQ(GetCursor(), Screen->Cursors(crHelp));
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(GetCursor(), Screen->Cursors(crHandPoint));
   Release(C, 30, 20);
   // The events see the drag object, not the control, and the object outlives the drag.
-  EXPECT_EQ(Rec.Log, (Lines{"C:DragOver(enter) TDragControlObject@30,20",
+  EXPECT_EQ(Rec.Log, (Lines{"C:DragOver(move) TDragControlObject@30,20",
                             "C:DragOver(move) TDragControlObject@30,20",
                             "C:DragOver(leave) TDragControlObject@30,20",
                             "C:DragDrop(TDragControlObject@30,20)", "Src:EndDrag(C@30,20)"}));
@@ -448,6 +493,99 @@ TEST_F(DragFixture, ControlsDestroyedDuringADragLeaveNoTraceBehind) {
   Clock.Advance(1000);
   Click(B, 5, 5);
   EXPECT_EQ(Rec.Log, (Lines{"B:Down", "B:Click", "B:Up"}));
+}
+
+// A control that handles the press itself, as controls with drag operations of their own do:
+// the press reaches Dispatch straight, and no automatic drag waits behind it.
+class TOwnPressPanel : public TPanel {
+public:
+  using TPanel::TPanel;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_LBUTTONDOWN && !Dragging()) {
+      FControlState.Include(csLButtonDown);
+      Dispatch(Message);
+      FControlState.Exclude(csLButtonDown);
+      return;
+    }
+    TPanel::WndProc(Message);
+  }
+};
+
+TEST_F(DragFixture, TheAutomaticStartFollowsTheWindowProcedureAfterOnMouseDown) {
+  struct TProbe : TObject {
+    Lines* Log;
+    void Down(TObject* S, TMouseButton, TShiftState, int, int) {
+      Log->push_back(std::string("Down dragging=") +
+                     (static_cast<TControl*>(S)->Dragging() ? "yes" : "no"));
+    }
+  } probe;
+  probe.Log = &Rec.Log;
+  TPanel* own = Add<TOwnPressPanel>(F, "Own", Bounds(10, 100, 60, 40));
+  Drag.Hook(own);
+  for (TControl* c : {static_cast<TControl*>(Src), static_cast<TControl*>(own)}) {
+    SCOPED_TRACE(c->Name());
+    c->SetDragMode(dmAutomatic);
+    c->SetOnMouseDown(MakeEvent<&TProbe::Down>(&probe));
+    Press(c, 20, 20);
+    bool waiting = c->Dragging();
+    Move(c, 40, 20);
+    Release(c, 40, 20);
+    if (c == Src) {
+      EXPECT_TRUE(waiting);
+      EXPECT_EQ(Rec.Log, (Lines{"Down dragging=no", "Src:StartDrag", "Src:EndDrag(nil)"}));
+    } else {
+      EXPECT_FALSE(waiting);
+      EXPECT_EQ(Rec.Log, (Lines{"Down dragging=no"}));
+    }
+    Rec.Log.clear();
+  }
+}
+
+TEST_F(DragFixture, AHandlerThatRaisesIsReportedAndLeavesNoDragBehind) {
+  enum TWhere { InStartDrag, InDragOver, InEndDrag };
+  struct TThrower : TObject {
+    TWhere Where = InStartDrag;
+    void Start(TObject*, TDragObject*&) { throw Exception("start"); }
+    void Over(TObject*, TObject*, int, int, TDragState, bool&) { throw Exception("over"); }
+    void End(TObject*, TObject*, int, int) { throw Exception("end"); }
+  } thrower;
+  struct Case {
+    const char* Name;
+    TWhere Where;
+    Lines Expected; // drag events, then the reported messages
+  };
+  const Case cases[] = {
+      {"OnStartDrag", InStartDrag, {"!start"}},
+      {"OnDragOver of the target",
+       InDragOver,
+       {"Src:StartDrag", "!over", "!over", "!over", "Src:EndDrag(nil)"}},
+      {"OnEndDrag",
+       InEndDrag,
+       {"Src:StartDrag", "C:DragOver(enter)", "C:DragOver(move)", "C:DragOver(leave)",
+        "C:DragDrop(Src@30,20)", "!end"}},
+  };
+  Lines* log = &Rec.Log;
+  Application->SetExceptionSink([log](const AnsiString&, const AnsiString& Message) {
+    log->push_back("!" + Message.substr(0, Message.find('.')));
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Drag.Hook(Src);
+    Drag.Hook(C);
+    Src->SetOnDragOver(nullptr);
+    if (c.Where == InStartDrag) Src->SetOnStartDrag(MakeEvent<&TThrower::Start>(&thrower));
+    if (c.Where == InDragOver) C->SetOnDragOver(MakeEvent<&TThrower::Over>(&thrower));
+    if (c.Where == InEndDrag) Src->SetOnEndDrag(MakeEvent<&TThrower::End>(&thrower));
+    Src->SetDragMode(dmAutomatic);
+    Press(Src, 20, 20);
+    Rec.Log.clear();
+    Move(C, 30, 20);
+    Release(C, 30, 20);
+    EXPECT_EQ(Rec.Log, c.Expected);
+    EXPECT_FALSE(Src->Dragging());
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  Application->SetExceptionSink(nullptr);
 }
 
 TEST_F(DragFixture, AFormCannotBeDragged) {
