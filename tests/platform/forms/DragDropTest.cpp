@@ -588,6 +588,32 @@ TEST_F(DragFixture, AHandlerThatRaisesIsReportedAndLeavesNoDragBehind) {
   Application->SetExceptionSink(nullptr);
 }
 
+TEST_F(DragFixture, AWindowOfNoControlIsNoTargetEvenWhenAFormOwnsIt) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = &DefWindowProc;
+  wc.lpszClassName = "DragTestPopup";
+  RegisterClass(wc);
+  // A popup of the form's, away from the form: what lies under it is no control.
+  HWND popup = CreateWindowEx(WS_EX_TOOLWINDOW, "DragTestPopup", "", WS_POPUP | WS_VISIBLE, 600,
+                              400, 80, 60, F->Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(popup, nullptr);
+  TPoint p = Point(620, 420);
+  ASSERT_EQ(WindowFromPoint(p), popup);
+  EXPECT_EQ(FindDragTarget(p, true), nullptr);
+  Drag.Hook(F);
+  F->SetOnStartDrag(nullptr);
+  F->SetOnEndDrag(nullptr);
+  Src->SetDragMode(dmAutomatic);
+  Press(Src, 20, 20);
+  InjectMouse(p.X, p.Y);
+  Pump();
+  EXPECT_EQ(GetCursor(), Screen->Cursors(crNoDrop));
+  InjectMouse(p.X, p.Y, TInjectMouse::Up);
+  Pump();
+  EXPECT_EQ(Rec.Log, (Lines{"Src:StartDrag", "Src:EndDrag(nil)"}));
+  DestroyWindow(popup);
+}
+
 TEST_F(DragFixture, AFormCannotBeDragged) {
   EXPECT_THROW(F->BeginDrag(true), EInvalidOperation);
   EXPECT_FALSE(F->Dragging());
