@@ -341,7 +341,10 @@ void InputRetrieved(const MSG& M) {
   TUserState& s = State();
   switch (M.message) {
   case WM_KEYDOWN:
-  case WM_SYSKEYDOWN: SetKeyWithSides(s.KeyState, int(M.wParam), true); break;
+  case WM_SYSKEYDOWN:
+    SetKeyWithSides(s.KeyState, int(M.wParam), true);
+    s.LastKeyDown = int(M.wParam);
+    break;
   case WM_KEYUP:
   case WM_SYSKEYUP: SetKeyWithSides(s.KeyState, int(M.wParam), false); break;
   case WM_LBUTTONDOWN:
@@ -393,6 +396,7 @@ void ResetInputState() {
   s.CursorPos = TPoint();
   s.DoubleClickTime = 500;
   s.MouseOver = nullptr;
+  s.LastKeyDown = 0;
   GBeeps = 0;
   GCaret = TCaret();
   GClip.Open = false;
