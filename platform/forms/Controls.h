@@ -205,6 +205,7 @@ private:
 };
 
 class TControlActionLink;
+using TContextPopupEvent = TEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
 // ---------------------------------------------------------------------------------------------
 class TControl : public TComponent {
@@ -332,6 +333,8 @@ public:
   void SetOnResize(TNotifyEvent Value) { FOnResize = Value; }
   TCanResizeEvent OnCanResize() const { return FOnCanResize; }
   void SetOnCanResize(TCanResizeEvent Value) { FOnCanResize = Value; }
+  TContextPopupEvent OnContextPopup() const { return FOnContextPopup; }
+  void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = Value; }
 
 protected:
   virtual AnsiString GetText() const { return FText; }
@@ -349,6 +352,10 @@ protected:
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseEnter() { if (FOnMouseEnter) FOnMouseEnter(this); }
+  // OnContextPopup; MousePos in client coordinates, (-1, -1) from the keyboard.
+  virtual void DoContextPopup(TPoint MousePos, bool& Handled) {
+    if (FOnContextPopup) FOnContextPopup(this, MousePos, Handled);
+  }
   virtual void MouseLeave() { if (FOnMouseLeave) FOnMouseLeave(this); }
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   virtual void ChangeScale(int M, int D) { (void)M; (void)D; }
@@ -398,6 +405,8 @@ private:
   TMouseEvent FOnMouseDown, FOnMouseUp;
   TMouseMoveEvent FOnMouseMove;
   TCanResizeEvent FOnCanResize;
+  TContextPopupEvent FOnContextPopup;
+  void WMContextMenu(TMessage& Message);
 };
 
 using TControlClass = TClass;

@@ -392,6 +392,13 @@ void DrawPopupItem(HWND Owner, TMenuRec* M, size_t I, HDC DC, const TRect& R, bo
   const TItem& it = M->Items[I];
   if (it.Type & MF_OWNERDRAW) {
     DrawOwnerDrawn(Owner, M->Handle, it, DC, R, Selected);
+    if (it.Sub && FromMenu(M->Handle)) {
+      // The sub-menu arrow goes over the owner's drawing.
+      int aw = GetSystemMetrics(SM_CXMENUCHECK);
+      TRect arrow(R.Right - ArrowColumn(), R.Top + (R.Height() - aw) / 2, R.Right - ArrowColumn() + aw,
+                  R.Top + (R.Height() - aw) / 2 + aw);
+      DrawGlyph(DC, arrow, DFCS_MENUARROW, GetSysColor(Selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    }
     return;
   }
   if (IsSeparator(it)) {
@@ -687,8 +694,9 @@ void HitMenu(TPoint P, int* Level, int* Item) {
     *Item = -1;
     TPoint o = ClientOrigin(w);
     TPoint c(P.X - o.X, P.Y - o.Y);
+    TMenuRec* m = FromMenu(l.Menu);
     for (size_t i = 0; i < l.Boxes.size(); ++i)
-      if (PtInRect(l.Boxes[i], c)) *Item = int(i);
+      if (PtInRect(l.Boxes[i], c) && m && i < m->Items.size()) *Item = int(i);
     return;
   }
   if (t.Bar) {
@@ -790,7 +798,7 @@ void Mnemonic(Byte Ch) {
   std::vector<int> hits;
   for (size_t i = 0; i < m->Items.size(); ++i) {
     const TItem& it = m->Items[i];
-    if (!IsSeparator(it) && !(it.Type & (MF_OWNERDRAW | MF_BITMAP)) && Mnemonic(it.Text) == up) hits.push_back(int(i));
+    if (!IsSeparator(it) && !(it.Type & MF_BITMAP) && Mnemonic(it.Text) == up) hits.push_back(int(i));
   }
   if (hits.size() == 1) {
     if (lv < 0) SelectBar(hits[0], false);
@@ -839,6 +847,7 @@ void KeyDown(const MSG& M) {
   bool onBar = t.Levels.empty();
   TLevel* top = onBar ? nullptr : &t.Levels.back();
   TMenuRec* m = top ? FromMenu(top->Menu) : nullptr;
+  if (m && top->Sel >= int(m->Items.size())) top->Sel = -1; // the items changed under the menu
   switch (vk) {
   case VK_MENU:
   case VK_F10: Finish(false, 0, false); return;
