@@ -185,6 +185,7 @@ void DestroyMenuTree(HMENU M, int Depth = 0) {
 
 namespace {
 constexpr int SeparatorHeight = 9;
+constexpr int BarBreakGap = 2;
 constexpr int ShortCutGap = 16;
 constexpr int BarItemPadding = 8;
 
@@ -269,7 +270,10 @@ std::vector<TRect> LayoutPopup(TMenuRec* M, HWND Owner, TSize* Client) {
   };
   for (size_t i = 0; i < M->Items.size(); ++i) {
     TItem& it = M->Items[i];
-    if (i > 0 && (it.Type & (MF_MENUBREAK | MF_MENUBARBREAK))) closeColumn(i);
+    if (i > 0 && (it.Type & (MF_MENUBREAK | MF_MENUBARBREAK))) {
+      closeColumn(i);
+      if (it.Type & MF_MENUBARBREAK) x += BarBreakGap; // room for the line between the columns
+    }
     int h;
     if (IsSeparator(it)) {
       h = SeparatorHeight;
@@ -916,6 +920,13 @@ LRESULT MenuWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     TLevel* l = LevelOf(Wnd);
     TMenuRec* m = l ? FromMenu(l->Menu) : nullptr;
     if (m) {
+      TRect client;
+      GetClientRect(Wnd, &client);
+      for (size_t i = 1; i < l->Boxes.size() && i < m->Items.size(); ++i)
+        if (m->Items[i].Type & MF_MENUBARBREAK) {
+          TRect line(l->Boxes[i].Left - BarBreakGap, 0, l->Boxes[i].Left, client.Bottom);
+          DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
+        }
       HWND owner = Tracker().Owner;
       HMENU h = l->Menu;
       for (size_t i = 0; i < l->Boxes.size() && i < m->Items.size(); ++i) {

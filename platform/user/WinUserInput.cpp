@@ -350,7 +350,10 @@ void InputRetrieved(const MSG& M) {
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:
   case WM_NCLBUTTONDOWN:
-  case WM_NCLBUTTONDBLCLK: SetKey(s.KeyState, VK_LBUTTON, true); break;
+  case WM_NCLBUTTONDBLCLK:
+    SetKey(s.KeyState, VK_LBUTTON, true);
+    s.LastKeyDown = 0; // a click between Alt going down and up: no lone Alt press
+    break;
   case WM_LBUTTONUP:
   case WM_NCLBUTTONUP: SetKey(s.KeyState, VK_LBUTTON, false); break;
   case WM_RBUTTONDOWN:

@@ -219,6 +219,11 @@ TEST_F(MenusWindowTest, ChangesUpdateTheHandleAndNotify) {
   EXPECT_FALSE(One->Checked());
   EXPECT_EQ(GetMenuState(Recent->Handle(), One->Command(), MF_BYCOMMAND) & MF_CHECKED, 0u);
   EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  // A break starts a new column (a bar break one with a line).
+  Two->SetBreak(mbBarBreak);
+  EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_MENUBARBREAK, MF_MENUBARBREAK);
+  Two->SetBreak(mbNoBreak);
+  EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_MENUBARBREAK, 0u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -365,6 +365,47 @@ TEST_F(MenuTest, PopupWindowsStayOnTheWorkAreaAndFollowAlignment) {
   EXPECT_EQ(TrackPopupMenu(File, TPM_RETURNCMD | TPM_RIGHTALIGN, 500, 730, 0, Owner, nullptr), 0);
 }
 
+TEST_F(MenuTest, BreaksStartColumnsAndBitmapItemsTakeTheirSize) {
+  HMENU m = CreatePopupMenu();
+  HBITMAP bmp = CreateBitmap(40, 30, 1, 32, nullptr);
+  AppendMenu(m, MF_STRING, 1, "&First");
+  AppendMenu(m, MF_STRING, 2, "&Second");
+  AppendMenu(m, MF_STRING | MF_MENUBREAK, 3, "&Third");
+  MENUITEMINFO mi;
+  mi.fMask = MIIM_FTYPE | MIIM_ID | MIIM_BITMAP;
+  mi.fType = MFT_BITMAP;
+  mi.wID = 4;
+  mi.hbmpItem = bmp;
+  ASSERT_TRUE(InsertMenuItem(m, 3, true, &mi)); // after Third, in its column
+  Steps = {[&] {
+    TRect first, second, third, pic;
+    GetMenuItemRect(Owner, m, 0, &first);
+    GetMenuItemRect(Owner, m, 1, &second);
+    GetMenuItemRect(Owner, m, 2, &third);
+    GetMenuItemRect(Owner, m, 3, &pic);
+    EXPECT_EQ(second.Top, first.Bottom);
+    EXPECT_EQ(third.Left, first.Right); // a new column
+    EXPECT_EQ(third.Top, first.Top);
+    EXPECT_EQ(pic.Top, third.Bottom);
+    EXPECT_EQ(pic.Height(), 34); // the bitmap's height and a margin
+    Keys({VK_END, VK_RETURN});
+  }};
+  EXPECT_EQ(TrackPopupMenu(m, TPM_RETURNCMD, 10, 10, 0, Owner, nullptr), 4);
+  // A bar break leaves room for its line.
+  ModifyMenu(m, 2, MF_BYPOSITION | MF_STRING | MF_MENUBARBREAK, 3, "&Third");
+  Steps = {[&] {
+    TRect first, third;
+    GetMenuItemRect(Owner, m, 0, &first);
+    GetMenuItemRect(Owner, m, 2, &third);
+    EXPECT_EQ(third.Left, first.Right + 2);
+    Keys({VK_ESCAPE});
+  }};
+  Next = 0;
+  EXPECT_EQ(TrackPopupMenu(m, TPM_RETURNCMD, 10, 10, 0, Owner, nullptr), 0);
+  DestroyMenu(m);
+  DeleteObject(bmp);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Owner-drawn items
 
