@@ -1222,8 +1222,15 @@ bool MenuDefWindowProc(TWnd* W, UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT*
     *Result = 0;
     return true;
   case WM_SYSKEYDOWN:
-    if (int(WParam) != VK_F10 || (s.KeyState[VK_SHIFT] & 0x80)) return false;
-    Send(TopLevelOf(W), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    if (int(WParam) != VK_F10) return false;
+    // Shift+F10 asks the focus window for its context menu, (-1, -1) marking the keyboard.
+    if (s.KeyState[VK_SHIFT] & 0x80) Send(W, WM_CONTEXTMENU, WPARAM(W->Handle), MakeLParam(-1, -1));
+    else Send(TopLevelOf(W), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    *Result = 0;
+    return true;
+  case WM_KEYUP:
+    if (int(WParam) != VK_APPS) return false;
+    Send(W, WM_CONTEXTMENU, WPARAM(W->Handle), MakeLParam(-1, -1)); // the menu key
     *Result = 0;
     return true;
   case WM_SYSKEYUP:

@@ -485,6 +485,31 @@ TEST_F(MenusWindowTest, RightClickShowsThePopupMenuAfterOnContextPopup) {
   InjectMouse(p.X, p.Y, TInjectMouse::Click, mbRightButton);
   Pump();
   EXPECT_EQ(Rec.Log, (Lines{"Btn:ContextPopup(5,6)"}));
+  // From the keyboard (the menu key, Shift+F10): (-1, -1), the menu at the control's corner.
+  ctx.Handle = false;
+  for (bool shiftF10 : {false, true}) {
+    SCOPED_TRACE(shiftF10 ? "Shift+F10" : "menu key");
+    Rec.Log.clear();
+    TPoint corner = At(b, 0, 0);
+    Run({[&] {
+      ASSERT_EQ(MenuWindows().size(), 1u);
+      TRect r;
+      GetWindowRect(MenuWindows()[0], &r);
+      EXPECT_EQ(r.TopLeft(), corner);
+      InjectKeyPress(VK_ESCAPE);
+    }});
+    b->SetFocus();
+    if (shiftF10) {
+      InjectKey(VK_SHIFT, true);
+      InjectKeyPress(VK_F10);
+      InjectKey(VK_SHIFT, false);
+    } else {
+      InjectKeyPress(VK_APPS);
+    }
+    Pump();
+    EXPECT_EQ(GNext, 1u);
+    EXPECT_EQ(Rec.Log, (Lines{"Btn:ContextPopup(-1,-1)"}));
+  }
 }
 
 } // namespace
