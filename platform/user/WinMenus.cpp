@@ -1287,13 +1287,15 @@ bool IsMenu(HMENU Menu) { return FromMenu(Menu) != nullptr; }
 bool DestroyMenu(HMENU Menu) {
   EnsureGuiThread("DestroyMenu");
   if (!FromMenu(Menu)) return false;
-  // A menu bar goes from its window.
+  // A menu bar goes from its window (collected first: the frame change sends messages).
+  std::vector<HWND> bars;
   for (auto& w : State().Slots)
     if (w && w->Menu == Menu) {
       w->Menu = nullptr;
-      SetWindowPos(w->Handle, nullptr, 0, 0, 0, 0,
-                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      bars.push_back(w->Handle);
     }
+  for (HWND h : bars)
+    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (Tracker().Active) {
     for (const TLevel& l : Tracker().Levels)
       if (Contains(Menu, l.Menu)) Finish(false, 0, false);

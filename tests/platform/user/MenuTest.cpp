@@ -558,6 +558,42 @@ TEST_F(MenuBarTest, TheBarOpensByAltLetterLoneAltF10AndClick) {
   }
 }
 
+TEST_F(MenuBarTest, HoveringAnotherBarItemSwitchesTheOpenPopup) {
+  ASSERT_TRUE(SetMenu(Owner, Bar));
+  Pump();
+  TRect file, edit;
+  ASSERT_TRUE(GetMenuItemRect(Owner, Bar, 0, &file));
+  ASSERT_TRUE(GetMenuItemRect(Owner, Bar, 1, &edit));
+  Steps = {[&] {
+             ASSERT_EQ(MenuWindows().size(), 1u);
+             TPoint p = Center(edit);
+             InjectMouse(p.X, p.Y);
+           },
+           [&] {
+             ASSERT_EQ(MenuWindows().size(), 1u);
+             TRect r;
+             GetWindowRect(MenuWindows()[0], &r);
+             EXPECT_EQ(r.Left, edit.Left); // Edit's popup, under its bar item
+             EXPECT_EQ(r.Top, edit.Bottom);
+             Keys({VK_DOWN, VK_RETURN});
+           }};
+  TPoint p = Center(file);
+  InjectMouse(p.X, p.Y, TInjectMouse::Click);
+  Pump();
+  std::vector<std::string> lines = MenuLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "COMMAND(301)");
+}
+
+TEST_F(MenuTest, DestroyingTheTrackedMenuEndsTheTracking) {
+  Steps = {[&] {
+    DestroyMenu(File);
+    InjectKeyPress(VK_RETURN); // wakes the loop; the menu is gone
+  }};
+  EXPECT_EQ(Track(), 0);
+  EXPECT_TRUE(MenuWindows().empty());
+}
+
 TEST_F(MenuBarTest, SystemMenuHasTheDefaultItemsAndPostsSysCommand) {
   HMENU sys = GetSystemMenu(Owner, false);
   ASSERT_TRUE(sys);
