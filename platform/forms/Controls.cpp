@@ -40,6 +40,7 @@ BEGIN_PUBLISHED(TControl, TComponent)
   PUBLISH_PROPERTY_STORED(ShowHint, IsShowHintStored)
   PUBLISH_PROPERTY_DEFAULT(ParentShowHint, true)
   PUBLISH_PROPERTY(PopupMenu)
+  PUBLISH_PROPERTY(OnContextPopup)
   PUBLISH_PROPERTY(Action)
   PUBLISH_PROPERTY(OnClick)
   PUBLISH_PROPERTY(OnDblClick)
@@ -274,8 +275,15 @@ void TControl::Dispatch(TMessage& Message) {
     }
     DoMouseUp(Message, mbLeft);
     return;
-  case WM_RBUTTONUP:
+  case WM_RBUTTONUP: {
     DoMouseUp(Message, mbRight);
+    // A right click asks for the context menu, at the pointer (screen coordinates).
+    TPoint p = ClientToScreen(Point(x, y));
+    Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y));
+    return;
+  }
+  case WM_CONTEXTMENU:
+    WMContextMenu(Message);
     return;
   case WM_MBUTTONUP:
     DoMouseUp(Message, mbMiddle);
@@ -539,6 +547,34 @@ void TControl::SetCursor(TCursor Value) {
   if (FCursor == Value) return;
   FCursor = Value;
   Perform(CM_CURSORCHANGED, 0, 0);
+}
+
+// OnContextPopup first (Handled stops there), then the control's popup menu when it pops up by
+// itself; otherwise the request goes on to the parent.
+void TControl::WMContextMenu(TMessage& Message) {
+  if (Message.Result) return;
+  TPoint sp(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+  bool keyboard = sp.X == -1 && sp.Y == -1;
+  TPoint cp = keyboard ? Point(-1, -1) : ScreenToClient(sp);
+  if (!keyboard && !PtInRect(ClientRect(), cp)) {
+    DefaultHandler(Message);
+    return;
+  }
+  bool handled = false;
+  DoContextPopup(cp, handled);
+  if (handled) {
+    Message.Result = 1;
+    return;
+  }
+  if (FPopupMenu && FPopupMenu->AutoPopup()) {
+    FPopupMenu->SetPopupComponent(this);
+    if (keyboard) sp = ClientToScreen(Point(0, 0));
+    FPopupMenu->Popup(sp.X, sp.Y);
+    Message.Result = 1;
+    return;
+  }
+  if (!dynamic_cast<TWinControl*>(this) && FParent) Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+  else DefaultHandler(Message);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {

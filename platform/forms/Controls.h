@@ -241,6 +241,7 @@ private:
 };
 
 class TControlActionLink;
+using TContextPopupEvent = TEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
 // ---------------------------------------------------------------------------------------------
 class TControl : public TComponent {
@@ -394,6 +395,8 @@ public:
   void SetOnDragDrop(TDragDropEvent Value) { FOnDragDrop = Value; }
   TEndDragEvent OnEndDrag() const { return FOnEndDrag; }
   void SetOnEndDrag(TEndDragEvent Value) { FOnEndDrag = Value; }
+  TContextPopupEvent OnContextPopup() const { return FOnContextPopup; }
+  void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = Value; }
 
 protected:
   virtual AnsiString GetText() const { return FText; }
@@ -411,6 +414,10 @@ protected:
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseEnter() { if (FOnMouseEnter) FOnMouseEnter(this); }
+  // OnContextPopup; MousePos in client coordinates, (-1, -1) from the keyboard.
+  virtual void DoContextPopup(TPoint MousePos, bool& Handled) {
+    if (FOnContextPopup) FOnContextPopup(this, MousePos, Handled);
+  }
   virtual void MouseLeave() { if (FOnMouseLeave) FOnMouseLeave(this); }
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   virtual void ChangeScale(int M, int D) { (void)M; (void)D; }
@@ -479,6 +486,8 @@ private:
   TDragOverEvent FOnDragOver;
   TDragDropEvent FOnDragDrop;
   TEndDragEvent FOnEndDrag;
+  TContextPopupEvent FOnContextPopup;
+  void WMContextMenu(TMessage& Message);
 };
 
 using TControlClass = TClass;

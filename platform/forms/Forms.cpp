@@ -180,6 +180,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
+  if (FMenu) FMenu->SetWindowHandle(FHandle); // before the client size is settled
   TRect cr = TWinControl::GetClientRect();
   if (FPendingClientWidth >= 0 || FPendingClientHeight >= 0) {
     int w = FPendingClientWidth >= 0 ? FWidth - cr.Width() + FPendingClientWidth : FWidth;
@@ -247,8 +248,21 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
+  if (FMenu == Value) return;
+  if (FMenu) FMenu->SetWindowHandle(nullptr);
   FMenu = Value;
-  if (Value) Value->FreeNotification(this);
+  if (!Value) return;
+  Value->FreeNotification(this);
+  // The window shows it as its menu bar; the client area gives up the bar's height.
+  if (FHandle) {
+    Value->SetWindowHandle(FHandle);
+    UpdateSizeFromWindow();
+  }
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMenu) FMenu = nullptr;
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Value) {
@@ -532,6 +546,7 @@ void TCustomForm::PaintWindow(HDC DC) {
 }
 
 void TCustomForm::Dispatch(TMessage& Message) {
+  if (FMenu && DispatchMenuMessage(FMenu, Message)) return; // the menu bar's commands and drawing
   switch (Message.Msg) {
   case WM_ACTIVATE:
     DefaultHandler(Message);

@@ -90,6 +90,7 @@ public:
   void SetActiveControl(TWinControl* Value);
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   bool AlphaBlend() const { return FAlphaBlend; }
   void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
   Byte AlphaBlendValue() const { return FAlphaBlendValue; }

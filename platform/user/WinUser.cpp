@@ -245,13 +245,23 @@ bool ScrollBarShown(const TWnd* W, int Bar) {
   return (W->Style & (Bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0;
 }
 
+static bool HasMenuBar(const TWnd* W) { return W->Menu && !(W->Style & WS_CHILD); }
+
+TRect MenuBarRect(const TWnd* W) {
+  if (!HasMenuBar(W)) return TRect();
+  int f = FrameWidth(W), top = f + CaptionHeight(W);
+  TRect r(f, top, W->Rect.Width() - f, top + GetSystemMetrics(SM_CYMENU));
+  if (r.Right < r.Left) r.Right = r.Left;
+  return r;
+}
+
 // Window rect here is in any coordinates; the result is the client rectangle in the same ones.
 TRect DefaultClientRect(const TWnd* W, const TRect& R) {
   TRect c = R;
   int f = FrameWidth(W) + EdgeWidth(W);
   c.Left += f;
   c.Right -= f;
-  c.Top += f + CaptionHeight(W);
+  c.Top += f + CaptionHeight(W) + (HasMenuBar(W) ? GetSystemMetrics(SM_CYMENU) : 0);
   c.Bottom -= f;
   if (ScrollBarShown(W, SB_VERT) && c.Width() >= GetSystemMetrics(SM_CXVSCROLL))
     c.Right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -299,6 +309,7 @@ int DefaultHitTest(TWnd* W, TPoint P) {
       return HTBOTTOM;
     }
   }
+  if (PtInRect(MenuBarRect(W), lp)) return HTMENU;
   int ch = CaptionHeight(W);
   if (ch && lp.Y >= f && lp.Y < f + ch) {
     int btn = GetSystemMetrics(SM_CXSIZE);
@@ -654,6 +665,7 @@ bool DestroyWindow(HWND Wnd) {
       for (TWnd* k : x->Children) stack.push_back(k);
     }
   }
+  MenusWindowDestroyed(w);
   SendDestroy(w);
   if (FromHandle(Wnd)) FreeTree(w);
   return true;
@@ -1243,6 +1255,7 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   TWnd* w = FromHandle(Wnd);
   if (!w) return 0;
   TUserState& s = State();
+  if (LRESULT r; MenuDefWindowProc(w, Msg, WParam, LParam, &r)) return r;
   switch (Msg) {
   case WM_NCCREATE: return 1;
   case WM_NCCALCSIZE: {

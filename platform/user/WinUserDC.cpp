@@ -229,6 +229,11 @@ void PaintNonClient(TWnd* W) {
     DeleteObject(f);
     r.Top += ch;
   }
+  TRect bar = MenuBarRect(W);
+  if (!bar.IsEmpty()) {
+    PaintMenuBar(W, dc);
+    r.Top = bar.Bottom;
+  }
   if (W->ExStyle & WS_EX_CLIENTEDGE) {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   } else if (W->ExStyle & WS_EX_STATICEDGE) {

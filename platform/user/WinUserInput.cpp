@@ -341,13 +341,19 @@ void InputRetrieved(const MSG& M) {
   TUserState& s = State();
   switch (M.message) {
   case WM_KEYDOWN:
-  case WM_SYSKEYDOWN: SetKeyWithSides(s.KeyState, int(M.wParam), true); break;
+  case WM_SYSKEYDOWN:
+    SetKeyWithSides(s.KeyState, int(M.wParam), true);
+    s.LastKeyDown = int(M.wParam);
+    break;
   case WM_KEYUP:
   case WM_SYSKEYUP: SetKeyWithSides(s.KeyState, int(M.wParam), false); break;
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:
   case WM_NCLBUTTONDOWN:
-  case WM_NCLBUTTONDBLCLK: SetKey(s.KeyState, VK_LBUTTON, true); break;
+  case WM_NCLBUTTONDBLCLK:
+    SetKey(s.KeyState, VK_LBUTTON, true);
+    s.LastKeyDown = 0; // a click between Alt going down and up: no lone Alt press
+    break;
   case WM_LBUTTONUP:
   case WM_NCLBUTTONUP: SetKey(s.KeyState, VK_LBUTTON, false); break;
   case WM_RBUTTONDOWN:
@@ -393,6 +399,7 @@ void ResetInputState() {
   s.CursorPos = TPoint();
   s.DoubleClickTime = 500;
   s.MouseOver = nullptr;
+  s.LastKeyDown = 0;
   GBeeps = 0;
   GCaret = TCaret();
   GClip.Open = false;

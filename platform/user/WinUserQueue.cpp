@@ -935,5 +935,6 @@ void ResetForTests() {
   for (auto it = s.Classes.begin(); it != s.Classes.end();)
     if (it->second->WindowCount == 0) it = s.Classes.erase(it);
     else ++it;
+  ResetMenusForTests();
 }
 } // namespace detail

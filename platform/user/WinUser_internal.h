@@ -100,6 +100,8 @@ struct TWnd {
   TScrollBarState HScroll, VScroll;
   void* BackendData = nullptr;       // owned by the backend (top-level windows)
   void* Surface = nullptr;           // top-level windows: the cairo surface, owned by WinUserDC.cpp
+  HMENU Menu = nullptr;              // top-level windows: the menu bar (WinMenus.cpp)
+  HMENU SysMenu = nullptr;           // the window's own system menu, made on first use
 };
 
 struct TTimer {
@@ -175,6 +177,7 @@ struct TUserState {
     bool WasDouble = false;
   } LastClick;
   TWnd* MouseOver = nullptr;
+  int LastKeyDown = 0; // the virtual key of the last key-down retrieved (a lone Alt opens the menu bar)
 };
 
 TUserState& State();
@@ -230,6 +233,15 @@ void PaintNonClient(TWnd* W);
 bool RegionContains(HRGN Rgn, TPoint P);
 // Inverts caret rectangle R (client coordinates) on W's surface.
 void InvertCaretRect(TWnd* W, const TRect& R);
+
+// Menus (WinMenus.cpp): the bar's rectangle in window coordinates (empty without a bar), its
+// painting into a window DC, DefWindowProc's menu keys and clicks (true when handled), and the
+// cleanup when a window goes.
+TRect MenuBarRect(const TWnd* W);
+void PaintMenuBar(TWnd* W, HDC WindowDC);
+bool MenuDefWindowProc(TWnd* W, UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT* Result);
+void MenusWindowDestroyed(TWnd* W);
+void ResetMenusForTests();
 
 // Resets the whole layer between tests: windows destroyed, queues emptied, hooks and timers
 // removed, input state cleared, classes other than the built-in ones unregistered.
