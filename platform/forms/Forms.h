@@ -242,6 +242,9 @@ namespace detail {
 void ResetApplication();
 }
 
+// Application's hint changed and no OnHint handler took it (see TApplication::SetHint).
+constexpr UINT CM_APPHINT = CM_BASE + 69;
+
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = TEvent<void(TMsg& Msg, bool& Handled)>;
 using TExceptionEvent = TEvent<void(TObject* Sender, Exception* E)>;
@@ -316,7 +319,11 @@ public:
   void SetOnRestore(TNotifyEvent Value) { FOnRestore = Value; }
   TNotifyEvent OnHint() const { return FOnHint; }
   void SetOnHint(TNotifyEvent Value) { FOnHint = Value; }
+  // The long hint of the control under the pointer. Setting it fires OnHint; without an OnHint
+  // handler every windowed control of every form gets CM_APPHINT (LParam: the AnsiString), which
+  // status bars with AutoHint show.
   const AnsiString& Hint() const { return FHint; }
+  void SetHint(const AnsiString& Value);
 
   // Shows a message box of the dialogs of this layer (answers IDOK, IDYES ...).
   int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
