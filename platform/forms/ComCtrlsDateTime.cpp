@@ -422,6 +422,7 @@ void TDateTimePicker::Paint() {
     c->FillRect(TRect(fx, r.Top + 2, fx + fw, r.Bottom - 2));
   }
   c->Font()->SetColor(greyed ? clGrayText : FFont->Color());
+  c->Brush()->SetStyle(bsClear);
   TRect clip(x, r.Top, br.Left, r.Bottom);
   c->TextRect(clip, x, y, FText);
   if (focused && FFieldIndex < int(FFields.size())) {
@@ -430,6 +431,7 @@ void TDateTimePicker::Paint() {
     c->Font()->SetColor(clHighlightText);
     c->TextRect(clip, fx, y, FText.substr(size_t(f.Start), size_t(f.Length)));
   }
+  c->Brush()->SetStyle(bsSolid);
   UINT dis = FEnabled ? 0u : UINT(DFCS_INACTIVE);
   if (FKind == dtkDate && FDateMode == dmComboBox) {
     UINT state = UINT(DFCS_SCROLLCOMBOBOX) | dis | (FCalendar ? UINT(DFCS_PUSHED) : 0u);
@@ -678,6 +680,8 @@ void TDTCalendarPopup::Paint() {
   DrawFrameControl(c->Handle(), &nr, DFC_SCROLL, UINT(DFCS_SCROLLRIGHT));
   AnsiString t = FormatSettings.LongMonthNames[FMonth - 1] + " " + IntToStr(FYear);
   c->Font()->SetColor(clBtnText);
+  // Text over what is there: the canvas's fills turn the background mode opaque again.
+  SetBkMode(c->Handle(), TRANSPARENT);
   DrawText(c->Handle(), t.c_str(), int(t.size()), &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   // Day names, from the locale's first day of the week.
   c->Font()->SetColor(clWindowText);
@@ -685,6 +689,7 @@ void TDTCalendarPopup::Paint() {
     TRect cr = CellRect(0, col);
     OffsetRect(cr, 0, -CellHeight);
     const AnsiString& n = FormatSettings.ShortDayNames[(FormatSettings.FirstWeekDay + col + 1) % 7];
+    SetBkMode(c->Handle(), TRANSPARENT);
     DrawText(c->Handle(), n.c_str(), int(n.size()), &cr, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   c->Pen()->SetColor(clBtnShadow);
@@ -706,6 +711,7 @@ void TDTCalendarPopup::Paint() {
                      (FPicker->FMaxDate == 0 || d <= std::trunc(FPicker->FMaxDate));
       c->Font()->SetColor(selected ? clHighlightText : (inMonth && allowed ? clWindowText : clGrayText));
       AnsiString n = IntToStr(p.Day);
+      SetBkMode(c->Handle(), TRANSPARENT);
       DrawText(c->Handle(), n.c_str(), int(n.size()), &cr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       if (d == today) {
         c->Brush()->SetColor(clRed);

@@ -140,6 +140,8 @@ void TStatusBar::Paint() {
     InflateRect(tr, -2, -1);
     if (!grip.IsEmpty()) tr.Right = std::min(tr.Right, grip.Left);
     UINT f = a == taCenter ? DT_CENTER : a == taRightJustify ? DT_RIGHT : DT_LEFT;
+    // An owner-draw handler's fills may have left the background mode opaque.
+    SetBkMode(c->Handle(), TRANSPARENT);
     DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, f | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   };
   if (FSimplePanel || FPanels->Count() == 0) {

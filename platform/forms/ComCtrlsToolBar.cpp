@@ -550,7 +550,7 @@ void TToolBar::DefaultDrawButton(TToolButton* Button, TCanvas* Canvas, TCustomDr
   }
   if (picture) list->Draw(Canvas, ix + shift, iy + shift, index, !disabledLook);
   if (text) {
-    SetBkMode(dc, TRANSPARENT);
+    Canvas->Brush()->SetStyle(bsClear);
     if (greyed) {
       Canvas->Font()->SetColor(clBtnHighlight);
       Canvas->TextOut(tx + shift + 1, ty + shift + 1, caption);
@@ -559,6 +559,7 @@ void TToolBar::DefaultDrawButton(TToolButton* Button, TCanvas* Canvas, TCustomDr
       Canvas->Font()->SetColor(State.Contains(cdsMarked) ? clHighlightText : Button->Font()->Color());
     }
     Canvas->TextOut(tx + shift, ty + shift, caption);
+    Canvas->Brush()->SetStyle(bsSolid);
   }
   if (style == tbsDropDown) {
     // A small downward triangle in the middle of the arrow part.
