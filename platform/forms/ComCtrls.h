@@ -221,7 +221,8 @@ public:
   void SetDateFormat(TDTDateFormat Value);
   TDTDateMode DateMode() const { return FDateMode; }
   void SetDateMode(TDTDateMode Value);
-  // Limits (0: none); setting one moves DateTime inside. MinDate above MaxDate is refused.
+  // Limits (0: none); setting one moves DateTime inside. MinDate above MaxDate is refused, as is
+  // any value outside the years 1..9999 (EConvertError; nothing changes).
   TDateTime MinDate() const { return FMinDate; }
   void SetMinDate(TDateTime Value);
   TDateTime MaxDate() const { return FMaxDate; }
@@ -277,6 +278,7 @@ private:
   // Closes the calendar; Take: its day becomes the date (a change by the user).
   void CloseCalendar(bool Take);
   TDateTime Clamp(TDateTime Value) const;
+  static void CheckRange(TDateTime Value, const char* Call);
   TDateTime FDateTime;
   TDateTimeKind FKind = dtkDate;
   TDTDateFormat FDateFormat = dfShort;
@@ -430,6 +432,7 @@ class TToolBar : public TCustomControl {
 public:
   explicit TToolBar(TComponent* AOwner);
   ~TToolBar() override;
+  // Button sizes and Indent are kept within 1 (Indent: 0) .. 32767.
   int ButtonWidth() const { return FButtonWidth; }
   void SetButtonWidth(int Value);
   int ButtonHeight() const { return FButtonHeight; }

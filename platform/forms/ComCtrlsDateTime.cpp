@@ -137,7 +137,7 @@ TDateTime TDateTimePicker::Clamp(TDateTime Value) const {
 }
 
 void TDateTimePicker::SetDateTime(TDateTime Value) {
-  if (!std::isfinite(Value)) throw EConvertError("TDateTimePicker.SetDateTime: not a date");
+  CheckRange(Value, "SetDateTime");
   Value = Clamp(Value);
   if (Value == FDateTime) return;
   FDateTime = Value;
@@ -162,7 +162,16 @@ void TDateTimePicker::SetTime(TDateTime Value) {
   SetDateTime(d >= 0 ? d + t : d - t);
 }
 
+// The days of years 1 to 9999; anything else (infinities and NaN included) is no date.
+void TDateTimePicker::CheckRange(TDateTime Value, const char* Call) {
+  constexpr TDateTime First = -693593.0, End = 2958466.0; // 0001-01-01, 10000-01-01
+  if (!(Value >= First && Value < End))
+    throw EConvertError(AnsiString("TDateTimePicker.") + Call + ": " + FloatToStr(double(Value)) +
+                        " is not a date between the years 1 and 9999");
+}
+
 void TDateTimePicker::SetMinDate(TDateTime Value) {
+  if (Value != 0) CheckRange(Value, "SetMinDate");
   if (Value != 0 && FMaxDate != 0 && Value > FMaxDate)
     throw EInvalidOperation("TDateTimePicker.SetMinDate: the minimum date must be before the maximum");
   FMinDate = Value;
@@ -170,6 +179,7 @@ void TDateTimePicker::SetMinDate(TDateTime Value) {
 }
 
 void TDateTimePicker::SetMaxDate(TDateTime Value) {
+  if (Value != 0) CheckRange(Value, "SetMaxDate");
   if (Value != 0 && FMinDate != 0 && Value < FMinDate)
     throw EInvalidOperation("TDateTimePicker.SetMaxDate: the maximum date must be after the minimum");
   FMaxDate = Value;

@@ -1,6 +1,7 @@
 // The status bar: panels, simple text, the size grip, hints from the application.
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Forms.h"
@@ -112,11 +113,15 @@ TRect TStatusBar::GripRect() const {
 
 TRect TStatusBar::PanelRect(int Index) {
   TRect r = ClientRect();
-  int x = 0;
+  // In 64 bits: many wide panels cannot overflow; what lies past the integers is cut there.
+  Int64 x = 0;
   for (int i = 0; i < FPanels->Count(); ++i) {
     bool last = i == FPanels->Count() - 1;
-    int w = last ? std::max(0, r.Right - x) : FPanels->Items(i)->Width();
-    if (i == Index) return TRect(x, r.Top, x + w, r.Bottom);
+    Int64 w = last ? std::max<Int64>(0, r.Right - x) : FPanels->Items(i)->Width();
+    if (i == Index) {
+      auto cut = [](Int64 v) { return int(std::min<Int64>(v, INT_MAX)); };
+      return TRect(cut(x), r.Top, cut(x + w), r.Bottom);
+    }
     x += w;
   }
   return TRect();
@@ -152,6 +157,7 @@ void TStatusBar::Paint() {
     for (int i = 0; i < FPanels->Count(); ++i) {
       TStatusPanel* p = FPanels->Items(i);
       TRect pr = PanelRect(i);
+      if (pr.Left >= r.Right) break; // the rest lies past the bar's right edge
       if (p->Bevel() != pbNone)
         DrawEdge(c->Handle(), &pr, p->Bevel() == pbRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
       if (p->Style() == psOwnerDraw) {

@@ -9,6 +9,7 @@
 // buttons' own Paint draws only when a button sits on something other than a tool bar.
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Menus.h"
@@ -261,12 +262,12 @@ TToolBar::~TToolBar() {
 }
 
 void TToolBar::SetButtonWidth(int Value) {
-  FButtonWidth = std::max(1, Value);
+  FButtonWidth = std::clamp(Value, 1, 32767);
   Realign();
   Invalidate();
 }
 void TToolBar::SetButtonHeight(int Value) {
-  FButtonHeight = std::max(1, Value);
+  FButtonHeight = std::clamp(Value, 1, 32767);
   Realign();
   Invalidate();
 }
@@ -285,7 +286,7 @@ void TToolBar::SetList(bool Value) {
   Invalidate();
 }
 void TToolBar::SetIndent(int Value) {
-  FIndent = std::max(0, Value);
+  FIndent = std::clamp(Value, 0, 32767);
   Realign();
 }
 
@@ -375,17 +376,20 @@ void TToolBar::AlignControls(TControl*, TRect& Rect) {
   if (ComponentState().Contains(csLoading) || AlignDisabled()) return;
   DisableAlign();
   TSize bs = ButtonSize();
-  const int left = Rect.Left + 2 + FIndent;
-  int x = left, y = Rect.Top + 2, rowHeight = bs.cy, rows = 1;
+  // Positions in 64 bits: children of any stored width cannot overflow the row arithmetic.
+  const Int64 left = Int64(Rect.Left) + 2 + FIndent;
+  Int64 x = left, y = Int64(Rect.Top) + 2, rowHeight = bs.cy;
+  int rows = 1;
+  auto clampInt = [](Int64 v) { return int(std::clamp<Int64>(v, INT_MIN / 2, INT_MAX / 2)); };
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
     if (!c->Visible()) continue;
     auto* b = dynamic_cast<TToolButton*>(c);
-    int w = c->Width(), h = c->Height();
+    Int64 w = c->Width(), h = c->Height();
     if (b) {
       h = bs.cy;
       if (b->Style() == tbsButton || b->Style() == tbsCheck) w = bs.cx;
-      else if (b->Style() == tbsDropDown) w = bs.cx + TToolButton::DropDownWidth;
+      else if (b->Style() == tbsDropDown) w = Int64(bs.cx) + TToolButton::DropDownWidth;
     }
     if (FWrapable && x > left && x + w > Rect.Right) {
       x = left;
@@ -394,8 +398,8 @@ void TToolBar::AlignControls(TControl*, TRect& Rect) {
       ++rows;
     }
     // Other controls sit centred on the row.
-    int top = b ? y : y + std::max(0, (bs.cy - h) / 2);
-    c->SetBounds(x, top, w, h);
+    Int64 top = b ? y : y + std::max<Int64>(0, (bs.cy - h) / 2);
+    c->SetBounds(clampInt(x), clampInt(top), clampInt(w), clampInt(h));
     rowHeight = std::max(rowHeight, h);
     x += w;
   }
@@ -403,7 +407,7 @@ void TToolBar::AlignControls(TControl*, TRect& Rect) {
   EnableAlign();
   // AutoSize: the bar is as high as its rows (a wrapped row makes it grow).
   if (FAutoSize && FAlign != alLeft && FAlign != alRight && FAlign != alClient) {
-    int h = (y + rowHeight + 2 - Rect.Top) + (FHeight - ClientHeight());
+    int h = clampInt((y + rowHeight + 2 - Rect.Top) + (FHeight - ClientHeight()));
     if (h != FHeight) SetBounds(FLeft, FTop, FWidth, h);
   }
 }

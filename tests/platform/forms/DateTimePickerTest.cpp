@@ -185,6 +185,16 @@ TEST_F(DateTimePickerTest, LimitsHoldForAssignmentsAndForTheUser) {
     Picker->SetDateTime(c.Set);
     EXPECT_DOUBLE_EQ(Picker->DateTime(), c.Expected);
   }
+  // No date outside the years 1..9999, nor NaN or infinities: refused, nothing changed.
+  const TDateTime before = Picker->DateTime();
+  for (TDateTime bad : {1e300, -1e300, std::nan(""), HUGE_VAL, 2958466.0, -693594.0}) {
+    EXPECT_THROW(Picker->SetDateTime(bad), EConvertError) << bad;
+    EXPECT_THROW(Picker->SetMinDate(bad), EConvertError) << bad;
+    EXPECT_THROW(Picker->SetMaxDate(bad), EConvertError) << bad;
+  }
+  EXPECT_DOUBLE_EQ(Picker->DateTime(), before);
+  EXPECT_DOUBLE_EQ(Picker->MinDate(), lo);
+  EXPECT_DOUBLE_EQ(Picker->MaxDate(), hi);
   Show();
   Picker->SetDate(EncodeDate(2026, 3, 19));
   Key(VK_RIGHT); // the month: April would pass MaxDate

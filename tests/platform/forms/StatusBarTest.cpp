@@ -1,6 +1,8 @@
 // Status bar: owner-drawn panels, bevels and alignment, the last panel filling on resize, the
 // size grip sizing its form, hints shown automatically.
 
+#include <climits>
+
 #include "ComCtrlsTestSupport.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
@@ -50,7 +52,7 @@ TEST_F(StatusBarTest, OwnerDrawnPanelsGoToOnDrawPanelAndTheLastFillsOnResize) {
       {300, {"draw 0 0-60", "draw 2 140-300"}},
       {400, {"resize", "draw 0 0-60", "draw 2 140-400"}},
       {150, {"resize", "draw 0 0-60", "draw 2 140-150"}},
-      {100, {"resize", "draw 0 0-60", "draw 2 140-140"}}, // nothing left for the last one
+      {100, {"resize", "draw 0 0-60"}}, // panels past the right edge are not drawn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.FormWidth);
@@ -60,6 +62,15 @@ TEST_F(StatusBarTest, OwnerDrawnPanelsGoToOnDrawPanelAndTheLastFillsOnResize) {
     EXPECT_EQ(Events.Log, c.Log);
   }
   Form->SetWidth(300);
+  Bar->Repaint();
+  // Panels of any stored width: the rectangles stop at the end of the integers.
+  Bar->Panels()->Items(0)->SetWidth(INT_MAX);
+  Bar->Panels()->Items(1)->SetWidth(INT_MAX);
+  EXPECT_EQ(Bar->PanelRect(1), TRect(INT_MAX, 0, INT_MAX, Bar->ClientHeight()));
+  EXPECT_EQ(Bar->PanelRect(2).Left, INT_MAX);
+  Bar->Repaint();
+  Bar->Panels()->Items(0)->SetWidth(60);
+  Bar->Panels()->Items(1)->SetWidth(80);
   Bar->Repaint();
   // The handler's drawing stays; the text panel between is the bar's own.
   EXPECT_EQ(PixelAt(Bar->Handle(), 30, 9), RgbOf(clLime));

@@ -1,8 +1,11 @@
 // Tool bar: check groups, the drop-down part against the button part, the custom-draw stages and
 // DefaultDraw, wrapping on resize, pictures (disabled and hot ones) and hot tracking.
 
+#include <climits>
+
 #include "ComCtrlsTestSupport.h"
 #include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
@@ -252,6 +255,25 @@ TEST_F(ToolBarTest, ButtonsWrapToRowsOnResizeAndTheBarHeightFollows) {
   }
   Bar->SetIndent(4); // the rows start after the indent
   EXPECT_EQ(b[0]->Left(), 6);
+}
+
+TEST_F(ToolBarTest, ExtremeSizesStayInsideTheIntegers) {
+  MakeBar();
+  TToolButton* first = Button("First");
+  auto* wide = Add<TShape>(Bar, "Wide", Bounds(0, 0, 10, 10));
+  TToolButton* after = Button("After");
+  wide->SetWidth(2000000000);
+  Form->Show();
+  Pump();
+  EXPECT_EQ(wide->Top(), 24 + (22 - 10) / 2); // the wide one fills a row of its own
+  EXPECT_EQ(after->BoundsRect(), Bounds(2, 46, 23, 22));
+  Bar->SetWrapable(false);
+  EXPECT_GT(after->Left(), wide->Left());
+  Bar->SetButtonWidth(INT_MAX);
+  Bar->SetIndent(INT_MAX);
+  EXPECT_EQ(Bar->ButtonWidth(), 32767);
+  EXPECT_EQ(Bar->Indent(), 32767);
+  EXPECT_EQ(first->BoundsRect(), Bounds(2 + 32767, 2, 32767, 22));
 }
 
 TEST_F(ToolBarTest, PicturesFollowTheButtonStateAndHotTrackingFollowsThePointer) {
