@@ -217,6 +217,13 @@ TRect TCustomForm::GetClientRect() const {
 
 bool TCustomForm::Showing() const { return FHandle && IsWindowVisible(FHandle); }
 
+void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  TWinControl::GetChildren(Proc, Root);
+  if (Root != this) return;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (TComponent* c = Components(i); !c->HasParent()) Proc(c);
+}
+
 void TCustomForm::Loaded() {
   TWinControl::Loaded();
   if (FPendingClientWidth >= 0 || FPendingClientHeight >= 0) HandleNeeded();

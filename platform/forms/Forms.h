@@ -116,6 +116,9 @@ public:
 
   void Dispatch(TMessage& Message) override;
   void Loaded() override;
+  // The controls, then (for the form as root) the components it owns that have no parent:
+  // menus, timers, dialogs. Without them a written description would lose those objects.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   bool HasParent() const override { return false; }
 
   TNotifyEvent OnCreate() const { return FOnCreate; }
