@@ -285,7 +285,7 @@ private:
   TDTDateMode FDateMode = dmComboBox;
   TDateTime FMinDate = 0, FMaxDate = 0;
   bool FShowCheckbox = false, FChecked = true;
-  AnsiString FText; // DisplayText as last built
+  AnsiString FDisplayText; // as last built
   std::vector<TField> FFields;
   int FFieldIndex = 0;
   AnsiString FTyped; // digits typed into the caret's field so far
@@ -360,7 +360,6 @@ class TToolButton : public TGraphicControl {
 public:
   static constexpr int DropDownWidth = 14;
   explicit TToolButton(TComponent* AOwner);
-  ~TToolButton() override;
   TToolButtonStyle Style() const { return FStyle; }
   void SetStyle(TToolButtonStyle Value);
   // A check button stays down after a click; grouped ones (adjacent grouped check buttons)
@@ -608,10 +607,10 @@ public:
 enum TUDBtnType { btNext, btPrev };
 using TUDClickEvent = TEvent<void(TObject* Sender, TUDBtnType Button)>;
 
-class TUpDown : public TCustomControl {
-  DECLARE_CLASS(TUpDown, TCustomControl)
+class TCustomUpDown : public TCustomControl {
+  DECLARE_CLASS(TCustomUpDown, TCustomControl)
 public:
-  explicit TUpDown(TComponent* AOwner);
+  explicit TCustomUpDown(TComponent* AOwner);
   int Min() const { return FMin; }
   void SetMin(int Value) { FMin = Value; SetPosition(FPosition); }
   int Max() const { return FMax; }
@@ -648,6 +647,13 @@ private:
   int FPressed = -1;
   bool FOver = false, FRepeating = false;
   TUDClickEvent FOnClick;
+};
+
+// The up-down control as forms store it (its properties published).
+class TUpDown : public TCustomUpDown {
+  DECLARE_CLASS(TUpDown, TCustomUpDown)
+public:
+  explicit TUpDown(TComponent* AOwner) : TCustomUpDown(AOwner) {}
 };
 
 // A row of tabs over one display area (the pages are the caller's): Tabs, TabIndex (-1: none).

@@ -293,12 +293,12 @@ void TDateTimePicker::BuildFields() {
     }
     i += n;
   }
-  FText = text;
+  FDisplayText = text;
   FFields = std::move(fields);
   if (FFieldIndex >= int(FFields.size())) FFieldIndex = std::max(0, int(FFields.size()) - 1);
 }
 
-AnsiString TDateTimePicker::DisplayText() const { return FText; }
+AnsiString TDateTimePicker::DisplayText() const { return FDisplayText; }
 
 void TDateTimePicker::Change() {
   if (FOnChange) FOnChange(this);
@@ -426,20 +426,20 @@ void TDateTimePicker::Paint() {
   // The caret's field in the selection colours.
   if (focused && FFieldIndex < int(FFields.size())) {
     const TField& f = FFields[size_t(FFieldIndex)];
-    int fx = x + c->TextWidth(FText.substr(0, size_t(f.Start)));
-    int fw = c->TextWidth(FText.substr(size_t(f.Start), size_t(f.Length)));
+    int fx = x + c->TextWidth(FDisplayText.substr(0, size_t(f.Start)));
+    int fw = c->TextWidth(FDisplayText.substr(size_t(f.Start), size_t(f.Length)));
     c->Brush()->SetColor(clHighlight);
     c->FillRect(TRect(fx, r.Top + 2, fx + fw, r.Bottom - 2));
   }
   c->Font()->SetColor(greyed ? clGrayText : FFont->Color());
   c->Brush()->SetStyle(bsClear);
   TRect clip(x, r.Top, br.Left, r.Bottom);
-  c->TextRect(clip, x, y, FText);
+  c->TextRect(clip, x, y, FDisplayText);
   if (focused && FFieldIndex < int(FFields.size())) {
     const TField& f = FFields[size_t(FFieldIndex)];
-    int fx = x + c->TextWidth(FText.substr(0, size_t(f.Start)));
+    int fx = x + c->TextWidth(FDisplayText.substr(0, size_t(f.Start)));
     c->Font()->SetColor(clHighlightText);
-    c->TextRect(clip, fx, y, FText.substr(size_t(f.Start), size_t(f.Length)));
+    c->TextRect(clip, fx, y, FDisplayText.substr(size_t(f.Start), size_t(f.Length)));
   }
   c->Brush()->SetStyle(bsSolid);
   UINT dis = FEnabled ? 0u : UINT(DFCS_INACTIVE);
@@ -569,8 +569,8 @@ void TDateTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
       TRect cb = CheckboxRect();
       int x0 = (cb.IsEmpty() ? 0 : cb.Right) + 2;
       for (size_t i = 0; i < FFields.size(); ++i) {
-        int fx = x0 + c->TextWidth(FText.substr(0, size_t(FFields[i].Start)));
-        int fw = c->TextWidth(FText.substr(size_t(FFields[i].Start), size_t(FFields[i].Length)));
+        int fx = x0 + c->TextWidth(FDisplayText.substr(0, size_t(FFields[i].Start)));
+        int fw = c->TextWidth(FDisplayText.substr(size_t(FFields[i].Start), size_t(FFields[i].Length)));
         if (X >= fx && X < fx + fw + 2) {
           SetFieldIndex(int(i));
           break;

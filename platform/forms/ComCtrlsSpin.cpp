@@ -22,14 +22,16 @@ BEGIN_PUBLISHED(TSpinEdit, TCustomEdit)
   PUBLISH_PROPERTY_DEFAULT(EditorEnabled, true)
   PUBLISH_PROPERTY_NOT_STORED(Value)
 END_PUBLISHED(TSpinEdit, TCustomEdit)
-BEGIN_PUBLISHED(TUpDown, TCustomControl)
+IMPLEMENT_CLASS(TCustomUpDown, TCustomControl)
+BEGIN_PUBLISHED(TUpDown, TCustomUpDown)
   PUBLISH_PROPERTY_DEFAULT(Min, 0)
   PUBLISH_PROPERTY_DEFAULT(Max, 100)
   PUBLISH_PROPERTY_DEFAULT(Position, 0)
   PUBLISH_PROPERTY_DEFAULT(Increment, 1)
   PUBLISH_PROPERTY_DEFAULT(Wrap, false)
   PUBLISH_PROPERTY(Associate)
-END_PUBLISHED(TUpDown, TCustomControl)
+  PUBLISH_PROPERTY(OnClickButton)
+END_PUBLISHED(TUpDown, TCustomUpDown)
 
 namespace {
 constexpr UINT_PTR RepeatTimer = 1;
@@ -253,7 +255,7 @@ void TSpinEdit::Dispatch(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------------------------
-TUpDown::TUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
+TCustomUpDown::TCustomUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = {csCaptureMouse, csOpaque};
   FWidth = 17;
   FHeight = 25;
@@ -262,7 +264,7 @@ TUpDown::TUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
   FBrush->SetColor(FColor);
 }
 
-void TUpDown::SetPosition(int Value) {
+void TCustomUpDown::SetPosition(int Value) {
   int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
   Value = std::clamp(Value, lo, hi);
   FPosition = Value;
@@ -270,14 +272,15 @@ void TUpDown::SetPosition(int Value) {
   Invalidate();
 }
 
-void TUpDown::SetAssociate(TWinControl* Value) {
+void TCustomUpDown::SetAssociate(TWinControl* Value) {
   if (Value == FAssociate) return;
   if (FAssociate) FAssociate->RemoveFreeNotification(this);
   FAssociate = Value;
   if (!Value) return;
   Value->FreeNotification(this);
-  // The arrows take the right end of the associate, which gives up that much of its width.
-  if (Value->Parent() == FParent && FParent) {
+  // The arrows take the right end of the associate, which gives up that much of its width; a
+  // stored description holds both already placed so.
+  if (Value->Parent() == FParent && FParent && !ComponentState().Contains(csLoading)) {
     int w = FWidth;
     int aw = std::max(0, Value->Width() - w);
     Value->SetWidth(aw);
@@ -286,12 +289,12 @@ void TUpDown::SetAssociate(TWinControl* Value) {
   Value->SetText(IntToStr(FPosition));
 }
 
-void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
+void TCustomUpDown::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FAssociate) FAssociate = nullptr;
 }
 
-void TUpDown::Step(TUDBtnType Button) {
+void TCustomUpDown::Step(TUDBtnType Button) {
   int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
   // The associate's text counts when it holds a number (the user may have typed one).
   if (FAssociate) {
@@ -306,7 +309,7 @@ void TUpDown::Step(TUDBtnType Button) {
   if (FOnClick) FOnClick(this, Button);
 }
 
-void TUpDown::StopRepeat() {
+void TCustomUpDown::StopRepeat() {
   if (FHandle) KillTimer(FHandle, RepeatTimer);
   if (FPressed >= 0) {
     FPressed = -1;
@@ -315,11 +318,11 @@ void TUpDown::StopRepeat() {
   FRepeating = FOver = false;
 }
 
-void TUpDown::Paint() {
+void TCustomUpDown::Paint() {
   DrawArrowPair(Canvas()->Handle(), ClientRect(), FOver ? FPressed : -1, FEnabled);
 }
 
-void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !FEnabled) return;
   if (FAssociate && FAssociate->CanFocus() && !FAssociate->Focused()) FAssociate->SetFocus();
@@ -332,7 +335,7 @@ void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Step(b);
 }
 
-void TUpDown::MouseMove(TShiftState Shift, int X, int Y) {
+void TCustomUpDown::MouseMove(TShiftState Shift, int X, int Y) {
   if (FPressed >= 0) {
     bool over = X >= 0 && X < FWidth && Y >= 0 && Y < FHeight && int(ButtonAt(Y)) == FPressed;
     if (over != FOver) {
@@ -343,12 +346,12 @@ void TUpDown::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
 }
 
-void TUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) StopRepeat();
   TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TUpDown::Dispatch(TMessage& Message) {
+void TCustomUpDown::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_TIMER:
     if (Message.WParam != RepeatTimer) break;

@@ -53,8 +53,6 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
   FHeight = 22;
 }
 
-TToolButton::~TToolButton() = default;
-
 TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(FParent); }
 
 void TToolButton::SetStyle(TToolButtonStyle Value) {
@@ -419,8 +417,8 @@ void TToolBar::Paint() {
 }
 
 void TToolBar::PaintWindow(HDC DC) {
-  TCanvas* c = Canvas();
-  auto* cc = static_cast<TControlCanvas*>(c);
+  TCanvas* c = FCanvas;
+  TControlCanvas* cc = FCanvas;
   cc->Lock();
   cc->SetHandle(DC);
   struct TRelease {

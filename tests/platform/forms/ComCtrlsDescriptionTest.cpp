@@ -105,6 +105,24 @@ const char* const Description = R"(object DescForm: TForm
     EditorEnabled = False
     TabOrder = 1
   end
+  object Edit1: TEdit
+    Left = 100
+    Top = 70
+    Width = 43
+    Height = 21
+    Text = '3'
+    TabOrder = 2
+  end
+  object UpDown1: TUpDown
+    Left = 143
+    Top = 70
+    Width = 17
+    Height = 21
+    Min = 1
+    Max = 9
+    Position = 3
+    Associate = Edit1
+  end
   object pmStyles: TPopupMenu
   end
 end
@@ -150,6 +168,13 @@ TEST_F(FormsTest, CommonControlsLoadFromADescriptionAndWriteItBack) {
   EXPECT_EQ(spin->MaxValue(), 31);
   EXPECT_FALSE(spin->EditorEnabled());
   EXPECT_EQ(spin->Value(), 1);
+  // The stored places of an up-down and its associate stand as they are.
+  auto* ud = static_cast<TUpDown*>(form->FindComponent("UpDown1"));
+  ASSERT_TRUE(ud);
+  EXPECT_EQ(ud->Associate(), form->FindComponent("Edit1"));
+  EXPECT_EQ(ud->Associate()->Width(), 43);
+  EXPECT_EQ(ud->Left(), 143);
+  EXPECT_EQ(ud->Position(), 3);
   // Written back, the description reads into an equal form.
   std::string written = WriteText(form);
   auto* again = new TForm(nullptr, 0);
@@ -163,9 +188,9 @@ TEST_F(FormsTest, CommonControlsLoadFromADescriptionAndWriteItBack) {
   ASSERT_TRUE(setup2);
   EXPECT_NE(setup2->DropdownMenu(), nullptr);
   EXPECT_EQ(setup2->DropdownMenu(), again->FindComponent("pmStyles"));
-  // Ten objects and no more: the spin edit's own buttons are not stored.
+  // Twelve objects and no more: the spin edit's own buttons are not stored.
   size_t objects = 0;
   for (size_t at = written.find("object "); at != std::string::npos; at = written.find("object ", at + 1)) ++objects;
-  EXPECT_EQ(objects, 10u);
+  EXPECT_EQ(objects, 12u);
   EXPECT_EQ(written.find("TSpinButton"), std::string::npos);
 }
