@@ -379,8 +379,8 @@ public:
   // The menu the arrow part (tbsDropDown) opens under the button.
   TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
   void SetDropdownMenu(TPopupMenu* Value);
-  // A menu item the button stands for: caption, hint, enabled state and picture follow it, and
-  // a click runs it (or opens its submenu under the button).
+  // A menu item the button stands for: caption, hint, enabled state and picture follow it when
+  // it is set; a click runs it, or a press opens its submenu under the button.
   TMenuItem* MenuItem() const { return FMenuItem; }
   void SetMenuItem(TMenuItem* Value);
   // Opens the drop-down menu (or the menu item's submenu) under the button; false without one.
@@ -400,9 +400,12 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseEnter() override;
   void MouseLeave() override;
+  // The menu that shows a menu item's submenu (freed after it closed).
+  virtual TPopupMenu* CreateMenuItemPopup();
 
 private:
   friend class TToolBar;
+  bool HasMenuItemSubmenu() const;
   // Releases the other buttons of the group this one is in.
   void UpdateGroup();
   TToolButtonStyle FStyle = tbsButton;

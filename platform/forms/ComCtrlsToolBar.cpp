@@ -145,15 +145,45 @@ TCustomDrawState TToolButton::DrawState() const {
   return s;
 }
 
+TPopupMenu* TToolButton::CreateMenuItemPopup() { return new TPopupMenu(nullptr); }
+
+bool TToolButton::HasMenuItemSubmenu() const { return FMenuItem && FMenuItem->Count() > 0; }
+
 bool TToolButton::CheckMenuDropdown() {
-  if (!FDropdownMenu) return false;
+  TPopupMenu* menu = FDropdownMenu;
+  // A menu item's submenu shows in a menu of its own: its items are lent to it while it shows
+  // and handed back after (those of an item freed meanwhile go with the lent menu).
+  struct TLent {
+    TToolButton* Button = nullptr;
+    TPopupMenu* Menu = nullptr;
+    ~TLent() {
+      if (!Menu) return;
+      TMenuItem* to = Button->FMenuItem;
+      while (to && Menu->Items()->Count() > 0) {
+        TMenuItem* item = Menu->Items()->Items(0);
+        Menu->Items()->Remove(item);
+        to->Add(item);
+      }
+      delete Menu;
+    }
+  } lent;
+  if (!menu && HasMenuItemSubmenu()) {
+    lent.Button = this;
+    lent.Menu = menu = CreateMenuItemPopup();
+    while (FMenuItem->Count() > 0) {
+      TMenuItem* item = FMenuItem->Items(0);
+      FMenuItem->Remove(item);
+      menu->Items()->Add(item);
+    }
+  }
+  if (!menu) return false;
   TPoint p = ClientToScreen(Point(0, FHeight));
   FDroppingDown = true;
   Invalidate();
-  FDropdownMenu->SetPopupComponent(this);
+  menu->SetPopupComponent(this);
   // The menu may run a loop of its own; the button shows pressed until it returns.
   try {
-    FDropdownMenu->Popup(p.X, p.Y);
+    menu->Popup(p.X, p.Y);
   } catch (...) {
     FDroppingDown = false;
     Invalidate();
@@ -180,8 +210,10 @@ void TToolButton::Click() {
 
 void TToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   bool active = Button == mbLeft && FEnabled && FStyle != tbsSeparator && FStyle != tbsDivider;
-  if (active && FStyle == tbsDropDown && X >= FWidth - DropDownWidth && FDropdownMenu) {
-    // The arrow part opens the menu; the press makes no click of the button part.
+  bool arrow = FStyle == tbsDropDown && X >= FWidth - DropDownWidth && FDropdownMenu;
+  if (active && (arrow || (FStyle != tbsDropDown && HasMenuItemSubmenu()))) {
+    // The arrow part (or a button standing for a submenu) opens the menu; the press makes no
+    // click of the button.
     FControlState.Exclude(csClicked);
     FControlState.Exclude(csLButtonDown);
     if (GetCaptureControl() == this) SetCaptureControl(nullptr);

@@ -164,14 +164,14 @@ TEST_F(ToolBarTest, AMenuItemGivesTheButtonItsLookAndRunsOnClick) {
     void Run(TObject*) { ++Runs; }
   } items;
   auto* item = new TMenuItem(Form);
-  item->SetCaption("Yazdır");
+  item->SetCaption("Yazdır"_a);
   item->SetHint("Print it");
   item->SetImageIndex(3);
   item->SetOnClick(MakeEvent<&TItems::Run>(&items));
   TToolButton* b = Button("B");
   b->SetOnClick(nullptr);
   b->SetMenuItem(item);
-  EXPECT_EQ(b->Caption(), "Yazdır");
+  EXPECT_EQ(b->Caption(), "Yazdır"_a);
   EXPECT_EQ(b->Hint(), "Print it");
   EXPECT_EQ(b->ImageIndex(), 3);
   Form->Show();
@@ -180,6 +180,50 @@ TEST_F(ToolBarTest, AMenuItemGivesTheButtonItsLookAndRunsOnClick) {
   EXPECT_EQ(items.Runs, 1);
   delete item;
   EXPECT_EQ(b->MenuItem(), nullptr);
+}
+
+namespace {
+// A button whose submenu popups record what they show.
+struct TSubmenuButton : TToolButton {
+  explicit TSubmenuButton(TComponent* AOwner) : TToolButton(AOwner) {}
+  Lines Shown;
+  std::vector<TPoint> At;
+  struct TMenu : TPopupMenu {
+    TSubmenuButton* Button;
+    explicit TMenu(TSubmenuButton* B) : TPopupMenu(nullptr), Button(B) {}
+    void Popup(int X, int Y) override {
+      Button->At.push_back(Point(X, Y));
+      for (int i = 0; i < Items()->Count(); ++i) Button->Shown.push_back(Items()->Items(i)->Caption());
+    }
+  };
+  TPopupMenu* CreateMenuItemPopup() override { return new TMenu(this); }
+};
+} // namespace
+
+TEST_F(ToolBarTest, AMenuItemWithASubmenuOpensItUnderTheButtonAndGetsItsItemsBack) {
+  MakeBar();
+  auto* root = new TMenuItem(Form);
+  root->SetCaption("Dosya");
+  for (const AnsiString& c : {"Aç"_a, AnsiString("Kaydet")}) {
+    auto* sub = new TMenuItem(Form);
+    sub->SetCaption(c);
+    root->Add(sub);
+  }
+  auto* b = new TSubmenuButton(Form);
+  b->SetName("B");
+  b->SetParent(Bar);
+  Rec.Hook(b);
+  b->SetMenuItem(root);
+  Form->Show();
+  Pump();
+  Click(b);
+  EXPECT_EQ(b->Shown, (Lines{"Aç"_a, "Kaydet"}));
+  ASSERT_EQ(b->At.size(), 1u);
+  EXPECT_EQ(b->At[0], b->ClientToScreen(Point(0, b->Height())));
+  ASSERT_EQ(root->Count(), 2); // lent, then handed back in order
+  EXPECT_EQ(root->Items(1)->Caption(), "Kaydet");
+  EXPECT_EQ(root->Items(0)->Parent(), root);
+  EXPECT_EQ(Clicks(), Lines{}); // the press opened the menu: no click
 }
 
 TEST_F(ToolBarTest, CustomDrawRunsInStagesAndDefaultDrawFalseSuppressesTheDefault) {
