@@ -101,6 +101,7 @@ protected:
 private:
   int FMin = 0, FMax = 100, FPosition = 0, FStep = 10;
 };
+
 // ---------------------------------------------------------------------------------------------
 // Spin buttons: an up and a down arrow, one above the other. Pressing one steps once at once,
 // then again after RepeatDelay and every RepeatPeriod while the button stays held with the
