@@ -250,7 +250,10 @@ TEST_F(DateTimePickerTest, TheCalendarFollowsTheKeysAndEnterTakesItsDay) {
   Key(VK_ESCAPE);
   EXPECT_FALSE(Picker->DroppedDown());
   EXPECT_DOUBLE_EQ(Picker->DateTime(), EncodeDate(2026, 1, 15) + 0.25);
-  Key(VK_F4);
+  InjectKey(VK_MENU, true); // Alt+Down drops it as well
+  InjectKeyPress(VK_DOWN);
+  InjectKey(VK_MENU, false);
+  Pump();
   ASSERT_TRUE(Picker->DroppedDown());
   Key(VK_RIGHT);
   Key(VK_RETURN);
