@@ -218,6 +218,13 @@ TRect TCustomForm::GetClientRect() const {
 
 bool TCustomForm::Showing() const { return FHandle && IsWindowVisible(FHandle); }
 
+void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  TWinControl::GetChildren(Proc, Root);
+  if (Root != this) return;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (TComponent* c = Components(i); !c->HasParent()) Proc(c);
+}
+
 void TCustomForm::Loaded() {
   TWinControl::Loaded();
   if (FPendingClientWidth >= 0 || FPendingClientHeight >= 0) HandleNeeded();
@@ -808,6 +815,7 @@ bool TApplication::Idle() {
   if (mc != FHintControl) {
     CancelHint();
     FHintControl = mc;
+    SetHint(mc ? GetLongHint(mc->Hint()) : AnsiString());
     if (mc && FShowHint && mc->ShowHint() && !GetShortHint(mc->Hint()).empty())
       SetTimer(Handle(), HintShowTimer, UINT(FHintPause), nullptr);
   }
@@ -821,6 +829,26 @@ bool TApplication::Idle() {
     HandleException(this);
   }
   return done;
+}
+
+namespace {
+void SendAppHint(TWinControl* Control, const AnsiString& Hint) {
+  Control->Perform(CM_APPHINT, 0, LPARAM(&Hint));
+  for (int i = 0; i < Control->ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(Control->Controls(i))) SendAppHint(w, Hint);
+}
+} // namespace
+
+void TApplication::SetHint(const AnsiString& Value) {
+  if (Value == FHint) return;
+  FHint = Value;
+  if (FOnHint) {
+    FOnHint(this);
+    return;
+  }
+  // A copy: a control's handler may change the hint again.
+  AnsiString hint = FHint;
+  for (int i = 0; i < Screen->FormCount(); ++i) SendAppHint(Screen->Forms(i), hint);
 }
 
 void TApplication::HintTimerExpired() {
@@ -837,8 +865,7 @@ void TApplication::HintTimerExpired() {
     TClass cls = FHintWindowClass ? FHintWindowClass : THintWindow::StaticClass();
     FHintWindow = static_cast<THintWindow*>(cls->Factory(this));
   }
-  FHint = GetLongHint(FHintControl->Hint());
-  if (FOnHint) FOnHint(this);
+  SetHint(GetLongHint(FHintControl->Hint()));
   FHintWindow->SetColor(info.HintColor);
   TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr);
   OffsetRect(r, info.HintPos.X, info.HintPos.Y);

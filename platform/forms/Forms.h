@@ -117,6 +117,9 @@ public:
 
   void Dispatch(TMessage& Message) override;
   void Loaded() override;
+  // The controls, then (for the form as root) the components it owns that have no parent:
+  // menus, timers, dialogs. Without them a written description would lose those objects.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   bool HasParent() const override { return false; }
 
   TNotifyEvent OnCreate() const { return FOnCreate; }
@@ -243,6 +246,9 @@ namespace detail {
 void ResetApplication();
 }
 
+// Application's hint changed and no OnHint handler took it (see TApplication::SetHint).
+constexpr UINT CM_APPHINT = CM_BASE + 69;
+
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = TEvent<void(TMsg& Msg, bool& Handled)>;
 using TExceptionEvent = TEvent<void(TObject* Sender, Exception* E)>;
@@ -317,7 +323,11 @@ public:
   void SetOnRestore(TNotifyEvent Value) { FOnRestore = Value; }
   TNotifyEvent OnHint() const { return FOnHint; }
   void SetOnHint(TNotifyEvent Value) { FOnHint = Value; }
+  // The long hint of the control under the pointer. Setting it fires OnHint; without an OnHint
+  // handler every windowed control of every form gets CM_APPHINT (LParam: the AnsiString), which
+  // status bars with AutoHint show.
   const AnsiString& Hint() const { return FHint; }
+  void SetHint(const AnsiString& Value);
 
   // Shows a message box of the dialogs of this layer (answers IDOK, IDYES ...).
   int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);

@@ -3,6 +3,7 @@
 #include "FormsTestSupport.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/rtl/Locale.h"
 #include "platform/rtl/StringLists.h"
 
 namespace {
@@ -115,6 +116,13 @@ struct TPickerEvents : TObject {
 } // namespace
 
 TEST_F(FormsTest, DateTimePickerKeepsDayAndTimeApartAndStepsWithKeys) {
+  // Day first in the Turkish short date: the caret starts on the day.
+  TFormatSettings saved = FormatSettings;
+  GetLocaleFormatSettings(LANG_TURKISH_TR, FormatSettings);
+  struct TRestore {
+    TFormatSettings& S;
+    ~TRestore() { FormatSettings = S; }
+  } restore{saved};
   TPickerEvents ev;
   TForm* f = MakeForm(0, 0, 250, 60);
   auto* p = Add<TDateTimePicker>(f, "P", Bounds(5, 5, 186, 21));
@@ -149,10 +157,10 @@ TEST_F(FormsTest, DateTimePickerKeepsDayAndTimeApartAndStepsWithKeys) {
   InjectKeyPress(VK_UP); // no change, no event
   Pump();
   EXPECT_EQ(ev.Changes, 2);
-  p->SetKind(dtkTime);
+  p->SetKind(dtkTime); // the caret on the hour
   InjectKeyPress(VK_DOWN);
   Pump();
-  EXPECT_NEAR(p->DateTime(), 46001.5 - 1.0 / 86400.0, 1e-9);
+  EXPECT_NEAR(p->DateTime(), 46001.5 - 1.0 / 24.0, 1e-9);
 }
 
 TEST_F(FormsTest, ToolBarLaysOutItsChildrenAndGroupsCheckButtons) {

@@ -1,0 +1,1 @@
+project_bench(bench_comctrls LIBS platform_forms)
