@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "FormsTestSupport.h"
 #include "platform/classes/Filer.h"
 #include "platform/forms/Grids.h"
+#include "platform/forms/StdCtrls.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Streams.h"
@@ -339,4 +341,57 @@ TEST_F(DrawGridTest, GridPictureMatchesItsGoldenFile) {
   int w = 0, h = 0;
   WindowPixels(F->Handle(), &w, &h);
   EXPECT_LE(std::atof(said.c_str()), 0.002 * w * h) << "compare says: " << said;
+}
+
+namespace {
+struct TStateRecorder : TObject {
+  std::map<std::pair<int, int>, std::pair<TRect, TGridDrawState>> Cells;
+  void Draw(TObject*, int C, int R, TRect Rect, TGridDrawState State) {
+    Cells[{C, R}] = {Rect, State};
+  }
+};
+} // namespace
+
+TEST_F(DrawGridTest, OnDrawCellGetsEachShownCellWithItsState) {
+  TStateRecorder rec;
+  G->SetOnDrawCell(MakeEvent<&TStateRecorder::Draw>(&rec));
+  G->SetFocus();
+  ClickAt(70, 30); // 1,1
+  InjectKey(VK_SHIFT, true);
+  ClickAt(140, 70); // 2,2 becomes current, 1,1 the anchor
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  rec.Cells.clear();
+  G->Repaint();
+  struct Case {
+    int Col, Row;
+    TGridDrawState State;
+  } cases[] = {
+      {0, 0, {gdFixed}},
+      {3, 0, {gdFixed}},
+      {0, 2, {gdFixed}},
+      {1, 1, {gdSelected}},
+      {1, 2, {gdSelected}},
+      {2, 2, {gdSelected, gdFocused}},
+      {3, 2, {}},
+      {4, 4, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Col) + "," + std::to_string(c.Row));
+    auto it = rec.Cells.find({c.Col, c.Row});
+    ASSERT_NE(it, rec.Cells.end());
+    EXPECT_EQ(it->second.first, TRect(G->CellRect(c.Col, c.Row).Left, G->CellRect(c.Col, c.Row).Top,
+                                      G->CellRect(c.Col, c.Row).Left + G->ColWidths(c.Col),
+                                      G->CellRect(c.Col, c.Row).Top + G->RowHeights(c.Row)));
+    EXPECT_EQ(it->second.second, c.State);
+  }
+  // Only the cells shown are drawn: columns 0..4 and rows 0..4 reach into the client area.
+  EXPECT_EQ(rec.Cells.size(), 25u);
+  EXPECT_EQ(rec.Cells.count({5, 1}), 0u);
+  // Without the focus nothing is focused.
+  Add<TEdit>(F, "Other", Bounds(10, 170, 50, 21))->SetFocus();
+  Pump();
+  rec.Cells.clear();
+  G->Repaint();
+  EXPECT_EQ(rec.Cells[std::make_pair(2, 2)].second, TGridDrawState{gdSelected});
 }

@@ -732,3 +732,46 @@ TEST_F(ListViewTest, ReportPictureMatchesItsGoldenFile) {
   WindowPixels(F->Handle(), &w, &h);
   EXPECT_LE(std::atof(said.c_str()), 0.002 * w * h) << "compare says: " << said;
 }
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+struct THotProbe : TObject {
+  std::vector<int> Hot;
+  void Item(TCustomListView*, TListItem* I, TCustomDrawState State, bool&) {
+    if (State.Contains(cdsHot)) Hot.push_back(I->Index());
+  }
+};
+} // namespace
+
+TEST_F(ListViewTest, PointerHotTracksAndDoubleClicksReport) {
+  THotProbe probe;
+  LV->SetOnCustomDrawItem(MakeEvent<&THotProbe::Item>(&probe));
+  Rec.Hook(LV);
+  TPoint p = At(LV, 50, RowY(3));
+  InjectMouse(p.X, p.Y, TInjectMouse::Move);
+  Pump();
+  LV->Repaint();
+  EXPECT_EQ(probe.Hot, std::vector<int>{}); // HotTrack off
+  LV->SetHotTrack(true);
+  InjectMouse(p.X, p.Y + 1, TInjectMouse::Move);
+  Pump();
+  probe.Hot.clear();
+  LV->Repaint();
+  EXPECT_EQ(probe.Hot, std::vector<int>{3});
+  // Leaving the control for the form around it ends the hot row.
+  TPoint out = At(F, 2, 2);
+  InjectMouse(out.X, out.Y, TInjectMouse::Move);
+  Pump();
+  probe.Hot.clear();
+  LV->Repaint();
+  EXPECT_EQ(probe.Hot, std::vector<int>{});
+
+  Rec.Log.clear();
+  TPoint q = At(LV, 50, RowY(4));
+  InjectMouse(q.X, q.Y, TInjectMouse::Click);
+  InjectMouse(q.X, q.Y, TInjectMouse::Click);
+  Pump();
+  EXPECT_EQ(Rec.Log, (Lines{"LV:Enter", "LV:Down", "LV:Click", "LV:Up", "LV:DblClick",
+                            "LV:Down(double)", "LV:Up"}));
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{4}));
+}
