@@ -1708,6 +1708,18 @@ void TCustomListView::Dispatch(TMessage& Message) {
       Invalidate();
     }
     break;
+  case CN_NOTIFY: {
+    auto* info = reinterpret_cast<const NMLVDISPINFO*>(Message.LParam);
+    if (info && info->hdr.code == LVN_BEGINLABELEDIT) {
+      BeginLabelEdit(Message, *info);
+      return;
+    }
+    if (info && info->hdr.code == LVN_ENDLABELEDIT) {
+      EndLabelEdit(*info);
+      return;
+    }
+    break;
+  }
   case CM_MOUSELEAVE:
     if (FHotRow >= 0) {
       InvalidateRow(FHotRow);
@@ -1723,15 +1735,27 @@ void TCustomListView::Dispatch(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Label editing
 
+NMLVDISPINFO TCustomListView::LabelEditInfo(UINT Code, int Row, char* Text) {
+  NMLVDISPINFO info;
+  info.hdr.hwndFrom = FHandle;
+  info.hdr.code = Code;
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = Row;
+  info.item.pszText = Text;
+  if (Row >= 0 && Row < FItems->Count() && !FOwnerData)
+    info.item.lParam = LPARAM(FItems->FItems[size_t(Row)]);
+  return info;
+}
+
 bool TCustomListView::BeginEdit(int Row) {
   if (FReadOnly || Row < 0 || Row >= FItems->Count()) return false;
   if (FEditRow >= 0) EndEdit(true);
-  TListItem* item = RowItem(Row);
-  bool allow = true;
-  if (FOnEditing) FOnEditing(this, item, allow);
-  if (!allow) return false;
-  MakeRowVisible(Row, false);
   HandleNeeded();
+  AnsiString caption = RowItem(Row)->Caption();
+  NMLVDISPINFO info = LabelEditInfo(LVN_BEGINLABELEDIT, Row, caption.data());
+  if (Perform(CN_NOTIFY, 0, LPARAM(&info)) != 0) return false;
+  if (Row >= FItems->Count()) return false; // the handler shrank the list
+  MakeRowVisible(Row, false);
   if (!FEdit) {
     FEdit = new TLVEdit(this);
     FEdit->SetVisible(false);
@@ -1748,6 +1772,13 @@ bool TCustomListView::BeginEdit(int Row) {
   return true;
 }
 
+void TCustomListView::BeginLabelEdit(TMessage& Message, const NMLVDISPINFO& Info) {
+  bool allow = true;
+  if (FOnEditing && Info.item.iItem >= 0 && Info.item.iItem < FItems->Count())
+    FOnEditing(this, RowItem(Info.item.iItem), allow);
+  Message.Result = allow ? 0 : 1;
+}
+
 void TCustomListView::EndEdit(bool Accept) {
   if (FEditRow < 0 || !FEdit) return;
   int row = FEditRow;
@@ -1756,7 +1787,14 @@ void TCustomListView::EndEdit(bool Accept) {
   bool hadFocus = FEdit->Focused();
   if (hadFocus && CanFocus()) SetFocus();
   FEdit->Hide();
-  if (!Accept || row >= FItems->Count()) return;
+  NMLVDISPINFO info = LabelEditInfo(LVN_ENDLABELEDIT, row, Accept ? text.data() : nullptr);
+  Perform(CN_NOTIFY, 0, LPARAM(&info));
+}
+
+void TCustomListView::EndLabelEdit(const NMLVDISPINFO& Info) {
+  int row = Info.item.iItem;
+  if (!Info.item.pszText || row < 0 || row >= FItems->Count()) return;
+  AnsiString text = Info.item.pszText;
   TListItem* item = RowItem(row);
   AnsiString old = item->Caption();
   if (FOnEdited) {

@@ -39,6 +39,36 @@ enum TCustomDrawStateItem {
 };
 using TCustomDrawState = Set<TCustomDrawStateItem>;
 
+// List-view notifications, as the system control sends them to its parent and the class library
+// reflects them to the control: CN_NOTIFY with LParam an NMLVDISPINFO*. They pass through the
+// control's WindowProc, so a program that replaces it sees label editing begin and end.
+//   LVN_BEGINLABELEDIT: item.iItem the row, item.pszText its caption; Result 1 refuses.
+//   LVN_ENDLABELEDIT: item.pszText the new text, null when editing was cancelled.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  UINT_PTR idFrom = 0;
+  UINT code = 0;
+};
+constexpr UINT LVN_FIRST = UINT(-100);
+constexpr UINT LVN_BEGINLABELEDIT = LVN_FIRST - 5;
+constexpr UINT LVN_ENDLABELEDIT = LVN_FIRST - 6;
+constexpr UINT LVIF_TEXT = 0x0001;
+struct LVITEM {
+  UINT mask = 0;
+  int iItem = 0;
+  int iSubItem = 0;
+  UINT state = 0;
+  UINT stateMask = 0;
+  char* pszText = nullptr; // Windows-1254
+  int cchTextMax = 0;
+  int iImage = 0;
+  LPARAM lParam = 0;
+};
+struct NMLVDISPINFO {
+  NMHDR hdr;
+  LVITEM item;
+};
+
 // ---------------------------------------------------------------------------------------------
 class TListColumn : public TCollectionItem {
   DECLARE_CLASS(TListColumn, TCollectionItem)
@@ -408,6 +438,10 @@ private:
 
   bool BeginEdit(int Row);
   void EndEdit(bool Accept);
+  // The CN_NOTIFY handlers of label editing: OnEditing, and OnEdited with the new caption.
+  void BeginLabelEdit(TMessage& Message, const NMLVDISPINFO& Info);
+  void EndLabelEdit(const NMLVDISPINFO& Info);
+  NMLVDISPINFO LabelEditInfo(UINT Code, int Row, char* Text);
 
   TListColumns* FColumns;
   TListItems* FItems;

@@ -775,3 +775,70 @@ TEST_F(ListViewTest, PointerHotTracksAndDoubleClicksReport) {
                             "LV:Down(double)", "LV:Up"}));
   EXPECT_EQ(SelectedRows(), (std::vector<int>{4}));
 }
+
+// A program that replaces the list view's window procedure sees label editing begin and end.
+namespace {
+struct TSubclass : TObject {
+  TWndMethod Old;
+  Lines Log;
+  void Proc(TMessage& M) {
+    if (M.Msg == CN_NOTIFY) {
+      auto* info = reinterpret_cast<const NMLVDISPINFO*>(M.LParam);
+      std::string text = info->item.pszText ? info->item.pszText : "(null)";
+      if (info->hdr.code == LVN_BEGINLABELEDIT)
+        Log.push_back("begin " + std::to_string(info->item.iItem) + " " + text);
+      if (info->hdr.code == LVN_ENDLABELEDIT)
+        Log.push_back("end " + std::to_string(info->item.iItem) + " " + text);
+    }
+    Old(M);
+  }
+};
+} // namespace
+
+TEST_F(ListViewTest, LabelEditingPassesThroughTheWindowProcedure) {
+  TSubclass sub;
+  sub.Old = LV->WindowProc();
+  LV->SetWindowProc(MakeEvent<&TSubclass::Proc>(&sub));
+  ClickAt(50, RowY(2));
+  ASSERT_TRUE(LV->Items()->Item(2)->EditCaption());
+  InjectText("abc");
+  Keys({VK_RETURN});
+  ASSERT_TRUE(LV->Items()->Item(2)->EditCaption());
+  Keys({VK_ESCAPE});
+  LV->SetWindowProc(sub.Old);
+  EXPECT_EQ(sub.Log, (Lines{"begin 2 item 02", "end 2 abc", "begin 2 abc", "end 2 (null)"}));
+  EXPECT_EQ(LV->Items()->Item(2)->Caption(), "abc");
+}
+
+TEST_F(ListViewTest, ChangesAreAnnouncedByKindAndMayBeRefused) {
+  LV->SetOnChange(MakeEvent<&TLVEvents::Change>(&Ev));
+  TListItem* it = LV->Items()->Item(0);
+  struct Case {
+    const char* Name;
+    bool Allow;
+    void (*Apply)(TListItem*);
+    Lines Log;
+    const char* Caption;
+    int Image;
+    bool Selected;
+  } cases[] = {
+      {"text", true, [](TListItem* I) { I->SetCaption("x"); }, {"Change:x:text"}, "x", -1, false},
+      {"image", true, [](TListItem* I) { I->SetImageIndex(3); }, {"Change:x:image"}, "x", 3, false},
+      {"state", true, [](TListItem* I) { I->SetSelected(true); },
+       {"Change:x:state", "Select:x"}, "x", 3, true},
+      {"text refused", false, [](TListItem* I) { I->SetCaption("y"); }, {}, "x", 3, true},
+      {"image refused", false, [](TListItem* I) { I->SetImageIndex(4); }, {}, "x", 3, true},
+      {"state refused", false, [](TListItem* I) { I->SetSelected(false); }, {}, "x", 3, true},
+      {"same text is no change", true, [](TListItem* I) { I->SetCaption("x"); }, {}, "x", 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ev.Log.clear();
+    Ev.AllowChange = c.Allow;
+    c.Apply(it);
+    EXPECT_EQ(Ev.Log, c.Log);
+    EXPECT_EQ(it->Caption(), c.Caption);
+    EXPECT_EQ(it->ImageIndex(), c.Image);
+    EXPECT_EQ(it->Selected(), c.Selected);
+  }
+}
