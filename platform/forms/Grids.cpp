@@ -19,7 +19,7 @@ BEGIN_PUBLISHED(TCustomGrid, TCustomControl)
   PUBLISH_PROPERTY_DEFAULT(RowCount, 5)
   PUBLISH_PROPERTY_DEFAULT(FixedRows, 1)
   PUBLISH_PROPERTY_DEFAULT(GridLineWidth, 1)
-  PUBLISH_PROPERTY(FixedColor)
+  PUBLISH_PROPERTY_DEFAULT(FixedColor, clBtnFace)
   PUBLISH_PROPERTY_DEFAULT(Options, (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine,
                                                   goHorzLine, goRangeSelect}))
   PUBLISH_PROPERTY_DEFAULT(DefaultDrawing, true)

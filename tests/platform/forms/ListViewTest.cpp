@@ -204,6 +204,14 @@ TEST_F(ListViewTest, ReportRowsLieUnderTheHeaderColumnByColumn) {
   EXPECT_EQ(LV->TopItem()->Index(), 12);
   LV->Scroll(0, 100 * 16);
   EXPECT_EQ(LV->TopItem()->Index(), 12);
+  // Without the header the rows start at the top; one more row fits.
+  LV->SetShowColumnHeaders(false);
+  EXPECT_EQ(LV->HeaderHeight(), 0);
+  EXPECT_EQ(LV->ColumnRect(0), TRect());
+  EXPECT_EQ(LV->VisibleRowCount(), 9);
+  EXPECT_EQ(LV->TopItem()->Index(), 11);
+  EXPECT_EQ(LV->Items()->Item(11)->DisplayRect(drBounds), TRect(0, 0, 180, 16));
+  EXPECT_EQ(LV->GetItemAt(50, 5)->Index(), 11);
 }
 
 TEST_F(ListViewTest, CheckBoxesAndImagesShiftTheLabel) {
