@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
@@ -1706,6 +1707,21 @@ void TCustomListView::Dispatch(TMessage& Message) {
       FHeaderColumn = -1;
       FHeaderDown = false;
       Invalidate();
+    }
+    break;
+  case WM_SETCURSOR:
+    // Over a header divider (or while sizing) the pointer shows the sizing cursor.
+    if (LoWord(uintptr_t(Message.LParam)) == HTCLIENT && Screen && Screen->Cursor() == crDefault) {
+      TPoint p;
+      GetCursorPos(&p);
+      p = ScreenToClient(p);
+      bool divider = false;
+      if (FHeaderState == hsSizing ||
+          (p.Y >= 0 && p.Y < HeaderHeight() && HeaderColumnAt(p.X, divider) >= 0 && divider)) {
+        ::SetCursor(Screen->Cursors(crHSplit));
+        Message.Result = 1;
+        return;
+      }
     }
     break;
   case CN_NOTIFY: {

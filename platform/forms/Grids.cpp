@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/SysUtils.h"
@@ -698,6 +699,29 @@ void TCustomGrid::Dispatch(TMessage& Message) {
   case WM_MOUSEWHEEL:
     SetTopRow(FTopRow - GET_WHEEL_DELTA_WPARAM(Message.WParam) / WHEEL_DELTA);
     return;
+  case WM_SETCURSOR:
+    // Over a line that sizes (or while sizing) the pointer shows the sizing cursor.
+    if (LoWord(uintptr_t(Message.LParam)) == HTCLIENT && Screen && Screen->Cursor() == crDefault) {
+      TPoint p;
+      GetCursorPos(&p);
+      p = ScreenToClient(p);
+      TCursor cur = crDefault;
+      TAxis ca = ColAxis(), ra = RowAxis();
+      if (FGridState == gsColSizing) cur = crHSplit;
+      else if (FGridState == gsRowSizing) cur = crVSplit;
+      else if (FGridState == gsNormal && FOptions.Contains(goColSizing) && p.Y >= 0 &&
+               p.Y < ra.FixedExtent() && SizingIndex(ca, p.X) >= 0)
+        cur = crHSplit;
+      else if (FGridState == gsNormal && FOptions.Contains(goRowSizing) && p.X >= 0 &&
+               p.X < ca.FixedExtent() && SizingIndex(ra, p.Y) >= 0)
+        cur = crVSplit;
+      if (cur != crDefault) {
+        ::SetCursor(Screen->Cursors(cur));
+        Message.Result = 1;
+        return;
+      }
+    }
+    break;
   case WM_CANCELMODE:
     FGridState = gsNormal;
     FSizingIndex = -1;

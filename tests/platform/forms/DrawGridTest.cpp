@@ -244,6 +244,24 @@ TEST_F(DrawGridTest, ColumnsAndRowsAreSizedOnTheFixedLines) {
   // Lines between scrollable cells are no handles.
   Drag(Point(129, 70), Point(180, 70));
   EXPECT_EQ(G->ColWidths(1), 95);
+  // The pointer tells where sizing is possible.
+  struct Where {
+    const char* Name;
+    int X, Y;
+    TCursor Cursor;
+  } wheres[] = {
+      {"column line in the fixed row", 160, 10, crHSplit},
+      {"row line in the fixed column", 10, 25, crVSplit},
+      {"inside a fixed cell", 100, 10, crDefault},
+      {"column line among scrollable cells", 160, 100, crDefault},
+  };
+  for (const Where& w : wheres) {
+    SCOPED_TRACE(w.Name);
+    TPoint p = At(G, w.X, w.Y);
+    InjectMouse(p.X, p.Y, TInjectMouse::Move);
+    Pump();
+    EXPECT_EQ(GetCursor(), Screen->Cursors(w.Cursor));
+  }
 }
 
 TEST_F(DrawGridTest, CountsAreBounded) {

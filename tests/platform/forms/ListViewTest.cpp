@@ -287,6 +287,14 @@ TEST_F(ListViewTest, HeaderClicksReportTheColumnAndDividersSizeIt) {
   EXPECT_EQ(LV->Column(0)->Width(), 40);
   EXPECT_EQ(Ev.Log.size(), 2u); // sizing clicked no column
 
+  // The pointer shows the sizing cursor over a divider only.
+  InjectMouse(f.X, f.Y - 9 + 40, TInjectMouse::Move);
+  Pump();
+  EXPECT_EQ(GetCursor(), Screen->Cursors(crDefault));
+  TPoint over = At(LV, 40, 9);
+  InjectMouse(over.X, over.Y, TInjectMouse::Move);
+  Pump();
+  EXPECT_EQ(GetCursor(), Screen->Cursors(crHSplit));
   // A double click on the divider after "Value" (40 + 80) fits the widest sub-item, "v00".
   TPoint h = At(LV, 120, 9);
   InjectMouse(h.X, h.Y, TInjectMouse::Click);
