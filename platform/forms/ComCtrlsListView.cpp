@@ -97,6 +97,18 @@ private:
   HGDIOBJ FOld;
 };
 
+// Gives the canvas the control's font. Assigning always drops the realised font, so an unchanged
+// description only takes the colour: realising a font per cell costs more than the cell.
+void UseFont(TCanvas* Canvas, TFont* Font) {
+  TFont* f = Canvas->Font();
+  if (f->Name() == Font->Name() && f->Height() == Font->Height() && f->Style() == Font->Style() &&
+      f->Charset() == Font->Charset() && f->Pitch() == Font->Pitch() &&
+      f->Orientation() == Font->Orientation())
+    f->SetColor(Font->Color());
+  else
+    f->Assign(Font);
+}
+
 AnsiString IndexError(int Index) { return "List index out of bounds (" + IntToStr(Index) + ")"; }
 
 // Restores a list's update count even when the work between raises.
@@ -1343,7 +1355,7 @@ void TCustomListView::PaintHeader() {
   TRect all(0, 0, ClientWidth(), h);
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(all);
-  c->Font()->Assign(FFont);
+  UseFont(c, FFont);
   c->Font()->SetColor(clBtnText);
   int x = -FScrollX;
   for (int i = 0; i < FColumns->Count(); ++i) {
@@ -1379,7 +1391,7 @@ void TCustomListView::PaintRow(int Row) {
   if (Row == FHotRow) state.Include(cdsHot);
   if (!FEnabled) state.Include(cdsDisabled);
 
-  c->Font()->Assign(FFont);
+  UseFont(c, FFont);
   c->Brush()->SetColor(FColor);
   c->Brush()->SetStyle(bsSolid);
   bool defaultDraw = true;

@@ -34,6 +34,18 @@ END_PUBLISHED(TDrawGrid, TCustomGrid)
 namespace {
 constexpr int kSizingSlack = 3; // a sizing press answers this far around a line
 
+// Gives the canvas the control's font. Assigning always drops the realised font, so an unchanged
+// description only takes the colour: realising a font per cell costs more than the cell.
+void UseFont(TCanvas* Canvas, TFont* Font) {
+  TFont* f = Canvas->Font();
+  if (f->Name() == Font->Name() && f->Height() == Font->Height() && f->Style() == Font->Style() &&
+      f->Charset() == Font->Charset() && f->Pitch() == Font->Pitch() &&
+      f->Orientation() == Font->Orientation())
+    f->SetColor(Font->Color());
+  else
+    f->Assign(Font);
+}
+
 [[noreturn]] void GridError(const AnsiString& Message) { throw EInvalidGridOperation(Message); }
 } // namespace
 
@@ -228,9 +240,10 @@ void TCustomGrid::SetOptions(TGridOptions Value) {
 
 // The fixed counts changed: the first scrollable cell becomes the top-left and current one.
 void TCustomGrid::Initialize() {
+  bool moved = FLeftCol != FFixedCols || FTopRow != FFixedRows;
   FLeftCol = FCol = FAnchorCol = FFixedCols;
   FTopRow = FRow = FAnchorRow = FFixedRows;
-  TopLeftChanged();
+  if (moved) TopLeftChanged();
   SizeChanged();
 }
 
@@ -504,7 +517,7 @@ void TCustomGrid::Paint() {
         c->FillRect(TRect(x, y + h, x + w, y + h + lw));
       }
       if (w <= 0 || h <= 0) continue;
-      c->Font()->Assign(FFont);
+      UseFont(c, FFont);
       c->Pen()->SetColor(clBlack);
       c->Brush()->SetStyle(bsSolid);
       if (FDefaultDrawing) {
