@@ -254,7 +254,10 @@ TListItem::~TListItem() {
   if (FOwner && FIndex >= 0 && FIndex < int(FOwner->FItems.size()) &&
       FOwner->FItems[size_t(FIndex)] == this) {
     if (FOwner->FOwner->FEditRow == FIndex) FOwner->FOwner->EndEdit(false);
-    FOwner->FOwner->Delete(this);
+    if (!FDeleting) {
+      FDeleting = true;
+      FOwner->FOwner->Delete(this);
+    }
     FOwner->Remove(this);
   }
   delete FSubItems;
@@ -465,6 +468,9 @@ void TListItems::Delete(int Index) {
   if (Index < 0 || Index >= Count()) throw EListError(IndexError(Index));
   if (FOwner->FEditRow == Index) FOwner->EndEdit(false);
   TListItem* item = FItems[size_t(Index)];
+  // OnDeletion runs once per item, even when its handler deletes the item itself.
+  if (item->FDeleting) return;
+  item->FDeleting = true;
   FOwner->Delete(item);
   // OnDeletion may have changed the list: the item leaves from where it is now.
   if (Remove(item)) delete item;

@@ -178,6 +178,7 @@ private:
   void* FData = nullptr;
   bool FSelected = false;
   bool FChecked = false;
+  bool FDeleting = false; // OnDeletion has run or runs for the item
   int FIndex = -1;
 };
 

@@ -41,7 +41,11 @@ struct TLVEvents : TObject {
     Log.push_back("Change:" + Cap(I) + ":" + kinds[C]);
   }
   void Changing(TObject*, TListItem*, TItemChange, bool& Allow) { Allow = AllowChange; }
-  void Deletion(TObject*, TListItem* I) { Log.push_back("Deletion:" + Cap(I)); }
+  bool DeleteAgain = false; // OnDeletion deletes the item itself once more
+  void Deletion(TObject*, TListItem* I) {
+    Log.push_back("Deletion:" + Cap(I));
+    if (DeleteAgain) I->Delete();
+  }
   void Insert(TObject*, TListItem* I) { Log.push_back("Insert:" + std::to_string(I->Index())); }
   void Editing(TObject*, TListItem* I, bool& Allow) {
     Log.push_back("Editing:" + Cap(I));
@@ -660,10 +664,18 @@ TEST_F(ListViewTest, ItemsReportInsertionAndDeletionAndAreFound) {
     TListItem* r = LV->GetNextItem(s, n.Dir, n.States);
     EXPECT_EQ(r ? r->Index() : -1, n.Expected);
   }
+  // A handler that deletes the item it is told about changes nothing more.
+  Ev.Log.clear();
+  Ev.DeleteAgain = true;
+  LV->Items()->Item(0)->Delete();
+  Ev.DeleteAgain = false;
+  EXPECT_EQ(Ev.Log, (Lines{"Deletion:item 01"}));
+  EXPECT_EQ(LV->Items()->Count(), 18);
+  EXPECT_EQ(LV->Items()->Item(0)->Caption(), "new");
   // Clearing tells about every item.
   Ev.Log.clear();
   LV->Items()->Clear();
-  EXPECT_EQ(Ev.Log.size(), 19u);
+  EXPECT_EQ(Ev.Log.size(), 18u);
   EXPECT_EQ(LV->SelCount(), 0);
 }
 
