@@ -1334,7 +1334,15 @@ void TCustomListView::ScrollMessage(TMessage& Message, bool Vertical) {
   case SB_PAGEUP: pos -= page; break;
   case SB_PAGEDOWN: pos += page; break;
   case SB_THUMBTRACK:
-  case SB_THUMBPOSITION: pos = si.nTrackPos; break;
+    // The message carries 16 bits of the position; the bar has all of it while tracking.
+    pos = FTrackPos = si.nTrackPos;
+    FTrackValid = true;
+    break;
+  case SB_THUMBPOSITION:
+    // The end of a drag: where the thumb was let go (the bar stopped tracking already).
+    pos = FTrackValid ? FTrackPos : int(HiWord(Message.WParam));
+    FTrackValid = false;
+    break;
   case SB_TOP: pos = 0; break;
   case SB_BOTTOM: pos = INT32_MAX / 2; break;
   default: return;

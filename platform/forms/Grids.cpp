@@ -411,16 +411,22 @@ void TCustomGrid::ScrollMessage(TMessage& Message, bool Vertical) {
   case SB_LINEDOWN: ++first; break;
   case SB_PAGEUP: first -= page; break;
   case SB_PAGEDOWN: first += page; break;
-  case SB_THUMBTRACK:
-    if (!FOptions.Contains(goThumbTracking)) return;
-    [[fallthrough]];
-  case SB_THUMBPOSITION: {
+  case SB_THUMBTRACK: {
+    // The message carries 16 bits of the position; the bar has all of it while tracking.
     SCROLLINFO si;
     si.fMask = SIF_TRACKPOS;
     GetScrollInfo(FHandle, Vertical ? SB_VERT : SB_HORZ, &si);
+    FTrackPos = si.nTrackPos;
+    FTrackValid = true;
+    if (!FOptions.Contains(goThumbTracking)) return;
     first = a.Fixed + si.nTrackPos;
     break;
   }
+  case SB_THUMBPOSITION:
+    // The end of a drag: where the thumb was let go (the bar stopped tracking already).
+    first = a.Fixed + (FTrackValid ? FTrackPos : int(HiWord(Message.WParam)));
+    FTrackValid = false;
+    break;
   case SB_TOP: first = a.Fixed; break;
   case SB_BOTTOM: first = a.Count; break;
   default: return;

@@ -413,3 +413,39 @@ TEST_F(DrawGridTest, OnDrawCellGetsEachShownCellWithItsState) {
   G->Repaint();
   EXPECT_EQ(rec.Cells[std::make_pair(2, 2)].second, TGridDrawState{gdSelected});
 }
+
+TEST_F(DrawGridTest, TheThumbScrollsOnReleaseOrWhileDraggedWithThumbTracking) {
+  G->SetRowCount(200000); // more rows than 16 bits of a scroll message hold
+  SCROLLBARINFO bar;
+  ASSERT_TRUE(GetScrollBarInfo(G->Handle(), OBJID_VSCROLL, &bar));
+  int x = (bar.rcScrollBar.Left + bar.rcScrollBar.Right) / 2;
+  int grab = bar.rcScrollBar.Top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+  int drop = bar.rcScrollBar.Top + (bar.rcScrollBar.Height() * 3) / 4;
+  struct Case {
+    const char* Name;
+    bool Tracking;
+  } cases[] = {{"without thumb tracking", false}, {"with thumb tracking", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetTopRow(1);
+    G->SetOptions(c.Tracking ? G->Options() + TGridOptions{goThumbTracking}
+                             : G->Options() - TGridOptions{goThumbTracking});
+    InjectMouse(x, grab, TInjectMouse::Down);
+    InjectMouse(x, drop, TInjectMouse::Move);
+    Pump();
+    if (c.Tracking) {
+      EXPECT_GT(G->TopRow(), 100000);
+    } else {
+      EXPECT_EQ(G->TopRow(), 1);
+    }
+    int during = G->TopRow();
+    InjectMouse(x, drop, TInjectMouse::Up);
+    Pump();
+    Clock.Advance(1000);
+    // Three quarters down the bar is past row 65536: the whole position arrived.
+    EXPECT_GT(G->TopRow(), 100000);
+    if (c.Tracking) {
+      EXPECT_EQ(G->TopRow(), during);
+    }
+  }
+}

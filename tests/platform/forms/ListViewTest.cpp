@@ -870,3 +870,23 @@ TEST_F(ListViewTest, ChangesAreAnnouncedByKindAndMayBeRefused) {
     EXPECT_EQ(it->Selected(), c.Selected);
   }
 }
+
+TEST_F(ListViewTest, DraggingTheThumbReachesRowsPastSixteenBits) {
+  LV->SetOwnerData(true);
+  TLVEvents data;
+  LV->SetOnData(MakeEvent<&TLVEvents::Data>(&data));
+  LV->Items()->SetCount(200000);
+  SCROLLBARINFO bar;
+  ASSERT_TRUE(GetScrollBarInfo(LV->Handle(), OBJID_VSCROLL, &bar));
+  int x = (bar.rcScrollBar.Left + bar.rcScrollBar.Right) / 2;
+  int grab = bar.rcScrollBar.Top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+  int drop = bar.rcScrollBar.Top + (bar.rcScrollBar.Height() * 3) / 4;
+  InjectMouse(x, grab, TInjectMouse::Down);
+  InjectMouse(x, drop, TInjectMouse::Move);
+  Pump();
+  int during = LV->TopItem()->Index();
+  EXPECT_GT(during, 100000); // the rows follow the thumb
+  InjectMouse(x, drop, TInjectMouse::Up);
+  Pump();
+  EXPECT_EQ(LV->TopItem()->Index(), during); // and stay where it was let go
+}
