@@ -326,6 +326,25 @@ TEST_F(DrawGridTest, GridFromAStoredDescription) {
   EXPECT_EQ(g->FixedRows(), 2);
   EXPECT_EQ(g->Options(), (TGridOptions{goFixedVertLine, goVertLine, goRowSelect, goThumbTracking}));
   EXPECT_EQ(g->CellRect(1, 2), TRect(42, 52, 82, 76));
+
+  // Written back and read again, the same grid comes out.
+  g->SetFixedColor(clYellow);
+  TStringStream out;
+  WriteComponentText(&out, form);
+  TForm* again = MakeForm(0, 0, 200, 200);
+  again->SetName("F");
+  TStringStream back(out.DataString());
+  ReadComponentText(&back, again);
+  auto* g2 = dynamic_cast<TDrawGrid*>(again->FindComponent("Stored"));
+  ASSERT_NE(g2, nullptr) << out.DataString();
+  EXPECT_EQ(g2->ColCount(), 3);
+  EXPECT_EQ(g2->RowCount(), 12);
+  EXPECT_EQ(g2->FixedCols(), 0);
+  EXPECT_EQ(g2->FixedRows(), 2);
+  EXPECT_EQ(g2->DefaultColWidth(), 40);
+  EXPECT_EQ(g2->GridLineWidth(), 2);
+  EXPECT_EQ(g2->FixedColor(), clYellow);
+  EXPECT_EQ(g2->Options(), g->Options());
 }
 
 TEST_F(DrawGridTest, GridPictureMatchesItsGoldenFile) {

@@ -722,6 +722,27 @@ TEST_F(ListViewTest, ListViewAndItsColumnsComeFromAStoredDescription) {
   EXPECT_EQ(lv->Column(1)->MinWidth(), 30);
   EXPECT_EQ(lv->Column(1)->Width(), 50);
   EXPECT_EQ(lv->Column(1)->Tag(), 7);
+
+  // Written back and read again, the same list view comes out.
+  lv->Column(0)->SetWidth(77);
+  lv->SetSortType(stText);
+  TStringStream out;
+  WriteComponentText(&out, form);
+  std::string written = out.DataString();
+  EXPECT_NE(written.find("ViewStyle = vsReport"), std::string::npos) << written;
+  EXPECT_EQ(written.find("ShowColumnHeaders"), std::string::npos) << written; // the default
+  TForm* again = MakeForm(0, 0, 240, 140);
+  again->SetName("F");
+  TStringStream back(written);
+  ReadComponentText(&back, again);
+  auto* lv2 = dynamic_cast<TListView*>(again->FindComponent("Stored"));
+  ASSERT_NE(lv2, nullptr);
+  ASSERT_EQ(lv2->Columns()->Count(), 2);
+  EXPECT_EQ(lv2->Column(0)->Width(), 77);
+  EXPECT_EQ(lv2->Column(1)->Caption(), "Value");
+  EXPECT_EQ(lv2->Column(1)->Alignment(), taRightJustify);
+  EXPECT_EQ(lv2->SortType(), stText);
+  EXPECT_TRUE(lv2->ReadOnly());
 }
 
 // ---------------------------------------------------------------------------------------------
