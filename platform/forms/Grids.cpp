@@ -663,8 +663,15 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     }
     ++c;
     break;
-  case VK_PRIOR: r -= page; break;
-  case VK_NEXT: r += page; break;
+  // A page key turns the page: the top row moves with the current one.
+  case VK_PRIOR:
+    r -= page;
+    SetTopRow(FTopRow - page);
+    break;
+  case VK_NEXT:
+    r += page;
+    SetTopRow(FTopRow + page);
+    break;
   case VK_HOME:
     if (Shift.Contains(ssCtrl)) r = FFixedRows;
     c = FFixedCols;

@@ -227,6 +227,16 @@ TEST_F(DrawGridTest, KeysStopAtTheEdgesAndScroll) {
   si.fMask = SIF_POS;
   ASSERT_TRUE(GetScrollInfo(G->Handle(), SB_VERT, &si));
   EXPECT_EQ(si.nPos, G->TopRow() - G->FixedRows());
+  // A page key moves the top row with the current one.
+  G->SetRowCount(40);
+  G->SetTopRow(1);
+  G->SetRow(2);
+  KeyWith(0, VK_NEXT); // three rows shown from row 1 (41 + 25 + 25 under the fixed 25)
+  EXPECT_EQ(G->Row(), 5);
+  EXPECT_EQ(G->TopRow(), 4);
+  KeyWith(0, VK_PRIOR); // four rows of 25 shown from row 4
+  EXPECT_EQ(G->Row(), 1);
+  EXPECT_EQ(G->TopRow(), 1);
 }
 
 TEST_F(DrawGridTest, ColumnsAndRowsAreSizedOnTheFixedLines) {
