@@ -64,6 +64,13 @@ BEGIN_PUBLISHED(TCustomListView, TCustomControl)
   PUBLISH_PROPERTY(OnData)
 END_PUBLISHED(TCustomListView, TCustomControl)
 BEGIN_PUBLISHED(TListView, TCustomListView)
+  PUBLISH_PROPERTY_DEFAULT(DragCursor, TCursor(crDrag))
+  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
+  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
+  PUBLISH_PROPERTY(OnDragDrop)
+  PUBLISH_PROPERTY(OnDragOver)
+  PUBLISH_PROPERTY(OnEndDrag)
+  PUBLISH_PROPERTY(OnStartDrag)
 END_PUBLISHED(TListView, TCustomListView)
 
 namespace {
@@ -1584,6 +1591,7 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   if (FEditRow >= 0) EndEdit(true);
   if (CanFocus() && !Focused()) SetFocus();
   if (Y < HeaderHeight()) {
+    FPressedRow = -1;
     if (Button == mbLeft) {
       bool divider = false;
       int col = HeaderColumnAt(X, divider);
@@ -1607,6 +1615,7 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     return;
   }
   int row = RowAt(X, Y, true);
+  FPressedRow = Button == mbLeft ? row : -1;
   if (Button == mbLeft) {
     if (row >= 0 && FCheckboxes && PtInRect(CheckRect(row), Point(X, Y)))
       SetRowChecked(row, !RowChecked(row));
@@ -1615,6 +1624,11 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     UserSelect(row, {}, false);
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomListView::BeginAutoDrag() {
+  // Items drag; the header (sizing, clicks) and the space beside the rows do not.
+  if (FPressedRow >= 0) TCustomControl::BeginAutoDrag();
 }
 
 void TCustomListView::MouseMove(TShiftState Shift, int X, int Y) {

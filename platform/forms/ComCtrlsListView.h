@@ -368,6 +368,7 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void FontChanged(TObject* Sender) override;
+  void BeginAutoDrag() override;
   // Change notifications; CanChange false refuses the change.
   virtual bool CanChange(TListItem* Item, TItemChange Change);
   virtual void Change(TListItem* Item, TItemChange Change);
@@ -483,6 +484,7 @@ private:
   int FHeaderColumn = -1;   // the section pressed or sized; -1: none
   bool FHeaderDown = false; // the pressed section is drawn down (pointer over it)
   int FSizeOffset = 0;      // sizing: pointer x minus the column's right edge at the press
+  int FPressedRow = -1;     // the row under the last left press; -1: none (or the header)
 
   TLVEdit* FEdit = nullptr;
   int FEditRow = -1; // the row whose label is edited; -1: none

@@ -29,6 +29,13 @@ BEGIN_PUBLISHED(TCustomGrid, TCustomControl)
   PUBLISH_PROPERTY(OnTopLeftChanged)
 END_PUBLISHED(TCustomGrid, TCustomControl)
 BEGIN_PUBLISHED(TDrawGrid, TCustomGrid)
+  PUBLISH_PROPERTY_DEFAULT(DragCursor, TCursor(crDrag))
+  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
+  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
+  PUBLISH_PROPERTY(OnDragDrop)
+  PUBLISH_PROPERTY(OnDragOver)
+  PUBLISH_PROPERTY(OnEndDrag)
+  PUBLISH_PROPERTY(OnStartDrag)
 END_PUBLISHED(TDrawGrid, TCustomGrid)
 
 namespace {
@@ -607,6 +614,11 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     }
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomGrid::BeginAutoDrag() {
+  // A press that sizes a column or a row drags nothing.
+  if (FGridState != gsColSizing && FGridState != gsRowSizing) TCustomControl::BeginAutoDrag();
 }
 
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {

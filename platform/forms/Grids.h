@@ -124,6 +124,7 @@ protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void BeginAutoDrag() override;
   virtual void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState);
   virtual bool SelectCell(int ACol, int ARow);
   virtual void TopLeftChanged();

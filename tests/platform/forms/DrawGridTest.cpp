@@ -254,6 +254,12 @@ TEST_F(DrawGridTest, ColumnsAndRowsAreSizedOnTheFixedLines) {
   // Lines between scrollable cells are no handles.
   Drag(Point(129, 70), Point(180, 70));
   EXPECT_EQ(G->ColWidths(1), 95);
+  // An automatically dragged grid still sizes on its lines.
+  G->SetDragMode(dmAutomatic);
+  Drag(Point(160, 10), Point(170, 10));
+  EXPECT_EQ(G->ColWidths(1), 105);
+  EXPECT_FALSE(G->Dragging());
+  G->SetDragMode(dmManual);
   // The pointer tells where sizing is possible.
   struct Where {
     const char* Name;

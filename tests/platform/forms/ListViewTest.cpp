@@ -911,3 +911,43 @@ TEST_F(ListViewTest, DraggingTheThumbReachesRowsPastSixteenBits) {
   Pump();
   EXPECT_EQ(LV->TopItem()->Index(), during); // and stay where it was let go
 }
+
+// Rows drag with DragMode dmAutomatic: dropping on the list itself tells the row under the
+// pointer, as the move-by-drag of a list needs; the header still sizes its columns.
+namespace {
+struct TDropProbe : TObject {
+  Lines Log;
+  void Over(TObject* Sender, TObject* Source, int, int, TDragState, bool& Accept) {
+    Accept = Source == Sender;
+  }
+  void Drop(TObject* Sender, TObject*, int X, int Y) {
+    auto* lv = static_cast<TListView*>(Sender);
+    TListItem* target = lv->GetItemAt(X, Y);
+    Log.push_back("drop " + lv->Selected()->Caption() + " on " + TLVEvents::Cap(target));
+  }
+};
+} // namespace
+
+TEST_F(ListViewTest, RowsDragAndDropOntoTheListItself) {
+  TDropProbe probe;
+  LV->SetDragMode(dmAutomatic);
+  LV->SetOnDragOver(MakeEvent<&TDropProbe::Over>(&probe));
+  LV->SetOnDragDrop(MakeEvent<&TDropProbe::Drop>(&probe));
+  TPoint a = At(LV, 50, RowY(2)), b = At(LV, 60, RowY(5));
+  InjectMouse(a.X, a.Y, TInjectMouse::Down);
+  InjectMouse(a.X + 3, a.Y + 3, TInjectMouse::Move);
+  InjectMouse(b.X, b.Y, TInjectMouse::Move);
+  InjectMouse(b.X, b.Y, TInjectMouse::Up);
+  Pump();
+  Clock.Advance(1000);
+  EXPECT_EQ(probe.Log, (Lines{"drop item 02 on item 05"}));
+  EXPECT_FALSE(LV->Dragging());
+  // A press on a header divider sizes the column and drags nothing.
+  TPoint d = At(LV, 101, 9), e = At(LV, 140, 9);
+  InjectMouse(d.X, d.Y, TInjectMouse::Down);
+  InjectMouse(e.X, e.Y, TInjectMouse::Move);
+  InjectMouse(e.X, e.Y, TInjectMouse::Up);
+  Pump();
+  EXPECT_EQ(LV->Column(0)->Width(), 139);
+  EXPECT_EQ(probe.Log.size(), 1u);
+}
