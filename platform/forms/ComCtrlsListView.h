@@ -7,8 +7,8 @@
 // Index spaces: a "row" is an item's position in Items (0 .. Count - 1); with OwnerData the rows
 // are virtual and their contents come from OnData. -1 always means "no row".
 //
-// Events: OnChanging may refuse a change of an item's text, image or state (selection, focus,
-// check box); OnChange and OnSelectItem follow a change that happened. OnEditing may refuse label
+// Events: OnChanging may refuse a change of an item's text, image or state (selection, check
+// box; the focus moves without events); OnChange and OnSelectItem follow a change that happened. OnEditing may refuse label
 // editing; OnEdited may change the new caption or refuse it (by giving back the old one, or by
 // Abort). OnCustomDraw / OnCustomDrawItem / OnCustomDrawSubItem run before the default drawing
 // of the control, a row and a sub-item cell; DefaultDraw false skips that default drawing.
