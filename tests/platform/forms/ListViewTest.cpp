@@ -13,6 +13,7 @@
 #include "FormsTestSupport.h"
 #include "platform/classes/Filer.h"
 #include "platform/forms/ComCtrlsListView.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
@@ -950,4 +951,41 @@ TEST_F(ListViewTest, RowsDragAndDropOntoTheListItself) {
   Pump();
   EXPECT_EQ(LV->Column(0)->Width(), 139);
   EXPECT_EQ(probe.Log.size(), 1u);
+}
+
+TEST_F(ListViewTest, AnUnfocusedSelectionShowsOnlyWithoutHideSelection) {
+  LV->Items()->Item(1)->SetSelected(true);
+  auto* other = Add<TEdit>(F, "Other", Bounds(10, 170, 100, 21));
+  other->SetFocus();
+  Pump();
+  auto highlighted = [&](TColor Colour) {
+    LV->Repaint();
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = WindowPixels(F->Handle(), &w, &h);
+    TPoint o = LV->ClientToScreen(Point(0, 0));
+    TRect label = LV->Items()->Item(1)->DisplayRect(drLabel);
+    // The pixel just inside the label's left edge, above the text.
+    uint32_t p = px[size_t((o.Y - 20 + label.Top + 1) * w + o.X - 20 + label.Left + 1)] & 0xFFFFFF;
+    COLORREF c = ColorToRGB(Colour);
+    return p == ((uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c));
+  };
+  EXPECT_FALSE(highlighted(clBtnFace));
+  EXPECT_FALSE(highlighted(clHighlight));
+  LV->SetHideSelection(false);
+  EXPECT_TRUE(highlighted(clBtnFace));
+  LV->SetFocus();
+  Pump();
+  EXPECT_TRUE(highlighted(clHighlight));
+}
+
+TEST_F(ListViewTest, AChildPanelFillsAnEmptyList) {
+  LV->Items()->Clear();
+  LV->SetViewStyle(vsList);
+  LV->SetEnabled(false);
+  auto* p = new TPanel(F);
+  p->SetParent(LV);
+  p->SetAlign(alClient);
+  Pump();
+  EXPECT_EQ(p->BoundsRect(), LV->ClientRect());
+  EXPECT_EQ(LV->ClientRect(), TRect(0, 0, 256, 146)); // no scroll bars without items
 }
