@@ -10,7 +10,9 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
+#include "platform/forms/ComCtrlsListView.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Grids.h"
 #include "platform/forms/Mask.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Gdi.h"
@@ -1100,6 +1102,7 @@ void RegisterFormsClasses() {
                    TTabControl::StaticClass(),
                    TMenuItem::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
+  RegisterClasses({TListView::StaticClass(), TDrawGrid::StaticClass()});
 }
 
 void detail::ResetApplication() {

@@ -1,0 +1,1 @@
+project_bench(bench_listview LIBS platform_forms)
