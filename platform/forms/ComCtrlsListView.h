@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/forms/ComCtrls.h"
 #include "platform/forms/StdCtrls.h"
 
 class TCustomListView;
@@ -33,11 +34,6 @@ enum TItemStateItem { isNone, isCut, isDropHilited, isFocused, isSelected, isAct
 using TItemStates = Set<TItemStateItem>;
 enum TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
 enum TDisplayCode { drBounds, drIcon, drLabel, drSelectBounds };
-enum TCustomDrawStateItem {
-  cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot, cdsMarked,
-  cdsIndeterminate
-};
-using TCustomDrawState = Set<TCustomDrawStateItem>;
 
 // List-view notifications, as the system control sends them to its parent and the class library
 // reflects them to the control: CN_NOTIFY with LParam an NMLVDISPINFO*. They pass through the
