@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/rtl/Clock.h"
@@ -190,14 +191,21 @@ public:
   std::vector<TWatch> Watches;
   uint64_t NextId = 1;
   int CtlFd = -1;
-  std::thread Thread;
 
+  // One thread for the process, started by the first watch. (A detached std::thread is no
+  // longer joinable, so the thread object cannot tell whether it was started.)
   void Start() {
-    if (Thread.joinable()) return;
-    CtlFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (CtlFd < 0) throw EOSError(AnsiString("WatchFd: eventfd failed: ") + strerror(errno));
-    Thread = std::thread([this] { Run(); });
-    Thread.detach(); // lives for the process, like the queue it posts to
+    if (CtlFd >= 0) return;
+    const int Fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (Fd < 0) throw EOSError(AnsiString("WatchFd: eventfd failed: ") + strerror(errno));
+    CtlFd = Fd; // set before the thread reads it
+    try {
+      std::thread([this] { Run(); }).detach(); // lives for the process, like its queue
+    } catch (const std::system_error& E) {
+      CtlFd = -1;
+      close(Fd);
+      throw EOSError(AnsiString("WatchFd: no watcher thread: ") + E.what());
+    }
   }
   void Poke() {
     uint64_t one = 1;

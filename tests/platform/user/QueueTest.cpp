@@ -1,10 +1,14 @@
 // The queue: retrieval order, filters, hooks, timers on the manual clock, posts from other
 // threads, descriptor readiness, broadcasts and registered messages.
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "UserTestSupport.h"
@@ -309,6 +313,43 @@ TEST_F(UserTest, DescriptorReadinessArrivesOnTheGuiThreadOncePerRetrieval) {
   close(fds[0]);
   close(fds[1]);
   EXPECT_FALSE(WatchFd(-1, WATCH_READ, a, WM_USER));
+}
+
+static int ThreadCount() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+// One watcher thread serves every watch: a second thread would sleep in poll() holding a
+// reference to a watched socket, so closing the socket would not reach its peer.
+TEST_F(UserTest, OneWatcherServesEveryWatchAndAClosedSocketReachesItsPeer) {
+  HWND a = Make("A", nullptr, Bounds(0, 0, 10, 10));
+  int first[2];
+  ASSERT_EQ(pipe(first), 0);
+  ASSERT_TRUE(WatchFd(first[0], WATCH_READ, a, WM_USER + 7));
+  const int before = ThreadCount();
+  for (int i = 0; i < 20; ++i) {
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    ASSERT_TRUE(WatchFd(sv[0], WATCH_READ, a, WM_USER + 7));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the watcher sleeps on it
+    UnwatchFd(sv[0]);
+    close(sv[0]);
+    pollfd p{sv[1], POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 10000), 1) << "the peer never saw the close";
+    char c;
+    EXPECT_EQ(read(sv[1], &c, 1), 0);
+    close(sv[1]);
+  }
+  EXPECT_EQ(ThreadCount(), before);
+  UnwatchFd(first[0]);
+  close(first[0]);
+  close(first[1]);
 }
 
 TEST_F(UserTest, ReplyMessageReleasesTheSenderWhileTheProcedureRuns) {
