@@ -243,8 +243,10 @@ TModalResult RunScripted(TComponent* Dialog, const AnsiString& Caption, bool& Sc
   r.Buttons = {mbOK, mbCancel};
   r.Dialog = Dialog;
   Shown().push_back(r);
-  Scripted = bool(Script());
-  return Scripted ? Script()(r) : mrNone;
+  TModalResult answer = Script() ? Script()(r) : mrNone;
+  // mrNone: the script lets the own form show (it may still answer the messages it raises).
+  Scripted = answer != mrNone;
+  return answer;
 }
 
 TButton* AddButton(TForm* Form, const char* Name, const AnsiString& Caption, TRect R, TModalResult Result) {

@@ -43,7 +43,7 @@ struct TDialogRequest {
   AnsiString Text;
   TMsgDlgButtons Buttons;
   // The font or colour dialog being run (its Font or Color are the user's choice when the
-  // script answers mrOk); null for message dialogs.
+  // script answers mrOk; answering mrNone shows the own form instead); null for message dialogs.
   TComponent* Dialog = nullptr;
 };
 // Returns the modal result the dialog ends with (mr*). Null: the real dialog shows.
