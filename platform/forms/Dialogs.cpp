@@ -711,7 +711,7 @@ private:
 // The own colour dialog. The current colour follows the cells and the six edits; OK takes it.
 class TColorDialogForm : public TForm {
 public:
-  explicit TColorDialogForm(TColorDialog* D) : TForm(Application, 0), FDialog(D) {
+  explicit TColorDialogForm(TColorDialog* D) : TForm(Application, 0) {
     SetBorderStyle(bsDialog);
     SetCaption("Color");
     SetPosition(poScreenCenter);
@@ -828,7 +828,6 @@ private:
     FSlot = (slot + 1) % MaxCustomColors;
   }
 
-  TColorDialog* FDialog;
   TColor FCurrent;
   TColorCells *FBasic, *FCustom;
   TButton *FDefine, *FAdd;

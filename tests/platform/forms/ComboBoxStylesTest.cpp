@@ -4,6 +4,7 @@
 #include <map>
 
 #include "FormsTestSupport.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
@@ -33,6 +34,17 @@ struct TComboLog : TObject {
     C->SetOnSelect(MakeEvent<&TComboLog::Select>(this));
     C->SetOnDropDown(MakeEvent<&TComboLog::DropDown>(this));
     C->SetOnCloseUp(MakeEvent<&TComboLog::CloseUp>(this));
+  }
+};
+
+// A parent that records the notification codes its children send it.
+class TNotifiedPanel : public TPanel {
+public:
+  explicit TNotifiedPanel(TComponent* AOwner) : TPanel(AOwner) {}
+  std::vector<int> Codes;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_COMMAND) Codes.push_back(HiWord(Message.WParam));
+    TPanel::Dispatch(Message);
   }
 };
 
@@ -428,4 +440,46 @@ TEST_F(ComboStylesTest, DropDownListIsAsTallAsItsRowsAndWideEnoughForTheLongestI
   C->SetDroppedDown(true);
   Pump();
   EXPECT_GT(ListRect().Width(), C->Width());
+}
+
+TEST_F(ComboStylesTest, FixedOwnerDrawUsesItemHeightAndNotifiesItsParent) {
+  F = MakeForm(40, 40, 300, 260);
+  auto* panel = new TNotifiedPanel(F);
+  panel->SetParent(F);
+  panel->SetBounds(0, 0, 300, 260);
+  C = Add<TComboBox>(panel, "C", Bounds(10, 10, 150, 24));
+  C->SetStyle(csOwnerDrawFixed);
+  C->SetItemHeight(22);
+  Ev.Heights = {{0, 40}}; // not asked: only the variable style measures
+  C->SetOnMeasureItem(MakeEvent<&TComboLog::Measure>(&Ev));
+  C->SetOnDrawItem(MakeEvent<&TComboLog::Draw>(&Ev));
+  for (const char* s : Cities) C->Items()->Add(s);
+  Ev.Hook(C);
+  F->SetActiveControl(C);
+  F->Show();
+  Pump();
+  C->SetDroppedDown(true);
+  Pump();
+  for (int i : {0, 1, 2}) EXPECT_EQ(ItemRect(i).Top, i * 22) << i;
+  EXPECT_EQ(ListRect().Height(), 6 * 22 + 2);
+  // Every row of the open list is drawn by the owner.
+  UpdateWindow(List());
+  Ev.Drawn.clear();
+  InvalidateRect(List(), nullptr, true);
+  UpdateWindow(List());
+  EXPECT_GE(Ev.Drawn.size(), 6u);
+  // The codes arrive at the parent in the order of the events.
+  panel->Codes.clear();
+  Keys({VK_DOWN, VK_RETURN});
+  EXPECT_EQ(panel->Codes, (std::vector<int>{CBN_CLOSEUP, CBN_SELCHANGE}));
+  panel->Codes.clear();
+  Keys({VK_F4, VK_ESCAPE});
+  EXPECT_EQ(panel->Codes, (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP}));
+  EXPECT_EQ(Ev.Log, (Lines{"DropDown", "CloseUp", "Change:Ankara", "Select:0", "DropDown", "CloseUp"}));
+  // An editable combo box reports typing as CBN_EDITCHANGE.
+  C->SetStyle(csDropDown);
+  panel->Codes.clear();
+  InjectText("b");
+  Pump();
+  EXPECT_EQ(panel->Codes, (std::vector<int>{CBN_EDITCHANGE}));
 }
