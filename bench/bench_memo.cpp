@@ -40,10 +40,13 @@ struct TMemoForm {
 
 void BM_MemoWrapLayout(benchmark::State& State) {
   TMemoForm m;
-  const AnsiString text = LongText(int(State.range(0)));
+  // Two texts in turn, so that every round lays the rows out afresh.
+  const AnsiString texts[2] = {LongText(int(State.range(0))), LongText(int(State.range(0))) + " son"};
+  const AnsiString& text = texts[0];
   LRESULT rows = 0;
+  int round = 0;
   for (auto _ : State) {
-    m.Memo->SetText(text);
+    m.Memo->SetText(texts[round++ & 1]);
     rows = SendMessage(m.Memo->Handle(), EM_GETLINECOUNT, 0, 0);
     benchmark::DoNotOptimize(rows);
   }
@@ -65,3 +68,5 @@ void BM_MemoCaretDown(benchmark::State& State) {
 }
 BENCHMARK(BM_MemoCaretDown)->Unit(benchmark::kMillisecond);
 } // namespace
+
+BENCHMARK_MAIN();

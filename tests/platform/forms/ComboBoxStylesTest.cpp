@@ -156,6 +156,15 @@ TEST_F(ComboStylesTest, VariableOwnerDrawMeasuresEveryRowAndSizesTheListToThem) 
     }
   }
   EXPECT_TRUE(sawSelectedRow);
+  // What the owner drew is what shows: the chosen row red, the rows around it lime, each
+  // over its own measured band (inside the list's one-pixel border).
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = WindowPixels(List(), &w, &h);
+  ASSERT_EQ(h, 84);
+  auto at = [&](int Y) { return px[size_t(Y * w + 20)] & 0xFFFFFF; };
+  struct { int Y; uint32_t Rgb; } bands[] = {{1, 0x00FF00}, {30, 0x00FF00}, {31, 0xFF0000}, {40, 0xFF0000},
+                                             {41, 0x00FF00}, {82, 0x00FF00}};
+  for (auto& b : bands) EXPECT_EQ(at(b.Y), b.Rgb) << "y=" << b.Y;
 }
 
 TEST_F(ComboStylesTest, SimpleStyleShowsItsListBelowTheTextAlways) {

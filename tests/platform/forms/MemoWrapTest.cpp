@@ -118,6 +118,10 @@ TEST_F(MemoWrapTest, RowsBreakAtWordsWithinTheWidthAndLinesKeepTheHardLines) {
     SCOPED_TRACE(m.Name);
     EXPECT_EQ(Em(m.Id, m.W), m.Expected);
   }
+  // A click lands in the row under it: third character of the fourth row.
+  Click(M, 1 + 2 * CharW + 1, 1 + 3 * LineH + LineH / 2);
+  Pump();
+  EXPECT_EQ(M->SelStart(), 32);
   // Lines edited: the rows follow at once.
   M->Lines()->Insert(0, "new first");
   EXPECT_EQ(M->Lines()->Count(), 5);
