@@ -78,6 +78,10 @@ public:
       return;
     }
     TCustomListBox::Dispatch(Message);
+    // The scroll bar's tracking ended: the combo box holds the mouse again while open.
+    if (Message.Msg == WM_VSCROLL && LoWord(Message.WParam) == SB_ENDSCROLL && Popup() && FCombo->DroppedDown() &&
+        !FCombo->MouseCapture())
+      FCombo->SetMouseCapture(true);
   }
 
 protected:
@@ -350,6 +354,7 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
   FList->HandleNeeded();
   ::SetWindowPos(FList->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   FSearch.clear();
+  if (HandleAllocated() && IsWindowVisible(Handle())) SetMouseCapture(true);
   Invalidate();
 }
 
@@ -359,6 +364,7 @@ void TCustomComboBox::CloseList(bool Accept) {
   TComboListBox* l = FList;
   FList = nullptr;
   FTracking = false;
+  if (MouseCapture()) SetMouseCapture(false);
   delete l;
   Invalidate();
   Notify(CBN_CLOSEUP);
@@ -634,6 +640,28 @@ void TCustomComboBox::KeyPress(char& Key) {
 }
 
 void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (DroppedDown() && !PtInRect(ClientRect(), Point(X, Y))) {
+    // The open list holds the mouse: a press on it highlights the row (the release chooses),
+    // on its scroll bar scrolls it, anywhere else closes it without a choice.
+    TPoint screen = ClientToScreen(Point(X, Y));
+    TRect lr;
+    GetWindowRect(FList->Handle(), &lr);
+    if (Button == mbLeft && PtInRect(lr, screen)) {
+      LRESULT hit = SendMessage(FList->Handle(), WM_NCHITTEST, 0, MakeLParam(screen.X, screen.Y));
+      if (hit == HTVSCROLL) {
+        // The bar tracks with a capture of its own; the combo box takes it back at the end.
+        SendMessage(FList->Handle(), WM_NCLBUTTONDOWN, WPARAM(hit), MakeLParam(screen.X, screen.Y));
+      } else {
+        int i = FList->ItemAtPos(FList->ScreenToClient(screen), true);
+        if (i >= 0) FList->SetItemIndex(i);
+        FTracking = true;
+      }
+    } else {
+      CloseList(false);
+    }
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
   if (Button == mbLeft) {
     if (CanFocus() && !Focused()) SetFocus();
     bool onButton = PtInRect(ButtonRect(), Point(X, Y));
@@ -668,8 +696,9 @@ void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TCustomComboBox::MouseMove(TShiftState Shift, int X, int Y) {
   TWinControl::MouseMove(Shift, X, Y);
-  if (!FTracking || !DroppedDown()) return;
-  // The press that opened the list drags over it: the row under the pointer lights up.
+  if (!DroppedDown()) return;
+  // The open list holds the mouse: the row under the pointer lights up, also while the press
+  // that opened the list drags over it.
   TPoint p = FList->ScreenToClient(ClientToScreen(Point(X, Y)));
   int i = FList->ItemAtPos(p, true);
   if (i >= 0) FList->SetItemIndex(i);
@@ -688,6 +717,8 @@ void TCustomComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     }
   }
   TWinControl::MouseUp(Button, Shift, X, Y);
+  // The release let the mouse go: the open list keeps it, to see presses elsewhere.
+  if (DroppedDown() && !MouseCapture()) SetMouseCapture(true);
 }
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
@@ -709,6 +740,16 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     }
     Invalidate();
     return;
+  case WM_MOUSEWHEEL:
+    if (DroppedDown()) {
+      FList->Perform(Message.Msg, Message.WParam, Message.LParam);
+      return;
+    }
+    break;
+  case WM_CANCELMODE:
+  case CM_CANCELMODE:
+    CloseList(false);
+    break;
   case CM_CLOSEUPLIST:
     if (!DroppedDown()) return;
     FList->SetItemIndex(int(Message.WParam) - 1);

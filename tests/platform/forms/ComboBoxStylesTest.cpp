@@ -492,3 +492,32 @@ TEST_F(ComboStylesTest, FixedOwnerDrawUsesItemHeightAndNotifiesItsParent) {
   Pump();
   EXPECT_EQ(panel->Codes, (std::vector<int>{CBN_EDITCHANGE}));
 }
+
+TEST_F(ComboStylesTest, TheOpenListClosesOnAPressElsewhereAndScrollsByItsBarAndTheWheel) {
+  Make(csDropDownList);
+  C->SetDropDownCount(3);
+  C->SetItemIndex(0);
+  Keys({VK_F4});
+  ASSERT_TRUE(C->DroppedDown());
+  int top = int(SendMessage(List(), LB_GETTOPINDEX, 0, 0));
+  EXPECT_EQ(top, 0);
+  // The bar's lower arrow scrolls a row; the list stays open and the mouse comes back.
+  TRect lr = ListRect();
+  InjectMouse(lr.Right - 3, lr.Bottom - 4, TInjectMouse::Click);
+  Pump();
+  ASSERT_TRUE(C->DroppedDown());
+  EXPECT_EQ(SendMessage(List(), LB_GETTOPINDEX, 0, 0), 1);
+  // The wheel over the control scrolls the open list as well.
+  InjectMouse(lr.Left + 5, lr.Top + 5, TInjectMouse::Wheel, mbNone, -WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(SendMessage(List(), LB_GETTOPINDEX, 0, 0), 3);
+  // A press on the empty form closes the list without a choice.
+  Ev.Log.clear();
+  TPoint away = At(F, 250, 200);
+  InjectMouse(away.X, away.Y, TInjectMouse::Click);
+  Pump();
+  EXPECT_FALSE(C->DroppedDown());
+  EXPECT_EQ(C->ItemIndex(), 0);
+  EXPECT_EQ(Ev.Log, Lines{"CloseUp"});
+  EXPECT_EQ(GetCapture(), HWND(nullptr));
+}
