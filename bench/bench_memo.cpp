@@ -1,9 +1,10 @@
-// The memo's rows: laying out a long word-wrapped text, and walking the caret down through it
-// row by row (each step finds the caret's row and the column kept).
+// The memo's rows: laying out a long word-wrapped text, walking the caret down through it row by
+// row (each step finds the caret's row and the column kept), and appending lines as a log does.
 #include <benchmark/benchmark.h>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
@@ -67,6 +68,17 @@ void BM_MemoCaretDown(benchmark::State& State) {
   State.counters["rows/iteration"] = 100;
 }
 BENCHMARK(BM_MemoCaretDown)->Unit(benchmark::kMillisecond);
+// Appending lines one by one, as a log does.
+void BM_MemoLinesAdd(benchmark::State& State) {
+  TMemoForm m;
+  for (auto _ : State) {
+    m.Memo->Clear();
+    for (int i = 0; i < 500; ++i) m.Memo->Lines()->Add("Sayac " + IntToStr(i) + ": okuma tamam, gerilim 230 V");
+    benchmark::DoNotOptimize(m.Memo->Lines()->Count());
+  }
+  State.counters["lines/iteration"] = 500;
+}
+BENCHMARK(BM_MemoLinesAdd)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -268,18 +268,6 @@ TLabel* AddLabel(TForm* Form, const AnsiString& Caption, int X, int Y) {
   return l;
 }
 
-// Runs Form modally and frees it, also when showing it fails.
-template <class F> TModalResult ShowAndFree(F* Form) {
-  TModalResult r;
-  try {
-    r = Form->ShowModal();
-  } catch (...) {
-    delete Form;
-    throw;
-  }
-  delete Form;
-  return r;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -340,50 +328,50 @@ AnsiString SizeWarning(const TFontDialog* D) {
 }
 
 // The own font dialog. Its controls hold the choice; OK checks it and writes it to the Font.
-class TFontDialogForm : public TForm {
+class TFontDialogForm : public TObject {
 public:
-  explicit TFontDialogForm(TFontDialog* D) : TForm(Application, 0), FDialog(D) {
-    SetBorderStyle(bsDialog);
-    SetCaption("Font");
-    SetPosition(poScreenCenter);
+  TFontDialogForm(TForm* Form, TFontDialog* D) : FForm(Form), FDialog(D) {
+    FForm->SetBorderStyle(bsDialog);
+    FForm->SetCaption("Font");
+    FForm->SetPosition(poScreenCenter);
     bool effects = D->Options().Contains(fdEffects);
-    SetClientWidth(430);
-    SetClientHeight(effects ? 300 : 220);
+    FForm->SetClientWidth(430);
+    FForm->SetClientHeight(effects ? 300 : 220);
     TFont* f = D->Font();
 
-    AddLabel(this, "&Font:", 8, 8);
+    AddLabel(FForm, "&Font:", 8, 8);
     FFace = AddCombo("FaceCombo", Bounds(8, 24, 170, 140));
     D->GetFaceNames(FFace->Items());
     if (!D->Options().Contains(fdNoFaceSel)) FFace->SetText(f->Name());
-    AddLabel(this, "Font st&yle:", 186, 8);
+    AddLabel(FForm, "Font st&yle:", 186, 8);
     FStyle = AddCombo("StyleCombo", Bounds(186, 24, 120, 140));
     for (const char* s : StyleNames) FStyle->Items()->Add(s);
     bool bold = f->Style().Contains(fsBold), italic = f->Style().Contains(fsItalic);
     if (!D->Options().Contains(fdNoStyleSel)) FStyle->SetItemIndex((bold ? 2 : 0) + (italic ? 1 : 0));
-    AddLabel(this, "&Size:", 314, 8);
+    AddLabel(FForm, "&Size:", 314, 8);
     FSize = AddCombo("SizeCombo", Bounds(314, 24, 60, 140));
     for (int s : StandardSizes)
       if (!D->Options().Contains(fdLimitSize) || D->SizeAllowed(s)) FSize->Items()->Add(IntToStr(s));
     if (!D->Options().Contains(fdNoSizeSel)) FSize->SetText(IntToStr(f->Size()));
 
     if (effects) {
-      auto* g = new TGroupBox(this);
-      g->SetParent(this);
+      auto* g = new TGroupBox(FForm);
+      g->SetParent(FForm);
       g->SetCaption("Effects");
       g->SetBounds(8, 172, 170, 116);
-      FStrike = new TCheckBox(this);
+      FStrike = new TCheckBox(FForm);
       FStrike->SetName("StrikeOutCheck");
       FStrike->SetParent(g);
       FStrike->SetCaption("Stri&keout");
       FStrike->SetBounds(10, 20, 150, 17);
       FStrike->SetChecked(f->Style().Contains(fsStrikeOut));
-      FUnderline = new TCheckBox(this);
+      FUnderline = new TCheckBox(FForm);
       FUnderline->SetName("UnderlineCheck");
       FUnderline->SetParent(g);
       FUnderline->SetCaption("&Underline");
       FUnderline->SetBounds(10, 42, 150, 17);
       FUnderline->SetChecked(f->Style().Contains(fsUnderline));
-      FColor = new TComboBox(this);
+      FColor = new TComboBox(FForm);
       FColor->SetName("ColorCombo");
       FColor->SetStyle(csDropDownList);
       FColor->SetParent(g);
@@ -401,34 +389,34 @@ public:
       FCustomColor = f->Color();
       FColor->SetItemIndex(chosen);
     }
-    FSample = new TPanel(this);
+    FSample = new TPanel(FForm);
     FSample->SetName("SamplePanel");
-    FSample->SetParent(this);
+    FSample->SetParent(FForm);
     FSample->SetBevelOuter(bvLowered);
     FSample->SetCaption("AaBbYyZz");
     FSample->SetBounds(186, effects ? 180 : 100, 188, 60);
     FSample->Font()->Assign(f);
 
-    int by = ClientHeight() - 33;
-    auto* ok = AddButton(this, "OkButton", "OK", Bounds(FDialog->Options().Contains(fdApplyButton) ? 188 : 268, by, 75, 25), mrNone);
+    int by = FForm->ClientHeight() - 33;
+    auto* ok = AddButton(FForm, "OkButton", "OK", Bounds(FDialog->Options().Contains(fdApplyButton) ? 188 : 268, by, 75, 25), mrNone);
     ok->SetDefault(true);
     ok->SetOnClick(MakeEvent<&TFontDialogForm::OkClick>(this));
-    auto* cancel = AddButton(this, "CancelButton", "Cancel", Bounds(ok->Left() + 80, by, 75, 25), mrCancel);
+    auto* cancel = AddButton(FForm, "CancelButton", "Cancel", Bounds(ok->Left() + 80, by, 75, 25), mrCancel);
     cancel->SetCancel(true);
     if (D->Options().Contains(fdApplyButton)) {
-      auto* apply = AddButton(this, "ApplyButton", "&Apply", Bounds(cancel->Left() + 80, by, 75, 25), mrNone);
+      auto* apply = AddButton(FForm, "ApplyButton", "&Apply", Bounds(cancel->Left() + 80, by, 75, 25), mrNone);
       apply->SetOnClick(MakeEvent<&TFontDialogForm::ApplyClick>(this));
     }
     for (TComboBox* c : {FFace, FStyle, FSize}) c->SetOnChange(MakeEvent<&TFontDialogForm::Changed>(this));
-    SetActiveControl(FFace);
+    FForm->SetActiveControl(FFace);
   }
 
 private:
   TComboBox* AddCombo(const char* Name, TRect R) {
-    auto* c = new TComboBox(this);
+    auto* c = new TComboBox(FForm);
     c->SetName(Name);
     c->SetStyle(csSimple);
-    c->SetParent(this);
+    c->SetParent(FForm);
     c->SetBounds(R.Left, R.Top, R.Width(), R.Height());
     return c;
   }
@@ -475,13 +463,14 @@ private:
   }
 
   void OkClick(TObject*) {
-    if (Collect(FDialog->Font())) SetModalResult(mrOk);
+    if (Collect(FDialog->Font())) FForm->SetModalResult(mrOk);
   }
 
   void ApplyClick(TObject*) {
-    if (Collect(FDialog->Font())) FDialog->DoApply(Handle());
+    if (Collect(FDialog->Font())) FDialog->DoApply(FForm->Handle());
   }
 
+  TForm* FForm;
   TFontDialog* FDialog;
   TComboBox *FFace = nullptr, *FStyle = nullptr, *FSize = nullptr, *FColor = nullptr;
   TCheckBox *FStrike = nullptr, *FUnderline = nullptr;
@@ -495,7 +484,17 @@ bool TFontDialog::Execute() {
   saved.Assign(FFont);
   bool scripted = false;
   TModalResult r = RunScripted(this, "Font", scripted);
-  if (!scripted) r = ShowAndFree(new TFontDialogForm(this));
+  if (!scripted) {
+    auto* form = new TForm(Application, 0);
+    try {
+      TFontDialogForm box(form, this);
+      r = form->ShowModal();
+    } catch (...) {
+      delete form;
+      throw;
+    }
+    delete form;
+  }
   if (r == mrOk && scripted && !SizeAllowed(FFont->Size())) {
     // The script chose what the form would have refused.
     MessageDlg(SizeWarning(this), mtWarning, {mbOK});
@@ -709,18 +708,18 @@ private:
 };
 
 // The own colour dialog. The current colour follows the cells and the six edits; OK takes it.
-class TColorDialogForm : public TForm {
+class TColorDialogForm : public TObject {
 public:
-  explicit TColorDialogForm(TColorDialog* D) : TForm(Application, 0) {
-    SetBorderStyle(bsDialog);
-    SetCaption("Color");
-    SetPosition(poScreenCenter);
-    SetClientHeight(300);
+  TColorDialogForm(TForm* Form, TColorDialog* D) : FForm(Form) {
+    FForm->SetBorderStyle(bsDialog);
+    FForm->SetCaption("Color");
+    FForm->SetPosition(poScreenCenter);
+    FForm->SetClientHeight(300);
     FCurrent = TColor(ColorToRGB(D->Color()));
-    AddLabel(this, "&Basic colors:", 8, 8);
+    AddLabel(FForm, "&Basic colors:", 8, 8);
     FBasic = AddCells("BasicColors", 48, 8, 24);
     std::copy(std::begin(BasicDialogColors), std::end(BasicDialogColors), FBasic->Colors().begin());
-    AddLabel(this, "&Custom colors:", 8, 152);
+    AddLabel(FForm, "&Custom colors:", 8, 152);
     FCustom = AddCells("CustomColorCells", MaxCustomColors, 8, 168);
     D->GetCustomCells(FCustom->Colors().data());
     for (int i = 0; i < 48; ++i)
@@ -728,16 +727,16 @@ public:
         FBasic->SetSelected(i);
         break;
       }
-    FDefine = AddButton(this, "DefineButton", "&Define Custom Colors >>", Bounds(8, 220, 196, 25), mrNone);
+    FDefine = AddButton(FForm, "DefineButton", "&Define Custom Colors >>", Bounds(8, 220, 196, 25), mrNone);
     FDefine->SetOnClick(MakeEvent<&TColorDialogForm::DefineClick>(this));
     FDefine->SetEnabled(!D->Options().Contains(cdPreventFullOpen));
-    auto* ok = AddButton(this, "OkButton", "OK", Bounds(8, 264, 75, 25), mrOk);
+    auto* ok = AddButton(FForm, "OkButton", "OK", Bounds(8, 264, 75, 25), mrOk);
     ok->SetDefault(true);
-    auto* cancel = AddButton(this, "CancelButton", "Cancel", Bounds(89, 264, 75, 25), mrCancel);
+    auto* cancel = AddButton(FForm, "CancelButton", "Cancel", Bounds(89, 264, 75, 25), mrCancel);
     cancel->SetCancel(true);
 
     // The full part: the colour shown, its HSL and RGB numbers, and adding it to the custom cells.
-    FPreview = new TPanel(this);
+    FPreview = new TPanel(FForm);
     FPreview->SetName("ColorPreview");
     FPreview->SetCaption("");
     FPreview->SetBevelOuter(bvLowered);
@@ -746,21 +745,21 @@ public:
     const char* captions[] = {"Hu&e:", "&Sat:", "&Lum:", "&Red:", "&Green:", "Bl&ue:"};
     for (int i = 0; i < 6; ++i) {
       int x = i < 3 ? 224 : 336, y = 100 + (i % 3) * 28;
-      FLabels[i] = AddLabel(this, captions[i], x, y + 4);
-      FEdits[i] = new TEdit(this);
+      FLabels[i] = AddLabel(FForm, captions[i], x, y + 4);
+      FEdits[i] = new TEdit(FForm);
       FEdits[i]->SetName(names[i]);
       FEdits[i]->SetBounds(x + 48, y, 48, 21);
       FEdits[i]->SetMaxLength(3);
       FEdits[i]->SetOnChange(MakeEvent<&TColorDialogForm::EditChanged>(this));
       FLabels[i]->SetFocusControl(FEdits[i]);
     }
-    FAdd = AddButton(this, "AddButton", "&Add to Custom Colors", Bounds(224, 220, 208, 25), mrNone);
+    FAdd = AddButton(FForm, "AddButton", "&Add to Custom Colors", Bounds(224, 220, 208, 25), mrNone);
     FAdd->SetOnClick(MakeEvent<&TColorDialogForm::AddClick>(this));
     FBasic->SetOnClick(MakeEvent<&TColorDialogForm::CellClick>(this));
     FCustom->SetOnClick(MakeEvent<&TColorDialogForm::CellClick>(this));
     ShowFull(D->Options().Contains(cdFullOpen) && !D->Options().Contains(cdPreventFullOpen));
     ShowCurrent(nullptr);
-    SetActiveControl(FBasic);
+    FForm->SetActiveControl(FBasic);
   }
 
   TColor Current() const { return FCurrent; }
@@ -768,21 +767,21 @@ public:
 
 private:
   TColorCells* AddCells(const char* Name, int Count, int X, int Y) {
-    auto* c = new TColorCells(this, Count);
+    auto* c = new TColorCells(FForm, Count);
     c->SetName(Name);
-    c->SetParent(this);
+    c->SetParent(FForm);
     c->SetLeft(X);
     c->SetTop(Y);
     return c;
   }
 
   void ShowFull(bool Full) {
-    SetClientWidth(Full ? 444 : 212);
+    FForm->SetClientWidth(Full ? 444 : 212);
     TControl* parts[] = {FPreview, FAdd};
-    for (TControl* p : parts) p->SetParent(Full ? this : nullptr);
+    for (TControl* p : parts) p->SetParent(Full ? FForm : nullptr);
     for (int i = 0; i < 6; ++i) {
-      FLabels[i]->SetParent(Full ? this : nullptr);
-      FEdits[i]->SetParent(Full ? this : nullptr);
+      FLabels[i]->SetParent(Full ? FForm : nullptr);
+      FEdits[i]->SetParent(Full ? FForm : nullptr);
     }
     if (Full) FDefine->SetEnabled(false);
   }
@@ -828,6 +827,7 @@ private:
     FSlot = (slot + 1) % MaxCustomColors;
   }
 
+  TForm* FForm;
   TColor FCurrent;
   TColorCells *FBasic, *FCustom;
   TButton *FDefine, *FAdd;
@@ -844,13 +844,14 @@ bool TColorDialog::Execute() {
   bool scripted = false;
   TModalResult r = RunScripted(this, "Color", scripted);
   if (!scripted) {
-    auto* form = new TColorDialogForm(this);
+    auto* form = new TForm(Application, 0);
     std::vector<TColor> cells;
     try {
+      TColorDialogForm box(form, this);
       r = form->ShowModal();
       if (r == mrOk) {
-        FColor = form->Current();
-        cells = form->CustomCells();
+        FColor = box.Current();
+        cells = box.CustomCells();
       }
     } catch (...) {
       delete form;

@@ -661,7 +661,8 @@ private:
     int Start, End; // [Start, End) of the text; End before the CR LF or after a soft break
     bool Soft;      // the row ends in a soft break
   };
-  std::vector<int> Starts() const;
+  // Where each hard line starts (after its LF), laid out once per text.
+  const std::vector<int>& Starts() const;
   const std::vector<TRow>& Rows();
   // The row's offset from the left margin for Alignment.
   int RowIndent(const TRow& R);
@@ -680,6 +681,9 @@ private:
   AnsiString FRowsText;
   int FRowsWidth = -1;
   bool FRowsWrap = false;
+  mutable std::vector<int> FStarts;
+  mutable AnsiString FStartsText;
+  mutable bool FStartsValid = false;
 };
 
 class TMemo : public TCustomMemo {

@@ -19,50 +19,54 @@ public:
   void Clear() override { FMemo->SetText(""); }
   // The memo's text as it stands, without a line break added at its end.
   void SetText(const AnsiString& Value) override { FMemo->SetText(Value); }
+  // Lines are spliced into the text in place: the rest of the text, its line breaks included,
+  // stays as it was.
   void Delete(int Index) override {
-    auto l = Split();
-    Check(Index, int(l.size()) - 1);
-    l.erase(l.begin() + Index);
-    Join(l);
+    Check(Index, GetCount() - 1);
+    AnsiString t = FMemo->Text();
+    int a = FMemo->LineStart(Index), b;
+    if (FMemo->LineStart(Index + 1) > a) {
+      b = FMemo->LineStart(Index + 1); // through the line's break
+    } else {
+      // The last line takes the break before it along.
+      b = int(t.size());
+      if (Index > 0) a = FMemo->LineEnd(Index - 1);
+    }
+    t.erase(size_t(a), size_t(b - a));
+    FMemo->SetText(t);
   }
   void Insert(int Index, const AnsiString& S) override {
-    auto l = Split();
-    Check(Index, int(l.size()));
-    l.insert(l.begin() + Index, S);
-    Join(l);
+    int n = GetCount();
+    Check(Index, n);
+    AnsiString t = FMemo->Text();
+    if (Index == n) {
+      // Appended: after a final break as it stands, else after a new one.
+      if (!t.empty() && t.back() != '\n') t += "\r\n";
+      t += S;
+    } else {
+      t.insert(size_t(FMemo->LineStart(Index)), S + "\r\n");
+    }
+    FMemo->SetText(t);
   }
 
 protected:
   AnsiString Get(int Index) override {
     Check(Index, GetCount() - 1);
-    AnsiString t = FMemo->Text();
     int a = FMemo->LineStart(Index), b = FMemo->LineEnd(Index);
-    return t.substr(size_t(a), size_t(b - a));
+    return FMemo->Text().substr(size_t(a), size_t(b - a));
   }
   int GetCount() override { return FMemo->LineCount(); }
   void Put(int Index, const AnsiString& S) override {
-    auto l = Split();
-    Check(Index, int(l.size()) - 1);
-    l[size_t(Index)] = S;
-    Join(l);
+    Check(Index, GetCount() - 1);
+    AnsiString t = FMemo->Text();
+    int a = FMemo->LineStart(Index), b = FMemo->LineEnd(Index);
+    t.replace(size_t(a), size_t(b - a), S);
+    FMemo->SetText(t);
   }
 
 private:
   void Check(int Index, int Max) {
     if (Index < 0 || Index > Max) throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")");
-  }
-  std::vector<AnsiString> Split() {
-    std::vector<AnsiString> l;
-    for (int i = 0; i < GetCount(); ++i) l.push_back(Get(i));
-    return l;
-  }
-  void Join(const std::vector<AnsiString>& L) {
-    AnsiString t;
-    for (size_t i = 0; i < L.size(); ++i) {
-      if (i) t += "\r\n";
-      t += L[i];
-    }
-    FMemo->SetText(t);
   }
   TCustomMemo* FMemo;
 };
@@ -118,11 +122,14 @@ void TCustomMemo::CreateParams(TCreateParams& Params) {
   if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
 }
 
-std::vector<int> TCustomMemo::Starts() const {
-  std::vector<int> s{0};
+const std::vector<int>& TCustomMemo::Starts() const {
+  if (FStartsValid && FStartsText == FText) return FStarts;
+  FStarts.assign(1, 0);
   for (size_t i = 0; i < FText.size(); ++i)
-    if (FText[i] == '\n') s.push_back(int(i + 1));
-  return s;
+    if (FText[i] == '\n') FStarts.push_back(int(i + 1));
+  FStartsText = FText;
+  FStartsValid = true;
+  return FStarts;
 }
 
 int TCustomMemo::LineCount() const {
@@ -133,18 +140,18 @@ int TCustomMemo::LineCount() const {
 }
 
 int TCustomMemo::LineFromChar(int Index) const {
-  auto s = Starts();
+  const auto& s = Starts();
   auto it = std::upper_bound(s.begin(), s.end(), Index);
   return int(it - s.begin()) - 1;
 }
 
 int TCustomMemo::LineStart(int Line) const {
-  auto s = Starts();
+  const auto& s = Starts();
   return s[size_t(std::clamp(Line, 0, int(s.size()) - 1))];
 }
 
 int TCustomMemo::LineEnd(int Line) const {
-  auto s = Starts();
+  const auto& s = Starts();
   Line = std::clamp(Line, 0, int(s.size()) - 1);
   if (size_t(Line + 1) >= s.size()) return int(FText.size());
   int e = s[size_t(Line + 1)] - 1; // the '\n'
@@ -171,7 +178,7 @@ const std::vector<TCustomMemo::TRow>& TCustomMemo::Rows() {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, FFont->Handle());
   std::vector<int> widths;
-  auto s = Starts();
+  const auto& s = Starts();
   for (size_t l = 0; l < s.size(); ++l) {
     int a = s[l];
     int b = l + 1 < s.size() ? s[l + 1] - 1 : int(FText.size());

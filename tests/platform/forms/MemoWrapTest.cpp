@@ -282,3 +282,32 @@ TEST_F(MemoWrapTest, AlignmentLimitsAndKeysThatTheMemoWants) {
   EXPECT_EQ(M->Text(), "\tabcdx");
   EXPECT_EQ(Rec.Log, Lines{"Ok:Click"});
 }
+
+TEST_F(MemoWrapTest, LinesSpliceTheTextAndLeaveTheRestAsItWas) {
+  Make(30, 4);
+  struct Case {
+    const char* Name;
+    const char* Text;
+    std::function<void(TStrings*)> Edit;
+    const char* After;
+  };
+  const Case cases[] = {
+      {"insert keeps the final break", "a\r\nb\r\n", [](TStrings* L) { L->Insert(0, "x"); }, "x\r\na\r\nb\r\n"},
+      {"add after a final break", "a\r\n", [](TStrings* L) { L->Add("b"); }, "a\r\nb"},
+      {"add to nothing", "", [](TStrings* L) { L->Add("b"); }, "b"},
+      {"delete the last line", "a\r\nb", [](TStrings* L) { L->Delete(1); }, "a"},
+      {"delete before a final break", "a\r\nb\r\n", [](TStrings* L) { L->Delete(1); }, "a\r\n"},
+      {"delete the first line", "a\r\nb", [](TStrings* L) { L->Delete(0); }, "b"},
+      {"put keeps a bare LF", "a\nb", [](TStrings* L) { L->SetStrings(0, "zz"); }, "zz\nb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    M->SetText(c.Text);
+    c.Edit(M->Lines());
+    EXPECT_EQ(M->Text(), c.After);
+  }
+  M->SetText("a\r\nb");
+  EXPECT_THROW(M->Lines()->Delete(2), EStringListError);
+  EXPECT_THROW(M->Lines()->Insert(3, "x"), EStringListError);
+  EXPECT_EQ(M->Text(), "a\r\nb");
+}
