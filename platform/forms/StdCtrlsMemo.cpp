@@ -293,27 +293,40 @@ void TCustomMemo::SetTopRow(int Value) {
 
 void TCustomMemo::UpdateScrollBars() {
   if (!FHandle) return;
-  if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
-    SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = RowCount() - 1;
-    si.nPage = UINT(VisibleRows());
-    si.nPos = FTopLine;
-    SetScrollInfo(FHandle, SB_VERT, &si, true);
-  }
-  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) {
-    // Pixels: the widest row against the client width (nothing to scroll while wrapping).
-    int widest = 0;
-    if (!FWordWrap)
-      for (const TRow& r : Rows()) widest = std::max(widest, RowWidth(r));
-    SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = FWordWrap ? 0 : widest + FLeftMargin + FRightMargin;
-    si.nPage = UINT(std::max(0, ClientWidth()));
-    si.nPos = FWordWrap ? 0 : FScroll;
-    SetScrollInfo(FHandle, SB_HORZ, &si, true);
+  bool vert = FScrollBars == ssVertical || FScrollBars == ssBoth;
+  bool horz = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+  // A bar that comes or goes changes the client area the other bar measures: set both again
+  // until the client area holds still.
+  for (int pass = 0; pass < 3; ++pass) {
+    int cw = ClientWidth(), ch = ClientHeight();
+    if (vert) {
+      FTopLine = std::clamp(FTopLine, 0, std::max(0, RowCount() - VisibleRows()));
+      SCROLLINFO si;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      si.nMin = 0;
+      si.nMax = RowCount() - 1;
+      si.nPage = UINT(VisibleRows());
+      si.nPos = FTopLine;
+      SetScrollInfo(FHandle, SB_VERT, &si, true);
+    }
+    if (horz) {
+      // Pixels: the widest row and the margins against the client width (nothing to scroll
+      // while wrapping).
+      int extent = 0;
+      if (!FWordWrap) {
+        for (const TRow& r : Rows()) extent = std::max(extent, RowWidth(r));
+        extent += FLeftMargin + FRightMargin;
+      }
+      FScroll = std::clamp(FScroll, 0, std::max(0, extent - ClientWidth()));
+      SCROLLINFO si;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      si.nMin = 0;
+      si.nMax = std::max(0, extent - 1);
+      si.nPage = UINT(std::max(0, ClientWidth()));
+      si.nPos = FScroll;
+      SetScrollInfo(FHandle, SB_HORZ, &si, true);
+    }
+    if (ClientWidth() == cw && ClientHeight() == ch) break;
   }
 }
 

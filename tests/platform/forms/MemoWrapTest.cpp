@@ -227,11 +227,22 @@ TEST_F(MemoWrapTest, PagesAndScrollBarsFollowTheCaretAndTheText) {
   // Horizontal: pixels of the widest row against the client width.
   M->SetText("short\r\n" + AnsiString(50, 'w'));
   SCROLLINFO h = Bar(SB_HORZ);
-  EXPECT_EQ(h.nMax, 50 * CharW + 2);
+  EXPECT_EQ(h.nMax, 50 * CharW + 2 - 1);
   EXPECT_EQ(int(h.nPage), M->ClientWidth());
-  // Typing at the end of the long line scrolls sideways with the caret.
+  // Two rows no longer fit above the horizontal bar: the vertical one came back with them.
+  EXPECT_EQ(Bar(SB_VERT).nMax, 1);
+  EXPECT_LT(int(Bar(SB_VERT).nPage), 2);
+  // The caret at the end of the long line scrolls sideways with it; the bar scrolls the view
+  // between the ends.
+  const int last = h.nMax - int(h.nPage) + 1;
   M->SetSelStart(int(M->Text().size()));
-  EXPECT_GT(Bar(SB_HORZ).nPos, 0);
+  EXPECT_EQ(Bar(SB_HORZ).nPos, last);
+  SendMessage(M->Handle(), WM_HSCROLL, SB_LEFT, 0);
+  EXPECT_EQ(Bar(SB_HORZ).nPos, 0);
+  SendMessage(M->Handle(), WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(Bar(SB_HORZ).nPos, CharW);
+  SendMessage(M->Handle(), WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(Bar(SB_HORZ).nPos, last);
   // Wrapped, nothing is left to scroll sideways.
   M->SetWordWrap(true);
   Pump();
