@@ -521,3 +521,31 @@ TEST_F(ComboStylesTest, TheOpenListClosesOnAPressElsewhereAndScrollsByItsBarAndT
   EXPECT_EQ(Ev.Log, Lines{"CloseUp"});
   EXPECT_EQ(GetCapture(), HWND(nullptr));
 }
+
+TEST_F(ComboStylesTest, VariableHeightListBoxScrollsAndHitsByItsMeasuredRows) {
+  Ev.Heights = {{0, 30}, {1, 10}, {2, 18}, {3, 24}, {4, 40}, {5, 12}};
+  F = MakeForm(40, 40, 300, 260);
+  auto* l = Add<TListBox>(F, "L", Bounds(10, 10, 120, 60));
+  l->SetStyle(lbOwnerDrawVariable);
+  l->SetOnMeasureItem(MakeEvent<&TComboLog::Measure>(&Ev));
+  for (const char* s : Cities) l->Items()->Add(s);
+  F->Show();
+  Pump();
+  // Made exactly 60 pixels high inside its frame.
+  l->SetHeight(60 + l->Height() - l->ClientHeight());
+  HWND h = l->Handle();
+  EXPECT_EQ(SendMessage(h, LB_GETITEMHEIGHT, 4, 0), 40);
+  EXPECT_EQ(SendMessage(h, LB_GETITEMHEIGHT, 6, 0), LB_ERR);
+  // The last page holds rows 4 and 5 (52 pixels); row 3 would not fit with them.
+  SendMessage(h, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(l->TopIndex(), 4);
+  EXPECT_EQ(l->ItemAtPos(Point(5, 45), true), 5);
+  EXPECT_EQ(l->ItemAtPos(Point(5, 55), true), -1);
+  EXPECT_EQ(l->ItemRect(3).Top, -24);
+  // A row set by message changes the layout at once.
+  SendMessage(h, LB_SETITEMHEIGHT, 4, 20);
+  SendMessage(h, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(l->TopIndex(), 3); // 24 + 20 + 12 = 56
+  SendMessage(h, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(l->ItemRect(2), TRect(0, 40, l->ClientWidth(), 58));
+}
