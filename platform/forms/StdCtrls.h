@@ -286,9 +286,14 @@ protected:
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 DECLARE_ENUM_TYPEINFO(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual,
                       lbVirtualOwnerDraw)
-enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault };
+enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault,
+                           odHotLight, odInactive, odNoAccel, odNoFocusRect, odReserved1,
+                           odReserved2, odComboBoxEdit };
 using TOwnerDrawState = Set<TOwnerDrawStateItem>;
 using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+// Asks the height of item Index (lbOwnerDrawVariable, csOwnerDrawVariable); Height comes in
+// holding ItemHeight.
+using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Height)>;
 using TLBGetDataEvent = TEvent<void(TWinControl* Control, int Index, AnsiString& Data)>;
 
 constexpr UINT LB_ADDSTRING = 0x0180;
@@ -349,6 +354,10 @@ public:
   void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
   TLBGetDataEvent OnData() const { return FOnData; }
   void SetOnData(TLBGetDataEvent Value) { FOnData = Value; }
+  TMeasureItemEvent OnMeasureItem() const { return FOnMeasureItem; }
+  void SetOnMeasureItem(TMeasureItemEvent Value);
+  // The height of item Index: ItemHeight, or in lbOwnerDrawVariable what MeasureItem answered.
+  int RowHeight(int Index) const;
 
   void Dispatch(TMessage& Message) override;
 
@@ -356,6 +365,11 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void PaintWindow(HDC DC) override;
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  // Measures one item of a variable-height list (OnMeasureItem when assigned).
+  virtual void MeasureItem(int Index, int& Height);
+  bool VariableHeights() const { return FStyle == lbOwnerDrawVariable; }
+  // Forgets the measured heights; they are measured again when next needed.
+  void RemeasureItems();
   void KeyDown(Word& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // The user moved the selection: LBN_SELCHANGE through the parent, then OnClick.
@@ -374,8 +388,16 @@ private:
   int FTopIndex = 0;
   bool FMultiSelect = false;
   std::vector<bool> FSelected; // MultiSelect
+  // Item heights of lbOwnerDrawVariable, measured on demand; empty with FHeightsValid false
+  // until then.
+  mutable std::vector<int> FHeights;
+  mutable bool FHeightsValid = false;
+  void EnsureHeights() const;
+  // The largest TopIndex that still fills the client area.
+  int MaxTopIndex() const;
   TDrawItemEvent FOnDrawItem;
   TLBGetDataEvent FOnData;
+  TMeasureItemEvent FOnMeasureItem;
 };
 
 class TListBox : public TCustomListBox {
@@ -385,11 +407,41 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-// Combo boxes: a text part and a list that drops down below it (csSimple: no list window).
-// ItemIndex counts items from 0; -1 is "no item".
+// Combo boxes: a text part and a list. csDropDown and csDropDownList drop the list down below
+// the control in a popup window; csSimple shows it always, as a child below the text part; the
+// owner-draw styles behave as csDropDownList with items drawn (and in csOwnerDrawVariable
+// measured) by the owner. ItemIndex counts items from 0; -1 is "no item".
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 DECLARE_ENUM_TYPEINFO(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
                       csOwnerDrawVariable)
+
+// Combo-box messages and notifications (Windows values).
+constexpr UINT CB_GETEDITSEL = 0x0140;
+constexpr UINT CB_LIMITTEXT = 0x0141;
+constexpr UINT CB_SETEDITSEL = 0x0142;
+constexpr UINT CB_ADDSTRING = 0x0143;
+constexpr UINT CB_DELETESTRING = 0x0144;
+constexpr UINT CB_GETCOUNT = 0x0146;
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_GETLBTEXT = 0x0148;
+constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+constexpr UINT CB_INSERTSTRING = 0x014A;
+constexpr UINT CB_RESETCONTENT = 0x014B;
+constexpr UINT CB_FINDSTRING = 0x014C;
+constexpr UINT CB_SELECTSTRING = 0x014D;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
+constexpr UINT CB_SETITEMHEIGHT = 0x0153;
+constexpr UINT CB_GETITEMHEIGHT = 0x0154;
+constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+constexpr LRESULT CB_ERR = -1;
+constexpr Word CBN_SELCHANGE = 1;
+constexpr Word CBN_DBLCLK = 2;
+constexpr Word CBN_EDITCHANGE = 5;
+constexpr Word CBN_DROPDOWN = 7;
+constexpr Word CBN_CLOSEUP = 8;
 
 struct COMBOBOXINFO {
   DWORD cbSize = sizeof(COMBOBOXINFO);
@@ -398,7 +450,7 @@ struct COMBOBOXINFO {
   DWORD stateButton = 0;
   HWND hwndCombo = nullptr;
   HWND hwndItem = nullptr;
-  HWND hwndList = nullptr; // the drop-down list while it exists
+  HWND hwndList = nullptr; // the list: csSimple's child, else the drop-down while it is open
 };
 class TCustomComboBox;
 bool GetComboBoxInfo(HWND Combo, COMBOBOXINFO* Info);
@@ -418,12 +470,36 @@ public:
   void SetStyle(TComboBoxStyle Value);
   int DropDownCount() const { return FDropDownCount; }
   void SetDropDownCount(int Value) { FDropDownCount = std::max(1, Value); }
+  // The height of the list's rows (owner-draw variable: the height OnMeasureItem starts from).
   int ItemHeight() const { return FItemHeight; }
-  void SetItemHeight(int Value) { FItemHeight = std::max(1, Value); }
+  void SetItemHeight(int Value);
+  bool AutoComplete() const { return FAutoComplete; }
+  void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+  bool AutoDropDown() const { return FAutoDropDown; }
+  void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
+  // Most characters the text part takes by typing; 0: no limit.
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
+  bool Sorted() const;
+  void SetSorted(bool Value);
   bool DroppedDown() const;
   void SetDroppedDown(bool Value);
+  // The selection inside the text part (csDropDown, csSimple), byte positions from 0.
+  int SelStart() const { return std::min(FSelStart, FSelEnd); }
+  int SelLength() const { return std::abs(FSelEnd - FSelStart); }
+  void SetSelStart(int Value);
+  void SetSelLength(int Value);
+  AnsiString SelText() const;
+  void SelectAll();
   TRect ButtonRect() const;
+  // The text part (client coordinates): csSimple's edit above its list, else left of the button.
+  TRect EditRect() const;
+  // The list's window: csSimple's child list, else the drop-down list while it is open.
   HWND ListHandle() const;
+  // The height of item Index in the list (ItemHeight, or what OnMeasureItem answered).
+  int ItemHeightOf(int Index);
+  // Owner drawing draws here: on the text part, or on the list while its items are drawn.
+  TCanvas* Canvas() const;
 
   TNotifyEvent OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
@@ -435,34 +511,74 @@ public:
   void SetOnCloseUp(TNotifyEvent Value) { FOnCloseUp = Value; }
   TDrawItemEvent OnDrawItem() const { return FOnDrawItem; }
   void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
+  TMeasureItemEvent OnMeasureItem() const { return FOnMeasureItem; }
+  void SetOnMeasureItem(TMeasureItemEvent Value);
 
   void Dispatch(TMessage& Message) override;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
   void SetTextBuf(const AnsiString& Value) override;
   void PaintWindow(HDC DC) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Resize() override;
   virtual void Change();
   virtual void Select();
-  // The user chose an item: text, OnChange, OnSelect.
+  virtual void DropDown();
+  virtual void CloseUp();
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int Index, int& Height);
+  // The user chose an item: its text, then CBN_SELCHANGE (OnChange, OnSelect).
   void UserSelect(int Index);
+  bool IsOwnerDraw() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
+  // Styles whose text is only ever an item's (the owner-draw ones included).
+  bool IsListOnly() const { return FStyle == csDropDownList || IsOwnerDraw(); }
+  // Sends a CBN_ notification through the parent (back as CN_COMMAND), or handles it at once
+  // while there is no parent window.
+  void Notify(Word Code);
 
 private:
   friend class TComboListBox;
-  void ListClicked(TObject* Sender);
   void ItemsChanged(TObject* Sender);
+  // Closes the drop-down list; Accept chooses its highlighted item (after OnCloseUp).
+  void CloseList(bool Accept);
+  // The list's highlighted item while it is open (else ItemIndex).
+  int ListIndex() const;
+  void SetListIndex(int Index);
+  // Incremental search of the list styles: typed characters within a second form a prefix.
+  void SearchKey(char Key);
+  // Finds the first item from Start (wrapping) that begins with (Exact: equals) S, ignoring
+  // case; -1 when none.
+  int FindItem(const AnsiString& S, int Start, bool Exact) const;
+  // Replaces the text part's selection by S as typing does, then CBN_EDITCHANGE.
+  void TypeText(const AnsiString& S);
+  void SetEditText(const AnsiString& Value, int SelFrom, int SelTo);
+  void UpdateSimpleList();
   TStringList* FItems;
   TControlCanvas* FCanvas;
-  class TComboListBox* FList = nullptr; // the dropped-down list; null while closed
+  // The list: csSimple's child (always there), else the popup while dropped down (null while
+  // closed).
+  class TComboListBox* FList = nullptr;
   TComboBoxStyle FStyle = csDropDown;
   int FItemIndex = -1;
   int FDropDownCount = 8;
   int FItemHeight = 16;
+  int FEditHeight = 0; // csSimple: the text part's height, fixed when the style is set
+  int FMaxLength = 0;
+  int FSelStart = 0, FSelEnd = 0; // the text part's selection (FSelEnd holds the caret)
+  bool FAutoComplete = true;
+  bool FAutoDropDown = false;
+  bool FTracking = false; // the button press that opened the list still holds the mouse
+  AnsiString FSearch;     // incremental search text and the tick of its last key
+  DWORD FSearchTick = 0;
   TNotifyEvent FOnChange, FOnSelect, FOnDropDown, FOnCloseUp;
   TDrawItemEvent FOnDrawItem;
+  TMeasureItemEvent FOnMeasureItem;
 };
 
 class TComboBox : public TCustomComboBox {
@@ -472,7 +588,22 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-// The multi-line edit: the text holds CR LF line breaks; Lines is a view of it.
+// The multi-line edit: the text holds CR LF line breaks; Lines is a view of it, one string per
+// hard line. With WordWrap the hard lines are shown in rows that break at word boundaries within
+// the client width (a word longer than the width breaks where it reaches the edge); the EM_
+// line messages and the caret's Up/Down/Home/End count such visual rows, as the system edit
+// does. Row indexes count visual rows from 0 (without WordWrap, rows are the hard lines).
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+DECLARE_ENUM_TYPEINFO(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
+
+constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
+constexpr UINT EM_GETLINECOUNT = 0x00BA;
+constexpr UINT EM_LINEINDEX = 0x00BB;
+constexpr UINT EM_LINELENGTH = 0x00C1;
+constexpr UINT EM_LINEFROMCHAR = 0x00C9;
+constexpr UINT EM_SCROLLCARET = 0x00B7;
+constexpr UINT EM_GETLINE = 0x00C4;
+
 class TCustomMemo : public TCustomEdit {
   DECLARE_CLASS(TCustomMemo, TCustomEdit)
 public:
@@ -484,29 +615,75 @@ public:
   void SetWantReturns(bool Value) { FWantReturns = Value; }
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool Value) { FWantTabs = Value; }
-  // Lines count from 0; a text position's line, and where a line starts and ends.
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  // The caret as (column, hard line), both from 0; setting it moves the caret there.
+  TPoint CaretPos() const;
+  void SetCaretPos(TPoint Value);
+  // Hard lines count from 0; a text position's line, and where a line starts and ends.
   int LineCount() const;
   int LineFromChar(int Index) const;
   int LineStart(int Line) const;
   int LineEnd(int Line) const;
+  // Visual rows: how many there are (at least 1), the row of a text position, a row's first
+  // position and its end (before the CR LF of a hard line, after the spaces of a soft break).
+  int RowCount();
+  int RowFromChar(int Index);
+  int RowStart(int Row);
+  int RowEnd(int Row);
+  // The first row shown.
+  int TopRow() const { return FTopLine; }
   void Dispatch(TMessage& Message) override;
 
 protected:
+  void CreateParams(TCreateParams& Params) override;
   void PaintWindow(HDC DC) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Resize() override;
   int CharFromPos(int X, int Y) override;
   void UpdateCaret() override;
   bool MultiLine() const override { return true; }
   int LineHeight();
   TPoint CaretPoint(int Index);
+  // Rows that fit wholly in the client area (at least 1).
+  int VisibleRows();
+  void SetTopRow(int Value);
+  void UpdateScrollBars();
 
 private:
-  std::vector<int> Starts() const;
+  struct TRow {
+    int Start, End; // [Start, End) of the text; End before the CR LF or after a soft break
+    bool Soft;      // the row ends in a soft break
+  };
+  // Where each hard line starts (after its LF), laid out once per text.
+  const std::vector<int>& Starts() const;
+  const std::vector<TRow>& Rows();
+  // The row's offset from the left margin for Alignment.
+  int RowIndent(const TRow& R);
+  int RowWidth(const TRow& R);
+  void MoveRows(int Delta, bool Extend);
   TStrings* FLines;
   bool FWantReturns = true;
   bool FWantTabs = false;
-  int FTopLine = 0;
+  bool FWordWrap = true;
+  TScrollStyle FScrollBars = ssNone;
+  TAlignment FAlignment = taLeftJustify;
+  int FTopLine = 0;     // first row shown
+  int FDesiredX = -1;   // the x that Up/Down keep while they follow each other; -1: none
+  // The rows as last laid out, and what they were laid out for.
+  std::vector<TRow> FRows;
+  AnsiString FRowsText;
+  int FRowsWidth = -1;
+  bool FRowsWrap = false;
+  mutable std::vector<int> FStarts;
+  mutable AnsiString FStartsText;
+  mutable bool FStartsValid = false;
 };
 
 class TMemo : public TCustomMemo {

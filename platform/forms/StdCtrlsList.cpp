@@ -18,6 +18,7 @@ BEGIN_PUBLISHED(TCustomListBox, TWinControl)
   PUBLISH_PROPERTY_DEFAULT(MultiSelect, false)
   PUBLISH_PROPERTY(OnDrawItem)
   PUBLISH_PROPERTY(OnData)
+  PUBLISH_PROPERTY(OnMeasureItem)
 END_PUBLISHED(TCustomListBox, TWinControl)
 BEGIN_PUBLISHED(TListBox, TCustomListBox)
   PUBLISH_PROPERTY_DEFAULT(DragCursor, TCursor(crDrag))
@@ -73,11 +74,59 @@ void TCustomListBox::SetStyle(TListBoxStyle Value) {
 void TCustomListBox::SetItemHeight(int Value) {
   if (Value < 1) return;
   FItemHeight = Value;
+  FHeightsValid = false;
   UpdateScrollBar();
   Invalidate();
 }
 
+void TCustomListBox::SetOnMeasureItem(TMeasureItemEvent Value) {
+  FOnMeasureItem = Value;
+  RemeasureItems();
+}
+
+void TCustomListBox::MeasureItem(int Index, int& Height) {
+  if (FOnMeasureItem) FOnMeasureItem(this, Index, Height);
+}
+
+void TCustomListBox::RemeasureItems() {
+  FHeightsValid = false;
+  if (FTopIndex > MaxTopIndex()) FTopIndex = MaxTopIndex();
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TCustomListBox::EnsureHeights() const {
+  if (FHeightsValid) return;
+  int n = Count();
+  FHeights.assign(size_t(n), FItemHeight);
+  FHeightsValid = true;
+  // Measuring runs the owner's handler, which may read the list but does not change it.
+  auto* self = const_cast<TCustomListBox*>(this);
+  for (int i = 0; i < n; ++i) {
+    int h = FItemHeight;
+    self->MeasureItem(i, h);
+    FHeights[size_t(i)] = std::clamp(h, 1, 32767);
+  }
+}
+
+int TCustomListBox::RowHeight(int Index) const {
+  if (!VariableHeights()) return FItemHeight;
+  EnsureHeights();
+  if (Index < 0 || Index >= int(FHeights.size())) return FItemHeight;
+  return FHeights[size_t(Index)];
+}
+
+int TCustomListBox::MaxTopIndex() const {
+  int n = Count();
+  if (!VariableHeights()) return std::max(0, n - std::max(1, ClientHeight() / FItemHeight));
+  // From the end upwards, as many rows as fit in the client height.
+  int room = ClientHeight(), top = n;
+  while (top > 0 && room >= RowHeight(top - 1)) room -= RowHeight(--top);
+  return std::min(top, std::max(0, n - 1));
+}
+
 void TCustomListBox::ItemsChanged(TObject*) {
+  FHeightsValid = false;
   int n = Count();
   if (FItemIndex >= n) FItemIndex = -1;
   FSelected.resize(size_t(n), false);
@@ -99,11 +148,15 @@ void TCustomListBox::SetItemIndex(int Value) {
   Invalidate();
 }
 
-int TCustomListBox::VisibleCount() const { return std::max(1, ClientHeight() / FItemHeight); }
+int TCustomListBox::VisibleCount() const {
+  if (!VariableHeights()) return std::max(1, ClientHeight() / FItemHeight);
+  int room = ClientHeight(), rows = 0;
+  for (int i = FTopIndex; i < Count() && room >= RowHeight(i); ++i, ++rows) room -= RowHeight(i);
+  return std::max(1, rows);
+}
 
 void TCustomListBox::SetTopIndex(int Value) {
-  int n = Count();
-  Value = std::clamp(Value, 0, std::max(0, n - VisibleCount()));
+  Value = std::clamp(Value, 0, MaxTopIndex());
   if (FTopIndex == Value) return;
   FTopIndex = Value;
   UpdateScrollBar();
@@ -138,14 +191,26 @@ int TCustomListBox::SelCount() const {
 
 int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const {
   if (!PtInRect(ClientRect(), Pos)) return -1;
-  int i = FTopIndex + Pos.Y / FItemHeight;
-  if (i < Count()) return i;
-  return Existing ? -1 : Count();
+  int n = Count(), i;
+  if (!VariableHeights()) {
+    i = FTopIndex + Pos.Y / FItemHeight;
+  } else {
+    int y = 0;
+    for (i = FTopIndex; i < n && y + RowHeight(i) <= Pos.Y; ++i) y += RowHeight(i);
+  }
+  if (i < n) return i;
+  return Existing ? -1 : n;
 }
 
 TRect TCustomListBox::ItemRect(int Index) const {
-  int y = (Index - FTopIndex) * FItemHeight;
-  return TRect(0, y, ClientWidth(), y + FItemHeight);
+  if (!VariableHeights()) {
+    int y = (Index - FTopIndex) * FItemHeight;
+    return TRect(0, y, ClientWidth(), y + FItemHeight);
+  }
+  int y = 0;
+  for (int i = FTopIndex; i < Index; ++i) y += RowHeight(i);
+  for (int i = Index; i < FTopIndex; ++i) y -= RowHeight(i);
+  return TRect(0, y, ClientWidth(), y + RowHeight(Index));
 }
 
 AnsiString TCustomListBox::ItemText(int Index) {
@@ -396,12 +461,33 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     Message.Result = 1;
     return;
   }
-  case LB_SETITEMHEIGHT:
-    SetItemHeight(int(Message.LParam));
+  case LB_SETITEMHEIGHT: {
+    // A variable-height list sets the one item WParam names; others set every item.
+    int h = int(Message.LParam), i = int(Message.WParam);
+    if (h < 1 || h > 255 || (VariableHeights() && (i < 0 || i >= Count()))) {
+      Message.Result = LB_ERR;
+      return;
+    }
+    if (VariableHeights()) {
+      EnsureHeights();
+      FHeights[size_t(i)] = h;
+      UpdateScrollBar();
+      Invalidate();
+    } else {
+      SetItemHeight(h);
+    }
+    Message.Result = 0;
     return;
-  case LB_GETITEMHEIGHT:
-    Message.Result = FItemHeight;
+  }
+  case LB_GETITEMHEIGHT: {
+    int i = int(Message.WParam);
+    if (VariableHeights() && (i < 0 || i >= Count())) {
+      Message.Result = LB_ERR;
+      return;
+    }
+    Message.Result = RowHeight(i);
     return;
+  }
   case LB_ITEMFROMPOINT: {
     TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     int i = ItemAtPos(p, false);

@@ -8,6 +8,8 @@
 // window's client area). Clipping is the DC's clip region (device coordinates) intersected with
 // its visible region.
 
+#include <vector>
+
 #include "platform/gdi/GdiTypes.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -244,6 +246,9 @@ BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, in
 BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics);
 BOOL GetCharWidth32(HDC DC, unsigned First, unsigned Last, int* Widths);
 int GetTextFace(HDC DC, int Count, char* Face);
+// The face names this layer realises with a metric-compatible installed face, as written on
+// Windows ("Arial", "Courier New" ...), in alphabetical order.
+std::vector<AnsiString> GetFontFaceNames();
 int DrawText(HDC DC, const char* Text, int Count, TRect* R, UINT Format);
 int DrawTextEx(HDC DC, char* Text, int Count, TRect* R, UINT Format, DRAWTEXTPARAMS* Params);
 

@@ -468,6 +468,19 @@ BOOL GetCharWidth32(HDC DC, unsigned First, unsigned Last, int* Widths) {
   return 1;
 }
 
+std::vector<AnsiString> GetFontFaceNames() {
+  // Windows faces as written; those of the substitution table are the ones realised.
+  static const char* const Candidates[] = {
+      "Arial", "Consolas", "Courier", "Courier New", "Fixedsys", "Georgia", "Helvetica",
+      "Lucida Console", "Marlett", "Microsoft Sans Serif", "MS Sans Serif", "MS Serif",
+      "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "Small Fonts", "Symbol", "System", "Tahoma",
+      "Terminal", "Times", "Times New Roman", "Verdana", "Wingdings"};
+  std::vector<AnsiString> v;
+  for (const char* n : Candidates)
+    if (SubstituteFace(n) != n) v.push_back(n);
+  return v;
+}
+
 int GetTextFace(HDC DC, int Count, char* Face) {
   TDC* dc = DCOf(DC);
   if (!dc) return 0;

@@ -30,15 +30,15 @@ TEST_F(FormsTest, MemoLinesAndKeysWorkOnItsText) {
   // Up keeps the column as near as the line allows; Home goes to the line's start.
   InjectKeyPress(VK_UP);
   Pump();
-  EXPECT_EQ(m->LineFromChar(m->CaretPos()), 1);
+  EXPECT_EQ(m->LineFromChar(m->SelStart()), 1);
   InjectKeyPress(VK_UP);
   InjectKeyPress(VK_END);
   Pump();
-  EXPECT_EQ(m->CaretPos(), 5);
+  EXPECT_EQ(m->SelStart(), 5);
   InjectKeyPress(VK_DOWN);
   InjectKeyPress(VK_HOME);
   Pump();
-  EXPECT_EQ(m->CaretPos(), m->LineStart(1));
+  EXPECT_EQ(m->SelStart(), m->LineStart(1));
   m->Lines()->Delete(0);
   EXPECT_EQ(m->Text(), "second line\r\nthird");
   m->Lines()->SetStrings(1, "3");

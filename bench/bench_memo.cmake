@@ -1,0 +1,1 @@
+project_bench(bench_memo LIBS platform_forms)
