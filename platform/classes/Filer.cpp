@@ -85,6 +85,24 @@ void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToInt, TIntTo
   IntConstsList().push_back({IntegerType, IdentToInt, IntToIdent});
 }
 
+bool IdentToInt(const AnsiString& Ident, Integer& Value, const TIdentMapEntry* Map, int Count) {
+  for (int i = 0; i < Count; ++i)
+    if (SameText(Ident, Map[i].Name)) {
+      Value = Map[i].Value;
+      return true;
+    }
+  return false;
+}
+
+bool IntToIdent(Integer Value, AnsiString& Ident, const TIdentMapEntry* Map, int Count) {
+  for (int i = 0; i < Count; ++i)
+    if (Map[i].Value == Value) {
+      Ident = Map[i].Name;
+      return true;
+    }
+  return false;
+}
+
 void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) { GlobalProcs().push_back(Proc); }
 
 void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc) {

@@ -163,6 +163,13 @@ constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBea
                   crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
                   crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22,
                   crSize = -22;
+// Cursor identifiers (cr* names, case ignored) for stored descriptions; CursorTypeInfo
+// ("TCursor") is the type information of the published Cursor properties.
+bool CursorToIdent(Integer Cursor, AnsiString& Ident);
+bool IdentToCursor(const AnsiString& Ident, Integer& Cursor);
+AnsiString CursorToString(TCursor Cursor); // the name, or the number
+TCursor StringToCursor(const AnsiString& S); // a name or a number; EConvertError otherwise
+PTypeInfo CursorTypeInfo();
 
 using TModalResult = Integer;
 constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,

@@ -20,7 +20,7 @@ void TGraphicsObject::Changed() {
 // TFont
 BEGIN_PUBLISHED(TFont, TGraphicsObject)
   PUBLISH_PROPERTY(Charset)
-  PUBLISH_PROPERTY(Color)
+  PUBLISH_PROPERTY_AS(Color, ColorTypeInfo)
   PUBLISH_PROPERTY(Height)
   PUBLISH_PROPERTY(Name)
   PUBLISH_PROPERTY(Pitch)
@@ -130,7 +130,7 @@ void TFont::SetOrientation(Integer Value) {
 // ---------------------------------------------------------------------------------------------
 // TBrush
 BEGIN_PUBLISHED(TBrush, TGraphicsObject)
-  PUBLISH_PROPERTY_DEFAULT(Color, clWhite)
+  PUBLISH_PROPERTY_DEFAULT_AS(Color, clWhite, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(Style, bsSolid)
 END_PUBLISHED(TBrush, TGraphicsObject)
 
@@ -192,7 +192,7 @@ void TBrush::SetBitmap(TBitmap* Value) {
 // ---------------------------------------------------------------------------------------------
 // TPen
 BEGIN_PUBLISHED(TPen, TGraphicsObject)
-  PUBLISH_PROPERTY_DEFAULT(Color, clBlack)
+  PUBLISH_PROPERTY_DEFAULT_AS(Color, clBlack, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(Mode, pmCopy)
   PUBLISH_PROPERTY_DEFAULT(Style, psSolid)
   PUBLISH_PROPERTY_DEFAULT(Width, 1)
