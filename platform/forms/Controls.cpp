@@ -371,8 +371,11 @@ void TControl::ConstrainedResize(int& NewWidth, int& NewHeight) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (AWidth < 0) AWidth = 0;
-  if (AHeight < 0) AHeight = 0;
+  // Exact within the window layer's coordinate space, brought to its edge beyond.
+  ALeft = BoundCoordinate(ALeft);
+  ATop = BoundCoordinate(ATop);
+  AWidth = BoundExtent(AWidth);
+  AHeight = BoundExtent(AHeight);
   if (!ComponentState().Contains(csLoading)) {
     if (FAutoSize) CanAutoSize(AWidth, AHeight);
     ConstrainedResize(AWidth, AHeight);

@@ -485,6 +485,11 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  // Exact within the window layer's coordinate space, brought to its edge beyond.
+  ALeft = BoundCoordinate(ALeft);
+  ATop = BoundCoordinate(ATop);
+  AWidth = BoundExtent(AWidth);
+  AHeight = BoundExtent(AHeight);
   if (!FHandle || ComponentState().Contains(csLoading)) {
     TRect before = GetClientRect();
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
@@ -612,9 +617,18 @@ void TWinControl::PaintHandler(TMessage& Message) {
   HDC dc = Message.WParam ? WParamToHdc(Message.WParam) : BeginPaint(FHandle, &ps);
   try {
     if (FDoubleBuffered && !Message.WParam) {
-      TRect cr = GetClientRect();
+      // The memory picture covers the client area up to where this paint can reach (the clip
+      // box lies within the window's bounded surface), however large the control is.
+      TRect cr = GetClientRect(), clip;
+      GetClipBox(dc, &clip);
+      cr.Right = std::min(cr.Right, clip.Right);
+      cr.Bottom = std::min(cr.Bottom, clip.Bottom);
+      int bw = cr.Width(), bh = cr.Height();
+      BoundSurfaceSize(bw, bh);
+      cr.Right = cr.Left + bw;
+      cr.Bottom = cr.Top + bh;
       HDC mem = CreateCompatibleDC(dc);
-      HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1, cr.Width()), std::max(1, cr.Height()));
+      HBITMAP bmp = CreateCompatibleBitmap(dc, bw, bh);
       HGDIOBJ old = SelectObject(mem, bmp);
       Perform(WM_ERASEBKGND, HdcToWParam(mem), 1);
       PaintWindow(mem);

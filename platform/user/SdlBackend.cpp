@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -119,6 +120,11 @@ public:
                    !w->Rect.IsEmpty();
     TSdlWindow& s = FWindows[Wnd];
     TRect r = ScreenWindowRect(w);
+    // The desktop window shows the window's surface: no larger than it, and at a position the
+    // display protocol can carry (16-bit coordinates).
+    int shownW = r.Width(), shownH = r.Height();
+    BoundSurfaceSize(shownW, shownH);
+    r = Bounds(std::clamp(r.Left, -32768, 32767), std::clamp(r.Top, -32768, 32767), shownW, shownH);
     std::string title = Cp1254ToUtf8(w->Text);
     if (!s.Window) {
       if (!visible) {
@@ -143,7 +149,7 @@ public:
     if (!(r == s.Shown)) {
       if (r.Left != s.Shown.Left || r.Top != s.Shown.Top) SDL_SetWindowPosition(s.Window, r.Left, r.Top);
       if (r.Width() != s.Shown.Width() || r.Height() != s.Shown.Height())
-        SDL_SetWindowSize(s.Window, std::max(r.Width(), 1), std::max(r.Height(), 1));
+        SDL_SetWindowSize(s.Window, r.Width(), r.Height());
       s.Shown = r;
       s.Dirty = true;
     }

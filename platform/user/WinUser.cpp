@@ -487,8 +487,10 @@ static HWND CreateWindowImpl(DWORD ExStyle, TWndClass* Cls, const char* WindowNa
     W = 640;
     H = 480;
   }
-  W = std::max(W, 0);
-  H = std::max(H, 0);
+  X = BoundCoordinate(X);
+  Y = BoundCoordinate(Y);
+  W = BoundExtent(W);
+  H = BoundExtent(H);
 
   TWnd* w = AllocWnd();
   w->Class = Cls;
@@ -724,10 +726,10 @@ bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT
   WINDOWPOS wp;
   wp.hwnd = Wnd;
   wp.hwndInsertAfter = InsertAfter;
-  wp.x = X;
-  wp.y = Y;
-  wp.cx = std::max(CX, 0);
-  wp.cy = std::max(CY, 0);
+  wp.x = BoundCoordinate(X);
+  wp.y = BoundCoordinate(Y);
+  wp.cx = BoundExtent(CX);
+  wp.cy = BoundExtent(CY);
   wp.flags = Flags;
   if (Flags & SWP_NOMOVE) {
     wp.x = w->Rect.Left;
@@ -747,7 +749,8 @@ bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT
   Flags = wp.flags;
   TRect oldScreen = IsVisibleChain(w) ? ScreenWindowRect(w) : TRect();
   TRect oldRect = w->Rect, oldClient = w->Client;
-  TRect newRect = Bounds(wp.x, wp.y, std::max(wp.cx, 0), std::max(wp.cy, 0));
+  TRect newRect = Bounds(BoundCoordinate(wp.x), BoundCoordinate(wp.y), BoundExtent(wp.cx),
+                        BoundExtent(wp.cy)); // WM_WINDOWPOSCHANGING may have changed them
   bool moved = newRect.Left != oldRect.Left || newRect.Top != oldRect.Top;
   bool sized = newRect.Width() != oldRect.Width() || newRect.Height() != oldRect.Height();
   w->Rect = newRect;

@@ -226,3 +226,131 @@ TEST_F(FormsTest, EveryPublishedColourAndCursorCarriesItsIdentifierType) {
 }
 
 } // namespace
+
+namespace {
+
+// Window positions and sizes as stored and as kept: exact within the coordinate space, at its
+// edge beyond.
+TEST_F(FormsTest, StoredPositionsAndSizesStayExactWithinTheCoordinateSpace) {
+  struct Case {
+    int Stored;
+    int Kept;
+    bool Extent; // a width or height (never negative)
+  };
+  const Case cases[] = {
+      {40000, 40000, false},         {-40000, -40000, false},
+      {99999999, 99999999, false},   {MaxCoordinate, MaxCoordinate, false},
+      {2000000000, MaxCoordinate, false}, {INT32_MIN, -MaxCoordinate, false},
+      {40000, 40000, true},          {99999999, 99999999, true},
+      {2000000000, MaxCoordinate, true},  {INT32_MAX, MaxCoordinate, true},
+      {-5, 0, true},
+  };
+  TForm* f = MakeForm(0, 0, 200, 100);
+  TPanel* windowed = Add<TPanel>(f, "P", Bounds(0, 0, 10, 10));
+  TBevel* graphic = Add<TBevel>(f, "B", Bounds(0, 0, 10, 10));
+  f->Show();
+  Pump();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    for (TControl* ctl : {static_cast<TControl*>(windowed), static_cast<TControl*>(graphic)}) {
+      if (c.Extent) {
+        ctl->SetBounds(MaxCoordinate, -MaxCoordinate, c.Stored, c.Stored);
+        EXPECT_EQ(ctl->Width(), c.Kept);
+        EXPECT_EQ(ctl->Height(), c.Kept);
+        EXPECT_EQ(ctl->Left(), MaxCoordinate); // the right edge goes past 2^27: no overflow
+      } else {
+        ctl->SetBounds(c.Stored, c.Stored, MaxCoordinate, 7);
+        EXPECT_EQ(ctl->Left(), c.Kept);
+        EXPECT_EQ(ctl->Top(), c.Kept);
+        EXPECT_EQ(ctl->Width(), MaxCoordinate);
+      }
+      TRect r = ctl->BoundsRect();
+      EXPECT_EQ(r.Width(), ctl->Width());
+      Pump(); // repaint and realign with the extreme rectangle
+    }
+    if (windowed->HandleAllocated()) { // the window layer agrees with the control
+      TRect wr;
+      GetWindowRect(windowed->Handle(), &wr);
+      TPoint origin = f->ClientToScreen(Point(0, 0));
+      EXPECT_EQ(wr.Left - origin.X, windowed->Left());
+      EXPECT_EQ(wr.Width(), windowed->Width());
+    }
+  }
+}
+
+const char* const HugeForm =
+    "object F: TForm\n"
+    "  Left = 0\n"
+    "  Top = 0\n"
+    "  BorderStyle = bsNone\n"
+    "  Width = 2000000000\n"
+    "  ClientHeight = 99999999\n"
+    "  Color = clWhite\n"
+    "  object P: TPanel\n"
+    "    Left = 100\n"
+    "    Top = 100\n"
+    "    Width = 99999999\n"
+    "    Height = 99999999\n"
+    "    BevelOuter = bvNone\n"
+    "    Color = clRed\n"
+    "    DoubleBuffered = True\n"
+    "  end\n"
+    "  object L: TLabel\n"
+    "    Left = 40000\n"
+    "    Top = 40000\n"
+    "    Caption = 'far'\n"
+    "  end\n"
+    "end\n";
+
+TEST_F(FormsTest, HugeStoredSizesShowOnABoundedSurface) {
+  TForm* f = ReadForm(Owned, HugeForm);
+  f->Show();
+  Pump();
+  auto* p = static_cast<TPanel*>(f->FindComponent("P"));
+  auto* l = static_cast<TLabel*>(f->FindComponent("L"));
+  ASSERT_TRUE(p && l);
+  EXPECT_EQ(f->Width(), MaxCoordinate);
+  EXPECT_EQ(f->ClientHeight(), 99999999);
+  EXPECT_EQ(p->Width(), 99999999);
+  EXPECT_EQ(l->Left(), 40000);
+  EXPECT_EQ(l->Top(), 40000);
+
+  // The form's pixels: the bounded surface, the double-buffered panel drawn on it and clipped.
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = WindowPixels(f->Handle(), &w, &h);
+  EXPECT_EQ(w, MaxSurfaceExtent);
+  EXPECT_EQ(h, int(MaxSurfacePixels / MaxSurfaceExtent));
+  ASSERT_EQ(px.size(), size_t(w) * size_t(h));
+  EXPECT_EQ(px[size_t(50) * w + 50], 0xFFFFFFFFu);     // the form's white
+  EXPECT_EQ(px[size_t(150) * w + 150], 0xFFFF0000u);   // the panel's red
+  EXPECT_EQ(px[size_t(h - 1) * w + w - 1], 0xFFFF0000u); // up to the surface's corner
+  int pw = 0, ph = 0;
+  WindowPixels(p->Handle(), &pw, &ph); // a child: what the surface holds of it
+  EXPECT_EQ(pw, MaxSurfaceExtent - 100);
+  EXPECT_EQ(ph, h - 100);
+
+  // Resizing down to an ordinary size gives an ordinary surface, drawn completely.
+  f->SetBounds(0, 0, 300, 200);
+  Pump();
+  px = WindowPixels(f->Handle(), &w, &h);
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 200);
+  EXPECT_EQ(px[size_t(150) * w + 150], 0xFFFF0000u);
+}
+
+TEST(BitmapSizes, BeyondTheBoundAreRefusedAndTheBitmapKept) {
+  TBitmap b;
+  b.SetSize(20, 10);
+  b.Canvas()->SetPixels(3, 3, clRed); // something to keep
+  for (auto [w, h] : {std::pair{2000000000, 10}, {10, 2000000000}, {8193, 8193}, {40000, 1}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    EXPECT_THROW(b.SetSize(w, h), EOutOfMemory);
+    EXPECT_EQ(b.Width(), 20);
+    EXPECT_EQ(b.Height(), 10);
+  }
+  EXPECT_EQ(b.Canvas()->Pixels(3, 3), clRed);
+  b.SetSize(8192, 8); // within the bound
+  EXPECT_EQ(b.Width(), 8192);
+}
+
+} // namespace
