@@ -354,3 +354,90 @@ TEST(BitmapSizes, BeyondTheBoundAreRefusedAndTheBitmapKept) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormsTest, InputMethodAndDockingSettingsAreStoredOnly) {
+  const char* text = "object F: TForm\n"
+                     "  DockSite = True\n"
+                     "  AlphaBlend = True\n"
+                     "  AlphaBlendValue = 200\n"
+                     "  object E: TEdit\n"
+                     "    ImeMode = imClose\n"
+                     "    ImeName = 'Turkish Q'\n"
+                     "  end\n"
+                     "  object P: TPanel\n"
+                     "    DockSite = True\n"
+                     "    UseDockManager = True\n"
+                     "  end\n"
+                     "end\n";
+  TForm* f = ReadForm(Owned, text);
+  auto* e = static_cast<TEdit*>(f->FindComponent("E"));
+  auto* p = static_cast<TPanel*>(f->FindComponent("P"));
+  ASSERT_TRUE(e && p);
+  EXPECT_TRUE(f->DockSite());
+  EXPECT_FALSE(f->UseDockManager());
+  EXPECT_TRUE(f->AlphaBlend());
+  EXPECT_EQ(f->AlphaBlendValue(), 200);
+  EXPECT_EQ(e->ImeMode(), imClose);
+  EXPECT_EQ(e->ImeName(), "Turkish Q");
+  EXPECT_EQ(p->ImeMode(), imDontCare);
+  EXPECT_TRUE(p->DockSite());
+  EXPECT_TRUE(p->UseDockManager());
+  const std::string written = WriteForm(f);
+  EXPECT_EQ(WriteForm(ReadForm(Owned, written)), written);
+  EXPECT_NE(written.find("ImeMode = imClose"), std::string::npos) << written;
+  EXPECT_EQ(written.find("ImeMode = imDontCare"), std::string::npos) << written; // the default
+  f->Show(); // nothing docks, nothing changes
+  Pump();
+  EXPECT_TRUE(p->DockSite());
+  EXPECT_EQ(p->ControlCount(), 0);
+
+  RegisterFormsClasses();
+  TForm bad(nullptr, 0);
+  TStringStream in("object F: TForm\n  object E: TEdit\n    ImeMode = imKlingon\n  end\nend\n");
+  EXPECT_THROW(ReadComponentText(&in, &bad), EReadError);
+  EXPECT_EQ(bad.ComponentCount(), 0);
+}
+
+TEST_F(FormsTest, ScreenCursorsTakeTheProjectIdentifiers) {
+  std::vector<int> ids{99};
+  for (int id = 2100; id <= 2113; ++id) ids.push_back(id);
+  const HCURSOR arrow = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW));
+  std::vector<HCURSOR> made;
+  for (int id : ids) {
+    EXPECT_EQ(Screen->Cursors(id), arrow) << id; // nothing set yet: the arrow
+    const uint32_t px[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, uint32_t(id)};
+    HCURSOR c = CreateCursorFromPixels(2, 2, px, Point(0, 0));
+    ASSERT_TRUE(c);
+    made.push_back(c);
+    Screen->SetCursors(id, c);
+  }
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(Screen->Cursors(ids[i]), made[i]) << ids[i];
+  EXPECT_EQ(Screen->Cursors(crHandPoint), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HAND)));
+
+  // A control whose stored cursor is a project identifier shows that cursor under the mouse.
+  TForm* f = ReadForm(Owned, "object F: TForm\n  Left = 10\n  Top = 10\n  Width = 200\n"
+                             "  Height = 100\n  BorderStyle = bsNone\n"
+                             "  object P: TPanel\n    Left = 20\n    Top = 20\n    Width = 50\n"
+                             "    Height = 30\n    Cursor = 2105\n  end\nend\n");
+  f->Show();
+  Pump();
+  TControl* p = static_cast<TControl*>(f->FindComponent("P"));
+  TPoint at = At(p, 10, 10);
+  InjectMouse(at.X, at.Y);
+  Pump();
+  EXPECT_EQ(GetCursor(), made[1 + 5]);
+  at = At(f, 150, 80);
+  InjectMouse(at.X, at.Y);
+  Pump();
+  EXPECT_NE(GetCursor(), made[1 + 5]);
+
+  for (size_t i = 0; i < ids.size(); ++i) {
+    Screen->SetCursors(ids[i], nullptr); // back to the arrow
+    EXPECT_EQ(Screen->Cursors(ids[i]), arrow);
+    DestroyCursor(made[i]);
+  }
+}
+
+} // namespace
