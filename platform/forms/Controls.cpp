@@ -2,6 +2,7 @@
 // and the lookups shared by the control classes (capture, the pointer's control).
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Controls_internal.h"
 
 #include <algorithm>
 
@@ -184,6 +185,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+  detail::DragControlDestroyed(this);
   if (gMouseControl == this) gMouseControl = nullptr;
   if (gCaptureControl == this) {
     gCaptureControl = nullptr;
@@ -206,11 +208,14 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::WndProc(TMessage& Message) {
+  // While a drag runs, the source's mouse input and the keys that steer it belong to the drag.
+  if (detail::DragFilterMessage(this, Message)) return;
   // A control without double clicks takes the second press of a double click as a press.
   if (!FControlStyle.Contains(csDoubleClicks) &&
       (Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK ||
        Message.Msg == WM_MBUTTONDBLCLK))
     Message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+  bool autoDrag = false;
   switch (Message.Msg) {
   case WM_MOUSEMOVE:
     SetMouseControl(this);
@@ -219,10 +224,12 @@ void TControl::WndProc(TMessage& Message) {
     if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
     if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
     FControlState.Include(csLButtonDown);
+    autoDrag = FDragMode == dmAutomatic;
     break;
   case WM_LBUTTONDBLCLK:
     if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
     FControlState.Include(csLButtonDown);
+    autoDrag = FDragMode == dmAutomatic;
     break;
   case WM_LBUTTONUP:
     FControlState.Exclude(csLButtonDown);
@@ -231,6 +238,10 @@ void TControl::WndProc(TMessage& Message) {
     break;
   }
   Dispatch(Message);
+  // The automatic drag waits for the threshold after OnMouseDown has run; a handler that ran
+  // a modal loop may have taken the release already, and then no drag may wait for it.
+  if (autoDrag && !ComponentState().Contains(csDesigning) && GetKeyState(VK_LBUTTON) < 0)
+    BeginAutoDrag();
 }
 
 void TControl::Dispatch(TMessage& Message) {

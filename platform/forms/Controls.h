@@ -190,6 +190,42 @@ using TCanResizeEvent = TEvent<void(TObject* Sender, int& NewWidth, int& NewHeig
 using TMouseWheelEvent = TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                      TPoint MousePos, bool& Handled)>;
 
+// ---------------------------------------------------------------------------------------------
+// Dragging. A drag starts with BeginDrag (or by itself on a left press with DragMode
+// dmAutomatic), waits for the pointer to move past the threshold, then asks the control under
+// the pointer through CM_DRAG whether it accepts, until a left-button release drops or Esc,
+// CancelDrag or the loss of the mouse capture cancels.
+enum TDragMode { dmManual, dmAutomatic };
+DECLARE_ENUM_TYPEINFO(TDragMode, dmManual, dmAutomatic)
+// dkDock is kept for stored descriptions; docking is not built, so such a control does not drag.
+enum TDragKind { dkDrag, dkDock };
+DECLARE_ENUM_TYPEINFO(TDragKind, dkDrag, dkDock)
+// The ordinals equal those of dmDragEnter, dmDragLeave and dmDragMove.
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+DECLARE_ENUM_TYPEINFO(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
+enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
+
+class TDragObject;
+class TDragImageList;
+
+// CM_DRAG carries the TDragMessage in WParam and a TDragRec* in LParam. dmFindTarget answers
+// the control (a TControl*) under Pos; dmDragEnter, dmDragLeave and dmDragMove answer 1 when
+// Target accepts a drop.
+struct TDragRec {
+  TPoint Pos; // screen coordinates
+  TDragObject* Source = nullptr;
+  class TControl* Target = nullptr;
+  bool Docking = false;
+};
+
+// Source and Target are the dragged control when the drag made its own drag object, else the
+// drag object that OnStartDrag supplied.
+using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
+using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y,
+                                   TDragState State, bool& Accept)>;
+using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
 // The shift state of a mouse message's key flags, and of the keyboard now.
 TShiftState KeysToShiftState(WPARAM Keys);
 TShiftState KeyDataToShiftState(LPARAM KeyData);
@@ -320,6 +356,24 @@ public:
   void SendToBack();
   virtual void Click();
   virtual void DblClick();
+
+  // Dragging. BeginDrag starts a drag of this control: at once when Immediate, else once the
+  // pointer has moved Threshold pixels (-1: Mouse->DragThreshold) from where it is now; nothing
+  // happens while another drag runs. EndDrag ends this control's drag, dropping when Drop and
+  // the target accepts. Dragging: this control's drag runs or waits for the threshold.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  // The drop of Source at (X, Y) of the client area: fires OnDragDrop.
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  // The images shown under the pointer while this control is dragged (null: none).
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  TDragMode DragMode() const { return FDragMode; }
+  virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
@@ -345,6 +399,14 @@ public:
   void SetOnResize(TNotifyEvent Value) { FOnResize = Value; }
   TCanResizeEvent OnCanResize() const { return FOnCanResize; }
   void SetOnCanResize(TCanResizeEvent Value) { FOnCanResize = Value; }
+  TStartDragEvent OnStartDrag() const { return FOnStartDrag; }
+  void SetOnStartDrag(TStartDragEvent Value) { FOnStartDrag = Value; }
+  TDragOverEvent OnDragOver() const { return FOnDragOver; }
+  void SetOnDragOver(TDragOverEvent Value) { FOnDragOver = Value; }
+  TDragDropEvent OnDragDrop() const { return FOnDragDrop; }
+  void SetOnDragDrop(TDragDropEvent Value) { FOnDragDrop = Value; }
+  TEndDragEvent OnEndDrag() const { return FOnEndDrag; }
+  void SetOnEndDrag(TEndDragEvent Value) { FOnEndDrag = Value; }
 
 protected:
   virtual AnsiString GetText() const { return FText; }
@@ -366,6 +428,16 @@ protected:
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   virtual void ChangeScale(int M, int D) { (void)M; (void)D; }
   virtual void FontChanged(TObject* Sender);
+  // Dragging: the automatic start on a left press (dmAutomatic), OnStartDrag (which may supply
+  // a drag object), the question whether Source may drop here (Accept starts as whether
+  // OnDragOver is set), OnEndDrag, and the notice that the drag ended without a drop.
+  virtual void BeginAutoDrag();
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+  virtual void DragCanceled() {}
+  // CM_DRAG for this control as the target.
+  void DoDragMsg(TMessage& Message);
   // Shift state from mouse message keys.
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TMessage& Message, TMouseButton Button);
@@ -404,6 +476,8 @@ protected:
 private:
   friend class TWinControl;
   friend class TControlActionLink;
+  friend class TBaseDragControlObject;
+  friend struct TDragEngine;
   void DoActionChange(TObject* Sender);
   TWndMethod FWindowProc;
   TControlActionLink* FActionLink = nullptr;
@@ -411,6 +485,13 @@ private:
   TMouseEvent FOnMouseDown, FOnMouseUp;
   TMouseMoveEvent FOnMouseMove;
   TCanResizeEvent FOnCanResize;
+  TCursor FDragCursor = crDrag;
+  TDragKind FDragKind = dkDrag;
+  TDragMode FDragMode = dmManual;
+  TStartDragEvent FOnStartDrag;
+  TDragOverEvent FOnDragOver;
+  TDragDropEvent FOnDragDrop;
+  TEndDragEvent FOnEndDrag;
 };
 
 using TControlClass = TClass;
@@ -613,6 +694,84 @@ protected:
   virtual void Paint() {}
   TControlCanvas* FCanvas = nullptr;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Drag objects: what a drag carries. The drag keeps the state below up to date; Finished is
+// called once when the drag ends.
+class TDragObject : public TObject {
+  DECLARE_CLASS(TDragObject, TObject)
+public:
+  TDragObject() = default;
+  ~TDragObject() override;
+  virtual void Assign(TDragObject* Source);
+  // The drag ended: Target is the control under the pointer (null over no control), (X, Y) the
+  // point in its client area (screen coordinates without a target; 0, 0 when not accepted),
+  // Accepted whether the target took the drop.
+  virtual void Finished(TObject* Target, int X, int Y, bool Accepted);
+  // The cursor while over a target that does (Accepted) or does not accept: crDrag or crNoDrop.
+  virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  virtual void HideDragImage() {}
+  virtual void ShowDragImage() {}
+  // Show the drag image over every control, not only those with csDisplayDragImage.
+  bool AlwaysShowDragImages() const { return FAlwaysShowDragImages; }
+  void SetAlwaysShowDragImages(bool Value) { FAlwaysShowDragImages = Value; }
+  // True while the drag is ending (Finished runs after it is cleared again).
+  bool Cancelling() const { return FCancelling; }
+  // The window of the target under the pointer, the pointer (screen), the target (null: none)
+  // and the pointer in the target's client area.
+  HWND DragHandle() const { return FDragHandle; }
+  TPoint DragPos() const { return FDragPos; }
+  TControl* DragTarget() const { return FDragTarget; }
+  TPoint DragTargetPos() const { return FDragTargetPos; }
+  // Whether the drag ended with a left-button release (rather than a cancel).
+  bool Dropped() const { return FDropped; }
+
+private:
+  friend struct TDragEngine;
+  bool FAlwaysShowDragImages = false;
+  bool FCancelling = false;
+  bool FDropped = false;
+  HWND FDragHandle = nullptr;
+  TPoint FDragPos;
+  TControl* FDragTarget = nullptr;
+  TPoint FDragTargetPos;
+};
+
+// A drag object for dragging a control: its end reaches the control's OnEndDrag (with a null
+// target when the drop was not accepted, after DragCanceled).
+class TBaseDragControlObject : public TDragObject {
+  DECLARE_CLASS(TBaseDragControlObject, TDragObject)
+public:
+  explicit TBaseDragControlObject(TControl* AControl) : FControl(AControl) {}
+  void Assign(TDragObject* Source) override;
+  void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+  TControl* Control() const { return FControl; }
+  void SetControl(TControl* Value) { FControl = Value; }
+
+protected:
+  virtual void EndDrag(TObject* Target, int X, int Y);
+
+private:
+  TControl* FControl;
+};
+
+// The drag object a drag makes for itself: the control's DragCursor when accepted, crNoDrop
+// otherwise, and the control's drag images.
+class TDragControlObject : public TBaseDragControlObject {
+  DECLARE_CLASS(TDragControlObject, TBaseDragControlObject)
+public:
+  using TBaseDragControlObject::TBaseDragControlObject;
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+  TDragImageList* GetDragImages() override;
+  void HideDragImage() override;
+  void ShowDragImage() override;
+};
+
+// Ends the running drag, if any, without a drop.
+void CancelDrag();
+// Whether Sender is a drag object (a Source of OnDragOver may be a control or a drag object).
+bool IsDragObject(TObject* Sender);
 
 // ---------------------------------------------------------------------------------------------
 // Lookups

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -134,10 +135,19 @@ TWinControl* FindControl(HWND Wnd) {
   return it == table.end() ? nullptr : it->second;
 }
 
-TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
+HWND detail::DragFindWindow(TPoint Pos) {
+  // Up from the window under the point to the nearest control window, through child windows
+  // only: the owner of a top-level window that is no control is not under the point.
   HWND wnd = WindowFromPoint(Pos);
-  while (wnd && !FindControl(wnd)) wnd = GetParent(wnd);
-  TWinControl* w = FindControl(wnd);
+  while (wnd && !FindControl(wnd)) {
+    if (!(GetWindowLong(wnd, GWL_STYLE) & WS_CHILD)) return nullptr;
+    wnd = GetParent(wnd);
+  }
+  return wnd;
+}
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
+  TWinControl* w = FindControl(detail::DragFindWindow(Pos));
   if (!w) return nullptr;
   TControl* c = w->ControlAtPos(w->ScreenToClient(Pos), AllowDisabled);
   return c ? c : w;
@@ -150,6 +160,8 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 }
 
 TWinControl::~TWinControl() {
+  // A drag of this control ends before its window goes (and with it the drag's capture).
+  detail::DragControlDestroyed(this);
   if (TCustomForm* f = GetParentForm(this, false); f && f != this) f->DefocusControl(this, true);
   DestroyHandle();
   // Children go with their parent.
@@ -844,6 +856,26 @@ void TWinControl::Dispatch(TMessage& Message) {
     if (handled) Message.Result = 1;
     else DefaultHandler(Message);
     return;
+  }
+  case CM_DRAG: {
+    auto* rec = reinterpret_cast<TDragRec*>(Message.LParam);
+    if (!rec) return;
+    switch (TDragMessage(Message.WParam)) {
+    case dmFindTarget: {
+      // A graphic child under the point (an enabled one) is the target, else this control.
+      TControl* c = ControlAtPos(ScreenToClient(rec->Pos), false);
+      Message.Result = reinterpret_cast<LRESULT>(c ? c : this);
+      return;
+    }
+    case dmDragEnter:
+    case dmDragLeave:
+    case dmDragMove:
+    case dmDragDrop:
+      if (rec->Target) rec->Target->DoDragMsg(Message);
+      return;
+    default:
+      return;
+    }
   }
   case CM_ENTER:
     DoEnter();

@@ -28,6 +28,13 @@ BEGIN_PUBLISHED(TCustomComboBox, TWinControl)
   PUBLISH_PROPERTY(OnDrawItem)
 END_PUBLISHED(TCustomComboBox, TWinControl)
 BEGIN_PUBLISHED(TComboBox, TCustomComboBox)
+  PUBLISH_PROPERTY_DEFAULT(DragCursor, TCursor(crDrag))
+  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
+  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
+  PUBLISH_PROPERTY(OnDragDrop)
+  PUBLISH_PROPERTY(OnDragOver)
+  PUBLISH_PROPERTY(OnEndDrag)
+  PUBLISH_PROPERTY(OnStartDrag)
 END_PUBLISHED(TComboBox, TCustomComboBox)
 
 // The drop-down part: a top-level list box without activation, below the combo box.

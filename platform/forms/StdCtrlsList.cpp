@@ -20,6 +20,13 @@ BEGIN_PUBLISHED(TCustomListBox, TWinControl)
   PUBLISH_PROPERTY(OnData)
 END_PUBLISHED(TCustomListBox, TWinControl)
 BEGIN_PUBLISHED(TListBox, TCustomListBox)
+  PUBLISH_PROPERTY_DEFAULT(DragCursor, TCursor(crDrag))
+  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
+  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
+  PUBLISH_PROPERTY(OnDragDrop)
+  PUBLISH_PROPERTY(OnDragOver)
+  PUBLISH_PROPERTY(OnEndDrag)
+  PUBLISH_PROPERTY(OnStartDrag)
 END_PUBLISHED(TListBox, TCustomListBox)
 
 namespace {

@@ -71,6 +71,13 @@ BEGIN_PUBLISHED(TCustomMemo, TCustomEdit)
   PUBLISH_PROPERTY_DEFAULT(WantTabs, false)
 END_PUBLISHED(TCustomMemo, TCustomEdit)
 BEGIN_PUBLISHED(TMemo, TCustomMemo)
+  PUBLISH_PROPERTY_DEFAULT(DragCursor, TCursor(crDrag))
+  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
+  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
+  PUBLISH_PROPERTY(OnDragDrop)
+  PUBLISH_PROPERTY(OnDragOver)
+  PUBLISH_PROPERTY(OnEndDrag)
+  PUBLISH_PROPERTY(OnStartDrag)
 END_PUBLISHED(TMemo, TCustomMemo)
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {

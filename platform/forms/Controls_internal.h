@@ -1,0 +1,17 @@
+#pragma once
+// Hooks between the control classes and the drag machinery (ControlsDrag.cpp).
+
+#include "platform/forms/Controls.h"
+
+namespace detail {
+// Offers a message that reached Control's WndProc to the running drag: the source's mouse
+// messages, Esc and Ctrl from any control, the loss of the capture the drag holds. True when
+// the drag consumed it.
+bool DragFilterMessage(TControl* Control, TMessage& Message);
+// Control is being destroyed: a drag of it ends silently, and it stops being the target.
+void DragControlDestroyed(TControl* Control);
+// Images are being destroyed: a drag showing them stops using them.
+void DragImagesDestroyed(TDragImageList* Images);
+// The window of the control under a screen point that a drag may drop on (0: none).
+HWND DragFindWindow(TPoint Pos);
+} // namespace detail
