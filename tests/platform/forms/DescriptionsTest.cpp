@@ -106,6 +106,7 @@ const char* const ColourForm =
     "  object P: TPanel\n"
     "    Color = clred\n"
     "    Cursor = crHandPoint\n"
+    "    DragCursor = crMultiDrag\n"
     "    Font.Color = $00FF8040\n"
     "  end\n"
     "  object S: TShape\n"
@@ -129,6 +130,7 @@ TEST_F(FormsTest, DescriptionsStoreColoursAndCursorsByName) {
   EXPECT_EQ(f->Cursor(), crHourGlass);
   EXPECT_EQ(p->Color(), clRed);
   EXPECT_EQ(p->Cursor(), crHandPoint);
+  EXPECT_EQ(p->DragCursor(), crMultiDrag);
   EXPECT_EQ(p->Font()->Color(), TColor(0xFF8040));
   EXPECT_EQ(s->Brush()->Color(), clNone);
   EXPECT_EQ(s->Pen()->Color(), TColor(0x123456));
@@ -139,7 +141,8 @@ TEST_F(FormsTest, DescriptionsStoreColoursAndCursorsByName) {
   const std::string text = WriteForm(f);
   for (const char* line :
        {"Color = clBtnFace", "Font.Color = clWindowText", "Cursor = crHourGlass",
-        "Color = clRed", "Cursor = crHandPoint", "Font.Color = 16744512",
+        "Color = clRed", "Cursor = crHandPoint", "DragCursor = crMultiDrag",
+        "Font.Color = 16744512",
         "Brush.Color = clNone", "Pen.Color = 1193046", "Cursor = 2105", "Color = clWindow"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
   TForm* g = ReadForm(Owned, text);
