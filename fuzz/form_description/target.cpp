@@ -1,7 +1,7 @@
 // Stored form descriptions in the text encoding, read into a form class that holds one of each
 // standard control of the forms layer, then shown headless, painted once and freed. A bad
 // description must raise, never crash, leak or leave a half-built form behind; a good one,
-// however large its sizes, must show and paint within bounded memory.
+// however large its sizes, must show and paint within bounded memory, and be written again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -120,6 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       int w = 0, h = 0;
       WindowPixels(form->Handle(), &w, &h);
     }
+    // What was read can be written again (identifiers, numbers, sub-objects, collections).
+    TStringStream out("");
+    WriteComponentText(&out, form);
   } catch (const Exception&) {
     // Descriptions that cannot be read or shown raise; that is the expected outcome for most
     // inputs. What matters is that freeing the form below finds everything consistent.

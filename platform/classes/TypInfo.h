@@ -611,10 +611,11 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
     return &Info;                                                                                  \
   }
 
-// Integer-valued types that stored descriptions may write as identifiers (colours, cursors):
-// a distinct type, `enum TColor : int32_t { clRed = 0x0000FF, ... };`, declared with
-// DECLARE_INTEGER_TYPEINFO(TColor, INT32_MIN, INT32_MAX); Filer.h's RegisterIntegerConsts adds
-// the identifier conversions.
+// Integer-valued types that stored descriptions may write as identifiers: a distinct type,
+// `enum TShade : int32_t { shRed = 0x0000FF, ... };`, declared with
+// DECLARE_INTEGER_TYPEINFO(TShade, INT32_MIN, INT32_MAX); Filer.h's RegisterIntegerConsts adds
+// the identifier conversions. Where the type is a plain integer alias (TColor, TCursor), the
+// properties name their type information explicitly with PUBLISH_PROPERTY_AS and its family.
 #define DECLARE_INTEGER_TYPEINFO(Type, MinValue, MaxValue)                                         \
   inline PTypeInfo TypeInfoOf(Type*) {                                                             \
     static const TTypeInfo Info = detail::MakeIntegerTypeInfo(#Type, MinValue, MaxValue);          \

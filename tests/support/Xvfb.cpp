@@ -1,42 +1,52 @@
 #include "tests/support/Xvfb.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 extern char** environ;
 
 TXvfb::TXvfb() {
-  for (int n = 87; n < 140 && FPid <= 0; ++n) {
-    struct stat st;
-    if (stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0) continue;
-    std::string disp = ":" + std::to_string(n);
-    const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-    // Ready once its socket exists; it may also die at once (display taken meanwhile).
-    std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-    for (int i = 0; i < 200; ++i) {
-      if (stat(sock.c_str(), &st) == 0) {
-        FPid = pid;
-        FDisplay = disp;
-        break;
-      }
-      int status;
-      if (waitpid(pid, &status, WNOHANG) == pid) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (FPid <= 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+  // The server picks a free display number itself and reports it on a pipe once it accepts
+  // connections: suites starting servers at the same time never share one.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  constexpr int ReportFd = 9; // the pipe's end as the server sees it
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], ReportFd);
+  const std::string report = std::to_string(ReportFd);
+  const char* argv[] = {"Xvfb", "-displayfd", report.c_str(), "-screen", "0", "800x600x24",
+                        "-nolisten", "tcp", nullptr};
+  pid_t pid;
+  int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    return;
+  }
+  std::string number;
+  for (;;) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break; // no report within 10 s
+    char c;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+    FPid = pid;
+    FDisplay = ":" + number;
+  } else {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
   }
 }
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-// An Xvfb on the first free display number (800x600, 24 bits), stopped with the object. Not
-// running when Xvfb is absent or no display number was free.
+// An Xvfb on a free display number of its own choosing (800x600, 24 bits), stopped with the
+// object. Not running when Xvfb is absent or did not come up.
 class TXvfb {
 public:
   TXvfb();
