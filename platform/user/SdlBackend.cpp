@@ -304,14 +304,16 @@ private:
       case SDL_WINDOWEVENT_FOCUS_LOST: FocusLost = true; break;
       case SDL_WINDOWEVENT_EXPOSED: s.Dirty = true; break;
       case SDL_WINDOWEVENT_MOVED:
-        if (E.window.data1 != w->Rect.Left || E.window.data2 != w->Rect.Top) {
+        // Compared with what was given to SDL (bounded), not with the window's exact rectangle:
+        // the echo of our own request changes nothing.
+        if (E.window.data1 != s.Shown.Left || E.window.data2 != s.Shown.Top) {
           s.Shown = Bounds(E.window.data1, E.window.data2, s.Shown.Width(), s.Shown.Height());
           SetWindowPos(h, nullptr, E.window.data1, E.window.data2, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (E.window.data1 != w->Rect.Width() || E.window.data2 != w->Rect.Height()) {
+        if (E.window.data1 != s.Shown.Width() || E.window.data2 != s.Shown.Height()) {
           s.Shown = Bounds(s.Shown.Left, s.Shown.Top, E.window.data1, E.window.data2);
           SetWindowPos(h, nullptr, 0, 0, E.window.data1, E.window.data2,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

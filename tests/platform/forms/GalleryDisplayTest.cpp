@@ -61,6 +61,21 @@ TEST_F(FormsTest, GalleryOnTheDisplayMatchesItsHeadlessCapture) {
   EXPECT_LE(differing, GalleryTolerance * r.Width() * r.Height())
       << "the screen differs from the headless capture; compare says: " << said;
 
+  // Grown past any display, the form keeps its exact size: the desktop window shows the bounded
+  // surface, and its echo of that size does not shrink the form.
+  f->SetBounds(0, 0, 2000000000, 99999999);
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  while (std::chrono::steady_clock::now() < until) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(f->Width(), MaxCoordinate);
+  EXPECT_EQ(f->Height(), 99999999);
+  EXPECT_EQ(f->Left(), 0);
+  const std::string corner = RunCommand("import -display " + x.Display() +
+                                        " -window root -crop 1x1+799+599 -depth 8 txt:- 2>/dev/null");
+  EXPECT_NE(corner.find("#D4D0C8"), std::string::npos) << corner; // the form's face colour
+
   // Back to headless, the form freed while the SDL2 backend still shows it.
   Owned.erase(std::find(Owned.begin(), Owned.end(), f));
   delete f;
