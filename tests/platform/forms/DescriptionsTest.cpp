@@ -6,6 +6,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
@@ -186,8 +187,7 @@ TEST_F(FormsTest, BadColoursAndCursorsAreRefusedWithNothingLeftBehind) {
 
 TEST_F(FormsTest, EveryPublishedColourAndCursorCarriesItsIdentifierType) {
   RegisterFormsClasses();
-  TForm* f = MakeForm(0, 0, 100, 100);
-  // One of each class that the layer registers for descriptions (menus and dialogs included).
+  // One of each control class that the layer registers for descriptions.
   const char* classes[] = {"TLabel", "TEdit", "TButton", "TCheckBox", "TRadioButton",
                            "TGroupBox", "TPanel", "TBevel", "TShape", "TPaintBox", "TImage",
                            "TListBox", "TComboBox", "TMemo", "TPageControl", "TProgressBar",
@@ -225,7 +225,11 @@ TEST_F(FormsTest, EveryPublishedColourAndCursorCarriesItsIdentifierType) {
   }
   EXPECT_GT(colours, 30);
   EXPECT_GT(cursors, 20);
-  (void)f;
+  for (const char* n : {"BkColor", "BlendColor"}) { // the image list of the drawing layer
+    PPropInfo p = GetPropInfo(TImageList::StaticClass(), n);
+    ASSERT_TRUE(p) << n;
+    EXPECT_STREQ(p->PropType()->Name, "TColor") << n;
+  }
 }
 
 } // namespace
