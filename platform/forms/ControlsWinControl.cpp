@@ -533,9 +533,15 @@ void TWinControl::UpdateBoundsRect(const TRect& R) { TControl::UpdateBoundsRect(
 void TWinControl::UpdateSizeFromWindow() {
   if (!FHandle) return;
   TRect r;
-  GetWindowRect(FHandle, &r);
-  if (HWND parent = ::GetParent(FHandle); parent && (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD))
-    MapWindowPoints(nullptr, parent, &r);
+  if (::GetParent(FHandle) && (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD)) {
+    // A child's rectangle in its parent's client area, read as it is: a round trip through
+    // screen coordinates would lose it for windows nested past the edge of the coordinate space.
+    WINDOWPLACEMENT pl;
+    GetWindowPlacement(FHandle, &pl);
+    r = pl.rcNormalPosition;
+  } else {
+    GetWindowRect(FHandle, &r);
+  }
   if (r == BoundsRect()) return;
   bool sized = r.Width() != FWidth || r.Height() != FHeight;
   UpdateBoundsRect(r);

@@ -193,19 +193,25 @@ bool IsEnabledChain(const TWnd* W) {
   return true;
 }
 
+// Screen positions of nested windows add up every level's offset; far out they stop at the edge
+// of the coordinate space (such a window cannot be seen), so that no sum overflows.
+static int AddCoordinates(int A, int B) {
+  return BoundCoordinate(int(std::clamp<long long>(0LL + A + B, INT32_MIN, INT32_MAX)));
+}
+
 TPoint WindowOrigin(const TWnd* W) {
   TPoint p{W->Rect.Left, W->Rect.Top};
   if (W->Parent) {
     TPoint o = ClientOrigin(W->Parent);
-    p.X += o.X;
-    p.Y += o.Y;
+    p.X = AddCoordinates(p.X, o.X);
+    p.Y = AddCoordinates(p.Y, o.Y);
   }
   return p;
 }
 
 TPoint ClientOrigin(const TWnd* W) {
   TPoint p = WindowOrigin(W);
-  return {p.X + W->Client.Left, p.Y + W->Client.Top};
+  return {AddCoordinates(p.X, W->Client.Left), AddCoordinates(p.Y, W->Client.Top)};
 }
 
 TRect ScreenWindowRect(const TWnd* W) {

@@ -448,3 +448,41 @@ TEST_F(FormsTest, ScreenCursorsTakeTheProjectIdentifiers) {
 }
 
 } // namespace
+
+namespace {
+
+// Thirty windows nested, each far out in its parent: every level keeps its own exact position,
+// and screen positions, which add the levels up, stop at the edge of the coordinate space.
+TEST_F(FormsTest, FarNestedWindowsKeepTheirPositionsWithoutOverflow) {
+  const int depth = 30;
+  std::string text = "object F: TForm\n  BorderStyle = bsNone\n  Width = 300\n  Height = 200\n";
+  for (int i = 0; i < depth; ++i)
+    text += "object P" + std::to_string(i) + ": TPanel\n  Left = " + std::to_string(MaxCoordinate) +
+            "\n  Top = -" + std::to_string(MaxCoordinate) + "\n  Width = " +
+            std::to_string(MaxCoordinate) + "\n  Height = 50\n  DoubleBuffered = True\n" +
+            "object L" + std::to_string(i) + ": TLabel\n  Left = " + std::to_string(MaxCoordinate) +
+            "\n  Caption = 'far'\nend\n";
+  for (int i = 0; i <= depth; ++i) text += "end\n";
+  TForm* f = ReadForm(Owned, text);
+  f->Show();
+  Pump();
+  auto* inner = static_cast<TPanel*>(f->FindComponent("P" + std::to_string(depth - 1)));
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->Left(), MaxCoordinate);
+  EXPECT_EQ(inner->Top(), -MaxCoordinate);
+  ASSERT_TRUE(inner->HandleAllocated());
+  TRect r;
+  GetWindowRect(inner->Handle(), &r);
+  EXPECT_EQ(r.Left, MaxCoordinate);
+  EXPECT_EQ(r.Top, -MaxCoordinate);
+  EXPECT_EQ(r.Width(), MaxCoordinate);
+  TPoint far = inner->ClientToScreen(Point(10, 10));
+  EXPECT_LE(far.X, 2 * MaxCoordinate + 10);
+  // The form itself still paints what can be seen.
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = WindowPixels(f->Handle(), &w, &h);
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(px[size_t(100) * w + 100], 0xFFD4D0C8u); // the face colour
+}
+
+} // namespace
