@@ -4,6 +4,8 @@
 // however large its sizes, must show and paint within bounded memory, and be written again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/classes/Filer.h"
@@ -96,10 +98,21 @@ BEGIN_PUBLISHED(TFuzzForm, TForm)
   PUBLISH_METHOD(ControlClick)
 END_PUBLISHED(TFuzzForm, TForm)
 
+// A description that was read must show and paint: an exception escaping a message handler
+// then (which the application would put in a message box) is a fault of the layer.
+struct TPaintFault : TObject {
+  void Raised(TObject*, Exception* E) {
+    std::fprintf(stderr, "exception while showing or painting a form that was read: %s\n", E->what());
+    std::abort();
+  }
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Ready = [] {
     RegisterFormsClasses(); // the user layer starts on its headless backend: no display
     RegisterClass(TFuzzForm::StaticClass());
+    static TPaintFault fault;
+    Application->SetOnException(MakeEvent<&TPaintFault::Raised>(&fault));
     return true;
   }();
   (void)Ready;

@@ -45,7 +45,8 @@ void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     if (f == this) return;
     FColor = f->FColor;
-    FHeight = f->FHeight * FPixelsPerInch == 0 ? f->FHeight : MulDiv(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
+    FHeight = f->FHeight == 0 || FPixelsPerInch == 0 ? f->FHeight
+                                                      : MulDiv(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
     FName = f->FName;
     FStyle = f->FStyle;
     FCharset = f->FCharset;

@@ -486,3 +486,38 @@ TEST_F(FormsTest, FarNestedWindowsKeepTheirPositionsWithoutOverflow) {
 }
 
 } // namespace
+
+namespace {
+
+struct TExceptionLog : TObject {
+  Lines Messages;
+  void Raised(TObject*, Exception* E) { Messages.push_back(E->what()); }
+};
+
+// Fonts taller than any font engine scales to are kept as stored and drawn at the largest size
+// realised, without a painting error (which would come back with every repaint).
+TEST_F(FormsTest, HugeStoredFontSizesPaintWithoutErrors) {
+  TExceptionLog log;
+  Application->SetOnException(MakeEvent<&TExceptionLog::Raised>(&log));
+  for (const char* font : {"Font.Size = 100000", "Font.Height = -2147483648",
+                           "Font.Height = 2147483647", "Font.Size = 2147483647"}) {
+    SCOPED_TRACE(font);
+    TForm* f = ReadForm(Owned, std::string("object F: TForm\n  BorderStyle = bsNone\n  Width = 200\n"
+                                           "  Height = 100\n  ") +
+                                   font + "\n  object L: TLabel\n    Caption = 'Saya'#231\n  end\n"
+                                   "  object E: TEdit\n    Text = 'x'\n  end\nend\n");
+    f->Show();
+    Pump();
+    int w = 0, h = 0;
+    WindowPixels(f->Handle(), &w, &h);
+    EXPECT_EQ(w, 200);
+    EXPECT_TRUE(log.Messages.empty()) << log.Messages.front();
+    log.Messages.clear();
+    auto* l = static_cast<TLabel*>(f->FindComponent("L"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->Font()->Height(), f->Font()->Height()); // the parent's font, exactly
+  }
+  Application->SetOnException(nullptr);
+}
+
+} // namespace
