@@ -793,6 +793,12 @@ template <class T> void Put(std::string& d, T v) {
 } // namespace
 
 void TWriter::WriteValue(TValueType Value) { FData += char(Value); }
+void TWriter::WritePrefix(TFilerFlags Flags, Int64 ChildPos) {
+  if (Flags.Low64() == 0) return;
+  // The prefix byte is no value tag: 0xF0 plus the flag bits.
+  FData += char(0xF0 | int(Flags.Low64() & 0x0F));
+  if (Flags.Contains(ffChildPos)) WriteInteger(ChildPos);
+}
 void TWriter::WriteListBegin() { WriteValue(vaList); }
 void TWriter::WriteListEnd() { WriteValue(vaNull); }
 void TWriter::WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
@@ -917,7 +923,7 @@ void TWriter::WriteComponent(TComponent* Component) {
     ~WritingGuard() { C->SetWriting(false); }
   } guard{Component};
   Component->SetWriting(true);
-  if (Component->ComponentState().Contains(csInline)) FData += char(0xF0 | (1 << ffInline));
+  if (Component->ComponentState().Contains(csInline)) WritePrefix(TFilerFlags{ffInline});
   WriteStr(Component->ClassName());
   WriteStr(Component->Name());
   Component->WriteState(this);

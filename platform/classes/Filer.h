@@ -186,6 +186,8 @@ public:
   void WriteBinary(const std::string& Bytes);
   void WriteStr(const AnsiString& Value); // short string of the encoding
   void WriteSignature();
+  // An object's prefix (nothing for no flags); ChildPos follows when ffChildPos is set.
+  void WritePrefix(TFilerFlags Flags, Int64 ChildPos = 0);
 
   void DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc WriteData,
                       bool HasData) override;
