@@ -85,6 +85,24 @@ void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToInt, TIntTo
   IntConstsList().push_back({IntegerType, IdentToInt, IntToIdent});
 }
 
+bool IdentToInt(const AnsiString& Ident, Integer& Value, const TIdentMapEntry* Map, int Count) {
+  for (int i = 0; i < Count; ++i)
+    if (SameText(Ident, Map[i].Name)) {
+      Value = Map[i].Value;
+      return true;
+    }
+  return false;
+}
+
+bool IntToIdent(Integer Value, AnsiString& Ident, const TIdentMapEntry* Map, int Count) {
+  for (int i = 0; i < Count; ++i)
+    if (Map[i].Value == Value) {
+      Ident = Map[i].Name;
+      return true;
+    }
+  return false;
+}
+
 void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) { GlobalProcs().push_back(Proc); }
 
 void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
@@ -775,6 +793,12 @@ template <class T> void Put(std::string& d, T v) {
 } // namespace
 
 void TWriter::WriteValue(TValueType Value) { FData += char(Value); }
+void TWriter::WritePrefix(TFilerFlags Flags, Int64 ChildPos) {
+  if (Flags.Low64() == 0) return;
+  // The prefix byte is no value tag: 0xF0 plus the flag bits.
+  FData += char(0xF0 | int(Flags.Low64() & 0x0F));
+  if (Flags.Contains(ffChildPos)) WriteInteger(ChildPos);
+}
 void TWriter::WriteListBegin() { WriteValue(vaList); }
 void TWriter::WriteListEnd() { WriteValue(vaNull); }
 void TWriter::WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
@@ -899,7 +923,7 @@ void TWriter::WriteComponent(TComponent* Component) {
     ~WritingGuard() { C->SetWriting(false); }
   } guard{Component};
   Component->SetWriting(true);
-  if (Component->ComponentState().Contains(csInline)) FData += char(0xF0 | (1 << ffInline));
+  if (Component->ComponentState().Contains(csInline)) WritePrefix(TFilerFlags{ffInline});
   WriteStr(Component->ClassName());
   WriteStr(Component->Name());
   Component->WriteState(this);

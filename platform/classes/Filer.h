@@ -186,6 +186,8 @@ public:
   void WriteBinary(const std::string& Bytes);
   void WriteStr(const AnsiString& Value); // short string of the encoding
   void WriteSignature();
+  // An object's prefix (nothing for no flags); ChildPos follows when ffChildPos is set.
+  void WritePrefix(TFilerFlags Flags, Int64 ChildPos = 0);
 
   void DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc WriteData,
                       bool HasData) override;
@@ -243,3 +245,12 @@ TComponent* FindGlobalComponent(const AnsiString& Name);
 using TIdentToInt = bool (*)(const AnsiString& Ident, Integer& Value);
 using TIntToIdent = bool (*)(Integer Value, AnsiString& Ident);
 void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToInt, TIntToIdent IntToIdent);
+
+// Identifier tables for RegisterIntegerConsts: names compared without regard to ASCII case;
+// a value with several names is written with the first listed.
+struct TIdentMapEntry {
+  Integer Value;
+  const char* Name;
+};
+bool IdentToInt(const AnsiString& Ident, Integer& Value, const TIdentMapEntry* Map, int Count);
+bool IntToIdent(Integer Value, AnsiString& Ident, const TIdentMapEntry* Map, int Count);

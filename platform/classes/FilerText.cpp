@@ -234,10 +234,7 @@ private:
       Next();
       Expect(']');
     }
-    if (flags) {
-      FOut.WriteValue(TValueType(0xF0 | flags)); // the prefix byte of the encoding
-      if (pos >= 0) FOut.WriteInteger(pos);
-    }
+    FOut.WritePrefix(TFilerFlags::FromOrdinals(uint64_t(flags)), pos);
     FOut.WriteStr(CheckName(cls));
     FOut.WriteStr(CheckName(name));
     while (!AtObjectStart() && !(FTok.Kind == tkIdent && SameWord(FTok.Text, "end"))) {

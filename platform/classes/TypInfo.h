@@ -31,6 +31,7 @@
 //          PUBLISH_PROPERTY_NOT_STORED(Handle)         // readable, never written
 //          PUBLISH_PROPERTY_EX(Visible, GetVisible, SetVisible, true)  // other accessor names
 //          PUBLISH_PROPERTY(OnClick)                   // TNotifyEvent OnClick() / SetOnClick()
+//          PUBLISH_PROPERTY_DEFAULT_AS(Color, clBtnFace, ColorTypeInfo) // identifiers when stored
 //        END_PUBLISHED(TForm1, TForm)
 //
 //    END_PUBLISHED defines the class information; the class gets a factory (virtual
@@ -545,6 +546,19 @@ constexpr TPublishedEntry PropEntry(const char* Name, TPropDefault Default, bool
   return e;
 }
 
+// The same for an integer property whose stored form uses identifiers (colours, cursors): the
+// C++ type is a plain integer, and the type information, named after the identifier family, is
+// given explicitly.
+template <class Cls, auto Getter, auto Setter>
+constexpr TPublishedEntry PropEntryAs(PTypeInfo (*Type)(), const char* Name, TPropDefault Default,
+                                      bool StoredConst, bool (*StoredFn)(TObject*)) {
+  static_assert(std::is_integral_v<typename GetterTraits<Getter>::Type>,
+                "only integer properties take an explicit identifier type");
+  TPublishedEntry e = PropEntry<Cls, Getter, Setter>(Name, Default, StoredConst, StoredFn);
+  e.Type = Type;
+  return e;
+}
+
 template <auto Fn> constexpr TPublishedEntry MethodEntry(const char* Name) {
   TPublishedEntry e{};
   e.Kind = pkMethod;
@@ -597,10 +611,11 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
     return &Info;                                                                                  \
   }
 
-// Integer-valued types that stored descriptions may write as identifiers (colours, cursors):
-// a distinct type, `enum TColor : int32_t { clRed = 0x0000FF, ... };`, declared with
-// DECLARE_INTEGER_TYPEINFO(TColor, INT32_MIN, INT32_MAX); Filer.h's RegisterIntegerConsts adds
-// the identifier conversions.
+// Integer-valued types that stored descriptions may write as identifiers: a distinct type,
+// `enum TShade : int32_t { shRed = 0x0000FF, ... };`, declared with
+// DECLARE_INTEGER_TYPEINFO(TShade, INT32_MIN, INT32_MAX); Filer.h's RegisterIntegerConsts adds
+// the identifier conversions. Where the type is a plain integer alias (TColor, TCursor), the
+// properties name their type information explicitly with PUBLISH_PROPERTY_AS and its family.
 #define DECLARE_INTEGER_TYPEINFO(Type, MinValue, MaxValue)                                         \
   inline PTypeInfo TypeInfoOf(Type*) {                                                             \
     static const TTypeInfo Info = detail::MakeIntegerTypeInfo(#Type, MinValue, MaxValue);          \
@@ -641,5 +656,18 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
 // Read-only: a class-typed one is a sub-object whose properties are streamed in place.
 #define PUBLISH_PROPERTY_READONLY(Name)                                                            \
   detail::PropEntry<Self, &Self::Name, nullptr>(#Name, TPropDefault{}, true, nullptr),
+// Integer properties written as identifiers where one exists (`Color = clBtnFace`): TypeFn is a
+// `PTypeInfo TypeFn()` giving the type information that RegisterIntegerConsts knows
+// (ColorTypeInfo, CursorTypeInfo).
+#define PUBLISH_PROPERTY_AS(Name, TypeFn)                                                          \
+  detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(&TypeFn, #Name, TPropDefault{}, true,   \
+                                                           nullptr),
+#define PUBLISH_PROPERTY_DEFAULT_AS(Name, Value, TypeFn)                                           \
+  detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(&TypeFn, #Name,                         \
+                                                           detail::MakeDefault(Value), true,       \
+                                                           nullptr),
+#define PUBLISH_PROPERTY_STORED_AS(Name, Predicate, TypeFn)                                        \
+  detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(                                        \
+      &TypeFn, #Name, TPropDefault{}, true, &detail::CallStored<&Self::Predicate>),
 #define PUBLISH_METHOD(Name) detail::MethodEntry<&Self::Name>(#Name),
 #define PUBLISH_FIELD(Name) detail::FieldEntry<&Self::Name>(#Name),

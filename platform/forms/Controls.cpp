@@ -29,11 +29,11 @@ BEGIN_PUBLISHED(TControl, TComponent)
   PUBLISH_PROPERTY_DEFAULT(AutoSize, false)
   PUBLISH_PROPERTY(Constraints)
   PUBLISH_PROPERTY_STORED(Caption, IsCaptionStored)
-  PUBLISH_PROPERTY_STORED(Color, IsColorStored)
+  PUBLISH_PROPERTY_STORED_AS(Color, IsColorStored, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(ParentColor, true)
   PUBLISH_PROPERTY_STORED(Font, IsFontStored)
   PUBLISH_PROPERTY_DEFAULT(ParentFont, true)
-  PUBLISH_PROPERTY_DEFAULT(Cursor, 0)
+  PUBLISH_PROPERTY_DEFAULT_AS(Cursor, crDefault, CursorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(Enabled, true)
   PUBLISH_PROPERTY_DEFAULT(Visible, true)
   PUBLISH_PROPERTY_STORED(Hint, IsHintStored)
@@ -390,8 +390,11 @@ void TControl::ConstrainedResize(int& NewWidth, int& NewHeight) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (AWidth < 0) AWidth = 0;
-  if (AHeight < 0) AHeight = 0;
+  // Exact within the window layer's coordinate space, brought to its edge beyond.
+  ALeft = BoundCoordinate(ALeft);
+  ATop = BoundCoordinate(ATop);
+  AWidth = BoundExtent(AWidth);
+  AHeight = BoundExtent(AHeight);
   if (!ComponentState().Contains(csLoading)) {
     if (FAutoSize) CanAutoSize(AWidth, AHeight);
     ConstrainedResize(AWidth, AHeight);

@@ -163,6 +163,19 @@ constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBea
                   crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
                   crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22,
                   crSize = -22;
+// Cursor identifiers (cr* names, case ignored) for stored descriptions; CursorTypeInfo
+// ("TCursor") is the type information of the published Cursor properties.
+bool CursorToIdent(Integer Cursor, AnsiString& Ident);
+bool IdentToCursor(const AnsiString& Ident, Integer& Cursor);
+AnsiString CursorToString(TCursor Cursor); // the name, or the number
+TCursor StringToCursor(const AnsiString& S); // a name or a number; EConvertError otherwise
+PTypeInfo CursorTypeInfo();
+
+// Input-method settings of windowed controls: stored with the form, no input method behind.
+enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata,
+                imKata, imChinese, imSHanzi, imHanzi };
+DECLARE_ENUM_TYPEINFO(TImeMode, imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira,
+                      imSKata, imKata, imChinese, imSHanzi, imHanzi)
 
 using TModalResult = Integer;
 constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
@@ -564,8 +577,15 @@ public:
 
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
-  int ImeMode() const { return FImeMode; }
-  void SetImeMode(int Value) { FImeMode = Value; }
+  TImeMode ImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value) { FImeMode = Value; }
+  AnsiString ImeName() const { return FImeName; }
+  void SetImeName(const AnsiString& Value) { FImeName = Value; }
+  // Docking is not offered: the settings are stored with the form and change nothing.
+  bool DockSite() const { return FDockSite; }
+  void SetDockSite(bool Value) { FDockSite = Value; }
+  bool UseDockManager() const { return FUseDockManager; }
+  void SetUseDockManager(bool Value) { FUseDockManager = Value; }
   TBrush* Brush() const { return FBrush; }
   void ScrollBy(int DeltaX, int DeltaY);
   // Paints the graphic children on DC (client coordinates of this control), from First on.
@@ -644,7 +664,10 @@ private:
   HWND FParentWindow = nullptr;
   bool FTabStop = false;
   int FAlignLevel = 0;
-  int FImeMode = 0;
+  TImeMode FImeMode = imDontCare;
+  AnsiString FImeName;
+  bool FDockSite = false;
+  bool FUseDockManager = false;
   bool FAlignSizeKnown = false;
   int FAlignClientW = 0, FAlignClientH = 0;
   TNotifyEvent FOnEnter, FOnExit;

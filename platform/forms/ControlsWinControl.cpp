@@ -16,7 +16,10 @@ BEGIN_PUBLISHED(TWinControl, TControl)
   PUBLISH_PROPERTY_NOT_STORED(TabOrder)
   PUBLISH_PROPERTY_DEFAULT(TabStop, false)
   PUBLISH_PROPERTY_DEFAULT(DoubleBuffered, false)
-  PUBLISH_PROPERTY_DEFAULT(ImeMode, 0)
+  PUBLISH_PROPERTY_DEFAULT(ImeMode, imDontCare)
+  PUBLISH_PROPERTY_DEFAULT(ImeName, "")
+  PUBLISH_PROPERTY_DEFAULT(DockSite, false)
+  PUBLISH_PROPERTY_DEFAULT(UseDockManager, false)
   PUBLISH_PROPERTY(OnEnter)
   PUBLISH_PROPERTY(OnExit)
   PUBLISH_PROPERTY(OnKeyDown)
@@ -497,6 +500,11 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  // Exact within the window layer's coordinate space, brought to its edge beyond.
+  ALeft = BoundCoordinate(ALeft);
+  ATop = BoundCoordinate(ATop);
+  AWidth = BoundExtent(AWidth);
+  AHeight = BoundExtent(AHeight);
   if (!FHandle || ComponentState().Contains(csLoading)) {
     TRect before = GetClientRect();
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
@@ -525,9 +533,15 @@ void TWinControl::UpdateBoundsRect(const TRect& R) { TControl::UpdateBoundsRect(
 void TWinControl::UpdateSizeFromWindow() {
   if (!FHandle) return;
   TRect r;
-  GetWindowRect(FHandle, &r);
-  if (HWND parent = ::GetParent(FHandle); parent && (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD))
-    MapWindowPoints(nullptr, parent, &r);
+  if (::GetParent(FHandle) && (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD)) {
+    // A child's rectangle in its parent's client area, read as it is: a round trip through
+    // screen coordinates would lose it for windows nested past the edge of the coordinate space.
+    WINDOWPLACEMENT pl;
+    GetWindowPlacement(FHandle, &pl);
+    r = pl.rcNormalPosition;
+  } else {
+    GetWindowRect(FHandle, &r);
+  }
   if (r == BoundsRect()) return;
   bool sized = r.Width() != FWidth || r.Height() != FHeight;
   UpdateBoundsRect(r);
@@ -624,9 +638,18 @@ void TWinControl::PaintHandler(TMessage& Message) {
   HDC dc = Message.WParam ? WParamToHdc(Message.WParam) : BeginPaint(FHandle, &ps);
   try {
     if (FDoubleBuffered && !Message.WParam) {
-      TRect cr = GetClientRect();
+      // The memory picture covers the client area up to where this paint can reach (the clip
+      // box lies within the window's bounded surface), however large the control is.
+      TRect cr = GetClientRect(), clip;
+      GetClipBox(dc, &clip);
+      cr.Right = std::min(cr.Right, clip.Right);
+      cr.Bottom = std::min(cr.Bottom, clip.Bottom);
+      int bw = cr.Width(), bh = cr.Height();
+      BoundSurfaceSize(bw, bh);
+      cr.Right = cr.Left + bw;
+      cr.Bottom = cr.Top + bh;
       HDC mem = CreateCompatibleDC(dc);
-      HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1, cr.Width()), std::max(1, cr.Height()));
+      HBITMAP bmp = CreateCompatibleBitmap(dc, bw, bh);
       HGDIOBJ old = SelectObject(mem, bmp);
       Perform(WM_ERASEBKGND, HdcToWParam(mem), 1);
       PaintWindow(mem);

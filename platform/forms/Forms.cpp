@@ -194,6 +194,7 @@ void TCustomForm::CreateWnd() {
 }
 
 void TCustomForm::SetClientWidth(int Value) {
+  Value = BoundExtent(Value); // the frame is added to it below
   if (!FHandle && ComponentState().Contains(csLoading)) {
     FPendingClientWidth = Value;
     return;
@@ -203,6 +204,7 @@ void TCustomForm::SetClientWidth(int Value) {
 }
 
 void TCustomForm::SetClientHeight(int Value) {
+  Value = BoundExtent(Value); // the frame is added to it below
   if (!FHandle && ComponentState().Contains(csLoading)) {
     FPendingClientHeight = Value;
     return;

@@ -65,7 +65,7 @@ bool IsNarrowTestByte(Byte B) { return std::strchr("il.,:;!|'I", B) != nullptr &
 bool IsWideTestByte(Byte B) { return B != 0 && std::strchr("MWmw", B) != nullptr; }
 
 void FillTestFont(TRealFont& F, const LOGFONT& Log) {
-  int s = Log.lfHeight == 0 ? 12 : std::abs(Log.lfHeight);
+  int s = Log.lfHeight == 0 ? 12 : int(std::min<long long>(std::llabs(Log.lfHeight), 16384));
   F.Test = true;
   F.EmSize = s;
   F.Height = s;
@@ -149,7 +149,10 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
     return f;
   }
   FreeTypeLib();
-  double em = Log.lfHeight < 0 ? -Log.lfHeight : 12;
+  // Heights past what a font engine can scale to (a stored Font.Size = 100000) are realised at
+  // the largest em size kept: taller than any display, and drawable.
+  constexpr double MaxEm = 16384;
+  double em = Log.lfHeight < 0 ? std::min(-double(Log.lfHeight), MaxEm) : 12;
   cairo_font_face_t* face = MatchFace(family, bold, italic, em);
   cairo_scaled_font_t* probe = ScaledFont(face, em);
   FT_Face ft = cairo_ft_scaled_font_lock_face(probe);
@@ -176,7 +179,7 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
   cairo_ft_scaled_font_unlock_face(probe);
   if (Log.lfHeight > 0) {
     // A positive height is the cell height: ascent plus descent.
-    em = double(Log.lfHeight) * upem / std::max(1, winA + winD);
+    em = std::min(double(Log.lfHeight) * upem / std::max(1, winA + winD), MaxEm);
   }
   cairo_scaled_font_destroy(probe);
   f->Scaled = ScaledFont(face, em);

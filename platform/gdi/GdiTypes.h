@@ -185,6 +185,18 @@ constexpr TColor clScrollBar = SysColor(COLOR_SCROLLBAR), clBackground = SysColo
                  clGradientInactiveCaption = SysColor(COLOR_GRADIENTINACTIVECAPTION),
                  clMenuHighlight = SysColor(COLOR_MENUHILIGHT), clMenuBar = SysColor(COLOR_MENUBAR);
 
+// Colour identifiers: the cl* names (basic, named and system colours, clNone, clDefault), case
+// ignored. ColorToString gives the name or "$00BBGGRR"; StringToColor takes a name or an
+// integer (decimal, '$' or "0x" hexadecimal) and raises EConvertError for anything else.
+// Published colour properties use ColorTypeInfo ("TColor"), whose stored form is the name
+// where one exists; hexadecimal values fill the unsigned 32 bits. (GraphicsColors.cpp)
+struct TTypeInfo;
+bool ColorToIdent(Integer Color, AnsiString& Ident);
+bool IdentToColor(const AnsiString& Ident, Integer& Color);
+AnsiString ColorToString(TColor Color);
+TColor StringToColor(const AnsiString& S);
+const TTypeInfo* ColorTypeInfo();
+
 // The RGB value of a colour; system colours are looked up in the current scheme. clNone and
 // clDefault have no RGB value: they come back as they are (callers test for them first).
 COLORREF ColorToRGB(TColor Color);

@@ -20,7 +20,7 @@ void TGraphicsObject::Changed() {
 // TFont
 BEGIN_PUBLISHED(TFont, TGraphicsObject)
   PUBLISH_PROPERTY(Charset)
-  PUBLISH_PROPERTY(Color)
+  PUBLISH_PROPERTY_AS(Color, ColorTypeInfo)
   PUBLISH_PROPERTY(Height)
   PUBLISH_PROPERTY(Name)
   PUBLISH_PROPERTY(Pitch)
@@ -45,7 +45,8 @@ void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     if (f == this) return;
     FColor = f->FColor;
-    FHeight = f->FHeight * FPixelsPerInch == 0 ? f->FHeight : MulDiv(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
+    FHeight = f->FHeight == 0 || FPixelsPerInch == 0 ? f->FHeight
+                                                      : MulDiv(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
     FName = f->FName;
     FStyle = f->FStyle;
     FCharset = f->FCharset;
@@ -130,7 +131,7 @@ void TFont::SetOrientation(Integer Value) {
 // ---------------------------------------------------------------------------------------------
 // TBrush
 BEGIN_PUBLISHED(TBrush, TGraphicsObject)
-  PUBLISH_PROPERTY_DEFAULT(Color, clWhite)
+  PUBLISH_PROPERTY_DEFAULT_AS(Color, clWhite, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(Style, bsSolid)
 END_PUBLISHED(TBrush, TGraphicsObject)
 
@@ -192,7 +193,7 @@ void TBrush::SetBitmap(TBitmap* Value) {
 // ---------------------------------------------------------------------------------------------
 // TPen
 BEGIN_PUBLISHED(TPen, TGraphicsObject)
-  PUBLISH_PROPERTY_DEFAULT(Color, clBlack)
+  PUBLISH_PROPERTY_DEFAULT_AS(Color, clBlack, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(Mode, pmCopy)
   PUBLISH_PROPERTY_DEFAULT(Style, psSolid)
   PUBLISH_PROPERTY_DEFAULT(Width, 1)

@@ -18,8 +18,8 @@ void TChangeLink::Change() {
 }
 
 BEGIN_PUBLISHED(TCustomImageList, TComponent)
-  PUBLISH_PROPERTY_DEFAULT(BkColor, clNone)
-  PUBLISH_PROPERTY_DEFAULT(BlendColor, clNone)
+  PUBLISH_PROPERTY_DEFAULT_AS(BkColor, clNone, ColorTypeInfo)
+  PUBLISH_PROPERTY_DEFAULT_AS(BlendColor, clNone, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(DrawingStyle, dsNormal)
   PUBLISH_PROPERTY_DEFAULT(Height, 16)
   PUBLISH_PROPERTY_DEFAULT(ImageType, itImage)

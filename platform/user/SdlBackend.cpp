@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -119,6 +120,11 @@ public:
                    !w->Rect.IsEmpty();
     TSdlWindow& s = FWindows[Wnd];
     TRect r = ScreenWindowRect(w);
+    // The desktop window shows the window's surface: no larger than it, and at a position the
+    // display protocol can carry (16-bit coordinates).
+    int shownW = r.Width(), shownH = r.Height();
+    BoundSurfaceSize(shownW, shownH);
+    r = Bounds(std::clamp(r.Left, -32768, 32767), std::clamp(r.Top, -32768, 32767), shownW, shownH);
     std::string title = Cp1254ToUtf8(w->Text);
     if (!s.Window) {
       if (!visible) {
@@ -143,7 +149,7 @@ public:
     if (!(r == s.Shown)) {
       if (r.Left != s.Shown.Left || r.Top != s.Shown.Top) SDL_SetWindowPosition(s.Window, r.Left, r.Top);
       if (r.Width() != s.Shown.Width() || r.Height() != s.Shown.Height())
-        SDL_SetWindowSize(s.Window, std::max(r.Width(), 1), std::max(r.Height(), 1));
+        SDL_SetWindowSize(s.Window, r.Width(), r.Height());
       s.Shown = r;
       s.Dirty = true;
     }
@@ -298,14 +304,16 @@ private:
       case SDL_WINDOWEVENT_FOCUS_LOST: FocusLost = true; break;
       case SDL_WINDOWEVENT_EXPOSED: s.Dirty = true; break;
       case SDL_WINDOWEVENT_MOVED:
-        if (E.window.data1 != w->Rect.Left || E.window.data2 != w->Rect.Top) {
+        // Compared with what was given to SDL (bounded), not with the window's exact rectangle:
+        // the echo of our own request changes nothing.
+        if (E.window.data1 != s.Shown.Left || E.window.data2 != s.Shown.Top) {
           s.Shown = Bounds(E.window.data1, E.window.data2, s.Shown.Width(), s.Shown.Height());
           SetWindowPos(h, nullptr, E.window.data1, E.window.data2, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (E.window.data1 != w->Rect.Width() || E.window.data2 != w->Rect.Height()) {
+        if (E.window.data1 != s.Shown.Width() || E.window.data2 != s.Shown.Height()) {
           s.Shown = Bounds(s.Shown.Left, s.Shown.Top, E.window.data1, E.window.data2);
           SetWindowPos(h, nullptr, 0, 0, E.window.data1, E.window.data2,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -72,7 +72,8 @@ void InjectText(const AnsiString& Text);
 // Capture: the window (non-client area included) or a whole top-level window as it would show
 // on screen, pending paints done first. Raises EFCreateError when the file cannot be written.
 bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName);
-// The same pixels as 0xAARRGGBB values, row by row.
+// The same pixels as 0xAARRGGBB values, row by row. Both cover the part of the window that its
+// top-level surface holds (see MaxSurfaceExtent); Width and Height report that part's size.
 std::vector<uint32_t> WindowPixels(HWND Wnd, int* Width, int* Height);
 
 // Counters of MessageBeep/Beep calls (tests assert that a beep happened).

@@ -193,19 +193,25 @@ bool IsEnabledChain(const TWnd* W) {
   return true;
 }
 
+// Screen positions of nested windows add up every level's offset; far out they stop at the edge
+// of the coordinate space (such a window cannot be seen), so that no sum overflows.
+static int AddCoordinates(int A, int B) {
+  return BoundCoordinate(int(std::clamp<long long>(0LL + A + B, INT32_MIN, INT32_MAX)));
+}
+
 TPoint WindowOrigin(const TWnd* W) {
   TPoint p{W->Rect.Left, W->Rect.Top};
   if (W->Parent) {
     TPoint o = ClientOrigin(W->Parent);
-    p.X += o.X;
-    p.Y += o.Y;
+    p.X = AddCoordinates(p.X, o.X);
+    p.Y = AddCoordinates(p.Y, o.Y);
   }
   return p;
 }
 
 TPoint ClientOrigin(const TWnd* W) {
   TPoint p = WindowOrigin(W);
-  return {p.X + W->Client.Left, p.Y + W->Client.Top};
+  return {AddCoordinates(p.X, W->Client.Left), AddCoordinates(p.Y, W->Client.Top)};
 }
 
 TRect ScreenWindowRect(const TWnd* W) {
@@ -498,8 +504,10 @@ static HWND CreateWindowImpl(DWORD ExStyle, TWndClass* Cls, const char* WindowNa
     W = 640;
     H = 480;
   }
-  W = std::max(W, 0);
-  H = std::max(H, 0);
+  X = BoundCoordinate(X);
+  Y = BoundCoordinate(Y);
+  W = BoundExtent(W);
+  H = BoundExtent(H);
 
   TWnd* w = AllocWnd();
   w->Class = Cls;
@@ -736,10 +744,10 @@ bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT
   WINDOWPOS wp;
   wp.hwnd = Wnd;
   wp.hwndInsertAfter = InsertAfter;
-  wp.x = X;
-  wp.y = Y;
-  wp.cx = std::max(CX, 0);
-  wp.cy = std::max(CY, 0);
+  wp.x = BoundCoordinate(X);
+  wp.y = BoundCoordinate(Y);
+  wp.cx = BoundExtent(CX);
+  wp.cy = BoundExtent(CY);
   wp.flags = Flags;
   if (Flags & SWP_NOMOVE) {
     wp.x = w->Rect.Left;
@@ -759,7 +767,8 @@ bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT
   Flags = wp.flags;
   TRect oldScreen = IsVisibleChain(w) ? ScreenWindowRect(w) : TRect();
   TRect oldRect = w->Rect, oldClient = w->Client;
-  TRect newRect = Bounds(wp.x, wp.y, std::max(wp.cx, 0), std::max(wp.cy, 0));
+  TRect newRect = Bounds(BoundCoordinate(wp.x), BoundCoordinate(wp.y), BoundExtent(wp.cx),
+                        BoundExtent(wp.cy)); // WM_WINDOWPOSCHANGING may have changed them
   bool moved = newRect.Left != oldRect.Left || newRect.Top != oldRect.Top;
   bool sized = newRect.Width() != oldRect.Width() || newRect.Height() != oldRect.Height();
   w->Rect = newRect;

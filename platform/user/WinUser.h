@@ -13,6 +13,20 @@
 #include "platform/rtl/Threads.h"
 #include "platform/user/Messages.h"
 
+// A top-level window draws into a pixel surface anchored at its top-left corner that covers at
+// most MaxSurfaceExtent pixels each way and MaxSurfacePixels in all (the height gives way
+// first). Window coordinates and sizes stay exact beyond it: only the pixels past the surface
+// are not kept, drawing there is clipped away and captures cover what the surface holds.
+constexpr int MaxSurfaceExtent = 8192;
+constexpr long long MaxSurfacePixels = 1LL << 24; // two 4K displays side by side
+// The surface size for a window of the given size (each at least 1).
+void BoundSurfaceSize(int& Width, int& Height);
+// Window positions and sizes are kept exactly within the drawing space of 27 bits and a sign;
+// larger values (a stored Width = 2000000000) are brought to its edge, so that adding and
+// subtracting coordinates of nested windows never overflows.
+constexpr int MaxCoordinate = (1 << 27) - 1;
+constexpr int BoundCoordinate(int V) { return V < -MaxCoordinate ? -MaxCoordinate : V > MaxCoordinate ? MaxCoordinate : V; }
+constexpr int BoundExtent(int V) { return V < 0 ? 0 : V > MaxCoordinate ? MaxCoordinate : V; }
 
 // ---------------------------------------------------------------------------------------------
 // Window classes

@@ -54,8 +54,18 @@ void DestroyRegion(HRGN Rgn) {
   if (Rgn) DeleteObject(Rgn);
 }
 
+} // namespace detail
+
+void BoundSurfaceSize(int& Width, int& Height) {
+  Width = std::clamp(Width, 1, MaxSurfaceExtent);
+  Height = std::clamp(Height, 1, MaxSurfaceExtent);
+  Height = int(std::min<long long>(Height, MaxSurfacePixels / Width));
+}
+
+namespace detail {
 static cairo_surface_t* SurfaceFor(TWnd* Top) {
-  int w = std::max(Top->Rect.Width(), 1), h = std::max(Top->Rect.Height(), 1);
+  int w = Top->Rect.Width(), h = Top->Rect.Height();
+  BoundSurfaceSize(w, h);
   auto* s = static_cast<cairo_surface_t*>(Top->Surface);
   if (s && cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h)
     return s;
@@ -275,6 +285,12 @@ void PaintNonClient(TWnd* W) {
 
 using namespace detail;
 
+// How much of a window's extent (width or height) starting at Offset on a surface of Surface
+// pixels the surface holds.
+static int HeldExtent(int Extent, int Surface, int Offset) {
+  return int(std::clamp<long long>(Extent, 0, std::max<long long>(0LL + Surface - Offset, 0)));
+}
+
 bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName) {
   EnsureGuiThread("CaptureWindowToPng");
   TWnd* w = FromHandle(Wnd);
@@ -290,7 +306,10 @@ bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName) {
   if (!dc) throw EOutOfMemory("CaptureWindowToPng: no device context");
   try {
     // The drawing layer writes beside the target and renames: no half file on failure.
-    SaveDCToPNGFile(dc, TRect(0, 0, w->Rect.Width(), w->Rect.Height()), FileName);
+    // What the surface holds of the window.
+    int cw = HeldExtent(w->Rect.Width(), cairo_image_surface_get_width(s), wo.X - to.X);
+    int ch = HeldExtent(w->Rect.Height(), cairo_image_surface_get_height(s), wo.Y - to.Y);
+    SaveDCToPNGFile(dc, TRect(0, 0, cw, ch), FileName);
   } catch (...) {
     DeleteDC(dc);
     throw;
@@ -313,7 +332,9 @@ std::vector<uint32_t> WindowPixels(HWND Wnd, int* Width, int* Height) {
   int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
   TPoint to = WindowOrigin(top), wo = WindowOrigin(w);
   int ox = wo.X - to.X, oy = wo.Y - to.Y;
-  int width = w->Rect.Width(), height = w->Rect.Height();
+  // What the surface holds of the window.
+  int width = HeldExtent(w->Rect.Width(), sw, ox);
+  int height = HeldExtent(w->Rect.Height(), sh, oy);
   *Width = width;
   *Height = height;
   px.assign(size_t(std::max(width, 0)) * std::max(height, 0), 0xFF000000u);

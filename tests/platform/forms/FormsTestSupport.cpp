@@ -1,5 +1,13 @@
 #include "FormsTestSupport.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/gdi/Graphics.h"
+
 void TRecorder::Hook(TControl* C) {
   C->SetOnClick(MakeEvent<&TRecorder::Click>(this));
   C->SetOnDblClick(MakeEvent<&TRecorder::DblClick>(this));
@@ -56,4 +64,48 @@ void FormsTest::Click(TControl* C, int X, int Y) {
   TPoint p = At(C, X, Y);
   InjectMouse(p.X, p.Y, TInjectMouse::Click);
   Pump();
+}
+
+TForm* FormsTest::MakeGalleryForm() {
+  TForm* f = MakeForm(40, 40, 260, 170, bsDialog);
+  f->SetCaption("Gallery");
+  TLabel* l = Add<TLabel>(f, "L", Bounds(8, 8, 60, 13));
+  l->SetCaption("&Name:");
+  TEdit* e = Add<TEdit>(f, "E", Bounds(70, 6, 120, 21));
+  e->SetText("Saya\xE7");
+  TButton* b = Add<TButton>(f, "B", Bounds(176, 136, 75, 25));
+  b->SetCaption("OK");
+  b->SetDefault(true);
+  TCheckBox* c = Add<TCheckBox>(f, "C", Bounds(8, 36, 100, 17));
+  c->SetCaption("Checked");
+  c->SetChecked(true);
+  TGroupBox* g = Add<TGroupBox>(f, "G", Bounds(8, 60, 120, 70));
+  g->SetCaption("Group");
+  TRadioButton* r1 = Add<TRadioButton>(g, "R1", Bounds(8, 18, 100, 17));
+  r1->SetCaption("One");
+  TRadioButton* r2 = Add<TRadioButton>(g, "R2", Bounds(8, 40, 100, 17));
+  r2->SetCaption("Two");
+  r2->SetChecked(true);
+  TPanel* p = Add<TPanel>(f, "P", Bounds(136, 36, 115, 50));
+  p->SetCaption("Panel");
+  p->SetBevelInner(bvLowered);
+  TShape* s = Add<TShape>(f, "S", Bounds(136, 96, 30, 30));
+  s->SetShape(stEllipse);
+  s->Brush()->SetColor(clLime);
+  TBevel* v = Add<TBevel>(f, "V", Bounds(176, 96, 75, 30));
+  v->SetShape(bsFrame);
+  return f;
+}
+
+double DifferingPixels(const std::string& PngA, const std::string& PngB, std::string* Said) {
+  std::string cmd = "compare -metric AE -fuzz 10% '" + PngA + "' '" + PngB + "' null: 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return -1;
+  char buf[256] = {};
+  size_t n = fread(buf, 1, sizeof buf - 1, pipe);
+  pclose(pipe);
+  std::string said(buf, n);
+  if (Said) *Said = said;
+  if (said.empty() || !std::isdigit(static_cast<unsigned char>(said[0]))) return -1;
+  return std::atof(said.c_str());
 }

@@ -68,4 +68,16 @@ protected:
   // Screen point at (X, Y) of C's client area.
   static TPoint At(TControl* C, int X, int Y) { return C->ClientToScreen(Point(X, Y)); }
   void Click(TControl* C, int X = 5, int Y = 5);
+  // The gallery: a 260x170 dialog at (40, 40) holding a label, an edit, a default button, a
+  // check box, a group box with two radio buttons (R1, R2; R2 checked), a panel, an ellipse
+  // shape and a frame bevel. Not shown yet; freed after the test.
+  TForm* MakeGalleryForm();
 };
+
+// Pictures compare as the gallery test compares them: a pixel counts as differing when its
+// colour is more than 10% away, and at most GalleryTolerance of the pixels may (text
+// rasterisation may shift an edge pixel between font builds).
+constexpr double GalleryTolerance = 0.005;
+// The number of differing pixels between two PNG files, as ImageMagick's compare reports it;
+// -1 when compare could not tell (Said then holds what it printed).
+double DifferingPixels(const std::string& PngA, const std::string& PngB, std::string* Said = nullptr);

@@ -158,35 +158,14 @@ TEST_F(FormsTest, AssigningTextFiresOnChangeOnceWithOrWithoutAWindow) {
 }
 
 TEST_F(FormsTest, GalleryFormMatchesItsGoldenPicture) {
-  TForm* f = MakeForm(40, 40, 260, 170, bsDialog);
-  f->SetCaption("Gallery");
-  TLabel* l = Add<TLabel>(f, "L", Bounds(8, 8, 60, 13));
-  l->SetCaption("&Name:");
-  TEdit* e = Add<TEdit>(f, "E", Bounds(70, 6, 120, 21));
-  e->SetText("Saya\xE7");
-  TButton* b = Add<TButton>(f, "B", Bounds(176, 136, 75, 25));
-  b->SetCaption("OK");
-  b->SetDefault(true);
-  TCheckBox* c = Add<TCheckBox>(f, "C", Bounds(8, 36, 100, 17));
-  c->SetCaption("Checked");
-  c->SetChecked(true);
-  TGroupBox* g = Add<TGroupBox>(f, "G", Bounds(8, 60, 120, 70));
-  g->SetCaption("Group");
-  TRadioButton* r1 = Add<TRadioButton>(g, "R1", Bounds(8, 18, 100, 17));
-  r1->SetCaption("One");
-  TRadioButton* r2 = Add<TRadioButton>(g, "R2", Bounds(8, 40, 100, 17));
-  r2->SetCaption("Two");
-  r2->SetChecked(true);
-  TPanel* p = Add<TPanel>(f, "P", Bounds(136, 36, 115, 50));
-  p->SetCaption("Panel");
-  p->SetBevelInner(bvLowered);
-  TShape* s = Add<TShape>(f, "S", Bounds(136, 96, 30, 30));
-  s->SetShape(stEllipse);
-  s->Brush()->SetColor(clLime);
-  TBevel* v = Add<TBevel>(f, "V", Bounds(176, 96, 75, 30));
-  v->SetShape(bsFrame);
+  TForm* f = MakeGalleryForm();
   f->Show();
   Pump();
+  TComponent* g = f->FindComponent("G"); // the group box owns its radio buttons
+  ASSERT_TRUE(g);
+  auto* r1 = static_cast<TRadioButton*>(g->FindComponent("R1"));
+  auto* r2 = static_cast<TRadioButton*>(g->FindComponent("R2"));
+  ASSERT_TRUE(r1 && r2);
   EXPECT_FALSE(r1->Checked()); // radio buttons of one parent exclude each other
   r1->SetChecked(true);
   EXPECT_FALSE(r2->Checked());
@@ -200,19 +179,11 @@ TEST_F(FormsTest, GalleryFormMatchesItsGoldenPicture) {
     std::ofstream out(golden, std::ios::binary);
     out << in.rdbuf();
   }
-  // Tolerance: pixels whose colour differs by more than 10% count; at most 0.5% of the picture
-  // may (text rasterisation may shift an edge pixel between font builds).
   ASSERT_FALSE(ReadFileBytes(golden).empty()) << "no golden picture " << golden;
-  std::string cmd = "compare -metric AE -fuzz 10% '" + golden + "' '" + shot + "' null: 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  char buf[128] = {};
-  size_t n = fread(buf, 1, sizeof buf - 1, pipe);
-  pclose(pipe);
-  std::string said(buf, n);
-  ASSERT_TRUE(!said.empty() && std::isdigit((unsigned char)said[0])) << "compare failed: " << said;
-  double differing = std::atof(said.c_str());
+  std::string said;
+  double differing = DifferingPixels(golden, shot, &said);
+  ASSERT_GE(differing, 0) << "compare failed: " << said;
   int w = 0, h = 0;
   WindowPixels(f->Handle(), &w, &h);
-  EXPECT_LE(differing, 0.005 * w * h) << "compare says: " << std::string(buf, n);
+  EXPECT_LE(differing, GalleryTolerance * w * h) << "compare says: " << said;
 }

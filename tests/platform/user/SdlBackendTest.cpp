@@ -1,80 +1,16 @@
 // The SDL2 backend on a private X server: a window shows its surface on the screen, and a
 // click made through the X server arrives as a message with the right coordinates.
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "UserTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
-
-extern char** environ;
-
-namespace {
-// An Xvfb on the first free display number, stopped with the object.
-class TXvfb {
-public:
-  TXvfb() {
-    for (int n = 87; n < 140 && FPid <= 0; ++n) {
-      struct stat st;
-      if (stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0) continue;
-      std::string disp = ":" + std::to_string(n);
-      const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
-      pid_t pid;
-      if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-      // Ready once its socket exists; it may also die at once (display taken meanwhile).
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      for (int i = 0; i < 200; ++i) {
-        if (stat(sock.c_str(), &st) == 0) {
-          FPid = pid;
-          FDisplay = disp;
-          break;
-        }
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (FPid <= 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  }
-  ~TXvfb() {
-    if (FPid > 0) {
-      kill(FPid, SIGTERM);
-      waitpid(FPid, nullptr, 0);
-    }
-  }
-  bool Running() const { return FPid > 0; }
-  const std::string& Display() const { return FDisplay; }
-
-private:
-  pid_t FPid = -1;
-  std::string FDisplay;
-};
-
-std::string RunCommand(const std::string& Cmd) {
-  std::string out;
-  FILE* p = popen(Cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[256];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-} // namespace
 
 TEST_F(UserTest, SdlBackendShowsWindowsAndDeliversClicksUnderXvfb) {
   TXvfb x;

@@ -1,0 +1,82 @@
+#include "tests/support/Xvfb.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+extern char** environ;
+
+TXvfb::TXvfb() {
+  // The server picks a free display number itself and reports it on a pipe once it accepts
+  // connections: suites starting servers at the same time never share one.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  constexpr int ReportFd = 9; // the pipe's end as the server sees it
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], ReportFd);
+  const std::string report = std::to_string(ReportFd);
+  const char* argv[] = {"Xvfb", "-displayfd", report.c_str(), "-screen", "0", "800x600x24",
+                        "-nolisten", "tcp", nullptr};
+  pid_t pid;
+  int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    return;
+  }
+  std::string number;
+  for (;;) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break; // no report within 10 s
+    char c;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+    FPid = pid;
+    FDisplay = ":" + number;
+  } else {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+TXvfb::~TXvfb() {
+  if (FPid > 0) {
+    kill(FPid, SIGTERM);
+    waitpid(FPid, nullptr, 0);
+  }
+}
+
+TDisplayScope::TDisplayScope(const std::string& Display) {
+  if (const char* d = std::getenv("DISPLAY")) {
+    FHad = true;
+    FOld = d;
+  }
+  setenv("DISPLAY", Display.c_str(), 1);
+}
+
+TDisplayScope::~TDisplayScope() {
+  if (FHad) setenv("DISPLAY", FOld.c_str(), 1);
+  else unsetenv("DISPLAY");
+}
+
+std::string RunCommand(const std::string& Cmd) {
+  std::string out;
+  FILE* p = popen(Cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[256];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}

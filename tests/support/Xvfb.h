@@ -1,0 +1,36 @@
+#pragma once
+// A private X server for the tests that show windows on a real display.
+
+#include <string>
+
+// An Xvfb on a free display number of its own choosing (800x600, 24 bits), stopped with the
+// object. Not running when Xvfb is absent or did not come up.
+class TXvfb {
+public:
+  TXvfb();
+  ~TXvfb();
+  TXvfb(const TXvfb&) = delete;
+  TXvfb& operator=(const TXvfb&) = delete;
+  bool Running() const { return FPid > 0; }
+  const std::string& Display() const { return FDisplay; }
+
+private:
+  int FPid = -1;
+  std::string FDisplay;
+};
+
+// Points DISPLAY at a display for the object's life, then restores it.
+class TDisplayScope {
+public:
+  explicit TDisplayScope(const std::string& Display);
+  ~TDisplayScope();
+  TDisplayScope(const TDisplayScope&) = delete;
+  TDisplayScope& operator=(const TDisplayScope&) = delete;
+
+private:
+  bool FHad = false;
+  std::string FOld;
+};
+
+// What a shell command printed on its standard output.
+std::string RunCommand(const std::string& Cmd);
