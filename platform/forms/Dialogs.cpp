@@ -594,7 +594,7 @@ TRect detail::ColorCellRect(int Index) {
 }
 
 BEGIN_PUBLISHED(TColorDialog, TComponent)
-  PUBLISH_PROPERTY_DEFAULT(Color, clBlack)
+  PUBLISH_PROPERTY_DEFAULT_AS(Color, clBlack, ColorTypeInfo)
   PUBLISH_PROPERTY(CustomColors)
   PUBLISH_PROPERTY_DEFAULT(Options, TColorDialogOptions{})
 END_PUBLISHED(TColorDialog, TComponent)
