@@ -302,14 +302,15 @@ void TCustomMemo::UpdateScrollBars() {
   if (!FHandle) return;
   bool vert = FScrollBars == ssVertical || FScrollBars == ssBoth;
   bool horz = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
-  // A bar that comes or goes changes the client area the other bar measures: set both again
+  // The bars of the style stay shown, disabled while there is nothing to scroll, as a
+  // multi-line edit's do. A bar that comes or goes changes the client area the other bar measures: set both again
   // until the client area holds still.
   for (int pass = 0; pass < 3; ++pass) {
     int cw = ClientWidth(), ch = ClientHeight();
     if (vert) {
       FTopLine = std::clamp(FTopLine, 0, std::max(0, RowCount() - VisibleRows()));
       SCROLLINFO si;
-      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
       si.nMin = 0;
       si.nMax = RowCount() - 1;
       si.nPage = UINT(VisibleRows());
@@ -326,7 +327,7 @@ void TCustomMemo::UpdateScrollBars() {
       }
       FScroll = std::clamp(FScroll, 0, std::max(0, extent - ClientWidth()));
       SCROLLINFO si;
-      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
       si.nMin = 0;
       si.nMax = std::max(0, extent - 1);
       si.nPage = UINT(std::max(0, ClientWidth()));
@@ -365,6 +366,11 @@ void TCustomMemo::UpdateCaret() {
     TPoint p = CaretPoint(FCaret);
     ::SetCaretPos(p.X, p.Y);
   }
+}
+
+void TCustomMemo::CreateWnd() {
+  TCustomEdit::CreateWnd();
+  UpdateScrollBars(); // the bars match the text from the first paint on
 }
 
 void TCustomMemo::Resize() {

@@ -229,9 +229,11 @@ TEST_F(MemoWrapTest, PagesAndScrollBarsFollowTheCaretAndTheText) {
   SCROLLINFO h = Bar(SB_HORZ);
   EXPECT_EQ(h.nMax, 50 * CharW + 2 - 1);
   EXPECT_EQ(int(h.nPage), M->ClientWidth());
-  // Two rows no longer fit above the horizontal bar: the vertical one came back with them.
+  // Both bars of the style stay shown, so the three rows that fit do not change with the
+  // text; the page is cut to the two rows of the range.
+  EXPECT_EQ((M->ClientHeight() - 2) / LineH, 3);
   EXPECT_EQ(Bar(SB_VERT).nMax, 1);
-  EXPECT_LT(int(Bar(SB_VERT).nPage), 2);
+  EXPECT_EQ(int(Bar(SB_VERT).nPage), 2);
   // The caret at the end of the long line scrolls sideways with it; the bar scrolls the view
   // between the ends.
   const int last = h.nMax - int(h.nPage) + 1;
