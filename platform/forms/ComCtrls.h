@@ -108,39 +108,63 @@ private:
 // pointer over it (window timer ticks, so a test drives them with a manual clock).
 enum TSpinButtonPart { sbpNone, sbpUp, sbpDown };
 
-class TSpinButton : public TCustomControl {
-  DECLARE_CLASS(TSpinButton, TCustomControl)
+// Two arrow buttons, one above the other, that step while held: a step at the press, the next
+// after RepeatDelay, then one every RepeatPeriod while the pointer stays over the pressed arrow
+// (window timers, so the steps come from the message loop). Arrow 0 is the upper one.
+class TArrowPairControl : public TCustomControl {
+  DECLARE_CLASS(TArrowPairControl, TCustomControl)
 public:
   static constexpr UINT RepeatDelay = 400;
   static constexpr UINT RepeatPeriod = 100;
+  explicit TArrowPairControl(TComponent* AOwner) : TCustomControl(AOwner) {}
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  // The arrow under a client point (-1: none).
+  int ArrowAt(int X, int Y) const;
+  // The arrow held down now (-1: none).
+  int PressedArrow() const { return FPressed; }
+  virtual void StepArrow(int Arrow) = 0;
+  // The control given the focus when an arrow is pressed (null: none).
+  virtual TWinControl* ArrowFocusTarget() const { return nullptr; }
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  void StopRepeat();
+  int FPressed = -1;
+  bool FOver = false;      // the pointer is over the pressed arrow
+  bool FRepeating = false; // the first delay has passed
+};
+
+class TSpinButton : public TArrowPairControl {
+  DECLARE_CLASS(TSpinButton, TArrowPairControl)
+public:
   explicit TSpinButton(TComponent* AOwner);
   // The control that keeps the focus when a button is pressed (null: none is given it).
   TWinControl* FocusControl() const { return FFocusControl; }
   void SetFocusControl(TWinControl* Value);
   // The half under a client point.
-  TSpinButtonPart PartAt(int X, int Y) const;
+  TSpinButtonPart PartAt(int X, int Y) const { return PartOf(ArrowAt(X, Y)); }
   // The half held down now (sbpNone: none).
-  TSpinButtonPart Pressed() const { return FPressed; }
+  TSpinButtonPart Pressed() const { return PartOf(PressedArrow()); }
   TNotifyEvent OnUpClick() const { return FOnUpClick; }
   void SetOnUpClick(TNotifyEvent Value) { FOnUpClick = Value; }
   TNotifyEvent OnDownClick() const { return FOnDownClick; }
   void SetOnDownClick(TNotifyEvent Value) { FOnDownClick = Value; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void Dispatch(TMessage& Message) override;
 
 protected:
-  void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void DoStep(TSpinButtonPart Part);
+  void StepArrow(int Arrow) override;
+  TWinControl* ArrowFocusTarget() const override { return FFocusControl; }
 
 private:
-  void StopRepeat();
+  static TSpinButtonPart PartOf(int Arrow) {
+    return Arrow < 0 ? sbpNone : (Arrow == 0 ? sbpUp : sbpDown);
+  }
   TWinControl* FFocusControl = nullptr;
-  TSpinButtonPart FPressed = sbpNone;
-  bool FOver = false;       // the pointer is over the pressed half
-  bool FRepeating = false;  // the first delay has passed
   TNotifyEvent FOnUpClick, FOnDownClick;
 };
 
@@ -611,8 +635,8 @@ public:
 enum TUDBtnType { btNext, btPrev };
 using TUDClickEvent = TEvent<void(TObject* Sender, TUDBtnType Button)>;
 
-class TCustomUpDown : public TCustomControl {
-  DECLARE_CLASS(TCustomUpDown, TCustomControl)
+class TCustomUpDown : public TArrowPairControl {
+  DECLARE_CLASS(TCustomUpDown, TArrowPairControl)
 public:
   explicit TCustomUpDown(TComponent* AOwner);
   int Min() const { return FMin; }
@@ -630,26 +654,19 @@ public:
   // One step as a click on a button would make it (OnClick with the button).
   void Step(TUDBtnType Button);
   // The arrow held down now (-1: none).
-  int PressedButton() const { return FPressed; }
+  int PressedButton() const { return PressedArrow(); }
   TUDClickEvent OnClickButton() const { return FOnClick; }
   void SetOnClickButton(TUDClickEvent Value) { FOnClick = Value; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void Dispatch(TMessage& Message) override;
 
 protected:
-  void Paint() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void StepArrow(int Arrow) override { Step(Arrow == 0 ? btNext : btPrev); }
+  TWinControl* ArrowFocusTarget() const override { return FAssociate; }
 
 private:
-  TUDBtnType ButtonAt(int Y) const { return Y < FHeight / 2 ? btNext : btPrev; }
-  void StopRepeat();
   int FMin = 0, FMax = 100, FPosition = 0, FIncrement = 1;
   bool FWrap = false;
   TWinControl* FAssociate = nullptr;
-  int FPressed = -1;
-  bool FOver = false, FRepeating = false;
   TUDClickEvent FOnClick;
 };
 

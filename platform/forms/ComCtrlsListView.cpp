@@ -64,13 +64,7 @@ BEGIN_PUBLISHED(TCustomListView, TCustomControl)
   PUBLISH_PROPERTY(OnData)
 END_PUBLISHED(TCustomListView, TCustomControl)
 BEGIN_PUBLISHED(TListView, TCustomListView)
-  PUBLISH_PROPERTY_DEFAULT_AS(DragCursor, TCursor(crDrag), CursorTypeInfo)
-  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
-  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
-  PUBLISH_PROPERTY(OnDragDrop)
-  PUBLISH_PROPERTY(OnDragOver)
-  PUBLISH_PROPERTY(OnEndDrag)
-  PUBLISH_PROPERTY(OnStartDrag)
+  PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TListView, TCustomListView)
 
 namespace {

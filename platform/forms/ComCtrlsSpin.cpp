@@ -10,11 +10,11 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
-BEGIN_PUBLISHED(TSpinButton, TCustomControl)
+BEGIN_PUBLISHED(TSpinButton, TArrowPairControl)
   PUBLISH_PROPERTY(FocusControl)
   PUBLISH_PROPERTY(OnUpClick)
   PUBLISH_PROPERTY(OnDownClick)
-END_PUBLISHED(TSpinButton, TCustomControl)
+END_PUBLISHED(TSpinButton, TArrowPairControl)
 BEGIN_PUBLISHED(TSpinEdit, TCustomEdit)
   PUBLISH_PROPERTY_DEFAULT(MinValue, 0)
   PUBLISH_PROPERTY_DEFAULT(MaxValue, 0)
@@ -22,7 +22,8 @@ BEGIN_PUBLISHED(TSpinEdit, TCustomEdit)
   PUBLISH_PROPERTY_DEFAULT(EditorEnabled, true)
   PUBLISH_PROPERTY_NOT_STORED(Value)
 END_PUBLISHED(TSpinEdit, TCustomEdit)
-IMPLEMENT_CLASS(TCustomUpDown, TCustomControl)
+IMPLEMENT_CLASS(TArrowPairControl, TCustomControl)
+IMPLEMENT_CLASS(TCustomUpDown, TArrowPairControl)
 BEGIN_PUBLISHED(TUpDown, TCustomUpDown)
   PUBLISH_PROPERTY_DEFAULT(Min, 0)
   PUBLISH_PROPERTY_DEFAULT(Max, 100)
@@ -52,7 +53,7 @@ void DrawArrowPair(HDC DC, const TRect& R, int Pressed, bool Enabled) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-TSpinButton::TSpinButton(TComponent* AOwner) : TCustomControl(AOwner) {
+TSpinButton::TSpinButton(TComponent* AOwner) : TArrowPairControl(AOwner) {
   FControlStyle = {csCaptureMouse, csOpaque};
   FWidth = 20;
   FHeight = 25;
@@ -72,61 +73,65 @@ void TSpinButton::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
 }
 
-TSpinButtonPart TSpinButton::PartAt(int X, int Y) const {
-  if (X < 0 || X >= FWidth || Y < 0 || Y >= FHeight) return sbpNone;
-  return Y < FHeight / 2 ? sbpUp : sbpDown;
+void TSpinButton::StepArrow(int Arrow) {
+  if (Arrow == 0 && FOnUpClick) FOnUpClick(this);
+  if (Arrow == 1 && FOnDownClick) FOnDownClick(this);
 }
 
-void TSpinButton::DoStep(TSpinButtonPart Part) {
-  if (Part == sbpUp && FOnUpClick) FOnUpClick(this);
-  if (Part == sbpDown && FOnDownClick) FOnDownClick(this);
+// ---------------------------------------------------------------------------------------------
+// Arrow pair
+
+int TArrowPairControl::ArrowAt(int X, int Y) const {
+  if (X < 0 || X >= FWidth || Y < 0 || Y >= FHeight) return -1;
+  return Y < FHeight / 2 ? 0 : 1;
 }
 
-void TSpinButton::StopRepeat() {
+void TArrowPairControl::StopRepeat() {
   if (FHandle) KillTimer(FHandle, RepeatTimer);
-  if (FPressed != sbpNone) {
-    FPressed = sbpNone;
+  if (FPressed >= 0) {
+    FPressed = -1;
     Invalidate();
   }
   FRepeating = false;
   FOver = false;
 }
 
-void TSpinButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TArrowPairControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !FEnabled) return;
-  if (FFocusControl && FFocusControl->CanFocus() && !FFocusControl->Focused()) FFocusControl->SetFocus();
-  TSpinButtonPart part = PartAt(X, Y);
-  if (part == sbpNone) return;
-  FPressed = part;
+  TWinControl* Target = ArrowFocusTarget();
+  if (Target && Target->CanFocus() && !Target->Focused()) Target->SetFocus();
+  const int Arrow = ArrowAt(X, Y);
+  if (Arrow < 0) return;
+  FPressed = Arrow;
   FOver = true;
   FRepeating = false;
   Invalidate();
   SetTimer(Handle(), RepeatTimer, RepeatDelay, nullptr);
-  DoStep(part);
+  StepArrow(Arrow);
 }
 
-void TSpinButton::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FPressed != sbpNone) {
-    bool over = PartAt(X, Y) == FPressed;
-    if (over != FOver) {
-      FOver = over;
+void TArrowPairControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FPressed >= 0) {
+    const bool Over = ArrowAt(X, Y) == FPressed;
+    if (Over != FOver) {
+      FOver = Over;
       Invalidate();
     }
   }
   TCustomControl::MouseMove(Shift, X, Y);
 }
 
-void TSpinButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TArrowPairControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) StopRepeat();
   TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TSpinButton::Dispatch(TMessage& Message) {
+void TArrowPairControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_TIMER:
     if (Message.WParam != RepeatTimer) break;
-    if (FPressed == sbpNone) {
+    if (FPressed < 0) {
       KillTimer(FHandle, RepeatTimer);
       return;
     }
@@ -135,7 +140,7 @@ void TSpinButton::Dispatch(TMessage& Message) {
       FRepeating = true;
       SetTimer(FHandle, RepeatTimer, RepeatPeriod, nullptr);
     }
-    if (FOver) DoStep(FPressed);
+    if (FOver) StepArrow(FPressed);
     return;
   case WM_CANCELMODE:
   case CM_CANCELMODE:
@@ -151,10 +156,10 @@ void TSpinButton::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-void TSpinButton::Paint() {
-  int pressed = FPressed == sbpNone || !FOver ? -1 : (FPressed == sbpUp ? 0 : 1);
-  bool enabled = FEnabled && (!FParent || FParent->Enabled());
-  DrawArrowPair(Canvas()->Handle(), ClientRect(), pressed, enabled);
+void TArrowPairControl::Paint() {
+  const int Pressed = FOver ? FPressed : -1;
+  const bool Enabled = FEnabled && (!FParent || FParent->Enabled());
+  DrawArrowPair(Canvas()->Handle(), ClientRect(), Pressed, Enabled);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,7 +260,7 @@ void TSpinEdit::Dispatch(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------------------------
-TCustomUpDown::TCustomUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
+TCustomUpDown::TCustomUpDown(TComponent* AOwner) : TArrowPairControl(AOwner) {
   FControlStyle = {csCaptureMouse, csOpaque};
   FWidth = 17;
   FHeight = 25;
@@ -309,69 +314,3 @@ void TCustomUpDown::Step(TUDBtnType Button) {
   if (FOnClick) FOnClick(this, Button);
 }
 
-void TCustomUpDown::StopRepeat() {
-  if (FHandle) KillTimer(FHandle, RepeatTimer);
-  if (FPressed >= 0) {
-    FPressed = -1;
-    Invalidate();
-  }
-  FRepeating = FOver = false;
-}
-
-void TCustomUpDown::Paint() {
-  DrawArrowPair(Canvas()->Handle(), ClientRect(), FOver ? FPressed : -1, FEnabled);
-}
-
-void TCustomUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !FEnabled) return;
-  if (FAssociate && FAssociate->CanFocus() && !FAssociate->Focused()) FAssociate->SetFocus();
-  TUDBtnType b = ButtonAt(Y);
-  FPressed = int(b);
-  FOver = true;
-  FRepeating = false;
-  Invalidate();
-  SetTimer(Handle(), RepeatTimer, TSpinButton::RepeatDelay, nullptr);
-  Step(b);
-}
-
-void TCustomUpDown::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FPressed >= 0) {
-    bool over = X >= 0 && X < FWidth && Y >= 0 && Y < FHeight && int(ButtonAt(Y)) == FPressed;
-    if (over != FOver) {
-      FOver = over;
-      Invalidate();
-    }
-  }
-  TCustomControl::MouseMove(Shift, X, Y);
-}
-
-void TCustomUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) StopRepeat();
-  TCustomControl::MouseUp(Button, Shift, X, Y);
-}
-
-void TCustomUpDown::Dispatch(TMessage& Message) {
-  switch (Message.Msg) {
-  case WM_TIMER:
-    if (Message.WParam != RepeatTimer) break;
-    if (FPressed < 0) {
-      KillTimer(FHandle, RepeatTimer);
-      return;
-    }
-    if (!FRepeating) {
-      FRepeating = true;
-      SetTimer(FHandle, RepeatTimer, TSpinButton::RepeatPeriod, nullptr);
-    }
-    if (FOver) Step(TUDBtnType(FPressed));
-    return;
-  case WM_CANCELMODE:
-  case CM_CANCELMODE:
-  case WM_CAPTURECHANGED:
-    StopRepeat();
-    break;
-  default:
-    break;
-  }
-  TCustomControl::Dispatch(Message);
-}

@@ -256,6 +256,17 @@ private:
 class TControlActionLink;
 using TContextPopupEvent = TEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
+// The drag properties and events, as the standard controls publish them (inside a class's
+// BEGIN_PUBLISHED block).
+#define PUBLISH_DRAG_PROPERTIES                                                                    \
+  PUBLISH_PROPERTY_DEFAULT_AS(DragCursor, TCursor(crDrag), CursorTypeInfo)                         \
+  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)                                                       \
+  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)                                                     \
+  PUBLISH_PROPERTY(OnDragDrop)                                                                     \
+  PUBLISH_PROPERTY(OnDragOver)                                                                     \
+  PUBLISH_PROPERTY(OnEndDrag)                                                                      \
+  PUBLISH_PROPERTY(OnStartDrag)
+
 // ---------------------------------------------------------------------------------------------
 class TControl : public TComponent {
   DECLARE_CLASS(TControl, TComponent)

@@ -29,13 +29,7 @@ BEGIN_PUBLISHED(TCustomGrid, TCustomControl)
   PUBLISH_PROPERTY(OnTopLeftChanged)
 END_PUBLISHED(TCustomGrid, TCustomControl)
 BEGIN_PUBLISHED(TDrawGrid, TCustomGrid)
-  PUBLISH_PROPERTY_DEFAULT_AS(DragCursor, TCursor(crDrag), CursorTypeInfo)
-  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
-  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
-  PUBLISH_PROPERTY(OnDragDrop)
-  PUBLISH_PROPERTY(OnDragOver)
-  PUBLISH_PROPERTY(OnEndDrag)
-  PUBLISH_PROPERTY(OnStartDrag)
+  PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TDrawGrid, TCustomGrid)
 
 namespace {

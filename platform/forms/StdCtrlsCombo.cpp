@@ -53,13 +53,7 @@ BEGIN_PUBLISHED(TCustomComboBox, TWinControl)
   PUBLISH_PROPERTY(OnMeasureItem)
 END_PUBLISHED(TCustomComboBox, TWinControl)
 BEGIN_PUBLISHED(TComboBox, TCustomComboBox)
-  PUBLISH_PROPERTY_DEFAULT_AS(DragCursor, TCursor(crDrag), CursorTypeInfo)
-  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
-  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
-  PUBLISH_PROPERTY(OnDragDrop)
-  PUBLISH_PROPERTY(OnDragOver)
-  PUBLISH_PROPERTY(OnEndDrag)
-  PUBLISH_PROPERTY(OnStartDrag)
+  PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TComboBox, TCustomComboBox)
 
 // The list part. Dropped down: a top-level list box without activation, below the combo box;

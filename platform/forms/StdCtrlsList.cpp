@@ -21,13 +21,7 @@ BEGIN_PUBLISHED(TCustomListBox, TWinControl)
   PUBLISH_PROPERTY(OnMeasureItem)
 END_PUBLISHED(TCustomListBox, TWinControl)
 BEGIN_PUBLISHED(TListBox, TCustomListBox)
-  PUBLISH_PROPERTY_DEFAULT_AS(DragCursor, TCursor(crDrag), CursorTypeInfo)
-  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
-  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
-  PUBLISH_PROPERTY(OnDragDrop)
-  PUBLISH_PROPERTY(OnDragOver)
-  PUBLISH_PROPERTY(OnEndDrag)
-  PUBLISH_PROPERTY(OnStartDrag)
+  PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TListBox, TCustomListBox)
 
 namespace {

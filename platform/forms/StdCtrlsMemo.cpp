@@ -81,13 +81,7 @@ BEGIN_PUBLISHED(TCustomMemo, TCustomEdit)
   PUBLISH_PROPERTY_DEFAULT(WordWrap, true)
 END_PUBLISHED(TCustomMemo, TCustomEdit)
 BEGIN_PUBLISHED(TMemo, TCustomMemo)
-  PUBLISH_PROPERTY_DEFAULT_AS(DragCursor, TCursor(crDrag), CursorTypeInfo)
-  PUBLISH_PROPERTY_DEFAULT(DragKind, dkDrag)
-  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
-  PUBLISH_PROPERTY(OnDragDrop)
-  PUBLISH_PROPERTY(OnDragOver)
-  PUBLISH_PROPERTY(OnEndDrag)
-  PUBLISH_PROPERTY(OnStartDrag)
+  PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TMemo, TCustomMemo)
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {

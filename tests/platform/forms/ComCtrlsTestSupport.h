@@ -39,30 +39,3 @@ private:
   TFormatSettings FSaved;
 };
 
-// Compares the window's picture with data/<Golden> (UPDATE_GOLDEN=1 rewrites it). Tolerance:
-// pixels whose colour differs by more than 10% count; at most 0.5% of the picture may (text
-// rasterisation may shift an edge pixel between font builds).
-inline void ExpectMatchesGolden(HWND Wnd, const std::string& Golden) {
-  TempDir dir;
-  std::string shot = dir.File("shot.png");
-  ASSERT_TRUE(CaptureWindowToPng(Wnd, shot));
-  const std::string golden = "data/" + Golden;
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ifstream in(shot, std::ios::binary);
-    std::ofstream out(golden, std::ios::binary);
-    out << in.rdbuf();
-  }
-  ASSERT_FALSE(ReadFileBytes(golden).empty()) << "no golden picture " << golden;
-  std::string cmd = "compare -metric AE -fuzz 10% '" + golden + "' '" + shot + "' null: 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  char buf[128] = {};
-  size_t n = fread(buf, 1, sizeof buf - 1, pipe);
-  pclose(pipe);
-  std::string said(buf, n);
-  ASSERT_TRUE(!said.empty() && std::isdigit((unsigned char)said[0])) << "compare failed: " << said;
-  double differing = std::atof(said.c_str());
-  int w = 0, h = 0;
-  WindowPixels(Wnd, &w, &h);
-  EXPECT_LE(differing, 0.005 * w * h) << Golden << ": compare says " << said;
-}

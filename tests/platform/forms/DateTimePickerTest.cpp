@@ -314,7 +314,7 @@ TEST_F(DateTimePickerTest, TodayIsFramedAndPickerAndCalendarLookAsTheirGoldenPic
   Picker->SetShowCheckbox(true);
   Show();
   Key(VK_RIGHT); // the month in the selection colours
-  ExpectMatchesGolden(Picker->Handle(), "datepicker.png");
+  ExpectWindowMatchesGolden(Picker->Handle(), "datepicker.png");
   Key(VK_F4);
   TDTCalendarPopup* cal = Picker->Calendar();
   ASSERT_TRUE(cal);
@@ -328,5 +328,5 @@ TEST_F(DateTimePickerTest, TodayIsFramedAndPickerAndCalendarLookAsTheirGoldenPic
       found += framed;
     }
   EXPECT_EQ(found, 1);
-  ExpectMatchesGolden(cal->Handle(), "calendar.png");
+  ExpectWindowMatchesGolden(cal->Handle(), "calendar.png");
 }

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 #include "FormsTestSupport.h"
@@ -372,28 +371,8 @@ TEST_F(DrawGridTest, GridPictureMatchesItsGoldenFile) {
   ClickAt(140, 70);
   InjectKey(VK_SHIFT, false);
   Pump();
-  TempDir dir;
-  std::string shot = dir.File("drawgrid.png");
-  ASSERT_TRUE(CaptureWindowToPng(F->Handle(), shot));
-  const std::string golden = "data/drawgrid.png";
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ifstream in(shot, std::ios::binary);
-    std::ofstream out(golden, std::ios::binary);
-    out << in.rdbuf();
-  }
   // The fixed-metric font draws boxes: at most 0.2% of the pixels may differ by more than 10%.
-  ASSERT_FALSE(ReadFileBytes(golden).empty()) << "no golden picture " << golden;
-  std::string cmd = "compare -metric AE -fuzz 10% '" + golden + "' '" + shot + "' null: 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  char buf[128] = {};
-  size_t n = fread(buf, 1, sizeof buf - 1, pipe);
-  pclose(pipe);
-  std::string said(buf, n);
-  ASSERT_TRUE(!said.empty() && std::isdigit((unsigned char)said[0])) << "compare failed: " << said;
-  int w = 0, h = 0;
-  WindowPixels(F->Handle(), &w, &h);
-  EXPECT_LE(std::atof(said.c_str()), 0.002 * w * h) << "compare says: " << said;
+  ExpectWindowMatchesGolden(F->Handle(), "drawgrid.png", 0.002);
 }
 
 namespace {

@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
+#include "tests/support/TestSupport.h"
 
 void TRecorder::Hook(TControl* C) {
   C->SetOnClick(MakeEvent<&TRecorder::Click>(this));
@@ -108,4 +110,28 @@ double DifferingPixels(const std::string& PngA, const std::string& PngB, std::st
   if (Said) *Said = said;
   if (said.empty() || !std::isdigit(static_cast<unsigned char>(said[0]))) return -1;
   return std::atof(said.c_str());
+}
+
+void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Golden,
+                                double MaxDiffering) {
+  const std::string Path = "data/" + Golden;
+  if (std::getenv("UPDATE_GOLDEN")) {
+    std::ifstream In(Shot, std::ios::binary);
+    std::ofstream Out(Path, std::ios::binary);
+    Out << In.rdbuf();
+  }
+  ASSERT_FALSE(ReadFileBytes(Path).empty()) << "no golden picture " << Path;
+  std::string Said;
+  const double Differing = DifferingPixels(Path, Shot, &Said);
+  ASSERT_GE(Differing, 0) << "compare failed: " << Said;
+  EXPECT_LE(Differing, MaxDiffering) << Golden << ": compare says " << Said;
+}
+
+void ExpectWindowMatchesGolden(HWND Wnd, const std::string& Golden, double Fraction) {
+  TempDir Dir;
+  const std::string Shot = Dir.File("shot.png");
+  ASSERT_TRUE(CaptureWindowToPng(Wnd, Shot));
+  int W = 0, H = 0;
+  WindowPixels(Wnd, &W, &H);
+  ExpectPictureMatchesGolden(Shot, Golden, Fraction * W * H);
 }

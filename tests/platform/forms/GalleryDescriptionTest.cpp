@@ -2,7 +2,6 @@
 // bound by name, shown headless and compared with a golden picture; and the description the form
 // writes back builds a form that looks the same.
 
-#include <fstream>
 
 #include "FormsTestSupport.h"
 #include "platform/classes/Filer.h"
@@ -165,17 +164,7 @@ TEST_F(GalleryDescriptionTest, EveryControlIsReadBoundAndDrawnAsTheGoldenPicture
 
   TempDir Dir;
   const std::string Got = Shot(F, Dir, "full_gallery.png");
-  const std::string Golden = "data/full_gallery.png";
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ifstream In(Got, std::ios::binary);
-    std::ofstream Out(Golden, std::ios::binary);
-    Out << In.rdbuf();
-  }
-  ASSERT_FALSE(ReadFileBytes(Golden).empty()) << "no golden picture " << Golden;
-  std::string Said;
-  const double Differing = DifferingPixels(Golden, Got, &Said);
-  ASSERT_GE(Differing, 0) << Said;
-  EXPECT_LE(Differing, GalleryTolerance * 560 * 420) << Said;
+  ExpectPictureMatchesGolden(Got, "full_gallery.png", GalleryTolerance * 560 * 420);
 }
 
 TEST_F(GalleryDescriptionTest, TheDescriptionWrittenBackBuildsAFormThatLooksTheSame) {

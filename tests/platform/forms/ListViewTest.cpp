@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "FormsTestSupport.h"
 #include "platform/classes/Filer.h"
@@ -758,29 +757,9 @@ TEST_F(ListViewTest, ReportPictureMatchesItsGoldenFile) {
   LV->SetFocus();
   LV->Items()->Item(3)->SetFocused(true);
   Pump();
-  TempDir dir;
-  std::string shot = dir.File("listview.png");
-  ASSERT_TRUE(CaptureWindowToPng(F->Handle(), shot));
-  const std::string golden = "data/listview.png";
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ifstream in(shot, std::ios::binary);
-    std::ofstream out(golden, std::ios::binary);
-    out << in.rdbuf();
-  }
   // The fixed-metric font draws boxes, so the picture is exact but for rounding of edges:
   // at most 0.2% of the pixels may differ by more than 10%.
-  ASSERT_FALSE(ReadFileBytes(golden).empty()) << "no golden picture " << golden;
-  std::string cmd = "compare -metric AE -fuzz 10% '" + golden + "' '" + shot + "' null: 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  char buf[128] = {};
-  size_t n = fread(buf, 1, sizeof buf - 1, pipe);
-  pclose(pipe);
-  std::string said(buf, n);
-  ASSERT_TRUE(!said.empty() && std::isdigit((unsigned char)said[0])) << "compare failed: " << said;
-  int w = 0, h = 0;
-  WindowPixels(F->Handle(), &w, &h);
-  EXPECT_LE(std::atof(said.c_str()), 0.002 * w * h) << "compare says: " << said;
+  ExpectWindowMatchesGolden(F->Handle(), "listview.png", 0.002);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 // main menu bar of a form, the menu-changed notification, and the context popup of a control.
 
 #include <cstdlib>
-#include <fstream>
 
 #include "FormsTestSupport.h"
 #include "platform/forms/Menus.h"
@@ -341,22 +340,7 @@ TEST_F(MenusWindowTest, PictureOfASmallPopupMenu) {
          InjectKeyPress(VK_ESCAPE);
        }});
   Menu->Popup(150, 150);
-  const std::string golden = "data/menus_popup.png";
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ifstream in(shot, std::ios::binary);
-    std::ofstream out(golden, std::ios::binary);
-    out << in.rdbuf();
-  }
-  ASSERT_FALSE(ReadFileBytes(golden).empty()) << "no golden picture " << golden;
-  std::string cmd = "compare -metric AE -fuzz 10% '" + golden + "' '" + shot + "' null: 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  char buf[128] = {};
-  size_t n = fread(buf, 1, sizeof buf - 1, pipe);
-  pclose(pipe);
-  std::string said(buf, n);
-  ASSERT_TRUE(!said.empty() && std::isdigit((unsigned char)said[0])) << "compare failed: " << said;
-  EXPECT_LE(std::atof(said.c_str()), 20.0) << "compare says: " << said;
+  ExpectPictureMatchesGolden(shot, "menus_popup.png", 20);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -184,7 +184,7 @@ TEST_F(SpinEditTest, LooksAsItsGoldenPicture) {
   Other->SetFocus();
   Spin->SetValue(42);
   Pump();
-  ExpectMatchesGolden(Spin->Handle(), "spinedit.png");
+  ExpectWindowMatchesGolden(Spin->Handle(), "spinedit.png");
 }
 
 TEST_F(SpinEditTest, UpDownRepeatsReadsItsAssociateAndTakesItsRightEnd) {

@@ -186,5 +186,5 @@ TEST_F(StatusBarTest, LooksAsItsGoldenPicture) {
   }
   Form->Show();
   Pump();
-  ExpectMatchesGolden(Bar->Handle(), "statusbar.png");
+  ExpectWindowMatchesGolden(Bar->Handle(), "statusbar.png");
 }

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "FormsTestSupport.h"
 #include "platform/forms/ExtCtrls.h"
@@ -170,20 +169,5 @@ TEST_F(FormsTest, GalleryFormMatchesItsGoldenPicture) {
   r1->SetChecked(true);
   EXPECT_FALSE(r2->Checked());
 
-  TempDir dir;
-  std::string shot = dir.File("gallery.png");
-  ASSERT_TRUE(CaptureWindowToPng(f->Handle(), shot));
-  const std::string golden = "data/gallery.png";
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ifstream in(shot, std::ios::binary);
-    std::ofstream out(golden, std::ios::binary);
-    out << in.rdbuf();
-  }
-  ASSERT_FALSE(ReadFileBytes(golden).empty()) << "no golden picture " << golden;
-  std::string said;
-  double differing = DifferingPixels(golden, shot, &said);
-  ASSERT_GE(differing, 0) << "compare failed: " << said;
-  int w = 0, h = 0;
-  WindowPixels(f->Handle(), &w, &h);
-  EXPECT_LE(differing, GalleryTolerance * w * h) << "compare says: " << said;
+  ExpectWindowMatchesGolden(f->Handle(), "gallery.png");
 }

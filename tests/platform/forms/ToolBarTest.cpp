@@ -404,5 +404,5 @@ TEST_F(ToolBarTest, LooksAsItsGoldenPicture) {
   static_cast<TToolButton*>(Form->FindComponent("Marked"))->SetMarked(true);
   Form->Show();
   Pump();
-  ExpectMatchesGolden(Bar->Handle(), "toolbar.png");
+  ExpectWindowMatchesGolden(Bar->Handle(), "toolbar.png");
 }
