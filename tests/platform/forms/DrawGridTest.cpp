@@ -61,10 +61,8 @@ protected:
     UseFixedMetricTestFont(false);
   }
   void ClickAt(int X, int Y) {
-    TPoint p = At(G, X, Y);
-    InjectMouse(p.X, p.Y, TInjectMouse::Click);
-    Pump();
-    Clock.Advance(1000);
+    Click(G, X, Y);
+    Clock.Advance(1000); // the next click is no double click
   }
   void Drag(TPoint From, TPoint To) {
     TPoint a = At(G, From.X, From.Y), b = At(G, To.X, To.Y);

@@ -109,9 +109,7 @@ protected:
     UseFixedMetricTestFont(false);
   }
   void ClickAt(int X, int Y) {
-    TPoint p = At(LV, X, Y);
-    InjectMouse(p.X, p.Y, TInjectMouse::Click);
-    Pump();
+    Click(LV, X, Y);
     Clock.Advance(1000); // the next click is no double click
   }
   void ClickWith(int VK, int X, int Y) {
