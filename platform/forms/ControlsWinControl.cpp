@@ -978,20 +978,22 @@ TCustomControl::~TCustomControl() {
 
 TCanvas* TCustomControl::Canvas() const { return FCanvas; }
 
-void TCustomControl::PaintWindow(HDC DC) {
+detail::TCanvasBinding::TCanvasBinding(TCanvas* Canvas, HDC DC, TFont* Font, TColor Color)
+    : FCanvas(Canvas) {
   FCanvas->Lock();
   FCanvas->SetHandle(DC);
-  FCanvas->Font()->Assign(FFont);
-  FCanvas->Brush()->SetColor(FColor);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
+  FCanvas->Font()->Assign(Font);
+  FCanvas->Brush()->SetColor(Color);
+}
+
+detail::TCanvasBinding::~TCanvasBinding() {
   FCanvas->SetHandle(nullptr);
   FCanvas->Unlock();
+}
+
+void TCustomControl::PaintWindow(HDC DC) {
+  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
+  Paint();
 }
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {

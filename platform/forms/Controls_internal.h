@@ -1,9 +1,23 @@
 #pragma once
-// Hooks between the control classes and the drag machinery (ControlsDrag.cpp).
+// Hooks between the control classes and the drag machinery (ControlsDrag.cpp), and what the
+// control classes and forms share in painting.
 
 #include "platform/forms/Controls.h"
 
 namespace detail {
+// A control's canvas bound to the device context of one paint, with the control's font and
+// colour, for as long as the object lives (also when painting raises).
+class TCanvasBinding {
+public:
+  TCanvasBinding(TCanvas* Canvas, HDC DC, TFont* Font, TColor Color);
+  ~TCanvasBinding();
+  TCanvasBinding(const TCanvasBinding&) = delete;
+  TCanvasBinding& operator=(const TCanvasBinding&) = delete;
+
+private:
+  TCanvas* FCanvas;
+};
+
 // Offers a message that reached Control's WndProc to the running drag: the source's mouse
 // messages, Esc and Ctrl from any control, the loss of the capture the drag holds. True when
 // the drag consumed it.

@@ -1,6 +1,7 @@
 // TCustomForm, TApplication, TScreen, TMouse, THintWindow.
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/Controls_internal.h"
 
 #include <algorithm>
 #include <new>
@@ -545,19 +546,8 @@ void TCustomForm::Paint() {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->Font()->Assign(FFont);
-  FCanvas->Brush()->SetColor(FColor);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
+  Paint();
 }
 
 void TCustomForm::Dispatch(TMessage& Message) {
