@@ -39,6 +39,11 @@ TShortCut ShortCut(Word Key, bool Shift, bool Ctrl, bool Alt);
 // window layer's "no mouse button".
 enum TMenuBreak : int { mbBreak = 1, mbBarBreak = 2 };
 constexpr TMenuBreak mbNoBreak = TMenuBreak(0);
+// Stored descriptions name the values as the class library does: mbNone, mbBreak, mbBarBreak.
+inline PTypeInfo TypeInfoOf(TMenuBreak*) {
+  static const TTypeInfo Info = detail::MakeEnumTypeInfo("TMenuBreak", "mbNone, mbBreak, mbBarBreak");
+  return &Info;
+}
 enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
 
 using TMenuChangeEvent = TEvent<void(TObject* Sender, TMenuItem* Source, bool Rebuild)>;

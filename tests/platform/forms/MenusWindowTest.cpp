@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "FormsTestSupport.h"
+#include "platform/classes/Filer.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/Streams.h"
 #include "platform/user/WinMenus.h"
 #include "tests/support/TestSupport.h"
 
@@ -223,6 +225,33 @@ TEST_F(MenusWindowTest, ChangesUpdateTheHandleAndNotify) {
   EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_MENUBARBREAK, MF_MENUBARBREAK);
   Two->SetBreak(mbNoBreak);
   EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_MENUBARBREAK, 0u);
+}
+
+// Stored descriptions name the break values as the class library does; no break is not written.
+TEST_F(MenusWindowTest, BreaksAreStoredByTheirNames) {
+  RegisterFormsClasses();
+  const char* Text = "object Menu: TPopupMenu\n"
+                     "  object One: TMenuItem\n    Caption = 'One'\n  end\n"
+                     "  object Two: TMenuItem\n    Caption = 'Two'\n    Break = mbBarBreak\n  end\n"
+                     "  object Three: TMenuItem\n    Caption = 'Three'\n    Break = mbNone\n  end\n"
+                     "end\n";
+  TStringStream In(Text);
+  auto* Menu = new TPopupMenu(nullptr);
+  ReadComponentText(&In, Menu);
+  ASSERT_EQ(Menu->Items()->Count(), 3);
+  EXPECT_EQ(Menu->Items()->Items(0)->Break(), mbNoBreak);
+  EXPECT_EQ(Menu->Items()->Items(1)->Break(), mbBarBreak);
+  EXPECT_EQ(Menu->Items()->Items(2)->Break(), mbNoBreak);
+  TStringStream Out("");
+  WriteComponentText(&Out, Menu);
+  const std::string Written = Out.DataString();
+  EXPECT_NE(Written.find("Break = mbBarBreak"), std::string::npos) << Written;
+  EXPECT_EQ(Written.find("mbNone"), std::string::npos) << Written;
+  TStringStream Bad("object Menu: TPopupMenu\n  object One: TMenuItem\n    Break = mbNoBreak\n  end\nend\n");
+  auto* Other = new TPopupMenu(nullptr);
+  EXPECT_THROW(ReadComponentText(&Bad, Other), EReadError);
+  delete Other;
+  delete Menu;
 }
 
 // ---------------------------------------------------------------------------------------------
