@@ -1,8 +1,10 @@
 // The text encoding of stored descriptions: a tokenizer and parser producing the binary encoding,
 // and a printer producing text from it.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Exceptions.h"
@@ -28,6 +30,35 @@ struct Token {
 bool IdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IdentChar(char c) { return IdentStart(c) || (c >= '0' && c <= '9'); }
 bool Digit(char c) { return c >= '0' && c <= '9'; }
+// Currency values are exact in ten-thousandths: a plain decimal with at most four places is
+// read without going through floating point (19 digits do not fit an Extended's mantissa).
+bool ExactCurrency(const std::string& Num, int64_t& Out) {
+  size_t i = 0;
+  bool Neg = false;
+  if (i < Num.size() && (Num[i] == '-' || Num[i] == '+')) Neg = Num[i++] == '-';
+  unsigned __int128 V = 0;
+  int Places = -1; // digits after the point; -1 before it
+  bool Any = false;
+  for (; i < Num.size(); ++i) {
+    const char c = Num[i];
+    if (c == '.') {
+      if (Places >= 0) return false;
+      Places = 0;
+      continue;
+    }
+    if (!Digit(c) || Places == 4) return false; // an exponent, or more places than kept
+    if (Places >= 0) ++Places;
+    V = V * 10 + unsigned(c - '0');
+    Any = true;
+    if (V > (unsigned __int128)INT64_MAX + 1) return false;
+  }
+  if (!Any) return false;
+  for (int k = std::max(Places, 0); k < 4; ++k) V *= 10;
+  if (V > (unsigned __int128)INT64_MAX + (Neg ? 1 : 0)) return false;
+  Out = Neg ? int64_t(uint64_t(0) - uint64_t(V)) : int64_t(V);
+  return true;
+}
+
 bool SameWord(const AnsiString& A, const char* B) {
   size_t n = std::strlen(B);
   if (A.size() != n) return false;
@@ -268,7 +299,12 @@ private:
     case tkFloat:
       switch (FTok.Suffix) {
       case 's': FOut.WriteSingle(float(FTok.Float)); break;
-      case 'c': FOut.WriteCurrency(Currency::FromDouble(FTok.Float)); break;
+      case 'c': {
+        int64_t Raw = 0;
+        FOut.WriteCurrency(ExactCurrency(FTok.Text, Raw) ? Currency::FromRaw(Raw)
+                                                         : Currency::FromDouble(FTok.Float));
+        break;
+      }
       case 'd': FOut.WriteDate(double(FTok.Float)); break;
       default: FOut.WriteFloat(FTok.Float);
       }
@@ -422,6 +458,19 @@ std::u16string ToWide(const AnsiString& S) {
   return w;
 }
 
+// A currency value as written: its exact decimal, at least one place ("3.0", "12.5").
+AnsiString CurrencyText(int64_t V) {
+  const uint64_t A = V < 0 ? uint64_t(0) - uint64_t(V) : uint64_t(V);
+  std::string Places = std::to_string(A % 10000);
+  Places.insert(0, 4 - Places.size(), '0');
+  while (Places.size() > 1 && Places.back() == '0') Places.pop_back();
+  AnsiString Text = V < 0 ? "-" : "";
+  Text += std::to_string(A / 10000);
+  Text += '.';
+  Text += Places;
+  return Text;
+}
+
 AnsiString FloatText(long double V) {
   if (!std::isfinite(V)) throw EParserError("Invalid floating point value in a stored description");
   char buf[64];
@@ -511,7 +560,7 @@ private:
       break;
     case vaExtended: FOut += FloatText(FReader.ReadFloat()); break;
     case vaSingle: FOut += FloatText(FReader.ReadSingle()) + "s"; break;
-    case vaCurrency: FOut += FloatText(FReader.ReadCurrency().ToDouble()) + "c"; break;
+    case vaCurrency: FOut += CurrencyText(FReader.ReadCurrency().Value) + "c"; break;
     case vaDate: FOut += FloatText(FReader.ReadDate()) + "d"; break;
     case vaWString: FOut += QuoteString(FReader.ReadWideString(), inner); break;
     case vaString: case vaLString: case vaUTF8String:

@@ -870,9 +870,13 @@ HFONT CreateFont(int Height, int Width, int Escapement, int Orientation, int Wei
   return CreateFontIndirect(&lf);
 }
 
-// Bitmaps hold at most 2^26 pixels (8192 x 8192, 256 MiB): a larger request is refused.
+// Bitmaps hold at most 2^26 pixels (8192 x 8192, 256 MiB) and 32767 pixels a side (what the
+// drawing library can address): a larger request is refused.
+constexpr int MaxBitmapSide = 32767;
 static HBITMAP NewBitmap(int Width, int Height, int Bpp) {
-  if (Width < 0 || Height < 0 || int64_t(Width) * Height > (int64_t(1) << 26)) return nullptr;
+  if (Width < 0 || Height < 0 || Width > MaxBitmapSide || Height > MaxBitmapSide ||
+      int64_t(Width) * Height > (int64_t(1) << 26))
+    return nullptr;
   auto* b = new TBitmapObj;
   b->Width = Width;
   b->Height = Height;

@@ -49,6 +49,9 @@ TImageData ImageOf(HBITMAP H) {
 HBITMAP BitmapOfImage(const TImageData& D) {
   HBITMAP h = CreateBitmap(D.Width, D.Height, 1, 32, nullptr);
   TBitmapObj* b = BitmapOf(h);
+  if (!b)
+    throw EInvalidGraphic("A picture of " + std::to_string(D.Width) + "x" +
+                          std::to_string(D.Height) + " pixels is too large for a bitmap");
   Byte* data = cairo_image_surface_get_data(b->Surface);
   int stride = cairo_image_surface_get_stride(b->Surface);
   for (int y = 0; y < D.Height; ++y) {

@@ -291,6 +291,32 @@ TComponent* FindForm(const AnsiString& Name) {
 }
 } // namespace
 
+// Currency values keep all nineteen digits through text: they are read and written as exact
+// decimals, not through floating point.
+TEST_F(FilerTest, CurrencyTextIsExact) {
+  struct TCase {
+    const char* Read;
+    const char* Written;
+  } Cases[] = {
+      {"835983649515398.7695", "835983649515398.7695"},
+      {"922337203685477.5807", "922337203685477.5807"},   // the largest
+      {"-922337203685477.5808", "-922337203685477.5808"}, // the smallest
+      {"0.0001", "0.0001"},
+      {"-0.5", "-0.5"},
+      {"3", "3.0"},
+      {"+12.30", "12.3"},
+      {"1.23456", "1.2346"}, // more places than kept: rounded
+      {"1.5e3", "1500.0"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Read);
+    const std::string text = std::string("object F: TPanelForm\r\n  C = ") + c.Read + "c\r\nend\r\n";
+    const std::string written =
+        std::string("object F: TPanelForm\r\n  C = ") + c.Written + "c\r\nend\r\n";
+    EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), written);
+  }
+}
+
 TEST_F(FilerTest, ReferencesAcrossFormsResolveWhenTheOtherFormIsRead) {
   RegisterFindGlobalComponentProc(&FindForm);
   TPanelForm first(nullptr);

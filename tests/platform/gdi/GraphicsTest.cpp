@@ -113,7 +113,10 @@ TEST(BmpReader, CorruptDataIsRefusedAndTheBitmapKept) {
       {"bad depth", patched(28, std::string("\x07\x00", 2))},
       {"pixel offset past the end", patched(10, std::string("\xFF\xFF\x00\x00", 4))},
       {"unknown header size", patched(14, std::string("\x05\x00\x00\x00", 4))},
+      // Readable (9 x 65532, run-length coded) but taller than any bitmap.
+      {"taller than a bitmap holds", Fixture("too_tall.bmp")},
   };
+  EXPECT_EQ(ReadBmp(Fixture("too_tall.bmp")).Height, 65532);
   TBitmap b;
   LoadBitmap(b, Fixture("bpp8.bmp"));
   std::string before = Rgba(b, false);
