@@ -1,6 +1,7 @@
 // Stored descriptions of a list view and a draw grid in the text encoding, read into each, then
 // their geometry asked across the control: a bad description must raise, never crash, hang or
 // allocate without bound (counts, sizes and widths come straight from the data).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,11 +12,13 @@
 #include "platform/forms/Grids.h"
 
 namespace {
-// Points across and around the control's client area.
+// Points across and around the control's client area: at most about 100 x 100 of them, so that
+// a huge stored size does not make the probing itself the slow part.
 template <class F> void Probe(TControl& C, F&& At) {
-  int w = C.ClientWidth(), h = C.ClientHeight();
-  for (int y = -5; y <= h + 5; y += 7)
-    for (int x = -5; x <= w + 5; x += 11) At(x, y);
+  const int w = C.ClientWidth(), h = C.ClientHeight();
+  const int dy = std::max(7, h / 100), dx = std::max(11, w / 100);
+  for (int y = -5; y <= h + 5; y += dy)
+    for (int x = -5; x <= w + 5; x += dx) At(x, y);
 }
 } // namespace
 

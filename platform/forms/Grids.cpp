@@ -479,22 +479,26 @@ void TCustomGrid::Paint() {
   TRect client = ClientRect();
   bool focused = Focused();
   int lw = FGridLineWidth;
-  // The visible indexes of one axis: the fixed ones, then the scrollable ones from First.
-  auto shown = [](const TAxis& a) {
+  // Only cells that meet the area being painted are drawn: a huge grid paints what is seen.
+  const TRect clip = c->ClipRect();
+  // The visible indexes of one axis up to End: the fixed ones, then the scrollable ones from
+  // First.
+  auto shown = [](const TAxis& a, int End) {
     std::vector<std::pair<int, int>> v; // index, start
+    const Int64 limit = std::min<Int64>(a.Extent, End);
     Int64 pos = 0;
-    for (int i = 0; i < a.Fixed && pos < a.Extent; ++i) {
+    for (int i = 0; i < a.Fixed && pos < limit; ++i) {
       v.emplace_back(i, int(pos));
       pos += a.Size(i) + a.Line;
     }
-    for (int i = a.First; i < a.Count && pos < a.Extent; ++i) {
+    for (int i = a.First; i < a.Count && pos < limit; ++i) {
       v.emplace_back(i, int(pos));
       pos += a.Size(i) + a.Line;
     }
     return std::make_pair(v, int(std::min<Int64>(pos, a.Extent)));
   };
-  auto [cols, right] = shown(ca);
-  auto [rows, bottom] = shown(ra);
+  auto [cols, right] = shown(ca, clip.Right);
+  auto [rows, bottom] = shown(ra, clip.Bottom);
   // Beyond the last cells: the grid's colour.
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(FColor);
@@ -503,8 +507,10 @@ void TCustomGrid::Paint() {
 
   for (auto [r, y] : rows) {
     int h = ra.Size(r);
+    if (Int64(y) + h + lw <= clip.Top) continue;
     for (auto [col, x] : cols) {
       int w = ca.Size(col);
+      if (Int64(x) + w + lw <= clip.Left) continue;
       TRect cell(x, y, x + w, y + h);
       bool fixed = col < FFixedCols || r < FFixedRows;
       TGridDrawState state;

@@ -426,6 +426,20 @@ TEST_F(DrawGridTest, OnDrawCellGetsEachShownCellWithItsState) {
   EXPECT_EQ(rec.Cells[std::make_pair(2, 2)].second, TGridDrawState{gdSelected});
 }
 
+// A paint of part of the grid draws only the cells that meet that part.
+TEST_F(DrawGridTest, APartialPaintDrawsOnlyTheCellsItMeets) {
+  TStateRecorder rec;
+  G->SetOnDrawCell(MakeEvent<&TStateRecorder::Draw>(&rec));
+  Pump();
+  rec.Cells.clear();
+  const TRect cell = G->CellRect(2, 2);
+  RECT r{cell.Left + 1, cell.Top + 1, cell.Left + 3, cell.Top + 3};
+  InvalidateRect(G->Handle(), &r, false);
+  UpdateWindow(G->Handle());
+  ASSERT_EQ(rec.Cells.size(), 1u);
+  EXPECT_EQ(rec.Cells.begin()->first, std::make_pair(2, 2));
+}
+
 TEST_F(DrawGridTest, TheThumbScrollsOnReleaseOrWhileDraggedWithThumbTracking) {
   G->SetRowCount(200000); // more rows than 16 bits of a scroll message hold
   SCROLLBARINFO bar;
