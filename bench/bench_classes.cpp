@@ -75,7 +75,8 @@ std::string Description500() {
 }
 
 void Register() {
-  static bool done = (RegisterClasses({TBenchForm::StaticClass(), TBenchControl::StaticClass()}), true);
+  static bool done =
+      (RegisterClasses({TBenchForm::StaticClass(), TBenchControl::StaticClass()}), true);
   (void)done;
 }
 

@@ -109,7 +109,8 @@ void BM_Harmonics(benchmark::State& State) {
   TWaveforms Waves;
   for (int i = 0; i < 64; ++i) {
     Waves.Wave1[size_t(i)] = std::round(100 * std::sin(i * 2 * M_PI / 64));
-    Waves.Wave2[size_t(i)] = std::round(40 * std::sin(i * 2 * M_PI / 64) + 10 * std::sin(i * 6 * M_PI / 64));
+    Waves.Wave2[size_t(i)] =
+        std::round(40 * std::sin(i * 2 * M_PI / 64) + 10 * std::sin(i * 6 * M_PI / 64));
   }
   for (auto _ : State) {
     benchmark::DoNotOptimize(HarmonicAmplitudes(Waves.Wave1));
@@ -138,8 +139,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   for (const char* Size : {"16", "64"}) {
     const auto Fast = Reporter.Times.find(std::string("BM_ParseChunk/") + Size);
-    const auto Literal = Reporter.Times.find(std::string("BM_ParseChunkLiteral/") + Size +
-                                             "/iterations:2");
+    const auto Literal =
+        Reporter.Times.find(std::string("BM_ParseChunkLiteral/") + Size + "/iterations:2");
     if (Fast != Reporter.Times.end() && Literal != Reporter.Times.end() && Fast->second > 0)
       std::printf("ParseChunk %s KiB: %.0f times faster than the literal reading\n", Size,
                   Literal->second / Fast->second);

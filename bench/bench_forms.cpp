@@ -19,15 +19,18 @@ AnsiString Description500() {
   for (int i = 0; i < 100; ++i) {
     const AnsiString n = IntToStr(i);
     const int y = (i % 25) * 28, x = (i / 25) * 245;
-    s += "  object Panel" + n + ": TPanel\n    Left = " + IntToStr(x) + "\n    Top = " + IntToStr(y) +
-         "\n    Width = 240\n    Height = 26\n    Caption = ''\n";
-    s += "    object Label" + n + ": TLabel\n      Left = 2\n      Top = 6\n      Caption = 'Sayac " + n +
+    s += "  object Panel" + n + ": TPanel\n    Left = " + IntToStr(x) +
+         "\n    Top = " + IntToStr(y) + "\n    Width = 240\n    Height = 26\n    Caption = ''\n";
+    s += "    object Label" + n +
+         ": TLabel\n      Left = 2\n      Top = 6\n      Caption = 'Sayac " + n + "'\n    end\n";
+    s += "    object Edit" + n +
+         ": TEdit\n      Left = 60\n      Top = 2\n      Width = 60\n      Text = '" + n +
          "'\n    end\n";
-    s += "    object Edit" + n + ": TEdit\n      Left = 60\n      Top = 2\n      Width = 60\n      Text = '" +
-         n + "'\n    end\n";
-    s += "    object Check" + n + ": TCheckBox\n      Left = 124\n      Top = 4\n      Width = 40\n"
+    s += "    object Check" + n +
+         ": TCheckBox\n      Left = 124\n      Top = 4\n      Width = 40\n"
          "      Caption = 'On'\n      Checked = True\n    end\n";
-    s += "    object Button" + n + ": TButton\n      Left = 168\n      Top = 1\n      Width = 68\n"
+    s += "    object Button" + n +
+         ": TButton\n      Left = 168\n      Top = 1\n      Width = 68\n"
          "      Caption = 'Oku'\n    end\n";
     s += "  end\n";
   }

@@ -16,7 +16,8 @@
 #include "platform/gdi/GdiSurface.h"
 
 namespace {
-constexpr int PageW = 1280, PageH = 800, CellW = 32, CellH = 16, Cols = PageW / CellW, Rows = PageH / CellH;
+constexpr int PageW = 1280, PageH = 800, CellW = 32, CellH = 16, Cols = PageW / CellW,
+              Rows = PageH / CellH;
 const std::string CellText = "Sayaç"_a;
 
 void BM_CellPageCairo(benchmark::State& State) {
@@ -73,7 +74,8 @@ void BM_CellPage(benchmark::State& State) {
         int saved = SaveDC(dc);
         TRect text(cell.Left + 2, cell.Top + 1, cell.Right - 2, cell.Bottom - 1);
         IntersectClipRect(dc, text.Left, text.Top, text.Right, text.Bottom);
-        DrawText(dc, CellText.data(), int(CellText.size()), &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+        DrawText(dc, CellText.data(), int(CellText.size()), &text,
+                 DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
         RestoreDC(dc, saved);
       }
   }
@@ -90,7 +92,8 @@ void BM_TextExtent(benchmark::State& State) {
   HDC dc = CreateCompatibleDC(nullptr);
   HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
   SelectObject(dc, font);
-  const std::vector<std::string> texts = {"Sayaç"_a, "Değer"_a, "12:45:07", "İşlem tamam"_a, "kWh", "Ölçüm 1"_a};
+  const std::vector<std::string> texts = {"Sayaç"_a,       "Değer"_a, "12:45:07",
+                                          "İşlem tamam"_a, "kWh",     "Ölçüm 1"_a};
   for (auto _ : State) {
     int total = 0;
     for (int i = 0; i < 100000; ++i) {

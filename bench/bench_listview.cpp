@@ -81,10 +81,13 @@ void BM_AlphaSort(benchmark::State& State) {
   for (auto _ : State) {
     // Alternately by caption and by the reverse order, so every pass sorts for real.
     lv->SetSortType(flip ? stText : stNone);
-    if (!flip) lv->CustomSort([](intptr_t A, intptr_t B, intptr_t) {
-      return AnsiCompareText(reinterpret_cast<TListItem*>(B)->Caption(),
-                             reinterpret_cast<TListItem*>(A)->Caption());
-    }, 0);
+    if (!flip)
+      lv->CustomSort(
+          [](intptr_t A, intptr_t B, intptr_t) {
+            return AnsiCompareText(reinterpret_cast<TListItem*>(B)->Caption(),
+                                   reinterpret_cast<TListItem*>(A)->Caption());
+          },
+          0);
     flip = !flip;
   }
   delete f;

@@ -14,8 +14,9 @@ AnsiString LongText(int Lines) {
   AnsiString s;
   for (int i = 0; i < Lines; ++i) {
     if (i) s += "\r\n";
-    s += "Sayac " + IntToStr(i) + ": okuma tamam, gerilim 230 V, akim 12 A, guc faktoru 0.98, enerji " +
-         IntToStr(i * 37) + " kWh kaydedildi";
+    s += "Sayac " + IntToStr(i) +
+         ": okuma tamam, gerilim 230 V, akim 12 A, guc faktoru 0.98, enerji " + IntToStr(i * 37) +
+         " kWh kaydedildi";
   }
   return s;
 }
@@ -42,7 +43,8 @@ struct TMemoForm {
 void BM_MemoWrapLayout(benchmark::State& State) {
   TMemoForm m;
   // Two texts in turn, so that every round lays the rows out afresh.
-  const AnsiString texts[2] = {LongText(int(State.range(0))), LongText(int(State.range(0))) + " son"};
+  const AnsiString texts[2] = {LongText(int(State.range(0))),
+                               LongText(int(State.range(0))) + " son"};
   const AnsiString& text = texts[0];
   LRESULT rows = 0;
   int round = 0;
@@ -73,7 +75,8 @@ void BM_MemoLinesAdd(benchmark::State& State) {
   TMemoForm m;
   for (auto _ : State) {
     m.Memo->Clear();
-    for (int i = 0; i < 500; ++i) m.Memo->Lines()->Add("Sayac " + IntToStr(i) + ": okuma tamam, gerilim 230 V");
+    for (int i = 0; i < 500; ++i)
+      m.Memo->Lines()->Add("Sayac " + IntToStr(i) + ": okuma tamam, gerilim 230 V");
     benchmark::DoNotOptimize(m.Memo->Lines()->Count());
   }
   State.counters["lines/iteration"] = 500;

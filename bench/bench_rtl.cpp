@@ -102,7 +102,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
-    for (const auto& r : Runs) FTimes[r.benchmark_name()] = r.GetAdjustedCPUTime(); // CPU time: steadier on a shared machine
+    for (const auto& r : Runs)
+      FTimes[r.benchmark_name()] = r.GetAdjustedCPUTime(); // CPU time: steadier on a shared machine
   }
   void Finalize() override {
     ConsoleReporter::Finalize();

@@ -67,7 +67,6 @@ private:
   std::string FSlavePath;
   std::thread FThread;
   std::atomic<bool> FStop{false};
-
 };
 
 const char Request[8] = {1, 3, 0, 0, 0, 0x46, char(0xC4), 0x38};
@@ -94,8 +93,8 @@ void BM_RoundTripComPort(benchmark::State& State) {
 
 void BM_RoundTripCommApi(benchmark::State& State) {
   TEchoPeer peer;
-  HANDLE h = CreateFile(peer.SlavePath(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  HANDLE h = CreateFile(peer.SlavePath(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_OVERLAPPED, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     State.SkipWithError("cannot open the pty");
     return;

@@ -43,7 +43,8 @@ void Drain() {
 static void BM_PostDispatch(benchmark::State& State) {
   detail::ResetForTests();
   RegisterBenchClass();
-  HWND w = CreateWindowEx(0, "Bench", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND w =
+      CreateWindowEx(0, "Bench", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   Drain();
   constexpr int Batch = 1000;
   for (auto _ : State) {

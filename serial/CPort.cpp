@@ -42,10 +42,9 @@ RESOURCESTRING_DOMAIN(SComErr23, "Registry error", "cport")
 RESOURCESTRING_DOMAIN(SWinErrorCode, " (win error code: %d)", "cport")
 
 const TResStringRec* const ErrorTexts[23] = {
-    &SComErr1,  &SComErr2,  &SComErr3,  &SComErr4,  &SComErr5,  &SComErr6,
-    &SComErr7,  &SComErr8,  &SComErr9,  &SComErr10, &SComErr11, &SComErr12,
-    &SComErr13, &SComErr14, &SComErr15, &SComErr16, &SComErr17, &SComErr18,
-    &SComErr19, &SComErr20, &SComErr21, &SComErr22, &SComErr23};
+    &SComErr1,  &SComErr2,  &SComErr3,  &SComErr4,  &SComErr5,  &SComErr6,  &SComErr7,  &SComErr8,
+    &SComErr9,  &SComErr10, &SComErr11, &SComErr12, &SComErr13, &SComErr14, &SComErr15, &SComErr16,
+    &SComErr17, &SComErr18, &SComErr19, &SComErr20, &SComErr21, &SComErr22, &SComErr23};
 
 void RegisterCportDomain() {
   static std::once_flag once;
@@ -86,8 +85,8 @@ struct TEventBit {
   DWORD Mask;
 };
 constexpr TEventBit EventBits[] = {
-    {evRxChar, EV_RXCHAR}, {evRxFlag, EV_RXFLAG}, {evTxEmpty, EV_TXEMPTY}, {evCTS, EV_CTS},
-    {evDSR, EV_DSR},       {evRLSD, EV_RLSD},     {evBreak, EV_BREAK},     {evError, EV_ERR},
+    {evRxChar, EV_RXCHAR}, {evRxFlag, EV_RXFLAG},    {evTxEmpty, EV_TXEMPTY}, {evCTS, EV_CTS},
+    {evDSR, EV_DSR},       {evRLSD, EV_RLSD},        {evBreak, EV_BREAK},     {evError, EV_ERR},
     {evRing, EV_RING},     {evRx80Full, EV_RX80FULL}};
 } // namespace
 
@@ -109,10 +108,10 @@ TComEvents MaskToEvents(DWORD Mask) {
 // Settings objects
 
 BEGIN_PUBLISHED(TComParity, TPersistent)
-PUBLISH_PROPERTY_DEFAULT(Bits, prNone)
-PUBLISH_PROPERTY_DEFAULT(Check, false)
-PUBLISH_PROPERTY_DEFAULT(Replace, false)
-PUBLISH_PROPERTY_DEFAULT(ReplaceChar, char(0))
+  PUBLISH_PROPERTY_DEFAULT(Bits, prNone)
+  PUBLISH_PROPERTY_DEFAULT(Check, false)
+  PUBLISH_PROPERTY_DEFAULT(Replace, false)
+  PUBLISH_PROPERTY_DEFAULT(ReplaceChar, char(0))
 END_PUBLISHED(TComParity, TPersistent)
 
 void TComParity::Changed() {
@@ -150,17 +149,17 @@ void TComParity::Assign(TPersistent* Source) {
 }
 
 BEGIN_PUBLISHED(TComFlowControl, TPersistent)
-PUBLISH_PROPERTY_DEFAULT(OutCTSFlow, false)
-PUBLISH_PROPERTY_DEFAULT(OutDSRFlow, false)
-PUBLISH_PROPERTY_DEFAULT(ControlDTR, dtrDisable)
-PUBLISH_PROPERTY_DEFAULT(ControlRTS, rtsDisable)
-PUBLISH_PROPERTY_DEFAULT(XonXoffOut, false)
-PUBLISH_PROPERTY_DEFAULT(XonXoffIn, false)
-PUBLISH_PROPERTY_DEFAULT(DSRSensitivity, false)
-PUBLISH_PROPERTY_DEFAULT(TxContinueOnXoff, false)
-PUBLISH_PROPERTY_DEFAULT(XonChar, char(17))
-PUBLISH_PROPERTY_DEFAULT(XoffChar, char(19))
-PUBLISH_PROPERTY_NOT_STORED(FlowControl)
+  PUBLISH_PROPERTY_DEFAULT(OutCTSFlow, false)
+  PUBLISH_PROPERTY_DEFAULT(OutDSRFlow, false)
+  PUBLISH_PROPERTY_DEFAULT(ControlDTR, dtrDisable)
+  PUBLISH_PROPERTY_DEFAULT(ControlRTS, rtsDisable)
+  PUBLISH_PROPERTY_DEFAULT(XonXoffOut, false)
+  PUBLISH_PROPERTY_DEFAULT(XonXoffIn, false)
+  PUBLISH_PROPERTY_DEFAULT(DSRSensitivity, false)
+  PUBLISH_PROPERTY_DEFAULT(TxContinueOnXoff, false)
+  PUBLISH_PROPERTY_DEFAULT(XonChar, char(17))
+  PUBLISH_PROPERTY_DEFAULT(XoffChar, char(19))
+  PUBLISH_PROPERTY_NOT_STORED(FlowControl)
 END_PUBLISHED(TComFlowControl, TPersistent)
 
 void TComFlowControl::Changed() {
@@ -199,8 +198,7 @@ void TComFlowControl::SetXoffChar(char Value) {
 }
 
 TFlowControl TComFlowControl::FlowControl() const {
-  if (FControlRTS == rtsHandshake && FOutCTSFlow && !FXonXoffIn && !FXonXoffOut)
-    return fcHardware;
+  if (FControlRTS == rtsHandshake && FOutCTSFlow && !FXonXoffIn && !FXonXoffOut) return fcHardware;
   if (FControlRTS == rtsDisable && !FOutCTSFlow && FXonXoffIn && FXonXoffOut) return fcSoftware;
   if (FControlRTS == rtsDisable && !FOutCTSFlow && !FXonXoffIn && !FXonXoffOut) return fcNone;
   return fcCustom;
@@ -241,11 +239,11 @@ void TComFlowControl::Assign(TPersistent* Source) {
 }
 
 BEGIN_PUBLISHED(TComTimeouts, TPersistent)
-PUBLISH_PROPERTY_DEFAULT(ReadInterval, -1)
-PUBLISH_PROPERTY_DEFAULT(ReadTotalMultiplier, 0)
-PUBLISH_PROPERTY_DEFAULT(ReadTotalConstant, 0)
-PUBLISH_PROPERTY_DEFAULT(WriteTotalMultiplier, 100)
-PUBLISH_PROPERTY_DEFAULT(WriteTotalConstant, 1000)
+  PUBLISH_PROPERTY_DEFAULT(ReadInterval, -1)
+  PUBLISH_PROPERTY_DEFAULT(ReadTotalMultiplier, 0)
+  PUBLISH_PROPERTY_DEFAULT(ReadTotalConstant, 0)
+  PUBLISH_PROPERTY_DEFAULT(WriteTotalMultiplier, 100)
+  PUBLISH_PROPERTY_DEFAULT(WriteTotalConstant, 1000)
 END_PUBLISHED(TComTimeouts, TPersistent)
 
 void TComTimeouts::Set(Integer& Field, Integer Value) {
@@ -270,8 +268,8 @@ void TComTimeouts::Assign(TPersistent* Source) {
 }
 
 BEGIN_PUBLISHED(TComBuffer, TPersistent)
-PUBLISH_PROPERTY_DEFAULT(InputSize, 1024)
-PUBLISH_PROPERTY_DEFAULT(OutputSize, 1024)
+  PUBLISH_PROPERTY_DEFAULT(InputSize, 1024)
+  PUBLISH_PROPERTY_DEFAULT(OutputSize, 1024)
 END_PUBLISHED(TComBuffer, TPersistent)
 
 void TComBuffer::Set(Integer& Field, Integer Value) {
@@ -565,34 +563,34 @@ BEGIN_PUBLISHED(TCustomComPort, TComponent)
 END_PUBLISHED(TCustomComPort, TComponent)
 
 BEGIN_PUBLISHED(TComPort, TCustomComPort)
-PUBLISH_PROPERTY_DEFAULT(Connected, false)
-PUBLISH_PROPERTY_DEFAULT(BaudRate, br9600)
-PUBLISH_PROPERTY(Port)
-PUBLISH_PROPERTY_READONLY(Parity)
-PUBLISH_PROPERTY_DEFAULT(StopBits, sbOneStopBit)
-PUBLISH_PROPERTY_DEFAULT(DataBits, dbEight)
-PUBLISH_PROPERTY_DEFAULT(DiscardNull, false)
-PUBLISH_PROPERTY_DEFAULT(EventChar, char(0))
-PUBLISH_PROPERTY_DEFAULT(Events, AllComEvents)
-PUBLISH_PROPERTY_READONLY(Buffer)
-PUBLISH_PROPERTY_READONLY(FlowControl)
-PUBLISH_PROPERTY_READONLY(Timeouts)
-PUBLISH_PROPERTY_DEFAULT(SyncMethod, smThreadSync)
-PUBLISH_PROPERTY(OnAfterOpen)
-PUBLISH_PROPERTY(OnAfterClose)
-PUBLISH_PROPERTY(OnBeforeOpen)
-PUBLISH_PROPERTY(OnBeforeClose)
-PUBLISH_PROPERTY(OnRxChar)
-PUBLISH_PROPERTY(OnRxBuf)
-PUBLISH_PROPERTY(OnTxEmpty)
-PUBLISH_PROPERTY(OnBreak)
-PUBLISH_PROPERTY(OnRing)
-PUBLISH_PROPERTY(OnCTSChange)
-PUBLISH_PROPERTY(OnDSRChange)
-PUBLISH_PROPERTY(OnRLSDChange)
-PUBLISH_PROPERTY(OnRxFlag)
-PUBLISH_PROPERTY(OnError)
-PUBLISH_PROPERTY(OnRx80Full)
+  PUBLISH_PROPERTY_DEFAULT(Connected, false)
+  PUBLISH_PROPERTY_DEFAULT(BaudRate, br9600)
+  PUBLISH_PROPERTY(Port)
+  PUBLISH_PROPERTY_READONLY(Parity)
+  PUBLISH_PROPERTY_DEFAULT(StopBits, sbOneStopBit)
+  PUBLISH_PROPERTY_DEFAULT(DataBits, dbEight)
+  PUBLISH_PROPERTY_DEFAULT(DiscardNull, false)
+  PUBLISH_PROPERTY_DEFAULT(EventChar, char(0))
+  PUBLISH_PROPERTY_DEFAULT(Events, AllComEvents)
+  PUBLISH_PROPERTY_READONLY(Buffer)
+  PUBLISH_PROPERTY_READONLY(FlowControl)
+  PUBLISH_PROPERTY_READONLY(Timeouts)
+  PUBLISH_PROPERTY_DEFAULT(SyncMethod, smThreadSync)
+  PUBLISH_PROPERTY(OnAfterOpen)
+  PUBLISH_PROPERTY(OnAfterClose)
+  PUBLISH_PROPERTY(OnBeforeOpen)
+  PUBLISH_PROPERTY(OnBeforeClose)
+  PUBLISH_PROPERTY(OnRxChar)
+  PUBLISH_PROPERTY(OnRxBuf)
+  PUBLISH_PROPERTY(OnTxEmpty)
+  PUBLISH_PROPERTY(OnBreak)
+  PUBLISH_PROPERTY(OnRing)
+  PUBLISH_PROPERTY(OnCTSChange)
+  PUBLISH_PROPERTY(OnDSRChange)
+  PUBLISH_PROPERTY(OnRLSDChange)
+  PUBLISH_PROPERTY(OnRxFlag)
+  PUBLISH_PROPERTY(OnError)
+  PUBLISH_PROPERTY(OnRx80Full)
 END_PUBLISHED(TComPort, TCustomComPort)
 
 TCustomComPort::TCustomComPort(TComponent* AOwner) : TComponent(AOwner) {
@@ -701,8 +699,8 @@ void TCustomComPort::SetBuffer(TComBuffer* Value) {
 }
 
 void TCustomComPort::CreatePortHandle() {
-  FHandle = CreateFile("\\\\.\\" + FPort, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  FHandle = CreateFile("\\\\.\\" + FPort, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_OVERLAPPED, nullptr);
   if (FHandle == INVALID_HANDLE_VALUE) RaiseLastError(CError_OpenFailed);
 }
 
@@ -792,7 +790,7 @@ void TCustomComPort::ClosePort() {
 
 void TCustomComPort::ApplyLineSettings() {
   if (!FConnected || Inactive()) return;
-  static const DWORD Rates[] = {0,     110,   300,   600,    1200,   2400,   4800,   9600,
+  static const DWORD Rates[] = {0,     110,   300,   600,   1200,  2400,   4800,   9600,
                                 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
   DCB d;
   d.DCBlength = sizeof(DCB);
@@ -855,7 +853,8 @@ namespace {
 struct TStepScope {
   std::atomic<DWORD>& Slot;
   DWORD Previous;
-  explicit TStepScope(std::atomic<DWORD>& S) : Slot(S), Previous(S.exchange(GetCurrentThreadId())) {}
+  explicit TStepScope(std::atomic<DWORD>& S)
+      : Slot(S), Previous(S.exchange(GetCurrentThreadId())) {}
   ~TStepScope() { Slot.store(Previous); }
 };
 } // namespace
@@ -878,7 +877,8 @@ void TCustomComPort::RunEvents(TComEvents Events) {
     void (*Run)(TCustomComPort& P);
   };
   static const TStep Steps[] = {
-      {evError, [](TCustomComPort& P) {
+      {evError,
+       [](TCustomComPort& P) {
          TComErrors e = P.TakeLineErrors();
          if (!e.Empty()) P.DoError(e);
        }},
@@ -976,8 +976,8 @@ AnsiString ComBoolToText(bool B) { return B ? "Yes" : "No"; }
 bool ComTextToBool(const AnsiString& S) { return SameText(S, "YES"); }
 
 namespace {
-const char* const BaudRateTexts[] = {"Custom", "110",   "300",   "600",    "1200",   "2400",
-                                     "4800",   "9600",  "14400", "19200",  "38400",  "56000",
+const char* const BaudRateTexts[] = {"Custom", "110",    "300",    "600",   "1200",  "2400",
+                                     "4800",   "9600",   "14400",  "19200", "38400", "56000",
                                      "57600",  "115200", "128000", "256000"};
 const char* const StopBitsTexts[] = {"1", "1.5", "2"};
 const char* const DataBitsTexts[] = {"5", "6", "7", "8"};
@@ -986,8 +986,8 @@ const char* const FlowTexts[] = {"Hardware", "Software", "None", "Custom"};
 const char* const DtrTexts[] = {"Disable", "Enable", "Handshake"};
 const char* const RtsTexts[] = {"Disable", "Enable", "Handshake", "Toggle"};
 
-template <class E, size_t N> E FromText(const char* const (&Texts)[N], const AnsiString& S,
-                                        E Fallback) {
+template <class E, size_t N>
+E FromText(const char* const (&Texts)[N], const AnsiString& S, E Fallback) {
   for (size_t i = 0; i < N; ++i)
     if (SameText(S, Texts[i])) return E(i);
   return Fallback;
@@ -1113,10 +1113,9 @@ void TCustomComPort::LoadSettings(TComSettingsStore& S) {
     if (FBaudRate == brCustom) SetCustomBaudRate(S.ReadInt("CustomBaudRate", FCustomBaudRate));
     SetStopBits(FromText(StopBitsTexts, text("StopBits", StopBitsTexts[FStopBits]), sbOneStopBit));
     SetDataBits(FromText(DataBitsTexts, text("DataBits", DataBitsTexts[FDataBits]), dbEight));
-    FParity->SetBits(
-        FromText(ParityTexts, text("Parity", ParityTexts[FParity->Bits()]), prNone));
-    FFlowControl->SetFlowControl(FromText(
-        FlowTexts, text("FlowControl", FlowTexts[FFlowControl->FlowControl()]), fcCustom));
+    FParity->SetBits(FromText(ParityTexts, text("Parity", ParityTexts[FParity->Bits()]), prNone));
+    FFlowControl->SetFlowControl(
+        FromText(FlowTexts, text("FlowControl", FlowTexts[FFlowControl->FlowControl()]), fcCustom));
   }
   if (g.Contains(sgOthers)) {
     SetEventChar(chr("EventChar", FEventChar));
@@ -1137,15 +1136,14 @@ void TCustomComPort::LoadSettings(TComSettingsStore& S) {
     t.SetReadTotalConstant(S.ReadInt("Timeouts.ReadTotalConstant", t.ReadTotalConstant()));
     t.SetReadTotalMultiplier(S.ReadInt("Timeouts.ReadTotalMultiplier", t.ReadTotalMultiplier()));
     t.SetWriteTotalConstant(S.ReadInt("Timeouts.WriteTotalConstant", t.WriteTotalConstant()));
-    t.SetWriteTotalMultiplier(
-        S.ReadInt("Timeouts.WriteTotalMultiplier", t.WriteTotalMultiplier()));
+    t.SetWriteTotalMultiplier(S.ReadInt("Timeouts.WriteTotalMultiplier", t.WriteTotalMultiplier()));
   }
   if (g.Contains(sgFlowControl)) {
     TComFlowControl& f = *FFlowControl;
-    f.SetControlRTS(FromText(RtsTexts, text("FlowControl.ControlRTS", RtsTexts[f.ControlRTS()]),
-                             rtsDisable));
-    f.SetControlDTR(FromText(DtrTexts, text("FlowControl.ControlDTR", DtrTexts[f.ControlDTR()]),
-                             dtrDisable));
+    f.SetControlRTS(
+        FromText(RtsTexts, text("FlowControl.ControlRTS", RtsTexts[f.ControlRTS()]), rtsDisable));
+    f.SetControlDTR(
+        FromText(DtrTexts, text("FlowControl.ControlDTR", DtrTexts[f.ControlDTR()]), dtrDisable));
     f.SetDSRSensitivity(flag("FlowControl.DSRSensitivity", f.DSRSensitivity()));
     f.SetOutCTSFlow(flag("FlowControl.OutCTSFlow", f.OutCTSFlow()));
     f.SetOutDSRFlow(flag("FlowControl.OutDSRFlow", f.OutDSRFlow()));

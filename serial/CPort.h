@@ -18,8 +18,22 @@
 #include "platform/user/Messages.h"
 
 enum TBaudRate {
-  brCustom, br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400,
-  br56000, br57600, br115200, br128000, br256000
+  brCustom,
+  br110,
+  br300,
+  br600,
+  br1200,
+  br2400,
+  br4800,
+  br9600,
+  br14400,
+  br19200,
+  br38400,
+  br56000,
+  br57600,
+  br115200,
+  br128000,
+  br256000
 };
 DECLARE_ENUM_TYPEINFO(TBaudRate, brCustom, br110, br300, br600, br1200, br2400, br4800, br9600,
                       br14400, br19200, br38400, br56000, br57600, br115200, br128000, br256000)
@@ -36,7 +50,16 @@ DECLARE_ENUM_TYPEINFO(TRTSFlowControl, rtsDisable, rtsEnable, rtsHandshake, rtsT
 enum TFlowControl { fcHardware, fcSoftware, fcNone, fcCustom };
 DECLARE_ENUM_TYPEINFO(TFlowControl, fcHardware, fcSoftware, fcNone, fcCustom)
 enum TComEvent {
-  evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full
+  evRxChar,
+  evTxEmpty,
+  evRxFlag,
+  evRing,
+  evBreak,
+  evCTS,
+  evDSR,
+  evError,
+  evRLSD,
+  evRx80Full
 };
 DECLARE_ENUM_TYPEINFO(TComEvent, evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR,
                       evError, evRLSD, evRx80Full)
@@ -55,8 +78,8 @@ DECLARE_ENUM_TYPEINFO(TComStoredGroup, sgBasic, sgFlowControl, sgBuffer, sgTimeo
                       sgOthers)
 using TComStoredGroups = Set<TComStoredGroup>;
 
-constexpr TComEvents AllComEvents = {evRxChar, evTxEmpty, evRxFlag, evRing,  evBreak,
-                                     evCTS,    evDSR,     evError,  evRLSD,  evRx80Full};
+constexpr TComEvents AllComEvents = {evRxChar, evTxEmpty, evRxFlag, evRing, evBreak,
+                                     evCTS,    evDSR,     evError,  evRLSD, evRx80Full};
 
 using TRxCharEvent = TEvent<void(TObject* Sender, Integer Count)>;
 using TRxBufEvent = TEvent<void(TObject* Sender, const void* Buffer, Integer Count)>;
@@ -73,14 +96,13 @@ TComEvents MaskToEvents(DWORD Mask);
 // Error numbers of EComPort.
 constexpr Integer CError_OpenFailed = 1, CError_WriteFailed = 2, CError_ReadFailed = 3,
                   CError_InvalidAsync = 4, CError_PurgeFailed = 5, CError_AsyncCheck = 6,
-                  CError_SetStateFailed = 7, CError_TimeoutsFailed = 8,
-                  CError_SetupComFailed = 9, CError_ClearComFailed = 10,
-                  CError_ModemStatFailed = 11, CError_EscapeComFailed = 12,
-                  CError_TransmitFailed = 13, CError_ConnChangeProp = 14,
-                  CError_EnumPortsFailed = 15, CError_StoreFailed = 16,
+                  CError_SetStateFailed = 7, CError_TimeoutsFailed = 8, CError_SetupComFailed = 9,
+                  CError_ClearComFailed = 10, CError_ModemStatFailed = 11,
+                  CError_EscapeComFailed = 12, CError_TransmitFailed = 13,
+                  CError_ConnChangeProp = 14, CError_EnumPortsFailed = 15, CError_StoreFailed = 16,
                   CError_LoadFailed = 17, CError_RegFailed = 18, CError_LedStateFailed = 19,
-                  CError_ThreadCreated = 20, CError_WaitFailed = 21,
-                  CError_HasLink = 22, CError_RegError = 23;
+                  CError_ThreadCreated = 20, CError_WaitFailed = 21, CError_HasLink = 22,
+                  CError_RegError = 23;
 
 class EComPort : public Exception {
   DECLARE_CLASS(EComPort, Exception)

@@ -85,8 +85,7 @@ void fb(double x, Byte& b1, Byte& b2, Byte& b3, Byte& b4) {
   int k = 0;
   const double f = std::frexp(a, &k); // a = f * 2^k, 0.5 <= f < 1
   const int E = k - 1;                // a = m * 2^E with 1 <= m < 2
-  if (E > 127)
-    throw EClientRecordError("The value is too large to be sent as a single");
+  if (E > 127) throw EClientRecordError("The value is too large to be sent as a single");
   uint32_t Exponent = 0;
   uint32_t Mantissa = 0;
   if (E >= -126) {
@@ -133,8 +132,7 @@ TClientRequest TClientCommands::ReaktifEner(const AnsiString& Serial, const Ansi
   return Plain("reaktifener", {Serial, FirstDate, SecondDate});
 }
 
-TClientRequest TClientCommands::SycReaktfEner(const AnsiString& Serial,
-                                              const AnsiString& FirstDate,
+TClientRequest TClientCommands::SycReaktfEner(const AnsiString& Serial, const AnsiString& FirstDate,
                                               const AnsiString& SecondDate) {
   return Plain("sycreaktfener", {Serial, FirstDate, SecondDate});
 }
@@ -183,11 +181,10 @@ TClientRequest TClientCommands::KondasatorDurum(const AnsiString& Serial) {
   return Request("kondasatordurum", {Serial}, RequestKinds::KondansatorDurum, 52);
 }
 
-TClientRequest TClientCommands::SabitAkimGrlmYaz(const AnsiString& Serial, Integer VC,
-                                                 Integer CT) {
+TClientRequest TClientCommands::SabitAkimGrlmYaz(const AnsiString& Serial, Integer VC, Integer CT) {
   // div and mod truncate towards zero, as the integer operators of the design do.
-  return Plain("sabitakimgrlmyaz", {Serial, Num(VC / 256), Num(VC % 256), Num(CT / 256),
-                                    Num(CT % 256)});
+  return Plain("sabitakimgrlmyaz",
+               {Serial, Num(VC / 256), Num(VC % 256), Num(CT / 256), Num(CT % 256)});
 }
 
 TClientRequest TClientCommands::FloatSetting(const AnsiString& Word, const AnsiString& Serial,
@@ -229,10 +226,9 @@ TClientRequest TClientCommands::Sayac(const AnsiString& Serial, bool Tedas, bool
   return Request("sayac", {Serial, "tdshyr", "kythyr"}, RequestKinds::Sayac, 0);
 }
 
-TClientRequest TClientCommands::DogalgazKomutIsle(const AnsiString& Serial,
-                                                  const AnsiString& Komut, const AnsiString& Adr,
-                                                  const AnsiString& B1, const AnsiString& B2,
-                                                  const AnsiString& B3) {
+TClientRequest TClientCommands::DogalgazKomutIsle(const AnsiString& Serial, const AnsiString& Komut,
+                                                  const AnsiString& Adr, const AnsiString& B1,
+                                                  const AnsiString& B2, const AnsiString& B3) {
   return Plain("dogalgazkomutisle", {Serial, Komut, Adr, B1, B2, B3});
 }
 

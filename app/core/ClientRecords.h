@@ -59,7 +59,7 @@ class TClientCommands {
 public:
   static TClientRequest Ping();
   static TClientRequest Login(const AnsiString& User, const AnsiString& Password); // "kulsifre"
-  static TClientRequest MessageRequest(const AnsiString& User);                   // "yenimesajiste"
+  static TClientRequest MessageRequest(const AnsiString& User); // "yenimesajiste"
 
   static TClientRequest Enertum(const AnsiString& Serial); // device selection and device poll
   static TClientRequest ReaktifEner(const AnsiString& Serial, const AnsiString& FirstDate,
@@ -81,7 +81,8 @@ public:
   static TClientRequest SabitAkimGrlmYaz(const AnsiString& Serial, Integer VC, Integer CT);
   // The six float settings ("sabitilkkva1yaz", "sabitilkkva3yaz", "sabitcosmin1yaz",
   // "sabitcosmax1yaz", "sabitcosmin3yaz", "sabitcosmax3yaz"): the word, then fb's four bytes.
-  static TClientRequest FloatSetting(const AnsiString& Word, const AnsiString& Serial, double Value);
+  static TClientRequest FloatSetting(const AnsiString& Word, const AnsiString& Serial,
+                                     double Value);
   static TClientRequest SabitKonSureYaz(const AnsiString& Serial, Integer Alma1, Integer Cikma1,
                                         Integer Alma2, Integer Cikma2);
   static TClientRequest SabitBankModYaz(const AnsiString& Serial, Integer Bank1, Integer Bank3,

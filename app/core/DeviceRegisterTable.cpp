@@ -104,11 +104,22 @@ void TDeviceRegisterTable::Clear() {
 
 bool TDeviceRegisterTable::IsIntegerRegister(int Register) {
   switch (Register) {
-  case 35: case 52: case 77: case 78: case 79: case 80: case 81: case 82:
-  case 100: case 101: case 102: case 109: case 110: case 111: case 112:
-    return true;
-  default:
-    return false;
+  case 35:
+  case 52:
+  case 77:
+  case 78:
+  case 79:
+  case 80:
+  case 81:
+  case 82:
+  case 100:
+  case 101:
+  case 102:
+  case 109:
+  case 110:
+  case 111:
+  case 112: return true;
+  default: return false;
   }
 }
 
@@ -129,8 +140,8 @@ std::vector<TFrameGroup> TDeviceRegisterTable::DecodeRegisterFrame(const AnsiStr
       Group.Fields[i] = Fields.AtEnd() ? Previous[i] : FieldOrAbort(Fields.Next());
     const Integer* f = Group.Fields;
     if (IsIntegerRegister(FCurrentRegister)) {
-      Group.Value = double(Int64(f[0]) + Int64(f[1]) * 256 + Int64(f[2]) * 65536 +
-                           Int64(f[3]) * 16777216);
+      Group.Value =
+          double(Int64(f[0]) + Int64(f[1]) * 256 + Int64(f[2]) * 65536 + Int64(f[3]) * 16777216);
     } else {
       Group.Value = double(DecodeSingleBytes(Byte(f[0] & 0xFF), Byte(f[1] & 0xFF),
                                              Byte(f[2] & 0xFF), Byte(f[3] & 0xFF)));
@@ -158,7 +169,8 @@ bool TDeviceRegisterTable::StoreEnergyItems(const TEnergyItems& Items) {
 TRelayClock RelayClockTexts(const TDeviceRegisterTable& Table, int Address) {
   const auto F = [&](int Register, int Index) { return Table.RawByte(Address, Register, Index); };
   TRelayClock Clock;
-  Clock.Time = IntToStr(Int64(F(0, 2))) + ":" + IntToStr(Int64(F(0, 1))) + ":" + IntToStr(Int64(F(0, 0)));
+  Clock.Time =
+      IntToStr(Int64(F(0, 2))) + ":" + IntToStr(Int64(F(0, 1))) + ":" + IntToStr(Int64(F(0, 0)));
   Clock.Date = IntToStr(Int64(F(0, 3))) + "." + IntToStr(Int64(F(1, 2))) + "." +
                IntToStr(Int64(2000 + Int64(F(1, 3))));
   return Clock;

@@ -16,15 +16,15 @@ DECLARE_EXCEPTION(ERegisterTableError, Exception)
 
 // One decoded group, for the diagnostic line of the device data form.
 struct TFrameGroup {
-  Integer Register = 0;  // the register it was stored in
-  double Value = 0;      // the value stored
-  double BitSum = 0;     // SumSingleBits of the same four fields
+  Integer Register = 0;   // the register it was stored in
+  double Value = 0;       // the value stored
+  double BitSum = 0;      // SumSingleBits of the same four fields
   Integer Fields[4] = {}; // the fields as parsed
 };
 
 // Items of a "cihazenerji" record: Values is empty when the record held fewer than 45 items.
 struct TEnergyItems {
-  Integer Address = 0; // the integer formed by the first five characters of item 43
+  Integer Address = 0;        // the integer formed by the first five characters of item 43
   std::vector<double> Values; // register j of that address := Values[j]
 };
 
@@ -68,7 +68,7 @@ private:
   static size_t Slot(int Address, int Register) {
     return size_t(Address - MinAddress) * RegisterCount + size_t(Register);
   }
-  std::vector<double> FValues;   // MaxAddress x RegisterCount, by Slot
+  std::vector<double> FValues;    // MaxAddress x RegisterCount, by Slot
   std::vector<Integer> FRawBytes; // four per slot
   Integer FCurrentRegister = 0;
 };

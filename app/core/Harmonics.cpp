@@ -6,10 +6,8 @@
 int TWaveforms::Store(const std::vector<double>& Samples) {
   const int Count = int(std::min<size_t>(Samples.size(), 2 * WaveSamples));
   for (int j = 0; j < Count; ++j) {
-    if (j < WaveSamples)
-      Wave1[size_t(j)] = Samples[size_t(j)];
-    else
-      Wave2[size_t(j - WaveSamples)] = Samples[size_t(j)];
+    if (j < WaveSamples) Wave1[size_t(j)] = Samples[size_t(j)];
+    else Wave2[size_t(j - WaveSamples)] = Samples[size_t(j)];
   }
   return Count;
 }
@@ -30,6 +28,7 @@ THarmonicAmplitudes HarmonicAmplitudes(const TWave& Wave) {
 
 int HarmonicBarHeight(double a, double Ref) {
   const double Height = std::nearbyint(a * Ref / 4);
-  if (!(std::fabs(Height) < 1e6)) return Height < 0 ? -1000000 : 1000000; // NaN too: no picture is that tall
+  if (!(std::fabs(Height) < 1e6))
+    return Height < 0 ? -1000000 : 1000000; // NaN too: no picture is that tall
   return int(Height);
 }

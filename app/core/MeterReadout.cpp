@@ -84,8 +84,8 @@ std::vector<TReadoutDisplay> Read(const TCode (&Codes)[N], const AnsiString& Tex
       break;
     case TWidth::ToParen: {
       const size_t Close = Text.find(')', Value);
-      Result.push_back(
-          {C.Display, Close == AnsiString::npos ? AnsiString() : Text.substr(Value, Close - Value)});
+      Result.push_back({C.Display, Close == AnsiString::npos ? AnsiString()
+                                                             : Text.substr(Value, Close - Value)});
       break;
     }
     case TWidth::Day: {
@@ -104,7 +104,9 @@ std::vector<TReadoutDisplay> Read(const TCode (&Codes)[N], const AnsiString& Tex
 
 } // namespace
 
-std::vector<TReadoutDisplay> ReadMainReadout(const AnsiString& Text) { return Read(MainCodes, Text); }
+std::vector<TReadoutDisplay> ReadMainReadout(const AnsiString& Text) {
+  return Read(MainCodes, Text);
+}
 
 std::vector<TReadoutDisplay> ReadDetailReadout(const AnsiString& Text) {
   return Read(DetailCodes, Text);

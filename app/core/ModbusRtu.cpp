@@ -23,14 +23,20 @@ AnsiString WithCrc(AnsiString Request) {
 } // namespace
 
 AnsiString BuildModbusReadRequest(Integer Address, Integer FirstRegister, Integer Count) {
-  const char Bytes[] = {char(Address & 0xFF), 3, 0, char(FirstRegister & 0xFF), 0,
-                        char(Count & 0xFF)};
+  const char Bytes[] = {char(Address & 0xFF),       3, 0,
+                        char(FirstRegister & 0xFF), 0, char(Count & 0xFF)};
   return WithCrc(AnsiString(Bytes, sizeof Bytes));
 }
 
 AnsiString BuildModbusWriteRequest(Integer Register, const Integer (&Values)[4]) {
-  const char Bytes[] = {1, 6, 0, char(Register & 0xFF), char(Values[0] & 0xFF),
-                        char(Values[1] & 0xFF), char(Values[2] & 0xFF), char(Values[3] & 0xFF)};
+  const char Bytes[] = {1,
+                        6,
+                        0,
+                        char(Register & 0xFF),
+                        char(Values[0] & 0xFF),
+                        char(Values[1] & 0xFF),
+                        char(Values[2] & 0xFF),
+                        char(Values[3] & 0xFF)};
   return WithCrc(AnsiString(Bytes, sizeof Bytes));
 }
 

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -13,11 +13,11 @@ constexpr int RecordCount = 16;
 
 // Word, characters removed before the fields, fields, characters removed after the fields.
 constexpr TServerRecordInfo Records[RecordCount] = {
-    {"pong", 5, 0, 0},           {"yenimesaj", 10, 0, 0},   {"akimdegerleri", 14, 7, 0},
-    {"reaktifenerji", 14, 9, 1}, {"tedassycal", 11, 9, 1},  {"mesajvar", 9, 2, 1},
-    {"Hattayok", 9, 1, 1},       {"haklar", 7, 2, 0},       {"tblhaklar", 10, 6, 0},
+    {"pong", 5, 0, 0},           {"yenimesaj", 10, 0, 0},    {"akimdegerleri", 14, 7, 0},
+    {"reaktifenerji", 14, 9, 1}, {"tedassycal", 11, 9, 1},   {"mesajvar", 9, 2, 1},
+    {"Hattayok", 9, 1, 1},       {"haklar", 7, 2, 0},        {"tblhaklar", 10, 6, 0},
     {"sayacal", 10, 0, 0},       {"Sycdegerleri", 13, 3, 0}, {"enerjial", 11, 0, 0},
-    {"input", 6, 0, 0},          {"cihazenerji", 12, 3, 1}, {"degerler", 0, 0, 0},
+    {"input", 6, 0, 0},          {"cihazenerji", 12, 3, 1},  {"degerler", 0, 0, 0},
     {"cihazlar", 9, 4, 1},
 };
 
@@ -64,8 +64,7 @@ std::string UnescapeFrame(std::string_view Text) {
 }
 
 bool IsFrameKind(const AnsiString& Kind) {
-  return Kind == "anideger" || Kind == "tuketim" || Kind == "sabitler" ||
-         Kind == "kondasatordurum";
+  return Kind == "anideger" || Kind == "tuketim" || Kind == "sabitler" || Kind == "kondasatordurum";
 }
 
 int HarmonicPhase(const AnsiString& Kind) {
@@ -83,8 +82,7 @@ TRequestKindTexts RequestKindTexts(const AnsiString& Kind) {
   if (Kind == "anideger")
     return {" Seri Nolu Cihazın ölçüm değerleri alınıyor. "_a, " Nolu Cihaz Verileri"_a};
   if (Kind == "tuketim")
-    return {" Seri Nolu Cihazın tüketim değerleri alınıyor. "_a,
-            " Nolu Cihaz Tüketim Verileri"_a};
+    return {" Seri Nolu Cihazın tüketim değerleri alınıyor. "_a, " Nolu Cihaz Tüketim Verileri"_a};
   if (Kind == "sabitler")
     return {" Seri Nolu Cihazın sabit değerleri alınıyor. "_a, " Nolu Cihaz Tüketim Verileri"_a};
   if (Kind == "kondasatordurum")
@@ -109,7 +107,7 @@ TEnergyItems ParseEnergyItems(std::string_view Text, char DecimalSep) {
   Items.reserve(64);
   size_t Pos = 0;
   while (Pos < Text.size()) {
-    ++Pos; // the "$"
+    ++Pos;                         // the "$"
     if (Pos >= Text.size()) break; // no type character: the reading ends
     const char Type = Text[Pos++];
     const std::string_view Rest = Text.substr(Pos);
@@ -203,8 +201,7 @@ void TReplyParser::Run(bool AllowCarry) {
       }
       if (!RunPass(AllowCarry)) break; // an unfinished record stands at the front
       bool Equal;
-      if (FPrevIndexed)
-        Equal = FPrevHead == FHead;
+      if (FPrevIndexed) Equal = FPrevHead == FHead;
       else
         Equal = Left() == FPrevious.size() &&
                 std::memcmp(FBuf.data() + FHead, FPrevious.data(), Left()) == 0;
@@ -265,8 +262,7 @@ bool TReplyParser::Complete(TServerRecord Record) const {
   switch (Record) {
   case TServerRecord::Pong:
   case TServerRecord::YeniMesaj:
-  case TServerRecord::Degerler:
-    return true;
+  case TServerRecord::Degerler: return true;
   case TServerRecord::SayacAl:
     return Rest.size() >= size_t(R.Removed) &&
            Rest.find(Trailer, size_t(R.Removed)) != std::string_view::npos;
@@ -292,15 +288,13 @@ bool TReplyParser::Complete(TServerRecord Record) const {
          Pos = Dollar + 1)
       ++Have;
     if (Have >= Count + 2) return true;
-    return Have >= Count &&
-           Frame.find_first_not_of("0123456789$", Pos) != std::string::npos;
+    return Have >= Count && Frame.find_first_not_of("0123456789$", Pos) != std::string::npos;
   }
   case TServerRecord::Input: {
     if (Rest.size() < size_t(R.Removed)) return false;
     size_t Pos = Rest.find('\x01', size_t(R.Removed));
     for (int i = 0; i < 7 && Pos != std::string_view::npos; ++i) Pos = Rest.find('$', Pos + 1);
-    return Pos != std::string_view::npos &&
-           Rest.find('\x01', Pos + 1) != std::string_view::npos;
+    return Pos != std::string_view::npos && Rest.find('\x01', Pos + 1) != std::string_view::npos;
   }
   default: {
     if (Rest.size() < size_t(R.Removed)) return false;

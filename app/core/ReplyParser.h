@@ -24,8 +24,22 @@ using TReplyFields = std::vector<AnsiString>;
 
 // The record words, in the order the dispatcher tests them.
 enum class TServerRecord {
-  Pong, YeniMesaj, AkimDegerleri, ReaktifEnerji, TedasSycAl, MesajVar, HattaYok, Haklar,
-  TblHaklar, SayacAl, SycDegerleri, EnerjiAl, Input, CihazEnerji, Degerler, Cihazlar
+  Pong,
+  YeniMesaj,
+  AkimDegerleri,
+  ReaktifEnerji,
+  TedasSycAl,
+  MesajVar,
+  HattaYok,
+  Haklar,
+  TblHaklar,
+  SayacAl,
+  SycDegerleri,
+  EnerjiAl,
+  Input,
+  CihazEnerji,
+  Degerler,
+  Cihazlar
 };
 
 struct TServerRecordInfo {
@@ -53,17 +67,17 @@ public:
   virtual AnsiString RequestKind() = 0;
 
   virtual void Pong() = 0;
-  virtual void NewMessageNotice() = 0;                                     // "yenimesaj"
-  virtual void RelayCurrents(const TReplyFields& Fields) = 0;              // "akimdegerleri", 7
+  virtual void NewMessageNotice() = 0;                        // "yenimesaj"
+  virtual void RelayCurrents(const TReplyFields& Fields) = 0; // "akimdegerleri", 7
   // "reaktifenerji" (MeterTab false) and "tedassycal" (MeterTab true), 9 fields.
   virtual void EnergyBetweenDates(bool MeterTab, const TReplyFields& Fields) = 0;
-  virtual void MessageReceived(const TReplyFields& Fields) = 0;            // "mesajvar", 2
-  virtual void DeviceOffline(const AnsiString& Serial) = 0;                 // "Hattayok"
-  virtual void PanelRights(const TReplyFields& Fields) = 0;                 // "haklar", 2
-  virtual void ButtonRights(const TReplyFields& Fields) = 0;                // "tblhaklar", 6
+  virtual void MessageReceived(const TReplyFields& Fields) = 0; // "mesajvar", 2
+  virtual void DeviceOffline(const AnsiString& Serial) = 0;     // "Hattayok"
+  virtual void PanelRights(const TReplyFields& Fields) = 0;     // "haklar", 2
+  virtual void ButtonRights(const TReplyFields& Fields) = 0;    // "tblhaklar", 6
   // "sayacal": the readout text, everything of the chunk after the record's ten characters.
   virtual void MeterReadout(std::string_view Readout) = 0;
-  virtual void LastMeterValues(const TReplyFields& Fields) = 0;             // "Sycdegerleri", 3
+  virtual void LastMeterValues(const TReplyFields& Fields) = 0; // "Sycdegerleri", 3
   // "enerjial" for "anideger", "tuketim", "sabitler" or "kondasatordurum": the frame text
   // (everything after the record's eleven characters), to be decoded into the register table.
   virtual void DeviceFrame(const AnsiString& Kind, std::string_view Frame) = 0;
@@ -76,7 +90,7 @@ public:
   // "cihazenerji": serial, group name and the parsed energy items.
   virtual void DeviceEnergy(const AnsiString& Serial, const AnsiString& Group,
                             const TEnergyItems& Items) = 0;
-  virtual void DeviceListEntry(const TReplyFields& Fields) = 0;             // "cihazlar", 4
+  virtual void DeviceListEntry(const TReplyFields& Fields) = 0; // "cihazlar", 4
 };
 
 // Reads the energy items of a "cihazenerji" record's third field. Items of type "0" carry three

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "app/core/ClientRecords.h"
-#include "platform/rtl/SysUtils.h"
 #include "app/core/DeviceRegisterTable.h"
 #include "app/core/ModbusRtu.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -16,9 +16,7 @@ void CheckField(const AnsiString& Field) {
     throw EConvertError("A server record field holds the separator byte 0x01");
 }
 
-AnsiString Head(const char* Word, const char* Filler) {
-  return AnsiString(Word) + Filler;
-}
+AnsiString Head(const char* Word, const char* Filler) { return AnsiString(Word) + Filler; }
 
 } // namespace
 
@@ -101,7 +99,8 @@ AnsiString BuildRegisterFrame(Byte Address, int First, int Count, const double (
 AnsiString BuildWaveformFrame(Byte Address, const std::vector<int>& Samples) {
   std::vector<Byte> Data;
   for (int S : Samples) {
-    if (S < -128 || S > 127) throw EConvertError("BuildWaveformFrame: a sample is not a signed byte");
+    if (S < -128 || S > 127)
+      throw EConvertError("BuildWaveformFrame: a sample is not a signed byte");
     Data.push_back(Byte(S & 0xFF));
   }
   return BuildFrameText(Address, 3, Data);

@@ -142,7 +142,8 @@ void PaintLEDCharCell(TCanvas* Canvas, const TRect& CellRect, Byte Code, const T
   if (M.DotGap == 0) {
     // Without gaps the dots' outlines tile the whole cell: one fill gives every outline, then
     // each dot's inside.
-    const TRect all(CellRect.Left, CellRect.Top, CellRect.Left + 6 * dot + 1, CellRect.Top + 7 * dot + 1);
+    const TRect all(CellRect.Left, CellRect.Top, CellRect.Left + 6 * dot + 1,
+                    CellRect.Top + 7 * dot + 1);
     FillRect(dc, &all, back);
   }
   for (Integer r = 0; r < 7; ++r) {
@@ -226,7 +227,8 @@ TRzBorder::TRzBorder(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TRzBorder::ShrinkByFrame(TRect& Rect) const {
-  Rect = ClientAreaInsideBorder(Rect, FBorderOuter, FBorderInner, FBorderWidth, FBorderSides, FBevelWidth);
+  Rect = ClientAreaInsideBorder(Rect, FBorderOuter, FBorderInner, FBorderWidth, FBorderSides,
+                                FBevelWidth);
 }
 
 TRect TRzBorder::GetClientRect() const {
@@ -372,11 +374,26 @@ void TRzLEDDisplay::SetScrollDelay(Word Value) {
   FTimer->SetInterval(FScrollDelay);
 }
 
-void TRzLEDDisplay::SetBorderOuter(TFrameStyleEx Value) { TRzBorder::SetBorderOuter(Value); UpdateMetrics(); }
-void TRzLEDDisplay::SetBorderInner(TFrameStyleEx Value) { TRzBorder::SetBorderInner(Value); UpdateMetrics(); }
-void TRzLEDDisplay::SetBorderWidth(Integer Value) { TRzBorder::SetBorderWidth(Value); UpdateMetrics(); }
-void TRzLEDDisplay::SetBevelWidth(Integer Value) { TRzBorder::SetBevelWidth(Value); UpdateMetrics(); }
-void TRzLEDDisplay::SetBorderSides(TSides Value) { TRzBorder::SetBorderSides(Value); UpdateMetrics(); }
+void TRzLEDDisplay::SetBorderOuter(TFrameStyleEx Value) {
+  TRzBorder::SetBorderOuter(Value);
+  UpdateMetrics();
+}
+void TRzLEDDisplay::SetBorderInner(TFrameStyleEx Value) {
+  TRzBorder::SetBorderInner(Value);
+  UpdateMetrics();
+}
+void TRzLEDDisplay::SetBorderWidth(Integer Value) {
+  TRzBorder::SetBorderWidth(Value);
+  UpdateMetrics();
+}
+void TRzLEDDisplay::SetBevelWidth(Integer Value) {
+  TRzBorder::SetBevelWidth(Value);
+  UpdateMetrics();
+}
+void TRzLEDDisplay::SetBorderSides(TSides Value) {
+  TRzBorder::SetBorderSides(Value);
+  UpdateMetrics();
+}
 
 void TRzLEDDisplay::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TRzBorder::SetBounds(ALeft, ATop, AWidth, AHeight);

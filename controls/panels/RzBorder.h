@@ -147,8 +147,8 @@ private:
   Word FScrollDelay = 100;
   TNotifyEvent FOnScrollComplete;
   TRzLEDMetrics FMetrics;
-  Integer FScrollSpan = 0; // pixels
-  Integer FScrollPos = 0;  // pixels; 0 while not scrolling
+  Integer FScrollSpan = 0;  // pixels
+  Integer FScrollPos = 0;   // pixels; 0 while not scrolling
   TTimer* FTimer = nullptr; // owned by the display
 };
 

@@ -49,13 +49,13 @@ TRect PaintTwoRings(TCanvas* Canvas, const TRect& B, TStyleColors Outer, TStyleC
 }
 
 // One frame of the border stack (outer or inner), see PaintBorderStack.
-TRect PaintStackFrame(TCanvas* Canvas, TRect R, TFrameStyleEx Style, bool Inner, Integer BorderWidth,
-                      TFrameStyleEx OtherStyle, TSides Sides, Integer BevelWidth, TColor BorderColor,
-                      TColor BorderHighlight, TColor BorderShadow, TColor F, TColor FaceColor,
-                      TColor ParentColor, bool Transparent, bool SoftInnerFlat) {
+TRect PaintStackFrame(TCanvas* Canvas, TRect R, TFrameStyleEx Style, bool Inner,
+                      Integer BorderWidth, TFrameStyleEx OtherStyle, TSides Sides,
+                      Integer BevelWidth, TColor BorderColor, TColor BorderHighlight,
+                      TColor BorderShadow, TColor F, TColor FaceColor, TColor ParentColor,
+                      bool Transparent, bool SoftInnerFlat) {
   switch (Style) {
-  case fsNone:
-    return R;
+  case fsNone: return R;
   case fsFlat:
     if (Inner && SoftInnerFlat) {
       Canvas->Pen()->SetWidth(1);
@@ -72,8 +72,7 @@ TRect PaintStackFrame(TCanvas* Canvas, TRect R, TFrameStyleEx Style, bool Inner,
       return R;
     }
     return PaintBevelRings(Canvas, R, F, F, 1, Sides);
-  case fsFlatBold:
-    return PaintBevelRings(Canvas, R, F, F, 2, Sides);
+  case fsFlatBold: return PaintBevelRings(Canvas, R, F, F, 2, Sides);
   case fsFlatRounded: {
     const TRect start = R;
     if (!Inner) {
@@ -99,12 +98,10 @@ TRect PaintStackFrame(TCanvas* Canvas, TRect R, TFrameStyleEx Style, bool Inner,
     }
     return PaintRoundedLine(Canvas, start, F, Sides);
   }
-  case fsPopup:
-    return PaintBevelRings(Canvas, R, BorderHighlight, BorderShadow, BevelWidth, Sides);
+  case fsPopup: return PaintBevelRings(Canvas, R, BorderHighlight, BorderShadow, BevelWidth, Sides);
   case fsStatus:
     return PaintBevelRings(Canvas, R, BorderShadow, BorderHighlight, BevelWidth, Sides);
-  default:
-    return PaintStyledFrame(Canvas, R, Style, Sides);
+  default: return PaintStyledFrame(Canvas, R, Style, Sides);
   }
 }
 
@@ -175,11 +172,14 @@ TRect PaintStyledFrame(TCanvas* Canvas, const TRect& Bounds, TFrameStyle Style, 
     return PaintFrameSides(Canvas, Bounds, clBtnHighlight, clBtnShadow, Sides);
   case fsFlatBold: return PaintBevelRings(Canvas, Bounds, clBtnShadow, clBtnShadow, 2, Sides);
   case fsRaised:
-    return PaintTwoRings(Canvas, Bounds, {cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}, Sides);
+    return PaintTwoRings(Canvas, Bounds, {cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow},
+                         Sides);
   case fsLowered:
-    return PaintTwoRings(Canvas, Bounds, {clBtnShadow, clBtnHighlight}, {cl3DDkShadow, cl3DLight}, Sides);
+    return PaintTwoRings(Canvas, Bounds, {clBtnShadow, clBtnHighlight}, {cl3DDkShadow, cl3DLight},
+                         Sides);
   case fsButtonUp:
-    return PaintTwoRings(Canvas, Bounds, {clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow}, Sides);
+    return PaintTwoRings(Canvas, Bounds, {clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow},
+                         Sides);
   case fsButtonDown:
     return PaintTwoRings(Canvas, Bounds, {clBtnText, clBtnText}, {clBtnShadow, clBtnShadow}, Sides);
   case fsGroove: return PaintEtched(Canvas, Bounds, clBtnShadow, clBtnHighlight, Sides);
@@ -222,7 +222,8 @@ TRect PaintTintedFrame(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor, T
   }
 }
 
-TRect PaintTintedFrameAll(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor, TFrameStyle Style) {
+TRect PaintTintedFrameAll(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor,
+                          TFrameStyle Style) {
   return PaintTintedFrame(Canvas, Bounds, FaceColor, Style, SidesOfAll());
 }
 
@@ -234,10 +235,22 @@ TRect PaintRoundedLine(TCanvas* Canvas, const TRect& Bounds, TColor Color, TSide
   Integer x0 = l ? B.Left + 2 : B.Left, x1 = r ? B.Right - 2 : B.Right;
   Canvas->Pen()->SetWidth(1);
   Canvas->Pen()->SetColor(Color);
-  if (l) { Canvas->MoveTo(B.Left, y0); Canvas->LineTo(B.Left, y1); }
-  if (t) { Canvas->MoveTo(x0, B.Top); Canvas->LineTo(x1, B.Top); }
-  if (r) { Canvas->MoveTo(B.Right - 1, y0); Canvas->LineTo(B.Right - 1, y1); }
-  if (b) { Canvas->MoveTo(x0, B.Bottom - 1); Canvas->LineTo(x1, B.Bottom - 1); }
+  if (l) {
+    Canvas->MoveTo(B.Left, y0);
+    Canvas->LineTo(B.Left, y1);
+  }
+  if (t) {
+    Canvas->MoveTo(x0, B.Top);
+    Canvas->LineTo(x1, B.Top);
+  }
+  if (r) {
+    Canvas->MoveTo(B.Right - 1, y0);
+    Canvas->LineTo(B.Right - 1, y1);
+  }
+  if (b) {
+    Canvas->MoveTo(x0, B.Bottom - 1);
+    Canvas->LineTo(x1, B.Bottom - 1);
+  }
   const COLORREF c = ColorToRGB(Color);
   HDC dc = Canvas->Handle();
   if (l && t) SetPixel(dc, B.Left + 1, B.Top + 1, c);
@@ -253,9 +266,9 @@ TRect PaintBorderStack(TCanvas* Canvas, const TRect& Bounds, TFrameStyleEx Borde
                        TColor BorderShadow, TColor FlatColor, Integer FlatColorAdjustment,
                        TColor FaceColor, TColor ParentColor, bool Transparent, bool SoftInnerFlat) {
   const TColor F = ShiftLightness(FlatColor, FlatColorAdjustment);
-  TRect R = PaintStackFrame(Canvas, Bounds, BorderOuter, false, BorderWidth, BorderInner, BorderSides,
-                            BevelWidth, BorderColor, BorderHighlight, BorderShadow, F, FaceColor,
-                            ParentColor, Transparent, SoftInnerFlat);
+  TRect R = PaintStackFrame(Canvas, Bounds, BorderOuter, false, BorderWidth, BorderInner,
+                            BorderSides, BevelWidth, BorderColor, BorderHighlight, BorderShadow, F,
+                            FaceColor, ParentColor, Transparent, SoftInnerFlat);
   if (BorderWidth > 0)
     R = PaintBevelRings(Canvas, R, BorderColor, BorderColor, BorderWidth, BorderSides);
   return PaintStackFrame(Canvas, R, BorderInner, true, BorderWidth, BorderOuter, BorderSides,
@@ -284,7 +297,8 @@ TRect ClientAreaInsideBorder(const TRect& Bounds, TFrameStyleEx BorderOuter,
                              Integer BevelWidth) {
   TRect R = Bounds;
   InflateRect(R, -BorderWidth, -BorderWidth);
-  const Integer w = FrameStyleWidth(BorderOuter, BevelWidth) + FrameStyleWidth(BorderInner, BevelWidth);
+  const Integer w =
+      FrameStyleWidth(BorderOuter, BevelWidth) + FrameStyleWidth(BorderInner, BevelWidth);
   if (BorderSides.Contains(sdLeft)) R.Left += w;
   if (BorderSides.Contains(sdTop)) R.Top += w;
   if (BorderSides.Contains(sdRight)) R.Right -= w;
@@ -329,12 +343,36 @@ TColor MakeColorHsl(Byte Hue, Byte Saturation, Byte Lightness) {
   const double up = m1 + f, down = m2 - f;
   double R, G, B;
   switch (k) {
-  case 1: R = down; G = m2; B = m1; break;
-  case 2: R = m1; G = m2; B = up; break;
-  case 3: R = m1; G = down; B = m2; break;
-  case 4: R = up; G = m1; B = m2; break;
-  case 5: R = m2; G = m1; B = down; break;
-  default: R = m2; G = up; B = m1; break;
+  case 1:
+    R = down;
+    G = m2;
+    B = m1;
+    break;
+  case 2:
+    R = m1;
+    G = m2;
+    B = up;
+    break;
+  case 3:
+    R = m1;
+    G = down;
+    B = m2;
+    break;
+  case 4:
+    R = up;
+    G = m1;
+    B = m2;
+    break;
+  case 5:
+    R = m2;
+    G = m1;
+    B = down;
+    break;
+  default:
+    R = m2;
+    G = up;
+    B = m1;
+    break;
   }
   auto comp = [](double c) { return Byte(RoundEven(255 * std::clamp(c, 0.0, 1.0))); };
   return TColor(RGB(comp(R), comp(G), comp(B)));

@@ -13,8 +13,18 @@
 class TCanvas;
 
 enum TFrameStyleEx {
-  fsNone, fsFlat, fsGroove, fsBump, fsLowered, fsButtonDown, fsRaised, fsButtonUp, fsStatus,
-  fsPopup, fsFlatBold, fsFlatRounded
+  fsNone,
+  fsFlat,
+  fsGroove,
+  fsBump,
+  fsLowered,
+  fsButtonDown,
+  fsRaised,
+  fsButtonUp,
+  fsStatus,
+  fsPopup,
+  fsFlatBold,
+  fsFlatRounded
 };
 DECLARE_ENUM_TYPEINFO(TFrameStyleEx, fsNone, fsFlat, fsGroove, fsBump, fsLowered, fsButtonDown,
                       fsRaised, fsButtonUp, fsStatus, fsPopup, fsFlatBold, fsFlatRounded)
@@ -31,8 +41,16 @@ enum TFramingPreference { fpCustomFraming, fpXPThemes };
 DECLARE_ENUM_TYPEINFO(TFramingPreference, fpCustomFraming, fpXPThemes)
 
 enum TGradientDirection {
-  gdDiagonalUp, gdDiagonalDown, gdHorizontalEnd, gdHorizontalCenter, gdHorizontalBox,
-  gdVerticalEnd, gdVerticalCenter, gdVerticalBox, gdSquareBox, gdBigSquareBox
+  gdDiagonalUp,
+  gdDiagonalDown,
+  gdHorizontalEnd,
+  gdHorizontalCenter,
+  gdHorizontalBox,
+  gdVerticalEnd,
+  gdVerticalCenter,
+  gdVerticalBox,
+  gdSquareBox,
+  gdBigSquareBox
 };
 DECLARE_ENUM_TYPEINFO(TGradientDirection, gdDiagonalUp, gdDiagonalDown, gdHorizontalEnd,
                       gdHorizontalCenter, gdHorizontalBox, gdVerticalEnd, gdVerticalCenter,
@@ -77,7 +95,8 @@ TRect PaintStyledFrame(TCanvas* Canvas, const TRect& Bounds, TFrameStyle Style, 
 TRect PaintStyledFrameAll(TCanvas* Canvas, const TRect& Bounds, TFrameStyle Style);
 TRect PaintTintedFrame(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor, TFrameStyle Style,
                        TSides Sides);
-TRect PaintTintedFrameAll(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor, TFrameStyle Style);
+TRect PaintTintedFrameAll(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor,
+                          TFrameStyle Style);
 TRect PaintTintedButtonFrame(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor, TSides Sides,
                              bool Down);
 TRect PaintRoundedLine(TCanvas* Canvas, const TRect& Bounds, TColor Color, TSides Sides);
@@ -153,9 +172,21 @@ class TRzRegIniFile;
 
 // Setting codes of the frame controller: 0 stands for all of them.
 enum : Integer {
-  fccAll = 0, fccColor = 1, fccFocusColor, fccDisabledColor, fccParentColor, fccFlatButtonColor,
-  fccFlatButtons, fccFrameColor, fccFrameHotColor, fccFrameHotTrack, fccFrameHotStyle,
-  fccFrameSides, fccFrameStyle, fccFrameVisible, fccFramingPreference
+  fccAll = 0,
+  fccColor = 1,
+  fccFocusColor,
+  fccDisabledColor,
+  fccParentColor,
+  fccFlatButtonColor,
+  fccFlatButtons,
+  fccFrameColor,
+  fccFrameHotColor,
+  fccFrameHotTrack,
+  fccFrameHotStyle,
+  fccFrameSides,
+  fccFrameStyle,
+  fccFrameVisible,
+  fccFramingPreference
 };
 
 // Holds one set of frame and colour settings and pushes them into every linked control: to a
@@ -276,18 +307,31 @@ private:
 enum TRzPathType { ptIniFile, ptRegistry };
 DECLARE_ENUM_TYPEINFO(TRzPathType, ptIniFile, ptRegistry)
 enum TRzRegKey {
-  hkeyClassesRoot, hkeyCurrentUser, hkeyLocalMachine, hkeyUsers, hkeyPerformanceData,
-  hkeyCurrentConfig, hkeyDynData
+  hkeyClassesRoot,
+  hkeyCurrentUser,
+  hkeyLocalMachine,
+  hkeyUsers,
+  hkeyPerformanceData,
+  hkeyCurrentConfig,
+  hkeyDynData
 };
 DECLARE_ENUM_TYPEINFO(TRzRegKey, hkeyClassesRoot, hkeyCurrentUser, hkeyLocalMachine, hkeyUsers,
                       hkeyPerformanceData, hkeyCurrentConfig, hkeyDynData)
 enum TRzRegAccessKey {
-  keyQueryValue, keySetValue, keyCreateSubKey, keyEnumerateSubKeys, keyNotify, keyCreateLink,
-  keyRead, keyWrite, keyExecute, keyAllAccess
+  keyQueryValue,
+  keySetValue,
+  keyCreateSubKey,
+  keyEnumerateSubKeys,
+  keyNotify,
+  keyCreateLink,
+  keyRead,
+  keyWrite,
+  keyExecute,
+  keyAllAccess
 };
 DECLARE_ENUM_TYPEINFO(TRzRegAccessKey, keyQueryValue, keySetValue, keyCreateSubKey,
-                      keyEnumerateSubKeys, keyNotify, keyCreateLink, keyRead, keyWrite,
-                      keyExecute, keyAllAccess)
+                      keyEnumerateSubKeys, keyNotify, keyCreateLink, keyRead, keyWrite, keyExecute,
+                      keyAllAccess)
 using TRzRegAccess = Set<TRzRegAccessKey>;
 
 // Names a settings store (an INI file or a registry key) for other components. The store objects

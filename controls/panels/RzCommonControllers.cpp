@@ -155,9 +155,9 @@ void TRzFrameController::ApplyToControl(TComponent* Control, Integer Code) {
   }
   apply(fccParentColor);
   if (!FParentColor) apply(fccColor);
-  for (Integer c : {fccDisabledColor, fccFocusColor, fccFlatButtonColor, fccFlatButtons, fccFrameColor,
-                    fccFrameHotColor, fccFrameHotTrack, fccFrameHotStyle, fccFrameSides, fccFrameStyle,
-                    fccFrameVisible, fccFramingPreference})
+  for (Integer c : {fccDisabledColor, fccFocusColor, fccFlatButtonColor, fccFlatButtons,
+                    fccFrameColor, fccFrameHotColor, fccFrameHotTrack, fccFrameHotStyle,
+                    fccFrameSides, fccFrameStyle, fccFrameVisible, fccFramingPreference})
     apply(c);
 }
 
@@ -398,6 +398,5 @@ void TRzOldPropReader::ReadOldIdentProp(TReader* Reader) { Reader->ReadIdent(); 
 void TRzOldPropReader::ReadOldIntegerProp(TReader* Reader) { Reader->ReadInteger(); }
 void TRzOldPropReader::ReadOldSetProp(TReader* Reader) {
   if (Reader->ReadValue() != vaSet) throw EReadError("Invalid property value: set expected");
-  while (!Reader->ReadStr().empty()) {
-  }
+  while (!Reader->ReadStr().empty()) {}
 }

@@ -54,7 +54,8 @@ private:
 // colour From to colour To, merging equal neighbours into one band of at least MinBand positions.
 // Band(lowPos, highPosExclusive, colour) fills one band.
 template <class TBandFn>
-void PaintRun(Integer High, Integer Count, COLORREF From, COLORREF To, Integer MinBand, TBandFn Band) {
+void PaintRun(Integer High, Integer Count, COLORREF From, COLORREF To, Integer MinBand,
+              TBandFn Band) {
   if (Count <= 0) return;
   TColorStepper st(From, To, Count - 1);
   Integer pos = High;
@@ -201,11 +202,25 @@ void PaintGroupBarBackground(TCanvas* Canvas, const TRect& Rect, bool ThemeAware
   const Byte amount = Byte(std::min(std::abs(Adjustment), 255));
   TColor from, to;
   if (Path == gpTopToBottom) {
-    if (Adjustment > 0) { R.Bottom -= t; from = TintColor(Color, amount); to = Color; }
-    else { R.Top += t; from = Color; to = ShadeColor(Color, amount); }
+    if (Adjustment > 0) {
+      R.Bottom -= t;
+      from = TintColor(Color, amount);
+      to = Color;
+    } else {
+      R.Top += t;
+      from = Color;
+      to = ShadeColor(Color, amount);
+    }
   } else {
-    if (Adjustment > 0) { R.Top += t; from = Color; to = TintColor(Color, amount); }
-    else { R.Bottom -= t; from = ShadeColor(Color, amount); to = Color; }
+    if (Adjustment > 0) {
+      R.Top += t;
+      from = Color;
+      to = TintColor(Color, amount);
+    } else {
+      R.Bottom -= t;
+      from = ShadeColor(Color, amount);
+      to = Color;
+    }
   }
   FillGradientRect(Canvas, R, gdHorizontalEnd, from, to, 1);
 }
@@ -261,10 +276,14 @@ TPoint GlyphAnchor(const TRect& R) {
 void PaintDropDownGlyph(TCanvas* Canvas, const TRect& Rect, bool Themed, bool Down, bool Enabled) {
   const TPoint a = GlyphAnchor(Rect);
   Integer x = a.X, y = Themed ? a.Y + 4 : a.Y + 2;
-  if (Down) { ++x; ++y; }
+  if (Down) {
+    ++x;
+    ++y;
+  }
   const TColor c = GlyphColor(Themed, Enabled);
   if (Themed) {
-    const TPoint p[6] = {{x, y}, {x - 4, y - 5}, {x - 3, y - 7}, {x, y - 3}, {x + 3, y - 7}, {x + 5, y - 5}};
+    const TPoint p[6] = {{x, y},     {x - 4, y - 5}, {x - 3, y - 7},
+                         {x, y - 3}, {x + 3, y - 7}, {x + 5, y - 5}};
     FillGlyph(Canvas, p, 6, c);
   } else {
     const TPoint p[3] = {{x, y}, {x - 3, y - 4}, {x + 4, y - 4}};
@@ -289,14 +308,16 @@ void PaintDirectionGlyph(TCanvas* Canvas, const TRect& Rect, bool Themed, Intege
   } else {
     x -= 2;
   }
-  if (Down && Enabled) { ++x; ++y; }
+  if (Down && Enabled) {
+    ++x;
+    ++y;
+  }
   const TColor c = GlyphColor(Themed, Enabled);
   if (!Themed) {
-    const TPoint p[4][3] = {
-        {{x, y - 5}, {x + 4, y}, {x - 4, y}},
-        {{x, y + 1}, {x - 3, y - 3}, {x + 4, y - 3}},
-        {{x, y}, {x + 4, y - 4}, {x + 4, y + 4}},
-        {{x + 4, y}, {x, y + 4}, {x, y - 4}}};
+    const TPoint p[4][3] = {{{x, y - 5}, {x + 4, y}, {x - 4, y}},
+                            {{x, y + 1}, {x - 3, y - 3}, {x + 4, y - 3}},
+                            {{x, y}, {x + 4, y - 4}, {x + 4, y + 4}},
+                            {{x + 4, y}, {x, y + 4}, {x, y - 4}}};
     FillGlyph(Canvas, p[Direction], 3, c);
   } else {
     const TPoint p[4][6] = {
@@ -343,7 +364,9 @@ TEXTMETRIC FontMetrics(TFont* Font) {
 }
 } // namespace
 
-bool IsTrueTypeFont(TFont* Font) { return (FontMetrics(Font).tmPitchAndFamily & TMPF_TRUETYPE) != 0; }
+bool IsTrueTypeFont(TFont* Font) {
+  return (FontMetrics(Font).tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+}
 
 Integer FontLineHeight(TFont* Font) { return FontMetrics(Font).tmHeight + 2; }
 
@@ -371,17 +394,15 @@ void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent) {
     try {
       parent->Perform(WM_ERASEBKGND, HdcToWParam(DC), 0);
       erased = true;
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     if (erased) {
       try {
         parent->Perform(WM_PAINT, HdcToWParam(DC), 0);
-      } catch (const Exception&) {
-      }
+      } catch (const Exception&) {}
     }
   }
-  if (InvalidateParent && !dynamic_cast<TCustomControl*>(parent) && !dynamic_cast<TCustomForm*>(parent) &&
-      !designing)
+  if (InvalidateParent && !dynamic_cast<TCustomControl*>(parent) &&
+      !dynamic_cast<TCustomForm*>(parent) && !designing)
     parent->Invalidate();
 }
 

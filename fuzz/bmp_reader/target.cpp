@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     b.LoadFromStream(&s);
     TStringStream out("");
     b.SaveToStream(&out);
-  } catch (const EInvalidGraphic&) {
-  }
+  } catch (const EInvalidGraphic&) {}
   return 0;
 }

@@ -7,8 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     std::string text = ObjectBinaryToText(binary);
     // Text made from a description is in normal form: parsing and printing it changes nothing.
     if (ObjectBinaryToText(ObjectTextToBinary(text)) != text) std::abort();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   FuzzReadDescription(binary);
   return 0;
 }

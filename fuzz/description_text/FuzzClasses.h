@@ -57,7 +57,10 @@ public:
   const AnsiString& Text() const { return FText; }
   void SetText(const AnsiString& V) { FText = V; }
   TFzFont* Font() const { return const_cast<TFzFont*>(&FFont); }
-  void SetFont(TFzFont* V) { FFont.SetName(V->Name()); FFont.SetStyle(V->Style()); }
+  void SetFont(TFzFont* V) {
+    FFont.SetName(V->Name());
+    FFont.SetStyle(V->Style());
+  }
   TCollection* Items() const { return const_cast<TOwnedCollection*>(&FItems); }
   void SetItems(TCollection* V) { FItems.Assign(V); }
   TFzBox* Link() const { return FLink; }
@@ -160,7 +163,8 @@ END_PUBLISHED(TFzForm, TComponent)
 
 // Reads Binary into a fresh form; a tree that was read must write and read back unchanged.
 inline void FuzzReadDescription(const std::string& Binary) {
-  static const bool Registered = (RegisterClasses({TFzForm::StaticClass(), TFzBox::StaticClass()}), true);
+  static const bool Registered =
+      (RegisterClasses({TFzForm::StaticClass(), TFzBox::StaticClass()}), true);
   (void)Registered;
   std::string written;
   {

@@ -102,7 +102,8 @@ END_PUBLISHED(TFuzzForm, TForm)
 // then (which the application would put in a message box) is a fault of the layer.
 struct TPaintFault : TObject {
   void Raised(TObject*, Exception* E) {
-    std::fprintf(stderr, "exception while showing or painting a form that was read: %s\n", E->what());
+    std::fprintf(stderr, "exception while showing or painting a form that was read: %s\n",
+                 E->what());
     std::abort();
   }
 };

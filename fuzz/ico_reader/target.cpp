@@ -12,13 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {
     std::vector<TImageData> images = ReadIco(bytes);
     for (const TImageData& i : images)
-      if (i.Pixels.size() != size_t(i.Width) * size_t(i.Height) || (!i.Mask.empty() && i.Mask.size() != i.Pixels.size()))
+      if (i.Pixels.size() != size_t(i.Width) * size_t(i.Height) ||
+          (!i.Mask.empty() && i.Mask.size() != i.Pixels.size()))
         __builtin_trap();
     ReadIco(WriteIco(images));
     TIcon icon;
     TStringStream s(bytes);
     icon.LoadFromStream(&s);
-  } catch (const EInvalidGraphic&) {
-  }
+  } catch (const EInvalidGraphic&) {}
   return 0;
 }

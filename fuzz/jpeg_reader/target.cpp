@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {
     TImageData img = ReadJpeg(bytes);
     if (img.Pixels.size() != size_t(img.Width) * size_t(img.Height)) __builtin_trap();
-  } catch (const EInvalidGraphic&) {
-  }
+  } catch (const EInvalidGraphic&) {}
   return 0;
 }

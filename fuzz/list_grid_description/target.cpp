@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     (void)lv.VisibleRowCount();
     lv.Scroll(1000, 1000);
     (void)lv.TopItem();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   try {
     TDrawGrid g(nullptr);
     TReader(binary).ReadRootComponent(&g);
@@ -55,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     g.SetLeftCol(g.ColCount() - 1);
     g.SetCol(g.ColCount() - 1);
     (void)g.Selection();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string_view Bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
   for (size_t Pos = 0; Pos < Bytes.size(); Pos += Piece) Reply.Append(Bytes.substr(Pos, Piece));
   if (Reply.ByteCount() > TModbusReplyAccumulator::MaxBytes) std::abort();
-  static const std::unique_ptr<TDeviceRegisterTable> Table = std::make_unique<TDeviceRegisterTable>();
+  static const std::unique_ptr<TDeviceRegisterTable> Table =
+      std::make_unique<TDeviceRegisterTable>();
   Table->SetCurrentRegister(0);
   try {
     Table->DecodeRegisterFrame(Reply.ReceiveText());

@@ -22,12 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TRzLEDDisplay led(nullptr);
     TReader(binary).ReadRootComponent(&led);
     (void)led.TextOffset();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   try {
     TRzFrameController fc(nullptr);
     TReader(binary).ReadRootComponent(&fc);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   return 0;
 }

@@ -14,7 +14,8 @@ namespace {
 
 // Shared by every run and handler: allocating a fresh table per run would dominate the run time.
 TDeviceRegisterTable& SharedTable() {
-  static const std::unique_ptr<TDeviceRegisterTable> Table = std::make_unique<TDeviceRegisterTable>();
+  static const std::unique_ptr<TDeviceRegisterTable> Table =
+      std::make_unique<TDeviceRegisterTable>();
   return *Table;
 }
 
@@ -38,7 +39,7 @@ public:
   }
 };
 
-const char* const Kinds[] = {"", "anideger", "tuketim", "sabitler", "kondasatordurum",
+const char* const Kinds[] = {"",          "anideger",  "tuketim",  "sabitler", "kondasatordurum",
                              "harmonikb", "harmoniki", "harmoniku"};
 
 template <class F> void Guarded(TRecordingReplyHandler& H, F&& Step) {

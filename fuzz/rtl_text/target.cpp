@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       break;
     }
     case 2:
-      for (double v : {0.0, -0.004, 1234567.891, -1e300, 2.5e-7})
-        (void)FormatFloat(text, v, s);
+      for (double v : {0.0, -0.004, 1234567.891, -1e300, 2.5e-7}) (void)FormatFloat(text, v, s);
       (void)FormatCurr(text, Currency::FromRaw(-123456789), s);
       break;
     case 3:
@@ -59,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     case 5: (void)BcdToStr(StrToBcd(text)); break;
     case 6: {
       Variant v(text);
-      for (TVarType t : {varInteger, varDouble, varCurrency, varDate, varBoolean, varInt64})
-        try {
+      for (TVarType t : {varInteger, varDouble, varCurrency, varDate, varBoolean, varInt64}) try {
           (void)VarAsType(v, t);
         } catch (const EVariantError&) {
           // a text that is no such value: the documented failure

@@ -8,7 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {
     TWaveData w = ParseWave(Data, Size);
     if (w.Samples.size() > Size || w.Samples.size() % w.Format.BlockAlign() != 0) std::abort();
-  } catch (const EMCIDeviceError&) {
-  }
+  } catch (const EMCIDeviceError&) {}
   return 0;
 }

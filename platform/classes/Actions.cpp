@@ -183,7 +183,7 @@ template <class Apply> void TCustomAction::Push(Apply F) {
   void TCustomAction::Set##Prop(Type Value) {                                                      \
     if (Field == Value) return;                                                                    \
     Field = Value;                                                                                 \
-    Push([&](TActionLink* l) { l->Set##Prop(Value); });                                       \
+    Push([&](TActionLink* l) { l->Set##Prop(Value); });                                            \
   }
 ACTION_SETTER(Caption, const AnsiString&, FCaption)
 ACTION_SETTER(Checked, bool, FChecked)

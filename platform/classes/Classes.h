@@ -20,8 +20,17 @@ class TBasicAction;
 enum TOperation { opInsert, opRemove };
 
 enum TComponentStateItem {
-  csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
-  csFreeNotification, csInline, csDesignInstance
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance
 };
 DECLARE_ENUM_TYPEINFO(TComponentStateItem, csLoading, csReading, csWriting, csDestroying,
                       csDesigning, csAncestor, csUpdating, csFixups, csFreeNotification, csInline,

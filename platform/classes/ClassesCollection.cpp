@@ -48,8 +48,7 @@ AnsiString TCollectionItem::GetNamePath() {
 TPersistent* TCollectionItem::GetOwner() { return FCollection; }
 
 void TCollectionItem::Changed(bool AllItems) {
-  if (FCollection && FCollection->FUpdateCount == 0)
-    FCollection->Update(AllItems ? nullptr : this);
+  if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -193,8 +192,8 @@ struct LowerLess {
 struct Registry {
   std::mutex Lock;
   std::map<AnsiString, TClass, LowerLess> ByName;
-  std::vector<TClass> Groups;          // StartClassGroup bases, in order
-  std::map<TClass, TClass> GroupOf;    // GroupDescendentsWith
+  std::vector<TClass> Groups;       // StartClassGroup bases, in order
+  std::map<TClass, TClass> GroupOf; // GroupDescendentsWith
 };
 Registry& Reg() {
   static Registry r;

@@ -352,9 +352,7 @@ AnsiString TReader::ReadString() {
     auto n = Get<uint32_t>(Take(4));
     return Utf8ToCp1254(std::string_view(Take(n), n));
   }
-  case vaWString:
-    --FPos;
-    return WideToCp1254(ReadWideString());
+  case vaWString: --FPos; return WideToCp1254(ReadWideString());
   default: Fail("Invalid property value: string expected");
   }
 }
@@ -418,10 +416,22 @@ void TReader::SkipValue() {
     while (!EndOfList()) SkipValue();
     ReadListEnd();
     break;
-  case vaInt8: case vaInt16: case vaInt32: case vaInt64: ReadInt64(); break;
-  case vaExtended: case vaSingle: case vaCurrency: case vaDate: ReadFloat(); break;
-  case vaString: case vaLString: case vaWString: case vaUTF8String: ReadString(); break;
-  case vaIdent: case vaFalse: case vaTrue: case vaNil: ReadIdent(); break;
+  case vaInt8:
+  case vaInt16:
+  case vaInt32:
+  case vaInt64: ReadInt64(); break;
+  case vaExtended:
+  case vaSingle:
+  case vaCurrency:
+  case vaDate: ReadFloat(); break;
+  case vaString:
+  case vaLString:
+  case vaWString:
+  case vaUTF8String: ReadString(); break;
+  case vaIdent:
+  case vaFalse:
+  case vaTrue:
+  case vaNil: ReadIdent(); break;
   case vaBinary: ReadBinary(); break;
   case vaSet:
     ReadValue();
@@ -464,8 +474,7 @@ TFilerFlags TReader::ReadPrefix(int& ChildPos) {
   return flags;
 }
 
-void TReader::DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc,
-                             bool) {
+void TReader::DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc, bool) {
   if (!FPropName.empty() && ReadData && SameText(Name, FPropName)) {
     FPropName.clear();
     ReadData(this);
@@ -663,7 +672,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P) {
   case tkChar: {
     TValueType v = NextValue();
     Int64 c = (v == vaInt8 || v == vaInt16 || v == vaInt32) ? ReadInteger()
-                                                             : static_cast<uint8_t>(ReadChar());
+                                                            : static_cast<uint8_t>(ReadChar());
     if (c < 0 || c > 255) Fail("Invalid property value: character expected");
     SetOrdProp(Instance, P, c);
     break;
@@ -744,8 +753,8 @@ void TReader::ResolveFixups() {
     bool local = SameText(first, FRoot->Name()) || FRoot->FindComponent(first);
     TComponent* c = FindNested(FRoot, f.Name, true);
     if (!c && local)
-      Fail("Error reading " + Describe(f.Component) + "." + f.Path + ": Invalid property value: " +
-           f.Name + " not found");
+      Fail("Error reading " + Describe(f.Component) + "." + f.Path +
+           ": Invalid property value: " + f.Name + " not found");
     if (c) {
       try {
         SetObjectProp(f.Instance, f.Prop, c);
@@ -877,7 +886,8 @@ void TWriter::WriteBinary(const std::string& Bytes) {
 }
 
 void TWriter::WriteStr(const AnsiString& Value) {
-  if (Value.size() > 255) throw EWriteError("Name too long for the stored description: " + Value.substr(0, 40));
+  if (Value.size() > 255)
+    throw EWriteError("Name too long for the stored description: " + Value.substr(0, 40));
   FData += char(Value.size());
   FData += Value;
 }
@@ -1004,7 +1014,8 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
   case tkInt64: WriteInteger(GetOrdProp(Instance, P)); break;
   case tkChar: WriteChar(char(GetOrdProp(Instance, P))); break;
   case tkEnumeration:
-    if (t->EnumNames.size() == 2 && t->EnumNames[0] == "False") WriteBoolean(GetOrdProp(Instance, P) != 0);
+    if (t->EnumNames.size() == 2 && t->EnumNames[0] == "False")
+      WriteBoolean(GetOrdProp(Instance, P) != 0);
     else WriteIdent(GetEnumProp(Instance, P));
     break;
   case tkSet: {

@@ -38,9 +38,26 @@
 class TStream;
 
 enum TValueType {
-  vaNull = 0, vaList = 1, vaInt8 = 2, vaInt16 = 3, vaInt32 = 4, vaExtended = 5, vaString = 6,
-  vaIdent = 7, vaFalse = 8, vaTrue = 9, vaBinary = 10, vaSet = 11, vaLString = 12, vaNil = 13,
-  vaCollection = 14, vaSingle = 15, vaCurrency = 16, vaDate = 17, vaWString = 18, vaInt64 = 19,
+  vaNull = 0,
+  vaList = 1,
+  vaInt8 = 2,
+  vaInt16 = 3,
+  vaInt32 = 4,
+  vaExtended = 5,
+  vaString = 6,
+  vaIdent = 7,
+  vaFalse = 8,
+  vaTrue = 9,
+  vaBinary = 10,
+  vaSet = 11,
+  vaLString = 12,
+  vaNil = 13,
+  vaCollection = 14,
+  vaSingle = 15,
+  vaCurrency = 16,
+  vaDate = 17,
+  vaWString = 18,
+  vaInt64 = 19,
   vaUTF8String = 20
 };
 
@@ -146,7 +163,7 @@ private:
   int FDepth = 0;
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;
-  AnsiString FPropName;     // the stored property DefineProperties is asked about
+  AnsiString FPropName; // the stored property DefineProperties is asked about
   TPersistent* FPropObject = nullptr;
   std::vector<TComponent*> FLoaded;  // creation order, root first
   std::vector<TComponent*> FCreated; // by this read, to free on failure

@@ -17,13 +17,13 @@ enum TokenKind { tkEOF, tkIdent, tkString, tkInt, tkFloat, tkSymbol };
 
 struct Token {
   TokenKind Kind = tkEOF;
-  AnsiString Text;      // identifier, symbol, number text
-  AnsiString Str;       // string value (Windows-1254)
-  std::u16string Wide;  // string value when a character beyond 255 occurs
+  AnsiString Text;     // identifier, symbol, number text
+  AnsiString Str;      // string value (Windows-1254)
+  std::u16string Wide; // string value when a character beyond 255 occurs
   bool IsWide = false;
   Int64 Int = 0;
   long double Float = 0;
-  char Suffix = 0;      // float: 's' single, 'c' currency, 'd' date
+  char Suffix = 0; // float: 's' single, 'c' currency, 'd' date
   int Line = 1;
 };
 
@@ -235,9 +235,9 @@ private:
     return s;
   }
   bool AtObjectStart() const {
-    return FTok.Kind == tkIdent && (SameWord(FTok.Text, "object") ||
-                                    SameWord(FTok.Text, "inherited") ||
-                                    SameWord(FTok.Text, "inline"));
+    return FTok.Kind == tkIdent &&
+           (SameWord(FTok.Text, "object") || SameWord(FTok.Text, "inherited") ||
+            SameWord(FTok.Text, "inline"));
   }
   void Enter() {
     if (++FDepth > MaxDepth) Error("Description nests too deeply");
@@ -295,7 +295,10 @@ private:
   void ConvertValue() {
     Enter();
     switch (FTok.Kind) {
-    case tkInt: FOut.WriteInteger(FTok.Int); Next(); break;
+    case tkInt:
+      FOut.WriteInteger(FTok.Int);
+      Next();
+      break;
     case tkFloat:
       switch (FTok.Suffix) {
       case 's': FOut.WriteSingle(float(FTok.Float)); break;
@@ -330,7 +333,10 @@ private:
       }
       break;
     }
-    case tkIdent: FOut.WriteIdent(FTok.Text); Next(); break;
+    case tkIdent:
+      FOut.WriteIdent(FTok.Text);
+      Next();
+      break;
     case tkSymbol:
       switch (FTok.Text[0]) {
       case '[': {
@@ -555,20 +561,22 @@ private:
       FReader.ReadListEnd();
       FOut += ")";
       break;
-    case vaInt8: case vaInt16: case vaInt32: case vaInt64:
-      FOut += std::to_string(FReader.ReadInt64());
-      break;
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
+    case vaInt64: FOut += std::to_string(FReader.ReadInt64()); break;
     case vaExtended: FOut += FloatText(FReader.ReadFloat()); break;
     case vaSingle: FOut += FloatText(FReader.ReadSingle()) + "s"; break;
     case vaCurrency: FOut += CurrencyText(FReader.ReadCurrency().Value) + "c"; break;
     case vaDate: FOut += FloatText(FReader.ReadDate()) + "d"; break;
     case vaWString: FOut += QuoteString(FReader.ReadWideString(), inner); break;
-    case vaString: case vaLString: case vaUTF8String:
-      FOut += QuoteString(ToWide(FReader.ReadString()), inner);
-      break;
-    case vaIdent: case vaFalse: case vaTrue: case vaNil:
-      FOut += CheckName(FReader.ReadIdent(), true, false);
-      break;
+    case vaString:
+    case vaLString:
+    case vaUTF8String: FOut += QuoteString(ToWide(FReader.ReadString()), inner); break;
+    case vaIdent:
+    case vaFalse:
+    case vaTrue:
+    case vaNil: FOut += CheckName(FReader.ReadIdent(), true, false); break;
     case vaBinary: {
       std::string bytes = FReader.ReadBinary();
       static const char Hex[] = "0123456789ABCDEF";
@@ -658,6 +666,5 @@ void ObjectResourceToText(TStream* Input, TStream* Output) {
   std::string data = ReadRest(Input);
   if (data.size() >= 4 && std::memcmp(data.data(), "TPF0", 4) == 0)
     WriteAll(Output, ObjectBinaryToText(data));
-  else
-    WriteAll(Output, ObjectBinaryToText(ObjectTextToBinary(data))); // checked and normalised
+  else WriteAll(Output, ObjectBinaryToText(ObjectTextToBinary(data))); // checked and normalised
 }

@@ -29,7 +29,7 @@ struct TResStringRec {
 };
 
 #define RESOURCESTRING(Name, Text) extern const TResStringRec Name = {#Name, Text, nullptr};
-#define RESOURCESTRING_DOMAIN(Name, Text, Domain) \
+#define RESOURCESTRING_DOMAIN(Name, Text, Domain)                                                  \
   extern const TResStringRec Name = {#Name, Text, Domain};
 
 AnsiString LoadResString(const TResStringRec* Rec);
@@ -76,6 +76,8 @@ const std::string& LoadResourceData(HINSTANCE Instance, TResourceKind Kind,
 #define USE_FORM_RESOURCE(ClassName)                                                               \
   extern const char FormResource_##ClassName[];                                                    \
   extern const unsigned FormResource_##ClassName##_Size;                                           \
-  static const bool FormResourceRegistered_##ClassName = (RegisterResource(                       \
-      rtRCData, #ClassName,                                                               \
-      std::string_view(FormResource_##ClassName, FormResource_##ClassName##_Size)), true);
+  static const bool FormResourceRegistered_##ClassName =                                           \
+      (RegisterResource(                                                                           \
+           rtRCData, #ClassName,                                                                   \
+           std::string_view(FormResource_##ClassName, FormResource_##ClassName##_Size)),           \
+       true);

@@ -270,7 +270,9 @@ Int64 GetOrdProp(TObject* Instance, PPropInfo P) {
   if (!P->Entry->Access.GetOrd) RaiseInvalidType(P);
   return P->Entry->Access.GetOrd(Instance);
 }
-Int64 GetOrdProp(TObject* Instance, const AnsiString& N) { return GetOrdProp(Instance, Need(Instance, N)); }
+Int64 GetOrdProp(TObject* Instance, const AnsiString& N) {
+  return GetOrdProp(Instance, Need(Instance, N));
+}
 
 void SetOrdProp(TObject* Instance, PPropInfo P, Int64 Value) {
   if (!P->Entry->Access.GetOrd) RaiseInvalidType(P);
@@ -573,9 +575,8 @@ TGUID StringToGUID(const AnsiString& S) {
 
 AnsiString GUIDToString(const TGUID& G) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", G.D1,
-                G.D2, G.D3, G.D4[0], G.D4[1], G.D4[2], G.D4[3], G.D4[4], G.D4[5], G.D4[6],
-                G.D4[7]);
+  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", G.D1, G.D2,
+                G.D3, G.D4[0], G.D4[1], G.D4[2], G.D4[3], G.D4[4], G.D4[5], G.D4[6], G.D4[7]);
   return buf;
 }
 

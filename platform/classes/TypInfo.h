@@ -57,8 +57,24 @@ class TComponent;
 // Type information
 
 enum TTypeKind {
-  tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-  tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+  tkWChar,
+  tkLString,
+  tkWString,
+  tkVariant,
+  tkArray,
+  tkRecord,
+  tkInterface,
+  tkInt64,
+  tkDynArray
 };
 enum TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 
@@ -70,9 +86,9 @@ struct TTypeInfo {
   Int64 MaxValue = 0;
   // tkEnumeration: the names of ordinals 0..MaxValue.
   std::vector<AnsiString> EnumNames;
-  TFloatType FloatType = ftExtended;       // tkFloat
-  const TTypeInfo* CompType = nullptr;     // tkSet: the element enumeration
-  TClass ClassType = nullptr;              // tkClass
+  TFloatType FloatType = ftExtended;         // tkFloat
+  const TTypeInfo* CompType = nullptr;       // tkSet: the element enumeration
+  TClass ClassType = nullptr;                // tkClass
   const std::type_info* Signature = nullptr; // tkMethod: typeid of R(A...)
 };
 using PTypeInfo = const TTypeInfo*;
@@ -117,7 +133,7 @@ struct TPublishedEntry {
   PTypeInfo (*Type)() = nullptr;
   TPropAccess Access;
   TPropDefault Default;
-  bool StoredConst = true;             // used when StoredFn is null
+  bool StoredConst = true;              // used when StoredFn is null
   bool (*StoredFn)(TObject*) = nullptr; // member predicate
   // pkMethod
   const TMethodCode* Code = nullptr;
@@ -139,8 +155,8 @@ struct TTypeTable {
 // the class's properties (ancestors first).
 struct TPropInfo {
   const TPublishedEntry* Entry;
-  TClass Owner;   // the class that published it
-  int NameIndex;  // position in GetPropList
+  TClass Owner;  // the class that published it
+  int NameIndex; // position in GetPropList
   const char* Name() const { return Entry->Name; }
   PTypeInfo PropType() const { return Entry->Type(); }
   TTypeKind Kind() const { return Entry->Type()->Kind; }
@@ -632,25 +648,27 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
   const TPublishedEntry detail::PublishedAccess<Cls>::Entries[] = {
 
 #define END_PUBLISHED(Cls, ParentCls)                                                              \
-  TPublishedEntry{}};                                                                             \
+  TPublishedEntry {}                                                                               \
+  }                                                                                                \
+  ;                                                                                                \
   const TTypeTable detail::PublishedAccess<Cls>::Table = {                                         \
       detail::PublishedAccess<Cls>::Entries,                                                       \
       int(sizeof(detail::PublishedAccess<Cls>::Entries) / sizeof(TPublishedEntry)) - 1};           \
-  const TClassInfo Cls::ClassInfoData = {#Cls, &ParentCls::ClassInfoData,                         \
+  const TClassInfo Cls::ClassInfoData = {#Cls, &ParentCls::ClassInfoData,                          \
                                          detail::FactoryIfConstructible<Cls>(),                    \
                                          &detail::PublishedAccess<Cls>::Table};
 
 #define PUBLISH_PROPERTY_EX(Name, Getter, Setter, ...)                                             \
-  detail::PropEntry<Self, &Self::Getter, &Self::Setter>(                                           \
-      #Name, detail::MakeDefault(__VA_ARGS__), true, nullptr),
+  detail::PropEntry<Self, &Self::Getter, &Self::Setter>(#Name, detail::MakeDefault(__VA_ARGS__),   \
+                                                        true, nullptr),
 #define PUBLISH_PROPERTY(Name)                                                                     \
   detail::PropEntry<Self, &Self::Name, &Self::Set##Name>(#Name, TPropDefault{}, true, nullptr),
 #define PUBLISH_PROPERTY_DEFAULT(Name, Value)                                                      \
-  detail::PropEntry<Self, &Self::Name, &Self::Set##Name>(#Name, detail::MakeDefault(Value), true, \
+  detail::PropEntry<Self, &Self::Name, &Self::Set##Name>(#Name, detail::MakeDefault(Value), true,  \
                                                          nullptr),
 #define PUBLISH_PROPERTY_STORED(Name, Predicate)                                                   \
-  detail::PropEntry<Self, &Self::Name, &Self::Set##Name>(                                          \
-      #Name, TPropDefault{}, true, &detail::CallStored<&Self::Predicate>),
+  detail::PropEntry<Self, &Self::Name, &Self::Set##Name>(#Name, TPropDefault{}, true,              \
+                                                         &detail::CallStored<&Self::Predicate>),
 #define PUBLISH_PROPERTY_NOT_STORED(Name)                                                          \
   detail::PropEntry<Self, &Self::Name, &Self::Set##Name>(#Name, TPropDefault{}, false, nullptr),
 // Read-only: a class-typed one is a sub-object whose properties are streamed in place.
@@ -663,11 +681,10 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
   detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(&TypeFn, #Name, TPropDefault{}, true,   \
                                                            nullptr),
 #define PUBLISH_PROPERTY_DEFAULT_AS(Name, Value, TypeFn)                                           \
-  detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(&TypeFn, #Name,                         \
-                                                           detail::MakeDefault(Value), true,       \
-                                                           nullptr),
-#define PUBLISH_PROPERTY_STORED_AS(Name, Predicate, TypeFn)                                        \
   detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(                                        \
-      &TypeFn, #Name, TPropDefault{}, true, &detail::CallStored<&Self::Predicate>),
+      &TypeFn, #Name, detail::MakeDefault(Value), true, nullptr),
+#define PUBLISH_PROPERTY_STORED_AS(Name, Predicate, TypeFn)                                        \
+  detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(&TypeFn, #Name, TPropDefault{}, true,   \
+                                                           &detail::CallStored<&Self::Predicate>),
 #define PUBLISH_METHOD(Name) detail::MethodEntry<&Self::Name>(#Name),
 #define PUBLISH_FIELD(Name) detail::FieldEntry<&Self::Name>(#Name),

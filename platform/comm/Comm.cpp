@@ -209,8 +209,7 @@ BOOL WriteFile(HANDLE File, const void* Buffer, DWORD Count, DWORD* Written,
                OVERLAPPED* Overlapped) {
   if (Written) *Written = 0;
   Prepare(Overlapped);
-  return WithPort(File,
-                  [&](TCommPort& p) { return p.Write(Buffer, Count, Written, Overlapped); });
+  return WithPort(File, [&](TCommPort& p) { return p.Write(Buffer, Count, Written, Overlapped); });
 }
 
 BOOL GetOverlappedResult(HANDLE File, OVERLAPPED* Overlapped, DWORD* Transferred, BOOL Wait) {

@@ -211,8 +211,7 @@ TFakeCommDevice::~TFakeCommDevice() {
 
 void TFakeCommDevice::AckSignal() {
   uint64_t v;
-  while (::read(FSignal, &v, sizeof v) > 0) {
-  }
+  while (::read(FSignal, &v, sizeof v) > 0) {}
 }
 
 void TFakeCommDevice::Signal() {

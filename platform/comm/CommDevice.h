@@ -72,13 +72,13 @@ public:
 
   // The test's side.
   int PeerFd() const { return FPeer; }
-  void Send(const std::string& Bytes);   // data bytes as the line delivered them
-  void SendWithParityError(char C);      // one byte received with a parity error
-  void SendWithFramingError(char C);     // one byte received with a framing error
-  void SendBreak();                      // a break condition on the line
-  void Overrun();                        // the receiver lost bytes
-  void SetModemLines(DWORD Status);      // MS_* bits; changes count; ring counts when it ends
-  void Hangup();                         // the device disappears: the port sees a hang-up
+  void Send(const std::string& Bytes); // data bytes as the line delivered them
+  void SendWithParityError(char C);    // one byte received with a parity error
+  void SendWithFramingError(char C);   // one byte received with a framing error
+  void SendBreak();                    // a break condition on the line
+  void Overrun();                      // the receiver lost bytes
+  void SetModemLines(DWORD Status);    // MS_* bits; changes count; ring counts when it ends
+  void Hangup();                       // the device disappears: the port sees a hang-up
   // Output side seen by the test.
   bool Dtr() const;
   bool Rts() const;

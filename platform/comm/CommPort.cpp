@@ -22,10 +22,15 @@ constexpr int DrainMs = 2;   // output-queue checks while waiting for EV_TXEMPTY
 DWORD ErrnoToWin(int E) {
   switch (E) {
   case 0: return ERROR_SUCCESS;
-  case ENOENT: case ENODEV: case ENXIO: return ERROR_FILE_NOT_FOUND;
-  case EACCES: case EPERM: case EBUSY: return ERROR_ACCESS_DENIED;
+  case ENOENT:
+  case ENODEV:
+  case ENXIO: return ERROR_FILE_NOT_FOUND;
+  case EACCES:
+  case EPERM:
+  case EBUSY: return ERROR_ACCESS_DENIED;
   case EBADF: return ERROR_INVALID_HANDLE;
-  case EINVAL: case ERANGE: return ERROR_INVALID_PARAMETER;
+  case EINVAL:
+  case ERANGE: return ERROR_INVALID_PARAMETER;
   default: return ERROR_GEN_FAILURE;
   }
 }
@@ -461,9 +466,12 @@ DWORD TCommPort::Escape(DWORD Function) {
   switch (Function) {
   case SETXOFF: e = FDevice->SetOutputFlow(false); break;
   case SETXON: e = FDevice->SetOutputFlow(true); break;
-  case SETRTS: case CLRRTS: e = FDevice->SetRts(Function == SETRTS); break;
-  case SETDTR: case CLRDTR: e = FDevice->SetDtr(Function == SETDTR); break;
-  case SETBREAK: case CLRBREAK: e = FDevice->SetBreak(Function == SETBREAK); break;
+  case SETRTS:
+  case CLRRTS: e = FDevice->SetRts(Function == SETRTS); break;
+  case SETDTR:
+  case CLRDTR: e = FDevice->SetDtr(Function == SETDTR); break;
+  case SETBREAK:
+  case CLRBREAK: e = FDevice->SetBreak(Function == SETBREAK); break;
   default: return ERROR_INVALID_PARAMETER; // RESETDEV is for printers
   }
   if (e && !Missing(e)) return ErrnoToWin(e);
@@ -566,9 +574,7 @@ void TCommPort::Decode(const unsigned char* Data, size_t Size, DWORD& Events) {
   DWORD dFrame = 0, dParity = 0;
   for (const detail::TMarkedItem& item : FDecoded) {
     switch (item.Kind) {
-    case detail::TMarkedItem::Data:
-      Put(item.Byte, Events);
-      break;
+    case detail::TMarkedItem::Data: Put(item.Byte, Events); break;
     case detail::TMarkedItem::Break:
       FErrors |= CE_BREAK;
       Events |= EV_BREAK;
@@ -585,9 +591,13 @@ void TCommPort::Decode(const unsigned char* Data, size_t Size, DWORD& Events) {
         haveDelta = true;
       }
       DWORD err;
-      if (dParity) { err = CE_RXPARITY; --dParity; }
-      else if (dFrame) { err = CE_FRAME; --dFrame; }
-      else err = (FDcb.Flags & DCB_fParity) ? CE_RXPARITY : CE_FRAME;
+      if (dParity) {
+        err = CE_RXPARITY;
+        --dParity;
+      } else if (dFrame) {
+        err = CE_FRAME;
+        --dFrame;
+      } else err = (FDcb.Flags & DCB_fParity) ? CE_RXPARITY : CE_FRAME;
       FErrors |= err;
       Events |= EV_ERR;
       Put((FDcb.Flags & DCB_fErrorChar) ? FDcb.ErrorChar : item.Byte, Events);

@@ -70,7 +70,7 @@ private:
     DWORD Done = 0;
     UInt64 Total = NoDeadline; // total time-out, in process-clock ticks
     UInt64 LastByte = 0;       // tick of the last byte, for the interval time-out
-    bool WaitFirst = false; // return as soon as one byte is there
+    bool WaitFirst = false;    // return as soon as one byte is there
   };
 
   explicit TCommPort(std::unique_ptr<TCommDevice> Device);
@@ -116,9 +116,9 @@ private:
   // Input queue: a ring of FRing.size() bytes (the InputSize of SetupComm).
   std::vector<char> FRing;
   size_t FHead = 0, FCount = 0;
-  int FMarkState = 0; // position inside a 0xFF 0x00 x mark of the driver
+  int FMarkState = 0;                        // position inside a 0xFF 0x00 x mark of the driver
   std::vector<detail::TMarkedItem> FDecoded; // scratch of Decode, kept to reuse its memory
-  bool FRx80 = false; // EV_RX80FULL given for the present fill
+  bool FRx80 = false;                        // EV_RX80FULL given for the present fill
 
   DWORD FErrors = 0; // CE_* since the last ClearCommError
   DWORD FMask = 0, FHistory = 0;

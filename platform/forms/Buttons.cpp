@@ -22,8 +22,8 @@ struct TKindDef {
   TModalResult Result;
 };
 const TKindDef KindDefs[] = {
-    {"", mrNone},       {"OK", mrOk},         {"Cancel", mrCancel}, {"&Help", mrNone},
-    {"&Yes", mrYes},    {"&No", mrNo},        {"&Close", mrNone},   {"Abort", mrAbort},
+    {"", mrNone},        {"OK", mrOk},          {"Cancel", mrCancel}, {"&Help", mrNone},
+    {"&Yes", mrYes},     {"&No", mrNo},         {"&Close", mrNone},   {"Abort", mrAbort},
     {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", mrAll},
 };
 } // namespace
@@ -111,7 +111,8 @@ void TSpeedButton::Paint() {
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(r);
   if (FDown || FPressed) DrawEdge(c->Handle(), &r, BDR_SUNKENOUTER, BF_RECT);
-  else if (!FFlat || FHot) DrawEdge(c->Handle(), &r, FFlat ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
+  else if (!FFlat || FHot)
+    DrawEdge(c->Handle(), &r, FFlat ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
   AnsiString t = Caption();
   TRect tr = r;
   if (FDown || FPressed) OffsetRect(tr, 1, 1);

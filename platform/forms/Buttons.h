@@ -4,8 +4,19 @@
 
 #include "platform/forms/StdCtrls.h"
 
-enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry,
-                   bkIgnore, bkAll };
+enum TBitBtnKind {
+  bkCustom,
+  bkOK,
+  bkCancel,
+  bkHelp,
+  bkYes,
+  bkNo,
+  bkClose,
+  bkAbort,
+  bkRetry,
+  bkIgnore,
+  bkAll
+};
 DECLARE_ENUM_TYPEINFO(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort,
                       bkRetry, bkIgnore, bkAll)
 
@@ -36,7 +47,10 @@ public:
   bool AllowAllUp() const { return FAllowAllUp; }
   void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
   bool Flat() const { return FFlat; }
-  void SetFlat(bool Value) { FFlat = Value; Invalidate(); }
+  void SetFlat(bool Value) {
+    FFlat = Value;
+    Invalidate();
+  }
   void Click() override;
 
 protected:

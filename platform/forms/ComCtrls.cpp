@@ -163,7 +163,8 @@ void TPageControl::SetActivePage(TTabSheet* Value) {
   UpdateTabs();
 }
 
-TTabSheet* TPageControl::FindNextPage(TTabSheet* CurrentPage, bool GoForward, bool CheckTabVisible) const {
+TTabSheet* TPageControl::FindNextPage(TTabSheet* CurrentPage, bool GoForward,
+                                      bool CheckTabVisible) const {
   int n = int(FPages.size());
   if (n == 0) return nullptr;
   auto it = std::find(FPages.begin(), FPages.end(), CurrentPage);

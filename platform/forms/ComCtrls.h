@@ -368,7 +368,14 @@ DECLARE_ENUM_TYPEINFO(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSep
 enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
 DECLARE_ENUM_TYPEINFO(TCustomDrawStage, cdPrePaint, cdPostPaint, cdPreErase, cdPostErase)
 enum TCustomDrawStateItem {
-  cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot, cdsMarked,
+  cdsSelected,
+  cdsGrayed,
+  cdsDisabled,
+  cdsChecked,
+  cdsFocused,
+  cdsDefault,
+  cdsHot,
+  cdsMarked,
   cdsIndeterminate
 };
 using TCustomDrawState = Set<TCustomDrawStateItem>;
@@ -467,7 +474,10 @@ public:
   // The size buttons get: ButtonWidth x ButtonHeight, grown to fit pictures and captions.
   TSize ButtonSize();
   bool Flat() const { return FFlat; }
-  void SetFlat(bool Value) { FFlat = Value; Invalidate(); }
+  void SetFlat(bool Value) {
+    FFlat = Value;
+    Invalidate();
+  }
   bool ShowCaptions() const { return FShowCaptions; }
   void SetShowCaptions(bool Value);
   // Captions right of the pictures instead of below them.
@@ -493,12 +503,23 @@ public:
   void DrawButton(TToolButton* Button, TCanvas* Canvas);
 
   TTBCustomDrawEvent OnCustomDraw() const { return FOnCustomDraw; }
-  void SetOnCustomDraw(TTBCustomDrawEvent Value) { FOnCustomDraw = Value; Invalidate(); }
+  void SetOnCustomDraw(TTBCustomDrawEvent Value) {
+    FOnCustomDraw = Value;
+    Invalidate();
+  }
   TTBCustomDrawBtnEvent OnCustomDrawButton() const { return FOnCustomDrawButton; }
-  void SetOnCustomDrawButton(TTBCustomDrawBtnEvent Value) { FOnCustomDrawButton = Value; Invalidate(); }
+  void SetOnCustomDrawButton(TTBCustomDrawBtnEvent Value) {
+    FOnCustomDrawButton = Value;
+    Invalidate();
+  }
   TTBAdvancedCustomDrawEvent OnAdvancedCustomDraw() const { return FOnAdvancedCustomDraw; }
-  void SetOnAdvancedCustomDraw(TTBAdvancedCustomDrawEvent Value) { FOnAdvancedCustomDraw = Value; Invalidate(); }
-  TTBAdvancedCustomDrawBtnEvent OnAdvancedCustomDrawButton() const { return FOnAdvancedCustomDrawButton; }
+  void SetOnAdvancedCustomDraw(TTBAdvancedCustomDrawEvent Value) {
+    FOnAdvancedCustomDraw = Value;
+    Invalidate();
+  }
+  TTBAdvancedCustomDrawBtnEvent OnAdvancedCustomDrawButton() const {
+    return FOnAdvancedCustomDrawButton;
+  }
   void SetOnAdvancedCustomDrawButton(TTBAdvancedCustomDrawBtnEvent Value) {
     FOnAdvancedCustomDrawButton = Value;
     Invalidate();
@@ -640,9 +661,15 @@ class TCustomUpDown : public TArrowPairControl {
 public:
   explicit TCustomUpDown(TComponent* AOwner);
   int Min() const { return FMin; }
-  void SetMin(int Value) { FMin = Value; SetPosition(FPosition); }
+  void SetMin(int Value) {
+    FMin = Value;
+    SetPosition(FPosition);
+  }
   int Max() const { return FMax; }
-  void SetMax(int Value) { FMax = Value; SetPosition(FPosition); }
+  void SetMax(int Value) {
+    FMax = Value;
+    SetPosition(FPosition);
+  }
   int Position() const { return FPosition; }
   void SetPosition(int Value);
   int Increment() const { return FIncrement; }

@@ -173,7 +173,8 @@ void TDateTimePicker::CheckRange(TDateTime Value, const char* Call) {
 void TDateTimePicker::SetMinDate(TDateTime Value) {
   if (Value != 0) CheckRange(Value, "SetMinDate");
   if (Value != 0 && FMaxDate != 0 && Value > FMaxDate)
-    throw EInvalidOperation("TDateTimePicker.SetMinDate: the minimum date must be before the maximum");
+    throw EInvalidOperation(
+        "TDateTimePicker.SetMinDate: the minimum date must be before the maximum");
   FMinDate = Value;
   SetDateTime(FDateTime);
 }
@@ -181,7 +182,8 @@ void TDateTimePicker::SetMinDate(TDateTime Value) {
 void TDateTimePicker::SetMaxDate(TDateTime Value) {
   if (Value != 0) CheckRange(Value, "SetMaxDate");
   if (Value != 0 && FMinDate != 0 && Value < FMinDate)
-    throw EInvalidOperation("TDateTimePicker.SetMaxDate: the maximum date must be after the minimum");
+    throw EInvalidOperation(
+        "TDateTimePicker.SetMaxDate: the maximum date must be after the minimum");
   FMaxDate = Value;
   SetDateTime(FDateTime);
 }
@@ -274,7 +276,9 @@ void TDateTimePicker::BuildFields() {
       }
     } else if (!time && lc == 'm') {
       if (n <= 2) field(dtfMonth, Number(p.Month, int(n)));
-      else field(dtfMonth, n == 3 ? FormatSettings.ShortMonthNames[p.Month - 1] : FormatSettings.LongMonthNames[p.Month - 1]);
+      else
+        field(dtfMonth, n == 3 ? FormatSettings.ShortMonthNames[p.Month - 1]
+                               : FormatSettings.LongMonthNames[p.Month - 1]);
     } else if (!time && lc == 'y') {
       field(dtfYear, n <= 2 ? Number(p.Year % 100, 2) : Number(p.Year, 4));
     } else if (time && lc == 'h') {
@@ -414,7 +418,8 @@ void TDateTimePicker::Paint() {
   c->FillRect(r);
   TRect cb = CheckboxRect();
   if (!cb.IsEmpty()) {
-    UINT st = UINT(DFCS_BUTTONCHECK) | (FChecked ? UINT(DFCS_CHECKED) : 0u) | (FEnabled ? 0u : UINT(DFCS_INACTIVE));
+    UINT st = UINT(DFCS_BUTTONCHECK) | (FChecked ? UINT(DFCS_CHECKED) : 0u) |
+              (FEnabled ? 0u : UINT(DFCS_INACTIVE));
     DrawFrameControl(c->Handle(), &cb, DFC_BUTTON, st);
   }
   TRect br = ButtonRect();
@@ -507,9 +512,7 @@ void TDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   switch (Key) {
-  case VK_F4:
-    SetDroppedDown(true);
-    break;
+  case VK_F4: SetDroppedDown(true); break;
   case VK_DOWN:
     if (Shift.Contains(ssAlt)) SetDroppedDown(true);
     else if (!FShowCheckbox || FChecked) StepField(-1);
@@ -517,20 +520,11 @@ void TDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   case VK_UP:
     if (!FShowCheckbox || FChecked) StepField(1);
     break;
-  case VK_LEFT:
-    SetFieldIndex(FFieldIndex - 1);
-    break;
-  case VK_RIGHT:
-    SetFieldIndex(FFieldIndex + 1);
-    break;
-  case VK_HOME:
-    SetFieldIndex(0);
-    break;
-  case VK_END:
-    SetFieldIndex(int(FFields.size()) - 1);
-    break;
-  default:
-    return;
+  case VK_LEFT: SetFieldIndex(FFieldIndex - 1); break;
+  case VK_RIGHT: SetFieldIndex(FFieldIndex + 1); break;
+  case VK_HOME: SetFieldIndex(0); break;
+  case VK_END: SetFieldIndex(int(FFields.size()) - 1); break;
+  default: return;
   }
   Key = 0;
 }
@@ -570,7 +564,8 @@ void TDateTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
       int x0 = (cb.IsEmpty() ? 0 : cb.Right) + 2;
       for (size_t i = 0; i < FFields.size(); ++i) {
         int fx = x0 + c->TextWidth(FDisplayText.substr(0, size_t(FFields[i].Start)));
-        int fw = c->TextWidth(FDisplayText.substr(size_t(FFields[i].Start), size_t(FFields[i].Length)));
+        int fw =
+            c->TextWidth(FDisplayText.substr(size_t(FFields[i].Start), size_t(FFields[i].Length)));
         if (X >= fx && X < fx + fw + 2) {
           SetFieldIndex(int(i));
           break;
@@ -591,20 +586,16 @@ void TDateTimePicker::Dispatch(TMessage& Message) {
     SetDroppedDown(false);
     Invalidate();
     break;
-  case WM_SETFOCUS:
-    Invalidate();
-    break;
-  case CM_CLOSEUPCALENDAR:
-    CloseCalendar(Message.WParam != 0);
-    return;
-  default:
-    break;
+  case WM_SETFOCUS: Invalidate(); break;
+  case CM_CLOSEUPCALENDAR: CloseCalendar(Message.WParam != 0); return;
+  default: break;
   }
   TCustomControl::Dispatch(Message);
 }
 
 // ---------------------------------------------------------------------------------------------
-TDTCalendarPopup::TDTCalendarPopup(TDateTimePicker* Picker) : TCustomControl(nullptr), FPicker(Picker) {
+TDTCalendarPopup::TDTCalendarPopup(TDateTimePicker* Picker)
+    : TCustomControl(nullptr), FPicker(Picker) {
   FControlStyle = {csOpaque};
   FColor = clWindow;
   FParentColor = false;
@@ -651,7 +642,8 @@ TDateTime TDTCalendarPopup::FirstShown() const {
 }
 
 TRect TDTCalendarPopup::CellRect(int Row, int Column) const {
-  return Bounds(4 + Column * CellWidth, TitleHeight + CellHeight + Row * CellHeight, CellWidth, CellHeight);
+  return Bounds(4 + Column * CellWidth, TitleHeight + CellHeight + Row * CellHeight, CellWidth,
+                CellHeight);
 }
 TRect TDTCalendarPopup::PrevRect() const { return Bounds(4, 2, 20, 20); }
 TRect TDTCalendarPopup::NextRect() const { return Bounds(FWidth - 2 - 4 - 20, 2, 20, 20); }
@@ -692,7 +684,8 @@ void TDTCalendarPopup::Paint() {
   c->Font()->SetColor(clBtnText);
   // Text over what is there: the canvas's fills turn the background mode opaque again.
   SetBkMode(c->Handle(), TRANSPARENT);
-  DrawText(c->Handle(), t.c_str(), int(t.size()), &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawText(c->Handle(), t.c_str(), int(t.size()), &title,
+           DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   // Day names, from the locale's first day of the week.
   c->Font()->SetColor(clWindowText);
   for (int col = 0; col < 7; ++col) {
@@ -700,7 +693,8 @@ void TDTCalendarPopup::Paint() {
     OffsetRect(cr, 0, -CellHeight);
     const AnsiString& n = FormatSettings.ShortDayNames[(FormatSettings.FirstWeekDay + col + 1) % 7];
     SetBkMode(c->Handle(), TRANSPARENT);
-    DrawText(c->Handle(), n.c_str(), int(n.size()), &cr, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(c->Handle(), n.c_str(), int(n.size()), &cr,
+             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   c->Pen()->SetColor(clBtnShadow);
   c->MoveTo(4, TitleHeight + CellHeight - 1);
@@ -719,7 +713,8 @@ void TDTCalendarPopup::Paint() {
       bool inMonth = p.Month == FMonth;
       bool allowed = (FPicker->FMinDate == 0 || d >= std::trunc(FPicker->FMinDate)) &&
                      (FPicker->FMaxDate == 0 || d <= std::trunc(FPicker->FMaxDate));
-      c->Font()->SetColor(selected ? clHighlightText : (inMonth && allowed ? clWindowText : clGrayText));
+      c->Font()->SetColor(selected ? clHighlightText
+                                   : (inMonth && allowed ? clWindowText : clGrayText));
       AnsiString n = IntToStr(p.Day);
       SetBkMode(c->Handle(), TRANSPARENT);
       DrawText(c->Handle(), n.c_str(), int(n.size()), &cr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

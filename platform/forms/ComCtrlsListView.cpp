@@ -68,10 +68,10 @@ BEGIN_PUBLISHED(TListView, TCustomListView)
 END_PUBLISHED(TListView, TCustomListView)
 
 namespace {
-constexpr int kCheckWidth = 16;   // the check-box column of the first column
-constexpr int kLabelPad = 2;      // text inset inside the first column's label
-constexpr int kSubItemPad = 4;    // text inset inside a sub-item cell
-constexpr int kDividerSlack = 3;  // the header divider answers this far on either side
+constexpr int kCheckWidth = 16;          // the check-box column of the first column
+constexpr int kLabelPad = 2;             // text inset inside the first column's label
+constexpr int kSubItemPad = 4;           // text inset inside a sub-item cell
+constexpr int kDividerSlack = 3;         // the header divider answers this far on either side
 constexpr int kOwnerDataListWidth = 120; // list-style column width of virtual rows
 
 // Text widths in a font, through one memory device context.
@@ -106,8 +106,7 @@ void UseFont(TCanvas* Canvas, TFont* Font) {
       f->Charset() == Font->Charset() && f->Pitch() == Font->Pitch() &&
       f->Orientation() == Font->Orientation())
     f->SetColor(Font->Color());
-  else
-    f->Assign(Font);
+  else f->Assign(Font);
 }
 
 AnsiString IndexError(int Index) { return "List index out of bounds (" + IntToStr(Index) + ")"; }
@@ -139,8 +138,7 @@ public:
       TEdit::Dispatch(Message);
       FListView->EndEdit(true);
       return;
-    default:
-      TEdit::Dispatch(Message);
+    default: TEdit::Dispatch(Message);
     }
   }
 
@@ -293,8 +291,7 @@ void TListItem::SetData(void* Value) {
   if (FData == Value) return;
   FData = Value;
   TCustomListView* lv = ListView();
-  if (Live() && (lv->FSortType == stData || lv->FSortType == stBoth))
-    lv->SortIfNeeded();
+  if (Live() && (lv->FSortType == stData || lv->FSortType == stBoth)) lv->SortIfNeeded();
 }
 
 void TListItem::SetImageIndex(int Value) {
@@ -892,14 +889,12 @@ int TCustomListView::DefaultCompare(TListItem* A, TListItem* B, intptr_t Data) {
     return a < b ? -1 : (a > b ? 1 : 0);
   };
   switch (FSortType) {
-  case stData:
-    return byData();
+  case stData: return byData();
   case stBoth: {
     int c = AnsiCompareText(A->FCaption, B->FCaption);
     return c != 0 ? c : byData();
   }
-  default:
-    return AnsiCompareText(A->FCaption, B->FCaption);
+  default: return AnsiCompareText(A->FCaption, B->FCaption);
   }
 }
 
@@ -985,7 +980,8 @@ TListItem* TCustomListView::FindCaption(int StartIndex, const AnsiString& Value,
   int first = std::clamp(Inclusive ? StartIndex : StartIndex + 1, 0, n);
   auto matches = [&](int r) {
     const AnsiString& c = RowItem(r)->Caption();
-    if (Partial) return c.size() >= Value.size() && AnsiCompareText(c.substr(0, Value.size()), Value) == 0;
+    if (Partial)
+      return c.size() >= Value.size() && AnsiCompareText(c.substr(0, Value.size()), Value) == 0;
     return AnsiCompareText(c, Value) == 0;
   };
   for (int r = first; r < n; ++r)
@@ -1042,7 +1038,9 @@ int TCustomListView::StateWidth() const {
   return FStateImages ? FStateImages->Width() : 0;
 }
 
-int TCustomListView::SmallImageWidth() const { return FSmallImages ? FSmallImages->Width() + 2 : 0; }
+int TCustomListView::SmallImageWidth() const {
+  return FSmallImages ? FSmallImages->Width() + 2 : 0;
+}
 
 int TCustomListView::ColumnsWidth() const {
   int w = 0;
@@ -1081,8 +1079,8 @@ void TCustomListView::LayoutColumns() {
     TListColumn* c = FColumns->Items(i);
     if (!c->FAutoSize) continue;
     ++seen;
-    int share = seen == autos ? spare - given
-                              : int(Int64(spare) * std::max(1, c->FWidth) / autoWeight);
+    int share =
+        seen == autos ? spare - given : int(Int64(spare) * std::max(1, c->FWidth) / autoWeight);
     given += share;
     c->FShown = c->Limit(share);
   }
@@ -1113,7 +1111,9 @@ TRect TCustomListView::ItemsArea() const {
   return r;
 }
 
-int TCustomListView::RowsPerColumn() const { return std::max(1, ItemsArea().Height() / RowHeight()); }
+int TCustomListView::RowsPerColumn() const {
+  return std::max(1, ItemsArea().Height() / RowHeight());
+}
 
 int TCustomListView::VisibleRowCount() const {
   TRect a = ItemsArea();
@@ -1138,8 +1138,9 @@ TRect TCustomListView::RowRect(int Row) const {
 TRect TCustomListView::RowPart(int Row, TDisplayCode Code) const {
   TRect b = RowRect(Row);
   if (Code == drBounds) return b;
-  int right = IsReport() ? (FColumns->Count() > 0 ? b.Left + FColumns->Items(0)->WidthShown() : b.Left)
-                         : b.Right;
+  int right = IsReport()
+                  ? (FColumns->Count() > 0 ? b.Left + FColumns->Items(0)->WidthShown() : b.Left)
+                  : b.Right;
   int iconLeft = std::min(right, b.Left + kLabelPad + StateWidth());
   int iconRight = std::min(right, iconLeft + SmallImageWidth());
   TRect icon(iconLeft, b.Top, iconRight, b.Bottom);
@@ -1326,8 +1327,9 @@ void TCustomListView::ScrollMessage(TMessage& Message, bool Vertical) {
   GetScrollInfo(FHandle, Vertical ? SB_VERT : SB_HORZ, &si);
   bool byPixels = IsReport() && !Vertical;
   int pos = byPixels ? FScrollX : FTopIndex;
-  int page = byPixels ? ClientWidth() : (IsReport() ? std::max(1, VisibleRowCount())
-                                                     : std::max(1, ClientWidth() / ListColumnWidth()));
+  int page = byPixels ? ClientWidth()
+                      : (IsReport() ? std::max(1, VisibleRowCount())
+                                    : std::max(1, ClientWidth() / ListColumnWidth()));
   int line = byPixels ? 8 : 1;
   switch (LoWord(Message.WParam)) {
   case SB_LINEUP: pos -= line; break;
@@ -1455,8 +1457,10 @@ void TCustomListView::PaintRow(int Row) {
     int top = cr.Top + (cr.Height() - 13) / 2;
     TRect box(cr.Left + 1, top, cr.Left + 14, top + 13);
     DrawFrameControl(c->Handle(), &box, DFC_BUTTON,
-                     UINT(DFCS_BUTTONCHECK | DFCS_FLAT) | (RowChecked(Row) ? UINT(DFCS_CHECKED) : 0u));
-  } else if (FStateImages && item->StateIndex() >= 0 && item->StateIndex() < FStateImages->Count()) {
+                     UINT(DFCS_BUTTONCHECK | DFCS_FLAT) |
+                         (RowChecked(Row) ? UINT(DFCS_CHECKED) : 0u));
+  } else if (FStateImages && item->StateIndex() >= 0 &&
+             item->StateIndex() < FStateImages->Count()) {
     TRect cr = CheckRect(Row);
     FStateImages->Draw(c, cr.Left, cr.Top + (cr.Height() - FStateImages->Height()) / 2,
                        item->StateIndex(), FEnabled);
@@ -1467,8 +1471,8 @@ void TCustomListView::PaintRow(int Row) {
   c->Font()->SetColor(shown ? hiFore : itemFore);
   c->Font()->SetStyle(itemStyle);
   TAlignment a0 = IsReport() && FColumns->Count() ? FColumns->Items(0)->Alignment() : taLeftJustify;
-  DrawCellText(item->Caption(), TRect(label.Left + kLabelPad, label.Top, label.Right - kLabelPad,
-                                      label.Bottom), a0);
+  DrawCellText(item->Caption(),
+               TRect(label.Left + kLabelPad, label.Top, label.Right - kLabelPad, label.Bottom), a0);
 
   // Sub-items: each cell starts from the item's colours.
   if (IsReport()) {
@@ -1492,8 +1496,9 @@ void TCustomListView::PaintRow(int Row) {
       if (!cellHi && c->Brush()->Color() != FColor) c->FillRect(cell);
       if (cellHi) c->Font()->SetColor(hiFore);
       AnsiString text = i - 1 < item->SubItems()->Count() ? item->SubItems()->Strings(i - 1) : "";
-      DrawCellText(text, TRect(cell.Left + kSubItemPad, cell.Top, cell.Right - kSubItemPad,
-                               cell.Bottom), col->Alignment());
+      DrawCellText(text,
+                   TRect(cell.Left + kSubItemPad, cell.Top, cell.Right - kSubItemPad, cell.Bottom),
+                   col->Alignment());
     }
   }
   if (Row == FFocusRow && focused) {
@@ -1572,8 +1577,9 @@ int TCustomListView::TextFitWidth(int Column) {
   for (int r = 0; r < n; ++r) {
     TListItem* item = RowItem(r);
     AnsiString text = Column == 0 ? item->Caption()
-                      : Column - 1 < item->SubItems()->Count() ? item->SubItems()->Strings(Column - 1)
-                                                                : AnsiString();
+                      : Column - 1 < item->SubItems()->Count()
+                          ? item->SubItems()->Strings(Column - 1)
+                          : AnsiString();
     w = std::max(w, m.Width(text));
   }
   if (n == 0) w = m.Width(FColumns->Items(Column)->Caption()) + 8;
@@ -1675,7 +1681,8 @@ void TCustomListView::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_SPACE) {
     if (FFocusRow >= 0) {
       if (FCheckboxes) SetRowChecked(FFocusRow, !RowChecked(FFocusRow));
-      else if (FMultiSelect && Shift.Contains(ssCtrl)) SetRowSelected(FFocusRow, !RowSelected(FFocusRow));
+      else if (FMultiSelect && Shift.Contains(ssCtrl))
+        SetRowSelected(FFocusRow, !RowSelected(FFocusRow));
       else if (!RowSelected(FFocusRow)) UserSelect(FFocusRow, {}, false);
     }
     Key = 0;
@@ -1711,25 +1718,17 @@ void TCustomListView::KeyDown(Word& Key, TShiftState Shift) {
 
 void TCustomListView::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-  case WM_GETDLGCODE:
-    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    return;
+  case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
   case WM_SETFOCUS:
-  case WM_KILLFOCUS:
-    Invalidate();
-    break;
+  case WM_KILLFOCUS: Invalidate(); break;
   case WM_SIZE:
     TCustomControl::Dispatch(Message);
     LayoutColumns();
     UpdateScrollBars();
     Invalidate();
     return;
-  case WM_VSCROLL:
-    ScrollMessage(Message, true);
-    return;
-  case WM_HSCROLL:
-    ScrollMessage(Message, false);
-    return;
+  case WM_VSCROLL: ScrollMessage(Message, true); return;
+  case WM_HSCROLL: ScrollMessage(Message, false); return;
   case WM_MOUSEWHEEL: {
     int steps = GET_WHEEL_DELTA_WPARAM(Message.WParam) / WHEEL_DELTA * 3;
     SetTopIndex(FTopIndex - (IsReport() ? steps : steps / 3));
@@ -1776,8 +1775,7 @@ void TCustomListView::Dispatch(TMessage& Message) {
       FHotRow = -1;
     }
     break;
-  default:
-    break;
+  default: break;
   }
   TCustomControl::Dispatch(Message);
 }

@@ -8,10 +8,11 @@
 // are virtual and their contents come from OnData. -1 always means "no row".
 //
 // Events: OnChanging may refuse a change of an item's text, image or state (selection, check
-// box; the focus moves without events); OnChange and OnSelectItem follow a change that happened. OnEditing may refuse label
-// editing; OnEdited may change the new caption or refuse it (by giving back the old one, or by
-// Abort). OnCustomDraw / OnCustomDrawItem / OnCustomDrawSubItem run before the default drawing
-// of the control, a row and a sub-item cell; DefaultDraw false skips that default drawing.
+// box; the focus moves without events); OnChange and OnSelectItem follow a change that happened.
+// OnEditing may refuse label editing; OnEdited may change the new caption or refuse it (by giving
+// back the old one, or by Abort). OnCustomDraw / OnCustomDrawItem / OnCustomDrawSubItem run before
+// the default drawing of the control, a row and a sub-item cell; DefaultDraw false skips that
+// default drawing.
 
 #include <set>
 #include <vector>
@@ -229,9 +230,8 @@ using TLVCustomDrawEvent =
     TEvent<void(TCustomListView* Sender, const TRect& ARect, bool& DefaultDraw)>;
 using TLVCustomDrawItemEvent = TEvent<void(TCustomListView* Sender, TListItem* Item,
                                            TCustomDrawState State, bool& DefaultDraw)>;
-using TLVCustomDrawSubItemEvent = TEvent<void(TCustomListView* Sender, TListItem* Item,
-                                              int SubItem, TCustomDrawState State,
-                                              bool& DefaultDraw)>;
+using TLVCustomDrawSubItemEvent = TEvent<void(TCustomListView* Sender, TListItem* Item, int SubItem,
+                                              TCustomDrawState State, bool& DefaultDraw)>;
 using TLVOwnerDataEvent = TEvent<void(TObject* Sender, TListItem* Item)>;
 // CustomSort's comparison: the two items (as TListItem pointers) and the caller's value.
 using TLVCompare = int (*)(intptr_t Item1, intptr_t Item2, intptr_t ParamSort);
@@ -465,16 +465,16 @@ private:
 
   std::set<int> FVirtualSelected; // OwnerData: the selected rows
   std::set<int> FVirtualChecked;  // OwnerData: the checked rows
-  int FFocusRow = -1;  // the focused row; -1: none
-  int FAnchorRow = -1; // where Shift selections start; -1: none
-  int FHotRow = -1;    // the row under the pointer with HotTrack; -1: none
-  int FTopIndex = 0;   // report: first row shown; list: first column shown
-  int FScrollX = 0;    // report: pixels scrolled to the left
+  int FFocusRow = -1;             // the focused row; -1: none
+  int FAnchorRow = -1;            // where Shift selections start; -1: none
+  int FHotRow = -1;               // the row under the pointer with HotTrack; -1: none
+  int FTopIndex = 0;              // report: first row shown; list: first column shown
+  int FScrollX = 0;               // report: pixels scrolled to the left
   bool FUpdatingBars = false;
-  int FTrackPos = 0;        // the thumb's last position while it is dragged
-  bool FTrackValid = false; // FTrackPos belongs to the drag now ending
-  mutable int FTextHeight = -1;  // of the font; -1: not measured yet
-  mutable int FListWidth = -1;   // list style column width; -1: not measured yet
+  int FTrackPos = 0;            // the thumb's last position while it is dragged
+  bool FTrackValid = false;     // FTrackPos belongs to the drag now ending
+  mutable int FTextHeight = -1; // of the font; -1: not measured yet
+  mutable int FListWidth = -1;  // list style column width; -1: not measured yet
 
   THeaderState FHeaderState = hsNone;
   int FHeaderColumn = -1;   // the section pressed or sized; -1: none

@@ -47,8 +47,10 @@ void DrawArrowPair(HDC DC, const TRect& R, int Pressed, bool Enabled) {
   TRect up(R.Left, R.Top, R.Right, R.Top + R.Height() / 2);
   TRect down(R.Left, up.Bottom, R.Right, R.Bottom);
   UINT dis = Enabled ? 0u : UINT(DFCS_INACTIVE);
-  DrawFrameControl(DC, &up, DFC_SCROLL, UINT(DFCS_SCROLLUP) | dis | (Pressed == 0 ? UINT(DFCS_PUSHED) : 0u));
-  DrawFrameControl(DC, &down, DFC_SCROLL, UINT(DFCS_SCROLLDOWN) | dis | (Pressed == 1 ? UINT(DFCS_PUSHED) : 0u));
+  DrawFrameControl(DC, &up, DFC_SCROLL,
+                   UINT(DFCS_SCROLLUP) | dis | (Pressed == 0 ? UINT(DFCS_PUSHED) : 0u));
+  DrawFrameControl(DC, &down, DFC_SCROLL,
+                   UINT(DFCS_SCROLLDOWN) | dis | (Pressed == 1 ? UINT(DFCS_PUSHED) : 0u));
 }
 } // namespace
 
@@ -144,14 +146,11 @@ void TArrowPairControl::Dispatch(TMessage& Message) {
     return;
   case WM_CANCELMODE:
   case CM_CANCELMODE:
-  case WM_CAPTURECHANGED:
-    StopRepeat();
-    break;
+  case WM_CAPTURECHANGED: StopRepeat(); break;
   case CM_ENABLEDCHANGED:
     if (!FEnabled) StopRepeat();
     break;
-  default:
-    break;
+  default: break;
   }
   TCustomControl::Dispatch(Message);
 }
@@ -225,9 +224,7 @@ void TSpinEdit::KeyDown(Word& Key, TShiftState Shift) {
   case VK_DOWN: step = -int64_t(FIncrement); break;
   case VK_PRIOR: step = int64_t(FIncrement) * 10; break;
   case VK_NEXT: step = -int64_t(FIncrement) * 10; break;
-  default:
-    TCustomEdit::KeyDown(Key, Shift);
-    return;
+  default: TCustomEdit::KeyDown(Key, Shift); return;
   }
   if (ReadOnly()) MessageBeep(0);
   else SetValue(SaturatedAdd(Value(), step));
@@ -313,4 +310,3 @@ void TCustomUpDown::Step(TUDBtnType Button) {
   SetPosition(int(v));
   if (FOnClick) FOnClick(this, Button);
 }
-

@@ -147,7 +147,8 @@ void TStatusBar::Paint() {
     UINT f = a == taCenter ? DT_CENTER : a == taRightJustify ? DT_RIGHT : DT_LEFT;
     // An owner-draw handler's fills may have left the background mode opaque.
     SetBkMode(c->Handle(), TRANSPARENT);
-    DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, f | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(c->Handle(), t.c_str(), int(t.size()), &tr,
+             f | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   };
   if (FSimplePanel || FPanels->Count() == 0) {
     TRect pr = r;
@@ -159,7 +160,8 @@ void TStatusBar::Paint() {
       TRect pr = PanelRect(i);
       if (pr.Left >= r.Right) break; // the rest lies past the bar's right edge
       if (p->Bevel() != pbNone)
-        DrawEdge(c->Handle(), &pr, p->Bevel() == pbRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+        DrawEdge(c->Handle(), &pr, p->Bevel() == pbRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
+                 BF_RECT);
       if (p->Style() == psOwnerDraw) {
         if (FOnDrawPanel) FOnDrawPanel(this, p, pr);
       } else {
@@ -190,7 +192,8 @@ void TStatusBar::Dispatch(TMessage& Message) {
   case WM_NCLBUTTONDOWN:
     // A press on the grip sizes the form from its bottom-right corner.
     if (Message.WParam == WPARAM(HTBOTTOMRIGHT) && GripShown()) {
-      Message.Result = SendMessage(FParent->Handle(), WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, Message.LParam);
+      Message.Result =
+          SendMessage(FParent->Handle(), WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, Message.LParam);
       return;
     }
     break;
@@ -204,8 +207,7 @@ void TStatusBar::Dispatch(TMessage& Message) {
       return;
     }
     break;
-  default:
-    break;
+  default: break;
   }
   TCustomControl::Dispatch(Message);
 }

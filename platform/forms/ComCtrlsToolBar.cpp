@@ -327,7 +327,8 @@ void TToolBar::SetImageList(TCustomImageList*& Field, TCustomImageList* Value) {
     // Another of the three may still use the list: only drop the notification when none does.
     TCustomImageList* old = Field;
     Field = nullptr;
-    if (old != FImages && old != FDisabledImages && old != FHotImages) old->RemoveFreeNotification(this);
+    if (old != FImages && old != FDisabledImages && old != FHotImages)
+      old->RemoveFreeNotification(this);
     else old->RegisterChanges(FImageChangeLink);
   }
   Field = Value;
@@ -384,7 +385,8 @@ TSize TToolBar::ButtonSize() {
     GetTextExtentPoint32(dc, "Wg", 2, &sz);
     int th = sz.cy;
     for (int i = 0; i < ControlCount(); ++i)
-      if (auto* b = dynamic_cast<TToolButton*>(Controls(i)); b && b->Style() != tbsSeparator && b->Style() != tbsDivider) {
+      if (auto* b = dynamic_cast<TToolButton*>(Controls(i));
+          b && b->Style() != tbsSeparator && b->Style() != tbsDivider) {
         AnsiString t = b->Caption();
         GetTextExtentPoint32(dc, t.c_str(), int(t.size()), &sz);
         tw = std::max(tw, int(sz.cx));
@@ -590,7 +592,8 @@ void TToolBar::DefaultDrawButton(TToolButton* Button, TCanvas* Canvas, TCustomDr
       Canvas->TextOut(tx + shift + 1, ty + shift + 1, caption);
       Canvas->Font()->SetColor(clBtnShadow);
     } else {
-      Canvas->Font()->SetColor(State.Contains(cdsMarked) ? clHighlightText : Button->Font()->Color());
+      Canvas->Font()->SetColor(State.Contains(cdsMarked) ? clHighlightText
+                                                         : Button->Font()->Color());
     }
     Canvas->TextOut(tx + shift, ty + shift, caption);
     Canvas->Brush()->SetStyle(bsSolid);

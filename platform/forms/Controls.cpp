@@ -218,9 +218,7 @@ void TControl::WndProc(TMessage& Message) {
     Message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
   bool autoDrag = false;
   switch (Message.Msg) {
-  case WM_MOUSEMOVE:
-    SetMouseControl(this);
-    break;
+  case WM_MOUSEMOVE: SetMouseControl(this); break;
   case WM_LBUTTONDOWN:
     if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
     if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
@@ -232,11 +230,8 @@ void TControl::WndProc(TMessage& Message) {
     FControlState.Include(csLButtonDown);
     autoDrag = FDragMode == dmAutomatic;
     break;
-  case WM_LBUTTONUP:
-    FControlState.Exclude(csLButtonDown);
-    break;
-  default:
-    break;
+  case WM_LBUTTONUP: FControlState.Exclude(csLButtonDown); break;
+  default: break;
   }
   Dispatch(Message);
   // The automatic drag waits for the threshold after OnMouseDown has run; a handler that ran
@@ -248,26 +243,16 @@ void TControl::WndProc(TMessage& Message) {
 void TControl::Dispatch(TMessage& Message) {
   int x = GET_X_LPARAM(Message.LParam), y = GET_Y_LPARAM(Message.LParam);
   switch (Message.Msg) {
-  case WM_LBUTTONDOWN:
-    DoMouseDown(Message, mbLeft, {});
-    return;
-  case WM_RBUTTONDOWN:
-    DoMouseDown(Message, mbRight, {});
-    return;
-  case WM_MBUTTONDOWN:
-    DoMouseDown(Message, mbMiddle, {});
-    return;
+  case WM_LBUTTONDOWN: DoMouseDown(Message, mbLeft, {}); return;
+  case WM_RBUTTONDOWN: DoMouseDown(Message, mbRight, {}); return;
+  case WM_MBUTTONDOWN: DoMouseDown(Message, mbMiddle, {}); return;
   case WM_LBUTTONDBLCLK:
     // A double click is no click: the release that follows does not click again.
     if (FControlStyle.Contains(csDoubleClicks)) DblClick();
     DoMouseDown(Message, mbLeft, {ssDouble});
     return;
-  case WM_RBUTTONDBLCLK:
-    DoMouseDown(Message, mbRight, {ssDouble});
-    return;
-  case WM_MBUTTONDBLCLK:
-    DoMouseDown(Message, mbMiddle, {ssDouble});
-    return;
+  case WM_RBUTTONDBLCLK: DoMouseDown(Message, mbRight, {ssDouble}); return;
+  case WM_MBUTTONDBLCLK: DoMouseDown(Message, mbMiddle, {ssDouble}); return;
   case WM_LBUTTONUP:
     if (FControlState.Contains(csClicked)) {
       FControlState.Exclude(csClicked);
@@ -282,21 +267,11 @@ void TControl::Dispatch(TMessage& Message) {
     Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y));
     return;
   }
-  case WM_CONTEXTMENU:
-    WMContextMenu(Message);
-    return;
-  case WM_MBUTTONUP:
-    DoMouseUp(Message, mbMiddle);
-    return;
-  case WM_MOUSEMOVE:
-    MouseMove(KeysToShiftState(Message.WParam), x, y);
-    return;
-  case CM_MOUSEENTER:
-    MouseEnter();
-    return;
-  case CM_MOUSELEAVE:
-    MouseLeave();
-    return;
+  case WM_CONTEXTMENU: WMContextMenu(Message); return;
+  case WM_MBUTTONUP: DoMouseUp(Message, mbMiddle); return;
+  case WM_MOUSEMOVE: MouseMove(KeysToShiftState(Message.WParam), x, y); return;
+  case CM_MOUSEENTER: MouseEnter(); return;
+  case CM_MOUSELEAVE: MouseLeave(); return;
   case CM_PARENTFONTCHANGED:
     if (FParentFont && FParent) {
       FApplyingParentFont = true;
@@ -314,17 +289,14 @@ void TControl::Dispatch(TMessage& Message) {
   case CM_ENABLEDCHANGED:
   case CM_COLORCHANGED:
   case CM_FONTCHANGED:
-  case CM_TEXTCHANGED:
-    Invalidate();
-    return;
+  case CM_TEXTCHANGED: Invalidate(); return;
   case WM_CANCELMODE:
   case CM_CANCELMODE:
     if (GetCaptureControl() == this) SetCaptureControl(nullptr);
     FControlState.Exclude(csClicked);
     FControlState.Exclude(csLButtonDown);
     return;
-  default:
-    DefaultHandler(Message);
+  default: DefaultHandler(Message);
   }
 }
 
@@ -344,16 +316,13 @@ void TControl::DefaultHandler(TMessage& Message) {
     Message.Result = LRESULT(n);
     return;
   }
-  case WM_GETTEXTLENGTH:
-    Message.Result = LRESULT(GetText().size());
-    return;
+  case WM_GETTEXTLENGTH: Message.Result = LRESULT(GetText().size()); return;
   case WM_SETTEXT:
     FText = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
     Perform(CM_TEXTCHANGED, 0, 0);
     Message.Result = 1;
     return;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -576,7 +545,8 @@ void TControl::WMContextMenu(TMessage& Message) {
     Message.Result = 1;
     return;
   }
-  if (!dynamic_cast<TWinControl*>(this) && FParent) Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+  if (!dynamic_cast<TWinControl*>(this) && FParent)
+    Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
   else DefaultHandler(Message);
 }
 

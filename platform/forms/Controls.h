@@ -136,15 +136,38 @@ DECLARE_ENUM_TYPEINFO(TAnchorKind, akLeft, akTop, akRight, akBottom)
 using TAnchors = Set<TAnchorKind>;
 
 enum TControlStyleItem {
-  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
-  csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
-  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+  csDisplayDragImage,
+  csReflector,
+  csActionClient,
+  csMenuEvents
 };
 using TControlStyle = Set<TControlStyleItem>;
 
 enum TControlStateItem {
-  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
-  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking
+  csLButtonDown,
+  csClicked,
+  csPalette,
+  csReadingState,
+  csAlignmentNeeded,
+  csFocusing,
+  csCreating,
+  csPaintCopy,
+  csCustomPaint,
+  csDestroyingHandle,
+  csDocking
 };
 using TControlState = Set<TControlStateItem>;
 
@@ -152,37 +175,47 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 DECLARE_ENUM_TYPEINFO(TMouseButton, mbLeft, mbRight, mbMiddle)
 
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-DECLARE_ENUM_TYPEINFO(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle,
-                      ssDouble)
+DECLARE_ENUM_TYPEINFO(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = Set<TShiftStateItem>;
 
 using TCursor = Smallint;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
-                  crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9,
-                  crUpArrow = -10, crHourGlass = -11, crDrag = -12, crNoDrop = -13,
-                  crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
-                  crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22,
-                  crSize = -22;
+                  crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10,
+                  crHourGlass = -11, crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15,
+                  crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20,
+                  crHandPoint = -21, crSizeAll = -22, crSize = -22;
 // Cursor identifiers (cr* names, case ignored) for stored descriptions; CursorTypeInfo
 // ("TCursor") is the type information of the published Cursor properties.
 bool CursorToIdent(Integer Cursor, AnsiString& Ident);
 bool IdentToCursor(const AnsiString& Ident, Integer& Cursor);
-AnsiString CursorToString(TCursor Cursor); // the name, or the number
+AnsiString CursorToString(TCursor Cursor);   // the name, or the number
 TCursor StringToCursor(const AnsiString& S); // a name or a number; EConvertError otherwise
 PTypeInfo CursorTypeInfo();
 
 // Input-method settings of windowed controls: stored with the form, no input method behind.
-enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata,
-                imKata, imChinese, imSHanzi, imHanzi };
+enum TImeMode {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanzi,
+  imHanzi
+};
 DECLARE_ENUM_TYPEINFO(TImeMode, imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira,
                       imSKata, imKata, imChinese, imSHanzi, imHanzi)
 
 using TModalResult = Integer;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
-                       mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9,
-                       mrYesToAll = 10;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+                       mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
 
-using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
@@ -221,8 +254,8 @@ struct TDragRec {
 // Source and Target are the dragged control when the drag made its own drag object, else the
 // drag object that OnStartDrag supplied.
 using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
-using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y,
-                                   TDragState State, bool& Accept)>;
+using TDragOverEvent =
+    TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
 
@@ -437,14 +470,21 @@ protected:
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
-  virtual void MouseEnter() { if (FOnMouseEnter) FOnMouseEnter(this); }
+  virtual void MouseEnter() {
+    if (FOnMouseEnter) FOnMouseEnter(this);
+  }
   // OnContextPopup; MousePos in client coordinates, (-1, -1) from the keyboard.
   virtual void DoContextPopup(TPoint MousePos, bool& Handled) {
     if (FOnContextPopup) FOnContextPopup(this, MousePos, Handled);
   }
-  virtual void MouseLeave() { if (FOnMouseLeave) FOnMouseLeave(this); }
+  virtual void MouseLeave() {
+    if (FOnMouseLeave) FOnMouseLeave(this);
+  }
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
-  virtual void ChangeScale(int M, int D) { (void)M; (void)D; }
+  virtual void ChangeScale(int M, int D) {
+    (void)M;
+    (void)D;
+  }
   virtual void FontChanged(TObject* Sender);
   // Dragging: the automatic start on a left press (dmAutomatic), OnStartDrag (which may supply
   // a drag object), the question whether Source may drop here (Accept starts as whether
@@ -464,7 +504,9 @@ protected:
   bool IsColorStored() const { return !FParentColor; }
   bool IsFontStored() const { return !FParentFont; }
   bool IsShowHintStored() const { return !FParentShowHint; }
-  bool IsCaptionStored() const { return !GetText().empty() && FControlStyle.Contains(csSetCaption); }
+  bool IsCaptionStored() const {
+    return !GetText().empty() && FControlStyle.Contains(csSetCaption);
+  }
   bool IsHintStored() const { return !FHint.empty(); }
 
   TControlActionLink* ActionLink() const { return FActionLink; }
@@ -653,8 +695,12 @@ protected:
   virtual void KeyDown(Word& Key, TShiftState Shift);
   virtual void KeyUp(Word& Key, TShiftState Shift);
   virtual void KeyPress(char& Key);
-  virtual void DoEnter() { if (FOnEnter) FOnEnter(this); }
-  virtual void DoExit() { if (FOnExit) FOnExit(this); }
+  virtual void DoEnter() {
+    if (FOnEnter) FOnEnter(this);
+  }
+  virtual void DoExit() {
+    if (FOnExit) FOnExit(this);
+  }
   // Hands mouse messages to a graphic child under the pointer (or holding the capture).
   bool IsControlMouseMsg(TMessage& Message);
   void UpdateSizeFromWindow();
@@ -670,8 +716,8 @@ private:
   void BrushColorChanged();
   void CNKeyDown(TMessage& Message);
   void CNChar(TMessage& Message);
-  std::vector<TControl*> FControls;    // z-order, bottom first
-  std::vector<TWinControl*> FTabList;  // tab order
+  std::vector<TControl*> FControls;   // z-order, bottom first
+  std::vector<TWinControl*> FTabList; // tab order
   HWND FParentWindow = nullptr;
   bool FTabStop = false;
   int FAlignLevel = 0;

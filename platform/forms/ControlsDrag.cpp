@@ -166,8 +166,7 @@ struct TDragEngine {
       Images->DragMove(Pos.X, Pos.Y);
       if (!t || obj->FAlwaysShowDragImages || t->ControlStyle().Contains(csDisplayDragImage))
         Images->ShowDragImage();
-      else
-        Images->HideDragImage();
+      else Images->HideDragImage();
     }
     ::SetCursor(Screen->Cursors(cursor));
   }
@@ -311,9 +310,7 @@ bool detail::DragFilterMessage(TControl* Control, TMessage& Message) {
   return TDragEngine::Control && TDragEngine::Filter(Control, Message);
 }
 
-void detail::DragControlDestroyed(TControl* Control) {
-  TDragEngine::ControlDestroyed(Control);
-}
+void detail::DragControlDestroyed(TControl* Control) { TDragEngine::ControlDestroyed(Control); }
 
 void detail::DragImagesDestroyed(TDragImageList* Images) {
   if (TDragEngine::Images == Images) TDragEngine::Images = nullptr;
@@ -323,9 +320,7 @@ void CancelDrag() {
   if (TDragEngine::Control) TDragEngine::Done(false);
 }
 
-bool IsDragObject(TObject* Sender) {
-  return dynamic_cast<TDragObject*>(Sender) != nullptr;
-}
+bool IsDragObject(TObject* Sender) { return dynamic_cast<TDragObject*>(Sender) != nullptr; }
 
 // ---------------------------------------------------------------------------------------------
 // TControl
@@ -341,13 +336,9 @@ void TControl::EndDrag(bool Drop) {
   if (Dragging()) TDragEngine::Done(Drop);
 }
 
-bool TControl::Dragging() const {
-  return TDragEngine::Control == this;
-}
+bool TControl::Dragging() const { return TDragEngine::Control == this; }
 
-void TControl::BeginAutoDrag() {
-  BeginDrag(false, Mouse->DragThreshold());
-}
+void TControl::BeginAutoDrag() { BeginDrag(false, Mouse->DragThreshold()); }
 
 void TControl::DoStartDrag(TDragObject*& DragObject) {
   if (FOnStartDrag) FOnStartDrag(this, DragObject);
@@ -381,19 +372,14 @@ void TControl::DoDragMsg(TMessage& Message) {
     Message.Result = accept ? 1 : 0;
     return;
   }
-  case dmDragDrop:
-    DragDrop(source, p.X, p.Y);
-    return;
-  default:
-    return;
+  case dmDragDrop: DragDrop(source, p.X, p.Y); return;
+  default: return;
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Drag objects
-TDragObject::~TDragObject() {
-  TDragEngine::ObjectDestroyed(this);
-}
+TDragObject::~TDragObject() { TDragEngine::ObjectDestroyed(this); }
 
 void TDragObject::Assign(TDragObject* Source) {
   if (!Source) return;
@@ -407,9 +393,7 @@ void TDragObject::Assign(TDragObject* Source) {
 
 void TDragObject::Finished(TObject*, int, int, bool) {}
 
-TCursor TDragObject::GetDragCursor(bool Accepted, int, int) {
-  return Accepted ? crDrag : crNoDrop;
-}
+TCursor TDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? crDrag : crNoDrop; }
 
 void TBaseDragControlObject::Assign(TDragObject* Source) {
   TDragObject::Assign(Source);

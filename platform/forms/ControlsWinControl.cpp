@@ -94,7 +94,9 @@ void RegisterControlClass() {
   RegisterClass(wc);
 }
 
-bool IsMouseMsg(UINT Msg) { return Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST && Msg != WM_MOUSEWHEEL; }
+bool IsMouseMsg(UINT Msg) {
+  return Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST && Msg != WM_MOUSEWHEEL;
+}
 } // namespace
 
 LRESULT ControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -404,8 +406,7 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 }
 
 void TWinControl::EnableAlign() {
-  if (FAlignLevel > 0 && --FAlignLevel == 0 && FControlState.Contains(csAlignmentNeeded))
-    Realign();
+  if (FAlignLevel > 0 && --FAlignLevel == 0 && FControlState.Contains(csAlignmentNeeded)) Realign();
 }
 
 void TWinControl::Realign() {
@@ -484,11 +485,8 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
           c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
           Rect.Right -= c->Width();
           break;
-        case alClient:
-          c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h));
-          break;
-        default:
-          break;
+        case alClient: c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h)); break;
+        default: break;
         }
       }
     }
@@ -509,8 +507,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TRect before = GetClientRect();
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (FHandle)
-      ::SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, FHeight,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+      ::SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     TRect after = GetClientRect();
     if (before.Width() != after.Width() || before.Height() != after.Height()) Realign();
     return;
@@ -591,7 +588,8 @@ void TWinControl::Invalidate() {
 
 void TWinControl::Repaint() {
   if (!FHandle) return;
-  ::RedrawWindow(FHandle, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ::RedrawWindow(FHandle, nullptr, HRGN(),
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void TWinControl::Update() {
@@ -600,7 +598,8 @@ void TWinControl::Update() {
 
 void TWinControl::ScrollBy(int DeltaX, int DeltaY) {
   DisableAlign();
-  for (TControl* c : FControls) c->SetBounds(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
+  for (TControl* c : FControls)
+    c->SetBounds(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
   FControlState.Exclude(csAlignmentNeeded);
   --FAlignLevel;
   Invalidate();
@@ -669,9 +668,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
   if (!Message.WParam) EndPaint(FHandle, &ps);
 }
 
-void TWinControl::BrushColorChanged() {
-  FBrush->SetColor(FColor);
-}
+void TWinControl::BrushColorChanged() { FBrush->SetColor(FColor); }
 
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   TControl* target = nullptr;
@@ -781,9 +778,7 @@ void TWinControl::CNChar(TMessage& Message) {
 
 void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-  case WM_PAINT:
-    PaintHandler(Message);
-    return;
+  case WM_PAINT: PaintHandler(Message); return;
   case WM_ERASEBKGND: {
     // Double-buffered controls erase in their memory picture (LParam 1), not on the window.
     if (FDoubleBuffered && Message.LParam != 1) {
@@ -817,9 +812,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     }
     DefaultHandler(Message);
     return;
-  case WM_KILLFOCUS:
-    DefaultHandler(Message);
-    return;
+  case WM_KILLFOCUS: DefaultHandler(Message); return;
   case WM_COMMAND:
   case WM_NOTIFY:
   case WM_HSCROLL:
@@ -835,13 +828,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     DefaultHandler(Message);
     return;
   case CN_KEYDOWN:
-  case CN_SYSKEYDOWN:
-    CNKeyDown(Message);
-    return;
+  case CN_SYSKEYDOWN: CNKeyDown(Message); return;
   case CN_CHAR:
-  case CN_SYSCHAR:
-    CNChar(Message);
-    return;
+  case CN_SYSCHAR: CNChar(Message); return;
   case WM_KEYDOWN:
   case WM_SYSKEYDOWN:
     if (!DoKeyDown(Message)) DefaultHandler(Message);
@@ -879,16 +868,11 @@ void TWinControl::Dispatch(TMessage& Message) {
     case dmDragDrop:
       if (rec->Target) rec->Target->DoDragMsg(Message);
       return;
-    default:
-      return;
+    default: return;
     }
   }
-  case CM_ENTER:
-    DoEnter();
-    return;
-  case CM_EXIT:
-    DoExit();
-    return;
+  case CM_ENTER: DoEnter(); return;
+  case CM_EXIT: DoExit(); return;
   case CM_DIALOGKEY:
   case CM_DIALOGCHAR:
   case CM_FOCUSCHANGED:
@@ -920,27 +904,22 @@ void TWinControl::Dispatch(TMessage& Message) {
       if (TCustomForm* f = GetParentForm(this, false)) f->DefocusControl(this, false);
     return;
   case CM_ENABLEDCHANGED:
-  case CM_TEXTCHANGED:
-    Invalidate();
-    return;
-  default:
-    TControl::Dispatch(Message);
+  case CM_TEXTCHANGED: Invalidate(); return;
+  default: TControl::Dispatch(Message);
   }
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
   switch (Message.Msg) {
   case WM_GETTEXT:
-  case WM_GETTEXTLENGTH:
-    TControl::DefaultHandler(Message);
-    return;
+  case WM_GETTEXTLENGTH: TControl::DefaultHandler(Message); return;
   case WM_SETTEXT:
     // The window keeps its own copy; the control's text follows.
     FText = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
-    if (FHandle) Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+    if (FHandle)
+      Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
     return;
-  default:
-    break;
+  default: break;
   }
   if (Message.Msg >= CM_BASE) return;
   if (FHandle) Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);

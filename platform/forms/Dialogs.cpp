@@ -35,11 +35,16 @@ struct TButtonDef {
   TModalResult Result;
 };
 const TButtonDef ButtonDefs[] = {
-    {mbYes, "&Yes", mrYes},         {mbNo, "&No", mrNo},
-    {mbOK, "OK", mrOk},             {mbCancel, "Cancel", mrCancel},
-    {mbAbort, "&Abort", mrAbort},   {mbRetry, "&Retry", mrRetry},
-    {mbIgnore, "&Ignore", mrIgnore}, {mbAll, "&All", mrAll},
-    {mbNoToAll, "N&o to All", mrNoToAll}, {mbYesToAll, "Yes to &All", mrYesToAll},
+    {mbYes, "&Yes", mrYes},
+    {mbNo, "&No", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel},
+    {mbAbort, "&Abort", mrAbort},
+    {mbRetry, "&Retry", mrRetry},
+    {mbIgnore, "&Ignore", mrIgnore},
+    {mbAll, "&All", mrAll},
+    {mbNoToAll, "N&o to All", mrNoToAll},
+    {mbYesToAll, "Yes to &All", mrYesToAll},
     {mbHelp, "&Help", mrNone},
 };
 
@@ -103,8 +108,8 @@ std::vector<TDialogRequest> TakeShownDialogs() {
   return v;
 }
 
-TModalResult MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                           int, int X, int Y) {
+TModalResult MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int,
+                           int X, int Y) {
   TDialogRequest r;
   r.DlgType = DlgType;
   r.Caption = DlgType == mtCustom ? Application->Title() : AnsiString(Captions[DlgType]);
@@ -168,7 +173,8 @@ bool RunFileDialog(TOpenDialog* D, AnsiString& Name) {
   bool ok = false;
   try {
     form->SetBorderStyle(bsDialog);
-    form->SetCaption(!D->Title().empty() ? D->Title() : AnsiString(D->IsSaveDialog() ? "Save As" : "Open"));
+    form->SetCaption(!D->Title().empty() ? D->Title()
+                                         : AnsiString(D->IsSaveDialog() ? "Save As" : "Open"));
     form->SetPosition(poScreenCenter);
     form->SetClientWidth(360);
     form->SetClientHeight(80);
@@ -225,7 +231,8 @@ bool TOpenDialog::Execute() {
     return false;
   }
   if (IsSaveDialog() && FOptions.Contains(ofOverwritePrompt) && FileExists(name) &&
-      MessageDlg(name + " already exists.\r\nDo you want to replace it?", mtWarning, {mbYes, mbNo}) != mrYes)
+      MessageDlg(name + " already exists.\r\nDo you want to replace it?", mtWarning,
+                 {mbYes, mbNo}) != mrYes)
     return false;
   FFileName = name;
   FFiles->Clear();
@@ -249,7 +256,8 @@ TModalResult RunScripted(TComponent* Dialog, const AnsiString& Caption, bool& Sc
   return answer;
 }
 
-TButton* AddButton(TForm* Form, const char* Name, const AnsiString& Caption, TRect R, TModalResult Result) {
+TButton* AddButton(TForm* Form, const char* Name, const AnsiString& Caption, TRect R,
+                   TModalResult Result) {
   auto* b = new TButton(Form);
   b->SetName(Name);
   b->SetParent(Form);
@@ -313,17 +321,20 @@ struct TNamedColor {
   TColor Color;
 };
 const TNamedColor FontColors[] = {
-    {"Black", clBlack}, {"Maroon", clMaroon}, {"Green", clGreen},   {"Olive", clOlive},
-    {"Navy", clNavy},   {"Purple", clPurple}, {"Teal", clTeal},     {"Gray", clGray},
-    {"Silver", clSilver}, {"Red", clRed},     {"Lime", clLime},     {"Yellow", clYellow},
-    {"Blue", clBlue},   {"Fuchsia", clFuchsia}, {"Aqua", clAqua},   {"White", clWhite},
+    {"Black", clBlack},   {"Maroon", clMaroon},   {"Green", clGreen}, {"Olive", clOlive},
+    {"Navy", clNavy},     {"Purple", clPurple},   {"Teal", clTeal},   {"Gray", clGray},
+    {"Silver", clSilver}, {"Red", clRed},         {"Lime", clLime},   {"Yellow", clYellow},
+    {"Blue", clBlue},     {"Fuchsia", clFuchsia}, {"Aqua", clAqua},   {"White", clWhite},
 };
 
 AnsiString SizeWarning(const TFontDialog* D) {
   if (D->MinFontSize() > 0 && D->MaxFontSize() > 0)
-    return "Size must be between " + IntToStr(D->MinFontSize()) + " and " + IntToStr(D->MaxFontSize()) + " points.";
-  if (D->MinFontSize() > 0) return "Size must be at least " + IntToStr(D->MinFontSize()) + " points.";
-  if (D->MaxFontSize() > 0) return "Size must be at most " + IntToStr(D->MaxFontSize()) + " points.";
+    return "Size must be between " + IntToStr(D->MinFontSize()) + " and " +
+           IntToStr(D->MaxFontSize()) + " points.";
+  if (D->MinFontSize() > 0)
+    return "Size must be at least " + IntToStr(D->MinFontSize()) + " points.";
+  if (D->MaxFontSize() > 0)
+    return "Size must be at most " + IntToStr(D->MaxFontSize()) + " points.";
   return "Size must be a number.";
 }
 
@@ -347,11 +358,13 @@ public:
     FStyle = AddCombo("StyleCombo", Bounds(186, 24, 120, 140));
     for (const char* s : StyleNames) FStyle->Items()->Add(s);
     bool bold = f->Style().Contains(fsBold), italic = f->Style().Contains(fsItalic);
-    if (!D->Options().Contains(fdNoStyleSel)) FStyle->SetItemIndex((bold ? 2 : 0) + (italic ? 1 : 0));
+    if (!D->Options().Contains(fdNoStyleSel))
+      FStyle->SetItemIndex((bold ? 2 : 0) + (italic ? 1 : 0));
     AddLabel(FForm, "&Size:", 314, 8);
     FSize = AddCombo("SizeCombo", Bounds(314, 24, 60, 140));
     for (int s : StandardSizes)
-      if (!D->Options().Contains(fdLimitSize) || D->SizeAllowed(s)) FSize->Items()->Add(IntToStr(s));
+      if (!D->Options().Contains(fdLimitSize) || D->SizeAllowed(s))
+        FSize->Items()->Add(IntToStr(s));
     if (!D->Options().Contains(fdNoSizeSel)) FSize->SetText(IntToStr(f->Size()));
 
     if (effects) {
@@ -398,16 +411,21 @@ public:
     FSample->Font()->Assign(f);
 
     int by = FForm->ClientHeight() - 33;
-    auto* ok = AddButton(FForm, "OkButton", "OK", Bounds(FDialog->Options().Contains(fdApplyButton) ? 188 : 268, by, 75, 25), mrNone);
+    auto* ok = AddButton(FForm, "OkButton", "OK",
+                         Bounds(FDialog->Options().Contains(fdApplyButton) ? 188 : 268, by, 75, 25),
+                         mrNone);
     ok->SetDefault(true);
     ok->SetOnClick(MakeEvent<&TFontDialogForm::OkClick>(this));
-    auto* cancel = AddButton(FForm, "CancelButton", "Cancel", Bounds(ok->Left() + 80, by, 75, 25), mrCancel);
+    auto* cancel =
+        AddButton(FForm, "CancelButton", "Cancel", Bounds(ok->Left() + 80, by, 75, 25), mrCancel);
     cancel->SetCancel(true);
     if (D->Options().Contains(fdApplyButton)) {
-      auto* apply = AddButton(FForm, "ApplyButton", "&Apply", Bounds(cancel->Left() + 80, by, 75, 25), mrNone);
+      auto* apply = AddButton(FForm, "ApplyButton", "&Apply",
+                              Bounds(cancel->Left() + 80, by, 75, 25), mrNone);
       apply->SetOnClick(MakeEvent<&TFontDialogForm::ApplyClick>(this));
     }
-    for (TComboBox* c : {FFace, FStyle, FSize}) c->SetOnChange(MakeEvent<&TFontDialogForm::Changed>(this));
+    for (TComboBox* c : {FFace, FStyle, FSize})
+      c->SetOnChange(MakeEvent<&TFontDialogForm::Changed>(this));
     FForm->SetActiveControl(FFace);
   }
 
@@ -424,8 +442,10 @@ private:
   // Reads the controls into Font; false (after the warning) when they hold no valid choice.
   bool Collect(TFont* Font) {
     AnsiString face = FFace->Text();
-    if (face.empty() || (FDialog->Options().Contains(fdForceFontExist) && FFace->Items()->IndexOf(face) < 0)) {
-      MessageDlg("There is no font with that name.\r\nChoose a font from the list of fonts.", mtWarning, {mbOK});
+    if (face.empty() ||
+        (FDialog->Options().Contains(fdForceFontExist) && FFace->Items()->IndexOf(face) < 0)) {
+      MessageDlg("There is no font with that name.\r\nChoose a font from the list of fonts.",
+                 mtWarning, {mbOK});
       return false;
     }
     int size = StrToIntDef(FSize->Text(), 0);
@@ -438,14 +458,17 @@ private:
       return false;
     }
     TFontStyles st;
-    int s = FStyle->ItemIndex() >= 0 ? FStyle->ItemIndex() : FStyle->Items()->IndexOf(FStyle->Text());
+    int s =
+        FStyle->ItemIndex() >= 0 ? FStyle->ItemIndex() : FStyle->Items()->IndexOf(FStyle->Text());
     if (s == 1 || s == 3) st.Include(fsItalic);
     if (s >= 2) st.Include(fsBold);
     if (FStrike && FStrike->Checked()) st.Include(fsStrikeOut);
     if (FUnderline && FUnderline->Checked()) st.Include(fsUnderline);
     Font->SetName(face);
     Font->SetSize(size);
-    Font->SetStyle(FDialog->Options().Contains(fdEffects) ? st : (st + (FDialog->Font()->Style() * TFontStyles{fsStrikeOut, fsUnderline})));
+    Font->SetStyle(FDialog->Options().Contains(fdEffects)
+                       ? st
+                       : (st + (FDialog->Font()->Style() * TFontStyles{fsStrikeOut, fsUnderline})));
     if (FColor) {
       int c = FColor->ItemIndex();
       Font->SetColor(c >= 0 && c < int(std::size(FontColors)) ? FontColors[c].Color : FCustomColor);
@@ -509,7 +532,9 @@ bool TFontDialog::Execute() {
 
 // ---------------------------------------------------------------------------------------------
 namespace {
-constexpr TColor Rgb(DWORD RRGGBB) { return TColor(RGB(Byte(RRGGBB >> 16), Byte(RRGGBB >> 8), Byte(RRGGBB))); }
+constexpr TColor Rgb(DWORD RRGGBB) {
+  return TColor(RGB(Byte(RRGGBB >> 16), Byte(RRGGBB >> 8), Byte(RRGGBB)));
+}
 constexpr int HLSMAX = 240, RGBMAX = 255;
 
 int HueToRGB(int N1, int N2, int Hue) {
@@ -517,7 +542,8 @@ int HueToRGB(int N1, int N2, int Hue) {
   if (Hue > HLSMAX) Hue -= HLSMAX;
   if (Hue < HLSMAX / 6) return N1 + ((N2 - N1) * Hue + HLSMAX / 12) / (HLSMAX / 6);
   if (Hue < HLSMAX / 2) return N2;
-  if (Hue < HLSMAX * 2 / 3) return N1 + ((N2 - N1) * (HLSMAX * 2 / 3 - Hue) + HLSMAX / 12) / (HLSMAX / 6);
+  if (Hue < HLSMAX * 2 / 3)
+    return N1 + ((N2 - N1) * (HLSMAX * 2 / 3 - Hue) + HLSMAX / 12) / (HLSMAX / 6);
   return N1;
 }
 
@@ -533,7 +559,10 @@ TColor ParseRRGGBB(const AnsiString& S) {
   if (S.size() != 6) return -1;
   DWORD v = 0;
   for (char c : S) {
-    int d = std::isdigit((unsigned char)c) ? c - '0' : (std::isxdigit((unsigned char)c) ? std::toupper((unsigned char)c) - 'A' + 10 : -1);
+    int d =
+        std::isdigit((unsigned char)c)
+            ? c - '0'
+            : (std::isxdigit((unsigned char)c) ? std::toupper((unsigned char)c) - 'A' + 10 : -1);
     if (d < 0) return -1;
     v = v * 16 + DWORD(d);
   }
@@ -542,12 +571,14 @@ TColor ParseRRGGBB(const AnsiString& S) {
 } // namespace
 
 const TColor BasicDialogColors[48] = {
-    Rgb(0xFF8080), Rgb(0xFFFF80), Rgb(0x80FF80), Rgb(0x00FF80), Rgb(0x80FFFF), Rgb(0x0080FF), Rgb(0xFF80C0), Rgb(0xFF80FF),
-    Rgb(0xFF0000), Rgb(0xFFFF00), Rgb(0x80FF00), Rgb(0x00FF40), Rgb(0x00FFFF), Rgb(0x0080C0), Rgb(0x8080C0), Rgb(0xFF00FF),
-    Rgb(0x804040), Rgb(0xFF8040), Rgb(0x00FF00), Rgb(0x008080), Rgb(0x004080), Rgb(0x8080FF), Rgb(0x800040), Rgb(0xFF0080),
-    Rgb(0x800000), Rgb(0xFF8000), Rgb(0x008000), Rgb(0x008040), Rgb(0x0000FF), Rgb(0x0000A0), Rgb(0x800080), Rgb(0x8000FF),
-    Rgb(0x400000), Rgb(0x804000), Rgb(0x004000), Rgb(0x004040), Rgb(0x000080), Rgb(0x000040), Rgb(0x400040), Rgb(0x400080),
-    Rgb(0x000000), Rgb(0x808000), Rgb(0x808040), Rgb(0x808080), Rgb(0x408080), Rgb(0xC0C0C0), Rgb(0x400040), Rgb(0xFFFFFF),
+    Rgb(0xFF8080), Rgb(0xFFFF80), Rgb(0x80FF80), Rgb(0x00FF80), Rgb(0x80FFFF), Rgb(0x0080FF),
+    Rgb(0xFF80C0), Rgb(0xFF80FF), Rgb(0xFF0000), Rgb(0xFFFF00), Rgb(0x80FF00), Rgb(0x00FF40),
+    Rgb(0x00FFFF), Rgb(0x0080C0), Rgb(0x8080C0), Rgb(0xFF00FF), Rgb(0x804040), Rgb(0xFF8040),
+    Rgb(0x00FF00), Rgb(0x008080), Rgb(0x004080), Rgb(0x8080FF), Rgb(0x800040), Rgb(0xFF0080),
+    Rgb(0x800000), Rgb(0xFF8000), Rgb(0x008000), Rgb(0x008040), Rgb(0x0000FF), Rgb(0x0000A0),
+    Rgb(0x800080), Rgb(0x8000FF), Rgb(0x400000), Rgb(0x804000), Rgb(0x004000), Rgb(0x004040),
+    Rgb(0x000080), Rgb(0x000040), Rgb(0x400040), Rgb(0x400080), Rgb(0x000000), Rgb(0x808000),
+    Rgb(0x808040), Rgb(0x808080), Rgb(0x408080), Rgb(0xC0C0C0), Rgb(0x400040), Rgb(0xFFFFFF),
 };
 
 void ColorRGBToHLS(TColor Color, Word& Hue, Word& Luminance, Word& Saturation) {
@@ -577,14 +608,18 @@ void ColorRGBToHLS(TColor Color, Word& Hue, Word& Luminance, Word& Saturation) {
 }
 
 TColor ColorHLSToRGB(Word Hue, Word Luminance, Word Saturation) {
-  int h = std::min<int>(Hue, HLSMAX), l = std::min<int>(Luminance, HLSMAX), s = std::min<int>(Saturation, HLSMAX);
+  int h = std::min<int>(Hue, HLSMAX), l = std::min<int>(Luminance, HLSMAX),
+      s = std::min<int>(Saturation, HLSMAX);
   if (s == 0) {
     int v = (l * RGBMAX + HLSMAX / 2) / HLSMAX;
     return TColor(RGB(Byte(v), Byte(v), Byte(v)));
   }
-  int m2 = l <= HLSMAX / 2 ? (l * (HLSMAX + s) + HLSMAX / 2) / HLSMAX : l + s - (l * s + HLSMAX / 2) / HLSMAX;
+  int m2 = l <= HLSMAX / 2 ? (l * (HLSMAX + s) + HLSMAX / 2) / HLSMAX
+                           : l + s - (l * s + HLSMAX / 2) / HLSMAX;
   int m1 = 2 * l - m2;
-  auto part = [&](int hue) { return Byte(std::clamp((HueToRGB(m1, m2, hue) * RGBMAX + HLSMAX / 2) / HLSMAX, 0, 255)); };
+  auto part = [&](int hue) {
+    return Byte(std::clamp((HueToRGB(m1, m2, hue) * RGBMAX + HLSMAX / 2) / HLSMAX, 0, 255));
+  };
   return TColor(RGB(part(h + HLSMAX / 3), part(h), part(h - HLSMAX / 3)));
 }
 
@@ -599,7 +634,8 @@ BEGIN_PUBLISHED(TColorDialog, TComponent)
   PUBLISH_PROPERTY_DEFAULT(Options, TColorDialogOptions{})
 END_PUBLISHED(TColorDialog, TComponent)
 
-TColorDialog::TColorDialog(TComponent* AOwner) : TComponent(AOwner), FCustomColors(new TStringList()) {}
+TColorDialog::TColorDialog(TComponent* AOwner)
+    : TComponent(AOwner), FCustomColors(new TStringList()) {}
 TColorDialog::~TColorDialog() { delete FCustomColors; }
 TStrings* TColorDialog::CustomColors() const { return FCustomColors; }
 void TColorDialog::SetCustomColors(TStrings* Value) { FCustomColors->Assign(Value); }
@@ -628,7 +664,8 @@ namespace {
 // A grid of colour cells, 8 to a row; a click or the arrows choose one (OnClick then).
 class TColorCells : public TCustomControl {
 public:
-  TColorCells(TComponent* AOwner, int Count) : TCustomControl(AOwner), FColors(size_t(Count), clWhite) {
+  TColorCells(TComponent* AOwner, int Count)
+      : TCustomControl(AOwner), FColors(size_t(Count), clWhite) {
     SetTabStop(true);
     int rows = (Count + 7) / 8;
     SetBounds(0, 0, 8 * 24 + 2, rows * 20 + 2);
@@ -727,7 +764,8 @@ public:
         FBasic->SetSelected(i);
         break;
       }
-    FDefine = AddButton(FForm, "DefineButton", "&Define Custom Colors >>", Bounds(8, 220, 196, 25), mrNone);
+    FDefine = AddButton(FForm, "DefineButton", "&Define Custom Colors >>", Bounds(8, 220, 196, 25),
+                        mrNone);
     FDefine->SetOnClick(MakeEvent<&TColorDialogForm::DefineClick>(this));
     FDefine->SetEnabled(!D->Options().Contains(cdPreventFullOpen));
     auto* ok = AddButton(FForm, "OkButton", "OK", Bounds(8, 264, 75, 25), mrOk);
@@ -753,7 +791,8 @@ public:
       FEdits[i]->SetOnChange(MakeEvent<&TColorDialogForm::EditChanged>(this));
       FLabels[i]->SetFocusControl(FEdits[i]);
     }
-    FAdd = AddButton(FForm, "AddButton", "&Add to Custom Colors", Bounds(224, 220, 208, 25), mrNone);
+    FAdd =
+        AddButton(FForm, "AddButton", "&Add to Custom Colors", Bounds(224, 220, 208, 25), mrNone);
     FAdd->SetOnClick(MakeEvent<&TColorDialogForm::AddClick>(this));
     FBasic->SetOnClick(MakeEvent<&TColorDialogForm::CellClick>(this));
     FCustom->SetOnClick(MakeEvent<&TColorDialogForm::CellClick>(this));
@@ -791,7 +830,12 @@ private:
     FUpdating = true;
     Word h, l, s;
     ColorRGBToHLS(FCurrent, h, l, s);
-    int values[] = {h, s, l, GetRValue(COLORREF(FCurrent)), GetGValue(COLORREF(FCurrent)), GetBValue(COLORREF(FCurrent))};
+    int values[] = {h,
+                    s,
+                    l,
+                    GetRValue(COLORREF(FCurrent)),
+                    GetGValue(COLORREF(FCurrent)),
+                    GetBValue(COLORREF(FCurrent))};
     for (int i = 0; i < 6; ++i)
       if (FEdits[i] != Source) FEdits[i]->SetText(IntToStr(values[i]));
     FPreview->SetColor(FCurrent);
@@ -809,9 +853,11 @@ private:
   void EditChanged(TObject* Sender) {
     if (FUpdating) return;
     int v[6];
-    for (int i = 0; i < 6; ++i) v[i] = std::clamp(StrToIntDef(FEdits[i]->Text(), 0), 0, i < 3 ? HLSMAX : RGBMAX);
+    for (int i = 0; i < 6; ++i)
+      v[i] = std::clamp(StrToIntDef(FEdits[i]->Text(), 0), 0, i < 3 ? HLSMAX : RGBMAX);
     bool hls = Sender == FEdits[0] || Sender == FEdits[1] || Sender == FEdits[2];
-    FCurrent = hls ? ColorHLSToRGB(Word(v[0]), Word(v[2]), Word(v[1])) : TColor(RGB(Byte(v[3]), Byte(v[4]), Byte(v[5])));
+    FCurrent = hls ? ColorHLSToRGB(Word(v[0]), Word(v[2]), Word(v[1]))
+                   : TColor(RGB(Byte(v[3]), Byte(v[4]), Byte(v[5])));
     FBasic->SetSelected(-1);
     FCustom->SetSelected(-1);
     ShowCurrent(static_cast<TEdit*>(Sender));

@@ -15,8 +15,19 @@ class TStringList;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 DECLARE_ENUM_TYPEINFO(TMsgDlgType, mtWarning, mtError, mtInformation, mtConfirmation, mtCustom)
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll,
-                  mbYesToAll, mbHelp };
+enum TMsgDlgBtn {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp
+};
 DECLARE_ENUM_TYPEINFO(TMsgDlgBtn, mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll,
                       mbNoToAll, mbYesToAll, mbHelp)
 using TMsgDlgButtons = Set<TMsgDlgBtn>;
@@ -34,8 +45,7 @@ constexpr UINT MB_ICONSTOP = 0x10;
 constexpr UINT MB_ICONERROR = 0x10;
 constexpr UINT MB_ICONWARNING = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
-constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6,
-              IDNO = 7;
+constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
 
 struct TDialogRequest {
   TMsgDlgType DlgType = mtCustom;
@@ -64,17 +74,33 @@ int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
 // File dialogs. Execute asks for a file name (a script in tests, else an own modal form), adds
 // DefaultExt to a name without extension, refuses a missing file under ofFileMustExist and,
 // for saving under ofOverwritePrompt, asks before an existing file is replaced.
-enum TOpenOption { ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp,
-                   ofNoValidate, ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist,
-                   ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
-                   ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog,
-                   ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing };
+enum TOpenOption {
+  ofReadOnly,
+  ofOverwritePrompt,
+  ofHideReadOnly,
+  ofNoChangeDir,
+  ofShowHelp,
+  ofNoValidate,
+  ofAllowMultiSelect,
+  ofExtensionDifferent,
+  ofPathMustExist,
+  ofFileMustExist,
+  ofCreatePrompt,
+  ofShareAware,
+  ofNoReadOnlyReturn,
+  ofNoTestFileCreate,
+  ofNoNetworkButton,
+  ofNoLongNames,
+  ofOldStyleDialog,
+  ofNoDereferenceLinks,
+  ofEnableIncludeNotify,
+  ofEnableSizing
+};
 DECLARE_ENUM_TYPEINFO(TOpenOption, ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir,
                       ofShowHelp, ofNoValidate, ofAllowMultiSelect, ofExtensionDifferent,
                       ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware,
                       ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
-                      ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify,
-                      ofEnableSizing)
+                      ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing)
 using TOpenOptions = Set<TOpenOption>;
 
 class TOpenDialog;
@@ -128,10 +154,24 @@ public:
 // strike-out and colour) and on OK leaves the choice in Font. Faces: the screen's (fdScreen),
 // the faces the drawing layer realises for printing (fdPrinter), or both. Under fdLimitSize a
 // size outside MinFontSize..MaxFontSize is refused with a warning.
-enum TFontDialogOption { fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist,
-                         fdNoFaceSel, fdNoOEMFonts, fdNoSimulations, fdNoSizeSel, fdNoStyleSel,
-                         fdNoVectorFonts, fdShowHelp, fdWysiwyg, fdLimitSize, fdScalableOnly,
-                         fdApplyButton };
+enum TFontDialogOption {
+  fdAnsiOnly,
+  fdTrueTypeOnly,
+  fdEffects,
+  fdFixedPitchOnly,
+  fdForceFontExist,
+  fdNoFaceSel,
+  fdNoOEMFonts,
+  fdNoSimulations,
+  fdNoSizeSel,
+  fdNoStyleSel,
+  fdNoVectorFonts,
+  fdShowHelp,
+  fdWysiwyg,
+  fdLimitSize,
+  fdScalableOnly,
+  fdApplyButton
+};
 DECLARE_ENUM_TYPEINFO(TFontDialogOption, fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly,
                       fdForceFontExist, fdNoFaceSel, fdNoOEMFonts, fdNoSimulations, fdNoSizeSel,
                       fdNoStyleSel, fdNoVectorFonts, fdShowHelp, fdWysiwyg, fdLimitSize,

@@ -49,10 +49,8 @@ LRESULT TDragImageList::DragWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LP
   case WM_NCHITTEST:
     // The pointer is always over what lies beneath the image.
     return HTTRANSPARENT;
-  case WM_MOUSEACTIVATE:
-    return MA_NOACTIVATE;
-  case WM_ERASEBKGND:
-    return 1;
+  case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+  case WM_ERASEBKGND: return 1;
   case WM_PAINT: {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(Wnd, &ps);
@@ -60,14 +58,11 @@ LRESULT TDragImageList::DragWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LP
     EndPaint(Wnd, &ps);
     return 0;
   }
-  default:
-    return DefWindowProc(Wnd, Msg, WParam, LParam);
+  default: return DefWindowProc(Wnd, Msg, WParam, LParam);
   }
 }
 
-void TDragImageList::Paint(HDC DC) {
-  DrawImage(DC, 0, 0, FDragIndex, ILD_NORMAL, true);
-}
+void TDragImageList::Paint(HDC DC) { DrawImage(DC, 0, 0, FDragIndex, ILD_NORMAL, true); }
 
 // The window keeps the opaque pixels of the image only, so what lies beneath shows through the
 // transparent ones.

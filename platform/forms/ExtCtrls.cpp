@@ -57,8 +57,8 @@ END_PUBLISHED(TTimer, TComponent)
 
 // ---------------------------------------------------------------------------------------------
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                   csDoubleClicks, csReplicatable};
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                   csOpaque,          csDoubleClicks, csReplicatable};
   FWidth = 185;
   FHeight = 41;
   FColor = clBtnFace;
@@ -114,7 +114,9 @@ void TCustomPanel::Paint() {
   if (text.empty()) return;
   c->Font()->SetColor(FEnabled ? FFont->Color() : clGrayText);
   SetBkMode(c->Handle(), TRANSPARENT);
-  UINT align = FAlignment == taLeftJustify ? DT_LEFT : FAlignment == taRightJustify ? DT_RIGHT : DT_CENTER;
+  UINT align = FAlignment == taLeftJustify    ? DT_LEFT
+               : FAlignment == taRightJustify ? DT_RIGHT
+                                              : DT_CENTER;
   DrawText(c->Handle(), text.c_str(), int(text.size()), &r, align | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -131,7 +133,10 @@ void TBevel::Paint() {
   UINT edge = FStyle == bsLowered ? EDGE_ETCHED : EDGE_BUMP;
   UINT flags = 0;
   switch (FShape) {
-  case bsBox: edge = FStyle == bsLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER; flags = BF_RECT; break;
+  case bsBox:
+    edge = FStyle == bsLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER;
+    flags = BF_RECT;
+    break;
   case bsFrame: flags = BF_RECT; break;
   case bsTopLine: flags = BF_TOP; break;
   case bsBottomLine: flags = BF_BOTTOM; break;
@@ -182,7 +187,9 @@ void TShape::Paint() {
   case stRectangle:
   case stSquare: c->Rectangle(x, y, x + w, y + h); break;
   case stRoundRect:
-  case stRoundSquare: c->RoundRect(x, y, x + w, y + h, std::min(w, h) / 4, std::min(w, h) / 4); break;
+  case stRoundSquare:
+    c->RoundRect(x, y, x + w, y + h, std::min(w, h) / 4, std::min(w, h) / 4);
+    break;
   case stEllipse:
   case stCircle: c->Ellipse(x, y, x + w, y + h); break;
   }
@@ -212,7 +219,8 @@ TImage::~TImage() { delete FPicture; }
 void TImage::SetPicture(TPicture* Value) { FPicture->Assign(Value); }
 
 void TImage::PictureChanged(TObject*) {
-  if (FAutoSize && FPicture->Width() > 0) SetBounds(FLeft, FTop, FPicture->Width(), FPicture->Height());
+  if (FAutoSize && FPicture->Width() > 0)
+    SetBounds(FLeft, FTop, FPicture->Width(), FPicture->Height());
   Invalidate();
 }
 

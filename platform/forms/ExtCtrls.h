@@ -13,8 +13,8 @@ enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 DECLARE_ENUM_TYPEINFO(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
 enum TPanelBorderStyle { bsPanelNone, bsPanelSingle };
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
-DECLARE_ENUM_TYPEINFO(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine,
-                      bsRightLine, bsSpacer)
+DECLARE_ENUM_TYPEINFO(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine,
+                      bsSpacer)
 enum TBevelStyle { bsLowered, bsRaised };
 DECLARE_ENUM_TYPEINFO(TBevelStyle, bsLowered, bsRaised)
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
@@ -26,7 +26,10 @@ class TCustomPanel : public TCustomControl {
 public:
   explicit TCustomPanel(TComponent* AOwner);
   TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment Value) { FAlignment = Value; Invalidate(); }
+  void SetAlignment(TAlignment Value) {
+    FAlignment = Value;
+    Invalidate();
+  }
   TBevelCut BevelInner() const { return FBevelInner; }
   void SetBevelInner(TBevelCut Value);
   TBevelCut BevelOuter() const { return FBevelOuter; }
@@ -59,9 +62,15 @@ class TBevel : public TGraphicControl {
 public:
   explicit TBevel(TComponent* AOwner);
   TBevelShape Shape() const { return FShape; }
-  void SetShape(TBevelShape Value) { FShape = Value; Invalidate(); }
+  void SetShape(TBevelShape Value) {
+    FShape = Value;
+    Invalidate();
+  }
   TBevelStyle Style() const { return FStyle; }
-  void SetStyle(TBevelStyle Value) { FStyle = Value; Invalidate(); }
+  void SetStyle(TBevelStyle Value) {
+    FStyle = Value;
+    Invalidate();
+  }
 
 protected:
   void Paint() override;
@@ -81,7 +90,10 @@ public:
   TPen* Pen() const { return FPen; }
   void SetPen(TPen* Value);
   TShapeType Shape() const { return FShape; }
-  void SetShape(TShapeType Value) { FShape = Value; Invalidate(); }
+  void SetShape(TShapeType Value) {
+    FShape = Value;
+    Invalidate();
+  }
 
 protected:
   void Paint() override;
@@ -116,11 +128,20 @@ public:
   TPicture* Picture() const { return FPicture; }
   void SetPicture(TPicture* Value);
   bool Stretch() const { return FStretch; }
-  void SetStretch(bool Value) { FStretch = Value; Invalidate(); }
+  void SetStretch(bool Value) {
+    FStretch = Value;
+    Invalidate();
+  }
   bool Center() const { return FCenter; }
-  void SetCenter(bool Value) { FCenter = Value; Invalidate(); }
+  void SetCenter(bool Value) {
+    FCenter = Value;
+    Invalidate();
+  }
   bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool Value) { FTransparent = Value; Invalidate(); }
+  void SetTransparent(bool Value) {
+    FTransparent = Value;
+    Invalidate();
+  }
 
 protected:
   void Paint() override;

@@ -36,7 +36,8 @@ END_PUBLISHED(TOpenPictureDialog, TOpenDialog)
 BEGIN_PUBLISHED(TSavePictureDialog, TOpenPictureDialog)
 END_PUBLISHED(TSavePictureDialog, TOpenPictureDialog)
 
-TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner), FPicture(new TPicture()) {
+TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner)
+    : TOpenDialog(AOwner), FPicture(new TPicture()) {
   SetFilter(GraphicFilter(TGraphic::StaticClass()));
 }
 
@@ -61,7 +62,8 @@ bool TOpenPictureDialog::PreviewFile(const AnsiString& FileName) {
 void TOpenPictureDialog::ShowPreview() {
   if (!FImage) return;
   FImage->Picture()->Assign(FPicture);
-  FSizeLabel->SetCaption(FPicture->Graphic() ? "(" + IntToStr(FPicture->Width()) + " x " + IntToStr(FPicture->Height()) + ")"
+  FSizeLabel->SetCaption(FPicture->Graphic() ? "(" + IntToStr(FPicture->Width()) + " x " +
+                                                   IntToStr(FPicture->Height()) + ")"
                                              : AnsiString("(None)"));
 }
 

@@ -8,10 +8,10 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/ResStrings.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ComCtrlsListView.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Grids.h"
 #include "platform/forms/Mask.h"
@@ -103,8 +103,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   FParentColor = false;
   FColor = clBtnFace;
   FBrush->SetColor(FColor);
-  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                   csDoubleClicks};
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FFormState.Include(fsCreating);
   FCanvas = new TControlCanvas();
   FCanvas->SetControl(this);
@@ -284,7 +283,8 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 void TCustomForm::SetActiveControl(TWinControl* Value) {
   if (FActiveControl == Value) return;
   bool loading = ComponentState().Contains(csLoading);
-  if (Value && (Value == this || GetParentForm(Value, false) != this || (!loading && !Value->CanFocus())))
+  if (Value &&
+      (Value == this || GetParentForm(Value, false) != this || (!loading && !Value->CanFocus())))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   FActiveControl = Value;
   if (!loading && FActive) SetWindowFocus();
@@ -317,7 +317,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   for (TWinControl* c = old; c && c != this && !c->ContainsControl(Control); c = c->Parent())
     c->Perform(CM_EXIT, 0, 0);
   std::vector<TWinControl*> entering;
-  for (TWinControl* c = Control; c && c != this && !(old && c->ContainsControl(old)); c = c->Parent())
+  for (TWinControl* c = Control; c && c != this && !(old && c->ContainsControl(old));
+       c = c->Parent())
     entering.push_back(c);
   for (auto it = entering.rbegin(); it != entering.rend(); ++it) (*it)->Perform(CM_ENTER, 0, 0);
   Perform(CM_FOCUSCHANGED, 0, LPARAM(Control));
@@ -328,7 +329,8 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
   if (Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
   if (Control->ContainsControl(FFocusedControl)) {
     FFocusedControl = Removing ? nullptr : FFocusedControl;
-    if (Removing && Screen && Screen->FActiveControl && Control->ContainsControl(Screen->FActiveControl))
+    if (Removing && Screen && Screen->FActiveControl &&
+        Control->ContainsControl(Screen->FActiveControl))
       Screen->FActiveControl = nullptr;
     if (!Removing && FHandle && FActive) ::SetFocus(FHandle);
   }
@@ -361,9 +363,7 @@ void TCustomForm::ApplyPosition() {
   TRect area;
   switch (FPosition) {
   case poScreenCenter:
-  case poDesktopCenter:
-    area = TRect(0, 0, Screen->Width(), Screen->Height());
-    break;
+  case poDesktopCenter: area = TRect(0, 0, Screen->Width(), Screen->Height()); break;
   case poMainFormCenter:
   case poOwnerFormCenter: {
     TCustomForm* ref = FPosition == poMainFormCenter ? Application->MainForm()
@@ -372,8 +372,7 @@ void TCustomForm::ApplyPosition() {
     else area = ref->BoundsRect();
     break;
   }
-  default:
-    return;
+  default: return;
   }
   SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2,
             FWidth, FHeight);
@@ -476,14 +475,9 @@ void TCustomForm::CloseModal() {
     DoClose(action);
   }
   switch (action) {
-  case caNone:
-    FModalResult = mrNone;
-    break;
-  case caFree:
-    Release();
-    break;
-  default:
-    break;
+  case caNone: FModalResult = mrNone; break;
+  case caFree: Release(); break;
+  default: break;
   }
 }
 
@@ -572,9 +566,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
       ::SetFocus(FActiveControl->Handle());
     else SetFocusedControl(this);
     return;
-  case WM_CLOSE:
-    Close();
-    return;
+  case WM_CLOSE: Close(); return;
   case WM_SIZE:
     DefaultHandler(Message);
     if (Message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
@@ -582,9 +574,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
     else if (Message.WParam == SIZE_RESTORED && FHandle && IsWindowVisible(FHandle))
       FWindowState = wsNormal;
     return;
-  case CM_RELEASE:
-    delete this;
-    return;
+  case CM_RELEASE: delete this; return;
   case CM_DIALOGKEY:
     if (GetKeyState(VK_MENU) >= 0) {
       switch (int(Message.WParam)) {
@@ -601,19 +591,17 @@ void TCustomForm::Dispatch(TMessage& Message) {
       case VK_DOWN:
         if (FActiveControl && FActiveControl->Parent()) {
           FActiveControl->Parent()->SelectNext(
-              FActiveControl, Message.WParam == WPARAM(VK_RIGHT) || Message.WParam == WPARAM(VK_DOWN),
-              false);
+              FActiveControl,
+              Message.WParam == WPARAM(VK_RIGHT) || Message.WParam == WPARAM(VK_DOWN), false);
           Message.Result = 1;
         }
         return;
-      default:
-        break;
+      default: break;
       }
     }
     TWinControl::Dispatch(Message);
     return;
-  default:
-    TWinControl::Dispatch(Message);
+  default: TWinControl::Dispatch(Message);
   }
 }
 
@@ -714,8 +702,7 @@ void TApplication::WndProc(TMessage& Message) {
         CancelHint();
       }
       return;
-    default:
-      Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+    default: Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
     }
   } catch (...) {
     // The utility window's handlers report like any other handler run from the loop.
@@ -762,8 +749,8 @@ bool TApplication::IsKeyMsg(TMsg& Msg) {
   if (!c) return false;
   // Menu shortcuts of the form come first.
   if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) {
-    if (TCustomForm* f = GetParentForm(c); f && f->Menu() &&
-        f->Menu()->IsShortCut(Word(Msg.wParam), KeyDataToShiftState(Msg.lParam)))
+    if (TCustomForm* f = GetParentForm(c);
+        f && f->Menu() && f->Menu()->IsShortCut(Word(Msg.wParam), KeyDataToShiftState(Msg.lParam)))
       return true;
   }
   return c->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
@@ -787,8 +774,7 @@ bool TApplication::ProcessMessage(TMsg& Msg) {
 void TApplication::ProcessMessages() {
   EnsureStarted();
   TMsg msg;
-  while (ProcessMessage(msg)) {
-  }
+  while (ProcessMessage(msg)) {}
 }
 
 void TApplication::HandleMessage() {
@@ -1083,21 +1069,20 @@ void RegisterFormsClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterClasses({TForm::StaticClass(), TLabel::StaticClass(), TEdit::StaticClass(),
-                   TButton::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
-                   TGroupBox::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(),
-                   TShape::StaticClass(), TPaintBox::StaticClass(), TImage::StaticClass(),
-                   TTimer::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(), TMemo::StaticClass(),
-                   TPageControl::StaticClass(), TTabSheet::StaticClass(),
-                   TProgressBar::StaticClass(), TSpinEdit::StaticClass(),
-                   TDateTimePicker::StaticClass(), TToolBar::StaticClass(),
-                   TToolButton::StaticClass(), TRadioGroup::StaticClass(),
-                   TStatusBar::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
-                   TMaskEdit::StaticClass(), TRichEdit::StaticClass(), TUpDown::StaticClass(),
-                   TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TScrollBox::StaticClass(),
-                   TTabControl::StaticClass(),
-                   TMenuItem::StaticClass(), TMainMenu::StaticClass(),
-                   TPopupMenu::StaticClass()});
+  RegisterClasses(
+      {TForm::StaticClass(),        TLabel::StaticClass(),       TEdit::StaticClass(),
+       TButton::StaticClass(),      TCheckBox::StaticClass(),    TRadioButton::StaticClass(),
+       TGroupBox::StaticClass(),    TPanel::StaticClass(),       TBevel::StaticClass(),
+       TShape::StaticClass(),       TPaintBox::StaticClass(),    TImage::StaticClass(),
+       TTimer::StaticClass(),       TListBox::StaticClass(),     TComboBox::StaticClass(),
+       TMemo::StaticClass(),        TPageControl::StaticClass(), TTabSheet::StaticClass(),
+       TProgressBar::StaticClass(), TSpinEdit::StaticClass(),    TDateTimePicker::StaticClass(),
+       TToolBar::StaticClass(),     TToolButton::StaticClass(),  TRadioGroup::StaticClass(),
+       TStatusBar::StaticClass(),   TBitBtn::StaticClass(),      TSpeedButton::StaticClass(),
+       TMaskEdit::StaticClass(),    TRichEdit::StaticClass(),    TUpDown::StaticClass(),
+       TOpenDialog::StaticClass(),  TSaveDialog::StaticClass(),  TScrollBox::StaticClass(),
+       TTabControl::StaticClass(),  TMenuItem::StaticClass(),    TMainMenu::StaticClass(),
+       TPopupMenu::StaticClass()});
   RegisterClasses({TListView::StaticClass(), TDrawGrid::StaticClass()});
 }
 
@@ -1113,6 +1098,5 @@ void detail::ResetApplication() {
   a->FExceptionSink = nullptr;
   SetMouseControl(nullptr);
   TMsg msg;
-  while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
+  while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
 }

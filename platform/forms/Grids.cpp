@@ -43,8 +43,7 @@ void UseFont(TCanvas* Canvas, TFont* Font) {
       f->Charset() == Font->Charset() && f->Pitch() == Font->Pitch() &&
       f->Orientation() == Font->Orientation())
     f->SetColor(Font->Color());
-  else
-    f->Assign(Font);
+  else f->Assign(Font);
 }
 
 [[noreturn]] void GridError(const AnsiString& Message) { throw EInvalidGridOperation(Message); }
@@ -114,13 +113,13 @@ int TCustomGrid::TAxis::MaxFirst() const {
 }
 
 TCustomGrid::TAxis TCustomGrid::ColAxis() const {
-  return TAxis{FColCount, FFixedCols, FLeftCol, FDefaultColWidth, &FColWidths, ClientWidth(),
-               FGridLineWidth};
+  return TAxis{FColCount,   FFixedCols,    FLeftCol,      FDefaultColWidth,
+               &FColWidths, ClientWidth(), FGridLineWidth};
 }
 
 TCustomGrid::TAxis TCustomGrid::RowAxis() const {
-  return TAxis{FRowCount, FFixedRows, FTopRow, FDefaultRowHeight, &FRowHeights, ClientHeight(),
-               FGridLineWidth};
+  return TAxis{FRowCount,    FFixedRows,     FTopRow,       FDefaultRowHeight,
+               &FRowHeights, ClientHeight(), FGridLineWidth};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -440,7 +439,8 @@ TRect TCustomGrid::CellRect(int ACol, int ARow) const {
   TAxis ca = ColAxis(), ra = RowAxis();
   int x = ca.Start(ACol), y = ra.Start(ARow);
   if (x < 0 || y < 0) return TRect();
-  return TRect(x, y, std::min(x + ca.Size(ACol), ca.Extent), std::min(y + ra.Size(ARow), ra.Extent));
+  return TRect(x, y, std::min(x + ca.Size(ACol), ca.Extent),
+               std::min(y + ra.Size(ARow), ra.Extent));
 }
 
 TGridCoord TCustomGrid::MouseCoord(int X, int Y) const {
@@ -535,8 +535,8 @@ void TCustomGrid::Paint() {
       c->Brush()->SetStyle(bsSolid);
       if (FDefaultDrawing) {
         bool highlight = state.Contains(gdSelected) &&
-                         (!(col == FCol && r == FRow) ||
-                          FOptions.Contains(goDrawFocusSelected) || FOptions.Contains(goRowSelect));
+                         (!(col == FCol && r == FRow) || FOptions.Contains(goDrawFocusSelected) ||
+                          FOptions.Contains(goRowSelect));
         c->Brush()->SetColor(fixed ? FFixedColor : (highlight ? clHighlight : FColor));
         if (highlight) c->Font()->SetColor(clHighlightText);
         c->FillRect(cell);
@@ -596,7 +596,8 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         FSizingStart = ca.Start(i);
       }
     }
-    if (FGridState == gsNormal && FOptions.Contains(goRowSizing) && X >= 0 && X < ca.FixedExtent()) {
+    if (FGridState == gsNormal && FOptions.Contains(goRowSizing) && X >= 0 &&
+        X < ca.FixedExtent()) {
       int i = SizingIndex(ra, Y);
       if (i >= 0) {
         FGridState = gsRowSizing;
@@ -635,8 +636,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
       MoveCurrent(g.X, g.Y, true, true);
     break;
   }
-  default:
-    break;
+  default: break;
   }
   TCustomControl::MouseMove(Shift, X, Y);
 }
@@ -705,8 +705,7 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
       if (++r >= FRowCount) r = FFixedRows;
     }
     break;
-  default:
-    return;
+  default: return;
   }
   Key = 0;
   // Moves stop at the edges.
@@ -721,19 +720,13 @@ void TCustomGrid::Dispatch(TMessage& Message) {
     Message.Result = DLGC_WANTARROWS | (FOptions.Contains(goTabs) ? DLGC_WANTTAB : 0);
     return;
   case WM_SETFOCUS:
-  case WM_KILLFOCUS:
-    Invalidate();
-    break;
+  case WM_KILLFOCUS: Invalidate(); break;
   case WM_SIZE:
     TCustomControl::Dispatch(Message);
     SizeChanged();
     return;
-  case WM_VSCROLL:
-    ScrollMessage(Message, true);
-    return;
-  case WM_HSCROLL:
-    ScrollMessage(Message, false);
-    return;
+  case WM_VSCROLL: ScrollMessage(Message, true); return;
+  case WM_HSCROLL: ScrollMessage(Message, false); return;
   case WM_MOUSEWHEEL:
     SetTopRow(FTopRow - GET_WHEEL_DELTA_WPARAM(Message.WParam) / WHEEL_DELTA);
     return;
@@ -764,8 +757,7 @@ void TCustomGrid::Dispatch(TMessage& Message) {
     FGridState = gsNormal;
     FSizingIndex = -1;
     break;
-  default:
-    break;
+  default: break;
   }
   TCustomControl::Dispatch(Message);
 }

@@ -23,9 +23,21 @@ constexpr int MaxGridCount = 1000000;
 constexpr int MaxGridCellSize = 32767;
 
 enum TGridOption {
-  goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
-  goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
-  goAlwaysShowEditor, goThumbTracking
+  goFixedVertLine,
+  goFixedHorzLine,
+  goVertLine,
+  goHorzLine,
+  goRangeSelect,
+  goDrawFocusSelected,
+  goRowSizing,
+  goColSizing,
+  goRowMoving,
+  goColMoving,
+  goEditing,
+  goTabs,
+  goRowSelect,
+  goAlwaysShowEditor,
+  goThumbTracking
 };
 DECLARE_ENUM_TYPEINFO(TGridOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
                       goRangeSelect, goDrawFocusSelected, goRowSizing, goColSizing, goRowMoving,
@@ -83,7 +95,10 @@ public:
   TGridOptions Options() const { return FOptions; }
   void SetOptions(TGridOptions Value);
   bool DefaultDrawing() const { return FDefaultDrawing; }
-  void SetDefaultDrawing(bool Value) { FDefaultDrawing = Value; Invalidate(); }
+  void SetDefaultDrawing(bool Value) {
+    FDefaultDrawing = Value;
+    Invalidate();
+  }
 
   // The current cell; moving it asks OnSelectCell and selects that one cell.
   int Col() const { return FCol; }
@@ -170,7 +185,7 @@ private:
   TColor FFixedColor;
   TGridOptions FOptions;
   bool FDefaultDrawing = true;
-  int FCol = 1, FRow = 1;          // the current cell
+  int FCol = 1, FRow = 1;             // the current cell
   int FAnchorCol = 1, FAnchorRow = 1; // the other corner of a range selection
   int FTopRow = 1, FLeftCol = 1;
   TGridState FGridState = gsNormal;

@@ -51,10 +51,10 @@ struct TKeyName {
   const char* Name;
 };
 const TKeyName KeyNames[] = {
-    {VK_BACK, "BkSp"},   {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
-    {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"},  {VK_NEXT, "PgDn"},    {VK_END, "End"},
-    {VK_HOME, "Home"},   {VK_LEFT, "Left"},   {VK_UP, "Up"},        {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},   {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},
+    {VK_BACK, "BkSp"},   {VK_TAB, "Tab"},    {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
+    {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},    {VK_END, "End"},
+    {VK_HOME, "Home"},   {VK_LEFT, "Left"},  {VK_UP, "Up"},        {VK_RIGHT, "Right"},
+    {VK_DOWN, "Down"},   {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
 };
 
 AnsiString KeyName(Word Key) {
@@ -163,7 +163,9 @@ MENUITEMINFO ItemInfo(TMenuItem* I, AnsiString& Text) {
   mi.wID = I->Command();
   mi.fType = (I->IsLine() ? MFT_SEPARATOR : 0u) | (I->IsOwnerDraw() ? MFT_OWNERDRAW : 0u) |
              (I->RadioItem() ? MFT_RADIOCHECK : 0u) |
-             (I->Break() == mbBreak ? MFT_MENUBREAK : I->Break() == mbBarBreak ? MFT_MENUBARBREAK : 0u);
+             (I->Break() == mbBreak      ? MFT_MENUBREAK
+              : I->Break() == mbBarBreak ? MFT_MENUBARBREAK
+                                         : 0u);
   mi.fState = (I->Checked() ? MFS_CHECKED : 0u) | (I->Enabled() ? 0u : MFS_GRAYED) |
               (I->Default() ? MFS_DEFAULT : 0u);
   mi.dwItemData = reinterpret_cast<uintptr_t>(I);
@@ -198,7 +200,8 @@ TShortCut TextToShortCut(const AnsiString& Text) {
   for (;;) {
     bool found = false;
     for (auto [prefix, bit] : {std::pair<const char*, TShortCut>{"Shift+", scShift},
-                              {"Ctrl+", scCtrl}, {"Alt+", scAlt}}) {
+                               {"Ctrl+", scCtrl},
+                               {"Alt+", scAlt}}) {
       size_t n = strlen(prefix);
       if (rest.size() > n && SameText(rest.substr(0, n), prefix)) {
         mods |= bit;
@@ -347,7 +350,9 @@ void TMenuItem::SetBreak(TMenuBreak Value) {
 }
 
 void TMenuItem::SetOnDrawItem(TMenuDrawItemEvent Value) { FOnDrawItem = Value; }
-void TMenuItem::SetOnAdvancedDrawItem(TAdvancedMenuDrawItemEvent Value) { FOnAdvancedDrawItem = Value; }
+void TMenuItem::SetOnAdvancedDrawItem(TAdvancedMenuDrawItemEvent Value) {
+  FOnAdvancedDrawItem = Value;
+}
 void TMenuItem::SetOnMeasureItem(TMenuMeasureItemEvent Value) { FOnMeasureItem = Value; }
 
 TBasicAction* TMenuItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
@@ -469,7 +474,8 @@ void TMenuItem::DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected) {
   AdvancedDrawItem(ACanvas, ARect, s, FParent && FParent->FMenu && FParent->FMenu->IsBar());
 }
 
-void TMenuItem::AdvancedDrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, bool TopLevel) {
+void TMenuItem::AdvancedDrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State,
+                                 bool TopLevel) {
   if (FOnAdvancedDrawItem) FOnAdvancedDrawItem(this, ACanvas, ARect, State);
   else if (FOnDrawItem) FOnDrawItem(this, ACanvas, ARect, State.Contains(odSelected));
   else DrawDefault(ACanvas, ARect, State, TopLevel);
@@ -498,20 +504,23 @@ void TMenuItem::DrawDefault(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State
   SetBkMode(dc, TRANSPARENT);
   if (TopLevel) {
     TRect r = ARect;
-    DrawText(dc, FCaption.c_str(), int(FCaption.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    DrawText(dc, FCaption.c_str(), int(FCaption.size()), &r,
+             DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     return;
   }
   TCustomImageList* images = GetImageList();
   int col = ImageColumn(images);
   if (images && FImageIndex >= 0 && FImageIndex < images->Count()) {
-    int x = ARect.Left + (col - images->Width()) / 2, y = ARect.Top + (ARect.Height() - images->Height()) / 2;
+    int x = ARect.Left + (col - images->Width()) / 2,
+        y = ARect.Top + (ARect.Height() - images->Height()) / 2;
     if (FChecked) {
       TRect f(x - 2, y - 2, x + images->Width() + 2, y + images->Height() + 2);
       DrawEdge(dc, &f, BDR_SUNKENOUTER, BF_RECT);
     }
     images->Draw(ACanvas, x, y, FImageIndex, !dis); // greyed when disabled
   } else if (FChecked) {
-    DrawCheck(ACanvas, ARect.Left + (col - 8) / 2, ARect.Top + (ARect.Height() - 8) / 2, FRadioItem, fg);
+    DrawCheck(ACanvas, ARect.Left + (col - 8) / 2, ARect.Top + (ARect.Height() - 8) / 2, FRadioItem,
+              fg);
   }
   dc = ACanvas->Handle();
   SetBkMode(dc, TRANSPARENT);
@@ -520,7 +529,8 @@ void TMenuItem::DrawDefault(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State
   DrawText(dc, FCaption.c_str(), int(FCaption.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   if (FShortCut) {
     AnsiString sc = ShortCutToText(FShortCut);
-    DrawText(dc, sc.c_str(), int(sc.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    DrawText(dc, sc.c_str(), int(sc.size()), &text,
+             DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
   }
 }
 
@@ -650,7 +660,8 @@ void TMenu::MenuChanged(TObject*, TMenuItem* Source, bool Rebuild) {
 }
 
 bool TMenu::IsShortCut(Word Key, TShiftState Shift) {
-  TShortCut sc = ShortCut(Key, Shift.Contains(ssShift), Shift.Contains(ssCtrl), Shift.Contains(ssAlt));
+  TShortCut sc =
+      ShortCut(Key, Shift.Contains(ssShift), Shift.Contains(ssCtrl), Shift.Contains(ssAlt));
   TMenuItem* item = FindShortCut(FItems, sc);
   if (!item) return false;
   item->Click();
@@ -661,16 +672,17 @@ TMenuItem* TMenu::FindItem(uintptr_t Value, TFindItemKind Kind) const {
   struct TFind {
     static TMenuItem* Run(TMenuItem* I, uintptr_t V, TFindItemKind K) {
       for (TMenuItem* c : I->FItems) {
-        bool hit = K == fkCommand    ? c->FCommand == V
-                   : K == fkHandle   ? c->FHandle && reinterpret_cast<uintptr_t>(c->FHandle) == V
-                                     : c->FShortCut && c->FShortCut == V;
+        bool hit = K == fkCommand  ? c->FCommand == V
+                   : K == fkHandle ? c->FHandle && reinterpret_cast<uintptr_t>(c->FHandle) == V
+                                   : c->FShortCut && c->FShortCut == V;
         if (hit) return c;
         if (TMenuItem* d = Run(c, V, K)) return d;
       }
       return nullptr;
     }
   };
-  if (Kind == fkHandle && FItems->FHandle && reinterpret_cast<uintptr_t>(FItems->FHandle) == Value) return FItems;
+  if (Kind == fkHandle && FItems->FHandle && reinterpret_cast<uintptr_t>(FItems->FHandle) == Value)
+    return FItems;
   return TFind::Run(FItems, Value, Kind);
 }
 
@@ -684,7 +696,8 @@ bool TMenu::DispatchCommand(Word ACommand) {
 bool TMenu::DispatchPopup(HMENU AHandle) {
   TMenuItem* item = FindItem(reinterpret_cast<uintptr_t>(AHandle), fkHandle);
   if (!item) return false;
-  // The items' actions refresh their state before the menu shows (the parent's OnClick does not run).
+  // The items' actions refresh their state before the menu shows (the parent's OnClick does not
+  // run).
   for (TMenuItem* c : std::vector<TMenuItem*>(item->FItems)) c->InitiateAction();
   return true;
 }
@@ -759,7 +772,8 @@ bool DispatchMenuMessage(TMenu* Menu, TMessage& Message) {
 TMainMenu::~TMainMenu() { SetWindowHandle(nullptr); }
 
 void TMainMenu::SetWindowHandle(HWND Value) {
-  if (FWindowHandle && IsWindow(FWindowHandle) && HandleAllocated() && GetMenu(FWindowHandle) == Handle())
+  if (FWindowHandle && IsWindow(FWindowHandle) && HandleAllocated() &&
+      GetMenu(FWindowHandle) == Handle())
     ::SetMenu(FWindowHandle, nullptr);
   FWindowHandle = Value;
   if (Value) ::SetMenu(Value, Handle());
@@ -792,7 +806,8 @@ void TPopupMenu::Popup(int X, int Y) {
   shown.push_back(this);
   LRESULT cmd;
   try {
-    cmd = TrackPopupMenu(h, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, X, Y, 0, owner, nullptr);
+    cmd =
+        TrackPopupMenu(h, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, X, Y, 0, owner, nullptr);
   } catch (...) {
     shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
     throw;

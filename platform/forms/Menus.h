@@ -41,16 +41,19 @@ enum TMenuBreak : int { mbBreak = 1, mbBarBreak = 2 };
 constexpr TMenuBreak mbNoBreak = TMenuBreak(0);
 // Stored descriptions name the values as the class library does: mbNone, mbBreak, mbBarBreak.
 inline PTypeInfo TypeInfoOf(TMenuBreak*) {
-  static const TTypeInfo Info = detail::MakeEnumTypeInfo("TMenuBreak", "mbNone, mbBreak, mbBarBreak");
+  static const TTypeInfo Info =
+      detail::MakeEnumTypeInfo("TMenuBreak", "mbNone, mbBreak, mbBarBreak");
   return &Info;
 }
 enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
 
 using TMenuChangeEvent = TEvent<void(TObject* Sender, TMenuItem* Source, bool Rebuild)>;
-using TMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
+using TMenuDrawItemEvent =
+    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
 using TAdvancedMenuDrawItemEvent =
     TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;
-using TMenuMeasureItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
+using TMenuMeasureItemEvent =
+    TEvent<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
 
 class TMenuItem : public TComponent {
   DECLARE_CLASS(TMenuItem, TComponent)
@@ -119,7 +122,8 @@ public:
 
   // Owner drawing, as the menu window asks for it: the default look unless the events take over.
   virtual void MeasureItem(TCanvas* ACanvas, int& Width, int& Height);
-  virtual void AdvancedDrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, bool TopLevel);
+  virtual void AdvancedDrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State,
+                                bool TopLevel);
   void DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected);
 
   bool HasParent() const override { return true; }

@@ -72,8 +72,8 @@ void PrepareText(TCanvas* Canvas, TColor Color) {
 // ---------------------------------------------------------------------------------------------
 // TLabel
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
-  FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csReplicatable,
-                   csDoubleClicks};
+  FControlStyle = {csCaptureMouse, csClickEvents,  csSetCaption,
+                   csOpaque,       csReplicatable, csDoubleClicks};
   FWidth = 65;
   FHeight = 17;
   FAutoSize = true;
@@ -289,7 +289,9 @@ void TCustomEdit::SetSelLength(int Value) {
   UpdateCaret();
 }
 
-AnsiString TCustomEdit::SelText() const { return FText.substr(size_t(SelStart()), size_t(SelLength())); }
+AnsiString TCustomEdit::SelText() const {
+  return FText.substr(size_t(SelStart()), size_t(SelLength()));
+}
 
 void TCustomEdit::SetSelText(const AnsiString& Value) {
   ReplaceRange(SelStart(), SelStart() + SelLength(), Value, false);
@@ -482,8 +484,7 @@ void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
     if (ctrl) CopyToClipboard();
     else if (shift) PasteFromClipboard();
     break;
-  default:
-    return;
+  default: return;
   }
   Key = 0;
 }
@@ -493,12 +494,12 @@ void TCustomEdit::KeyPress(char& Key) {
   unsigned char k = (unsigned char)Key;
   switch (k) {
   case 0: return;
-  case 3: CopyToClipboard(); break;          // Ctrl+C
-  case 22: PasteFromClipboard(); break;      // Ctrl+V
-  case 24: CutToClipboard(); break;          // Ctrl+X
-  case 26: Undo(); break;                    // Ctrl+Z
-  case 1: SelectAll(); break;                // Ctrl+A
-  case 8:                                    // Backspace
+  case 3: CopyToClipboard(); break;     // Ctrl+C
+  case 22: PasteFromClipboard(); break; // Ctrl+V
+  case 24: CutToClipboard(); break;     // Ctrl+X
+  case 26: Undo(); break;               // Ctrl+Z
+  case 1: SelectAll(); break;           // Ctrl+A
+  case 8:                               // Backspace
     if (FReadOnly) break;
     if (SelLength() > 0) ClearSelection();
     else if (FCaret > 0) ReplaceRange(FCaret - 1, FCaret, "", true);
@@ -526,9 +527,7 @@ void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TCustomEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-  case WM_GETDLGCODE:
-    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
-    return;
+  case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL; return;
   case WM_SETFOCUS:
     TWinControl::Dispatch(Message);
     CreateCaret(FHandle, HBITMAP(), 1, std::max(1, ClientHeight() - 2));
@@ -571,42 +570,28 @@ void TCustomEdit::Dispatch(TMessage& Message) {
   case EM_REPLACESEL:
     SetSelText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
     return;
-  case EM_LIMITTEXT:
-    SetMaxLength(int(Message.WParam));
-    return;
-  case EM_CANUNDO:
-    Message.Result = FHasUndo;
-    return;
+  case EM_LIMITTEXT: SetMaxLength(int(Message.WParam)); return;
+  case EM_CANUNDO: Message.Result = FHasUndo; return;
   case EM_UNDO:
   case WM_UNDO:
     Message.Result = FHasUndo;
     Undo();
     return;
-  case EM_EMPTYUNDOBUFFER:
-    FHasUndo = false;
-    return;
-  case EM_SETPASSWORDCHAR:
-    SetPasswordChar(char(Message.WParam));
-    return;
+  case EM_EMPTYUNDOBUFFER: FHasUndo = false; return;
+  case EM_SETPASSWORDCHAR: SetPasswordChar(char(Message.WParam)); return;
   case EM_SETREADONLY:
     FReadOnly = Message.WParam != 0;
     Message.Result = 1;
     return;
-  case EM_GETMODIFY:
-    Message.Result = FModified;
-    return;
-  case EM_SETMODIFY:
-    FModified = Message.WParam != 0;
-    return;
+  case EM_GETMODIFY: Message.Result = FModified; return;
+  case EM_SETMODIFY: FModified = Message.WParam != 0; return;
   case EM_SETMARGINS:
     if (Message.WParam & EC_LEFTMARGIN) FLeftMargin = LoWord(uintptr_t(Message.LParam));
     if (Message.WParam & EC_RIGHTMARGIN) FRightMargin = HiWord(uintptr_t(Message.LParam));
     Invalidate();
     return;
   case EM_SETRECT:
-  case EM_LINESCROLL:
-    Message.Result = 1;
-    return;
+  case EM_LINESCROLL: Message.Result = 1; return;
   case EM_POSFROMCHAR:
     if (Message.WParam > FText.size()) {
       Message.Result = -1;
@@ -617,15 +602,9 @@ void TCustomEdit::Dispatch(TMessage& Message) {
   case EM_CHARFROMPOS:
     Message.Result = CharFromPos(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     return;
-  case WM_COPY:
-    CopyToClipboard();
-    return;
-  case WM_CUT:
-    CutToClipboard();
-    return;
-  case WM_PASTE:
-    PasteFromClipboard();
-    return;
+  case WM_COPY: CopyToClipboard(); return;
+  case WM_CUT: CutToClipboard(); return;
+  case WM_PASTE: PasteFromClipboard(); return;
   case WM_CLEAR:
     if (!FReadOnly) ClearSelection();
     return;
@@ -633,8 +612,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     SetTextBuf(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
     Message.Result = 1;
     return;
-  default:
-    TWinControl::Dispatch(Message);
+  default: TWinControl::Dispatch(Message);
   }
 }
 
@@ -688,9 +666,7 @@ void TButtonControl::KeyUp(Word& Key, TShiftState Shift) {
 
 void TButtonControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-  case WM_GETDLGCODE:
-    Message.Result = DLGC_BUTTON;
-    return;
+  case WM_GETDLGCODE: Message.Result = DLGC_BUTTON; return;
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:
     if (CanFocus() && !Focused()) SetFocus();
@@ -699,7 +675,8 @@ void TButtonControl::Dispatch(TMessage& Message) {
     break;
   case WM_MOUSEMOVE:
     if (FControlState.Contains(csLButtonDown)) {
-      bool in = PtInRect(ClientRect(), Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+      bool in =
+          PtInRect(ClientRect(), Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
       if (in != FPressed) {
         FPressed = in;
         Invalidate();
@@ -711,14 +688,9 @@ void TButtonControl::Dispatch(TMessage& Message) {
     Invalidate();
     break;
   case WM_SETFOCUS:
-  case WM_KILLFOCUS:
-    Invalidate();
-    break;
-  case BM_CLICK:
-    Click();
-    return;
-  default:
-    break;
+  case WM_KILLFOCUS: Invalidate(); break;
+  case BM_CLICK: Click(); return;
+  default: break;
   }
   TWinControl::Dispatch(Message);
 }
@@ -770,8 +742,7 @@ void TButton::Dispatch(TMessage& Message) {
     }
     return;
   }
-  default:
-    TButtonControl::Dispatch(Message);
+  default: TButtonControl::Dispatch(Message);
   }
 }
 
@@ -830,11 +801,15 @@ void TCustomCheckBox::Click() { Toggle(); }
 void TCustomCheckBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case BM_GETCHECK:
-    Message.Result = FState == cbChecked ? BST_CHECKED : FState == cbGrayed ? BST_INDETERMINATE : BST_UNCHECKED;
+    Message.Result = FState == cbChecked  ? BST_CHECKED
+                     : FState == cbGrayed ? BST_INDETERMINATE
+                                          : BST_UNCHECKED;
     return;
   case BM_SETCHECK:
     FClicksDisabled = true;
-    SetState(Message.WParam == BST_CHECKED ? cbChecked : Message.WParam == BST_INDETERMINATE ? cbGrayed : cbUnchecked);
+    SetState(Message.WParam == BST_CHECKED         ? cbChecked
+             : Message.WParam == BST_INDETERMINATE ? cbGrayed
+                                                   : cbUnchecked);
     FClicksDisabled = false;
     return;
   case CM_DIALOGCHAR:
@@ -844,8 +819,7 @@ void TCustomCheckBox::Dispatch(TMessage& Message) {
       Message.Result = 1;
     }
     return;
-  default:
-    TButtonControl::Dispatch(Message);
+  default: TButtonControl::Dispatch(Message);
   }
 }
 
@@ -865,12 +839,11 @@ void TCustomCheckBox::DrawButton(TCanvas* Canvas) {
                                           : TRect(0, 0, r.Right - box - 4, r.Bottom);
   AnsiString text = Caption();
   PrepareText(Canvas, FEnabled ? FFont->Color() : clGrayText);
-  DrawText(Canvas->Handle(), text.c_str(), int(text.size()), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  DrawText(Canvas->Handle(), text.c_str(), int(text.size()), &tr,
+           DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TCustomCheckBox(AOwner) {
-  FWidth = 113;
-}
+TRadioButton::TRadioButton(TComponent* AOwner) : TCustomCheckBox(AOwner) { FWidth = 113; }
 
 void TRadioButton::Toggle() {
   if (FState != cbChecked) SetState(cbChecked);
@@ -879,7 +852,8 @@ void TRadioButton::Toggle() {
 void TRadioButton::StateChanged() {
   if (FState != cbChecked || !FParent) return;
   for (int i = 0; i < FParent->ControlCount(); ++i)
-    if (auto* r = dynamic_cast<TRadioButton*>(FParent->Controls(i)); r && r != this && r->FState == cbChecked) {
+    if (auto* r = dynamic_cast<TRadioButton*>(FParent->Controls(i));
+        r && r != this && r->FState == cbChecked) {
       r->FState = cbUnchecked;
       r->Invalidate();
     }
@@ -898,7 +872,8 @@ void TRadioButton::DrawButton(TCanvas* Canvas) {
   TRect tr(box + 4, 0, r.Right, r.Bottom);
   AnsiString text = Caption();
   PrepareText(Canvas, FEnabled ? FFont->Color() : clGrayText);
-  DrawText(Canvas->Handle(), text.c_str(), int(text.size()), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  DrawText(Canvas->Handle(), text.c_str(), int(text.size()), &tr,
+           DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 
 // ---------------------------------------------------------------------------------------------

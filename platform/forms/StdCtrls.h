@@ -238,7 +238,10 @@ public:
   bool AllowGrayed() const { return FAllowGrayed; }
   void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
   TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment Value) { FAlignment = Value; Invalidate(); }
+  void SetAlignment(TAlignment Value) {
+    FAlignment = Value;
+    Invalidate();
+  }
   void Click() override;
   void Dispatch(TMessage& Message) override;
 
@@ -283,14 +286,33 @@ protected:
 
 // ---------------------------------------------------------------------------------------------
 // List boxes. Indexes count items from 0; -1 is "no item".
-enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
+enum TListBoxStyle {
+  lbStandard,
+  lbOwnerDrawFixed,
+  lbOwnerDrawVariable,
+  lbVirtual,
+  lbVirtualOwnerDraw
+};
 DECLARE_ENUM_TYPEINFO(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual,
                       lbVirtualOwnerDraw)
-enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault,
-                           odHotLight, odInactive, odNoAccel, odNoFocusRect, odReserved1,
-                           odReserved2, odComboBoxEdit };
+enum TOwnerDrawStateItem {
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect,
+  odReserved1,
+  odReserved2,
+  odComboBoxEdit
+};
 using TOwnerDrawState = Set<TOwnerDrawStateItem>;
-using TDrawItemEvent = TEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TDrawItemEvent =
+    TEvent<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 // Asks the height of item Index (lbOwnerDrawVariable, csOwnerDrawVariable); Height comes in
 // holding ItemHeight.
 using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Height)>;
@@ -675,8 +697,8 @@ private:
   bool FWordWrap = true;
   TScrollStyle FScrollBars = ssNone;
   TAlignment FAlignment = taLeftJustify;
-  int FTopLine = 0;     // first row shown
-  int FDesiredX = -1;   // the x that Up/Down keep while they follow each other; -1: none
+  int FTopLine = 0;   // first row shown
+  int FDesiredX = -1; // the x that Up/Down keep while they follow each other; -1: none
   // The rows as last laid out, and what they were laid out for.
   std::vector<TRow> FRows;
   AnsiString FRowsText;

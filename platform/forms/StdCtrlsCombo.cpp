@@ -80,8 +80,8 @@ public:
     }
     TCustomListBox::Dispatch(Message);
     // The scroll bar's tracking ended: the combo box holds the mouse again while open.
-    if (Message.Msg == WM_VSCROLL && LoWord(Message.WParam) == SB_ENDSCROLL && Popup() && FCombo->DroppedDown() &&
-        !FCombo->MouseCapture())
+    if (Message.Msg == WM_VSCROLL && LoWord(Message.WParam) == SB_ENDSCROLL && Popup() &&
+        FCombo->DroppedDown() && !FCombo->MouseCapture())
       FCombo->SetMouseCapture(true);
   }
 
@@ -134,7 +134,8 @@ protected:
     if (Button != mbLeft || !Popup()) return;
     int i = ItemAtPos(Point(X, Y), true);
     // Closing frees this list: the combo box does it once this handler has returned.
-    if (i >= 0 && FCombo->HandleAllocated()) PostMessage(FCombo->Handle(), CM_CLOSEUPLIST, WPARAM(i + 1), 0);
+    if (i >= 0 && FCombo->HandleAllocated())
+      PostMessage(FCombo->Handle(), CM_CLOSEUPLIST, WPARAM(i + 1), 0);
   }
 
 private:
@@ -150,7 +151,8 @@ bool GetComboBoxInfo(HWND Combo, COMBOBOXINFO* Info) {
   Info->hwndList = c->ListHandle();
   Info->rcButton = c->ButtonRect();
   Info->rcItem = c->EditRect();
-  Info->stateButton = c->Style() == csSimple ? STATE_SYSTEM_INVISIBLE : (c->DroppedDown() ? STATE_SYSTEM_PRESSED : 0);
+  Info->stateButton = c->Style() == csSimple ? STATE_SYSTEM_INVISIBLE
+                                             : (c->DroppedDown() ? STATE_SYSTEM_PRESSED : 0);
   return true;
 }
 
@@ -196,7 +198,8 @@ void TCustomComboBox::ItemsChanged(TObject*) {
   if (FList) {
     int highlighted = FList->ItemIndex();
     FList->Items()->Assign(FItems);
-    FList->SetItemIndex(FStyle == csSimple ? FItemIndex : std::min(highlighted, FItems->Count() - 1));
+    FList->SetItemIndex(FStyle == csSimple ? FItemIndex
+                                           : std::min(highlighted, FItems->Count() - 1));
   }
   Invalidate();
 }
@@ -268,7 +271,9 @@ void TCustomComboBox::SetSelLength(int Value) {
   Invalidate();
 }
 
-AnsiString TCustomComboBox::SelText() const { return FText.substr(size_t(SelStart()), size_t(SelLength())); }
+AnsiString TCustomComboBox::SelText() const {
+  return FText.substr(size_t(SelStart()), size_t(SelLength()));
+}
 
 void TCustomComboBox::SelectAll() {
   FSelStart = 0;
@@ -291,7 +296,9 @@ TRect TCustomComboBox::EditRect() const {
 
 bool TCustomComboBox::DroppedDown() const { return FList != nullptr && FStyle != csSimple; }
 
-HWND TCustomComboBox::ListHandle() const { return FList && FList->HandleAllocated() ? FList->Handle() : nullptr; }
+HWND TCustomComboBox::ListHandle() const {
+  return FList && FList->HandleAllocated() ? FList->Handle() : nullptr;
+}
 
 int TCustomComboBox::ItemHeightOf(int Index) {
   int h = FItemHeight;
@@ -313,7 +320,8 @@ void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
   FCanvas->FillRect(Rect);
   FCanvas->Font()->SetColor(sel ? clHighlightText : (FEnabled ? FFont->Color() : clGrayText));
   SetBkMode(FCanvas->Handle(), TRANSPARENT);
-  if (Index >= 0 && Index < FItems->Count()) FCanvas->TextOut(Rect.Left + 2, Rect.Top + 1, FItems->Strings(Index));
+  if (Index >= 0 && Index < FItems->Count())
+    FCanvas->TextOut(Rect.Left + 2, Rect.Top + 1, FItems->Strings(Index));
 }
 
 void TCustomComboBox::SetDroppedDown(bool Value) {
@@ -349,11 +357,13 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
   }
   TPoint p = ClientToScreen(Point(0, FHeight));
   // Where the screen ends below, the list opens above the control.
-  if (p.Y + height + 2 > GetSystemMetrics(SM_CYSCREEN)) p.Y = ClientToScreen(Point(0, 0)).Y - height - 2;
+  if (p.Y + height + 2 > GetSystemMetrics(SM_CYSCREEN))
+    p.Y = ClientToScreen(Point(0, 0)).Y - height - 2;
   FList->SetBounds(p.X, p.Y, width, height + 2);
   FList->SetItemIndex(FItemIndex);
   FList->HandleNeeded();
-  ::SetWindowPos(FList->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  ::SetWindowPos(FList->Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   FSearch.clear();
   if (HandleAllocated() && IsWindowVisible(Handle())) SetMouseCapture(true);
   Invalidate();
@@ -425,8 +435,9 @@ void TCustomComboBox::SearchKey(char Key) {
   AnsiString one(1, Key);
   // The same letter again steps through the items starting with it; other letters extend the
   // prefix, which the current item may already match.
-  bool repeat = !FSearch.empty() &&
-                std::all_of(FSearch.begin(), FSearch.end(), [&](char c) { return SameTextCI(AnsiString(1, c), one); });
+  bool repeat = !FSearch.empty() && std::all_of(FSearch.begin(), FSearch.end(), [&](char c) {
+    return SameTextCI(AnsiString(1, c), one);
+  });
   int cur = ListIndex();
   int found;
   if (FSearch.empty() || repeat) {
@@ -460,7 +471,8 @@ void TCustomComboBox::TypeText(const AnsiString& S) {
   // Completion: a character typed at the end finishes the text from the first item that
   // begins with it, the completed part selected so that typing goes on over it.
   int found = -1;
-  if (FAutoComplete && !ins.empty() && caret == int(FText.size())) found = FindItem(FText, 0, false);
+  if (FAutoComplete && !ins.empty() && caret == int(FText.size()))
+    found = FindItem(FText, 0, false);
   if (found >= 0) {
     const AnsiString& item = FItems->Strings(found);
     SetEditText(item, caret, int(item.size()));
@@ -505,7 +517,8 @@ void TCustomComboBox::PaintWindow(HDC DC) {
         int xa = text.Left + 2 + FCanvas->TextWidth(FText.substr(0, size_t(SelStart())));
         int xb = xa + FCanvas->TextWidth(SelText());
         FCanvas->Brush()->SetColor(clHighlight);
-        FCanvas->FillRect(TRect(xa, text.Top + 1, xb, std::min(text.Bottom, text.Top + 1 + FCanvas->TextHeight("Wg"))));
+        FCanvas->FillRect(TRect(xa, text.Top + 1, xb,
+                                std::min(text.Bottom, text.Top + 1 + FCanvas->TextHeight("Wg"))));
         FCanvas->Font()->SetColor(clHighlightText);
         FCanvas->TextOut(xa, text.Top + 1, SelText());
       }
@@ -607,8 +620,7 @@ void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
     if (!open) return;
     CloseList(Key == VK_RETURN);
     break;
-  default:
-    return;
+  default: return;
   }
   Key = 0;
 }
@@ -748,9 +760,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     }
     break;
   case WM_CANCELMODE:
-  case CM_CANCELMODE:
-    CloseList(false);
-    break;
+  case CM_CANCELMODE: CloseList(false); break;
   case CM_CLOSEUPLIST:
     if (!DroppedDown()) return;
     FList->SetItemIndex(int(Message.WParam) - 1);
@@ -772,11 +782,10 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     SetTextBuf(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
     Message.Result = 1;
     return;
-  case CB_GETCOUNT:
-    Message.Result = FItems->Count();
-    return;
+  case CB_GETCOUNT: Message.Result = FItems->Count(); return;
   case CB_ADDSTRING:
-    Message.Result = Message.LParam ? FItems->Add(reinterpret_cast<const char*>(Message.LParam)) : CB_ERR;
+    Message.Result =
+        Message.LParam ? FItems->Add(reinterpret_cast<const char*>(Message.LParam)) : CB_ERR;
     return;
   case CB_INSERTSTRING: {
     int i = int(intptr_t(Message.WParam));
@@ -803,9 +812,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     FItems->Clear();
     SetItemIndex(-1);
     return;
-  case CB_GETCURSEL:
-    Message.Result = FItemIndex;
-    return;
+  case CB_GETCURSEL: Message.Result = FItemIndex; return;
   case CB_SETCURSEL: {
     int i = int(intptr_t(Message.WParam));
     SetItemIndex(i);
@@ -816,9 +823,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     SetDroppedDown(Message.WParam != 0);
     Message.Result = 1;
     return;
-  case CB_GETDROPPEDSTATE:
-    Message.Result = DroppedDown() ? 1 : 0;
-    return;
+  case CB_GETDROPPEDSTATE: Message.Result = DroppedDown() ? 1 : 0; return;
   case CB_GETDROPPEDCONTROLRECT: {
     if (!Message.LParam) {
       Message.Result = CB_ERR;
@@ -858,7 +863,8 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
   case CB_GETITEMHEIGHT: {
     int i = int(intptr_t(Message.WParam));
     if (i == -1) Message.Result = EditRect().Height();
-    else if (FStyle == csOwnerDrawVariable && (i < 0 || i >= FItems->Count())) Message.Result = CB_ERR;
+    else if (FStyle == csOwnerDrawVariable && (i < 0 || i >= FItems->Count()))
+      Message.Result = CB_ERR;
     else Message.Result = ItemHeightOf(i);
     return;
   }
@@ -872,7 +878,8 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     }
     int from = int(intptr_t(Message.WParam));
     if (from < -1 || from >= FItems->Count()) from = -1;
-    int i = FindItem(reinterpret_cast<const char*>(Message.LParam), from + 1, Message.Msg == CB_FINDSTRINGEXACT);
+    int i = FindItem(reinterpret_cast<const char*>(Message.LParam), from + 1,
+                     Message.Msg == CB_FINDSTRINGEXACT);
     if (Message.Msg == CB_SELECTSTRING && i >= 0) SetItemIndex(i);
     Message.Result = i < 0 ? CB_ERR : i;
     return;
@@ -918,8 +925,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     SetMaxLength(int(Message.WParam));
     Message.Result = 1;
     return;
-  default:
-    break;
+  default: break;
   }
   TWinControl::Dispatch(Message);
 }

@@ -241,7 +241,8 @@ void TCustomListBox::UpdateScrollBar() {
 }
 
 void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
-  bool owner = FStyle == lbOwnerDrawFixed || FStyle == lbOwnerDrawVariable || FStyle == lbVirtualOwnerDraw;
+  bool owner =
+      FStyle == lbOwnerDrawFixed || FStyle == lbOwnerDrawVariable || FStyle == lbVirtualOwnerDraw;
   if (owner && FOnDrawItem) {
     FOnDrawItem(this, Index, Rect, State);
     return;
@@ -330,16 +331,12 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 
 void TCustomListBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-  case WM_GETDLGCODE:
-    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    return;
+  case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
   case CN_COMMAND:
     if (HiWord(Message.WParam) == LBN_SELCHANGE) Click();
     return;
   case WM_SETFOCUS:
-  case WM_KILLFOCUS:
-    Invalidate();
-    break;
+  case WM_KILLFOCUS: Invalidate(); break;
   case WM_SIZE:
     TWinControl::Dispatch(Message);
     UpdateScrollBar();
@@ -380,18 +377,14 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     Message.Result = FItems->Count();
     return;
   }
-  case LB_RESETCONTENT:
-    Clear();
-    return;
+  case LB_RESETCONTENT: Clear(); return;
   case LB_SETCURSEL: {
     int i = int(intptr_t(Message.WParam));
     SetItemIndex(i);
     Message.Result = i < 0 || i >= Count() ? LB_ERR : i;
     return;
   }
-  case LB_GETCURSEL:
-    Message.Result = FItemIndex;
-    return;
+  case LB_GETCURSEL: Message.Result = FItemIndex; return;
   case LB_SETSEL: {
     int i = int(Message.LParam);
     if (i == -1) {
@@ -409,9 +402,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     Message.Result = i < 0 || i >= Count() ? LB_ERR : LRESULT(Selected(i));
     return;
   }
-  case LB_GETSELCOUNT:
-    Message.Result = FMultiSelect ? SelCount() : LB_ERR;
-    return;
+  case LB_GETSELCOUNT: Message.Result = FMultiSelect ? SelCount() : LB_ERR; return;
   case LB_GETTEXT:
   case LB_GETTEXTLEN: {
     int i = int(Message.WParam);
@@ -429,9 +420,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     Message.Result = LRESULT(t.size());
     return;
   }
-  case LB_GETCOUNT:
-    Message.Result = Count();
-    return;
+  case LB_GETCOUNT: Message.Result = Count(); return;
   case LB_SETCOUNT:
     if (!IsVirtual(FStyle)) {
       Message.Result = LB_ERR;
@@ -439,12 +428,8 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     }
     SetCount(int(Message.WParam));
     return;
-  case LB_GETTOPINDEX:
-    Message.Result = FTopIndex;
-    return;
-  case LB_SETTOPINDEX:
-    SetTopIndex(int(Message.WParam));
-    return;
+  case LB_GETTOPINDEX: Message.Result = FTopIndex; return;
+  case LB_SETTOPINDEX: SetTopIndex(int(Message.WParam)); return;
   case LB_GETITEMRECT: {
     int i = int(Message.WParam);
     if (i < 0 || i >= Count() || !Message.LParam) {
@@ -491,8 +476,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     Message.Result = MakeLParam(i, outside ? 1 : 0);
     return;
   }
-  default:
-    break;
+  default: break;
   }
   TWinControl::Dispatch(Message);
 }

@@ -66,7 +66,8 @@ protected:
 
 private:
   void Check(int Index, int Max) {
-    if (Index < 0 || Index > Max) throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")");
+    if (Index < 0 || Index > Max)
+      throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")");
   }
   TCustomMemo* FMemo;
 };
@@ -172,7 +173,8 @@ int TCustomMemo::LineHeight() {
 
 const std::vector<TCustomMemo::TRow>& TCustomMemo::Rows() {
   int width = std::max(1, ClientWidth() - FLeftMargin - FRightMargin);
-  if (FRowsWidth == width && FRowsWrap == FWordWrap && FRowsText == FText && !FRows.empty()) return FRows;
+  if (FRowsWidth == width && FRowsWrap == FWordWrap && FRowsText == FText && !FRows.empty())
+    return FRows;
   FRows.clear();
   // Cumulative widths of one hard line, measured once: Widths[k] is the width of its first k
   // characters.
@@ -230,7 +232,8 @@ int TCustomMemo::RowFromChar(int Index) {
   const auto& r = Rows();
   Index = std::clamp(Index, 0, int(FText.size()));
   // A position at a soft break starts the next row.
-  auto it = std::upper_bound(r.begin(), r.end(), Index, [](int I, const TRow& R) { return I < R.Start; });
+  auto it =
+      std::upper_bound(r.begin(), r.end(), Index, [](int I, const TRow& R) { return I < R.Start; });
   return std::max(0, int(it - r.begin()) - 1);
 }
 
@@ -244,7 +247,9 @@ int TCustomMemo::RowEnd(int Row) {
   return r[size_t(std::clamp(Row, 0, int(r.size()) - 1))].End;
 }
 
-int TCustomMemo::RowWidth(const TRow& R) { return TextWidthOf(FText.substr(size_t(R.Start), size_t(R.End - R.Start))); }
+int TCustomMemo::RowWidth(const TRow& R) {
+  return TextWidthOf(FText.substr(size_t(R.Start), size_t(R.End - R.Start)));
+}
 
 int TCustomMemo::RowIndent(const TRow& R) {
   if (FAlignment == taLeftJustify) return 0;
@@ -256,7 +261,8 @@ int TCustomMemo::RowIndent(const TRow& R) {
 TPoint TCustomMemo::CaretPoint(int Index) {
   int row = RowFromChar(Index);
   TRow r = Rows()[size_t(row)];
-  int x = FLeftMargin + RowIndent(r) - FScroll + TextWidthOf(FText.substr(size_t(r.Start), size_t(std::min(Index, r.End) - r.Start)));
+  int x = FLeftMargin + RowIndent(r) - FScroll +
+          TextWidthOf(FText.substr(size_t(r.Start), size_t(std::min(Index, r.End) - r.Start)));
   return Point(x, 1 + (row - FTopLine) * LineHeight());
 }
 
@@ -297,8 +303,8 @@ void TCustomMemo::UpdateScrollBars() {
   bool vert = FScrollBars == ssVertical || FScrollBars == ssBoth;
   bool horz = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
   // The bars of the style stay shown, disabled while there is nothing to scroll, as a
-  // multi-line edit's do. A bar that comes or goes changes the client area the other bar measures: set both again
-  // until the client area holds still.
+  // multi-line edit's do. A bar that comes or goes changes the client area the other bar measures:
+  // set both again until the client area holds still.
   for (int pass = 0; pass < 3; ++pass) {
     int cw = ClientWidth(), ch = ClientHeight();
     if (vert) {
@@ -350,7 +356,8 @@ void TCustomMemo::UpdateCaret() {
     FScroll = 0;
   } else {
     TRow r = Rows()[size_t(row)];
-    int x = FLeftMargin + RowIndent(r) + TextWidthOf(FText.substr(size_t(r.Start), size_t(FCaret - r.Start)));
+    int x = FLeftMargin + RowIndent(r) +
+            TextWidthOf(FText.substr(size_t(r.Start), size_t(FCaret - r.Start)));
     int width = ClientWidth();
     if (x - FScroll < FLeftMargin) FScroll = std::max(0, x - FLeftMargin);
     else if (x - FScroll > width - FRightMargin) FScroll = x - (width - FRightMargin);
@@ -450,7 +457,8 @@ void TCustomMemo::KeyDown(Word& Key, TShiftState Shift) {
     int screenRow = row - FTopLine;
     SetTopRow(FTopLine + page);
     int target = std::clamp(row + page, 0, RowCount() - 1);
-    if (target < FTopLine || target >= FTopLine + VisibleRows()) screenRow = std::clamp(target - FTopLine, 0, VisibleRows() - 1);
+    if (target < FTopLine || target >= FTopLine + VisibleRows())
+      screenRow = std::clamp(target - FTopLine, 0, VisibleRows() - 1);
     else screenRow = target - FTopLine;
     MoveCaret(CharFromPos(keep - FScroll, 1 + screenRow * LineHeight()), shift);
     FDesiredX = keep;
@@ -469,8 +477,7 @@ void TCustomMemo::KeyDown(Word& Key, TShiftState Shift) {
     FDesiredX = -1;
     Key = 0;
     return;
-  default:
-    break;
+  default: break;
   }
   FDesiredX = -1;
   TCustomEdit::KeyDown(Key, Shift);
@@ -526,12 +533,8 @@ void TCustomMemo::Dispatch(TMessage& Message) {
     Message.Result = MakeLParam(p.X, p.Y);
     return;
   }
-  case EM_GETLINECOUNT:
-    Message.Result = RowCount();
-    return;
-  case EM_GETFIRSTVISIBLELINE:
-    Message.Result = FTopLine;
-    return;
+  case EM_GETLINECOUNT: Message.Result = RowCount(); return;
+  case EM_GETFIRSTVISIBLELINE: Message.Result = FTopLine; return;
   case EM_LINEINDEX: {
     // WParam -1: the caret's row; past the last row: -1.
     int row = int(intptr_t(Message.WParam));
@@ -638,7 +641,6 @@ void TCustomMemo::Dispatch(TMessage& Message) {
     TCustomEdit::Dispatch(Message);
     UpdateCaret();
     return;
-  default:
-    TCustomEdit::Dispatch(Message);
+  default: TCustomEdit::Dispatch(Message);
   }
 }

@@ -28,12 +28,18 @@ BOOL PtInRect(const TRect* R, TPoint P) {
 }
 BOOL OffsetRect(TRect* R, int DX, int DY) {
   if (!R) return 0;
-  R->Left += DX; R->Right += DX; R->Top += DY; R->Bottom += DY;
+  R->Left += DX;
+  R->Right += DX;
+  R->Top += DY;
+  R->Bottom += DY;
   return 1;
 }
 BOOL InflateRect(TRect* R, int DX, int DY) {
   if (!R) return 0;
-  R->Left -= DX; R->Right += DX; R->Top -= DY; R->Bottom += DY;
+  R->Left -= DX;
+  R->Right += DX;
+  R->Top -= DY;
+  R->Bottom += DY;
   return 1;
 }
 BOOL IntersectRect(TRect* Dst, const TRect* A, const TRect* B) {
@@ -76,14 +82,19 @@ namespace {
 constexpr uint32_t IndexBits = 20, IndexMask = (1u << IndexBits) - 1;
 
 template <class T> struct THandleTable {
-  struct Slot { uint32_t Gen = 1; T* Obj = nullptr; };
+  struct Slot {
+    uint32_t Gen = 1;
+    T* Obj = nullptr;
+  };
   std::vector<Slot> Slots;
   std::vector<uint32_t> Free;
 
   uint32_t Add(T* Obj) {
     uint32_t idx;
-    if (!Free.empty()) { idx = Free.back(); Free.pop_back(); }
-    else {
+    if (!Free.empty()) {
+      idx = Free.back();
+      Free.pop_back();
+    } else {
       if (Slots.size() >= IndexMask) throw EOutOfMemory("GDI handle table full");
       Slots.emplace_back();
       idx = uint32_t(Slots.size() - 1);
@@ -131,9 +142,15 @@ void Release(HGDIOBJ H) {
   assert(o->SelectCount > 0);
   if (--o->SelectCount == 0 && o->DeletePending) DestroyObject(o);
 }
-void RetainState(const TDCState& S) { Retain(S.Pen); Retain(S.Brush); Retain(S.Font); }
+void RetainState(const TDCState& S) {
+  Retain(S.Pen);
+  Retain(S.Brush);
+  Retain(S.Font);
+}
 void ReleaseState(TDCState& S) {
-  Release(S.Pen); Release(S.Brush); Release(S.Font);
+  Release(S.Pen);
+  Release(S.Brush);
+  Release(S.Font);
   if (S.Clip) cairo_region_destroy(S.Clip);
   S.Clip = nullptr;
 }
@@ -177,14 +194,16 @@ bool HasPixels(const TDC& DC) {
 
 bool IsIdentityMap(const TDC& DC) {
   const TDCState& s = DC.S;
-  return s.MapMode == MM_TEXT && s.WinOrg.X == 0 && s.WinOrg.Y == 0 && s.VpOrg.X == 0 && s.VpOrg.Y == 0;
+  return s.MapMode == MM_TEXT && s.WinOrg.X == 0 && s.WinOrg.Y == 0 && s.VpOrg.X == 0 &&
+         s.VpOrg.Y == 0;
 }
 
 static int MapCoord(int V, int WO, int WE, int VE, int VO) {
   if (WE == VE) return V - WO + VO;
   int64_t n = int64_t(V - WO) * VE;
   // round to nearest, halves away from zero
-  int64_t q = n >= 0 ? (2 * n + (WE > 0 ? WE : -WE)) / (2 * int64_t(WE)) : -((-2 * n + (WE > 0 ? WE : -WE)) / (2 * int64_t(WE)));
+  int64_t q = n >= 0 ? (2 * n + (WE > 0 ? WE : -WE)) / (2 * int64_t(WE))
+                     : -((-2 * n + (WE > 0 ? WE : -WE)) / (2 * int64_t(WE)));
   if (WE < 0 && n >= 0) q = -((2 * n + (-WE)) / (2 * int64_t(-WE)));
   return int(q) + VO;
 }
@@ -255,7 +274,8 @@ cairo_t* ContextOf(TDC& DC) {
   }
   if (DC.CrClipVersion != DC.ClipVersion) {
     cairo_reset_clip(DC.Cr);
-    for (const TRect& r : DC.ClipRects) cairo_rectangle(DC.Cr, r.Left, r.Top, r.Width(), r.Height());
+    for (const TRect& r : DC.ClipRects)
+      cairo_rectangle(DC.Cr, r.Left, r.Top, r.Width(), r.Height());
     cairo_clip(DC.Cr);
     DC.CrClipVersion = DC.ClipVersion;
   }
@@ -484,7 +504,10 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Obj) {
     if (old == Obj) return old;
     Retain(Obj);
     dc->Bitmap = HBITMAP(Obj);
-    if (dc->Cr) { cairo_destroy(dc->Cr); dc->Cr = nullptr; }
+    if (dc->Cr) {
+      cairo_destroy(dc->Cr);
+      dc->Cr = nullptr;
+    }
     cairo_surface_destroy(dc->Surface);
     dc->Surface = cairo_surface_reference(b->Surface);
     InvalidateClip(*dc);
@@ -567,7 +590,7 @@ int GetObject(HGDIOBJ Obj, int Size, void* Buffer) {
 
 // ---------------------------------------------------------------------------------------------
 // State
-#define DC_SETTER(Name, Type, Field)                                                              \
+#define DC_SETTER(Name, Type, Field)                                                               \
   Type Set##Name(HDC DC, Type V) {                                                                 \
     DC_OR(DC, Type(0));                                                                            \
     Type old = Type(dc->S.Field);                                                                  \
@@ -654,11 +677,26 @@ int SetMapMode(HDC DC, int Mode) {
   int ppi = dc->Printer ? dc->PixelsPerInch : 96;
   switch (Mode) {
   case MM_TEXT: dc->S.WinExt = dc->S.VpExt = TSize(1, 1); break;
-  case MM_LOMETRIC: dc->S.WinExt = TSize(254, 254); dc->S.VpExt = TSize(ppi * 10 / 10, -ppi); break;
-  case MM_HIMETRIC: dc->S.WinExt = TSize(2540, 2540); dc->S.VpExt = TSize(ppi, -ppi); break;
-  case MM_LOENGLISH: dc->S.WinExt = TSize(100, 100); dc->S.VpExt = TSize(ppi, -ppi); break;
-  case MM_HIENGLISH: dc->S.WinExt = TSize(1000, 1000); dc->S.VpExt = TSize(ppi, -ppi); break;
-  case MM_TWIPS: dc->S.WinExt = TSize(1440, 1440); dc->S.VpExt = TSize(ppi, -ppi); break;
+  case MM_LOMETRIC:
+    dc->S.WinExt = TSize(254, 254);
+    dc->S.VpExt = TSize(ppi * 10 / 10, -ppi);
+    break;
+  case MM_HIMETRIC:
+    dc->S.WinExt = TSize(2540, 2540);
+    dc->S.VpExt = TSize(ppi, -ppi);
+    break;
+  case MM_LOENGLISH:
+    dc->S.WinExt = TSize(100, 100);
+    dc->S.VpExt = TSize(ppi, -ppi);
+    break;
+  case MM_HIENGLISH:
+    dc->S.WinExt = TSize(1000, 1000);
+    dc->S.VpExt = TSize(ppi, -ppi);
+    break;
+  case MM_TWIPS:
+    dc->S.WinExt = TSize(1440, 1440);
+    dc->S.VpExt = TSize(ppi, -ppi);
+    break;
   case MM_ISOTROPIC:
   case MM_ANISOTROPIC:
     if (old != MM_ISOTROPIC && old != MM_ANISOTROPIC && old != MM_TEXT) break;
@@ -758,8 +796,10 @@ int GetDeviceCaps(HDC DC, int Index) {
   TDC* dc = DCOrNull(DC);
   int ppi = dc && dc->Printer ? dc->PixelsPerInch : 96;
   int w = 1280, h = 1024;
-  if (dc && dc->Printer) { w = dc->PageSize.cx; h = dc->PageSize.cy; }
-  else if (dc && dc->Surface && HasPixels(*dc) && dc->Memory) {
+  if (dc && dc->Printer) {
+    w = dc->PageSize.cx;
+    h = dc->PageSize.cy;
+  } else if (dc && dc->Surface && HasPixels(*dc) && dc->Memory) {
     w = cairo_image_surface_get_width(dc->Surface);
     h = cairo_image_surface_get_height(dc->Surface);
   }
@@ -768,13 +808,17 @@ int GetDeviceCaps(HDC DC, int Index) {
   case TECHNOLOGY: return dc && dc->Printer ? DT_RASPRINTER : DT_RASDISPLAY;
   case HORZSIZE: return MulDiv(w, 254, ppi * 10);
   case VERTSIZE: return MulDiv(h, 254, ppi * 10);
-  case HORZRES: case PHYSICALWIDTH: return w;
-  case VERTRES: case PHYSICALHEIGHT: return h;
+  case HORZRES:
+  case PHYSICALWIDTH: return w;
+  case VERTRES:
+  case PHYSICALHEIGHT: return h;
   case BITSPIXEL: return 32;
   case PLANES: return 1;
   case NUMCOLORS: return -1;
-  case LOGPIXELSX: case LOGPIXELSY: return ppi;
-  case PHYSICALOFFSETX: case PHYSICALOFFSETY: return 0;
+  case LOGPIXELSX:
+  case LOGPIXELSY: return ppi;
+  case PHYSICALOFFSETX:
+  case PHYSICALOFFSETY: return 0;
   }
   return 0;
 }
@@ -829,7 +873,8 @@ HBRUSH CreatePatternBrush(HBITMAP Bitmap) {
   int stride = cairo_image_surface_get_stride(bm->Surface);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
-      uint32_t px = reinterpret_cast<const uint32_t*>(data + (y % bm->Height) * stride)[x % bm->Width];
+      uint32_t px =
+          reinterpret_cast<const uint32_t*>(data + (y % bm->Height) * stride)[x % bm->Width];
       b->Pattern[y * 8 + x] = px | 0xFF000000;
       b->Bits[y * 8 + x] = (px & 0xFFFFFF) != 0;
     }
@@ -860,11 +905,18 @@ HFONT CreateFont(int Height, int Width, int Escapement, int Orientation, int Wei
                  DWORD Underline, DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision,
                  DWORD ClipPrecision, DWORD Quality, DWORD PitchAndFamily, const char* Face) {
   LOGFONT lf;
-  lf.lfHeight = Height; lf.lfWidth = Width; lf.lfEscapement = Escapement;
-  lf.lfOrientation = Orientation; lf.lfWeight = Weight; lf.lfItalic = Byte(Italic != 0);
-  lf.lfUnderline = Byte(Underline != 0); lf.lfStrikeOut = Byte(StrikeOut != 0);
-  lf.lfCharSet = Byte(CharSet); lf.lfOutPrecision = Byte(OutPrecision);
-  lf.lfClipPrecision = Byte(ClipPrecision); lf.lfQuality = Byte(Quality);
+  lf.lfHeight = Height;
+  lf.lfWidth = Width;
+  lf.lfEscapement = Escapement;
+  lf.lfOrientation = Orientation;
+  lf.lfWeight = Weight;
+  lf.lfItalic = Byte(Italic != 0);
+  lf.lfUnderline = Byte(Underline != 0);
+  lf.lfStrikeOut = Byte(StrikeOut != 0);
+  lf.lfCharSet = Byte(CharSet);
+  lf.lfOutPrecision = Byte(OutPrecision);
+  lf.lfClipPrecision = Byte(ClipPrecision);
+  lf.lfQuality = Byte(Quality);
   lf.lfPitchAndFamily = Byte(PitchAndFamily);
   if (Face) std::strncpy(lf.lfFaceName, Face, 31);
   return CreateFontIndirect(&lf);
@@ -881,10 +933,12 @@ static HBITMAP NewBitmap(int Width, int Height, int Bpp) {
   b->Width = Width;
   b->Height = Height;
   b->BitsPixel = Bpp;
-  b->Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(Width, 1), std::max(Height, 1));
+  b->Surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(Width, 1), std::max(Height, 1));
   if (cairo_surface_status(b->Surface) != CAIRO_STATUS_SUCCESS) {
     delete b;
-    throw EOutOfMemory("Cannot create a bitmap of " + std::to_string(Width) + "x" + std::to_string(Height));
+    throw EOutOfMemory("Cannot create a bitmap of " + std::to_string(Width) + "x" +
+                       std::to_string(Height));
   }
   // New bitmaps are black, opaque.
   cairo_surface_flush(b->Surface);
@@ -943,13 +997,14 @@ BOOL GetBitmapDimensionEx(HBITMAP Bitmap, TSize* Size) {
 // System colours: the classic scheme.
 namespace {
 const COLORREF ClassicScheme[SysColorCount] = {
-    RGB(212, 208, 200), RGB(58, 110, 165), RGB(10, 36, 106),   RGB(128, 128, 128), RGB(212, 208, 200),
-    RGB(255, 255, 255), RGB(0, 0, 0),      RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
-    RGB(212, 208, 200), RGB(212, 208, 200), RGB(128, 128, 128), RGB(10, 36, 106),   RGB(255, 255, 255),
-    RGB(212, 208, 200), RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(212, 208, 200),
-    RGB(255, 255, 255), RGB(64, 64, 64),   RGB(212, 208, 200), RGB(0, 0, 0),       RGB(255, 255, 225),
-    RGB(181, 181, 181), RGB(0, 0, 128),    RGB(166, 202, 240), RGB(192, 192, 192), RGB(10, 36, 106),
-    RGB(212, 208, 200)};
+    RGB(212, 208, 200), RGB(58, 110, 165),  RGB(10, 36, 106),   RGB(128, 128, 128),
+    RGB(212, 208, 200), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
+    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(212, 208, 200), RGB(212, 208, 200),
+    RGB(128, 128, 128), RGB(10, 36, 106),   RGB(255, 255, 255), RGB(212, 208, 200),
+    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(212, 208, 200),
+    RGB(255, 255, 255), RGB(64, 64, 64),    RGB(212, 208, 200), RGB(0, 0, 0),
+    RGB(255, 255, 225), RGB(181, 181, 181), RGB(0, 0, 128),     RGB(166, 202, 240),
+    RGB(192, 192, 192), RGB(10, 36, 106),   RGB(212, 208, 200)};
 
 struct TSysColors {
   COLORREF Colors[SysColorCount];

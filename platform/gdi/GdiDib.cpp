@@ -56,12 +56,14 @@ int GetDIBits(HDC, HBITMAP Bitmap, UINT Start, UINT Lines, void* Bits, BITMAPINF
   return int(lines);
 }
 
-int SetDIBits(HDC, HBITMAP Bitmap, UINT Start, UINT Lines, const void* Bits, const BITMAPINFO* Info, UINT) {
+int SetDIBits(HDC, HBITMAP Bitmap, UINT Start, UINT Lines, const void* Bits, const BITMAPINFO* Info,
+              UINT) {
   TBitmapObj* b = BitmapOf(Bitmap);
   if (!b || !Info || !Bits) return 0;
   const BITMAPINFOHEADER& h = Info->bmiHeader;
   int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  if (h.biWidth != b->Width || height != b->Height || Start != 0 || Lines < UINT(height) || h.biCompression != BI_RGB)
+  if (h.biWidth != b->Width || height != b->Height || Start != 0 || Lines < UINT(height) ||
+      h.biCompression != BI_RGB)
     return 0; // whole bitmaps only
   int bpp = h.biBitCount;
   size_t colours = bpp <= 8 ? (h.biClrUsed ? h.biClrUsed : (size_t(1) << bpp)) : 0;
@@ -81,7 +83,8 @@ int SetDIBits(HDC, HBITMAP Bitmap, UINT Start, UINT Lines, const void* Bits, con
   int sstride = cairo_image_surface_get_stride(b->Surface);
   for (int y = 0; y < img.Height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * sstride);
-    for (int x = 0; x < img.Width; ++x) row[x] = img.Pixels[size_t(y) * img.Width + x] | 0xFF000000u;
+    for (int x = 0; x < img.Width; ++x)
+      row[x] = img.Pixels[size_t(y) * img.Width + x] | 0xFF000000u;
   }
   cairo_surface_mark_dirty(b->Surface);
   return height;

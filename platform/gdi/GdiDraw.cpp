@@ -94,14 +94,18 @@ void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src) {
   if (pixels) cairo_surface_mark_dirty(DC.Surface);
 }
 
-void PlotPixel(TDC& DC, int X, int Y, const TPaintSource& Src) { FillSurfaceRect(DC, TRect(X, Y, X + 1, Y + 1), Src); }
+void PlotPixel(TDC& DC, int X, int Y, const TPaintSource& Src) {
+  FillSurfaceRect(DC, TRect(X, Y, X + 1, Y + 1), Src);
+}
 
 static void MergeSpans(std::vector<TSpan>& S) {
-  std::sort(S.begin(), S.end(), [](const TSpan& a, const TSpan& b) { return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0; });
+  std::sort(S.begin(), S.end(),
+            [](const TSpan& a, const TSpan& b) { return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0; });
   size_t o = 0;
   for (size_t i = 0; i < S.size(); ++i) {
     if (S[i].X1 <= S[i].X0) continue;
-    if (o > 0 && S[o - 1].Y == S[i].Y && S[i].X0 <= S[o - 1].X1) S[o - 1].X1 = std::max(S[o - 1].X1, S[i].X1);
+    if (o > 0 && S[o - 1].Y == S[i].Y && S[i].X0 <= S[o - 1].X1)
+      S[o - 1].X1 = std::max(S[o - 1].X1, S[i].X1);
     else S[o++] = S[i];
   }
   S.resize(o);
@@ -147,7 +151,8 @@ TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore) {
       // in TRANSPARENT mode); monochrome patterns take the text colour for clear bits and the
       // background colour for set bits.
       uint32_t fg = b->Style == BS_HATCHED ? ColorToPixel(b->Color) : ColorToPixel(DC.S.TextColor);
-      uint32_t bg = b->Style == BS_HATCHED && DC.S.BkMode == TRANSPARENT ? 0 : ColorToPixel(DC.S.BkColor);
+      uint32_t bg =
+          b->Style == BS_HATCHED && DC.S.BkMode == TRANSPARENT ? 0 : ColorToPixel(DC.S.BkColor);
       for (int i = 0; i < 64; ++i) {
         bool set = b->Bits[i];
         PatternStore[i] = b->Style == BS_HATCHED ? (set ? fg : bg) : (set ? bg : fg);
@@ -168,12 +173,19 @@ TPaintSource PenSource(TDC& DC, const TPenObj& Pen) {
 
 // ---------------------------------------------------------------------------------------------
 // Scan conversion
-void PolygonSpans(const std::vector<std::vector<TPoint>>& Polys, int FillMode, std::vector<TSpan>& Out) {
+void PolygonSpans(const std::vector<std::vector<TPoint>>& Polys, int FillMode,
+                  std::vector<TSpan>& Out) {
   int ymin = INT32_MAX, ymax = INT32_MIN;
   for (auto& p : Polys)
-    for (auto& q : p) { ymin = std::min(ymin, q.Y); ymax = std::max(ymax, q.Y); }
+    for (auto& q : p) {
+      ymin = std::min(ymin, q.Y);
+      ymax = std::max(ymax, q.Y);
+    }
   if (ymin >= ymax) return;
-  struct Cross { double X; int Dir; };
+  struct Cross {
+    double X;
+    int Dir;
+  };
   std::vector<Cross> xs;
   for (int y = ymin; y < ymax; ++y) {
     double yc = y + 0.5;
@@ -272,7 +284,8 @@ std::vector<TSpan> SubtractSpans(const std::vector<TSpan>& A, const std::vector<
 
 // Dash patterns of cosmetic pens, in pixels: on, off, on, off...
 const std::vector<int>& DashPattern(int Style) {
-  static const std::vector<int> dash{18, 6}, dot{3, 3}, dashdot{9, 6, 3, 6}, dashdotdot{9, 3, 3, 3, 3, 3}, none{};
+  static const std::vector<int> dash{18, 6}, dot{3, 3}, dashdot{9, 6, 3, 6},
+      dashdotdot{9, 3, 3, 3, 3, 3}, none{};
   switch (Style) {
   case PS_DASH: return dash;
   case PS_DOT: return dot;
@@ -291,7 +304,10 @@ template <class F> void BresenhamLine(TPoint A, TPoint B, F&& Plot) {
     int err = 2 * dy - dx;
     for (int i = 0; i < dx; ++i) {
       Plot(x, y);
-      if (err > 0 || (err == 0 && sx > 0)) { y += sy; err -= 2 * dx; }
+      if (err > 0 || (err == 0 && sx > 0)) {
+        y += sy;
+        err -= 2 * dx;
+      }
       err += 2 * dy;
       x += sx;
     }
@@ -299,7 +315,10 @@ template <class F> void BresenhamLine(TPoint A, TPoint B, F&& Plot) {
     int err = 2 * dx - dy;
     for (int i = 0; i < dy; ++i) {
       Plot(x, y);
-      if (err > 0 || (err == 0 && sy > 0)) { x += sx; err -= 2 * dy; }
+      if (err > 0 || (err == 0 && sy > 0)) {
+        x += sx;
+        err -= 2 * dy;
+      }
       err += 2 * dx;
       y += sy;
     }
@@ -325,7 +344,10 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
       bool draw = true;
       if (total) {
         int p = st.DashPos % total, k = 0;
-        while (p >= dash[k]) { p -= dash[k]; ++k; }
+        while (p >= dash[k]) {
+          p -= dash[k];
+          ++k;
+        }
         draw = (k % 2) == 0;
         ++st.DashPos;
       }
@@ -345,9 +367,15 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
   if (len > 0) {
     double nx = -dy / len * r, ny = dx / len * r;
     // Scale up to keep precision in the integer polygon converter: use a direct scan instead.
-    struct P { double X, Y; } q[4] = {{A.X + nx, A.Y + ny}, {B.X + nx, B.Y + ny}, {B.X - nx, B.Y - ny}, {A.X - nx, A.Y - ny}};
+    struct P {
+      double X, Y;
+    } q[4] = {
+        {A.X + nx, A.Y + ny}, {B.X + nx, B.Y + ny}, {B.X - nx, B.Y - ny}, {A.X - nx, A.Y - ny}};
     double ymin = 1e18, ymax = -1e18;
-    for (auto& p : q) { ymin = std::min(ymin, p.Y); ymax = std::max(ymax, p.Y); }
+    for (auto& p : q) {
+      ymin = std::min(ymin, p.Y);
+      ymax = std::max(ymax, p.Y);
+    }
     for (int y = int(std::floor(ymin)); y <= int(std::ceil(ymax)); ++y) {
       double yc = y + 0.5, lo = 1e18, hi = -1e18;
       for (int i = 0; i < 4; ++i) {
@@ -376,7 +404,8 @@ TDC* DCOf(HDC H) { return LookupDC(H); }
   if (!dc) return R;
 
 // Fill with the brush and frame with the pen a shape given by its outer and inner span sets.
-void PaintShape(TDC& dc, const std::vector<TSpan>& Outer, const std::vector<TSpan>& Inner, bool NullPen) {
+void PaintShape(TDC& dc, const std::vector<TSpan>& Outer, const std::vector<TSpan>& Inner,
+                bool NullPen) {
   uint32_t pat[64];
   TPaintSource bs = BrushSource(dc, dc.S.Brush, pat);
   if (NullPen) {
@@ -401,7 +430,8 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   if (!R) return 0;
   Record(*dc, "FillRect", {R->Left, R->Top, R->Right, R->Bottom}, BrushColorOf(Brush));
   // Brushes given as COLOR_xxx + 1 (the window-class convention).
-  if (Brush.Id >= 1 && Brush.Id <= uint32_t(SysColorCount)) Brush = GetSysColorBrush(int(Brush.Id) - 1);
+  if (Brush.Id >= 1 && Brush.Id <= uint32_t(SysColorCount))
+    Brush = GetSysColorBrush(int(Brush.Id) - 1);
   uint32_t pat[64];
   TPaintSource s = BrushSource(*dc, Brush, pat);
   s.Rop2 = R2_COPYPEN; // FillRect ignores the DC's mix mode
@@ -446,8 +476,16 @@ BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop) {
   case PATCOPY: s.Rop2 = R2_COPYPEN; break;
   case PATINVERT: s.Rop2 = R2_XORPEN; break;
   case DSTINVERT: s.Rop2 = R2_NOT; break;
-  case BLACKNESS: s.Rop2 = R2_BLACK; s.Pattern = nullptr; s.Pixel = 0xFF000000; break;
-  case WHITENESS: s.Rop2 = R2_WHITE; s.Pattern = nullptr; s.Pixel = 0xFFFFFFFF; break;
+  case BLACKNESS:
+    s.Rop2 = R2_BLACK;
+    s.Pattern = nullptr;
+    s.Pixel = 0xFF000000;
+    break;
+  case WHITENESS:
+    s.Rop2 = R2_WHITE;
+    s.Pattern = nullptr;
+    s.Pixel = 0xFFFFFFFF;
+    break;
   default: return 0;
   }
   if (s.Rop2 != R2_NOT && s.Rop2 != R2_BLACK && s.Rop2 != R2_WHITE && BrushOf(dc->S.Brush) &&
@@ -523,15 +561,19 @@ std::vector<TPoint> ArcPoints(const TRect& r, TPoint P1, TPoint P2) {
   std::vector<TPoint> pts;
   for (int i = 0; i <= n; ++i) {
     double a = a1 + (a2 - a1) * i / n;
-    pts.emplace_back(int(std::lround(cx - 0.5 + rx * std::cos(a))), int(std::lround(cy - 0.5 - ry * std::sin(a))));
+    pts.emplace_back(int(std::lround(cx - 0.5 + rx * std::cos(a))),
+                     int(std::lround(cy - 0.5 - ry * std::sin(a))));
   }
   return pts;
 }
 
 BOOL ArcShape(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2, int Kind) {
   DC_OR(DC, 0);
-  Record(*dc, Kind == 0 ? "Arc" : Kind == 1 ? "Pie" : "Chord", {L, T, R, B, X1, Y1, X2, Y2},
-         Kind == 0 ? PenColorOf(*dc) : BrushColorOf(dc->S.Brush));
+  Record(*dc,
+         Kind == 0   ? "Arc"
+         : Kind == 1 ? "Pie"
+                     : "Chord",
+         {L, T, R, B, X1, Y1, X2, Y2}, Kind == 0 ? PenColorOf(*dc) : BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(L, T, R, B));
   auto pts = ArcPoints(r, LPtoSurface(*dc, TPoint(X1, Y1)), LPtoSurface(*dc, TPoint(X2, Y2)));
   TPenObj* pen = PenOf(dc->S.Pen);
@@ -551,9 +593,15 @@ BOOL ArcShape(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2
 }
 } // namespace
 
-BOOL Arc(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2) { return ArcShape(DC, L, T, R, B, X1, Y1, X2, Y2, 0); }
-BOOL Pie(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2) { return ArcShape(DC, L, T, R, B, X1, Y1, X2, Y2, 1); }
-BOOL Chord(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2) { return ArcShape(DC, L, T, R, B, X1, Y1, X2, Y2, 2); }
+BOOL Arc(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2) {
+  return ArcShape(DC, L, T, R, B, X1, Y1, X2, Y2, 0);
+}
+BOOL Pie(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2) {
+  return ArcShape(DC, L, T, R, B, X1, Y1, X2, Y2, 1);
+}
+BOOL Chord(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2) {
+  return ArcShape(DC, L, T, R, B, X1, Y1, X2, Y2, 2);
+}
 
 BOOL MoveToEx(HDC DC, int X, int Y, TPoint* Old) {
   DC_OR(DC, 0);
@@ -571,7 +619,8 @@ BOOL LineTo(HDC DC, int X, int Y) {
   DC_OR(DC, 0);
   Record(*dc, "LineTo", {X, Y}, PenColorOf(*dc));
   TLineState st;
-  DrawSegment(*dc, LPtoSurface(*dc, dc->S.CurPos), LPtoSurface(*dc, TPoint(X, Y)), *PenOf(dc->S.Pen), st);
+  DrawSegment(*dc, LPtoSurface(*dc, dc->S.CurPos), LPtoSurface(*dc, TPoint(X, Y)),
+              *PenOf(dc->S.Pen), st);
   dc->S.CurPos = TPoint(X, Y);
   return 1;
 }
@@ -580,7 +629,8 @@ BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
   if (!Points || Count < 2) return 0;
   TLineState st;
   for (int i = 0; i + 1 < Count; ++i)
-    DrawSegment(*dc, LPtoSurface(*dc, Points[i]), LPtoSurface(*dc, Points[i + 1]), *PenOf(dc->S.Pen), st);
+    DrawSegment(*dc, LPtoSurface(*dc, Points[i]), LPtoSurface(*dc, Points[i + 1]),
+                *PenOf(dc->S.Pen), st);
   return 1;
 }
 BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polys) {
@@ -610,7 +660,8 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polys) {
   TPenObj* pen = PenOf(dc->S.Pen);
   for (auto& poly : polys) {
     TLineState st;
-    for (size_t i = 0; i < poly.size(); ++i) DrawSegment(*dc, poly[i], poly[(i + 1) % poly.size()], *pen, st);
+    for (size_t i = 0; i < poly.size(); ++i)
+      DrawSegment(*dc, poly[i], poly[(i + 1) % poly.size()], *pen, st);
   }
   return 1;
 }
@@ -645,11 +696,15 @@ COLORREF GetPixel(HDC DC, int X, int Y) {
   UpdateClip(*dc);
   bool in = false;
   for (const TRect& c : dc->ClipRects)
-    if (PtInRect(&c, p)) { in = true; break; }
+    if (PtInRect(&c, p)) {
+      in = true;
+      break;
+    }
   if (!in) return CLR_INVALID;
   cairo_surface_flush(dc->Surface);
-  auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(dc->Surface) +
-                                          size_t(p.Y) * cairo_image_surface_get_stride(dc->Surface));
+  auto* row =
+      reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(dc->Surface) +
+                                  size_t(p.Y) * cairo_image_surface_get_stride(dc->Surface));
   return PixelToColor(row[p.X]);
 }
 
@@ -664,7 +719,8 @@ static std::vector<TSpan> RegionSpans(TDC& dc, HRGN Rgn) {
   for (int i = 0; i < n; ++i) {
     cairo_rectangle_int_t rc;
     cairo_region_get_rectangle(r->Rgn, i, &rc);
-    for (int y = rc.y; y < rc.y + rc.height; ++y) spans.push_back({y + o.Y, rc.x + o.X, rc.x + rc.width + o.X});
+    for (int y = rc.y; y < rc.y + rc.height; ++y)
+      spans.push_back({y + o.Y, rc.x + o.X, rc.x + rc.width + o.X});
   }
   MergeSpans(spans);
   return spans;
@@ -750,7 +806,8 @@ TPixels ReadPixels(TDC& src, TPoint P, int W, int H) {
   cairo_surface_flush(src.Surface);
   const Byte* d = cairo_image_surface_get_data(src.Surface);
   int stride = cairo_image_surface_get_stride(src.Surface);
-  int sw = cairo_image_surface_get_width(src.Surface), sh = cairo_image_surface_get_height(src.Surface);
+  int sw = cairo_image_surface_get_width(src.Surface),
+      sh = cairo_image_surface_get_height(src.Surface);
   for (int y = 0; y < H; ++y) {
     int yy = P.Y + y;
     if (yy < 0 || yy >= sh) continue;
@@ -767,13 +824,14 @@ TPixels ReadPixels(TDC& src, TPoint P, int W, int H) {
 // operation. Colour conversion follows Windows: a monochrome source takes the destination's text
 // colour for black and background colour for white; a colour source drawn into a monochrome
 // bitmap becomes white where it equals the source's background colour.
-void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF SrcBk, bool HasTransparent,
-                 uint32_t Transparent) {
+void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF SrcBk,
+                 bool HasTransparent, uint32_t Transparent) {
   if (!HasPixels(dst)) {
     // Printer pages: the source goes through cairo as an image.
     cairo_t* cr = ContextOf(dst);
     cairo_surface_t* img = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(Src.Data.data())), CAIRO_FORMAT_RGB24, Src.W, Src.H, Src.W * 4);
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(Src.Data.data())),
+        CAIRO_FORMAT_RGB24, Src.W, Src.H, Src.W * 4);
     cairo_set_source_surface(cr, img, P.X, P.Y);
     cairo_rectangle(cr, P.X, P.Y, Src.W, Src.H);
     cairo_fill(cr);
@@ -801,9 +859,15 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
         uint32_t s = srow[x];
         if (HasTransparent && (s & 0xFFFFFF) == (Transparent & 0xFFFFFF)) continue;
         if (Src.Mono && !dstMono) s = (s & 0xFFFFFF) ? bg : fg;
-        else if (!Src.Mono && dstMono) s = (s & 0xFFFFFF) == (srcBk & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
+        else if (!Src.Mono && dstMono)
+          s = (s & 0xFFFFFF) == (srcBk & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
         if (rop == 0xCC) row[x] = s;
-        else row[x] = ApplyRop3(rop, ps.Pattern ? ps.Pattern[(((y - ps.Org.Y) & 7) << 3) | ((x - ps.Org.X) & 7)] : ps.Pixel, s, row[x]);
+        else
+          row[x] =
+              ApplyRop3(rop,
+                        ps.Pattern ? ps.Pattern[(((y - ps.Org.Y) & 7) << 3) | ((x - ps.Org.X) & 7)]
+                                   : ps.Pixel,
+                        s, row[x]);
         if (dstMono) row[x] = (row[x] & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
       }
     }
@@ -835,7 +899,8 @@ BOOL BitBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, DWORD 
   return 1;
 }
 
-BOOL StretchBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, int SW, int SH, DWORD Rop) {
+BOOL StretchBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, int SW, int SH,
+                DWORD Rop) {
   TDC* dst = LookupDC(Dst);
   if (dst) Record(*dst, "StretchBlt", {X, Y, W, H, SX, SY, SW, SH, int(Rop)}, CLR_INVALID);
   TDC* src = LookupDC(Src);
@@ -863,7 +928,8 @@ BOOL StretchBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, in
   return 1;
 }
 
-BOOL TransparentBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, int SW, int SH, COLORREF Transparent) {
+BOOL TransparentBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, int SW, int SH,
+                    COLORREF Transparent) {
   TDC* dst = LookupDC(Dst);
   TDC* src = LookupDC(Src);
   if (!dst || !src || W <= 0 || H <= 0 || SW <= 0 || SH <= 0) return 0;
@@ -876,7 +942,8 @@ BOOL TransparentBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY
   d.Data.resize(size_t(d.W) * d.H);
   for (int y = 0; y < d.H; ++y)
     for (int x = 0; x < d.W; ++x)
-      d.Data[size_t(y) * d.W + x] = s.Data[size_t(int64_t(y) * s.H / d.H) * s.W + size_t(int64_t(x) * s.W / d.W)];
+      d.Data[size_t(y) * d.W + x] =
+          s.Data[size_t(int64_t(y) * s.H / d.H) * s.W + size_t(int64_t(x) * s.W / d.W)];
   WritePixels(*dst, dr.TopLeft(), d, SRCCOPY, src->S.BkColor, true, ColorToPixel(Transparent));
   return 1;
 }
@@ -922,15 +989,26 @@ void FillSolid(TDC& dc, const TRect& SurfaceRect, COLORREF C) {
 BOOL DrawEdge(HDC DC, TRect* R, UINT Edge, UINT Flags) {
   DC_OR(DC, 0);
   if (!R) return 0;
-  Record(*dc, "DrawEdge", {R->Left, R->Top, R->Right, R->Bottom, int(Edge), int(Flags)}, CLR_INVALID);
+  Record(*dc, "DrawEdge", {R->Left, R->Top, R->Right, R->Bottom, int(Edge), int(Flags)},
+         CLR_INVALID);
   TRect r = LRectToSurface(*dc, *R);
   bool soft = Flags & BF_SOFT, flat = Flags & BF_FLAT, mono = Flags & BF_MONO;
   // Colours of the outer and inner ring: left/top and right/bottom; -1 = not drawn.
   int ltO = -1, rbO = -1, ltI = -1, rbI = -1;
-  if (Edge & BDR_RAISEDOUTER) { ltO = soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT; rbO = COLOR_3DDKSHADOW; }
-  else if (Edge & BDR_SUNKENOUTER) { ltO = soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW; rbO = COLOR_BTNHIGHLIGHT; }
-  if (Edge & BDR_RAISEDINNER) { ltI = soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT; rbI = COLOR_BTNSHADOW; }
-  else if (Edge & BDR_SUNKENINNER) { ltI = soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW; rbI = COLOR_3DLIGHT; }
+  if (Edge & BDR_RAISEDOUTER) {
+    ltO = soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT;
+    rbO = COLOR_3DDKSHADOW;
+  } else if (Edge & BDR_SUNKENOUTER) {
+    ltO = soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW;
+    rbO = COLOR_BTNHIGHLIGHT;
+  }
+  if (Edge & BDR_RAISEDINNER) {
+    ltI = soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT;
+    rbI = COLOR_BTNSHADOW;
+  } else if (Edge & BDR_SUNKENINNER) {
+    ltI = soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW;
+    rbI = COLOR_3DLIGHT;
+  }
   if (mono) {
     if (ltO != -1) ltO = rbO = COLOR_WINDOWFRAME;
     if (ltI != -1) ltI = rbI = COLOR_WINDOW;
@@ -942,9 +1020,12 @@ BOOL DrawEdge(HDC DC, TRect* R, UINT Edge, UINT Flags) {
     if (lt == -1 || q.IsEmpty()) return;
     // Left and top first, then right and bottom over the corners they share.
     if (Flags & BF_TOP) FillSolid(*dc, TRect(q.Left, q.Top, q.Right, q.Top + 1), GetSysColor(lt));
-    if (Flags & BF_LEFT) FillSolid(*dc, TRect(q.Left, q.Top, q.Left + 1, q.Bottom), GetSysColor(lt));
-    if (Flags & BF_BOTTOM) FillSolid(*dc, TRect(q.Left, q.Bottom - 1, q.Right, q.Bottom), GetSysColor(rb));
-    if (Flags & BF_RIGHT) FillSolid(*dc, TRect(q.Right - 1, q.Top, q.Right, q.Bottom), GetSysColor(rb));
+    if (Flags & BF_LEFT)
+      FillSolid(*dc, TRect(q.Left, q.Top, q.Left + 1, q.Bottom), GetSysColor(lt));
+    if (Flags & BF_BOTTOM)
+      FillSolid(*dc, TRect(q.Left, q.Bottom - 1, q.Right, q.Bottom), GetSysColor(rb));
+    if (Flags & BF_RIGHT)
+      FillSolid(*dc, TRect(q.Right - 1, q.Top, q.Right, q.Bottom), GetSysColor(rb));
     if (Flags & BF_LEFT) ++q.Left;
     if (Flags & BF_TOP) ++q.Top;
     if (Flags & BF_RIGHT) --q.Right;
@@ -956,7 +1037,10 @@ BOOL DrawEdge(HDC DC, TRect* R, UINT Edge, UINT Flags) {
   if (Flags & BF_MIDDLE) FillSolid(*dc, q, GetSysColor(mono ? COLOR_WINDOW : COLOR_BTNFACE));
   if (Flags & BF_ADJUST) {
     TPoint a = q.TopLeft(), b = q.BottomRight();
-    a.X -= dc->Origin.X; a.Y -= dc->Origin.Y; b.X -= dc->Origin.X; b.Y -= dc->Origin.Y;
+    a.X -= dc->Origin.X;
+    a.Y -= dc->Origin.Y;
+    b.X -= dc->Origin.X;
+    b.Y -= dc->Origin.Y;
     TPoint pts[2] = {a, b};
     DPtoLP(DC, pts, 2);
     *R = TRect(pts[0], pts[1]);
@@ -972,6 +1056,7 @@ void DrawGlyph(TDC& dc, int X, int Y, const char* const* Rows, int N, COLORREF C
       if (Rows[y][x] == '#') FillSolid(dc, TRect(X + x, Y + y, X + x + 1, Y + y + 1), C);
 }
 
+// clang-format off
 const char* const CheckMark[7] = {"      #", "     ##", "#   ###", "## ### ", "#####  ", " ###   ", "  #    "};
 const char* const ArrowUp[4] = {"   #   ", "  ###  ", " ##### ", "#######"};
 const char* const ArrowDown[4] = {"#######", " ##### ", "  ###  ", "   #   "};
@@ -983,18 +1068,24 @@ const char* const MaxGlyph[9] = {"#########", "#########", "#       #", "#      
 const char* const BulletGlyph[4] = {" ## ", "####", "####", " ## "};
 const char* const RadioOuter[12] = {"    ####    ", "  ##    ##  ", " #        # ", " #          ", "#           ", "#           ",
                                      "#           ", "#           ", " #          ", " #          ", "  ##        ", "    ####    "};
+// clang-format on
 } // namespace
 
 BOOL DrawFrameControl(HDC DC, TRect* R, UINT Type, UINT State) {
   DC_OR(DC, 0);
   if (!R) return 0;
-  Record(*dc, "DrawFrameControl", {R->Left, R->Top, R->Right, R->Bottom, int(Type), int(State)}, CLR_INVALID);
+  Record(*dc, "DrawFrameControl", {R->Left, R->Top, R->Right, R->Bottom, int(Type), int(State)},
+         CLR_INVALID);
   TRecordScope scope(*dc);
   TRect r = LRectToSurface(*dc, *R);
-  bool inactive = State & DFCS_INACTIVE, pushed = State & DFCS_PUSHED, checked = State & DFCS_CHECKED;
+  bool inactive = State & DFCS_INACTIVE, pushed = State & DFCS_PUSHED,
+       checked = State & DFCS_CHECKED;
   COLORREF glyph = GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
   auto edge = [&](TRect q, UINT e, UINT f) {
-    q.Left -= dc->Origin.X; q.Right -= dc->Origin.X; q.Top -= dc->Origin.Y; q.Bottom -= dc->Origin.Y;
+    q.Left -= dc->Origin.X;
+    q.Right -= dc->Origin.X;
+    q.Top -= dc->Origin.Y;
+    q.Bottom -= dc->Origin.Y;
     HDC h(dc->Handle);
     // Edges are drawn in device space here: a temporary identity map.
     int saved = SaveDC(h);
@@ -1008,7 +1099,8 @@ BOOL DrawFrameControl(HDC DC, TRect* R, UINT Type, UINT State) {
   case DFC_BUTTON: {
     UINT kind = State & 0xFF;
     if (kind == DFCS_BUTTONPUSH) {
-      edge(r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | ((State & DFCS_FLAT) ? UINT(BF_FLAT) : 0u));
+      edge(r, pushed ? EDGE_SUNKEN : EDGE_RAISED,
+           BF_RECT | BF_MIDDLE | ((State & DFCS_FLAT) ? UINT(BF_FLAT) : 0u));
       break;
     }
     // Check boxes and radio buttons: a 13x13 image centred in the rectangle.
@@ -1039,8 +1131,11 @@ BOOL DrawFrameControl(HDC DC, TRect* R, UINT Type, UINT State) {
     } else {
       edge(b, EDGE_SUNKEN, BF_RECT);
       bool grey = inactive || pushed || (kind & DFCS_BUTTON3STATE && checked);
-      FillSolid(*dc, TRect(b.Left + 2, b.Top + 2, b.Right - 2, b.Bottom - 2), GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW));
-      if (checked) DrawGlyph(*dc, b.Left + 3, b.Top + 3, CheckMark, 7, (kind & DFCS_BUTTON3STATE) ? GetSysColor(COLOR_BTNSHADOW) : glyph);
+      FillSolid(*dc, TRect(b.Left + 2, b.Top + 2, b.Right - 2, b.Bottom - 2),
+                GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW));
+      if (checked)
+        DrawGlyph(*dc, b.Left + 3, b.Top + 3, CheckMark, 7,
+                  (kind & DFCS_BUTTON3STATE) ? GetSysColor(COLOR_BTNSHADOW) : glyph);
     }
     break;
   }
@@ -1056,20 +1151,32 @@ BOOL DrawFrameControl(HDC DC, TRect* R, UINT Type, UINT State) {
           for (int x = r.Left; x < r.Right; ++x) {
             int y = c + d - x;
             if (y < r.Top || y >= r.Bottom) continue;
-            FillSolid(*dc, TRect(x, y, x + 1, y + 1), GetSysColor(d == 0 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+            FillSolid(*dc, TRect(x, y, x + 1, y + 1),
+                      GetSysColor(d == 0 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
           }
       }
       break;
     }
-    edge(r, pushed ? UINT(BDR_SUNKENOUTER) : UINT(EDGE_RAISED), BF_RECT | BF_MIDDLE | (pushed ? UINT(BF_FLAT) : 0u));
+    edge(r, pushed ? UINT(BDR_SUNKENOUTER) : UINT(EDGE_RAISED),
+         BF_RECT | BF_MIDDLE | (pushed ? UINT(BF_FLAT) : 0u));
     const char* const* g = ArrowUp;
     int gw = 7, gh = 4;
     switch (kind) {
-    case DFCS_SCROLLDOWN: case DFCS_SCROLLCOMBOBOX: g = ArrowDown; break;
-    case DFCS_SCROLLLEFT: g = ArrowLeft; gw = 4; gh = 7; break;
-    case DFCS_SCROLLRIGHT: g = ArrowRight; gw = 4; gh = 7; break;
+    case DFCS_SCROLLDOWN:
+    case DFCS_SCROLLCOMBOBOX: g = ArrowDown; break;
+    case DFCS_SCROLLLEFT:
+      g = ArrowLeft;
+      gw = 4;
+      gh = 7;
+      break;
+    case DFCS_SCROLLRIGHT:
+      g = ArrowRight;
+      gw = 4;
+      gh = 7;
+      break;
     }
-    int ox = r.Left + (r.Width() - gw) / 2 + (pushed ? 1 : 0), oy = r.Top + (r.Height() - gh) / 2 + (pushed ? 1 : 0);
+    int ox = r.Left + (r.Width() - gw) / 2 + (pushed ? 1 : 0),
+        oy = r.Top + (r.Height() - gh) / 2 + (pushed ? 1 : 0);
     if (inactive) DrawGlyph(*dc, ox + 1, oy + 1, g, gh, GetSysColor(COLOR_BTNHIGHLIGHT));
     DrawGlyph(*dc, ox, oy, g, gh, inactive ? GetSysColor(COLOR_BTNSHADOW) : glyph);
     break;
@@ -1079,8 +1186,17 @@ BOOL DrawFrameControl(HDC DC, TRect* R, UINT Type, UINT State) {
     const char* const* g = CloseGlyph;
     int gw = 8, gh = 7;
     switch (State & 0xFF) {
-    case DFCS_CAPTIONMIN: g = MinGlyph; gw = 6; gh = 2; break;
-    case DFCS_CAPTIONMAX: case DFCS_CAPTIONRESTORE: g = MaxGlyph; gw = 9; gh = 9; break;
+    case DFCS_CAPTIONMIN:
+      g = MinGlyph;
+      gw = 6;
+      gh = 2;
+      break;
+    case DFCS_CAPTIONMAX:
+    case DFCS_CAPTIONRESTORE:
+      g = MaxGlyph;
+      gw = 9;
+      gh = 9;
+      break;
     }
     DrawGlyph(*dc, r.Left + (r.Width() - gw) / 2, r.Top + (r.Height() - gh) / 2, g, gh, glyph);
     break;
@@ -1089,8 +1205,16 @@ BOOL DrawFrameControl(HDC DC, TRect* R, UINT Type, UINT State) {
     const char* const* g = ArrowRight;
     int gw = 4, gh = 7;
     switch (State & 0xFF) {
-    case DFCS_MENUCHECK: g = CheckMark; gw = 7; gh = 7; break;
-    case DFCS_MENUBULLET: g = BulletGlyph; gw = 4; gh = 4; break;
+    case DFCS_MENUCHECK:
+      g = CheckMark;
+      gw = 7;
+      gh = 7;
+      break;
+    case DFCS_MENUBULLET:
+      g = BulletGlyph;
+      gw = 4;
+      gh = 4;
+      break;
     }
     // Menu glyphs are masks: black glyph on white.
     FillSolid(*dc, r, 0xFFFFFF);

@@ -125,12 +125,15 @@ std::vector<TLine> BreakLines(const TLayout& L, const std::string& Text, int Wid
   return lines;
 }
 
-int DrawTextImpl(HDC Handle, const char* Text, int Count, TRect* R, UINT Format, DRAWTEXTPARAMS* Params) {
+int DrawTextImpl(HDC Handle, const char* Text, int Count, TRect* R, UINT Format,
+                 DRAWTEXTPARAMS* Params) {
   TDC* dc = LookupDC(Handle);
   if (!dc || !R) return 0;
   if (!Text) Count = 0;
   if (Count < 0) Count = int(std::strlen(Text));
-  if (!(Format & DT_CALCRECT)) Record(*dc, "DrawText", {R->Left, R->Top, R->Right, R->Bottom, int(Format)}, dc->S.TextColor, Text, Count);
+  if (!(Format & DT_CALCRECT))
+    Record(*dc, "DrawText", {R->Left, R->Top, R->Right, R->Bottom, int(Format)}, dc->S.TextColor,
+           Text, Count);
   TRecordScope scope(*dc);
   TRealFont& f = RealFontOf(*dc);
   int lineHeight = f.Height + ((Format & DT_EXTERNALLEADING) ? f.ExternalLeading : 0);
@@ -166,7 +169,11 @@ int DrawTextImpl(HDC Handle, const char* Text, int Count, TRect* R, UINT Format,
     std::vector<int> marks; // positions of underlined chars in the stripped text
     for (size_t i = 0; i < raw.size(); ++i) {
       if (raw[i] == '&') {
-        if (i + 1 < raw.size() && raw[i + 1] == '&') { stripped += '&'; ++i; continue; }
+        if (i + 1 < raw.size() && raw[i + 1] == '&') {
+          stripped += '&';
+          ++i;
+          continue;
+        }
         if (i + 1 < raw.size()) marks.push_back(int(stripped.size()));
         continue;
       }
@@ -239,7 +246,9 @@ int DrawTextImpl(HDC Handle, const char* Text, int Count, TRect* R, UINT Format,
           size_t start = 0;
           for (size_t k = 0; k <= ln.Text.size(); ++k) {
             if (k < ln.Text.size() && ln.Text[k] != '\t') continue;
-            if (k > start) ExtTextOut(self, x + cx, y, 0, nullptr, ln.Text.data() + start, int(k - start), nullptr);
+            if (k > start)
+              ExtTextOut(self, x + cx, y, 0, nullptr, ln.Text.data() + start, int(k - start),
+                         nullptr);
             cx += TextWidthOf(f, ln.Text.data() + start, int(k - start));
             if (k < ln.Text.size()) cx = (cx / stop + 1) * stop;
             start = k + 1;

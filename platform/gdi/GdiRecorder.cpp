@@ -19,7 +19,8 @@ std::string TGdiCall::ToString() const {
   }
   if (Color != CLR_INVALID) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, " #%02X%02X%02X", GetRValue(Color), GetGValue(Color), GetBValue(Color));
+    std::snprintf(buf, sizeof buf, " #%02X%02X%02X", GetRValue(Color), GetGValue(Color),
+                  GetBValue(Color));
     s += buf;
   }
   return s;
@@ -36,7 +37,8 @@ void SetDCRecorder(HDC DC, TGdiRecorder* Recorder) {
 }
 
 namespace detail {
-void Record(TDC& DC, const char* Name, std::initializer_list<int> Args, COLORREF Color, const char* Text, int TextLen) {
+void Record(TDC& DC, const char* Name, std::initializer_list<int> Args, COLORREF Color,
+            const char* Text, int TextLen) {
   if (!DC.Recorder || DC.RecordDepth > 0) return;
   TGdiCall c;
   c.Name = Name;

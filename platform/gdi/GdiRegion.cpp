@@ -30,7 +30,9 @@ cairo_region_t* RectRegion(int L, int T, int R, int B) {
 } // namespace
 
 HRGN CreateRectRgn(int L, int T, int R, int B) { return NewRegion(RectRegion(L, T, R, B)); }
-HRGN CreateRectRgnIndirect(const TRect* R) { return R ? CreateRectRgn(R->Left, R->Top, R->Right, R->Bottom) : nullptr; }
+HRGN CreateRectRgnIndirect(const TRect* R) {
+  return R ? CreateRectRgn(R->Left, R->Top, R->Right, R->Bottom) : nullptr;
+}
 
 HRGN CreateEllipticRgn(int L, int T, int R, int B) {
   if (L > R) std::swap(L, R);
@@ -39,7 +41,9 @@ HRGN CreateEllipticRgn(int L, int T, int R, int B) {
   EllipseSpans(L, T, R, B, spans);
   return NewRegion(RegionFromSpans(spans));
 }
-HRGN CreateEllipticRgnIndirect(const TRect* R) { return R ? CreateEllipticRgn(R->Left, R->Top, R->Right, R->Bottom) : nullptr; }
+HRGN CreateEllipticRgnIndirect(const TRect* R) {
+  return R ? CreateEllipticRgn(R->Left, R->Top, R->Right, R->Bottom) : nullptr;
+}
 
 HRGN CreateRoundRectRgn(int L, int T, int R, int B, int W, int H) {
   if (L > R) std::swap(L, R);
@@ -119,7 +123,8 @@ BOOL PtInRegion(HRGN Rgn, int X, int Y) {
 BOOL RectInRegion(HRGN Rgn, const TRect* R) {
   TRegionObj* r = RegionOf(Rgn);
   if (!r || !R) return 0;
-  TRect n(std::min(R->Left, R->Right), std::min(R->Top, R->Bottom), std::max(R->Left, R->Right), std::max(R->Top, R->Bottom));
+  TRect n(std::min(R->Left, R->Right), std::min(R->Top, R->Bottom), std::max(R->Left, R->Right),
+          std::max(R->Top, R->Bottom));
   cairo_rectangle_int_t rc = {n.Left, n.Top, n.Width(), n.Height()};
   return !n.IsEmpty() && cairo_region_contains_rectangle(r->Rgn, &rc) != CAIRO_REGION_OVERLAP_OUT;
 }
@@ -175,7 +180,9 @@ TDC* DCOf(HDC H) { return LookupDC(H); }
 
 int ClipKind(TDC& dc) {
   UpdateClip(dc);
-  return dc.ClipRects.empty() ? NULLREGION : dc.ClipRects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+  return dc.ClipRects.empty()       ? NULLREGION
+         : dc.ClipRects.size() == 1 ? SIMPLEREGION
+                                    : COMPLEXREGION;
 }
 
 TRect LRectToDevice(TDC& dc, const TRect& R) {
@@ -190,7 +197,8 @@ cairo_region_t* EnsureClip(TDC& dc) {
     int w = 0x7FFFFFF, h = 0x7FFFFFF;
     dc.S.Clip = RectRegion(-0x3FFFFFF, -0x3FFFFFF, w / 2, h / 2);
     if (dc.Surface && cairo_surface_get_type(dc.Surface) == CAIRO_SURFACE_TYPE_IMAGE) {
-      int sw = cairo_image_surface_get_width(dc.Surface), sh = cairo_image_surface_get_height(dc.Surface);
+      int sw = cairo_image_surface_get_width(dc.Surface),
+          sh = cairo_image_surface_get_height(dc.Surface);
       cairo_region_destroy(dc.S.Clip);
       dc.S.Clip = RectRegion(-dc.Origin.X, -dc.Origin.Y, sw - dc.Origin.X, sh - dc.Origin.Y);
     } else if (dc.Printer) {
@@ -260,11 +268,12 @@ int GetClipBox(HDC DC, TRect* R) {
     *R = TRect();
     return NULLREGION;
   }
-  TPoint pts[2] = {TPoint(dc->ClipBounds.Left - dc->Origin.X, dc->ClipBounds.Top - dc->Origin.Y),
-                   TPoint(dc->ClipBounds.Right - dc->Origin.X, dc->ClipBounds.Bottom - dc->Origin.Y)};
+  TPoint pts[2] = {
+      TPoint(dc->ClipBounds.Left - dc->Origin.X, dc->ClipBounds.Top - dc->Origin.Y),
+      TPoint(dc->ClipBounds.Right - dc->Origin.X, dc->ClipBounds.Bottom - dc->Origin.Y)};
   DPtoLP(DC, pts, 2);
-  *R = TRect(std::min(pts[0].X, pts[1].X), std::min(pts[0].Y, pts[1].Y), std::max(pts[0].X, pts[1].X),
-             std::max(pts[0].Y, pts[1].Y));
+  *R = TRect(std::min(pts[0].X, pts[1].X), std::min(pts[0].Y, pts[1].Y),
+             std::max(pts[0].X, pts[1].X), std::max(pts[0].Y, pts[1].Y));
   return kind;
 }
 
@@ -301,7 +310,8 @@ int OffsetClipRgn(HDC DC, int DX, int DY) {
   if (!dc) return ERROR;
   if (dc->S.Clip) {
     TRect r = LRectToDevice(*dc, TRect(0, 0, DX, DY));
-    cairo_region_translate(dc->S.Clip, r.Width() * (DX < 0 ? -1 : 1), r.Height() * (DY < 0 ? -1 : 1));
+    cairo_region_translate(dc->S.Clip, r.Width() * (DX < 0 ? -1 : 1),
+                           r.Height() * (DY < 0 ? -1 : 1));
   }
   InvalidateClip(*dc);
   return ClipKind(*dc);

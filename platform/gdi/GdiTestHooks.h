@@ -24,9 +24,9 @@ bool FixedMetricTestFontInUse();
 #include "platform/gdi/Gdi.h"
 
 struct TGdiCall {
-  std::string Name;         // "FillRect", "TextOut", "DrawText", "LineTo", ...
-  std::vector<int> Args;    // coordinates and flags in the order of the call
-  std::string Text;         // text calls: the Windows-1254 bytes
+  std::string Name;             // "FillRect", "TextOut", "DrawText", "LineTo", ...
+  std::vector<int> Args;        // coordinates and flags in the order of the call
+  std::string Text;             // text calls: the Windows-1254 bytes
   COLORREF Color = CLR_INVALID; // the colour the call paints with (brush, pen or text)
   // "FillRect(1,2,3,4) #0000FF" (RGB hex), text in quotes as UTF-8.
   std::string ToString() const;

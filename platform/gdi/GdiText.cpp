@@ -24,27 +24,42 @@
 
 using namespace detail;
 
-
 namespace {
 int TestFontGeneration = 1;
 bool TestFontOn = false;
 
-struct TSubst { const char* From; const char* To; };
+struct TSubst {
+  const char* From;
+  const char* To;
+};
 // Windows face names to metric-compatible free faces.
 const TSubst FaceSubstitutes[] = {
-    {"arial", "Liberation Sans"},           {"tahoma", "Liberation Sans"},
-    {"ms sans serif", "Liberation Sans"},   {"microsoft sans serif", "Liberation Sans"},
-    {"ms shell dlg", "Liberation Sans"},    {"ms shell dlg 2", "Liberation Sans"},
-    {"segoe ui", "Liberation Sans"},        {"system", "Liberation Sans"},
-    {"helvetica", "Liberation Sans"},       {"small fonts", "Liberation Sans"},
-    {"default", "Liberation Sans"},         {"", "Liberation Sans"},
-    {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
-    {"ms serif", "Liberation Serif"},       {"georgia", "Liberation Serif"},
-    {"courier new", "Liberation Mono"},     {"courier", "Liberation Mono"},
-    {"lucida console", "Liberation Mono"},  {"fixedsys", "Liberation Mono"},
-    {"terminal", "Liberation Mono"},        {"consolas", "Liberation Mono"},
-    {"verdana", "DejaVu Sans"},             {"symbol", "DejaVu Sans"},
-    {"wingdings", "DejaVu Sans"},           {"marlett", "DejaVu Sans"},
+    {"arial", "Liberation Sans"},
+    {"tahoma", "Liberation Sans"},
+    {"ms sans serif", "Liberation Sans"},
+    {"microsoft sans serif", "Liberation Sans"},
+    {"ms shell dlg", "Liberation Sans"},
+    {"ms shell dlg 2", "Liberation Sans"},
+    {"segoe ui", "Liberation Sans"},
+    {"system", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"small fonts", "Liberation Sans"},
+    {"default", "Liberation Sans"},
+    {"", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},
+    {"ms serif", "Liberation Serif"},
+    {"georgia", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"lucida console", "Liberation Mono"},
+    {"fixedsys", "Liberation Mono"},
+    {"terminal", "Liberation Mono"},
+    {"consolas", "Liberation Mono"},
+    {"verdana", "DejaVu Sans"},
+    {"symbol", "DejaVu Sans"},
+    {"wingdings", "DejaVu Sans"},
+    {"marlett", "DejaVu Sans"},
 };
 
 AnsiString LowerAscii(const char* S) {
@@ -61,7 +76,9 @@ const char* SubstituteFace(const char* Face) {
   return Face;
 }
 
-bool IsNarrowTestByte(Byte B) { return std::strchr("il.,:;!|'I", B) != nullptr && B != 0 ? true : B == 0xFD; }
+bool IsNarrowTestByte(Byte B) {
+  return std::strchr("il.,:;!|'I", B) != nullptr && B != 0 ? true : B == 0xFD;
+}
 bool IsWideTestByte(Byte B) { return B != 0 && std::strchr("MWmw", B) != nullptr; }
 
 void FillTestFont(TRealFont& F, const LOGFONT& Log) {
@@ -132,7 +149,8 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
   bool bold = Log.lfWeight >= FW_SEMIBOLD;
   bool italic = Log.lfItalic != 0;
   const char* family = SubstituteFace(Log.lfFaceName);
-  TFontKey key{TestFontOn ? std::string("\x01test") : std::string(family), Log.lfHeight, bold ? 1 : 0, italic, TestFontGeneration};
+  TFontKey key{TestFontOn ? std::string("\x01test") : std::string(family), Log.lfHeight,
+               bold ? 1 : 0, italic, TestFontGeneration};
   auto& cache = FontCache();
   auto it = cache.find(key);
   if (it != cache.end())
@@ -184,13 +202,15 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
   cairo_scaled_font_destroy(probe);
   f->Scaled = ScaledFont(face, em);
   cairo_font_face_destroy(face);
-  if (cairo_scaled_font_status(f->Scaled) != CAIRO_STATUS_SUCCESS) throw EInvalidOperation("Cannot realise a font");
+  if (cairo_scaled_font_status(f->Scaled) != CAIRO_STATUS_SUCCESS)
+    throw EInvalidOperation("Cannot realise a font");
   f->EmSize = int(std::lround(em));
   f->Ascent = int(std::lround(double(winA) * em / upem));
   f->Descent = int(std::lround(double(winD) * em / upem));
   f->Height = f->Ascent + f->Descent;
   f->InternalLeading = std::max(0, f->Height - f->EmSize);
-  f->ExternalLeading = std::max(0, int(std::lround(double(lineGap - ((winA + winD) - (hA - hD))) * em / upem)));
+  f->ExternalLeading =
+      std::max(0, int(std::lround(double(lineGap - ((winA + winD) - (hA - hD))) * em / upem)));
   f->MaxWidth = int(std::lround(double(bbox) * em / upem));
   // Per-byte glyphs and advances.
   FT_Face ft2 = cairo_ft_scaled_font_lock_face(f->Scaled);
@@ -236,7 +256,8 @@ int TextWidthOf(TRealFont& Font, const char* Text, int Count) {
   return w;
 }
 
-void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int Count, const int* Dx, COLORREF Color) {
+void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int Count,
+                  const int* Dx, COLORREF Color) {
   if (Count <= 0 || !DC.Surface) return;
   const auto* p = reinterpret_cast<const Byte*>(Text);
   if (Font.Test) {
@@ -245,7 +266,8 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
     int x = X;
     for (int i = 0; i < Count; ++i) {
       int adv = Dx ? Dx[i] : Font.Advance[p[i]];
-      if (p[i] > 0x20) FillSurfaceRect(DC, TRect(x, Y - Font.Ascent, x + Font.Advance[p[i]] - 1, Y), s);
+      if (p[i] > 0x20)
+        FillSurfaceRect(DC, TRect(x, Y - Font.Ascent, x + Font.Advance[p[i]] - 1, Y), s);
       x += adv;
     }
     return;
@@ -269,7 +291,8 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
     }
     x += Dx ? Dx[i] : Font.Advance[p[i]];
   }
-  cairo_set_source_rgb(cr, (Color & 0xFF) / 255.0, ((Color >> 8) & 0xFF) / 255.0, ((Color >> 16) & 0xFF) / 255.0);
+  cairo_set_source_rgb(cr, (Color & 0xFF) / 255.0, ((Color >> 8) & 0xFF) / 255.0,
+                       ((Color >> 16) & 0xFF) / 255.0);
   cairo_set_scaled_font(cr, Font.Scaled);
   cairo_show_glyphs(cr, g, n);
 }
@@ -289,7 +312,8 @@ int RunWidth(TDC& dc, TRealFont& f, const char* Text, int Count) {
 
 // Text output at a logical reference point, honouring alignment, escapement, the background
 // mode, underline and strike-out. Returns the advance in logical units.
-int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const char* Text, int Count, const int* Dx) {
+int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const char* Text, int Count,
+               const int* Dx) {
   TRealFont& f = RealFontOf(dc);
   TFontObj* fo = FontOf(dc.S.Font);
   const LOGFONT& lf = fo ? fo->Log : LOGFONT();
@@ -323,7 +347,9 @@ int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const cha
   bool rotated = lf.lfEscapement % 3600 != 0 && !f.Test;
   int h = align & (TA_BASELINE | TA_BOTTOM);
   int baseOff = h == TA_BASELINE ? 0 : h == TA_BOTTOM ? -f.Descent : f.Ascent;
-  int hOff = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_CENTER) == TA_RIGHT ? -width : 0;
+  int hOff = (align & TA_CENTER) == TA_CENTER  ? -width / 2
+             : (align & TA_CENTER) == TA_RIGHT ? -width
+                                               : 0;
 
   int saved = 0;
   HDC self(dc.Handle);
@@ -359,7 +385,8 @@ int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const cha
     cairo_rotate(cr, -angle);
     if (dc.S.BkMode == OPAQUE) {
       COLORREF b = dc.S.BkColor;
-      cairo_set_source_rgb(cr, (b & 0xFF) / 255.0, ((b >> 8) & 0xFF) / 255.0, ((b >> 16) & 0xFF) / 255.0);
+      cairo_set_source_rgb(cr, (b & 0xFF) / 255.0, ((b >> 8) & 0xFF) / 255.0,
+                           ((b >> 16) & 0xFF) / 255.0);
       cairo_rectangle(cr, hOff, baseOff - f.Ascent, width, f.Height);
       cairo_fill(cr);
     }
@@ -370,7 +397,8 @@ int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const cha
       gx += Dx ? Dx[i] : f.Advance[Byte(Text[i])];
     }
     COLORREF c = dc.S.TextColor;
-    cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+    cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                         ((c >> 16) & 0xFF) / 255.0);
     cairo_set_scaled_font(cr, f.Scaled);
     cairo_show_glyphs(cr, g.data(), int(g.size()));
     cairo_restore(cr);
@@ -384,7 +412,8 @@ int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const cha
 }
 } // namespace
 
-BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const char* Text, int Count, const int* Dx) {
+BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const char* Text, int Count,
+                const int* Dx) {
   TDC* dc = DCOf(DC);
   if (!dc) return 0;
   if (!Text) Count = 0;
@@ -419,7 +448,8 @@ BOOL GetTextExtentPoint32(HDC DC, const char* Text, int Count, TSize* Size) {
   return 1;
 }
 
-BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, int* Fit, int* Dx, TSize* Size) {
+BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, int* Fit, int* Dx,
+                          TSize* Size) {
   TDC* dc = DCOf(DC);
   if (!dc || Count < 0) return 0;
   TRealFont& f = RealFontOf(*dc);
@@ -459,7 +489,8 @@ BOOL GetTextMetrics(HDC DC, TEXTMETRIC* M) {
   // TMPF_FIXED_PITCH set means variable pitch, as on Windows.
   bool mono = !f.Test && f.Advance[Byte('i')] == f.Advance[Byte('W')];
   M->tmPitchAndFamily = Byte(TMPF_TRUETYPE | TMPF_VECTOR | (mono ? 0 : TMPF_FIXED_PITCH));
-  M->tmCharSet = fo && fo->Log.lfCharSet != DEFAULT_CHARSET ? fo->Log.lfCharSet : Byte(TURKISH_CHARSET);
+  M->tmCharSet =
+      fo && fo->Log.lfCharSet != DEFAULT_CHARSET ? fo->Log.lfCharSet : Byte(TURKISH_CHARSET);
   return 1;
 }
 
@@ -473,11 +504,18 @@ BOOL GetCharWidth32(HDC DC, unsigned First, unsigned Last, int* Widths) {
 
 std::vector<AnsiString> GetFontFaceNames() {
   // Windows faces as written; those of the substitution table are the ones realised.
-  static const char* const Candidates[] = {
-      "Arial", "Consolas", "Courier", "Courier New", "Fixedsys", "Georgia", "Helvetica",
-      "Lucida Console", "Marlett", "Microsoft Sans Serif", "MS Sans Serif", "MS Serif",
-      "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "Small Fonts", "Symbol", "System", "Tahoma",
-      "Terminal", "Times", "Times New Roman", "Verdana", "Wingdings"};
+  static const char* const Candidates[] = {"Arial",         "Consolas",
+                                           "Courier",       "Courier New",
+                                           "Fixedsys",      "Georgia",
+                                           "Helvetica",     "Lucida Console",
+                                           "Marlett",       "Microsoft Sans Serif",
+                                           "MS Sans Serif", "MS Serif",
+                                           "MS Shell Dlg",  "MS Shell Dlg 2",
+                                           "Segoe UI",      "Small Fonts",
+                                           "Symbol",        "System",
+                                           "Tahoma",        "Terminal",
+                                           "Times",         "Times New Roman",
+                                           "Verdana",       "Wingdings"};
   std::vector<AnsiString> v;
   for (const char* n : Candidates)
     if (SubstituteFace(n) != n) v.push_back(n);
@@ -512,7 +550,8 @@ int NextTabStop(int X, int Count, const int* Stops, int Default) {
   return (X / Default + 1) * Default;
 }
 
-int TabbedRun(TDC& dc, int X, int Y, const char* Text, int Count, int TabCount, const int* Stops, int Origin, bool Draw) {
+int TabbedRun(TDC& dc, int X, int Y, const char* Text, int Count, int TabCount, const int* Stops,
+              int Origin, bool Draw) {
   TRealFont& f = RealFontOf(dc);
   int def = 8 * std::max(1, f.AveWidth);
   int x = 0, start = 0;
@@ -537,7 +576,8 @@ int TabbedRun(TDC& dc, int X, int Y, const char* Text, int Count, int TabCount, 
 }
 } // namespace
 
-long TabbedTextOut(HDC DC, int X, int Y, const char* Text, int Count, int TabCount, const int* TabStops, int TabOrigin) {
+long TabbedTextOut(HDC DC, int X, int Y, const char* Text, int Count, int TabCount,
+                   const int* TabStops, int TabOrigin) {
   TDC* dc = DCOf(DC);
   if (!dc || !Text || Count < 0) return 0;
   Record(*dc, "TabbedTextOut", {X, Y}, dc->S.TextColor, Text, Count);
@@ -556,4 +596,6 @@ DWORD GetTabbedTextExtent(HDC DC, const char* Text, int Count, int TabCount, con
 // fontconfig keeps a few blocks of its parsed configuration unreachable for the life of the
 // process; they are not ours and do not grow. Leak checking of sanitised builds ignores them
 // (the hook is called by the leak checker only and is inert otherwise).
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

@@ -11,8 +11,14 @@
 // Points, sizes, rectangles. Both spellings of the fields (Windows API and class library) name the
 // same storage, so code of either style ports unchanged.
 struct TPoint {
-  union { Integer X; Integer x; };
-  union { Integer Y; Integer y; };
+  union {
+    Integer X;
+    Integer x;
+  };
+  union {
+    Integer Y;
+    Integer y;
+  };
   constexpr TPoint() : X(0), Y(0) {}
   constexpr TPoint(Integer AX, Integer AY) : X(AX), Y(AY) {}
   constexpr bool operator==(const TPoint& o) const { return X == o.X && Y == o.Y; }
@@ -20,8 +26,14 @@ struct TPoint {
 using POINT = TPoint;
 
 struct TSize {
-  union { Integer cx; Integer Width; };
-  union { Integer cy; Integer Height; };
+  union {
+    Integer cx;
+    Integer Width;
+  };
+  union {
+    Integer cy;
+    Integer Height;
+  };
   constexpr TSize() : cx(0), cy(0) {}
   constexpr TSize(Integer W, Integer H) : cx(W), cy(H) {}
   constexpr bool operator==(const TSize& o) const { return cx == o.cx && cy == o.cy; }
@@ -30,13 +42,27 @@ using SIZE = TSize;
 
 // Half-open: the pixels Left..Right-1 and Top..Bottom-1.
 struct TRect {
-  union { Integer Left; Integer left; };
-  union { Integer Top; Integer top; };
-  union { Integer Right; Integer right; };
-  union { Integer Bottom; Integer bottom; };
+  union {
+    Integer Left;
+    Integer left;
+  };
+  union {
+    Integer Top;
+    Integer top;
+  };
+  union {
+    Integer Right;
+    Integer right;
+  };
+  union {
+    Integer Bottom;
+    Integer bottom;
+  };
   constexpr TRect() : Left(0), Top(0), Right(0), Bottom(0) {}
-  constexpr TRect(Integer L, Integer T, Integer R, Integer B) : Left(L), Top(T), Right(R), Bottom(B) {}
-  constexpr TRect(const TPoint& TL, const TPoint& BR) : Left(TL.X), Top(TL.Y), Right(BR.X), Bottom(BR.Y) {}
+  constexpr TRect(Integer L, Integer T, Integer R, Integer B)
+      : Left(L), Top(T), Right(R), Bottom(B) {}
+  constexpr TRect(const TPoint& TL, const TPoint& BR)
+      : Left(TL.X), Top(TL.Y), Right(BR.X), Bottom(BR.Y) {}
   constexpr Integer Width() const { return Right - Left; }
   constexpr Integer Height() const { return Bottom - Top; }
   constexpr TPoint TopLeft() const { return {Left, Top}; }
@@ -64,8 +90,12 @@ BOOL IntersectRect(TRect* Dst, const TRect* A, const TRect* B);
 BOOL UnionRect(TRect* Dst, const TRect* A, const TRect* B);
 BOOL SubtractRect(TRect* Dst, const TRect* A, const TRect* B);
 inline bool PtInRect(const TRect& R, const TPoint& P) { return PtInRect(&R, P); }
-inline bool IntersectRect(TRect& Dst, const TRect& A, const TRect& B) { return IntersectRect(&Dst, &A, &B); }
-inline bool UnionRect(TRect& Dst, const TRect& A, const TRect& B) { return UnionRect(&Dst, &A, &B); }
+inline bool IntersectRect(TRect& Dst, const TRect& A, const TRect& B) {
+  return IntersectRect(&Dst, &A, &B);
+}
+inline bool UnionRect(TRect& Dst, const TRect& A, const TRect& B) {
+  return UnionRect(&Dst, &A, &B);
+}
 inline void OffsetRect(TRect& R, int DX, int DY) { OffsetRect(&R, DX, DY); }
 inline void InflateRect(TRect& R, int DX, int DY) { InflateRect(&R, DX, DY); }
 inline int MulDiv(int A, int B, int C) {
@@ -97,8 +127,16 @@ template <int Kind> struct TGdiHandle : HGDIOBJ {
   constexpr bool operator==(std::nullptr_t) const { return Id == 0; }
 };
 
-enum : int { OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_DC = 3, OBJ_PAL = 5, OBJ_FONT = 6, OBJ_BITMAP = 7,
-             OBJ_REGION = 8, OBJ_MEMDC = 10 };
+enum : int {
+  OBJ_PEN = 1,
+  OBJ_BRUSH = 2,
+  OBJ_DC = 3,
+  OBJ_PAL = 5,
+  OBJ_FONT = 6,
+  OBJ_BITMAP = 7,
+  OBJ_REGION = 8,
+  OBJ_MEMDC = 10
+};
 using HPEN = TGdiHandle<OBJ_PEN>;
 using HBRUSH = TGdiHandle<OBJ_BRUSH>;
 using HFONT = TGdiHandle<OBJ_FONT>;
@@ -134,23 +172,51 @@ using COLORREF = DWORD;
 using UINT = uint32_t;
 using TColor = Integer;
 
-constexpr COLORREF RGB(Byte R, Byte G, Byte B) { return COLORREF(R) | (COLORREF(G) << 8) | (COLORREF(B) << 16); }
+constexpr COLORREF RGB(Byte R, Byte G, Byte B) {
+  return COLORREF(R) | (COLORREF(G) << 8) | (COLORREF(B) << 16);
+}
 constexpr Byte GetRValue(COLORREF C) { return Byte(C); }
 constexpr Byte GetGValue(COLORREF C) { return Byte(C >> 8); }
 constexpr Byte GetBValue(COLORREF C) { return Byte(C >> 16); }
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 enum : int {
-  COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2, COLOR_INACTIVECAPTION = 3,
-  COLOR_MENU = 4, COLOR_WINDOW = 5, COLOR_WINDOWFRAME = 6, COLOR_MENUTEXT = 7, COLOR_WINDOWTEXT = 8,
-  COLOR_CAPTIONTEXT = 9, COLOR_ACTIVEBORDER = 10, COLOR_INACTIVEBORDER = 11, COLOR_APPWORKSPACE = 12,
-  COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16,
-  COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18, COLOR_INACTIVECAPTIONTEXT = 19, COLOR_BTNHIGHLIGHT = 20,
-  COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24,
-  COLOR_HOTLIGHT = 26, COLOR_GRADIENTACTIVECAPTION = 27, COLOR_GRADIENTINACTIVECAPTION = 28,
-  COLOR_MENUHILIGHT = 29, COLOR_MENUBAR = 30,
-  COLOR_3DFACE = COLOR_BTNFACE, COLOR_3DSHADOW = COLOR_BTNSHADOW, COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT,
-  COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT, COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT, COLOR_DESKTOP = COLOR_BACKGROUND,
+  COLOR_SCROLLBAR = 0,
+  COLOR_BACKGROUND = 1,
+  COLOR_ACTIVECAPTION = 2,
+  COLOR_INACTIVECAPTION = 3,
+  COLOR_MENU = 4,
+  COLOR_WINDOW = 5,
+  COLOR_WINDOWFRAME = 6,
+  COLOR_MENUTEXT = 7,
+  COLOR_WINDOWTEXT = 8,
+  COLOR_CAPTIONTEXT = 9,
+  COLOR_ACTIVEBORDER = 10,
+  COLOR_INACTIVEBORDER = 11,
+  COLOR_APPWORKSPACE = 12,
+  COLOR_HIGHLIGHT = 13,
+  COLOR_HIGHLIGHTTEXT = 14,
+  COLOR_BTNFACE = 15,
+  COLOR_BTNSHADOW = 16,
+  COLOR_GRAYTEXT = 17,
+  COLOR_BTNTEXT = 18,
+  COLOR_INACTIVECAPTIONTEXT = 19,
+  COLOR_BTNHIGHLIGHT = 20,
+  COLOR_3DDKSHADOW = 21,
+  COLOR_3DLIGHT = 22,
+  COLOR_INFOTEXT = 23,
+  COLOR_INFOBK = 24,
+  COLOR_HOTLIGHT = 26,
+  COLOR_GRADIENTACTIVECAPTION = 27,
+  COLOR_GRADIENTINACTIVECAPTION = 28,
+  COLOR_MENUHILIGHT = 29,
+  COLOR_MENUBAR = 30,
+  COLOR_3DFACE = COLOR_BTNFACE,
+  COLOR_3DSHADOW = COLOR_BTNSHADOW,
+  COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT,
+  COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT,
+  COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT,
+  COLOR_DESKTOP = COLOR_BACKGROUND,
 };
 constexpr int SysColorCount = 31;
 
@@ -172,15 +238,19 @@ constexpr TColor clScrollBar = SysColor(COLOR_SCROLLBAR), clBackground = SysColo
                  clInactiveCaption = SysColor(COLOR_INACTIVECAPTION), clMenu = SysColor(COLOR_MENU),
                  clWindow = SysColor(COLOR_WINDOW), clWindowFrame = SysColor(COLOR_WINDOWFRAME),
                  clMenuText = SysColor(COLOR_MENUTEXT), clWindowText = SysColor(COLOR_WINDOWTEXT),
-                 clCaptionText = SysColor(COLOR_CAPTIONTEXT), clActiveBorder = SysColor(COLOR_ACTIVEBORDER),
-                 clInactiveBorder = SysColor(COLOR_INACTIVEBORDER), clAppWorkSpace = SysColor(COLOR_APPWORKSPACE),
-                 clHighlight = SysColor(COLOR_HIGHLIGHT), clHighlightText = SysColor(COLOR_HIGHLIGHTTEXT),
+                 clCaptionText = SysColor(COLOR_CAPTIONTEXT),
+                 clActiveBorder = SysColor(COLOR_ACTIVEBORDER),
+                 clInactiveBorder = SysColor(COLOR_INACTIVEBORDER),
+                 clAppWorkSpace = SysColor(COLOR_APPWORKSPACE),
+                 clHighlight = SysColor(COLOR_HIGHLIGHT),
+                 clHighlightText = SysColor(COLOR_HIGHLIGHTTEXT),
                  clBtnFace = SysColor(COLOR_BTNFACE), clBtnShadow = SysColor(COLOR_BTNSHADOW),
                  clGrayText = SysColor(COLOR_GRAYTEXT), clBtnText = SysColor(COLOR_BTNTEXT),
                  clInactiveCaptionText = SysColor(COLOR_INACTIVECAPTIONTEXT),
-                 clBtnHighlight = SysColor(COLOR_BTNHIGHLIGHT), cl3DDkShadow = SysColor(COLOR_3DDKSHADOW),
-                 cl3DLight = SysColor(COLOR_3DLIGHT), clInfoText = SysColor(COLOR_INFOTEXT),
-                 clInfoBk = SysColor(COLOR_INFOBK), clHotLight = SysColor(COLOR_HOTLIGHT),
+                 clBtnHighlight = SysColor(COLOR_BTNHIGHLIGHT),
+                 cl3DDkShadow = SysColor(COLOR_3DDKSHADOW), cl3DLight = SysColor(COLOR_3DLIGHT),
+                 clInfoText = SysColor(COLOR_INFOTEXT), clInfoBk = SysColor(COLOR_INFOBK),
+                 clHotLight = SysColor(COLOR_HOTLIGHT),
                  clGradientActiveCaption = SysColor(COLOR_GRADIENTACTIVECAPTION),
                  clGradientInactiveCaption = SysColor(COLOR_GRADIENTINACTIVECAPTION),
                  clMenuHighlight = SysColor(COLOR_MENUHILIGHT), clMenuBar = SysColor(COLOR_MENUBAR);

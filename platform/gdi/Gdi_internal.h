@@ -3,8 +3,8 @@
 
 #include <cairo.h>
 
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
@@ -108,17 +108,17 @@ struct TDC {
   ~TDC();
   TDCState S;
   std::vector<TDCState> Stack;
-  HBITMAP Bitmap;                      // memory DCs: the selected bitmap
-  cairo_surface_t* Surface = nullptr;  // referenced
-  TPoint Origin;                       // device (0,0) on the surface
-  cairo_region_t* Visible = nullptr;   // device coordinates; null: whole surface. Owned.
+  HBITMAP Bitmap;                     // memory DCs: the selected bitmap
+  cairo_surface_t* Surface = nullptr; // referenced
+  TPoint Origin;                      // device (0,0) on the surface
+  cairo_region_t* Visible = nullptr;  // device coordinates; null: whole surface. Owned.
   bool Memory = false;
   bool Printer = false;
   int PixelsPerInch = 96;
   TSize PageSize;
   uint32_t Handle = 0;
   ::TGdiRecorder* Recorder = nullptr; // tests: calls are recorded here
-  int RecordDepth = 0;                    // >0 while a recorded call runs
+  int RecordDepth = 0;                // >0 while a recorded call runs
 
   // Effective clip in surface coordinates (clip ∩ visible ∩ surface), rebuilt when stale.
   bool ClipStale = true;
@@ -148,11 +148,11 @@ HDC AddDC(TDC* DC);
 // Clip and coordinates.
 void UpdateClip(TDC& DC);
 void InvalidateClip(TDC& DC);
-TPoint LPtoSurface(const TDC& DC, TPoint P); // logical -> surface pixels
+TPoint LPtoSurface(const TDC& DC, TPoint P);         // logical -> surface pixels
 TRect LRectToSurface(const TDC& DC, const TRect& R); // normalised
 int ScaleX(const TDC& DC, int W);
 bool IsIdentityMap(const TDC& DC);
-cairo_t* ContextOf(TDC& DC); // with the effective clip applied
+cairo_t* ContextOf(TDC& DC);   // with the effective clip applied
 bool HasPixels(const TDC& DC); // an image surface: pixel operations possible
 
 // Pixel painting: a source (solid pixel or 8x8 pattern aligned to the brush origin) combined with
@@ -168,7 +168,9 @@ TPaintSource PenSource(TDC& DC, const TPenObj& Pen);
 void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src); // R in surface coordinates
 void PlotPixel(TDC& DC, int X, int Y, const TPaintSource& Src);
 // Spans produced by scan conversion: row Y, pixels X0..X1-1 (surface coordinates).
-struct TSpan { int Y, X0, X1; };
+struct TSpan {
+  int Y, X0, X1;
+};
 void FillSpans(TDC& DC, const std::vector<TSpan>& Spans, const TPaintSource& Src);
 
 inline uint32_t ColorToPixel(COLORREF C) {
@@ -181,7 +183,8 @@ uint32_t ApplyRop2(int Rop2, uint32_t P, uint32_t D);
 uint32_t ApplyRop3(Byte Rop, uint32_t P, uint32_t S, uint32_t D);
 
 // Scan conversion helpers (pixel centres; right and bottom edges excluded).
-void PolygonSpans(const std::vector<std::vector<TPoint>>& Polys, int FillMode, std::vector<TSpan>& Out);
+void PolygonSpans(const std::vector<std::vector<TPoint>>& Polys, int FillMode,
+                  std::vector<TSpan>& Out);
 void EllipseSpans(int L, int T, int R, int B, std::vector<TSpan>& Out);
 void RoundRectSpans(int L, int T, int R, int B, int W, int H, std::vector<TSpan>& Out);
 cairo_region_t* RegionFromSpans(const std::vector<TSpan>& Spans);
@@ -202,7 +205,8 @@ COLORREF PenColorOf(TDC& DC);
 
 // Text internals.
 TRealFont& RealFontOf(TDC& DC);
-void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int Count, const int* Dx,
+void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int Count,
+                  const int* Dx,
                   COLORREF Color); // X, Y: surface coordinates of the baseline origin
 int TextWidthOf(TRealFont& Font, const char* Text, int Count);
 

@@ -45,8 +45,9 @@ void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     if (f == this) return;
     FColor = f->FColor;
-    FHeight = f->FHeight == 0 || FPixelsPerInch == 0 ? f->FHeight
-                                                      : MulDiv(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
+    FHeight = f->FHeight == 0 || FPixelsPerInch == 0
+                  ? f->FHeight
+                  : MulDiv(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
     FName = f->FName;
     FStyle = f->FStyle;
     FCharset = f->FCharset;
@@ -68,7 +69,9 @@ HFONT TFont::Handle() {
     lf.lfUnderline = FStyle.Contains(fsUnderline);
     lf.lfStrikeOut = FStyle.Contains(fsStrikeOut);
     lf.lfCharSet = FCharset;
-    lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    lf.lfPitchAndFamily = FPitch == fpFixed      ? FIXED_PITCH
+                          : FPitch == fpVariable ? VARIABLE_PITCH
+                                                 : DEFAULT_PITCH;
     std::strncpy(lf.lfFaceName, FName.c_str(), 31);
     FHandle = CreateFontIndirect(&lf);
   }
@@ -167,7 +170,10 @@ HBRUSH TBrush::Handle() {
       switch (FStyle) {
       case bsSolid: lb.lbStyle = BS_SOLID; break;
       case bsClear: lb.lbStyle = BS_NULL; break;
-      default: lb.lbStyle = BS_HATCHED; lb.lbHatch = int(FStyle) - int(bsHorizontal); break;
+      default:
+        lb.lbStyle = BS_HATCHED;
+        lb.lbHatch = int(FStyle) - int(bsHorizontal);
+        break;
       }
       FHandle = CreateBrushIndirect(&lb);
     }
@@ -251,10 +257,10 @@ void TPen::SetWidth(Integer Value) {
 IMPLEMENT_CLASS(TCanvas, TPersistent)
 
 namespace {
-const int PenModeToRop2[16] = {R2_BLACK, R2_WHITE, R2_NOP, R2_NOT, R2_COPYPEN, R2_NOTCOPYPEN,
-                               R2_MERGEPENNOT, R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN,
-                               R2_MERGEPEN, R2_NOTMERGEPEN, R2_MASKPEN, R2_NOTMASKPEN, R2_XORPEN,
-                               R2_NOTXORPEN};
+const int PenModeToRop2[16] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                               R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                               R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                               R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
 }
 
 TCanvas::TCanvas() : FFont(new TFont), FPen(new TPen), FBrush(new TBrush) {
@@ -393,28 +399,36 @@ void TCanvas::SetPixels(int X, int Y, TColor Value) {
   Changed();
 
 void TCanvas::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid}), ::Arc(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4))
+  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid}),
+              ::Arc(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4))
 }
 void TCanvas::Chord(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}), ::Chord(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4))
+  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}),
+              ::Chord(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4))
 }
 void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}), ::Pie(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4))
+  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}),
+              ::Pie(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4))
 }
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}), ::Ellipse(FHandle, X1, Y1, X2, Y2))
+  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}),
+              ::Ellipse(FHandle, X1, Y1, X2, Y2))
 }
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}), ::Rectangle(FHandle, X1, Y1, X2, Y2))
+  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}),
+              ::Rectangle(FHandle, X1, Y1, X2, Y2))
 }
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}), ::RoundRect(FHandle, X1, Y1, X2, Y2, X3, Y3))
+  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}),
+              ::RoundRect(FHandle, X1, Y1, X2, Y2, X3, Y3))
 }
 void TCanvas::FillRect(const TRect& Rect) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csBrushValid}), ::FillRect(FHandle, &Rect, FBrush->Handle()))
+  CANVAS_DRAW((TCanvasState{csHandleValid, csBrushValid}),
+              ::FillRect(FHandle, &Rect, FBrush->Handle()))
 }
 void TCanvas::FrameRect(const TRect& Rect) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csBrushValid}), ::FrameRect(FHandle, &Rect, FBrush->Handle()))
+  CANVAS_DRAW((TCanvasState{csHandleValid, csBrushValid}),
+              ::FrameRect(FHandle, &Rect, FBrush->Handle()))
 }
 void TCanvas::DrawFocusRect(const TRect& Rect) {
   CANVAS_DRAW((TCanvasState{csHandleValid, csBrushValid}), ::DrawFocusRect(FHandle, &Rect))
@@ -429,11 +443,12 @@ void TCanvas::MoveTo(int X, int Y) {
   FPenPos = TPoint(X, Y);
 }
 void TCanvas::Polygon(const TPoint* Points, int Count) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}), ::Polygon(FHandle, Points, Count))
+  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}),
+              ::Polygon(FHandle, Points, Count))
 }
-void TCanvas::Polyline(const TPoint* Points, int Count) {
-  CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}), ::Polyline(FHandle, Points, Count))
-}
+void TCanvas::Polyline(const TPoint* Points, int Count){
+    CANVAS_DRAW((TCanvasState{csHandleValid, csPenValid, csBrushValid}),
+                ::Polyline(FHandle, Points, Count))}
 
 TSize TCanvas::TextExtent(const AnsiString& Text) {
   RequiredState({csHandleValid, csFontValid});
@@ -464,8 +479,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
   Changing();
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   Canvas->RequiredState({csHandleValid, csBrushValid});
-  ::StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Canvas->FHandle, Source.Left,
-               Source.Top, Source.Width(), Source.Height(), FCopyMode);
+  ::StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Canvas->FHandle,
+               Source.Left, Source.Top, Source.Width(), Source.Height(), FCopyMode);
   Changed();
 }
 
@@ -475,8 +490,8 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
   RequiredState({csHandleValid, csBrushValid});
   ::FillRect(FHandle, &Dest, FBrush->Handle());
   HDC src = Bitmap->Canvas()->Handle();
-  ::TransparentBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, Source.Left, Source.Top,
-                   Source.Width(), Source.Height(), ColorToRGB(Color));
+  ::TransparentBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, Source.Left,
+                   Source.Top, Source.Width(), Source.Height(), ColorToRGB(Color));
   Changed();
 }
 

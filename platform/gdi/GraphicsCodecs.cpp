@@ -3,11 +3,11 @@
 
 #include "platform/gdi/GraphicsCodecs.h"
 
-#include <png.h>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <png.h>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -15,14 +15,17 @@
 #include "platform/gdi/Graphics.h"
 
 namespace {
-[[noreturn]] void Bad(const char* What) { throw EInvalidGraphic(AnsiString("Invalid image: ") + What); }
+[[noreturn]] void Bad(const char* What) {
+  throw EInvalidGraphic(AnsiString("Invalid image: ") + What);
+}
 
 struct TReaderBytes {
   const Byte* P;
   size_t N;
   uint32_t U32(size_t At) const {
     if (At > N || N - At < 4) Bad("truncated header");
-    return uint32_t(P[At]) | uint32_t(P[At + 1]) << 8 | uint32_t(P[At + 2]) << 16 | uint32_t(P[At + 3]) << 24;
+    return uint32_t(P[At]) | uint32_t(P[At + 1]) << 8 | uint32_t(P[At + 2]) << 16 |
+           uint32_t(P[At + 3]) << 24;
   }
   uint16_t U16(size_t At) const {
     if (At > N || N - At < 2) Bad("truncated header");
@@ -31,11 +34,32 @@ struct TReaderBytes {
   int32_t I32(size_t At) const { return int32_t(U32(At)); }
 };
 
-void Put16(std::string& S, uint16_t V) { S += char(V & 0xFF); S += char(V >> 8); }
-void Put32(std::string& S, uint32_t V) { for (int i = 0; i < 4; ++i) S += char((V >> (8 * i)) & 0xFF); }
+void Put16(std::string& S, uint16_t V) {
+  S += char(V & 0xFF);
+  S += char(V >> 8);
+}
+void Put32(std::string& S, uint32_t V) {
+  for (int i = 0; i < 4; ++i) S += char((V >> (8 * i)) & 0xFF);
+}
 
-int MaskShift(uint32_t M) { int s = 0; if (!M) return 0; while (!(M & 1)) { M >>= 1; ++s; } return s; }
-int MaskBits(uint32_t M) { int b = 0; M >>= MaskShift(M); while (M & 1) { M >>= 1; ++b; } return b; }
+int MaskShift(uint32_t M) {
+  int s = 0;
+  if (!M) return 0;
+  while (!(M & 1)) {
+    M >>= 1;
+    ++s;
+  }
+  return s;
+}
+int MaskBits(uint32_t M) {
+  int b = 0;
+  M >>= MaskShift(M);
+  while (M & 1) {
+    M >>= 1;
+    ++b;
+  }
+  return b;
+}
 uint32_t Scale(uint32_t V, uint32_t M) {
   if (!M) return 0;
   int bits = MaskBits(M);
@@ -72,25 +96,39 @@ TImageData ReadDib(TReaderBytes B, size_t Dib, size_t Bits, int HeightOverride, 
   if (topDown) h = -h;
   if (HeightOverride > 0) h = HeightOverride;
   if (w <= 0 || h <= 0 || int64_t(w) * h > MaxImagePixels) Bad("dimensions");
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) Bad("bits per pixel");
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+    Bad("bits per pixel");
   if (comp != 0 && comp != 1 && comp != 2 && comp != 3 && comp != 6) Bad("compression");
-  if ((comp == 1 && bpp != 8) || (comp == 2 && bpp != 4) || ((comp == 3 || comp == 6) && bpp != 16 && bpp != 32)) Bad("compression and depth");
+  if ((comp == 1 && bpp != 8) || (comp == 2 && bpp != 4) ||
+      ((comp == 3 || comp == 6) && bpp != 16 && bpp != 32))
+    Bad("compression and depth");
   if ((comp == 1 || comp == 2) && topDown) Bad("top-down RLE");
   size_t pos = Dib + hs;
   uint32_t rm = 0, gm = 0, bm = 0, am = 0;
   if (comp == 3 || comp == 6) {
     if (hs >= 52) {
-      rm = B.U32(Dib + 40); gm = B.U32(Dib + 44); bm = B.U32(Dib + 48);
+      rm = B.U32(Dib + 40);
+      gm = B.U32(Dib + 44);
+      bm = B.U32(Dib + 48);
       if (hs >= 56) am = B.U32(Dib + 52);
     } else {
-      rm = B.U32(pos); gm = B.U32(pos + 4); bm = B.U32(pos + 8);
+      rm = B.U32(pos);
+      gm = B.U32(pos + 4);
+      bm = B.U32(pos + 8);
       pos += 12;
-      if (comp == 6) { am = B.U32(pos); pos += 4; }
+      if (comp == 6) {
+        am = B.U32(pos);
+        pos += 4;
+      }
     }
   } else if (bpp == 16) {
-    rm = 0x7C00; gm = 0x03E0; bm = 0x001F;
+    rm = 0x7C00;
+    gm = 0x03E0;
+    bm = 0x001F;
   } else if (bpp == 32) {
-    rm = 0xFF0000; gm = 0xFF00; bm = 0xFF;
+    rm = 0xFF0000;
+    gm = 0xFF00;
+    bm = 0xFF;
     if (hs >= 56 && comp == 0) am = 0; // alpha in BI_RGB is not defined
   }
   std::vector<uint32_t> pal;
@@ -144,7 +182,8 @@ TImageData ReadDib(TReaderBytes B, size_t Dib, size_t Bits, int HeightOverride, 
         size_t bytes = comp == 1 ? b : (size_t(b) + 1) / 2;
         size_t padded = (bytes + 1) & ~size_t(1);
         if (i + padded > avail) Bad("truncated RLE run");
-        for (int k = 0; k < b; ++k) put(comp == 1 ? data[i + k] : (k % 2 == 0 ? data[i + k / 2] >> 4 : data[i + k / 2] & 15));
+        for (int k = 0; k < b; ++k)
+          put(comp == 1 ? data[i + k] : (k % 2 == 0 ? data[i + k / 2] >> 4 : data[i + k / 2] & 15));
         i += padded;
       }
       if (y < -1) break;
@@ -165,10 +204,13 @@ TImageData ReadDib(TReaderBytes B, size_t Dib, size_t Bits, int HeightOverride, 
       case 1: px = pal[(r[x / 8] >> (7 - x % 8)) & 1]; break;
       case 4: px = pal[(r[x / 2] >> (x % 2 ? 0 : 4)) & 15]; break;
       case 8: px = pal[r[x]]; break;
-      case 24: px = 0xFF000000u | uint32_t(r[3 * x + 2]) << 16 | uint32_t(r[3 * x + 1]) << 8 | r[3 * x]; break;
+      case 24:
+        px = 0xFF000000u | uint32_t(r[3 * x + 2]) << 16 | uint32_t(r[3 * x + 1]) << 8 | r[3 * x];
+        break;
       default: {
         uint32_t v = bpp == 16 ? uint32_t(r[2 * x] | r[2 * x + 1] << 8)
-                               : uint32_t(r[4 * x]) | uint32_t(r[4 * x + 1]) << 8 | uint32_t(r[4 * x + 2]) << 16 | uint32_t(r[4 * x + 3]) << 24;
+                               : uint32_t(r[4 * x]) | uint32_t(r[4 * x + 1]) << 8 |
+                                     uint32_t(r[4 * x + 2]) << 16 | uint32_t(r[4 * x + 3]) << 24;
         uint32_t a = am ? Scale(v, am) : 0xFF;
         if (am && a != 0xFF) anyAlpha = true;
         px = a << 24 | Scale(v, rm) << 16 | Scale(v, gm) << 8 | Scale(v, bm);
@@ -187,7 +229,9 @@ bool LooksLikeBmp(const std::string& D) { return D.size() >= 2 && D[0] == 'B' &&
 bool LooksLikeIco(const std::string& D) {
   return D.size() >= 6 && D[0] == 0 && D[1] == 0 && (D[2] == 1 || D[2] == 2) && D[3] == 0;
 }
-bool LooksLikeJpeg(const std::string& D) { return D.size() >= 3 && Byte(D[0]) == 0xFF && Byte(D[1]) == 0xD8 && Byte(D[2]) == 0xFF; }
+bool LooksLikeJpeg(const std::string& D) {
+  return D.size() >= 3 && Byte(D[0]) == 0xFF && Byte(D[1]) == 0xD8 && Byte(D[2]) == 0xFF;
+}
 
 TImageData ReadBmp(const std::string& Data) {
   TReaderBytes b{reinterpret_cast<const Byte*>(Data.data()), Data.size()};
@@ -235,7 +279,9 @@ std::string WriteBmp(const TImageData& Img, int Bpp) {
         int lum = ((p >> 16) & 255) * 30 + ((p >> 8) & 255) * 59 + (p & 255) * 11;
         if (lum >= 128 * 100) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
       } else if (Bpp == 24) {
-        row[3 * x] = char(p & 255); row[3 * x + 1] = char((p >> 8) & 255); row[3 * x + 2] = char((p >> 16) & 255);
+        row[3 * x] = char(p & 255);
+        row[3 * x + 1] = char((p >> 8) & 255);
+        row[3 * x + 2] = char((p >> 16) & 255);
       } else {
         std::memcpy(&row[4 * x], &p, 4);
       }
@@ -257,7 +303,8 @@ std::vector<TImageData> ReadIco(const std::string& Data) {
     size_t e = 6 + 16 * size_t(i);
     uint32_t size = b.U32(e + 8), off = b.U32(e + 12);
     if (off > Data.size() || Data.size() - off < size || size < 40) Bad("image outside the file");
-    if (size >= 8 && std::memcmp(Data.data() + off, "\x89PNG", 4) == 0) continue; // PNG-compressed entries are skipped
+    if (size >= 8 && std::memcmp(Data.data() + off, "\x89PNG", 4) == 0)
+      continue; // PNG-compressed entries are skipped
     TReaderBytes img{b.P + off, size};
     int32_t h2 = img.I32(8);
     if (h2 <= 0 || h2 % 2) Bad("icon height");
@@ -270,7 +317,8 @@ std::vector<TImageData> ReadIco(const std::string& Data) {
       for (int row = 0; row < d.Height; ++row) {
         const Byte* r = img.P + endXor + size_t(row) * mstride;
         int y = d.Height - 1 - row;
-        for (int x = 0; x < d.Width; ++x) d.Mask[size_t(y) * d.Width + x] = (r[x / 8] >> (7 - x % 8)) & 1;
+        for (int x = 0; x < d.Width; ++x)
+          d.Mask[size_t(y) * d.Width + x] = (r[x / 8] >> (7 - x % 8)) & 1;
       }
     } else if (!(d.BitsPerPixel == 32)) {
       Bad("truncated icon mask");
@@ -294,7 +342,9 @@ std::vector<TImageData> ReadIco(const std::string& Data) {
     out.push_back(std::move(d));
   }
   if (out.empty()) Bad("no readable icon image");
-  std::stable_sort(out.begin(), out.end(), [](const TImageData& a, const TImageData& c) { return a.Width * a.Height > c.Width * c.Height; });
+  std::stable_sort(out.begin(), out.end(), [](const TImageData& a, const TImageData& c) {
+    return a.Width * a.Height > c.Width * c.Height;
+  });
   return out;
 }
 
@@ -314,7 +364,10 @@ std::string WriteIco(const std::vector<TImageData>& Images) {
     Put16(img, 32);
     Put32(img, 0);
     Put32(img, uint32_t(d.Width * 4 * d.Height + mstride * d.Height));
-    Put32(img, 0); Put32(img, 0); Put32(img, 0); Put32(img, 0);
+    Put32(img, 0);
+    Put32(img, 0);
+    Put32(img, 0);
+    Put32(img, 0);
     for (int y = d.Height - 1; y >= 0; --y)
       for (int x = 0; x < d.Width; ++x) {
         uint32_t p = d.Pixels[size_t(y) * d.Width + x];
@@ -325,7 +378,9 @@ std::string WriteIco(const std::vector<TImageData>& Images) {
     for (int y = d.Height - 1; y >= 0; --y) {
       std::string row(mstride, '\0');
       for (int x = 0; x < d.Width; ++x) {
-        bool masked = d.Mask.empty() ? (d.HasAlpha && (d.Pixels[size_t(y) * d.Width + x] >> 24) == 0) : d.Mask[size_t(y) * d.Width + x];
+        bool masked = d.Mask.empty()
+                          ? (d.HasAlpha && (d.Pixels[size_t(y) * d.Width + x] >> 24) == 0)
+                          : d.Mask[size_t(y) * d.Width + x];
         if (masked) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
       }
       img += row;
@@ -371,8 +426,9 @@ std::string WritePng(const TImageData& Img) {
     throw EInvalidGraphicOperation("Cannot write PNG data");
   }
   png_set_write_fn(png, &out, PngWrite, PngFlush);
-  png_set_IHDR(png, info, png_uint_32(Img.Width), png_uint_32(Img.Height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(Img.Width), png_uint_32(Img.Height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows.data());
   png_write_end(png, info);
@@ -412,7 +468,8 @@ bool DecodeJpeg(const std::string& Data, TImageData& Img, std::vector<Byte>& Row
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(Data.data()), static_cast<unsigned long>(Data.size()));
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(Data.data()),
+               static_cast<unsigned long>(Data.size()));
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
       int64_t(cinfo.image_width) * cinfo.image_height > MaxImagePixels) {
@@ -433,15 +490,16 @@ bool DecodeJpeg(const std::string& Data, TImageData& Img, std::vector<Byte>& Row
     jpeg_read_scanlines(&cinfo, &r, 1);
     uint32_t* out = Img.Pixels.data() + size_t(y) * Img.Width;
     for (int x = 0; x < Img.Width; ++x)
-      out[x] = 0xFF000000u | uint32_t(Row[3 * x]) << 16 | uint32_t(Row[3 * x + 1]) << 8 | Row[3 * x + 2];
+      out[x] =
+          0xFF000000u | uint32_t(Row[3 * x]) << 16 | uint32_t(Row[3 * x + 1]) << 8 | Row[3 * x + 2];
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   return true;
 }
 
-bool EncodeJpeg(const TImageData& Img, int Quality, std::vector<Byte>& Row, TJpegError& Err, unsigned char*& Buf,
-                unsigned long& Size) {
+bool EncodeJpeg(const TImageData& Img, int Quality, std::vector<Byte>& Row, TJpegError& Err,
+                unsigned char*& Buf, unsigned long& Size) {
   jpeg_compress_struct cinfo;
   cinfo.err = jpeg_std_error(&Err.Mgr);
   Err.Mgr.error_exit = JpegErrorExit;
@@ -481,12 +539,14 @@ TImageData ReadJpeg(const std::string& Data) {
   TImageData img;
   std::vector<Byte> row;
   TJpegError err;
-  if (!DecodeJpeg(Data, img, row, err)) throw EInvalidGraphic(AnsiString("JPEG error: ") + err.Message);
+  if (!DecodeJpeg(Data, img, row, err))
+    throw EInvalidGraphic(AnsiString("JPEG error: ") + err.Message);
   return img;
 }
 
 std::string WriteJpeg(const TImageData& Img, int Quality) {
-  if (Img.Width <= 0 || Img.Height <= 0) throw EInvalidGraphicOperation("Cannot write an empty JPEG image");
+  if (Img.Width <= 0 || Img.Height <= 0)
+    throw EInvalidGraphicOperation("Cannot write an empty JPEG image");
   unsigned char* buf = nullptr;
   unsigned long size = 0;
   std::vector<Byte> row(size_t(Img.Width) * 3);

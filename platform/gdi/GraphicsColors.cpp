@@ -89,8 +89,7 @@ const TTypeInfo* ColorTypeInfo() {
   // A colour is 32 bits: "$FF00000F" (a system colour written in hexadecimal) is accepted and
   // stored as the Integer it wraps to.
   static const TTypeInfo Info = detail::MakeIntegerTypeInfo("TColor", INT32_MIN, UINT32_MAX);
-  static const bool Registered =
-      (RegisterIntegerConsts(&Info, &IdentToColor, &ColorToIdent), true);
+  static const bool Registered = (RegisterIntegerConsts(&Info, &IdentToColor, &ColorToIdent), true);
   (void)Registered;
   return &Info;
 }

@@ -8,9 +8,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/gdi/Graphics.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/gdi/Gdi_internal.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/gdi/GraphicsCodecs.h"
 #include "platform/gdi/Jpeg.h"
 #include "platform/rtl/Streams.h"
@@ -42,7 +42,8 @@ TImageData ImageOf(HBITMAP H) {
   const Byte* data = cairo_image_surface_get_data(b->Surface);
   int stride = cairo_image_surface_get_stride(b->Surface);
   for (int y = 0; y < d.Height; ++y)
-    std::memcpy(d.Pixels.data() + size_t(y) * d.Width, data + size_t(y) * stride, size_t(d.Width) * 4);
+    std::memcpy(d.Pixels.data() + size_t(y) * d.Width, data + size_t(y) * stride,
+                size_t(d.Width) * 4);
   return d;
 }
 
@@ -187,7 +188,8 @@ void TBitmap::SetSize(Integer AWidth, Integer AHeight) {
       const Byte* od = cairo_image_surface_get_data(o->Surface);
       int ostride = cairo_image_surface_get_stride(o->Surface);
       for (int y = 0; y < std::min(AHeight, FHeight); ++y)
-        std::memcpy(d + size_t(y) * stride, od + size_t(y) * ostride, size_t(std::min(AWidth, FWidth)) * 4);
+        std::memcpy(d + size_t(y) * stride, od + size_t(y) * ostride,
+                    size_t(std::min(AWidth, FWidth)) * 4);
     }
     cairo_surface_mark_dirty(b->Surface);
   }
@@ -277,7 +279,9 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
     TBitmapObj* b = BitmapOf(h);
     Byte* data = cairo_image_surface_get_data(b->Surface);
     int stride = cairo_image_surface_get_stride(b->Surface);
-    for (int y = 0; y < d.Height; ++y) std::memcpy(data + size_t(y) * stride, d.Pixels.data() + size_t(y) * d.Width, size_t(d.Width) * 4);
+    for (int y = 0; y < d.Height; ++y)
+      std::memcpy(data + size_t(y) * stride, d.Pixels.data() + size_t(y) * d.Width,
+                  size_t(d.Width) * 4);
     cairo_surface_mark_dirty(b->Surface);
     SetHandle(h);
     return;
@@ -309,7 +313,8 @@ void* TBitmap::ScanLine(int Row) {
   TBitmapObj* b = BitmapOf(Handle());
   cairo_surface_flush(b->Surface);
   cairo_surface_mark_dirty(b->Surface);
-  return cairo_image_surface_get_data(b->Surface) + size_t(Row) * cairo_image_surface_get_stride(b->Surface);
+  return cairo_image_surface_get_data(b->Surface) +
+         size_t(Row) * cairo_image_surface_get_stride(b->Surface);
 }
 
 void TBitmap::Mask(TColor TransparentColor) {
@@ -321,7 +326,9 @@ void TBitmap::Mask(TColor TransparentColor) {
   TBitmapObj* b = BitmapOf(h);
   Byte* data = cairo_image_surface_get_data(b->Surface);
   int stride = cairo_image_surface_get_stride(b->Surface);
-  for (int y = 0; y < d.Height; ++y) std::memcpy(data + size_t(y) * stride, d.Pixels.data() + size_t(y) * d.Width, size_t(d.Width) * 4);
+  for (int y = 0; y < d.Height; ++y)
+    std::memcpy(data + size_t(y) * stride, d.Pixels.data() + size_t(y) * d.Width,
+                size_t(d.Width) * 4);
   cairo_surface_mark_dirty(b->Surface);
   SetHandle(h);
 }
@@ -331,10 +338,11 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   HDC src = Canvas()->Handle();
   HDC dst = ACanvas->Handle();
   if (Transparent())
-    TransparentBlt(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, FWidth, FHeight,
-                   ColorToRGB(TransparentColor()));
+    TransparentBlt(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, FWidth,
+                   FHeight, ColorToRGB(TransparentColor()));
   else
-    StretchBlt(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, FWidth, FHeight, ACanvas->CopyMode());
+    StretchBlt(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, FWidth, FHeight,
+               ACanvas->CopyMode());
 }
 
 void TBitmap::SaveToPNGFile(const AnsiString& FileName) {
@@ -459,7 +467,9 @@ BOOL DrawIconEx(HDC DC, int X, int Y, HICON Icon, int W, int H, UINT, HBRUSH, UI
   return 1;
 }
 
-BOOL DrawIcon(HDC DC, int X, int Y, HICON Icon) { return DrawIconEx(DC, X, Y, Icon, 0, 0, 0, nullptr, 3); }
+BOOL DrawIcon(HDC DC, int X, int Y, HICON Icon) {
+  return DrawIconEx(DC, X, Y, Icon, 0, 0, 0, nullptr, 3);
+}
 
 // ---------------------------------------------------------------------------------------------
 IMPLEMENT_CLASS_FACTORY(TIcon, TGraphic)
@@ -512,7 +522,9 @@ void TIcon::SaveToStream(TStream* Stream) {
   WriteAll(Stream, WriteIco({o->Image}));
 }
 void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect) {
-  if (FHandle) DrawIconEx(ACanvas->Handle(), Rect.Left, Rect.Top, FHandle, Rect.Width(), Rect.Height(), 0, nullptr, 3);
+  if (FHandle)
+    DrawIconEx(ACanvas->Handle(), Rect.Left, Rect.Top, FHandle, Rect.Width(), Rect.Height(), 0,
+               nullptr, 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -533,11 +545,14 @@ void TMetafile::LoadFromStream(TStream* Stream) {
   if (d.size() < 4) throw EInvalidGraphic("Invalid metafile");
   // Placeable metafiles (9AC6CDD7) and enhanced metafiles (EMR_HEADER 1) give their frame.
   Integer w = 0, h = 0;
-  auto u16 = [&](size_t at) { return at + 2 <= d.size() ? int(Byte(d[at]) | Byte(d[at + 1]) << 8) : 0; };
+  auto u16 = [&](size_t at) {
+    return at + 2 <= d.size() ? int(Byte(d[at]) | Byte(d[at + 1]) << 8) : 0;
+  };
   auto i32 = [&](size_t at) {
-    return at + 4 <= d.size() ? int32_t(uint32_t(Byte(d[at])) | uint32_t(Byte(d[at + 1])) << 8 |
-                                        uint32_t(Byte(d[at + 2])) << 16 | uint32_t(Byte(d[at + 3])) << 24)
-                              : 0;
+    return at + 4 <= d.size()
+               ? int32_t(uint32_t(Byte(d[at])) | uint32_t(Byte(d[at + 1])) << 8 |
+                         uint32_t(Byte(d[at + 2])) << 16 | uint32_t(Byte(d[at + 3])) << 24)
+               : 0;
   };
   if (uint32_t(i32(0)) == 0x9AC6CDD7u) {
     int inch = u16(14) ? u16(14) : 1440;
@@ -689,15 +704,19 @@ TGraphic* NewGraphic(TGraphicClass C) {
 }
 } // namespace
 
-void TPicture::RegisterFileFormat(const AnsiString& Extension, const AnsiString& Description, TGraphicClass GraphicClass) {
+void TPicture::RegisterFileFormat(const AnsiString& Extension, const AnsiString& Description,
+                                  TGraphicClass GraphicClass) {
   auto& f = Registry().Formats;
   AnsiString e = LowerExt(Extension);
-  f.erase(std::remove_if(f.begin(), f.end(), [&](const TFormat& x) { return x.Extension == e; }), f.end());
+  f.erase(std::remove_if(f.begin(), f.end(), [&](const TFormat& x) { return x.Extension == e; }),
+          f.end());
   f.push_back({e, Description, GraphicClass});
 }
 void TPicture::UnregisterGraphicClass(TGraphicClass GraphicClass) {
   auto& f = Registry().Formats;
-  f.erase(std::remove_if(f.begin(), f.end(), [&](const TFormat& x) { return x.Class == GraphicClass; }), f.end());
+  f.erase(
+      std::remove_if(f.begin(), f.end(), [&](const TFormat& x) { return x.Class == GraphicClass; }),
+      f.end());
   for (auto it = Registry().Clipboard.begin(); it != Registry().Clipboard.end();)
     it = it->second == GraphicClass ? Registry().Clipboard.erase(it) : std::next(it);
 }
@@ -707,7 +726,9 @@ TGraphicClass TPicture::GraphicClassForExtension(const AnsiString& Extension) {
     if (f.Extension == e) return f.Class;
   return nullptr;
 }
-void TPicture::RegisterClipboardFormat(Word Format, TGraphicClass GraphicClass) { Registry().Clipboard[Format] = GraphicClass; }
+void TPicture::RegisterClipboardFormat(Word Format, TGraphicClass GraphicClass) {
+  Registry().Clipboard[Format] = GraphicClass;
+}
 TGraphicClass TPicture::GraphicClassForClipboardFormat(Word Format) {
   auto it = Registry().Clipboard.find(Format);
   return it == Registry().Clipboard.end() ? nullptr : it->second;
@@ -794,10 +815,10 @@ void TPicture::SaveToFile(const AnsiString& FileName) {
 }
 
 TGraphic* CreateGraphicFromData(const std::string& Data) {
-  TGraphicClass c = LooksLikeBmp(Data) ? TBitmap::StaticClass()
+  TGraphicClass c = LooksLikeBmp(Data)    ? TBitmap::StaticClass()
                     : LooksLikeJpeg(Data) ? TJPEGImage::StaticClass()
-                    : LooksLikeIco(Data) ? TIcon::StaticClass()
-                                         : nullptr;
+                    : LooksLikeIco(Data)  ? TIcon::StaticClass()
+                                          : nullptr;
   if (!c) throw EInvalidGraphic("Unknown picture data");
   std::unique_ptr<TGraphic> g(NewGraphic(c));
   TStringStream s(Data);

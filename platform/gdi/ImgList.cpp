@@ -30,7 +30,8 @@ END_PUBLISHED(TCustomImageList, TComponent)
 IMPLEMENT_CLASS_FACTORY(TImageList, TCustomImageList)
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
-TCustomImageList::TCustomImageList(int AWidth, int AHeight) : TComponent(nullptr), FWidth(std::max(1, AWidth)), FHeight(std::max(1, AHeight)) {}
+TCustomImageList::TCustomImageList(int AWidth, int AHeight)
+    : TComponent(nullptr), FWidth(std::max(1, AWidth)), FHeight(std::max(1, AHeight)) {}
 TCustomImageList::~TCustomImageList() {
   for (TChangeLink* l : FLinks) l->SetSender(nullptr);
 }
@@ -106,10 +107,12 @@ void TCustomImageList::SetImageType(TImageType Value) {
 
 void TCustomImageList::CheckIndex(int Index, const char* Call) const {
   if (Index < 0 || Index >= Count())
-    throw EInvalidOperation(AnsiString(Call) + ": invalid image list index " + std::to_string(Index));
+    throw EInvalidOperation(AnsiString(Call) + ": invalid image list index " +
+                            std::to_string(Index));
 }
 
-std::vector<TCustomImageList::TImage> TCustomImageList::Split(TBitmap* Image, TBitmap* Mask, bool UseColor, TColor MaskColor) {
+std::vector<TCustomImageList::TImage> TCustomImageList::Split(TBitmap* Image, TBitmap* Mask,
+                                                              bool UseColor, TColor MaskColor) {
   std::vector<TImage> out;
   if (!Image || Image->Empty()) return out;
   int n = std::max(1, Image->Width() / FWidth);
@@ -120,7 +123,9 @@ std::vector<TCustomImageList::TImage> TCustomImageList::Split(TBitmap* Image, TB
     img.Mask.assign(img.Pixels.size(), true);
     for (int y = 0; y < std::min(FHeight, Image->Height()); ++y) {
       auto* row = static_cast<const uint32_t*>(Image->ScanLine(y));
-      const uint32_t* mrow = Mask && !Mask->Empty() && y < Mask->Height() ? static_cast<const uint32_t*>(Mask->ScanLine(y)) : nullptr;
+      const uint32_t* mrow = Mask && !Mask->Empty() && y < Mask->Height()
+                                 ? static_cast<const uint32_t*>(Mask->ScanLine(y))
+                                 : nullptr;
       for (int x = 0; x < FWidth; ++x) {
         int sx = k * FWidth + x;
         if (sx >= Image->Width()) break;
@@ -181,13 +186,15 @@ int TCustomImageList::AddIcon(TIcon* Image) {
 }
 
 void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
-  if (Index < 0 || Index > Count()) throw EInvalidOperation("Insert: invalid image list index " + std::to_string(Index));
+  if (Index < 0 || Index > Count())
+    throw EInvalidOperation("Insert: invalid image list index " + std::to_string(Index));
   auto imgs = Split(Image, Mask, false, clNone);
   FImages.insert(FImages.begin() + Index, imgs.begin(), imgs.end());
   Change();
 }
 void TCustomImageList::InsertMasked(int Index, TBitmap* Image, TColor MaskColor) {
-  if (Index < 0 || Index > Count()) throw EInvalidOperation("InsertMasked: invalid image list index " + std::to_string(Index));
+  if (Index < 0 || Index > Count())
+    throw EInvalidOperation("InsertMasked: invalid image list index " + std::to_string(Index));
   auto imgs = Split(Image, nullptr, MaskColor != clNone, MaskColor);
   FImages.insert(FImages.begin() + Index, imgs.begin(), imgs.end());
   Change();
@@ -242,7 +249,9 @@ bool TCustomImageList::GetResource(const AnsiString& ResName, int AWidth, TColor
   EndUpdate();
   return true;
 }
-bool TCustomImageList::ResourceLoad(const AnsiString& ResName, TColor MaskColor) { return GetResource(ResName, 0, MaskColor); }
+bool TCustomImageList::ResourceLoad(const AnsiString& ResName, TColor MaskColor) {
+  return GetResource(ResName, 0, MaskColor);
+}
 
 HBITMAP TCustomImageList::MakeBitmap(const std::vector<uint32_t>& Pixels) const {
   return CreateBitmap(FWidth, FHeight, 1, 32, Pixels.data());
@@ -311,9 +320,12 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
   Draw(Canvas, X, Y, Index, FDrawingStyle, FImageType, Enabled);
 }
 
-void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle, TImageType AImageType, bool Enabled) {
+void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle,
+                            TImageType AImageType, bool Enabled) {
   if (Index < 0 || Index >= Count()) return;
-  UINT style = AImageType == itMask ? ILD_MASK : (ADrawingStyle == dsTransparent || FMasked) ? ILD_TRANSPARENT : ILD_NORMAL;
+  UINT style = AImageType == itMask                          ? ILD_MASK
+               : (ADrawingStyle == dsTransparent || FMasked) ? ILD_TRANSPARENT
+                                                             : ILD_NORMAL;
   DrawImage(Canvas->Handle(), X, Y, Index, style, Enabled);
 }
 
@@ -345,7 +357,8 @@ BOOL ImageList_Draw(HIMAGELIST List, int Index, HDC DC, int X, int Y, UINT Style
   List->DrawImage(DC, X, Y, Index, Style, true);
   return 1;
 }
-BOOL ImageList_DrawEx(HIMAGELIST List, int Index, HDC DC, int X, int Y, int, int, COLORREF, COLORREF, UINT Style) {
+BOOL ImageList_DrawEx(HIMAGELIST List, int Index, HDC DC, int X, int Y, int, int, COLORREF,
+                      COLORREF, UINT Style) {
   return ImageList_Draw(List, Index, DC, X, Y, Style);
 }
 BOOL ImageList_GetIconSize(HIMAGELIST List, int* CX, int* CY) {

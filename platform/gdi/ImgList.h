@@ -41,9 +41,9 @@ public:
   void Assign(TPersistent* Source) override;
 
   Integer Width() const { return FWidth; }
-  void SetWidth(Integer Value);   // clears the list
+  void SetWidth(Integer Value); // clears the list
   Integer Height() const { return FHeight; }
-  void SetHeight(Integer Value);  // clears the list
+  void SetHeight(Integer Value); // clears the list
   Integer Count() const { return Integer(FImages.size()); }
   TColor BkColor() const { return FBkColor; }
   void SetBkColor(TColor Value);
@@ -75,7 +75,8 @@ public:
   bool GetResource(const AnsiString& ResName, int AWidth, TColor MaskColor);
 
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);
-  void Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle, TImageType AImageType, bool Enabled = true);
+  void Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle,
+            TImageType AImageType, bool Enabled = true);
   // The image on the list's background colour (clBtnFace... as set; white when clNone).
   void GetBitmap(int Index, TBitmap* Image);
   void GetIcon(int Index, TIcon* Image);

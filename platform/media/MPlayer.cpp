@@ -7,13 +7,13 @@
 #include "platform/rtl/Threads.h"
 
 BEGIN_PUBLISHED(TMediaPlayer, TComponent)
-PUBLISH_PROPERTY_DEFAULT(AutoEnable, true)
-PUBLISH_PROPERTY_DEFAULT(AutoOpen, false)
-PUBLISH_PROPERTY_DEFAULT(AutoRewind, true)
-PUBLISH_PROPERTY_DEFAULT(DeviceType, dtAutoSelect)
-PUBLISH_PROPERTY(FileName)
-PUBLISH_PROPERTY_DEFAULT(Visible, true)
-PUBLISH_PROPERTY(OnNotify)
+  PUBLISH_PROPERTY_DEFAULT(AutoEnable, true)
+  PUBLISH_PROPERTY_DEFAULT(AutoOpen, false)
+  PUBLISH_PROPERTY_DEFAULT(AutoRewind, true)
+  PUBLISH_PROPERTY_DEFAULT(DeviceType, dtAutoSelect)
+  PUBLISH_PROPERTY(FileName)
+  PUBLISH_PROPERTY_DEFAULT(Visible, true)
+  PUBLISH_PROPERTY(OnNotify)
 END_PUBLISHED(TMediaPlayer, TComponent)
 
 namespace {
@@ -67,9 +67,7 @@ void TMediaPlayer::SupersedePending(bool NewRequest) {
 
 // Notifications of a command are handed over when the command is done, so that a handler that
 // runs at once (the GUI thread's own hand-over) finds the player in its final state.
-void TMediaPlayer::PostNotify(TMPNotifyValues Value) {
-  FOutbox.push_back(Value);
-}
+void TMediaPlayer::PostNotify(TMPNotifyValues Value) { FOutbox.push_back(Value); }
 
 void TMediaPlayer::FlushNotifications() {
   std::vector<TMPNotifyValues> out;
@@ -215,9 +213,7 @@ void TMediaPlayer::SetPosition(Cardinal Ms) {
   FlushNotifications();
 }
 
-Cardinal TMediaPlayer::Length() const {
-  return FWave ? FWave->LengthMs() : 0;
-}
+Cardinal TMediaPlayer::Length() const { return FWave ? FWave->LengthMs() : 0; }
 
 void TMediaPlayer::Loaded() {
   inherited::Loaded();

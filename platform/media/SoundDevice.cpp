@@ -92,10 +92,8 @@ void NoticeSilent(const char* Why) {
 
 bool EnsureSdlAudio() {
   std::call_once(SdlInitOnce, [] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-      SdlAudioReady = true;
-    else
-      NoticeSilent(SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioReady = true;
+    else NoticeSilent(SDL_GetError());
   });
   return SdlAudioReady;
 }

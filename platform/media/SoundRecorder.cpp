@@ -71,9 +71,7 @@ TSoundRecorder::TSoundRecorder() {
   FPrevious = SetSoundDeviceFactory([this] { return std::make_unique<TDevice>(this); });
 }
 
-TSoundRecorder::~TSoundRecorder() {
-  SetSoundDeviceFactory(std::move(FPrevious));
-}
+TSoundRecorder::~TSoundRecorder() { SetSoundDeviceFactory(std::move(FPrevious)); }
 
 void TSoundRecorder::Log(const TSoundEvent& E) {
   std::lock_guard lock(FMutex);

@@ -13,9 +13,7 @@ namespace {
 uint32_t Le32(const Byte* P) {
   return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
 }
-uint16_t Le16(const Byte* P) {
-  return uint16_t(P[0] | P[1] << 8);
-}
+uint16_t Le16(const Byte* P) { return uint16_t(P[0] | P[1] << 8); }
 
 [[noreturn]] void Refuse(const char* What) {
   throw EMCIDeviceError(AnsiString("Invalid wave file: ") + What);

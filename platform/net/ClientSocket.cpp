@@ -59,9 +59,9 @@ void TCustomWinSocket::Open(const AnsiString& Host, const AnsiString& Address, W
   FRemote = Host.empty() ? Address : Host;
   if (Host.empty()) {
     // A dotted address needs no name server: parsed here, reported like a lookup.
-    Lookup->Code = Address.empty() ? WSAHOST_NOT_FOUND
-                                   : SocketErrorFromLookup(
-                                         ResolveIPv4(Address, Port, true, &Lookup->Addr));
+    Lookup->Code = Address.empty()
+                       ? WSAHOST_NOT_FOUND
+                       : SocketErrorFromLookup(ResolveIPv4(Address, Port, true, &Lookup->Addr));
     PostMessage(FWnd, CM_LOOKUPCOMPLETE, WPARAM(Generation), 0);
     return;
   }
@@ -87,23 +87,19 @@ void TCustomWinSocket::Open(const AnsiString& Host, const AnsiString& Address, W
 void TCustomWinSocket::WndProc(TMessage& Message) {
   try {
     switch (Message.Msg) {
-    case CM_SOCKETMESSAGE:
-      Readiness(int(Message.WParam), int(Message.LParam));
-      break;
+    case CM_SOCKETMESSAGE: Readiness(int(Message.WParam), int(Message.LParam)); break;
     case CM_LOOKUPCOMPLETE:
       if (unsigned(Message.WParam) == FGeneration && FState == TState::Lookup) LookupComplete();
       break;
     case WM_TIMER:
       if (Message.WParam == ConnectTimerId) {
         KillTimer(FWnd, ConnectTimerId);
-        if (FState == TState::Lookup)
-          Error(eeLookup, WSAETIMEDOUT, "lookup of " + FRemote);
+        if (FState == TState::Lookup) Error(eeLookup, WSAETIMEDOUT, "lookup of " + FRemote);
         else if (FState == TState::Connecting)
           Error(eeConnect, WSAETIMEDOUT, "connect to " + FRemote);
       }
       break;
-    default:
-      Message.Result = DefWindowProc(FWnd, Message.Msg, Message.WParam, Message.LParam);
+    default: Message.Result = DefWindowProc(FWnd, Message.Msg, Message.WParam, Message.LParam);
     }
   } catch (const EAbort&) {
     // silent

@@ -101,9 +101,7 @@ TDateTime TRealClock::Now() const {
 TManualClock::TManualClock(UInt64 StartTick, TDateTime StartNow)
     : FStartTick(StartTick), FStartNow(StartNow), FTick(StartTick) {}
 
-UInt64 TManualClock::TickCount64() const {
-  return FTick.load();
-}
+UInt64 TManualClock::TickCount64() const { return FTick.load(); }
 
 TDateTime TManualClock::Now() const {
   return FStartNow + double(FTick.load() - FStartTick) / MsPerDay;
@@ -147,28 +145,18 @@ TClock& Clock() {
   return c ? *c : real;
 }
 
-void SetClock(TClock* C) {
-  gClock.store(C);
-}
+void SetClock(TClock* C) { gClock.store(C); }
 
 TManualClockScope::TManualClockScope(UInt64 StartTick, TDateTime StartNow)
     : FClock(StartTick, StartNow) {
   SetClock(&FClock);
 }
 
-TManualClockScope::~TManualClockScope() {
-  SetClock(nullptr);
-}
+TManualClockScope::~TManualClockScope() { SetClock(nullptr); }
 
-TDateTime ClockNow() {
-  return Clock().Now();
-}
-DWORD GetTickCount() {
-  return DWORD(Clock().TickCount64());
-}
-UInt64 GetTickCount64() {
-  return Clock().TickCount64();
-}
+TDateTime ClockNow() { return Clock().Now(); }
+DWORD GetTickCount() { return DWORD(Clock().TickCount64()); }
+UInt64 GetTickCount64() { return Clock().TickCount64(); }
 
 UInt64 DeadlineAfter(DWORD TimeoutMs) {
   return TimeoutMs == INFINITE ? NoDeadline : Clock().TickCount64() + TimeoutMs;

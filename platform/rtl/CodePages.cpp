@@ -34,9 +34,9 @@ constexpr int FirstLead = 0x81, FirstTrail = 0x40, TrailCount = 191;
 // One code page: single bytes 0x80..0xFF and, for a double-byte page, the pair table.
 struct TPage {
   UINT Id;
-  const char16_t* High;                    // 128 entries; 0 = undefined (or lead byte)
-  const char16_t (*Double)[TrailCount];    // null for single-byte pages
-  bool SingleByteUndefinedIsControl;       // undefined bytes map to U+0080..U+00FF
+  const char16_t* High;                 // 128 entries; 0 = undefined (or lead byte)
+  const char16_t (*Double)[TrailCount]; // null for single-byte pages
+  bool SingleByteUndefinedIsControl;    // undefined bytes map to U+0080..U+00FF
   std::once_flag ReverseOnce;
   std::vector<std::pair<char16_t, uint16_t>> Reverse; // sorted by code unit; value: bytes
 
@@ -318,7 +318,8 @@ int WideCharToMultiByte(UINT CodePage, DWORD Flags, LPCWSTR WideCharStr, int Wid
 WideString StringToWide(std::string_view S, UINT CodePage) {
   TPage* page = FindPage(CodePage);
   const bool utf8 = CodePage == CP_UTF8;
-  if (!page && !utf8) throw EConvertError("Code page " + std::to_string(CodePage) + " is not supported");
+  if (!page && !utf8)
+    throw EConvertError("Code page " + std::to_string(CodePage) + " is not supported");
   std::u16string out;
   Decode(page, utf8, reinterpret_cast<const unsigned char*>(S.data()), S.size(), false, out);
   return out;
@@ -327,7 +328,8 @@ WideString StringToWide(std::string_view S, UINT CodePage) {
 std::string WideToString(const WideString& S, UINT CodePage) {
   TPage* page = FindPage(CodePage);
   const bool utf8 = CodePage == CP_UTF8;
-  if (!page && !utf8) throw EConvertError("Code page " + std::to_string(CodePage) + " is not supported");
+  if (!page && !utf8)
+    throw EConvertError("Code page " + std::to_string(CodePage) + " is not supported");
   std::string out;
   bool used;
   Encode(page, utf8, S.data(), S.size(), "?", false, out, used);

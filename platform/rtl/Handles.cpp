@@ -52,71 +52,44 @@ TSlot* FindSlot(THandleTable& t, HANDLE H) {
 
 } // namespace
 
-DWORD GetLastError() {
-  return tLastError;
-}
-void SetLastError(DWORD Code) {
-  tLastError = Code;
-}
+DWORD GetLastError() { return tLastError; }
+void SetLastError(DWORD Code) { tLastError = Code; }
 
 DWORD ErrnoToWinError(int Errno) {
   switch (Errno) {
-  case 0:
-    return ERROR_SUCCESS;
+  case 0: return ERROR_SUCCESS;
   case ENOENT:
   case ENXIO:
-  case ENODEV:
-    return ERROR_FILE_NOT_FOUND;
-  case ENOTDIR:
-    return ERROR_PATH_NOT_FOUND;
+  case ENODEV: return ERROR_FILE_NOT_FOUND;
+  case ENOTDIR: return ERROR_PATH_NOT_FOUND;
   case EMFILE:
-  case ENFILE:
-    return ERROR_TOO_MANY_OPEN_FILES;
+  case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
   case EACCES:
-  case EPERM:
-    return ERROR_ACCESS_DENIED;
-  case EBADF:
-    return ERROR_INVALID_HANDLE;
-  case ENOMEM:
-    return ERROR_NOT_ENOUGH_MEMORY;
-  case EROFS:
-    return ERROR_WRITE_PROTECT;
+  case EPERM: return ERROR_ACCESS_DENIED;
+  case EBADF: return ERROR_INVALID_HANDLE;
+  case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+  case EROFS: return ERROR_WRITE_PROTECT;
   case ENOTSUP:
   case ENOTTY:
-  case ENOSYS:
-    return ERROR_NOT_SUPPORTED;
-  case EEXIST:
-    return ERROR_ALREADY_EXISTS;
-  case EINVAL:
-    return ERROR_INVALID_PARAMETER;
-  case EPIPE:
-    return ERROR_BROKEN_PIPE;
-  case ENOSPC:
-    return ERROR_DISK_FULL;
-  case ENOTEMPTY:
-    return ERROR_DIR_NOT_EMPTY;
-  case EBUSY:
-    return ERROR_BUSY;
-  case ENAMETOOLONG:
-    return ERROR_FILENAME_EXCED_RANGE;
+  case ENOSYS: return ERROR_NOT_SUPPORTED;
+  case EEXIST: return ERROR_ALREADY_EXISTS;
+  case EINVAL: return ERROR_INVALID_PARAMETER;
+  case EPIPE: return ERROR_BROKEN_PIPE;
+  case ENOSPC: return ERROR_DISK_FULL;
+  case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+  case EBUSY: return ERROR_BUSY;
+  case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
   case ECANCELED:
-  case EINTR:
-    return ERROR_OPERATION_ABORTED;
+  case EINTR: return ERROR_OPERATION_ABORTED;
   case EAGAIN:
-  case EINPROGRESS:
-    return ERROR_IO_PENDING;
-  case EIO:
-    return ERROR_IO_DEVICE;
-  case ETIMEDOUT:
-    return ERROR_TIMEOUT;
-  default:
-    return ERROR_GEN_FAILURE;
+  case EINPROGRESS: return ERROR_IO_PENDING;
+  case EIO: return ERROR_IO_DEVICE;
+  case ETIMEDOUT: return ERROR_TIMEOUT;
+  default: return ERROR_GEN_FAILURE;
   }
 }
 
-void SetLastErrorFromErrno() {
-  SetLastError(ErrnoToWinError(errno));
-}
+void SetLastErrorFromErrno() { SetLastError(ErrnoToWinError(errno)); }
 
 TKernelObject::~TKernelObject() = default;
 
@@ -171,12 +144,8 @@ BOOL CloseHandle(HANDLE H) {
   return 1;
 }
 
-void SetStaleHandleAssertions(bool Enabled) {
-  gStaleAssertions = Enabled;
-}
-bool StaleHandleAssertions() {
-  return gStaleAssertions;
-}
+void SetStaleHandleAssertions(bool Enabled) { gStaleAssertions = Enabled; }
+bool StaleHandleAssertions() { return gStaleAssertions; }
 
 size_t OpenHandleCount() {
   auto& t = Table();

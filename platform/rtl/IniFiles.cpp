@@ -1,6 +1,5 @@
 #include "platform/rtl/IniFiles.h"
 
-
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -80,10 +79,8 @@ public:
     } else {
       line.Raw = Raw;
     }
-    if (Current)
-      Current->Lines.push_back(std::move(line));
-    else
-      Preamble.push_back(Raw);
+    if (Current) Current->Lines.push_back(std::move(line));
+    else Preamble.push_back(Raw);
   }
 
   AnsiString Serialize() const {
@@ -192,9 +189,7 @@ private:
 
 namespace {
 
-bool HasLineBreak(const AnsiString& S) {
-  return S.find_first_of("\r\n") != AnsiString::npos;
-}
+bool HasLineBreak(const AnsiString& S) { return S.find_first_of("\r\n") != AnsiString::npos; }
 
 // Refuses what would change the structure of the file when written.
 void CheckWritable(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) {
@@ -460,17 +455,13 @@ void TMemIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
   FData->Keys(Section, Strings);
 }
 
-void TMemIniFile::ReadSections(TStrings* Strings) {
-  FData->SectionNames(Strings);
-}
+void TMemIniFile::ReadSections(TStrings* Strings) { FData->SectionNames(Strings); }
 
 void TMemIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
   FData->SectionValues(Section, Strings);
 }
 
-void TMemIniFile::EraseSection(const AnsiString& Section) {
-  FData->Erase(Section);
-}
+void TMemIniFile::EraseSection(const AnsiString& Section) { FData->Erase(Section); }
 
 void TMemIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
   FData->DeleteKey(Section, Ident);
@@ -488,17 +479,11 @@ bool TMemIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident
   return FData->Value(Section, Ident) != nullptr;
 }
 
-void TMemIniFile::Clear() {
-  FData->Clear();
-}
+void TMemIniFile::Clear() { FData->Clear(); }
 
-void TMemIniFile::GetStrings(TStrings* List) {
-  List->SetText(FData->Serialize());
-}
+void TMemIniFile::GetStrings(TStrings* List) { List->SetText(FData->Serialize()); }
 
-void TMemIniFile::SetStrings(TStrings* List) {
-  FData->Parse(List->Text());
-}
+void TMemIniFile::SetStrings(TStrings* List) { FData->Parse(List->Text()); }
 
 void TMemIniFile::Rename(const AnsiString& FileName, bool Reload) {
   FFileName = FileName;

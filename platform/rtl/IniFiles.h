@@ -42,15 +42,12 @@ public:
   virtual void WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value);
   // In the locale's short date and long time formats; the default when the text does not
   // convert.
-  virtual TDateTime ReadDate(const AnsiString& Section, const AnsiString& Ident,
-                             TDateTime Default);
+  virtual TDateTime ReadDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Default);
   virtual void WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
   virtual TDateTime ReadDateTime(const AnsiString& Section, const AnsiString& Ident,
                                  TDateTime Default);
-  virtual void WriteDateTime(const AnsiString& Section, const AnsiString& Ident,
-                             TDateTime Value);
-  virtual TDateTime ReadTime(const AnsiString& Section, const AnsiString& Ident,
-                             TDateTime Default);
+  virtual void WriteDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
+  virtual TDateTime ReadTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Default);
   virtual void WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
   // Hexadecimal text, two digits a byte. Reading writes the bytes into Value at its position,
   // leaves the position there and returns the count; decoding stops at the first pair that is

@@ -88,9 +88,7 @@ void TList::Move(int CurIndex, int NewIndex) {
   FList.insert(FList.begin() + NewIndex, item);
 }
 
-void TList::Pack() {
-  std::erase(FList, nullptr);
-}
+void TList::Pack() { std::erase(FList, nullptr); }
 
 void TList::Sort(TListSortCompare Compare) {
   if (FList.size() < 2 || !Compare) return;
@@ -151,9 +149,7 @@ void TList::SetItems(int Index, void* Item) {
 
 void TList::Notify(void*, TListNotification) {}
 
-TObjectList::~TObjectList() {
-  Clear();
-}
+TObjectList::~TObjectList() { Clear(); }
 
 void TObjectList::Notify(void* Ptr, TListNotification Action) {
   if (FOwnsObjects && Action == lnDeleted) delete static_cast<TObject*>(Ptr);

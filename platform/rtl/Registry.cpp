@@ -113,9 +113,7 @@ public:
         size_t typeCol = FTokenCol;
         switch (v.Type) {
         case REG_SZ:
-        case REG_EXPAND_SZ:
-          v.Data = Quoted() + '\0';
-          break;
+        case REG_EXPAND_SZ: v.Data = Quoted() + '\0'; break;
         case REG_DWORD: {
           std::string digits = Word();
           if (digits.empty() || digits.size() > 10) Fail(FTokenCol, "invalid DWORD");
@@ -147,8 +145,7 @@ public:
           }
           v.Data += '\0';
           break;
-        default:
-          Fail(typeCol, "unknown value type \"" + type + "\"");
+        default: Fail(typeCol, "unknown value type \"" + type + "\"");
         }
         AnsiString folded = detail::FoldRegName(v.Name);
         for (auto& other : current->Values)
@@ -311,16 +308,12 @@ AnsiString FoldRegName(const AnsiString& Name) {
   AnsiString r = Name;
   for (auto& ch : r) {
     auto c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z')
-      c = c - 'a' + 'A';
+    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
     else if (c == 0xFD) // dotless i
       c = 'I';
-    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-      c = c - 0x20;
-    else if (c == 0x9A || c == 0x9C)
-      c = c - 0x10;
-    else if (c == 0xFF)
-      c = 0x9F;
+    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c = c - 0x20;
+    else if (c == 0x9A || c == 0x9C) c = c - 0x10;
+    else if (c == 0xFF) c = 0x9F;
     ch = char(c);
   }
   return r;
@@ -378,7 +371,6 @@ private:
   TRegTree FTree;
   TFileStamp FStamp;
   bool FLoaded = false;
-
 
   void Refresh() {
     TFileStamp now = FileStampOf(FFileName);
@@ -497,15 +489,11 @@ std::atomic<HKEY> gNextKeyHandle{0x1000};
 
 TRegistry::TRegistry() : FStore(StoreFor(StorePath())) {}
 
-TRegistry::TRegistry(DWORD AAccess) : TRegistry() {
-  FAccess = AAccess;
-}
+TRegistry::TRegistry(DWORD AAccess) : TRegistry() { FAccess = AAccess; }
 
 TRegistry::~TRegistry() = default;
 
-AnsiString TRegistry::StoreFileName() const {
-  return FStore->FileName();
-}
+AnsiString TRegistry::StoreFileName() const { return FStore->FileName(); }
 
 void TRegistry::SetRootKey(HKEY Value) {
   if (FRootKey == Value) return;
@@ -656,16 +644,11 @@ bool TRegistry::DeleteValue(const AnsiString& Name) {
 namespace {
 TRegDataType DataTypeOf(DWORD Type) {
   switch (Type) {
-  case REG_SZ:
-    return rdString;
-  case REG_EXPAND_SZ:
-    return rdExpandString;
-  case REG_DWORD:
-    return rdInteger;
-  case REG_BINARY:
-    return rdBinary;
-  default:
-    return rdUnknown;
+  case REG_SZ: return rdString;
+  case REG_EXPAND_SZ: return rdExpandString;
+  case REG_DWORD: return rdInteger;
+  case REG_BINARY: return rdBinary;
+  default: return rdUnknown;
   }
 }
 } // namespace
@@ -725,12 +708,8 @@ void TRegistry::WriteInteger(const AnsiString& Name, Integer Value) {
   PutData(Name, REG_DWORD, data);
 }
 
-bool TRegistry::ReadBool(const AnsiString& Name) {
-  return ReadInteger(Name) != 0;
-}
-void TRegistry::WriteBool(const AnsiString& Name, bool Value) {
-  WriteInteger(Name, Value ? 1 : 0);
-}
+bool TRegistry::ReadBool(const AnsiString& Name) { return ReadInteger(Name) != 0; }
+void TRegistry::WriteBool(const AnsiString& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
 
 double TRegistry::ReadFloat(const AnsiString& Name) {
   DWORD type;
@@ -747,12 +726,8 @@ void TRegistry::WriteFloat(const AnsiString& Name, double Value) {
   PutData(Name, REG_BINARY, std::string(reinterpret_cast<const char*>(&Value), sizeof Value));
 }
 
-TDateTime TRegistry::ReadDateTime(const AnsiString& Name) {
-  return ReadFloat(Name);
-}
-void TRegistry::WriteDateTime(const AnsiString& Name, TDateTime Value) {
-  WriteFloat(Name, Value);
-}
+TDateTime TRegistry::ReadDateTime(const AnsiString& Name) { return ReadFloat(Name); }
+void TRegistry::WriteDateTime(const AnsiString& Name, TDateTime Value) { WriteFloat(Name, Value); }
 
 Integer TRegistry::ReadBinaryData(const AnsiString& Name, void* Buffer, Integer BufSize) {
   DWORD type;
@@ -845,10 +820,8 @@ Integer TRegIniFile::ReadInteger(const AnsiString& Section, const AnsiString& Id
   Integer r = Default;
   InSection(Section, false, [&] {
     if (!ValueExists(Ident)) return;
-    if (GetDataType(Ident) == rdString)
-      r = StrToIntDef(TRegistry::ReadString(Ident), Default);
-    else
-      r = TRegistry::ReadInteger(Ident);
+    if (GetDataType(Ident) == rdString) r = StrToIntDef(TRegistry::ReadString(Ident), Default);
+    else r = TRegistry::ReadInteger(Ident);
   });
   return r;
 }
@@ -870,9 +843,7 @@ void TRegIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
   InSection(Section, false, [&] { GetValueNames(Strings); });
 }
 
-void TRegIniFile::ReadSections(TStrings* Strings) {
-  GetKeyNames(Strings);
-}
+void TRegIniFile::ReadSections(TStrings* Strings) { GetKeyNames(Strings); }
 
 void TRegIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
   TStringsUpdate update(Strings);
@@ -884,23 +855,16 @@ void TRegIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings
       AnsiString value;
       switch (GetDataType(names[i])) {
       case rdString:
-      case rdExpandString:
-        value = TRegistry::ReadString(names[i]);
-        break;
-      case rdInteger:
-        value = IntToStr(TRegistry::ReadInteger(names[i]));
-        break;
-      default:
-        continue; // binary data has no text form here
+      case rdExpandString: value = TRegistry::ReadString(names[i]); break;
+      case rdInteger: value = IntToStr(TRegistry::ReadInteger(names[i])); break;
+      default: continue; // binary data has no text form here
       }
       Strings->Add(names[i] + "=" + value);
     }
   });
 }
 
-void TRegIniFile::EraseSection(const AnsiString& Section) {
-  TRegistry::DeleteKey(Section);
-}
+void TRegIniFile::EraseSection(const AnsiString& Section) { TRegistry::DeleteKey(Section); }
 
 void TRegIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
   InSection(Section, false, [&] { DeleteValue(Ident); });

@@ -36,12 +36,9 @@ AnsiString SystemMessage(int Err) {
 // so a negative target stays where the class library leaves it: refused as invalid.
 Int64 SeekTarget(Int64 Offset, TSeekOrigin Origin, Int64 Current, Int64 Size) {
   switch (Origin) {
-  case soBeginning:
-    return Offset;
-  case soCurrent:
-    return Current + Offset;
-  case soEnd:
-    return Size + Offset;
+  case soBeginning: return Offset;
+  case soCurrent: return Current + Offset;
+  case soEnd: return Size + Offset;
   }
   return Current;
 }
@@ -205,9 +202,7 @@ void TCustomMemoryStream::SaveToFile(const AnsiString& FileName) {
   AtomicWriteFile(FileName, std::string_view(FMemory, size_t(FSize)));
 }
 
-TMemoryStream::~TMemoryStream() {
-  std::free(FMemory);
-}
+TMemoryStream::~TMemoryStream() { std::free(FMemory); }
 
 void TMemoryStream::SetCapacity(Int64 NewCapacity) {
   if (NewCapacity == FCapacity) return;

@@ -26,9 +26,7 @@ void TStrings::Error(const char* Msg, int Data) {
   throw EStringListError(m);
 }
 
-int TStrings::Add(const AnsiString& S) {
-  return AddObject(S, nullptr);
-}
+int TStrings::Add(const AnsiString& S) { return AddObject(S, nullptr); }
 
 int TStrings::AddObject(const AnsiString& S, TObject* AObject) {
   int index = GetCount();
@@ -135,10 +133,8 @@ void TStrings::SetValues(const AnsiString& Name, const AnsiString& Value) {
   int i = IndexOfName(Name);
   if (!Value.empty()) {
     AnsiString line = Name + FNameValueSeparator + Value;
-    if (i < 0)
-      Add(line);
-    else
-      Put(i, line);
+    if (i < 0) Add(line);
+    else Put(i, line);
   } else if (i >= 0) {
     Delete(i);
   }
@@ -267,18 +263,14 @@ void TStrings::LoadFromStream(TStream* Stream) {
   SetText(s);
 }
 
-void TStrings::SaveToFile(const AnsiString& FileName) {
-  AtomicWriteFile(FileName, Text());
-}
+void TStrings::SaveToFile(const AnsiString& FileName) { AtomicWriteFile(FileName, Text()); }
 
 void TStrings::SaveToStream(TStream* Stream) {
   AnsiString s = Text();
   Stream->WriteBuffer(s.data(), Integer(s.size()));
 }
 
-TObject* TStrings::GetObject(int) {
-  return nullptr;
-}
+TObject* TStrings::GetObject(int) { return nullptr; }
 
 void TStrings::Put(int Index, const AnsiString& S) {
   TObject* o = GetObject(Index);
@@ -315,10 +307,8 @@ void TStringList::Changing() {
 }
 
 void TStringList::SetUpdateState(bool Updating) {
-  if (Updating)
-    Changing();
-  else
-    Changed();
+  if (Updating) Changing();
+  else Changed();
 }
 
 int TStringList::AddObject(const AnsiString& S, TObject* AObject) {
@@ -327,12 +317,9 @@ int TStringList::AddObject(const AnsiString& S, TObject* AObject) {
     index = GetCount();
   } else if (Find(S, index)) {
     switch (FDuplicates) {
-    case dupIgnore:
-      return index;
-    case dupError:
-      Error("String list does not allow duplicates", 0);
-    case dupAccept:
-      break;
+    case dupIgnore: return index;
+    case dupError: Error("String list does not allow duplicates", 0);
+    case dupAccept: break;
     }
   }
   InsertItem(index, S, AObject);
@@ -440,10 +427,8 @@ void TStringList::QuickSort(int L, int R, TStringListSortCompare Compare) {
       while (J > L && Compare(this, J, P) > 0) --J;
       if (I <= J) {
         std::swap(FList[size_t(I)], FList[size_t(J)]);
-        if (P == I)
-          P = J;
-        else if (P == J)
-          P = I;
+        if (P == I) P = J;
+        else if (P == J) P = I;
         ++I;
         --J;
       }

@@ -9,9 +9,7 @@ struct TWaitableObject::TWaiterList {
   std::vector<detail::TWaitNode*> Nodes;
 };
 
-TWaitableObject::~TWaitableObject() {
-  delete FWaiters;
-}
+TWaitableObject::~TWaitableObject() { delete FWaiters; }
 
 void TWaitableObject::StateChanged() {
   if (!FWaiters) return;
@@ -132,15 +130,7 @@ struct TCriticalSection::TImpl {
 };
 
 TCriticalSection::TCriticalSection() : FImpl(new TImpl) {}
-TCriticalSection::~TCriticalSection() {
-  delete FImpl;
-}
-void TCriticalSection::Acquire() {
-  FImpl->Lock.lock();
-}
-void TCriticalSection::Release() {
-  FImpl->Lock.unlock();
-}
-bool TCriticalSection::TryEnter() {
-  return FImpl->Lock.try_lock();
-}
+TCriticalSection::~TCriticalSection() { delete FImpl; }
+void TCriticalSection::Acquire() { FImpl->Lock.lock(); }
+void TCriticalSection::Release() { FImpl->Lock.unlock(); }
+bool TCriticalSection::TryEnter() { return FImpl->Lock.try_lock(); }

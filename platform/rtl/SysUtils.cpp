@@ -55,10 +55,9 @@ constexpr TCollation MakeCollation() {
   for (int b = 0; b < 256; ++b) c.Primary[b] = uint16_t(b);
   for (int d = '0'; d <= '9'; ++d) c.Primary[d] = uint16_t(0x200 + d - '0');
   // The Latin alphabet in Turkish order, lower case; the upper-case forms follow the case table.
-  const unsigned char alphabet[] = {'a',  'b', 'c', 0xE7, 'd', 'e', 'f', 'g',  'h',
-                                    0xFD, 'i', 'j', 'k',  'l', 'm', 'n', 'o',  0xF6,
-                                    'p',  'q', 'r', 's',  0xFE, 't', 'u', 0xFC, 'v',
-                                    'w',  'x', 'y', 'z',  0xF0};
+  const unsigned char alphabet[] = {'a',  'b', 'c', 0xE7, 'd', 'e', 'f',  'g', 'h', 0xFD, 'i',
+                                    'j',  'k', 'l', 'm',  'n', 'o', 0xF6, 'p', 'q', 'r',  's',
+                                    0xFE, 't', 'u', 0xFC, 'v', 'w', 'x',  'y', 'z', 0xF0};
   // ğ (0xF0) sorts right after g: fix its slot below.
   uint16_t weight = 0x300;
   for (unsigned char l : alphabet) {

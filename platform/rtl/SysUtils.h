@@ -43,7 +43,7 @@ AnsiString AnsiQuotedStr(const AnsiString& S, char Quote);
 // Reverses AnsiQuotedStr: the text between the quotes with doubled quotes made single; S
 // unchanged when it does not start with Quote.
 AnsiString AnsiDequotedStr(const AnsiString& S, char Quote);
-bool IsValidIdent(const AnsiString& Ident); // letter or '_' then letters, digits, '_'
+bool IsValidIdent(const AnsiString& Ident);     // letter or '_' then letters, digits, '_'
 AnsiString IntToHex(Integer Value, int Digits); // upper-case, at least Digits digits
 AnsiString IntToHex(Int64 Value, int Digits);
 
@@ -137,8 +137,18 @@ AnsiString CurrToStrF(Currency Value, TFloatFormat Format, int Digits,
 // Booleans and pointers. It refers to string arguments without copying them, so it lives no
 // longer than the full expression it appears in.
 struct TVarRec {
-  enum TKind { vtInteger, vtBoolean, vtChar, vtExtended, vtString, vtPChar, vtPointer,
-               vtCurrency, vtInt64, vtWideString };
+  enum TKind {
+    vtInteger,
+    vtBoolean,
+    vtChar,
+    vtExtended,
+    vtString,
+    vtPChar,
+    vtPointer,
+    vtCurrency,
+    vtInt64,
+    vtWideString
+  };
   TKind VType;
   union {
     Integer VInteger;
@@ -154,8 +164,7 @@ struct TVarRec {
   };
 
   template <class T>
-    requires std::is_integral_v<T>
-  TVarRec(T V) {
+  requires std::is_integral_v<T> TVarRec(T V) {
     if constexpr (std::is_same_v<T, bool>) {
       VType = vtBoolean;
       VBoolean = V;
@@ -174,11 +183,9 @@ struct TVarRec {
     }
   }
   template <class T>
-    requires std::is_floating_point_v<T>
-  TVarRec(T V) : VType(vtExtended), VExtended(V) {}
+  requires std::is_floating_point_v<T> TVarRec(T V) : VType(vtExtended), VExtended(V) {}
   template <class E>
-    requires std::is_enum_v<E>
-  TVarRec(E V) : TVarRec(static_cast<std::underlying_type_t<E>>(V)) {}
+  requires std::is_enum_v<E> TVarRec(E V) : TVarRec(static_cast<std::underlying_type_t<E>>(V)) {}
   TVarRec(Currency V) : VType(vtCurrency), VCurrency(V.Value) {}
   TVarRec(const AnsiString& V) : VType(vtString), VString(&V) {}
   TVarRec(const WideString& V) : VType(vtWideString), VWideString(&V) {}
@@ -247,11 +254,11 @@ TDateTime SystemTimeToDateTime(const SYSTEMTIME& SystemTime); // EConvertError w
 AnsiString FormatDateTime(const AnsiString& Format, TDateTime DateTime);
 AnsiString FormatDateTime(const AnsiString& Format, TDateTime DateTime,
                           const TFormatSettings& Settings);
-AnsiString DateToStr(TDateTime Date);              // short date
+AnsiString DateToStr(TDateTime Date); // short date
 AnsiString DateToStr(TDateTime Date, const TFormatSettings& Settings);
-AnsiString TimeToStr(TDateTime Time);              // long time
+AnsiString TimeToStr(TDateTime Time); // long time
 AnsiString TimeToStr(TDateTime Time, const TFormatSettings& Settings);
-AnsiString DateTimeToStr(TDateTime DateTime);      // short date [+ long time when not 0]
+AnsiString DateTimeToStr(TDateTime DateTime); // short date [+ long time when not 0]
 AnsiString DateTimeToStr(TDateTime DateTime, const TFormatSettings& Settings);
 
 // Parsing rules (blanks around the text are ignored):

@@ -161,10 +161,8 @@ void FormatInto(AnsiString& Out, const AnsiString& F, const TDateParts& P, TDate
       int n = run('d');
       if (n == 1 || n == 2) AppendNumber(Out, P.Day, n);
       else if (n == 3 || n == 4) {
-        if (P.DayOfWeek >= 1)
-          Out += (n == 3 ? S.ShortDayNames : S.LongDayNames)[P.DayOfWeek - 1];
-      }
-      else if (n == 5) FormatInto(Out, S.ShortDateFormat, P, V, S, Depth + 1);
+        if (P.DayOfWeek >= 1) Out += (n == 3 ? S.ShortDayNames : S.LongDayNames)[P.DayOfWeek - 1];
+      } else if (n == 5) FormatInto(Out, S.ShortDateFormat, P, V, S, Depth + 1);
       else {
         FormatInto(Out, S.LongDateFormat, P, V, S, Depth + 1);
         n = 6;
@@ -194,7 +192,7 @@ void FormatInto(AnsiString& Out, const AnsiString& F, const TDateParts& P, TDate
       break;
     }
     case 'g': p += run('g'); break; // era name: none for the Gregorian calendar
-    case 'e': { // year of the era: the Gregorian year, "ee" at least two digits
+    case 'e': {                     // year of the era: the Gregorian year, "ee" at least two digits
       int n = run('e');
       AppendNumber(Out, P.Year, n >= 2 ? 2 : 1);
       p += n;
@@ -563,7 +561,8 @@ bool TryEncodeTime(Word Hour, Word Min, Word Sec, Word MSec, TDateTime& Result) 
 
 TDateTime EncodeTime(Word Hour, Word Min, Word Sec, Word MSec) {
   TDateTime r;
-  if (!TryEncodeTime(Hour, Min, Sec, MSec, r)) throw EConvertError("Invalid argument to time encode");
+  if (!TryEncodeTime(Hour, Min, Sec, MSec, r))
+    throw EConvertError("Invalid argument to time encode");
   return r;
 }
 
@@ -655,21 +654,29 @@ AnsiString FormatDateTime(const AnsiString& Format, TDateTime V) {
   return FormatDateTime(Format, V, FormatSettings);
 }
 
-AnsiString DateToStr(TDateTime V, const TFormatSettings& S) { return FormatDateTime("ddddd", V, S); }
+AnsiString DateToStr(TDateTime V, const TFormatSettings& S) {
+  return FormatDateTime("ddddd", V, S);
+}
 AnsiString DateToStr(TDateTime V) { return DateToStr(V, FormatSettings); }
 AnsiString TimeToStr(TDateTime V, const TFormatSettings& S) { return FormatDateTime("tt", V, S); }
 AnsiString TimeToStr(TDateTime V) { return TimeToStr(V, FormatSettings); }
-AnsiString DateTimeToStr(TDateTime V, const TFormatSettings& S) { return FormatDateTime("c", V, S); }
+AnsiString DateTimeToStr(TDateTime V, const TFormatSettings& S) {
+  return FormatDateTime("c", V, S);
+}
 AnsiString DateTimeToStr(TDateTime V) { return DateTimeToStr(V, FormatSettings); }
 
 bool TryStrToDate(const AnsiString& Text, TDateTime& V, const TFormatSettings& S) {
   return ParseDate(Text, S, V);
 }
-bool TryStrToDate(const AnsiString& Text, TDateTime& V) { return ParseDate(Text, FormatSettings, V); }
+bool TryStrToDate(const AnsiString& Text, TDateTime& V) {
+  return ParseDate(Text, FormatSettings, V);
+}
 bool TryStrToTime(const AnsiString& Text, TDateTime& V, const TFormatSettings& S) {
   return ParseTime(Text, S, V);
 }
-bool TryStrToTime(const AnsiString& Text, TDateTime& V) { return ParseTime(Text, FormatSettings, V); }
+bool TryStrToTime(const AnsiString& Text, TDateTime& V) {
+  return ParseTime(Text, FormatSettings, V);
+}
 bool TryStrToDateTime(const AnsiString& Text, TDateTime& V, const TFormatSettings& S) {
   return ParseDateTime(Text, S, V);
 }

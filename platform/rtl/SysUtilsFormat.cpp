@@ -30,10 +30,10 @@ struct TDecimal {
 
 constexpr int MaxPrecision = 18;
 
-const long double Pow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
-                             1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
-                             1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
-                             1e24L, 1e25L, 1e26L, 1e27L}; // all exact in long double
+const long double Pow10[] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L}; // all exact in long double
 
 const uint64_t IntPow10[] = {1ull,
                              10ull,
@@ -470,8 +470,7 @@ AnsiString ApplyPicture(const TSection& Sec, const TPicture& Pic, TDecimal D, bo
   return out;
 }
 
-AnsiString PictureText(const AnsiString& Format, const TDecimal& Value,
-                       const TFormatSettings& S) {
+AnsiString PictureText(const AnsiString& Format, const TDecimal& Value, const TFormatSettings& S) {
   if (Value.Special) return Value.Text;
   TSection sec[3];
   const int count = SplitSections(Format, sec);
@@ -686,8 +685,7 @@ bool TryStrToFloat(const AnsiString& Text, Extended& Value) {
 }
 bool TryStrToFloat(const AnsiString& Text, double& Value, const TFormatSettings& S) {
   Extended v;
-  if (!TryStrToFloat(Text, v, S) || std::fabs(v) > std::numeric_limits<double>::max())
-    return false;
+  if (!TryStrToFloat(Text, v, S) || std::fabs(v) > std::numeric_limits<double>::max()) return false;
   Value = double(v);
   return true;
 }
@@ -736,8 +734,7 @@ Currency StrToCurrDef(const AnsiString& Text, Currency Default) {
 // ---------------------------------------------------------------------------------------------
 // Public: Format
 
-AnsiString Format(const AnsiString& Fmt, const TVarRec* Args, int Count,
-                  const TFormatSettings& S) {
+AnsiString Format(const AnsiString& Fmt, const TVarRec* Args, int Count, const TFormatSettings& S) {
   AnsiString out;
   out.reserve(Fmt.size() + 16);
   int next = 0; // next argument index

@@ -66,19 +66,41 @@ AnsiString Utf8ToCp1254(std::string_view S) {
     auto c = static_cast<unsigned char>(S[i]);
     char32_t u;
     size_t len;
-    if (c < 0x80) { u = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0) { u = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { u = c & 0x07; len = 4; }
-    else { out += '?'; ++i; continue; }
-    if (i + len > S.size()) { out += '?'; break; }
+    if (c < 0x80) {
+      u = c;
+      len = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      u = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      u = c & 0x0F;
+      len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      u = c & 0x07;
+      len = 4;
+    } else {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (i + len > S.size()) {
+      out += '?';
+      break;
+    }
     bool ok = true;
     for (size_t k = 1; k < len; ++k) {
       auto cc = static_cast<unsigned char>(S[i + k]);
-      if ((cc & 0xC0) != 0x80) { ok = false; break; }
+      if ((cc & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       u = (u << 6) | (cc & 0x3F);
     }
-    if (!ok) { out += '?'; ++i; continue; }
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
     int b = cp1254::FromUnicode(u);
     out += b < 0 ? '?' : char(b);
     i += len;

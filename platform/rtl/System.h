@@ -28,8 +28,8 @@ using Smallint = int16_t;
 using Shortint = int8_t;
 using BOOL = int32_t;
 using Extended = long double;
-using TDateTime = double; // days since 1899-12-30, time of day as the fraction
-using AnsiString = std::string; // Windows-1254 bytes, one byte a character
+using TDateTime = double;          // days since 1899-12-30, time of day as the fraction
+using AnsiString = std::string;    // Windows-1254 bytes, one byte a character
 using WideString = std::u16string; // UTF-16
 using WideChar = char16_t;
 
@@ -41,7 +41,7 @@ constexpr TDateTime NullDate = -700000.0; // the empty date of editors, calendar
 // nothing, Insert past the end appends.
 inline int Length(const AnsiString& S) { return int(S.size()); }
 AnsiString Copy(const AnsiString& S, int Index, int Count);
-int Pos(const AnsiString& SubStr, const AnsiString& S);                // 0 when absent
+int Pos(const AnsiString& SubStr, const AnsiString& S);               // 0 when absent
 int PosEx(const AnsiString& SubStr, const AnsiString& S, int Offset); // search from Offset
 void Delete(AnsiString& S, int Index, int Count);
 void Insert(const AnsiString& Source, AnsiString& S, int Index);
@@ -76,11 +76,19 @@ template <size_t N> consteval Cp1254Literal<N> ConvertLiteral(const char (&S)[N]
     auto c = static_cast<unsigned char>(S[i]);
     char32_t u;
     size_t len;
-    if (c < 0x80) { u = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0) { u = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { u = c & 0x07; len = 4; }
-    else throw "invalid UTF-8 in an _a literal";
+    if (c < 0x80) {
+      u = c;
+      len = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      u = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      u = c & 0x0F;
+      len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      u = c & 0x07;
+      len = 4;
+    } else throw "invalid UTF-8 in an _a literal";
     for (size_t k = 1; k < len; ++k) {
       auto cc = static_cast<unsigned char>(S[i + k]);
       if ((cc & 0xC0) != 0x80) throw "invalid UTF-8 in an _a literal";
@@ -210,8 +218,8 @@ struct TClassInfo {
 public:                                                                                            \
   using inherited = ParentCls;                                                                     \
   static const TClassInfo ClassInfoData;                                                           \
-  static TClass StaticClass() { return &Cls::ClassInfoData; }                                     \
-  TClass ClassType() const override { return &Cls::ClassInfoData; }                               \
+  static TClass StaticClass() { return &Cls::ClassInfoData; }                                      \
+  TClass ClassType() const override { return &Cls::ClassInfoData; }                                \
   friend struct detail::PublishedAccess<Cls>;                                                      \
                                                                                                    \
 private:
@@ -224,16 +232,15 @@ namespace detail {
 template <class C> TObject* FactoryOf(TObject* Arg) {
   if constexpr (requires { typename C::FactoryArg; })
     return new C(dynamic_cast<typename C::FactoryArg*>(Arg));
-  else
-    return new C();
+  else return new C();
 }
 } // namespace detail
 
 // Class constructible through its metaclass: C(FactoryArg*) where C declares
 // `using FactoryArg = TComponent;` (or another class), or C() otherwise.
 #define IMPLEMENT_CLASS_FACTORY(Cls, ParentCls)                                                    \
-  const TClassInfo Cls::ClassInfoData = {#Cls, &ParentCls::ClassInfoData,                         \
-                                         &detail::FactoryOf<Cls>, nullptr};
+  const TClassInfo Cls::ClassInfoData = {#Cls, &ParentCls::ClassInfoData, &detail::FactoryOf<Cls>, \
+                                         nullptr};
 
 class TObject {
 public:
@@ -291,9 +298,8 @@ template <auto Fn> struct MethodCodeOf {
   template <class R, class... A> static void (*Erase(R (*)(A...)))() {
     return reinterpret_cast<void (*)()>(&Call<R, A...>);
   }
-  static inline const TMethodCode Code = {
-      &typeid(typename Traits::Signature),
-      Erase(static_cast<typename Traits::Signature*>(nullptr))};
+  static inline const TMethodCode Code = {&typeid(typename Traits::Signature),
+                                          Erase(static_cast<typename Traits::Signature*>(nullptr))};
 };
 } // namespace detail
 

@@ -17,9 +17,7 @@
 
 IMPLEMENT_CLASS(TThread, TObject)
 
-DWORD GetCurrentThreadId() {
-  return DWORD(::syscall(SYS_gettid));
-}
+DWORD GetCurrentThreadId() { return DWORD(::syscall(SYS_gettid)); }
 
 const DWORD MainThreadID = GetCurrentThreadId();
 
@@ -51,9 +49,7 @@ TSyncState& Sync() {
 
 thread_local TThread* tCurrentThread = nullptr;
 
-bool OnMainThread() {
-  return GetCurrentThreadId() == MainThreadID;
-}
+bool OnMainThread() { return GetCurrentThreadId() == MainThreadID; }
 
 void WakeMain(TSyncState& s) {
   std::function<void()> wake;
@@ -104,10 +100,8 @@ TThread::~TThread() {
     }
   }
   if (FImpl->Thread.joinable()) {
-    if (self)
-      FImpl->Thread.detach(); // freed by its own thread (FreeOnTerminate)
-    else
-      FImpl->Thread.join();
+    if (self) FImpl->Thread.detach(); // freed by its own thread (FreeOnTerminate)
+    else FImpl->Thread.join();
   }
   RemoveQueuedEvents(this);
   delete FImpl;
@@ -170,10 +164,8 @@ void TThread::Resume() {
   std::lock_guard g(s.Lock);
   if (FImpl->SuspendCount == 0) return;
   if (--FImpl->SuspendCount > 0) return;
-  if (!FImpl->Launched)
-    Launch();
-  else
-    FImpl->ResumeCond.notify_all();
+  if (!FImpl->Launched) Launch();
+  else FImpl->ResumeCond.notify_all();
 }
 
 void TThread::Suspend() {
@@ -291,9 +283,7 @@ void TThread::RemoveQueuedEvents(TThread* AThread) {
   });
 }
 
-TThread* TThread::CurrentThread() {
-  return tCurrentThread;
-}
+TThread* TThread::CurrentThread() { return tCurrentThread; }
 
 bool CheckSynchronize() {
   if (!OnMainThread())

@@ -112,9 +112,7 @@ using VA = VariantAccess;
 [[noreturn]] void InvalidOp() { throw EVariantError("Invalid variant operation"); }
 [[noreturn]] void Overflow() { throw EVariantError("Variant overflow"); }
 [[noreturn]] void NotArray() { throw EVariantError("Variant is not an array"); }
-[[noreturn]] void BadIndex() {
-  throw EVariantError("Variant or safe array index out of bounds");
-}
+[[noreturn]] void BadIndex() { throw EVariantError("Variant or safe array index out of bounds"); }
 
 bool IsIntType(TVarType T) {
   switch (T) {
@@ -369,8 +367,8 @@ TNumClass ClassOf(TVarType T) {
 }
 
 bool IsNarrowInt(TVarType T) {
-  return T == varSmallint || T == varInteger || T == varShortInt || T == varByte ||
-         T == varWord || T == varBoolean || T == varEmpty;
+  return T == varSmallint || T == varInteger || T == varShortInt || T == varByte || T == varWord ||
+         T == varBoolean || T == varEmpty;
 }
 
 Variant Arith(const Variant& A, const Variant& B, TOp Op) {
@@ -412,7 +410,8 @@ Variant Arith(const Variant& A, const Variant& B, TOp Op) {
       return VA::MakeInt(varInteger, r);
     return VA::MakeInt(varInt64, r);
   }
-  if ((ca == TNumClass::Cur || ca == TNumClass::Int) && (cb == TNumClass::Cur || cb == TNumClass::Int)) {
+  if ((ca == TNumClass::Cur || ca == TNumClass::Int) &&
+      (cb == TNumClass::Cur || cb == TNumClass::Int)) {
     int64_t r;
     if (Op == TOp::Mul) {
       // Currency x integer keeps the scale; Currency x Currency rescales, half to even.
@@ -446,9 +445,8 @@ std::unique_ptr<detail::TVarArray> NewArray(std::initializer_list<int> Bounds, T
   if (Bounds.size() == 0 || Bounds.size() % 2 != 0)
     throw EVariantError("VarArrayCreate needs a low and a high bound per dimension");
   if (Element == varNull || Element == varEmpty || (Element & varArray) ||
-      !(Element == varVariant || IsIntType(Element) || IsFloatType(Element) ||
-        IsStrType(Element) || Element == varCurrency || Element == varDate ||
-        Element == varBoolean))
+      !(Element == varVariant || IsIntType(Element) || IsFloatType(Element) || IsStrType(Element) ||
+        Element == varCurrency || Element == varDate || Element == varBoolean))
     throw EVariantError("Variant array of " + VarTypeAsText(Element) + " cannot be created");
   auto a = std::make_unique<detail::TVarArray>();
   a->ElementType = Element;
@@ -590,9 +588,7 @@ bool VarIsClear(const Variant& V) { return V.IsEmpty(); }
 bool VarIsArray(const Variant& V) { return V.IsArray(); }
 bool VarIsStr(const Variant& V) { return IsStrType(V.VType()); }
 bool VarIsOrdinal(const Variant& V) { return IsIntType(V.VType()) || V.VType() == varBoolean; }
-bool VarIsFloat(const Variant& V) {
-  return IsFloatType(V.VType()) || V.VType() == varCurrency;
-}
+bool VarIsFloat(const Variant& V) { return IsFloatType(V.VType()) || V.VType() == varCurrency; }
 bool VarIsNumeric(const Variant& V) { return VarIsOrdinal(V) || VarIsFloat(V); }
 
 Variant VarAsType(const Variant& V, TVarType Type) {
@@ -651,9 +647,7 @@ Variant VarArrayOf(std::initializer_list<Variant> Values) {
   return VarArrayOf(std::vector<Variant>(Values));
 }
 
-int VarArrayDimCount(const Variant& V) {
-  return V.IsArray() ? int(VA::A(V).Bounds.size()) : 0;
-}
+int VarArrayDimCount(const Variant& V) { return V.IsArray() ? int(VA::A(V).Bounds.size()) : 0; }
 
 int VarArrayLowBound(const Variant& V, int Dim) {
   if (!V.IsArray()) NotArray();
@@ -692,7 +686,8 @@ void VarArrayRedim(Variant& A, int HighBound) {
     outer *= size_t(a.Bounds[i].second - a.Bounds[i].first + 1);
   const size_t oldLen = size_t(last.second - last.first + 1);
   const size_t newLen = size_t(HighBound - last.first + 1);
-  const Variant zero = a.ElementType == varVariant ? Variant() : VarAsType(Variant(), a.ElementType);
+  const Variant zero =
+      a.ElementType == varVariant ? Variant() : VarAsType(Variant(), a.ElementType);
   std::vector<Variant> items;
   items.reserve(outer * newLen);
   for (size_t o = 0; o < outer; ++o)

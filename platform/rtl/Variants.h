@@ -203,7 +203,7 @@ AnsiString VarTypeAsText(TVarType Type);
 Variant VarArrayCreate(std::initializer_list<int> Bounds, TVarType ElementType);
 Variant VarArrayOf(std::initializer_list<Variant> Values); // 1-D, low bound 0, of varVariant
 Variant VarArrayOf(const std::vector<Variant>& Values);
-int VarArrayDimCount(const Variant& V); // 0 for a non-array
+int VarArrayDimCount(const Variant& V);          // 0 for a non-array
 int VarArrayLowBound(const Variant& V, int Dim); // Dim from 1
 int VarArrayHighBound(const Variant& V, int Dim);
 Variant VarArrayGet(const Variant& A, std::initializer_list<int> Indices);

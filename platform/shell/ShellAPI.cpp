@@ -24,16 +24,12 @@ extern char** environ;
 
 namespace {
 
-HINSTANCE ResultOf(intptr_t Code) {
-  return reinterpret_cast<HINSTANCE>(Code);
-}
+HINSTANCE ResultOf(intptr_t Code) { return reinterpret_cast<HINSTANCE>(Code); }
 
 constexpr int OpenedOk = 42; // any value above 32 means success
 
 // Windows-1254 text of a C string argument; empty for null.
-AnsiString Arg(const char* S) {
-  return S ? AnsiString(S) : AnsiString();
-}
+AnsiString Arg(const char* S) { return S ? AnsiString(S) : AnsiString(); }
 
 bool IsUrl(const AnsiString& S) {
   // scheme ":" with a scheme of two or more letters, so that "C:\x" stays a path.
@@ -47,9 +43,7 @@ bool IsUrl(const AnsiString& S) {
   return true;
 }
 
-std::string ToOsPath(const AnsiString& S) {
-  return Cp1254ToUtf8(ToUnixPath(S));
-}
+std::string ToOsPath(const AnsiString& S) { return Cp1254ToUtf8(ToUnixPath(S)); }
 
 // -------------------------------------------------------------------------------------------
 class TSpawnShellOpener : public TShellOpener {
@@ -78,8 +72,7 @@ public:
     // The opener hands the target to the desktop and exits; reap it without waiting here.
     std::thread([pid] {
       int status;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return OpenedOk;
   }
@@ -311,8 +304,7 @@ BOOL GetUserName(char* lpBuffer, DWORD* pcbBuffer) {
   passwd* found = nullptr;
   if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
     name = found->pw_name;
-  else if (const char* env = std::getenv("USER"))
-    name = env;
+  else if (const char* env = std::getenv("USER")) name = env;
   if (name.empty()) return 0;
   return CopyOut(Utf8ToCp1254(name), lpBuffer, pcbBuffer, true);
 }

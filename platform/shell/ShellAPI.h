@@ -45,9 +45,7 @@ constexpr int SE_ERR_NOASSOC = 31;
 HINSTANCE ShellExecute(HWND hwnd, const char* lpOperation, const char* lpFile,
                        const char* lpParameters, const char* lpDirectory, int nShowCmd);
 // The integer value of a ShellExecute result.
-inline intptr_t ShellResultCode(HINSTANCE Result) {
-  return reinterpret_cast<intptr_t>(Result);
-}
+inline intptr_t ShellResultCode(HINSTANCE Result) { return reinterpret_cast<intptr_t>(Result); }
 
 constexpr DWORD SEE_MASK_DEFAULT = 0x00000000;
 constexpr DWORD SEE_MASK_NOCLOSEPROCESS = 0x00000040;

@@ -42,6 +42,4 @@ void TFakeNotifyIconHost::GoOffline() {
   if (FArea) FArea->HostVanished();
 }
 
-void TFakeNotifyIconHost::GoOnline() {
-  Restart();
-}
+void TFakeNotifyIconHost::GoOnline() { Restart(); }

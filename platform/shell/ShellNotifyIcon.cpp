@@ -110,8 +110,7 @@ BOOL TNotifyIconArea::NotifyIcon(DWORD Message, const NOTIFYICONDATA* Data) {
     if (FHost && FHost->Online()) FHost->RemoveIcon(key);
     return 1;
   }
-  default:
-    return 0;
+  default: return 0;
   }
 }
 
@@ -126,9 +125,7 @@ void TNotifyIconArea::HostAppeared() {
   Broadcast("TaskbarCreated");
 }
 
-void TNotifyIconArea::HostVanished() {
-  FIcons.clear();
-}
+void TNotifyIconArea::HostVanished() { FIcons.clear(); }
 
 const TNotifyIconState* TNotifyIconArea::Find(const TNotifyIconKey& Key) const {
   auto it = FIcons.find(Key);

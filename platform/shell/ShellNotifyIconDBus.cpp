@@ -258,8 +258,7 @@ private:
       for (DBusConnection* c : conns) {
         if (dbus_connection_get_is_connected(c)) {
           dbus_connection_read_write(c, 0);
-          while (dbus_connection_dispatch(c) == DBUS_DISPATCH_DATA_REMAINS) {
-          }
+          while (dbus_connection_dispatch(c) == DBUS_DISPATCH_DATA_REMAINS) {}
         }
         dbus_connection_unref(c);
       }
@@ -296,10 +295,8 @@ private:
     }
     for (auto& [key, item] : gone) CloseBus(item.Conn);
     host->FOnline = online;
-    if (online)
-      host->ToGui([](TNotifyIconArea* A) { A->HostAppeared(); });
-    else
-      host->ToGui([](TNotifyIconArea* A) { A->HostVanished(); });
+    if (online) host->ToGui([](TNotifyIconArea* A) { A->HostAppeared(); });
+    else host->ToGui([](TNotifyIconArea* A) { A->HostVanished(); });
     return DBUS_HANDLER_RESULT_HANDLED;
   }
 
@@ -428,14 +425,11 @@ private:
                                              : "s";
     DBusMessageIter v;
     dbus_message_iter_open_container(It, DBUS_TYPE_VARIANT, sig, &v);
-    if (Name == "Category")
-      AppendString(&v, "ApplicationStatus");
+    if (Name == "Category") AppendString(&v, "ApplicationStatus");
     else if (Name == "Id")
       AppendString(&v, std::string(program_invocation_short_name) + "-" + std::to_string(S.Key.ID));
-    else if (Name == "Title")
-      AppendString(&v, tip);
-    else if (Name == "Status")
-      AppendString(&v, "Active");
+    else if (Name == "Title") AppendString(&v, tip);
+    else if (Name == "Status") AppendString(&v, "Active");
     else if (Name == "WindowId") {
       dbus_int32_t zero = 0;
       dbus_message_iter_append_basic(&v, DBUS_TYPE_INT32, &zero);
@@ -443,8 +437,7 @@ private:
       TIconPixels px;
       bool own = S.Icon.Id && GetIconPixels(S.Icon, px);
       AppendString(&v, own ? "" : "application-x-executable");
-    } else if (Name == "IconPixmap")
-      AppendPixmaps(&v, S);
+    } else if (Name == "IconPixmap") AppendPixmaps(&v, S);
     else if (Name == "ToolTip") {
       DBusMessageIter st, empty;
       dbus_message_iter_open_container(&v, DBUS_TYPE_STRUCT, nullptr, &st);

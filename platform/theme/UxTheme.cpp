@@ -163,9 +163,7 @@ std::unique_ptr<TThemeProvider> SetThemeProvider(std::unique_ptr<TThemeProvider>
   return old;
 }
 
-TThemeProvider* ThemeProvider() {
-  return State().Provider.get();
-}
+TThemeProvider* ThemeProvider() { return State().Provider.get(); }
 
 bool IsThemeHandleOpen(HTHEME H) {
   auto& s = State();
@@ -193,9 +191,7 @@ int AddThemeChangedListener(std::function<void()> Listener) {
   return id;
 }
 
-void RemoveThemeChangedListener(int Id) {
-  State().Listeners.erase(Id);
-}
+void RemoveThemeChangedListener(int Id) { State().Listeners.erase(Id); }
 
 void SetParentBackgroundPainter(TParentBackgroundPainter Painter) {
   State().ParentPainter = std::move(Painter);
@@ -240,9 +236,7 @@ BOOL IsThemeActive() {
   return s.Provider && s.Provider->Active();
 }
 
-BOOL IsAppThemed() {
-  return IsThemeActive() && (State().AppProperties & STAP_ALLOW_CONTROLS);
-}
+BOOL IsAppThemed() { return IsThemeActive() && (State().AppProperties & STAP_ALLOW_CONTROLS); }
 
 HRESULT DrawThemeBackground(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect,
                             const RECT* pClipRect) {
@@ -479,10 +473,8 @@ BOOL IsThemeDialogTextureEnabled(HWND hwnd) {
 
 HRESULT EnableThemeDialogTexture(HWND hwnd, DWORD dwFlags) {
   if (!hwnd) return E_INVALIDARG;
-  if (dwFlags & ETDT_DISABLE)
-    State().DialogTextures[hwnd] = false;
-  else if (dwFlags & ETDT_ENABLE)
-    State().DialogTextures[hwnd] = true;
+  if (dwFlags & ETDT_DISABLE) State().DialogTextures[hwnd] = false;
+  else if (dwFlags & ETDT_ENABLE) State().DialogTextures[hwnd] = true;
   return S_OK;
 }
 
@@ -499,12 +491,8 @@ HRESULT GetCurrentThemeName(WideChar* pszThemeFileName, int cchMaxNameChars, Wid
   return S_OK;
 }
 
-DWORD GetThemeAppProperties() {
-  return State().AppProperties;
-}
-void SetThemeAppProperties(DWORD dwFlags) {
-  State().AppProperties = dwFlags;
-}
+DWORD GetThemeAppProperties() { return State().AppProperties; }
+void SetThemeAppProperties(DWORD dwFlags) { State().AppProperties = dwFlags; }
 
 HRESULT GetThemeDocumentationProperty(LPCWSTR pszThemeName, LPCWSTR pszPropertyName,
                                       WideChar* pszValueBuff, int cchMaxValChars) {
@@ -524,24 +512,16 @@ HRESULT SetWindowTheme(HWND hwnd, LPCWSTR, LPCWSTR) {
 }
 
 // System values: the theme defines none of its own, so the system's are answered.
-BOOL GetThemeSysBool(HTHEME, int) {
-  return 0;
-}
-COLORREF GetThemeSysColor(HTHEME, int iColorId) {
-  return GetSysColor(iColorId);
-}
-HBRUSH GetThemeSysColorBrush(HTHEME, int iColorId) {
-  return GetSysColorBrush(iColorId);
-}
+BOOL GetThemeSysBool(HTHEME, int) { return 0; }
+COLORREF GetThemeSysColor(HTHEME, int iColorId) { return GetSysColor(iColorId); }
+HBRUSH GetThemeSysColorBrush(HTHEME, int iColorId) { return GetSysColorBrush(iColorId); }
 HRESULT GetThemeSysFont(HTHEME, int, void* plf) {
   return plf ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG;
 }
 HRESULT GetThemeSysInt(HTHEME, int, int* piValue) {
   return piValue ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG;
 }
-int GetThemeSysSize(HTHEME, int) {
-  return 0;
-}
+int GetThemeSysSize(HTHEME, int) { return 0; }
 HRESULT GetThemeSysString(HTHEME, int, WideChar* pszStringBuff, int cchMaxStringChars) {
   return pszStringBuff && cchMaxStringChars > 0 ? E_PROP_ID_UNSUPPORTED : E_INVALIDARG;
 }
@@ -550,9 +530,7 @@ HRESULT GetThemeSysString(HTHEME, int, WideChar* pszStringBuff, int cchMaxString
 
 namespace {
 
-template <class F> FARPROC Proc(F* Fn) {
-  return reinterpret_cast<FARPROC>(Fn);
-}
+template <class F> FARPROC Proc(F* Fn) { return reinterpret_cast<FARPROC>(Fn); }
 
 void RegisterEntryPoints() {
   using namespace uxtheme;

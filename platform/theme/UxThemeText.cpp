@@ -2,10 +2,6 @@
 #include "platform/theme/UxTheme_internal.h"
 
 namespace detail {
-AnsiString ThemeWideToAnsi(const WideString& S) {
-  return WideToAnsi(S);
-}
-WideString ThemeAnsiToWide(const AnsiString& S) {
-  return AnsiToWide(S);
-}
+AnsiString ThemeWideToAnsi(const WideString& S) { return WideToAnsi(S); }
+WideString ThemeAnsiToWide(const AnsiString& S) { return AnsiToWide(S); }
 } // namespace detail

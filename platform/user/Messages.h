@@ -4,8 +4,8 @@
 // and the constants of the window calls that callers pass around (styles, SW_, SWP_, HT*, VK_,
 // SB_, MA_, WA_ ...). The calls themselves are declared in WinUser.h.
 
-#include "platform/rtl/System.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/rtl/System.h"
 
 // ---------------------------------------------------------------------------------------------
 // Handles and parameter types. HWND is an opaque typed id (index and generation), never a
@@ -435,12 +435,12 @@ constexpr DWORD STATE_SYSTEM_INVISIBLE = 0x00008000;
 constexpr DWORD STATE_SYSTEM_OFFSCREEN = 0x00010000;
 struct SCROLLBARINFO {
   DWORD cbSize = sizeof(SCROLLBARINFO);
-  TRect rcScrollBar;       // screen coordinates
-  int dxyLineButton = 0;   // length of one arrow button
-  int xyThumbTop = 0;      // thumb start, relative to rcScrollBar
-  int xyThumbBottom = 0;   // thumb end, relative to rcScrollBar
+  TRect rcScrollBar;     // screen coordinates
+  int dxyLineButton = 0; // length of one arrow button
+  int xyThumbTop = 0;    // thumb start, relative to rcScrollBar
+  int xyThumbBottom = 0; // thumb end, relative to rcScrollBar
   int reserved = 0;
-  DWORD rgstate[6] = {};   // 0 the bar, 1 top arrow, 2 page up, 3 thumb, 4 page down, 5 bottom arrow
+  DWORD rgstate[6] = {}; // 0 the bar, 1 top arrow, 2 page up, 3 thumb, 4 page down, 5 bottom arrow
 };
 
 // Hooks

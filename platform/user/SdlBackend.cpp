@@ -18,7 +18,7 @@ using namespace detail;
 
 struct TSdlWindow {
   SDL_Window* Window = nullptr;
-  TRect Shown;        // the screen rectangle last given to SDL
+  TRect Shown; // the screen rectangle last given to SDL
   bool Visible = false;
   bool Dirty = true;
 };
@@ -29,7 +29,8 @@ int VirtualKeyOf(const SDL_Keysym& K) {
   if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
   if (s == SDL_SCANCODE_0) return '0';
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return VK_F1 + (s - SDL_SCANCODE_F1);
-  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (s - SDL_SCANCODE_KP_1);
+  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
+    return VK_NUMPAD0 + 1 + (s - SDL_SCANCODE_KP_1);
   switch (s) {
   case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
   case SDL_SCANCODE_RETURN:
@@ -116,8 +117,8 @@ public:
   void WindowChanged(HWND Wnd) override {
     TWnd* w = FromHandle(Wnd);
     if (!w || !IsTopLevel(w) || w->Utility) return;
-    bool visible = (w->Style & WS_VISIBLE) && w->ShowState != TShowState::Minimized &&
-                   !w->Rect.IsEmpty();
+    bool visible =
+        (w->Style & WS_VISIBLE) && w->ShowState != TShowState::Minimized && !w->Rect.IsEmpty();
     TSdlWindow& s = FWindows[Wnd];
     TRect r = ScreenWindowRect(w);
     // The desktop window shows the window's surface: no larger than it, and at a position the
@@ -142,12 +143,14 @@ public:
         return;
       }
       SDL_SetWindowData(s.Window, "hwnd", Wnd);
-      if (w->Style & (WS_CAPTION | WS_THICKFRAME)) SDL_SetWindowHitTest(s.Window, &HitTestCallback, Wnd);
+      if (w->Style & (WS_CAPTION | WS_THICKFRAME))
+        SDL_SetWindowHitTest(s.Window, &HitTestCallback, Wnd);
       s.Shown = r;
       w->BackendData = &s;
     }
     if (!(r == s.Shown)) {
-      if (r.Left != s.Shown.Left || r.Top != s.Shown.Top) SDL_SetWindowPosition(s.Window, r.Left, r.Top);
+      if (r.Left != s.Shown.Left || r.Top != s.Shown.Top)
+        SDL_SetWindowPosition(s.Window, r.Left, r.Top);
       if (r.Width() != s.Shown.Width() || r.Height() != s.Shown.Height())
         SDL_SetWindowSize(s.Window, r.Width(), r.Height());
       s.Shown = r;
@@ -259,7 +262,9 @@ private:
   }
 
   static int Button(Uint8 B) {
-    return B == SDL_BUTTON_RIGHT ? mbRightButton : B == SDL_BUTTON_MIDDLE ? mbMiddleButton : mbLeftButton;
+    return B == SDL_BUTTON_RIGHT    ? mbRightButton
+           : B == SDL_BUTTON_MIDDLE ? mbMiddleButton
+                                    : mbLeftButton;
   }
 
   void Translate(const SDL_Event& E, bool& FocusLost) {

@@ -60,8 +60,8 @@ void SetHeadlessMonitors(const std::vector<TMonitorDesc>& Monitors);
 enum TMouseButton_ : int { mbNone = 0, mbLeftButton = 1, mbRightButton = 2, mbMiddleButton = 3 };
 enum class TInjectMouse { Move, Down, Up, Click, Wheel };
 // Screen coordinates. Click = Down then Up. Wheel: Delta in WHEEL_DELTA units of 120.
-void InjectMouse(int X, int Y, TInjectMouse Action = TInjectMouse::Move,
-                 int Button = mbLeftButton, int WheelDelta = 0);
+void InjectMouse(int X, int Y, TInjectMouse Action = TInjectMouse::Move, int Button = mbLeftButton,
+                 int WheelDelta = 0);
 // A key going down (Down true) or up; Press = down then up.
 void InjectKey(int VirtKey, bool Down);
 void InjectKeyPress(int VirtKey);

@@ -79,7 +79,8 @@ HMENU NewMenu(bool Bar) {
 
 // The item an (Item, Flags) pair names: by position in Menu, or by command id (or sub-menu
 // handle) anywhere in Menu and its sub-menus. Out: the menu holding it and the position.
-bool Locate(TMenuRec* Menu, UINT Item, UINT Flags, TMenuRec** Holder, size_t* Index, int Depth = 0) {
+bool Locate(TMenuRec* Menu, UINT Item, UINT Flags, TMenuRec** Holder, size_t* Index,
+            int Depth = 0) {
   if (!Menu || Depth > 32) return false;
   if (Flags & MF_BYPOSITION) {
     if (Item >= Menu->Items.size()) return false;
@@ -244,7 +245,8 @@ TSize MeasureOwnerDrawn(HWND Owner, const TItem& It) {
   mis.itemHeight = UINT(GetSystemMetrics(SM_CYMENU));
   mis.itemData = It.Data;
   if (TWnd* o = FromHandle(Owner)) Send(o, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-  return TSize{int(std::min<UINT>(mis.itemWidth, 0x7FFF)), int(std::min<UINT>(mis.itemHeight, 0x7FFF))};
+  return TSize{int(std::min<UINT>(mis.itemWidth, 0x7FFF)),
+               int(std::min<UINT>(mis.itemHeight, 0x7FFF))};
 }
 
 // The item rectangles of a popup menu (client coordinates) and the client size.
@@ -260,7 +262,8 @@ std::vector<TRect> LayoutPopup(TMenuRec* M, HWND Owner, TSize* Client) {
   int colText = 0, colShort = 0, colOwner = 0;
   size_t colFirst = 0;
   auto closeColumn = [&](size_t End) {
-    int w = std::max(colOwner, CheckColumn() + colText + (colShort ? ShortCutGap + colShort : 0) + ArrowColumn());
+    int w = std::max(colOwner, CheckColumn() + colText + (colShort ? ShortCutGap + colShort : 0) +
+                                   ArrowColumn());
     cols.push_back({colFirst, End, w});
     x += w;
     colText = colShort = colOwner = 0;
@@ -360,7 +363,8 @@ void DrawBitmapAt(HDC DC, HBITMAP B, int X, int Y) {
   DeleteDC(mem);
 }
 
-void DrawOwnerDrawn(HWND Owner, HMENU Menu, const TItem& It, HDC DC, const TRect& R, bool Selected) {
+void DrawOwnerDrawn(HWND Owner, HMENU Menu, const TItem& It, HDC DC, const TRect& R,
+                    bool Selected) {
   DRAWITEMSTRUCT dis;
   dis.CtlType = ODT_MENU;
   dis.itemID = It.Id;
@@ -378,8 +382,8 @@ void DrawOwnerDrawn(HWND Owner, HMENU Menu, const TItem& It, HDC DC, const TRect
   RestoreDC(DC, saved);
 }
 
-void DrawItemText(HDC DC, const AnsiString& Text, TRect R, UINT Format, bool Disabled, bool Selected,
-                  COLORREF Color) {
+void DrawItemText(HDC DC, const AnsiString& Text, TRect R, UINT Format, bool Disabled,
+                  bool Selected, COLORREF Color) {
   SetBkMode(DC, TRANSPARENT);
   if (Disabled && !Selected) {
     // The classic engraved look: a light copy one pixel down and right, grey text on top.
@@ -399,9 +403,10 @@ void DrawPopupItem(HWND Owner, TMenuRec* M, size_t I, HDC DC, const TRect& R, bo
     if (it.Sub && FromMenu(M->Handle)) {
       // The sub-menu arrow goes over the owner's drawing.
       int aw = GetSystemMetrics(SM_CXMENUCHECK);
-      TRect arrow(R.Right - ArrowColumn(), R.Top + (R.Height() - aw) / 2, R.Right - ArrowColumn() + aw,
-                  R.Top + (R.Height() - aw) / 2 + aw);
-      DrawGlyph(DC, arrow, DFCS_MENUARROW, GetSysColor(Selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+      TRect arrow(R.Right - ArrowColumn(), R.Top + (R.Height() - aw) / 2,
+                  R.Right - ArrowColumn() + aw, R.Top + (R.Height() - aw) / 2 + aw);
+      DrawGlyph(DC, arrow, DFCS_MENUARROW,
+                GetSysColor(Selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     }
     return;
   }
@@ -415,7 +420,8 @@ void DrawPopupItem(HWND Owner, TMenuRec* M, size_t I, HDC DC, const TRect& R, bo
   FillRect(DC, &R, GetSysColorBrush(Selected ? COLOR_HIGHLIGHT : COLOR_MENU));
   COLORREF fg = GetSysColor(dis ? COLOR_GRAYTEXT : Selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
   int cw = GetSystemMetrics(SM_CXMENUCHECK);
-  TRect check(R.Left + 3, R.Top + (R.Height() - cw) / 2, R.Left + 3 + cw, R.Top + (R.Height() - cw) / 2 + cw);
+  TRect check(R.Left + 3, R.Top + (R.Height() - cw) / 2, R.Left + 3 + cw,
+              R.Top + (R.Height() - cw) / 2 + cw);
   if (it.State & MF_CHECKED) {
     if (it.BmpChecked) DrawBitmapAt(DC, it.BmpChecked, check.Left, check.Top);
     else DrawGlyph(DC, check, (it.Type & MFT_RADIOCHECK) ? DFCS_MENUBULLET : DFCS_MENUCHECK, fg);
@@ -436,14 +442,15 @@ void DrawPopupItem(HWND Owner, TMenuRec* M, size_t I, HDC DC, const TRect& R, bo
     SplitShortCut(it.Text, &l, &r);
     DrawItemText(DC, l, text, DT_SINGLELINE | DT_VCENTER | DT_LEFT, dis, Selected, fg);
     if (!r.empty())
-      DrawItemText(DC, r, text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX, dis, Selected, fg);
+      DrawItemText(DC, r, text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX, dis, Selected,
+                   fg);
     SelectObject(DC, old);
     DeleteObject(f);
   }
   if (it.Sub) {
     int aw = GetSystemMetrics(SM_CXMENUCHECK);
-    TRect arrow(R.Right - ArrowColumn(), R.Top + (R.Height() - aw) / 2, R.Right - ArrowColumn() + aw,
-                R.Top + (R.Height() - aw) / 2 + aw);
+    TRect arrow(R.Right - ArrowColumn(), R.Top + (R.Height() - aw) / 2,
+                R.Right - ArrowColumn() + aw, R.Top + (R.Height() - aw) / 2 + aw);
     DrawGlyph(DC, arrow, DFCS_MENUARROW, fg);
   }
 }
@@ -468,7 +475,9 @@ void DrawBarItem(HWND Owner, TMenuRec* M, size_t I, HDC DC, const TRect& R, bool
   SplitShortCut(it.Text, &l, &r);
   TRect tr = R;
   DrawItemText(DC, l, tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER, dis, Selected,
-               GetSysColor(dis ? COLOR_GRAYTEXT : Selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+               GetSysColor(dis        ? COLOR_GRAYTEXT
+                           : Selected ? COLOR_HIGHLIGHTTEXT
+                                      : COLOR_MENUTEXT));
   SelectObject(DC, old);
   DeleteObject(f);
 }
@@ -493,15 +502,15 @@ struct TTracker {
   HWND Owner = nullptr;
   UINT Flags = 0;
   bool Notify = true;
-  bool System = false;     // the menu is the owner's system menu: WM_SYSCOMMAND
-  bool Bar = false;        // tracking the owner's menu bar
-  int BarSel = -1;         // bar item selected
+  bool System = false;         // the menu is the owner's system menu: WM_SYSCOMMAND
+  bool Bar = false;            // tracking the owner's menu bar
+  int BarSel = -1;             // bar item selected
   std::vector<TRect> BarBoxes; // window coordinates of Owner
   std::vector<TLevel> Levels;  // open popups, outermost first
   UINT Result = 0;
   bool Chosen = false;
   bool ChosenSystem = false;
-  int HoverLevel = -1;     // a sub-menu waits for the hover delay
+  int HoverLevel = -1; // a sub-menu waits for the hover delay
   bool TookCapture = false;
 };
 
@@ -541,7 +550,9 @@ void NotifySelect(TMenuRec* M, int I, bool Mouse) {
   TTracker& t = Tracker();
   if (!t.Notify || !M || I < 0 || size_t(I) >= M->Items.size()) return;
   const TItem& it = M->Items[size_t(I)];
-  UINT flags = (StateBits(it) | MF_HILITE | (Mouse ? MF_MOUSESELECT : 0u) | (t.System ? MF_SYSMENU : 0u)) & 0xFFFF;
+  UINT flags =
+      (StateBits(it) | MF_HILITE | (Mouse ? MF_MOUSESELECT : 0u) | (t.System ? MF_SYSMENU : 0u)) &
+      0xFFFF;
   WPARAM id = it.Sub ? WPARAM(I) : WPARAM(it.Id & 0xFFFF);
   SendOwner(WM_MENUSELECT, id | (WPARAM(flags) << 16), reinterpret_cast<LPARAM>(M->Handle));
 }
@@ -580,7 +591,8 @@ void SelectBar(int I, bool Mouse) {
 bool OpenLevel(HMENU Menu, int IndexInParent, TRect Anchor, UINT Align, bool Horizontal) {
   TTracker& t = Tracker();
   if (t.Notify)
-    SendOwner(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Menu), MakeLParam(IndexInParent, t.System ? 1 : 0));
+    SendOwner(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Menu),
+              MakeLParam(IndexInParent, t.System ? 1 : 0));
   TMenuRec* m = FromMenu(Menu);
   if (!t.Active || t.Ending || !m || m->Items.empty() || !FromHandle(t.Owner)) return false;
   TSize client;
@@ -597,9 +609,14 @@ bool OpenLevel(HMENU Menu, int IndexInParent, TRect Anchor, UINT Align, bool Hor
     y = Anchor.Top - frame;
     if (x + w > wa.Right) x = Anchor.Left - w; // no room on the right: open to the left
   } else {
-    x = (Align & TPM_RIGHTALIGN) ? Anchor.Left - w : (Align & TPM_CENTERALIGN) ? Anchor.Left - w / 2 : Anchor.Left;
-    y = (Align & TPM_BOTTOMALIGN) ? Anchor.Top - h : (Align & TPM_VCENTERALIGN) ? Anchor.Top - h / 2 : Anchor.Bottom;
-    if (y + h > wa.Bottom && Anchor.Top - h >= wa.Top && Anchor.Bottom != Anchor.Top) y = Anchor.Top - h;
+    x = (Align & TPM_RIGHTALIGN)    ? Anchor.Left - w
+        : (Align & TPM_CENTERALIGN) ? Anchor.Left - w / 2
+                                    : Anchor.Left;
+    y = (Align & TPM_BOTTOMALIGN)    ? Anchor.Top - h
+        : (Align & TPM_VCENTERALIGN) ? Anchor.Top - h / 2
+                                     : Anchor.Bottom;
+    if (y + h > wa.Bottom && Anchor.Top - h >= wa.Top && Anchor.Bottom != Anchor.Top)
+      y = Anchor.Top - h;
   }
   x = std::max(wa.Left, std::min(x, wa.Right - w));
   y = std::max(wa.Top, std::min(y, wa.Bottom - h));
@@ -660,7 +677,8 @@ void OpenBarPopup(int I, bool SelectFirst) {
   OffsetRect(box, o.X, o.Y);
   HMENU sub = it.Sub;
   if (OpenLevel(sub, I, box, 0, false) && SelectFirst)
-    if (TMenuRec* s = FromMenu(sub)) SelectItem(t.Levels.size() - 1, FirstSelectable(s, 0, 1), false);
+    if (TMenuRec* s = FromMenu(sub))
+      SelectItem(t.Levels.size() - 1, FirstSelectable(s, 0, 1), false);
 }
 
 void Finish(bool Chosen, UINT Id, bool SystemCmd) {
@@ -802,7 +820,8 @@ void Mnemonic(Byte Ch) {
   std::vector<int> hits;
   for (size_t i = 0; i < m->Items.size(); ++i) {
     const TItem& it = m->Items[i];
-    if (!IsSeparator(it) && !(it.Type & MF_BITMAP) && Mnemonic(it.Text) == up) hits.push_back(int(i));
+    if (!IsSeparator(it) && !(it.Type & MF_BITMAP) && Mnemonic(it.Text) == up)
+      hits.push_back(int(i));
   }
   if (hits.size() == 1) {
     if (lv < 0) SelectBar(hits[0], false);
@@ -823,7 +842,8 @@ void Mnemonic(Byte Ch) {
   }
   // No item has the letter: the owner may choose (owner-drawn menus answer here).
   UINT flags = (lv < 0 ? 0u : MF_POPUP) | (t.System ? MF_SYSMENU : 0u);
-  LRESULT r = SendOwner(WM_MENUCHAR, WPARAM(Ch) | (WPARAM(flags) << 16), reinterpret_cast<LPARAM>(m->Handle));
+  LRESULT r = SendOwner(WM_MENUCHAR, WPARAM(Ch) | (WPARAM(flags) << 16),
+                        reinterpret_cast<LPARAM>(m->Handle));
   if (!t.Active || t.Ending) return;
   int idx = int(LoWord(uintptr_t(r)));
   switch (HiWord(uintptr_t(r))) {
@@ -856,7 +876,8 @@ void KeyDown(const MSG& M) {
   case VK_MENU:
   case VK_F10: Finish(false, 0, false); return;
   case VK_ESCAPE:
-    if (t.Levels.size() > 1 || (t.Bar && t.Levels.size() == 1)) CloseLevelsFrom(t.Levels.size() - 1);
+    if (t.Levels.size() > 1 || (t.Bar && t.Levels.size() == 1))
+      CloseLevelsFrom(t.Levels.size() - 1);
     else Finish(false, 0, false);
     return;
   case VK_UP:
@@ -872,11 +893,14 @@ void KeyDown(const MSG& M) {
     return;
   case VK_HOME:
   case VK_END:
-    if (m) SelectItem(t.Levels.size() - 1, FirstSelectable(m, vk == VK_HOME ? 0 : -1, vk == VK_HOME ? 1 : -1), false);
+    if (m)
+      SelectItem(t.Levels.size() - 1,
+                 FirstSelectable(m, vk == VK_HOME ? 0 : -1, vk == VK_HOME ? 1 : -1), false);
     else if (onBar) MoveBar(0);
     return;
   case VK_RIGHT:
-    if (m && top->Sel >= 0 && m->Items[size_t(top->Sel)].Sub && !Disabled(m->Items[size_t(top->Sel)])) {
+    if (m && top->Sel >= 0 && m->Items[size_t(top->Sel)].Sub &&
+        !Disabled(m->Items[size_t(top->Sel)])) {
       OpenSub(t.Levels.size() - 1, top->Sel, true);
       return;
     }
@@ -944,9 +968,7 @@ LRESULT MenuWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     if (WParam == HoverTimerId) HoverTimer(Wnd);
     return 0;
   case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-  case WM_CANCELMODE:
-    EndMenu();
-    return 0;
+  case WM_CANCELMODE: EndMenu(); return 0;
   default: return DefWindowProc(Wnd, Msg, WParam, LParam);
   }
 }
@@ -998,9 +1020,11 @@ void RunLoop() {
     MSG m;
     if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
       // An owner answering nonzero has more idle work: look again rather than wait.
-      LRESULT busy = SendOwner(WM_ENTERIDLE, MSGF_MENU,
-                               reinterpret_cast<LPARAM>(t.Levels.empty() ? nullptr : t.Levels.back().Wnd));
-      if (!busy && t.Active && !t.Ending && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
+      LRESULT busy =
+          SendOwner(WM_ENTERIDLE, MSGF_MENU,
+                    reinterpret_cast<LPARAM>(t.Levels.empty() ? nullptr : t.Levels.back().Wnd));
+      if (!busy && t.Active && !t.Ending && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
+        WaitMessage();
       continue;
     }
     switch (m.message) {
@@ -1031,7 +1055,8 @@ void RunLoop() {
       if (t.Flags & TPM_RIGHTBUTTON) ButtonUp(m.pt);
       break;
     default:
-      if (IsMouseMsg(m.message) || (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK)) break;
+      if (IsMouseMsg(m.message) || (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK))
+        break;
       DispatchMessage(&m);
       break;
     }
@@ -1062,14 +1087,16 @@ UINT Track(HWND Owner, HMENU Menu, UINT Flags, TRect Anchor, bool Bar, int BarIt
       bool bar = tr.Bar;
       tr.Bar = false;
       tr.BarSel = -1;
-      if (bar && IsWindow(tr.Owner)) RedrawWindow(tr.Owner, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      if (bar && IsWindow(tr.Owner))
+        RedrawWindow(tr.Owner, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       tr.Active = false;
     }
   } end;
   HMENU barMenu = Bar ? FromHandle(Owner)->Menu : nullptr;
   if (t.Notify) {
     SendOwner(WM_ENTERMENULOOP, Bar || SystemMenu ? 0 : 1, 0);
-    if (Bar || SystemMenu) SendOwner(WM_INITMENU, reinterpret_cast<WPARAM>(Bar ? barMenu : Menu), 0);
+    if (Bar || SystemMenu)
+      SendOwner(WM_INITMENU, reinterpret_cast<WPARAM>(Bar ? barMenu : Menu), 0);
   }
   if (Bar) {
     TWnd* o = FromHandle(Owner);
@@ -1118,8 +1145,12 @@ void UpdateSystemMenu(TWnd* W, HMENU M) {
   EnableMenuItem(M, SC_RESTORE, normal ? MF_GRAYED : MF_ENABLED);
   EnableMenuItem(M, SC_MOVE, normal ? MF_ENABLED : MF_GRAYED);
   EnableMenuItem(M, SC_SIZE, normal && (W->Style & WS_THICKFRAME) ? MF_ENABLED : MF_GRAYED);
-  EnableMenuItem(M, SC_MINIMIZE, W->ShowState != TShowState::Minimized && (W->Style & WS_MINIMIZEBOX) ? MF_ENABLED : MF_GRAYED);
-  EnableMenuItem(M, SC_MAXIMIZE, W->ShowState != TShowState::Maximized && (W->Style & WS_MAXIMIZEBOX) ? MF_ENABLED : MF_GRAYED);
+  EnableMenuItem(M, SC_MINIMIZE,
+                 W->ShowState != TShowState::Minimized && (W->Style & WS_MINIMIZEBOX) ? MF_ENABLED
+                                                                                      : MF_GRAYED);
+  EnableMenuItem(M, SC_MAXIMIZE,
+                 W->ShowState != TShowState::Maximized && (W->Style & WS_MAXIMIZEBOX) ? MF_ENABLED
+                                                                                      : MF_GRAYED);
 }
 
 void TrackSystemMenu(TWnd* W) {
@@ -1157,7 +1188,8 @@ void KeyMenu(TWnd* W, Byte Ch) {
       if (!IsSeparator(bar->Items[i]) && Mnemonic(bar->Items[i].Text) == up) {
         const TItem& it = bar->Items[i];
         if (it.Sub) TrackBar(W, int(i), 2);
-        else if (!Disabled(it)) PostChosen(W->Handle, it.Id, false); // a command on the bar runs at once
+        else if (!Disabled(it))
+          PostChosen(W->Handle, it.Id, false); // a command on the bar runs at once
         return;
       }
   if (Ch == ' ' && (W->Style & WS_SYSMENU)) {
@@ -1170,7 +1202,8 @@ void KeyMenu(TWnd* W, Byte Ch) {
     if (HiWord(uintptr_t(r)) == MNC_EXECUTE || HiWord(uintptr_t(r)) == MNC_SELECT) {
       if ((bar = FromMenu(W->Menu)) && idx >= 0 && size_t(idx) < bar->Items.size()) {
         if (bar->Items[size_t(idx)].Sub) TrackBar(W, idx, 2);
-        else if (!Disabled(bar->Items[size_t(idx)])) PostChosen(W->Handle, bar->Items[size_t(idx)].Id, false);
+        else if (!Disabled(bar->Items[size_t(idx)]))
+          PostChosen(W->Handle, bar->Items[size_t(idx)].Id, false);
         return;
       }
     }
@@ -1295,7 +1328,8 @@ bool DestroyMenu(HMENU Menu) {
       bars.push_back(w->Handle);
     }
   for (HWND h : bars)
-    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (Tracker().Active) {
     for (const TLevel& l : Tracker().Levels)
       if (Contains(Menu, l.Menu)) Finish(false, 0, false);
@@ -1356,8 +1390,12 @@ static bool RemoveItem(HMENU Menu, UINT Position, UINT Flags, bool Destroy) {
   return true;
 }
 
-bool RemoveMenu(HMENU Menu, UINT Position, UINT Flags) { return RemoveItem(Menu, Position, Flags, false); }
-bool DeleteMenu(HMENU Menu, UINT Position, UINT Flags) { return RemoveItem(Menu, Position, Flags, true); }
+bool RemoveMenu(HMENU Menu, UINT Position, UINT Flags) {
+  return RemoveItem(Menu, Position, Flags, false);
+}
+bool DeleteMenu(HMENU Menu, UINT Position, UINT Flags) {
+  return RemoveItem(Menu, Position, Flags, true);
+}
 
 int GetMenuItemCount(HMENU Menu) {
   TMenuRec* m = FromMenu(Menu);
@@ -1380,7 +1418,8 @@ HMENU GetSubMenu(HMENU Menu, int Position) {
 bool GetMenuItemInfo(HMENU Menu, UINT Item, bool ByPosition, MENUITEMINFO* Info) {
   TMenuRec* holder;
   size_t idx;
-  if (!Info || !Locate(FromMenu(Menu), Item, ByPosition ? MF_BYPOSITION : 0, &holder, &idx)) return false;
+  if (!Info || !Locate(FromMenu(Menu), Item, ByPosition ? MF_BYPOSITION : 0, &holder, &idx))
+    return false;
   const TItem& it = holder->Items[idx];
   UINT mask = Info->fMask;
   if (mask & (MIIM_FTYPE | MIIM_TYPE)) Info->fType = it.Type;
@@ -1410,7 +1449,8 @@ bool GetMenuItemInfo(HMENU Menu, UINT Item, bool ByPosition, MENUITEMINFO* Info)
 static bool SetItemInfo(TMenuRec* Holder, TItem& It, const MENUITEMINFO* Info) {
   UINT mask = Info->fMask;
   if (mask & MIIM_SUBMENU) {
-    if (Info->hSubMenu && (!FromMenu(Info->hSubMenu) || Contains(Info->hSubMenu, Holder->Handle))) return false;
+    if (Info->hSubMenu && (!FromMenu(Info->hSubMenu) || Contains(Info->hSubMenu, Holder->Handle)))
+      return false;
     It.Sub = Info->hSubMenu;
   }
   if (mask & (MIIM_FTYPE | MIIM_TYPE)) It.Type = Info->fType;
@@ -1422,7 +1462,8 @@ static bool SetItemInfo(TMenuRec* Holder, TItem& It, const MENUITEMINFO* Info) {
   }
   if (mask & MIIM_DATA) It.Data = Info->dwItemData;
   if (mask & MIIM_BITMAP) It.Bmp = Info->hbmpItem;
-  if ((mask & MIIM_STRING) || ((mask & MIIM_TYPE) && !(Info->fType & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW))))
+  if ((mask & MIIM_STRING) ||
+      ((mask & MIIM_TYPE) && !(Info->fType & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW))))
     It.Text = Info->dwTypeData ? Info->dwTypeData : "";
   if ((mask & MIIM_TYPE) && (Info->fType & MFT_BITMAP))
     It.Bmp = HBITMAP(HGDIOBJ(uint32_t(reinterpret_cast<uintptr_t>(Info->dwTypeData))));
@@ -1446,7 +1487,8 @@ bool InsertMenuItem(HMENU Menu, UINT Item, bool ByPosition, const MENUITEMINFO* 
 bool SetMenuItemInfo(HMENU Menu, UINT Item, bool ByPosition, const MENUITEMINFO* Info) {
   TMenuRec* holder;
   size_t idx;
-  if (!Info || !Locate(FromMenu(Menu), Item, ByPosition ? MF_BYPOSITION : 0, &holder, &idx)) return false;
+  if (!Info || !Locate(FromMenu(Menu), Item, ByPosition ? MF_BYPOSITION : 0, &holder, &idx))
+    return false;
   TItem copy = holder->Items[idx];
   if (!SetItemInfo(holder, copy, Info)) return false;
   holder->Items[idx] = std::move(copy);
@@ -1526,7 +1568,8 @@ bool SetMenuDefaultItem(HMENU Menu, UINT Item, UINT ByPosition) {
   size_t idx = size_t(-1);
   if (Item != UINT(-1)) {
     TMenuRec* holder;
-    if (!Locate(m, Item, ByPosition ? MF_BYPOSITION : 0, &holder, &idx) || holder != m) return false;
+    if (!Locate(m, Item, ByPosition ? MF_BYPOSITION : 0, &holder, &idx) || holder != m)
+      return false;
   }
   for (size_t i = 0; i < m->Items.size(); ++i) {
     if (i == idx) m->Items[i].State |= MF_DEFAULT;
@@ -1577,7 +1620,8 @@ bool SetMenu(HWND Wnd, HMENU Menu) {
   if (Tracker().Active && Tracker().Bar && Tracker().Owner == Wnd) EndMenu();
   w->Menu = Menu;
   // The frame takes (or gives back) the bar's height; the client area follows.
-  SetWindowPos(Wnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Wnd, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 
@@ -1610,7 +1654,8 @@ HMENU GetSystemMenu(HWND Wnd, bool Revert) {
 // ---------------------------------------------------------------------------------------------
 // Tracking
 
-LRESULT TrackPopupMenuEx(HMENU Menu, UINT Flags, int X, int Y, HWND Owner, const TPMPARAMS* Params) {
+LRESULT TrackPopupMenuEx(HMENU Menu, UINT Flags, int X, int Y, HWND Owner,
+                         const TPMPARAMS* Params) {
   EnsureGuiThread("TrackPopupMenu");
   TWnd* o = FromHandle(Owner);
   if (!FromMenu(Menu) || !o || Tracker().Active) return 0;

@@ -141,8 +141,8 @@ constexpr UINT MENU_SHOW_DELAY = 400; // ms of hovering before a sub-menu opens
 
 // ---------------------------------------------------------------------------------------------
 // Menu handles
-HMENU CreateMenu();      // a menu bar
-HMENU CreatePopupMenu(); // a drop-down, sub- or shortcut menu
+HMENU CreateMenu();           // a menu bar
+HMENU CreatePopupMenu();      // a drop-down, sub- or shortcut menu
 bool DestroyMenu(HMENU Menu); // sub-menus are destroyed with it
 bool IsMenu(HMENU Menu);
 
@@ -153,16 +153,16 @@ bool InsertMenuItem(HMENU Menu, UINT Item, bool ByPosition, const MENUITEMINFO* 
 bool ModifyMenu(HMENU Menu, UINT Position, UINT Flags, uintptr_t NewItem, const char* Text);
 bool RemoveMenu(HMENU Menu, UINT Position, UINT Flags); // a sub-menu is kept
 bool DeleteMenu(HMENU Menu, UINT Position, UINT Flags); // a sub-menu is destroyed
-int GetMenuItemCount(HMENU Menu);                        // -1 for a bad handle
-UINT GetMenuItemID(HMENU Menu, int Position);            // UINT(-1) for sub-menus and bad positions
+int GetMenuItemCount(HMENU Menu);                       // -1 for a bad handle
+UINT GetMenuItemID(HMENU Menu, int Position);           // UINT(-1) for sub-menus and bad positions
 HMENU GetSubMenu(HMENU Menu, int Position);
 bool GetMenuItemInfo(HMENU Menu, UINT Item, bool ByPosition, MENUITEMINFO* Info);
 bool SetMenuItemInfo(HMENU Menu, UINT Item, bool ByPosition, const MENUITEMINFO* Info);
 int GetMenuString(HMENU Menu, UINT Item, char* Buffer, int MaxCount, UINT Flags);
-DWORD CheckMenuItem(HMENU Menu, UINT Item, UINT Check);   // the previous MF_CHECKED bit, or -1
+DWORD CheckMenuItem(HMENU Menu, UINT Item, UINT Check); // the previous MF_CHECKED bit, or -1
 bool CheckMenuRadioItem(HMENU Menu, UINT First, UINT Last, UINT Check, UINT Flags);
-int EnableMenuItem(HMENU Menu, UINT Item, UINT Enable);   // the previous MF_GRAYED|MF_DISABLED, or -1
-UINT GetMenuState(HMENU Menu, UINT Item, UINT Flags);     // sub-menus: count << 8; UINT(-1) when none
+int EnableMenuItem(HMENU Menu, UINT Item, UINT Enable); // the previous MF_GRAYED|MF_DISABLED, or -1
+UINT GetMenuState(HMENU Menu, UINT Item, UINT Flags);   // sub-menus: count << 8; UINT(-1) when none
 bool SetMenuDefaultItem(HMENU Menu, UINT Item, UINT ByPosition); // Item UINT(-1): none
 UINT GetMenuDefaultItem(HMENU Menu, UINT ByPosition, UINT Flags);
 // The item's rectangle in screen coordinates while its menu is shown (bar items always).
@@ -170,7 +170,8 @@ bool GetMenuItemRect(HWND Wnd, HMENU Menu, UINT Position, TRect* R);
 
 // ---------------------------------------------------------------------------------------------
 // Menu bar and system menu
-bool SetMenu(HWND Wnd, HMENU Menu); // the window's frame is recomputed; the old bar is not destroyed
+bool SetMenu(HWND Wnd,
+             HMENU Menu); // the window's frame is recomputed; the old bar is not destroyed
 HMENU GetMenu(HWND Wnd);
 bool DrawMenuBar(HWND Wnd);
 // The window's own copy of the default system menu (Restore, Move, Size, Minimize, Maximize,
@@ -188,8 +189,7 @@ HMENU GetSystemMenu(HWND Wnd, bool Revert);
 // menu is tracked.
 LRESULT TrackPopupMenu(HMENU Menu, UINT Flags, int X, int Y, int Reserved, HWND Owner,
                        const TRect* Ignored);
-LRESULT TrackPopupMenuEx(HMENU Menu, UINT Flags, int X, int Y, HWND Owner,
-                         const TPMPARAMS* Params);
+LRESULT TrackPopupMenuEx(HMENU Menu, UINT Flags, int X, int Y, HWND Owner, const TPMPARAMS* Params);
 bool EndMenu(); // ends the tracking in progress as a dismissal
 // The popup windows of the menus open now, outermost first (tests and owner-drawn menus that
 // paint over the menu window).

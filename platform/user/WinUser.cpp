@@ -124,8 +124,7 @@ bool OnGuiThread() {
 }
 
 void EnsureGuiThread(const char* Call) {
-  if (!OnGuiThread())
-    throw EInvalidOperation(AnsiString(Call) + ": called outside the GUI thread");
+  if (!OnGuiThread()) throw EInvalidOperation(AnsiString(Call) + ": called outside the GUI thread");
 }
 
 static constexpr unsigned IndexBits = 24;
@@ -379,8 +378,8 @@ static void LinkAt(TWnd* W, HWND InsertAfter) {
   if (top && InsertAfter == HWND_NOTOPMOST) W->ExStyle &= ~WS_EX_TOPMOST;
   auto bandBegin = l.begin(), bandEnd = l.end();
   if (top) {
-    auto firstNormal = std::find_if(l.begin(), l.end(),
-                                    [](TWnd* x) { return !(x->ExStyle & WS_EX_TOPMOST); });
+    auto firstNormal =
+        std::find_if(l.begin(), l.end(), [](TWnd* x) { return !(x->ExStyle & WS_EX_TOPMOST); });
     if (W->ExStyle & WS_EX_TOPMOST) bandEnd = firstNormal;
     else bandBegin = firstNormal;
   }
@@ -768,7 +767,7 @@ bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT
   TRect oldScreen = IsVisibleChain(w) ? ScreenWindowRect(w) : TRect();
   TRect oldRect = w->Rect, oldClient = w->Client;
   TRect newRect = Bounds(BoundCoordinate(wp.x), BoundCoordinate(wp.y), BoundExtent(wp.cx),
-                        BoundExtent(wp.cy)); // WM_WINDOWPOSCHANGING may have changed them
+                         BoundExtent(wp.cy)); // WM_WINDOWPOSCHANGING may have changed them
   bool moved = newRect.Left != oldRect.Left || newRect.Top != oldRect.Top;
   bool sized = newRect.Width() != oldRect.Width() || newRect.Height() != oldRect.Height();
   w->Rect = newRect;
@@ -785,8 +784,8 @@ bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT
     OffsetRect(w->Client, -newRect.Left, -newRect.Top);
   }
   bool clientMoved = moved || w->Client.TopLeft() != oldClient.TopLeft();
-  bool clientSized = w->Client.Width() != oldClient.Width() ||
-                     w->Client.Height() != oldClient.Height();
+  bool clientSized =
+      w->Client.Width() != oldClient.Width() || w->Client.Height() != oldClient.Height();
   if (!(Flags & SWP_NOZORDER)) LinkAt(w, InsertAfter);
   if (Flags & SWP_SHOWWINDOW) w->Style |= WS_VISIBLE;
   if (Flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
@@ -1115,7 +1114,7 @@ bool GetWindowPlacement(HWND Wnd, WINDOWPLACEMENT* Pl) {
   TWnd* w = FromHandle(Wnd);
   if (!w || !Pl) return false;
   Pl->flags = 0;
-  Pl->showCmd = !(w->Style & WS_VISIBLE)                    ? SW_HIDE
+  Pl->showCmd = !(w->Style & WS_VISIBLE)                ? SW_HIDE
                 : w->ShowState == TShowState::Minimized ? SW_SHOWMINIMIZED
                 : w->ShowState == TShowState::Maximized ? SW_SHOWMAXIMIZED
                                                         : SW_SHOWNORMAL;
@@ -1128,8 +1127,7 @@ bool SetWindowPlacement(HWND Wnd, const WINDOWPLACEMENT* Pl) {
   if (!w || !Pl) return false;
   if (w->ShowState == TShowState::Normal) {
     const TRect& r = Pl->rcNormalPosition;
-    SetWindowPos(Wnd, nullptr, r.Left, r.Top, r.Width(), r.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Wnd, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
     w->NormalRect = Pl->rcNormalPosition;
   }
@@ -1196,8 +1194,7 @@ LONG_PTR SetWindowLong(HWND Wnd, int Index, LONG_PTR Value) {
   default:
     if (Index >= 0 && size_t(Index) + sizeof(LONG_PTR) <= w->Extra.size())
       std::memcpy(w->Extra.data() + Index, &Value, sizeof Value);
-    else
-      return 0;
+    else return 0;
   }
   return old;
 }
@@ -1366,7 +1363,8 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
       Send(w, WM_SYSCOMMAND, SC_CLOSE, LParam);
       return 0;
     }
-    if (WParam == HTCAPTION || (WParam >= HTLEFT && WParam <= HTBOTTOMRIGHT && (w->Style & WS_THICKFRAME))) {
+    if (WParam == HTCAPTION ||
+        (WParam >= HTLEFT && WParam <= HTBOTTOMRIGHT && (w->Style & WS_THICKFRAME))) {
       if (w->ShowState == TShowState::Normal)
         StartMoveSize(w, int(WParam), TPoint(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)));
       return 0;
@@ -1389,9 +1387,7 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   }
   case WM_ERASEBKGND: return LRESULT(EraseBackground(w, HDC(uint32_t(WParam))));
   case WM_NCPAINT: PaintNonClient(w); return 0;
-  case WM_SETREDRAW:
-    w->Redraw = WParam != 0;
-    return 0;
+  case WM_SETREDRAW: w->Redraw = WParam != 0; return 0;
   case WM_QUERYENDSESSION: return 1;
   case WM_GETDLGCODE: return 0;
   default: return 0;

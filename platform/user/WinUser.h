@@ -25,7 +25,9 @@ void BoundSurfaceSize(int& Width, int& Height);
 // larger values (a stored Width = 2000000000) are brought to its edge, so that adding and
 // subtracting coordinates of nested windows never overflows.
 constexpr int MaxCoordinate = (1 << 27) - 1;
-constexpr int BoundCoordinate(int V) { return V < -MaxCoordinate ? -MaxCoordinate : V > MaxCoordinate ? MaxCoordinate : V; }
+constexpr int BoundCoordinate(int V) {
+  return V < -MaxCoordinate ? -MaxCoordinate : V > MaxCoordinate ? MaxCoordinate : V;
+}
 constexpr int BoundExtent(int V) { return V < 0 ? 0 : V > MaxCoordinate ? MaxCoordinate : V; }
 
 // ---------------------------------------------------------------------------------------------
@@ -78,7 +80,7 @@ HDWP DeferWindowPos(HDWP Info, HWND Wnd, HWND InsertAfter, int X, int Y, int CX,
                     UINT Flags);
 bool EndDeferWindowPos(HDWP Info);
 
-HWND GetParent(HWND Wnd);     // the parent of a child, the owner of a top-level window
+HWND GetParent(HWND Wnd); // the parent of a child, the owner of a top-level window
 HWND SetParent(HWND Wnd, HWND NewParent);
 HWND GetAncestorTop(HWND Wnd); // the top-level window containing Wnd
 constexpr UINT GW_HWNDFIRST = 0;
@@ -91,7 +93,7 @@ HWND GetWindow(HWND Wnd, UINT Cmd);
 HWND GetTopWindow(HWND Wnd); // 0 = first top-level window
 HWND GetDesktopWindow();
 using WNDENUMPROC = std::function<bool(HWND)>;
-bool EnumWindows(const WNDENUMPROC& Proc);                  // top-level, z-order
+bool EnumWindows(const WNDENUMPROC& Proc);                   // top-level, z-order
 bool EnumChildWindows(HWND Parent, const WNDENUMPROC& Proc); // all descendants
 bool EnumThreadWindows(DWORD ThreadId, const WNDENUMPROC& Proc);
 
@@ -195,8 +197,8 @@ bool EndPaint(HWND Wnd, const PAINTSTRUCT* Paint);
 HDC GetDC(HWND Wnd);
 HDC GetWindowDC(HWND Wnd);
 int ReleaseDC(HWND Wnd, HDC DC);
-int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip,
-                   HRGN UpdateRgn, TRect* Update, UINT Flags);
+int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip, HRGN UpdateRgn,
+                   TRect* Update, UINT Flags);
 bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip);
 
 // ---------------------------------------------------------------------------------------------
@@ -398,7 +400,6 @@ struct OSVERSIONINFO {
 constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 bool GetVersionEx(OSVERSIONINFO* Info);
 void InitCommonControls();
-
 
 // ---------------------------------------------------------------------------------------------
 // Descriptor watching: the loop's watcher thread polls registered descriptors (sockets, serial

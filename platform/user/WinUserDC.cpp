@@ -161,7 +161,8 @@ void ScrollWindowPixels(TWnd* W, const TRectSet& Dest, int DX, int DY) {
     p.Pixels.resize(size_t(clip.Width()) * clip.Height());
     for (int y = 0; y < clip.Height(); ++y)
       std::memcpy(&p.Pixels[size_t(y) * clip.Width()],
-                  data + size_t(src.Top + y) * stride + size_t(src.Left) * 4, size_t(clip.Width()) * 4);
+                  data + size_t(src.Top + y) * stride + size_t(src.Left) * 4,
+                  size_t(clip.Width()) * 4);
     pieces.push_back(std::move(p));
   }
   for (const TPiece& p : pieces)
@@ -207,7 +208,8 @@ void PaintNonClient(TWnd* W) {
   if (W->Style & (WS_THICKFRAME | WS_DLGFRAME) || (W->ExStyle & WS_EX_DLGMODALFRAME)) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-    int f = (W->Style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
+    int f =
+        (W->Style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
     InflateRect(&r, -(f - 2), -(f - 2));
   } else if (W->Style & WS_BORDER) {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
@@ -257,18 +259,23 @@ void PaintNonClient(TWnd* W) {
     FillRect(dc, &br, GetSysColorBrush(COLOR_SCROLLBAR));
     bool vert = bar == SB_VERT;
     int a = sbi.dxyLineButton;
-    TRect first = vert ? TRect(br.Left, br.Top, br.Right, br.Top + a) : TRect(br.Left, br.Top, br.Left + a, br.Bottom);
-    TRect last = vert ? TRect(br.Left, br.Bottom - a, br.Right, br.Bottom) : TRect(br.Right - a, br.Top, br.Right, br.Bottom);
+    TRect first = vert ? TRect(br.Left, br.Top, br.Right, br.Top + a)
+                       : TRect(br.Left, br.Top, br.Left + a, br.Bottom);
+    TRect last = vert ? TRect(br.Left, br.Bottom - a, br.Right, br.Bottom)
+                      : TRect(br.Right - a, br.Top, br.Right, br.Bottom);
     UINT dis = (sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) ? UINT(DFCS_INACTIVE) : 0u;
-    DrawFrameControl(dc, &first, DFC_SCROLL,
-                     (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis |
-                         ((sbi.rgstate[1] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
-    DrawFrameControl(dc, &last, DFC_SCROLL,
-                     (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis |
-                         ((sbi.rgstate[5] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
+    DrawFrameControl(
+        dc, &first, DFC_SCROLL,
+        (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis |
+            ((sbi.rgstate[1] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
+    DrawFrameControl(
+        dc, &last, DFC_SCROLL,
+        (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis |
+            ((sbi.rgstate[5] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     if (!(sbi.rgstate[3] & STATE_SYSTEM_INVISIBLE)) {
-      TRect th = vert ? TRect(br.Left, br.Top + sbi.xyThumbTop, br.Right, br.Top + sbi.xyThumbBottom)
-                      : TRect(br.Left + sbi.xyThumbTop, br.Top, br.Left + sbi.xyThumbBottom, br.Bottom);
+      TRect th =
+          vert ? TRect(br.Left, br.Top + sbi.xyThumbTop, br.Right, br.Top + sbi.xyThumbBottom)
+               : TRect(br.Left + sbi.xyThumbTop, br.Top, br.Left + sbi.xyThumbBottom, br.Bottom);
       FillRect(dc, &th, GetSysColorBrush(COLOR_BTNFACE));
       DrawEdge(dc, &th, EDGE_RAISED, BF_RECT);
     }
@@ -298,7 +305,8 @@ bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName) {
   TWnd* top = TopLevelOf(w);
   // Pending paints first, so that the picture is what the screen would show.
   RedrawWindow(top->Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  if (!(w = FromHandle(Wnd))) throw EInvalidOperation("CaptureWindowToPng: window destroyed while painting");
+  if (!(w = FromHandle(Wnd)))
+    throw EInvalidOperation("CaptureWindowToPng: window destroyed while painting");
   top = TopLevelOf(w);
   cairo_surface_t* s = SurfaceFor(top);
   TPoint to = WindowOrigin(top), wo = WindowOrigin(w);

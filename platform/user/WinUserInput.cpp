@@ -44,7 +44,8 @@ static void Activate(TWnd* New, int How) {
     for (TWnd* t : s.TopLevel)
       if (!t->Utility) tops.push_back(t->Handle);
     for (HWND h : tops)
-      if (TWnd* t = FromHandle(h)) Send(t, WM_ACTIVATEAPP, s.AppActive ? 1 : 0, LPARAM(MainThreadID));
+      if (TWnd* t = FromHandle(h))
+        Send(t, WM_ACTIVATEAPP, s.AppActive ? 1 : 0, LPARAM(MainThreadID));
     New = FromHandle(newH);
   }
   if (!New) {
@@ -60,10 +61,10 @@ static void Activate(TWnd* New, int How) {
   // The activated window comes to the top of its band.
   auto& l = s.TopLevel;
   l.erase(std::remove(l.begin(), l.end(), New), l.end());
-  auto pos = (New->ExStyle & WS_EX_TOPMOST)
-                 ? l.begin()
-                 : std::find_if(l.begin(), l.end(),
-                                [](TWnd* x) { return !(x->ExStyle & WS_EX_TOPMOST); });
+  auto pos =
+      (New->ExStyle & WS_EX_TOPMOST)
+          ? l.begin()
+          : std::find_if(l.begin(), l.end(), [](TWnd* x) { return !(x->ExStyle & WS_EX_TOPMOST); });
   pos = l.insert(pos, New);
   // Windows it owns stay above it (popups, dialogs), in their order.
   std::vector<TWnd*> owned;
@@ -108,8 +109,7 @@ void FocusOnDestroyOrHide(TWnd* W) {
   if (s.Focus != W && !IsChild(W->Handle, s.Focus->Handle)) return;
   if (!IsTopLevel(W) && W->Parent && IsVisibleChain(W->Parent) && !W->Parent->Destroying)
     SetFocus(W->Parent->Handle);
-  else
-    SetFocus(nullptr);
+  else SetFocus(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -267,7 +267,7 @@ static bool CookMouse(TInputEvent& E) {
 }
 
 static LPARAM KeyLParam(int Vk, bool Down, bool WasDown, bool Alt) {
-  uint32_t l = 1; // repeat count
+  uint32_t l = 1;                 // repeat count
   l |= uint32_t(Vk & 0xFF) << 16; // our scan code is the virtual key
   if (Alt) l |= 1u << 29;
   if (WasDown || !Down) l |= 1u << 30;
@@ -295,8 +295,7 @@ static bool CookKey(TInputEvent& E) {
     m.message = E.Down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     m.wParam = WPARAM(E.VirtKey);
     m.lParam = KeyLParam(E.VirtKey, E.Down, (s.KeyState[E.VirtKey & 0xFF] & 0x80) != 0, alt);
-    if (HasHooks(WH_KEYBOARD) && RunHooks(WH_KEYBOARD, HC_ACTION, m.wParam, m.lParam))
-      return false;
+    if (HasHooks(WH_KEYBOARD) && RunHooks(WH_KEYBOARD, HC_ACTION, m.wParam, m.lParam)) return false;
     if (!FromHandle(m.hwnd)) return false;
   }
   E.Cooked_ = m;
@@ -331,9 +330,7 @@ static void SetKeyWithSides(Byte* St, int Vk, bool Down) {
   pair(VK_MENU, VK_LMENU, VK_RMENU);
 }
 
-bool CookInput(TInputEvent& E) {
-  return E.Kind == TInputEvent::KMouse ? CookMouse(E) : CookKey(E);
-}
+bool CookInput(TInputEvent& E) { return E.Kind == TInputEvent::KMouse ? CookMouse(E) : CookKey(E); }
 
 // GetKeyState follows the messages retrieved: a key counts as down once its key-down message
 // has been taken from the queue.
@@ -505,7 +502,9 @@ void InjectMouse(int X, int Y, TInjectMouse Action, int Button, int WheelDelta) 
     e.KeyFlags = MouseKeyFlags();
     s.Input.push_back(e);
   };
-  int vk = Button == mbRightButton ? VK_RBUTTON : Button == mbMiddleButton ? VK_MBUTTON : VK_LBUTTON;
+  int vk = Button == mbRightButton    ? VK_RBUTTON
+           : Button == mbMiddleButton ? VK_MBUTTON
+                                      : VK_LBUTTON;
   UINT down = Button == mbRightButton    ? WM_RBUTTONDOWN
               : Button == mbMiddleButton ? WM_MBUTTONDOWN
                                          : WM_LBUTTONDOWN;
@@ -607,12 +606,12 @@ static int KeyChar(int Vk, bool Shift, bool Caps) {
   case VK_SUBTRACT: return '-';
   case VK_DIVIDE: return '/';
   case VK_DECIMAL: return ',';
-  case VK_OEM_1: return up ? 0xDE : 0xFE;   // ş Ş
-  case VK_OEM_7: return up ? 0xDD : 'i';    // i İ
-  case VK_OEM_4: return up ? 0xD0 : 0xF0;   // ğ Ğ
-  case VK_OEM_6: return up ? 0xDC : 0xFC;   // ü Ü
-  case VK_OEM_2: return up ? 0xD6 : 0xF6;   // ö Ö
-  case VK_OEM_5: return up ? 0xC7 : 0xE7;   // ç Ç
+  case VK_OEM_1: return up ? 0xDE : 0xFE; // ş Ş
+  case VK_OEM_7: return up ? 0xDD : 'i';  // i İ
+  case VK_OEM_4: return up ? 0xD0 : 0xF0; // ğ Ğ
+  case VK_OEM_6: return up ? 0xDC : 0xFC; // ü Ü
+  case VK_OEM_2: return up ? 0xD6 : 0xF6; // ö Ö
+  case VK_OEM_5: return up ? 0xC7 : 0xE7; // ç Ç
   case VK_OEM_COMMA: return Shift ? ';' : ',';
   case VK_OEM_PERIOD: return Shift ? ':' : '.';
   case VK_OEM_MINUS: return Shift ? '_' : '-';

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/user/WinUser_internal.h"
 #include "platform/user/WinUserDC_internal.h"
+#include "platform/user/WinUser_internal.h"
 
 namespace detail {
 
@@ -80,8 +80,8 @@ static void RedrawTree(TWnd* W, const TRectSet& R, UINT Flags, bool Top) {
     if (Flags & RDW_NOINTERNALPAINT) W->InternalPaint = false;
     if (W->Update.IsEmpty()) W->UpdateErase = false;
   }
-  bool kids = (Flags & RDW_ALLCHILDREN) ||
-              (!(Flags & RDW_NOCHILDREN) && !(W->Style & WS_CLIPCHILDREN));
+  bool kids =
+      (Flags & RDW_ALLCHILDREN) || (!(Flags & RDW_NOCHILDREN) && !(W->Style & WS_CLIPCHILDREN));
   if (!kids) return;
   for (TWnd* c : W->Children) {
     if (!(c->Style & WS_VISIBLE) || c->Utility) continue;
@@ -149,8 +149,7 @@ static bool ForAllTopLevel(const std::function<void(HWND)>& F) {
 
 bool RedrawWindow(HWND Wnd, const TRect* Update, HRGN UpdateRgn, UINT Flags) {
   EnsureGuiThread("RedrawWindow");
-  if (!Wnd)
-    return ForAllTopLevel([&](HWND h) { RedrawWindow(h, Update, UpdateRgn, Flags); });
+  if (!Wnd) return ForAllTopLevel([&](HWND h) { RedrawWindow(h, Update, UpdateRgn, Flags); });
   TWnd* w = FromHandle(Wnd);
   if (!w) return false;
   TRectSet area;
@@ -158,8 +157,10 @@ bool RedrawWindow(HWND Wnd, const TRect* Update, HRGN UpdateRgn, UINT Flags) {
   else if (Update) area.Add(*Update);
   else area.Add(TRect(0, 0, w->Client.Width(), w->Client.Height()));
   if (Flags & (RDW_INVALIDATE | RDW_VALIDATE)) RedrawTree(w, area, Flags, true);
-  if (Flags & RDW_UPDATENOW) PaintNow(w, false, (Flags & RDW_ALLCHILDREN) || !(Flags & RDW_NOCHILDREN));
-  else if (Flags & RDW_ERASENOW) PaintNow(w, true, (Flags & RDW_ALLCHILDREN) || !(Flags & RDW_NOCHILDREN));
+  if (Flags & RDW_UPDATENOW)
+    PaintNow(w, false, (Flags & RDW_ALLCHILDREN) || !(Flags & RDW_NOCHILDREN));
+  else if (Flags & RDW_ERASENOW)
+    PaintNow(w, true, (Flags & RDW_ALLCHILDREN) || !(Flags & RDW_NOCHILDREN));
   return true;
 }
 
@@ -263,8 +264,8 @@ int ReleaseDC(HWND Wnd, HDC DC) {
   return 1;
 }
 
-int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip,
-                   HRGN UpdateRgn, TRect* Update, UINT Flags) {
+int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip, HRGN UpdateRgn,
+                   TRect* Update, UINT Flags) {
   EnsureGuiThread("ScrollWindowEx");
   TWnd* w = FromHandle(Wnd);
   if (!w) return ERROR;
@@ -299,8 +300,10 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* C
   if (Flags & SW_SCROLLCHILDREN) {
     std::vector<HWND> kids;
     for (TWnd* c : w->Children)
-      if (!Scroll || Scroll->IsEmpty() || PtInRect(TRect(*Scroll), c->Rect.TopLeft()) ||
-          [&] { TRect x; return IntersectRect(x, *Scroll, c->Rect); }())
+      if (!Scroll || Scroll->IsEmpty() || PtInRect(TRect(*Scroll), c->Rect.TopLeft()) || [&] {
+            TRect x;
+            return IntersectRect(x, *Scroll, c->Rect);
+          }())
         kids.push_back(c->Handle);
     for (HWND k : kids)
       if (TWnd* c = FromHandle(k))
@@ -323,7 +326,6 @@ bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Cl
   return ScrollWindowEx(Wnd, DX, DY, Scroll, Clip, nullptr, nullptr,
                         SW_INVALIDATE | SW_ERASE | (Scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
 }
-
 
 int SetWindowRgn(HWND Wnd, HRGN Rgn, bool Redraw) {
   EnsureGuiThread("SetWindowRgn");

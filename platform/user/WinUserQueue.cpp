@@ -49,7 +49,7 @@ struct TQueue {
   int QuitCode = 0;
   int WakeFd = -1;
   std::atomic<bool> WakePending{false};
-  std::atomic<int> Broadcasts{0}; // broadcast posts waiting to be expanded
+  std::atomic<int> Broadcasts{0};      // broadcast posts waiting to be expanded
   std::atomic<bool> SyncPending{true}; // a worker handed a call to the GUI thread
   int ClockHook = -1;
 };
@@ -166,9 +166,10 @@ void PurgeWindow(TWnd* W) {
                    q.Posted.end());
   }
   TUserState& s = State();
-  s.Input.erase(std::remove_if(s.Input.begin(), s.Input.end(),
-                               [h](const TInputEvent& e) { return e.Cooked && e.Cooked_.hwnd == h; }),
-                s.Input.end());
+  s.Input.erase(
+      std::remove_if(s.Input.begin(), s.Input.end(),
+                     [h](const TInputEvent& e) { return e.Cooked && e.Cooked_.hwnd == h; }),
+      s.Input.end());
   KillTimersOf(W);
 }
 
@@ -364,8 +365,8 @@ static void RunPendingSends() {
 
 // Cooks input events (in order) until one gives a message matching the filter; input that
 // yields no message (swallowed by a hook, eaten by activation, over no window) is dropped.
-bool CookInput(TInputEvent& E); // WinUserInput.cpp
-void InputRetrieved(const MSG& M); // updates the key state; WinUserInput.cpp
+bool CookInput(TInputEvent& E);        // WinUserInput.cpp
+void InputRetrieved(const MSG& M);     // updates the key state; WinUserInput.cpp
 bool ScrollTrackMessage(const MSG& M); // WinUserSystem.cpp
 bool MoveSizeMessage(const MSG& M);    // WinUserSystem.cpp
 
@@ -709,9 +710,9 @@ LRESULT DispatchMessage(const MSG* Msg) {
         for (auto& tt : State().Timers)
           if (tt->Wnd == x && tt->Id == Id) tt->Running = false;
         auto& ts = State().Timers;
-        ts.erase(std::remove_if(ts.begin(), ts.end(),
-                                [](auto& q) { return q->Killed && !q->Running; }),
-                 ts.end());
+        ts.erase(
+            std::remove_if(ts.begin(), ts.end(), [](auto& q) { return q->Killed && !q->Running; }),
+            ts.end());
       }
     } done{h, id};
     if (Msg->lParam && reinterpret_cast<LPARAM>(t->Proc) == Msg->lParam) {

@@ -14,8 +14,8 @@ static TScrollBarState& Bar(TWnd* W, int B) { return B == SB_VERT ? W->VScroll :
 
 // Geometry of a shown bar along its length: arrows, thumb, in pixels from the bar's start.
 struct TBarGeometry {
-  int Length = 0;  // whole bar
-  int Arrow = 0;   // each arrow button
+  int Length = 0; // whole bar
+  int Arrow = 0;  // each arrow button
   int ThumbTop = 0;
   int ThumbBottom = 0;
   bool HasThumb = false;
@@ -86,12 +86,13 @@ struct TTrack {
   bool Repeating = false;
 } GTrack;
 
-constexpr UINT ScrollDelay = 250;  // before auto-repeat starts
-constexpr UINT ScrollRepeat = 50;  // between repeats
+constexpr UINT ScrollDelay = 250; // before auto-repeat starts
+constexpr UINT ScrollRepeat = 50; // between repeats
 } // namespace
 
 static void SendScroll(TWnd* W, int B, int Code, int Pos = 0) {
-  Send(W, B == SB_VERT ? WM_VSCROLL : WM_HSCROLL, WPARAM(Word(Code)) | (WPARAM(Word(Pos)) << 16), 0);
+  Send(W, B == SB_VERT ? WM_VSCROLL : WM_HSCROLL, WPARAM(Word(Code)) | (WPARAM(Word(Pos)) << 16),
+       0);
 }
 
 static void RepeatTick(HWND, UINT, UINT_PTR, DWORD) { ScrollBarTimerTick(nullptr); }
@@ -203,8 +204,8 @@ namespace {
 struct TMoveSize {
   HWND Wnd = nullptr;
   int Hit = 0;
-  TPoint Start;  // screen
-  TRect Rect;    // the window rectangle (parent coordinates) when the drag began
+  TPoint Start; // screen
+  TRect Rect;   // the window rectangle (parent coordinates) when the drag began
 } GMoveSize;
 } // namespace
 
@@ -238,14 +239,19 @@ bool MoveSizeMessage(const MSG& M) {
   case HTCAPTION: OffsetRect(r, dx, dy); break;
   default: {
     int h = GMoveSize.Hit;
-    if (h == HTLEFT || h == HTTOPLEFT || h == HTBOTTOMLEFT) r.Left = std::min(r.Left + dx, r.Right - minW);
-    if (h == HTRIGHT || h == HTTOPRIGHT || h == HTBOTTOMRIGHT) r.Right = std::max(r.Right + dx, r.Left + minW);
-    if (h == HTTOP || h == HTTOPLEFT || h == HTTOPRIGHT) r.Top = std::min(r.Top + dy, r.Bottom - minH);
-    if (h == HTBOTTOM || h == HTBOTTOMLEFT || h == HTBOTTOMRIGHT) r.Bottom = std::max(r.Bottom + dy, r.Top + minH);
+    if (h == HTLEFT || h == HTTOPLEFT || h == HTBOTTOMLEFT)
+      r.Left = std::min(r.Left + dx, r.Right - minW);
+    if (h == HTRIGHT || h == HTTOPRIGHT || h == HTBOTTOMRIGHT)
+      r.Right = std::max(r.Right + dx, r.Left + minW);
+    if (h == HTTOP || h == HTTOPLEFT || h == HTTOPRIGHT)
+      r.Top = std::min(r.Top + dy, r.Bottom - minH);
+    if (h == HTBOTTOM || h == HTBOTTOMLEFT || h == HTBOTTOMRIGHT)
+      r.Bottom = std::max(r.Bottom + dy, r.Top + minH);
   }
   }
   if (!(r == w->Rect))
-    SetWindowPos(w->Handle, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(w->Handle, nullptr, r.Left, r.Top, r.Width(), r.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   if (M.message == WM_LBUTTONUP) EndMoveSize();
   return true;
 }
@@ -254,7 +260,8 @@ bool MoveSizeMessage(const MSG& M) {
 // Monitors
 
 namespace {
-std::vector<TMonitorDesc> GHeadlessMonitors = {{TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}};
+std::vector<TMonitorDesc> GHeadlessMonitors = {
+    {TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}};
 NONCLIENTMETRICS* GNcm = nullptr;
 } // namespace
 
@@ -295,7 +302,9 @@ static HMONITOR ByFlags(const std::vector<TMonitorDesc>& M, DWORD Flags, TPoint 
 using namespace detail;
 
 void SetHeadlessMonitors(const std::vector<TMonitorDesc>& M) {
-  GHeadlessMonitors = M.empty() ? std::vector<TMonitorDesc>{{TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}} : M;
+  GHeadlessMonitors =
+      M.empty() ? std::vector<TMonitorDesc>{{TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}}
+                : M;
 }
 
 HMONITOR MonitorFromPoint(TPoint P, DWORD Flags) {
@@ -326,7 +335,9 @@ HMONITOR MonitorFromRect(const TRect* R, DWORD Flags) {
 
 HMONITOR MonitorFromWindow(HWND Wnd, DWORD Flags) {
   TWnd* w = FromHandle(Wnd);
-  if (!w) return ByFlags(Monitors(), Flags == MONITOR_DEFAULTTONULL ? Flags : MONITOR_DEFAULTTOPRIMARY, TPoint());
+  if (!w)
+    return ByFlags(Monitors(), Flags == MONITOR_DEFAULTTONULL ? Flags : MONITOR_DEFAULTTOPRIMARY,
+                   TPoint());
   TRect r = ScreenWindowRect(TopLevelOf(w));
   if (r.IsEmpty()) r = Bounds(r.Left, r.Top, 1, 1);
   return MonitorFromRect(&r, Flags);
@@ -511,7 +522,8 @@ int SetScrollInfo(HWND Wnd, int B, const SCROLLINFO* Info, bool Redraw) {
       SetBarShown(w, B, !nothing);
     }
   }
-  if ((w = FromHandle(Wnd)) && Redraw) RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  if ((w = FromHandle(Wnd)) && Redraw)
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
   return s.Pos;
 }
 
@@ -595,7 +607,8 @@ bool GetScrollBarInfo(HWND Wnd, LONG ObjectId, SCROLLBARINFO* Info) {
   if (r.IsEmpty()) {
     // Where the bar would be: along the client edge, zero thick.
     const TRect& c = w->Client;
-    r = b == SB_VERT ? TRect(c.Right, c.Top, c.Right, c.Bottom) : TRect(c.Left, c.Bottom, c.Right, c.Bottom);
+    r = b == SB_VERT ? TRect(c.Right, c.Top, c.Right, c.Bottom)
+                     : TRect(c.Left, c.Bottom, c.Right, c.Bottom);
     Info->rgstate[0] |= STATE_SYSTEM_INVISIBLE;
   }
   TPoint o = WindowOrigin(w);
@@ -611,7 +624,8 @@ bool GetScrollBarInfo(HWND Wnd, LONG ObjectId, SCROLLBARINFO* Info) {
   if (s.Disabled & ESB_DISABLE_LTUP) Info->rgstate[1] |= STATE_SYSTEM_UNAVAILABLE;
   if (s.Disabled & ESB_DISABLE_RTDN) Info->rgstate[5] |= STATE_SYSTEM_UNAVAILABLE;
   if (!g.HasThumb) Info->rgstate[3] |= STATE_SYSTEM_INVISIBLE;
-  if (s.PressedPart >= 1 && s.PressedPart <= 5) Info->rgstate[s.PressedPart] |= STATE_SYSTEM_PRESSED;
+  if (s.PressedPart >= 1 && s.PressedPart <= 5)
+    Info->rgstate[s.PressedPart] |= STATE_SYSTEM_PRESSED;
   return true;
 }
 
@@ -623,7 +637,8 @@ struct TUser32Entries {
     RegisterLibraryProc("user32", "GetScrollBarInfo", reinterpret_cast<FARPROC>(&GetScrollBarInfo));
     RegisterLibraryProc("user32", "MonitorFromPoint", reinterpret_cast<FARPROC>(&MonitorFromPoint));
     RegisterLibraryProc("user32", "MonitorFromRect", reinterpret_cast<FARPROC>(&MonitorFromRect));
-    RegisterLibraryProc("user32", "MonitorFromWindow", reinterpret_cast<FARPROC>(&MonitorFromWindow));
+    RegisterLibraryProc("user32", "MonitorFromWindow",
+                        reinterpret_cast<FARPROC>(&MonitorFromWindow));
     RegisterLibraryProc("user32", "GetMonitorInfoA", reinterpret_cast<FARPROC>(&GetMonitorInfo));
   }
 } GUser32Entries;

@@ -72,45 +72,45 @@ struct TWnd {
   TWndClass* Class = nullptr;
   DWORD Style = 0;
   DWORD ExStyle = 0;
-  TWnd* Parent = nullptr;            // children only
-  TWnd* Owner = nullptr;             // top-level windows only
-  std::vector<TWnd*> Children;       // z-order, top first
-  TRect Rect;                        // window rectangle, in the parent's client coordinates
-                                     // (screen coordinates for top-level windows)
-  TRect Client;                      // client rectangle relative to the window's top-left
+  TWnd* Parent = nullptr;      // children only
+  TWnd* Owner = nullptr;       // top-level windows only
+  std::vector<TWnd*> Children; // z-order, top first
+  TRect Rect;                  // window rectangle, in the parent's client coordinates
+                               // (screen coordinates for top-level windows)
+  TRect Client;                // client rectangle relative to the window's top-left
   WNDPROC Proc = nullptr;
-  TWndMethod Method;                 // utility windows: the method the class procedure calls
+  TWndMethod Method; // utility windows: the method the class procedure calls
   LONG_PTR UserData = 0;
   LONG_PTR Id = 0;
   HINSTANCE Instance = nullptr;
   AnsiString Text;
   std::map<std::string, void*> Props;
-  std::vector<Byte> Extra;           // cbWndExtra bytes
-  HRGN WindowRgn = nullptr;          // owned; window coordinates
-  TRectSet Update;                   // update region, client coordinates
-  bool UpdateErase = false;          // WM_ERASEBKGND is due with the next BeginPaint
-  bool NcUpdate = false;             // the frame needs WM_NCPAINT
+  std::vector<Byte> Extra;  // cbWndExtra bytes
+  HRGN WindowRgn = nullptr; // owned; window coordinates
+  TRectSet Update;          // update region, client coordinates
+  bool UpdateErase = false; // WM_ERASEBKGND is due with the next BeginPaint
+  bool NcUpdate = false;    // the frame needs WM_NCPAINT
   bool InternalPaint = false;
-  bool Redraw = true;                // WM_SETREDRAW
-  bool Utility = false;              // message-only window from AllocateHWnd
+  bool Redraw = true;   // WM_SETREDRAW
+  bool Utility = false; // message-only window from AllocateHWnd
   bool Destroying = false;
-  bool Created = false;              // WM_CREATE has returned
+  bool Created = false; // WM_CREATE has returned
   TShowState ShowState = TShowState::Normal;
-  TRect NormalRect;                  // restored position while minimized or maximized
+  TRect NormalRect; // restored position while minimized or maximized
   TScrollBarState HScroll, VScroll;
-  void* BackendData = nullptr;       // owned by the backend (top-level windows)
-  void* Surface = nullptr;           // top-level windows: the cairo surface, owned by WinUserDC.cpp
-  HMENU Menu = nullptr;              // top-level windows: the menu bar (WinMenus.cpp)
-  HMENU SysMenu = nullptr;           // the window's own system menu, made on first use
+  void* BackendData = nullptr; // owned by the backend (top-level windows)
+  void* Surface = nullptr;     // top-level windows: the cairo surface, owned by WinUserDC.cpp
+  HMENU Menu = nullptr;        // top-level windows: the menu bar (WinMenus.cpp)
+  HMENU SysMenu = nullptr;     // the window's own system menu, made on first use
 };
 
 struct TTimer {
   TWnd* Wnd = nullptr; // null: thread timer
   UINT_PTR Id = 0;
   UINT Period = 0;
-  uint64_t Due = 0;    // clock milliseconds
+  uint64_t Due = 0; // clock milliseconds
   TIMERPROC Proc = nullptr;
-  bool Running = false; // its WM_TIMER is being dispatched: no further tick until it returns
+  bool Running = false;  // its WM_TIMER is being dispatched: no further tick until it returns
   bool IdleArmed = true; // 0 ms timers: fire once per idle pass
   bool Killed = false;
 };
@@ -124,19 +124,19 @@ struct THook {
 // A raw input event waiting to become a message (cooked when the queue reaches it).
 struct TInputEvent {
   enum TKind { KMouse, KKey, KChar } Kind = KMouse;
-  UINT Message = 0;       // mouse: WM_MOUSEMOVE, WM_xBUTTONDOWN/UP, WM_MOUSEWHEEL
-  TPoint Pt;              // screen
+  UINT Message = 0; // mouse: WM_MOUSEMOVE, WM_xBUTTONDOWN/UP, WM_MOUSEWHEEL
+  TPoint Pt;        // screen
   int WheelDelta = 0;
-  int VirtKey = 0;        // keys
+  int VirtKey = 0; // keys
   bool Down = false;
-  Byte Ch = 0;            // KChar: a CP1254 byte
+  Byte Ch = 0; // KChar: a CP1254 byte
   // The buttons and modifier keys as they stood when the event was injected: later events of
   // the same batch must not change how this one is read.
-  WPARAM KeyFlags = 0;    // mouse: MK_ flags
+  WPARAM KeyFlags = 0;            // mouse: MK_ flags
   bool Alt = false, Ctrl = false; // keys
   DWORD Time = 0;
   bool Cooked = false;
-  MSG Cooked_;            // the message once cooked
+  MSG Cooked_; // the message once cooked
 };
 
 // The state of the window layer (one GUI thread).
@@ -160,7 +160,7 @@ struct TUserState {
   UINT_PTR NextThreadTimerId = 0x7FFF0000;
 
   std::deque<TInputEvent> Input;
-  MSG CurrentMsg;          // the message retrieved last
+  MSG CurrentMsg; // the message retrieved last
   int SendDepth = 0;
   int CrossThreadSend = 0; // InSendMessage
 
@@ -177,7 +177,8 @@ struct TUserState {
     bool WasDouble = false;
   } LastClick;
   TWnd* MouseOver = nullptr;
-  int LastKeyDown = 0; // the virtual key of the last key-down retrieved (a lone Alt opens the menu bar)
+  int LastKeyDown =
+      0; // the virtual key of the last key-down retrieved (a lone Alt opens the menu bar)
 };
 
 TUserState& State();
@@ -192,8 +193,8 @@ bool IsTopLevel(const TWnd* W);
 TWnd* TopLevelOf(TWnd* W);
 bool IsVisibleChain(const TWnd* W);
 bool IsEnabledChain(const TWnd* W);
-TPoint ClientOrigin(const TWnd* W);  // screen position of the client area's top-left
-TPoint WindowOrigin(const TWnd* W);  // screen position of the window's top-left
+TPoint ClientOrigin(const TWnd* W); // screen position of the client area's top-left
+TPoint WindowOrigin(const TWnd* W); // screen position of the window's top-left
 TRect ScreenWindowRect(const TWnd* W);
 TRect ScreenClientRect(const TWnd* W);
 // The pixels of W visible on screen (window coordinates), clipped by ancestors, higher
@@ -210,9 +211,9 @@ TRect ScrollBarRect(const TWnd* W, int Bar); // window coordinates; empty when n
 bool ScrollBarShown(const TWnd* W, int Bar);
 
 // Queue internals
-void WakeLoop();                     // any thread
-uint64_t NowMs();                    // the clock, milliseconds
-void PurgeWindow(TWnd* W);           // drop posted messages, timers, input for a dying window
+void WakeLoop();           // any thread
+uint64_t NowMs();          // the clock, milliseconds
+void PurgeWindow(TWnd* W); // drop posted messages, timers, input for a dying window
 void KillTimersOf(TWnd* W);
 bool NextTimerDeadline(uint64_t* Due);
 void ActivationOnDestroyOrHide(TWnd* W);

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
-#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -113,8 +113,7 @@ protected:
   }
   void TearDown() override {
     delete Port;
-    while (CheckSynchronize()) {
-    }
+    while (CheckSynchronize()) {}
     ResetCommDeviceTable();
   }
   void UseFake() {
@@ -283,8 +282,8 @@ TEST_F(SerialTest, OpenAppliesStoredSettingsAndCloseReleases) {
   Port->ClosePort();
   EXPECT_FALSE(Port->Connected());
   EXPECT_EQ(Port->PortHandle(), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"BeforeOpen", "AfterOpen", "BeforeClose",
-                                                "AfterClose"}));
+  EXPECT_EQ(Rec.Log,
+            (std::vector<std::string>{"BeforeOpen", "AfterOpen", "BeforeClose", "AfterClose"}));
   DWORD err = 0;
   EXPECT_NE(OpenTermiosDevice(Pty.SlavePath(), err), nullptr) << "the device was released";
   Port->SetSyncMethod(smNone);
@@ -533,8 +532,7 @@ TEST_F(SerialTest, ADeviceThatDisappearsIsReportedOnceAndTheThreadStops) {
   Fake->Hangup();
   ASSERT_TRUE(PumpUntil([&] { return Rec.Errors.Contains(ceIO); }));
   ASSERT_TRUE(PumpUntil([&] { return Port->WatchThread()->Finished(); }));
-  while (CheckSynchronize()) {
-  }
+  while (CheckSynchronize()) {}
   EXPECT_EQ(Rec.Count("Error"), 1);
   EXPECT_TRUE(Port->Connected()) << "closing stays the owner's decision";
   Port->ClosePort();
@@ -547,8 +545,7 @@ TEST_F(SerialTest, ClosingWhileAnEventIsAwaitedReturnsAndNothingFiresAfter) {
   Pty.Send("late");
   DWORD err = 0;
   EXPECT_NE(OpenTermiosDevice(Pty.SlavePath(), err), nullptr);
-  while (CheckSynchronize()) {
-  }
+  while (CheckSynchronize()) {}
   EXPECT_EQ(Rec.Log.back(), "AfterClose");
 }
 

@@ -62,8 +62,7 @@ TEST_F(Persistence, DefaultsSavedAsBasicGroup) {
     Port.SaveToIni(&ini);
   }
   EXPECT_EQ(Section(), (std::vector<std::string>{"Port=COM1", "BaudRate=9600", "StopBits=1",
-                                                  "DataBits=8", "Parity=None",
-                                                  "FlowControl=None"}));
+                                                 "DataBits=8", "Parity=None", "FlowControl=None"}));
 }
 
 TEST_F(Persistence, CustomSpeedAndEveryGroupRoundTrip) {
@@ -119,8 +118,9 @@ TEST_F(Persistence, CustomSpeedAndEveryGroupRoundTrip) {
 TEST_F(Persistence, LoadingReadsTextsLeniently) {
   Port.SetStoredGroups({sgBasic, sgOthers, sgFlowControl});
   Port.FlowControl()->SetOutDSRFlow(true);
-  WriteIni("[ComPort1]\nBaudRate=fast\nParity=EVEN\nDataBits=7\nDiscardNull=yes\n"
-           "EventChar=#\nFlowControl=Hardware\nFlowControl.OutCTSFlow=Yes\n");
+  WriteIni(
+      "[ComPort1]\nBaudRate=fast\nParity=EVEN\nDataBits=7\nDiscardNull=yes\n"
+      "EventChar=#\nFlowControl=Hardware\nFlowControl.OutCTSFlow=Yes\n");
   TIniFile ini(IniPath());
   Port.LoadFromIni(&ini);
   EXPECT_EQ(Port.BaudRate(), br9600);

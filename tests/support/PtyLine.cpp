@@ -44,7 +44,8 @@ std::string TPtyLine::Receive(size_t Count, int TimeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
   while (out.size() < Count) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now()).count();
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
     if (left <= 0) break;
     pollfd p{FMaster, POLLIN, 0};
     if (::poll(&p, 1, int(left)) <= 0) continue;

@@ -22,8 +22,8 @@ TXvfb::TXvfb() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], ReportFd);
   const std::string report = std::to_string(ReportFd);
-  const char* argv[] = {"Xvfb", "-displayfd", report.c_str(), "-screen", "0", "800x600x24",
-                        "-nolisten", "tcp", nullptr};
+  const char* argv[] = {"Xvfb",       "-displayfd", report.c_str(), "-screen", "0",
+                        "800x600x24", "-nolisten",  "tcp",          nullptr};
   pid_t pid;
   int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "app/core/ClientRecords.h"
-#include "platform/rtl/SysUtils.h"
 #include "app/core/DeviceRegisterTable.h"
 #include "app/core/ServerRecords.h"
+#include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(EScenarioError, Exception)
 
@@ -75,7 +75,8 @@ std::vector<int> DefaultWave(int Phase) {
   std::vector<int> Samples;
   for (int i = 0; i < 128; ++i) {
     const double Angle = 2 * M_PI * (i % 64) / 64 - (Phase - 1) * 2 * M_PI / 3;
-    const double V = i < 64 ? 100 * std::sin(Angle) : 40 * std::sin(Angle) + 10 * std::sin(3 * Angle);
+    const double V =
+        i < 64 ? 100 * std::sin(Angle) : 40 * std::sin(Angle) + 10 * std::sin(3 * Angle);
     Samples.push_back(int(std::lround(V)));
   }
   return Samples;
@@ -227,10 +228,8 @@ void TRelaySimulator::RunDueEvents() {
     const TSimEvent& E = FScenario.Events[i];
     if (FEventDone[i] || E.AfterSeconds > Elapsed || !FClient.Connected()) continue;
     FEventDone[i] = true;
-    if (E.Drop)
-      DropConnection();
-    else
-      RaiseInputAlarm(E.Serial, E.State);
+    if (E.Drop) DropConnection();
+    else RaiseInputAlarm(E.Serial, E.State);
   }
 }
 
@@ -272,8 +271,8 @@ bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiStrin
   if (Word == "kulsifre") {
     if (Fields.size() != 2 || Fields[0] != FScenario.User || Fields[1] != FScenario.Password)
       return false; // a wrong login gets no answer
-    AnsiString Reply = BuildServerRecord(TServerRecord::Haklar,
-                                         {IntToStr(Int64(FScenario.PanelRights)), "0"});
+    AnsiString Reply =
+        BuildServerRecord(TServerRecord::Haklar, {IntToStr(Int64(FScenario.PanelRights)), "0"});
     TReplyFields Buttons;
     for (Integer R : FScenario.ButtonRights) Buttons.push_back(IntToStr(Int64(R)));
     Reply += BuildServerRecord(TServerRecord::TblHaklar, Buttons);
@@ -377,9 +376,9 @@ bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiStrin
   } else {
     for (size_t i = 0; i < std::size(FloatSettingWords); ++i)
       if (Word == FloatSettingWords[i] && Fields.size() == 5)
-        D->Registers[RegFloatSettings + i] = double(
-            DecodeSingleBytes(Byte(FieldInt(Fields, 1)), Byte(FieldInt(Fields, 2)),
-                              Byte(FieldInt(Fields, 3)), Byte(FieldInt(Fields, 4))));
+        D->Registers[RegFloatSettings + i] =
+            double(DecodeSingleBytes(Byte(FieldInt(Fields, 1)), Byte(FieldInt(Fields, 2)),
+                                     Byte(FieldInt(Fields, 3)), Byte(FieldInt(Fields, 4))));
   }
   return false;
 }

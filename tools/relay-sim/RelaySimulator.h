@@ -20,10 +20,10 @@ struct TSimDevice {
   AnsiString Model = "KVR418";
   AnsiString Group = "MERKEZ";
   AnsiString Name = "Cihaz";
-  Byte Address = 1;                     // the device's own address, named by its energy items
-  std::array<double, 256> Registers{};  // the device's registers, 0 until a scenario sets them
-  std::vector<AnsiString> Readout;      // the lines of its meter readout
-  std::array<double, 6> Energy{};       // active, inductive, capacitive at two dates
+  Byte Address = 1;                    // the device's own address, named by its energy items
+  std::array<double, 256> Registers{}; // the device's registers, 0 until a scenario sets them
+  std::vector<AnsiString> Readout;     // the lines of its meter readout
+  std::array<double, 6> Energy{};      // active, inductive, capacitive at two dates
   // Samples of the harmonic answer per phase: 64 voltage then 64 current, signed bytes.
   std::array<std::vector<int>, 3> Waves;
 };

@@ -44,8 +44,11 @@ TEST_F(Table, DecodesFrames) {
       {"negative zero", 0, "1$3$4$128$0$0$0$", {0.0}, 1},
       {"byte count 9 gives two groups", 0, "1$3$9$63$128$0$0$64$0$0$0$9$", {1.0, 2.0}, 2},
       {"byte count 3 gives none", 0, "1$3$3$63$128$0$", {}, 0},
-      {"short group keeps the previous fields", 0, "1$3$8$65$32$0$1$66$200$",
-       {10.000000953674316, 100.00000762939453}, 2},
+      {"short group keeps the previous fields",
+       0,
+       "1$3$8$65$32$0$1$66$200$",
+       {10.000000953674316, 100.00000762939453},
+       2},
       {"last field without its dollar", 0, "1$3$4$63$128$0$0", {1.0}, 1},
       {"integer fields are not masked", 52, "1$3$4$256$0$0$0$", {256.0}, 53},
   };
@@ -132,7 +135,8 @@ TEST(SingleDecoding, AgreesWithTheSingleOverAllExponents) {
     for (int i = 0; i < 64; ++i) {
       const uint32_t Mantissa = i == 0 ? 0 : i == 1 ? 0x7FFFFF : (Rng() & 0x7FFFFF);
       const uint32_t Bits = (uint32_t(i & 2) << 30) | (e << 23) | Mantissa;
-      const Byte b1 = Byte(Bits >> 24), b2 = Byte(Bits >> 16), b3 = Byte(Bits >> 8), b4 = Byte(Bits);
+      const Byte b1 = Byte(Bits >> 24), b2 = Byte(Bits >> 16), b3 = Byte(Bits >> 8),
+                 b4 = Byte(Bits);
       const float Single = std::bit_cast<float>(Bits);
       const Extended Got = DecodeSingleBytes(b1, b2, b3, b4);
       if (e == 255) {
@@ -167,9 +171,9 @@ TEST(SingleDecoding, SplitRegisterBytes) {
     std::array<int, 4> Bytes;
   };
   const Case Cases[] = {
-      {-1.0, {255, 255, 255, 255}}, {258.0, {2, 1, 0, 0}},     {16909060.0, {4, 3, 2, 1}},
-      {4294967295.0, {255, 255, 255, 255}},                      {2.5, {2, 0, 0, 0}},
-      {3.5, {4, 0, 0, 0}},          {-256.0, {0, 255, 255, 255}}, {0.0, {0, 0, 0, 0}},
+      {-1.0, {255, 255, 255, 255}},         {258.0, {2, 1, 0, 0}}, {16909060.0, {4, 3, 2, 1}},
+      {4294967295.0, {255, 255, 255, 255}}, {2.5, {2, 0, 0, 0}},   {3.5, {4, 0, 0, 0}},
+      {-256.0, {0, 255, 255, 255}},         {0.0, {0, 0, 0, 0}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Value);

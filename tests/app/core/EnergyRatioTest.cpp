@@ -12,18 +12,18 @@ TEST(EnergyRatio, ClassesAtTheirLimits) {
   };
   const Case Cases[] = {
       {-40.0, C::Normal, C::Normal, C::Normal, C::Normal},
-      {9.5, C::Normal, C::Normal, C::Normal, C::Kritik},     // rounds to the even 10
-      {10.5, C::Normal, C::Normal, C::Kritik, C::Kritik},    // rounds to the even 10
+      {9.5, C::Normal, C::Normal, C::Normal, C::Kritik},  // rounds to the even 10
+      {10.5, C::Normal, C::Normal, C::Kritik, C::Kritik}, // rounds to the even 10
       {9.49, C::Normal, C::Normal, C::Normal, C::Normal},
       {10.0, C::Normal, C::Normal, C::Kritik, C::Kritik},
-      {11.5, C::Normal, C::Normal, C::Kritik, C::Alarm},     // rounds to 12
-      {14.5, C::Normal, C::Normal, C::Alarm, C::Alarm},      // rounds to 14
+      {11.5, C::Normal, C::Normal, C::Kritik, C::Alarm}, // rounds to 12
+      {14.5, C::Normal, C::Normal, C::Alarm, C::Alarm},  // rounds to 14
       {14.99, C::Normal, C::Kritik, C::Alarm, C::Ceza},
       {15.0, C::Kritik, C::Kritik, C::Ceza, C::Ceza},
-      {16.5, C::Kritik, C::Kritik, C::Ceza, C::Ceza},        // rounds to 16
+      {16.5, C::Kritik, C::Kritik, C::Ceza, C::Ceza}, // rounds to 16
       {16.99, C::Kritik, C::Alarm, C::Ceza, C::Ceza},
       {17.0, C::Alarm, C::Alarm, C::Ceza, C::Ceza},
-      {19.5, C::Alarm, C::Ceza, C::Ceza, C::Ceza},           // rounds to 20
+      {19.5, C::Alarm, C::Ceza, C::Ceza, C::Ceza}, // rounds to 20
       {20.0, C::Ceza, C::Ceza, C::Ceza, C::Ceza},
   };
   for (const Case& K : Cases) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
 #include "app/core/ReplyParser.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
 
 class TLiteralReplyParser {
@@ -106,10 +106,8 @@ public:
         Delete(B, 1, 9);
         FHandler.DeviceListEntry(Fields(B, 4, 1));
       }
-      if (B == FPrevious)
-        Delete(B, 1, 1);
-      else
-        FPrevious = B;
+      if (B == FPrevious) Delete(B, 1, 1);
+      else FPrevious = B;
     } while (Length(B) > 1);
   }
 
@@ -168,8 +166,7 @@ private:
       if (List.size() == 201) break;
     }
     if (List.size() < 45) return Result;
-    if (!TryStrToInt(Copy(List[43], 1, 5), Result.Address))
-      throw EConvertError("address");
+    if (!TryStrToInt(Copy(List[43], 1, 5), Result.Address)) throw EConvertError("address");
     TFormatSettings Settings;
     Settings.DecimalSeparator = FDecimalSep;
     for (size_t j = 0; j < List.size(); ++j) {

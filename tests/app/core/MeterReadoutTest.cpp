@@ -27,7 +27,10 @@ TEST(MeterReadout, LinesToDisplays) {
       {"96.6.1(0)", "pildurumu", "BO\xDE"},
       {"96.6.1(7)", "pildurumu", nullptr},
       {"0.9.5(1)", "sycgun", "Pazartesi"},
-      {"0.9.5(3)", "sycgun", "\xC7" "ar\xFE" "amba"},
+      {"0.9.5(3)", "sycgun",
+       "\xC7"
+       "ar\xFE"
+       "amba"},
       {"0.9.5(7)", "sycgun", "Pazar"},
       {"0.9.5(8)", "sycgun", nullptr},
       {"0.9.5(x)", "sycgun", nullptr}, // a non-digit leaves the day, and the rest is still read
@@ -41,10 +44,8 @@ TEST(MeterReadout, LinesToDisplays) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Line);
     const auto M = Detail(std::string(C.Line) + "\r\n96.1.3(23-11-02)\r\n");
-    if (C.Text)
-      EXPECT_EQ(M.at(C.Display), C.Text);
-    else
-      EXPECT_EQ(M.count(C.Display), 0u);
+    if (C.Text) EXPECT_EQ(M.at(C.Display), C.Text);
+    else EXPECT_EQ(M.count(C.Display), 0u);
     EXPECT_EQ(M.at("uretimtarihi"), "23-11-02");
   }
 }
@@ -58,8 +59,9 @@ TEST(MeterReadout, ShortReadouts) {
 }
 
 TEST(MeterReadout, FirstOccurrenceWinsAndSplitReadoutsAgree) {
-  const std::string Lines = "0.0.0(12345678)\r\n1.8.0(000123.45)\r\n5.8.0(000010.00)\r\n"
-                            "8.8.0(000002.00)\r\n1.8.1(000100.00)\r\n1.8.0(999999.99)\r\n";
+  const std::string Lines =
+      "0.0.0(12345678)\r\n1.8.0(000123.45)\r\n5.8.0(000010.00)\r\n"
+      "8.8.0(000002.00)\r\n1.8.1(000100.00)\r\n1.8.0(999999.99)\r\n";
   const auto Main = ReadMainReadout(Lines);
   std::map<std::string, std::string> M;
   for (const auto& D : Main) M.emplace(D.Display, D.Text);

@@ -45,8 +45,9 @@ TEST(ReplyParser, RecognisesEachRecordWithItsFields) {
            "4" + S1 + "5" + S1 + "6" + S1 + T,
        "",
        {"haklar|3|0", "tblhaklar|1|2|3|4|5|6"}},
-      {"rights in reverse order", "tblhaklar" + S1 + "1" + S1 + "2" + S1 + "3" + S1 + "4" + S1 +
-                                      "5" + S1 + "6" + S1 + "haklar" + S1 + "1" + S1 + "0" + S1,
+      {"rights in reverse order",
+       "tblhaklar" + S1 + "1" + S1 + "2" + S1 + "3" + S1 + "4" + S1 + "5" + S1 + "6" + S1 +
+           "haklar" + S1 + "1" + S1 + "0" + S1,
        "",
        {"tblhaklar|1|2|3|4|5|6", "haklar|1|0"}},
       {"device offline", "Hattayok" + S1 + "0000012001" + S1 + T, "", {"Hattayok|0000012001"}},
@@ -54,17 +55,21 @@ TEST(ReplyParser, RecognisesEachRecordWithItsFields) {
        "cihazlar" + S1 + "acme" + S1 + "KVR418" + S1 + "Pano" + S1 + "0000012001" + S1 + T,
        "",
        {"cihazlar|acme|KVR418|Pano|0000012001"}},
-      {"frame for a register request", "enerjial" + S1 + S1 + S1 + Frame + T, "anideger",
+      {"frame for a register request",
+       "enerjial" + S1 + S1 + S1 + Frame + T,
+       "anideger",
        {"enerjial|anideger|" + Frame + T}},
       {"enerjial without a request kind is skipped, the record inside it is not",
-       "enerjial" + S1 + "pong" + T, "", {"pong"}},
-      {"degerler is skipped character by character", "degerler" + S1 + "haklar" + S1 + "1" + S1 +
-                                                         "2" + S1,
+       "enerjial" + S1 + "pong" + T,
+       "",
+       {"pong"}},
+      {"degerler is skipped character by character",
+       "degerler" + S1 + "haklar" + S1 + "1" + S1 + "2" + S1,
        "",
        {"haklar|1|2"}},
       {"unknown bytes before a record", "xx\xF4zzpong" + T, "", {"pong"}},
-      {"input ends the chunk", "input" + S1 + "0000012001" + S1 + "1$2$3$4$5$6$7$5" + S1 +
-                                   "pong" + T,
+      {"input ends the chunk",
+       "input" + S1 + "0000012001" + S1 + "1$2$3$4$5$6$7$5" + S1 + "pong" + T,
        "",
        {"input|0000012001|1|2|3|4|5|6|7|5"}},
   };
@@ -80,7 +85,8 @@ TEST(ReplyParser, RequestKindTexts) {
   EXPECT_EQ(RequestKindTexts("anideger").Heading, " Nolu Cihaz Verileri");
   EXPECT_EQ(RequestKindTexts("sabitler").Heading, RequestKindTexts("tuketim").Heading);
   EXPECT_EQ(RequestKindTexts("harmoniku").Status,
-            " Seri Nolu Cihaz\xFDn harmonik de\xF0" "erleri al\xFDn\xFDyor. ");
+            " Seri Nolu Cihaz\xFDn harmonik de\xF0"
+            "erleri al\xFDn\xFDyor. ");
   EXPECT_TRUE(RequestKindTexts("sayac").Status.empty());
   EXPECT_TRUE(RequestKindTexts("").Heading.empty());
 }
@@ -109,8 +115,8 @@ TEST(ReplyParser, ChunkEqualToPreviousRemainderLosesItsFirstCharacter) {
 
 TEST(ReplyParser, SayacalKeepsTheRestAndSwallowsTheNextHeader) {
   Fixture F;
-  const std::string Chunk = BuildReadoutRecord("1.8.0(000123.45)\r\n") +
-                            BuildReadoutRecord("5.8.0(000010.00)\r\n");
+  const std::string Chunk =
+      BuildReadoutRecord("1.8.0(000123.45)\r\n") + BuildReadoutRecord("5.8.0(000010.00)\r\n");
   const Lines Got = F.Parse(Chunk);
   ASSERT_EQ(Got.size(), 1u);
   // The second record's first ten characters are removed: its readout joins the first.
@@ -176,10 +182,10 @@ TEST(ReplyParser, EnergyItemsOutsideTheTableAreNotStored) {
 // ---- records cut by the end of a chunk -----------------------------------------------------
 
 TEST(ReplyParser, KeepsRecordsCutByTheChunkEnd) {
-  const std::string Stream = BuildServerRecord(TServerRecord::Haklar, {"3", "0"}) +
-                             BuildServerRecord(TServerRecord::Pong, {}) +
-                             BuildServerRecord(TServerRecord::Cihazlar,
-                                               {"acme", "KVR418", "Pano", "0000012001"});
+  const std::string Stream =
+      BuildServerRecord(TServerRecord::Haklar, {"3", "0"}) +
+      BuildServerRecord(TServerRecord::Pong, {}) +
+      BuildServerRecord(TServerRecord::Cihazlar, {"acme", "KVR418", "Pano", "0000012001"});
   for (size_t k = 0; k <= Stream.size(); ++k) {
     SCOPED_TRACE(k);
     Fixture F;
@@ -230,24 +236,53 @@ TEST(ReplyParser, AnExceptionDropsTheRestOfTheChunkAndWhatWasKept) {
 
 // ---- differential comparison with the literal reading -----------------------------------------
 
-const char* const Kinds[] = {"", "anideger", "tuketim", "sabitler", "kondasatordurum",
+const char* const Kinds[] = {"",          "anideger",  "tuketim",   "sabitler", "kondasatordurum",
                              "harmonikb", "harmoniki", "harmoniku", "sayac"};
 
 // Pieces that random chunks are made of: record words, separators, numbers, trailer bytes.
 std::string RandomChunk(std::mt19937& Rng) {
-  static const std::vector<std::string> Pieces = {
-      "pong", "yenimesaj", "akimdegerleri", "reaktifenerji", "tedassycal", "mesajvar",
-      "Hattayok", "haklar", "tblhaklar", "sayacal", "Sycdegerleri", "enerjial", "input",
-      "cihazenerji", "degerler", "cihazlar", "\x01", "\x01", "\x01", "$", "$", "1", "23", "199",
-      "239", "$199$239", "x", "\xF4", "\xF4\xF4\xF4", "$0", "$1", "0000012001", "p", "pon",
-      "1.8.0(", ")", "12345678"};
+  static const std::vector<std::string> Pieces = {"pong",
+                                                  "yenimesaj",
+                                                  "akimdegerleri",
+                                                  "reaktifenerji",
+                                                  "tedassycal",
+                                                  "mesajvar",
+                                                  "Hattayok",
+                                                  "haklar",
+                                                  "tblhaklar",
+                                                  "sayacal",
+                                                  "Sycdegerleri",
+                                                  "enerjial",
+                                                  "input",
+                                                  "cihazenerji",
+                                                  "degerler",
+                                                  "cihazlar",
+                                                  "\x01",
+                                                  "\x01",
+                                                  "\x01",
+                                                  "$",
+                                                  "$",
+                                                  "1",
+                                                  "23",
+                                                  "199",
+                                                  "239",
+                                                  "$199$239",
+                                                  "x",
+                                                  "\xF4",
+                                                  "\xF4\xF4\xF4",
+                                                  "$0",
+                                                  "$1",
+                                                  "0000012001",
+                                                  "p",
+                                                  "pon",
+                                                  "1.8.0(",
+                                                  ")",
+                                                  "12345678"};
   std::string Chunk;
   const int Count = int(Rng() % 40);
   for (int i = 0; i < Count; ++i) {
-    if (Rng() % 8 == 0)
-      Chunk += char(Rng() % 256);
-    else
-      Chunk += Pieces[Rng() % Pieces.size()];
+    if (Rng() % 8 == 0) Chunk += char(Rng() % 256);
+    else Chunk += Pieces[Rng() % Pieces.size()];
   }
   return Chunk;
 }
@@ -308,8 +343,8 @@ std::string RecordedStream(std::mt19937& Rng, const char* Kind) {
   std::vector<std::string> Records = {
       BuildServerRecord(TServerRecord::Pong, {}),
       BuildServerRecord(TServerRecord::YeniMesaj, {}),
-      BuildServerRecord(TServerRecord::AkimDegerleri, {"1.5", "2", "3", "6.5", "12001", "16.12.26",
-                                                       "10:20:30"}),
+      BuildServerRecord(TServerRecord::AkimDegerleri,
+                        {"1.5", "2", "3", "6.5", "12001", "16.12.26", "10:20:30"}),
       BuildServerRecord(TServerRecord::ReaktifEnerji,
                         {"12001", "01.12.2026", "16.12.2026", "100", "200", "5", "20", "1", "3"}),
       BuildServerRecord(TServerRecord::TedasSycAl,
@@ -325,8 +360,9 @@ std::string RecordedStream(std::mt19937& Rng, const char* Kind) {
   };
   std::shuffle(Records.begin(), Records.end(), Rng);
   Records.resize(1 + Rng() % Records.size());
-  if (Rng() % 2) Records.insert(Records.begin() + long(Rng() % Records.size()),
-                                BuildReadoutRecord("0.0.0(12345678)\r\n1.8.0(000123.45)\r\n"));
+  if (Rng() % 2)
+    Records.insert(Records.begin() + long(Rng() % Records.size()),
+                   BuildReadoutRecord("0.0.0(12345678)\r\n1.8.0(000123.45)\r\n"));
   std::string Stream;
   for (const std::string& R : Records) {
     for (int n = int(Rng() % 3); n > 0; --n) Stream += "xz#\xF4"[Rng() % 4];

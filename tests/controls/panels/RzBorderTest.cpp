@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "PanelTestSupport.h"
-#include "tests/support/TestSupport.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/panels/RzGrafx.h"
 #include "platform/classes/Filer.h"
@@ -16,14 +15,15 @@
 #include "platform/forms/Forms_internal.h"
 #include "platform/rtl/Clock.h"
 #include "platform/user/UserBackend.h"
+#include "tests/support/TestSupport.h"
 
 TEST(LEDFont, MetricsForClientHeights) {
   struct Case {
     int Height, Dot, Gap, CellW, CellH;
   };
   const Case cases[] = {
-      {8, 1, 0, 6, 7},   {18, 2, 0, 12, 14}, {28, 3, 0, 18, 21},
-      {36, 4, 0, 24, 28}, {38, 5, 0, 30, 35}, {76, 10, 1, 66, 76}, {2000, 263, 26, 1734, 1997},
+      {8, 1, 0, 6, 7},    {18, 2, 0, 12, 14},  {28, 3, 0, 18, 21},          {36, 4, 0, 24, 28},
+      {38, 5, 0, 30, 35}, {76, 10, 1, 66, 76}, {2000, 263, 26, 1734, 1997},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Height);
@@ -38,7 +38,8 @@ TEST(LEDFont, MetricsForClientHeights) {
   EXPECT_EQ(LEDMetricsForHeight(-5).DotSize, 1);
   EXPECT_EQ(LEDMetricsForHeight(std::numeric_limits<Integer>::max()).DotSize, MaxLEDDotSize);
   // Codes outside 32..126, Turkish letters among them, share the block glyph.
-  for (int code : {0, 0x0D, 31, 127, 0xDD, 0xDE, 0xE7, 0xFF}) EXPECT_EQ(LEDFontColumns(Byte(code)), LEDFontColumns(127)) << code;
+  for (int code : {0, 0x0D, 31, 127, 0xDD, 0xDE, 0xE7, 0xFF})
+    EXPECT_EQ(LEDFontColumns(Byte(code)), LEDFontColumns(127)) << code;
   EXPECT_NE(LEDFontColumns('8'), LEDFontColumns(127));
 }
 
@@ -49,6 +50,7 @@ TEST(LEDFont, CaptionsMatchTheGlyphsDrawnAsArt) {
     AnsiString Caption;
     std::string Art;
   };
+  // clang-format off
   const Case cases[] = {
       {"8.88", "8.88",
        Rows({"o###ooooooooo###ooo###oo",
@@ -68,6 +70,7 @@ TEST(LEDFont, CaptionsMatchTheGlyphsDrawnAsArt) {
              "ooooooo###oo"})},
   };
   for (const Case& c : cases) {
+    // clang-format on
     SCOPED_TRACE(c.Name);
     // Dots of 3 pixels, no gap: a cell is 18 x 21; the picture is exactly the caption's cells.
     const TRzLEDMetrics m = LEDMetricsForHeight(28);
@@ -247,30 +250,32 @@ TEST_F(LEDDisplayTest, ScrollingWrapsAtTheSpanOnTheClock) {
 
 TEST_F(LEDDisplayTest, StoredDescriptionAcceptsOldPropertiesAndFitsTheStoredSize) {
   TRzLEDDisplay led(nullptr);
-  TReader r(ObjectTextToBinary("object L: TRzLEDDisplay\r\n"
-                               "  Height = 38\r\n"
-                               "  SegSpacing = 2\r\n"
-                               "  DisplayCells = 8\r\n"
-                               "  Caption = '8.88'\r\n"
-                               "  BorderOuter = fsNone\r\n"
-                               "  SegOffColor = 0\r\n"
-                               "end\r\n"));
+  TReader r(
+      ObjectTextToBinary("object L: TRzLEDDisplay\r\n"
+                         "  Height = 38\r\n"
+                         "  SegSpacing = 2\r\n"
+                         "  DisplayCells = 8\r\n"
+                         "  Caption = '8.88'\r\n"
+                         "  BorderOuter = fsNone\r\n"
+                         "  SegOffColor = 0\r\n"
+                         "end\r\n"));
   r.ReadRootComponent(&led);
   EXPECT_EQ(led.Caption(), "8.88");
   EXPECT_EQ(led.Metrics().DotSize, 5);
   EXPECT_EQ(led.SegOffColor(), clBlack);
   // On a form: the class is found by name and the display is sized as stored.
   TForm* f = MakeForm(200, 100);
-  TReader rf(ObjectTextToBinary("object F: TForm\r\n"
-                                "  object L1: TRzLEDDisplay\r\n"
-                                "    Left = 8\r\n"
-                                "    Top = 8\r\n"
-                                "    Width = 120\r\n"
-                                "    Height = 41\r\n"
-                                "    Caption = '00000000'\r\n"
-                                "    SegOffColor = 0\r\n"
-                                "  end\r\n"
-                                "end\r\n"));
+  TReader rf(
+      ObjectTextToBinary("object F: TForm\r\n"
+                         "  object L1: TRzLEDDisplay\r\n"
+                         "    Left = 8\r\n"
+                         "    Top = 8\r\n"
+                         "    Width = 120\r\n"
+                         "    Height = 41\r\n"
+                         "    Caption = '00000000'\r\n"
+                         "    SegOffColor = 0\r\n"
+                         "  end\r\n"
+                         "end\r\n"));
   rf.ReadRootComponent(f);
   auto* l1 = dynamic_cast<TRzLEDDisplay*>(f->FindComponent("L1"));
   ASSERT_NE(l1, nullptr);
@@ -352,12 +357,15 @@ TEST(LEDFont, DotsWithGapsAndTheSkippedGridGiveTheFullPicture) {
     PaintLEDText(got.Canvas(), 100, 28, "12:5", offset, m3, clBlack, clLime, clGreen);
     want.Canvas()->Brush()->SetColor(clBlack);
     want.Canvas()->FillRect(TRect(0, 0, 100, 28));
-    for (int x = 0; x < 100; x += 18) PaintLEDCharCell(want.Canvas(), TRect(x, 3, x + 18, 24), 32, m3, clBlack, clLime, clGreen);
+    for (int x = 0; x < 100; x += 18)
+      PaintLEDCharCell(want.Canvas(), TRect(x, 3, x + 18, 24), 32, m3, clBlack, clLime, clGreen);
     for (int i = 0; i < 4; ++i) {
       const int x = offset + 18 * i;
-      PaintLEDCharCell(want.Canvas(), TRect(x, 3, x + 18, 24), Byte("12:5"[i]), m3, clBlack, clLime, clGreen);
+      PaintLEDCharCell(want.Canvas(), TRect(x, 3, x + 18, 24), Byte("12:5"[i]), m3, clBlack, clLime,
+                       clGreen);
     }
-    EXPECT_EQ(got.Art({{clBlack, '.'}, {clLime, '#'}, {clGreen, 'o'}}), want.Art({{clBlack, '.'}, {clLime, '#'}, {clGreen, 'o'}}));
+    EXPECT_EQ(got.Art({{clBlack, '.'}, {clLime, '#'}, {clGreen, 'o'}}),
+              want.Art({{clBlack, '.'}, {clLime, '#'}, {clGreen, 'o'}}));
   }
 }
 
@@ -371,7 +379,8 @@ TEST_F(LEDDisplayTest, ParentBackgroundIsPaintedInTheControlsPlace) {
   PaintParentBackground(border, img.Canvas()->Handle(), false);
   // The parent's background and its painted children, seen from the control's origin.
   EXPECT_EQ(img.Pixel(15, 15), ColorToRGB(clYellow));
-  EXPECT_EQ(img.Pixel(0, 0), ColorToRGB(clBtnShadow)); // the border's own groove, drawn by the parent
+  EXPECT_EQ(img.Pixel(0, 0),
+            ColorToRGB(clBtnShadow)); // the border's own groove, drawn by the parent
   EXPECT_EQ(img.Pixel(29, 29), ColorToRGB(clBtnHighlight));
   // The DC's origin and clip are back as they were.
   img.Canvas()->SetPixels(0, 0, clRed);

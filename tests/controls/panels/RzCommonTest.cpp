@@ -14,8 +14,9 @@
 namespace {
 
 constexpr TColor Sentinel = clFuchsia;
-const std::map<TColor, char> SysLegend = {{Sentinel, '.'},      {clBtnShadow, 's'}, {clBtnHighlight, 'h'},
-                                          {cl3DDkShadow, 'd'},  {cl3DLight, 'l'},   {clBtnText, 't'}};
+const std::map<TColor, char> SysLegend = {{Sentinel, '.'},       {clBtnShadow, 's'},
+                                          {clBtnHighlight, 'h'}, {cl3DDkShadow, 'd'},
+                                          {cl3DLight, 'l'},      {clBtnText, 't'}};
 
 TSides S(std::initializer_list<TSide> L) { return TSides(L); }
 
@@ -30,10 +31,12 @@ TEST(PanelFrames, FrameSidesSkipClNoneButStillShrink) {
   TTestImage img(5, 4, Sentinel);
   TRect r = PaintFrameSides(img.Canvas(), TRect(0, 0, 5, 4), clNone, clBtnShadow, sdAllSides());
   EXPECT_EQ(r, TRect(1, 1, 4, 3));
+  // clang-format off
   EXPECT_EQ(img.Art(SysLegend), Rows({"....s",
                                       "....s",
                                       "....s",
                                       "sssss"}));
+  // clang-format on
 }
 
 TEST(PanelFrames, StyledFramesInSystemColours) {
@@ -45,8 +48,10 @@ TEST(PanelFrames, StyledFramesInSystemColours) {
     std::string Art;
   };
   const Case cases[] = {
-      {"none", fsNone, sdAllSides(), TRect(0, 0, 6, 5), Rows({"......", "......", "......", "......", "......"})},
-      {"flat", fsFlat, sdAllSides(), TRect(1, 1, 5, 4), Rows({"dddddd", "d....d", "d....d", "d....d", "dddddd"})},
+      {"none", fsNone, sdAllSides(), TRect(0, 0, 6, 5),
+       Rows({"......", "......", "......", "......", "......"})},
+      {"flat", fsFlat, sdAllSides(), TRect(1, 1, 5, 4),
+       Rows({"dddddd", "d....d", "d....d", "d....d", "dddddd"})},
       {"status left+top", fsStatus, S({sdLeft, sdTop}), TRect(1, 1, 6, 5),
        Rows({"ssssss", "s.....", "s.....", "s.....", "s....."})},
       {"raised", fsRaised, sdAllSides(), TRect(2, 2, 4, 3),
@@ -82,22 +87,27 @@ TEST(PanelFrames, TintedFrameUsesShadesOfTheFace) {
   const TColor face = TColor(RGB(0x40, 0x80, 0xC0));
   const TColor d50 = ShadeColor(face, 50), l100 = TintColor(face, 100);
   TTestImage img(4, 4, Sentinel);
-  EXPECT_EQ(PaintTintedFrameAll(img.Canvas(), TRect(0, 0, 4, 4), face, fsStatus), TRect(1, 1, 3, 3));
-  EXPECT_EQ(img.Art({{Sentinel, '.'}, {d50, 'D'}, {l100, 'L'}}), Rows({"DDDL", "D..L", "D..L", "LLLL"}));
+  EXPECT_EQ(PaintTintedFrameAll(img.Canvas(), TRect(0, 0, 4, 4), face, fsStatus),
+            TRect(1, 1, 3, 3));
+  EXPECT_EQ(img.Art({{Sentinel, '.'}, {d50, 'D'}, {l100, 'L'}}),
+            Rows({"DDDL", "D..L", "D..L", "LLLL"}));
 }
 
 TEST(PanelFrames, RoundedLineCutsTheCorners) {
   TTestImage img(6, 5, Sentinel);
-  EXPECT_EQ(PaintRoundedLine(img.Canvas(), TRect(0, 0, 6, 5), clBtnShadow, sdAllSides()), TRect(2, 2, 4, 3));
+  EXPECT_EQ(PaintRoundedLine(img.Canvas(), TRect(0, 0, 6, 5), clBtnShadow, sdAllSides()),
+            TRect(2, 2, 4, 3));
   EXPECT_EQ(img.Art(SysLegend), Rows({"..ss..", ".s..s.", "s....s", ".s..s.", "..ss.."}));
 }
 
 TEST(PanelFrames, BorderStackStatusBevelThreeAndBorderWidth) {
   TTestImage img(12, 10, Sentinel);
-  TRect r = PaintBorderStack(img.Canvas(), TRect(0, 0, 12, 10), fsStatus, fsFlat, 1, sdAllSides(), 3,
-                             clRed, clBtnHighlight, clBtnShadow, clBlue, 0, clLime, clYellow, false, false);
+  TRect r = PaintBorderStack(img.Canvas(), TRect(0, 0, 12, 10), fsStatus, fsFlat, 1, sdAllSides(),
+                             3, clRed, clBtnHighlight, clBtnShadow, clBlue, 0, clLime, clYellow,
+                             false, false);
   EXPECT_EQ(r, TRect(5, 5, 7, 5));
   // Three shadow/highlight rings, one ring of the border colour, the flat inner line.
+  // clang-format off
   EXPECT_EQ(img.Art({{Sentinel, '.'}, {clBtnShadow, 's'}, {clBtnHighlight, 'h'}, {clRed, 'r'}, {clBlue, 'f'}}),
             Rows({"sssssssssssh",
                   "sssssssssshh",
@@ -109,7 +119,9 @@ TEST(PanelFrames, BorderStackStatusBevelThreeAndBorderWidth) {
                   "sshhhhhhhhhh",
                   "shhhhhhhhhhh",
                   "hhhhhhhhhhhh"}));
-  EXPECT_EQ(ClientAreaInsideBorder(TRect(0, 0, 12, 10), fsStatus, fsFlat, 1, sdAllSides(), 3), TRect(5, 5, 7, 5));
+  // clang-format on
+  EXPECT_EQ(ClientAreaInsideBorder(TRect(0, 0, 12, 10), fsStatus, fsFlat, 1, sdAllSides(), 3),
+            TRect(5, 5, 7, 5));
 }
 
 TEST(PanelFrames, ClientAreaRule) {
@@ -128,16 +140,20 @@ TEST(PanelFrames, ClientAreaRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(ClientAreaInsideBorder(TRect(0, 0, 100, 30), c.Outer, c.Inner, c.BorderWidth, c.Sides, 1), c.Expected);
+    EXPECT_EQ(
+        ClientAreaInsideBorder(TRect(0, 0, 100, 30), c.Outer, c.Inner, c.BorderWidth, c.Sides, 1),
+        c.Expected);
   }
 }
 
 TEST(PanelFrames, FlatRoundedOuterFrameShowsTheParentInTheCorners) {
   TTestImage img(8, 6, Sentinel);
-  TRect r = PaintBorderStack(img.Canvas(), TRect(0, 0, 8, 6), fsFlatRounded, fsNone, 0, sdAllSides(), 1,
-                             clRed, clBtnHighlight, clBtnShadow, clBlue, 0, clLime, clYellow, false, false);
+  TRect r = PaintBorderStack(img.Canvas(), TRect(0, 0, 8, 6), fsFlatRounded, fsNone, 0,
+                             sdAllSides(), 1, clRed, clBtnHighlight, clBtnShadow, clBlue, 0, clLime,
+                             clYellow, false, false);
   EXPECT_EQ(r, TRect(2, 2, 6, 4));
   // Parent colour in the cut corners, the face ring inside, the rounded line in the flat colour.
+  // clang-format off
   EXPECT_EQ(img.Art({{Sentinel, '.'}, {clBlue, 'f'}, {clLime, 'g'}, {clYellow, 'p'}}),
             Rows({"ppffffpp",
                   "pfggggfp",
@@ -145,6 +161,7 @@ TEST(PanelFrames, FlatRoundedOuterFrameShowsTheParentInTheCorners) {
                   "fg....gf",
                   "pfggggfp",
                   "ppffffpp"}));
+  // clang-format on
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,7 +188,8 @@ TEST(PanelColours, HslMatchesColorsysOnRandomColours) {
     EXPECT_EQ(l, v[5]);
     auto near = [](TColor got, int r, int g, int b) {
       const COLORREF x = ColorToRGB(got);
-      return std::abs(GetRValue(x) - r) <= 1 && std::abs(GetGValue(x) - g) <= 1 && std::abs(GetBValue(x) - b) <= 1;
+      return std::abs(GetRValue(x) - r) <= 1 && std::abs(GetGValue(x) - g) <= 1 &&
+             std::abs(GetBValue(x) - b) <= 1;
     };
     EXPECT_TRUE(near(ShadeColor(c, 50), v[6], v[7], v[8])) << std::hex << ShadeColor(c, 50);
     EXPECT_TRUE(near(TintColor(c, 100), v[9], v[10], v[11])) << std::hex << TintColor(c, 100);

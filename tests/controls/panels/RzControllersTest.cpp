@@ -18,15 +18,30 @@ public:
   using TGraphicControl::TGraphicControl;
   int Writes = 0;
   TColor Color() const { return FColor; }
-  void SetColor(TColor V) { FColor = V; ++Writes; }
+  void SetColor(TColor V) {
+    FColor = V;
+    ++Writes;
+  }
   TColor FocusColor() const { return FFocusColor; }
-  void SetFocusColor(TColor V) { FFocusColor = V; ++Writes; }
+  void SetFocusColor(TColor V) {
+    FFocusColor = V;
+    ++Writes;
+  }
   TFrameStyleEx FrameStyle() const { return FFrameStyle; }
-  void SetFrameStyle(TFrameStyleEx V) { FFrameStyle = V; ++Writes; }
+  void SetFrameStyle(TFrameStyleEx V) {
+    FFrameStyle = V;
+    ++Writes;
+  }
   TSides FrameSides() const { return FFrameSides; }
-  void SetFrameSides(TSides V) { FFrameSides = V; ++Writes; }
+  void SetFrameSides(TSides V) {
+    FFrameSides = V;
+    ++Writes;
+  }
   bool ParentColor() const { return FParentColor; }
-  void SetParentColor(bool V) { FParentColor = V; ++Writes; }
+  void SetParentColor(bool V) {
+    FParentColor = V;
+    ++Writes;
+  }
 
 private:
   TColor FColor = clRed, FFocusColor = clRed;
@@ -47,7 +62,9 @@ class TClientThing : public TGraphicControl, public IRzFrameControllerClient {
   DECLARE_CLASS(TClientThing, TGraphicControl)
 public:
   using TGraphicControl::TGraphicControl;
-  HRESULT QueryInterface(const TGUID& IID, void** Obj) override { return TComponent::QueryInterface(IID, Obj); }
+  HRESULT QueryInterface(const TGUID& IID, void** Obj) override {
+    return TComponent::QueryInterface(IID, Obj);
+  }
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
   void ReadFrameControllerSettings() override { ++Reads; }
@@ -167,7 +184,8 @@ TEST(FrameController, OldStoredPropertiesAndTheRegistryStoreReference) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TRzFrameController fc(nullptr);
-    TReader r(ObjectTextToBinary(std::string("object FC: TRzFrameController\r\n") + c.Text + "end\r\n"));
+    TReader r(
+        ObjectTextToBinary(std::string("object FC: TRzFrameController\r\n") + c.Text + "end\r\n"));
     r.ReadRootComponent(&fc);
     EXPECT_EQ(fc.FrameHotTrack(), c.HotTrack);
     EXPECT_EQ(fc.FrameStyle(), c.Style);

@@ -63,7 +63,8 @@ TEST(PanelGradients, HorizontalEndRunsTopToBottom) {
   FillGradientRect(img.Canvas(), TRect(0, 0, 3, 20), gdHorizontalEnd, clRed, clBlue);
   EXPECT_EQ(img.Pixel(1, 0), ColorToRGB(clRed));
   EXPECT_EQ(img.Pixel(1, 19), ColorToRGB(clBlue));
-  for (int y = 1; y < 20; ++y) EXPECT_LE(GetRValue(img.Pixel(1, y)), GetRValue(img.Pixel(1, y - 1))) << y;
+  for (int y = 1; y < 20; ++y)
+    EXPECT_LE(GetRValue(img.Pixel(1, y)), GetRValue(img.Pixel(1, y - 1))) << y;
 }
 
 TEST(PanelGradients, BoxesAreSymmetricWithStopInTheMiddle) {
@@ -96,8 +97,10 @@ TEST(PanelGradients, DiagonalsRunCornerToCorner) {
   EXPECT_EQ(down.Pixel(0, 0), ColorToRGB(clBlack));
   EXPECT_EQ(down.Pixel(29, 19), ColorToRGB(clWhite));
   // Brighter towards the far corner along both axes.
-  for (int x = 1; x < 30; ++x) EXPECT_GE(GetRValue(up.Pixel(x, 10)), GetRValue(up.Pixel(x - 1, 10)));
-  for (int y = 1; y < 20; ++y) EXPECT_GE(GetRValue(down.Pixel(15, y)), GetRValue(down.Pixel(15, y - 1)));
+  for (int x = 1; x < 30; ++x)
+    EXPECT_GE(GetRValue(up.Pixel(x, 10)), GetRValue(up.Pixel(x - 1, 10)));
+  for (int y = 1; y < 20; ++y)
+    EXPECT_GE(GetRValue(down.Pixel(15, y)), GetRValue(down.Pixel(15, y - 1)));
 }
 
 TEST(PanelGradients, EqualColoursFillEveryDirection) {
@@ -106,7 +109,8 @@ TEST(PanelGradients, EqualColoursFillEveryDirection) {
     TTestImage img(9, 7, Sentinel);
     FillGradientRect(img.Canvas(), TRect(1, 1, 8, 6), TGradientDirection(d), clBtnFace, clBtnFace);
     EXPECT_EQ(img.Art({{Sentinel, '.'}, {clBtnFace, 'f'}}),
-              Rows({".........", ".fffffff.", ".fffffff.", ".fffffff.", ".fffffff.", ".fffffff.", "........."}));
+              Rows({".........", ".fffffff.", ".fffffff.", ".fffffff.", ".fffffff.", ".fffffff.",
+                    "........."}));
   }
 }
 
@@ -138,8 +142,8 @@ TRect InkBox(TTestImage& Img, int W, int H, TColor Ink) {
 } // namespace
 
 TEST(PanelGlyphs, GlyphsSitAroundTheAnchorAndRestoreTheCanvas) {
-  // A 16 x 16 rectangle has its anchor at (8, 7). The pen is cleared while the polygon is filled, so
-  // the fill rule leaves out the right and bottom edges of each polygon.
+  // A 16 x 16 rectangle has its anchor at (8, 7). The pen is cleared while the polygon is filled,
+  // so the fill rule leaves out the right and bottom edges of each polygon.
   struct Case {
     const char* Name;
     int Direction; // -1: drop-down
@@ -160,8 +164,10 @@ TEST(PanelGlyphs, GlyphsSitAroundTheAnchorAndRestoreTheCanvas) {
     SCOPED_TRACE(c.Name);
     TTestImage img(16, 16, Sentinel);
     img.Canvas()->Brush()->SetColor(clAqua);
-    if (c.Direction < 0) PaintDropDownGlyph(img.Canvas(), TRect(0, 0, 16, 16), false, c.Down, c.Enabled);
-    else PaintDirectionGlyph(img.Canvas(), TRect(0, 0, 16, 16), false, c.Direction, c.Down, c.Enabled);
+    if (c.Direction < 0)
+      PaintDropDownGlyph(img.Canvas(), TRect(0, 0, 16, 16), false, c.Down, c.Enabled);
+    else
+      PaintDirectionGlyph(img.Canvas(), TRect(0, 0, 16, 16), false, c.Direction, c.Down, c.Enabled);
     EXPECT_EQ(InkBox(img, 16, 16, c.Ink), c.Box);
     EXPECT_EQ(img.Canvas()->Brush()->Color(), clAqua);
     EXPECT_EQ(img.Canvas()->Pen()->Style(), psSolid);
@@ -214,7 +220,8 @@ TEST(PanelBitmaps, FlipCenterAndTransparentStretch) {
   TTestImage img(3, 4, clWhite);
   img.Canvas()->SetPixels(0, 0, clRed);
   img.Canvas()->SetPixels(2, 1, clBlue);
-  const std::map<TColor, char> legend = {{clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}};
+  const std::map<TColor, char> legend = {
+      {clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}};
   const std::string before = img.Art(legend);
   FlipBitmapVertically(img.Bitmap());
   EXPECT_EQ(img.Art(legend), Rows({"...", "...", "..b", "r.."}));
@@ -227,7 +234,8 @@ TEST(PanelBitmaps, FlipCenterAndTransparentStretch) {
   // A 3 x 4 source doubled onto a lime canvas: white stays lime.
   TTestImage dst(6, 8, clLime);
   StretchDrawTransparent(dst.Canvas(), img.Bitmap(), TRect(0, 0, 6, 8), TRect(0, 0, 3, 4), clWhite);
-  EXPECT_EQ(dst.Art(legend), Rows({"rrgggg", "rrgggg", "ggggbb", "ggggbb", "gggggg", "gggggg", "gggggg", "gggggg"}));
+  EXPECT_EQ(dst.Art(legend),
+            Rows({"rrgggg", "rrgggg", "ggggbb", "ggggbb", "gggggg", "gggggg", "gggggg", "gggggg"}));
 }
 
 TEST(PanelFonts, RotatedFontKeepsTheDescription) {
@@ -281,8 +289,10 @@ TEST(PanelFrames, EditFrameChoosesSystemOrTintedColours) {
     COLORREF Corner, Inner;
   };
   const Case cases[] = {
-      {"window colour: system frame", clWindow, fsStatus, false, ColorToRGB(clBtnShadow), ColorToRGB(clWindow)},
-      {"other colour: tinted frame", face, fsStatus, false, ColorToRGB(ShadeColor(face, 50)), ColorToRGB(face)},
+      {"window colour: system frame", clWindow, fsStatus, false, ColorToRGB(clBtnShadow),
+       ColorToRGB(clWindow)},
+      {"other colour: tinted frame", face, fsStatus, false, ColorToRGB(ShadeColor(face, 50)),
+       ColorToRGB(face)},
       {"flat in the frame colour", face, fsFlat, false, ColorToRGB(clRed), ColorToRGB(face)},
       {"outer ring kept", face, fsFlat, true, ColorToRGB(clRed), ColorToRGB(clFuchsia)},
   };

@@ -54,15 +54,17 @@ TEST(StoredPanelColours, StoredByNameOrNumber) {
   EXPECT_EQ(fc.FrameColor(), clNavy);
   EXPECT_EQ(fc.FrameHotColor(), clHighlight);
   const std::string fcText = Written(fc);
-  for (const char* line : {"Color = clCream", "FocusColor = clInfoBk", "FlatButtonColor = clSkyBlue",
-                           "FrameColor = clNavy", "FrameHotColor = clHighlight"})
+  for (const char* line :
+       {"Color = clCream", "FocusColor = clInfoBk", "FlatButtonColor = clSkyBlue",
+        "FrameColor = clNavy", "FrameHotColor = clHighlight"})
     EXPECT_NE(fcText.find(line), std::string::npos) << line << " missing from\n" << fcText;
   EXPECT_EQ(fcText.find("DisabledColor"), std::string::npos) << fcText; // the default
 }
 
 TEST(StoredPanelColours, ANameThatIsNoColourIsRefused) {
   RegisterPanelsClasses();
-  for (const char* line : {"SegOnColor = crHandPoint", "BackColor = clGlow", "FlatColor = 'clRed'"}) {
+  for (const char* line :
+       {"SegOnColor = crHandPoint", "BackColor = clGlow", "FlatColor = 'clRed'"}) {
     SCOPED_TRACE(line);
     TRzLEDDisplay led(nullptr);
     const TColor before = led.SegOnColor();

@@ -20,7 +20,8 @@ class TProbe : public TComponent {
 public:
   using TComponent::TComponent;
   ~TProbe() override {
-    Trace().push_back("~" + Name() + (ComponentState().Contains(csDestroying) ? ":destroying" : ""));
+    Trace().push_back("~" + Name() +
+                      (ComponentState().Contains(csDestroying) ? ":destroying" : ""));
   }
   void BeforeDestruction() override {
     Trace().push_back("Before:" + Name());
@@ -54,8 +55,9 @@ TEST_F(ComponentTest, NamesAreIdentifiersUniqueInTheirOwner) {
     const char* Name;
     bool Ok;
   };
-  const Case cases[] = {{"Beta_1", true},   {"_x", true},  {"1abc", false}, {"a b", false},
-                        {"ALPHA", false},   {"Gör"_a.c_str(), false}, {"", true}};
+  const Case cases[] = {{"Beta_1", true}, {"_x", true},     {"1abc", false},
+                        {"a b", false},   {"ALPHA", false}, {"Gör"_a.c_str(), false},
+                        {"", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TGaugeBox* b = NewBox(&form, "Tmp");
@@ -110,8 +112,8 @@ TEST_F(ComponentTest, InsertAndRemoveReachTheWholeTreeOfTheOwner) {
   TProbe* b = NewProbe(&root, "B"); // the name is set after insertion: insert sees ""
   delete b;
   const std::vector<std::string> want = {
-      "Notify:A<-:ins", "Notify:Root<-:ins", // opInsert goes to the owned, then the owner
-      "Before:B", "~B:destroying",            // the class's destructor, then removal
+      "Notify:A<-:ins",  "Notify:Root<-:ins", // opInsert goes to the owned, then the owner
+      "Before:B",        "~B:destroying",     // the class's destructor, then removal
       "Notify:A<-B:rem", "Notify:Root<-B:rem"};
   EXPECT_EQ(Trace(), want);
 }
@@ -128,9 +130,10 @@ TEST_F(ComponentTest, DestructionOrderAndFreeNotificationsBothWays) {
   delete owner;
   const std::vector<std::string> want = {
       "Before:Owner",
-      "~Owner:destroying",        // the class's own destructor runs first ...
+      "~Owner:destroying",         // the class's own destructor runs first ...
       "Notify:Watcher<-Owner:rem", // ... then the free-notified are told,
-      "Before:Child", "~Child:destroying", // owned ones freed, quietly: the owner is going
+      "Before:Child",
+      "~Child:destroying", // owned ones freed, quietly: the owner is going
   };
   EXPECT_EQ(Trace(), want);
   EXPECT_EQ(watcher->FreeNotificationCount(), 0);
@@ -233,15 +236,14 @@ TEST(Collection, NotificationsAndOneUpdatePerOutermostEndUpdate) {
     second->SetValue(3);
     c.Delete(0);
   }
-  EXPECT_EQ(c.Log, (std::vector<std::string>{"Added:2", "Deleting:0", "Extracting:0",
-                                             "Update:all"}));
+  EXPECT_EQ(c.Log,
+            (std::vector<std::string>{"Added:2", "Deleting:0", "Extracting:0", "Update:all"}));
   EXPECT_EQ(c.UpdateCount(), 0);
   // The guard restores the count when an exception passes.
   try {
     TUpdateGuard<TCollection> g(&c);
     throw EAbort("x");
-  } catch (const EAbort&) {
-  }
+  } catch (const EAbort&) {}
   EXPECT_EQ(c.UpdateCount(), 0);
 }
 

@@ -171,17 +171,26 @@ TEST_F(FilerTest, MalformedDescriptionsAreRefusedAndLeaveNothingBehind) {
   const TClass readErr = EReadError::StaticClass();
   const Case cases[] = {
       {"unknown class", head + tail + "", EClassNotFound::StaticClass(), {}},
-      {"unknown property", head + "    Wheel = 3\n" + tail, readErr, {"Box1", "TGaugeBox", "Wheel"}},
+      {"unknown property",
+       head + "    Wheel = 3\n" + tail,
+       readErr,
+       {"Box1", "TGaugeBox", "Wheel"}},
       {"unknown sub-property", head + "    Pen.Colour = 3\n" + tail, readErr, {"TPen2", "Colour"}},
-      {"unknown handler", head + "    OnChange = NoSuchHandler\n" + tail, readErr,
+      {"unknown handler",
+       head + "    OnChange = NoSuchHandler\n" + tail,
+       readErr,
        {"NoSuchHandler", "TPanelForm"}},
       {"bad enum", head + "    Kind = gWheel\n" + tail, readErr, {"Box1.Kind", "gWheel"}},
       {"bad set element", head + "    Edges = [edTop, edMid]\n" + tail, readErr, {"edMid"}},
       {"wrong value kind", head + "    Count = 'ten'\n" + tail, readErr, {"Box1.Count"}},
-      {"unknown local reference", head + "    Partner = Box2.Nothing\n" + tail, readErr,
+      {"unknown local reference",
+       head + "    Partner = Box2.Nothing\n" + tail,
+       readErr,
        {"Box1.Partner", "Box2.Nothing"}},
-      {"duplicate name", head + tail.substr(0, tail.size() - 4) + "  object Box2: TGaugeBox\n  end\nend\n",
-       readErr, {"Box2", "already exists"}},
+      {"duplicate name",
+       head + tail.substr(0, tail.size() - 4) + "  object Box2: TGaugeBox\n  end\nend\n",
+       readErr,
+       {"Box2", "already exists"}},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   all[0].Text = head + "  end\n  object Box9: TWheelBox\n  end\nend\n";
@@ -310,7 +319,8 @@ TEST_F(FilerTest, CurrencyTextIsExact) {
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(c.Read);
-    const std::string text = std::string("object F: TPanelForm\r\n  C = ") + c.Read + "c\r\nend\r\n";
+    const std::string text =
+        std::string("object F: TPanelForm\r\n  C = ") + c.Read + "c\r\nend\r\n";
     const std::string written =
         std::string("object F: TPanelForm\r\n  C = ") + c.Written + "c\r\nend\r\n";
     EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), written);
@@ -320,9 +330,10 @@ TEST_F(FilerTest, CurrencyTextIsExact) {
 TEST_F(FilerTest, ReferencesAcrossFormsResolveWhenTheOtherFormIsRead) {
   RegisterFindGlobalComponentProc(&FindForm);
   TPanelForm first(nullptr);
-  ReadText("object First: TPanelForm\n  object Box1: TGaugeBox\n    Partner = Second.Box2\n"
-           "  end\nend\n",
-           &first);
+  ReadText(
+      "object First: TPanelForm\n  object Box1: TGaugeBox\n    Partner = Second.Box2\n"
+      "  end\nend\n",
+      &first);
   EXPECT_EQ(first.Box1->Partner(), nullptr); // Second does not exist yet
   {
     TPanelForm second(nullptr);
@@ -425,18 +436,20 @@ TEST_F(FilerTest, InheritedObjectsUpdateComponentsThatExistAlready) {
   TPanelForm f(nullptr);
   auto* made = new TGaugeBox(&f);
   made->SetName("Box1");
-  ReadText("object F: TPanelForm\n  inherited Box1: TGaugeBox\n    Count = 5\n  end\n"
-           "  object Box2: TGaugeBox\n  end\nend\n",
-           &f);
+  ReadText(
+      "object F: TPanelForm\n  inherited Box1: TGaugeBox\n    Count = 5\n  end\n"
+      "  object Box2: TGaugeBox\n  end\nend\n",
+      &f);
   EXPECT_EQ(f.ComponentCount(), 2);
   EXPECT_EQ(f.Box1, made);
   EXPECT_EQ(made->Count(), 5);
 
   TPanelForm g(nullptr);
   try {
-    ReadText("object G: TPanelForm\n  object Box2: TGaugeBox\n  end\n"
-             "  inherited Box1: TGaugeBox\n  end\nend\n",
-             &g);
+    ReadText(
+        "object G: TPanelForm\n  object Box2: TGaugeBox\n  end\n"
+        "  inherited Box1: TGaugeBox\n  end\nend\n",
+        &g);
     ADD_FAILURE() << "read succeeded";
   } catch (const EReadError& e) {
     EXPECT_NE(e.Message().find("Box1"), AnsiString::npos) << e.Message();

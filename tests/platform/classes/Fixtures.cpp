@@ -56,8 +56,8 @@ BEGIN_PUBLISHED(TGaugeBox, TComponent)
 END_PUBLISHED(TGaugeBox, TComponent)
 
 TGaugeBox::TGaugeBox(TComponent* AOwner)
-    : TComponent(AOwner), FPen(new TPen2), FLimits(new TOwnedCollection(this, TLimit::StaticClass())),
-      FLines(new TStringList) {}
+    : TComponent(AOwner), FPen(new TPen2),
+      FLimits(new TOwnedCollection(this, TLimit::StaticClass())), FLines(new TStringList) {}
 
 TGaugeBox::~TGaugeBox() {
   if (ParentBox) {

@@ -38,9 +38,15 @@ class TLimit : public TCollectionItem {
 public:
   explicit TLimit(TCollection* C) : TCollectionItem(C) {}
   Extended Value() const { return FValue; }
-  void SetValue(Extended V) { FValue = V; Changed(false); }
+  void SetValue(Extended V) {
+    FValue = V;
+    Changed(false);
+  }
   const AnsiString& Caption() const { return FCaption; }
-  void SetCaption(const AnsiString& V) { FCaption = V; Changed(false); }
+  void SetCaption(const AnsiString& V) {
+    FCaption = V;
+    Changed(false);
+  }
   void Assign(TPersistent* Source) override;
 
 private:

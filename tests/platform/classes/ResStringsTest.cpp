@@ -58,7 +58,7 @@ TEST(ResStrings, OverrideThenCatalogueThenDefault) {
   RegisterTextDomain("cport", dir.Path());
   EXPECT_EQ(LoadResString(&SPortClosed), "Kapı kapalı"_a);
   EXPECT_EQ(LoadResString(&SUntranslated), "Bağlantı yok"_a); // not in the catalogue
-  EXPECT_EQ(LoadResString(&SOtherDomain), "Port kapalı"_a);    // its own domain has none
+  EXPECT_EQ(LoadResString(&SOtherDomain), "Port kapalı"_a);   // its own domain has none
 
   SetResourceString(&SPortClosed, "Kapalı!"_a);
   EXPECT_EQ(LoadResString(&SPortClosed), "Kapalı!"_a);
@@ -84,6 +84,5 @@ TEST(ResourceTable, ByNameCaseInsensitiveAndById) {
   EXPECT_THROW(LoadResourceData(HInstance, rtCursor, "NOPE"), EResNotFound);
   TResourceStream rs(nullptr, "#32759", "Bitmap"); // the streams layer sees the same bytes
   EXPECT_EQ(rs.Size(), 8);
-  EXPECT_EQ(FindResourceData(reinterpret_cast<HINSTANCE>(&Other), rtIcon, "MAINICON"),
-            nullptr);
+  EXPECT_EQ(FindResourceData(reinterpret_cast<HINSTANCE>(&Other), rtIcon, "MAINICON"), nullptr);
 }

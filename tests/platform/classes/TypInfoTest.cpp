@@ -13,9 +13,9 @@ TEST_F(TypInfoTest, PropertyListPutsAncestorsFirstAndKnowsKinds) {
   const auto& list = GetPropList(&Box);
   std::vector<std::string> names;
   for (PPropInfo p : list) names.push_back(p->Name());
-  const std::vector<std::string> want = {"Name",  "Tag",   "Count", "Kind",   "Edges",
-                                         "Scale", "Caption", "Active", "Big", "Mark",
-                                         "Pen",   "Limits", "Lines", "Partner", "OnChange"};
+  const std::vector<std::string> want = {"Name",  "Tag",     "Count",  "Kind",    "Edges",
+                                         "Scale", "Caption", "Active", "Big",     "Mark",
+                                         "Pen",   "Limits",  "Lines",  "Partner", "OnChange"};
   EXPECT_EQ(names, want);
   struct Case {
     const char* Prop;

@@ -130,8 +130,8 @@ TEST_F(CommApi, ClosingTheHandleEndsAWaitPromptly) {
   // As a port's event thread does: wait for the record's event together with a stop event.
   TEventGuard stop;
   HANDLE both[2] = {stop.H, ev.H};
-  auto waiter = std::async(std::launch::async,
-                           [&] { return WaitForMultipleObjects(2, both, 0, GuardMs); });
+  auto waiter =
+      std::async(std::launch::async, [&] { return WaitForMultipleObjects(2, both, 0, GuardMs); });
   ASSERT_TRUE(CloseHandle(h));
   ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(GuardMs)), std::future_status::ready);
   EXPECT_EQ(waiter.get(), WAIT_OBJECT_0 + 1);

@@ -126,18 +126,68 @@ TEST_F(PtyPort, SettingsReachTheDriver) {
     DWORD Flags;
     TLineView Want;
   } cases[] = {
-      {"9600 8N1", 9600, 8, NOPARITY, ONESTOPBIT, 0, {9600, 8, 'N', false, false, false, false, false, true}},
-      {"110 7E2", 110, 7, EVENPARITY, TWOSTOPBITS, 0, {110, 7, 'E', true, false, false, false, false, true}},
-      {"115200 8O1 checked", 115200, 8, ODDPARITY, ONESTOPBIT, DCB_fParity,
+      {"9600 8N1",
+       9600,
+       8,
+       NOPARITY,
+       ONESTOPBIT,
+       0,
+       {9600, 8, 'N', false, false, false, false, false, true}},
+      {"110 7E2",
+       110,
+       7,
+       EVENPARITY,
+       TWOSTOPBITS,
+       0,
+       {110, 7, 'E', true, false, false, false, false, true}},
+      {"115200 8O1 checked",
+       115200,
+       8,
+       ODDPARITY,
+       ONESTOPBIT,
+       DCB_fParity,
        {115200, 8, 'O', false, false, false, false, true, true}},
-      {"custom 250000 mark", 250000, 8, MARKPARITY, ONESTOPBIT, 0, {250000, 8, 'M', false, false, false, false, false, true}},
-      {"custom 31250 space", 31250, 6, SPACEPARITY, TWOSTOPBITS, 0, {31250, 6, 'S', true, false, false, false, false, true}},
-      {"5 bits 1.5 stop", 1200, 5, NOPARITY, ONE5STOPBITS, 0, {1200, 5, 'N', true, false, false, false, false, true}},
-      {"RTS/CTS", 19200, 8, NOPARITY, ONESTOPBIT, DCB_fOutxCtsFlow | RTS_CONTROL_HANDSHAKE,
+      {"custom 250000 mark",
+       250000,
+       8,
+       MARKPARITY,
+       ONESTOPBIT,
+       0,
+       {250000, 8, 'M', false, false, false, false, false, true}},
+      {"custom 31250 space",
+       31250,
+       6,
+       SPACEPARITY,
+       TWOSTOPBITS,
+       0,
+       {31250, 6, 'S', true, false, false, false, false, true}},
+      {"5 bits 1.5 stop",
+       1200,
+       5,
+       NOPARITY,
+       ONE5STOPBITS,
+       0,
+       {1200, 5, 'N', true, false, false, false, false, true}},
+      {"RTS/CTS",
+       19200,
+       8,
+       NOPARITY,
+       ONESTOPBIT,
+       DCB_fOutxCtsFlow | RTS_CONTROL_HANDSHAKE,
        {19200, 8, 'N', false, true, false, false, false, true}},
-      {"CTS flow alone is not RTS/CTS", 19200, 8, NOPARITY, ONESTOPBIT, DCB_fOutxCtsFlow,
+      {"CTS flow alone is not RTS/CTS",
+       19200,
+       8,
+       NOPARITY,
+       ONESTOPBIT,
+       DCB_fOutxCtsFlow,
        {19200, 8, 'N', false, false, false, false, false, true}},
-      {"XON/XOFF both ways", 4800, 8, NOPARITY, ONESTOPBIT, DCB_fOutX | DCB_fInX,
+      {"XON/XOFF both ways",
+       4800,
+       8,
+       NOPARITY,
+       ONESTOPBIT,
+       DCB_fOutX | DCB_fInX,
        {4800, 8, 'N', false, false, true, true, false, true}},
   };
   for (const auto& c : cases) {
@@ -193,8 +243,16 @@ TEST_F(PtyPort, InvalidSettingsAreRefusedAndChangeNothing) {
       {"parity 5", [](DCB& d) { d.Parity = 5; }},
       {"stop bits 3", [](DCB& d) { d.StopBits = 3; }},
       {"1.5 stop with 8 bits", [](DCB& d) { d.StopBits = ONE5STOPBITS; }},
-      {"2 stop with 5 bits", [](DCB& d) { d.ByteSize = 5; d.StopBits = TWOSTOPBITS; }},
-      {"XON equals XOFF", [](DCB& d) { d.Flags |= DCB_fInX; d.XonChar = d.XoffChar = 17; }},
+      {"2 stop with 5 bits",
+       [](DCB& d) {
+         d.ByteSize = 5;
+         d.StopBits = TWOSTOPBITS;
+       }},
+      {"XON equals XOFF",
+       [](DCB& d) {
+         d.Flags |= DCB_fInX;
+         d.XonChar = d.XoffChar = 17;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -570,7 +628,8 @@ TEST_F(FakePort, ModemLineChangesRaiseTheirEvents) {
       // A ring counts when it ends; its start alone raises nothing besides the CTS change.
       {"ring starts, CTS on", MS_CTS_ON | MS_DSR_ON | MS_RLSD_ON | MS_RING_ON, EV_CTS,
        MS_CTS_ON | MS_DSR_ON | MS_RLSD_ON | MS_RING_ON},
-      {"ring ends", MS_CTS_ON | MS_DSR_ON | MS_RLSD_ON, EV_RING, MS_CTS_ON | MS_DSR_ON | MS_RLSD_ON},
+      {"ring ends", MS_CTS_ON | MS_DSR_ON | MS_RLSD_ON, EV_RING,
+       MS_CTS_ON | MS_DSR_ON | MS_RLSD_ON},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -680,7 +739,10 @@ TEST(MarkedInput, DecodesDataErrorsAndBreaks) {
       {"escaped FF", "\xFF\xFF", "D\xFF", 0},
       {"error byte", std::string("\xFF\x00x", 3), "Ex", 0},
       {"break", std::string("\xFF\x00\x00", 3), "B", 0},
-      {"unescaped FF passes", "\xFFz", "D\xFF" "Dz", 0},
+      {"unescaped FF passes", "\xFFz",
+       "D\xFF"
+       "Dz",
+       0},
       {"dangling FF waits", "a\xFF", "Da", 1},
       {"dangling mark waits", std::string("\xFF\x00", 2), "", 2},
   };

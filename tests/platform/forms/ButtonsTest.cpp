@@ -1,18 +1,19 @@
 // Speed-button groups and bitmap-button kinds.
 
+#include "platform/forms/Buttons.h"
 #include "FormsTestSupport.h"
 #include "platform/classes/Filer.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Mask.h"
-#include "platform/rtl/StringLists.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
 
 TEST_F(FormsTest, SpeedButtonsOfAGroupKeepOneDown) {
   TForm* f = MakeForm(0, 0, 200, 60);
   TSpeedButton* b[3];
   for (int i = 0; i < 3; ++i) {
-    b[i] = Add<TSpeedButton>(f, (AnsiString("S") + char('0' + i)).c_str(), Bounds(5 + 25 * i, 5, 23, 22));
+    b[i] = Add<TSpeedButton>(f, (AnsiString("S") + char('0' + i)).c_str(),
+                             Bounds(5 + 25 * i, 5, 23, 22));
     b[i]->SetGroupIndex(1);
   }
   auto* plain = Add<TSpeedButton>(f, "Plain", Bounds(100, 5, 23, 22));

@@ -190,7 +190,9 @@ TEST_F(FormsTest, CommonControlsLoadFromADescriptionAndWriteItBack) {
   EXPECT_EQ(setup2->DropdownMenu(), again->FindComponent("pmStyles"));
   // Twelve objects and no more: the spin edit's own buttons are not stored.
   size_t objects = 0;
-  for (size_t at = written.find("object "); at != std::string::npos; at = written.find("object ", at + 1)) ++objects;
+  for (size_t at = written.find("object "); at != std::string::npos;
+       at = written.find("object ", at + 1))
+    ++objects;
   EXPECT_EQ(objects, 12u);
   EXPECT_EQ(written.find("TSpinButton"), std::string::npos);
 }

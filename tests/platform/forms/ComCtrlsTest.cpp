@@ -1,7 +1,7 @@
 // Page control (tabs, OnChanging/OnChange, hidden tabs), spin edit limits, progress bar range.
 
-#include "FormsTestSupport.h"
 #include "platform/forms/ComCtrls.h"
+#include "FormsTestSupport.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/StringLists.h"
@@ -14,7 +14,9 @@ struct TPageEvents : TObject {
     Log.push_back("Changing:" + static_cast<TPageControl*>(S)->ActivePage()->Name());
     AllowChange = Allow;
   }
-  void Change(TObject* S) { Log.push_back("Change:" + static_cast<TPageControl*>(S)->ActivePage()->Name()); }
+  void Change(TObject* S) {
+    Log.push_back("Change:" + static_cast<TPageControl*>(S)->ActivePage()->Name());
+  }
 };
 } // namespace
 
@@ -130,9 +132,9 @@ TEST_F(FormsTest, DateTimePickerKeepsDayAndTimeApartAndStepsWithKeys) {
   struct Case {
     TDateTime Start, NewDate, Expected;
   } cases[] = {
-      {46000.75, 46010.2, 46010.75},  // the time of day survives a new date
+      {46000.75, 46010.2, 46010.75}, // the time of day survives a new date
       {46000.75, 46010.0, 46010.75},
-      {-1.25, 5.0, 5.25},              // before 1899-12-30 the time counts from the day's start
+      {-1.25, 5.0, 5.25}, // before 1899-12-30 the time counts from the day's start
       {10.5, -2.0, -2.5},
   };
   for (const Case& c : cases) {
@@ -233,7 +235,8 @@ namespace {
 struct TPanelDraw : TObject {
   Lines Log;
   void Draw(TStatusBar*, TStatusPanel* P, const TRect& R) {
-    Log.push_back(std::to_string(P->Index()) + "@" + std::to_string(R.Left) + "-" + std::to_string(R.Right));
+    Log.push_back(std::to_string(P->Index()) + "@" + std::to_string(R.Left) + "-" +
+                  std::to_string(R.Right));
   }
 };
 } // namespace
@@ -303,7 +306,7 @@ TEST_F(FormsTest, ScrollBoxMovesItsChildrenInsideTheContent) {
   EXPECT_EQ(far->Top(), 242);
   box->ScrollInView(far);
   EXPECT_EQ(box->VertPosition(), 180);
-  EXPECT_EQ(far->Top(), 70); // its bottom at the client's bottom
+  EXPECT_EQ(far->Top(), 70);              // its bottom at the client's bottom
   box->Perform(WM_VSCROLL, SB_BOTTOM, 0); // never past the content
   EXPECT_EQ(box->VertPosition(), 180);
   box->Perform(WM_VSCROLL, SB_TOP, 0);
@@ -319,7 +322,9 @@ struct TTabEvents : TObject {
     Log.push_back("Changing:" + std::to_string(static_cast<TTabControl*>(S)->TabIndex()));
     A = Allow;
   }
-  void Change(TObject* S) { Log.push_back("Change:" + std::to_string(static_cast<TTabControl*>(S)->TabIndex())); }
+  void Change(TObject* S) {
+    Log.push_back("Change:" + std::to_string(static_cast<TTabControl*>(S)->TabIndex()));
+  }
 };
 } // namespace
 

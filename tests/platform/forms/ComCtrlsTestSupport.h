@@ -30,7 +30,9 @@ inline uint32_t PixelAt(HWND Wnd, int X, int Y) {
 // The format settings of one locale for the life of the scope.
 class TLocaleScope {
 public:
-  explicit TLocaleScope(LCID Locale) : FSaved(FormatSettings) { GetLocaleFormatSettings(Locale, FormatSettings); }
+  explicit TLocaleScope(LCID Locale) : FSaved(FormatSettings) {
+    GetLocaleFormatSettings(Locale, FormatSettings);
+  }
   ~TLocaleScope() { FormatSettings = FSaved; }
   TLocaleScope(const TLocaleScope&) = delete;
   TLocaleScope& operator=(const TLocaleScope&) = delete;
@@ -38,4 +40,3 @@ public:
 private:
   TFormatSettings FSaved;
 };
-

@@ -116,7 +116,9 @@ TEST_F(ComboStylesTest, VariableOwnerDrawMeasuresEveryRowAndSizesTheListToThem) 
   Pump();
   ASSERT_TRUE(List());
   // Rows stack at their own heights; the list shows DropDownCount rows plus its border.
-  struct { int Index, Top, Bottom; } rows[] = {{0, 0, 30}, {1, 30, 40}, {2, 40, 58}, {3, 58, 82}};
+  struct {
+    int Index, Top, Bottom;
+  } rows[] = {{0, 0, 30}, {1, 30, 40}, {2, 40, 58}, {3, 58, 82}};
   for (auto& r : rows) {
     SCOPED_TRACE(r.Index);
     TRect ir = ItemRect(r.Index);
@@ -162,8 +164,11 @@ TEST_F(ComboStylesTest, VariableOwnerDrawMeasuresEveryRowAndSizesTheListToThem) 
   std::vector<uint32_t> px = WindowPixels(List(), &w, &h);
   ASSERT_EQ(h, 84);
   auto at = [&](int Y) { return px[size_t(Y * w + 20)] & 0xFFFFFF; };
-  struct { int Y; uint32_t Rgb; } bands[] = {{1, 0x00FF00}, {30, 0x00FF00}, {31, 0xFF0000}, {40, 0xFF0000},
-                                             {41, 0x00FF00}, {82, 0x00FF00}};
+  struct {
+    int Y;
+    uint32_t Rgb;
+  } bands[] = {{1, 0x00FF00},  {30, 0x00FF00}, {31, 0xFF0000},
+               {40, 0xFF0000}, {41, 0x00FF00}, {82, 0x00FF00}};
   for (auto& b : bands) EXPECT_EQ(at(b.Y), b.Rgb) << "y=" << b.Y;
 }
 
@@ -212,10 +217,19 @@ TEST_F(ComboStylesTest, KeysInTheOpenListMoveTheHighlightAndEnterOrEscapeDecide)
     Lines Log;
   };
   const Case cases[] = {
-      {"enter chooses", {VK_DOWN, VK_DOWN, VK_RETURN}, 2, {"DropDown", "CloseUp", "Change:Izmir", "Select:2"}},
+      {"enter chooses",
+       {VK_DOWN, VK_DOWN, VK_RETURN},
+       2,
+       {"DropDown", "CloseUp", "Change:Izmir", "Select:2"}},
       {"escape cancels", {VK_DOWN, VK_DOWN, VK_ESCAPE}, 0, {"DropDown", "CloseUp"}},
-      {"end then up", {VK_END, VK_UP, VK_RETURN}, 4, {"DropDown", "CloseUp", "Change:Antalya", "Select:4"}},
-      {"f4 closes choosing", {VK_NEXT, VK_F4}, 3, {"DropDown", "CloseUp", "Change:Istanbul", "Select:3"}},
+      {"end then up",
+       {VK_END, VK_UP, VK_RETURN},
+       4,
+       {"DropDown", "CloseUp", "Change:Antalya", "Select:4"}},
+      {"f4 closes choosing",
+       {VK_NEXT, VK_F4},
+       3,
+       {"DropDown", "CloseUp", "Change:Istanbul", "Select:3"}},
       {"same item: no change", {VK_DOWN, VK_UP, VK_RETURN}, 0, {"DropDown", "CloseUp"}},
   };
   Make(csDropDownList);
@@ -484,7 +498,8 @@ TEST_F(ComboStylesTest, FixedOwnerDrawUsesItemHeightAndNotifiesItsParent) {
   panel->Codes.clear();
   Keys({VK_F4, VK_ESCAPE});
   EXPECT_EQ(panel->Codes, (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP}));
-  EXPECT_EQ(Ev.Log, (Lines{"DropDown", "CloseUp", "Change:Ankara", "Select:0", "DropDown", "CloseUp"}));
+  EXPECT_EQ(Ev.Log,
+            (Lines{"DropDown", "CloseUp", "Change:Ankara", "Select:0", "DropDown", "CloseUp"}));
   // An editable combo box reports typing as CBN_EDITCHANGE.
   C->SetStyle(csDropDown);
   panel->Codes.clear();

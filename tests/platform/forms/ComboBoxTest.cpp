@@ -35,7 +35,8 @@ TEST_F(FormsTest, ComboBoxChoosesByKeysAndFromItsList) {
   Pump();
   InjectText("ii");
   Pump();
-  EXPECT_EQ(ev.Log, (Lines{"Change:Bursa", "Select", "Change:Izmir", "Select", "Change:Istanbul", "Select"}));
+  EXPECT_EQ(ev.Log, (Lines{"Change:Bursa", "Select", "Change:Izmir", "Select", "Change:Istanbul",
+                           "Select"}));
   EXPECT_EQ(c->ItemIndex(), 3);
 
   ev.Log.clear();

@@ -26,7 +26,8 @@ TEST_F(FormsTest, MouseEventsOfWindowedAndGraphicControlsKeepTheirOrder) {
     Clock.Advance(100);
     InjectMouse(in.X, in.Y, TInjectMouse::Click);
     Pump();
-    EXPECT_EQ(Rec.Log, (Lines{"C:Down", "C:Click", "C:Up", "C:DblClick", "C:Down(double)", "C:Up"}));
+    EXPECT_EQ(Rec.Log,
+              (Lines{"C:Down", "C:Click", "C:Up", "C:DblClick", "C:Down(double)", "C:Up"}));
 
     // Pressed here, released outside: no click, and the release still reaches the control.
     Clock.Advance(1000);
@@ -48,7 +49,8 @@ TEST_F(FormsTest, MouseEnterAndLeaveComeInPairs) {
   f->SetName("F");
   TPanel* a = Add<TPanel>(f, "A", Bounds(10, 10, 50, 50));
   TPaintBox* b = Add<TPaintBox>(f, "B", Bounds(100, 10, 50, 50));
-  for (TControl* c : {static_cast<TControl*>(f), static_cast<TControl*>(a), static_cast<TControl*>(b)})
+  for (TControl* c :
+       {static_cast<TControl*>(f), static_cast<TControl*>(a), static_cast<TControl*>(b)})
     Rec.Hook(c);
   f->Show();
   Pump();
@@ -89,8 +91,9 @@ protected:
     Cancel->SetTabStop(false);
     E2->SetEnabled(false);
     E3->SetTabOrder(0); // E3, E1, E2, Ok, Cancel
-    for (TControl* c : {static_cast<TControl*>(E1), static_cast<TControl*>(E2), static_cast<TControl*>(E3),
-                        static_cast<TControl*>(Ok), static_cast<TControl*>(Cancel)})
+    for (TControl* c :
+         {static_cast<TControl*>(E1), static_cast<TControl*>(E2), static_cast<TControl*>(E3),
+          static_cast<TControl*>(Ok), static_cast<TControl*>(Cancel)})
       Rec.Hook(c);
     F->SetActiveControl(E3);
     F->Show();
@@ -256,10 +259,10 @@ TEST_F(FormsTest, HandlesAreMadeOnDemandParentFirstAndRecreatedWithTheirState) {
 TEST_F(FormsTest, ComponentMessagesKeepTheirNumbers) {
   struct Case {
     UINT Value, Expected;
-  } cases[] = {{CM_BASE, 0xB000}, {CM_FOCUSCHANGED, 0xB007}, {CM_MOUSEENTER, 0xB013},
-               {CM_MOUSELEAVE, 0xB014}, {CM_DIALOGKEY, 0xB005}, {CM_DIALOGCHAR, 0xB006},
-               {CM_RELEASE, 0xB021}, {CM_WININICHANGE, 0xB025}, {CM_HINTSHOW, 0xB030},
-               {CM_MOUSEWHEEL, 0xB043}, {CN_COMMAND, 0xBD11}, {CN_KEYDOWN, 0xBD00}};
+  } cases[] = {{CM_BASE, 0xB000},       {CM_FOCUSCHANGED, 0xB007}, {CM_MOUSEENTER, 0xB013},
+               {CM_MOUSELEAVE, 0xB014}, {CM_DIALOGKEY, 0xB005},    {CM_DIALOGCHAR, 0xB006},
+               {CM_RELEASE, 0xB021},    {CM_WININICHANGE, 0xB025}, {CM_HINTSHOW, 0xB030},
+               {CM_MOUSEWHEEL, 0xB043}, {CN_COMMAND, 0xBD11},      {CN_KEYDOWN, 0xBD00}};
   for (const Case& c : cases) EXPECT_EQ(c.Value, c.Expected);
 }
 

@@ -10,7 +10,9 @@
 namespace {
 struct TPickerLog : TObject {
   Lines Log;
-  void Change(TObject* S) { Log.push_back("change " + std::string(static_cast<TDateTimePicker*>(S)->DisplayText())); }
+  void Change(TObject* S) {
+    Log.push_back("change " + std::string(static_cast<TDateTimePicker*>(S)->DisplayText()));
+  }
   void DropDown(TObject*) { Log.push_back("dropdown"); }
   void CloseUp(TObject*) { Log.push_back("closeup"); }
 };
@@ -54,17 +56,13 @@ TEST_F(DateTimePickerTest, ArrowsStepTheFieldUnderTheCaretRoundItsRange) {
   ASSERT_EQ(Picker->FieldCount(), 3);
   EXPECT_EQ(Picker->FieldIndex(), 0);
   const TKeyStep steps[] = {
-      {VK_UP, "01.01.2026", 0},    // the day wraps inside its month
-      {VK_DOWN, "31.01.2026", 0},
-      {VK_RIGHT, "31.01.2026", 1},
-      {VK_UP, "28.02.2026", 1},    // a shorter month cuts the day
-      {VK_RIGHT, "28.02.2026", 2},
-      {VK_UP, "28.02.2027", 2},
+      {VK_UP, "01.01.2026", 0}, // the day wraps inside its month
+      {VK_DOWN, "31.01.2026", 0},  {VK_RIGHT, "31.01.2026", 1},
+      {VK_UP, "28.02.2026", 1}, // a shorter month cuts the day
+      {VK_RIGHT, "28.02.2026", 2}, {VK_UP, "28.02.2027", 2},
       {VK_RIGHT, "28.02.2027", 2}, // the last field stays
-      {VK_LEFT, "28.02.2027", 1},
-      {VK_DOWN, "28.01.2027", 1},
-      {VK_HOME, "28.01.2027", 0},
-      {VK_END, "28.01.2027", 2},
+      {VK_LEFT, "28.02.2027", 1},  {VK_DOWN, "28.01.2027", 1},
+      {VK_HOME, "28.01.2027", 0},  {VK_END, "28.01.2027", 2},
   };
   for (const TKeyStep& s : steps) {
     Key(s.Key);
@@ -87,16 +85,14 @@ TEST_F(DateTimePickerTest, DigitsTypeIntoTheFieldAndMoveOnWhenItIsFull) {
     const char* Text;
     int Field;
   } cases[] = {
-      {"0", "31.01.2026", 0},   // no day yet: nothing changes
-      {"5", "05.01.2026", 1},   // two digits: on to the month
-      {"12", "05.12.2026", 2},
-      {"203", "05.12.2026", 2}, // a year counts with its fourth digit
-      {"0", "05.12.2030", 2},
-      {"", "05.12.2030", 0},    // (Home)
-      {"4", "04.12.2030", 1},   // no second digit could follow a 4: the day is full at once
-      {"", "04.12.2030", 0},    // (Home)
-      {"3", "03.12.2030", 0},   // a 3 may still be followed
-      {"5", "05.12.2030", 1},   // 35 is no day: it starts over with the 5, full at once
+      {"0", "31.01.2026", 0},                            // no day yet: nothing changes
+      {"5", "05.01.2026", 1},                            // two digits: on to the month
+      {"12", "05.12.2026", 2}, {"203", "05.12.2026", 2}, // a year counts with its fourth digit
+      {"0", "05.12.2030", 2},  {"", "05.12.2030", 0},    // (Home)
+      {"4", "04.12.2030", 1}, // no second digit could follow a 4: the day is full at once
+      {"", "04.12.2030", 0},  // (Home)
+      {"3", "03.12.2030", 0}, // a 3 may still be followed
+      {"5", "05.12.2030", 1}, // 35 is no day: it starts over with the 5, full at once
       {"2", "05.02.2030", 2},
   };
   for (const Case& c : cases) {
@@ -123,7 +119,7 @@ TEST_F(DateTimePickerTest, LongDatesAndTimesHaveTheirOwnFields) {
   EXPECT_EQ(Picker->DisplayText(), TimeToStr(Picker->DateTime()));
   EXPECT_EQ(Picker->DisplayText().substr(Picker->DisplayText().size() - 6), ":05:09");
   const TKeyStep steps[] = {
-      {VK_DOWN, nullptr, 0}, {VK_RIGHT, nullptr, 1}, {VK_UP, nullptr, 1},
+      {VK_DOWN, nullptr, 0},  {VK_RIGHT, nullptr, 1}, {VK_UP, nullptr, 1},
       {VK_RIGHT, nullptr, 2}, {VK_DOWN, nullptr, 2},
   };
   for (const TKeyStep& s : steps) Key(s.Key);
@@ -153,7 +149,8 @@ TEST_F(DateTimePickerTest, InUpDownModeTheButtonStepsTheFieldAndNothingDropsDown
   struct Case {
     int Y;
     const char* Text;
-  } cases[] = {{br.Top + 2, "01.01.2026"}, {br.Bottom - 3, "31.01.2026"}, {br.Bottom - 3, "30.01.2026"}};
+  } cases[] = {
+      {br.Top + 2, "01.01.2026"}, {br.Bottom - 3, "31.01.2026"}, {br.Bottom - 3, "30.01.2026"}};
   for (const Case& c : cases) {
     Clock.Advance(1000);
     Click(Picker, br.Left + 3, c.Y);
@@ -228,7 +225,8 @@ TEST_F(DateTimePickerTest, TheCalendarFollowsTheKeysAndEnterTakesItsDay) {
   TDTCalendarPopup* cal = Picker->Calendar();
   ASSERT_TRUE(cal->HandleAllocated());
   EXPECT_TRUE(IsWindowVisible(cal->Handle()));
-  EXPECT_EQ(cal->BoundsRect().TopLeft(), Picker->ClientToScreen(Point(0, Picker->Height()))); // under it
+  EXPECT_EQ(cal->BoundsRect().TopLeft(),
+            Picker->ClientToScreen(Point(0, Picker->Height()))); // under it
   EXPECT_TRUE(Picker->Focused()); // the calendar never takes the focus
   struct Step {
     Word Key;

@@ -66,10 +66,14 @@ TEST(CursorIdentifiers, NamesAndNumbersConvertBothWays) {
     const char* Written;
   };
   const Case cases[] = {
-      {"crDefault", crDefault, "crDefault"}, {"crHandPoint", crHandPoint, "crHandPoint"},
-      {"CRHOURGLASS", crHourGlass, "crHourGlass"}, {"crNone", crNone, "crNone"},
-      {"crSize", crSizeAll, "crSizeAll"}, {"crSQLWait", crSQLWait, "crSQLWait"},
-      {"-21", crHandPoint, "crHandPoint"}, {"99", TCursor(99), "99"},
+      {"crDefault", crDefault, "crDefault"},
+      {"crHandPoint", crHandPoint, "crHandPoint"},
+      {"CRHOURGLASS", crHourGlass, "crHourGlass"},
+      {"crNone", crNone, "crNone"},
+      {"crSize", crSizeAll, "crSizeAll"},
+      {"crSQLWait", crSQLWait, "crSQLWait"},
+      {"-21", crHandPoint, "crHandPoint"},
+      {"99", TCursor(99), "99"},
       {"2105", TCursor(2105), "2105"},
   };
   for (const Case& c : cases) {
@@ -141,9 +145,8 @@ TEST_F(FormsTest, DescriptionsStoreColoursAndCursorsByName) {
   // Written back with names where they exist, numbers otherwise; and read again the same.
   const std::string text = WriteForm(f);
   for (const char* line :
-       {"Color = clBtnFace", "Font.Color = clWindowText", "Cursor = crHourGlass",
-        "Color = clRed", "Cursor = crHandPoint", "DragCursor = crMultiDrag",
-        "Font.Color = 16744512",
+       {"Color = clBtnFace", "Font.Color = clWindowText", "Cursor = crHourGlass", "Color = clRed",
+        "Cursor = crHandPoint", "DragCursor = crMultiDrag", "Font.Color = 16744512",
         "Brush.Color = clNone", "Pen.Color = 1193046", "Cursor = 2105", "Color = clWindow"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
   TForm* g = ReadForm(Owned, text);
@@ -188,12 +191,12 @@ TEST_F(FormsTest, BadColoursAndCursorsAreRefusedWithNothingLeftBehind) {
 TEST_F(FormsTest, EveryPublishedColourAndCursorCarriesItsIdentifierType) {
   RegisterFormsClasses();
   // One of each control class that the layer registers for descriptions.
-  const char* classes[] = {"TLabel", "TEdit", "TButton", "TCheckBox", "TRadioButton",
-                           "TGroupBox", "TPanel", "TBevel", "TShape", "TPaintBox", "TImage",
-                           "TListBox", "TComboBox", "TMemo", "TPageControl", "TProgressBar",
-                           "TSpinEdit", "TDateTimePicker", "TToolBar", "TRadioGroup",
-                           "TStatusBar", "TBitBtn", "TSpeedButton", "TMaskEdit", "TRichEdit",
-                           "TUpDown", "TScrollBox", "TTabControl", "TForm"};
+  const char* classes[] = {
+      "TLabel",    "TEdit",       "TButton",      "TCheckBox",    "TRadioButton", "TGroupBox",
+      "TPanel",    "TBevel",      "TShape",       "TPaintBox",    "TImage",       "TListBox",
+      "TComboBox", "TMemo",       "TPageControl", "TProgressBar", "TSpinEdit",    "TDateTimePicker",
+      "TToolBar",  "TRadioGroup", "TStatusBar",   "TBitBtn",      "TSpeedButton", "TMaskEdit",
+      "TRichEdit", "TUpDown",     "TScrollBox",   "TTabControl",  "TForm"};
   int colours = 0, cursors = 0;
   for (const char* name : classes) {
     SCOPED_TRACE(name);
@@ -245,11 +248,16 @@ TEST_F(FormsTest, StoredPositionsAndSizesStayExactWithinTheCoordinateSpace) {
     bool Extent; // a width or height (never negative)
   };
   const Case cases[] = {
-      {40000, 40000, false},         {-40000, -40000, false},
-      {99999999, 99999999, false},   {MaxCoordinate, MaxCoordinate, false},
-      {2000000000, MaxCoordinate, false}, {INT32_MIN, -MaxCoordinate, false},
-      {40000, 40000, true},          {99999999, 99999999, true},
-      {2000000000, MaxCoordinate, true},  {INT32_MAX, MaxCoordinate, true},
+      {40000, 40000, false},
+      {-40000, -40000, false},
+      {99999999, 99999999, false},
+      {MaxCoordinate, MaxCoordinate, false},
+      {2000000000, MaxCoordinate, false},
+      {INT32_MIN, -MaxCoordinate, false},
+      {40000, 40000, true},
+      {99999999, 99999999, true},
+      {2000000000, MaxCoordinate, true},
+      {INT32_MAX, MaxCoordinate, true},
       {-5, 0, true},
   };
   TForm* f = MakeForm(0, 0, 200, 100);
@@ -328,8 +336,8 @@ TEST_F(FormsTest, HugeStoredSizesShowOnABoundedSurface) {
   EXPECT_EQ(w, MaxSurfaceExtent);
   EXPECT_EQ(h, int(MaxSurfacePixels / MaxSurfaceExtent));
   ASSERT_EQ(px.size(), size_t(w) * size_t(h));
-  EXPECT_EQ(px[size_t(50) * w + 50], 0xFFFFFFFFu);     // the form's white
-  EXPECT_EQ(px[size_t(150) * w + 150], 0xFFFF0000u);   // the panel's red
+  EXPECT_EQ(px[size_t(50) * w + 50], 0xFFFFFFFFu);       // the form's white
+  EXPECT_EQ(px[size_t(150) * w + 150], 0xFFFF0000u);     // the panel's red
   EXPECT_EQ(px[size_t(h - 1) * w + w - 1], 0xFFFF0000u); // up to the surface's corner
   int pw = 0, ph = 0;
   WindowPixels(p->Handle(), &pw, &ph); // a child: what the surface holds of it
@@ -365,19 +373,20 @@ TEST(BitmapSizes, BeyondTheBoundAreRefusedAndTheBitmapKept) {
 namespace {
 
 TEST_F(FormsTest, InputMethodAndDockingSettingsAreStoredOnly) {
-  const char* text = "object F: TForm\n"
-                     "  DockSite = True\n"
-                     "  AlphaBlend = True\n"
-                     "  AlphaBlendValue = 200\n"
-                     "  object E: TEdit\n"
-                     "    ImeMode = imClose\n"
-                     "    ImeName = 'Turkish Q'\n"
-                     "  end\n"
-                     "  object P: TPanel\n"
-                     "    DockSite = True\n"
-                     "    UseDockManager = True\n"
-                     "  end\n"
-                     "end\n";
+  const char* text =
+      "object F: TForm\n"
+      "  DockSite = True\n"
+      "  AlphaBlend = True\n"
+      "  AlphaBlendValue = 200\n"
+      "  object E: TEdit\n"
+      "    ImeMode = imClose\n"
+      "    ImeName = 'Turkish Q'\n"
+      "  end\n"
+      "  object P: TPanel\n"
+      "    DockSite = True\n"
+      "    UseDockManager = True\n"
+      "  end\n"
+      "end\n";
   TForm* f = ReadForm(Owned, text);
   auto* e = static_cast<TEdit*>(f->FindComponent("E"));
   auto* p = static_cast<TPanel*>(f->FindComponent("P"));
@@ -424,10 +433,11 @@ TEST_F(FormsTest, ScreenCursorsTakeTheProjectIdentifiers) {
   EXPECT_EQ(Screen->Cursors(crHandPoint), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HAND)));
 
   // A control whose stored cursor is a project identifier shows that cursor under the mouse.
-  TForm* f = ReadForm(Owned, "object F: TForm\n  Left = 10\n  Top = 10\n  Width = 200\n"
-                             "  Height = 100\n  BorderStyle = bsNone\n"
-                             "  object P: TPanel\n    Left = 20\n    Top = 20\n    Width = 50\n"
-                             "    Height = 30\n    Cursor = 2105\n  end\nend\n");
+  TForm* f = ReadForm(Owned,
+                      "object F: TForm\n  Left = 10\n  Top = 10\n  Width = 200\n"
+                      "  Height = 100\n  BorderStyle = bsNone\n"
+                      "  object P: TPanel\n    Left = 20\n    Top = 20\n    Width = 50\n"
+                      "    Height = 30\n    Cursor = 2105\n  end\nend\n");
   f->Show();
   Pump();
   TControl* p = static_cast<TControl*>(f->FindComponent("P"));
@@ -458,10 +468,10 @@ TEST_F(FormsTest, FarNestedWindowsKeepTheirPositionsWithoutOverflow) {
   std::string text = "object F: TForm\n  BorderStyle = bsNone\n  Width = 300\n  Height = 200\n";
   for (int i = 0; i < depth; ++i)
     text += "object P" + std::to_string(i) + ": TPanel\n  Left = " + std::to_string(MaxCoordinate) +
-            "\n  Top = -" + std::to_string(MaxCoordinate) + "\n  Width = " +
-            std::to_string(MaxCoordinate) + "\n  Height = 50\n  DoubleBuffered = True\n" +
-            "object L" + std::to_string(i) + ": TLabel\n  Left = " + std::to_string(MaxCoordinate) +
-            "\n  Caption = 'far'\nend\n";
+            "\n  Top = -" + std::to_string(MaxCoordinate) +
+            "\n  Width = " + std::to_string(MaxCoordinate) +
+            "\n  Height = 50\n  DoubleBuffered = True\n" + "object L" + std::to_string(i) +
+            ": TLabel\n  Left = " + std::to_string(MaxCoordinate) + "\n  Caption = 'far'\nend\n";
   for (int i = 0; i <= depth; ++i) text += "end\n";
   TForm* f = ReadForm(Owned, text);
   f->Show();
@@ -502,10 +512,12 @@ TEST_F(FormsTest, HugeStoredFontSizesPaintWithoutErrors) {
   for (const char* font : {"Font.Size = 100000", "Font.Height = -2147483648",
                            "Font.Height = 2147483647", "Font.Size = 2147483647"}) {
     SCOPED_TRACE(font);
-    TForm* f = ReadForm(Owned, std::string("object F: TForm\n  BorderStyle = bsNone\n  Width = 200\n"
-                                           "  Height = 100\n  ") +
-                                   font + "\n  object L: TLabel\n    Caption = 'Saya'#231\n  end\n"
-                                   "  object E: TEdit\n    Text = 'x'\n  end\nend\n");
+    TForm* f =
+        ReadForm(Owned, std::string("object F: TForm\n  BorderStyle = bsNone\n  Width = 200\n"
+                                    "  Height = 100\n  ") +
+                            font +
+                            "\n  object L: TLabel\n    Caption = 'Saya'#231\n  end\n"
+                            "  object E: TEdit\n    Text = 'x'\n  end\nend\n");
     f->Show();
     Pump();
     int w = 0, h = 0;

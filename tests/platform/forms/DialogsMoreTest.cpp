@@ -2,7 +2,6 @@
 // driven by injected input and by steps on their controls.
 
 #include "FormsTestSupport.h"
-#include "tests/support/TestSupport.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Dialogs_internal.h"
 #include "platform/forms/ExtCtrls.h"
@@ -11,6 +10,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 class DialogsMoreTest : public FormsTest {
@@ -83,10 +83,10 @@ TEST_F(DialogsMoreTest, CustomColorsRoundTripAndInvalidEntriesAreIgnored) {
       {"ColorB=00ff80", 1, "ColorB=00FF80"},
       {"colorc=123456", 2, "ColorC=123456"},
       {"ColorP=0000FF", 15, "ColorP=0000FF"},
-      {"ColorQ=FF0000", -1, nullptr},  // no 17th cell
+      {"ColorQ=FF0000", -1, nullptr}, // no 17th cell
       {"ColorX=FF0000", -1, nullptr},
-      {"ColorD=GG0000", -1, "ColorD=FFFFFF"}, // not hexadecimal
-      {"ColorE=12345", -1, "ColorE=FFFFFF"},  // too short
+      {"ColorD=GG0000", -1, "ColorD=FFFFFF"},  // not hexadecimal
+      {"ColorE=12345", -1, "ColorE=FFFFFF"},   // too short
       {"ColorF=1234567", -1, "ColorF=FFFFFF"}, // too long
       {"ColorG", -1, "ColorG=FFFFFF"},
       {"Colour=FF0000", -1, nullptr},
@@ -177,9 +177,9 @@ TEST_F(DialogsMoreTest, HueLuminositySaturationOnTheDialogScale) {
     int H, L, S;
   };
   const Case cases[] = {
-      {0xFF0000, 0, 120, 240},   {0x00FF00, 80, 120, 240},  {0x0000FF, 160, 120, 240},
-      {0xFFFFFF, 160, 240, 0},   {0x000000, 160, 0, 0},     {0x808080, 160, 120, 0},
-      {0xFFFF00, 40, 120, 240},  {0x800000, 0, 60, 240},
+      {0xFF0000, 0, 120, 240},  {0x00FF00, 80, 120, 240}, {0x0000FF, 160, 120, 240},
+      {0xFFFFFF, 160, 240, 0},  {0x000000, 160, 0, 0},    {0x808080, 160, 120, 0},
+      {0xFFFF00, 40, 120, 240}, {0x800000, 0, 60, 240},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Rgb);
@@ -266,7 +266,8 @@ TEST_F(DialogsMoreTest, FontDialogFormOffersTheDeviceFacesAndChecksTheSize) {
     if (c.HasNot) {
       EXPECT_LT(faces.IndexOf(c.HasNot), 0);
     }
-    for (int i = 1; i < faces.Count(); ++i) EXPECT_LT(CompareText(faces.Strings(i - 1), faces.Strings(i)), 0);
+    for (int i = 1; i < faces.Count(); ++i)
+      EXPECT_LT(CompareText(faces.Strings(i - 1), faces.Strings(i)), 0);
   }
 
   // The form: a size past the limit is refused with a warning and the form stays; then a
@@ -336,7 +337,8 @@ TEST_F(DialogsMoreTest, PictureDialogsFilterByTheRegisteredFormatsAndPreviewTheF
     bool Ok;
     int W, H;
   };
-  const Case cases[] = {{pic, true, 24, 16}, {text, false, 0, 0}, {dir.File("missing.bmp"), false, 0, 0}};
+  const Case cases[] = {
+      {pic, true, 24, 16}, {text, false, 0, 0}, {dir.File("missing.bmp"), false, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
     EXPECT_EQ(d.PreviewFile(c.File), c.Ok);

@@ -16,12 +16,9 @@ namespace {
 
 const char* StateName(TDragState S) {
   switch (S) {
-  case dsDragEnter:
-    return "enter";
-  case dsDragLeave:
-    return "leave";
-  default:
-    return "move";
+  case dsDragEnter: return "enter";
+  case dsDragLeave: return "leave";
+  default: return "move";
   }
 }
 
@@ -187,25 +184,15 @@ TEST_F(DragFixture, EveryWayOfEndingGivesOneEndDragWithTheTargetOrNil) {
     ASSERT_TRUE(Src->Dragging());
     Rec.Log.clear();
     switch (c.End) {
-    case ReleaseButton:
-      Release(over, x, y);
-      break;
+    case ReleaseButton: Release(over, x, y); break;
     case Escape:
       InjectKeyPress(VK_ESCAPE);
       Pump();
       break;
-    case LoseCapture:
-      ReleaseCapture();
-      break;
-    case CancelDragCall:
-      CancelDrag();
-      break;
-    case EndDropTrue:
-      Src->EndDrag(true);
-      break;
-    case EndDropFalse:
-      Src->EndDrag(false);
-      break;
+    case LoseCapture: ReleaseCapture(); break;
+    case CancelDragCall: CancelDrag(); break;
+    case EndDropTrue: Src->EndDrag(true); break;
+    case EndDropFalse: Src->EndDrag(false); break;
     }
     EXPECT_FALSE(Src->Dragging());
     // A release still to come after a cancel clicks nothing and drops nothing.

@@ -117,12 +117,9 @@ TEST_F(DrawGridTest, MouseToCellCountsALineToTheCellBefore) {
     const char* Name;
     int X, Y, Col, Row;
   } cases[] = {
-      {"inside a fixed cell", 10, 10, 0, 0},
-      {"on the line after column 0", 64, 10, 0, 0},
-      {"first pixel of column 1", 65, 10, 1, 0},
-      {"narrow column", 140, 30, 2, 2},
-      {"row after the scroll", 70, 50, 1, 3},
-      {"past the last visible row", 70, 200, -1, -1},
+      {"inside a fixed cell", 10, 10, 0, 0},     {"on the line after column 0", 64, 10, 0, 0},
+      {"first pixel of column 1", 65, 10, 1, 0}, {"narrow column", 140, 30, 2, 2},
+      {"row after the scroll", 70, 50, 1, 3},    {"past the last visible row", 70, 200, -1, -1},
       {"left of the grid", -1, 10, -1, -1},
   };
   for (const Case& c : cases) {
@@ -140,7 +137,7 @@ TEST_F(DrawGridTest, OnSelectCellMayRefuseAMove) {
   ClickAt(180, 70); // cell 3,2
   EXPECT_EQ(G->Col(), 1);
   EXPECT_EQ(G->Row(), 1);
-  ClickAt(140, 70); // cell 2,2
+  ClickAt(140, 70);     // cell 2,2
   KeyWith(0, VK_RIGHT); // into the refused cell: stays
   EXPECT_EQ(G->Col(), 2);
   EXPECT_EQ(G->Row(), 2);
@@ -337,7 +334,8 @@ TEST_F(DrawGridTest, GridFromAStoredDescription) {
   EXPECT_EQ(g->RowCount(), 12);
   EXPECT_EQ(g->FixedCols(), 0);
   EXPECT_EQ(g->FixedRows(), 2);
-  EXPECT_EQ(g->Options(), (TGridOptions{goFixedVertLine, goVertLine, goRowSelect, goThumbTracking}));
+  EXPECT_EQ(g->Options(),
+            (TGridOptions{goFixedVertLine, goVertLine, goRowSelect, goThumbTracking}));
   EXPECT_EQ(g->CellRect(1, 2), TRect(42, 52, 82, 76));
 
   // Written back and read again, the same grid comes out.
@@ -397,14 +395,9 @@ TEST_F(DrawGridTest, OnDrawCellGetsEachShownCellWithItsState) {
     int Col, Row;
     TGridDrawState State;
   } cases[] = {
-      {0, 0, {gdFixed}},
-      {3, 0, {gdFixed}},
-      {0, 2, {gdFixed}},
-      {1, 1, {gdSelected}},
-      {1, 2, {gdSelected}},
-      {2, 2, {gdSelected, gdFocused}},
-      {3, 2, {}},
-      {4, 4, {}},
+      {0, 0, {gdFixed}},    {3, 0, {gdFixed}},    {0, 2, {gdFixed}},
+      {1, 1, {gdSelected}}, {1, 2, {gdSelected}}, {2, 2, {gdSelected, gdFocused}},
+      {3, 2, {}},           {4, 4, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.Col) + "," + std::to_string(c.Row));

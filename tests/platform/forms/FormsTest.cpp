@@ -245,9 +245,7 @@ TEST_F(FormsTest, LocaleChangesReachFormsAsWinIniChange) {
 }
 
 TEST_F(FormsTest, DialogsAnswerAsScriptedAndRecordWhatTheyShowed) {
-  SetDialogScript([](const TDialogRequest& R) {
-    return R.Buttons.Contains(mbYes) ? mrNo : mrOk;
-  });
+  SetDialogScript([](const TDialogRequest& R) { return R.Buttons.Contains(mbYes) ? mrNo : mrOk; });
   TakeShownDialogs();
   EXPECT_EQ(MessageDlg("Silinsin mi?", mtConfirmation, {mbYes, mbNo}), mrNo);
   EXPECT_EQ(MessageBox("Bitti", "Bilgi", MB_OK | MB_ICONINFORMATION), IDOK);

@@ -80,7 +80,8 @@ protected:
 constexpr double GalleryTolerance = 0.005;
 // The number of differing pixels between two PNG files, as ImageMagick's compare reports it;
 // -1 when compare could not tell (Said then holds what it printed).
-double DifferingPixels(const std::string& PngA, const std::string& PngB, std::string* Said = nullptr);
+double DifferingPixels(const std::string& PngA, const std::string& PngB,
+                       std::string* Said = nullptr);
 // Checks a captured picture against data/<Golden> (UPDATE_GOLDEN=1 in the environment first
 // rewrites the golden file from it): at most MaxDiffering pixels may differ.
 void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Golden,

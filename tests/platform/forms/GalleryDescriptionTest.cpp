@@ -2,7 +2,6 @@
 // bound by name, shown headless and compared with a golden picture; and the description the form
 // writes back builds a form that looks the same.
 
-
 #include "FormsTestSupport.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ResStrings.h"
@@ -14,8 +13,8 @@
 #include "platform/forms/Mask.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
-#include "platform/rtl/StringLists.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

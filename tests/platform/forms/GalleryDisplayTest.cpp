@@ -52,8 +52,8 @@ TEST_F(FormsTest, GalleryOnTheDisplayMatchesItsHeadlessCapture) {
       Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    RunCommand("import -display " + x.Display() + " -window root -crop " + crop +
-               " +repage '" + screen + "' 2>&1");
+    RunCommand("import -display " + x.Display() + " -window root -crop " + crop + " +repage '" +
+               screen + "' 2>&1");
     differing = DifferingPixels(headless, screen, &said);
     if (differing >= 0 && differing <= GalleryTolerance * r.Width() * r.Height()) break;
   }
@@ -72,8 +72,9 @@ TEST_F(FormsTest, GalleryOnTheDisplayMatchesItsHeadlessCapture) {
   EXPECT_EQ(f->Width(), MaxCoordinate);
   EXPECT_EQ(f->Height(), 99999999);
   EXPECT_EQ(f->Left(), 0);
-  const std::string corner = RunCommand("import -display " + x.Display() +
-                                        " -window root -crop 1x1+799+599 -depth 8 txt:- 2>/dev/null");
+  const std::string corner =
+      RunCommand("import -display " + x.Display() +
+                 " -window root -crop 1x1+799+599 -depth 8 txt:- 2>/dev/null");
   EXPECT_NE(corner.find("#D4D0C8"), std::string::npos) << corner; // the form's face colour
 
   // Back to headless, the form freed while the SDL2 backend still shows it.

@@ -396,9 +396,9 @@ TEST_F(ListViewTest, SingleSelectionMovesAndOnChangingMayRefuse) {
   Keys({VK_DOWN, VK_DOWN});
   ClickWith(VK_CONTROL, 50, RowY(6)); // Ctrl means nothing without MultiSelect
   EXPECT_EQ(SelectedRows(), (std::vector<int>{6}));
-  EXPECT_EQ(Ev.Log, (Lines{"Select:item 02", "Unselect:item 02", "Select:item 03",
-                           "Unselect:item 03", "Select:item 04", "Unselect:item 04",
-                           "Select:item 06"}));
+  EXPECT_EQ(Ev.Log,
+            (Lines{"Select:item 02", "Unselect:item 02", "Select:item 03", "Unselect:item 03",
+                   "Select:item 04", "Unselect:item 04", "Select:item 06"}));
   Ev.Log.clear();
   Ev.AllowChange = false;
   ClickAt(50, RowY(1));
@@ -454,12 +454,27 @@ TEST_F(ListViewTest, LabelEditingAcceptsRefusesAndCancels) {
     std::string Caption;
     Lines Log;
   } cases[] = {
-      {"Enter accepts", true, "", false, VK_RETURN, "new",
+      {"Enter accepts",
+       true,
+       "",
+       false,
+       VK_RETURN,
+       "new",
        {"Editing:item 01", "Edited:item 01->new"}},
       {"leaving accepts", true, "", false, 0, "new", {"Editing:item 01", "Edited:item 01->new"}},
-      {"OnEdited changes the text", true, "other", false, VK_RETURN, "other",
+      {"OnEdited changes the text",
+       true,
+       "other",
+       false,
+       VK_RETURN,
+       "other",
        {"Editing:item 01", "Edited:item 01->new"}},
-      {"OnEdited refuses by Abort", true, "", true, VK_RETURN, "item 01",
+      {"OnEdited refuses by Abort",
+       true,
+       "",
+       true,
+       VK_RETURN,
+       "item 01",
        {"Editing:item 01", "Edited:item 01->new"}},
       {"Esc cancels", true, "", false, VK_ESCAPE, "item 01", {"Editing:item 01"}},
       {"OnEditing refuses", false, "", false, VK_RETURN, "item 01", {"Editing:item 01"}},
@@ -583,7 +598,7 @@ TEST_F(ListViewTest, CustomDrawWithoutDefaultDrawingLeavesTheHandlersPixels) {
   TRect row1 = LV->Items()->Item(1)->DisplayRect(drBounds);
   EXPECT_EQ(count(row1, 0xFF0000), row1.Width() * row1.Height()); // red, nothing drawn over it
   EXPECT_GT(count(LV->Items()->Item(0)->DisplayRect(drLabel), 0x0000FF), 0); // blue caption
-  EXPECT_GT(count(TRect(100, RowY(2) - 8, 180, RowY(2) + 8), 0x0000FF), 0); // blue sub-item
+  EXPECT_GT(count(TRect(100, RowY(2) - 8, 180, RowY(2) + 8), 0x0000FF), 0);  // blue sub-item
   EXPECT_EQ(count(TRect(100, 18, 180, 34), 0x0000FF), 0); // row 0's sub-item was skipped
   EXPECT_EQ(count(TRect(100, 18, 180, 34), 0x000000), 0);
 
@@ -851,8 +866,13 @@ TEST_F(ListViewTest, ChangesAreAnnouncedByKindAndMayBeRefused) {
   } cases[] = {
       {"text", true, [](TListItem* I) { I->SetCaption("x"); }, {"Change:x:text"}, "x", -1, false},
       {"image", true, [](TListItem* I) { I->SetImageIndex(3); }, {"Change:x:image"}, "x", 3, false},
-      {"state", true, [](TListItem* I) { I->SetSelected(true); },
-       {"Change:x:state", "Select:x"}, "x", 3, true},
+      {"state",
+       true,
+       [](TListItem* I) { I->SetSelected(true); },
+       {"Change:x:state", "Select:x"},
+       "x",
+       3,
+       true},
       {"text refused", false, [](TListItem* I) { I->SetCaption("y"); }, {}, "x", 3, true},
       {"image refused", false, [](TListItem* I) { I->SetImageIndex(4); }, {}, "x", 3, true},
       {"state refused", false, [](TListItem* I) { I->SetSelected(false); }, {}, "x", 3, true},

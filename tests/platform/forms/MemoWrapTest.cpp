@@ -146,18 +146,13 @@ TEST_F(MemoWrapTest, UpAndDownKeepTheColumnAndHomeEndStayOnTheRow) {
     int Caret;
   };
   const Step steps[] = {
-      {VK_DOWN, false, 12},  // "ab" is short: its end
-      {VK_DOWN, false, 20},  // back to column 6
-      {VK_DOWN, false, 24},  // the empty line
-      {VK_DOWN, false, 32},  // column 6 again
-      {VK_DOWN, false, 32},  // the last row: stays
-      {VK_UP, false, 24},
-      {VK_UP, false, 20},
-      {VK_HOME, false, 14},
-      {VK_END, false, 22},
-      {VK_UP, false, 12},
-      {VK_END, true, 36},
-      {VK_HOME, true, 0},
+      {VK_DOWN, false, 12}, // "ab" is short: its end
+      {VK_DOWN, false, 20}, // back to column 6
+      {VK_DOWN, false, 24}, // the empty line
+      {VK_DOWN, false, 32}, // column 6 again
+      {VK_DOWN, false, 32}, // the last row: stays
+      {VK_UP, false, 24},   {VK_UP, false, 20}, {VK_HOME, false, 14}, {VK_END, false, 22},
+      {VK_UP, false, 12},   {VK_END, true, 36}, {VK_HOME, true, 0},
   };
   int i = 0;
   for (const Step& s : steps) {
@@ -305,7 +300,8 @@ TEST_F(MemoWrapTest, LinesSpliceTheTextAndLeaveTheRestAsItWas) {
     const char* After;
   };
   const Case cases[] = {
-      {"insert keeps the final break", "a\r\nb\r\n", [](TStrings* L) { L->Insert(0, "x"); }, "x\r\na\r\nb\r\n"},
+      {"insert keeps the final break", "a\r\nb\r\n", [](TStrings* L) { L->Insert(0, "x"); },
+       "x\r\na\r\nb\r\n"},
       {"add after a final break", "a\r\n", [](TStrings* L) { L->Add("b"); }, "a\r\nb"},
       {"add to nothing", "", [](TStrings* L) { L->Add("b"); }, "b"},
       {"delete the last line", "a\r\nb", [](TStrings* L) { L->Delete(1); }, "a"},

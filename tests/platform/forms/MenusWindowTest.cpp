@@ -39,7 +39,8 @@ public:
   std::vector<std::function<void()>> Steps;
   HHOOK Hook = nullptr;
   TPopupMenu* Menu = nullptr;
-  TMenuItem *Open = nullptr, *Save = nullptr, *Recent = nullptr, *One = nullptr, *Two = nullptr, *Exit = nullptr;
+  TMenuItem *Open = nullptr, *Save = nullptr, *Recent = nullptr, *One = nullptr, *Two = nullptr,
+            *Exit = nullptr;
   std::vector<std::string> Log;
 
   void SetUp() override {
@@ -76,10 +77,13 @@ public:
     Steps = std::move(S);
     GNext = 0;
   }
-  static TPoint Center(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+  static TPoint Center(const TRect& R) {
+    return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  }
   TPoint ItemPoint(TMenuItem* Parent, UINT Pos) {
     TRect r;
-    EXPECT_TRUE(GetMenuItemRect(nullptr, Parent->Handle(), Pos, &r)) << "item " << Pos << " not shown";
+    EXPECT_TRUE(GetMenuItemRect(nullptr, Parent->Handle(), Pos, &r))
+        << "item " << Pos << " not shown";
     return Center(r);
   }
 };
@@ -177,7 +181,8 @@ TEST_F(MenusWindowTest, ActionsUpdateTheirItemsBeforeTheSubMenuShows) {
        [&] {
          EXPECT_EQ(u.Updates, 1);
          EXPECT_TRUE(Two->Checked());
-         EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+         EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_CHECKED,
+                   MF_CHECKED);
          InjectKeyPress(VK_ESCAPE);
          InjectKeyPress(VK_ESCAPE);
        }});
@@ -222,7 +227,8 @@ TEST_F(MenusWindowTest, ChangesUpdateTheHandleAndNotify) {
   EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
   // A break starts a new column (a bar break one with a line).
   Two->SetBreak(mbBarBreak);
-  EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_MENUBARBREAK, MF_MENUBARBREAK);
+  EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_MENUBARBREAK,
+            MF_MENUBARBREAK);
   Two->SetBreak(mbNoBreak);
   EXPECT_EQ(GetMenuState(Recent->Handle(), Two->Command(), MF_BYCOMMAND) & MF_MENUBARBREAK, 0u);
 }
@@ -230,11 +236,12 @@ TEST_F(MenusWindowTest, ChangesUpdateTheHandleAndNotify) {
 // Stored descriptions name the break values as the class library does; no break is not written.
 TEST_F(MenusWindowTest, BreaksAreStoredByTheirNames) {
   RegisterFormsClasses();
-  const char* Text = "object Menu: TPopupMenu\n"
-                     "  object One: TMenuItem\n    Caption = 'One'\n  end\n"
-                     "  object Two: TMenuItem\n    Caption = 'Two'\n    Break = mbBarBreak\n  end\n"
-                     "  object Three: TMenuItem\n    Caption = 'Three'\n    Break = mbNone\n  end\n"
-                     "end\n";
+  const char* Text =
+      "object Menu: TPopupMenu\n"
+      "  object One: TMenuItem\n    Caption = 'One'\n  end\n"
+      "  object Two: TMenuItem\n    Caption = 'Two'\n    Break = mbBarBreak\n  end\n"
+      "  object Three: TMenuItem\n    Caption = 'Three'\n    Break = mbNone\n  end\n"
+      "end\n";
   TStringStream In(Text);
   auto* Menu = new TPopupMenu(nullptr);
   ReadComponentText(&In, Menu);
@@ -247,7 +254,8 @@ TEST_F(MenusWindowTest, BreaksAreStoredByTheirNames) {
   const std::string Written = Out.DataString();
   EXPECT_NE(Written.find("Break = mbBarBreak"), std::string::npos) << Written;
   EXPECT_EQ(Written.find("mbNone"), std::string::npos) << Written;
-  TStringStream Bad("object Menu: TPopupMenu\n  object One: TMenuItem\n    Break = mbNoBreak\n  end\nend\n");
+  TStringStream Bad(
+      "object Menu: TPopupMenu\n  object One: TMenuItem\n    Break = mbNoBreak\n  end\nend\n");
   auto* Other = new TPopupMenu(nullptr);
   EXPECT_THROW(ReadComponentText(&Bad, Other), EReadError);
   delete Other;
@@ -260,11 +268,12 @@ TEST_F(MenusWindowTest, BreaksAreStoredByTheirNames) {
 struct TDrawLog : TObject {
   Lines Log;
   static std::string Rect(const TRect& R) {
-    return "(" + std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
-           std::to_string(R.Bottom) + ")";
+    return "(" + std::to_string(R.Left) + "," + std::to_string(R.Top) + "," +
+           std::to_string(R.Right) + "," + std::to_string(R.Bottom) + ")";
   }
   void Measure(TObject* S, TCanvas*, int& W, int& H) {
-    Log.push_back(static_cast<TComponent*>(S)->Name() + ":measure " + std::to_string(W) + "x" + std::to_string(H));
+    Log.push_back(static_cast<TComponent*>(S)->Name() + ":measure " + std::to_string(W) + "x" +
+                  std::to_string(H));
     W = 120;
     H = 24;
   }
@@ -279,7 +288,8 @@ struct TDrawLog : TObject {
     C->FillRect(R);
   }
   void Simple(TObject* S, TCanvas*, TRect R, bool Selected) {
-    Log.push_back(static_cast<TComponent*>(S)->Name() + ":draw " + Rect(R) + (Selected ? " selected" : ""));
+    Log.push_back(static_cast<TComponent*>(S)->Name() + ":draw " + Rect(R) +
+                  (Selected ? " selected" : ""));
   }
 };
 
@@ -467,8 +477,8 @@ struct TContext : TObject {
   bool Handle = false;
   Lines* Log = nullptr;
   void Popup(TObject* S, TPoint P, bool& Handled) {
-    Log->push_back(static_cast<TComponent*>(S)->Name() + ":ContextPopup(" + std::to_string(P.X) + "," +
-                   std::to_string(P.Y) + ")");
+    Log->push_back(static_cast<TComponent*>(S)->Name() + ":ContextPopup(" + std::to_string(P.X) +
+                   "," + std::to_string(P.Y) + ")");
     Handled = Handle;
   }
 };

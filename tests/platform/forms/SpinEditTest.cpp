@@ -109,8 +109,8 @@ TEST_F(SpinEditTest, KeysAndArrowsStepInsideTheLimits) {
     Word Key;
     int Expected;
   } cases[] = {
-      {VK_UP, 12}, {VK_DOWN, 10}, {VK_PRIOR, 30}, {VK_UP, 31}, // held at MaxValue
-      {VK_NEXT, 11}, {VK_NEXT, 1}, {VK_DOWN, 1},              // held at MinValue
+      {VK_UP, 12},   {VK_DOWN, 10}, {VK_PRIOR, 30}, {VK_UP, 31}, // held at MaxValue
+      {VK_NEXT, 11}, {VK_NEXT, 1},  {VK_DOWN, 1},                // held at MinValue
   };
   for (const Case& c : cases) {
     InjectKeyPress(c.Key);

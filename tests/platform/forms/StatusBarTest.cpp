@@ -12,7 +12,8 @@ namespace {
 struct TBarEvents : TObject {
   Lines Log;
   void Draw(TStatusBar* Bar, TStatusPanel* P, const TRect& R) {
-    Log.push_back("draw " + std::to_string(P->Index()) + " " + std::to_string(R.Left) + "-" + std::to_string(R.Right));
+    Log.push_back("draw " + std::to_string(P->Index()) + " " + std::to_string(R.Left) + "-" +
+                  std::to_string(R.Right));
     Bar->Canvas()->Brush()->SetColor(clLime);
     TRect inner = R;
     InflateRect(inner, -1, -1);
@@ -103,10 +104,12 @@ TEST_F(StatusBarTest, TheGripSizesASizeableFormOnly) {
     LRESULT hit = SendMessage(Bar->Handle(), WM_NCHITTEST, 0, MakeLParam(corner.X, corner.Y));
     EXPECT_EQ(hit, c.Grip ? HTBOTTOMRIGHT : HTCLIENT);
     TPoint middle = At(Bar, 20, 5);
-    EXPECT_EQ(SendMessage(Bar->Handle(), WM_NCHITTEST, 0, MakeLParam(middle.X, middle.Y)), HTCLIENT);
+    EXPECT_EQ(SendMessage(Bar->Handle(), WM_NCHITTEST, 0, MakeLParam(middle.X, middle.Y)),
+              HTCLIENT);
     if (c.Grip) {
-      EXPECT_EQ(grip, TRect(Bar->ClientWidth() - TStatusBar::GripSize, Bar->ClientHeight() - TStatusBar::GripSize,
-                            Bar->ClientWidth(), Bar->ClientHeight()));
+      EXPECT_EQ(grip, TRect(Bar->ClientWidth() - TStatusBar::GripSize,
+                            Bar->ClientHeight() - TStatusBar::GripSize, Bar->ClientWidth(),
+                            Bar->ClientHeight()));
       // Dragging the grip moves the form's bottom-right corner with the pointer.
       int w = Form->Width(), h = Form->Height();
       InjectMouse(corner.X, corner.Y, TInjectMouse::Down);
@@ -167,7 +170,8 @@ TEST_F(StatusBarTest, AutoHintShowsTheLongHintOfTheControlUnderThePointer) {
   hover(Form);
   Application->SetOnHint(MakeEvent<&TBarEvents::AppHint>(&Events));
   hover(p);
-  EXPECT_EQ(Events.Log, (Lines{"bar hint", "bar hint", "app hint " + std::string("Uzun açıklama"_a)}));
+  EXPECT_EQ(Events.Log,
+            (Lines{"bar hint", "bar hint", "app hint " + std::string("Uzun açıklama"_a)}));
   EXPECT_EQ(Bar->SimpleText(), "");
 }
 
@@ -177,7 +181,9 @@ TEST_F(StatusBarTest, LooksAsItsGoldenPicture) {
     AnsiString Text;
     TAlignment Alignment;
     TStatusPanelBevel Bevel;
-  } panels[] = {{"Sol", taLeftJustify, pbLowered}, {"Orta", taCenter, pbRaised}, {"Sağ"_a, taRightJustify, pbNone}};
+  } panels[] = {{"Sol", taLeftJustify, pbLowered},
+                {"Orta", taCenter, pbRaised},
+                {"Sağ"_a, taRightJustify, pbNone}};
   for (int i = 0; i < 3; ++i) {
     TStatusPanel* p = Bar->Panels()->Items(i);
     p->SetText(panels[i].Text);

@@ -104,7 +104,9 @@ TEST_F(EditTest, ClipboardMaxLengthAndUndo) {
 
 TEST_F(EditTest, PasswordCharHidesTheTextFromScreenAndClipboard) {
   E->SetText("WWii");
-  auto x = [&](int i) { return int(Smallint(LoWord(uintptr_t(E->Perform(EM_POSFROMCHAR, WPARAM(i), 0))))); };
+  auto x = [&](int i) {
+    return int(Smallint(LoWord(uintptr_t(E->Perform(EM_POSFROMCHAR, WPARAM(i), 0)))));
+  };
   EXPECT_NE(x(2) - x(0), x(4) - x(2)); // "WW" is wider than "ii"
   E->SetPasswordChar('*');
   EXPECT_EQ(x(2) - x(0), x(4) - x(2));

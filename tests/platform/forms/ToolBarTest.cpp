@@ -101,12 +101,10 @@ TEST_F(ToolBarTest, GroupedCheckButtonsReleaseEachOtherWithinTheirRun) {
     int Button;
     const char* Downs; // A..E after the click
   } steps[] = {
-      {0, "10000"}, {1, "01000"},
-      {1, "01000"}, // the last one down stays down without AllowAllUp
-      {2, "01100"}, // a separator ends the first group
-      {3, "01010"},
-      {3, "01000"}, // AllowAllUp lets it up
-      {4, "01001"}, {4, "01000"}, // a check button of no group toggles
+      {0, "10000"}, {1, "01000"}, {1, "01000"}, // the last one down stays down without AllowAllUp
+      {2, "01100"},                             // a separator ends the first group
+      {3, "01010"}, {3, "01000"},               // AllowAllUp lets it up
+      {4, "01001"}, {4, "01000"},               // a check button of no group toggles
       {0, "10000"},
   };
   for (const Step& s : steps) {
@@ -138,7 +136,7 @@ TEST_F(ToolBarTest, TheArrowPartOpensTheMenuUnderTheButtonAndTheButtonPartClicks
     size_t Popups;
     Lines Clicks;
   } cases[] = {
-      {drop, 5, 0, {"Drop:Click"}},              // the button part
+      {drop, 5, 0, {"Drop:Click"}},                 // the button part
       {drop, drop->Width() - 4, 1, {"Drop:Click"}}, // the arrow part: the menu, no click
       {plain, 5, 1, {"Drop:Click", "Plain:Click"}},
   };
@@ -193,7 +191,8 @@ struct TSubmenuButton : TToolButton {
     explicit TMenu(TSubmenuButton* B) : TPopupMenu(nullptr), Button(B) {}
     void Popup(int X, int Y) override {
       Button->At.push_back(Point(X, Y));
-      for (int i = 0; i < Items()->Count(); ++i) Button->Shown.push_back(Items()->Items(i)->Caption());
+      for (int i = 0; i < Items()->Count(); ++i)
+        Button->Shown.push_back(Items()->Items(i)->Caption());
     }
   };
   TPopupMenu* CreateMenuItemPopup() override { return new TMenu(this); }
@@ -245,15 +244,21 @@ TEST_F(ToolBarTest, CustomDrawRunsInStagesAndDefaultDrawFalseSuppressesTheDefaul
     Lines Log;
     uint32_t B1Corner, B2Corner; // the top-left pixel of each button
   } cases[] = {
-      {"all default", true, "",
-       {"bar:custom", "bar:pre", "B1:custom", "B1:pre", "B1:post", "B2:custom", "B2:pre", "B2:post", "bar:post"},
-       edge, edge},
-      {"one button refused", true, "B1",
-       {"bar:custom", "bar:pre", "B1:custom", "B1:pre", "B2:custom", "B2:pre", "B2:post", "bar:post"},
-       lime, edge},
-      {"the bar refused", false, "",
-       {"bar:custom", "bar:pre", "bar:post"},
-       lime, lime},
+      {"all default",
+       true,
+       "",
+       {"bar:custom", "bar:pre", "B1:custom", "B1:pre", "B1:post", "B2:custom", "B2:pre", "B2:post",
+        "bar:post"},
+       edge,
+       edge},
+      {"one button refused",
+       true,
+       "B1",
+       {"bar:custom", "bar:pre", "B1:custom", "B1:pre", "B2:custom", "B2:pre", "B2:post",
+        "bar:post"},
+       lime,
+       edge},
+      {"the bar refused", false, "", {"bar:custom", "bar:pre", "bar:post"}, lime, lime},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -393,7 +398,7 @@ TEST_F(ToolBarTest, LooksAsItsGoldenPicture) {
     const char* Name;
     TToolButtonStyle Style;
   } buttons[] = {{"Normal", tbsButton}, {"Checked", tbsCheck}, {"Sep", tbsSeparator},
-                 {"Drop", tbsDropDown}, {"Div", tbsDivider}, {"Disabled", tbsButton},
+                 {"Drop", tbsDropDown}, {"Div", tbsDivider},   {"Disabled", tbsButton},
                  {"Marked", tbsButton}};
   for (auto& d : buttons) {
     TToolButton* b = Button(d.Name, d.Style);

@@ -13,7 +13,8 @@
 #include "tests/platform/gdi/PixelFixture.h"
 
 namespace {
-const std::map<COLORREF, char> Legend = {{0xFFFFFF, '.'}, {0x000000, '#'}, {0x0000FF, 'r'}, {0x00FF00, 'g'}, {0xFF0000, 'b'}};
+const std::map<COLORREF, char> Legend = {
+    {0xFFFFFF, '.'}, {0x000000, '#'}, {0x0000FF, 'r'}, {0x00FF00, 'g'}, {0xFF0000, 'b'}};
 
 // A memory DC holding a monochrome bitmap drawn from rows of '#' (black, bit 0) and '.' (white).
 struct TMonoDC {
@@ -75,11 +76,15 @@ TEST(Blits, ColourToMonochromeMatchesTheSourceBackground) {
 
 TEST(Blits, SourceRasterOperations) {
   // Destination row: white white black black; source row: white black white black.
-  struct Case { DWORD Rop; const char* Art; };
+  struct Case {
+    DWORD Rop;
+    const char* Art;
+  };
   const Case cases[] = {
-      {SRCCOPY, ".#.#"}, {SRCAND, ".###"}, {SRCPAINT, "...#"}, {SRCINVERT, "#..#"},
-      {NOTSRCCOPY, "#.#."}, {SRCERASE, "##.#"}, {NOTSRCERASE, "###."},
-      {0x00E20746, "r.r#"}, // DSPDxax: the brush where the source is white, the destination elsewhere
+      {SRCCOPY, ".#.#"},     {SRCAND, ".###"},     {SRCPAINT, "...#"},
+      {SRCINVERT, "#..#"},   {NOTSRCCOPY, "#.#."}, {SRCERASE, "##.#"},
+      {NOTSRCERASE, "###."}, {0x00E20746, "r.r#"}, // DSPDxax: the brush where the source is white,
+                                                   // the destination elsewhere
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Rop);
@@ -167,8 +172,10 @@ TEST(Text, EscapementRotatesTheText) {
   for (int y = 0; y < c.H; ++y)
     for (int x = 0; x < c.W; ++x)
       if (c.Pixel(x, y) != 0xFFFFFF) {
-        minX = std::min(minX, x); maxX = std::max(maxX, x);
-        minY = std::min(minY, y); maxY = std::max(maxY, y);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
       }
   // Written upwards from (20, 70): tall and narrow, above the reference point.
   EXPECT_GT(maxY - minY, 2 * (maxX - minX));
@@ -190,7 +197,8 @@ TEST(RecordingCanvas, RecordsCallsOnceAndStillDraws) {
   TRect calc(0, 0, 60, 30), r(0, 10, 60, 30);
   DrawText(c.Handle(), "ab", 2, &calc, DT_SINGLELINE | DT_CALCRECT); // measuring is not drawing
   DrawText(c.Handle(), "Sayaç"_a.c_str(), -1, &r, DT_SINGLELINE | DT_RIGHT);
-  EXPECT_EQ(c.Lines(), (std::vector<std::string>{"FillRect(1,2,5,6) #FF0000", "MoveTo(0,0)", "LineTo(3,0) #0000FF",
+  EXPECT_EQ(c.Lines(), (std::vector<std::string>{"FillRect(1,2,5,6) #FF0000", "MoveTo(0,0)",
+                                                 "LineTo(3,0) #0000FF",
                                                  "DrawText(0,10,60,30,34) \"Sayaç\" #008000"}));
   EXPECT_EQ(c.Pixels(1, 2), clRed);
   EXPECT_EQ(c.Pixels(2, 0), clBlue);
@@ -223,15 +231,19 @@ TEST(Published, FontBrushAndPenPropertiesAreStreamable) {
 TEST(Dib, GetAndSetDIBitsRoundTrip) {
   HBITMAP bm = CreateBitmap(3, 2, 1, 32, nullptr);
   // An 8-bit bottom-up DIB with a two-colour palette: bottom row 0 1 0, top row 1 1 0.
-  struct { BITMAPINFOHEADER H; RGBQUAD Pal[2]; } info;
+  struct {
+    BITMAPINFOHEADER H;
+    RGBQUAD Pal[2];
+  } info;
   info.H.biWidth = 3;
   info.H.biHeight = 2;
   info.H.biBitCount = 8;
   info.H.biClrUsed = 2;
-  info.Pal[0] = {0, 0, 255, 0};   // red
-  info.Pal[1] = {255, 0, 0, 0};   // blue
+  info.Pal[0] = {0, 0, 255, 0}; // red
+  info.Pal[1] = {255, 0, 0, 0}; // blue
   const Byte rows[8] = {0, 1, 0, 0, 1, 1, 0, 0};
-  ASSERT_EQ(SetDIBits(nullptr, bm, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
+  ASSERT_EQ(
+      SetDIBits(nullptr, bm, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
   BITMAPINFO out{};
   ASSERT_EQ(GetDIBits(nullptr, bm, 0, 2, nullptr, &out, DIB_RGB_COLORS), 2);
   EXPECT_EQ(out.bmiHeader.biWidth, 3);
@@ -240,10 +252,12 @@ TEST(Dib, GetAndSetDIBitsRoundTrip) {
   Byte px[2 * 12] = {};
   ASSERT_EQ(GetDIBits(nullptr, bm, 0, 2, px, &out, DIB_RGB_COLORS), 2);
   // Top row: blue blue red; bottom row: red blue red (BGR triples, rows padded to 12 bytes).
-  const Byte expected[24] = {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255, 0, 0, 0};
+  const Byte expected[24] = {255, 0, 0,   255, 0, 0, 0, 0, 255, 0, 0, 0,
+                             0,   0, 255, 255, 0, 0, 0, 0, 255, 0, 0, 0};
   EXPECT_EQ(std::memcmp(px, expected, 24), 0);
   // A palette index table that does not fit is refused, the bitmap kept.
   info.H.biClrUsed = 300;
-  EXPECT_EQ(SetDIBits(nullptr, bm, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 0);
+  EXPECT_EQ(
+      SetDIBits(nullptr, bm, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 0);
   DeleteObject(bm);
 }

@@ -56,10 +56,15 @@ void LoadBitmap(TBitmap& B, const std::string& Bytes) {
 } // namespace
 
 TEST(BmpReader, EveryDepthMatchesImageMagick) {
-  struct Case { const char* Name; int W, H; TPixelFormat Format; };
+  struct Case {
+    const char* Name;
+    int W, H;
+    TPixelFormat Format;
+  };
   const Case cases[] = {
-      {"bpp1", 9, 3, pf1bit}, {"bpp4", 9, 3, pf4bit},   {"bpp8", 9, 5, pf8bit},   {"rle8", 9, 5, pf8bit},
-      {"bpp16", 9, 5, pf16bit}, {"bpp24", 9, 5, pf24bit}, {"topdown", 9, 5, pf24bit},
+      {"bpp1", 9, 3, pf1bit},     {"bpp4", 9, 3, pf4bit},   {"bpp8", 9, 5, pf8bit},
+      {"rle8", 9, 5, pf8bit},     {"bpp16", 9, 5, pf16bit}, {"bpp24", 9, 5, pf24bit},
+      {"topdown", 9, 5, pf24bit},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Name);
@@ -80,17 +85,34 @@ TEST(BmpReader, RunLengthFourBitsAndDeltas) {
   // 4 x 3, bottom-up: row 2 (bottom) "1212" as a run, row 1 three absolute pixels "345" and a
   // delta to the row above, row 0 untouched (palette colour 0).
   std::string d = "BM";
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d += char(v >> (8 * i)); };
-  auto u16 = [&](uint16_t v) { d += char(v); d += char(v >> 8); };
-  u32(0); u32(0); u32(14 + 40 + 16 * 4);
-  u32(40); u32(4); u32(3); u16(1); u16(4); u32(2); u32(0); u32(0); u32(0); u32(16); u32(0);
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) d += char(v >> (8 * i));
+  };
+  auto u16 = [&](uint16_t v) {
+    d += char(v);
+    d += char(v >> 8);
+  };
+  u32(0);
+  u32(0);
+  u32(14 + 40 + 16 * 4);
+  u32(40);
+  u32(4);
+  u32(3);
+  u16(1);
+  u16(4);
+  u32(2);
+  u32(0);
+  u32(0);
+  u32(0);
+  u32(16);
+  u32(0);
   for (int i = 0; i < 16; ++i) u32(uint32_t(i * 0x111111));
   const Byte rle[] = {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 2, 1, 1, 0, 1};
   d.append(reinterpret_cast<const char*>(rle), sizeof(rle));
   TImageData img = ReadBmp(d);
   ASSERT_EQ(img.Width, 4);
-  const uint32_t c0 = 0xFF000000, c1 = 0xFF111111, c2 = 0xFF222222, c3 = 0xFF333333, c4 = 0xFF444444,
-                 c5 = 0xFF555555;
+  const uint32_t c0 = 0xFF000000, c1 = 0xFF111111, c2 = 0xFF222222, c3 = 0xFF333333,
+                 c4 = 0xFF444444, c5 = 0xFF555555;
   EXPECT_EQ(img.Pixels, (std::vector<uint32_t>{c0, c0, c0, c0, c3, c4, c5, c0, c1, c2, c1, c2}));
   // A run or an absolute block past the data is refused.
   EXPECT_THROW(ReadBmp(d.substr(0, d.size() - 9)), EInvalidGraphic);
@@ -103,7 +125,10 @@ TEST(BmpReader, CorruptDataIsRefusedAndTheBitmapKept) {
     s.replace(At, Bytes.size(), Bytes);
     return s;
   };
-  struct Case { const char* Name; std::string Data; };
+  struct Case {
+    const char* Name;
+    std::string Data;
+  };
   const Case cases[] = {
       {"empty", ""},
       {"header only", good.substr(0, 20)},
@@ -151,7 +176,10 @@ TEST(BmpWriter, RoundTripsAndImageMagickReadsIt) {
   TempDir tmp;
   b.SetPixelFormat(pf24bit);
   b.SaveToFile(tmp.File("out.bmp"));
-  ASSERT_EQ(std::system(("convert " + tmp.File("out.bmp") + " -depth 8 rgba:" + tmp.File("out.rgba")).c_str()), 0);
+  ASSERT_EQ(
+      std::system(
+          ("convert " + tmp.File("out.bmp") + " -depth 8 rgba:" + tmp.File("out.rgba")).c_str()),
+      0);
   EXPECT_EQ(ReadFileBytes(tmp.File("out.rgba")), Fixture("bpp24.rgba"));
   // Monochrome: pixels become black or white and the file is one bit deep.
   b.SetMonochrome(true);
@@ -167,11 +195,17 @@ TEST(PngWriter, ImageMagickReadsTheBitmapBack) {
   LoadBitmap(b, Fixture("bpp16.bmp"));
   TempDir tmp;
   b.SaveToPNGFile(tmp.File("shot.png"));
-  ASSERT_EQ(std::system(("convert " + tmp.File("shot.png") + " -depth 8 rgba:" + tmp.File("shot.rgba")).c_str()), 0);
+  ASSERT_EQ(
+      std::system(
+          ("convert " + tmp.File("shot.png") + " -depth 8 rgba:" + tmp.File("shot.rgba")).c_str()),
+      0);
   EXPECT_EQ(ReadFileBytes(tmp.File("shot.rgba")), Fixture("bpp16.rgba"));
   // A DC's rectangle: the canvas of the bitmap, offset by one pixel.
   SaveDCToPNGFile(b.Canvas()->Handle(), TRect(1, 1, 4, 3), tmp.File("part.png"));
-  ASSERT_EQ(std::system(("convert " + tmp.File("part.png") + " -depth 8 rgba:" + tmp.File("part.rgba")).c_str()), 0);
+  ASSERT_EQ(
+      std::system(
+          ("convert " + tmp.File("part.png") + " -depth 8 rgba:" + tmp.File("part.rgba")).c_str()),
+      0);
   std::string all = Fixture("bpp16.rgba"), part = ReadFileBytes(tmp.File("part.rgba"));
   ASSERT_EQ(part.size(), 3u * 2 * 4);
   EXPECT_EQ(part.substr(0, 12), all.substr((1 * 9 + 1) * 4, 12));
@@ -208,8 +242,10 @@ TEST(JpegImage, CorruptDataThrowsAndTheImageStays) {
   TJPEGImage j;
   TStringStream in(jpg);
   j.LoadFromStream(&in);
-  const std::string cases[] = {"", "\xFF\xD8\xFF", jpg.substr(0, 40), std::string("\xFF\xD8\xFF\xE0") + std::string(200, '\x55'),
-                               jpg.substr(0, 2) + std::string("\xFF\xC0\x00\x11\x08\xFF\xFF\xFF\xFF", 9) + jpg.substr(11)};
+  const std::string cases[] = {
+      "", "\xFF\xD8\xFF", jpg.substr(0, 40),
+      std::string("\xFF\xD8\xFF\xE0") + std::string(200, '\x55'),
+      jpg.substr(0, 2) + std::string("\xFF\xC0\x00\x11\x08\xFF\xFF\xFF\xFF", 9) + jpg.substr(11)};
   for (const std::string& c : cases) {
     TStringStream s(c);
     EXPECT_THROW(j.LoadFromStream(&s), EInvalidGraphic);
@@ -226,7 +262,8 @@ TEST(JpegImage, AssignedBitmapIsCompressedOnSave) {
   b.SetSize(16, 16);
   for (int y = 0; y < 16; ++y) {
     auto* row = static_cast<uint32_t*>(b.ScanLine(y));
-    for (int x = 0; x < 16; ++x) row[x] = 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 128;
+    for (int x = 0; x < 16; ++x)
+      row[x] = 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 128;
   }
   TJPEGImage j;
   j.SetCompressionQuality(100);
@@ -241,8 +278,8 @@ TEST(JpegImage, AssignedBitmapIsCompressedOnSave) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       uint32_t p = d.Pixels[size_t(y) * 16 + x];
-      worst = std::max({worst, std::abs(int((p >> 16) & 255) - x * 16), std::abs(int((p >> 8) & 255) - y * 16),
-                        std::abs(int(p & 255) - 128)});
+      worst = std::max({worst, std::abs(int((p >> 16) & 255) - x * 16),
+                        std::abs(int((p >> 8) & 255) - y * 16), std::abs(int(p & 255) - 128)});
     }
   EXPECT_LE(worst, 12); // chroma subsampling costs a few levels on the colour gradient
 }
@@ -260,7 +297,9 @@ TEST(IconImage, ReadsImageMagickIconsWithTheirMaskAndWritesThemBack) {
     bool ours = d.HasAlpha ? (d.Pixels[i] >> 24) == 0 : d.Mask[i];
     ASSERT_EQ(ours, transparent) << i;
     if (!transparent) {
-      ASSERT_EQ(RgbaOf(TImageData{1, 1, 32, false, {d.Pixels[i] | 0xFF000000u}, {}}).substr(0, 3), expected.substr(i * 4, 3)) << i;
+      ASSERT_EQ(RgbaOf(TImageData{1, 1, 32, false, {d.Pixels[i] | 0xFF000000u}, {}}).substr(0, 3),
+                expected.substr(i * 4, 3))
+          << i;
     }
   }
   std::vector<TImageData> again = ReadIco(WriteIco(icons));
@@ -414,9 +453,10 @@ TEST(Canvas, ControlCanvasTakesItsDCFromTheProvider) {
 
 TEST(Metafile, KeepsItsBytesAndDrawsAFrame) {
   // A placeable metafile header (bounds 0,0..1440,720 at 1440 per inch) and a few record bytes.
-  std::string wmf("\xD7\xCD\xC6\x9A\x00\x00\x00\x00\x00\x00\xA0\x05\xD0\x02\xA0\x05\x00\x00\x00\x00\x00\x00"
-                  "\x01\x00\x09\x00\x00\x03\x11\x00",
-                  30);
+  std::string wmf(
+      "\xD7\xCD\xC6\x9A\x00\x00\x00\x00\x00\x00\xA0\x05\xD0\x02\xA0\x05\x00\x00\x00\x00\x00\x00"
+      "\x01\x00\x09\x00\x00\x03\x11\x00",
+      30);
   TMetafile m;
   TStringStream in(wmf);
   m.LoadFromStream(&in);

@@ -16,7 +16,10 @@ void Paint(TBitmap& B, std::initializer_list<const char*> Rows) {
   for (const char* r : Rows) {
     auto* row = static_cast<uint32_t*>(B.ScanLine(y++));
     for (int x = 0; x < w; ++x)
-      row[x] = r[x] == 'r' ? 0xFFFF0000u : r[x] == 'k' ? 0xFF000000u : r[x] == 'm' ? 0xFFFF00FFu : 0xFFFFFFFFu;
+      row[x] = r[x] == 'r'   ? 0xFFFF0000u
+               : r[x] == 'k' ? 0xFF000000u
+               : r[x] == 'm' ? 0xFFFF00FFu
+                             : 0xFFFFFFFFu;
   }
 }
 
@@ -25,8 +28,13 @@ std::string Art(TCanvas* C, int W, int H) {
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
       TColor c = C->Pixels(x, y);
-      s += COLORREF(c) == GetSysColor(COLOR_BTNSHADOW) ? 's' : COLORREF(c) == GetSysColor(COLOR_BTNHIGHLIGHT) && c != clWhite ? 'h'
-           : c == clRed ? 'r' : c == clBlack ? 'k' : c == clWhite ? 'w' : c == clLime ? 'g' : '?';
+      s += COLORREF(c) == GetSysColor(COLOR_BTNSHADOW)                      ? 's'
+           : COLORREF(c) == GetSysColor(COLOR_BTNHIGHLIGHT) && c != clWhite ? 'h'
+           : c == clRed                                                     ? 'r'
+           : c == clBlack                                                   ? 'k'
+           : c == clWhite                                                   ? 'w'
+           : c == clLime                                                    ? 'g'
+                                                                            : '?';
     }
     s += '\n';
   }

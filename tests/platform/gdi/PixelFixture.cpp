@@ -1,6 +1,5 @@
 #include "tests/platform/gdi/PixelFixture.h"
 
-
 TPixelCanvas::TPixelCanvas(int AW, int AH, COLORREF Background) : W(AW), H(AH) {
   FDC = CreateCompatibleDC(nullptr);
   FBitmap = CreateBitmap(W, H, 1, 32, nullptr);

@@ -39,7 +39,11 @@ TEST(Primitives, FrameRectIsOnePixelInsideTheBounds) {
 }
 
 TEST(Primitives, LinesInEightDirectionsLeaveTheLastPoint) {
-  struct Case { const char* Name; TPoint From, To; std::string Art; };
+  struct Case {
+    const char* Name;
+    TPoint From, To;
+    std::string Art;
+  };
   const Case cases[] = {
       {"east", {1, 2}, {4, 2}, Rows({".....", ".....", ".###.", ".....", "....."})},
       {"west", {4, 2}, {1, 2}, Rows({".....", ".....", "..###", ".....", "....."})},
@@ -96,7 +100,10 @@ TEST(Primitives, PolygonWindingModes) {
 }
 
 TEST(Primitives, RectangleEllipseRoundRectStayInsideTheirBounds) {
-  struct Case { const char* Name; int Kind; };
+  struct Case {
+    const char* Name;
+    int Kind;
+  };
   for (Case k : {Case{"Rectangle", 0}, Case{"Ellipse", 1}, Case{"RoundRect", 2}}) {
     for (int penWidth : {1, 3}) {
       SCOPED_TRACE(std::string(k.Name) + " pen " + std::to_string(penWidth));
@@ -115,8 +122,10 @@ TEST(Primitives, RectangleEllipseRoundRectStayInsideTheirBounds) {
       for (int y = 0; y < c.H; ++y)
         for (int x = 0; x < c.W; ++x)
           if (c.Pixel(x, y) != 0xFFFFFF) {
-            minX = std::min(minX, x); maxX = std::max(maxX, x);
-            minY = std::min(minY, y); maxY = std::max(maxY, y);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
           }
       EXPECT_EQ(minX, 3);
       EXPECT_EQ(maxX, 20);
@@ -143,7 +152,8 @@ TEST(Primitives, EllipseIsSymmetric) {
   Ellipse(c.DC(), 0, 0, 11, 7);
   std::string art = c.Art(BW);
   std::vector<std::string> rows;
-  for (size_t p = 0; p < art.size(); p = art.find('\n', p) + 1) rows.push_back(art.substr(p, art.find('\n', p) - p));
+  for (size_t p = 0; p < art.size(); p = art.find('\n', p) + 1)
+    rows.push_back(art.substr(p, art.find('\n', p) - p));
   for (size_t y = 0; y < rows.size(); ++y) {
     EXPECT_EQ(rows[y], std::string(rows[y].rbegin(), rows[y].rend())) << "row " << y;
     EXPECT_EQ(rows[y], rows[rows.size() - 1 - y]) << "row " << y;
@@ -154,13 +164,16 @@ TEST(Primitives, EllipseIsSymmetric) {
 
 TEST(Primitives, RasterOperationsOnPixels) {
   // Left half black, right half white; a red pen with each mix mode across both.
-  struct Case { int Rop; COLORREF OnBlack, OnWhite; };
+  struct Case {
+    int Rop;
+    COLORREF OnBlack, OnWhite;
+  };
   const Case cases[] = {
-      {R2_COPYPEN, 0x0000FF, 0x0000FF}, {R2_XORPEN, 0x0000FF, 0xFFFF00},
+      {R2_COPYPEN, 0x0000FF, 0x0000FF},   {R2_XORPEN, 0x0000FF, 0xFFFF00},
       {R2_NOTXORPEN, 0xFFFF00, 0x0000FF}, {R2_NOT, 0xFFFFFF, 0x000000},
-      {R2_NOP, 0x000000, 0xFFFFFF},     {R2_MERGEPEN, 0x0000FF, 0xFFFFFF},
-      {R2_MASKPEN, 0x000000, 0x0000FF}, {R2_BLACK, 0x000000, 0x000000},
-      {R2_WHITE, 0xFFFFFF, 0xFFFFFF},   {R2_NOTCOPYPEN, 0xFFFF00, 0xFFFF00},
+      {R2_NOP, 0x000000, 0xFFFFFF},       {R2_MERGEPEN, 0x0000FF, 0xFFFFFF},
+      {R2_MASKPEN, 0x000000, 0x0000FF},   {R2_BLACK, 0x000000, 0x000000},
+      {R2_WHITE, 0xFFFFFF, 0xFFFFFF},     {R2_NOTCOPYPEN, 0xFFFF00, 0xFFFF00},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Rop);
@@ -206,7 +219,8 @@ TEST(Primitives, FocusRectIsDottedAndTwiceRestores) {
   TScopedBrush blue(0xFF0000);
   TRect fill(0, 0, 3, 5);
   FillRect(c.DC(), &fill, blue.H);
-  const std::map<COLORREF, char> legend = {{0xFFFFFF, '.'}, {0xFF0000, 'b'}, {0x000000, '#'}, {0x00FFFF, 'y'}};
+  const std::map<COLORREF, char> legend = {
+      {0xFFFFFF, '.'}, {0xFF0000, 'b'}, {0x000000, '#'}, {0x00FFFF, 'y'}};
   std::string before = c.Art(legend);
   TRect r(1, 0, 7, 5);
   DrawFocusRect(c.DC(), &r);
@@ -226,7 +240,10 @@ TEST(Primitives, PatternBrushFollowsTheBrushOrigin) {
   DeleteDC(pdc);
   HBRUSH brush = CreatePatternBrush(pat);
   DeleteObject(pat);
-  struct Case { TPoint Org; std::string Art; };
+  struct Case {
+    TPoint Org;
+    std::string Art;
+  };
   const Case cases[] = {
       {{0, 0}, Rows({"##..##", "##..##", "..##..", "..##..", "##..##"})},
       {{1, 0}, Rows({".##..#", ".##..#", "#..##.", "#..##.", ".##..#"})},
@@ -250,17 +267,27 @@ TEST(Primitives, PatternBrushFollowsTheBrushOrigin) {
 }
 
 TEST(Primitives, DrawEdgeVariants) {
-  const std::map<COLORREF, char> legend = {
-      {GetSysColor(COLOR_3DLIGHT), 'l'},   {GetSysColor(COLOR_3DDKSHADOW), 'd'},
-      {GetSysColor(COLOR_BTNHIGHLIGHT), 'h'}, {GetSysColor(COLOR_BTNSHADOW), 's'},
-      {0x00FFFF, '.'}};
+  const std::map<COLORREF, char> legend = {{GetSysColor(COLOR_3DLIGHT), 'l'},
+                                           {GetSysColor(COLOR_3DDKSHADOW), 'd'},
+                                           {GetSysColor(COLOR_BTNHIGHLIGHT), 'h'},
+                                           {GetSysColor(COLOR_BTNSHADOW), 's'},
+                                           {0x00FFFF, '.'}};
   ASSERT_EQ(GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNFACE)); // 'l' doubles as the face
-  struct Case { const char* Name; UINT Edge, Flags; std::string Art; TRect Adjusted; };
+  struct Case {
+    const char* Name;
+    UINT Edge, Flags;
+    std::string Art;
+    TRect Adjusted;
+  };
   const Case cases[] = {
-      {"raised", EDGE_RAISED, BF_RECT, Rows({"llllld", "lhhhsd", "lh..sd", "lssssd", "dddddd"}), TRect(0, 0, 6, 5)},
-      {"sunken", EDGE_SUNKEN, BF_RECT, Rows({"sssssh", "sdddlh", "sd..lh", "sllllh", "hhhhhh"}), TRect(0, 0, 6, 5)},
-      {"etched", EDGE_ETCHED, BF_RECT, Rows({"sssssh", "shhhsh", "sh..sh", "sssssh", "hhhhhh"}), TRect(0, 0, 6, 5)},
-      {"raised outer, left and top", BDR_RAISEDOUTER, BF_TOPLEFT, Rows({"llllll", "l.....", "l.....", "l.....", "l....."}), TRect(0, 0, 6, 5)},
+      {"raised", EDGE_RAISED, BF_RECT, Rows({"llllld", "lhhhsd", "lh..sd", "lssssd", "dddddd"}),
+       TRect(0, 0, 6, 5)},
+      {"sunken", EDGE_SUNKEN, BF_RECT, Rows({"sssssh", "sdddlh", "sd..lh", "sllllh", "hhhhhh"}),
+       TRect(0, 0, 6, 5)},
+      {"etched", EDGE_ETCHED, BF_RECT, Rows({"sssssh", "shhhsh", "sh..sh", "sssssh", "hhhhhh"}),
+       TRect(0, 0, 6, 5)},
+      {"raised outer, left and top", BDR_RAISEDOUTER, BF_TOPLEFT,
+       Rows({"llllll", "l.....", "l.....", "l.....", "l....."}), TRect(0, 0, 6, 5)},
       {"sunken inner, middle, adjust", BDR_SUNKENINNER, BF_RECT | BF_MIDDLE | BF_ADJUST,
        Rows({"dddddl", "dlllll", "dlllll", "dlllll", "llllll"}), TRect(1, 1, 5, 4)},
   };

@@ -35,13 +35,24 @@ TPixelSet RectPixels(const TRect& R) {
 TPixelSet Combine(const TPixelSet& A, const TPixelSet& B, int Mode) {
   TPixelSet r;
   switch (Mode) {
-  case RGN_AND: for (auto& p : A) if (B.count(p)) r.insert(p); break;
-  case RGN_OR: r = A; r.insert(B.begin(), B.end()); break;
-  case RGN_XOR:
-    for (auto& p : A) if (!B.count(p)) r.insert(p);
-    for (auto& p : B) if (!A.count(p)) r.insert(p);
+  case RGN_AND:
+    for (auto& p : A)
+      if (B.count(p)) r.insert(p);
     break;
-  case RGN_DIFF: for (auto& p : A) if (!B.count(p)) r.insert(p); break;
+  case RGN_OR:
+    r = A;
+    r.insert(B.begin(), B.end());
+    break;
+  case RGN_XOR:
+    for (auto& p : A)
+      if (!B.count(p)) r.insert(p);
+    for (auto& p : B)
+      if (!A.count(p)) r.insert(p);
+    break;
+  case RGN_DIFF:
+    for (auto& p : A)
+      if (!B.count(p)) r.insert(p);
+    break;
   case RGN_COPY: r = A; break;
   }
   return r;
@@ -60,7 +71,8 @@ TEST(Regions, RandomRectangleCombinationsMatchThePixelModel) {
     HRGN other = CreateRectRgn(l, t, r, b); // unordered corners are normalised
     int mode = modes[step % 4 == 3 && step % 7 == 0 ? 4 : rng() % 4];
     HRGN dst = CreateRectRgn(0, 0, 0, 0);
-    int kind = mode == RGN_COPY ? CombineRgn(dst, other, nullptr, RGN_COPY) : CombineRgn(dst, acc, other, mode);
+    int kind = mode == RGN_COPY ? CombineRgn(dst, other, nullptr, RGN_COPY)
+                                : CombineRgn(dst, acc, other, mode);
     model = mode == RGN_COPY ? RectPixels(rc) : Combine(model, RectPixels(rc), mode);
     DeleteObject(acc);
     DeleteObject(other);
@@ -76,8 +88,10 @@ TEST(Regions, RandomRectangleCombinationsMatchThePixelModel) {
     } else {
       int minX = 99, minY = 99, maxX = -99, maxY = -99;
       for (auto& [x, y] : model) {
-        minX = std::min(minX, x); maxX = std::max(maxX, x);
-        minY = std::min(minY, y); maxY = std::max(maxY, y);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
       }
       EXPECT_EQ(box, TRect(minX, minY, maxX + 1, maxY + 1));
       EXPECT_EQ(kind == SIMPLEREGION, model == RectPixels(box));
@@ -126,7 +140,8 @@ TEST(Regions, ShapedRegionsMatchTheShapesTheyDescribe) {
   Ellipse(c.DC(), 2, 1, 19, 13); // without a pen: the ellipse of 2,1,18,12
   HRGN e = CreateEllipticRgn(2, 1, 18, 12);
   for (int y = 0; y < c.H; ++y)
-    for (int x = 0; x < c.W; ++x) ASSERT_EQ(bool(PtInRegion(e, x, y)), c.Pixel(x, y) == 0) << x << "," << y;
+    for (int x = 0; x < c.W; ++x)
+      ASSERT_EQ(bool(PtInRegion(e, x, y)), c.Pixel(x, y) == 0) << x << "," << y;
   DeleteObject(e);
   const TPoint tri[] = {{0, 0}, {8, 0}, {0, 8}};
   HRGN p = CreatePolygonRgn(tri, 3, ALTERNATE);
@@ -199,7 +214,8 @@ TEST(Clipping, WindowDCOriginAndVisibleRegion) {
   EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
   cairo_surface_flush(s);
   auto px = [&](int x, int y) {
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                       y * cairo_image_surface_get_stride(s))[x];
   };
   int white = 0;
   for (int y = 0; y < 6; ++y)

@@ -31,8 +31,10 @@ TRect Ink(const TPixelCanvas& C) {
   for (int y = 0; y < C.H; ++y)
     for (int x = 0; x < C.W; ++x)
       if (C.Pixel(x, y) != 0xFFFFFF) {
-        r.Left = std::min(r.Left, x); r.Top = std::min(r.Top, y);
-        r.Right = std::max(r.Right, x + 1); r.Bottom = std::max(r.Bottom, y + 1);
+        r.Left = std::min(r.Left, x);
+        r.Top = std::min(r.Top, y);
+        r.Right = std::max(r.Right, x + 1);
+        r.Bottom = std::max(r.Bottom, y + 1);
       }
   return r.Right < 0 ? TRect() : r;
 }
@@ -47,8 +49,12 @@ TEST_F(TestFontText, MetricsAndExtents) {
   EXPECT_EQ(tm.tmAscent, 8);
   EXPECT_EQ(tm.tmDescent, 2);
   EXPECT_EQ(tm.tmAveCharWidth, 5);
-  struct Case { AnsiString Text; int Width; };
-  const Case cases[] = {{"", 0}, {"abc", 15}, {"il", 4}, {"Mw", 20}, {"Saya\xE7", 25}, {"\xFD\xFD", 4}};
+  struct Case {
+    AnsiString Text;
+    int Width;
+  };
+  const Case cases[] = {{"", 0},    {"abc", 15},      {"il", 4},
+                        {"Mw", 20}, {"Saya\xE7", 25}, {"\xFD\xFD", 4}};
   for (const Case& k : cases) {
     TSize sz;
     ASSERT_TRUE(GetTextExtentPoint32(dc, k.Text.data(), int(k.Text.size()), &sz));
@@ -67,7 +73,10 @@ TEST_F(TestFontText, MetricsAndExtents) {
 }
 
 TEST_F(TestFontText, TextOutAlignmentAndBackground) {
-  struct Case { UINT Align; TRect Ink; };
+  struct Case {
+    UINT Align;
+    TRect Ink;
+  };
   const Case cases[] = {
       {TA_LEFT | TA_TOP, TRect(10, 5, 24, 13)},
       {TA_RIGHT | TA_TOP, TRect(-5, 5, 9, 13)},
@@ -97,22 +106,36 @@ TEST_F(TestFontText, TextOutAlignmentAndBackground) {
 }
 
 TEST_F(TestFontText, DrawTextCalcRect) {
-  struct Case { const char* Name; const char* Text; int RectWidth; UINT Format; int Height; TRect Result; };
+  struct Case {
+    const char* Name;
+    const char* Text;
+    int RectWidth;
+    UINT Format;
+    int Height;
+    TRect Result;
+  };
   const Case cases[] = {
       {"single line", "abc", 40, DT_SINGLELINE, 10, TRect(0, 0, 15, 10)},
       {"word break", "aa bb cc", 30, DT_WORDBREAK, 20, TRect(0, 0, 25, 20)},
-      {"word break, spaces at the break dropped", "aa   bb", 12, DT_WORDBREAK, 20, TRect(0, 0, 10, 20)},
+      {"word break, spaces at the break dropped", "aa   bb", 12, DT_WORDBREAK, 20,
+       TRect(0, 0, 10, 20)},
       {"over-long word stays whole", "abcdefgh ab", 20, DT_WORDBREAK, 20, TRect(0, 0, 40, 20)},
-      {"over-long word broken by EDITCONTROL", "abcdefgh", 20, DT_WORDBREAK | DT_EDITCONTROL, 20, TRect(0, 0, 20, 20)},
+      {"over-long word broken by EDITCONTROL", "abcdefgh", 20, DT_WORDBREAK | DT_EDITCONTROL, 20,
+       TRect(0, 0, 20, 20)},
       {"CR LF, LF and CR break", "ab\r\ncd\nef\rgh", 100, 0, 40, TRect(0, 0, 10, 40)},
-      {"single line ignores breaks", "ab\r\ncd", 100, DT_SINGLELINE | DT_NOPREFIX, 10, TRect(0, 0, 30, 10)},
+      {"single line ignores breaks", "ab\r\ncd", 100, DT_SINGLELINE | DT_NOPREFIX, 10,
+       TRect(0, 0, 30, 10)},
       {"end ellipsis", "abcdefgh", 30, DT_SINGLELINE | DT_END_ELLIPSIS, 10, TRect(0, 0, 26, 10)},
-      {"end ellipsis not needed", "abc", 30, DT_SINGLELINE | DT_END_ELLIPSIS, 10, TRect(0, 0, 15, 10)},
-      {"path ellipsis keeps the last component", "ab\\cd\\efg", 30, DT_SINGLELINE | DT_PATH_ELLIPSIS, 10, TRect(0, 0, 26, 10)},
+      {"end ellipsis not needed", "abc", 30, DT_SINGLELINE | DT_END_ELLIPSIS, 10,
+       TRect(0, 0, 15, 10)},
+      {"path ellipsis keeps the last component", "ab\\cd\\efg", 30,
+       DT_SINGLELINE | DT_PATH_ELLIPSIS, 10, TRect(0, 0, 26, 10)},
       {"prefix removed", "&Save", 100, DT_SINGLELINE, 10, TRect(0, 0, 20, 10)},
       {"double ampersand is one", "a&&b", 100, DT_SINGLELINE, 10, TRect(0, 0, 15, 10)},
-      {"NOPREFIX keeps ampersands", "a&&b", 100, DT_SINGLELINE | DT_NOPREFIX, 10, TRect(0, 0, 20, 10)},
-      {"tabs expand to 8 average widths", "a\tb", 100, DT_SINGLELINE | DT_EXPANDTABS, 10, TRect(0, 0, 45, 10)},
+      {"NOPREFIX keeps ampersands", "a&&b", 100, DT_SINGLELINE | DT_NOPREFIX, 10,
+       TRect(0, 0, 20, 10)},
+      {"tabs expand to 8 average widths", "a\tb", 100, DT_SINGLELINE | DT_EXPANDTABS, 10,
+       TRect(0, 0, 45, 10)},
       {"tabs unexpanded measure as bytes", "a\tb", 100, DT_SINGLELINE, 10, TRect(0, 0, 15, 10)},
       {"empty text, single line", "", 100, DT_SINGLELINE, 10, TRect(0, 0, 0, 10)},
       {"empty text, multi-line", "", 100, DT_WORDBREAK, 0, TRect(0, 0, 0, 0)},
@@ -129,7 +152,13 @@ TEST_F(TestFontText, DrawTextCalcRect) {
 }
 
 TEST_F(TestFontText, DrawTextPlacementAndClipping) {
-  struct Case { const char* Name; const char* Text; UINT Format; int Return; TRect Ink; };
+  struct Case {
+    const char* Name;
+    const char* Text;
+    UINT Format;
+    int Return;
+    TRect Ink;
+  };
   const Case cases[] = {
       {"left top", "abc", DT_SINGLELINE, 10, TRect(0, 0, 14, 8)},
       {"right", "abc", DT_SINGLELINE | DT_RIGHT, 10, TRect(25, 0, 39, 8)},
@@ -140,8 +169,10 @@ TEST_F(TestFontText, DrawTextPlacementAndClipping) {
       // 'i' is narrow: the text is 47 wide, its last box ends 1 pixel before its extent.
       {"clipped to the rectangle", "abcdefghij", DT_SINGLELINE | DT_RIGHT, 10, TRect(0, 0, 39, 8)},
       {"NOCLIP draws outside", "abcdefghij", DT_SINGLELINE | DT_NOCLIP, 10, TRect(0, 0, 46, 8)},
-      {"tab stop count in the high byte", "a\tb", DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (2 << 8), 10, TRect(0, 0, 14, 8)},
-      {"EDITCONTROL drops a partly visible last line", "a\nb\nc", DT_EDITCONTROL, 30, TRect(0, 0, 4, 18)},
+      {"tab stop count in the high byte", "a\tb",
+       DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (2 << 8), 10, TRect(0, 0, 14, 8)},
+      {"EDITCONTROL drops a partly visible last line", "a\nb\nc", DT_EDITCONTROL, 30,
+       TRect(0, 0, 4, 18)},
       {"without EDITCONTROL it shows clipped", "a\nb\nc", 0, 30, TRect(0, 0, 4, 25)},
   };
   for (const Case& k : cases) {

@@ -182,7 +182,10 @@ TEST_F(ClientSocketTest, HostOrAddressSelectTheServerAndEventsComeInOrder) {
 
 TEST_F(ClientSocketTest, SendsAndReceivesUntilThePeerCloses) {
   TTcpConnection Server = Connect();
-  const AnsiString Record = "kulsifre\x01" "Ay\xFE" "e\x01 \x02\xF4\xF4\xF4";
+  const AnsiString Record =
+      "kulsifre\x01"
+      "Ay\xFE"
+      "e\x01 \x02\xF4\xF4\xF4";
   EXPECT_EQ(Client->Socket()->SendText(Record), int(Record.size()));
   AnsiString Got;
   while (Got.size() < Record.size())
@@ -346,9 +349,8 @@ TEST_F(ClientSocketTest, SendingToAClosedPeerReportsASendError) {
   Rec.Trace.clear();
   TTcpConnection Second = Connect();
   Second.Close();
-  EXPECT_THROW(
-      for (int I = 0; I < 1000 && Client->Active(); ++I) Client->Socket()->SendText("x"),
-      ESocketError);
+  EXPECT_THROW(for (int I = 0; I < 1000 && Client->Active(); ++I) Client->Socket()->SendText("x"),
+               ESocketError);
   EXPECT_EQ(Rec.Trace.back(), "error 1 10054");
 }
 
@@ -384,8 +386,9 @@ TEST_F(ClientSocketTest, ACodeLeftByTheHandlerRaisesESocketError) {
   Client->SetActive(true);
   ASSERT_TRUE(PumpUntil([&] { return !Client->Active(); }));
   ASSERT_EQ(Rec.Handled.size(), 1u);
-  EXPECT_EQ(Rec.Handled[0], "ESocketError: Socket error 10061: the connection was refused, on "
-                            "connect to 127.0.0.1");
+  EXPECT_EQ(Rec.Handled[0],
+            "ESocketError: Socket error 10061: the connection was refused, on "
+            "connect to 127.0.0.1");
   EXPECT_EQ(Rec.HandledSender, Client.get());
 
   // Without an application handler the exception leaves the dispatch.

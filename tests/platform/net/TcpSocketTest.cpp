@@ -8,7 +8,8 @@ TEST(TcpSocket, LoopbackRoundTrip) {
   TTcpListener Listener;
   Listener.Listen(0);
   ASSERT_NE(Listener.Port(), 0);
-  TTcpConnection Client = TTcpConnection::Connect("127.0.0.1", Listener.Port(), DeadlineAfter(5000));
+  TTcpConnection Client =
+      TTcpConnection::Connect("127.0.0.1", Listener.Port(), DeadlineAfter(5000));
   std::optional<TTcpConnection> Server = Listener.Accept(DeadlineAfter(5000));
   ASSERT_TRUE(Server.has_value());
 

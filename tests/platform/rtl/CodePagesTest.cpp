@@ -21,12 +21,12 @@ std::string Encode(UINT Page, const std::u16string& Text, bool* UsedDefault = nu
                    const char* DefaultChar = nullptr) {
   BOOL used = 0;
   LPBOOL usedPtr = Page == CP_UTF8 ? nullptr : &used;
-  int n = WideCharToMultiByte(Page, 0, Text.data(), int(Text.size()), nullptr, 0, DefaultChar,
-                              usedPtr);
+  int n =
+      WideCharToMultiByte(Page, 0, Text.data(), int(Text.size()), nullptr, 0, DefaultChar, usedPtr);
   if (n == 0) return "<fail>";
   std::string out(size_t(n), '\0');
-  EXPECT_EQ(WideCharToMultiByte(Page, 0, Text.data(), int(Text.size()), out.data(), n,
-                                DefaultChar, usedPtr),
+  EXPECT_EQ(WideCharToMultiByte(Page, 0, Text.data(), int(Text.size()), out.data(), n, DefaultChar,
+                                usedPtr),
             n);
   if (UsedDefault) *UsedDefault = used != 0;
   return out;
@@ -53,7 +53,10 @@ TEST(CodePages, AnchorCharactersOfEveryPage) {
       {1257, "\xC0", u"\u0104"},
       {1258, "\xD2", u"\u0309"},
       {874, "\xA1", u"\u0E01"},
-      {932, "\x93\xFA\x96\x7B" "a\xB1", u"\u65E5\u672Ca\uFF71"},
+      {932,
+       "\x93\xFA\x96\x7B"
+       "a\xB1",
+       u"\u65E5\u672Ca\uFF71"},
       {949, "\xC7\xD1", u"\uD55C"},
       {950, "\xA4\xA4", u"\u4E2D"},
       {950, "\xA4\x51\xA4\xCA", u"\u5341\u5345"}, // written as ideographs, not as radicals
@@ -69,8 +72,8 @@ TEST(CodePages, AnchorCharactersOfEveryPage) {
 // Every byte and pair a page defines decodes to one character that encodes back to a sequence
 // decoding to the same character (pages with duplicate sequences keep one of them).
 TEST(CodePages, EveryDefinedSequenceRoundTrips) {
-  for (UINT page : {874u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 932u,
-                    949u, 950u}) {
+  for (UINT page :
+       {874u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 932u, 949u, 950u}) {
     SCOPED_TRACE(page);
     int defined = 0;
     for (int lead = 0x80; lead < 0x100; ++lead) {
@@ -115,11 +118,15 @@ TEST(CodePages, UndefinedAndInvalidInput) {
   EXPECT_TRUE(used);
   EXPECT_EQ(Encode(1254, u"\u65E5", &used, "*"), "*");
   EXPECT_EQ(Encode(1252, u"\u011F", &used), "?"); // no best fit to 'g'
-  EXPECT_EQ(Encode(CP_UTF8, u"a\xD800" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Encode(CP_UTF8,
+                   u"a\xD800"
+                   "b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(CodePages, BufferSizesAndArgumentsFollowTheApi) {
-  const char* text = "\xD0ok"; // NUL-terminated
+  const char* text = "\xD0ok";                                      // NUL-terminated
   EXPECT_EQ(MultiByteToWideChar(1254, 0, text, -1, nullptr, 0), 4); // with the NUL
   WideChar buf[8];
   for (auto& c : buf) c = u'#';
@@ -155,7 +162,7 @@ TEST(CodePages, SystemAnswersAndHelpers) {
   EXPECT_FALSE(IsDBCSLeadByteEx(1254, 0x81));
   EXPECT_EQ(GetDefFontCharSet(), 162);
   EXPECT_EQ(CharSetToCodePage(128), 932u); // Shift-JIS
-  EXPECT_EQ(CharSetToCodePage(1), 1254u);   // default set
+  EXPECT_EQ(CharSetToCodePage(1), 1254u);  // default set
   EXPECT_TRUE(IsValidCodePage(950));
   EXPECT_FALSE(IsValidCodePage(437));
   EXPECT_EQ(AnsiToWide("Sayaç"_a), u"Sayaç");

@@ -82,8 +82,9 @@ TEST_P(IniBothKinds, TypedValuesRoundTripThroughTheFile) {
 }
 
 TEST_P(IniBothKinds, TextsThatDoNotConvertGiveTheDefault) {
-  WriteFileBytes(File, "[S]\nhex=0x1F\ndollar=$10\njunk=12abc\nempty=\nbool=yes\nbool0=0\n"
-                       "float=abc\n");
+  WriteFileBytes(File,
+                 "[S]\nhex=0x1F\ndollar=$10\njunk=12abc\nempty=\nbool=yes\nbool0=0\n"
+                 "float=abc\n");
   auto ini = Open();
   EXPECT_EQ(ini->ReadInteger("S", "hex", 0), 31);
   EXPECT_EQ(ini->ReadInteger("S", "dollar", 0), 16);
@@ -96,8 +97,9 @@ TEST_P(IniBothKinds, TextsThatDoNotConvertGiveTheDefault) {
 }
 
 TEST_P(IniBothKinds, SectionsKeysAndErasure) {
-  WriteFileBytes(File, "; comment\r\n[A]\r\nk1 = v1\r\nk2=v=2\r\n; note\r\nbare line\r\n\r\n"
-                       "[B]\r\n[a]\r\nk3=v3\r\n");
+  WriteFileBytes(File,
+                 "; comment\r\n[A]\r\nk1 = v1\r\nk2=v=2\r\n; note\r\nbare line\r\n\r\n"
+                 "[B]\r\n[a]\r\nk3=v3\r\n");
   auto ini = Open();
   TStringList l;
   ini->ReadSections(&l);
@@ -125,8 +127,9 @@ TEST_P(IniBothKinds, WritesKeepCommentsAndLayout) {
   ini->WriteString("Port", "Parity", "Even");
   ini->WriteString("New", "k", "v");
   ini->UpdateFile();
-  EXPECT_EQ(ReadFileBytes(File), "; settings\r\n[Port]\r\nBaud=19200\r\nParity=Even\r\n\r\n"
-                                 "; trailing note\r\n[Other]\r\nx=1\r\n\r\n[New]\r\nk=v\r\n");
+  EXPECT_EQ(ReadFileBytes(File),
+            "; settings\r\n[Port]\r\nBaud=19200\r\nParity=Even\r\n\r\n"
+            "; trailing note\r\n[Other]\r\nx=1\r\n\r\n[New]\r\nk=v\r\n");
 }
 
 TEST_P(IniBothKinds, WritesThatWouldBreakTheFileAreRefused) {

@@ -7,9 +7,7 @@
 
 namespace {
 int Ints[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-void* P(int i) {
-  return &Ints[i];
-}
+void* P(int i) { return &Ints[i]; }
 std::vector<int> Values(const TList& L) {
   std::vector<int> v;
   for (int i = 0; i < L.Count(); ++i) v.push_back(L.Items(i) ? *static_cast<int*>(L.Items(i)) : -1);

@@ -27,7 +27,7 @@ TEST(Locale, TurkishTable) {
   EXPECT_EQ(s.LongMonthNames[1], "Şubat"_a);
   EXPECT_EQ(s.LongMonthNames[11], "Aralık"_a);
   EXPECT_EQ(s.ShortMonthNames[7], "Ağu"_a);
-  EXPECT_EQ(s.LongDayNames[0], "Pazar");      // Sunday first in the record
+  EXPECT_EQ(s.LongDayNames[0], "Pazar"); // Sunday first in the record
   EXPECT_EQ(s.LongDayNames[3], "Çarşamba"_a);
   EXPECT_EQ(s.ShortDayNames[6], "Cts");
   EXPECT_EQ(s.TimeAMString, "ÖÖ"_a);
@@ -70,10 +70,14 @@ TEST(Locale, LangChoosesTheTable) {
     const char* Lang;
     LCID Want;
   };
-  const Case cases[] = {{nullptr, LANG_TURKISH_TR},       {"", LANG_TURKISH_TR},
-                        {"tr_TR.UTF-8", LANG_TURKISH_TR}, {"en_US.UTF-8", LANG_ENGLISH_US},
-                        {"en", LANG_ENGLISH_US},          {"EN_GB", LANG_ENGLISH_US},
-                        {"C.UTF-8", LANG_TURKISH_TR},     {"de_DE", LANG_TURKISH_TR},
+  const Case cases[] = {{nullptr, LANG_TURKISH_TR},
+                        {"", LANG_TURKISH_TR},
+                        {"tr_TR.UTF-8", LANG_TURKISH_TR},
+                        {"en_US.UTF-8", LANG_ENGLISH_US},
+                        {"en", LANG_ENGLISH_US},
+                        {"EN_GB", LANG_ENGLISH_US},
+                        {"C.UTF-8", LANG_TURKISH_TR},
+                        {"de_DE", LANG_TURKISH_TR},
                         {"e", LANG_TURKISH_TR}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Lang ? c.Lang : "(unset)");
@@ -84,7 +88,7 @@ TEST(Locale, LangChoosesTheTable) {
 TEST(Locale, GetLocaleInfoBufferRules) {
   char buf[16];
   EXPECT_EQ(GetLocaleInfo(LANG_TURKISH_TR, LOCALE_SSHORTDATE, nullptr, 0), 11); // with the NUL
-  EXPECT_EQ(GetLocaleInfo(LANG_TURKISH_TR, LOCALE_SSHORTDATE, buf, 10), 0);      // too small
+  EXPECT_EQ(GetLocaleInfo(LANG_TURKISH_TR, LOCALE_SSHORTDATE, buf, 10), 0);     // too small
   ASSERT_EQ(GetLocaleInfo(LANG_TURKISH_TR, LOCALE_SSHORTDATE, buf, 11), 11);
   EXPECT_STREQ(buf, "dd.MM.yyyy");
   EXPECT_EQ(GetLocaleInfo(LANG_TURKISH_TR, 0x7777, buf, 16), 0); // unknown type

@@ -32,10 +32,8 @@ protected:
     ::setenv("XDG_CONFIG_HOME", Dir.File("config").c_str(), 1);
   }
   void TearDown() override {
-    if (HadXdg)
-      ::setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
-    else
-      ::unsetenv("XDG_CONFIG_HOME");
+    if (HadXdg) ::setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
   }
   std::string Store() { return Dir.File("config/test_rtl.registry"); }
 };
@@ -190,8 +188,9 @@ TEST_F(RegistryTest, InstancesAndProgramsSeeEachOthersWrites) {
   EXPECT_TRUE(b.DeleteValue("k"));
   EXPECT_FALSE(a.ValueExists("k"));
   // Another program replaces the file.
-  AtomicWriteFile(Store(), "REGSTORE 1\nkey HKEY_CURRENT_USER \"Software\" \"Shared\"\n"
-                           "value \"n\" dword 7\n");
+  AtomicWriteFile(Store(),
+                  "REGSTORE 1\nkey HKEY_CURRENT_USER \"Software\" \"Shared\"\n"
+                  "value \"n\" dword 7\n");
   EXPECT_EQ(a.ReadInteger("n"), 7);
 }
 

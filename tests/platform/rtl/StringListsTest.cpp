@@ -107,10 +107,8 @@ TEST(StringList, SortedListsFollowTheDuplicatesRule) {
     l.SetDuplicates(c.Dup);
     l.SetSorted(true);
     for (const char* s : {"cherry", "Banana", "apple"}) l.Add(s);
-    if (c.Raises)
-      EXPECT_THROW(l.Add("banana"), EStringListError);
-    else
-      l.Add("banana"); // equal to "Banana" when letter case is ignored
+    if (c.Raises) EXPECT_THROW(l.Add("banana"), EStringListError);
+    else l.Add("banana"); // equal to "Banana" when letter case is ignored
     EXPECT_EQ(Items(l), c.Items);
     int index;
     EXPECT_TRUE(l.Find("BANANA", index));

@@ -15,9 +15,9 @@ TEST(DateEncoding, DayNumbersAroundTheEpochAndLeapYears) {
     int Weekday;
   };
   const Case cases[] = {
-      {1899, 12, 30, 0, 7},     {1899, 12, 29, -1, 6},      {1900, 1, 1, 2, 2},
-      {1900, 3, 1, 61, 5},      {2000, 2, 29, 36585, 3},    {2026, 12, 16, 46372, 4},
-      {1, 1, 1, -693593, 2},    {9999, 12, 31, 2958465, 6}, {1752, 9, 14, -53797, 5},
+      {1899, 12, 30, 0, 7},  {1899, 12, 29, -1, 6},      {1900, 1, 1, 2, 2},
+      {1900, 3, 1, 61, 5},   {2000, 2, 29, 36585, 3},    {2026, 12, 16, 46372, 4},
+      {1, 1, 1, -693593, 2}, {9999, 12, 31, 2958465, 6}, {1752, 9, 14, -53797, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.Y << "-" << c.M << "-" << c.D);
@@ -37,8 +37,8 @@ TEST(DateEncoding, InvalidFieldsRaise) {
   struct Case {
     Word Y, M, D;
   };
-  const Case bad[] = {{1900, 2, 29}, {2100, 2, 29}, {2023, 2, 29}, {2024, 13, 1},
-                      {2024, 0, 1},  {2024, 4, 31}, {0, 1, 1},     {10000, 1, 1}, {2024, 1, 0}};
+  const Case bad[] = {{1900, 2, 29}, {2100, 2, 29}, {2023, 2, 29}, {2024, 13, 1}, {2024, 0, 1},
+                      {2024, 4, 31}, {0, 1, 1},     {10000, 1, 1}, {2024, 1, 0}};
   for (const auto& c : bad) {
     SCOPED_TRACE(::testing::Message() << c.Y << "-" << c.M << "-" << c.D);
     TDateTime v = 5;
@@ -193,10 +193,9 @@ TEST(DateParsing, AcceptedTexts) {
   };
   for (LCID locale : {LANG_TURKISH_TR, LANG_ENGLISH_US}) {
     LocaleScope scope(locale);
-    const auto& table = locale == LANG_TURKISH_TR ? std::vector<Case>(std::begin(turkish),
-                                                                     std::end(turkish))
-                                                  : std::vector<Case>(std::begin(english),
-                                                                      std::end(english));
+    const auto& table = locale == LANG_TURKISH_TR
+                            ? std::vector<Case>(std::begin(turkish), std::end(turkish))
+                            : std::vector<Case>(std::begin(english), std::end(english));
     for (const auto& c : table) {
       SCOPED_TRACE(c.Text);
       const AnsiString text = Utf8ToCp1254(c.Text);
@@ -243,10 +242,23 @@ TEST(DateParsing, TimesAndDesignators) {
 
 TEST(DateParsing, MalformedTextsRaiseClearErrors) {
   LocaleScope tr(LANG_TURKISH_TR);
-  const char* badDates[] = {"",         "16",         "16.",       "16.12.",    "32.12.2026",
-                            "29.02.2023", "16.13.2026", "0.12.2026", "16.12.20266", "16/12/2026",
-                            "16.12.2026x", "16..12.2026", "Aralık 16 2026", "16 Aralıkk 2026",
-                            "16.12.2026 14:07", "123.1.2026", "a.b.c"};
+  const char* badDates[] = {"",
+                            "16",
+                            "16.",
+                            "16.12.",
+                            "32.12.2026",
+                            "29.02.2023",
+                            "16.13.2026",
+                            "0.12.2026",
+                            "16.12.20266",
+                            "16/12/2026",
+                            "16.12.2026x",
+                            "16..12.2026",
+                            "Aralık 16 2026",
+                            "16 Aralıkk 2026",
+                            "16.12.2026 14:07",
+                            "123.1.2026",
+                            "a.b.c"};
   for (const char* s : badDates) {
     SCOPED_TRACE(s);
     const AnsiString text = Utf8ToCp1254(s);
@@ -260,8 +272,9 @@ TEST(DateParsing, MalformedTextsRaiseClearErrors) {
       EXPECT_EQ(e.Message(), "'" + text + "' is not a valid date");
     }
   }
-  const char* badTimes[] = {"",      "14",     "24:00",    "14:60",      "14:07:60", "13:00 PM",
-                            "1:2:3:4", "14:07x", "14:07:09.1234", "PM", "14:", ":07", "3 PMx"};
+  const char* badTimes[] = {"",         "14",      "24:00",  "14:60",         "14:07:60",
+                            "13:00 PM", "1:2:3:4", "14:07x", "14:07:09.1234", "PM",
+                            "14:",      ":07",     "3 PMx"};
   for (const char* s : badTimes) {
     SCOPED_TRACE(s);
     TDateTime v = 7;

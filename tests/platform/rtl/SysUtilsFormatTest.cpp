@@ -68,13 +68,11 @@ TEST(FloatToStrF, EveryFormat) {
       {"currency", FloatToStrF(1234.5, ffCurrency, 15, 2), "1.234,50 TL"},
       {"currency negative", FloatToStrF(-1234.5, ffCurrency, 15, 2), "-1.234,50 TL"},
       {"eighteen digits", FloatToStrF(0.1L, ffGeneral, 18, 0), "0,1"},
-      {"eighteen digits of a double", FloatToStrF(0.1, ffGeneral, 18, 0),
-       "0,100000000000000006"},
+      {"eighteen digits of a double", FloatToStrF(0.1, ffGeneral, 18, 0), "0,100000000000000006"},
   });
   LocaleScope en(LANG_ENGLISH_US);
   CheckAll({{"english currency", FloatToStrF(1234.5, ffCurrency, 15, 2), "$1,234.50"},
-            {"english negative currency", FloatToStrF(-1234.5, ffCurrency, 15, 2),
-             "($1,234.50)"}});
+            {"english negative currency", FloatToStrF(-1234.5, ffCurrency, 15, 2), "($1,234.50)"}});
 }
 
 // Expected values: python3 decimal, Decimal(format(v, '.15g')).quantize(..., ROUND_HALF_UP),
@@ -174,10 +172,10 @@ TEST(StrToFloat, AcceptedTexts) {
   };
   LocaleScope tr(LANG_TURKISH_TR);
   const Case cases[] = {
-      {"1,5", 1.5L},         {"  1,5  ", 1.5L},   {"-2", -2.0L},       {"+2,25", 2.25L},
-      {",5", 0.5L},          {"5,", 5.0L},        {"1e3", 1000.0L},    {"1,5E-3", 0.0015L},
-      {"-1,5e+2", -150.0L},  {"0", 0.0L},         {"\t7\r\n", 7.0L},   {"1E4000", 1e4000L},
-      {"0,1", 0.1L},         {"00012", 12.0L},    {"1e-4000", 1e-4000L},
+      {"1,5", 1.5L},        {"  1,5  ", 1.5L}, {"-2", -2.0L},         {"+2,25", 2.25L},
+      {",5", 0.5L},         {"5,", 5.0L},      {"1e3", 1000.0L},      {"1,5E-3", 0.0015L},
+      {"-1,5e+2", -150.0L}, {"0", 0.0L},       {"\t7\r\n", 7.0L},     {"1E4000", 1e4000L},
+      {"0,1", 0.1L},        {"00012", 12.0L},  {"1e-4000", 1e-4000L},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -188,9 +186,9 @@ TEST(StrToFloat, AcceptedTexts) {
 
 TEST(StrToFloat, RejectedTextsRaiseClearErrors) {
   LocaleScope tr(LANG_TURKISH_TR);
-  const char* bad[] = {"",     "  ",   "1.5",   "1.000,5", "1,5,6", ",",    "-",   "e5",
-                       "1e",   "1e+",  "1 5",   "1,5x",    "$10",   "0x10", "inf", "nan",
-                       "1E5000", "--1", "1,5 e3", "١"};
+  const char* bad[] = {"",    "  ",  "1.5",    "1.000,5", "1,5,6",  ",",   "-",
+                       "e5",  "1e",  "1e+",    "1 5",     "1,5x",   "$10", "0x10",
+                       "inf", "nan", "1E5000", "--1",     "1,5 e3", "١"};
   for (const char* s : bad) {
     SCOPED_TRACE(s);
     Extended v = 42;
@@ -284,15 +282,13 @@ TEST(Format, BadFormatsAndArgumentsRaise) {
   };
   const AnsiString s = "x";
   const Case cases[] = {
-      {"%d", {s}},        {"%s", {1}},         {"%f", {1}},    {"%x", {1.5}},
-      {"%d", {}},         {"%d %d", {1}},      {"%", {1}},     {"%5", {1}},
-      {"%z", {1}},        {"%.f", {1.0}},      {"%*d", {"a", 1}}, {"%2:d", {1}},
-      {"%p", {1}},        {"%99999999d", {1}},  {"%*d", {2000000000, 1}},
+      {"%d", {s}},       {"%s", {1}},   {"%f", {1}}, {"%x", {1.5}},       {"%d", {}},
+      {"%d %d", {1}},    {"%", {1}},    {"%5", {1}}, {"%z", {1}},         {"%.f", {1.0}},
+      {"%*d", {"a", 1}}, {"%2:d", {1}}, {"%p", {1}}, {"%99999999d", {1}}, {"%*d", {2000000000, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Fmt);
-    EXPECT_THROW(Format(c.Fmt, c.Args.data(), int(c.Args.size()), FormatSettings),
-                 EConvertError);
+    EXPECT_THROW(Format(c.Fmt, c.Args.data(), int(c.Args.size()), FormatSettings), EConvertError);
   }
   try {
     Format("%d", {s});
@@ -317,8 +313,8 @@ TEST(FloatToStrF, DigitsAgreeWithTheCLibrary) {
       char full[96];
       std::snprintf(full, sizeof full, "%.60E", x);
       const std::string f = full;
-      const std::string tail = f.substr(size_t(precision + 1 + (x < 0)), f.find('E') -
-                                                                        size_t(precision + 1 + (x < 0)));
+      const std::string tail =
+          f.substr(size_t(precision + 1 + (x < 0)), f.find('E') - size_t(precision + 1 + (x < 0)));
       if (tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string::npos) continue;
       char want[64];
       std::snprintf(want, sizeof want, "%.*E", precision - 1, x);

@@ -11,7 +11,7 @@ TEST(TurkishCasing, EveryLetterPairOfTheCodePageMapsBothWays) {
     AnsiString Lower, Upper;
   };
   const Pair pairs[] = {
-      {"i", "İ"_a}, {"ı"_a, "I"}, {"ğ"_a, "Ğ"_a}, {"ş"_a, "Ş"_a}, {"ç"_a, "Ç"_a},
+      {"i", "İ"_a},   {"ı"_a, "I"},   {"ğ"_a, "Ğ"_a}, {"ş"_a, "Ş"_a}, {"ç"_a, "Ç"_a},
       {"ö"_a, "Ö"_a}, {"ü"_a, "Ü"_a}, {"â"_a, "Â"_a}, {"é"_a, "É"_a}, {"ñ"_a, "Ñ"_a},
       {"š"_a, "Š"_a}, {"œ"_a, "Œ"_a}, {"ÿ"_a, "Ÿ"_a}, {"a", "A"},     {"z", "Z"},
   };
@@ -47,9 +47,9 @@ TEST(TurkishCollation, SortsByTheTurkishAlphabet) {
                                    "çay"_a,  "cam",    "Çam"_a,  "10",      "2 adet", "İnce"_a};
   std::sort(words.begin(), words.end(),
             [](const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) < 0; });
-  const std::vector<AnsiString> want = {"10", "2 adet", "cam",  "Çam"_a,  "çay"_a,   "dağ"_a,
-                                        "gece", "ğ"_a,  "ılık"_a, "İnce"_a, "inek",    "ocak",
-                                        "öğle"_a, "sabun", "şeker"_a, "uçak"_a, "üzüm"_a, "zeytin"};
+  const std::vector<AnsiString> want = {
+      "10",     "2 adet", "cam",  "Çam"_a,  "çay"_a, "dağ"_a,   "gece",   "ğ"_a,    "ılık"_a,
+      "İnce"_a, "inek",   "ocak", "öğle"_a, "sabun", "şeker"_a, "uçak"_a, "üzüm"_a, "zeytin"};
   std::vector<std::string> got8, want8;
   for (auto& w : words) got8.push_back(Cp1254ToUtf8(w));
   for (auto& w : want) want8.push_back(Cp1254ToUtf8(w));
@@ -62,7 +62,7 @@ TEST(TurkishCollation, CaseAndAccentBreakTiesOnly) {
   EXPECT_EQ(AnsiCompareStr("A", "a"), 1);
   EXPECT_EQ(AnsiCompareStr("b", "B"), -1);
   EXPECT_EQ(AnsiCompareStr("Ab", "ab"), 1);
-  EXPECT_EQ(AnsiCompareText("ab", "Ac"), -1); // letters before case
+  EXPECT_EQ(AnsiCompareText("ab", "Ac"), -1);    // letters before case
   EXPECT_EQ(AnsiCompareText("kâr"_a, "kar"), 1); // accent after the plain letter
   EXPECT_EQ(AnsiCompareText("kâr"_a, "kas"), -1);
   EXPECT_EQ(AnsiCompareText("", "a"), -1);
@@ -145,9 +145,10 @@ TEST(IntegerConversion, AcceptedTexts) {
 }
 
 TEST(IntegerConversion, RejectedTextsRaiseAndKeepTheTarget) {
-  const char* bad[] = {"",   " ",    "12 ",  "1 2",         "--5",         "+-5",        "$",
-                       "0x", "1e3",  "1.0",  "1,0",         "12a",         "2147483648", "-2147483649",
-                       "$100000000", "99999999999999999999", "\t5", "٣"};
+  const char* bad[] = {
+      "",    " ",   "12 ", "1 2", "--5",        "+-5",         "$",          "0x",
+      "1e3", "1.0", "1,0", "12a", "2147483648", "-2147483649", "$100000000", "99999999999999999999",
+      "\t5", "٣"};
   for (const char* s : bad) {
     SCOPED_TRACE(s);
     Integer v = 77;
@@ -180,12 +181,12 @@ TEST(Arithmetic, MulDivRoundsHalfAwayFromZero) {
     Integer A, B, C, Want;
   };
   const Case cases[] = {
-      {10, 1, 4, 3},    // 2.5 -> 3
-      {-10, 1, 4, -3},  // -2.5 -> -3
+      {10, 1, 4, 3},   // 2.5 -> 3
+      {-10, 1, 4, -3}, // -2.5 -> -3
       {10, -1, -4, 3},
-      {7, 1, 4, 2},     // 1.75 -> 2
-      {5, 1, 4, 1},     // 1.25 -> 1
-      {1, 1, 0, -1},    // divisor 0
+      {7, 1, 4, 2},                                     // 1.75 -> 2
+      {5, 1, 4, 1},                                     // 1.25 -> 1
+      {1, 1, 0, -1},                                    // divisor 0
       {2000000000, 2000000000, 2000000000, 2000000000}, // 64-bit product
       {2000000000, 2, 1, -1},                           // result does not fit
       {-2147483647 - 1, 1, 1, -2147483647 - 1},
@@ -214,7 +215,7 @@ TEST(Arithmetic, RoundTiesToEvenTruncFrac) {
     Int64 Round, Trunc;
   };
   const Case cases[] = {
-      {0.5L, 0, 0},   {1.5L, 2, 1},   {2.5L, 2, 2},    {-0.5L, 0, 0},
+      {0.5L, 0, 0},    {1.5L, 2, 1},    {2.5L, 2, 2},    {-0.5L, 0, 0},
       {-1.5L, -2, -1}, {-2.5L, -2, -2}, {2.4999L, 2, 2}, {-2.6L, -3, -2},
   };
   for (const auto& c : cases) {

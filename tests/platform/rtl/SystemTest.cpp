@@ -51,7 +51,9 @@ TEST(AnsiLiteral, RoundTripsThroughUtf8) {
     EXPECT_EQ(Utf8ToCp1254(Cp1254ToUtf8(s)), s) << "byte " << b;
   }
   EXPECT_EQ(Utf8ToCp1254("\xE4\xB8\xAD"), "?"); // a CJK character has no byte
-  EXPECT_EQ(Utf8ToCp1254("a\xFF" "b"), "a?b"); // invalid UTF-8
+  EXPECT_EQ(Utf8ToCp1254("a\xFF"
+                         "b"),
+            "a?b"); // invalid UTF-8
 }
 
 enum class TColorKind { Red, Green, Blue, Far = 200 };

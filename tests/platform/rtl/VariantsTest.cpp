@@ -181,7 +181,7 @@ TEST(Variant, ComparisonTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     try {
-      const bool eq = c.A == c.B, lt = c.A < c.B, gt = c.A > c.B;
+      const bool eq = c.A == c.B, lt = c.A<c.B, gt = c.A> c.B;
       EXPECT_NE(c.Want, 2) << "no exception";
       EXPECT_EQ(eq, c.Want == 0);
       EXPECT_EQ(lt, c.Want < 0);
@@ -224,8 +224,7 @@ TEST(Variant, ArithmeticTable) {
        "Double:1,75"},
       {"date plus days", [] { return VarFromDateTime(Day1) + Variant(1); }, "Date:17.12.2026"},
       {"date minus days", [] { return VarFromDateTime(Day1) - Variant(1); }, "Date:15.12.2026"},
-      {"date difference", [] { return VarFromDateTime(Day2) - VarFromDateTime(Day1); },
-       "Double:2"},
+      {"date difference", [] { return VarFromDateTime(Day2) - VarFromDateTime(Day1); }, "Double:2"},
       {"date average stays a date",
        [] { return (VarFromDateTime(Day1) + VarFromDateTime(Day2)) / Variant(2); },
        "Date:17.12.2026"},
@@ -303,8 +302,12 @@ TEST(VariantDataSetKinds, BcdAndTimeStamp) {
     const char* Text;
     const char* Normal;
   };
-  const Case bcd[] = {{"-123.4500", "-123.45"}, {"0.001", "0.001"}, {"007", "7"},
-                      {"-0.0", "0"},            {".5", "0.5"},      {"12345678901234567890.123", "12345678901234567890.123"}};
+  const Case bcd[] = {{"-123.4500", "-123.45"},
+                      {"0.001", "0.001"},
+                      {"007", "7"},
+                      {"-0.0", "0"},
+                      {".5", "0.5"},
+                      {"12345678901234567890.123", "12345678901234567890.123"}};
   for (const auto& c : bcd) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(BcdToStr(StrToBcd(c.Text)), c.Normal);
@@ -324,7 +327,8 @@ TEST(VariantDataSetKinds, BcdAndTimeStamp) {
   Variant v = ts;
   EXPECT_DOUBLE_EQ(v.AsDateTime(), Day1 + EncodeTime(14, 7, 9, 250));
   EXPECT_EQ(VarToStr(v), "16.12.2026 14:07:09");
-  EXPECT_EQ(VarFromDateTime(Day1 + 0.5).AsSQLTimeStamp(), (TSQLTimeStamp{2026, 12, 16, 12, 0, 0, 0}));
+  EXPECT_EQ(VarFromDateTime(Day1 + 0.5).AsSQLTimeStamp(),
+            (TSQLTimeStamp{2026, 12, 16, 12, 0, 0, 0}));
   EXPECT_THROW(Variant(TSQLTimeStamp{2026, 2, 30, 0, 0, 0, 0}).AsDateTime(), EVariantError);
   EXPECT_EQ(VarTypeAsText(VarSQLTimeStamp()), "SQLTimeStamp");
 }

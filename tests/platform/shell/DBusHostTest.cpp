@@ -67,8 +67,7 @@ public:
                           nullptr);
     dbus_connection_add_filter(FConn, &TWatcher::Filter, this, nullptr);
     FThread = std::thread([this] {
-      while (!FStop && dbus_connection_read_write_dispatch(FConn, 20)) {
-      }
+      while (!FStop && dbus_connection_read_write_dispatch(FConn, 20)) {}
     });
   }
   ~TWatcher() {
@@ -262,10 +261,8 @@ TEST(DBusNotifyIconHost, ServesAnItemToTheWatcher) {
   }
   SetShellMessageSink(nullptr, nullptr);
   SetIconPixelsProvider(nullptr);
-  if (oldAddress)
-    setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
-  else
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (oldAddress) setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+  else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 } // namespace

@@ -127,9 +127,10 @@ TEST_F(ShellOpenFixture, OpenDocumentHandsTheWrittenFileOver) {
 TEST(SpawnShellOpener, PassesTheTargetAsOneArgument) {
   TempDir dir;
   std::string program = dir.File("opener");
-  WriteFileBytes(program, "#!/bin/sh\n"
-                          "{ pwd; printf '%s\\n' \"$#\" \"$@\"; } > \"$OPENER_OUT.tmp\"\n"
-                          "mv \"$OPENER_OUT.tmp\" \"$OPENER_OUT\"\n");
+  WriteFileBytes(program,
+                 "#!/bin/sh\n"
+                 "{ pwd; printf '%s\\n' \"$#\" \"$@\"; } > \"$OPENER_OUT.tmp\"\n"
+                 "mv \"$OPENER_OUT.tmp\" \"$OPENER_OUT\"\n");
   chmod(program.c_str(), 0755);
   std::string out = dir.File("args.txt");
   setenv("OPENER_OUT", out.c_str(), 1);

@@ -15,9 +15,10 @@ TEST_F(UserTest, ClickOnInactiveWindowActivatesBeforeTheButtonMessage) {
   Trace.Clear();
   InjectMouse(200 + 1 + 15, 1 + 12, TInjectMouse::Down);
   Pump();
-  EXPECT_EQ(Trace.Lines({WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN}),
-            (Lines{"C:NCHITTEST", "C:SETCURSOR(ht1)", "B:SETCURSOR(ht1)", "C:MOUSEACTIVATE(ht1)",
-                   "B:MOUSEACTIVATE(ht1)", "A:ACTIVATE(0,B)", "B:ACTIVATE(2,A)", "C:LBUTTONDOWN(5,2)"}));
+  EXPECT_EQ(
+      Trace.Lines({WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN}),
+      (Lines{"C:NCHITTEST", "C:SETCURSOR(ht1)", "B:SETCURSOR(ht1)", "C:MOUSEACTIVATE(ht1)",
+             "B:MOUSEACTIVATE(ht1)", "A:ACTIVATE(0,B)", "B:ACTIVATE(2,A)", "C:LBUTTONDOWN(5,2)"}));
   EXPECT_EQ(GetActiveWindow(), b);
   (void)c;
 }
@@ -116,8 +117,9 @@ TEST_F(UserTest, CaptureGetsMouseOutsideAndNonClientHitsGetNcMessages) {
   Pump();
   TPoint o(0, 0);
   ClientToScreen(c, &o);
-  EXPECT_EQ(Trace.Lines({WM_MOUSEMOVE, WM_NCHITTEST}),
-            (Lines{"C:MOUSEMOVE(" + std::to_string(500 - o.X) + "," + std::to_string(500 - o.Y) + ")"}));
+  EXPECT_EQ(
+      Trace.Lines({WM_MOUSEMOVE, WM_NCHITTEST}),
+      (Lines{"C:MOUSEMOVE(" + std::to_string(500 - o.X) + "," + std::to_string(500 - o.Y) + ")"}));
 }
 
 TEST_F(UserTest, DisabledWindowsGetNoInput) {
@@ -199,10 +201,10 @@ TEST_F(UserTest, TranslateMessageProducesCp1254Characters) {
     bool Shift;
     AnsiString Expected;
   } cases[] = {
-      {'A', false, "a"},        {'A', true, "A"},          {'I', false, "ı"_a},
-      {'I', true, "I"},         {VK_OEM_7, false, "i"},    {VK_OEM_7, true, "İ"_a},
-      {VK_OEM_1, false, "ş"_a}, {VK_OEM_4, true, "Ğ"_a},   {VK_OEM_5, false, "ç"_a},
-      {'2', true, "'"},         {VK_SPACE, false, " "},    {VK_LEFT, false, ""},
+      {'A', false, "a"},        {'A', true, "A"},        {'I', false, "ı"_a},
+      {'I', true, "I"},         {VK_OEM_7, false, "i"},  {VK_OEM_7, true, "İ"_a},
+      {VK_OEM_1, false, "ş"_a}, {VK_OEM_4, true, "Ğ"_a}, {VK_OEM_5, false, "ç"_a},
+      {'2', true, "'"},         {VK_SPACE, false, " "},  {VK_LEFT, false, ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Vk);

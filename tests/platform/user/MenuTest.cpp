@@ -53,9 +53,13 @@ public:
     Trace.Clear();
   }
 
-  LRESULT Track(UINT Flags = TPM_RETURNCMD) { return TrackPopupMenu(File, Flags, 150, 150, 0, Owner, nullptr); }
+  LRESULT Track(UINT Flags = TPM_RETURNCMD) {
+    return TrackPopupMenu(File, Flags, 150, 150, 0, Owner, nullptr);
+  }
 
-  static TPoint Center(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+  static TPoint Center(const TRect& R) {
+    return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  }
   TPoint ItemPoint(HMENU M, UINT Pos) {
     TRect r;
     EXPECT_TRUE(GetMenuItemRect(Owner, M, Pos, &r)) << "item " << Pos << " not shown";
@@ -71,11 +75,16 @@ public:
     for (const TTraced& t : Trace.Log) {
       if (t.Wnd != Owner) continue;
       switch (t.Msg) {
-      case WM_ENTERMENULOOP: out.push_back("ENTERMENULOOP(" + std::to_string(t.WParam) + ")"); break;
+      case WM_ENTERMENULOOP:
+        out.push_back("ENTERMENULOOP(" + std::to_string(t.WParam) + ")");
+        break;
       case WM_EXITMENULOOP: out.push_back("EXITMENULOOP"); break;
       case WM_INITMENU: out.push_back("INITMENU"); break;
       case WM_INITMENUPOPUP:
-        out.push_back(std::string("INITMENUPOPUP(") + (HMENU(t.WParam) == File ? "File" : HMENU(t.WParam) == Recent ? "Recent" : "?") +
+        out.push_back(std::string("INITMENUPOPUP(") +
+                      (HMENU(t.WParam) == File     ? "File"
+                       : HMENU(t.WParam) == Recent ? "Recent"
+                                                   : "?") +
                       "," + std::to_string(LoWord(uintptr_t(t.LParam))) + ")");
         break;
       case WM_MENUSELECT:
@@ -262,7 +271,10 @@ TEST_F(MenuTest, CancelModeAndAQuitMessageEndTracking) {
 }
 
 TEST_F(MenuTest, ASecondTrackingWhileOneRunsFails) {
-  Steps = {[&] { EXPECT_EQ(TrackPopupMenu(Recent, TPM_RETURNCMD, 0, 0, 0, Owner, nullptr), 0); EndMenu(); }};
+  Steps = {[&] {
+    EXPECT_EQ(TrackPopupMenu(Recent, TPM_RETURNCMD, 0, 0, 0, Owner, nullptr), 0);
+    EndMenu();
+  }};
   EXPECT_EQ(Track(), 0);
   EXPECT_EQ(TrackPopupMenu(File, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr), 0); // no owner
 }
@@ -291,7 +303,8 @@ TEST_F(MenuTest, ClickOutsideDismissesAndReachesNoWindow) {
   EXPECT_EQ(Track(), 0);
   Pump();
   for (const TTraced& t : Trace.Log)
-    EXPECT_FALSE(t.Wnd == below && (t.Msg == WM_LBUTTONDOWN || t.Msg == WM_LBUTTONUP || t.Msg == WM_MOUSEACTIVATE))
+    EXPECT_FALSE(t.Wnd == below &&
+                 (t.Msg == WM_LBUTTONDOWN || t.Msg == WM_LBUTTONUP || t.Msg == WM_MOUSEACTIVATE))
         << MessageName(t.Msg);
   EXPECT_NE(GetActiveWindow(), below);
 }
@@ -338,7 +351,9 @@ TEST_F(MenuTest, HoveringOpensTheSubMenuAfterTheDelay) {
 }
 
 TEST_F(MenuTest, MovingToAnotherItemClosesTheOpenSubMenu) {
-  Steps = {[&] { Keys({VK_DOWN, VK_DOWN, VK_RIGHT}); },
+  Steps = {[&] {
+             Keys({VK_DOWN, VK_DOWN, VK_RIGHT});
+           },
            [&] {
              EXPECT_EQ(MenuWindows().size(), 2u);
              TPoint p = ItemPoint(File, 4);
@@ -412,7 +427,8 @@ TEST_F(MenuTest, BreaksStartColumnsAndBitmapItemsTakeTheirSize) {
 TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnWithTheirStates) {
   HMENU m = CreatePopupMenu();
   AppendMenu(m, MF_OWNERDRAW, 1, reinterpret_cast<const char*>(uintptr_t(11)));
-  AppendMenu(m, MF_OWNERDRAW | MF_GRAYED | MF_CHECKED, 2, reinterpret_cast<const char*>(uintptr_t(22)));
+  AppendMenu(m, MF_OWNERDRAW | MF_GRAYED | MF_CHECKED, 2,
+             reinterpret_cast<const char*>(uintptr_t(22)));
   AppendMenu(m, MF_OWNERDRAW | MF_DEFAULT, 3, reinterpret_cast<const char*>(uintptr_t(33)));
   std::vector<std::string> log;
   Extra = [&](HWND, UINT M, WPARAM, LPARAM LP, LRESULT& R) {
@@ -421,7 +437,8 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnWithTheirStates) {
       EXPECT_EQ(mis->CtlType, ODT_MENU);
       mis->itemWidth = 80;
       mis->itemHeight = 20 + 5 * mis->itemID;
-      log.push_back("measure " + std::to_string(mis->itemID) + " data " + std::to_string(mis->itemData));
+      log.push_back("measure " + std::to_string(mis->itemID) + " data " +
+                    std::to_string(mis->itemData));
       R = 1;
       return true;
     }
@@ -435,8 +452,9 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnWithTheirStates) {
       if (dis->itemState & ODS_GRAYED) st += " grayed";
       if (dis->itemState & ODS_CHECKED) st += " checked";
       if (dis->itemState & ODS_DEFAULT) st += " default";
-      log.push_back("draw " + std::to_string(dis->itemID) + " (" + std::to_string(r.Left) + "," + std::to_string(r.Top) +
-                    "," + std::to_string(r.Right) + "," + std::to_string(r.Bottom) + ")" + st);
+      log.push_back("draw " + std::to_string(dis->itemID) + " (" + std::to_string(r.Left) + "," +
+                    std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+                    std::to_string(r.Bottom) + ")" + st);
       R = 1;
       return true;
     }
@@ -452,9 +470,10 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnWithTheirStates) {
              Keys({VK_RETURN});
            }};
   EXPECT_EQ(TrackPopupMenu(m, TPM_RETURNCMD, 10, 10, 0, Owner, nullptr), 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"measure 1 data 11", "measure 2 data 22", "measure 3 data 33",
-                                           "draw 1 (0,0,80,25)", "draw 2 (0,25,80,55) grayed checked",
-                                           "draw 3 (0,55,80,90) default", "--", "draw 1 (0,0,80,25) selected"}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "measure 1 data 11", "measure 2 data 22", "measure 3 data 33",
+                     "draw 1 (0,0,80,25)", "draw 2 (0,25,80,55) grayed checked",
+                     "draw 3 (0,55,80,90) default", "--", "draw 1 (0,0,80,25) selected"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -468,7 +487,8 @@ public:
     MenuTest::SetUp();
     DestroyWindow(Owner);
     Owner = Make("Framed", nullptr, Bounds(100, 100, 300, 200),
-                 WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+                 WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                     WS_MAXIMIZEBOX);
     SetActiveWindow(Owner);
     SetFocus(Owner);
     Bar = CreateMenu();
@@ -528,9 +548,18 @@ TEST_F(MenuBarTest, TheBarOpensByAltLetterLoneAltF10AndClick) {
   const TBarCase cases[] = {
       {"alt+f, first item selected", altLetter('F'), {VK_RETURN}, "COMMAND(101)"},
       {"alt+e", altLetter('E'), {VK_RETURN}, "COMMAND(301)"},
-      {"alt+f then right to the next bar item", altLetter('F'), {VK_RIGHT, VK_RETURN}, "COMMAND(301)"},
-      {"lone alt then down", [](MenuBarTest*) { InjectKeyPress(VK_MENU); }, {VK_DOWN, VK_UP, VK_RETURN}, "COMMAND(103)"},
-      {"f10 then right and enter", [](MenuBarTest*) { InjectKeyPress(VK_F10); }, {VK_RIGHT, VK_RETURN, VK_RETURN}, "COMMAND(301)"},
+      {"alt+f then right to the next bar item",
+       altLetter('F'),
+       {VK_RIGHT, VK_RETURN},
+       "COMMAND(301)"},
+      {"lone alt then down",
+       [](MenuBarTest*) { InjectKeyPress(VK_MENU); },
+       {VK_DOWN, VK_UP, VK_RETURN},
+       "COMMAND(103)"},
+      {"f10 then right and enter",
+       [](MenuBarTest*) { InjectKeyPress(VK_F10); },
+       {VK_RIGHT, VK_RETURN, VK_RETURN},
+       "COMMAND(301)"},
       {"click on the bar item",
        [](MenuBarTest* T) {
          TRect r;
@@ -544,7 +573,9 @@ TEST_F(MenuBarTest, TheBarOpensByAltLetterLoneAltF10AndClick) {
   };
   for (const TBarCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    Steps = {[&] { for (int vk : c.Then) InjectKeyPress(vk); }};
+    Steps = {[&] {
+      for (int vk : c.Then) InjectKeyPress(vk);
+    }};
     Next = 0;
     c.Open(this);
     Pump();
@@ -552,7 +583,8 @@ TEST_F(MenuBarTest, TheBarOpensByAltLetterLoneAltF10AndClick) {
     std::vector<std::string> cmds;
     for (const std::string& l : MenuLines())
       if (l.rfind("COMMAND", 0) == 0) cmds.push_back(l);
-    EXPECT_EQ(cmds, c.Expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Expected});
+    EXPECT_EQ(cmds, c.Expected.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{c.Expected});
     EXPECT_TRUE(MenuWindows().empty());
     Trace.Clear();
   }
@@ -598,7 +630,9 @@ TEST_F(MenuBarTest, SystemMenuHasTheDefaultItemsAndPostsSysCommand) {
   HMENU sys = GetSystemMenu(Owner, false);
   ASSERT_TRUE(sys);
   EXPECT_EQ(GetSystemMenu(Owner, false), sys);
-  const UINT ids[] = {UINT(SC_RESTORE), UINT(SC_MOVE), UINT(SC_SIZE), UINT(SC_MINIMIZE), UINT(SC_MAXIMIZE), 0, UINT(SC_CLOSE)};
+  const UINT ids[] = {UINT(SC_RESTORE),  UINT(SC_MOVE),     UINT(SC_SIZE),
+                      UINT(SC_MINIMIZE), UINT(SC_MAXIMIZE), 0,
+                      UINT(SC_CLOSE)};
   ASSERT_EQ(GetMenuItemCount(sys), 7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(GetMenuItemID(sys, i), ids[i]) << i;
   // Alt+Space opens it; Restore is disabled on a normal window. Up goes to Close, then over the

@@ -37,7 +37,8 @@ struct TPainter {
 
 // 0x00BBGGRR as the surface's 0xAARRGGBB.
 uint32_t Argb(COLORREF C) {
-  return 0xFF000000u | (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
+  return 0xFF000000u | (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) |
+         GetBValue(C);
 }
 
 uint32_t PixelAt(HWND Top, int X, int Y) {
@@ -149,10 +150,11 @@ TEST_F(UserTest, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered) {
   };
   Pump();
   TRect upd;
-  int kind = ScrollWindowEx(a, 0, -10, nullptr, nullptr, nullptr, &upd, SW_INVALIDATE | SW_SCROLLCHILDREN);
+  int kind =
+      ScrollWindowEx(a, 0, -10, nullptr, nullptr, nullptr, &upd, SW_INVALIDATE | SW_SCROLLCHILDREN);
   EXPECT_EQ(kind, SIMPLEREGION);
   EXPECT_EQ(upd, TRect(0, 30, 40, 40));
-  EXPECT_EQ(PixelAt(a, 20, 5), Argb(RGB(0, 255, 0)));  // row 2 moved up
+  EXPECT_EQ(PixelAt(a, 20, 5), Argb(RGB(0, 255, 0))); // row 2 moved up
   EXPECT_EQ(PixelAt(a, 20, 25), Argb(RGB(255, 255, 0)));
   TRect cr;
   GetWindowRect(c, &cr);

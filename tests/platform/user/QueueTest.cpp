@@ -84,16 +84,22 @@ TEST_F(UserTest, GetMessageHookChainRewritesToNull) {
   HWND a = Make("A", nullptr, Bounds(0, 0, 10, 10));
   Pump();
   GHookLog.clear();
-  GHook1 = SetWindowsHookEx(WH_GETMESSAGE, [](int C, WPARAM W, LPARAM L) -> LRESULT {
-    GHookLog.push_back("old");
-    return CallNextHookEx(GHook1, C, W, L);
-  }, nullptr, 0);
-  GHook2 = SetWindowsHookEx(WH_GETMESSAGE, [](int C, WPARAM W, LPARAM L) -> LRESULT {
-    GHookLog.push_back("new");
-    auto* m = reinterpret_cast<MSG*>(L);
-    if (m->message == WM_USER + 1) m->message = WM_NULL; // dropped
-    return CallNextHookEx(GHook2, C, W, L);
-  }, nullptr, 0);
+  GHook1 = SetWindowsHookEx(
+      WH_GETMESSAGE,
+      [](int C, WPARAM W, LPARAM L) -> LRESULT {
+        GHookLog.push_back("old");
+        return CallNextHookEx(GHook1, C, W, L);
+      },
+      nullptr, 0);
+  GHook2 = SetWindowsHookEx(
+      WH_GETMESSAGE,
+      [](int C, WPARAM W, LPARAM L) -> LRESULT {
+        GHookLog.push_back("new");
+        auto* m = reinterpret_cast<MSG*>(L);
+        if (m->message == WM_USER + 1) m->message = WM_NULL; // dropped
+        return CallNextHookEx(GHook2, C, W, L);
+      },
+      nullptr, 0);
   PostMessage(a, WM_USER + 1, 0, 0);
   PostMessage(a, WM_USER + 2, 0, 0);
   Pump();
@@ -113,14 +119,20 @@ TEST_F(UserTest, MouseAndKeyboardHooksSwallow) {
   Pump();
   Trace.Clear();
   static HHOOK mouse, keys;
-  mouse = SetWindowsHookEx(WH_MOUSE, [](int C, WPARAM W, LPARAM L) -> LRESULT {
-    if (W == WM_LBUTTONDOWN) return 1; // swallowed
-    return CallNextHookEx(mouse, C, W, L);
-  }, nullptr, 0);
-  keys = SetWindowsHookEx(WH_KEYBOARD, [](int C, WPARAM W, LPARAM L) -> LRESULT {
-    if (W == 'Q') return 1;
-    return CallNextHookEx(keys, C, W, L);
-  }, nullptr, 0);
+  mouse = SetWindowsHookEx(
+      WH_MOUSE,
+      [](int C, WPARAM W, LPARAM L) -> LRESULT {
+        if (W == WM_LBUTTONDOWN) return 1; // swallowed
+        return CallNextHookEx(mouse, C, W, L);
+      },
+      nullptr, 0);
+  keys = SetWindowsHookEx(
+      WH_KEYBOARD,
+      [](int C, WPARAM W, LPARAM L) -> LRESULT {
+        if (W == 'Q') return 1;
+        return CallNextHookEx(keys, C, W, L);
+      },
+      nullptr, 0);
   InjectMouse(10, 10, TInjectMouse::Click);
   InjectKeyPress('Q');
   InjectKeyPress('W');
@@ -136,10 +148,13 @@ TEST_F(UserTest, CallWndProcHookSeesSentMessages) {
   static std::vector<UINT> seen;
   seen.clear();
   static HHOOK h;
-  h = SetWindowsHookEx(WH_CALLWNDPROC, [](int C, WPARAM W, LPARAM L) -> LRESULT {
-    seen.push_back(reinterpret_cast<CWPSTRUCT*>(L)->message);
-    return CallNextHookEx(h, C, W, L);
-  }, nullptr, 0);
+  h = SetWindowsHookEx(
+      WH_CALLWNDPROC,
+      [](int C, WPARAM W, LPARAM L) -> LRESULT {
+        seen.push_back(reinterpret_cast<CWPSTRUCT*>(L)->message);
+        return CallNextHookEx(h, C, W, L);
+      },
+      nullptr, 0);
   SendMessage(a, WM_USER + 4, 0, 0);
   EXPECT_EQ(seen, (std::vector<UINT>{WM_USER + 4}));
 }
@@ -429,7 +444,8 @@ TEST_F(UserTest, BroadcastsReachTopLevelAndUtilityWindowsOnly) {
   SendMessage(HWND_BROADCAST, msg, 0, 0);
   PostMessage(HWND_BROADCAST, msg, 1, 0);
   Pump();
-  EXPECT_EQ(Trace.Lines({msg}), (Lines{"A:0x" + std::to_string(msg), "A:0x" + std::to_string(msg)}));
+  EXPECT_EQ(Trace.Lines({msg}),
+            (Lines{"A:0x" + std::to_string(msg), "A:0x" + std::to_string(msg)}));
   EXPECT_EQ(sink.Calls, 2);
   // A utility window never takes activation or appears in hit testing.
   EXPECT_EQ(SetActiveWindow(util), nullptr);

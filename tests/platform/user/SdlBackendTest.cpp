@@ -62,7 +62,7 @@ TEST_F(UserTest, SdlBackendShowsWindowsAndDeliversClicksUnderXvfb) {
 
   // The screen shows the child's pixels where the child is.
   std::string pixel = RunCommand("import -display " + x.Display() +
-                          " -window root -crop 1x1+150+150 -depth 8 txt:- 2>/dev/null");
+                                 " -window root -crop 1x1+150+150 -depth 8 txt:- 2>/dev/null");
   EXPECT_NE(pixel.find("#FF0000"), std::string::npos) << pixel;
 
   // A click through the X server reaches the child in its client coordinates.
@@ -76,7 +76,8 @@ TEST_F(UserTest, SdlBackendShowsWindowsAndDeliversClicksUnderXvfb) {
   // The capture is what the backend shows.
   TempDir dir;
   EXPECT_TRUE(CaptureWindowToPng(top, dir.File("top.png")));
-  std::string cap = RunCommand("convert '" + dir.File("top.png") + "' -crop 1x1+50+50 -depth 8 txt:- 2>/dev/null");
+  std::string cap = RunCommand("convert '" + dir.File("top.png") +
+                               "' -crop 1x1+50+50 -depth 8 txt:- 2>/dev/null");
   EXPECT_NE(cap.find("#FF0000"), std::string::npos) << cap;
 
   Trace.Handler = nullptr;

@@ -99,8 +99,8 @@ TEST_F(UserTest, ClicksOnScrollBarPartsSendScrollCodesWithAutoRepeat) {
   Pump();
   InjectMouse(92, 110, TInjectMouse::Up);
   Pump();
-  EXPECT_EQ(Trace.Lines({WM_VSCROLL}), (Lines{"A:VSCROLL(1,0)", "A:VSCROLL(1,0)", "A:VSCROLL(1,0)",
-                                             "A:VSCROLL(8,0)"}));
+  EXPECT_EQ(Trace.Lines({WM_VSCROLL}),
+            (Lines{"A:VSCROLL(1,0)", "A:VSCROLL(1,0)", "A:VSCROLL(1,0)", "A:VSCROLL(8,0)"}));
   EXPECT_EQ(GetCapture(), nullptr);
   // Page area below the thumb.
   Trace.Clear();
@@ -119,13 +119,13 @@ TEST_F(UserTest, DraggingTheThumbTracksAndEndsWithItsPosition) {
   SetScrollInfo(a, SB_VERT, &si, true);
   Pump();
   Trace.Clear();
-  InjectMouse(92, 20, TInjectMouse::Down); // on the thumb (16..37)
+  InjectMouse(92, 20, TInjectMouse::Down);      // on the thumb (16..37)
   InjectMouse(92, 20 + 21, TInjectMouse::Move); // a quarter of the free track (84 - 21 = 63)
   InjectMouse(92, 500, TInjectMouse::Move);     // far below: clamped at the end
   InjectMouse(92, 500, TInjectMouse::Up);
   Pump();
-  EXPECT_EQ(Trace.Lines({WM_VSCROLL}), (Lines{"A:VSCROLL(5,25)", "A:VSCROLL(5,75)", "A:VSCROLL(4,75)",
-                                             "A:VSCROLL(8,0)"}));
+  EXPECT_EQ(Trace.Lines({WM_VSCROLL}),
+            (Lines{"A:VSCROLL(5,25)", "A:VSCROLL(5,75)", "A:VSCROLL(4,75)", "A:VSCROLL(8,0)"}));
   // The position is the application's to set.
   EXPECT_EQ(GetScrollPos(a, SB_VERT), 0);
 }
@@ -138,18 +138,39 @@ TEST_F(UserTest, MonitorsOfOneAndTwoMonitorLayouts) {
     DWORD Flags;
     int Expected; // index into Layout, -1 = none
   } cases[] = {
-      {"one, inside", {{TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}}, {500, 500}, MONITOR_DEFAULTTONULL, 0},
-      {"one, outside, null", {{TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}}, {2000, 10}, MONITOR_DEFAULTTONULL, -1},
-      {"one, outside, nearest", {{TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}}, {2000, 10}, MONITOR_DEFAULTTONEAREST, 0},
+      {"one, inside",
+       {{TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}},
+       {500, 500},
+       MONITOR_DEFAULTTONULL,
+       0},
+      {"one, outside, null",
+       {{TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}},
+       {2000, 10},
+       MONITOR_DEFAULTTONULL,
+       -1},
+      {"one, outside, nearest",
+       {{TRect(0, 0, 1024, 768), TRect(0, 0, 1024, 738), true}},
+       {2000, 10},
+       MONITOR_DEFAULTTONEAREST,
+       0},
       {"two, on the second",
-       {{TRect(0, 0, 1280, 1024), TRect(0, 0, 1280, 994), true}, {TRect(1280, 0, 2560, 1024), TRect(1280, 0, 2560, 1024), false}},
-       {1500, 10}, MONITOR_DEFAULTTONULL, 1},
+       {{TRect(0, 0, 1280, 1024), TRect(0, 0, 1280, 994), true},
+        {TRect(1280, 0, 2560, 1024), TRect(1280, 0, 2560, 1024), false}},
+       {1500, 10},
+       MONITOR_DEFAULTTONULL,
+       1},
       {"two, left of both, primary",
-       {{TRect(1280, 0, 2560, 1024), TRect(1280, 0, 2560, 1024), false}, {TRect(0, 0, 1280, 1024), TRect(0, 0, 1280, 994), true}},
-       {-50, 10}, MONITOR_DEFAULTTOPRIMARY, 1},
+       {{TRect(1280, 0, 2560, 1024), TRect(1280, 0, 2560, 1024), false},
+        {TRect(0, 0, 1280, 1024), TRect(0, 0, 1280, 994), true}},
+       {-50, 10},
+       MONITOR_DEFAULTTOPRIMARY,
+       1},
       {"two, beyond the right, nearest",
-       {{TRect(0, 0, 1280, 1024), TRect(0, 0, 1280, 994), true}, {TRect(1280, 0, 2560, 1024), TRect(1280, 0, 2560, 1024), false}},
-       {3000, 500}, MONITOR_DEFAULTTONEAREST, 1},
+       {{TRect(0, 0, 1280, 1024), TRect(0, 0, 1280, 994), true},
+        {TRect(1280, 0, 2560, 1024), TRect(1280, 0, 2560, 1024), false}},
+       {3000, 500},
+       MONITOR_DEFAULTTONEAREST,
+       1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Name);
@@ -188,8 +209,9 @@ TEST_F(UserTest, MonitorsOfOneAndTwoMonitorLayouts) {
 TEST_F(UserTest, MetricsParametersAndVersion) {
   struct {
     int Index, Value;
-  } metrics[] = {{SM_CXVSCROLL, 16}, {SM_CYHSCROLL, 16}, {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4},
-                 {SM_MOUSEWHEELPRESENT, 1}, {SM_MIDEASTENABLED, 0}, {SM_CXDRAG, 4}};
+  } metrics[] = {{SM_CXVSCROLL, 16},  {SM_CYHSCROLL, 16},        {SM_CXDOUBLECLK, 4},
+                 {SM_CYDOUBLECLK, 4}, {SM_MOUSEWHEELPRESENT, 1}, {SM_MIDEASTENABLED, 0},
+                 {SM_CXDRAG, 4}};
   for (auto& m : metrics) EXPECT_EQ(GetSystemMetrics(m.Index), m.Value) << m.Index;
   EXPECT_EQ(GetDoubleClickTime(), 500u);
   UINT lines = 0;

@@ -8,15 +8,19 @@ std::string MessageName(UINT Msg) {
   switch (Msg) {
 #define N(x)                                                                                       \
   case WM_##x: return #x;
-    N(CREATE) N(DESTROY) N(NCCREATE) N(NCDESTROY) N(MOVE) N(SIZE) N(ACTIVATE) N(SETFOCUS)
-    N(KILLFOCUS) N(ENABLE) N(PAINT) N(ERASEBKGND) N(NCPAINT) N(SHOWWINDOW) N(ACTIVATEAPP)
-    N(CANCELMODE) N(SETCURSOR) N(MOUSEACTIVATE) N(WINDOWPOSCHANGING) N(WINDOWPOSCHANGED)
-    N(NCACTIVATE) N(NCHITTEST) N(KEYDOWN) N(KEYUP) N(CHAR) N(SYSKEYDOWN) N(SYSKEYUP) N(TIMER)
-    N(HSCROLL) N(VSCROLL) N(MOUSEMOVE) N(LBUTTONDOWN) N(LBUTTONUP) N(LBUTTONDBLCLK)
-    N(RBUTTONDOWN) N(RBUTTONUP) N(MOUSEWHEEL) N(CAPTURECHANGED) N(PARENTNOTIFY) N(NCLBUTTONDOWN)
-    N(NCLBUTTONUP) N(NCMOUSEMOVE) N(NCLBUTTONDBLCLK) N(USER) N(NULL) N(CLOSE) N(SETTEXT)
+    N(CREATE)
+        N(DESTROY) N(NCCREATE) N(NCDESTROY) N(MOVE) N(SIZE) N(ACTIVATE) N(SETFOCUS) N(KILLFOCUS)
+            N(ENABLE) N(PAINT) N(ERASEBKGND) N(NCPAINT) N(SHOWWINDOW) N(ACTIVATEAPP) N(CANCELMODE)
+                N(SETCURSOR) N(MOUSEACTIVATE) N(WINDOWPOSCHANGING) N(WINDOWPOSCHANGED) N(NCACTIVATE)
+                    N(NCHITTEST) N(KEYDOWN) N(KEYUP) N(CHAR) N(SYSKEYDOWN) N(SYSKEYUP) N(TIMER)
+                        N(HSCROLL) N(VSCROLL) N(MOUSEMOVE) N(LBUTTONDOWN) N(LBUTTONUP)
+                            N(LBUTTONDBLCLK) N(RBUTTONDOWN) N(RBUTTONUP) N(MOUSEWHEEL)
+                                N(CAPTURECHANGED) N(PARENTNOTIFY) N(NCLBUTTONDOWN) N(NCLBUTTONUP)
+                                    N(NCMOUSEMOVE) N(NCLBUTTONDBLCLK) N(USER) N(NULL) N(CLOSE)
+                                        N(SETTEXT)
 #undef N
-  default: return "0x" + std::to_string(Msg);
+                                            default : return "0x" +
+                                                      std::to_string(Msg);
   }
 }
 
@@ -28,24 +32,31 @@ std::vector<std::string> TTrace::Lines(std::vector<UINT> Only) const {
     switch (t.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: s += "(" + NameOf(HWND(t.WParam)) + ")"; break;
-    case WM_ACTIVATE: s += "(" + std::to_string(LoWord(t.WParam)) + "," + NameOf(HWND(t.LParam)) + ")"; break;
+    case WM_ACTIVATE:
+      s += "(" + std::to_string(LoWord(t.WParam)) + "," + NameOf(HWND(t.LParam)) + ")";
+      break;
     case WM_NCACTIVATE:
     case WM_ACTIVATEAPP:
     case WM_SHOWWINDOW: s += "(" + std::to_string(t.WParam) + ")"; break;
     case WM_CAPTURECHANGED: s += "(" + NameOf(HWND(t.LParam)) + ")"; break;
     case WM_VSCROLL:
-    case WM_HSCROLL: s += "(" + std::to_string(LoWord(t.WParam)) + "," + std::to_string(HiWord(t.WParam)) + ")"; break;
+    case WM_HSCROLL:
+      s += "(" + std::to_string(LoWord(t.WParam)) + "," + std::to_string(HiWord(t.WParam)) + ")";
+      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-      s += "(" + std::to_string(GET_X_LPARAM(t.LParam)) + "," + std::to_string(GET_Y_LPARAM(t.LParam)) + ")";
+      s += "(" + std::to_string(GET_X_LPARAM(t.LParam)) + "," +
+           std::to_string(GET_Y_LPARAM(t.LParam)) + ")";
       break;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
     case WM_NCMOUSEMOVE: s += "(ht" + std::to_string(t.WParam) + ")"; break;
     case WM_SETCURSOR:
-    case WM_MOUSEACTIVATE: s += "(ht" + std::to_string(Smallint(LoWord(uintptr_t(t.LParam)))) + ")"; break;
+    case WM_MOUSEACTIVATE:
+      s += "(ht" + std::to_string(Smallint(LoWord(uintptr_t(t.LParam)))) + ")";
+      break;
     case WM_CHAR:
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -89,8 +100,8 @@ void UserTest::TearDown() {
 HWND UserTest::Make(const std::string& Name, HWND Parent, TRect R, DWORD Style, DWORD ExStyle,
                     const char* Class) {
   Style |= Parent ? WS_CHILD : WS_POPUP;
-  HWND h = CreateWindowEx(ExStyle, Class, Name.c_str(), Style, R.Left, R.Top, R.Width(),
-                          R.Height(), Parent, nullptr, nullptr, nullptr);
+  HWND h = CreateWindowEx(ExStyle, Class, Name.c_str(), Style, R.Left, R.Top, R.Width(), R.Height(),
+                          Parent, nullptr, nullptr, nullptr);
   EXPECT_TRUE(h) << Name;
   Trace.Windows.push_back(h);
   Trace.Names.push_back(Name);

@@ -15,9 +15,9 @@ TEST_F(UserTest, CreationAndDestructionOrder) {
   Trace.Clear();
   ASSERT_TRUE(DestroyWindow(a));
   // WM_DESTROY from the top down, WM_NCDESTROY from the leaves up.
-  EXPECT_EQ(Trace.Lines({WM_DESTROY, WM_NCDESTROY}),
-            (Lines{"A:DESTROY", "B:DESTROY", "C:DESTROY", "C:NCDESTROY", "B:NCDESTROY",
-                   "A:NCDESTROY"}));
+  EXPECT_EQ(
+      Trace.Lines({WM_DESTROY, WM_NCDESTROY}),
+      (Lines{"A:DESTROY", "B:DESTROY", "C:DESTROY", "C:NCDESTROY", "B:NCDESTROY", "A:NCDESTROY"}));
   for (HWND h : {a, b, c}) EXPECT_FALSE(IsWindow(h));
   // A handle is never reused as is: the slot comes back with another generation.
   HWND d = Make("D", nullptr, Bounds(0, 0, 10, 10), 0);
@@ -34,12 +34,17 @@ TEST_F(UserTest, CreateRefusedByWindowProcedureLeavesNoWindow) {
     R = -1;
     return true;
   };
-  HWND h = CreateWindowEx(0, "Trace", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND h =
+      CreateWindowEx(0, "Trace", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(h, nullptr);
   EXPECT_EQ(Trace.Lines({WM_DESTROY, WM_NCDESTROY}).size(), 2u);
-  EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                           nullptr),
+            nullptr);
   // A child without a parent is refused.
-  EXPECT_EQ(CreateWindowEx(0, "Trace", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(
+      CreateWindowEx(0, "Trace", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
 }
 
 TEST_F(UserTest, ZOrderAndGeometry) {
@@ -92,13 +97,15 @@ TEST_F(UserTest, ShowAndHideOrderAndFocusLeavesHiddenChild) {
   HWND c = Make("C", p, Bounds(0, 0, 10, 10), 0);
   Trace.Clear();
   ShowWindow(c, SW_SHOW);
-  EXPECT_EQ(Trace.Lines({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
-            (Lines{"C:SHOWWINDOW(1)", "C:WINDOWPOSCHANGING", "C:WINDOWPOSCHANGED"}));
+  EXPECT_EQ(
+      Trace.Lines({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
+      (Lines{"C:SHOWWINDOW(1)", "C:WINDOWPOSCHANGING", "C:WINDOWPOSCHANGED"}));
   EXPECT_TRUE(IsWindowVisible(c));
   SetFocus(c);
   Trace.Clear();
   ShowWindow(c, SW_HIDE);
-  EXPECT_EQ(Trace.Lines({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_KILLFOCUS, WM_SETFOCUS}),
+  EXPECT_EQ(Trace.Lines({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_KILLFOCUS,
+                         WM_SETFOCUS}),
             (Lines{"C:SHOWWINDOW(0)", "C:WINDOWPOSCHANGING", "C:WINDOWPOSCHANGED", "C:KILLFOCUS(P)",
                    "P:SETFOCUS(C)"}));
   EXPECT_FALSE(IsWindowVisible(c));
@@ -188,7 +195,8 @@ TEST_F(UserTest, ActivationOrderBetweenTopLevelWindows) {
 TEST_F(UserTest, OwnedWindowsGoWithTheirOwnerAndReturnActivation) {
   HWND owner = Make("Owner", nullptr, Bounds(0, 0, 100, 100));
   HWND other = Make("Other", nullptr, Bounds(0, 0, 100, 100));
-  HWND popup = CreateWindowEx(0, "Trace", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owner, nullptr, nullptr, nullptr);
+  HWND popup = CreateWindowEx(0, "Trace", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owner, nullptr,
+                              nullptr, nullptr);
   Trace.Windows.push_back(popup);
   Trace.Names.push_back("Popup");
   EXPECT_EQ(GetParent(popup), owner);
@@ -226,7 +234,8 @@ TEST_F(UserTest, CaptureChangesAndCancelModeOnDeactivation) {
   SetCapture(c);
   Trace.Clear();
   DestroyWindow(c);
-  EXPECT_EQ(Trace.Lines({WM_CAPTURECHANGED, WM_DESTROY}), (Lines{"C:CAPTURECHANGED(0)", "C:DESTROY"}));
+  EXPECT_EQ(Trace.Lines({WM_CAPTURECHANGED, WM_DESTROY}),
+            (Lines{"C:CAPTURECHANGED(0)", "C:DESTROY"}));
 }
 
 TEST_F(UserTest, WindowProcedureSubclassingChains) {

@@ -110,10 +110,9 @@ float Truncated(double x) {
 
 TEST_F(RelaySim, LoginPingAndMessages) {
   EXPECT_EQ(Exchange(TClientCommands::Login("ali", "gizli"), 4),
-            (std::vector<std::string>{
-                "haklar|3|0", "tblhaklar|1|2|3|4|255|6",
-                "cihazlar|MERKEZ|KVR418|Kompanzasyon R\xF6lesi|0000012001",
-                "cihazlar|FABRIKA|MTN734|Saya\xE7|0000012009"}));
+            (std::vector<std::string>{"haklar|3|0", "tblhaklar|1|2|3|4|255|6",
+                                      "cihazlar|MERKEZ|KVR418|Kompanzasyon R\xF6lesi|0000012001",
+                                      "cihazlar|FABRIKA|MTN734|Saya\xE7|0000012009"}));
   EXPECT_EQ(Exchange(TClientCommands::Ping(), 1), std::vector<std::string>{"pong"});
   EXPECT_EQ(Exchange(TClientCommands::MessageRequest("ali"), 2),
             (std::vector<std::string>{"mesajvar|1|Merhaba", "mesajvar|2|Bak\xFDm yar\xFDn"}));
@@ -126,8 +125,8 @@ TEST_F(RelaySim, RegisterRequestsFillTheTable) {
   EXPECT_EQ(Lines[0].rfind("cihazenerji|0000012001|MERKEZ|1|", 0), 0u);
   EXPECT_EQ(Lines[1].rfind("enerjial|anideger|1$", 0), 0u);
   EXPECT_TRUE(Client.EnergyStored);
-  const std::pair<int, double> Expected[] = {{0, 230.5}, {1, 229.75}, {2, -231.25}, {3, 0},
-                                             {30, 0.5},  {35, 12001}};
+  const std::pair<int, double> Expected[] = {{0, 230.5}, {1, 229.75}, {2, -231.25},
+                                             {3, 0},     {30, 0.5},   {35, 12001}};
   for (auto [Register, Value] : Expected) EXPECT_EQ(Client.Table->Value(1, Register), Value);
   EXPECT_EQ(Client.Table->CurrentRegister(), 36);
 
@@ -233,7 +232,9 @@ TEST_F(RelaySim, HarmonicsEnergyReadoutsAndCurrents) {
   EXPECT_EQ(Main[1].Text, "12345678");
   const auto Detail = ReadDetailReadout(Text);
   EXPECT_EQ(std::string(Detail.back().Display) + "=" + Detail.back().Text,
-            "sycgun=\xC7" "ar\xFE" "amba");
+            "sycgun=\xC7"
+            "ar\xFE"
+            "amba");
 
   EXPECT_EQ(Exchange(TClientCommands::AarDegerleriOku("0000012001"), 1),
             std::vector<std::string>{
