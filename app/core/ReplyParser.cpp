@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "app/core/RequestKinds.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -63,36 +64,9 @@ std::string UnescapeFrame(std::string_view Text) {
   return Out;
 }
 
-bool IsFrameKind(const AnsiString& Kind) {
-  return Kind == "anideger" || Kind == "tuketim" || Kind == "sabitler" || Kind == "kondasatordurum";
-}
-
-int HarmonicPhase(const AnsiString& Kind) {
-  if (Kind == "harmonikb") return 1;
-  if (Kind == "harmoniki") return 2;
-  if (Kind == "harmoniku") return 3;
-  return 0;
-}
-
 } // namespace
 
 const TServerRecordInfo& ServerRecordInfo(TServerRecord Record) { return Records[int(Record)]; }
-
-TRequestKindTexts RequestKindTexts(const AnsiString& Kind) {
-  if (Kind == "anideger")
-    return {" Seri Nolu Cihazın ölçüm değerleri alınıyor. "_a, " Nolu Cihaz Verileri"_a};
-  if (Kind == "tuketim")
-    return {" Seri Nolu Cihazın tüketim değerleri alınıyor. "_a, " Nolu Cihaz Tüketim Verileri"_a};
-  if (Kind == "sabitler")
-    return {" Seri Nolu Cihazın sabit değerleri alınıyor. "_a, " Nolu Cihaz Tüketim Verileri"_a};
-  if (Kind == "kondasatordurum")
-    return {" Seri Nolu Cihazın kondansatör durum ve güç değerleri alınıyor. "_a,
-            " nolu cihaz kondansatör bilgileri"_a};
-  if (HarmonicPhase(Kind) != 0)
-    return {" Seri Nolu Cihazın harmonik değerleri alınıyor. "_a,
-            " nolu cihaz harmonik verileri"_a};
-  return {};
-}
 
 TEnergyItems ParseEnergyItems(std::string_view Text, char DecimalSep) {
   TEnergyItems Result;
@@ -267,8 +241,8 @@ bool TReplyParser::Complete(TServerRecord Record) const {
     return Rest.size() >= size_t(R.Removed) &&
            Rest.find(Trailer, size_t(R.Removed)) != std::string_view::npos;
   case TServerRecord::EnerjiAl: {
-    const AnsiString Kind = FHandler.RequestKind();
-    if (!IsFrameKind(Kind) && HarmonicPhase(Kind) == 0) return true; // it will be skipped
+    const TRequestKindInfo* Kind = FindRequestKind(FHandler.RequestKind());
+    if (!Kind || Kind->Form == TReplyForm::None) return true; // it will be skipped
     if (Rest.size() < size_t(R.Removed)) return false;
     const std::string Frame = UnescapeFrame(Rest.substr(size_t(R.Removed)));
     size_t Pos = 0;
@@ -365,18 +339,17 @@ void TReplyParser::RunStep(TServerRecord Record) {
   }
   case TServerRecord::SycDegerleri: FHandler.LastMeterValues(ReadFields()); break;
   case TServerRecord::EnerjiAl: {
-    const AnsiString Kind = FHandler.RequestKind();
-    const int Phase = HarmonicPhase(Kind);
-    if (!IsFrameKind(Kind) && Phase == 0) break; // skipped one character at a time
+    const TRequestKindInfo* Kind = FindRequestKind(FHandler.RequestKind());
+    if (!Kind || Kind->Form == TReplyForm::None) break; // skipped one character at a time
     Remove(size_t(R.Removed));
     const std::string_view Frame = std::string_view(FBuf).substr(FHead);
-    if (Phase == 0) {
-      FHandler.DeviceFrame(Kind, Frame);
+    if (Kind->Form == TReplyForm::RegisterFrame) {
+      FHandler.DeviceFrame(*Kind, Frame);
       FHead = FBuf.size();
     } else {
       const std::vector<double> Samples = CaptureWaveform(Frame);
       FHead = FBuf.size();
-      FHandler.Waveform(Phase, Samples);
+      FHandler.Waveform(*Kind, Samples);
     }
     break;
   }

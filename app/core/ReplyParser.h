@@ -7,7 +7,7 @@
 // record. After a pass, a text equal to the one the previous pass left (PreviousBuffer) loses its
 // first character, so unrecognised bytes go one character every second pass, and a record word
 // inside them is recognised once it reaches the front. Passes repeat while more than one
-// character remains. "enerjial" (for a known request kind) and "input" end the chunk.
+// character remains. "enerjial" (for a kind whose reply is routed) and "input" end the chunk.
 //
 // Records cut by the end of a chunk are kept for the next one rather than lost: a record word
 // whose separators (or frame bytes) have not all arrived, a "sayacal" readout whose trailer has
@@ -19,6 +19,8 @@
 
 #include "app/core/DeviceRegisterTable.h"
 #include "platform/rtl/System.h"
+
+struct TRequestKindInfo;
 
 using TReplyFields = std::vector<AnsiString>;
 
@@ -50,20 +52,13 @@ struct TServerRecordInfo {
 };
 const TServerRecordInfo& ServerRecordInfo(TServerRecord Record);
 
-// Status text and heading of an "enerjial" reply for a request kind; both empty for a kind that
-// has no "enerjial" step.
-struct TRequestKindTexts {
-  AnsiString Status;  // follows CurrentSerial in the status label
-  AnsiString Heading; // follows CurrentSerial in the heading label
-};
-TRequestKindTexts RequestKindTexts(const AnsiString& Kind);
-
 // What the main form does with each record. Exceptions raised by a handler leave ParseReply,
 // and the rest of that chunk is dropped.
 class IReplyHandler {
 public:
   virtual ~IReplyHandler() = default;
-  // FRequestKind as it stands when an "enerjial" reaches the front.
+  // FRequestKind as it stands when an "enerjial" reaches the front; looked up in the request-kind
+  // table, whose entry says what the reply holds.
   virtual AnsiString RequestKind() = 0;
 
   virtual void Pong() = 0;
@@ -78,12 +73,13 @@ public:
   // "sayacal": the readout text, everything of the chunk after the record's ten characters.
   virtual void MeterReadout(std::string_view Readout) = 0;
   virtual void LastMeterValues(const TReplyFields& Fields) = 0; // "Sycdegerleri", 3
-  // "enerjial" for "anideger", "tuketim", "sabitler" or "kondasatordurum": the frame text
-  // (everything after the record's eleven characters), to be decoded into the register table.
-  virtual void DeviceFrame(const AnsiString& Kind, std::string_view Frame) = 0;
-  // "enerjial" for a harmonic kind: the signed samples of the reply in arrival order (voltage
-  // first, then current); Phase is 1, 2 or 3.
-  virtual void Waveform(int Phase, const std::vector<double>& Samples) = 0;
+  // "enerjial" for a kind whose reply is a register frame: the frame text (everything after the
+  // record's eleven characters), to be decoded into the register table. Kind carries the status
+  // text and heading to show.
+  virtual void DeviceFrame(const TRequestKindInfo& Kind, std::string_view Frame) = 0;
+  // "enerjial" for a waveform kind: the signed samples of the reply in arrival order (voltage
+  // first, then current); Kind.Phase is 1, 2 or 3.
+  virtual void Waveform(const TRequestKindInfo& Kind, const std::vector<double>& Samples) = 0;
   // "input": the serial, the seven "$"-terminated values and the input state, as text.
   virtual void InputAlarm(const AnsiString& Serial, const TReplyFields& Values,
                           const AnsiString& State) = 0;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/core/ReplyParser.h"
+#include "app/core/RequestKinds.h"
 #include "app/core/ServerRecords.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/app/core/LiteralReplyParser.h"
@@ -79,16 +80,6 @@ TEST(ReplyParser, RecognisesEachRecordWithItsFields) {
     F.Handler.Kind = C.Kind;
     EXPECT_EQ(F.Parse(C.Chunk), C.Expected);
   }
-}
-
-TEST(ReplyParser, RequestKindTexts) {
-  EXPECT_EQ(RequestKindTexts("anideger").Heading, " Nolu Cihaz Verileri");
-  EXPECT_EQ(RequestKindTexts("sabitler").Heading, RequestKindTexts("tuketim").Heading);
-  EXPECT_EQ(RequestKindTexts("harmoniku").Status,
-            " Seri Nolu Cihaz\xFDn harmonik de\xF0"
-            "erleri al\xFDn\xFDyor. ");
-  EXPECT_TRUE(RequestKindTexts("sayac").Status.empty());
-  EXPECT_TRUE(RequestKindTexts("").Heading.empty());
 }
 
 TEST(ReplyParser, PongTrailerLeavesTheLastCharacterUnexamined) {
@@ -236,8 +227,13 @@ TEST(ReplyParser, AnExceptionDropsTheRestOfTheChunkAndWhatWasKept) {
 
 // ---- differential comparison with the literal reading -----------------------------------------
 
-const char* const Kinds[] = {"",          "anideger",  "tuketim",   "sabitler", "kondasatordurum",
-                             "harmonikb", "harmoniki", "harmoniku", "sayac"};
+// No request kind, then every kind of the table.
+std::vector<const char*> KindWords() {
+  std::vector<const char*> Words{""};
+  for (const TRequestKindInfo& Kind : RequestKindTable()) Words.push_back(Kind.Word);
+  return Words;
+}
+const std::vector<const char*> Kinds = KindWords();
 
 // Pieces that random chunks are made of: record words, separators, numbers, trailer bytes.
 std::string RandomChunk(std::mt19937& Rng) {
@@ -328,7 +324,7 @@ Lines RunFast(const std::vector<std::string>& Chunks, const char* Kind, bool ToT
 TEST(ReplyParserDifferential, RandomChunksGiveTheLiteralRecords) {
   std::mt19937 Rng(20261216);
   for (int Round = 0; Round < 3000; ++Round) {
-    const char* Kind = Kinds[Rng() % std::size(Kinds)];
+    const char* Kind = Kinds[Rng() % Kinds.size()];
     std::vector<std::string> Chunks;
     const int Count = 1 + int(Rng() % 3);
     for (int i = 0; i < Count; ++i) Chunks.push_back(RandomChunk(Rng));
@@ -383,16 +379,18 @@ std::string RecordedStream(std::mt19937& Rng, const char* Kind) {
 
 TEST(ReplyParserDifferential, StreamsSplitAtEveryByteGiveTheRecordsOfTheWholeStream) {
   std::mt19937 Rng(42);
+  size_t Records = 0;
   for (int Round = 0; Round < 40; ++Round) {
-    const char* Kind = Kinds[Round % 8];
+    const char* Kind = Kinds[size_t(Round) % Kinds.size()];
     const std::string Stream = RecordedStream(Rng, Kind);
     const Lines Whole = RunLiteral({Stream}, Kind, true);
-    ASSERT_FALSE(Whole.empty());
+    Records += Whole.size();
     for (size_t k = 0; k <= Stream.size(); ++k) {
       SCOPED_TRACE(testing::Message() << "round " << Round << " split at " << k);
       ASSERT_EQ(RunFast({Stream.substr(0, k), Stream.substr(k)}, Kind, true, false), Whole);
     }
   }
+  EXPECT_GT(Records, 100u); // the streams were not all empty of records
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/core/Harmonics.h"
 #include "app/core/MeterReadout.h"
 #include "app/core/ReplyParser.h"
+#include "app/core/RequestKinds.h"
 #include "tests/app/core/LiteralReplyParser.h"
 #include "tests/support/TestSupport.h"
 #include "tools/relay-sim/RelaySimulator.h"
@@ -47,16 +48,16 @@ public:
   int WavePhase = 0;
   bool EnergyStored = false;
 
-  void DeviceFrame(const AnsiString& K, std::string_view Frame) override {
+  void DeviceFrame(const TRequestKindInfo& K, std::string_view Frame) override {
     TRecordingReplyHandler::DeviceFrame(K, Frame);
     Table->DecodeRegisterFrame(AnsiString(Frame));
   }
-  void Waveform(int Phase, const std::vector<double>& Samples) override {
-    TRecordingReplyHandler::Waveform(Phase, Samples);
+  void Waveform(const TRequestKindInfo& K, const std::vector<double>& Samples) override {
+    TRecordingReplyHandler::Waveform(K, Samples);
     Waves.Store(Samples);
     Voltage = HarmonicAmplitudes(Waves.Wave1);
     Current = HarmonicAmplitudes(Waves.Wave2);
-    WavePhase = Phase;
+    WavePhase = K.Phase;
   }
   void DeviceEnergy(const AnsiString& Serial, const AnsiString& Group,
                     const TEnergyItems& Items) override {
