@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Guarded(Fast, [&] { Parser.ParseReply(std::string_view(Input).substr(0, Split)); });
   Guarded(Fast, [&] { Parser.ParseReply(std::string_view(Input).substr(Split)); });
   Guarded(Fast, [&] { Parser.Flush(); });
-  if (!Parser.Pending().empty()) std::abort();
+  if (!Parser.Pending().empty() || Parser.ReadoutOpen()) std::abort();
 
   if (Input.size() <= 4096) {
     // One chunk, flushed: exactly the records of the literal reading.
