@@ -32,8 +32,8 @@ public:
   void ButtonRights(const TReplyFields&) override { ++Records; }
   void MeterReadout(std::string_view) override { ++Records; }
   void LastMeterValues(const TReplyFields&) override { ++Records; }
-  void DeviceFrame(const AnsiString&, std::string_view) override { ++Records; }
-  void Waveform(int, const std::vector<double>&) override { ++Records; }
+  void DeviceFrame(const TRequestKindInfo&, std::string_view) override { ++Records; }
+  void Waveform(const TRequestKindInfo&, const std::vector<double>&) override { ++Records; }
   void InputAlarm(const AnsiString&, const TReplyFields&, const AnsiString&) override { ++Records; }
   void DeviceEnergy(const AnsiString&, const AnsiString&, const TEnergyItems&) override {
     ++Records;

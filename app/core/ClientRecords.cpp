@@ -2,22 +2,12 @@
 
 #include <cmath>
 
+#include "app/core/RequestKinds.h"
 #include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(EClientRecordError, Exception)
 
 const char RecordTrailer[4] = "\xF4\xF4\xF4";
-
-namespace RequestKinds {
-const char* const Anideger = "anideger";
-const char* const Tuketim = "tuketim";
-const char* const KondansatorDurum = "kondasatordurum";
-const char* const Sabitler = "sabitler";
-const char* const HarmonikB = "harmonikb";
-const char* const HarmonikI = "harmoniki";
-const char* const HarmonikU = "harmoniku";
-const char* const Sayac = "sayac";
-} // namespace RequestKinds
 
 namespace {
 
@@ -34,8 +24,9 @@ TClientRequest Plain(const AnsiString& Word, const std::vector<AnsiString>& Fiel
 }
 
 TClientRequest Request(const AnsiString& Word, const std::vector<AnsiString>& Fields,
-                       const char* Kind, std::optional<Integer> First) {
-  return TClientRequest{BuildClientRecord(Word, Fields), AnsiString(Kind), First};
+                       TRequestKindId Kind, std::optional<Integer> First) {
+  return TClientRequest{BuildClientRecord(Word, Fields), AnsiString(RequestKindInfo(Kind).Word),
+                        First};
 }
 
 } // namespace
@@ -124,7 +115,7 @@ TClientRequest TClientCommands::MessageRequest(const AnsiString& User) {
 }
 
 TClientRequest TClientCommands::Enertum(const AnsiString& Serial) {
-  return Request("enertum", {Serial}, RequestKinds::Anideger, 0);
+  return Request("enertum", {Serial}, TRequestKindId::Anideger, 0);
 }
 
 TClientRequest TClientCommands::ReaktifEner(const AnsiString& Serial, const AnsiString& FirstDate,
@@ -160,16 +151,20 @@ TClientRequest TClientCommands::RoleKtifgEight(const AnsiString& Serial, Byte Ma
 }
 
 TClientRequest TClientCommands::Harmonic(const AnsiString& Serial, int Phase) {
-  switch (Phase) {
-  case 1: return Request("harmonikbir", {Serial}, RequestKinds::HarmonikB, std::nullopt);
-  case 2: return Request("harmonikiki", {Serial}, RequestKinds::HarmonikI, std::nullopt);
-  case 3: return Request("harmonikuc", {Serial}, RequestKinds::HarmonikU, std::nullopt);
-  }
-  throw EClientRecordError("TClientCommands::Harmonic: phase " + Num(Phase) + " is not 1, 2 or 3");
+  static constexpr struct {
+    const char* Word;
+    TRequestKindId Kind;
+  } Phases[] = {{"harmonikbir", TRequestKindId::HarmonikB},
+                {"harmonikiki", TRequestKindId::HarmonikI},
+                {"harmonikuc", TRequestKindId::HarmonikU}};
+  if (Phase < 1 || Phase > 3)
+    throw EClientRecordError("TClientCommands::Harmonic: phase " + Num(Phase) +
+                             " is not 1, 2 or 3");
+  return Request(Phases[Phase - 1].Word, {Serial}, Phases[Phase - 1].Kind, std::nullopt);
 }
 
 TClientRequest TClientCommands::EnerHarcanan(const AnsiString& Serial) {
-  return Request("enerharcanan", {Serial}, RequestKinds::Tuketim, 36);
+  return Request("enerharcanan", {Serial}, TRequestKindId::Tuketim, 36);
 }
 
 TClientRequest TClientCommands::KondansatorCek(const AnsiString& Serial, const Byte (&Masks)[4]) {
@@ -178,7 +173,7 @@ TClientRequest TClientCommands::KondansatorCek(const AnsiString& Serial, const B
 }
 
 TClientRequest TClientCommands::KondasatorDurum(const AnsiString& Serial) {
-  return Request("kondasatordurum", {Serial}, RequestKinds::KondansatorDurum, 52);
+  return Request("kondasatordurum", {Serial}, TRequestKindId::KondasatorDurum, 52);
 }
 
 TClientRequest TClientCommands::SabitAkimGrlmYaz(const AnsiString& Serial, Integer VC, Integer CT) {
@@ -212,7 +207,7 @@ TClientRequest TClientCommands::SabitRestartYaz(const AnsiString& Serial, bool M
 }
 
 TClientRequest TClientCommands::SabitIste(const AnsiString& Serial) {
-  return Request("sabitiste", {Serial}, RequestKinds::Sabitler, 100);
+  return Request("sabitiste", {Serial}, TRequestKindId::Sabitler, 100);
 }
 
 TClientRequest TClientCommands::Resetle(const AnsiString& Serial) {
@@ -221,9 +216,9 @@ TClientRequest TClientCommands::Resetle(const AnsiString& Serial) {
 
 TClientRequest TClientCommands::Sayac(const AnsiString& Serial, bool Tedas, bool Record) {
   if (Tedas)
-    return Request("sayac", {Serial, "tdsEvt", Record ? "kytevt" : "kythyr"}, RequestKinds::Sayac,
+    return Request("sayac", {Serial, "tdsEvt", Record ? "kytevt" : "kythyr"}, TRequestKindId::Sayac,
                    0);
-  return Request("sayac", {Serial, "tdshyr", "kythyr"}, RequestKinds::Sayac, 0);
+  return Request("sayac", {Serial, "tdshyr", "kythyr"}, TRequestKindId::Sayac, 0);
 }
 
 TClientRequest TClientCommands::DogalgazKomutIsle(const AnsiString& Serial, const AnsiString& Komut,

@@ -18,18 +18,6 @@ constexpr char FieldSeparator = '\x01';
 constexpr char LoginSeparator = '\x02';
 extern const char RecordTrailer[4]; // "\xF4\xF4\xF4"
 
-// The request kinds that route the next "enerjial" reply.
-namespace RequestKinds {
-extern const char* const Anideger;
-extern const char* const Tuketim;
-extern const char* const KondansatorDurum; // "kondasatordurum"
-extern const char* const Sabitler;
-extern const char* const HarmonikB;
-extern const char* const HarmonikI;
-extern const char* const HarmonikU;
-extern const char* const Sayac;
-} // namespace RequestKinds
-
 // The word and fields as one record. Raises EClientRecordError when the word or a field holds
 // byte 0x01 or 0x02.
 AnsiString BuildClientRecord(const AnsiString& Word, const std::vector<AnsiString>& Fields);
@@ -40,7 +28,8 @@ AnsiString BuildClientRecord(const AnsiString& Word, const std::vector<AnsiStrin
 bool TakeClientRecord(AnsiString& Stream, AnsiString& Word, std::vector<AnsiString>& Fields);
 
 // One record ready to send, with what it sets before sending: the request kind that routes the
-// next "enerjial" and the register the next decoded frame fills first. Empty optionals leave the
+// next "enerjial" (a word of the request-kind table) and the register the next decoded frame
+// fills first. Empty optionals leave the
 // sender's current values as they are.
 struct TClientRequest {
   AnsiString Record;

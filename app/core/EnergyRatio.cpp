@@ -4,6 +4,21 @@
 
 namespace {
 
+// Text and font colour of each class, in TRatioClass order.
+struct TClassLook {
+  const char* Text; // Windows-1254
+  Cardinal Color;
+};
+template <detail::Utf8Literal L> constexpr const char* A() {
+  return detail::LiteralStorage<L>.Text;
+}
+constexpr TClassLook Looks[] = {
+    {"NORMAL", 0x00FF00},      // clLime
+    {A<"KRİTİK">(), 0x00FFFF}, // clYellow
+    {"ALARM", 0xFF00FF},       // clFuchsia
+    {"CEZA", 0x0000FF},        // clRed
+};
+
 TRatioClass Classify(double Ratio, double Kritik, double Alarm, double Ceza) {
   if (Ratio >= Ceza) return TRatioClass::Ceza;
   if (Ratio >= Alarm) return TRatioClass::Alarm;
@@ -33,22 +48,6 @@ TRatioClass ClassifyCapacitiveRounded(double Ratio) {
   return ClassifyCapacitive(std::nearbyint(Ratio));
 }
 
-AnsiString RatioClassText(TRatioClass Class) {
-  switch (Class) {
-  case TRatioClass::Normal: return "NORMAL";
-  case TRatioClass::Kritik: return "KRİTİK"_a;
-  case TRatioClass::Alarm: return "ALARM";
-  case TRatioClass::Ceza: return "CEZA";
-  }
-  return AnsiString();
-}
+AnsiString RatioClassText(TRatioClass Class) { return Looks[size_t(Class)].Text; }
 
-Cardinal RatioClassColor(TRatioClass Class) {
-  switch (Class) {
-  case TRatioClass::Normal: return 0x00FF00;
-  case TRatioClass::Kritik: return 0x00FFFF;
-  case TRatioClass::Alarm: return 0xFF00FF;
-  case TRatioClass::Ceza: return 0x0000FF;
-  }
-  return 0;
-}
+Cardinal RatioClassColor(TRatioClass Class) { return Looks[size_t(Class)].Color; }

@@ -1,9 +1,11 @@
 #include "app/core/ReplyParser.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
+#include "app/core/RequestKinds.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -49,6 +51,50 @@ bool IsCutWord(std::string_view Rest) {
   return false;
 }
 
+// The length of the record word that starts at Pos, or 0.
+size_t WordAt(std::string_view Text, size_t Pos) {
+  unsigned Candidates = StartTable.Tests[static_cast<unsigned char>(Text[Pos])];
+  while (Candidates != 0) {
+    const int i = std::countr_zero(Candidates);
+    Candidates &= Candidates - 1;
+    const size_t N = StartTable.Length[i];
+    if (Text.size() - Pos >= N && std::memcmp(Text.data() + Pos, Records[i].Word, N) == 0) return N;
+  }
+  return 0;
+}
+
+// How many bytes at the end of Text begin a trailer (0, 1 or 2).
+size_t TrailerBytesAtEnd(std::string_view Text) {
+  size_t N = 0;
+  while (N < Trailer.size() - 1 && N < Text.size() && Text[Text.size() - 1 - N] == Trailer[0]) ++N;
+  return N;
+}
+
+// Where the first record word of Text starts at From or later; npos when none does.
+size_t FindRecordWord(std::string_view Text, size_t From) {
+  for (size_t Pos = From; Pos < Text.size(); ++Pos)
+    if (WordAt(Text, Pos) != 0) return Pos;
+  return std::string_view::npos;
+}
+
+// Where a tail of Text that is the beginning of a record word starts; Text.size() when none.
+size_t CutWordStart(std::string_view Text) {
+  for (size_t Pos = Text.size() - std::min(Text.size(), LongestWord - 1); Pos < Text.size(); ++Pos)
+    if (IsCutWord(Text.substr(Pos))) return Pos;
+  return Text.size();
+}
+
+// The start of a record word that begins at Join or runs across it (a word the end of the
+// previous chunk cut); npos when there is none.
+size_t WordAcross(std::string_view Text, size_t Join) {
+  for (size_t Pos = Join - std::min(Join, LongestWord - 1); Pos <= Join && Pos < Text.size();
+       ++Pos) {
+    const size_t N = WordAt(Text, Pos);
+    if (N != 0 && Pos + N > Join) return Pos;
+  }
+  return std::string_view::npos;
+}
+
 std::string UnescapeFrame(std::string_view Text) {
   static constexpr std::string_view Escape = "$199$239";
   std::string Out;
@@ -63,36 +109,9 @@ std::string UnescapeFrame(std::string_view Text) {
   return Out;
 }
 
-bool IsFrameKind(const AnsiString& Kind) {
-  return Kind == "anideger" || Kind == "tuketim" || Kind == "sabitler" || Kind == "kondasatordurum";
-}
-
-int HarmonicPhase(const AnsiString& Kind) {
-  if (Kind == "harmonikb") return 1;
-  if (Kind == "harmoniki") return 2;
-  if (Kind == "harmoniku") return 3;
-  return 0;
-}
-
 } // namespace
 
 const TServerRecordInfo& ServerRecordInfo(TServerRecord Record) { return Records[int(Record)]; }
-
-TRequestKindTexts RequestKindTexts(const AnsiString& Kind) {
-  if (Kind == "anideger")
-    return {" Seri Nolu Cihazın ölçüm değerleri alınıyor. "_a, " Nolu Cihaz Verileri"_a};
-  if (Kind == "tuketim")
-    return {" Seri Nolu Cihazın tüketim değerleri alınıyor. "_a, " Nolu Cihaz Tüketim Verileri"_a};
-  if (Kind == "sabitler")
-    return {" Seri Nolu Cihazın sabit değerleri alınıyor. "_a, " Nolu Cihaz Tüketim Verileri"_a};
-  if (Kind == "kondasatordurum")
-    return {" Seri Nolu Cihazın kondansatör durum ve güç değerleri alınıyor. "_a,
-            " nolu cihaz kondansatör bilgileri"_a};
-  if (HarmonicPhase(Kind) != 0)
-    return {" Seri Nolu Cihazın harmonik değerleri alınıyor. "_a,
-            " nolu cihaz harmonik verileri"_a};
-  return {};
-}
 
 TEnergyItems ParseEnergyItems(std::string_view Text, char DecimalSep) {
   TEnergyItems Result;
@@ -170,13 +189,72 @@ std::vector<double> CaptureWaveform(std::string_view Frame) {
 }
 
 void TReplyParser::ParseReply(std::string_view Chunk) {
-  FBuf = std::move(FPending);
+  std::string Text = std::move(FPending);
   FPending.clear();
-  FBuf.append(Chunk);
+  size_t Kept = Text.size(); // the unfinished text of the previous chunk, in front
+  Text.append(Chunk);
+  try {
+    if (FReadoutOpen) {
+      const size_t Next = ContinueReadout(Text);
+      Text.erase(0, Next);
+      Kept -= std::min(Kept, Next);
+    }
+    if (Kept > 0) {
+      // The kept record goes no further than a record word at (or across) the join, or the first
+      // trailer after the join: what follows either belongs to another record.
+      size_t End = WordAcross(Text, Kept);
+      if (End == std::string::npos) {
+        const size_t Trail = Text.find(Trailer, Kept - std::min(Kept, Trailer.size() - 1));
+        if (Trail != std::string::npos) End = Trail + Trailer.size();
+      }
+      if (End != std::string::npos) {
+        if (End > 0) {
+          FBuf.assign(Text, 0, End);
+          Run(false);
+        }
+        Text.erase(0, End);
+      }
+    }
+  } catch (...) {
+    FReadoutOpen = false; // the rest of the chunk is lost, and with it the readout's end
+    throw;
+  }
+  FBuf = std::move(Text);
   Run(true);
 }
 
+size_t TReplyParser::ContinueReadout(std::string_view Text) {
+  FReadoutOpen = false;
+  // The end of the trailer that ends the readout: one that the readout so far began and this
+  // text finishes, or the first one here.
+  size_t TrailEnd = std::string_view::npos;
+  const size_t Missing = Trailer.size() - FReadoutTail;
+  if (FReadoutTail > 0 && Text.substr(0, Missing) == Trailer.substr(0, Missing)) {
+    TrailEnd = Missing;
+  } else if (const size_t Trail = Text.find(Trailer); Trail != std::string_view::npos) {
+    TrailEnd = Trail + Trailer.size();
+  }
+  size_t End = FindRecordWord(Text.substr(0, TrailEnd), 0);
+  if (End == std::string_view::npos) End = TrailEnd;
+  if (End == std::string_view::npos) {
+    // Neither a trailer nor a record: the readout may go on in the next chunk. A tail that may
+    // begin a record word is left to the record reading.
+    End = CutWordStart(Text);
+    FReadoutOpen = true;
+  }
+  const std::string_view More = Text.substr(0, End);
+  if (!More.empty()) FHandler.MeterReadout(More);
+  if (FReadoutOpen && End == Text.size())
+    FReadoutTail = std::min(
+        TrailerBytesAtEnd(More) +
+            (More.find_first_not_of(Trailer[0]) == std::string_view::npos ? FReadoutTail : 0),
+        Trailer.size() - 1);
+  else FReadoutTail = 0;
+  return End;
+}
+
 void TReplyParser::Flush() {
+  FReadoutOpen = false;
   if (FPending.empty()) return;
   FBuf = std::move(FPending);
   FPending.clear();
@@ -184,6 +262,7 @@ void TReplyParser::Flush() {
 }
 
 void TReplyParser::Run(bool AllowCarry) {
+  FAllowCarry = AllowCarry;
   FHead = 0;
   FPrevIndexed = false;
   FCarry = false;
@@ -220,6 +299,7 @@ void TReplyParser::Run(bool AllowCarry) {
     MaterializePrevious();
     FBuf.clear();
     FPending.clear();
+    FReadoutOpen = false;
     throw;
   }
   MaterializePrevious();
@@ -248,6 +328,7 @@ bool TReplyParser::RunPass(bool AllowCarry) {
     if (Left() < N || std::memcmp(FBuf.data() + FHead, Records[i].Word, N) != 0) continue;
     if (AllowCarry && !Complete(TServerRecord(i))) {
       FCarry = true;
+      FReadoutOpen = false; // a record follows the readout
       return false;
     }
     RunStep(TServerRecord(i));
@@ -259,23 +340,27 @@ bool TReplyParser::Complete(TServerRecord Record) const {
   if (Left() > MaxPendingBytes) return true; // too large to keep: parse it as it stands
   const TServerRecordInfo& R = Records[int(Record)];
   const std::string_view Rest = std::string_view(FBuf).substr(FHead);
+  // A trailer after the word ends the record as it stands: nothing more of it is coming.
+  const auto Trailed = [&] {
+    return Rest.find(Trailer, StartTable.Length[int(Record)]) != std::string_view::npos;
+  };
   switch (Record) {
   case TServerRecord::Pong:
   case TServerRecord::YeniMesaj:
   case TServerRecord::Degerler: return true;
   case TServerRecord::SayacAl:
-    return Rest.size() >= size_t(R.Removed) &&
-           Rest.find(Trailer, size_t(R.Removed)) != std::string_view::npos;
+    // Handed over as soon as some of its text is there: the readout needs no trailer.
+    return Rest.size() > size_t(R.Removed) || Trailed();
   case TServerRecord::EnerjiAl: {
-    const AnsiString Kind = FHandler.RequestKind();
-    if (!IsFrameKind(Kind) && HarmonicPhase(Kind) == 0) return true; // it will be skipped
-    if (Rest.size() < size_t(R.Removed)) return false;
+    const TRequestKindInfo* Kind = FindRequestKind(FHandler.RequestKind());
+    if (!Kind || Kind->Form == TReplyForm::None) return true; // it will be skipped
+    if (Rest.size() < size_t(R.Removed)) return Trailed();
     const std::string Frame = UnescapeFrame(Rest.substr(size_t(R.Removed)));
     size_t Pos = 0;
     std::string_view Header[3];
     for (auto& Field : Header) {
       const size_t Dollar = Frame.find('$', Pos);
-      if (Dollar == std::string::npos) return false;
+      if (Dollar == std::string::npos) return Trailed();
       Field = std::string_view(Frame).substr(Pos, Dollar - Pos);
       Pos = Dollar + 1;
     }
@@ -288,20 +373,24 @@ bool TReplyParser::Complete(TServerRecord Record) const {
          Pos = Dollar + 1)
       ++Have;
     if (Have >= Count + 2) return true;
-    return Have >= Count && Frame.find_first_not_of("0123456789$", Pos) != std::string::npos;
+    if (Have >= Count && Frame.find_first_not_of("0123456789$", Pos) != std::string::npos)
+      return true;
+    return Trailed();
   }
   case TServerRecord::Input: {
-    if (Rest.size() < size_t(R.Removed)) return false;
+    if (Rest.size() < size_t(R.Removed)) return Trailed();
     size_t Pos = Rest.find('\x01', size_t(R.Removed));
     for (int i = 0; i < 7 && Pos != std::string_view::npos; ++i) Pos = Rest.find('$', Pos + 1);
-    return Pos != std::string_view::npos && Rest.find('\x01', Pos + 1) != std::string_view::npos;
+    if (Pos != std::string_view::npos && Rest.find('\x01', Pos + 1) != std::string_view::npos)
+      return true;
+    return Trailed();
   }
   default: {
-    if (Rest.size() < size_t(R.Removed)) return false;
+    if (Rest.size() < size_t(R.Removed)) return Trailed();
     size_t Pos = size_t(R.Removed);
     for (int i = 0; i < R.FieldCount; ++i) {
       const size_t Sep = Rest.find('\x01', Pos);
-      if (Sep == std::string_view::npos) return false;
+      if (Sep == std::string_view::npos) return Trailed();
       Pos = Sep + 1;
     }
     return true;
@@ -329,6 +418,7 @@ AnsiString TReplyParser::ReadDollarValue() {
 
 void TReplyParser::RunStep(TServerRecord Record) {
   const TServerRecordInfo& R = Records[int(Record)];
+  FReadoutOpen = false; // a record after a readout ends it
   auto ReadFields = [&] {
     Remove(size_t(R.Removed));
     TReplyFields Fields;
@@ -360,23 +450,26 @@ void TReplyParser::RunStep(TServerRecord Record) {
       MaterializePrevious(); // the erase below changes the text PreviousBuffer points into
       FBuf.erase(Again, size_t(R.Removed));
     }
-    FHandler.MeterReadout(std::string_view(FBuf).substr(FHead));
+    const std::string_view Readout = std::string_view(FBuf).substr(FHead);
+    // A readout that no trailer ends may go on at the front of the next chunk.
+    FReadoutOpen = FAllowCarry && Readout.find(Trailer) == std::string_view::npos;
+    FReadoutTail = FReadoutOpen ? TrailerBytesAtEnd(Readout) : 0;
+    FHandler.MeterReadout(Readout);
     break;
   }
   case TServerRecord::SycDegerleri: FHandler.LastMeterValues(ReadFields()); break;
   case TServerRecord::EnerjiAl: {
-    const AnsiString Kind = FHandler.RequestKind();
-    const int Phase = HarmonicPhase(Kind);
-    if (!IsFrameKind(Kind) && Phase == 0) break; // skipped one character at a time
+    const TRequestKindInfo* Kind = FindRequestKind(FHandler.RequestKind());
+    if (!Kind || Kind->Form == TReplyForm::None) break; // skipped one character at a time
     Remove(size_t(R.Removed));
     const std::string_view Frame = std::string_view(FBuf).substr(FHead);
-    if (Phase == 0) {
-      FHandler.DeviceFrame(Kind, Frame);
+    if (Kind->Form == TReplyForm::RegisterFrame) {
+      FHandler.DeviceFrame(*Kind, Frame);
       FHead = FBuf.size();
     } else {
       const std::vector<double> Samples = CaptureWaveform(Frame);
       FHead = FBuf.size();
-      FHandler.Waveform(Phase, Samples);
+      FHandler.Waveform(*Kind, Samples);
     }
     break;
   }

@@ -1,6 +1,7 @@
 // Server chunks through the reply parser, with a handler that decodes what it is given the way
-// the main form does. The first byte picks the request kind and where the input is split into
-// two chunks; small inputs are also compared with the literal reading of the dispatcher.
+// the main form does. The first byte picks the request kind (none, or one of the request-kind
+// table) and where the input is split into two chunks; small inputs are also compared with the
+// literal reading of the dispatcher.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "app/core/DeviceRegisterTable.h"
 #include "app/core/Harmonics.h"
 #include "app/core/ReplyParser.h"
+#include "app/core/RequestKinds.h"
 #include "tests/app/core/LiteralReplyParser.h"
 
 namespace {
@@ -23,13 +25,13 @@ class TDecodingHandler : public TRecordingReplyHandler {
 public:
   TDeviceRegisterTable* Table = &SharedTable();
   TWaveforms Waves;
-  void DeviceFrame(const AnsiString& K, std::string_view Frame) override {
+  void DeviceFrame(const TRequestKindInfo& K, std::string_view Frame) override {
     TRecordingReplyHandler::DeviceFrame(K, Frame);
     Table->SetCurrentRegister(0);
     Table->DecodeRegisterFrame(AnsiString(Frame));
   }
-  void Waveform(int Phase, const std::vector<double>& Samples) override {
-    TRecordingReplyHandler::Waveform(Phase, Samples);
+  void Waveform(const TRequestKindInfo& K, const std::vector<double>& Samples) override {
+    TRecordingReplyHandler::Waveform(K, Samples);
     Waves.Store(Samples);
     HarmonicAmplitudes(Waves.Wave1);
   }
@@ -38,9 +40,6 @@ public:
     Table->StoreEnergyItems(Items);
   }
 };
-
-const char* const Kinds[] = {"",          "anideger",  "tuketim",  "sabitler", "kondasatordurum",
-                             "harmonikb", "harmoniki", "harmoniku"};
 
 template <class F> void Guarded(TRecordingReplyHandler& H, F&& Step) {
   try {
@@ -54,9 +53,12 @@ template <class F> void Guarded(TRecordingReplyHandler& H, F&& Step) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size == 0) return 0;
-  const char* Kind = Kinds[Data[0] % 8];
+  const auto Table = RequestKindTable();
+  const size_t Choices = Table.size() + 1;
+  const size_t Pick = Data[0] % Choices;
+  const char* Kind = Pick == 0 ? "" : Table[Pick - 1].Word;
   const std::string Input(reinterpret_cast<const char*>(Data + 1), Size - 1);
-  const size_t Split = Input.empty() ? 0 : (Data[0] / 8) % (Input.size() + 1);
+  const size_t Split = Input.empty() ? 0 : (Data[0] / Choices) % (Input.size() + 1);
 
   TDecodingHandler Fast;
   Fast.Kind = Kind;
@@ -64,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Guarded(Fast, [&] { Parser.ParseReply(std::string_view(Input).substr(0, Split)); });
   Guarded(Fast, [&] { Parser.ParseReply(std::string_view(Input).substr(Split)); });
   Guarded(Fast, [&] { Parser.Flush(); });
-  if (!Parser.Pending().empty()) std::abort();
+  if (!Parser.Pending().empty() || Parser.ReadoutOpen()) std::abort();
 
   if (Input.size() <= 4096) {
     // One chunk, flushed: exactly the records of the literal reading.

@@ -1,13 +1,28 @@
+// Sections: scenario reading; the connections (accepting, receiving, sending, time-outs, the
+// poll loop); the answers of the server and its devices.
+//
+// Calls flow: Poll -> Accept | Receive -> TakeClientRecord -> Answer -> Send (queues, then
+// Flush); Poll -> Flush when a socket takes more; DropStaleClients and RunDueEvents every round.
 #include "tools/relay-sim/RelaySimulator.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/core/ClientRecords.h"
 #include "app/core/DeviceRegisterTable.h"
 #include "app/core/ServerRecords.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(EScenarioError, Exception)
@@ -38,10 +53,47 @@ AnsiString CommaNumber(double Value) {
   return Result;
 }
 
-Integer FieldInt(const std::vector<AnsiString>& Fields, size_t Index) {
+// A field as a number; 0 when it is missing or not an integer. Wide enough that the sums and
+// products the devices form from fields cannot overflow.
+Int64 FieldInt(const std::vector<AnsiString>& Fields, size_t Index) {
   Integer Value = 0;
   if (Index >= Fields.size() || !TryStrToInt(Fields[Index], Value)) return 0;
   return Value;
+}
+
+// What a register can hold: integer registers an unsigned 32-bit value, the others a single.
+constexpr double MaxIntegerRegister = 4294967295.0;
+bool FitsRegister(int Register, double Value) {
+  if (TDeviceRegisterTable::IsIntegerRegister(Register))
+    return Value >= 0 && Value <= MaxIntegerRegister;
+  return std::isfinite(Value) && std::fabs(Value) <= FLT_MAX;
+}
+
+// A value written by a client command: the device keeps the nearest value its register holds.
+void WriteRegister(TSimDevice& D, int Register, double Value) {
+  double& Slot = D.Registers[size_t(Register)];
+  if (std::isnan(Value)) Slot = 0;
+  else if (TDeviceRegisterTable::IsIntegerRegister(Register))
+    Slot = std::clamp(std::nearbyint(Value), 0.0, MaxIntegerRegister);
+  else Slot = std::clamp(Value, double(-FLT_MAX), double(FLT_MAX));
+}
+
+// A register value as one of the values of an "input" record.
+Integer InputValue(double Value) {
+  if (std::isnan(Value)) return 0;
+  return Integer(std::clamp(std::trunc(Value), double(INT32_MIN), double(INT32_MAX)));
+}
+
+[[noreturn]] void SocketFail(const char* What, int Error) {
+  throw ESocketError(AnsiString("relay-sim: ") + What + ": " + Utf8ToCp1254(std::strerror(Error)));
+}
+
+// Milliseconds left until the deadline, at most Cap; 0 once it has passed.
+int MillisecondsUntil(TDeadline Deadline, int Cap) {
+  const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        Deadline - std::chrono::steady_clock::now())
+                        .count();
+  return int(std::clamp<long long>(Left, 0, Cap));
 }
 
 std::vector<std::string> Words(const std::string& Line) {
@@ -138,7 +190,9 @@ TRelayScenario LoadRelayScenario(std::string_view Text) {
       TSimDevice& D = Device();
       const Integer R = Int(2);
       if (R < 0 || R > 255) Fail("the register must lie in 0..255");
-      D.Registers[size_t(R)] = Number(3);
+      const double Value = Number(3);
+      if (!FitsRegister(R, Value)) Fail("the value does not fit the register");
+      D.Registers[size_t(R)] = Value;
     } else if (Key == "energy") {
       TSimDevice& D = Device();
       for (size_t i = 0; i < 6; ++i) D.Energy[i] = Number(i + 2);
@@ -180,53 +234,167 @@ TRelayScenario LoadRelayScenario(std::string_view Text) {
   return S;
 }
 
+// ---- the connections ---------------------------------------------------------------------
+
+struct TRelaySimulator::TClient {
+  int Handle = -1;
+  std::string Incoming;    // the client's unfinished record
+  std::string Outgoing;    // answers its socket has not taken yet
+  UInt64 LastReceived = 0; // clock tick of the last bytes from the client (or of the accept)
+  UInt64 LastSent = 0;     // clock tick since which Outgoing has not moved
+  bool Closed = false;     // to be removed at the end of the round
+
+  ~TClient() {
+    if (Handle >= 0) ::close(Handle);
+  }
+};
+
 TRelaySimulator::TRelaySimulator(TRelayScenario Scenario)
     : FScenario(std::move(Scenario)), FEventDone(FScenario.Events.size(), false) {}
 
-TRelaySimulator::~TRelaySimulator() = default;
+TRelaySimulator::~TRelaySimulator() { Stop(); }
 
 void TRelaySimulator::Start(Word Port, bool LoopbackOnly) {
-  FListener.Listen(Port, LoopbackOnly);
-  FStarted = std::chrono::steady_clock::now();
+  if (FListener >= 0) throw ESocketError("TRelaySimulator::Start: already listening");
+  const int Handle = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (Handle < 0) SocketFail("socket", errno);
+  const int One = 1;
+  ::setsockopt(Handle, SOL_SOCKET, SO_REUSEADDR, &One, sizeof One);
+  sockaddr_in Address{};
+  Address.sin_family = AF_INET;
+  Address.sin_port = htons(Port);
+  Address.sin_addr.s_addr = htonl(LoopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
+  socklen_t Length = sizeof Address;
+  if (::bind(Handle, reinterpret_cast<sockaddr*>(&Address), sizeof Address) < 0 ||
+      ::listen(Handle, 16) < 0 ||
+      ::getsockname(Handle, reinterpret_cast<sockaddr*>(&Address), &Length) < 0) {
+    const int Error = errno;
+    ::close(Handle);
+    SocketFail("listen", Error);
+  }
+  FListener = Handle;
+  FPort = ntohs(Address.sin_port);
+  FStarted = GetTickCount64();
 }
-
-Word TRelaySimulator::Port() const { return FListener.Port(); }
 
 void TRelaySimulator::Stop() {
-  FClient.Close();
-  FListener.Close();
-  FIncoming.clear();
+  FClients.clear();
+  if (FListener >= 0) ::close(FListener);
+  FListener = -1;
+  FPort = 0;
 }
 
-bool TRelaySimulator::HasClient() const { return FClient.Connected(); }
-
-void TRelaySimulator::DropConnection() {
-  FClient.Close();
-  FIncoming.clear();
+size_t TRelaySimulator::QueuedBytes() const {
+  size_t Bytes = 0;
+  for (const auto& C : FClients) Bytes += C->Outgoing.size();
+  return Bytes;
 }
 
-void TRelaySimulator::Send(const AnsiString& Bytes) {
-  if (!FClient.Connected()) return;
-  try {
-    FClient.SendAll(Bytes);
-  } catch (const ESocketError&) {
-    DropConnection(); // the client went away; the next Poll accepts the next one
+void TRelaySimulator::DropConnection() { FClients.clear(); }
+
+void TRelaySimulator::Accept() {
+  while (true) {
+    const int Handle = ::accept4(FListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (Handle < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // EAGAIN: nobody else is waiting. Running out of descriptors leaves the rest waiting in
+      // the backlog until a client goes.
+      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EMFILE || errno == ENFILE ||
+          errno == ENOBUFS || errno == ENOMEM)
+        return;
+      SocketFail("accept", errno);
+    }
+    const int One = 1;
+    ::setsockopt(Handle, IPPROTO_TCP, TCP_NODELAY, &One, sizeof One);
+    auto Client = std::make_unique<TClient>();
+    Client->Handle = Handle;
+    Client->LastReceived = Client->LastSent = GetTickCount64();
+    FClients.push_back(std::move(Client));
   }
+}
+
+void TRelaySimulator::Receive(TClient& Client, bool& Answered) {
+  char Chunk[16384];
+  while (!Client.Closed && Client.Outgoing.size() < MaxQueuedBytes) {
+    const ssize_t Got = ::recv(Client.Handle, Chunk, sizeof Chunk, 0);
+    if (Got < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) Client.Closed = true; // reset by the peer
+      return;
+    }
+    if (Got == 0) {
+      Client.Closed = true;
+      return;
+    }
+    Client.LastReceived = GetTickCount64();
+    Client.Incoming.append(Chunk, size_t(Got));
+    AnsiString Stream = std::move(Client.Incoming);
+    AnsiString Word;
+    std::vector<AnsiString> Fields;
+    while (!Client.Closed && TakeClientRecord(Stream, Word, Fields)) {
+      FReceivedWords.push_back(Word);
+      Answered = Answer(Client, Word, Fields) || Answered;
+    }
+    Client.Incoming = std::move(Stream);
+    if (Client.Incoming.size() > 65536) Client.Incoming.clear(); // no trailer: not a record
+  }
+}
+
+void TRelaySimulator::Send(TClient& Client, const AnsiString& Bytes) {
+  if (Client.Closed || Bytes.empty()) return;
+  if (Client.Outgoing.empty()) Client.LastSent = GetTickCount64();
+  Client.Outgoing += Bytes;
+  Flush(Client);
+}
+
+void TRelaySimulator::Flush(TClient& Client) {
+  size_t Done = 0;
+  while (!Client.Closed && Done < Client.Outgoing.size()) {
+    const ssize_t Sent = ::send(Client.Handle, Client.Outgoing.data() + Done,
+                                Client.Outgoing.size() - Done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (Sent < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) Client.Closed = true; // the client went away
+      break;
+    }
+    Done += size_t(Sent);
+  }
+  if (Done > 0) {
+    Client.Outgoing.erase(0, Done);
+    Client.LastSent = GetTickCount64();
+  }
+}
+
+void TRelaySimulator::DropStaleClients() {
+  const UInt64 Now = GetTickCount64();
+  const auto Since = [Now](UInt64 Tick) { return Now > Tick ? Now - Tick : 0; };
+  for (const auto& C : FClients) {
+    if (FIdleTimeout != 0 && Since(C->LastReceived) >= FIdleTimeout) C->Closed = true;
+    if (FSendTimeout != 0 && !C->Outgoing.empty() && Since(C->LastSent) >= FSendTimeout)
+      C->Closed = true;
+  }
+  RemoveClosedClients();
+}
+
+void TRelaySimulator::RemoveClosedClients() {
+  std::erase_if(FClients, [](const std::unique_ptr<TClient>& C) { return C->Closed; });
 }
 
 void TRelaySimulator::RaiseInputAlarm(const AnsiString& Serial, Integer State) {
   const TSimDevice* D = FScenario.FindDevice(Serial);
   Integer Values[7] = {};
-  for (int i = 0; i < 7; ++i) Values[i] = D ? Integer(D->Registers[size_t(i)]) : 0;
-  Send(BuildInputRecord(Serial, Values, State));
+  for (int i = 0; i < 7; ++i) Values[i] = D ? InputValue(D->Registers[size_t(i)]) : 0;
+  const AnsiString Record = BuildInputRecord(Serial, Values, State);
+  for (const auto& C : FClients) Send(*C, Record);
+  RemoveClosedClients();
 }
 
 void TRelaySimulator::RunDueEvents() {
-  const double Elapsed =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - FStarted).count();
+  if (FClients.empty()) return; // events wait for a client
+  const double Elapsed = double(GetTickCount64() - FStarted) / 1000;
   for (size_t i = 0; i < FScenario.Events.size(); ++i) {
     const TSimEvent& E = FScenario.Events[i];
-    if (FEventDone[i] || E.AfterSeconds > Elapsed || !FClient.Connected()) continue;
+    if (FEventDone[i] || E.AfterSeconds > Elapsed) continue;
     FEventDone[i] = true;
     if (E.Drop) DropConnection();
     else RaiseInputAlarm(E.Serial, E.State);
@@ -234,38 +402,47 @@ void TRelaySimulator::RunDueEvents() {
 }
 
 void TRelaySimulator::Poll(TDeadline Deadline) {
-  if (!FListener.Listening()) throw ESocketError("TRelaySimulator::Poll: not started");
-  while (std::chrono::steady_clock::now() < Deadline) {
-    if (!FClient.Connected()) {
-      std::optional<TTcpConnection> Client = FListener.Accept(Deadline);
-      if (!Client) return;
-      FClient = std::move(*Client);
-      FIncoming.clear();
-    }
+  if (FListener < 0) throw ESocketError("TRelaySimulator::Poll: not started");
+  std::vector<pollfd> Fds;
+  do {
+    DropStaleClients();
     RunDueEvents();
-    const TDeadline Slice = std::min(Deadline, DeadlineAfter(100));
-    const TReceiveStatus Status = FClient.Receive(FIncoming, Slice);
-    if (Status == TReceiveStatus::Closed) {
-      DropConnection();
-      continue;
+    Fds.assign(1, pollfd{FListener, POLLIN, 0});
+    for (const auto& C : FClients) {
+      short Events = 0;
+      if (C->Outgoing.size() < MaxQueuedBytes) Events |= POLLIN;
+      if (!C->Outgoing.empty()) Events |= POLLOUT;
+      Fds.push_back(pollfd{C->Handle, Events, 0});
     }
-    if (Status == TReceiveStatus::TimedOut) continue;
+    // Time-outs and events are looked at again at least every 100 ms.
+    const int Ready = ::poll(Fds.data(), Fds.size(), MillisecondsUntil(Deadline, 100));
+    if (Ready < 0) {
+      if (errno == EINTR) continue;
+      SocketFail("poll", errno);
+    }
     bool Answered = false;
-    AnsiString Word;
-    std::vector<AnsiString> Fields;
-    while (FClient.Connected() && TakeClientRecord(FIncoming, Word, Fields)) {
-      FReceivedWords.push_back(Word);
-      Answered = Answer(Word, Fields) || Answered;
+    // Fds[i + 1] belongs to FClients[i]: clients accepted in this round come after them.
+    const size_t Polled = Fds.size() - 1;
+    for (size_t i = 0; i < Polled; ++i) {
+      TClient& C = *FClients[i];
+      const short Got = Fds[i + 1].revents;
+      if (Got & POLLOUT) Flush(C);
+      if (Got & (POLLIN | POLLHUP | POLLERR)) Receive(C, Answered);
     }
-    if (FIncoming.size() > 65536) FIncoming.clear(); // no trailer in sight: not a client record
+    if (Fds[0].revents & POLLIN) Accept();
+    RemoveClosedClients();
     if (Answered) return;
-  }
+  } while (std::chrono::steady_clock::now() < Deadline);
 }
 
-bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiString>& Fields) {
+// ---- the answers --------------------------------------------------------------------------
+
+bool TRelaySimulator::Answer(TClient& Client, const AnsiString& Word,
+                             const std::vector<AnsiString>& Fields) {
+  const auto Out = [&](const AnsiString& Bytes) { Send(Client, Bytes); };
   const AnsiString Serial = Fields.empty() ? AnsiString() : Fields[0];
   if (Word == "ping") {
-    Send(BuildServerRecord(TServerRecord::Pong, {}));
+    Out(BuildServerRecord(TServerRecord::Pong, {}));
     return true;
   }
   if (Word == "kulsifre") {
@@ -278,14 +455,14 @@ bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiStrin
     Reply += BuildServerRecord(TServerRecord::TblHaklar, Buttons);
     for (const TSimDevice& D : FScenario.Devices)
       Reply += BuildServerRecord(TServerRecord::Cihazlar, {D.Group, D.Model, D.Name, D.Serial});
-    Send(Reply);
+    Out(Reply);
     return true;
   }
   if (Word == "yenimesajiste") {
     AnsiString Reply;
     for (const auto& [Number, Text] : FScenario.Messages)
       Reply += BuildServerRecord(TServerRecord::MesajVar, {Number, Text});
-    Send(Reply);
+    Out(Reply);
     return !Reply.empty();
   }
 
@@ -293,13 +470,13 @@ bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiStrin
   if (!D) {
     // Commands for a device the server does not know: it is not on the line.
     if (Word == "sabitleriyaz") return false;
-    Send(BuildServerRecord(TServerRecord::HattaYok, {Serial}));
+    Out(BuildServerRecord(TServerRecord::HattaYok, {Serial}));
     return true;
   }
   double Regs[256];
   for (int r = 0; r < 256; ++r) Regs[r] = D->Registers[size_t(r)];
   const auto SendBlock = [&](TBlock B) {
-    Send(BuildFrameRecord(BuildRegisterFrame(D->Address, B.First, B.Count, Regs)));
+    Out(BuildFrameRecord(BuildRegisterFrame(D->Address, B.First, B.Count, Regs)));
     return true;
   };
   if (Word == "enertum") {
@@ -311,8 +488,8 @@ bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiStrin
       const double Limit = (j >= 30 && j <= 41) ? 99999.0 / 3600 : 99999.0;
       Items[j] = std::isfinite(Items[j]) ? std::clamp(Items[j], 0.0, Limit) : 0.0;
     }
-    Send(BuildServerRecord(TServerRecord::CihazEnerji,
-                           {D->Serial, D->Group, BuildEnergyItems(D->Address, Items)}));
+    Out(BuildServerRecord(TServerRecord::CihazEnerji,
+                          {D->Serial, D->Group, BuildEnergyItems(D->Address, Items)}));
     return SendBlock(Instantaneous);
   }
   if (Word == "enerharcanan") return SendBlock(Consumption);
@@ -320,14 +497,14 @@ bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiStrin
   if (Word == "sabitiste") return SendBlock(Settings);
   if (Word == "harmonikbir" || Word == "harmonikiki" || Word == "harmonikuc") {
     const size_t Phase = Word == "harmonikbir" ? 0 : Word == "harmonikiki" ? 1 : 2;
-    Send(BuildFrameRecord(BuildWaveformFrame(D->Address, D->Waves[Phase])));
+    Out(BuildFrameRecord(BuildWaveformFrame(D->Address, D->Waves[Phase])));
     return true;
   }
   if (Word == "reaktifener" || Word == "sycreaktfener") {
     TReplyFields F{D->Serial, Fields.size() > 1 ? Fields[1] : AnsiString(),
                    Fields.size() > 2 ? Fields[2] : AnsiString()};
     for (double E : D->Energy) F.push_back(CommaNumber(E));
-    Send(BuildServerRecord(
+    Out(BuildServerRecord(
         Word == "reaktifener" ? TServerRecord::ReaktifEnerji : TServerRecord::TedasSycAl, F));
     return true;
   }
@@ -336,49 +513,52 @@ bool TRelaySimulator::Answer(const AnsiString& Word, const std::vector<AnsiStrin
     AnsiString First, Second;
     for (size_t i = 0; i < D->Readout.size(); ++i)
       (i < (D->Readout.size() + 1) / 2 ? First : Second) += D->Readout[i] + "\r\n";
-    Send(BuildReadoutRecord(First) + (Second.empty() ? AnsiString() : BuildReadoutRecord(Second)));
+    Out(BuildReadoutRecord(First) + (Second.empty() ? AnsiString() : BuildReadoutRecord(Second)));
     return true;
   }
   if (Word == "AARdegerlerioku") {
     const double Total = Regs[0] + Regs[1] + Regs[2];
-    Send(BuildServerRecord(TServerRecord::AkimDegerleri,
-                           {CommaNumber(Regs[0]), CommaNumber(Regs[1]), CommaNumber(Regs[2]),
-                            CommaNumber(Total), D->Serial, "16.12.26", "12:00:00"}));
+    Out(BuildServerRecord(TServerRecord::AkimDegerleri,
+                          {CommaNumber(Regs[0]), CommaNumber(Regs[1]), CommaNumber(Regs[2]),
+                           CommaNumber(Total), D->Serial, "16.12.26", "12:00:00"}));
     return true;
   }
   // Settings and switching: the device takes them into its registers and answers nothing.
+  // Fields are taken as 64-bit numbers (no sum or product of them overflows) and written as the
+  // nearest value the register holds.
+  const auto Write = [&](int Register, Int64 Value) { WriteRegister(*D, Register, double(Value)); };
   if (Word == "sabitakimgrlmyaz") {
-    D->Registers[RegVC] = FieldInt(Fields, 1) * 256 + FieldInt(Fields, 2);
-    D->Registers[RegCT] = FieldInt(Fields, 3) * 256 + FieldInt(Fields, 4);
+    Write(RegVC, FieldInt(Fields, 1) * 256 + FieldInt(Fields, 2));
+    Write(RegCT, FieldInt(Fields, 3) * 256 + FieldInt(Fields, 4));
   } else if (Word == "sabitkonsureyaz") {
-    for (size_t i = 0; i < 4; ++i) D->Registers[RegSwitchTimes + i] = FieldInt(Fields, i + 1);
+    for (int i = 0; i < 4; ++i) Write(RegSwitchTimes + i, FieldInt(Fields, size_t(i) + 1));
   } else if (Word == "sabitbankmodyaz") {
-    D->Registers[RegBanks] = FieldInt(Fields, 1) + 1;
-    D->Registers[RegBanks + 1] = FieldInt(Fields, 2) + 1;
-    D->Registers[RegModes] = FieldInt(Fields, 3);
-    D->Registers[RegModes + 1] = FieldInt(Fields, 4);
+    Write(RegBanks, FieldInt(Fields, 1) + 1);
+    Write(RegBanks + 1, FieldInt(Fields, 2) + 1);
+    Write(RegModes, FieldInt(Fields, 3));
+    Write(RegModes + 1, FieldInt(Fields, 4));
   } else if (Word == "sabitrestartyaz") {
-    D->Registers[RegRestartMode] = FieldInt(Fields, 3);
+    Write(RegRestartMode, FieldInt(Fields, 3));
   } else if (Word == "kondansatorcek") {
-    for (size_t i = 0; i < 4; ++i) D->Registers[RegStageMasks + i] = FieldInt(Fields, i + 1);
+    for (int i = 0; i < 4; ++i) Write(RegStageMasks + i, FieldInt(Fields, size_t(i) + 1));
   } else if (Word == "roleaktif") {
-    D->Registers[RegRelays] = Fields.size() > 1 && !Fields[1].empty() ? Byte(Fields[1][0]) : 0;
+    Write(RegRelays, Fields.size() > 1 && !Fields[1].empty() ? Byte(Fields[1][0]) : 0);
   } else if (Word == "rolektifg") {
     // The two-relay form sends a raw byte, the eight-output form a decimal mask.
     const AnsiString& F = Fields.size() > 1 ? Fields[1] : AnsiString();
     Integer Mask = 0;
-    D->Registers[RegOutputs] = TryStrToInt(F, Mask) ? Mask : (F.empty() ? 0 : Byte(F[0]));
+    Write(RegOutputs, TryStrToInt(F, Mask) ? Mask : (F.empty() ? 0 : Byte(F[0])));
   } else if (Word == "resetle") {
-    for (int r = Consumption.First; r < Consumption.First + Consumption.Count; ++r)
-      D->Registers[size_t(r)] = 0;
+    for (int r = Consumption.First; r < Consumption.First + Consumption.Count; ++r) Write(r, 0);
   } else if (Word == "rolecek") {
-    D->Registers[RegMotor] = FieldInt(Fields, 1);
+    Write(RegMotor, FieldInt(Fields, 1));
   } else {
     for (size_t i = 0; i < std::size(FloatSettingWords); ++i)
       if (Word == FloatSettingWords[i] && Fields.size() == 5)
-        D->Registers[RegFloatSettings + i] =
+        WriteRegister(
+            *D, RegFloatSettings + int(i),
             double(DecodeSingleBytes(Byte(FieldInt(Fields, 1)), Byte(FieldInt(Fields, 2)),
-                                     Byte(FieldInt(Fields, 3)), Byte(FieldInt(Fields, 4))));
+                                     Byte(FieldInt(Fields, 3)), Byte(FieldInt(Fields, 4)))));
   }
   return false;
 }

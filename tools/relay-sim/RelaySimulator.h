@@ -3,13 +3,20 @@
 // answers them as the relay server and its devices would, from a scenario that sets the user, his
 // rights and devices, the devices' registers, readouts, energy readings and waveforms, and the
 // messages waiting for him. Records in both directions are built and read by the client's own
-// codec. It serves one client at a time and runs on its caller's thread: Poll() does the work.
+// codec.
+//
+// It serves any number of clients at once and runs on its caller's thread: Poll() waits on the
+// listening socket and every connection together (all non-blocking) and does the work. Each
+// client has its own unfinished record and its own queue of answers the socket has not taken
+// yet. A client that sends nothing for IdleTimeout, or leaves its answers unread for SendTimeout,
+// is dropped, so no client can hold up the others. The time-outs and the scenario's events run
+// on the process clock (Clock() of platform/rtl), so tests drive them with the manual clock.
 
 #include <array>
 #include <memory>
 #include <vector>
 
-#include "platform/net/TcpSocket.h"
+#include "platform/net/TcpSocket.h" // TDeadline
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
 
@@ -54,38 +61,65 @@ std::vector<int> DefaultWave(int Phase);
 
 class TRelaySimulator {
 public:
+  // Three keep-alive periods of the client, which pings every minute.
+  static constexpr UInt64 DefaultIdleTimeout = 180000;
+  static constexpr UInt64 DefaultSendTimeout = 30000;
+  // Answers queued for one client beyond which its further requests wait until it reads.
+  static constexpr size_t MaxQueuedBytes = 1 << 20;
+
   explicit TRelaySimulator(TRelayScenario Scenario);
   ~TRelaySimulator();
+  TRelaySimulator(const TRelaySimulator&) = delete;
+  TRelaySimulator& operator=(const TRelaySimulator&) = delete;
 
-  // Listens on the loopback port (0: the system picks one).
+  // Listens on the port (0: the system picks one) of the loopback address, or of every address.
+  // Raises ESocketError when the system refuses.
   void Start(Word Port = 0, bool LoopbackOnly = true);
-  Word Port() const;
+  Word Port() const { return FPort; }
   void Stop();
-  bool HasClient() const;
+  bool HasClient() const { return !FClients.empty(); }
+  size_t ClientCount() const { return FClients.size(); }
+  // Bytes of answers that the clients' sockets have not taken yet.
+  size_t QueuedBytes() const;
 
-  // Accepts a client when none is connected, reads its records and answers them, and runs the
-  // scenario's due events, until the deadline or until something was answered.
+  // Milliseconds of the process clock; 0 turns the time-out off.
+  UInt64 IdleTimeout() const { return FIdleTimeout; }
+  void SetIdleTimeout(UInt64 Ms) { FIdleTimeout = Ms; }
+  UInt64 SendTimeout() const { return FSendTimeout; }
+  void SetSendTimeout(UInt64 Ms) { FSendTimeout = Ms; }
+
+  // Accepts clients, reads their records and answers them, sends what is queued, drops clients
+  // past their time-outs and runs the scenario's due events, until the deadline or until
+  // something was answered.
   void Poll(TDeadline Deadline);
 
-  // Sends an "input" record for the device to the connected client.
+  // Sends an "input" record for the device to every connected client.
   void RaiseInputAlarm(const AnsiString& Serial, Integer State);
-  // Closes the client's connection.
+  // Closes every client's connection.
   void DropConnection();
 
   TRelayScenario& Scenario() { return FScenario; }
-  // The words of the records received so far, in order.
+  // The words of the records received so far from every client, in order.
   const std::vector<AnsiString>& ReceivedWords() const { return FReceivedWords; }
 
 private:
-  bool Answer(const AnsiString& Word, const std::vector<AnsiString>& Fields);
-  void Send(const AnsiString& Bytes);
+  struct TClient;
+  void Accept();
+  void Receive(TClient& Client, bool& Answered);
+  void Flush(TClient& Client);
+  bool Answer(TClient& Client, const AnsiString& Word, const std::vector<AnsiString>& Fields);
+  void Send(TClient& Client, const AnsiString& Bytes);
+  void DropStaleClients();
+  void RemoveClosedClients();
   void RunDueEvents();
 
   TRelayScenario FScenario;
-  TTcpListener FListener;
-  TTcpConnection FClient;
-  AnsiString FIncoming;
+  int FListener = -1;
+  Word FPort = 0;
+  UInt64 FIdleTimeout = DefaultIdleTimeout;
+  UInt64 FSendTimeout = DefaultSendTimeout;
+  std::vector<std::unique_ptr<TClient>> FClients;
   std::vector<AnsiString> FReceivedWords;
   std::vector<bool> FEventDone;
-  std::chrono::steady_clock::time_point FStarted;
+  UInt64 FStarted = 0; // clock tick of Start
 };

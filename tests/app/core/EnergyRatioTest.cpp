@@ -55,15 +55,48 @@ TEST(EnergyRatio, Ratios) {
   }
 }
 
-TEST(EnergyRatio, TextsAndColours) {
-  EXPECT_EQ(RatioClassText(TRatioClass::Normal), "NORMAL");
-  EXPECT_EQ(RatioClassText(TRatioClass::Kritik), "KR\xDDT\xDDK");
-  EXPECT_EQ(RatioClassText(TRatioClass::Alarm), "ALARM");
-  EXPECT_EQ(RatioClassText(TRatioClass::Ceza), "CEZA");
-  EXPECT_EQ(RatioClassColor(TRatioClass::Normal), 0x00FF00u);
-  EXPECT_EQ(RatioClassColor(TRatioClass::Kritik), 0x00FFFFu);
-  EXPECT_EQ(RatioClassColor(TRatioClass::Alarm), 0xFF00FFu);
-  EXPECT_EQ(RatioClassColor(TRatioClass::Ceza), 0x0000FFu);
+// Readings at two dates through to the class labels the operator sees: the text (shown in the
+// Windows-1254 code page) and its font colour, on the analyser tab (unrounded ratios) and on the
+// meter tab (ratios rounded first).
+TEST(EnergyRatio, ReadingsGiveTheClassLabels) {
+  constexpr Cardinal Lime = 0x00FF00, Yellow = 0x00FFFF, Fuchsia = 0xFF00FF, Red = 0x0000FF;
+  struct TLabel {
+    const char* Text; // UTF-8
+    Cardinal Color;
+  };
+  const TLabel Normal{"NORMAL", Lime}, Kritik{"KRİTİK", Yellow}, Alarm{"ALARM", Fuchsia},
+      Ceza{"CEZA", Red};
+  struct Case {
+    const char* Name;
+    double A1, A2, I1, I2, C1, C2;
+    bool MeterTab;
+    TLabel Inductive, Capacitive;
+  };
+  const Case Cases[] = {
+      {"no reactive energy", 1000, 1100, 50, 50, 10, 10, false, Normal, Normal},
+      {"negative inductive difference", 0, 100, 30, 20, 0, 0, false, Normal, Normal},
+      {"equal active readings", 100, 100, 0, 50, 0, 50, true, Normal, Normal},
+      {"14.5 on the meter tab rounds to 14", 0, 100, 0, 14.5, 0, 11.5, true, Normal, Alarm},
+      {"16.5 on the meter tab rounds to 16", 0, 100, 0, 16.5, 0, 9.5, true, Kritik, Kritik},
+      {"14.5 on the analyser tab", 0, 100, 0, 14.5, 0, 11.5, false, Normal, Kritik},
+      {"16.5 on the analyser tab", 0, 100, 0, 16.5, 0, 9.5, false, Kritik, Normal},
+      {"17 on both tabs", 0, 100, 0, 17, 0, 12, false, Alarm, Alarm},
+      {"17 on both tabs, meter", 0, 100, 0, 17, 0, 12, true, Alarm, Alarm},
+      {"exactly 20 and 15", 0, 100, 0, 20, 0, 15, false, Ceza, Ceza},
+      {"capacitive falling", 0, 100, 0, 0, 20, 5, false, Normal, Ceza},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TEnergyRatios R = ComputeEnergyRatios(C.A1, C.A2, C.I1, C.I2, C.C1, C.C2);
+    const TRatioClass Inductive =
+        C.MeterTab ? ClassifyInductiveRounded(R.Inductive) : ClassifyInductive(R.Inductive);
+    const TRatioClass Capacitive =
+        C.MeterTab ? ClassifyCapacitiveRounded(R.Capacitive) : ClassifyCapacitive(R.Capacitive);
+    EXPECT_EQ(Cp1254ToUtf8(RatioClassText(Inductive)), C.Inductive.Text);
+    EXPECT_EQ(RatioClassColor(Inductive), C.Inductive.Color);
+    EXPECT_EQ(Cp1254ToUtf8(RatioClassText(Capacitive)), C.Capacitive.Text);
+    EXPECT_EQ(RatioClassColor(Capacitive), C.Capacitive.Color);
+  }
 }
 
 } // namespace

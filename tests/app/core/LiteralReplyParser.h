@@ -1,12 +1,16 @@
 #pragma once
 // A literal, slow reading of the reply dispatcher: the buffer is copied, cut with Copy, Pos and
 // Delete exactly as the dispatch rules read, one whole chunk at a time and without keeping
-// unfinished records. The tests compare TReplyParser against it; the benchmark measures both.
+// unfinished records. The request kinds are compared as words of their own, so that the table
+// the parser routes by is checked against them: a kind the table does not route as read here
+// raises EConvertError, which the comparisons see as a line of its own. The tests compare
+// TReplyParser against it; the benchmark measures both.
 
 #include <string>
 #include <vector>
 
 #include "app/core/ReplyParser.h"
+#include "app/core/RequestKinds.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
@@ -72,13 +76,17 @@ public:
         if (Kind == "anideger" || Kind == "tuketim" || Kind == "sabitler" ||
             Kind == "kondasatordurum") {
           Delete(B, 1, 11);
-          FHandler.DeviceFrame(Kind, B);
+          FHandler.DeviceFrame(Routed(Kind, TReplyForm::RegisterFrame, 0), B);
           B = "";
         } else if (Kind == "harmonikb" || Kind == "harmoniki" || Kind == "harmoniku") {
           Delete(B, 1, 11);
           const std::vector<double> Samples = Capture(B);
           B = "";
-          FHandler.Waveform(Kind == "harmonikb" ? 1 : Kind == "harmoniki" ? 2 : 3, Samples);
+          const int Phase = Kind == "harmonikb" ? 1 : Kind == "harmoniki" ? 2 : 3;
+          FHandler.Waveform(Routed(Kind, TReplyForm::Waveform, Phase), Samples);
+        } else if (const TRequestKindInfo* Other = FindRequestKind(Kind);
+                   Other && Other->Form != TReplyForm::None) {
+          throw EConvertError("!kind " + Kind + " is routed by the table only");
         }
       }
       if (Copy(B, 1, 5) == "input") {
@@ -112,6 +120,14 @@ public:
   }
 
 private:
+  // The table's entry for a kind read here as Form; a disagreeing table raises "!kind".
+  static const TRequestKindInfo& Routed(const AnsiString& Kind, TReplyForm Form, int Phase) {
+    const TRequestKindInfo* Info = FindRequestKind(Kind);
+    if (!Info || Info->Form != Form || Info->Phase != Phase)
+      throw EConvertError("!kind " + Kind + " is not routed as its word says");
+    return *Info;
+  }
+
   static AnsiString Field(AnsiString& B) {
     const int Sep = Pos("\x01", B);
     if (Sep == 0) return AnsiString();
@@ -207,12 +223,12 @@ public:
     Add("sayacal", {AnsiString(Readout)});
   }
   void LastMeterValues(const TReplyFields& F) override { Add("Sycdegerleri", F); }
-  void DeviceFrame(const AnsiString& K, std::string_view Frame) override {
+  void DeviceFrame(const TRequestKindInfo& K, std::string_view Frame) override {
     if (CutAtTrailer) Frame = Frame.substr(0, Frame.find('\xF4'));
-    Add("enerjial", {K, AnsiString(Frame)});
+    Add("enerjial", {K.Word, AnsiString(Frame)});
   }
-  void Waveform(int Phase, const std::vector<double>& Samples) override {
-    TReplyFields F{std::to_string(Phase)};
+  void Waveform(const TRequestKindInfo& K, const std::vector<double>& Samples) override {
+    TReplyFields F{std::to_string(K.Phase)};
     for (double S : Samples) F.push_back(std::to_string(int(S)));
     Add("wave", F);
   }

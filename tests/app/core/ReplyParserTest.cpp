@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/core/ReplyParser.h"
+#include "app/core/RequestKinds.h"
 #include "app/core/ServerRecords.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/app/core/LiteralReplyParser.h"
@@ -79,16 +80,6 @@ TEST(ReplyParser, RecognisesEachRecordWithItsFields) {
     F.Handler.Kind = C.Kind;
     EXPECT_EQ(F.Parse(C.Chunk), C.Expected);
   }
-}
-
-TEST(ReplyParser, RequestKindTexts) {
-  EXPECT_EQ(RequestKindTexts("anideger").Heading, " Nolu Cihaz Verileri");
-  EXPECT_EQ(RequestKindTexts("sabitler").Heading, RequestKindTexts("tuketim").Heading);
-  EXPECT_EQ(RequestKindTexts("harmoniku").Status,
-            " Seri Nolu Cihaz\xFDn harmonik de\xF0"
-            "erleri al\xFDn\xFDyor. ");
-  EXPECT_TRUE(RequestKindTexts("sayac").Status.empty());
-  EXPECT_TRUE(RequestKindTexts("").Heading.empty());
 }
 
 TEST(ReplyParser, PongTrailerLeavesTheLastCharacterUnexamined) {
@@ -209,13 +200,103 @@ TEST(ReplyParser, FlushParsesWhatWasKept) {
 
 TEST(ReplyParser, KeptTextIsBounded) {
   Fixture F;
-  // A readout without its trailer is kept until the kept text would pass the bound.
-  EXPECT_TRUE(F.Parse(BuildReadoutRecord("").substr(0, 10) + "1.8.0(").empty());
+  // A record without its separators or a trailer is kept until the kept text would pass the
+  // bound, then parsed as it stands.
+  EXPECT_TRUE(F.Parse("haklar" + S1 + "3").empty());
+  EXPECT_EQ(F.Parser.Pending(), "haklar" + S1 + "3");
   const std::string Big(TReplyParser::MaxPendingBytes, 'x');
-  const Lines Got = F.Parse(Big);
-  ASSERT_EQ(Got.size(), 1u);
-  EXPECT_EQ(Got[0].size(), std::string("sayacal|1.8.0(").size() + Big.size());
+  EXPECT_EQ(F.Parse(Big), Lines{"haklar||"});
   EXPECT_TRUE(F.Parser.Pending().empty());
+}
+
+TEST(ReplyParser, ReadoutIsHandedOverInTheChunkItArrivesIn) {
+  const std::string Head = "sayacal" + S1 + S1 + S1;
+  const std::string L1 = "1.8.0(000123.45*kWh)\r\n", L2 = "5.8.0(000010.00*kvarh)\r\n";
+  const std::string Rights = BuildServerRecord(TServerRecord::Haklar, {"3", "0"});
+  const std::string Pong = BuildServerRecord(TServerRecord::Pong, {});
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Chunks;
+    std::vector<Lines> Expected; // the records of each chunk
+  };
+  const Case Cases[] = {
+      {"no trailer ever comes",
+       {Head + L1, L2, Rights},
+       {{"sayacal|" + L1}, {"sayacal|" + L2}, {"haklar|3|0"}}},
+      {"the trailer comes later, with records after it",
+       {Head + L1, L2 + T + Pong + Rights},
+       {{"sayacal|" + L1}, {"sayacal|" + L2 + T, "pong", "haklar|3|0"}}},
+      {"the trailer is cut",
+       {Head + L1 + "\xF4", "\xF4\xF4" + Rights},
+       {{"sayacal|" + L1 + "\xF4"}, {"sayacal|\xF4\xF4", "haklar|3|0"}}},
+      {"a record starts the next chunk: the readout is over",
+       {Head + L1, Rights + L2, L2},
+       {{"sayacal|" + L1}, {"haklar|3|0"}, {}}},
+      {"a record word cut after the readout",
+       {Head + L1 + "hak", std::string("lar") + S1 + "3" + S1 + "0" + S1},
+       {{"sayacal|" + L1 + "hak"}, {"haklar|3|0"}}},
+      {"the record header cut",
+       {"sayacal" + S1, S1 + S1 + L1 + T + Rights},
+       {{}, {"sayacal|" + L1 + T, "haklar|3|0"}}},
+      {"a readout with its trailer is not continued",
+       {Head + L1 + T, L2 + Rights},
+       {{"sayacal|" + L1 + T}, {"haklar|3|0"}}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Fixture F;
+    for (size_t i = 0; i < C.Chunks.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(F.Parse(C.Chunks[i]), C.Expected[i]);
+    }
+    F.Handler.Lines.clear();
+    F.Parser.Flush();
+    EXPECT_TRUE(F.Handler.Lines.empty());
+    EXPECT_FALSE(F.Parser.ReadoutOpen());
+  }
+}
+
+TEST(ReplyParser, ACutRecordNeverTakesInALaterWholeRecord) {
+  // Records whose rest never came, then whole records split into two chunks at every byte.
+  struct Case {
+    const char* Name;
+    const char* Kind;
+    std::string Cut;
+    std::string Line; // the cut record, parsed as it stands
+  };
+  const Case Cases[] = {
+      {"device offline without its last separator", "", "Hattayok" + S1 + "0000012001",
+       "Hattayok|"},
+      {"message without the end of its text", "", "mesajvar" + S1 + "4" + S1 + "Merha",
+       "mesajvar|4|"},
+      {"device list entry cut in its fields", "", "cihazlar" + S1 + "acme" + S1 + "KVR",
+       "cihazlar|acme|||"},
+      {"register frame cut short", "anideger", "enerjial" + S1 + S1 + S1 + "1$3$8$65$",
+       "enerjial|anideger|1$3$8$65$"},
+      {"record word cut", "", "tblhak", ""},
+  };
+  const std::string Whole =
+      BuildServerRecord(TServerRecord::Pong, {}) +
+      BuildServerRecord(TServerRecord::Haklar, {"3", "0"}) +
+      BuildServerRecord(TServerRecord::TblHaklar, {"1", "2", "3", "4", "5", "6"});
+  for (const Case& C : Cases) {
+    Lines Expected = {"pong", "haklar|3|0", "tblhaklar|1|2|3|4|5|6"};
+    if (!C.Line.empty()) Expected.insert(Expected.begin(), C.Line);
+    for (size_t k = 0; k <= Whole.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << C.Name << ", split at " << k);
+      Fixture F;
+      F.Handler.Kind = C.Kind;
+      Lines Got = F.Parse(C.Cut);
+      for (const std::string& Chunk : {Whole.substr(0, k), Whole.substr(k)}) {
+        const Lines More = F.Parse(Chunk);
+        Got.insert(Got.end(), More.begin(), More.end());
+      }
+      F.Handler.Lines.clear();
+      F.Parser.Flush();
+      Got.insert(Got.end(), F.Handler.Lines.begin(), F.Handler.Lines.end());
+      ASSERT_EQ(Got, Expected);
+    }
+  }
 }
 
 class TThrowingHandler : public TRecordingReplyHandler {
@@ -236,8 +317,13 @@ TEST(ReplyParser, AnExceptionDropsTheRestOfTheChunkAndWhatWasKept) {
 
 // ---- differential comparison with the literal reading -----------------------------------------
 
-const char* const Kinds[] = {"",          "anideger",  "tuketim",   "sabitler", "kondasatordurum",
-                             "harmonikb", "harmoniki", "harmoniku", "sayac"};
+// No request kind, then every kind of the table.
+std::vector<const char*> KindWords() {
+  std::vector<const char*> Words{""};
+  for (const TRequestKindInfo& Kind : RequestKindTable()) Words.push_back(Kind.Word);
+  return Words;
+}
+const std::vector<const char*> Kinds = KindWords();
 
 // Pieces that random chunks are made of: record words, separators, numbers, trailer bytes.
 std::string RandomChunk(std::mt19937& Rng) {
@@ -328,7 +414,7 @@ Lines RunFast(const std::vector<std::string>& Chunks, const char* Kind, bool ToT
 TEST(ReplyParserDifferential, RandomChunksGiveTheLiteralRecords) {
   std::mt19937 Rng(20261216);
   for (int Round = 0; Round < 3000; ++Round) {
-    const char* Kind = Kinds[Rng() % std::size(Kinds)];
+    const char* Kind = Kinds[Rng() % Kinds.size()];
     std::vector<std::string> Chunks;
     const int Count = 1 + int(Rng() % 3);
     for (int i = 0; i < Count; ++i) Chunks.push_back(RandomChunk(Rng));
@@ -381,18 +467,38 @@ std::string RecordedStream(std::mt19937& Rng, const char* Kind) {
   return Stream;
 }
 
+// A readout handed over in pieces, as the memo holds it: the texts of consecutive readout lines
+// joined, up to the first trailer.
+Lines JoinReadouts(const Lines& In) {
+  static const std::string Prefix = "sayacal|";
+  Lines Out;
+  bool Joining = false;
+  for (const std::string& Line : In) {
+    const bool Readout = Line.starts_with(Prefix);
+    if (Readout && Joining) Out.back() += Line.substr(Prefix.size());
+    else Out.push_back(Line);
+    Joining = Readout;
+  }
+  for (std::string& Line : Out)
+    if (Line.starts_with(Prefix)) Line = Line.substr(0, Line.find(T));
+  return Out;
+}
+
 TEST(ReplyParserDifferential, StreamsSplitAtEveryByteGiveTheRecordsOfTheWholeStream) {
   std::mt19937 Rng(42);
+  size_t Records = 0;
   for (int Round = 0; Round < 40; ++Round) {
-    const char* Kind = Kinds[Round % 8];
+    const char* Kind = Kinds[size_t(Round) % Kinds.size()];
     const std::string Stream = RecordedStream(Rng, Kind);
-    const Lines Whole = RunLiteral({Stream}, Kind, true);
-    ASSERT_FALSE(Whole.empty());
+    const Lines Whole = JoinReadouts(RunLiteral({Stream}, Kind, true));
+    Records += Whole.size();
     for (size_t k = 0; k <= Stream.size(); ++k) {
       SCOPED_TRACE(testing::Message() << "round " << Round << " split at " << k);
-      ASSERT_EQ(RunFast({Stream.substr(0, k), Stream.substr(k)}, Kind, true, false), Whole);
+      ASSERT_EQ(JoinReadouts(RunFast({Stream.substr(0, k), Stream.substr(k)}, Kind, true, false)),
+                Whole);
     }
   }
+  EXPECT_GT(Records, 100u); // the streams were not all empty of records
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "app/core/Harmonics.h"
 #include "app/core/MeterReadout.h"
 #include "app/core/ReplyParser.h"
+#include "app/core/RequestKinds.h"
+#include "platform/rtl/Clock.h"
 #include "tests/app/core/LiteralReplyParser.h"
 #include "tests/support/TestSupport.h"
 #include "tools/relay-sim/RelaySimulator.h"
@@ -47,16 +49,16 @@ public:
   int WavePhase = 0;
   bool EnergyStored = false;
 
-  void DeviceFrame(const AnsiString& K, std::string_view Frame) override {
+  void DeviceFrame(const TRequestKindInfo& K, std::string_view Frame) override {
     TRecordingReplyHandler::DeviceFrame(K, Frame);
     Table->DecodeRegisterFrame(AnsiString(Frame));
   }
-  void Waveform(int Phase, const std::vector<double>& Samples) override {
-    TRecordingReplyHandler::Waveform(Phase, Samples);
+  void Waveform(const TRequestKindInfo& K, const std::vector<double>& Samples) override {
+    TRecordingReplyHandler::Waveform(K, Samples);
     Waves.Store(Samples);
     Voltage = HarmonicAmplitudes(Waves.Wave1);
     Current = HarmonicAmplitudes(Waves.Wave2);
-    WavePhase = Phase;
+    WavePhase = K.Phase;
   }
   void DeviceEnergy(const AnsiString& Serial, const AnsiString& Group,
                     const TEnergyItems& Items) override {
@@ -65,40 +67,63 @@ public:
   }
 };
 
-class RelaySim : public testing::Test {
-protected:
-  void SetUp() override {
-    Sim = std::make_unique<TRelaySimulator>(LoadRelayScenario(Scenario));
-    Sim->Start();
-    Connection = TTcpConnection::Connect("127.0.0.1", Sim->Port(), DeadlineAfter(5000));
+using Lines = std::vector<std::string>;
+
+// One client over a real loopback connection.
+struct TTestClient {
+  TTcpConnection Connection;
+  TClientSide Client;
+  TReplyParser Parser{Client};
+
+  explicit TTestClient(Word Port)
+      : Connection(TTcpConnection::Connect("127.0.0.1", Port, DeadlineAfter(5000))) {
     Parser.SetDecimalSep(',');
   }
 
-  // Sends the request (noting its kind and first register as the main form does), then lets the
-  // simulator answer and parses what arrives until Lines has grown by Expected lines.
-  std::vector<std::string> Exchange(const TClientRequest& Request, size_t Expected) {
-    if (Request.RequestKind) Client.Kind = *Request.RequestKind;
-    if (Request.FirstRegister) Client.Table->SetCurrentRegister(*Request.FirstRegister);
+  // Sends the bytes, then lets the simulator answer and parses what arrives until Lines has
+  // grown by Expected lines.
+  Lines Exchange(TRelaySimulator& Sim, std::string_view Bytes, size_t Expected) {
     const size_t Before = Client.Lines.size();
-    Connection.SendAll(Request.Record);
+    Connection.SendAll(Bytes);
     const TDeadline Deadline = DeadlineAfter(10000);
     while (Client.Lines.size() < Before + Expected && std::chrono::steady_clock::now() < Deadline) {
-      Sim->Poll(DeadlineAfter(50));
+      Sim.Poll(DeadlineAfter(50));
       AnsiString Chunk;
       if (Connection.Receive(Chunk, DeadlineAfter(50)) == TReceiveStatus::Data)
         Parser.ParseReply(Chunk);
     }
     EXPECT_EQ(Client.Lines.size(), Before + Expected) << "no full answer before the deadline";
-    return std::vector<std::string>(Client.Lines.begin() + long(Before), Client.Lines.end());
+    return Lines(Client.Lines.begin() + long(Before), Client.Lines.end());
+  }
+  // The same for a request, noting its kind and first register as the main form does.
+  Lines Exchange(TRelaySimulator& Sim, const TClientRequest& Request, size_t Expected) {
+    if (Request.RequestKind) Client.Kind = *Request.RequestKind;
+    if (Request.FirstRegister) Client.Table->SetCurrentRegister(*Request.FirstRegister);
+    return Exchange(Sim, std::string_view(Request.Record), Expected);
+  }
+};
+
+// The simulator's time-outs and events run on the manual clock, which moves only when a test
+// advances it.
+class RelaySim : public testing::Test {
+protected:
+  void SetUp() override {
+    Sim = std::make_unique<TRelaySimulator>(LoadRelayScenario(Scenario));
+    Sim->Start();
+    Main = std::make_unique<TTestClient>(Sim->Port());
+  }
+
+  Lines Exchange(const TClientRequest& Request, size_t Expected) {
+    return Main->Exchange(*Sim, Request, Expected);
   }
 
   // Sends records that the device answers with nothing; the next exchange shows their effect.
-  void SendOnly(const TClientRequest& Request) { Connection.SendAll(Request.Record); }
+  void SendOnly(const TClientRequest& Request) { Main->Connection.SendAll(Request.Record); }
+  void SendOnly(const AnsiString& Record) { Main->Connection.SendAll(Record); }
 
+  TManualClockScope ManualClock;
   std::unique_ptr<TRelaySimulator> Sim;
-  TTcpConnection Connection;
-  TClientSide Client;
-  TReplyParser Parser{Client};
+  std::unique_ptr<TTestClient> Main;
 };
 
 float Truncated(double x) {
@@ -116,7 +141,7 @@ TEST_F(RelaySim, LoginPingAndMessages) {
   EXPECT_EQ(Exchange(TClientCommands::Ping(), 1), std::vector<std::string>{"pong"});
   EXPECT_EQ(Exchange(TClientCommands::MessageRequest("ali"), 2),
             (std::vector<std::string>{"mesajvar|1|Merhaba", "mesajvar|2|Bak\xFDm yar\xFDn"}));
-  EXPECT_TRUE(Parser.Pending().empty());
+  EXPECT_TRUE(Main->Parser.Pending().empty());
 }
 
 TEST_F(RelaySim, RegisterRequestsFillTheTable) {
@@ -124,22 +149,22 @@ TEST_F(RelaySim, RegisterRequestsFillTheTable) {
   ASSERT_EQ(Lines.size(), 2u);
   EXPECT_EQ(Lines[0].rfind("cihazenerji|0000012001|MERKEZ|1|", 0), 0u);
   EXPECT_EQ(Lines[1].rfind("enerjial|anideger|1$", 0), 0u);
-  EXPECT_TRUE(Client.EnergyStored);
+  EXPECT_TRUE(Main->Client.EnergyStored);
   const std::pair<int, double> Expected[] = {{0, 230.5}, {1, 229.75}, {2, -231.25},
                                              {3, 0},     {30, 0.5},   {35, 12001}};
-  for (auto [Register, Value] : Expected) EXPECT_EQ(Client.Table->Value(1, Register), Value);
-  EXPECT_EQ(Client.Table->CurrentRegister(), 36);
+  for (auto [Register, Value] : Expected) EXPECT_EQ(Main->Client.Table->Value(1, Register), Value);
+  EXPECT_EQ(Main->Client.Table->CurrentRegister(), 36);
 
   Exchange(TClientCommands::EnerHarcanan("0000012001"), 1);
-  EXPECT_EQ(Client.Table->Value(1, 36), 1500.125);
-  EXPECT_EQ(Client.Table->CurrentRegister(), 52);
+  EXPECT_EQ(Main->Client.Table->Value(1, 36), 1500.125);
+  EXPECT_EQ(Main->Client.Table->CurrentRegister(), 52);
   Exchange(TClientCommands::KondasatorDurum("0000012001"), 1);
-  EXPECT_EQ(Client.Table->Value(1, 52), 7);
-  EXPECT_EQ(Client.Table->CurrentRegister(), 100);
+  EXPECT_EQ(Main->Client.Table->Value(1, 52), 7);
+  EXPECT_EQ(Main->Client.Table->CurrentRegister(), 100);
   Exchange(TClientCommands::SabitIste("0000012001"), 1);
-  EXPECT_EQ(Client.Table->Value(1, 100), 300);
-  EXPECT_EQ(Client.Table->Value(1, 119), 0.875);
-  EXPECT_EQ(Client.Table->CurrentRegister(), 120);
+  EXPECT_EQ(Main->Client.Table->Value(1, 100), 300);
+  EXPECT_EQ(Main->Client.Table->Value(1, 119), 0.875);
+  EXPECT_EQ(Main->Client.Table->CurrentRegister(), 120);
 }
 
 TEST_F(RelaySim, SettingsAreWrittenAndReadBack) {
@@ -151,20 +176,20 @@ TEST_F(RelaySim, SettingsAreWrittenAndReadBack) {
   SendOnly(TClientCommands::KondansatorCek("0000012001", Masks));
   SendOnly(TClientCommands::RoleKtifgTwo("0000012001", true, true));
   Exchange(TClientCommands::SabitIste("0000012001"), 1);
-  EXPECT_EQ(Client.Table->Value(1, 100), 400);
-  EXPECT_EQ(Client.Table->Value(1, 101), 75);
-  EXPECT_EQ(Client.Table->Value(1, 107), 6);
-  EXPECT_EQ(Client.Table->Value(1, 108), 4);
-  EXPECT_EQ(Client.Table->Value(1, 109), 1);
-  EXPECT_EQ(Client.Table->Value(1, 110), 2);
-  EXPECT_EQ(Client.Table->Value(1, 111), 1);
-  EXPECT_EQ(Client.Table->Value(1, 115), double(Truncated(0.95)));
+  EXPECT_EQ(Main->Client.Table->Value(1, 100), 400);
+  EXPECT_EQ(Main->Client.Table->Value(1, 101), 75);
+  EXPECT_EQ(Main->Client.Table->Value(1, 107), 6);
+  EXPECT_EQ(Main->Client.Table->Value(1, 108), 4);
+  EXPECT_EQ(Main->Client.Table->Value(1, 109), 1);
+  EXPECT_EQ(Main->Client.Table->Value(1, 110), 2);
+  EXPECT_EQ(Main->Client.Table->Value(1, 111), 1);
+  EXPECT_EQ(Main->Client.Table->Value(1, 115), double(Truncated(0.95)));
   Exchange(TClientCommands::KondasatorDurum("0000012001"), 1);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Client.Table->Value(1, 77 + i), Masks[i]);
-  EXPECT_EQ(Client.Table->Value(1, 82), 5);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Main->Client.Table->Value(1, 77 + i), Masks[i]);
+  EXPECT_EQ(Main->Client.Table->Value(1, 82), 5);
   SendOnly(TClientCommands::Resetle("0000012001"));
   Exchange(TClientCommands::EnerHarcanan("0000012001"), 1);
-  EXPECT_EQ(Client.Table->Value(1, 36), 0);
+  EXPECT_EQ(Main->Client.Table->Value(1, 36), 0);
 }
 
 TEST_F(RelaySim, EveryWriteCommandReachesTheDevice) {
@@ -199,7 +224,7 @@ TEST_F(RelaySim, EveryWriteCommandReachesTheDevice) {
     SCOPED_TRACE(C.Name);
     SendOnly(C.Write);
     Exchange(C.Read, 1);
-    EXPECT_EQ(Client.Table->Value(1, C.Register), C.Value);
+    EXPECT_EQ(Main->Client.Table->Value(1, C.Register), C.Value);
   }
   // Commands that change nothing the client reads still leave the connection usable.
   SendOnly(TClientCommands::SabitleriYaz());
@@ -210,11 +235,11 @@ TEST_F(RelaySim, EveryWriteCommandReachesTheDevice) {
 
 TEST_F(RelaySim, HarmonicsEnergyReadoutsAndCurrents) {
   const auto Wave = Exchange(TClientCommands::Harmonic("0000012001", 2), 1);
-  EXPECT_EQ(Client.WavePhase, 2);
-  EXPECT_NEAR(Client.Voltage[0], 100, 1.5);
-  EXPECT_NEAR(Client.Current[0], 40, 1.5);
-  EXPECT_NEAR(Client.Current[2], 10, 1.5);
-  EXPECT_LT(Client.Voltage[2], 1.5);
+  EXPECT_EQ(Main->Client.WavePhase, 2);
+  EXPECT_NEAR(Main->Client.Voltage[0], 100, 1.5);
+  EXPECT_NEAR(Main->Client.Current[0], 40, 1.5);
+  EXPECT_NEAR(Main->Client.Current[2], 10, 1.5);
+  EXPECT_LT(Main->Client.Voltage[2], 1.5);
 
   EXPECT_EQ(Exchange(TClientCommands::ReaktifEner("0000012001", "01.12.2026", "16.12.2026"), 1),
             std::vector<std::string>{
@@ -248,22 +273,91 @@ TEST_F(RelaySim, InputAlarmAndDroppedConnection) {
   Sim->RaiseInputAlarm("0000012001", 5);
   AnsiString Chunk;
   const TDeadline Deadline = DeadlineAfter(10000);
-  while (Client.Lines.size() < 2 && std::chrono::steady_clock::now() < Deadline) {
+  while (Main->Client.Lines.size() < 2 && std::chrono::steady_clock::now() < Deadline) {
     Chunk.clear();
-    if (Connection.Receive(Chunk, DeadlineAfter(100)) == TReceiveStatus::Data)
-      Parser.ParseReply(Chunk);
+    if (Main->Connection.Receive(Chunk, DeadlineAfter(100)) == TReceiveStatus::Data)
+      Main->Parser.ParseReply(Chunk);
   }
-  EXPECT_EQ(Client.Lines.back(), "input|0000012001|230|229|-231|0|0|0|0|5");
+  EXPECT_EQ(Main->Client.Lines.back(), "input|0000012001|230|229|-231|0|0|0|0|5");
   Sim->DropConnection();
   Chunk.clear();
-  EXPECT_EQ(Connection.Receive(Chunk, DeadlineAfter(10000)), TReceiveStatus::Closed);
+  EXPECT_EQ(Main->Connection.Receive(Chunk, DeadlineAfter(10000)), TReceiveStatus::Closed);
 }
 
 TEST_F(RelaySim, WrongLoginGetsNoAnswer) {
-  Connection.SendAll(TClientCommands::Login("ali", "yanlis").Record);
+  Main->Connection.SendAll(TClientCommands::Login("ali", "yanlis").Record);
   // The ping after it is answered, and nothing came before its pong.
   EXPECT_EQ(Exchange(TClientCommands::Ping(), 1), std::vector<std::string>{"pong"});
   EXPECT_EQ(Sim->ReceivedWords(), (std::vector<AnsiString>{"kulsifre", "ping"}));
+}
+
+TEST_F(RelaySim, FieldsAtTheIntegerLimitsAreWrittenWithoutOverflow) {
+  const AnsiString S = "0000012001";
+  const AnsiString Max = "2147483647", Min = "-2147483648";
+  // Records as a client may send them: the fields are not the bytes the buttons would send.
+  SendOnly(BuildClientRecord("sabitakimgrlmyaz", {S, Max, Max, Min, Min}));
+  SendOnly(BuildClientRecord("sabitbankmodyaz", {S, Max, Min, Max, Min}));
+  SendOnly(BuildClientRecord("sabitkonsureyaz", {S, Max, Min, Max, Min}));
+  Exchange(TClientCommands::SabitIste(S), 1);
+  const TDeviceRegisterTable& T = *Main->Client.Table;
+  EXPECT_EQ(T.Value(1, 100), 4294967295.0); // VC: as much as the 32-bit register holds
+  EXPECT_EQ(T.Value(1, 101), 0);            // CT: negative, so the least it holds
+  EXPECT_EQ(T.Value(1, 103), double(Truncated(2147483647.0)));
+  EXPECT_EQ(T.Value(1, 104), -2147483648.0);
+  EXPECT_EQ(T.Value(1, 107), 2147483648.0); // bank count sent as one less
+  EXPECT_EQ(T.Value(1, 108), double(Truncated(-2147483647.0)));
+  EXPECT_EQ(T.Value(1, 109), 2147483647.0);
+  EXPECT_EQ(T.Value(1, 110), 0);
+  EXPECT_EQ(Exchange(TClientCommands::Ping(), 1), Lines{"pong"});
+}
+
+TEST_F(RelaySim, EachClientKeepsItsOwnUnfinishedRecord) {
+  TTestClient Second(Sim->Port());
+  const std::string Ping = TClientCommands::Ping().Record;
+  Main->Connection.SendAll(Ping.substr(0, 2));
+  Sim->Poll(DeadlineAfter(200)); // takes the first half in; nothing to answer yet
+  EXPECT_EQ(Second.Exchange(*Sim, TClientCommands::Ping(), 1), Lines{"pong"});
+  EXPECT_EQ(Main->Exchange(*Sim, std::string_view(Ping).substr(2), 1), Lines{"pong"});
+  EXPECT_EQ(Sim->ReceivedWords(), (std::vector<AnsiString>{"ping", "ping"}));
+}
+
+TEST_F(RelaySim, AnIdleClientHoldsUpNoOneAndIsDroppedAfterItsTimeOut) {
+  Sim->SetIdleTimeout(1000);
+  // The fixture's client connected first and stays silent, as does this one.
+  TTestClient Idle(Sim->Port());
+  TTestClient Good(Sim->Port());
+  EXPECT_EQ(Good.Exchange(*Sim, TClientCommands::Ping(), 1), Lines{"pong"});
+  EXPECT_EQ(Sim->ClientCount(), 3u);
+  ManualClock.Advance(600);
+  EXPECT_EQ(Good.Exchange(*Sim, TClientCommands::MessageRequest("ali"), 2).size(), 2u);
+  ManualClock.Advance(600); // the silent clients have been idle for 1200 ms, the good one 600
+  Sim->Poll(DeadlineAfter(50));
+  EXPECT_EQ(Sim->ClientCount(), 1u);
+  AnsiString Chunk;
+  EXPECT_EQ(Idle.Connection.Receive(Chunk, DeadlineAfter(10000)), TReceiveStatus::Closed);
+  EXPECT_EQ(Main->Connection.Receive(Chunk, DeadlineAfter(10000)), TReceiveStatus::Closed);
+  EXPECT_EQ(Good.Exchange(*Sim, TClientCommands::Ping(), 1), Lines{"pong"});
+}
+
+TEST_F(RelaySim, AClientThatDoesNotReadHoldsUpNoOneAndIsDroppedAfterItsTimeOut) {
+  Sim->SetSendTimeout(1000);
+  // A long readout, so that unread answers soon fill what the sockets hold.
+  std::vector<AnsiString>& Readout = Sim->Scenario().FindDevice("0000012009")->Readout;
+  for (int i = 0; i < 2000; ++i) Readout.push_back("96.77.4(" + IntToStr(Int64(i)) + ")");
+  TTestClient Good(Sim->Port());
+  const TDeadline Deadline = DeadlineAfter(20000);
+  while (Sim->QueuedBytes() == 0 && std::chrono::steady_clock::now() < Deadline) {
+    Main->Connection.SendAll(TClientCommands::Sayac("0000012009", false, false).Record);
+    Sim->Poll(DeadlineAfter(20));
+  }
+  ASSERT_GT(Sim->QueuedBytes(), 0u) << "the unread answers never filled the sockets";
+  EXPECT_EQ(Good.Exchange(*Sim, TClientCommands::Ping(), 1), Lines{"pong"});
+  EXPECT_EQ(Sim->ClientCount(), 2u);
+  ManualClock.Advance(1000);
+  Sim->Poll(DeadlineAfter(50));
+  EXPECT_EQ(Sim->ClientCount(), 1u);
+  EXPECT_EQ(Sim->QueuedBytes(), 0u);
+  EXPECT_EQ(Good.Exchange(*Sim, TClientCommands::Ping(), 1), Lines{"pong"});
 }
 
 TEST(RelayScenario, RefusesBadLinesNamingThem) {
@@ -278,6 +372,10 @@ TEST(RelayScenario, RefusesBadLinesNamingThem) {
       {"device 1 KVR418 1 G N\nregister 1 256 0", "line 2: the register must lie in 0..255"},
       {"device 1 KVR418 1 G N\nregister 1 5 x", "line 2: a number is expected"},
       {"device 1 KVR418 1 G N\nwave 1 1 200 0 0", "line 2: the wave does not fit signed bytes"},
+      {"device 1 KVR418 1 G N\nregister 1 100 -1", "line 2: the value does not fit the register"},
+      {"device 1 KVR418 1 G N\nregister 1 35 4294967296",
+       "line 2: the value does not fit the register"},
+      {"device 1 KVR418 1 G N\nregister 1 0 1e39", "line 2: the value does not fit the register"},
       {"frobnicate", "line 1: unknown keyword frobnicate"},
       {"after 5 explode", "line 1: after <seconds> drop"},
   };

@@ -1,6 +1,6 @@
 // relay-sim: a relay-server simulator to try the client without a real server.
 //   relay-sim [--port N] [--scenario FILE]
-// It listens on the loopback address and serves one client at a time until it is ended.
+// It listens on the loopback address and serves every client that connects until it is ended.
 
 #include <cstdio>
 #include <cstdlib>
