@@ -181,3 +181,70 @@ TClass TcxRegisteredClasses::FindByClassName(const AnsiString& AClassName) const
 AnsiString GetResourceString(const TResStringRec* ResString) { return LoadResString(ResString); }
 
 Integer DivRoundUp(Integer A, Integer B) { return A / B + (A % B != 0 ? 1 : 0); }
+
+// ---------------------------------------------------------------------------------------------
+// TcxAutoWidthItem, TcxAutoWidthObject
+IMPLEMENT_CLASS_FACTORY(TcxAutoWidthItem, TObject)
+IMPLEMENT_CLASS(TcxAutoWidthObject, TObject)
+
+TcxAutoWidthObject::TcxAutoWidthObject(int Capacity) {
+  if (Capacity > 0) FItems.reserve(size_t(Capacity));
+}
+
+TcxAutoWidthObject::~TcxAutoWidthObject() {
+  for (size_t i = FItems.size(); i-- > 0;) delete FItems[i];
+}
+
+TcxAutoWidthItem* TcxAutoWidthObject::AddItem() {
+  FItems.reserve(FItems.size() + 1);
+  FItems.push_back(new TcxAutoWidthItem);
+  return FItems.back();
+}
+
+TcxAutoWidthItem* TcxAutoWidthObject::Items(int Index) const {
+  CheckIndex(FItems, Index);
+  return FItems[size_t(Index)];
+}
+
+Integer TcxAutoWidthObject::Width() const {
+  Integer sum = 0;
+  for (const TcxAutoWidthItem* item : FItems) sum += item->Width;
+  return sum;
+}
+
+// Passes share what is left among the items not yet decided, each by the cumulative rounding
+// MulDiv(seen + Width) - MulDiv(seen), so that a pass's shares add up to the pass's width. A
+// normal pass holds every item whose share does not exceed its minimum at that minimum; the
+// first pass that holds nothing is followed by a final pass that assigns the shares.
+void TcxAutoWidthObject::Calculate() {
+  Integer available = FAvailableWidth;
+  Integer total = Width();
+  for (TcxAutoWidthItem* item : FItems)
+    if (item->Fixed) {
+      item->AutoWidth = item->Width;
+      available -= item->Width;
+      total -= item->Width;
+    }
+  bool final = false;
+  bool pinned;
+  do {
+    const Integer passAvailable = available, passTotal = total;
+    Integer seen = 0;
+    pinned = false;
+    for (TcxAutoWidthItem* item : FItems) {
+      if (item->AutoWidth != -1) continue;
+      Integer share = MulDiv(seen + item->Width, passAvailable, passTotal) -
+                      MulDiv(seen, passAvailable, passTotal);
+      if (final) {
+        item->AutoWidth = share;
+      } else if (item->MinWidth >= share) {
+        item->AutoWidth = item->MinWidth;
+        available -= item->MinWidth;
+        total -= item->Width;
+        pinned = true;
+      }
+      seen += item->Width;
+    }
+    if (!pinned) final = !final;
+  } while (total != 0 && (pinned || final));
+}

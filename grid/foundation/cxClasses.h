@@ -4,7 +4,7 @@
 // design-time links (TcxComponent), a list that owns its objects (TcxObjectList), two class
 // registries (TcxRegisteredClassList, looked up by inheritance; TcxRegisteredClasses, looked up
 // by name), the loader through which every user-visible text of the grid family is read, two
-// small value functions.
+// small value functions and the auto-width distribution (TcxAutoWidthObject).
 //
 // Everything here belongs to the GUI thread; nothing is locked.
 //
@@ -14,6 +14,11 @@
 //   ------------------------------------------    ----------------------------------------------
 //   TcxObjectList.GetCount / GetItem (index)      TcxObjectList::Count() / Items(Index)
 //   TcxRegisteredClasses.GetCount / GetItem       TcxRegisteredClasses::Count() / Items(Index)
+//   TcxAutoWidthObject.GetCount / GetItem         TcxAutoWidthObject::Count() / Items(Index)
+//   TcxAutoWidthObject.GetWidth                   TcxAutoWidthObject::Width()
+//   auto-width item: minimum width, width,        TcxAutoWidthItem::MinWidth, Width, Fixed,
+//     fixed, calculated width                       AutoWidth (public fields, as the grid reads
+//                                                   and writes them)
 //   TcxComponent.GetDesignTimeLinks (TList)       GetDesignTimeLinks(std::vector<TComponent*>&)
 //   SetResourceString (record, text)              SetResourceString of platform/classes: the one
 //                                                   override list the loader below consults
@@ -186,3 +191,42 @@ AnsiString GetResourceString(const TResStringRec* ResString);
 constexpr TSize MakeSize(Integer cx, Integer cy) { return TSize(cx, cy); }
 // A div B (truncating), plus 1 when the remainder is not zero. B must not be 0.
 Integer DivRoundUp(Integer A, Integer B);
+
+// ---------------------------------------------------------------------------------------------
+// Auto-width distribution: a view hands over the wanted width of each column (band, card row),
+// sets the width available and reads back one width per item. The available width is shared in
+// proportion to the wanted widths, fixed items keep their width, no item gets less than its
+// minimum, and the rounding is cumulative so that the shares of the items not held at their
+// minimum add up exactly to what is left for them (held items may push the total past the
+// available width when the minimums do not fit).
+class TcxAutoWidthItem : public TObject {
+  DECLARE_CLASS(TcxAutoWidthItem, TObject)
+public:
+  Integer MinWidth = 0;
+  Integer Width = 0; // the wanted width; the item's weight
+  bool Fixed = false;
+  Integer AutoWidth = -1; // the result; -1 until Calculate assigns it
+};
+
+class TcxAutoWidthObject : public TObject {
+  DECLARE_CLASS(TcxAutoWidthObject, TObject)
+public:
+  explicit TcxAutoWidthObject(int Capacity);
+  ~TcxAutoWidthObject() override;
+
+  // A new item owned by the object (AutoWidth -1); the caller fills MinWidth, Width and Fixed.
+  TcxAutoWidthItem* AddItem();
+  int Count() const { return int(FItems.size()); }
+  TcxAutoWidthItem* Items(int Index) const; // EListError out of range
+  // The sum of the wanted widths, fixed items included.
+  Integer Width() const;
+  Integer AvailableWidth() const { return FAvailableWidth; }
+  void SetAvailableWidth(Integer Value) { FAvailableWidth = Value; }
+  // Fills every item's AutoWidth. Meant for fresh items: an item whose AutoWidth is no longer -1
+  // is left alone (callers build a new object per layout).
+  void Calculate();
+
+private:
+  std::vector<TcxAutoWidthItem*> FItems; // owned
+  Integer FAvailableWidth = 0;
+};

@@ -1,5 +1,5 @@
-// Class registries, the owning object list, resource texts and the design-time links of a
-// component.
+// Class registries, the owning object list, resource texts, the design-time links of a
+// component and the auto-width distribution.
 
 #include <gtest/gtest.h>
 
@@ -274,4 +274,80 @@ TEST(SmallFunctions, DivRoundUpAndMakeSize) {
     EXPECT_EQ(DivRoundUp(c.A, c.B), c.Expected);
   }
   EXPECT_EQ(MakeSize(3, 4), TSize(3, 4));
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+struct TItemSpec {
+  int Width, MinWidth;
+  bool Fixed;
+};
+std::vector<int> Distribute(std::initializer_list<TItemSpec> Items, int Available) {
+  TcxAutoWidthObject obj(int(Items.size()));
+  for (const TItemSpec& s : Items) {
+    TcxAutoWidthItem* item = obj.AddItem();
+    EXPECT_EQ(item->AutoWidth, -1);
+    item->Width = s.Width;
+    item->MinWidth = s.MinWidth;
+    item->Fixed = s.Fixed;
+  }
+  obj.SetAvailableWidth(Available);
+  obj.Calculate();
+  std::vector<int> r;
+  for (int i = 0; i < obj.Count(); ++i) r.push_back(obj.Items(i)->AutoWidth);
+  return r;
+}
+} // namespace
+
+TEST(AutoWidth, DistributesByWeightWithMinimumsAndCumulativeRounding) {
+  struct Case {
+    const char* Name;
+    std::initializer_list<TItemSpec> Items;
+    int Available;
+    std::vector<int> Expected;
+  };
+  const Case cases[] = {
+      {"equal halves", {{100, 20, false}, {100, 20, false}}, 100, {50, 50}},
+      {"held at minimum, rest to the other", {{100, 60, false}, {300, 10, false}}, 200, {60, 140}},
+      {"cumulative rounding", {{1, 0, false}, {1, 0, false}, {1, 0, false}}, 10, {3, 4, 3}},
+      {"share equal to the minimum holds",
+       {{1, 3, false}, {1, 0, false}, {1, 0, false}},
+       10,
+       {3, 4, 3}},
+      {"fixed only", {{30, 0, true}, {70, 100, true}}, 10, {30, 70}},
+      {"fixed keep their width",
+       {{30, 0, true}, {100, 0, false}, {100, 0, false}},
+       130,
+       {30, 50, 50}},
+      {"minimums do not fit",
+       {{100, 60, false}, {100, 60, false}, {50, 30, false}},
+       100,
+       {60, 60, 30}},
+      {"zero width held at its minimum", {{0, 5, false}, {100, 0, false}}, 50, {5, 45}},
+      {"holding one item moves the next pass's rounding",
+       {{10, 40, false}, {10, 0, false}, {10, 0, false}, {10, 0, false}},
+       100,
+       {40, 20, 20, 20}},
+      {"nothing to share", {{0, 0, false}, {0, 0, false}}, 80, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Distribute(c.Items, c.Available), c.Expected);
+  }
+}
+
+TEST(AutoWidth, SharesOfTheFreeItemsAddUpToTheWidthLeftForThem) {
+  for (int available = 0; available <= 257; available += 17) {
+    SCOPED_TRACE(available);
+    std::vector<int> r = Distribute(
+        {{7, 0, false}, {13, 0, false}, {1, 0, false}, {29, 0, false}, {3, 0, false}}, available);
+    int sum = 0;
+    for (int w : r) sum += w;
+    EXPECT_EQ(sum, available);
+  }
+  TcxAutoWidthObject obj(2);
+  obj.AddItem()->Width = 40;
+  obj.AddItem()->Width = 2;
+  EXPECT_EQ(obj.Width(), 42);
+  EXPECT_THROW(obj.Items(2), EListError);
 }
