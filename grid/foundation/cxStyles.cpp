@@ -105,15 +105,25 @@ TcxStyle::~TcxStyle() {
   FFont->SetOnChange(nullptr);
 }
 
+namespace {
+// Keeps the change handlers of a style's bitmap and font quiet while the style changes them
+// itself and reports once.
+struct TQuietScope {
+  bool& Flag;
+  explicit TQuietScope(bool& AFlag) : Flag(AFlag) { Flag = true; }
+  ~TQuietScope() { Flag = false; }
+};
+} // namespace
+
 void TcxStyle::BitmapChanged(TObject*) {
-  if (FRestoring) return;
+  if (FQuiet) return;
   if (FBitmap->Empty()) FAssignedValues.Exclude(svBitmap);
   else FAssignedValues.Include(svBitmap);
   Changed();
 }
 
 void TcxStyle::FontChanged(TObject*) {
-  if (FRestoring) return;
+  if (FQuiet) return;
   FAssignedValues.Include(svFont);
   Changed();
 }
@@ -141,9 +151,11 @@ void TcxStyle::SetTextColor(TColor Value) {
 }
 
 void TcxStyle::SetBitmap(TBitmap* Value) {
-  if (Value) FBitmap->Assign(Value);
-  else if (!FBitmap->Empty()) FBitmap->SetSize(0, 0);
-  // An assignment that leaves the pixels as they were may not reach the change handler.
+  {
+    TQuietScope quiet(FQuiet);
+    if (Value) FBitmap->Assign(Value);
+    else if (!FBitmap->Empty()) FBitmap->SetSize(0, 0);
+  }
   BitmapChanged(FBitmap.get());
 }
 
@@ -162,17 +174,13 @@ void TcxStyle::Assign(TPersistent* Source) {
 }
 
 void TcxStyle::RestoreDefaults() {
-  FRestoring = true;
-  try {
+  {
+    TQuietScope quiet(FQuiet);
     FAssignedValues.Clear();
     if (!FBitmap->Empty()) FBitmap->SetSize(0, 0);
     FColor = clDefault;
     FTextColor = clDefault;
-  } catch (...) {
-    FRestoring = false;
-    throw;
   }
-  FRestoring = false;
   Changed();
 }
 

@@ -152,7 +152,7 @@ private:
   TColor FTextColor = clDefault;
   std::unique_ptr<TBitmap> FBitmap;
   std::unique_ptr<TFont> FFont;
-  bool FRestoring = false;
+  bool FQuiet = false; // the bitmap and font handlers ignore changes the style makes itself
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -145,10 +145,17 @@ TEST_F(StylesTest, FontAndBitmapFlagsFollowTheirObjects) {
   EXPECT_EQ(s->AssignedValues(), TcxStyleValues{svFont});
   TBitmap b;
   b.SetSize(2, 2);
+  TRecordingObserver once;
+  s->AddListener(&once);
   s->SetBitmap(&b);
   EXPECT_TRUE(s->AssignedValues().Contains(svBitmap));
+  EXPECT_EQ(once.Log.size(), 1u);
   s->SetBitmap(nullptr);
   EXPECT_FALSE(s->AssignedValues().Contains(svBitmap));
+  s->Bitmap()->SetSize(3, 3); // a change made to the bitmap itself counts too
+  EXPECT_TRUE(s->AssignedValues().Contains(svBitmap));
+  s->RemoveListener(&once);
+  s->SetBitmap(nullptr);
   s->Font()->SetHeight(-20);
   s->SetColor(clRed);
   TRecordingObserver rec;
