@@ -219,8 +219,12 @@ TcxCustomStyle* TcxCustomStyles::GetStyle(int Index) const {
   int position;
   if (FindIndex(Index, position)) return FEntries[size_t(position)].Style;
   if (!FStyleSheet) return nullptr;
-  auto* owner = dynamic_cast<TComponent*>(const_cast<TcxCustomStyles*>(this)->GetOwner());
-  if (owner && owner->ComponentState().Contains(csWriting)) return nullptr;
+  if (!FOwnerKnown) {
+    // The owner never changes; asked once, since resolving a slot is a hot path of painting.
+    FOwnerComponent = dynamic_cast<TComponent*>(const_cast<TcxCustomStyles*>(this)->GetOwner());
+    FOwnerKnown = true;
+  }
+  if (FOwnerComponent && FOwnerComponent->ComponentState().Contains(csWriting)) return nullptr;
   return FStyleSheet->GetStyles()->GetStyle(Index);
 }
 

@@ -212,6 +212,8 @@ private:
   TcxCustomStyleSheet* FStyleSheet = nullptr;
   TcxCustomStyleSheet* FOwningStyleSheet = nullptr;
   bool FDestroying = false;
+  mutable TComponent* FOwnerComponent = nullptr; // GetOwner as a component, once known
+  mutable bool FOwnerKnown = false;
 };
 
 class TcxStyles : public TcxCustomStyles, public IcxControlFontObserver {
