@@ -386,6 +386,11 @@ HDC CreatePrinterDCForSurface(cairo_surface_t* Surface, int PixelsPerInch, TSize
   return AddDC(dc);
 }
 
+void SetScreenDCSize(HDC DC, TSize ScreenSize) {
+  DC_OR(DC, );
+  dc->ScreenSize = ScreenSize;
+}
+
 void SetDCOrigin(HDC DC, TPoint Origin) {
   DC_OR(DC, );
   dc->Origin = Origin;
@@ -799,6 +804,9 @@ int GetDeviceCaps(HDC DC, int Index) {
   if (dc && dc->Printer) {
     w = dc->PageSize.cx;
     h = dc->PageSize.cy;
+  } else if (dc && dc->ScreenSize.cx > 0) {
+    w = dc->ScreenSize.cx;
+    h = dc->ScreenSize.cy;
   } else if (dc && dc->Surface && HasPixels(*dc) && dc->Memory) {
     w = cairo_image_surface_get_width(dc->Surface);
     h = cairo_image_surface_get_height(dc->Surface);

@@ -24,3 +24,6 @@ HBITMAP CreateBitmapFromSurface(cairo_surface_t* Surface);
 // A printer DC: LOGPIXELS and page sizes as given; drawing goes to Surface (a PDF page surface
 // supplied by the printing layer) through cairo, raster operations other than copy excepted.
 HDC CreatePrinterDCForSurface(cairo_surface_t* Surface, int PixelsPerInch, TSize PageSize);
+// Makes a memory DC stand for the screen: HORZRES and VERTRES answer ScreenSize instead of the
+// size of the selected bitmap (the windowing layer's GetDC(0)).
+void SetScreenDCSize(HDC DC, TSize ScreenSize);

@@ -116,6 +116,7 @@ struct TDC {
   bool Printer = false;
   int PixelsPerInch = 96;
   TSize PageSize;
+  TSize ScreenSize; // a memory DC standing for the screen (GetDC(0)): its size; else 0 x 0
   uint32_t Handle = 0;
   ::TGdiRecorder* Recorder = nullptr; // tests: calls are recorded here
   int RecordDepth = 0;                // >0 while a recorded call runs

@@ -114,6 +114,7 @@ HDC CreateWindowDCFor(TWnd* W, bool Client, const TRectSet& Visible) {
 
 HDC CreateScreenDC() {
   HDC dc = CreateCompatibleDC(nullptr);
+  if (dc) SetScreenDCSize(dc, TSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
   return dc;
 }
 

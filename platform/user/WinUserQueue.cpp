@@ -947,3 +947,13 @@ void ResetForTests() {
   ResetMenusForTests();
 }
 } // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// System colours: a change of the scheme (SetSysColors, ResetSysColors) reaches every top-level
+// and utility window as WM_SYSCOLORCHANGE, sent as the system broadcasts it. From another
+// thread the broadcast is queued for the GUI thread instead of waiting for it.
+namespace {
+void BroadcastSysColorChange(void*) { SendNotifyMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0); }
+const bool SysColorBroadcastInstalled =
+    (AddSysColorListener(&BroadcastSysColorChange, nullptr), true);
+} // namespace

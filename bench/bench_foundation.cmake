@@ -1,0 +1,4 @@
+project_bench(bench_foundation LIBS grid_foundation)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BENCH_FOUNDATION_CAIRO REQUIRED IMPORTED_TARGET cairo)
+target_link_libraries(bench_foundation PRIVATE PkgConfig::BENCH_FOUNDATION_CAIRO)

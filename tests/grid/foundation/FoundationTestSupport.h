@@ -1,0 +1,52 @@
+#pragma once
+// Fixtures of the foundation suites: a root component that stores the components it owns, a
+// small bitmap with a TcxCanvas over it whose pixels read back as ASCII art, and system colours
+// that differ from one another for the length of a test.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "grid/foundation/cxGraphics.h"
+#include "platform/classes/Classes.h"
+#include "platform/gdi/Graphics.h"
+
+// A root for streaming tests: writes every component it owns as its child. Registered with the
+// streaming system at start-up.
+class TTestRoot : public TComponent {
+  DECLARE_CLASS(TTestRoot, TComponent)
+public:
+  explicit TTestRoot(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+};
+
+class TCxTestImage {
+public:
+  TCxTestImage(int W, int H, TColor Background = clWhite);
+  TcxCanvas* Canvas() { return FCanvas.get(); }
+  TBitmap* Bitmap() { return FBitmap.get(); }
+  // Read from the pixels themselves: clipping and origins of the canvas play no part.
+  COLORREF Pixel(int X, int Y);
+  // Rows joined by '\n'; a colour missing from the legend shows as '?'. TColor keys are resolved.
+  std::string Art(const std::map<TColor, char>& Legend);
+  // The smallest rectangle holding every pixel of Color; empty when there is none.
+  TRect BoundsOf(TColor Color);
+
+private:
+  std::unique_ptr<TBitmap> FBitmap;
+  std::unique_ptr<TcxCanvas> FCanvas;
+};
+
+// The classic scheme gives clBtnFace and cl3DLight the same colour, and clBtnHighlight and
+// clWindow are both white; while this object lives every system colour the foundation draws
+// with is distinct (and none is white or black), so pictures can tell them apart.
+class TDistinctSysColors {
+public:
+  TDistinctSysColors();
+  ~TDistinctSysColors();
+  TDistinctSysColors(const TDistinctSysColors&) = delete;
+  TDistinctSysColors& operator=(const TDistinctSysColors&) = delete;
+};
+
+// Expected art, one string per row.
+std::string Rows(std::initializer_list<const char*> R);
