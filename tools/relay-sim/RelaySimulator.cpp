@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "app/core/ClientRecords.h"
@@ -214,10 +215,22 @@ void TRelaySimulator::Send(const AnsiString& Bytes) {
   }
 }
 
+namespace {
+// The whole number an input record carries for a register value: truncated toward zero and
+// held to the Integer range (NaN as 0). A register may hold any value (1e30 is a valid float
+// register), and converting one beyond the range to Integer is undefined.
+Integer InputValue(double V) {
+  if (std::isnan(V)) return 0;
+  if (V >= 2147483648.0) return std::numeric_limits<Integer>::max();
+  if (V <= -2147483649.0) return std::numeric_limits<Integer>::min();
+  return Integer(V);
+}
+} // namespace
+
 void TRelaySimulator::RaiseInputAlarm(const AnsiString& Serial, Integer State) {
   const TSimDevice* D = FScenario.FindDevice(Serial);
   Integer Values[7] = {};
-  for (int i = 0; i < 7; ++i) Values[i] = D ? Integer(D->Registers[size_t(i)]) : 0;
+  for (int i = 0; i < 7; ++i) Values[i] = D ? InputValue(D->Registers[size_t(i)]) : 0;
   Send(BuildInputRecord(Serial, Values, State));
 }
 
