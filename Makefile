@@ -40,6 +40,7 @@ fuzz: deps
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); dir=fuzz/$${name#fuzz_}; \
 	  mkdir -p $(FUZZ_DIR)/corpus/$${name} $$dir/crashes; \
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$dir/crashes/ \
 	    $(FUZZ_DIR)/corpus/$${name} $$dir/corpus; \
 	done

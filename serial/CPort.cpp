@@ -1,6 +1,7 @@
 #include "serial/CPort.h"
 
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -424,7 +425,8 @@ TComErrors TCustomComPort::TakeLineErrors() {
 IMPLEMENT_CLASS(TComThread, TThread)
 
 TComThread::TComThread(TCustomComPort* AComPort)
-    : TThread(true), FComPort(AComPort), FPortHandle(AComPort->PortHandle()) {
+    : TThread(true), FComPort(AComPort), FSyncWindow(AComPort->SyncWindow()),
+      FPortHandle(AComPort->PortHandle()) {
   FStopEvent = CreateEvent(true, false);
   SetPriority(AComPort->WatchPriority());
   SetCommMask(FPortHandle, EventsToMask(AComPort->Events()));
@@ -442,6 +444,8 @@ void TComThread::SignalStop() {
   Sleep(0);
 }
 
+bool TComThread::Stopped() const { return WaitForSingleObject(FStopEvent, 0) == WAIT_OBJECT_0; }
+
 void TComThread::Execute() {
   OVERLAPPED ov;
   ov.hEvent = CreateEvent(true, true);
@@ -455,9 +459,7 @@ void TComThread::Execute() {
     if (!started) {
       // The line refuses waits (the device is gone): report it once and stop waiting, instead
       // of asking again and again.
-      if (WaitForSingleObject(FStopEvent, 0) != WAIT_OBJECT_0) {
-        Deliver(true);
-      }
+      Deliver(true);
       break;
     }
     w = WaitForMultipleObjects(2, objects, 0, INFINITE);
@@ -470,7 +472,7 @@ void TComThread::Execute() {
       // A wait that ended with a line failure: the next WaitCommEvent reports it.
       continue;
     }
-    if (WaitForSingleObject(FStopEvent, 0) == WAIT_OBJECT_0) break;
+    if (Stopped()) break;
   }
   CleanUp();
   CloseHandle(ov.hEvent);
@@ -489,56 +491,56 @@ void TComThread::CleanUp() {
   CloseHandle(FPortHandle);
 }
 
-// Hands a step's failure to the GUI thread, whose loop reports what its calls raise; the silent
-// exception is dropped.
-static void ReportStepFailure(std::exception_ptr E) {
+void TCustomComPort::RunSteps(TComEvents Events, bool LineFailed) {
   try {
-    std::rethrow_exception(E);
-  } catch (const EAbort&) {
-    // The silent exception: nothing to report, and delivery goes on.
+    if (LineFailed) RunLineFailure();
+    else RunEvents(Events);
   } catch (...) {
-    TThread::Queue(nullptr, [E] { std::rethrow_exception(E); });
+    // Reported from the message loop; delivery goes on.
+    PostFailure(std::current_exception());
   }
 }
 
-void TComThread::PostEvents(HWND SyncWindow, TComEvents Events) {
+void TComThread::PostEvents(TComEvents Events) {
   // The order of the event steps; each message waits only until the window procedure replies.
   static const TComEvent Order[] = {evError, evRxChar, evTxEmpty, evBreak, evRing,
                                     evCTS,   evDSR,    evRxFlag,  evRLSD,  evRx80Full};
   for (TComEvent e : Order) {
     if (!Events.Contains(e)) continue;
     // A port closed meanwhile gets nothing more (its window may be gone with it).
-    if (WaitForSingleObject(FStopEvent, 0) == WAIT_OBJECT_0) return;
-    SendMessage(SyncWindow, TCustomComPort::SyncMessage, EventsToMask(TComEvents{e}), 0);
+    if (Stopped()) return;
+    SendMessage(FSyncWindow, TCustomComPort::SyncMessage, EventsToMask(TComEvents{e}), 0);
   }
 }
 
 void TComThread::Deliver(bool LineFailed) {
   // The port was closed while this batch was awaited: no event fires after the close.
-  if (WaitForSingleObject(FStopEvent, 0) == WAIT_OBJECT_0) return;
+  if (Stopped()) return;
   TCustomComPort* port = FComPort;
   TComEvents events = FWakeEvents;
-  if (!LineFailed && port->SyncMethod() == smWindowSync) {
-    PostEvents(port->SyncWindow(), events);
-    return;
-  }
-  auto steps = [port, events, LineFailed] {
-    if (LineFailed) port->RunLineFailure();
-    else port->RunEvents(events);
-  };
-  try {
-    switch (port->SyncMethod()) {
-    case smNone: steps(); break;
-    default: Synchronize(steps); break;
-    }
-  } catch (...) {
-    // A handler's failure must neither end the event thread (the port would stay open and
-    // deaf) nor vanish.
-    ReportStepFailure(std::current_exception());
+  switch (port->SyncMethod()) {
+  case smWindowSync:
+    // The failure is this thread's last word: posted, so that it waits for nobody (a close
+    // that comes first destroys the window, and the message with it).
+    if (LineFailed) PostMessage(FSyncWindow, TCustomComPort::LineFailureMessage, 0, 0);
+    else PostEvents(events);
+    break;
+  case smNone: port->RunSteps(events, LineFailed); break;
+  case smThreadSync:
+    Synchronize([this, port, events, LineFailed] {
+      // ClosePort waits for this thread and runs what it hands over meanwhile: a batch that
+      // was on its way when the close began is dropped, as no event fires inside the close.
+      if (!Stopped()) port->RunSteps(events, LineFailed);
+    });
+    break;
   }
 }
 
 void TCustomComPort::SyncWindowProc(TMessage& Msg) {
+  if (Msg.Msg == LineFailureMessage) {
+    if (FConnected) RunSteps({}, true);
+    return;
+  }
   if (Msg.Msg != SyncMessage) {
     Msg.Result = DefWindowProc(FSyncWindow, Msg.Msg, Msg.WParam, Msg.LParam);
     return;
@@ -549,10 +551,60 @@ void TCustomComPort::SyncWindowProc(TMessage& Msg) {
   TComEvents events = MaskToEvents(bit);
   // Exactly one known event bit; any other value runs nothing.
   if (!FConnected || events.Empty() || (bit & (bit - 1)) != 0) return;
+  RunSteps(events, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reporting failures from the message loop
+
+namespace {
+constexpr UINT ReportMessage = WM_USER + 1;
+}
+
+struct TComReports {
+  std::mutex Lock;
+  std::deque<std::exception_ptr> Pending;
+};
+
+void TCustomComPort::EnsureReportWindow() {
+  if (!FReportWindow)
+    FReportWindow = AllocateHWnd(MakeEvent<&TCustomComPort::ReportWindowProc>(this));
+}
+
+void TCustomComPort::PostFailure(std::exception_ptr E) {
   try {
-    RunEvents(events);
+    std::rethrow_exception(E);
+  } catch (const EAbort&) {
+    return; // the silent exception: nothing to report
   } catch (...) {
-    ReportStepFailure(std::current_exception());
+    // Anything else is reported, whatever its type.
+  }
+  {
+    std::lock_guard<std::mutex> g(FReports->Lock);
+    FReports->Pending.push_back(E);
+  }
+  PostMessage(FReportWindow, ReportMessage, 0, 0);
+}
+
+void TCustomComPort::ReportWindowProc(TMessage& Msg) {
+  if (Msg.Msg != ReportMessage) {
+    Msg.Result = DefWindowProc(FReportWindow, Msg.Msg, Msg.WParam, Msg.LParam);
+    return;
+  }
+  std::exception_ptr e;
+  {
+    std::lock_guard<std::mutex> g(FReports->Lock);
+    if (FReports->Pending.empty()) return;
+    e = FReports->Pending.front();
+    FReports->Pending.pop_front();
+  }
+  try {
+    std::rethrow_exception(e);
+  } catch (...) {
+    // Reported as any failure of a handler that the loop runs: to the application's handler,
+    // or, with none, on to the loop's caller.
+    if (!ApplicationHandleException) throw;
+    ApplicationHandleException(this);
   }
 }
 
@@ -593,7 +645,8 @@ BEGIN_PUBLISHED(TComPort, TCustomComPort)
   PUBLISH_PROPERTY(OnRx80Full)
 END_PUBLISHED(TComPort, TCustomComPort)
 
-TCustomComPort::TCustomComPort(TComponent* AOwner) : TComponent(AOwner) {
+TCustomComPort::TCustomComPort(TComponent* AOwner)
+    : TComponent(AOwner), FReports(std::make_unique<TComReports>()) {
   FParity = new TComParity;
   FFlowControl = new TComFlowControl;
   FTimeouts = new TComTimeouts;
@@ -613,6 +666,8 @@ TCustomComPort::~TCustomComPort() {
     FThread = nullptr;
     ReleasePortHandle();
   }
+  // Failures not reported yet go with the component (and their messages with its window).
+  if (FReportWindow) DeallocateHWnd(FReportWindow);
   delete FBuffer;
   delete FFlowControl;
   delete FTimeouts;
@@ -629,10 +684,11 @@ void TCustomComPort::Loaded() {
     FConnected = false;
     try {
       OpenPort();
-    } catch (const Exception& e) {
-      // The form still loads; the failure goes where the GUI thread's loop reports errors.
-      std::exception_ptr p = std::current_exception();
-      TThread::Queue(nullptr, [p] { std::rethrow_exception(p); });
+    } catch (const Exception&) {
+      // The form still loads: the failure reaches the application's error handling from the
+      // message loop, after the loading.
+      EnsureReportWindow();
+      PostFailure(std::current_exception());
     }
   }
 }
@@ -730,6 +786,7 @@ void TCustomComPort::OpenPort() {
   if (FEvents.Empty()) {
     FThreadStarted = false;
   } else {
+    EnsureReportWindow(); // where the event steps' failures go
     if (FSyncMethod == smWindowSync)
       FSyncWindow = AllocateHWnd(MakeEvent<&TCustomComPort::SyncWindowProc>(this));
     FThread = new TComThread(this);
@@ -765,8 +822,9 @@ void TCustomComPort::ClosePort() {
     } else {
       if (FSyncWindow) {
         // The event thread may be waiting in a send to the hidden window, which only this
-        // thread answers: drop the window (its sends then return at once), stop the thread and
-        // answer what it sends until it has ended.
+        // thread answers (it waits for nothing else: the line's failure is posted): drop the
+        // window, so that its sends find no window and run nothing, stop the thread and answer
+        // what it sends until it has ended.
         DeallocateHWnd(FSyncWindow);
         FSyncWindow = nullptr;
         t->SignalStop();

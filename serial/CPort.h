@@ -7,9 +7,15 @@
 // Threads: the component belongs to the GUI thread. Its event thread touches only the port
 // handle and the event mask; the event steps run where SyncMethod says (smThreadSync: on the
 // GUI thread through Synchronize; smWindowSync: on the GUI thread through messages sent to the
-// port's hidden window; smNone: on the event thread).
+// port's hidden window; smNone: on the event thread). Once ClosePort has begun, no step of a
+// batch that was still on its way runs.
+//
+// Failures that cannot be reported where they happen (opening the port of a form being loaded,
+// a failing event step) reach the application's error handling (ApplicationHandleException)
+// from the GUI thread's message loop: each is posted to the port's report window.
 
 #include <atomic>
+#include <memory>
 
 #include "platform/classes/Classes.h"
 #include "platform/classes/TypInfo.h"
@@ -140,6 +146,7 @@ class TCustomComPort;
 class TCustomIniFile;
 class TRegistry;
 struct TComSettingsStore; // the INI or registry side of saving and loading
+struct TComReports;       // failures waiting for the report window
 
 class TComParity : public TPersistent {
   DECLARE_CLASS(TComParity, TPersistent)
@@ -286,12 +293,15 @@ protected:
 
 private:
   friend class TCustomComPort;
+  // Hands a batch (or the line's failure) to the port's event steps where SyncMethod says.
   void Deliver(bool LineFailed);
   // smWindowSync: sends one message a present event, in the order of the event steps.
-  void PostEvents(HWND SyncWindow, TComEvents Events);
+  void PostEvents(TComEvents Events);
   void CleanUp();
+  bool Stopped() const; // the stop event is signalled: the port is closing
 
   TCustomComPort* FComPort;
+  HWND FSyncWindow; // the port's hidden window of smWindowSync, fixed while the port is open
   HANDLE FStopEvent;
   HANDLE FPortHandle; // the handle this thread waits on; taken over when the port closes early
   bool FOwnsHandle = false; // set when the port closed from inside an event step
@@ -412,6 +422,9 @@ public:
   HWND SyncWindow() const { return FSyncWindow; }
   // Message 1025 to SyncWindow: WParam is the mask bit of one event whose step is to run.
   static constexpr UINT SyncMessage = WM_USER + 1;
+  // Posted to SyncWindow by the event thread when the line failed for good: the thread ends
+  // there, so it waits for nobody; the window runs RunLineFailure if the port is still open.
+  static constexpr UINT LineFailureMessage = WM_USER + 2;
 
 protected:
   virtual void CreatePortHandle();
@@ -444,6 +457,18 @@ private:
   void LoadSettings(TComSettingsStore& Store);
   bool Inactive() const; // designing or loading: settings are only stored
   void RxDataStep();
+  // Reporting later: PostFailure keeps the failure (any thread; the silent EAbort is dropped)
+  // and posts one message to the report window, which hands it to the application's error
+  // handling. The window is made on the GUI thread before anything can post to it and goes
+  // with the component, together with what it has not reported yet.
+  void EnsureReportWindow();
+  void PostFailure(std::exception_ptr E);
+  void ReportWindowProc(TMessage& Msg);
+  // Runs the steps of a batch, or of the line's failure, where the caller is. What a step
+  // raises is reported by PostFailure and delivery goes on: a handler's failure must neither
+  // end the event thread (the port would stay open and deaf) nor vanish.
+  void RunSteps(TComEvents Events, bool LineFailed);
+  friend class TComThread;
 
   bool FConnected = false;
   TBaudRate FBaudRate = br9600;
@@ -465,6 +490,8 @@ private:
   HANDLE FHandle = INVALID_HANDLE_VALUE;
   HWND FSyncWindow = nullptr;
   void SyncWindowProc(TMessage& Msg);
+  HWND FReportWindow = nullptr;
+  std::unique_ptr<TComReports> FReports;
   TComThread* FThread = nullptr;
   bool FThreadStarted = false;
   // The thread running event steps now (0: none). ClosePort called from inside a step must not

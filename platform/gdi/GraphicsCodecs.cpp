@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <png.h>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -399,11 +401,43 @@ std::string WriteIco(const std::vector<TImageData>& Images) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The libraries' fatal errors return through longjmp. The functions that call setjmp are plain
+// functions over plain state: a longjmp would skip the destructor of any C++ object in their
+// frames, and locals changed after setjmp may come back clobbered. The C++ wrappers own the
+// buffers and free the libraries' state on every path.
 namespace {
+// libpng's state while writing, and what it writes to.
+struct TPngOut {
+  png_structp Png;
+  png_infop Info;
+  std::string* Out;
+  bool OutOfMemory;
+};
+
 void PngWrite(png_structp Png, png_bytep Data, png_size_t Len) {
-  static_cast<std::string*>(png_get_io_ptr(Png))->append(reinterpret_cast<const char*>(Data), Len);
+  auto* o = static_cast<TPngOut*>(png_get_io_ptr(Png));
+  try {
+    o->Out->append(reinterpret_cast<const char*>(Data), Len);
+  } catch (const std::bad_alloc&) {
+    // No C++ exception may cross libpng's frames: the failure goes out as libpng's own, once
+    // the handler is left (a longjmp out of it would skip the end of the handling).
+    o->OutOfMemory = true;
+  }
+  if (o->OutOfMemory) png_error(Png, "out of memory");
 }
 void PngFlush(png_structp) {}
+
+// False when libpng gave up.
+bool WritePngRows(TPngOut* O, png_uint_32 Width, png_uint_32 Height, png_bytepp Rows) {
+  if (setjmp(png_jmpbuf(O->Png))) return false;
+  png_set_write_fn(O->Png, O, PngWrite, PngFlush);
+  png_set_IHDR(O->Png, O->Info, Width, Height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(O->Png, O->Info);
+  png_write_image(O->Png, Rows);
+  png_write_end(O->Png, O->Info);
+  return true;
+}
 } // namespace
 
 std::string WritePng(const TImageData& Img) {
@@ -418,21 +452,16 @@ std::string WritePng(const TImageData& Img) {
   }
   std::vector<png_bytep> rows(size_t(Img.Height));
   for (int y = 0; y < Img.Height; ++y) rows[size_t(y)] = rgba.data() + size_t(y) * Img.Width * 4;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) throw EOutOfMemory("PNG writer");
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    throw EInvalidGraphicOperation("Cannot write PNG data");
-  }
-  png_set_write_fn(png, &out, PngWrite, PngFlush);
-  png_set_IHDR(png, info, png_uint_32(Img.Width), png_uint_32(Img.Height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  TPngOut o{};
+  o.Out = &out;
+  o.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!o.Png) throw EOutOfMemory("PNG writer");
+  o.Info = png_create_info_struct(o.Png);
+  bool ok =
+      o.Info && WritePngRows(&o, png_uint_32(Img.Width), png_uint_32(Img.Height), rows.data());
+  png_destroy_write_struct(&o.Png, o.Info ? &o.Info : nullptr);
+  if (o.OutOfMemory) throw std::bad_alloc();
+  if (!ok) throw EInvalidGraphicOperation("Cannot write PNG data");
   return out;
 }
 
@@ -442,7 +471,7 @@ std::string WritePng(const TImageData& Img) {
 // library's message; warnings are silent.
 namespace {
 struct TJpegError {
-  jpeg_error_mgr Mgr;
+  jpeg_error_mgr Mgr; // first: the library's err pointer is this record's address
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
 };
@@ -452,108 +481,162 @@ void JpegErrorExit(j_common_ptr Info) {
   std::longjmp(e->Jump, 1);
 }
 void JpegSilent(j_common_ptr) {}
-} // namespace
 
-namespace {
-// The frame that holds the jump target keeps no C++ object of its own: everything it fills is
-// reached through references that do not change after setjmp. False on a library error.
-bool DecodeJpeg(const std::string& Data, TImageData& Img, std::vector<Byte>& Row, TJpegError& Err) {
-  jpeg_decompress_struct cinfo;
-  cinfo.err = jpeg_std_error(&Err.Mgr);
-  Err.Mgr.error_exit = JpegErrorExit;
-  Err.Mgr.output_message = JpegSilent;
-  Err.Message[0] = 0;
-  if (setjmp(Err.Jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(Data.data()),
-               static_cast<unsigned long>(Data.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
-      int64_t(cinfo.image_width) * cinfo.image_height > MaxImagePixels) {
-    std::strcpy(Err.Message, "image dimensions");
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  Img.Width = int(cinfo.output_width);
-  Img.Height = int(cinfo.output_height);
-  Img.BitsPerPixel = 24;
-  Img.Pixels.resize(size_t(Img.Width) * Img.Height);
-  Row.resize(size_t(cinfo.output_width) * cinfo.output_components);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW r = Row.data();
-    int y = int(cinfo.output_scanline);
-    jpeg_read_scanlines(&cinfo, &r, 1);
-    uint32_t* out = Img.Pixels.data() + size_t(y) * Img.Width;
-    for (int x = 0; x < Img.Width; ++x)
-      out[x] =
-          0xFF000000u | uint32_t(Row[3 * x]) << 16 | uint32_t(Row[3 * x + 1]) << 8 | Row[3 * x + 2];
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
+void InitJpegError(TJpegError* Err) {
+  jpeg_std_error(&Err->Mgr);
+  Err->Mgr.error_exit = JpegErrorExit;
+  Err->Mgr.output_message = JpegSilent;
+  Err->Message[0] = 0;
+}
+
+// Decoding in three steps, each false on a library error: the header, the start of the
+// decompression (when the picture's size has been accepted), and the rows into pixels the
+// caller allocated. The record starts zeroed (destroying it is then safe at any point).
+struct TJpegDecoder {
+  TJpegError Err;
+  jpeg_decompress_struct Info;
+};
+
+bool JpegReadHeader(TJpegDecoder* D, const unsigned char* Data, unsigned long Size) {
+  InitJpegError(&D->Err);
+  D->Info.err = &D->Err.Mgr;
+  if (setjmp(D->Err.Jump)) return false;
+  jpeg_create_decompress(&D->Info);
+  jpeg_mem_src(&D->Info, Data, Size);
+  jpeg_read_header(&D->Info, TRUE);
   return true;
 }
 
-bool EncodeJpeg(const TImageData& Img, int Quality, std::vector<Byte>& Row, TJpegError& Err,
-                unsigned char*& Buf, unsigned long& Size) {
-  jpeg_compress_struct cinfo;
-  cinfo.err = jpeg_std_error(&Err.Mgr);
-  Err.Mgr.error_exit = JpegErrorExit;
-  Err.Mgr.output_message = JpegSilent;
-  Err.Message[0] = 0;
-  if (setjmp(Err.Jump)) {
-    jpeg_destroy_compress(&cinfo);
-    return false;
+bool JpegStartDecompress(TJpegDecoder* D) {
+  if (setjmp(D->Err.Jump)) return false;
+  D->Info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&D->Info);
+  return true;
+}
+
+// Pixels holds output_width x output_height; Row one row of RGB samples.
+bool JpegReadRows(TJpegDecoder* D, uint32_t* Pixels, JSAMPLE* Row) {
+  if (setjmp(D->Err.Jump)) return false;
+  jpeg_decompress_struct* c = &D->Info;
+  while (c->output_scanline < c->output_height) {
+    uint32_t* out = Pixels + size_t(c->output_scanline) * c->output_width;
+    jpeg_read_scanlines(c, &Row, 1);
+    for (JDIMENSION x = 0; x < c->output_width; ++x)
+      out[x] =
+          0xFF000000u | uint32_t(Row[3 * x]) << 16 | uint32_t(Row[3 * x + 1]) << 8 | Row[3 * x + 2];
   }
-  jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, &Buf, &Size);
-  cinfo.image_width = JDIMENSION(Img.Width);
-  cinfo.image_height = JDIMENSION(Img.Height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, std::clamp(Quality, 1, 100), TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const uint32_t* in = Img.Pixels.data() + size_t(cinfo.next_scanline) * Img.Width;
-    for (int x = 0; x < Img.Width; ++x) {
-      Row[3 * x] = Byte(in[x] >> 16);
-      Row[3 * x + 1] = Byte(in[x] >> 8);
-      Row[3 * x + 2] = Byte(in[x]);
+  jpeg_finish_decompress(c);
+  return true;
+}
+
+// Whether the data after the header can hold the picture the header claims. Every block of a
+// Huffman-coded scan takes at least one bit (the code of its DC difference), so the data holds
+// at most eight blocks a byte of its largest component; a picture claiming more would be made
+// up by the decoder, which fills what is missing with grey, at the cost of memory for all of
+// it. Arithmetic coding can spend far less than a bit on a block (a plain 8192 x 8192 picture
+// takes some hundred bytes), so it is held to that bound only when its data breaks off before
+// the end-of-image marker.
+bool JpegDataHoldsPicture(const jpeg_decompress_struct& Info) {
+  uint64_t blocks = 0;
+  for (int i = 0; i < Info.num_components; ++i) {
+    const jpeg_component_info& c = Info.comp_info[i];
+    blocks = std::max(blocks, uint64_t(c.width_in_blocks) * c.height_in_blocks);
+  }
+  const Byte* rest = Info.src->next_input_byte;
+  size_t n = Info.src->bytes_in_buffer;
+  if (blocks <= uint64_t(n) * 8) return true;
+  if (!Info.arith_code) return false;
+  // Inside coded data a 0xFF byte is followed by 0 or a restart number: 0xFF 0xD9 is the end.
+  for (size_t i = 0; i + 1 < n; ++i)
+    if (rest[i] == 0xFF && rest[i + 1] == 0xD9) return true;
+  return false;
+}
+
+// Encoding in two steps, each false on a library error; the output buffer is the library's
+// (malloc'd), the caller frees it.
+struct TJpegEncoder {
+  TJpegError Err;
+  jpeg_compress_struct Info;
+  unsigned char* Buf;
+  unsigned long Size;
+};
+
+bool JpegStartCompress(TJpegEncoder* E, int Width, int Height, int Quality) {
+  InitJpegError(&E->Err);
+  E->Info.err = &E->Err.Mgr;
+  if (setjmp(E->Err.Jump)) return false;
+  jpeg_create_compress(&E->Info);
+  jpeg_mem_dest(&E->Info, &E->Buf, &E->Size);
+  E->Info.image_width = JDIMENSION(Width);
+  E->Info.image_height = JDIMENSION(Height);
+  E->Info.input_components = 3;
+  E->Info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&E->Info);
+  jpeg_set_quality(&E->Info, Quality, TRUE);
+  jpeg_start_compress(&E->Info, TRUE);
+  return true;
+}
+
+// Pixels holds image_width x image_height; Row room for one row of RGB samples.
+bool JpegWriteRows(TJpegEncoder* E, const uint32_t* Pixels, JSAMPLE* Row) {
+  if (setjmp(E->Err.Jump)) return false;
+  jpeg_compress_struct* c = &E->Info;
+  while (c->next_scanline < c->image_height) {
+    const uint32_t* in = Pixels + size_t(c->next_scanline) * c->image_width;
+    for (JDIMENSION x = 0; x < c->image_width; ++x) {
+      Row[3 * x] = JSAMPLE(in[x] >> 16);
+      Row[3 * x + 1] = JSAMPLE(in[x] >> 8);
+      Row[3 * x + 2] = JSAMPLE(in[x]);
     }
-    JSAMPROW r = Row.data();
-    jpeg_write_scanlines(&cinfo, &r, 1);
+    jpeg_write_scanlines(c, &Row, 1);
   }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
+  jpeg_finish_compress(c);
   return true;
 }
 } // namespace
 
 TImageData ReadJpeg(const std::string& Data) {
   if (Data.size() < 4 || Data.size() > 0x7FFFFFFF) Bad("JPEG size");
+  TJpegDecoder d{};
+  struct TRelease {
+    TJpegDecoder& D;
+    ~TRelease() { jpeg_destroy_decompress(&D.Info); }
+  } release{d};
+  auto fail = [&d] { throw EInvalidGraphic(AnsiString("JPEG error: ") + d.Err.Message); };
+  if (!JpegReadHeader(&d, reinterpret_cast<const unsigned char*>(Data.data()),
+                      static_cast<unsigned long>(Data.size())))
+    fail();
+  const jpeg_decompress_struct& info = d.Info;
+  if (info.image_width == 0 || info.image_height == 0 ||
+      int64_t(info.image_width) * info.image_height > MaxImagePixels)
+    throw EInvalidGraphic("JPEG error: image dimensions");
+  if (!JpegDataHoldsPicture(info))
+    throw EInvalidGraphic("JPEG error: too little data for the image size");
+  if (!JpegStartDecompress(&d)) fail();
   TImageData img;
-  std::vector<Byte> row;
-  TJpegError err;
-  if (!DecodeJpeg(Data, img, row, err))
-    throw EInvalidGraphic(AnsiString("JPEG error: ") + err.Message);
+  img.Width = int(info.output_width);
+  img.Height = int(info.output_height);
+  img.BitsPerPixel = 24;
+  img.Pixels.resize(size_t(img.Width) * img.Height);
+  std::vector<JSAMPLE> row(size_t(info.output_width) * info.output_components);
+  if (!JpegReadRows(&d, img.Pixels.data(), row.data())) fail();
   return img;
 }
 
 std::string WriteJpeg(const TImageData& Img, int Quality) {
   if (Img.Width <= 0 || Img.Height <= 0)
     throw EInvalidGraphicOperation("Cannot write an empty JPEG image");
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  std::vector<Byte> row(size_t(Img.Width) * 3);
-  TJpegError err;
-  bool ok = EncodeJpeg(Img, Quality, row, err, buf, size);
-  std::string out = ok ? std::string(reinterpret_cast<const char*>(buf), size) : std::string();
-  free(buf);
-  if (!ok) throw EInvalidGraphicOperation(AnsiString("JPEG error: ") + err.Message);
-  return out;
+  std::vector<JSAMPLE> row(size_t(Img.Width) * 3);
+  TJpegEncoder e{};
+  struct TRelease {
+    TJpegEncoder& E;
+    ~TRelease() {
+      jpeg_destroy_compress(&E.Info);
+      free(E.Buf);
+    }
+  } release{e};
+  if (!JpegStartCompress(&e, Img.Width, Img.Height, std::clamp(Quality, 1, 100)) ||
+      !JpegWriteRows(&e, Img.Pixels.data(), row.data()))
+    throw EInvalidGraphicOperation(AnsiString("JPEG error: ") + e.Err.Message);
+  return std::string(reinterpret_cast<const char*>(e.Buf), e.Size);
 }

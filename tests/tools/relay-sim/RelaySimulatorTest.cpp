@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "app/core/ClientRecords.h"
@@ -282,6 +285,23 @@ TEST_F(RelaySim, InputAlarmAndDroppedConnection) {
   Sim->DropConnection();
   Chunk.clear();
   EXPECT_EQ(Main->Connection.Receive(Chunk, DeadlineAfter(10000)), TReceiveStatus::Closed);
+}
+
+TEST_F(RelaySim, InputAlarmValuesBeyondTheIntegerRangeAreHeldAtItsEnds) {
+  Exchange(TClientCommands::Ping(), 1);
+  auto& R = Sim->Scenario().FindDevice("0000012001")->Registers;
+  const double Values[7] = {1e30, -1e30, std::nan(""), 2147483647.9, -2147483648.9, 3e9, -7.9};
+  std::copy(std::begin(Values), std::end(Values), R.begin());
+  Sim->RaiseInputAlarm("0000012001", 1);
+  const TDeadline Deadline = DeadlineAfter(10000);
+  while (Main->Client.Lines.size() < 2 && std::chrono::steady_clock::now() < Deadline) {
+    AnsiString Chunk;
+    if (Main->Connection.Receive(Chunk, DeadlineAfter(100)) == TReceiveStatus::Data)
+      Main->Parser.ParseReply(Chunk);
+  }
+  EXPECT_EQ(Main->Client.Lines.back(),
+            "input|0000012001|2147483647|-2147483648|0|2147483647|"
+            "-2147483648|2147483647|-7|1");
 }
 
 TEST_F(RelaySim, WrongLoginGetsNoAnswer) {

@@ -53,4 +53,13 @@ $IM source.ppm -scale 400% -quality 85 JPG:photo.jpg
 djpeg -ppm photo.jpg > photo.ppm
 $IM source.ppm -scale 200% -alpha set -channel A -fx 'j<5?0:1' +channel -define icon:auto-resize=16 ICO:icon.ico
 $IM icon.ico -depth 8 rgba:icon.rgba
-rm -f source.ppm eight.ppm
+# Plain grey pictures as small as their codings make them: 8192 x 8192 arithmetic-coded (some
+# hundred bytes) and 2048 x 2048 Huffman-coded with optimal tables (two bits a block).
+python3 - <<'PY'
+for n in (8192, 2048):
+    with open("plain%d.pgm" % n, "wb") as f:
+        f.write(b"P5\n%d %d\n255\n" % (n, n) + bytes([128]) * (n * n))
+PY
+cjpeg -arithmetic -grayscale plain8192.pgm > plain8192_arith.jpg
+cjpeg -optimize -grayscale plain2048.pgm > plain2048.jpg
+rm -f source.ppm eight.ppm plain8192.pgm plain2048.pgm
