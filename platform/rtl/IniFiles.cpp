@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/Registry_internal.h"
+#include "platform/rtl/SharedFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -342,11 +343,12 @@ void TIniFile::Refresh() {
   if (FLoaded && now == FStamp) return;
   detail::TIniData data;
   if (now.Exists) {
-    // A file that cannot be read reads as empty, as with the system's profile functions.
+    // A file that cannot be read (or is no regular file) reads as empty, as with the system's
+    // profile functions.
     try {
-      TMemoryStream m;
-      m.LoadFromFile(FFileName);
-      data.Parse(std::string_view(static_cast<const char*>(m.Memory()), size_t(m.Size())));
+      TSharedFileContent content = ReadSharedFile(FFileName);
+      data.Parse(content.Bytes);
+      now = content.Stamp;
     } catch (const EFOpenError&) {
       data.Clear();
     }
@@ -356,14 +358,21 @@ void TIniFile::Refresh() {
   FLoaded = true;
 }
 
-void TIniFile::Save() {
+template <class F> void TIniFile::Change(F&& Fn) {
   try {
-    AtomicWriteFile(FFileName, FData->Serialize());
-  } catch (const EFCreateError& e) {
-    FLoaded = false; // memory is ahead of the file: read it again next time
+    // The file is read again under the lock: what memory holds may miss another program's
+    // latest write, and writing it back would undo that write.
+    TSharedFileUpdate file(FFileName);
+    detail::TIniData data;
+    data.Parse(file.Read().Bytes);
+    if (Fn(data)) file.Replace(data.Serialize(), true);
+    *FData = std::move(data);
+    FStamp = file.Stamp();
+    FLoaded = true;
+  } catch (const EFileStreamError& e) {
+    FLoaded = false; // read the file again next time
     throw EIniFileException("Unable to write to " + FFileName + ": " + e.Message());
   }
-  FStamp = FileStampOf(FFileName);
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
@@ -380,9 +389,10 @@ AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ide
 void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
                            const AnsiString& Value) {
   CheckWritable(Section, Ident, Value);
-  Refresh();
-  FData->Write(Trim(Section), Trim(Ident), Value);
-  Save();
+  Change([&](detail::TIniData& Data) {
+    Data.Write(Trim(Section), Trim(Ident), Value);
+    return true;
+  });
 }
 
 void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
@@ -402,12 +412,14 @@ void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
 
 void TIniFile::EraseSection(const AnsiString& Section) {
   Refresh();
-  if (FData->Erase(Section)) Save();
+  if (!FData->Find(Section)) return; // nothing to erase: no need for the lock
+  Change([&](detail::TIniData& Data) { return Data.Erase(Section); });
 }
 
 void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
   Refresh();
-  if (FData->DeleteKey(Section, Ident)) Save();
+  if (!FData->Value(Section, Ident)) return;
+  Change([&](detail::TIniData& Data) { return Data.DeleteKey(Section, Ident); });
 }
 
 bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) {
@@ -431,11 +443,7 @@ TMemIniFile::~TMemIniFile() = default;
 
 void TMemIniFile::LoadValues() {
   detail::TIniData data;
-  if (FileExists(FFileName)) {
-    TMemoryStream m;
-    m.LoadFromFile(FFileName);
-    data.Parse(std::string_view(static_cast<const char*>(m.Memory()), size_t(m.Size())));
-  }
+  data.Parse(ReadSharedFile(FFileName).Bytes);
   *FData = std::move(data);
 }
 
@@ -469,8 +477,11 @@ void TMemIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) 
 
 void TMemIniFile::UpdateFile() {
   try {
-    AtomicWriteFile(FFileName, FData->Serialize());
-  } catch (const EFCreateError& e) {
+    // The whole file is this object's content: nothing is read back, but the lock keeps the
+    // replacement from falling in the middle of a TIniFile's change.
+    TSharedFileUpdate file(FFileName);
+    file.Replace(FData->Serialize(), true);
+  } catch (const EFileStreamError& e) {
     throw EIniFileException("Unable to write to " + FFileName + ": " + e.Message());
   }
 }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/rtl/Registry_internal.h"
+#include "platform/rtl/SharedFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -346,22 +347,43 @@ public:
     return FTree;
   }
 
-  // With Lock held: writes the tree. On failure the tree is read again from the file next time.
-  void Save() {
+  // With Lock held: runs Change(TRegTree&) on the tree as the file holds it, read again under the
+  // file's lock so that no other program writes in between; replaces the file when Change
+  // returns true. An exception from Change, the reading or the writing leaves the file as it was.
+  template <class F> void Update(F&& Change) {
+    FLoaded = false; // until the end: on failure the tree is read from the file next time
+    std::unique_ptr<TSharedFileUpdate> file;
     try {
       AnsiString dir = FFileName.substr(0, FFileName.find_last_of('/'));
       if (!dir.empty() && !ForceDirectories(dir))
         throw EFCreateError("Cannot create directory \"" + dir + "\"");
-      // Not durable: the store is rewritten on every single value written (a dialog saves dozens
-      // in a row), and waiting for the disk each time would cost a good part of a second. The
-      // rename still shows other programs the old store or the new one, never a part.
-      AtomicWriteFile(FFileName, SerializeRegistryStore(FTree), false);
+      file = std::make_unique<TSharedFileUpdate>(FFileName);
     } catch (const Exception& e) {
-      FLoaded = false;
       throw ERegistryException("Unable to write the registry store " + FFileName + ": " +
                                e.Message());
     }
-    FStamp = FileStampOf(FFileName);
+    TSharedFileContent now;
+    try {
+      now = file->Read();
+    } catch (const EFOpenError& e) {
+      throw ERegistryException("Cannot read the registry store: " + e.Message());
+    }
+    TRegTree tree = ParseRegistryStore(now.Bytes, FFileName); // a malformed file raises here
+    if (Change(tree)) {
+      try {
+        // Not durable: the store is rewritten on every single value written (a dialog saves
+        // dozens in a row), and waiting for the disk each time would cost a good part of a
+        // second. The rename still shows other programs the old store or the new one, never a
+        // part.
+        file->Replace(SerializeRegistryStore(tree), false);
+      } catch (const Exception& e) {
+        throw ERegistryException("Unable to write the registry store " + FFileName + ": " +
+                                 e.Message());
+      }
+    }
+    FTree = std::move(tree);
+    FStamp = file->Stamp();
+    FLoaded = true;
   }
 
   const AnsiString& FileName() const { return FFileName; }
@@ -369,26 +391,21 @@ public:
 private:
   AnsiString FFileName;
   TRegTree FTree;
-  TFileStamp FStamp;
+  TFileStamp FStamp; // of the version FTree holds
   bool FLoaded = false;
 
   void Refresh() {
     TFileStamp now = FileStampOf(FFileName);
     if (FLoaded && now == FStamp) return;
-    TRegTree tree;
-    if (now.Exists) {
-      TMemoryStream m;
-      try {
-        m.LoadFromFile(FFileName);
-      } catch (const EFOpenError& e) {
-        throw ERegistryException("Cannot read the registry store: " + e.Message());
-      }
-      // A malformed file raises here, before anything of the current tree changes.
-      tree = ParseRegistryStore(
-          std::string_view(static_cast<const char*>(m.Memory()), size_t(m.Size())), FFileName);
+    TSharedFileContent content;
+    try {
+      content = ReadSharedFile(FFileName);
+    } catch (const EFOpenError& e) {
+      throw ERegistryException("Cannot read the registry store: " + e.Message());
     }
-    FTree = std::move(tree);
-    FStamp = now;
+    // A malformed file raises here, before anything of the current tree changes.
+    FTree = ParseRegistryStore(content.Bytes, FFileName);
+    FStamp = content.Stamp;
     FLoaded = true;
   }
 };
@@ -515,11 +532,14 @@ bool TRegistry::OpenKey(const AnsiString& Key, bool CanCreate) {
   if (!ValidRoot(FRootKey)) return false;
   AnsiString path = AbsolutePath(Key);
   std::lock_guard g(FStore->Lock);
-  auto& tree = FStore->Tree();
-  bool created = false;
-  detail::TRegNode* node = FindNode(tree, FRootKey, path, CanCreate, &created);
-  if (!node) return false;
-  if (created) FStore->Save();
+  bool found = FindNode(FStore->Tree(), FRootKey, path, false) != nullptr;
+  if (!found && CanCreate)
+    FStore->Update([&](detail::TRegTree& Tree) {
+      bool created = false;
+      found = FindNode(Tree, FRootKey, path, true, &created) != nullptr;
+      return created;
+    });
+  if (!found) return false;
   FCurrentKey = gNextKeyHandle++;
   FCurrentPath = path;
   FReadOnly = false;
@@ -540,14 +560,16 @@ void TRegistry::CloseKey() {
 
 bool TRegistry::CreateKey(const AnsiString& Key) {
   AnsiString path = AbsolutePath(Key);
-  std::lock_guard g(FStore->Lock);
-  auto& tree = FStore->Tree();
   std::vector<AnsiString> parts;
   if (!ValidRoot(FRootKey) || !SplitPath(path, parts) || parts.empty())
     RegError("Failed to create key %s", Key);
-  bool created = false;
-  FindNode(tree, FRootKey, path, true, &created);
-  if (created) FStore->Save();
+  std::lock_guard g(FStore->Lock);
+  if (FindNode(FStore->Tree(), FRootKey, path, false)) return true;
+  FStore->Update([&](detail::TRegTree& Tree) {
+    bool created = false;
+    FindNode(Tree, FRootKey, path, true, &created);
+    return created;
+  });
   return true;
 }
 
@@ -561,14 +583,19 @@ bool TRegistry::DeleteKey(const AnsiString& Key) {
   AnsiString path = AbsolutePath(Key);
   std::vector<AnsiString> parts;
   if (!SplitPath(path, parts) || parts.empty()) return false;
-  std::lock_guard g(FStore->Lock);
-  auto& tree = FStore->Tree();
   AnsiString parentPath = path.substr(0, path.size() - parts.back().size());
   if (!parentPath.empty()) parentPath.pop_back();
-  detail::TRegNode* parent = FindNode(tree, FRootKey, parentPath, false);
-  if (!parent || !parent->Keys.erase(detail::FoldRegName(parts.back()))) return false;
-  FStore->Save();
-  return true;
+  AnsiString folded = detail::FoldRegName(parts.back());
+  std::lock_guard g(FStore->Lock);
+  detail::TRegNode* parent = FindNode(FStore->Tree(), FRootKey, parentPath, false);
+  if (!parent || !parent->Keys.count(folded)) return false;
+  bool deleted = false;
+  FStore->Update([&](detail::TRegTree& Tree) {
+    detail::TRegNode* p = FindNode(Tree, FRootKey, parentPath, false);
+    deleted = p && p->Keys.erase(folded);
+    return deleted;
+  });
+  return deleted;
 }
 
 bool TRegistry::HasSubKeys() {
@@ -609,15 +636,17 @@ bool TRegistry::GetData(const AnsiString& Name, DWORD& Type, std::string& Data) 
 void TRegistry::PutData(const AnsiString& Name, DWORD Type, const std::string& Data) {
   if (!FCurrentKey || FReadOnly) RegError("Failed to set data for '%s'", Name);
   std::lock_guard g(FStore->Lock);
-  detail::TRegNode* node = FindNode(FStore->Tree(), FRootKey, FCurrentPath, false);
-  if (!node) RegError("Failed to set data for '%s'", Name); // deleted meanwhile
-  if (detail::TRegValue* v = FindValue(node, Name)) {
-    v->Type = Type;
-    v->Data = Data;
-  } else {
-    node->Values.push_back({Name, Type, Data});
-  }
-  FStore->Save();
+  FStore->Update([&](detail::TRegTree& Tree) {
+    detail::TRegNode* node = FindNode(Tree, FRootKey, FCurrentPath, false);
+    if (!node) RegError("Failed to set data for '%s'", Name); // deleted meanwhile
+    if (detail::TRegValue* v = FindValue(node, Name)) {
+      v->Type = Type;
+      v->Data = Data;
+    } else {
+      node->Values.push_back({Name, Type, Data});
+    }
+    return true;
+  });
 }
 
 bool TRegistry::ValueExists(const AnsiString& Name) {
@@ -629,16 +658,21 @@ bool TRegistry::ValueExists(const AnsiString& Name) {
 bool TRegistry::DeleteValue(const AnsiString& Name) {
   if (!FCurrentKey || FReadOnly) return false;
   std::lock_guard g(FStore->Lock);
-  detail::TRegNode* node = FindNode(FStore->Tree(), FRootKey, FCurrentPath, false);
-  if (!node) return false;
-  AnsiString folded = detail::FoldRegName(Name);
-  for (auto it = node->Values.begin(); it != node->Values.end(); ++it)
-    if (detail::FoldRegName(it->Name) == folded) {
-      node->Values.erase(it);
-      FStore->Save();
-      return true;
-    }
-  return false;
+  if (!FindValue(FindNode(FStore->Tree(), FRootKey, FCurrentPath, false), Name)) return false;
+  bool deleted = false;
+  FStore->Update([&](detail::TRegTree& Tree) {
+    detail::TRegNode* node = FindNode(Tree, FRootKey, FCurrentPath, false);
+    if (!node) return false;
+    AnsiString folded = detail::FoldRegName(Name);
+    for (auto it = node->Values.begin(); it != node->Values.end(); ++it)
+      if (detail::FoldRegName(it->Name) == folded) {
+        node->Values.erase(it);
+        deleted = true;
+        break;
+      }
+    return deleted;
+  });
+  return deleted;
 }
 
 namespace {

@@ -5,10 +5,14 @@
 // REG_DWORD, REG_BINARY, REG_MULTI_SZ) under separate root keys. Names of keys and values are
 // matched without regard to letter case.
 //
-// Every write replaces the store file through a temporary file and a rename. All TRegistry
-// objects of the process on one store share it, and each call first reads the file again when
-// another program changed it. A store file that cannot be read raises ERegistryException naming
-// the file and the line, and nothing changes: neither the objects nor the file.
+// Every write replaces the store file through a temporary file and a rename, under the file's
+// advisory lock (see SharedFiles.h): the write reads the file again under the lock and changes
+// only what it writes, so that programs writing at once lose nothing. All TRegistry objects of
+// the process on one store share it, and each call first reads the file again when another
+// program changed it. A store reached through a symbolic link is written where the link leads.
+// A store file that cannot be read, is no regular file or is malformed raises
+// ERegistryException naming the file (and the line), and nothing changes: neither the objects
+// nor the file; so does a write to a read-only store file.
 
 #include <memory>
 
