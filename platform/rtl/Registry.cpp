@@ -88,10 +88,15 @@ public:
         if (!h) Fail(FTokenCol, "unknown root key \"" + root + "\"");
         detail::TRegNode* node = &tree[h];
         bool created = false;
+        size_t depth = 0;
         while (More()) {
           AnsiString name = Quoted();
           if (name.empty() || name.find('\\') != AnsiString::npos)
             Fail(FTokenCol, "invalid key name");
+          // Refused before the key is made: the tree never holds a deeper path.
+          if (++depth > detail::MaxKeyDepth)
+            Fail(FTokenCol,
+                 "key path deeper than " + std::to_string(detail::MaxKeyDepth) + " levels");
           auto& slot = node->Keys[detail::FoldRegName(name)];
           if (!slot) {
             slot = std::make_unique<detail::TRegNode>();
@@ -243,67 +248,100 @@ private:
   }
 };
 
-void SerializeNode(std::string& Out, const std::string& KeyLine, const detail::TRegNode& Node) {
-  Out += KeyLine + "\n";
-  for (auto& v : Node.Values) {
-    Out += "value ";
-    AppendQuoted(Out, v.Name);
-    const char* type = "binary";
-    for (auto& [t, n] : TypeNames)
-      if (t == v.Type) type = n;
-    Out += ' ';
-    Out += type;
-    Out += ' ';
-    switch (v.Type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ: {
-      std::string_view s = v.Data;
-      if (!s.empty() && s.back() == '\0') s.remove_suffix(1);
-      AppendQuoted(Out, s);
-      break;
-    }
-    case REG_DWORD: {
-      uint32_t n = 0;
-      for (size_t i = 0; i < 4 && i < v.Data.size(); ++i)
-        n |= uint32_t(static_cast<unsigned char>(v.Data[i])) << (8 * i);
-      Out += std::to_string(n);
-      break;
-    }
-    case REG_MULTI_SZ: {
-      size_t p = 0;
-      bool first = true;
-      while (p < v.Data.size() && v.Data[p] != '\0') {
-        size_t e = v.Data.find('\0', p);
-        if (e == std::string::npos) e = v.Data.size();
-        if (!first) Out += ' ';
-        first = false;
-        AppendQuoted(Out, std::string_view(v.Data).substr(p, e - p));
-        p = e + 1;
-      }
-      break;
-    }
-    default: {
-      static const char hex[] = "0123456789abcdef";
-      std::string h;
-      for (unsigned char c : v.Data) {
-        h += hex[c >> 4];
-        h += hex[c & 15];
-      }
-      AppendQuoted(Out, h);
-    }
-    }
-    Out += '\n';
+void SerializeValue(std::string& Out, const detail::TRegValue& v) {
+  Out += "value ";
+  AppendQuoted(Out, v.Name);
+  const char* type = "binary";
+  for (auto& [t, n] : TypeNames)
+    if (t == v.Type) type = n;
+  Out += ' ';
+  Out += type;
+  Out += ' ';
+  switch (v.Type) {
+  case REG_SZ:
+  case REG_EXPAND_SZ: {
+    std::string_view s = v.Data;
+    if (!s.empty() && s.back() == '\0') s.remove_suffix(1);
+    AppendQuoted(Out, s);
+    break;
   }
-  for (auto& [folded, child] : Node.Keys) {
-    std::string line = KeyLine + " ";
-    AppendQuoted(line, child->Name);
-    SerializeNode(Out, line, *child);
+  case REG_DWORD: {
+    uint32_t n = 0;
+    for (size_t i = 0; i < 4 && i < v.Data.size(); ++i)
+      n |= uint32_t(static_cast<unsigned char>(v.Data[i])) << (8 * i);
+    Out += std::to_string(n);
+    break;
+  }
+  case REG_MULTI_SZ: {
+    size_t p = 0;
+    bool first = true;
+    while (p < v.Data.size() && v.Data[p] != '\0') {
+      size_t e = v.Data.find('\0', p);
+      if (e == std::string::npos) e = v.Data.size();
+      if (!first) Out += ' ';
+      first = false;
+      AppendQuoted(Out, std::string_view(v.Data).substr(p, e - p));
+      p = e + 1;
+    }
+    break;
+  }
+  default: {
+    static const char hex[] = "0123456789abcdef";
+    std::string h;
+    for (unsigned char c : v.Data) {
+      h += hex[c >> 4];
+      h += hex[c & 15];
+    }
+    AppendQuoted(Out, h);
+  }
+  }
+  Out += '\n';
+}
+
+// Writes Root and the keys under it, parents before their sub keys in name order. A key with
+// sub keys but no values gets no line of its own (the sub keys' lines make it when read): a deep
+// chain of keys then costs one line, not one line a level. Walks with a stack of its own, not
+// by recursion.
+void SerializeKeys(std::string& Out, const std::string& RootLine, const detail::TRegNode& Root) {
+  struct TPending {
+    const detail::TRegNode* Node;
+    std::string Line; // "key <root> <quoted names>"
+  };
+  std::vector<TPending> pending;
+  pending.push_back({&Root, RootLine});
+  while (!pending.empty()) {
+    TPending p = std::move(pending.back());
+    pending.pop_back();
+    const detail::TRegNode& node = *p.Node;
+    if (!node.Values.empty() || node.Keys.empty()) {
+      Out += p.Line;
+      Out += '\n';
+      for (auto& v : node.Values) SerializeValue(Out, v);
+    }
+    for (auto it = node.Keys.rbegin(); it != node.Keys.rend(); ++it) {
+      std::string line = p.Line + " ";
+      AppendQuoted(line, it->second->Name);
+      pending.push_back({it->second.get(), std::move(line)});
+    }
   }
 }
 
 } // namespace
 
 namespace detail {
+
+TRegNode::~TRegNode() {
+  // Each node taken off is left without sub keys before it is freed, so no destructor recurses.
+  std::vector<std::unique_ptr<TRegNode>> pending;
+  for (auto& [folded, child] : Keys) pending.push_back(std::move(child));
+  Keys.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<TRegNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& [folded, child] : node->Keys) pending.push_back(std::move(child));
+    node->Keys.clear();
+  }
+}
 
 AnsiString FoldRegName(const AnsiString& Name) {
   AnsiString r = Name;
@@ -330,7 +368,7 @@ std::string SerializeRegistryStore(const TRegTree& Tree) {
     const char* name = nullptr;
     for (auto& [k, n] : RootNames)
       if (k == h) name = n;
-    if (name) SerializeNode(out, std::string("key ") + name, node);
+    if (name) SerializeKeys(out, std::string("key ") + name, node);
   }
   return out;
 }
@@ -467,10 +505,22 @@ bool ValidRoot(HKEY Root) {
   return false;
 }
 
+// Splits a key path that is to be opened or created: false for an empty component;
+// ERegistryException for a path deeper than a key can be.
+bool SplitPathToOpen(const AnsiString& Path, std::vector<AnsiString>& Parts, const char* Verb) {
+  if (!SplitPath(Path, Parts)) return false;
+  if (Parts.size() > detail::MaxKeyDepth)
+    throw ERegistryException(AnsiString("Failed to ") + Verb + " key: the path is deeper than " +
+                             std::to_string(detail::MaxKeyDepth) + " levels");
+  return true;
+}
+
+// Nullptr when the key is absent and not created, or the path is invalid or too deep.
 detail::TRegNode* FindNode(detail::TRegTree& Tree, HKEY Root, const AnsiString& Path, bool Create,
                            bool* Created = nullptr) {
   std::vector<AnsiString> parts;
-  if (!ValidRoot(Root) || !SplitPath(Path, parts)) return nullptr;
+  if (!ValidRoot(Root) || !SplitPath(Path, parts) || parts.size() > detail::MaxKeyDepth)
+    return nullptr;
   detail::TRegNode* node = &Tree[Root]; // root keys always exist
   for (auto& part : parts) {
     AnsiString folded = detail::FoldRegName(part);
@@ -531,6 +581,8 @@ AnsiString TRegistry::AbsolutePath(const AnsiString& Key) const {
 bool TRegistry::OpenKey(const AnsiString& Key, bool CanCreate) {
   if (!ValidRoot(FRootKey)) return false;
   AnsiString path = AbsolutePath(Key);
+  std::vector<AnsiString> parts;
+  if (!SplitPathToOpen(path, parts, CanCreate ? "create" : "open")) return false;
   std::lock_guard g(FStore->Lock);
   bool found = FindNode(FStore->Tree(), FRootKey, path, false) != nullptr;
   if (!found && CanCreate)
@@ -561,7 +613,7 @@ void TRegistry::CloseKey() {
 bool TRegistry::CreateKey(const AnsiString& Key) {
   AnsiString path = AbsolutePath(Key);
   std::vector<AnsiString> parts;
-  if (!ValidRoot(FRootKey) || !SplitPath(path, parts) || parts.empty())
+  if (!ValidRoot(FRootKey) || !SplitPathToOpen(path, parts, "create") || parts.empty())
     RegError("Failed to create key %s", Key);
   std::lock_guard g(FStore->Lock);
   if (FindNode(FStore->Tree(), FRootKey, path, false)) return true;

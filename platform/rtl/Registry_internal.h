@@ -9,7 +9,9 @@
 //   value "List" multi_sz "one" "two"
 //
 // One line a key (its root and path) or a value of the key above it. Strings are Windows-1254
-// bytes in double quotes with \\, \" and \xHH escapes.
+// bytes in double quotes with \\, \" and \xHH escapes. A key line may be left out for a key
+// that has no values but sub keys: their lines create it. Paths are at most MaxKeyDepth keys
+// deep below their root.
 
 #include <map>
 #include <memory>
@@ -26,7 +28,17 @@ struct TRegValue {
   std::string Data; // the bytes as the registry holds them (strings with their NUL)
 };
 
+// Keys are at most this many levels below their root, as in the registry: deeper paths are
+// refused when read from a store file and when a key is opened or created.
+constexpr size_t MaxKeyDepth = 512;
+
 struct TRegNode {
+  TRegNode() = default;
+  TRegNode(const TRegNode&) = delete;
+  TRegNode& operator=(const TRegNode&) = delete;
+  // Frees the sub keys one at a time rather than recursively, whatever the depth.
+  ~TRegNode();
+
   AnsiString Name;
   std::map<AnsiString, std::unique_ptr<TRegNode>> Keys; // by folded name
   std::vector<TRegValue> Values;                        // in creation order
