@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Registry_internal.h"
@@ -18,13 +19,15 @@ namespace detail {
 
 // Section and key names match as the system's profile functions match them: letter case folded
 // by the invariant rules, so that "DiscardNull" and "DISCARDNULL" are one key whatever the locale.
+// Folding keeps the length.
 static bool SameName(const AnsiString& A, const AnsiString& B) {
   return A.size() == B.size() && FoldRegName(A) == FoldRegName(B);
 }
 
 // The lines of an INI file. Entries (Key=Value inside a section) are parsed; every other line
 // (comments, blank lines, lines without '=', lines before the first section) is kept as it
-// was so that a rewrite changes only what was written.
+// was so that a rewrite changes only what was written. Sections are found through an index by
+// folded name, so that reading a file of many sections takes time in proportion to its size.
 class TIniData {
 public:
   struct TLine {
@@ -39,16 +42,17 @@ public:
   };
 
   std::vector<AnsiString> Preamble;
-  std::vector<TSection> Sections;
+  std::vector<TSection> Sections; // in the file's order
 
   void Clear() {
     Preamble.clear();
     Sections.clear();
+    SectionIndex.clear();
   }
 
   void Parse(std::string_view Text) {
     Clear();
-    Current = nullptr;
+    Current = -1;
     size_t p = 0;
     while (p < Text.size()) {
       size_t start = p;
@@ -66,21 +70,21 @@ public:
       if (close != AnsiString::npos) {
         AnsiString name = Trim(t.substr(1, close - 1));
         // A repeated section continues the first one of that name.
-        if (!Find(name)) Sections.push_back({name, {}});
-        Current = Find(name);
+        Current = long(FindIndex(name));
+        if (Current < 0) Current = long(Add(name));
         return;
       }
     }
     TLine line;
     size_t eq = t.find('=');
-    if (Current && !t.empty() && t[0] != ';' && eq != AnsiString::npos && eq > 0) {
+    if (Current >= 0 && !t.empty() && t[0] != ';' && eq != AnsiString::npos && eq > 0) {
       line.IsEntry = true;
       line.Key = TrimRight(t.substr(0, eq));
       line.Value = Trim(t.substr(eq + 1));
     } else {
       line.Raw = Raw;
     }
-    if (Current) Current->Lines.push_back(std::move(line));
+    if (Current >= 0) Sections[size_t(Current)].Lines.push_back(std::move(line));
     else Preamble.push_back(Raw);
   }
 
@@ -95,9 +99,8 @@ public:
   }
 
   TSection* Find(const AnsiString& Name) {
-    for (auto& s : Sections)
-      if (SameName(s.Name, Name)) return &s;
-    return nullptr;
+    long i = FindIndex(Name);
+    return i < 0 ? nullptr : &Sections[size_t(i)];
   }
 
   static TLine* FindKey(TSection* S, const AnsiString& Key) {
@@ -121,8 +124,7 @@ public:
         if (last.empty() || last.back().IsEntry || !Trim(last.back().Raw).empty())
           last.push_back(TLine{});
       }
-      Sections.push_back({Section, {}});
-      s = &Sections.back();
+      s = &Sections[Add(Section)];
     }
     if (TLine* l = FindKey(s, Key)) {
       l->Value = Value;
@@ -141,12 +143,13 @@ public:
   }
 
   bool Erase(const AnsiString& Section) {
-    for (auto it = Sections.begin(); it != Sections.end(); ++it)
-      if (SameName(it->Name, Section)) {
-        Sections.erase(it);
-        return true;
-      }
-    return false;
+    long i = FindIndex(Section);
+    if (i < 0) return false;
+    Sections.erase(Sections.begin() + i);
+    SectionIndex.clear();
+    for (size_t k = 0; k < Sections.size(); ++k)
+      SectionIndex.emplace(FoldRegName(Sections[k].Name), k);
+    return true;
   }
 
   bool DeleteKey(const AnsiString& Section, const AnsiString& Key) {
@@ -183,7 +186,22 @@ public:
   }
 
 private:
-  TSection* Current = nullptr; // the section lines are being added to while parsing
+  // Position in Sections of each section, by its name folded as SameName folds it.
+  std::unordered_map<AnsiString, size_t> SectionIndex;
+  long Current = -1; // position of the section lines are being added to while parsing; -1: none
+
+  // -1 when there is no such section.
+  long FindIndex(const AnsiString& Name) const {
+    auto it = SectionIndex.find(FoldRegName(Name));
+    return it == SectionIndex.end() ? -1 : long(it->second);
+  }
+
+  // A new section at the end, which must not be there yet; its position.
+  size_t Add(const AnsiString& Name) {
+    Sections.push_back({Name, {}});
+    SectionIndex.emplace(FoldRegName(Name), Sections.size() - 1);
+    return Sections.size() - 1;
+  }
 };
 
 } // namespace detail

@@ -153,11 +153,9 @@ public:
           break;
         default: Fail(typeCol, "unknown value type \"" + type + "\"");
         }
-        AnsiString folded = detail::FoldRegName(v.Name);
-        for (auto& other : current->Values)
-          if (detail::FoldRegName(other.Name) == folded)
-            Fail(1, "value \"" + Cp1254ToUtf8(v.Name) + "\" listed twice");
-        current->Values.push_back(std::move(v));
+        AnsiString name = v.Name;
+        if (!current->AddValue(std::move(v)))
+          Fail(1, "value \"" + Cp1254ToUtf8(name) + "\" listed twice");
       } else {
         Fail(1, "expected \"key\" or \"value\"");
       }
@@ -313,10 +311,10 @@ void SerializeKeys(std::string& Out, const std::string& RootLine, const detail::
     TPending p = std::move(pending.back());
     pending.pop_back();
     const detail::TRegNode& node = *p.Node;
-    if (!node.Values.empty() || node.Keys.empty()) {
+    if (!node.Values().empty() || node.Keys.empty()) {
       Out += p.Line;
       Out += '\n';
-      for (auto& v : node.Values) SerializeValue(Out, v);
+      for (auto& v : node.Values()) SerializeValue(Out, v);
     }
     for (auto it = node.Keys.rbegin(); it != node.Keys.rend(); ++it) {
       std::string line = p.Line + " ";
@@ -341,6 +339,28 @@ TRegNode::~TRegNode() {
     for (auto& [folded, child] : node->Keys) pending.push_back(std::move(child));
     node->Keys.clear();
   }
+}
+
+TRegValue* TRegNode::FindValue(const AnsiString& Name) {
+  auto it = FValueIndex.find(FoldRegName(Name));
+  return it == FValueIndex.end() ? nullptr : &FValues[it->second];
+}
+
+bool TRegNode::AddValue(TRegValue Value) {
+  if (!FValueIndex.emplace(FoldRegName(Value.Name), FValues.size()).second) return false;
+  FValues.push_back(std::move(Value));
+  return true;
+}
+
+bool TRegNode::DeleteValue(const AnsiString& Name) {
+  auto it = FValueIndex.find(FoldRegName(Name));
+  if (it == FValueIndex.end()) return false;
+  size_t at = it->second;
+  FValueIndex.erase(it);
+  FValues.erase(FValues.begin() + long(at));
+  for (auto& [folded, position] : FValueIndex)
+    if (position > at) --position;
+  return true;
 }
 
 AnsiString FoldRegName(const AnsiString& Name) {
@@ -539,14 +559,6 @@ detail::TRegNode* FindNode(detail::TRegTree& Tree, HKEY Root, const AnsiString& 
   return node;
 }
 
-detail::TRegValue* FindValue(detail::TRegNode* Node, const AnsiString& Name) {
-  if (!Node) return nullptr;
-  AnsiString folded = detail::FoldRegName(Name);
-  for (auto& v : Node->Values)
-    if (detail::FoldRegName(v.Name) == folded) return &v;
-  return nullptr;
-}
-
 std::atomic<HKEY> gNextKeyHandle{0x1000};
 
 } // namespace
@@ -672,13 +684,14 @@ void TRegistry::GetValueNames(TStrings* Strings) {
   if (!FCurrentKey) return;
   std::lock_guard g(FStore->Lock);
   if (detail::TRegNode* node = FindNode(FStore->Tree(), FRootKey, FCurrentPath, false))
-    for (auto& v : node->Values) Strings->Add(v.Name);
+    for (auto& v : node->Values()) Strings->Add(v.Name);
 }
 
 bool TRegistry::GetData(const AnsiString& Name, DWORD& Type, std::string& Data) {
   if (!FCurrentKey) return false;
   std::lock_guard g(FStore->Lock);
-  detail::TRegValue* v = FindValue(FindNode(FStore->Tree(), FRootKey, FCurrentPath, false), Name);
+  detail::TRegNode* node = FindNode(FStore->Tree(), FRootKey, FCurrentPath, false);
+  detail::TRegValue* v = node ? node->FindValue(Name) : nullptr;
   if (!v) return false;
   Type = v->Type;
   Data = v->Data;
@@ -691,11 +704,11 @@ void TRegistry::PutData(const AnsiString& Name, DWORD Type, const std::string& D
   FStore->Update([&](detail::TRegTree& Tree) {
     detail::TRegNode* node = FindNode(Tree, FRootKey, FCurrentPath, false);
     if (!node) RegError("Failed to set data for '%s'", Name); // deleted meanwhile
-    if (detail::TRegValue* v = FindValue(node, Name)) {
+    if (detail::TRegValue* v = node->FindValue(Name)) {
       v->Type = Type;
       v->Data = Data;
     } else {
-      node->Values.push_back({Name, Type, Data});
+      node->AddValue({Name, Type, Data});
     }
     return true;
   });
@@ -710,18 +723,12 @@ bool TRegistry::ValueExists(const AnsiString& Name) {
 bool TRegistry::DeleteValue(const AnsiString& Name) {
   if (!FCurrentKey || FReadOnly) return false;
   std::lock_guard g(FStore->Lock);
-  if (!FindValue(FindNode(FStore->Tree(), FRootKey, FCurrentPath, false), Name)) return false;
+  detail::TRegNode* node = FindNode(FStore->Tree(), FRootKey, FCurrentPath, false);
+  if (!node || !node->FindValue(Name)) return false;
   bool deleted = false;
   FStore->Update([&](detail::TRegTree& Tree) {
-    detail::TRegNode* node = FindNode(Tree, FRootKey, FCurrentPath, false);
-    if (!node) return false;
-    AnsiString folded = detail::FoldRegName(Name);
-    for (auto it = node->Values.begin(); it != node->Values.end(); ++it)
-      if (detail::FoldRegName(it->Name) == folded) {
-        node->Values.erase(it);
-        deleted = true;
-        break;
-      }
+    detail::TRegNode* n = FindNode(Tree, FRootKey, FCurrentPath, false);
+    deleted = n && n->DeleteValue(Name);
     return deleted;
   });
   return deleted;

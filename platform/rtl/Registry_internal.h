@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Registry.h"
@@ -41,7 +42,18 @@ struct TRegNode {
 
   AnsiString Name;
   std::map<AnsiString, std::unique_ptr<TRegNode>> Keys; // by folded name
-  std::vector<TRegValue> Values;                        // in creation order
+
+  // In creation order.
+  const std::vector<TRegValue>& Values() const { return FValues; }
+  // Nullptr when the key has no value of that name (letter case aside).
+  TRegValue* FindValue(const AnsiString& Name);
+  // Adds a value at the end; false (and nothing added) when one of that name is there.
+  bool AddValue(TRegValue Value);
+  bool DeleteValue(const AnsiString& Name);
+
+private:
+  std::vector<TRegValue> FValues;
+  std::unordered_map<AnsiString, size_t> FValueIndex; // folded name: position in FValues
 };
 
 using TRegTree = std::map<HKEY, TRegNode>;

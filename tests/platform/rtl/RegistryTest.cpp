@@ -293,6 +293,27 @@ TEST_F(RegistryTest, KeyPathsDeeperThanAKeyCanBeAreRefused) {
   EXPECT_EQ(ReadFileBytes(Store()), text);
 }
 
+TEST_F(RegistryTest, ValuesKeepTheirOrderAndNamesThroughDeletes) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Order", true));
+  for (const char* n : {"a", "B", "c", "D", "e"}) reg.WriteString(n, n);
+  EXPECT_TRUE(reg.DeleteValue("b"));
+  EXPECT_FALSE(reg.DeleteValue("B"));
+  reg.WriteString("A", "again"); // the same value: letter case aside
+  reg.WriteString("b", "back");  // a new one, at the end
+  TStringList names;
+  reg.GetValueNames(&names);
+  EXPECT_EQ(Items(names), (std::vector<AnsiString>{"a", "c", "D", "e", "b"}));
+  struct Case {
+    const char* Name;
+    const char* Value;
+  } cases[] = {{"A", "again"}, {"C", "c"}, {"d", "D"}, {"E", "e"}, {"B", "back"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(reg.ReadString(c.Name), c.Value);
+  }
+}
+
 TEST_F(RegistryTest, StoreLivesUnderHomeConfigWithoutXdg) {
   ::unsetenv("XDG_CONFIG_HOME");
   std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
