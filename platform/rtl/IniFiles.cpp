@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Registry_internal.h"
+#include "platform/rtl/SharedFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,13 +19,15 @@ namespace detail {
 
 // Section and key names match as the system's profile functions match them: letter case folded
 // by the invariant rules, so that "DiscardNull" and "DISCARDNULL" are one key whatever the locale.
+// Folding keeps the length.
 static bool SameName(const AnsiString& A, const AnsiString& B) {
   return A.size() == B.size() && FoldRegName(A) == FoldRegName(B);
 }
 
 // The lines of an INI file. Entries (Key=Value inside a section) are parsed; every other line
 // (comments, blank lines, lines without '=', lines before the first section) is kept as it
-// was so that a rewrite changes only what was written.
+// was so that a rewrite changes only what was written. Sections are found through an index by
+// folded name, so that reading a file of many sections takes time in proportion to its size.
 class TIniData {
 public:
   struct TLine {
@@ -38,16 +42,17 @@ public:
   };
 
   std::vector<AnsiString> Preamble;
-  std::vector<TSection> Sections;
+  std::vector<TSection> Sections; // in the file's order
 
   void Clear() {
     Preamble.clear();
     Sections.clear();
+    SectionIndex.clear();
   }
 
   void Parse(std::string_view Text) {
     Clear();
-    Current = nullptr;
+    Current = -1;
     size_t p = 0;
     while (p < Text.size()) {
       size_t start = p;
@@ -65,21 +70,21 @@ public:
       if (close != AnsiString::npos) {
         AnsiString name = Trim(t.substr(1, close - 1));
         // A repeated section continues the first one of that name.
-        if (!Find(name)) Sections.push_back({name, {}});
-        Current = Find(name);
+        Current = long(FindIndex(name));
+        if (Current < 0) Current = long(Add(name));
         return;
       }
     }
     TLine line;
     size_t eq = t.find('=');
-    if (Current && !t.empty() && t[0] != ';' && eq != AnsiString::npos && eq > 0) {
+    if (Current >= 0 && !t.empty() && t[0] != ';' && eq != AnsiString::npos && eq > 0) {
       line.IsEntry = true;
       line.Key = TrimRight(t.substr(0, eq));
       line.Value = Trim(t.substr(eq + 1));
     } else {
       line.Raw = Raw;
     }
-    if (Current) Current->Lines.push_back(std::move(line));
+    if (Current >= 0) Sections[size_t(Current)].Lines.push_back(std::move(line));
     else Preamble.push_back(Raw);
   }
 
@@ -94,9 +99,8 @@ public:
   }
 
   TSection* Find(const AnsiString& Name) {
-    for (auto& s : Sections)
-      if (SameName(s.Name, Name)) return &s;
-    return nullptr;
+    long i = FindIndex(Name);
+    return i < 0 ? nullptr : &Sections[size_t(i)];
   }
 
   static TLine* FindKey(TSection* S, const AnsiString& Key) {
@@ -120,8 +124,7 @@ public:
         if (last.empty() || last.back().IsEntry || !Trim(last.back().Raw).empty())
           last.push_back(TLine{});
       }
-      Sections.push_back({Section, {}});
-      s = &Sections.back();
+      s = &Sections[Add(Section)];
     }
     if (TLine* l = FindKey(s, Key)) {
       l->Value = Value;
@@ -140,12 +143,13 @@ public:
   }
 
   bool Erase(const AnsiString& Section) {
-    for (auto it = Sections.begin(); it != Sections.end(); ++it)
-      if (SameName(it->Name, Section)) {
-        Sections.erase(it);
-        return true;
-      }
-    return false;
+    long i = FindIndex(Section);
+    if (i < 0) return false;
+    Sections.erase(Sections.begin() + i);
+    SectionIndex.clear();
+    for (size_t k = 0; k < Sections.size(); ++k)
+      SectionIndex.emplace(FoldRegName(Sections[k].Name), k);
+    return true;
   }
 
   bool DeleteKey(const AnsiString& Section, const AnsiString& Key) {
@@ -182,7 +186,22 @@ public:
   }
 
 private:
-  TSection* Current = nullptr; // the section lines are being added to while parsing
+  // Position in Sections of each section, by its name folded as SameName folds it.
+  std::unordered_map<AnsiString, size_t> SectionIndex;
+  long Current = -1; // position of the section lines are being added to while parsing; -1: none
+
+  // -1 when there is no such section.
+  long FindIndex(const AnsiString& Name) const {
+    auto it = SectionIndex.find(FoldRegName(Name));
+    return it == SectionIndex.end() ? -1 : long(it->second);
+  }
+
+  // A new section at the end, which must not be there yet; its position.
+  size_t Add(const AnsiString& Name) {
+    Sections.push_back({Name, {}});
+    SectionIndex.emplace(FoldRegName(Name), Sections.size() - 1);
+    return Sections.size() - 1;
+  }
 };
 
 } // namespace detail
@@ -342,11 +361,12 @@ void TIniFile::Refresh() {
   if (FLoaded && now == FStamp) return;
   detail::TIniData data;
   if (now.Exists) {
-    // A file that cannot be read reads as empty, as with the system's profile functions.
+    // A file that cannot be read (or is no regular file) reads as empty, as with the system's
+    // profile functions.
     try {
-      TMemoryStream m;
-      m.LoadFromFile(FFileName);
-      data.Parse(std::string_view(static_cast<const char*>(m.Memory()), size_t(m.Size())));
+      TSharedFileContent content = ReadSharedFile(FFileName);
+      data.Parse(content.Bytes);
+      now = content.Stamp;
     } catch (const EFOpenError&) {
       data.Clear();
     }
@@ -356,14 +376,21 @@ void TIniFile::Refresh() {
   FLoaded = true;
 }
 
-void TIniFile::Save() {
+template <class F> void TIniFile::Change(F&& Fn) {
   try {
-    AtomicWriteFile(FFileName, FData->Serialize());
-  } catch (const EFCreateError& e) {
-    FLoaded = false; // memory is ahead of the file: read it again next time
+    // The file is read again under the lock: what memory holds may miss another program's
+    // latest write, and writing it back would undo that write.
+    TSharedFileUpdate file(FFileName);
+    detail::TIniData data;
+    data.Parse(file.Read().Bytes);
+    if (Fn(data)) file.Replace(data.Serialize(), true);
+    *FData = std::move(data);
+    FStamp = file.Stamp();
+    FLoaded = true;
+  } catch (const EFileStreamError& e) {
+    FLoaded = false; // read the file again next time
     throw EIniFileException("Unable to write to " + FFileName + ": " + e.Message());
   }
-  FStamp = FileStampOf(FFileName);
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
@@ -380,9 +407,10 @@ AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ide
 void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
                            const AnsiString& Value) {
   CheckWritable(Section, Ident, Value);
-  Refresh();
-  FData->Write(Trim(Section), Trim(Ident), Value);
-  Save();
+  Change([&](detail::TIniData& Data) {
+    Data.Write(Trim(Section), Trim(Ident), Value);
+    return true;
+  });
 }
 
 void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
@@ -402,12 +430,14 @@ void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
 
 void TIniFile::EraseSection(const AnsiString& Section) {
   Refresh();
-  if (FData->Erase(Section)) Save();
+  if (!FData->Find(Section)) return; // nothing to erase: no need for the lock
+  Change([&](detail::TIniData& Data) { return Data.Erase(Section); });
 }
 
 void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
   Refresh();
-  if (FData->DeleteKey(Section, Ident)) Save();
+  if (!FData->Value(Section, Ident)) return;
+  Change([&](detail::TIniData& Data) { return Data.DeleteKey(Section, Ident); });
 }
 
 bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) {
@@ -431,11 +461,7 @@ TMemIniFile::~TMemIniFile() = default;
 
 void TMemIniFile::LoadValues() {
   detail::TIniData data;
-  if (FileExists(FFileName)) {
-    TMemoryStream m;
-    m.LoadFromFile(FFileName);
-    data.Parse(std::string_view(static_cast<const char*>(m.Memory()), size_t(m.Size())));
-  }
+  data.Parse(ReadSharedFile(FFileName).Bytes);
   *FData = std::move(data);
 }
 
@@ -469,8 +495,11 @@ void TMemIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) 
 
 void TMemIniFile::UpdateFile() {
   try {
-    AtomicWriteFile(FFileName, FData->Serialize());
-  } catch (const EFCreateError& e) {
+    // The whole file is this object's content: nothing is read back, but the lock keeps the
+    // replacement from falling in the middle of a TIniFile's change.
+    TSharedFileUpdate file(FFileName);
+    file.Replace(FData->Serialize(), true);
+  } catch (const EFileStreamError& e) {
     throw EIniFileException("Unable to write to " + FFileName + ": " + e.Message());
   }
 }

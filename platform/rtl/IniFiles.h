@@ -3,7 +3,10 @@
 // (every call goes to the file on disk, as the system's profile functions do) and TMemIniFile
 // (the file is read once and written by UpdateFile). Sections and keys are matched without regard
 // to letter case; a missing key reads as the default. Files are replaced as a whole through a
-// temporary file and a rename, keeping their comments and layout.
+// temporary file and a rename, keeping their comments and layout, under the file's advisory lock
+// (see SharedFiles.h): writers in several programs follow one another and none loses another's
+// keys. A file reached through a symbolic link is written where the link leads; a name that holds
+// something other than a regular file (a FIFO, a directory) is never waited on.
 
 #include <memory>
 
@@ -69,8 +72,10 @@ protected:
 };
 
 // Reads and writes go to the file each time, so that several objects (and programs) on one file
-// see each other's writes. A file that cannot be read reads as empty; a write that fails raises
-// EIniFileException and leaves the file as it was.
+// see each other's writes. A file that cannot be read (or is no regular file) reads as empty. A
+// write reads the file again under its lock and changes only what it writes; it raises
+// EIniFileException and leaves the file as it was when the file cannot be read (its other keys
+// would be lost), is read-only or no regular file, or cannot be replaced.
 class TIniFile : public TCustomIniFile {
   DECLARE_CLASS(TIniFile, TCustomIniFile)
 public:
@@ -90,14 +95,16 @@ public:
 
 private:
   std::unique_ptr<detail::TIniData> FData;
-  TFileStamp FStamp;
+  TFileStamp FStamp; // of the version FData holds
   bool FLoaded = false;
   void Refresh();
-  void Save();
+  // Runs Fn(TIniData&) on the file as it is under the lock; writes the file when Fn returns true.
+  template <class F> void Change(F&& Fn);
 };
 
 // The whole file in memory: read by the constructor (EFOpenError when it exists but cannot be
-// read), written by UpdateFile.
+// read or is no regular file), written by UpdateFile (EIniFileException when the file is
+// read-only or no regular file, or cannot be replaced).
 class TMemIniFile : public TCustomIniFile {
   DECLARE_CLASS(TMemIniFile, TCustomIniFile)
 public:

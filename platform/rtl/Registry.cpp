@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/rtl/Registry_internal.h"
+#include "platform/rtl/SharedFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -87,10 +88,15 @@ public:
         if (!h) Fail(FTokenCol, "unknown root key \"" + root + "\"");
         detail::TRegNode* node = &tree[h];
         bool created = false;
+        size_t depth = 0;
         while (More()) {
           AnsiString name = Quoted();
           if (name.empty() || name.find('\\') != AnsiString::npos)
             Fail(FTokenCol, "invalid key name");
+          // Refused before the key is made: the tree never holds a deeper path.
+          if (++depth > detail::MaxKeyDepth)
+            Fail(FTokenCol,
+                 "key path deeper than " + std::to_string(detail::MaxKeyDepth) + " levels");
           auto& slot = node->Keys[detail::FoldRegName(name)];
           if (!slot) {
             slot = std::make_unique<detail::TRegNode>();
@@ -147,11 +153,9 @@ public:
           break;
         default: Fail(typeCol, "unknown value type \"" + type + "\"");
         }
-        AnsiString folded = detail::FoldRegName(v.Name);
-        for (auto& other : current->Values)
-          if (detail::FoldRegName(other.Name) == folded)
-            Fail(1, "value \"" + Cp1254ToUtf8(v.Name) + "\" listed twice");
-        current->Values.push_back(std::move(v));
+        AnsiString name = v.Name;
+        if (!current->AddValue(std::move(v)))
+          Fail(1, "value \"" + Cp1254ToUtf8(name) + "\" listed twice");
       } else {
         Fail(1, "expected \"key\" or \"value\"");
       }
@@ -242,67 +246,122 @@ private:
   }
 };
 
-void SerializeNode(std::string& Out, const std::string& KeyLine, const detail::TRegNode& Node) {
-  Out += KeyLine + "\n";
-  for (auto& v : Node.Values) {
-    Out += "value ";
-    AppendQuoted(Out, v.Name);
-    const char* type = "binary";
-    for (auto& [t, n] : TypeNames)
-      if (t == v.Type) type = n;
-    Out += ' ';
-    Out += type;
-    Out += ' ';
-    switch (v.Type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ: {
-      std::string_view s = v.Data;
-      if (!s.empty() && s.back() == '\0') s.remove_suffix(1);
-      AppendQuoted(Out, s);
-      break;
-    }
-    case REG_DWORD: {
-      uint32_t n = 0;
-      for (size_t i = 0; i < 4 && i < v.Data.size(); ++i)
-        n |= uint32_t(static_cast<unsigned char>(v.Data[i])) << (8 * i);
-      Out += std::to_string(n);
-      break;
-    }
-    case REG_MULTI_SZ: {
-      size_t p = 0;
-      bool first = true;
-      while (p < v.Data.size() && v.Data[p] != '\0') {
-        size_t e = v.Data.find('\0', p);
-        if (e == std::string::npos) e = v.Data.size();
-        if (!first) Out += ' ';
-        first = false;
-        AppendQuoted(Out, std::string_view(v.Data).substr(p, e - p));
-        p = e + 1;
-      }
-      break;
-    }
-    default: {
-      static const char hex[] = "0123456789abcdef";
-      std::string h;
-      for (unsigned char c : v.Data) {
-        h += hex[c >> 4];
-        h += hex[c & 15];
-      }
-      AppendQuoted(Out, h);
-    }
-    }
-    Out += '\n';
+void SerializeValue(std::string& Out, const detail::TRegValue& v) {
+  Out += "value ";
+  AppendQuoted(Out, v.Name);
+  const char* type = "binary";
+  for (auto& [t, n] : TypeNames)
+    if (t == v.Type) type = n;
+  Out += ' ';
+  Out += type;
+  Out += ' ';
+  switch (v.Type) {
+  case REG_SZ:
+  case REG_EXPAND_SZ: {
+    std::string_view s = v.Data;
+    if (!s.empty() && s.back() == '\0') s.remove_suffix(1);
+    AppendQuoted(Out, s);
+    break;
   }
-  for (auto& [folded, child] : Node.Keys) {
-    std::string line = KeyLine + " ";
-    AppendQuoted(line, child->Name);
-    SerializeNode(Out, line, *child);
+  case REG_DWORD: {
+    uint32_t n = 0;
+    for (size_t i = 0; i < 4 && i < v.Data.size(); ++i)
+      n |= uint32_t(static_cast<unsigned char>(v.Data[i])) << (8 * i);
+    Out += std::to_string(n);
+    break;
+  }
+  case REG_MULTI_SZ: {
+    size_t p = 0;
+    bool first = true;
+    while (p < v.Data.size() && v.Data[p] != '\0') {
+      size_t e = v.Data.find('\0', p);
+      if (e == std::string::npos) e = v.Data.size();
+      if (!first) Out += ' ';
+      first = false;
+      AppendQuoted(Out, std::string_view(v.Data).substr(p, e - p));
+      p = e + 1;
+    }
+    break;
+  }
+  default: {
+    static const char hex[] = "0123456789abcdef";
+    std::string h;
+    for (unsigned char c : v.Data) {
+      h += hex[c >> 4];
+      h += hex[c & 15];
+    }
+    AppendQuoted(Out, h);
+  }
+  }
+  Out += '\n';
+}
+
+// Writes Root and the keys under it, parents before their sub keys in name order. A key with
+// sub keys but no values gets no line of its own (the sub keys' lines make it when read): a deep
+// chain of keys then costs one line, not one line a level. Walks with a stack of its own, not
+// by recursion.
+void SerializeKeys(std::string& Out, const std::string& RootLine, const detail::TRegNode& Root) {
+  struct TPending {
+    const detail::TRegNode* Node;
+    std::string Line; // "key <root> <quoted names>"
+  };
+  std::vector<TPending> pending;
+  pending.push_back({&Root, RootLine});
+  while (!pending.empty()) {
+    TPending p = std::move(pending.back());
+    pending.pop_back();
+    const detail::TRegNode& node = *p.Node;
+    if (!node.Values().empty() || node.Keys.empty()) {
+      Out += p.Line;
+      Out += '\n';
+      for (auto& v : node.Values()) SerializeValue(Out, v);
+    }
+    for (auto it = node.Keys.rbegin(); it != node.Keys.rend(); ++it) {
+      std::string line = p.Line + " ";
+      AppendQuoted(line, it->second->Name);
+      pending.push_back({it->second.get(), std::move(line)});
+    }
   }
 }
 
 } // namespace
 
 namespace detail {
+
+TRegNode::~TRegNode() {
+  // Each node taken off is left without sub keys before it is freed, so no destructor recurses.
+  std::vector<std::unique_ptr<TRegNode>> pending;
+  for (auto& [folded, child] : Keys) pending.push_back(std::move(child));
+  Keys.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<TRegNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& [folded, child] : node->Keys) pending.push_back(std::move(child));
+    node->Keys.clear();
+  }
+}
+
+TRegValue* TRegNode::FindValue(const AnsiString& Name) {
+  auto it = FValueIndex.find(FoldRegName(Name));
+  return it == FValueIndex.end() ? nullptr : &FValues[it->second];
+}
+
+bool TRegNode::AddValue(TRegValue Value) {
+  if (!FValueIndex.emplace(FoldRegName(Value.Name), FValues.size()).second) return false;
+  FValues.push_back(std::move(Value));
+  return true;
+}
+
+bool TRegNode::DeleteValue(const AnsiString& Name) {
+  auto it = FValueIndex.find(FoldRegName(Name));
+  if (it == FValueIndex.end()) return false;
+  size_t at = it->second;
+  FValueIndex.erase(it);
+  FValues.erase(FValues.begin() + long(at));
+  for (auto& [folded, position] : FValueIndex)
+    if (position > at) --position;
+  return true;
+}
 
 AnsiString FoldRegName(const AnsiString& Name) {
   AnsiString r = Name;
@@ -329,7 +388,7 @@ std::string SerializeRegistryStore(const TRegTree& Tree) {
     const char* name = nullptr;
     for (auto& [k, n] : RootNames)
       if (k == h) name = n;
-    if (name) SerializeNode(out, std::string("key ") + name, node);
+    if (name) SerializeKeys(out, std::string("key ") + name, node);
   }
   return out;
 }
@@ -346,22 +405,43 @@ public:
     return FTree;
   }
 
-  // With Lock held: writes the tree. On failure the tree is read again from the file next time.
-  void Save() {
+  // With Lock held: runs Change(TRegTree&) on the tree as the file holds it, read again under the
+  // file's lock so that no other program writes in between; replaces the file when Change
+  // returns true. An exception from Change, the reading or the writing leaves the file as it was.
+  template <class F> void Update(F&& Change) {
+    FLoaded = false; // until the end: on failure the tree is read from the file next time
+    std::unique_ptr<TSharedFileUpdate> file;
     try {
       AnsiString dir = FFileName.substr(0, FFileName.find_last_of('/'));
       if (!dir.empty() && !ForceDirectories(dir))
         throw EFCreateError("Cannot create directory \"" + dir + "\"");
-      // Not durable: the store is rewritten on every single value written (a dialog saves dozens
-      // in a row), and waiting for the disk each time would cost a good part of a second. The
-      // rename still shows other programs the old store or the new one, never a part.
-      AtomicWriteFile(FFileName, SerializeRegistryStore(FTree), false);
+      file = std::make_unique<TSharedFileUpdate>(FFileName);
     } catch (const Exception& e) {
-      FLoaded = false;
       throw ERegistryException("Unable to write the registry store " + FFileName + ": " +
                                e.Message());
     }
-    FStamp = FileStampOf(FFileName);
+    TSharedFileContent now;
+    try {
+      now = file->Read();
+    } catch (const EFOpenError& e) {
+      throw ERegistryException("Cannot read the registry store: " + e.Message());
+    }
+    TRegTree tree = ParseRegistryStore(now.Bytes, FFileName); // a malformed file raises here
+    if (Change(tree)) {
+      try {
+        // Not durable: the store is rewritten on every single value written (a dialog saves
+        // dozens in a row), and waiting for the disk each time would cost a good part of a
+        // second. The rename still shows other programs the old store or the new one, never a
+        // part.
+        file->Replace(SerializeRegistryStore(tree), false);
+      } catch (const Exception& e) {
+        throw ERegistryException("Unable to write the registry store " + FFileName + ": " +
+                                 e.Message());
+      }
+    }
+    FTree = std::move(tree);
+    FStamp = file->Stamp();
+    FLoaded = true;
   }
 
   const AnsiString& FileName() const { return FFileName; }
@@ -369,26 +449,21 @@ public:
 private:
   AnsiString FFileName;
   TRegTree FTree;
-  TFileStamp FStamp;
+  TFileStamp FStamp; // of the version FTree holds
   bool FLoaded = false;
 
   void Refresh() {
     TFileStamp now = FileStampOf(FFileName);
     if (FLoaded && now == FStamp) return;
-    TRegTree tree;
-    if (now.Exists) {
-      TMemoryStream m;
-      try {
-        m.LoadFromFile(FFileName);
-      } catch (const EFOpenError& e) {
-        throw ERegistryException("Cannot read the registry store: " + e.Message());
-      }
-      // A malformed file raises here, before anything of the current tree changes.
-      tree = ParseRegistryStore(
-          std::string_view(static_cast<const char*>(m.Memory()), size_t(m.Size())), FFileName);
+    TSharedFileContent content;
+    try {
+      content = ReadSharedFile(FFileName);
+    } catch (const EFOpenError& e) {
+      throw ERegistryException("Cannot read the registry store: " + e.Message());
     }
-    FTree = std::move(tree);
-    FStamp = now;
+    // A malformed file raises here, before anything of the current tree changes.
+    FTree = ParseRegistryStore(content.Bytes, FFileName);
+    FStamp = content.Stamp;
     FLoaded = true;
   }
 };
@@ -450,10 +525,22 @@ bool ValidRoot(HKEY Root) {
   return false;
 }
 
+// Splits a key path that is to be opened or created: false for an empty component;
+// ERegistryException for a path deeper than a key can be.
+bool SplitPathToOpen(const AnsiString& Path, std::vector<AnsiString>& Parts, const char* Verb) {
+  if (!SplitPath(Path, Parts)) return false;
+  if (Parts.size() > detail::MaxKeyDepth)
+    throw ERegistryException(AnsiString("Failed to ") + Verb + " key: the path is deeper than " +
+                             std::to_string(detail::MaxKeyDepth) + " levels");
+  return true;
+}
+
+// Nullptr when the key is absent and not created, or the path is invalid or too deep.
 detail::TRegNode* FindNode(detail::TRegTree& Tree, HKEY Root, const AnsiString& Path, bool Create,
                            bool* Created = nullptr) {
   std::vector<AnsiString> parts;
-  if (!ValidRoot(Root) || !SplitPath(Path, parts)) return nullptr;
+  if (!ValidRoot(Root) || !SplitPath(Path, parts) || parts.size() > detail::MaxKeyDepth)
+    return nullptr;
   detail::TRegNode* node = &Tree[Root]; // root keys always exist
   for (auto& part : parts) {
     AnsiString folded = detail::FoldRegName(part);
@@ -470,14 +557,6 @@ detail::TRegNode* FindNode(detail::TRegTree& Tree, HKEY Root, const AnsiString& 
     node = slot.get();
   }
   return node;
-}
-
-detail::TRegValue* FindValue(detail::TRegNode* Node, const AnsiString& Name) {
-  if (!Node) return nullptr;
-  AnsiString folded = detail::FoldRegName(Name);
-  for (auto& v : Node->Values)
-    if (detail::FoldRegName(v.Name) == folded) return &v;
-  return nullptr;
 }
 
 std::atomic<HKEY> gNextKeyHandle{0x1000};
@@ -514,12 +593,17 @@ AnsiString TRegistry::AbsolutePath(const AnsiString& Key) const {
 bool TRegistry::OpenKey(const AnsiString& Key, bool CanCreate) {
   if (!ValidRoot(FRootKey)) return false;
   AnsiString path = AbsolutePath(Key);
+  std::vector<AnsiString> parts;
+  if (!SplitPathToOpen(path, parts, CanCreate ? "create" : "open")) return false;
   std::lock_guard g(FStore->Lock);
-  auto& tree = FStore->Tree();
-  bool created = false;
-  detail::TRegNode* node = FindNode(tree, FRootKey, path, CanCreate, &created);
-  if (!node) return false;
-  if (created) FStore->Save();
+  bool found = FindNode(FStore->Tree(), FRootKey, path, false) != nullptr;
+  if (!found && CanCreate)
+    FStore->Update([&](detail::TRegTree& Tree) {
+      bool created = false;
+      found = FindNode(Tree, FRootKey, path, true, &created) != nullptr;
+      return created;
+    });
+  if (!found) return false;
   FCurrentKey = gNextKeyHandle++;
   FCurrentPath = path;
   FReadOnly = false;
@@ -540,14 +624,16 @@ void TRegistry::CloseKey() {
 
 bool TRegistry::CreateKey(const AnsiString& Key) {
   AnsiString path = AbsolutePath(Key);
-  std::lock_guard g(FStore->Lock);
-  auto& tree = FStore->Tree();
   std::vector<AnsiString> parts;
-  if (!ValidRoot(FRootKey) || !SplitPath(path, parts) || parts.empty())
+  if (!ValidRoot(FRootKey) || !SplitPathToOpen(path, parts, "create") || parts.empty())
     RegError("Failed to create key %s", Key);
-  bool created = false;
-  FindNode(tree, FRootKey, path, true, &created);
-  if (created) FStore->Save();
+  std::lock_guard g(FStore->Lock);
+  if (FindNode(FStore->Tree(), FRootKey, path, false)) return true;
+  FStore->Update([&](detail::TRegTree& Tree) {
+    bool created = false;
+    FindNode(Tree, FRootKey, path, true, &created);
+    return created;
+  });
   return true;
 }
 
@@ -561,14 +647,19 @@ bool TRegistry::DeleteKey(const AnsiString& Key) {
   AnsiString path = AbsolutePath(Key);
   std::vector<AnsiString> parts;
   if (!SplitPath(path, parts) || parts.empty()) return false;
-  std::lock_guard g(FStore->Lock);
-  auto& tree = FStore->Tree();
   AnsiString parentPath = path.substr(0, path.size() - parts.back().size());
   if (!parentPath.empty()) parentPath.pop_back();
-  detail::TRegNode* parent = FindNode(tree, FRootKey, parentPath, false);
-  if (!parent || !parent->Keys.erase(detail::FoldRegName(parts.back()))) return false;
-  FStore->Save();
-  return true;
+  AnsiString folded = detail::FoldRegName(parts.back());
+  std::lock_guard g(FStore->Lock);
+  detail::TRegNode* parent = FindNode(FStore->Tree(), FRootKey, parentPath, false);
+  if (!parent || !parent->Keys.count(folded)) return false;
+  bool deleted = false;
+  FStore->Update([&](detail::TRegTree& Tree) {
+    detail::TRegNode* p = FindNode(Tree, FRootKey, parentPath, false);
+    deleted = p && p->Keys.erase(folded);
+    return deleted;
+  });
+  return deleted;
 }
 
 bool TRegistry::HasSubKeys() {
@@ -593,13 +684,14 @@ void TRegistry::GetValueNames(TStrings* Strings) {
   if (!FCurrentKey) return;
   std::lock_guard g(FStore->Lock);
   if (detail::TRegNode* node = FindNode(FStore->Tree(), FRootKey, FCurrentPath, false))
-    for (auto& v : node->Values) Strings->Add(v.Name);
+    for (auto& v : node->Values()) Strings->Add(v.Name);
 }
 
 bool TRegistry::GetData(const AnsiString& Name, DWORD& Type, std::string& Data) {
   if (!FCurrentKey) return false;
   std::lock_guard g(FStore->Lock);
-  detail::TRegValue* v = FindValue(FindNode(FStore->Tree(), FRootKey, FCurrentPath, false), Name);
+  detail::TRegNode* node = FindNode(FStore->Tree(), FRootKey, FCurrentPath, false);
+  detail::TRegValue* v = node ? node->FindValue(Name) : nullptr;
   if (!v) return false;
   Type = v->Type;
   Data = v->Data;
@@ -609,15 +701,17 @@ bool TRegistry::GetData(const AnsiString& Name, DWORD& Type, std::string& Data) 
 void TRegistry::PutData(const AnsiString& Name, DWORD Type, const std::string& Data) {
   if (!FCurrentKey || FReadOnly) RegError("Failed to set data for '%s'", Name);
   std::lock_guard g(FStore->Lock);
-  detail::TRegNode* node = FindNode(FStore->Tree(), FRootKey, FCurrentPath, false);
-  if (!node) RegError("Failed to set data for '%s'", Name); // deleted meanwhile
-  if (detail::TRegValue* v = FindValue(node, Name)) {
-    v->Type = Type;
-    v->Data = Data;
-  } else {
-    node->Values.push_back({Name, Type, Data});
-  }
-  FStore->Save();
+  FStore->Update([&](detail::TRegTree& Tree) {
+    detail::TRegNode* node = FindNode(Tree, FRootKey, FCurrentPath, false);
+    if (!node) RegError("Failed to set data for '%s'", Name); // deleted meanwhile
+    if (detail::TRegValue* v = node->FindValue(Name)) {
+      v->Type = Type;
+      v->Data = Data;
+    } else {
+      node->AddValue({Name, Type, Data});
+    }
+    return true;
+  });
 }
 
 bool TRegistry::ValueExists(const AnsiString& Name) {
@@ -630,15 +724,14 @@ bool TRegistry::DeleteValue(const AnsiString& Name) {
   if (!FCurrentKey || FReadOnly) return false;
   std::lock_guard g(FStore->Lock);
   detail::TRegNode* node = FindNode(FStore->Tree(), FRootKey, FCurrentPath, false);
-  if (!node) return false;
-  AnsiString folded = detail::FoldRegName(Name);
-  for (auto it = node->Values.begin(); it != node->Values.end(); ++it)
-    if (detail::FoldRegName(it->Name) == folded) {
-      node->Values.erase(it);
-      FStore->Save();
-      return true;
-    }
-  return false;
+  if (!node || !node->FindValue(Name)) return false;
+  bool deleted = false;
+  FStore->Update([&](detail::TRegTree& Tree) {
+    detail::TRegNode* n = FindNode(Tree, FRootKey, FCurrentPath, false);
+    deleted = n && n->DeleteValue(Name);
+    return deleted;
+  });
+  return deleted;
 }
 
 namespace {

@@ -5,10 +5,15 @@
 // REG_DWORD, REG_BINARY, REG_MULTI_SZ) under separate root keys. Names of keys and values are
 // matched without regard to letter case.
 //
-// Every write replaces the store file through a temporary file and a rename. All TRegistry
-// objects of the process on one store share it, and each call first reads the file again when
-// another program changed it. A store file that cannot be read raises ERegistryException naming
-// the file and the line, and nothing changes: neither the objects nor the file.
+// Every write replaces the store file through a temporary file and a rename, under the file's
+// advisory lock (see SharedFiles.h): the write reads the file again under the lock and changes
+// only what it writes, so that programs writing at once lose nothing. All TRegistry objects of
+// the process on one store share it, and each call first reads the file again when another
+// program changed it. A store reached through a symbolic link is written where the link leads.
+// A store file that cannot be read, is no regular file or is malformed raises
+// ERegistryException naming the file (and the line), and nothing changes: neither the objects
+// nor the file; so does a write to a read-only store file. Keys are at most 512 levels deep, as in
+// the registry: opening or creating a deeper one raises ERegistryException.
 
 #include <memory>
 
@@ -56,7 +61,7 @@ public:
 
   // Opens Key: relative to the current key unless it starts with '\', else from the root.
   // CanCreate creates the missing keys on the way. False when the key is absent (and not
-  // created).
+  // created); ERegistryException for a path deeper than 512 levels.
   bool OpenKey(const AnsiString& Key, bool CanCreate);
   // Opens an existing key for reading only; writes then raise.
   bool OpenKeyReadOnly(const AnsiString& Key);

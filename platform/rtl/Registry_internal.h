@@ -9,11 +9,14 @@
 //   value "List" multi_sz "one" "two"
 //
 // One line a key (its root and path) or a value of the key above it. Strings are Windows-1254
-// bytes in double quotes with \\, \" and \xHH escapes.
+// bytes in double quotes with \\, \" and \xHH escapes. A key line may be left out for a key
+// that has no values but sub keys: their lines create it. Paths are at most MaxKeyDepth keys
+// deep below their root.
 
 #include <map>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Registry.h"
@@ -26,10 +29,31 @@ struct TRegValue {
   std::string Data; // the bytes as the registry holds them (strings with their NUL)
 };
 
+// Keys are at most this many levels below their root, as in the registry: deeper paths are
+// refused when read from a store file and when a key is opened or created.
+constexpr size_t MaxKeyDepth = 512;
+
 struct TRegNode {
+  TRegNode() = default;
+  TRegNode(const TRegNode&) = delete;
+  TRegNode& operator=(const TRegNode&) = delete;
+  // Frees the sub keys one at a time rather than recursively, whatever the depth.
+  ~TRegNode();
+
   AnsiString Name;
   std::map<AnsiString, std::unique_ptr<TRegNode>> Keys; // by folded name
-  std::vector<TRegValue> Values;                        // in creation order
+
+  // In creation order.
+  const std::vector<TRegValue>& Values() const { return FValues; }
+  // Nullptr when the key has no value of that name (letter case aside).
+  TRegValue* FindValue(const AnsiString& Name);
+  // Adds a value at the end; false (and nothing added) when one of that name is there.
+  bool AddValue(TRegValue Value);
+  bool DeleteValue(const AnsiString& Name);
+
+private:
+  std::vector<TRegValue> FValues;
+  std::unordered_map<AnsiString, size_t> FValueIndex; // folded name: position in FValues
 };
 
 using TRegTree = std::map<HKEY, TRegNode>;

@@ -53,15 +53,9 @@ std::string SystemFileName(const AnsiString& FileName) {
 }
 
 TFileStamp FileStampOf(const AnsiString& FileName) {
-  TFileStamp s;
   struct stat st;
-  if (::stat(SystemFileName(FileName).c_str(), &st) != 0) return s;
-  s.Exists = true;
-  s.Dev = st.st_dev;
-  s.Ino = st.st_ino;
-  s.Size = uint64_t(st.st_size);
-  s.MTimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return s;
+  if (::stat(SystemFileName(FileName).c_str(), &st) != 0) return TFileStamp();
+  return detail::StampOf(st);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,8 +444,28 @@ int ParamCount() {
 }
 
 void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes, bool Durable) {
-  std::string target = SystemFileName(FileName);
-  std::string temp = target + ".tmp-XXXXXX";
+  detail::AtomicWriteSystemFile(SystemFileName(FileName), Bytes, Durable, FileName);
+}
+
+namespace detail {
+
+AnsiString SystemErrorText(int Err) { return SystemMessage(Err); }
+
+TFileStamp StampOf(const struct stat& St) {
+  TFileStamp s;
+  s.Exists = true;
+  s.Dev = St.st_dev;
+  s.Ino = St.st_ino;
+  s.Size = uint64_t(St.st_size);
+  s.MTimeNs = int64_t(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec;
+  return s;
+}
+
+std::string AtomicWriteTempPrefix(const std::string& Target) { return Target + ".tmp-"; }
+
+void AtomicWriteSystemFile(const std::string& Target, std::string_view Bytes, bool Durable,
+                           const AnsiString& FileName) {
+  std::string temp = AtomicWriteTempPrefix(Target) + std::to_string(::getpid()) + "-XXXXXX";
   auto fail = [&](int Err) {
     throw EFCreateError("Cannot create file \"" + FileName + "\". " + SystemMessage(Err));
   };
@@ -462,7 +476,7 @@ void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes, bool Du
     // The new file takes the old one's permissions, or the usual ones under the umask.
     struct stat st;
     mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::stat(Target.c_str(), &st) == 0) {
       mode = st.st_mode & 07777;
     } else {
       mode_t mask = ::umask(0);
@@ -482,12 +496,12 @@ void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes, bool Du
     fd = -1;
     if (rc != 0) fail(errno);
     if (detail::AtomicWriteBeforeRename) detail::AtomicWriteBeforeRename(temp);
-    if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+    if (::rename(temp.c_str(), Target.c_str()) != 0) fail(errno);
     renamed = true;
     if (!Durable) return;
     // Make the rename itself durable.
-    size_t slash = target.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    size_t slash = Target.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : Target.substr(0, slash);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
       ::fsync(dfd);
@@ -500,3 +514,5 @@ void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes, bool Du
     throw;
   }
 }
+
+} // namespace detail

@@ -132,6 +132,22 @@ TEST_P(IniBothKinds, WritesKeepCommentsAndLayout) {
             "; trailing note\r\n[Other]\r\nx=1\r\n\r\n[New]\r\nk=v\r\n");
 }
 
+TEST_P(IniBothKinds, SectionsAreFoundAfterOthersAreErased) {
+  WriteFileBytes(File, "[One]\nk=1\n[Two]\nk=2\n[Three]\nk=3\n[two]\nk2=22\n");
+  auto ini = Open();
+  ini->EraseSection("ONE");
+  EXPECT_EQ(ini->ReadString("three", "K", ""), "3");
+  EXPECT_EQ(ini->ReadString("TWO", "k2", ""), "22") << "the repeat of a section merges";
+  ini->WriteString("Three", "k", "33");
+  ini->WriteString("Four", "k", "4");
+  ini->EraseSection("two");
+  EXPECT_FALSE(ini->SectionExists("Two"));
+  EXPECT_EQ(ini->ReadString("four", "k", ""), "4");
+  ini->WriteString("Two", "k", "new");
+  ini->UpdateFile();
+  EXPECT_EQ(ReadFileBytes(File), "[Three]\r\nk=33\r\n\r\n[Four]\r\nk=4\r\n\r\n[Two]\r\nk=new\r\n");
+}
+
 TEST_P(IniBothKinds, WritesThatWouldBreakTheFileAreRefused) {
   auto ini = Open();
   ini->WriteString("S", "ok", "1");

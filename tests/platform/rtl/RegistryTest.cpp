@@ -247,6 +247,73 @@ TEST_F(RegistryTest, AMalformedStoreIsRefusedAndNothingChanges) {
   EXPECT_EQ(reg.ReadString("k"), "good");
 }
 
+TEST_F(RegistryTest, KeyPathsDeeperThanAKeyCanBeAreRefused) {
+  auto path = [](size_t Depth) {
+    AnsiString p = "k";
+    for (size_t i = 1; i < Depth; ++i) p += "\\k";
+    return p;
+  };
+  const size_t max = detail::MaxKeyDepth;
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(path(max), true));
+  reg.WriteString("v", "deep");
+  // One line for the whole chain of keys, not one line a level.
+  EXPECT_LT(ReadFileBytes(Store()).size(), 4 * max + 100);
+  struct Case {
+    const char* Name;
+    std::function<void()> Call;
+  } cases[] = {
+      {"one more level, relative", [&] { reg.OpenKey("k", true); }},
+      {"open", [&] { reg.OpenKey("\\" + path(max + 1), false); }},
+      {"open read-only", [&] { reg.OpenKeyReadOnly("\\" + path(max + 1)); }},
+      {"create and open", [&] { reg.OpenKey("\\" + path(max + 1), true); }},
+      {"create", [&] { reg.CreateKey("\\" + path(5000)); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_THROW(c.Call(), ERegistryException);
+    EXPECT_TRUE(reg.CurrentPath() == path(max)) << "a refused key was opened";
+  }
+  EXPECT_FALSE(reg.KeyExists("\\" + path(max + 1)));
+  EXPECT_FALSE(reg.DeleteKey("\\" + path(max + 1)));
+  EXPECT_EQ(reg.ReadString("v"), "deep");
+
+  // A store file with a deeper path is refused at the level past the limit, however deep the
+  // path goes on: the reader neither builds it nor runs out of stack.
+  std::string text = "REGSTORE 1\nkey HKEY_CURRENT_USER";
+  for (int i = 0; i < 100000; ++i) text += " \"k\"";
+  text += "\n";
+  WriteFileBytes(Store(), text);
+  std::string m = MessageOf<ERegistryException>([&] { TRegistry().KeyExists("k"); });
+  // "key HKEY_CURRENT_USER" fills columns 1 to 21 and each ' "k"' four more.
+  EXPECT_NE(m.find("line 2, column " + std::to_string(21 + 4 * max + 2) +
+                   ": key path deeper than 512 levels"),
+            std::string::npos)
+      << m;
+  EXPECT_EQ(ReadFileBytes(Store()), text);
+}
+
+TEST_F(RegistryTest, ValuesKeepTheirOrderAndNamesThroughDeletes) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Order", true));
+  for (const char* n : {"a", "B", "c", "D", "e"}) reg.WriteString(n, n);
+  EXPECT_TRUE(reg.DeleteValue("b"));
+  EXPECT_FALSE(reg.DeleteValue("B"));
+  reg.WriteString("A", "again"); // the same value: letter case aside
+  reg.WriteString("b", "back");  // a new one, at the end
+  TStringList names;
+  reg.GetValueNames(&names);
+  EXPECT_EQ(Items(names), (std::vector<AnsiString>{"a", "c", "D", "e", "b"}));
+  struct Case {
+    const char* Name;
+    const char* Value;
+  } cases[] = {{"A", "again"}, {"C", "c"}, {"d", "D"}, {"E", "e"}, {"B", "back"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(reg.ReadString(c.Name), c.Value);
+  }
+}
+
 TEST_F(RegistryTest, StoreLivesUnderHomeConfigWithoutXdg) {
   ::unsetenv("XDG_CONFIG_HOME");
   std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
