@@ -9,7 +9,10 @@ IMPLEMENT_CLASS(TcxDBAdapterList, TObject)
 
 void QuoteFieldNameIfNeeded(AnsiString& Name) {
   if (IsValidIdent(Name)) return;
-  Name = "[" + StringReplace(Name, "]", "]]", {rfReplaceAll}) + "]";
+  AnsiString quoted = "[";
+  quoted += StringReplace(Name, "]", "]]", {rfReplaceAll});
+  quoted += "]";
+  Name = std::move(quoted);
 }
 
 bool SameTextUpper(const AnsiString& A, const AnsiString& B) {

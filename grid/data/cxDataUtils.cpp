@@ -12,10 +12,10 @@ IMPLEMENT_CLASS(TcxDataBinding, TcxCustomDataBinding)
 AnsiString GetCurrencyDisplayFormat() {
   AnsiString format = ",0";
   if (FormatSettings.CurrencyDecimals > 0)
-    format += "." + AnsiString(FormatSettings.CurrencyDecimals, '0');
+    format.append(1, '.').append(FormatSettings.CurrencyDecimals, '0');
   AnsiString symbol;
   for (char c : FormatSettings.CurrencyString) {
-    if (c == ',' || c == '.') symbol += AnsiString("'") + c + "'";
+    if (c == ',' || c == '.') symbol.append(1, '\'').append(1, c).append(1, '\'');
     else symbol += c;
   }
   if (symbol.empty()) return format;

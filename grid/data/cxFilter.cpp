@@ -427,16 +427,18 @@ AnsiString TcxFilterCriteria::GroupText(TcxFilterCriteriaItemList* Group, bool F
   AnsiString text;
   for (int i = 0; i < Group->Count(); ++i) {
     TcxCustomFilterCriteriaItem* child = Group->Items(i);
-    if (i > 0) text += " " + word + " ";
-    text +=
-        "(" +
-        (child->IsGroup() ? GroupText(static_cast<TcxFilterCriteriaItemList*>(child), ForDisplay)
-                          : ConditionText(static_cast<TcxFilterCriteriaItem*>(child), ForDisplay)) +
-        ")";
+    if (i > 0) text.append(" ").append(word).append(" ");
+    text += '(';
+    text += child->IsGroup()
+                ? GroupText(static_cast<TcxFilterCriteriaItemList*>(child), ForDisplay)
+                : ConditionText(static_cast<TcxFilterCriteriaItem*>(child), ForDisplay);
+    text += ')';
   }
   if (Group->BoolKind() == fboNotAnd || Group->BoolKind() == fboNotOr)
-    text =
-        (ForDisplay ? GetFilterText(cxSFilterNotCaption) : AnsiString("NOT")) + " (" + text + ")";
+    text = (ForDisplay ? GetFilterText(cxSFilterNotCaption) : AnsiString("NOT"))
+               .append(" (")
+               .append(text)
+               .append(")");
   return text;
 }
 
@@ -446,7 +448,7 @@ AnsiString TcxFilterCriteria::ConditionText(TcxFilterCriteriaItem* Condition, bo
   AnsiString text = ConditionFieldText(Condition, ForDisplay) + " " +
                     ConditionOperatorText(Condition, ForDisplay);
   const AnsiString value = ConditionValueText(Condition, ForDisplay);
-  if (!value.empty()) text += " " + value;
+  if (!value.empty()) text.append(" ").append(value);
   return text;
 }
 

@@ -85,7 +85,7 @@ AnsiString TcxFilterOperator::FormatValue(const Variant& Value) {
   if (Value.IsArray()) { // an array given to an operator of one value: its elements, listed
     AnsiString list = "(";
     for (int i = VarArrayLowBound(Value, 1); i <= VarArrayHighBound(Value, 1); ++i)
-      list += (i > VarArrayLowBound(Value, 1) ? ", " : "") + FormatValue(Value[i]);
+      list.append(i > VarArrayLowBound(Value, 1) ? ", " : "").append(FormatValue(Value[i]));
     return list + ")";
   }
   return Value.AsString();
@@ -219,7 +219,8 @@ bool TcxFilterBetweenOperator::Matches(const Variant& Value, const Variant& Oper
 bool TcxFilterBetweenOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
   if (!IsPair(Value)) return false;
   const int low = VarArrayLowBound(Value, 1);
-  Text = FormatValue(Value[low]) + " AND " + FormatValue(Value[low + 1]);
+  Text = FormatValue(Value[low]);
+  Text.append(" AND ").append(FormatValue(Value[low + 1]));
   return true;
 }
 void TcxFilterBetweenOperator::PrepareDisplayValue(AnsiString& Text) {
@@ -247,7 +248,8 @@ bool TcxFilterInListOperator::Matches(const Variant& Value, const Variant& Opera
 }
 bool TcxFilterInListOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
   if (!Value.IsArray()) return false;
-  Text = "(";
+  Text.clear();
+  Text += '(';
   for (int i = VarArrayLowBound(Value, 1); i <= VarArrayHighBound(Value, 1); ++i) {
     if (i > VarArrayLowBound(Value, 1)) Text += ", ";
     Text += FormatValue(Value[i]);
@@ -296,8 +298,11 @@ AnsiString TcxFilterNotNullOperator::GetExpressionText() { return "<>"; }
 
 AnsiString TcxFilterDateOperator::FormatCondition(const Variant&) {
   const AnsiString field = CriteriaItem() ? CriteriaItem()->ExpressionFieldName() : AnsiString();
-  return "(" + FormatValue(VarFromDateTime(FRangeStart)) + " <= " + field + ") AND (" + field +
-         " < " + FormatValue(VarFromDateTime(FRangeEnd)) + ")";
+  AnsiString text = "(";
+  text.append(FormatValue(VarFromDateTime(FRangeStart))).append(" <= ").append(field);
+  text.append(") AND (").append(field).append(" < ");
+  text.append(FormatValue(VarFromDateTime(FRangeEnd))).append(")");
+  return text;
 }
 
 bool TcxFilterDateOperator::Matches(const Variant& Value, const Variant&) {
@@ -409,12 +414,13 @@ Variant TextToValueList(const AnsiString& Text) {
 AnsiString ValuePairToText(const Variant& Pair) {
   if (!IsPair(Pair)) return FilterValueToText(Pair);
   const int low = VarArrayLowBound(Pair, 1);
-  return FilterValueToText(Pair[low]) + " " + GetFilterText(cxSFilterAndCaption) + " " +
-         FilterValueToText(Pair[low + 1]);
+  AnsiString text = FilterValueToText(Pair[low]);
+  text.append(" ").append(GetFilterText(cxSFilterAndCaption)).append(" ");
+  return text.append(FilterValueToText(Pair[low + 1]));
 }
 
 AnsiString ValueListToText(const Variant& List) {
-  if (!List.IsArray()) return "(" + FilterValueToText(List) + ")";
+  if (!List.IsArray()) return AnsiString("(").append(FilterValueToText(List)).append(")");
   AnsiString text = "(";
   for (int i = VarArrayLowBound(List, 1); i <= VarArrayHighBound(List, 1); ++i) {
     if (i > VarArrayLowBound(List, 1)) text += ", ";
