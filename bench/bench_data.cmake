@@ -1,0 +1,2 @@
+find_package(SQLite3 REQUIRED)
+project_bench(bench_data LIBS grid_data SQLite::SQLite3)

@@ -1,0 +1,932 @@
+// Value types, value definitions, the record storage and the lookup list.
+//
+// Sections: cells | value types | value definitions and families | storage | lookup list
+//
+// Call flow of a layout change: TcxValueDefs::Add / Remove -> TcxDataStorage::InsertValueDefBytes
+// / RemoveValueDefBytes (normal family: the internal twin is added or removed first, which runs
+// the same steps over the internal records) -> every buffer grown or shrunk once -> the family
+// laid out again. A change of IsKept or KeepsText -> TcxValueDefs::ValueDefChanged ->
+// TcxDataStorage::StorageValueDefChanged: normal buffers freed, layout marked stale until
+// CheckLayout.
+
+#include "grid/data/cxDataStorage.h"
+
+#include <cstring>
+#include <deque>
+#include <utility>
+
+#include "grid/data/cxVariants.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+
+IMPLEMENT_CLASS(TcxValueType, TObject)
+IMPLEMENT_CLASS(TcxStringValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxWideStringValueType, TcxStringValueType)
+IMPLEMENT_CLASS(TcxSmallintValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxIntegerValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxWordValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxBooleanValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxFloatValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxCurrencyValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxDateTimeValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxLargeIntValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxFMTBcdValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxSQLTimeStampValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxVariantValueType, TcxValueType)
+IMPLEMENT_CLASS(TcxObjectValueType, TcxIntegerValueType)
+IMPLEMENT_CLASS(TcxValueDef, TObject)
+IMPLEMENT_CLASS(TcxInternalValueDef, TcxValueDef)
+IMPLEMENT_CLASS(TcxValueDefs, TObject)
+IMPLEMENT_CLASS(TcxInternalValueDefs, TcxValueDefs)
+IMPLEMENT_CLASS(TcxValueDefReader, TObject)
+IMPLEMENT_CLASS(TcxDataStorage, TObject)
+IMPLEMENT_CLASS(TcxLookupList, TObject)
+
+static_assert(sizeof(TBcd) == 34, "the BCD field is 34 bytes");
+static_assert(sizeof(TSQLTimeStamp) == 16, "the time stamp field is 16 bytes");
+
+// ---------------------------------------------------------------------------------------------
+// Cells: values that live outside the record buffers, reached by a 32-bit handle (0: none).
+// Freed handles are reused. GUI thread only.
+
+namespace {
+template <class T> class TCellPool {
+public:
+  uint32_t New() {
+    if (!FFree.empty()) {
+      const uint32_t h = FFree.back();
+      FFree.pop_back();
+      return h;
+    }
+    FCells.emplace_back();
+    return uint32_t(FCells.size());
+  }
+  T* Get(uint32_t Handle) {
+    return Handle && Handle <= FCells.size() ? &FCells[Handle - 1] : nullptr;
+  }
+  void Free(uint32_t Handle) {
+    if (T* cell = Get(Handle)) {
+      *cell = T();
+      FFree.push_back(Handle);
+    }
+  }
+
+private:
+  std::deque<T> FCells; // stable addresses: references stay valid as the pool grows
+  std::vector<uint32_t> FFree;
+};
+
+TCellPool<AnsiString>& TextCells() {
+  static TCellPool<AnsiString> pool;
+  return pool;
+}
+TCellPool<WideString>& WideCells() {
+  static TCellPool<WideString> pool;
+  return pool;
+}
+TCellPool<Variant>& VariantCells() {
+  static TCellPool<Variant> pool;
+  return pool;
+}
+TCellPool<std::unique_ptr<TObject>>& ObjectCells() {
+  static TCellPool<std::unique_ptr<TObject>> pool;
+  return pool;
+}
+
+template <class T> T Load(const void* P) {
+  T v;
+  std::memcpy(&v, P, sizeof v);
+  return v;
+}
+template <class T> void Store(void* P, const T& V) { std::memcpy(P, &V, sizeof V); }
+
+uint32_t HandleAt(const Byte* P) { return Load<uint32_t>(P); }
+
+// The cell of a field, created on first use.
+template <class T> T& CellOf(TCellPool<T>& Pool, Byte* Field) {
+  uint32_t h = HandleAt(Field);
+  if (!Pool.Get(h)) {
+    h = Pool.New();
+    Store(Field, h);
+  }
+  return *Pool.Get(h);
+}
+
+template <class T> void FreeCell(TCellPool<T>& Pool, Byte* Field) {
+  Pool.Free(HandleAt(Field));
+  Store(Field, uint32_t(0));
+}
+
+template <class T> int Order(const T& A, const T& B) { return A < B ? -1 : (B < A ? 1 : 0); }
+
+// Null references (no cell) first.
+int NullsFirst(const void* A, const void* B) { return !A ? (!B ? 0 : -1) : 1; }
+} // namespace
+
+Integer cxObjectValueHandle(std::unique_ptr<TObject> Object) {
+  const uint32_t h = ObjectCells().New();
+  *ObjectCells().Get(h) = std::move(Object);
+  return Integer(h);
+}
+
+TObject* cxObjectOfHandle(Integer Handle) {
+  auto* cell = ObjectCells().Get(uint32_t(Handle));
+  return cell ? cell->get() : nullptr;
+}
+
+void cxFreeObjectValueHandle(Integer Handle) { ObjectCells().Free(uint32_t(Handle)); }
+
+// ---------------------------------------------------------------------------------------------
+// TcxValueType
+
+int TcxValueType::CompareFields(const Byte* FieldA, const Byte* FieldB) const {
+  return CompareRefs(FieldToRef(FieldA), FieldToRef(FieldB));
+}
+void TcxValueType::ReleaseField(Byte*) const {}
+int TcxValueType::FieldSize() const { return 0; }
+Variant TcxValueType::FieldToVariant(const Byte* Field) const {
+  return RefToVariant(FieldToRef(Field));
+}
+AnsiString TcxValueType::FieldToText(const Byte* Field) const {
+  try {
+    return VarToStr(FieldToVariant(Field));
+  } catch (const EVariantError&) {
+    return AnsiString();
+  }
+}
+AnsiString TcxValueType::TextSlotToText(const Byte* Slot) const {
+  const AnsiString* cell = TextCells().Get(HandleAt(Slot));
+  return cell ? *cell : AnsiString();
+}
+void TcxValueType::LoadField(Byte* Field, TStream* Stream) const {
+  VariantToField(Field, StreamReadVariant(Stream));
+}
+void TcxValueType::LoadTextSlot(Byte* Slot, TStream* Stream) const {
+  TextToTextSlot(Slot, StreamReadText(Stream));
+}
+void TcxValueType::VariantToField(Byte*, const Variant&) const {}
+void TcxValueType::TextToTextSlot(Byte* Slot, const AnsiString& Text) const {
+  CellOf(TextCells(), Slot) = Text;
+}
+void TcxValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  StreamWriteVariant(Stream, FieldToVariant(Field));
+}
+void TcxValueType::SaveTextSlot(const Byte* Slot, TStream* Stream) const {
+  StreamWriteText(Stream, TextSlotToText(Slot));
+}
+int TcxValueType::CompareRefs(const void* RefA, const void* RefB) const {
+  return CompareVariants(RefToVariant(RefA), RefToVariant(RefB));
+}
+Variant TcxValueType::RefToVariant(const void*) const { return Null(); }
+TVarType TcxValueType::VariantKind() const { return varVariant; }
+bool TcxValueType::AcceptsVariant(const Variant& Value) const {
+  if (Value.IsNull() || VariantKind() == varVariant) return true;
+  try {
+    VarAsType(Value, VariantKind());
+    return true;
+  } catch (const EVariantError&) {
+    return false;
+  }
+}
+bool TcxValueType::HoldsText() const { return false; }
+const void* TcxValueType::FieldToRef(const Byte* Field) const { return Field; }
+void TcxValueType::ReleaseTextSlot(Byte* Slot) { FreeCell(TextCells(), Slot); }
+
+// Texts ----------------------------------------------------------------------------------------
+
+int TcxStringValueType::FieldSize() const { return 4; }
+TVarType TcxStringValueType::VariantKind() const { return varString; }
+int TcxStringValueType::CompareRefs(const void* RefA, const void* RefB) const {
+  if (!RefA || !RefB) return NullsFirst(RefA, RefB);
+  const int r =
+      static_cast<const AnsiString*>(RefA)->compare(*static_cast<const AnsiString*>(RefB));
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+Variant TcxStringValueType::RefToVariant(const void* Ref) const {
+  return Ref ? Variant(*static_cast<const AnsiString*>(Ref)) : Null();
+}
+void TcxStringValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  AnsiString text = Value.AsString();
+  CellOf(TextCells(), Field) = std::move(text);
+}
+void TcxStringValueType::ReleaseField(Byte* Field) const { FreeCell(TextCells(), Field); }
+void TcxStringValueType::LoadField(Byte* Field, TStream* Stream) const {
+  AnsiString text = StreamReadText(Stream);
+  CellOf(TextCells(), Field) = std::move(text);
+}
+void TcxStringValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  const AnsiString* cell = TextCells().Get(HandleAt(Field));
+  StreamWriteText(Stream, cell ? *cell : AnsiString());
+}
+bool TcxStringValueType::HoldsText() const { return true; }
+const void* TcxStringValueType::FieldToRef(const Byte* Field) const {
+  return TextCells().Get(HandleAt(Field));
+}
+
+int TcxWideStringValueType::FieldSize() const { return 4; }
+TVarType TcxWideStringValueType::VariantKind() const { return varOleStr; }
+int TcxWideStringValueType::CompareRefs(const void* RefA, const void* RefB) const {
+  if (!RefA || !RefB) return NullsFirst(RefA, RefB);
+  return Order(*static_cast<const WideString*>(RefA), *static_cast<const WideString*>(RefB));
+}
+Variant TcxWideStringValueType::RefToVariant(const void* Ref) const {
+  return Ref ? Variant(*static_cast<const WideString*>(Ref)) : Null();
+}
+void TcxWideStringValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  WideString text = Value.AsWideString();
+  CellOf(WideCells(), Field) = std::move(text);
+}
+void TcxWideStringValueType::ReleaseField(Byte* Field) const { FreeCell(WideCells(), Field); }
+void TcxWideStringValueType::LoadField(Byte* Field, TStream* Stream) const {
+  WideString text = StreamReadWideText(Stream);
+  CellOf(WideCells(), Field) = std::move(text);
+}
+void TcxWideStringValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  const WideString* cell = WideCells().Get(HandleAt(Field));
+  StreamWriteWideText(Stream, cell ? *cell : WideString());
+}
+const void* TcxWideStringValueType::FieldToRef(const Byte* Field) const {
+  return WideCells().Get(HandleAt(Field));
+}
+
+// Fixed-size numbers ---------------------------------------------------------------------------
+
+int TcxSmallintValueType::FieldSize() const { return 2; }
+TVarType TcxSmallintValueType::VariantKind() const { return varSmallint; }
+int TcxSmallintValueType::CompareRefs(const void* A, const void* B) const {
+  return int(Load<int16_t>(A)) - int(Load<int16_t>(B));
+}
+Variant TcxSmallintValueType::RefToVariant(const void* Ref) const {
+  return Variant(Load<int16_t>(Ref));
+}
+void TcxSmallintValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, int16_t(VarAsType(Value, varSmallint).AsInteger()));
+}
+void TcxSmallintValueType::LoadField(Byte* Field, TStream* Stream) const {
+  Store(Field, StreamReadInt16(Stream));
+}
+void TcxSmallintValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  StreamWriteInt16(Stream, Load<int16_t>(Field));
+}
+
+int TcxIntegerValueType::FieldSize() const { return 4; }
+TVarType TcxIntegerValueType::VariantKind() const { return varInteger; }
+int TcxIntegerValueType::CompareRefs(const void* A, const void* B) const {
+  return Order(Load<int32_t>(A), Load<int32_t>(B));
+}
+Variant TcxIntegerValueType::RefToVariant(const void* Ref) const {
+  return Variant(Load<int32_t>(Ref));
+}
+void TcxIntegerValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, int32_t(Value.AsInteger()));
+}
+void TcxIntegerValueType::LoadField(Byte* Field, TStream* Stream) const {
+  Store(Field, StreamReadInt32(Stream));
+}
+void TcxIntegerValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  StreamWriteInt32(Stream, Load<int32_t>(Field));
+}
+
+int TcxWordValueType::FieldSize() const { return 2; }
+TVarType TcxWordValueType::VariantKind() const { return varWord; }
+int TcxWordValueType::CompareRefs(const void* A, const void* B) const {
+  return int(Load<uint16_t>(A)) - int(Load<uint16_t>(B));
+}
+Variant TcxWordValueType::RefToVariant(const void* Ref) const {
+  return Variant(Load<uint16_t>(Ref));
+}
+void TcxWordValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, uint16_t(VarAsType(Value, varWord).AsInteger()));
+}
+void TcxWordValueType::LoadField(Byte* Field, TStream* Stream) const {
+  Store(Field, StreamReadWord(Stream));
+}
+void TcxWordValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  StreamWriteWord(Stream, Load<uint16_t>(Field));
+}
+
+int TcxBooleanValueType::FieldSize() const { return 1; }
+TVarType TcxBooleanValueType::VariantKind() const { return varBoolean; }
+int TcxBooleanValueType::CompareRefs(const void* A, const void* B) const {
+  return int(Load<uint8_t>(A)) - int(Load<uint8_t>(B));
+}
+Variant TcxBooleanValueType::RefToVariant(const void* Ref) const {
+  return Variant(Load<uint8_t>(Ref) != 0);
+}
+void TcxBooleanValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, uint8_t(Value.AsBoolean() ? 1 : 0));
+}
+AnsiString TcxBooleanValueType::FieldToText(const Byte* Field) const {
+  return Load<uint8_t>(Field) ? "True" : "False";
+}
+void TcxBooleanValueType::LoadField(Byte* Field, TStream* Stream) const {
+  Store(Field, uint8_t(StreamReadByte(Stream) ? 1 : 0));
+}
+void TcxBooleanValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  StreamWriteByte(Stream, Load<uint8_t>(Field));
+}
+
+int TcxFloatValueType::FieldSize() const { return 8; }
+TVarType TcxFloatValueType::VariantKind() const { return varDouble; }
+int TcxFloatValueType::CompareRefs(const void* A, const void* B) const {
+  return Order(Load<double>(A), Load<double>(B));
+}
+Variant TcxFloatValueType::RefToVariant(const void* Ref) const {
+  return Variant(Load<double>(Ref));
+}
+void TcxFloatValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, Value.AsDouble());
+}
+void TcxFloatValueType::LoadField(Byte* Field, TStream* Stream) const {
+  Store(Field, StreamReadDateTime(Stream));
+}
+void TcxFloatValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  StreamWriteDateTime(Stream, Load<double>(Field));
+}
+
+int TcxCurrencyValueType::FieldSize() const { return 8; }
+TVarType TcxCurrencyValueType::VariantKind() const { return varCurrency; }
+int TcxCurrencyValueType::CompareRefs(const void* A, const void* B) const {
+  return Order(Load<int64_t>(A), Load<int64_t>(B));
+}
+Variant TcxCurrencyValueType::RefToVariant(const void* Ref) const {
+  return Variant(Currency::FromRaw(Load<int64_t>(Ref)));
+}
+void TcxCurrencyValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, Value.AsCurrency().Value);
+}
+void TcxCurrencyValueType::LoadField(Byte* Field, TStream* Stream) const {
+  Store(Field, StreamReadCurrency(Stream).Value);
+}
+void TcxCurrencyValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  StreamWriteCurrency(Stream, Currency::FromRaw(Load<int64_t>(Field)));
+}
+
+int TcxDateTimeValueType::FieldSize() const { return 8; }
+TVarType TcxDateTimeValueType::VariantKind() const { return varDate; }
+int TcxDateTimeValueType::CompareRefs(const void* A, const void* B) const {
+  return Order(Load<double>(A), Load<double>(B));
+}
+Variant TcxDateTimeValueType::RefToVariant(const void* Ref) const {
+  return VarFromDateTime(Load<double>(Ref));
+}
+void TcxDateTimeValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, Value.AsDateTime());
+}
+void TcxDateTimeValueType::LoadField(Byte* Field, TStream* Stream) const {
+  Store(Field, StreamReadDateTime(Stream));
+}
+void TcxDateTimeValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  StreamWriteDateTime(Stream, Load<double>(Field));
+}
+
+int TcxLargeIntValueType::FieldSize() const { return 8; }
+TVarType TcxLargeIntValueType::VariantKind() const { return varInt64; }
+int TcxLargeIntValueType::CompareRefs(const void* A, const void* B) const {
+  return Order(Load<int64_t>(A), Load<int64_t>(B));
+}
+Variant TcxLargeIntValueType::RefToVariant(const void* Ref) const {
+  return Variant(Load<int64_t>(Ref));
+}
+void TcxLargeIntValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, int64_t(Value.AsInt64()));
+}
+void TcxLargeIntValueType::LoadField(Byte* Field, TStream* Stream) const {
+  Store(Field, StreamReadInt64(Stream));
+}
+void TcxLargeIntValueType::SaveField(const Byte* Field, TStream* Stream) const {
+  StreamWriteInt64(Stream, Load<int64_t>(Field));
+}
+
+int TcxFMTBcdValueType::FieldSize() const { return int(sizeof(TBcd)); }
+TVarType TcxFMTBcdValueType::VariantKind() const { return VarFMTBcd(); }
+int TcxFMTBcdValueType::CompareRefs(const void* A, const void* B) const {
+  return CompareVariants(VarFMTBcdCreate(Load<TBcd>(A)), VarFMTBcdCreate(Load<TBcd>(B)));
+}
+Variant TcxFMTBcdValueType::RefToVariant(const void* Ref) const {
+  return Variant(double(BcdToDouble(Load<TBcd>(Ref))));
+}
+void TcxFMTBcdValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, Value.AsBcd());
+}
+
+int TcxSQLTimeStampValueType::FieldSize() const { return int(sizeof(TSQLTimeStamp)); }
+TVarType TcxSQLTimeStampValueType::VariantKind() const { return VarSQLTimeStamp(); }
+int TcxSQLTimeStampValueType::CompareRefs(const void* A, const void* B) const {
+  const auto a = Load<TSQLTimeStamp>(A), b = Load<TSQLTimeStamp>(B);
+  const int64_t diffs[] = {int64_t(a.Year) - b.Year,
+                           int64_t(a.Month) - b.Month,
+                           int64_t(a.Day) - b.Day,
+                           int64_t(a.Hour) - b.Hour,
+                           int64_t(a.Minute) - b.Minute,
+                           int64_t(a.Second) - b.Second,
+                           int64_t(a.Fractions) - int64_t(b.Fractions)};
+  for (int64_t d : diffs)
+    if (d != 0) return d < 0 ? -1 : 1;
+  return 0;
+}
+Variant TcxSQLTimeStampValueType::RefToVariant(const void* Ref) const {
+  return VarFromDateTime(VarSQLTimeStampCreate(Load<TSQLTimeStamp>(Ref)).AsDateTime());
+}
+void TcxSQLTimeStampValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  Store(Field, Value.AsSQLTimeStamp());
+}
+
+int TcxVariantValueType::FieldSize() const { return 4; }
+TVarType TcxVariantValueType::VariantKind() const { return varVariant; }
+int TcxVariantValueType::CompareRefs(const void* RefA, const void* RefB) const {
+  if (!RefA || !RefB) return NullsFirst(RefA, RefB);
+  return CompareVariants(*static_cast<const Variant*>(RefA), *static_cast<const Variant*>(RefB));
+}
+Variant TcxVariantValueType::RefToVariant(const void* Ref) const {
+  return Ref ? *static_cast<const Variant*>(Ref) : Null();
+}
+void TcxVariantValueType::VariantToField(Byte* Field, const Variant& Value) const {
+  CellOf(VariantCells(), Field) = Value;
+}
+void TcxVariantValueType::ReleaseField(Byte* Field) const { FreeCell(VariantCells(), Field); }
+const void* TcxVariantValueType::FieldToRef(const Byte* Field) const {
+  return VariantCells().Get(HandleAt(Field));
+}
+
+void TcxObjectValueType::ReleaseField(Byte* Field) const {
+  cxFreeObjectValueHandle(Load<int32_t>(Field));
+  Store(Field, int32_t(0));
+}
+void TcxObjectValueType::LoadField(Byte*, TStream*) const {}
+void TcxObjectValueType::SaveField(const Byte*, TStream*) const {}
+
+// ---------------------------------------------------------------------------------------------
+// Value definitions
+
+TcxValueDef::TcxValueDef(TcxValueDefs* AOwner, TcxValueTypeClass ATypeClass)
+    : FOwner(AOwner), FTypeClass(ATypeClass) {}
+
+TcxValueDef::~TcxValueDef() {
+  if (FOwner) FOwner->Remove(this);
+}
+
+TObject* TcxValueDef::GetLink() const { return FLink; }
+bool TcxValueDef::IsKeptInRecord() const {
+  return FIsKept || !FOwner || !FOwner->Storage() || !FOwner->Storage()->StoredOnly();
+}
+void TcxValueDef::SetLink(TObject* Value) { FLink = Value; }
+void TcxValueDef::AssignFrom(TcxValueDef* Source) {
+  SetIsKept(Source->IsKeptInRecord());
+  SetKeepsText(Source->KeepsTextInRecord());
+}
+
+void TcxValueDef::SetIsKept(bool Value) {
+  if (FIsKept == Value) return;
+  FIsKept = Value;
+  Changed(0);
+}
+void TcxValueDef::SetKeepsText(bool Value) {
+  if (FKeepsText == Value) return;
+  FKeepsText = Value;
+  Changed(1);
+}
+void TcxValueDef::Changed(int Kind) {
+  if (FOwner) FOwner->ValueDefChanged(this, Kind);
+}
+
+void TcxValueDef::Layout(int& Position) {
+  FValueSize = FTypeClass->FieldSize();
+  FPosition = Position;
+  if (IsKeptInRecord()) {
+    FSlotSize = 1 + FValueSize + (FKeepsText ? 4 : 0);
+    FLaidOutText = FKeepsText;
+    Position += FSlotSize;
+  } else {
+    FSlotSize = 0;
+    FLaidOutText = false;
+  }
+}
+
+int TcxValueDef::CompareRefsWithNulls(bool NullA, bool NullB, const void* RefA,
+                                      const void* RefB) const {
+  if (NullA) return NullB ? 0 : -1;
+  if (NullB) return 1;
+  return FTypeClass->CompareRefs(RefA, RefB);
+}
+
+int TcxValueDef::CompareRecordFields(const Byte* BufferA, const Byte* BufferB) const {
+  const bool nullA = BufferA[FPosition] == 0, nullB = BufferB[FPosition] == 0;
+  if (nullA || nullB) return nullA ? (nullB ? 0 : -1) : 1;
+  return FTypeClass->CompareFields(BufferA + FPosition + 1, BufferB + FPosition + 1);
+}
+
+Variant TcxValueDef::GetRecordValue(const Byte* Buffer) const {
+  if (!IsLaidOutKept() || Buffer[FPosition] == 0) return Null();
+  return FTypeClass->FieldToVariant(Buffer + FPosition + 1);
+}
+
+AnsiString TcxValueDef::GetRecordText(const Byte* Buffer) const {
+  if (FLaidOutText) return FTypeClass->TextSlotToText(Buffer + FPosition + 1 + FValueSize);
+  if (!IsLaidOutKept() || Buffer[FPosition] == 0) return AnsiString();
+  return FTypeClass->FieldToText(Buffer + FPosition + 1);
+}
+
+void TcxValueDef::SetRecordValue(Byte* Buffer, const Variant& Value) const {
+  if (!IsLaidOutKept()) return;
+  Byte* field = Buffer + FPosition + 1;
+  if (Value.IsNull()) {
+    if (Buffer[FPosition]) FTypeClass->ReleaseField(field);
+    std::memset(field, 0, size_t(FValueSize));
+    Buffer[FPosition] = 0;
+    return;
+  }
+  // Stored first: a value that does not convert leaves the record as it was.
+  FTypeClass->VariantToField(field, Value);
+  Buffer[FPosition] = 1;
+}
+
+void TcxValueDef::SetRecordText(Byte* Buffer, const AnsiString& Text) const {
+  if (FLaidOutText) FTypeClass->TextToTextSlot(Buffer + FPosition + 1 + FValueSize, Text);
+}
+
+void TcxValueDef::ReleaseRecordValue(Byte* Buffer) const {
+  if (!IsLaidOutKept()) return;
+  Byte* field = Buffer + FPosition + 1;
+  if (Buffer[FPosition]) {
+    FTypeClass->ReleaseField(field);
+    std::memset(field, 0, size_t(FValueSize));
+    Buffer[FPosition] = 0;
+  }
+  if (FLaidOutText) TcxValueType::ReleaseTextSlot(field + FValueSize);
+}
+
+TObject* TcxInternalValueDef::GetLink() const {
+  const TcxValueDef* twin = Twin();
+  return twin ? twin->GetLink() : nullptr;
+}
+
+// Families --------------------------------------------------------------------------------------
+
+TcxValueDefs::TcxValueDefs(TcxDataStorage* AStorage) : FStorage(AStorage) {
+  if (FStorage) FStorage->LayoutFamily(this);
+  else LayoutFrom(0);
+}
+
+TcxValueDefs::~TcxValueDefs() { Clear(); }
+
+void TcxValueDefs::ValueDefChanged(TcxValueDef* ValueDef, int Kind) {
+  if (FStorage) FStorage->StorageValueDefChanged(ValueDef, Kind);
+}
+
+TcxValueDef* TcxValueDefs::CreateValueDef(TcxValueTypeClass ATypeClass) {
+  return new TcxValueDef(this, ATypeClass);
+}
+
+void TcxValueDefs::LayoutFrom(int Start) {
+  FStartPosition = Start;
+  int position = Start;
+  for (TcxValueDef* def : FItems) def->Layout(position);
+  FRecordLength = position;
+}
+
+TcxValueDef* TcxValueDefs::Add(TcxValueTypeClass ATypeClass, bool AIsKept, TObject* ALink,
+                               bool AKeepsText) {
+  if (FStorage) FStorage->CheckLayout(); // buffers must match the layout about to be extended
+  std::unique_ptr<TcxValueDef> def(CreateValueDef(ATypeClass));
+  def->SetLink(ALink);
+  def->FIsKept = AIsKept;
+  def->FKeepsText = AKeepsText;
+  int position = 0;
+  def->Layout(position);
+  if (FStorage) FStorage->InsertValueDefBytes(this, def.get());
+  FItems.push_back(def.release());
+  if (FStorage) FStorage->LayoutFamily(this);
+  else LayoutFrom(FStartPosition);
+  return FItems.back();
+}
+
+void TcxValueDefs::Remove(TcxValueDef* ValueDef) {
+  const int index = IndexOf(ValueDef);
+  if (index < 0) return;
+  if (FStorage) {
+    FStorage->CheckLayout();
+    FStorage->RemoveValueDefBytes(this, ValueDef);
+  }
+  FItems.erase(FItems.begin() + IndexOf(ValueDef));
+  if (FStorage) FStorage->LayoutFamily(this);
+  else LayoutFrom(FStartPosition);
+}
+
+void TcxValueDefs::Clear() {
+  while (!FItems.empty()) delete FItems.back(); // each removes itself
+}
+
+int TcxValueDefs::KeptCount() const {
+  int n = 0;
+  for (const TcxValueDef* def : FItems) n += def->IsLaidOutKept() ? 1 : 0;
+  return n;
+}
+
+TcxValueDef* TcxValueDefs::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError(Format("List index out of bounds (%d)", {Index}));
+  return FItems[size_t(Index)];
+}
+
+int TcxValueDefs::IndexOf(const TcxValueDef* ValueDef) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == ValueDef) return int(i);
+  return -1;
+}
+
+TcxValueDef* TcxInternalValueDefs::CreateValueDef(TcxValueTypeClass ATypeClass) {
+  return new TcxInternalValueDef(this, ATypeClass);
+}
+
+TcxInternalValueDef* TcxInternalValueDefs::FindByLink(const TObject* Link) const {
+  for (int i = Count() - 1; i >= 0; --i) {
+    auto* def = static_cast<TcxInternalValueDef*>(Items(i));
+    if (def->Twin() == Link) return def;
+  }
+  return nullptr;
+}
+
+void TcxInternalValueDefs::RemoveByLink(const TObject* Link) { delete FindByLink(Link); }
+
+AnsiString TcxValueDefReader::ReadText(TcxValueDef*) { return AnsiString(); }
+Variant TcxValueDefReader::ReadValue(TcxValueDef*) { return Null(); }
+bool TcxValueDefReader::IsInternalValueDef(TcxValueDef*) { return false; }
+
+// ---------------------------------------------------------------------------------------------
+// Storage
+
+TcxDataStorage::TcxDataStorage() {
+  FInternalDefs = std::make_unique<TcxInternalValueDefs>(this);
+  FDefs = std::make_unique<TcxValueDefs>(this);
+}
+
+TcxDataStorage::~TcxDataStorage() {
+  FDestroying = true;
+  ClearRecords(false);
+  FDefs->Clear(); // the normal definitions free their twins
+  FInternalDefs->Clear();
+}
+
+void TcxDataStorage::LayoutFamily(TcxValueDefs* Family) { Family->LayoutFrom(1); }
+
+void TcxDataStorage::StorageValueDefChanged(TcxValueDef* ValueDef, int Kind) {
+  if (FDestroying || FLayoutStale) return;
+  FreeRecordBuffers(false);
+  FLayoutStale = true;
+  if (Kind == 1 && ValueDef->Owner() == FDefs.get())
+    if (TcxValueDef* twin = FInternalDefs->FindByLink(ValueDef)) twin->AssignFrom(ValueDef);
+}
+
+TcxValueDefs* TcxDataStorage::FamilyOf(int RecordIndex) const {
+  return RecordIndex < 0 ? static_cast<TcxValueDefs*>(FInternalDefs.get()) : FDefs.get();
+}
+
+std::unique_ptr<Byte[]>& TcxDataStorage::Entry(int RecordIndex) {
+  return const_cast<std::unique_ptr<Byte[]>&>(std::as_const(*this).Entry(RecordIndex));
+}
+
+const std::unique_ptr<Byte[]>& TcxDataStorage::Entry(int RecordIndex) const {
+  const TBuffers& list = RecordIndex < 0 ? FInternalBuffers : FBuffers;
+  const int64_t i = RecordIndex < 0 ? -int64_t(RecordIndex) - 1 : RecordIndex;
+  if (i >= int64_t(list.size()))
+    throw EListError(Format("List index out of bounds (%d)", {RecordIndex}));
+  return list[size_t(i)];
+}
+
+std::unique_ptr<Byte[]> TcxDataStorage::NewBuffer(TcxValueDefs* Family) const {
+  return std::make_unique<Byte[]>(size_t(Family->RecordLength())); // zero-filled: all null
+}
+
+void TcxDataStorage::ReleaseBuffer(TcxValueDefs* Family, std::unique_ptr<Byte[]>& Buffer) {
+  if (!Buffer) return;
+  for (int i = 0; i < Family->Count(); ++i) Family->Items(i)->ReleaseRecordValue(Buffer.get());
+  Buffer.reset();
+}
+
+int TcxDataStorage::AppendRecord() {
+  FBuffers.emplace_back();
+  return int(FBuffers.size()) - 1;
+}
+
+void TcxDataStorage::InsertRecord(int RecordIndex) {
+  if (RecordIndex < 0 || RecordIndex > RecordCount())
+    throw EListError(Format("List index out of bounds (%d)", {RecordIndex}));
+  FBuffers.emplace(FBuffers.begin() + RecordIndex);
+}
+
+void TcxDataStorage::SetRecordCount(int Count) {
+  if (Count < 0) Count = 0;
+  if (Count > RecordCount()) FBuffers.resize(size_t(Count));
+  while (RecordCount() > Count) DeleteRecord(RecordCount() - 1);
+}
+
+void TcxDataStorage::DeleteRecord(int RecordIndex) {
+  ReleaseBuffer(FamilyOf(RecordIndex), Entry(RecordIndex));
+  if (RecordIndex >= 0) FBuffers.erase(FBuffers.begin() + RecordIndex);
+}
+
+int TcxDataStorage::AddInternalRecord() {
+  size_t e = 0;
+  while (e < FInternalBuffers.size() && FInternalBuffers[e] &&
+         IsRecordFlagSet(FInternalBuffers[e].get(), cxRecordInternalInUse))
+    ++e;
+  if (e == FInternalBuffers.size()) FInternalBuffers.emplace_back();
+  if (!FInternalBuffers[e]) FInternalBuffers[e] = NewBuffer(FInternalDefs.get());
+  SetRecordFlags(FInternalBuffers[e].get(), cxRecordInternalInUse, true);
+  return -int(e) - 1;
+}
+
+void TcxDataStorage::ClearRecords(bool KeepInternal) {
+  if (!KeepInternal) ClearInternalRecords();
+  FreeRecordBuffers(true);
+}
+
+void TcxDataStorage::ClearInternalRecords() {
+  for (auto& buffer : FInternalBuffers) ReleaseBuffer(FInternalDefs.get(), buffer);
+  FInternalBuffers.clear();
+  if (FOnInternalRecordsCleared) FOnInternalRecordsCleared(this);
+}
+
+void TcxDataStorage::FreeRecordBuffers(bool EmptyList) {
+  for (auto& buffer : FBuffers) ReleaseBuffer(FDefs.get(), buffer);
+  if (EmptyList) FBuffers.clear();
+}
+
+TcxRecordBuffer TcxDataStorage::RecordBufferOf(int RecordIndex) const {
+  return Entry(RecordIndex).get();
+}
+
+TcxRecordBuffer TcxDataStorage::RecordBufferOrNew(int RecordIndex) {
+  auto& buffer = Entry(RecordIndex);
+  if (!buffer) buffer = NewBuffer(FamilyOf(RecordIndex));
+  return buffer.get();
+}
+
+void TcxDataStorage::SetRecordBuffer(int RecordIndex, std::unique_ptr<Byte[]> Buffer) {
+  auto& entry = Entry(RecordIndex);
+  ReleaseBuffer(FamilyOf(RecordIndex), entry);
+  entry = std::move(Buffer);
+}
+
+void TcxDataStorage::SetRecordFlags(TcxRecordBuffer Buffer, Byte Mask, bool Set) {
+  if (!Buffer) return;
+  Buffer[0] = Set ? Byte(Buffer[0] | Mask) : Byte(Buffer[0] & ~Mask);
+}
+
+bool TcxDataStorage::IsRecordFlagSet(TcxRecordBuffer Buffer, Byte Mask) {
+  return Buffer && (Buffer[0] & Mask) == Mask;
+}
+
+TcxValueDef* TcxDataStorage::MapToInternalDef(int RecordIndex, TcxValueDef* ValueDef) const {
+  return RecordIndex >= 0 ? ValueDef : FInternalDefs->FindByLink(ValueDef);
+}
+
+Variant TcxDataStorage::GetValue(int RecordIndex, TcxValueDef* ValueDef) {
+  TcxValueDef* def = MapToInternalDef(RecordIndex, ValueDef);
+  const Byte* buffer = RecordBufferOf(RecordIndex);
+  return def && buffer ? def->GetRecordValue(buffer) : Null();
+}
+
+AnsiString TcxDataStorage::GetValueText(int RecordIndex, TcxValueDef* ValueDef) {
+  TcxValueDef* def = MapToInternalDef(RecordIndex, ValueDef);
+  const Byte* buffer = RecordBufferOf(RecordIndex);
+  return def && buffer ? def->GetRecordText(buffer) : AnsiString();
+}
+
+void TcxDataStorage::SetValue(int RecordIndex, TcxValueDef* ValueDef, const Variant& Value) {
+  if (TcxValueDef* def = MapToInternalDef(RecordIndex, ValueDef))
+    def->SetRecordValue(RecordBufferOrNew(RecordIndex), Value);
+}
+
+void TcxDataStorage::SetValueText(int RecordIndex, TcxValueDef* ValueDef, const AnsiString& Text) {
+  TcxValueDef* def = MapToInternalDef(RecordIndex, ValueDef);
+  if (!def) return;
+  Byte* buffer = RecordBufferOrNew(RecordIndex);
+  if (def->KeepsTextInRecord()) def->SetRecordText(buffer, Text);
+}
+
+bool TcxDataStorage::GetValueRef(int RecordIndex, TcxValueDef* ValueDef, const void*& Ref) const {
+  Ref = nullptr;
+  const Byte* buffer = RecordBufferOf(RecordIndex);
+  if (!buffer || !ValueDef->IsLaidOutKept() || buffer[ValueDef->Position()] == 0) return true;
+  Ref = ValueDef->TypeClass()->FieldToRef(buffer + ValueDef->Position() + 1);
+  return false;
+}
+
+int TcxDataStorage::CompareRecords(int RecordIndexA, int RecordIndexB,
+                                   TcxValueDef* ValueDef) const {
+  const Byte* a = RecordBufferOf(RecordIndexA);
+  const Byte* b = RecordBufferOf(RecordIndexB);
+  if (!a || !b) return !a ? (!b ? 0 : -1) : 1;
+  return ValueDef->CompareRecordFields(a, b);
+}
+
+void TcxDataStorage::FillRecord(int RecordIndex, TcxValueDefReader* Reader,
+                                bool KeepInternalValues) {
+  Byte* buffer = RecordBufferOrNew(RecordIndex);
+  TcxValueDefs* family = FamilyOf(RecordIndex);
+  for (int i = 0; i < family->Count(); ++i) {
+    TcxValueDef* def = family->Items(i);
+    if (!def->IsLaidOutKept()) continue;
+    if (KeepInternalValues && Reader->IsInternalValueDef(def)) continue;
+    def->SetRecordValue(buffer, Reader->ReadValue(def));
+    if (def->KeepsTextInRecord()) def->SetRecordText(buffer, Reader->ReadText(def));
+  }
+}
+
+void TcxDataStorage::ForEachValueDef(int RecordIndex, TcxForEachValueDefProc Proc,
+                                     TObject* Controller, TcxValueDefReader* Reader,
+                                     void* Argument) {
+  TcxValueDefs* family = FamilyOf(RecordIndex);
+  for (int i = 0; i < family->Count(); ++i)
+    Proc(Controller, family->Items(i), RecordIndex, Reader, Argument);
+}
+
+void TcxDataStorage::CheckLayout() {
+  if (!FLayoutStale) return;
+  // Buffers allocated since the change are still laid out the old way.
+  FreeRecordBuffers(false);
+  LayoutFamily(FDefs.get());
+  ClearInternalRecords();
+  LayoutFamily(FInternalDefs.get());
+  FLayoutStale = false;
+}
+
+void TcxDataStorage::BeginLoad() { CheckLayout(); }
+void TcxDataStorage::EndLoad() {}
+
+void TcxDataStorage::SetStoredOnly(bool Value) {
+  if (FStoredOnly == Value) return;
+  FreeRecordBuffers(false);
+  FStoredOnly = Value;
+  LayoutFamily(FDefs.get());
+}
+
+void TcxDataStorage::InsertValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef) {
+  if (Family == FDefs.get())
+    FInternalDefs->Add(ValueDef->TypeClass(), true, ValueDef, ValueDef->KeepsText());
+  const int slot = ValueDef->SlotSize();
+  if (slot == 0) return;
+  const size_t oldLength = size_t(Family->RecordLength());
+  for (auto& buffer : BuffersOf(Family)) {
+    if (!buffer) continue;
+    auto grown = std::make_unique<Byte[]>(oldLength + size_t(slot)); // the new value is null
+    std::memcpy(grown.get(), buffer.get(), oldLength);
+    buffer = std::move(grown);
+  }
+}
+
+void TcxDataStorage::RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef) {
+  if (Family == FDefs.get()) FInternalDefs->RemoveByLink(ValueDef);
+  if (!ValueDef->IsLaidOutKept()) return;
+  TBuffers& buffers = BuffersOf(Family);
+  if (Family->KeptCount() == 1) {
+    for (auto& buffer : buffers) ReleaseBuffer(Family, buffer);
+    return;
+  }
+  const size_t oldLength = size_t(Family->RecordLength()), slot = size_t(ValueDef->SlotSize()),
+               position = size_t(ValueDef->Position());
+  for (auto& buffer : buffers) {
+    if (!buffer) continue;
+    ValueDef->ReleaseRecordValue(buffer.get());
+    auto shrunk = std::make_unique<Byte[]>(oldLength - slot);
+    std::memcpy(shrunk.get(), buffer.get(), position);
+    std::memcpy(shrunk.get() + position, buffer.get() + position + slot,
+                oldLength - position - slot);
+    buffer = std::move(shrunk);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookup list
+
+void TcxLookupList::Clear() { FItems.clear(); }
+
+bool TcxLookupList::Find(const Variant& Key, int& Index) const {
+  int low = 0, high = Count() - 1;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const int c = CompareVariants(FItems[size_t(middle)].Key, Key);
+    if (c < 0) low = middle + 1;
+    else if (c > 0) high = middle - 1;
+    else {
+      Index = middle;
+      return true;
+    }
+  }
+  Index = low;
+  return false;
+}
+
+void TcxLookupList::Insert(int Index, const Variant& Key, const AnsiString& DisplayText) {
+  if (Index < 0 || Index > Count())
+    throw EListError(Format("List index out of bounds (%d)", {Index}));
+  FItems.insert(FItems.begin() + Index, TcxLookupListItem{Key, DisplayText});
+}
+
+const TcxLookupListItem& TcxLookupList::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError(Format("List index out of bounds (%d)", {Index}));
+  return FItems[size_t(Index)];
+}

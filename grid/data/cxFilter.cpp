@@ -1,0 +1,650 @@
+// The criteria tree, its evaluation, texts and stream form, and the filter value list.
+//
+// Sections: nodes | groups | conditions | criteria (settings, texts, stream, removal) |
+// value list
+
+#include "grid/data/cxFilter.h"
+
+#include "grid/data/cxDataConsts.h"
+#include "grid/data/cxFilterConsts.h"
+#include "grid/data/cxVariants.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+
+IMPLEMENT_CLASS(TcxCustomFilterCriteriaItem, TObject)
+IMPLEMENT_CLASS(TcxFilterCriteriaItemList, TcxCustomFilterCriteriaItem)
+IMPLEMENT_CLASS(TcxFilterCriteriaItem, TcxCustomFilterCriteriaItem)
+IMPLEMENT_CLASS(TcxFilterCriteria, TPersistent)
+IMPLEMENT_CLASS(TcxFilterValueList, TObject)
+
+// ---------------------------------------------------------------------------------------------
+// Nodes
+
+TcxCustomFilterCriteriaItem::TcxCustomFilterCriteriaItem(TcxFilterCriteriaItemList* AParent)
+    : FParent(AParent) {}
+
+TcxCustomFilterCriteriaItem::~TcxCustomFilterCriteriaItem() {
+  if (FParent) FParent->RemoveChild(this);
+}
+
+void TcxCustomFilterCriteriaItem::NotifyChanged() {
+  if (TcxFilterCriteria* criteria = OwnerCriteria()) criteria->NotifyIfUnlocked();
+}
+
+TcxFilterCriteria* TcxCustomFilterCriteriaItem::OwnerCriteria() const {
+  return FParent ? FParent->OwnerCriteria() : nullptr;
+}
+
+void TcxCustomFilterCriteriaItem::LoadExtra(TStream*) {}
+
+void TcxCustomFilterCriteriaItem::SaveTo(TStream* Stream) {
+  StreamWriteByte(Stream, IsGroup() ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Groups
+
+TcxFilterCriteriaItemList::TcxFilterCriteriaItemList(TcxFilterCriteriaItemList* AParent,
+                                                     TcxFilterBoolOperatorKind ABoolKind)
+    : TcxCustomFilterCriteriaItem(AParent), FBoolKind(ABoolKind) {}
+
+TcxFilterCriteriaItemList::~TcxFilterCriteriaItemList() {
+  while (!FChildren.empty()) delete FChildren.back(); // each removes itself
+}
+
+TcxFilterCriteria* TcxFilterCriteriaItemList::OwnerCriteria() const {
+  return FRootOf ? FRootOf : TcxCustomFilterCriteriaItem::OwnerCriteria();
+}
+
+void TcxFilterCriteriaItemList::SaveTo(TStream* Stream) {
+  TcxCustomFilterCriteriaItem::SaveTo(Stream);
+  StreamWriteByte(Stream, FBoolKind);
+  StreamWriteInt32(Stream, Count());
+  for (auto* child : FChildren) child->SaveTo(Stream);
+}
+
+TcxFilterCriteriaItem* TcxFilterCriteriaItemList::AddItem(TObject* ALinkedObject,
+                                                          TcxFilterOperatorKind AKind,
+                                                          const Variant& AOperand,
+                                                          const AnsiString& ADisplayText) {
+  TcxFilterCriteria* criteria = OwnerCriteria();
+  if (!criteria) throw EInvalidOperation("TcxFilterCriteriaItemList.AddItem: no criteria");
+  return criteria->AddCondition(this, ALinkedObject, AKind, AOperand, ADisplayText);
+}
+
+TcxFilterCriteriaItemList*
+TcxFilterCriteriaItemList::AddItemList(TcxFilterBoolOperatorKind ABoolKind) {
+  auto* group = new TcxFilterCriteriaItemList(this, ABoolKind);
+  Append(group);
+  NotifyChanged();
+  return group;
+}
+
+void TcxFilterCriteriaItemList::Append(TcxCustomFilterCriteriaItem* Item) {
+  Item->FParent = this;
+  FChildren.push_back(Item);
+}
+
+void TcxFilterCriteriaItemList::ClearChildren() {
+  TcxFilterCriteria* criteria = OwnerCriteria();
+  if (criteria) criteria->BeginUpdate();
+  while (!FChildren.empty()) delete FChildren.back();
+  if (criteria) criteria->EndUpdate();
+}
+
+void TcxFilterCriteriaItemList::RemoveChild(TcxCustomFilterCriteriaItem* Item) {
+  for (auto it = FChildren.begin(); it != FChildren.end(); ++it)
+    if (*it == Item) {
+      FChildren.erase(it);
+      Item->FParent = nullptr;
+      NotifyChanged();
+      return;
+    }
+}
+
+TcxCustomFilterCriteriaItem* TcxFilterCriteriaItemList::Items(int Index) const {
+  return Index >= 0 && Index < Count() ? FChildren[size_t(Index)] : nullptr;
+}
+
+void TcxFilterCriteriaItemList::SetBoolKind(TcxFilterBoolOperatorKind Value) {
+  if (FBoolKind == Value) return;
+  FBoolKind = Value;
+  NotifyChanged();
+}
+
+bool TcxFilterCriteriaItemList::DoMatch(int RecordIndex) {
+  const bool negated = FBoolKind == fboNotAnd || FBoolKind == fboNotOr;
+  bool result = true, first = true;
+  for (auto* child : FChildren) {
+    const bool c = child->IsGroup()
+                       ? static_cast<TcxFilterCriteriaItemList*>(child)->DoMatch(RecordIndex)
+                       : static_cast<TcxFilterCriteriaItem*>(child)->DoMatch(RecordIndex);
+    if (first) {
+      result = negated ? !c : c;
+      first = false;
+      continue;
+    }
+    switch (FBoolKind) {
+    case fboAnd: result = result && c; break;
+    case fboOr: result = result || c; break;
+    case fboNotAnd: result = result || !c; break; // not all
+    case fboNotOr: result = result && !c; break;  // none
+    }
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conditions
+
+TcxFilterCriteriaItem::TcxFilterCriteriaItem(TcxFilterCriteriaItemList* AParent,
+                                             const AnsiString& ADisplayText,
+                                             const Variant& AOperand, TcxFilterOperatorKind AKind,
+                                             TObject* ALinkedObject)
+    : TcxCustomFilterCriteriaItem(AParent), FDisplayText(ADisplayText),
+      FLinkedObject(ALinkedObject), FKind(AKind), FOperand(AOperand) {}
+
+TcxFilterCriteriaItem::~TcxFilterCriteriaItem() = default;
+
+void TcxFilterCriteriaItem::SaveTo(TStream* Stream) {
+  TcxCustomFilterCriteriaItem::SaveTo(Stream);
+  StreamWriteByte(Stream, FKind);
+  StreamWriteText(Stream, FDisplayText);
+  TcxFilterCriteria* criteria = OwnerCriteria();
+  StreamWriteInt32(Stream, criteria ? criteria->ItemLinkToID(FLinkedObject) : -1);
+  StreamWriteVariant(Stream, FOperand);
+}
+
+AnsiString TcxFilterCriteriaItem::GetDisplayValueText() {
+  AnsiString text = FDisplayText;
+  if (FOperator) FOperator->PrepareDisplayValue(text);
+  return text;
+}
+
+AnsiString TcxFilterCriteriaItem::GetValueText(bool ForDisplay) {
+  if (ForDisplay) return GetDisplayValueText();
+  return FOperator ? FOperator->FormatValue(FOperand) : AnsiString();
+}
+
+TClass TcxFilterCriteriaItem::GetFilterOperatorClass() {
+  if (ConditionIsNull(FOperand)) {
+    if (FKind == foEqual || FKind == foLike) return TcxFilterNullOperator::StaticClass();
+    if (FKind == foNotEqual || FKind == foNotLike) return TcxFilterNotNullOperator::StaticClass();
+  }
+  return cxFilterOperatorClassOf(FKind);
+}
+
+void TcxFilterCriteriaItem::RebuildOperator() {
+  TClass operatorClass = GetFilterOperatorClass();
+  if (!operatorClass || !operatorClass->Factory)
+    throw EInvalidOperation("TcxFilterCriteriaItem.RebuildOperator: no operator for the kind");
+  std::unique_ptr<TObject> made(operatorClass->Factory(this));
+  auto* op = dynamic_cast<TcxFilterOperator*>(made.get());
+  if (!op) throw EInvalidCast("TcxFilterCriteriaItem.RebuildOperator: not a filter operator");
+  made.release();
+  FOperator.reset(op);
+  FComparableStamp = ~uint64_t(0);
+}
+
+bool TcxFilterCriteriaItem::ConditionIsNull(const Variant& Value) {
+  TcxFilterCriteria* criteria = OwnerCriteria();
+  return criteria ? criteria->IsNullValue(Value) : Value.IsNull();
+}
+
+void TcxFilterCriteriaItem::SetDisplayText(const AnsiString& Value) {
+  if (FDisplayText == Value) return;
+  FDisplayText = Value;
+  NotifyChanged();
+}
+
+void TcxFilterCriteriaItem::SetKind(TcxFilterOperatorKind Value) {
+  if (FKind == Value) return;
+  FKind = Value;
+  RebuildOperator();
+  NotifyChanged();
+}
+
+void TcxFilterCriteriaItem::SetOperand(const Variant& Value) {
+  FOperand = Value;
+  RebuildOperator();
+  NotifyChanged();
+}
+
+void TcxFilterCriteriaItem::FillBlankDisplayText() {
+  if (FDisplayText.empty() && FOperator && FOperator->Is<TcxFilterNullOperator>())
+    FDisplayText = GetFilterText(cxSFilterBlankCaption);
+}
+
+bool TcxFilterCriteriaItem::DoMatch(int RecordIndex) {
+  TcxFilterCriteria* criteria = OwnerCriteria();
+  try {
+    const Variant value = criteria->ComparableValue(RecordValue(RecordIndex));
+    if (FComparableStamp != criteria->SettingsStamp()) {
+      FComparableOperand = criteria->ComparableValue(FOperand);
+      FComparableStamp = criteria->SettingsStamp();
+    }
+    return FOperator->Matches(value, FComparableOperand);
+  } catch (const EVariantError&) {
+    if (criteria->GetOptions().Contains(fcoSoftCompare)) return false;
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Criteria: settings and tree
+
+TcxFilterCriteria::TcxFilterCriteria()
+    : FRoot(std::make_unique<TcxFilterCriteriaItemList>(nullptr, fboAnd)) {
+  FRoot->FRootOf = this;
+}
+
+TcxFilterCriteria::~TcxFilterCriteria() {
+  FOnChanged = nullptr; // no reports while the tree goes
+  ++FUpdateLock;
+  FRoot.reset();
+}
+
+void TcxFilterCriteria::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TcxFilterCriteria*>(Source);
+  if (!source) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  TcxFilterCriteriaUpdate update(this);
+  SetDateTimeFormat(source->FDateTimeFormat);
+  FMaxValueListCount = source->FMaxValueListCount;
+  SetOptions(source->FOptions);
+  SetPercentWildcard(source->FPercentWildcard);
+  SetUnderscoreWildcard(source->FUnderscoreWildcard);
+  CopyConditions(source);
+  CopyEvents(source);
+}
+
+void TcxFilterCriteria::NotifyIfUnlocked() {
+  if (FUpdateLock == 0) ReportChange();
+}
+
+AnsiString TcxFilterCriteria::GetDateText(const Variant& Value) {
+  if (!FDateTimeFormat.empty()) return FormatDateTime(FDateTimeFormat, Value.AsDateTime());
+  return Value.AsString();
+}
+
+AnsiString TcxFilterCriteria::GetFilterCaption() { return BuildFilterText(true); }
+AnsiString TcxFilterCriteria::GetFilterExpression() { return BuildFilterText(false); }
+
+std::unique_ptr<TcxFilterValueList> TcxFilterCriteria::CreateValueList() {
+  return std::make_unique<TcxFilterValueList>(this);
+}
+
+namespace {
+void UpdateRanges(TcxFilterCriteriaItemList* Group) {
+  for (int i = 0; i < Group->Count(); ++i) {
+    TcxCustomFilterCriteriaItem* child = Group->Items(i);
+    if (child->IsGroup()) UpdateRanges(static_cast<TcxFilterCriteriaItemList*>(child));
+    else if (auto* op = static_cast<TcxFilterCriteriaItem*>(child)->OperatorObject())
+      op->UpdateRange();
+  }
+}
+
+TcxFilterCriteriaItem* FindByLink(TcxFilterCriteriaItemList* Group, TObject* Link) {
+  for (int i = 0; i < Group->Count(); ++i) {
+    TcxCustomFilterCriteriaItem* child = Group->Items(i);
+    if (child->IsGroup()) {
+      if (auto* found = FindByLink(static_cast<TcxFilterCriteriaItemList*>(child), Link))
+        return found;
+    } else if (static_cast<TcxFilterCriteriaItem*>(child)->LinkedObject() == Link)
+      return static_cast<TcxFilterCriteriaItem*>(child);
+  }
+  return nullptr;
+}
+} // namespace
+
+void TcxFilterCriteria::UpdateDateRanges() { UpdateRanges(FRoot.get()); }
+
+Variant TcxFilterCriteria::ComparableValue(const Variant& Value) {
+  if (Value.IsArray()) {
+    Variant folded = Value;
+    for (int i = VarArrayLowBound(Value, 1); i <= VarArrayHighBound(Value, 1); ++i)
+      folded[i] = ComparableValue(Value[i]);
+    return folded;
+  }
+  const TVarType t = VarType(Value);
+  if (t == varCurrency) return Variant(Value.AsDouble());
+  if ((t == varString || t == varOleStr) && FOptions.Contains(fcoCaseInsensitive))
+    return Variant(AnsiUpperCase(Value.AsString()));
+  return Value;
+}
+
+void TcxFilterCriteria::ReportChange() {
+  UpdateDateRanges();
+  if (FOnChanged) FOnChanged(this);
+}
+
+void TcxFilterCriteria::CopyEvents(TcxFilterCriteria* Source) { FOnChanged = Source->FOnChanged; }
+
+void TcxFilterCriteria::CopyConditions(TcxFilterCriteria* Source) {
+  TcxFilterCriteriaUpdate update(this);
+  Clear();
+  TMemoryStream stream;
+  Source->SaveCriteria(&stream);
+  stream.SetPosition(0);
+  LoadCriteria(&stream);
+}
+
+TcxFilterCriteriaItem* TcxFilterCriteria::AddCondition(TcxFilterCriteriaItemList* Group,
+                                                       TObject* LinkedObject,
+                                                       TcxFilterOperatorKind Kind,
+                                                       const Variant& Operand,
+                                                       const AnsiString& DisplayText) {
+  if (!cxFilterOperatorClassOf(Kind))
+    throw EInvalidOperation("TcxFilterCriteria.AddCondition: unknown operator kind");
+  TcxFilterCriteriaUpdate update(this);
+  TcxFilterCriteriaItemList* group = Group ? Group : FRoot.get();
+  std::unique_ptr<TcxFilterCriteriaItem> condition(
+      CreateCondition(group, DisplayText, Operand, Kind, LinkedObject));
+  condition->RebuildOperator();
+  condition->FillBlankDisplayText();
+  group->Append(condition.get());
+  NotifyIfUnlocked();
+  return condition.release();
+}
+
+TcxFilterCriteriaItem* TcxFilterCriteria::FindConditionByLink(TObject* LinkedObject) {
+  return FindByLink(FRoot.get(), LinkedObject);
+}
+
+bool TcxFilterCriteria::HasNoConditions() { return FRoot->Count() == 0; }
+
+void TcxFilterCriteria::ResetOptions() {
+  TcxFilterCriteriaUpdate update(this);
+  SetOptions(TcxFilterCriteriaOptions());
+  SetPercentWildcard('%');
+  SetUnderscoreWildcard('_');
+}
+
+bool TcxFilterCriteria::IsNullValue(const Variant& Value) {
+  return FOptions.Contains(fcoSoftNull) ? VarIsNullOrEmptyText(Value) : Value.IsNull();
+}
+
+void TcxFilterCriteria::BeginUpdate() { ++FUpdateLock; }
+
+void TcxFilterCriteria::EndUpdate() {
+  if (FUpdateLock > 0) --FUpdateLock;
+  NotifyIfUnlocked();
+}
+
+void TcxFilterCriteria::UnlockWithoutNotify() {
+  if (FUpdateLock > 0) --FUpdateLock;
+}
+
+void TcxFilterCriteria::Clear() {
+  TcxFilterCriteriaUpdate update(this);
+  FRoot->ClearChildren();
+  FRoot->SetBoolKind(fboAnd);
+}
+
+bool TcxFilterCriteria::MatchesRecord(int RecordIndex) { return FRoot->DoMatch(RecordIndex); }
+
+void TcxFilterCriteria::SetDateTimeFormat(const AnsiString& Value) {
+  if (FDateTimeFormat == Value) return;
+  FDateTimeFormat = Value;
+  NotifyIfUnlocked();
+}
+
+void TcxFilterCriteria::SetOptions(TcxFilterCriteriaOptions Value) {
+  if (FOptions == Value) return;
+  FOptions = Value;
+  ++FSettingsStamp;
+  NotifyIfUnlocked();
+}
+
+void TcxFilterCriteria::SetPercentWildcard(char Value) {
+  if (FPercentWildcard == Value) return;
+  FPercentWildcard = Value;
+  ++FSettingsStamp;
+  NotifyIfUnlocked();
+}
+
+void TcxFilterCriteria::SetUnderscoreWildcard(char Value) {
+  if (FUnderscoreWildcard == Value) return;
+  FUnderscoreWildcard = Value;
+  ++FSettingsStamp;
+  NotifyIfUnlocked();
+}
+
+// Texts -----------------------------------------------------------------------------------------
+
+AnsiString TcxFilterCriteria::BuildFilterText(bool ForDisplay) {
+  return GroupText(FRoot.get(), ForDisplay);
+}
+
+AnsiString TcxFilterCriteria::GroupText(TcxFilterCriteriaItemList* Group, bool ForDisplay) {
+  const bool isOr = Group->BoolKind() == fboOr || Group->BoolKind() == fboNotOr;
+  const AnsiString word = ForDisplay
+                              ? GetFilterText(isOr ? cxSFilterOrCaption : cxSFilterAndCaption)
+                              : AnsiString(isOr ? "OR" : "AND");
+  AnsiString text;
+  for (int i = 0; i < Group->Count(); ++i) {
+    TcxCustomFilterCriteriaItem* child = Group->Items(i);
+    if (i > 0) text.append(" ").append(word).append(" ");
+    text += '(';
+    text += child->IsGroup()
+                ? GroupText(static_cast<TcxFilterCriteriaItemList*>(child), ForDisplay)
+                : ConditionText(static_cast<TcxFilterCriteriaItem*>(child), ForDisplay);
+    text += ')';
+  }
+  if (Group->BoolKind() == fboNotAnd || Group->BoolKind() == fboNotOr)
+    text = (ForDisplay ? GetFilterText(cxSFilterNotCaption) : AnsiString("NOT"))
+               .append(" (")
+               .append(text)
+               .append(")");
+  return text;
+}
+
+AnsiString TcxFilterCriteria::ConditionText(TcxFilterCriteriaItem* Condition, bool ForDisplay) {
+  if (!ForDisplay && Condition->OperatorObject()->IsDateRange())
+    return Condition->OperatorObject()->FormatCondition(Condition->Operand());
+  AnsiString text = ConditionFieldText(Condition, ForDisplay) + " " +
+                    ConditionOperatorText(Condition, ForDisplay);
+  const AnsiString value = ConditionValueText(Condition, ForDisplay);
+  if (!value.empty()) text.append(" ").append(value);
+  return text;
+}
+
+AnsiString TcxFilterCriteria::ConditionFieldText(TcxFilterCriteriaItem* Condition,
+                                                 bool ForDisplay) {
+  return ForDisplay ? Condition->FieldCaption() : Condition->ExpressionFieldName();
+}
+
+AnsiString TcxFilterCriteria::ConditionOperatorText(TcxFilterCriteriaItem* Condition,
+                                                    bool ForDisplay) {
+  TcxFilterOperator* op = Condition->OperatorObject();
+  if (ForDisplay && (op->TakesValueList() || FOptions.Contains(fcoShowOperatorDescription)))
+    return op->GetCaption();
+  return op->GetExpressionText();
+}
+
+AnsiString TcxFilterCriteria::ConditionValueText(TcxFilterCriteriaItem* Condition,
+                                                 bool ForDisplay) {
+  return Condition->GetValueText(ForDisplay);
+}
+
+// Stream ----------------------------------------------------------------------------------------
+
+namespace {
+// The fewest bytes a node can take: a group's flag, kind and count.
+constexpr Int64 MinNodeBytes = 6;
+
+Integer CheckedCount(TStream* Stream, Integer Count) {
+  if (Count < 0 || Int64(Count) * MinNodeBytes > StreamBytesLeft(Stream)) cxDataReadError();
+  return Count;
+}
+
+TcxFilterBoolOperatorKind CheckedBoolKind(Byte Kind) {
+  if (Kind > fboNotOr) cxDataReadError();
+  return TcxFilterBoolOperatorKind(Kind);
+}
+} // namespace
+
+void TcxFilterCriteria::SaveCriteria(TStream* Stream) {
+  StreamWriteInt32(Stream, -1);
+  StreamWriteByte(Stream, FRoot->BoolKind());
+  StreamWriteInt32(Stream, FRoot->Count());
+  for (int i = 0; i < FRoot->Count(); ++i) FRoot->Items(i)->SaveTo(Stream);
+}
+
+void TcxFilterCriteria::LoadCriteria(TStream* Stream) {
+  TcxFilterCriteriaUpdate update(this);
+  // Read into a detached group reaching this criteria, so that a failure leaves the tree as it
+  // was; the children move to the root only once the whole stream has been read.
+  TcxFilterCriteriaItemList loaded(nullptr, fboAnd);
+  loaded.FRootOf = this;
+  try {
+    Integer count = StreamReadInt32(Stream);
+    if (count == -1) {
+      loaded.FBoolKind = CheckedBoolKind(StreamReadByte(Stream));
+      count = StreamReadInt32(Stream);
+    }
+    ReadNodes(Stream, &loaded, CheckedCount(Stream, count), 0);
+  } catch (...) {
+    // Rethrown: the tree stays as it was and no change is reported.
+    update.Cancel();
+    throw;
+  }
+  FRoot->ClearChildren();
+  FRoot->FBoolKind = loaded.FBoolKind;
+  for (auto* child : loaded.FChildren) FRoot->Append(child);
+  loaded.FChildren.clear();
+}
+
+void TcxFilterCriteria::ReadNodes(TStream* Stream, TcxFilterCriteriaItemList* Group, Integer Count,
+                                  int Depth) {
+  for (Integer i = 0; i < Count; ++i) {
+    TcxCustomFilterCriteriaItem* node;
+    if (StreamReadByte(Stream) != 0) {
+      if (Depth >= MaxFilterNesting) cxDataReadError();
+      auto* group = Group->AddItemList(CheckedBoolKind(StreamReadByte(Stream)));
+      ReadNodes(Stream, group, CheckedCount(Stream, StreamReadInt32(Stream)), Depth + 1);
+      node = group;
+    } else {
+      const Byte kind = StreamReadByte(Stream);
+      if (kind >= cxFilterOperatorKindCount) cxDataReadError();
+      const AnsiString displayText = StreamReadText(Stream);
+      TObject* link = IDToItemLink(StreamReadInt32(Stream));
+      const Variant operand = StreamReadVariant(Stream);
+      node = Group->AddItem(link, TcxFilterOperatorKind(kind), operand, displayText);
+    }
+    node->LoadExtra(Stream);
+  }
+}
+
+// Removal ---------------------------------------------------------------------------------------
+
+void TcxFilterCriteria::RemoveItemByItemLink(TObject* LinkedObject) {
+  TcxFilterCriteriaUpdate update(this);
+  bool removed = false;
+  while (TcxFilterCriteriaItem* condition = FindConditionByLink(LinkedObject)) {
+    TcxFilterCriteriaItemList* group = condition->ParentGroup();
+    delete condition;
+    CollapseSingleChildGroup(group);
+    removed = true;
+  }
+  if (!removed) update.Cancel();
+}
+
+void TcxFilterCriteria::CollapseSingleChildGroup(TcxFilterCriteriaItemList* Group) {
+  if (!Group || Group == FRoot.get()) return;
+  if (Group->Count() == 0) {
+    delete Group;
+    return;
+  }
+  // A NOT group keeps its single child: without the group the filter would be inverted.
+  if (Group->Count() != 1 || (Group->BoolKind() != fboAnd && Group->BoolKind() != fboOr)) return;
+  TcxFilterCriteriaItemList* grandparent = Group->ParentGroup();
+  TcxCustomFilterCriteriaItem* child = Group->FChildren.front();
+  Group->FChildren.clear();
+  grandparent->Append(child);
+  delete Group;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value list
+
+TcxFilterValueList::TcxFilterValueList(TcxFilterCriteria* ACriteria) : FCriteria(ACriteria) {}
+
+int TcxFilterValueList::CompareEntry(int Index, const Variant& Value,
+                                     const AnsiString& DisplayText) {
+  const TcxFilterValueItem& item = FItems[size_t(Index)];
+  if (FSortByDisplayText) {
+    const bool fold = FCriteria->GetOptions().Contains(fcoCaseInsensitive);
+    return AnsiCompareStr(fold ? AnsiUpperCase(item.DisplayText) : item.DisplayText,
+                          fold ? AnsiUpperCase(DisplayText) : DisplayText);
+  }
+  return CompareVariants(FCriteria->ComparableValue(item.Value), FCriteria->ComparableValue(Value));
+}
+
+void TcxFilterValueList::AddEntry(TcxFilterValueItemKind Kind, const Variant& Value, bool Append,
+                                  const AnsiString& DisplayText) {
+  if (Kind != fviValue) {
+    FItems.insert(FItems.begin() + FirstValueIndex(), TcxFilterValueItem{Kind, Value, DisplayText});
+    return;
+  }
+  if (Append) {
+    FItems.push_back(TcxFilterValueItem{Kind, Value, DisplayText});
+    return;
+  }
+  if (FCriteria->MaxValueListCount() != 0 && Count() >= FCriteria->MaxValueListCount()) return;
+  int index;
+  if (!FindEntry(Value, DisplayText, index))
+    FItems.insert(FItems.begin() + index, TcxFilterValueItem{Kind, Value, DisplayText});
+}
+
+void TcxFilterValueList::ClearEntries() { FItems.clear(); }
+
+bool TcxFilterValueList::FindEntry(const Variant& Value, const AnsiString& DisplayText,
+                                   int& Index) {
+  int low = FirstValueIndex(), high = Count() - 1;
+  bool found = false;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const int c = CompareEntry(middle, Value, DisplayText);
+    if (c < 0) low = middle + 1;
+    else {
+      high = middle - 1;
+      if (c == 0) found = true;
+    }
+  }
+  Index = low;
+  return found;
+}
+
+int TcxFilterValueList::IndexOfCondition(TcxFilterCriteriaItem* Condition) {
+  if (!Condition) return -1;
+  if (Condition->ConditionIsNull(Condition->Operand()) &&
+      (Condition->Kind() == foEqual || Condition->Kind() == foNotEqual))
+    return IndexOfKind(Condition->Kind() == foNotEqual ? fviNonBlanks : fviBlanks);
+  if (Condition->ParentGroup() != FCriteria->Root() || Condition->Kind() != foEqual)
+    return IndexOfKind(fviCustom);
+  int index;
+  if (FindEntry(Condition->Operand(), Condition->DisplayText(), index)) return index;
+  return IndexOfKind(fviAll);
+}
+
+int TcxFilterValueList::IndexOfKind(TcxFilterValueItemKind Kind) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[size_t(i)].Kind == Kind) return i;
+  return -1;
+}
+
+int TcxFilterValueList::FirstValueIndex() const {
+  int i = 0;
+  while (i < Count() && FItems[size_t(i)].Kind != fviValue) ++i;
+  return i;
+}
+
+const TcxFilterValueItem& TcxFilterValueList::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError(Format("List index out of bounds (%d)", {Index}));
+  return FItems[size_t(Index)];
+}

@@ -1,0 +1,684 @@
+#pragma once
+// Filters: the 24 operators with their null variants and date periods, the criteria tree with
+// its evaluation, display and expression texts and its stream form, and the value list that
+// filter drop-downs offer.
+//
+// Criteria stream (little-endian; text: Int32 length and bytes; value: one tagged variant):
+//   Int32 -1 | Byte root BoolKind | Int32 root child count | the children as nodes
+//   group node:     Byte 1 | Byte BoolKind | Int32 child count | the children
+//   condition node: Byte 0 | Byte Kind | text DisplayText | Int32 item id | value Operand
+// A stream whose first Int32 is not -1 is the older form: that Int32 is the root child count and
+// the root is AND. Reading trusts nothing: negative counts, counts the rest of the stream cannot
+// hold, unknown operator or group kinds and groups nested deeper than MaxFilterNesting raise
+// EReadError; a stream that fails in any way leaves the criteria as they were.
+//
+// Expression texts quote text values with apostrophes doubled ('O''Brien'), so that a value can
+// neither break a dataset filter nor leave the string in SQL built from it.
+//
+// The classes are the GUI thread's.
+
+#include <memory>
+#include <vector>
+
+#include "grid/data/cxLike.h"
+#include "platform/rtl/Variants.h"
+
+class TStream;
+class TcxFilterCriteria;
+class TcxFilterCriteriaItem;
+class TcxFilterCriteriaItemList;
+
+enum TcxFilterOperatorKind : Byte {
+  foEqual,
+  foNotEqual,
+  foLess,
+  foLessEqual,
+  foGreater,
+  foGreaterEqual,
+  foLike,
+  foNotLike,
+  foBetween,
+  foNotBetween,
+  foInList,
+  foNotInList,
+  foYesterday,
+  foToday,
+  foTomorrow,
+  foLastWeek,
+  foLastMonth,
+  foLastYear,
+  foThisWeek,
+  foThisMonth,
+  foThisYear,
+  foNextWeek,
+  foNextMonth,
+  foNextYear
+};
+constexpr int cxFilterOperatorKindCount = 24;
+
+enum TcxFilterBoolOperatorKind : Byte { fboAnd, fboOr, fboNotAnd, fboNotOr };
+
+enum TcxFilterCriteriaOption {
+  fcoCaseInsensitive,         // texts compared upper-cased by the locale
+  fcoShowOperatorDescription, // captions in words ("is blank", "contains")
+  fcoSoftNull,                // an empty text counts as blank
+  fcoSoftCompare              // a conversion failure is a failed match, not an error
+};
+using TcxFilterCriteriaOptions = Set<TcxFilterCriteriaOption>;
+
+// Deepest group nesting a criteria stream may hold.
+constexpr int MaxFilterNesting = 64;
+
+// ---------------------------------------------------------------------------------------------
+// Operators. A class reference (TClass) stands for an operator kind; CreateFilterOperator builds
+// one for a condition.
+class TcxFilterOperator : public TObject {
+  DECLARE_CLASS(TcxFilterOperator, TObject)
+public:
+  using FactoryArg = TcxFilterCriteriaItem;
+  explicit TcxFilterOperator(TcxFilterCriteriaItem* ACriteriaItem);
+
+  // The whole condition in expression form for the date operators; FormatValue otherwise.
+  virtual AnsiString FormatCondition(const Variant& Value);
+  // FormatValueList first; else Null "NULL", a date the criteria's date text and a text the
+  // text, both between apostrophes (apostrophes doubled), anything else its plain text.
+  virtual AnsiString FormatValue(const Variant& Value);
+  virtual void PrepareDisplayValue(AnsiString& Text);
+  virtual void UpdateRange();
+  virtual bool FormatValueList(const Variant& Value, AnsiString& Text);
+  // Value and Operand come through the criteria's ComparableValue. May raise EVariantError.
+  virtual bool Matches(const Variant& Value, const Variant& Operand) = 0;
+  virtual AnsiString GetCaption();
+  virtual AnsiString GetExpressionText() = 0;
+  virtual bool TakesValueList();
+  virtual bool IsDateRange();
+
+  TcxFilterCriteriaItem* CriteriaItem() const { return FCriteriaItem; }
+  TcxFilterCriteria* Criteria() const;
+
+private:
+  TcxFilterCriteriaItem* FCriteriaItem; // the owner
+};
+
+class TcxFilterEqualOperator : public TcxFilterOperator {
+  DECLARE_CLASS(TcxFilterEqualOperator, TcxFilterOperator)
+public:
+  using TcxFilterOperator::TcxFilterOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+class TcxFilterNotEqualOperator : public TcxFilterEqualOperator {
+  DECLARE_CLASS(TcxFilterNotEqualOperator, TcxFilterEqualOperator)
+public:
+  using TcxFilterEqualOperator::TcxFilterEqualOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+class TcxFilterLessOperator : public TcxFilterOperator {
+  DECLARE_CLASS(TcxFilterLessOperator, TcxFilterOperator)
+public:
+  using TcxFilterOperator::TcxFilterOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+class TcxFilterLessEqualOperator : public TcxFilterOperator {
+  DECLARE_CLASS(TcxFilterLessEqualOperator, TcxFilterOperator)
+public:
+  using TcxFilterOperator::TcxFilterOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+class TcxFilterGreaterOperator : public TcxFilterOperator {
+  DECLARE_CLASS(TcxFilterGreaterOperator, TcxFilterOperator)
+public:
+  using TcxFilterOperator::TcxFilterOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+class TcxFilterGreaterEqualOperator : public TcxFilterOperator {
+  DECLARE_CLASS(TcxFilterGreaterEqualOperator, TcxFilterOperator)
+public:
+  using TcxFilterOperator::TcxFilterOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+// The operand is a pattern of the criteria's wildcards, compiled once per operand.
+class TcxFilterLikeOperator : public TcxFilterOperator {
+  DECLARE_CLASS(TcxFilterLikeOperator, TcxFilterOperator)
+public:
+  using TcxFilterOperator::TcxFilterOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  void PrepareDisplayValue(AnsiString& Text) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+
+protected:
+  // The caption of pattern kind 0..3 (like, begins with, ends with, contains).
+  virtual AnsiString PatternCaption(int PatternKind);
+
+private:
+  AnsiString FPatternText;
+  char FPercent = 0, FUnderscore = 0;
+  bool FCompiled = false;
+  TcxLikePattern FPattern;
+};
+
+class TcxFilterNotLikeOperator : public TcxFilterLikeOperator {
+  DECLARE_CLASS(TcxFilterNotLikeOperator, TcxFilterLikeOperator)
+public:
+  using TcxFilterLikeOperator::TcxFilterLikeOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetExpressionText() override;
+
+protected:
+  AnsiString PatternCaption(int PatternKind) override;
+};
+
+// Operand [low, high]; a scalar operand never matches.
+class TcxFilterBetweenOperator : public TcxFilterOperator {
+  DECLARE_CLASS(TcxFilterBetweenOperator, TcxFilterOperator)
+public:
+  using TcxFilterOperator::TcxFilterOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  bool FormatValueList(const Variant& Value, AnsiString& Text) override;
+  void PrepareDisplayValue(AnsiString& Text) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+  bool TakesValueList() override;
+};
+
+class TcxFilterNotBetweenOperator : public TcxFilterBetweenOperator {
+  DECLARE_CLASS(TcxFilterNotBetweenOperator, TcxFilterBetweenOperator)
+public:
+  using TcxFilterBetweenOperator::TcxFilterBetweenOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+// Operand: an array of values; a scalar operand is a list of one.
+class TcxFilterInListOperator : public TcxFilterOperator {
+  DECLARE_CLASS(TcxFilterInListOperator, TcxFilterOperator)
+public:
+  using TcxFilterOperator::TcxFilterOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  bool FormatValueList(const Variant& Value, AnsiString& Text) override;
+  void PrepareDisplayValue(AnsiString& Text) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+  bool TakesValueList() override;
+};
+
+class TcxFilterNotInListOperator : public TcxFilterInListOperator {
+  DECLARE_CLASS(TcxFilterNotInListOperator, TcxFilterInListOperator)
+public:
+  using TcxFilterInListOperator::TcxFilterInListOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+// "is blank": the criteria's null test (Null, or the empty text under fcoSoftNull).
+class TcxFilterNullOperator : public TcxFilterEqualOperator {
+  DECLARE_CLASS(TcxFilterNullOperator, TcxFilterEqualOperator)
+public:
+  using TcxFilterEqualOperator::TcxFilterEqualOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  void PrepareDisplayValue(AnsiString& Text) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+class TcxFilterNotNullOperator : public TcxFilterNullOperator {
+  DECLARE_CLASS(TcxFilterNotNullOperator, TcxFilterNullOperator)
+public:
+  using TcxFilterNullOperator::TcxFilterNullOperator;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  AnsiString GetCaption() override;
+  AnsiString GetExpressionText() override;
+};
+
+// A period [RangeStart, RangeEnd) around today (the process clock), recomputed by UpdateRange
+// whenever the criteria report a change.
+class TcxFilterDateOperator : public TcxFilterOperator {
+  DECLARE_CLASS(TcxFilterDateOperator, TcxFilterOperator)
+public:
+  using TcxFilterOperator::TcxFilterOperator;
+  AnsiString FormatCondition(const Variant& Value) override;
+  bool Matches(const Variant& Value, const Variant& Operand) override;
+  void PrepareDisplayValue(AnsiString& Text) override;
+  void UpdateRange() override;
+  AnsiString GetExpressionText() override;
+  bool IsDateRange() override;
+  TDateTime RangeStart() const { return FRangeStart; }
+  TDateTime RangeEnd() const { return FRangeEnd; }
+
+protected:
+  // The period, from today (a whole day) and the start of this week.
+  virtual void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                              TDateTime& End) = 0;
+
+private:
+  TDateTime FRangeStart = 0, FRangeEnd = 0;
+};
+
+class TcxFilterYesterdayOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterYesterdayOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterTodayOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterTodayOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterTomorrowOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterTomorrowOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterLastWeekOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterLastWeekOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterLastMonthOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterLastMonthOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterLastYearOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterLastYearOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterThisWeekOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterThisWeekOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterThisMonthOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterThisMonthOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterThisYearOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterThisYearOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterNextWeekOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterNextWeekOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterNextMonthOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterNextMonthOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+class TcxFilterNextYearOperator : public TcxFilterDateOperator {
+  DECLARE_CLASS(TcxFilterNextYearOperator, TcxFilterDateOperator)
+public:
+  using TcxFilterDateOperator::TcxFilterDateOperator;
+  AnsiString GetCaption() override;
+
+protected:
+  void CalculateRange(TDateTime Today, TDateTime WeekStart, TDateTime& Start,
+                      TDateTime& End) override;
+};
+
+// The operator class of a kind (the table of kinds 0..23).
+TClass cxFilterOperatorClassOf(TcxFilterOperatorKind Kind);
+
+// Free functions of the operators.
+// Collapses runs of the wildcard, then answers 0 (neither end is the wildcard), 1 (only the last:
+// "begins with"), 2 (only the first: "ends with") or 3 (both: "contains"), taking the wildcards
+// at the ends off the pattern. A pattern shorter than 2 after collapsing answers 0.
+int LikePatternKind(AnsiString& Pattern, char Percent);
+void CollapseWildcardRuns(AnsiString& Pattern, char Wildcard);
+AnsiString FilterValueToText(const Variant& Value); // "blank" for Null
+// From the 1-based Position up to the next ';' or the end, trimmed; Position moves past the ';'.
+AnsiString ExtractNextListValue(const AnsiString& Text, int& Position);
+Variant TextToValuePair(const AnsiString& Text);
+Variant TextToValueList(const AnsiString& Text);
+AnsiString ValuePairToText(const Variant& Pair);
+AnsiString ValueListToText(const Variant& List);
+
+// ---------------------------------------------------------------------------------------------
+// The tree. A node belongs to its group (the root group to the criteria); deleting a node
+// removes it from its group.
+class TcxCustomFilterCriteriaItem : public TObject {
+  DECLARE_CLASS(TcxCustomFilterCriteriaItem, TObject)
+public:
+  explicit TcxCustomFilterCriteriaItem(TcxFilterCriteriaItemList* AParent);
+  ~TcxCustomFilterCriteriaItem() override;
+
+  virtual void NotifyChanged();
+  virtual TcxFilterCriteria* OwnerCriteria() const;
+  virtual bool IsGroup() const = 0;
+  // Reads what SaveTo's descendants add after the node; nothing here.
+  virtual void LoadExtra(TStream* Stream);
+  virtual void SaveTo(TStream* Stream); // the group flag byte
+
+  TcxFilterCriteriaItemList* ParentGroup() const { return FParent; }
+
+private:
+  friend class TcxFilterCriteriaItemList;
+  friend class TcxFilterCriteria;
+  TcxFilterCriteriaItemList* FParent;
+};
+
+class TcxFilterCriteriaItemList : public TcxCustomFilterCriteriaItem {
+  DECLARE_CLASS(TcxFilterCriteriaItemList, TcxCustomFilterCriteriaItem)
+public:
+  TcxFilterCriteriaItemList(TcxFilterCriteriaItemList* AParent,
+                            TcxFilterBoolOperatorKind ABoolKind);
+  ~TcxFilterCriteriaItemList() override;
+
+  TcxFilterCriteria* OwnerCriteria() const override;
+  bool IsGroup() const override { return true; }
+  void SaveTo(TStream* Stream) override;
+
+  TcxFilterCriteriaItem* AddItem(TObject* ALinkedObject, TcxFilterOperatorKind AKind,
+                                 const Variant& AOperand, const AnsiString& ADisplayText);
+  TcxFilterCriteriaItemList* AddItemList(TcxFilterBoolOperatorKind ABoolKind);
+  void ClearChildren();
+  // Forgets Item (which stays alive) and reports a change when it was a child.
+  void RemoveChild(TcxCustomFilterCriteriaItem* Item);
+  int Count() const { return int(FChildren.size()); }
+  TcxCustomFilterCriteriaItem* Items(int Index) const; // null outside 0..Count-1
+  TcxFilterBoolOperatorKind BoolKind() const { return FBoolKind; }
+  void SetBoolKind(TcxFilterBoolOperatorKind Value);
+  TcxFilterCriteria* RootOf() const { return FRootOf; }
+
+  // The group's result over one record, every child evaluated in order; an empty group is True.
+  bool DoMatch(int RecordIndex);
+
+private:
+  friend class TcxFilterCriteria;
+  friend class TcxCustomFilterCriteriaItem;
+  void Append(TcxCustomFilterCriteriaItem* Item); // takes ownership
+  TcxFilterBoolOperatorKind FBoolKind;
+  TcxFilterCriteria* FRootOf = nullptr;                // set on the root group only
+  std::vector<TcxCustomFilterCriteriaItem*> FChildren; // owned
+};
+
+// A condition. Descendants give the record value and the item's names.
+class TcxFilterCriteriaItem : public TcxCustomFilterCriteriaItem {
+  DECLARE_CLASS(TcxFilterCriteriaItem, TcxCustomFilterCriteriaItem)
+public:
+  // Builds the condition; its operator is made by RebuildOperator, which AddCondition calls
+  // once the object is complete (the operator class is a virtual choice).
+  TcxFilterCriteriaItem(TcxFilterCriteriaItemList* AParent, const AnsiString& ADisplayText,
+                        const Variant& AOperand, TcxFilterOperatorKind AKind,
+                        TObject* ALinkedObject);
+  ~TcxFilterCriteriaItem() override;
+
+  bool IsGroup() const override { return false; }
+  void SaveTo(TStream* Stream) override;
+
+  virtual Variant RecordValue(int RecordIndex) = 0;
+  virtual AnsiString GetDisplayValueText();
+  virtual AnsiString GetValueText(bool ForDisplay);
+  virtual AnsiString FieldCaption() = 0;
+  virtual AnsiString ExpressionFieldName() = 0;
+  virtual TClass GetFilterOperatorClass();
+  virtual TObject* LinkedItem() const { return FLinkedObject; }
+  virtual void RebuildOperator();
+  virtual bool ConditionIsNull(const Variant& Value);
+
+  const AnsiString& DisplayText() const { return FDisplayText; }
+  void SetDisplayText(const AnsiString& Value);
+  TObject* LinkedObject() const { return FLinkedObject; }
+  TcxFilterOperator* OperatorObject() const { return FOperator.get(); }
+  TcxFilterOperatorKind Kind() const { return FKind; }
+  void SetKind(TcxFilterOperatorKind Value);
+  const Variant& Operand() const { return FOperand; }
+  void SetOperand(const Variant& Value);
+
+  // Whether the record passes (EVariantError becomes False under fcoSoftCompare).
+  bool DoMatch(int RecordIndex);
+  // Gives a blank condition the "blank" display text.
+  void FillBlankDisplayText();
+
+private:
+  AnsiString FDisplayText;
+  TObject* FLinkedObject; // not owned
+  std::unique_ptr<TcxFilterOperator> FOperator;
+  TcxFilterOperatorKind FKind;
+  Variant FOperand;
+  // The operand through ComparableValue, remade when the operand or the options change.
+  Variant FComparableOperand;
+  uint64_t FComparableStamp = ~uint64_t(0);
+};
+
+// ---------------------------------------------------------------------------------------------
+class TcxFilterValueList;
+
+class TcxFilterCriteria : public TPersistent {
+  DECLARE_CLASS(TcxFilterCriteria, TPersistent)
+public:
+  TcxFilterCriteria();
+  ~TcxFilterCriteria() override;
+
+  void Assign(TPersistent* Source) override;
+
+  virtual void NotifyIfUnlocked();
+  virtual AnsiString GetDateText(const Variant& Value);
+  virtual AnsiString GetFilterCaption();
+  virtual AnsiString BuildFilterText(bool ForDisplay);
+  virtual AnsiString GetFilterExpression();
+  virtual Integer ItemLinkToID(TObject* LinkedObject) = 0;
+  // ConditionClass: builds a condition of this criteria's class in Parent.
+  virtual TcxFilterCriteriaItem* CreateCondition(TcxFilterCriteriaItemList* Parent,
+                                                 const AnsiString& DisplayText,
+                                                 const Variant& Operand, TcxFilterOperatorKind Kind,
+                                                 TObject* LinkedObject) = 0;
+  virtual AnsiString ConditionText(TcxFilterCriteriaItem* Condition, bool ForDisplay);
+  virtual AnsiString ConditionFieldText(TcxFilterCriteriaItem* Condition, bool ForDisplay);
+  virtual AnsiString ConditionOperatorText(TcxFilterCriteriaItem* Condition, bool ForDisplay);
+  virtual AnsiString ConditionValueText(TcxFilterCriteriaItem* Condition, bool ForDisplay);
+  virtual TObject* IDToItemLink(Integer ID) = 0;
+  virtual std::unique_ptr<TcxFilterValueList> CreateValueList();
+  virtual void UpdateDateRanges();
+  // Currency as a double; texts upper-cased (as single-byte text) under fcoCaseInsensitive; the
+  // elements of an array each the same way; anything else unchanged.
+  virtual Variant ComparableValue(const Variant& Value);
+  virtual void LoadCriteria(TStream* Stream);
+  virtual void ReportChange();
+  virtual void SaveCriteria(TStream* Stream);
+  virtual void CopyEvents(TcxFilterCriteria* Source);
+  virtual void CopyConditions(TcxFilterCriteria* Source);
+  virtual TcxFilterCriteriaItem* AddCondition(TcxFilterCriteriaItemList* Group,
+                                              TObject* LinkedObject, TcxFilterOperatorKind Kind,
+                                              const Variant& Operand,
+                                              const AnsiString& DisplayText);
+  virtual TcxFilterCriteriaItem* FindConditionByLink(TObject* LinkedObject);
+  virtual bool HasNoConditions();
+  virtual void ResetOptions();
+  virtual bool IsNullValue(const Variant& Value);
+
+  void BeginUpdate();
+  void EndUpdate();
+  void UnlockWithoutNotify();
+  void Clear();
+  // Removes every condition of the item; a group left empty goes, an AND or OR group left with
+  // one child gives way to that child (appended to the grandparent); NOT groups stay.
+  void RemoveItemByItemLink(TObject* LinkedObject);
+  bool MatchesRecord(int RecordIndex);
+
+  const AnsiString& DateTimeFormat() const { return FDateTimeFormat; }
+  void SetDateTimeFormat(const AnsiString& Value);
+  Integer MaxValueListCount() const { return FMaxValueListCount; }
+  void SetMaxValueListCount(Integer Value) { FMaxValueListCount = Value; }
+  TcxFilterCriteriaOptions GetOptions() const { return FOptions; }
+  void SetOptions(TcxFilterCriteriaOptions Value);
+  char PercentWildcard() const { return FPercentWildcard; }
+  void SetPercentWildcard(char Value);
+  char UnderscoreWildcard() const { return FUnderscoreWildcard; }
+  void SetUnderscoreWildcard(char Value);
+  TcxFilterCriteriaItemList* Root() const { return FRoot.get(); }
+  int UpdateLock() const { return FUpdateLock; }
+  TNotifyEvent OnChanged() const { return FOnChanged; }
+  void SetOnChanged(TNotifyEvent Value) { FOnChanged = Value; }
+  // Moves on whenever an option or a wildcard changes (cached comparable operands check it).
+  uint64_t SettingsStamp() const { return FSettingsStamp; }
+
+private:
+  void CollapseSingleChildGroup(TcxFilterCriteriaItemList* Group);
+  void ReadNodes(TStream* Stream, TcxFilterCriteriaItemList* Group, Integer Count, int Depth);
+  AnsiString GroupText(TcxFilterCriteriaItemList* Group, bool ForDisplay);
+
+  AnsiString FDateTimeFormat;
+  int FUpdateLock = 0;
+  Integer FMaxValueListCount = 0;
+  TcxFilterCriteriaOptions FOptions;
+  char FPercentWildcard = '%';
+  std::unique_ptr<TcxFilterCriteriaItemList> FRoot;
+  char FUnderscoreWildcard = '_';
+  TNotifyEvent FOnChanged;
+  uint64_t FSettingsStamp = 0;
+};
+
+// Holds an update of the criteria for a scope: EndUpdate at its end, or UnlockWithoutNotify when
+// Cancel was called.
+class TcxFilterCriteriaUpdate {
+public:
+  explicit TcxFilterCriteriaUpdate(TcxFilterCriteria* ACriteria) : FCriteria(ACriteria) {
+    FCriteria->BeginUpdate();
+  }
+  ~TcxFilterCriteriaUpdate() {
+    if (FNotify) FCriteria->EndUpdate();
+    else FCriteria->UnlockWithoutNotify();
+  }
+  void Cancel() { FNotify = false; }
+  TcxFilterCriteriaUpdate(const TcxFilterCriteriaUpdate&) = delete;
+  TcxFilterCriteriaUpdate& operator=(const TcxFilterCriteriaUpdate&) = delete;
+
+private:
+  TcxFilterCriteria* FCriteria;
+  bool FNotify = true;
+};
+
+// ---------------------------------------------------------------------------------------------
+enum TcxFilterValueItemKind : Byte {
+  fviAll = 0,
+  fviCustom = 1,
+  fviBlanks = 2,
+  fviNonBlanks = 3,
+  fviValue = 5
+};
+
+struct TcxFilterValueItem {
+  TcxFilterValueItemKind Kind;
+  Variant Value;
+  AnsiString DisplayText;
+};
+
+// The choices of one item's filter drop-down: the special entries first, then the values,
+// sorted by CompareEntry and unique.
+class TcxFilterValueList : public TObject {
+  DECLARE_CLASS(TcxFilterValueList, TObject)
+public:
+  explicit TcxFilterValueList(TcxFilterCriteria* ACriteria);
+
+  virtual int CompareEntry(int Index, const Variant& Value, const AnsiString& DisplayText);
+  virtual void AddEntry(TcxFilterValueItemKind Kind, const Variant& Value, bool Append,
+                        const AnsiString& DisplayText);
+  virtual void ClearEntries();
+  // The first value entry not less than Value; true when an equal one was met.
+  virtual bool FindEntry(const Variant& Value, const AnsiString& DisplayText, int& Index);
+  virtual int IndexOfCondition(TcxFilterCriteriaItem* Condition);
+
+  int IndexOfKind(TcxFilterValueItemKind Kind) const; // -1 when absent
+  int FirstValueIndex() const;                        // the count of special entries
+  int Count() const { return int(FItems.size()); }
+  const TcxFilterValueItem& Items(int Index) const; // EListError out of range
+  bool SortByDisplayText() const { return FSortByDisplayText; }
+  void SetSortByDisplayText(bool Value) { FSortByDisplayText = Value; }
+  TcxFilterCriteria* Criteria() const { return FCriteria; }
+
+private:
+  TcxFilterCriteria* FCriteria;
+  std::vector<TcxFilterValueItem> FItems;
+  bool FSortByDisplayText = false;
+};

@@ -1,0 +1,48 @@
+#include "grid/data/cxFilterConsts.h"
+
+RESOURCESTRING(cxSFilterOperatorEqual, "equals")
+RESOURCESTRING(cxSFilterOperatorNotEqual, "does not equal")
+RESOURCESTRING(cxSFilterOperatorLess, "is less than")
+RESOURCESTRING(cxSFilterOperatorLessEqual, "is less than or equal to")
+RESOURCESTRING(cxSFilterOperatorGreater, "is greater than")
+RESOURCESTRING(cxSFilterOperatorGreaterEqual, "is greater than or equal to")
+RESOURCESTRING(cxSFilterOperatorLike, "like")
+RESOURCESTRING(cxSFilterOperatorNotLike, "not like")
+RESOURCESTRING(cxSFilterOperatorBeginsWith, "begins with")
+RESOURCESTRING(cxSFilterOperatorDoesNotBeginWith, "does not begin with")
+RESOURCESTRING(cxSFilterOperatorEndsWith, "ends with")
+RESOURCESTRING(cxSFilterOperatorDoesNotEndWith, "does not end with")
+RESOURCESTRING(cxSFilterOperatorContains, "contains")
+RESOURCESTRING(cxSFilterOperatorDoesNotContain, "does not contain")
+RESOURCESTRING(cxSFilterOperatorBetween, "between")
+RESOURCESTRING(cxSFilterOperatorNotBetween, "not between")
+RESOURCESTRING(cxSFilterOperatorInList, "in")
+RESOURCESTRING(cxSFilterOperatorNotInList, "not in")
+RESOURCESTRING(cxSFilterOperatorYesterday, "is yesterday")
+RESOURCESTRING(cxSFilterOperatorToday, "is today")
+RESOURCESTRING(cxSFilterOperatorTomorrow, "is tomorrow")
+RESOURCESTRING(cxSFilterOperatorLastWeek, "is last week")
+RESOURCESTRING(cxSFilterOperatorLastMonth, "is last month")
+RESOURCESTRING(cxSFilterOperatorLastYear, "is last year")
+RESOURCESTRING(cxSFilterOperatorThisWeek, "is this week")
+RESOURCESTRING(cxSFilterOperatorThisMonth, "is this month")
+RESOURCESTRING(cxSFilterOperatorThisYear, "is this year")
+RESOURCESTRING(cxSFilterOperatorNextWeek, "is next week")
+RESOURCESTRING(cxSFilterOperatorNextMonth, "is next month")
+RESOURCESTRING(cxSFilterOperatorNextYear, "is next year")
+RESOURCESTRING(cxSFilterOperatorIsNull, "is blank")
+RESOURCESTRING(cxSFilterOperatorIsNotNull, "is not blank")
+RESOURCESTRING(cxSFilterAndCaption, "and")
+RESOURCESTRING(cxSFilterOrCaption, "or")
+RESOURCESTRING(cxSFilterNotCaption, "not")
+RESOURCESTRING(cxSFilterBlankCaption, "blank")
+RESOURCESTRING(cxSFilterBoxAllCaption, "(All)")
+RESOURCESTRING(cxSFilterBoxCustomCaption, "(Custom...)")
+RESOURCESTRING(cxSFilterBoxBlanksCaption, "(Blanks)")
+RESOURCESTRING(cxSFilterBoxNonBlanksCaption, "(NonBlanks)")
+
+TcxFilterTextHook FilterTextHook = nullptr;
+
+AnsiString GetFilterText(const TResStringRec& ResString) {
+  return FilterTextHook ? FilterTextHook(&ResString) : LoadResString(&ResString);
+}

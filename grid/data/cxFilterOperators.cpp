@@ -1,0 +1,430 @@
+// The filter operators, their texts, the date periods and the operand-text helpers.
+//
+// Sections: kind table | base | comparisons | LIKE | BETWEEN and IN | null | date periods |
+// free functions
+
+#include <cmath>
+
+#include "grid/data/cxDataUtils.h"
+#include "grid/data/cxFilter.h"
+#include "grid/data/cxFilterConsts.h"
+#include "grid/data/cxVariants.h"
+#include "platform/rtl/SysUtils.h"
+
+IMPLEMENT_CLASS(TcxFilterOperator, TObject)
+IMPLEMENT_CLASS_FACTORY(TcxFilterEqualOperator, TcxFilterOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterNotEqualOperator, TcxFilterEqualOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterLessOperator, TcxFilterOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterLessEqualOperator, TcxFilterOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterGreaterOperator, TcxFilterOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterGreaterEqualOperator, TcxFilterOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterLikeOperator, TcxFilterOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterNotLikeOperator, TcxFilterLikeOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterBetweenOperator, TcxFilterOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterNotBetweenOperator, TcxFilterBetweenOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterInListOperator, TcxFilterOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterNotInListOperator, TcxFilterInListOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterNullOperator, TcxFilterEqualOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterNotNullOperator, TcxFilterNullOperator)
+IMPLEMENT_CLASS(TcxFilterDateOperator, TcxFilterOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterYesterdayOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterTodayOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterTomorrowOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterLastWeekOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterLastMonthOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterLastYearOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterThisWeekOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterThisMonthOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterThisYearOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterNextWeekOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterNextMonthOperator, TcxFilterDateOperator)
+IMPLEMENT_CLASS_FACTORY(TcxFilterNextYearOperator, TcxFilterDateOperator)
+
+// ---------------------------------------------------------------------------------------------
+// Kind table
+
+TClass cxFilterOperatorClassOf(TcxFilterOperatorKind Kind) {
+  static const TClass classes[cxFilterOperatorKindCount] = {
+      TcxFilterEqualOperator::StaticClass(),     TcxFilterNotEqualOperator::StaticClass(),
+      TcxFilterLessOperator::StaticClass(),      TcxFilterLessEqualOperator::StaticClass(),
+      TcxFilterGreaterOperator::StaticClass(),   TcxFilterGreaterEqualOperator::StaticClass(),
+      TcxFilterLikeOperator::StaticClass(),      TcxFilterNotLikeOperator::StaticClass(),
+      TcxFilterBetweenOperator::StaticClass(),   TcxFilterNotBetweenOperator::StaticClass(),
+      TcxFilterInListOperator::StaticClass(),    TcxFilterNotInListOperator::StaticClass(),
+      TcxFilterYesterdayOperator::StaticClass(), TcxFilterTodayOperator::StaticClass(),
+      TcxFilterTomorrowOperator::StaticClass(),  TcxFilterLastWeekOperator::StaticClass(),
+      TcxFilterLastMonthOperator::StaticClass(), TcxFilterLastYearOperator::StaticClass(),
+      TcxFilterThisWeekOperator::StaticClass(),  TcxFilterThisMonthOperator::StaticClass(),
+      TcxFilterThisYearOperator::StaticClass(),  TcxFilterNextWeekOperator::StaticClass(),
+      TcxFilterNextMonthOperator::StaticClass(), TcxFilterNextYearOperator::StaticClass(),
+  };
+  return int(Kind) < cxFilterOperatorKindCount ? classes[Kind] : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Base
+
+TcxFilterOperator::TcxFilterOperator(TcxFilterCriteriaItem* ACriteriaItem)
+    : FCriteriaItem(ACriteriaItem) {}
+
+TcxFilterCriteria* TcxFilterOperator::Criteria() const {
+  return FCriteriaItem ? FCriteriaItem->OwnerCriteria() : nullptr;
+}
+
+AnsiString TcxFilterOperator::FormatCondition(const Variant& Value) { return FormatValue(Value); }
+
+AnsiString TcxFilterOperator::FormatValue(const Variant& Value) {
+  AnsiString text;
+  if (FormatValueList(Value, text)) return text;
+  if (Value.IsNull()) return "NULL";
+  if (VarType(Value) == varDate) {
+    TcxFilterCriteria* criteria = Criteria();
+    return QuotedStr(criteria ? criteria->GetDateText(Value) : Value.AsString());
+  }
+  if (VarIsStr(Value)) return QuotedStr(Value.AsString());
+  if (Value.IsArray()) { // an array given to an operator of one value: its elements, listed
+    AnsiString list = "(";
+    for (int i = VarArrayLowBound(Value, 1); i <= VarArrayHighBound(Value, 1); ++i)
+      list.append(i > VarArrayLowBound(Value, 1) ? ", " : "").append(FormatValue(Value[i]));
+    return list + ")";
+  }
+  return Value.AsString();
+}
+
+void TcxFilterOperator::PrepareDisplayValue(AnsiString&) {}
+void TcxFilterOperator::UpdateRange() {}
+bool TcxFilterOperator::FormatValueList(const Variant&, AnsiString&) { return false; }
+AnsiString TcxFilterOperator::GetCaption() { return GetExpressionText(); }
+bool TcxFilterOperator::TakesValueList() { return false; }
+bool TcxFilterOperator::IsDateRange() { return false; }
+
+namespace {
+bool ShowsDescription(TcxFilterOperator* Operator) {
+  TcxFilterCriteria* criteria = Operator->Criteria();
+  return criteria && criteria->GetOptions().Contains(fcoShowOperatorDescription);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Comparisons
+
+bool TcxFilterEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return Value == Operand;
+}
+AnsiString TcxFilterEqualOperator::GetCaption() { return GetFilterText(cxSFilterOperatorEqual); }
+AnsiString TcxFilterEqualOperator::GetExpressionText() { return "="; }
+
+bool TcxFilterNotEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return !TcxFilterEqualOperator::Matches(Value, Operand);
+}
+AnsiString TcxFilterNotEqualOperator::GetCaption() {
+  return GetFilterText(cxSFilterOperatorNotEqual);
+}
+AnsiString TcxFilterNotEqualOperator::GetExpressionText() { return "<>"; }
+
+bool TcxFilterLessOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return CompareVariants(Value, Operand) < 0;
+}
+AnsiString TcxFilterLessOperator::GetCaption() { return GetFilterText(cxSFilterOperatorLess); }
+AnsiString TcxFilterLessOperator::GetExpressionText() { return "<"; }
+
+bool TcxFilterLessEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return CompareVariants(Value, Operand) <= 0;
+}
+AnsiString TcxFilterLessEqualOperator::GetCaption() {
+  return GetFilterText(cxSFilterOperatorLessEqual);
+}
+AnsiString TcxFilterLessEqualOperator::GetExpressionText() { return "<="; }
+
+bool TcxFilterGreaterOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return CompareVariants(Value, Operand) > 0;
+}
+AnsiString TcxFilterGreaterOperator::GetCaption() {
+  return GetFilterText(cxSFilterOperatorGreater);
+}
+AnsiString TcxFilterGreaterOperator::GetExpressionText() { return ">"; }
+
+bool TcxFilterGreaterEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return CompareVariants(Value, Operand) >= 0;
+}
+AnsiString TcxFilterGreaterEqualOperator::GetCaption() {
+  return GetFilterText(cxSFilterOperatorGreaterEqual);
+}
+AnsiString TcxFilterGreaterEqualOperator::GetExpressionText() { return ">="; }
+
+// ---------------------------------------------------------------------------------------------
+// LIKE
+
+bool TcxFilterLikeOperator::Matches(const Variant& Value, const Variant& Operand) {
+  TcxFilterCriteria* criteria = Criteria();
+  const char percent = criteria ? criteria->PercentWildcard() : '%';
+  const char underscore = criteria ? criteria->UnderscoreWildcard() : '_';
+  const AnsiString pattern = VarToStr(Operand);
+  if (!FCompiled || pattern != FPatternText || percent != FPercent || underscore != FUnderscore) {
+    FPattern = TcxLikePattern(pattern, percent, underscore);
+    FPatternText = pattern;
+    FPercent = percent;
+    FUnderscore = underscore;
+    FCompiled = true;
+  }
+  return FPattern.Matches(VarToStr(Value));
+}
+
+void TcxFilterLikeOperator::PrepareDisplayValue(AnsiString& Text) {
+  TcxFilterCriteria* criteria = Criteria();
+  if (ShowsDescription(this)) LikePatternKind(Text, criteria->PercentWildcard());
+}
+
+AnsiString TcxFilterLikeOperator::GetCaption() {
+  TcxFilterCriteria* criteria = Criteria();
+  const Variant operand = CriteriaItem() ? CriteriaItem()->Operand() : Null();
+  AnsiString pattern = operand.IsArray() ? AnsiString() : VarToStr(operand);
+  return PatternCaption(LikePatternKind(pattern, criteria ? criteria->PercentWildcard() : '%'));
+}
+AnsiString TcxFilterLikeOperator::GetExpressionText() { return "LIKE"; }
+
+AnsiString TcxFilterLikeOperator::PatternCaption(int PatternKind) {
+  static const TResStringRec* const captions[4] = {
+      &cxSFilterOperatorLike, &cxSFilterOperatorBeginsWith, &cxSFilterOperatorEndsWith,
+      &cxSFilterOperatorContains};
+  return GetFilterText(*captions[PatternKind & 3]);
+}
+
+bool TcxFilterNotLikeOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return !TcxFilterLikeOperator::Matches(Value, Operand);
+}
+AnsiString TcxFilterNotLikeOperator::GetExpressionText() { return "NOT LIKE"; }
+AnsiString TcxFilterNotLikeOperator::PatternCaption(int PatternKind) {
+  static const TResStringRec* const captions[4] = {
+      &cxSFilterOperatorNotLike, &cxSFilterOperatorDoesNotBeginWith,
+      &cxSFilterOperatorDoesNotEndWith, &cxSFilterOperatorDoesNotContain};
+  return GetFilterText(*captions[PatternKind & 3]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// BETWEEN and IN
+
+namespace {
+bool IsPair(const Variant& V) {
+  return V.IsArray() && VarArrayDimCount(V) == 1 &&
+         VarArrayHighBound(V, 1) - VarArrayLowBound(V, 1) == 1;
+}
+} // namespace
+
+bool TcxFilterBetweenOperator::Matches(const Variant& Value, const Variant& Operand) {
+  if (!IsPair(Operand)) return false;
+  const int low = VarArrayLowBound(Operand, 1);
+  return CompareVariants(Operand[low], Value) <= 0 && CompareVariants(Value, Operand[low + 1]) <= 0;
+}
+bool TcxFilterBetweenOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
+  if (!IsPair(Value)) return false;
+  const int low = VarArrayLowBound(Value, 1);
+  Text = FormatValue(Value[low]);
+  Text.append(" AND ").append(FormatValue(Value[low + 1]));
+  return true;
+}
+void TcxFilterBetweenOperator::PrepareDisplayValue(AnsiString& Text) {
+  Text = ValuePairToText(TextToValuePair(Text));
+}
+AnsiString TcxFilterBetweenOperator::GetCaption() {
+  return GetFilterText(cxSFilterOperatorBetween);
+}
+AnsiString TcxFilterBetweenOperator::GetExpressionText() { return "BETWEEN"; }
+bool TcxFilterBetweenOperator::TakesValueList() { return true; }
+
+bool TcxFilterNotBetweenOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return !TcxFilterBetweenOperator::Matches(Value, Operand);
+}
+AnsiString TcxFilterNotBetweenOperator::GetCaption() {
+  return GetFilterText(cxSFilterOperatorNotBetween);
+}
+AnsiString TcxFilterNotBetweenOperator::GetExpressionText() { return "NOT BETWEEN"; }
+
+bool TcxFilterInListOperator::Matches(const Variant& Value, const Variant& Operand) {
+  if (!Operand.IsArray()) return Value == Operand;
+  for (int i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
+    if (Value == Operand[i]) return true;
+  return false;
+}
+bool TcxFilterInListOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
+  if (!Value.IsArray()) return false;
+  Text.clear();
+  Text += '(';
+  for (int i = VarArrayLowBound(Value, 1); i <= VarArrayHighBound(Value, 1); ++i) {
+    if (i > VarArrayLowBound(Value, 1)) Text += ", ";
+    Text += FormatValue(Value[i]);
+  }
+  Text += ")";
+  return true;
+}
+void TcxFilterInListOperator::PrepareDisplayValue(AnsiString& Text) {
+  Text = ValueListToText(TextToValueList(Text));
+}
+AnsiString TcxFilterInListOperator::GetCaption() { return GetFilterText(cxSFilterOperatorInList); }
+AnsiString TcxFilterInListOperator::GetExpressionText() { return "IN"; }
+bool TcxFilterInListOperator::TakesValueList() { return true; }
+
+bool TcxFilterNotInListOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return !TcxFilterInListOperator::Matches(Value, Operand);
+}
+AnsiString TcxFilterNotInListOperator::GetCaption() {
+  return GetFilterText(cxSFilterOperatorNotInList);
+}
+AnsiString TcxFilterNotInListOperator::GetExpressionText() { return "NOT IN"; }
+
+// ---------------------------------------------------------------------------------------------
+// Null
+
+bool TcxFilterNullOperator::Matches(const Variant& Value, const Variant&) {
+  TcxFilterCriteria* criteria = Criteria();
+  return criteria ? criteria->IsNullValue(Value) : Value.IsNull();
+}
+void TcxFilterNullOperator::PrepareDisplayValue(AnsiString& Text) {
+  if (ShowsDescription(this)) Text.clear();
+}
+AnsiString TcxFilterNullOperator::GetCaption() { return GetFilterText(cxSFilterOperatorIsNull); }
+AnsiString TcxFilterNullOperator::GetExpressionText() { return "="; }
+
+bool TcxFilterNotNullOperator::Matches(const Variant& Value, const Variant& Operand) {
+  return !TcxFilterNullOperator::Matches(Value, Operand);
+}
+AnsiString TcxFilterNotNullOperator::GetCaption() {
+  return GetFilterText(cxSFilterOperatorIsNotNull);
+}
+AnsiString TcxFilterNotNullOperator::GetExpressionText() { return "<>"; }
+
+// ---------------------------------------------------------------------------------------------
+// Date periods
+
+AnsiString TcxFilterDateOperator::FormatCondition(const Variant&) {
+  const AnsiString field = CriteriaItem() ? CriteriaItem()->ExpressionFieldName() : AnsiString();
+  AnsiString text = "(";
+  text.append(FormatValue(VarFromDateTime(FRangeStart))).append(" <= ").append(field);
+  text.append(") AND (").append(field).append(" < ");
+  text.append(FormatValue(VarFromDateTime(FRangeEnd))).append(")");
+  return text;
+}
+
+bool TcxFilterDateOperator::Matches(const Variant& Value, const Variant&) {
+  TcxFilterCriteria* criteria = Criteria();
+  if (criteria ? criteria->IsNullValue(Value) : Value.IsNull()) return false;
+  return CompareVariants(VarFromDateTime(FRangeStart), Value) <= 0 &&
+         CompareVariants(Value, VarFromDateTime(FRangeEnd)) < 0;
+}
+
+void TcxFilterDateOperator::PrepareDisplayValue(AnsiString& Text) { Text.clear(); }
+
+void TcxFilterDateOperator::UpdateRange() {
+  const TDateTime today = DateValueOf(Date());
+  CalculateRange(today, GetStartOfWeek(today), FRangeStart, FRangeEnd);
+}
+
+AnsiString TcxFilterDateOperator::GetExpressionText() { return GetCaption(); }
+bool TcxFilterDateOperator::IsDateRange() { return true; }
+
+namespace {
+// The first day of the month Offset months from the month of Day.
+TDateTime MonthStart(TDateTime Day, int Offset) {
+  Word y, m, d;
+  DecodeDate(Day, y, m, d);
+  int month = int(m) - 1 + Offset, year = int(y);
+  year += month >= 0 ? month / 12 : -((11 - month) / 12);
+  month = ((month % 12) + 12) % 12;
+  return EncodeDate(Word(year), Word(month + 1), 1);
+}
+TDateTime YearStart(TDateTime Day, int Offset) {
+  Word y, m, d;
+  DecodeDate(Day, y, m, d);
+  return EncodeDate(Word(int(y) + Offset), 1, 1);
+}
+} // namespace
+
+#define CX_DATE_PERIOD(Name, Caption, StartExpr, EndExpr)                                          \
+  AnsiString TcxFilter##Name##Operator::GetCaption() { return GetFilterText(Caption); }            \
+  void TcxFilter##Name##Operator::CalculateRange(TDateTime Today, TDateTime WeekStart,             \
+                                                 TDateTime& Start, TDateTime& End) {               \
+    (void)Today;                                                                                   \
+    (void)WeekStart;                                                                               \
+    Start = (StartExpr);                                                                           \
+    End = (EndExpr);                                                                               \
+  }
+
+CX_DATE_PERIOD(Yesterday, cxSFilterOperatorYesterday, Today - 1, Today)
+CX_DATE_PERIOD(Today, cxSFilterOperatorToday, Today, Today + 1)
+CX_DATE_PERIOD(Tomorrow, cxSFilterOperatorTomorrow, Today + 1, Today + 2)
+CX_DATE_PERIOD(LastWeek, cxSFilterOperatorLastWeek, WeekStart - 7, WeekStart)
+CX_DATE_PERIOD(ThisWeek, cxSFilterOperatorThisWeek, WeekStart, WeekStart + 7)
+CX_DATE_PERIOD(NextWeek, cxSFilterOperatorNextWeek, WeekStart + 7, WeekStart + 14)
+CX_DATE_PERIOD(LastMonth, cxSFilterOperatorLastMonth, MonthStart(Today, -1), MonthStart(Today, 0))
+CX_DATE_PERIOD(ThisMonth, cxSFilterOperatorThisMonth, MonthStart(Today, 0), MonthStart(Today, 1))
+CX_DATE_PERIOD(NextMonth, cxSFilterOperatorNextMonth, MonthStart(Today, 1), MonthStart(Today, 2))
+CX_DATE_PERIOD(LastYear, cxSFilterOperatorLastYear, YearStart(Today, -1), YearStart(Today, 0))
+CX_DATE_PERIOD(ThisYear, cxSFilterOperatorThisYear, YearStart(Today, 0), YearStart(Today, 1))
+CX_DATE_PERIOD(NextYear, cxSFilterOperatorNextYear, YearStart(Today, 1), YearStart(Today, 2))
+
+#undef CX_DATE_PERIOD
+
+// ---------------------------------------------------------------------------------------------
+// Free functions
+
+void CollapseWildcardRuns(AnsiString& Pattern, char Wildcard) {
+  AnsiString out;
+  for (char c : Pattern)
+    if (!(c == Wildcard && !out.empty() && out.back() == Wildcard)) out += c;
+  Pattern = std::move(out);
+}
+
+int LikePatternKind(AnsiString& Pattern, char Percent) {
+  CollapseWildcardRuns(Pattern, Percent);
+  if (Pattern.size() < 2) return 0;
+  const bool first = Pattern.front() == Percent, last = Pattern.back() == Percent;
+  if (first) Pattern.erase(0, 1);
+  if (last) Pattern.pop_back();
+  return (first ? 2 : 0) | (last ? 1 : 0);
+}
+
+AnsiString FilterValueToText(const Variant& Value) {
+  return Value.IsNull() ? GetFilterText(cxSFilterBlankCaption) : Value.AsString();
+}
+
+AnsiString ExtractNextListValue(const AnsiString& Text, int& Position) {
+  int end = Position;
+  while (end <= Length(Text) && Text[size_t(end - 1)] != ';') ++end;
+  const AnsiString piece = Trim(Copy(Text, Position, end - Position));
+  Position = end + 1;
+  return piece;
+}
+
+Variant TextToValuePair(const AnsiString& Text) {
+  int position = 1;
+  const AnsiString first = ExtractNextListValue(Text, position);
+  const AnsiString second =
+      position <= Length(Text) ? ExtractNextListValue(Text, position) : AnsiString();
+  return VarArrayOfPair(first, second);
+}
+
+Variant TextToValueList(const AnsiString& Text) {
+  if (Text.empty()) return Variant(AnsiString());
+  int position = 1;
+  Variant list = VarArrayOfValue(ExtractNextListValue(Text, position));
+  while (position <= Length(Text)) VarArrayAppendValue(list, ExtractNextListValue(Text, position));
+  return list;
+}
+
+AnsiString ValuePairToText(const Variant& Pair) {
+  if (!IsPair(Pair)) return FilterValueToText(Pair);
+  const int low = VarArrayLowBound(Pair, 1);
+  AnsiString text = FilterValueToText(Pair[low]);
+  text.append(" ").append(GetFilterText(cxSFilterAndCaption)).append(" ");
+  return text.append(FilterValueToText(Pair[low + 1]));
+}
+
+AnsiString ValueListToText(const Variant& List) {
+  if (!List.IsArray()) return AnsiString("(").append(FilterValueToText(List)).append(")");
+  AnsiString text = "(";
+  for (int i = VarArrayLowBound(List, 1); i <= VarArrayHighBound(List, 1); ++i) {
+    if (i > VarArrayLowBound(List, 1)) text += ", ";
+    text += FilterValueToText(List[i]);
+  }
+  return text + ")";
+}

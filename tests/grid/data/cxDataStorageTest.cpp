@@ -1,0 +1,373 @@
+// Value types, value definitions and their record layout, the record storage with its internal
+// records and re-layout, and the lookup list.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "grid/data/cxDataStorage.h"
+#include "grid/data/cxVariants.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/grid/data/DataTestSupport.h"
+
+namespace {
+
+struct TTypeCase {
+  const char* Name;
+  TcxValueTypeClass Type;
+  int FieldSize;
+  Variant Low, High;     // Low orders before High
+  TVarType KindRead;     // kind of the value read back
+  const char* HighText;  // display text of High
+  const char* StreamHex; // SaveField of High
+};
+
+std::vector<TTypeCase> TypeCases() {
+  TLocaleScope locale(LANG_ENGLISH_US); // texts built below use '.' and M/d/yyyy
+  return {
+      {"string", cxValueTypeClass<TcxStringValueType>(), 4, "abc", "abd", varString, "abd",
+       "03 00 00 00 61 62 64"},
+      {"wide string", cxValueTypeClass<TcxWideStringValueType>(), 4, Variant(WideString(u"a")),
+       Variant(WideString(u"\u011F")), varOleStr, "\xF0", "01 00 00 00 1F 01"},
+      {"smallint", cxValueTypeClass<TcxSmallintValueType>(), 2, int16_t(-300), int16_t(2),
+       varSmallint, "2", "02 00"},
+      {"integer", cxValueTypeClass<TcxIntegerValueType>(), 4, INT32_MIN, 1, varInteger, "1",
+       "01 00 00 00"},
+      {"word", cxValueTypeClass<TcxWordValueType>(), 2, uint16_t(1), uint16_t(65535), varWord,
+       "65535", "FF FF"},
+      {"boolean", cxValueTypeClass<TcxBooleanValueType>(), 1, false, true, varBoolean, "True",
+       "01"},
+      {"float", cxValueTypeClass<TcxFloatValueType>(), 8, -1.5, 2.0, varDouble, "2",
+       "00 00 00 00 00 00 00 40"},
+      {"currency", cxValueTypeClass<TcxCurrencyValueType>(), 8, Currency::FromRaw(-1),
+       Currency::FromRaw(15000), varCurrency, "1.5", "98 3A 00 00 00 00 00 00"},
+      {"date", cxValueTypeClass<TcxDateTimeValueType>(), 8, VarFromDateTime(1.0),
+       VarFromDateTime(2.0), varDate, "1/1/1900", "00 00 00 00 00 00 00 40"},
+      {"large int", cxValueTypeClass<TcxLargeIntValueType>(), 8, int64_t(-1), int64_t(1) << 40,
+       varInt64, "1099511627776", "00 00 00 00 00 01 00 00"},
+      {"bcd", cxValueTypeClass<TcxFMTBcdValueType>(), 34, VarFMTBcdCreate(StrToBcd("-1.25")),
+       VarFMTBcdCreate(StrToBcd("2.5")), varDouble, "2.5", "05 00 00 00 00 00 00 00 A0 00 40"},
+      {"time stamp", cxValueTypeClass<TcxSQLTimeStampValueType>(), 16,
+       VarSQLTimeStampCreate(TSQLTimeStamp{2020, 1, 2, 3, 4, 5, 6}),
+       VarSQLTimeStampCreate(TSQLTimeStamp{2020, 1, 2, 3, 4, 5, 7}), varDate, "1/2/2020 3:04:05 AM",
+       "11 81 F4 3A 17 04 67 E5 40"},
+      {"variant", cxValueTypeClass<TcxVariantValueType>(), 4, "a", "x", varString, "x", "06 01 78"},
+  };
+}
+
+// One storage with one definition of the type under test.
+TEST(ValueTypes, StoreCompareShowAndStream) {
+  TLocaleScope locale(LANG_ENGLISH_US);
+  for (const auto& c : TypeCases()) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Type->FieldSize(), c.FieldSize);
+    TcxDataStorage storage;
+    TcxValueDef* def = storage.ValueDefs()->Add(c.Type, true, nullptr, false);
+    EXPECT_EQ(storage.ValueDefs()->RecordLength(), 1 + 1 + c.FieldSize);
+    const int low = storage.AppendRecord(), high = storage.AppendRecord();
+    storage.SetValue(low, def, c.Low);
+    storage.SetValue(high, def, c.High);
+    const Variant read = storage.GetValue(high, def);
+    EXPECT_EQ(VarType(read), c.KindRead);
+    EXPECT_EQ(CompareVariants(read, c.High), 0);
+    EXPECT_EQ(storage.GetValueText(high, def), c.HighText);
+    EXPECT_LT(storage.CompareRecords(low, high, def), 0);
+    EXPECT_GT(storage.CompareRecords(high, low, def), 0);
+    EXPECT_EQ(storage.CompareRecords(high, high, def), 0);
+
+    const Byte* field = storage.RecordBufferOf(high) + def->Position() + 1;
+    TMemoryStream s;
+    c.Type->SaveField(field, &s);
+    EXPECT_EQ(ToHex(StreamBytes(s)), ToHex(HexBytes(c.StreamHex)));
+    s.SetPosition(0);
+    Byte* other = storage.RecordBufferOf(low) + def->Position() + 1;
+    c.Type->LoadField(other, &s);
+    EXPECT_EQ(c.Type->CompareFields(other, field), 0);
+
+    storage.SetValue(high, def, Null());
+    EXPECT_TRUE(storage.GetValue(high, def).IsNull());
+    EXPECT_EQ(storage.GetValueText(high, def), "");
+    EXPECT_LT(storage.CompareRecords(high, low, def), 0); // null first
+  }
+}
+
+TEST(ValueTypes, IntegerOrderIsExactAndAcceptsChecksConversion) {
+  auto* t = cxValueTypeClass<TcxIntegerValueType>();
+  const int32_t minimum = INT32_MIN, one = 1;
+  EXPECT_EQ(t->CompareRefs(&minimum, &one), -1);
+  EXPECT_EQ(t->CompareRefs(&one, &minimum), 1);
+  EXPECT_TRUE(t->AcceptsVariant(Null()));
+  EXPECT_TRUE(t->AcceptsVariant("123"));
+  EXPECT_FALSE(t->AcceptsVariant("abc"));
+  EXPECT_FALSE(t->AcceptsVariant(1e12)); // overflow is a conversion error
+  EXPECT_TRUE(cxValueTypeClass<TcxVariantValueType>()->AcceptsVariant("abc"));
+  EXPECT_TRUE(cxValueTypeClass<TcxStringValueType>()->HoldsText());
+  EXPECT_TRUE(cxValueTypeClass<TcxWideStringValueType>()->HoldsText());
+  EXPECT_FALSE(cxValueTypeClass<TcxVariantValueType>()->HoldsText());
+}
+
+TEST(ValueTypes, AFailedConversionLeavesTheRecordAsItWas) {
+  TcxDataStorage storage;
+  TcxValueDef* def =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  storage.AppendRecord();
+  storage.SetValue(0, def, 7);
+  EXPECT_THROW(storage.SetValue(0, def, "seven"), EVariantError);
+  EXPECT_EQ(storage.GetValue(0, def).AsInteger(), 7);
+}
+
+class TCountedObject : public TObject {
+public:
+  explicit TCountedObject(int& Counter) : FCounter(Counter) {}
+  ~TCountedObject() override { ++FCounter; }
+
+private:
+  int& FCounter;
+};
+
+TEST(ValueTypes, ObjectValuesAreFreedWithTheirRecord) {
+  int freed = 0;
+  {
+    TcxDataStorage storage;
+    TcxValueDef* def =
+        storage.ValueDefs()->Add(cxValueTypeClass<TcxObjectValueType>(), true, nullptr, false);
+    storage.SetRecordCount(2);
+    const Integer a = cxObjectValueHandle(std::make_unique<TCountedObject>(freed));
+    const Integer b = cxObjectValueHandle(std::make_unique<TCountedObject>(freed));
+    storage.SetValue(0, def, a);
+    storage.SetValue(1, def, b);
+    EXPECT_EQ(storage.GetValue(0, def).AsInteger(), a);
+    EXPECT_NE(cxObjectOfHandle(a), nullptr);
+    storage.DeleteRecord(0);
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(cxObjectOfHandle(a), nullptr);
+  }
+  EXPECT_EQ(freed, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(ValueDefs, Layout) {
+  TcxDataStorage storage;
+  TcxValueDefs* defs = storage.ValueDefs();
+  TcxValueDef* text = defs->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, true);
+  EXPECT_EQ(text->SlotSize(), 1 + 4 + 4);
+  EXPECT_EQ(defs->RecordLength(), 10);
+  EXPECT_EQ(text->Position(), 1);
+
+  TcxValueDef* hidden = defs->Add(cxValueTypeClass<TcxFloatValueType>(), false, nullptr, false);
+  TcxValueDef* last = defs->Add(cxValueTypeClass<TcxWordValueType>(), true, nullptr, false);
+  EXPECT_EQ(hidden->SlotSize(), 9); // every value is kept while the storage keeps all
+  storage.SetStoredOnly(true);
+  EXPECT_EQ(hidden->SlotSize(), 0);
+  EXPECT_EQ(hidden->Position(), last->Position());
+  EXPECT_EQ(defs->RecordLength(), 10 + 3);
+  EXPECT_EQ(defs->KeptCount(), 2);
+  // The internal family keeps every value.
+  EXPECT_EQ(storage.InternalValueDefs()->RecordLength(), 10 + 9 + 3);
+  EXPECT_EQ(storage.InternalValueDefs()->Count(), 3);
+}
+
+// Ten filled records; a definition added and one removed keep every other value.
+TEST(ValueDefs, AddingAndRemovingKeepsTheValues) {
+  TcxDataStorage storage;
+  TcxValueDefs* defs = storage.ValueDefs();
+  TcxValueDef* name = defs->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, true);
+  TcxValueDef* qty = defs->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  storage.SetRecordCount(10);
+  for (int r = 0; r < 10; ++r) {
+    storage.SetValue(r, name, "name" + IntToStr(r));
+    storage.SetValueText(r, name, "shown" + IntToStr(r));
+    storage.SetValue(r, qty, r * 10);
+  }
+  const int internal = storage.AddInternalRecord();
+  storage.SetValue(internal, qty, 99);
+
+  TcxValueDef* price = defs->Add(cxValueTypeClass<TcxFloatValueType>(), true, nullptr, false);
+  for (int r = 0; r < 10; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(storage.GetValue(r, name).AsString(), "name" + IntToStr(r));
+    EXPECT_EQ(storage.GetValueText(r, name), "shown" + IntToStr(r));
+    EXPECT_EQ(storage.GetValue(r, qty).AsInteger(), r * 10);
+    EXPECT_TRUE(storage.GetValue(r, price).IsNull());
+    storage.SetValue(r, price, r + 0.5);
+  }
+  EXPECT_EQ(storage.GetValue(internal, qty).AsInteger(), 99);
+  EXPECT_TRUE(storage.GetValue(internal, price).IsNull());
+
+  delete name; // the text cells go with it
+  EXPECT_EQ(defs->Count(), 2);
+  EXPECT_EQ(storage.InternalValueDefs()->Count(), 2);
+  for (int r = 0; r < 10; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(storage.GetValue(r, qty).AsInteger(), r * 10);
+    EXPECT_EQ(storage.GetValue(r, price).AsDouble(), r + 0.5);
+  }
+  EXPECT_EQ(storage.GetValue(internal, qty).AsInteger(), 99);
+}
+
+TEST(ValueDefs, RemovingTheLastKeptDefinitionFreesEveryBuffer) {
+  TcxDataStorage storage;
+  TcxValueDef* only =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, false);
+  storage.SetRecordCount(3);
+  for (int r = 0; r < 3; ++r) storage.SetValue(r, only, "x");
+  delete only;
+  EXPECT_EQ(storage.RecordCount(), 3);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(storage.RecordBufferOf(r), nullptr);
+}
+
+// A settings change frees the values; a value written before the storage is laid out again
+// (the text slot that KeepsText now promises is not in the buffers yet) must not run past the
+// buffer, and CheckLayout gives the new slot.
+TEST(ValueDefs, SwitchingKeepsTextClearsTheValuesSafely) {
+  TcxDataStorage storage;
+  TcxValueDef* def =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  storage.SetRecordCount(2);
+  storage.SetValue(0, def, 1);
+  storage.SetValue(1, def, 2);
+  const int internal = storage.AddInternalRecord();
+  storage.SetValue(internal, def, 3);
+
+  def->SetKeepsText(true);
+  EXPECT_TRUE(storage.GetValue(0, def).IsNull());
+  EXPECT_TRUE(storage.GetValue(1, def).IsNull());
+  storage.SetValue(0, def, 5);
+  storage.SetValueText(0, def, "five"); // old layout: no slot yet, nothing written
+  EXPECT_EQ(storage.GetValueText(0, def), "5");
+
+  storage.BeginLoad();
+  EXPECT_EQ(storage.InternalRecordCount(), 0);
+  EXPECT_EQ(storage.ValueDefs()->RecordLength(), 1 + 1 + 4 + 4);
+  storage.SetValueText(0, def, "five");
+  EXPECT_EQ(storage.GetValueText(0, def), "five");
+  EXPECT_TRUE(storage.InternalValueDefs()->Items(0)->KeepsText());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(DataStorage, InternalRecords) {
+  int cleared = 0;
+  struct TListener : TObject {
+    int* Count;
+    void Cleared(TcxDataStorage*) { ++*Count; }
+  } listener;
+  listener.Count = &cleared;
+  TcxDataStorage storage; // after the listener: its destruction reports to it
+  TcxValueDef* def =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, false);
+  storage.SetOnInternalRecordsCleared(MakeEvent<&TListener::Cleared>(&listener));
+
+  EXPECT_EQ(storage.AddInternalRecord(), -1);
+  EXPECT_EQ(storage.AddInternalRecord(), -2);
+  storage.SetValue(-2, def, "scratch");
+  EXPECT_EQ(storage.GetValue(-2, def).AsString(), "scratch");
+  storage.DeleteRecord(-1);
+  EXPECT_EQ(storage.AddInternalRecord(), -1);
+  EXPECT_EQ(storage.AddInternalRecord(), -3);
+  EXPECT_TRUE(TcxDataStorage::IsRecordFlagSet(storage.RecordBufferOf(-3), cxRecordInternalInUse));
+  EXPECT_EQ(storage.RecordCount(), 0);
+  storage.ClearRecords(true);
+  EXPECT_EQ(storage.InternalRecordCount(), 3);
+  storage.ClearRecords(false);
+  EXPECT_EQ(storage.InternalRecordCount(), 0);
+  EXPECT_EQ(cleared, 1);
+  EXPECT_THROW(storage.RecordBufferOf(-1), EListError);
+}
+
+TEST(DataStorage, RecordsWithoutBuffers) {
+  TcxDataStorage storage;
+  TcxValueDef* def =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  storage.SetRecordCount(3);
+  storage.SetValue(1, def, Null()); // a buffer with a null value
+  storage.SetValue(2, def, 4);
+  EXPECT_TRUE(storage.GetValue(0, def).IsNull());
+  EXPECT_EQ(storage.GetValueText(0, def), "");
+  EXPECT_LT(storage.CompareRecords(0, 1, def), 0);
+  EXPECT_LT(storage.CompareRecords(0, 2, def), 0);
+  EXPECT_EQ(storage.CompareRecords(0, 0, def), 0);
+  const void* ref = nullptr;
+  EXPECT_TRUE(storage.GetValueRef(1, def, ref));
+  EXPECT_FALSE(storage.GetValueRef(2, def, ref));
+  EXPECT_EQ(def->TypeClass()->RefToVariant(ref).AsInteger(), 4);
+
+  storage.InsertRecord(0);
+  EXPECT_EQ(storage.GetValue(3, def).AsInteger(), 4);
+  storage.DeleteRecord(0);
+  EXPECT_EQ(storage.GetValue(2, def).AsInteger(), 4);
+  storage.SetRecordCount(-5);
+  EXPECT_EQ(storage.RecordCount(), 0);
+  EXPECT_THROW(storage.GetValue(0, def), EListError);
+}
+
+class TRowReader : public TcxValueDefReader {
+public:
+  TcxValueDef* Internal = nullptr;
+  Variant ReadValue(TcxValueDef* ValueDef) override {
+    return ValueDef->TypeClass()->HoldsText() ? Variant("read") : Variant(42);
+  }
+  AnsiString ReadText(TcxValueDef*) override { return "text"; }
+  bool IsInternalValueDef(TcxValueDef* ValueDef) override { return ValueDef == Internal; }
+};
+
+TEST(DataStorage, FillRecordFromAReader) {
+  TcxDataStorage storage;
+  TcxValueDef* name =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, true);
+  TcxValueDef* qty =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  storage.AppendRecord();
+  storage.SetValue(0, qty, 7);
+  TRowReader reader;
+  reader.Internal = qty;
+  storage.FillRecord(0, &reader, true);
+  EXPECT_EQ(storage.GetValue(0, name).AsString(), "read");
+  EXPECT_EQ(storage.GetValueText(0, name), "text");
+  EXPECT_EQ(storage.GetValue(0, qty).AsInteger(), 7);
+  storage.FillRecord(0, &reader, false);
+  EXPECT_EQ(storage.GetValue(0, qty).AsInteger(), 42);
+
+  std::vector<TcxValueDef*> seen;
+  storage.ForEachValueDef(
+      0,
+      [](TObject*, TcxValueDef* def, int, TcxValueDefReader*, void* arg) {
+        static_cast<std::vector<TcxValueDef*>*>(arg)->push_back(def);
+      },
+      nullptr, &reader, &seen);
+  EXPECT_EQ(seen, (std::vector<TcxValueDef*>{name, qty}));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(LookupList, Find) {
+  TcxLookupList list;
+  int index = -1;
+  EXPECT_FALSE(list.Find(1, index));
+  EXPECT_EQ(index, 0);
+  for (int key : {5, 1, 3}) {
+    ASSERT_FALSE(list.Find(key, index));
+    list.Insert(index, key, "t" + IntToStr(key));
+  }
+  const struct {
+    int Key;
+    bool Found;
+    int Index;
+  } cases[] = {{0, false, 0}, {1, true, 0}, {2, false, 1}, {3, true, 1},
+               {4, false, 2}, {5, true, 2}, {6, false, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    EXPECT_EQ(list.Find(c.Key, index), c.Found);
+    EXPECT_EQ(index, c.Index);
+  }
+  EXPECT_EQ(list.Items(1).DisplayText, "t3");
+  EXPECT_TRUE(list.Find(Variant("3"), index)); // a text key meets numbers as a number
+  EXPECT_THROW(list.Insert(9, 1, ""), EListError);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+}
+
+} // namespace
