@@ -1,0 +1,34 @@
+#pragma once
+// Fixture of the meter library's suites: the forms fixture (manual clock, fresh application,
+// forms freed at the end) with the library registered, and the pixels of a shown form.
+
+#include <cstdint>
+#include <vector>
+
+#include "FormsTestSupport.h"
+#include "controls/meters/VrControls.h"
+#include "platform/gdi/GdiTypes.h"
+
+// A shown window's pixels, read once; colours come back as COLORREF (0x00BBGGRR).
+class TShot {
+public:
+  explicit TShot(HWND Wnd);
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  COLORREF At(int X, int Y) const;
+  // Pixels of colour C in the rectangle (window coordinates, clipped to the picture).
+  int Count(const TRect& R, COLORREF C) const;
+
+private:
+  std::vector<uint32_t> FPixels;
+  int FWidth = 0, FHeight = 0;
+};
+
+class MetersTest : public FormsTest {
+protected:
+  void SetUp() override;
+  // A borderless form of the given size and colour, shown later by Snap.
+  TForm* MakePlainForm(int W, int H, TColor Color = clBtnFace);
+  // Shows F, lets every pending paint run and reads its pixels.
+  TShot Snap(TForm* F);
+};
