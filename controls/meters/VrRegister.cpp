@@ -5,6 +5,7 @@
 
 #include "controls/meters/VrControls.h"
 #include "controls/meters/VrMeter.h"
+#include "controls/meters/VrThreads.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Threads.h"
@@ -62,5 +63,5 @@ void RegisterMetersClasses() {
   if (done) return;
   done = true;
   InstallHandCursor();
-  RegisterClasses({TTimer::StaticClass(), TVrMeter::StaticClass()});
+  RegisterClasses({TTimer::StaticClass(), TVrMeter::StaticClass(), TVrTimer::StaticClass()});
 }
