@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "controls/meters/VrButtons.h"
 #include "controls/meters/VrControls.h"
 #include "controls/meters/VrMeter.h"
 #include "controls/meters/VrThreads.h"
@@ -63,5 +64,6 @@ void RegisterMetersClasses() {
   if (done) return;
   done = true;
   InstallHandCursor();
-  RegisterClasses({TTimer::StaticClass(), TVrMeter::StaticClass(), TVrTimer::StaticClass()});
+  RegisterClasses({TTimer::StaticClass(), TVrMeter::StaticClass(), TVrTimer::StaticClass(),
+                   TVrShadowButton::StaticClass(), TVrPowerButton::StaticClass()});
 }
