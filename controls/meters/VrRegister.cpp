@@ -6,6 +6,7 @@
 #include "controls/meters/VrButtons.h"
 #include "controls/meters/VrControls.h"
 #include "controls/meters/VrMeter.h"
+#include "controls/meters/VrScrollText.h"
 #include "controls/meters/VrThreads.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
@@ -65,5 +66,6 @@ void RegisterMetersClasses() {
   done = true;
   InstallHandCursor();
   RegisterClasses({TTimer::StaticClass(), TVrMeter::StaticClass(), TVrTimer::StaticClass(),
-                   TVrShadowButton::StaticClass(), TVrPowerButton::StaticClass()});
+                   TVrShadowButton::StaticClass(), TVrPowerButton::StaticClass(),
+                   TVrScrollText::StaticClass()});
 }
