@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "controls/meters/VrBlotter.h"
 #include "controls/meters/VrButtons.h"
 #include "controls/meters/VrControls.h"
 #include "controls/meters/VrMeter.h"
@@ -67,5 +68,5 @@ void RegisterMetersClasses() {
   InstallHandCursor();
   RegisterClasses({TTimer::StaticClass(), TVrMeter::StaticClass(), TVrTimer::StaticClass(),
                    TVrShadowButton::StaticClass(), TVrPowerButton::StaticClass(),
-                   TVrScrollText::StaticClass()});
+                   TVrScrollText::StaticClass(), TVrBlotter::StaticClass()});
 }
