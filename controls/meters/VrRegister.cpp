@@ -8,6 +8,7 @@
 #include "controls/meters/VrControls.h"
 #include "controls/meters/VrMeter.h"
 #include "controls/meters/VrScrollText.h"
+#include "controls/meters/VrSpinner.h"
 #include "controls/meters/VrThreads.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
@@ -68,5 +69,6 @@ void RegisterMetersClasses() {
   InstallHandCursor();
   RegisterClasses({TTimer::StaticClass(), TVrMeter::StaticClass(), TVrTimer::StaticClass(),
                    TVrShadowButton::StaticClass(), TVrPowerButton::StaticClass(),
-                   TVrScrollText::StaticClass(), TVrBlotter::StaticClass()});
+                   TVrScrollText::StaticClass(), TVrBlotter::StaticClass(),
+                   TVrSpinner::StaticClass()});
 }
