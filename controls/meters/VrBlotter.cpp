@@ -11,6 +11,7 @@ BEGIN_PUBLISHED(TVrBlotter, TCustomVrBlotter)
   PUBLISH_PROPERTY_DEFAULT(FullRepaint, true)
   PUBLISH_PROPERTY_DEFAULT(Locked, false)
   PUBLISH_PROPERTY_DEFAULT(UseDockManager, true)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TVrBlotter, TCustomVrBlotter)
 

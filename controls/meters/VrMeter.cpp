@@ -36,6 +36,7 @@ BEGIN_PUBLISHED(TVrMeter, TVrGraphicImageControl)
   PUBLISH_PROPERTY(BackImage)
   PUBLISH_PROPERTY_DEFAULT(Transparent, false)
   PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(ParentFont, false)
   PUBLISH_PROPERTY(OnChange)
   PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TVrMeter, TVrGraphicImageControl)

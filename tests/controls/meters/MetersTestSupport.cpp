@@ -1,7 +1,10 @@
 #include "MetersTestSupport.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "platform/rtl/Clock.h"
 #include "platform/user/UserBackend.h"
 
 TShot::TShot(HWND Wnd) { FPixels = WindowPixels(Wnd, &FWidth, &FHeight); }
@@ -34,4 +37,12 @@ TShot MetersTest::Snap(TForm* F) {
   F->Show();
   Pump();
   return TShot(F->Handle());
+}
+
+void WaitForTimerWorker() {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ClockNextDeadline() == NoDeadline) {
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the worker never waits again";
+    std::this_thread::yield();
+  }
 }

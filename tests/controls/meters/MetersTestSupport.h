@@ -24,6 +24,10 @@ private:
   int FWidth = 0, FHeight = 0;
 };
 
+// Returns once a timer's worker waits with a time-out again (after its start or a synchronised
+// tick), so that advancing the manual clock reaches it. Fails the test after 20 s of real time.
+void WaitForTimerWorker();
+
 class MetersTest : public FormsTest {
 protected:
   void SetUp() override;

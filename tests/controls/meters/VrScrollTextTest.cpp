@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "MetersTestSupport.h"
 #include "controls/meters/VrScrollText.h"
 #include "controls/meters/VrSysUtils.h"
@@ -35,14 +32,7 @@ protected:
   void Tick(TVrScrollText* S) {
     Clock.Advance(UInt64(S->Interval()));
     Pump();
-    if (S->Threaded() && S->Active()) WaitForWorker();
-  }
-  static void WaitForWorker() {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ClockNextDeadline() == NoDeadline) {
-      ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the worker never waits again";
-      std::this_thread::yield();
-    }
+    if (S->Threaded() && S->Active()) WaitForTimerWorker();
   }
 };
 
@@ -59,7 +49,7 @@ TEST_F(VrScrollTextTest, WarningWindowTextEntersAtTheRightAndLeavesAtTheLeftOnce
   const int w = s->BandWidth() - 2 * 316; // the caption's width
   ASSERT_GT(w, 50);
   s->SetActive(true);
-  WaitForWorker();
+  WaitForTimerWorker();
   // The caption's left edge lies Width pixels right of the band's.
   auto captionX = [&] { return s->ScrollPosition() + 316; };
   EXPECT_EQ(captionX(), 316); // just right of the view
@@ -68,7 +58,7 @@ TEST_F(VrScrollTextTest, WarningWindowTextEntersAtTheRightAndLeavesAtTheLeftOnce
   EXPECT_EQ(captionX(), 316);
   Clock.Advance(1);
   Pump();
-  WaitForWorker();
+  WaitForTimerWorker();
   EXPECT_EQ(captionX(), 315);
   // One pixel a tick until one column of the caption is left in view; the next tick would put
   // it just left of the view, where the travel starts again at the right.

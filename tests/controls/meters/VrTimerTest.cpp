@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "MetersTestSupport.h"
 #include "controls/meters/VrThreads.h"
 #include "platform/forms/Forms.h"
@@ -58,12 +55,7 @@ protected:
   // A running worker goes back to its timed wait after each tick; the clock may move on once
   // it is there. (A window timer needs nothing.)
   static void Settle(TVrTimer* T) {
-    if (T->TimerType() != ttThread) return;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ClockNextDeadline() == NoDeadline) {
-      ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the worker never waits again";
-      std::this_thread::yield();
-    }
+    if (T->TimerType() == ttThread) WaitForTimerWorker();
   }
   // Moves the clock Ms milliseconds in steps of Step, delivering the ticks due after each; a
   // running worker is let back into its wait each time.
