@@ -1,5 +1,6 @@
 #include "controls/meters/VrScrollText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "controls/meters/VrSysUtils.h"
@@ -163,9 +164,16 @@ void TVrScrollText::BuildBitmaps() {
 
 void TVrScrollText::Paint() {
   PrepareBackground();
-  TCanvas* c = BitmapCanvas();
-  c->Draw(0, 0, FEdgeBitmap.get());
-  c->Draw(FPosition, 0, FTextBitmap.get());
+  HDC dc = BitmapCanvas()->Handle();
+  const Integer w = Width(), h = Height();
+  BitBlt(dc, 0, 0, w, h, FEdgeBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+  // Only the part of the band inside the view is put down: the band is about three views long
+  // and this runs twenty times a second.
+  const Integer from = std::max(0, -FPosition);
+  const Int64 to = std::min<Int64>(Int64(w) - FPosition, BandWidth());
+  if (to > from)
+    TransparentBlt(dc, FPosition + from, 0, Integer(to - from), h, FTextBitmap->Canvas()->Handle(),
+                   from, 0, Integer(to - from), h, ColorToRGB(FKeyColor));
   TVrGraphicImageControl::Paint();
 }
 
