@@ -12,10 +12,15 @@
 #include <vector>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/Threads.h"
 
 class TReader;
 class TWriter;
 class TBasicAction;
+
+// The names of the thread priorities, for published Priority properties.
+DECLARE_ENUM_TYPEINFO(TThreadPriority, tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest,
+                      tpTimeCritical)
 
 enum TOperation { opInsert, opRemove };
 

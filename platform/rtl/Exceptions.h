@@ -43,6 +43,8 @@ DECLARE_EXCEPTION(EInvalidPointer, Exception)
 DECLARE_EXCEPTION(EAbstractError, Exception)
 DECLARE_EXCEPTION(EAssertionFailed, Exception)
 DECLARE_EXCEPTION(EOutOfMemory, Exception)
+// A system resource (a window timer, a handle) is exhausted; the message names which.
+DECLARE_EXCEPTION(EOutOfResources, EOutOfMemory)
 DECLARE_EXCEPTION(EOSError, Exception)
 DECLARE_EXCEPTION(EExternal, Exception)
 DECLARE_EXCEPTION(EInOutError, Exception)

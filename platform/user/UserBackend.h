@@ -76,5 +76,10 @@ bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName);
 // top-level surface holds (see MaxSurfaceExtent); Width and Height report that part's size.
 std::vector<uint32_t> WindowPixels(HWND Wnd, int* Width, int* Height);
 
+// How many timers SetTimer grants in all before it refuses a new one (returns 0), as a system
+// that has run out of timers does; re-setting an existing timer is always granted. Tests take
+// the refusal path with a small limit and restore the default, SIZE_MAX (no limit).
+void SetTimerLimit(size_t Limit);
+
 // Counters of MessageBeep/Beep calls (tests assert that a beep happened).
 int BeepCount();

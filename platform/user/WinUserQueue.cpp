@@ -805,6 +805,12 @@ LRESULT CallNextHookEx(HHOOK Hook, int Code, WPARAM WParam, LPARAM LParam) {
 // ---------------------------------------------------------------------------------------------
 // Timers
 
+namespace {
+size_t GTimerLimit = SIZE_MAX; // SetTimerLimit
+} // namespace
+
+void SetTimerLimit(size_t Limit) { GTimerLimit = Limit; }
+
 UINT_PTR SetTimer(HWND Wnd, UINT_PTR IdEvent, UINT Elapse, TIMERPROC Proc) {
   EnsureGuiThread("SetTimer");
   TWnd* w = nullptr;
@@ -815,6 +821,7 @@ UINT_PTR SetTimer(HWND Wnd, UINT_PTR IdEvent, UINT Elapse, TIMERPROC Proc) {
   TUserState& s = State();
   TTimer* t = (w || IdEvent) ? FindTimer(w, IdEvent) : nullptr;
   if (!t) {
+    if (s.Timers.size() >= GTimerLimit) return 0;
     auto n = std::make_unique<TTimer>();
     n->Wnd = w;
     n->Id = w ? IdEvent : s.NextThreadTimerId++;

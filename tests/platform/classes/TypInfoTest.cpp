@@ -136,6 +136,11 @@ TEST(TypInfo, EnumNamesAndValues) {
   EXPECT_EQ(GetEnumValue(t, "gWheel"), -1);
   EXPECT_EQ(StringToSet(detail::TypeInfoFor<TEdges>::Get(), "[]"), 0);
   EXPECT_EQ(SetToString(detail::TypeInfoFor<TEdges>::Get(), 0), "[]");
+  // The thread priorities keep the class library's names and ordinals (stored timer settings).
+  PTypeInfo prio = TypeInfoOf(static_cast<TThreadPriority*>(nullptr));
+  EXPECT_EQ(GetEnumName(prio, tpIdle), "tpIdle");
+  EXPECT_EQ(GetEnumName(prio, tpTimeCritical), "tpTimeCritical");
+  EXPECT_EQ(GetEnumValue(prio, "TPNORMAL"), int(tpNormal));
 }
 
 TEST(TypInfo, MethodsAndFieldsByName) {

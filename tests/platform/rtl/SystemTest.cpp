@@ -145,3 +145,14 @@ TEST(Metaclass, InheritanceAndFactory) {
   EXPECT_TRUE(err.InheritsFrom(Exception::StaticClass()));
   EXPECT_EQ(err.ClassName(), "EConvertError");
 }
+
+TEST(Exceptions, OutOfResourcesIsAnOutOfMemoryErrorWithTheCallersMessage) {
+  try {
+    throw EOutOfResources("No timer resources left.");
+  } catch (const EOutOfMemory& e) {
+    EXPECT_EQ(e.ClassName(), "EOutOfResources");
+    EXPECT_EQ(e.Message(), "No timer resources left.");
+    EXPECT_TRUE(e.InheritsFrom(Exception::StaticClass()));
+  }
+  EXPECT_FALSE(EOutOfMemory("x").InheritsFrom(EOutOfResources::StaticClass()));
+}

@@ -452,3 +452,20 @@ TEST_F(UserTest, BroadcastsReachTopLevelAndUtilityWindowsOnly) {
   DeallocateHWnd(util);
   EXPECT_FALSE(IsWindow(util));
 }
+
+TEST_F(UserTest, TimersBeyondTheLimitAreRefusedWhileExistingOnesMayBeSetAgain) {
+  TManualClockScope clock;
+  HWND a = Make("A", nullptr, Bounds(0, 0, 10, 10));
+  ASSERT_NE(SetTimer(a, 1, 10, nullptr), 0u);
+  SetTimerLimit(1);
+  EXPECT_EQ(SetTimer(a, 2, 10, nullptr), 0u);
+  EXPECT_EQ(SetTimer(nullptr, 0, 10, nullptr), 0u);
+  EXPECT_EQ(SetTimer(a, 1, 20, nullptr), 1u); // the one it has is re-set
+  EXPECT_TRUE(KillTimer(a, 1));
+  EXPECT_EQ(SetTimer(a, 2, 10, nullptr), 2u); // room again
+  SetTimerLimit(SIZE_MAX);
+  EXPECT_EQ(SetTimer(a, 3, 10, nullptr), 3u);
+  clock.Advance(10);
+  Pump();
+  EXPECT_EQ(Trace.Lines({WM_TIMER}).size(), 2u);
+}

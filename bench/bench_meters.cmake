@@ -1,0 +1,1 @@
+project_bench(bench_meters LIBS controls_meters platform_forms)

@@ -1,0 +1,90 @@
+// The blotter: its green and lime bevel, the tiled picture, children aligned inside the bevel,
+// and the platform's questions it answers.
+
+#include <gtest/gtest.h>
+
+#include "MetersTestSupport.h"
+#include "controls/meters/VrBlotter.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/gdi/Graphics.h"
+
+namespace {
+
+class VrBlotterTest : public MetersTest {};
+
+TEST_F(VrBlotterTest, BevelIsGreenAndLimeOnBlack) {
+  TForm* f = MakePlainForm(200, 100, clBlue);
+  auto* b = Add<TVrBlotter>(f, "B", Bounds(10, 10, 185, 75));
+  const TShot shot = Snap(f);
+  auto at = [&](int X, int Y) { return shot.At(10 + X, 10 + Y); };
+  EXPECT_EQ(at(0, 0), ColorToRGB(clBlack));    // outline
+  EXPECT_EQ(at(1, 1), ColorToRGB(clLime));     // outer ring raised: light top left
+  EXPECT_EQ(at(183, 73), ColorToRGB(clGreen)); // and dark bottom right
+  EXPECT_EQ(at(2, 2), ColorToRGB(clGreen));    // inner ring lowered
+  EXPECT_EQ(at(182, 72), ColorToRGB(clLime));
+  EXPECT_EQ(at(3, 3), ColorToRGB(clBlack));   // inner space
+  EXPECT_EQ(at(90, 40), ColorToRGB(clBlack)); // the face
+  EXPECT_EQ(b->Width(), 185);
+  EXPECT_EQ(b->Height(), 75);
+}
+
+TEST_F(VrBlotterTest, PictureIsTiledAndCutAtThePanelsEdge) {
+  TForm* f = MakePlainForm(60, 60, clBlue);
+  auto* b = Add<TVrBlotter>(f, "B", Bounds(0, 0, 40, 40));
+  b->Bevel()->SetVisible(false);
+  TBitmap tile;
+  tile.SetSize(16, 16);
+  tile.Canvas()->Brush()->SetColor(clYellow);
+  tile.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  tile.Canvas()->SetPixels(0, 0, clRed);
+  tile.Canvas()->SetPixels(7, 7, clFuchsia);
+  b->SetBackImage(&tile);
+  const TShot shot = Snap(f);
+  // Nine tiles: three columns and rows from 0, 16 and 32; the last ones cut at 40.
+  EXPECT_EQ(shot.Count(TRect(0, 0, 40, 40), ColorToRGB(clRed)), 9);
+  EXPECT_EQ(shot.Count(TRect(0, 0, 40, 40), ColorToRGB(clFuchsia)), 9);
+  EXPECT_EQ(shot.At(32, 32), ColorToRGB(clRed));
+  EXPECT_EQ(shot.At(39, 39), ColorToRGB(clFuchsia)); // (7, 7) of the last tile
+  EXPECT_EQ(shot.At(40, 40), ColorToRGB(clBlue));    // nothing beyond the panel
+}
+
+TEST_F(VrBlotterTest, ChildrenAlignInsideTheBevel) {
+  TForm* f = MakePlainForm(200, 100);
+  auto* b = Add<TVrBlotter>(f, "B", Bounds(0, 0, 185, 75));
+  auto* p = Add<TPanel>(b, "P", Bounds(0, 0, 10, 10));
+  p->SetAlign(alClient);
+  EXPECT_EQ(p->BoundsRect(), TRect(4, 4, 181, 71));
+  // A bevel change realigns them.
+  b->Bevel()->SetBorderWidth(3);
+  EXPECT_EQ(p->BoundsRect(), TRect(7, 7, 178, 68));
+  b->Bevel()->SetVisible(false);
+  EXPECT_EQ(p->BoundsRect(), TRect(0, 0, 185, 75));
+}
+
+struct TResizeLog : TObject {
+  int Count = 0;
+  void Resized(TObject*) { ++Count; }
+};
+
+TEST_F(VrBlotterTest, MovingOrSizingFiresOnResizeAndLockedAnswersTheToolQuery) {
+  TForm* f = MakePlainForm(300, 200);
+  auto* b = Add<TVrBlotter>(f, "B", Bounds(0, 0, 185, 75));
+  TResizeLog log;
+  b->SetOnResize(MakeEvent<&TResizeLog::Resized>(&log));
+  f->Show();
+  Pump();
+  b->SetBounds(5, 5, 185, 75);
+  EXPECT_EQ(log.Count, 1);
+  b->SetFullRepaint(false);
+  b->Bevel()->SetBorderWidth(3);
+  b->SetBounds(5, 5, 200, 90);
+  EXPECT_EQ(log.Count, 2);
+  Pump();
+  EXPECT_EQ(TShot(f->Handle()).At(5 + 199, 5 + 89), ColorToRGB(clBtnFace)); // the new border
+  EXPECT_EQ(b->Perform(CM_ISTOOLCONTROL, 0, 0), 1);
+  b->SetLocked(true);
+  EXPECT_EQ(b->Perform(CM_ISTOOLCONTROL, 0, 0), 0);
+}
+
+} // namespace
