@@ -48,9 +48,9 @@ struct TQueue {
   bool QuitPosted = false;
   int QuitCode = 0;
   int WakeFd = -1;
-  std::atomic<bool> WakePending{false};
-  std::atomic<int> Broadcasts{0};      // broadcast posts waiting to be expanded
-  std::atomic<bool> SyncPending{true}; // a worker handed a call to the GUI thread
+  std::atomic<bool> WakePending{false}; // a write to WakeFd is done or coming (see WakeLoop)
+  std::atomic<int> Broadcasts{0};       // broadcast posts waiting to be expanded
+  std::atomic<bool> SyncPending{true};  // a worker handed a call to the GUI thread
   int ClockHook = -1;
 };
 
@@ -75,6 +75,16 @@ std::map<std::string, UINT>& Registered() {
 }
 } // namespace
 
+// The wake-up protocol. A waker first makes its work visible (a post, a send, a hand-over, a
+// clock step), then calls WakeLoop; the loop drains the descriptor, then looks at the queue,
+// then sleeps on the descriptor. WakePending only saves the write when one is already on its
+// way: whoever turns it from false to true writes. So, outside DrainWake, it may be true only
+// while the descriptor is readable or that write is still coming, and DrainWake must therefore
+// empty the descriptor before it clears the flag. (Clearing first lost wake-ups: a waker slipping
+// in between saw false and wrote, the read swallowed its write, and the flag stayed true with
+// nothing to read; every later waker then skipped its write and the loop slept with messages
+// queued.) A waker that still sees true after the read is covered by the look at the queue after
+// DrainWake, since its work was visible before it looked at the flag.
 void WakeLoop() {
   TQueue& q = Queue();
   if (q.WakePending.exchange(true)) return;
@@ -83,12 +93,13 @@ void WakeLoop() {
   (void)r; // a full counter already means "wake"
 }
 
+// GUI thread; its caller looks at the queue afterwards, before it sleeps again.
 static void DrainWake() {
   TQueue& q = Queue();
-  q.WakePending = false;
   uint64_t v;
   ssize_t r = read(q.WakeFd, &v, sizeof v);
   (void)r; // EAGAIN: nothing was pending
+  q.WakePending = false;
 }
 
 uint64_t NowMs() { return GetTickCount64(); }

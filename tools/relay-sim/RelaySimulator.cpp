@@ -6,18 +6,10 @@
 #include "tools/relay-sim/RelaySimulator.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/core/ClientRecords.h"
 #include "app/core/DeviceRegisterTable.h"
@@ -82,18 +74,6 @@ void WriteRegister(TSimDevice& D, int Register, double Value) {
 Integer InputValue(double Value) {
   if (std::isnan(Value)) return 0;
   return Integer(std::clamp(std::trunc(Value), double(INT32_MIN), double(INT32_MAX)));
-}
-
-[[noreturn]] void SocketFail(const char* What, int Error) {
-  throw ESocketError(AnsiString("relay-sim: ") + What + ": " + Utf8ToCp1254(std::strerror(Error)));
-}
-
-// Milliseconds left until the deadline, at most Cap; 0 once it has passed.
-int MillisecondsUntil(TDeadline Deadline, int Cap) {
-  const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        Deadline - std::chrono::steady_clock::now())
-                        .count();
-  return int(std::clamp<long long>(Left, 0, Cap));
 }
 
 std::vector<std::string> Words(const std::string& Line) {
@@ -237,16 +217,12 @@ TRelayScenario LoadRelayScenario(std::string_view Text) {
 // ---- the connections ---------------------------------------------------------------------
 
 struct TRelaySimulator::TClient {
-  int Handle = -1;
+  TTcpConnection Connection;
   std::string Incoming;    // the client's unfinished record
   std::string Outgoing;    // answers its socket has not taken yet
   UInt64 LastReceived = 0; // clock tick of the last bytes from the client (or of the accept)
   UInt64 LastSent = 0;     // clock tick since which Outgoing has not moved
   bool Closed = false;     // to be removed at the end of the round
-
-  ~TClient() {
-    if (Handle >= 0) ::close(Handle);
-  }
 };
 
 TRelaySimulator::TRelaySimulator(TRelayScenario Scenario)
@@ -255,33 +231,14 @@ TRelaySimulator::TRelaySimulator(TRelayScenario Scenario)
 TRelaySimulator::~TRelaySimulator() { Stop(); }
 
 void TRelaySimulator::Start(Word Port, bool LoopbackOnly) {
-  if (FListener >= 0) throw ESocketError("TRelaySimulator::Start: already listening");
-  const int Handle = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (Handle < 0) SocketFail("socket", errno);
-  const int One = 1;
-  ::setsockopt(Handle, SOL_SOCKET, SO_REUSEADDR, &One, sizeof One);
-  sockaddr_in Address{};
-  Address.sin_family = AF_INET;
-  Address.sin_port = htons(Port);
-  Address.sin_addr.s_addr = htonl(LoopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
-  socklen_t Length = sizeof Address;
-  if (::bind(Handle, reinterpret_cast<sockaddr*>(&Address), sizeof Address) < 0 ||
-      ::listen(Handle, 16) < 0 ||
-      ::getsockname(Handle, reinterpret_cast<sockaddr*>(&Address), &Length) < 0) {
-    const int Error = errno;
-    ::close(Handle);
-    SocketFail("listen", Error);
-  }
-  FListener = Handle;
-  FPort = ntohs(Address.sin_port);
+  if (FListener.Listening()) throw ESocketError("TRelaySimulator::Start: already listening");
+  FListener.Listen(Port, LoopbackOnly, 16);
   FStarted = GetTickCount64();
 }
 
 void TRelaySimulator::Stop() {
   FClients.clear();
-  if (FListener >= 0) ::close(FListener);
-  FListener = -1;
-  FPort = 0;
+  FListener.Close();
 }
 
 size_t TRelaySimulator::QueuedBytes() const {
@@ -292,42 +249,31 @@ size_t TRelaySimulator::QueuedBytes() const {
 
 void TRelaySimulator::DropConnection() { FClients.clear(); }
 
+// Every client waiting now. Once the process runs out of descriptors the rest wait in the
+// backlog until a client goes (AcceptNow says nothing then).
 void TRelaySimulator::Accept() {
-  while (true) {
-    const int Handle = ::accept4(FListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (Handle < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      // EAGAIN: nobody else is waiting. Running out of descriptors leaves the rest waiting in
-      // the backlog until a client goes.
-      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EMFILE || errno == ENFILE ||
-          errno == ENOBUFS || errno == ENOMEM)
-        return;
-      SocketFail("accept", errno);
-    }
-    const int One = 1;
-    ::setsockopt(Handle, IPPROTO_TCP, TCP_NODELAY, &One, sizeof One);
+  while (std::optional<TTcpConnection> Connection = FListener.AcceptNow()) {
     auto Client = std::make_unique<TClient>();
-    Client->Handle = Handle;
+    Client->Connection = std::move(*Connection);
     Client->LastReceived = Client->LastSent = GetTickCount64();
     FClients.push_back(std::move(Client));
   }
 }
 
 void TRelaySimulator::Receive(TClient& Client, bool& Answered) {
-  char Chunk[16384];
   while (!Client.Closed && Client.Outgoing.size() < MaxQueuedBytes) {
-    const ssize_t Got = ::recv(Client.Handle, Chunk, sizeof Chunk, 0);
-    if (Got < 0) {
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) Client.Closed = true; // reset by the peer
-      return;
+    TReceiveStatus Status;
+    try {
+      Status = Client.Connection.ReceiveNow(Client.Incoming);
+    } catch (const ESocketError&) {
+      Status = TReceiveStatus::Closed; // the connection failed: it ends this client only
     }
-    if (Got == 0) {
+    if (Status == TReceiveStatus::TimedOut) return; // nothing more waiting
+    if (Status == TReceiveStatus::Closed) {
       Client.Closed = true;
       return;
     }
     Client.LastReceived = GetTickCount64();
-    Client.Incoming.append(Chunk, size_t(Got));
     AnsiString Stream = std::move(Client.Incoming);
     AnsiString Word;
     std::vector<AnsiString> Fields;
@@ -348,16 +294,12 @@ void TRelaySimulator::Send(TClient& Client, const AnsiString& Bytes) {
 }
 
 void TRelaySimulator::Flush(TClient& Client) {
+  if (Client.Closed || Client.Outgoing.empty()) return;
   size_t Done = 0;
-  while (!Client.Closed && Done < Client.Outgoing.size()) {
-    const ssize_t Sent = ::send(Client.Handle, Client.Outgoing.data() + Done,
-                                Client.Outgoing.size() - Done, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (Sent < 0) {
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) Client.Closed = true; // the client went away
-      break;
-    }
-    Done += size_t(Sent);
+  try {
+    Done = Client.Connection.SendNow(Client.Outgoing);
+  } catch (const ESocketError&) {
+    Client.Closed = true; // the client went away: it ends this client only
   }
   if (Done > 0) {
     Client.Outgoing.erase(0, Done);
@@ -402,34 +344,27 @@ void TRelaySimulator::RunDueEvents() {
 }
 
 void TRelaySimulator::Poll(TDeadline Deadline) {
-  if (FListener < 0) throw ESocketError("TRelaySimulator::Poll: not started");
-  std::vector<pollfd> Fds;
+  if (!FListener.Listening()) throw ESocketError("TRelaySimulator::Poll: not started");
+  TSocketSet Sockets;
   do {
     DropStaleClients();
     RunDueEvents();
-    Fds.assign(1, pollfd{FListener, POLLIN, 0});
-    for (const auto& C : FClients) {
-      short Events = 0;
-      if (C->Outgoing.size() < MaxQueuedBytes) Events |= POLLIN;
-      if (!C->Outgoing.empty()) Events |= POLLOUT;
-      Fds.push_back(pollfd{C->Handle, Events, 0});
-    }
+    Sockets.Clear();
+    Sockets.Add(FListener);
+    for (const auto& C : FClients)
+      Sockets.Add(C->Connection, C->Outgoing.size() < MaxQueuedBytes, !C->Outgoing.empty());
     // Time-outs and events are looked at again at least every 100 ms.
-    const int Ready = ::poll(Fds.data(), Fds.size(), MillisecondsUntil(Deadline, 100));
-    if (Ready < 0) {
-      if (errno == EINTR) continue;
-      SocketFail("poll", errno);
-    }
+    Sockets.Wait(std::min(Deadline, DeadlineAfter(100)));
     bool Answered = false;
-    // Fds[i + 1] belongs to FClients[i]: clients accepted in this round come after them.
-    const size_t Polled = Fds.size() - 1;
+    // Socket i + 1 of the set belongs to FClients[i]: clients accepted in this round come after
+    // them.
+    const size_t Polled = Sockets.Count() - 1;
     for (size_t i = 0; i < Polled; ++i) {
       TClient& C = *FClients[i];
-      const short Got = Fds[i + 1].revents;
-      if (Got & POLLOUT) Flush(C);
-      if (Got & (POLLIN | POLLHUP | POLLERR)) Receive(C, Answered);
+      if (Sockets.Writable(i + 1)) Flush(C);
+      if (Sockets.Readable(i + 1)) Receive(C, Answered);
     }
-    if (Fds[0].revents & POLLIN) Accept();
+    if (Sockets.Readable(0)) Accept();
     RemoveClosedClients();
     if (Answered) return;
   } while (std::chrono::steady_clock::now() < Deadline);

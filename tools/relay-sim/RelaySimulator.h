@@ -6,7 +6,8 @@
 // codec.
 //
 // It serves any number of clients at once and runs on its caller's thread: Poll() waits on the
-// listening socket and every connection together (all non-blocking) and does the work. Each
+// listening socket and every connection together (one TSocketSet of platform/net) and does the
+// work with calls that never wait. Each
 // client has its own unfinished record and its own queue of answers the socket has not taken
 // yet. A client that sends nothing for IdleTimeout, or leaves its answers unread for SendTimeout,
 // is dropped, so no client can hold up the others. The time-outs and the scenario's events run
@@ -16,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/net/TcpSocket.h" // TDeadline
+#include "platform/net/TcpSocket.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
 
@@ -75,7 +76,7 @@ public:
   // Listens on the port (0: the system picks one) of the loopback address, or of every address.
   // Raises ESocketError when the system refuses.
   void Start(Word Port = 0, bool LoopbackOnly = true);
-  Word Port() const { return FPort; }
+  Word Port() const { return FListener.Port(); }
   void Stop();
   bool HasClient() const { return !FClients.empty(); }
   size_t ClientCount() const { return FClients.size(); }
@@ -114,8 +115,7 @@ private:
   void RunDueEvents();
 
   TRelayScenario FScenario;
-  int FListener = -1;
-  Word FPort = 0;
+  TTcpListener FListener;
   UInt64 FIdleTimeout = DefaultIdleTimeout;
   UInt64 FSendTimeout = DefaultSendTimeout;
   std::vector<std::unique_ptr<TClient>> FClients;
