@@ -68,6 +68,14 @@ TDistinctSysColors::TDistinctSysColors() {
 
 TDistinctSysColors::~TDistinctSysColors() { ResetSysColors(); }
 
+TFakeThemeScope::TFakeThemeScope() {
+  auto fake = std::make_unique<TFakeThemeProvider>();
+  FFake = fake.get();
+  SetThemeProvider(std::move(fake));
+}
+
+TFakeThemeScope::~TFakeThemeScope() { SetThemeProvider(nullptr); }
+
 std::string Rows(std::initializer_list<const char*> R) {
   std::string out;
   for (const char* r : R) (out += r) += '\n';

@@ -10,6 +10,7 @@
 #include "grid/foundation/cxGraphics.h"
 #include "platform/classes/Classes.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/theme/ThemeFake.h"
 
 // A root for streaming tests: writes every component it owns as its child. Registered with the
 // streaming system at start-up.
@@ -46,6 +47,22 @@ public:
   ~TDistinctSysColors();
   TDistinctSysColors(const TDistinctSysColors&) = delete;
   TDistinctSysColors& operator=(const TDistinctSysColors&) = delete;
+};
+
+// Installs a fake theme provider (no classes yet) for the life of the object: the theme library
+// becomes loadable and the theme manager binds it; removing it at the end makes the library go
+// again.
+class TFakeThemeScope {
+public:
+  TFakeThemeScope();
+  ~TFakeThemeScope();
+  TFakeThemeScope(const TFakeThemeScope&) = delete;
+  TFakeThemeScope& operator=(const TFakeThemeScope&) = delete;
+  TFakeThemeProvider* operator->() const { return FFake; }
+  TFakeThemeProvider* Fake() const { return FFake; }
+
+private:
+  TFakeThemeProvider* FFake; // owned by the platform while installed
 };
 
 // Expected art, one string per row.
