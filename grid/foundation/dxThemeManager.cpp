@@ -53,6 +53,9 @@ void LibraryChanged() {
   if (IsThemeLibraryLoaded() && !m.Receiver)
     m.Receiver = std::make_unique<TdxThemeChangedEventReceiver>();
   if (m.Receiver) SendMessage(m.Receiver->WindowHandle(), WM_THEMECHANGED, 0, 0);
+  // The receiver lives while the library does; the change that takes the library away is the
+  // last it hears.
+  if (!IsThemeLibraryLoaded()) m.Receiver.reset();
 }
 
 // Class names are ASCII; the comparison ignores ASCII letter case.
