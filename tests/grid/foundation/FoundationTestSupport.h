@@ -65,5 +65,18 @@ private:
   TFakeThemeProvider* FFake; // owned by the platform while installed
 };
 
+// The colours of painter pictures under TDistinctSysColors: '.' white (the background), 'F'
+// clBtnFace, 'S' clBtnShadow, 'H' clBtnHighlight, 'D' cl3DDkShadow, 'L' cl3DLight, 'I'
+// clHighlight, 'W' clWindow, 'T' clBtnText, 'G' clGrayText, 'k' black, and 'p' for Extra.
+std::map<TColor, char> PainterLegend(TColor Extra = clNone);
+// Both images have the same size and pixels.
+bool SamePixels(TCxTestImage& A, TCxTestImage& B);
+
+// The theme the themed painter is tested with: every class it uses, and the sizes, margins and
+// colours that make its metrics differ from the standard painter's.
+constexpr COLORREF PainterThemeButtonHotFace = 0x00030201;
+constexpr COLORREF PainterThemeButtonPressedText = 0x00060504;
+void AddPainterTheme(TFakeThemeProvider* Fake);
+
 // Expected art, one string per row.
 std::string Rows(std::initializer_list<const char*> R);
