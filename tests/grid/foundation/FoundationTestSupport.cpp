@@ -112,7 +112,7 @@ void AddPainterTheme(TFakeThemeProvider* Fake) {
   Fake->SetPartSize("ScrollBar", 9, 1, TS_MIN, {6, 10});
   Fake->SetPartSize("ScrollBar", 9, 1, TS_TRUE, {8, 14});
   Fake->SetPartSize("ScrollBar", 8, 1, TS_MIN, {10, 6});
-  Fake->SetPartSize("ScrollBar", 8, 1, TS_TRUE, {9, 8});
+  Fake->SetPartSize("ScrollBar", 8, 1, TS_TRUE, {9, 16});
 }
 
 std::string Rows(std::initializer_list<const char*> R) {
