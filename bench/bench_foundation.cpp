@@ -168,8 +168,6 @@ void BM_BrushCache(benchmark::State& State) {
 }
 
 // ---------------------------------------------------------------------------------------------
-double GChurn2500Seconds = 0;
-
 // CPU seconds of this thread: the ratio of two runs should not depend on what else the machine
 // does meanwhile.
 double ThreadCpuSeconds() {
@@ -178,22 +176,36 @@ double ThreadCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Makes Count look-and-feels, changes the application-wide kind, frees them in the order made.
+void LookAndFeelChurn(std::vector<std::unique_ptr<TcxLookAndFeel>>& Objects, int Count) {
+  TcxLookAndFeel* root = RootLookAndFeel();
+  for (int i = 0; i < Count; ++i) Objects.push_back(std::make_unique<TcxLookAndFeel>(nullptr));
+  root->SetKind(lfFlat);
+  for (auto& o : Objects) o.reset();
+  Objects.clear();
+  root->SetAssignedValues({});
+}
+
 void BM_LookAndFeelChurn(benchmark::State& State) {
   const int count = int(State.range(0));
-  TcxLookAndFeel* root = RootLookAndFeel();
   std::vector<std::unique_ptr<TcxLookAndFeel>> objects;
   objects.reserve(size_t(count));
-  const double start = ThreadCpuSeconds();
+  // The ratio to the churn of 2500, measured in turn with each iteration so that both see the
+  // same machine.
+  double own = 0, small = 0;
   for (auto _ : State) {
-    for (int i = 0; i < count; ++i) objects.push_back(std::make_unique<TcxLookAndFeel>(nullptr));
-    root->SetKind(lfFlat);
-    for (auto& o : objects) o.reset();
-    objects.clear();
-    root->SetAssignedValues({});
+    if (count != 2500) {
+      State.PauseTiming();
+      const double t0 = ThreadCpuSeconds();
+      LookAndFeelChurn(objects, 2500);
+      small += ThreadCpuSeconds() - t0;
+      State.ResumeTiming();
+    }
+    const double t1 = ThreadCpuSeconds();
+    LookAndFeelChurn(objects, count);
+    own += ThreadCpuSeconds() - t1;
   }
-  const double seconds = (ThreadCpuSeconds() - start) / double(State.iterations());
-  if (count == 2500) GChurn2500Seconds = seconds;
-  else if (GChurn2500Seconds > 0) State.counters["ratio_to_2500"] = seconds / GChurn2500Seconds;
+  if (small > 0) State.counters["ratio_to_2500"] = own / small;
   State.SetItemsProcessed(State.iterations() * count);
 }
 
