@@ -9,17 +9,28 @@
 // down to the defaults.
 // BM_BrushCache/100 and /200: 1,000,000 requests over 100 colours (every one a hit in the cache
 // of 128) and over 200 colours (every one a miss: evicted and made again).
+// BM_LookAndFeelChurn/2500 and /10000: that many look-and-feels made (each listening to the
+// application-wide one), the application-wide kind changed (every one recomputes and reports),
+// all freed in the order made. The counter ratio_to_2500 of /10000 is its time over that of
+// /2500 (thread CPU time): linear work gives 4 (the goal is at most 4.5).
+// BM_PaintHeaders/0..3: 200 column headers (64 x 20, with text, neighbours and a sort mark on
+// every fifth) painted by the flat, standard, ultra-flat and themed painter (the last without a
+// theme, so through its fallback).
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "grid/foundation/cxEditPaintUtils.h"
 #include "grid/foundation/cxGraphics.h"
+#include "grid/foundation/cxLookAndFeels.h"
 #include "grid/foundation/cxStyles.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 constexpr int PageW = 1280, PageH = 800, CellW = 32, CellH = 16, Cols = PageW / CellW,
@@ -155,6 +166,80 @@ void BM_BrushCache(benchmark::State& State) {
   }
   State.SetItemsProcessed(State.iterations() * 1000000);
 }
+
+// ---------------------------------------------------------------------------------------------
+// CPU seconds of this thread: the ratio of two runs should not depend on what else the machine
+// does meanwhile.
+double ThreadCpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Makes Count look-and-feels, changes the application-wide kind, frees them in the order made.
+void LookAndFeelChurn(std::vector<std::unique_ptr<TcxLookAndFeel>>& Objects, int Count) {
+  TcxLookAndFeel* root = RootLookAndFeel();
+  for (int i = 0; i < Count; ++i) Objects.push_back(std::make_unique<TcxLookAndFeel>(nullptr));
+  root->SetKind(lfFlat);
+  for (auto& o : Objects) o.reset();
+  Objects.clear();
+  root->SetAssignedValues({});
+}
+
+void BM_LookAndFeelChurn(benchmark::State& State) {
+  const int count = int(State.range(0));
+  std::vector<std::unique_ptr<TcxLookAndFeel>> objects;
+  objects.reserve(size_t(count));
+  // The ratio to the churn of 2500, measured in turn with each iteration so that both see the
+  // same machine.
+  double own = 0, small = 0;
+  for (auto _ : State) {
+    if (count != 2500) {
+      State.PauseTiming();
+      const double t0 = ThreadCpuSeconds();
+      LookAndFeelChurn(objects, 2500);
+      small += ThreadCpuSeconds() - t0;
+      State.ResumeTiming();
+    }
+    const double t1 = ThreadCpuSeconds();
+    LookAndFeelChurn(objects, count);
+    own += ThreadCpuSeconds() - t1;
+  }
+  if (small > 0) State.counters["ratio_to_2500"] = own / small;
+  State.SetItemsProcessed(State.iterations() * count);
+}
+
+void BM_PaintHeaders(benchmark::State& State) {
+  const TcxCustomLookAndFeelPainterClass painters[] = {
+      TcxFlatLookAndFeelPainter::Instance(), TcxStandardLookAndFeelPainter::Instance(),
+      TcxUltraFlatLookAndFeelPainter::Instance(), TcxWinXPLookAndFeelPainter::Instance()};
+  const TcxCustomLookAndFeelPainterClass p = painters[State.range(0)];
+  constexpr int W = 64, H = 20, PerRow = 20, Count = 200;
+  TBitmap page;
+  page.SetSize(W * PerRow, H * (Count / PerRow));
+  TcxCanvas canvas(page.Canvas());
+  TFont font;
+  font.SetName("Tahoma");
+  font.SetHeight(-11);
+  std::vector<AnsiString> titles;
+  for (int i = 0; i < Count; ++i) titles.push_back("Sütun "_a + IntToStr(i + 1));
+  for (auto _ : State) {
+    for (int i = 0; i < Count; ++i) {
+      const int col = i % PerRow;
+      TcxBorders neighbours;
+      if (col > 0) neighbours.Include(bLeft);
+      if (col < PerRow - 1) neighbours.Include(bRight);
+      const TRect r = Bounds(col * W, (i / PerRow) * H, W, H);
+      const TcxBorders borders = p->HeaderSides(neighbours);
+      TRect text = p->HeaderContentBounds(r, borders);
+      InflateRect(text, -2, 0);
+      p->DrawHeader(&canvas, r, text, neighbours, borders, cxbsNormal, taLeftJustify, vaCenter,
+                    false, true, titles[size_t(i)], &font, clBtnText, clBtnFace);
+      if (i % 5 == 0) p->DrawSortMark(&canvas, Bounds(r.Right - 16, r.Top, 12, H), true);
+    }
+  }
+  State.SetItemsProcessed(State.iterations() * Count);
+}
 } // namespace
 
 IMPLEMENT_CLASS_FACTORY(TBenchStyles, TcxStyles)
@@ -164,4 +249,6 @@ BENCHMARK(BM_CxCellPageCairo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CxCellPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetViewParams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrushCache)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookAndFeelChurn)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintHeaders)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,10 +1,22 @@
 #pragma once
-// The argument types of the look-and-feel painters, the small glyph routines their operations
-// share (arrow triangles, the filter glyph, the expand sign, the check mark, the sort arrow, the
-// close cross), and the three process-wide image resources of the painters: the radio button
-// images built at run time from the system's own radio button, the row indicator images, and
-// the two 8 x 8 pattern bitmaps of scroll bar tracks. The painter classes themselves come in
-// this unit later; they call the routines here.
+// The look-and-feel painters: every element of the grid family (borders, buttons, check boxes,
+// radio buttons, expand buttons, headers, footers, indicator cells, filter buttons, tabs, scroll
+// bar parts, sort marks) is drawn through a painter, and its default colours and element sizes
+// come from it. Four painters: standard (3-D), flat (one-pixel edges), ultra-flat (flat lines,
+// highlight-coloured hot and pressed states) and themed (the system's visual themes through the
+// theme manager, falling back to the standard painter's drawing where a theme class does not
+// open). A component never makes a painter: it asks its look-and-feel for the painter class and
+// calls its operations with a TcxCanvas.
+//
+// The unit also holds the argument types of the painter operations, the small glyph routines
+// the operations share (arrow triangles, the filter glyph, the expand sign, the check mark, the
+// sort arrow, the close cross), and the three process-wide image resources of the painters:
+// the radio button images built at run time from the system's own radio button, the row
+// indicator images, and the two 8 x 8 pattern bitmaps of scroll bar tracks.
+//
+// Sources: cxLookAndFeelPainters.cpp (glyphs and shared images), cxLookAndFeelPaintersBase.cpp
+// (the base and standard painters), cxLookAndFeelPaintersFlat.cpp (flat and ultra-flat),
+// cxLookAndFeelPaintersThemed.cpp (themed).
 //
 // All divisions are integer divisions truncating toward zero; MulDiv rounds to nearest.
 // GUI thread only. The shared images live from their first use to the end of the process.
@@ -25,10 +37,21 @@
 //   the painter's DrawIndicatorGlyph (class op)   DrawIndicatorGlyph(TcxCanvas*, R, Glyph)
 //   the painter's PaintExpandButton sign          DrawExpandSign
 //   scroll bar pattern bitmaps 0 and 1            ScrollBarPattern(false) / ScrollBarPattern(true)
+//   a painter class (class reference; the         TcxCustomLookAndFeelPainterClass: the shared,
+//     painters' class methods)                      stateless instance of the class, from its
+//                                                   static Instance(); operations are const
+//                                                   virtual members
+//   TcxDrawBackgroundProc (canvas, bounds):       TcxDrawBackgroundProc, a TEvent; an empty one
+//     Boolean                                       counts as absent
+//   the popup border style of PopupBorderStyle    int: 0 none, 1 single, 2 raised, 3 double
+//                                                   raised
 
 #include <array>
 
+#include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxGraphics.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/theme/UxTheme.h"
 #include "platform/user/Messages.h"
 
 class TCustomImageList;
@@ -46,7 +69,23 @@ enum TcxIndicatorGlyph { igNone, igArrow, igEdit, igInsert, igMultiDot, igMultiA
 DECLARE_ENUM_TYPEINFO(TcxIndicatorGlyph, igNone, igArrow, igEdit, igInsert, igMultiDot,
                       igMultiArrow)
 
+// The parts of a scroll bar: the arrows (up or left first), the thumb, and the page areas
+// between the first arrow and the thumb (before) and the thumb and the second arrow (after).
+enum TcxScrollBarPart {
+  sbpNone,
+  sbpFirstArrow,
+  sbpSecondArrow,
+  sbpThumb,
+  sbpTrackBefore,
+  sbpTrackAfter
+};
+DECLARE_ENUM_TYPEINFO(TcxScrollBarPart, sbpNone, sbpFirstArrow, sbpSecondArrow, sbpThumb,
+                      sbpTrackBefore, sbpTrackAfter)
+
 using TcxArrowPoints = std::array<TPoint, 3>;
+
+// A view's own background: true when it drew the background, so the default fill is skipped.
+using TcxDrawBackgroundProc = TEvent<bool(TcxCanvas* ACanvas, const TRect& ABounds)>;
 
 // ---------------------------------------------------------------------------------------------
 // Glyph routines
@@ -145,3 +184,435 @@ void DrawIndicatorGlyph(TcxCanvas* ACanvas, const TRect& R, TcxIndicatorGlyph Gl
 TBitmap* ScrollBarPattern(bool Pressed);
 // Repaints both patterns from the system colours of now.
 void RefreshScrollBarPatterns();
+
+// ---------------------------------------------------------------------------------------------
+// The painters. Every operation is a const virtual member of a stateless class, called on the
+// shared instance that a look-and-feel hands out (Instance()). "Neighbours" are the sides on
+// which another header touches this one (the bit layout of TcxBorders). States are
+// TcxButtonState values; system colours are read when drawing.
+
+class TcxCustomLookAndFeelPainter;
+using TcxCustomLookAndFeelPainterClass = const TcxCustomLookAndFeelPainter*;
+
+class TcxCustomLookAndFeelPainter : public TObject {
+  DECLARE_CLASS(TcxCustomLookAndFeelPainter, TObject)
+public:
+  static TcxCustomLookAndFeelPainterClass Instance();
+
+  // Identity and element colours.
+  virtual bool IsThemePainter() const { return false; }
+  virtual void DrawFilterGlyph(TcxCanvas* ACanvas, const TRect& R, TColor AColor) const;
+  // Fills Bounds with the background colour unless the background procedure drew it; then the
+  // text (when not empty) in the font and text colour, aligned in TextBounds.
+  virtual void DrawCellContent(TcxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextBounds,
+                               TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
+                               bool AMultiLine, bool AShowEndEllipsis, const AnsiString& AText,
+                               TFont* AFont, TColor ATextColor, TColor ABkColor,
+                               TcxDrawBackgroundProc AOnDrawBackground = nullptr) const;
+  virtual TRect FooterCellContentBounds(const TRect& ABounds) const;
+  virtual TRect FooterCellTextBounds(const TRect& ABounds) const;
+  virtual TcxPainterKind PainterKind() const { return pkStandard; }
+
+  // Default colours: the fallbacks of the grid family's styles.
+  virtual TColor DefaultContentColor() const { return clWindow; }
+  virtual TColor DefaultContentTextColor() const { return clWindowText; }
+  virtual TColor DefaultFilterBoxColor() const { return clBtnShadow; }
+  virtual TColor DefaultFilterBoxTextColor() const { return clBtnHighlight; }
+  virtual TColor DefaultFixedBandSeparatorColor() const { return clBtnText; }
+  virtual TColor DefaultFooterColor() const { return clBtnFace; }
+  virtual TColor DefaultFooterTextColor() const { return clBtnText; }
+  virtual TColor DefaultGridLineColor() const { return clBtnShadow; }
+  virtual TColor DefaultGroupColor() const { return clBtnFace; }
+  virtual TColor DefaultGroupTextColor() const { return clBtnText; }
+  virtual TColor DefaultGroupByBoxColor() const { return clBtnShadow; }
+  virtual TColor DefaultGroupByBoxTextColor() const { return clBtnFace; }
+  virtual TColor DefaultHeaderColor() const { return clBtnFace; }
+  virtual TColor DefaultHeaderTextColor() const { return clBtnText; }
+  virtual TColor DefaultBandBackgroundColor() const { return clBtnShadow; }
+  virtual TColor DefaultBandBackgroundTextColor() const { return clBtnFace; }
+  virtual TColor DefaultInactiveColor() const { return clBtnFace; }
+  virtual TColor DefaultInactiveTextColor() const { return clBtnText; }
+  virtual TColor DefaultPreviewTextColor() const { return clBlue; }
+  virtual TColor DefaultRowSeparatorColor() const { return DefaultGridLineColor(); }
+  virtual TColor DefaultSelectionColor() const { return clHighlight; }
+  virtual TColor DefaultSelectionTextColor() const { return clHighlightText; }
+  virtual TColor DefaultCardSeparatorColor() const { return clBtnFace; }
+  virtual TColor DefaultTabColor() const { return clBtnFace; }
+  virtual TColor DefaultTabTextColor() const { return clBtnText; }
+  virtual TColor DefaultTabsBackgroundColor() const { return clBtnFace; }
+
+  // Arrows and control borders.
+  virtual void DrawColoredArrow(TcxCanvas* ACanvas, const TRect& R, TcxArrowPointing AArrowPointing,
+                                TColor AColor) const;
+  virtual void DrawArrowButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                               TcxArrowPointing AArrowPointing, bool AFramed) const;
+  virtual void DrawPlainButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const;
+  virtual void DrawStateArrow(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                              TcxArrowPointing AArrowPointing) const;
+  virtual int BorderWidth() const { return 0; }
+  virtual void DrawControlBorder(TcxCanvas* ACanvas, const TRect& R) const;
+
+  // Buttons.
+  virtual int ButtonFrameWidth(TcxButtonState AState = cxbsNormal) const;
+  virtual TColor ButtonFaceColor(TcxButtonState AState) const;
+  virtual TRect ButtonFocusBounds(TcxCanvas* ACanvas, const TRect& R) const;
+  virtual int ButtonCaptionOffset() const { return 0; }
+  virtual int ButtonPressedShift() const { return 0; }
+  virtual TColor ButtonGlyphColor(TcxButtonState AState) const;
+  virtual TcxButtonState ButtonGlyphState(TcxButtonState AState) const { return AState; }
+  // A colour or text colour of clDefault takes the state's face or glyph colour.
+  virtual void DrawButton(TcxCanvas* ACanvas, const TRect& R, const AnsiString& ACaption,
+                          TcxButtonState AState, bool ADrawBorder = true, TColor AColor = clDefault,
+                          TColor ATextColor = clDefault) const;
+  virtual void DrawEditorButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                                int AButtonCount, int AButtonIndex, TColor AFrameColor) const;
+  virtual void DrawButtonFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const;
+  // The painters with an expand box exclude its bounds from the clip region afterwards.
+  virtual void DrawExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
+                             TColor AColor = clDefault) const;
+  virtual void DrawSmallExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
+                                  TColor AColor = clDefault) const;
+  virtual int ExpandBoxSize() const { return 0; }
+  virtual bool ButtonsHotTrack() const { return false; }
+  virtual int SmallExpandBoxSize() const { return 9; }
+
+  // Check boxes and radio buttons.
+  virtual int CheckFrameWidth() const { return 2; }
+  virtual TColor CheckFaceColor(TcxButtonState AState) const;
+  virtual void DrawCheckFace(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                             bool AChecked, TColor AMarkColor) const;
+  virtual void DrawCheckFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const;
+  virtual void DrawCheckButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                               bool AChecked) const;
+  virtual void DrawRadioButton(TcxCanvas* ACanvas, int X, int Y, TcxButtonState AState,
+                               bool AChecked, bool AFocused, TColor ABackgroundColor,
+                               bool AIsDesigning = false) const;
+
+  // Headers.
+  virtual void DrawHeader(TcxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextBounds,
+                          TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState,
+                          TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
+                          bool AMultiLine, bool AShowEndEllipsis, const AnsiString& AText,
+                          TFont* AFont, TColor ATextColor, TColor ABkColor,
+                          TcxDrawBackgroundProc AOnDrawBackground = nullptr) const;
+  virtual void DrawInsetHeader(TcxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextBounds,
+                               TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState,
+                               TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
+                               bool AMultiLine, bool AShowEndEllipsis, const AnsiString& AText,
+                               TFont* AFont, TColor ATextColor, TColor ABkColor,
+                               TcxDrawBackgroundProc AOnDrawBackground = nullptr) const;
+  virtual void DrawHeaderFrame(TcxCanvas* ACanvas, const TRect& R, TcxBorders ANeighbors,
+                               TcxBorders ABorders) const;
+  virtual void DrawHeaderPressed(TcxCanvas* ACanvas, const TRect& ABounds) const;
+  virtual void DrawSortMark(TcxCanvas* ACanvas, const TRect& R, bool AAscendingSorting) const;
+  virtual TcxBorders HeaderSides(TcxBorders ANeighbors) const;
+  virtual int HeaderFrameWidth() const { return 0; }
+  virtual TRect HeaderContentBounds(const TRect& ABounds, TcxBorders ABorders) const;
+  virtual bool PaintsHeaderItemsFirst() const { return true; }
+  virtual int HeaderHeight(int AFontHeight) const;
+  virtual int HeaderWidth(TcxCanvas* ACanvas, TcxBorders ABorders, const AnsiString& AText,
+                          TFont* AFont) const;
+  virtual bool HeaderHotTracks() const { return false; }
+  virtual TPoint SortMarkAreaSize() const;
+  virtual TPoint SortMarkSize() const { return TPoint(0, 0); }
+
+  // Footers.
+  virtual void DrawFooterCell(TcxCanvas* ACanvas, const TRect& ABounds, TAlignment AAlignmentHorz,
+                              TcxAlignmentVert AAlignmentVert, bool AMultiLine,
+                              const AnsiString& AText, TFont* AFont, TColor ATextColor,
+                              TColor ABkColor,
+                              TcxDrawBackgroundProc AOnDrawBackground = nullptr) const;
+  virtual TcxBorders FooterSides() const { return cxBordersAll; }
+  virtual int FooterFrameWidth() const { return 0; }
+  virtual int FooterCellFrameWidth() const { return 0; }
+  virtual int FooterCellOffset() const { return 0; }
+  virtual bool PaintsFooterItemsFirst() const { return true; }
+  virtual void DrawFooterFrame(TcxCanvas* ACanvas, const TRect& R) const;
+  virtual void DrawFooterCellFrame(TcxCanvas* ACanvas, const TRect& R) const;
+
+  // Filter buttons and popups.
+  virtual void DrawFilterCheck(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                               bool AChecked) const;
+  virtual void DrawFilterCloseButton(TcxCanvas* ACanvas, const TRect& R,
+                                     TcxButtonState AState) const;
+  virtual void DrawFilterDropDownButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                                        bool AIsFilterActive) const;
+  virtual TPoint FilterCheckSize() const { return TPoint(13, 13); }
+  virtual TPoint FilterCloseButtonExtent() const { return TPoint(16, 14); }
+  // Width 15; the height comes from the place the button is put.
+  virtual TPoint FilterDropDownButtonExtent() const { return TPoint(15, 0); }
+  virtual int PopupBorderStyle() const { return 1; }
+
+  // Tabs, indicator and scroll bar.
+  virtual void DrawTab(TcxCanvas* ACanvas, const TRect& R, TcxBorders ABorders,
+                       const AnsiString& AText, TcxButtonState AState, bool AVertical, TFont* AFont,
+                       TColor ATextColor, TColor ABkColor) const;
+  virtual void DrawTabSide(TcxCanvas* ACanvas, const TRect& R, TcxBorder ASide, TcxBorders ABorders,
+                           bool AVertical) const;
+  virtual void DrawTabsFrame(TcxCanvas* ACanvas, const TRect& R, TcxBorders ABorders,
+                             bool AVertical) const;
+  virtual bool PaintsTabItem(bool AVertical) const;
+  virtual bool TabHotTracks(bool AVertical) const;
+  virtual int TabFrameWidth(bool AVertical) const;
+  virtual void DrawIndicatorItem(TcxCanvas* ACanvas, const TRect& R, TcxIndicatorGlyph AKind,
+                                 TColor ABkColor,
+                                 TcxDrawBackgroundProc AOnDrawBackground = nullptr) const;
+  virtual void DrawInsetIndicatorItem(TcxCanvas* ACanvas, const TRect& R, TcxIndicatorGlyph AKind,
+                                      TColor ABkColor,
+                                      TcxDrawBackgroundProc AOnDrawBackground = nullptr) const;
+  virtual bool PaintsIndicatorItemsFirst() const { return true; }
+  virtual void DrawScrollBarPart(TcxCanvas* ACanvas, bool AHorizontal, const TRect& R,
+                                 TcxScrollBarPart APart, TcxButtonState AState) const;
+
+  // Nothing for igNone; otherwise the glyph's image centred in R.
+  static void DrawIndicatorGlyph(TcxCanvas* ACanvas, const TRect& R, TcxIndicatorGlyph AKind) {
+    ::DrawIndicatorGlyph(ACanvas, R, AKind);
+  }
+
+protected:
+  TcxCustomLookAndFeelPainter() = default;
+  // The image-list radio button in the images of Kind.
+  void DrawImageRadioButton(TcxCanvas* ACanvas, int X, int Y, TcxButtonState AState, bool AChecked,
+                            bool AFocused, TColor ABackgroundColor, bool AIsDesigning,
+                            TcxPainterKind AKind) const;
+  // The patterned fill of a scroll bar's page area (the pressed pattern when pressed).
+  static void DrawScrollBarTrack(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState);
+  // The arrow pointing of a scroll bar arrow part.
+  static TcxArrowPointing ScrollBarArrowPointing(bool AHorizontal, TcxScrollBarPart APart);
+};
+
+class TcxStandardLookAndFeelPainter : public TcxCustomLookAndFeelPainter {
+  DECLARE_CLASS(TcxStandardLookAndFeelPainter, TcxCustomLookAndFeelPainter)
+public:
+  static TcxCustomLookAndFeelPainterClass Instance();
+
+  TcxPainterKind PainterKind() const override { return pkStandard; }
+  int BorderWidth() const override { return 2; }
+  void DrawControlBorder(TcxCanvas* ACanvas, const TRect& R) const override;
+  int ButtonFrameWidth(TcxButtonState AState = cxbsNormal) const override;
+  int ButtonCaptionOffset() const override { return 1; }
+  int ButtonPressedShift() const override { return 1; }
+  void DrawButtonFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const override;
+  void DrawExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
+                     TColor AColor = clDefault) const override;
+  int ExpandBoxSize() const override { return 12; }
+  bool ButtonsHotTrack() const override { return false; }
+  void DrawCheckFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const override;
+  void DrawHeaderFrame(TcxCanvas* ACanvas, const TRect& R, TcxBorders ANeighbors,
+                       TcxBorders ABorders) const override;
+  void DrawSortMark(TcxCanvas* ACanvas, const TRect& R, bool AAscendingSorting) const override;
+  int HeaderFrameWidth() const override { return 1; }
+  TPoint SortMarkSize() const override { return TPoint(8, 7); }
+  int FooterFrameWidth() const override { return 1; }
+  int FooterCellFrameWidth() const override { return 1; }
+  int FooterCellOffset() const override { return 1; }
+  void DrawFooterFrame(TcxCanvas* ACanvas, const TRect& R) const override;
+  void DrawFooterCellFrame(TcxCanvas* ACanvas, const TRect& R) const override;
+  void DrawFilterDropDownButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                                bool AIsFilterActive) const override;
+  void DrawTabSide(TcxCanvas* ACanvas, const TRect& R, TcxBorder ASide, TcxBorders ABorders,
+                   bool AVertical) const override;
+  void DrawTabsFrame(TcxCanvas* ACanvas, const TRect& R, TcxBorders ABorders,
+                     bool AVertical) const override;
+  int TabFrameWidth(bool AVertical) const override;
+  void DrawScrollBarPart(TcxCanvas* ACanvas, bool AHorizontal, const TRect& R,
+                         TcxScrollBarPart APart, TcxButtonState AState) const override;
+
+protected:
+  TcxStandardLookAndFeelPainter() = default;
+  // The two rings of a scroll bar arrow or thumb.
+  static void DrawScrollBarButtonFrame(TcxCanvas* ACanvas, const TRect& R, bool APressedArrow);
+};
+
+class TcxFlatLookAndFeelPainter : public TcxCustomLookAndFeelPainter {
+  DECLARE_CLASS(TcxFlatLookAndFeelPainter, TcxCustomLookAndFeelPainter)
+public:
+  static TcxCustomLookAndFeelPainterClass Instance();
+
+  TcxPainterKind PainterKind() const override { return pkFlat; }
+  int BorderWidth() const override { return 1; }
+  void DrawControlBorder(TcxCanvas* ACanvas, const TRect& R) const override;
+  int ButtonFrameWidth(TcxButtonState AState = cxbsNormal) const override;
+  int ButtonCaptionOffset() const override { return 1; }
+  int ButtonPressedShift() const override { return 1; }
+  void DrawButtonFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const override;
+  void DrawExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
+                     TColor AColor = clDefault) const override;
+  int ExpandBoxSize() const override { return 11; }
+  bool ButtonsHotTrack() const override { return false; }
+  void DrawCheckFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const override;
+  void DrawHeaderFrame(TcxCanvas* ACanvas, const TRect& R, TcxBorders ANeighbors,
+                       TcxBorders ABorders) const override;
+  void DrawSortMark(TcxCanvas* ACanvas, const TRect& R, bool AAscendingSorting) const override;
+  int HeaderFrameWidth() const override { return 1; }
+  TPoint SortMarkSize() const override { return TPoint(8, 7); }
+  int FooterFrameWidth() const override { return 1; }
+  int FooterCellFrameWidth() const override { return 1; }
+  int FooterCellOffset() const override { return 1; }
+  void DrawFooterFrame(TcxCanvas* ACanvas, const TRect& R) const override;
+  void DrawFooterCellFrame(TcxCanvas* ACanvas, const TRect& R) const override;
+  void DrawFilterDropDownButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                                bool AIsFilterActive) const override;
+  void DrawTabSide(TcxCanvas* ACanvas, const TRect& R, TcxBorder ASide, TcxBorders ABorders,
+                   bool AVertical) const override;
+  void DrawTabsFrame(TcxCanvas* ACanvas, const TRect& R, TcxBorders ABorders,
+                     bool AVertical) const override;
+  int TabFrameWidth(bool AVertical) const override;
+  void DrawScrollBarPart(TcxCanvas* ACanvas, bool AHorizontal, const TRect& R,
+                         TcxScrollBarPart APart, TcxButtonState AState) const override;
+
+protected:
+  TcxFlatLookAndFeelPainter() = default;
+};
+
+class TcxUltraFlatLookAndFeelPainter : public TcxCustomLookAndFeelPainter {
+  DECLARE_CLASS(TcxUltraFlatLookAndFeelPainter, TcxCustomLookAndFeelPainter)
+public:
+  static TcxCustomLookAndFeelPainterClass Instance();
+
+  TcxPainterKind PainterKind() const override { return pkUltraFlat; }
+  int BorderWidth() const override { return 1; }
+  void DrawControlBorder(TcxCanvas* ACanvas, const TRect& R) const override;
+  int ButtonFrameWidth(TcxButtonState AState = cxbsNormal) const override;
+  TColor ButtonFaceColor(TcxButtonState AState) const override;
+  TRect ButtonFocusBounds(TcxCanvas* ACanvas, const TRect& R) const override;
+  int ButtonCaptionOffset() const override { return 2; }
+  int ButtonPressedShift() const override { return 0; }
+  TColor ButtonGlyphColor(TcxButtonState AState) const override;
+  TcxButtonState ButtonGlyphState(TcxButtonState) const override { return cxbsNormal; }
+  void DrawEditorButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState, int AButtonCount,
+                        int AButtonIndex, TColor AFrameColor) const override;
+  void DrawButtonFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const override;
+  void DrawExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
+                     TColor AColor = clDefault) const override;
+  int ExpandBoxSize() const override { return 11; }
+  bool ButtonsHotTrack() const override { return true; }
+  void DrawCheckFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const override;
+  void DrawInsetHeader(TcxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextBounds,
+                       TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState,
+                       TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert, bool AMultiLine,
+                       bool AShowEndEllipsis, const AnsiString& AText, TFont* AFont,
+                       TColor ATextColor, TColor ABkColor,
+                       TcxDrawBackgroundProc AOnDrawBackground = nullptr) const override;
+  void DrawHeaderFrame(TcxCanvas* ACanvas, const TRect& R, TcxBorders ANeighbors,
+                       TcxBorders ABorders) const override;
+  void DrawSortMark(TcxCanvas* ACanvas, const TRect& R, bool AAscendingSorting) const override;
+  TcxBorders HeaderSides(TcxBorders ANeighbors) const override;
+  int HeaderFrameWidth() const override { return 1; }
+  TPoint SortMarkSize() const override { return TPoint(7, 8); }
+  TcxBorders FooterSides() const override { return {bRight, bBottom}; }
+  int FooterFrameWidth() const override { return 1; }
+  int FooterCellFrameWidth() const override { return 1; }
+  int FooterCellOffset() const override { return 2; }
+  void DrawFooterFrame(TcxCanvas* ACanvas, const TRect& R) const override;
+  void DrawFooterCellFrame(TcxCanvas* ACanvas, const TRect& R) const override;
+  void DrawFilterDropDownButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                                bool AIsFilterActive) const override;
+  TPoint FilterCloseButtonExtent() const override { return TPoint(16, 15); }
+  void DrawTabSide(TcxCanvas* ACanvas, const TRect& R, TcxBorder ASide, TcxBorders ABorders,
+                   bool AVertical) const override;
+  void DrawTabsFrame(TcxCanvas* ACanvas, const TRect& R, TcxBorders ABorders,
+                     bool AVertical) const override;
+  int TabFrameWidth(bool AVertical) const override;
+  void DrawScrollBarPart(TcxCanvas* ACanvas, bool AHorizontal, const TRect& R,
+                         TcxScrollBarPart APart, TcxButtonState AState) const override;
+
+protected:
+  TcxUltraFlatLookAndFeelPainter() = default;
+};
+
+// Draws through the visual themes: each operation asks the theme manager for the handle of one
+// theme class and, with a handle of 0 (themes unavailable, or the class not in the theme), does
+// what the standard painter does. A theme colour the theme does not define is replaced by the
+// base painter's colour.
+class TcxWinXPLookAndFeelPainter : public TcxStandardLookAndFeelPainter {
+  DECLARE_CLASS(TcxWinXPLookAndFeelPainter, TcxStandardLookAndFeelPainter)
+public:
+  static TcxCustomLookAndFeelPainterClass Instance();
+
+  bool IsThemePainter() const override { return true; }
+  TcxPainterKind PainterKind() const override { return pkThemed; }
+  void DrawArrowButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                       TcxArrowPointing AArrowPointing, bool AFramed) const override;
+  void DrawPlainButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const override;
+  int BorderWidth() const override;
+  void DrawControlBorder(TcxCanvas* ACanvas, const TRect& R) const override;
+  int ButtonFrameWidth(TcxButtonState AState = cxbsNormal) const override;
+  TColor ButtonFaceColor(TcxButtonState AState) const override;
+  TRect ButtonFocusBounds(TcxCanvas* ACanvas, const TRect& R) const override;
+  // Without the Button class the metrics of buttons are the standard painter's, for every
+  // state, so that the standard drawing the painter falls back to keeps its own geometry.
+  int ButtonCaptionOffset() const override;
+  int ButtonPressedShift() const override;
+  TColor ButtonGlyphColor(TcxButtonState AState) const override;
+  void DrawButton(TcxCanvas* ACanvas, const TRect& R, const AnsiString& ACaption,
+                  TcxButtonState AState, bool ADrawBorder = true, TColor AColor = clDefault,
+                  TColor ATextColor = clDefault) const override;
+  void DrawExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
+                     TColor AColor = clDefault) const override;
+  void DrawSmallExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
+                          TColor AColor = clDefault) const override;
+  int ExpandBoxSize() const override;
+  bool ButtonsHotTrack() const override { return true; }
+  int SmallExpandBoxSize() const override;
+  int CheckFrameWidth() const override;
+  void DrawCheckFace(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState, bool AChecked,
+                     TColor AMarkColor) const override;
+  void DrawCheckFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const override;
+  void DrawRadioButton(TcxCanvas* ACanvas, int X, int Y, TcxButtonState AState, bool AChecked,
+                       bool AFocused, TColor ABackgroundColor,
+                       bool AIsDesigning = false) const override;
+  void DrawHeader(TcxCanvas* ACanvas, const TRect& ABounds, const TRect& ATextBounds,
+                  TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState,
+                  TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert, bool AMultiLine,
+                  bool AShowEndEllipsis, const AnsiString& AText, TFont* AFont, TColor ATextColor,
+                  TColor ABkColor,
+                  TcxDrawBackgroundProc AOnDrawBackground = nullptr) const override;
+  void DrawHeaderPressed(TcxCanvas*, const TRect&) const override {}
+  void DrawSortMark(TcxCanvas* ACanvas, const TRect& R, bool AAscendingSorting) const override;
+  int HeaderFrameWidth() const override;
+  bool PaintsHeaderItemsFirst() const override { return false; }
+  bool HeaderHotTracks() const override { return true; }
+  TPoint SortMarkSize() const override { return TPoint(7, 8); }
+  void DrawFooterCell(TcxCanvas* ACanvas, const TRect& ABounds, TAlignment AAlignmentHorz,
+                      TcxAlignmentVert AAlignmentVert, bool AMultiLine, const AnsiString& AText,
+                      TFont* AFont, TColor ATextColor, TColor ABkColor,
+                      TcxDrawBackgroundProc AOnDrawBackground = nullptr) const override;
+  int FooterFrameWidth() const override;
+  int FooterCellFrameWidth() const override;
+  int FooterCellOffset() const override;
+  bool PaintsFooterItemsFirst() const override { return false; }
+  void DrawFooterFrame(TcxCanvas* ACanvas, const TRect& R) const override;
+  void DrawFilterCloseButton(TcxCanvas* ACanvas, const TRect& R,
+                             TcxButtonState AState) const override;
+  void DrawFilterDropDownButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
+                                bool AIsFilterActive) const override;
+  TPoint FilterCheckSize() const override;
+  TPoint FilterCloseButtonExtent() const override;
+  void DrawTab(TcxCanvas* ACanvas, const TRect& R, TcxBorders ABorders, const AnsiString& AText,
+               TcxButtonState AState, bool AVertical, TFont* AFont, TColor ATextColor,
+               TColor ABkColor) const override;
+  void DrawTabSide(TcxCanvas* ACanvas, const TRect& R, TcxBorder ASide, TcxBorders ABorders,
+                   bool AVertical) const override;
+  void DrawTabsFrame(TcxCanvas* ACanvas, const TRect& R, TcxBorders ABorders,
+                     bool AVertical) const override;
+  bool PaintsTabItem(bool AVertical) const override;
+  bool TabHotTracks(bool AVertical) const override;
+  int TabFrameWidth(bool AVertical) const override;
+  void DrawIndicatorItem(TcxCanvas* ACanvas, const TRect& R, TcxIndicatorGlyph AKind,
+                         TColor ABkColor,
+                         TcxDrawBackgroundProc AOnDrawBackground = nullptr) const override;
+  void DrawScrollBarPart(TcxCanvas* ACanvas, bool AHorizontal, const TRect& R,
+                         TcxScrollBarPart APart, TcxButtonState AState) const override;
+
+  // The text in the theme's text drawing of (part, state) of ATheme, into ATextBounds; nothing
+  // for an empty text. The bounds and the background colour are not used.
+  virtual void DrawThemedText(TcxCanvas* ACanvas, HTHEME ATheme, int APartId, int AStateId,
+                              const TRect& ABounds, const TRect& ATextBounds,
+                              TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
+                              bool AMultiLine, bool AShowEndEllipsis, const AnsiString& AText,
+                              TFont* AFont, TColor ATextColor, TColor ABkColor) const;
+
+protected:
+  TcxWinXPLookAndFeelPainter() = default;
+};

@@ -251,6 +251,7 @@ constexpr TGUID MakeGUID(const char* S); // compile-time parser, see below
 
 using HRESULT = int32_t;
 constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002u);
 
 // The root of the interfaces. An interface is an abstract class deriving `public virtual

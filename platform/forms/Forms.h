@@ -50,6 +50,11 @@ DECLARE_ENUM_TYPEINFO(TWindowState, wsNormal, wsMinimized, wsMaximized)
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 DECLARE_ENUM_TYPEINFO(TCloseAction, caNone, caHide, caFree, caMinimize)
 
+// The direction of a scroll bar, and the type of its line and page steps (1 to 32767).
+enum TScrollBarKind { sbHorizontal, sbVertical };
+DECLARE_ENUM_TYPEINFO(TScrollBarKind, sbHorizontal, sbVertical)
+using TScrollBarInc = Smallint;
+
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = Set<TFormStateItem>;
 

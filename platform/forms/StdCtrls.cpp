@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "platform/classes/ResStrings.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
+
+RESOURCESTRING(SScrollBarRange, "Scrollbar property out of range")
 
 BEGIN_PUBLISHED(TLabel, TGraphicControl)
   PUBLISH_PROPERTY_DEFAULT(Alignment, taLeftJustify)

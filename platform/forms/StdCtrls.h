@@ -618,6 +618,28 @@ public:
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 DECLARE_ENUM_TYPEINFO(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 
+// A step a scroll bar reports; the ordinals equal the SB_ codes of WM_HSCROLL and WM_VSCROLL
+// (SB_LINEUP 0 ... SB_ENDSCROLL 8), so a scroll message's code converts by a cast.
+enum TScrollCode {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
+};
+DECLARE_ENUM_TYPEINFO(TScrollCode, scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack,
+                      scTop, scBottom, scEndScroll)
+// Fired for each step with the position the step leads to; the handler may change it.
+using TScrollEvent = TEvent<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+// "Scrollbar property out of range": the message of the EInvalidOperation a scroll bar raises
+// for a range whose maximum is below its minimum or its page size.
+struct TResStringRec;
+extern const TResStringRec SScrollBarRange;
+
 constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
 constexpr UINT EM_GETLINECOUNT = 0x00BA;
 constexpr UINT EM_LINEINDEX = 0x00BB;

@@ -13,6 +13,9 @@
 // before the switch are realised again.
 void UseFixedMetricTestFont(bool On);
 bool FixedMetricTestFontInUse();
+// The number of fonts realised so far (a font is realised on its first use for text, and again
+// only when it was not used lately).
+int RealisedFontCount();
 
 // Recording of drawing calls, for tests of painters: every primitive, text and clip call made on
 // a DC with a recorder is appended to it (in logical coordinates, as the caller passed them), and

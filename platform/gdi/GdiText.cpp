@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
@@ -115,6 +116,26 @@ std::map<TFontKey, std::weak_ptr<TRealFont>>& FontCache() {
   return *c;
 }
 
+// The fonts realised last stay realised after their last font object goes: a canvas that
+// switches between a few fonts (a grid painting cell after cell, each with its style's font)
+// then realises each once, not at every switch. Realising asks fontconfig and measures every
+// glyph, which costs far more than the text drawn with it.
+constexpr size_t KeptFonts = 32;
+std::deque<std::shared_ptr<TRealFont>>& KeptFontList() {
+  static auto* k = new std::deque<std::shared_ptr<TRealFont>>;
+  return *k;
+}
+
+int GRealisedFonts = 0;
+
+std::shared_ptr<TRealFont> Keep(std::shared_ptr<TRealFont> F) {
+  auto& kept = KeptFontList();
+  kept.push_front(F);
+  if (kept.size() > KeptFonts) kept.pop_back();
+  ++GRealisedFonts;
+  return F;
+}
+
 cairo_font_face_t* MatchFace(const char* Family, bool Bold, bool Italic, double PixelSize) {
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family));
@@ -164,7 +185,7 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
   if (TestFontOn) {
     FillTestFont(*f, Log);
     cache[key] = f;
-    return f;
+    return Keep(f);
   }
   FreeTypeLib();
   // Heights past what a font engine can scale to (a stored Font.Size = 100000) are realised at
@@ -228,7 +249,7 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
   }
   f->AveWidth = avg ? int(std::lround(double(avg) * em / upem)) : f->Advance[Byte('x')];
   cache[key] = f;
-  return f;
+  return Keep(f);
 }
 
 TDC* DCOf(HDC H) { return LookupDC(H); }
@@ -240,6 +261,7 @@ void UseFixedMetricTestFont(bool On) {
   ++TestFontGeneration;
 }
 bool FixedMetricTestFontInUse() { return TestFontOn; }
+int RealisedFontCount() { return GRealisedFonts; }
 
 namespace detail {
 TRealFont& RealFontOf(TDC& DC) {

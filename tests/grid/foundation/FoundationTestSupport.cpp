@@ -68,6 +68,53 @@ TDistinctSysColors::TDistinctSysColors() {
 
 TDistinctSysColors::~TDistinctSysColors() { ResetSysColors(); }
 
+TFakeThemeScope::TFakeThemeScope() {
+  auto fake = std::make_unique<TFakeThemeProvider>();
+  FFake = fake.get();
+  SetThemeProvider(std::move(fake));
+}
+
+TFakeThemeScope::~TFakeThemeScope() { SetThemeProvider(nullptr); }
+
+std::map<TColor, char> PainterLegend(TColor Extra) {
+  std::map<TColor, char> m = {{clWhite, '.'},        {clBtnFace, 'F'},    {clBtnShadow, 'S'},
+                              {clBtnHighlight, 'H'}, {cl3DDkShadow, 'D'}, {cl3DLight, 'L'},
+                              {clHighlight, 'I'},    {clWindow, 'W'},     {clBtnText, 'T'},
+                              {clGrayText, 'G'},     {clBlack, 'k'}};
+  if (Extra != clNone) m[Extra] = 'p';
+  return m;
+}
+
+bool SamePixels(TCxTestImage& A, TCxTestImage& B) {
+  if (A.Bitmap()->Width() != B.Bitmap()->Width() || A.Bitmap()->Height() != B.Bitmap()->Height())
+    return false;
+  for (int y = 0; y < A.Bitmap()->Height(); ++y)
+    for (int x = 0; x < A.Bitmap()->Width(); ++x)
+      if (A.Pixel(x, y) != B.Pixel(x, y)) return false;
+  return true;
+}
+
+void AddPainterTheme(TFakeThemeProvider* Fake) {
+  for (const char* c : {"Button", "ComboBox", "Edit", "Header", "ListView", "ScrollBar", "Tab",
+                        "TrackBar", "TreeView", "Window"})
+    Fake->AddClass(c);
+  Fake->SetMargins("Button", 1, 5, TMT_CONTENTMARGINS, {3, 3, 3, 3});
+  Fake->SetMargins("Button", 1, 1, TMT_CONTENTMARGINS, {4, 4, 4, 4});
+  Fake->SetColor("Button", 1, 2, 204, PainterThemeButtonHotFace);
+  Fake->SetColor("Button", 1, 3, TMT_TEXTCOLOR, PainterThemeButtonPressedText);
+  Fake->SetPartSize("TreeView", 2, 2, TS_TRUE, {13, 13});
+  Fake->SetMargins("Header", 1, 1, TMT_CONTENTMARGINS, {3, 1, 5, 1});
+  Fake->SetMargins("TrackBar", 1, 1, TMT_CONTENTMARGINS, {2, 2, 2, 2});
+  Fake->SetPartSize("Button", 3, 5, TS_TRUE, {15, 16});
+  Fake->SetPartSize("Window", 19, 1, TS_TRUE, {10, 9});
+  for (int state = 1; state <= 8; ++state) Fake->SetPartSize("Button", 2, state, TS_TRUE, {13, 13});
+  Fake->SetMargins("Tab", 9, 0, TMT_CONTENTMARGINS, {1, 2, 1, 1});
+  Fake->SetPartSize("ScrollBar", 9, 1, TS_MIN, {6, 10});
+  Fake->SetPartSize("ScrollBar", 9, 1, TS_TRUE, {8, 14});
+  Fake->SetPartSize("ScrollBar", 8, 1, TS_MIN, {10, 6});
+  Fake->SetPartSize("ScrollBar", 8, 1, TS_TRUE, {9, 16});
+}
+
 std::string Rows(std::initializer_list<const char*> R) {
   std::string out;
   for (const char* r : R) (out += r) += '\n';

@@ -10,6 +10,7 @@
 #include "grid/foundation/cxGraphics.h"
 #include "platform/classes/Classes.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/theme/ThemeFake.h"
 
 // A root for streaming tests: writes every component it owns as its child. Registered with the
 // streaming system at start-up.
@@ -47,6 +48,35 @@ public:
   TDistinctSysColors(const TDistinctSysColors&) = delete;
   TDistinctSysColors& operator=(const TDistinctSysColors&) = delete;
 };
+
+// Installs a fake theme provider (no classes yet) for the life of the object: the theme library
+// becomes loadable and the theme manager binds it; removing it at the end makes the library go
+// again.
+class TFakeThemeScope {
+public:
+  TFakeThemeScope();
+  ~TFakeThemeScope();
+  TFakeThemeScope(const TFakeThemeScope&) = delete;
+  TFakeThemeScope& operator=(const TFakeThemeScope&) = delete;
+  TFakeThemeProvider* operator->() const { return FFake; }
+  TFakeThemeProvider* Fake() const { return FFake; }
+
+private:
+  TFakeThemeProvider* FFake; // owned by the platform while installed
+};
+
+// The colours of painter pictures under TDistinctSysColors: '.' white (the background), 'F'
+// clBtnFace, 'S' clBtnShadow, 'H' clBtnHighlight, 'D' cl3DDkShadow, 'L' cl3DLight, 'I'
+// clHighlight, 'W' clWindow, 'T' clBtnText, 'G' clGrayText, 'k' black, and 'p' for Extra.
+std::map<TColor, char> PainterLegend(TColor Extra = clNone);
+// Both images have the same size and pixels.
+bool SamePixels(TCxTestImage& A, TCxTestImage& B);
+
+// The theme the themed painter is tested with: every class it uses, and the sizes, margins and
+// colours that make its metrics differ from the standard painter's.
+constexpr COLORREF PainterThemeButtonHotFace = 0x00030201;
+constexpr COLORREF PainterThemeButtonPressedText = 0x00060504;
+void AddPainterTheme(TFakeThemeProvider* Fake);
 
 // Expected art, one string per row.
 std::string Rows(std::initializer_list<const char*> R);

@@ -291,3 +291,28 @@ TEST(RealFontText, TextFollowsTheClipAsItChanges) {
   SelectObject(c.DC(), GetStockObject(SYSTEM_FONT));
   DeleteObject(f);
 }
+
+TEST(RealFontText, AFontUsedLatelyIsNotRealisedAgain) {
+  // A canvas switching between two fonts creates and deletes their font objects at each
+  // switch; each font is realised (matched and measured) once.
+  TPixelCanvas c(40, 20);
+  auto measure = [&](const char* Face, int Height) {
+    HFONT f = CreateFont(Height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, Face);
+    HGDIOBJ old = SelectObject(c.DC(), f);
+    TSize s;
+    GetTextExtentPoint32(c.DC(), "Ab", 2, &s);
+    SelectObject(c.DC(), old);
+    DeleteObject(f);
+    return s;
+  };
+  const TSize first = measure("Arial", -13), other = measure("Courier New", -15);
+  const int realised = RealisedFontCount();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(measure("Arial", -13), first);
+    EXPECT_EQ(measure("Courier New", -15), other);
+  }
+  EXPECT_EQ(RealisedFontCount(), realised);
+  // Another size is another font.
+  measure("Arial", -20);
+  EXPECT_EQ(RealisedFontCount(), realised + 1);
+}
