@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "platform/forms/ComCtrls.h"
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -452,18 +453,7 @@ void TToolBar::Paint() {
 
 void TToolBar::PaintWindow(HDC DC) {
   TCanvas* c = FCanvas;
-  TControlCanvas* cc = FCanvas;
-  cc->Lock();
-  cc->SetHandle(DC);
-  struct TRelease {
-    TControlCanvas* C;
-    ~TRelease() {
-      C->SetHandle(nullptr);
-      C->Unlock();
-    }
-  } release{cc};
-  c->Font()->Assign(FFont);
-  c->Brush()->SetColor(FColor);
+  detail::TCanvasBinding Bound(c, DC, FFont, FColor);
   TRect r = ClientRect();
   bool defaultDraw = true;
   if (FOnCustomDraw) FOnCustomDraw(this, r, defaultDraw);

@@ -958,11 +958,14 @@ TCustomControl::~TCustomControl() {
 TCanvas* TCustomControl::Canvas() const { return FCanvas; }
 
 detail::TCanvasBinding::TCanvasBinding(TCanvas* Canvas, HDC DC, TFont* Font, TColor Color)
-    : FCanvas(Canvas) {
+    : TCanvasBinding(Canvas, DC, Font) {
+  FCanvas->Brush()->SetColor(Color);
+}
+
+detail::TCanvasBinding::TCanvasBinding(TCanvas* Canvas, HDC DC, TFont* Font) : FCanvas(Canvas) {
   FCanvas->Lock();
   FCanvas->SetHandle(DC);
   FCanvas->Font()->Assign(Font);
-  FCanvas->Brush()->SetColor(Color);
 }
 
 detail::TCanvasBinding::~TCanvasBinding() {
@@ -989,19 +992,8 @@ TCanvas* TGraphicControl::Canvas() const { return FCanvas; }
 
 void TGraphicControl::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_PAINT && Message.WParam) {
-    FCanvas->Lock();
-    FCanvas->SetHandle(WParamToHdc(Message.WParam));
-    FCanvas->Font()->Assign(FFont);
-    FCanvas->Brush()->SetColor(FColor);
-    try {
-      Paint();
-    } catch (...) {
-      FCanvas->SetHandle(nullptr);
-      FCanvas->Unlock();
-      throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    detail::TCanvasBinding Bound(FCanvas, WParamToHdc(Message.WParam), FFont, FColor);
+    Paint();
     return;
   }
   TControl::Dispatch(Message);

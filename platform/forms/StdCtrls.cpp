@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -424,11 +425,8 @@ void TCustomEdit::UpdateCaret() {
 
 void TCustomEdit::PaintWindow(HDC DC) {
   TCanvas* c = FCanvas;
-  c->Lock();
-  c->SetHandle(DC);
-  c->Font()->Assign(FFont);
+  detail::TCanvasBinding Bound(c, DC, FFont, FEnabled ? FColor : clBtnFace);
   TRect r = ClientRect();
-  c->Brush()->SetColor(FEnabled ? FColor : clBtnFace);
   c->FillRect(r);
   AnsiString d = DisplayText();
   PrepareText(c, FEnabled ? FFont->Color() : clGrayText);
@@ -444,8 +442,6 @@ void TCustomEdit::PaintWindow(HDC DC) {
     SetBkMode(c->Handle(), TRANSPARENT);
     c->TextOut(a, y, d.substr(size_t(SelStart()), size_t(SelLength())));
   }
-  c->SetHandle(nullptr);
-  c->Unlock();
 }
 
 void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
@@ -630,19 +626,8 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
 TButtonControl::~TButtonControl() { delete FCanvas; }
 
 void TButtonControl::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->Font()->Assign(FFont);
-  FCanvas->Brush()->SetColor(FColor);
-  try {
-    DrawButton(FCanvas);
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
+  DrawButton(FCanvas);
 }
 
 void TButtonControl::KeyDown(Word& Key, TShiftState Shift) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -98,19 +99,8 @@ protected:
 
   void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override {
     // The combo box's canvas draws on the list while its rows are painted.
-    TControlCanvas* cc = FCombo->FCanvas;
-    cc->Lock();
-    cc->SetHandle(Canvas()->Handle());
-    cc->Font()->Assign(Font());
-    try {
-      FCombo->DrawItem(Index, Rect, State);
-    } catch (...) {
-      cc->SetHandle(nullptr);
-      cc->Unlock();
-      throw;
-    }
-    cc->SetHandle(nullptr);
-    cc->Unlock();
+    detail::TCanvasBinding Bound(FCombo->FCanvas, Canvas()->Handle(), Font());
+    FCombo->DrawItem(Index, Rect, State);
   }
 
   void MouseDown(TMouseButton Button, TShiftState, int X, int Y) override {
@@ -489,12 +479,10 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomComboBox::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->Font()->Assign(FFont);
   TRect text = EditRect();
   bool focused = Focused() && !DroppedDown();
-  try {
+  {
+    detail::TCanvasBinding Bound(FCanvas, DC, FFont);
     if (IsListOnly()) {
       TOwnerDrawState st{odComboBoxEdit};
       if (focused) st = {odComboBoxEdit, odSelected, odFocused};
@@ -530,13 +518,7 @@ void TCustomComboBox::PaintWindow(HDC DC) {
       if (!FEnabled) state |= UINT(DFCS_INACTIVE);
       DrawFrameControl(FCanvas->Handle(), &br, DFC_SCROLL, state);
     }
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
   }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
   if (Focused() && !IsListOnly() && FHandle) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, FFont->Handle());

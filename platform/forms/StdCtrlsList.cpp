@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -257,32 +258,21 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
 }
 
 void TCustomListBox::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->Font()->Assign(FFont);
+  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
   TRect all = ClientRect();
-  FCanvas->Brush()->SetColor(FColor);
   FCanvas->FillRect(all);
   int n = Count();
   bool focused = Focused();
-  try {
-    for (int i = FTopIndex; i < n; ++i) {
-      TRect r = ItemRect(i);
-      if (r.Top >= all.Bottom) break;
-      TOwnerDrawState st;
-      if (Selected(i)) st.Include(odSelected);
-      if (focused && i == FItemIndex) st.Include(odFocused);
-      if (!FEnabled) st.Include(odDisabled);
-      FCanvas->Brush()->SetColor(FColor);
-      DrawItem(i, r, st);
-    }
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
+  for (int i = FTopIndex; i < n; ++i) {
+    TRect r = ItemRect(i);
+    if (r.Top >= all.Bottom) break;
+    TOwnerDrawState st;
+    if (Selected(i)) st.Include(odSelected);
+    if (focused && i == FItemIndex) st.Include(odFocused);
+    if (!FEnabled) st.Include(odDisabled);
+    FCanvas->Brush()->SetColor(FColor);
+    DrawItem(i, r, st);
   }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
 }
 
 void TCustomListBox::UserSelect(int Index) {

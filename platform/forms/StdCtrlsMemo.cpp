@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -392,11 +393,8 @@ void TCustomMemo::SetCaretPos(TPoint Value) {
 
 void TCustomMemo::PaintWindow(HDC DC) {
   TCanvas* c = FCanvas;
-  c->Lock();
-  c->SetHandle(DC);
-  c->Font()->Assign(FFont);
+  detail::TCanvasBinding Bound(c, DC, FFont, Enabled() ? FColor : clBtnFace);
   TRect r = ClientRect();
-  c->Brush()->SetColor(Enabled() ? FColor : clBtnFace);
   c->FillRect(r);
   SetBkMode(c->Handle(), TRANSPARENT);
   int lh = LineHeight();
@@ -420,8 +418,6 @@ void TCustomMemo::PaintWindow(HDC DC) {
       c->TextOut(xa, y, FText.substr(size_t(sa), size_t(sb - sa)));
     }
   }
-  c->SetHandle(nullptr);
-  c->Unlock();
 }
 
 void TCustomMemo::MoveRows(int Delta, bool Extend) {
