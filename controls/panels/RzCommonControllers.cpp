@@ -9,6 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
 
@@ -245,10 +246,7 @@ void TRzFrameController::Assign(TPersistent* Source) {
     return;
   }
   HoldUpdates();
-  struct TRelease {
-    TRzFrameController* C;
-    ~TRelease() { C->ReleaseUpdates(); }
-  } release{this};
+  TScopeExit release([this] { ReleaseUpdates(); });
   SetColor(src->Color());
   SetFocusColor(src->FocusColor());
   SetDisabledColor(src->DisabledColor());

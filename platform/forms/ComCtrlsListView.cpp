@@ -16,6 +16,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
@@ -707,13 +708,8 @@ TListItem* TCustomListView::RowItem(int Row) const {
   if (FOnData) {
     // Filling is no change: the setters store without events while OnData runs.
     FFilling = true;
-    try {
-      FOnData(const_cast<TCustomListView*>(this), t);
-    } catch (...) {
-      FFilling = false;
-      throw;
-    }
-    FFilling = false;
+    TScopeExit filled([this] { FFilling = false; });
+    FOnData(const_cast<TCustomListView*>(this), t);
   }
   t->FIndex = Row;
   return t;
@@ -900,31 +896,28 @@ int TCustomListView::DefaultCompare(TListItem* A, TListItem* B, intptr_t Data) {
 
 void TCustomListView::SortRows(TLVCompare SortProc, intptr_t ParamSort) {
   if (FOwnerData || FSorting) return;
-  FSorting = true;
-  FSortPending = false;
-  TListItem* focus = FFocusRow >= 0 ? FItems->FItems[size_t(FFocusRow)] : nullptr;
-  TListItem* anchor = FAnchorRow >= 0 ? FItems->FItems[size_t(FAnchorRow)] : nullptr;
-  TListItem* edited = FEditRow >= 0 ? FItems->FItems[size_t(FEditRow)] : nullptr;
-  // The comparison runs the program's code: sort a copy so that an exception leaves the list
-  // as it was.
-  std::vector<TListItem*> sorted = FItems->FItems;
-  try {
-    std::stable_sort(sorted.begin(), sorted.end(), [&](TListItem* a, TListItem* b) {
+  {
+    FSorting = true;
+    TScopeExit sorted([this] { FSorting = false; });
+    FSortPending = false;
+    TListItem* focus = FFocusRow >= 0 ? FItems->FItems[size_t(FFocusRow)] : nullptr;
+    TListItem* anchor = FAnchorRow >= 0 ? FItems->FItems[size_t(FAnchorRow)] : nullptr;
+    TListItem* edited = FEditRow >= 0 ? FItems->FItems[size_t(FEditRow)] : nullptr;
+    // The comparison runs the program's code: sort a copy so that an exception leaves the list
+    // as it was.
+    std::vector<TListItem*> rows = FItems->FItems;
+    std::stable_sort(rows.begin(), rows.end(), [&](TListItem* a, TListItem* b) {
       int c = SortProc ? SortProc(intptr_t(a), intptr_t(b), ParamSort)
                        : DefaultCompare(a, b, ParamSort);
       return c < 0;
     });
-  } catch (...) {
-    FSorting = false;
-    throw;
+    FItems->FItems.swap(rows);
+    FItems->Renumber(0);
+    FFocusRow = focus ? focus->FIndex : -1;
+    FAnchorRow = anchor ? anchor->FIndex : -1;
+    FEditRow = edited ? edited->FIndex : -1;
+    FHotRow = -1;
   }
-  FItems->FItems.swap(sorted);
-  FItems->Renumber(0);
-  FFocusRow = focus ? focus->FIndex : -1;
-  FAnchorRow = anchor ? anchor->FIndex : -1;
-  FEditRow = edited ? edited->FIndex : -1;
-  FHotRow = -1;
-  FSorting = false;
   Invalidate();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TToolButton, TGraphicControl)
@@ -154,23 +155,19 @@ bool TToolButton::CheckMenuDropdown() {
   TPopupMenu* menu = FDropdownMenu;
   // A menu item's submenu shows in a menu of its own: its items are lent to it while it shows
   // and handed back after (those of an item freed meanwhile go with the lent menu).
-  struct TLent {
-    TToolButton* Button = nullptr;
-    TPopupMenu* Menu = nullptr;
-    ~TLent() {
-      if (!Menu) return;
-      TMenuItem* to = Button->FMenuItem;
-      while (to && Menu->Items()->Count() > 0) {
-        TMenuItem* item = Menu->Items()->Items(0);
-        Menu->Items()->Remove(item);
-        to->Add(item);
-      }
-      delete Menu;
+  TPopupMenu* lent = nullptr;
+  TScopeExit handBack([this, &lent] {
+    if (!lent) return;
+    TMenuItem* to = FMenuItem;
+    while (to && lent->Items()->Count() > 0) {
+      TMenuItem* item = lent->Items()->Items(0);
+      lent->Items()->Remove(item);
+      to->Add(item);
     }
-  } lent;
+    delete lent;
+  });
   if (!menu && HasMenuItemSubmenu()) {
-    lent.Button = this;
-    lent.Menu = menu = CreateMenuItemPopup();
+    lent = menu = CreateMenuItemPopup();
     while (FMenuItem->Count() > 0) {
       TMenuItem* item = FMenuItem->Items(0);
       FMenuItem->Remove(item);
@@ -181,17 +178,13 @@ bool TToolButton::CheckMenuDropdown() {
   TPoint p = ClientToScreen(Point(0, FHeight));
   FDroppingDown = true;
   Invalidate();
-  menu->SetPopupComponent(this);
-  // The menu may run a loop of its own; the button shows pressed until it returns.
-  try {
-    menu->Popup(p.X, p.Y);
-  } catch (...) {
+  TScopeExit released([this] {
     FDroppingDown = false;
     Invalidate();
-    throw;
-  }
-  FDroppingDown = false;
-  Invalidate();
+  });
+  menu->SetPopupComponent(this);
+  // The menu may run a loop of its own; the button shows pressed until it returns.
+  menu->Popup(p.X, p.Y);
   return true;
 }
 

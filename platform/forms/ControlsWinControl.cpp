@@ -10,6 +10,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TWinControl, TControl)
@@ -218,14 +219,11 @@ void TWinControl::CreateWnd() {
   CreateParams(p);
   if ((p.Style & WS_CHILD) && !p.WndParent)
     throw EInvalidOperation("Control '" + Name() + "' has no parent window");
-  FControlState.Include(csCreating);
-  try {
+  {
+    FControlState.Include(csCreating);
+    TScopeExit created([this] { FControlState.Exclude(csCreating); });
     CreateWindowHandle(p);
-  } catch (...) {
-    FControlState.Exclude(csCreating);
-    throw;
   }
-  FControlState.Exclude(csCreating);
   // The window may have been given another size than asked (a top-level frame's limits).
   UpdateSizeFromWindow();
 }
@@ -447,54 +445,49 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   }
   FControlState.Exclude(csAlignmentNeeded);
   ++FAlignLevel;
-  try {
-    ApplyAnchors(Rect);
-    AdjustClientRect(Rect);
-    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
-      std::vector<TControl*> list;
-      for (TControl* c : FControls)
-        if (c->Align() == align && c->Visible()) list.push_back(c);
-      // Controls keep their order along the side they fill: the one nearer the side first.
-      auto key = [align](TControl* c) {
-        switch (align) {
-        case alTop: return c->Top();
-        case alBottom: return -(c->Top() + c->Height());
-        case alLeft: return c->Left();
-        case alRight: return -(c->Left() + c->Width());
-        default: return 0;
-        }
-      };
-      std::stable_sort(list.begin(), list.end(),
-                       [&](TControl* a, TControl* b) { return key(a) < key(b); });
-      for (TControl* c : list) {
-        int w = Rect.Width(), h = Rect.Height();
-        switch (align) {
-        case alTop:
-          c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
-          Rect.Top += c->Height();
-          break;
-        case alBottom:
-          c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
-          Rect.Bottom -= c->Height();
-          break;
-        case alLeft:
-          c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
-          Rect.Left += c->Width();
-          break;
-        case alRight:
-          c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
-          Rect.Right -= c->Width();
-          break;
-        case alClient: c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h)); break;
-        default: break;
-        }
+  TScopeExit aligned([this] { --FAlignLevel; });
+  ApplyAnchors(Rect);
+  AdjustClientRect(Rect);
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+    std::vector<TControl*> list;
+    for (TControl* c : FControls)
+      if (c->Align() == align && c->Visible()) list.push_back(c);
+    // Controls keep their order along the side they fill: the one nearer the side first.
+    auto key = [align](TControl* c) {
+      switch (align) {
+      case alTop: return c->Top();
+      case alBottom: return -(c->Top() + c->Height());
+      case alLeft: return c->Left();
+      case alRight: return -(c->Left() + c->Width());
+      default: return 0;
+      }
+    };
+    std::stable_sort(list.begin(), list.end(),
+                     [&](TControl* a, TControl* b) { return key(a) < key(b); });
+    for (TControl* c : list) {
+      int w = Rect.Width(), h = Rect.Height();
+      switch (align) {
+      case alTop:
+        c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
+        Rect.Top += c->Height();
+        break;
+      case alBottom:
+        c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
+        Rect.Bottom -= c->Height();
+        break;
+      case alLeft:
+        c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
+        Rect.Left += c->Width();
+        break;
+      case alRight:
+        c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
+        Rect.Right -= c->Width();
+        break;
+      case alClient: c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h)); break;
+      default: break;
       }
     }
-  } catch (...) {
-    --FAlignLevel;
-    throw;
   }
-  --FAlignLevel;
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -635,37 +628,34 @@ void TWinControl::PaintWindow(HDC) {}
 void TWinControl::PaintHandler(TMessage& Message) {
   PAINTSTRUCT ps;
   HDC dc = Message.WParam ? WParamToHdc(Message.WParam) : BeginPaint(FHandle, &ps);
-  try {
-    if (FDoubleBuffered && !Message.WParam) {
-      // The memory picture covers the client area up to where this paint can reach (the clip
-      // box lies within the window's bounded surface), however large the control is.
-      TRect cr = GetClientRect(), clip;
-      GetClipBox(dc, &clip);
-      cr.Right = std::min(cr.Right, clip.Right);
-      cr.Bottom = std::min(cr.Bottom, clip.Bottom);
-      int bw = cr.Width(), bh = cr.Height();
-      BoundSurfaceSize(bw, bh);
-      cr.Right = cr.Left + bw;
-      cr.Bottom = cr.Top + bh;
-      HDC mem = CreateCompatibleDC(dc);
-      HBITMAP bmp = CreateCompatibleBitmap(dc, bw, bh);
-      HGDIOBJ old = SelectObject(mem, bmp);
-      Perform(WM_ERASEBKGND, HdcToWParam(mem), 1);
-      PaintWindow(mem);
-      PaintControls(mem, nullptr);
-      BitBlt(dc, 0, 0, cr.Width(), cr.Height(), mem, 0, 0, SRCCOPY);
-      SelectObject(mem, old);
-      DeleteObject(bmp);
-      DeleteDC(mem);
-    } else {
-      PaintWindow(dc);
-      PaintControls(dc, nullptr);
-    }
-  } catch (...) {
+  TScopeExit endPaint([&] {
     if (!Message.WParam) EndPaint(FHandle, &ps);
-    throw;
+  });
+  if (FDoubleBuffered && !Message.WParam) {
+    // The memory picture covers the client area up to where this paint can reach (the clip
+    // box lies within the window's bounded surface), however large the control is.
+    TRect cr = GetClientRect(), clip;
+    GetClipBox(dc, &clip);
+    cr.Right = std::min(cr.Right, clip.Right);
+    cr.Bottom = std::min(cr.Bottom, clip.Bottom);
+    int bw = cr.Width(), bh = cr.Height();
+    BoundSurfaceSize(bw, bh);
+    cr.Right = cr.Left + bw;
+    cr.Bottom = cr.Top + bh;
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, bw, bh);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    Perform(WM_ERASEBKGND, HdcToWParam(mem), 1);
+    PaintWindow(mem);
+    PaintControls(mem, nullptr);
+    BitBlt(dc, 0, 0, cr.Width(), cr.Height(), mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+  } else {
+    PaintWindow(dc);
+    PaintControls(dc, nullptr);
   }
-  if (!Message.WParam) EndPaint(FHandle, &ps);
 }
 
 void TWinControl::BrushColorChanged() { FBrush->SetColor(FColor); }

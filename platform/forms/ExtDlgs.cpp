@@ -8,6 +8,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -96,18 +97,11 @@ void TOpenPictureDialog::NameChanged(TObject*) {
 }
 
 bool TOpenPictureDialog::Execute() {
-  bool r;
-  try {
-    r = TOpenDialog::Execute();
-  } catch (...) {
+  // However the dialog ends, its form and controls are gone.
+  TScopeExit gone([this] {
     FImage = nullptr;
     FSizeLabel = nullptr;
     FNameEdit = nullptr;
-    throw;
-  }
-  // The form and its controls are gone.
-  FImage = nullptr;
-  FSizeLabel = nullptr;
-  FNameEdit = nullptr;
-  return r;
+  });
+  return TOpenDialog::Execute();
 }

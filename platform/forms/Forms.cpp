@@ -20,6 +20,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -393,14 +394,11 @@ void TCustomForm::UpdateShowing() {
   if (FVisible) {
     HandleNeeded();
     if (IsWindowVisible(FHandle)) return;
-    FFormState.Include(fsShowing);
-    try {
+    {
+      FFormState.Include(fsShowing);
+      TScopeExit shown([this] { FFormState.Exclude(fsShowing); });
       DoShow();
-    } catch (...) {
-      FFormState.Exclude(fsShowing);
-      throw;
     }
-    FFormState.Exclude(fsShowing);
     if (!FVisible) return; // OnShow hid it again
     ApplyPosition();
     int cmd = FWindowState == wsMaximized   ? SW_SHOWMAXIMIZED

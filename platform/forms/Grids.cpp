@@ -8,6 +8,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
@@ -548,15 +549,12 @@ void TCustomGrid::Paint() {
         c->Brush()->SetColor(fixed ? FFixedColor : FColor);
       }
       // The handler draws inside the cell only.
-      int saved = SaveDC(c->Handle());
-      IntersectClipRect(c->Handle(), cell.Left, cell.Top, cell.Right, cell.Bottom);
-      try {
+      {
+        int saved = SaveDC(c->Handle());
+        TScopeExit restore([c, saved] { RestoreDC(c->Handle(), saved); });
+        IntersectClipRect(c->Handle(), cell.Left, cell.Top, cell.Right, cell.Bottom);
         DrawCell(col, r, cell, state);
-      } catch (...) {
-        RestoreDC(c->Handle(), saved);
-        throw;
       }
-      RestoreDC(c->Handle(), saved);
       if (FDefaultDrawing && state.Contains(gdFocused) && !FOptions.Contains(goRowSelect)) {
         c->Brush()->SetColor(FColor);
         c->Font()->SetColor(clWindowText);

@@ -10,6 +10,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinMenus.h"
 #include "platform/user/WinUser.h"
@@ -803,16 +804,14 @@ void TPopupMenu::Popup(int X, int Y) {
   HMENU h = Handle();
   HWND owner = PopupListWindow();
   auto& shown = PopupList().Shown;
-  shown.push_back(this);
   LRESULT cmd;
-  try {
+  {
+    shown.push_back(this);
+    TScopeExit hidden(
+        [&] { shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end()); });
     cmd =
         TrackPopupMenu(h, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, X, Y, 0, owner, nullptr);
-  } catch (...) {
-    shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
-    throw;
   }
-  shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
   if (cmd)
     if (TMenuItem* item = FindItem(uintptr_t(cmd), fkCommand)) item->Click();
   PostMessage(nullptr, WM_NULL, 0, 0);
