@@ -92,8 +92,7 @@ int TTabSheet::TabIndex() const {
 }
 
 void TTabSheet::SetTabVisible(bool Value) {
-  if (FTabVisible == Value) return;
-  FTabVisible = Value;
+  if (!SetIfChanged(FTabVisible, Value)) return;
   if (FPageControl) {
     // A page whose tab goes away stops being the shown one.
     if (!Value && FPageControl->FActivePage == this && !ComponentState().Contains(csLoading))
@@ -304,8 +303,7 @@ void TProgressBar::SetMax(int Value) {
 }
 void TProgressBar::SetPosition(int Value) {
   Value = std::clamp(Value, FMin, FMax);
-  if (Value == FPosition) return;
-  FPosition = Value;
+  if (!SetIfChanged(FPosition, Value)) return;
   Invalidate();
 }
 

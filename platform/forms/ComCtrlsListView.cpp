@@ -177,28 +177,24 @@ int TListColumn::Limit(int Value) const {
 }
 
 void TListColumn::SetCaption(const AnsiString& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
+  if (!SetIfChanged(FCaption, Value)) return;
   Changed(false);
 }
 
 void TListColumn::SetWidth(int Value) {
   Value = Limit(Value);
-  if (FWidth == Value) return;
-  FWidth = Value;
+  if (!SetIfChanged(FWidth, Value)) return;
   FShown = Value;
   Changed(false);
 }
 
 void TListColumn::SetAlignment(TAlignment Value) {
-  if (FAlignment == Value) return;
-  FAlignment = Value;
+  if (!SetIfChanged(FAlignment, Value)) return;
   Changed(false);
 }
 
 void TListColumn::SetAutoSize(bool Value) {
-  if (FAutoSize == Value) return;
-  FAutoSize = Value;
+  if (!SetIfChanged(FAutoSize, Value)) return;
   Changed(false);
 }
 
@@ -289,8 +285,7 @@ void TListItem::SetCaption(const AnsiString& Value) {
 }
 
 void TListItem::SetData(void* Value) {
-  if (FData == Value) return;
-  FData = Value;
+  if (!SetIfChanged(FData, Value)) return;
   TCustomListView* lv = ListView();
   if (Live() && (lv->FSortType == stData || lv->FSortType == stBoth)) lv->SortIfNeeded();
 }
@@ -308,8 +303,7 @@ void TListItem::SetImageIndex(int Value) {
 }
 
 void TListItem::SetStateIndex(int Value) {
-  if (FStateIndex == Value) return;
-  FStateIndex = Value;
+  if (!SetIfChanged(FStateIndex, Value)) return;
   Update();
 }
 
@@ -573,8 +567,7 @@ void TCustomListView::SetViewStyle(TViewStyle Value) {
 }
 
 void TCustomListView::SetShowColumnHeaders(bool Value) {
-  if (FShowColumnHeaders == Value) return;
-  FShowColumnHeaders = Value;
+  if (!SetIfChanged(FShowColumnHeaders, Value)) return;
   ItemsChanged();
 }
 
@@ -632,8 +625,7 @@ void TCustomListView::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 void TCustomListView::SetCheckboxes(bool Value) {
-  if (FCheckboxes == Value) return;
-  FCheckboxes = Value;
+  if (!SetIfChanged(FCheckboxes, Value)) return;
   ImagesChanged(nullptr);
 }
 
@@ -643,8 +635,7 @@ void TCustomListView::SetRowSelect(bool Value) {
 }
 
 void TCustomListView::SetMultiSelect(bool Value) {
-  if (FMultiSelect == Value) return;
-  FMultiSelect = Value;
+  if (!SetIfChanged(FMultiSelect, Value)) return;
   if (!Value) {
     // One selected item at most: keep the focused one when it is selected, else the first.
     int keep = FFocusRow >= 0 && RowSelected(FFocusRow) ? FFocusRow : -1;
@@ -672,8 +663,7 @@ void TCustomListView::SetHotTrack(bool Value) {
 }
 
 void TCustomListView::SetSortType(TSortType Value) {
-  if (FSortType == Value) return;
-  FSortType = Value;
+  if (!SetIfChanged(FSortType, Value)) return;
   if (Value != stNone) AlphaSort();
 }
 
@@ -1200,8 +1190,7 @@ int TCustomListView::MaxScrollX() const {
 
 void TCustomListView::SetTopIndex(int Value) {
   Value = std::clamp(Value, 0, MaxTopIndex());
-  if (Value == FTopIndex) return;
-  FTopIndex = Value;
+  if (!SetIfChanged(FTopIndex, Value)) return;
   FHotRow = -1;
   if (FEditRow >= 0) EndEdit(true);
   UpdateScrollBars();
@@ -1210,8 +1199,7 @@ void TCustomListView::SetTopIndex(int Value) {
 
 void TCustomListView::SetScrollX(int Value) {
   Value = std::clamp(Value, 0, MaxScrollX());
-  if (Value == FScrollX) return;
-  FScrollX = Value;
+  if (!SetIfChanged(FScrollX, Value)) return;
   if (FEditRow >= 0) EndEdit(true);
   UpdateScrollBars();
   Invalidate();

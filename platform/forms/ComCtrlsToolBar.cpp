@@ -58,8 +58,7 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(FParent); }
 
 void TToolButton::SetStyle(TToolButtonStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
+  if (!SetIfChanged(FStyle, Value)) return;
   // Separators and dividers keep their own width: 8 unless one is given later.
   if ((Value == tbsSeparator || Value == tbsDivider) && !ComponentState().Contains(csLoading))
     SetBounds(FLeft, FTop, 8, FHeight);
@@ -86,27 +85,23 @@ void TToolButton::UpdateGroup() {
 }
 
 void TToolButton::SetDown(bool Value) {
-  if (FDown == Value) return;
-  FDown = Value;
+  if (!SetIfChanged(FDown, Value)) return;
   if (Value) UpdateGroup();
   Invalidate();
 }
 
 void TToolButton::SetMarked(bool Value) {
-  if (FMarked == Value) return;
-  FMarked = Value;
+  if (!SetIfChanged(FMarked, Value)) return;
   Invalidate();
 }
 
 void TToolButton::SetIndeterminate(bool Value) {
-  if (FIndeterminate == Value) return;
-  FIndeterminate = Value;
+  if (!SetIfChanged(FIndeterminate, Value)) return;
   Invalidate();
 }
 
 void TToolButton::SetImageIndex(int Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
+  if (!SetIfChanged(FImageIndex, Value)) return;
   Invalidate();
 }
 

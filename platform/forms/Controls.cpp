@@ -134,26 +134,22 @@ void SetMouseControl(TControl* Control) {
 // ---------------------------------------------------------------------------------------------
 // TSizeConstraints
 void TSizeConstraints::SetMaxHeight(int Value) {
-  if (Value == FMaxHeight) return;
-  FMaxHeight = Value;
+  if (!SetIfChanged(FMaxHeight, Value)) return;
   if (FMaxHeight > 0 && FMaxHeight < FMinHeight) FMinHeight = FMaxHeight;
   Changed();
 }
 void TSizeConstraints::SetMaxWidth(int Value) {
-  if (Value == FMaxWidth) return;
-  FMaxWidth = Value;
+  if (!SetIfChanged(FMaxWidth, Value)) return;
   if (FMaxWidth > 0 && FMaxWidth < FMinWidth) FMinWidth = FMaxWidth;
   Changed();
 }
 void TSizeConstraints::SetMinHeight(int Value) {
-  if (Value == FMinHeight) return;
-  FMinHeight = Value;
+  if (!SetIfChanged(FMinHeight, Value)) return;
   if (FMaxHeight > 0 && FMinHeight > FMaxHeight) FMaxHeight = FMinHeight;
   Changed();
 }
 void TSizeConstraints::SetMinWidth(int Value) {
-  if (Value == FMinWidth) return;
-  FMinWidth = Value;
+  if (!SetIfChanged(FMinWidth, Value)) return;
   if (FMaxWidth > 0 && FMinWidth > FMaxWidth) FMaxWidth = FMinWidth;
   Changed();
 }
@@ -440,8 +436,7 @@ void TControl::SetAlign(TAlign Value) {
 void TControl::SetAnchors(TAnchors Value) { FAnchors = Value; }
 
 void TControl::SetAutoSize(bool Value) {
-  if (FAutoSize == Value) return;
-  FAutoSize = Value;
+  if (!SetIfChanged(FAutoSize, Value)) return;
   if (Value) AdjustSize();
 }
 
@@ -461,8 +456,7 @@ void TControl::SetVisible(bool Value) {
 bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
 
 void TControl::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!SetIfChanged(FEnabled, Value)) return;
   Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
@@ -477,8 +471,7 @@ void TControl::SetColor(TColor Value) {
 }
 
 void TControl::SetParentColor(bool Value) {
-  if (FParentColor == Value) return;
-  FParentColor = Value;
+  if (!SetIfChanged(FParentColor, Value)) return;
   if (Value && FParent && !ComponentState().Contains(csReading))
     Perform(CM_PARENTCOLORCHANGED, 0, 0);
 }
@@ -491,8 +484,7 @@ void TControl::FontChanged(TObject*) {
 }
 
 void TControl::SetParentFont(bool Value) {
-  if (FParentFont == Value) return;
-  FParentFont = Value;
+  if (!SetIfChanged(FParentFont, Value)) return;
   if (Value && FParent && !ComponentState().Contains(csReading))
     Perform(CM_PARENTFONTCHANGED, 0, 0);
 }
@@ -516,8 +508,7 @@ void TControl::SetParentShowHint(bool Value) {
 }
 
 void TControl::SetCursor(TCursor Value) {
-  if (FCursor == Value) return;
-  FCursor = Value;
+  if (!SetIfChanged(FCursor, Value)) return;
   Perform(CM_CURSORCHANGED, 0, 0);
 }
 

@@ -345,8 +345,7 @@ void TWinControl::SetTabOrder(int Value) {
 }
 
 void TWinControl::SetTabStop(bool Value) {
-  if (FTabStop == Value) return;
-  FTabStop = Value;
+  if (!SetIfChanged(FTabStop, Value)) return;
   if (FHandle) {
     LONG_PTR s = GetWindowLong(FHandle, GWL_STYLE);
     SetWindowLong(FHandle, GWL_STYLE, Value ? (s | WS_TABSTOP) : (s & ~LONG_PTR(WS_TABSTOP)));
@@ -567,8 +566,7 @@ bool TWinControl::Showing() const {
 }
 
 void TWinControl::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!SetIfChanged(FEnabled, Value)) return;
   if (FHandle) EnableWindow(FHandle, Value);
   if (!Value && Focused())
     if (TCustomForm* f = GetParentForm(this, false)) f->DefocusControl(this, false);

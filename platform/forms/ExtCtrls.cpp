@@ -259,14 +259,12 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!SetIfChanged(FEnabled, Value)) return;
   UpdateTimer();
 }
 
 void TTimer::SetInterval(Cardinal Value) {
-  if (FInterval == Value) return;
-  FInterval = Value;
+  if (!SetIfChanged(FInterval, Value)) return;
   UpdateTimer();
 }
 
@@ -359,8 +357,7 @@ void TRadioGroup::SetItemIndex(int Value) {
     FItemIndex = Value;
     return;
   }
-  if (FItemIndex == Value) return;
-  FItemIndex = Value;
+  if (!SetIfChanged(FItemIndex, Value)) return;
   UpdateButtons();
 }
 

@@ -241,22 +241,19 @@ void TCustomForm::Loaded() {
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
-  if (FBorderStyle == Value) return;
-  FBorderStyle = Value;
+  if (!SetIfChanged(FBorderStyle, Value)) return;
   if (FHandle) RecreateWnd();
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
-  if (FFormStyle == Value) return;
-  FFormStyle = Value;
+  if (!SetIfChanged(FFormStyle, Value)) return;
   if (FHandle)
     ::SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
-  if (FWindowState == Value) return;
-  FWindowState = Value;
+  if (!SetIfChanged(FWindowState, Value)) return;
   if (FHandle && IsWindowVisible(FHandle))
     ::ShowWindow(FHandle, Value == wsMaximized   ? SW_SHOWMAXIMIZED
                           : Value == wsMinimized ? SW_MINIMIZE
@@ -822,8 +819,7 @@ void SendAppHint(TWinControl* Control, const AnsiString& Hint) {
 } // namespace
 
 void TApplication::SetHint(const AnsiString& Value) {
-  if (Value == FHint) return;
-  FHint = Value;
+  if (!SetIfChanged(FHint, Value)) return;
   if (FOnHint) {
     FOnHint(this);
     return;

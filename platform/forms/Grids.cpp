@@ -167,16 +167,14 @@ void TCustomGrid::SetRowCount(int Value) {
 void TCustomGrid::SetFixedCols(int Value) {
   if (Value < 0) GridError("Fixed column count cannot be negative");
   if (Value >= FColCount) GridError("Fixed column count must be less than column count");
-  if (Value == FFixedCols) return;
-  FFixedCols = Value;
+  if (!SetIfChanged(FFixedCols, Value)) return;
   Initialize();
 }
 
 void TCustomGrid::SetFixedRows(int Value) {
   if (Value < 0) GridError("Fixed row count cannot be negative");
   if (Value >= FRowCount) GridError("Fixed row count must be less than row count");
-  if (Value == FFixedRows) return;
-  FFixedRows = Value;
+  if (!SetIfChanged(FFixedRows, Value)) return;
   Initialize();
 }
 

@@ -300,20 +300,17 @@ void TMenuItem::SetChecked(bool Value) {
 }
 
 void TMenuItem::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!SetIfChanged(FEnabled, Value)) return;
   MenuChanged(false);
 }
 
 void TMenuItem::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
+  if (!SetIfChanged(FVisible, Value)) return;
   MenuChanged(true);
 }
 
 void TMenuItem::SetRadioItem(bool Value) {
-  if (FRadioItem == Value) return;
-  FRadioItem = Value;
+  if (!SetIfChanged(FRadioItem, Value)) return;
   MenuChanged(false);
 }
 
@@ -333,20 +330,17 @@ void TMenuItem::SetGroupIndex(Byte Value) {
 }
 
 void TMenuItem::SetShortCut(TShortCut Value) {
-  if (FShortCut == Value) return;
-  FShortCut = Value;
+  if (!SetIfChanged(FShortCut, Value)) return;
   MenuChanged(false);
 }
 
 void TMenuItem::SetImageIndex(int Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
+  if (!SetIfChanged(FImageIndex, Value)) return;
   MenuChanged(false);
 }
 
 void TMenuItem::SetBreak(TMenuBreak Value) {
-  if (FBreak == Value) return;
-  FBreak = Value;
+  if (!SetIfChanged(FBreak, Value)) return;
   MenuChanged(false);
 }
 
@@ -625,8 +619,7 @@ void TMenu::DestroyHandle() {
 }
 
 void TMenu::SetOwnerDraw(bool Value) {
-  if (FOwnerDraw == Value) return;
-  FOwnerDraw = Value;
+  if (!SetIfChanged(FOwnerDraw, Value)) return;
   FItems->MenuChanged(true);
 }
 

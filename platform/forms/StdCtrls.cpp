@@ -137,8 +137,7 @@ void TLabel::AdjustSize() {
 }
 
 void TLabel::SetAlignment(TAlignment Value) {
-  if (FAlignment == Value) return;
-  FAlignment = Value;
+  if (!SetIfChanged(FAlignment, Value)) return;
   Invalidate();
 }
 void TLabel::SetLayout(TTextLayout Value) {
@@ -152,8 +151,7 @@ void TLabel::SetTransparent(bool Value) {
   Invalidate();
 }
 void TLabel::SetWordWrap(bool Value) {
-  if (FWordWrap == Value) return;
-  FWordWrap = Value;
+  if (!SetIfChanged(FWordWrap, Value)) return;
   AdjustSize();
   Invalidate();
 }
@@ -250,15 +248,13 @@ void TCustomEdit::Change() {
 void TCustomEdit::SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
 
 void TCustomEdit::SetPasswordChar(char Value) {
-  if (FPasswordChar == Value) return;
-  FPasswordChar = Value;
+  if (!SetIfChanged(FPasswordChar, Value)) return;
   Invalidate();
   UpdateCaret();
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase Value) {
-  if (FCharCase == Value) return;
-  FCharCase = Value;
+  if (!SetIfChanged(FCharCase, Value)) return;
   AnsiString converted = ApplyCase(FText);
   if (converted != FText) {
     int caret = FCaret, anchor = FAnchor;
@@ -765,8 +761,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState Value) {
-  if (FState == Value) return;
-  FState = Value;
+  if (!SetIfChanged(FState, Value)) return;
   Invalidate();
   StateChanged();
   // A programmatic change clicks as well (OnClick runs), as the class library does.

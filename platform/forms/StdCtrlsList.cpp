@@ -132,8 +132,7 @@ void TCustomListBox::ItemsChanged(TObject*) {
 
 void TCustomListBox::SetItemIndex(int Value) {
   if (Value < -1 || Value >= Count()) Value = -1;
-  if (FItemIndex == Value) return;
-  FItemIndex = Value;
+  if (!SetIfChanged(FItemIndex, Value)) return;
   if (FMultiSelect && Value >= 0) FSelected[size_t(Value)] = true;
   // Keep the chosen item in view.
   if (Value >= 0) {
@@ -152,8 +151,7 @@ int TCustomListBox::VisibleCount() const {
 
 void TCustomListBox::SetTopIndex(int Value) {
   Value = std::clamp(Value, 0, MaxTopIndex());
-  if (FTopIndex == Value) return;
-  FTopIndex = Value;
+  if (!SetIfChanged(FTopIndex, Value)) return;
   UpdateScrollBar();
   Invalidate();
 }

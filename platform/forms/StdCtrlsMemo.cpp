@@ -99,22 +99,19 @@ TCustomMemo::~TCustomMemo() { delete FLines; }
 void TCustomMemo::SetLines(TStrings* Value) { FLines->Assign(Value); }
 
 void TCustomMemo::SetWordWrap(bool Value) {
-  if (FWordWrap == Value) return;
-  FWordWrap = Value;
+  if (!SetIfChanged(FWordWrap, Value)) return;
   FScroll = 0;
   UpdateCaret();
   Invalidate();
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle Value) {
-  if (FScrollBars == Value) return;
-  FScrollBars = Value;
+  if (!SetIfChanged(FScrollBars, Value)) return;
   if (HandleAllocated()) RecreateWnd();
 }
 
 void TCustomMemo::SetAlignment(TAlignment Value) {
-  if (FAlignment == Value) return;
-  FAlignment = Value;
+  if (!SetIfChanged(FAlignment, Value)) return;
   UpdateCaret();
   Invalidate();
 }
@@ -289,8 +286,7 @@ int TCustomMemo::VisibleRows() { return std::max(1, (ClientHeight() - 2) / LineH
 
 void TCustomMemo::SetTopRow(int Value) {
   Value = std::clamp(Value, 0, std::max(0, RowCount() - VisibleRows()));
-  if (Value == FTopLine) return;
-  FTopLine = Value;
+  if (!SetIfChanged(FTopLine, Value)) return;
   UpdateScrollBars();
   Invalidate();
   if (Focused()) {

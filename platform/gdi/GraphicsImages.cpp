@@ -81,8 +81,7 @@ void TGraphic::SetModified(bool Value) {
   if (Value) Changed(this);
 }
 void TGraphic::SetTransparent(bool Value) {
-  if (FTransparent == Value) return;
-  FTransparent = Value;
+  if (!SetIfChanged(FTransparent, Value)) return;
   Changed(this);
 }
 void TGraphic::Changed(TObject*) {

@@ -455,8 +455,7 @@ void TStringList::SetSorted(bool Value) {
 }
 
 void TStringList::SetCaseSensitive(bool Value) {
-  if (FCaseSensitive == Value) return;
-  FCaseSensitive = Value;
+  if (!SetIfChanged(FCaseSensitive, Value)) return;
   if (FSorted) {
     FSorted = false;
     Sort();
