@@ -1303,9 +1303,6 @@ void TCustomListView::CreateWnd() {
 }
 
 void TCustomListView::ScrollMessage(TMessage& Message, bool Vertical) {
-  SCROLLINFO si;
-  si.fMask = SIF_TRACKPOS;
-  GetScrollInfo(FHandle, Vertical ? SB_VERT : SB_HORZ, &si);
   bool byPixels = IsReport() && !Vertical;
   int pos = byPixels ? FScrollX : FTopIndex;
   int page = byPixels ? ClientWidth()
@@ -1318,14 +1315,8 @@ void TCustomListView::ScrollMessage(TMessage& Message, bool Vertical) {
   case SB_PAGEUP: pos -= page; break;
   case SB_PAGEDOWN: pos += page; break;
   case SB_THUMBTRACK:
-    // The message carries 16 bits of the position; the bar has all of it while tracking.
-    pos = FTrackPos = si.nTrackPos;
-    FTrackValid = true;
-    break;
   case SB_THUMBPOSITION:
-    // The end of a drag: where the thumb was let go (the bar stopped tracking already).
-    pos = FTrackValid ? FTrackPos : int(HiWord(Message.WParam));
-    FTrackValid = false;
+    pos = FThumb.Position(FHandle, Vertical ? SB_VERT : SB_HORZ, Message.WParam);
     break;
   case SB_TOP: pos = 0; break;
   case SB_BOTTOM: pos = INT32_MAX / 2; break;

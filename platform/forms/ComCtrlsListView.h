@@ -471,8 +471,7 @@ private:
   int FTopIndex = 0;              // report: first row shown; list: first column shown
   int FScrollX = 0;               // report: pixels scrolled to the left
   bool FUpdatingBars = false;
-  int FTrackPos = 0;            // the thumb's last position while it is dragged
-  bool FTrackValid = false;     // FTrackPos belongs to the drag now ending
+  TScrollThumb FThumb;
   mutable int FTextHeight = -1; // of the font; -1: not measured yet
   mutable int FListWidth = -1;  // list style column width; -1: not measured yet
 

@@ -583,6 +583,22 @@ struct TCreateParams {
   UINT WindowClassStyle = 0;
 };
 
+// Where the thumb of a window's scroll bar is for the thumb codes of a scroll message
+// (SB_THUMBTRACK, SB_THUMBPOSITION), in all 32 bits: the message holds only the low 16, so a
+// list past 65,535 rows needs the bar's own track position (GetScrollInfo, SIF_TRACKPOS), read
+// while the thumb is dragged. The bar has stopped tracking by the time SB_THUMBPOSITION ends the
+// drag, so that code answers the position last tracked; one that no drag preceded (sent by a
+// program) answers the message's own position. Every control that scrolls with its thumb asks
+// one of these.
+class TScrollThumb {
+public:
+  int Position(HWND Wnd, int Bar, WPARAM WParam);
+
+private:
+  int FPos = 0;
+  int FBar = -1; // the bar (SB_HORZ, SB_VERT) whose drag FPos belongs to; -1: no drag
+};
+
 class TWinControl : public TControl {
   DECLARE_CLASS(TWinControl, TControl)
 public:

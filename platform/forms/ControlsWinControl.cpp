@@ -623,6 +623,21 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
 
 void TWinControl::PaintWindow(HDC) {}
 
+int TScrollThumb::Position(HWND Wnd, int Bar, WPARAM WParam) {
+  if (LoWord(WParam) == SB_THUMBTRACK) {
+    SCROLLINFO si;
+    si.fMask = SIF_TRACKPOS;
+    si.nTrackPos = HiWord(WParam);
+    GetScrollInfo(Wnd, Bar, &si);
+    FPos = si.nTrackPos;
+    FBar = Bar;
+    return FPos;
+  }
+  int pos = FBar == Bar ? FPos : int(HiWord(WParam));
+  FBar = -1;
+  return pos;
+}
+
 void TWinControl::PaintHandler(TMessage& Message) {
   PAINTSTRUCT ps;
   HDC dc = Message.WParam ? WParamToHdc(Message.WParam) : BeginPaint(FHandle, &ps);

@@ -477,7 +477,9 @@ void TScrollBox::Dispatch(TMessage& Message) {
     case SB_PAGEUP: pos -= page; break;
     case SB_PAGEDOWN: pos += page; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = HiWord(Message.WParam); break;
+    case SB_THUMBPOSITION:
+      pos = FThumb.Position(FHandle, vert ? SB_VERT : SB_HORZ, Message.WParam);
+      break;
     case SB_TOP: pos = 0; break;
     case SB_BOTTOM: pos = 1 << 30; break;
     default: return;

@@ -235,4 +235,5 @@ private:
   void UpdateScrollBars();
   int FPosX = 0, FPosY = 0;
   bool FScrolling = false;
+  TScrollThumb FThumb;
 };

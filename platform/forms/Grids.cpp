@@ -411,20 +411,14 @@ void TCustomGrid::ScrollMessage(TMessage& Message, bool Vertical) {
   case SB_PAGEUP: first -= page; break;
   case SB_PAGEDOWN: first += page; break;
   case SB_THUMBTRACK: {
-    // The message carries 16 bits of the position; the bar has all of it while tracking.
-    SCROLLINFO si;
-    si.fMask = SIF_TRACKPOS;
-    GetScrollInfo(FHandle, Vertical ? SB_VERT : SB_HORZ, &si);
-    FTrackPos = si.nTrackPos;
-    FTrackValid = true;
+    int pos = FThumb.Position(FHandle, Vertical ? SB_VERT : SB_HORZ, Message.WParam);
     if (!FOptions.Contains(goThumbTracking)) return;
-    first = a.Fixed + si.nTrackPos;
+    first = a.Fixed + pos;
     break;
   }
   case SB_THUMBPOSITION:
-    // The end of a drag: where the thumb was let go (the bar stopped tracking already).
-    first = a.Fixed + (FTrackValid ? FTrackPos : int(HiWord(Message.WParam)));
-    FTrackValid = false;
+    // The end of a drag: where the thumb was let go.
+    first = a.Fixed + FThumb.Position(FHandle, Vertical ? SB_VERT : SB_HORZ, Message.WParam);
     break;
   case SB_TOP: first = a.Fixed; break;
   case SB_BOTTOM: first = a.Count; break;

@@ -408,6 +408,7 @@ private:
   int FItemHeight = 16;
   int FItemIndex = -1;
   int FTopIndex = 0;
+  TScrollThumb FThumb;
   bool FMultiSelect = false;
   std::vector<bool> FSelected; // MultiSelect
   // Item heights of lbOwnerDrawVariable, measured on demand; empty with FHeightsValid false
@@ -697,7 +698,8 @@ private:
   bool FWordWrap = true;
   TScrollStyle FScrollBars = ssNone;
   TAlignment FAlignment = taLeftJustify;
-  int FTopLine = 0;   // first row shown
+  int FTopLine = 0; // first row shown
+  TScrollThumb FThumb;
   int FDesiredX = -1; // the x that Up/Down keep while they follow each other; -1: none
   // The rows as last laid out, and what they were laid out for.
   std::vector<TRow> FRows;

@@ -336,7 +336,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     case SB_PAGEUP: SetTopIndex(FTopIndex - VisibleCount()); break;
     case SB_PAGEDOWN: SetTopIndex(FTopIndex + VisibleCount()); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: SetTopIndex(HiWord(Message.WParam)); break;
+    case SB_THUMBPOSITION: SetTopIndex(FThumb.Position(FHandle, SB_VERT, Message.WParam)); break;
     case SB_TOP: SetTopIndex(0); break;
     case SB_BOTTOM: SetTopIndex(Count()); break;
     default: break;

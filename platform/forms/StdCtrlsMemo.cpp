@@ -592,7 +592,7 @@ void TCustomMemo::Dispatch(TMessage& Message) {
     case SB_PAGEUP: SetTopRow(FTopLine - VisibleRows()); break;
     case SB_PAGEDOWN: SetTopRow(FTopLine + VisibleRows()); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: SetTopRow(HiWord(Message.WParam)); break;
+    case SB_THUMBPOSITION: SetTopRow(FThumb.Position(FHandle, SB_VERT, Message.WParam)); break;
     case SB_TOP: SetTopRow(0); break;
     case SB_BOTTOM: SetTopRow(RowCount()); break;
     default: break;
@@ -611,7 +611,7 @@ void TCustomMemo::Dispatch(TMessage& Message) {
     case SB_PAGELEFT: pos -= ClientWidth(); break;
     case SB_PAGERIGHT: pos += ClientWidth(); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = HiWord(Message.WParam); break;
+    case SB_THUMBPOSITION: pos = FThumb.Position(FHandle, SB_HORZ, Message.WParam); break;
     case SB_LEFT: pos = 0; break;
     case SB_RIGHT: pos = maxScroll; break;
     default: break;
