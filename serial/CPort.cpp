@@ -491,6 +491,7 @@ static void ReportStepFailure(std::exception_ptr E) {
   } catch (const EAbort&) {
     // The silent exception: nothing to report, and delivery goes on.
   } catch (...) {
+    // Not swallowed: raised again on the GUI thread, where the loop reports it.
     TThread::Queue(nullptr, [E] { std::rethrow_exception(E); });
   }
 }
@@ -546,6 +547,8 @@ void TCustomComPort::SyncWindowProc(TMessage& Msg) {
   try {
     RunEvents(events);
   } catch (...) {
+    // As on the event thread: a handler's failure goes to the loop's report, not to the
+    // window procedure that delivered the event.
     ReportStepFailure(std::current_exception());
   }
 }

@@ -441,6 +441,8 @@ int TCustomForm::ShowModal() {
       } catch (const std::bad_alloc&) {
         throw;
       } catch (...) {
+        // The modal loop must survive a failing handler, as the main loop does; the
+        // application reports the failure (EAbort silently).
         Application->HandleException(this);
       }
       if (Application->Terminated()) FModalResult = mrCancel;
@@ -733,6 +735,8 @@ void TApplication::Run() {
     } catch (const std::bad_alloc&) {
       throw;
     } catch (...) {
+      // The loop outlives a failing handler: the failure is reported (EAbort silently) and
+      // the next message is handled.
       HandleException(this);
     }
   }
@@ -805,6 +809,7 @@ bool TApplication::Idle() {
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
+    // OnIdle and the actions' updates run from the loop: reported like any handler's failure.
     HandleException(this);
   }
   return done;
