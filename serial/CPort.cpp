@@ -591,10 +591,10 @@ BEGIN_PUBLISHED(TComPort, TCustomComPort)
 END_PUBLISHED(TComPort, TCustomComPort)
 
 TCustomComPort::TCustomComPort(TComponent* AOwner) : TComponent(AOwner) {
-  FParity = new TComParity;
-  FFlowControl = new TComFlowControl;
-  FTimeouts = new TComTimeouts;
-  FBuffer = new TComBuffer;
+  FParity.reset(new TComParity);
+  FFlowControl.reset(new TComFlowControl);
+  FTimeouts.reset(new TComTimeouts);
+  FBuffer.reset(new TComBuffer);
   FParity->SetComPort(this);
   FFlowControl->SetComPort(this);
   FTimeouts->SetComPort(this);
@@ -610,10 +610,10 @@ TCustomComPort::~TCustomComPort() {
     FThread = nullptr;
     ReleasePortHandle();
   }
-  delete FBuffer;
-  delete FFlowControl;
-  delete FTimeouts;
-  delete FParity;
+  FBuffer.reset();
+  FFlowControl.reset();
+  FTimeouts.reset();
+  FParity.reset();
 }
 
 bool TCustomComPort::Inactive() const {

@@ -330,16 +330,16 @@ TTabControl::TTabControl(TComponent* AOwner) : TCustomControl(AOwner) {
   FColor = clBtnFace;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FTabs = new TStringList();
+  FTabs.reset(new TStringList());
   FTabs->SetOnChange(MakeEvent<&TTabControl::TabsChanged>(this));
 }
 
 TTabControl::~TTabControl() {
   FTabs->SetOnChange(nullptr);
-  delete FTabs;
+  FTabs.reset();
 }
 
-TStrings* TTabControl::Tabs() const { return FTabs; }
+TStrings* TTabControl::Tabs() const { return FTabs.get(); }
 void TTabControl::SetTabs(TStrings* Value) { FTabs->Assign(Value); }
 
 void TTabControl::TabsChanged(TObject*) {

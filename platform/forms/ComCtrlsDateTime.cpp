@@ -555,7 +555,7 @@ void TDateTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     } else {
       // A click on a field puts the caret there.
       TCanvas* c = Canvas();
-      c->Font()->Assign(FFont);
+      c->Font()->Assign(FFont.get());
       TRect cb = CheckboxRect();
       int x0 = (cb.IsEmpty() ? 0 : cb.Right) + 2;
       for (size_t i = 0; i < FFields.size(); ++i) {

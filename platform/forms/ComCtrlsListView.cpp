@@ -241,7 +241,7 @@ void TListColumns::Update(TCollectionItem*) { FListView->ColumnsChanged(); }
 // Items
 
 TListItem::TListItem(TListItems* AOwner) : FOwner(AOwner) {
-  FSubItems = new TStringList();
+  FSubItems.reset(new TStringList());
   FSubItems->SetOnChange(MakeEvent<&TListItem::SubItemsChanged>(this));
 }
 
@@ -256,12 +256,12 @@ TListItem::~TListItem() {
     }
     FOwner->Remove(this);
   }
-  delete FSubItems;
+  FSubItems.reset();
 }
 
 TCustomListView* TListItem::ListView() const { return FOwner ? FOwner->Owner() : nullptr; }
 
-TStrings* TListItem::SubItems() const { return FSubItems; }
+TStrings* TListItem::SubItems() const { return FSubItems.get(); }
 void TListItem::SetSubItems(TStrings* Value) { FSubItems->Assign(Value); }
 
 void TListItem::SubItemsChanged(TObject*) { Update(); }
@@ -385,7 +385,7 @@ void TListItem::Update() {
 void TListItem::Assign(TPersistent* Source) {
   if (auto* i = dynamic_cast<TListItem*>(Source)) {
     SetCaption(i->FCaption);
-    FSubItems->Assign(i->FSubItems);
+    FSubItems->Assign(i->FSubItems.get());
     SetImageIndex(i->FImageIndex);
     SetStateIndex(i->FStateIndex);
     SetData(i->FData);
@@ -398,7 +398,9 @@ void TListItem::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------------------------
 // The list of items
 
-TListItems::TListItems(TCustomListView* AOwner) : FOwner(AOwner) { FTemp = new TListItem(this); }
+TListItems::TListItems(TCustomListView* AOwner) : FOwner(AOwner) {
+  FTemp.reset(new TListItem(this));
+}
 
 TListItems::~TListItems() {
   for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
@@ -406,7 +408,7 @@ TListItems::~TListItems() {
     delete *it;
   }
   FItems.clear();
-  delete FTemp;
+  FTemp.reset();
 }
 
 int TListItems::Count() const { return FOwner->FOwnerData ? FVirtualCount : int(FItems.size()); }
@@ -533,9 +535,9 @@ TCustomListView::TCustomListView(TComponent* AOwner) : TCustomControl(AOwner) {
   FColor = clWindow;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FColumns = new TListColumns(this);
-  FItems = new TListItems(this);
-  FImageLink = new TChangeLink();
+  FColumns.reset(new TListColumns(this));
+  FItems.reset(new TListItems(this));
+  FImageLink.reset(new TChangeLink());
   FImageLink->SetOnChange(MakeEvent<&TCustomListView::ImagesChanged>(this));
 }
 
@@ -544,14 +546,12 @@ TCustomListView::~TCustomListView() {
   delete FEdit; // before the items it edits
   FEdit = nullptr;
   for (TCustomImageList* l : {FSmallImages, FLargeImages, FStateImages})
-    if (l) l->UnRegisterChanges(FImageLink);
-  delete FImageLink;
+    if (l) l->UnRegisterChanges(FImageLink.get());
+  FImageLink.reset();
   // No OnDeletion while the control goes: its handlers may belong to a form being freed.
   FOnDeletion = nullptr;
-  delete FItems;
-  FItems = nullptr;
-  delete FColumns;
-  FColumns = nullptr;
+  FItems.reset();
+  FColumns.reset();
 }
 
 void TCustomListView::SetColumns(TListColumns* Value) { FColumns->Assign(Value); }
@@ -574,10 +574,10 @@ void TCustomListView::SetShowColumnHeaders(bool Value) {
 void TCustomListView::SetSmallImages(TCustomImageList* Value) {
   if (FSmallImages == Value) return;
   if (FSmallImages && FSmallImages != FLargeImages && FSmallImages != FStateImages)
-    FSmallImages->UnRegisterChanges(FImageLink);
+    FSmallImages->UnRegisterChanges(FImageLink.get());
   FSmallImages = Value;
   if (Value) {
-    Value->RegisterChanges(FImageLink);
+    Value->RegisterChanges(FImageLink.get());
     Value->FreeNotification(this);
   }
   ImagesChanged(nullptr);
@@ -586,10 +586,10 @@ void TCustomListView::SetSmallImages(TCustomImageList* Value) {
 void TCustomListView::SetLargeImages(TCustomImageList* Value) {
   if (FLargeImages == Value) return;
   if (FLargeImages && FLargeImages != FSmallImages && FLargeImages != FStateImages)
-    FLargeImages->UnRegisterChanges(FImageLink);
+    FLargeImages->UnRegisterChanges(FImageLink.get());
   FLargeImages = Value;
   if (Value) {
-    Value->RegisterChanges(FImageLink);
+    Value->RegisterChanges(FImageLink.get());
     Value->FreeNotification(this);
   }
   ImagesChanged(nullptr);
@@ -598,10 +598,10 @@ void TCustomListView::SetLargeImages(TCustomImageList* Value) {
 void TCustomListView::SetStateImages(TCustomImageList* Value) {
   if (FStateImages == Value) return;
   if (FStateImages && FStateImages != FSmallImages && FStateImages != FLargeImages)
-    FStateImages->UnRegisterChanges(FImageLink);
+    FStateImages->UnRegisterChanges(FImageLink.get());
   FStateImages = Value;
   if (Value) {
-    Value->RegisterChanges(FImageLink);
+    Value->RegisterChanges(FImageLink.get());
     Value->FreeNotification(this);
   }
   ImagesChanged(nullptr);
@@ -686,7 +686,7 @@ TCustomEdit* TCustomListView::EditControl() const { return FEditRow >= 0 ? FEdit
 
 TListItem* TCustomListView::RowItem(int Row) const {
   if (!FOwnerData) return FItems->FItems.at(size_t(Row));
-  TListItem* t = FItems->FTemp;
+  TListItem* t = FItems->FTemp.get();
   // The shared item is refilled from scratch for every row.
   t->FIndex = -1;
   t->FCaption.clear();
@@ -991,11 +991,11 @@ TListItem* TCustomListView::FindData(int StartIndex, void* Value, bool Inclusive
 // Geometry and scrolling
 
 int TCustomListView::TextHeight() const {
-  if (FTextHeight < 0) FTextHeight = TMeasure(FFont).Extent("Wg").cy;
+  if (FTextHeight < 0) FTextHeight = TMeasure(FFont.get()).Extent("Wg").cy;
   return FTextHeight;
 }
 
-int TCustomListView::TextWidth(const AnsiString& S) const { return TMeasure(FFont).Width(S); }
+int TCustomListView::TextWidth(const AnsiString& S) const { return TMeasure(FFont.get()).Width(S); }
 
 void TCustomListView::FontChanged(TObject* Sender) {
   TCustomControl::FontChanged(Sender);
@@ -1081,7 +1081,7 @@ int TCustomListView::ListColumnWidth() const {
   if (FOwnerData) return kOwnerDataListWidth;
   if (FListWidth < 0) {
     int w = 0;
-    TMeasure m(FFont);
+    TMeasure m(FFont.get());
     for (TListItem* i : FItems->FItems) w = std::max(w, m.Width(i->FCaption));
     FListWidth = std::max(16, kLabelPad + StateWidth() + SmallImageWidth() + w + 2 * kLabelPad + 8);
   }
@@ -1344,7 +1344,7 @@ void TCustomListView::PaintHeader() {
   TRect all(0, 0, ClientWidth(), h);
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(all);
-  UseFont(c, FFont);
+  UseFont(c, FFont.get());
   c->Font()->SetColor(clBtnText);
   int x = -FScrollX;
   for (int i = 0; i < FColumns->Count(); ++i) {
@@ -1380,7 +1380,7 @@ void TCustomListView::PaintRow(int Row) {
   if (Row == FHotRow) state.Include(cdsHot);
   if (!FEnabled) state.Include(cdsDisabled);
 
-  UseFont(c, FFont);
+  UseFont(c, FFont.get());
   c->Brush()->SetColor(FColor);
   c->Brush()->SetStyle(bsSolid);
   bool defaultDraw = true;
@@ -1545,7 +1545,7 @@ int TCustomListView::HeaderColumnAt(int X, bool& OnDivider) const {
 int TCustomListView::TextFitWidth(int Column) {
   int w = 0;
   int n = FItems->Count();
-  TMeasure m(FFont);
+  TMeasure m(FFont.get());
   for (int r = 0; r < n; ++r) {
     TListItem* item = RowItem(r);
     AnsiString text = Column == 0 ? item->Caption()

@@ -150,7 +150,7 @@ bool TToolButton::CheckMenuDropdown() {
   TPopupMenu* menu = FDropdownMenu;
   // A menu item's submenu shows in a menu of its own: its items are lent to it while it shows
   // and handed back after (those of an item freed meanwhile go with the lent menu).
-  TPopupMenu* lent = nullptr;
+  std::unique_ptr<TPopupMenu> lent;
   TScopeExit handBack([this, &lent] {
     if (!lent) return;
     TMenuItem* to = FMenuItem;
@@ -159,10 +159,9 @@ bool TToolButton::CheckMenuDropdown() {
       lent->Items()->Remove(item);
       to->Add(item);
     }
-    delete lent;
   });
   if (!menu && HasMenuItemSubmenu()) {
-    lent = menu = CreateMenuItemPopup();
+    lent.reset(menu = CreateMenuItemPopup());
     while (FMenuItem->Count() > 0) {
       TMenuItem* item = FMenuItem->Items(0);
       FMenuItem->Remove(item);
@@ -269,15 +268,15 @@ TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
   FColor = clBtnFace;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FImageChangeLink = new TChangeLink();
+  FImageChangeLink.reset(new TChangeLink());
   FImageChangeLink->SetOnChange(MakeEvent<&TToolBar::ImageListChange>(this));
   SetAlign(alTop);
 }
 
 TToolBar::~TToolBar() {
   for (TCustomImageList* l : {FImages, FDisabledImages, FHotImages})
-    if (l) l->UnRegisterChanges(FImageChangeLink);
-  delete FImageChangeLink;
+    if (l) l->UnRegisterChanges(FImageChangeLink.get());
+  FImageChangeLink.reset();
 }
 
 void TToolBar::SetButtonWidth(int Value) {
@@ -312,17 +311,17 @@ void TToolBar::SetIndent(int Value) {
 void TToolBar::SetImageList(TCustomImageList*& Field, TCustomImageList* Value) {
   if (Field == Value) return;
   if (Field) {
-    Field->UnRegisterChanges(FImageChangeLink);
+    Field->UnRegisterChanges(FImageChangeLink.get());
     // Another of the three may still use the list: only drop the notification when none does.
     TCustomImageList* old = Field;
     Field = nullptr;
     if (old != FImages && old != FDisabledImages && old != FHotImages)
       old->RemoveFreeNotification(this);
-    else old->RegisterChanges(FImageChangeLink);
+    else old->RegisterChanges(FImageChangeLink.get());
   }
   Field = Value;
   if (Value) {
-    Value->RegisterChanges(FImageChangeLink);
+    Value->RegisterChanges(FImageChangeLink.get());
     Value->FreeNotification(this);
   }
   Realign();
@@ -440,8 +439,8 @@ void TToolBar::Paint() {
 }
 
 void TToolBar::PaintWindow(HDC DC) {
-  TCanvas* c = FCanvas;
-  detail::TCanvasBinding Bound(c, DC, FFont, FColor);
+  TCanvas* c = FCanvas.get();
+  detail::TCanvasBinding Bound(c, DC, FFont.get(), FColor);
   TRect r = ClientRect();
   bool defaultDraw = true;
   if (FOnCustomDraw) FOnCustomDraw(this, r, defaultDraw);
@@ -465,7 +464,7 @@ void TToolBar::PaintWindow(HDC DC) {
   }
   if (FOnAdvancedCustomDraw) {
     bool dd = true;
-    c->Font()->Assign(FFont);
+    c->Font()->Assign(FFont.get());
     FOnAdvancedCustomDraw(this, r, cdPostPaint, dd);
   }
 }

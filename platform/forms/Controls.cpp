@@ -176,9 +176,9 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   FWindowProc = MakeEvent<&TControl::WndProc>(this);
   FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FColor = clWindow;
-  FFont = new TFont();
+  FFont.reset(new TFont());
   FFont->SetOnChange(MakeEvent<&TControl::FontChanged>(this));
-  FConstraints = new TSizeConstraints(this);
+  FConstraints.reset(new TSizeConstraints(this));
 }
 
 TControl::~TControl() {
@@ -188,11 +188,10 @@ TControl::~TControl() {
     gCaptureControl = nullptr;
     ::ReleaseCapture();
   }
-  delete FActionLink;
-  FActionLink = nullptr;
+  FActionLink.reset();
   if (FParent) FParent->RemoveControl(this);
-  delete FConstraints;
-  delete FFont;
+  FConstraints.reset();
+  FFont.reset();
 }
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -347,7 +346,7 @@ bool TControl::CanResize(int& NewWidth, int& NewHeight) {
 bool TControl::CanAutoSize(int&, int&) { return false; }
 
 void TControl::ConstrainedResize(int& NewWidth, int& NewHeight) {
-  const TSizeConstraints* c = FConstraints;
+  const TSizeConstraints* c = FConstraints.get();
   if (c->MaxWidth() > 0 && NewWidth > c->MaxWidth()) NewWidth = c->MaxWidth();
   if (c->MinWidth() > 0 && NewWidth < c->MinWidth()) NewWidth = c->MinWidth();
   if (c->MaxHeight() > 0 && NewHeight > c->MaxHeight()) NewHeight = c->MaxHeight();
@@ -550,14 +549,13 @@ TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Actio
 
 void TControl::SetAction(TBasicAction* Value) {
   if (!Value) {
-    delete FActionLink;
-    FActionLink = nullptr;
+    FActionLink.reset();
     FControlStyle.Exclude(csActionClient);
     return;
   }
   FControlStyle.Include(csActionClient);
   if (!FActionLink) {
-    FActionLink = new TControlActionLink(this);
+    FActionLink.reset(new TControlActionLink(this));
     FActionLink->SetOnChange(MakeEvent<&TControl::DoActionChange>(this));
   }
   FActionLink->SetAction(Value);
@@ -583,8 +581,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (AComponent == FPopupMenu) FPopupMenu = nullptr;
   if (FActionLink && AComponent == FActionLink->Action()) {
-    delete FActionLink;
-    FActionLink = nullptr;
+    FActionLink.reset();
   }
 }
 

@@ -158,7 +158,7 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
 
 // ---------------------------------------------------------------------------------------------
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
-  FBrush = new TBrush();
+  FBrush.reset(new TBrush());
   FBrush->SetColor(FColor);
 }
 
@@ -174,7 +174,7 @@ TWinControl::~TWinControl() {
     delete c;
   }
   if (FParent) FParent->RemoveControl(this);
-  delete FBrush;
+  FBrush.reset();
 }
 
 HWND TWinControl::Handle() {
@@ -949,16 +949,13 @@ void TWinControl::Loaded() {
 
 // ---------------------------------------------------------------------------------------------
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
-TCustomControl::~TCustomControl() {
-  delete FCanvas;
-  FCanvas = nullptr;
-}
+TCustomControl::~TCustomControl() = default;
 
-TCanvas* TCustomControl::Canvas() const { return FCanvas; }
+TCanvas* TCustomControl::Canvas() const { return FCanvas.get(); }
 
 detail::TCanvasBinding::TCanvasBinding(TCanvas* Canvas, HDC DC, TFont* Font, TColor Color)
     : TCanvasBinding(Canvas, DC, Font) {
@@ -977,25 +974,22 @@ detail::TCanvasBinding::~TCanvasBinding() {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
+  detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get(), FColor);
   Paint();
 }
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
-TGraphicControl::~TGraphicControl() {
-  delete FCanvas;
-  FCanvas = nullptr;
-}
+TGraphicControl::~TGraphicControl() = default;
 
-TCanvas* TGraphicControl::Canvas() const { return FCanvas; }
+TCanvas* TGraphicControl::Canvas() const { return FCanvas.get(); }
 
 void TGraphicControl::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_PAINT && Message.WParam) {
-    detail::TCanvasBinding Bound(FCanvas, WParamToHdc(Message.WParam), FFont, FColor);
+    detail::TCanvasBinding Bound(FCanvas.get(), WParamToHdc(Message.WParam), FFont.get(), FColor);
     Paint();
     return;
   }

@@ -42,7 +42,7 @@ TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner)
   SetFilter(GraphicFilter(TGraphic::StaticClass()));
 }
 
-TOpenPictureDialog::~TOpenPictureDialog() { delete FPicture; }
+TOpenPictureDialog::~TOpenPictureDialog() = default;
 
 bool TOpenPictureDialog::PreviewFile(const AnsiString& FileName) {
   FPicture->SetGraphic(nullptr);
@@ -62,7 +62,7 @@ bool TOpenPictureDialog::PreviewFile(const AnsiString& FileName) {
 
 void TOpenPictureDialog::ShowPreview() {
   if (!FImage) return;
-  FImage->Picture()->Assign(FPicture);
+  FImage->Picture()->Assign(FPicture.get());
   FSizeLabel->SetCaption(FPicture->Graphic() ? "(" + IntToStr(FPicture->Width()) + " x " +
                                                    IntToStr(FPicture->Height()) + ")"
                                              : AnsiString("(None)"));

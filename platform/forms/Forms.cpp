@@ -106,7 +106,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   FBrush->SetColor(FColor);
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FFormState.Include(fsCreating);
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
   Screen->AddForm(this);
 }
@@ -120,8 +120,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomForm(AOwner) {
 
 TCustomForm::~TCustomForm() {
   if (Screen) Screen->RemoveForm(this);
-  delete FCanvas;
-  FCanvas = nullptr;
+  FCanvas.reset();
 }
 
 void TCustomForm::BeforeDestruction() {
@@ -153,7 +152,7 @@ bool TCustomForm::InitInheritedComponent(TClass) {
   return true;
 }
 
-TCanvas* TCustomForm::Canvas() const { return FCanvas; }
+TCanvas* TCustomForm::Canvas() const { return FCanvas.get(); }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
@@ -537,7 +536,7 @@ void TCustomForm::Paint() {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
+  detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get(), FColor);
   Paint();
 }
 
@@ -665,7 +664,7 @@ TApplication::~TApplication() {
     ApplicationHandleException = nullptr;
   if (FLocaleListener) RemoveLocaleChangeListener(FLocaleListener);
   if (FHandle) DeallocateHWnd(FHandle);
-  delete FSavedFormatSettings;
+  FSavedFormatSettings.reset();
 }
 
 void TApplication::EnsureStarted() {
@@ -712,13 +711,9 @@ TCustomForm* TApplication::CreateForm(TClass FormClass) {
   if (!FormClass || !FormClass->InheritsFrom(TCustomForm::StaticClass()) || !FormClass->Factory)
     throw EInvalidOperation("CreateForm: " + AnsiString(FormClass ? FormClass->Name : "nil") +
                             " is not a form class that can be created");
-  auto* f = static_cast<TCustomForm*>(FormClass->Factory(this));
-  try {
-    f->AfterConstruction();
-  } catch (...) {
-    delete f;
-    throw;
-  }
+  std::unique_ptr<TCustomForm> owned(static_cast<TCustomForm*>(FormClass->Factory(this)));
+  owned->AfterConstruction();
+  TCustomForm* f = owned.release();
   if (!FMainForm) {
     FMainForm = f;
     f->HandleNeeded();
@@ -916,8 +911,7 @@ void TApplication::Restore() {
 
 void TApplication::SetUpdateFormatSettings(bool Value) {
   FUpdateFormatSettings = Value;
-  delete FSavedFormatSettings;
-  FSavedFormatSettings = Value ? nullptr : new TFormatSettings(FormatSettings);
+  FSavedFormatSettings.reset(Value ? nullptr : new TFormatSettings(FormatSettings));
   EnsureStarted();
 }
 
@@ -941,15 +935,15 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 // ---------------------------------------------------------------------------------------------
 // TScreen, TMonitor, TMouse
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
-  FMenuFont = new TFont();
-  FHintFont = new TFont();
+  FMenuFont.reset(new TFont());
+  FHintFont.reset(new TFont());
 }
 
 TScreen::~TScreen() {
-  for (TMonitor* m : FMonitors) delete m;
-  delete FFonts;
-  delete FMenuFont;
-  delete FHintFont;
+  FMonitors.clear();
+  FFonts.reset();
+  FMenuFont.reset();
+  FHintFont.reset();
 }
 
 int TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
@@ -992,13 +986,12 @@ void TScreen::SetCursors(int Index, HCURSOR Value) {
 }
 
 int TScreen::MonitorCount() {
-  for (TMonitor* m : FMonitors) delete m;
   FMonitors.clear();
   EnumDisplayMonitors([this](HMONITOR h, const TRect&) {
-    auto* m = new TMonitor();
+    auto m = std::make_unique<TMonitor>();
     m->FHandle = h;
     m->FNum = int(FMonitors.size());
-    FMonitors.push_back(m);
+    FMonitors.push_back(std::move(m));
     return true;
   });
   return int(FMonitors.size());
@@ -1008,7 +1001,7 @@ TMonitor* TScreen::Monitors(int Index) {
   if (FMonitors.empty()) MonitorCount();
   if (Index < 0 || Index >= int(FMonitors.size()))
     throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-  return FMonitors[size_t(Index)];
+  return FMonitors[size_t(Index)].get();
 }
 
 TRect TScreen::WorkAreaRect() const {
@@ -1019,12 +1012,12 @@ TRect TScreen::WorkAreaRect() const {
 
 TStrings* TScreen::Fonts() {
   if (!FFonts) {
-    auto* l = new TStringList();
+    auto l = std::make_unique<TStringList>();
     for (const char* n : {"Arial", "Courier New", "MS Sans Serif", "Tahoma", "Times New Roman"})
       l->Add(n);
-    FFonts = l;
+    FFonts = std::move(l);
   }
-  return FFonts;
+  return FFonts.get();
 }
 
 void TScreen::AddForm(TCustomForm* F) { FForms.push_back(F); }

@@ -523,7 +523,7 @@ void TCustomGrid::Paint() {
         c->FillRect(TRect(x, y + h, x + w, y + h + lw));
       }
       if (w <= 0 || h <= 0) continue;
-      UseFont(c, FFont);
+      UseFont(c, FFont.get());
       c->Pen()->SetColor(clBlack);
       c->Brush()->SetStyle(bsSolid);
       if (FDefaultDrawing) {

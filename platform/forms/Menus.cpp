@@ -225,8 +225,7 @@ TShortCut TextToShortCut(const AnsiString& Text) {
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) { FCommand = NewCommand(this); }
 
 TMenuItem::~TMenuItem() {
-  delete FActionLink;
-  FActionLink = nullptr;
+  FActionLink.reset();
   while (!FItems.empty()) {
     TMenuItem* c = FItems.back();
     FItems.pop_back();
@@ -354,12 +353,11 @@ TBasicAction* TMenuItem::Action() const { return FActionLink ? FActionLink->Acti
 
 void TMenuItem::SetAction(TBasicAction* Value) {
   if (!Value) {
-    delete FActionLink;
-    FActionLink = nullptr;
+    FActionLink.reset();
     return;
   }
   if (!FActionLink) {
-    FActionLink = new TMenuActionLink(this);
+    FActionLink.reset(new TMenuActionLink(this));
     FActionLink->SetOnChange(MakeEvent<&TMenuItem::DoActionChange>(this));
   }
   FActionLink->SetAction(Value);
@@ -382,8 +380,7 @@ void TMenuItem::DoActionChange(TObject* Sender) {
 void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && FActionLink && AComponent == FActionLink->Action()) {
-    delete FActionLink;
-    FActionLink = nullptr;
+    FActionLink.reset();
   }
 }
 
@@ -549,17 +546,17 @@ void TMenuItem::GetChildren(TGetChildProc Proc, TComponent* Root) {
 // TMenu
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
-  FItems = new TMenuItem(nullptr);
+  FItems.reset(new TMenuItem(nullptr));
   FItems->FMenu = this;
-  FImageChangeLink = new TChangeLink;
+  FImageChangeLink.reset(new TChangeLink);
   FImageChangeLink->SetOnChange(MakeEvent<&TMenu::ImageListChange>(this));
 }
 
 TMenu::~TMenu() {
-  if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
-  delete FImageChangeLink;
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+  FImageChangeLink.reset();
   DestroyHandle();
-  delete FItems;
+  FItems.reset();
 }
 
 bool TMenu::HandleAllocated() const { return FItems->FHandle && IsMenu(FItems->FHandle); }
@@ -573,7 +570,7 @@ HMENU TMenu::Handle() {
       for (TMenuItem* c : I->FItems) Run(c);
     }
   };
-  TClear::Run(FItems);
+  TClear::Run(FItems.get());
   FItems->FHandle = IsBar() ? CreateMenu() : CreatePopupMenu();
   RebuildItems();
   return FItems->FHandle;
@@ -602,7 +599,7 @@ void TMenu::RebuildItems() {
       }
     }
   };
-  if (HandleAllocated()) TRebuild::Run(FItems, FItems->FHandle);
+  if (HandleAllocated()) TRebuild::Run(FItems.get(), FItems->FHandle);
 }
 
 void TMenu::DestroyHandle() {
@@ -614,7 +611,7 @@ void TMenu::DestroyHandle() {
       for (TMenuItem* c : I->FItems) Run(c);
     }
   };
-  TClear::Run(FItems);
+  TClear::Run(FItems.get());
   DestroyMenu(h); // sub-menus go with it
 }
 
@@ -625,10 +622,10 @@ void TMenu::SetOwnerDraw(bool Value) {
 
 void TMenu::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
-  if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
   FImages = Value;
   if (Value) {
-    Value->RegisterChanges(FImageChangeLink);
+    Value->RegisterChanges(FImageChangeLink.get());
     Value->FreeNotification(this);
   }
   FItems->MenuChanged(true);
@@ -656,7 +653,7 @@ void TMenu::MenuChanged(TObject*, TMenuItem* Source, bool Rebuild) {
 bool TMenu::IsShortCut(Word Key, TShiftState Shift) {
   TShortCut sc =
       ShortCut(Key, Shift.Contains(ssShift), Shift.Contains(ssCtrl), Shift.Contains(ssAlt));
-  TMenuItem* item = FindShortCut(FItems, sc);
+  TMenuItem* item = FindShortCut(FItems.get(), sc);
   if (!item) return false;
   item->Click();
   return true;
@@ -676,8 +673,8 @@ TMenuItem* TMenu::FindItem(uintptr_t Value, TFindItemKind Kind) const {
     }
   };
   if (Kind == fkHandle && FItems->FHandle && reinterpret_cast<uintptr_t>(FItems->FHandle) == Value)
-    return FItems;
-  return TFind::Run(FItems, Value, Kind);
+    return FItems.get();
+  return TFind::Run(FItems.get(), Value, Kind);
 }
 
 bool TMenu::DispatchCommand(Word ACommand) {
@@ -729,7 +726,7 @@ bool TMenu::DispatchDrawItem(void* Data) {
   TCanvas c;
   c.SetHandle(dis->hDC);
   if (Screen) c.Font()->Assign(Screen->MenuFont());
-  item->AdvancedDrawItem(&c, dis->rcItem, s, item->FParent == FItems && IsBar());
+  item->AdvancedDrawItem(&c, dis->rcItem, s, item->FParent == FItems.get() && IsBar());
   c.SetHandle(nullptr);
   return true;
 }

@@ -199,13 +199,13 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   FParentColor = false;
   FBrush->SetColor(FColor);
   FCursor = crIBeam;
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
 TCustomEdit::~TCustomEdit() {
   if (Focused()) DestroyCaret();
-  delete FCanvas;
+  FCanvas.reset();
 }
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
@@ -420,8 +420,8 @@ void TCustomEdit::UpdateCaret() {
 }
 
 void TCustomEdit::PaintWindow(HDC DC) {
-  TCanvas* c = FCanvas;
-  detail::TCanvasBinding Bound(c, DC, FFont, FEnabled ? FColor : clBtnFace);
+  TCanvas* c = FCanvas.get();
+  detail::TCanvasBinding Bound(c, DC, FFont.get(), FEnabled ? FColor : clBtnFace);
   TRect r = ClientRect();
   c->FillRect(r);
   AnsiString d = DisplayText();
@@ -611,7 +611,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Buttons
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
   SetTabStop(true);
   FColor = clBtnFace;
@@ -619,11 +619,11 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
   FBrush->SetColor(FColor);
 }
 
-TButtonControl::~TButtonControl() { delete FCanvas; }
+TButtonControl::~TButtonControl() = default;
 
 void TButtonControl::PaintWindow(HDC DC) {
-  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
-  DrawButton(FCanvas);
+  detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get(), FColor);
+  DrawButton(FCanvas.get());
 }
 
 void TButtonControl::KeyDown(Word& Key, TShiftState Shift) {

@@ -99,7 +99,7 @@ protected:
 
   void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override {
     // The combo box's canvas draws on the list while its rows are painted.
-    detail::TCanvasBinding Bound(FCombo->FCanvas, Canvas()->Handle(), Font());
+    detail::TCanvasBinding Bound(FCombo->FCanvas.get(), Canvas()->Handle(), Font());
     FCombo->DrawItem(Index, Rect, State);
   }
 
@@ -154,21 +154,21 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   FColor = clWindow;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FItems = new TStringList();
+  FItems.reset(new TStringList());
   FItems->SetOnChange(MakeEvent<&TCustomComboBox::ItemsChanged>(this));
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
 TCustomComboBox::~TCustomComboBox() {
   delete FList;
   FList = nullptr;
-  delete FCanvas;
-  delete FItems;
+  FCanvas.reset();
+  FItems.reset();
 }
 
-TStrings* TCustomComboBox::Items() const { return FItems; }
-TCanvas* TCustomComboBox::Canvas() const { return FCanvas; }
+TStrings* TCustomComboBox::Items() const { return FItems.get(); }
+TCanvas* TCustomComboBox::Canvas() const { return FCanvas.get(); }
 void TCustomComboBox::SetItems(TStrings* Value) { FItems->Assign(Value); }
 bool TCustomComboBox::Sorted() const { return FItems->Sorted(); }
 void TCustomComboBox::SetSorted(bool Value) { FItems->SetSorted(Value); }
@@ -187,7 +187,7 @@ void TCustomComboBox::ItemsChanged(TObject*) {
   if (FItemIndex >= 0 && FItems->Strings(FItemIndex) != FText) FItemIndex = FItems->IndexOf(FText);
   if (FList) {
     int highlighted = FList->ItemIndex();
-    FList->Items()->Assign(FItems);
+    FList->Items()->Assign(FItems.get());
     FList->SetItemIndex(FStyle == csSimple ? FItemIndex
                                            : std::min(highlighted, FItems->Count() - 1));
   }
@@ -205,7 +205,7 @@ void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
     FControlStyle.Exclude(csFixedHeight);
     if (!FEditHeight) FEditHeight = FItemHeight + 5;
     FList = new TComboListBox(this);
-    FList->Items()->Assign(FItems);
+    FList->Items()->Assign(FItems.get());
     FList->SetItemIndex(FItemIndex);
     UpdateSimpleList();
     FList->SetParent(this);
@@ -323,8 +323,8 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
   Notify(CBN_DROPDOWN);
   if (DroppedDown()) return; // the handler opened it already
   FList = new TComboListBox(this);
-  FList->SetFont(FFont);
-  FList->Items()->Assign(FItems);
+  FList->SetFont(FFont.get());
+  FList->Items()->Assign(FItems.get());
   // The list is as high as its first DropDownCount rows and as wide as its widest item.
   int n = FItems->Count();
   int rows = std::clamp(n, 1, FDropDownCount);
@@ -482,7 +482,7 @@ void TCustomComboBox::PaintWindow(HDC DC) {
   TRect text = EditRect();
   bool focused = Focused() && !DroppedDown();
   {
-    detail::TCanvasBinding Bound(FCanvas, DC, FFont);
+    detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get());
     if (IsListOnly()) {
       TOwnerDrawState st{odComboBoxEdit};
       if (focused) st = {odComboBoxEdit, odSelected, odFocused};

@@ -38,20 +38,20 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
   FColor = clWindow;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FItems = new TStringList();
+  FItems.reset(new TStringList());
   FItems->SetOnChange(MakeEvent<&TCustomListBox::ItemsChanged>(this));
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
 TCustomListBox::~TCustomListBox() {
-  delete FCanvas;
-  delete FItems;
+  FCanvas.reset();
+  FItems.reset();
 }
 
-TStrings* TCustomListBox::Items() const { return FItems; }
+TStrings* TCustomListBox::Items() const { return FItems.get(); }
 void TCustomListBox::SetItems(TStrings* Value) { FItems->Assign(Value); }
-TCanvas* TCustomListBox::Canvas() const { return FCanvas; }
+TCanvas* TCustomListBox::Canvas() const { return FCanvas.get(); }
 
 int TCustomListBox::Count() const { return IsVirtual(FStyle) ? FCount : FItems->Count(); }
 
@@ -246,7 +246,7 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
     FOnDrawItem(this, Index, Rect, State);
     return;
   }
-  TCanvas* c = FCanvas;
+  TCanvas* c = FCanvas.get();
   c->Brush()->SetColor(State.Contains(odSelected) ? clHighlight : FColor);
   c->FillRect(Rect);
   c->Font()->SetColor(State.Contains(odSelected) ? clHighlightText : FFont->Color());
@@ -256,7 +256,7 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
 }
 
 void TCustomListBox::PaintWindow(HDC DC) {
-  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
+  detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get(), FColor);
   TRect all = ClientRect();
   FCanvas->FillRect(all);
   int n = Count();

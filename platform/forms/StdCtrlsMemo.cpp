@@ -91,10 +91,10 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
   FWidth = 185;
   FHeight = 89;
   SetAutoSelect(false);
-  FLines = new TMemoStrings(this);
+  FLines.reset(new TMemoStrings(this));
 }
 
-TCustomMemo::~TCustomMemo() { delete FLines; }
+TCustomMemo::~TCustomMemo() = default;
 
 void TCustomMemo::SetLines(TStrings* Value) { FLines->Assign(Value); }
 
@@ -388,8 +388,8 @@ void TCustomMemo::SetCaretPos(TPoint Value) {
 }
 
 void TCustomMemo::PaintWindow(HDC DC) {
-  TCanvas* c = FCanvas;
-  detail::TCanvasBinding Bound(c, DC, FFont, Enabled() ? FColor : clBtnFace);
+  TCanvas* c = FCanvas.get();
+  detail::TCanvasBinding Bound(c, DC, FFont.get(), Enabled() ? FColor : clBtnFace);
   TRect r = ClientRect();
   c->FillRect(r);
   SetBkMode(c->Handle(), TRANSPARENT);

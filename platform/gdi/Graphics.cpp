@@ -261,9 +261,9 @@ TCanvas::TCanvas() : FFont(new TFont), FPen(new TPen), FBrush(new TBrush) {
 
 TCanvas::~TCanvas() {
   SetHandle(nullptr);
-  delete FFont;
-  delete FPen;
-  delete FBrush;
+  FFont.reset();
+  FPen.reset();
+  FBrush.reset();
 }
 
 void TCanvas::CreateHandle() {}
