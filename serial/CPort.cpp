@@ -119,23 +119,17 @@ void TComParity::Changed() {
   if (FComPort) FComPort->ApplyLineSettings();
 }
 
-template <class T> static bool Store(T& Field, T Value) {
-  if (Field == Value) return false;
-  Field = Value;
-  return true;
-}
-
 void TComParity::SetBits(TParityBits Value) {
-  if (Store(FBits, Value)) Changed();
+  if (SetIfChanged(FBits, Value)) Changed();
 }
 void TComParity::SetCheck(bool Value) {
-  if (Store(FCheck, Value)) Changed();
+  if (SetIfChanged(FCheck, Value)) Changed();
 }
 void TComParity::SetReplace(bool Value) {
-  if (Store(FReplace, Value)) Changed();
+  if (SetIfChanged(FReplace, Value)) Changed();
 }
 void TComParity::SetReplaceChar(char Value) {
-  if (Store(FReplaceChar, Value)) Changed();
+  if (SetIfChanged(FReplaceChar, Value)) Changed();
 }
 
 void TComParity::Assign(TPersistent* Source) {
@@ -168,34 +162,34 @@ void TComFlowControl::Changed() {
 }
 
 void TComFlowControl::SetOutCTSFlow(bool Value) {
-  if (Store(FOutCTSFlow, Value)) Changed();
+  if (SetIfChanged(FOutCTSFlow, Value)) Changed();
 }
 void TComFlowControl::SetOutDSRFlow(bool Value) {
-  if (Store(FOutDSRFlow, Value)) Changed();
+  if (SetIfChanged(FOutDSRFlow, Value)) Changed();
 }
 void TComFlowControl::SetControlDTR(TDTRFlowControl Value) {
-  if (Store(FControlDTR, Value)) Changed();
+  if (SetIfChanged(FControlDTR, Value)) Changed();
 }
 void TComFlowControl::SetControlRTS(TRTSFlowControl Value) {
-  if (Store(FControlRTS, Value)) Changed();
+  if (SetIfChanged(FControlRTS, Value)) Changed();
 }
 void TComFlowControl::SetXonXoffOut(bool Value) {
-  if (Store(FXonXoffOut, Value)) Changed();
+  if (SetIfChanged(FXonXoffOut, Value)) Changed();
 }
 void TComFlowControl::SetXonXoffIn(bool Value) {
-  if (Store(FXonXoffIn, Value)) Changed();
+  if (SetIfChanged(FXonXoffIn, Value)) Changed();
 }
 void TComFlowControl::SetDSRSensitivity(bool Value) {
-  if (Store(FDSRSensitivity, Value)) Changed();
+  if (SetIfChanged(FDSRSensitivity, Value)) Changed();
 }
 void TComFlowControl::SetTxContinueOnXoff(bool Value) {
-  if (Store(FTxContinueOnXoff, Value)) Changed();
+  if (SetIfChanged(FTxContinueOnXoff, Value)) Changed();
 }
 void TComFlowControl::SetXonChar(char Value) {
-  if (Store(FXonChar, Value)) Changed();
+  if (SetIfChanged(FXonChar, Value)) Changed();
 }
 void TComFlowControl::SetXoffChar(char Value) {
-  if (Store(FXoffChar, Value)) Changed();
+  if (SetIfChanged(FXoffChar, Value)) Changed();
 }
 
 TFlowControl TComFlowControl::FlowControl() const {
@@ -248,7 +242,7 @@ BEGIN_PUBLISHED(TComTimeouts, TPersistent)
 END_PUBLISHED(TComTimeouts, TPersistent)
 
 void TComTimeouts::Set(Integer& Field, Integer Value) {
-  if (Store(Field, Value) && FComPort) FComPort->ApplyTimeoutSettings();
+  if (SetIfChanged(Field, Value) && FComPort) FComPort->ApplyTimeoutSettings();
 }
 void TComTimeouts::SetReadInterval(Integer Value) { Set(FReadInterval, Value); }
 void TComTimeouts::SetReadTotalMultiplier(Integer Value) { Set(FReadTotalM, Value); }
@@ -275,7 +269,7 @@ END_PUBLISHED(TComBuffer, TPersistent)
 
 void TComBuffer::Set(Integer& Field, Integer Value) {
   if (Value > 0 && Value % 2 == 1) --Value;
-  if (Store(Field, Value) && FComPort) FComPort->ApplyBufferSettings();
+  if (SetIfChanged(Field, Value) && FComPort) FComPort->ApplyBufferSettings();
 }
 void TComBuffer::SetInputSize(Integer Value) { Set(FInputSize, Value); }
 void TComBuffer::SetOutputSize(Integer Value) { Set(FOutputSize, Value); }
@@ -647,10 +641,10 @@ END_PUBLISHED(TComPort, TCustomComPort)
 
 TCustomComPort::TCustomComPort(TComponent* AOwner)
     : TComponent(AOwner), FReports(std::make_unique<TComReports>()) {
-  FParity = new TComParity;
-  FFlowControl = new TComFlowControl;
-  FTimeouts = new TComTimeouts;
-  FBuffer = new TComBuffer;
+  FParity.reset(new TComParity);
+  FFlowControl.reset(new TComFlowControl);
+  FTimeouts.reset(new TComTimeouts);
+  FBuffer.reset(new TComBuffer);
   FParity->SetComPort(this);
   FFlowControl->SetComPort(this);
   FTimeouts->SetComPort(this);
@@ -668,10 +662,10 @@ TCustomComPort::~TCustomComPort() {
   }
   // Failures not reported yet go with the component (and their messages with its window).
   if (FReportWindow) DeallocateHWnd(FReportWindow);
-  delete FBuffer;
-  delete FFlowControl;
-  delete FTimeouts;
-  delete FParity;
+  FBuffer.reset();
+  FFlowControl.reset();
+  FTimeouts.reset();
+  FParity.reset();
 }
 
 bool TCustomComPort::Inactive() const {
@@ -704,27 +698,26 @@ void TCustomComPort::SetConnected(bool Value) {
 }
 
 void TCustomComPort::SetBaudRate(TBaudRate Value) {
-  if (Store(FBaudRate, Value)) ApplyLineSettings();
+  if (SetIfChanged(FBaudRate, Value)) ApplyLineSettings();
 }
 void TCustomComPort::SetCustomBaudRate(Integer Value) {
-  if (Store(FCustomBaudRate, Value)) ApplyLineSettings();
+  if (SetIfChanged(FCustomBaudRate, Value)) ApplyLineSettings();
 }
 void TCustomComPort::SetDataBits(TDataBits Value) {
-  if (Store(FDataBits, Value)) ApplyLineSettings();
+  if (SetIfChanged(FDataBits, Value)) ApplyLineSettings();
 }
 void TCustomComPort::SetStopBits(TStopBits Value) {
-  if (Store(FStopBits, Value)) ApplyLineSettings();
+  if (SetIfChanged(FStopBits, Value)) ApplyLineSettings();
 }
 void TCustomComPort::SetDiscardNull(bool Value) {
-  if (Store(FDiscardNull, Value)) ApplyLineSettings();
+  if (SetIfChanged(FDiscardNull, Value)) ApplyLineSettings();
 }
 void TCustomComPort::SetEventChar(char Value) {
-  if (Store(FEventChar, Value)) ApplyLineSettings();
+  if (SetIfChanged(FEventChar, Value)) ApplyLineSettings();
 }
 
 void TCustomComPort::SetPort(const AnsiString& Value) {
-  if (Value == FPort) return;
-  FPort = Value;
+  if (!SetIfChanged(FPort, Value)) return;
   if (FConnected && !Inactive()) {
     ClosePort();
     OpenPort();

@@ -352,7 +352,7 @@ public:
   void SetCustomBaudRate(Integer Value);
   const AnsiString& Port() const { return FPort; }
   void SetPort(const AnsiString& Value);
-  TComParity* Parity() const { return FParity; }
+  TComParity* Parity() const { return FParity.get(); }
   void SetParity(TComParity* Value);
   TStopBits StopBits() const { return FStopBits; }
   void SetStopBits(TStopBits Value);
@@ -364,11 +364,11 @@ public:
   void SetEventChar(char Value);
   TComEvents Events() const { return FEvents; }
   void SetEvents(TComEvents Value) { FEvents = Value; }
-  TComFlowControl* FlowControl() const { return FFlowControl; }
+  TComFlowControl* FlowControl() const { return FFlowControl.get(); }
   void SetFlowControl(TComFlowControl* Value);
-  TComTimeouts* Timeouts() const { return FTimeouts; }
+  TComTimeouts* Timeouts() const { return FTimeouts.get(); }
   void SetTimeouts(TComTimeouts* Value);
-  TComBuffer* Buffer() const { return FBuffer; }
+  TComBuffer* Buffer() const { return FBuffer.get(); }
   void SetBuffer(TComBuffer* Value);
   TSyncMethod SyncMethod() const { return FSyncMethod; }
   void SetSyncMethod(TSyncMethod Value);
@@ -474,15 +474,15 @@ private:
   TBaudRate FBaudRate = br9600;
   Integer FCustomBaudRate = 9600;
   AnsiString FPort = "COM1";
-  TComParity* FParity;
+  std::unique_ptr<TComParity> FParity;
   TStopBits FStopBits = sbOneStopBit;
   TDataBits FDataBits = dbEight;
   bool FDiscardNull = false;
   char FEventChar = 0;
   TComEvents FEvents = AllComEvents;
-  TComFlowControl* FFlowControl;
-  TComTimeouts* FTimeouts;
-  TComBuffer* FBuffer;
+  std::unique_ptr<TComFlowControl> FFlowControl;
+  std::unique_ptr<TComTimeouts> FTimeouts;
+  std::unique_ptr<TComBuffer> FBuffer;
   TSyncMethod FSyncMethod = smThreadSync;
   TComStoredGroups FStoredGroups = {sgBasic};
   bool FRxCharTrigger = true;

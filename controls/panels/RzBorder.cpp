@@ -239,9 +239,7 @@ TRect TRzBorder::GetClientRect() const {
 
 #define RZ_BORDER_WRITER(Name, Type, Refresh)                                                      \
   void TRzBorder::Set##Name(Type Value) {                                                          \
-    if (Value == F##Name) return;                                                                  \
-    F##Name = Value;                                                                               \
-    Refresh();                                                                                     \
+    if (SetIfChanged(F##Name, Value)) Refresh();                                                   \
   }
 RZ_BORDER_WRITER(BorderOuter, TFrameStyleEx, Repaint)
 RZ_BORDER_WRITER(BorderInner, TFrameStyleEx, Repaint)
@@ -320,8 +318,7 @@ Integer TRzLEDDisplay::TextOffset() const {
 }
 
 void TRzLEDDisplay::SetCaption(const AnsiString& Value) {
-  if (Value == FCaption) return;
-  FCaption = Value;
+  if (!SetIfChanged(FCaption, Value)) return;
   Perform(CM_TEXTCHANGED, 0, 0);
   Repaint();
 }
@@ -336,41 +333,35 @@ void TRzLEDDisplay::Dispatch(TMessage& Message) {
 }
 
 void TRzLEDDisplay::SetBackColor(TColor Value) {
-  if (Value == FBackColor) return;
-  FBackColor = Value;
+  if (!SetIfChanged(FBackColor, Value)) return;
   Repaint();
 }
 
 void TRzLEDDisplay::SetSegOnColor(TColor Value) {
-  if (Value == FSegOnColor) return;
-  FSegOnColor = Value;
+  if (!SetIfChanged(FSegOnColor, Value)) return;
   Repaint();
 }
 
 void TRzLEDDisplay::SetSegOffColor(TColor Value) {
-  if (Value == FSegOffColor) return;
-  FSegOffColor = Value;
+  if (!SetIfChanged(FSegOffColor, Value)) return;
   Repaint();
 }
 
 void TRzLEDDisplay::SetScrolling(bool Value) {
-  if (Value == FScrolling) return;
-  FScrolling = Value;
+  if (!SetIfChanged(FScrolling, Value)) return;
   FTimer->SetEnabled(FScrolling);
   if (!FScrolling) FScrollPos = 0;
   Invalidate();
 }
 
 void TRzLEDDisplay::SetScrollType(TRzScrollType Value) {
-  if (Value == FScrollType) return;
-  FScrollType = Value;
+  if (!SetIfChanged(FScrollType, Value)) return;
   FTimer->SetEnabled(FScrollType != stNone);
   Invalidate();
 }
 
 void TRzLEDDisplay::SetScrollDelay(Word Value) {
-  if (Value == FScrollDelay) return;
-  FScrollDelay = Value;
+  if (!SetIfChanged(FScrollDelay, Value)) return;
   FTimer->SetInterval(FScrollDelay);
 }
 

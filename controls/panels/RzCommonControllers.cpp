@@ -9,6 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
 
@@ -31,14 +32,12 @@ TRzTimer::~TRzTimer() {
 }
 
 void TRzTimer::SetEnabled(bool Value) {
-  if (Value == FEnabled) return;
-  FEnabled = Value;
+  if (!SetIfChanged(FEnabled, Value)) return;
   Update();
 }
 
 void TRzTimer::SetInterval(Cardinal Value) {
-  if (Value == FInterval) return;
-  FInterval = Value;
+  if (!SetIfChanged(FInterval, Value)) return;
   Update();
 }
 
@@ -177,17 +176,14 @@ void TRzFrameController::SetColor(TColor Value) {
 }
 
 void TRzFrameController::SetParentColor(bool Value) {
-  if (Value == FParentColor) return;
-  FParentColor = Value;
+  if (!SetIfChanged(FParentColor, Value)) return;
   ApplyToAll(fccParentColor);
   if (!FParentColor) ApplyToAll(fccColor);
 }
 
 #define RZ_FC_WRITER(Name, Type, Code)                                                             \
   void TRzFrameController::Set##Name(Type Value) {                                                 \
-    if (Value == F##Name) return;                                                                  \
-    F##Name = Value;                                                                               \
-    ApplyToAll(Code);                                                                              \
+    if (SetIfChanged(F##Name, Value)) ApplyToAll(Code);                                            \
   }
 RZ_FC_WRITER(FlatButtonColor, TColor, fccFlatButtonColor)
 RZ_FC_WRITER(FlatButtons, bool, fccFlatButtons)
@@ -202,21 +198,18 @@ RZ_FC_WRITER(FramingPreference, TFramingPreference, fccFramingPreference)
 
 void TRzFrameController::SetFrameHotStyle(TFrameStyle Value) {
   CheckFrameStyle(Value, "FrameHotStyle");
-  if (Value == FFrameHotStyle) return;
-  FFrameHotStyle = Value;
+  if (!SetIfChanged(FFrameHotStyle, Value)) return;
   ApplyToAll(fccFrameHotStyle);
 }
 
 void TRzFrameController::SetFrameStyle(TFrameStyle Value) {
   CheckFrameStyle(Value, "FrameStyle");
-  if (Value == FFrameStyle) return;
-  FFrameStyle = Value;
+  if (!SetIfChanged(FFrameStyle, Value)) return;
   ApplyToAll(fccFrameStyle);
 }
 
 void TRzFrameController::SetFrameHotTrack(bool Value) {
-  if (Value == FFrameHotTrack) return;
-  FFrameHotTrack = Value;
+  if (!SetIfChanged(FFrameHotTrack, Value)) return;
   if (Value) {
     SetFrameVisible(true);
     if (!ComponentState().Contains(csLoading)) FFrameSides = sdAllSides();
@@ -245,10 +238,7 @@ void TRzFrameController::Assign(TPersistent* Source) {
     return;
   }
   HoldUpdates();
-  struct TRelease {
-    TRzFrameController* C;
-    ~TRelease() { C->ReleaseUpdates(); }
-  } release{this};
+  TScopeExit release([this] { ReleaseUpdates(); });
   SetColor(src->Color());
   SetFocusColor(src->FocusColor());
   SetDisabledColor(src->DisabledColor());
@@ -370,23 +360,19 @@ TRzRegIniFile::TRzRegIniFile(TComponent* AOwner) : TComponent(AOwner) {}
 TRzRegIniFile::~TRzRegIniFile() = default;
 
 void TRzRegIniFile::SetPath(const AnsiString& Value) {
-  if (Value == FPath) return;
-  FPath = Value;
+  if (!SetIfChanged(FPath, Value)) return;
   FRefreshNeeded = true;
 }
 void TRzRegIniFile::SetPathType(TRzPathType Value) {
-  if (Value == FPathType) return;
-  FPathType = Value;
+  if (!SetIfChanged(FPathType, Value)) return;
   FRefreshNeeded = true;
 }
 void TRzRegIniFile::SetRegKey(TRzRegKey Value) {
-  if (Value == FRegKey) return;
-  FRegKey = Value;
+  if (!SetIfChanged(FRegKey, Value)) return;
   FRefreshNeeded = true;
 }
 void TRzRegIniFile::SetRegAccess(TRzRegAccess Value) {
-  if (Value == FRegAccess) return;
-  FRegAccess = Value;
+  if (!SetIfChanged(FRegAccess, Value)) return;
   FRefreshNeeded = true;
 }
 

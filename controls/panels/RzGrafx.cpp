@@ -8,6 +8,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/theme/Themes.h"
 
 namespace {
@@ -375,11 +376,7 @@ void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent) {
   if (!parent) return;
   const int saved = SaveDC(DC);
   // Restored also when the parent's painting raises.
-  struct TRestore {
-    HDC DC;
-    int Saved;
-    ~TRestore() { RestoreDC(DC, Saved); }
-  } restore{DC, saved};
+  TScopeExit restore([DC, saved] { RestoreDC(DC, saved); });
   OffsetViewportOrgEx(DC, -Control->Left(), -Control->Top(), nullptr);
   const TRect clip = parent->ClientRect();
   IntersectClipRect(DC, 0, 0, clip.Width(), clip.Height());

@@ -86,14 +86,12 @@ void TBasicAction::SetActionComponent(TComponent* Value) {
 }
 
 void TBasicAction::SetOnExecute(TNotifyEvent Value) {
-  if (FOnExecute == Value) return;
-  FOnExecute = Value;
+  if (!SetIfChanged(FOnExecute, Value)) return;
   Change();
 }
 
 void TBasicAction::SetOnUpdate(TNotifyEvent Value) {
-  if (FOnUpdate == Value) return;
-  FOnUpdate = Value;
+  if (!SetIfChanged(FOnUpdate, Value)) return;
   Change();
 }
 
@@ -133,8 +131,7 @@ void TContainedAction::SetActionList(TCustomActionList* Value) {
 }
 
 void TContainedAction::SetCategory(const AnsiString& Value) {
-  if (FCategory == Value) return;
-  FCategory = Value;
+  if (!SetIfChanged(FCategory, Value)) return;
   Change();
 }
 
@@ -181,8 +178,7 @@ template <class Apply> void TCustomAction::Push(Apply F) {
 
 #define ACTION_SETTER(Prop, Type, Field)                                                           \
   void TCustomAction::Set##Prop(Type Value) {                                                      \
-    if (Field == Value) return;                                                                    \
-    Field = Value;                                                                                 \
+    if (!SetIfChanged(Field, Value)) return;                                                       \
     Push([&](TActionLink* l) { l->Set##Prop(Value); });                                            \
   }
 ACTION_SETTER(Caption, const AnsiString&, FCaption)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/classes/Classes.h"
@@ -76,14 +77,11 @@ TCollectionItem* TCollection::Items(int Index) const {
 TCollectionItem* TCollection::Add() {
   // Built outside any collection and added once complete, so that Notify(cnAdded) and Update
   // see a whole item of the final class.
-  auto* item = static_cast<TCollectionItem*>(FItemClass->Factory(nullptr));
-  try {
-    item->SetCollection(this);
-  } catch (...) { // not ours yet: free it, then let the caller see the failure
-    delete item;
-    throw;
-  }
-  return item;
+  // Not the collection's until SetCollection succeeds: freed if it fails.
+  std::unique_ptr<TCollectionItem> item(
+      static_cast<TCollectionItem*>(FItemClass->Factory(nullptr)));
+  item->SetCollection(this);
+  return item.release();
 }
 
 TCollectionItem* TCollection::Insert(int Index) {

@@ -14,6 +14,7 @@
 
 #include "platform/classes/ResStrings.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -928,11 +929,8 @@ void TWriter::WriteDescendent(TComponent* Root, TComponent*) {
 }
 
 void TWriter::WriteComponent(TComponent* Component) {
-  struct WritingGuard {
-    TComponent* C;
-    ~WritingGuard() { C->SetWriting(false); }
-  } guard{Component};
   Component->SetWriting(true);
+  TScopeExit written([Component] { Component->SetWriting(false); });
   if (Component->ComponentState().Contains(csInline)) WritePrefix(TFilerFlags{ffInline});
   WriteStr(Component->ClassName());
   WriteStr(Component->Name());

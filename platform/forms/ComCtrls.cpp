@@ -92,8 +92,7 @@ int TTabSheet::TabIndex() const {
 }
 
 void TTabSheet::SetTabVisible(bool Value) {
-  if (FTabVisible == Value) return;
-  FTabVisible = Value;
+  if (!SetIfChanged(FTabVisible, Value)) return;
   if (FPageControl) {
     // A page whose tab goes away stops being the shown one.
     if (!Value && FPageControl->FActivePage == this && !ComponentState().Contains(csLoading))
@@ -304,8 +303,7 @@ void TProgressBar::SetMax(int Value) {
 }
 void TProgressBar::SetPosition(int Value) {
   Value = std::clamp(Value, FMin, FMax);
-  if (Value == FPosition) return;
-  FPosition = Value;
+  if (!SetIfChanged(FPosition, Value)) return;
   Invalidate();
 }
 
@@ -332,16 +330,16 @@ TTabControl::TTabControl(TComponent* AOwner) : TCustomControl(AOwner) {
   FColor = clBtnFace;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FTabs = new TStringList();
+  FTabs.reset(new TStringList());
   FTabs->SetOnChange(MakeEvent<&TTabControl::TabsChanged>(this));
 }
 
 TTabControl::~TTabControl() {
   FTabs->SetOnChange(nullptr);
-  delete FTabs;
+  FTabs.reset();
 }
 
-TStrings* TTabControl::Tabs() const { return FTabs; }
+TStrings* TTabControl::Tabs() const { return FTabs.get(); }
 void TTabControl::SetTabs(TStrings* Value) { FTabs->Assign(Value); }
 
 void TTabControl::TabsChanged(TObject*) {

@@ -2,6 +2,7 @@
 // Common controls: page control with tab sheets, progress bar, spin edit, date and time picker,
 // tool bar, status bar, rich edit, up-down arrows, tab control.
 
+#include <memory>
 #include <vector>
 
 #include "platform/forms/StdCtrls.h"
@@ -540,7 +541,7 @@ private:
   int FIndent = 0;
   int FRowCount = 1;
   TCustomImageList *FImages = nullptr, *FDisabledImages = nullptr, *FHotImages = nullptr;
-  TChangeLink* FImageChangeLink;
+  std::unique_ptr<TChangeLink> FImageChangeLink;
   TTBCustomDrawEvent FOnCustomDraw;
   TTBCustomDrawBtnEvent FOnCustomDrawButton;
   TTBAdvancedCustomDrawEvent FOnAdvancedCustomDraw;
@@ -605,7 +606,7 @@ public:
   static constexpr int GripSize = 12;
   explicit TStatusBar(TComponent* AOwner);
   ~TStatusBar() override;
-  TStatusPanels* Panels() const { return FPanels; }
+  TStatusPanels* Panels() const { return FPanels.get(); }
   void SetPanels(TStatusPanels* Value);
   bool SimplePanel() const { return FSimplePanel; }
   void SetSimplePanel(bool Value);
@@ -632,7 +633,7 @@ protected:
 
 private:
   bool GripShown() const;
-  TStatusPanels* FPanels;
+  std::unique_ptr<TStatusPanels> FPanels;
   bool FSimplePanel = false, FSizeGrip = true, FAutoHint = false;
   AnsiString FSimpleText;
   TDrawPanelEvent FOnDrawPanel;
@@ -729,7 +730,7 @@ protected:
 
 private:
   void TabsChanged(TObject* Sender);
-  TStringList* FTabs;
+  std::unique_ptr<TStringList> FTabs;
   int FTabIndex = -1;
   TNotifyEvent FOnChange;
   TTabChangingEvent FOnChanging;

@@ -139,8 +139,7 @@ TDateTime TDateTimePicker::Clamp(TDateTime Value) const {
 void TDateTimePicker::SetDateTime(TDateTime Value) {
   CheckRange(Value, "SetDateTime");
   Value = Clamp(Value);
-  if (Value == FDateTime) return;
-  FDateTime = Value;
+  if (!SetIfChanged(FDateTime, Value)) return;
   FTyped.clear();
   BuildFields();
   if (FCalendar) FCalendar->SetSelected(FDateTime);
@@ -189,8 +188,7 @@ void TDateTimePicker::SetMaxDate(TDateTime Value) {
 }
 
 void TDateTimePicker::SetKind(TDateTimeKind Value) {
-  if (FKind == Value) return;
-  FKind = Value;
+  if (!SetIfChanged(FKind, Value)) return;
   if (Value == dtkTime) SetDroppedDown(false);
   FFieldIndex = 0;
   FTyped.clear();
@@ -199,16 +197,14 @@ void TDateTimePicker::SetKind(TDateTimeKind Value) {
 }
 
 void TDateTimePicker::SetDateFormat(TDTDateFormat Value) {
-  if (FDateFormat == Value) return;
-  FDateFormat = Value;
+  if (!SetIfChanged(FDateFormat, Value)) return;
   FFieldIndex = 0;
   BuildFields();
   Invalidate();
 }
 
 void TDateTimePicker::SetDateMode(TDTDateMode Value) {
-  if (FDateMode == Value) return;
-  FDateMode = Value;
+  if (!SetIfChanged(FDateMode, Value)) return;
   if (Value == dmUpDown) SetDroppedDown(false);
   Invalidate();
 }
@@ -559,7 +555,7 @@ void TDateTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     } else {
       // A click on a field puts the caret there.
       TCanvas* c = Canvas();
-      c->Font()->Assign(FFont);
+      c->Font()->Assign(FFont.get());
       TRect cb = CheckboxRect();
       int x0 = (cb.IsEmpty() ? 0 : cb.Right) + 2;
       for (size_t i = 0; i < FFields.size(); ++i) {

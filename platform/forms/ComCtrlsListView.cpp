@@ -16,6 +16,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
@@ -176,28 +177,24 @@ int TListColumn::Limit(int Value) const {
 }
 
 void TListColumn::SetCaption(const AnsiString& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
+  if (!SetIfChanged(FCaption, Value)) return;
   Changed(false);
 }
 
 void TListColumn::SetWidth(int Value) {
   Value = Limit(Value);
-  if (FWidth == Value) return;
-  FWidth = Value;
+  if (!SetIfChanged(FWidth, Value)) return;
   FShown = Value;
   Changed(false);
 }
 
 void TListColumn::SetAlignment(TAlignment Value) {
-  if (FAlignment == Value) return;
-  FAlignment = Value;
+  if (!SetIfChanged(FAlignment, Value)) return;
   Changed(false);
 }
 
 void TListColumn::SetAutoSize(bool Value) {
-  if (FAutoSize == Value) return;
-  FAutoSize = Value;
+  if (!SetIfChanged(FAutoSize, Value)) return;
   Changed(false);
 }
 
@@ -244,7 +241,7 @@ void TListColumns::Update(TCollectionItem*) { FListView->ColumnsChanged(); }
 // Items
 
 TListItem::TListItem(TListItems* AOwner) : FOwner(AOwner) {
-  FSubItems = new TStringList();
+  FSubItems.reset(new TStringList());
   FSubItems->SetOnChange(MakeEvent<&TListItem::SubItemsChanged>(this));
 }
 
@@ -259,12 +256,12 @@ TListItem::~TListItem() {
     }
     FOwner->Remove(this);
   }
-  delete FSubItems;
+  FSubItems.reset();
 }
 
 TCustomListView* TListItem::ListView() const { return FOwner ? FOwner->Owner() : nullptr; }
 
-TStrings* TListItem::SubItems() const { return FSubItems; }
+TStrings* TListItem::SubItems() const { return FSubItems.get(); }
 void TListItem::SetSubItems(TStrings* Value) { FSubItems->Assign(Value); }
 
 void TListItem::SubItemsChanged(TObject*) { Update(); }
@@ -288,8 +285,7 @@ void TListItem::SetCaption(const AnsiString& Value) {
 }
 
 void TListItem::SetData(void* Value) {
-  if (FData == Value) return;
-  FData = Value;
+  if (!SetIfChanged(FData, Value)) return;
   TCustomListView* lv = ListView();
   if (Live() && (lv->FSortType == stData || lv->FSortType == stBoth)) lv->SortIfNeeded();
 }
@@ -307,8 +303,7 @@ void TListItem::SetImageIndex(int Value) {
 }
 
 void TListItem::SetStateIndex(int Value) {
-  if (FStateIndex == Value) return;
-  FStateIndex = Value;
+  if (!SetIfChanged(FStateIndex, Value)) return;
   Update();
 }
 
@@ -390,7 +385,7 @@ void TListItem::Update() {
 void TListItem::Assign(TPersistent* Source) {
   if (auto* i = dynamic_cast<TListItem*>(Source)) {
     SetCaption(i->FCaption);
-    FSubItems->Assign(i->FSubItems);
+    FSubItems->Assign(i->FSubItems.get());
     SetImageIndex(i->FImageIndex);
     SetStateIndex(i->FStateIndex);
     SetData(i->FData);
@@ -403,7 +398,9 @@ void TListItem::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------------------------
 // The list of items
 
-TListItems::TListItems(TCustomListView* AOwner) : FOwner(AOwner) { FTemp = new TListItem(this); }
+TListItems::TListItems(TCustomListView* AOwner) : FOwner(AOwner) {
+  FTemp.reset(new TListItem(this));
+}
 
 TListItems::~TListItems() {
   for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
@@ -411,7 +408,7 @@ TListItems::~TListItems() {
     delete *it;
   }
   FItems.clear();
-  delete FTemp;
+  FTemp.reset();
 }
 
 int TListItems::Count() const { return FOwner->FOwnerData ? FVirtualCount : int(FItems.size()); }
@@ -538,9 +535,9 @@ TCustomListView::TCustomListView(TComponent* AOwner) : TCustomControl(AOwner) {
   FColor = clWindow;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FColumns = new TListColumns(this);
-  FItems = new TListItems(this);
-  FImageLink = new TChangeLink();
+  FColumns.reset(new TListColumns(this));
+  FItems.reset(new TListItems(this));
+  FImageLink.reset(new TChangeLink());
   FImageLink->SetOnChange(MakeEvent<&TCustomListView::ImagesChanged>(this));
 }
 
@@ -549,14 +546,12 @@ TCustomListView::~TCustomListView() {
   delete FEdit; // before the items it edits
   FEdit = nullptr;
   for (TCustomImageList* l : {FSmallImages, FLargeImages, FStateImages})
-    if (l) l->UnRegisterChanges(FImageLink);
-  delete FImageLink;
+    if (l) l->UnRegisterChanges(FImageLink.get());
+  FImageLink.reset();
   // No OnDeletion while the control goes: its handlers may belong to a form being freed.
   FOnDeletion = nullptr;
-  delete FItems;
-  FItems = nullptr;
-  delete FColumns;
-  FColumns = nullptr;
+  FItems.reset();
+  FColumns.reset();
 }
 
 void TCustomListView::SetColumns(TListColumns* Value) { FColumns->Assign(Value); }
@@ -572,18 +567,17 @@ void TCustomListView::SetViewStyle(TViewStyle Value) {
 }
 
 void TCustomListView::SetShowColumnHeaders(bool Value) {
-  if (FShowColumnHeaders == Value) return;
-  FShowColumnHeaders = Value;
+  if (!SetIfChanged(FShowColumnHeaders, Value)) return;
   ItemsChanged();
 }
 
 void TCustomListView::SetSmallImages(TCustomImageList* Value) {
   if (FSmallImages == Value) return;
   if (FSmallImages && FSmallImages != FLargeImages && FSmallImages != FStateImages)
-    FSmallImages->UnRegisterChanges(FImageLink);
+    FSmallImages->UnRegisterChanges(FImageLink.get());
   FSmallImages = Value;
   if (Value) {
-    Value->RegisterChanges(FImageLink);
+    Value->RegisterChanges(FImageLink.get());
     Value->FreeNotification(this);
   }
   ImagesChanged(nullptr);
@@ -592,10 +586,10 @@ void TCustomListView::SetSmallImages(TCustomImageList* Value) {
 void TCustomListView::SetLargeImages(TCustomImageList* Value) {
   if (FLargeImages == Value) return;
   if (FLargeImages && FLargeImages != FSmallImages && FLargeImages != FStateImages)
-    FLargeImages->UnRegisterChanges(FImageLink);
+    FLargeImages->UnRegisterChanges(FImageLink.get());
   FLargeImages = Value;
   if (Value) {
-    Value->RegisterChanges(FImageLink);
+    Value->RegisterChanges(FImageLink.get());
     Value->FreeNotification(this);
   }
   ImagesChanged(nullptr);
@@ -604,10 +598,10 @@ void TCustomListView::SetLargeImages(TCustomImageList* Value) {
 void TCustomListView::SetStateImages(TCustomImageList* Value) {
   if (FStateImages == Value) return;
   if (FStateImages && FStateImages != FSmallImages && FStateImages != FLargeImages)
-    FStateImages->UnRegisterChanges(FImageLink);
+    FStateImages->UnRegisterChanges(FImageLink.get());
   FStateImages = Value;
   if (Value) {
-    Value->RegisterChanges(FImageLink);
+    Value->RegisterChanges(FImageLink.get());
     Value->FreeNotification(this);
   }
   ImagesChanged(nullptr);
@@ -631,8 +625,7 @@ void TCustomListView::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 void TCustomListView::SetCheckboxes(bool Value) {
-  if (FCheckboxes == Value) return;
-  FCheckboxes = Value;
+  if (!SetIfChanged(FCheckboxes, Value)) return;
   ImagesChanged(nullptr);
 }
 
@@ -642,8 +635,7 @@ void TCustomListView::SetRowSelect(bool Value) {
 }
 
 void TCustomListView::SetMultiSelect(bool Value) {
-  if (FMultiSelect == Value) return;
-  FMultiSelect = Value;
+  if (!SetIfChanged(FMultiSelect, Value)) return;
   if (!Value) {
     // One selected item at most: keep the focused one when it is selected, else the first.
     int keep = FFocusRow >= 0 && RowSelected(FFocusRow) ? FFocusRow : -1;
@@ -671,8 +663,7 @@ void TCustomListView::SetHotTrack(bool Value) {
 }
 
 void TCustomListView::SetSortType(TSortType Value) {
-  if (FSortType == Value) return;
-  FSortType = Value;
+  if (!SetIfChanged(FSortType, Value)) return;
   if (Value != stNone) AlphaSort();
 }
 
@@ -695,7 +686,7 @@ TCustomEdit* TCustomListView::EditControl() const { return FEditRow >= 0 ? FEdit
 
 TListItem* TCustomListView::RowItem(int Row) const {
   if (!FOwnerData) return FItems->FItems.at(size_t(Row));
-  TListItem* t = FItems->FTemp;
+  TListItem* t = FItems->FTemp.get();
   // The shared item is refilled from scratch for every row.
   t->FIndex = -1;
   t->FCaption.clear();
@@ -707,13 +698,8 @@ TListItem* TCustomListView::RowItem(int Row) const {
   if (FOnData) {
     // Filling is no change: the setters store without events while OnData runs.
     FFilling = true;
-    try {
-      FOnData(const_cast<TCustomListView*>(this), t);
-    } catch (...) {
-      FFilling = false;
-      throw;
-    }
-    FFilling = false;
+    TScopeExit filled([this] { FFilling = false; });
+    FOnData(const_cast<TCustomListView*>(this), t);
   }
   t->FIndex = Row;
   return t;
@@ -900,31 +886,28 @@ int TCustomListView::DefaultCompare(TListItem* A, TListItem* B, intptr_t Data) {
 
 void TCustomListView::SortRows(TLVCompare SortProc, intptr_t ParamSort) {
   if (FOwnerData || FSorting) return;
-  FSorting = true;
-  FSortPending = false;
-  TListItem* focus = FFocusRow >= 0 ? FItems->FItems[size_t(FFocusRow)] : nullptr;
-  TListItem* anchor = FAnchorRow >= 0 ? FItems->FItems[size_t(FAnchorRow)] : nullptr;
-  TListItem* edited = FEditRow >= 0 ? FItems->FItems[size_t(FEditRow)] : nullptr;
-  // The comparison runs the program's code: sort a copy so that an exception leaves the list
-  // as it was.
-  std::vector<TListItem*> sorted = FItems->FItems;
-  try {
-    std::stable_sort(sorted.begin(), sorted.end(), [&](TListItem* a, TListItem* b) {
+  {
+    FSorting = true;
+    TScopeExit sorted([this] { FSorting = false; });
+    FSortPending = false;
+    TListItem* focus = FFocusRow >= 0 ? FItems->FItems[size_t(FFocusRow)] : nullptr;
+    TListItem* anchor = FAnchorRow >= 0 ? FItems->FItems[size_t(FAnchorRow)] : nullptr;
+    TListItem* edited = FEditRow >= 0 ? FItems->FItems[size_t(FEditRow)] : nullptr;
+    // The comparison runs the program's code: sort a copy so that an exception leaves the list
+    // as it was.
+    std::vector<TListItem*> rows = FItems->FItems;
+    std::stable_sort(rows.begin(), rows.end(), [&](TListItem* a, TListItem* b) {
       int c = SortProc ? SortProc(intptr_t(a), intptr_t(b), ParamSort)
                        : DefaultCompare(a, b, ParamSort);
       return c < 0;
     });
-  } catch (...) {
-    FSorting = false;
-    throw;
+    FItems->FItems.swap(rows);
+    FItems->Renumber(0);
+    FFocusRow = focus ? focus->FIndex : -1;
+    FAnchorRow = anchor ? anchor->FIndex : -1;
+    FEditRow = edited ? edited->FIndex : -1;
+    FHotRow = -1;
   }
-  FItems->FItems.swap(sorted);
-  FItems->Renumber(0);
-  FFocusRow = focus ? focus->FIndex : -1;
-  FAnchorRow = anchor ? anchor->FIndex : -1;
-  FEditRow = edited ? edited->FIndex : -1;
-  FHotRow = -1;
-  FSorting = false;
   Invalidate();
 }
 
@@ -1008,11 +991,11 @@ TListItem* TCustomListView::FindData(int StartIndex, void* Value, bool Inclusive
 // Geometry and scrolling
 
 int TCustomListView::TextHeight() const {
-  if (FTextHeight < 0) FTextHeight = TMeasure(FFont).Extent("Wg").cy;
+  if (FTextHeight < 0) FTextHeight = TMeasure(FFont.get()).Extent("Wg").cy;
   return FTextHeight;
 }
 
-int TCustomListView::TextWidth(const AnsiString& S) const { return TMeasure(FFont).Width(S); }
+int TCustomListView::TextWidth(const AnsiString& S) const { return TMeasure(FFont.get()).Width(S); }
 
 void TCustomListView::FontChanged(TObject* Sender) {
   TCustomControl::FontChanged(Sender);
@@ -1098,7 +1081,7 @@ int TCustomListView::ListColumnWidth() const {
   if (FOwnerData) return kOwnerDataListWidth;
   if (FListWidth < 0) {
     int w = 0;
-    TMeasure m(FFont);
+    TMeasure m(FFont.get());
     for (TListItem* i : FItems->FItems) w = std::max(w, m.Width(i->FCaption));
     FListWidth = std::max(16, kLabelPad + StateWidth() + SmallImageWidth() + w + 2 * kLabelPad + 8);
   }
@@ -1207,8 +1190,7 @@ int TCustomListView::MaxScrollX() const {
 
 void TCustomListView::SetTopIndex(int Value) {
   Value = std::clamp(Value, 0, MaxTopIndex());
-  if (Value == FTopIndex) return;
-  FTopIndex = Value;
+  if (!SetIfChanged(FTopIndex, Value)) return;
   FHotRow = -1;
   if (FEditRow >= 0) EndEdit(true);
   UpdateScrollBars();
@@ -1217,8 +1199,7 @@ void TCustomListView::SetTopIndex(int Value) {
 
 void TCustomListView::SetScrollX(int Value) {
   Value = std::clamp(Value, 0, MaxScrollX());
-  if (Value == FScrollX) return;
-  FScrollX = Value;
+  if (!SetIfChanged(FScrollX, Value)) return;
   if (FEditRow >= 0) EndEdit(true);
   UpdateScrollBars();
   Invalidate();
@@ -1322,9 +1303,6 @@ void TCustomListView::CreateWnd() {
 }
 
 void TCustomListView::ScrollMessage(TMessage& Message, bool Vertical) {
-  SCROLLINFO si;
-  si.fMask = SIF_TRACKPOS;
-  GetScrollInfo(FHandle, Vertical ? SB_VERT : SB_HORZ, &si);
   bool byPixels = IsReport() && !Vertical;
   int pos = byPixels ? FScrollX : FTopIndex;
   int page = byPixels ? ClientWidth()
@@ -1337,14 +1315,8 @@ void TCustomListView::ScrollMessage(TMessage& Message, bool Vertical) {
   case SB_PAGEUP: pos -= page; break;
   case SB_PAGEDOWN: pos += page; break;
   case SB_THUMBTRACK:
-    // The message carries 16 bits of the position; the bar has all of it while tracking.
-    pos = FTrackPos = si.nTrackPos;
-    FTrackValid = true;
-    break;
   case SB_THUMBPOSITION:
-    // The end of a drag: where the thumb was let go (the bar stopped tracking already).
-    pos = FTrackValid ? FTrackPos : int(HiWord(Message.WParam));
-    FTrackValid = false;
+    pos = FThumb.Position(FHandle, Vertical ? SB_VERT : SB_HORZ, Message.WParam);
     break;
   case SB_TOP: pos = 0; break;
   case SB_BOTTOM: pos = INT32_MAX / 2; break;
@@ -1372,7 +1344,7 @@ void TCustomListView::PaintHeader() {
   TRect all(0, 0, ClientWidth(), h);
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(all);
-  UseFont(c, FFont);
+  UseFont(c, FFont.get());
   c->Font()->SetColor(clBtnText);
   int x = -FScrollX;
   for (int i = 0; i < FColumns->Count(); ++i) {
@@ -1408,7 +1380,7 @@ void TCustomListView::PaintRow(int Row) {
   if (Row == FHotRow) state.Include(cdsHot);
   if (!FEnabled) state.Include(cdsDisabled);
 
-  UseFont(c, FFont);
+  UseFont(c, FFont.get());
   c->Brush()->SetColor(FColor);
   c->Brush()->SetStyle(bsSolid);
   bool defaultDraw = true;
@@ -1573,7 +1545,7 @@ int TCustomListView::HeaderColumnAt(int X, bool& OnDivider) const {
 int TCustomListView::TextFitWidth(int Column) {
   int w = 0;
   int n = FItems->Count();
-  TMeasure m(FFont);
+  TMeasure m(FFont.get());
   for (int r = 0; r < n; ++r) {
     TListItem* item = RowItem(r);
     AnsiString text = Column == 0 ? item->Caption()

@@ -14,6 +14,7 @@
 // the default drawing of the control, a row and a sub-item cell; DefaultDraw false skips that
 // default drawing.
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -169,7 +170,7 @@ private:
   bool Live() const;
   TListItems* FOwner;
   AnsiString FCaption;
-  TStringList* FSubItems;
+  std::unique_ptr<TStringList> FSubItems;
   int FImageIndex = -1;
   int FStateIndex = -1;
   void* FData = nullptr;
@@ -212,7 +213,7 @@ private:
   TCustomListView* FOwner;
   std::vector<TListItem*> FItems;
   int FVirtualCount = 0;
-  TListItem* FTemp; // the shared item of OwnerData rows
+  std::unique_ptr<TListItem> FTemp; // the shared item of OwnerData rows
   int FUpdateCount = 0;
 };
 
@@ -243,10 +244,10 @@ public:
   explicit TCustomListView(TComponent* AOwner);
   ~TCustomListView() override;
 
-  TListColumns* Columns() const { return FColumns; }
+  TListColumns* Columns() const { return FColumns.get(); }
   void SetColumns(TListColumns* Value);
   TListColumn* Column(int Index) const { return FColumns->Items(Index); }
-  TListItems* Items() const { return FItems; }
+  TListItems* Items() const { return FItems.get(); }
   void SetItems(TListItems* Value);
   TViewStyle ViewStyle() const { return FViewStyle; }
   void SetViewStyle(TViewStyle Value);
@@ -441,15 +442,15 @@ private:
   void EndLabelEdit(const NMLVDISPINFO& Info);
   NMLVDISPINFO LabelEditInfo(UINT Code, int Row, char* Text);
 
-  TListColumns* FColumns;
-  TListItems* FItems;
+  std::unique_ptr<TListColumns> FColumns;
+  std::unique_ptr<TListItems> FItems;
   TViewStyle FViewStyle = vsIcon;
   bool FShowColumnHeaders = true;
   bool FColumnClick = true;
   TCustomImageList* FSmallImages = nullptr;
   TCustomImageList* FLargeImages = nullptr;
   TCustomImageList* FStateImages = nullptr;
-  TChangeLink* FImageLink;
+  std::unique_ptr<TChangeLink> FImageLink;
   bool FCheckboxes = false;
   bool FRowSelect = false;
   bool FMultiSelect = false;
@@ -471,8 +472,7 @@ private:
   int FTopIndex = 0;              // report: first row shown; list: first column shown
   int FScrollX = 0;               // report: pixels scrolled to the left
   bool FUpdatingBars = false;
-  int FTrackPos = 0;            // the thumb's last position while it is dragged
-  bool FTrackValid = false;     // FTrackPos belongs to the drag now ending
+  TScrollThumb FThumb;
   mutable int FTextHeight = -1; // of the font; -1: not measured yet
   mutable int FListWidth = -1;  // list style column width; -1: not measured yet
 

@@ -73,11 +73,11 @@ TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
   FColor = clBtnFace;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FPanels = new TStatusPanels(this);
+  FPanels.reset(new TStatusPanels(this));
   SetAlign(alBottom);
 }
 
-TStatusBar::~TStatusBar() { delete FPanels; }
+TStatusBar::~TStatusBar() = default;
 
 void TStatusBar::SetPanels(TStatusPanels* Value) { FPanels->Assign(Value); }
 

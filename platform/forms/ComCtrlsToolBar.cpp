@@ -12,10 +12,12 @@
 #include <climits>
 
 #include "platform/forms/ComCtrls.h"
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TToolButton, TGraphicControl)
@@ -56,8 +58,7 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(FParent); }
 
 void TToolButton::SetStyle(TToolButtonStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
+  if (!SetIfChanged(FStyle, Value)) return;
   // Separators and dividers keep their own width: 8 unless one is given later.
   if ((Value == tbsSeparator || Value == tbsDivider) && !ComponentState().Contains(csLoading))
     SetBounds(FLeft, FTop, 8, FHeight);
@@ -84,27 +85,23 @@ void TToolButton::UpdateGroup() {
 }
 
 void TToolButton::SetDown(bool Value) {
-  if (FDown == Value) return;
-  FDown = Value;
+  if (!SetIfChanged(FDown, Value)) return;
   if (Value) UpdateGroup();
   Invalidate();
 }
 
 void TToolButton::SetMarked(bool Value) {
-  if (FMarked == Value) return;
-  FMarked = Value;
+  if (!SetIfChanged(FMarked, Value)) return;
   Invalidate();
 }
 
 void TToolButton::SetIndeterminate(bool Value) {
-  if (FIndeterminate == Value) return;
-  FIndeterminate = Value;
+  if (!SetIfChanged(FIndeterminate, Value)) return;
   Invalidate();
 }
 
 void TToolButton::SetImageIndex(int Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
+  if (!SetIfChanged(FImageIndex, Value)) return;
   Invalidate();
 }
 
@@ -153,23 +150,18 @@ bool TToolButton::CheckMenuDropdown() {
   TPopupMenu* menu = FDropdownMenu;
   // A menu item's submenu shows in a menu of its own: its items are lent to it while it shows
   // and handed back after (those of an item freed meanwhile go with the lent menu).
-  struct TLent {
-    TToolButton* Button = nullptr;
-    TPopupMenu* Menu = nullptr;
-    ~TLent() {
-      if (!Menu) return;
-      TMenuItem* to = Button->FMenuItem;
-      while (to && Menu->Items()->Count() > 0) {
-        TMenuItem* item = Menu->Items()->Items(0);
-        Menu->Items()->Remove(item);
-        to->Add(item);
-      }
-      delete Menu;
+  std::unique_ptr<TPopupMenu> lent;
+  TScopeExit handBack([this, &lent] {
+    if (!lent) return;
+    TMenuItem* to = FMenuItem;
+    while (to && lent->Items()->Count() > 0) {
+      TMenuItem* item = lent->Items()->Items(0);
+      lent->Items()->Remove(item);
+      to->Add(item);
     }
-  } lent;
+  });
   if (!menu && HasMenuItemSubmenu()) {
-    lent.Button = this;
-    lent.Menu = menu = CreateMenuItemPopup();
+    lent.reset(menu = CreateMenuItemPopup());
     while (FMenuItem->Count() > 0) {
       TMenuItem* item = FMenuItem->Items(0);
       FMenuItem->Remove(item);
@@ -180,17 +172,13 @@ bool TToolButton::CheckMenuDropdown() {
   TPoint p = ClientToScreen(Point(0, FHeight));
   FDroppingDown = true;
   Invalidate();
-  menu->SetPopupComponent(this);
-  // The menu may run a loop of its own; the button shows pressed until it returns.
-  try {
-    menu->Popup(p.X, p.Y);
-  } catch (...) {
+  TScopeExit released([this] {
     FDroppingDown = false;
     Invalidate();
-    throw;
-  }
-  FDroppingDown = false;
-  Invalidate();
+  });
+  menu->SetPopupComponent(this);
+  // The menu may run a loop of its own; the button shows pressed until it returns.
+  menu->Popup(p.X, p.Y);
   return true;
 }
 
@@ -280,15 +268,15 @@ TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
   FColor = clBtnFace;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FImageChangeLink = new TChangeLink();
+  FImageChangeLink.reset(new TChangeLink());
   FImageChangeLink->SetOnChange(MakeEvent<&TToolBar::ImageListChange>(this));
   SetAlign(alTop);
 }
 
 TToolBar::~TToolBar() {
   for (TCustomImageList* l : {FImages, FDisabledImages, FHotImages})
-    if (l) l->UnRegisterChanges(FImageChangeLink);
-  delete FImageChangeLink;
+    if (l) l->UnRegisterChanges(FImageChangeLink.get());
+  FImageChangeLink.reset();
 }
 
 void TToolBar::SetButtonWidth(int Value) {
@@ -323,17 +311,17 @@ void TToolBar::SetIndent(int Value) {
 void TToolBar::SetImageList(TCustomImageList*& Field, TCustomImageList* Value) {
   if (Field == Value) return;
   if (Field) {
-    Field->UnRegisterChanges(FImageChangeLink);
+    Field->UnRegisterChanges(FImageChangeLink.get());
     // Another of the three may still use the list: only drop the notification when none does.
     TCustomImageList* old = Field;
     Field = nullptr;
     if (old != FImages && old != FDisabledImages && old != FHotImages)
       old->RemoveFreeNotification(this);
-    else old->RegisterChanges(FImageChangeLink);
+    else old->RegisterChanges(FImageChangeLink.get());
   }
   Field = Value;
   if (Value) {
-    Value->RegisterChanges(FImageChangeLink);
+    Value->RegisterChanges(FImageChangeLink.get());
     Value->FreeNotification(this);
   }
   Realign();
@@ -451,19 +439,8 @@ void TToolBar::Paint() {
 }
 
 void TToolBar::PaintWindow(HDC DC) {
-  TCanvas* c = FCanvas;
-  TControlCanvas* cc = FCanvas;
-  cc->Lock();
-  cc->SetHandle(DC);
-  struct TRelease {
-    TControlCanvas* C;
-    ~TRelease() {
-      C->SetHandle(nullptr);
-      C->Unlock();
-    }
-  } release{cc};
-  c->Font()->Assign(FFont);
-  c->Brush()->SetColor(FColor);
+  TCanvas* c = FCanvas.get();
+  detail::TCanvasBinding Bound(c, DC, FFont.get(), FColor);
   TRect r = ClientRect();
   bool defaultDraw = true;
   if (FOnCustomDraw) FOnCustomDraw(this, r, defaultDraw);
@@ -487,7 +464,7 @@ void TToolBar::PaintWindow(HDC DC) {
   }
   if (FOnAdvancedCustomDraw) {
     bool dd = true;
-    c->Font()->Assign(FFont);
+    c->Font()->Assign(FFont.get());
     FOnAdvancedCustomDraw(this, r, cdPostPaint, dd);
   }
 }

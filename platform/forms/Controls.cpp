@@ -134,26 +134,22 @@ void SetMouseControl(TControl* Control) {
 // ---------------------------------------------------------------------------------------------
 // TSizeConstraints
 void TSizeConstraints::SetMaxHeight(int Value) {
-  if (Value == FMaxHeight) return;
-  FMaxHeight = Value;
+  if (!SetIfChanged(FMaxHeight, Value)) return;
   if (FMaxHeight > 0 && FMaxHeight < FMinHeight) FMinHeight = FMaxHeight;
   Changed();
 }
 void TSizeConstraints::SetMaxWidth(int Value) {
-  if (Value == FMaxWidth) return;
-  FMaxWidth = Value;
+  if (!SetIfChanged(FMaxWidth, Value)) return;
   if (FMaxWidth > 0 && FMaxWidth < FMinWidth) FMinWidth = FMaxWidth;
   Changed();
 }
 void TSizeConstraints::SetMinHeight(int Value) {
-  if (Value == FMinHeight) return;
-  FMinHeight = Value;
+  if (!SetIfChanged(FMinHeight, Value)) return;
   if (FMaxHeight > 0 && FMinHeight > FMaxHeight) FMaxHeight = FMinHeight;
   Changed();
 }
 void TSizeConstraints::SetMinWidth(int Value) {
-  if (Value == FMinWidth) return;
-  FMinWidth = Value;
+  if (!SetIfChanged(FMinWidth, Value)) return;
   if (FMaxWidth > 0 && FMinWidth > FMaxWidth) FMaxWidth = FMinWidth;
   Changed();
 }
@@ -180,9 +176,9 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   FWindowProc = MakeEvent<&TControl::WndProc>(this);
   FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FColor = clWindow;
-  FFont = new TFont();
+  FFont.reset(new TFont());
   FFont->SetOnChange(MakeEvent<&TControl::FontChanged>(this));
-  FConstraints = new TSizeConstraints(this);
+  FConstraints.reset(new TSizeConstraints(this));
 }
 
 TControl::~TControl() {
@@ -192,11 +188,10 @@ TControl::~TControl() {
     gCaptureControl = nullptr;
     ::ReleaseCapture();
   }
-  delete FActionLink;
-  FActionLink = nullptr;
+  FActionLink.reset();
   if (FParent) FParent->RemoveControl(this);
-  delete FConstraints;
-  delete FFont;
+  FConstraints.reset();
+  FFont.reset();
 }
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -351,7 +346,7 @@ bool TControl::CanResize(int& NewWidth, int& NewHeight) {
 bool TControl::CanAutoSize(int&, int&) { return false; }
 
 void TControl::ConstrainedResize(int& NewWidth, int& NewHeight) {
-  const TSizeConstraints* c = FConstraints;
+  const TSizeConstraints* c = FConstraints.get();
   if (c->MaxWidth() > 0 && NewWidth > c->MaxWidth()) NewWidth = c->MaxWidth();
   if (c->MinWidth() > 0 && NewWidth < c->MinWidth()) NewWidth = c->MinWidth();
   if (c->MaxHeight() > 0 && NewHeight > c->MaxHeight()) NewHeight = c->MaxHeight();
@@ -440,8 +435,7 @@ void TControl::SetAlign(TAlign Value) {
 void TControl::SetAnchors(TAnchors Value) { FAnchors = Value; }
 
 void TControl::SetAutoSize(bool Value) {
-  if (FAutoSize == Value) return;
-  FAutoSize = Value;
+  if (!SetIfChanged(FAutoSize, Value)) return;
   if (Value) AdjustSize();
 }
 
@@ -461,8 +455,7 @@ void TControl::SetVisible(bool Value) {
 bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
 
 void TControl::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!SetIfChanged(FEnabled, Value)) return;
   Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
@@ -477,8 +470,7 @@ void TControl::SetColor(TColor Value) {
 }
 
 void TControl::SetParentColor(bool Value) {
-  if (FParentColor == Value) return;
-  FParentColor = Value;
+  if (!SetIfChanged(FParentColor, Value)) return;
   if (Value && FParent && !ComponentState().Contains(csReading))
     Perform(CM_PARENTCOLORCHANGED, 0, 0);
 }
@@ -491,8 +483,7 @@ void TControl::FontChanged(TObject*) {
 }
 
 void TControl::SetParentFont(bool Value) {
-  if (FParentFont == Value) return;
-  FParentFont = Value;
+  if (!SetIfChanged(FParentFont, Value)) return;
   if (Value && FParent && !ComponentState().Contains(csReading))
     Perform(CM_PARENTFONTCHANGED, 0, 0);
 }
@@ -516,8 +507,7 @@ void TControl::SetParentShowHint(bool Value) {
 }
 
 void TControl::SetCursor(TCursor Value) {
-  if (FCursor == Value) return;
-  FCursor = Value;
+  if (!SetIfChanged(FCursor, Value)) return;
   Perform(CM_CURSORCHANGED, 0, 0);
 }
 
@@ -559,14 +549,13 @@ TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Actio
 
 void TControl::SetAction(TBasicAction* Value) {
   if (!Value) {
-    delete FActionLink;
-    FActionLink = nullptr;
+    FActionLink.reset();
     FControlStyle.Exclude(csActionClient);
     return;
   }
   FControlStyle.Include(csActionClient);
   if (!FActionLink) {
-    FActionLink = new TControlActionLink(this);
+    FActionLink.reset(new TControlActionLink(this));
     FActionLink->SetOnChange(MakeEvent<&TControl::DoActionChange>(this));
   }
   FActionLink->SetAction(Value);
@@ -592,8 +581,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (AComponent == FPopupMenu) FPopupMenu = nullptr;
   if (FActionLink && AComponent == FActionLink->Action()) {
-    delete FActionLink;
-    FActionLink = nullptr;
+    FActionLink.reset();
   }
 }
 

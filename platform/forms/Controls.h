@@ -13,6 +13,7 @@
 //
 // Threads: the GUI thread only.
 
+#include <memory>
 #include <vector>
 
 #include "platform/classes/Actions.h"
@@ -344,7 +345,7 @@ public:
   void SetAlign(TAlign Value);
   TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors Value);
-  TSizeConstraints* Constraints() const { return FConstraints; }
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
   void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
@@ -362,7 +363,7 @@ public:
   void SetColor(TColor Value);
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool Value);
-  TFont* Font() const { return FFont; }
+  TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* Value);
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
@@ -509,19 +510,19 @@ protected:
   }
   bool IsHintStored() const { return !FHint.empty(); }
 
-  TControlActionLink* ActionLink() const { return FActionLink; }
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
 
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAlign FAlign = alNone;
   TAnchors FAnchors = {akLeft, akTop};
-  TSizeConstraints* FConstraints = nullptr;
+  std::unique_ptr<TSizeConstraints> FConstraints;
   bool FAutoSize = false;
   bool FVisible = true;
   bool FEnabled = true;
   TColor FColor;
   bool FParentColor = true;
-  TFont* FFont = nullptr;
+  std::unique_ptr<TFont> FFont;
   bool FParentFont = true;
   AnsiString FText;
   AnsiString FHint;
@@ -540,7 +541,7 @@ private:
   friend struct TDragEngine;
   void DoActionChange(TObject* Sender);
   TWndMethod FWindowProc;
-  TControlActionLink* FActionLink = nullptr;
+  std::unique_ptr<TControlActionLink> FActionLink;
   TNotifyEvent FOnClick, FOnDblClick, FOnMouseEnter, FOnMouseLeave, FOnResize;
   TMouseEvent FOnMouseDown, FOnMouseUp;
   TMouseMoveEvent FOnMouseMove;
@@ -581,6 +582,22 @@ struct TCreateParams {
   int X = 0, Y = 0, Width = 0, Height = 0;
   HWND WndParent = nullptr;
   UINT WindowClassStyle = 0;
+};
+
+// Where the thumb of a window's scroll bar is for the thumb codes of a scroll message
+// (SB_THUMBTRACK, SB_THUMBPOSITION), in all 32 bits: the message holds only the low 16, so a
+// list past 65,535 rows needs the bar's own track position (GetScrollInfo, SIF_TRACKPOS), read
+// while the thumb is dragged. The bar has stopped tracking by the time SB_THUMBPOSITION ends the
+// drag, so that code answers the position last tracked; one that no drag preceded (sent by a
+// program) answers the message's own position. Every control that scrolls with its thumb asks
+// one of these.
+class TScrollThumb {
+public:
+  int Position(HWND Wnd, int Bar, WPARAM WParam);
+
+private:
+  int FPos = 0;
+  int FBar = -1; // the bar (SB_HORZ, SB_VERT) whose drag FPos belongs to; -1: no drag
 };
 
 class TWinControl : public TControl {
@@ -639,7 +656,7 @@ public:
   void SetDockSite(bool Value) { FDockSite = Value; }
   bool UseDockManager() const { return FUseDockManager; }
   void SetUseDockManager(bool Value) { FUseDockManager = Value; }
-  TBrush* Brush() const { return FBrush; }
+  TBrush* Brush() const { return FBrush.get(); }
   void ScrollBy(int DeltaX, int DeltaY);
   // Paints the graphic children on DC (client coordinates of this control), from First on.
   void PaintControls(HDC DC, TControl* First);
@@ -706,7 +723,7 @@ protected:
   void UpdateSizeFromWindow();
   void FixupTabList();
   HWND FHandle = nullptr;
-  TBrush* FBrush = nullptr;
+  std::unique_ptr<TBrush> FBrush;
   bool FDoubleBuffered = false;
 
 private:
@@ -744,7 +761,7 @@ public:
 protected:
   virtual void Paint() {}
   void PaintWindow(HDC DC) override;
-  TControlCanvas* FCanvas = nullptr;
+  std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 // A control without a window: its parent paints it (Paint on Canvas) and routes the mouse to it.
@@ -758,7 +775,7 @@ public:
 
 protected:
   virtual void Paint() {}
-  TControlCanvas* FCanvas = nullptr;
+  std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 // ---------------------------------------------------------------------------------------------

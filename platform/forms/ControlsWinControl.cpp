@@ -10,6 +10,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TWinControl, TControl)
@@ -157,7 +158,7 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
 
 // ---------------------------------------------------------------------------------------------
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
-  FBrush = new TBrush();
+  FBrush.reset(new TBrush());
   FBrush->SetColor(FColor);
 }
 
@@ -173,7 +174,7 @@ TWinControl::~TWinControl() {
     delete c;
   }
   if (FParent) FParent->RemoveControl(this);
-  delete FBrush;
+  FBrush.reset();
 }
 
 HWND TWinControl::Handle() {
@@ -218,14 +219,11 @@ void TWinControl::CreateWnd() {
   CreateParams(p);
   if ((p.Style & WS_CHILD) && !p.WndParent)
     throw EInvalidOperation("Control '" + Name() + "' has no parent window");
-  FControlState.Include(csCreating);
-  try {
+  {
+    FControlState.Include(csCreating);
+    TScopeExit created([this] { FControlState.Exclude(csCreating); });
     CreateWindowHandle(p);
-  } catch (...) {
-    FControlState.Exclude(csCreating);
-    throw;
   }
-  FControlState.Exclude(csCreating);
   // The window may have been given another size than asked (a top-level frame's limits).
   UpdateSizeFromWindow();
 }
@@ -347,8 +345,7 @@ void TWinControl::SetTabOrder(int Value) {
 }
 
 void TWinControl::SetTabStop(bool Value) {
-  if (FTabStop == Value) return;
-  FTabStop = Value;
+  if (!SetIfChanged(FTabStop, Value)) return;
   if (FHandle) {
     LONG_PTR s = GetWindowLong(FHandle, GWL_STYLE);
     SetWindowLong(FHandle, GWL_STYLE, Value ? (s | WS_TABSTOP) : (s & ~LONG_PTR(WS_TABSTOP)));
@@ -447,54 +444,49 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   }
   FControlState.Exclude(csAlignmentNeeded);
   ++FAlignLevel;
-  try {
-    ApplyAnchors(Rect);
-    AdjustClientRect(Rect);
-    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
-      std::vector<TControl*> list;
-      for (TControl* c : FControls)
-        if (c->Align() == align && c->Visible()) list.push_back(c);
-      // Controls keep their order along the side they fill: the one nearer the side first.
-      auto key = [align](TControl* c) {
-        switch (align) {
-        case alTop: return c->Top();
-        case alBottom: return -(c->Top() + c->Height());
-        case alLeft: return c->Left();
-        case alRight: return -(c->Left() + c->Width());
-        default: return 0;
-        }
-      };
-      std::stable_sort(list.begin(), list.end(),
-                       [&](TControl* a, TControl* b) { return key(a) < key(b); });
-      for (TControl* c : list) {
-        int w = Rect.Width(), h = Rect.Height();
-        switch (align) {
-        case alTop:
-          c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
-          Rect.Top += c->Height();
-          break;
-        case alBottom:
-          c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
-          Rect.Bottom -= c->Height();
-          break;
-        case alLeft:
-          c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
-          Rect.Left += c->Width();
-          break;
-        case alRight:
-          c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
-          Rect.Right -= c->Width();
-          break;
-        case alClient: c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h)); break;
-        default: break;
-        }
+  TScopeExit aligned([this] { --FAlignLevel; });
+  ApplyAnchors(Rect);
+  AdjustClientRect(Rect);
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+    std::vector<TControl*> list;
+    for (TControl* c : FControls)
+      if (c->Align() == align && c->Visible()) list.push_back(c);
+    // Controls keep their order along the side they fill: the one nearer the side first.
+    auto key = [align](TControl* c) {
+      switch (align) {
+      case alTop: return c->Top();
+      case alBottom: return -(c->Top() + c->Height());
+      case alLeft: return c->Left();
+      case alRight: return -(c->Left() + c->Width());
+      default: return 0;
+      }
+    };
+    std::stable_sort(list.begin(), list.end(),
+                     [&](TControl* a, TControl* b) { return key(a) < key(b); });
+    for (TControl* c : list) {
+      int w = Rect.Width(), h = Rect.Height();
+      switch (align) {
+      case alTop:
+        c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
+        Rect.Top += c->Height();
+        break;
+      case alBottom:
+        c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
+        Rect.Bottom -= c->Height();
+        break;
+      case alLeft:
+        c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
+        Rect.Left += c->Width();
+        break;
+      case alRight:
+        c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
+        Rect.Right -= c->Width();
+        break;
+      case alClient: c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h)); break;
+      default: break;
       }
     }
-  } catch (...) {
-    --FAlignLevel;
-    throw;
   }
-  --FAlignLevel;
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -574,8 +566,7 @@ bool TWinControl::Showing() const {
 }
 
 void TWinControl::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!SetIfChanged(FEnabled, Value)) return;
   if (FHandle) EnableWindow(FHandle, Value);
   if (!Value && Focused())
     if (TCustomForm* f = GetParentForm(this, false)) f->DefocusControl(this, false);
@@ -632,40 +623,52 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
 
 void TWinControl::PaintWindow(HDC) {}
 
+int TScrollThumb::Position(HWND Wnd, int Bar, WPARAM WParam) {
+  if (LoWord(WParam) == SB_THUMBTRACK) {
+    SCROLLINFO si;
+    si.fMask = SIF_TRACKPOS;
+    si.nTrackPos = HiWord(WParam);
+    GetScrollInfo(Wnd, Bar, &si);
+    FPos = si.nTrackPos;
+    FBar = Bar;
+    return FPos;
+  }
+  int pos = FBar == Bar ? FPos : int(HiWord(WParam));
+  FBar = -1;
+  return pos;
+}
+
 void TWinControl::PaintHandler(TMessage& Message) {
   PAINTSTRUCT ps;
   HDC dc = Message.WParam ? WParamToHdc(Message.WParam) : BeginPaint(FHandle, &ps);
-  try {
-    if (FDoubleBuffered && !Message.WParam) {
-      // The memory picture covers the client area up to where this paint can reach (the clip
-      // box lies within the window's bounded surface), however large the control is.
-      TRect cr = GetClientRect(), clip;
-      GetClipBox(dc, &clip);
-      cr.Right = std::min(cr.Right, clip.Right);
-      cr.Bottom = std::min(cr.Bottom, clip.Bottom);
-      int bw = cr.Width(), bh = cr.Height();
-      BoundSurfaceSize(bw, bh);
-      cr.Right = cr.Left + bw;
-      cr.Bottom = cr.Top + bh;
-      HDC mem = CreateCompatibleDC(dc);
-      HBITMAP bmp = CreateCompatibleBitmap(dc, bw, bh);
-      HGDIOBJ old = SelectObject(mem, bmp);
-      Perform(WM_ERASEBKGND, HdcToWParam(mem), 1);
-      PaintWindow(mem);
-      PaintControls(mem, nullptr);
-      BitBlt(dc, 0, 0, cr.Width(), cr.Height(), mem, 0, 0, SRCCOPY);
-      SelectObject(mem, old);
-      DeleteObject(bmp);
-      DeleteDC(mem);
-    } else {
-      PaintWindow(dc);
-      PaintControls(dc, nullptr);
-    }
-  } catch (...) {
+  TScopeExit endPaint([&] {
     if (!Message.WParam) EndPaint(FHandle, &ps);
-    throw;
+  });
+  if (FDoubleBuffered && !Message.WParam) {
+    // The memory picture covers the client area up to where this paint can reach (the clip
+    // box lies within the window's bounded surface), however large the control is.
+    TRect cr = GetClientRect(), clip;
+    GetClipBox(dc, &clip);
+    cr.Right = std::min(cr.Right, clip.Right);
+    cr.Bottom = std::min(cr.Bottom, clip.Bottom);
+    int bw = cr.Width(), bh = cr.Height();
+    BoundSurfaceSize(bw, bh);
+    cr.Right = cr.Left + bw;
+    cr.Bottom = cr.Top + bh;
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, bw, bh);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    Perform(WM_ERASEBKGND, HdcToWParam(mem), 1);
+    PaintWindow(mem);
+    PaintControls(mem, nullptr);
+    BitBlt(dc, 0, 0, cr.Width(), cr.Height(), mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+  } else {
+    PaintWindow(dc);
+    PaintControls(dc, nullptr);
   }
-  if (!Message.WParam) EndPaint(FHandle, &ps);
 }
 
 void TWinControl::BrushColorChanged() { FBrush->SetColor(FColor); }
@@ -946,23 +949,23 @@ void TWinControl::Loaded() {
 
 // ---------------------------------------------------------------------------------------------
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
-TCustomControl::~TCustomControl() {
-  delete FCanvas;
-  FCanvas = nullptr;
-}
+TCustomControl::~TCustomControl() = default;
 
-TCanvas* TCustomControl::Canvas() const { return FCanvas; }
+TCanvas* TCustomControl::Canvas() const { return FCanvas.get(); }
 
 detail::TCanvasBinding::TCanvasBinding(TCanvas* Canvas, HDC DC, TFont* Font, TColor Color)
-    : FCanvas(Canvas) {
+    : TCanvasBinding(Canvas, DC, Font) {
+  FCanvas->Brush()->SetColor(Color);
+}
+
+detail::TCanvasBinding::TCanvasBinding(TCanvas* Canvas, HDC DC, TFont* Font) : FCanvas(Canvas) {
   FCanvas->Lock();
   FCanvas->SetHandle(DC);
   FCanvas->Font()->Assign(Font);
-  FCanvas->Brush()->SetColor(Color);
 }
 
 detail::TCanvasBinding::~TCanvasBinding() {
@@ -971,37 +974,23 @@ detail::TCanvasBinding::~TCanvasBinding() {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
+  detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get(), FColor);
   Paint();
 }
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
-TGraphicControl::~TGraphicControl() {
-  delete FCanvas;
-  FCanvas = nullptr;
-}
+TGraphicControl::~TGraphicControl() = default;
 
-TCanvas* TGraphicControl::Canvas() const { return FCanvas; }
+TCanvas* TGraphicControl::Canvas() const { return FCanvas.get(); }
 
 void TGraphicControl::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_PAINT && Message.WParam) {
-    FCanvas->Lock();
-    FCanvas->SetHandle(WParamToHdc(Message.WParam));
-    FCanvas->Font()->Assign(FFont);
-    FCanvas->Brush()->SetColor(FColor);
-    try {
-      Paint();
-    } catch (...) {
-      FCanvas->SetHandle(nullptr);
-      FCanvas->Unlock();
-      throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    detail::TCanvasBinding Bound(FCanvas.get(), WParamToHdc(Message.WParam), FFont.get(), FColor);
+    Paint();
     return;
   }
   TControl::Dispatch(Message);

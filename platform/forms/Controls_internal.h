@@ -6,10 +6,14 @@
 
 namespace detail {
 // A control's canvas bound to the device context of one paint, with the control's font and
-// colour, for as long as the object lives (also when painting raises).
+// colour, for as long as the object lives (also when painting raises): the canvas is locked,
+// and on leaving it lets go of the DC and is unlocked. Every paint path binds its canvas
+// through this object.
 class TCanvasBinding {
 public:
   TCanvasBinding(TCanvas* Canvas, HDC DC, TFont* Font, TColor Color);
+  // The same, leaving the canvas's brush as it is.
+  TCanvasBinding(TCanvas* Canvas, HDC DC, TFont* Font);
   ~TCanvasBinding();
   TCanvasBinding(const TCanvasBinding&) = delete;
   TCanvasBinding& operator=(const TCanvasBinding&) = delete;

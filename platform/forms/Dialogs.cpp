@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "platform/forms/Dialogs_internal.h"
 #include "platform/forms/ExtCtrls.h"
@@ -51,52 +52,45 @@ const TButtonDef ButtonDefs[] = {
 TModalResult RunDialog(const TDialogRequest& R, int X, int Y) {
   Shown().push_back(R);
   if (Script()) return Script()(R);
-  auto* form = new TForm(Application, 0);
-  TModalResult result = mrCancel;
-  try {
-    form->SetBorderStyle(bsDialog);
-    form->SetCaption(R.Caption);
-    form->SetPosition(X < 0 ? poScreenCenter : poDesigned);
-    auto* text = new TLabel(form);
-    text->SetParent(form);
-    text->SetWordWrap(false);
-    text->SetCaption(R.Text);
-    text->SetLeft(12);
-    text->SetTop(12);
-    int count = 0;
-    for (const TButtonDef& d : ButtonDefs)
-      if (R.Buttons.Contains(d.Btn)) ++count;
-    int bw = 75, gap = 8;
-    int rowWidth = count * bw + (count - 1) * gap;
-    int cw = std::max(text->Width() + 24, rowWidth + 24);
-    int ch = text->Height() + 24 + 25 + 12;
-    form->SetClientWidth(cw);
-    form->SetClientHeight(ch);
-    if (X >= 0) form->SetBounds(X, Y, form->Width(), form->Height());
-    int x = (cw - rowWidth) / 2;
-    bool first = true;
-    for (const TButtonDef& d : ButtonDefs) {
-      if (!R.Buttons.Contains(d.Btn)) continue;
-      auto* b = new TButton(form);
-      b->SetParent(form);
-      b->SetCaption(d.Caption);
-      b->SetModalResult(d.Result);
-      b->SetBounds(x, ch - 12 - 25, bw, 25);
-      if (first) {
-        b->SetDefault(true);
-        form->SetActiveControl(b);
-      }
-      if (d.Btn == mbCancel || d.Btn == mbNo || count == 1) b->SetCancel(true);
-      first = false;
-      x += bw + gap;
+  std::unique_ptr<TForm> owned(new TForm(Application, 0));
+  TForm* form = owned.get();
+  form->SetBorderStyle(bsDialog);
+  form->SetCaption(R.Caption);
+  form->SetPosition(X < 0 ? poScreenCenter : poDesigned);
+  auto* text = new TLabel(form);
+  text->SetParent(form);
+  text->SetWordWrap(false);
+  text->SetCaption(R.Text);
+  text->SetLeft(12);
+  text->SetTop(12);
+  int count = 0;
+  for (const TButtonDef& d : ButtonDefs)
+    if (R.Buttons.Contains(d.Btn)) ++count;
+  int bw = 75, gap = 8;
+  int rowWidth = count * bw + (count - 1) * gap;
+  int cw = std::max(text->Width() + 24, rowWidth + 24);
+  int ch = text->Height() + 24 + 25 + 12;
+  form->SetClientWidth(cw);
+  form->SetClientHeight(ch);
+  if (X >= 0) form->SetBounds(X, Y, form->Width(), form->Height());
+  int x = (cw - rowWidth) / 2;
+  bool first = true;
+  for (const TButtonDef& d : ButtonDefs) {
+    if (!R.Buttons.Contains(d.Btn)) continue;
+    auto* b = new TButton(form);
+    b->SetParent(form);
+    b->SetCaption(d.Caption);
+    b->SetModalResult(d.Result);
+    b->SetBounds(x, ch - 12 - 25, bw, 25);
+    if (first) {
+      b->SetDefault(true);
+      form->SetActiveControl(b);
     }
-    result = form->ShowModal();
-  } catch (...) {
-    delete form;
-    throw;
+    if (d.Btn == mbCancel || d.Btn == mbNo || count == 1) b->SetCancel(true);
+    first = false;
+    x += bw + gap;
   }
-  delete form;
-  return result;
+  return form->ShowModal();
 }
 } // namespace
 
@@ -169,45 +163,40 @@ TFileDialogScript& FileScript() {
 
 // The own file dialog: the name in an edit, OK and Cancel.
 bool RunFileDialog(TOpenDialog* D, AnsiString& Name) {
-  auto* form = new TForm(Application, 0);
+  std::unique_ptr<TForm> owned(new TForm(Application, 0));
+  TForm* form = owned.get();
   bool ok = false;
-  try {
-    form->SetBorderStyle(bsDialog);
-    form->SetCaption(!D->Title().empty() ? D->Title()
-                                         : AnsiString(D->IsSaveDialog() ? "Save As" : "Open"));
-    form->SetPosition(poScreenCenter);
-    form->SetClientWidth(360);
-    form->SetClientHeight(80);
-    auto* label = new TLabel(form);
-    label->SetParent(form);
-    label->SetCaption("File &name:");
-    label->SetBounds(10, 14, 70, 13);
-    auto* edit = new TEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(85, 10, 265, 21);
-    edit->SetText(Name);
-    label->SetFocusControl(edit);
-    auto* okBtn = new TButton(form);
-    okBtn->SetParent(form);
-    okBtn->SetCaption("OK");
-    okBtn->SetModalResult(mrOk);
-    okBtn->SetDefault(true);
-    okBtn->SetBounds(195, 45, 75, 25);
-    auto* cancel = new TButton(form);
-    cancel->SetParent(form);
-    cancel->SetCaption("Cancel");
-    cancel->SetModalResult(mrCancel);
-    cancel->SetCancel(true);
-    cancel->SetBounds(275, 45, 75, 25);
-    form->SetActiveControl(edit);
-    D->PrepareForm(form, edit);
-    ok = form->ShowModal() == mrOk && !edit->Text().empty();
-    if (ok) Name = edit->Text();
-  } catch (...) {
-    delete form;
-    throw;
-  }
-  delete form;
+  form->SetBorderStyle(bsDialog);
+  form->SetCaption(!D->Title().empty() ? D->Title()
+                                       : AnsiString(D->IsSaveDialog() ? "Save As" : "Open"));
+  form->SetPosition(poScreenCenter);
+  form->SetClientWidth(360);
+  form->SetClientHeight(80);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetCaption("File &name:");
+  label->SetBounds(10, 14, 70, 13);
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(85, 10, 265, 21);
+  edit->SetText(Name);
+  label->SetFocusControl(edit);
+  auto* okBtn = new TButton(form);
+  okBtn->SetParent(form);
+  okBtn->SetCaption("OK");
+  okBtn->SetModalResult(mrOk);
+  okBtn->SetDefault(true);
+  okBtn->SetBounds(195, 45, 75, 25);
+  auto* cancel = new TButton(form);
+  cancel->SetParent(form);
+  cancel->SetCaption("Cancel");
+  cancel->SetModalResult(mrCancel);
+  cancel->SetCancel(true);
+  cancel->SetBounds(275, 45, 75, 25);
+  form->SetActiveControl(edit);
+  D->PrepareForm(form, edit);
+  ok = form->ShowModal() == mrOk && !edit->Text().empty();
+  if (ok) Name = edit->Text();
   return ok;
 }
 } // namespace
@@ -215,8 +204,8 @@ bool RunFileDialog(TOpenDialog* D, AnsiString& Name) {
 void SetFileDialogScript(TFileDialogScript Script) { FileScript() = std::move(Script); }
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner), FFiles(new TStringList()) {}
-TOpenDialog::~TOpenDialog() { delete FFiles; }
-TStrings* TOpenDialog::Files() const { return FFiles; }
+TOpenDialog::~TOpenDialog() = default;
+TStrings* TOpenDialog::Files() const { return FFiles.get(); }
 
 bool TOpenDialog::Execute() {
   AnsiString name = FFileName;
@@ -289,7 +278,7 @@ BEGIN_PUBLISHED(TFontDialog, TComponent)
 END_PUBLISHED(TFontDialog, TComponent)
 
 TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner), FFont(new TFont()) {}
-TFontDialog::~TFontDialog() { delete FFont; }
+TFontDialog::~TFontDialog() = default;
 void TFontDialog::SetFont(TFont* Value) { FFont->Assign(Value); }
 
 void TFontDialog::GetFaceNames(TStrings* Names) const {
@@ -504,19 +493,16 @@ private:
 
 bool TFontDialog::Execute() {
   TFont saved;
-  saved.Assign(FFont);
+  saved.Assign(FFont.get());
   bool scripted = false;
   TModalResult r = RunScripted(this, "Font", scripted);
   if (!scripted) {
-    auto* form = new TForm(Application, 0);
-    try {
+    std::unique_ptr<TForm> owned(new TForm(Application, 0));
+    TForm* form = owned.get();
+    {
       TFontDialogForm box(form, this);
       r = form->ShowModal();
-    } catch (...) {
-      delete form;
-      throw;
     }
-    delete form;
   }
   if (r == mrOk && scripted && !SizeAllowed(FFont->Size())) {
     // The script chose what the form would have refused.
@@ -636,8 +622,8 @@ END_PUBLISHED(TColorDialog, TComponent)
 
 TColorDialog::TColorDialog(TComponent* AOwner)
     : TComponent(AOwner), FCustomColors(new TStringList()) {}
-TColorDialog::~TColorDialog() { delete FCustomColors; }
-TStrings* TColorDialog::CustomColors() const { return FCustomColors; }
+TColorDialog::~TColorDialog() = default;
+TStrings* TColorDialog::CustomColors() const { return FCustomColors.get(); }
 void TColorDialog::SetCustomColors(TStrings* Value) { FCustomColors->Assign(Value); }
 
 void TColorDialog::GetCustomCells(TColor* Cells) const {
@@ -890,20 +876,17 @@ bool TColorDialog::Execute() {
   bool scripted = false;
   TModalResult r = RunScripted(this, "Color", scripted);
   if (!scripted) {
-    auto* form = new TForm(Application, 0);
+    std::unique_ptr<TForm> owned(new TForm(Application, 0));
+    TForm* form = owned.get();
     std::vector<TColor> cells;
-    try {
+    {
       TColorDialogForm box(form, this);
       r = form->ShowModal();
       if (r == mrOk) {
         FColor = box.Current();
         cells = box.CustomCells();
       }
-    } catch (...) {
-      delete form;
-      throw;
     }
-    delete form;
     if (r == mrOk) SetCustomCells(cells.data());
   } else if (r == mrOk) {
     // The script set Color and CustomColors as the user would; the list is normalised.

@@ -6,6 +6,7 @@
 // have a script of their own that chooses the name. What was shown is recorded.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/Controls.h"
@@ -139,7 +140,7 @@ private:
   AnsiString FFileName, FFilter, FDefaultExt, FInitialDir, FTitle;
   int FFilterIndex = 1;
   TOpenOptions FOptions = {ofHideReadOnly, ofEnableSizing};
-  TStringList* FFiles;
+  std::unique_ptr<TStringList> FFiles;
 };
 
 class TSaveDialog : public TOpenDialog {
@@ -187,7 +188,7 @@ class TFontDialog : public TComponent {
 public:
   explicit TFontDialog(TComponent* AOwner);
   ~TFontDialog() override;
-  TFont* Font() const { return FFont; }
+  TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* Value);
   TFontDialogDevice Device() const { return FDevice; }
   void SetDevice(TFontDialogDevice Value) { FDevice = Value; }
@@ -208,7 +209,7 @@ public:
   void DoApply(HWND Wnd);
 
 private:
-  TFont* FFont;
+  std::unique_ptr<TFont> FFont;
   TFontDialogDevice FDevice = fdScreen;
   TFontDialogOptions FOptions = {fdEffects};
   int FMinFontSize = 0, FMaxFontSize = 0;
@@ -246,7 +247,7 @@ public:
 
 private:
   TColor FColor = clBlack;
-  TStringList* FCustomColors;
+  std::unique_ptr<TStringList> FCustomColors;
   TColorDialogOptions FOptions;
 };
 

@@ -152,15 +152,15 @@ TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner) {
   FControlStyle.Include(csReplicatable);
   FWidth = 65;
   FHeight = 65;
-  FBrush = new TBrush();
+  FBrush.reset(new TBrush());
   FBrush->SetOnChange(MakeEvent<&TShape::StyleChanged>(this));
-  FPen = new TPen();
+  FPen.reset(new TPen());
   FPen->SetOnChange(MakeEvent<&TShape::StyleChanged>(this));
 }
 
 TShape::~TShape() {
-  delete FBrush;
-  delete FPen;
+  FBrush.reset();
+  FPen.reset();
 }
 
 void TShape::SetBrush(TBrush* Value) { FBrush->Assign(Value); }
@@ -168,8 +168,8 @@ void TShape::SetPen(TPen* Value) { FPen->Assign(Value); }
 
 void TShape::Paint() {
   TCanvas* c = Canvas();
-  c->Pen()->Assign(FPen);
-  c->Brush()->Assign(FBrush);
+  c->Pen()->Assign(FPen.get());
+  c->Brush()->Assign(FBrush.get());
   int pw = FPen->Width();
   int x = pw / 2, y = pw / 2;
   int w = FWidth - pw + 1, h = FHeight - pw + 1;
@@ -210,11 +210,11 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
   FControlStyle.Include(csReplicatable);
   FWidth = 105;
   FHeight = 105;
-  FPicture = new TPicture();
+  FPicture.reset(new TPicture());
   FPicture->SetOnChange(MakeEvent<&TImage::PictureChanged>(this));
 }
 
-TImage::~TImage() { delete FPicture; }
+TImage::~TImage() = default;
 
 void TImage::SetPicture(TPicture* Value) { FPicture->Assign(Value); }
 
@@ -259,14 +259,12 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!SetIfChanged(FEnabled, Value)) return;
   UpdateTimer();
 }
 
 void TTimer::SetInterval(Cardinal Value) {
-  if (FInterval == Value) return;
-  FInterval = Value;
+  if (!SetIfChanged(FInterval, Value)) return;
   UpdateTimer();
 }
 
@@ -299,17 +297,17 @@ void TTimer::WndProc(TMessage& Message) {
 
 // ---------------------------------------------------------------------------------------------
 TRadioGroup::TRadioGroup(TComponent* AOwner) : TGroupBox(AOwner) {
-  FItems = new TStringList();
+  FItems.reset(new TStringList());
   FItems->SetOnChange(MakeEvent<&TRadioGroup::ItemsChanged>(this));
 }
 
 TRadioGroup::~TRadioGroup() {
   // The buttons are children and go with the group box; the list goes now.
   FItems->SetOnChange(nullptr);
-  delete FItems;
+  FItems.reset();
 }
 
-TStrings* TRadioGroup::Items() const { return FItems; }
+TStrings* TRadioGroup::Items() const { return FItems.get(); }
 void TRadioGroup::SetItems(TStrings* Value) { FItems->Assign(Value); }
 
 void TRadioGroup::ItemsChanged(TObject*) {
@@ -359,8 +357,7 @@ void TRadioGroup::SetItemIndex(int Value) {
     FItemIndex = Value;
     return;
   }
-  if (FItemIndex == Value) return;
-  FItemIndex = Value;
+  if (!SetIfChanged(FItemIndex, Value)) return;
   UpdateButtons();
 }
 
@@ -480,7 +477,9 @@ void TScrollBox::Dispatch(TMessage& Message) {
     case SB_PAGEUP: pos -= page; break;
     case SB_PAGEDOWN: pos += page; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = HiWord(Message.WParam); break;
+    case SB_THUMBPOSITION:
+      pos = FThumb.Position(FHandle, vert ? SB_VERT : SB_HORZ, Message.WParam);
+      break;
     case SB_TOP: pos = 0; break;
     case SB_BOTTOM: pos = 1 << 30; break;
     default: return;

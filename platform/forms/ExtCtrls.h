@@ -1,4 +1,6 @@
 #pragma once
+
+#include <memory>
 // Panels, bevels, shapes, paint boxes, images and timers.
 
 #include "platform/forms/StdCtrls.h"
@@ -85,9 +87,9 @@ class TShape : public TGraphicControl {
 public:
   explicit TShape(TComponent* AOwner);
   ~TShape() override;
-  TBrush* Brush() const { return FBrush; }
+  TBrush* Brush() const { return FBrush.get(); }
   void SetBrush(TBrush* Value);
-  TPen* Pen() const { return FPen; }
+  TPen* Pen() const { return FPen.get(); }
   void SetPen(TPen* Value);
   TShapeType Shape() const { return FShape; }
   void SetShape(TShapeType Value) {
@@ -100,8 +102,8 @@ protected:
 
 private:
   void StyleChanged(TObject*) { Invalidate(); }
-  TBrush* FBrush;
-  TPen* FPen;
+  std::unique_ptr<TBrush> FBrush;
+  std::unique_ptr<TPen> FPen;
   TShapeType FShape = stRectangle;
 };
 
@@ -125,7 +127,7 @@ class TImage : public TGraphicControl {
 public:
   explicit TImage(TComponent* AOwner);
   ~TImage() override;
-  TPicture* Picture() const { return FPicture; }
+  TPicture* Picture() const { return FPicture.get(); }
   void SetPicture(TPicture* Value);
   bool Stretch() const { return FStretch; }
   void SetStretch(bool Value) {
@@ -148,7 +150,7 @@ protected:
 
 private:
   void PictureChanged(TObject* Sender);
-  TPicture* FPicture;
+  std::unique_ptr<TPicture> FPicture;
   bool FStretch = false, FCenter = false, FTransparent = false;
 };
 
@@ -203,7 +205,7 @@ private:
   void ItemsChanged(TObject* Sender);
   void ButtonClick(TObject* Sender);
   void UpdateButtons();
-  TStringList* FItems;
+  std::unique_ptr<TStringList> FItems;
   std::vector<TRadioButton*> FButtons;
   int FItemIndex = -1;
   int FColumns = 1;
@@ -235,4 +237,5 @@ private:
   void UpdateScrollBars();
   int FPosX = 0, FPosY = 0;
   bool FScrolling = false;
+  TScrollThumb FThumb;
 };

@@ -8,6 +8,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -41,7 +42,7 @@ TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner)
   SetFilter(GraphicFilter(TGraphic::StaticClass()));
 }
 
-TOpenPictureDialog::~TOpenPictureDialog() { delete FPicture; }
+TOpenPictureDialog::~TOpenPictureDialog() = default;
 
 bool TOpenPictureDialog::PreviewFile(const AnsiString& FileName) {
   FPicture->SetGraphic(nullptr);
@@ -61,7 +62,7 @@ bool TOpenPictureDialog::PreviewFile(const AnsiString& FileName) {
 
 void TOpenPictureDialog::ShowPreview() {
   if (!FImage) return;
-  FImage->Picture()->Assign(FPicture);
+  FImage->Picture()->Assign(FPicture.get());
   FSizeLabel->SetCaption(FPicture->Graphic() ? "(" + IntToStr(FPicture->Width()) + " x " +
                                                    IntToStr(FPicture->Height()) + ")"
                                              : AnsiString("(None)"));
@@ -96,18 +97,11 @@ void TOpenPictureDialog::NameChanged(TObject*) {
 }
 
 bool TOpenPictureDialog::Execute() {
-  bool r;
-  try {
-    r = TOpenDialog::Execute();
-  } catch (...) {
+  // However the dialog ends, its form and controls are gone.
+  TScopeExit gone([this] {
     FImage = nullptr;
     FSizeLabel = nullptr;
     FNameEdit = nullptr;
-    throw;
-  }
-  // The form and its controls are gone.
-  FImage = nullptr;
-  FSizeLabel = nullptr;
-  FNameEdit = nullptr;
-  return r;
+  });
+  return TOpenDialog::Execute();
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <memory>
 // Picture dialogs: the open and save dialogs with a preview of the chosen picture (through
 // TPicture, so every format the drawing layer reads), and the filter, mask and default
 // extension of the picture formats registered with the drawing layer.
@@ -27,7 +29,7 @@ public:
   ~TOpenPictureDialog() override;
   // The picture of the last preview: empty when the file was missing or no picture this layer
   // reads.
-  TPicture* ImagePicture() const { return FPicture; }
+  TPicture* ImagePicture() const { return FPicture.get(); }
   // Previews FileName; false (and an empty picture) when it cannot be read as a picture.
   bool PreviewFile(const AnsiString& FileName);
   bool Execute() override;
@@ -36,7 +38,7 @@ public:
 private:
   void NameChanged(TObject* Sender);
   void ShowPreview();
-  TPicture* FPicture;
+  std::unique_ptr<TPicture> FPicture;
   // The preview controls while the own form shows; null otherwise.
   TImage* FImage = nullptr;
   TLabel* FSizeLabel = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -105,7 +106,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   FBrush->SetColor(FColor);
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FFormState.Include(fsCreating);
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
   Screen->AddForm(this);
 }
@@ -119,8 +120,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomForm(AOwner) {
 
 TCustomForm::~TCustomForm() {
   if (Screen) Screen->RemoveForm(this);
-  delete FCanvas;
-  FCanvas = nullptr;
+  FCanvas.reset();
 }
 
 void TCustomForm::BeforeDestruction() {
@@ -152,7 +152,7 @@ bool TCustomForm::InitInheritedComponent(TClass) {
   return true;
 }
 
-TCanvas* TCustomForm::Canvas() const { return FCanvas; }
+TCanvas* TCustomForm::Canvas() const { return FCanvas.get(); }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
@@ -240,22 +240,19 @@ void TCustomForm::Loaded() {
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
-  if (FBorderStyle == Value) return;
-  FBorderStyle = Value;
+  if (!SetIfChanged(FBorderStyle, Value)) return;
   if (FHandle) RecreateWnd();
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
-  if (FFormStyle == Value) return;
-  FFormStyle = Value;
+  if (!SetIfChanged(FFormStyle, Value)) return;
   if (FHandle)
     ::SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
-  if (FWindowState == Value) return;
-  FWindowState = Value;
+  if (!SetIfChanged(FWindowState, Value)) return;
   if (FHandle && IsWindowVisible(FHandle))
     ::ShowWindow(FHandle, Value == wsMaximized   ? SW_SHOWMAXIMIZED
                           : Value == wsMinimized ? SW_MINIMIZE
@@ -393,14 +390,11 @@ void TCustomForm::UpdateShowing() {
   if (FVisible) {
     HandleNeeded();
     if (IsWindowVisible(FHandle)) return;
-    FFormState.Include(fsShowing);
-    try {
+    {
+      FFormState.Include(fsShowing);
+      TScopeExit shown([this] { FFormState.Exclude(fsShowing); });
       DoShow();
-    } catch (...) {
-      FFormState.Exclude(fsShowing);
-      throw;
     }
-    FFormState.Exclude(fsShowing);
     if (!FVisible) return; // OnShow hid it again
     ApplyPosition();
     int cmd = FWindowState == wsMaximized   ? SW_SHOWMAXIMIZED
@@ -446,6 +440,8 @@ int TCustomForm::ShowModal() {
       } catch (const std::bad_alloc&) {
         throw;
       } catch (...) {
+        // The modal loop must survive a failing handler, as the main loop does; the
+        // application reports the failure (EAbort silently).
         Application->HandleException(this);
       }
       if (Application->Terminated()) FModalResult = mrCancel;
@@ -540,7 +536,7 @@ void TCustomForm::Paint() {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-  detail::TCanvasBinding Bound(FCanvas, DC, FFont, FColor);
+  detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get(), FColor);
   Paint();
 }
 
@@ -668,7 +664,7 @@ TApplication::~TApplication() {
     ApplicationHandleException = nullptr;
   if (FLocaleListener) RemoveLocaleChangeListener(FLocaleListener);
   if (FHandle) DeallocateHWnd(FHandle);
-  delete FSavedFormatSettings;
+  FSavedFormatSettings.reset();
 }
 
 void TApplication::EnsureStarted() {
@@ -715,13 +711,9 @@ TCustomForm* TApplication::CreateForm(TClass FormClass) {
   if (!FormClass || !FormClass->InheritsFrom(TCustomForm::StaticClass()) || !FormClass->Factory)
     throw EInvalidOperation("CreateForm: " + AnsiString(FormClass ? FormClass->Name : "nil") +
                             " is not a form class that can be created");
-  auto* f = static_cast<TCustomForm*>(FormClass->Factory(this));
-  try {
-    f->AfterConstruction();
-  } catch (...) {
-    delete f;
-    throw;
-  }
+  std::unique_ptr<TCustomForm> owned(static_cast<TCustomForm*>(FormClass->Factory(this)));
+  owned->AfterConstruction();
+  TCustomForm* f = owned.release();
   if (!FMainForm) {
     FMainForm = f;
     f->HandleNeeded();
@@ -738,6 +730,8 @@ void TApplication::Run() {
     } catch (const std::bad_alloc&) {
       throw;
     } catch (...) {
+      // The loop outlives a failing handler: the failure is reported (EAbort silently) and
+      // the next message is handled.
       HandleException(this);
     }
   }
@@ -810,6 +804,7 @@ bool TApplication::Idle() {
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
+    // OnIdle and the actions' updates run from the loop: reported like any handler's failure.
     HandleException(this);
   }
   return done;
@@ -824,8 +819,7 @@ void SendAppHint(TWinControl* Control, const AnsiString& Hint) {
 } // namespace
 
 void TApplication::SetHint(const AnsiString& Value) {
-  if (Value == FHint) return;
-  FHint = Value;
+  if (!SetIfChanged(FHint, Value)) return;
   if (FOnHint) {
     FOnHint(this);
     return;
@@ -917,8 +911,7 @@ void TApplication::Restore() {
 
 void TApplication::SetUpdateFormatSettings(bool Value) {
   FUpdateFormatSettings = Value;
-  delete FSavedFormatSettings;
-  FSavedFormatSettings = Value ? nullptr : new TFormatSettings(FormatSettings);
+  FSavedFormatSettings.reset(Value ? nullptr : new TFormatSettings(FormatSettings));
   EnsureStarted();
 }
 
@@ -942,15 +935,15 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 // ---------------------------------------------------------------------------------------------
 // TScreen, TMonitor, TMouse
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
-  FMenuFont = new TFont();
-  FHintFont = new TFont();
+  FMenuFont.reset(new TFont());
+  FHintFont.reset(new TFont());
 }
 
 TScreen::~TScreen() {
-  for (TMonitor* m : FMonitors) delete m;
-  delete FFonts;
-  delete FMenuFont;
-  delete FHintFont;
+  FMonitors.clear();
+  FFonts.reset();
+  FMenuFont.reset();
+  FHintFont.reset();
 }
 
 int TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
@@ -993,13 +986,12 @@ void TScreen::SetCursors(int Index, HCURSOR Value) {
 }
 
 int TScreen::MonitorCount() {
-  for (TMonitor* m : FMonitors) delete m;
   FMonitors.clear();
   EnumDisplayMonitors([this](HMONITOR h, const TRect&) {
-    auto* m = new TMonitor();
+    auto m = std::make_unique<TMonitor>();
     m->FHandle = h;
     m->FNum = int(FMonitors.size());
-    FMonitors.push_back(m);
+    FMonitors.push_back(std::move(m));
     return true;
   });
   return int(FMonitors.size());
@@ -1009,7 +1001,7 @@ TMonitor* TScreen::Monitors(int Index) {
   if (FMonitors.empty()) MonitorCount();
   if (Index < 0 || Index >= int(FMonitors.size()))
     throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-  return FMonitors[size_t(Index)];
+  return FMonitors[size_t(Index)].get();
 }
 
 TRect TScreen::WorkAreaRect() const {
@@ -1020,12 +1012,12 @@ TRect TScreen::WorkAreaRect() const {
 
 TStrings* TScreen::Fonts() {
   if (!FFonts) {
-    auto* l = new TStringList();
+    auto l = std::make_unique<TStringList>();
     for (const char* n : {"Arial", "Courier New", "MS Sans Serif", "Tahoma", "Times New Roman"})
       l->Add(n);
-    FFonts = l;
+    FFonts = std::move(l);
   }
-  return FFonts;
+  return FFonts.get();
 }
 
 void TScreen::AddForm(TCustomForm* F) { FForms.push_back(F); }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/Controls.h"
@@ -191,7 +192,7 @@ private:
   bool FCreateNew = false;
   bool FConstructed = false;
   bool FPositioned = false;
-  TControlCanvas* FCanvas = nullptr;
+  std::unique_ptr<TControlCanvas> FCanvas;
   TNotifyEvent FOnCreate, FOnDestroy, FOnShow, FOnHide, FOnActivate, FOnDeactivate, FOnPaint;
   TCloseEvent FOnClose;
   TCloseQueryEvent FOnCloseQuery;
@@ -208,14 +209,9 @@ using TFormClass = TClass;
 
 // A form of class T owned by Owner, built completely (description read, OnCreate run).
 template <class T> T* NewForm(TComponent* Owner) {
-  T* f = new T(Owner);
-  try {
-    f->AfterConstruction();
-  } catch (...) {
-    delete f;
-    throw;
-  }
-  return f;
+  std::unique_ptr<T> f(new T(Owner));
+  f->AfterConstruction();
+  return f.release();
 }
 
 // The form holding Control (its nearest form when TopForm is false); null when none.
@@ -354,7 +350,7 @@ private:
   static void LocaleChangedProc(void* Data);
   void EnsureStarted();
   bool FStarted = false;
-  struct TFormatSettings* FSavedFormatSettings = nullptr;
+  std::unique_ptr<struct TFormatSettings> FSavedFormatSettings;
   friend void detail::ResetApplication();
   TCustomForm* FMainForm = nullptr;
   AnsiString FTitle;
@@ -426,8 +422,8 @@ public:
   int WorkAreaWidth() const { return WorkAreaRect().Width(); }
   int WorkAreaHeight() const { return WorkAreaRect().Height(); }
   TStrings* Fonts();
-  TFont* MenuFont() const { return FMenuFont; }
-  TFont* HintFont() const { return FHintFont; }
+  TFont* MenuFont() const { return FMenuFont.get(); }
+  TFont* HintFont() const { return FHintFont.get(); }
 
 private:
   friend class TCustomForm;
@@ -437,12 +433,12 @@ private:
   TCursor FCursor = crDefault;
   std::map<int, HCURSOR> FCursors;
   std::vector<TCustomForm*> FForms;
-  std::vector<TMonitor*> FMonitors;
+  std::vector<std::unique_ptr<TMonitor>> FMonitors;
   TCustomForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;
-  TStrings* FFonts = nullptr;
-  TFont* FMenuFont = nullptr;
-  TFont* FHintFont = nullptr;
+  std::unique_ptr<TStrings> FFonts;
+  std::unique_ptr<TFont> FMenuFont;
+  std::unique_ptr<TFont> FHintFont;
 };
 
 class TMouse : public TObject {

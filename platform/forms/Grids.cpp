@@ -8,6 +8,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
@@ -166,16 +167,14 @@ void TCustomGrid::SetRowCount(int Value) {
 void TCustomGrid::SetFixedCols(int Value) {
   if (Value < 0) GridError("Fixed column count cannot be negative");
   if (Value >= FColCount) GridError("Fixed column count must be less than column count");
-  if (Value == FFixedCols) return;
-  FFixedCols = Value;
+  if (!SetIfChanged(FFixedCols, Value)) return;
   Initialize();
 }
 
 void TCustomGrid::SetFixedRows(int Value) {
   if (Value < 0) GridError("Fixed row count cannot be negative");
   if (Value >= FRowCount) GridError("Fixed row count must be less than row count");
-  if (Value == FFixedRows) return;
-  FFixedRows = Value;
+  if (!SetIfChanged(FFixedRows, Value)) return;
   Initialize();
 }
 
@@ -412,20 +411,14 @@ void TCustomGrid::ScrollMessage(TMessage& Message, bool Vertical) {
   case SB_PAGEUP: first -= page; break;
   case SB_PAGEDOWN: first += page; break;
   case SB_THUMBTRACK: {
-    // The message carries 16 bits of the position; the bar has all of it while tracking.
-    SCROLLINFO si;
-    si.fMask = SIF_TRACKPOS;
-    GetScrollInfo(FHandle, Vertical ? SB_VERT : SB_HORZ, &si);
-    FTrackPos = si.nTrackPos;
-    FTrackValid = true;
+    int pos = FThumb.Position(FHandle, Vertical ? SB_VERT : SB_HORZ, Message.WParam);
     if (!FOptions.Contains(goThumbTracking)) return;
-    first = a.Fixed + si.nTrackPos;
+    first = a.Fixed + pos;
     break;
   }
   case SB_THUMBPOSITION:
-    // The end of a drag: where the thumb was let go (the bar stopped tracking already).
-    first = a.Fixed + (FTrackValid ? FTrackPos : int(HiWord(Message.WParam)));
-    FTrackValid = false;
+    // The end of a drag: where the thumb was let go.
+    first = a.Fixed + FThumb.Position(FHandle, Vertical ? SB_VERT : SB_HORZ, Message.WParam);
     break;
   case SB_TOP: first = a.Fixed; break;
   case SB_BOTTOM: first = a.Count; break;
@@ -530,7 +523,7 @@ void TCustomGrid::Paint() {
         c->FillRect(TRect(x, y + h, x + w, y + h + lw));
       }
       if (w <= 0 || h <= 0) continue;
-      UseFont(c, FFont);
+      UseFont(c, FFont.get());
       c->Pen()->SetColor(clBlack);
       c->Brush()->SetStyle(bsSolid);
       if (FDefaultDrawing) {
@@ -548,15 +541,12 @@ void TCustomGrid::Paint() {
         c->Brush()->SetColor(fixed ? FFixedColor : FColor);
       }
       // The handler draws inside the cell only.
-      int saved = SaveDC(c->Handle());
-      IntersectClipRect(c->Handle(), cell.Left, cell.Top, cell.Right, cell.Bottom);
-      try {
+      {
+        int saved = SaveDC(c->Handle());
+        TScopeExit restore([c, saved] { RestoreDC(c->Handle(), saved); });
+        IntersectClipRect(c->Handle(), cell.Left, cell.Top, cell.Right, cell.Bottom);
         DrawCell(col, r, cell, state);
-      } catch (...) {
-        RestoreDC(c->Handle(), saved);
-        throw;
       }
-      RestoreDC(c->Handle(), saved);
       if (FDefaultDrawing && state.Contains(gdFocused) && !FOptions.Contains(goRowSelect)) {
         c->Brush()->SetColor(FColor);
         c->Font()->SetColor(clWindowText);

@@ -192,8 +192,7 @@ private:
   int FSizingIndex = -1; // the column or row being sized; -1: none
   int FSizingStart = 0;  // its start in client pixels
   bool FUpdatingBars = false;
-  int FTrackPos = 0;        // the thumb's last position while it is dragged
-  bool FTrackValid = false; // FTrackPos belongs to the drag now ending
+  TScrollThumb FThumb;
   TDrawCellEvent FOnDrawCell;
   TSelectCellEvent FOnSelectCell;
   TNotifyEvent FOnTopLeftChanged;

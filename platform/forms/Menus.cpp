@@ -10,6 +10,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinMenus.h"
 #include "platform/user/WinUser.h"
@@ -224,8 +225,7 @@ TShortCut TextToShortCut(const AnsiString& Text) {
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) { FCommand = NewCommand(this); }
 
 TMenuItem::~TMenuItem() {
-  delete FActionLink;
-  FActionLink = nullptr;
+  FActionLink.reset();
   while (!FItems.empty()) {
     TMenuItem* c = FItems.back();
     FItems.pop_back();
@@ -299,20 +299,17 @@ void TMenuItem::SetChecked(bool Value) {
 }
 
 void TMenuItem::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!SetIfChanged(FEnabled, Value)) return;
   MenuChanged(false);
 }
 
 void TMenuItem::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
+  if (!SetIfChanged(FVisible, Value)) return;
   MenuChanged(true);
 }
 
 void TMenuItem::SetRadioItem(bool Value) {
-  if (FRadioItem == Value) return;
-  FRadioItem = Value;
+  if (!SetIfChanged(FRadioItem, Value)) return;
   MenuChanged(false);
 }
 
@@ -332,20 +329,17 @@ void TMenuItem::SetGroupIndex(Byte Value) {
 }
 
 void TMenuItem::SetShortCut(TShortCut Value) {
-  if (FShortCut == Value) return;
-  FShortCut = Value;
+  if (!SetIfChanged(FShortCut, Value)) return;
   MenuChanged(false);
 }
 
 void TMenuItem::SetImageIndex(int Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
+  if (!SetIfChanged(FImageIndex, Value)) return;
   MenuChanged(false);
 }
 
 void TMenuItem::SetBreak(TMenuBreak Value) {
-  if (FBreak == Value) return;
-  FBreak = Value;
+  if (!SetIfChanged(FBreak, Value)) return;
   MenuChanged(false);
 }
 
@@ -359,12 +353,11 @@ TBasicAction* TMenuItem::Action() const { return FActionLink ? FActionLink->Acti
 
 void TMenuItem::SetAction(TBasicAction* Value) {
   if (!Value) {
-    delete FActionLink;
-    FActionLink = nullptr;
+    FActionLink.reset();
     return;
   }
   if (!FActionLink) {
-    FActionLink = new TMenuActionLink(this);
+    FActionLink.reset(new TMenuActionLink(this));
     FActionLink->SetOnChange(MakeEvent<&TMenuItem::DoActionChange>(this));
   }
   FActionLink->SetAction(Value);
@@ -387,8 +380,7 @@ void TMenuItem::DoActionChange(TObject* Sender) {
 void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && FActionLink && AComponent == FActionLink->Action()) {
-    delete FActionLink;
-    FActionLink = nullptr;
+    FActionLink.reset();
   }
 }
 
@@ -554,17 +546,17 @@ void TMenuItem::GetChildren(TGetChildProc Proc, TComponent* Root) {
 // TMenu
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
-  FItems = new TMenuItem(nullptr);
+  FItems.reset(new TMenuItem(nullptr));
   FItems->FMenu = this;
-  FImageChangeLink = new TChangeLink;
+  FImageChangeLink.reset(new TChangeLink);
   FImageChangeLink->SetOnChange(MakeEvent<&TMenu::ImageListChange>(this));
 }
 
 TMenu::~TMenu() {
-  if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
-  delete FImageChangeLink;
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+  FImageChangeLink.reset();
   DestroyHandle();
-  delete FItems;
+  FItems.reset();
 }
 
 bool TMenu::HandleAllocated() const { return FItems->FHandle && IsMenu(FItems->FHandle); }
@@ -578,7 +570,7 @@ HMENU TMenu::Handle() {
       for (TMenuItem* c : I->FItems) Run(c);
     }
   };
-  TClear::Run(FItems);
+  TClear::Run(FItems.get());
   FItems->FHandle = IsBar() ? CreateMenu() : CreatePopupMenu();
   RebuildItems();
   return FItems->FHandle;
@@ -607,7 +599,7 @@ void TMenu::RebuildItems() {
       }
     }
   };
-  if (HandleAllocated()) TRebuild::Run(FItems, FItems->FHandle);
+  if (HandleAllocated()) TRebuild::Run(FItems.get(), FItems->FHandle);
 }
 
 void TMenu::DestroyHandle() {
@@ -619,22 +611,21 @@ void TMenu::DestroyHandle() {
       for (TMenuItem* c : I->FItems) Run(c);
     }
   };
-  TClear::Run(FItems);
+  TClear::Run(FItems.get());
   DestroyMenu(h); // sub-menus go with it
 }
 
 void TMenu::SetOwnerDraw(bool Value) {
-  if (FOwnerDraw == Value) return;
-  FOwnerDraw = Value;
+  if (!SetIfChanged(FOwnerDraw, Value)) return;
   FItems->MenuChanged(true);
 }
 
 void TMenu::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
-  if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
   FImages = Value;
   if (Value) {
-    Value->RegisterChanges(FImageChangeLink);
+    Value->RegisterChanges(FImageChangeLink.get());
     Value->FreeNotification(this);
   }
   FItems->MenuChanged(true);
@@ -662,7 +653,7 @@ void TMenu::MenuChanged(TObject*, TMenuItem* Source, bool Rebuild) {
 bool TMenu::IsShortCut(Word Key, TShiftState Shift) {
   TShortCut sc =
       ShortCut(Key, Shift.Contains(ssShift), Shift.Contains(ssCtrl), Shift.Contains(ssAlt));
-  TMenuItem* item = FindShortCut(FItems, sc);
+  TMenuItem* item = FindShortCut(FItems.get(), sc);
   if (!item) return false;
   item->Click();
   return true;
@@ -682,8 +673,8 @@ TMenuItem* TMenu::FindItem(uintptr_t Value, TFindItemKind Kind) const {
     }
   };
   if (Kind == fkHandle && FItems->FHandle && reinterpret_cast<uintptr_t>(FItems->FHandle) == Value)
-    return FItems;
-  return TFind::Run(FItems, Value, Kind);
+    return FItems.get();
+  return TFind::Run(FItems.get(), Value, Kind);
 }
 
 bool TMenu::DispatchCommand(Word ACommand) {
@@ -735,7 +726,7 @@ bool TMenu::DispatchDrawItem(void* Data) {
   TCanvas c;
   c.SetHandle(dis->hDC);
   if (Screen) c.Font()->Assign(Screen->MenuFont());
-  item->AdvancedDrawItem(&c, dis->rcItem, s, item->FParent == FItems && IsBar());
+  item->AdvancedDrawItem(&c, dis->rcItem, s, item->FParent == FItems.get() && IsBar());
   c.SetHandle(nullptr);
   return true;
 }
@@ -803,16 +794,14 @@ void TPopupMenu::Popup(int X, int Y) {
   HMENU h = Handle();
   HWND owner = PopupListWindow();
   auto& shown = PopupList().Shown;
-  shown.push_back(this);
   LRESULT cmd;
-  try {
+  {
+    shown.push_back(this);
+    TScopeExit hidden(
+        [&] { shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end()); });
     cmd =
         TrackPopupMenu(h, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, X, Y, 0, owner, nullptr);
-  } catch (...) {
-    shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
-    throw;
   }
-  shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
   if (cmd)
     if (TMenuItem* item = FindItem(uintptr_t(cmd), fkCommand)) item->Click();
   PostMessage(nullptr, WM_NULL, 0, 0);

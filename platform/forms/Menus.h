@@ -10,6 +10,7 @@
 // OnChange (MenuChanged) tells listeners.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/classes/Actions.h"
@@ -153,7 +154,7 @@ private:
   TMenuDrawItemEvent FOnDrawItem;
   TAdvancedMenuDrawItemEvent FOnAdvancedDrawItem;
   TMenuMeasureItemEvent FOnMeasureItem;
-  TMenuActionLink* FActionLink = nullptr;
+  std::unique_ptr<TMenuActionLink> FActionLink;
   std::vector<TMenuItem*> FItems;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr; // the menu whose root this is
@@ -184,7 +185,7 @@ class TMenu : public TComponent {
 public:
   explicit TMenu(TComponent* AOwner);
   ~TMenu() override;
-  TMenuItem* Items() const { return FItems; }
+  TMenuItem* Items() const { return FItems.get(); }
   // The menu handle built from the items (a menu bar for a main menu, a popup otherwise).
   HMENU Handle();
   bool HandleAllocated() const;
@@ -222,10 +223,10 @@ protected:
 private:
   friend class TMenuItem;
   void ImageListChange(TObject* Sender);
-  TMenuItem* FItems;
+  std::unique_ptr<TMenuItem> FItems;
   bool FOwnerDraw = false;
   TCustomImageList* FImages = nullptr;
-  TChangeLink* FImageChangeLink;
+  std::unique_ptr<TChangeLink> FImageChangeLink;
   TMenuChangeEvent FOnChange;
 };
 

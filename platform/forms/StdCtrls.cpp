@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/classes/ResStrings.h"
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -139,8 +140,7 @@ void TLabel::AdjustSize() {
 }
 
 void TLabel::SetAlignment(TAlignment Value) {
-  if (FAlignment == Value) return;
-  FAlignment = Value;
+  if (!SetIfChanged(FAlignment, Value)) return;
   Invalidate();
 }
 void TLabel::SetLayout(TTextLayout Value) {
@@ -154,8 +154,7 @@ void TLabel::SetTransparent(bool Value) {
   Invalidate();
 }
 void TLabel::SetWordWrap(bool Value) {
-  if (FWordWrap == Value) return;
-  FWordWrap = Value;
+  if (!SetIfChanged(FWordWrap, Value)) return;
   AdjustSize();
   Invalidate();
 }
@@ -203,13 +202,13 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   FParentColor = false;
   FBrush->SetColor(FColor);
   FCursor = crIBeam;
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
 TCustomEdit::~TCustomEdit() {
   if (Focused()) DestroyCaret();
-  delete FCanvas;
+  FCanvas.reset();
 }
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
@@ -252,15 +251,13 @@ void TCustomEdit::Change() {
 void TCustomEdit::SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
 
 void TCustomEdit::SetPasswordChar(char Value) {
-  if (FPasswordChar == Value) return;
-  FPasswordChar = Value;
+  if (!SetIfChanged(FPasswordChar, Value)) return;
   Invalidate();
   UpdateCaret();
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase Value) {
-  if (FCharCase == Value) return;
-  FCharCase = Value;
+  if (!SetIfChanged(FCharCase, Value)) return;
   AnsiString converted = ApplyCase(FText);
   if (converted != FText) {
     int caret = FCaret, anchor = FAnchor;
@@ -426,12 +423,9 @@ void TCustomEdit::UpdateCaret() {
 }
 
 void TCustomEdit::PaintWindow(HDC DC) {
-  TCanvas* c = FCanvas;
-  c->Lock();
-  c->SetHandle(DC);
-  c->Font()->Assign(FFont);
+  TCanvas* c = FCanvas.get();
+  detail::TCanvasBinding Bound(c, DC, FFont.get(), FEnabled ? FColor : clBtnFace);
   TRect r = ClientRect();
-  c->Brush()->SetColor(FEnabled ? FColor : clBtnFace);
   c->FillRect(r);
   AnsiString d = DisplayText();
   PrepareText(c, FEnabled ? FFont->Color() : clGrayText);
@@ -447,8 +441,6 @@ void TCustomEdit::PaintWindow(HDC DC) {
     SetBkMode(c->Handle(), TRANSPARENT);
     c->TextOut(a, y, d.substr(size_t(SelStart()), size_t(SelLength())));
   }
-  c->SetHandle(nullptr);
-  c->Unlock();
 }
 
 void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
@@ -622,7 +614,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Buttons
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
   SetTabStop(true);
   FColor = clBtnFace;
@@ -630,22 +622,11 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
   FBrush->SetColor(FColor);
 }
 
-TButtonControl::~TButtonControl() { delete FCanvas; }
+TButtonControl::~TButtonControl() = default;
 
 void TButtonControl::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->Font()->Assign(FFont);
-  FCanvas->Brush()->SetColor(FColor);
-  try {
-    DrawButton(FCanvas);
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get(), FColor);
+  DrawButton(FCanvas.get());
 }
 
 void TButtonControl::KeyDown(Word& Key, TShiftState Shift) {
@@ -783,8 +764,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState Value) {
-  if (FState == Value) return;
-  FState = Value;
+  if (!SetIfChanged(FState, Value)) return;
   Invalidate();
   StateChanged();
   // A programmatic change clicks as well (OnClick runs), as the class library does.

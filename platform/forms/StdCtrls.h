@@ -3,6 +3,7 @@
 // undo), push button, check box, radio button, group box.
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/Controls.h"
@@ -159,7 +160,7 @@ protected:
   int FAnchor = 0; // fixed end of the selection
   int FScroll = 0; // pixels scrolled to keep the caret in view
   int FLeftMargin = 1, FRightMargin = 1;
-  TControlCanvas* FCanvas = nullptr;
+  std::unique_ptr<TControlCanvas> FCanvas;
 
 private:
   int FMaxLength = 0;
@@ -191,7 +192,7 @@ public:
   void Dispatch(TMessage& Message) override;
 
 protected:
-  TControlCanvas* FCanvas = nullptr;
+  std::unique_ptr<TControlCanvas> FCanvas;
   bool FPressed = false; // the pointer holds the button down over it
   bool FSpaceDown = false;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -401,13 +402,14 @@ protected:
   void ItemsChanged(TObject* Sender);
 
 private:
-  TStringList* FItems;
-  TControlCanvas* FCanvas;
+  std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TControlCanvas> FCanvas;
   TListBoxStyle FStyle = lbStandard;
   int FCount = 0; // virtual styles
   int FItemHeight = 16;
   int FItemIndex = -1;
   int FTopIndex = 0;
+  TScrollThumb FThumb;
   bool FMultiSelect = false;
   std::vector<bool> FSelected; // MultiSelect
   // Item heights of lbOwnerDrawVariable, measured on demand; empty with FHeightsValid false
@@ -581,8 +583,8 @@ private:
   void TypeText(const AnsiString& S);
   void SetEditText(const AnsiString& Value, int SelFrom, int SelTo);
   void UpdateSimpleList();
-  TStringList* FItems;
-  TControlCanvas* FCanvas;
+  std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TControlCanvas> FCanvas;
   // The list: csSimple's child (always there), else the popup while dropped down (null while
   // closed).
   class TComboListBox* FList = nullptr;
@@ -653,7 +655,7 @@ class TCustomMemo : public TCustomEdit {
 public:
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;
-  TStrings* Lines() const { return FLines; }
+  TStrings* Lines() const { return FLines.get(); }
   void SetLines(TStrings* Value);
   bool WantReturns() const { return FWantReturns; }
   void SetWantReturns(bool Value) { FWantReturns = Value; }
@@ -713,13 +715,14 @@ private:
   int RowIndent(const TRow& R);
   int RowWidth(const TRow& R);
   void MoveRows(int Delta, bool Extend);
-  TStrings* FLines;
+  std::unique_ptr<TStrings> FLines;
   bool FWantReturns = true;
   bool FWantTabs = false;
   bool FWordWrap = true;
   TScrollStyle FScrollBars = ssNone;
   TAlignment FAlignment = taLeftJustify;
-  int FTopLine = 0;   // first row shown
+  int FTopLine = 0; // first row shown
+  TScrollThumb FThumb;
   int FDesiredX = -1; // the x that Up/Down keep while they follow each other; -1: none
   // The rows as last laid out, and what they were laid out for.
   std::vector<TRow> FRows;

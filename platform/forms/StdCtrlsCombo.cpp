@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -98,19 +99,8 @@ protected:
 
   void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override {
     // The combo box's canvas draws on the list while its rows are painted.
-    TControlCanvas* cc = FCombo->FCanvas;
-    cc->Lock();
-    cc->SetHandle(Canvas()->Handle());
-    cc->Font()->Assign(Font());
-    try {
-      FCombo->DrawItem(Index, Rect, State);
-    } catch (...) {
-      cc->SetHandle(nullptr);
-      cc->Unlock();
-      throw;
-    }
-    cc->SetHandle(nullptr);
-    cc->Unlock();
+    detail::TCanvasBinding Bound(FCombo->FCanvas.get(), Canvas()->Handle(), Font());
+    FCombo->DrawItem(Index, Rect, State);
   }
 
   void MouseDown(TMouseButton Button, TShiftState, int X, int Y) override {
@@ -164,21 +154,21 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   FColor = clWindow;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FItems = new TStringList();
+  FItems.reset(new TStringList());
   FItems->SetOnChange(MakeEvent<&TCustomComboBox::ItemsChanged>(this));
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
 TCustomComboBox::~TCustomComboBox() {
   delete FList;
   FList = nullptr;
-  delete FCanvas;
-  delete FItems;
+  FCanvas.reset();
+  FItems.reset();
 }
 
-TStrings* TCustomComboBox::Items() const { return FItems; }
-TCanvas* TCustomComboBox::Canvas() const { return FCanvas; }
+TStrings* TCustomComboBox::Items() const { return FItems.get(); }
+TCanvas* TCustomComboBox::Canvas() const { return FCanvas.get(); }
 void TCustomComboBox::SetItems(TStrings* Value) { FItems->Assign(Value); }
 bool TCustomComboBox::Sorted() const { return FItems->Sorted(); }
 void TCustomComboBox::SetSorted(bool Value) { FItems->SetSorted(Value); }
@@ -197,7 +187,7 @@ void TCustomComboBox::ItemsChanged(TObject*) {
   if (FItemIndex >= 0 && FItems->Strings(FItemIndex) != FText) FItemIndex = FItems->IndexOf(FText);
   if (FList) {
     int highlighted = FList->ItemIndex();
-    FList->Items()->Assign(FItems);
+    FList->Items()->Assign(FItems.get());
     FList->SetItemIndex(FStyle == csSimple ? FItemIndex
                                            : std::min(highlighted, FItems->Count() - 1));
   }
@@ -215,7 +205,7 @@ void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
     FControlStyle.Exclude(csFixedHeight);
     if (!FEditHeight) FEditHeight = FItemHeight + 5;
     FList = new TComboListBox(this);
-    FList->Items()->Assign(FItems);
+    FList->Items()->Assign(FItems.get());
     FList->SetItemIndex(FItemIndex);
     UpdateSimpleList();
     FList->SetParent(this);
@@ -333,8 +323,8 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
   Notify(CBN_DROPDOWN);
   if (DroppedDown()) return; // the handler opened it already
   FList = new TComboListBox(this);
-  FList->SetFont(FFont);
-  FList->Items()->Assign(FItems);
+  FList->SetFont(FFont.get());
+  FList->Items()->Assign(FItems.get());
   // The list is as high as its first DropDownCount rows and as wide as its widest item.
   int n = FItems->Count();
   int rows = std::clamp(n, 1, FDropDownCount);
@@ -489,12 +479,10 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomComboBox::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->Font()->Assign(FFont);
   TRect text = EditRect();
   bool focused = Focused() && !DroppedDown();
-  try {
+  {
+    detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get());
     if (IsListOnly()) {
       TOwnerDrawState st{odComboBoxEdit};
       if (focused) st = {odComboBoxEdit, odSelected, odFocused};
@@ -530,13 +518,7 @@ void TCustomComboBox::PaintWindow(HDC DC) {
       if (!FEnabled) state |= UINT(DFCS_INACTIVE);
       DrawFrameControl(FCanvas->Handle(), &br, DFC_SCROLL, state);
     }
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
   }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
   if (Focused() && !IsListOnly() && FHandle) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, FFont->Handle());

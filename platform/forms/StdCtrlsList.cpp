@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -37,20 +38,20 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
   FColor = clWindow;
   FParentColor = false;
   FBrush->SetColor(FColor);
-  FItems = new TStringList();
+  FItems.reset(new TStringList());
   FItems->SetOnChange(MakeEvent<&TCustomListBox::ItemsChanged>(this));
-  FCanvas = new TControlCanvas();
+  FCanvas.reset(new TControlCanvas());
   FCanvas->SetControl(this);
 }
 
 TCustomListBox::~TCustomListBox() {
-  delete FCanvas;
-  delete FItems;
+  FCanvas.reset();
+  FItems.reset();
 }
 
-TStrings* TCustomListBox::Items() const { return FItems; }
+TStrings* TCustomListBox::Items() const { return FItems.get(); }
 void TCustomListBox::SetItems(TStrings* Value) { FItems->Assign(Value); }
-TCanvas* TCustomListBox::Canvas() const { return FCanvas; }
+TCanvas* TCustomListBox::Canvas() const { return FCanvas.get(); }
 
 int TCustomListBox::Count() const { return IsVirtual(FStyle) ? FCount : FItems->Count(); }
 
@@ -131,8 +132,7 @@ void TCustomListBox::ItemsChanged(TObject*) {
 
 void TCustomListBox::SetItemIndex(int Value) {
   if (Value < -1 || Value >= Count()) Value = -1;
-  if (FItemIndex == Value) return;
-  FItemIndex = Value;
+  if (!SetIfChanged(FItemIndex, Value)) return;
   if (FMultiSelect && Value >= 0) FSelected[size_t(Value)] = true;
   // Keep the chosen item in view.
   if (Value >= 0) {
@@ -151,8 +151,7 @@ int TCustomListBox::VisibleCount() const {
 
 void TCustomListBox::SetTopIndex(int Value) {
   Value = std::clamp(Value, 0, MaxTopIndex());
-  if (FTopIndex == Value) return;
-  FTopIndex = Value;
+  if (!SetIfChanged(FTopIndex, Value)) return;
   UpdateScrollBar();
   Invalidate();
 }
@@ -247,7 +246,7 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
     FOnDrawItem(this, Index, Rect, State);
     return;
   }
-  TCanvas* c = FCanvas;
+  TCanvas* c = FCanvas.get();
   c->Brush()->SetColor(State.Contains(odSelected) ? clHighlight : FColor);
   c->FillRect(Rect);
   c->Font()->SetColor(State.Contains(odSelected) ? clHighlightText : FFont->Color());
@@ -257,32 +256,21 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
 }
 
 void TCustomListBox::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->Font()->Assign(FFont);
+  detail::TCanvasBinding Bound(FCanvas.get(), DC, FFont.get(), FColor);
   TRect all = ClientRect();
-  FCanvas->Brush()->SetColor(FColor);
   FCanvas->FillRect(all);
   int n = Count();
   bool focused = Focused();
-  try {
-    for (int i = FTopIndex; i < n; ++i) {
-      TRect r = ItemRect(i);
-      if (r.Top >= all.Bottom) break;
-      TOwnerDrawState st;
-      if (Selected(i)) st.Include(odSelected);
-      if (focused && i == FItemIndex) st.Include(odFocused);
-      if (!FEnabled) st.Include(odDisabled);
-      FCanvas->Brush()->SetColor(FColor);
-      DrawItem(i, r, st);
-    }
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
+  for (int i = FTopIndex; i < n; ++i) {
+    TRect r = ItemRect(i);
+    if (r.Top >= all.Bottom) break;
+    TOwnerDrawState st;
+    if (Selected(i)) st.Include(odSelected);
+    if (focused && i == FItemIndex) st.Include(odFocused);
+    if (!FEnabled) st.Include(odDisabled);
+    FCanvas->Brush()->SetColor(FColor);
+    DrawItem(i, r, st);
   }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
 }
 
 void TCustomListBox::UserSelect(int Index) {
@@ -348,7 +336,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     case SB_PAGEUP: SetTopIndex(FTopIndex - VisibleCount()); break;
     case SB_PAGEDOWN: SetTopIndex(FTopIndex + VisibleCount()); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: SetTopIndex(HiWord(Message.WParam)); break;
+    case SB_THUMBPOSITION: SetTopIndex(FThumb.Position(FHandle, SB_VERT, Message.WParam)); break;
     case SB_TOP: SetTopIndex(0); break;
     case SB_BOTTOM: SetTopIndex(Count()); break;
     default: break;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Controls_internal.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -90,30 +91,27 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
   FWidth = 185;
   FHeight = 89;
   SetAutoSelect(false);
-  FLines = new TMemoStrings(this);
+  FLines.reset(new TMemoStrings(this));
 }
 
-TCustomMemo::~TCustomMemo() { delete FLines; }
+TCustomMemo::~TCustomMemo() = default;
 
 void TCustomMemo::SetLines(TStrings* Value) { FLines->Assign(Value); }
 
 void TCustomMemo::SetWordWrap(bool Value) {
-  if (FWordWrap == Value) return;
-  FWordWrap = Value;
+  if (!SetIfChanged(FWordWrap, Value)) return;
   FScroll = 0;
   UpdateCaret();
   Invalidate();
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle Value) {
-  if (FScrollBars == Value) return;
-  FScrollBars = Value;
+  if (!SetIfChanged(FScrollBars, Value)) return;
   if (HandleAllocated()) RecreateWnd();
 }
 
 void TCustomMemo::SetAlignment(TAlignment Value) {
-  if (FAlignment == Value) return;
-  FAlignment = Value;
+  if (!SetIfChanged(FAlignment, Value)) return;
   UpdateCaret();
   Invalidate();
 }
@@ -288,8 +286,7 @@ int TCustomMemo::VisibleRows() { return std::max(1, (ClientHeight() - 2) / LineH
 
 void TCustomMemo::SetTopRow(int Value) {
   Value = std::clamp(Value, 0, std::max(0, RowCount() - VisibleRows()));
-  if (Value == FTopLine) return;
-  FTopLine = Value;
+  if (!SetIfChanged(FTopLine, Value)) return;
   UpdateScrollBars();
   Invalidate();
   if (Focused()) {
@@ -391,12 +388,9 @@ void TCustomMemo::SetCaretPos(TPoint Value) {
 }
 
 void TCustomMemo::PaintWindow(HDC DC) {
-  TCanvas* c = FCanvas;
-  c->Lock();
-  c->SetHandle(DC);
-  c->Font()->Assign(FFont);
+  TCanvas* c = FCanvas.get();
+  detail::TCanvasBinding Bound(c, DC, FFont.get(), Enabled() ? FColor : clBtnFace);
   TRect r = ClientRect();
-  c->Brush()->SetColor(Enabled() ? FColor : clBtnFace);
   c->FillRect(r);
   SetBkMode(c->Handle(), TRANSPARENT);
   int lh = LineHeight();
@@ -420,8 +414,6 @@ void TCustomMemo::PaintWindow(HDC DC) {
       c->TextOut(xa, y, FText.substr(size_t(sa), size_t(sb - sa)));
     }
   }
-  c->SetHandle(nullptr);
-  c->Unlock();
 }
 
 void TCustomMemo::MoveRows(int Delta, bool Extend) {
@@ -600,7 +592,7 @@ void TCustomMemo::Dispatch(TMessage& Message) {
     case SB_PAGEUP: SetTopRow(FTopLine - VisibleRows()); break;
     case SB_PAGEDOWN: SetTopRow(FTopLine + VisibleRows()); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: SetTopRow(HiWord(Message.WParam)); break;
+    case SB_THUMBPOSITION: SetTopRow(FThumb.Position(FHandle, SB_VERT, Message.WParam)); break;
     case SB_TOP: SetTopRow(0); break;
     case SB_BOTTOM: SetTopRow(RowCount()); break;
     default: break;
@@ -619,7 +611,7 @@ void TCustomMemo::Dispatch(TMessage& Message) {
     case SB_PAGELEFT: pos -= ClientWidth(); break;
     case SB_PAGERIGHT: pos += ClientWidth(); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = HiWord(Message.WParam); break;
+    case SB_THUMBPOSITION: pos = FThumb.Position(FHandle, SB_HORZ, Message.WParam); break;
     case SB_LEFT: pos = 0; break;
     case SB_RIGHT: pos = maxScroll; break;
     default: break;

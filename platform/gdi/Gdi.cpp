@@ -344,18 +344,14 @@ void InitState(TDCState& S) {
   RetainState(S);
 }
 
-TDC* DCOrThrow(HDC H, const char* Call) {
+// The DC of a handle for the state calls; null for a null handle, which they answer with their
+// failure value. A handle that names no DC (stale or invalid) is the caller's fault, caught by
+// an assertion in tests and answered like a null handle otherwise.
+inline TDC* CheckedDC(HDC H) {
   TDC* dc = DCOrNull(H);
-  if (!dc) {
-    if (!H) return nullptr;
-    assert(!"stale or invalid HDC");
-    (void)Call;
-  }
+  assert((dc || !H) && "stale or invalid HDC");
   return dc;
 }
-#define DC_OR(H, R)                                                                                \
-  TDC* dc = DCOrThrow(H, __func__);                                                                \
-  if (!dc) return R;
 } // namespace
 
 HGDIOBJ GetStockObject(int Index) {
@@ -387,18 +383,21 @@ HDC CreatePrinterDCForSurface(cairo_surface_t* Surface, int PixelsPerInch, TSize
 }
 
 void SetScreenDCSize(HDC DC, TSize ScreenSize) {
-  DC_OR(DC, );
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return;
   dc->ScreenSize = ScreenSize;
 }
 
 void SetDCOrigin(HDC DC, TPoint Origin) {
-  DC_OR(DC, );
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return;
   dc->Origin = Origin;
   InvalidateClip(*dc);
 }
 
 void SetDCVisibleRgn(HDC DC, HRGN VisibleRgn) {
-  DC_OR(DC, );
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return;
   if (dc->Visible) cairo_region_destroy(dc->Visible);
   dc->Visible = nullptr;
   if (TRegionObj* r = RegionOf(VisibleRgn)) dc->Visible = cairo_region_copy(r->Rgn);
@@ -406,12 +405,14 @@ void SetDCVisibleRgn(HDC DC, HRGN VisibleRgn) {
 }
 
 TPoint GetDCOrigin(HDC DC) {
-  DC_OR(DC, TPoint());
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return TPoint();
   return dc->Origin;
 }
 
 cairo_surface_t* GetDCSurface(HDC DC) {
-  DC_OR(DC, nullptr);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return nullptr;
   return dc->Surface;
 }
 
@@ -459,13 +460,15 @@ bool IsValidGdiObject(HGDIOBJ Obj) {
 }
 
 int SaveDC(HDC DC) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   dc->Stack.push_back(CopyState(dc->S));
   return int(dc->Stack.size());
 }
 
 BOOL RestoreDC(HDC DC, int Saved) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   int n = int(dc->Stack.size());
   int level = Saved < 0 ? n + 1 + Saved : Saved;
   if (level < 1 || level > n) return 0;
@@ -481,7 +484,8 @@ BOOL RestoreDC(HDC DC, int Saved) {
 }
 
 HGDIOBJ SelectObject(HDC DC, HGDIOBJ Obj) {
-  DC_OR(DC, nullptr);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return nullptr;
   TGdiObject* o = LookupObject(Obj);
   if (!o || o->DeletePending) return nullptr;
   auto swap = [&](auto& slot) -> HGDIOBJ {
@@ -524,7 +528,8 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Obj) {
 }
 
 HGDIOBJ GetCurrentObject(HDC DC, int Kind) {
-  DC_OR(DC, nullptr);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return nullptr;
   switch (Kind) {
   case OBJ_PEN: return dc->S.Pen;
   case OBJ_BRUSH: return dc->S.Brush;
@@ -597,34 +602,40 @@ int GetObject(HGDIOBJ Obj, int Size, void* Buffer) {
 // State
 #define DC_SETTER(Name, Type, Field)                                                               \
   Type Set##Name(HDC DC, Type V) {                                                                 \
-    DC_OR(DC, Type(0));                                                                            \
+    TDC* dc = CheckedDC(DC);                                                                       \
+    if (!dc) return Type(0);                                                                       \
     Type old = Type(dc->S.Field);                                                                  \
     dc->S.Field = V;                                                                               \
     return old;                                                                                    \
   }                                                                                                \
   Type Get##Name(HDC DC) {                                                                         \
-    DC_OR(DC, Type(0));                                                                            \
+    TDC* dc = CheckedDC(DC);                                                                       \
+    if (!dc) return Type(0);                                                                       \
     return Type(dc->S.Field);                                                                      \
   }
 
 COLORREF SetTextColor(HDC DC, COLORREF V) {
-  DC_OR(DC, CLR_INVALID);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return CLR_INVALID;
   COLORREF old = dc->S.TextColor;
   dc->S.TextColor = V & 0xFFFFFF;
   return old;
 }
 COLORREF GetTextColor(HDC DC) {
-  DC_OR(DC, CLR_INVALID);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return CLR_INVALID;
   return dc->S.TextColor;
 }
 COLORREF SetBkColor(HDC DC, COLORREF V) {
-  DC_OR(DC, CLR_INVALID);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return CLR_INVALID;
   COLORREF old = dc->S.BkColor;
   dc->S.BkColor = V & 0xFFFFFF;
   return old;
 }
 COLORREF GetBkColor(HDC DC) {
-  DC_OR(DC, CLR_INVALID);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return CLR_INVALID;
   return dc->S.BkColor;
 }
 DC_SETTER(BkMode, int, BkMode)
@@ -634,24 +645,28 @@ DC_SETTER(StretchBltMode, int, StretchMode)
 DC_SETTER(PolyFillMode, int, PolyFillMode)
 
 BOOL SetBrushOrgEx(HDC DC, int X, int Y, TPoint* Old) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   if (Old) *Old = dc->S.BrushOrg;
   dc->S.BrushOrg = TPoint(X, Y);
   return 1;
 }
 BOOL GetBrushOrgEx(HDC DC, TPoint* Org) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   if (Org) *Org = dc->S.BrushOrg;
   return 1;
 }
 BOOL SetTextJustification(HDC DC, int BreakExtra, int BreakCount) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   dc->S.BreakExtra = BreakCount > 0 ? BreakExtra : 0;
   dc->S.BreakCount = BreakCount > 0 ? BreakCount : 0;
   return 1;
 }
 int SetTextCharacterExtra(HDC DC, int Extra) {
-  DC_OR(DC, 0x80000000);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0x80000000;
   int old = dc->S.CharExtra;
   dc->S.CharExtra = Extra;
   return old;
@@ -675,7 +690,8 @@ void FixIsotropic(TDCState& s) {
 } // namespace
 
 int SetMapMode(HDC DC, int Mode) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   if (Mode < MM_TEXT || Mode > MM_ANISOTROPIC) return 0;
   int old = dc->S.MapMode;
   dc->S.MapMode = Mode;
@@ -711,47 +727,55 @@ int SetMapMode(HDC DC, int Mode) {
   return old;
 }
 int GetMapMode(HDC DC) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   return dc->S.MapMode;
 }
 BOOL SetWindowOrgEx(HDC DC, int X, int Y, TPoint* Old) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   if (Old) *Old = dc->S.WinOrg;
   dc->S.WinOrg = TPoint(X, Y);
   return 1;
 }
 BOOL GetWindowOrgEx(HDC DC, TPoint* P) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   *P = dc->S.WinOrg;
   return 1;
 }
 BOOL OffsetWindowOrgEx(HDC DC, int DX, int DY, TPoint* Old) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   if (Old) *Old = dc->S.WinOrg;
   dc->S.WinOrg.X += DX;
   dc->S.WinOrg.Y += DY;
   return 1;
 }
 BOOL SetViewportOrgEx(HDC DC, int X, int Y, TPoint* Old) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   if (Old) *Old = dc->S.VpOrg;
   dc->S.VpOrg = TPoint(X, Y);
   return 1;
 }
 BOOL GetViewportOrgEx(HDC DC, TPoint* P) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   *P = dc->S.VpOrg;
   return 1;
 }
 BOOL OffsetViewportOrgEx(HDC DC, int DX, int DY, TPoint* Old) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   if (Old) *Old = dc->S.VpOrg;
   dc->S.VpOrg.X += DX;
   dc->S.VpOrg.Y += DY;
   return 1;
 }
 BOOL SetWindowExtEx(HDC DC, int X, int Y, TSize* Old) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   if (Old) *Old = dc->S.WinExt;
   if (dc->S.MapMode != MM_ISOTROPIC && dc->S.MapMode != MM_ANISOTROPIC) return 1;
   if (X == 0 || Y == 0) return 0;
@@ -760,12 +784,14 @@ BOOL SetWindowExtEx(HDC DC, int X, int Y, TSize* Old) {
   return 1;
 }
 BOOL GetWindowExtEx(HDC DC, TSize* S) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   *S = dc->S.WinExt;
   return 1;
 }
 BOOL SetViewportExtEx(HDC DC, int X, int Y, TSize* Old) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   if (Old) *Old = dc->S.VpExt;
   if (dc->S.MapMode != MM_ISOTROPIC && dc->S.MapMode != MM_ANISOTROPIC) return 1;
   if (X == 0 || Y == 0) return 0;
@@ -774,12 +800,14 @@ BOOL SetViewportExtEx(HDC DC, int X, int Y, TSize* Old) {
   return 1;
 }
 BOOL GetViewportExtEx(HDC DC, TSize* S) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   *S = dc->S.VpExt;
   return 1;
 }
 BOOL LPtoDP(HDC DC, TPoint* Points, int Count) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   for (int i = 0; i < Count; ++i) {
     TPoint p = LPtoSurface(*dc, Points[i]);
     Points[i] = TPoint(p.X - dc->Origin.X, p.Y - dc->Origin.Y);
@@ -787,7 +815,8 @@ BOOL LPtoDP(HDC DC, TPoint* Points, int Count) {
   return 1;
 }
 BOOL DPtoLP(HDC DC, TPoint* Points, int Count) {
-  DC_OR(DC, 0);
+  TDC* dc = CheckedDC(DC);
+  if (!dc) return 0;
   const TDCState& s = dc->S;
   for (int i = 0; i < Count; ++i) {
     TPoint& p = Points[i];

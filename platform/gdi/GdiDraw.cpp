@@ -398,11 +398,6 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
   FillSpans(dc, spans, src);
 }
 
-TDC* DCOf(HDC H) { return LookupDC(H); }
-#define DC_OR(H, R)                                                                                \
-  TDC* dc = DCOf(H);                                                                               \
-  if (!dc) return R;
-
 // Fill with the brush and frame with the pen a shape given by its outer and inner span sets.
 void PaintShape(TDC& dc, const std::vector<TSpan>& Outer, const std::vector<TSpan>& Inner,
                 bool NullPen) {
@@ -426,7 +421,8 @@ int PenWidthOf(TDC& dc) {
 
 // ---------------------------------------------------------------------------------------------
 int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!R) return 0;
   Record(*dc, "FillRect", {R->Left, R->Top, R->Right, R->Bottom}, BrushColorOf(Brush));
   // Brushes given as COLOR_xxx + 1 (the window-class convention).
@@ -441,7 +437,8 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
 }
 
 int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!R) return 0;
   Record(*dc, "FrameRect", {R->Left, R->Top, R->Right, R->Bottom}, BrushColorOf(Brush));
   TRect r = LRectToSurface(*dc, *R);
@@ -457,7 +454,8 @@ int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
 }
 
 BOOL InvertRect(HDC DC, const TRect* R) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!R) return 0;
   Record(*dc, "InvertRect", {R->Left, R->Top, R->Right, R->Bottom}, CLR_INVALID);
   TPaintSource s;
@@ -467,7 +465,8 @@ BOOL InvertRect(HDC DC, const TRect* R) {
 }
 
 BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   Record(*dc, "PatBlt", {X, Y, W, H, int(Rop)}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(X, Y, X + W, Y + H));
   uint32_t pat[64];
@@ -496,7 +495,8 @@ BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop) {
 }
 
 BOOL Rectangle(HDC DC, int L, int T, int R, int B) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   Record(*dc, "Rectangle", {L, T, R, B}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(L, T, R, B));
   int w = PenWidthOf(*dc);
@@ -515,7 +515,8 @@ BOOL Rectangle(HDC DC, int L, int T, int R, int B) {
 }
 
 BOOL Ellipse(HDC DC, int L, int T, int R, int B) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   Record(*dc, "Ellipse", {L, T, R, B}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(L, T, R, B));
   int w = PenWidthOf(*dc);
@@ -532,7 +533,8 @@ BOOL Ellipse(HDC DC, int L, int T, int R, int B) {
 }
 
 BOOL RoundRect(HDC DC, int L, int T, int R, int B, int W, int H) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   Record(*dc, "RoundRect", {L, T, R, B, W, H}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(L, T, R, B));
   int cw = ScaleX(*dc, W), ch = ScaleX(*dc, H);
@@ -568,7 +570,8 @@ std::vector<TPoint> ArcPoints(const TRect& r, TPoint P1, TPoint P2) {
 }
 
 BOOL ArcShape(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2, int Kind) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   Record(*dc,
          Kind == 0   ? "Arc"
          : Kind == 1 ? "Pie"
@@ -604,19 +607,22 @@ BOOL Chord(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2) {
 }
 
 BOOL MoveToEx(HDC DC, int X, int Y, TPoint* Old) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   Record(*dc, "MoveTo", {X, Y}, CLR_INVALID);
   if (Old) *Old = dc->S.CurPos;
   dc->S.CurPos = TPoint(X, Y);
   return 1;
 }
 BOOL GetCurrentPositionEx(HDC DC, TPoint* P) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (P) *P = dc->S.CurPos;
   return 1;
 }
 BOOL LineTo(HDC DC, int X, int Y) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   Record(*dc, "LineTo", {X, Y}, PenColorOf(*dc));
   TLineState st;
   DrawSegment(*dc, LPtoSurface(*dc, dc->S.CurPos), LPtoSurface(*dc, TPoint(X, Y)),
@@ -625,7 +631,8 @@ BOOL LineTo(HDC DC, int X, int Y) {
   return 1;
 }
 BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!Points || Count < 2) return 0;
   TLineState st;
   for (int i = 0; i + 1 < Count; ++i)
@@ -642,7 +649,8 @@ BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polys
   return 1;
 }
 BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polys) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!Points || !Counts) return 0;
   std::vector<std::vector<TPoint>> polys;
   const TPoint* p = Points;
@@ -666,7 +674,8 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polys) {
   return 1;
 }
 BOOL Polygon(HDC DC, const TPoint* Points, int Count) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (dc->Recorder && Points) {
     Record(*dc, "Polygon", {}, BrushColorOf(dc->S.Brush));
     if (dc->RecordDepth == 0 && !dc->Recorder->Calls.empty())
@@ -680,7 +689,8 @@ BOOL Polygon(HDC DC, const TPoint* Points, int Count) {
 }
 
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
-  DC_OR(DC, CLR_INVALID);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return CLR_INVALID;
   Record(*dc, "SetPixel", {X, Y}, Color & 0xFFFFFF);
   TPoint p = LPtoSurface(*dc, TPoint(X, Y));
   TPaintSource s;
@@ -690,7 +700,8 @@ COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
 }
 
 COLORREF GetPixel(HDC DC, int X, int Y) {
-  DC_OR(DC, CLR_INVALID);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return CLR_INVALID;
   if (!HasPixels(*dc)) return CLR_INVALID;
   TPoint p = LPtoSurface(*dc, TPoint(X, Y));
   UpdateClip(*dc);
@@ -727,7 +738,8 @@ static std::vector<TSpan> RegionSpans(TDC& dc, HRGN Rgn) {
 }
 
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!RegionOf(Rgn)) return 0;
   TRect box;
   GetRgnBox(Rgn, &box);
@@ -740,20 +752,23 @@ BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
   return 1;
 }
 BOOL PaintRgn(HDC DC, HRGN Rgn) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   uint32_t pat[64];
   FillSpans(*dc, RegionSpans(*dc, Rgn), BrushSource(*dc, dc->S.Brush, pat));
   return 1;
 }
 BOOL InvertRgn(HDC DC, HRGN Rgn) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   TPaintSource s;
   s.Rop2 = R2_NOT;
   FillSpans(*dc, RegionSpans(*dc, Rgn), s);
   return 1;
 }
 BOOL FrameRgn(HDC DC, HRGN Rgn, HBRUSH Brush, int W, int H) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   TRegionObj* r = RegionOf(Rgn);
   if (!r) return 0;
   // The frame is the region minus the region shrunk by W horizontally and H vertically.
@@ -951,7 +966,8 @@ BOOL TransparentBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY
 // ---------------------------------------------------------------------------------------------
 // Focus rectangles, edges, frame controls
 BOOL DrawFocusRect(HDC DC, const TRect* R) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!R) return 0;
   Record(*dc, "DrawFocusRect", {R->Left, R->Top, R->Right, R->Bottom}, CLR_INVALID);
   TRect r = LRectToSurface(*dc, *R);
@@ -987,7 +1003,8 @@ void FillSolid(TDC& dc, const TRect& SurfaceRect, COLORREF C) {
 } // namespace
 
 BOOL DrawEdge(HDC DC, TRect* R, UINT Edge, UINT Flags) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!R) return 0;
   Record(*dc, "DrawEdge", {R->Left, R->Top, R->Right, R->Bottom, int(Edge), int(Flags)},
          CLR_INVALID);
@@ -1072,7 +1089,8 @@ const char* const RadioOuter[12] = {"    ####    ", "  ##    ##  ", " #        #
 } // namespace
 
 BOOL DrawFrameControl(HDC DC, TRect* R, UINT Type, UINT State) {
-  DC_OR(DC, 0);
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!R) return 0;
   Record(*dc, "DrawFrameControl", {R->Left, R->Top, R->Right, R->Bottom, int(Type), int(State)},
          CLR_INVALID);

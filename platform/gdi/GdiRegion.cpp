@@ -176,8 +176,6 @@ HRGN ExtCreateRegion(const void*, DWORD Size, const RGNDATA* Data) {
 // Clipping. The clip region is kept in device coordinates; rectangles given in logical
 // coordinates are converted first.
 namespace {
-TDC* DCOf(HDC H) { return LookupDC(H); }
-
 int ClipKind(TDC& dc) {
   UpdateClip(dc);
   return dc.ClipRects.empty()       ? NULLREGION
@@ -211,7 +209,7 @@ cairo_region_t* EnsureClip(TDC& dc) {
 } // namespace
 
 int ExtSelectClipRgn(HDC DC, HRGN Rgn, int Mode) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc) return ERROR;
   TRegionObj* r = RegionOf(Rgn);
   if (!r) {
@@ -238,7 +236,7 @@ int ExtSelectClipRgn(HDC DC, HRGN Rgn, int Mode) {
 int SelectClipRgn(HDC DC, HRGN Rgn) { return ExtSelectClipRgn(DC, Rgn, RGN_COPY); }
 
 int GetClipRgn(HDC DC, HRGN Rgn) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   TRegionObj* r = RegionOf(Rgn);
   if (!dc || !r) return -1;
   if (!dc->S.Clip) return 0;
@@ -248,7 +246,7 @@ int GetClipRgn(HDC DC, HRGN Rgn) {
 }
 
 int GetRandomRgn(HDC DC, HRGN Rgn, int Which) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   TRegionObj* r = RegionOf(Rgn);
   if (!dc || !r) return -1;
   if (Which == 1) return GetClipRgn(DC, Rgn);
@@ -261,7 +259,7 @@ int GetRandomRgn(HDC DC, HRGN Rgn, int Which) {
 }
 
 int GetClipBox(HDC DC, TRect* R) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc || !R) return ERROR;
   int kind = ClipKind(*dc);
   if (kind == NULLREGION) {
@@ -278,7 +276,7 @@ int GetClipBox(HDC DC, TRect* R) {
 }
 
 int IntersectClipRect(HDC DC, int L, int T, int R, int B) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc) return ERROR;
   Record(*dc, "IntersectClipRect", {L, T, R, B}, CLR_INVALID);
   TRect r = LRectToDevice(*dc, TRect(L, T, R, B));
@@ -293,7 +291,7 @@ int IntersectClipRect(HDC DC, int L, int T, int R, int B) {
 }
 
 int ExcludeClipRect(HDC DC, int L, int T, int R, int B) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc) return ERROR;
   Record(*dc, "ExcludeClipRect", {L, T, R, B}, CLR_INVALID);
   TRect r = LRectToDevice(*dc, TRect(L, T, R, B));
@@ -306,7 +304,7 @@ int ExcludeClipRect(HDC DC, int L, int T, int R, int B) {
 }
 
 int OffsetClipRgn(HDC DC, int DX, int DY) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc) return ERROR;
   if (dc->S.Clip) {
     TRect r = LRectToDevice(*dc, TRect(0, 0, DX, DY));
@@ -318,7 +316,7 @@ int OffsetClipRgn(HDC DC, int DX, int DY) {
 }
 
 BOOL RectVisible(HDC DC, const TRect* R) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc || !R) return 0;
   TRect r = LRectToSurface(*dc, *R);
   UpdateClip(*dc);
@@ -330,7 +328,7 @@ BOOL RectVisible(HDC DC, const TRect* R) {
 }
 
 BOOL PtVisible(HDC DC, int X, int Y) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc) return 0;
   TPoint p = LPtoSurface(*dc, TPoint(X, Y));
   UpdateClip(*dc);

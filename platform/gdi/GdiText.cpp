@@ -252,7 +252,6 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
   return Keep(f);
 }
 
-TDC* DCOf(HDC H) { return LookupDC(H); }
 } // namespace
 
 void UseFixedMetricTestFont(bool On) {
@@ -436,7 +435,7 @@ int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const cha
 
 BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const char* Text, int Count,
                 const int* Dx) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc) return 0;
   if (!Text) Count = 0;
   if (Count < 0) return 0;
@@ -454,7 +453,7 @@ BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const char* 
 }
 
 BOOL TextOut(HDC DC, int X, int Y, const char* Text, int Count) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc) return 0;
   Record(*dc, "TextOut", {X, Y}, dc->S.TextColor, Text, Count);
   TRecordScope scope(*dc);
@@ -462,7 +461,7 @@ BOOL TextOut(HDC DC, int X, int Y, const char* Text, int Count) {
 }
 
 BOOL GetTextExtentPoint32(HDC DC, const char* Text, int Count, TSize* Size) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc || !Size || Count < 0) return 0;
   TRealFont& f = RealFontOf(*dc);
   Size->cx = Text ? RunWidth(*dc, f, Text, Count) : 0;
@@ -472,7 +471,7 @@ BOOL GetTextExtentPoint32(HDC DC, const char* Text, int Count, TSize* Size) {
 
 BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, int* Fit, int* Dx,
                           TSize* Size) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc || Count < 0) return 0;
   TRealFont& f = RealFontOf(*dc);
   int w = 0, fit = 0;
@@ -487,7 +486,7 @@ BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, in
 }
 
 BOOL GetTextMetrics(HDC DC, TEXTMETRIC* M) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc || !M) return 0;
   TRealFont& f = RealFontOf(*dc);
   TFontObj* fo = FontOf(dc->S.Font);
@@ -517,7 +516,7 @@ BOOL GetTextMetrics(HDC DC, TEXTMETRIC* M) {
 }
 
 BOOL GetCharWidth32(HDC DC, unsigned First, unsigned Last, int* Widths) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc || !Widths || First > Last || Last > 255) return 0;
   TRealFont& f = RealFontOf(*dc);
   for (unsigned c = First; c <= Last; ++c) Widths[c - First] = f.Advance[c];
@@ -545,7 +544,7 @@ std::vector<AnsiString> GetFontFaceNames() {
 }
 
 int GetTextFace(HDC DC, int Count, char* Face) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc) return 0;
   TRealFont& f = RealFontOf(*dc);
   if (!Face) return int(f.Face.size()) + 1;
@@ -600,7 +599,7 @@ int TabbedRun(TDC& dc, int X, int Y, const char* Text, int Count, int TabCount, 
 
 long TabbedTextOut(HDC DC, int X, int Y, const char* Text, int Count, int TabCount,
                    const int* TabStops, int TabOrigin) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc || !Text || Count < 0) return 0;
   Record(*dc, "TabbedTextOut", {X, Y}, dc->S.TextColor, Text, Count);
   TRecordScope scope(*dc);
@@ -609,7 +608,7 @@ long TabbedTextOut(HDC DC, int X, int Y, const char* Text, int Count, int TabCou
 }
 
 DWORD GetTabbedTextExtent(HDC DC, const char* Text, int Count, int TabCount, const int* TabStops) {
-  TDC* dc = DCOf(DC);
+  TDC* dc = LookupDC(DC);
   if (!dc || !Text || Count < 0) return 0;
   int w = TabbedRun(*dc, 0, 0, Text, Count, TabCount, TabStops, 0, false);
   return DWORD(w & 0xFFFF) | (DWORD(RealFontOf(*dc).Height) << 16);

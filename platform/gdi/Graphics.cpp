@@ -94,13 +94,11 @@ void TFont::SetHandle(HFONT Value) {
 }
 
 void TFont::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
+  if (!SetIfChanged(FColor, Value)) return;
   inherited::Changed(); // the handle does not depend on the colour
 }
 void TFont::SetHeight(Integer Value) {
-  if (FHeight == Value) return;
-  FHeight = Value;
+  if (!SetIfChanged(FHeight, Value)) return;
   Changed();
 }
 Integer TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
@@ -111,23 +109,19 @@ void TFont::SetName(const TFontName& Value) {
   Changed();
 }
 void TFont::SetStyle(TFontStyles Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
+  if (!SetIfChanged(FStyle, Value)) return;
   Changed();
 }
 void TFont::SetCharset(TFontCharset Value) {
-  if (FCharset == Value) return;
-  FCharset = Value;
+  if (!SetIfChanged(FCharset, Value)) return;
   Changed();
 }
 void TFont::SetPitch(TFontPitch Value) {
-  if (FPitch == Value) return;
-  FPitch = Value;
+  if (!SetIfChanged(FPitch, Value)) return;
   Changed();
 }
 void TFont::SetOrientation(Integer Value) {
-  if (FOrientation == Value) return;
-  FOrientation = Value;
+  if (!SetIfChanged(FOrientation, Value)) return;
   Changed();
 }
 
@@ -187,8 +181,7 @@ void TBrush::SetColor(TColor Value) {
   Changed();
 }
 void TBrush::SetStyle(TBrushStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
+  if (!SetIfChanged(FStyle, Value)) return;
   Changed();
 }
 void TBrush::SetBitmap(TBitmap* Value) {
@@ -232,18 +225,15 @@ HPEN TPen::Handle() {
   return FHandle;
 }
 void TPen::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
+  if (!SetIfChanged(FColor, Value)) return;
   Changed();
 }
 void TPen::SetMode(TPenMode Value) {
-  if (FMode == Value) return;
-  FMode = Value;
+  if (!SetIfChanged(FMode, Value)) return;
   inherited::Changed(); // the mode is DC state, not part of the handle
 }
 void TPen::SetStyle(TPenStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
+  if (!SetIfChanged(FStyle, Value)) return;
   Changed();
 }
 void TPen::SetWidth(Integer Value) {
@@ -271,9 +261,9 @@ TCanvas::TCanvas() : FFont(new TFont), FPen(new TPen), FBrush(new TBrush) {
 
 TCanvas::~TCanvas() {
   SetHandle(nullptr);
-  delete FFont;
-  delete FPen;
-  delete FBrush;
+  FFont.reset();
+  FPen.reset();
+  FBrush.reset();
 }
 
 void TCanvas::CreateHandle() {}

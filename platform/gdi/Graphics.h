@@ -1,4 +1,6 @@
 #pragma once
+
+#include <memory>
 // The graphics classes of the class library: fonts, brushes and pens as persistent objects
 // owning their handles, the canvas drawing through a DC, and the graphics (bitmap, icon,
 // metafile) with the picture that holds any of them and its file-format registry.
@@ -200,11 +202,11 @@ public:
   void SetHandle(HDC Value);
   bool HandleAllocated() const { return bool(FHandle); }
 
-  TFont* Font() const { return FFont; }
+  TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* Value) { FFont->Assign(Value); }
-  TBrush* Brush() const { return FBrush; }
+  TBrush* Brush() const { return FBrush.get(); }
   void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
-  TPen* Pen() const { return FPen; }
+  TPen* Pen() const { return FPen.get(); }
   void SetPen(TPen* Value) { FPen->Assign(Value); }
   TCopyMode CopyMode() const { return FCopyMode; }
   void SetCopyMode(TCopyMode Value) { FCopyMode = Value; }
@@ -263,9 +265,9 @@ private:
   void BrushChanged(TObject* Sender);
   HDC FHandle;
   TCanvasState FState;
-  TFont* FFont;
-  TPen* FPen;
-  TBrush* FBrush;
+  std::unique_ptr<TFont> FFont;
+  std::unique_ptr<TPen> FPen;
+  std::unique_ptr<TBrush> FBrush;
   TPoint FPenPos;
   TCopyMode FCopyMode = cmSrcCopy;
   Integer FTextFlags = 0;
@@ -398,7 +400,7 @@ private:
   TPixelFormat FPixelFormat = pfDevice;
   TTransparentMode FTransparentMode = tmAuto;
   TColor FTransparentColor = clDefault;
-  TBitmapCanvas* FCanvas = nullptr;
+  std::unique_ptr<TBitmapCanvas> FCanvas;
   friend class TBitmapCanvas;
 };
 
@@ -463,7 +465,7 @@ public:
   ~TPicture() override;
   void Assign(TPersistent* Source) override;
 
-  TGraphic* Graphic() const { return FGraphic; }
+  TGraphic* Graphic() const { return FGraphic.get(); }
   void SetGraphic(TGraphic* Value); // copies Value (a new graphic of its class, assigned)
   // The graphic as a bitmap: replaces another kind of graphic by an empty bitmap.
   TBitmap* Bitmap();
@@ -493,8 +495,8 @@ protected:
 
 private:
   void GraphicChanged(TObject* Sender);
-  void Replace(TGraphic* NewGraphic);
-  TGraphic* FGraphic = nullptr;
+  void Replace(std::unique_ptr<TGraphic> NewGraphic);
+  std::unique_ptr<TGraphic> FGraphic;
   TNotifyEvent FOnChange;
 };
 

@@ -81,8 +81,7 @@ void TGraphic::SetModified(bool Value) {
   if (Value) Changed(this);
 }
 void TGraphic::SetTransparent(bool Value) {
-  if (FTransparent == Value) return;
-  FTransparent = Value;
+  if (!SetIfChanged(FTransparent, Value)) return;
   Changed(this);
 }
 void TGraphic::Changed(TObject*) {
@@ -127,7 +126,7 @@ IMPLEMENT_CLASS_FACTORY(TBitmap, TGraphic)
 
 TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() {
-  delete FCanvas;
+  FCanvas.reset();
   if (FHandle) DeleteObject(FHandle);
 }
 
@@ -163,8 +162,8 @@ HBITMAP TBitmap::ReleaseHandle() {
 }
 
 TCanvas* TBitmap::Canvas() {
-  if (!FCanvas) FCanvas = new TBitmapCanvas(this);
-  return FCanvas;
+  if (!FCanvas) FCanvas.reset(new TBitmapCanvas(this));
+  return FCanvas.get();
 }
 
 void TBitmap::SetSize(Integer AWidth, Integer AHeight) {
@@ -746,34 +745,30 @@ AnsiString TPicture::GraphicFilter(TGraphicClass GraphicClass) {
 }
 
 TPicture::TPicture() = default;
-TPicture::~TPicture() { delete FGraphic; }
+TPicture::~TPicture() = default;
 
 void TPicture::Changed(TObject*) {
   if (FOnChange) FOnChange(this);
 }
 void TPicture::GraphicChanged(TObject* Sender) { Changed(Sender); }
 
-void TPicture::Replace(TGraphic* NewGraphic) {
-  TGraphic* old = FGraphic;
-  FGraphic = NewGraphic;
+void TPicture::Replace(std::unique_ptr<TGraphic> NewGraphic) {
+  std::unique_ptr<TGraphic> old = std::move(FGraphic);
+  FGraphic = std::move(NewGraphic);
   if (FGraphic) FGraphic->SetOnChange(MakeEvent<&TPicture::GraphicChanged>(this));
-  delete old;
+  old.reset();
   Changed(this);
 }
 
 void TPicture::SetGraphic(TGraphic* Value) {
-  if (Value == FGraphic) return;
-  TGraphic* g = nullptr;
+  if (Value == FGraphic.get()) return;
+  std::unique_ptr<TGraphic> g;
   if (Value) {
-    g = NewGraphic(Value->ClassType());
-    try {
-      g->Assign(Value);
-    } catch (...) {
-      delete g; // the picture keeps its graphic; the failure goes to the caller
-      throw;
-    }
+    // A failing copy leaves the picture its graphic; the failure goes to the caller.
+    g.reset(NewGraphic(Value->ClassType()));
+    g->Assign(Value);
   }
-  Replace(g);
+  Replace(std::move(g));
 }
 
 void TPicture::Assign(TPersistent* Source) {
@@ -782,7 +777,7 @@ void TPicture::Assign(TPersistent* Source) {
     return;
   }
   if (auto* p = dynamic_cast<TPicture*>(Source)) {
-    SetGraphic(p->FGraphic);
+    SetGraphic(p->FGraphic.get());
     return;
   }
   if (auto* g = dynamic_cast<TGraphic*>(Source)) {
@@ -793,12 +788,12 @@ void TPicture::Assign(TPersistent* Source) {
 }
 
 TBitmap* TPicture::Bitmap() {
-  if (!dynamic_cast<TBitmap*>(FGraphic)) Replace(new TBitmap);
-  return static_cast<TBitmap*>(FGraphic);
+  if (!dynamic_cast<TBitmap*>(FGraphic.get())) Replace(std::make_unique<TBitmap>());
+  return static_cast<TBitmap*>(FGraphic.get());
 }
 TIcon* TPicture::Icon() {
-  if (!dynamic_cast<TIcon*>(FGraphic)) Replace(new TIcon);
-  return static_cast<TIcon*>(FGraphic);
+  if (!dynamic_cast<TIcon*>(FGraphic.get())) Replace(std::make_unique<TIcon>());
+  return static_cast<TIcon*>(FGraphic.get());
 }
 
 void TPicture::LoadFromFile(const AnsiString& FileName) {
@@ -807,7 +802,7 @@ void TPicture::LoadFromFile(const AnsiString& FileName) {
   if (!c) throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
   std::unique_ptr<TGraphic> g(NewGraphic(c));
   g->LoadFromFile(FileName);
-  Replace(g.release());
+  Replace(std::move(g));
 }
 
 void TPicture::SaveToFile(const AnsiString& FileName) {

@@ -90,18 +90,15 @@ void TCustomImageList::SetHeight(Integer Value) {
   Change();
 }
 void TCustomImageList::SetBkColor(TColor Value) {
-  if (FBkColor == Value) return;
-  FBkColor = Value;
+  if (!SetIfChanged(FBkColor, Value)) return;
   Change();
 }
 void TCustomImageList::SetDrawingStyle(TDrawingStyle Value) {
-  if (FDrawingStyle == Value) return;
-  FDrawingStyle = Value;
+  if (!SetIfChanged(FDrawingStyle, Value)) return;
   Change();
 }
 void TCustomImageList::SetImageType(TImageType Value) {
-  if (FImageType == Value) return;
-  FImageType = Value;
+  if (!SetIfChanged(FImageType, Value)) return;
   Change();
 }
 

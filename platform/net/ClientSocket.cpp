@@ -104,6 +104,8 @@ void TCustomWinSocket::WndProc(TMessage& Message) {
   } catch (const EAbort&) {
     // silent
   } catch (...) {
+    // A socket event runs from the loop: its handler's failure is reported like any handler's
+    // where an application reports them, and goes on to the caller where none does.
     if (!ApplicationHandleException) throw;
     ApplicationHandleException(FOwner);
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -233,19 +234,12 @@ AnsiString TStrings::CommaText() {
 }
 
 void TStrings::SetCommaText(const AnsiString& Value) {
-  char d = FDelimiter, q = FQuoteChar;
+  // The caller's delimiters come back however the parse ends.
+  TRestoreOnExit keepDelimiter(FDelimiter);
+  TRestoreOnExit keepQuote(FQuoteChar);
   FDelimiter = ',';
   FQuoteChar = '"';
-  try {
-    SetDelimitedText(Value);
-  } catch (...) {
-    // Restores the caller's delimiters; the exception goes on.
-    FDelimiter = d;
-    FQuoteChar = q;
-    throw;
-  }
-  FDelimiter = d;
-  FQuoteChar = q;
+  SetDelimitedText(Value);
 }
 
 void TStrings::LoadFromFile(const AnsiString& FileName) {
@@ -461,8 +455,7 @@ void TStringList::SetSorted(bool Value) {
 }
 
 void TStringList::SetCaseSensitive(bool Value) {
-  if (FCaseSensitive == Value) return;
-  FCaseSensitive = Value;
+  if (!SetIfChanged(FCaseSensitive, Value)) return;
   if (FSorted) {
     FSorted = false;
     Sort();

@@ -9,7 +9,7 @@ struct TWaitableObject::TWaiterList {
   std::vector<detail::TWaitNode*> Nodes;
 };
 
-TWaitableObject::~TWaitableObject() { delete FWaiters; }
+TWaitableObject::~TWaitableObject() = default;
 
 void TWaitableObject::StateChanged() {
   if (!FWaiters) return;
@@ -29,7 +29,7 @@ struct TWaitRegistration {
   TWaitRegistration(const std::vector<std::shared_ptr<TWaitableObject>>& Objs, detail::TWaitNode* N)
       : Node(N) {
     for (auto& o : Objs) {
-      if (!o->FWaiters) o->FWaiters = new TWaitableObject::TWaiterList;
+      if (!o->FWaiters) o->FWaiters.reset(new TWaitableObject::TWaiterList);
       o->FWaiters->Nodes.push_back(N);
       Objects.push_back(o.get());
     }
@@ -130,7 +130,7 @@ struct TCriticalSection::TImpl {
 };
 
 TCriticalSection::TCriticalSection() : FImpl(new TImpl) {}
-TCriticalSection::~TCriticalSection() { delete FImpl; }
+TCriticalSection::~TCriticalSection() = default;
 void TCriticalSection::Acquire() { FImpl->Lock.lock(); }
 void TCriticalSection::Release() { FImpl->Lock.unlock(); }
 bool TCriticalSection::TryEnter() { return FImpl->Lock.try_lock(); }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <memory>
 // Waitable kernel objects: events and the waits on them, plus the critical section. Every
 // time-out follows the process clock (Clock.h): under a manual clock a wait with a time-out ends
 // when the clock is advanced past it.
@@ -32,7 +34,7 @@ protected:
 private:
   friend struct TWaitRegistration;
   struct TWaiterList;
-  TWaiterList* FWaiters = nullptr; // owned; created on first wait
+  std::unique_ptr<TWaiterList> FWaiters; // created on first wait
 
 public:
   ~TWaitableObject() override;
@@ -67,5 +69,5 @@ public:
 
 private:
   struct TImpl;
-  TImpl* FImpl;
+  std::unique_ptr<TImpl> FImpl;
 };

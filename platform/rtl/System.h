@@ -259,6 +259,16 @@ public:
   template <class C> bool Is() const { return ClassType()->InheritsFrom(C::StaticClass()); }
 };
 
+// The one way a property setter stores a value: Field takes Value when they differ, and the
+// result says whether it did, so that the setter reacts only to a real change:
+//   if (SetIfChanged(FColor, Value)) Invalidate();
+//   if (!SetIfChanged(FCaption, Value)) return;
+template <class T, class V> bool SetIfChanged(T& Field, const V& Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
+
 // Frees an object and clears the pointer.
 template <class T> void FreeAndNil(T*& Obj) {
   T* p = Obj;

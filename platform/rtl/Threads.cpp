@@ -104,7 +104,7 @@ TThread::~TThread() {
     else FImpl->Thread.join();
   }
   RemoveQueuedEvents(this);
-  delete FImpl;
+  FImpl.reset();
 }
 
 void TThread::Launch() {

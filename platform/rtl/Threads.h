@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "platform/rtl/Exceptions.h"
 
@@ -92,7 +93,7 @@ private:
   struct TImpl;
   friend void detail::ThreadSuspensionPoint();
   static void ThreadMain(TThread* T);
-  TImpl* FImpl;
+  std::unique_ptr<TImpl> FImpl;
   DWORD FThreadID = 0;
   bool FFreeOnTerminate = false;
   TThreadPriority FPriority = tpNormal;

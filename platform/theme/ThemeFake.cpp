@@ -38,8 +38,7 @@ void TFakeThemeProvider::SetTransparent(const AnsiString& C, int P, int S, bool 
 }
 
 void TFakeThemeProvider::SetActive(bool Value) {
-  if (FActive == Value) return;
-  FActive = Value;
+  if (!SetIfChanged(FActive, Value)) return;
   Note(Value ? "Active on" : "Active off");
   NotifyThemeChanged();
 }

@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser_internal.h"
 
@@ -349,10 +350,7 @@ LRESULT Send(TWnd* W, UINT Msg, WPARAM WParam, LPARAM LParam) {
   HWND h = W->Handle;
   TUserState& s = State();
   ++s.SendDepth;
-  struct Guard {
-    TUserState& S;
-    ~Guard() { --S.SendDepth; }
-  } g{s};
+  TScopeExit sent([&s] { --s.SendDepth; });
   return p ? p(h, Msg, WParam, LParam) : DefWindowProc(h, Msg, WParam, LParam);
 }
 

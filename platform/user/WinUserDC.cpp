@@ -10,6 +10,7 @@
 #include "platform/gdi/GdiSurface.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
 
@@ -313,17 +314,12 @@ bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName) {
   TPoint to = WindowOrigin(top), wo = WindowOrigin(w);
   HDC dc = CreateDCForSurface(s, TPoint(wo.X - to.X, wo.Y - to.Y), nullptr);
   if (!dc) throw EOutOfMemory("CaptureWindowToPng: no device context");
-  try {
-    // The drawing layer writes beside the target and renames: no half file on failure.
-    // What the surface holds of the window.
-    int cw = HeldExtent(w->Rect.Width(), cairo_image_surface_get_width(s), wo.X - to.X);
-    int ch = HeldExtent(w->Rect.Height(), cairo_image_surface_get_height(s), wo.Y - to.Y);
-    SaveDCToPNGFile(dc, TRect(0, 0, cw, ch), FileName);
-  } catch (...) {
-    DeleteDC(dc);
-    throw;
-  }
-  DeleteDC(dc);
+  TScopeExit release([dc] { DeleteDC(dc); });
+  // The drawing layer writes beside the target and renames: no half file on failure.
+  // What the surface holds of the window.
+  int cw = HeldExtent(w->Rect.Width(), cairo_image_surface_get_width(s), wo.X - to.X);
+  int ch = HeldExtent(w->Rect.Height(), cairo_image_surface_get_height(s), wo.Y - to.Y);
+  SaveDCToPNGFile(dc, TRect(0, 0, cw, ch), FileName);
   return true;
 }
 
