@@ -1,5 +1,7 @@
 #include "controls/panels/RzBorder.h"
 
+#include "controls/panels/RzButton.h"
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -449,5 +451,6 @@ void RegisterPanelsClasses() {
   if (done) return;
   done = true;
   RegisterClasses({TRzBorder::StaticClass(), TRzLEDDisplay::StaticClass(),
-                   TRzFrameController::StaticClass(), TRzRegIniFile::StaticClass()});
+                   TRzFrameController::StaticClass(), TRzRegIniFile::StaticClass(),
+                   TRzControlButton::StaticClass()});
 }
