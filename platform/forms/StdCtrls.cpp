@@ -388,7 +388,14 @@ int TCustomEdit::TextWidthOf(const AnsiString& S) {
 
 int TCustomEdit::PosFromChar(int Index) {
   AnsiString d = DisplayText().substr(0, size_t(std::clamp(Index, 0, int(FText.size()))));
-  return FLeftMargin + TextWidthOf(d) - FScroll;
+  int origin = FLeftMargin - FScroll;
+  if (FHandle && (GetWindowLong(FHandle, GWL_STYLE) & ES_RIGHT) && !MultiLine()) {
+    // Right-justified: a text that fits ends at the right margin.
+    const int whole = TextWidthOf(DisplayText());
+    if (whole <= ClientWidth() - FLeftMargin - FRightMargin)
+      origin = ClientWidth() - FRightMargin - whole;
+  }
+  return origin + TextWidthOf(d);
 }
 
 int TCustomEdit::CharFromPos(int X, int) {
@@ -433,7 +440,7 @@ void TCustomEdit::PaintWindow(HDC DC) {
   AnsiString d = DisplayText();
   PrepareText(c, FEnabled ? FFont->Color() : clGrayText);
   int y = 1;
-  c->TextOut(FLeftMargin - FScroll, y, d);
+  c->TextOut(PosFromChar(0), y, d);
   bool showSel = SelLength() > 0 && (Focused() || !FHideSelection);
   if (showSel) {
     int a = PosFromChar(SelStart()), b = PosFromChar(SelStart() + SelLength());
