@@ -1,6 +1,7 @@
 #include "controls/panels/RzBorder.h"
 
 #include "controls/panels/RzButton.h"
+#include "controls/panels/RzPrgres.h"
 
 #include <algorithm>
 #include <limits>
@@ -452,5 +453,5 @@ void RegisterPanelsClasses() {
   done = true;
   RegisterClasses({TRzBorder::StaticClass(), TRzLEDDisplay::StaticClass(),
                    TRzFrameController::StaticClass(), TRzRegIniFile::StaticClass(),
-                   TRzControlButton::StaticClass()});
+                   TRzControlButton::StaticClass(), TRzProgressBar::StaticClass()});
 }
