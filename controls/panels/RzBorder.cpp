@@ -2,6 +2,7 @@
 
 #include "controls/panels/RzButton.h"
 #include "controls/panels/RzPrgres.h"
+#include "controls/panels/RzSpnEdt.h"
 
 #include <algorithm>
 #include <limits>
@@ -453,5 +454,7 @@ void RegisterPanelsClasses() {
   done = true;
   RegisterClasses({TRzBorder::StaticClass(), TRzLEDDisplay::StaticClass(),
                    TRzFrameController::StaticClass(), TRzRegIniFile::StaticClass(),
-                   TRzControlButton::StaticClass(), TRzProgressBar::StaticClass()});
+                   TRzControlButton::StaticClass(), TRzProgressBar::StaticClass(),
+                   TRzSpinEdit::StaticClass(), TRzSpinButtons::StaticClass(),
+                   TRzRapidFireButton::StaticClass()});
 }
