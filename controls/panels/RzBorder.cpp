@@ -1,6 +1,7 @@
 #include "controls/panels/RzBorder.h"
 
 #include "controls/panels/RzButton.h"
+#include "controls/panels/RzLstBox.h"
 #include "controls/panels/RzPrgres.h"
 #include "controls/panels/RzSpnEdt.h"
 
@@ -456,5 +457,5 @@ void RegisterPanelsClasses() {
                    TRzFrameController::StaticClass(), TRzRegIniFile::StaticClass(),
                    TRzControlButton::StaticClass(), TRzProgressBar::StaticClass(),
                    TRzSpinEdit::StaticClass(), TRzSpinButtons::StaticClass(),
-                   TRzRapidFireButton::StaticClass()});
+                   TRzRapidFireButton::StaticClass(), TRzListBox::StaticClass()});
 }
