@@ -6,6 +6,7 @@
 #include "controls/panels/RzPanel.h"
 #include "controls/panels/RzPrgres.h"
 #include "controls/panels/RzSpnEdt.h"
+#include "controls/panels/RzTray.h"
 
 #include <algorithm>
 #include <limits>
