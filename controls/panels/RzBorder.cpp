@@ -456,10 +456,10 @@ void RegisterPanelsClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterClasses({TRzBorder::StaticClass(), TRzLEDDisplay::StaticClass(),
-                   TRzFrameController::StaticClass(), TRzRegIniFile::StaticClass(),
-                   TRzControlButton::StaticClass(), TRzProgressBar::StaticClass(),
-                   TRzSpinEdit::StaticClass(), TRzSpinButtons::StaticClass(),
-                   TRzRapidFireButton::StaticClass(), TRzListBox::StaticClass(),
-                   TRzLabel::StaticClass(), TRzURLLabel::StaticClass(), TRzPanel::StaticClass()});
+  RegisterClasses(
+      {TRzBorder::StaticClass(), TRzLEDDisplay::StaticClass(), TRzFrameController::StaticClass(),
+       TRzRegIniFile::StaticClass(), TRzControlButton::StaticClass(), TRzProgressBar::StaticClass(),
+       TRzSpinEdit::StaticClass(), TRzSpinButtons::StaticClass(), TRzRapidFireButton::StaticClass(),
+       TRzListBox::StaticClass(), TRzLabel::StaticClass(), TRzURLLabel::StaticClass(),
+       TRzPanel::StaticClass(), TRzTrayIcon::StaticClass()});
 }
