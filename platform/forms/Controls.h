@@ -808,6 +808,8 @@ protected:
   virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
   bool IsCtl3DStored() const { return !FParentCtl3D; }
   void ParentCtl3DChanged();
+  // CM_CTL3DCHANGED: a window of the new border style when the style depends on the look.
+  void Ctl3DChanged();
   // Sends a message (no parameters) to every child.
   void NotifyChildren(UINT Msg);
   // Forgets a docked client that leaves (undocked, or no longer a child).

@@ -63,6 +63,21 @@ void TWinControl::ParentCtl3DChanged() {
   Perform(CM_CTL3DCHANGED, 0, 0);
 }
 
+void TWinControl::Ctl3DChanged() {
+  if (!FHandle) return;
+  // A control whose border follows the 3-D look gets a window of the new style; others only
+  // repaint their frame.
+  TCreateParams params;
+  CreateParams(params);
+  const DWORD frameBits = WS_BORDER;
+  const bool styleDiffers =
+      (DWORD(GetWindowLong(FHandle, GWL_STYLE)) & frameBits) != (params.Style & frameBits) ||
+      (DWORD(GetWindowLong(FHandle, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE) !=
+          (params.ExStyle & WS_EX_CLIENTEDGE);
+  if (styleDiffers) RecreateWnd();
+  else RedrawWindow(FHandle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
 void TWinControl::NotifyChildren(UINT Msg) {
   TMessage m;
   m.Msg = Msg;

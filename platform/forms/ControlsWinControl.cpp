@@ -913,7 +913,7 @@ void TWinControl::Dispatch(TMessage& Message) {
   case CM_PARENTCTL3DCHANGED: ParentCtl3DChanged(); return;
   case CM_CTL3DCHANGED:
     NotifyChildren(CM_PARENTCTL3DCHANGED);
-    if (FHandle) RedrawWindow(FHandle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    Ctl3DChanged();
     return;
   case CM_VISIBLECHANGED:
     UpdateShowing();

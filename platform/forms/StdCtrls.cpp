@@ -211,7 +211,11 @@ TCustomEdit::~TCustomEdit() {
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
-  if (FBorderStyle == bsSingleBorder) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  // A single border is sunken in 3-D, a plain line otherwise.
+  if (FBorderStyle == bsSingleBorder) {
+    if (Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else Params.Style |= WS_BORDER;
+  }
 }
 
 AnsiString TCustomEdit::ApplyCase(const AnsiString& S) const {

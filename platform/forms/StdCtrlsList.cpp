@@ -228,7 +228,9 @@ void TCustomListBox::Clear() {
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style |= WS_VSCROLL;
-  Params.ExStyle |= WS_EX_CLIENTEDGE;
+  // Sunken in 3-D, a plain line otherwise.
+  if (Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  else Params.Style |= WS_BORDER;
 }
 
 void TCustomListBox::UpdateScrollBar() {

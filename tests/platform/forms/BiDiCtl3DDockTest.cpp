@@ -61,6 +61,28 @@ TEST_F(InheritanceTest, BiDiModeAndCtl3DFollowTheParentUntilSetOwnValues) {
   EXPECT_FALSE(late->Ctl3D());
 }
 
+TEST_F(InheritanceTest, EditAndListBoxBordersFollowTheLook) {
+  TForm* f = MakeForm(10, 10, 200, 150);
+  auto* e = Add<TEdit>(f, "E", Bounds(5, 5, 60, 21));
+  auto* l = Add<TListBox>(f, "L", Bounds(5, 40, 80, 80));
+  f->Show();
+  Pump();
+  EXPECT_EQ(e->ClientWidth(), 60 - 4);
+  EXPECT_TRUE(GetWindowLong(e->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  // Flat: a one-pixel line, through the parent as well.
+  f->SetCtl3D(false);
+  Pump();
+  EXPECT_FALSE(GetWindowLong(e->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(GetWindowLong(e->Handle(), GWL_STYLE) & WS_BORDER);
+  EXPECT_EQ(e->ClientWidth(), 60 - 2);
+  EXPECT_TRUE(GetWindowLong(l->Handle(), GWL_STYLE) & WS_BORDER);
+  // Text and state survive the new window.
+  e->SetText("kept");
+  e->SetCtl3D(true);
+  EXPECT_EQ(e->Text(), "kept");
+  EXPECT_EQ(e->ClientWidth(), 60 - 4);
+}
+
 TEST_F(InheritanceTest, OwnValuesAreStoredAndInheritedOnesAreNot) {
   TForm* f = MakeForm(10, 10, 200, 100);
   auto* e = Add<TEdit>(f, "E", Bounds(5, 5, 60, 21));
