@@ -145,6 +145,23 @@ TEST_F(PanelTest, BottomAlignedPanelGrowsUpwards) {
   EXPECT_EQ(r->Left() + r->Width(), right);
 }
 
+TEST_F(PanelTest, FrameControllerRestylesLinkedControls) {
+  auto* fc = new TRzFrameController(F);
+  fc->SetFrameVisible(true);
+  fc->SetFrameStyle(fsFlat);
+  fc->SetColor(clYellow);
+  auto* p = Add<TRzPanel>(F, "P", Bounds(0, 0, 100, 60));
+  p->SetFrameController(fc);
+  EXPECT_EQ(p->BorderOuter(), fsFlat);
+  EXPECT_EQ(p->Color(), clYellow);
+  EXPECT_EQ(p->FlatColorAdjustment(), 0);
+  fc->SetFrameStyle(fsGroove);
+  EXPECT_EQ(p->BorderOuter(), fsGroove);
+  // The controller going away clears the link.
+  delete fc;
+  EXPECT_EQ(p->FrameController(), nullptr);
+}
+
 TEST_F(PanelTest, CaptionPlacedVerticallyAndEngravedWhenDisabled) {
   auto* p = Add<TRzPanel>(F, "P", Bounds(0, 0, 120, 60));
   p->SetBorderOuter(fsNone);

@@ -355,6 +355,57 @@ TEST_F(SpinEditTest, HotTrackingFrameAndTabOnEnter) {
   EXPECT_EQ(BeepCount(), beeps);
 }
 
+TEST_F(SpinEditTest, OldStoredFrameNamesAreRead) {
+  const char* text =
+      "object G: TForm\r\n"
+      "  object E: TRzSpinEdit\r\n"
+      "    FrameFlat = True\r\n    FrameFocusStyle = fsFlatBold\r\n"
+      "    FrameFlatStyle = fsGroove\r\n    FlatButtonParentColor = False\r\n"
+      "  end\r\nend\r\n";
+  auto* g = new TForm(nullptr, 0);
+  Owned.push_back(g);
+  TStringStream in(text);
+  ReadComponentText(&in, g);
+  auto* e = static_cast<TRzSpinEdit*>(g->FindComponent("E"));
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->FrameHotTrack());
+  EXPECT_EQ(e->FrameStyle(), fsStatus);
+  EXPECT_EQ(e->FrameHotStyle(), fsFlatBold);
+  // A rounded style is no frame style of an edit.
+  const char* bad =
+      "object G2: TForm\r\n  object E: TRzSpinEdit\r\n"
+      "    FrameFocusStyle = fsFlatRounded\r\n  end\r\nend\r\n";
+  auto* g2 = new TForm(nullptr, 0);
+  Owned.push_back(g2);
+  TStringStream in2(bad);
+  EXPECT_THROW(ReadComponentText(&in2, g2), EReadError);
+}
+
+TEST_F(SpinEditTest, SpinButtonsFocusedByThemselvesClickOnArrowKeys) {
+  auto* b = Add<TRzSpinButtons>(F, "B", Bounds(150, 10, 17, 25));
+  b->SetTabStop(true);
+  int up = 0, down = 0;
+  struct TCount : TObject {
+    int* Up;
+    int* Down;
+    void U(TObject*) { ++*Up; }
+    void D(TObject*) { ++*Down; }
+  } count;
+  count.Up = &up;
+  count.Down = &down;
+  b->SetOnUpRightClick(MakeEvent<&TCount::U>(&count));
+  b->SetOnDownLeftClick(MakeEvent<&TCount::D>(&count));
+  b->SetFocus();
+  Pump();
+  InjectKeyPress(VK_UP);
+  InjectKeyPress(VK_UP);
+  InjectKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(up, 2);
+  EXPECT_EQ(down, 1);
+  EXPECT_TRUE(b->Focused()); // the arrows stay with the buttons
+}
+
 TEST_F(SpinEditTest, RapidFireButtonRepeatsAndDrawsScrollArrows) {
   auto* r = Add<TRzRapidFireButton>(F, "R", Bounds(120, 50, 20, 20));
   Rec.Hook(r);
