@@ -222,6 +222,9 @@ using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
 using TCanResizeEvent = TEvent<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TMouseWheelEvent = TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                      TPoint MousePos, bool& Handled)>;
+// One notch of the wheel that OnMouseWheel left unhandled.
+using TMouseWheelUpDownEvent =
+    TEvent<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
 // Reading order of a control's text. bdRightToLeft reverses reading, alignment and the side of
 // the vertical scroll bar; bdRightToLeftNoAlign keeps the alignment; bdRightToLeftReadingOnly
@@ -768,6 +771,10 @@ public:
   void SetOnKeyPress(TKeyPressEvent Value) { FOnKeyPress = Value; }
   TMouseWheelEvent OnMouseWheel() const { return FOnMouseWheel; }
   void SetOnMouseWheel(TMouseWheelEvent Value) { FOnMouseWheel = Value; }
+  TMouseWheelUpDownEvent OnMouseWheelDown() const { return FOnMouseWheelDown; }
+  void SetOnMouseWheelDown(TMouseWheelUpDownEvent Value) { FOnMouseWheelDown = Value; }
+  TMouseWheelUpDownEvent OnMouseWheelUp() const { return FOnMouseWheelUp; }
+  void SetOnMouseWheelUp(TMouseWheelUpDownEvent Value) { FOnMouseWheelUp = Value; }
 
 protected:
   virtual void CreateParams(TCreateParams& Params);
@@ -807,6 +814,10 @@ protected:
   virtual void DockDrop(TDragDockObject* Source, int X, int Y);
   virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
   bool IsCtl3DStored() const { return !FParentCtl3D; }
+  // The wheel turned down (towards the user) or up and OnMouseWheel did not handle it: fire
+  // OnMouseWheelDown or OnMouseWheelUp; answer whether the turn was handled.
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
   void ParentCtl3DChanged();
   // CM_CTL3DCHANGED: a window of the new border style when the style depends on the look.
   void Ctl3DChanged();
@@ -848,6 +859,7 @@ private:
   TDockDropEvent FOnDockDrop;
   TUnDockEvent FOnUnDock;
   TGetSiteInfoEvent FOnGetSiteInfo;
+  TMouseWheelUpDownEvent FOnMouseWheelDown, FOnMouseWheelUp;
 };
 
 // A windowed control that paints itself: WM_PAINT -> Paint on Canvas, then its graphic children.

@@ -1,5 +1,5 @@
-// Reading order and 3-D look inherited from the parent, docking clients into dock sites, and the
-// standard dock tree.
+// Reading order and 3-D look inherited from the parent, the wheel's notch events, docking clients
+// into dock sites, and the standard dock tree.
 
 #include <algorithm>
 
@@ -82,6 +82,21 @@ void TWinControl::NotifyChildren(UINT Msg) {
   TMessage m;
   m.Msg = Msg;
   for (TControl* c : std::vector<TControl*>(FControls)) c->WindowProc()(m);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wheel notches
+
+bool TWinControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (FOnMouseWheelDown) FOnMouseWheelDown(this, Shift, MousePos, handled);
+  return handled;
+}
+
+bool TWinControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (FOnMouseWheelUp) FOnMouseWheelUp(this, Shift, MousePos, handled);
+  return handled;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,6 +27,8 @@ BEGIN_PUBLISHED(TWinControl, TControl)
   PUBLISH_PROPERTY(OnKeyUp)
   PUBLISH_PROPERTY(OnKeyPress)
   PUBLISH_PROPERTY(OnMouseWheel)
+  PUBLISH_PROPERTY(OnMouseWheelDown)
+  PUBLISH_PROPERTY(OnMouseWheelUp)
   PUBLISH_PROPERTY_STORED(Ctl3D, IsCtl3DStored)
   PUBLISH_PROPERTY_DEFAULT(ParentCtl3D, true)
   PUBLISH_DOCK_SITE_EVENTS
@@ -856,6 +858,12 @@ void TWinControl::Dispatch(TMessage& Message) {
       FOnMouseWheel(this, KeysToShiftState(LoWord(Message.WParam)),
                     GET_WHEEL_DELTA_WPARAM(Message.WParam),
                     Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)), handled);
+    if (!handled) {
+      const TShiftState shift = KeysToShiftState(LoWord(Message.WParam));
+      const TPoint pos(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+      handled = GET_WHEEL_DELTA_WPARAM(Message.WParam) < 0 ? DoMouseWheelDown(shift, pos)
+                                                           : DoMouseWheelUp(shift, pos);
+    }
     if (handled) Message.Result = 1;
     else DefaultHandler(Message);
     return;

@@ -28,6 +28,7 @@ BEGIN_PUBLISHED(TCustomEdit, TWinControl)
   PUBLISH_PROPERTY_DEFAULT(ReadOnly, false)
   PUBLISH_PROPERTY_DEFAULT(AutoSelect, true)
   PUBLISH_PROPERTY_DEFAULT(HideSelection, true)
+  PUBLISH_PROPERTY_DEFAULT(OEMConvert, false)
   PUBLISH_PROPERTY(OnChange)
 END_PUBLISHED(TCustomEdit, TWinControl)
 

@@ -110,6 +110,10 @@ public:
   void SetAutoSelect(bool Value) { FAutoSelect = Value; }
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value) { FHideSelection = Value; }
+  // Stored with the form; the text is already in the program's code page, so there is no OEM
+  // round trip to make.
+  bool OEMConvert() const { return FOEMConvert; }
+  void SetOEMConvert(bool Value) { FOEMConvert = Value; }
   TEditBorderStyle BorderStyle() const { return FBorderStyle; }
 
   int SelStart() const;
@@ -173,6 +177,7 @@ private:
   bool FModified = false;
   bool FAutoSelect = true;
   bool FHideSelection = true;
+  bool FOEMConvert = false;
   TEditBorderStyle FBorderStyle = bsSingleBorder;
   bool FHasUndo = false;
   bool FLastWasTyping = false;

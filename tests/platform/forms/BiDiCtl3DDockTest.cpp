@@ -103,6 +103,35 @@ TEST_F(InheritanceTest, OwnValuesAreStoredAndInheritedOnesAreNot) {
   (void)e;
 }
 
+class TWheelLog : public TObject {
+public:
+  Lines Log;
+  bool HandleWheel = false, HandleDown = true;
+  void Wheel(TObject*, TShiftState, int Delta, TPoint, bool& Handled) {
+    Log.push_back("Wheel " + std::to_string(Delta));
+    Handled = HandleWheel;
+  }
+  void Down(TObject*, TShiftState, TPoint, bool& Handled) {
+    Log.push_back("Down");
+    Handled = HandleDown;
+  }
+  void Up(TObject*, TShiftState, TPoint, bool&) { Log.push_back("Up"); }
+};
+
+TEST_F(InheritanceTest, UnhandledWheelBecomesANotchDownOrUp) {
+  TForm* f = MakeForm(10, 10, 200, 100);
+  auto* p = Add<TPanel>(f, "P", Bounds(0, 0, 150, 80));
+  TWheelLog w;
+  p->SetOnMouseWheel(MakeEvent<&TWheelLog::Wheel>(&w));
+  p->SetOnMouseWheelDown(MakeEvent<&TWheelLog::Down>(&w));
+  p->SetOnMouseWheelUp(MakeEvent<&TWheelLog::Up>(&w));
+  EXPECT_EQ(p->Perform(WM_MOUSEWHEEL, WPARAM(uint16_t(-120)) << 16, 0), 1);
+  p->Perform(WM_MOUSEWHEEL, WPARAM(120) << 16, 0);
+  w.HandleWheel = true;
+  p->Perform(WM_MOUSEWHEEL, WPARAM(120) << 16, 0);
+  EXPECT_EQ(w.Log, (Lines{"Wheel -120", "Down", "Wheel 120", "Up", "Wheel 120"}));
+}
+
 // Docking ---------------------------------------------------------------------------------
 
 class TDockLog : public TObject {
