@@ -587,21 +587,35 @@ void TRzCustomListBox::Dispatch(TMessage& Message) {
     TCustomListBox::Dispatch(Message);
     UpdateColors();
     return;
-  case WM_MOUSEWHEEL: {
-    UINT lines = 3;
-    SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    const int oldTop = TopIndex();
-    if (GET_WHEEL_DELTA_WPARAM(Message.WParam) < 0) {
-      for (UINT n = 0; n < lines; ++n) Perform(WM_VSCROLL, SB_LINEDOWN, 0);
-    } else {
-      const int n = std::min<int>(int(lines), oldTop);
-      for (int k = 0; k < n; ++k) Perform(WM_VSCROLL, SB_LINEUP, 0);
-    }
-    Message.Result = 1;
+  case WM_MOUSEWHEEL:
+    // Past the list box's own wheel handling: OnMouseWheel, then the notch operations below.
+    TWinControl::Dispatch(Message);
     return;
-  }
   default: TCustomListBox::Dispatch(Message);
   }
+}
+
+namespace {
+UINT WheelScrollLines() {
+  UINT lines = 3;
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  return lines;
+}
+} // namespace
+
+bool TRzCustomListBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (TCustomListBox::DoMouseWheelDown(Shift, MousePos)) return true;
+  const UINT lines = WheelScrollLines();
+  for (UINT n = 0; n < lines; ++n) Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+  return true;
+}
+
+bool TRzCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (TCustomListBox::DoMouseWheelUp(Shift, MousePos)) return true;
+  // Not above the first item: only as many lines as there are above the top.
+  const int n = std::min<int>(int(WheelScrollLines()), TopIndex());
+  for (int k = 0; k < n; ++k) Perform(WM_VSCROLL, SB_LINEUP, 0);
+  return true;
 }
 
 void TRzCustomListBox::DefineProperties(TFiler* Filer) {

@@ -117,6 +117,8 @@ protected:
   void MouseEnter() override;
   void MouseLeave() override;
   void DefineProperties(TFiler* Filer) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   bool IsColorStored() const;
   bool IsFocusColorStored() const;
   bool IsDisabledColorStored() const;

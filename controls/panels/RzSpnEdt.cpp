@@ -528,17 +528,21 @@ void TRzSpinEdit::Dispatch(TMessage& Message) {
   case WM_PASTE:
     if (!FAllowKeyEdit || ReadOnly()) return;
     break;
-  case WM_MOUSEWHEEL: {
-    const bool up = GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0;
-    const Extended step = (LoWord(Message.WParam) & MK_CONTROL) ? FPageSize : FIncrement;
-    if (up) IncreaseValue(step);
-    else DecreaseValue(step);
-    Message.Result = 1;
-    return;
-  }
   default: break;
   }
   TRzCustomEdit::Dispatch(Message);
+}
+
+bool TRzSpinEdit::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (TRzCustomEdit::DoMouseWheelDown(Shift, MousePos)) return true;
+  DecreaseValue(Shift.Contains(ssCtrl) ? FPageSize : FIncrement);
+  return true;
+}
+
+bool TRzSpinEdit::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (TRzCustomEdit::DoMouseWheelUp(Shift, MousePos)) return true;
+  IncreaseValue(Shift.Contains(ssCtrl) ? FPageSize : FIncrement);
+  return true;
 }
 
 void TRzSpinEdit::DefineProperties(TFiler* Filer) {

@@ -166,6 +166,8 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void DefineProperties(TFiler* Filer) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
 private:
   void UpClick(TObject*) { StepUp(); }

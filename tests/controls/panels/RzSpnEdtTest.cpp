@@ -234,6 +234,24 @@ TEST_F(SpinEditTest, StepsAskFirstAndReportAfter) {
   EXPECT_EQ(BeepCount(), beeps + 2);
 }
 
+TEST_F(SpinEditTest, WheelStepsByIncrementOrWithCtrlByPage) {
+  S->SetValue(50);
+  S->SetFocus(); // the wheel goes to the focused control
+  Pump();
+  const TPoint p = S->ClientToScreen(Point(5, 5));
+  InjectMouse(p.X, p.Y, TInjectMouse::Wheel, 0, 1);
+  Pump();
+  EXPECT_EQ(S->Value(), 51);
+  InjectMouse(p.X, p.Y, TInjectMouse::Wheel, 0, -1);
+  Pump();
+  EXPECT_EQ(S->Value(), 50);
+  InjectKey(VK_CONTROL, true);
+  InjectMouse(p.X, p.Y, TInjectMouse::Wheel, 0, -1);
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(S->Value(), 40);
+}
+
 TEST_F(SpinEditTest, HeldSpinButtonRepeatsAt400Then100) {
   S->SetValue(10);
   TRzControlButton* up = S->GetButton(sbUp);
