@@ -1,5 +1,6 @@
 #include "controls/panels/RzEdit.h"
 
+#include "controls/panels/RzGrafx.h"
 #include "platform/classes/Filer.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/theme/Themes.h"
@@ -193,10 +194,64 @@ void TRzCustomEdit::CreateParams(TCreateParams& Params) {
 // ---------------------------------------------------------------------------------------------
 // Drop button (no descendant here shows it)
 
+int TRzCustomEdit::DropButtonWidth() const {
+  return GetSystemMetrics(SM_CXVSCROLL) - (ThemeServices().ThemesEnabled() ? 1 : 0);
+}
+
 void TRzCustomEdit::SetDropButtonVisible(bool Value) {
   if (Value == FDropButtonVisible) return;
   FDropButtonVisible = Value;
+  // The client area changes: the window's frame is computed again.
+  if (HandleAllocated())
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   InvalidateFrame();
+}
+
+void TRzCustomEdit::SetButtonState(int Value) {
+  if (Value == FButtonState) return;
+  FButtonState = Value;
+  InvalidateFrame();
+}
+
+TRect TRzCustomEdit::DropButtonRect() {
+  if (!FDropButtonVisible || !HandleAllocated()) return TRect();
+  // The client rectangle in window coordinates; the button lies beside it.
+  TRect w;
+  GetWindowRect(Handle(), &w);
+  const TPoint o = ClientOrigin();
+  const TRect c(o.X - w.Left, o.Y - w.Top, o.X - w.Left + ClientWidth(),
+                o.Y - w.Top + ClientHeight());
+  const int bw = DropButtonWidth();
+  if (UseRightToLeftScrollBar()) return TRect(c.Left - bw, c.Top, c.Left, c.Bottom);
+  return TRect(c.Right, c.Top, c.Right + bw, c.Bottom);
+}
+
+void TRzCustomEdit::DrawDropButton(const TRect& Rect) {
+  HDC dc = GetWindowDC(Handle());
+  TCanvas c;
+  c.SetHandle(dc);
+  const bool hot = FOverButton || FInControl || FOverControl;
+  const bool pressed = FButtonState == 2;
+  if (ThemeServices().ThemesEnabled()) {
+    constexpr int CP_DROPDOWNBUTTON = 1;
+    const int state = !Enabled() ? 4 : pressed ? 3 : hot ? 2 : 1;
+    ThemeServices().DrawElement(dc, {teComboBox, CP_DROPDOWNBUTTON, state}, Rect);
+  } else if (FFlatButtons) {
+    TRect r = Rect;
+    c.Brush()->SetColor(clBtnFace);
+    c.FillRect(r);
+    if (hot) r = PaintStyledFrameAll(&c, r, pressed ? fsStatus : fsPopup);
+    PaintDropDownGlyph(&c, r, false, pressed, Enabled());
+  } else {
+    TRect r = Rect;
+    UINT state = DFCS_SCROLLCOMBOBOX;
+    if (pressed) state |= DFCS_PUSHED | DFCS_FLAT;
+    if (!Enabled()) state |= DFCS_INACTIVE;
+    DrawFrameControl(dc, &r, DFC_SCROLL, state);
+  }
+  c.SetHandle(HDC());
+  ReleaseDC(Handle(), dc);
 }
 
 void TRzCustomEdit::DropDown() {
@@ -239,7 +294,66 @@ void TRzCustomEdit::Dispatch(TMessage& Message) {
   case WM_NCPAINT:
     TCustomMaskEdit::Dispatch(Message);
     PaintFrame();
+    if (FDropButtonVisible) DrawDropButton(DropButtonRect());
     return;
+  case WM_NCCALCSIZE:
+    TCustomMaskEdit::Dispatch(Message);
+    if (FDropButtonVisible) {
+      TRect* r = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                                : reinterpret_cast<TRect*>(Message.LParam);
+      if (UseRightToLeftScrollBar()) r->Left += DropButtonWidth();
+      else r->Right -= DropButtonWidth();
+    }
+    return;
+  case WM_NCHITTEST: {
+    TCustomMaskEdit::Dispatch(Message);
+    if (!FDropButtonVisible) return;
+    TRect w;
+    GetWindowRect(Handle(), &w);
+    const TPoint p(GET_X_LPARAM(Message.LParam) - w.Left, GET_Y_LPARAM(Message.LParam) - w.Top);
+    const bool over = PtInRect(DropButtonRect(), p);
+    if (over != FOverButton) {
+      FOverButton = over;
+      InvalidateFrame();
+    }
+    // The button answers as client area, so its presses come as ordinary mouse messages.
+    if (over) Message.Result = HTCLIENT;
+    return;
+  }
+  case WM_SETCURSOR:
+    if (FDropButtonVisible && FOverButton) {
+      ::SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW)));
+      Message.Result = 1;
+      return;
+    }
+    break;
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+    if (FDropButtonVisible && FOverButton) {
+      if (!Focused() && CanFocus()) SetFocus();
+      SetCapture(Handle());
+      SetButtonState(2);
+      DropDown();
+      CloseUp();
+      SetButtonState(0);
+      return;
+    }
+    break;
+  case WM_RBUTTONDOWN:
+    if (FDropButtonVisible && FOverButton) return; // no context menu over the button
+    break;
+  case WM_LBUTTONUP:
+    if (FDropButtonVisible && GetCapture() == Handle() && FButtonState == 0 && FOverButton) {
+      ReleaseCapture();
+      return;
+    }
+    break;
+  case WM_KILLFOCUS:
+    if (FDropButtonVisible) {
+      SetButtonState(0);
+      if (GetCapture() == Handle()) ReleaseCapture();
+    }
+    break;
   case CM_COLORCHANGED:
     TCustomMaskEdit::Dispatch(Message);
     if (!FUpdatingColor) {
@@ -261,8 +375,9 @@ void TRzCustomEdit::Dispatch(TMessage& Message) {
     TCustomMaskEdit::Dispatch(Message);
     UpdateHotState(hfFocus, false);
     return;
-  default: TCustomMaskEdit::Dispatch(Message);
+  default: break;
   }
+  TCustomMaskEdit::Dispatch(Message);
 }
 
 void TRzCustomEdit::DefineProperties(TFiler* Filer) {

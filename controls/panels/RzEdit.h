@@ -57,6 +57,11 @@ public:
   bool InControl() const { return FInControl; }
   bool OverControl() const { return FOverControl; }
   bool DropButtonVisible() const { return FDropButtonVisible; }
+  // The drop button's state (0 normal, 2 pressed), whether the pointer is over it, and its
+  // rectangle in window coordinates (empty while hidden).
+  int DropButtonState() const { return FButtonState; }
+  bool OverDropButton() const { return FOverButton; }
+  TRect DropButtonRect();
   // The frame is left to the visual theme (themes active and fpXPThemes).
   virtual bool UseThemedFrame() const;
   // The part of the client area the text may use; descendants narrow it.
@@ -72,6 +77,8 @@ protected:
   virtual void InvalidateFrame();
   virtual AnsiString GetDisplayText() const { return Text(); }
   virtual void SetDropButtonVisible(bool Value);
+  virtual void SetButtonState(int Value);
+  virtual void DrawDropButton(const TRect& Rect);
   virtual void DropDown();
   virtual void CloseUp();
   void CreateParams(TCreateParams& Params) override;
@@ -104,5 +111,8 @@ private:
   bool FUpdatingColor = false;
   bool FInControl = false, FOverControl = false;
   bool FDropButtonVisible = false;
+  int FButtonState = 0;
+  bool FOverButton = false;
+  int DropButtonWidth() const;
   TNotifyEvent FOnDropDown, FOnCloseUp;
 };

@@ -424,6 +424,72 @@ TEST_F(SpinEditTest, SpinButtonsFocusedByThemselvesClickOnArrowKeys) {
   EXPECT_TRUE(b->Focused()); // the arrows stay with the buttons
 }
 
+// A framed edit that shows its drop button (no control of the library does).
+class TDropEdit : public TRzCustomEdit {
+public:
+  using TRzCustomEdit::SetDropButtonVisible;
+  using TRzCustomEdit::TRzCustomEdit;
+};
+
+class TDropLog : public TObject {
+public:
+  Lines Log;
+  void Dropped(TObject*) { Log.push_back("DropDown"); }
+  void Closed(TObject*) { Log.push_back("CloseUp"); }
+};
+
+TEST_F(SpinEditTest, DropButtonTakesItsStripAndDropsDownOnAPress) {
+  auto* e = new TDropEdit(F);
+  e->SetName("D");
+  e->SetParent(F);
+  e->SetBounds(100, 40, 90, 21);
+  Rec.Hook(e);
+  TDropLog d;
+  e->SetOnDropDown(MakeEvent<&TDropLog::Dropped>(&d));
+  e->SetOnCloseUp(MakeEvent<&TDropLog::Closed>(&d));
+  Pump();
+  const int plain = e->ClientWidth();
+  e->SetDropButtonVisible(true);
+  const int bw = GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(e->ClientWidth(), plain - bw);
+  EXPECT_EQ(e->DropButtonRect(), TRect(2 + plain - bw, 2, 2 + plain, 19));
+  Pump();
+  // The classic combo-box arrow is drawn in the strip.
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = WindowPixels(F->Handle(), &w, &h);
+  bool arrow = false;
+  for (int y = 42; y < 59; ++y)
+    for (int x = 100 + 2 + plain - bw; x < 100 + 2 + plain; ++x)
+      arrow |= (px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF) == 0;
+  EXPECT_TRUE(arrow);
+  // A left press there focuses the edit and drops down; the mouse handlers do not see it.
+  const TPoint b = e->ClientToScreen(Point(plain - bw / 2, 8));
+  Rec.Log.clear();
+  InjectMouse(b.X, b.Y);
+  Pump();
+  EXPECT_TRUE(e->OverDropButton());
+  InjectMouse(b.X, b.Y, TInjectMouse::Click);
+  Pump();
+  EXPECT_EQ(d.Log, (Lines{"DropDown", "CloseUp"}));
+  EXPECT_TRUE(e->Focused());
+  EXPECT_EQ(e->DropButtonState(), 0);
+  EXPECT_EQ(std::count(Rec.Log.begin(), Rec.Log.end(), "D:Down"), 0);
+  // A right press there is swallowed.
+  InjectMouse(b.X, b.Y, TInjectMouse::Click, mbRightButton);
+  Pump();
+  EXPECT_EQ(std::count(Rec.Log.begin(), Rec.Log.end(), "D:Down"), 0);
+  // Alt+Down drops down as well.
+  d.Log.clear();
+  InjectKey(VK_MENU, true);
+  InjectKeyPress(VK_DOWN);
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(d.Log, (Lines{"DropDown", "CloseUp"}));
+  // Hidden again, the client area is whole.
+  e->SetDropButtonVisible(false);
+  EXPECT_EQ(e->ClientWidth(), plain);
+}
+
 TEST_F(SpinEditTest, RapidFireButtonRepeatsAndDrawsScrollArrows) {
   auto* r = Add<TRzRapidFireButton>(F, "R", Bounds(120, 50, 20, 20));
   Rec.Hook(r);
