@@ -3,16 +3,24 @@
 // BM_LedRefresh: a shown form holding 141 LED displays of 100 x 30 pixels (12 per row); every
 // display gets a new 8-character caption, which repaints it at once, and the pending messages are
 // processed. One iteration is one refresh. BM_LedCharCell: one character cell painted on a bitmap.
+//
+// The messages window's list: BM_ListBoxFill/N adds N items (a "//" group header before every 25
+// rows) to a fresh group list box on a shown form; BM_PlainListBoxFill/N adds the same items to
+// the platform's plain list box. BM_ListBoxSearch types a nine-character prefix into the filled
+// list of 10,000 items (each key searches the items) and then Escape.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "controls/panels/RzBorder.h"
+#include "controls/panels/RzLstBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
 
 namespace {
 
@@ -56,6 +64,73 @@ void BM_LedCharCell(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_LedCharCell)->Unit(benchmark::kMicrosecond);
+
+std::vector<AnsiString> MessageItems(int Count) {
+  std::vector<AnsiString> items;
+  items.reserve(size_t(Count));
+  char text[64];
+  for (int i = 0; i < Count; ++i) {
+    if (i % 25 == 0) std::snprintf(text, sizeof text, "//Group %d", i / 25);
+    else std::snprintf(text, sizeof text, "Item %05d: message from device %d", i, i % 250);
+    items.push_back(text);
+  }
+  return items;
+}
+
+template <class TBox> void FillBenchmark(benchmark::State& State, bool Groups) {
+  const int count = int(State.range(0));
+  const std::vector<AnsiString> items = MessageItems(count);
+  std::unique_ptr<TForm> form(new TForm(nullptr, 0));
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 666, 200);
+  form->Show();
+  Application->ProcessMessages();
+  for (auto _ : State) {
+    auto* box = new TBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(0, 0, 666, 161);
+    if constexpr (std::is_same_v<TBox, TRzListBox>) {
+      box->SetItemHeight(15);
+      box->SetShowGroups(Groups);
+    }
+    for (const AnsiString& s : items) box->Items()->Add(s);
+    Application->ProcessMessages();
+    benchmark::DoNotOptimize(box->Items()->Count());
+    delete box;
+  }
+  State.SetComplexityN(count);
+  State.counters["items"] = count;
+}
+
+void BM_ListBoxFill(benchmark::State& State) { FillBenchmark<TRzListBox>(State, true); }
+BENCHMARK(BM_ListBoxFill)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PlainListBoxFill(benchmark::State& State) { FillBenchmark<TListBox>(State, false); }
+BENCHMARK(BM_PlainListBoxFill)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ListBoxSearch(benchmark::State& State) {
+  const std::vector<AnsiString> items = MessageItems(10000);
+  std::unique_ptr<TForm> form(new TForm(nullptr, 0));
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 666, 200);
+  auto* box = new TRzListBox(form.get());
+  box->SetParent(form.get());
+  box->SetBounds(0, 0, 666, 161);
+  box->SetShowGroups(true);
+  box->SetBeepOnInvalidKey(false);
+  for (const AnsiString& s : items) box->Items()->Add(s);
+  form->Show();
+  Application->ProcessMessages();
+  int n = 0;
+  char text[16];
+  for (auto _ : State) {
+    std::snprintf(text, sizeof text, "item %04d", (n++ * 7919) % 10000);
+    for (const char* c = text; *c; ++c) box->Perform(WM_CHAR, WPARAM(Byte(*c)), 0);
+    box->Perform(WM_CHAR, 27, 0);
+    benchmark::DoNotOptimize(box->ItemIndex());
+  }
+}
+BENCHMARK(BM_ListBoxSearch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,13 @@
 #include "controls/panels/RzBorder.h"
 
+#include "controls/panels/RzButton.h"
+#include "controls/panels/RzLabel.h"
+#include "controls/panels/RzLstBox.h"
+#include "controls/panels/RzPanel.h"
+#include "controls/panels/RzPrgres.h"
+#include "controls/panels/RzSpnEdt.h"
+#include "controls/panels/RzTray.h"
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -439,6 +447,10 @@ void RegisterPanelsClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterClasses({TRzBorder::StaticClass(), TRzLEDDisplay::StaticClass(),
-                   TRzFrameController::StaticClass(), TRzRegIniFile::StaticClass()});
+  RegisterClasses(
+      {TRzBorder::StaticClass(), TRzLEDDisplay::StaticClass(), TRzFrameController::StaticClass(),
+       TRzRegIniFile::StaticClass(), TRzControlButton::StaticClass(), TRzProgressBar::StaticClass(),
+       TRzSpinEdit::StaticClass(), TRzSpinButtons::StaticClass(), TRzRapidFireButton::StaticClass(),
+       TRzListBox::StaticClass(), TRzLabel::StaticClass(), TRzURLLabel::StaticClass(),
+       TRzPanel::StaticClass(), TRzTrayIcon::StaticClass()});
 }

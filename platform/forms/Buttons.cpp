@@ -14,6 +14,8 @@ BEGIN_PUBLISHED(TSpeedButton, TGraphicControl)
   PUBLISH_PROPERTY_DEFAULT(Down, false)
   PUBLISH_PROPERTY_DEFAULT(AllowAllUp, false)
   PUBLISH_PROPERTY_DEFAULT(Flat, false)
+  PUBLISH_PROPERTY(Glyph)
+  PUBLISH_PROPERTY_DEFAULT(NumGlyphs, 1)
 END_PUBLISHED(TSpeedButton, TGraphicControl)
 
 namespace {
@@ -48,10 +50,40 @@ void TBitBtn::Click() {
   TButton::Click();
 }
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(new TBitmap) {
   FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FWidth = 23;
   FHeight = 22;
+  FGlyph->SetOnChange(MakeEvent<&TSpeedButton::GlyphChanged>(this));
+}
+
+TSpeedButton::~TSpeedButton() {
+  FGlyph->SetOnChange(nullptr);
+  delete FGlyph;
+}
+
+void TSpeedButton::SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+
+void TSpeedButton::SetNumGlyphs(int Value) {
+  Value = std::clamp(Value, 1, 4);
+  if (Value == FNumGlyphs) return;
+  FNumGlyphs = Value;
+  Invalidate();
+}
+
+void TSpeedButton::GlyphChanged(TObject*) {
+  const int w = FGlyph->Width(), h = FGlyph->Height();
+  if (h > 0 && w % h == 0) {
+    const int n = w / h;
+    FNumGlyphs = n > 4 || n < 1 ? 1 : n;
+  }
+  Invalidate();
+}
+
+int TSpeedButton::GlyphCell() const {
+  // Cells: 0 up, 1 disabled, 2 pressed, 3 down; a state without its cell shows the first.
+  const int cell = !FEnabled ? 1 : FPressed ? 2 : FDown ? 3 : 0;
+  return cell < FNumGlyphs ? cell : 0;
 }
 
 void TSpeedButton::SetDown(bool Value) {
@@ -116,6 +148,25 @@ void TSpeedButton::Paint() {
   AnsiString t = Caption();
   TRect tr = r;
   if (FDown || FPressed) OffsetRect(tr, 1, 1);
+  if (!FGlyph->Empty()) {
+    const int gw = FGlyph->Width() / FNumGlyphs, gh = FGlyph->Height();
+    int tw = 0;
+    if (!t.empty()) {
+      c->Font()->Assign(FFont);
+      tw = c->TextWidth(t) + 4;
+    }
+    const int gx = tr.Left + (tr.Width() - gw - tw) / 2, gy = tr.Top + (tr.Height() - gh) / 2;
+    const int cell = GlyphCell();
+    TBitmap work;
+    work.SetSize(gw, gh);
+    BitBlt(work.Canvas()->Handle(), 0, 0, gw, gh, FGlyph->Canvas()->Handle(), cell * gw, 0,
+           SRCCOPY);
+    const COLORREF transparent = ColorToRGB(FGlyph->Canvas()->Pixels(cell * gw, gh - 1));
+    TransparentBlt(c->Handle(), gx, gy, gw, gh, work.Canvas()->Handle(), 0, 0, gw, gh, transparent);
+    if (t.empty()) return;
+    tr.Left = gx + gw + 4;
+    tr.Right = tr.Left + tw - 4;
+  }
   c->Font()->SetColor(FEnabled ? FFont->Color() : clGrayText);
   SetBkMode(c->Handle(), TRANSPARENT);
   DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -4,6 +4,8 @@
 
 #include "platform/forms/StdCtrls.h"
 
+class TBitmap;
+
 enum TBitBtnKind {
   bkCustom,
   bkOK,
@@ -52,9 +54,20 @@ public:
     Invalidate();
   }
   void Click() override;
+  // A strip of NumGlyphs equal pictures: up, disabled, pressed, down (stuck). A picture whose
+  // width is a whole multiple of its height sets NumGlyphs (1 when more than four). The bottom-left
+  // pixel of a picture is its transparent colour. The glyph stands left of the caption, 4 pixels
+  // apart, the pair centred.
+  TBitmap* Glyph() const { return FGlyph; }
+  void SetGlyph(TBitmap* Value);
+  int NumGlyphs() const { return FNumGlyphs; }
+  void SetNumGlyphs(int Value);
+  ~TSpeedButton() override;
 
 protected:
   void Paint() override;
+  // The cell of the glyph strip for the current state.
+  int GlyphCell() const;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseEnter() override;
@@ -67,4 +80,7 @@ private:
   bool FFlat = false;
   bool FPressed = false;
   bool FHot = false;
+  void GlyphChanged(TObject* Sender);
+  TBitmap* FGlyph; // owned
+  int FNumGlyphs = 1;
 };

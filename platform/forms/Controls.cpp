@@ -51,6 +51,9 @@ BEGIN_PUBLISHED(TControl, TComponent)
   PUBLISH_PROPERTY(OnMouseLeave)
   PUBLISH_PROPERTY(OnResize)
   PUBLISH_PROPERTY(OnCanResize)
+  PUBLISH_PROPERTY_STORED(BiDiMode, IsBiDiModeStored)
+  PUBLISH_PROPERTY_DEFAULT(ParentBiDiMode, true)
+  PUBLISH_DOCK_CLIENT_EVENTS
 END_PUBLISHED(TControl, TComponent)
 
 IMPLEMENT_CLASS(TControlActionLink, TActionLink)
@@ -280,6 +283,8 @@ void TControl::Dispatch(TMessage& Message) {
       FParentColor = true;
     }
     return;
+  case CM_PARENTBIDIMODECHANGED: ParentBiDiModeChanged(); return;
+  case CM_BIDIMODECHANGED:
   case CM_VISIBLECHANGED:
   case CM_ENABLEDCHANGED:
   case CM_COLORCHANGED:
@@ -329,6 +334,8 @@ void TControl::SetParent(TWinControl* AParent) {
     AParent->InsertControl(this);
     if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (FParentColor) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    Perform(CM_PARENTCTL3DCHANGED, 0, 0);
   }
 }
 

@@ -223,6 +223,16 @@ using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
 using TCanResizeEvent = TEvent<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TMouseWheelEvent = TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                      TPoint MousePos, bool& Handled)>;
+// One notch of the wheel that OnMouseWheel left unhandled.
+using TMouseWheelUpDownEvent =
+    TEvent<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+
+// Reading order of a control's text. bdRightToLeft reverses reading, alignment and the side of
+// the vertical scroll bar; bdRightToLeftNoAlign keeps the alignment; bdRightToLeftReadingOnly
+// only reverses reading.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+DECLARE_ENUM_TYPEINFO(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign,
+                      bdRightToLeftReadingOnly)
 
 // ---------------------------------------------------------------------------------------------
 // Dragging. A drag starts with BeginDrag (or by itself on a left press with DragMode
@@ -259,6 +269,31 @@ using TDragOverEvent =
     TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
+// Docking (DockTree.h): a control whose DragKind is dkDock can be docked into a windowed control
+// whose DockSite is set; ManualDock does it from code. The site's dock manager lays its docked
+// clients out and paints their grabbers.
+class TDragDockObject;
+class TDockTree;
+using TStartDockEvent = TEvent<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TEndDockEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TDockDropEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TDockOverEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y,
+                                   TDragState State, bool& Accept)>;
+using TUnDockEvent =
+    TEvent<void(TObject* Sender, class TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+using TGetSiteInfoEvent = TEvent<void(TObject* Sender, class TControl* DockClient,
+                                      TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
+
+// The docking events as the standard controls publish them: the client's pair, and the site's.
+#define PUBLISH_DOCK_CLIENT_EVENTS                                                                 \
+  PUBLISH_PROPERTY(OnStartDock)                                                                    \
+  PUBLISH_PROPERTY(OnEndDock)
+#define PUBLISH_DOCK_SITE_EVENTS                                                                   \
+  PUBLISH_PROPERTY(OnDockDrop)                                                                     \
+  PUBLISH_PROPERTY(OnDockOver)                                                                     \
+  PUBLISH_PROPERTY(OnUnDock)                                                                       \
+  PUBLISH_PROPERTY(OnGetSiteInfo)
 
 // The shift state of a mouse message's key flags, and of the keyboard now.
 TShiftState KeysToShiftState(WPARAM Keys);
@@ -420,6 +455,33 @@ public:
   void SetDragKind(TDragKind Value) { FDragKind = Value; }
   TDragMode DragMode() const { return FDragMode; }
   virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
+
+  // Reading order. With ParentBiDiMode the control follows its parent's BiDiMode (when it gets a
+  // parent and whenever the parent's changes); setting BiDiMode clears ParentBiDiMode. A change
+  // sends CM_BIDIMODECHANGED, which a windowed control passes on to its children as
+  // CM_PARENTBIDIMODECHANGED.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  bool IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
+  bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+  bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+  bool UseRightToLeftScrollBar() const {
+    return FBiDiMode == bdRightToLeft || FBiDiMode == bdRightToLeftNoAlign;
+  }
+  // The text-drawing flag of the reading order: DT_RTLREADING or 0.
+  unsigned DrawTextBiDiModeFlagsReadingOnly() const;
+
+  // Docking as a client: the site it is docked in (null: none), and docking it into NewDockSite
+  // from code (null: undocked, left where it is). The old site may refuse through OnUnDock;
+  // answers whether the control moved. OnEndDock fires with the new site.
+  TWinControl* HostDockSite() const { return FHostDockSite; }
+  bool ManualDock(TWinControl* NewDockSite);
+  TStartDockEvent OnStartDock() const { return FOnStartDock; }
+  void SetOnStartDock(TStartDockEvent Value) { FOnStartDock = Value; }
+  TEndDockEvent OnEndDock() const { return FOnEndDock; }
+  void SetOnEndDock(TEndDockEvent Value) { FOnEndDock = Value; }
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
@@ -510,6 +572,15 @@ protected:
   }
   bool IsHintStored() const { return !FHint.empty(); }
 
+  bool IsBiDiModeStored() const { return !FParentBiDiMode; }
+  // CM_PARENTBIDIMODECHANGED: takes the parent's reading order while ParentBiDiMode.
+  void ParentBiDiModeChanged();
+  virtual void DoEndDock(TObject* Target, int X, int Y) {
+    if (FOnEndDock) FOnEndDock(this, Target, X, Y);
+  }
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
+  TWinControl* FHostDockSite = nullptr;
   TControlActionLink* ActionLink() const { return FActionLink.get(); }
 
   TWinControl* FParent = nullptr;
@@ -555,6 +626,8 @@ private:
   TEndDragEvent FOnEndDrag;
   TContextPopupEvent FOnContextPopup;
   void WMContextMenu(TMessage& Message);
+  TStartDockEvent FOnStartDock;
+  TEndDockEvent FOnEndDock;
 };
 
 using TControlClass = TClass;
@@ -651,11 +724,36 @@ public:
   void SetImeMode(TImeMode Value) { FImeMode = Value; }
   AnsiString ImeName() const { return FImeName; }
   void SetImeName(const AnsiString& Value) { FImeName = Value; }
-  // Docking is not offered: the settings are stored with the form and change nothing.
+  // A dock site with UseDockManager gets a dock manager (CreateDockManager) that lays out and
+  // paints its docked clients; the manager goes when either setting is switched off.
   bool DockSite() const { return FDockSite; }
-  void SetDockSite(bool Value) { FDockSite = Value; }
+  void SetDockSite(bool Value) {
+    FDockSite = Value;
+    UpdateDockManager();
+  }
   bool UseDockManager() const { return FUseDockManager; }
-  void SetUseDockManager(bool Value) { FUseDockManager = Value; }
+  void SetUseDockManager(bool Value) {
+    FUseDockManager = Value;
+    UpdateDockManager();
+  }
+  TDockTree* DockManager() const { return FDockManager; }
+  // The controls docked here, in the order they came.
+  int DockClientCount() const { return int(FDockClients.size()); }
+  TControl* DockClients(int Index) const { return FDockClients.at(size_t(Index)); }
+  TDockOverEvent OnDockOver() const { return FOnDockOver; }
+  void SetOnDockOver(TDockOverEvent Value) { FOnDockOver = Value; }
+  TDockDropEvent OnDockDrop() const { return FOnDockDrop; }
+  void SetOnDockDrop(TDockDropEvent Value) { FOnDockDrop = Value; }
+  TUnDockEvent OnUnDock() const { return FOnUnDock; }
+  void SetOnUnDock(TUnDockEvent Value) { FOnUnDock = Value; }
+  TGetSiteInfoEvent OnGetSiteInfo() const { return FOnGetSiteInfo; }
+  void SetOnGetSiteInfo(TGetSiteInfoEvent Value) { FOnGetSiteInfo = Value; }
+  // The 3-D look of the control's border. Inherited from the parent like BiDiMode (through
+  // CM_PARENTCTL3DCHANGED); a change sends CM_CTL3DCHANGED and repaints the frame.
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+  bool ParentCtl3D() const { return FParentCtl3D; }
+  void SetParentCtl3D(bool Value);
   TBrush* Brush() const { return FBrush.get(); }
   void ScrollBy(int DeltaX, int DeltaY);
   // Paints the graphic children on DC (client coordinates of this control), from First on.
@@ -690,6 +788,10 @@ public:
   void SetOnKeyPress(TKeyPressEvent Value) { FOnKeyPress = Value; }
   TMouseWheelEvent OnMouseWheel() const { return FOnMouseWheel; }
   void SetOnMouseWheel(TMouseWheelEvent Value) { FOnMouseWheel = Value; }
+  TMouseWheelUpDownEvent OnMouseWheelDown() const { return FOnMouseWheelDown; }
+  void SetOnMouseWheelDown(TMouseWheelUpDownEvent Value) { FOnMouseWheelDown = Value; }
+  TMouseWheelUpDownEvent OnMouseWheelUp() const { return FOnMouseWheelUp; }
+  void SetOnMouseWheelUp(TMouseWheelUpDownEvent Value) { FOnMouseWheelUp = Value; }
 
 protected:
   virtual void CreateParams(TCreateParams& Params);
@@ -722,6 +824,24 @@ protected:
   bool IsControlMouseMsg(TMessage& Message);
   void UpdateSizeFromWindow();
   void FixupTabList();
+  // The dock manager a dock site makes for itself (the standard dock tree); the site owns it.
+  virtual TDockTree* CreateDockManager();
+  void UpdateDockManager();
+  // A client docks here or leaves: OnDockDrop; OnUnDock (Allow starts true).
+  virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+  virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
+  bool IsCtl3DStored() const { return !FParentCtl3D; }
+  // The wheel turned down (towards the user) or up and OnMouseWheel did not handle it: fire
+  // OnMouseWheelDown or OnMouseWheelUp; answer whether the turn was handled.
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  void ParentCtl3DChanged();
+  // CM_CTL3DCHANGED: a window of the new border style when the style depends on the look.
+  void Ctl3DChanged();
+  // Sends a message (no parameters) to every child.
+  void NotifyChildren(UINT Msg);
+  // Forgets a docked client that leaves (undocked, or no longer a child).
+  void DockClientLeft(TControl* Client);
   HWND FHandle = nullptr;
   std::unique_ptr<TBrush> FBrush;
   bool FDoubleBuffered = false;
@@ -748,6 +868,15 @@ private:
   TKeyEvent FOnKeyDown, FOnKeyUp;
   TKeyPressEvent FOnKeyPress;
   TMouseWheelEvent FOnMouseWheel;
+  bool FCtl3D = true;
+  bool FParentCtl3D = true;
+  TDockTree* FDockManager = nullptr; // owned
+  std::vector<TControl*> FDockClients;
+  TDockOverEvent FOnDockOver;
+  TDockDropEvent FOnDockDrop;
+  TUnDockEvent FOnUnDock;
+  TGetSiteInfoEvent FOnGetSiteInfo;
+  TMouseWheelUpDownEvent FOnMouseWheelDown, FOnMouseWheelUp;
 };
 
 // A windowed control that paints itself: WM_PAINT -> Paint on Canvas, then its graphic children.

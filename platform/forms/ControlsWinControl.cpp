@@ -6,6 +6,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Controls_internal.h"
+#include "platform/forms/DockTree.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -27,6 +28,11 @@ BEGIN_PUBLISHED(TWinControl, TControl)
   PUBLISH_PROPERTY(OnKeyUp)
   PUBLISH_PROPERTY(OnKeyPress)
   PUBLISH_PROPERTY(OnMouseWheel)
+  PUBLISH_PROPERTY(OnMouseWheelDown)
+  PUBLISH_PROPERTY(OnMouseWheelUp)
+  PUBLISH_PROPERTY_STORED(Ctl3D, IsCtl3DStored)
+  PUBLISH_PROPERTY_DEFAULT(ParentCtl3D, true)
+  PUBLISH_DOCK_SITE_EVENTS
 END_PUBLISHED(TWinControl, TControl)
 
 IMPLEMENT_CLASS(TCustomControl, TWinControl)
@@ -165,6 +171,8 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 TWinControl::~TWinControl() {
   // A drag of this control ends before its window goes (and with it the drag's capture).
   detail::DragControlDestroyed(this);
+  delete FDockManager;
+  FDockManager = nullptr;
   if (TCustomForm* f = GetParentForm(this, false); f && f != this) f->DefocusControl(this, true);
   DestroyHandle();
   // Children go with their parent.
@@ -305,6 +313,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (GetCaptureControl() == AControl) SetCaptureControl(nullptr);
   if (MouseControl() == AControl) SetMouseControl(nullptr);
   FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
+  DockClientLeft(AControl);
   AControl->FParent = nullptr;
   if (!ComponentState().Contains(csDestroying)) Realign();
 }
@@ -619,6 +628,7 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
     c->Perform(WM_PAINT, HdcToWParam(DC), 0);
     RestoreDC(DC, saved);
   }
+  if (FDockManager && First == nullptr) FDockManager->PaintSite(DC);
 }
 
 void TWinControl::PaintWindow(HDC) {}
@@ -851,6 +861,12 @@ void TWinControl::Dispatch(TMessage& Message) {
       FOnMouseWheel(this, KeysToShiftState(LoWord(Message.WParam)),
                     GET_WHEEL_DELTA_WPARAM(Message.WParam),
                     Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)), handled);
+    if (!handled) {
+      const TShiftState shift = KeysToShiftState(LoWord(Message.WParam));
+      const TPoint pos(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+      handled = GET_WHEEL_DELTA_WPARAM(Message.WParam) < 0 ? DoMouseWheelDown(shift, pos)
+                                                           : DoMouseWheelUp(shift, pos);
+    }
     if (handled) Message.Result = 1;
     else DefaultHandler(Message);
     return;
@@ -900,6 +916,15 @@ void TWinControl::Dispatch(TMessage& Message) {
   case CM_PARENTCOLORCHANGED:
     TControl::Dispatch(Message);
     BrushColorChanged();
+    return;
+  case CM_BIDIMODECHANGED:
+    NotifyChildren(CM_PARENTBIDIMODECHANGED);
+    Invalidate();
+    return;
+  case CM_PARENTCTL3DCHANGED: ParentCtl3DChanged(); return;
+  case CM_CTL3DCHANGED:
+    NotifyChildren(CM_PARENTCTL3DCHANGED);
+    Ctl3DChanged();
     return;
   case CM_VISIBLECHANGED:
     UpdateShowing();

@@ -32,6 +32,7 @@ BEGIN_PUBLISHED(TCustomEdit, TWinControl)
   PUBLISH_PROPERTY_DEFAULT(ReadOnly, false)
   PUBLISH_PROPERTY_DEFAULT(AutoSelect, true)
   PUBLISH_PROPERTY_DEFAULT(HideSelection, true)
+  PUBLISH_PROPERTY_DEFAULT(OEMConvert, false)
   PUBLISH_PROPERTY(OnChange)
 END_PUBLISHED(TCustomEdit, TWinControl)
 
@@ -213,7 +214,11 @@ TCustomEdit::~TCustomEdit() {
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
-  if (FBorderStyle == bsSingleBorder) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  // A single border is sunken in 3-D, a plain line otherwise.
+  if (FBorderStyle == bsSingleBorder) {
+    if (Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else Params.Style |= WS_BORDER;
+  }
 }
 
 AnsiString TCustomEdit::ApplyCase(const AnsiString& S) const {
@@ -388,7 +393,14 @@ int TCustomEdit::TextWidthOf(const AnsiString& S) {
 
 int TCustomEdit::PosFromChar(int Index) {
   AnsiString d = DisplayText().substr(0, size_t(std::clamp(Index, 0, int(FText.size()))));
-  return FLeftMargin + TextWidthOf(d) - FScroll;
+  int origin = FLeftMargin - FScroll;
+  if (FHandle && (GetWindowLong(FHandle, GWL_STYLE) & ES_RIGHT) && !MultiLine()) {
+    // Right-justified: a text that fits ends at the right margin.
+    const int whole = TextWidthOf(DisplayText());
+    if (whole <= ClientWidth() - FLeftMargin - FRightMargin)
+      origin = ClientWidth() - FRightMargin - whole;
+  }
+  return origin + TextWidthOf(d);
 }
 
 int TCustomEdit::CharFromPos(int X, int) {
@@ -430,7 +442,7 @@ void TCustomEdit::PaintWindow(HDC DC) {
   AnsiString d = DisplayText();
   PrepareText(c, FEnabled ? FFont->Color() : clGrayText);
   int y = 1;
-  c->TextOut(FLeftMargin - FScroll, y, d);
+  c->TextOut(PosFromChar(0), y, d);
   bool showSel = SelLength() > 0 && (Focused() || !FHideSelection);
   if (showSel) {
     int a = PosFromChar(SelStart()), b = PosFromChar(SelStart() + SelLength());

@@ -40,6 +40,10 @@ constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_SETMARGINS = 0x00D3;
 constexpr UINT EM_POSFROMCHAR = 0x00D6;
 constexpr UINT EM_CHARFROMPOS = 0x00D7;
+// Edit styles: ES_RIGHT right-justifies a text that fits (one that does not scrolls as usual).
+constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_RIGHT = 0x0002;
+constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr WPARAM EC_LEFTMARGIN = 1;
 constexpr WPARAM EC_RIGHTMARGIN = 2;
 constexpr Word EN_CHANGE = 0x0300;
@@ -107,6 +111,10 @@ public:
   void SetAutoSelect(bool Value) { FAutoSelect = Value; }
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value) { FHideSelection = Value; }
+  // Stored with the form; the text is already in the program's code page, so there is no OEM
+  // round trip to make.
+  bool OEMConvert() const { return FOEMConvert; }
+  void SetOEMConvert(bool Value) { FOEMConvert = Value; }
   TEditBorderStyle BorderStyle() const { return FBorderStyle; }
 
   int SelStart() const;
@@ -170,6 +178,7 @@ private:
   bool FModified = false;
   bool FAutoSelect = true;
   bool FHideSelection = true;
+  bool FOEMConvert = false;
   TEditBorderStyle FBorderStyle = bsSingleBorder;
   bool FHasUndo = false;
   bool FLastWasTyping = false;
@@ -338,6 +347,11 @@ constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr UINT LB_SETCOUNT = 0x01A7;
 constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+constexpr UINT LB_FINDSTRING = 0x018F;
+constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
+constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
+constexpr UINT LB_SETCARETINDEX = 0x019E;
+constexpr UINT LB_GETCARETINDEX = 0x019F;
 constexpr LRESULT LB_ERR = -1;
 constexpr Word LBN_SELCHANGE = 1;
 
@@ -372,6 +386,16 @@ public:
   AnsiString ItemText(int Index);
   void Clear();
   TCanvas* Canvas() const;
+  // LB_FINDSTRING: the first item after Start (-1: from the first item on), wrapping round, whose
+  // text begins with Text, case ignored; -1 when none does.
+  int FindPrefix(const AnsiString& Text, int Start = -1);
+  // The width the items scroll through sideways (LB_SETHORIZONTALEXTENT). With the WS_HSCROLL
+  // style a horizontal bar shows while it is wider than the client area; items are drawn
+  // HorzPosition pixels to the left.
+  int HorzExtent() const { return FHorzExtent; }
+  void SetHorzExtent(int Value);
+  int HorzPosition() const { return FHorzPos; }
+  void SetHorzPosition(int Value);
 
   TDrawItemEvent OnDrawItem() const { return FOnDrawItem; }
   void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
@@ -400,6 +424,10 @@ protected:
   int VisibleCount() const;
   void UpdateScrollBar();
   void ItemsChanged(TObject* Sender);
+  void UpdateHorzScrollBar();
+  // LB_SETCARETINDEX: the focused item (the caret of a multiple-selection list) moves to Index
+  // and into view, the selection unchanged.
+  void SetCaretIndex(int Index);
 
 private:
   std::unique_ptr<TStringList> FItems;
@@ -422,6 +450,7 @@ private:
   TDrawItemEvent FOnDrawItem;
   TLBGetDataEvent FOnData;
   TMeasureItemEvent FOnMeasureItem;
+  int FHorzExtent = 0, FHorzPos = 0;
 };
 
 class TListBox : public TCustomListBox {

@@ -196,14 +196,16 @@ int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const {
 }
 
 TRect TCustomListBox::ItemRect(int Index) const {
+  // Scrolled sideways, a row spans the horizontal extent from its scrolled-off left edge.
+  const int left = -FHorzPos, right = std::max(ClientWidth(), FHorzExtent) - FHorzPos;
   if (!VariableHeights()) {
     int y = (Index - FTopIndex) * FItemHeight;
-    return TRect(0, y, ClientWidth(), y + FItemHeight);
+    return TRect(left, y, right, y + FItemHeight);
   }
   int y = 0;
   for (int i = FTopIndex; i < Index; ++i) y += RowHeight(i);
   for (int i = Index; i < FTopIndex; ++i) y -= RowHeight(i);
-  return TRect(0, y, ClientWidth(), y + RowHeight(Index));
+  return TRect(left, y, right, y + RowHeight(Index));
 }
 
 AnsiString TCustomListBox::ItemText(int Index) {
@@ -225,7 +227,9 @@ void TCustomListBox::Clear() {
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style |= WS_VSCROLL;
-  Params.ExStyle |= WS_EX_CLIENTEDGE;
+  // Sunken in 3-D, a plain line otherwise.
+  if (Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  else Params.Style |= WS_BORDER;
 }
 
 void TCustomListBox::UpdateScrollBar() {
@@ -328,7 +332,39 @@ void TCustomListBox::Dispatch(TMessage& Message) {
   case WM_SIZE:
     TWinControl::Dispatch(Message);
     UpdateScrollBar();
+    UpdateHorzScrollBar();
     return;
+  case WM_HSCROLL: {
+    const int page = ClientWidth();
+    switch (LoWord(Message.WParam)) {
+    case SB_LINELEFT: SetHorzPosition(FHorzPos - 8); break;
+    case SB_LINERIGHT: SetHorzPosition(FHorzPos + 8); break;
+    case SB_PAGELEFT: SetHorzPosition(FHorzPos - page); break;
+    case SB_PAGERIGHT: SetHorzPosition(FHorzPos + page); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetHorzPosition(HiWord(Message.WParam)); break;
+    case SB_LEFT: SetHorzPosition(0); break;
+    case SB_RIGHT: SetHorzPosition(FHorzExtent); break;
+    default: break;
+    }
+    return;
+  }
+  case LB_FINDSTRING:
+    Message.Result = FindPrefix(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "",
+                                int(Message.WParam));
+    return;
+  case LB_SETHORIZONTALEXTENT: SetHorzExtent(int(Message.WParam)); return;
+  case LB_GETHORIZONTALEXTENT: Message.Result = FHorzExtent; return;
+  case LB_SETCARETINDEX: {
+    int i = int(Message.WParam);
+    if (i < 0 || i >= Count()) {
+      Message.Result = LB_ERR;
+      return;
+    }
+    SetCaretIndex(i);
+    return;
+  }
+  case LB_GETCARETINDEX: Message.Result = FItemIndex < 0 ? 0 : FItemIndex; return;
   case WM_VSCROLL:
     switch (LoWord(Message.WParam)) {
     case SB_LINEUP: SetTopIndex(FTopIndex - 1); break;

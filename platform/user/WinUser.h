@@ -8,6 +8,7 @@
 // worker (which waits for the GUI thread), WatchFd/UnwatchFd and the wake-up of the loop.
 
 #include <functional>
+#include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Threads.h"
@@ -241,11 +242,17 @@ constexpr uintptr_t IDC_HAND = 32649;
 constexpr uintptr_t IDC_APPSTARTING = 32650;
 constexpr uintptr_t IDC_HELP = 32651;
 #define MAKEINTRESOURCE(i) (reinterpret_cast<const char*>(uintptr_t(i)))
-// A system cursor (Name = MAKEINTRESOURCE(IDC_xxx)) or a project cursor registered by name.
+// A system cursor (Name = MAKEINTRESOURCE(IDC_xxx)), or by name a cursor of the resource table
+// (rtCursor, a cursor file): its largest picture with that picture's hot spot. Loading a name
+// again answers the same cursor; null when there is no such resource or it cannot be read.
 HCURSOR LoadCursor(HINSTANCE Instance, const char* Name);
 // A project cursor: an ARGB picture (Width*Height pixels, premultiplied) and its hot spot.
 HCURSOR CreateCursorFromPixels(int Width, int Height, const uint32_t* Pixels, TPoint HotSpot);
 bool DestroyCursor(HCURSOR Cursor);
+// The picture (premultiplied ARGB) and hot spot of a project cursor; false for system cursors and
+// handles that name no cursor.
+bool GetCursorPicture(HCURSOR Cursor, int* Width, int* Height, std::vector<uint32_t>* Pixels,
+                      TPoint* HotSpot);
 HCURSOR SetCursor(HCURSOR Cursor);
 HCURSOR GetCursor();
 int ShowCursor(bool Show);

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/classes/ResStrings.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/GraphicsCodecs.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser_internal.h"
 
@@ -684,10 +688,55 @@ std::map<uintptr_t, std::unique_ptr<TCursorRec>>& CursorTable() {
 uint32_t NextCursor = 0x10000;
 } // namespace
 
-HCURSOR LoadCursor(HINSTANCE, const char* Name) {
+namespace {
+// A cursor of the resource table: the largest picture of its cursor file, with that picture's
+// hot spot from the directory. Each name is decoded once; later loads answer the same cursor, as
+// the system shares cursors loaded from resources. Null when absent or unreadable.
+HCURSOR LoadCursorResource(HINSTANCE Instance, const char* Name) {
+  static std::map<AnsiString, HCURSOR> loaded;
+  const AnsiString key = AnsiUpperCase(Name);
+  if (auto it = loaded.find(key); it != loaded.end() && CursorTable().count(it->second.Id))
+    return it->second;
+  const std::string* data = FindResourceData(Instance, rtCursor, TResourceName(Name));
+  if (!data) return nullptr;
+  std::vector<TImageData> images;
+  try {
+    images = ReadIco(*data);
+  } catch (const EInvalidGraphic&) {
+    return nullptr; // a damaged resource loads as no cursor, as the system's loader answers
+  }
+  if (images.empty()) return nullptr;
+  const TImageData& img = images.front();
+  TPoint hot;
+  const int count = int(Byte((*data)[4])) | int(Byte((*data)[5])) << 8;
+  for (int i = 0; i < count && 6 + 16 * size_t(i + 1) <= data->size(); ++i) {
+    const auto* e = reinterpret_cast<const Byte*>(data->data() + 6 + 16 * size_t(i));
+    const int w = e[0] == 0 ? 256 : e[0];
+    if (w != img.Width) continue;
+    hot = TPoint(e[4] | e[5] << 8, e[6] | e[7] << 8);
+    break;
+  }
+  std::vector<uint32_t> px(img.Pixels.size());
+  for (size_t i = 0; i < px.size(); ++i) {
+    uint32_t p = img.Pixels[i];
+    if (!img.HasAlpha) p = (i < img.Mask.size() && img.Mask[i]) ? 0 : (p | 0xFF000000u);
+    // Premultiplied, as CreateCursorFromPixels takes it.
+    const uint32_t a = p >> 24;
+    const uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255,
+                   b = (p & 0xFF) * a / 255;
+    px[i] = a << 24 | r << 16 | g << 8 | b;
+  }
+  HCURSOR c = CreateCursorFromPixels(img.Width, img.Height, px.data(), hot);
+  if (c) loaded[key] = c;
+  return c;
+}
+} // namespace
+
+HCURSOR LoadCursor(HINSTANCE Instance, const char* Name) {
   auto id = reinterpret_cast<uintptr_t>(Name);
   if (id >= IDC_ARROW && id <= IDC_HELP) return HCURSOR(uint32_t(id));
-  return nullptr;
+  if (id <= 0xFFFF) return nullptr; // a number that names no system cursor
+  return LoadCursorResource(Instance, Name);
 }
 
 HCURSOR CreateCursorFromPixels(int Width, int Height, const uint32_t* Pixels, TPoint HotSpot) {
@@ -700,6 +749,18 @@ HCURSOR CreateCursorFromPixels(int Width, int Height, const uint32_t* Pixels, TP
   uint32_t id = NextCursor++;
   CursorTable()[id] = std::move(r);
   return HCURSOR(id);
+}
+
+bool GetCursorPicture(HCURSOR Cursor, int* Width, int* Height, std::vector<uint32_t>* Pixels,
+                      TPoint* HotSpot) {
+  auto it = CursorTable().find(Cursor.Id);
+  if (it == CursorTable().end()) return false;
+  const TCursorRec& r = *it->second;
+  if (Width) *Width = r.Width;
+  if (Height) *Height = r.Height;
+  if (Pixels) *Pixels = r.Pixels;
+  if (HotSpot) *HotSpot = r.HotSpot;
+  return true;
 }
 
 bool DestroyCursor(HCURSOR Cursor) {
