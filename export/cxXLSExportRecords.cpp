@@ -112,7 +112,9 @@ std::string XLSFontBody(const TcxExportCellStyle& AStyle, TcxXLSPalette& APalett
   std::string b;
   b.reserve(16 + 2 * name.size());
   PutWord(b, Word(AStyle.FontSize * 20));
-  Word attributes = 0;
+  // Bold is the weight below; the redundant bold bit is set as well, since some readers look
+  // only at it.
+  Word attributes = (AStyle.FontStyle & cxFontBold) ? 0x0001 : 0;
   if (AStyle.FontStyle & cxFontItalic) attributes |= 0x0002;
   if (AStyle.FontStyle & cxFontStrikeOut) attributes |= 0x0008;
   PutWord(b, attributes);

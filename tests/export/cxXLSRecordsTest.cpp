@@ -89,7 +89,7 @@ TEST(XLSRecords, FontAndXFRecordsOfStyles) {
       {"plain font", XLSFontBody(MakeStyle(), palette),
        "a0 00 00 00 ff 7f 90 01 00 00 00 00 00 00 06 01 54 00 61 00 68 00 6f 00 6d 00 61 00"},
       {"bold italic underlined struck red Turkish font", XLSFontBody(fancy, palette),
-       "c8 00 0a 00 3f 00 bc 02 00 00 01 00 a2 00 05 01 41 00 72 00 69 00 61 00 6c 00"},
+       "c8 00 0b 00 3f 00 bc 02 00 00 01 00 a2 00 05 01 41 00 72 00 69 00 61 00 6c 00"},
       {"left, no borders, clear",
        XLSXFBody(NoBorders(cxAlignLeft, cxBrushClear), 6, 0, false, palette),
        "06 00 00 00 01 00 09 00 00 fc 00 00 00 00 00 00 00 00 c0 20"},
