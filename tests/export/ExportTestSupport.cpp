@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -120,4 +121,24 @@ std::vector<std::string> Lines(const std::string& Text) {
     r.push_back(line);
   }
   return r;
+}
+
+std::string Listing(const std::string& Dir) {
+  std::string listing;
+  for (auto& e : std::filesystem::directory_iterator(Dir))
+    listing += e.path().filename().string() + " ";
+  return listing;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t Bytes) {
+  ::getrlimit(RLIMIT_FSIZE, &FSaved);
+  FSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = FSaved;
+  limit.rlim_cur = Bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &FSaved);
+  std::signal(SIGXFSZ, FSignal);
 }

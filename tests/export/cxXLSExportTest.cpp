@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -434,33 +431,6 @@ TEST_F(XLSWriter, CellStylesByIndexRecordAndExample) {
 
 // ---------------------------------------------------------------------------------------------
 // Failures: the name keeps its old file
-
-std::string Listing(const std::string& Dir) {
-  std::string listing;
-  for (auto& e : std::filesystem::directory_iterator(Dir))
-    listing += e.path().filename().string() + " ";
-  return listing;
-}
-
-// Limits the size of files this process writes, as a full disk does (writes fail with EFBIG).
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t Bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &FSaved);
-    FSignal = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = FSaved;
-    limit.rlim_cur = Bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &FSaved);
-    ::signal(SIGXFSZ, FSignal);
-  }
-
-private:
-  rlimit FSaved;
-  sighandler_t FSignal;
-};
 
 TEST_F(XLSWriter, AFailedWriteLeavesTheOldFileAndNoOther) {
   WriteFileBytes(Path, "old workbook");
