@@ -399,44 +399,62 @@ Int64 TcxXLSExportProvider::GetStreamSize() {
 }
 
 void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
-  for (Integer c = 0; c < FColCount; ++c)
+  // The cells are most of the stream: their records are built straight into a block of bytes
+  // that is handed over whole when nearly full (a record is at most 268 bytes).
+  constexpr size_t BlockSize = size_t(1) << 20, Margin = 1024;
+  const std::unique_ptr<char[]> block(new char[BlockSize]);
+  char* p = block.get();
+  char* const limit = block.get() + BlockSize - Margin;
+  auto put16 = [&p](unsigned AValue) {
+    p[0] = char(AValue & 0xFF);
+    p[1] = char((AValue >> 8) & 0xFF);
+    p += 2;
+  };
+  for (Integer c = 0; c < FColCount; ++c) {
+    const size_t column = CellIndex(c, 0);
     for (Integer r = 0; r < FRowCount; ++r) {
-      const size_t i = CellIndex(c, r);
+      const size_t i = column + size_t(r);
+      if (p >= limit) {
+        AOut.Write(block.get(), size_t(p - block.get()));
+        p = block.get();
+      }
       const Byte kind = FCellFlags[i] & KindMask;
-      std::string& b = AOut.Buffer();
-      auto head = [&](Word AId, Word ALength) {
-        PutWord(b, AId);
-        PutWord(b, ALength);
-        PutWord(b, Word(r));
-        PutWord(b, Word(c));
-        PutWord(b, Word(FCellXF[i]));
+      auto head = [&](unsigned AId, unsigned ALength) {
+        put16(AId);
+        put16(ALength);
+        put16(unsigned(r));
+        put16(unsigned(c));
+        put16(FCellXF[i]);
       };
       switch (kind) {
       case ckBlank: head(xlsBLANK, 6); break;
       case ckBoolErr:
         head(xlsBOOLERR, 8);
-        PutByte(b, Byte(FCellValues[i]));
-        PutByte(b, 0);
+        *p++ = char(FCellValues[i]);
+        *p++ = 0;
         break;
       case ckNumber: {
         head(xlsNUMBER, 14);
         const uint64_t bits = FCellValues[i];
-        for (int k = 0; k < 8; ++k) b.push_back(char((bits >> (8 * k)) & 0xFF));
+        for (int k = 0; k < 8; ++k) *p++ = char((bits >> (8 * k)) & 0xFF);
         break;
       }
       case ckLabel: {
         const std::string& body = FLabels[size_t(FCellValues[i])];
-        head(xlsLABEL, Word(6 + body.size()));
-        b += body;
+        head(xlsLABEL, unsigned(6 + body.size()));
+        std::memcpy(p, body.data(), body.size());
+        p += body.size();
         break;
       }
       case ckLabelSST:
         head(xlsLABELSST, 10);
-        PutDWord(b, Cardinal(FCellValues[i]));
+        put16(unsigned(FCellValues[i] & 0xFFFF));
+        put16(unsigned(FCellValues[i] >> 16));
         break;
       }
-      AOut.Written();
     }
+  }
+  AOut.Write(block.get(), size_t(p - block.get()));
 }
 
 void TcxXLSExportProvider::WriteWorkbook(TcxXLSOutput& AOut) {

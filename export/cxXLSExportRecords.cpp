@@ -676,3 +676,10 @@ void TcxXLSOutput::Flush() {
   FFlushed += Int64(FBuffer.size());
   FBuffer.clear();
 }
+
+void TcxXLSOutput::Write(const char* AData, size_t ASize) {
+  Flush();
+  if (ASize == 0) return;
+  FStream->WriteBuffer(AData, Integer(ASize));
+  FFlushed += Int64(ASize);
+}

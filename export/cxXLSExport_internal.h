@@ -217,6 +217,8 @@ public:
     if (FBuffer.size() >= BufferSize) Flush();
   }
   void Flush();
+  // Hands over a block of bytes (after what the buffer holds).
+  void Write(const char* AData, size_t ASize);
   Int64 Count() const { return FFlushed + Int64(FBuffer.size()); }
 
 private:
