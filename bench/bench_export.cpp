@@ -49,7 +49,11 @@ const std::string& OutputDir() {
 
 double FileMB(const std::string& Path) { return double(std::filesystem::file_size(Path)) / 1e6; }
 
-double HeapMB() { return double(mallinfo2().uordblks) / 1e6; }
+// Heap in use: small blocks and the large ones the allocator maps separately.
+double HeapMB() {
+  const auto m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / 1e6;
+}
 
 // The table: row r, column c. Texts in UTF-8 for the peers, Windows-1254 for us.
 std::string TextOf(int Row, int Col) {
@@ -152,13 +156,17 @@ void BM_XlsWrite(benchmark::State& State) {
 void BM_XlsWriteFull(benchmark::State& State) {
   const int cols = int(State.range(0)), rows = 65536;
   const std::string path = OutputDir() + "/numbers.xls";
+  double peak = 0;
   for (auto _ : State) {
+    const double base = HeapMB();
     TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, path));
     p->SetRange(cols, rows, false);
     for (int c = 0; c < cols; ++c)
       for (int r = 0; r < rows; ++r) p->SetCellDataDouble(c, r, r + c * 0.5);
     p->Commit();
+    peak = std::max(peak, HeapMB() - base);
   }
+  State.counters["heap_MB"] = peak;
   const auto bytes = std::filesystem::file_size(path);
   State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(bytes));
   State.counters["file_MB"] = double(bytes) / 1e6;
