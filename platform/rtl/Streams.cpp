@@ -15,6 +15,7 @@
 IMPLEMENT_CLASS(TStream, TObject)
 IMPLEMENT_CLASS(THandleStream, TStream)
 IMPLEMENT_CLASS(TFileStream, THandleStream)
+IMPLEMENT_CLASS(TAtomicFileStream, THandleStream)
 IMPLEMENT_CLASS(TCustomMemoryStream, TStream)
 IMPLEMENT_CLASS_FACTORY(TMemoryStream, TCustomMemoryStream)
 IMPLEMENT_CLASS_FACTORY(TStringStream, TStream)
@@ -441,6 +442,77 @@ AnsiString ParamStr(int Index) {
 int ParamCount() {
   auto args = CommandLine();
   return args.empty() ? 0 : int(args.size()) - 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TAtomicFileStream
+
+namespace {
+// The mode a replacement of Target gets: the old file's permissions, or the usual ones.
+mode_t ReplacementMode(const std::string& Target) {
+  struct stat st;
+  if (::stat(Target.c_str(), &st) == 0) return st.st_mode & 07777;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void SyncDirectoryOf(const std::string& Target) {
+  size_t slash = Target.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : Target.substr(0, slash);
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+} // namespace
+
+TAtomicFileStream::TAtomicFileStream(const AnsiString& FileName)
+    : THandleStream(-1), FFileName(FileName), FTarget(SystemFileName(FileName)) {
+  FTempName = detail::AtomicWriteTempPrefix(FTarget) + std::to_string(::getpid()) + "-XXXXXX";
+  int fd = ::mkostemp(FTempName.data(), O_CLOEXEC);
+  if (fd < 0)
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + SystemMessage(errno));
+  if (::fchmod(fd, ReplacementMode(FTarget)) != 0) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(FTempName.c_str());
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + SystemMessage(err));
+  }
+  FHandle = fd;
+}
+
+TAtomicFileStream::~TAtomicFileStream() {
+  if (FHandle >= 0) ::close(FHandle);
+  if (!FCommitted) ::unlink(FTempName.c_str());
+}
+
+void TAtomicFileStream::Commit(bool Durable) {
+  if (FCommitted) return;
+  auto fail = [&](int Err) {
+    if (FHandle >= 0) ::close(FHandle);
+    FHandle = -1;
+    ::unlink(FTempName.c_str());
+    throw EFCreateError("Cannot create file \"" + FFileName + "\". " + SystemMessage(Err));
+  };
+  if (FHandle < 0) fail(EBADF);
+  if (Durable && ::fsync(FHandle) != 0) fail(errno);
+  int rc = ::close(FHandle);
+  FHandle = -1;
+  if (rc != 0) fail(errno);
+  if (detail::AtomicWriteBeforeRename) {
+    try {
+      detail::AtomicWriteBeforeRename(FTempName);
+    } catch (...) {
+      // Cleanup only; the exception goes on to the caller.
+      ::unlink(FTempName.c_str());
+      throw;
+    }
+  }
+  if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) fail(errno);
+  FCommitted = true;
+  if (Durable) SyncDirectoryOf(FTarget);
 }
 
 void AtomicWriteFile(const AnsiString& FileName, std::string_view Bytes, bool Durable) {

@@ -4,6 +4,7 @@
 // as `/`.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/rtl/Exceptions.h"
@@ -75,6 +76,31 @@ public:
 
 private:
   AnsiString FFileName;
+};
+
+// A new version of a file, written through a temporary file in the same directory and put in
+// place by Commit with a rename: until then the name keeps its old content (or stays absent),
+// and a stream destroyed without Commit removes its temporary file. The temporary file is named
+// as AtomicWriteFile names its own and takes the old file's permissions, or the usual ones
+// under the umask. EFCreateError with the system's message when the temporary file cannot be
+// made (a missing or read-only directory) or when closing or renaming fails; writes that fail
+// (a full disk) raise EWriteError from WriteBuffer as on any handle stream.
+class TAtomicFileStream : public THandleStream {
+  DECLARE_CLASS(TAtomicFileStream, THandleStream)
+public:
+  explicit TAtomicFileStream(const AnsiString& FileName);
+  ~TAtomicFileStream() override;
+  // Closes the temporary file and renames it to the file name. Durable waits until the data
+  // and the rename are on the disk (fsync). A second call does nothing; on failure the
+  // temporary file is removed and the name keeps what it had.
+  void Commit(bool Durable);
+  bool Committed() const { return FCommitted; }
+  const AnsiString& FileName() const { return FFileName; }
+
+private:
+  AnsiString FFileName;
+  std::string FTarget, FTempName;
+  bool FCommitted = false;
 };
 
 class TCustomMemoryStream : public TStream {

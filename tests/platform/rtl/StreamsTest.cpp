@@ -223,3 +223,55 @@ TEST(AtomicWrite, InterruptedBeforeRenameKeepsTheOldContent) {
   EXPECT_EQ(listing, "store ");
   EXPECT_THROW(AtomicWriteFile(dir.File("missing/dir/file"), "x"), EFCreateError);
 }
+
+namespace {
+std::string Listing(const std::string& Dir) {
+  std::string listing;
+  for (auto& e : std::filesystem::directory_iterator(Dir))
+    listing += e.path().filename().string() + " ";
+  return listing;
+}
+} // namespace
+
+TEST(AtomicFileStream, OldContentStaysUntilCommitAndAnAbandonedStreamLeavesNothing) {
+  TempDir dir;
+  AnsiString f = dir.File("book");
+  WriteFileBytes(f, "old");
+  ::chmod(f.c_str(), 0600);
+  {
+    TAtomicFileStream s(f);
+    s.WriteBuffer("new content", 11);
+    EXPECT_EQ(ReadFileBytes(f), "old") << "the name changed before Commit";
+    EXPECT_EQ(s.Position(), 11);
+  } // abandoned: the temporary file goes, the old file stays
+  EXPECT_EQ(ReadFileBytes(f), "old");
+  EXPECT_EQ(Listing(dir.Path()), "book ");
+
+  {
+    TAtomicFileStream s(f);
+    s.WriteBuffer("new content", 11);
+    detail::AtomicWriteBeforeRename = [](const std::string&) { throw EAbort("power cut"); };
+    EXPECT_THROW(s.Commit(false), EAbort);
+    detail::AtomicWriteBeforeRename = nullptr;
+    EXPECT_FALSE(s.Committed());
+  }
+  EXPECT_EQ(ReadFileBytes(f), "old");
+  EXPECT_EQ(Listing(dir.Path()), "book ");
+
+  {
+    TAtomicFileStream s(f);
+    s.WriteBuffer("new content", 11);
+    s.Commit(true);
+    s.Commit(true); // a second call does nothing
+    EXPECT_TRUE(s.Committed());
+  }
+  EXPECT_EQ(ReadFileBytes(f), "new content");
+  EXPECT_EQ(Listing(dir.Path()), "book ");
+  struct stat st;
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the replacement lost the file's permissions";
+
+  // A directory that does not exist (or a file in the place of one) refuses at once.
+  EXPECT_THROW(TAtomicFileStream(dir.File("missing/book")), EFCreateError);
+  EXPECT_THROW(TAtomicFileStream(dir.File("book/inner")), EFCreateError);
+}

@@ -1,0 +1,219 @@
+// The grid export's writers.
+//
+// BM_XlwtPeer/65536: python3-xlwt writing the table below as .xls (bench/xlwt_write.py, which
+// times its own writing, interpreter start-up left out). BM_XlsxWriterPeer/65536: libxlsxwriter
+// writing the same table as .xlsx. BM_XlsWrite/65536: the workbook writer on the same table,
+// 65,536 rows x 10 columns, five of texts (Turkish and plain), three of numbers and two of dates,
+// through the writer interface as a walker drives it; its counters xlwt_ratio and
+// xlsxwriter_ratio are the peers' times over ours (goals: at least 3 and at least 1), heap_MB
+// the heap the writer held at its fullest, file_MB the file's size.
+// BM_XlsWriteFull/C: C columns x 65,536 rows of numbers (C = 256 is the full sheet, about
+// 300 MB), beside BM_DiskWrite/C writing as many bytes with plain 1 MB writes: the same bytes
+// per second means the writer is bound by the disk, and the two sizes show it linear.
+// BM_HtmlWrite, BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "export/cxExport.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+
+namespace {
+constexpr int Columns = 10;
+
+double SecondsSince(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// A folder for the files, removed at exit.
+const std::string& OutputDir() {
+  static const std::string dir = [] {
+    std::string d = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                    std::string("/bench-export-") + std::to_string(::getpid());
+    std::filesystem::create_directories(d);
+    std::atexit([] { std::filesystem::remove_all(OutputDir()); });
+    return d;
+  }();
+  return dir;
+}
+
+double FileMB(const std::string& Path) { return double(std::filesystem::file_size(Path)) / 1e6; }
+
+// Heap in use: small blocks and the large ones the allocator maps separately.
+double HeapMB() {
+  const auto m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / 1e6;
+}
+
+// The table: row r, column c. Texts in UTF-8 for the peers, Windows-1254 for us.
+std::string TextOf(int Row, int Col) {
+  return (Col % 2 ? std::string("Sayaç okuma ") : std::string("Customer ")) +
+         std::to_string(Row * 7 + Col);
+}
+double NumberOf(int Row, int Col) { return Row * 1.25 + Col; }
+double DateOf(int Row, int Col) { return 45000 + Row / 24.0 + Col; }
+
+double GXlwtSeconds = 0, GXlsxWriterSeconds = 0;
+
+void BM_XlwtPeer(benchmark::State& State) {
+  const int rows = int(State.range(0));
+  const std::string path = OutputDir() + "/xlwt.xls";
+  double seconds = 0;
+  for (auto _ : State) {
+    const std::string command = "/usr/bin/python3 " + std::string(BENCH_SOURCE_DIR) +
+                                "/xlwt_write.py " + std::to_string(rows) + " " + path;
+    FILE* p = ::popen(command.c_str(), "r");
+    double s = -1;
+    if (p && std::fscanf(p, "%lf", &s) != 1) s = -1;
+    if (p) ::pclose(p);
+    if (s < 0) {
+      State.SkipWithError("bench/xlwt_write.py failed (python3-xlwt: scripts/install-deps)");
+      return;
+    }
+    State.SetIterationTime(s);
+    seconds += s;
+  }
+  GXlwtSeconds = seconds / double(State.iterations());
+  State.counters["file_MB"] = FileMB(path);
+}
+
+void BM_XlsxWriterPeer(benchmark::State& State) {
+  const int rows = int(State.range(0));
+  const std::string path = OutputDir() + "/peer.xlsx";
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Tüketim");
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "dd.mm.yyyy hh:mm");
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < Columns; ++c) {
+        if (c < 5)
+          worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), TextOf(r, c).c_str(), nullptr);
+        else if (c < 8)
+          worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), NumberOf(r, c), nullptr);
+        else worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), DateOf(r, c), date);
+      }
+    if (workbook_close(book) != LXW_NO_ERROR) {
+      State.SkipWithError("libxlsxwriter failed");
+      return;
+    }
+    seconds += SecondsSince(start);
+  }
+  GXlsxWriterSeconds = seconds / double(State.iterations());
+  State.counters["file_MB"] = FileMB(path);
+}
+
+// Fills a writer with the table of Rows rows (texts, numbers, dates).
+void Fill(IcxExportProvider* P, int Rows, double& PeakHeap) {
+  P->SetRange(Columns, Rows, true);
+  const Integer style = P->RegisterStyle(cxExportDefaultStyle());
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 0; c < Columns; ++c) {
+      if (r == 0) P->SetCellStyle(c, r, style);
+      if (c < 5) P->SetCellDataString(c, r, Utf8ToCp1254(TextOf(r, c)));
+      else if (c < 8) P->SetCellDataDouble(c, r, NumberOf(r, c));
+      else P->SetCellValue(c, r, Variant::FromDateTime(DateOf(r, c)));
+    }
+  PeakHeap = std::max(PeakHeap, HeapMB());
+}
+
+void BM_XlsWrite(benchmark::State& State) {
+  const int rows = int(State.range(0));
+  const std::string path = OutputDir() + "/ours.xls";
+  double seconds = 0, peak = 0;
+  for (auto _ : State) {
+    const double base = HeapMB();
+    const auto start = std::chrono::steady_clock::now();
+    double heap = 0;
+    {
+      TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, path));
+      Fill(p.Get(), rows, heap);
+      p->Commit();
+      heap = std::max(heap, HeapMB());
+    }
+    seconds += SecondsSince(start);
+    peak = std::max(peak, heap - base);
+  }
+  const double ours = seconds / double(State.iterations());
+  State.counters["heap_MB"] = peak;
+  State.counters["file_MB"] = FileMB(path);
+  if (GXlwtSeconds > 0) State.counters["xlwt_ratio"] = GXlwtSeconds / ours;
+  if (GXlsxWriterSeconds > 0) State.counters["xlsxwriter_ratio"] = GXlsxWriterSeconds / ours;
+}
+
+void BM_XlsWriteFull(benchmark::State& State) {
+  const int cols = int(State.range(0)), rows = 65536;
+  const std::string path = OutputDir() + "/numbers.xls";
+  double peak = 0;
+  for (auto _ : State) {
+    const double base = HeapMB();
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, path));
+    p->SetRange(cols, rows, false);
+    for (int c = 0; c < cols; ++c)
+      for (int r = 0; r < rows; ++r) p->SetCellDataDouble(c, r, r + c * 0.5);
+    p->Commit();
+    peak = std::max(peak, HeapMB() - base);
+  }
+  State.counters["heap_MB"] = peak;
+  const auto bytes = std::filesystem::file_size(path);
+  State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(bytes));
+  State.counters["file_MB"] = double(bytes) / 1e6;
+}
+
+// Plain writes of as many bytes as BM_XlsWriteFull writes for the same column count.
+void BM_DiskWrite(benchmark::State& State) {
+  const int64_t bytes = int64_t(State.range(0)) * 65536 * 18 + 190000;
+  const std::string path = OutputDir() + "/plain.bin";
+  const std::string block(1 << 20, 'x');
+  for (auto _ : State) {
+    TAtomicFileStream f(path);
+    for (int64_t done = 0; done < bytes; done += int64_t(block.size()))
+      f.WriteBuffer(block.data(), Integer(std::min<int64_t>(bytes - done, int64_t(block.size()))));
+    f.Commit(false);
+  }
+  State.SetBytesProcessed(int64_t(State.iterations()) * bytes);
+}
+
+void CacheWrite(benchmark::State& State, Integer Type, const char* Name) {
+  const int rows = int(State.range(0));
+  const std::string path = OutputDir() + "/" + Name;
+  double peak = 0;
+  for (auto _ : State) {
+    const double base = HeapMB();
+    double heap = 0;
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(Type, path));
+    Fill(p.Get(), rows, heap);
+    p->Commit();
+    peak = std::max(peak, heap - base);
+  }
+  State.counters["heap_MB"] = peak;
+  State.counters["file_MB"] = FileMB(path);
+}
+
+void BM_HtmlWrite(benchmark::State& State) { CacheWrite(State, cxExportToHtml, "table.html"); }
+void BM_XmlWrite(benchmark::State& State) { CacheWrite(State, cxExportToXML, "table.xml"); }
+void BM_TextWrite(benchmark::State& State) { CacheWrite(State, cxExportToText, "table.txt"); }
+
+BENCHMARK(BM_XlwtPeer)->Arg(65536)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsxWriterPeer)->Arg(65536)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsWrite)->Arg(65536)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsWriteFull)->Arg(128)->Arg(256)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiskWrite)->Arg(128)->Arg(256)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,532 @@
+// The workbook writer: keeps every cell of the range as a small record (kind, style, value),
+// resolves each cell's style to an XF record on Commit, and writes the stream in one pass
+// behind the compound-file header: globals (fonts, XFs, palette, sheet, strings), then the
+// worksheet (dimensions, columns, rows, cells, merged ranges).
+//
+// Sections: construction and registration - range and styles - values - typed parse - merged
+// ranges, widths, heights - Commit (XF resolution, stream size, writing).
+
+#include "export/cxXLSExport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "export/cxExport_internal.h"
+#include "export/cxXLSExport_internal.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Locale.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+
+using namespace detail;
+
+IMPLEMENT_CLASS(TcxXLSExportProvider, TcxCustomExportProvider)
+
+namespace {
+// Cell flags: kind in bits 0-2, merged block in bit 3, pending number format in bits 4-6.
+constexpr Byte KindMask = 0x07;
+constexpr Byte MergedFlag = 0x08;
+constexpr int FormatShift = 4;
+// Pending number formats: none, date, time, date and time, currency.
+constexpr Byte PendingNone = 0, PendingCurrency = 4;
+constexpr Word PendingFormats[5] = {0, xlsFormatDate, xlsFormatTime, xlsFormatDateTime,
+                                    xlsFormatCurrency};
+// Style indexes are kept plus 16 until resolved, as the XF word of the cell image.
+constexpr Integer StyleBias = 16;
+constexpr Int64 RecordSizes[] = {10, 12, 18, 0, 14}; // by kind; LABEL adds its body
+
+Byte PendingOf(Word AFormat) {
+  for (Byte i = 1; i < 5; ++i)
+    if (PendingFormats[i] == AFormat) return i;
+  return PendingNone;
+}
+
+bool HasHighCharacters(const AnsiString& S) {
+  for (char c : S)
+    if (static_cast<unsigned char>(c) > 127) return true;
+  return false;
+}
+
+std::string WideLabelBody(const WideString& W) {
+  std::string b;
+  b.reserve(3 + 2 * W.size());
+  PutWord(b, Word(W.size()));
+  PutByte(b, 1);
+  PutWide(b, W);
+  return b;
+}
+} // namespace
+
+namespace detail {
+void RegisterXLSExportProvider() {
+  AddExportProviderClass(cxExportProviderClass<TcxXLSExportProvider>());
+}
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+TcxXLSExportProvider::TcxXLSExportProvider(const AnsiString& AFileName)
+    : TcxCustomExportProvider(AFileName), FSheetName(XLSSheetName(AFileName)) {
+  FFile = std::make_unique<TAtomicFileStream>(AFileName);
+  FFonts = std::make_unique<TcxXLSRecordsList>(xlsFONT);
+  FXFs = std::make_unique<TcxXLSRecordsList>(xlsXF);
+  FSST = std::make_unique<TcxXLSSharedStringTable>();
+  FPalette = std::make_unique<TcxXLSPalette>();
+  FStyleManager = TcxExportStyleManager::GetInstance(AFileName);
+}
+
+TcxXLSExportProvider::~TcxXLSExportProvider() { FStyleManager->Release(); }
+
+AnsiString TcxXLSExportProvider::ExportName() { return cxGetResString(&scxExportToExcel); }
+
+// ---------------------------------------------------------------------------------------------
+// Range and styles
+
+bool TcxXLSExportProvider::CheckCell(Integer ACol, Integer ARow) {
+  if (FColCount < 0) throw EcxExportData(cxGetResString(&scxInvalidCellDimension));
+  return ACol >= 0 && ACol < FColCount && ARow >= 0 && ARow < FRowCount;
+}
+
+void TcxXLSExportProvider::SetRange(Integer AColCount, Integer ARowCount, bool IsVisible) {
+  FCutColumns = std::max(AColCount - xlsMaxColumns, 0);
+  FCutRows = std::max(ARowCount - xlsMaxRows, 0);
+  FColCount = std::clamp(AColCount, 0, xlsMaxColumns);
+  FRowCount = std::clamp(ARowCount, 0, xlsMaxRows);
+  FGridLines = IsVisible;
+  const size_t count = size_t(FColCount) * size_t(FRowCount);
+  FCellFlags.assign(count, ckBlank);
+  FCellXF.assign(count, StyleBias);
+  FCellValues.assign(count, 0);
+  FLabels.clear();
+  // Every new cell has style 0: make sure there is one (the default style, when the file has
+  // none yet), so that a table without styles can be written.
+  if (FStyleManager->StyleCount() == 0) FStyleManager->RegisterStyle(cxExportDefaultStyle());
+}
+
+Integer TcxXLSExportProvider::CellStyleIndex(size_t AIndex) const {
+  return Integer(FCellXF[AIndex]) - StyleBias;
+}
+
+TcxExportCellStyle* TcxXLSExportProvider::GetCellStyle(Integer ACol, Integer ARow) {
+  if (!CheckCell(ACol, ARow)) return nullptr;
+  return FStyleManager->GetStyle(CellStyleIndex(CellIndex(ACol, ARow)));
+}
+
+TcxExportCellStyle* TcxXLSExportProvider::GetStyle(Integer AStyleIndex) {
+  return FStyleManager->GetStyle(AStyleIndex);
+}
+
+Integer TcxXLSExportProvider::RegisterStyle(const TcxExportCellStyle& AStyle) {
+  return FStyleManager->RegisterStyle(AStyle);
+}
+
+void TcxXLSExportProvider::SetDefaultStyle(const TcxExportCellStyle& AStyle) {
+  RegisterStyle(AStyle);
+}
+
+void TcxXLSExportProvider::SetCellStyle(Integer ACol, Integer ARow, Integer AStyleIndex) {
+  if (CheckCell(ACol, ARow)) FCellXF[CellIndex(ACol, ARow)] = Cardinal(AStyleIndex + StyleBias);
+}
+
+void TcxXLSExportProvider::CopyCellStyle(Integer ACol, Integer ARow, Integer AExampleCol,
+                                         Integer AExampleRow) {
+  if (TcxExportCellStyle* example = GetCellStyle(AExampleCol, AExampleRow))
+    SetCellStyleRecord(ACol, ARow, *example);
+}
+
+void TcxXLSExportProvider::SetCellStyleRecord(Integer ACol, Integer ARow,
+                                              const TcxExportCellStyle& AStyle) {
+  if (CheckCell(ACol, ARow)) SetCellStyle(ACol, ARow, RegisterStyle(AStyle));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+void TcxXLSExportProvider::SetNumber(size_t AIndex, double AValue, Byte APendingFormat) {
+  FCellFlags[AIndex] =
+      Byte(ckNumber | (FCellFlags[AIndex] & MergedFlag) | (APendingFormat << FormatShift));
+  std::memcpy(&FCellValues[AIndex], &AValue, sizeof AValue);
+}
+
+void TcxXLSExportProvider::SetLabel(size_t AIndex, const std::string& ABody, Byte AKind) {
+  const bool hadLabel = (FCellFlags[AIndex] & KindMask) == ckLabel;
+  FCellFlags[AIndex] = Byte(AKind | (FCellFlags[AIndex] & MergedFlag));
+  if (AKind != ckLabel) return;
+  if (hadLabel) FLabels[size_t(FCellValues[AIndex])] = ABody;
+  else {
+    FCellValues[AIndex] = FLabels.size();
+    FLabels.push_back(ABody);
+  }
+}
+
+void TcxXLSExportProvider::SetWideText(size_t AIndex, const WideString& AText) {
+  if (AText.size() <= 127) {
+    SetLabel(AIndex, WideLabelBody(AText), ckLabel);
+    return;
+  }
+  const Integer index = FSST->Add(AText);
+  SetLabel(AIndex, std::string(), ckLabelSST);
+  FCellValues[AIndex] = uint64_t(index);
+}
+
+void TcxXLSExportProvider::SetText(Integer ACol, Integer ARow, const AnsiString& AText) {
+  const size_t index = CellIndex(ACol, ARow);
+  if (!HasHighCharacters(AText)) {
+    if (AText.size() <= 255) {
+      std::string b;
+      b.reserve(3 + AText.size());
+      PutWord(b, Word(AText.size()));
+      PutByte(b, 0);
+      b += AText;
+      SetLabel(index, b, ckLabel);
+    } else {
+      const Integer sst = FSST->Add(::AnsiToWide(AText));
+      SetLabel(index, std::string(), ckLabelSST);
+      FCellValues[index] = uint64_t(sst);
+    }
+    return;
+  }
+  const TcxExportCellStyle* style = FStyleManager->GetStyle(CellStyleIndex(index));
+  const WideString wide = AnsiToWide(AText, style->FontCharset);
+  if (AText.size() <= 127) SetLabel(index, WideLabelBody(wide), ckLabel);
+  else {
+    const Integer sst = FSST->Add(wide);
+    SetLabel(index, std::string(), ckLabelSST);
+    FCellValues[index] = uint64_t(sst);
+  }
+}
+
+void TcxXLSExportProvider::SetCellDataDouble(Integer ACol, Integer ARow, const double& AValue) {
+  if (CheckCell(ACol, ARow)) SetNumber(CellIndex(ACol, ARow), AValue, PendingNone);
+}
+
+void TcxXLSExportProvider::SetCellDataInteger(Integer ACol, Integer ARow, const Integer AValue) {
+  SetCellDataDouble(ACol, ARow, double(AValue));
+}
+
+void TcxXLSExportProvider::SetCellDataBoolean(Integer ACol, Integer ARow, bool AValue) {
+  if (!CheckCell(ACol, ARow)) return;
+  const size_t index = CellIndex(ACol, ARow);
+  FCellFlags[index] = Byte(ckBoolErr | (FCellFlags[index] & MergedFlag));
+  FCellValues[index] = AValue ? 1 : 0;
+}
+
+void TcxXLSExportProvider::SetCellDataCurrency(Integer ACol, Integer ARow, Currency AValue) {
+  if (CheckCell(ACol, ARow))
+    SetNumber(CellIndex(ACol, ARow), double(AValue.Value) / 10000.0, PendingCurrency);
+}
+
+void TcxXLSExportProvider::SetCellDataDateTime(Integer ACol, Integer ARow, TDateTime AValue) {
+  if (!CheckCell(ACol, ARow)) return;
+  Word format;
+  const double serial = XLSDateSerial(AValue, format);
+  SetNumber(CellIndex(ACol, ARow), serial, PendingOf(format));
+}
+
+void TcxXLSExportProvider::SetCellDataString(Integer ACol, Integer ARow, const AnsiString& AText) {
+  if (!CheckCell(ACol, ARow) || AText.empty()) return;
+  if (FParseStrings && TryTypedValue(ACol, ARow, AText)) return;
+  SetText(ACol, ARow, AText);
+}
+
+void TcxXLSExportProvider::SetCellDataWideString(Integer ACol, Integer ARow,
+                                                 const WideString& AText) {
+  if (!CheckCell(ACol, ARow) || AText.empty()) return;
+  if (FParseStrings && TryTypedValue(ACol, ARow, WideToAnsi(AText))) return;
+  SetWideText(CellIndex(ACol, ARow), AText);
+}
+
+void TcxXLSExportProvider::SetCellValue(Integer ACol, Integer ARow, const Variant& AValue) {
+  switch (VarType(AValue)) {
+  case varSmallint:
+  case varInteger:
+  case varShortInt:
+  case varByte:
+  case varWord: SetCellDataInteger(ACol, ARow, AValue.AsInteger()); break;
+  // A long word past the integer range keeps its value as a double (the cell is a NUMBER
+  // either way).
+  case varLongWord:
+  case varSingle:
+  case varDouble:
+  case varInt64: SetCellDataDouble(ACol, ARow, AValue.AsDouble()); break;
+  case varCurrency: SetCellDataCurrency(ACol, ARow, AValue.AsCurrency()); break;
+  case varDate: SetCellDataDateTime(ACol, ARow, AValue.AsDateTime()); break;
+  case varOleStr: SetCellDataWideString(ACol, ARow, AValue.AsWideString()); break;
+  case varBoolean: SetCellDataBoolean(ACol, ARow, AValue.AsBoolean()); break;
+  case varString: {
+    struct TParseScope { // the switch is on for this call only, exceptions included
+      bool& Flag;
+      bool Saved;
+      ~TParseScope() { Flag = Saved; }
+    } scope{FParseStrings, FParseStrings};
+    FParseStrings = true;
+    SetCellDataString(ACol, ARow, AValue.AsString());
+    break;
+  }
+  default: break; // empty, null and the other kinds write nothing
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typed parse of texts from string variants: a number, a date, a currency, a Boolean.
+
+bool TcxXLSExportProvider::TryTypedValue(Integer ACol, Integer ARow, const AnsiString& AText) {
+  Extended number;
+  if (TextToFloat(AText.c_str(), number, FormatSettings) && std::isfinite(number) &&
+      std::fabs(number) <= 1.7976931348623157e308L) {
+    SetCellDataDouble(ACol, ARow, double(number));
+    return true;
+  }
+  TDateTime date;
+  if (TryStrToDateTime(AText, date)) {
+    SetCellDataDateTime(ACol, ARow, date);
+    return true;
+  }
+  // A copy of the locale's settings: the process-wide ones stay as they are.
+  TFormatSettings settings = FormatSettings;
+  if (settings.ThousandSeparator == '\0') settings.ThousandSeparator = ',';
+  Currency money;
+  if (XLSParseCurrency(AText, settings, money)) {
+    SetCellDataCurrency(ACol, ARow, money);
+    return true;
+  }
+  if (SameText(AText, cxGetResString(&scxBoolTrue))) {
+    SetCellDataBoolean(ACol, ARow, true);
+    return true;
+  }
+  if (SameText(AText, cxGetResString(&scxBoolFalse))) {
+    SetCellDataBoolean(ACol, ARow, false);
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Merged ranges, widths, heights
+
+bool TcxXLSExportProvider::AddMergedRange(Integer ACol, Integer ARow, Integer& AHeight,
+                                          Integer& AWidth) {
+  if (AHeight <= 0 || AWidth <= 0 || ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount)
+    return false;
+  AHeight = std::min(AHeight, FRowCount - ARow);
+  AWidth = std::min(AWidth, FColCount - ACol);
+  if (AHeight == 1 && AWidth == 1) return false; // one cell merges nothing
+  FMergedRanges.push_back(
+      {Word(ARow), Word(ARow + AHeight - 1), Word(ACol), Word(ACol + AWidth - 1)});
+  return true;
+}
+
+void TcxXLSExportProvider::SetCellUnionStyled(Integer ACol, Integer ARow, Integer AHeight,
+                                              Integer AWidth, Integer AStyleIndex) {
+  CheckCell(ACol, ARow);
+  if (!AddMergedRange(ACol, ARow, AHeight, AWidth)) {
+    SetCellStyle(ACol, ARow, AStyleIndex);
+    return;
+  }
+  ResolveXF(AStyleIndex, PendingNone, true); // the block's XF takes its place now
+  for (Integer c = ACol; c < ACol + AWidth; ++c)
+    for (Integer r = ARow; r < ARow + AHeight; ++r) {
+      const size_t index = CellIndex(c, r);
+      FCellFlags[index] |= MergedFlag;
+      FCellXF[index] = Cardinal(AStyleIndex + StyleBias);
+    }
+}
+
+void TcxXLSExportProvider::SetCellUnion(Integer ACol, Integer ARow, Integer AHeight,
+                                        Integer AWidth) {
+  CheckCell(ACol, ARow);
+  AddMergedRange(ACol, ARow, AHeight, AWidth);
+}
+
+void TcxXLSExportProvider::SetColumnWidth(Integer ACol, Integer AWidth) {
+  if (ACol < 0 || ACol >= xlsMaxColumns) return;
+  FColumnWidths[ACol] = XLSColumnWidth(AWidth, XLSScreenScale());
+}
+
+void TcxXLSExportProvider::SetRowHeight(Integer ARow, Integer AHeight) {
+  if (ARow < 0 || ARow >= xlsMaxRows) return;
+  FRowHeights[ARow] = XLSRowHeight(AHeight, XLSScreenScale());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commit
+
+Word TcxXLSExportProvider::ResolveXF(Integer AStyleIndex, Byte APendingFormat, bool AMerged) {
+  const uint64_t key =
+      (uint64_t(Cardinal(AStyleIndex)) << 8) | (uint64_t(APendingFormat) << 1) | (AMerged ? 1 : 0);
+  auto it = FXFCache.find(key);
+  if (it != FXFCache.end()) return it->second;
+  const TcxExportCellStyle& style = *FStyleManager->GetStyle(AStyleIndex);
+  const Integer font = FFonts->AddUnique(XLSFontBody(style, *FPalette)) + xlsFirstStyleFont;
+  const Integer xf = FXFs->AddUnique(XLSXFBody(style, Word(font), PendingFormats[APendingFormat],
+                                               AMerged, *FPalette)) +
+                     xlsFirstStyleXF;
+  if (font > 0xFFFF || xf > 0xFFFF) throw EcxExportData(cxGetResString(&scxWorkbookWrite));
+  FXFCache.emplace(key, Word(xf));
+  return Word(xf);
+}
+
+void TcxXLSExportProvider::ResolveCellXFs() {
+  uint64_t lastKey = ~uint64_t(0);
+  Word lastXF = 0;
+  for (size_t i = 0; i < FCellXF.size(); ++i) {
+    const Byte flags = FCellFlags[i];
+    const uint64_t key = (uint64_t(FCellXF[i]) << 8) | flags;
+    if (key != lastKey) {
+      lastXF = ResolveXF(Integer(FCellXF[i]) - StyleBias, Byte((flags >> FormatShift) & 7),
+                         (flags & MergedFlag) != 0);
+      lastKey = key;
+    }
+    FCellXF[i] = lastXF;
+  }
+}
+
+Int64 TcxXLSExportProvider::GetStreamSize() {
+  Int64 size = xlsFixedStreamSize + FXFs->TotalSize() + FFonts->TotalSize() +
+               16 * Int64(FColumnWidths.size()) + 20 * Int64(FRowHeights.size()) +
+               2 * Int64(::AnsiToWide(FSheetName).size()) + FSST->Size();
+  for (size_t i = 0; i < FCellFlags.size(); ++i) {
+    const Byte kind = FCellFlags[i] & KindMask;
+    size +=
+        kind == ckLabel ? 10 + Int64(FLabels[size_t(FCellValues[i])].size()) : RecordSizes[kind];
+  }
+  const Int64 m = Int64(FMergedRanges.size());
+  if (m > 0) size += 8 * m + 6 * ((m + xlsMergedPerRecord - 1) / xlsMergedPerRecord);
+  return size;
+}
+
+void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
+  // The cells are most of the stream: their records are built straight into a block of bytes
+  // that is handed over whole when nearly full (a record is at most 268 bytes).
+  constexpr size_t BlockSize = size_t(1) << 20, Margin = 1024;
+  const std::unique_ptr<char[]> block(new char[BlockSize]);
+  char* p = block.get();
+  char* const limit = block.get() + BlockSize - Margin;
+  auto put16 = [&p](unsigned AValue) {
+    p[0] = char(AValue & 0xFF);
+    p[1] = char((AValue >> 8) & 0xFF);
+    p += 2;
+  };
+  for (Integer c = 0; c < FColCount; ++c) {
+    const size_t column = CellIndex(c, 0);
+    for (Integer r = 0; r < FRowCount; ++r) {
+      const size_t i = column + size_t(r);
+      if (p >= limit) {
+        AOut.Write(block.get(), size_t(p - block.get()));
+        p = block.get();
+      }
+      const Byte kind = FCellFlags[i] & KindMask;
+      auto head = [&](unsigned AId, unsigned ALength) {
+        put16(AId);
+        put16(ALength);
+        put16(unsigned(r));
+        put16(unsigned(c));
+        put16(FCellXF[i]);
+      };
+      switch (kind) {
+      case ckBlank: head(xlsBLANK, 6); break;
+      case ckBoolErr:
+        head(xlsBOOLERR, 8);
+        *p++ = char(FCellValues[i]);
+        *p++ = 0;
+        break;
+      case ckNumber: {
+        head(xlsNUMBER, 14);
+        const uint64_t bits = FCellValues[i];
+        for (int k = 0; k < 8; ++k) *p++ = char((bits >> (8 * k)) & 0xFF);
+        break;
+      }
+      case ckLabel: {
+        const std::string& body = FLabels[size_t(FCellValues[i])];
+        head(xlsLABEL, unsigned(6 + body.size()));
+        std::memcpy(p, body.data(), body.size());
+        p += body.size();
+        break;
+      }
+      case ckLabelSST:
+        head(xlsLABELSST, 10);
+        put16(unsigned(FCellValues[i] & 0xFFFF));
+        put16(unsigned(FCellValues[i] >> 16));
+        break;
+      }
+    }
+  }
+  AOut.Write(block.get(), size_t(p - block.get()));
+}
+
+void TcxXLSExportProvider::WriteWorkbook(TcxXLSOutput& AOut) {
+  const WideString sheetName = ::AnsiToWide(FSheetName);
+  std::string& b = AOut.Buffer();
+  // Globals; the worksheet starts right after them.
+  const Int64 globalsSize = xlsFixedGlobalsSize + 2 * Int64(sheetName.size()) +
+                            FFonts->TotalSize() + FXFs->TotalSize() + FSST->Size();
+  b += XLSGlobalsHead();
+  FFonts->Write(b);
+  b += XLSFixedXFRecords();
+  FXFs->Write(b);
+  b += XLSRecord(xlsPALETTE, FPalette->RecordBody());
+  b += XLSStyleRecords();
+  b += XLSBoundSheet(Cardinal(globalsSize), sheetName);
+  FSST->Write(b, AOut.Count());
+  b += XLSGlobalsTail();
+  if (AOut.Count() != globalsSize) throw EcxExportData(cxGetResString(&scxWorkbookWrite));
+  AOut.Written();
+
+  // Worksheet
+  b += XLSWorksheetHead(std::max(FRowCount, 0), std::max(FColCount, 0), FGridLines);
+  for (const auto& [col, width] : FColumnWidths) {
+    std::string body;
+    for (Word w : {Word(col), Word(col), width, Word(15), Word(0), Word(0)}) PutWord(body, w);
+    b += XLSRecord(xlsCOLINFO, body);
+  }
+  for (const auto& [row, height] : FRowHeights) {
+    std::string body;
+    for (Word w : {Word(row), Word(0), Word(256), height, Word(0), Word(0), Word(0x01C0), Word(15)})
+      PutWord(body, w);
+    b += XLSRecord(xlsROW, body);
+  }
+  AOut.Written();
+  WriteCells(AOut);
+  for (size_t first = 0; first < FMergedRanges.size(); first += xlsMergedPerRecord) {
+    const size_t k = std::min(FMergedRanges.size() - first, size_t(xlsMergedPerRecord));
+    std::string& out = AOut.Buffer();
+    PutWord(out, xlsMERGEDCELLS);
+    PutWord(out, Word(2 + 8 * k));
+    PutWord(out, Word(k));
+    for (size_t i = first; i < first + k; ++i) {
+      const TMergedRange& m = FMergedRanges[i];
+      for (Word w : {m.FirstRow, m.LastRow, m.FirstCol, m.LastCol}) PutWord(out, w);
+    }
+    AOut.Written();
+  }
+  AOut.Buffer() += XLSRecord(xlsEOF, std::string());
+}
+
+void TcxXLSExportProvider::Commit() {
+  if (FCommitted) return;
+  // A Commit that failed has let go of the file and resolved the cells: it is not repeated.
+  if (!FFile) throw EcxExportData(cxGetResString(&scxWorkbookWrite));
+  try {
+    ResolveCellXFs();
+    const Int64 size = GetStreamSize();
+    TcxXLSWorkBookWriter container(size);
+    container.WriteHeader(FFile.get());
+    TcxXLSOutput out(FFile.get());
+    WriteWorkbook(out);
+    out.Flush();
+    // The size went into the container before the first byte: they must agree.
+    if (out.Count() != size) throw EcxExportData(cxGetResString(&scxWorkbookWrite));
+    const std::string zeros(size_t(container.Padding()), '\0');
+    FFile->WriteBuffer(zeros.data(), Integer(zeros.size()));
+    FFile->Commit(false);
+    FCommitted = true;
+  } catch (...) {
+    // Clean-up only: the temporary file goes at once and the old file stays; the exception
+    // goes on to the caller.
+    FFile.reset();
+    throw;
+  }
+}

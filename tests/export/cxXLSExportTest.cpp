@@ -1,0 +1,649 @@
+// The workbook writer: how the interface calls become cells, styles, merged ranges, columns and
+// rows; its limits and failures; and the files judged by readers nobody here wrote (xlrd,
+// olefile, libgsf, LibreOffice).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "export/cxXLSExport.h"
+#include "export/cxXLSExport_internal.h"
+#include "platform/rtl/Locale.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "tests/export/ExportTestSupport.h"
+#include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/TestSupport.h"
+
+using namespace detail;
+
+namespace {
+
+// The records of a written workbook, split into globals and worksheet.
+struct TBook {
+  std::string File, Stream;
+  std::vector<TRecord> Globals, Sheet;
+
+  explicit TBook(const std::string& Path) {
+    File = ReadFileBytes(Path);
+    Stream = WorkbookStream(File);
+    bool sheet = false;
+    for (auto& r : Records(Stream)) {
+      if (r.Id == xlsBOF && !Globals.empty()) sheet = true;
+      (sheet ? Sheet : Globals).push_back(r);
+    }
+  }
+  std::vector<TRecord> Cells() const {
+    std::vector<TRecord> r;
+    for (const auto& rec : Sheet)
+      if (rec.Id == xlsBLANK || rec.Id == xlsNUMBER || rec.Id == xlsLABEL || rec.Id == xlsBOOLERR ||
+          rec.Id == xlsLABELSST)
+        r.push_back(rec);
+    return r;
+  }
+  // The cell record of (column, row).
+  TRecord Cell(int Col, int Row) const {
+    for (const auto& rec : Cells())
+      if (Word16(rec.Body, 0) == Row && Word16(rec.Body, 2) == Col) return rec;
+    ADD_FAILURE() << "no cell " << Col << "," << Row;
+    return TRecord{};
+  }
+  std::string XF(int Index) const { return RecordsWithId(Globals, xlsXF).at(size_t(Index)).Body; }
+  int NumberFormat(const TRecord& Cell) const { return Word16(XF(Word16(Cell.Body, 4)), 2); }
+  bool Merged(const TRecord& Cell) const { return XF(Word16(Cell.Body, 4))[8] == 0x20; }
+};
+
+double NumberOf(const TRecord& Cell) {
+  double v;
+  std::memcpy(&v, Cell.Body.data() + 6, 8);
+  return v;
+}
+
+// A workbook written through the registry, as a walker does it.
+class XLSWriter : public ::testing::Test {
+protected:
+  TempDir Dir;
+  std::string Path = Dir.File("Tüketim.xls"); // UTF-8, as the system sees it
+  AnsiString Name = Utf8ToCp1254(Path);       // the program's name for it
+  std::string Write(const std::function<void(IcxExportProvider*)>& Fill) {
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));
+    Fill(p.Get());
+    p->Commit();
+    return Path;
+  }
+  TcxXLSExportProvider* Provider(TInterfaceRef<IcxExportProvider>& Ref) {
+    return dynamic_cast<TcxXLSExportProvider*>(Ref.Get());
+  }
+};
+
+TEST_F(XLSWriter, CellCallsBeforeSetRangeRaise) {
+  TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));
+  const TcxExportCellStyle style = MakeStyle();
+  const std::pair<const char*, std::function<void()>> Calls[] = {
+      {"GetCellStyle", [&] { p->GetCellStyle(0, 0); }},
+      {"SetCellDataDouble", [&] { p->SetCellDataDouble(0, 0, 1.0); }},
+      {"SetCellDataInteger", [&] { p->SetCellDataInteger(0, 0, 1); }},
+      {"SetCellDataString", [&] { p->SetCellDataString(0, 0, "x"); }},
+      {"SetCellDataWideString", [&] { p->SetCellDataWideString(0, 0, u"x"); }},
+      {"SetCellStyle", [&] { p->SetCellStyle(0, 0, 0); }},
+      {"CopyCellStyle", [&] { p->CopyCellStyle(0, 0, 1, 1); }},
+      {"SetCellStyleRecord", [&] { p->SetCellStyleRecord(0, 0, style); }},
+      {"SetCellUnionStyled", [&] { p->SetCellUnionStyled(0, 0, 2, 2, 0); }},
+      {"SetCellUnion", [&] { p->SetCellUnion(0, 0, 2, 2); }},
+      {"SetCellValue", [&] { p->SetCellValue(0, 0, Variant(1)); }},
+  };
+  for (const auto& [name, call] : Calls) {
+    try {
+      call();
+      ADD_FAILURE() << name << " did not raise";
+    } catch (const EcxExportData& e) {
+      EXPECT_EQ(e.Message(), "Invalid cell dimension") << name;
+    }
+  }
+}
+
+TEST_F(XLSWriter, EveryCellOfTheRangeIsWrittenColumnByColumn) {
+  TBook book(Write([](IcxExportProvider* p) { p->SetRange(3, 2, true); }));
+  const auto cells = book.Cells();
+  ASSERT_EQ(cells.size(), 6u);
+  const int order[6][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(cells[i].Id, xlsBLANK);
+    EXPECT_EQ(Word16(cells[i].Body, 2), order[i][0]);
+    EXPECT_EQ(Word16(cells[i].Body, 0), order[i][1]);
+    EXPECT_EQ(Word16(cells[i].Body, 4), xlsFirstStyleXF) << "the XF of style 0";
+  }
+  const auto dim = RecordsWithId(book.Sheet, xlsDIMENSIONS).at(0);
+  EXPECT_EQ(Word32(dim.Body, 4), 2u);
+  EXPECT_EQ(Word16(dim.Body, 10), 3);
+  EXPECT_EQ(Word16(RecordsWithId(book.Sheet, xlsWINDOW2).at(0).Body, 0), 0x06B6);
+  // Style 0 is the default style, registered by SetRange for a file without styles: centred,
+  // thin borders in the button-shadow colour.
+  EXPECT_EQ(book.XF(xlsFirstStyleXF)[6], 0x0A);
+  EXPECT_EQ(Word16(book.XF(xlsFirstStyleXF), 10), 0x1111);
+  EXPECT_EQ(book.File.size() % 512, 0u) << "the file ends at a sector boundary";
+}
+
+TEST_F(XLSWriter, CommitWithoutARangeWritesACompleteEmptyWorkbook) {
+  TBook book(Write([](IcxExportProvider*) {}));
+  EXPECT_TRUE(book.Cells().empty());
+  const auto dim = RecordsWithId(book.Sheet, xlsDIMENSIONS).at(0);
+  EXPECT_EQ(Hex(dim.Body), "00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(Word16(RecordsWithId(book.Sheet, xlsWINDOW2).at(0).Body, 0), 0x06B4);
+  EXPECT_EQ(Int64(book.Stream.size()), xlsFixedStreamSize + 2 * 7) << "the sheet name Tüketim";
+  EXPECT_EQ(book.File.size(), 2048u + 1536u) << "a small file padded to whole sectors";
+  EXPECT_EQ(RecordsWithId(book.Globals, xlsSST).size(), 0u);
+  EXPECT_EQ(RecordsWithId(book.Globals, xlsEXTSST).size(), 0u);
+  EXPECT_EQ(RecordsWithId(book.Sheet, xlsMERGEDCELLS).size(), 0u);
+  // The sheet is named after the file, and BOUNDSHEET points at the worksheet's BOF.
+  const auto sheet = RecordsWithId(book.Globals, xlsBOUNDSHEET).at(0);
+  EXPECT_EQ(Word32(sheet.Body, 0), uint32_t(book.Sheet[0].Offset));
+  EXPECT_EQ(sheet.Body.substr(8), std::string("T\0\xFC\0k\0e\0t\0i\0m\0", 14));
+}
+
+TEST_F(XLSWriter, RangesBeyondTheFormatAreCutAndTheCutIsReported) {
+  TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));
+  TInterfaceRef<IcxExportLimits> limits(dynamic_cast<TObject*>(p.Get()));
+  ASSERT_TRUE(limits);
+  p->SetRange(3, 70000, false);
+  EXPECT_EQ(limits->CutRowCount(), 70000 - 65536);
+  EXPECT_EQ(limits->CutColumnCount(), 0);
+  EXPECT_EQ(Provider(p)->RowCount(), 65536);
+  p->SetRange(300, 10, false);
+  EXPECT_EQ(limits->CutColumnCount(), 44);
+  EXPECT_EQ(limits->CutRowCount(), 0);
+  p->SetCellDataDouble(256, 0, 1.0); // dropped without error
+  p->SetCellDataDouble(255, 9, 2.0);
+  p->SetCellDataDouble(-1, 0, 3.0);
+  EXPECT_EQ(p->GetCellStyle(256, 0), nullptr);
+  p->Commit();
+  TBook book(Path);
+  const auto dim = RecordsWithId(book.Sheet, xlsDIMENSIONS).at(0);
+  EXPECT_EQ(Word32(dim.Body, 4), 10u);
+  EXPECT_EQ(Word16(dim.Body, 10), 256);
+  EXPECT_EQ(book.Cells().size(), 2560u);
+  EXPECT_EQ(NumberOf(book.Cell(255, 9)), 2.0);
+}
+
+TEST_F(XLSWriter, TextsBecomeLabelsOrSharedStringsByLengthAndCharacters) {
+  struct TCase {
+    const char* Name;
+    std::function<void(IcxExportProvider*)> Set;
+    uint16_t Id;
+    int Flags;       // LABEL: 0 bytes, 1 UTF-16; -1 for others
+    WideString Text; // LABEL text, or the shared string
+  };
+  const AnsiString turkish127 = StringOfChar('\xE7', 127), turkish128 = StringOfChar('\xE7', 128);
+  const TCase Cases[] = {
+      {"127 Turkish", [&](auto p) { p->SetCellDataString(0, 0, turkish127); }, xlsLABEL, 1,
+       WideString(127, u'ç')},
+      {"128 Turkish", [&](auto p) { p->SetCellDataString(0, 0, turkish128); }, xlsLABELSST, -1,
+       WideString(128, u'ç')},
+      {"255 ASCII", [](auto p) { p->SetCellDataString(0, 0, std::string(255, 'a')); }, xlsLABEL, 0,
+       WideString(255, u'a')},
+      {"256 ASCII", [](auto p) { p->SetCellDataString(0, 0, std::string(256, 'a')); }, xlsLABELSST,
+       -1, WideString(256, u'a')},
+      {"127 wide", [](auto p) { p->SetCellDataWideString(0, 0, WideString(127, u'Ж')); }, xlsLABEL,
+       1, WideString(127, u'Ж')},
+      {"128 wide", [](auto p) { p->SetCellDataWideString(0, 0, WideString(128, u'Ж')); },
+       xlsLABELSST, -1, WideString(128, u'Ж')},
+      {"Cyrillic character set",
+       [](auto p) {
+         p->SetCellStyle(0, 0, p->RegisterStyle(MakeStyle("Arial", 0, 0, 8, 204)));
+         p->SetCellDataString(0, 0, "\xDD\xF2\xEE");
+       },
+       xlsLABEL, 1, u"Это"},
+      {"empty text", [](auto p) { p->SetCellDataString(0, 0, ""); }, xlsBLANK, -1, u""},
+      {"empty wide text", [](auto p) { p->SetCellDataWideString(0, 0, u""); }, xlsBLANK, -1, u""},
+      {"a text replaces a text",
+       [](auto p) {
+         p->SetCellDataString(0, 0, "first");
+         p->SetCellDataString(0, 0, "second");
+       },
+       xlsLABEL, 0, u"second"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    TBook book(Write([&](IcxExportProvider* p) {
+      p->SetRange(1, 1, false);
+      c.Set(p);
+    }));
+    const TRecord cell = book.Cell(0, 0);
+    EXPECT_EQ(cell.Id, c.Id);
+    if (c.Id == xlsLABEL) {
+      EXPECT_EQ(Word16(cell.Body, 6), c.Text.size());
+      EXPECT_EQ(int(cell.Body[8]), c.Flags);
+      WideString text;
+      for (size_t i = 0; i < c.Text.size(); ++i)
+        text.push_back(c.Flags ? char16_t(Word16(cell.Body, 9 + 2 * i))
+                               : char16_t(uint8_t(cell.Body[9 + i])));
+      EXPECT_EQ(text, c.Text);
+    } else if (c.Id == xlsLABELSST) {
+      EXPECT_EQ(Word32(cell.Body, 6), 0u);
+      const auto sst = RecordsWithId(book.Globals, xlsSST).at(0);
+      EXPECT_EQ(Word16(sst.Body, 8), c.Text.size());
+      EXPECT_EQ(Word16(sst.Body, 11), uint16_t(c.Text[0]));
+      EXPECT_EQ(RecordsWithId(book.Globals, xlsEXTSST).size(), 1u);
+    }
+  }
+}
+
+TEST_F(XLSWriter, StringVariantsAreParsedAsNumbersDatesCurrenciesAndBooleans) {
+  LocaleScope turkish(LANG_TURKISH_TR);
+  struct TCase {
+    Variant Value;
+    uint16_t Id;
+    double Number; // NUMBER value, or BOOLERR value
+    int Format;
+  };
+  const TCase Cases[] = {
+      {Variant("12,5"), xlsNUMBER, 12.5, 0},
+      {Variant("1.234,50 TL"), xlsNUMBER, 1234.5, 5},
+      {Variant("1.23.456"), xlsLABEL, 0, 0},
+      {Variant("1.23,4"), xlsNUMBER, 123.4, 5},
+      {Variant("true"), xlsBOOLERR, 1, 0},
+      {Variant("FALSE"), xlsBOOLERR, 0, 0},
+      {Variant("15.03.2023"), xlsNUMBER, 45000, 14},
+      {Variant("15.03.2023 12:00:00"), xlsNUMBER, 45000.5, 22},
+      {Variant("Sayaç"_a), xlsLABEL, 0, 0},
+      {Variant(Integer(-7)), xlsNUMBER, -7, 0},
+      {Variant(uint32_t(3000000000u)), xlsNUMBER, 3e9, 0},
+      {Variant(int64_t(1) << 40), xlsNUMBER, 1099511627776.0, 0},
+      {Variant(Currency::FromRaw(12345)), xlsNUMBER, 1.2345, 5},
+      {Variant::FromDateTime(60), xlsNUMBER, 59, 14},
+      {Variant::FromDateTime(0.75), xlsNUMBER, 0.75, 21},
+      {Variant(u"12,5"), xlsLABEL, 0, 0},
+      {Variant(true), xlsBOOLERR, 1, 0},
+      {Variant(), xlsBLANK, 0, 0},
+      {Null(), xlsBLANK, 0, 0},
+  };
+  TBook book(Write([&](IcxExportProvider* p) {
+    p->SetRange(2, int(std::size(Cases)), false);
+    for (size_t i = 0; i < std::size(Cases); ++i) p->SetCellValue(0, int(i), Cases[i].Value);
+    // Given directly as texts, the same words stay texts.
+    p->SetCellDataString(1, 0, "true");
+    p->SetCellDataString(1, 1, "12,5");
+  }));
+  for (size_t i = 0; i < std::size(Cases); ++i) {
+    SCOPED_TRACE(i);
+    const TRecord cell = book.Cell(0, int(i));
+    EXPECT_EQ(cell.Id, Cases[i].Id);
+    if (cell.Id == xlsNUMBER) {
+      EXPECT_DOUBLE_EQ(NumberOf(cell), Cases[i].Number);
+    }
+    if (cell.Id == xlsBOOLERR) {
+      EXPECT_EQ(Hex(cell.Body.substr(6)), Cases[i].Number ? "01 00" : "00 00");
+    }
+    EXPECT_EQ(book.NumberFormat(cell), Cases[i].Format);
+  }
+  EXPECT_EQ(book.Cell(1, 0).Id, xlsLABEL);
+  EXPECT_EQ(book.Cell(1, 1).Id, xlsLABEL);
+  // Four cells of one style with different formats have four XF records.
+  std::set<int> xfs;
+  for (int row : {0, 1, 6, 7, 14}) xfs.insert(Word16(book.Cell(0, row).Body, 4));
+  EXPECT_EQ(xfs.size(), 5u) << "none, currency, date, date and time, time";
+}
+
+TEST_F(XLSWriter, TheProcessWideThousandsSeparatorIsLeftAlone) {
+  LocaleScope english(LANG_ENGLISH_US);
+  FormatSettings.ThousandSeparator = '\0';
+  TBook book(Write([](IcxExportProvider* p) {
+    p->SetRange(1, 1, false);
+    p->SetCellValue(0, 0, Variant("1,234"));
+  }));
+  EXPECT_EQ(FormatSettings.ThousandSeparator, '\0');
+  EXPECT_EQ(NumberOf(book.Cell(0, 0)), 1234.0);
+  EXPECT_EQ(book.NumberFormat(book.Cell(0, 0)), 5);
+}
+
+TEST_F(XLSWriter, MergedBlocksAreClippedToTheRangeAndNeverWrap) {
+  struct TCase {
+    const char* Name;
+    int Cols, Rows;
+    int Col, Row, Height, Width;
+    const char* Range; // first row, last row, first column, last column; "" for none
+  };
+  const TCase Cases[] = {
+      {"one cell merges nothing", 5, 4, 0, 0, 1, 1, ""},
+      {"3 x 2", 5, 4, 0, 0, 2, 3, "0 1 0 2"},
+      {"past the right and bottom", 5, 4, 3, 2, 5, 5, "2 3 3 4"},
+      {"to the last cell exactly", 5, 4, 3, 2, 2, 2, "2 3 3 4"},
+      {"starting right of the range", 5, 4, 5, 0, 1, 2, ""},
+      {"starting below the range", 5, 4, 0, 4, 2, 1, ""},
+      {"negative start", 5, 4, -1, 0, 2, 2, ""},
+      {"no columns", 5, 4, 0, 0, 2, 0, ""},
+      {"last column of the format", 256, 2, 250, 0, 2, 10, "0 1 250 255"},
+      {"clipped to one cell", 5, 4, 4, 3, 3, 3, ""},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Integer style = -1;
+    TBook book(Write([&](IcxExportProvider* p) {
+      p->SetRange(c.Cols, c.Rows, false);
+      style = p->RegisterStyle(MakeStyle("Arial", cxFontBold));
+      p->SetCellUnionStyled(c.Col, c.Row, c.Height, c.Width, style);
+      p->SetCellUnion(c.Col, c.Row, c.Height, c.Width);
+    }));
+    const auto merged = RecordsWithId(book.Sheet, xlsMERGEDCELLS);
+    if (!*c.Range) {
+      EXPECT_TRUE(merged.empty());
+      if (c.Col >= 0 && c.Col < c.Cols && c.Row >= 0 && c.Row < c.Rows) {
+        EXPECT_FALSE(book.Merged(book.Cell(c.Col, c.Row)));
+      }
+      continue;
+    }
+    ASSERT_EQ(merged.size(), 1u);
+    const std::string& b = merged[0].Body;
+    EXPECT_EQ(Word16(b, 0), 2) << "the styled and the plain call";
+    EXPECT_EQ(std::to_string(Word16(b, 2)) + " " + std::to_string(Word16(b, 4)) + " " +
+                  std::to_string(Word16(b, 6)) + " " + std::to_string(Word16(b, 8)),
+              c.Range);
+    // Every cell of the block carries the style's XF with the merge flag; the cell after the
+    // block does not.
+    for (int col = Word16(b, 6); col <= Word16(b, 8); ++col)
+      for (int row = Word16(b, 2); row <= Word16(b, 4); ++row)
+        EXPECT_TRUE(book.Merged(book.Cell(col, row))) << col << "," << row;
+  }
+}
+
+TEST_F(XLSWriter, ADateInAMergedBlockKeepsItsFormat) {
+  TBook book(Write([](IcxExportProvider* p) {
+    p->SetRange(2, 2, false);
+    p->SetCellUnionStyled(0, 0, 2, 2, 0);
+    p->SetCellValue(0, 0, Variant::FromDateTime(45000));
+  }));
+  EXPECT_TRUE(book.Merged(book.Cell(0, 0)));
+  EXPECT_EQ(book.NumberFormat(book.Cell(0, 0)), 14);
+  EXPECT_EQ(book.NumberFormat(book.Cell(1, 1)), 0);
+}
+
+TEST_F(XLSWriter, MergedRangesGoIntoRecordsOf1024) {
+  for (int count : {1024, 1025}) {
+    SCOPED_TRACE(count);
+    TBook book(Write([&](IcxExportProvider* p) {
+      p->SetRange(2, 2 * count, false);
+      for (int i = 0; i < count; ++i) p->SetCellUnion(0, 2 * i, 2, 2);
+    }));
+    const auto merged = RecordsWithId(book.Sheet, xlsMERGEDCELLS);
+    ASSERT_EQ(merged.size(), count == 1024 ? 1u : 2u);
+    EXPECT_EQ(Word16(merged[0].Body, 0), 1024);
+    EXPECT_EQ(merged[0].Body.size(), 2u + 8 * 1024);
+    if (count == 1025) {
+      EXPECT_EQ(Hex(merged[1].Body), "01 00 00 08 01 08 00 00 01 00");
+    }
+    EXPECT_EQ(merged.back().Offset + 4 + merged.back().Body.size() + 4, book.Stream.size())
+        << "MERGEDCELLS come last, before EOF";
+  }
+}
+
+TEST_F(XLSWriter, OneWidthPerColumnAndOneHeightPerRowInOrder) {
+  TBook book(Write([](IcxExportProvider* p) {
+    p->SetRange(4, 4, false);
+    p->SetColumnWidth(3, 100);
+    p->SetColumnWidth(1, 50);
+    p->SetColumnWidth(3, 64);
+    p->SetColumnWidth(256, 10);
+    p->SetColumnWidth(-1, 10);
+    p->SetColumnWidth(200, 100000);
+    p->SetRowHeight(2, 53);
+    p->SetRowHeight(0, 30);
+    p->SetRowHeight(65535, 20);
+    p->SetRowHeight(65536, 20);
+    p->SetRowHeight(2, 20);
+  }));
+  const auto cols = RecordsWithId(book.Sheet, xlsCOLINFO);
+  ASSERT_EQ(cols.size(), 3u);
+  EXPECT_EQ(Hex(cols[0].Body), "01 00 01 00 26 07 0f 00 00 00 00 00");
+  EXPECT_EQ(Hex(cols[1].Body), "03 00 03 00 26 09 0f 00 00 00 00 00");
+  EXPECT_EQ(Hex(cols[2].Body), "c8 00 c8 00 00 ff 0f 00 00 00 00 00");
+  const auto rows = RecordsWithId(book.Sheet, xlsROW);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(Hex(rows[0].Body), "00 00 00 00 00 01 c5 01 00 00 00 00 c0 01 0f 00");
+  EXPECT_EQ(Word16(rows[1].Body, 0), 2);
+  EXPECT_EQ(Word16(rows[1].Body, 6), 302);
+  EXPECT_EQ(Word16(rows[2].Body, 0), 65535);
+}
+
+TEST_F(XLSWriter, CellStylesByIndexRecordAndExample) {
+  TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));
+  p->SetRange(3, 1, false);
+  const TcxExportCellStyle red = MakeStyle("Arial", 0, 0x0000FF);
+  p->SetCellStyleRecord(0, 0, red);
+  p->CopyCellStyle(1, 0, 0, 0);
+  p->CopyCellStyle(2, 0, 9, 9); // an example outside the range changes nothing
+  EXPECT_STREQ(p->GetCellStyle(1, 0)->FontName, "Arial");
+  EXPECT_STREQ(p->GetCellStyle(2, 0)->FontName, "Tahoma");
+  EXPECT_EQ(p->GetStyle(p->RegisterStyle(red)), p->GetCellStyle(0, 0));
+  EXPECT_THROW(p->GetStyle(-1), EListError) << "the workbook writer has no default for -1";
+  p->SetDefaultStyle(MakeStyle("Courier New"));
+  EXPECT_EQ(TcxExportStyleManager::Find(Name)->StyleCount(), 3);
+  p->Commit();
+  TBook book(Path);
+  EXPECT_EQ(Word16(book.Cell(0, 0).Body, 4), Word16(book.Cell(1, 0).Body, 4));
+  EXPECT_NE(Word16(book.Cell(0, 0).Body, 4), Word16(book.Cell(2, 0).Body, 4));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures: the name keeps its old file
+
+TEST_F(XLSWriter, AFailedWriteLeavesTheOldFileAndNoOther) {
+  WriteFileBytes(Path, "old workbook");
+  {
+    FileSizeLimit full(64 * 1024);
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));
+    p->SetRange(10, 2000, true);
+    for (int r = 0; r < 2000; ++r) p->SetCellDataDouble(0, r, r);
+    EXPECT_THROW(p->Commit(), EWriteError);
+    EXPECT_THROW(p->Commit(), EcxExportData) << "a failed Commit is not repeated";
+  }
+  EXPECT_EQ(ReadFileBytes(Path), "old workbook");
+  EXPECT_EQ(Listing(Dir.Path()), "Tüketim.xls ");
+
+  {
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));
+    p->SetRange(1, 1, false);
+  } // dropped without Commit
+  EXPECT_EQ(ReadFileBytes(Path), "old workbook");
+  EXPECT_EQ(Listing(Dir.Path()), "Tüketim.xls ");
+
+  // A folder that is not there, or a file in the place of one: the writer is not made.
+  EXPECT_THROW(TcxExport::CreateProvider(cxExportToXLS, Dir.File("missing/book.xls")),
+               EFCreateError);
+  EXPECT_THROW(TcxExport::CreateProvider(cxExportToXLS, Name + "/book.xls"), EFCreateError);
+  EXPECT_EQ(TcxExportStyleManager::Find(Dir.File("missing/book.xls")), nullptr);
+
+  Write([](IcxExportProvider* p) { p->SetRange(1, 1, false); });
+  EXPECT_EQ(ReadFileBytes(Path).substr(0, 4), "\xD0\xCF\x11\xE0");
+  EXPECT_EQ(Listing(Dir.Path()), "Tüketim.xls ");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Judges
+
+std::string XlrdDump(const std::string& Path, bool Summary = false) {
+  const auto r = RunCommand("PYTHONIOENCODING=utf-8 /usr/bin/python3 data/xlrd_dump.py " +
+                            Quoted(Path) + (Summary ? " --summary" : ""));
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  return r.Output;
+}
+
+// The output without its long lines, for failure messages.
+std::string Brief(const std::string& Output) {
+  std::string r;
+  for (const auto& l : Lines(Output)) r += (l.size() > 400 ? l.substr(0, 400) + "..." : l) + "\n";
+  return r;
+}
+
+bool Has(const std::string& Output, const std::string& Line) {
+  for (const auto& l : Lines(Output))
+    if (l == Line) return true;
+  return false;
+}
+
+TEST_F(XLSWriter, XlrdReadsEveryKindOfCellWithItsFormattingAndNoWarning) {
+  ASSERT_TRUE(PythonModuleInstalled("xlrd")) << InstallHint("python3-xlrd");
+  LocaleScope turkish(LANG_TURKISH_TR);
+  Write([](IcxExportProvider* p) {
+    p->SetRange(4, 6, true);
+    TcxExportCellStyle title = MakeStyle("Arial", cxFontBold | cxFontUnderline, 0x0000FF, 12, 162);
+    title.AlignText = cxAlignLeft;
+    title.BrushBkColor = 0x00FFFF; // yellow
+    TcxExportCellStyle money =
+        MakeStyle("Times New Roman", cxFontItalic | cxFontStrikeOut, 0x808000, 9, 162);
+    money.AlignText = cxAlignRight;
+    money.Borders[cxBorderBottom] = {false, 3, 0xFF0000};
+    money.Borders[cxBorderTop].IsDefault = true;
+    const Integer titleStyle = p->RegisterStyle(title), moneyStyle = p->RegisterStyle(money);
+    p->SetCellUnionStyled(0, 0, 1, 4, titleStyle);
+    p->SetCellDataString(0, 0, "Sayaç Okuma Raporu İĞÜŞÖÇ ığüşöç"_a);
+    p->SetCellValue(0, 1, Variant("1.234,50 TL"));
+    p->SetCellStyle(0, 1, moneyStyle);
+    p->SetCellValue(1, 1, Variant::FromDateTime(45000));
+    p->SetCellValue(2, 1, Variant::FromDateTime(0.25));
+    p->SetCellValue(3, 1, Variant::FromDateTime(45000.75));
+    p->SetCellDataInteger(0, 2, -42);
+    p->SetCellDataDouble(1, 2, 3.14159);
+    p->SetCellValue(2, 2, Variant(true));
+    p->SetCellDataString(3, 2, std::string(300, 'x'));
+    p->SetCellDataWideString(0, 3, WideString(5000, u'ş'));
+    p->SetCellUnion(1, 3, 3, 3);
+    p->SetColumnWidth(0, 120);
+    p->SetColumnWidth(3, 80);
+    p->SetRowHeight(0, 40);
+  });
+  const std::string out = XlrdDump(Path);
+  const char* Expected[] = {
+      "sheet Tüketim rows=6 cols=4",
+      "merged 2",
+      "merge rows 0-0 cols 0-3",
+      "merge rows 3-5 cols 1-3",
+      "colinfo 0 width=4392 xf=15",
+      "colinfo 3 width=2928 xf=15",
+      "rowinfo 0 height=604",
+      "cell 0 0 text 'Sayaç Okuma Raporu İĞÜŞÖÇ ığüşöç' fmt=General "
+      "font=Arial,240,b1,i0,u1,s0,c255,0,0,cs162 fill=1,255,255,0 align=1 "
+      "borders=1111/128,128,128,128,128,128,128,128,128,128,128,128",
+      "cell 0 3 blank '' fmt=General font=Arial,240,b1,i0,u1,s0,c255,0,0,cs162 fill=1,255,255,0 "
+      "align=1 borders=1111/128,128,128,128,128,128,128,128,128,128,128,128",
+      "cell 2 0 number -42.0 fmt=General font=Tahoma,160,b0,i0,u0,s0,cauto,cs0 fill=0,auto "
+      "align=2 borders=1111/128,128,128,128,128,128,128,128,128,128,128,128",
+      "cell 2 1 number 3.14159 fmt=General font=Tahoma,160,b0,i0,u0,s0,cauto,cs0 fill=0,auto "
+      "align=2 borders=1111/128,128,128,128,128,128,128,128,128,128,128,128",
+      "cell 2 2 bool 1 fmt=General font=Tahoma,160,b0,i0,u0,s0,cauto,cs0 fill=0,auto align=2 "
+      "borders=1111/128,128,128,128,128,128,128,128,128,128,128,128",
+      "log: ",
+  };
+  for (const char* line : Expected) EXPECT_TRUE(Has(out, line)) << line << "\n---\n" << Brief(out);
+  // The currency cell: italic struck olive font, right-aligned, thick blue bottom border, no top.
+  EXPECT_NE(out.find("cell 1 0 number 1234.5 fmt=$#,##0_);($#,##0) font=Times New Roman,180,b0,"
+                     "i1,u0,s1,c0,128,128,cs162 fill=0,auto align=3 borders=1105/128,128,128,128,"
+                     "128,128,0,0,0,0,0,255"),
+            std::string::npos)
+      << Brief(out);
+  EXPECT_NE(out.find("cell 1 1 date 45000.0 (2023, 3, 15, 0, 0, 0) fmt=m/d/yy "),
+            std::string::npos);
+  EXPECT_NE(out.find("cell 1 2 date 0.25 (0, 0, 0, 6, 0, 0) fmt=h:mm:ss "), std::string::npos);
+  EXPECT_NE(out.find("cell 1 3 date 45000.75 (2023, 3, 15, 18, 0, 0) fmt=m/d/yy h:mm "),
+            std::string::npos);
+  EXPECT_NE(out.find("cell 2 3 text '" + std::string(300, 'x') + "'"), std::string::npos);
+  std::string longText;
+  for (int i = 0; i < 5000; ++i) longText += "ş";
+  EXPECT_NE(out.find("cell 3 0 text '" + longText + "'"), std::string::npos);
+}
+
+TEST_F(XLSWriter, XlrdReadsLargeStringTablesAndManyMergedRanges) {
+  ASSERT_TRUE(PythonModuleInstalled("xlrd")) << InstallHint("python3-xlrd");
+  Write([](IcxExportProvider* p) {
+    p->SetRange(3, 2100, false);
+    for (int r = 0; r < 1000; ++r)
+      p->SetCellDataString(0, r, std::string(size_t(256 + r % 300), char('a' + r % 26)));
+    for (int i = 0; i < 1025; ++i) p->SetCellUnion(1, 2 * i, 2, 2);
+  });
+  const std::string out = XlrdDump(Path, true);
+  EXPECT_TRUE(Has(out, "sheet Tüketim rows=2100 cols=3")) << out;
+  EXPECT_TRUE(Has(out, "merged 1025")) << out;
+  EXPECT_TRUE(Has(out, "types blank=5300 text=1000")) << out;
+  EXPECT_TRUE(Has(out, "log: ")) << out;
+}
+
+TEST_F(XLSWriter, LibreOfficeConvertsATurkishWorkbookToText) {
+  ASSERT_TRUE(ProgramInstalled("soffice")) << InstallHint("libreoffice-calc-nogui");
+  LocaleScope turkish(LANG_TURKISH_TR);
+  Write([](IcxExportProvider* p) {
+    p->SetRange(3, 3, true);
+    p->SetCellStyle(0, 0, p->RegisterStyle(MakeStyle("Arial", cxFontBold, 0, 10, 162)));
+    p->SetCellDataString(0, 0, "Sayaç"_a);
+    p->SetCellDataString(1, 0, "Tüketim İĞÜŞÖÇ ığüşöç"_a);
+    p->SetCellDataString(2, 0, StringOfChar('\xFE', 200)); // ş, through the string table
+    p->SetCellValue(0, 1, Variant("12,5"));
+    p->SetCellValue(1, 1, Variant::FromDateTime(45000));
+    p->SetCellValue(2, 1, Variant(true));
+    p->SetCellUnion(0, 2, 1, 3);
+    p->SetCellDataString(0, 2, "birleşik"_a);
+  });
+  const std::string out = Dir.File("csv");
+  const auto r = RunCommand(
+      "HOME=" + Quoted(Dir.Path()) + " timeout 300 soffice -env:UserInstallation=file://" +
+      Dir.Path() + "/profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' " +
+      "--outdir " + Quoted(out) + " " + Quoted(Path));
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  std::string longText;
+  for (int i = 0; i < 200; ++i) longText += "ş";
+  EXPECT_EQ(ReadFileBytes(out + "/Tüketim.csv"),
+            "Sayaç,Tüketim İĞÜŞÖÇ ığüşöç," + longText + "\n12.5,3/15/2023,1\nbirleşik,,\n")
+      << r.Output;
+}
+
+// The compound file around streams of the sizes that matter, read by olefile and libgsf.
+class XLSCompoundFileJudges : public ::testing::TestWithParam<Int64> {};
+
+TEST_P(XLSCompoundFileJudges, ReadTheStreamBack) {
+  ASSERT_TRUE(PythonModuleInstalled("olefile")) << InstallHint("python3-olefile");
+  ASSERT_TRUE(ProgramInstalled("gsf")) << InstallHint("libgsf-bin");
+  const Int64 size = GetParam();
+  TempDir dir;
+  std::string stream(size_t(size), '\0');
+  for (size_t i = 0; i < stream.size(); ++i) stream[i] = char((i * 7 + i / 511) & 0xFF);
+  TcxXLSWorkBookWriter container(size);
+  {
+    TFileStream file(dir.File("book.xls"), fmCreate);
+    container.WriteHeader(&file);
+    file.WriteBuffer(stream.data(), Integer(stream.size()));
+    const std::string zeros(size_t(container.Padding()), '\0');
+    file.WriteBuffer(zeros.data(), Integer(zeros.size()));
+  }
+  WriteFileBytes(dir.File("expected"), stream);
+  EXPECT_EQ(Int64(ReadFileBytes(dir.File("book.xls")).size()),
+            Int64(container.Block().size()) + size + container.Padding());
+  const auto ole = RunCommand("/usr/bin/python3 data/ole_check.py " + dir.File("book.xls") + " " +
+                              dir.File("expected"));
+  EXPECT_EQ(ole.Status, 0) << ole.Output;
+  EXPECT_EQ(ole.Output,
+            "stream Workbook size=" + std::to_string(size) + "\ncontent same\ndefects 0\n");
+  const auto list = RunCommand("gsf list " + dir.File("book.xls"));
+  EXPECT_EQ(list.Status, 0) << list.Output;
+  bool listed = false; // a line "f <size> Workbook"
+  for (const auto& line : Lines(list.Output)) {
+    std::istringstream words(line);
+    std::string kind, bytes, name;
+    words >> kind >> bytes >> name;
+    listed = listed || (kind == "f" && bytes == std::to_string(size) && name == "Workbook");
+  }
+  EXPECT_TRUE(listed) << list.Output;
+  const auto cat =
+      RunCommand("gsf cat " + dir.File("book.xls") + " Workbook | cmp - " + dir.File("expected"));
+  EXPECT_EQ(cat.Status, 0) << cat.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, XLSCompoundFileJudges,
+                         ::testing::Values(Int64(1), Int64(4095), Int64(4096), Int64(64000),
+                                           Int64(13841 * 512), Int64(23667200)),
+                         [](const auto& Info) { return "S" + std::to_string(Info.param); });
+
+} // namespace
