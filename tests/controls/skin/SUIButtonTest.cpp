@@ -97,11 +97,9 @@ TEST_F(SUIButtonTest, ClickSetsTheModalResultAndDefaultAndCancelKeysClick) {
   f->SetModalResult(mrNone);
   // Space pressed and released over the focused button clicks it.
   ok->SetFocus();
-  Word key = VK_SPACE;
   ok->Perform(WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_TRUE(ok->Pressed());
   ok->Perform(WM_KEYUP, VK_SPACE, 0);
-  (void)key;
   EXPECT_FALSE(ok->Pressed());
   EXPECT_EQ(Clicks, 3);
 }
