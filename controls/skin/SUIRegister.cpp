@@ -4,6 +4,7 @@
 #include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIMgr.h"
 #include "controls/skin/SUIPublic.h"
+#include "controls/skin/SUITabControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Threads.h"
 
@@ -17,6 +18,6 @@ void RegisterSkinClasses() {
   if (done) return;
   done = true;
   RegisterSkinBitmaps();
-  RegisterClasses(
-      {TsuiFileTheme::StaticClass(), TsuiButton::StaticClass(), TsuiCheckBox::StaticClass()});
+  RegisterClasses({TsuiFileTheme::StaticClass(), TsuiButton::StaticClass(),
+                   TsuiCheckBox::StaticClass(), TsuiTabControl::StaticClass()});
 }

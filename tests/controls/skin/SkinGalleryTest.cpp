@@ -5,7 +5,9 @@
 
 #include "SkinTestSupport.h"
 #include "controls/skin/SUIButton.h"
+#include "controls/skin/SUITabControl.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/user/UserBackend.h"
 #include "tests/support/TestSupport.h"
 
@@ -24,7 +26,7 @@ TEST_F(SkinGalleryTest, EveryControlInEveryLookLooksAsTheGoldenPicture) {
                {BlueGlass, "skin_gallery_blueglass.png"}};
   for (const auto& l : looks) {
     SCOPED_TRACE(l.Golden);
-    TForm* f = MakePlainForm(300, 150, TColor(BuiltInColor(l.Look, 26)));
+    TForm* f = MakePlainForm(300, 250, TColor(BuiltInColor(l.Look, 26)));
     const char* captions[] = {"Ba\xF0lan", "\xDDptal", "Kapat"};
     for (int i = 0; i < 3; ++i) {
       auto* b = Add<TsuiButton>(f, (std::string("B") + char('1' + i)).c_str(),
@@ -52,6 +54,11 @@ TEST_F(SkinGalleryTest, EveryControlInEveryLookLooksAsTheGoldenPicture) {
       c->SetChecked(i % 2 == 0);
       c->SetEnabled(i < 2);
     }
+    auto* tabs = Add<TsuiTabControl>(f, "T1", Bounds(10, 145, 280, 95));
+    tabs->SetUIStyle(l.Look);
+    tabs->Tabs()->Clear();
+    for (const char* t : {"Faz 1", "Faz 2", "Faz 3", "N\xF6tr", "Toprak"}) tabs->Tabs()->Add(t);
+    tabs->SetTabIndex(1);
     f->Show();
     Pump();
     pressed->Perform(CM_MOUSELEAVE, 0, 0);
