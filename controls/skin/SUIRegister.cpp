@@ -3,8 +3,8 @@
 
 #include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIMgr.h"
+#include "controls/skin/SUIPageControl.h"
 #include "controls/skin/SUIPublic.h"
-#include "controls/skin/SUITabControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Threads.h"
 
@@ -19,5 +19,6 @@ void RegisterSkinClasses() {
   done = true;
   RegisterSkinBitmaps();
   RegisterClasses({TsuiFileTheme::StaticClass(), TsuiButton::StaticClass(),
-                   TsuiCheckBox::StaticClass(), TsuiTabControl::StaticClass()});
+                   TsuiCheckBox::StaticClass(), TsuiTabControl::StaticClass(),
+                   TsuiPageControl::StaticClass(), TsuiTabSheet::StaticClass()});
 }
