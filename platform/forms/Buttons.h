@@ -22,6 +22,10 @@ enum TBitBtnKind {
 DECLARE_ENUM_TYPEINFO(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort,
                       bkRetry, bkIgnore, bkAll)
 
+// Where a button's glyph lies against its caption.
+enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+DECLARE_ENUM_TYPEINFO(TButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom)
+
 class TBitBtn : public TButton {
   DECLARE_CLASS(TBitBtn, TButton)
 public:

@@ -451,6 +451,11 @@ void TControl::AdjustSize() {
   SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
+void TControl::Show() {
+  if (FParent) FParent->ShowControl(this);
+  SetVisible(true);
+}
+
 void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
   VisibleChanging();

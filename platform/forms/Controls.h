@@ -387,7 +387,8 @@ public:
 
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
-  void Show() { SetVisible(true); }
+  // Asks the parent chain to bring this control into view (ShowControl), then shows it.
+  void Show();
   void Hide() { SetVisible(false); }
   // Visible with every parent up to a shown top-level control.
   virtual bool Showing() const;
@@ -693,6 +694,9 @@ public:
   void InsertControl(TControl* AControl);
   void RemoveControl(TControl* AControl);
   bool ContainsControl(TControl* Control) const;
+  // The request to bring a child into view (a page control makes the page active); passed on
+  // to the parent.
+  virtual void ShowControl(TControl* AControl);
   // The child (AllowDisabled: disabled ones too) under a point of the client area; graphic
   // children only unless AllLevels... as the class library: windowed children included.
   TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;

@@ -318,6 +318,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (!ComponentState().Contains(csDestroying)) Realign();
 }
 
+void TWinControl::ShowControl(TControl* AControl) {
+  (void)AControl;
+  if (FParent) FParent->ShowControl(this);
+}
+
 bool TWinControl::ContainsControl(TControl* Control) const {
   for (TControl* c = Control; c; c = c->Parent())
     if (c == this) return true;

@@ -1,0 +1,1 @@
+project_bench(bench_skin LIBS controls_skin platform_forms)
