@@ -75,6 +75,3 @@ bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName);
 // The same pixels as 0xAARRGGBB values, row by row. Both cover the part of the window that its
 // top-level surface holds (see MaxSurfaceExtent); Width and Height report that part's size.
 std::vector<uint32_t> WindowPixels(HWND Wnd, int* Width, int* Height);
-
-// Counters of MessageBeep/Beep calls (tests assert that a beep happened).
-int BeepCount();
