@@ -5,74 +5,31 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <string>
-#include <thread>
+#include <termios.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "platform/comm/Comm.h"
 #include "serial/CPort.h"
+#include "tests/support/PtyLine.h"
 
 namespace {
 
-class TEchoPeer {
-public:
-  TEchoPeer(const TEchoPeer&) = delete;
-  TEchoPeer& operator=(const TEchoPeer&) = delete;
-  TEchoPeer() {
-    if (::pipe(FStopPipe) < 0) std::abort();
-    int slave = -1;
-    char name[256];
-    termios raw{};
-    cfmakeraw(&raw);
-    if (openpty(&FMaster, &slave, name, &raw, nullptr) < 0) std::abort();
-    FSlavePath = name;
-    ::close(slave);
-    FThread = std::thread([this] { Run(); });
-  }
-  ~TEchoPeer() {
-    FStop = true;
-    char c = 0;
-    (void)!::write(FStopPipe[1], &c, 1);
-    FThread.join();
-    ::close(FMaster);
-    ::close(FStopPipe[0]);
-    ::close(FStopPipe[1]);
-  }
-  const std::string& SlavePath() const { return FSlavePath; }
-
-private:
-  void Run() {
-    char buf[8];
-    size_t have = 0;
-    while (!FStop) {
-      pollfd p[2] = {{FMaster, POLLIN, 0}, {FStopPipe[0], POLLIN, 0}};
-      if (::poll(p, 2, -1) <= 0 || (p[1].revents & POLLIN)) continue;
-      ssize_t n = ::read(FMaster, buf + have, sizeof buf - have);
-      if (n <= 0) continue;
-      have += size_t(n);
-      if (have == sizeof buf) {
-        (void)!::write(FMaster, buf, sizeof buf);
-        have = 0;
-      }
-    }
-  }
-
-  int FMaster = -1;
-  int FStopPipe[2] = {-1, -1};
-  std::string FSlavePath;
-  std::thread FThread;
-  std::atomic<bool> FStop{false};
-};
+// Echoes each request of eight bytes back whole.
+std::string EchoEight(std::string& Pending) {
+  if (Pending.size() < 8) return "";
+  std::string reply = Pending.substr(0, 8);
+  Pending.erase(0, 8);
+  return reply;
+}
 
 const char Request[8] = {1, 3, 0, 0, 0, 0x46, char(0xC4), 0x38};
 
 void BM_RoundTripComPort(benchmark::State& State) {
-  TEchoPeer peer;
+  TPtyPeer peer(EchoEight);
   SetCommDevicePath(5, peer.SlavePath());
   TComPort port(nullptr);
   port.SetPort("COM5");
@@ -92,7 +49,7 @@ void BM_RoundTripComPort(benchmark::State& State) {
 }
 
 void BM_RoundTripCommApi(benchmark::State& State) {
-  TEchoPeer peer;
+  TPtyPeer peer(EchoEight);
   HANDLE h = CreateFile(peer.SlavePath(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                         FILE_FLAG_OVERLAPPED, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
@@ -112,7 +69,7 @@ void BM_RoundTripCommApi(benchmark::State& State) {
 }
 
 void BM_RoundTripRawFd(benchmark::State& State) {
-  TEchoPeer peer;
+  TPtyPeer peer(EchoEight);
   int fd = ::open(peer.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   termios raw{};
   cfmakeraw(&raw);

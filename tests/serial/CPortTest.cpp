@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "platform/comm/Comm.h"
-#include "platform/comm/CommDevice.h"
 #include "platform/rtl/Sync.h"
 #include "platform/user/WinUser.h"
 #include "serial/CPort.h"
+#include "tests/support/FakeCommDevice.h"
 #include "tests/support/PtyLine.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
@@ -69,38 +70,6 @@ public:
   }
   int Count(const std::string& What) const { return int(std::count(Log.begin(), Log.end(), What)); }
 };
-
-// Runs the calls handed to the GUI thread until Done holds; false when it never does. What
-// those calls raise is collected in Raised (the message loop would report it).
-bool PumpUntil(const std::function<bool()>& Done, std::vector<std::string>* Raised = nullptr,
-               DWORD GuardMs = 10000) {
-  HANDLE wake = CreateEvent(false, false);
-  SetWakeMainThread([wake] { SetEvent(wake); });
-  UInt64 deadline = GetTickCount64() + GuardMs;
-  bool ok = false;
-  for (;;) {
-    for (;;) {
-      try {
-        // Sends from the event thread (smWindowSync) and posted messages too.
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        if (!CheckSynchronize()) break;
-      } catch (const Exception& e) {
-        if (!Raised) throw;
-        Raised->push_back(e.Message());
-      }
-    }
-    if (Done()) {
-      ok = true;
-      break;
-    }
-    if (GetTickCount64() >= deadline) break;
-    WaitForSingleObject(wake, 50);
-  }
-  SetWakeMainThread(nullptr);
-  CloseHandle(wake);
-  return ok;
-}
 
 class SerialTest : public ::testing::Test {
 protected:
