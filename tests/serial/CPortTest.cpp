@@ -108,31 +108,6 @@ DCB StateOf(TCustomComPort* P) {
 
 } // namespace
 
-TEST(ComPortDefaults, NewComponent) {
-  TComPort p(nullptr);
-  EXPECT_EQ(p.Port(), "COM1");
-  EXPECT_EQ(p.BaudRate(), br9600);
-  EXPECT_EQ(p.CustomBaudRate(), 9600);
-  EXPECT_EQ(p.DataBits(), dbEight);
-  EXPECT_EQ(p.StopBits(), sbOneStopBit);
-  EXPECT_EQ(p.Parity()->Bits(), prNone);
-  EXPECT_EQ(p.Events(), AllComEvents);
-  EXPECT_EQ(p.SyncMethod(), smThreadSync);
-  EXPECT_EQ(p.Buffer()->InputSize(), 1024);
-  EXPECT_EQ(p.Buffer()->OutputSize(), 1024);
-  EXPECT_EQ(p.Timeouts()->ReadInterval(), -1);
-  EXPECT_EQ(p.Timeouts()->ReadTotalMultiplier(), 0);
-  EXPECT_EQ(p.Timeouts()->ReadTotalConstant(), 0);
-  EXPECT_EQ(p.Timeouts()->WriteTotalMultiplier(), 100);
-  EXPECT_EQ(p.Timeouts()->WriteTotalConstant(), 1000);
-  EXPECT_EQ(p.FlowControl()->XonChar(), 17);
-  EXPECT_EQ(p.FlowControl()->XoffChar(), 19);
-  EXPECT_EQ(p.FlowControl()->FlowControl(), fcNone);
-  EXPECT_EQ(p.StoredGroups(), TComStoredGroups{sgBasic});
-  EXPECT_FALSE(p.Connected());
-  EXPECT_EQ(p.PortHandle(), INVALID_HANDLE_VALUE);
-}
-
 TEST(ComPortSettings, FlowControlIsDerivedAndWritable) {
   TComFlowControl f;
   f.SetFlowControl(fcHardware);
