@@ -13,7 +13,9 @@ endfunction()
 
 # project_test(<name> [LIBS <libs>...])
 # One GoogleTest executable test_<name> from every .cpp of the calling tests/ folder, run by ctest
-# from the folder so that data/ fixtures are found by relative path.
+# from the folder so that data/ fixtures are found by relative path. Its files are compiled with
+# the suites' precompiled header (tests/support/CMakeLists.txt), the forms one when it links the
+# forms layer.
 function(project_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   if(NOT BUILD_TESTING_SUITES)
@@ -22,6 +24,11 @@ function(project_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock GTest::gtest_main)
+  if(platform_forms IN_LIST ARG_LIBS OR controls_panels IN_LIST ARG_LIBS)
+    target_precompile_headers(test_${name} REUSE_FROM test_pch_forms)
+  else()
+    target_precompile_headers(test_${name} REUSE_FROM test_pch)
+  endif()
   add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
