@@ -2,6 +2,8 @@
 # Each installs what is missing first (scripts/install-deps).
 
 JOBS ?= $(shell nproc)
+# Warnings fail the test build (CI builds the same way); WERROR=OFF lets a half-done change build.
+WERROR ?= ON
 CMAKE_GEN := -G Ninja
 TEST_DIR := build/test
 RELEASE_DIR := build/release
@@ -9,14 +11,18 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 CLIENT := $(RELEASE_DIR)/app/TavroGPRSSayac
 
-.PHONY: test run bench fuzz deps clean
+.PHONY: test check run bench fuzz deps clean
 
 deps:
 	@scripts/install-deps
 
+# Formatting, includes against the layering, platform-only headers, commented catch-alls.
+check: deps
+	scripts/check
+
 test: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
+	  -DWERROR=$(WERROR) -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure
 

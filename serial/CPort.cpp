@@ -1205,3 +1205,10 @@ void TCustomComPort::LoadSettings(TComSettingsStore& S) {
     f.SetXonChar(chr("FlowControl.XonChar", f.XonChar()));
   }
 }
+
+void RegisterSerialClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterClasses({TComPort::StaticClass()});
+}

@@ -511,3 +511,7 @@ class TComPort : public TCustomComPort {
 public:
   explicit TComPort(TComponent* AOwner) : TCustomComPort(AOwner) {}
 };
+
+// Registers the serial port component for stored descriptions (a form naming a TComPort). Once
+// per process; later calls do nothing.
+void RegisterSerialClasses();

@@ -1,5 +1,5 @@
 // Stored descriptions in the binary encoding: reading into components, converting to text.
-#include "../description_text/FuzzClasses.h"
+#include "tests/support/FuzzClasses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::string binary(reinterpret_cast<const char*>(Data), Size);

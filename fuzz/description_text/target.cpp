@@ -1,5 +1,5 @@
 // Stored descriptions in the text encoding: parsing, reading into components, writing back.
-#include "FuzzClasses.h"
+#include "tests/support/FuzzClasses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::string text(reinterpret_cast<const char*>(Data), Size);

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/classes/Classes.h"
+#include "platform/classes/Classes_internal.h"
 #include "platform/rtl/Exceptions.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -232,6 +233,15 @@ TClass GetClass(const AnsiString& ClassName) {
   std::lock_guard<std::mutex> lock(r.Lock);
   auto it = r.ByName.find(ClassName);
   return it == r.ByName.end() ? nullptr : it->second;
+}
+
+std::vector<TClass> detail::RegisteredClasses() {
+  auto& r = Reg();
+  std::lock_guard<std::mutex> lock(r.Lock);
+  std::vector<TClass> out;
+  out.reserve(r.ByName.size());
+  for (const auto& e : r.ByName) out.push_back(e.second);
+  return out;
 }
 
 TClass FindClass(const AnsiString& ClassName) {

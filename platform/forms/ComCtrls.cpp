@@ -14,10 +14,14 @@
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TTabSheet, TWinControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(Visible, false)
   PUBLISH_PROPERTY_DEFAULT(TabVisible, true)
   PUBLISH_PROPERTY_NOT_STORED(PageIndex)
 END_PUBLISHED(TTabSheet, TWinControl)
 BEGIN_PUBLISHED(TPageControl, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
   PUBLISH_PROPERTY(ActivePage)
   PUBLISH_PROPERTY(OnChange)
   PUBLISH_PROPERTY(OnChanging)
@@ -31,6 +35,8 @@ BEGIN_PUBLISHED(TProgressBar, TGraphicControl)
   PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TProgressBar, TGraphicControl)
 BEGIN_PUBLISHED(TTabControl, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
   PUBLISH_PROPERTY(Tabs)
   PUBLISH_PROPERTY_DEFAULT(TabIndex, -1)
   PUBLISH_PROPERTY(OnChange)

@@ -20,6 +20,8 @@
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TDateTimePicker, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
   PUBLISH_PROPERTY(DateTime)
   PUBLISH_PROPERTY_NOT_STORED(Date)
   PUBLISH_PROPERTY_NOT_STORED(Time)

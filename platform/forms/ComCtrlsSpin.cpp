@@ -11,6 +11,7 @@
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TSpinButton, TArrowPairControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY(FocusControl)
   PUBLISH_PROPERTY(OnUpClick)
   PUBLISH_PROPERTY(OnDownClick)
@@ -25,6 +26,7 @@ END_PUBLISHED(TSpinEdit, TCustomEdit)
 IMPLEMENT_CLASS(TArrowPairControl, TCustomControl)
 IMPLEMENT_CLASS(TCustomUpDown, TArrowPairControl)
 BEGIN_PUBLISHED(TUpDown, TCustomUpDown)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(Min, 0)
   PUBLISH_PROPERTY_DEFAULT(Max, 100)
   PUBLISH_PROPERTY_DEFAULT(Position, 0)

@@ -11,6 +11,7 @@
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TCustomPanel, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(Alignment, taCenter)
   PUBLISH_PROPERTY_DEFAULT(BevelInner, bvNone)
   PUBLISH_PROPERTY_DEFAULT(BevelOuter, bvRaised)

@@ -27,6 +27,9 @@
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TCustomForm, TWinControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(ParentFont, false)
+  PUBLISH_PROPERTY_DEFAULT(Visible, false)
   PUBLISH_PROPERTY_DEFAULT(BorderStyle, bsSizeable)
   PUBLISH_PROPERTY_DEFAULT(FormStyle, fsNormal)
   PUBLISH_PROPERTY_DEFAULT(Position, poDesigned)

@@ -14,6 +14,8 @@
 
 IMPLEMENT_CLASS(EInvalidGridOperation, Exception)
 BEGIN_PUBLISHED(TCustomGrid, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
   PUBLISH_PROPERTY_DEFAULT(ColCount, 5)
   PUBLISH_PROPERTY_DEFAULT(DefaultColWidth, 64)
   PUBLISH_PROPERTY_DEFAULT(DefaultRowHeight, 24)

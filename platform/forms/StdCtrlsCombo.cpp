@@ -36,6 +36,8 @@ bool SameTextStart(const AnsiString& Item, const AnsiString& Prefix) {
 } // namespace
 
 BEGIN_PUBLISHED(TCustomComboBox, TWinControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
   PUBLISH_PROPERTY_DEFAULT(AutoComplete, true)
   PUBLISH_PROPERTY_DEFAULT(AutoDropDown, false)
   PUBLISH_PROPERTY(Items)

@@ -13,6 +13,8 @@
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TCustomListBox, TWinControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
   PUBLISH_PROPERTY(Items)
   PUBLISH_PROPERTY_DEFAULT(Style, lbStandard)
   PUBLISH_PROPERTY_DEFAULT(ItemHeight, 16)

@@ -75,6 +75,7 @@ private:
 } // namespace
 
 BEGIN_PUBLISHED(TCustomMemo, TCustomEdit)
+  PUBLISH_PROPERTY_DEFAULT(AutoSelect, false)
   PUBLISH_PROPERTY_DEFAULT(Alignment, taLeftJustify)
   PUBLISH_PROPERTY(Lines)
   PUBLISH_PROPERTY_DEFAULT(ScrollBars, ssNone)

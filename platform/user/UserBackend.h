@@ -80,6 +80,3 @@ std::vector<uint32_t> WindowPixels(HWND Wnd, int* Width, int* Height);
 // that has run out of timers does; re-setting an existing timer is always granted. Tests take
 // the refusal path with a small limit and restore the default, SIZE_MAX (no limit).
 void SetTimerLimit(size_t Limit);
-
-// Counters of MessageBeep/Beep calls (tests assert that a beep happened).
-int BeepCount();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Beeps.h"
 #include "platform/rtl/Threads.h"
 #include "platform/user/Messages.h"
 
@@ -266,13 +267,7 @@ bool GetCaretPos(TPoint* P);
 UINT GetCaretBlinkTime();
 bool SetCaretBlinkTime(UINT Ms);
 
-constexpr UINT MB_OK = 0;
-constexpr UINT MB_ICONHAND = 0x10;
-constexpr UINT MB_ICONQUESTION = 0x20;
-constexpr UINT MB_ICONEXCLAMATION = 0x30;
-constexpr UINT MB_ICONASTERISK = 0x40;
-bool MessageBeep(UINT Type);
-bool Beep(DWORD Frequency, DWORD Duration);
+// MessageBeep, Beep and the MB_ sound types: platform/rtl/Beeps.h.
 
 // ---------------------------------------------------------------------------------------------
 // Clipboard

@@ -373,7 +373,6 @@ void InputRetrieved(const MSG& M) {
 }
 
 namespace {
-int GBeeps = 0;
 HCURSOR GCursor = nullptr;
 int GCursorShow = 0;
 struct TCaret {
@@ -401,7 +400,6 @@ void ResetInputState() {
   s.DoubleClickTime = 500;
   s.MouseOver = nullptr;
   s.LastKeyDown = 0;
-  GBeeps = 0;
   GCaret = TCaret();
   GClip.Open = false;
   GClip.Data.clear();
@@ -873,19 +871,6 @@ bool SetCaretBlinkTime(UINT Ms) {
   GCaret.BlinkTime = Ms ? Ms : 530;
   return true;
 }
-
-// ---------------------------------------------------------------------------------------------
-// Beeps
-
-bool MessageBeep(UINT) {
-  ++GBeeps;
-  return true;
-}
-bool Beep(DWORD, DWORD) {
-  ++GBeeps;
-  return true;
-}
-int BeepCount() { return GBeeps; }
 
 // ---------------------------------------------------------------------------------------------
 // Clipboard: kept in the process; text also goes to the desktop's clipboard when the backend

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "platform/comm/Comm.h"
-#include "platform/comm/CommDevice.h"
 #include "platform/rtl/Sync.h"
 #include "platform/user/WinUser.h"
 #include "serial/CPort.h"
+#include "tests/support/FakeCommDevice.h"
 #include "tests/support/PtyLine.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
@@ -70,38 +71,6 @@ public:
   int Count(const std::string& What) const { return int(std::count(Log.begin(), Log.end(), What)); }
 };
 
-// Runs the calls handed to the GUI thread until Done holds; false when it never does. What
-// those calls raise is collected in Raised (the message loop would report it).
-bool PumpUntil(const std::function<bool()>& Done, std::vector<std::string>* Raised = nullptr,
-               DWORD GuardMs = 10000) {
-  HANDLE wake = CreateEvent(false, false);
-  SetWakeMainThread([wake] { SetEvent(wake); });
-  UInt64 deadline = GetTickCount64() + GuardMs;
-  bool ok = false;
-  for (;;) {
-    for (;;) {
-      try {
-        // Sends from the event thread (smWindowSync) and posted messages too.
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        if (!CheckSynchronize()) break;
-      } catch (const Exception& e) {
-        if (!Raised) throw;
-        Raised->push_back(e.Message());
-      }
-    }
-    if (Done()) {
-      ok = true;
-      break;
-    }
-    if (GetTickCount64() >= deadline) break;
-    WaitForSingleObject(wake, 50);
-  }
-  SetWakeMainThread(nullptr);
-  CloseHandle(wake);
-  return ok;
-}
-
 class SerialTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -138,31 +107,6 @@ DCB StateOf(TCustomComPort* P) {
 }
 
 } // namespace
-
-TEST(ComPortDefaults, NewComponent) {
-  TComPort p(nullptr);
-  EXPECT_EQ(p.Port(), "COM1");
-  EXPECT_EQ(p.BaudRate(), br9600);
-  EXPECT_EQ(p.CustomBaudRate(), 9600);
-  EXPECT_EQ(p.DataBits(), dbEight);
-  EXPECT_EQ(p.StopBits(), sbOneStopBit);
-  EXPECT_EQ(p.Parity()->Bits(), prNone);
-  EXPECT_EQ(p.Events(), AllComEvents);
-  EXPECT_EQ(p.SyncMethod(), smThreadSync);
-  EXPECT_EQ(p.Buffer()->InputSize(), 1024);
-  EXPECT_EQ(p.Buffer()->OutputSize(), 1024);
-  EXPECT_EQ(p.Timeouts()->ReadInterval(), -1);
-  EXPECT_EQ(p.Timeouts()->ReadTotalMultiplier(), 0);
-  EXPECT_EQ(p.Timeouts()->ReadTotalConstant(), 0);
-  EXPECT_EQ(p.Timeouts()->WriteTotalMultiplier(), 100);
-  EXPECT_EQ(p.Timeouts()->WriteTotalConstant(), 1000);
-  EXPECT_EQ(p.FlowControl()->XonChar(), 17);
-  EXPECT_EQ(p.FlowControl()->XoffChar(), 19);
-  EXPECT_EQ(p.FlowControl()->FlowControl(), fcNone);
-  EXPECT_EQ(p.StoredGroups(), TComStoredGroups{sgBasic});
-  EXPECT_FALSE(p.Connected());
-  EXPECT_EQ(p.PortHandle(), INVALID_HANDLE_VALUE);
-}
 
 TEST(ComPortSettings, FlowControlIsDerivedAndWritable) {
   TComFlowControl f;

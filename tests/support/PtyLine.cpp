@@ -67,3 +67,40 @@ std::string TPtyLine::Drain() {
   }
   return out;
 }
+
+TPtyPeer::TPtyPeer(TAnswer Answer) : FAnswer(std::move(Answer)) {
+  if (::pipe(FStopPipe) < 0) throw std::runtime_error("pipe failed");
+  FThread = std::thread([this] { Run(); });
+}
+
+TPtyPeer::~TPtyPeer() {
+  FStop = true;
+  char c = 0;
+  (void)!::write(FStopPipe[1], &c, 1);
+  FThread.join();
+  ::close(FStopPipe[0]);
+  ::close(FStopPipe[1]);
+}
+
+void TPtyPeer::Run() {
+  std::string pending;
+  char buf[4096];
+  while (!FStop) {
+    pollfd p[2] = {{FLine.Master(), POLLIN, 0}, {FStopPipe[0], POLLIN, 0}};
+    if (::poll(p, 2, -1) <= 0 || (p[1].revents & POLLIN)) continue;
+    if (!(p[0].revents & POLLIN)) {
+      // No slave open yet (or any more): the master reports a hang-up until one is.
+      ::poll(&p[1], 1, 1);
+      continue;
+    }
+    ssize_t n = ::read(FLine.Master(), buf, sizeof buf);
+    if (n <= 0) continue;
+    pending.append(buf, size_t(n));
+    std::string reply = FAnswer(pending);
+    try {
+      if (!reply.empty()) FLine.Send(reply);
+    } catch (const std::runtime_error&) {
+      pending.clear(); // the slave went away while answering: the next opener starts afresh
+    }
+  }
+}

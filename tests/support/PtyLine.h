@@ -2,7 +2,10 @@
 // A pseudo-terminal pair for serial-line tests: the code under test opens the slave by its
 // path; the test plays the device on the master and reads the settings that were applied.
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 
 class TPtyLine {
 public:
@@ -24,6 +27,29 @@ public:
 private:
   int FMaster = -1;
   std::string FSlavePath;
+};
+
+// A device played on the master side of its own pty line by a thread: each chunk that arrives is
+// appended to Pending, and Answer takes from Pending what it understands and returns the bytes
+// to send back ("" for none yet). Answer runs on the peer's thread. Stopped and joined with the
+// object.
+class TPtyPeer {
+public:
+  using TAnswer = std::function<std::string(std::string& Pending)>;
+  explicit TPtyPeer(TAnswer Answer);
+  ~TPtyPeer();
+  TPtyPeer(const TPtyPeer&) = delete;
+  TPtyPeer& operator=(const TPtyPeer&) = delete;
+  const std::string& SlavePath() const { return FLine.SlavePath(); }
+
+private:
+  void Run();
+
+  TPtyLine FLine;
+  TAnswer FAnswer;
+  int FStopPipe[2] = {-1, -1};
+  std::atomic<bool> FStop{false};
+  std::thread FThread;
 };
 
 // The line settings as the terminal driver holds them, read from the master side.

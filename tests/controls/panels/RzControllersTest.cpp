@@ -9,6 +9,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
+#include "tests/support/Pump.h"
 
 // A control publishing some of the controller's settings (no FrameHotTrack, no FlatButtons);
 // counts every write it receives.
@@ -225,11 +226,6 @@ public:
     else if (M.Msg == CM_BLINKSTATE) States.push_back(int(M.WParam));
   }
 };
-
-void Pump() {
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-}
 } // namespace
 
 TEST(BlinkingList, OneTimerTogglesEveryBlinkingControlTogether) {
@@ -245,10 +241,10 @@ TEST(BlinkingList, OneTimerTogglesEveryBlinkingControlTogether) {
   EXPECT_EQ(list->EnlistedCount(), 3);
   for (int i = 0; i < 4; ++i) {
     clock.Advance(499);
-    Pump();
+    PumpPending();
     EXPECT_EQ(a.States.size(), size_t(i)) << i;
     clock.Advance(1);
-    Pump();
+    PumpPending();
   }
   EXPECT_EQ(a.States, (std::vector<int>{1, 0, 1, 0}));
   EXPECT_EQ(b.States, a.States);
@@ -257,9 +253,9 @@ TEST(BlinkingList, OneTimerTogglesEveryBlinkingControlTogether) {
   // A new on-interval takes effect from the next toggle to the blink colour.
   list->SetIntervalOn(200);
   clock.Advance(500);
-  Pump();
+  PumpPending();
   clock.Advance(200);
-  Pump();
+  PumpPending();
   EXPECT_EQ(a.States, (std::vector<int>{1, 0, 1, 0, 1, 0}));
 
   TRzBlinkingControlsList::DelistControl(&a);
@@ -269,6 +265,6 @@ TEST(BlinkingList, OneTimerTogglesEveryBlinkingControlTogether) {
   EXPECT_EQ(TRzBlinkingControlsList::Instance(), nullptr);
   // No timer is left behind.
   clock.Advance(5000);
-  Pump();
+  PumpPending();
   EXPECT_EQ(b.States.size(), 6u);
 }

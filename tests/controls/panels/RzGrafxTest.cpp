@@ -6,8 +6,8 @@
 
 #include "PanelTestSupport.h"
 #include "controls/panels/RzGrafx.h"
-#include "platform/theme/ThemeFake.h"
 #include "platform/theme/Themes.h"
+#include "tests/support/ThemeFake.h"
 
 namespace {
 constexpr TColor Sentinel = clFuchsia;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Fixtures.h"
+#include "platform/classes/Classes_internal.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -293,9 +296,18 @@ TEST(ClassRegistry, FindByNameRegistersAncestorsAndRefusesClashes) {
   } catch (const EClassNotFound& e) {
     EXPECT_EQ(e.Message(), "Class TWheel not found");
   }
+  auto listed = [](TClass C) {
+    const std::vector<TClass> all = detail::RegisteredClasses();
+    return std::count(all.begin(), all.end(), C);
+  };
+  EXPECT_EQ(listed(TPanelForm::StaticClass()), 1);
+  EXPECT_EQ(listed(TComponent::StaticClass()), 1);
+  EXPECT_EQ(listed(TPersistent::StaticClass()), 0);
   UnRegisterClass(TPanelForm::StaticClass());
   EXPECT_EQ(GetClass("TPanelForm"), nullptr);
+  EXPECT_EQ(listed(TPanelForm::StaticClass()), 0);
   RegisterClass(TPanelForm::StaticClass());
+  EXPECT_EQ(listed(TPanelForm::StaticClass()), 1);
   static const TClassInfo Impostor = {"TGaugeBox", &TComponent::ClassInfoData, nullptr, nullptr};
   EXPECT_THROW(RegisterClass(&Impostor), EFilerError);
   EXPECT_EQ(GetClass("TGaugeBox"), TGaugeBox::StaticClass());

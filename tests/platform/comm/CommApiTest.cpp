@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "platform/comm/Comm.h"
-#include "platform/comm/CommDevice.h"
 #include "platform/rtl/Sync.h"
+#include "tests/support/FakeCommDevice.h"
 #include "tests/support/PtyLine.h"
 
 namespace {

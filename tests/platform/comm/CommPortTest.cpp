@@ -5,6 +5,7 @@
 #include "platform/comm/CommDevice_internal.h"
 #include "platform/comm/CommPort.h"
 #include "platform/comm/CommPort_internal.h"
+#include "tests/support/FakeCommDevice.h"
 #include "tests/support/PtyLine.h"
 
 namespace {

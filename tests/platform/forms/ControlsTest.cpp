@@ -306,6 +306,8 @@ TEST_F(FormsTest, ExceptionsFromLowerLayersReachTheApplicationThroughItsHook) {
       if (silent) Abort();
       throw ESocketLikeError("Socket error 10061");
     } catch (...) {
+      // The hook is called inside the handler, as the message loop calls it: it reads the
+      // exception being handled itself.
       ApplicationHandleException(nullptr);
     }
   }

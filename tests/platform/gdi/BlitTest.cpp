@@ -9,8 +9,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/Graphics.h"
-#include "platform/gdi/RecordingCanvas.h"
 #include "tests/platform/gdi/PixelFixture.h"
+#include "tests/support/RecordingCanvas.h"
 
 namespace {
 const std::map<COLORREF, char> Legend = {

@@ -2,13 +2,11 @@
 // nobody here wrote, says what the wave's samples are in the device's format.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/media/MPlayer.h"
-#include "platform/rtl/Threads.h"
 #include "tests/platform/media/WaveTestData.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -57,12 +55,7 @@ TEST(DiskAudio, WrittenSamplesMatchTheWave) {
     player.SetNotify(false);
     player.Open();
     player.Play();
-    auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done.Done && std::chrono::steady_clock::now() < guard) {
-      CheckSynchronize();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(done.Done) << "the end of the play was not reported";
+    ASSERT_TRUE(PumpUntil([&] { return done.Done; })) << "the end of the play was not reported";
     EXPECT_EQ(player.NotifyValue(), nvSuccessful);
     EXPECT_EQ(player.Position(), player.Length());
     player.Close(); // the device writes its last buffer and closes the file

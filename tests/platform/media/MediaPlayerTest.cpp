@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -11,21 +10,10 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Threads.h"
 #include "tests/platform/media/WaveTestData.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-// Runs the hand-overs to the GUI thread until Done holds; false when it does not within the
-// guard time (a hang, not a timing check).
-bool PumpUntil(const std::function<bool()>& Done) {
-  auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < guard) {
-    CheckSynchronize();
-    if (Done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return false;
-}
 
 // Collects the notifications a player delivers.
 class TNotifyLog : public TObject {

@@ -4,13 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/media/MPlayer.h"
-#include "platform/rtl/Threads.h"
 #include "tests/platform/media/WaveTestData.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -39,11 +37,7 @@ public:
     p.SetNotify(false);
     p.Open();
     p.Play();
-    auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ended.Count == 0 && std::chrono::steady_clock::now() < guard) {
-      CheckSynchronize();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    PumpUntil([&] { return ended.Count != 0; });
     if (ended.Count != 1 || p.Position() != p.Length()) ++unfinished;
   }
   std::string text = ReadFileBytes(log);

@@ -11,6 +11,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/user/WinUser.h"
 #include "platform/user/WinUser_internal.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
@@ -94,31 +95,8 @@ protected:
     detail::ResetForTests();
   }
 
-  // Runs the message loop until Done holds; false when it did not within ten seconds. A thread
-  // timer wakes the loop so that Done is looked at while no message comes.
-  bool PumpUntil(const std::function<bool()>& Done) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const bool Manual = Clock().IsManual();
-    const UINT_PTR Tick = Manual ? 0 : SetTimer(nullptr, 0, 5, nullptr);
-    bool Ok = true;
-    while (!Done()) {
-      if (std::chrono::steady_clock::now() > Deadline) {
-        Ok = false;
-        break;
-      }
-      MSG M;
-      if (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&M);
-      else if (Manual) std::this_thread::yield();
-      else WaitMessage();
-    }
-    if (Tick) KillTimer(nullptr, Tick);
-    return Ok;
-  }
   // Dispatches what is queued now (late readiness, stale lookups), a bounded number.
-  void Drain() {
-    MSG M;
-    for (int I = 0; I < 1000 && PeekMessage(&M, nullptr, 0, 0, PM_REMOVE); ++I) DispatchMessage(&M);
-  }
+  void Drain() { PumpPending(1000); }
 
   void OpenLoopback() {
     Client->SetAddress("127.0.0.1");

@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -15,18 +14,9 @@
 
 #include "platform/rtl/Threads.h"
 #include "platform/shell/ShellNotifyIcon.h"
+#include "tests/support/Pump.h"
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& Done) {
-  auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < guard) {
-    CheckSynchronize();
-    if (Done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
 
 // A session bus of the test's own, ended with the test.
 class TBusDaemon {

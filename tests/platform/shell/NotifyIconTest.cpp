@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/shell/ShellFakes.h"
+#include "tests/support/ShellFakes.h"
 
 namespace {
 

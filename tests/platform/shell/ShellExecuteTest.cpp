@@ -3,12 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "platform/rtl/Handles.h"
-#include "platform/shell/ShellFakes.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ShellFakes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -143,9 +142,7 @@ TEST(SpawnShellOpener, PassesTheTargetAsOneArgument) {
   AnsiString targetCp = Utf8ToCp1254(target);
   HINSTANCE r = ShellExecute(nullptr, "open", targetCp.c_str(), nullptr, workdir.c_str(), 1);
   EXPECT_GT(ShellResultCode(r), 32);
-  auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < guard)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  PumpUntil([&] { return std::filesystem::exists(out); });
   EXPECT_EQ(ReadFileBytes(out), workdir + "\n1\n" + target + "\n");
   EXPECT_FALSE(std::filesystem::exists(workdir + "/pwned"));
   EXPECT_FALSE(std::filesystem::exists("pwned"));

@@ -4,8 +4,8 @@
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/Threads.h"
-#include "platform/theme/ThemeFake.h"
 #include "platform/theme/Themes.h"
+#include "tests/support/ThemeFake.h"
 
 namespace {
 

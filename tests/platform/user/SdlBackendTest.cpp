@@ -1,10 +1,8 @@
 // The SDL2 backend on a private X server: a window shows its surface on the screen, and a
 // click made through the X server arrives as a message with the right coordinates.
 
-#include <chrono>
-#include <thread>
-
 #include "UserTestSupport.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
@@ -49,16 +47,7 @@ TEST_F(UserTest, SdlBackendShowsWindowsAndDeliversClicksUnderXvfb) {
     return true;
   };
   ShowWindow(top, SW_SHOW);
-  auto pumpFor = [&](int Ms, const std::function<bool()>& Done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-    while (std::chrono::steady_clock::now() < end) {
-      Pump();
-      if (Done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  };
-  pumpFor(500, [] { return false; }); // let the X server map and expose the window
+  PumpUntil([] { return false; }, nullptr, 500); // let the X server map and expose the window
 
   // The screen shows the child's pixels where the child is.
   std::string pixel = RunCommand("import -display " + x.Display() +
@@ -68,7 +57,7 @@ TEST_F(UserTest, SdlBackendShowsWindowsAndDeliversClicksUnderXvfb) {
   // A click through the X server reaches the child in its client coordinates.
   Trace.Clear();
   RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove 150 150 click 1 2>&1");
-  ASSERT_TRUE(pumpFor(10000, [&] { return !Trace.Lines({WM_LBUTTONUP}).empty(); }))
+  ASSERT_TRUE(PumpUntil([&] { return !Trace.Lines({WM_LBUTTONUP}).empty(); }, nullptr, 10000))
       << "no click arrived";
   auto lines = Trace.Lines({WM_LBUTTONDOWN, WM_LBUTTONUP});
   EXPECT_EQ(lines, (std::vector<std::string>{"Red:LBUTTONDOWN(30,30)", "Red:LBUTTONUP(30,30)"}));

@@ -5,23 +5,56 @@
 #include "platform/gdi/GdiTestHooks.h"
 
 std::string MessageName(UINT Msg) {
-  switch (Msg) {
-#define N(x)                                                                                       \
-  case WM_##x: return #x;
-    N(CREATE)
-        N(DESTROY) N(NCCREATE) N(NCDESTROY) N(MOVE) N(SIZE) N(ACTIVATE) N(SETFOCUS) N(KILLFOCUS)
-            N(ENABLE) N(PAINT) N(ERASEBKGND) N(NCPAINT) N(SHOWWINDOW) N(ACTIVATEAPP) N(CANCELMODE)
-                N(SETCURSOR) N(MOUSEACTIVATE) N(WINDOWPOSCHANGING) N(WINDOWPOSCHANGED) N(NCACTIVATE)
-                    N(NCHITTEST) N(KEYDOWN) N(KEYUP) N(CHAR) N(SYSKEYDOWN) N(SYSKEYUP) N(TIMER)
-                        N(HSCROLL) N(VSCROLL) N(MOUSEMOVE) N(LBUTTONDOWN) N(LBUTTONUP)
-                            N(LBUTTONDBLCLK) N(RBUTTONDOWN) N(RBUTTONUP) N(MOUSEWHEEL)
-                                N(CAPTURECHANGED) N(PARENTNOTIFY) N(NCLBUTTONDOWN) N(NCLBUTTONUP)
-                                    N(NCMOUSEMOVE) N(NCLBUTTONDBLCLK) N(USER) N(NULL) N(CLOSE)
-                                        N(SETTEXT)
-#undef N
-                                            default : return "0x" +
-                                                      std::to_string(Msg);
-  }
+  static const std::pair<UINT, const char*> Names[] = {{WM_CREATE, "CREATE"},
+                                                       {WM_DESTROY, "DESTROY"},
+                                                       {WM_NCCREATE, "NCCREATE"},
+                                                       {WM_NCDESTROY, "NCDESTROY"},
+                                                       {WM_MOVE, "MOVE"},
+                                                       {WM_SIZE, "SIZE"},
+                                                       {WM_ACTIVATE, "ACTIVATE"},
+                                                       {WM_SETFOCUS, "SETFOCUS"},
+                                                       {WM_KILLFOCUS, "KILLFOCUS"},
+                                                       {WM_ENABLE, "ENABLE"},
+                                                       {WM_PAINT, "PAINT"},
+                                                       {WM_ERASEBKGND, "ERASEBKGND"},
+                                                       {WM_NCPAINT, "NCPAINT"},
+                                                       {WM_SHOWWINDOW, "SHOWWINDOW"},
+                                                       {WM_ACTIVATEAPP, "ACTIVATEAPP"},
+                                                       {WM_CANCELMODE, "CANCELMODE"},
+                                                       {WM_SETCURSOR, "SETCURSOR"},
+                                                       {WM_MOUSEACTIVATE, "MOUSEACTIVATE"},
+                                                       {WM_WINDOWPOSCHANGING, "WINDOWPOSCHANGING"},
+                                                       {WM_WINDOWPOSCHANGED, "WINDOWPOSCHANGED"},
+                                                       {WM_NCACTIVATE, "NCACTIVATE"},
+                                                       {WM_NCHITTEST, "NCHITTEST"},
+                                                       {WM_KEYDOWN, "KEYDOWN"},
+                                                       {WM_KEYUP, "KEYUP"},
+                                                       {WM_CHAR, "CHAR"},
+                                                       {WM_SYSKEYDOWN, "SYSKEYDOWN"},
+                                                       {WM_SYSKEYUP, "SYSKEYUP"},
+                                                       {WM_TIMER, "TIMER"},
+                                                       {WM_HSCROLL, "HSCROLL"},
+                                                       {WM_VSCROLL, "VSCROLL"},
+                                                       {WM_MOUSEMOVE, "MOUSEMOVE"},
+                                                       {WM_LBUTTONDOWN, "LBUTTONDOWN"},
+                                                       {WM_LBUTTONUP, "LBUTTONUP"},
+                                                       {WM_LBUTTONDBLCLK, "LBUTTONDBLCLK"},
+                                                       {WM_RBUTTONDOWN, "RBUTTONDOWN"},
+                                                       {WM_RBUTTONUP, "RBUTTONUP"},
+                                                       {WM_MOUSEWHEEL, "MOUSEWHEEL"},
+                                                       {WM_CAPTURECHANGED, "CAPTURECHANGED"},
+                                                       {WM_PARENTNOTIFY, "PARENTNOTIFY"},
+                                                       {WM_NCLBUTTONDOWN, "NCLBUTTONDOWN"},
+                                                       {WM_NCLBUTTONUP, "NCLBUTTONUP"},
+                                                       {WM_NCMOUSEMOVE, "NCMOUSEMOVE"},
+                                                       {WM_NCLBUTTONDBLCLK, "NCLBUTTONDBLCLK"},
+                                                       {WM_USER, "USER"},
+                                                       {WM_NULL, "NULL"},
+                                                       {WM_CLOSE, "CLOSE"},
+                                                       {WM_SETTEXT, "SETTEXT"}};
+  for (const auto& [message, name] : Names)
+    if (message == Msg) return name;
+  return "0x" + std::to_string(Msg);
 }
 
 std::vector<std::string> TTrace::Lines(std::vector<UINT> Only) const {

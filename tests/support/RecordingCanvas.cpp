@@ -1,4 +1,4 @@
-#include "platform/gdi/RecordingCanvas.h"
+#include "tests/support/RecordingCanvas.h"
 
 IMPLEMENT_CLASS(TRecordingCanvas, TCanvas)
 

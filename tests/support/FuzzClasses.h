@@ -1,7 +1,8 @@
 #pragma once
 // A small registered class family for the stored-description fuzz targets: a root with a
 // published field and handler, and a component with every property kind, a sub-object, a
-// collection, a reference and defined binary data. Included by one file per target.
+// collection, a reference and defined binary data. Header only: included by one file of each
+// target.
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/media/MMSystem.h"
+#include "platform/rtl/Beeps.h"
 
 #include <mutex>
 
@@ -15,7 +15,6 @@ BOOL MessageBeep(Cardinal uType) {
 }
 
 BOOL Beep(DWORD dwFreq, DWORD dwDuration) {
-  // The real call refuses frequencies outside 37..32767 Hz.
   if (dwFreq < 37 || dwFreq > 32767) return 0;
   std::lock_guard lock(LogMutex);
   ++Log.Beeps;
@@ -32,4 +31,9 @@ TBeepLog BeepLog() {
 void ResetBeepLog() {
   std::lock_guard lock(LogMutex);
   Log = {};
+}
+
+int BeepCount() {
+  std::lock_guard lock(LogMutex);
+  return int(Log.MessageBeeps + Log.Beeps);
 }

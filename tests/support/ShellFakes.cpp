@@ -1,4 +1,4 @@
-#include "platform/shell/ShellFakes.h"
+#include "tests/support/ShellFakes.h"
 
 #include <algorithm>
 

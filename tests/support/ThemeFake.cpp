@@ -1,4 +1,4 @@
-#include "platform/theme/ThemeFake.h"
+#include "tests/support/ThemeFake.h"
 
 #include <algorithm>
 

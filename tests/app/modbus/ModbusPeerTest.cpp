@@ -1,5 +1,7 @@
-// The component against a real Modbus RTU server (libmodbus) on the far end of a pty pair:
-// requests go out through WriteText, replies come back through OnRxChar.
+// The serial port component against a real Modbus RTU server (libmodbus) on the far end of a pty
+// pair: requests go out through WriteText, replies come back through OnRxChar. The frames carry
+// the client's own CRC (app/core), so the server accepting them and its replies checking to zero
+// also hold that CRC against an implementation nobody here wrote.
 
 #include <gtest/gtest.h>
 
@@ -7,24 +9,16 @@
 #include <modbus/modbus.h>
 #include <thread>
 
+#include "app/core/ModbusRtu.h"
 #include "platform/comm/Comm.h"
-#include "platform/rtl/Sync.h"
 #include "serial/CPort.h"
 #include "tests/support/PtyLine.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
-Word Crc16(const AnsiString& Bytes) {
-  Word crc = 0xFFFF;
-  for (char ch : Bytes) {
-    crc ^= static_cast<Byte>(ch);
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? Word((crc >> 1) ^ 0xA001) : Word(crc >> 1);
-  }
-  return crc;
-}
-
 AnsiString WithCrc(AnsiString Frame) {
-  Word crc = Crc16(Frame);
+  Word crc = ModbusCrc(Frame);
   Frame += char(crc & 0xFF);
   Frame += char(crc >> 8);
   return Frame;
@@ -83,21 +77,7 @@ public:
   }
 };
 
-bool PumpUntil(const std::function<bool()>& Done) {
-  HANDLE wake = CreateEvent(false, false);
-  SetWakeMainThread([wake] { SetEvent(wake); });
-  UInt64 deadline = GetTickCount64() + 10000;
-  bool ok = false;
-  while (!(ok = (CheckSynchronize(), Done())) && GetTickCount64() < deadline)
-    WaitForSingleObject(wake, 50);
-  SetWakeMainThread(nullptr);
-  CloseHandle(wake);
-  return ok;
-}
-
 } // namespace
-
-TEST(ModbusCrc, PublishedCheckValue) { EXPECT_EQ(Crc16("123456789"), 0x4B37); }
 
 TEST(ModbusPeer, ReadAndWriteRegistersThroughTheComponent) {
   TPtyLine pty;
@@ -131,7 +111,7 @@ TEST(ModbusPeer, ReadAndWriteRegistersThroughTheComponent) {
     ASSERT_EQ(port.WriteText(WithCrc(c.Request)), Length(c.Request) + 2);
     ASSERT_TRUE(PumpUntil([&] { return rx.Reply.size() >= want.size(); }));
     EXPECT_EQ(rx.Reply, want);
-    EXPECT_EQ(Crc16(rx.Reply), 0) << "a frame with its CRC checks to zero";
+    EXPECT_EQ(ModbusCrc(rx.Reply), 0) << "a frame with its CRC checks to zero";
   }
   EXPECT_EQ(server.Register(7), 0xABCD);
   port.ClosePort();
