@@ -1,7 +1,8 @@
 // The data layer's filter path.
 //
 // BM_FilterLike: 1,000,000 records of five 12-character texts in the record storage, filtered by
-// five LIKE '%abc%' conditions (one per column, AND) through the criteria's own evaluation.
+// five LIKE '%abc%' conditions (one per column, AND) through the criteria's own evaluation, the
+// conditions reading the stored texts in place (RecordTextRef) as the controller's do.
 // BM_FilterLikeSqlite: SQLite evaluating the criteria's expression text over the same rows in an
 // in-memory table (case-sensitive LIKE). The counter sqlite_ratio of BM_FilterLike is SQLite's
 // time over ours (the goal is at least 2).
@@ -41,7 +42,7 @@ struct TTable {
     for (int c = 0; c < ColumnCount; ++c) {
       Columns[c].Def = Storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true,
                                                 &Columns[c], false);
-      Columns[c].Name = "C" + std::to_string(c + 1);
+      Columns[c].Name = AnsiString("C").append(std::to_string(c + 1));
     }
     Storage.SetRecordCount(RecordCount);
     Texts.reserve(size_t(RecordCount) * ColumnCount);
@@ -65,6 +66,10 @@ public:
   using TcxFilterCriteriaItem::TcxFilterCriteriaItem;
   Variant RecordValue(int RecordIndex) override {
     return Table().Storage.GetValue(RecordIndex, static_cast<TColumn*>(LinkedObject())->Def);
+  }
+  bool RecordTextRef(int RecordIndex, const AnsiString*& Text) override {
+    return Table().Storage.GetTextRef(RecordIndex, static_cast<TColumn*>(LinkedObject())->Def,
+                                      Text);
   }
   AnsiString FieldCaption() override { return static_cast<TColumn*>(LinkedObject())->Name; }
   AnsiString ExpressionFieldName() override { return FieldCaption(); }
