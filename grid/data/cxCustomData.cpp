@@ -1372,6 +1372,8 @@ int TcxCustomDataController::RawCompare(int RecordIndex1, int RecordIndex2, TcxV
 }
 
 int TcxCustomDataController::StringCompare(const Variant& V1, const Variant& V2) {
+  // Null before every text, the empty one included, as in every other comparison of a sort.
+  if (V1.IsNull() || V2.IsNull()) return V1.IsNull() ? (V2.IsNull() ? 0 : -1) : 1;
   const AnsiString a = VarToStr(V1), b = VarToStr(V2);
   if (FOptions.Contains(dcoAnsiSort))
     return FOptions.Contains(dcoCaseInsensitive) ? AnsiCompareText(a, b) : AnsiCompareStr(a, b);

@@ -810,8 +810,11 @@ private:
   int DataRowOf(int GroupIndex, int Position) const;
 
   TcxCustomDataController* FDataController; // the owner
-  std::vector<int> FRecordList;             // record indexes in display order
-  mutable std::vector<int> FPositionOf;     // record index -> position, -1 filtered out
+  // The sort keys of the running update's sort, in record list order, for the grouping step.
+  struct TSortKeysHolder;
+  std::unique_ptr<TSortKeysHolder> FSortKeys;
+  std::vector<int> FRecordList;         // record indexes in display order
+  mutable std::vector<int> FPositionOf; // record index -> position, -1 filtered out
   mutable bool FPositionsValid = false;
   bool FInUpdate = false;
 };

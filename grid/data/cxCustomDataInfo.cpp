@@ -714,6 +714,10 @@ private:
 };
 } // namespace
 
+struct TcxCustomDataControllerInfo::TSortKeysHolder {
+  TSortKeys Keys;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Controller info: construction and requests
 
@@ -881,6 +885,10 @@ void TcxCustomDataControllerInfo::Update() {
   const bool sortingOrExpanding = Changes.Contains(icSorting) || sawExpanding;
   ExpandingFlag = false;
   TcxControllerInfoChanges done = Changes;
+  struct TDropKeys { // the sort keys live for one update
+    std::unique_ptr<TSortKeysHolder>& Keys;
+    ~TDropKeys() { Keys.reset(); }
+  } dropKeys{FSortKeys};
   try {
     SaveExpanding();
     if (Changes.Contains(icLoad)) {
@@ -993,9 +1001,10 @@ void TcxCustomDataControllerInfo::DoSort() {
       defs.push_back(TotalSortingFieldList->Items(i).Field->ValueDef());
       descending.push_back(TotalSortingFieldList->Items(i).SortOrder == soDescending);
     }
-    TSortKeys keys;
-    if (keys.Build(dc->DataStorage(), defs, FRecordList)) {
-      keys.Sort(descending, FRecordList);
+    auto holder = std::make_unique<TSortKeysHolder>();
+    if (holder->Keys.Build(dc->DataStorage(), defs, FRecordList)) {
+      holder->Keys.Sort(descending, FRecordList);
+      FSortKeys = std::move(holder); // kept, in the new order, for the grouping step
       RecordListChanged();
       return;
     }
@@ -1041,20 +1050,10 @@ void TcxCustomDataControllerInfo::DoGroup() {
   const int count = int(FRecordList.size());
   if (count == 0 || levels == 0) return;
 
-  // The level comparisons read the sort keys again when every level compares raw.
-  std::vector<const TcxValueDef*> defs;
-  bool raw = !dc->OnCompare() && !dc->IsProviderMode();
-  for (int i = 0; i < levels && raw; ++i) {
-    TcxCustomDataField* field = TotalSortingFieldList->Items(i).Field;
-    field->SetSortConversion(0);
-    raw = !dc->IsDisplayTextCompare(field) && !dc->IsConversionNeeded(field);
-    field->SetSortConversion(0);
-    defs.push_back(field->ValueDef());
-  }
-  TSortKeys keys;
-  const bool useKeys = raw && keys.Build(dc->DataStorage(), defs, FRecordList);
+  // The sort of this update left its keys (grouping fields first) when it compared raw.
+  const TSortKeys* keys = FSortKeys ? &FSortKeys->Keys : nullptr;
   auto differs = [&](int KeyPosition, int Position, int Level) {
-    if (useKeys) return keys.Compare(size_t(KeyPosition), size_t(Position), Level) != 0;
+    if (keys) return keys->Compare(size_t(KeyPosition), size_t(Position), Level) != 0;
     return dc->CompareRecordsBySortInfo(FRecordList[size_t(KeyPosition)],
                                         FRecordList[size_t(Position)],
                                         TotalSortingFieldList->Items(Level)) != 0;
