@@ -885,10 +885,6 @@ void TcxCustomDataControllerInfo::Update() {
   const bool sortingOrExpanding = Changes.Contains(icSorting) || sawExpanding;
   ExpandingFlag = false;
   TcxControllerInfoChanges done = Changes;
-  struct TDropKeys { // the sort keys live for one update
-    std::unique_ptr<TSortKeysHolder>& Keys;
-    ~TDropKeys() { Keys.reset(); }
-  } dropKeys{FSortKeys};
   try {
     SaveExpanding();
     if (Changes.Contains(icLoad)) {
@@ -897,6 +893,7 @@ void TcxCustomDataControllerInfo::Update() {
     }
     if (Changes.Contains(icGrouping) || Changes.Contains(icSorting)) DoSort();
     if (Changes.Contains(icGrouping)) DoGroup();
+    FSortKeys.reset();
     RestoreExpanding();
     if (Changes.Contains(icLoad) || Changes.Contains(icSorting) || Changes.Contains(icGrouping) ||
         Changes.Contains(icExpanding) || Changes.Contains(icResetFocusedRow))
@@ -904,7 +901,9 @@ void TcxCustomDataControllerInfo::Update() {
     if (Changes.Contains(icFocusedRow) && PrevFocusingInfo->RowIndex >= GetRowCount())
       PrevFocusingInfo->RowIndex = -1;
   } catch (...) {
-    // Rethrown once the snapshot is discarded and what was done is reported.
+    // Rethrown once the snapshot is discarded and what was done is reported (last: a handler
+    // may free the controller and this object).
+    FSortKeys.reset();
     ExpandingInfo->Clear();
     FInUpdate = false;
     ReportChanges(Changes + done);
