@@ -1,7 +1,8 @@
 // The data layer's filter path.
 //
 // BM_FilterLike: 1,000,000 records of five 12-character texts in the record storage, filtered by
-// five LIKE '%abc%' conditions (one per column, AND) through the criteria's own evaluation.
+// five LIKE '%abc%' conditions (one per column, AND) through the criteria's own evaluation, the
+// conditions reading the stored texts in place (RecordTextRef) as the controller's do.
 // BM_FilterLikeSqlite: SQLite evaluating the criteria's expression text over the same rows in an
 // in-memory table (case-sensitive LIKE). The counter sqlite_ratio of BM_FilterLike is SQLite's
 // time over ours (the goal is at least 2).
@@ -11,12 +12,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "grid/data/cxData.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/data/cxFilter.h"
 #include "grid/data/cxLike.h"
@@ -41,7 +44,7 @@ struct TTable {
     for (int c = 0; c < ColumnCount; ++c) {
       Columns[c].Def = Storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true,
                                                 &Columns[c], false);
-      Columns[c].Name = "C" + std::to_string(c + 1);
+      Columns[c].Name = AnsiString("C").append(std::to_string(c + 1));
     }
     Storage.SetRecordCount(RecordCount);
     Texts.reserve(size_t(RecordCount) * ColumnCount);
@@ -65,6 +68,10 @@ public:
   using TcxFilterCriteriaItem::TcxFilterCriteriaItem;
   Variant RecordValue(int RecordIndex) override {
     return Table().Storage.GetValue(RecordIndex, static_cast<TColumn*>(LinkedObject())->Def);
+  }
+  bool RecordTextRef(int RecordIndex, const AnsiString*& Text) override {
+    return Table().Storage.GetTextRef(RecordIndex, static_cast<TColumn*>(LinkedObject())->Def,
+                                      Text);
   }
   AnsiString FieldCaption() override { return static_cast<TColumn*>(LinkedObject())->Name; }
   AnsiString ExpressionFieldName() override { return FieldCaption(); }
@@ -162,6 +169,258 @@ void BM_LikePathological(benchmark::State& State) {
 BENCHMARK(BM_FilterLikeSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterLike)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LikePathological)->Arg(40)->Arg(400)->Arg(4000);
+
+// ---------------------------------------------------------------------------------------------
+// The controller's row structure over N records of 8 columns: three texts (10 letters), a date,
+// an integer, a float, a currency and a group key with 20,000 values.
+
+enum TColumnIndex { cText1, cText2, cText3, cDate, cInt, cFloat, cMoney, cGroup, cColumnCount };
+
+class TBenchController : public TcxDataController {
+public:
+  std::vector<std::unique_ptr<TObject>> Items;
+  TBenchController() : TcxDataController(nullptr) {}
+  TObject* GetItem(int Index) override { return Items[size_t(Index)].get(); }
+};
+
+struct TControllerTable {
+  TBenchController DC;
+  int Count;
+  // Row-major copies for the peers.
+  std::vector<std::string> Text1, Text2, Text3;
+  std::vector<double> Date, Float;
+  std::vector<int> Int, Group;
+  std::vector<int64_t> Money;
+
+  explicit TControllerTable(int ACount) : Count(ACount) {
+    const TcxValueTypeClass types[cColumnCount] = {
+        cxValueTypeClass<TcxStringValueType>(),   cxValueTypeClass<TcxStringValueType>(),
+        cxValueTypeClass<TcxStringValueType>(),   cxValueTypeClass<TcxDateTimeValueType>(),
+        cxValueTypeClass<TcxIntegerValueType>(),  cxValueTypeClass<TcxFloatValueType>(),
+        cxValueTypeClass<TcxCurrencyValueType>(), cxValueTypeClass<TcxIntegerValueType>()};
+    for (int c = 0; c < cColumnCount; ++c) {
+      DC.Items.push_back(std::make_unique<TObject>());
+      DC.AddItem(DC.Items.back().get());
+      DC.ChangeValueTypeClass(c, types[c]);
+    }
+    std::mt19937 rng(5);
+    auto text = [&] {
+      std::string s(10, 'a');
+      for (char& ch : s) ch = char('a' + rng() % 26);
+      return s;
+    };
+    TcxDataStorage* storage = DC.DataStorage();
+    storage->SetRecordCount(Count);
+    auto def = [&](int Column) { return DC.Fields()->Items(Column)->ValueDef(); };
+    for (int r = 0; r < Count; ++r) {
+      Text1.push_back(text());
+      Text2.push_back(text());
+      Text3.push_back(text());
+      Date.push_back(36526.0 + double(rng() % 9000) + double(rng() % 1440) / 1440.0);
+      Int.push_back(int(rng() % 1000000));
+      Float.push_back(double(rng() % 100000) / 7.0);
+      Money.push_back(int64_t(rng() % 10000000));
+      Group.push_back(int(rng() % 20000));
+      storage->SetValue(r, def(cText1), Variant(Text1.back()));
+      storage->SetValue(r, def(cText2), Variant(Text2.back()));
+      storage->SetValue(r, def(cText3), Variant(Text3.back()));
+      storage->SetValue(r, def(cDate), VarFromDateTime(Date.back()));
+      storage->SetValue(r, def(cInt), Int.back());
+      storage->SetValue(r, def(cFloat), Float.back());
+      storage->SetValue(r, def(cMoney), Variant(Currency::FromRaw(Money.back())));
+      storage->SetValue(r, def(cGroup), Group.back());
+    }
+    DC.Refresh();
+  }
+
+  // The same rows in an in-memory SQLite table.
+  sqlite3* OpenSqlite() const {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE t (T1 TEXT, T2 TEXT, T3 TEXT, D REAL, I INTEGER, F REAL, M INTEGER, "
+                 "G INTEGER)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
+    for (int r = 0; r < Count; ++r) {
+      const size_t i = size_t(r);
+      sqlite3_bind_text(insert, 1, Text1[i].data(), int(Text1[i].size()), SQLITE_STATIC);
+      sqlite3_bind_text(insert, 2, Text2[i].data(), int(Text2[i].size()), SQLITE_STATIC);
+      sqlite3_bind_text(insert, 3, Text3[i].data(), int(Text3[i].size()), SQLITE_STATIC);
+      sqlite3_bind_double(insert, 4, Date[i]);
+      sqlite3_bind_int(insert, 5, Int[i]);
+      sqlite3_bind_double(insert, 6, Float[i]);
+      sqlite3_bind_int64(insert, 7, Money[i]);
+      sqlite3_bind_int(insert, 8, Group[i]);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return db;
+  }
+};
+
+TControllerTable& ControllerTable(int Count) {
+  static std::unique_ptr<TControllerTable> table;
+  if (!table || table->Count != Count) {
+    table.reset();
+    table = std::make_unique<TControllerTable>(Count);
+  }
+  return *table;
+}
+
+// Runs Sql to its last row; answers the rows.
+int StepAll(sqlite3* Db, const char* Sql) {
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(Db, Sql, -1, &stmt, nullptr);
+  int rows = 0;
+  while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
+  sqlite3_finalize(stmt);
+  return rows;
+}
+
+double GSortSqliteSeconds = 0, GSortFloorSeconds = 0, GGroupSqliteSeconds = 0;
+
+void ResetController(TBenchController& DC) {
+  TcxDataControllerUpdate update(&DC);
+  for (int i = 0; i < DC.GetItemCount(); ++i) DC.Groups()->ChangeGrouping(i, -1);
+  DC.ClearSorting(false);
+  DC.Filter()->Clear();
+  DC.Filter()->SetActive(false);
+}
+
+void BM_SortSqlite(benchmark::State& State) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  sqlite3* db = table.OpenSqlite();
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(StepAll(db, "SELECT rowid FROM t ORDER BY T1, D"));
+    seconds += SecondsSince(start);
+  }
+  GSortSqliteSeconds = seconds / double(State.iterations());
+  sqlite3_close(db);
+}
+
+void BM_SortFloor(benchmark::State& State) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  struct TKey {
+    std::string Text;
+    double Date;
+    int Record;
+  };
+  std::vector<TKey> unsorted;
+  for (int r = 0; r < table.Count; ++r)
+    unsorted.push_back({table.Text1[size_t(r)], table.Date[size_t(r)], r});
+  double seconds = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    std::vector<TKey> keys = unsorted;
+    State.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    std::stable_sort(keys.begin(), keys.end(), [](const TKey& A, const TKey& B) {
+      if (const int c = A.Text.compare(B.Text)) return c < 0;
+      return A.Date < B.Date;
+    });
+    seconds += SecondsSince(start);
+    benchmark::DoNotOptimize(keys.data());
+  }
+  GSortFloorSeconds = seconds / double(State.iterations());
+}
+
+// A refresh of the rows sorted by a text and a date: the record list rebuilt and sorted.
+void BM_SortRecords(benchmark::State& State) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  TBenchController& dc = table.DC;
+  ResetController(dc);
+  {
+    TcxDataControllerUpdate update(&dc);
+    dc.SetSortOrderOf(cText1, soAscending);
+    dc.SetSortOrderOf(cDate, soAscending);
+  }
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    dc.Refresh();
+    seconds += SecondsSince(start);
+  }
+  const double mine = seconds / double(State.iterations());
+  if (GSortSqliteSeconds > 0) State.counters["sqlite_ratio"] = GSortSqliteSeconds / mine;
+  if (GSortFloorSeconds > 0) State.counters["floor_ratio"] = mine / GSortFloorSeconds;
+  ResetController(dc);
+}
+
+void BM_GroupSqlite(benchmark::State& State) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  sqlite3* db = table.OpenSqlite();
+  double seconds = 0;
+  int groups = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    groups = StepAll(db, "SELECT G, count(*) FROM t GROUP BY G");
+    seconds += SecondsSince(start);
+  }
+  GGroupSqliteSeconds = seconds / double(State.iterations());
+  State.counters["groups"] = groups;
+  sqlite3_close(db);
+}
+
+// A refresh of the rows grouped by the key of 20,000 values: sorted, then the tree built.
+void BM_GroupRecords(benchmark::State& State) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  TBenchController& dc = table.DC;
+  ResetController(dc);
+  dc.Groups()->ChangeGrouping(cGroup, 0);
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    dc.Refresh();
+    seconds += SecondsSince(start);
+  }
+  State.counters["groups"] = dc.Groups()->GetChildCount(-1);
+  if (GGroupSqliteSeconds > 0)
+    State.counters["sqlite_ratio"] = GGroupSqliteSeconds / (seconds / double(State.iterations()));
+  ResetController(dc);
+}
+
+// Switching a filter off (the rows become every record again): one pass over the records.
+void BM_ClearFilter(benchmark::State& State) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  TBenchController& dc = table.DC;
+  ResetController(dc);
+  dc.Filter()->AddCondition(nullptr, dc.GetItem(cInt), foLess, 500000, "500000");
+  for (auto _ : State) {
+    State.PauseTiming();
+    dc.Filter()->SetActive(true);
+    State.ResumeTiming();
+    dc.Filter()->SetActive(false);
+  }
+  State.counters["rows"] = dc.GetRowCount();
+  ResetController(dc);
+}
+
+// A reload keeping a selection of every row (saved before, restored by record after).
+void BM_RestoreSelection(benchmark::State& State) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  TBenchController& dc = table.DC;
+  ResetController(dc);
+  dc.SetMultiSelect(true);
+  dc.SelectAll();
+  for (auto _ : State) dc.Refresh();
+  State.counters["selected"] = dc.GetSelectedCount();
+  dc.SetMultiSelect(false);
+}
+
+BENCHMARK(BM_SortSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRecords)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupRecords)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearFilter)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreSelection)->Arg(20000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Value types, value definitions, the record storage and the lookup list.
 //
-// Sections: cells | value types | value definitions and families | storage | lookup list
+// Sections: cells | record arenas | value types | value definitions and families | storage |
+// lookup list
 //
 // Call flow of a layout change: TcxValueDefs::Add / Remove -> TcxDataStorage::InsertValueDefBytes
 // / RemoveValueDefBytes (normal family: the internal twin is added or removed first, which runs
@@ -11,6 +12,8 @@
 
 #include "grid/data/cxDataStorage.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -135,6 +138,86 @@ TObject* cxObjectOfHandle(Integer Handle) {
 }
 
 void cxFreeObjectValueHandle(Integer Handle) { ObjectCells().Free(uint32_t(Handle)); }
+
+// ---------------------------------------------------------------------------------------------
+// Record arenas: buffers of one size, carved from chunks that grow from 16 buffers to 4096, so a
+// small storage stays small and a large one lies in long runs. A released buffer is reused
+// before the chunks grow; once no buffer is live the chunks are freed. Under AddressSanitizer
+// every buffer is followed by a poisoned gap and a released buffer is poisoned whole, so that an
+// access past a buffer or to a freed one is still caught as it is for separate allocations.
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+namespace {
+constexpr size_t ArenaGap = 16;
+size_t ArenaStride(size_t BufferSize) { return (BufferSize + 7) / 8 * 8 + ArenaGap; }
+void PoisonBytes(const Byte* P, size_t N) { ASAN_POISON_MEMORY_REGION(P, N); }
+void UnpoisonBytes(const Byte* P, size_t N) { ASAN_UNPOISON_MEMORY_REGION(P, N); }
+} // namespace
+#else
+namespace {
+size_t ArenaStride(size_t BufferSize) { return BufferSize; }
+void PoisonBytes(const Byte*, size_t) {}
+void UnpoisonBytes(const Byte*, size_t) {}
+} // namespace
+#endif
+
+class TcxRecordArena {
+public:
+  explicit TcxRecordArena(size_t ABufferSize)
+      : FBufferSize(ABufferSize), FStride(ArenaStride(ABufferSize)) {}
+  ~TcxRecordArena() { FreeChunks(); }
+  TcxRecordArena(const TcxRecordArena&) = delete;
+  TcxRecordArena& operator=(const TcxRecordArena&) = delete;
+
+  Byte* Allocate() {
+    Byte* buffer;
+    if (!FFree.empty()) {
+      buffer = FFree.back();
+      FFree.pop_back();
+    } else {
+      if (FChunkUsed == FChunkCapacity) {
+        FChunkCapacity = std::min<size_t>(FChunkCapacity ? FChunkCapacity * 2 : 16, 4096);
+        FChunks.push_back({std::make_unique<Byte[]>(FChunkCapacity * FStride), FChunkCapacity});
+        PoisonBytes(FChunks.back().Bytes.get(), FChunkCapacity * FStride);
+        FChunkUsed = 0;
+      }
+      buffer = FChunks.back().Bytes.get() + FChunkUsed++ * FStride;
+    }
+    UnpoisonBytes(buffer, FBufferSize);
+    std::memset(buffer, 0, FBufferSize);
+    ++FLive;
+    return buffer;
+  }
+
+  void Release(Byte* Buffer) {
+    assert(FLive > 0);
+    PoisonBytes(Buffer, FBufferSize);
+    if (--FLive == 0) FreeChunks();
+    else FFree.push_back(Buffer);
+  }
+
+  size_t BufferSize() const { return FBufferSize; }
+  size_t LiveCount() const { return FLive; }
+
+private:
+  struct TChunk {
+    std::unique_ptr<Byte[]> Bytes;
+    size_t Capacity; // in buffers
+  };
+  void FreeChunks() {
+    for (const TChunk& chunk : FChunks) UnpoisonBytes(chunk.Bytes.get(), chunk.Capacity * FStride);
+    FChunks.clear();
+    FFree.clear();
+    FChunkCapacity = FChunkUsed = 0;
+  }
+
+  size_t FBufferSize, FStride;
+  std::vector<TChunk> FChunks;
+  size_t FChunkCapacity = 0, FChunkUsed = 0; // of the last chunk, in buffers
+  std::vector<Byte*> FFree;
+  size_t FLive = 0;
+};
 
 // ---------------------------------------------------------------------------------------------
 // TcxValueType
@@ -682,11 +765,11 @@ TcxValueDefs* TcxDataStorage::FamilyOf(int RecordIndex) const {
   return RecordIndex < 0 ? static_cast<TcxValueDefs*>(FInternalDefs.get()) : FDefs.get();
 }
 
-std::unique_ptr<Byte[]>& TcxDataStorage::Entry(int RecordIndex) {
-  return const_cast<std::unique_ptr<Byte[]>&>(std::as_const(*this).Entry(RecordIndex));
+Byte*& TcxDataStorage::Entry(int RecordIndex) {
+  return const_cast<Byte*&>(std::as_const(*this).Entry(RecordIndex));
 }
 
-const std::unique_ptr<Byte[]>& TcxDataStorage::Entry(int RecordIndex) const {
+Byte* const& TcxDataStorage::Entry(int RecordIndex) const {
   const TBuffers& list = RecordIndex < 0 ? FInternalBuffers : FBuffers;
   const int64_t i = RecordIndex < 0 ? -int64_t(RecordIndex) - 1 : RecordIndex;
   if (i >= int64_t(list.size()))
@@ -694,14 +777,34 @@ const std::unique_ptr<Byte[]>& TcxDataStorage::Entry(int RecordIndex) const {
   return list[size_t(i)];
 }
 
-std::unique_ptr<Byte[]> TcxDataStorage::NewBuffer(TcxValueDefs* Family) const {
-  return std::make_unique<Byte[]>(size_t(Family->RecordLength())); // zero-filled: all null
+Byte* TcxDataStorage::NewBuffer(TcxValueDefs* Family) {
+  auto& arena = ArenaOf(Family);
+  const size_t length = size_t(Family->RecordLength());
+  if (!arena || arena->BufferSize() != length) {
+    // A family is laid out anew only once its buffers are gone or moved (Relayout).
+    assert(!arena || arena->LiveCount() == 0);
+    arena = std::make_unique<TcxRecordArena>(length);
+  }
+  return arena->Allocate();
 }
 
-void TcxDataStorage::ReleaseBuffer(TcxValueDefs* Family, std::unique_ptr<Byte[]>& Buffer) {
+void TcxDataStorage::ReleaseBuffer(TcxValueDefs* Family, Byte*& Buffer) {
   if (!Buffer) return;
-  for (int i = 0; i < Family->Count(); ++i) Family->Items(i)->ReleaseRecordValue(Buffer.get());
-  Buffer.reset();
+  for (int i = 0; i < Family->Count(); ++i) Family->Items(i)->ReleaseRecordValue(Buffer);
+  ArenaOf(Family)->Release(Buffer);
+  Buffer = nullptr;
+}
+
+template <class TMove>
+void TcxDataStorage::Relayout(TcxValueDefs* Family, size_t NewLength, TMove Move) {
+  auto arena = std::make_unique<TcxRecordArena>(NewLength);
+  for (Byte*& buffer : BuffersOf(Family)) {
+    if (!buffer) continue;
+    Byte* moved = arena->Allocate();
+    Move(buffer, moved);
+    buffer = moved; // the old arena goes whole below
+  }
+  ArenaOf(Family) = std::move(arena);
 }
 
 int TcxDataStorage::AppendRecord() {
@@ -729,11 +832,11 @@ void TcxDataStorage::DeleteRecord(int RecordIndex) {
 int TcxDataStorage::AddInternalRecord() {
   size_t e = 0;
   while (e < FInternalBuffers.size() && FInternalBuffers[e] &&
-         IsRecordFlagSet(FInternalBuffers[e].get(), cxRecordInternalInUse))
+         IsRecordFlagSet(FInternalBuffers[e], cxRecordInternalInUse))
     ++e;
   if (e == FInternalBuffers.size()) FInternalBuffers.emplace_back();
   if (!FInternalBuffers[e]) FInternalBuffers[e] = NewBuffer(FInternalDefs.get());
-  SetRecordFlags(FInternalBuffers[e].get(), cxRecordInternalInUse, true);
+  SetRecordFlags(FInternalBuffers[e], cxRecordInternalInUse, true);
   return -int(e) - 1;
 }
 
@@ -753,20 +856,21 @@ void TcxDataStorage::FreeRecordBuffers(bool EmptyList) {
   if (EmptyList) FBuffers.clear();
 }
 
-TcxRecordBuffer TcxDataStorage::RecordBufferOf(int RecordIndex) const {
-  return Entry(RecordIndex).get();
-}
+TcxRecordBuffer TcxDataStorage::RecordBufferOf(int RecordIndex) const { return Entry(RecordIndex); }
 
 TcxRecordBuffer TcxDataStorage::RecordBufferOrNew(int RecordIndex) {
-  auto& buffer = Entry(RecordIndex);
+  Byte*& buffer = Entry(RecordIndex);
   if (!buffer) buffer = NewBuffer(FamilyOf(RecordIndex));
-  return buffer.get();
+  return buffer;
 }
 
 void TcxDataStorage::SetRecordBuffer(int RecordIndex, std::unique_ptr<Byte[]> Buffer) {
-  auto& entry = Entry(RecordIndex);
-  ReleaseBuffer(FamilyOf(RecordIndex), entry);
-  entry = std::move(Buffer);
+  Byte*& entry = Entry(RecordIndex);
+  TcxValueDefs* family = FamilyOf(RecordIndex);
+  ReleaseBuffer(family, entry);
+  if (!Buffer) return;
+  entry = NewBuffer(family);
+  std::memcpy(entry, Buffer.get(), size_t(family->RecordLength()));
 }
 
 void TcxDataStorage::SetRecordFlags(TcxRecordBuffer Buffer, Byte Mask, bool Set) {
@@ -804,6 +908,17 @@ void TcxDataStorage::SetValueText(int RecordIndex, TcxValueDef* ValueDef, const 
   if (!def) return;
   Byte* buffer = RecordBufferOrNew(RecordIndex);
   if (def->KeepsTextInRecord()) def->SetRecordText(buffer, Text);
+}
+
+bool TcxDataStorage::GetTextRef(int RecordIndex, TcxValueDef* ValueDef,
+                                const AnsiString*& Text) const {
+  Text = nullptr;
+  if (ValueDef->TypeClass() != cxValueTypeClass<TcxStringValueType>()) return false;
+  const TcxValueDef* def = MapToInternalDef(RecordIndex, ValueDef);
+  const Byte* buffer = RecordBufferOf(RecordIndex);
+  if (def && buffer && def->IsLaidOutKept() && buffer[def->Position()] != 0)
+    Text = TextCells().Get(HandleAt(buffer + def->Position() + 1));
+  return true;
 }
 
 bool TcxDataStorage::GetValueRef(int RecordIndex, TcxValueDef* ValueDef, const void*& Ref) const {
@@ -869,12 +984,9 @@ void TcxDataStorage::InsertValueDefBytes(TcxValueDefs* Family, TcxValueDef* Valu
   const int slot = ValueDef->SlotSize();
   if (slot == 0) return;
   const size_t oldLength = size_t(Family->RecordLength());
-  for (auto& buffer : BuffersOf(Family)) {
-    if (!buffer) continue;
-    auto grown = std::make_unique<Byte[]>(oldLength + size_t(slot)); // the new value is null
-    std::memcpy(grown.get(), buffer.get(), oldLength);
-    buffer = std::move(grown);
-  }
+  Relayout(Family, oldLength + size_t(slot), [oldLength](const Byte* From, Byte* To) {
+    std::memcpy(To, From, oldLength); // the new value, after them, is null
+  });
 }
 
 void TcxDataStorage::RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef) {
@@ -887,15 +999,12 @@ void TcxDataStorage::RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* Valu
   }
   const size_t oldLength = size_t(Family->RecordLength()), slot = size_t(ValueDef->SlotSize()),
                position = size_t(ValueDef->Position());
-  for (auto& buffer : buffers) {
-    if (!buffer) continue;
-    ValueDef->ReleaseRecordValue(buffer.get());
-    auto shrunk = std::make_unique<Byte[]>(oldLength - slot);
-    std::memcpy(shrunk.get(), buffer.get(), position);
-    std::memcpy(shrunk.get() + position, buffer.get() + position + slot,
-                oldLength - position - slot);
-    buffer = std::move(shrunk);
-  }
+  for (Byte* buffer : buffers)
+    if (buffer) ValueDef->ReleaseRecordValue(buffer);
+  Relayout(Family, oldLength - slot, [=](const Byte* From, Byte* To) {
+    std::memcpy(To, From, position);
+    std::memcpy(To + position, From + position + slot, oldLength - position - slot);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

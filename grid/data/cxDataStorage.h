@@ -15,6 +15,10 @@
 // Texts, wide texts, variants and objects are held in cells outside the buffer; the field (and
 // the text slot) hold a 32-bit cell handle, 0 for none. The cells belong to the GUI thread.
 //
+// Buffers come from an arena per family: chunks of buffers of the family's record length, carved
+// in the order records ask for them, so that records filled one after another lie side by side
+// and a pass over them (filtering, sorting) reads memory in order.
+//
 // Every record buffer is laid out by its family's last layout: a value definition whose IsKept
 // or KeepsText changed is read and written by its old layout until the storage lays the family
 // out again (CheckLayout), so no change of settings can make an access run past a buffer.
@@ -26,6 +30,7 @@
 
 class TStream;
 class TcxDataStorage;
+class TcxRecordArena;
 class TcxValueDefs;
 class TcxValueDef;
 class TcxValueType;
@@ -329,8 +334,9 @@ public:
   void FreeRecordBuffers(bool EmptyList);
   TcxRecordBuffer RecordBufferOf(int RecordIndex) const; // null when not allocated
   TcxRecordBuffer RecordBufferOrNew(int RecordIndex);
-  // Replaces the record's buffer, releasing the values of the one it had. Buffer must be laid
-  // out by the record's family (or null).
+  // Replaces the record's buffer, releasing the values of the one it had: the record takes a
+  // copy of Buffer's bytes (with the cells they refer to). Buffer must be laid out by the
+  // record's family (or null: the record is left without buffer).
   void SetRecordBuffer(int RecordIndex, std::unique_ptr<Byte[]> Buffer);
   static void SetRecordFlags(TcxRecordBuffer Buffer, Byte Mask, bool Set);
   static bool IsRecordFlagSet(TcxRecordBuffer Buffer, Byte Mask);
@@ -341,6 +347,10 @@ public:
   AnsiString GetValueText(int RecordIndex, TcxValueDef* ValueDef);
   void SetValue(int RecordIndex, TcxValueDef* ValueDef, const Variant& Value);
   void SetValueText(int RecordIndex, TcxValueDef* ValueDef, const AnsiString& Text);
+  // The record's value seen in place when ValueDef is of the single-byte text type (mapped as
+  // GetValue maps it): true, with Text null for a null value (or no buffer) and otherwise the
+  // stored text, valid until the value changes. False, with Text null, for any other type.
+  bool GetTextRef(int RecordIndex, TcxValueDef* ValueDef, const AnsiString*& Text) const;
   // Without mapping; the record must have a buffer. Answers whether the value is null and, when
   // not, its reference.
   bool GetValueRef(int RecordIndex, TcxValueDef* ValueDef, const void*& Ref) const;
@@ -369,18 +379,27 @@ public:
 
 private:
   friend class TcxValueDefs;
-  using TBuffers = std::vector<std::unique_ptr<Byte[]>>;
+  using TBuffers = std::vector<Byte*>; // each from the family's arena, or null
   // Called by TcxValueDefs::Add before ValueDef joins Family, and by Remove.
   void InsertValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef);
   void RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef);
   TBuffers& BuffersOf(TcxValueDefs* Family) {
     return Family == FDefs.get() ? FBuffers : FInternalBuffers;
   }
-  std::unique_ptr<Byte[]>& Entry(int RecordIndex);
-  const std::unique_ptr<Byte[]>& Entry(int RecordIndex) const;
-  void ReleaseBuffer(TcxValueDefs* Family, std::unique_ptr<Byte[]>& Buffer);
+  std::unique_ptr<TcxRecordArena>& ArenaOf(TcxValueDefs* Family) {
+    return Family == FDefs.get() ? FArena : FInternalArena;
+  }
+  Byte*& Entry(int RecordIndex);
+  Byte* const& Entry(int RecordIndex) const;
+  void ReleaseBuffer(TcxValueDefs* Family, Byte*& Buffer);
   TcxValueDef* MapToInternalDef(int RecordIndex, TcxValueDef* ValueDef) const;
-  std::unique_ptr<Byte[]> NewBuffer(TcxValueDefs* Family) const;
+  Byte* NewBuffer(TcxValueDefs* Family); // zero-filled: every value null
+  // Moves every buffer of Family to a new arena of NewLength bytes a buffer, Move copying the
+  // bytes of each (old buffer, new buffer).
+  template <class TMove> void Relayout(TcxValueDefs* Family, size_t NewLength, TMove Move);
+
+  // Declared first: destroyed after the lists and families that point into them.
+  std::unique_ptr<TcxRecordArena> FArena, FInternalArena;
 
   bool FDestroying = false;
   TBuffers FInternalBuffers; // record -1 is entry 0

@@ -47,7 +47,9 @@ void TcxCustomFilterCriteriaItem::SaveTo(TStream* Stream) {
 
 TcxFilterCriteriaItemList::TcxFilterCriteriaItemList(TcxFilterCriteriaItemList* AParent,
                                                      TcxFilterBoolOperatorKind ABoolKind)
-    : TcxCustomFilterCriteriaItem(AParent), FBoolKind(ABoolKind) {}
+    : TcxCustomFilterCriteriaItem(AParent), FBoolKind(ABoolKind) {
+  FGroupNode = true;
+}
 
 TcxFilterCriteriaItemList::~TcxFilterCriteriaItemList() {
   while (!FChildren.empty()) delete FChildren.back(); // each removes itself
@@ -114,25 +116,48 @@ void TcxFilterCriteriaItemList::SetBoolKind(TcxFilterBoolOperatorKind Value) {
 }
 
 bool TcxFilterCriteriaItemList::DoMatch(int RecordIndex) {
+  return Evaluate(RecordIndex, OwnerCriteria());
+}
+
+bool TcxFilterCriteriaItemList::Evaluate(int RecordIndex, TcxFilterCriteria* Criteria) {
   const bool negated = FBoolKind == fboNotAnd || FBoolKind == fboNotOr;
-  bool result = true, first = true;
-  for (auto* child : FChildren) {
-    const bool c = child->IsGroup()
-                       ? static_cast<TcxFilterCriteriaItemList*>(child)->DoMatch(RecordIndex)
-                       : static_cast<TcxFilterCriteriaItem*>(child)->DoMatch(RecordIndex);
-    if (first) {
-      result = negated ? !c : c;
-      first = false;
-      continue;
-    }
-    switch (FBoolKind) {
-    case fboAnd: result = result && c; break;
-    case fboOr: result = result || c; break;
-    case fboNotAnd: result = result || !c; break; // not all
-    case fboNotOr: result = result && !c; break;  // none
-    }
+  // AND and NOT OR can only stay False once False; OR and NOT AND only stay True once True.
+  const bool settledValue = FBoolKind == fboOr || FBoolKind == fboNotAnd;
+  bool result = true;
+  const size_t count = FChildren.size();
+  for (size_t i = 0; i < count; ++i) {
+    TcxCustomFilterCriteriaItem* child = FChildren[i];
+    const bool c =
+        child->FGroupNode
+            ? static_cast<TcxFilterCriteriaItemList*>(child)->Evaluate(RecordIndex, Criteria)
+            : static_cast<TcxFilterCriteriaItem*>(child)->Evaluate(RecordIndex, Criteria);
+    if (i == 0) result = negated ? !c : c;
+    else switch (FBoolKind) {
+      case fboAnd: result = result && c; break;
+      case fboOr: result = result || c; break;
+      case fboNotAnd: result = result || !c; break; // not all
+      case fboNotOr: result = result && !c; break;  // none
+      }
+    if (result == settledValue && i + 1 < count && Criteria &&
+        RestIsPure(i + 1, Criteria->SettingsStamp()))
+      break;
   }
   return result;
+}
+
+bool TcxFilterCriteriaItemList::IsPure(uint64_t SettingsStamp) const {
+  return RestIsPure(0, SettingsStamp);
+}
+
+bool TcxFilterCriteriaItemList::RestIsPure(size_t From, uint64_t SettingsStamp) const {
+  for (size_t i = From; i < FChildren.size(); ++i) {
+    const TcxCustomFilterCriteriaItem* child = FChildren[i];
+    if (!(child->FGroupNode
+              ? static_cast<const TcxFilterCriteriaItemList*>(child)->IsPure(SettingsStamp)
+              : static_cast<const TcxFilterCriteriaItem*>(child)->IsPure(SettingsStamp)))
+      return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,6 +210,8 @@ void TcxFilterCriteriaItem::RebuildOperator() {
   made.release();
   FOperator.reset(op);
   FComparableStamp = ~uint64_t(0);
+  FTextPath = false;
+  FTextSeen = false;
 }
 
 bool TcxFilterCriteriaItem::ConditionIsNull(const Variant& Value) {
@@ -216,14 +243,33 @@ void TcxFilterCriteriaItem::FillBlankDisplayText() {
     FDisplayText = GetFilterText(cxSFilterBlankCaption);
 }
 
+bool TcxFilterCriteriaItem::RecordTextRef(int, const AnsiString*& Text) {
+  Text = nullptr;
+  return false;
+}
+
 bool TcxFilterCriteriaItem::DoMatch(int RecordIndex) {
-  TcxFilterCriteria* criteria = OwnerCriteria();
+  return Evaluate(RecordIndex, OwnerCriteria());
+}
+
+bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteria) {
+  TcxFilterCriteria* criteria = Criteria;
   try {
-    const Variant value = criteria->ComparableValue(RecordValue(RecordIndex));
     if (FComparableStamp != criteria->SettingsStamp()) {
       FComparableOperand = criteria->ComparableValue(FOperand);
       FComparableStamp = criteria->SettingsStamp();
+      FOperator->PrepareOperand(FComparableOperand);
+      FTextPath = FOperator->TakesText();
     }
+    // A stored text is matched where it lies, folded into a reused buffer when the options ask.
+    const AnsiString* text;
+    FTextSeen = false;
+    if (FTextPath && RecordTextRef(RecordIndex, text)) {
+      FTextSeen = true;
+      return text ? FOperator->MatchesText(criteria->ComparableText(*text, FFoldBuffer), false)
+                  : FOperator->MatchesText(std::string_view(), true);
+    }
+    const Variant value = criteria->ComparableValue(RecordValue(RecordIndex));
     return FOperator->Matches(value, FComparableOperand);
   } catch (const EVariantError&) {
     if (criteria->GetOptions().Contains(fcoSoftCompare)) return false;
@@ -314,6 +360,13 @@ Variant TcxFilterCriteria::ComparableValue(const Variant& Value) {
   if ((t == varString || t == varOleStr) && FOptions.Contains(fcoCaseInsensitive))
     return Variant(AnsiUpperCase(Value.AsString()));
   return Value;
+}
+
+std::string_view TcxFilterCriteria::ComparableText(const AnsiString& Text, AnsiString& Buffer) {
+  if (!FOptions.Contains(fcoCaseInsensitive)) return Text;
+  Buffer.assign(Text);
+  for (char& c : Buffer) c = AnsiUpperChar(c);
+  return Buffer;
 }
 
 void TcxFilterCriteria::ReportChange() {

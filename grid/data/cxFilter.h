@@ -18,6 +18,7 @@
 // The classes are the GUI thread's.
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "grid/data/cxLike.h"
@@ -88,6 +89,15 @@ public:
   virtual bool FormatValueList(const Variant& Value, AnsiString& Text);
   // Value and Operand come through the criteria's ComparableValue. May raise EVariantError.
   virtual bool Matches(const Variant& Value, const Variant& Operand) = 0;
+  // Called with the comparable operand whenever the condition remakes it (operand, kind, options
+  // or wildcards changed), before the next match; an operator may compile it here.
+  virtual void PrepareOperand(const Variant& Operand);
+  // The text path of a filter pass: whether, after PrepareOperand, MatchesText can stand for
+  // Matches on a record value that is a single-byte text or Null. False here.
+  virtual bool TakesText();
+  // Matches for a comparable single-byte text (IsNull: the value is Null and Text empty), with
+  // the same result and without raising.
+  virtual bool MatchesText(std::string_view Text, bool IsNull);
   virtual AnsiString GetCaption();
   virtual AnsiString GetExpressionText() = 0;
   virtual bool TakesValueList();
@@ -160,6 +170,12 @@ class TcxFilterLikeOperator : public TcxFilterOperator {
 public:
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
+  // Compiles the operand's text with the criteria's wildcards; an operand without a text (an
+  // array) leaves the text path off, so Matches raises for it as before.
+  void PrepareOperand(const Variant& Operand) override;
+  bool TakesText() override;
+  // A Null value is matched as the empty text, as Matches does.
+  bool MatchesText(std::string_view Text, bool IsNull) override;
   void PrepareDisplayValue(AnsiString& Text) override;
   AnsiString GetCaption() override;
   AnsiString GetExpressionText() override;
@@ -173,6 +189,8 @@ private:
   char FPercent = 0, FUnderscore = 0;
   bool FCompiled = false;
   TcxLikePattern FPattern;
+  bool FTakesText = false; // the prepared operand had a text
+  TcxLikePattern FPreparedPattern;
 };
 
 class TcxFilterNotLikeOperator : public TcxFilterLikeOperator {
@@ -180,6 +198,7 @@ class TcxFilterNotLikeOperator : public TcxFilterLikeOperator {
 public:
   using TcxFilterLikeOperator::TcxFilterLikeOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
+  bool MatchesText(std::string_view Text, bool IsNull) override;
   AnsiString GetExpressionText() override;
 
 protected:
@@ -445,6 +464,7 @@ private:
   friend class TcxFilterCriteriaItemList;
   friend class TcxFilterCriteria;
   TcxFilterCriteriaItemList* FParent;
+  bool FGroupNode = false; // IsGroup, read without a virtual call in the evaluation
 };
 
 class TcxFilterCriteriaItemList : public TcxCustomFilterCriteriaItem {
@@ -470,13 +490,21 @@ public:
   void SetBoolKind(TcxFilterBoolOperatorKind Value);
   TcxFilterCriteria* RootOf() const { return FRootOf; }
 
-  // The group's result over one record, every child evaluated in order; an empty group is True.
+  // The group's result over one record, the children evaluated in order; an empty group is
+  // True. Once the result is settled, the children left are skipped only when every one of them
+  // is pure (TcxFilterCriteriaItem::IsPure): skipping those cannot change a result, raise or
+  // miss an error, so every other child is evaluated as the rules ask.
   bool DoMatch(int RecordIndex);
+  // Every child pure (an empty group is).
+  bool IsPure(uint64_t SettingsStamp) const;
 
 private:
   friend class TcxFilterCriteria;
   friend class TcxCustomFilterCriteriaItem;
+  friend class TcxFilterCriteriaItem;
   void Append(TcxCustomFilterCriteriaItem* Item); // takes ownership
+  bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
+  bool RestIsPure(size_t From, uint64_t SettingsStamp) const;
   TcxFilterBoolOperatorKind FBoolKind;
   TcxFilterCriteria* FRootOf = nullptr;                // set on the root group only
   std::vector<TcxCustomFilterCriteriaItem*> FChildren; // owned
@@ -497,6 +525,12 @@ public:
   void SaveTo(TStream* Stream) override;
 
   virtual Variant RecordValue(int RecordIndex) = 0;
+  // The record's value seen in place, for items whose values are single-byte texts held by a
+  // storage (TcxDataStorage::GetTextRef): true with Text the stored text, or null for a Null
+  // value; what RecordValue answers must then be that text as varString, or Null. False (here)
+  // when the item has no such view, and RecordValue serves. An item answers alike (true or
+  // false) for every record, changes nothing, and raises only where RecordValue would.
+  virtual bool RecordTextRef(int RecordIndex, const AnsiString*& Text);
   virtual AnsiString GetDisplayValueText();
   virtual AnsiString GetValueText(bool ForDisplay);
   virtual AnsiString FieldCaption() = 0;
@@ -517,6 +551,13 @@ public:
 
   // Whether the record passes (EVariantError becomes False under fcoSoftCompare).
   bool DoMatch(int RecordIndex);
+  // Whether a match can be left out without anyone telling: the condition matched the last
+  // record through its text view (RecordTextRef answered true and the operator TakesText), with
+  // the operand prepared for the criteria's current settings, so its next match reads a stored
+  // text and can neither raise nor change anything.
+  bool IsPure(uint64_t SettingsStamp) const {
+    return FTextSeen && FTextPath && FComparableStamp == SettingsStamp;
+  }
   // Gives a blank condition the "blank" display text.
   void FillBlankDisplayText();
 
@@ -529,6 +570,12 @@ private:
   // The operand through ComparableValue, remade when the operand or the options change.
   Variant FComparableOperand;
   uint64_t FComparableStamp = ~uint64_t(0);
+  bool FTextPath = false; // the operator takes texts (TakesText) for the prepared operand
+  bool FTextSeen = false; // the last RecordTextRef answered true
+  AnsiString FFoldBuffer; // a record's text folded by ComparableText, reused between records
+
+  friend class TcxFilterCriteriaItemList;
+  bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -563,6 +610,10 @@ public:
   // Currency as a double; texts upper-cased (as single-byte text) under fcoCaseInsensitive; the
   // elements of an array each the same way; anything else unchanged.
   virtual Variant ComparableValue(const Variant& Value);
+  // The comparable form of a single-byte text, as ComparableValue makes it of a varString:
+  // folded into Buffer under fcoCaseInsensitive, Text itself otherwise. A descendant that
+  // changes how ComparableValue treats texts changes this the same way.
+  virtual std::string_view ComparableText(const AnsiString& Text, AnsiString& Buffer);
   virtual void LoadCriteria(TStream* Stream);
   virtual void ReportChange();
   virtual void SaveCriteria(TStream* Stream);

@@ -9,6 +9,7 @@
 #include "grid/data/cxFilter.h"
 #include "grid/data/cxFilterConsts.h"
 #include "grid/data/cxVariants.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(TcxFilterOperator, TObject)
@@ -92,6 +93,11 @@ AnsiString TcxFilterOperator::FormatValue(const Variant& Value) {
 }
 
 void TcxFilterOperator::PrepareDisplayValue(AnsiString&) {}
+void TcxFilterOperator::PrepareOperand(const Variant&) {}
+bool TcxFilterOperator::TakesText() { return false; }
+bool TcxFilterOperator::MatchesText(std::string_view, bool) {
+  throw EInvalidOperation("TcxFilterOperator.MatchesText: the operator takes no texts");
+}
 void TcxFilterOperator::UpdateRange() {}
 bool TcxFilterOperator::FormatValueList(const Variant&, AnsiString&) { return false; }
 AnsiString TcxFilterOperator::GetCaption() { return GetExpressionText(); }
@@ -170,6 +176,27 @@ bool TcxFilterLikeOperator::Matches(const Variant& Value, const Variant& Operand
   return FPattern.Matches(VarToStr(Value));
 }
 
+void TcxFilterLikeOperator::PrepareOperand(const Variant& Operand) {
+  FTakesText = false;
+  if (Operand.IsArray()) return;
+  AnsiString pattern;
+  try {
+    pattern = VarToStr(Operand);
+  } catch (const EVariantError&) {
+    return; // Matches raises it for every record, as the operand stands
+  }
+  TcxFilterCriteria* criteria = Criteria();
+  FPreparedPattern = TcxLikePattern(pattern, criteria ? criteria->PercentWildcard() : '%',
+                                    criteria ? criteria->UnderscoreWildcard() : '_');
+  FTakesText = true;
+}
+
+bool TcxFilterLikeOperator::TakesText() { return FTakesText; }
+
+bool TcxFilterLikeOperator::MatchesText(std::string_view Text, bool) {
+  return FPreparedPattern.Matches(Text);
+}
+
 void TcxFilterLikeOperator::PrepareDisplayValue(AnsiString& Text) {
   TcxFilterCriteria* criteria = Criteria();
   if (ShowsDescription(this)) LikePatternKind(Text, criteria->PercentWildcard());
@@ -192,6 +219,9 @@ AnsiString TcxFilterLikeOperator::PatternCaption(int PatternKind) {
 
 bool TcxFilterNotLikeOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterLikeOperator::Matches(Value, Operand);
+}
+bool TcxFilterNotLikeOperator::MatchesText(std::string_view Text, bool IsNull) {
+  return !TcxFilterLikeOperator::MatchesText(Text, IsNull);
 }
 AnsiString TcxFilterNotLikeOperator::GetExpressionText() { return "NOT LIKE"; }
 AnsiString TcxFilterNotLikeOperator::PatternCaption(int PatternKind) {

@@ -1,5 +1,6 @@
 #include "grid/data/cxLike.h"
 
+#include <cstdint>
 #include <string>
 
 TcxLikePattern::TcxLikePattern(std::string_view Pattern, char Percent, char Underscore) {
@@ -34,14 +35,38 @@ TcxLikePattern::TcxLikePattern(std::string_view Pattern, char Percent, char Unde
     return;
   }
   for (size_t k = from; k < to; ++k) FLiteral += FItems[k].Ch;
+  for (char c : FLiteral) FLiteralWord = FLiteralWord << 8 | Byte(c);
   FShape = leading ? (trailing ? TShape::Contains : TShape::Suffix)
                    : (trailing ? TShape::Prefix : TShape::Exact);
 }
 
+namespace {
+// Whether Literal (not empty) occurs in Text, for the texts of a filter pass: short, random, one
+// per record. A literal of up to 8 characters is compared as one word against a window rolled
+// along the text, without a branch on the text (random texts defeat the branch predictor of a
+// character-by-character scan, and a library search pays a call for every occurrence of the
+// first character); longer literals and long texts use the library search.
+bool Contains(std::string_view Text, std::string_view Literal, uint64_t LiteralWord) {
+  constexpr size_t LongText = 256;
+  const size_t n = Text.size(), m = Literal.size();
+  if (n < m) return false;
+  if (m > 8 || n > LongText) return Text.find(Literal) != std::string_view::npos;
+  const uint64_t mask = m == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * m)) - 1;
+  uint64_t window = 0;
+  for (size_t i = 0; i + 1 < m; ++i) window = window << 8 | Byte(Text[i]);
+  bool found = false;
+  for (size_t i = m - 1; i < n; ++i) {
+    window = (window << 8 | Byte(Text[i])) & mask;
+    found |= window == LiteralWord;
+  }
+  return found;
+}
+} // namespace
+
 bool TcxLikePattern::Matches(std::string_view Text) const {
   switch (FShape) {
   case TShape::Exact: return Text == FLiteral;
-  case TShape::Contains: return Text.find(FLiteral) != std::string_view::npos;
+  case TShape::Contains: return FLiteral.empty() || Contains(Text, FLiteral, FLiteralWord);
   case TShape::Prefix: return Text.substr(0, FLiteral.size()) == FLiteral;
   case TShape::Suffix:
     return Text.size() >= FLiteral.size() && Text.substr(Text.size() - FLiteral.size()) == FLiteral;

@@ -30,7 +30,8 @@ private:
   };
   enum class TShape : Byte { General, Exact, Contains, Prefix, Suffix };
   std::vector<TItem> FItems;
-  std::string FLiteral; // the literal of the shapes other than General
+  std::string FLiteral;      // the literal of the shapes other than General
+  uint64_t FLiteralWord = 0; // its first 8 bytes, big-endian, for the search of Contains
   TShape FShape = TShape::Exact;
 };
 

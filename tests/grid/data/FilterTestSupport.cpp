@@ -7,6 +7,15 @@ Variant TTestCondition::RecordValue(int RecordIndex) {
   return criteria->Rows[size_t(RecordIndex)][size_t(column->Id)];
 }
 
+bool TTestCondition::RecordTextRef(int RecordIndex, const AnsiString*& Text) {
+  auto* column = static_cast<TTestColumn*>(LinkedObject());
+  bool available = false;
+  Text = column ? static_cast<TTestCriteria*>(OwnerCriteria())
+                      ->TextView(RecordIndex, column->Id, available)
+                : nullptr;
+  return available;
+}
+
 AnsiString TTestCondition::FieldCaption() {
   auto* column = static_cast<TTestColumn*>(LinkedObject());
   return column ? column->Name : AnsiString("?");
@@ -37,6 +46,24 @@ std::vector<int> TTestCriteria::MatchingRows() {
   for (int r = 0; r < int(Rows.size()); ++r)
     if (MatchesRecord(r)) rows.push_back(r);
   return rows;
+}
+
+void TTestCriteria::EnableTextViews(bool On) {
+  FTextViews = On;
+  FTextColumns.assign(Columns.size(), true);
+  FTexts.assign(Rows.size(), std::vector<AnsiString>(Columns.size()));
+  for (size_t r = 0; r < Rows.size(); ++r)
+    for (size_t c = 0; c < Columns.size() && c < Rows[r].size(); ++c) {
+      const Variant& value = Rows[r][c];
+      if (VarType(value) == varString) FTexts[r][c] = value.AsString();
+      else if (!value.IsNull()) FTextColumns[c] = false;
+    }
+}
+
+const AnsiString* TTestCriteria::TextView(int RecordIndex, int ColumnId, bool& Available) const {
+  Available = FTextViews && FTextColumns[size_t(ColumnId)];
+  if (!Available || Rows[size_t(RecordIndex)][size_t(ColumnId)].IsNull()) return nullptr;
+  return &FTexts[size_t(RecordIndex)][size_t(ColumnId)];
 }
 
 Integer TTestCriteria::ItemLinkToID(TObject* LinkedObject) {

@@ -20,6 +20,7 @@ class TTestCondition : public TcxFilterCriteriaItem {
 public:
   using TcxFilterCriteriaItem::TcxFilterCriteriaItem;
   Variant RecordValue(int RecordIndex) override;
+  bool RecordTextRef(int RecordIndex, const AnsiString*& Text) override;
   AnsiString FieldCaption() override;
   AnsiString ExpressionFieldName() override;
 };
@@ -36,6 +37,11 @@ public:
   int AddRow(std::vector<Variant> Values);
   // The indices of the rows that pass.
   std::vector<int> MatchingRows();
+  // From now on (On) or no longer, conditions on a column holding only texts and Nulls see its
+  // texts in place (RecordTextRef), as conditions over stored records do. Call once the rows
+  // are complete.
+  void EnableTextViews(bool On = true);
+  const AnsiString* TextView(int RecordIndex, int ColumnId, bool& Available) const;
 
   Integer ItemLinkToID(TObject* LinkedObject) override;
   TObject* IDToItemLink(Integer ID) override;
@@ -46,4 +52,7 @@ public:
 
 private:
   void Changed(TObject*) { ++Changes; }
+  bool FTextViews = false;
+  std::vector<bool> FTextColumns;
+  std::vector<std::vector<AnsiString>> FTexts; // of the text columns, row by row
 };

@@ -283,6 +283,7 @@ TEST(SqliteJudge, ExpressionsSelectTheSameRows) {
     };
     criteria.Root()->SetBoolKind(TcxFilterBoolOperatorKind(pick(4)));
     fill(criteria.Root(), 0);
+    if (i % 2) criteria.EnableTextViews(); // every other criteria reads its texts in place
     const AnsiString expression = criteria.GetFilterExpression();
     const std::vector<int> expected = criteria.MatchingRows();
     nonTrivial += !expected.empty() && expected.size() < criteria.Rows.size();

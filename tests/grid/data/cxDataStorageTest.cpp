@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,74 @@ TEST(DataStorage, RecordsWithoutBuffers) {
   storage.SetRecordCount(-5);
   EXPECT_EQ(storage.RecordCount(), 0);
   EXPECT_THROW(storage.GetValue(0, def), EListError);
+}
+
+// The text of a record seen in place: the stored text or null for a null value, only for the
+// single-byte text type, mapped to the twin for an internal record.
+TEST(DataStorage, TextsSeenInPlace) {
+  TcxDataStorage storage;
+  TcxValueDef* name =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, false);
+  TcxValueDef* wide =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxWideStringValueType>(), true, nullptr, false);
+  storage.SetRecordCount(3);
+  storage.SetValue(1, name, "one");
+  storage.SetValue(2, name, Null());
+  storage.SetValue(2, wide, "wide");
+  const int internal = storage.AddInternalRecord();
+  storage.SetValue(internal, name, "scratch");
+
+  const AnsiString* text = nullptr;
+  EXPECT_TRUE(storage.GetTextRef(0, name, text)); // no buffer
+  EXPECT_EQ(text, nullptr);
+  ASSERT_TRUE(storage.GetTextRef(1, name, text));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(*text, "one");
+  EXPECT_TRUE(storage.GetTextRef(2, name, text));
+  EXPECT_EQ(text, nullptr);
+  ASSERT_TRUE(storage.GetTextRef(internal, name, text));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(*text, "scratch");
+  EXPECT_FALSE(storage.GetTextRef(2, wide, text));
+  EXPECT_EQ(text, nullptr);
+  EXPECT_THROW(storage.GetTextRef(3, name, text), EListError);
+}
+
+// A record given a buffer takes a copy of its bytes, with the cells they hold; deleted records'
+// buffers are reused, and the values of the others stay.
+TEST(DataStorage, GivenAndReusedBuffers) {
+  TcxDataStorage storage;
+  TcxValueDef* name =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, false);
+  TcxValueDef* qty =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  storage.SetRecordCount(40);
+  for (int r = 0; r < 40; ++r) {
+    storage.SetValue(r, name, "n" + IntToStr(r));
+    storage.SetValue(r, qty, r);
+  }
+  for (int r = 38; r >= 0; r -= 2) storage.DeleteRecord(r);
+  storage.SetRecordCount(30);
+  for (int r = 20; r < 30; ++r) storage.SetValue(r, qty, 100 + r);
+  for (int r = 0; r < 20; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(storage.GetValue(r, name).AsString(), "n" + IntToStr(2 * r + 1));
+    EXPECT_EQ(storage.GetValue(r, qty).AsInteger(), 2 * r + 1);
+  }
+  for (int r = 20; r < 30; ++r) EXPECT_EQ(storage.GetValue(r, qty).AsInteger(), 100 + r);
+
+  // A buffer laid out by the family, holding 77 in QTY and a null NAME.
+  auto bytes = std::make_unique<Byte[]>(size_t(storage.ValueDefs()->RecordLength()));
+  std::memset(bytes.get(), 0, size_t(storage.ValueDefs()->RecordLength()));
+  const int32_t value = 77;
+  bytes[size_t(qty->Position())] = 1;
+  std::memcpy(bytes.get() + qty->Position() + 1, &value, sizeof value);
+  storage.SetRecordBuffer(5, std::move(bytes));
+  EXPECT_EQ(storage.GetValue(5, qty).AsInteger(), 77);
+  EXPECT_TRUE(storage.GetValue(5, name).IsNull());
+  storage.SetRecordBuffer(6, nullptr);
+  EXPECT_EQ(storage.RecordBufferOf(6), nullptr);
+  EXPECT_EQ(storage.GetValue(7, qty).AsInteger(), 15);
 }
 
 class TRowReader : public TcxValueDefReader {

@@ -88,11 +88,16 @@ class OneValue : public ::testing::Test {
 protected:
   TTestCriteria Criteria;
   TTestColumn* V = Criteria.AddColumn("V");
+  // Also checks that a condition seeing a text value in place answers the same.
   bool Match(const Variant& Value, TcxFilterOperatorKind Kind, const Variant& Operand) {
     Criteria.Clear();
     Criteria.Rows = {{Value}};
     Criteria.AddCondition(nullptr, V, Kind, Operand, "");
-    return Criteria.MatchesRecord(0);
+    Criteria.EnableTextViews(false);
+    const bool matched = Criteria.MatchesRecord(0);
+    Criteria.EnableTextViews(true);
+    EXPECT_EQ(Criteria.MatchesRecord(0), matched) << "through the text view";
+    return matched;
   }
 };
 
@@ -275,6 +280,92 @@ TEST(FilterCriteria, GroupTruthTable) {
         SCOPED_TRACE(std::to_string(kind) + "/" + std::to_string(bits) + "/" + std::to_string(n));
         EXPECT_EQ(criteria.MatchesRecord(0), expected(TcxFilterBoolOperatorKind(kind), results));
       }
+}
+
+// Conditions that see stored texts in place, and so let a group skip them once its result is
+// settled, select the same rows and raise the same errors as conditions given values: random
+// criteria over a text column with Nulls, a text column and a number column, under random
+// options and wildcards, evaluated row after row both ways.
+TEST(FilterCriteria, TextViewsGiveTheSameResults) {
+  std::mt19937 rng(99);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  const AnsiString letters[] = {"a", "b", "A", "B", "i", "I", "ı"_a, "İ"_a, "%", "*", "_", "?"};
+  auto text = [&](int maxLength) {
+    AnsiString s;
+    for (int n = pick(maxLength + 1); n > 0; --n) s += letters[pick(12)];
+    return s;
+  };
+  std::vector<std::vector<Variant>> rows;
+  for (int r = 0; r < 60; ++r)
+    rows.push_back({pick(5) == 0 ? Null() : Variant(text(4)), Variant(text(4)), Variant(pick(7))});
+  auto outcome = [](TTestCriteria& Criteria, int Row) {
+    try {
+      return Criteria.MatchesRecord(Row) ? 1 : 0;
+    } catch (const EVariantError&) {
+      return 2;
+    }
+  };
+  auto makeCriteria = [&]() {
+    auto criteria = std::make_unique<TTestCriteria>();
+    for (const char* name : {"S", "T", "N"}) criteria->AddColumn(name);
+    criteria->Rows = rows;
+    return criteria;
+  };
+
+  // A child that raises is evaluated after a settled result, text views or not.
+  {
+    auto criteria = makeCriteria();
+    criteria->AddCondition(nullptr, criteria->Column("T"), foLike, "no such text", "");
+    criteria->AddCondition(nullptr, criteria->Column("T"), foEqual, 5, ""); // a text meets 5
+    criteria->EnableTextViews();
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(outcome(*criteria, r), 2);
+  }
+
+  int skippable = 0;
+  for (int i = 0; i < 300; ++i) {
+    auto plain = makeCriteria();
+    TcxFilterCriteriaOptions options;
+    for (auto option : {fcoCaseInsensitive, fcoSoftNull, fcoSoftCompare})
+      if (pick(2)) options.Include(option);
+    plain->SetOptions(options);
+    if (pick(3) == 0) {
+      plain->SetPercentWildcard('*');
+      plain->SetUnderscoreWildcard('?');
+    }
+    std::function<void(TcxFilterCriteriaItemList*, int)> fill = [&](TcxFilterCriteriaItemList* g,
+                                                                    int depth) {
+      for (int n = 1 + pick(4); n > 0; --n) {
+        if (depth < 2 && pick(4) == 0) {
+          fill(g->AddItemList(TcxFilterBoolOperatorKind(pick(4))), depth + 1);
+          continue;
+        }
+        TTestColumn* column = plain->Columns[size_t(pick(3))].get();
+        const int k = pick(12);
+        const TcxFilterOperatorKind kind = k < 5    ? foLike
+                                           : k < 9  ? foNotLike
+                                           : k < 10 ? foEqual
+                                           : k < 11 ? foLess
+                                                    : foInList;
+        Variant operand = Variant(text(3));
+        if (pick(10) == 0) operand = Null();
+        else if (pick(10) == 0) operand = VarArrayOf({text(2), text(2)});
+        else if (column->Name == "N" && kind != foLike && kind != foNotLike) operand = pick(7);
+        g->AddItem(column, kind, operand, "");
+      }
+    };
+    plain->Root()->SetBoolKind(TcxFilterBoolOperatorKind(pick(4)));
+    fill(plain->Root(), 0);
+    skippable += plain->Root()->Count() > 1;
+
+    auto viewed = makeCriteria();
+    viewed->Assign(plain.get());
+    viewed->EnableTextViews();
+    ASSERT_EQ(viewed->GetFilterExpression(), plain->GetFilterExpression());
+    for (int r = 0; r < int(rows.size()); ++r)
+      ASSERT_EQ(outcome(*viewed, r), outcome(*plain, r))
+          << "row " << r << ": " << plain->GetFilterExpression();
+  }
+  EXPECT_GT(skippable, 150);
 }
 
 struct TTextFixture {

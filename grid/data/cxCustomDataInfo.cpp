@@ -1,0 +1,1433 @@
+// The row structure of the data controller: sorting and grouping lists, the group tree, focus,
+// the expansion snapshot, the selection, and the controller info that rebuilds them.
+//
+// Sections: sorting lists | group tree | focusing info | expanding infos | selection |
+// sort keys | controller info: requests, update, load and filter, sort, group, expansion and
+// selection restore, focus, rows, selection
+//
+// Call flow of an update: a request adds to Changes and calls CheckUpdate -> Update (lock count
+// zero) -> SaveExpanding -> DoLoad + DoFilter (icLoad) -> DoSort (icSorting, icGrouping) ->
+// DoGroup (icGrouping) -> RestoreExpanding -> RestoreFocus -> summaries -> ReportChanges -> the
+// controller's Changed, which sends the notifications.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "grid/data/cxCustomData.h"
+#include "grid/data/cxDataConsts.h"
+#include "platform/rtl/SysUtils.h"
+
+IMPLEMENT_CLASS(TcxSortingFieldList, TObject)
+IMPLEMENT_CLASS(TcxGroupingFieldList, TcxSortingFieldList)
+IMPLEMENT_CLASS(TcxDataGroups, TObject)
+IMPLEMENT_CLASS(TcxDataFocusingInfo, TObject)
+IMPLEMENT_CLASS(TcxDataExpandingInfos, TObject)
+IMPLEMENT_CLASS_FACTORY(TcxDataSelection, TObject)
+IMPLEMENT_CLASS_FACTORY(TcxCustomDataControllerInfo, TObject)
+
+// ---------------------------------------------------------------------------------------------
+// Sorting lists
+
+void TcxSortingFieldList::Changed() {
+  if (FOnChanged) FOnChanged(this);
+}
+
+void TcxSortingFieldList::SetSortOrderOf(TcxCustomDataField* Field, TcxDataSortOrder SortOrder) {
+  const int index = Find(Field);
+  if (index >= 0) {
+    if (SortOrder == soNone) Delete(index);
+    else SetSortOrder(index, SortOrder);
+  } else if (SortOrder != soNone) Add(Field, SortOrder);
+}
+
+void TcxSortingFieldList::Add(TcxCustomDataField* Field, TcxDataSortOrder SortOrder) {
+  FItems.push_back({Field, SortOrder});
+  Changed();
+}
+
+void TcxSortingFieldList::Insert(int Index, TcxCustomDataField* Field, TcxDataSortOrder SortOrder) {
+  Index = std::clamp(Index, 0, Count());
+  FItems.insert(FItems.begin() + Index, {Field, SortOrder});
+  Changed();
+}
+
+void TcxSortingFieldList::Delete(int Index) {
+  if (Index < 0 || Index >= Count()) return;
+  FItems.erase(FItems.begin() + Index);
+  Changed();
+}
+
+void TcxSortingFieldList::Remove(TcxCustomDataField* Field) { Delete(Find(Field)); }
+
+void TcxSortingFieldList::Clear() {
+  while (Count() > 0) Delete(0);
+}
+
+void TcxSortingFieldList::Move(int CurIndex, int NewIndex) {
+  if (CurIndex == NewIndex || CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 ||
+      NewIndex >= Count())
+    return;
+  const TcxSortingFieldInfo item = FItems[size_t(CurIndex)];
+  FItems.erase(FItems.begin() + CurIndex);
+  FItems.insert(FItems.begin() + NewIndex, item);
+  Changed();
+}
+
+void TcxSortingFieldList::SetSortOrder(int Index, TcxDataSortOrder SortOrder) {
+  if (Index < 0 || Index >= Count() || FItems[size_t(Index)].SortOrder == SortOrder) return;
+  FItems[size_t(Index)].SortOrder = SortOrder;
+  Changed();
+}
+
+int TcxSortingFieldList::Find(TcxCustomDataField* Field) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i].Field == Field) return int(i);
+  return -1;
+}
+
+TcxDataSortOrder TcxSortingFieldList::GetSortOrder(TcxCustomDataField* Field) const {
+  const int index = Find(Field);
+  return index < 0 ? soNone : FItems[size_t(index)].SortOrder;
+}
+
+void TcxSortingFieldList::ChangeSortIndex(TcxCustomDataField* Field, int Index) {
+  const int current = Find(Field);
+  if (Index < 0) {
+    if (current >= 0) Delete(current);
+  } else if (current < 0) Insert(std::min(Index, Count()), Field, soAscending);
+  else Move(current, std::min(Index, Count() - 1));
+}
+
+void TcxSortingFieldList::AppendFields(const TcxSortingFieldList* List) {
+  for (const TcxSortingFieldInfo& item : List->FItems)
+    if (Find(item.Field) < 0) Add(item.Field, item.SortOrder);
+}
+
+void TcxSortingFieldList::TouchField(TcxCustomDataField* Field) {
+  if (Find(Field) >= 0) Changed();
+}
+
+const TcxSortingFieldInfo& TcxSortingFieldList::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError(Format("List index out of bounds (%d)", {Index}));
+  return FItems[size_t(Index)];
+}
+
+void TcxGroupingFieldList::SetSortOrderOf(TcxCustomDataField* Field, TcxDataSortOrder SortOrder) {
+  TcxSortingFieldList::SetSortOrderOf(Field, SortOrder == soNone ? soAscending : SortOrder);
+}
+
+void TcxGroupingFieldList::SyncSorting(const TcxSortingFieldList* SortingList) {
+  for (int i = 0; i < Count(); ++i) {
+    const TcxDataSortOrder order = SortingList->GetSortOrder(Items(i).Field);
+    SetSortOrder(i, order == soNone ? soAscending : order);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Group tree
+
+void TcxDataGroups::AddField(TcxCustomDataField* Field) { FFields.push_back(Field); }
+
+TcxCustomDataField* TcxDataGroups::Fields(int Level) const {
+  return Level >= 0 && Level < LevelCount() ? FFields[size_t(Level)] : nullptr;
+}
+
+TcxDataGroupInfo& TcxDataGroups::AddGroupInfo() {
+  FDerivedValid = false;
+  FItems.emplace_back();
+  return FItems.back();
+}
+
+void TcxDataGroups::Clear() {
+  FFields.clear();
+  FItems.clear();
+  FDerivedValid = false;
+}
+
+int TcxDataGroups::LevelAt(int Index) const {
+  return Index >= 0 && Index < Count() ? FItems[size_t(Index)].Level : -1;
+}
+
+void TcxDataGroups::MakeDerived() const {
+  if (FDerivedValid) return;
+  FDeepest.clear();
+  FParents.assign(FItems.size(), -1);
+  std::vector<int> lastAtLevel(size_t(std::max(LevelCount(), 1)), -1);
+  const int deepest = LevelCount() - 1;
+  for (int i = 0; i < Count(); ++i) {
+    const int level = FItems[size_t(i)].Level;
+    if (level == deepest) FDeepest.push_back(i);
+    if (level > 0 && level <= int(lastAtLevel.size()))
+      FParents[size_t(i)] = lastAtLevel[size_t(level - 1)];
+    if (level >= 0 && level < int(lastAtLevel.size())) lastAtLevel[size_t(level)] = i;
+  }
+  FDerivedValid = true;
+}
+
+const std::vector<int>& TcxDataGroups::Deepest() const {
+  MakeDerived();
+  return FDeepest;
+}
+
+int TcxDataGroups::DeepestGroupOf(int RecordListIndex) const {
+  const std::vector<int>& deepest = Deepest();
+  // The last deepest group starting at or before the position.
+  auto it = std::upper_bound(
+      deepest.begin(), deepest.end(), RecordListIndex,
+      [this](int Position, int Index) { return Position < FItems[size_t(Index)].First; });
+  if (it == deepest.begin()) return -1;
+  const int index = *(it - 1);
+  return RecordListIndex <= FItems[size_t(index)].Last ? index : -1;
+}
+
+int TcxDataGroups::ParentOf(int Index) const {
+  if (Index < 0 || Index >= Count()) return -1;
+  MakeDerived();
+  return FParents[size_t(Index)];
+}
+
+int TcxDataGroups::FindByRowIndex(int RowIndex, const TcxDataGroupInfo** GroupInfo) const {
+  if (GroupInfo) *GroupInfo = nullptr;
+  if (FItems.empty()) return -1;
+  // The first group record with a row at or after RowIndex.
+  auto it = std::lower_bound(FItems.begin(), FItems.end(), RowIndex,
+                             [](const TcxDataGroupInfo& G, int Row) { return G.RowIndex < Row; });
+  if (it != FItems.end() && it->RowIndex == RowIndex) {
+    // Records sharing the row are a collapsed group and its hidden descendants: the shallowest
+    // collapsed one is shown; a row of one record shows that record.
+    int shown = int(it - FItems.begin());
+    size_t last = size_t(shown);
+    while (last + 1 < FItems.size() && FItems[last + 1].RowIndex == RowIndex) ++last;
+    int best = -1;
+    for (size_t i = size_t(shown); i <= last; ++i)
+      if (!FItems[i].Expanded && (best < 0 || FItems[i].Level < FItems[size_t(best)].Level))
+        best = int(i);
+    if (best >= 0) shown = best;
+    if (GroupInfo) *GroupInfo = &FItems[size_t(shown)];
+    return shown;
+  }
+  if (it != FItems.begin() && GroupInfo) *GroupInfo = &*(it - 1);
+  return -1;
+}
+
+int TcxDataGroups::RowCount() const {
+  if (FItems.empty()) return 0;
+  const int index = FindByRowIndex(FItems.back().RowIndex);
+  const TcxDataGroupInfo& g = FItems[size_t(index)];
+  int count = g.RowIndex + 1;
+  if (g.Expanded && g.Level == LevelCount() - 1) count += g.Last - g.First + 1;
+  return count;
+}
+
+int TcxDataGroups::GetIndexByRowIndex(int RowIndex, int Level) const {
+  const TcxDataGroupInfo* info = nullptr;
+  int index = FindByRowIndex(RowIndex, &info);
+  if (index < 0) {
+    if (!info) return -1;
+    index = int(info - FItems.data());
+  }
+  if (Level == -1) return index;
+  if (FItems[size_t(index)].Level < Level) {
+    for (int i = index + 1; i < Count(); ++i)
+      if (FItems[size_t(i)].Level == Level) return i;
+    return -1;
+  }
+  for (int i = index; i >= 0; --i)
+    if (FItems[size_t(i)].Level == Level) return i;
+  return -1;
+}
+
+void TcxDataGroups::GetRowInfo(int RowIndex, TcxDataRowInfo& RowInfo) const {
+  RowInfo.Expanded = false;
+  RowInfo.Level = 0;
+  RowInfo.RecordListIndex = 0;
+  const TcxDataGroupInfo* info = nullptr;
+  const int index = FindByRowIndex(RowIndex, &info);
+  if (index >= 0) {
+    RowInfo.Expanded = info->Expanded;
+    RowInfo.Level = info->Level;
+    int i = index;
+    while (FItems[size_t(i)].Level < LevelCount() - 1) i = FItems[size_t(i)].First;
+    RowInfo.RecordListIndex = FItems[size_t(i)].First;
+  } else if (info) {
+    RowInfo.Level = LevelCount();
+    RowInfo.RecordListIndex = RowIndex - info->RowIndex - 1 + info->First;
+  }
+}
+
+int TcxDataGroups::ChildCount(int Index) const {
+  if (Index == -1)
+    return int(std::count_if(FItems.begin(), FItems.end(),
+                             [](const TcxDataGroupInfo& G) { return G.Level == 0; }));
+  if (Index < 0 || Index >= Count()) return 0;
+  const TcxDataGroupInfo& g = FItems[size_t(Index)];
+  if (g.Level == LevelCount() - 1) return g.Last - g.First + 1;
+  int n = 0;
+  for (int i = g.First; i <= g.Last && i < Count(); ++i)
+    n += FItems[size_t(i)].Level == g.Level + 1;
+  return n;
+}
+
+int TcxDataGroups::ChildIndex(int Index, int Child) const {
+  if (Child < 0) return -1;
+  int from = 0, to = Count() - 1, level = 0;
+  if (Index != -1) {
+    if (Index < 0 || Index >= Count()) return -1;
+    const TcxDataGroupInfo& g = FItems[size_t(Index)];
+    if (g.Level == LevelCount() - 1) return -1;
+    from = g.First;
+    to = std::min(g.Last, Count() - 1);
+    level = g.Level + 1;
+  }
+  for (int i = from; i <= to; ++i)
+    if (FItems[size_t(i)].Level == level && Child-- == 0) return i;
+  return -1;
+}
+
+int TcxDataGroups::ChildRecordListIndex(int Index, int Child) const {
+  if (Index < 0 || Index >= Count()) return -1;
+  const TcxDataGroupInfo& g = FItems[size_t(Index)];
+  if (g.Level != LevelCount() - 1 || Child < 0 || Child > g.Last - g.First) return -1;
+  return g.First + Child;
+}
+
+int TcxDataGroups::GetIndexByRecordListIndex(int RecordListIndex, int Level) const {
+  int index = DeepestGroupOf(RecordListIndex);
+  while (index >= 0 && FItems[size_t(index)].Level > Level) index = ParentOf(index);
+  return index >= 0 && FItems[size_t(index)].Level == Level ? index : -1;
+}
+
+bool TcxDataGroups::IsVisible(int Index) const {
+  for (int p = ParentOf(Index); p >= 0; p = ParentOf(p))
+    if (!FItems[size_t(p)].Expanded) return false;
+  return Index >= 0 && Index < Count();
+}
+
+bool TcxDataGroups::MakeVisible(int Index, bool ExpandSelf) {
+  if (Index < 0 || Index >= Count()) return false;
+  bool changed = false;
+  if (ExpandSelf && !FItems[size_t(Index)].Expanded) {
+    FItems[size_t(Index)].Expanded = true;
+    changed = true;
+  }
+  for (int p = ParentOf(Index); p >= 0; p = ParentOf(p))
+    if (!FItems[size_t(p)].Expanded) {
+      FItems[size_t(p)].Expanded = true;
+      changed = true;
+    }
+  if (changed) UpdateRowIndexes();
+  return changed;
+}
+
+void TcxDataGroups::ChangeExpanding(int RowIndex, bool Expanded, bool Recursive) {
+  const int index = FindByRowIndex(RowIndex);
+  if (index < 0) return;
+  FItems[size_t(index)].Expanded = Expanded;
+  if (Recursive) {
+    const int level = FItems[size_t(index)].Level;
+    for (size_t i = size_t(index) + 1; i < FItems.size() && FItems[i].Level > level; ++i)
+      FItems[i].Expanded = Expanded;
+  }
+  UpdateRowIndexes();
+}
+
+void TcxDataGroups::FullExpand(bool Expanded) {
+  for (TcxDataGroupInfo& g : FItems) g.Expanded = Expanded;
+  UpdateRowIndexes();
+}
+
+void TcxDataGroups::UpdateRowIndexes() {
+  // One pass in list order with the open ancestors on a stack: an expanded visible group takes
+  // its row and the rows of its data (deepest level) before its children; a collapsed visible
+  // group takes its row once its hidden descendants, which share it, are numbered.
+  struct TOpen {
+    int Level;
+    bool ShowsChildren; // visible and expanded
+    bool AdvanceOnClose;
+  };
+  std::vector<TOpen> open;
+  const int deepest = LevelCount() - 1;
+  int row = 0;
+  auto close = [&](int Level) {
+    while (!open.empty() && open.back().Level >= Level) {
+      row += open.back().AdvanceOnClose ? 1 : 0;
+      open.pop_back();
+    }
+  };
+  for (TcxDataGroupInfo& g : FItems) {
+    close(g.Level);
+    const bool visible = open.empty() || open.back().ShowsChildren;
+    g.RowIndex = row;
+    if (visible && g.Expanded) row += 1 + (g.Level == deepest ? g.Last - g.First + 1 : 0);
+    open.push_back({g.Level, visible && g.Expanded, visible && !g.Expanded});
+  }
+  close(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focusing info
+
+TcxDataFocusingInfo::TcxDataFocusingInfo(TcxCustomDataControllerInfo* AInfo) : FInfo(AInfo) {}
+
+void TcxDataFocusingInfo::Assign(const TcxDataFocusingInfo* Source) {
+  Level = Source->Level;
+  PrevRecordIndex = Source->PrevRecordIndex;
+  RecordIndex = Source->RecordIndex;
+  RowIndex = Source->RowIndex;
+  NewItemRowFocusingChanged = false;
+}
+
+bool TcxDataFocusingInfo::IsEqual(const TcxDataFocusingInfo* Other) const {
+  if (RecordIndex != Other->RecordIndex || Level != Other->Level) return false;
+  return !FInfo->Changes.Contains(icSorting) || RowIndex == Other->RowIndex;
+}
+
+void TcxDataFocusingInfo::ResetByRecord() {
+  Level = -1;
+  RecordIndex = FInfo->DataController()->GetFocusingRecordIndex();
+}
+
+void TcxDataFocusingInfo::UpdateFromRow() {
+  if (RowIndex < 0) {
+    Level = -1;
+    RecordIndex = -1;
+  } else {
+    TcxDataRowInfo info;
+    FInfo->GetRowInfo(RowIndex, info);
+    Level = info.Level;
+    RecordIndex = FInfo->DataController()->GetFocusingRecordIndex();
+  }
+  PrevRecordIndex = RecordIndex;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expanding infos
+
+void TcxDataExpandingInfos::AddField(TcxCustomDataField* Field) {
+  if (IndexOfField(Field) >= 0) cxDataControllerError(cxSDataItemExistError);
+  FFields.push_back(Field);
+  FItems.clear();
+}
+
+void TcxDataExpandingInfos::AddItem(int Level, const Variant& Value, Byte State) {
+  FItems.push_back({Level, Value, State});
+}
+
+void TcxDataExpandingInfos::TouchField(TcxCustomDataField* Field) {
+  if (IndexOfField(Field) >= 0) Clear();
+}
+
+void TcxDataExpandingInfos::Clear() {
+  FFields.clear();
+  FItems.clear();
+  SaveStates = TcxDataExpandingInfoStates();
+}
+
+void TcxDataExpandingInfos::ClearFields() { FFields.clear(); }
+void TcxDataExpandingInfos::ClearItems() { FItems.clear(); }
+
+int TcxDataExpandingInfos::IndexOfField(TcxCustomDataField* Field) const {
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (FFields[i] == Field) return int(i);
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection
+
+TcxDataSelection::TcxDataSelection(TcxCustomDataController* ADataController)
+    : FDataController(ADataController) {}
+
+void TcxDataSelection::ClearAnchor() { AnchorRowIndex = -1; }
+
+void TcxDataSelection::InternalAdd(int Index, int RowIndex, int Level, int RecordIndex) {
+  if (Index < 0 || Index > Count()) Index = Count();
+  FItems.insert(FItems.begin() + Index, {Level, RecordIndex, RowIndex});
+}
+
+void TcxDataSelection::InternalClear() { FItems.clear(); }
+
+void TcxDataSelection::InternalDelete(int Index) {
+  if (Index < 0 || Index >= Count()) return;
+  if (FItems[size_t(Index)].RowIndex == AnchorRowIndex) ClearAnchor();
+  FItems.erase(FItems.begin() + Index);
+}
+
+void TcxDataSelection::SetEntryCount(int Count) {
+  while (this->Count() > Count) InternalDelete(this->Count() - 1);
+  for (int i = this->Count(); i < Count; ++i) InternalAdd(-1, i, 0, i);
+}
+
+void TcxDataSelection::Add(int Index, int RowIndex, int Level, int RecordIndex) {
+  InternalAdd(Index, RowIndex, Level, RecordIndex);
+  Changed();
+}
+
+bool TcxDataSelection::FindByRowIndex(int RowIndex, int& Index) const {
+  // Entries are ascending by row, hidden ones (-1) first; a search for a row never finds them.
+  auto it =
+      std::lower_bound(FItems.begin(), FItems.end(), std::max(RowIndex, 0),
+                       [](const TcxDataSelectionInfo& E, int Row) { return E.RowIndex < Row; });
+  Index = int(it - FItems.begin());
+  return RowIndex >= 0 && it != FItems.end() && it->RowIndex == RowIndex;
+}
+
+void TcxDataSelection::Clear() {
+  InternalClear();
+  Changed();
+}
+
+void TcxDataSelection::ClearWithAnchor() {
+  ClearAnchor();
+  InternalClear();
+  Changed();
+}
+
+void TcxDataSelection::Delete(int Index) {
+  InternalDelete(Index);
+  Changed();
+}
+
+bool TcxDataSelection::IsRowSelected(int RowIndex) const {
+  int index;
+  return FindByRowIndex(RowIndex, index);
+}
+
+int TcxDataSelection::FindGroupEntry(int GroupIndex) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i].Level == -1 && FItems[i].RecordIndex == GroupIndex) return int(i);
+  return -1;
+}
+
+int TcxDataSelection::FindRecordEntry(int RecordIndex) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i].Level != -1 && FItems[i].RecordIndex == RecordIndex) return int(i);
+  return -1;
+}
+
+void TcxDataSelection::SortByRowIndex() {
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [](const TcxDataSelectionInfo& A, const TcxDataSelectionInfo& B) {
+                     return A.RowIndex < B.RowIndex;
+                   });
+}
+
+void TcxDataSelection::Changed() {
+  if (FOnChanged) FOnChanged(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sort keys: the raw comparison of stored values (TcxDataStorage::CompareRecords) as fixed-size
+// keys, so that a sort moves compact rows through memory instead of reading records at random.
+// Used when every sort field compares raw, in storage, by a type whose order the keys reproduce
+// exactly; otherwise the controller's comparison serves.
+
+namespace {
+struct TKeyCell {
+  uint64_t Key = 0;                 // numbers: order-keeping bits; texts: first 8 bytes, big-endian
+  const AnsiString* Text = nullptr; // texts
+  uint32_t Length = 0;              // texts: the length, capped
+  Byte Class = 0;                   // 0 no buffer, 1 null, 2 a text without cell, 3 a value
+  Byte IsText = 0;
+};
+
+int CompareCells(const TKeyCell& A, const TKeyCell& B) {
+  if (A.Class != B.Class) return A.Class < B.Class ? -1 : 1;
+  if (A.Class != 3) return 0;
+  if (A.Key != B.Key) return A.Key < B.Key ? -1 : 1;
+  if (!A.IsText) return 0;
+  if (A.Length <= 8 && B.Length <= 8)
+    return A.Length == B.Length ? 0 : (A.Length < B.Length ? -1 : 1);
+  const int c = A.Text->compare(*B.Text);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+enum class TKeyKind { None, Int16, UInt16, Int32, Int64, Byte, Double, Text };
+
+TKeyKind KeyKindOf(TcxValueTypeClass Type) {
+  static const struct {
+    TcxValueTypeClass Type;
+    TKeyKind Kind;
+  } table[] = {
+      {cxValueTypeClass<TcxSmallintValueType>(), TKeyKind::Int16},
+      {cxValueTypeClass<TcxWordValueType>(), TKeyKind::UInt16},
+      {cxValueTypeClass<TcxIntegerValueType>(), TKeyKind::Int32},
+      {cxValueTypeClass<TcxObjectValueType>(), TKeyKind::Int32},
+      {cxValueTypeClass<TcxLargeIntValueType>(), TKeyKind::Int64},
+      {cxValueTypeClass<TcxCurrencyValueType>(), TKeyKind::Int64},
+      {cxValueTypeClass<TcxBooleanValueType>(), TKeyKind::Byte},
+      {cxValueTypeClass<TcxFloatValueType>(), TKeyKind::Double},
+      {cxValueTypeClass<TcxDateTimeValueType>(), TKeyKind::Double},
+      {cxValueTypeClass<TcxStringValueType>(), TKeyKind::Text},
+  };
+  for (const auto& entry : table)
+    if (entry.Type == Type) return entry.Kind;
+  return TKeyKind::None;
+}
+
+template <class T> T LoadAt(const Byte* P) {
+  T v;
+  std::memcpy(&v, P, sizeof v);
+  return v;
+}
+
+uint64_t SignedKey(int64_t V) { return uint64_t(V) ^ (uint64_t(1) << 63); }
+
+// False for a NaN, which the raw order does not rank.
+bool DoubleKey(double V, uint64_t& Key) {
+  if (std::isnan(V)) return false;
+  if (V == 0) V = 0; // -0 and 0 are equal
+  uint64_t bits;
+  std::memcpy(&bits, &V, sizeof bits);
+  Key = (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+  return true;
+}
+
+// The sort keys of one sort: rows of F cells and the record index, in a byte buffer.
+class TSortKeys {
+public:
+  // False when a field's order cannot be kept in keys.
+  bool Build(TcxDataStorage* Storage, const std::vector<const TcxValueDef*>& Defs,
+             const std::vector<int>& Records) {
+    FFieldCount = int(Defs.size());
+    if (FFieldCount > MaxFields) return false;
+    std::vector<TKeyKind> kinds;
+    for (const TcxValueDef* def : Defs) {
+      if (!def || !def->IsLaidOutKept()) return false;
+      kinds.push_back(KeyKindOf(def->TypeClass()));
+      if (kinds.back() == TKeyKind::None) return false;
+    }
+    FStride = RowSize(FFieldCount);
+    FRows.assign(Records.size() * FStride, 0);
+    for (size_t i = 0; i < Records.size(); ++i) {
+      Byte* row = FRows.data() + i * FStride;
+      const Byte* buffer = Storage->RecordBufferOf(Records[i]);
+      TKeyCell* cells = reinterpret_cast<TKeyCell*>(row);
+      for (int f = 0; f < FFieldCount; ++f)
+        if (!MakeCell(buffer, Defs[size_t(f)], kinds[size_t(f)], cells[f])) return false;
+      std::memcpy(row + size_t(FFieldCount) * sizeof(TKeyCell), &Records[i], sizeof(int));
+    }
+    return true;
+  }
+
+  void Sort(const std::vector<bool>& Descending, std::vector<int>& Records) {
+    switch (FFieldCount) {
+    case 0: SortRows<0>(Descending); break;
+    case 1: SortRows<1>(Descending); break;
+    case 2: SortRows<2>(Descending); break;
+    case 3: SortRows<3>(Descending); break;
+    case 4: SortRows<4>(Descending); break;
+    }
+    for (size_t i = 0; i < Records.size(); ++i) Records[i] = RecordAt(i);
+  }
+
+  // The comparison of field Field's keys at two positions of the sorted rows (no direction).
+  int Compare(size_t PositionA, size_t PositionB, int Field) const {
+    return CompareCells(CellAt(PositionA, Field), CellAt(PositionB, Field));
+  }
+
+  static constexpr int MaxFields = 4;
+
+private:
+  template <int F> struct TRow {
+    TKeyCell Cells[F > 0 ? F : 1];
+    int Record;
+  };
+  static size_t RowSize(int F) {
+    static const size_t sizes[] = {sizeof(TRow<0>), sizeof(TRow<1>), sizeof(TRow<2>),
+                                   sizeof(TRow<3>), sizeof(TRow<4>)};
+    return sizes[F];
+  }
+  const TKeyCell& CellAt(size_t Position, int Field) const {
+    return reinterpret_cast<const TKeyCell*>(FRows.data() + Position * FStride)[Field];
+  }
+  int RecordAt(size_t Position) const {
+    int record;
+    std::memcpy(&record, FRows.data() + Position * FStride + size_t(FFieldCount) * sizeof(TKeyCell),
+                sizeof record);
+    return record;
+  }
+
+  template <int F> void SortRows(const std::vector<bool>& Descending) {
+    static_assert(offsetof(TRow<(F > 0 ? F : 1)>, Record) ==
+                  size_t(F > 0 ? F : 1) * sizeof(TKeyCell));
+    if constexpr (F == 0) {
+      auto* begin = reinterpret_cast<int*>(FRows.data());
+      std::sort(begin, begin + FRows.size() / FStride);
+    } else {
+      auto* begin = reinterpret_cast<TRow<F>*>(FRows.data());
+      bool desc[F];
+      for (int f = 0; f < F; ++f) desc[f] = Descending[size_t(f)];
+      // Ties end by record index ascending, so the order is total and std::sort gives the one
+      // order the rules allow.
+      std::sort(begin, begin + FRows.size() / FStride, [&desc](const TRow<F>& A, const TRow<F>& B) {
+        for (int f = 0; f < F; ++f)
+          if (const int c = CompareCells(A.Cells[f], B.Cells[f])) return desc[f] ? c > 0 : c < 0;
+        return A.Record < B.Record;
+      });
+    }
+  }
+
+  static bool MakeCell(const Byte* Buffer, const TcxValueDef* Def, TKeyKind Kind, TKeyCell& Cell) {
+    if (!Buffer) return true; // class 0
+    const Byte* slot = Buffer + Def->Position();
+    if (slot[0] == 0) {
+      Cell.Class = 1;
+      return true;
+    }
+    const Byte* field = slot + 1;
+    Cell.Class = 3;
+    switch (Kind) {
+    case TKeyKind::Int16: Cell.Key = SignedKey(LoadAt<int16_t>(field)); break;
+    case TKeyKind::UInt16: Cell.Key = LoadAt<uint16_t>(field); break;
+    case TKeyKind::Int32: Cell.Key = SignedKey(LoadAt<int32_t>(field)); break;
+    case TKeyKind::Int64: Cell.Key = SignedKey(LoadAt<int64_t>(field)); break;
+    case TKeyKind::Byte: Cell.Key = field[0]; break;
+    case TKeyKind::Double:
+      if (!DoubleKey(LoadAt<double>(field), Cell.Key)) return false;
+      break;
+    case TKeyKind::Text: {
+      Cell.IsText = 1;
+      const auto* text = static_cast<const AnsiString*>(Def->TypeClass()->FieldToRef(field));
+      if (!text) {
+        Cell.Class = 2;
+        break;
+      }
+      Cell.Text = text;
+      Cell.Length = uint32_t(std::min<size_t>(text->size(), 0xFFFFFFFFu));
+      uint64_t key = 0;
+      for (size_t k = 0; k < 8; ++k) key = key << 8 | (k < text->size() ? Byte((*text)[k]) : 0);
+      Cell.Key = key;
+      break;
+    }
+    case TKeyKind::None: return false;
+    }
+    return true;
+  }
+
+  int FFieldCount = 0;
+  size_t FStride = 0;
+  std::vector<Byte> FRows;
+};
+} // namespace
+
+struct TcxCustomDataControllerInfo::TSortKeysHolder {
+  TSortKeys Keys;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Controller info: construction and requests
+
+TcxCustomDataControllerInfo::TcxCustomDataControllerInfo(TcxCustomDataController* ADataController)
+    : DataGroups(std::make_unique<TcxDataGroups>()),
+      ExpandingInfo(std::make_unique<TcxDataExpandingInfos>()),
+      FocusingInfo(std::make_unique<TcxDataFocusingInfo>(this)),
+      GroupingFieldList(std::make_unique<TcxGroupingFieldList>()),
+      PrevFocusingInfo(std::make_unique<TcxDataFocusingInfo>(this)),
+      SortingFieldList(std::make_unique<TcxSortingFieldList>()),
+      TotalSortingFieldList(std::make_unique<TcxSortingFieldList>()),
+      FDataController(ADataController) {
+  TClass selectionClass = ADataController->GetDataSelectionClass();
+  std::unique_ptr<TObject> made(selectionClass && selectionClass->Factory
+                                    ? selectionClass->Factory(ADataController)
+                                    : nullptr);
+  auto* selection = dynamic_cast<TcxDataSelection*>(made.get());
+  if (!selection) throw EInvalidCast("TcxCustomDataControllerInfo: not a selection class");
+  made.release();
+  Selection.reset(selection);
+  Selection->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::SelectionChanged>(this));
+  GroupingFieldList->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::GroupingChanged>(this));
+  SortingFieldList->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::SortingChanged>(this));
+}
+
+TcxCustomDataControllerInfo::~TcxCustomDataControllerInfo() = default;
+
+void TcxCustomDataControllerInfo::SortingChanged(TObject*) { Changes.Include(icSorting); }
+
+void TcxCustomDataControllerInfo::GroupingChanged(TObject*) {
+  Changes.Include(icGrouping);
+  Changes.Include(icSorting);
+  Changes.Include(icSummary);
+}
+
+void TcxCustomDataControllerInfo::SelectionChanged(TObject*) { Changes.Include(icSelection); }
+
+void TcxCustomDataControllerInfo::BeginUpdate() { ++LockCount; }
+
+void TcxCustomDataControllerInfo::EndUpdate() {
+  if (LockCount > 0) --LockCount;
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::CheckUpdate() {
+  if (LockCount == 0 && !Changes.Empty() && !FInUpdate) Update();
+}
+
+void TcxCustomDataControllerInfo::Refresh() {
+  Changes.Include(icLoad);
+  Changes.Include(icSummary);
+  if (SortingFieldList->Count() > 0) Changes.Include(icSorting);
+  if (GroupingFieldList->Count() > 0) Changes.Include(icGrouping);
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ResetFocusedRow() {
+  Changes.Include(icResetFocusedRow);
+  FocusingInfo->ResetByRecord();
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ChangeSummary(bool ViewOnly) {
+  Changes.Include(ViewOnly ? icView : icSummary);
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ExpandingChanged() {
+  Changes.Include(icExpanding);
+  ExpandingFlag = true;
+}
+
+void TcxCustomDataControllerInfo::FocusedRecordChanged(bool NewItemRowChanged) {
+  Changes.Include(icFocusedRecord);
+  if (NewItemRowChanged) PrevFocusingInfo->NewItemRowFocusingChanged = true;
+}
+
+void TcxCustomDataControllerInfo::RemoveField(TcxCustomDataField* Field) {
+  SortingFieldList->Remove(Field);
+  TotalSortingFieldList->Remove(Field);
+  if (GroupingFieldList->Find(Field) >= 0) Selection->ClearWithAnchor();
+  GroupingFieldList->Remove(Field);
+  GroupingFieldList->SyncSorting(SortingFieldList.get());
+  ExpandingInfo->TouchField(Field);
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ItemChanged(TcxCustomDataField* Field) {
+  Changes.Include(icView);
+  SortingFieldList->TouchField(Field);
+  GroupingFieldList->TouchField(Field);
+  if (GroupingFieldList->Find(Field) >= 0) Selection->ClearWithAnchor();
+  ExpandingInfo->TouchField(Field);
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ChangeSortIndex(TcxCustomDataField* Field, int Index) {
+  Index = std::clamp(Index, 0, std::max(SortingFieldList->Count() - 1, 0));
+  const int current = SortingFieldList->Find(Field);
+  if (Index == current) return;
+  SortingFieldList->ChangeSortIndex(Field, Index);
+  FDataController->SetSortingChanged();
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::SetSortOrderOf(TcxCustomDataField* Field,
+                                                 TcxDataSortOrder Order) {
+  SortingFieldList->SetSortOrderOf(Field, Order);
+  GroupingFieldList->SyncSorting(SortingFieldList.get());
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ClearSorting(bool KeepGrouped) {
+  const int before = SortingFieldList->Count();
+  if (KeepGrouped) {
+    for (int i = SortingFieldList->Count() - 1; i >= 0; --i)
+      if (GroupingFieldList->Find(SortingFieldList->Items(i).Field) < 0)
+        SortingFieldList->Delete(i);
+  } else {
+    SortingFieldList->Clear();
+    for (int i = 0; i < GroupingFieldList->Count(); ++i)
+      GroupingFieldList->SetSortOrder(i, soAscending);
+  }
+  if (SortingFieldList->Count() != before) FDataController->SetSortingChanged();
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ChangeGrouping(TcxCustomDataField* Field, int GroupIndex) {
+  GroupingFieldList->ChangeSortIndex(Field, GroupIndex);
+  GroupingFieldList->SyncSorting(SortingFieldList.get());
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ChangeExpanding(int RowIndex, bool Expanded, bool Recursive) {
+  CheckRowIndex(RowIndex);
+  if (!IsGrouped()) return;
+  BeginUpdate();
+  try {
+    DataGroups->ChangeExpanding(RowIndex, Expanded, Recursive);
+    ExpandingChanged();
+    if (!Expanded) RestoreFocus(false);
+  } catch (...) {
+    // Rethrown once the update is balanced; what was done is reported.
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TcxCustomDataControllerInfo::FullExpand() {
+  if (!IsGrouped()) return;
+  DataGroups->FullExpand(true);
+  ExpandingChanged();
+  CheckUpdate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controller info: the update
+
+void TcxCustomDataControllerInfo::Update() {
+  FInUpdate = true;
+  FDataController->CheckGridModeGrouping();
+  const bool summaryPending = Changes.Contains(icSummary);
+  const bool sawExpanding = Changes.Contains(icExpanding);
+  const bool sortingOrExpanding = Changes.Contains(icSorting) || sawExpanding;
+  ExpandingFlag = false;
+  TcxControllerInfoChanges done = Changes;
+  try {
+    SaveExpanding();
+    if (Changes.Contains(icLoad)) {
+      DoLoad();
+      DoFilter();
+    }
+    if (Changes.Contains(icGrouping) || Changes.Contains(icSorting)) DoSort();
+    if (Changes.Contains(icGrouping)) DoGroup();
+    FSortKeys.reset();
+    RestoreExpanding();
+    if (Changes.Contains(icLoad) || Changes.Contains(icSorting) || Changes.Contains(icGrouping) ||
+        Changes.Contains(icExpanding) || Changes.Contains(icResetFocusedRow))
+      RestoreFocus(true);
+    if (Changes.Contains(icFocusedRow) && PrevFocusingInfo->RowIndex >= GetRowCount())
+      PrevFocusingInfo->RowIndex = -1;
+  } catch (...) {
+    // Rethrown once the snapshot is discarded and what was done is reported (last: a handler
+    // may free the controller and this object).
+    FSortKeys.reset();
+    ExpandingInfo->Clear();
+    FInUpdate = false;
+    ReportChanges(Changes + done);
+    throw;
+  }
+  ExpandingInfo->Clear();
+  if (ExpandingFlag || sawExpanding) RecalcSelectionRows(false);
+  if (sortingOrExpanding) FDataController->SaveSelectionState();
+  if (summaryPending && !FDataController->IsLoading() && !FDataController->IsDestroying())
+    FDataController->CalculateSummaries();
+  FInUpdate = false;
+  ReportChanges(Changes + done);
+}
+
+void TcxCustomDataControllerInfo::ReportChanges(TcxControllerInfoChanges Done) {
+  Changes = TcxControllerInfoChanges();
+  TcxDataControllerChanges bits;
+  if (Done.Contains(icSorting) || Done.Contains(icView)) bits.Include(dccLayout);
+  if (Done.Contains(icLoad) || Done.Contains(icGrouping) || Done.Contains(icExpanding))
+    bits.Include(dccData);
+  if (Done.Contains(icFocusedRow) || Done.Contains(icResetFocusedRow) ||
+      Done.Contains(icFocusedRecord))
+    bits.Include(dccFocus);
+  if (Done.Contains(icSelection)) bits.Include(dccSelection);
+  if (Done.Contains(icSummary)) bits.Include(dccSummary);
+  if (FDataController->SortingChangedFlag()) bits.Include(dccSorting);
+  if (FDataController->GroupingChangedFlag()) bits.Include(dccGrouping);
+  FDataController->ClearChangedFlags();
+  FDataController->Changed(bits);
+}
+
+void TcxCustomDataControllerInfo::RecordListChanged() { FPositionsValid = false; }
+
+void TcxCustomDataControllerInfo::DoLoad() {
+  const int count = FDataController->GetRecordCount();
+  FRecordList.resize(size_t(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) FRecordList[size_t(i)] = i;
+  RecordListChanged();
+}
+
+void TcxCustomDataControllerInfo::DoFilter() {
+  TcxCustomDataController* dc = FDataController;
+  const bool incremental = dc->HasIncrementalFilter();
+  TcxDataFilterCriteria* filter = dc->Filter();
+  const bool filtering = filter && filter->IsFiltering();
+  if (!incremental && !filtering) return;
+  const int editing = dc->Provider()->EditingRecordIndex();
+  // Kept in order: the same result as removing records walking from the end.
+  size_t kept = 0;
+  for (size_t i = 0; i < FRecordList.size(); ++i) {
+    const int record = FRecordList[i];
+    const bool drop =
+        record != editing && ((incremental && !dc->IsIncrementalFilterMatch(record)) ||
+                              (filtering && !filter->IsRecordPassed(record)));
+    if (!drop) FRecordList[kept++] = record;
+  }
+  const bool removed = kept != FRecordList.size();
+  FRecordList.resize(kept);
+  RecordListChanged();
+  if (removed) Selection->ClearWithAnchor();
+}
+
+void TcxCustomDataControllerInfo::DoSort() {
+  TcxCustomDataController* dc = FDataController;
+  TotalSortingFieldList->SetOnChanged(nullptr);
+  TotalSortingFieldList->Clear();
+  for (int i = 0; i < GroupingFieldList->Count(); ++i)
+    TotalSortingFieldList->Add(GroupingFieldList->Items(i).Field,
+                               GroupingFieldList->Items(i).SortOrder);
+  TotalSortingFieldList->AppendFields(SortingFieldList.get());
+  if (dc->IsGridMode() || FRecordList.empty()) return;
+
+  const int fieldCount = TotalSortingFieldList->Count();
+  struct TResetConversions {
+    TcxSortingFieldList* List;
+    ~TResetConversions() {
+      for (int i = 0; i < List->Count(); ++i) List->Items(i).Field->SetSortConversion(0);
+    }
+  } reset{TotalSortingFieldList.get()};
+  bool raw = !dc->OnCompare() && !dc->IsProviderMode();
+  for (int i = 0; i < fieldCount; ++i) {
+    TcxCustomDataField* field = TotalSortingFieldList->Items(i).Field;
+    field->SetSortConversion(0);
+    const int conversion =
+        dc->IsDisplayTextCompare(field) ? 2 : (dc->IsConversionNeeded(field) ? 1 : -1);
+    field->SetSortConversion(conversion);
+    raw = raw && conversion == -1;
+  }
+
+  if (raw) {
+    std::vector<const TcxValueDef*> defs;
+    std::vector<bool> descending;
+    for (int i = 0; i < fieldCount; ++i) {
+      defs.push_back(TotalSortingFieldList->Items(i).Field->ValueDef());
+      descending.push_back(TotalSortingFieldList->Items(i).SortOrder == soDescending);
+    }
+    auto holder = std::make_unique<TSortKeysHolder>();
+    if (holder->Keys.Build(dc->DataStorage(), defs, FRecordList)) {
+      holder->Keys.Sort(descending, FRecordList);
+      FSortKeys = std::move(holder); // kept, in the new order, for the grouping step
+      RecordListChanged();
+      return;
+    }
+  }
+
+  // The general comparison, with the quicksort the rules describe.
+  auto compare = [&](int A, int B) {
+    for (int i = 0; i < fieldCount; ++i)
+      if (const int c = dc->CompareRecordsBySortInfo(A, B, TotalSortingFieldList->Items(i)))
+        return c;
+    return dc->CompareEqualRecords(A, B);
+  };
+  std::vector<int>& list = FRecordList;
+  std::function<void(int, int)> quickSort = [&](int L, int R) {
+    int i;
+    do {
+      i = L;
+      int j = R;
+      const int pivot = list[size_t((L + R) / 2)];
+      do {
+        while (compare(list[size_t(i)], pivot) < 0) ++i;
+        while (compare(list[size_t(j)], pivot) > 0) --j;
+        if (i <= j) {
+          std::swap(list[size_t(i)], list[size_t(j)]);
+          ++i;
+          --j;
+        }
+      } while (i <= j);
+      if (L < j) quickSort(L, j);
+      L = i;
+    } while (i < R);
+  };
+  quickSort(0, int(list.size()) - 1);
+  RecordListChanged();
+}
+
+void TcxCustomDataControllerInfo::DoGroup() {
+  TcxCustomDataController* dc = FDataController;
+  DataGroups->Clear();
+  for (int i = 0; i < GroupingFieldList->Count(); ++i)
+    DataGroups->AddField(GroupingFieldList->Items(i).Field);
+  const int levels = DataGroups->LevelCount();
+  const int count = int(FRecordList.size());
+  if (count == 0 || levels == 0) return;
+
+  // The sort of this update left its keys (grouping fields first) when it compared raw.
+  const TSortKeys* keys = FSortKeys ? &FSortKeys->Keys : nullptr;
+  auto differs = [&](int KeyPosition, int Position, int Level) {
+    if (keys) return keys->Compare(size_t(KeyPosition), size_t(Position), Level) != 0;
+    return dc->CompareRecordsBySortInfo(FRecordList[size_t(KeyPosition)],
+                                        FRecordList[size_t(Position)],
+                                        TotalSortingFieldList->Items(Level)) != 0;
+  };
+
+  std::vector<int> openGroup(size_t(levels), 0), keyPosition(size_t(levels), 0);
+  int topOrdinal = 0;
+  auto startGroup = [&](int Level, int Position) {
+    TcxDataGroupInfo& g = DataGroups->AddGroupInfo();
+    g.Level = Level;
+    g.RowIndex = topOrdinal;
+    g.First = Level < levels - 1 ? DataGroups->Count() : Position;
+    openGroup[size_t(Level)] = DataGroups->Count() - 1;
+    keyPosition[size_t(Level)] = Position;
+  };
+  for (int level = 0; level < levels; ++level) startGroup(level, 0);
+  for (int a = 1; a < count; ++a)
+    for (int level = 0; level < levels; ++level) {
+      if (!differs(keyPosition[size_t(level)], a, level)) continue;
+      if (level == 0) ++topOrdinal;
+      for (int l = levels - 1; l >= level; --l) {
+        TcxDataGroupInfo& closing = DataGroups->Items(openGroup[size_t(l)]);
+        closing.Last = l == levels - 1 ? a - 1 : DataGroups->Count() - 1;
+      }
+      for (int l = level; l < levels; ++l) startGroup(l, a);
+      break;
+    }
+  for (int l = levels - 1; l >= 0; --l)
+    DataGroups->Items(openGroup[size_t(l)]).Last =
+        l == levels - 1 ? count - 1
+                        : (l == levels - 2 ? DataGroups->Count() - 1 : openGroup[size_t(l + 1)]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controller info: expansion and selection, saved by value and restored
+
+void TcxCustomDataControllerInfo::SaveExpanding() {
+  TcxCustomDataController* dc = FDataController;
+  if (!dc->GetOptions().Contains(dcoSaveExpanding)) return;
+  TcxDataExpandingInfoStates states;
+  if (Changes.Contains(icLoad) || Changes.Contains(icGrouping)) states.Include(eisExpanded);
+  if (Selection->Count() > 0 && (Changes.Contains(icLoad) || Changes.Contains(icGrouping) ||
+                                 Changes.Contains(icSorting) || Changes.Contains(icExpanding)))
+    states.Include(eisSelected);
+  if (!ExpandingInfo->SaveStates.Empty() && ExpandingInfo->SaveStates == states) return;
+  ExpandingInfo->Clear();
+  ExpandingInfo->SaveStates = states;
+  bool matches = DataGroups->Count() > 0 && DataGroups->LevelCount() == GroupingFieldList->Count();
+  for (int i = 0; matches && i < DataGroups->LevelCount(); ++i)
+    matches = DataGroups->Fields(i) == GroupingFieldList->Items(i).Field;
+  if (states.Empty() || !matches) return;
+  for (int i = 0; i < DataGroups->LevelCount(); ++i) ExpandingInfo->AddField(DataGroups->Fields(i));
+  const bool saveSelected = states.Contains(eisSelected);
+  // The groups with a group entry, found once instead of once per group.
+  std::unordered_set<int> selectedGroups;
+  if (saveSelected)
+    for (int i = 0; i < Selection->Count(); ++i)
+      if (Selection->Items(i).Level == -1) selectedGroups.insert(Selection->Items(i).RecordIndex);
+  const int recordCount = dc->GetRecordCount();
+  for (int i = 0; i < DataGroups->Count();) {
+    const TcxDataGroupInfo& g = DataGroups->Items(i);
+    const bool selected = saveSelected && selectedGroups.count(i) > 0;
+    Byte state = 0;
+    if (g.Expanded) state = Byte(1 | (selected ? 2 : 0));
+    else if (selected) state = 2;
+    if (state != 0) {
+      int first = i;
+      while (DataGroups->Items(first).Level < DataGroups->LevelCount() - 1)
+        first = DataGroups->Items(first).First;
+      const int position = DataGroups->Items(first).First;
+      const int record =
+          position >= 0 && position < int(FRecordList.size()) ? FRecordList[size_t(position)] : -1;
+      if (record >= 0 && record < recordCount)
+        ExpandingInfo->AddItem(g.Level, dc->GetFieldValue(record, DataGroups->Fields(g.Level)),
+                               state);
+    }
+    if (g.Expanded) ++i;
+    else { // skip the descendants of a collapsed group
+      int next = i + 1;
+      while (next < DataGroups->Count() && DataGroups->Items(next).Level > g.Level) ++next;
+      i = next;
+    }
+  }
+}
+
+int TcxCustomDataControllerInfo::DataRowOf(int GroupIndex, int Position) const {
+  const TcxDataGroupInfo& g = DataGroups->Items(GroupIndex);
+  return g.RowIndex + Position - g.First + 1;
+}
+
+void TcxCustomDataControllerInfo::RestoreExpanding() {
+  TcxCustomDataController* dc = FDataController;
+  const TcxDataExpandingInfoStates states = ExpandingInfo->SaveStates;
+  if (states.Empty()) return;
+  bool sameFields = ExpandingInfo->FieldCount() == GroupingFieldList->Count();
+  for (int i = 0; sameFields && i < ExpandingInfo->FieldCount(); ++i)
+    sameFields = ExpandingInfo->Fields(i) == GroupingFieldList->Items(i).Field;
+  if (!sameFields) {
+    if (states.Contains(eisSelected)) Selection->Clear();
+    return;
+  }
+  const int levelCount = DataGroups->LevelCount();
+  Selection->RemoveIf([levelCount](const TcxDataSelectionInfo& E) {
+    return E.Level == -1 || E.Level != levelCount;
+  });
+  if (IsGrouped()) {
+    try {
+      TcxDataControllerGroupLocateObject locate(dc);
+      TcxValueDefUnboundReader reader;
+      for (int k = 0; k < ExpandingInfo->ItemCount(); ++k) {
+        const TcxDataExpandingInfo& item = ExpandingInfo->Items(k);
+        if (item.Level < 0 || item.Level >= levelCount) continue;
+        reader.Truncate(item.Level);
+        TcxCustomDataField* field = ExpandingInfo->Fields(item.Level);
+        if (!field->ValueDef()) continue;
+        reader.SetValue(field->ValueDef(), item.Value);
+        locate.SetLevel(item.Level);
+        locate.ReadData(&reader);
+        const int record = locate.FindRecordIndex();
+        if (record < 0) continue;
+        const int group =
+            DataGroups->GetIndexByRecordListIndex(GetRecordListIndex(record), item.Level);
+        if (group < 0) continue;
+        if ((item.State & 1) && states.Contains(eisExpanded))
+          DataGroups->Items(group).Expanded = true;
+        if (item.State & 2) Selection->InternalAdd(-1, -1, -1, group);
+      }
+    } catch (...) {
+      // Rethrown once the rows agree with the tree again.
+      if (states.Contains(eisExpanded)) DataGroups->UpdateRowIndexes();
+      RecalcSelectionRows(true);
+      throw;
+    }
+    if (states.Contains(eisExpanded)) DataGroups->UpdateRowIndexes();
+    RecalcSelectionRows(true);
+    Selection->Changed();
+  } else if (states.Contains(eisSelected) && !dc->IsGridMode()) {
+    for (int i = 0; i < Selection->Count(); ++i) {
+      TcxDataSelectionInfo& e = Selection->MutableItems(i);
+      e.RowIndex = GetRecordListIndex(e.RecordIndex);
+    }
+    Selection->SortByRowIndex();
+    Selection->Changed();
+  }
+}
+
+void TcxCustomDataControllerInfo::RecalcSelectionRows(bool DropHidden) {
+  // Group entries take their group's row, data entries their record's data row; an entry with
+  // no row (filtered out, inside a collapsed or hidden group) gets -1, or is dropped when the
+  // selection is restored after a rebuild. Nothing is expanded.
+  for (int i = 0; i < Selection->Count(); ++i) {
+    TcxDataSelectionInfo& e = Selection->MutableItems(i);
+    if (e.Level == -1) {
+      e.RowIndex = e.RecordIndex >= 0 && e.RecordIndex < DataGroups->Count() &&
+                           DataGroups->IsVisible(e.RecordIndex)
+                       ? DataGroups->Items(e.RecordIndex).RowIndex
+                       : -1;
+      continue;
+    }
+    const int position = GetRecordListIndex(e.RecordIndex);
+    if (position < 0) e.RowIndex = -1;
+    else if (!IsGrouped()) e.RowIndex = position;
+    else {
+      const int g = DataGroups->DeepestGroupOf(position);
+      e.RowIndex = g >= 0 && DataGroups->Items(g).Expanded && DataGroups->IsVisible(g)
+                       ? DataRowOf(g, position)
+                       : -1;
+    }
+  }
+  if (DropHidden) {
+    for (int i = Selection->Count() - 1; i >= 0; --i)
+      if (Selection->Items(i).RowIndex < 0) Selection->InternalDelete(i);
+  }
+  Selection->SortByRowIndex();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controller info: focus
+
+int TcxCustomDataControllerInfo::LocateFocusRow(bool Expanding, bool& ExpandedAny) {
+  ExpandedAny = false;
+  const int record = FocusingInfo->RecordIndex;
+  const int position = record < 0 ? -1 : GetRecordListIndex(record);
+  if (position < 0) return -1;
+  if (!IsGrouped()) return position;
+  const int g = DataGroups->DeepestGroupOf(position);
+  if (g < 0) return -1;
+  const int level = FocusingInfo->Level, levelCount = DataGroups->LevelCount();
+  const bool firstInGroup = position == DataGroups->Items(g).First;
+  if (Expanding) {
+    if (firstInGroup && (level == -1 || (level >= 0 && level < levelCount))) {
+      int target = g;
+      while ((level == -1 || DataGroups->Items(target).Level > level)) {
+        const int parent = DataGroups->ParentOf(target);
+        if (parent < 0 || DataGroups->Items(parent).First != target) break;
+        target = parent;
+      }
+      if (level == -1 || DataGroups->Items(target).Level == level) {
+        ExpandedAny = DataGroups->MakeVisible(target, false);
+        return DataGroups->Items(target).RowIndex;
+      }
+    }
+    ExpandedAny = DataGroups->MakeVisible(g, true);
+    return DataRowOf(g, position);
+  }
+  if (level == levelCount && DataGroups->IsVisible(g) && DataGroups->Items(g).Expanded)
+    return DataRowOf(g, position);
+  if (level == -1) return DataGroups->IsVisible(g) ? DataGroups->Items(g).RowIndex : -1;
+  const int target = level == levelCount ? level - 1 : level;
+  int ancestor = g;
+  while (ancestor >= 0 && DataGroups->Items(ancestor).Level > target)
+    ancestor = DataGroups->ParentOf(ancestor);
+  return ancestor >= 0 ? DataGroups->Items(ancestor).RowIndex : -1;
+}
+
+void TcxCustomDataControllerInfo::RestoreFocus(bool Expanding) {
+  bool expanded = false;
+  const int row = LocateFocusRow(Expanding, expanded);
+  if (expanded) ExpandingChanged();
+  if (row != FocusingInfo->RowIndex) DoChangeFocusedRowIndex(row, Expanding);
+}
+
+void TcxCustomDataControllerInfo::ChangeFocusedRowIndex(int RowIndex) {
+  BeginUpdate();
+  try {
+    DoChangeFocusedRowIndex(RowIndex, false);
+  } catch (...) {
+    // Rethrown once the update is balanced.
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TcxCustomDataControllerInfo::DoChangeFocusedRowIndex(int RowIndex, bool Force) {
+  RowIndex = std::clamp(RowIndex, -1, GetRowCount() - 1);
+  if (RowIndex == FocusingInfo->RowIndex || FocusingFlag) return;
+  FocusingFlag = true;
+  if (!Changes.Contains(icFocusedRow)) PrevFocusingInfo->Assign(FocusingInfo.get());
+  bool allowed = false;
+  auto finish = [&] {
+    const int rows = GetRowCount();
+    if (FocusingInfo->RowIndex >= rows) FocusingInfo->RowIndex = -1;
+    if (PrevFocusingInfo->RowIndex >= rows) PrevFocusingInfo->RowIndex = -1;
+    if (allowed || PrevFocusingInfo->RowIndex >= 0) FocusingInfo->UpdateFromRow();
+    if (!FocusingInfo->IsEqual(PrevFocusingInfo.get())) {
+      Changes.Include(icFocusedRow);
+      Changes.Include(icFocusedRecord);
+      FDataController->ResetNewItemRowFocusing();
+      FDataController->SetFocusedSelected(true);
+    }
+    FocusingFlag = false;
+  };
+  try {
+    TcxDataRowInfo info;
+    const int record = RowIndex >= 0 ? (GetRowInfo(RowIndex, info), info.RecordIndex) : -1;
+    allowed = Force || FDataController->CanFocusRecord(record);
+    if (allowed) {
+      // Posting an edit may have rebuilt the rows: the row is taken again within their range.
+      RowIndex = std::clamp(RowIndex, -1, GetRowCount() - 1);
+      FDataController->BeforeFocusedRowChange(RowIndex);
+      FocusingInfo->RowIndex = RowIndex;
+    }
+  } catch (...) {
+    // Rethrown once the focus agrees with the rows again.
+    finish();
+    throw;
+  }
+  finish();
+}
+
+int TcxCustomDataControllerInfo::GetFocusedRecordIndex() const {
+  if (FocusingInfo->RowIndex < 0 || FocusingInfo->RowIndex >= GetRowCount()) return -1;
+  TcxDataRowInfo info;
+  GetRowInfo(FocusingInfo->RowIndex, info);
+  return info.RecordIndex;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controller info: rows
+
+void TcxCustomDataControllerInfo::CheckRowIndex(int RowIndex) const {
+  if (RowIndex < 0 || RowIndex >= GetRowCount()) cxDataControllerError(cxSDataRowIndexError);
+}
+
+int TcxCustomDataControllerInfo::GetRowCount() const {
+  return IsGrouped() ? DataGroups->RowCount() : int(FRecordList.size());
+}
+
+void TcxCustomDataControllerInfo::GetRowInfo(int RowIndex, TcxDataRowInfo& RowInfo) const {
+  CheckRowIndex(RowIndex);
+  if (IsGrouped()) DataGroups->GetRowInfo(RowIndex, RowInfo);
+  else {
+    RowInfo.Expanded = false;
+    RowInfo.Level = 0;
+    RowInfo.RecordListIndex = RowIndex;
+  }
+  RowInfo.RecordIndex = FRecordList[size_t(RowInfo.RecordListIndex)];
+}
+
+int TcxCustomDataControllerInfo::GetRecordListIndex(int RecordIndex) const {
+  if (!FPositionsValid) {
+    int highest = -1;
+    for (int r : FRecordList) highest = std::max(highest, r);
+    FPositionOf.assign(size_t(highest + 1), -1);
+    for (size_t i = 0; i < FRecordList.size(); ++i)
+      if (FRecordList[i] >= 0) FPositionOf[size_t(FRecordList[i])] = int(i);
+    FPositionsValid = true;
+  }
+  return RecordIndex >= 0 && RecordIndex < int(FPositionOf.size())
+             ? FPositionOf[size_t(RecordIndex)]
+             : -1;
+}
+
+int TcxCustomDataControllerInfo::GetGroupIndexByRecordListIndex(int Position) const {
+  return DataGroups->DeepestGroupOf(Position);
+}
+
+int TcxCustomDataControllerInfo::GetRowIndexByRecordIndex(int RecordIndex, bool MakeVisible) {
+  const int position = GetRecordListIndex(RecordIndex);
+  if (position < 0) return -1;
+  if (!IsGrouped()) return position;
+  const int g = DataGroups->DeepestGroupOf(position);
+  if (g < 0) return -1;
+  if (MakeVisible) {
+    if (DataGroups->MakeVisible(g, true)) {
+      ExpandingChanged();
+      CheckUpdate();
+    }
+  } else if (!DataGroups->Items(g).Expanded || !DataGroups->IsVisible(g)) return -1;
+  const int again = DataGroups->DeepestGroupOf(GetRecordListIndex(RecordIndex));
+  return again >= 0 ? DataRowOf(again, GetRecordListIndex(RecordIndex)) : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controller info: selection
+
+void TcxCustomDataControllerInfo::ChangeRowSelection(int RowIndex, bool Select) {
+  CheckRowIndex(RowIndex);
+  int index;
+  const bool found = Selection->FindByRowIndex(RowIndex, index);
+  if (found && !Select) Selection->Delete(index);
+  else if (!found && Select && FDataController->CanSelectRow(RowIndex)) {
+    TcxDataRowInfo info;
+    GetRowInfo(RowIndex, info);
+    if (info.Level < DataGroups->LevelCount())
+      Selection->Add(index, RowIndex, -1, DataGroups->FindByRowIndex(RowIndex));
+    else Selection->Add(index, RowIndex, info.Level, info.RecordIndex);
+  }
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ClearSelection() {
+  Selection->Clear();
+  CheckUpdate();
+}
+
+void TcxCustomDataControllerInfo::ClearSelectionAnchor() { Selection->ClearAnchor(); }
+int TcxCustomDataControllerInfo::GetSelectedCount() const { return Selection->Count(); }
+int TcxCustomDataControllerInfo::GetSelectedRowIndex(int Index) const {
+  return Selection->Items(Index).RowIndex;
+}
+
+bool TcxCustomDataControllerInfo::IsRowSelected(int RowIndex) const {
+  CheckRowIndex(RowIndex);
+  return Selection->IsRowSelected(RowIndex);
+}
+
+void TcxCustomDataControllerInfo::CheckSelectionRecords() {
+  const int count = FDataController->GetRecordCount();
+  if (count == 0) {
+    if (Selection->Count() > 0) Selection->ClearWithAnchor();
+    return;
+  }
+  Selection->RemoveIf([count](const TcxDataSelectionInfo& E) { return E.RecordIndex >= count; });
+}
+
+void TcxCustomDataControllerInfo::RecordsChanged() { CheckSelectionRecords(); }

@@ -1,0 +1,9 @@
+#include "grid/data/cxData.h"
+
+IMPLEMENT_CLASS(TcxDataController, TcxCustomDataController)
+
+TcxDataController::TcxDataController(TPersistent* AOwner) : TcxCustomDataController(AOwner) {
+  ActiveChanged(true);
+}
+
+TcxDataController::~TcxDataController() { DestroyingBegins(); }

@@ -1,0 +1,211 @@
+// The controller's sort order and group counts judged by SQLite: the same generated rows in the
+// controller and in an in-memory table; the record order of a sort by one to three keys (Nulls,
+// descending keys) must equal ORDER BY k1 [DESC], ..., rowid, and the deepest groups' sizes the
+// counts of GROUP BY in the same order. Both of the controller's comparison paths are judged:
+// the raw one (sort keys) and the general one (values compared as variants).
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "grid/data/cxCustomData.h"
+#include "tests/grid/data/ControllerTestSupport.h"
+
+namespace {
+
+class TJudge {
+public:
+  TJudge() { sqlite3_open(":memory:", &FDb); }
+  ~TJudge() { sqlite3_close(FDb); }
+  void Exec(const std::string& Sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(FDb, Sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error ? error : "?";
+      sqlite3_free(error);
+      throw std::runtime_error(message + " in " + Sql);
+    }
+  }
+  std::vector<int> Ints(const std::string& Sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(FDb, Sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string(sqlite3_errmsg(FDb)) + " in " + Sql);
+    std::vector<int> values;
+    while (sqlite3_step(stmt) == SQLITE_ROW) values.push_back(sqlite3_column_int(stmt, 0));
+    sqlite3_finalize(stmt);
+    return values;
+  }
+
+private:
+  sqlite3* FDb = nullptr;
+};
+
+const char* const Columns[] = {"T1", "N", "F", "T2"};
+
+struct TTable {
+  TTestDataController DC;
+  TJudge Db;
+  explicit TTable(bool MixedCase) {
+    DC.CheckAfterNotifications = false; // checked once per trial below
+    DC.AddColumn(cxValueTypeClass<TcxStringValueType>(), "T1");
+    DC.AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "N");
+    DC.AddColumn(cxValueTypeClass<TcxFloatValueType>(), "F");
+    DC.AddColumn(cxValueTypeClass<TcxStringValueType>(), "T2");
+    Db.Exec("CREATE TABLE t (T1 TEXT, N INTEGER, F REAL, T2 TEXT)");
+    std::mt19937 rng(MixedCase ? 11 : 7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto text = [&] {
+      std::string s;
+      for (int n = pick(4); n > 0; --n) s += char((MixedCase && pick(2) ? 'A' : 'a') + pick(4));
+      return s;
+    };
+    std::vector<std::vector<Variant>> rows;
+    for (int r = 0; r < 300; ++r) {
+      std::vector<Variant> row(4);
+      std::string sql = "INSERT INTO t (rowid, T1, N, F, T2) VALUES (" + std::to_string(r + 1);
+      for (int c = 0; c < 4; ++c) {
+        if (pick(7) == 0) {
+          row[size_t(c)] = Null();
+          sql += ", NULL";
+          continue;
+        }
+        switch (c) {
+        case 1: {
+          const int n = pick(9) - 4;
+          row[1] = n;
+          sql += ", " + std::to_string(n);
+          break;
+        }
+        case 2: {
+          const double f = (pick(9) - 4) * 0.5;
+          row[2] = f;
+          char buf[32];
+          std::snprintf(buf, sizeof buf, "%.1f", f);
+          sql += std::string(", ") + buf;
+          break;
+        }
+        default: {
+          const std::string s = text();
+          row[size_t(c)] = Variant(s);
+          sql += ", '" + s + "'";
+        }
+        }
+      }
+      Db.Exec(sql + ")");
+      rows.push_back(std::move(row));
+    }
+    DC.AddRows(rows);
+  }
+};
+
+struct TTrial {
+  std::vector<int> Keys;
+  std::vector<bool> Descending;
+  std::string OrderBy(bool NoCase) const {
+    std::string sql;
+    for (size_t i = 0; i < Keys.size(); ++i) {
+      sql += (i ? ", " : "") + std::string(Columns[Keys[i]]);
+      if (NoCase && (Keys[i] == 0 || Keys[i] == 3)) sql += " COLLATE NOCASE";
+      if (Descending[i]) sql += " DESC";
+    }
+    return sql;
+  }
+};
+
+TTrial RandomTrial(std::mt19937& Rng) {
+  std::vector<int> columns = {0, 1, 2, 3};
+  std::shuffle(columns.begin(), columns.end(), Rng);
+  TTrial trial;
+  const int count = 1 + int(Rng() % 3);
+  for (int i = 0; i < count; ++i) {
+    trial.Keys.push_back(columns[size_t(i)]);
+    trial.Descending.push_back(Rng() % 2 == 0);
+  }
+  return trial;
+}
+
+// The sorting of a trial through the controller's operations, from a clean state.
+void Apply(TTestDataController& DC, const TTrial& Trial, bool Group) {
+  TcxDataControllerUpdate update(&DC);
+  for (int i = 0; i < DC.GetItemCount(); ++i) DC.Groups()->ChangeGrouping(i, -1);
+  DC.ClearSorting(false);
+  for (size_t i = 0; i < Trial.Keys.size(); ++i) {
+    DC.SetSortOrderOf(Trial.Keys[i], Trial.Descending[i] ? soDescending : soAscending);
+    if (Group) DC.Groups()->ChangeGrouping(Trial.Keys[i], int(i));
+  }
+}
+
+struct TJudgeCase {
+  const char* Name;
+  bool MixedCase; // texts of both cases, compared without case (dcoCaseInsensitive)
+  bool General;   // every key compared as values (the general comparison)
+};
+
+class SortJudge : public ::testing::TestWithParam<TJudgeCase> {};
+
+TEST_P(SortJudge, RowOrderEqualsOrderBy) {
+  const TJudgeCase c = GetParam();
+  TTable table(c.MixedCase);
+  TTestDataController& dc = table.DC;
+  if (c.MixedCase) dc.SetOptions(dc.GetOptions() + TcxDataControllerOptions{dcoCaseInsensitive});
+  if (c.General)
+    for (int i = 0; i < dc.GetItemCount(); ++i) dc.ChangeItemNeedsConversion(i, true);
+  std::mt19937 rng(2024);
+  for (int trial = 0; trial < 40; ++trial) {
+    const TTrial t = RandomTrial(rng);
+    SCOPED_TRACE(t.OrderBy(c.MixedCase));
+    Apply(dc, t, false);
+    const std::vector<int> expected =
+        table.Db.Ints("SELECT rowid - 1 FROM t ORDER BY " + t.OrderBy(c.MixedCase) + ", rowid");
+    ASSERT_EQ(dc.FilteredRecords(), expected);
+    CheckControllerInvariants(&dc);
+  }
+}
+
+TEST_P(SortJudge, GroupSizesEqualGroupBy) {
+  const TJudgeCase c = GetParam();
+  TTable table(c.MixedCase);
+  TTestDataController& dc = table.DC;
+  if (c.MixedCase) dc.SetOptions(dc.GetOptions() + TcxDataControllerOptions{dcoCaseInsensitive});
+  if (c.General)
+    for (int i = 0; i < dc.GetItemCount(); ++i) dc.ChangeItemNeedsConversion(i, true);
+  std::mt19937 rng(99);
+  for (int trial = 0; trial < 30; ++trial) {
+    TTrial t = RandomTrial(rng);
+    t.Keys.resize(std::min<size_t>(t.Keys.size(), 2));
+    t.Descending.resize(t.Keys.size());
+    SCOPED_TRACE(t.OrderBy(c.MixedCase));
+    Apply(dc, t, true);
+    std::string groupBy;
+    for (size_t i = 0; i < t.Keys.size(); ++i)
+      groupBy += (i ? ", " : "") + std::string(Columns[t.Keys[i]]) +
+                 (c.MixedCase && (t.Keys[i] == 0 || t.Keys[i] == 3) ? " COLLATE NOCASE" : "");
+    const std::vector<int> expected = table.Db.Ints("SELECT count(*) FROM t GROUP BY " + groupBy +
+                                                    " ORDER BY " + t.OrderBy(c.MixedCase));
+    const TcxDataGroups* groups = dc.DataControllerInfo()->DataGroups.get();
+    std::vector<int> sizes;
+    for (int g = 0; g < groups->Count(); ++g)
+      if (groups->Items(g).Level == groups->LevelCount() - 1)
+        sizes.push_back(groups->ChildCount(g));
+    ASSERT_EQ(sizes, expected);
+    EXPECT_EQ(
+        dc.Groups()->GetChildCount(-1),
+        table.Db.Ints("SELECT count(DISTINCT " + std::string(Columns[t.Keys[0]]) +
+                      (c.MixedCase && (t.Keys[0] == 0 || t.Keys[0] == 3) ? " COLLATE NOCASE" : "") +
+                      ") + (count(*) > count(" + Columns[t.Keys[0]] + ")) FROM t")[0]);
+    CheckControllerInvariants(&dc);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SortJudge,
+                         ::testing::Values(TJudgeCase{"Raw", false, false},
+                                           TJudgeCase{"General", false, true},
+                                           TJudgeCase{"CaseInsensitive", true, false}),
+                         [](const ::testing::TestParamInfo<TJudgeCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+} // namespace

@@ -1,0 +1,608 @@
+// The data controller's core: fields and relations, the sorting and grouping lists, the group
+// tree, selection, the provider's edit cycle, value routing, the change protocol and the row
+// operations. Every controller test runs the invariant checker after each notification.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "grid/data/cxCustomData.h"
+#include "grid/data/cxVariants.h"
+#include "tests/grid/data/ControllerTestSupport.h"
+
+namespace {
+
+TcxValueTypeClass TextType() { return cxValueTypeClass<TcxStringValueType>(); }
+TcxValueTypeClass IntType() { return cxValueTypeClass<TcxIntegerValueType>(); }
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+TEST(DataFields, ListOrderAndReferenceChains) {
+  TTestDataController dc;
+  TcxCustomDataFieldList* fields = dc.Fields();
+  TcxCustomDataField* internal = dc.AddInternalField();
+  TcxCustomDataField* a = dc.AddField();
+  TcxCustomDataField* b = dc.AddField();
+  EXPECT_EQ(fields->IndexOf(a), 0); // before the internal field
+  EXPECT_EQ(fields->IndexOf(b), 1);
+  EXPECT_EQ(fields->IndexOf(internal), 2);
+  EXPECT_EQ(fields->ItemCount(), 2);
+
+  a->AssignValueTypeClass(TextType());
+  TcxCustomDataField* c = dc.AddField();
+  b->SetSourceField(a);
+  c->SetSourceField(b); // stores the root
+  EXPECT_EQ(c->ReferenceField(), a);
+  EXPECT_EQ(c->ValueDef(), a->ValueDef());
+  a->SetSourceField(c); // a cycle: ignored
+  EXPECT_EQ(a->ReferenceField(), nullptr);
+
+  dc.SetRecordCount(2);
+  dc.DataStorage()->SetValue(1, a->ValueDef(), "kept");
+  TcxValueDef* def = a->ValueDef();
+  delete a; // the first referrer owns the definition, the second references it
+  EXPECT_EQ(b->ReferenceField(), nullptr);
+  EXPECT_EQ(b->ValueDef(), def);
+  EXPECT_EQ(def->GetLink(), b);
+  EXPECT_EQ(c->ReferenceField(), b);
+  EXPECT_EQ(dc.DataStorage()->GetValue(1, c->ValueDef()).AsString(), "kept");
+}
+
+TEST(DataFields, NestedRebuildMakesOneDefinition) {
+  TTestDataController dc;
+  TcxCustomDataField* f = dc.AddField();
+  f->AssignValueTypeClass(IntType());
+  const int before = dc.DataStorage()->ValueDefs()->Count();
+  f->BeginDefinitionRebuild();
+  f->BeginDefinitionRebuild();
+  EXPECT_EQ(f->ValueDef(), nullptr);
+  f->EndDefinitionRebuild();
+  EXPECT_EQ(f->ValueDef(), nullptr);
+  f->EndDefinitionRebuild();
+  ASSERT_NE(f->ValueDef(), nullptr);
+  EXPECT_EQ(dc.DataStorage()->ValueDefs()->Count(), before);
+}
+
+TEST(DetailObjects, SlotsGrowOnly) {
+  TcxDetailObject detail;
+  detail.CorrectCount(3);
+  EXPECT_EQ(detail.Count(), 3);
+  EXPECT_EQ(detail.ActiveRelationIndex, 0);
+  detail.SetLinkObject(1, new TObject);
+  detail.CorrectCount(1);
+  EXPECT_EQ(detail.Count(), 3);
+  EXPECT_FALSE(detail.IsEmpty());
+  detail.ClearInfoObject(1);
+  EXPECT_TRUE(detail.IsEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting and grouping lists
+
+TEST(SortingLists, OrdersIndexesAndNotifications) {
+  TTestDataController dc;
+  TcxCustomDataField* a = dc.AddField();
+  TcxCustomDataField* b = dc.AddField();
+  TcxCustomDataField* c = dc.AddField();
+  int changes = 0;
+  struct TCounter : TObject {
+    int* Count;
+    void Changed(TObject*) { ++*Count; }
+  } counter;
+  counter.Count = &changes;
+
+  TcxGroupingFieldList grouping;
+  grouping.SetOnChanged(MakeEvent<&TCounter::Changed>(&counter));
+  grouping.SetSortOrderOf(a, soNone); // grouped, ascending
+  EXPECT_EQ(grouping.GetSortOrder(a), soAscending);
+  grouping.ChangeSortIndex(b, 10); // a new field beyond the end: appended
+  grouping.ChangeSortIndex(a, 10); // an existing one: moved last
+  EXPECT_EQ(grouping.Items(0).Field, b);
+  EXPECT_EQ(grouping.Items(1).Field, a);
+  const int before = changes;
+  grouping.Move(1, 1);
+  grouping.TouchField(c);
+  EXPECT_EQ(changes, before);
+  grouping.TouchField(a);
+  EXPECT_EQ(changes, before + 1);
+
+  TcxSortingFieldList sorting;
+  sorting.Add(a, soDescending);
+  grouping.SyncSorting(&sorting);
+  EXPECT_EQ(grouping.GetSortOrder(a), soDescending);
+  EXPECT_EQ(grouping.GetSortOrder(b), soAscending);
+  sorting.SetSortOrderOf(a, soNone);
+  EXPECT_EQ(sorting.Count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The group tree: two levels, A expanded holding B1 (expanded, 2 records) and B2 (collapsed, 3
+// records), then C collapsed with one child D (1 record).
+struct TTreeFixture : ::testing::Test {
+  TcxDataGroups Groups;
+  TTestDataController Owner;
+  void SetUp() override {
+    Groups.AddField(Owner.AddField());
+    Groups.AddField(Owner.AddField());
+    auto add = [&](int Level, bool Expanded, int First, int Last) {
+      TcxDataGroupInfo& g = Groups.AddGroupInfo();
+      g.Level = Level;
+      g.Expanded = Expanded;
+      g.First = First;
+      g.Last = Last;
+    };
+    add(0, true, 1, 2);  // 0 A
+    add(1, true, 0, 1);  // 1 B1
+    add(1, false, 2, 4); // 2 B2
+    add(0, false, 4, 4); // 3 C
+    add(1, true, 5, 5);  // 4 D (expanded, but hidden in C)
+    Groups.UpdateRowIndexes();
+  }
+};
+
+TEST_F(TTreeFixture, RowsOfTheVisibleTree) {
+  const int rows[] = {0, 1, 4, 5, 5};
+  for (int i = 0; i < Groups.Count(); ++i) EXPECT_EQ(Groups.Items(i).RowIndex, rows[i]) << i;
+  EXPECT_EQ(Groups.RowCount(), 6);
+  EXPECT_EQ(Groups.FindByRowIndex(5), 3); // C, not its hidden child
+  EXPECT_EQ(Groups.FindByRowIndex(4), 2);
+  const TcxDataGroupInfo* holder = nullptr;
+  EXPECT_EQ(Groups.FindByRowIndex(3, &holder), -1); // a data row of B1
+  EXPECT_EQ(holder, &Groups.Items(1));
+  TcxDataRowInfo info;
+  Groups.GetRowInfo(3, info);
+  EXPECT_EQ(info.Level, 2);
+  EXPECT_EQ(info.RecordListIndex, 1);
+  Groups.GetRowInfo(0, info); // A: the first record of its first deepest descendant
+  EXPECT_EQ(info.RecordListIndex, 0);
+  EXPECT_TRUE(info.Expanded);
+  EXPECT_FALSE(Groups.IsVisible(4));
+  EXPECT_EQ(Groups.GetIndexByRowIndex(5, 1), 4);
+  EXPECT_EQ(Groups.GetIndexByRowIndex(3, 0), 0);
+}
+
+TEST_F(TTreeFixture, ChildrenAndExpansion) {
+  EXPECT_EQ(Groups.ChildCount(-1), 2);
+  EXPECT_EQ(Groups.ChildCount(0), 2);
+  EXPECT_EQ(Groups.ChildCount(2), 3);
+  EXPECT_EQ(Groups.ChildIndex(0, 1), 2);
+  EXPECT_EQ(Groups.ChildIndex(-1, 1), 3);
+  EXPECT_EQ(Groups.ChildIndex(1, 0), -1); // deepest level
+  EXPECT_EQ(Groups.ChildRecordListIndex(0, 0), -1);
+  EXPECT_EQ(Groups.ChildRecordListIndex(2, 2), 4);
+  EXPECT_EQ(Groups.GetIndexByRecordListIndex(3, 0), 0);
+  EXPECT_EQ(Groups.DeepestGroupOf(3), 2);
+
+  EXPECT_TRUE(Groups.MakeVisible(4, false)); // expands C
+  EXPECT_EQ(Groups.RowCount(), 8);
+  Groups.ChangeExpanding(0, false, true); // A and its children collapse
+  EXPECT_FALSE(Groups.Items(1).Expanded);
+  EXPECT_EQ(Groups.RowCount(), 4); // A, C, D, D's record
+  Groups.FullExpand(false);
+  EXPECT_EQ(Groups.RowCount(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection
+
+TEST(DataSelection, HiddenEntriesStayOutOfTheSearch) {
+  TTestDataController dc;
+  TcxDataSelection selection(&dc);
+  selection.Add(-1, -1, 1, 7); // hidden
+  selection.Add(-1, -1, 1, 8); // hidden
+  selection.Add(-1, 2, 1, 3);
+  selection.Add(-1, 5, 1, 4);
+  int index = -1;
+  EXPECT_TRUE(selection.FindByRowIndex(5, index));
+  EXPECT_EQ(index, 3);
+  EXPECT_FALSE(selection.FindByRowIndex(4, index));
+  EXPECT_EQ(index, 3);
+  EXPECT_FALSE(selection.IsRowSelected(-1));
+  selection.AnchorRowIndex = 2;
+  selection.Delete(2);
+  EXPECT_EQ(selection.AnchorRowIndex, -1); // the anchor's entry went
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records, values and routing
+
+TEST(DataController, RangesAndRouting) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"a"}, {"b"}});
+  EXPECT_EQ(dc.InsertRecord(2), 2); // appends
+  EXPECT_THROW(dc.InsertRecord(4), EcxInvalidDataControllerOperation);
+  EXPECT_THROW(dc.GetValue(3, name), EcxInvalidDataControllerOperation);
+  EXPECT_THROW(dc.GetValue(-2, name), EcxInvalidDataControllerOperation);
+  EXPECT_THROW(dc.GetValue(0, 1), EcxInvalidDataControllerOperation);
+  const int newItem = dc.GetNewItemRecordIndex();
+  EXPECT_LT(newItem, 0);
+  dc.SetValue(newItem, name, "new");
+  EXPECT_EQ(dc.GetValue(newItem, name).AsString(), "new");
+  EXPECT_THROW(dc.AddItem(dc.GetItem(0)), EcxInvalidDataControllerOperation);
+  dc.AddItem(nullptr);
+  EXPECT_EQ(dc.GetItemCount(), 2);
+  EXPECT_TRUE(dc.GetValue(0, 1).IsNull()); // no value type: no definition, Null
+
+  dc.Trace.clear();
+  dc.SetRecordCount(-5);
+  EXPECT_EQ(dc.GetRecordCount(), 0);
+  ASSERT_FALSE(dc.Trace.empty());
+  EXPECT_EQ(dc.Trace.front(), "Data(3,-1,-1)");
+  EXPECT_EQ(dc.GetRowCount(), 0);
+  EXPECT_THROW(dc.GetRowInfo(0), EcxInvalidDataControllerOperation);
+}
+
+TEST(DataController, DataChangesMergeInOneUpdate) {
+  TTestDataController dc;
+  dc.AddColumn(TextType());
+  dc.AddColumn(IntType());
+  dc.AddRows({{"a", 1}, {"b", 2}});
+  const struct {
+    const char* Name;
+    std::vector<std::pair<int, int>> Writes; // (record, item)
+    const char* Expected;
+  } cases[] = {
+      {"one value", {{1, 0}}, "Data(0,0,1)"},
+      {"same item twice", {{1, 0}, {1, 0}}, "Data(0,0,1)"},
+      {"two items of a record", {{1, 0}, {1, 1}}, "Data(1,-1,1)"},
+      {"three items stay a record change", {{1, 0}, {1, 1}, {1, 0}}, "Data(1,-1,1)"},
+      {"two records", {{0, 0}, {1, 0}}, "Data(4,0,1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dc.Trace.clear();
+    {
+      TcxDataControllerUpdate update(&dc);
+      for (auto [record, item] : c.Writes)
+        dc.SetValue(record, item, item == 0 ? Variant("x") : Variant(5));
+    }
+    ASSERT_FALSE(dc.Trace.empty());
+    EXPECT_EQ(dc.Trace.front(), c.Expected);
+    EXPECT_EQ(std::count_if(dc.Trace.begin(), dc.Trace.end(),
+                            [](const std::string& t) { return t.rfind("Data(", 0) == 0; }),
+              1);
+  }
+}
+
+TEST(DataController, NotificationOrderAndEvents) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{3}, {1}, {2}});
+  dc.ChangeFocusedRowIndex(0);
+  dc.Trace.clear();
+  {
+    TcxDataControllerUpdate update(&dc);
+    dc.SetValue(0, 0, 5);
+    dc.SetSortOrderOf(0, soAscending);
+    dc.SaveBookmark();
+  }
+  const std::vector<std::string> expected = {"Data(0,0,0)",         "OnRecordChanged(0,0)",
+                                             "OnDataChanged",       "FocusedRow(0->2)",
+                                             "FocusedRecord(0->0)", "Bookmark",
+                                             "OnSortingChanged"};
+  EXPECT_EQ(dc.Trace, expected);
+  // Nested updates send once, after the outermost.
+  dc.Trace.clear();
+  dc.BeginUpdate();
+  dc.BeginUpdate();
+  dc.SetValue(1, 0, 9);
+  dc.EndUpdate();
+  EXPECT_TRUE(dc.Trace.empty());
+  dc.EndUpdate();
+  EXPECT_FALSE(dc.Trace.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The edit cycle
+
+struct TEditFixture : ::testing::Test {
+  TTestDataController DC;
+  int Name = DC.AddColumn(TextType());
+  int Group = DC.AddColumn(TextType());
+  void SetUp() override { DC.AddRows({{"a", "g1"}, {"b", "g1"}, {"c", "g2"}}); }
+};
+
+TEST_F(TEditFixture, CancelRestoresTheBackup) {
+  DC.ChangeFocusedRowIndex(1);
+  DC.Edit();
+  EXPECT_TRUE(DC.IsEditing());
+  EXPECT_TRUE(DC.SetEditValue(Name, "changed", evkValue));
+  EXPECT_TRUE(DC.SetEditValue(Group, "", evkText)); // an empty text is Null
+  EXPECT_TRUE(DC.GetValue(1, Group).IsNull());
+  EXPECT_TRUE(DC.GetEditState().Contains(dceModified));
+  DC.Cancel();
+  EXPECT_FALSE(DC.IsEditing());
+  EXPECT_EQ(DC.GetValue(1, Name).AsString(), "b");
+  EXPECT_EQ(DC.GetValue(1, Group).AsString(), "g1");
+  EXPECT_THROW(DC.Provider()->GetEditValue(cxNullRecordIndex, DC.FieldOfItemIndex(0), evkValue),
+               EcxInvalidDataControllerOperation);
+}
+
+TEST_F(TEditFixture, PostDiscardsAnUntouchedInsertion) {
+  DC.Groups()->ChangeGrouping(Group, 0);
+  DC.Groups()->FullExpand();
+  DC.ChangeFocusedRecordIndex(2);
+  DC.Insert();
+  EXPECT_EQ(DC.GetRecordCount(), 4);
+  const int inserted = DC.Provider()->EditingRecordIndex();
+  EXPECT_EQ(DC.GetValue(inserted, Group).AsString(), "g2"); // the template's group
+  DC.Insert(); // an untouched insertion pending: nothing
+  EXPECT_EQ(DC.GetRecordCount(), 4);
+  DC.Trace.clear();
+  DC.Post();
+  EXPECT_EQ(DC.GetRecordCount(), 3);
+  EXPECT_FALSE(DC.IsEditing());
+  ASSERT_FALSE(DC.Trace.empty());
+  EXPECT_NE(std::find(DC.Trace.begin(), DC.Trace.end(), "Data(4,-1,-1)"), DC.Trace.end());
+}
+
+TEST_F(TEditFixture, AnEditedInsertionIsPostedBeforeTheNext) {
+  DC.ChangeFocusedRowIndex(0);
+  DC.Append();
+  EXPECT_TRUE(DC.SetEditValue(Name, "d", evkValue));
+  DC.Append(); // posts "d", appends again
+  EXPECT_EQ(DC.GetRecordCount(), 5);
+  EXPECT_EQ(DC.GetValue(3, Name).AsString(), "d");
+  DC.Cancel(); // the insertion of the last record goes, the focus moves to the one before
+  EXPECT_EQ(DC.GetRecordCount(), 4);
+  EXPECT_EQ(DC.GetFocusedRecordIndex(), 3);
+}
+
+TEST_F(TEditFixture, TheNewItemRowBecomesARealRecord) {
+  DC.SetUseNewItemRow(true);
+  DC.SetNewItemRowFocused(true);
+  EXPECT_TRUE(DC.IsNewItemRowFocused());
+  EXPECT_TRUE(DC.GetEditValue(Name, evkValue).IsNull());
+  EXPECT_TRUE(DC.SetEditValue(Name, "new", evkValue));
+  const int editing = DC.Provider()->EditingRecordIndex();
+  EXPECT_LT(editing, 0); // the internal new-item record
+  EXPECT_EQ(DC.GetRecordCount(), 3);
+  DC.Post();
+  EXPECT_EQ(DC.GetRecordCount(), 4);
+  EXPECT_EQ(DC.GetValue(3, Name).AsString(), "new");
+  EXPECT_FALSE(DC.IsEditing());
+  EXPECT_EQ(DC.Provider()->LastPostedRecordIndex(), -1); // reset after the controller's post
+}
+
+TEST_F(TEditFixture, DeletingBeforeTheEditingRecordEndsTheEdit) {
+  DC.ChangeFocusedRowIndex(1);
+  DC.Edit();
+  DC.DeleteRecord(2); // after it: editing goes on
+  EXPECT_TRUE(DC.IsEditing());
+  DC.DeleteRecord(0); // before it: editing ends
+  EXPECT_FALSE(DC.IsEditing());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grouping, focus and expansion through the controller
+
+// The tree of TTreeFixture, made from records: A/B1 x2, A/B2 x3, C/D x1.
+struct TGroupedFixture : ::testing::Test {
+  TTestDataController DC;
+  int G1 = DC.AddColumn(TextType());
+  int G2 = DC.AddColumn(TextType());
+  int Value = DC.AddColumn(IntType());
+  void SetUp() override {
+    DC.AddRows({{"A", "B2", 1},
+                {"C", "D", 2},
+                {"A", "B1", 3},
+                {"A", "B2", 4},
+                {"A", "B1", 5},
+                {"A", "B2", 6}});
+    DC.Groups()->ChangeGrouping(G1, 0);
+    DC.Groups()->ChangeGrouping(G2, 1);
+  }
+  // Expands A and B1: the rows of TTreeFixture.
+  void ExpandAsInTheTree() {
+    DC.Groups()->ChangeExpanding(0, true, false); // A
+    DC.Groups()->ChangeExpanding(1, true, false); // B1
+  }
+};
+
+TEST_F(TGroupedFixture, TheTreeOfTheRows) {
+  EXPECT_EQ(DC.GetRowCount(), 2); // A and C, collapsed
+  ExpandAsInTheTree();
+  EXPECT_EQ(DC.GetRowCount(), 6);
+  EXPECT_EQ(DC.RowRecords(), (std::vector<int>{2, 2, 2, 4, 0, 1}));
+  EXPECT_EQ(DC.GetRowInfo(5).Level, 0);
+  EXPECT_EQ(DC.GetRowInfo(3).Level, 2);
+  std::vector<int> records;
+  DC.Groups()->LoadRecordIndexesByRowIndex(records, 0);
+  EXPECT_EQ(records, (std::vector<int>{2, 4, 0, 3, 5}));
+  EXPECT_EQ(DC.Groups()->GetChildRecordIndex(0, 0), -1);
+  EXPECT_EQ(DC.GetRowDisplayText(DC.GetRowInfo(4), Value), "B2");
+}
+
+TEST_F(TGroupedFixture, CollapsingMovesTheFocusToTheGroupRow) {
+  ExpandAsInTheTree();
+  DC.ChangeFocusedRowIndex(3); // record 4 in B1
+  DC.Groups()->ChangeExpanding(1, false, false);
+  EXPECT_EQ(DC.GetFocusedRowIndex(), 1); // B1's row
+  DC.ChangeFocusedRowIndex(2);           // B2 (collapsed group row)
+  DC.Groups()->ChangeExpanding(1, true, false);
+  DC.ChangeFocusedRowIndex(3);
+  DC.Groups()->ChangeExpanding(0, false, false); // the outer group
+  EXPECT_EQ(DC.GetFocusedRowIndex(), 0);
+}
+
+TEST_F(TGroupedFixture, FocusFollowsItsRecordThroughASort) {
+  ExpandAsInTheTree();
+  DC.ChangeFocusedRowIndex(3);         // record 4 in B1
+  DC.SetSortOrderOf(G2, soDescending); // B2 before B1 now
+  EXPECT_EQ(DC.GetFocusedRecordIndex(), 4);
+  EXPECT_EQ(DC.GetRowInfo(DC.GetFocusedRowIndex()).RecordIndex, 4);
+  // A focused group row is kept as the group's row (the group made visible, not expanded).
+  DC.ChangeFocusedRowIndex(DC.GetRowCount() - 1); // C
+  DC.SetSortOrderOf(G1, soDescending);
+  EXPECT_EQ(DC.GetFocusedRowIndex(), 0);
+  EXPECT_EQ(DC.GetRowInfo(0).Level, 0);
+  EXPECT_FALSE(DC.GetRowInfo(0).Expanded);
+}
+
+TEST_F(TGroupedFixture, ExpansionAndSelectionSurviveAReloadByValue) {
+  ExpandAsInTheTree();
+  DC.SetMultiSelect(true);
+  DC.ChangeRowSelection(4, true); // B2's group row
+  DC.ChangeRowSelection(2, true); // a data row
+  DC.Refresh();
+  EXPECT_EQ(DC.GetRowCount(), 6);
+  EXPECT_TRUE(DC.GetRowInfo(1).Expanded);
+  EXPECT_TRUE(DC.IsRowSelected(4)); // the group entry, found again by its value
+  EXPECT_TRUE(DC.IsRowSelected(2)); // the data entry, by its record
+  // A data row hidden by the collapse of its group leaves the restored selection.
+  DC.Groups()->ChangeExpanding(1, false, false);
+  DC.Refresh();
+  EXPECT_EQ(DC.GetSelectedCount(), 1);
+  EXPECT_TRUE(DC.IsRowSelected(2)); // B2's group row, now on row 2
+  // Changing the grouping discards the saved state and clears the saved selection.
+  DC.Groups()->ChangeGrouping(G2, -1);
+  EXPECT_EQ(DC.GetSelectedCount(), 0);
+  EXPECT_EQ(DC.GetRowCount(), 2);
+}
+
+TEST_F(TGroupedFixture, DeletingASelectedGroupAndItsRowDeletesEachRecordOnce) {
+  ExpandAsInTheTree();
+  DC.SetMultiSelect(true);
+  DC.ChangeRowSelection(1, true); // B1: records 2 and 4
+  DC.ChangeRowSelection(2, true); // record 2 again, as a data row
+  DC.ChangeRowSelection(4, true); // B2: records 0, 3, 5
+  DC.DeleteSelection();
+  // Records 1 ("C") remains; listed in row order the indexes would have removed others.
+  ASSERT_EQ(DC.GetRecordCount(), 1);
+  EXPECT_EQ(DC.GetValue(0, G1).AsString(), "C");
+  EXPECT_EQ(DC.GetSelectedCount(), 0);
+}
+
+TEST_F(TGroupedFixture, DeletingAGroupRowDeletesItsRecords) {
+  DC.ChangeFocusedRowIndex(1); // C
+  DC.DeleteFocused();
+  EXPECT_EQ(DC.GetRecordCount(), 5);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(DC.GetValue(r, G1).AsString(), "A");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows, navigation, bookmark, selection
+
+TEST(DataControllerRows, NavigationAndBookmark) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  EXPECT_TRUE(dc.IsBOF());
+  EXPECT_TRUE(dc.IsEOF());
+  dc.AddRows({{0}, {1}, {2}, {3}, {4}});
+  EXPECT_FALSE(dc.IsBOF());
+  EXPECT_FALSE(dc.IsEOF());
+  dc.GotoFirst();
+  dc.GotoPrev();
+  EXPECT_EQ(dc.GetFocusedRowIndex(), 0);
+  EXPECT_TRUE(dc.IsBOF());
+  dc.MoveBy(3);
+  dc.MoveBy(-10);
+  EXPECT_EQ(dc.GetFocusedRowIndex(), 0);
+  dc.GotoLast();
+  EXPECT_TRUE(dc.IsEOF());
+  dc.GotoNext();
+  EXPECT_EQ(dc.GetFocusedRowIndex(), 4);
+
+  dc.Trace.clear();
+  dc.ClearBookmark(); // none set: no notification
+  EXPECT_TRUE(dc.Trace.empty());
+  dc.ChangeFocusedRowIndex(2);
+  dc.SaveBookmark();
+  EXPECT_TRUE(dc.IsBookmarkRow(2));
+  dc.GotoFirst();
+  dc.GotoBookmark();
+  EXPECT_EQ(dc.GetFocusedRowIndex(), 2);
+  dc.Trace.clear();
+  dc.DeleteRecord(2); // the bookmarked record goes, and the bookmark with it
+  EXPECT_FALSE(dc.IsBookmarkAvailable());
+  EXPECT_NE(std::find(dc.Trace.begin(), dc.Trace.end(), "Bookmark"), dc.Trace.end());
+  // Focusing the focused row does nothing and sends nothing.
+  dc.Trace.clear();
+  dc.ChangeFocusedRowIndex(dc.GetFocusedRowIndex());
+  EXPECT_TRUE(dc.Trace.empty());
+}
+
+TEST(DataControllerRows, SelectionModes) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{0}, {1}, {2}, {3}, {4}, {5}});
+  dc.ChangeFocusedRowIndex(1);
+  EXPECT_EQ(dc.GetSelectedCount(), 1); // single select: the focused row
+  dc.SetFocusedSelected(false);
+  EXPECT_EQ(dc.GetSelectedCount(), 0);
+  dc.ChangeRowSelection(3, true); // ignored without multi-select
+  EXPECT_FALSE(dc.IsRowSelected(3));
+
+  dc.SetMultiSelect(true);
+  dc.SelectFromAnchor(4, false); // no anchor: nothing
+  EXPECT_EQ(dc.GetSelectedCount(), 0);
+  dc.SetSelectionAnchor(1);
+  dc.ChangeRowSelection(5, true);
+  dc.SelectFromAnchor(3, false);
+  std::vector<int> rows;
+  for (int i = 0; i < dc.GetSelectedCount(); ++i) rows.push_back(dc.GetSelectedRowIndex(i));
+  EXPECT_EQ(rows, (std::vector<int>{1, 2, 3}));
+  dc.Trace.clear();
+  dc.ChangeRowSelection(2, false);
+  EXPECT_EQ(dc.Trace, (std::vector<std::string>{"Selection()"}));
+  EXPECT_THROW(dc.ChangeRowSelection(6, true), EcxInvalidDataControllerOperation);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filtering, as the row structure applies it
+
+TEST(DataControllerFilter, RemovesRowsClearsSelectionKeepsTheEditingRecord) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"apple"}, {"pear"}, {"apricot"}, {"plum"}});
+  dc.SetMultiSelect(true);
+  dc.ChangeRowSelection(0, true);
+  TcxDataFilterCriteria* filter = dc.Filter();
+  filter->AddCondition(nullptr, dc.GetItem(name), foLike, "a%",
+                       "a%"); // an item is mapped to its field
+  EXPECT_FALSE(filter->IsFiltering());
+  EXPECT_EQ(dc.GetSelectedCount(), 1);
+  filter->SetActive(true);
+  EXPECT_TRUE(filter->IsFiltering());
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(dc.GetSelectedCount(), 0);
+  EXPECT_EQ(filter->GetFilterExpression(), "(C0 LIKE 'a%')");
+
+  dc.ChangeFocusedRowIndex(1); // "apricot"
+  dc.Edit();
+  dc.SetEditValue(name, "banana", evkValue); // fails the filter, but it is being edited
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 2}));
+  dc.Post();
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0}));
+  filter->SetActive(false);
+  EXPECT_EQ(dc.GetFilteredRecordCount(), 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A handler that frees the controller while it posts.
+
+TEST(DataControllerLife, AHandlerMayFreeTheControllerInPost) {
+  // Posting the new-item row appends a record, copies the values and reports: the data
+  // notification arrives while Post is still on the stack, and its handler frees the view and
+  // the controller with it.
+  auto* dc = new TTestDataController;
+  dc->AddColumn(TextType());
+  dc->AddRows({{"a"}, {"b"}});
+  dc->SetUseNewItemRow(true);
+  dc->SetNewItemRowFocused(true);
+  dc->SetEditValue(0, "c", evkValue);
+  bool freed = false;
+  dc->OnNotification = [&](TcxUpdateControlInfo* Info) {
+    if (!freed && dynamic_cast<TcxDataChangedInfo*>(Info)) {
+      freed = true;
+      delete dc;
+    }
+  };
+  dc->Post();
+  ASSERT_TRUE(freed);
+}
+
+} // namespace
