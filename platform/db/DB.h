@@ -275,7 +275,7 @@ public:
 
   // Checks a value before it is stored (OnValidate may raise); used by the dataset.
   void Validate();
-  // Formats a present value (never Null) for display or for editing; descendants override.
+  // Formats a value for display or for editing (Null only for blobs); descendants override.
   virtual AnsiString FormatValue(const Variant& V, bool DisplayText) const;
   // Parses a text into the field's value kind; descendants override.
   virtual Variant ParseText(const AnsiString& Text) const;

@@ -230,7 +230,9 @@ AnsiString TField::GetTextOf(bool Display) const {
     return text;
   }
   Variant v = Value();
-  return v.IsNull() ? AnsiString() : FormatValue(v, Display);
+  // A blob describes itself even when empty; other fields show nothing for Null.
+  if (v.IsNull() && !(IsBlob() && Display)) return AnsiString();
+  return FormatValue(v, Display);
 }
 
 void TField::SetText(const AnsiString& Value) {
@@ -604,9 +606,10 @@ Variant TSQLTimeStampField::Coerce(const Variant& V) const {
 TBlobField::TBlobField(TComponent* AOwner) : TField(AOwner) { SetDataType(ftBlob); }
 TMemoField::TMemoField(TComponent* AOwner) : TBlobField(AOwner) { SetDataType(ftMemo); }
 
-AnsiString TBlobField::FormatValue(const Variant&, bool) const {
-  // Reached only for a present value: the upper-case description says there is data.
-  return AnsiUpperCase(Format("(%s)", {AnsiString(FieldTypeNames[DataType()])}));
+AnsiString TBlobField::FormatValue(const Variant& V, bool) const {
+  // "(Memo)" for no data, "(MEMO)" when there is some.
+  AnsiString s = Format("(%s)", {AnsiString(FieldTypeNames[DataType()])});
+  return V.IsNull() ? s : AnsiUpperCase(s);
 }
 
 AnsiString TMemoField::FormatValue(const Variant& V, bool DisplayText) const {
