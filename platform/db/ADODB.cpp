@@ -4,6 +4,7 @@
 // types, fetch).
 
 #include "platform/db/ADODB.h"
+#include "platform/db/DBClient.h"
 
 #include <wchar.h>
 
@@ -25,8 +26,29 @@ namespace odbc {
 
 using namespace odbc;
 
-IMPLEMENT_CLASS_FACTORY(TADOConnection, TComponent)
-IMPLEMENT_CLASS_FACTORY(TADOQuery, TDataSet)
+BEGIN_PUBLISHED(TADOConnection, TComponent)
+  PUBLISH_PROPERTY(ConnectionString)
+  PUBLISH_PROPERTY_DEFAULT(LoginPrompt, true)
+END_PUBLISHED(TADOConnection, TComponent)
+BEGIN_PUBLISHED(TADOQuery, TDataSet)
+  PUBLISH_PROPERTY(Connection)
+  PUBLISH_PROPERTY_DEFAULT(CursorType, ctStatic)
+  PUBLISH_PROPERTY(SQL)
+END_PUBLISHED(TADOQuery, TDataSet)
+
+void RegisterDBClasses() {
+  RegisterClasses({TDataSource::StaticClass(),    TClientDataSet::StaticClass(),
+                   TADOConnection::StaticClass(), TADOQuery::StaticClass(),
+                   TStringField::StaticClass(),   TWideStringField::StaticClass(),
+                   TIntegerField::StaticClass(),  TSmallintField::StaticClass(),
+                   TWordField::StaticClass(),     TAutoIncField::StaticClass(),
+                   TLargeintField::StaticClass(), TFloatField::StaticClass(),
+                   TCurrencyField::StaticClass(), TBCDField::StaticClass(),
+                   TFMTBCDField::StaticClass(),   TBooleanField::StaticClass(),
+                   TDateTimeField::StaticClass(), TDateField::StaticClass(),
+                   TTimeField::StaticClass(),     TSQLTimeStampField::StaticClass(),
+                   TBlobField::StaticClass(),     TMemoField::StaticClass()});
+}
 
 AnsiString TADOConnection::SqlServerDriver = "FreeTDS";
 
@@ -261,6 +283,8 @@ void TADOQuery::Notification(TComponent* AComponent, TOperation Operation) {
   TDataSet::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FConnection) FConnection = nullptr;
 }
+
+void TADOQuery::SetSQL(TStrings* Value) { FSQL->Assign(Value); }
 
 void TADOQuery::SQLChanged(TObject*) {
   Close();

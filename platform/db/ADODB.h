@@ -18,6 +18,7 @@
 class TStrings;
 
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
+DECLARE_ENUM_TYPEINFO(TCursorType, ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic)
 
 class TADOConnection : public TComponent {
   DECLARE_CLASS(TADOConnection, TComponent)
@@ -64,6 +65,7 @@ public:
   void SetConnection(TADOConnection* Value);
   // The statement's lines; changing them closes the query and re-reads the parameter names.
   TStrings* SQL() const { return FSQL.get(); }
+  void SetSQL(TStrings* Value); // copies the lines
   TParams* Parameters() const { return FParameters.get(); }
   TCursorType CursorType() const { return FCursorType; }
   void SetCursorType(TCursorType Value) { FCursorType = Value; }

@@ -825,5 +825,8 @@ private:
   std::vector<std::unique_ptr<TParam>> FItems;
 };
 
+// Registers the dataset family's component and field classes for stored descriptions.
+void RegisterDBClasses();
+
 // Splits a ';' list of names, blanks trimmed, empty names dropped.
 std::vector<AnsiString> SplitFieldNames(const AnsiString& Names);

@@ -15,7 +15,11 @@
 #include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(TDataSet, TComponent)
-IMPLEMENT_CLASS_FACTORY(TDataSource, TComponent)
+BEGIN_PUBLISHED(TDataSource, TComponent)
+  PUBLISH_PROPERTY_DEFAULT(AutoEdit, true)
+  PUBLISH_PROPERTY(DataSet)
+  PUBLISH_PROPERTY_DEFAULT(Enabled, true)
+END_PUBLISHED(TDataSource, TComponent)
 IMPLEMENT_CLASS(TDataLink, TPersistent)
 
 namespace {

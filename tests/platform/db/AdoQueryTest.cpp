@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/classes/TypInfo.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -186,6 +187,24 @@ TEST(AdoColumnTypesTest, OdbcTypesMapToFieldTypes) {
     SCOPED_TRACE(c.SqlType);
     EXPECT_EQ(detail::OdbcFieldType(c.SqlType, c.Size, c.Scale, c.AutoUnique), c.Expect);
   }
+}
+
+TEST(AdoRegistrationTest, StoredDescriptionsReachTheComponents) {
+  RegisterDBClasses();
+  ASSERT_EQ(GetClass("TADOQuery"), TADOQuery::StaticClass());
+  ASSERT_EQ(GetClass("TDataSource"), TDataSource::StaticClass());
+  std::unique_ptr<TComponent> owner(new TComponent(nullptr));
+  auto* conn = static_cast<TADOConnection*>(GetClass("TADOConnection")->Factory(owner.get()));
+  auto* q = static_cast<TADOQuery*>(GetClass("TADOQuery")->Factory(owner.get()));
+  auto* ds = static_cast<TDataSource*>(GetClass("TDataSource")->Factory(owner.get()));
+  SetStrProp(conn, "ConnectionString", "Provider=SQLOLEDB.1;Data Source=.\\SQLEXPRESS");
+  EXPECT_EQ(conn->Provider(), "SQLOLEDB.1");
+  SetObjectProp(q, "Connection", conn);
+  EXPECT_EQ(q->Connection(), conn);
+  SetObjectProp(ds, "DataSet", q);
+  EXPECT_EQ(ds->DataSet(), q);
+  EXPECT_EQ(GetEnumProp(q, "CursorType"), "ctStatic");
+  EXPECT_TRUE(IsPublishedProp(q, "SQL"));
 }
 
 TEST(AdoSqlParamsTest, NamesOutsideQuotesBecomeMarkers) {
