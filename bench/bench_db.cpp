@@ -1,0 +1,111 @@
+// Reading a query result through the dataset layer against SQLite's own API.
+//
+// BM_OdbcFetch/N: a SQLite file table of N rows and 8 mixed columns (integer, two texts, two
+// reals, a date text, a big integer, a Boolean) opened through TADOQuery and walked to the end
+// reading every field's Value. Counter bytes_per_row: the process heap held by the open
+// dataset divided by N (mallinfo2 before and after Open).
+// BM_SqliteStep/N: the same SELECT stepped through the SQLite C API, reading every column.
+// The goal is BM_OdbcFetch within 1.5x of BM_SqliteStep, and both linear in N.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/db/ADODB.h"
+#include "platform/rtl/StringLists.h"
+
+namespace {
+const char* const Select = "SELECT id, ad, firma, enerji, oran, gun, sayi, aktif FROM t";
+
+// The table file for N rows, made once per size.
+std::string TableFile(int N) {
+  std::string path = "/tmp/bench_db_" + std::to_string(N) + ".sqlite";
+  if (access(path.c_str(), F_OK) == 0) return path;
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db,
+               "CREATE TABLE t (id INTEGER PRIMARY KEY, ad VARCHAR(20), firma VARCHAR(40), "
+               "enerji REAL, oran REAL, gun VARCHAR(10), sayi BIGINT, aktif BIT);BEGIN",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+  for (int i = 0; i < N; ++i) {
+    std::string ad = "S" + std::to_string(100000 + i), firma = "Firma " + std::to_string(i % 977);
+    sqlite3_bind_int(st, 1, i + 1);
+    sqlite3_bind_text(st, 2, ad.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, firma.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(st, 4, i * 1.25);
+    sqlite3_bind_double(st, 5, (i % 100) / 100.0);
+    sqlite3_bind_text(st, 6, "2024-03-05", -1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 7, 9000000000LL + i);
+    sqlite3_bind_int(st, 8, i & 1);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return path;
+}
+
+void BM_OdbcFetch(benchmark::State& State) {
+  int n = int(State.range(0));
+  std::string path = TableFile(n);
+  TADOConnection conn(nullptr);
+  conn.SetConnectionString("Provider=MSDASQL.1;Driver=SQLite3;Database=" + path);
+  conn.Open();
+  TADOQuery q(nullptr);
+  q.SetConnection(&conn);
+  q.SQL()->SetText(Select);
+  double bytesPerRow = 0;
+  for (auto _ : State) {
+    q.Close();
+    size_t before = mallinfo2().uordblks;
+    q.Open();
+    bytesPerRow = double(mallinfo2().uordblks - before) / n;
+    long long sum = 0;
+    while (!q.Eof()) {
+      for (int i = 0; i < q.FieldCount(); ++i) sum += !q.Fields(i)->Value().IsNull();
+      q.Next();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  State.counters["bytes_per_row"] = bytesPerRow;
+  State.SetItemsProcessed(State.iterations() * n);
+}
+
+void BM_SqliteStep(benchmark::State& State) {
+  int n = int(State.range(0));
+  std::string path = TableFile(n);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  for (auto _ : State) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, Select, -1, &st, nullptr);
+    long long sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      sum += sqlite3_column_int(st, 0);
+      sum += sqlite3_column_bytes(st, 1) + sqlite3_column_bytes(st, 2);
+      sum += static_cast<long long>(sqlite3_column_double(st, 3) + sqlite3_column_double(st, 4));
+      sum += sqlite3_column_bytes(st, 5);
+      sum += sqlite3_column_int64(st, 6) + sqlite3_column_int(st, 7);
+      benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+      benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+      benchmark::DoNotOptimize(sqlite3_column_text(st, 5));
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_close(db);
+  State.SetItemsProcessed(State.iterations() * n);
+}
+
+BENCHMARK(BM_OdbcFetch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

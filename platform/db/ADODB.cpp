@@ -1,0 +1,567 @@
+// TADOConnection and TADOQuery over unixODBC.
+//
+// Sections: connection strings; diagnostics; connection; parameters; query (open, column
+// types, fetch).
+
+#include "platform/db/ADODB.h"
+#include "platform/db/DBClient.h"
+
+#include <wchar.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+// The ODBC headers declare Windows type names (HINSTANCE, LPCWSTR) that the platform declares
+// too; inside a namespace they keep apart. The functions stay extern "C", so they link as usual.
+namespace odbc {
+#include <sql.h>
+#include <sqlext.h>
+} // namespace odbc
+
+#include "platform/classes/ResStrings.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+
+using namespace odbc;
+
+BEGIN_PUBLISHED(TADOConnection, TComponent)
+  PUBLISH_PROPERTY(ConnectionString)
+  PUBLISH_PROPERTY_DEFAULT(LoginPrompt, true)
+END_PUBLISHED(TADOConnection, TComponent)
+BEGIN_PUBLISHED(TADOQuery, TDataSet)
+  PUBLISH_PROPERTY(Connection)
+  PUBLISH_PROPERTY_DEFAULT(CursorType, ctStatic)
+  PUBLISH_PROPERTY(SQL)
+END_PUBLISHED(TADOQuery, TDataSet)
+
+void RegisterDBClasses() {
+  RegisterClasses({TDataSource::StaticClass(),    TClientDataSet::StaticClass(),
+                   TADOConnection::StaticClass(), TADOQuery::StaticClass(),
+                   TStringField::StaticClass(),   TWideStringField::StaticClass(),
+                   TIntegerField::StaticClass(),  TSmallintField::StaticClass(),
+                   TWordField::StaticClass(),     TAutoIncField::StaticClass(),
+                   TLargeintField::StaticClass(), TFloatField::StaticClass(),
+                   TCurrencyField::StaticClass(), TBCDField::StaticClass(),
+                   TFMTBCDField::StaticClass(),   TBooleanField::StaticClass(),
+                   TDateTimeField::StaticClass(), TDateField::StaticClass(),
+                   TTimeField::StaticClass(),     TSQLTimeStampField::StaticClass(),
+                   TBlobField::StaticClass(),     TMemoField::StaticClass()});
+}
+
+AnsiString TADOConnection::SqlServerDriver = "FreeTDS";
+
+// ---------------------------------------------------------------------------------------------
+// Connection strings
+
+namespace {
+struct TKeyValue {
+  AnsiString Key, Value;
+};
+
+std::vector<TKeyValue> SplitAttributes(const AnsiString& S) {
+  std::vector<TKeyValue> r;
+  for (const AnsiString& part : SplitFieldNames(S)) {
+    size_t eq = part.find('=');
+    if (eq == AnsiString::npos) continue;
+    r.push_back({Trim(part.substr(0, eq)), Trim(part.substr(eq + 1))});
+  }
+  return r;
+}
+
+AnsiString Attr(const std::vector<TKeyValue>& A, const char* Key) {
+  for (const TKeyValue& kv : A)
+    if (SameText(kv.Key, Key)) return kv.Value;
+  return AnsiString();
+}
+
+// The passwords of a connection string, to be struck from any text shown.
+std::vector<AnsiString> Secrets(const AnsiString& S) {
+  std::vector<AnsiString> r;
+  for (const TKeyValue& kv : SplitAttributes(S))
+    if ((SameText(kv.Key, "Password") || SameText(kv.Key, "PWD")) && !kv.Value.empty())
+      r.push_back(kv.Value);
+  return r;
+}
+
+// Drivers speak UTF-8 (the SQL Server driver is told so with ClientCharset); the datasets
+// hold Windows-1254.
+std::string ToDriver(const AnsiString& S) { return WideToUtf8(AnsiToWide(S)); }
+AnsiString FromDriver(const std::string& S) { return WideToAnsi(Utf8ToWide(S)); }
+SQLCHAR* C(std::string& S) { return reinterpret_cast<SQLCHAR*>(S.data()); }
+bool Ok(SQLRETURN R) { return R == SQL_SUCCESS || R == SQL_SUCCESS_WITH_INFO; }
+} // namespace
+
+AnsiString TADOConnection::MapConnectionString(const AnsiString& AdoString) {
+  std::vector<TKeyValue> a = SplitAttributes(AdoString);
+  AnsiString provider = Attr(a, "Provider");
+  AnsiString up = UpperCase(provider);
+  bool sqlServer =
+      up.rfind("SQLOLEDB", 0) == 0 || up.rfind("SQLNCLI", 0) == 0 || up.rfind("MSOLEDBSQL", 0) == 0;
+  if (!sqlServer) {
+    // An ODBC string (through the ODBC provider, or naming a driver or DSN) goes as it is,
+    // without the provider attribute the driver manager does not know.
+    AnsiString r;
+    for (const TKeyValue& kv : a) {
+      if (SameText(kv.Key, "Provider") || SameText(kv.Key, "Extended Properties")) continue;
+      r += kv.Key + "=" + kv.Value + ";";
+    }
+    AnsiString ext = Attr(a, "Extended Properties");
+    if (!ext.empty()) r = AnsiDequotedStr(ext, '"') + ";" + r;
+    return r;
+  }
+  AnsiString r = "DRIVER={" + SqlServerDriver + "};SERVER=" + Attr(a, "Data Source") + ";";
+  if (!Attr(a, "Initial Catalog").empty()) r += "DATABASE=" + Attr(a, "Initial Catalog") + ";";
+  if (!Attr(a, "User ID").empty()) r += "UID=" + Attr(a, "User ID") + ";";
+  if (!Attr(a, "Password").empty()) r += "PWD=" + Attr(a, "Password") + ";";
+  AnsiString encrypt = Attr(a, "Use Encryption for Data");
+  if (SameText(encrypt, "True")) r += "Encryption=require;";
+  r += "ClientCharset=UTF-8;";
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Diagnostics
+
+void TADOConnection::RaiseOdbcError(short HandleType, void* Handle, const AnsiString& Context) {
+  AnsiString text;
+  SQLCHAR state[6];
+  SQLCHAR msg[1024];
+  SQLINTEGER native;
+  SQLSMALLINT len;
+  for (SQLSMALLINT i = 1; Handle; ++i) {
+    if (!Ok(SQLGetDiagRec(HandleType, Handle, i, state, &native, msg, SQLSMALLINT(std::size(msg)),
+                          &len)))
+      break;
+    len = std::min<SQLSMALLINT>(len, SQLSMALLINT(std::size(msg) - 1));
+    if (!text.empty()) text += "\n";
+    text += FromDriver(std::string(reinterpret_cast<const char*>(msg), size_t(len)));
+  }
+  if (text.empty()) text = Context + ": the ODBC driver reported an error without a message";
+  for (const AnsiString& secret : Secrets(FConnectionString))
+    text = StringReplace(text, secret, "***", {rfReplaceAll});
+  DatabaseError(text, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+TADOConnection::TADOConnection(TComponent* AOwner) : TComponent(AOwner) {}
+
+TADOConnection::~TADOConnection() {
+  Close();
+  for (TDataSet* d : FDataSets) static_cast<TADOQuery*>(d)->FConnection = nullptr;
+}
+
+void TADOConnection::SetConnectionString(const AnsiString& Value) {
+  Close();
+  FConnectionString = Value;
+}
+
+AnsiString TADOConnection::Provider() const {
+  AnsiString p = Attr(SplitAttributes(FConnectionString), "Provider");
+  return p.empty() ? AnsiString("MSDASQL.1") : p;
+}
+
+void TADOConnection::SetConnected(bool Value) {
+  if (Value == Connected()) return;
+  if (!Value) {
+    for (TDataSet* d : FDataSets) d->Close();
+    SQLDisconnect(FDbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, FDbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, FEnv);
+    FDbc = FEnv = nullptr;
+    return;
+  }
+  SQLHENV env = nullptr;
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+    DatabaseError("Cannot allocate an ODBC environment", this);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLHDBC dbc = nullptr;
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  std::string cs = ToDriver(MapConnectionString(FConnectionString));
+  SQLRETURN r = SQLDriverConnect(dbc, nullptr, C(cs), SQLSMALLINT(cs.size()), nullptr, 0, nullptr,
+                                 SQL_DRIVER_NOPROMPT);
+  if (!Ok(r)) {
+    struct Free {
+      SQLHENV E;
+      SQLHDBC D;
+      ~Free() {
+        SQLFreeHandle(SQL_HANDLE_DBC, D);
+        SQLFreeHandle(SQL_HANDLE_ENV, E);
+      }
+    } free{env, dbc};
+    RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Connect");
+  }
+  FEnv = env;
+  FDbc = dbc;
+}
+
+int TADOConnection::Execute(const AnsiString& SQL) {
+  TADOQuery q(nullptr);
+  q.SetConnection(this);
+  q.SQL()->SetText(SQL);
+  return q.ExecSQL();
+}
+
+void TADOConnection::AddDataSet(TDataSet* D) { FDataSets.push_back(D); }
+void TADOConnection::RemoveDataSet(TDataSet* D) {
+  FDataSets.erase(std::remove(FDataSets.begin(), FDataSets.end(), D), FDataSets.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameters
+
+AnsiString detail::ParseSqlParams(const AnsiString& SQL, std::vector<AnsiString>& Names) {
+  AnsiString out;
+  char quote = 0;
+  for (size_t i = 0; i < SQL.size(); ++i) {
+    char c = SQL[i];
+    if (quote) {
+      out += c;
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '[') {
+      quote = c == '[' ? ']' : c;
+      out += c;
+      continue;
+    }
+    if (c == ':' && i + 1 < SQL.size() && SQL[i + 1] == ':') {
+      out += ':';
+      ++i;
+      continue;
+    }
+    auto identChar = [](char ch) {
+      return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+             ch == '_';
+    };
+    if (c == ':' && i + 1 < SQL.size() && identChar(SQL[i + 1])) {
+      size_t j = i + 1;
+      while (j < SQL.size() && identChar(SQL[j])) ++j;
+      Names.push_back(SQL.substr(i + 1, j - i - 1));
+      out += '?';
+      i = j - 1;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Query
+
+TADOQuery::TADOQuery(TComponent* AOwner)
+    : TDataSet(AOwner), FSQL(std::make_unique<TStringList>()),
+      FParameters(std::make_unique<TParams>()) {
+  static_cast<TStringList*>(FSQL.get())->SetOnChange(MakeEvent<&TADOQuery::SQLChanged>(this));
+  SetReadOnly(true);
+}
+
+TADOQuery::~TADOQuery() {
+  Close();
+  SetConnection(nullptr);
+}
+
+void TADOQuery::SetConnection(TADOConnection* Value) {
+  if (Value == FConnection) return;
+  Close();
+  if (FConnection) {
+    FConnection->RemoveDataSet(this);
+    FConnection->RemoveFreeNotification(this);
+  }
+  FConnection = Value;
+  if (FConnection) {
+    FConnection->AddDataSet(this);
+    FConnection->FreeNotification(this);
+  }
+}
+
+void TADOQuery::Notification(TComponent* AComponent, TOperation Operation) {
+  TDataSet::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FConnection) FConnection = nullptr;
+}
+
+void TADOQuery::SetSQL(TStrings* Value) { FSQL->Assign(Value); }
+
+void TADOQuery::SQLChanged(TObject*) {
+  Close();
+  // Parameters keep their values when their names stay.
+  std::vector<AnsiString> names;
+  detail::ParseSqlParams(FSQL->Text(), names);
+  auto fresh = std::make_unique<TParams>();
+  for (const AnsiString& n : names) {
+    if (fresh->FindParam(n)) continue;
+    TParam* p = fresh->CreateParam(ftUnknown, n, ptInput);
+    if (TParam* old = FParameters->FindParam(n)) p->Assign(old);
+  }
+  FParameters = std::move(fresh);
+}
+
+namespace {
+// Owner of a statement handle.
+struct TStmt {
+  SQLHSTMT H = nullptr;
+  ~TStmt() {
+    if (H) SQLFreeHandle(SQL_HANDLE_STMT, H);
+  }
+};
+
+// Buffers of one bound parameter; they live until the statement has run.
+struct TBound {
+  SQLLEN Indicator = 0;
+  SQLBIGINT Int = 0;
+  double Dbl = 0;
+  SQL_TIMESTAMP_STRUCT Ts{};
+  WideString Text;
+  std::string Chars;
+};
+
+void BindParam(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const TParam* P, TBound& B) {
+  const Variant& v = P->Value();
+  SQLRETURN r;
+  TVarType t = VarType(v) & varTypeMask;
+  if (v.IsNull() || v.IsEmpty()) {
+    B.Indicator = SQL_NULL_DATA;
+    r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
+                         &B.Indicator);
+  } else if (t == varDate) {
+    Word y, mo, d, h, mi, s, ms;
+    DecodeDate(v.AsDateTime(), y, mo, d);
+    DecodeTime(v.AsDateTime(), h, mi, s, ms);
+    B.Ts = {SQLSMALLINT(y), mo, d, h, mi, s, SQLUINTEGER(ms) * 1000000u};
+    r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
+                         &B.Ts, 0, nullptr);
+  } else if (t == varCurrency || t == VarFMTBcd()) {
+    // Exact decimals travel as text so that no digit is lost.
+    B.Chars = t == varCurrency ? BcdToStr(Variant(v.AsCurrency()).AsBcd()) : BcdToStr(v.AsBcd());
+    B.Indicator = SQLLEN(B.Chars.size());
+    r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 38, 18, B.Chars.data(),
+                         B.Indicator, &B.Indicator);
+  } else if (VarIsFloat(v)) {
+    B.Dbl = v.AsDouble();
+    r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &B.Dbl, 0,
+                         nullptr);
+  } else if (VarIsOrdinal(v)) {
+    B.Int = t == varBoolean ? (v.AsBoolean() ? 1 : 0) : v.AsInt64();
+    r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &B.Int, 0,
+                         nullptr);
+  } else {
+    B.Chars = t == varOleStr ? WideToUtf8(v.AsWideString()) : ToDriver(v.AsString());
+    B.Indicator = SQLLEN(B.Chars.size());
+    r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                         std::max<SQLULEN>(1, B.Chars.size()), 0, B.Chars.data(), B.Indicator,
+                         &B.Indicator);
+  }
+  if (!Ok(r)) C->RaiseOdbcError(SQL_HANDLE_STMT, St, "Bind parameter " + P->Name());
+}
+
+struct TColumn {
+  TFieldType Type;
+  SQLSMALLINT SqlType;
+  int Size;
+  int Scale;
+};
+
+TColumn ColumnType(SQLSMALLINT SqlType, SQLULEN Size, SQLSMALLINT Scale, bool AutoUnique) {
+  switch (SqlType) {
+  case SQL_CHAR:
+  case SQL_VARCHAR: return {ftString, SqlType, int(std::min<SQLULEN>(Size ? Size : 255, 8192)), 0};
+  case SQL_WCHAR:
+  case SQL_WVARCHAR:
+    return {ftWideString, SqlType, int(std::min<SQLULEN>(Size ? Size : 255, 8192)), 0};
+  case SQL_LONGVARCHAR:
+  case SQL_WLONGVARCHAR: return {ftMemo, SqlType, 0, 0};
+  case SQL_TINYINT:
+  case SQL_SMALLINT: return {ftSmallint, SqlType, 0, 0};
+  case SQL_INTEGER: return {AutoUnique ? ftAutoInc : ftInteger, SqlType, 0, 0};
+  case SQL_BIGINT: return {ftLargeint, SqlType, 0, 0};
+  case SQL_BIT: return {ftBoolean, SqlType, 0, 0};
+  case SQL_REAL:
+  case SQL_FLOAT:
+  case SQL_DOUBLE: return {ftFloat, SqlType, 0, 0};
+  case SQL_DECIMAL:
+  case SQL_NUMERIC:
+    return {Scale <= 4 && Size <= 18 ? ftBCD : ftFMTBcd, SqlType, int(Scale), int(Scale)};
+  case SQL_TYPE_DATE: return {ftDate, SqlType, 0, 0};
+  case SQL_TYPE_TIME: return {ftTime, SqlType, 0, 0};
+  case SQL_TYPE_TIMESTAMP: return {ftDateTime, SqlType, 0, 0};
+  case SQL_BINARY:
+  case SQL_VARBINARY:
+  case SQL_LONGVARBINARY: return {ftBlob, SqlType, 0, 0};
+  default: return {ftString, SQL_VARCHAR, 255, 0};
+  }
+}
+
+} // namespace
+
+TFieldType detail::OdbcFieldType(short SqlType, unsigned long Size, short Scale, bool AutoUnique) {
+  return ColumnType(SqlType, Size, Scale, AutoUnique).Type;
+}
+
+namespace {
+// Reads a text or binary column in pieces; false for NULL.
+bool GetLong(SQLHSTMT St, SQLUSMALLINT Col, SQLSMALLINT CType, std::string& Out, SQLRETURN& R) {
+  Out.clear();
+  char buf[4096];
+  size_t unit = CType == SQL_C_WCHAR ? sizeof(char16_t) : CType == SQL_C_CHAR ? 1 : 0;
+  for (;;) {
+    SQLLEN ind = 0;
+    R = SQLGetData(St, Col, CType, buf, sizeof buf, &ind);
+    if (R == SQL_NO_DATA) return true;
+    if (!Ok(R)) return false;
+    if (ind == SQL_NULL_DATA) return false;
+    size_t room = sizeof buf - unit; // the terminator's place
+    size_t got = ind == SQL_NO_TOTAL || size_t(ind) > room ? room : size_t(ind);
+    Out.append(buf, got);
+    if (R == SQL_SUCCESS) return true;
+  }
+}
+} // namespace
+
+void* TADOQuery::Execute() {
+  if (!FConnection) DatabaseError("Missing Connection or ConnectionString", this);
+  FConnection->Open();
+  auto st = std::make_unique<TStmt>();
+  SQLHDBC dbc = FConnection->Handle();
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st->H)))
+    FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Statement");
+  std::vector<AnsiString> names;
+  std::string text = ToDriver(detail::ParseSqlParams(FSQL->Text(), names));
+  if (!Ok(SQLPrepare(st->H, C(text), SQLINTEGER(text.size()))))
+    FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Prepare");
+  std::vector<TBound> bound(names.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    BindParam(FConnection, st->H, SQLUSMALLINT(i + 1), FParameters->ParamByName(names[i]),
+              bound[i]);
+  SQLRETURN r = SQLExecute(st->H);
+  if (!Ok(r) && r != SQL_NO_DATA) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Execute");
+  return std::exchange(st->H, nullptr);
+}
+
+int TADOQuery::ExecSQL() {
+  TStmt st;
+  st.H = Execute();
+  SQLLEN n = 0;
+  SQLRowCount(st.H, &n);
+  return int(n);
+}
+
+void TADOQuery::InternalOpen() {
+  TStmt st;
+  st.H = Execute();
+  SQLSMALLINT cols = 0;
+  SQLNumResultCols(st.H, &cols);
+  if (cols == 0) DatabaseError("The statement returned no result set", this);
+  FieldDefs()->Clear();
+  std::vector<TColumn> columns;
+  for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(cols); ++c) {
+    SQLCHAR name[256];
+    SQLSMALLINT nameLen = 0, type = 0, scale = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!Ok(SQLDescribeCol(st.H, c, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size,
+                           &scale, &nullable)))
+      FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Describe");
+    SQLLEN autoUnique = SQL_FALSE;
+    SQLColAttribute(st.H, c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
+    TColumn col = ColumnType(type, size, scale, autoUnique == SQL_TRUE);
+    columns.push_back(col);
+    nameLen = std::min<SQLSMALLINT>(nameLen, SQLSMALLINT(std::size(name) - 1));
+    AnsiString base = FromDriver(std::string(reinterpret_cast<const char*>(name), size_t(nameLen)));
+    // A name already taken becomes name_1, name_2, ... in order.
+    AnsiString unique = base;
+    for (int n = 1; FieldDefs()->IndexOf(unique) >= 0; ++n) unique = base + "_" + IntToStr(n);
+    TFieldDef* d = FieldDefs()->Add(unique, col.Type, col.Size);
+    if (col.Type == ftBCD || col.Type == ftFMTBcd) d->SetPrecision(int(size));
+  }
+  std::vector<std::vector<Variant>> rows;
+  std::string bytes;
+  for (;;) {
+    SQLRETURN r = SQLFetch(st.H);
+    if (r == SQL_NO_DATA) break;
+    if (!Ok(r)) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Fetch");
+    std::vector<Variant> row(columns.size());
+    for (SQLUSMALLINT c = 1; c <= columns.size(); ++c) {
+      const TColumn& col = columns[c - 1];
+      Variant& v = row[c - 1];
+      SQLLEN ind = 0;
+      SQLRETURN g = SQL_SUCCESS;
+      switch (col.Type) {
+      case ftSmallint:
+      case ftInteger:
+      case ftAutoInc:
+      case ftLargeint:
+      case ftBoolean: {
+        SQLBIGINT i = 0;
+        g = SQLGetData(st.H, c, SQL_C_SBIGINT, &i, 0, &ind);
+        if (Ok(g) && ind != SQL_NULL_DATA)
+          v = col.Type == ftBoolean    ? Variant(i != 0)
+              : col.Type == ftLargeint ? Variant(static_cast<long long>(i))
+              : col.Type == ftSmallint ? Variant(int16_t(i))
+                                       : Variant(int32_t(i));
+        break;
+      }
+      case ftFloat: {
+        double d = 0;
+        g = SQLGetData(st.H, c, SQL_C_DOUBLE, &d, 0, &ind);
+        if (Ok(g) && ind != SQL_NULL_DATA) v = d;
+        break;
+      }
+      case ftDate:
+      case ftTime:
+      case ftDateTime: {
+        SQL_TIMESTAMP_STRUCT ts{};
+        if (col.Type == ftTime) {
+          SQL_TIME_STRUCT t{};
+          g = SQLGetData(st.H, c, SQL_C_TYPE_TIME, &t, 0, &ind);
+          ts.hour = t.hour, ts.minute = t.minute, ts.second = t.second;
+        } else {
+          g = SQLGetData(st.H, c, SQL_C_TYPE_TIMESTAMP, &ts, 0, &ind);
+        }
+        if (Ok(g) && ind != SQL_NULL_DATA) {
+          TDateTime d = 0;
+          if (col.Type != ftTime) d = EncodeDate(Word(ts.year), ts.month, ts.day);
+          d += (d < 0 ? -1 : 1) *
+               EncodeTime(ts.hour, ts.minute, ts.second, Word(ts.fraction / 1000000u));
+          v = Variant::FromDateTime(d);
+        }
+        break;
+      }
+      case ftBCD:
+      case ftFMTBcd:
+        if (GetLong(st.H, c, SQL_C_CHAR, bytes, g)) {
+          Variant b = VarFMTBcdCreate(StrToBcd(Trim(bytes)));
+          v = col.Type == ftBCD ? Variant(b.AsCurrency()) : b;
+        }
+        break;
+      case ftBlob:
+        if (GetLong(st.H, c, SQL_C_BINARY, bytes, g)) v = AnsiString(bytes);
+        break;
+      default: // text: UTF-8 from the driver, Windows-1254 in the dataset
+        if (GetLong(st.H, c, SQL_C_CHAR, bytes, g))
+          v = col.Type == ftWideString ? Variant(Utf8ToWide(bytes)) : Variant(FromDriver(bytes));
+        break;
+      }
+      if (!Ok(g) && g != SQL_NO_DATA)
+        FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Read column");
+      if (v.IsEmpty()) v = Null();
+    }
+    rows.push_back(std::move(row));
+  }
+  FRows = std::move(rows);
+}
+
+void TADOQuery::InternalClose() {
+  FRows.clear();
+  FRows.shrink_to_fit();
+}
+
+void TADOQuery::InternalInsertRow(int, const std::vector<Variant>&) {
+  DatabaseError(LoadResString(&SDataSetReadOnly), this);
+}
+void TADOQuery::InternalUpdateRow(int, const std::vector<Variant>&) {
+  DatabaseError(LoadResString(&SDataSetReadOnly), this);
+}
+void TADOQuery::InternalDeleteRow(int) { DatabaseError(LoadResString(&SDataSetReadOnly), this); }

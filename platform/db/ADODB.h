@@ -1,0 +1,107 @@
+#pragma once
+// TADOConnection and TADOQuery on unixODBC.
+//
+// The stored ADO-style connection string becomes an ODBC one (see MapConnectionString): a SQL
+// Server provider maps to SqlServerDriver (FreeTDS in production) with the server, database and
+// login carried over and the client character set UTF-8 (text is converted to and from
+// Windows-1254 here, for every driver alike); an ODBC string (Provider=MSDASQL, or
+// one naming DRIVER= or DSN=) is taken as it is. Passwords never appear in exception texts.
+//
+// TADOQuery runs its SQL (":name" parameters, bound, never pasted into the text) and reads the
+// whole result into a client-side snapshot (the static cursor); the snapshot is read-only here.
+// Result columns with a name already taken are renamed "_1", "_2"... in order. Text arrives as
+// Windows-1254 bytes, decimals keep their digits (ftBCD up to scale 4 and precision 18, else
+// ftFMTBcd), NULL stays Null. Driver diagnostics become EDatabaseError with the driver's text.
+
+#include "platform/db/DB.h"
+
+class TStrings;
+
+enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
+DECLARE_ENUM_TYPEINFO(TCursorType, ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic)
+
+class TADOConnection : public TComponent {
+  DECLARE_CLASS(TADOConnection, TComponent)
+public:
+  explicit TADOConnection(TComponent* AOwner);
+  ~TADOConnection() override;
+  const AnsiString& ConnectionString() const { return FConnectionString; }
+  void SetConnectionString(const AnsiString& Value); // closes first
+  AnsiString Provider() const;
+  bool LoginPrompt() const { return FLoginPrompt; }
+  void SetLoginPrompt(bool Value) { FLoginPrompt = Value; } // no dialog here: kept for storing
+  bool Connected() const { return FDbc != nullptr; }
+  void SetConnected(bool Value);
+  void Open() { SetConnected(true); }
+  void Close() { SetConnected(false); }
+  // The driver name a SQL Server provider maps to.
+  static AnsiString SqlServerDriver;
+  // The ODBC connection string for an ADO-style one (see the unit's comment).
+  static AnsiString MapConnectionString(const AnsiString& AdoString);
+  // Runs a statement without a result; answers the rows affected.
+  int Execute(const AnsiString& SQL);
+
+  void* Handle() const { return FDbc; } // the ODBC connection (SQLHDBC); null when closed
+  // Raises EDatabaseError with the diagnostics of Handle (of HandleType), passwords removed.
+  [[noreturn]] void RaiseOdbcError(short HandleType, void* Handle, const AnsiString& Context);
+
+private:
+  friend class TADOQuery;
+  void AddDataSet(TDataSet* D);
+  void RemoveDataSet(TDataSet* D);
+  AnsiString FConnectionString;
+  bool FLoginPrompt = true;
+  void* FEnv = nullptr;
+  void* FDbc = nullptr;
+  std::vector<TDataSet*> FDataSets;
+};
+
+class TADOQuery : public TDataSet {
+  DECLARE_CLASS(TADOQuery, TDataSet)
+public:
+  explicit TADOQuery(TComponent* AOwner);
+  ~TADOQuery() override;
+  TADOConnection* Connection() const { return FConnection; }
+  void SetConnection(TADOConnection* Value);
+  // The statement's lines; changing them closes the query and re-reads the parameter names.
+  TStrings* SQL() const { return FSQL.get(); }
+  void SetSQL(TStrings* Value); // copies the lines
+  TParams* Parameters() const { return FParameters.get(); }
+  TCursorType CursorType() const { return FCursorType; }
+  void SetCursorType(TCursorType Value) { FCursorType = Value; }
+  int ExecSQL(); // runs a statement without a result; the rows affected
+
+protected:
+  void InternalOpen() override;
+  void InternalClose() override;
+  int RowCount() const override { return int(FRows.size()); }
+  const Variant& RowValue(int Row, int Column) const override {
+    return FRows[size_t(Row)][size_t(Column)];
+  }
+  Int64 RowId(int Row) const override { return Row + 1; }
+  int RowOfId(Int64 Id) const override {
+    return Id >= 1 && Id <= Int64(FRows.size()) ? int(Id - 1) : -1;
+  }
+  void InternalInsertRow(int, const std::vector<Variant>&) override;
+  void InternalUpdateRow(int, const std::vector<Variant>&) override;
+  void InternalDeleteRow(int) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  friend class TADOConnection;
+  void SQLChanged(TObject* Sender);
+  void* Execute(); // the executed statement handle (SQLHSTMT)
+  TADOConnection* FConnection = nullptr;
+  std::unique_ptr<TStrings> FSQL;
+  std::unique_ptr<TParams> FParameters;
+  TCursorType FCursorType = ctStatic;
+  std::vector<std::vector<Variant>> FRows;
+};
+
+namespace detail {
+// The statement text with each ":name" outside quotes replaced by '?', and the names in order
+// ("::" stays a single ':' as the class library's parser leaves it).
+AnsiString ParseSqlParams(const AnsiString& SQL, std::vector<AnsiString>& Names);
+// The field type of a result column of ODBC type SqlType (SQL_* codes), column size and scale.
+TFieldType OdbcFieldType(short SqlType, unsigned long Size, short Scale, bool AutoUnique);
+} // namespace detail

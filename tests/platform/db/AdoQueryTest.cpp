@@ -1,0 +1,217 @@
+// Query datasets over ODBC on a SQLite file made by the test: column types, NULLs, decimals,
+// Turkish text, bound parameters, renamed duplicate columns, driver errors; and the mapping of
+// ADO-style connection strings.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/classes/TypInfo.h"
+#include "platform/db/ADODB.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+class AdoQueryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char path[] = "/tmp/adoqueryXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Path = path;
+    Conn.SetConnectionString("Provider=MSDASQL.1;Driver=SQLite3;Database=" + Path);
+    Conn.Open();
+    Conn.Execute(
+        "CREATE TABLE t (id INTEGER PRIMARY KEY, ad VARCHAR(40), tutar DECIMAL(18,4), "
+        "buyuk DECIMAL(30,6), enerji REAL, aktif BIT, gun DATE, an TIMESTAMP, "
+        "sayi BIGINT, notlar TEXT)");
+    Conn.Execute(
+        "INSERT INTO t VALUES (1, 'Işık Güneş', 1234.5678, 123456789012345678.123456, "
+        "2.5, 1, '2024-03-05', '2024-03-05 14:07:09', 9000000000, 'uzun metin')"_a);
+    Conn.Execute("INSERT INTO t (id) VALUES (2)");
+    Q.SetConnection(&Conn);
+  }
+  void TearDown() override {
+    Q.Close();
+    Conn.Close();
+    std::remove(Path.c_str());
+  }
+  void Run(const AnsiString& SQL) {
+    Q.Close();
+    Q.SQL()->SetText(SQL);
+    Q.Open();
+  }
+  std::string Path;
+  TADOConnection Conn{nullptr};
+  TADOQuery Q{nullptr};
+};
+
+TEST_F(AdoQueryTest, ColumnsArriveWithTheirKindsAndValues) {
+  Run("SELECT * FROM t ORDER BY id");
+  ASSERT_EQ(Q.RecordCount(), 2);
+  struct Case {
+    const char* Field;
+    TFieldType Type;
+    AnsiString Text; // AsString of the first row
+  };
+  const Case cases[] = {
+      {"id", ftInteger, "1"},
+      {"ad", ftString, "Işık Güneş"_a},
+      // The SQLite driver describes DECIMAL columns as text: the digits come as written.
+      {"tutar", ftString, "1234.5678"},
+      {"enerji", ftFloat, FloatToStr(2.5)},
+      {"aktif", ftBoolean, "True"},
+      {"gun", ftDate, DateToStr(EncodeDate(2024, 3, 5))},
+      {"an", ftDateTime, DateTimeToStr(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0))},
+      {"sayi", ftLargeint, "9000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Field);
+    TField* f = Q.FieldByName(c.Field);
+    EXPECT_EQ(FieldTypeNames[f->DataType()], std::string(FieldTypeNames[c.Type]));
+    EXPECT_EQ(f->AsString(), c.Text);
+  }
+  EXPECT_EQ(Q.FieldByName("notlar")->AsString(), "uzun metin");
+  Q.Next();
+  for (int i = 1; i < Q.FieldCount(); ++i) {
+    SCOPED_TRACE(Q.Fields(i)->FieldName());
+    EXPECT_TRUE(Q.Fields(i)->IsNull());
+  }
+}
+
+TEST_F(AdoQueryTest, ParametersAreBoundNotPasted) {
+  Run("SELECT id, ad FROM t WHERE ad = :ad OR id = :id");
+  Q.Close();
+  ASSERT_EQ(Q.Parameters()->Count(), 2);
+  // A value that would break a pasted statement matches as plain text.
+  Conn.Execute("INSERT INTO t (id, ad) VALUES (3, 'O''Brien; DROP TABLE t')");
+  Q.Parameters()->ParamByName("ad")->SetValue("O'Brien; DROP TABLE t");
+  Q.Parameters()->ParamByName("id")->SetValue(1);
+  Q.Open();
+  ASSERT_EQ(Q.RecordCount(), 2);
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 1);
+  Q.Next();
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 3);
+  Q.Close();
+  Q.Parameters()->ParamByName("ad")->SetValue("Işık Güneş"_a);
+  Q.Parameters()->ParamByName("id")->SetValue(Null());
+  Q.Open();
+  ASSERT_EQ(Q.RecordCount(), 1);
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 1);
+}
+
+TEST_F(AdoQueryTest, DuplicateColumnNamesAreNumbered) {
+  Run("SELECT t.aktif, u.aktif, t.id AS aktif_1, u.aktif FROM t, t AS u WHERE t.id = 1 AND "
+      "u.id = 1");
+  std::vector<std::string> names;
+  for (int i = 0; i < Q.FieldCount(); ++i) names.push_back(Q.Fields(i)->FieldName());
+  EXPECT_EQ(names, (std::vector<std::string>{"aktif", "aktif_1", "aktif_1_1", "aktif_2"}));
+}
+
+TEST_F(AdoQueryTest, DriverErrorsLeaveTheQueryClosed) {
+  try {
+    Run("SELEC nothing");
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_NE(std::string(E.what()).find("syntax error"), std::string::npos) << E.what();
+  }
+  EXPECT_FALSE(Q.Active());
+  EXPECT_EQ(Q.FieldCount(), 0);
+  Run("SELECT id FROM t");
+  EXPECT_THROW(Q.Edit(), EDatabaseError); // the snapshot is read-only
+  EXPECT_EQ(Q.State(), dsBrowse);
+}
+
+TEST_F(AdoQueryTest, FailedConnectHidesThePassword) {
+  TADOConnection c(nullptr);
+  c.SetConnectionString("Provider=MSDASQL.1;Driver=NoSuchDriver;UID=u;PWD=s3cr3t-pw");
+  try {
+    c.Open();
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(std::string(E.what()).find("s3cr3t-pw"), std::string::npos) << E.what();
+    EXPECT_FALSE(std::string(E.what()).empty());
+  }
+  EXPECT_FALSE(c.Connected());
+}
+
+TEST(AdoConnectionStringTest, MapsProvidersToOdbc) {
+  struct Case {
+    const char* Name;
+    const char* Ado;
+    const char* Odbc;
+  };
+  const Case cases[] = {
+      {"SQL Server",
+       "Provider=SQLOLEDB.1;Password=pw;Persist Security Info=True;User ID=sa;"
+       "Initial Catalog=gprs;Data Source=srv\\inst",
+       "DRIVER={FreeTDS};SERVER=srv\\inst;DATABASE=gprs;UID=sa;PWD=pw;ClientCharset=UTF-8;"},
+      {"ODBC provider", "Provider=MSDASQL.1;Driver=SQLite3;Database=/tmp/a.db",
+       "Driver=SQLite3;Database=/tmp/a.db;"},
+      {"bare DSN", "DSN=rapor;UID=x", "DSN=rapor;UID=x;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(TADOConnection::MapConnectionString(c.Ado), c.Odbc);
+  }
+}
+
+TEST(AdoColumnTypesTest, OdbcTypesMapToFieldTypes) {
+  struct Case {
+    short SqlType;
+    unsigned long Size;
+    short Scale;
+    bool AutoUnique;
+    TFieldType Expect;
+  };
+  // SQL_* codes: CHAR 1, NUMERIC 2, DECIMAL 3, INTEGER 4, SMALLINT 5, DOUBLE 8, VARCHAR 12,
+  // DATE 91, TIME 92, TIMESTAMP 93, LONGVARCHAR -1, BIGINT -5, TINYINT -6, BIT -7,
+  // WVARCHAR -9, VARBINARY -3.
+  const Case cases[] = {
+      {1, 10, 0, false, ftString},      {12, 40, 0, false, ftString},
+      {-9, 40, 0, false, ftWideString}, {-1, 65536, 0, false, ftMemo},
+      {-6, 3, 0, false, ftSmallint},    {5, 5, 0, false, ftSmallint},
+      {4, 10, 0, false, ftInteger},     {4, 10, 0, true, ftAutoInc},
+      {-5, 19, 0, false, ftLargeint},   {-7, 1, 0, false, ftBoolean},
+      {8, 15, 0, false, ftFloat},       {3, 18, 4, false, ftBCD},
+      {2, 18, 2, false, ftBCD},         {3, 19, 4, false, ftFMTBcd},
+      {3, 18, 6, false, ftFMTBcd},      {91, 10, 0, false, ftDate},
+      {92, 8, 0, false, ftTime},        {93, 23, 3, false, ftDateTime},
+      {-3, 16, 0, false, ftBlob},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.SqlType);
+    EXPECT_EQ(detail::OdbcFieldType(c.SqlType, c.Size, c.Scale, c.AutoUnique), c.Expect);
+  }
+}
+
+TEST(AdoRegistrationTest, StoredDescriptionsReachTheComponents) {
+  RegisterDBClasses();
+  ASSERT_EQ(GetClass("TADOQuery"), TADOQuery::StaticClass());
+  ASSERT_EQ(GetClass("TDataSource"), TDataSource::StaticClass());
+  std::unique_ptr<TComponent> owner(new TComponent(nullptr));
+  auto* conn = static_cast<TADOConnection*>(GetClass("TADOConnection")->Factory(owner.get()));
+  auto* q = static_cast<TADOQuery*>(GetClass("TADOQuery")->Factory(owner.get()));
+  auto* ds = static_cast<TDataSource*>(GetClass("TDataSource")->Factory(owner.get()));
+  SetStrProp(conn, "ConnectionString", "Provider=SQLOLEDB.1;Data Source=.\\SQLEXPRESS");
+  EXPECT_EQ(conn->Provider(), "SQLOLEDB.1");
+  SetObjectProp(q, "Connection", conn);
+  EXPECT_EQ(q->Connection(), conn);
+  SetObjectProp(ds, "DataSet", q);
+  EXPECT_EQ(ds->DataSet(), q);
+  EXPECT_EQ(GetEnumProp(q, "CursorType"), "ctStatic");
+  EXPECT_TRUE(IsPublishedProp(q, "SQL"));
+}
+
+TEST(AdoSqlParamsTest, NamesOutsideQuotesBecomeMarkers) {
+  std::vector<AnsiString> names;
+  EXPECT_EQ(detail::ParseSqlParams("SELECT ':x', a::int FROM t WHERE b = :b AND c=:c_2", names),
+            "SELECT ':x', a:int FROM t WHERE b = ? AND c=?");
+  EXPECT_EQ(names, (std::vector<AnsiString>{"b", "c_2"}));
+}
+
+} // namespace
