@@ -843,11 +843,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     if (!DoKeyPress(Message)) DefaultHandler(Message);
     return;
   case WM_MOUSEWHEEL: {
-    bool handled = false;
-    if (FOnMouseWheel)
-      FOnMouseWheel(this, KeysToShiftState(LoWord(Message.WParam)),
-                    GET_WHEEL_DELTA_WPARAM(Message.WParam),
-                    Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)), handled);
+    bool handled = DoMouseWheel(KeysToShiftState(LoWord(Message.WParam)),
+                                GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                                Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
     if (handled) Message.Result = 1;
     else DefaultHandler(Message);
     return;
@@ -1005,4 +1003,10 @@ void TGraphicControl::Dispatch(TMessage& Message) {
     return;
   }
   TControl::Dispatch(Message);
+}
+
+bool TWinControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  if (FOnMouseWheel) FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  return handled;
 }
