@@ -824,6 +824,9 @@ protected:
   virtual void DoExit() {
     if (FOnExit) FOnExit(this);
   }
+  // The wheel turned over the control: fires OnMouseWheel and answers whether it handled the
+  // turn; an unhandled turn goes on to the default handling.
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
   // Hands mouse messages to a graphic child under the pointer (or holding the capture).
   bool IsControlMouseMsg(TMessage& Message);
   void UpdateSizeFromWindow();

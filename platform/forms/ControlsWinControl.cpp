@@ -861,17 +861,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     if (!DoKeyPress(Message)) DefaultHandler(Message);
     return;
   case WM_MOUSEWHEEL: {
-    bool handled = false;
-    if (FOnMouseWheel)
-      FOnMouseWheel(this, KeysToShiftState(LoWord(Message.WParam)),
-                    GET_WHEEL_DELTA_WPARAM(Message.WParam),
-                    Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)), handled);
-    if (!handled) {
-      const TShiftState shift = KeysToShiftState(LoWord(Message.WParam));
-      const TPoint pos(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
-      handled = GET_WHEEL_DELTA_WPARAM(Message.WParam) < 0 ? DoMouseWheelDown(shift, pos)
-                                                           : DoMouseWheelUp(shift, pos);
-    }
+    bool handled = DoMouseWheel(KeysToShiftState(LoWord(Message.WParam)),
+                                GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                                Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
     if (handled) Message.Result = 1;
     else DefaultHandler(Message);
     return;
@@ -1024,4 +1016,13 @@ void TGraphicControl::Dispatch(TMessage& Message) {
     return;
   }
   TControl::Dispatch(Message);
+}
+
+// OnMouseWheel first; unless it handled the turn, one notch event for its direction.
+bool TWinControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  if (FOnMouseWheel) FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  if (!handled)
+    handled = WheelDelta < 0 ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+  return handled;
 }

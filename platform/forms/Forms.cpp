@@ -299,6 +299,9 @@ void TCustomForm::SetWindowFocus() {
 void TCustomForm::FocusControl(TWinControl* Control) {
   bool wasActive = FActive;
   SetActiveControl(Control);
+  // Taking the focus runs OnEnter, which may free the control: a freed control has left
+  // FActiveControl (DefocusControl) and is not touched again.
+  if (Control && FActiveControl != Control) return;
   if (!wasActive && Showing()) ::SetActiveWindow(FHandle);
   if (FActive && Control && FFocusedControl != Control && Control->CanFocus())
     ::SetFocus(Control->Handle());

@@ -368,8 +368,9 @@ static const TMonitorDesc& Primary(const std::vector<TMonitorDesc>& M) {
 
 int GetSystemMetrics(int Index) {
   switch (Index) {
-  case SM_CXVSCROLL:
-  case SM_CYHSCROLL:
+  // The bar thicknesses follow the non-client metrics last set.
+  case SM_CXVSCROLL: return GNcm ? GNcm->iScrollWidth : 16;
+  case SM_CYHSCROLL: return GNcm ? GNcm->iScrollHeight : 16;
   case SM_CYVSCROLL:
   case SM_CXHSCROLL:
   case SM_CYVTHUMB:

@@ -342,3 +342,35 @@ TEST_F(FormsTest, DoubleBufferedPaintingGivesTheSamePixelsWithGraphicChildren) {
   // The shape really was painted by its parent, in red.
   EXPECT_EQ(px[size_t((o1.Y - fo.Y + 20) * w + o1.X - fo.X + 20)] & 0xFFFFFF, 0xFF0000u);
 }
+
+namespace {
+// Handles wheel turns away from the user only; the others go to the inherited handling.
+class TWheelPanel : public TPanel {
+public:
+  using TPanel::TPanel;
+  std::vector<int> Deltas;
+  int Events = 0;
+  void Wheel(TObject*, TShiftState, int, TPoint, bool& Handled) {
+    ++Events;
+    Handled = true;
+  }
+
+protected:
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override {
+    Deltas.push_back(WheelDelta);
+    if (WheelDelta > 0) return MousePos.X == 7 && MousePos.Y == 9;
+    return TPanel::DoMouseWheel(Shift, WheelDelta, MousePos);
+  }
+};
+} // namespace
+
+TEST_F(FormsTest, AnOverriddenWheelHandlerDecidesBeforeTheEvent) {
+  TForm* f = MakeForm(100, 100, 200, 150);
+  auto* p = Add<TWheelPanel>(f, "P", Bounds(10, 10, 80, 60));
+  p->SetOnMouseWheel(MakeEvent<&TWheelPanel::Wheel>(p));
+  EXPECT_EQ(p->Perform(WM_MOUSEWHEEL, WPARAM(MakeLParam(0, 120)), MakeLParam(7, 9)), 1);
+  EXPECT_EQ(p->Events, 0);
+  EXPECT_EQ(p->Perform(WM_MOUSEWHEEL, WPARAM(MakeLParam(0, -120)), MakeLParam(7, 9)), 1);
+  EXPECT_EQ(p->Events, 1);
+  EXPECT_EQ(p->Deltas, (std::vector<int>{120, -120}));
+}

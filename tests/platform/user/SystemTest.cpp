@@ -227,6 +227,20 @@ TEST_F(UserTest, MetricsParametersAndVersion) {
   EXPECT_EQ(vi.dwMinorVersion, 1u);
 }
 
+TEST_F(UserTest, ScrollBarMetricsFollowTheNonClientMetricsSet) {
+  NONCLIENTMETRICS ncm;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
+  NONCLIENTMETRICS wide = ncm;
+  wide.iScrollWidth = 21;
+  wide.iScrollHeight = 19;
+  ASSERT_TRUE(SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof wide, &wide, 0));
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 21);
+  EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 19);
+  ASSERT_TRUE(SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
+  EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 16);
+}
+
 TEST_F(UserTest, CaretBlinksOnTheClockAndHidesWhilePainting) {
   TManualClockScope clock;
   HWND a = Make("A", nullptr, Bounds(0, 0, 40, 40));

@@ -1,0 +1,540 @@
+// The base control of the grid family and its services: the scroll-bar rules and layout pass
+// (pixel bars, oscillating wants), focus on presses, coordinates of very wide controls, dialog
+// keys, the wheel, system metric changes, destroy guards, font listeners, child components,
+// mouse-leave tracking on the manual clock, the wait cursor, window regions, monitor work areas
+// and the band-filling routines.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "grid/foundation/cxControls.h"
+#include "grid/foundation/cxStyles.h"
+#include "platform/gdi/Gdi.h"
+#include "tests/grid/foundation/FoundationTestSupport.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+
+namespace {
+
+// A descendant whose wants, pages and reactions come from the test.
+class TTestControl : public TcxControl {
+  DECLARE_CLASS(TTestControl, TcxControl)
+public:
+  using TcxControl::TcxControl;
+  std::function<void(TTestControl*)> Wants;
+  bool Pixel = false;
+  bool AllowUnfocused = false;
+  int InitCalls = 0;
+  std::vector<std::string> Log;
+  std::function<void()> OnInternalDown;
+  void Want(TScrollBarKind Kind, int Min, int Max, int Page, int Pos, bool Show, bool Hide) {
+    SetScrollBarInfo(Kind, Min, Max, 1, Page, Pos, Show, Hide);
+  }
+  using TcxControl::UpdateScrollBars;
+  bool HWanted() const { return HScrollBar()->Data.Visible; }
+
+protected:
+  void InitScrollBarsParameters() override {
+    ++InitCalls;
+    if (Wants) Wants(this);
+  }
+  bool IsPixelScrollBar(TScrollBarKind) const override { return Pixel; }
+  bool AllowUnfocusedMouseDown() const override { return AllowUnfocused; }
+  void InternalMouseDown(TMouseButton, TShiftState Shift, int X, int Y) override {
+    Log.push_back(std::string(Shift.Contains(ssDouble) ? "double " : "down ") + std::to_string(X) +
+                  "," + std::to_string(Y));
+    if (OnInternalDown) OnInternalDown();
+  }
+  void RemoveChildComponent(TcxControlChildComponent* AComponent) override {
+    Log.push_back("remove " + AComponent->Name());
+    TcxControl::RemoveChildComponent(AComponent);
+  }
+  void Scroll(TScrollBarKind Kind, TScrollCode Code, int& Position) override {
+    Log.push_back(std::string(Kind == sbVertical ? "V" : "H") +
+                  (Code == scLineUp     ? " up "
+                   : Code == scLineDown ? " down "
+                                        : " other ") +
+                  std::to_string(Position));
+  }
+};
+IMPLEMENT_CLASS(TTestControl, TcxControl)
+
+class ControlTest : public FormsTest, public TObject {
+public:
+  TForm* Form = nullptr;
+  TTestControl* C = nullptr;
+  void SetUp() override {
+    FormsTest::SetUp();
+    Form = MakeForm(100, 100, 400, 300);
+    C = Add<TTestControl>(Form, "C", Bounds(10, 10, 200, 100));
+    Form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    FormsTest::TearDown();
+    EndAllMouseTracking();
+  }
+  TWinControl* Refocus = nullptr;
+  int Leaves = 0;
+  void RefocusA(TObject*) {
+    if (Refocus) Refocus->SetFocus();
+  }
+  void CountLeave(TObject*) { ++Leaves; }
+  void FreeOnDown(TObject*, TMouseButton, TShiftState, int, int) { FreeC(nullptr); }
+  void FreeC(TObject*) {
+    delete C;
+    C = nullptr;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Scroll-bar wants and layout
+
+TEST_F(ControlTest, ScrollBarWantsFollowTheRuleTable) {
+  struct {
+    const char* Name;
+    TScrollStyle Style;
+    int Min, Max, Page, Pos;
+    bool Show, Hide;
+    bool Visible, Enabled;
+  } cases[] = {
+      {"scrollable", ssBoth, 0, 99, 50, 0, true, true, true, true},
+      {"page fits, hideable", ssBoth, 0, 99, 100, 0, true, true, false, false},
+      {"page fits, not hideable", ssBoth, 0, 99, 100, 0, true, false, true, false},
+      {"max below min", ssBoth, 5, 4, 1, 5, true, false, true, false},
+      {"position below min", ssBoth, 10, 99, 20, 3, true, true, false, false},
+      {"show not allowed", ssBoth, 0, 99, 50, 0, false, false, false, false},
+      {"style lacks the kind", ssVertical, 0, 99, 50, 0, true, true, false, false},
+      {"style names the kind", ssHorizontal, 0, 99, 50, 0, true, true, true, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    C->SetScrollBars(c.Style);
+    C->Wants = [&](TTestControl* T) {
+      T->Want(sbHorizontal, c.Min, c.Max, c.Page, c.Pos, c.Show, c.Hide);
+    };
+    C->UpdateScrollBars();
+    EXPECT_EQ(C->HScrollBar()->Visible(), c.Visible);
+    EXPECT_EQ(C->HScrollBar()->Enabled(), c.Enabled);
+    EXPECT_FALSE(C->VScrollBar()->Visible());
+    if (c.Visible && c.Enabled) {
+      EXPECT_EQ(C->HScrollBar()->Max(), c.Max);
+      EXPECT_EQ(C->HScrollBar()->PageSize(), c.Page);
+      EXPECT_EQ(C->HScrollBar()->LargeChange(), c.Page);
+    }
+  }
+}
+
+TEST_F(ControlTest, BarsAreLaidOutAlongTheClientBoundsWithTheGripBetween) {
+  C->Wants = [](TTestControl* T) {
+    T->Want(sbHorizontal, 0, 499, 100, 0, true, true);
+    T->Want(sbVertical, 0, 499, 100, 0, true, true);
+  };
+  C->UpdateScrollBars();
+  ASSERT_TRUE(C->HScrollBar()->Visible() && C->VScrollBar()->Visible());
+  EXPECT_EQ(C->HScrollBar()->BoundsRect(), TRect(0, 84, 184, 100));
+  EXPECT_EQ(C->VScrollBar()->BoundsRect(), TRect(184, 0, 200, 84));
+  EXPECT_TRUE(C->SizeGrip()->Visible());
+  EXPECT_EQ(C->SizeGrip()->BoundsRect(), TRect(184, 84, 200, 100));
+  TRect client;
+  C->GetClientBounds(client);
+  EXPECT_EQ(client, TRect(0, 0, 184, 84));
+  // A border narrows everything by the painter's border width.
+  C->SetBorderStyle(cxcbsDefault);
+  int b = C->GetBorderSize();
+  EXPECT_GT(b, 0);
+  EXPECT_EQ(C->HScrollBar()->BoundsRect(), TRect(b, 84 - b, 184 - b, 100 - b));
+}
+
+TEST_F(ControlTest, PixelBarsThatFitTogetherWithoutEachOtherAreBothHidden) {
+  // Each bar alone does not fit its page, but each page plus the other bar's thickness does.
+  for (bool pixel : {false, true}) {
+    SCOPED_TRACE(pixel ? "pixel" : "lines");
+    C->Pixel = pixel;
+    C->Wants = [](TTestControl* T) {
+      T->Want(sbHorizontal, 0, 209, 195, 0, true, true);
+      T->Want(sbVertical, 0, 109, 95, 0, true, true);
+    };
+    C->UpdateScrollBars();
+    EXPECT_EQ(C->HScrollBar()->Visible(), !pixel);
+    EXPECT_EQ(C->VScrollBar()->Visible(), !pixel);
+  }
+}
+
+TEST_F(ControlTest, WantsThatToggleEachOtherEndAsDisabledBars) {
+  // The wants answer the bars actually shown: each layout pass flips them, which without the
+  // cycle rule would relayout forever.
+  C->Wants = [](TTestControl* T) {
+    bool h = T->HScrollBar()->Visible(), v = T->VScrollBar()->Visible();
+    T->Want(sbHorizontal, 0, v ? 10 : 499, 100, 0, true, true);
+    T->Want(sbVertical, 0, h ? 499 : 10, 100, 0, true, true);
+  };
+  C->InitCalls = 0;
+  C->UpdateScrollBars();
+  EXPECT_LT(C->InitCalls, 20);
+  EXPECT_FALSE(C->HScrollBar()->Visible());
+  EXPECT_TRUE(C->VScrollBar()->Visible());
+  EXPECT_FALSE(C->VScrollBar()->Enabled());
+  // The next pass starts afresh rather than staying in the cycle.
+  C->Wants = [](TTestControl* T) { T->Want(sbVertical, 0, 499, 100, 0, true, true); };
+  C->UpdateScrollBars();
+  EXPECT_TRUE(C->VScrollBar()->Enabled());
+}
+
+TEST_F(ControlTest, WantsThatNeverSettleWithinOnePassAreCapped) {
+  // Each call answers from the wants of the call before: a four-step cycle.
+  C->Wants = [](TTestControl* T) {
+    bool h = T->HScrollBarVisible(), v = T->VScrollBarVisible();
+    T->Want(sbHorizontal, 0, !v ? 499 : 10, 100, 0, true, true);
+    T->Want(sbVertical, 0, h ? 499 : 10, 100, 0, true, true);
+  };
+  C->InitCalls = 0;
+  C->UpdateScrollBars();
+  EXPECT_LE(C->InitCalls, 3 * TcxControl::MaxWantPasses);
+}
+
+TEST_F(ControlTest, AResizeRelaysTheBars) {
+  C->Wants = [](TTestControl* T) {
+    TRect r;
+    T->GetClientBounds(r);
+    T->Want(sbHorizontal, 0, 299, r.Width(), 0, true, true);
+  };
+  C->UpdateScrollBars();
+  EXPECT_TRUE(C->HScrollBar()->Visible());
+  C->SetWidth(320);
+  EXPECT_FALSE(C->HScrollBar()->Visible());
+  C->SetWidth(250);
+  EXPECT_TRUE(C->HScrollBar()->Visible());
+  EXPECT_EQ(C->HScrollBar()->Width(), 250);
+}
+
+TEST_F(ControlTest, AMetricChangeResizesAndRelaysTheBarsOfEveryLiveControl) {
+  auto* other = Add<TTestControl>(Form, "Other", Bounds(10, 150, 200, 100));
+  for (TTestControl* t : {C, other}) {
+    t->Wants = [](TTestControl* T) { T->Want(sbVertical, 0, 499, 50, 0, true, true); };
+    t->UpdateScrollBars();
+  }
+  NONCLIENTMETRICS saved;
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof saved, &saved, 0);
+  NONCLIENTMETRICS wide = saved;
+  wide.iScrollWidth = wide.iScrollHeight = 24;
+  SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof wide, &wide, 0);
+  PostMessage(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  Pump();
+  SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, 0);
+  for (TTestControl* t : {C, other}) {
+    EXPECT_EQ(t->VScrollBar()->Width(), 24);
+    EXPECT_EQ(t->VScrollBar()->Left(), 176);
+    EXPECT_EQ(t->HScrollBar()->Height(), 24);
+  }
+  // The utility window lives while controls are registered.
+  EXPECT_NE(GetSettingsController()->Window(), nullptr);
+  delete other;
+  delete C;
+  C = nullptr;
+  EXPECT_EQ(GetSettingsController()->Window(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus, presses, keys and the wheel
+
+TEST_F(ControlTest, ADoubleClickNeverMovesTheFocus) {
+  auto* a = Add<TTestControl>(Form, "A", Bounds(250, 10, 50, 50));
+  a->SetFocus();
+  Pump();
+  C->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(5, 6));
+  EXPECT_TRUE(a->Focused());
+  EXPECT_EQ(C->Log, (std::vector<std::string>{"double 5,6"}));
+  C->Perform(WM_LBUTTONUP, 0, MakeLParam(5, 6));
+  C->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 6));
+  EXPECT_TRUE(C->Focused());
+}
+
+TEST_F(ControlTest, APressThatLeavesTheControlUnfocusedIsDroppedUnlessAllowed) {
+  auto* a = Add<TTestControl>(Form, "A", Bounds(250, 10, 50, 50));
+  a->SetFocus();
+  Pump();
+  Refocus = a;
+  C->SetOnEnter(MakeEvent<&ControlTest::RefocusA>(this));
+  for (bool allow : {false, true}) {
+    SCOPED_TRACE(allow);
+    C->AllowUnfocused = allow;
+    C->Log.clear();
+    C->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 6));
+    C->Perform(WM_LBUTTONUP, 0, MakeLParam(5, 6));
+    EXPECT_TRUE(a->Focused());
+    EXPECT_EQ(C->Log.size(), allow ? 1u : 0u);
+    EXPECT_FALSE(C->MouseCapture());
+  }
+}
+
+TEST_F(ControlTest, AControlWiderThan32768PixelsGetsTrueCoordinates) {
+  C->SetBounds(-39000, 10, 40000, 100);
+  Pump();
+  TPoint p = At(C, 39100, 20);
+  InjectMouse(p.X, p.Y, TInjectMouse::Click);
+  Pump();
+  ASSERT_FALSE(C->Log.empty());
+  EXPECT_EQ(C->Log.front(), "down 39100,20");
+}
+
+TEST_F(ControlTest, DialogCodesAreTheSumOfTheKeys) {
+  struct {
+    TcxControlKeys Keys;
+    LRESULT Code;
+  } cases[] = {
+      {{}, 0},
+      {{cxkArrows}, DLGC_WANTARROWS},
+      {{cxkAll, cxkTab}, DLGC_WANTALLKEYS + DLGC_WANTTAB},
+      {{cxkAll, cxkArrows, cxkChars, cxkTab},
+       DLGC_WANTALLKEYS + DLGC_WANTARROWS + DLGC_WANTCHARS + DLGC_WANTTAB},
+  };
+  for (auto& c : cases) {
+    C->SetKeys(c.Keys);
+    EXPECT_EQ(C->Perform(WM_GETDLGCODE, 0, 0), c.Code);
+  }
+}
+
+TEST_F(ControlTest, TheWheelScrollsLinesWhileTheVerticalBarShows) {
+  LRESULT r = C->Perform(WM_MOUSEWHEEL, WPARAM(MakeLParam(0, -120)), MakeLParam(5, 5));
+  EXPECT_EQ(r, 0);
+  EXPECT_TRUE(C->Log.empty());
+  C->Wants = [](TTestControl* T) { T->Want(sbVertical, 0, 499, 50, 7, true, true); };
+  C->UpdateScrollBars();
+  r = C->Perform(WM_MOUSEWHEEL, WPARAM(MakeLParam(0, -120)), MakeLParam(5, 5));
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(C->Log, (std::vector<std::string>(3, "V down 7")));
+  C->Log.clear();
+  C->Perform(WM_MOUSEWHEEL, WPARAM(MakeLParam(0, 120)), MakeLParam(5, 5));
+  EXPECT_EQ(C->Log, (std::vector<std::string>(3, "V up 7")));
+}
+
+TEST_F(ControlTest, APressOnAnOwnBarFocusesTheControl) {
+  auto* a = Add<TTestControl>(Form, "A", Bounds(250, 10, 50, 50));
+  a->SetFocus();
+  C->Wants = [](TTestControl* T) { T->Want(sbVertical, 0, 499, 50, 0, true, true); };
+  C->UpdateScrollBars();
+  Pump();
+  C->VScrollBar()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 40));
+  C->VScrollBar()->Perform(WM_LBUTTONUP, 0, MakeLParam(5, 40));
+  EXPECT_TRUE(C->Focused());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destroy guards, font listeners, child components
+
+TEST_F(ControlTest, AHandlerThatFreesTheControlDuringAPressIsSafe) {
+  struct {
+    const char* Name;
+    std::function<void(ControlTest*)> Arm;
+  } cases[] = {
+      {"OnMouseDown",
+       [](ControlTest* T) { T->C->SetOnMouseDown(MakeEvent<&ControlTest::FreeOnDown>(T)); }},
+      {"InternalMouseDown",
+       [](ControlTest* T) { T->C->OnInternalDown = [T] { T->FreeC(nullptr); }; }},
+      {"OnEnter", [](ControlTest* T) { T->C->SetOnEnter(MakeEvent<&ControlTest::FreeC>(T)); }},
+      {"OnFocusChanged",
+       [](ControlTest* T) { T->C->SetOnFocusChanged(MakeEvent<&ControlTest::FreeC>(T)); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!C) C = Add<TTestControl>(Form, "C", Bounds(10, 10, 200, 100));
+    Form->SetFocus();
+    Pump();
+    c.Arm(this);
+    TPoint p = At(C, 20, 20);
+    InjectMouse(p.X, p.Y, TInjectMouse::Click);
+    Pump();
+    EXPECT_EQ(C, nullptr);
+  }
+}
+
+TEST_F(ControlTest, DestroyGuardsAreClearedLastRegisteredFirst) {
+  TcxControl* first = C;
+  TcxControl* second = C;
+  TcxControl* removed = C;
+  C->AddDestroyGuard(&first);
+  C->AddDestroyGuard(&removed);
+  C->AddDestroyGuard(&second);
+  C->RemoveDestroyGuard(&removed);
+  delete C;
+  C = nullptr;
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(removed, nullptr);
+}
+
+class TFontListener : public TInterfacedPersistent, public IcxControlFontObserver {
+public:
+  std::vector<std::string>* Log = nullptr;
+  std::string Name;
+  void ControlFontChanged(TObject*, TFont* AFont) override {
+    Log->push_back(Name + " " + std::to_string(AFont->Size()));
+  }
+};
+
+TEST_F(ControlTest, FontListenersAreToldInOrderUntilRemoved) {
+  std::vector<std::string> log;
+  TFontListener a, b;
+  a.Log = b.Log = &log;
+  a.Name = "a";
+  b.Name = "b";
+  C->AddFontListener(&a);
+  C->AddFontListener(&b);
+  C->Font()->SetSize(14);
+  C->RemoveFontListener(&a);
+  C->Font()->SetSize(9);
+  EXPECT_EQ(log, (std::vector<std::string>{"a 14", "b 14", "b 9"}));
+  C->RemoveFontListener(&b);
+}
+
+class TRecordingChild : public TcxControlChildComponent {
+public:
+  using TcxControlChildComponent::TcxControlChildComponent;
+  std::vector<TcxControl*>* Bound = nullptr;
+  void SetControl(TcxControl* Value) override {
+    TcxControlChildComponent::SetControl(Value);
+    if (Bound) Bound->push_back(Value);
+  }
+};
+
+TEST_F(ControlTest, AChildComponentLeavesItsControlWhenFreed) {
+  std::vector<TcxControl*> bound;
+  auto* child = new TRecordingChild(C, true);
+  child->Bound = &bound;
+  EXPECT_EQ(child->Owner(), C->Owner());
+  EXPECT_EQ(child->GetParentComponent(), C);
+  EXPECT_TRUE(child->HasParent());
+  child->SetParentComponent(C);
+  EXPECT_EQ(bound, (std::vector<TcxControl*>{C}));
+  child->SetName("Child");
+  delete child;
+  EXPECT_EQ(C->Log, (std::vector<std::string>{"remove Child"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse tracking, wait cursor
+
+class TTrackingCaller : public TInterfacedPersistent, public IcxMouseTrackingCaller {
+public:
+  int Leaves = 0;
+  std::function<void()> OnLeave;
+  void MouseLeave() override {
+    ++Leaves;
+    if (OnLeave) OnLeave();
+  }
+};
+
+TEST_F(ControlTest, LeavingATrackedRectangleIsReportedOnce) {
+  C->SetOnMouseLeave(MakeEvent<&ControlTest::CountLeave>(this));
+  TTrackingCaller caller;
+  TPoint in = At(C, 20, 20);
+  InjectMouse(in.X, in.Y);
+  Pump();
+  Leaves = 0;
+  BeginMouseTracking(C, Bounds(10, 10, 30, 30), &caller);
+  BeginMouseTracking(C, Bounds(0, 0, 200, 100), &caller); // the first rectangle stays
+  EXPECT_TRUE(IsMouseTracking(&caller));
+  TPoint out = At(C, 60, 20); // outside the first rectangle, inside the second
+  SetCursorPos(out.X, out.Y);
+  for (int i = 0; i < 5; ++i) {
+    Clock.Advance(10);
+    Pump();
+  }
+  EXPECT_EQ(caller.Leaves, 1);
+  EXPECT_EQ(Leaves, 1);
+  EXPECT_FALSE(IsMouseTracking(&caller));
+}
+
+TEST_F(ControlTest, TrackingSurvivesItsControlAndCallerEndingItInTheirHandlers) {
+  TTrackingCaller caller, other;
+  caller.OnLeave = [&] {
+    EndMouseTracking(&caller);
+    BeginMouseTracking(nullptr, Bounds(0, 0, 1, 1), &other);
+  };
+  auto* doomed = Add<TTestControl>(Form, "D", Bounds(250, 10, 50, 50));
+  BeginMouseTracking(doomed, Bounds(0, 0, 50, 50), &caller);
+  delete doomed; // the timer forgets the control
+  SetCursorPos(5, 5);
+  Clock.Advance(10);
+  Pump();
+  EXPECT_EQ(caller.Leaves, 1);
+  EXPECT_TRUE(IsMouseTracking(&other));
+  // Left-over timers go quietly.
+  EndAllMouseTracking();
+  EXPECT_EQ(MouseTrackingCount(), 0);
+}
+
+TEST_F(ControlTest, NestedWaitCursorsRestoreTheFirstSavedCursorOnce) {
+  Screen->SetCursor(crCross);
+  BeginWaitCursor();
+  Screen->SetCursor(crIBeam);
+  BeginWaitCursor();
+  EXPECT_EQ(Screen->Cursor(), crIBeam);
+  EndWaitCursor();
+  EXPECT_EQ(Screen->Cursor(), crIBeam);
+  EndWaitCursor();
+  EXPECT_EQ(Screen->Cursor(), crCross);
+  EndWaitCursor(); // unmatched: nothing
+  EXPECT_EQ(Screen->Cursor(), crCross);
+  Screen->SetCursor(crDefault);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry, regions and bands
+
+TEST_F(ControlTest, MonitorWorkAreaIsThatOfTheNearestMonitor) {
+  SetHeadlessMonitors({{TRect(0, 0, 1280, 1024), TRect(0, 0, 1280, 994), true},
+                       {TRect(1280, 0, 2560, 1024), TRect(1280, 0, 2560, 1024), false}});
+  TRect r;
+  GetMonitorWorkArea(Point(100, 100), r);
+  EXPECT_EQ(r, TRect(0, 0, 1280, 994));
+  GetMonitorWorkArea(Point(3000, 500), r);
+  EXPECT_EQ(r, TRect(1280, 0, 2560, 1024));
+  SetHeadlessMonitors({});
+}
+
+TEST_F(ControlTest, AnUnchangedWindowRegionIsNotSetAgain) {
+  HWND w = C->Handle();
+  TRect b(0, 0, 50, 40);
+  EXPECT_TRUE(UpdateWindowRegion(w, b, true, false, TRect()));
+  EXPECT_FALSE(UpdateWindowRegion(w, b, true, false, TRect()));
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(w, rgn), ERROR);
+  TRect box;
+  GetRgnBox(rgn, &box);
+  EXPECT_EQ(box, TRect(0, 0, 53, 43)); // the shadow adds 3 pixels
+  EXPECT_FALSE(PtInRegion(rgn, 51, 1));
+  EXPECT_TRUE(UpdateWindowRegion(w, b, true, false, TRect(10, 10, 20, 20)));
+  // Native painting drops the region once, then there is nothing to change.
+  EXPECT_TRUE(UpdateWindowRegion(w, b, false, true, TRect()));
+  EXPECT_FALSE(UpdateWindowRegion(w, b, false, true, TRect()));
+  DeleteObject(rgn);
+}
+
+TEST(ControlServices, FillRectExceptAndTheShadowPaintBands) {
+  TCxTestImage img(10, 8);
+  FillRectExcept(img.Canvas(), TRect(1, 1, 9, 7), TRect(3, 3, 6, 5), clRed);
+  EXPECT_EQ(img.Art({{clWhite, '.'}, {clRed, 'r'}}),
+            "..........\n"
+            ".rrrrrrrr.\n"
+            ".rrrrrrrr.\n"
+            ".rr...rrr.\n"
+            ".rr...rrr.\n"
+            ".rrrrrrrr.\n"
+            ".rrrrrrrr.\n"
+            "..........\n");
+  TCxTestImage shadow(10, 8);
+  DrawContainerShadow(shadow.Canvas(), TRect(0, 0, 6, 4));
+  EXPECT_EQ(shadow.Art({{clWhite, '.'}, {clBtnShadow, 's'}}),
+            "..........\n"
+            "..........\n"
+            "..........\n"
+            "......sss.\n"
+            "...ssssss.\n"
+            "...ssssss.\n"
+            "...ssssss.\n"
+            "..........\n");
+}
+
+} // namespace
