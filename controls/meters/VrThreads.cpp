@@ -166,6 +166,7 @@ void TVrTimer::Timer() {
         try {
           std::rethrow_exception(failure);
         } catch (...) {
+          // Handed to the application's handler, which reports it; ticking goes on.
           Application->HandleException(this);
         }
       });

@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include <thread>
 
 #include "UserTestSupport.h"
-#include "platform/net/TcpSocket.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Sync.h"
 
@@ -346,23 +347,19 @@ TEST_F(UserTest, OneWatcherServesEveryWatchAndAClosedSocketReachesItsPeer) {
   int first[2];
   ASSERT_EQ(pipe(first), 0);
   ASSERT_TRUE(WatchFd(first[0], WATCH_READ, a, WM_USER + 7));
-  TTcpListener listener;
-  listener.Listen(0);
   const int before = ThreadCount();
   for (int i = 0; i < 20; ++i) {
-    TTcpConnection near =
-        TTcpConnection::Connect("127.0.0.1", listener.Port(), DeadlineAfter(5000));
-    std::optional<TTcpConnection> far = listener.Accept(DeadlineAfter(5000));
-    ASSERT_TRUE(far.has_value());
-    const int fd = near.Handle();
-    ASSERT_TRUE(WatchFd(fd, WATCH_READ, a, WM_USER + 7));
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    ASSERT_TRUE(WatchFd(sv[0], WATCH_READ, a, WM_USER + 7));
     std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the watcher sleeps on it
-    UnwatchFd(fd);
-    near.Close();
-    AnsiString rest;
-    ASSERT_EQ(far->Receive(rest, DeadlineAfter(10000)), TReceiveStatus::Closed)
-        << "the peer never saw the close";
-    EXPECT_TRUE(rest.empty());
+    UnwatchFd(sv[0]);
+    close(sv[0]);
+    pollfd p{sv[1], POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 10000), 1) << "the peer never saw the close";
+    char c;
+    EXPECT_EQ(read(sv[1], &c, 1), 0);
+    close(sv[1]);
   }
   EXPECT_EQ(ThreadCount(), before);
   UnwatchFd(first[0]);
