@@ -23,7 +23,9 @@ const char* const Select = "SELECT id, ad, firma, enerji, oran, gun, sayi, aktif
 
 // The table file for N rows, made once per size.
 std::string TableFile(int N) {
-  std::string path = "/tmp/bench_db_" + std::to_string(N) + ".sqlite";
+  char name[64];
+  std::snprintf(name, sizeof name, "/tmp/bench_db_%d.sqlite", N);
+  std::string path = name;
   if (access(path.c_str(), F_OK) == 0) return path;
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
@@ -34,10 +36,12 @@ std::string TableFile(int N) {
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?)", -1, &st, nullptr);
   for (int i = 0; i < N; ++i) {
-    std::string ad = "S" + std::to_string(100000 + i), firma = "Firma " + std::to_string(i % 977);
+    char ad[24], firma[24];
+    std::snprintf(ad, sizeof ad, "S%d", 100000 + i);
+    std::snprintf(firma, sizeof firma, "Firma %d", i % 977);
     sqlite3_bind_int(st, 1, i + 1);
-    sqlite3_bind_text(st, 2, ad.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, firma.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, ad, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, firma, -1, SQLITE_TRANSIENT);
     sqlite3_bind_double(st, 4, i * 1.25);
     sqlite3_bind_double(st, 5, (i % 100) / 100.0);
     sqlite3_bind_text(st, 6, "2024-03-05", -1, SQLITE_STATIC);
