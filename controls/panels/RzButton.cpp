@@ -9,6 +9,7 @@
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TRzControlButton, TGraphicControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(Flat, false)
   PUBLISH_PROPERTY(Glyph)
   PUBLISH_PROPERTY_DEFAULT(NumGlyphs, TNumGlyphs(1))

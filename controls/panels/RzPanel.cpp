@@ -10,6 +10,7 @@
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TRzCustomPanel, TCustomPanel)
+  PUBLISH_PROPERTY_DEFAULT(BevelOuter, bvNone)
   PUBLISH_PROPERTY_DEFAULT(BorderOuter, fsRaised)
   PUBLISH_PROPERTY_DEFAULT(BorderInner, fsNone)
   PUBLISH_PROPERTY_DEFAULT(BorderSides, sdAllSides())

@@ -19,6 +19,7 @@ bool ThemesOn() { return ThemeServices().ThemesEnabled(); }
 // TRzSpinButtons
 
 BEGIN_PUBLISHED(TRzSpinButtons, TWinControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(Direction, sdUpDown)
   PUBLISH_PROPERTY_DEFAULT(Flat, false)
   PUBLISH_PROPERTY(FocusControl)

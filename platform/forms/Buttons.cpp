@@ -152,7 +152,7 @@ void TSpeedButton::Paint() {
     const int gw = FGlyph->Width() / FNumGlyphs, gh = FGlyph->Height();
     int tw = 0;
     if (!t.empty()) {
-      c->Font()->Assign(FFont);
+      c->Font()->Assign(FFont.get());
       tw = c->TextWidth(t) + 4;
     }
     const int gx = tr.Left + (tr.Width() - gw - tw) / 2, gy = tr.Top + (tr.Height() - gh) / 2;

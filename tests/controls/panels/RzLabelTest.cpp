@@ -8,7 +8,7 @@
 #include "controls/panels/RzBorder.h"
 #include "controls/panels/RzLabel.h"
 #include "platform/gdi/Graphics.h"
-#include "platform/shell/ShellFakes.h"
+#include "tests/support/ShellFakes.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
-#include "platform/shell/ShellFakes.h"
 #include "platform/user/WinMenus.h"
+#include "tests/support/ShellFakes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "grid/foundation/cxGraphics.h"
 #include "platform/classes/Classes.h"
 #include "platform/gdi/Graphics.h"
-#include "platform/theme/ThemeFake.h"
+#include "tests/support/ThemeFake.h"
 
 // A root for streaming tests: writes every component it owns as its child. Registered with the
 // streaming system at start-up.

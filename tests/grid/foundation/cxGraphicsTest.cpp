@@ -5,8 +5,8 @@
 
 #include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/GdiTestHooks.h"
-#include "platform/gdi/RecordingCanvas.h"
 #include "tests/grid/foundation/FoundationTestSupport.h"
+#include "tests/support/RecordingCanvas.h"
 
 namespace {
 // Text with the fixed-metric font of height 8: each letter a box 3 wide and 6 high on an
