@@ -150,7 +150,8 @@ void TcxSettingsController::MainWndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Mouse tracking
 
-namespace {
+// Outside the unnamed namespace: with internal linkage the compiler sees the whole class and
+// takes its class-specific deletion for a mismatch with the allocation.
 class TMouseTrackingTimer : public TTimer {
 public:
   TMouseTrackingTimer(TWinControl* AControl, const TRect& R, IcxMouseTrackingCaller* ACaller)
@@ -176,6 +177,8 @@ private:
   void Tick(TObject* Sender);
 };
 
+namespace {
+
 std::vector<std::unique_ptr<TMouseTrackingTimer>>& TrackingTimers() {
   // Left-over timers at program end are let go without touching the window layer, which may be
   // gone by then.
@@ -190,13 +193,23 @@ std::vector<std::unique_ptr<TMouseTrackingTimer>>& TrackingTimers() {
 }
 
 // Timers that ended inside their own tick: freed at the next tracking call, never under the
-// tick that is still running.
-std::vector<std::unique_ptr<TMouseTrackingTimer>> GRetiredTimers;
+// tick that is still running. Let go like the running ones at program end.
+std::vector<std::unique_ptr<TMouseTrackingTimer>>& RetiredTimers() {
+  struct TList {
+    std::vector<std::unique_ptr<TMouseTrackingTimer>> Items;
+    ~TList() {
+      for (auto& t : Items) (void)t.release();
+    }
+  };
+  static TList list;
+  return list.Items;
+}
 
 auto FindTimer(IcxMouseTrackingCaller* ACaller) {
   auto& list = TrackingTimers();
   return std::find_if(list.begin(), list.end(), [&](auto& t) { return t->Caller == ACaller; });
 }
+} // namespace
 
 void TMouseTrackingTimer::Tick(TObject*) {
   TPoint p;
@@ -208,23 +221,22 @@ void TMouseTrackingTimer::Tick(TObject*) {
   auto it = FindTimer(caller);
   if (it == list.end()) return;
   SetEnabled(false);
-  GRetiredTimers.push_back(std::move(*it));
+  RetiredTimers().push_back(std::move(*it));
   list.erase(it);
   if (Control && Control->HandleAllocated())
     SendMessage(Control->Handle(), CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(Control));
   caller->MouseLeave();
 }
-} // namespace
 
 void BeginMouseTracking(TWinControl* AControl, const TRect& R, IcxMouseTrackingCaller* ACaller) {
-  if (!GRetiredTimers.empty()) GRetiredTimers.clear();
+  if (!RetiredTimers().empty()) RetiredTimers().clear();
   if (!ACaller || IsMouseTracking(ACaller)) return;
   TRect r = R;
   if (AControl) {
     TPoint tl = AControl->ClientToScreen(Point(r.Left, r.Top));
     r = TRect(tl.X, tl.Y, tl.X + R.Width(), tl.Y + R.Height());
   }
-  auto timer = std::make_unique<TMouseTrackingTimer>(AControl, r, ACaller);
+  std::unique_ptr<TMouseTrackingTimer> timer(new TMouseTrackingTimer(AControl, r, ACaller));
   TMouseTrackingTimer* t = timer.get();
   TrackingTimers().push_back(std::move(timer));
   t->SetEnabled(true);
@@ -246,7 +258,7 @@ int MouseTrackingCount() { return int(TrackingTimers().size()); }
 
 void EndAllMouseTracking() {
   TrackingTimers().clear();
-  GRetiredTimers.clear();
+  RetiredTimers().clear();
 }
 
 // ---------------------------------------------------------------------------------------------
