@@ -16,6 +16,8 @@
 // BM_PaintHeaders/0..3: 200 column headers (64 x 20, with text, neighbours and a sort mark on
 // every fifth) painted by the flat, standard, ultra-flat and themed painter (the last without a
 // theme, so through its fallback).
+// BM_PopupOpenClose: a popup window holding a list box of 200 items, anchored below a control
+// near the bottom of the work area (so it flips above), sized, placed, shown, painted and closed.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -26,10 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxEditPaintUtils.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "grid/foundation/cxStyles.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -240,6 +246,31 @@ void BM_PaintHeaders(benchmark::State& State) {
   }
   State.SetItemsProcessed(State.iterations() * Count);
 }
+
+void BM_PopupOpenClose(benchmark::State& State) {
+  std::unique_ptr<TForm> owner(new TForm(nullptr, 0));
+  owner->SetBorderStyle(bsNone);
+  owner->SetBounds(0, 0, 600, 700);
+  auto* edit = new TPanel(owner.get());
+  edit->SetParent(owner.get());
+  edit->SetBounds(50, 640, 200, 21);
+  owner->Show();
+  Application->ProcessMessages();
+  TcxPopupWindow popup;
+  popup.SetPopupBorderStyle(pbsSingle);
+  auto* list = new TListBox(&popup);
+  list->SetParent(&popup);
+  for (int i = 0; i < 200; ++i) list->Items()->Add("Sayaç "_a + IntToStr(i));
+  for (auto _ : State) {
+    list->SetBounds(0, 0, 200, 300); // the run moves it by the frame
+    popup.SetAnchorParent(edit);
+    popup.SetAnchorBounds(edit->ClientRect());
+    popup.Popup();
+    Application->ProcessMessages();
+    popup.CloseUp();
+    Application->ProcessMessages();
+  }
+}
 } // namespace
 
 IMPLEMENT_CLASS_FACTORY(TBenchStyles, TcxStyles)
@@ -251,4 +282,5 @@ BENCHMARK(BM_GetViewParams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrushCache)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookAndFeelChurn)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintHeaders)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupOpenClose)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

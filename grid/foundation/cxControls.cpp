@@ -150,7 +150,8 @@ void TcxSettingsController::MainWndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Mouse tracking
 
-namespace {
+// Outside the unnamed namespace: with internal linkage the compiler sees the whole class and
+// takes its class-specific deletion for a mismatch with the allocation.
 class TMouseTrackingTimer : public TTimer {
 public:
   TMouseTrackingTimer(TWinControl* AControl, const TRect& R, IcxMouseTrackingCaller* ACaller)
@@ -176,6 +177,8 @@ private:
   void Tick(TObject* Sender);
 };
 
+namespace {
+
 std::vector<std::unique_ptr<TMouseTrackingTimer>>& TrackingTimers() {
   // Left-over timers at program end are let go without touching the window layer, which may be
   // gone by then.
@@ -190,13 +193,23 @@ std::vector<std::unique_ptr<TMouseTrackingTimer>>& TrackingTimers() {
 }
 
 // Timers that ended inside their own tick: freed at the next tracking call, never under the
-// tick that is still running.
-std::vector<std::unique_ptr<TMouseTrackingTimer>> GRetiredTimers;
+// tick that is still running. Let go like the running ones at program end.
+std::vector<std::unique_ptr<TMouseTrackingTimer>>& RetiredTimers() {
+  struct TList {
+    std::vector<std::unique_ptr<TMouseTrackingTimer>> Items;
+    ~TList() {
+      for (auto& t : Items) (void)t.release();
+    }
+  };
+  static TList list;
+  return list.Items;
+}
 
 auto FindTimer(IcxMouseTrackingCaller* ACaller) {
   auto& list = TrackingTimers();
   return std::find_if(list.begin(), list.end(), [&](auto& t) { return t->Caller == ACaller; });
 }
+} // namespace
 
 void TMouseTrackingTimer::Tick(TObject*) {
   TPoint p;
@@ -208,23 +221,22 @@ void TMouseTrackingTimer::Tick(TObject*) {
   auto it = FindTimer(caller);
   if (it == list.end()) return;
   SetEnabled(false);
-  GRetiredTimers.push_back(std::move(*it));
+  RetiredTimers().push_back(std::move(*it));
   list.erase(it);
   if (Control && Control->HandleAllocated())
     SendMessage(Control->Handle(), CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(Control));
   caller->MouseLeave();
 }
-} // namespace
 
 void BeginMouseTracking(TWinControl* AControl, const TRect& R, IcxMouseTrackingCaller* ACaller) {
-  if (!GRetiredTimers.empty()) GRetiredTimers.clear();
+  if (!RetiredTimers().empty()) RetiredTimers().clear();
   if (!ACaller || IsMouseTracking(ACaller)) return;
   TRect r = R;
   if (AControl) {
     TPoint tl = AControl->ClientToScreen(Point(r.Left, r.Top));
     r = TRect(tl.X, tl.Y, tl.X + R.Width(), tl.Y + R.Height());
   }
-  auto timer = std::make_unique<TMouseTrackingTimer>(AControl, r, ACaller);
+  std::unique_ptr<TMouseTrackingTimer> timer(new TMouseTrackingTimer(AControl, r, ACaller));
   TMouseTrackingTimer* t = timer.get();
   TrackingTimers().push_back(std::move(timer));
   t->SetEnabled(true);
@@ -246,7 +258,7 @@ int MouseTrackingCount() { return int(TrackingTimers().size()); }
 
 void EndAllMouseTracking() {
   TrackingTimers().clear();
-  GRetiredTimers.clear();
+  RetiredTimers().clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -963,4 +975,164 @@ void TcxControl::Paint() {
     FCanvas->IntersectClipRect(client);
   }
   TCustomControl::Paint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Popup window
+
+IMPLEMENT_CLASS(TcxPopupWindow, TForm)
+
+TcxPopupWindow::TcxPopupWindow() : TForm(nullptr, 0) {
+  SetBorderStyle(bsNone);
+  SetDefaultMonitor(dmDesktop);
+  SetFormStyle(fsStayOnTop);
+  FCanvas = std::make_unique<TcxCanvas>(Canvas());
+}
+
+TcxPopupWindow::~TcxPopupWindow() = default;
+
+void TcxPopupWindow::SetPopupBorderStyle(TcxPopupBorderStyle Value) {
+  if (FPopupBorderStyle == Value) return;
+  int dx = GetClientOffset(0), dy = GetClientOffset(1);
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    c->SetBounds(c->Left() - dx, c->Top() - dy, c->Width(), c->Height());
+  }
+  FPopupBorderStyle = Value;
+}
+
+int TcxPopupWindow::GetBorderWidth(int Side) {
+  (void)Side;
+  static const int Widths[] = {0, 1, 1, 2}; // none, single, raised, double raised
+  return Widths[FPopupBorderStyle];
+}
+
+void TcxPopupWindow::InitPopup() {
+  if (FAnchorParent && FAnchorParent->Parent()) Font()->Assign(FAnchorParent->Font());
+}
+
+void TcxPopupWindow::CalculateSize() {
+  if (!FFitsChildren) return;
+  int right = 0, bottom = 0;
+  int dx = GetClientOffset(0), dy = GetClientOffset(1);
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    TRect b = c->BoundsRect();
+    right = std::max(right, b.Right);
+    bottom = std::max(bottom, b.Bottom);
+    c->SetBounds(b.Left + dx, b.Top + dy, b.Width(), b.Height());
+  }
+  if (right != 0) SetWidth(dx + right + GetClientOffset(2));
+  if (bottom != 0) SetHeight(dy + bottom + GetClientOffset(3));
+}
+
+void TcxPopupWindow::CalculatePosition(TPoint& P) {
+  int horz = FHorzPlacement, vert = FVertPlacement;
+  TPoint tl = FAnchorParent->ClientToScreen(Point(FAnchorBounds.Left, FAnchorBounds.Top));
+  TPoint br = FAnchorParent->ClientToScreen(Point(FAnchorBounds.Right, FAnchorBounds.Bottom));
+  TRect r(tl.X, tl.Y, br.X, br.Y);
+  int w = Width(), h = Height();
+  TPoint anchor = P;
+  if (horz == 1) anchor.X = P.X = (r.Left + r.Right - w) / 2;
+  if (vert == 1) anchor.Y = P.Y = (r.Top + r.Bottom - h) / 2;
+  bool vertical = FPlacementAxis == 1;
+  auto placeX = [&] {
+    if (horz == 0) {
+      P.X = vertical ? r.Left : r.Left - w;
+      anchor.X = r.Left;
+    } else if (horz == 2) {
+      P.X = vertical ? r.Right - w : r.Right;
+      anchor.X = r.Right;
+    }
+  };
+  auto placeY = [&] {
+    if (vert == 0) {
+      P.Y = vertical ? r.Top - h : r.Top;
+      anchor.Y = r.Top;
+    } else if (vert == 2) {
+      P.Y = vertical ? r.Bottom : r.Bottom - h;
+      anchor.Y = r.Bottom;
+    }
+  };
+  placeX();
+  placeY();
+  TRect work;
+  GetMonitorWorkArea(anchor, work);
+  if (vertical) {
+    bool moreRoomAbove = work.Bottom - r.Bottom < r.Top - work.Top;
+    if (vert == 2 && P.Y + h > work.Bottom && moreRoomAbove) vert = 0;
+    else if (vert == 0 && P.Y < work.Top && !moreRoomAbove) vert = 2;
+    placeY();
+  } else {
+    bool moreRoomLeft = work.Right - r.Right < r.Left - work.Left;
+    if (horz == 2 && P.X + w > work.Right && moreRoomLeft) horz = 0;
+    else if (horz == 0 && P.X < work.Left && !moreRoomLeft) horz = 2;
+    placeX();
+  }
+  // Back so that the far edge is inside, then forward so that the near edge is.
+  auto clamp = [](int& V, int Size, int Near, int Far) {
+    if (V + Size > Far) V = Far - Size;
+    if (V < Near) V = Near;
+  };
+  if (vertical || horz == 1) clamp(P.X, w, work.Left, work.Right);
+  if (!vertical || vert == 1) clamp(P.Y, h, work.Top, work.Bottom);
+}
+
+void TcxPopupWindow::Popup() {
+  InitPopup();
+  CalculateSize();
+  TPoint p;
+  CalculatePosition(p);
+  SetBounds(p.X, p.Y, Width(), Height());
+  Show();
+}
+
+void TcxPopupWindow::DrawFrame() {
+  TRect r(0, 0, Width(), Height());
+  switch (FPopupBorderStyle) {
+  case pbsNone: break;
+  case pbsSingle: FCanvas->FrameRect(r, FPopupFrameColor); break;
+  case pbsRaised: FCanvas->DrawEdge(r, false, false); break;
+  case pbsDoubleRaised:
+    FCanvas->DrawEdge(r, false, true);
+    InflateRect(r, -1, -1);
+    FCanvas->DrawEdge(r, false, false);
+    break;
+  }
+}
+
+void TcxPopupWindow::Paint() {
+  TForm::Paint();
+  DrawFrame();
+}
+
+void TcxPopupWindow::Deactivate() {
+  TForm::Deactivate();
+  CloseUp();
+}
+
+void TcxPopupWindow::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_ACTIVATE:
+    TForm::Dispatch(Message);
+    if (LoWord(Message.WParam) != WA_INACTIVE) {
+      // The window the popup came from keeps its caption drawn active.
+      FPrevActiveWindow = reinterpret_cast<HWND>(Message.LParam);
+      if (FPrevActiveWindow) SendMessage(FPrevActiveWindow, WM_NCACTIVATE, 1, 0);
+    }
+    return;
+  case WM_ACTIVATEAPP:
+    TForm::Dispatch(Message);
+    if (!Message.WParam) {
+      if (FPrevActiveWindow && IsWindow(FPrevActiveWindow))
+        SendMessage(FPrevActiveWindow, WM_NCACTIVATE, 0, 0);
+      CloseUp();
+    }
+    return;
+  case CM_VISIBLECHANGED:
+    TForm::Dispatch(Message);
+    VisibleChanged();
+    return;
+  default: TForm::Dispatch(Message); return;
+  }
 }

@@ -359,3 +359,71 @@ private:
   bool FStartHVisible = false, FStartVVisible = false;
   TNotifyEvent FOnFocusChanged;
 };
+
+// ---------------------------------------------------------------------------------------------
+// The borderless form drop-downs are shown on. It sizes itself around its children, draws its
+// own thin frame and places itself against AnchorBounds (in AnchorParent's client coordinates)
+// on the work area of the monitor nearest to the anchor point, flipping once on its main axis
+// when the other side has more room and clamping into the work area on the cross axis (and on
+// the main axis when centred). Popup without an AnchorParent is not allowed.
+enum TcxPopupBorderStyle { pbsNone, pbsSingle, pbsRaised, pbsDoubleRaised };
+
+class TcxPopupWindow : public TForm {
+  DECLARE_CLASS(TcxPopupWindow, TForm)
+public:
+  TcxPopupWindow();
+  ~TcxPopupWindow() override;
+
+  TControl* AnchorParent() const { return FAnchorParent; }
+  void SetAnchorParent(TControl* Value) { FAnchorParent = Value; }
+  TRect AnchorBounds() const { return FAnchorBounds; }
+  void SetAnchorBounds(const TRect& Value) { FAnchorBounds = Value; }
+  // 1 vertical (above or below the anchor), 0 horizontal (left or right of it).
+  int PlacementAxis() const { return FPlacementAxis; }
+  void SetPlacementAxis(int Value) { FPlacementAxis = Value; }
+  // 0 left / above, 1 centred, 2 right / below.
+  int HorzPlacement() const { return FHorzPlacement; }
+  void SetHorzPlacement(int Value) { FHorzPlacement = Value; }
+  int VertPlacement() const { return FVertPlacement; }
+  void SetVertPlacement(int Value) { FVertPlacement = Value; }
+  bool FitsChildren() const { return FFitsChildren; }
+  void SetFitsChildren(bool Value) { FFitsChildren = Value; }
+  int ChildSpacing() const { return FChildSpacing; }
+  void SetChildSpacing(int Value) { FChildSpacing = Value; }
+  TcxPopupBorderStyle PopupBorderStyle() const { return FPopupBorderStyle; }
+  // Moves the children back by the current frame's left and top offsets at once.
+  void SetPopupBorderStyle(TcxPopupBorderStyle Value);
+  TColor PopupFrameColor() const { return FPopupFrameColor; }
+  void SetPopupFrameColor(TColor Value) { FPopupFrameColor = Value; }
+  TcxCanvas* PopupCanvas() const { return FCanvas.get(); }
+  int GetNonClientWidth() { return GetClientOffset(0) + GetClientOffset(2); }
+
+  // Screen position by the placement rules.
+  virtual void CalculatePosition(TPoint& P);
+  // Around the children, which move by the frame's offsets (on every run).
+  virtual void CalculateSize();
+  // Side 0 left, 1 top, 2 right, 3 bottom.
+  virtual int GetClientOffset(int Side) { return GetBorderWidth(Side) + FChildSpacing; }
+  virtual int GetBorderWidth(int Side);
+  virtual void CloseUp() { Hide(); }
+  virtual void Popup();
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  virtual void InitPopup();
+  virtual void DrawFrame();
+  virtual void VisibleChanged() {}
+  void Paint() override;
+  void Deactivate() override;
+
+private:
+  std::unique_ptr<TcxCanvas> FCanvas;
+  TControl* FAnchorParent = nullptr;
+  TRect FAnchorBounds;
+  int FPlacementAxis = 1, FHorzPlacement = 0, FVertPlacement = 2;
+  bool FFitsChildren = true;
+  int FChildSpacing = 0;
+  TcxPopupBorderStyle FPopupBorderStyle = pbsNone;
+  TColor FPopupFrameColor = clWindowText;
+  HWND FPrevActiveWindow = nullptr;
+};

@@ -360,12 +360,32 @@ bool TCustomForm::DoKeyPress(TMessage& Message) {
   return c == 0;
 }
 
+TRect TCustomForm::DefaultMonitorRect() const {
+  TRect desktop(0, 0, Screen->Width(), Screen->Height());
+  HMONITOR m = nullptr;
+  switch (FDefaultMonitor) {
+  case dmDesktop: return desktop;
+  case dmPrimary: m = MonitorFromPoint(Point(0, 0), MONITOR_DEFAULTTOPRIMARY); break;
+  case dmMainForm:
+  case dmActiveForm: {
+    TCustomForm* ref =
+        FDefaultMonitor == dmMainForm ? Application->MainForm() : Screen->ActiveForm();
+    if (!ref || ref == this) return desktop;
+    TRect bounds = ref->BoundsRect();
+    m = MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST);
+    break;
+  }
+  }
+  MONITORINFO info;
+  return m && GetMonitorInfo(m, &info) ? info.rcMonitor : desktop;
+}
+
 void TCustomForm::ApplyPosition() {
   if (FPositioned) return;
   FPositioned = true;
   TRect area;
   switch (FPosition) {
-  case poScreenCenter:
+  case poScreenCenter: area = DefaultMonitorRect(); break;
   case poDesktopCenter: area = TRect(0, 0, Screen->Width(), Screen->Height()); break;
   case poMainFormCenter:
   case poOwnerFormCenter: {

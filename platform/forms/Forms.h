@@ -45,6 +45,11 @@ enum TPosition {
 DECLARE_ENUM_TYPEINFO(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly,
                       poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter)
 
+// The monitor a screen-centred form appears on: the whole desktop, the primary monitor, or the
+// monitor of the main form or of the active form.
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+DECLARE_ENUM_TYPEINFO(TDefaultMonitor, dmDesktop, dmPrimary, dmMainForm, dmActiveForm)
+
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 DECLARE_ENUM_TYPEINFO(TWindowState, wsNormal, wsMinimized, wsMaximized)
 
@@ -96,6 +101,8 @@ public:
   void SetFormStyle(TFormStyle Value);
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
+  TDefaultMonitor DefaultMonitor() const { return FDefaultMonitor; }
+  void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
   bool KeyPreview() const { return FKeyPreview; }
@@ -174,10 +181,13 @@ protected:
 private:
   void CloseModal();
   void ApplyPosition();
+  // The bounds of the monitor DefaultMonitor names (the desktop when it cannot be told).
+  TRect DefaultMonitorRect() const;
   void SetWindowFocus();
   TFormBorderStyle FBorderStyle = bsSizeable;
   TFormStyle FFormStyle = fsNormal;
   TPosition FPosition = poDesigned;
+  TDefaultMonitor FDefaultMonitor = dmActiveForm;
   TWindowState FWindowState = wsNormal;
   bool FKeyPreview = false;
   bool FActive = false;

@@ -10,6 +10,7 @@
 
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxStyles.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/grid/foundation/FoundationTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
@@ -535,6 +536,127 @@ TEST(ControlServices, FillRectExceptAndTheShadowPaintBands) {
             "...ssssss.\n"
             "...ssssss.\n"
             "..........\n");
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Popup window placement
+
+class PopupTest : public FormsTest {
+protected:
+  TForm* Owner = nullptr;
+  TPanel* Edit = nullptr;
+  std::unique_ptr<TcxPopupWindow> Popup = std::make_unique<TcxPopupWindow>();
+  void SetUp() override {
+    FormsTest::SetUp();
+    Owner = MakeForm(0, 0, 1024, 738);
+    Edit = Add<TPanel>(Owner, "Edit", Bounds(100, 100, 120, 20));
+    Owner->Show();
+    Pump();
+    Popup->SetAnchorParent(Owner);
+    Popup->SetFitsChildren(false);
+  }
+  void TearDown() override {
+    Popup.reset();
+    SetHeadlessMonitors({});
+    FormsTest::TearDown();
+  }
+  TPoint Place(TRect Anchor, int W, int H, int Axis = 1, int Horz = 0, int Vert = 2) {
+    Popup->SetAnchorBounds(Anchor);
+    Popup->SetBounds(0, 0, W, H);
+    Popup->SetPlacementAxis(Axis);
+    Popup->SetHorzPlacement(Horz);
+    Popup->SetVertPlacement(Vert);
+    TPoint p;
+    Popup->CalculatePosition(p);
+    return p;
+  }
+};
+
+TEST_F(PopupTest, PlacementFlipsAndClampsOnOneMonitor) {
+  // The default headless monitor: 1024x768, work area down to 738.
+  struct {
+    const char* Name;
+    TRect Anchor;
+    int W, H, Axis, Horz, Vert;
+    TPoint Expected;
+  } cases[] = {
+      {"below, left edges aligned", Bounds(100, 100, 120, 20), 200, 150, 1, 0, 2, Point(100, 120)},
+      {"right edges aligned", Bounds(100, 100, 120, 20), 200, 150, 1, 2, 2, Point(20, 120)},
+      {"above", Bounds(100, 300, 120, 20), 200, 150, 1, 0, 0, Point(100, 150)},
+      {"near the bottom: more room above", Bounds(100, 650, 120, 20), 200, 150, 1, 0, 2,
+       Point(100, 500)},
+      {"stays below without more room above", Bounds(100, 300, 120, 20), 200, 500, 1, 0, 2,
+       Point(100, 320)},
+      {"above without room flips below", Bounds(100, 50, 120, 20), 200, 150, 1, 0, 0,
+       Point(100, 70)},
+      {"cross axis clamped at the right", Bounds(950, 100, 60, 20), 200, 150, 1, 0, 2,
+       Point(824, 120)},
+      {"wider than the work area starts at its left", Bounds(100, 100, 120, 20), 1500, 150, 1, 0, 2,
+       Point(0, 120)},
+      {"centred", Bounds(100, 100, 120, 20), 200, 100, 1, 1, 1, Point(60, 60)},
+      {"horizontal: right of it", Bounds(100, 100, 120, 20), 200, 150, 0, 2, 0, Point(220, 100)},
+      {"horizontal: flips left", Bounds(900, 100, 100, 20), 200, 150, 0, 2, 0, Point(700, 100)},
+      {"horizontal: bottoms aligned, clamped", Bounds(100, 700, 120, 20), 200, 150, 0, 2, 2,
+       Point(220, 570)},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Place(c.Anchor, c.W, c.H, c.Axis, c.Horz, c.Vert), c.Expected);
+    EXPECT_EQ(Popup->VertPlacement(), c.Vert); // the properties stay
+  }
+}
+
+TEST_F(PopupTest, PlacementStaysOnTheMonitorOfTheAnchorPoint) {
+  SetHeadlessMonitors({{TRect(0, 0, 1280, 1024), TRect(0, 0, 1280, 994), true},
+                       {TRect(1280, 0, 2560, 1024), TRect(1280, 0, 2560, 1024), false}});
+  // The anchor spans both monitors; its left corner is on the first, so the popup is clamped
+  // to the first monitor's right edge rather than running onto the second.
+  EXPECT_EQ(Place(Bounds(1200, 100, 200, 20), 300, 100), Point(980, 120));
+  // Right edges aligned: the anchor point is on the second monitor.
+  EXPECT_EQ(Place(Bounds(1200, 100, 200, 20), 300, 100, 1, 2, 2), Point(1280, 120));
+  // Near the bottom of the first monitor's work area (994), more room above.
+  EXPECT_EQ(Place(Bounds(100, 950, 100, 20), 200, 100), Point(100, 850));
+  // The second monitor has no panel: the same anchor there fits below down to 1024.
+  EXPECT_EQ(Place(Bounds(1400, 900, 100, 20), 200, 100), Point(1400, 920));
+}
+
+TEST_F(PopupTest, ThePopupSizesAroundItsChildrenAndItsFrame) {
+  Popup->SetFitsChildren(true);
+  auto* child = new TPanel(Popup.get());
+  child->SetParent(Popup.get());
+  child->SetBounds(0, 0, 80, 40);
+  Popup->SetPopupBorderStyle(pbsDoubleRaised);
+  Popup->SetChildSpacing(1);
+  Popup->CalculateSize();
+  EXPECT_EQ(child->BoundsRect(), Bounds(3, 3, 80, 40));
+  EXPECT_EQ(Popup->Width(), 86);
+  EXPECT_EQ(Popup->Height(), 46);
+  EXPECT_EQ(Popup->GetNonClientWidth(), 6);
+  // A new frame moves the children back at once; the next run offsets them anew.
+  Popup->SetPopupBorderStyle(pbsSingle);
+  EXPECT_EQ(child->BoundsRect(), Bounds(0, 0, 80, 40));
+  Popup->CalculateSize();
+  EXPECT_EQ(child->BoundsRect(), Bounds(2, 2, 80, 40));
+  EXPECT_EQ(Popup->Width(), 84);
+}
+
+TEST_F(PopupTest, APopupShowsBelowItsAnchorAndClosesWhenTheApplicationIsLeft) {
+  Popup->SetAnchorParent(Edit);
+  Popup->SetBounds(0, 0, 150, 80);
+  Popup->SetPopupBorderStyle(pbsSingle);
+  Popup->SetPopupFrameColor(clRed);
+  Popup->SetAnchorBounds(Edit->ClientRect());
+  Popup->Popup();
+  Pump();
+  EXPECT_TRUE(Popup->Visible());
+  EXPECT_EQ(Popup->BoundsRect(), Bounds(100, 120, 150, 80));
+  EXPECT_EQ(Popup->Font()->Size(), Edit->Font()->Size());
+  Popup->Perform(WM_ACTIVATEAPP, 0, 0);
+  EXPECT_FALSE(Popup->Visible());
 }
 
 } // namespace

@@ -313,3 +313,23 @@ TEST_F(FormsTest, SaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
   SetFileDialogScript(nullptr);
   SetDialogScript(nullptr);
 }
+
+TEST_F(FormsTest, AScreenCentredFormAppearsOnItsDefaultMonitor) {
+  SetHeadlessMonitors({{TRect(0, 0, 1000, 800), TRect(0, 0, 1000, 770), true},
+                       {TRect(1000, 0, 2000, 800), TRect(1000, 0, 2000, 800), false}});
+  TForm* main = MakeForm(1200, 100, 200, 100);
+  Application->SetMainForm(main);
+  struct {
+    TDefaultMonitor Monitor;
+    int Left;
+  } cases[] = {{dmDesktop, 400}, {dmPrimary, 400}, {dmMainForm, 1400}};
+  for (auto& c : cases) {
+    TForm* f = MakeForm(0, 0, 200, 100);
+    f->SetDefaultMonitor(c.Monitor);
+    f->SetPosition(poScreenCenter);
+    f->Show();
+    Pump();
+    EXPECT_EQ(f->Left(), c.Left) << c.Monitor;
+  }
+  SetHeadlessMonitors({});
+}
