@@ -851,4 +851,85 @@ TEST(DataRelations, DetailObjectsOnlyWhileADetailControllerExists) {
   EXPECT_EQ(master.Relations()->DetailObjectField(), nullptr);
 }
 
+TEST(ProviderMode, AStructureChangeInsideAnUpdateReloadsOnceAtItsEnd) {
+  TTestRecordSource source;
+  source.Rows = {{1}, {2}};
+  source.Deleted.assign(2, false);
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  EXPECT_TRUE(dc.Active()); // an unbound controller is active from its construction
+  dc.SetCustomDataSource(&source);
+  const int loads = source.Loads;
+  {
+    TcxDataControllerUpdate update(&dc);
+    dc.LayoutChanged(1);
+    dc.LayoutChanged(1);
+    EXPECT_EQ(source.Loads, loads);
+  }
+  EXPECT_EQ(source.Loads, loads + 1);
+  EXPECT_EQ(dc.GetRecordCount(), 2);
+  dc.SetCustomDataSource(nullptr);
+}
+
+// A template outside the records gives Null grouping values (not Unassigned).
+TEST_F(TGroupedFixture, TemplateGroupingValuesAreNull) {
+  std::vector<Variant> values;
+  DC.GetGroupValues(-1, values);
+  ASSERT_EQ(values.size(), 2u);
+  for (const Variant& v : values) EXPECT_TRUE(v.IsNull());
+  DC.GetGroupValues(1, values);
+  EXPECT_EQ(values[0].AsString(), "C");
+  EXPECT_EQ(values[1].AsString(), "D");
+}
+
+// Without saved expansion, collapsing a group keeps the selection entries of its data rows with
+// no row; the rows after it are still found selected.
+TEST_F(TGroupedFixture, HiddenSelectionEntriesDoNotHideTheOthers) {
+  DC.SetOptions(TcxDataControllerOptions{dcoAssignGroupingValues});
+  DC.Groups()->FullExpand();
+  // Rows: A 0, B1 1, (2, 3), B2 4, (5, 6, 7), C 8, D 9, (10).
+  DC.SetMultiSelect(true);
+  for (int row : {2, 3, 6, 10}) DC.ChangeRowSelection(row, true);
+  DC.Groups()->ChangeExpanding(1, false, false); // B1 hides rows 2 and 3
+  EXPECT_EQ(DC.GetSelectedCount(), 4);
+  // Rows now: A 0, B1 1, B2 2, (3, 4, 5), C 6, D 7, (8).
+  EXPECT_TRUE(DC.IsRowSelected(4));
+  EXPECT_TRUE(DC.IsRowSelected(8));
+  EXPECT_FALSE(DC.IsRowSelected(3));
+  DC.Groups()->ChangeExpanding(1, true, false); // back on their rows
+  for (int row : {2, 3, 6, 10}) EXPECT_TRUE(DC.IsRowSelected(row)) << row;
+}
+
+TEST(DataControllerItems, StoredTextsIndexesAndRowWalks) {
+  TTestDataController dc;
+  const int a = dc.AddColumn(IntType());
+  const int b = dc.AddColumn(TextType());
+  dc.AddRows({{1, "one"}, {2, "two"}});
+  EXPECT_EQ(dc.GetDisplayText(0, a), "1"); // no text kept: the value's text
+  dc.ChangeTextStored(a, true);
+  EXPECT_TRUE(dc.GetItemTextStored(a));
+  dc.SetValue(0, a, 7);
+  dc.SetDisplayText(0, a, "seven");
+  EXPECT_EQ(dc.GetDisplayText(0, a), "seven");
+  EXPECT_EQ(dc.GetValue(0, a).AsInteger(), 7);
+
+  // The view reorders its items: fields follow GetItem's order.
+  TcxCustomDataField* fieldA = dc.FieldOfItemIndex(a);
+  dc.FieldOfItemIndex(b)->SetIndex(0);
+  EXPECT_EQ(dc.FieldOfItemIndex(0), fieldA->FieldList()->Items(0));
+  dc.UpdateItemIndexes();
+  EXPECT_EQ(dc.FieldOfItemIndex(a), fieldA);
+  EXPECT_EQ(dc.GetValue(1, b).AsString(), "two");
+
+  std::vector<int> rows;
+  dc.ForEachRow(false, [&](int Row, const TcxDataRowInfo& Info) {
+    rows.push_back(Row * 10 + Info.RecordIndex);
+  });
+  EXPECT_EQ(rows, (std::vector<int>{0, 11}));
+  rows.clear();
+  dc.ChangeFocusedRowIndex(1);
+  dc.ForEachRow(true, [&](int Row, const TcxDataRowInfo&) { rows.push_back(Row); });
+  EXPECT_EQ(rows, (std::vector<int>{1}));
+}
+
 } // namespace
