@@ -736,6 +736,8 @@ public:
   void FocusedRecordChanged(bool NewItemRowChanged);
   void RemoveField(TcxCustomDataField* Field);
   void ItemChanged(TcxCustomDataField* Field);
+  // Moves a sorted field to Index (clamped to the sorted fields); a field not sorted yet joins the
+  // sorting ascending there.
   void ChangeSortIndex(TcxCustomDataField* Field, int Index);
   void SetSortOrderOf(TcxCustomDataField* Field, TcxDataSortOrder Order);
   void ClearSorting(bool KeepGrouped);
@@ -768,7 +770,7 @@ public:
   int GetFocusedRowIndex() const { return FocusingInfo->RowIndex; }
   int GetFocusedRecordIndex() const;
   int GetPrevFocusedRowIndex() const { return PrevFocusingInfo->RowIndex; }
-  int GetPrevFocusedRecordIndex() const { return PrevFocusingInfo->PrevRecordIndex; }
+  int GetPrevFocusedRecordIndex() const { return PrevFocusingInfo->RecordIndex; }
   // Drops selection entries of records (or groups) at or beyond the record count.
   void RecordsChanged();
 

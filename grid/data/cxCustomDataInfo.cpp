@@ -593,7 +593,7 @@ public:
   bool Build(TcxDataStorage* Storage, const std::vector<const TcxValueDef*>& Defs,
              const std::vector<int>& Records) {
     FFieldCount = int(Defs.size());
-    if (FFieldCount > MaxFields) return false;
+    if (FFieldCount < 1 || FFieldCount > MaxFields) return false;
     std::vector<TKeyKind> kinds;
     for (const TcxValueDef* def : Defs) {
       if (!def || !def->IsLaidOutKept()) return false;
@@ -615,7 +615,6 @@ public:
 
   void Sort(const std::vector<bool>& Descending, std::vector<int>& Records) {
     switch (FFieldCount) {
-    case 0: SortRows<0>(Descending); break;
     case 1: SortRows<1>(Descending); break;
     case 2: SortRows<2>(Descending); break;
     case 3: SortRows<3>(Descending); break;
@@ -633,12 +632,12 @@ public:
 
 private:
   template <int F> struct TRow {
-    TKeyCell Cells[F > 0 ? F : 1];
+    TKeyCell Cells[F];
     int Record;
   };
   static size_t RowSize(int F) {
-    static const size_t sizes[] = {sizeof(TRow<0>), sizeof(TRow<1>), sizeof(TRow<2>),
-                                   sizeof(TRow<3>), sizeof(TRow<4>)};
+    static const size_t sizes[] = {0, sizeof(TRow<1>), sizeof(TRow<2>), sizeof(TRow<3>),
+                                   sizeof(TRow<4>)};
     return sizes[F];
   }
   const TKeyCell& CellAt(size_t Position, int Field) const {
@@ -652,23 +651,17 @@ private:
   }
 
   template <int F> void SortRows(const std::vector<bool>& Descending) {
-    static_assert(offsetof(TRow<(F > 0 ? F : 1)>, Record) ==
-                  size_t(F > 0 ? F : 1) * sizeof(TKeyCell));
-    if constexpr (F == 0) {
-      auto* begin = reinterpret_cast<int*>(FRows.data());
-      std::sort(begin, begin + FRows.size() / FStride);
-    } else {
-      auto* begin = reinterpret_cast<TRow<F>*>(FRows.data());
-      bool desc[F];
-      for (int f = 0; f < F; ++f) desc[f] = Descending[size_t(f)];
-      // Ties end by record index ascending, so the order is total and std::sort gives the one
-      // order the rules allow.
-      std::sort(begin, begin + FRows.size() / FStride, [&desc](const TRow<F>& A, const TRow<F>& B) {
-        for (int f = 0; f < F; ++f)
-          if (const int c = CompareCells(A.Cells[f], B.Cells[f])) return desc[f] ? c > 0 : c < 0;
-        return A.Record < B.Record;
-      });
-    }
+    static_assert(offsetof(TRow<F>, Record) == size_t(F) * sizeof(TKeyCell));
+    auto* begin = reinterpret_cast<TRow<F>*>(FRows.data());
+    bool desc[F];
+    for (int f = 0; f < F; ++f) desc[f] = Descending[size_t(f)];
+    // Ties end by record index ascending, so the order is total and std::sort gives the one
+    // order the rules allow.
+    std::sort(begin, begin + FRows.size() / FStride, [&desc](const TRow<F>& A, const TRow<F>& B) {
+      for (int f = 0; f < F; ++f)
+        if (const int c = CompareCells(A.Cells[f], B.Cells[f])) return desc[f] ? c > 0 : c < 0;
+      return A.Record < B.Record;
+    });
   }
 
   static bool MakeCell(const Byte* Buffer, const TcxValueDef* Def, TKeyKind Kind, TKeyCell& Cell) {
@@ -993,6 +986,11 @@ void TcxCustomDataControllerInfo::DoSort() {
     raw = raw && conversion == -1;
   }
 
+  if (fieldCount == 0) { // only the tie rule: record index ascending
+    std::sort(FRecordList.begin(), FRecordList.end());
+    RecordListChanged();
+    return;
+  }
   if (raw) {
     std::vector<const TcxValueDef*> defs;
     std::vector<bool> descending;

@@ -11,7 +11,7 @@ public:
   AnsiString Name;
 };
 
-TTestDataController::TTestDataController() : TcxDataController(nullptr) {
+TTestDataController::TTestDataController(TPersistent* AOwner) : TcxDataController(AOwner) {
   SetOnUpdateControl(MakeEvent<&TTestDataController::UpdateControlHandler>(this));
   SetOnSortingChanged(MakeEvent<&TTestDataController::SortingChangedHandler>(this));
   SetOnGroupingChanged(MakeEvent<&TTestDataController::GroupingChangedHandler>(this));

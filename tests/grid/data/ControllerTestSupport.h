@@ -14,7 +14,7 @@ class TControllerTestColumn;
 
 class TTestDataController : public TcxDataController {
 public:
-  TTestDataController();
+  explicit TTestDataController(TPersistent* AOwner = nullptr);
   ~TTestDataController() override;
 
   TObject* GetItem(int Index) override;

@@ -9,6 +9,7 @@
 
 #include "grid/data/cxCustomData.h"
 #include "grid/data/cxVariants.h"
+#include "platform/classes/Classes.h"
 #include "tests/grid/data/ControllerTestSupport.h"
 
 namespace {
@@ -603,6 +604,332 @@ TEST(DataControllerLife, AHandlerMayFreeTheControllerInPost) {
   };
   dc->Post();
   ASSERT_TRUE(freed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// More of the change protocol
+
+TEST(DataControllerEvents, DeferredWhileLoadingAndAlone) {
+  TComponent owner(nullptr);
+  TTestDataController dc(&owner);
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}, {2}});
+  owner.SetLoading(true);
+  dc.Trace.clear();
+  dc.SetValue(0, 0, 5);
+  dc.SetValue(1, 0, 6);
+  EXPECT_EQ(std::count(dc.Trace.begin(), dc.Trace.end(), "OnDataChanged"), 0);
+  owner.SetLoading(false);
+  dc.Loaded();
+  EXPECT_EQ(std::count(dc.Trace.begin(), dc.Trace.end(), "OnDataChanged"), 1);
+
+  // Only a listener: it alone hears a value change.
+  TTestDataController quiet;
+  quiet.AddColumn(IntType());
+  quiet.AddRows({{1}});
+  quiet.SetOnDataChanged(nullptr);
+  quiet.SetOnRecordChanged(nullptr);
+  struct TListener : TObject {
+    int Calls = 0;
+    void Changed(TObject*) { ++Calls; }
+  } listener;
+  quiet.AddDataChangedListener(MakeEvent<&TListener::Changed>(&listener));
+  quiet.SetValue(0, 0, 2);
+  EXPECT_EQ(listener.Calls, 1);
+  quiet.RemoveDataChangedListener(MakeEvent<&TListener::Changed>(&listener));
+  quiet.SetValue(0, 0, 3);
+  EXPECT_EQ(listener.Calls, 1);
+}
+
+TEST(DataControllerEvents, SortingEventAfterTheUpdateNotWhileReading) {
+  TComponent owner(nullptr);
+  TTestDataController dc(&owner);
+  dc.AddColumn(IntType());
+  dc.AddRows({{2}, {1}});
+  dc.Trace.clear();
+  {
+    TcxDataControllerUpdate update(&dc);
+    dc.SetSortOrderOf(0, soAscending);
+    EXPECT_TRUE(dc.Trace.empty());
+  }
+  EXPECT_EQ(dc.Trace.back(), "OnSortingChanged");
+  owner.SetReading(true);
+  dc.Trace.clear();
+  dc.SetSortOrderOf(0, soDescending);
+  EXPECT_EQ(std::count(dc.Trace.begin(), dc.Trace.end(), "OnSortingChanged"), 0);
+  owner.SetReading(false);
+  dc.Trace.clear();
+  dc.Groups()->ChangeGrouping(0, 0);
+  EXPECT_EQ(dc.Trace.back(), "OnGroupingChanged");
+  dc.Trace.clear();
+  dc.Groups()->ChangeGrouping(0, 0); // the same index: nothing
+  EXPECT_TRUE(dc.Trace.empty());
+}
+
+TEST(DataControllerSort, EqualValuesKeepRecordOrderInBothDirections) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddColumn(TextType());
+  dc.AddRows({{2, "x"}, {1, "y"}, {2, "z"}, {Null(), "w"}, {1, "v"}, {2, "u"}});
+  dc.SetSortOrderOf(0, soDescending);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 2, 5, 1, 4, 3})); // Null last
+  dc.SetSortOrderOf(0, soAscending);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{3, 1, 4, 0, 2, 5})); // Null first
+  dc.ClearSorting(false);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  dc.Groups()->ChangeGrouping(0, 0);
+  dc.SetSortOrderOf(1, soAscending); // within each group, by the text
+  dc.Groups()->FullExpand();
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{3, 4, 1, 5, 0, 2}));
+  EXPECT_EQ(dc.GetItemSortOrder(0), soAscending); // grouped items sort ascending by default
+  EXPECT_EQ(dc.GetItemSortIndex(0), -1);
+  EXPECT_EQ(dc.GetItemSortIndex(1), 0);
+}
+
+TEST(DataControllerSort, OnCompareDecides) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}, {2}, {3}, {4}});
+  struct TByParity : TObject {
+    void Compare(TcxCustomDataController*, int, int, int, const Variant& V1, const Variant& V2,
+                 int& Result) {
+      Result = V1.AsInteger() % 2 - V2.AsInteger() % 2; // evens first
+    }
+  } byParity;
+  dc.SetOnCompare(MakeEvent<&TByParity::Compare>(&byParity));
+  dc.SetSortOrderOf(0, soAscending);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{1, 3, 0, 2}));
+}
+
+TEST(DataControllerSearch, IncrementalFilterAndTextSearch) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"Ankara"}, {"Bursa"}, {"adana"}, {"Antalya"}, {"Bolu"}, {"aydın"_a}, {"Bartın"_a}});
+  EXPECT_EQ(dc.FindRecordIndexByText(5, name, "b", true, true, true), 6);
+  EXPECT_EQ(dc.FindRecordIndexByText(6, name, "an", true, true, true), 0);      // wraps
+  EXPECT_EQ(dc.FindRecordIndexByText(0, name, "bolu", false, true, false), -1); // from 0: no wrap
+  EXPECT_EQ(dc.FindRecordIndexByText(9, name, "a", true, true, true), -1);
+  EXPECT_EQ(dc.SetIncrementalFilter(name, "zz"), -1);
+  EXPECT_EQ(dc.GetRowCount(), 0);
+  EXPECT_EQ(dc.SetIncrementalFilter(name, "A"), 0);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 2, 3, 5}));
+  EXPECT_TRUE(dc.ChangeIncrementalFilterText("an"));
+  EXPECT_FALSE(dc.ChangeIncrementalFilterText("an"));
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 3}));
+  dc.ResetIncrementalFilter();
+  EXPECT_EQ(dc.GetRowCount(), 7);
+}
+
+TEST(DataControllerLife, AssignCopiesFilterAndEventsOnly) {
+  TTestDataController source, target;
+  source.AddColumn(IntType());
+  target.AddColumn(IntType());
+  source.SetOptions({dcoCaseInsensitive});
+  source.Filter()->AddCondition(nullptr, source.GetItem(0), foEqual, 1, "1");
+  source.Filter()->SetActive(true);
+  target.Assign(&source);
+  EXPECT_TRUE(target.Filter()->Active());
+  EXPECT_EQ(target.Filter()->GetFilterExpression(), "(C0 = 1)");
+  EXPECT_EQ(target.GetOptions(),
+            (TcxDataControllerOptions{dcoAssignGroupingValues, dcoAssignMasterDetailKeys,
+                                      dcoSaveExpanding}));
+  TcxDataExpandingInfos infos;
+  infos.AddField(target.FieldOfItemIndex(0));
+  EXPECT_THROW(infos.AddField(target.FieldOfItemIndex(0)), EcxInvalidDataControllerOperation);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Provider mode
+
+class TTestRecordSource : public TcxCustomRecordSource {
+public:
+  std::vector<std::vector<Variant>> Rows; // the handle of row i is 100 + i
+  std::vector<bool> Deleted;
+  int Loads = 0, NativeCompares = 0;
+  bool Native = false;
+
+  void LoadRecordHandles() override {
+    ++Loads;
+    for (size_t i = 0; i < Rows.size(); ++i)
+      if (!Deleted[i]) AddLoadedRecordHandle(Integer(100 + i));
+  }
+  Variant GetValue(TcxDataRecordHandle Record, TcxDataItemHandle Item) override {
+    return Rows[size_t(Record - 100)][size_t(Item)];
+  }
+  void SetValue(TcxDataRecordHandle Record, TcxDataItemHandle Item, const Variant& V) override {
+    Rows[size_t(Record - 100)][size_t(Item)] = V;
+  }
+  TcxDataRecordHandle AppendRecord() override {
+    Rows.push_back(std::vector<Variant>(Rows.empty() ? 1 : Rows[0].size(), Null()));
+    Deleted.push_back(false);
+    return Integer(100 + Rows.size() - 1);
+  }
+  void DeleteRecord(TcxDataRecordHandle Record) override { Deleted[size_t(Record - 100)] = true; }
+  bool IsNativeCompare() override { return Native; }
+  int NativeCompare(TcxDataRecordHandle A, TcxDataRecordHandle B, TcxDataItemHandle Item) override {
+    ++NativeCompares;
+    return CompareVariants(GetValue(A, Item), GetValue(B, Item));
+  }
+};
+
+TEST(ProviderMode, ValuesSortingAndRecordsThroughTheSource) {
+  TTestRecordSource source;
+  source.Rows = {{3, "c"}, {1, "a"}, {2, "b"}};
+  source.Deleted.assign(3, false);
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddColumn(TextType());
+  dc.SetCustomDataSource(&source);
+  EXPECT_TRUE(dc.IsProviderMode());
+  EXPECT_EQ(source.Loads, 1);
+  EXPECT_EQ(dc.GetRecordCount(), 3);
+  EXPECT_EQ(dc.GetValue(1, 1).AsString(), "a");
+  dc.SetValue(1, 1, "A");
+  EXPECT_EQ(source.Rows[1][1].AsString(), "A");
+
+  dc.SetSortOrderOf(0, soAscending); // values compared as variants: no raw access
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(source.NativeCompares, 0);
+  source.Native = true;
+  dc.SetSortOrderOf(0, soDescending);
+  EXPECT_GT(source.NativeCompares, 0);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 2, 1}));
+
+  const int appended = dc.Provider()->AppendRecord();
+  EXPECT_EQ(appended, 3);
+  EXPECT_EQ(dc.Provider()->GetRecordHandleByIndex(3), 103);
+  dc.SetCustomDataSource(nullptr);
+  EXPECT_FALSE(dc.IsProviderMode());
+  EXPECT_EQ(dc.GetRecordCount(), 0);
+  EXPECT_EQ(dc.RecordHandleField(), nullptr);
+}
+
+// The record of a handle is the first holding it, found through an index that follows appends
+// and is made again after any other change of the records.
+TEST(ProviderMode, HandleLookupAnswersTheFirstRecord) {
+  TTestRecordSource source;
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.SetCustomDataSource(&source);
+  TcxCustomDataProvider* provider = dc.Provider();
+  for (Integer handle : {7, 8, 7, 9}) provider->AddRecordHandle(handle);
+  EXPECT_EQ(provider->GetRecordIndexByHandle(7), 0);
+  EXPECT_EQ(provider->GetRecordIndexByHandle(9), 3);
+  EXPECT_EQ(provider->GetRecordIndexByHandle(10), -1);
+  provider->AddRecordHandle(10);
+  EXPECT_EQ(provider->GetRecordIndexByHandle(10), 4);
+  dc.DataStorage()->DeleteRecord(0);
+  EXPECT_EQ(provider->GetRecordIndexByHandle(7), 1);
+  EXPECT_EQ(provider->GetRecordIndexByHandle(8), 0);
+  dc.SetCustomDataSource(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Relations and detail objects
+
+TEST(DataRelations, DetailObjectsOnlyWhileADetailControllerExists) {
+  TTestDataController master, detail;
+  master.AddColumn(IntType());
+  master.AddRows({{1}, {2}});
+  TObject level;
+  TcxCustomDataRelation* relation = master.Relations()->Add(&level);
+  ASSERT_NE(master.Relations()->DetailObjectField(), nullptr);
+  EXPECT_EQ(master.GetItemCount(), 1); // the detail-object field is internal
+  EXPECT_EQ(master.Relations()->GetDetailObject(0), nullptr);
+  relation->SetDetailDataController(&detail);
+  TcxDetailObject* object = master.Relations()->GetDetailObject(1);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->Count(), 1);
+  EXPECT_EQ(master.Relations()->GetDetailObject(1), object);
+  object->SetLinkObject(0, new TObject);
+  EXPECT_TRUE(master.Relations()->HasDetailLinkObject(1, -1));
+  relation->SetDetailDataController(nullptr);
+  EXPECT_EQ(master.Relations()->GetDetailObject(1), nullptr); // freed with its link object
+  EXPECT_FALSE(master.Relations()->HasDetailLinkObject(1, -1));
+  EXPECT_THROW(master.Relations()->GetDetailObject(2), EcxInvalidDataControllerOperation);
+  delete relation;
+  EXPECT_EQ(master.Relations()->DetailObjectField(), nullptr);
+}
+
+TEST(ProviderMode, AStructureChangeInsideAnUpdateReloadsOnceAtItsEnd) {
+  TTestRecordSource source;
+  source.Rows = {{1}, {2}};
+  source.Deleted.assign(2, false);
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  EXPECT_TRUE(dc.Active()); // an unbound controller is active from its construction
+  dc.SetCustomDataSource(&source);
+  const int loads = source.Loads;
+  {
+    TcxDataControllerUpdate update(&dc);
+    dc.LayoutChanged(1);
+    dc.LayoutChanged(1);
+    EXPECT_EQ(source.Loads, loads);
+  }
+  EXPECT_EQ(source.Loads, loads + 1);
+  EXPECT_EQ(dc.GetRecordCount(), 2);
+  dc.SetCustomDataSource(nullptr);
+}
+
+// A template outside the records gives Null grouping values (not Unassigned).
+TEST_F(TGroupedFixture, TemplateGroupingValuesAreNull) {
+  std::vector<Variant> values;
+  DC.GetGroupValues(-1, values);
+  ASSERT_EQ(values.size(), 2u);
+  for (const Variant& v : values) EXPECT_TRUE(v.IsNull());
+  DC.GetGroupValues(1, values);
+  EXPECT_EQ(values[0].AsString(), "C");
+  EXPECT_EQ(values[1].AsString(), "D");
+}
+
+// Without saved expansion, collapsing a group keeps the selection entries of its data rows with
+// no row; the rows after it are still found selected.
+TEST_F(TGroupedFixture, HiddenSelectionEntriesDoNotHideTheOthers) {
+  DC.SetOptions(TcxDataControllerOptions{dcoAssignGroupingValues});
+  DC.Groups()->FullExpand();
+  // Rows: A 0, B1 1, (2, 3), B2 4, (5, 6, 7), C 8, D 9, (10).
+  DC.SetMultiSelect(true);
+  for (int row : {2, 3, 6, 10}) DC.ChangeRowSelection(row, true);
+  DC.Groups()->ChangeExpanding(1, false, false); // B1 hides rows 2 and 3
+  EXPECT_EQ(DC.GetSelectedCount(), 4);
+  // Rows now: A 0, B1 1, B2 2, (3, 4, 5), C 6, D 7, (8).
+  EXPECT_TRUE(DC.IsRowSelected(4));
+  EXPECT_TRUE(DC.IsRowSelected(8));
+  EXPECT_FALSE(DC.IsRowSelected(3));
+  DC.Groups()->ChangeExpanding(1, true, false); // back on their rows
+  for (int row : {2, 3, 6, 10}) EXPECT_TRUE(DC.IsRowSelected(row)) << row;
+}
+
+TEST(DataControllerItems, StoredTextsIndexesAndRowWalks) {
+  TTestDataController dc;
+  const int a = dc.AddColumn(IntType());
+  const int b = dc.AddColumn(TextType());
+  dc.AddRows({{1, "one"}, {2, "two"}});
+  EXPECT_EQ(dc.GetDisplayText(0, a), "1"); // no text kept: the value's text
+  dc.ChangeTextStored(a, true);
+  EXPECT_TRUE(dc.GetItemTextStored(a));
+  dc.SetValue(0, a, 7);
+  dc.SetDisplayText(0, a, "seven");
+  EXPECT_EQ(dc.GetDisplayText(0, a), "seven");
+  EXPECT_EQ(dc.GetValue(0, a).AsInteger(), 7);
+
+  // The view reorders its items: fields follow GetItem's order.
+  TcxCustomDataField* fieldA = dc.FieldOfItemIndex(a);
+  dc.FieldOfItemIndex(b)->SetIndex(0);
+  EXPECT_EQ(dc.FieldOfItemIndex(0), fieldA->FieldList()->Items(0));
+  dc.UpdateItemIndexes();
+  EXPECT_EQ(dc.FieldOfItemIndex(a), fieldA);
+  EXPECT_EQ(dc.GetValue(1, b).AsString(), "two");
+
+  std::vector<int> rows;
+  dc.ForEachRow(false, [&](int Row, const TcxDataRowInfo& Info) {
+    rows.push_back(Row * 10 + Info.RecordIndex);
+  });
+  EXPECT_EQ(rows, (std::vector<int>{0, 11}));
+  rows.clear();
+  dc.ChangeFocusedRowIndex(1);
+  dc.ForEachRow(true, [&](int Row, const TcxDataRowInfo&) { rows.push_back(Row); });
+  EXPECT_EQ(rows, (std::vector<int>{1}));
 }
 
 } // namespace
