@@ -92,8 +92,7 @@ void TVrShadowButton::SetDepth(Integer Value) {
 
 #define SHADOW_SETTER(Name, Type)                                                                  \
   void TVrShadowButton::Set##Name(Type Value) {                                                    \
-    if (F##Name == Value) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     UpdateControl();                                                                               \
   }
 SHADOW_SETTER(ShadowColor, TColor)
@@ -220,8 +219,7 @@ void TVrPowerButton::SetActive(bool Value) {
 
 #define POWER_LAYOUT_SETTER(Name, Type)                                                            \
   void TVrPowerButton::Set##Name(Type Value) {                                                     \
-    if (F##Name == Value) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     UpdateLayout();                                                                                \
   }
 POWER_LAYOUT_SETTER(LedWidth, TVrMaxInt)
@@ -233,8 +231,7 @@ POWER_LAYOUT_SETTER(Spacing, Integer)
 
 #define POWER_SETTER(Name, Type)                                                                   \
   void TVrPowerButton::Set##Name(Type Value) {                                                     \
-    if (F##Name == Value) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     UpdateControl();                                                                               \
   }
 POWER_SETTER(FocusColor, TColor)

@@ -57,8 +57,7 @@ TPoint OnArc(Integer PivotX, Integer PivotY, Extended Degrees, Integer Rx, Integ
 
 #define SCALE_SETTER(Name, Type)                                                                   \
   void TVrMeterScale::Set##Name(Type Value) {                                                      \
-    if (F##Name == Value) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     Changed();                                                                                     \
   }
 SCALE_SETTER(Color1, TColor)
@@ -144,8 +143,7 @@ void TVrMeter::SetMaxValue(Integer Value) {
 
 #define METER_SETTER(Name, Type)                                                                   \
   void TVrMeter::Set##Name(Type Value) {                                                           \
-    if (F##Name == Value) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     UpdateControl();                                                                               \
   }
 METER_SETTER(Angle, Integer)

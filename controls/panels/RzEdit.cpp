@@ -112,8 +112,7 @@ void TRzCustomEdit::PaintFrame() {
 
 #define RZ_EDIT_FRAME_WRITER(Name, Type)                                                           \
   void TRzCustomEdit::Set##Name(Type Value) {                                                      \
-    if (Value == F##Name) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     InvalidateFrame();                                                                             \
   }
 RZ_EDIT_FRAME_WRITER(FrameColor, TColor)

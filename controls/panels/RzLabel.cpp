@@ -160,8 +160,7 @@ void TRzLabel::SetLayout(TTextLayout Value) { TLabel::SetLayout(Value); }
 
 #define RZ_LABEL_WRITER(Name, Type)                                                                \
   void TRzLabel::Set##Name(Type Value) {                                                           \
-    if (Value == F##Name) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     Invalidate();                                                                                  \
   }
 RZ_LABEL_WRITER(CenterPoint, TCenterPoint)

@@ -191,8 +191,7 @@ void TRzCustomListBox::SetFocusColor(TColor Value) {
 
 #define RZ_LISTBOX_FRAME_WRITER(Name, Type)                                                        \
   void TRzCustomListBox::Set##Name(Type Value) {                                                   \
-    if (Value == F##Name) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     RedrawFrame();                                                                                 \
   }
 RZ_LISTBOX_FRAME_WRITER(FrameColor, TColor)

@@ -61,8 +61,7 @@ TRzCustomPanel::~TRzCustomPanel() {
 
 #define RZ_PANEL_WRITER(Name, Type, Realigns)                                                      \
   void TRzCustomPanel::Set##Name(Type Value) {                                                     \
-    if (Value == F##Name) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     if (Realigns) Realign();                                                                       \
     Invalidate();                                                                                  \
   }

@@ -204,8 +204,7 @@ void TRzCustomProgressBar::SetBarColor(TColor Value) {
 
 #define RZ_PROGRESS_WRITER(Name, Type, Refresh)                                                    \
   void TRzCustomProgressBar::Set##Name(Type Value) {                                               \
-    if (Value == F##Name) return;                                                                  \
-    F##Name = Value;                                                                               \
+    if (!SetIfChanged(F##Name, Value)) return;                                                     \
     Refresh();                                                                                     \
   }
 RZ_PROGRESS_WRITER(NumSegments, TSegmentRange, Repaint)
