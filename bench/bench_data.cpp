@@ -8,6 +8,14 @@
 // time over ours (the goal is at least 2).
 // BM_LikePathological/N: '%a%a%a%a%a%a%b' against N 'a's, which the recursive rules take
 // exponential time for; the compiled pattern grows with N times the pattern length.
+//
+// The data controller over N records of 8 columns: BM_SortRecords (a refresh of the rows sorted
+// by a text and a date) beside SQLite's ORDER BY of the same table (BM_SortSqlite) and a stable
+// sort of the extracted keys (BM_SortFloor): counters sqlite_ratio (SQLite's time over ours, goal
+// at least 2) and floor_ratio (ours over the floor's, goal at most 1.5); BM_GroupRecords (rows
+// grouped by a key of 20,000 values) beside SQLite's GROUP BY (BM_GroupSqlite); BM_ClearFilter
+// (switching a filter off: one pass over the records); BM_RestoreSelection (a reload keeping a
+// selection of every row).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -313,16 +313,13 @@ TcxCustomDataRelation* TcxCustomDataRelationList::Add(TObject* Item) {
 }
 
 void TcxCustomDataRelationList::Assign(TcxCustomDataRelationList* Source) {
-  BeginUpdate();
-  try {
-    Clear();
-    for (TcxCustomDataRelation* relation : Source->FItems) Add(relation->Item())->Assign(relation);
-  } catch (...) {
-    // Rethrown after the update is balanced; the change is applied as far as it went.
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  struct TUpdate {
+    TcxCustomDataRelationList* List;
+    explicit TUpdate(TcxCustomDataRelationList* AList) : List(AList) { List->BeginUpdate(); }
+    ~TUpdate() noexcept(false) { List->EndUpdate(); }
+  } update(this);
+  Clear();
+  for (TcxCustomDataRelation* relation : Source->FItems) Add(relation->Item())->Assign(relation);
 }
 
 void TcxCustomDataRelationList::BeginUpdate() { ++FLockCount; }

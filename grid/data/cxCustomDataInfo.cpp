@@ -847,17 +847,10 @@ void TcxCustomDataControllerInfo::ChangeGrouping(TcxCustomDataField* Field, int 
 void TcxCustomDataControllerInfo::ChangeExpanding(int RowIndex, bool Expanded, bool Recursive) {
   CheckRowIndex(RowIndex);
   if (!IsGrouped()) return;
-  BeginUpdate();
-  try {
-    DataGroups->ChangeExpanding(RowIndex, Expanded, Recursive);
-    ExpandingChanged();
-    if (!Expanded) RestoreFocus(false);
-  } catch (...) {
-    // Rethrown once the update is balanced; what was done is reported.
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TcxDataControllerUpdate update(FDataController);
+  DataGroups->ChangeExpanding(RowIndex, Expanded, Recursive);
+  ExpandingChanged();
+  if (!Expanded) RestoreFocus(false);
 }
 
 void TcxCustomDataControllerInfo::FullExpand() {
@@ -1274,15 +1267,8 @@ void TcxCustomDataControllerInfo::RestoreFocus(bool Expanding) {
 }
 
 void TcxCustomDataControllerInfo::ChangeFocusedRowIndex(int RowIndex) {
-  BeginUpdate();
-  try {
-    DoChangeFocusedRowIndex(RowIndex, false);
-  } catch (...) {
-    // Rethrown once the update is balanced.
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TcxDataControllerUpdate update(FDataController);
+  DoChangeFocusedRowIndex(RowIndex, false);
 }
 
 void TcxCustomDataControllerInfo::DoChangeFocusedRowIndex(int RowIndex, bool Force) {
