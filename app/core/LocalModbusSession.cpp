@@ -1,6 +1,7 @@
 #include "app/core/LocalModbusSession.h"
 
 #include "app/core/DeviceRegisterTable.h"
+#include "app/core/FloatText.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "serial/CPort.h"
@@ -110,7 +111,7 @@ void TLocalModbusSession::DecodeTick() {
     // A frame that ends early: what was decoded before stays stored, as on the server road.
   }
   for (const TFrameGroup& g : groups)
-    Diagnostic("toplam:" + FloatToStr(g.Value) + "=" + FloatToStr(g.BitSum));
+    Diagnostic("toplam:" + GeneralFloatText(g.Value) + "=" + GeneralFloatText(g.BitSum));
 }
 
 // ---------------------------------------------------------------------------------------------

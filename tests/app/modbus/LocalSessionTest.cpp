@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/core/DeviceRegisterTable.h"
+#include "app/core/FloatText.h"
 #include "app/core/LocalModbusSession.h"
 #include "app/core/ModbusRtu.h"
 #include "platform/comm/Comm.h"
@@ -243,7 +244,7 @@ TEST(LocalSession, ReadsFillTheRegisterTableWithTheDevicesValues) {
     EXPECT_EQ(screen.Table.Value(1, 35), c.Registers > 35 ? 67536.0 : -1.0);
     EXPECT_EQ(screen.Table.CurrentRegister(), c.Registers);
     ASSERT_EQ(screen.Memo3.size(), size_t(c.Registers)) << "one diagnostic line a register";
-    EXPECT_EQ(screen.Memo3[0], "toplam:" + FloatToStr(-7.25) + "=" + FloatToStr(-7.25));
+    EXPECT_EQ(screen.Memo3[0], "toplam:" + GeneralFloatText(-7.25) + "=" + GeneralFloatText(-7.25));
     EXPECT_EQ(screen.Timer5, (std::vector<bool>{true, false}));
     EXPECT_FALSE(screen.Session.RxPending());
   }
