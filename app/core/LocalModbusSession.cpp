@@ -2,6 +2,7 @@
 
 #include "app/core/DeviceRegisterTable.h"
 #include "app/core/FloatText.h"
+#include "platform/comm/Comm.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "serial/CPort.h"
@@ -21,6 +22,9 @@ void TLocalModbusSession::Reconnect() {
   // Every request starts from empty driver queues.
   FPort.ClosePort();
   FPort.OpenPort();
+  // What reached the line while the port was closed stays in the terminal's buffer here, and
+  // would run into the reply: the input starts empty.
+  PurgeComm(FPort.PortHandle(), PURGE_RXCLEAR);
 }
 
 void TLocalModbusSession::StartRequest(const AnsiString& FirstOrRegister) {

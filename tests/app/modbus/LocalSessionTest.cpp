@@ -288,7 +288,18 @@ struct TPlayed {
   TScreen Screen{Line.SlavePath()};
   bool Request() {
     if (!Screen.Session.Read("1", "0", "4")) return false;
-    return Line.Receive(8) == std::string(BuildModbusReadRequest(1, 0, 4));
+    // The request is the last thing on the line (a terminal nobody has set up yet may echo what
+    // came before).
+    const std::string want = BuildModbusReadRequest(1, 0, 4);
+    std::string got = Line.Receive(want.size());
+    while (got.size() < 64 && (got.size() < want.size() ||
+                               got.compare(got.size() - want.size(), want.size(), want) != 0)) {
+      const std::string more = Line.Receive(1, 2000);
+      if (more.empty()) break;
+      got += more;
+    }
+    return got.size() >= want.size() &&
+           got.compare(got.size() - want.size(), want.size(), want) == 0;
   }
   // Each piece arrives on its own: the next goes once the session has read the last.
   bool Play(const AnsiString& Reply, const std::vector<size_t>& Pieces) {
@@ -391,6 +402,18 @@ TEST(LocalSession, AReplyThatDoesNotCheckStoresNothing) {
     dev.Screen.Session.DecodeTick();
     EXPECT_EQ(dev.Screen.Table.Value(1, 1), 100.0);
   }
+}
+
+TEST(LocalSession, BytesLeftOnTheLineWhileClosedDoNotJoinTheNextReply) {
+  TManualClockScope clock;
+  TPlayed dev;
+  dev.Line.Send("\x55\xAA\x55"); // noise while nobody has the port open
+  ASSERT_TRUE(dev.Request());
+  ASSERT_TRUE(dev.Play(WithCrc(TwoRegisters), {13}));
+  clock.Advance(1001);
+  dev.Screen.Session.DecodeTick();
+  EXPECT_EQ(dev.Screen.Table.Value(1, 1), 100.0);
+  EXPECT_EQ(dev.Screen.Memo3.size(), 2u);
 }
 
 // ---------------------------------------------------------------------------------------------
