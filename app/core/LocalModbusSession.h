@@ -55,7 +55,8 @@ public:
   std::function<void(const AnsiString&)> OnDiagnostic; // one line of the decoder
   std::function<void(bool)> OnDecodeTimer;             // enable or disable the decode timer
 
-  // Reopens the port, clears what was received, sets the table's CurrentRegister to First and
+  // Reopens the port (its input starts empty), clears what was received, sets the table's
+  // CurrentRegister to First and
   // sends address, 3, 0, First, 0, Count (each its low 8 bits) and the CRC, one byte at a time
   // (a byte the port refuses is skipped). Returns false, having sent nothing, when the port
   // does not open or a text is not an integer; CurrentRegister is set once First converts.
