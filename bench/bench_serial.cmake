@@ -1,1 +1,1 @@
-project_bench(bench_serial LIBS serial platform_comm util app_core modbus)
+project_bench(bench_serial LIBS serial platform_comm util modbus)

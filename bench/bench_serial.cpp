@@ -15,7 +15,6 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/core/ModbusRtu.h"
 #include "platform/comm/Comm.h"
 #include "platform/rtl/Sync.h"
 #include "serial/CPort.h"
@@ -123,6 +122,18 @@ private:
 
 constexpr int ReadCount = 10;
 constexpr size_t ReplySize = 5 + 2 * ReadCount;
+// Unit 1, function 3, 10 registers from 0, and its CRC.
+const char ReadRequest[8] = {1, 3, 0, 0, 0, ReadCount, char(0xC5), char(0xCD)};
+
+// CRC-16 of Modbus RTU; a frame followed by its own CRC gives 0.
+Word Crc16(const AnsiString& Bytes) {
+  Word crc = 0xFFFF;
+  for (unsigned char b : Bytes) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? Word((crc >> 1) ^ 0xA001) : Word(crc >> 1);
+  }
+  return crc;
+}
 
 // Gathers the reply from the port's receive events; signals once it is complete and checks.
 class TReplyWaiter : public TObject {
@@ -142,7 +153,7 @@ public:
     Port->ReadText(s, Count);
     Reply += s;
     if (Reply.size() < ReplySize) return;
-    Ok = Reply.size() == ReplySize && ModbusCrc(Reply) == 0;
+    Ok = Reply.size() == ReplySize && Crc16(Reply) == 0;
     SetEvent(Done);
   }
 };
@@ -159,7 +170,7 @@ void BM_ModbusReadComPort(benchmark::State& State) {
   rx.Port = &port;
   port.SetOnRxChar(MakeEvent<&TReplyWaiter::RxChar>(&rx));
   port.OpenPort();
-  const AnsiString request = BuildModbusReadRequest(1, 0, ReadCount);
+  const AnsiString request(ReadRequest, sizeof ReadRequest);
   for (auto _ : State) {
     rx.Reset();
     port.WriteText(request);
