@@ -11,6 +11,7 @@
 #include "platform/rtl/Sync.h"
 #include "platform/user/WinUser.h"
 #include "serial/CPort.h"
+#include "tests/support/FakeCommDevice.h"
 #include "tests/support/PtyLine.h"
 #include "tests/support/Pump.h"
 
@@ -119,6 +120,7 @@ protected:
   }
   TPtyLine Pty;
   TReceiver Rx;
+  class TEarlyErrorPort* Early = nullptr;
 };
 
 } // namespace
@@ -138,6 +140,49 @@ TEST_F(EventThreadTest, InputWaitingBeforeTheEventMaskGetsAReceivedDataStep) {
     while (CheckSynchronize()) {}
     Rx.Reset();
   }
+}
+
+namespace {
+
+// A port on the fake device that receives a byte with a parity error before the event thread
+// sets its mask. The port's own look at the line waits for the byte without taking the error.
+class TEarlyErrorPort : public TComPort {
+public:
+  TEarlyErrorPort() : TComPort(nullptr) {}
+  TFakeCommDevice* Fake = nullptr;
+  TComErrors Errors;
+  void Error(TObject*, TComErrors E) { Errors += E; }
+
+protected:
+  void ApplyAllSettings() override {
+    TComPort::ApplyAllSettings();
+    SetCommMask(PortHandle(), EV_RXCHAR);
+    Fake->SendWithParityError('p');
+    DWORD ev = 0;
+    WaitCommEvent(PortHandle(), &ev, nullptr); // the byte is in the queue
+    SetCommMask(PortHandle(), 0);
+  }
+};
+
+} // namespace
+
+TEST_F(EventThreadTest, ALineErrorBeforeTheEventMaskIsReportedWithItsByte) {
+  SetCommDeviceFactory(7, [this] {
+    auto d = std::make_unique<TFakeCommDevice>();
+    Early->Fake = d.get();
+    return d;
+  });
+  TEarlyErrorPort port;
+  Early = &port;
+  Bind(port, smThreadSync);
+  port.SetPort("COM7");
+  port.Parity()->SetCheck(true);
+  port.SetOnError(MakeEvent<&TEarlyErrorPort::Error>(&port));
+  port.OpenPort();
+  ASSERT_TRUE(PumpUntil([&] { return Rx.Received() == "p"; }));
+  EXPECT_EQ(port.Errors, TComErrors{ceRxParity})
+      << "looking at the queue for the early byte does not lose the line's error";
+  port.ClosePort();
 }
 
 TEST_F(EventThreadTest, NothingWaitingAtOpenFiresNothing) {
