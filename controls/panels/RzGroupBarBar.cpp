@@ -101,7 +101,7 @@ void TRzGroupBar::AddGroup(TRzGroup* Group) {
   Group->SetParent(this);
   Group->FGroupBar = this;
   Group->ApplyBarStyle(FStyle);
-  RealignFor(Group);
+  RealignFor(nullptr);
   if (ComponentState().Contains(csDesigning)) Invalidate();
 }
 
@@ -453,6 +453,19 @@ void TRzGroupBar::ScrollGroupsBy(Integer Dy) {
   SetScrollPosition(FScrollPos - Dy);
   FAligning = false;
   UpdateScrollBar();
+}
+
+bool TRzGroupBar::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheel()) OnMouseWheel()(this, Shift, WheelDelta, MousePos, handled);
+  if (handled) return true;
+  // One step of ten pixels per notch the message carries.
+  const int steps = std::max(1, std::abs(WheelDelta) / WHEEL_DELTA);
+  for (int i = 0; i < steps; ++i) {
+    if (WheelDelta < 0) DoMouseWheelDown(Shift, MousePos);
+    else DoMouseWheelUp(Shift, MousePos);
+  }
+  return true;
 }
 
 bool TRzGroupBar::DoMouseWheelDown(TShiftState, TPoint) {

@@ -165,17 +165,18 @@ void TRzGroup::SetItemHotColor(TColor Value) {
   Invalidate();
 }
 
+// An assigned colour no longer follows the style, also when it equals the current one (a
+// controller's push of the same colour makes it the group's own).
 void TRzGroup::SetCaptionColor(TColor Value) {
-  if (FCaptionColor == Value) return;
-  FCaptionColor = Value;
   FCaptionColorDefault = false;
+  if (!SetIfChanged(FCaptionColor, Value)) return;
   Invalidate();
 }
 
 void TRzGroup::SetColor(TColor Value) {
+  FColorDefault = false;
   if (Color() == Value) return;
   TCustomControl::SetColor(Value);
-  FColorDefault = false;
   Invalidate();
 }
 
