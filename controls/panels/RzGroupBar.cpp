@@ -79,6 +79,12 @@ TRzGroup* TRzGroupItem::GetGroup() const {
 
 TBasicAction* TRzGroupItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
+void TRzGroupItem::SetOnClick(TNotifyEvent Value) {
+  const bool was = Clickable();
+  FOnClick = Value;
+  if (Clickable() != was) ChangedAll();
+}
+
 bool TRzGroupItem::Clickable() const { return FOnClick != nullptr || Action() != nullptr; }
 
 #define RZ_ITEM_WRITER(Name, Type)                                                                 \
@@ -125,6 +131,7 @@ void TRzGroupItem::SetAction(TBasicAction* Value) {
     if (FActionLink) {
       FActionLink.reset();
       if (g) g->ActionClientRemoved();
+      ChangedAll();
     }
     return;
   }
@@ -134,6 +141,7 @@ void TRzGroupItem::SetAction(TBasicAction* Value) {
   }
   FActionLink->SetAction(Value);
   FActionLink->SetOnChange(MakeEvent<&TRzGroupItem::DoActionChange>(this));
+  ChangedAll();
   ActionChange(Value, Value->ComponentState().Contains(csLoading));
   if (g) Value->FreeNotification(g);
 }
@@ -150,7 +158,7 @@ void TRzGroupItem::ActionChange(TObject* Sender, bool CheckDefaults) {
   if (!CheckDefaults || FHint.empty()) SetHint(a->Hint());
   if (!CheckDefaults || FImageIndex == -1) SetImageIndex(a->ImageIndex());
   if (!CheckDefaults || FVisible) SetVisible(a->Visible());
-  if (!CheckDefaults || !FOnClick) FOnClick = a->OnExecute();
+  if (!CheckDefaults || !FOnClick) SetOnClick(a->OnExecute());
 }
 
 void TRzGroupItem::InitiateAction() {

@@ -98,7 +98,8 @@ public:
   Integer Tag() const { return FTag; }
   void SetTag(Integer Value) { FTag = Value; }
   TNotifyEvent OnClick() const { return FOnClick; }
-  void SetOnClick(TNotifyEvent Value) { FOnClick = Value; }
+  // An item that becomes clickable or static is measured in another font: reported as a change.
+  void SetOnClick(TNotifyEvent Value);
 
   // The owning group (null outside a group's collection).
   virtual TRzGroup* GetGroup() const;
@@ -312,8 +313,10 @@ public:
   Integer CaptionImageHeight() const;
   Integer CaptionImageOverhang() const;
   TRect CaptionRect() const { return TRect(0, 0, ClientWidth(), FCaptionHeight); }
-  // The height an open group needs for its items at Width.
+  // The height an open group needs for its items at Width. Measured once per width until an
+  // item, font, image list or geometry setting changes (MeasureChanged).
   Integer ContentHeight(Integer Width);
+  void MeasureChanged() { FMeasuredWidth = -1; }
   virtual Integer ItemTextLeft() const;
   // Draws the caption image on the bar's canvas where it stands above the group.
   void DrawCaptionImageOverhang(TCanvas* BarCanvas);
@@ -392,6 +395,7 @@ private:
   void DrawSelectionFrame(const TRect& R, TRzGroupItem* Item);
   void DrawSmallItems(bool Draw, Integer W, Integer& Result);
   void DrawLargeItems(bool Draw, Integer W, Integer& Result);
+  bool RowInView(Integer Top, Integer Bottom) const;
   bool HasOnlyScrollButtons() const;
   void DefaultColors(TColor& CaptionDefault, TColor& ColorDefaultValue) const;
   bool WantsHandCursor(TPoint P) const;
@@ -439,6 +443,8 @@ private:
   TRzRapidFireButton* FScrollUpButton = nullptr;   // owned component
   TRzRapidFireButton* FScrollDownButton = nullptr; // owned component
   TRzGroupItem* FPopupItem = nullptr;
+  Integer FMeasuredWidth = -1, FMeasuredHeight = 0; // ContentHeight's last answer
+  TRect FPaintArea; // what DrawItems may draw into (group client coordinates)
   std::unique_ptr<TChangeLink> FSmallImagesLink, FLargeImagesLink;
   TRzCanOpenEvent FOnCanOpen;
   TRzCanCloseEvent FOnCanClose;
@@ -521,6 +527,8 @@ public:
   // it into view).
   void RealignFor(TControl* Asking);
   void InvalidateGroups();
+  // Every group measures its items afresh (an image list of the bar changed).
+  void GroupsMeasureChanged();
 
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;

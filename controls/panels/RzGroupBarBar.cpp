@@ -148,6 +148,10 @@ void TRzGroupBar::InvalidateGroups() {
   for (TRzGroup* g : FGroups) g->Invalidate();
 }
 
+void TRzGroupBar::GroupsMeasureChanged() {
+  for (TRzGroup* g : FGroups) g->MeasureChanged();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writers
 
@@ -220,6 +224,7 @@ void TRzGroupBar::SetSmallImages(TCustomImageList* Value) {
     Value->RegisterChanges(FSmallImagesLink.get());
     Value->FreeNotification(this);
   }
+  GroupsMeasureChanged();
   InvalidateGroups();
   RealignFor(nullptr);
   Invalidate();
@@ -232,11 +237,13 @@ void TRzGroupBar::SetLargeImages(TCustomImageList* Value) {
     Value->RegisterChanges(FLargeImagesLink.get());
     Value->FreeNotification(this);
   }
+  GroupsMeasureChanged();
   RealignFor(nullptr);
   Invalidate();
 }
 
 void TRzGroupBar::ImageListChange(TObject*) {
+  GroupsMeasureChanged();
   LayoutChanged();
   InvalidateGroups();
 }

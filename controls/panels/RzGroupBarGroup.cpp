@@ -181,6 +181,8 @@ void TRzGroup::SetColor(TColor Value) {
 }
 
 void TRzGroup::DefaultColors(TColor& CaptionDefault, TColor& ColorDefaultValue) const {
+  CaptionDefault = clHighlightText;
+  ColorDefaultValue = clBtnFace;
   switch (FAppliedBarStyle) {
   case gbsCategoryView: {
     CaptionDefault = clHighlightText;
@@ -234,6 +236,7 @@ void TRzGroup::SetItems(TRzGroupItems* Value) { FItems->Assign(Value); }
 void TRzGroup::SetCaptionHeight(Integer Value) {
   Value = std::max<Integer>(Value, 16);
   if (!SetIfChanged(FCaptionHeight, Value)) return;
+  MeasureChanged();
   Invalidate();
   if (FGroupBar) FGroupBar->RealignFor(this);
 }
@@ -265,7 +268,7 @@ void TRzGroup::SetLargeImages(TCustomImageList* Value) {
   Invalidate();
 }
 
-void TRzGroup::ImageListChange(TObject*) { Invalidate(); }
+void TRzGroup::ImageListChange(TObject*) { UpdateLayout(); }
 
 void TRzGroup::SetGroupController(TRzGroupController* Value) {
   if (FGroupController == Value) return;
@@ -326,6 +329,7 @@ void TRzGroup::ItemStaticFontChange(TObject*) {
 
 void TRzGroup::FontChanged(TObject* Sender) {
   TCustomControl::FontChanged(Sender);
+  MeasureChanged();
   if (FApplyingStyle || !FCaptionFont) return;
   FFontChanged = true;
   const bool wasApplying = FApplyingStyle;
@@ -350,6 +354,7 @@ bool TRzGroup::IsItemStaticFontStored() const { return NotControlled() && FItemS
 // Style application
 
 void TRzGroup::ApplyBarStyle(TRzGroupBarStyle Style) {
+  MeasureChanged();
   const TRzGroupBarStyle from = FAppliedBarStyle;
   const bool changed = from != Style;
   FAppliedBarStyle = Style;
@@ -495,6 +500,7 @@ void TRzGroup::SetGroupIndex(Integer Value) {
 }
 
 void TRzGroup::UpdateLayout() {
+  MeasureChanged();
   if (!FGroupBar) {
     Invalidate();
     return;
@@ -550,6 +556,7 @@ void TRzGroup::SetTopItemIndex(Integer Value) {
   const Integer last = FItems ? FItems->Count() - 1 : -1;
   Value = std::max<Integer>(0, std::min(Value, last));
   if (!SetIfChanged(FTopItemIndex, Value)) return;
+  MeasureChanged();
   UpdateScrollButtons();
   Invalidate();
 }
@@ -798,12 +805,14 @@ void TRzGroup::UpdateScrollButtons() {
 
 void TRzGroup::ScrollUpClick(TObject*) {
   if (FTopItemIndex > 0) --FTopItemIndex;
+  MeasureChanged();
   UpdateScrollButtons();
   Invalidate();
 }
 
 void TRzGroup::ScrollDownClick(TObject*) {
   if (FItems && FTopItemIndex < FItems->Count() - 1) ++FTopItemIndex;
+  MeasureChanged();
   UpdateScrollButtons();
   Invalidate();
 }

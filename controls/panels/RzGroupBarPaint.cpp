@@ -178,18 +178,22 @@ void TRzGroup::DrawSmallItems(bool Draw, Integer W, Integer& Result) {
     const AnsiString shown = StripAccelerators(item->Caption());
     TRect r =
         rtl ? TRect(8, y + half, W - x, y + half + g) : TRect(x, y + half, W - 8, y + half + g);
+    // Rows outside the area being shown are laid out (their hit rectangles) but not drawn.
+    const bool inView = RowInView(y, y + std::max(2 * half + g, FItemHeight));
     if (!item->Caption().empty() && !separator) {
       if ((FItemSelectionStyle == issCaption || !l || item->ImageIndex() == -1) &&
           FShowItemSelection && item->Selected()) {
         InflateRect(&r, 2, 2);
-        DrawSelectionFrame(r, item);
+        if (inView) DrawSelectionFrame(r, item);
         InflateRect(&r, -1, -1);
         c->Brush()->SetStyle(bsClear);
       }
       TRect t = r;
-      DrawText(c->Handle(), shown.c_str(), int(shown.size()), &t,
-               DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | (rtl ? DT_RIGHT | DT_RTLREADING : 0u));
-    } else if (separator) {
+      if (inView)
+        DrawText(c->Handle(), shown.c_str(), int(shown.size()), &t,
+                 DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX |
+                     (rtl ? DT_RIGHT | DT_RTLREADING : 0u));
+    } else if (separator && inView) {
       const Integer ly = y + FItemHeight / 2;
       if (GradientsAllowed())
         FillGradientRect(c, TRect(8, ly, W - 8, ly + 1), gdVerticalCenter, Color(), FDividerColor);
@@ -211,14 +215,15 @@ void TRzGroup::DrawSmallItems(bool Draw, Integer W, Integer& Result) {
       if (rtl) ix = W - ix - iw;
       const bool oneLine = cw < r.Width() || g < FItemHeight;
       const Integer iy = oneLine ? y + (FItemHeight - ih) / 2 : hit.Top + half;
-      if (FItemSelectionStyle == issImage && FShowItemSelection &&
+      if (inView && FItemSelectionStyle == issImage && FShowItemSelection &&
           (item->ItemState() != csNormal || item->Selected())) {
         DrawSelectionFrame(TRect(ix - 2, iy - 2, ix + iw + 2, iy + ih + 2), item);
         c->Brush()->SetStyle(bsClear);
       }
       const bool disabledImage = !item->Enabled() && item->DisabledIndex() != -1;
-      l->Draw(c, ix, iy, disabledImage ? item->DisabledIndex() : item->ImageIndex(),
-              disabledImage || item->Enabled());
+      if (inView)
+        l->Draw(c, ix, iy, disabledImage ? item->DisabledIndex() : item->ImageIndex(),
+                disabledImage || item->Enabled());
       item->SetImageRect(rtl ? TRect(ix - 4, iy, ix + 16, iy + 16)
                              : TRect(ix, iy, ix + 20, iy + 16));
     } else item->SetImageRect(TRect(-1, -1, -1, -1));
@@ -250,19 +255,22 @@ void TRzGroup::DrawLargeItems(bool Draw, Integer W, Integer& Result) {
     const AnsiString shown = StripAccelerators(item->Caption());
     TRect r(8, y + e + half, W - 8, y + e + half + g);
     TRect t = r;
-    DrawText(c->Handle(), shown.c_str(), int(shown.size()), &t,
-             DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CENTER);
+    const bool inView = RowInView(y, y + e + std::max(2 * half + g, FItemHeight) + 8);
+    if (inView)
+      DrawText(c->Handle(), shown.c_str(), int(shown.size()), &t,
+               DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CENTER);
     item->SetTextRect(r);
     if (l && item->ImageIndex() != -1) {
       const Integer iw = l->Width(), ih = l->Height();
       const Integer ix = (ClientWidth() - iw) / 2;
-      if (item->ItemState() != csNormal || (item->Selected() && FShowItemSelection)) {
+      if (inView && (item->ItemState() != csNormal || (item->Selected() && FShowItemSelection))) {
         DrawSelectionFrame(TRect(ix - 2, y, ix + iw + 2, y + ih + 4), item);
         c->Brush()->SetStyle(bsClear);
       }
       const bool disabledImage = !item->Enabled() && item->DisabledIndex() != -1;
-      l->Draw(c, ix, y + 2, disabledImage ? item->DisabledIndex() : item->ImageIndex(),
-              disabledImage || item->Enabled());
+      if (inView)
+        l->Draw(c, ix, y + 2, disabledImage ? item->DisabledIndex() : item->ImageIndex(),
+                disabledImage || item->Enabled());
       item->SetImageRect(TRect(ix, y + 2, ix + iw, y + ih + 6));
     } else item->SetImageRect(TRect(-1, -1, -1, -1));
     y += e + std::max(2 * half + g, FItemHeight) + 8;
@@ -270,8 +278,20 @@ void TRzGroup::DrawLargeItems(bool Draw, Integer W, Integer& Result) {
   if (Draw) c->Brush()->SetStyle(bsSolid);
 }
 
+bool TRzGroup::RowInView(Integer Top, Integer Bottom) const {
+  // Frames reach 2 pixels beyond a row.
+  return Top - 2 < FPaintArea.Bottom && Bottom + 2 > FPaintArea.Top;
+}
+
 void TRzGroup::DrawItems() {
   if (!FItems) return;
+  // The part of the group the bar shows, within what is being painted.
+  FPaintArea = Canvas()->ClipRect();
+  if (FGroupBar) {
+    TRect shown = FGroupBar->ClientRect();
+    OffsetRect(&shown, -Left(), -Top());
+    IntersectRect(&FPaintArea, &FPaintArea, &shown);
+  }
   Integer unused = 0;
   if (FItemStyle == isSmall) DrawSmallItems(true, Width(), unused);
   else DrawLargeItems(true, Width(), unused);
@@ -282,9 +302,12 @@ void TRzGroup::DrawItems() {
 
 Integer TRzGroup::ContentHeight(Integer Width) {
   if (!FItems || FItems->Count() == 0) return FCaptionHeight;
+  if (Width == FMeasuredWidth) return FMeasuredHeight;
   Integer result = 0;
   if (FItemStyle == isSmall) DrawSmallItems(false, Width, result);
   else DrawLargeItems(false, Width, result);
+  FMeasuredWidth = Width;
+  FMeasuredHeight = result;
   return result;
 }
 
@@ -331,6 +354,13 @@ void TRzGroup::DrawCaptionButton(bool IsOpened, Integer X, TColor ChevronColor, 
 void TRzGroup::Paint() {
   if (!FGroupBar) return;
   FGroupBar->FlushLayout();
+  // A group scrolled wholly out of the bar's view shows nothing; the bar invalidates every group
+  // when it moves them, so it paints (and records its items) once it comes into view.
+  const TRect bounds = BoundsRect();
+  TRect seen;
+  if (!ComponentState().Contains(csDesigning) &&
+      !IntersectRect(seen, bounds, FGroupBar->ClientRect()))
+    return;
   switch (FAppliedBarStyle) {
   case gbsCategoryView:
     if (Themed()) PaintThemedCategoryView();
