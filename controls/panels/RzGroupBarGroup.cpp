@@ -16,39 +16,49 @@
 #include "platform/theme/Themes.h"
 #include "platform/user/WinUser.h"
 
+// Settings a linked controller supplies: stored only without a controller, and then only when
+// they differ from the default.
+#define RZ_PUBLISH_CONTROLLED(Name, Value)                                                         \
+  detail::PropEntry<Self, &Self::Name, &Self::Set##Name>(                                          \
+      #Name, detail::MakeDefault(Value), true, &detail::CallStored<&Self::NotControlled>),
+#define RZ_PUBLISH_CONTROLLED_COLOR(Name, Value)                                                   \
+  detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(                                        \
+      &ColorTypeInfo, #Name, detail::MakeDefault(Value), true,                                     \
+      &detail::CallStored<&Self::NotControlled>),
+
 BEGIN_PUBLISHED(TRzGroup, TCustomControl)
-  PUBLISH_PROPERTY_STORED_AS(BorderColor, NotControlled, ColorTypeInfo)
+  RZ_PUBLISH_CONTROLLED_COLOR(BorderColor, clBtnHighlight)
   PUBLISH_PROPERTY_DEFAULT(CanClose, true)
   PUBLISH_PROPERTY_STORED_AS(CaptionColor, IsCaptionColorStored, ColorTypeInfo)
-  PUBLISH_PROPERTY_STORED(CaptionColorDefault, NotControlled)
+  RZ_PUBLISH_CONTROLLED(CaptionColorDefault, true)
   PUBLISH_PROPERTY_STORED(CaptionFont, IsCaptionFontStored)
-  PUBLISH_PROPERTY_STORED(CaptionHeight, NotControlled)
-  PUBLISH_PROPERTY_STORED_AS(CaptionHotColor, NotControlled, ColorTypeInfo)
+  RZ_PUBLISH_CONTROLLED(CaptionHeight, 20)
+  RZ_PUBLISH_CONTROLLED_COLOR(CaptionHotColor, clHotLight)
   PUBLISH_PROPERTY_DEFAULT(CaptionImageIndex, -1)
   PUBLISH_PROPERTY_DEFAULT(CaptionStyle, csSmall)
   PUBLISH_PROPERTY_STORED_AS(Color, IsColorStored, ColorTypeInfo)
-  PUBLISH_PROPERTY_STORED(ColorDefault, NotControlled)
-  PUBLISH_PROPERTY_STORED_AS(DividerColor, NotControlled, ColorTypeInfo)
-  PUBLISH_PROPERTY_STORED(DividerVisible, NotControlled)
+  RZ_PUBLISH_CONTROLLED(ColorDefault, true)
+  RZ_PUBLISH_CONTROLLED_COLOR(DividerColor, clHighlight)
+  RZ_PUBLISH_CONTROLLED(DividerVisible, false)
   PUBLISH_PROPERTY(GroupController)
   PUBLISH_PROPERTY(Items)
-  PUBLISH_PROPERTY_STORED(ItemHeight, NotControlled)
-  PUBLISH_PROPERTY_STORED_AS(ItemHotColor, NotControlled, ColorTypeInfo)
-  PUBLISH_PROPERTY_STORED(ItemIndent, NotControlled)
+  RZ_PUBLISH_CONTROLLED(ItemHeight, 20)
+  RZ_PUBLISH_CONTROLLED_COLOR(ItemHotColor, clHotLight)
+  RZ_PUBLISH_CONTROLLED(ItemIndent, Byte(20))
   PUBLISH_PROPERTY(ItemPopupMenu)
-  PUBLISH_PROPERTY_STORED(ItemSelectionStyle, NotControlled)
+  RZ_PUBLISH_CONTROLLED(ItemSelectionStyle, issImage)
   PUBLISH_PROPERTY_STORED(ItemStaticFont, IsItemStaticFontStored)
-  PUBLISH_PROPERTY_STORED(ItemStyle, NotControlled)
+  RZ_PUBLISH_CONTROLLED(ItemStyle, isSmall)
   PUBLISH_PROPERTY(LargeImages)
   PUBLISH_PROPERTY(SmallImages)
   PUBLISH_PROPERTY_DEFAULT(Opened, true)
   PUBLISH_PROPERTY_DEFAULT(OpenedHeight, 50)
-  PUBLISH_PROPERTY_STORED_AS(SelectionColor, NotControlled, ColorTypeInfo)
-  PUBLISH_PROPERTY_STORED_AS(SelectionShadowColor, NotControlled, ColorTypeInfo)
-  PUBLISH_PROPERTY_STORED_AS(SelectionFrameColor, NotControlled, ColorTypeInfo)
-  PUBLISH_PROPERTY_STORED(ShowItemSelection, NotControlled)
-  PUBLISH_PROPERTY_STORED(Special, NotControlled)
-  PUBLISH_PROPERTY_STORED(UseGradients, NotControlled)
+  RZ_PUBLISH_CONTROLLED_COLOR(SelectionColor, clBtnFace)
+  RZ_PUBLISH_CONTROLLED_COLOR(SelectionShadowColor, clBtnShadow)
+  RZ_PUBLISH_CONTROLLED_COLOR(SelectionFrameColor, cl3DDkShadow)
+  RZ_PUBLISH_CONTROLLED(ShowItemSelection, false)
+  RZ_PUBLISH_CONTROLLED(Special, false)
+  RZ_PUBLISH_CONTROLLED(UseGradients, true)
   PUBLISH_PROPERTY(Caption)
   PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(DoubleBuffered, true)
@@ -61,6 +71,8 @@ BEGIN_PUBLISHED(TRzGroup, TCustomControl)
   PUBLISH_PROPERTY(OnItemPopupMenu)
   PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TRzGroup, TCustomControl)
+#undef RZ_PUBLISH_CONTROLLED
+#undef RZ_PUBLISH_CONTROLLED_COLOR
 
 // ---------------------------------------------------------------------------------------------
 // Life

@@ -12,7 +12,9 @@
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/theme/Themes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ThemeFake.h"
 
 namespace {
 
@@ -64,6 +66,11 @@ protected:
   static uint32_t Rgb(TColor C) {
     const COLORREF v = ColorToRGB(C);
     return (uint32_t(GetRValue(v)) << 16) | (uint32_t(GetGValue(v)) << 8) | GetBValue(v);
+  }
+  void MoveTo(TControl* C, int X, int Y) {
+    const TPoint p = At(C, X, Y);
+    InjectMouse(p.X, p.Y);
+    Pump();
   }
   // A point inside the first letter box of an item's text.
   static TPoint InText(TRzGroupItem* I) {
@@ -135,6 +142,50 @@ TEST_F(GroupBarPaintTest, OutlookGroup) {
   InjectMouse(s.X, s.Y);
   Pump();
   EXPECT_EQ(g->CaptionState(), csHot);
+}
+
+// With visual themes the caption, button and body are the explorer bar's parts.
+class ThemedGroupBarPaintTest : public GroupBarPaintTest {
+protected:
+  void SetUp() override {
+    auto fake = std::make_unique<TFakeThemeProvider>();
+    fake->AddClass("EXPLORERBAR");
+    fake->SetPartSize("EXPLORERBAR", 6, 1, TS_TRUE, TSize(16, 16));
+    fake->SetPartSize("EXPLORERBAR", 6, 2, TS_TRUE, TSize(16, 16));
+    fake->SetColor("EXPLORERBAR", 5, 0, TMT_FILLCOLOR, RGB(1, 2, 3));
+    fake->SetColor("EXPLORERBAR", 5, 0, TMT_TEXTCOLOR, RGB(200, 0, 0));
+    SetThemeProvider(std::move(fake));
+    ThemeServices().UpdateThemes();
+    GroupBarPaintTest::SetUp();
+  }
+  void TearDown() override {
+    GroupBarPaintTest::TearDown();
+    SetThemeProvider(nullptr);
+    ThemeServices().UpdateThemes();
+  }
+  static uint32_t Part(int P, int S) {
+    const COLORREF c = TFakeThemeProvider::FillColor("EXPLORERBAR", P, S);
+    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+  }
+};
+
+TEST_F(ThemedGroupBarPaintTest, CategoryViewUsesTheExplorerBarParts) {
+  ASSERT_TRUE(ThemeServices().ThemesEnabled());
+  TRzGroup* g = MakeGroup(gbsCategoryView);
+  ASSERT_TRUE(g->Themed());
+  const int W = g->Width(), CH = g->CaptionHeight();
+  EXPECT_EQ(g->Color(), TColor(RGB(1, 2, 3))) << "the themed default colour";
+  EXPECT_EQ(Px(g, W - 30, 2), Part(8, 0)) << "the group head";
+  EXPECT_EQ(Px(g, W - 10, CH / 2), Part(6, 1)) << "the collapse button, normal";
+  EXPECT_EQ(Px(g, W - 3, g->Height() - 3), Part(5, 0)) << "the group background";
+  TRzGroupItem* normal = g->Items()->Items(0);
+  EXPECT_EQ(Px(g, InText(normal).X, InText(normal).Y), Rgb(TColor(RGB(200, 0, 0))))
+      << "clickable items in the theme's text colour";
+  MoveTo(g, 20, 4);
+  EXPECT_EQ(Px(g, W - 10, CH / 2), Part(6, 2)) << "hot button";
+  g->SetOpened(false);
+  Pump();
+  EXPECT_EQ(Px(g, W - 10, CH / 2), Part(7, 2)) << "the expand button when closed, still hot";
 }
 
 TEST_F(GroupBarPaintTest, LargeItemsWithoutAnImageListReserveThirtyFourPixels) {

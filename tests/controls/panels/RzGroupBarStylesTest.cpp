@@ -6,8 +6,10 @@
 #include "FormsTestSupport.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/panels/RzGroupBar.h"
+#include "platform/classes/Filer.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/Streams.h"
 
 namespace {
 
@@ -395,6 +397,32 @@ TEST_F(GroupBarStyleTest, EveryPushCodeReachesItsGroups) {
     EXPECT_TRUE(k.Arrived(a));
     EXPECT_TRUE(k.Arrived(b));
   }
+}
+
+TEST_F(GroupBarStyleTest, ControlledSettingsAreNotStored) {
+  MakeBar(gbsCategoryView);
+  TCustomForm* f = static_cast<TCustomForm*>(Bar->Owner());
+  Bar->SetName("Bar");
+  auto* g = new TRzGroup(f);
+  g->SetName("Group1");
+  g->SetGroupBar(Bar);
+  g->SetItemHeight(24);
+  auto written = [f] {
+    TStringStream out("");
+    WriteComponentText(&out, f);
+    return out.DataString();
+  };
+  std::string text = written();
+  EXPECT_NE(text.find("ItemHeight = 24"), std::string::npos);
+  EXPECT_EQ(text.find("BorderColor"), std::string::npos) << "defaults are left out";
+  EXPECT_EQ(text.find("CaptionColor ="), std::string::npos) << "style defaults are left out";
+  auto* c = new TRzGroupController(f);
+  c->SetName("Controller1");
+  g->SetGroupController(c);
+  text = written();
+  EXPECT_NE(text.find("GroupController = Controller1"), std::string::npos);
+  EXPECT_EQ(text.find("ItemHeight"), std::string::npos);
+  EXPECT_EQ(text.find("ColorDefault"), std::string::npos);
 }
 
 TEST_F(GroupBarStyleTest, ControllerGoesAndItsGroupsKeepTheirSettings) {
