@@ -555,6 +555,9 @@ void TRzGroup::ItemDeleted(Integer Index) {
   if (Index == FActiveItemIndex) FActiveItemIndex = -1;
   else if (Index >= 0 && Index < FActiveItemIndex) --FActiveItemIndex;
   if (Index >= 0 && Index < FTopItemIndex) --FTopItemIndex;
+  // The first shown item stays within the items that remain (the item at Index still counts).
+  const Integer remaining = FItems ? FItems->Count() - 1 : 0;
+  FTopItemIndex = std::max<Integer>(0, std::min<Integer>(FTopItemIndex, remaining - 1));
   if (FPopupItem && FItems && FItems->Count() > Index && Index >= 0 &&
       FItems->Items(Index) == FPopupItem)
     FPopupItem = nullptr;

@@ -181,6 +181,12 @@ TEST_F(GroupBarMouseTest, OutlookScrollButtonsStepTheFirstShownItem) {
   g->ScrollUpButton()->Click();
   EXPECT_EQ(g->TopItemIndex(), 0);
   EXPECT_FALSE(g->ScrollUpButton()->Visible());
+  // Clearing the items (as each login does) leaves the next list shown from its first item.
+  g->SetTopItemIndex(20);
+  g->Items()->Clear();
+  EXPECT_EQ(g->TopItemIndex(), 0);
+  for (int i = 0; i < 30; ++i) g->Items()->Add()->SetCaption("Again");
+  Pump();
   // The hit test starts at the first shown item.
   g->SetTopItemIndex(5);
   Pump();
@@ -188,6 +194,50 @@ TEST_F(GroupBarMouseTest, OutlookScrollButtonsStepTheFirstShownItem) {
   const TRzGroupItem* first = g->Items()->Items(5);
   EXPECT_EQ(first->TextRect().Top, g->CaptionHeight() + 4 + 4);
   EXPECT_EQ(g->ItemAtPoint(Point(first->TextRect().Left + 1, first->TextRect().Top + 1)), 5);
+}
+
+TEST_F(GroupBarMouseTest, HeldScrollButtonRepeatsOnTheClock) {
+  TRzGroup* g = MakeGroup(gbsOutlook, 30);
+  ASSERT_TRUE(g->ScrollDownButton()->Visible());
+  TRzRapidFireButton* down = g->ScrollDownButton();
+  const TPoint p = At(down, 5, 5);
+  InjectMouse(p.X, p.Y, TInjectMouse::Down);
+  Pump();
+  for (int ms : {400, 100, 100}) {
+    Clock.Advance(UInt64(ms));
+    Pump();
+  }
+  InjectMouse(p.X, p.Y, TInjectMouse::Up);
+  Pump();
+  EXPECT_EQ(g->TopItemIndex(), 4) << "three repeats and the release";
+}
+
+// The client's device click may start a login, which clears every group's items.
+class TClearingClick : public TObject {
+public:
+  TRzGroupBar* Bar = nullptr;
+  int Clicks = 0;
+  void Click(TObject*) {
+    ++Clicks;
+    for (int i = 0; i < Bar->GetGroupCount(); ++i) Bar->GetGroup(i)->Items()->Clear();
+  }
+};
+
+TEST_F(GroupBarMouseTest, ClickHandlerMayDeleteTheClickedItem) {
+  TRzGroup* g = MakeGroup(gbsCategoryView, 3);
+  TClearingClick handler;
+  handler.Bar = Bar;
+  for (int i = 0; i < 3; ++i)
+    g->Items()->Items(i)->SetOnClick(MakeEvent<&TClearingClick::Click>(&handler));
+  g->Repaint();
+  TRzGroupItem* b = g->Items()->Items(1);
+  const TPoint at = InItem(b);
+  Click(g, at.X, at.Y);
+  EXPECT_EQ(handler.Clicks, 1);
+  EXPECT_EQ(g->Items()->Count(), 0);
+  EXPECT_EQ(g->GetActiveItem(), nullptr);
+  MoveTo(g, at.X, at.Y + 1);
+  EXPECT_EQ(g->Items()->Count(), 0);
 }
 
 } // namespace
