@@ -7,6 +7,7 @@
 #include "controls/panels/RzBorder.h"
 #include "controls/panels/RzGroupBar.h"
 #include "platform/classes/Filer.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
@@ -233,6 +234,59 @@ TEST_F(GroupBarStyleTest, TallCaptionImageStandsAboveTheGroup) {
   a->SetCaptionHeight(32);
   EXPECT_EQ(a->CaptionImageOverhang(), 0);
   a->SetLargeImages(nullptr);
+}
+
+TEST_F(GroupBarStyleTest, FrameTakesItsWidthFromTheClientArea) {
+  MakeBar(gbsCategoryView, 160, 200);
+  Bar->SetColor(clYellow);
+  Bar->SetBorderOuter(fsFlat);
+  Bar->SetBorderInner(fsLowered);
+  Pump();
+  EXPECT_EQ(Bar->ClientWidth(), 160 - 2 * (1 + 2));
+  EXPECT_EQ(Bar->ClientHeight(), 200 - 2 * (1 + 2));
+  Bar->SetBorderSides(TSides{sdLeft});
+  Pump();
+  EXPECT_EQ(Bar->ClientWidth(), 160 - 3);
+  EXPECT_EQ(Bar->ClientHeight(), 200);
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = WindowPixels(Bar->Handle(), &w, &h);
+  const COLORREF yellow = ColorToRGB(clYellow);
+  const uint32_t y =
+      (uint32_t(GetRValue(yellow)) << 16) | (uint32_t(GetGValue(yellow)) << 8) | GetBValue(yellow);
+  EXPECT_NE(px.at(size_t(h / 2) * size_t(w)) & 0xFFFFFFu, y) << "the frame on the left";
+}
+
+TEST_F(GroupBarStyleTest, ChildControlsStandBelowTheCaption) {
+  MakeBar(gbsCategoryView);
+  TRzGroup* g = AddGroup("A");
+  auto* child = new TPanel(g);
+  child->SetParent(g);
+  child->SetAlign(alClient);
+  EXPECT_EQ(child->Top(), g->CaptionHeight());
+  EXPECT_EQ(child->Left(), 1) << "inside the border line";
+  EXPECT_EQ(child->Width(), g->ClientWidth() - 2);
+}
+
+TEST_F(GroupBarStyleTest, HotItemSuppliesTheHintOfItsText) {
+  MakeBar(gbsCategoryView);
+  TRzGroup* g = AddGroup("A", 2);
+  TRzGroupItem* item = g->Items()->Items(1);
+  item->SetHint("Short|Long");
+  item->SetOnClick(MakeEvent<&TGroupEvents::Open>(&Events));
+  g->Repaint();
+  const TPoint p = At(g, item->TextRect().Left + 1, item->TextRect().Top + 1);
+  InjectMouse(p.X, p.Y);
+  Pump();
+  ASSERT_EQ(item->ItemState(), csHot);
+  THintInfo info;
+  EXPECT_EQ(g->Perform(CM_HINTSHOW, 0, LPARAM(&info)), 0);
+  EXPECT_EQ(info.HintStr, "Short");
+  EXPECT_EQ(info.CursorRect, item->TextRect());
+}
+
+TEST_F(GroupBarStyleTest, ActionLinkServesOnlyItems) {
+  TObject other;
+  EXPECT_THROW(TRzGroupItemActionLink link(&other), EInvalidCast);
 }
 
 // ---------------------------------------------------------------------------------------------
