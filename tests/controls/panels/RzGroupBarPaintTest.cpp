@@ -110,6 +110,18 @@ TEST_F(GroupBarPaintTest, CategoryViewGroup) {
   EXPECT_EQ(g->Height(), g->CaptionHeight());
 }
 
+TEST_F(GroupBarPaintTest, HotCaptionTooCloseToItsBackgroundBlendsTheTextColour) {
+  TRzGroup* g = MakeGroup(gbsCategoryView);
+  EXPECT_EQ(Px(g, 9, 6), Rgb(g->CaptionFont()->Color())) << "caption text";
+  g->SetCaptionHotColor(g->CaptionColor());
+  MoveTo(g, 60, 2);
+  ASSERT_EQ(g->CaptionState(), csHot);
+  EXPECT_EQ(Px(g, 9, 6), Rgb(MixColors(g->CaptionFont()->Color(), g->CaptionColor(), 128)));
+  g->SetCaptionHotColor(clRed);
+  Pump();
+  EXPECT_EQ(Px(g, 9, 6), Rgb(clRed));
+}
+
 TEST_F(GroupBarPaintTest, CategoryViewWithoutCloseKeepsSquareCornersAndNoButton) {
   TRzGroup* g = MakeGroup(gbsCategoryView);
   g->SetCanClose(false);
