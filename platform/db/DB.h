@@ -221,6 +221,9 @@ public:
   void SetVisible(bool Value) { FVisible = Value; }
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value) { FAlignment = Value; }
+  // The column the field comes from in the database ("table.column"), for expressions.
+  const AnsiString& Origin() const { return FOrigin; }
+  void SetOrigin(const AnsiString& Value) { FOrigin = Value; }
   const AnsiString& EditMask() const { return FEditMask; }
   void SetEditMask(const AnsiString& Value) { FEditMask = Value; }
   // Writable: not read-only, not calculated, the dataset modifiable.
@@ -293,7 +296,7 @@ protected:
 private:
   AnsiString GetTextOf(bool Display) const;
   TDataSet* FDataSet = nullptr;
-  AnsiString FFieldName, FDisplayLabel, FEditMask;
+  AnsiString FFieldName, FDisplayLabel, FEditMask, FOrigin;
   TFieldType FDataType = ftUnknown;
   TFieldKind FFieldKind = fkData;
   int FSize = 0;
@@ -542,7 +545,7 @@ public:
   void SetRecNo(int Value);
 
   // -- bookmarks: stable while the row exists; BookmarkValid is false after its row is deleted.
-  TBookmark Bookmark() const;
+  TBookmark Bookmark() const; // of the active record (the cursor's unless a link moved it)
   void SetBookmark(const TBookmark& Value); // EDatabaseError "Record not found" when gone
   TBookmark GetBookmark() const { return Bookmark(); }
   void GotoBookmark(const TBookmark& Value) { SetBookmark(Value); }
