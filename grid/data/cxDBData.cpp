@@ -1314,6 +1314,45 @@ void TcxDBDataProvider::LoadGridModeBuffer() {
   FCurrentRecordIndex = FDataLink->ActiveRecord();
 }
 
+bool TcxDBDataProvider::GetDetailHasChildren(int RecordIndex, int RelationIndex) {
+  auto* relation =
+      dynamic_cast<TcxDBDataRelation*>(DataController()->Relations()->Items(RelationIndex));
+  auto* detail =
+      relation ? dynamic_cast<TcxDBDataController*>(relation->DetailDataController()) : nullptr;
+  if (!detail) return TcxCustomDataProvider::GetDetailHasChildren(RecordIndex, RelationIndex);
+  const Variant keys = relation->GetMasterKeyValues(RecordIndex);
+  const AnsiString names = detail->GetMasterDetailKeyFieldNames();
+  TcxDBDataController* master = DBDataController();
+  if (master->OnDetailHasChildren) {
+    bool hasChildren = true;
+    master->OnDetailHasChildren(master, RecordIndex, RelationIndex, names, keys, hasChildren);
+    return hasChildren;
+  }
+  if (detail->IsGridMode() || detail->DataModeController()->DetailInSQLMode()) return true;
+  TDataSet* dataSet = detail->DataSet();
+  if (!dataSet || !dataSet->Active() || names.empty() || keys.IsEmpty()) return false;
+  TcxDBDataProvider* provider = detail->DBProvider();
+  provider->LockNotify();
+  bool found = false;
+  try {
+    provider->SavePos();
+    try {
+      found = dataSet->Locate(names, keys, {});
+    } catch (...) {
+      // Rethrown once the detail dataset is back where it was.
+      provider->RestorePos();
+      throw;
+    }
+    provider->RestorePos();
+  } catch (...) {
+    // Rethrown once the notify lock is released.
+    provider->UnlockNotify();
+    throw;
+  }
+  provider->UnlockNotify();
+  return found;
+}
+
 void TcxDBDataProvider::RefreshGridModeBuffer() {
   TcxDBDataController* controller = DBDataController();
   TRestoreOnExit<bool> restore(FInGridRefresh);
@@ -2058,6 +2097,15 @@ void TcxDBDataController::SyncFocused() {
     }
   }
   if (again) SyncFocused();
+}
+
+void TcxDBDataController::RelationsChanged() {
+  TcxCustomDataController::RelationsChanged();
+  if (!HasRelations() || IsDestroying()) return;
+  TcxCustomDataRelationList* relations = Relations();
+  for (int i = 0; i < relations->Count(); ++i)
+    if (auto* relation = dynamic_cast<TcxDBDataRelation*>(relations->Items(i)))
+      SetKeyField(relation->GetMasterKeyFieldNames(), relation->MasterKeyField());
 }
 
 int TcxDBDataController::GetActiveRecordIndex() {

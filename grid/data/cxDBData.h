@@ -304,6 +304,10 @@ public:
   int GetCurrentRecordIndex() override;
   TClass GetValueDefReaderClass() override;
   void LoadGridModeBuffer() override;
+  // Whether a master record has detail records: the detail dataset is located on the master's
+  // key values (the position kept), unless the master's OnDetailHasChildren answers; a detail in
+  // grid mode or SQL mode answers True.
+  bool GetDetailHasChildren(int RecordIndex, int RelationIndex) override;
   void ActiveChanged(bool Active) override;
   void DataScrolled(int Distance) override;
   void LayoutChanged(int Kind) override;
@@ -500,6 +504,8 @@ public:
   void Restructure() override;
   void UpdateFields() override;
   void SyncFocused() override;
+  // Binds each dataset relation's master key field to its detail's MasterKeyFieldNames.
+  void RelationsChanged() override;
   void Loaded() override;
   void ChangeValueTypeClass(int ItemIndex, TcxValueTypeClass Value) override;
   Variant GetGroupValue(int RecordIndex, TcxCustomDataField* Field) override;

@@ -564,6 +564,54 @@ TEST(DBKeys, RestoringManyKeysMatchesEveryRecord) {
   for (int i = 0; i < 300; ++i) EXPECT_EQ(c.GetSelectedRowIndex(i), 100 + i);
 }
 
+TEST_F(DBDataTest, RelationsKnowTheMasterKeysAndFindDetails) {
+  TClientDataSet orders(nullptr);
+  orders.FieldDefs()->Add("no", ftInteger);
+  orders.FieldDefs()->Add("custid", ftInteger);
+  orders.CreateDataSet();
+  orders.AppendRecord({100, 1});
+  orders.AppendRecord({101, 3});
+  orders.AppendRecord({102, 3});
+  orders.SetRecNo(2);
+  TDataSource orderSource(nullptr);
+  orderSource.SetDataSet(&orders);
+  TTestDBController detail;
+  detail.SetDataSource(&orderSource);
+
+  auto master = MakeController();
+  TColumn level;
+  auto* relation = static_cast<TcxDBDataRelation*>(master->Relations()->Add(&level));
+  relation->SetDetailDataController(&detail);
+  // Not linked while the detail names no detail key fields.
+  detail.SetMasterKeyFieldNames("id");
+  relation->RefreshKeyFieldNames();
+  EXPECT_FALSE(relation->HasKeyLink());
+  EXPECT_TRUE(relation->GetMasterKeyValues(1).IsEmpty());
+  detail.SetDetailKeyFieldNames("custid");
+  ASSERT_TRUE(relation->HasKeyLink());
+  EXPECT_EQ(relation->GetMasterKeyValues(1).AsInteger(), 2);
+  EXPECT_THROW(relation->GetMasterKeyValues(9), EcxInvalidDataControllerOperation);
+
+  std::vector<bool> hasChildren;
+  for (int r = 0; r < master->GetRecordCount(); ++r)
+    hasChildren.push_back(master->Provider()->GetDetailHasChildren(r, 0));
+  EXPECT_EQ(hasChildren, (std::vector<bool>{true, false, true, false, false}));
+  EXPECT_EQ(orders.RecNo(), 2); // the detail dataset stays where it was
+
+  // The master's handler answers instead.
+  struct THandler : TObject {
+    void HasChildren(TcxDBDataController*, int, int, const AnsiString& Names, const Variant& Keys,
+                     bool& Result) {
+      Seen = Names + "=" + VarToStr(Keys);
+      Result = false;
+    }
+    std::string Seen;
+  } handler;
+  master->OnDetailHasChildren = MakeEvent<&THandler::HasChildren>(&handler);
+  EXPECT_FALSE(master->Provider()->GetDetailHasChildren(0, 0));
+  EXPECT_EQ(handler.Seen, "custid=1");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Grid mode
 
