@@ -406,6 +406,27 @@ TEST_F(DBDataTest, SmartRefreshRereadsOnlyThePostedRecord) {
   EXPECT_EQ(c->GetRecordCount(), 3);
 }
 
+TEST_F(DBDataTest, ControllersSharingADatasetBothFollowIt) {
+  // While one controller loads (the dataset's controls disabled), the other's change events are
+  // put off and it is told once the load is over.
+  auto grid = MakeController("id");
+  auto list = MakeController();
+  ASSERT_EQ(list->GetRecordCount(), 5);
+  Customers.Append();
+  Customers.FieldByName("id")->SetAsInteger(6);
+  Customers.FieldByName("name")->SetAsString("Gul");
+  Customers.Post();
+  EXPECT_EQ(grid->Column(1).back(), "Gul");
+  EXPECT_EQ(list->Column(1).back(), "Gul");
+  list->Loads = 0;
+  grid->LayoutChanged(1); // the grid reloads; the list learns of it afterwards, as a scroll
+  EXPECT_EQ(list->Loads, 0);
+  EXPECT_EQ(list->GetRecordCount(), 6);
+  EXPECT_TRUE(grid->ChangeFocusedRowIndex(2));
+  EXPECT_EQ(list->GetFocusedRecordIndex(), 2); // the list follows the shared cursor
+  EXPECT_EQ(Customers.RecNo(), 3);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Lookup fields and the filter
 
