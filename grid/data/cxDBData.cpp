@@ -641,6 +641,8 @@ TcxDBDataLink::TcxDBDataLink(TcxDBDataProvider* AProvider) : FProvider(AProvider
 }
 
 void TcxDBDataLink::ActiveChanged() {
+  // A controller being destroyed lets go of its data source: nothing is loaded or emptied then.
+  if (FProvider->DataController()->IsDestroying()) return;
   TRestoreOnExit<bool> restore(FProvider->FInActiveChange);
   FProvider->FInActiveChange = true;
   FProvider->ActiveChanged(Active());

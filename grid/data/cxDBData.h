@@ -589,7 +589,6 @@ public:
 
 private:
   class TNotifier;
-  void ClearMasterDetailKeyFields();
   std::unique_ptr<TNotifier> FNotifier;
   TBookmark FGridModeBookmark;
   std::unique_ptr<TcxDBDataModeController> FDataModeController;

@@ -427,6 +427,57 @@ TEST_F(DBDataTest, ControllersSharingADatasetBothFollowIt) {
   EXPECT_EQ(Customers.RecNo(), 3);
 }
 
+// A dataset whose store fills an empty key as a database fills an auto-increment column.
+class TAutoKeyDataSet : public TClientDataSet {
+public:
+  using TClientDataSet::TClientDataSet;
+
+protected:
+  void InternalInsertRow(int Row, const std::vector<Variant>& Values) override {
+    std::vector<Variant> values = Values;
+    if (values[0].IsNull()) values[0] = ++LastKey;
+    TClientDataSet::InternalInsertRow(Row, values);
+  }
+
+private:
+  int LastKey = 100;
+};
+
+TEST(DBSmartRefresh, AnInsertedRowTakesTheKeyTheStoreGaveIt) {
+  TAutoKeyDataSet d(nullptr);
+  d.FieldDefs()->Add("id", ftAutoInc);
+  d.FieldDefs()->Add("name", ftString, 20);
+  d.CreateDataSet();
+  d.AppendRecord({1, "Ayla"});
+  d.AppendRecord({2, "Cem"});
+  d.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&d);
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("id");
+  c.AddColumn("name");
+  c.SetKeyFieldNames("id");
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  c.DataModeController()->SetSmartRefresh(true);
+  EXPECT_EQ(c.GetItemValueTypeClass(0), cxValueTypeClass<TcxIntegerValueType>());
+
+  c.Loads = 0;
+  c.Append();
+  ASSERT_TRUE(c.SetEditValue(1, "Deniz", evkValue));
+  const int added = c.GetFocusedRecordIndex();
+  ASSERT_EQ(added, 2);
+  EXPECT_TRUE(c.GetValue(added, 0).IsNull());
+  c.Post();
+  EXPECT_EQ(c.Loads, 0); // no reload
+  ASSERT_EQ(c.GetRecordCount(), 3);
+  EXPECT_EQ(c.GetValue(added, 0).AsInteger(), 101);
+  EXPECT_EQ(VarToStr(c.GetValue(added, 1)), "Deniz");
+  EXPECT_EQ(c.FindRecordIndexByKey(101), added);
+  EXPECT_EQ(c.GetFocusedRecordIndex(), added);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Lookup fields and the filter
 
