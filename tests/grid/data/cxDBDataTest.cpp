@@ -318,6 +318,26 @@ TEST_F(DBDataTest, KeysLocateRecords) {
   EXPECT_EQ(VarToStr(key[1]), "Deniz");
 }
 
+TEST_F(DBDataTest, AKeyNotLoadedIsNotLocated) {
+  auto c = MakeController("id");
+  ASSERT_TRUE(c->ChangeFocusedRowIndex(3));
+  // The dataset always stands on a record: the focus stays with it.
+  EXPECT_FALSE(c->LocateByKey(42));
+  EXPECT_EQ(Customers.RecNo(), 4);
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 3);
+}
+
+TEST_F(DBDataTest, DeletingAGroupRowDeletesItsRecordsByKey) {
+  auto c = MakeController("id");
+  c->Groups()->ChangeGrouping(2, 0); // by city: Ankara, Bursa, Izmir
+  ASSERT_EQ(c->GetRowCount(), 3);
+  ASSERT_TRUE(c->ChangeFocusedRowIndex(2)); // the Izmir group
+  c->DeleteFocused();
+  EXPECT_EQ(Customers.RecordCount(), 3);
+  EXPECT_EQ(c->GetRecordCount(), 3);
+  EXPECT_FALSE(Customers.Locate("city", "Izmir", {}));
+}
+
 TEST_F(DBDataTest, KeyFieldSharesTheColumnsValues) {
   auto c = MakeController("id");
   TcxCustomDataField* column = c->Fields()->Items(0);
@@ -735,6 +755,33 @@ TEST_F(DBGridModeTest, ScrollingMovesTheWindow) {
   EXPECT_EQ(Window(), (std::vector<std::string>{"1", "2", "3", "4"}));
   // In grid mode no value is copied into storage.
   EXPECT_TRUE(static_cast<TcxDBDataField*>(C->Fields()->Items(0))->IsUnbound());
+}
+
+TEST_F(DBGridModeTest, KeysBeyondTheWindowAreLocatedInTheDataset) {
+  C->SetKeyFieldNames("id");
+  EXPECT_TRUE(C->LocateByKey(15));
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 15);
+  ASSERT_GE(C->GetFocusedRowIndex(), 0);
+  EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 15);
+  EXPECT_FALSE(C->LocateByKey(99));
+}
+
+TEST_F(DBGridModeTest, ResizingTheBufferReloadsTheWindow) {
+  C->DataModeController()->SetGridModeBufferCount(6);
+  EXPECT_EQ(Window(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+  C->DataModeController()->SetGridModeBufferCount(0); // the default size holds every record
+  EXPECT_EQ(C->GetRecordCount(), 20);
+}
+
+TEST_F(DBGridModeTest, DeletingTheSelectionDeletesTheBookmarkedRecords) {
+  C->SetMultiSelect(true);
+  C->SetSelectionAnchor(1);
+  C->SelectFromAnchor(2, false);
+  C->DeleteSelection();
+  EXPECT_EQ(Customers.RecordCount(), 18);
+  EXPECT_FALSE(Customers.Locate("id", 2, {}));
+  EXPECT_FALSE(Customers.Locate("id", 3, {}));
+  EXPECT_EQ(C->GetSelectedCount(), 0);
 }
 
 TEST_F(DBGridModeTest, SelectAllCoversTheWholeDataset) {
