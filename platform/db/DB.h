@@ -221,11 +221,11 @@ public:
   void SetVisible(bool Value) { FVisible = Value; }
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value) { FAlignment = Value; }
-  // The column the field comes from in the database ("table.column"), for expressions.
-  const AnsiString& Origin() const { return FOrigin; }
-  void SetOrigin(const AnsiString& Value) { FOrigin = Value; }
   const AnsiString& EditMask() const { return FEditMask; }
   void SetEditMask(const AnsiString& Value) { FEditMask = Value; }
+  // The column's name in the database ("table.column"), for expressions; "" when not set.
+  const AnsiString& Origin() const { return FOrigin; }
+  void SetOrigin(const AnsiString& Value) { FOrigin = Value; }
   // Writable: not read-only, not calculated, the dataset modifiable.
   bool CanModify() const;
   virtual bool IsBlob() const { return false; }
