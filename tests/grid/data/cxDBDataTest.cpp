@@ -388,6 +388,33 @@ TEST_F(DBDataTest, EditsGoThroughTheDataset) {
   EXPECT_EQ(c->GetRecordCount(), 5);
 }
 
+TEST_F(DBDataTest, ANewRecordInAGroupTakesItsGroupingValue) {
+  auto c = MakeController("id");
+  c->Groups()->ChangeGrouping(2, 0); // Ankara, Bursa, Izmir
+  ASSERT_TRUE(c->GetOptions().Contains(dcoAssignGroupingValues));
+  c->Append();
+  ASSERT_EQ(Customers.State(), dsInsert);
+  EXPECT_EQ(Customers.FieldByName("city")->AsString(), "Izmir");
+  ASSERT_TRUE(c->SetEditValue(0, 6, evkValue));
+  c->Post();
+  EXPECT_EQ(Customers.RecordCount(), 6);
+  EXPECT_TRUE(Customers.Locate("id;city", VarArrayOf({Variant(6), Variant("Izmir")}), {}));
+}
+
+TEST_F(DBDataTest, AFailedPostLeavesTheEditOpen) {
+  auto c = MakeController();
+  Customers.FieldByName("name")->SetRequired(true);
+  c->Append();
+  ASSERT_TRUE(c->SetEditValue(0, 6, evkValue));
+  EXPECT_THROW(c->Post(), EDatabaseError);
+  EXPECT_EQ(Customers.State(), dsInsert);
+  EXPECT_TRUE(c->IsEditing());
+  c->Cancel();
+  EXPECT_EQ(Customers.State(), dsBrowse);
+  EXPECT_EQ(c->GetRecordCount(), 5);
+  EXPECT_EQ(Customers.RecordCount(), 5);
+}
+
 TEST_F(DBDataTest, ADatasetInsertionStartsOneInTheController) {
   auto c = MakeController();
   Customers.Append();
@@ -832,6 +859,30 @@ TEST_F(DBGridModeTest, BookmarkSavedTwiceNotifiesOnce) {
   EXPECT_TRUE(C->IsBookmarkAvailable());
   C->Scroll(5);
   C->GotoBookmark();
+  EXPECT_EQ(Customers.RecNo(), 1);
+}
+
+TEST_F(DBDataTest, AssignCopiesTheBindingAndTheModes) {
+  auto a = MakeController("id");
+  a->DataModeController()->SetSmartRefresh(true);
+  a->DataModeController()->SetSyncMode(false);
+  a->DataModeController()->SetGridModeBufferCount(7);
+  a->SetDetailKeyFieldNames("custid");
+  a->SetMasterKeyFieldNames("id");
+  a->DBFilter()->SetIgnoreOrigin(false);
+  TTestDBController b;
+  b.AddColumn("name");
+  b.Assign(a.get());
+  EXPECT_EQ(b.DataSource(), &Source);
+  EXPECT_EQ(b.KeyFieldNames(), "id");
+  EXPECT_EQ(b.GetMasterDetailKeyFieldNames(), "custid");
+  EXPECT_TRUE(b.DataModeController()->SmartRefresh());
+  EXPECT_FALSE(b.DataModeController()->SyncMode());
+  EXPECT_EQ(b.DataModeController()->GridModeBufferCount(), 7);
+  EXPECT_FALSE(b.DBFilter()->IgnoreOrigin());
+  EXPECT_EQ(b.GetRecordCount(), 5);
+  // Without sync mode the dataset does not follow the focus.
+  ASSERT_TRUE(b.ChangeFocusedRowIndex(3));
   EXPECT_EQ(Customers.RecNo(), 1);
 }
 
