@@ -223,6 +223,9 @@ public:
   void SetAlignment(TAlignment Value) { FAlignment = Value; }
   const AnsiString& EditMask() const { return FEditMask; }
   void SetEditMask(const AnsiString& Value) { FEditMask = Value; }
+  // The column's name in the database ("table.column"), for expressions; "" when not set.
+  const AnsiString& Origin() const { return FOrigin; }
+  void SetOrigin(const AnsiString& Value) { FOrigin = Value; }
   // Writable: not read-only, not calculated, the dataset modifiable.
   bool CanModify() const;
   virtual bool IsBlob() const { return false; }
@@ -293,7 +296,7 @@ protected:
 private:
   AnsiString GetTextOf(bool Display) const;
   TDataSet* FDataSet = nullptr;
-  AnsiString FFieldName, FDisplayLabel, FEditMask;
+  AnsiString FFieldName, FDisplayLabel, FEditMask, FOrigin;
   TFieldType FDataType = ftUnknown;
   TFieldKind FFieldKind = fkData;
   int FSize = 0;
@@ -542,7 +545,7 @@ public:
   void SetRecNo(int Value);
 
   // -- bookmarks: stable while the row exists; BookmarkValid is false after its row is deleted.
-  TBookmark Bookmark() const;
+  TBookmark Bookmark() const; // of the active record (the cursor's unless a link moved it)
   void SetBookmark(const TBookmark& Value); // EDatabaseError "Record not found" when gone
   TBookmark GetBookmark() const { return Bookmark(); }
   void GotoBookmark(const TBookmark& Value) { SetBookmark(Value); }

@@ -392,8 +392,12 @@ int TDataSet::MoveBy(int Distance) {
 // Bookmarks
 
 TBookmark TDataSet::Bookmark() const {
-  if (FState == dsInactive || FCurrentRow < 0 || FInsertRow >= 0) return TBookmark();
-  return BookmarkOfId(RowId(FCurrentRow));
+  // The active record's, as field reads: a link that makes another window slot active reads
+  // that record's bookmark.
+  const int row = ActiveRow();
+  if (FState == dsInactive || FCurrentRow < 0 || FInsertRow >= 0 || row < 0 || row >= RowCount())
+    return TBookmark();
+  return BookmarkOfId(RowId(row));
 }
 
 void TDataSet::SetBookmark(const TBookmark& Value) {
