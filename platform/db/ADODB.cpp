@@ -5,6 +5,7 @@
 
 #include "platform/db/ADODB.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/RowStore.h"
 
 #include <wchar.h>
 
@@ -363,6 +364,7 @@ struct TColumn {
   SQLSMALLINT SqlType;
   int Size;
   int Scale;
+  SQLULEN Precision = 0; // the column size the driver described
 };
 
 TColumn ColumnType(SQLSMALLINT SqlType, SQLULEN Size, SQLSMALLINT Scale, bool AutoUnique) {
@@ -401,26 +403,6 @@ TFieldType detail::OdbcFieldType(short SqlType, unsigned long Size, short Scale,
   return ColumnType(SqlType, Size, Scale, AutoUnique).Type;
 }
 
-namespace {
-// Reads a text or binary column in pieces; false for NULL.
-bool GetLong(SQLHSTMT St, SQLUSMALLINT Col, SQLSMALLINT CType, std::string& Out, SQLRETURN& R) {
-  Out.clear();
-  char buf[4096];
-  size_t unit = CType == SQL_C_WCHAR ? sizeof(char16_t) : CType == SQL_C_CHAR ? 1 : 0;
-  for (;;) {
-    SQLLEN ind = 0;
-    R = SQLGetData(St, Col, CType, buf, sizeof buf, &ind);
-    if (R == SQL_NO_DATA) return true;
-    if (!Ok(R)) return false;
-    if (ind == SQL_NULL_DATA) return false;
-    size_t room = sizeof buf - unit; // the terminator's place
-    size_t got = ind == SQL_NO_TOTAL || size_t(ind) > room ? room : size_t(ind);
-    Out.append(buf, got);
-    if (R == SQL_SUCCESS) return true;
-  }
-}
-} // namespace
-
 void* TADOQuery::Execute() {
   if (!FConnection) DatabaseError("Missing Connection or ConnectionString", this);
   FConnection->Open();
@@ -449,43 +431,200 @@ int TADOQuery::ExecSQL() {
   return int(n);
 }
 
-void TADOQuery::InternalOpen() {
-  TStmt st;
-  st.H = Execute();
-  SQLSMALLINT cols = 0;
-  SQLNumResultCols(st.H, &cols);
-  if (cols == 0) DatabaseError("The statement returned no result set", this);
-  FieldDefs()->Clear();
-  std::vector<TColumn> columns;
-  for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(cols); ++c) {
-    SQLCHAR name[256];
-    SQLSMALLINT nameLen = 0, type = 0, scale = 0, nullable = 0;
-    SQLULEN size = 0;
-    if (!Ok(SQLDescribeCol(st.H, c, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size,
-                           &scale, &nullable)))
-      FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Describe");
-    SQLLEN autoUnique = SQL_FALSE;
-    SQLColAttribute(st.H, c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
-    TColumn col = ColumnType(type, size, scale, autoUnique == SQL_TRUE);
-    columns.push_back(col);
-    nameLen = std::min<SQLSMALLINT>(nameLen, SQLSMALLINT(std::size(name) - 1));
-    AnsiString base = FromDriver(std::string(reinterpret_cast<const char*>(name), size_t(nameLen)));
-    // A name already taken becomes name_1, name_2, ... in order.
-    AnsiString unique = base;
-    for (int n = 1; FieldDefs()->IndexOf(unique) >= 0; ++n) unique = base + "_" + IntToStr(n);
-    TFieldDef* d = FieldDefs()->Add(unique, col.Type, col.Size);
-    if (col.Type == ftBCD || col.Type == ftFMTBcd) d->SetPrecision(int(size));
+namespace {
+// Reads a text or binary column in pieces; false for NULL.
+bool GetLong(SQLHSTMT St, SQLUSMALLINT Col, SQLSMALLINT CType, std::string& Out, SQLRETURN& R) {
+  Out.clear();
+  char buf[4096];
+  size_t unit = CType == SQL_C_WCHAR ? sizeof(char16_t) : CType == SQL_C_CHAR ? 1 : 0;
+  for (;;) {
+    SQLLEN ind = 0;
+    R = SQLGetData(St, Col, CType, buf, sizeof buf, &ind);
+    if (R == SQL_NO_DATA) return true;
+    if (!Ok(R)) return false;
+    if (ind == SQL_NULL_DATA) return false;
+    size_t room = sizeof buf - unit; // the terminator's place
+    size_t got = ind == SQL_NO_TOTAL || size_t(ind) > room ? room : size_t(ind);
+    Out.append(buf, got);
+    if (R == SQL_SUCCESS) return true;
   }
-  std::vector<std::vector<Variant>> rows;
+}
+
+TDateTime DateTimeOf(const SQL_TIMESTAMP_STRUCT& Ts, bool TimeOnly) {
+  TDateTime d = 0;
+  if (!TimeOnly) d = EncodeDate(Word(Ts.year), Ts.month, Ts.day);
+  return d +
+         (d < 0 ? -1 : 1) * EncodeTime(Ts.hour, Ts.minute, Ts.second, Word(Ts.fraction / 1000000u));
+}
+
+// A text read from the driver, stored by the column's type: exact decimals parsed digit by
+// digit, wide texts from UTF-8, blobs as bytes, other texts converted from UTF-8 to
+// Windows-1254 (ASCII goes as it is).
+void PutTextValue(detail::TRowStore& S, int Row, int Col, TFieldType Type, const char* P,
+                  size_t N) {
+  switch (Type) {
+  case ftBCD:
+    S.PutInt(Row, Col, VarFMTBcdCreate(StrToBcd(Trim(AnsiString(P, N)))).AsCurrency().Value);
+    return;
+  case ftFMTBcd: S.Put(Row, Col, VarFMTBcdCreate(StrToBcd(Trim(AnsiString(P, N))))); return;
+  case ftWideString: S.Put(Row, Col, Variant(Utf8ToWide(std::string_view(P, N)))); return;
+  case ftBlob: S.Put(Row, Col, Variant(AnsiString(P, N))); return;
+  case ftMemo: S.Put(Row, Col, Variant(FromDriver(std::string(P, N)))); return;
+  default: break;
+  }
+  for (size_t i = 0; i < N; ++i)
+    if (static_cast<unsigned char>(P[i]) >= 0x80) {
+      AnsiString a = FromDriver(std::string(P, N));
+      S.PutText(Row, Col, a.data(), a.size());
+      return;
+    }
+  S.PutText(Row, Col, P, N);
+}
+
+// How a column is fetched in blocks: the C type bound and the bytes of one cell. Texts and
+// decimals come as UTF-8 text (up to 4 bytes a character); memos and blobs are not bound.
+struct TBinding {
+  SQLSMALLINT CType = 0;
+  SQLLEN Width = 0;
+};
+TBinding BindingOf(const TColumn& C) {
+  struct TEntry {
+    TFieldType Type;
+    SQLSMALLINT CType;
+    SQLLEN Width;
+  };
+  static const TEntry fixed[] = {
+      {ftSmallint, SQL_C_SBIGINT, 8},
+      {ftInteger, SQL_C_SBIGINT, 8},
+      {ftAutoInc, SQL_C_SBIGINT, 8},
+      {ftLargeint, SQL_C_SBIGINT, 8},
+      {ftBoolean, SQL_C_SBIGINT, 8},
+      {ftFloat, SQL_C_DOUBLE, 8},
+      {ftDate, SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)},
+      {ftDateTime, SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)},
+      {ftTime, SQL_C_TYPE_TIME, sizeof(SQL_TIME_STRUCT)},
+  };
+  for (const TEntry& e : fixed)
+    if (e.Type == C.Type) return {e.CType, e.Width};
+  if (C.Type == ftBCD || C.Type == ftFMTBcd)
+    return {SQL_C_CHAR, SQLLEN(std::max<SQLULEN>(C.Precision, 40) + 3)};
+  if (C.Type == ftString || C.Type == ftWideString) return {SQL_C_CHAR, SQLLEN(C.Size) * 4 + 1};
+  return {};
+}
+
+// Bytes of the block buffers at most, and rows a block at most.
+constexpr size_t BlockBytes = 4u << 20;
+constexpr SQLULEN BlockRows = 1024;
+
+// The buffers of a block fetch, unbound from the statement when they go.
+struct TBlock {
+  SQLHSTMT St;
+  std::vector<std::vector<char>> Data;
+  std::vector<std::vector<SQLLEN>> Indicators;
+  std::vector<SQLUSMALLINT> Status;
+  SQLULEN Fetched = 0;
+  ~TBlock() {
+    SQLFreeStmt(St, SQL_UNBIND);
+    SQLSetStmtAttr(St, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    SQLSetStmtAttr(St, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+  }
+};
+
+// Reads every row in blocks of bound columns into S. False when a text did not fit its buffer
+// (a driver may describe a column narrower than its data): the caller then reads the result
+// again cell by cell.
+bool FetchBlocks(TADOConnection* Conn, SQLHSTMT St, const std::vector<TColumn>& Cols,
+                 const std::vector<TBinding>& Binds, detail::TRowStore& S) {
+  size_t rowBytes = 0;
+  for (const TBinding& b : Binds) rowBytes += size_t(b.Width) + sizeof(SQLLEN);
+  SQLULEN rows = std::clamp<SQLULEN>(BlockBytes / std::max<size_t>(rowBytes, 1), 1, BlockRows);
+  // A driver without block cursors keeps one row (or changes the size): ask what it took.
+  SQLSetStmtAttr(St, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
+  rows = 1;
+  SQLGetStmtAttr(St, SQL_ATTR_ROW_ARRAY_SIZE, &rows, 0, nullptr);
+  rows = std::clamp<SQLULEN>(rows, 1, BlockRows);
+  TBlock block{St, {}, {}, std::vector<SQLUSMALLINT>(rows, SQL_ROW_SUCCESS)};
+  if (!Ok(SQLSetStmtAttr(St, SQL_ATTR_ROWS_FETCHED_PTR, &block.Fetched, 0)) ||
+      !Ok(SQLSetStmtAttr(St, SQL_ATTR_ROW_STATUS_PTR, block.Status.data(), 0)))
+    Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Fetch");
+  for (size_t c = 0; c < Cols.size(); ++c) {
+    block.Data.emplace_back(size_t(Binds[c].Width) * rows);
+    block.Indicators.emplace_back(rows);
+    if (!Ok(SQLBindCol(St, SQLUSMALLINT(c + 1), Binds[c].CType, block.Data[c].data(),
+                       Binds[c].Width, block.Indicators[c].data())))
+      Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Bind column");
+  }
+  for (;;) {
+    block.Fetched = 0;
+    SQLRETURN r = SQLFetch(St);
+    if (r == SQL_NO_DATA) break;
+    if (!Ok(r)) Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Fetch");
+    int n = int(std::min(block.Fetched, rows));
+    for (int i = 0; i < n; ++i)
+      if (block.Status[size_t(i)] == SQL_ROW_ERROR)
+        Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Fetch");
+    int base = S.Count();
+    S.AddRows(n);
+    for (size_t c = 0; c < Cols.size(); ++c) {
+      const char* data = block.Data[c].data();
+      const SQLLEN* ind = block.Indicators[c].data();
+      const SQLLEN w = Binds[c].Width;
+      int col = int(c);
+      for (int i = 0; i < n; ++i) {
+        if (ind[i] == SQL_NULL_DATA) continue;
+        const char* p = data + size_t(i) * size_t(w);
+        switch (Binds[c].CType) {
+        case SQL_C_SBIGINT: {
+          int64_t v;
+          std::memcpy(&v, p, sizeof v);
+          S.PutInt(base + i, col, v);
+          break;
+        }
+        case SQL_C_DOUBLE: {
+          double v;
+          std::memcpy(&v, p, sizeof v);
+          S.PutDouble(base + i, col, v);
+          break;
+        }
+        case SQL_C_TYPE_TIMESTAMP: {
+          SQL_TIMESTAMP_STRUCT ts;
+          std::memcpy(&ts, p, sizeof ts);
+          S.PutDouble(base + i, col, DateTimeOf(ts, false));
+          break;
+        }
+        case SQL_C_TYPE_TIME: {
+          SQL_TIME_STRUCT t;
+          std::memcpy(&t, p, sizeof t);
+          SQL_TIMESTAMP_STRUCT ts{};
+          ts.hour = t.hour, ts.minute = t.minute, ts.second = t.second;
+          S.PutDouble(base + i, col, DateTimeOf(ts, true));
+          break;
+        }
+        default: // SQL_C_CHAR
+          if (ind[i] == SQL_NO_TOTAL || ind[i] >= w) return false;
+          PutTextValue(S, base + i, col, Cols[c].Type, p, size_t(ind[i]));
+          break;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// Reads every row one cell at a time (results with memos or blobs, or texts longer than their
+// columns were described).
+void FetchCells(TADOConnection* Conn, SQLHSTMT St, const std::vector<TColumn>& Cols,
+                detail::TRowStore& S) {
   std::string bytes;
   for (;;) {
-    SQLRETURN r = SQLFetch(st.H);
+    SQLRETURN r = SQLFetch(St);
     if (r == SQL_NO_DATA) break;
-    if (!Ok(r)) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Fetch");
-    std::vector<Variant> row(columns.size());
-    for (SQLUSMALLINT c = 1; c <= columns.size(); ++c) {
-      const TColumn& col = columns[c - 1];
-      Variant& v = row[c - 1];
+    if (!Ok(r)) Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Fetch");
+    int row = S.Count();
+    S.AddRows(1);
+    for (SQLUSMALLINT c = 1; c <= Cols.size(); ++c) {
+      const TColumn& col = Cols[c - 1];
+      int ci = c - 1;
       SQLLEN ind = 0;
       SQLRETURN g = SQL_SUCCESS;
       switch (col.Type) {
@@ -495,18 +634,14 @@ void TADOQuery::InternalOpen() {
       case ftLargeint:
       case ftBoolean: {
         SQLBIGINT i = 0;
-        g = SQLGetData(st.H, c, SQL_C_SBIGINT, &i, 0, &ind);
-        if (Ok(g) && ind != SQL_NULL_DATA)
-          v = col.Type == ftBoolean    ? Variant(i != 0)
-              : col.Type == ftLargeint ? Variant(static_cast<long long>(i))
-              : col.Type == ftSmallint ? Variant(int16_t(i))
-                                       : Variant(int32_t(i));
+        g = SQLGetData(St, c, SQL_C_SBIGINT, &i, 0, &ind);
+        if (Ok(g) && ind != SQL_NULL_DATA) S.PutInt(row, ci, i);
         break;
       }
       case ftFloat: {
         double d = 0;
-        g = SQLGetData(st.H, c, SQL_C_DOUBLE, &d, 0, &ind);
-        if (Ok(g) && ind != SQL_NULL_DATA) v = d;
+        g = SQLGetData(St, c, SQL_C_DOUBLE, &d, 0, &ind);
+        if (Ok(g) && ind != SQL_NULL_DATA) S.PutDouble(row, ci, d);
         break;
       }
       case ftDate:
@@ -515,48 +650,80 @@ void TADOQuery::InternalOpen() {
         SQL_TIMESTAMP_STRUCT ts{};
         if (col.Type == ftTime) {
           SQL_TIME_STRUCT t{};
-          g = SQLGetData(st.H, c, SQL_C_TYPE_TIME, &t, 0, &ind);
+          g = SQLGetData(St, c, SQL_C_TYPE_TIME, &t, 0, &ind);
           ts.hour = t.hour, ts.minute = t.minute, ts.second = t.second;
         } else {
-          g = SQLGetData(st.H, c, SQL_C_TYPE_TIMESTAMP, &ts, 0, &ind);
+          g = SQLGetData(St, c, SQL_C_TYPE_TIMESTAMP, &ts, 0, &ind);
         }
-        if (Ok(g) && ind != SQL_NULL_DATA) {
-          TDateTime d = 0;
-          if (col.Type != ftTime) d = EncodeDate(Word(ts.year), ts.month, ts.day);
-          d += (d < 0 ? -1 : 1) *
-               EncodeTime(ts.hour, ts.minute, ts.second, Word(ts.fraction / 1000000u));
-          v = Variant::FromDateTime(d);
-        }
+        if (Ok(g) && ind != SQL_NULL_DATA) S.PutDouble(row, ci, DateTimeOf(ts, col.Type == ftTime));
         break;
       }
-      case ftBCD:
-      case ftFMTBcd:
-        if (GetLong(st.H, c, SQL_C_CHAR, bytes, g)) {
-          Variant b = VarFMTBcdCreate(StrToBcd(Trim(bytes)));
-          v = col.Type == ftBCD ? Variant(b.AsCurrency()) : b;
-        }
-        break;
-      case ftBlob:
-        if (GetLong(st.H, c, SQL_C_BINARY, bytes, g)) v = AnsiString(bytes);
-        break;
-      default: // text: UTF-8 from the driver, Windows-1254 in the dataset
-        if (GetLong(st.H, c, SQL_C_CHAR, bytes, g))
-          v = col.Type == ftWideString ? Variant(Utf8ToWide(bytes)) : Variant(FromDriver(bytes));
+      default: // texts, decimals, memos and blobs
+        if (GetLong(St, c, col.Type == ftBlob ? SQL_C_BINARY : SQL_C_CHAR, bytes, g))
+          PutTextValue(S, row, ci, col.Type, bytes.data(), bytes.size());
         break;
       }
-      if (!Ok(g) && g != SQL_NO_DATA)
-        FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Read column");
-      if (v.IsEmpty()) v = Null();
+      if (!Ok(g) && g != SQL_NO_DATA) Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Read column");
     }
-    rows.push_back(std::move(row));
   }
-  FRows = std::move(rows);
+}
+} // namespace
+
+void TADOQuery::InternalOpen() {
+  for (bool blocks = true;; blocks = false) {
+    TStmt st;
+    st.H = Execute();
+    SQLSMALLINT cols = 0;
+    SQLNumResultCols(st.H, &cols);
+    if (cols == 0) DatabaseError("The statement returned no result set", this);
+    FieldDefs()->Clear();
+    std::vector<TColumn> columns;
+    std::vector<TFieldType> types;
+    for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(cols); ++c) {
+      SQLCHAR name[256];
+      SQLSMALLINT nameLen = 0, type = 0, scale = 0, nullable = 0;
+      SQLULEN size = 0;
+      if (!Ok(SQLDescribeCol(st.H, c, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size,
+                             &scale, &nullable)))
+        FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Describe");
+      SQLLEN autoUnique = SQL_FALSE;
+      SQLColAttribute(st.H, c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
+      TColumn col = ColumnType(type, size, scale, autoUnique == SQL_TRUE);
+      col.Precision = size;
+      columns.push_back(col);
+      types.push_back(col.Type);
+      nameLen = std::min<SQLSMALLINT>(nameLen, SQLSMALLINT(std::size(name) - 1));
+      AnsiString base =
+          FromDriver(std::string(reinterpret_cast<const char*>(name), size_t(nameLen)));
+      // A name already taken becomes name_1, name_2, ... in order.
+      AnsiString unique = base;
+      for (int n = 1; FieldDefs()->IndexOf(unique) >= 0; ++n) unique = base + "_" + IntToStr(n);
+      TFieldDef* d = FieldDefs()->Add(unique, col.Type, col.Size);
+      if (col.Type == ftBCD || col.Type == ftFMTBcd) d->SetPrecision(int(size));
+    }
+    auto rows = std::make_unique<detail::TRowStore>(types);
+    std::vector<TBinding> binds;
+    for (const TColumn& c : columns) {
+      binds.push_back(BindingOf(c));
+      if (binds.back().CType == 0) blocks = false;
+    }
+    if (blocks) {
+      if (!FetchBlocks(FConnection, st.H, columns, binds, *rows)) continue;
+    } else {
+      FetchCells(FConnection, st.H, columns, *rows);
+    }
+    rows->Shrink();
+    FRows = std::move(rows);
+    return;
+  }
 }
 
-void TADOQuery::InternalClose() {
-  FRows.clear();
-  FRows.shrink_to_fit();
-}
+void TADOQuery::InternalClose() { FRows.reset(); }
+
+int TADOQuery::RowCount() const { return FRows ? FRows->Count() : 0; }
+Variant TADOQuery::RowValue(int Row, int Column) const { return FRows->Get(Row, Column); }
+Int64 TADOQuery::RowId(int Row) const { return FRows->Id(Row); }
+int TADOQuery::RowOfId(Int64 Id) const { return FRows ? FRows->RowOfId(Id) : -1; }
 
 void TADOQuery::InternalInsertRow(int, const std::vector<Variant>&) {
   DatabaseError(LoadResString(&SDataSetReadOnly), this);

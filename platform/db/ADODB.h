@@ -16,6 +16,9 @@
 #include "platform/db/DB.h"
 
 class TStrings;
+namespace detail {
+class TRowStore;
+}
 
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
 DECLARE_ENUM_TYPEINFO(TCursorType, ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic)
@@ -74,14 +77,10 @@ public:
 protected:
   void InternalOpen() override;
   void InternalClose() override;
-  int RowCount() const override { return int(FRows.size()); }
-  const Variant& RowValue(int Row, int Column) const override {
-    return FRows[size_t(Row)][size_t(Column)];
-  }
-  Int64 RowId(int Row) const override { return Row + 1; }
-  int RowOfId(Int64 Id) const override {
-    return Id >= 1 && Id <= Int64(FRows.size()) ? int(Id - 1) : -1;
-  }
+  int RowCount() const override;
+  Variant RowValue(int Row, int Column) const override;
+  Int64 RowId(int Row) const override;
+  int RowOfId(Int64 Id) const override;
   void InternalInsertRow(int, const std::vector<Variant>&) override;
   void InternalUpdateRow(int, const std::vector<Variant>&) override;
   void InternalDeleteRow(int) override;
@@ -95,7 +94,7 @@ private:
   std::unique_ptr<TStrings> FSQL;
   std::unique_ptr<TParams> FParameters;
   TCursorType FCursorType = ctStatic;
-  std::vector<std::vector<Variant>> FRows;
+  std::unique_ptr<detail::TRowStore> FRows; // the snapshot; null when closed
 };
 
 namespace detail {

@@ -605,7 +605,7 @@ protected:
   virtual void InternalOpen() = 0; // fills FieldDefs and makes the rows readable
   virtual void InternalClose() = 0;
   virtual int RowCount() const = 0;
-  virtual const Variant& RowValue(int Row, int Column) const = 0; // Column from 0 (FieldNo - 1)
+  virtual Variant RowValue(int Row, int Column) const = 0; // Column from 0 (FieldNo - 1)
   virtual Int64 RowId(int Row) const = 0;
   virtual int RowOfId(Int64 Id) const = 0; // -1 when gone
   // Writes: InsertRow places Values before Row (== RowCount() appends); raising leaves the store
@@ -626,7 +626,7 @@ private:
   void SetFieldValue(TField* Field, const Variant& Value);
   Variant CalcFieldValue(const TField* Field) const;
   int ActiveRow() const; // row index of the active record (virtual rows during insert)
-  const Variant& ValueAt(int VRow, int Column) const;
+  Variant ValueAt(int VRow, int Column) const;
   int VirtualCount() const;              // rows plus the pending inserted one
   void MoveToRow(int VRow, bool Center); // the cursor to VRow, the window moved minimally
   void Resync();

@@ -194,7 +194,7 @@ void TDataSet::SetFieldValues(const AnsiString& FieldName, const Variant& Value)
 
 int TDataSet::VirtualCount() const { return RowCount() + (FInsertRow >= 0 ? 1 : 0); }
 
-const Variant& TDataSet::ValueAt(int VRow, int Column) const {
+Variant TDataSet::ValueAt(int VRow, int Column) const {
   if (FInsertRow >= 0) {
     if (VRow == FInsertRow) return FEditValues[size_t(Column)];
     if (VRow > FInsertRow) return RowValue(VRow - 1, Column);

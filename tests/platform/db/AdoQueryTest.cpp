@@ -83,6 +83,56 @@ TEST_F(AdoQueryTest, ColumnsArriveWithTheirKindsAndValues) {
   }
 }
 
+// Results without memos are read in blocks of bound columns, others cell by cell: both ways
+// give the same values, across block boundaries, with NULLs where they were.
+TEST_F(AdoQueryTest, BlockAndCellFetchesAgree) {
+  Conn.Execute("BEGIN");
+  for (int i = 3; i <= 3000; ++i)
+    Conn.Execute(
+        Format("INSERT INTO t (id, ad, enerji, aktif, gun, sayi, notlar) VALUES "
+               "(%d, %s, %s, %d, %s, %d, 'x')",
+               {i, i % 7 ? "'Çağrı "_a + IntToStr(i) + "'" : AnsiString("NULL"),
+                i % 5 ? IntToStr(i) + " / 8.0" : AnsiString("NULL"), i & 1,
+                i % 3 ? AnsiString("'2024-01-02'") : AnsiString("NULL"), i * 3}));
+  Conn.Execute("COMMIT");
+  const char* cols = "id, ad, tutar, buyuk, enerji, aktif, gun, an, sayi";
+  TADOQuery cells(nullptr);
+  cells.SetConnection(&Conn);
+  // The memo column makes this one read cell by cell.
+  cells.SQL()->SetText(AnsiString("SELECT ") + cols + ", notlar FROM t ORDER BY id");
+  cells.Open();
+  Run(AnsiString("SELECT ") + cols + " FROM t ORDER BY id");
+  ASSERT_EQ(Q.RecordCount(), 3000);
+  ASSERT_EQ(cells.RecordCount(), 3000);
+  int nulls = 0;
+  for (; !Q.Eof(); Q.Next(), cells.Next())
+    for (int i = 0; i < Q.FieldCount(); ++i) {
+      SCOPED_TRACE(Q.Fields(i)->FieldName() + " of row " + IntToStr(Q.RecNo()));
+      ASSERT_EQ(Q.Fields(i)->IsNull(), cells.Fields(i)->IsNull());
+      nulls += Q.Fields(i)->IsNull();
+      EXPECT_EQ(Q.Fields(i)->AsString(), cells.Fields(i)->AsString());
+    }
+  EXPECT_GT(nulls, 11000); // three columns always NULL, three now and then
+  Q.SetRecNo(2999);
+  EXPECT_EQ(Q.FieldByName("ad")->AsString(), "Çağrı 2999"_a);
+  EXPECT_EQ(Q.FieldByName("enerji")->AsFloat(), 2999 / 8.0);
+  EXPECT_EQ(Q.FieldByName("sayi")->AsLargeInt(), 8997);
+}
+
+// SQLite keeps texts longer than their declared size: the text arrives whole, not cut to the
+// buffer the column's description asked for.
+TEST_F(AdoQueryTest, TextsLongerThanTheirColumnArriveWhole) {
+  AnsiString longText;
+  for (int i = 0; i < 300; ++i) longText += "ş"_a;
+  Conn.Execute("INSERT INTO t (id, ad) VALUES (3, '" + longText + "')");
+  Run("SELECT id, ad FROM t ORDER BY id");
+  ASSERT_EQ(Q.FieldByName("ad")->Size(), 40);
+  Q.Last();
+  EXPECT_EQ(Q.FieldByName("ad")->AsString(), longText);
+  Q.First();
+  EXPECT_EQ(Q.FieldByName("ad")->AsString(), "Işık Güneş"_a);
+}
+
 TEST_F(AdoQueryTest, ParametersAreBoundNotPasted) {
   Run("SELECT id, ad FROM t WHERE ad = :ad OR id = :id");
   Q.Close();
