@@ -34,6 +34,7 @@ END_PUBLISHED(TADOConnection, TComponent)
 BEGIN_PUBLISHED(TADOQuery, TDataSet)
   PUBLISH_PROPERTY(Connection)
   PUBLISH_PROPERTY_DEFAULT(CursorType, ctStatic)
+  PUBLISH_PROPERTY_DEFAULT(LockType, ltOptimistic)
   PUBLISH_PROPERTY(SQL)
 END_PUBLISHED(TADOQuery, TDataSet)
 
@@ -258,7 +259,6 @@ TADOQuery::TADOQuery(TComponent* AOwner)
     : TDataSet(AOwner), FSQL(std::make_unique<TStringList>()),
       FParameters(std::make_unique<TParams>()) {
   static_cast<TStringList*>(FSQL.get())->SetOnChange(MakeEvent<&TADOQuery::SQLChanged>(this));
-  SetReadOnly(true);
 }
 
 TADOQuery::~TADOQuery() {
@@ -314,14 +314,15 @@ struct TStmt {
 struct TBound {
   SQLLEN Indicator = 0;
   SQLBIGINT Int = 0;
+  unsigned char Bit = 0;
   double Dbl = 0;
   SQL_TIMESTAMP_STRUCT Ts{};
   WideString Text;
   std::string Chars;
 };
 
-void BindParam(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const TParam* P, TBound& B) {
-  const Variant& v = P->Value();
+void BindValue(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const Variant& v,
+               const AnsiString& Name, TBound& B) {
   SQLRETURN r;
   TVarType t = VarType(v) & varTypeMask;
   if (v.IsNull() || v.IsEmpty()) {
@@ -345,8 +346,11 @@ void BindParam(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const TParam* P,
     B.Dbl = v.AsDouble();
     r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &B.Dbl, 0,
                          nullptr);
+  } else if (t == varBoolean) {
+    B.Bit = v.AsBoolean() ? 1 : 0;
+    r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &B.Bit, 0, nullptr);
   } else if (VarIsOrdinal(v)) {
-    B.Int = t == varBoolean ? (v.AsBoolean() ? 1 : 0) : v.AsInt64();
+    B.Int = v.AsInt64();
     r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &B.Int, 0,
                          nullptr);
   } else {
@@ -356,7 +360,7 @@ void BindParam(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const TParam* P,
                          std::max<SQLULEN>(1, B.Chars.size()), 0, B.Chars.data(), B.Indicator,
                          &B.Indicator);
   }
-  if (!Ok(r)) C->RaiseOdbcError(SQL_HANDLE_STMT, St, "Bind parameter " + P->Name());
+  if (!Ok(r)) C->RaiseOdbcError(SQL_HANDLE_STMT, St, "Bind parameter " + Name);
 }
 
 struct TColumn {
@@ -415,9 +419,10 @@ void* TADOQuery::Execute() {
   if (!Ok(SQLPrepare(st->H, C(text), SQLINTEGER(text.size()))))
     FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Prepare");
   std::vector<TBound> bound(names.size());
-  for (size_t i = 0; i < names.size(); ++i)
-    BindParam(FConnection, st->H, SQLUSMALLINT(i + 1), FParameters->ParamByName(names[i]),
-              bound[i]);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const TParam* p = FParameters->ParamByName(names[i]);
+    BindValue(FConnection, st->H, SQLUSMALLINT(i + 1), p->Value(), p->Name(), bound[i]);
+  }
   SQLRETURN r = SQLExecute(st->H);
   if (!Ok(r) && r != SQL_NO_DATA) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Execute");
   return std::exchange(st->H, nullptr);
@@ -714,21 +719,278 @@ void TADOQuery::InternalOpen() {
     }
     rows->Shrink();
     FRows = std::move(rows);
+    DescribeTarget(st.H);
     return;
   }
 }
 
-void TADOQuery::InternalClose() { FRows.reset(); }
+void TADOQuery::InternalClose() {
+  FRows.reset();
+  FTarget.reset();
+}
 
 int TADOQuery::RowCount() const { return FRows ? FRows->Count() : 0; }
 Variant TADOQuery::RowValue(int Row, int Column) const { return FRows->Get(Row, Column); }
 Int64 TADOQuery::RowId(int Row) const { return FRows->Id(Row); }
 int TADOQuery::RowOfId(Int64 Id) const { return FRows ? FRows->RowOfId(Id) : -1; }
 
-void TADOQuery::InternalInsertRow(int, const std::vector<Variant>&) {
-  DatabaseError(LoadResString(&SDataSetReadOnly), this);
+// ---------------------------------------------------------------------------------------------
+// Saving changes
+
+struct detail::TWriteTarget {
+  AnsiString Table;                // quoted, with its schema when the driver names one
+  AnsiString TableName, Schema;    // as the driver names them (for the catalog calls)
+  std::vector<AnsiString> Columns; // the base column of each result column; "" when none
+  std::vector<TFieldType> Types;
+  bool Resolved = false;  // the key and the columns checked against the catalog
+  std::vector<int> Key;   // result columns of the primary key; empty: all original values
+  int Identity = -1;      // the result column the database fills on insert
+  AnsiString IdentitySQL; // how the database answers the value it gave last
+};
+
+namespace {
+RESOURCESTRING(SRowNotLocated,
+               "Row cannot be located for updating. Some values may have been "
+               "changed since it was last read")
+RESOURCESTRING(SInsufficientKey, "Insufficient key column information for updating or refreshing")
+RESOURCESTRING(SInsufficientBase, "Insufficient base table information for updating or refreshing")
+
+AnsiString StrAttr(SQLHSTMT St, SQLUSMALLINT Col, SQLUSMALLINT Field) {
+  SQLCHAR buf[256];
+  SQLSMALLINT len = 0;
+  if (!Ok(SQLColAttribute(St, Col, Field, buf, SQLSMALLINT(sizeof buf), &len, nullptr)))
+    return AnsiString();
+  len = std::clamp<SQLSMALLINT>(len, 0, SQLSMALLINT(sizeof buf - 1));
+  return FromDriver(std::string(reinterpret_cast<const char*>(buf), size_t(len)));
 }
-void TADOQuery::InternalUpdateRow(int, const std::vector<Variant>&) {
-  DatabaseError(LoadResString(&SDataSetReadOnly), this);
+
+AnsiString Quoted(const AnsiString& Name) {
+  return "\"" + StringReplace(Name, "\"", "\"\"", {rfReplaceAll}) + "\"";
 }
-void TADOQuery::InternalDeleteRow(int) { DatabaseError(LoadResString(&SDataSetReadOnly), this); }
+
+// The value a database gave last to an identity column, by the database's product name.
+struct TIdentityQuery {
+  const char* Dbms;
+  const char* SQL;
+};
+const TIdentityQuery IdentityQueries[] = {
+    {"SQLite", "SELECT last_insert_rowid()"},
+    {"PostgreSQL", "SELECT lastval()"},
+    {"Microsoft SQL Server", "SELECT SCOPE_IDENTITY()"},
+};
+
+bool SameValue(const Variant& A, const Variant& B) {
+  bool an = A.IsNull() || A.IsEmpty(), bn = B.IsNull() || B.IsEmpty();
+  if (an || bn) return an == bn;
+  return VarType(A) == VarType(B) && A == B;
+}
+
+bool Comparable(TFieldType T) { return T != ftMemo && T != ftBlob; }
+} // namespace
+
+bool TADOQuery::CanModify() const {
+  return TDataSet::CanModify() && FLockType != ltReadOnly && FTarget != nullptr;
+}
+
+void TADOQuery::DescribeTarget(void* Statement) {
+  FTarget.reset();
+  auto target = std::make_unique<detail::TWriteTarget>();
+  auto* st = static_cast<SQLHSTMT>(Statement);
+  for (int c = 1; c <= FieldDefs()->Count(); ++c) {
+    AnsiString table = StrAttr(st, SQLUSMALLINT(c), SQL_DESC_BASE_TABLE_NAME);
+    AnsiString column = StrAttr(st, SQLUSMALLINT(c), SQL_DESC_BASE_COLUMN_NAME);
+    if (!table.empty()) {
+      // Columns of more than one table: there is no single row to change.
+      if (!target->TableName.empty() && table != target->TableName) return;
+      target->TableName = table;
+      target->Schema = StrAttr(st, SQLUSMALLINT(c), SQL_DESC_SCHEMA_NAME);
+    }
+    target->Columns.push_back(table.empty() ? AnsiString() : column);
+    target->Types.push_back(FieldDefs()->Items(c - 1)->DataType());
+  }
+  if (target->TableName.empty()) return;
+  target->Table = (target->Schema.empty() ? AnsiString() : Quoted(target->Schema) + ".") +
+                  Quoted(target->TableName);
+  FTarget = std::move(target);
+}
+
+void TADOQuery::ResolveKey() {
+  detail::TWriteTarget& t = *FTarget;
+  if (t.Resolved) return;
+  SQLHDBC dbc = FConnection->Handle();
+  std::string table = ToDriver(t.TableName), schema = ToDriver(t.Schema);
+  SQLCHAR* schemaArg = t.Schema.empty() ? nullptr : C(schema);
+  auto names = [&](bool Keys) {
+    // The table's column names (SQLColumns, name in column 4) or key names (SQLPrimaryKeys,
+    // column 4 too, in key order).
+    std::vector<AnsiString> r;
+    TStmt st;
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.H)))
+      FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Statement");
+    SQLRETURN rc =
+        Keys ? SQLPrimaryKeys(st.H, nullptr, 0, schemaArg, SQL_NTS, C(table), SQL_NTS)
+             : SQLColumns(st.H, nullptr, 0, schemaArg, SQL_NTS, C(table), SQL_NTS, nullptr, 0);
+    if (!Ok(rc)) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Catalog");
+    std::string bytes;
+    SQLRETURN g;
+    while (Ok(SQLFetch(st.H)))
+      if (GetLong(st.H, 4, SQL_C_CHAR, bytes, g)) r.push_back(FromDriver(bytes));
+    return r;
+  };
+  // A driver may name a renamed column by its new name: only the table's own names count.
+  std::vector<AnsiString> columns = names(false);
+  for (AnsiString& c : t.Columns)
+    if (std::find(columns.begin(), columns.end(), c) == columns.end()) c.clear();
+  for (const AnsiString& k : names(true)) {
+    auto it = std::find(t.Columns.begin(), t.Columns.end(), k);
+    if (it == t.Columns.end()) {
+      t.Key.clear(); // part of the key is not in the result
+      break;
+    }
+    t.Key.push_back(int(it - t.Columns.begin()));
+  }
+  for (size_t c = 0; c < t.Types.size(); ++c)
+    if (t.Types[c] == ftAutoInc && !t.Columns[c].empty()) t.Identity = int(c);
+  if (t.Identity < 0 && t.Key.size() == 1) {
+    TFieldType k = t.Types[size_t(t.Key[0])];
+    if (k == ftInteger || k == ftLargeint || k == ftSmallint) t.Identity = t.Key[0];
+  }
+  SQLCHAR dbms[128];
+  SQLSMALLINT len = 0;
+  SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, SQLSMALLINT(sizeof dbms), &len);
+  std::string name(reinterpret_cast<const char*>(dbms),
+                   size_t(std::clamp<SQLSMALLINT>(len, 0, SQLSMALLINT(sizeof dbms - 1))));
+  for (const TIdentityQuery& q : IdentityQueries)
+    if (name == q.Dbms) t.IdentitySQL = q.SQL;
+  t.Resolved = true;
+}
+
+AnsiString TADOQuery::Criteria(const std::vector<Variant>& Original,
+                               std::vector<Variant>& Params) const {
+  const detail::TWriteTarget& t = *FTarget;
+  std::vector<int> cols = t.Key;
+  if (cols.empty())
+    for (size_t c = 0; c < t.Columns.size(); ++c)
+      if (!t.Columns[c].empty() && Comparable(t.Types[c])) cols.push_back(int(c));
+  if (cols.empty()) DatabaseError(LoadResString(&SInsufficientKey), const_cast<TADOQuery*>(this));
+  AnsiString r;
+  for (int c : cols) {
+    if (!r.empty()) r += " AND ";
+    const Variant& v = Original[size_t(c)];
+    if (v.IsNull() || v.IsEmpty()) {
+      r += Quoted(t.Columns[size_t(c)]) + " IS NULL";
+    } else {
+      r += Quoted(t.Columns[size_t(c)]) + " = ?";
+      Params.push_back(v);
+    }
+  }
+  return r;
+}
+
+Variant TADOQuery::WriteRow(const AnsiString& SQL, const std::vector<Variant>& Params,
+                            int IdentityColumn) {
+  SQLHDBC dbc = FConnection->Handle();
+  if (!Ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER)))
+    FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Transaction");
+  // Whatever fails below is rolled back: nothing half-posted stays in the database.
+  struct TTransaction {
+    SQLHDBC Dbc;
+    bool Committed = false;
+    ~TTransaction() {
+      if (!Committed) SQLEndTran(SQL_HANDLE_DBC, Dbc, SQL_ROLLBACK);
+      SQLSetConnectAttr(Dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                        SQL_IS_UINTEGER);
+    }
+  } tx{dbc};
+  Variant identity = Null();
+  {
+    TStmt st;
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.H)))
+      FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Statement");
+    std::string text = ToDriver(SQL);
+    if (!Ok(SQLPrepare(st.H, C(text), SQLINTEGER(text.size()))))
+      FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Prepare");
+    std::vector<TBound> bound(Params.size());
+    for (size_t i = 0; i < Params.size(); ++i)
+      BindValue(FConnection, st.H, SQLUSMALLINT(i + 1), Params[i], IntToStr(int(i + 1)), bound[i]);
+    SQLRETURN r = SQLExecute(st.H);
+    if (!Ok(r) && r != SQL_NO_DATA) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Execute");
+    SQLLEN n = 0;
+    SQLRowCount(st.H, &n);
+    if (n == 0) DatabaseError(LoadResString(&SRowNotLocated), this);
+    if (n != 1) DatabaseError(LoadResString(&SInsufficientKey), this);
+  }
+  if (IdentityColumn >= 0 && !FTarget->IdentitySQL.empty()) {
+    TStmt st;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.H);
+    std::string text = FTarget->IdentitySQL;
+    SQLBIGINT id = 0;
+    SQLLEN ind = 0;
+    if (!Ok(SQLExecDirect(st.H, C(text), SQLINTEGER(text.size()))) || !Ok(SQLFetch(st.H)) ||
+        !Ok(SQLGetData(st.H, 1, SQL_C_SBIGINT, &id, 0, &ind)))
+      FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Identity");
+    if (ind != SQL_NULL_DATA) identity = static_cast<long long>(id);
+  }
+  if (!Ok(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT)))
+    FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Commit");
+  tx.Committed = true;
+  return identity;
+}
+
+void TADOQuery::InternalInsertRow(int Row, const std::vector<Variant>& Values) {
+  if (!CanModify()) DatabaseError(LoadResString(&SDataSetReadOnly), this);
+  ResolveKey();
+  const detail::TWriteTarget& t = *FTarget;
+  AnsiString names, marks;
+  std::vector<Variant> params;
+  for (size_t c = 0; c < Values.size(); ++c) {
+    if (Values[c].IsNull() || Values[c].IsEmpty()) continue;
+    if (t.Columns[c].empty()) DatabaseError(LoadResString(&SInsufficientBase), this);
+    names += (names.empty() ? "" : ", ") + Quoted(t.Columns[c]);
+    marks += marks.empty() ? "?" : ", ?";
+    params.push_back(Values[c]);
+  }
+  AnsiString sql =
+      "INSERT INTO " + t.Table +
+      (names.empty() ? AnsiString(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")");
+  bool readBack = t.Identity >= 0 && Values[size_t(t.Identity)].IsNull();
+  Variant id = WriteRow(sql, params, readBack ? t.Identity : -1);
+  std::vector<Variant> stored = Values;
+  if (readBack) stored[size_t(t.Identity)] = id;
+  FRows->Insert(Row, stored);
+}
+
+void TADOQuery::InternalUpdateRow(int Row, const std::vector<Variant>& Values) {
+  if (!CanModify()) DatabaseError(LoadResString(&SDataSetReadOnly), this);
+  ResolveKey();
+  const detail::TWriteTarget& t = *FTarget;
+  std::vector<Variant> original(Values.size()), params;
+  for (size_t c = 0; c < Values.size(); ++c) original[c] = FRows->Get(Row, int(c));
+  AnsiString set;
+  for (size_t c = 0; c < Values.size(); ++c) {
+    if (SameValue(original[c], Values[c])) continue;
+    if (t.Columns[c].empty()) DatabaseError(LoadResString(&SInsufficientBase), this);
+    set += (set.empty() ? "" : ", ") + Quoted(t.Columns[c]);
+    if (Values[c].IsNull() || Values[c].IsEmpty()) {
+      set += " = NULL";
+    } else {
+      set += " = ?";
+      params.push_back(Values[c]);
+    }
+  }
+  if (set.empty()) return; // nothing changed
+  AnsiString where = Criteria(original, params);
+  WriteRow("UPDATE " + t.Table + " SET " + set + " WHERE " + where, params, -1);
+  FRows->Update(Row, Values);
+}
+
+void TADOQuery::InternalDeleteRow(int Row) {
+  if (!CanModify()) DatabaseError(LoadResString(&SDataSetReadOnly), this);
+  ResolveKey();
+  std::vector<Variant> original(size_t(FRows->ColumnCount())), params;
+  for (size_t c = 0; c < original.size(); ++c) original[c] = FRows->Get(Row, int(c));
+  AnsiString where = Criteria(original, params);
+  WriteRow("DELETE FROM " + FTarget->Table + " WHERE " + where, params, -1);
+  FRows->Delete(Row);
+}

@@ -512,7 +512,7 @@ public:
   bool IsUniDirectional() const { return FUniDirectional; }
   void SetUniDirectional(bool Value) { FUniDirectional = Value; } // forward-only cursor
   virtual bool IsSequenced() const { return true; }
-  bool CanModify() const { return !FReadOnly && Active(); }
+  virtual bool CanModify() const { return !FReadOnly && Active(); }
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   bool Modified() const { return FModified; }

@@ -171,9 +171,130 @@ TEST_F(AdoQueryTest, DriverErrorsLeaveTheQueryClosed) {
   }
   EXPECT_FALSE(Q.Active());
   EXPECT_EQ(Q.FieldCount(), 0);
-  Run("SELECT id FROM t");
-  EXPECT_THROW(Q.Edit(), EDatabaseError); // the snapshot is read-only
+  // A result of no base table, or a read-only lock, cannot be changed.
+  Run("SELECT count(*) AS n FROM t");
+  EXPECT_THROW(Q.Edit(), EDatabaseError);
   EXPECT_EQ(Q.State(), dsBrowse);
+  Q.Close();
+  Q.SetLockType(ltReadOnly);
+  Run("SELECT id FROM t");
+  EXPECT_THROW(Q.Edit(), EDatabaseError);
+  EXPECT_EQ(Q.State(), dsBrowse);
+}
+
+// What the database holds now, one line per row: the columns' texts joined with '|'.
+std::vector<AnsiString> Rows(TADOConnection& Conn, const AnsiString& SQL) {
+  TADOQuery q(nullptr);
+  q.SetConnection(&Conn);
+  q.SQL()->SetText(SQL);
+  q.Open();
+  std::vector<AnsiString> r;
+  for (; !q.Eof(); q.Next()) {
+    AnsiString line;
+    for (int i = 0; i < q.FieldCount(); ++i)
+      line +=
+          (i ? "|" : "") + (q.Fields(i)->IsNull() ? AnsiString("NULL") : q.Fields(i)->AsString());
+    r.push_back(line);
+  }
+  return r;
+}
+
+// Posting saves through parameterised statements found by the primary key: changed columns
+// only, NULLs both ways, Turkish text and quotes as plain values; an insert reads back the key
+// the database gave; a delete leaves the other rows' bookmarks valid.
+TEST_F(AdoQueryTest, PostAndDeleteSaveByKey) {
+  Run("SELECT id, ad, enerji, aktif, gun, sayi FROM t ORDER BY id");
+  ASSERT_TRUE(Q.CanModify());
+  Q.Edit();
+  Q.FieldByName("ad")->SetAsString("O'Brien; DROP TABLE t");
+  Q.FieldByName("enerji")->Clear();
+  Q.Post();
+  Q.Next();
+  Q.Edit();
+  Q.FieldByName("aktif")->SetAsBoolean(false);
+  Q.FieldByName("gun")->SetAsDateTime(EncodeDate(2025, 1, 31));
+  Q.Post();
+  EXPECT_EQ(Rows(Conn, "SELECT id, ad, enerji, aktif, gun FROM t ORDER BY id"),
+            (std::vector<AnsiString>{"1|O'Brien; DROP TABLE t|NULL|True|" +
+                                         DateToStr(EncodeDate(2024, 3, 5)),
+                                     "2|NULL|NULL|False|" + DateToStr(EncodeDate(2025, 1, 31))}));
+  TBookmark second = Q.Bookmark();
+  Q.Append();
+  Q.FieldByName("ad")->SetAsString("Yeni şube"_a);
+  Q.FieldByName("sayi")->SetAsLargeInt(7);
+  Q.Post();
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 3); // read back from the database
+  EXPECT_EQ(Q.RecordCount(), 3);
+  Q.First();
+  Q.Delete();
+  EXPECT_TRUE(Q.BookmarkValid(second));
+  Q.SetBookmark(second);
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 2);
+  EXPECT_EQ(Rows(Conn, "SELECT id, ad, sayi FROM t ORDER BY id"),
+            (std::vector<AnsiString>{"2|NULL|NULL", "3|"_a + "Yeni şube"_a + "|7"}));
+}
+
+// Without a key in the result the row is found by all its original values; a row changed by
+// someone else, or a statement that would touch several rows, is refused and rolled back, and
+// the record stays in its edit state with the values typed.
+TEST_F(AdoQueryTest, WithoutAKeyTheOriginalValuesFindTheRow) {
+  Conn.Execute("CREATE TABLE k (ad VARCHAR(10), n INTEGER, x REAL)");
+  Conn.Execute(
+      "INSERT INTO k VALUES ('a', 1, 0.1), ('b', NULL, 2.5), ('c', 3, NULL), "
+      "('c', 3, NULL)");
+  Run("SELECT ad, n, x FROM k ORDER BY ad");
+  Q.Next(); // b: a NULL among the original values
+  Q.Edit();
+  Q.FieldByName("n")->SetAsInteger(20);
+  Q.Post();
+  Q.First(); // a: changed behind the dataset's back
+  Conn.Execute("UPDATE k SET x = 0.2 WHERE ad = 'a'");
+  Q.Edit();
+  Q.FieldByName("n")->SetAsInteger(10);
+  try {
+    Q.Post();
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_NE(std::string(E.what()).find("Row cannot be located"), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(Q.State(), dsEdit);
+  EXPECT_EQ(Q.FieldByName("n")->AsInteger(), 10);
+  Q.Cancel();
+  EXPECT_EQ(Q.FieldByName("n")->AsInteger(), 1);
+  Q.Last(); // one of two equal rows: both would change
+  Q.Edit();
+  Q.FieldByName("ad")->SetAsString("d");
+  EXPECT_THROW(Q.Post(), EDatabaseError);
+  EXPECT_EQ(Q.State(), dsEdit);
+  Q.Cancel();
+  EXPECT_THROW(Q.Delete(), EDatabaseError);
+  EXPECT_EQ(Q.RecordCount(), 4);
+  EXPECT_EQ(Rows(Conn, "SELECT ad, n, x FROM k ORDER BY ad, n"),
+            (std::vector<AnsiString>{"a|1|" + FloatToStr(0.2), "b|20|" + FloatToStr(2.5),
+                                     "c|3|NULL", "c|3|NULL"}));
+}
+
+// A statement the database refuses (a constraint) leaves the record being inserted, nothing in
+// the table; columns not of the base table cannot be written.
+TEST_F(AdoQueryTest, RefusedChangesLeaveTheRecordInItsEditState) {
+  Conn.Execute("CREATE TABLE c (id INTEGER PRIMARY KEY, ad VARCHAR(10) NOT NULL)");
+  Run("SELECT id, ad, id * 2 AS iki FROM c");
+  Q.Insert();
+  Q.FieldByName("id")->SetAsInteger(5);
+  EXPECT_THROW(Q.Post(), EDatabaseError);
+  EXPECT_EQ(Q.State(), dsInsert);
+  Q.FieldByName("ad")->SetAsString("x");
+  Q.FieldByName("iki")->SetAsInteger(1);
+  try {
+    Q.Post();
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_NE(std::string(E.what()).find("Insufficient base table"), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(Q.State(), dsInsert);
+  Q.FieldByName("iki")->Clear();
+  Q.Post();
+  EXPECT_EQ(Rows(Conn, "SELECT id, ad FROM c"), (std::vector<AnsiString>{"5|x"}));
 }
 
 TEST_F(AdoQueryTest, FailedConnectHidesThePassword) {
