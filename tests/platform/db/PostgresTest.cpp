@@ -227,6 +227,43 @@ TEST_F(PostgresTest, ReportQueryMatchesPsql) {
   }
 }
 
+// Changes saved on the networked database: by the primary key, a serial key read back after an
+// insert, exact decimals, Booleans, dates and Turkish text as parameters, NULLs both ways; a
+// refused statement rolls back and leaves the record in its edit state.
+TEST_F(PostgresTest, PostAndDeleteSaveTheRows) {
+  Conn.Execute("DROP TABLE IF EXISTS w");
+  Conn.Execute("CREATE TABLE w (id SERIAL PRIMARY KEY, ad VARCHAR(40) NOT NULL, tutar "
+               "NUMERIC(18,4), aktif BOOLEAN, gun DATE)");
+  Conn.Execute("INSERT INTO w (ad, tutar, aktif, gun) VALUES ('bir', 1.5, true, '2024-01-01'), "
+               "('iki', NULL, NULL, NULL)");
+  Run("SELECT id, ad, tutar, aktif, gun FROM w ORDER BY id");
+  ASSERT_TRUE(Q.CanModify());
+  Q.Edit();
+  Q.FieldByName("ad")->SetAsString("Işık"_a);
+  Q.FieldByName("tutar")->SetAsCurrency(Currency::FromDouble(1234.5678));
+  Q.FieldByName("aktif")->SetAsBoolean(false);
+  Q.FieldByName("gun")->Clear();
+  Q.Post();
+  Q.Next();
+  Q.Edit();
+  Q.FieldByName("aktif")->SetAsBoolean(true);
+  Q.FieldByName("gun")->SetAsDateTime(EncodeDate(2025, 2, 28));
+  Q.Post();
+  Q.Append();
+  Q.FieldByName("ad")->SetAsString("üç"_a);
+  Q.Post();
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 3);
+  Q.Append();
+  EXPECT_THROW(Q.Post(), EDatabaseError); // ad is NOT NULL
+  EXPECT_EQ(Q.State(), dsInsert);
+  Q.Cancel();
+  Q.First();
+  Q.Next();
+  Q.Delete();
+  EXPECT_EQ(GServer->Psql("SELECT id, ad, tutar, aktif, gun FROM w ORDER BY id"),
+            "1|Işık|1234.5678|f|\n3|üç|||\n");
+}
+
 TEST_F(PostgresTest, LostConnectionRaisesAndLeavesTheQueryClosed) {
   TADOConnection killer(nullptr);
   killer.SetConnectionString(GServer->ConnectionString());
