@@ -109,6 +109,11 @@ using TLocateOptions = Set<TLocateOption>;
 constexpr TLocateOption loCaseInsensitive = TLocateOption::loCaseInsensitive;
 constexpr TLocateOption loPartialKey = TLocateOption::loPartialKey;
 
+enum class TFilterOption { foCaseInsensitive, foNoPartialCompare };
+using TFilterOptions = Set<TFilterOption>;
+constexpr TFilterOption foCaseInsensitive = TFilterOption::foCaseInsensitive;
+constexpr TFilterOption foNoPartialCompare = TFilterOption::foNoPartialCompare;
+
 // A string bookmark: the stable id of a row; "" is no bookmark.
 using TBookmark = AnsiString;
 
@@ -126,6 +131,9 @@ extern const TResStringRec SDataSetClosed, SDataSetOpen, SNotEditing, SDataSetRe
 
 class TDataSet;
 class TDataSource;
+namespace detail {
+class TFilterExpr;
+}
 class TDataLink;
 class TField;
 
@@ -494,6 +502,7 @@ public:
 // TDataSet
 
 using TDataSetNotifyEvent = TEvent<void(TDataSet* DataSet)>;
+using TFilterRecordEvent = TEvent<void(TDataSet* DataSet, bool& Accept)>;
 
 class TDataSet : public TComponent {
   DECLARE_CLASS(TDataSet, TComponent)
@@ -536,7 +545,7 @@ public:
   int MoveBy(int Distance); // the distance moved
   bool Bof() const { return FBof; }
   bool Eof() const { return FEof; }
-  bool IsEmpty() const { return Active() && RowCount() == 0 && FState != dsInsert; }
+  bool IsEmpty() const { return Active() && ViewCount() == 0 && FState != dsInsert; }
   int RecordCount() const;
   int RecNo() const;
   void SetRecNo(int Value);
@@ -572,6 +581,22 @@ public:
   bool Locate(const AnsiString& KeyFields, const Variant& KeyValues, TLocateOptions Options);
   Variant Lookup(const AnsiString& KeyFields, const Variant& KeyValues,
                  const AnsiString& ResultFields);
+
+  // -- filtering. With Filtered set, the dataset shows only the rows that pass Filter (an
+  // expression: see DBFilter.h for its grammar) and OnFilterRecord (called in state dsFilter
+  // with the row's values readable through the fields). RecordCount, navigation, bookmarks,
+  // Locate and Lookup see only those rows; a posted row that no longer passes leaves the view.
+  // Setting Filter, Filtered or FilterOptions on an open dataset moves to the first row;
+  // Refresh applies a changed OnFilterRecord.
+  const AnsiString& Filter() const { return FFilterText; }
+  // EDatabaseError for a malformed expression or an unknown field (open datasets check at once,
+  // closed ones when they open); the previous filter then stays.
+  void SetFilter(const AnsiString& Value);
+  bool Filtered() const { return FFiltered; }
+  void SetFiltered(bool Value);
+  TFilterOptions FilterOptions() const { return FFilterOptions; }
+  void SetFilterOptions(TFilterOptions Value);
+  TFilterRecordEvent OnFilterRecord;
 
   // -- controls
   void DisableControls();
@@ -646,6 +671,16 @@ private:
   void Fire(const TDataSetNotifyEvent& Event) {
     if (Event) Event(this);
   }
+  // The view: the stored rows, or those passing the filter while filtering.
+  int ViewCount() const { return FFiltering ? int(FVisible.size()) : RowCount(); }
+  int StoreRow(int ViewRow) const { return FFiltering ? FVisible[size_t(ViewRow)] : ViewRow; }
+  int ViewOfId(Int64 Id) const;          // -1 when gone or filtered out
+  int ViewAtOrAfter(int StoreRow) const; // the first view row at or after a stored row
+  int InsertPosition(int ViewRow) const; // where a record inserted before ViewRow is stored
+  bool PassesFilter(int StoreRow);
+  void ParseFilter(const AnsiString& Text);
+  void RebuildView();
+  void Refilter(); // after a change of the filter's settings
 
   std::unique_ptr<TFieldDefs> FFieldDefs;
   std::vector<TField*> FFields; // default fields owned by the dataset; others by their owner
@@ -662,6 +697,13 @@ private:
   int FDisableCount = 0;
   TDataSetState FDisableState = dsInactive;
   TDataEvent FEnableEvent = deDataSetChange;
+  AnsiString FFilterText;
+  bool FFiltered = false;
+  TFilterOptions FFilterOptions;
+  std::unique_ptr<detail::TFilterExpr> FFilterExpr; // parsed while open
+  bool FFiltering = false;                          // the view is the filtered rows
+  std::vector<int> FVisible;                        // stored rows passing the filter, ascending
+  int FFilterRow = -1;                      // the stored row field reads come from while filtering
   mutable std::vector<Variant> FCalcValues; // calculated values during OnCalcFields
   mutable bool FCalculating = false;
   mutable int FCalcRow = -1;

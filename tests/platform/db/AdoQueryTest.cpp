@@ -234,6 +234,23 @@ TEST_F(AdoQueryTest, PostAndDeleteSaveByKey) {
             (std::vector<AnsiString>{"2|NULL|NULL", "3|"_a + "Yeni şube"_a + "|7"}));
 }
 
+// A filtered query saves the row shown, not the row at the same place in the whole result.
+TEST_F(AdoQueryTest, AFilteredQuerySavesTheRowsItShows) {
+  Conn.Execute("INSERT INTO t (id, ad) VALUES (3, 'üç'), (4, 'dört')"_a);
+  Run("SELECT id, ad FROM t ORDER BY id");
+  Q.SetFilter("id >= 3");
+  Q.SetFiltered(true);
+  Q.Next();
+  Q.Edit();
+  Q.FieldByName("ad")->SetAsString("DÖRT"_a);
+  Q.Post();
+  Q.First();
+  Q.Delete();
+  EXPECT_EQ(Q.RecordCount(), 1);
+  EXPECT_EQ(Rows(Conn, "SELECT id, ad FROM t ORDER BY id"),
+            (std::vector<AnsiString>{"1|"_a + "Işık Güneş"_a, "2|NULL", "4|"_a + "DÖRT"_a}));
+}
+
 // Without a key in the result the row is found by all its original values; a row changed by
 // someone else, or a statement that would touch several rows, is refused and rolled back, and
 // the record stays in its edit state with the values typed.
