@@ -763,7 +763,9 @@ public:
   bool VisualControl() const { return FVisualControl; }
   void SetVisualControl(bool Value) { FVisualControl = Value; }
   // Window slot of the record field reads come from (0..RecordCount-1); setting it moves the
-  // dataset's ActiveRecord, not its cursor. -1 when inactive.
+  // dataset's ActiveRecord, not its cursor. -1 when inactive. Each link has its own window of
+  // BufferCount records inside the dataset's (which is as large as the largest link's): it holds
+  // the cursor and moves minimally, and DataSetScrolled reports how far this link's window moved.
   int ActiveRecord() const;
   void SetActiveRecord(int Value);
   int BufferCount() const { return FBufferCount; }
@@ -790,8 +792,11 @@ protected:
   virtual void UpdateData() {}
 
 private:
+  friend class TDataSet;
   void UpdateState();
+  void UpdateRange(); // the link's window around the dataset's cursor
   TDataSource* FDataSource = nullptr;
+  int FFirstRecord = 0; // the dataset window's slot of this link's first record
   bool FActive = false, FEditing = false, FReadOnly = false, FVisualControl = false;
   int FBufferCount = 1;
   bool FUpdating = false;

@@ -317,6 +317,8 @@ void TDataSet::UpdateBufferCount() {
     for (TDataLink* l : s->FDataLinks) n = std::max(n, l->BufferCount());
   FBufferCount = n;
   FitWindow();
+  for (TDataSource* s : FDataSources)
+    for (TDataLink* l : s->FDataLinks) l->UpdateRange();
 }
 
 void TDataSet::Resync() {
@@ -947,11 +949,11 @@ void TDataLink::UpdateState() {
 
 int TDataLink::ActiveRecord() const {
   if (!FActive || !DataSet()) return -1;
-  return DataSet()->ActiveRecord();
+  return DataSet()->ActiveRecord() - FFirstRecord;
 }
 
 void TDataLink::SetActiveRecord(int Value) {
-  if (FActive && DataSet()) DataSet()->SetActiveRecord(Value);
+  if (FActive && DataSet()) DataSet()->SetActiveRecord(Value + FFirstRecord);
 }
 
 void TDataLink::SetBufferCount(int Value) {
@@ -961,7 +963,21 @@ void TDataLink::SetBufferCount(int Value) {
 
 int TDataLink::RecordCount() const {
   if (!FActive || !DataSet()) return 0;
-  return std::min(FBufferCount, DataSet()->WindowCount());
+  return std::max(0, std::min(FBufferCount, DataSet()->WindowCount() - FFirstRecord));
+}
+
+void TDataLink::UpdateRange() {
+  TDataSet* d = DataSet();
+  if (!d) {
+    FFirstRecord = 0;
+    return;
+  }
+  // The cursor's slot stays inside [FFirstRecord, FFirstRecord + FBufferCount), and the link's
+  // window inside the dataset's.
+  int cursor = d->CurrentRecord();
+  int low = std::max(0, cursor - FBufferCount + 1);
+  int high = std::max(0, std::min(cursor, d->BufferCount() - FBufferCount));
+  FFirstRecord = std::clamp(FFirstRecord, low, std::max(low, high));
 }
 
 bool TDataLink::Edit() {
@@ -989,9 +1005,22 @@ void TDataLink::DataEvent(TDataEvent Event, intptr_t Info) {
   case deRecordChange:
     if (!FUpdating) RecordChanged(reinterpret_cast<TField*>(Info));
     break;
-  case deDataSetChange: DataSetChanged(); break;
-  case deDataSetScroll: DataSetScrolled(int(Info)); break;
-  case deLayoutChange: LayoutChanged(); break;
+  case deDataSetChange:
+    UpdateRange();
+    DataSetChanged();
+    break;
+  case deDataSetScroll: {
+    // The dataset's window moved by Info rows; this link's moves only as far as it must.
+    int before = FFirstRecord;
+    FFirstRecord -= int(Info);
+    UpdateRange();
+    DataSetScrolled(int(Info) + FFirstRecord - before);
+    break;
+  }
+  case deLayoutChange:
+    UpdateRange();
+    LayoutChanged();
+    break;
   case deUpdateRecord: UpdateRecord(); break;
   case deCheckBrowseMode: CheckBrowseMode(); break;
   case deFocusControl: FocusControl(reinterpret_cast<TField**>(Info)); break;

@@ -232,10 +232,12 @@ TEST_F(PostgresTest, ReportQueryMatchesPsql) {
 // refused statement rolls back and leaves the record in its edit state.
 TEST_F(PostgresTest, PostAndDeleteSaveTheRows) {
   Conn.Execute("DROP TABLE IF EXISTS w");
-  Conn.Execute("CREATE TABLE w (id SERIAL PRIMARY KEY, ad VARCHAR(40) NOT NULL, tutar "
-               "NUMERIC(18,4), aktif BOOLEAN, gun DATE)");
-  Conn.Execute("INSERT INTO w (ad, tutar, aktif, gun) VALUES ('bir', 1.5, true, '2024-01-01'), "
-               "('iki', NULL, NULL, NULL)");
+  Conn.Execute(
+      "CREATE TABLE w (id SERIAL PRIMARY KEY, ad VARCHAR(40) NOT NULL, tutar "
+      "NUMERIC(18,4), aktif BOOLEAN, gun DATE)");
+  Conn.Execute(
+      "INSERT INTO w (ad, tutar, aktif, gun) VALUES ('bir', 1.5, true, '2024-01-01'), "
+      "('iki', NULL, NULL, NULL)");
   Run("SELECT id, ad, tutar, aktif, gun FROM w ORDER BY id");
   ASSERT_TRUE(Q.CanModify());
   Q.Edit();
