@@ -231,6 +231,9 @@ public:
   void SetAlignment(TAlignment Value) { FAlignment = Value; }
   const AnsiString& EditMask() const { return FEditMask; }
   void SetEditMask(const AnsiString& Value) { FEditMask = Value; }
+  // The column's name in the database ("table.column"), for expressions; "" when not set.
+  const AnsiString& Origin() const { return FOrigin; }
+  void SetOrigin(const AnsiString& Value) { FOrigin = Value; }
   // Writable: not read-only, not calculated, the dataset modifiable.
   bool CanModify() const;
   virtual bool IsBlob() const { return false; }
@@ -301,7 +304,7 @@ protected:
 private:
   AnsiString GetTextOf(bool Display) const;
   TDataSet* FDataSet = nullptr;
-  AnsiString FFieldName, FDisplayLabel, FEditMask;
+  AnsiString FFieldName, FDisplayLabel, FEditMask, FOrigin;
   TFieldType FDataType = ftUnknown;
   TFieldKind FFieldKind = fkData;
   int FSize = 0;
