@@ -3,7 +3,7 @@
 // BM_OdbcFetch/N: a SQLite file table of N rows and 8 mixed columns (integer, two texts, two
 // reals, a date text, a big integer, a Boolean) opened through TADOQuery and walked to the end
 // reading every field's Value. Counter bytes_per_row: the process heap held by the open
-// dataset divided by N (mallinfo2 before and after Open).
+// dataset divided by N (mallinfo2's bytes in use, mapped blocks included, before and after Open).
 // BM_SqliteStep/N: the same SELECT stepped through the SQLite C API, reading every column.
 // BM_OdbcDriverFetch/N: the same SELECT through the ODBC driver alone, in blocks of 1024 rows of
 // bound columns as TADOQuery fetches them, keeping nothing: the floor the driver sets (the
@@ -37,8 +37,18 @@ std::string TableFile(int N) {
   char name[64];
   std::snprintf(name, sizeof name, "/tmp/bench_db_%d.sqlite", N);
   std::string path = name;
-  if (access(path.c_str(), F_OK) == 0) return path;
   sqlite3* db = nullptr;
+  // A file left by an earlier run is used when it holds the N rows; anything else is remade.
+  if (access(path.c_str(), F_OK) == 0 && sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    bool complete =
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == N;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (complete) return path;
+  }
+  std::remove(path.c_str());
   sqlite3_open(path.c_str(), &db);
   sqlite3_exec(db,
                "CREATE TABLE t (id INTEGER PRIMARY KEY, ad VARCHAR(20), firma VARCHAR(40), "
@@ -67,6 +77,12 @@ std::string TableFile(int N) {
   return path;
 }
 
+// Bytes the heap has handed out, large (mapped) blocks included.
+size_t HeapInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
 void BM_OdbcFetch(benchmark::State& State) {
   int n = int(State.range(0));
   std::string path = TableFile(n);
@@ -79,9 +95,9 @@ void BM_OdbcFetch(benchmark::State& State) {
   double bytesPerRow = 0;
   for (auto _ : State) {
     q.Close();
-    size_t before = mallinfo2().uordblks;
+    size_t before = HeapInUse();
     q.Open();
-    bytesPerRow = double(mallinfo2().uordblks - before) / n;
+    bytesPerRow = double(HeapInUse() - before) / n;
     long long sum = 0;
     while (!q.Eof()) {
       for (int i = 0; i < q.FieldCount(); ++i) sum += !q.Fields(i)->Value().IsNull();
