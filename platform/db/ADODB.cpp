@@ -10,6 +10,7 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -317,12 +318,16 @@ struct TBound {
   unsigned char Bit = 0;
   double Dbl = 0;
   SQL_TIMESTAMP_STRUCT Ts{};
+  SQL_DATE_STRUCT DateTime{};
+  SQL_TIME_STRUCT Time{};
   WideString Text;
   std::string Chars;
 };
 
+// Column, when the value goes to a column of that type: dates and times then travel as such
+// (a database that keeps them as text stores them in the column's own form).
 void BindValue(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const Variant& v,
-               const AnsiString& Name, TBound& B) {
+               const AnsiString& Name, TBound& B, TFieldType Column = ftUnknown) {
   SQLRETURN r;
   TVarType t = VarType(v) & varTypeMask;
   if (v.IsNull() || v.IsEmpty()) {
@@ -334,6 +339,16 @@ void BindValue(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const Variant& v
     DecodeDate(v.AsDateTime(), y, mo, d);
     DecodeTime(v.AsDateTime(), h, mi, s, ms);
     B.Ts = {SQLSMALLINT(y), mo, d, h, mi, s, SQLUINTEGER(ms) * 1000000u};
+    if (Column == ftDate || Column == ftTime) {
+      bool date = Column == ftDate;
+      B.DateTime = {SQLSMALLINT(y), mo, d};
+      B.Time = {h, mi, s};
+      r = SQLBindParameter(St, No, SQL_PARAM_INPUT, date ? SQL_C_TYPE_DATE : SQL_C_TYPE_TIME,
+                           date ? SQL_TYPE_DATE : SQL_TYPE_TIME, date ? 10 : 8, 0,
+                           date ? static_cast<void*>(&B.DateTime) : &B.Time, 0, nullptr);
+      if (!Ok(r)) C->RaiseOdbcError(SQL_HANDLE_STMT, St, "Bind parameter " + Name);
+      return;
+    }
     r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
                          &B.Ts, 0, nullptr);
   } else if (t == varCurrency || t == VarFMTBcd()) {
@@ -674,8 +689,31 @@ void FetchCells(TADOConnection* Conn, SQLHSTMT St, const std::vector<TColumn>& C
 }
 } // namespace
 
+namespace {
+// Whether a statement is a plain SELECT (after blanks and comments): only such a statement is
+// run a second time when a block fetch meets a text longer than its column was described.
+bool IsPlainSelect(const AnsiString& SQL) {
+  size_t i = 0;
+  for (;;) {
+    while (i < SQL.size() && std::isspace(static_cast<unsigned char>(SQL[i]))) ++i;
+    if (SQL.compare(i, 2, "--") == 0) {
+      i = SQL.find('\n', i);
+      if (i == AnsiString::npos) return false;
+    } else if (SQL.compare(i, 2, "/*") == 0) {
+      i = SQL.find("*/", i + 2);
+      if (i == AnsiString::npos) return false;
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return SameText(SQL.substr(i, 6), "SELECT") &&
+         (i + 6 >= SQL.size() || !std::isalnum(static_cast<unsigned char>(SQL[i + 6])));
+}
+} // namespace
+
 void TADOQuery::InternalOpen() {
-  for (bool blocks = true;; blocks = false) {
+  for (bool blocks = IsPlainSelect(FSQL->Text());; blocks = false) {
     TStmt st;
     st.H = Execute();
     SQLSMALLINT cols = 0;
@@ -776,7 +814,8 @@ struct TIdentityQuery {
 const TIdentityQuery IdentityQueries[] = {
     {"SQLite", "SELECT last_insert_rowid()"},
     {"PostgreSQL", "SELECT lastval()"},
-    {"Microsoft SQL Server", "SELECT SCOPE_IDENTITY()"},
+    // The insert ran as a statement of its own: its scope is gone, the session's value stays.
+    {"Microsoft SQL Server", "SELECT @@IDENTITY"},
 };
 
 bool SameValue(const Variant& A, const Variant& B) {
@@ -785,7 +824,15 @@ bool SameValue(const Variant& A, const Variant& B) {
   return VarType(A) == VarType(B) && A == B;
 }
 
-bool Comparable(TFieldType T) { return T != ftMemo && T != ftBlob; }
+// Columns that find a row by their original value: not memos and blobs, nor floats and
+// date-times, whose values as read may differ from the stored ones in their last digits or in
+// their text form (a REAL read as a double, a date kept as text); a statement that then finds
+// several rows is refused.
+bool Comparable(TFieldType T) {
+  static const TFieldType inexact[] = {ftMemo,     ftBlob, ftFloat, ftCurrency,
+                                       ftDateTime, ftDate, ftTime,  ftTimeStamp};
+  return std::find(std::begin(inexact), std::end(inexact), T) == std::end(inexact);
+}
 } // namespace
 
 bool TADOQuery::CanModify() const {
@@ -865,8 +912,8 @@ void TADOQuery::ResolveKey() {
   t.Resolved = true;
 }
 
-AnsiString TADOQuery::Criteria(const std::vector<Variant>& Original,
-                               std::vector<Variant>& Params) const {
+AnsiString TADOQuery::Criteria(const std::vector<Variant>& Original, std::vector<Variant>& Params,
+                               std::vector<TFieldType>& Types) const {
   const detail::TWriteTarget& t = *FTarget;
   std::vector<int> cols = t.Key;
   if (cols.empty())
@@ -882,13 +929,14 @@ AnsiString TADOQuery::Criteria(const std::vector<Variant>& Original,
     } else {
       r += Quoted(t.Columns[size_t(c)]) + " = ?";
       Params.push_back(v);
+      Types.push_back(t.Types[size_t(c)]);
     }
   }
   return r;
 }
 
 Variant TADOQuery::WriteRow(const AnsiString& SQL, const std::vector<Variant>& Params,
-                            int IdentityColumn) {
+                            const std::vector<TFieldType>& Types, int IdentityColumn) {
   SQLHDBC dbc = FConnection->Handle();
   if (!Ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER)))
@@ -913,7 +961,8 @@ Variant TADOQuery::WriteRow(const AnsiString& SQL, const std::vector<Variant>& P
       FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Prepare");
     std::vector<TBound> bound(Params.size());
     for (size_t i = 0; i < Params.size(); ++i)
-      BindValue(FConnection, st.H, SQLUSMALLINT(i + 1), Params[i], IntToStr(int(i + 1)), bound[i]);
+      BindValue(FConnection, st.H, SQLUSMALLINT(i + 1), Params[i], IntToStr(int(i + 1)), bound[i],
+                Types[i]);
     SQLRETURN r = SQLExecute(st.H);
     if (!Ok(r) && r != SQL_NO_DATA) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Execute");
     SQLLEN n = 0;
@@ -944,18 +993,20 @@ void TADOQuery::InternalInsertRow(int Row, const std::vector<Variant>& Values) {
   const detail::TWriteTarget& t = *FTarget;
   AnsiString names, marks;
   std::vector<Variant> params;
+  std::vector<TFieldType> types;
   for (size_t c = 0; c < Values.size(); ++c) {
     if (Values[c].IsNull() || Values[c].IsEmpty()) continue;
     if (t.Columns[c].empty()) DatabaseError(LoadResString(&SInsufficientBase), this);
     names += (names.empty() ? "" : ", ") + Quoted(t.Columns[c]);
     marks += marks.empty() ? "?" : ", ?";
     params.push_back(Values[c]);
+    types.push_back(t.Types[c]);
   }
   AnsiString sql =
       "INSERT INTO " + t.Table +
       (names.empty() ? AnsiString(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")");
   bool readBack = t.Identity >= 0 && Values[size_t(t.Identity)].IsNull();
-  Variant id = WriteRow(sql, params, readBack ? t.Identity : -1);
+  Variant id = WriteRow(sql, params, types, readBack ? t.Identity : -1);
   std::vector<Variant> stored = Values;
   if (readBack) stored[size_t(t.Identity)] = id;
   FRows->Insert(Row, stored);
@@ -966,6 +1017,7 @@ void TADOQuery::InternalUpdateRow(int Row, const std::vector<Variant>& Values) {
   ResolveKey();
   const detail::TWriteTarget& t = *FTarget;
   std::vector<Variant> original(Values.size()), params;
+  std::vector<TFieldType> types;
   for (size_t c = 0; c < Values.size(); ++c) original[c] = FRows->Get(Row, int(c));
   AnsiString set;
   for (size_t c = 0; c < Values.size(); ++c) {
@@ -977,11 +1029,12 @@ void TADOQuery::InternalUpdateRow(int Row, const std::vector<Variant>& Values) {
     } else {
       set += " = ?";
       params.push_back(Values[c]);
+      types.push_back(t.Types[c]);
     }
   }
   if (set.empty()) return; // nothing changed
-  AnsiString where = Criteria(original, params);
-  WriteRow("UPDATE " + t.Table + " SET " + set + " WHERE " + where, params, -1);
+  AnsiString where = Criteria(original, params, types);
+  WriteRow("UPDATE " + t.Table + " SET " + set + " WHERE " + where, params, types, -1);
   FRows->Update(Row, Values);
 }
 
@@ -989,8 +1042,9 @@ void TADOQuery::InternalDeleteRow(int Row) {
   if (!CanModify()) DatabaseError(LoadResString(&SDataSetReadOnly), this);
   ResolveKey();
   std::vector<Variant> original(size_t(FRows->ColumnCount())), params;
+  std::vector<TFieldType> types;
   for (size_t c = 0; c < original.size(); ++c) original[c] = FRows->Get(Row, int(c));
-  AnsiString where = Criteria(original, params);
-  WriteRow("DELETE FROM " + FTarget->Table + " WHERE " + where, params, -1);
+  AnsiString where = Criteria(original, params, types);
+  WriteRow("DELETE FROM " + FTarget->Table + " WHERE " + where, params, types, -1);
   FRows->Delete(Row);
 }

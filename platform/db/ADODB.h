@@ -8,15 +8,21 @@
 // one naming DRIVER= or DSN=) is taken as it is. Passwords never appear in exception texts.
 //
 // TADOQuery runs its SQL (":name" parameters, bound, never pasted into the text) and reads the
-// whole result into a client-side snapshot (the static cursor), fetched in blocks of bound
-// columns. Changes are saved row by row as the records are posted or deleted: when the result's
-// columns come from one base table (as the driver describes them), Post sends a parameterised
-// UPDATE or INSERT and Delete a DELETE, finding the row by the table's primary key when the
-// result holds all of it, else by all original values (NULL as IS NULL). A statement that does
-// not touch exactly one row is rolled back and raises EDatabaseError, leaving the record in its
-// edit state. After an INSERT that left an auto-increment column (or a one-column key) empty,
-// the value the database gave is read back. LockType ltReadOnly, or a result without a single
-// base table, makes the query read-only.
+// whole result into a client-side snapshot (the static cursor). A SELECT is fetched in blocks
+// of bound columns (read again cell by cell should a text exceed the size its column was
+// described with); other statements, and results with memos or blobs, cell by cell.
+//
+// Changes are saved row by row as records are posted or deleted: when the result's columns
+// come from one base table (as the driver describes them), Post sends a parameterised UPDATE or
+// INSERT and Delete a DELETE, finding the row by the table's primary key when the result holds
+// all of it, else by all original values (NULL as IS NULL; floats, date-times, memos and blobs
+// left out). A statement that does not touch exactly one row is rolled back and raises
+// EDatabaseError, leaving the record in its edit state. After an INSERT that left an
+// auto-increment column (or a one-column integer key) empty, the value the database gave is
+// read back. LockType ltReadOnly, or a result without a single base table, makes the query
+// read-only; columns not of the base table (expressions, and on SQLite renamed columns) cannot
+// be written.
+//
 // Result columns with a name already taken are renamed "_1", "_2"... in order. Text arrives as
 // Windows-1254 bytes, decimals keep their digits (ftBCD up to scale 4 and precision 18, else
 // ftFMTBcd), NULL stays Null. Driver diagnostics become EDatabaseError with the driver's text.
@@ -111,8 +117,12 @@ private:
   void ResolveKey();
   // Runs one change statement in its own transaction; raises and rolls back unless exactly one
   // row was touched. Answers the identity value read back when IdentityColumn >= 0.
-  Variant WriteRow(const AnsiString& SQL, const std::vector<Variant>& Params, int IdentityColumn);
-  AnsiString Criteria(const std::vector<Variant>& Original, std::vector<Variant>& Params) const;
+  Variant WriteRow(const AnsiString& SQL, const std::vector<Variant>& Params,
+                   const std::vector<TFieldType>& Types, int IdentityColumn);
+  // The WHERE condition finding a row by its original values; its parameters (and the types of
+  // their columns) are appended.
+  AnsiString Criteria(const std::vector<Variant>& Original, std::vector<Variant>& Params,
+                      std::vector<TFieldType>& Types) const;
   TADOConnection* FConnection = nullptr;
   std::unique_ptr<TStrings> FSQL;
   std::unique_ptr<TParams> FParameters;

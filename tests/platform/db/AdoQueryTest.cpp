@@ -218,6 +218,9 @@ TEST_F(AdoQueryTest, PostAndDeleteSaveByKey) {
             (std::vector<AnsiString>{"1|O'Brien; DROP TABLE t|NULL|True|" +
                                          DateToStr(EncodeDate(2024, 3, 5)),
                                      "2|NULL|NULL|False|" + DateToStr(EncodeDate(2025, 1, 31))}));
+  // A date goes to a date column as a date: SQLite keeps the text of the column's own form.
+  EXPECT_EQ(Rows(Conn, "SELECT gun || '' AS g FROM t WHERE id = 2"),
+            (std::vector<AnsiString>{"2025-01-31"}));
   TBookmark second = Q.Bookmark();
   Q.Append();
   Q.FieldByName("ad")->SetAsString("Yeni şube"_a);
@@ -265,7 +268,7 @@ TEST_F(AdoQueryTest, WithoutAKeyTheOriginalValuesFindTheRow) {
   Q.FieldByName("n")->SetAsInteger(20);
   Q.Post();
   Q.First(); // a: changed behind the dataset's back
-  Conn.Execute("UPDATE k SET x = 0.2 WHERE ad = 'a'");
+  Conn.Execute("UPDATE k SET n = 5 WHERE ad = 'a'");
   Q.Edit();
   Q.FieldByName("n")->SetAsInteger(10);
   try {
@@ -278,6 +281,11 @@ TEST_F(AdoQueryTest, WithoutAKeyTheOriginalValuesFindTheRow) {
   EXPECT_EQ(Q.FieldByName("n")->AsInteger(), 10);
   Q.Cancel();
   EXPECT_EQ(Q.FieldByName("n")->AsInteger(), 1);
+  // Floats are no criteria (a value read may differ from the stored one in its last digits).
+  Q.Next();
+  Q.Edit();
+  Q.FieldByName("x")->SetAsFloat(0.3);
+  Q.Post();
   Q.Last(); // one of two equal rows: both would change
   Q.Edit();
   Q.FieldByName("ad")->SetAsString("d");
@@ -287,7 +295,7 @@ TEST_F(AdoQueryTest, WithoutAKeyTheOriginalValuesFindTheRow) {
   EXPECT_THROW(Q.Delete(), EDatabaseError);
   EXPECT_EQ(Q.RecordCount(), 4);
   EXPECT_EQ(Rows(Conn, "SELECT ad, n, x FROM k ORDER BY ad, n"),
-            (std::vector<AnsiString>{"a|1|" + FloatToStr(0.2), "b|20|" + FloatToStr(2.5),
+            (std::vector<AnsiString>{"a|5|" + FloatToStr(0.1), "b|20|" + FloatToStr(0.3),
                                      "c|3|NULL", "c|3|NULL"}));
 }
 
