@@ -266,6 +266,20 @@ TEST_F(PostgresTest, PostAndDeleteSaveTheRows) {
             "1|Işık|1234.5678|f|\n3|üç|||\n");
 }
 
+// A varchar without a length is described 255 characters wide: a longer text arrives whole
+// from a SELECT (read again cell by cell), and a statement with side effects runs only once.
+TEST_F(PostgresTest, LongTextsArriveWholeAndStatementsRunOnce) {
+  Conn.Execute("DROP TABLE IF EXISTS lt");
+  Conn.Execute("CREATE TABLE lt (id SERIAL PRIMARY KEY, s VARCHAR)");
+  Run("INSERT INTO lt (s) VALUES (repeat('ş', 3000)) RETURNING id, s"_a);
+  ASSERT_EQ(Q.RecordCount(), 1);
+  EXPECT_EQ(Q.FieldByName("s")->AsString(), AnsiString(3000, '\xFE')); // ş in Windows-1254
+  EXPECT_EQ(GServer->Psql("SELECT count(*) FROM lt"), "1\n");
+  Run("SELECT id, s FROM lt");
+  EXPECT_EQ(Q.FieldByName("s")->DataType(), ftString);
+  EXPECT_EQ(Q.FieldByName("s")->AsString().size(), 3000u);
+}
+
 TEST_F(PostgresTest, LostConnectionRaisesAndLeavesTheQueryClosed) {
   TADOConnection killer(nullptr);
   killer.SetConnectionString(GServer->ConnectionString());
