@@ -683,7 +683,9 @@ private:
   bool PassesFilter(int StoreRow);
   void ParseFilter(const AnsiString& Text);
   void RebuildView();
-  void Refilter(); // after a change of the filter's settings
+  // Sets the filter's text, switch and options together; on an open dataset the view is rebuilt
+  // and the cursor goes to the first row, or everything stays as it was when that raises.
+  void ApplyFilter(const AnsiString& Text, bool Filtered, TFilterOptions Options);
 
   std::unique_ptr<TFieldDefs> FFieldDefs;
   std::vector<TField*> FFields; // default fields owned by the dataset; others by their owner

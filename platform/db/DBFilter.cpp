@@ -261,6 +261,8 @@ private:
       return n;
     }
     if (negated) Fail("LIKE, BETWEEN or IN expected after NOT");
+    if (Left.Field && Left.Field->DataType() != ftBoolean)
+      Fail("a condition expected after '" + Left.Field->FieldName() + "'");
     auto n = Node(TNodeKind::Truth);
     n->Operands.push_back(std::move(Left));
     return n;

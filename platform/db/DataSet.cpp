@@ -687,34 +687,44 @@ void TDataSet::RebuildView() {
   FFiltering = true;
 }
 
-void TDataSet::Refilter() {
-  if (!Active()) return;
+void TDataSet::ApplyFilter(const AnsiString& Text, bool Filtered, TFilterOptions Options) {
+  if (!Active()) {
+    FFilterText = Text;
+    FFiltered = Filtered;
+    FFilterOptions = Options;
+    return;
+  }
   CheckBrowseMode();
-  RebuildView();
-  First();
+  std::unique_ptr<detail::TFilterExpr> oldExpr = std::move(FFilterExpr);
+  AnsiString oldText = FFilterText;
+  bool oldFiltered = FFiltered;
+  TFilterOptions oldOptions = FFilterOptions;
+  try {
+    ParseFilter(Text);
+    FFilterText = Text;
+    FFiltered = Filtered;
+    FFilterOptions = Options;
+    RebuildView();
+  } catch (...) {
+    // A filter that cannot be parsed or judged leaves the previous one in force.
+    FFilterExpr = std::move(oldExpr);
+    FFilterText = oldText;
+    FFiltered = oldFiltered;
+    FFilterOptions = oldOptions;
+    RebuildView();
+    throw;
+  }
+  if (FFiltered || oldFiltered) First();
 }
 
-void TDataSet::SetFilter(const AnsiString& Value) {
-  if (Active()) {
-    CheckBrowseMode();
-    ParseFilter(Value); // raises before anything changes
-  }
-  FFilterText = Value;
-  if (FFiltered) Refilter();
-}
+void TDataSet::SetFilter(const AnsiString& Value) { ApplyFilter(Value, FFiltered, FFilterOptions); }
 
 void TDataSet::SetFiltered(bool Value) {
-  if (Value == FFiltered) return;
-  if (Active()) CheckBrowseMode();
-  FFiltered = Value;
-  Refilter();
+  if (Value != FFiltered) ApplyFilter(FFilterText, Value, FFilterOptions);
 }
 
 void TDataSet::SetFilterOptions(TFilterOptions Value) {
-  if (Value == FFilterOptions) return;
-  if (Active()) CheckBrowseMode();
-  FFilterOptions = Value;
-  if (FFiltered) Refilter();
+  if (Value != FFilterOptions) ApplyFilter(FFilterText, FFiltered, Value);
 }
 
 // ---------------------------------------------------------------------------------------------

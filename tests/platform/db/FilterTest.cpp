@@ -94,6 +94,8 @@ TEST_F(FilterTest, AFilteredDatasetShowsOnlyItsRows) {
   DS.SetFilter("grp <> 0");
   DS.Last();
   TBookmark six = (DS.Locate("id", 6, {}), DS.Bookmark());
+  DS.SetFilter("grp <> 0 AND id > 0"); // not filtered yet: the cursor stays
+  EXPECT_EQ(DS.RecNo(), 6);
   DS.SetFiltered(true);
   EXPECT_EQ(DS.RecNo(), 1);
   EXPECT_EQ(DS.FieldByName("id")->AsInteger(), 1);
@@ -145,6 +147,15 @@ TEST_F(FilterTest, OnFilterRecordJudgesEachRowInFilterState) {
   EXPECT_EQ(Ids(), (std::vector<int>{6, 7, 8}));
   DS.OnFilterRecord = nullptr;
   DS.Refresh();
+  EXPECT_EQ(DS.RecordCount(), 8);
+  // A handler that raises leaves the dataset as it was, unfiltered.
+  struct TFailing : TObject {
+    void On(TDataSet*, bool&) { throw EDatabaseError("refused"); }
+  } failing;
+  DS.SetFiltered(false);
+  DS.OnFilterRecord = MakeEvent<&TFailing::On>(&failing);
+  EXPECT_THROW(DS.SetFiltered(true), EDatabaseError);
+  EXPECT_FALSE(DS.Filtered());
   EXPECT_EQ(DS.RecordCount(), 8);
 }
 
