@@ -1,7 +1,7 @@
 // TADOConnection and TADOQuery over unixODBC.
 //
 // Sections: connection strings; diagnostics; connection; parameters; query (open, column
-// types, fetch).
+// types, block and cell fetches); saving changes.
 
 #include "platform/db/ADODB.h"
 #include "platform/db/DBClient.h"

@@ -540,7 +540,7 @@ public:
   void SetFieldValues(const AnsiString& FieldName, const Variant& Value);
 
   // -- navigation. RecNo counts from 1 in dataset order (0 when empty); RecordCount is the
-  // number of stored rows.
+  // number of rows shown (all stored rows, or those passing the filter in force).
   void First();
   void Last();
   void Next() { MoveBy(1); }
@@ -589,8 +589,8 @@ public:
   // expression: see DBFilter.h for its grammar) and OnFilterRecord (called in state dsFilter
   // with the row's values readable through the fields). RecordCount, navigation, bookmarks,
   // Locate and Lookup see only those rows; a posted row that no longer passes leaves the view.
-  // Setting Filter, Filtered or FilterOptions on an open dataset moves to the first row;
-  // Refresh applies a changed OnFilterRecord.
+  // Setting Filter, Filtered or FilterOptions on an open dataset moves to the first row when a
+  // filter is or was in force; Refresh applies a changed OnFilterRecord.
   const AnsiString& Filter() const { return FFilterText; }
   // EDatabaseError for a malformed expression or an unknown field (open datasets check at once,
   // closed ones when they open); the previous filter then stays.

@@ -1,7 +1,10 @@
 // TDataSet, TDataSource and TDataLink.
 //
 // Sections: opening and closing; fields; the record window and navigation; bookmarks; editing;
-// searching; controls and events; data source; data link.
+// filtering; searching; controls and events; data source; data link.
+//
+// While a filter is in force, the rows addressed below are those of the view: FVisible maps
+// them to the stored rows (StoreRow), and the row store is called with stored rows.
 //
 // Rows are addressed as "virtual rows": the stored rows plus, during an insert, the pending
 // record at FInsertRow (stored rows at and after it shift down by one). The window the links see
