@@ -410,7 +410,7 @@ TBookmark TDataSet::Bookmark() const {
   // The active record's, as field reads: a link that makes another window slot active reads
   // that record's bookmark.
   const int row = ActiveRow();
-  if (FState == dsInactive || FCurrentRow < 0 || FInsertRow >= 0 || row < 0 || row >= RowCount())
+  if (FState == dsInactive || FCurrentRow < 0 || FInsertRow >= 0 || row < 0 || row >= ViewCount())
     return TBookmark();
   return BookmarkOfId(RowId(StoreRow(row)));
 }
