@@ -1,0 +1,211 @@
+// The form skin: where it lies on its form, the sizes it writes, its hit test, one skin per
+// form, the rounded window region, the menu bar of a skinned main menu and its short-cuts.
+
+#include <gtest/gtest.h>
+
+#include "SkinTestSupport.h"
+#include "controls/skin/SUIForm.h"
+#include "controls/skin/SUIImagePanel.h"
+#include "controls/skin/SUIMainMenu.h"
+#include "controls/skin/SUIMgr.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Menus.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
+
+namespace {
+
+class SUIFormTest : public SkinTest {
+protected:
+  // A form with the given border style at (100, 100), client 300 x 200, and its skin.
+  TsuiForm* MakeSkinned(TFormBorderStyle Border, TsuiUIStyle Look = DeepBlue) {
+    F = MakeForm(100, 100, 300, 200, Border);
+    auto* skin = new TsuiForm(F);
+    skin->SetName("Skin");
+    skin->SetParent(F);
+    skin->SetUIStyle(Look);
+    return skin;
+  }
+  LRESULT HitTest(int X, int Y) {
+    const TPoint p = F->ClientToScreen(Point(X, Y));
+    return SendMessage(F->Handle(), WM_NCHITTEST, 0, MakeLParam(p.X, p.Y));
+  }
+  TForm* F = nullptr;
+};
+
+TEST_F(SUIFormTest, TheFormLosesItsFrameAndKeepsItsOuterSize) {
+  TsuiForm* skin = MakeSkinned(bsSizeable, DeepBlue);
+  EXPECT_EQ(F->BorderStyle(), bsNone);
+  EXPECT_EQ(skin->CreatedBorderStyle(), bsSizeable);
+  EXPECT_GT(F->ClientWidth(), 300);
+  EXPECT_EQ(F->ClientWidth(), F->Width());
+  EXPECT_EQ(skin->BoundsRect(), TRect(1, 0, F->ClientWidth() - 1, F->ClientHeight() - 1));
+}
+
+TEST_F(SUIFormTest, TheSkinCoversTheClientAreaInsideItsBorder) {
+  struct Case {
+    const char* Name;
+    TsuiUIStyle Look;
+    bool TitleBar;
+    TRect Bounds;
+  } cases[] = {{"WinXP border 3 with title bar", WinXP, true, TRect(3, 0, 297, 197)},
+               {"WinXP border 3 without title bar", WinXP, false, TRect(3, 3, 297, 197)},
+               {"DeepBlue border 1", DeepBlue, true, TRect(1, 0, 299, 199)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TsuiForm* skin = MakeSkinned(bsNone, c.Look);
+    EXPECT_EQ(F->BorderStyle(), bsNone);
+    EXPECT_FALSE(F->AutoScroll());
+    EXPECT_FALSE(F->Scaled());
+    EXPECT_EQ(F->ClientRect(), TRect(0, 0, 300, 200));
+    skin->SetTitleBarVisible(c.TitleBar);
+    EXPECT_EQ(skin->BoundsRect(), c.Bounds);
+    EXPECT_EQ(skin->TitleBar()->Visible(), c.TitleBar);
+    EXPECT_EQ(skin->TitleBar()->Top(), 0);
+    EXPECT_EQ(skin->BorderColor(), BuiltInColor(c.Look, 16));
+    EXPECT_EQ(skin->Color(), BuiltInColor(c.Look, 15));
+    EXPECT_EQ(F->Constraints()->MinHeight(), 50);
+  }
+}
+
+TEST_F(SUIFormTest, WritingTheBorderWidthKeepsTheSkinsSizeAndResizesTheForm) {
+  TsuiForm* skin = MakeSkinned(bsNone, DeepBlue);
+  skin->SetWidth(280);
+  skin->SetHeight(180);
+  EXPECT_EQ(F->Width(), 282);  // 280 + 2 x 1
+  EXPECT_EQ(F->Height(), 181); // 180 + 1 + 1 / 2
+  skin->SetBorderWidth(4);
+  EXPECT_EQ(F->Width(), 288 + 2 * 4 - 8);
+  EXPECT_EQ(F->Height(), 180 + 4 + 2);
+  EXPECT_EQ(skin->Left(), 4);
+  EXPECT_EQ(skin->Width(), 280);
+}
+
+TEST_F(SUIFormTest, TheHitTestGivesSizingEdgesOnlyToAFormCreatedSizeable) {
+  // Negative coordinates count from the right or bottom edge (-1: the last pixel).
+  struct Point2 {
+    int X, Y;
+    LRESULT Sizeable;
+  } points[] = {{0, 0, HTTOPLEFT},   {4, 4, HTTOPLEFT},       {-1, 0, HTTOPRIGHT},
+                {-4, 4, HTTOPRIGHT}, {-1, -1, HTBOTTOMRIGHT}, {0, -1, HTBOTTOMLEFT},
+                {0, 100, HTLEFT},    {4, 100, HTLEFT},        {5, 100, HTCLIENT},
+                {150, 0, HTTOP},     {150, 4, HTTOP},         {150, 5, HTCLIENT},
+                {-1, 100, HTRIGHT},  {-5, 100, HTCLIENT},     {150, -1, HTBOTTOM},
+                {150, -5, HTCLIENT}, {150, 100, HTCLIENT}};
+  for (TFormBorderStyle border : {bsSizeable, bsSizeToolWin, bsSingle, bsNone}) {
+    MakeSkinned(border);
+    const bool sizeable = border == bsSizeable || border == bsSizeToolWin;
+    for (const Point2& p : points) {
+      SCOPED_TRACE(std::to_string(border) + " at " + std::to_string(p.X) + "," +
+                   std::to_string(p.Y));
+      const int x = p.X < 0 ? F->ClientWidth() + p.X : p.X;
+      const int y = p.Y < 0 ? F->ClientHeight() + p.Y : p.Y;
+      EXPECT_EQ(HitTest(x, y), sizeable ? p.Sizeable : HTCLIENT);
+    }
+  }
+  // A maximised form has no sizing edges.
+  MakeSkinned(bsSizeable);
+  F->SetWindowState(wsMaximized);
+  EXPECT_EQ(HitTest(0, 0), HTCLIENT);
+}
+
+TEST_F(SUIFormTest, AFormHoldsOneSkinAndTheSkinCannotBeItsOwnFormPanel) {
+  TsuiForm* skin = MakeSkinned(bsSingle);
+  try {
+    new TsuiForm(F);
+    ADD_FAILURE() << "a second skin was made";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Sorry, You can create only one TsuiForm component in one form!");
+  }
+  std::vector<std::string> shown;
+  SetDialogScript([&](const TDialogRequest& R) {
+    shown.push_back(R.Text);
+    return mrOk;
+  });
+  skin->SetFormPanel(skin);
+  SetDialogScript(nullptr);
+  EXPECT_EQ(skin->FormPanel(), nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Sorry, you can't select the Form assign to FormPanel property"}));
+  auto* panel = Add<TsuiImagePanel>(skin, "Back", Bounds(0, 40, 50, 50));
+  panel->SetCaption("x");
+  skin->SetFormPanel(panel);
+  EXPECT_EQ(panel->Align(), alClient);
+  EXPECT_EQ(panel->Caption(), "");
+  delete panel;
+  EXPECT_EQ(skin->FormPanel(), nullptr);
+}
+
+TEST_F(SUIFormTest, OnlyTheTopCornersAreRoundedAndOnlyInsideAFormSkin) {
+  TsuiForm* skin = MakeSkinned(bsNone, BlueGlass);
+  F->Show();
+  Pump();
+  skin->SetRoundCorner(11);
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(F->Handle(), r), ERROR);
+  EXPECT_FALSE(PtInRegion(r, 0, 0));
+  EXPECT_FALSE(PtInRegion(r, 299, 0));
+  EXPECT_TRUE(PtInRegion(r, 150, 0));
+  EXPECT_TRUE(PtInRegion(r, 0, 199));
+  EXPECT_TRUE(PtInRegion(r, 299, 199));
+  DeleteObject(r);
+
+  // A title bar straight on a form leaves the window without a region.
+  TForm* plain = MakeForm(100, 100, 300, 200);
+  auto* bar = Add<TsuiTitleBar>(plain, "Bar", Bounds(0, 0, 300, 30));
+  bar->SetUIStyle(BlueGlass);
+  bar->SetRoundCorner(11);
+  plain->Show();
+  Pump();
+  HRGN none = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(plain->Handle(), none), ERROR);
+  DeleteObject(none);
+}
+
+TEST_F(SUIFormTest, ASkinnedMainMenuBecomesTheMenuBarAndItsShortCutsRun) {
+  TsuiForm* skin = MakeSkinned(bsSingle, WinXP);
+  auto* menu = new TsuiMainMenu(F);
+  EXPECT_EQ(skin->Menu(), menu);
+  EXPECT_EQ(F->Menu(), nullptr);
+  for (const char* caption : {"&Dosya", "&Rapor"}) {
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(caption);
+    menu->Items()->Add(item);
+  }
+  auto* print = new TMenuItem(menu);
+  print->SetCaption("Yazd\xFDr");
+  print->SetShortCut(ShortCut('P', false, true, false));
+  print->SetOnClick(TNotifyEvent::Bind<&TRecorder::Click>(&Rec));
+  print->SetName("Print");
+  menu->Items()->Items(1)->Add(print);
+  skin->RebuildMenuBar();
+  ASSERT_NE(skin->MenuBar(), nullptr);
+  ASSERT_EQ(skin->MenuBar()->ButtonCount(), 2);
+  EXPECT_EQ(skin->MenuBar()->Buttons(0)->Caption(), "&Dosya");
+  EXPECT_EQ(skin->MenuBar()->Height(), 22);
+  EXPECT_EQ(skin->MenuBar()->Color(), BuiltInColor(WinXP, 15));
+  menu->Items()->Items(0)->SetEnabled(false);
+  EXPECT_FALSE(skin->MenuBar()->Buttons(0)->Enabled());
+  F->Show();
+  Pump();
+  EXPECT_EQ(skin->HandleMenuShortCut('P', TShiftState{ssCtrl}), 1);
+  EXPECT_EQ(Rec.Log, (Lines{"Print:Click"}));
+  EXPECT_EQ(skin->HandleMenuShortCut('Q', TShiftState{ssCtrl}), 0);
+  delete menu;
+  EXPECT_EQ(skin->Menu(), nullptr);
+  EXPECT_EQ(skin->MenuBar(), nullptr);
+}
+
+TEST_F(SUIFormTest, AFreedSkinGivesTheFormItsWindowProcedureBack) {
+  TsuiForm* skin = MakeSkinned(bsSizeable);
+  EXPECT_EQ(HitTest(0, 0), HTTOPLEFT);
+  delete skin;
+  // The form's own procedure answers again, and no message reaches the freed skin.
+  EXPECT_EQ(HitTest(150, 100), HTCLIENT);
+  F->SetBounds(F->Left(), F->Top(), 320, 220);
+  F->Show();
+  Pump();
+}
+
+} // namespace
