@@ -11,11 +11,13 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Threads.h"
+#include "platform/user/WinMenus.h"
 #include "platform/user/WinUser.h"
 
 namespace {
 
 // Look keys of the menus.
+constexpr int KeyFormBackground = 15;
 constexpr int KeySelectedBorder = 18;
 constexpr int KeySelected = 19;
 constexpr int KeySelectedFont = 20;
@@ -95,6 +97,12 @@ void TsuiMenuSettings::Draw(TMenuItem* Item, TCanvas* ACanvas, const TRect& R, b
                             TCustomImageList* Images, TBitmap* CheckMark) const {
   (void)CheckMark;
   const bool mac = UIStyle == MacOS;
+  // A flat menu frames the menu window it is being drawn in (the innermost one open).
+  if (FlatMenu) {
+    const std::vector<HWND> windows = MenuWindows();
+    if (!windows.empty())
+      DrawFlatMenuFrame(windows.back(), clBlack, ThemeColor(FileTheme, UIStyle, KeyFormBackground));
+  }
   auto barAndBackground = [&] {
     if (BarWidth > 0)
       FillRectColor(ACanvas, TRect(R.Left, R.Top, R.Left + BarWidth, R.Bottom), BarColor);

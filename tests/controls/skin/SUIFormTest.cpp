@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "SkinTestSupport.h"
+#include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIForm.h"
 #include "controls/skin/SUIImagePanel.h"
 #include "controls/skin/SUIMainMenu.h"
 #include "controls/skin/SUIMgr.h"
+#include "controls/skin/SUIPublic.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Menus.h"
@@ -206,6 +208,101 @@ TEST_F(SUIFormTest, AFreedSkinGivesTheFormItsWindowProcedureBack) {
   F->SetBounds(F->Left(), F->Top(), 320, 220);
   F->Show();
   Pump();
+}
+
+TEST_F(SUIFormTest, TheLookReachesDirectChildrenOnlyWhenAskedAndAFreedThemeFallsBack) {
+  TsuiForm* skin = MakeSkinned(bsNone, DeepBlue);
+  auto* b = Add<TsuiButton>(skin, "B", Bounds(10, 40, 80, 27));
+  skin->SetUIStyle(Protein);
+  EXPECT_EQ(b->UIStyle(), DeepBlue);
+  skin->SetUIStyleAutoUpdateSub(true);
+  skin->SetUIStyle(MacOS);
+  EXPECT_EQ(b->UIStyle(), MacOS);
+  EXPECT_EQ(skin->TitleBar()->UIStyle(), MacOS);
+  auto theme = std::make_unique<TsuiFileTheme>(nullptr);
+  skin->SetFileTheme(theme.get());
+  EXPECT_EQ(b->FileTheme(), theme.get());
+  theme.reset();
+  EXPECT_EQ(skin->FileTheme(), nullptr);
+  EXPECT_EQ(skin->UIStyle(), DeepBlue);
+  EXPECT_EQ(b->UIStyle(), DeepBlue);
+  EXPECT_EQ(b->FileTheme(), nullptr);
+}
+
+TEST_F(SUIFormTest, TheBackgroundIsTheLooksColourOrItsPattern) {
+  struct Case {
+    TsuiUIStyle Look;
+    const char* Pattern; // null: the look's form colour
+  } cases[] = {{MacOS, "MACOS_FORM_BACKGROUND"},
+               {Protein, "PROTEIN_FORM_BACKGROUND"},
+               {WinXP, nullptr},
+               {DeepBlue, nullptr},
+               {BlueGlass, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Look);
+    TsuiForm* skin = MakeSkinned(bsNone, c.Look);
+    skin->SetTitleBarVisible(false);
+    TBitmap pattern;
+    if (c.Pattern) pattern.LoadFromResourceName(0, c.Pattern);
+    for (TPoint p : {Point(16, 16), Point(17, 19)}) {
+      const COLORREF want = c.Pattern ? ColorToRGB(pattern.Canvas()->Pixels(p.X % 8, p.Y % 8))
+                                      : ColorToRGB(BuiltInColor(c.Look, 15));
+      EXPECT_EQ(PixelOf(skin, p.X, p.Y), want);
+    }
+    // The border strips on the form around the skin.
+    const int bw = skin->BorderWidth();
+    EXPECT_EQ(PixelOf(F, 0, 100), ColorToRGB(skin->BorderColor()));
+    EXPECT_EQ(PixelOf(F, F->ClientWidth() - bw, 100), ColorToRGB(skin->BorderColor()));
+    EXPECT_EQ(PixelOf(F, 100, F->ClientHeight() - 1), ColorToRGB(skin->BorderColor()));
+    F->Hide();
+  }
+}
+
+TEST_F(SUIFormTest, AMaximisedFormCreatedWithAFrameTakesTheWorkArea) {
+  TsuiForm* skin = MakeSkinned(bsSizeable, DeepBlue);
+  F->Show();
+  Pump();
+  F->SetWindowState(wsMaximized);
+  Pump();
+  TRect work;
+  GetWorkAreaRect(work);
+  EXPECT_EQ(F->BoundsRect(), work);
+  EXPECT_EQ(skin->BoundsRect(), TRect(1, 0, work.Width() - 1, work.Height() - 1));
+  // A borderless form keeps what the platform gives a maximised window.
+  TsuiForm* plain = MakeSkinned(bsNone, DeepBlue);
+  F->Show();
+  Pump();
+  F->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_EQ(plain->BoundsRect(), TRect(1, 0, F->ClientWidth() - 1, F->ClientHeight() - 1));
+}
+
+TEST_F(SUIFormTest, AHotMenuBarButtonIsDrawnInTheMenuColoursOfTheLook) {
+  for (TsuiUIStyle look : {WinXP, DeepBlue, BlueGlass, MacOS}) {
+    SCOPED_TRACE(look);
+    TsuiForm* skin = MakeSkinned(bsNone, look);
+    auto* menu = new TsuiMainMenu(F);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("Dosya");
+    menu->Items()->Add(item);
+    skin->RebuildMenuBar();
+    ASSERT_EQ(skin->MenuBar()->ButtonCount(), 1);
+    TToolButton* b = skin->MenuBar()->Buttons(0);
+    F->Show();
+    Pump();
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    Pump();
+    if (look == MacOS) {
+      TBitmap select;
+      select.LoadFromResourceName(0, "MACOS_MENU_SELECT");
+      EXPECT_EQ(PixelOf(b, 1, 0), ColorToRGB(select.Canvas()->Pixels(0, 0)));
+    } else {
+      EXPECT_EQ(PixelOf(b, 0, 0), ColorToRGB(BuiltInColor(look, 18)));
+      EXPECT_EQ(PixelOf(b, 2, 2), ColorToRGB(BuiltInColor(look, 19)));
+    }
+    b->Perform(CM_MOUSELEAVE, 0, 0);
+    F->Hide();
+  }
 }
 
 } // namespace

@@ -251,7 +251,8 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
           "\xDD"
           "ki");
   m.HookItems();
-  COLORREF bar = 0, background = 0;
+  m.SetFlatMenu(true);
+  COLORREF bar = 0, background = 0, flatOuter = 0, flatInner = 0, flatLine = 0;
   std::vector<int> heights;
   steps = {[&] {
     std::vector<HWND> windows = MenuWindows();
@@ -265,6 +266,10 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
     };
     bar = rgb(frame + 3, frame + 10);
     background = rgb(w - frame - 5, frame + 10);
+    // The flat frame over the window's edge: black, white inside it, the form colour's lines.
+    flatOuter = rgb(0, h / 2);
+    flatInner = rgb(1, h / 2);
+    flatLine = rgb(w / 2, h - 1);
     for (UINT i = 0; i < 3; ++i) {
       TRect r;
       EXPECT_TRUE(GetMenuItemRect(nullptr, m.Items()->Handle(), i, &r));
@@ -278,6 +283,9 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
   EXPECT_EQ(bar, ColorToRGB(m.BarColor()));
   EXPECT_EQ(background, ColorToRGB(m.Color()));
   EXPECT_EQ(heights, (std::vector<int>{21, 5, 21}));
+  EXPECT_EQ(flatOuter, COLORREF(0x000000));
+  EXPECT_EQ(flatInner, COLORREF(0xFFFFFF));
+  EXPECT_EQ(flatLine, ColorToRGB(BuiltInColor(WinXP, 15)));
 }
 
 } // namespace

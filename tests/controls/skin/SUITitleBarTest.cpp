@@ -10,6 +10,7 @@
 #include "controls/skin/SUITitleBar.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/user/WinMenus.h"
 
 namespace {
 
@@ -251,6 +252,116 @@ TEST_F(SUITitleBarTest, EachLookPaintsItsSectionsAndButtonPictures) {
     const TRect close = bar->ButtonRect(1);
     const int cx = close.Width() / 2, cy = close.Height() / 2;
     EXPECT_EQ(PixelOf(bar, close.Left + cx, close.Top + cy), LookPixel(look, 5, 16, 18, cx, cy));
+    f->Hide();
+  }
+}
+
+TEST_F(SUITitleBarTest, AThemeChangeKeepsTheDevelopersFontColourALookChangeResetsIt) {
+  TForm* f = MakePlainForm(300, 60);
+  TsuiTitleBar* bar = MakeBar(f, WinXP, 300);
+  EXPECT_EQ(bar->Font()->Color(), clWhite);
+  bar->Font()->SetColor(clYellow);
+  TsuiFileTheme theme(nullptr);
+  bar->SetFileTheme(&theme);
+  EXPECT_EQ(bar->Font()->Color(), clYellow);
+  bar->SetUIStyle(MacOS);
+  EXPECT_EQ(bar->Font()->Color(), clBlack);
+  bar->SetUIStyle(Protein);
+  EXPECT_EQ(bar->Font()->Color(), clWhite);
+  bar->SetFileTheme(nullptr);
+  // The look sets the offsets, the rounding and the form's minimum width.
+  bar->SetUIStyle(BlueGlass);
+  EXPECT_EQ(bar->LeftBtnXOffset(), 4);
+  EXPECT_EQ(bar->RightBtnXOffset(), -3);
+  EXPECT_EQ(bar->RoundCorner(), 11);
+  EXPECT_EQ(f->Constraints()->MinWidth(), 270);
+  EXPECT_EQ(bar->OutlineColor(), BuiltInColor(BlueGlass, 16));
+  // A Custom bar keeps its sections whatever look it is given.
+  bar->SetCustom(true);
+  bar->Sections()->Clear();
+  bar->SetUIStyle(DeepBlue);
+  EXPECT_EQ(bar->Sections()->Count(), 0);
+  EXPECT_EQ(bar->UIStyle(), DeepBlue);
+}
+
+TEST_F(SUITitleBarTest, ADoubleClickOnTheCaptionMaximisesAndTheControlBoxPopsTheSystemMenu) {
+  TForm* f = MakeForm(100, 100, 300, 120);
+  TsuiTitleBar* bar = MakeBar(f, DeepBlue, 300);
+  Paint(f);
+  // A double click as the desktop delivers it: the first press starts a move that the release
+  // ends, the second press within the double-click time is the double click.
+  auto doubleClick = [&](TPoint P) {
+    InjectMouse(P.X, P.Y, TInjectMouse::Move);
+    InjectMouse(P.X, P.Y, TInjectMouse::Click);
+    InjectMouse(P.X, P.Y, TInjectMouse::Click);
+    Pump();
+  };
+  doubleClick(At(bar, 150, 10));
+  EXPECT_EQ(f->WindowState(), wsMaximized);
+  doubleClick(At(bar, 150, 10));
+  EXPECT_EQ(f->WindowState(), wsNormal);
+  EXPECT_EQ(f->Left(), 100);
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Released on the control box without a menu of its own: the system menu shows under the
+  // bar's left corner.
+  const TRect box = bar->ButtonRect(0);
+  const TPoint p = At(bar, box.Left + 2, box.Top + 2);
+  InjectMouse(p.X, p.Y, TInjectMouse::Move);
+  Pump();
+  bar->Repaint();
+  ASSERT_EQ(bar->MouseOverButton(), 0);
+  static std::vector<TRect>* GShown = nullptr;
+  std::vector<TRect> shown;
+  GShown = &shown;
+  HHOOK hook = SetWindowsHookEx(
+      WH_CALLWNDPROC,
+      [](int Code, WPARAM W, LPARAM L) -> LRESULT {
+        if (reinterpret_cast<CWPSTRUCT*>(L)->message == WM_ENTERIDLE && GShown) {
+          for (HWND h : MenuWindows()) {
+            TRect r;
+            GetWindowRect(h, &r);
+            GShown->push_back(r);
+          }
+          EndMenu();
+        }
+        return CallNextHookEx(nullptr, Code, W, L);
+      },
+      nullptr, 0);
+  bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(box.Left + 2, box.Top + 2));
+  bar->Perform(WM_LBUTTONUP, 0, MakeLParam(box.Left + 2, box.Top + 2));
+  UnhookWindowsHookEx(hook);
+  GShown = nullptr;
+  ASSERT_EQ(shown.size(), 1u);
+  const TRect menu = shown[0];
+  const TPoint corner = bar->ClientToScreen(Point(0, bar->Height()));
+  EXPECT_EQ(menu.Left, corner.X);
+  EXPECT_EQ(menu.Top, corner.Y);
+  EXPECT_EQ(f->WindowState(), wsNormal);
+  EXPECT_TRUE(f->Visible());
+}
+
+TEST_F(SUITitleBarTest, InAFormSkinTheBarDrawsTheRoundedOutlineExceptInWinXP) {
+  for (TsuiUIStyle look : {BlueGlass, WinXP}) {
+    SCOPED_TRACE(look);
+    TForm* f = MakeForm(100, 100, 300, 120);
+    auto* skin = new TsuiForm(f);
+    skin->SetParent(f);
+    skin->SetUIStyle(look);
+    TsuiTitleBar* bar = skin->TitleBar();
+    bar->SetRoundCorner(11);
+    Paint(f);
+    // The outline runs along the top edge, in key 16 of the look.
+    const COLORREF top = PixelOf(bar, bar->Width() / 2, 0);
+    if (look == WinXP) {
+      EXPECT_NE(top, ColorToRGB(bar->OutlineColor()));
+    } else {
+      EXPECT_EQ(top, ColorToRGB(bar->OutlineColor()));
+    }
+    // Activation reaches the bar through the form skin.
+    f->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(bar->FormActive());
+    f->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(bar->FormActive());
     f->Hide();
   }
 }
