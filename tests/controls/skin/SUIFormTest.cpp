@@ -194,6 +194,13 @@ TEST_F(SUIFormTest, ASkinnedMainMenuBecomesTheMenuBarAndItsShortCutsRun) {
   EXPECT_EQ(skin->HandleMenuShortCut('P', TShiftState{ssCtrl}), 1);
   EXPECT_EQ(Rec.Log, (Lines{"Print:Click"}));
   EXPECT_EQ(skin->HandleMenuShortCut('Q', TShiftState{ssCtrl}), 0);
+  // Typed: the application hook the skin installed runs the item once.
+  Rec.Log.clear();
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress('P');
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(Rec.Log, (Lines{"Print:Click"}));
   delete menu;
   EXPECT_EQ(skin->Menu(), nullptr);
   EXPECT_EQ(skin->MenuBar(), nullptr);

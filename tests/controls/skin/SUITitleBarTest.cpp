@@ -364,6 +364,12 @@ TEST_F(SUITitleBarTest, InAFormSkinTheBarDrawsTheRoundedOutlineExceptInWinXP) {
     EXPECT_TRUE(bar->FormActive());
     f->Hide();
   }
+  // Straight on a form the bar draws no outline, whatever its rounding.
+  TForm* plain = MakeForm(100, 100, 300, 120);
+  TsuiTitleBar* bar = MakeBar(plain, BlueGlass, 300);
+  bar->SetRoundCorner(11);
+  Paint(plain);
+  EXPECT_NE(PixelOf(bar, bar->Width() / 2, 0), ColorToRGB(bar->OutlineColor()));
 }
 
 } // namespace
