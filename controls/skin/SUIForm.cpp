@@ -147,7 +147,10 @@ TsuiForm::TsuiForm(TComponent* AOwner) : TCustomPanel(AOwner) {
 }
 
 TsuiForm::~TsuiForm() {
-  if (FInstalledAppHook) Application->SetOnMessage(TMessageEvent());
+  // Only its own hook: one installed after it by someone else stays.
+  if (FInstalledAppHook &&
+      Application->OnMessage() == TMessageEvent::Bind<&TsuiForm::AppMessageHook>(this))
+    Application->SetOnMessage(TMessageEvent());
   // A skin freed before its form must not be called by the form's messages afterwards.
   if (FHookedWndProc && FForm &&
       FForm->WindowProc() == TWndMethod::Bind<&TsuiForm::FormWndProc>(this))
@@ -458,6 +461,9 @@ void TsuiForm::CreateMenuBar() {
 
 void TsuiForm::RemoveMenuBar() {
   if (IsMDIChild()) return;
+  // The buttons belong to the form: they go with the bar rather than linger unparented.
+  if (FMenuBar)
+    while (FMenuBar->ButtonCount() > 0) delete FMenuBar->Buttons(0);
   delete FMenuBar;
   FMenuBar = nullptr;
   if (FMenu) {

@@ -106,6 +106,28 @@ TEST_F(SUIFormTest, TheHitTestGivesSizingEdgesOnlyToAFormCreatedSizeable) {
       EXPECT_EQ(HitTest(x, y), sizeable ? p.Sizeable : HTCLIENT);
     }
   }
+  // The title bar answers the top edge of a skin whose form was created sizeable (negative x:
+  // from the bar's right edge; the corner is what lies past the form's width less 5).
+  struct BarPoint {
+    int X, Y;
+    LRESULT Sizeable;
+  } barPoints[] = {{0, 0, HTTOPLEFT},   {4, 4, HTTOPLEFT},   {150, 0, HTTOP}, {150, 4, HTTOP},
+                   {-1, 0, HTTOPRIGHT}, {-2, 3, HTTOPRIGHT}, {-3, 0, HTTOP},  {150, 5, HTCLIENT}};
+  for (TFormBorderStyle border : {bsSizeable, bsSingle}) {
+    TsuiForm* skin = MakeSkinned(border);
+    TsuiTitleBar* bar = skin->TitleBar();
+    F->Show();
+    Pump();
+    for (const BarPoint& p : barPoints) {
+      SCOPED_TRACE(std::to_string(border) + " bar at " + std::to_string(p.X) + "," +
+                   std::to_string(p.Y));
+      const int x = p.X < 0 ? bar->Width() + p.X : p.X;
+      const TPoint s = bar->ClientToScreen(Point(x, p.Y));
+      EXPECT_EQ(SendMessage(bar->Handle(), WM_NCHITTEST, 0, MakeLParam(s.X, s.Y)),
+                border == bsSizeable ? p.Sizeable : HTCLIENT);
+    }
+    F->Hide();
+  }
   // A maximised form has no sizing edges.
   MakeSkinned(bsSizeable);
   F->SetWindowState(wsMaximized);
