@@ -308,21 +308,19 @@ void TsuiTitleBarButtons::Update(TCollectionItem*) { FTitleBar->Invalidate(); }
 
 TsuiTitleBarPopupMenu::TsuiTitleBarPopupMenu(TsuiTitleBar* TitleBar)
     : TsuiPopupMenu(TitleBar), FTitleBar(TitleBar) {
-  struct {
+  const struct {
     const char* Caption;
-    void (TsuiTitleBarPopupMenu::*Click)(TObject*);
-  } items[] = {{MinimizeCaption, &TsuiTitleBarPopupMenu::MinimizeClick},
-               {MaximizeCaption, &TsuiTitleBarPopupMenu::MaximizeClick},
-               {"-", nullptr},
-               {CloseCaption, &TsuiTitleBarPopupMenu::CloseClick}};
+    TNotifyEvent Click;
+  } items[] = {{MinimizeCaption, TNotifyEvent::Bind<&TsuiTitleBarPopupMenu::MinimizeClick>(this)},
+               {MaximizeCaption, TNotifyEvent::Bind<&TsuiTitleBarPopupMenu::MaximizeClick>(this)},
+               {"-", TNotifyEvent()},
+               {CloseCaption, TNotifyEvent::Bind<&TsuiTitleBarPopupMenu::CloseClick>(this)}};
   for (const auto& i : items) {
     auto* item = new TMenuItem(this);
     item->SetCaption(i.Caption);
+    item->SetOnClick(i.Click);
     Items()->Add(item);
   }
-  Items()->Items(0)->SetOnClick(TNotifyEvent::Bind<&TsuiTitleBarPopupMenu::MinimizeClick>(this));
-  Items()->Items(1)->SetOnClick(TNotifyEvent::Bind<&TsuiTitleBarPopupMenu::MaximizeClick>(this));
-  Items()->Items(3)->SetOnClick(TNotifyEvent::Bind<&TsuiTitleBarPopupMenu::CloseClick>(this));
   HookItems();
 }
 

@@ -179,6 +179,43 @@ TEST_F(SUITitleBarTest, SystemMenuItemsFollowTheButtonsTheBarHas) {
   EXPECT_EQ(bar->SystemMenu()->CloseItem()->Caption(), "&Close");
 }
 
+// Keys typed into the open menu, one batch per idle pass of its loop.
+std::vector<std::vector<int>> GMenuKeys;
+
+LRESULT TypeIntoMenu(int Code, WPARAM WParam, LPARAM LParam) {
+  if (reinterpret_cast<CWPSTRUCT*>(LParam)->message == WM_ENTERIDLE) {
+    if (GMenuKeys.empty()) {
+      EndMenu();
+    } else {
+      for (int key : GMenuKeys.front()) InjectKeyPress(key);
+      GMenuKeys.erase(GMenuKeys.begin());
+    }
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+TEST_F(SUITitleBarTest, TheSystemMenuItemsRunTheButtonsActions) {
+  TForm* f = MakeForm(100, 100, 300, 120);
+  TsuiTitleBar* bar = MakeBar(f, WinXP, 300);
+  Paint(f);
+  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, &TypeIntoMenu, nullptr, 0);
+  // Second item: maximise/restore.
+  GMenuKeys = {{VK_DOWN, VK_DOWN, VK_RETURN}};
+  bar->SystemMenu()->Popup(100, 130);
+  Pump();
+  EXPECT_EQ(f->WindowState(), wsMaximized);
+  GMenuKeys = {{VK_DOWN, VK_DOWN, VK_RETURN}};
+  bar->SystemMenu()->Popup(100, 130);
+  Pump();
+  EXPECT_EQ(f->WindowState(), wsNormal);
+  // The last item: close.
+  GMenuKeys = {{VK_UP, VK_RETURN}};
+  bar->SystemMenu()->Popup(100, 130);
+  Pump();
+  UnhookWindowsHookEx(hook);
+  EXPECT_FALSE(f->Visible());
+}
+
 TEST_F(SUITitleBarTest, ADragOnTheCaptionMovesTheFormAndAPressOnAButtonDoesNot) {
   TForm* f = MakeForm(100, 100, 300, 120);
   TsuiTitleBar* bar = MakeBar(f, BlueGlass, 300);
