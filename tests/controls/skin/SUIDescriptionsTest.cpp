@@ -188,4 +188,57 @@ TEST_F(SUIDescriptionsTest, ALoginLikeFormIsReadFromItsDescriptionAndWrittenBack
   EXPECT_EQ(out2.DataString(), out.DataString());
 }
 
+TEST_F(SUIDescriptionsTest, ASkinnedFormWithItsMenuIsReadFromItsDescription) {
+  const char* text =
+      "object F: TForm\n"
+      "  Left = 50\n"
+      "  Top = 50\n"
+      "  ClientWidth = 320\n"
+      "  ClientHeight = 240\n"
+      "  Caption = 'Cihazlar'\n"
+      "  object Skin: TsuiForm\n"
+      "    UIStyle = WinXP\n"
+      "    Caption = 'Cihazlar'\n"
+      "    Menu = Main\n"
+      "    object Status: TsuiStatusBar\n"
+      "      UIStyle = WinXP\n"
+      "      SimplePanel = True\n"
+      "    end\n"
+      "  end\n"
+      "  object Main: TsuiMainMenu\n"
+      "    UIStyle = WinXP\n"
+      "    object Dosya: TMenuItem\n"
+      "      Caption = '&Dosya'\n"
+      "    end\n"
+      "    object Rapor: TMenuItem\n"
+      "      Caption = '&Rapor'\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  auto* f = new TForm(nullptr, 0);
+  Owned.push_back(f);
+  TStringStream in(text);
+  ReadComponentText(&in, f);
+  auto* skin = dynamic_cast<TsuiForm*>(f->FindComponent("Skin"));
+  auto* main = dynamic_cast<TsuiMainMenu*>(f->FindComponent("Main"));
+  ASSERT_TRUE(skin && main);
+  EXPECT_EQ(f->BorderStyle(), bsNone);
+  EXPECT_EQ(skin->CreatedBorderStyle(), bsSizeable);
+  EXPECT_EQ(skin->UIStyle(), WinXP);
+  EXPECT_EQ(skin->TitleBar()->Caption(), "Cihazlar");
+  EXPECT_EQ(skin->Menu(), main);
+  EXPECT_EQ(main->Form(), skin);
+  EXPECT_EQ(f->Menu(), nullptr);
+  ASSERT_NE(skin->MenuBar(), nullptr);
+  ASSERT_EQ(skin->MenuBar()->ButtonCount(), 2);
+  EXPECT_EQ(skin->MenuBar()->Buttons(1)->Caption(), "&Rapor");
+  f->Show();
+  Pump();
+  EXPECT_EQ(skin->BoundsRect(),
+            TRect(3, 0, f->ClientWidth() - 3, f->ClientHeight() - 3)); // WinXP border 3
+  auto* status = dynamic_cast<TsuiStatusBar*>(f->FindComponent("Status"));
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->SkinGripShown());
+}
+
 } // namespace
