@@ -228,6 +228,44 @@ TEST_F(SUIFormTest, ASkinnedMainMenuBecomesTheMenuBarAndItsShortCutsRun) {
   EXPECT_EQ(skin->MenuBar(), nullptr);
 }
 
+TEST_F(SUIFormTest, MDIFormsKeepTheirFrameAChildsSkinIsSmallerAndAParentLetsClicksThrough) {
+  // An MDI child: frame kept, the skin 3 pixels narrower and lower, no rounding, no menu bar,
+  // and the title bar hidden while maximised.
+  F = MakeForm(100, 100, 300, 200, bsSizeable);
+  F->SetFormStyle(fsMDIChild);
+  auto* child = new TsuiForm(F);
+  child->SetParent(F);
+  child->SetUIStyle(BlueGlass);
+  EXPECT_EQ(F->BorderStyle(), bsSizeable);
+  EXPECT_EQ(child->BoundsRect(), TRect(1, 0, 299 - 3, 199 - 3));
+  EXPECT_EQ(child->RoundCorner(), 0);
+  child->SetRoundCorner(11);
+  EXPECT_EQ(child->RoundCorner(), 0);
+  child->CreateMenuBar();
+  EXPECT_EQ(child->MenuBar(), nullptr);
+  F->Show();
+  Pump();
+  F->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_FALSE(child->TitleBarVisible());
+  F->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_TRUE(child->TitleBarVisible());
+
+  // An MDI parent answers "transparent" where it would answer "client", on the form and on its
+  // title bar.
+  F = MakeForm(100, 100, 300, 200, bsNone);
+  F->SetFormStyle(fsMDIForm);
+  auto* parent = new TsuiForm(F);
+  parent->SetParent(F);
+  F->Show();
+  Pump();
+  EXPECT_EQ(HitTest(150, 100), HTTRANSPARENT);
+  const TPoint p = parent->TitleBar()->ClientToScreen(Point(150, 10));
+  EXPECT_EQ(SendMessage(parent->TitleBar()->Handle(), WM_NCHITTEST, 0, MakeLParam(p.X, p.Y)),
+            HTTRANSPARENT);
+}
+
 TEST_F(SUIFormTest, AFreedSkinGivesTheFormItsWindowProcedureBack) {
   TsuiForm* skin = MakeSkinned(bsSizeable);
   EXPECT_EQ(HitTest(0, 0), HTTOPLEFT);
