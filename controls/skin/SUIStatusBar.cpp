@@ -101,6 +101,13 @@ void TsuiStatusBar::MouseMove(TShiftState Shift, int X, int Y) {
     if (!form) return;
     TPoint p;
     GetCursorPos(&p);
+    // An MDI child's corner follows the pointer as the main form's client area places it.
+    TCustomForm* main = Application->MainForm();
+    if (form->FormStyle() == fsMDIChild && main && main->FormStyle() == fsMDIForm) {
+      p = main->ScreenToClient(p);
+      p.Y -= 40;
+      p.X += 2;
+    }
     form->SetBounds(form->Left(), form->Top(), p.X - form->Left() + 5, p.Y - form->Top() + 5);
     return;
   }

@@ -2,7 +2,8 @@
 // The skinned status bar: the platform status bar in the look's form colour, with a size grip
 // ("STATUSBAR_HANDLE") only when it sits in a form skin whose form had a sizeable border when
 // the skin was made and is not maximised. Dragging that grip resizes the form so that its
-// bottom-right corner follows the pointer.
+// bottom-right corner follows the pointer (for an MDI child of an MDI main form, the pointer as
+// the main form's client area places it, 40 up and 2 right).
 
 #include "controls/skin/SUIThemes.h"
 #include "platform/forms/ComCtrls.h"

@@ -146,4 +146,29 @@ TEST_F(SUIComboStatusTest, DraggingTheGripResizesTheFormUnderThePointer) {
   EXPECT_EQ(bar->Cursor(), crDefault);
 }
 
+TEST_F(SUIComboStatusTest, AnMDIChildsGripCountsInTheMainFormsClientArea) {
+  TForm* main = MakeForm(20, 20, 600, 400, bsNone);
+  main->SetFormStyle(fsMDIForm);
+  Application->SetMainForm(main);
+  TForm* f = MakeForm(100, 100, 300, 200, bsSizeable);
+  f->SetFormStyle(fsMDIChild);
+  auto* skin = new TsuiForm(f);
+  skin->SetParent(f);
+  auto* bar = Add<TsuiStatusBar>(skin, "SB", Bounds(0, 0, 100, 19));
+  f->Show();
+  Pump();
+  const TPoint p = At(bar, bar->Width() - 3, bar->Height() - 3);
+  InjectMouse(p.X, p.Y, TInjectMouse::Move);
+  Pump();
+  InjectMouse(p.X, p.Y, TInjectMouse::Down);
+  InjectMouse(p.X + 30, p.Y + 20, TInjectMouse::Move);
+  Pump();
+  const TPoint q = main->ScreenToClient(Point(p.X + 30, p.Y + 20));
+  EXPECT_EQ(f->Width(), q.X + 2 - f->Left() + 5);
+  EXPECT_EQ(f->Height(), q.Y - 40 - f->Top() + 5);
+  InjectMouse(p.X + 30, p.Y + 20, TInjectMouse::Up);
+  Pump();
+  Application->SetMainForm(nullptr);
+}
+
 } // namespace
