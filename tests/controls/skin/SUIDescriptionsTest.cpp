@@ -12,6 +12,7 @@
 #include "controls/skin/SUITitleBar.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/PublishedDefaults.h"
 
@@ -99,6 +100,13 @@ TEST_F(SUIDescriptionsTest, ALoginLikeFormIsReadFromItsDescriptionAndWrittenBack
       "  ClientHeight = 206\n"
       "  object suiTitleBar1: TsuiTitleBar\n"
       "    UIStyle = BlueGlass\n"
+      "    Buttons = <\n"
+      "      item\n"
+      "        ButtonType = suiControlBox\n"
+      "      end\n"
+      "      item\n"
+      "        ButtonType = suiClose\n"
+      "      end>\n"
       "    Caption = '   TAVRO'\n"
       "    DrawAppIcon = True\n"
       "    RoundCorner = 11\n"
@@ -158,7 +166,11 @@ TEST_F(SUIDescriptionsTest, ALoginLikeFormIsReadFromItsDescriptionAndWrittenBack
   EXPECT_TRUE(bar->DrawAppIcon());
   EXPECT_EQ(bar->RoundCorner(), 11);
   EXPECT_EQ(bar->Align(), alTop);
-  EXPECT_EQ(bar->Buttons()->Count(), 4);
+  ASSERT_EQ(bar->Buttons()->Count(), 2);
+  EXPECT_EQ(bar->Buttons()->Items(0)->ButtonType(), suiControlBox);
+  EXPECT_EQ(bar->Buttons()->Items(1)->ButtonType(), suiClose);
+  EXPECT_EQ(bar->Buttons()->Items(1)->PicNormal()->Width(), 19); // the look's close picture
+  EXPECT_TRUE(TakeShownDialogs().empty());
   EXPECT_EQ(status->Panels()->Count(), 2);
   EXPECT_EQ(status->Panels()->Items(0)->Width(), 120);
   EXPECT_EQ(status->SimpleText(), "   Ba\xF0lant\xFD Yok");
@@ -178,7 +190,7 @@ TEST_F(SUIDescriptionsTest, ALoginLikeFormIsReadFromItsDescriptionAndWrittenBack
   ASSERT_TRUE(bar2 && status2);
   EXPECT_EQ(bar2->Caption(), "   TAVRO");
   EXPECT_EQ(bar2->Sections()->Count(), 3);
-  EXPECT_EQ(bar2->Buttons()->Count(), 4);
+  EXPECT_EQ(bar2->Buttons()->Count(), 2);
   EXPECT_EQ(bar2->Buttons()->Items(1)->ButtonType(), suiClose);
   EXPECT_EQ(bar2->Height(), bar->Height());
   EXPECT_EQ(status2->SimpleText(), status->SimpleText());
