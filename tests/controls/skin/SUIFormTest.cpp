@@ -275,6 +275,22 @@ TEST_F(SUIFormTest, AFreedSkinGivesTheFormItsWindowProcedureBack) {
   F->SetBounds(F->Left(), F->Top(), 320, 220);
   F->Show();
   Pump();
+
+  // The application hook: the first skin installs it; a freed skin removes only its own.
+  struct TOther : TObject {
+    void OnMessage(TMsg&, bool&) {}
+  } other;
+  Application->SetOnMessage(TMessageEvent());
+  TsuiForm* first = MakeSkinned(bsNone);
+  EXPECT_TRUE(bool(Application->OnMessage()));
+  delete first;
+  EXPECT_FALSE(bool(Application->OnMessage()));
+  TsuiForm* second = MakeSkinned(bsNone);
+  const TMessageEvent theirs = TMessageEvent::Bind<&TOther::OnMessage>(&other);
+  Application->SetOnMessage(theirs);
+  delete second;
+  EXPECT_TRUE(Application->OnMessage() == theirs);
+  Application->SetOnMessage(TMessageEvent());
 }
 
 TEST_F(SUIFormTest, TheLookReachesDirectChildrenOnlyWhenAskedAndAFreedThemeFallsBack) {
