@@ -433,12 +433,12 @@ void DrawContainerShadow(TcxCanvas* ACanvas, const TRect& R) {
 // ---------------------------------------------------------------------------------------------
 // TcxControl: construction
 
-TcxControl::TcxControl(TComponent* AOwner) : TCustomControl(AOwner) {
+TcxControl::TcxControl(TComponent* AOwner, bool AOwnScrollBars) : TCustomControl(AOwner) {
   FCanvas = std::make_unique<TcxCanvas>(TCustomControl::Canvas());
   FDefaultCursor = Cursor();
   FLookAndFeel = std::make_unique<TcxLookAndFeel>(this);
   FLookAndFeel->SetOnChanged(MakeEvent<&TcxControl::LookAndFeelChangedHandler>(this));
-  if (HasScrollBars()) {
+  if (AOwnScrollBars) {
     FHScrollBar = new TcxControlScrollBar(this);
     FHScrollBar->SetKind(sbHorizontal);
     FHScrollBar->SetOnScroll(MakeEvent<&TcxControl::ScrollBarScroll>(this));

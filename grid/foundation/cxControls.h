@@ -204,7 +204,7 @@ public:
   // The most InitScrollBarsParameters calls of one visibility calculation.
   static constexpr int MaxWantPasses = 4;
 
-  explicit TcxControl(TComponent* AOwner);
+  explicit TcxControl(TComponent* AOwner) : TcxControl(AOwner, true) {}
   ~TcxControl() override;
   void BeforeDestruction() override;
 
@@ -265,6 +265,9 @@ public:
   void SetOnFocusChanged(TNotifyEvent Value) { FOnFocusChanged = Value; }
 
 protected:
+  // AOwnScrollBars: whether the control makes its own bars and grip (what HasScrollBars answers
+  // for the class; the constructor cannot ask the descendant).
+  TcxControl(TComponent* AOwner, bool AOwnScrollBars);
   virtual void AfterMouseDown(TMouseButton Button, int X, int Y);
   // The descendant's own press handling.
   virtual void InternalMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
