@@ -427,13 +427,6 @@ void DeflateRectByMargins(TRect& R, const TRect& Margins) {
   R.Bottom -= Margins.Bottom;
 }
 
-const std::vector<TcxCustomPopupWindow*>& ShownPopups() {
-  static std::vector<TcxCustomPopupWindow*> none;
-  return none;
-}
-
-bool detail::IsInPopupsOpenedFrom(TWinControl*, HWND) { return false; }
-
 // ---------------------------------------------------------------------------------------------
 // Container view info
 

@@ -391,5 +391,150 @@ private:
   bool FSynchronizingScrollBars = false;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Custom popup window
+
+class TcxCustomPopupWindow : public TcxPopupWindow {
+  DECLARE_CLASS(TcxCustomPopupWindow, TcxPopupWindow)
+public:
+  explicit TcxCustomPopupWindow(TControl* AHostControl);
+  ~TcxCustomPopupWindow() override;
+
+  TControl* HostControl() const { return FHostControl; }
+  TcxContainerStyle* Style() const { return FStyle.get(); }
+  TcxContainerViewInfo* ViewInfo() const { return FViewInfo.get(); }
+  bool TakesFocus() const { return FTakesFocus; }
+  void SetTakesFocus(bool Value);
+  bool RunsModal() const { return FRunsModal; }
+  void SetRunsModal(bool Value) { FRunsModal = Value; }
+  bool KeepsTopMost() const { return FKeepsTopMost; }
+  void SetKeepsTopMost(bool Value);
+  TWinControl* FocusedControl() const { return FFocusedControl; }
+  bool IsShown() const;
+  bool ClosingLocked() const { return FClosingLock; }
+  void SetClosingLock(bool Value) { FClosingLock = Value; }
+
+  virtual void ShowPopup(TWinControl* AFocusControl);
+  virtual void ClosePopup(bool AAskCloseQuery);
+  void PostClosePopup();
+  bool CanFocus() const override { return Visible(); }
+  bool PopupFocused() const;
+  TWinControl* GetFirstFocusableControl(TWinControl* AControl);
+  virtual bool IsSysKeyAccepted(Word Key) const;
+  // Whether the popup is being destroyed.
+  bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
+  void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  TNotifyEvent OnShowing() const { return FOnShowing; }
+  void SetOnShowing(TNotifyEvent Value) { FOnShowing = Value; }
+  TNotifyEvent OnShown() const { return FOnShown; }
+  void SetOnShown(TNotifyEvent Value) { FOnShown = Value; }
+  TNotifyEvent OnClosing() const { return FOnClosing; }
+  void SetOnClosing(TNotifyEvent Value) { FOnClosing = Value; }
+  TNotifyEvent OnClosed() const { return FOnClosed; }
+  void SetOnClosed(TNotifyEvent Value) { FOnClosed = Value; }
+
+protected:
+  virtual void DoClosed();
+  virtual void DoClosing();
+  virtual void DoShown();
+  void DoShowing();
+  virtual bool HasPopupBackground() const { return false; }
+  virtual void StyleChanged() {}
+  virtual std::unique_ptr<TcxContainerStyle> CreateStyle();
+  virtual std::unique_ptr<TcxContainerViewInfo> CreateViewInfo();
+  void InitPopup() override {}
+  void AdjustClientRect(TRect& Rect) override;
+  void Paint() override;
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void Deactivate() override;
+  void VisibleChanged() override;
+
+private:
+  friend struct TcxPopupHooks;
+  void StyleChangedHandler(TObject*) { StyleChanged(); }
+  void RecreatePopup();
+  bool CapturesFocus() const { return FTakesFocus; }
+  bool IsModalCapturing() const { return FTakesFocus && FRunsModal; }
+
+  TControl* FHostControl;
+  std::unique_ptr<TcxContainerStyle> FStyle;
+  std::unique_ptr<TcxContainerViewInfo> FViewInfo;
+  TWinControl* FFocusedControl = nullptr;
+  bool FTakesFocus = true, FRunsModal = true, FKeepsTopMost = false;
+  bool FClosingLock = false;
+  HWND FActivatingWindow = nullptr;
+  TNotifyEvent FOnShowing, FOnShown, FOnClosing, FOnClosed;
+};
+
 // The popups shown now, the topmost last.
 const std::vector<TcxCustomPopupWindow*>& ShownPopups();
+// The three thread hooks (window procedure, get message, mouse): installed when the first
+// custom popup is made and removed by RemovePopupHooks (program end, tests).
+void InstallPopupHooks();
+void RemovePopupHooks();
+bool PopupHooksInstalled();
+
+// ---------------------------------------------------------------------------------------------
+// Inner list box
+
+class IcxContainerInnerControl : public virtual IInterface {
+  DECLARE_INTERFACE_GUID(IcxContainerInnerControl, "{1B111318-D9C9-4C35-9EFF-5D95793C0106}")
+public:
+  virtual TWinControl* GetControl() = 0;
+  virtual TcxContainer* GetControlContainer() = 0;
+
+protected:
+  ~IcxContainerInnerControl() = default;
+};
+
+class TcxCustomInnerListBox : public TListBox, public IcxContainerInnerControl {
+  DECLARE_CLASS(TcxCustomInnerListBox, TListBox)
+public:
+  explicit TcxCustomInnerListBox(TComponent* AOwner);
+  ~TcxCustomInnerListBox() override;
+  TcxContainer* Container() const { return FContainer; }
+  void SetContainer(TcxContainer* Value) { FContainer = Value; }
+  TcxScrollBar* HScrollBar() const { return FHScrollBar; }
+  TcxScrollBar* VScrollBar() const { return FVScrollBar; }
+  TcxLookAndFeel* LookAndFeel() const { return FLookAndFeel.get(); }
+  TWinControl* GetControl() override { return this; }
+  TcxContainer* GetControlContainer() override { return FContainer; }
+  void GetSizeGripRect(TRect& R);
+  // Lays the painted bars over the system bars (Algorithms of the bar update).
+  void UpdateScrollBars();
+  void WndProc(TMessage& Message) override;
+  void Dispatch(TMessage& Message) override;
+  TPopupMenu* GetPopupMenu() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+  virtual void MouseEnterInner(TControl* AControl) { (void)AControl; }
+  virtual void MouseLeaveInner(TControl* AControl);
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Click() override;
+  void DblClick() override;
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+
+private:
+  void BarScroll(TObject* Sender, TScrollCode Code, int& Position);
+  void UpdateBar(TcxScrollBar* Bar, LONG ObjectId);
+
+  TcxContainer* FContainer = nullptr;
+  std::unique_ptr<TcxCanvas> FCanvas;
+  TcxScrollBar* FHScrollBar = nullptr; // owned until given a parent (then the parent frees it)
+  TcxScrollBar* FVScrollBar = nullptr;
+  std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
+  int FScrollBarsLock = 0;
+  bool FUpdatingScrollBars = false;
+};

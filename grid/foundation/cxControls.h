@@ -337,6 +337,7 @@ protected:
   void Paint() override;
 
 private:
+  friend struct TcxPopupHooks; // tells an owner control of a popup closed by the hooks
   void ScrollBarScroll(TObject* Sender, TScrollCode Code, int& Position);
   void CalculateWantedVisibility();
   void ApplyWants(bool Nested);
