@@ -914,8 +914,22 @@ void TcxContainer::KeyDown(Word& Key, TShiftState Shift) {
       HandlesTab())
     return;
   Key = 0;
-  if (TCustomForm* form = GetParentForm(this))
-    form->SelectNext(this, !Shift.Contains(ssShift), true);
+  // The next tab stop of the form outside this container (its inner controls are part of it).
+  if (TCustomForm* form = GetParentForm(this)) {
+    bool forward = !Shift.Contains(ssShift);
+    TWinControl* cur = this;
+    for (int i = 0; i < 10000; ++i) {
+      TWinControl* next = form->FindNextControl(cur, forward, true, false);
+      if (!next || next == this) break;
+      bool inside = false;
+      for (TWinControl* p = next->Parent(); p && !inside; p = p->Parent()) inside = p == this;
+      if (!inside) {
+        next->SetFocus();
+        break;
+      }
+      cur = next;
+    }
+  }
   if (IsOwnFocusWindow() && FInnerControl && FInnerControl->CanFocus()) FInnerControl->SetFocus();
 }
 

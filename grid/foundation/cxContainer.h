@@ -512,6 +512,7 @@ public:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
+  void CreateParams(TCreateParams& Params) override;
   virtual void MouseEnterInner(TControl* AControl) { (void)AControl; }
   virtual void MouseLeaveInner(TControl* AControl);
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

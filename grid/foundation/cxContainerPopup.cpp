@@ -247,7 +247,8 @@ void TcxCustomPopupWindow::PostClosePopup() {
 // TcxCustomPopupWindow: window and messages
 
 void TcxCustomPopupWindow::AdjustClientRect(TRect& Rect) {
-  if (FViewInfo) Rect = FViewInfo->ClientRect;
+  // Until a descendant has computed its frame the whole window is client area.
+  if (FViewInfo && !IsRectEmpty(&FViewInfo->ClientRect)) Rect = FViewInfo->ClientRect;
 }
 
 void TcxCustomPopupWindow::Paint() { FViewInfo->Paint(PopupCanvas()); }
