@@ -15,7 +15,19 @@
 #include "platform/theme/UxTheme.h"
 #include "platform/user/WinUser.h"
 
-IMPLEMENT_CLASS(TcxContainerStyle, TPersistent)
+// Published in the order of the style values; each is stored only when assigned in the style.
+BEGIN_PUBLISHED(TcxContainerStyle, TPersistent)
+  PUBLISH_PROPERTY_STORED_AS(BorderColor, IsBorderColorStored, ColorTypeInfo)
+  PUBLISH_PROPERTY_STORED(BorderStyle, IsBorderStyleStored)
+  PUBLISH_PROPERTY_STORED_AS(Color, IsColorStored, ColorTypeInfo)
+  PUBLISH_PROPERTY_STORED(Edges, IsEdgesStored)
+  PUBLISH_PROPERTY_STORED(Font, IsFontStored)
+  PUBLISH_PROPERTY_STORED(HotTrack, IsHotTrackStored)
+  PUBLISH_PROPERTY_STORED(Shadow, IsShadowStored)
+  PUBLISH_PROPERTY_STORED(TransparentBorder, IsTransparentBorderStored)
+  PUBLISH_PROPERTY(LookAndFeel)
+  PUBLISH_PROPERTY(StyleController)
+END_PUBLISHED(TcxContainerStyle, TPersistent)
 IMPLEMENT_CLASS(TcxStyleController, TComponent)
 IMPLEMENT_CLASS(TcxFreeNotificator, TComponent)
 IMPLEMENT_CLASS(TcxContainerViewInfo, TObject)

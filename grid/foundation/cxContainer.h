@@ -56,6 +56,8 @@ enum TcxContainerStyleValue {
   csvShadow,
   csvTransparentBorder
 };
+DECLARE_ENUM_TYPEINFO(TcxContainerStyleValue, csvBorderColor, csvBorderStyle, csvColor, csvEdges,
+                      csvFont, csvHotTrack, csvShadow, csvTransparentBorder)
 using TcxContainerStyleValues = Set<TcxContainerStyleValue>;
 
 class TcxContainerStyle : public TPersistent {
@@ -106,6 +108,14 @@ public:
   virtual bool IsValueAssigned(int Index) const;
   // Stored in a form description: assigned here and not excluded by the owner container class.
   bool IsValueStored(int Index) const;
+  bool IsBorderColorStored() const { return IsValueStored(csvBorderColor); }
+  bool IsBorderStyleStored() const { return IsValueStored(csvBorderStyle); }
+  bool IsColorStored() const { return IsValueStored(csvColor); }
+  bool IsEdgesStored() const { return IsValueStored(csvEdges); }
+  bool IsFontStored() const { return IsValueStored(csvFont); }
+  bool IsHotTrackStored() const { return IsValueStored(csvHotTrack); }
+  bool IsShadowStored() const { return IsValueStored(csvShadow); }
+  bool IsTransparentBorderStored() const { return IsValueStored(csvTransparentBorder); }
   virtual void RestoreDefaults();
 
   virtual int GetStyleValueCount() const { return 8; }

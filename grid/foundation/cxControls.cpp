@@ -10,6 +10,7 @@
 #include "grid/foundation/cxStyles.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS(TcxControlScrollBar, TcxScrollBar)
@@ -299,6 +300,13 @@ TPoint GetMouseCursorPos() {
   TPoint p;
   GetCursorPos(&p);
   return p;
+}
+
+int GetDoubleClickInterval() { return int(GetDoubleClickTime()); }
+
+bool IsSameString(const AnsiString& A, const AnsiString& B, bool ACaseSensitive) {
+  if (ACaseSensitive) return AnsiCompareStr(A, B) == 0;
+  return AnsiCompareStr(AnsiUpperCase(A), AnsiUpperCase(B)) == 0;
 }
 
 bool IsCtrlPressed() { return GetAsyncKeyState(VK_CONTROL) < 0; }

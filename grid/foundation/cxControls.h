@@ -155,6 +155,9 @@ TSize GetSystemScrollBarSize(); // cx: a vertical bar's width, cy: a horizontal 
 // The work area of the monitor nearest to screen point P.
 void GetMonitorWorkArea(TPoint P, TRect& R);
 TPoint GetMouseCursorPos();
+int GetDoubleClickInterval(); // the system double-click time in ms
+// Equal by the locale's case-sensitive comparison, or with both upper-cased by the locale.
+bool IsSameString(const AnsiString& A, const AnsiString& B, bool ACaseSensitive);
 bool IsCtrlPressed();
 bool IsWithinDragThreshold(TPoint DownPoint, int X, int Y);
 // Maps client coordinates of From to those of To (null window: the screen).

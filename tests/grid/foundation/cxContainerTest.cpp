@@ -7,6 +7,7 @@
 
 #include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxGraphics.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
@@ -130,6 +131,43 @@ TEST(ContainerStyle, DirectAccessStoresButNeverNotifies) {
 
 // ---------------------------------------------------------------------------------------------
 // Container
+
+// A container class whose style never stores its colour.
+class TColourlessContainer : public TcxContainer {
+public:
+  using TcxContainer::TcxContainer;
+
+protected:
+  TcxContainerStyleValues GetNotPublishedStyleValues() const override { return {csvColor}; }
+};
+
+TEST(ContainerStyle, OnlyValuesAssignedInTheStyleAreStored) {
+  auto* ctrl = new TcxStyleController(nullptr);
+  ctrl->Style()->SetShadow(true);
+  TcxContainerStyle s(nullptr, false);
+  s.SetStyleController(ctrl);
+  s.SetColor(clRed);
+  s.SetEdges({bLeft, bTop});
+  const struct {
+    const char* Name;
+    bool Stored;
+  } props[] = {{"Color", true}, {"Edges", true},     {"Shadow", false},
+               {"Font", false}, {"HotTrack", false}, {"BorderStyle", false}};
+  for (auto& p : props) {
+    SCOPED_TRACE(p.Name);
+    EXPECT_EQ(IsStoredProp(&s, p.Name), p.Stored);
+  }
+  TColourlessContainer owner(nullptr);
+  owner.Style()->SetColor(clRed);
+  owner.Style()->SetHotTrack(false);
+  EXPECT_FALSE(IsStoredProp(owner.Style(), "Color"));
+  EXPECT_TRUE(IsStoredProp(owner.Style(), "HotTrack"));
+  // Restoring the defaults forgets every assignment.
+  owner.Style()->RestoreDefaults();
+  EXPECT_FALSE(IsStoredProp(owner.Style(), "HotTrack"));
+  EXPECT_TRUE(owner.Style()->HotTrack());
+  delete ctrl;
+}
 
 class TTestContainer : public TcxContainer {
   DECLARE_CLASS(TTestContainer, TcxContainer)
@@ -409,6 +447,37 @@ TEST_F(ContainerTest, TabMovesToTheNextOrPreviousControl) {
   C->Perform(WM_KEYDOWN, VK_TAB, 0);
   shift(false);
   EXPECT_TRUE(before->Focused());
+}
+
+// A container with bars of its own over an inner list's system bars (as the memo has).
+class TBarsContainer : public TcxContainer {
+public:
+  explicit TBarsContainer(TComponent* AOwner) : TcxContainer(AOwner, true) {
+    List = new TListBox(this);
+    List->SetParent(this);
+    SetInnerControl(List);
+  }
+  TListBox* List;
+};
+
+TEST_F(ContainerTest, OwnBarsLieOverTheInnerControlsSystemBars) {
+  auto* b = Add<TBarsContainer>(Form, "B", Bounds(10, 50, 150, 100));
+  b->ShortRefreshContainer(false);
+  for (int i = 0; i < 40; ++i) b->List->Items()->Add("item");
+  Pump();
+  b->SynchronizeScrollBars();
+  ASSERT_TRUE(b->VScrollBar()->Visible());
+  EXPECT_FALSE(b->HScrollBar()->Visible());
+  SCROLLBARINFO info{};
+  ASSERT_TRUE(GetScrollBarInfo(b->List->Handle(), OBJID_VSCROLL, &info));
+  TRect system = info.rcScrollBar;
+  MapWindowRect(nullptr, b->Handle(), system);
+  EXPECT_EQ(b->VScrollBar()->BoundsRect(), system);
+  EXPECT_EQ(b->VScrollBar()->Max(), 39);
+  EXPECT_TRUE(b->VScrollBar()->Enabled());
+  b->SetEnabled(false);
+  EXPECT_FALSE(b->VScrollBar()->Enabled());
+  EXPECT_FALSE(b->List->Enabled());
 }
 
 struct TFreer : public TObject {
