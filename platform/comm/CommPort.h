@@ -51,8 +51,13 @@ public:
   DWORD Read(void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov);
   DWORD Write(const void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov);
   // The result of a request: ERROR_IO_INCOMPLETE when it still runs and Wait is false.
+  // Waiting for a read or for the comm-event wait, the caller watches the line itself (see
+  // AwaitCompletion), so that the worker is not in the way between the line and the caller.
   DWORD Result(OVERLAPPED* Ov, DWORD& Bytes, bool Wait);
   DWORD CancelIo();
+  // Ends the one pending request of Ov (read, write or comm-event wait) with
+  // ERROR_OPERATION_ABORTED; ERROR_NOT_FOUND when none of the port's requests has that record.
+  DWORD Cancel(OVERLAPPED* Ov);
 
   DWORD Purge(DWORD Flags);
   DWORD ClearError(DWORD* Errors, COMSTAT* Stat);
@@ -83,6 +88,10 @@ private:
   void Raise(DWORD Events);
   void MarkDead(DWORD Error);
   void ReadInput();
+  void TakePendingInput();
+  void WatchInput(bool On); // whether the worker hears of arrivals
+  void WakeReaders();       // the input queue has room again: whoever reads the line looks again
+  void AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock);
   void Decode(const unsigned char* Data, size_t Size, DWORD& Events);
   void Put(char C, DWORD& Events);
   void WriteOutput();
@@ -100,10 +109,19 @@ private:
   std::unique_ptr<TCommDevice> FDevice;
   std::thread FWorker;
   int FWake = -1; // eventfd: new work, settings, stop
-  // A thread waiting for a read takes the input itself when it arrives (saving the hand-over
-  // from the worker); FAssistWake wakes it when a request completes some other way.
+  // A thread waiting for a read or for the comm-event wait takes the input itself when it
+  // arrives (saving the hand-over from the worker); FAssistWake wakes it when a request
+  // completes some other way.
   int FAssistWake = -1;
   bool FAssisting = false;
+  std::thread::id FAssistant; // the thread watching the line while FAssisting
+  // The worker watches the input through FInputPoll, an epoll set holding the device
+  // edge-triggered: it is told once of each arrival, and not at all while a thread watches
+  // the line itself (WatchInput), so that it stays asleep when that thread takes the input.
+  // FInputPending: bytes may wait in the device that nobody has read yet (an arrival the
+  // worker left to a watching thread, or a full queue).
+  int FInputPoll = -1;
+  bool FInputPending = true;
   mutable std::mutex FLock;
   std::condition_variable FDone;
 
