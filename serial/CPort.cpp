@@ -435,6 +435,7 @@ TComThread::~TComThread() {
 }
 
 void TComThread::SignalStop() {
+  FStopping.store(true);
   SetEvent(FStopEvent);
   // The thread waits inside its line-event request rather than on the stop event: ending the
   // request wakes it. The event is set first, so a thread that starts a new wait after this
@@ -451,7 +452,9 @@ void TComThread::SignalStop() {
   Sleep(0);
 }
 
-bool TComThread::Stopped() const { return WaitForSingleObject(FStopEvent, 0) == WAIT_OBJECT_0; }
+// The flag mirrors the stop event without a trip through the handle table and the kernel
+// lock, which the thread looks at several times a batch.
+bool TComThread::Stopped() const { return FStopping.load(); }
 
 void TComThread::Execute() {
   OVERLAPPED& ov = FWaitRecord;

@@ -306,6 +306,7 @@ private:
   TCustomComPort* FComPort;
   HWND FSyncWindow; // the port's hidden window of smWindowSync, fixed while the port is open
   HANDLE FStopEvent;
+  std::atomic<bool> FStopping{false}; // set with the stop event
   HANDLE FPortHandle; // the handle this thread waits on; taken over when the port closes early
   bool FOwnsHandle = false; // set when the port closed from inside an event step
   TComEvents FWakeEvents;

@@ -78,7 +78,8 @@ TCommPort::TCommPort(std::unique_ptr<TCommDevice> Device)
   if (FWake < 0 || FAssistWake < 0 || FInputPoll < 0) throw std::bad_alloc();
   epoll_event e{};
   e.events = EPOLLIN | EPOLLET;
-  if (::epoll_ctl(FInputPoll, EPOLL_CTL_ADD, FDevice->Fd(), &e) != 0) throw std::bad_alloc();
+  FDeviceFd = FDevice->Fd();
+  if (::epoll_ctl(FInputPoll, EPOLL_CTL_ADD, FDeviceFd, &e) != 0) throw std::bad_alloc();
 }
 
 TCommPort::~TCommPort() {
@@ -120,8 +121,9 @@ void TCommPort::Complete(OVERLAPPED* Ov, DWORD Error, DWORD Bytes) {
   Ov->InternalHigh = Bytes;
   Ov->Internal = Error;
   FDone.notify_all();
-  // The thread watching the line needs waking unless it is the one completing.
-  if (FAssisting && FAssistant != std::this_thread::get_id()) {
+  // The thread watching the line needs waking when its own request ended, unless it is the one
+  // completing it; other requests are no concern of it.
+  if (FAssisting && Ov == FAssistOv && FAssistant != std::this_thread::get_id()) {
     uint64_t one = 1;
     (void)!::write(FAssistWake, &one, sizeof one);
   }
@@ -146,15 +148,21 @@ void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
   // wake this thread through FAssistWake.
   FAssisting = true;
   FAssistant = std::this_thread::get_id();
-  WatchInput(false);
+  FAssistOv = Ov;
+  bool first = true;
   while (Ov->Internal == STATUS_PENDING) {
     int dev = (!FDead && !FClosed && FCount < FRing.size()) ? FDevice->Fd() : -1;
     pollfd p[2] = {{FAssistWake, POLLIN, 0}, {dev, POLLIN, 0}};
     Lock.unlock();
+    // Outside the lock, which the other callers want meanwhile. Every thread that turns the
+    // worker's watch off turns it on again after, so the last word is "on" once no thread
+    // watches the line.
+    if (first) WatchInput(false);
+    first = false;
     ::poll(p, 2, -1);
     Lock.lock();
     uint64_t v;
-    (void)!::read(FAssistWake, &v, sizeof v);
+    if (p[0].revents & POLLIN) (void)!::read(FAssistWake, &v, sizeof v);
     short re = p[1].revents;
     if (dev < 0 || FDead || FClosed || !(re & (POLLIN | POLLERR | POLLHUP | POLLNVAL))) continue;
     ReadInput();
@@ -165,15 +173,20 @@ void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
   }
   FAssisting = false;
   FAssistant = {};
+  FAssistOv = nullptr;
+  if (first) return; // never let go of the lock: the watch was not touched
   // Input that came after this thread's last look wakes the worker at once.
+  Lock.unlock();
   WatchInput(true);
+  Lock.lock();
 }
 
 void TCommPort::WatchInput(bool On) {
-  if (FClosed || !FDevice) return; // the worker is gone with the device
+  // Without the lock: FDeviceFd stays valid as long as the port object. Once the device is
+  // closed the descriptor has left the set and the call fails harmlessly.
   epoll_event e{};
   e.events = On ? EPOLLIN | EPOLLET : 0;
-  (void)::epoll_ctl(FInputPoll, EPOLL_CTL_MOD, FDevice->Fd(), &e);
+  (void)::epoll_ctl(FInputPoll, EPOLL_CTL_MOD, FDeviceFd, &e);
 }
 
 void TCommPort::WakeReaders() {

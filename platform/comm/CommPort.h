@@ -114,13 +114,15 @@ private:
   // completes some other way.
   int FAssistWake = -1;
   bool FAssisting = false;
-  std::thread::id FAssistant; // the thread watching the line while FAssisting
+  std::thread::id FAssistant;      // the thread watching the line while FAssisting
+  OVERLAPPED* FAssistOv = nullptr; // the request it waits for
   // The worker watches the input through FInputPoll, an epoll set holding the device
   // edge-triggered: it is told once of each arrival, and not at all while a thread watches
   // the line itself (WatchInput), so that it stays asleep when that thread takes the input.
   // FInputPending: bytes may wait in the device that nobody has read yet (an arrival the
   // worker left to a watching thread, or a full queue).
   int FInputPoll = -1;
+  int FDeviceFd = -1; // the device's descriptor, as FInputPoll holds it
   bool FInputPending = true;
   mutable std::mutex FLock;
   std::condition_variable FDone;
