@@ -165,7 +165,7 @@ void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
     if (p[0].revents & POLLIN) (void)!::read(FAssistWake, &v, sizeof v);
     short re = p[1].revents;
     if (dev < 0 || FDead || FClosed || !(re & (POLLIN | POLLERR | POLLHUP | POLLNVAL))) continue;
-    ReadInput();
+    ReadInput(false);
     // A hang-up with nothing left to read: the device is gone (the worker, which leaves the
     // input to this thread, would not look again).
     if (!FDead && !(re & POLLIN)) MarkDead(ERROR_ACCESS_DENIED);
@@ -405,8 +405,10 @@ DWORD TCommPort::Write(const void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED*
   if (FWrites.empty() && FPriorityChar < 0) {
     while (r.Done < Count) {
       ssize_t n = ::write(FDevice->Fd(), r.Buffer + r.Done, Count - r.Done);
-      if (n > 0) r.Done += DWORD(n);
-      else if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        r.Done += DWORD(n);
+        FOutputQueued = true;
+      } else if (n < 0 && errno == EINTR) continue;
       else break; // EAGAIN: the worker goes on; an error: the worker finds it too
     }
     if (r.Done == Count) {
@@ -515,7 +517,11 @@ DWORD TCommPort::ClearError(DWORD* Errors, COMSTAT* Stat) {
     DWORD pending = 0;
     for (auto& r : FWrites) pending += r.Count - r.Done;
     DWORD driver = 0;
-    FDevice->OutputQueue(driver); // a device that cannot tell counts as empty
+    // The driver's queue can only have grown by a write since it was last found empty.
+    if (FOutputQueued) {
+      FDevice->OutputQueue(driver); // a device that cannot tell counts as empty
+      FOutputQueued = driver != 0;
+    }
     Stat->cbOutQue = pending + driver;
   }
   return ERROR_SUCCESS;
@@ -554,6 +560,7 @@ DWORD TCommPort::TransmitChar(char C) {
   if (FPriorityChar >= 0) return ERROR_INVALID_PARAMETER; // the previous one is not out yet
   ssize_t n = ::write(FDevice->Fd(), &C, 1);
   if (n == 1) {
+    FOutputQueued = true;
     FTxDraining = FMask & EV_TXEMPTY;
   } else {
     FPriorityChar = static_cast<unsigned char>(C);
@@ -677,7 +684,7 @@ void TCommPort::Decode(const unsigned char* Data, size_t Size, DWORD& Events) {
   }
 }
 
-void TCommPort::ReadInput() {
+void TCommPort::ReadInput(bool Drain) {
   unsigned char buf[4096];
   DWORD events = 0;
   while (!FDead && FCount < FRing.size()) {
@@ -685,6 +692,13 @@ void TCommPort::ReadInput() {
     ssize_t n = ::read(FDevice->Fd(), buf, room);
     if (n > 0) {
       Decode(buf, size_t(n), events);
+      // A short read took what the driver had. A watcher polls the line again anyway, and the
+      // worker's watch is switched on again after it, which reports any rest: only the worker,
+      // told of arrivals once, must read on until the driver says there is no more.
+      if (!Drain && size_t(n) < room) {
+        FInputPending = false;
+        break;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -709,8 +723,10 @@ void TCommPort::WriteOutput() {
   if (FPriorityChar >= 0) {
     char c = char(FPriorityChar);
     ssize_t n = ::write(fd, &c, 1);
-    if (n == 1) FPriorityChar = -1;
-    else if (n < 0 && errno != EAGAIN && errno != EINTR) return MarkDead(ERROR_ACCESS_DENIED);
+    if (n == 1) {
+      FPriorityChar = -1;
+      FOutputQueued = true;
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) return MarkDead(ERROR_ACCESS_DENIED);
     else return;
   }
   while (!FWrites.empty()) {
@@ -722,6 +738,7 @@ void TCommPort::WriteOutput() {
         return MarkDead(ERROR_ACCESS_DENIED);
       }
       r.Done += DWORD(n);
+      FOutputQueued = true;
       if (r.Done < r.Count) return;
     }
     Complete(r.Ov, ERROR_SUCCESS, r.Done);

@@ -87,7 +87,7 @@ private:
   void AwaitCompletion(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock);
   void Raise(DWORD Events);
   void MarkDead(DWORD Error);
-  void ReadInput();
+  void ReadInput(bool Drain = true);
   void TakePendingInput();
   void WatchInput(bool On); // whether the worker hears of arrivals
   void WakeReaders();       // the input queue has room again: whoever reads the line looks again
@@ -147,6 +147,7 @@ private:
   std::deque<TRequest> FReads, FWrites;
   int FPriorityChar = -1;
   bool FTxDraining = false;
+  bool FOutputQueued = true; // written to the device since its output queue was last empty
 
   bool FCountersOk = false, FModemOk = false;
   TCommCounters FLastCounters;
