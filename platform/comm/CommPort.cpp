@@ -854,11 +854,13 @@ void TCommPort::Run() {
     UInt64 now = GetTickCount64();
     auto realNow = RealClock::now();
     // Reads that free a full queue make room for input left in the device, which may complete
-    // further reads.
+    // further reads; a thread watching the line looks at it again.
+    bool full = FCount == FRing.size();
     for (int pass = 0; pass < 2; ++pass) {
       TakePendingInput();
       ServeReads(now);
     }
+    if (full && FCount < FRing.size() && FAssisting) WakeReaders();
     ExpireWrites(now);
     CheckTxEmpty();
     if (Sampling() && realNow >= FNextSample) {

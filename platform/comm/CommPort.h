@@ -4,7 +4,10 @@
 // completes. The Windows-shaped functions of Comm.h are thin wrappers over this class.
 //
 // Threads: every public member may be called from any thread. The worker never runs caller
-// code; it completes requests by filling their OVERLAPPED record and calling SignalHook.
+// code; it completes requests by filling their OVERLAPPED record and calling SignalHook. A
+// thread that waits in Result for a read or for the comm-event wait watches the line itself
+// meanwhile (one thread at a time): it reads the input, raises the line's events and completes
+// the requests that input satisfies, so that an arrival wakes that thread alone.
 
 #include <chrono>
 #include <condition_variable>
