@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataConsts.h"
 #include "grid/data/cxVariants.h"
 #include "platform/classes/Classes.h"
@@ -62,6 +63,7 @@ TcxCustomDataController::TcxCustomDataController(TPersistent* AOwner) : FOwner(A
 TcxCustomDataController::~TcxCustomDataController() {
   FDestroying = true;
   FRelations.reset();
+  FSummary.reset();
   FInfo.reset();
   FFilter.reset();
   FStorage->ClearRecords(false);
@@ -99,6 +101,20 @@ TcxCustomDataProvider* TcxCustomDataController::Provider() const {
   return FProvider.get();
 }
 
+TcxDataSummary* TcxCustomDataController::Summary() const {
+  if (!FSummary && !FDestroying) {
+    auto* self = const_cast<TcxCustomDataController*>(this);
+    FSummary = MakeFromClass<TcxDataSummary>(self->GetSummaryClass(), self, "summary");
+  }
+  return FSummary.get();
+}
+
+void TcxCustomDataController::SetSummary(TcxDataSummary* Value) { Summary()->Assign(Value); }
+
+bool TcxCustomDataController::SummaryFollowsSelection() const {
+  return FSummary && FSummary->Options().Contains(soSelectedRecords);
+}
+
 TcxDataFilterCriteria* TcxCustomDataController::Filter() const {
   if (!FFilter && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
@@ -130,6 +146,11 @@ TClass TcxCustomDataController::GetDataSelectionClass() { return TcxDataSelectio
 TClass TcxCustomDataController::GetFieldClass() { return TcxCustomDataField::StaticClass(); }
 TClass TcxCustomDataController::GetFilterCriteriaClass() {
   return TcxDataFilterCriteria::StaticClass();
+}
+TClass TcxCustomDataController::GetSummaryClass() { return TcxDataSummary::StaticClass(); }
+TClass TcxCustomDataController::GetSummaryItemClass() { return TcxDataSummaryItem::StaticClass(); }
+TClass TcxCustomDataController::GetSummaryGroupItemLinkClass() {
+  return TcxDataSummaryGroupItemLink::StaticClass();
 }
 TClass TcxCustomDataController::GetRelationClass() { return TcxCustomDataRelation::StaticClass(); }
 
@@ -280,6 +301,7 @@ void TcxCustomDataController::FieldRemoved(TcxCustomDataField* Field) {
   if (Field == FRecordHandleField) FRecordHandleField = nullptr;
   if (FRelations) FRelations->DetachDataField(Field);
   if (FFilter) FFilter->RemoveItemByField(Field);
+  if (FSummary) FSummary->RemoveField(Field);
   if (Field == FIncrementalFilterField) {
     FIncrementalFilterField = nullptr;
     FIncrementalFilterText.clear();
@@ -901,6 +923,7 @@ void TcxCustomDataController::Loaded() {
     FDataChangedPending = false;
     NotifyDataChanged();
   }
+  if (FAfterSummaryPending && FSummary) FSummary->DoAfterSummary();
   FAfterSummaryPending = false;
 }
 
@@ -956,7 +979,9 @@ void TcxCustomDataController::Refresh() {
 
 void TcxCustomDataController::UpdateInfo(bool View) { DataControllerInfo()->ChangeSummary(View); }
 
-void TcxCustomDataController::CalculateSummaries() {}
+void TcxCustomDataController::CalculateSummaries() {
+  if (FSummary) FSummary->Calculate();
+}
 
 void TcxCustomDataController::AddDataChangedListener(TcxDataChangedEvent Method) {
   FDataChangedListeners.push_back(Method);
@@ -1618,6 +1643,7 @@ void TcxCustomDataController::SetFocusedSelected(bool Value) {
   FFocusedRowSelected = Value;
   const int row = GetFocusedRowIndex();
   if (row < 0) return;
+  if (SummaryFollowsSelection()) UpdateInfo(false);
   FPrevSelectedCount = 1;
   FPrevSelectedRow = row;
   Changed({dccSelection});

@@ -25,7 +25,8 @@
 // objects), cxCustomDataProvider.cpp (provider and record source), cxCustomDataInfo.cpp (sorting
 // and grouping lists, group tree, focus, expansion, selection, the controller info),
 // cxCustomDataSupport.cpp (update infos, value readers, locate objects, the data filter
-// criteria, the groups object).
+// criteria, the groups object), cxCustomDataFilter.cpp (the filter value list, the criteria's
+// stored property), cxCustomDataSummary.cpp (summaries, declared in cxCustomDataSummary.h).
 //
 // Everything here belongs to the GUI thread.
 
@@ -50,6 +51,7 @@ class TcxCustomDataRelationList;
 class TcxDataControllerGroups;
 class TcxDataFilterCriteria;
 class TcxDataSelection;
+class TcxDataSummary;
 
 // The "none" record index of the provider and the controller (not the minimum integer).
 constexpr int cxNullRecordIndex = -2147483647;
@@ -963,8 +965,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // The controller's filter: a criteria bound to the controller, on while Active. Its conditions'
-// linked objects are data fields. (The value list and the stored "Criteria" property come with
-// the filter dialogs.)
+// linked objects are data fields.
 class TcxDataFilterCriteriaItem : public TcxFilterCriteriaItem {
   DECLARE_CLASS(TcxDataFilterCriteriaItem, TcxFilterCriteriaItem)
 public:
@@ -977,6 +978,10 @@ public:
   TcxCustomDataController* DataController() const;
   TcxCustomDataField* Field() const;
 };
+
+class TcxDataFilterValueList;
+using TcxDataFilterGetValueListEvent =
+    TEvent<void(TcxFilterCriteria* Sender, int AItemIndex, TcxDataFilterValueList* AValueList)>;
 
 class TcxDataFilterCriteria : public TcxFilterCriteria {
   DECLARE_CLASS(TcxDataFilterCriteria, TcxFilterCriteria)
@@ -997,6 +1002,12 @@ public:
                                       const AnsiString& DisplayText) override;
   TcxFilterCriteriaItem* FindConditionByLink(TObject* LinkedObject) override;
   void ReportChange() override;
+  void CopyEvents(TcxFilterCriteria* Source) override;            // OnGetValueList too
+  std::unique_ptr<TcxFilterValueList> CreateValueList() override; // a TcxDataFilterValueList
+  // The binary property "Criteria": the criteria stream, always written.
+  void DefineProperties(TFiler* Filer) override;
+  TcxDataFilterGetValueListEvent OnGetValueList() const { return FOnGetValueList; }
+  void SetOnGetValueList(TcxDataFilterGetValueListEvent Value) { FOnGetValueList = Value; }
 
   bool IsFiltering() const;
   bool IsRecordPassed(int RecordIndex) { return MatchesRecord(RecordIndex); }
@@ -1010,6 +1021,19 @@ private:
   bool FActive = false;
   TcxCustomDataController* FDataController;
   bool FDestroying = false;
+  TcxDataFilterGetValueListEvent FOnGetValueList;
+};
+
+// The choices of a filter drop-down for one item of the controller.
+class TcxDataFilterValueList : public TcxFilterValueList {
+  DECLARE_CLASS(TcxDataFilterValueList, TcxFilterValueList)
+public:
+  using TcxFilterValueList::TcxFilterValueList;
+  // (All), (Custom...), then every distinct non-blank filter value of the item over all records
+  // (filtered-out ones too) with its filter display text, sorted; (Blanks) and (NonBlanks) when
+  // a blank was seen (always in grid mode, where no values are read); then OnGetValueList.
+  virtual void Load(int AItemIndex);
+  TcxCustomDataController* DataController() const;
 };
 
 // The controller's Groups: grouping, expansion and group enumeration.
@@ -1224,6 +1248,10 @@ public:
   // The hook of the summaries: recalculates footer and group values (nothing here; the summary
   // object does it). The row structure calls it at the end of an update with summary pending.
   virtual void CalculateSummaries();
+  // The summary's classes (cxCustomDataSummary.h): the summary, its items and its group links.
+  virtual TClass GetSummaryClass();
+  virtual TClass GetSummaryItemClass();
+  virtual TClass GetSummaryGroupItemLinkClass();
 
   // --- Items ---
   TcxCustomDataFieldList* Fields() const { return FFields.get(); }
@@ -1273,6 +1301,13 @@ public:
   TcxCustomDataProvider* Provider() const;
   TcxDataFilterCriteria* Filter() const;
   void SetFilter(TcxDataFilterCriteria* Value);
+  TcxDataSummary* Summary() const; // made on first use, like the filter
+  void SetSummary(TcxDataSummary* Value);
+  bool HasSummary() const { return FSummary != nullptr; }
+  // The summary counts selected records only: selection and focus changes recalculate it.
+  bool SummaryFollowsSelection() const;
+  bool AfterSummaryPending() const { return FAfterSummaryPending; }
+  void SetAfterSummaryPending(bool Value) { FAfterSummaryPending = Value; }
   TcxDataControllerGroups* Groups() const { return FGroups.get(); }
   TcxCustomDataControllerInfo* DataControllerInfo() const;
   TcxCustomDataRelationList* Relations();
@@ -1380,6 +1415,7 @@ private:
   std::unique_ptr<TcxDataControllerGroups> FGroups;
   std::unique_ptr<TcxCustomDataFieldList> FFields;
   mutable std::unique_ptr<TcxDataFilterCriteria> FFilter;
+  mutable std::unique_ptr<TcxDataSummary> FSummary;
   mutable std::unique_ptr<TcxCustomDataProvider> FProvider;
   mutable std::unique_ptr<TcxCustomDataControllerInfo> FInfo;
   std::unique_ptr<TcxCustomDataRelationList> FRelations; // on first use
