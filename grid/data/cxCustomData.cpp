@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/data/cxCustomDataNotifier.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataConsts.h"
 #include "grid/data/cxVariants.h"
@@ -55,6 +56,7 @@ TcxCustomDataController::TcxCustomDataController(TPersistent* AOwner) : FOwner(A
   FOptions = {dcoAssignGroupingValues, dcoAssignMasterDetailKeys, dcoSaveExpanding};
   FStorage = std::make_unique<TcxDataStorage>();
   FGroups = std::make_unique<TcxDataControllerGroups>(this);
+  FSearch = std::make_unique<TcxDataControllerSearch>(this);
   FFields = std::make_unique<TcxCustomDataFieldList>(this);
   FStorage->SetOnInternalRecordsCleared(
       MakeEvent<&TcxCustomDataController::InternalRecordsCleared>(this));
@@ -62,6 +64,7 @@ TcxCustomDataController::TcxCustomDataController(TPersistent* AOwner) : FOwner(A
 
 TcxCustomDataController::~TcxCustomDataController() {
   FDestroying = true;
+  FNotifier.reset();
   FRelations.reset();
   FSummary.reset();
   FInfo.reset();
@@ -302,6 +305,10 @@ void TcxCustomDataController::FieldRemoved(TcxCustomDataField* Field) {
   if (FRelations) FRelations->DetachDataField(Field);
   if (FFilter) FFilter->RemoveItemByField(Field);
   if (FSummary) FSummary->RemoveField(Field);
+  if (Field == FSearchField) {
+    if (FSearch) FSearch->Cancel();
+    FSearchField = nullptr;
+  }
   if (Field == FIncrementalFilterField) {
     FIncrementalFilterField = nullptr;
     FIncrementalFilterText.clear();
@@ -832,7 +839,7 @@ void TcxCustomDataController::SendDataNotification(bool& Alive) {
 }
 
 void TcxCustomDataController::SendPendingNotifications() {
-  const TcxDataControllerChanges changes = FChanges;
+  TcxDataControllerChanges changes = FChanges;
   FChanges = TcxDataControllerChanges();
   TcxCustomDataControllerInfo* info = DataControllerInfo();
   bool alive = true;
@@ -845,6 +852,12 @@ void TcxCustomDataController::SendPendingNotifications() {
   if (!alive) return;
 
   if (changes.Contains(dccFocus)) {
+    // A focus change the search did not make ends the search.
+    if (FSearching && !(FSearch && FSearch->Locked())) {
+      FSearching = false;
+      FSearchText.clear();
+      changes.Include(dccSearch);
+    }
     const TcxDataFocusingInfo* prev = info->PrevFocusingInfo.get();
     const TcxDataFocusingInfo* now = info->FocusingInfo.get();
     if (prev->RowIndex != now->RowIndex &&

@@ -26,7 +26,8 @@
 // and grouping lists, group tree, focus, expansion, selection, the controller info),
 // cxCustomDataSupport.cpp (update infos, value readers, locate objects, the data filter
 // criteria, the groups object), cxCustomDataFilter.cpp (the filter value list, the criteria's
-// stored property), cxCustomDataSummary.cpp (summaries, declared in cxCustomDataSummary.h).
+// stored property), cxCustomDataSummary.cpp (summaries, declared in cxCustomDataSummary.h),
+// cxCustomDataSearch.cpp (the incremental search, the notifier of cxCustomDataNotifier.h).
 //
 // Everything here belongs to the GUI thread.
 
@@ -52,6 +53,7 @@ class TcxDataControllerGroups;
 class TcxDataFilterCriteria;
 class TcxDataSelection;
 class TcxDataSummary;
+class TcxDataControllerNotifier;
 
 // The "none" record index of the provider and the controller (not the minimum integer).
 constexpr int cxNullRecordIndex = -2147483647;
@@ -1061,6 +1063,36 @@ private:
   TcxCustomDataController* FDataController;
 };
 
+// The incremental search of a view: typing the beginning of a value focuses the next row whose
+// text for the search item starts with it (ignoring case). The state (searching, text, item)
+// is the controller's; a focus change the search did not make itself cancels it.
+class TcxDataControllerSearch : public TObject {
+  DECLARE_CLASS(TcxDataControllerSearch, TObject)
+public:
+  explicit TcxDataControllerSearch(TcxCustomDataController* ADataController)
+      : FDataController(ADataController) {}
+  // From the focused record's position to the end, then from the start (once around). On a
+  // match the record is focused, the search runs with Text and the selection is the focused row.
+  // No match: False, the item stays the search item and nothing else changes.
+  bool Locate(int AItemIndex, const AnsiString& AText);
+  // The next (or previous) match after the focused record while searching; no wrap-around.
+  bool LocateNext(bool AForward);
+  void Cancel(); // nothing while locked or not searching
+  void Lock() { ++FLockCount; }
+  void Unlock() { --FLockCount; }
+  bool Locked() const { return FLockCount > 0; }
+  int GetItemIndex() const; // -1 without search item
+  bool GetSearching() const;
+  AnsiString GetSearchText() const;
+  void SetItemIndex(int AItemIndex); // "ItemIndex out of range"
+
+private:
+  bool Matches(int Position, int ItemIndex, const AnsiString& Text);
+  void FocusPosition(int Position);
+  TcxCustomDataController* FDataController;
+  int FLockCount = 0;
+};
+
 // ---------------------------------------------------------------------------------------------
 using TcxDataControllerCompareEvent =
     TEvent<void(TcxCustomDataController* ADataController, int ARecordIndex1, int ARecordIndex2,
@@ -1309,6 +1341,16 @@ public:
   bool AfterSummaryPending() const { return FAfterSummaryPending; }
   void SetAfterSummaryPending(bool Value) { FAfterSummaryPending = Value; }
   TcxDataControllerGroups* Groups() const { return FGroups.get(); }
+  TcxDataControllerSearch* Search() const { return FSearch.get(); }
+  // The search state (the search object reads and changes it).
+  bool Searching() const { return FSearching; }
+  const AnsiString& SearchText() const { return FSearchText; }
+  TcxCustomDataField* SearchField() const { return FSearchField; }
+  void SetSearchState(bool Searching, const AnsiString& Text);
+  void SetSearchField(TcxCustomDataField* Field) { FSearchField = Field; }
+  // The component that receives free notifications for the controller (cxCustomDataNotifier.h):
+  // objects the controller depends on register with it; their removal reaches ComponentRemoved.
+  TcxDataControllerNotifier* Notifier();
   TcxCustomDataControllerInfo* DataControllerInfo() const;
   TcxCustomDataRelationList* Relations();
   bool HasRelations() const { return FRelations != nullptr; }
@@ -1413,6 +1455,11 @@ private:
   std::vector<TcxDataChangedEvent> FDataChangedListeners;
   std::unique_ptr<TcxDataStorage> FStorage;
   std::unique_ptr<TcxDataControllerGroups> FGroups;
+  std::unique_ptr<TcxDataControllerSearch> FSearch;
+  std::unique_ptr<TcxDataControllerNotifier> FNotifier; // on first use
+  bool FSearching = false;
+  AnsiString FSearchText;
+  TcxCustomDataField* FSearchField = nullptr;
   std::unique_ptr<TcxCustomDataFieldList> FFields;
   mutable std::unique_ptr<TcxDataFilterCriteria> FFilter;
   mutable std::unique_ptr<TcxDataSummary> FSummary;
