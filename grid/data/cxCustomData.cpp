@@ -64,6 +64,9 @@ TcxCustomDataController::TcxCustomDataController(TPersistent* AOwner) : FOwner(A
 
 TcxCustomDataController::~TcxCustomDataController() {
   FDestroying = true;
+  // A pattern going before its master's relation: the relation no longer names it.
+  if (FMasterRelation && FMasterRelation->DetailDataController() == this)
+    FMasterRelation->SetDetailDataController(nullptr);
   FNotifier.reset();
   FRelations.reset();
   FSummary.reset();
@@ -536,13 +539,6 @@ void TcxCustomDataController::CheckEditingRecord(int RecordIndex) {
     Provider()->EndEditing();
 }
 
-void TcxCustomDataController::RecordInserted(int) {}
-
-void TcxCustomDataController::RecordDeleted(int RecordIndex) {
-  if (RecordIndex < 0) return;
-  CheckEditingRecord(RecordIndex);
-}
-
 void TcxCustomDataController::RecordLoaded(int RecordIndex) {
   Provider()->RecordLoaded(RecordIndex);
 }
@@ -886,6 +882,10 @@ void TcxCustomDataController::SendPendingNotifications() {
     return;
   if (changes.Contains(dccBookmark) && !SendUpdateInfo(std::make_unique<TcxBookmarkChangedInfo>()))
     return;
+  // A clone loaded its records: the pattern's focus follows its source.
+  if (changes.Contains(dccDetailLoaded))
+    if (TcxCustomDataController* pattern = GetPatternDataController(); pattern != this)
+      pattern->SyncFocused();
   TDestroyWatch watch(this);
   if (changes.Contains(dccGrouping) && !IsOwnerReading() && FOnGroupingChanged) {
     FOnGroupingChanged(this);
@@ -1111,7 +1111,7 @@ void TcxCustomDataController::LoadData() {
     FStorage->ClearRecords(provider->PostingFromSource());
     provider->RecordHandlesChanged(false);
   }
-  if (provider->IsActive() && !IsProviderAppendMode()) {
+  if (provider->IsActive() && !IsProviderAppendMode() && !IsPattern()) { // a pattern loads none
     if (IsGridMode()) {
       FStorage->BeginLoad();
       try {
@@ -1160,7 +1160,6 @@ void TcxCustomDataController::LoadData() {
   AfterLoadData();
 }
 
-void TcxCustomDataController::AfterLoadData() { DataLoaded(); }
 void TcxCustomDataController::DataLoaded() {}
 
 // ---------------------------------------------------------------------------------------------
@@ -1682,7 +1681,6 @@ TcxCustomDataController* TcxCustomDataController::GetMasterDataController() {
 int TcxCustomDataController::GetMasterRecordIndex() { return FMasterRecordIndex; }
 TcxCustomDataRelation* TcxCustomDataController::GetMasterRelation() { return FMasterRelation; }
 bool TcxCustomDataController::IsDetailMode() { return FMasterRelation != nullptr; }
-TcxCustomDataController* TcxCustomDataController::GetPatternDataController() { return this; }
 TObject* TcxCustomDataController::CreateDetailLinkObject(TcxCustomDataRelation*, int) {
   return nullptr;
 }
@@ -1706,17 +1704,7 @@ void TcxCustomDataController::ResetHasChildrenFlags() {
   if (!FRelations || !FRelations->DetailObjectField()) return;
   bool any = false;
   for (int r = 0; r < GetRecordCount(); ++r)
-    if (TcxDetailObject* detail = FRelations->GetDetailObject(r))
+    if (TcxDetailObject* detail = FRelations->FindDetailObject(r))
       any = detail->ResetHasChildren() || any;
   if (any) Changed({dccLayout});
-}
-
-void TcxCustomDataController::DetachFromMaster() {
-  FMasterRelation = nullptr;
-  FMasterRecordIndex = -1;
-}
-
-void TcxCustomDataController::RelationsChanged() {
-  if (IsDestroying()) return;
-  Changed({dccData});
 }

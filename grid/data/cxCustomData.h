@@ -276,6 +276,10 @@ public:
   bool ClearDetailObject(int RecordIndex, int RelationIndex);
   bool HasDetailLinkObject(int RecordIndex, int RelationIndex);
   bool IsEmptyDetails() const;
+  // The record's detail object when it has one (none is made).
+  TcxDetailObject* FindDetailObject(int RecordIndex) const {
+    return StoredDetailObject(RecordIndex);
+  }
   void DetachDataField(TcxCustomDataField* Field);
   TcxCustomDataField* DetailObjectField() const { return FDetailObjectField; }
   TcxCustomDataController* DataController() const { return FDataController; }
@@ -1247,6 +1251,41 @@ public:
   // Every record's detail object forgets its cached has-children answers; dccLayout when any
   // was cached.
   void ResetHasChildrenFlags();
+
+  // --- Master-detail (cxCustomDataDetails.cpp) ---
+  // Kinds: 0 an ordinary controller, 1 a pattern (the definition of a detail level; a master
+  // relation and no master record, or no master relation and the pattern flag), 2 a detail clone
+  // bound to one master record.
+  // Binds a clone (AMasterRecordIndex >= 0) or a pattern (-1) to ARelation, or detaches (null).
+  virtual void SetMasterMode(TcxCustomDataRelation* ARelation, int AMasterRecordIndex);
+  // The controller of a level's pattern view: inside one update SetMasterMode(ARelation, -1),
+  // then the pattern flag.
+  void SetMasterRelation(TcxCustomDataRelation* ARelation, bool AIsPattern);
+  void SetIsPattern(bool Value); // a changed kind restructures
+  bool IsPattern();
+  int GetDetailKind();
+  TcxCustomDataController* GetRootDataController(); // up the master relations
+  bool GetDetailExpanding(int RecordIndex);
+  bool ChangeDetailExpanding(int RecordIndex, bool Expanded); // True when changed
+  int GetDetailActiveRelationIndex(int RecordIndex);
+  void ChangeDetailActiveRelationIndex(int RecordIndex, int RelationIndex);
+  // With a clone: it has records. Else, in provider mode or with an open dataset, the provider's
+  // answer, asked once per record and relation until ResetHasChildrenFlags.
+  bool GetDetailHasChildren(int RecordIndex, int RelationIndex);
+  // The relation's link object (the clone's view object) of the record, made on first use by
+  // CreateDetailLinkObject. A request while this controller is making one answers null (and is
+  // retried once); an object made for a record whose detail object went meanwhile is freed.
+  TObject* GetDetailLinkObject(int RecordIndex, int RelationIndex);
+  bool HasDetailLinkObject(int RecordIndex, int RelationIndex); // -1: any relation
+  TcxCustomDataController* GetDetailDataController(int RecordIndex, int RelationIndex);
+  void CollapseDetails();
+  // On the root: clears the details of the relation of AItem wherever it is in the hierarchy.
+  virtual void ClearDetailLinkObjects(TObject* AItem);
+  // Calls AProc for every clone of ARelation's level in the hierarchy below the root.
+  void ForEachDetailController(TcxCustomDataRelation* ARelation,
+                               const std::function<void(TcxCustomDataController*)>& AProc);
+  // Every clone of the relation forgets it (the relation is going).
+  void DetachDetailControllers(TcxCustomDataRelation* ARelation);
   virtual TObject* CreateDetailLinkObject(TcxCustomDataRelation* Relation, int RecordIndex);
   virtual TcxCustomDataController* GetDetailDataControllerByLinkObject(TObject* LinkObject);
   virtual void ForEachRow(bool SelectedOnly,
@@ -1468,6 +1507,8 @@ private:
   std::unique_ptr<TcxCustomDataRelationList> FRelations; // on first use
   TcxCustomDataRelation* FMasterRelation = nullptr;      // not owned
   int FMasterRecordIndex = -1;
+  bool FIsPattern = false;
+  bool FCreatingLinkObject = false, FRetryingLinkObject = false;
   std::vector<TcxCustomDataController**> FDestroyWatches;
 
   TPersistent* FOwner; // not owned
