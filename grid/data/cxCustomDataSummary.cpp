@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "grid/data/cxDataUtils.h"
 #include "platform/rtl/ScopeExit.h"
@@ -507,6 +509,49 @@ int TcxDataSummary::GetRecordIndex(int APosition) {
   return record;
 }
 
+namespace {
+// The Variant operations of the summary kinds for two doubles or two 32-bit integers, done
+// directly with the results Variant arithmetic and comparison give (sums of doubles in extended
+// precision, integer sums widening past 32 bits); False for any other pair.
+bool CombineSameType(TcxSummaryKind Kind, Variant& Value, const Variant& Next) {
+  const TVarType type = Value.VType();
+  if (type != Next.VType() || (type != varDouble && type != varInteger)) return false;
+  if (type == varDouble) {
+    const double a = Value.AsDouble(), b = Next.AsDouble();
+    switch (Kind) {
+    case skSum:
+    case skAverage:
+      Value = double(static_cast<long double>(a) + static_cast<long double>(b));
+      break;
+    case skMin:
+      if (b < a) Value = b;
+      break;
+    case skMax:
+      if (b > a) Value = b;
+      break;
+    default: break;
+    }
+    return true;
+  }
+  const int64_t a = Value.AsInteger(), b = Next.AsInteger();
+  switch (Kind) {
+  case skSum:
+  case skAverage:
+    if (a + b >= INT32_MIN && a + b <= INT32_MAX) Value = Integer(a + b);
+    else Value = Int64(a + b);
+    break;
+  case skMin:
+    if (b < a) Value = Integer(b);
+    break;
+  case skMax:
+    if (b > a) Value = Integer(b);
+    break;
+  default: break;
+  }
+  return true;
+}
+} // namespace
+
 const Variant* TcxDataSummary::CachedValue(int RecordIndex, TcxCustomDataField* Field) const {
   const int slot = FCurrentPosition - FCacheFirst;
   if (slot < 0 || slot >= int(FCacheRecords.size()) || FCacheRecords[size_t(slot)] != RecordIndex)
@@ -520,33 +565,29 @@ void TcxDataSummary::AccumulateValue(TcxDataSummaryItem* AItem, int ARecordIndex
                                      Variant& AValue) {
   TcxCustomDataField* field = AItem->GetField();
   if (!field) return;
-  Variant read;
+  std::optional<Variant> read; // (a Variant is large: made only when needed)
   const Variant* value = CachedValue(ARecordIndex, field);
-  if (!value) {
-    read = FDataController->GetFieldValue(ARecordIndex, field);
-    value = &read;
-  }
-  TcxSummaryEventOutArguments out{Variant(), Variant(), 0, false};
+  if (!value) value = &read.emplace(FDataController->GetFieldValue(ARecordIndex, field));
   TcxDataSummaryItems* items =
       FCurrentItems && AItem->Collection() == FCurrentItems ? FCurrentItems : AItem->SummaryItems();
+  std::optional<TcxSummaryEventOutArguments> out;
   if (items && items->OnSummary()) {
-    out.Value = *value;
-    out.SummaryValue = AValue;
-    out.CountValue = ACount;
-    items->OnSummary()(items, TcxSummaryEventArguments{ARecordIndex, AItem}, out);
-    AValue = out.SummaryValue;
-    ACount = out.CountValue;
-    value = &out.Value;
+    out.emplace(TcxSummaryEventOutArguments{*value, AValue, ACount, false});
+    items->OnSummary()(items, TcxSummaryEventArguments{ARecordIndex, AItem}, *out);
+    AValue = out->SummaryValue;
+    ACount = out->CountValue;
+    value = &out->Value;
   }
   const TcxSummaryKind kind = AItem->Kind();
-  const bool valueNull = VarIsNull(*value);
-  if (out.Done || kind == skNone || (valueNull && FOptions.Contains(soNullIgnore))) return;
-  if (VarIsEmpty(AValue)) {
+  const bool valueNull = value->VType() == varNull;
+  if ((out && out->Done) || kind == skNone || (valueNull && FOptions.Contains(soNullIgnore)))
+    return;
+  if (AValue.VType() == varEmpty) {
     if (kind != skCount && !((kind == skMin || kind == skMax) && valueNull)) {
       AValue = *value;
       if (valueNull && (kind == skSum || kind == skAverage)) AValue = 0;
     }
-  } else if (!valueNull && !VarIsNull(AValue)) {
+  } else if (!valueNull && AValue.VType() != varNull && !CombineSameType(kind, AValue, *value)) {
     switch (kind) {
     case skSum:
     case skAverage: AValue += *value; break;
@@ -626,9 +667,37 @@ void TcxDataSummary::Calculate() {
     }
   }
   TScopeExit clear([this] { FSelectedRecords.clear(); });
-  CalculateFooterSummary();
-  CalculateGroupSummary();
+  if (CanCalculateTogether()) {
+    // One sweep over the records for the footer and every level: the same values, each record
+    // read once (no OnSummary handler sees the order of the calls).
+    std::vector<int> counts;
+    std::vector<Variant> values;
+    InitValues(FFooterItems.get(), counts, values);
+    TSweep footer{FFooterItems.get(), &FFooterValues, &values, &counts};
+    CalculateGroups(&footer);
+    FinishValues(FFooterItems.get(), counts, FFooterValues, values);
+  } else {
+    CalculateFooterSummary();
+    CalculateGroupSummary();
+  }
   DoAfterSummary();
+}
+
+bool TcxDataSummary::CanCalculateTogether() {
+  if (FDataController->IsGridMode() || FFooterItems->OnSummary() || FDefaultGroupItems->OnSummary())
+    return false;
+  for (int g = 0; g < FSummaryGroups->Count(); ++g)
+    if (TcxDataGroupSummaryItems* items = FSummaryGroups->Items(g)->SummaryItems();
+        items && items->OnSummary())
+      return false;
+  // The deepest groups must hold every record of the list.
+  const TcxDataGroups* groups = FDataController->DataControllerInfo()->DataGroups.get();
+  if (groups->LevelCount() == 0) return false;
+  int64_t covered = 0;
+  for (int g = 0; g < groups->Count(); ++g)
+    if (groups->Items(g).Level == groups->LevelCount() - 1)
+      covered += groups->Items(g).Last - groups->Items(g).First + 1;
+  return covered == FDataController->DataControllerInfo()->GetRecordListCount();
 }
 
 void TcxDataSummary::CalculateSweeps(const std::vector<TSweep>& Sweeps, int First, int Last) {
@@ -673,7 +742,9 @@ void TcxDataSummary::CalculateFooterSummary() {
 
 // Every level at once: at a group of level L the level's previous group is finished and a new
 // one begins; each deepest group's records go to the current group of every level.
-void TcxDataSummary::CalculateGroupSummary() {
+void TcxDataSummary::CalculateGroupSummary() { CalculateGroups(nullptr); }
+
+void TcxDataSummary::CalculateGroups(TSweep* Footer) {
   TcxDataGroups* groups = FDataController->DataControllerInfo()->DataGroups.get();
   const int levels = groups->LevelCount(), deepest = levels - 1;
   if (levels == 0) return;
@@ -697,6 +768,7 @@ void TcxDataSummary::CalculateGroupSummary() {
     current[l] = g;
     if (group.Level != deepest) continue;
     sweeps.clear();
+    if (Footer) sweeps.push_back(*Footer);
     for (size_t k = 0; k < size_t(levels); ++k)
       if (current[k] >= 0)
         sweeps.push_back(

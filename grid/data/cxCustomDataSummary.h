@@ -302,6 +302,10 @@ private:
   // CalculateRange of every sweep over [First, Last], a block of positions at a time: the values
   // of the block's records are read once per field into the cache, which AccumulateValue reads.
   void CalculateSweeps(const std::vector<TSweep>& Sweeps, int First, int Last);
+  // Every level's groups in one walk (with the footer's sweep when given).
+  void CalculateGroups(TSweep* Footer);
+  // Footer and groups may be summed in one sweep: grouped, not in grid mode, no OnSummary.
+  bool CanCalculateTogether();
   const Variant* CachedValue(int RecordIndex, TcxCustomDataField* Field) const;
   TcxCustomDataController* FDataController; // not owned
   std::unique_ptr<TcxDataGroupSummaryItems> FDefaultGroupItems;

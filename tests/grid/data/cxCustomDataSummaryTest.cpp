@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TKindCase{"SumOfNullsIgnoredIsNull", {Null(), Null()}, skSum, true, Null()},
                       TKindCase{"CountCountsNulls", {1, Null(), 2}, skCount, false, 3},
                       TKindCase{"CountIgnoringNulls", {1, Null(), 2}, skCount, true, 2},
-                      TKindCase{"CountOfNothing", {}, skCount, false, 0}),
+                      TKindCase{"CountOfNothing", {}, skCount, false, 0},
+                      TKindCase{"SumWidensPast32Bits", {2147483647, 1}, skSum, false, 2147483648.0},
+                      TKindCase{"AverageOfIntegers", {1, 2}, skAverage, false, 1.5}),
     [](const ::testing::TestParamInfo<TKindCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(Summary, OnSummaryDoneTakesTheRecordOutOfTheCount) {
