@@ -442,6 +442,23 @@ TEST_P(SummaryJudge, FooterAndGroupsEqualSqlAggregates) {
       }
       EXPECT_EQ(k, expected.size());
     }
+    // With an OnSummary handler (one that takes no record) the footer and each level are summed
+    // in separate passes: the values are the same.
+    std::vector<std::string> before;
+    for (int g = 0; g < groups->Count(); ++g)
+      for (size_t i = 0; i < itemCount; ++i)
+        before.push_back(VarToStr(summary->GetGroupSummaryValues(g)[int(i)]));
+    TSummaryEvents events;
+    summary->DefaultGroupSummaryItems()->SetOnSummary(MakeEvent<&TSummaryEvents::Summary>(&events));
+    summary->FooterSummaryItems()->SetOnSummary(MakeEvent<&TSummaryEvents::Summary>(&events));
+    dc.UpdateInfo(false);
+    std::vector<std::string> after;
+    for (int g = 0; g < groups->Count(); ++g)
+      for (size_t i = 0; i < itemCount; ++i)
+        after.push_back(VarToStr(summary->GetGroupSummaryValues(g)[int(i)]));
+    EXPECT_EQ(after, before);
+    for (size_t i = 0; i < itemCount; ++i)
+      ExpectSame(summary->GetFooterSummaryValue(int(i)), footer[0][i], "footer, separate passes");
     CheckControllerInvariants(&dc);
   }
 }
