@@ -88,6 +88,7 @@ void TcxCustomDataController::Assign(TPersistent* Source) {
     return;
   }
   Filter()->Assign(source->Filter());
+  Summary()->Assign(source->Summary());
   FOnCompare = source->FOnCompare;
   FOnDataChanged = source->FOnDataChanged;
   FOnGroupingChanged = source->FOnGroupingChanged;

@@ -270,6 +270,14 @@ TEST_F(TSummaryFixture, AssignCopiesItemsOptionsAndEvents) {
   EXPECT_EQ(other.Summary()->DefaultGroupSummaryItems()->Separator(), ";");
   EXPECT_TRUE(other.Summary()->Options().Contains(soNullIgnore));
   EXPECT_EQ(other.Summary()->OnAfterSummary(), Summary->OnAfterSummary());
+
+  // The controller's Assign takes the summary with the filter.
+  TTestDataController third;
+  third.AddColumn(TextType(), "Group");
+  third.AddColumn(FloatType(), "Amount");
+  third.AddRows({{"y", 2.0}, {"y", 3.0}});
+  third.Assign(&DC);
+  EXPECT_EQ(third.Summary()->GetFooterSummaryText(0), "5.0");
 }
 
 TEST_F(TSummaryFixture, ARemovedItemLeavesTheSummary) {
