@@ -6,9 +6,24 @@
 #include "grid/data/cxCustomData.h"
 #include "grid/data/cxFilterConsts.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/Streams.h"
 
 IMPLEMENT_CLASS(TcxDataFilterValueList, TcxFilterValueList)
+
+DECLARE_ENUM_TYPEINFO(TcxFilterCriteriaOption, fcoCaseInsensitive, fcoShowOperatorDescription,
+                      fcoSoftNull, fcoSoftCompare)
+
+// The tree itself is the binary property "Criteria" (DefineProperties).
+BEGIN_PUBLISHED(TcxDataFilterCriteria, TcxFilterCriteria)
+  PUBLISH_PROPERTY_DEFAULT(Active, false)
+  PUBLISH_PROPERTY_DEFAULT(MaxValueListCount, 0)
+  PUBLISH_PROPERTY_EX(Options, GetOptions, SetOptions, TcxFilterCriteriaOptions())
+  PUBLISH_PROPERTY_DEFAULT(PercentWildcard, '%')
+  PUBLISH_PROPERTY_DEFAULT(UnderscoreWildcard, '_')
+  PUBLISH_PROPERTY(OnChanged)
+  PUBLISH_PROPERTY(OnGetValueList)
+END_PUBLISHED(TcxDataFilterCriteria, TcxFilterCriteria)
 
 void TcxDataFilterCriteria::CopyEvents(TcxFilterCriteria* Source) {
   TcxFilterCriteria::CopyEvents(Source);

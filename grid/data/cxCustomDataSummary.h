@@ -9,6 +9,12 @@
 // take no part. The group items of a level are the summary items of the summary group whose links
 // include the level's grouped item, else the default group items. Group results live in each
 // group record's SummaryValues (an array of one element per item of its level).
+//
+// Published: the summary's three collections, Options and OnAfterSummary; an item's Format,
+// Kind and Position (not stored in footer items); a collection's OnSummary and its group texts
+// (stored when they differ from "(", ")" and ","); a summary group's Links and SummaryItems. The
+// filer writes a collection as its items, so a description holds the items and the summary's
+// options; an item's link is stored by the view that names its items.
 
 #include <vector>
 
@@ -20,8 +26,11 @@ class TcxDataSummaryItem;
 class TcxDataSummaryItems;
 
 enum TcxSummaryKind : Byte { skNone, skSum, skMin, skMax, skCount, skAverage };
+DECLARE_ENUM_TYPEINFO(TcxSummaryKind, skNone, skSum, skMin, skMax, skCount, skAverage)
 enum TcxSummaryPosition : Byte { spGroup, spFooter };
+DECLARE_ENUM_TYPEINFO(TcxSummaryPosition, spGroup, spFooter)
 enum TcxSummaryOption { soNullIgnore, soSelectedRecords };
+DECLARE_ENUM_TYPEINFO(TcxSummaryOption, soNullIgnore, soSelectedRecords)
 using TcxSummaryOptions = Set<TcxSummaryOption>;
 
 struct TcxSummaryEventArguments {
@@ -146,6 +155,9 @@ public:
   void SetEndText(const AnsiString& Value);
   const AnsiString& Separator() const { return FSeparator; }
   void SetSeparator(const AnsiString& Value);
+  bool IsBeginTextStored() const { return FBeginText != "("; }
+  bool IsEndTextStored() const { return FEndText != ")"; }
+  bool IsSeparatorStored() const { return FSeparator != ","; }
 
 private:
   AnsiString FBeginText = "(", FEndText = ")", FSeparator = ",";
@@ -282,8 +294,13 @@ public:
 
   TcxCustomDataController* DataController() const { return FDataController; }
   TcxDataGroupSummaryItems* DefaultGroupSummaryItems() const { return FDefaultGroupItems.get(); }
+  void SetDefaultGroupSummaryItems(TcxDataGroupSummaryItems* Value) {
+    FDefaultGroupItems->Assign(Value);
+  }
   TcxDataFooterSummaryItems* FooterSummaryItems() const { return FFooterItems.get(); }
+  void SetFooterSummaryItems(TcxDataFooterSummaryItems* Value) { FFooterItems->Assign(Value); }
   TcxDataSummaryGroups* SummaryGroups() const { return FSummaryGroups.get(); }
+  void SetSummaryGroups(TcxDataSummaryGroups* Value) { FSummaryGroups->Assign(Value); }
   const Variant& FooterSummaryValues() const { return FFooterValues; }
   TcxSummaryOptions Options() const { return FOptions; }
   void SetOptions(TcxSummaryOptions Value);

@@ -16,6 +16,24 @@
 #include "tests/grid/data/ControllerTestSupport.h"
 #include "tests/grid/data/FilterTestSupport.h"
 
+// A component storing a controller's filter, as a view stores its own.
+class TFilterHolder : public TComponent {
+  DECLARE_CLASS(TFilterHolder, TComponent)
+public:
+  using FactoryArg = TComponent;
+  explicit TFilterHolder(TComponent* AOwner) : TComponent(AOwner) {
+    DC.AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "Size");
+    DC.AddRows({{1}, {5}, {9}});
+  }
+  TTestDataController DC;
+  TcxDataFilterCriteria* Filter() const { return DC.Filter(); }
+  void SetFilter(TcxDataFilterCriteria* Value) { DC.Filter()->Assign(Value); }
+};
+
+BEGIN_PUBLISHED(TFilterHolder, TComponent)
+  PUBLISH_PROPERTY(Filter)
+END_PUBLISHED(TFilterHolder, TComponent)
+
 namespace {
 
 TcxValueTypeClass TextType() { return cxValueTypeClass<TcxStringValueType>(); }
@@ -203,6 +221,25 @@ TEST_F(TValueListFixture, TheCriteriaPropertyCarriesTheTree) {
   other.Filter()->SetActive(true);
   EXPECT_EQ(other.FilteredRecords(), (std::vector<int>{0, 2}));
   CheckControllerInvariants(&other);
+}
+
+TEST(DataFilterCriteria, StoredWithItsSettings) {
+  TFilterHolder source(nullptr);
+  TcxDataFilterCriteria* filter = source.Filter();
+  filter->AddCondition(nullptr, source.DC.GetItem(0), foGreater, 3, "3");
+  filter->SetActive(true);
+  filter->SetMaxValueListCount(12);
+  filter->SetOptions({fcoSoftNull});
+  TMemoryStream stream;
+  WriteComponent(&stream, &source);
+  stream.SetPosition(0);
+  TFilterHolder target(nullptr);
+  ReadComponent(&stream, &target);
+  EXPECT_TRUE(target.Filter()->Active());
+  EXPECT_EQ(target.Filter()->MaxValueListCount(), 12);
+  EXPECT_EQ(target.Filter()->GetOptions(), TcxFilterCriteriaOptions{fcoSoftNull});
+  EXPECT_EQ(target.Filter()->GetFilterExpression(), "(Size > 3)");
+  EXPECT_EQ(target.DC.FilteredRecords(), (std::vector<int>{1, 2}));
 }
 
 TEST(DataFilterCriteria, ActivationAndWhenItFilters) {

@@ -11,8 +11,27 @@
 #include <vector>
 
 #include "grid/data/cxCustomDataSummary.h"
+#include "platform/classes/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/ControllerTestSupport.h"
+
+// A component storing a controller's summary, as a view stores its own.
+class TSummaryHolder : public TComponent {
+  DECLARE_CLASS(TSummaryHolder, TComponent)
+public:
+  using FactoryArg = TComponent;
+  explicit TSummaryHolder(TComponent* AOwner) : TComponent(AOwner) {
+    DC.AddColumn(cxValueTypeClass<TcxFloatValueType>());
+  }
+  TTestDataController DC;
+  TcxDataSummary* Summary() const { return DC.Summary(); }
+  void SetSummary(TcxDataSummary* Value) { DC.Summary()->Assign(Value); }
+};
+
+BEGIN_PUBLISHED(TSummaryHolder, TComponent)
+  PUBLISH_PROPERTY(Summary)
+END_PUBLISHED(TSummaryHolder, TComponent)
 
 namespace {
 
@@ -278,6 +297,34 @@ TEST_F(TSummaryFixture, AssignCopiesItemsOptionsAndEvents) {
   third.AddRows({{"y", 2.0}, {"y", 3.0}});
   third.Assign(&DC);
   EXPECT_EQ(third.Summary()->GetFooterSummaryText(0), "5.0");
+}
+
+TEST(SummaryStream, ItemsAndOptionsRoundTrip) {
+  TSummaryHolder source(nullptr);
+  TcxDataSummary* summary = source.Summary();
+  summary->SetOptions({soNullIgnore});
+  TcxDataSummaryItem* footer = summary->FooterSummaryItems()->Add();
+  footer->SetKind(skAverage);
+  footer->SetFormat("0.0");
+  summary->DefaultGroupSummaryItems()->Add()->SetKind(skCount);
+  summary->DefaultGroupSummaryItems()->Items(0)->SetPosition(spFooter);
+  TcxDataSummaryGroup* group = summary->SummaryGroups()->Add();
+  group->SummaryItems()->Add()->SetKind(skMax);
+  TMemoryStream stream;
+  WriteComponent(&stream, &source);
+  stream.SetPosition(0);
+  TSummaryHolder target(nullptr);
+  ReadComponent(&stream, &target);
+  TcxDataSummary* read = target.Summary();
+  EXPECT_EQ(read->Options(), TcxSummaryOptions{soNullIgnore});
+  ASSERT_EQ(read->FooterSummaryItems()->Count(), 1);
+  EXPECT_EQ(read->FooterSummaryItems()->Items(0)->Kind(), skAverage);
+  EXPECT_EQ(read->FooterSummaryItems()->Items(0)->Format(), "0.0");
+  ASSERT_EQ(read->DefaultGroupSummaryItems()->Count(), 1);
+  EXPECT_EQ(read->DefaultGroupSummaryItems()->Items(0)->Position(), spFooter);
+  ASSERT_EQ(read->SummaryGroups()->Count(), 1);
+  ASSERT_EQ(read->SummaryGroups()->Items(0)->SummaryItems()->Count(), 1);
+  EXPECT_EQ(read->SummaryGroups()->Items(0)->SummaryItems()->Items(0)->Kind(), skMax);
 }
 
 TEST_F(TSummaryFixture, ARemovedItemLeavesTheSummary) {
