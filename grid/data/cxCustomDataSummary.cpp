@@ -806,9 +806,7 @@ void TcxDataSummary::DoAfterSummary() {
   FDataController->SetAfterSummaryPending(false);
   FInAfterSummary = true;
   TScopeExit done([this] { FInAfterSummary = false; });
-  const bool isPattern =
-      FDataController->GetMasterRelation() && FDataController->GetMasterRecordIndex() == -1;
-  if (!isPattern) FOnAfterSummary(this);
+  if (!FDataController->IsPattern()) FOnAfterSummary(this);
 }
 
 // ---------------------------------------------------------------------------------------------

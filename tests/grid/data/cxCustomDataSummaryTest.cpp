@@ -226,6 +226,19 @@ TEST_F(TSummaryFixture, FormatRedisplaysKindRecalculates) {
   EXPECT_EQ(Summary->GetFooterSummaryValue(0).AsDouble(), 100.0);
 }
 
+TEST_F(TSummaryFixture, AfterSummaryNotForAPattern) {
+  AddItem(Summary->FooterSummaryItems(), DC, 1, skSum);
+  const int before = Events.Calculations;
+  DC.SetIsPattern(true);
+  Summary->FooterSummaryItems()->Items(0)->SetKind(skMax);
+  EXPECT_EQ(Events.Calculations, before);
+  DC.SetIsPattern(false); // reloads and recalculates
+  const int ordinary = Events.Calculations;
+  EXPECT_GT(ordinary, before);
+  Summary->FooterSummaryItems()->Items(0)->SetKind(skMin);
+  EXPECT_EQ(Events.Calculations, ordinary + 1);
+}
+
 TEST_F(TSummaryFixture, SelectedRecordsOnly) {
   Summary->SetOptions({soSelectedRecords});
   AddItem(Summary->FooterSummaryItems(), DC, 1, skSum);
