@@ -850,7 +850,10 @@ void TcxCustomDataController::SendPendingNotifications() {
 
   if (changes.Contains(dccFocus)) {
     // A focus change the search did not make ends the search.
-    if (FSearching && !(FSearch && FSearch->Locked())) {
+    const bool searchFocus = FSearchFocusRecord != cxNullRecordIndex &&
+                             FSearchFocusRecord == info->FocusingInfo->RecordIndex;
+    FSearchFocusRecord = cxNullRecordIndex;
+    if (FSearching && !searchFocus && !(FSearch && FSearch->Locked())) {
       FSearching = false;
       FSearchText.clear();
       changes.Include(dccSearch);

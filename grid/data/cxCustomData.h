@@ -1387,6 +1387,9 @@ public:
   TcxCustomDataField* SearchField() const { return FSearchField; }
   void SetSearchState(bool Searching, const AnsiString& Text);
   void SetSearchField(TcxCustomDataField* Field) { FSearchField = Field; }
+  // The record the search focused: a focus notification delivered later (at the end of an
+  // outer update) for that focus does not end the search.
+  void NoteSearchFocus(int RecordIndex) { FSearchFocusRecord = RecordIndex; }
   // The component that receives free notifications for the controller (cxCustomDataNotifier.h):
   // objects the controller depends on register with it; their removal reaches ComponentRemoved.
   TcxDataControllerNotifier* Notifier();
@@ -1499,6 +1502,7 @@ private:
   bool FSearching = false;
   AnsiString FSearchText;
   TcxCustomDataField* FSearchField = nullptr;
+  int FSearchFocusRecord = cxNullRecordIndex;
   std::unique_ptr<TcxCustomDataFieldList> FFields;
   mutable std::unique_ptr<TcxDataFilterCriteria> FFilter;
   mutable std::unique_ptr<TcxDataSummary> FSummary;

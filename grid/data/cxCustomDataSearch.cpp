@@ -35,7 +35,9 @@ bool TcxDataControllerSearch::Matches(int Position, int ItemIndex, const AnsiStr
 void TcxDataControllerSearch::FocusPosition(int Position) {
   Lock();
   TScopeExit unlock([this] { Unlock(); });
-  FDataController->ChangeFocusedRecordIndex(FDataController->GetFilteredRecordIndex(Position));
+  const int record = FDataController->GetFilteredRecordIndex(Position);
+  FDataController->NoteSearchFocus(record);
+  FDataController->ChangeFocusedRecordIndex(record);
   FDataController->ResetSelectionToFocusedRow();
 }
 

@@ -61,6 +61,21 @@ TEST_F(TSearchFixture, LocateWrapsAroundOnceAndFocusesTheMatch) {
   CheckControllerInvariants(&DC);
 }
 
+TEST_F(TSearchFixture, ASearchInsideAnUpdateSurvivesItsDeferredFocusNotification) {
+  {
+    TcxDataControllerUpdate update(&DC);
+    ASSERT_TRUE(Search->Locate(0, "er"));
+  }
+  EXPECT_EQ(DC.GetFocusedRecordIndex(), 3);
+  EXPECT_TRUE(Search->GetSearching());
+  {
+    TcxDataControllerUpdate update(&DC);
+    ASSERT_TRUE(Search->Locate(0, "b"));
+    DC.ChangeFocusedRowIndex(5); // the user's change in the same update ends it
+  }
+  EXPECT_FALSE(Search->GetSearching());
+}
+
 TEST_F(TSearchFixture, LocateMatchesTheStartIgnoringCase) {
   EXPECT_TRUE(Search->Locate(0, "BU"));
   EXPECT_EQ(DC.GetFocusedRecordIndex(), 1);
