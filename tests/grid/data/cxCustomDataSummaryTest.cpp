@@ -137,6 +137,31 @@ TEST(Summary, AverageOfDatesIsADate) {
   EXPECT_EQ(text, "AVG=" + DateToStr(40001.0));
 }
 
+// Currency values take the locale's currency format (here Turkish-style settings).
+TEST(Summary, CurrencyTextsFollowTheLocale) {
+  const TFormatSettings saved = FormatSettings;
+  FormatSettings.DecimalSeparator = ',';
+  FormatSettings.ThousandSeparator = '.';
+  FormatSettings.CurrencyString = "TL";
+  FormatSettings.CurrencyFormat = 3;
+  FormatSettings.CurrencyDecimals = 2;
+  TTestDataController dc;
+  dc.AddColumn(cxValueTypeClass<TcxCurrencyValueType>());
+  dc.AddColumn(IntType());
+  dc.AddRows(
+      {{Variant(Currency::FromDouble(1000.25)), 1}, {Variant(Currency::FromDouble(234.25)), 1}});
+  dc.Groups()->ChangeGrouping(1, 0);
+  TcxDataSummary* summary = dc.Summary();
+  AddItem(summary->FooterSummaryItems(), dc, 0, skSum);
+  AddItem(summary->DefaultGroupSummaryItems(), dc, 0, skSum);
+  AddItem(summary->DefaultGroupSummaryItems(), dc, 0, skMin);
+  const AnsiString footer = summary->GetFooterSummaryText(0);
+  const AnsiString group = summary->GetGroupSummaryText(0);
+  FormatSettings = saved;
+  EXPECT_EQ(footer, "1.234,50 TL");
+  EXPECT_EQ(group, "(SUM=1.234,50 TL, MIN=234,25 TL)");
+}
+
 // A text column: MIN and MAX are texts, shown as they are (the number formats refused them).
 TEST(Summary, MinAndMaxOfTextsShowTheirText) {
   TTestDataController dc;
