@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "SkinTestSupport.h"
 #include "controls/skin/SUIMainMenu.h"
 #include "controls/skin/SUIMgr.h"
@@ -13,25 +15,9 @@
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
 #include "platform/user/WinMenus.h"
+#include "tests/support/MenuIdleSteps.h"
 
 namespace {
-
-// Steps run one per idle pass of the menu loop (WM_ENTERIDLE to the menu's owner).
-std::vector<std::function<void()>>* GSteps = nullptr;
-size_t GNext = 0;
-
-LRESULT IdleHook(int Code, WPARAM WParam, LPARAM LParam) {
-  auto* cwp = reinterpret_cast<CWPSTRUCT*>(LParam);
-  if (cwp->message == WM_ENTERIDLE && GSteps) {
-    if (GNext < GSteps->size()) {
-      (*GSteps)[GNext++]();
-    } else {
-      ADD_FAILURE() << "the menu still waits after the last step";
-      EndMenu();
-    }
-  }
-  return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
 
 class SUIMenuTest : public SkinTest {
 protected:
@@ -239,10 +225,7 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
   TForm* f = MakeForm(100, 100, 200, 100);
   f->Show();
   Pump();
-  std::vector<std::function<void()>> steps;
-  GSteps = &steps;
-  GNext = 0;
-  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, &IdleHook, nullptr, 0);
+  std::optional<TMenuIdleSteps> idle(std::in_place);
   TsuiPopupMenu m(nullptr);
   m.SetUIStyle(WinXP);
   AddItem(&m, "Bir");
@@ -254,7 +237,7 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
   m.SetFlatMenu(true);
   COLORREF bar = 0, background = 0, flatOuter = 0, flatInner = 0, flatLine = 0;
   std::vector<int> heights;
-  steps = {[&] {
+  idle->Run({[&] {
     std::vector<HWND> windows = MenuWindows();
     ASSERT_EQ(windows.size(), 1u);
     int w = 0, h = 0;
@@ -276,10 +259,9 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
       heights.push_back(r.Height());
     }
     EndMenu();
-  }};
+  }});
   m.Popup(150, 150);
-  UnhookWindowsHookEx(hook);
-  GSteps = nullptr;
+  idle.reset();
   EXPECT_EQ(bar, ColorToRGB(m.BarColor()));
   EXPECT_EQ(background, ColorToRGB(m.Color()));
   EXPECT_EQ(heights, (std::vector<int>{21, 5, 21}));
