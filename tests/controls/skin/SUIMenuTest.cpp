@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "SkinTestSupport.h"
 #include "controls/skin/SUIMainMenu.h"
 #include "controls/skin/SUIMgr.h"
@@ -225,7 +223,7 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
   TForm* f = MakeForm(100, 100, 200, 100);
   f->Show();
   Pump();
-  std::optional<TMenuIdleSteps> idle(std::in_place);
+  TMenuIdleSteps idle;
   TsuiPopupMenu m(nullptr);
   m.SetUIStyle(WinXP);
   AddItem(&m, "Bir");
@@ -237,7 +235,7 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
   m.SetFlatMenu(true);
   COLORREF bar = 0, background = 0, flatOuter = 0, flatInner = 0, flatLine = 0;
   std::vector<int> heights;
-  idle->Run({[&] {
+  idle.Run({[&] {
     std::vector<HWND> windows = MenuWindows();
     ASSERT_EQ(windows.size(), 1u);
     int w = 0, h = 0;
@@ -261,7 +259,6 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
     EndMenu();
   }});
   m.Popup(150, 150);
-  idle.reset();
   EXPECT_EQ(bar, ColorToRGB(m.BarColor()));
   EXPECT_EQ(background, ColorToRGB(m.Color()));
   EXPECT_EQ(heights, (std::vector<int>{21, 5, 21}));
