@@ -14,6 +14,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
+#include "tests/support/ScreenCompare.h" // GalleryTolerance, DifferingPixels
 
 using Lines = std::vector<std::string>;
 
@@ -74,14 +75,6 @@ protected:
   TForm* MakeGalleryForm();
 };
 
-// Pictures compare as the gallery test compares them: a pixel counts as differing when its
-// colour is more than 10% away, and at most GalleryTolerance of the pixels may (text
-// rasterisation may shift an edge pixel between font builds).
-constexpr double GalleryTolerance = 0.005;
-// The number of differing pixels between two PNG files, as ImageMagick's compare reports it;
-// -1 when compare could not tell (Said then holds what it printed).
-double DifferingPixels(const std::string& PngA, const std::string& PngB,
-                       std::string* Said = nullptr);
 // Checks a captured picture against data/<Golden> (UPDATE_GOLDEN=1 in the environment first
 // rewrites the golden file from it): at most MaxDiffering pixels may differ.
 void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Golden,
