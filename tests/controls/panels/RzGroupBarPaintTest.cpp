@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GroupBarTestSupport.h"
-#include "platform/classes/Filer.h"
 #include "platform/gdi/ImgList.h"
-#include "platform/rtl/Streams.h"
 #include "platform/theme/Themes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ThemeFake.h"
@@ -193,10 +191,7 @@ TEST_F(GroupBarPaintTest, DisabledItemOnAShadowGroupIsDrawnInFace) {
 TEST_F(GroupBarPaintTest, MainFormDeviceListMatchesTheGoldenPicture) {
   const std::string text = ReadFileBytes("data/groupbar_devices.dfm");
   ASSERT_FALSE(text.empty());
-  auto* f = new TForm(nullptr, 0);
-  Owned.push_back(f);
-  TStringStream in(text);
-  ReadComponentText(&in, f);
+  TForm* f = ReadForm(text);
   auto* bar = dynamic_cast<TRzGroupBar*>(f->FindComponent("RzGroupBar1"));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Color(), TColor(0xF9E8D9));

@@ -328,10 +328,7 @@ TEST_F(GroupBarTest, StoredBarReadsBackWithGroupsAndItems) {
   end
 end
 )";
-  auto* f = new TForm(nullptr, 0);
-  Owned.push_back(f);
-  TStringStream in(text);
-  ReadComponentText(&in, f);
+  TForm* f = ReadForm(text);
   auto* bar = dynamic_cast<TRzGroupBar*>(f->FindComponent("RzGroupBar1"));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Color(), TColor(16378073));

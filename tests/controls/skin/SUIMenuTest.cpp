@@ -7,11 +7,9 @@
 #include "controls/skin/SUIMainMenu.h"
 #include "controls/skin/SUIMgr.h"
 #include "controls/skin/SUIPopupMenu.h"
-#include "platform/classes/Filer.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
-#include "platform/rtl/Streams.h"
 #include "platform/user/WinMenus.h"
 #include "tests/support/MenuIdleSteps.h"
 
@@ -191,10 +189,7 @@ TEST_F(SUIMenuTest, ItemsReadFromADescriptionAreHookedAndOnesAddedLaterAreNot) {
       "    end\n"
       "  end\n"
       "end\n";
-  auto* f = new TForm(nullptr, 0);
-  Owned.push_back(f);
-  TStringStream in(text);
-  ReadComponentText(&in, f);
+  TForm* f = ReadForm(text);
   auto* pop = dynamic_cast<TsuiPopupMenu*>(f->FindComponent("Pop"));
   auto* main = dynamic_cast<TsuiMainMenu*>(f->FindComponent("Main"));
   ASSERT_TRUE(pop && main);

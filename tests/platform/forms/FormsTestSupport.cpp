@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Streams.h"
 #include "tests/support/TestSupport.h"
 
 void TRecorder::Hook(TControl* C) {
@@ -57,6 +59,15 @@ TForm* FormsTest::MakeForm(int X, int Y, int W, int H, TFormBorderStyle Border) 
     f->SetClientWidth(W);
     f->SetClientHeight(H);
   }
+  return f;
+}
+
+TForm* FormsTest::ReadForm(const std::string& Text) {
+  RegisterFormsClasses();
+  auto* f = new TForm(nullptr, 0);
+  Owned.push_back(f);
+  TStringStream in(Text);
+  ReadComponentText(&in, f);
   return f;
 }
 

@@ -58,6 +58,9 @@ protected:
   void TearDown() override;
   // A borderless form at (X, Y) with the given client size, freed after the test.
   TForm* MakeForm(int X, int Y, int W, int H, TFormBorderStyle Border = bsNone);
+  // A form read from a text description, freed after the test. The forms layer's classes are
+  // registered first; a suite registers the others it names. Raises what the reader raises.
+  TForm* ReadForm(const std::string& Text);
   template <class T> T* Add(TWinControl* Parent, const char* Name, TRect R) {
     T* c = new T(Parent);
     c->SetName(Name);
