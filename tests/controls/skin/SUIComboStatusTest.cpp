@@ -12,7 +12,36 @@
 
 namespace {
 
-using SUIComboStatusTest = SkinTest;
+class SUIComboStatusTest : public SkinTest {
+protected:
+  // A status bar (0, 0, 100, 19) in a form skin of F, F shown.
+  TsuiStatusBar* ShowSkinnedBar(TForm* F) {
+    auto* skin = new TsuiForm(F);
+    skin->SetParent(F);
+    auto* bar = Add<TsuiStatusBar>(skin, "SB", Bounds(0, 0, 100, 19));
+    F->Show();
+    Pump();
+    return bar;
+  }
+  // Moves the pointer onto Bar's size grip; answers that screen point.
+  TPoint HoverGrip(TsuiStatusBar* Bar) {
+    const TPoint p = At(Bar, Bar->Width() - 3, Bar->Height() - 3);
+    InjectMouse(p.X, p.Y, TInjectMouse::Move);
+    Pump();
+    return p;
+  }
+  // Presses at P and drags (30, 20) further with the button held; answers where it stopped.
+  TPoint PressAndDrag(TPoint P) {
+    InjectMouse(P.X, P.Y, TInjectMouse::Down);
+    InjectMouse(P.X + 30, P.Y + 20, TInjectMouse::Move);
+    Pump();
+    return Point(P.X + 30, P.Y + 20);
+  }
+  void Release(TPoint P) {
+    InjectMouse(P.X, P.Y, TInjectMouse::Up);
+    Pump();
+  }
+};
 
 // The drop-down button as the platform's combo-box query reports it (client coordinates).
 TRect ButtonOf(TCustomComboBox* C) {
@@ -123,22 +152,13 @@ TEST_F(SUIComboStatusTest, TheGripShowsOnlyInAFormSkinOfASizeableFormThatIsNotMa
 
 TEST_F(SUIComboStatusTest, DraggingTheGripResizesTheFormUnderThePointer) {
   TForm* f = MakeForm(50, 50, 300, 200, bsSizeable);
-  auto* skin = new TsuiForm(f);
-  skin->SetParent(f);
-  auto* bar = Add<TsuiStatusBar>(skin, "SB", Bounds(0, 0, 100, 19));
-  f->Show();
-  Pump();
-  const TPoint p = At(bar, bar->Width() - 3, bar->Height() - 3);
-  InjectMouse(p.X, p.Y, TInjectMouse::Move);
-  Pump();
+  TsuiStatusBar* bar = ShowSkinnedBar(f);
+  const TPoint p = HoverGrip(bar);
   EXPECT_EQ(bar->Cursor(), crSizeNWSE);
-  InjectMouse(p.X, p.Y, TInjectMouse::Down);
-  InjectMouse(p.X + 30, p.Y + 20, TInjectMouse::Move);
-  Pump();
-  EXPECT_EQ(f->Width(), p.X + 30 - f->Left() + 5);
-  EXPECT_EQ(f->Height(), p.Y + 20 - f->Top() + 5);
-  InjectMouse(p.X + 30, p.Y + 20, TInjectMouse::Up);
-  Pump();
+  const TPoint to = PressAndDrag(p);
+  EXPECT_EQ(f->Width(), to.X - f->Left() + 5);
+  EXPECT_EQ(f->Height(), to.Y - f->Top() + 5);
+  Release(to);
   // Away from the grip the cursor is the default one again.
   const TPoint q = At(bar, 5, 5);
   InjectMouse(q.X, q.Y, TInjectMouse::Move);
@@ -152,22 +172,13 @@ TEST_F(SUIComboStatusTest, AnMDIChildsGripCountsInTheMainFormsClientArea) {
   Application->SetMainForm(main);
   TForm* f = MakeForm(100, 100, 300, 200, bsSizeable);
   f->SetFormStyle(fsMDIChild);
-  auto* skin = new TsuiForm(f);
-  skin->SetParent(f);
-  auto* bar = Add<TsuiStatusBar>(skin, "SB", Bounds(0, 0, 100, 19));
-  f->Show();
-  Pump();
-  const TPoint p = At(bar, bar->Width() - 3, bar->Height() - 3);
-  InjectMouse(p.X, p.Y, TInjectMouse::Move);
-  Pump();
-  InjectMouse(p.X, p.Y, TInjectMouse::Down);
-  InjectMouse(p.X + 30, p.Y + 20, TInjectMouse::Move);
-  Pump();
-  const TPoint q = main->ScreenToClient(Point(p.X + 30, p.Y + 20));
+  TsuiStatusBar* bar = ShowSkinnedBar(f);
+  const TPoint p = HoverGrip(bar);
+  const TPoint to = PressAndDrag(p);
+  const TPoint q = main->ScreenToClient(to);
   EXPECT_EQ(f->Width(), q.X + 2 - f->Left() + 5);
   EXPECT_EQ(f->Height(), q.Y - 40 - f->Top() + 5);
-  InjectMouse(p.X + 30, p.Y + 20, TInjectMouse::Up);
-  Pump();
+  Release(to);
   Application->SetMainForm(nullptr);
 }
 

@@ -147,14 +147,7 @@ TEST_F(SUIDescriptionsTest, ALoginLikeFormIsReadFromItsDescriptionAndWrittenBack
       "    Caption = 'Rapor'\n"
       "  end\n"
       "end\n";
-  auto read = [&](const std::string& Text) {
-    TForm* f = new TForm(nullptr, 0);
-    Owned.push_back(f);
-    TStringStream in(Text);
-    ReadComponentText(&in, f);
-    return f;
-  };
-  TForm* f = read(text);
+  TForm* f = ReadForm(text);
   auto* bar = dynamic_cast<TsuiTitleBar*>(f->FindComponent("suiTitleBar1"));
   auto* status = dynamic_cast<TsuiStatusBar*>(f->FindComponent("LABEL6"));
   auto* combo = dynamic_cast<TsuiComboBox*>(f->FindComponent("Combo"));
@@ -184,7 +177,7 @@ TEST_F(SUIDescriptionsTest, ALoginLikeFormIsReadFromItsDescriptionAndWrittenBack
 
   TStringStream out("");
   WriteComponentText(&out, f);
-  TForm* again = read(out.DataString());
+  TForm* again = ReadForm(out.DataString());
   auto* bar2 = dynamic_cast<TsuiTitleBar*>(again->FindComponent("suiTitleBar1"));
   auto* status2 = dynamic_cast<TsuiStatusBar*>(again->FindComponent("LABEL6"));
   ASSERT_TRUE(bar2 && status2);
@@ -227,10 +220,7 @@ TEST_F(SUIDescriptionsTest, ASkinnedFormWithItsMenuIsReadFromItsDescription) {
       "    end\n"
       "  end\n"
       "end\n";
-  auto* f = new TForm(nullptr, 0);
-  Owned.push_back(f);
-  TStringStream in(text);
-  ReadComponentText(&in, f);
+  TForm* f = ReadForm(text);
   auto* skin = dynamic_cast<TsuiForm*>(f->FindComponent("Skin"));
   auto* main = dynamic_cast<TsuiMainMenu*>(f->FindComponent("Main"));
   ASSERT_TRUE(skin && main);

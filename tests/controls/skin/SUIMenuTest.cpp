@@ -7,31 +7,13 @@
 #include "controls/skin/SUIMainMenu.h"
 #include "controls/skin/SUIMgr.h"
 #include "controls/skin/SUIPopupMenu.h"
-#include "platform/classes/Filer.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
-#include "platform/rtl/Streams.h"
 #include "platform/user/WinMenus.h"
+#include "tests/support/MenuIdleSteps.h"
 
 namespace {
-
-// Steps run one per idle pass of the menu loop (WM_ENTERIDLE to the menu's owner).
-std::vector<std::function<void()>>* GSteps = nullptr;
-size_t GNext = 0;
-
-LRESULT IdleHook(int Code, WPARAM WParam, LPARAM LParam) {
-  auto* cwp = reinterpret_cast<CWPSTRUCT*>(LParam);
-  if (cwp->message == WM_ENTERIDLE && GSteps) {
-    if (GNext < GSteps->size()) {
-      (*GSteps)[GNext++]();
-    } else {
-      ADD_FAILURE() << "the menu still waits after the last step";
-      EndMenu();
-    }
-  }
-  return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
 
 class SUIMenuTest : public SkinTest {
 protected:
@@ -207,10 +189,7 @@ TEST_F(SUIMenuTest, ItemsReadFromADescriptionAreHookedAndOnesAddedLaterAreNot) {
       "    end\n"
       "  end\n"
       "end\n";
-  auto* f = new TForm(nullptr, 0);
-  Owned.push_back(f);
-  TStringStream in(text);
-  ReadComponentText(&in, f);
+  TForm* f = ReadForm(text);
   auto* pop = dynamic_cast<TsuiPopupMenu*>(f->FindComponent("Pop"));
   auto* main = dynamic_cast<TsuiMainMenu*>(f->FindComponent("Main"));
   ASSERT_TRUE(pop && main);
@@ -239,10 +218,7 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
   TForm* f = MakeForm(100, 100, 200, 100);
   f->Show();
   Pump();
-  std::vector<std::function<void()>> steps;
-  GSteps = &steps;
-  GNext = 0;
-  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, &IdleHook, nullptr, 0);
+  TMenuIdleSteps idle;
   TsuiPopupMenu m(nullptr);
   m.SetUIStyle(WinXP);
   AddItem(&m, "Bir");
@@ -254,7 +230,7 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
   m.SetFlatMenu(true);
   COLORREF bar = 0, background = 0, flatOuter = 0, flatInner = 0, flatLine = 0;
   std::vector<int> heights;
-  steps = {[&] {
+  idle.Run({[&] {
     std::vector<HWND> windows = MenuWindows();
     ASSERT_EQ(windows.size(), 1u);
     int w = 0, h = 0;
@@ -276,10 +252,8 @@ TEST_F(SUIMenuTest, APoppedUpMenuIsPaintedByTheSkin) {
       heights.push_back(r.Height());
     }
     EndMenu();
-  }};
+  }});
   m.Popup(150, 150);
-  UnhookWindowsHookEx(hook);
-  GSteps = nullptr;
   EXPECT_EQ(bar, ColorToRGB(m.BarColor()));
   EXPECT_EQ(background, ColorToRGB(m.Color()));
   EXPECT_EQ(heights, (std::vector<int>{21, 5, 21}));

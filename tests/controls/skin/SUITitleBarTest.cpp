@@ -11,6 +11,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/user/WinMenus.h"
+#include "tests/support/MenuIdleSteps.h"
 
 namespace {
 
@@ -179,40 +180,29 @@ TEST_F(SUITitleBarTest, SystemMenuItemsFollowTheButtonsTheBarHas) {
   EXPECT_EQ(bar->SystemMenu()->CloseItem()->Caption(), "&Close");
 }
 
-// Keys typed into the open menu, one batch per idle pass of its loop.
-std::vector<std::vector<int>> GMenuKeys;
-
-LRESULT TypeIntoMenu(int Code, WPARAM WParam, LPARAM LParam) {
-  if (reinterpret_cast<CWPSTRUCT*>(LParam)->message == WM_ENTERIDLE) {
-    if (GMenuKeys.empty()) {
-      EndMenu();
-    } else {
-      for (int key : GMenuKeys.front()) InjectKeyPress(key);
-      GMenuKeys.erase(GMenuKeys.begin());
-    }
-  }
-  return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
-
 TEST_F(SUITitleBarTest, TheSystemMenuItemsRunTheButtonsActions) {
   TForm* f = MakeForm(100, 100, 300, 120);
   TsuiTitleBar* bar = MakeBar(f, WinXP, 300);
   Paint(f);
-  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, &TypeIntoMenu, nullptr, 0);
+  TMenuIdleSteps idle;
+  const auto type = [](std::vector<int> Keys) {
+    return [Keys] {
+      for (int key : Keys) InjectKeyPress(key);
+    };
+  };
   // Second item: maximise/restore.
-  GMenuKeys = {{VK_DOWN, VK_DOWN, VK_RETURN}};
+  idle.Run({type({VK_DOWN, VK_DOWN, VK_RETURN})});
   bar->SystemMenu()->Popup(100, 130);
   Pump();
   EXPECT_EQ(f->WindowState(), wsMaximized);
-  GMenuKeys = {{VK_DOWN, VK_DOWN, VK_RETURN}};
+  idle.Run({type({VK_DOWN, VK_DOWN, VK_RETURN})});
   bar->SystemMenu()->Popup(100, 130);
   Pump();
   EXPECT_EQ(f->WindowState(), wsNormal);
   // The last item: close.
-  GMenuKeys = {{VK_UP, VK_RETURN}};
+  idle.Run({type({VK_UP, VK_RETURN})});
   bar->SystemMenu()->Popup(100, 130);
   Pump();
-  UnhookWindowsHookEx(hook);
   EXPECT_FALSE(f->Visible());
 }
 
@@ -347,27 +337,18 @@ TEST_F(SUITitleBarTest, ADoubleClickOnTheCaptionMaximisesAndTheControlBoxPopsThe
   Pump();
   bar->Repaint();
   ASSERT_EQ(bar->MouseOverButton(), 0);
-  static std::vector<TRect>* GShown = nullptr;
   std::vector<TRect> shown;
-  GShown = &shown;
-  HHOOK hook = SetWindowsHookEx(
-      WH_CALLWNDPROC,
-      [](int Code, WPARAM W, LPARAM L) -> LRESULT {
-        if (reinterpret_cast<CWPSTRUCT*>(L)->message == WM_ENTERIDLE && GShown) {
-          for (HWND h : MenuWindows()) {
-            TRect r;
-            GetWindowRect(h, &r);
-            GShown->push_back(r);
-          }
-          EndMenu();
-        }
-        return CallNextHookEx(nullptr, Code, W, L);
-      },
-      nullptr, 0);
+  TMenuIdleSteps idle;
+  idle.Run({[&] {
+    for (HWND h : MenuWindows()) {
+      TRect r;
+      GetWindowRect(h, &r);
+      shown.push_back(r);
+    }
+    EndMenu();
+  }});
   bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(box.Left + 2, box.Top + 2));
   bar->Perform(WM_LBUTTONUP, 0, MakeLParam(box.Left + 2, box.Top + 2));
-  UnhookWindowsHookEx(hook);
-  GShown = nullptr;
   ASSERT_EQ(shown.size(), 1u);
   const TRect menu = shown[0];
   const TPoint corner = bar->ClientToScreen(Point(0, bar->Height()));

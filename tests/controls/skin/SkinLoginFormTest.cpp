@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "SkinTestSupport.h"
 #include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIComboBox.h"
@@ -15,6 +12,7 @@
 #include "controls/skin/SUITitleBar.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
+#include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
@@ -100,31 +98,10 @@ TEST_F(SkinLoginFormTest, OnTheDisplayTheSkinnedFormMatchesItsHeadlessCapture) {
   TRect r;
   GetWindowRect(f->Handle(), &r);
 
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
-  ASSERT_STREQ(UserBackend().Name(), "SDL2");
-  const std::string screen = dir.File("screen.png");
-  const std::string crop = std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + "+" +
-                           std::to_string(r.Left) + "+" + std::to_string(r.Top);
-  const double allowed = GalleryTolerance * r.Width() * r.Height();
-  double differing = -1;
-  std::string said;
-  // The X server maps and exposes the window asynchronously: look again a few times.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    while (std::chrono::steady_clock::now() < until) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    RunCommand("import -display " + x.Display() + " -window root -crop " + crop + " +repage '" +
-               screen + "' 2>&1");
-    differing = DifferingPixels(headless, screen, &said);
-    if (differing >= 0 && differing <= allowed) break;
-  }
-  ASSERT_GE(differing, 0) << "compare failed: " << said;
-  EXPECT_LE(differing, allowed) << "the screen differs from the headless capture: " << said;
+  const TScreenDiff d = CompareScreenWithCapture(x, r, headless);
+  ASSERT_STREQ(UserBackend().Name(), "SDL2") << d.Said;
+  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+  EXPECT_LE(d.Differing, d.Allowed) << "the screen differs from the headless capture: " << d.Said;
 
   Owned.erase(std::find(Owned.begin(), Owned.end(), f));
   delete f;

@@ -57,6 +57,15 @@ protected:
     Popups.push_back(p);
     return p;
   }
+  // Shows P focused on a new edit at (5, 5, 80, 20) inside it; answers the edit.
+  TEdit* ShowWithEdit(TcxCustomPopupWindow* P) {
+    auto* edit = new TEdit(P);
+    edit->SetParent(P);
+    edit->SetBounds(5, 5, 80, 20);
+    P->ShowPopup(edit);
+    Pump();
+    return edit;
+  }
   void ClickAt(TControl* C, int X, int Y) {
     TPoint p = At(C, X, Y);
     InjectMouse(p.X, p.Y, TInjectMouse::Click);
@@ -85,11 +94,7 @@ TEST_F(PopupHookTest, AnOutsideClickClosesThePopupAndStillReachesItsTarget) {
 
 TEST_F(PopupHookTest, AClickInsideANestedPopupKeepsBothAndOneOnTheFirstClosesTheNested) {
   TcxCustomPopupWindow* outer = MakePopup(Host, true);
-  auto* inner = new TEdit(outer);
-  inner->SetParent(outer);
-  inner->SetBounds(5, 5, 80, 20);
-  outer->ShowPopup(inner);
-  Pump();
+  TEdit* inner = ShowWithEdit(outer);
   TcxCustomPopupWindow* nested = MakePopup(inner, false);
   nested->ShowPopup(inner);
   Pump();
@@ -106,11 +111,7 @@ TEST_F(PopupHookTest, AClickInsideANestedPopupKeepsBothAndOneOnTheFirstClosesThe
 
 TEST_F(PopupHookTest, DeactivationKeepsAPopupWhoseNestedPopupTookTheActivation) {
   TcxCustomPopupWindow* outer = MakePopup(Host, true);
-  auto* inner = new TEdit(outer);
-  inner->SetParent(outer);
-  inner->SetBounds(5, 5, 80, 20);
-  outer->ShowPopup(inner);
-  Pump();
+  TEdit* inner = ShowWithEdit(outer);
   TcxCustomPopupWindow* nested = MakePopup(inner, true);
   nested->ShowPopup(nullptr);
   Pump();

@@ -19,10 +19,7 @@ TEST_F(FormsTest, AutoScrollAndScaledAreReadFromDescriptionsAndWrittenOnlyWhenOf
       "  AutoScroll = False\n"
       "  Scaled = False\n"
       "end\n";
-  auto* f = new TForm(nullptr, 0);
-  Owned.push_back(f);
-  TStringStream in(text);
-  ReadComponentText(&in, f);
+  TForm* f = ReadForm(text);
   EXPECT_FALSE(f->AutoScroll());
   EXPECT_FALSE(f->Scaled());
   TStringStream out("");

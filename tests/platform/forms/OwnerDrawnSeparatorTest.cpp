@@ -5,19 +5,9 @@
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/user/WinMenus.h"
+#include "tests/support/MenuIdleSteps.h"
 
 namespace {
-
-std::function<void()> GAtIdle;
-
-LRESULT RunAtIdle(int Code, WPARAM WParam, LPARAM LParam) {
-  if (reinterpret_cast<CWPSTRUCT*>(LParam)->message == WM_ENTERIDLE && GAtIdle) {
-    GAtIdle();
-    GAtIdle = nullptr;
-    EndMenu();
-  }
-  return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
 
 class TSeparatorLook : public TObject {
 public:
@@ -48,13 +38,13 @@ TEST_F(FormsTest, AnOwnerDrawnSeparatorTakesTheSizeAndLookItsOwnerGives) {
   m.Items()->Items(1)->SetOnMeasureItem(MakeEvent<&TSeparatorLook::Measure>(&look));
   m.Items()->Items(1)->SetOnDrawItem(MakeEvent<&TSeparatorLook::Draw>(&look));
   TRect separator, after;
-  GAtIdle = [&] {
+  TMenuIdleSteps idle;
+  idle.Run({[&] {
     GetMenuItemRect(nullptr, m.Items()->Handle(), 1, &separator);
     GetMenuItemRect(nullptr, m.Items()->Handle(), 2, &after);
-  };
-  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, &RunAtIdle, nullptr, 0);
+    EndMenu();
+  }});
   m.Popup(150, 150);
-  UnhookWindowsHookEx(hook);
   EXPECT_EQ(separator.Height(), 3);
   EXPECT_EQ(after.Top, separator.Bottom);
   EXPECT_GE(look.Drawn, 1);
