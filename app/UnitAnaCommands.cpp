@@ -168,7 +168,7 @@ void TFrmAna::Button10Click(TObject*) {
 void TFrmAna::Button11Click(TObject*) {
   const Integer b1 = IntSetting(this, "Bank1"), b3 = IntSetting(this, "Bank3");
   const Integer m1 = IntSetting(this, "Mod1"), m3 = IntSetting(this, "mod3");
-  SendRequest(TClientCommands::SabitBankModYaz(Edit111->Text(), b1 - 1, b3 - 1, m1, m3));
+  SendRequest(TClientCommands::SabitBankModYaz(Edit111->Text(), b1, b3, m1, m3));
   LblGiden->SetCaption("Bank adet ve modlar yazılıyor.Lütfen bekleyin..."_a);
 }
 
