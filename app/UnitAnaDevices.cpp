@@ -2,6 +2,7 @@
 
 #include "app/KVR418.h"
 #include "app/UnitAna.h"
+#include "app/Unitgiris.h"
 #include "app/core/DeviceRegisterTable.h"
 #include "platform/forms/StdCtrls.h"
 
@@ -20,4 +21,6 @@ void TFrmAna::DeviceEnergy(const AnsiString& Serial, const AnsiString&, const TE
   VD1KAL->Table().StoreEnergyItems(Items);
 }
 
-void TFrmAna::RzGroup1Items0Click(TObject*) {}
+void TFrmAna::RzGroup1Items0Click(TObject*) {
+  if (!FLoggedIn && FrmGiris) FrmGiris->suiButton1Click(FrmGiris);
+}

@@ -1,0 +1,188 @@
+// The client against the relay simulator over loopback, on the manual clock: the login through
+// the modal login form, the rights and the device list, a device's read-outs, the keep-alive,
+// a dropped connection and an input alarm.
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "ClientFixture.h"
+#include "app/core/ClientRecords.h"
+#include "app/core/DeviceRegisterTable.h"
+#include "controls/panels/RzBorder.h"
+#include "controls/panels/RzTray.h"
+#include "controls/skin/SUIButton.h"
+#include "controls/skin/SUIPageControl.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/net/ClientSocket.h"
+#include "platform/net/TcpSocket.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/Pump.h"
+#include "tools/relay-sim/RelaySimulator.h"
+
+namespace {
+const char* const Scenario = R"(# two customers, three devices
+user operator secret
+rights 3 255 255 255 255 255 255
+device 0000012001 KVR418 1 merkez Kompanzasyon Rölesi
+register 0000012001 0 230.5
+register 0000012001 1 229.75
+register 0000012001 2 231.25
+register 0000012001 36 1500.125
+device 0000012005 KVR526 5 FABRIKA Analizör
+device 0000012009 MTN734 9 Merkez Sayaç
+)";
+
+// Types the user and password into the login form and presses "Bağlan", once, from the modal
+// login form's idle time.
+struct TLoginScript : TObject {
+  bool Done = false;
+  void OnIdle(TObject*, bool& IdleDone) {
+    IdleDone = false;
+    if (Done || !FrmGiris || !FrmGiris->Visible()) return;
+    Done = true;
+    FrmGiris->Edit1->SetText("operator");
+    FrmGiris->Edit4->SetText("secret");
+    try {
+      FrmGiris->suiButton1Click(FrmGiris->suiButton1);
+    } catch (const EAbort&) {
+      ADD_FAILURE() << "the login stopped: " << Cp1254ToUtf8(FrmGiris->Status());
+      FrmGiris->Close();
+    }
+  }
+};
+} // namespace
+
+class EndToEnd : public ClientFixture {
+protected:
+  std::unique_ptr<TRelaySimulator> Sim;
+  std::mutex SimLock;
+  std::atomic<bool> StopSim{false};
+  std::thread SimThread;
+  TLoginScript Script;
+
+  void SetUp() override {
+    ClientFixture::SetUp();
+    Sim = std::make_unique<TRelaySimulator>(LoadRelayScenario(Scenario));
+    Sim->Start();
+    TFrmGiris::Config().Port = Sim->Port();
+    // The simulator serves on its own thread: the login waits for it inside the GUI's loop.
+    SimThread = std::thread([this] {
+      while (!StopSim) {
+        {
+          std::lock_guard<std::mutex> l(SimLock);
+          Sim->Poll(DeadlineAfter(2));
+        }
+        std::this_thread::yield();
+      }
+    });
+  }
+  void TearDown() override {
+    StopSim = true;
+    SimThread.join();
+    Application->SetOnIdle(nullptr);
+    ClientFixture::TearDown();
+    Sim.reset();
+  }
+  template <class F> auto WithSim(F Fn) {
+    std::lock_guard<std::mutex> l(SimLock);
+    return Fn(*Sim);
+  }
+  std::vector<AnsiString> Words() {
+    return WithSim([](TRelaySimulator& S) { return S.ReceivedWords(); });
+  }
+  size_t Count(const char* Word) {
+    size_t n = 0;
+    for (const AnsiString& w : Words()) n += w == Word;
+    return n;
+  }
+  // Shows the main form, which runs the login form modally; returns once the device list is in.
+  void LogIn() {
+    Application->SetOnIdle(MakeEvent<&TLoginScript::OnIdle>(&Script));
+    FrmAna->Show();
+    Application->SetOnIdle(nullptr);
+    ASSERT_TRUE(Script.Done);
+    ASSERT_TRUE(PumpUntil([] { return NameCount == 4; }));
+  }
+};
+
+TEST_F(EndToEnd, LoggingInShowsTheRightsAndTheDeviceList) {
+  LogIn();
+  EXPECT_EQ(Count("kulsifre"), 1u);
+  EXPECT_FALSE(FrmGiris->Visible());
+  EXPECT_TRUE(FrmAna->FLoggedIn);
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->Caption()), "<<<<<<<operator Bağlı.>>>>>>>>>");
+  EXPECT_EQ(FrmAna->RzTrayIcon1->PopupMenu(), FrmAna->PopupMenu1);
+  EXPECT_TRUE(FrmAna->Panel7->Visible());
+  EXPECT_TRUE(FrmAna->Panel30->Visible());
+  EXPECT_TRUE(FrmAna->Control<TControl>("btnreset")->Enabled());
+  EXPECT_FALSE(FrmAna->suiTabSheet3->TabVisible());
+  EXPECT_EQ(FrmAna->DateTimePicker2->Date() - FrmAna->DateTimePicker1->Date(), 7.0);
+  EXPECT_EQ(FrmAna->FNameTable[1], "0000012001");
+  EXPECT_EQ(FrmAna->FNameTable[3], "0000012009");
+}
+
+TEST_F(EndToEnd, ADeviceRequestFillsTheReadoutsOnTheNextTick) {
+  LogIn();
+  FrmAna->Edit111->SetText("0000012001");
+  CurrentSerial = 12001;
+  FrmAna->SendRequest(TClientCommands::Enertum("0000012001"));
+  ASSERT_TRUE(PumpUntil([] { return VD1KAL->Table().Value(1, 0) == 230.5; }));
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->Label2->Caption()), "12001 Nolu Cihaz Verileri");
+  EXPECT_EQ(FrmAna->Shape1->Brush()->Color(), clLime); // the activity lamp after a chunk
+  EXPECT_NE(FrmAna->CaptionOf("V1"), "230,5");         // shown by the next tick, not before
+  Clock.Advance(1000);
+  PumpPending();
+  EXPECT_EQ(FrmAna->CaptionOf("V1"), "230,5");
+  EXPECT_EQ(FrmAna->CaptionOf("V2"), "229,8");
+  EXPECT_EQ(FrmAna->CaptionOf("V3"), "231,3");
+  EXPECT_EQ(FrmAna->Shape1->Brush()->Color(), clWhite); // and back to rest within a second
+}
+
+TEST_F(EndToEnd, APingGoesEveryMinute) {
+  LogIn();
+  const size_t before = Count("ping");
+  Clock.Advance(59999);
+  PumpPending();
+  EXPECT_EQ(Count("ping"), before);
+  Clock.Advance(1);
+  ASSERT_TRUE(PumpUntil([&] { return Count("ping") == before + 1; }));
+  ASSERT_TRUE(PumpUntil([] { return FrmAna->LblMesaj->Caption() == "Pong"; }));
+  EXPECT_EQ(Cp1254ToUtf8(FrmGiris->Status()), "Bağlantı Kuruldu");
+  Clock.Advance(60000);
+  EXPECT_TRUE(PumpUntil([&] { return Count("ping") == before + 2; }));
+}
+
+TEST_F(EndToEnd, ADroppedConnectionShowsItselfAndTheNextLoginWorks) {
+  LogIn();
+  WithSim([](TRelaySimulator& S) {
+    S.DropConnection();
+    return 0;
+  });
+  ASSERT_TRUE(PumpUntil([] { return !FrmAna->FLoggedIn; }));
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblMesaj->Caption()),
+            "operator kullanıcısının ana bilgisayarla bağlantısı kesildi");
+  // The tray menu stays the connected one.
+  EXPECT_EQ(FrmAna->RzTrayIcon1->PopupMenu(), FrmAna->PopupMenu1);
+  // A device click while disconnected logs in again with the texts still in the login form.
+  FrmAna->RzGroup1Items0Click(nullptr);
+  EXPECT_TRUE(FrmAna->FLoggedIn);
+  EXPECT_TRUE(PumpUntil([&] { return Count("kulsifre") == 2; }));
+}
+
+TEST_F(EndToEnd, AnInputAlarmReachesTheLamps) {
+  LogIn();
+  WithSim([](TRelaySimulator& S) {
+    S.RaiseInputAlarm("0000012001", 5);
+    return 0;
+  });
+  ASSERT_TRUE(PumpUntil([] { return frmuyari->Label5->Caption() == "devrede"; }));
+  EXPECT_EQ(FrmAna->Shape2->Brush()->Color(), clGreen);
+  EXPECT_EQ(frmuyari->Shape9->Brush()->Color(), clRed);
+  EXPECT_EQ(frmuyari->Shape1->Brush()->Color(), clGreen);
+  EXPECT_EQ(frmuyari->Shape2->Brush()->Color(), clRed);
+  EXPECT_EQ(frmuyari->Label6->Caption(), "");
+  EXPECT_FALSE(frmuyari->Visible()); // the warning box is unchecked
+}
