@@ -226,6 +226,9 @@ private:
   void RefreshMode2(TDeviceRegisterTable& Table);
   void RefreshStages(const Byte (&Bytes)[4]);
 
+  // The meter readout received since the last clear, exactly as it arrived; Memo3 and Memo5 show
+  // it (a memo keeps lines, and a readout's chunks may end inside a line).
+  AnsiString FReadoutText;
   Integer FPanelRights = 0; // the last "haklar" value of the chunk being dispatched
   std::unique_ptr<TReplyParser> FParser;
   std::unique_ptr<TReadouts> FReadouts;

@@ -292,6 +292,7 @@ void TFrmAna::Motor2stopClick(TObject*) {
 // Meter readout clearing (the reading commands and a meter item's click)
 
 void TFrmAna::ClearMeterReadout() {
+  FReadoutText.clear();
   Memo3->Clear();
   Memo5->Clear();
   for (const char* n :

@@ -152,10 +152,11 @@ void TFrmAna::ButtonRights(const TReplyFields& Fields) {
 void TFrmAna::MeterReadout(std::string_view Readout) {
   LblMesaj->SetCaption(Edit111->Text() + " Seri Nolu sayaç değerleri alınıyor. "_a);
   Label2->SetCaption(Edit111->Text() + " Nolu Sayaç Değerleri"_a);
-  Memo3->SetText(Memo3->Text() + AnsiString(Readout));
-  Memo5->SetText(Memo5->Text() + AnsiString(Readout));
-  for (const TReadoutDisplay& d : ReadMainReadout(Memo3->Text())) SetCaptionOf(d.Display, d.Text);
-  for (const TReadoutDisplay& d : ReadDetailReadout(Memo5->Text())) SetCaptionOf(d.Display, d.Text);
+  FReadoutText += AnsiString(Readout);
+  Memo3->SetText(FReadoutText);
+  Memo5->SetText(FReadoutText);
+  for (const TReadoutDisplay& d : ReadMainReadout(FReadoutText)) SetCaptionOf(d.Display, d.Text);
+  for (const TReadoutDisplay& d : ReadDetailReadout(FReadoutText)) SetCaptionOf(d.Display, d.Text);
   auto caption = [this](const char* Name) { return CaptionOf(Name); };
   if (caption("Rzsyckaptop") == "00000000") return;
   for (const char* n :
