@@ -8,6 +8,12 @@
 // rows) to a fresh group list box on a shown form; BM_PlainListBoxFill/N adds the same items to
 // the platform's plain list box. BM_ListBoxSearch types a nine-character prefix into the filled
 // list of 10,000 items (each key searches the items) and then Escape.
+//
+// The device list: BM_GroupBarBurst/N clears the items of a shown 20-group bar (untimed), then
+// inserts N devices at the top of the groups in turn as one "cihazlar" burst does (caption,
+// image, click handler) and processes the pending messages, which lay the bar out and paint it
+// once. BM_GroupBarScroll scrolls a bar of 1,000 items in 20 groups by one line and repaints
+// (down and up in turn).
 
 #include <benchmark/benchmark.h>
 
@@ -17,10 +23,13 @@
 #include <vector>
 
 #include "controls/panels/RzBorder.h"
+#include "controls/panels/RzGroupBar.h"
 #include "controls/panels/RzLstBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/StringLists.h"
+#include "platform/user/WinUser.h"
 
 namespace {
 
@@ -133,5 +142,76 @@ void BM_ListBoxSearch(benchmark::State& State) {
 BENCHMARK(BM_ListBoxSearch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The main form's device list: a 200 x 700 bar of 20 groups with a 16 x 16 image list.
+class TDeviceList : public TObject {
+public:
+  TDeviceList() : Form(new TForm(nullptr, 0)), Images(16, 16) {
+    Form->SetBorderStyle(bsNone);
+    Form->SetBounds(0, 0, 220, 700);
+    TBitmap strip;
+    strip.SetSize(16 * 5, 16);
+    Images.Add(&strip, nullptr);
+    Bar = new TRzGroupBar(Form.get());
+    Bar->SetParent(Form.get());
+    Bar->SetAlign(alLeft);
+    Bar->SetWidth(200);
+    Bar->SetColor(TColor(0xF9E8D9));
+    for (int i = 0; i < 20; ++i) {
+      auto* g = new TRzGroup(nullptr);
+      g->SetParent(Bar);
+      g->SetCaption("CUSTOMER " + std::to_string(i));
+      g->SetColor(TColor(0xF0FBFF));
+      g->SetCaptionColor(clSilver);
+      g->SetSmallImages(&Images);
+      Bar->AddGroup(g);
+    }
+    Form->Show();
+    Application->ProcessMessages();
+  }
+  void Clear() {
+    for (int i = 0; i < Bar->GetGroupCount(); ++i) Bar->GetGroup(i)->Items()->Clear();
+    Application->ProcessMessages();
+  }
+  void Burst(int Devices) {
+    for (int d = 0; d < Devices; ++d) {
+      TRzGroupItem* item = Bar->GetGroup(d % 20)->Items()->Insert(0);
+      item->SetCaption("KVR418 No: " + std::to_string(100000 + d));
+      item->SetImageIndex(d % 5);
+      item->SetOnClick(MakeEvent<&TDeviceList::ItemClick>(this));
+    }
+    Application->ProcessMessages();
+  }
+  void ItemClick(TObject*) {}
+  std::unique_ptr<TForm> Form;
+  TImageList Images;
+  TRzGroupBar* Bar;
+};
+
+void BM_GroupBarBurst(benchmark::State& State) {
+  TDeviceList list;
+  const int n = int(State.range(0));
+  for (auto _ : State) {
+    State.PauseTiming();
+    list.Clear();
+    State.ResumeTiming();
+    list.Burst(n);
+  }
+  State.counters["devices"] = n;
+}
+BENCHMARK(BM_GroupBarBurst)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_GroupBarScroll(benchmark::State& State) {
+  TDeviceList list;
+  list.Burst(1000);
+  list.Bar->Perform(WM_VSCROLL, SB_TOP, 0);
+  bool down = true;
+  for (auto _ : State) {
+    list.Bar->Perform(WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP, 0);
+    Application->ProcessMessages();
+    down = !down;
+  }
+}
+BENCHMARK(BM_GroupBarScroll)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,1 +1,1 @@
-project_bench(bench_serial LIBS serial platform_comm util)
+project_bench(bench_serial LIBS serial platform_comm util modbus)

@@ -401,6 +401,7 @@ TComErrors TCustomComPort::TakeLineErrors() {
   DWORD e = 0;
   COMSTAT st;
   if (!ClearCommError(FHandle, &e, &st)) RaiseLastError(CError_ClearComFailed);
+  e |= FHeldErrors.exchange(0);
   TComErrors r;
   if (e & CE_FRAME) r.Include(ceFrame);
   if ((e & CE_RXPARITY) && FParity->Check()) r.Include(ceRxParity);
@@ -447,6 +448,22 @@ void TComThread::Execute() {
   // The pending wait writes the mask when it ends, which may be after the loop (the mask is
   // cleared in CleanUp): it lives as long as Execute.
   DWORD mask = 0;
+  // Bytes that came between opening the port and setting the event mask raised no event and
+  // would wait unannounced until the next one: when input is already waiting, the first batch
+  // is a received-data step. Looking at the queue takes the line's errors with it; the port
+  // keeps them for its error step, so none is lost.
+  if (FComPort->Events().Contains(evRxChar)) {
+    DWORD errors = 0;
+    COMSTAT st;
+    if (ClearCommError(FPortHandle, &errors, &st)) {
+      FComPort->FHeldErrors.fetch_or(errors);
+      TComEvents early;
+      if (errors && FComPort->Events().Contains(evError)) early.Include(evError);
+      if (st.cbInQue > 0) early.Include(evRxChar);
+      FWakeEvents = early;
+      if (!early.Empty()) Deliver(false);
+    }
+  }
   for (;;) {
     bool started = WaitCommEvent(FPortHandle, &mask, &ov) || GetLastError() == ERROR_IO_PENDING;
     DWORD w;
@@ -782,6 +799,7 @@ void TCustomComPort::OpenPort() {
     EnsureReportWindow(); // where the event steps' failures go
     if (FSyncMethod == smWindowSync)
       FSyncWindow = AllocateHWnd(MakeEvent<&TCustomComPort::SyncWindowProc>(this));
+    FHeldErrors = 0; // what an earlier opening held belongs to the line of then
     FThread = new TComThread(this);
     FThreadStarted = true;
   }

@@ -8,7 +8,9 @@
 // handle and the event mask; the event steps run where SyncMethod says (smThreadSync: on the
 // GUI thread through Synchronize; smWindowSync: on the GUI thread through messages sent to the
 // port's hidden window; smNone: on the event thread). Once ClosePort has begun, no step of a
-// batch that was still on its way runs.
+// batch that was still on its way runs. Input that is already waiting when the event thread
+// starts (it came before the event mask was set) gets a received-data step of its own. A failing
+// step, the silent EAbort included, never ends the event thread.
 //
 // Failures that cannot be reported where they happen (opening the port of a form being loaded,
 // a failing event step) reach the application's error handling (ApplicationHandleException)
@@ -497,6 +499,9 @@ private:
   // The thread running event steps now (0: none). ClosePort called from inside a step must not
   // wait for the event thread, which is waiting for that very step (or is that thread).
   std::atomic<DWORD> FStepThread{0};
+  // Line errors taken by the event thread's first look at the input queue, reported by the next
+  // TakeLineErrors.
+  std::atomic<DWORD> FHeldErrors{0};
 
   TNotifyEvent FOnAfterOpen, FOnAfterClose, FOnBeforeOpen, FOnBeforeClose;
   TRxCharEvent FOnRxChar;

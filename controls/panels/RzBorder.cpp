@@ -1,6 +1,7 @@
 #include "controls/panels/RzBorder.h"
 
 #include "controls/panels/RzButton.h"
+#include "controls/panels/RzGroupBar.h"
 #include "controls/panels/RzLabel.h"
 #include "controls/panels/RzLstBox.h"
 #include "controls/panels/RzPanel.h"
@@ -452,5 +453,6 @@ void RegisterPanelsClasses() {
        TRzRegIniFile::StaticClass(), TRzControlButton::StaticClass(), TRzProgressBar::StaticClass(),
        TRzSpinEdit::StaticClass(), TRzSpinButtons::StaticClass(), TRzRapidFireButton::StaticClass(),
        TRzListBox::StaticClass(), TRzLabel::StaticClass(), TRzURLLabel::StaticClass(),
-       TRzPanel::StaticClass(), TRzTrayIcon::StaticClass()});
+       TRzPanel::StaticClass(), TRzTrayIcon::StaticClass(), TRzGroupBar::StaticClass(),
+       TRzGroup::StaticClass(), TRzGroupController::StaticClass()});
 }

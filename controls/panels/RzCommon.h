@@ -137,6 +137,8 @@ bool ScreenHasFullColor();
 
 #include "platform/classes/Classes.h"
 
+class TControl;
+
 class TReader;
 class TRegistry;
 class TCustomIniFile;
@@ -262,6 +264,28 @@ private:
   // Linked controls, not owned; exists only while at least one control is linked.
   std::unique_ptr<std::vector<TComponent*>> FControls;
 };
+
+// The fields of a framed control that a frame controller's settings overwrite.
+struct TRzFrameTargets {
+  TFrameStyleEx& BorderOuter;
+  TSides& BorderSides;
+  TColor& FlatColor;
+  Integer& FlatColorAdjustment;
+  TColor& BorderHighlight;
+  TColor& BorderShadow;
+};
+
+// Moves Control's link from the controller in Link to Value (either may be nil) and asks to hear
+// of Value's destruction; the control's Notification then calls ForgetFrameController.
+void RelinkFrameController(TComponent* Control, TRzFrameController*& Link,
+                           TRzFrameController* Value);
+void ForgetFrameController(TRzFrameController*& Link, TComponent* AComponent, TOperation Operation);
+
+// Copies a visible controller's frame style, sides, flat colour, colour and parent colour into
+// Control, derives the highlight and shadow from the new colour and repaints. Nothing happens
+// when there is no controller or its frame is hidden.
+void ReadFrameController(TControl* Control, const TRzFrameController* Controller,
+                         const TRzFrameTargets& Targets);
 
 // A control that can blink answers the two blink messages through this hook.
 class IRzBlinkingControl {

@@ -106,6 +106,35 @@ void TRzFrameController::UnlinkControl(TComponent* Control) {
   if (FControls->empty()) FControls.reset();
 }
 
+void RelinkFrameController(TComponent* Control, TRzFrameController*& Link,
+                           TRzFrameController* Value) {
+  if (Link) Link->UnlinkControl(Control);
+  Link = Value;
+  if (Value) {
+    Value->LinkControl(Control);
+    Value->FreeNotification(Control);
+  }
+}
+
+void ForgetFrameController(TRzFrameController*& Link, TComponent* AComponent,
+                           TOperation Operation) {
+  if (Operation == opRemove && AComponent == Link) Link = nullptr;
+}
+
+void ReadFrameController(TControl* Control, const TRzFrameController* Controller,
+                         const TRzFrameTargets& Targets) {
+  if (!Controller || !Controller->FrameVisible()) return;
+  Targets.BorderOuter = Controller->FrameStyle();
+  Targets.BorderSides = Controller->FrameSides();
+  Targets.FlatColor = Controller->FrameColor();
+  Targets.FlatColorAdjustment = 0;
+  Control->SetColor(Controller->Color());
+  Control->SetParentColor(Controller->ParentColor());
+  Targets.BorderHighlight = TintColor(Control->Color(), 100);
+  Targets.BorderShadow = ShadeColor(Control->Color(), 50);
+  Control->Invalidate();
+}
+
 void TRzFrameController::ReleaseUpdates() {
   if (--FUpdateCount <= 0) {
     FUpdateCount = 0;

@@ -185,30 +185,18 @@ RZ_LABEL_WRITER(FlatColorAdjustment, Integer)
 #undef RZ_LABEL_WRITER
 
 void TRzLabel::SetFrameController(TRzFrameController* Value) {
-  if (FFrameController) FFrameController->UnlinkControl(this);
-  FFrameController = Value;
-  if (Value) {
-    Value->LinkControl(this);
-    Value->FreeNotification(this);
-  }
+  RelinkFrameController(this, FFrameController, Value);
 }
 
 void TRzLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TLabel::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+  ForgetFrameController(FFrameController, AComponent, Operation);
 }
 
 void TRzLabel::ReadFrameControllerSettings() {
-  if (!FFrameController || !FFrameController->FrameVisible()) return;
-  FBorderOuter = FFrameController->FrameStyle();
-  FBorderSides = FFrameController->FrameSides();
-  FFlatColor = FFrameController->FrameColor();
-  FFlatColorAdjustment = 0;
-  SetColor(FFrameController->Color());
-  SetParentColor(FFrameController->ParentColor());
-  FBorderHighlight = TintColor(Color(), 100);
-  FBorderShadow = ShadeColor(Color(), 50);
-  Invalidate();
+  ReadFrameController(this, FFrameController,
+                      {FBorderOuter, FBorderSides, FFlatColor, FFlatColorAdjustment,
+                       FBorderHighlight, FBorderShadow});
 }
 
 // ---------------------------------------------------------------------------------------------

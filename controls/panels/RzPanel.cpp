@@ -117,30 +117,18 @@ void TRzCustomPanel::SetShowDockClientCaptions(bool Value) {
 }
 
 void TRzCustomPanel::SetFrameController(TRzFrameController* Value) {
-  if (FFrameController) FFrameController->UnlinkControl(this);
-  FFrameController = Value;
-  if (Value) {
-    Value->LinkControl(this);
-    Value->FreeNotification(this);
-  }
+  RelinkFrameController(this, FFrameController, Value);
 }
 
 void TRzCustomPanel::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomPanel::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+  ForgetFrameController(FFrameController, AComponent, Operation);
 }
 
 void TRzCustomPanel::UpdateFromFrameController() {
-  if (!FFrameController || !FFrameController->FrameVisible()) return;
-  FBorderOuter = FFrameController->FrameStyle();
-  FBorderSides = FFrameController->FrameSides();
-  FFlatColor = FFrameController->FrameColor();
-  FFlatColorAdjustment = 0;
-  SetColor(FFrameController->Color());
-  SetParentColor(FFrameController->ParentColor());
-  FBorderHighlight = TintColor(Color(), 100);
-  FBorderShadow = ShadeColor(Color(), 50);
-  Invalidate();
+  ReadFrameController(this, FFrameController,
+                      {FBorderOuter, FBorderSides, FFlatColor, FFlatColorAdjustment,
+                       FBorderHighlight, FBorderShadow});
 }
 
 void TRzCustomPanel::DefineProperties(TFiler* Filer) {
