@@ -12,6 +12,7 @@
 #include "app/core/DeviceRegisterTable.h"
 #include "controls/meters/VrMeter.h"
 #include "controls/panels/RzBorder.h"
+#include "controls/panels/RzGroupBar.h"
 #include "controls/panels/RzLabel.h"
 #include "controls/panels/RzTray.h"
 #include "controls/skin/SUIPageControl.h"
@@ -50,6 +51,7 @@ BEGIN_PUBLISHED(TFrmAna, TForm)
   PUBLISH_FIELD(AktifCihaz1)
   PUBLISH_FIELD(ImageList1)
   PUBLISH_FIELD(ImageList2)
+  PUBLISH_FIELD(RzGroupBar1)
   PUBLISH_FIELD(suiPageControl1)
   PUBLISH_FIELD(suiTabSheet1)
   PUBLISH_FIELD(suiTabSheet3)

@@ -150,6 +150,9 @@ object FrmAna: TFrmAna
     Align = alLeft
     Width = 250
     BevelOuter = bvNone
+    object RzGroupBar1: TRzGroupBar
+      Align = alClient
+    end
     object RzURLLabel1: TRzURLLabel
       Align = alBottom
       Caption = 'Yeni mesaj'#253'n'#253'z var.Okumak i'#231'in t'#253'klay'#253'n... '

@@ -10,12 +10,15 @@
 #include "app/core/ClientRecords.h"
 #include "app/core/DeviceRegisterTable.h"
 #include "controls/panels/RzBorder.h"
+#include "controls/panels/RzGroupBar.h"
 #include "controls/panels/RzTray.h"
 #include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIPageControl.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/net/ClientSocket.h"
 #include "platform/net/TcpSocket.h"
 #include "platform/rtl/SysUtils.h"
@@ -122,6 +125,55 @@ TEST_F(EndToEnd, LoggingInShowsTheRightsAndTheDeviceList) {
   EXPECT_EQ(FrmAna->DateTimePicker2->Date() - FrmAna->DateTimePicker1->Date(), 7.0);
   EXPECT_EQ(FrmAna->FNameTable[1], "0000012001");
   EXPECT_EQ(FrmAna->FNameTable[3], "0000012009");
+  // One group per customer, upper-cased, in order of first arrival; the newest device on top.
+  TRzGroupBar* bar = FrmAna->RzGroupBar1;
+  ASSERT_EQ(bar->GetGroupCount(), 2);
+  EXPECT_EQ(bar->GetGroup(0)->Caption(), "MERKEZ");
+  EXPECT_EQ(bar->GetGroup(1)->Caption(), "FABRIKA");
+  TRzGroupItems* merkez = bar->GetGroup(0)->Items();
+  ASSERT_EQ(merkez->Count(), 2);
+  EXPECT_EQ(Cp1254ToUtf8(merkez->Items(0)->Caption()), "Sayaç No: 0000012009");
+  EXPECT_EQ(merkez->Items(0)->ImageIndex(), 4);
+  EXPECT_EQ(Cp1254ToUtf8(merkez->Items(1)->Caption()), "Kompanzasyon Rölesi No: 0000012001");
+  EXPECT_EQ(merkez->Items(1)->ImageIndex(), 0);
+  EXPECT_EQ(bar->GetGroup(1)->Items()->Items(0)->ImageIndex(), 3);
+  EXPECT_EQ(bar->GetGroup(0)->SmallImages(), FrmAna->ImageList1);
+}
+
+TEST_F(EndToEnd, ClickingADeviceShowsItsValues) {
+  LogIn();
+  TRzGroupItem* relay = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(1);
+  ASSERT_TRUE(relay->OnClick());
+  VD1KAL->Table().SetValue(1, 7, 99.0); // reset by the selection
+  relay->OnClick()(relay);
+  EXPECT_EQ(FrmAna->Edit111->Text(), "0000012001");
+  EXPECT_EQ(FrmAna->CaptionOf("Sno"), "0000012001");
+  EXPECT_EQ(CurrentSerial, 12001);
+  EXPECT_EQ(VD1KAL->Table().Value(1, 7), -1.0);
+  EXPECT_EQ(relay->FontColor(), clRed);
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblGiden->Caption()), "Lütfen bekleyin...");
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->AktifCihaz1->Caption()), "Aktif Cihaz: 0000012001");
+  ASSERT_TRUE(PumpUntil([&] { return Count("enertum") == 1; }));
+  ASSERT_TRUE(PumpUntil([] { return VD1KAL->Table().Value(1, 0) == 230.5; }));
+  // The energy record marks the devices it names.
+  EXPECT_TRUE(PumpUntil([&] { return relay->FontColor() == clBlue; }));
+  Clock.Advance(1000);
+  PumpPending();
+  EXPECT_EQ(FrmAna->CaptionOf("V1"), "230,5");
+
+  // A meter opens its tab and sends nothing; an empty click does nothing.
+  TRzGroupItem* meter = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(0);
+  meter->OnClick()(meter);
+  EXPECT_EQ(FrmAna->suiPageControl1->ActivePage(), FrmAna->suiTabSheet7);
+  EXPECT_EQ(FrmAna->Edit111->Text(), "0000012009");
+  EXPECT_EQ(CurrentSerial, 12001);
+  EXPECT_EQ(meter->FontColor(), clRed);
+  EXPECT_EQ(relay->FontColor(), clBlack);
+  FrmAna->RzGroup1Items0Click(nullptr);
+  EXPECT_EQ(FrmAna->Edit111->Text(), "0000012009");
+  FrmAna->TimerPingTimer(nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Count("ping") == 1; }));
+  EXPECT_EQ(Count("enertum"), 1u);
 }
 
 TEST_F(EndToEnd, ADeviceRequestFillsTheReadoutsOnTheNextTick) {
@@ -166,10 +218,16 @@ TEST_F(EndToEnd, ADroppedConnectionShowsItselfAndTheNextLoginWorks) {
             "operator kullanıcısının ana bilgisayarla bağlantısı kesildi");
   // The tray menu stays the connected one.
   EXPECT_EQ(FrmAna->RzTrayIcon1->PopupMenu(), FrmAna->PopupMenu1);
-  // A device click while disconnected logs in again with the texts still in the login form.
-  FrmAna->RzGroup1Items0Click(nullptr);
+  // A device click while disconnected logs in again with the texts still in the login form;
+  // the list comes again into the same groups.
+  TRzGroupItem* relay = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(1);
+  relay->OnClick()(relay);
   EXPECT_TRUE(FrmAna->FLoggedIn);
+  EXPECT_EQ(Count("enertum"), 0u);
   EXPECT_TRUE(PumpUntil([&] { return Count("kulsifre") == 2; }));
+  ASSERT_TRUE(PumpUntil([] { return NameCount == 7; }));
+  EXPECT_EQ(FrmAna->RzGroupBar1->GetGroupCount(), 2);
+  EXPECT_EQ(FrmAna->RzGroupBar1->GetGroup(0)->Items()->Count(), 2);
 }
 
 TEST_F(EndToEnd, AnInputAlarmReachesTheLamps) {
