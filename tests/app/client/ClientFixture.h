@@ -37,6 +37,13 @@ protected:
     FormsTest::TearDown();
   }
 
+  // Back to the suite's folder (its data/ fixtures); TearDown goes back there anyway.
+  void LeaveResourceDir() {
+    if (!FOldDir.empty()) {
+      ASSERT_EQ(chdir(FOldDir.c_str()), 0);
+    }
+  }
+
 private:
   std::string FOldDir;
 };

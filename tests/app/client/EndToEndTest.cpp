@@ -22,8 +22,14 @@
 #include "platform/net/ClientSocket.h"
 #include "platform/net/TcpSocket.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/user/UserBackend.h"
 #include "tests/support/Pump.h"
+#include "tests/support/Xvfb.h"
 #include "tools/relay-sim/RelaySimulator.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 const char* const Scenario = R"(# two customers, three devices
@@ -243,4 +249,33 @@ TEST_F(EndToEnd, AnInputAlarmReachesTheLamps) {
   EXPECT_EQ(frmuyari->Shape2->Brush()->Color(), clRed);
   EXPECT_EQ(frmuyari->Label6->Caption(), "");
   EXPECT_FALSE(frmuyari->Visible()); // the warning box is unchecked
+}
+
+TEST_F(EndToEnd, TheMainFormAfterLoginOnTheDisplay) {
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the main form is not shown on a display";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL opens D-Bus and loads the X libraries at run time; they keep allocations that are
+  // never freed. Leaks of the client itself are checked by the headless tests.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  LogIn();
+  TRzGroupItem* relay = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(1);
+  relay->OnClick()(relay);
+  ASSERT_TRUE(PumpUntil([] { return VD1KAL->Table().Value(1, 0) == 230.5; }));
+  FrmAna->suiPageControl1->SetActivePage(FrmAna->suiTabSheet1);
+  Clock.Advance(1000); // one refresh; the activity lamp back at rest
+  PumpPending();
+  ASSERT_EQ(FrmAna->CaptionOf("V1"), "230,5");
+  LeaveResourceDir();
+  ExpectWindowMatchesGolden(FrmAna->Handle(), "main_form.png");
+  FrmAna->Hide();
+  PumpPending();
+  SetUserBackend(nullptr);
 }
