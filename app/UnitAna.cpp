@@ -300,10 +300,12 @@ void TFrmAna::ClientsoketRead(TObject*, TCustomWinSocket* Socket) {
 }
 
 void TFrmAna::ParseReply(const AnsiString& Text) {
-  // The activity lamp flickers with every chunk (an odd number of times) and ends lime.
+  // The activity lamp flickers with every chunk (an odd number of times) and ends lime. Only
+  // the lamp is repainted: nothing else of the form changed, and a chunk of many records must
+  // not wait for eleven paintings of the whole form.
   for (int i = 0; i < LampFlickers; ++i) {
     Shape1->Brush()->SetColor(TColor(Shape1->Brush()->Color() ^ LampFlicker));
-    Repaint();
+    Shape1->Repaint();
   }
   FPanelRights = 0;
   FParser->ParseReply(Text);

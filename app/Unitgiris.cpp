@@ -115,8 +115,8 @@ void TFrmGiris::suiButton1Click(TObject*) {
   // and send the login record once per pending handler.
   if (FWaiting) return;
   suiButton1->SetEnabled(false);
-  AnsiString password = Edit4->Text();
-  if (password.empty()) password = " ";
+  // An empty password travels as one blank.
+  const AnsiString password = Edit4->Text().empty() ? AnsiString(1, ' ') : Edit4->Text();
   AnsiString user = Edit1->Text();
   if (user.empty()) {
     SetStatus("   Kullanıcı Adı Girin"_a);

@@ -192,6 +192,32 @@ void BM_RefreshTickUnchanged(benchmark::State& State) {
 }
 BENCHMARK(BM_RefreshTickUnchanged)->Unit(benchmark::kMillisecond);
 
+// One chunk of N "cihazlar" records (20 customers) parsed, the group bar filled, laid out and
+// painted. The items of the previous round are cleared first, as a new login does.
+void BM_DeviceListBurst(benchmark::State& State) {
+  TFrmAna* F = ClientForms();
+  const int N = int(State.range(0));
+  std::string Chunk;
+  for (int i = 0; i < N; ++i) {
+    const std::string Serial = std::to_string(1000000 + i);
+    Chunk += BuildServerRecord(TServerRecord::Cihazlar,
+                               {"MUSTERI " + std::to_string(i % 20), i % 3 ? "KVR418" : "MTN734",
+                                "Cihaz " + std::to_string(i), Serial});
+  }
+  for (auto _ : State) {
+    State.PauseTiming();
+    F->ClearDeviceItems();
+    NameCount = 1;
+    Application->ProcessMessages();
+    State.ResumeTiming();
+    F->ParseReply(Chunk);
+    Application->ProcessMessages(); // the group bar's layout
+    F->Update();
+  }
+  State.SetItemsProcessed(State.iterations() * N);
+}
+BENCHMARK(BM_DeviceListBurst)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   std::map<std::string, double> Times;
