@@ -13,7 +13,9 @@ Texts are written in the description's own encoding: printable ASCII in quotes, 
 character of Windows-1254 as #nnn.
 """
 
+import math
 import os
+import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "app", "UnitAna.dfm")
@@ -149,6 +151,103 @@ def sheet(pc, name, caption, visible, enabled, index):
 
 
 # ---------------------------------------------------------------------------------------------
+# Image lists: 16x16 pictures drawn here, stored as the list's "Bitmap" (the count, then the
+# colour strip and the mask strip as BMP data, each after its length; white in the mask is
+# transparent).
+
+def bmp24(rows):
+    h, w = len(rows), len(rows[0])
+    stride = (w * 3 + 3) & ~3
+    data = bytearray()
+    for row in reversed(rows):
+        line = bytearray()
+        for r, g, b in row:
+            line += bytes((b, g, r))
+        data += line + b"\0" * (stride - len(line))
+    return (struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54) +
+            struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0) + bytes(data))
+
+
+def image_list_data(images):
+    """images: 16x16 grids of (r, g, b) or None (transparent)."""
+    colours = [[(0, 0, 0)] * (16 * len(images)) for _ in range(16)]
+    mask = [[(255, 255, 255)] * (16 * len(images)) for _ in range(16)]
+    for i, img in enumerate(images):
+        for y in range(16):
+            for x in range(16):
+                if img[y][x] is not None:
+                    colours[y][16 * i + x] = img[y][x]
+                    mask[y][16 * i + x] = (0, 0, 0)
+    c, m = bmp24(colours), bmp24(mask)
+    blob = struct.pack("<I", len(images)) + struct.pack("<I", len(c)) + c + struct.pack("<I", len(m)) + m
+    h = blob.hex().upper()
+    return "={" + "\n".join(h[i:i + 64] for i in range(0, len(h), 64)) + "}"
+
+
+def canvas():
+    return [[None] * 16 for _ in range(16)]
+
+
+def rect(img, x0, y0, x1, y1, colour):
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            img[y][x] = colour
+
+
+def relay_icon():  # a compensation relay: a panel with a capacitor
+    img = canvas()
+    rect(img, 1, 1, 15, 15, (40, 70, 150))
+    rect(img, 2, 2, 14, 14, (220, 228, 245))
+    rect(img, 7, 3, 9, 6, (40, 70, 150))
+    rect(img, 4, 6, 12, 7, (40, 70, 150))
+    rect(img, 4, 9, 12, 10, (40, 70, 150))
+    rect(img, 7, 10, 9, 13, (40, 70, 150))
+    return img
+
+
+def analyser_icon():  # a network analyser: a screen with a sine wave
+    img = canvas()
+    rect(img, 1, 2, 15, 14, (30, 30, 30))
+    rect(img, 2, 3, 14, 13, (10, 60, 20))
+    for x in range(2, 14):
+        y = int(round(8 - 3.5 * math.sin((x - 2) * 2 * math.pi / 12)))
+        img[y][x] = (120, 255, 120)
+    return img
+
+
+def meter_icon():  # an electricity meter: a box with a dial and a counter
+    img = canvas()
+    rect(img, 2, 1, 14, 15, (90, 90, 90))
+    rect(img, 3, 2, 13, 14, (235, 235, 225))
+    rect(img, 4, 4, 12, 7, (20, 20, 20))
+    for x in (5, 7, 9, 11):
+        img[5][x] = (250, 250, 250)
+    rect(img, 5, 9, 11, 12, (200, 40, 40))
+    return img
+
+
+def generic_icon(colour):
+    img = canvas()
+    rect(img, 3, 3, 13, 13, colour)
+    return img
+
+
+def tray_frame(n):  # an antenna sending n arcs
+    img = canvas()
+    rect(img, 7, 7, 9, 15, (40, 40, 40))
+    rect(img, 6, 5, 10, 7, (200, 30, 30))
+    for k in range(1, n + 1):
+        r = 2 + 2 * k
+        for a in range(-60, 61, 10):
+            for side in (-1, 1):
+                x = int(round(8 + side * r * math.sin(math.radians(90 + a))))
+                y = int(round(6 - r * math.cos(math.radians(90 + a)) * 0 + a / 20.0))
+                if 0 <= x < 16 and 0 <= y < 16:
+                    img[y][x] = (30, 90, 200)
+    return img
+
+
+# ---------------------------------------------------------------------------------------------
 def main_form():
     f = Obj("FrmAna", "TFrmAna", Left=0, Top=0, Width=1280, Height=800,
             Caption="Tavro GPRS Saya" + "ç", Color="=clBtnFace", Font__Name="Tahoma",
@@ -179,8 +278,11 @@ def main_form():
     f.add(Obj("Clientsoket", "TClientSocket", Port=17814, OnConnect="=ClientsoketConnect",
               OnDisconnect="=ClientsoketDisconnect", OnRead="=ClientsoketRead",
               OnError="=ClientsoketError"))
-    f.add(Obj("ImageList1", "TImageList"))
-    f.add(Obj("ImageList2", "TImageList"))
+    # Device pictures by model (0 relay, 3 analyser, 4 meter) and the tray icon's animation.
+    f.add(Obj("ImageList1", "TImageList", Bitmap=image_list_data(
+        [relay_icon(), generic_icon((150, 150, 150)), generic_icon((150, 150, 150)),
+         analyser_icon(), meter_icon()])))
+    f.add(Obj("ImageList2", "TImageList", Bitmap=image_list_data([tray_frame(n) for n in range(4)])))
     f.add(Obj("RzTrayIcon1", "TRzTrayIcon", Animate=True, Interval=200, Icons="=ImageList2",
               PopupMenu="=PopupMenu2", Hint="Tavro GPRS Saya" + "ç"))
     f.add(Obj("TimerPing", "TTimer", Interval=60000, OnTimer="=TimerPingTimer"))

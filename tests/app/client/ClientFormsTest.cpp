@@ -7,6 +7,7 @@
 #include "controls/skin/SUIPageControl.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/gdi/ImgList.h"
 
 class ClientForms : public ClientFixture {};
 
@@ -59,6 +60,10 @@ TEST_F(ClientForms, TabsMenusAndTimersHaveTheirStoredState) {
   EXPECT_FALSE(FrmAna->Control<TMenuItem>("Veri1")->Visible());
   EXPECT_EQ(FrmAna->RzTrayIcon1->PopupMenu(), FrmAna->PopupMenu2);
   EXPECT_TRUE(FrmAna->RzTrayIcon1->Animate());
+  // The device pictures and the tray animation come with the description.
+  EXPECT_EQ(FrmAna->ImageList1->Count(), 5);
+  EXPECT_EQ(FrmAna->ImageList2->Count(), 4);
+  EXPECT_EQ(FrmAna->RzTrayIcon1->Icons(), FrmAna->ImageList2);
   struct Timer {
     TTimer* T;
     unsigned Interval;
