@@ -3,11 +3,15 @@
 
 #include "ClientFixture.h"
 #include "app/core/DeviceRegisterTable.h"
+#include "controls/panels/RzLabel.h"
 #include "controls/panels/RzTray.h"
 #include "controls/skin/SUIPageControl.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/Pump.h"
 
 class ClientForms : public ClientFixture {};
 
@@ -77,4 +81,38 @@ TEST_F(ClientForms, TabsMenusAndTimersHaveTheirStoredState) {
     EXPECT_EQ(t.T->Interval(), t.Interval);
     EXPECT_EQ(t.T->Enabled(), t.Enabled);
   }
+}
+
+TEST_F(ClientForms, LinkBlinkActiveDeviceMenuPollAndLog) {
+  // The new-message link blinks whether or not it is shown.
+  ASSERT_FALSE(FrmAna->RzURLLabel1->Visible());
+  const TColor first = FrmAna->RzURLLabel1->UnvisitedColor() == clLime ? clYellow : clLime;
+  Clock.Advance(1000);
+  PumpPending();
+  EXPECT_EQ(FrmAna->RzURLLabel1->UnvisitedColor(), first);
+  Clock.Advance(1000);
+  PumpPending();
+  EXPECT_EQ(FrmAna->RzURLLabel1->UnvisitedColor(), first == clLime ? clYellow : clLime);
+
+  // Either edit's change shows the selected serial of Edit111 in the menu.
+  FrmAna->Edit111->SetText("0000012001");
+  EXPECT_EQ(FrmAna->AktifCihaz1->Caption(), "Aktif Cihaz: 0000012001");
+  FrmAna->Control<TEdit>("Edit5")->SetText("other");
+  EXPECT_EQ(FrmAna->AktifCihaz1->Caption(), "Aktif Cihaz: 0000012001");
+
+  // Without a device list the poll only starts over.
+  PollIndex = 3;
+  FrmAna->Timer4Timer(nullptr);
+  EXPECT_EQ(PollIndex, 1);
+  EXPECT_EQ(CurrentSerial, 12001);
+
+  // One log line per chunk: the time, a colon, three blanks and the chunk as received.
+  Frmhaberlesme->LogChunk("pong\xF4\xF4\xF4");
+  Frmhaberlesme->LogChunk(
+      "haklar\x01"
+      "3\x01");
+  ASSERT_EQ(Frmhaberlesme->ListBox1->Items()->Count(), 2);
+  EXPECT_EQ(Frmhaberlesme->ListBox1->Items()->Strings(1), TimeToStr(Time()) +
+                                                              ":   haklar\x01"
+                                                              "3\x01");
 }
