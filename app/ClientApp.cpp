@@ -17,6 +17,7 @@
 #include "platform/media/MPlayer.h"
 #include "platform/net/ClientSocket.h"
 #include "platform/rtl/Threads.h"
+#include "platform/user/UserBackend.h"
 
 void InitClientUnits() {
   InitUnits();
@@ -38,6 +39,7 @@ void CreateClientForms() {
 
 int RunClient(int, char**) {
   TFrmGiris::Config() = ReadClientConfig(ClientConfigPath());
+  SelectDefaultBackend(); // the desktop when there is a display
   InitClientUnits();
   Application->Initialize();
   CreateClientForms();
