@@ -432,3 +432,134 @@ BENCHMARK(BM_RestoreSelection)->Arg(20000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
+
+// The report tab's road: BM_LoadFromQuery/N opens a SQLite query of N rows and 12 mixed columns
+// with nulls through the ODBC query dataset and loads it into a dataset controller (the query is
+// closed and opened again each time, as "Raporla" does); BM_DatasetWalk/N opens the same query
+// and walks it through the dataset alone, reading every field's value. The counter walk_ratio
+// of BM_LoadFromQuery is its time over the walk's (the goal is at most 1.5).
+#include <unistd.h>
+
+#include "grid/data/cxDBData.h"
+#include "platform/db/ADODB.h"
+#include "platform/rtl/StringLists.h"
+
+namespace {
+const char* const ReportLikeColumns[] = {"id",  "serino", "firma", "aktif", "ak",   "ind",
+                                         "kap", "oran",   "tarih", "sayi",  "notu", "kod"};
+
+std::string ReportLikeTable(int N) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/tmp/bench_data_report_%d.sqlite", N);
+  const std::string path = name;
+  if (access(path.c_str(), F_OK) == 0) return path;
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db,
+               "CREATE TABLE t (id INTEGER PRIMARY KEY, serino VARCHAR(20), firma VARCHAR(40), "
+               "aktif BIT, ak REAL, ind REAL, kap REAL, oran REAL, tarih VARCHAR(20), sayi BIGINT, "
+               "notu VARCHAR(40), kod INTEGER);BEGIN",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+  for (int i = 0; i < N; ++i) {
+    char serino[24], firma[24];
+    std::snprintf(serino, sizeof serino, "S%d", 100000 + i);
+    std::snprintf(firma, sizeof firma, "Firma %d", i % 977);
+    sqlite3_bind_int(st, 1, i + 1);
+    sqlite3_bind_text(st, 2, serino, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, firma, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 4, i & 1);
+    sqlite3_bind_double(st, 5, i * 1.25);
+    if (i % 5 == 0) sqlite3_bind_null(st, 6); // a meter without a reading
+    else sqlite3_bind_double(st, 6, i * 0.125);
+    sqlite3_bind_double(st, 7, i * 0.0625);
+    if (i % 7 == 0) sqlite3_bind_null(st, 8);
+    else sqlite3_bind_double(st, 8, (i % 100) / 100.0);
+    sqlite3_bind_text(st, 9, "2024-03-05 10:30", -1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 10, 9000000000LL + i);
+    if (i % 3 == 0) sqlite3_bind_null(st, 11);
+    else sqlite3_bind_text(st, 11, "okundu", -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 12, i % 11);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return path;
+}
+
+struct TReportQuery {
+  TADOConnection Connection{nullptr};
+  TADOQuery Query{nullptr};
+  explicit TReportQuery(int N) {
+    Connection.SetConnectionString("Provider=MSDASQL.1;Driver=SQLite3;Database=" +
+                                   ReportLikeTable(N));
+    Query.SetConnection(&Connection);
+    Query.SQL()->Add("SELECT * FROM t");
+  }
+};
+
+class TReportColumn : public TObject {};
+
+class TReportBenchController : public TcxDBDataController {
+public:
+  TReportBenchController() : TcxDBDataController(nullptr) {
+    BeginUpdate();
+    for (const char* name : ReportLikeColumns) {
+      FColumns.push_back(std::make_unique<TReportColumn>());
+      AddItem(FColumns.back().get());
+      ChangeFieldName(GetItemCount() - 1, name);
+    }
+    EndUpdate();
+  }
+  TObject* GetItem(int Index) override { return FColumns[size_t(Index)].get(); }
+
+private:
+  std::vector<std::unique_ptr<TReportColumn>> FColumns;
+};
+
+double GWalkSeconds = 0;
+
+void BM_DatasetWalk(benchmark::State& State) {
+  TReportQuery report(int(State.range(0)));
+  int rows = 0;
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    report.Query.Close();
+    report.Query.Open();
+    rows = 0;
+    for (; !report.Query.Eof(); report.Query.Next(), ++rows)
+      for (int f = 0; f < report.Query.FieldCount(); ++f) {
+        Variant v = report.Query.Fields(f)->Value();
+        benchmark::DoNotOptimize(v);
+      }
+    seconds += SecondsSince(start);
+  }
+  GWalkSeconds = seconds / double(State.iterations());
+  State.counters["rows"] = rows;
+}
+
+void BM_LoadFromQuery(benchmark::State& State) {
+  TReportQuery report(int(State.range(0)));
+  TDataSource source(nullptr);
+  source.SetDataSet(&report.Query);
+  TReportBenchController controller;
+  controller.SetDataSource(&source);
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    report.Query.Close();
+    report.Query.Open();
+    seconds += SecondsSince(start);
+  }
+  State.counters["records"] = controller.GetRecordCount();
+  if (GWalkSeconds > 0)
+    State.counters["walk_ratio"] = (seconds / double(State.iterations())) / GWalkSeconds;
+}
+
+BENCHMARK(BM_DatasetWalk)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromQuery)->Arg(100000)->Unit(benchmark::kMillisecond);
+} // namespace

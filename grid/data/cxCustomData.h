@@ -658,10 +658,13 @@ public:
   virtual void InternalClear();
   virtual void InternalDelete(int Index);
   virtual void SetEntryCount(int Count);
+  // False when the entries stand for something other than rows (a descendant's list of dataset
+  // bookmarks): the row structure then leaves them alone when it rebuilds.
+  virtual bool EntriesAreRows() const { return true; }
   void Add(int Index, int RowIndex, int Level, int RecordIndex);
   // Binary search over the entries with a row (-1 entries excluded); on a miss Index is the
   // insertion position.
-  bool FindByRowIndex(int RowIndex, int& Index) const;
+  virtual bool FindByRowIndex(int RowIndex, int& Index) const;
   void Clear();
   void ClearWithAnchor();
   void Delete(int Index);
@@ -998,7 +1001,7 @@ public:
   TcxFilterCriteriaItem* FindConditionByLink(TObject* LinkedObject) override;
   void ReportChange() override;
 
-  bool IsFiltering() const;
+  virtual bool IsFiltering() const;
   bool IsRecordPassed(int RecordIndex) { return MatchesRecord(RecordIndex); }
   void RemoveItemByField(TcxCustomDataField* Field) { RemoveItemByItemLink(Field); }
   bool Active() const { return FActive; }

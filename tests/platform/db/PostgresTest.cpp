@@ -227,6 +227,59 @@ TEST_F(PostgresTest, ReportQueryMatchesPsql) {
   }
 }
 
+// Changes saved on the networked database: by the primary key, a serial key read back after an
+// insert, exact decimals, Booleans, dates and Turkish text as parameters, NULLs both ways; a
+// refused statement rolls back and leaves the record in its edit state.
+TEST_F(PostgresTest, PostAndDeleteSaveTheRows) {
+  Conn.Execute("DROP TABLE IF EXISTS w");
+  Conn.Execute(
+      "CREATE TABLE w (id SERIAL PRIMARY KEY, ad VARCHAR(40) NOT NULL, tutar "
+      "NUMERIC(18,4), aktif BOOLEAN, gun DATE)");
+  Conn.Execute(
+      "INSERT INTO w (ad, tutar, aktif, gun) VALUES ('bir', 1.5, true, '2024-01-01'), "
+      "('iki', NULL, NULL, NULL)");
+  Run("SELECT id, ad, tutar, aktif, gun FROM w ORDER BY id");
+  ASSERT_TRUE(Q.CanModify());
+  Q.Edit();
+  Q.FieldByName("ad")->SetAsString("Işık"_a);
+  Q.FieldByName("tutar")->SetAsCurrency(Currency::FromDouble(1234.5678));
+  Q.FieldByName("aktif")->SetAsBoolean(false);
+  Q.FieldByName("gun")->Clear();
+  Q.Post();
+  Q.Next();
+  Q.Edit();
+  Q.FieldByName("aktif")->SetAsBoolean(true);
+  Q.FieldByName("gun")->SetAsDateTime(EncodeDate(2025, 2, 28));
+  Q.Post();
+  Q.Append();
+  Q.FieldByName("ad")->SetAsString("üç"_a);
+  Q.Post();
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 3);
+  Q.Append();
+  EXPECT_THROW(Q.Post(), EDatabaseError); // ad is NOT NULL
+  EXPECT_EQ(Q.State(), dsInsert);
+  Q.Cancel();
+  Q.First();
+  Q.Next();
+  Q.Delete();
+  EXPECT_EQ(GServer->Psql("SELECT id, ad, tutar, aktif, gun FROM w ORDER BY id"),
+            "1|Işık|1234.5678|f|\n3|üç|||\n");
+}
+
+// A varchar without a length is described 255 characters wide: a longer text arrives whole
+// from a SELECT (read again cell by cell), and a statement with side effects runs only once.
+TEST_F(PostgresTest, LongTextsArriveWholeAndStatementsRunOnce) {
+  Conn.Execute("DROP TABLE IF EXISTS lt");
+  Conn.Execute("CREATE TABLE lt (id SERIAL PRIMARY KEY, s VARCHAR)");
+  Run("INSERT INTO lt (s) VALUES (repeat('ş', 3000)) RETURNING id, s"_a);
+  ASSERT_EQ(Q.RecordCount(), 1);
+  EXPECT_EQ(Q.FieldByName("s")->AsString(), AnsiString(3000, '\xFE')); // ş in Windows-1254
+  EXPECT_EQ(GServer->Psql("SELECT count(*) FROM lt"), "1\n");
+  Run("SELECT id, s FROM lt");
+  EXPECT_EQ(Q.FieldByName("s")->DataType(), ftString);
+  EXPECT_EQ(Q.FieldByName("s")->AsString().size(), 3000u);
+}
+
 TEST_F(PostgresTest, LostConnectionRaisesAndLeavesTheQueryClosed) {
   TADOConnection killer(nullptr);
   killer.SetConnectionString(GServer->ConnectionString());
