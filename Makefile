@@ -9,7 +9,6 @@ TEST_DIR := build/test
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
-CLIENT := $(RELEASE_DIR)/app/TavroGPRSSayac
 
 .PHONY: test check run bench fuzz deps clean
 
@@ -26,11 +25,12 @@ test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure
 
+# Builds the client and the relay simulator, then scripts/run-client starts the simulator (unless
+# the INI file names another server) and the client, and stops the simulator when it ends.
 run: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING_SUITES=OFF
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@if [ -x $(CLIENT) ]; then exec $(CLIENT); \
-	 else echo "make run: the monitoring client is not built yet; only its libraries exist so far." >&2; exit 1; fi
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target TavroGPRSSayac relay-sim
+	@scripts/run-client $(RELEASE_DIR)
 
 bench: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCH=ON \

@@ -1,6 +1,9 @@
 // The client's codecs under load: the reply parser on large chunks of mixed records and unknown
 // bytes beside the literal reading of the dispatcher, the frame decoder, and one phase of the
 // harmonic analysis. Prints the parser's speed-up over the literal reading at the end.
+// The main form under load: one tick of the display refresh with every register of the shown
+// device changed (and with none changed), painted; and one chunk of device-list records turned
+// into the group bar's groups and items, painted.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,15 @@
 #include "app/core/ReplyParser.h"
 #include "app/core/ServerRecords.h"
 #include "tests/app/core/LiteralReplyParser.h"
+
+#include <unistd.h>
+
+#include "app/ClientApp.h"
+#include "app/KVR418.h"
+#include "app/UnitAna.h"
+#include "controls/skin/SUIPageControl.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
 
 namespace {
 
@@ -122,6 +134,90 @@ BENCHMARK(BM_Harmonics);
 
 // Console output plus the CPU time of each run (steadier than wall time on a busy machine), for
 // the ratios printed at the end.
+// ---------------------------------------------------------------------------------------------
+// The main form
+
+// The program's forms, created once, with the analyser tab shown and the timers stopped (the
+// benchmarks run the refresh themselves).
+TFrmAna* ClientForms() {
+  static TFrmAna* Form = [] {
+    if (chdir(CLIENT_RES_DIR) != 0) std::perror(CLIENT_RES_DIR);
+    InitClientUnits();
+    CreateClientForms();
+    for (TTimer* T : {FrmAna->TimerPing, FrmAna->Timer1, FrmAna->Timer2, FrmAna->Timer3})
+      T->SetEnabled(false);
+    FrmAna->SetOnShow(nullptr); // no login
+    FrmAna->Panel7->SetVisible(true);
+    FrmAna->suiPageControl1->SetActivePage(FrmAna->suiTabSheet1);
+    FrmAna->Show();
+    Application->ProcessMessages();
+    return FrmAna;
+  }();
+  return Form;
+}
+
+// Every register of address 1 set to a value of its kind, different on each call.
+void ChangeAllRegisters(TDeviceRegisterTable& Table, int Round) {
+  for (int r = 0; r < TDeviceRegisterTable::RegisterCount; ++r) {
+    const double v = TDeviceRegisterTable::IsIntegerRegister(r)
+                         ? double((Round * 7919 + r * 104729) & 0x7FFFFFFF)
+                         : 100.0 + r + Round * 0.125;
+    Table.SetValue(1, r, v);
+  }
+}
+
+void BM_RefreshTick(benchmark::State& State) {
+  TFrmAna* F = ClientForms();
+  TDeviceRegisterTable& Table = VD1KAL->Table();
+  int Round = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    ChangeAllRegisters(Table, ++Round);
+    State.ResumeTiming();
+    F->Timer1Timer(nullptr);
+    F->Update(); // paint what the tick invalidated
+  }
+}
+BENCHMARK(BM_RefreshTick)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshTickUnchanged(benchmark::State& State) {
+  TFrmAna* F = ClientForms();
+  ChangeAllRegisters(VD1KAL->Table(), 1);
+  F->Timer1Timer(nullptr);
+  F->Update();
+  for (auto _ : State) {
+    F->Timer1Timer(nullptr);
+    F->Update();
+  }
+}
+BENCHMARK(BM_RefreshTickUnchanged)->Unit(benchmark::kMillisecond);
+
+// One chunk of N "cihazlar" records (20 customers) parsed, the group bar filled, laid out and
+// painted. The items of the previous round are cleared first, as a new login does.
+void BM_DeviceListBurst(benchmark::State& State) {
+  TFrmAna* F = ClientForms();
+  const int N = int(State.range(0));
+  std::string Chunk;
+  for (int i = 0; i < N; ++i) {
+    const std::string Serial = std::to_string(1000000 + i);
+    Chunk += BuildServerRecord(TServerRecord::Cihazlar,
+                               {"MUSTERI " + std::to_string(i % 20), i % 3 ? "KVR418" : "MTN734",
+                                "Cihaz " + std::to_string(i), Serial});
+  }
+  for (auto _ : State) {
+    State.PauseTiming();
+    F->ClearDeviceItems();
+    NameCount = 1;
+    Application->ProcessMessages();
+    State.ResumeTiming();
+    F->ParseReply(Chunk);
+    Application->ProcessMessages(); // the group bar's layout
+    F->Update();
+  }
+  State.SetItemsProcessed(State.iterations() * N);
+}
+BENCHMARK(BM_DeviceListBurst)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   std::map<std::string, double> Times;
@@ -145,6 +241,11 @@ int main(int argc, char** argv) {
       std::printf("ParseChunk %s KiB: %.0f times faster than the literal reading\n", Size,
                   Literal->second / Fast->second);
   }
+  const auto D250 = Reporter.Times.find("BM_DeviceListBurst/250");
+  const auto D1000 = Reporter.Times.find("BM_DeviceListBurst/1000");
+  if (D250 != Reporter.Times.end() && D1000 != Reporter.Times.end() && D250->second > 0)
+    std::printf("DeviceListBurst 1000 / 250 time: %.1f (linear: 4)\n",
+                D1000->second / D250->second);
   const auto K16 = Reporter.Times.find("BM_ParseChunk/16");
   const auto K256 = Reporter.Times.find("BM_ParseChunk/256");
   if (K16 != Reporter.Times.end() && K256 != Reporter.Times.end() && K16->second > 0)

@@ -164,6 +164,9 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
 
 // ---------------------------------------------------------------------------------------------
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+  // Its canvas may measure text before any window of the process exists (a control's Loaded):
+  // the canvas then needs the DC provider already.
+  RegisterControlClass();
   FBrush.reset(new TBrush());
   FBrush->SetColor(FColor);
 }

@@ -225,11 +225,25 @@ void TImage::PictureChanged(TObject*) {
   Invalidate();
 }
 
+TCanvas* TImage::Canvas() {
+  if (!FPicture->Graphic()) {
+    TBitmap b;
+    b.SetSize(FWidth, FHeight);
+    b.Canvas()->Brush()->SetColor(clWhite);
+    b.Canvas()->FillRect(TRect(0, 0, FWidth, FHeight));
+    FPicture->SetGraphic(&b);
+  }
+  auto* bmp = dynamic_cast<TBitmap*>(FPicture->Graphic());
+  if (!bmp) throw EInvalidOperation("Can only modify an image if it contains a bitmap");
+  return bmp->Canvas();
+}
+
 void TImage::Paint() {
   TGraphic* g = FPicture->Graphic();
   if (!g || g->Empty()) return;
+  TCanvas* canvas = TGraphicControl::Canvas();
   if (FStretch) {
-    Canvas()->StretchDraw(ClientRect(), g);
+    canvas->StretchDraw(ClientRect(), g);
     return;
   }
   int x = 0, y = 0;
@@ -237,7 +251,7 @@ void TImage::Paint() {
     x = (FWidth - FPicture->Width()) / 2;
     y = (FHeight - FPicture->Height()) / 2;
   }
-  Canvas()->Draw(x, y, g);
+  canvas->Draw(x, y, g);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -129,6 +129,10 @@ public:
   ~TImage() override;
   TPicture* Picture() const { return FPicture.get(); }
   void SetPicture(TPicture* Value);
+  // The canvas of the picture's bitmap, for drawing on the image: an empty picture first gets a
+  // bitmap of the image's size, white. EInvalidOperation "Can only modify an image if it contains
+  // a bitmap" when the picture holds another kind of graphic. Drawing on it repaints the image.
+  TCanvas* Canvas();
   bool Stretch() const { return FStretch; }
   void SetStretch(bool Value) {
     FStretch = Value;

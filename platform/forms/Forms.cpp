@@ -18,6 +18,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/ScopeExit.h"
@@ -1102,7 +1103,7 @@ void RegisterFormsClasses() {
        TMaskEdit::StaticClass(),    TRichEdit::StaticClass(),    TUpDown::StaticClass(),
        TOpenDialog::StaticClass(),  TSaveDialog::StaticClass(),  TScrollBox::StaticClass(),
        TTabControl::StaticClass(),  TMenuItem::StaticClass(),    TMainMenu::StaticClass(),
-       TPopupMenu::StaticClass()});
+       TPopupMenu::StaticClass(),   TImageList::StaticClass()});
   RegisterClasses({TListView::StaticClass(), TDrawGrid::StaticClass()});
 }
 

@@ -389,6 +389,9 @@ public:
   // Writes the pixels as a PNG file (screenshots, test output). EInvalidGraphicOperation when
   // the file cannot be written; no half file is left under the name.
   void SaveToPNGFile(const AnsiString& FileName);
+  // Stored in form descriptions (a glyph) as "Data": the 32-bit length of the BMP data, then
+  // the data.
+  void DefineProperties(TFiler* Filer) override;
 
 protected:
   void Changed(TObject* Sender) override;
@@ -480,6 +483,11 @@ public:
   void SaveToFile(const AnsiString& FileName);
   TNotifyEvent OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  // Stored in form descriptions as "Data": the graphic's class name (a length byte and the
+  // name), then a bitmap's 32-bit length and BMP data, or another graphic's whole stream data.
+  // A picture without a graphic stores nothing. Unknown classes and unreadable data raise
+  // EInvalidGraphic and leave the picture as it was.
+  void DefineProperties(TFiler* Filer) override;
 
   static void RegisterFileFormat(const AnsiString& Extension, const AnsiString& Description,
                                  TGraphicClass GraphicClass);

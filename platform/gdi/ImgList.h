@@ -90,6 +90,12 @@ public:
   // background colour unless it is clNone; ILD_TRANSPARENT leaves them; ILD_MASK draws the mask.
   void DrawImage(HDC DC, int X, int Y, int Index, UINT Style, bool Enabled);
 
+  // Stored in form descriptions as "Bitmap": the 32-bit image count, then two BMP strips of the
+  // images side by side, each after its 32-bit length: the colours, then the mask (white =
+  // transparent). Reading replaces the images; unreadable data raises EInvalidGraphic and leaves
+  // the list as it was.
+  void DefineProperties(TFiler* Filer) override;
+
 protected:
   virtual void Change();
 

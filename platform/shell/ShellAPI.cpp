@@ -1,8 +1,10 @@
 #include "platform/shell/ShellAPI.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -293,6 +295,25 @@ BOOL InternetGetConnectedState(DWORD* lpdwFlags, DWORD) {
     *lpdwFlags = online ? INTERNET_CONNECTION_LAN | INTERNET_CONNECTION_CONFIGURED
                         : INTERNET_CONNECTION_OFFLINE;
   return online ? 1 : 0;
+}
+
+bool IsLocalNetworkAddress(const AnsiString& HostOrAddress) {
+  AnsiString h = Trim(HostOrAddress);
+  if (SameText(h, "localhost")) return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, h.c_str(), &v4) == 1) {
+    uint32_t a = ntohl(v4.s_addr);
+    return (a >> 24) == 127 || (a >> 24) == 10 || (a >> 20) == 0xAC1 || (a >> 16) == 0xC0A8 ||
+           (a >> 16) == 0xA9FE;
+  }
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, h.c_str(), &v6) == 1) {
+    const uint8_t* b = v6.s6_addr;
+    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+    if ((b[0] & 0xFE) == 0xFC) return true;                 // fc00::/7
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return true; // fe80::/10
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

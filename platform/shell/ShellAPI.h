@@ -114,6 +114,12 @@ constexpr DWORD INTERNET_CONNECTION_CONFIGURED = 0x40;
 // up, running, not the loopback and has an address. Flags receives INTERNET_CONNECTION_LAN |
 // INTERNET_CONNECTION_CONFIGURED then, INTERNET_CONNECTION_OFFLINE otherwise.
 BOOL InternetGetConnectedState(DWORD* lpdwFlags, DWORD dwReserved);
+// True for a server that needs no route to the outside: "localhost", a loopback address
+// (127.0.0.0/8, ::1), a private IPv4 address (10/8, 172.16/12, 192.168/16), a link-local one
+// (169.254/16, fe80::/10) or a unique-local IPv6 one (fc00::/7). Only numeric addresses and
+// "localhost" are judged (blanks around them ignored); other host names answer false, since no
+// name is resolved here.
+bool IsLocalNetworkAddress(const AnsiString& HostOrAddress);
 
 // What the connection state is decided from; the default source reads the kernel's routing table
 // and the interface list, tests supply their own.

@@ -106,3 +106,36 @@ TEST(ShellVersion, IsSixWithTheTwentyByteRecord) {
 }
 
 } // namespace
+
+TEST(LocalNetworkAddress, LoopbackAndPrivateAddressesNeedNoRouteOutside) {
+  const struct {
+    const char* Host;
+    bool Local;
+  } cases[] = {
+      {"127.0.0.1", true},
+      {"127.8.9.10", true},
+      {" localhost ", true},
+      {"LOCALHOST", true},
+      {"10.1.2.3", true},
+      {"172.16.0.1", true},
+      {"172.31.255.255", true},
+      {"172.32.0.1", false},
+      {"172.15.0.1", false},
+      {"192.168.1.20", true},
+      {"192.169.1.20", false},
+      {"169.254.3.4", true},
+      {"::1", true},
+      {"fd12::5", true},
+      {"fe80::1", true},
+      {"2001:db8::1", false},
+      {"8.8.8.8", false},
+      {"relay.example.com", false},
+      {"", false},
+      {"127.0.0", false},
+      {"1.2.3.4.5", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Host);
+    EXPECT_EQ(IsLocalNetworkAddress(c.Host), c.Local);
+  }
+}

@@ -1,0 +1,49 @@
+#include "app/ClientApp.h"
+
+#include <cstdio>
+
+#include "app/ClientConfig.h"
+#include "app/KVR418.h"
+#include "app/UnitAna.h"
+#include "app/Unitgiris.h"
+#include "app/Unithaberlesme.h"
+#include "app/Unitmesaj.h"
+#include "app/Unituyari.h"
+#include "controls/meters/VrControls.h"
+#include "controls/panels/RzBorder.h"
+#include "controls/skin/SUIMgr.h"
+#include "platform/classes/Classes.h"
+#include "platform/forms/Forms.h"
+#include "platform/media/MPlayer.h"
+#include "platform/net/ClientSocket.h"
+#include "platform/rtl/Threads.h"
+#include "platform/user/UserBackend.h"
+
+void InitClientUnits() {
+  InitUnits();
+  RegisterFormsClasses();
+  RegisterPanelsClasses();
+  RegisterMetersClasses();
+  RegisterSkinClasses();
+  RegisterClasses({TClientSocket::StaticClass(), TMediaPlayer::StaticClass()});
+}
+
+void CreateClientForms() {
+  Application->CreateForm(FrmAna);
+  Application->CreateForm(FrmGiris);
+  Application->CreateForm(Frmhaberlesme);
+  Application->CreateForm(VD1KAL);
+  Application->CreateForm(FrmMesajlar);
+  Application->CreateForm(frmuyari);
+}
+
+int RunClient(int, char**) {
+  TFrmGiris::Config() = ReadClientConfig(ClientConfigPath());
+  SelectDefaultBackend(); // the desktop when there is a display
+  InitClientUnits();
+  Application->Initialize();
+  CreateClientForms();
+  Application->Run();
+  FinalizeUnits();
+  return 0;
+}

@@ -1,0 +1,118 @@
+// The program's forms: created in order from their stored descriptions, with the stored state
+// the other parts rely on.
+
+#include "ClientFixture.h"
+#include "app/core/DeviceRegisterTable.h"
+#include "controls/panels/RzLabel.h"
+#include "controls/panels/RzTray.h"
+#include "controls/skin/SUIPageControl.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/gdi/ImgList.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/Pump.h"
+
+class ClientForms : public ClientFixture {};
+
+TEST_F(ClientForms, SixFormsAreCreatedInOrderWithTheMainFormFirst) {
+  ASSERT_TRUE(FrmAna && FrmGiris && Frmhaberlesme && VD1KAL && FrmMesajlar && frmuyari);
+  EXPECT_EQ(Application->MainForm(), FrmAna);
+  std::vector<TComponent*> order;
+  for (int i = 0; i < Application->ComponentCount(); ++i) {
+    TComponent* c = Application->Components(i);
+    if (dynamic_cast<TCustomForm*>(c)) order.push_back(c);
+  }
+  const std::vector<TComponent*> expected = {FrmAna, FrmGiris,    Frmhaberlesme,
+                                             VD1KAL, FrmMesajlar, frmuyari};
+  EXPECT_EQ(order, expected);
+  // The device data form's table starts empty, its address edit at 1.
+  EXPECT_EQ(VD1KAL->Edit1->Text(), "1");
+  EXPECT_EQ(VD1KAL->Table().Value(1, 0), -1.0);
+  EXPECT_EQ(VD1KAL->Table().RawByte(250, 255, 3), -1);
+}
+
+TEST_F(ClientForms, TabsMenusAndTimersHaveTheirStoredState) {
+  struct Tab {
+    const char* Name;
+    const char* Caption;
+    bool Visible, Enabled;
+  };
+  const Tab tabs[] = {
+      {"suiTabSheet1", "Analizör-Ani Değerler", false, false},
+      {"suiTabSheet2", "Analizör-Tüketim Değerleri", false, false},
+      {"suiTabSheet3", "Aşırı Akım Rölesi", false, false},
+      {"suiTabSheet4", "Harmonikler", false, false},
+      {"suiTabSheet5", "Kondansatör Durumları", false, false},
+      {"suiTabSheet6", "Ayarlar", false, false},
+      {"suiTabSheet7", "Sayaç Okuma", true, true},
+      {"suiTabSheet8", "Doğal Gaz", false, false},
+      {"suiTabSheet10", "Sayaç Okuma Ayrıntı", true, false},
+      {"suiTabSheet9", "Sayaç % lik Rapor", false, false},
+  };
+  for (size_t i = 0; i < std::size(tabs); ++i) {
+    SCOPED_TRACE(tabs[i].Name);
+    auto* t = FrmAna->Control<TsuiTabSheet>(tabs[i].Name);
+    EXPECT_EQ(t->Caption(), Utf8ToCp1254(tabs[i].Caption));
+    EXPECT_EQ(t->TabVisible(), tabs[i].Visible);
+    EXPECT_EQ(t->Enabled(), tabs[i].Enabled);
+    EXPECT_EQ(t->PageIndex(), int(i));
+  }
+  EXPECT_EQ(FrmAna->suiPageControl1->ActivePage(), FrmAna->suiTabSheet7);
+  EXPECT_EQ(FrmAna->AktifCihaz1->Caption(), "Aktif Cihaz: 0");
+  EXPECT_FALSE(FrmAna->Control<TMenuItem>("Haberlesme1")->Visible());
+  EXPECT_FALSE(FrmAna->Control<TMenuItem>("Veri1")->Visible());
+  EXPECT_EQ(FrmAna->RzTrayIcon1->PopupMenu(), FrmAna->PopupMenu2);
+  EXPECT_TRUE(FrmAna->RzTrayIcon1->Animate());
+  // The device pictures and the tray animation come with the description.
+  EXPECT_EQ(FrmAna->ImageList1->Count(), 5);
+  EXPECT_EQ(FrmAna->ImageList2->Count(), 4);
+  EXPECT_EQ(FrmAna->RzTrayIcon1->Icons(), FrmAna->ImageList2);
+  struct Timer {
+    TTimer* T;
+    unsigned Interval;
+    bool Enabled;
+  };
+  for (const Timer& t :
+       {Timer{FrmAna->TimerPing, 60000, true}, Timer{FrmAna->Timer1, 1000, true},
+        Timer{FrmAna->Timer2, 1000, true}, Timer{FrmAna->Timer3, 1000, true},
+        Timer{FrmAna->Timer4, 180000, false}, Timer{FrmGiris->Timer1, 500, false}}) {
+    SCOPED_TRACE(t.T->Name());
+    EXPECT_EQ(t.T->Interval(), t.Interval);
+    EXPECT_EQ(t.T->Enabled(), t.Enabled);
+  }
+}
+
+TEST_F(ClientForms, LinkBlinkActiveDeviceMenuPollAndLog) {
+  // The new-message link blinks whether or not it is shown.
+  ASSERT_FALSE(FrmAna->RzURLLabel1->Visible());
+  const TColor first = FrmAna->RzURLLabel1->UnvisitedColor() == clLime ? clYellow : clLime;
+  Clock.Advance(1000);
+  PumpPending();
+  EXPECT_EQ(FrmAna->RzURLLabel1->UnvisitedColor(), first);
+  Clock.Advance(1000);
+  PumpPending();
+  EXPECT_EQ(FrmAna->RzURLLabel1->UnvisitedColor(), first == clLime ? clYellow : clLime);
+
+  // Either edit's change shows the selected serial of Edit111 in the menu.
+  FrmAna->Edit111->SetText("0000012001");
+  EXPECT_EQ(FrmAna->AktifCihaz1->Caption(), "Aktif Cihaz: 0000012001");
+  FrmAna->Control<TEdit>("Edit5")->SetText("other");
+  EXPECT_EQ(FrmAna->AktifCihaz1->Caption(), "Aktif Cihaz: 0000012001");
+
+  // Without a device list the poll only starts over.
+  PollIndex = 3;
+  FrmAna->Timer4Timer(nullptr);
+  EXPECT_EQ(PollIndex, 1);
+  EXPECT_EQ(CurrentSerial, 12001);
+
+  // One log line per chunk: the time, a colon, three blanks and the chunk as received.
+  Frmhaberlesme->LogChunk("pong\xF4\xF4\xF4");
+  Frmhaberlesme->LogChunk(
+      "haklar\x01"
+      "3\x01");
+  ASSERT_EQ(Frmhaberlesme->ListBox1->Items()->Count(), 2);
+  EXPECT_EQ(Frmhaberlesme->ListBox1->Items()->Strings(1), TimeToStr(Time()) +
+                                                              ":   haklar\x01"
+                                                              "3\x01");
+}

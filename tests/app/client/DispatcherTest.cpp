@@ -1,0 +1,199 @@
+// The reply dispatcher's effects on the main form: records as the server sends them, handed to
+// the form as one received chunk each.
+
+#include "ClientFixture.h"
+#include "app/core/DeviceRegisterTable.h"
+#include "app/core/ServerRecords.h"
+#include "controls/panels/RzBorder.h"
+#include "controls/panels/RzLabel.h"
+#include "controls/panels/RzLstBox.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
+
+namespace {
+AnsiString Record(TServerRecord R, const TReplyFields& F) { return BuildServerRecord(R, F); }
+} // namespace
+
+class Dispatcher : public ClientFixture {
+protected:
+  std::string Text(const char* Name) { return Cp1254ToUtf8(FrmAna->CaptionOf(Name)); }
+  bool Enabled(const char* Name) { return FrmAna->Control<TControl>(Name)->Enabled(); }
+};
+
+TEST_F(Dispatcher, StatusRecordsWriteTheirTexts) {
+  struct Case {
+    AnsiString Chunk;
+    const char* Control;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {Record(TServerRecord::HattaYok, {"0000012001"}), "LblMesaj",
+       "0000012001 Seri Nolu cihaz hatta değil. Lütfen sonra tekrar deneyin..."},
+      {Record(TServerRecord::AkimDegerleri,
+              {"1,5", "2", "3", "6,5", "0000012001", "9.3.2008", "14:30:05"}),
+       "akimt", "6,5"},
+      {Record(TServerRecord::SycDegerleri, {"123", "45", "6"}), "Sayacind", "45"},
+      {Record(TServerRecord::YeniMesaj, {}), "LblMesaj", "Yeni Mesajınız Var..."},
+      {Record(TServerRecord::Cihazlar, {"merkez", "KVR418", "Röle", "0000012001"}), "LblMesaj",
+       "Cihaz listesi alınıyor. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Control);
+    FrmAna->ParseReply(c.Chunk);
+    EXPECT_EQ(Text(c.Control), c.Text);
+  }
+  EXPECT_EQ(Text("Trh"), "9.3.2008");
+  EXPECT_TRUE(FrmAna->RzURLLabel1->Visible());
+}
+
+TEST_F(Dispatcher, PanelAndButtonRights) {
+  FrmAna->ParseReply(Record(TServerRecord::Haklar, {"3", "0"}));
+  EXPECT_TRUE(FrmAna->Panel7->Visible());
+  EXPECT_TRUE(FrmAna->Panel30->Visible());
+  FrmAna->ParseReply(Record(TServerRecord::Haklar, {"0", "0"}));
+  EXPECT_FALSE(FrmAna->Panel7->Visible());
+  EXPECT_FALSE(FrmAna->Panel30->Visible());
+  // A first field that is no number takes the chunk's previous value (2: the relay panel only).
+  FrmAna->ParseReply(Record(TServerRecord::Haklar, {"2", "0"}) +
+                     Record(TServerRecord::Haklar, {"x", "0"}));
+  EXPECT_TRUE(FrmAna->Panel30->Visible());
+  EXPECT_FALSE(FrmAna->Panel7->Visible());
+
+  FrmAna->ParseReply(Record(TServerRecord::TblHaklar, {"0", "0", "0", "0", "255", "0"}));
+  for (const char* b : {"Button17", "Button13", "Button9", "Button10", "Button11", "Button12",
+                        "Button14", "Button15", "Button16", "konmodgonder", "btnreset", "sabitoku"})
+    EXPECT_TRUE(Enabled(b)) << b;
+  for (const char* b : {"VrShadowButton4", "VrShadowButton10", "VrShadowButton8", "VrShadowButton5",
+                        "BitBtn1", "BitBtn2", "VrShadowButton11"})
+    EXPECT_FALSE(Enabled(b)) << b;
+  EXPECT_TRUE(Enabled("Button6")); // not governed by the rights
+  FrmAna->ParseReply(Record(TServerRecord::TblHaklar, {"1", "3", "5", "2", "0", "6"}));
+  EXPECT_TRUE(Enabled("VrShadowButton10"));
+  EXPECT_TRUE(Enabled("VrShadowButton9"));
+  EXPECT_TRUE(Enabled("VrShadowButton7"));
+  EXPECT_FALSE(Enabled("VrShadowButton6"));
+  EXPECT_FALSE(Enabled("BitBtn1"));
+  EXPECT_TRUE(Enabled("BitBtn2"));
+  EXPECT_FALSE(Enabled("sabitoku"));
+  EXPECT_FALSE(Enabled("VrShadowButton11"));
+  EXPECT_TRUE(Enabled("VrShadowButton12"));
+  // One field that is no number changes nothing.
+  FrmAna->ParseReply(Record(TServerRecord::TblHaklar, {"0", "0", "0", "0", "0", "y"}));
+  EXPECT_TRUE(Enabled("VrShadowButton10"));
+}
+
+TEST_F(Dispatcher, EnergyRatiosAreClassified) {
+  struct Case {
+    TServerRecord Record;
+    const char* Active2; // active at the second date; active at the first is 100
+    const char* Inductive2;
+    const char* Capacitive2;
+    const char *Ratio, *Class, *CapRatio, *CapClass;
+    const char *RatioDisplay, *ClassLabel, *CapDisplay, *CapLabel;
+  };
+  const Case cases[] = {
+      {TServerRecord::ReaktifEnerji, "200", "14,5", "0", "14,50", "NORMAL", "0,00", "NORMAL",
+       "indoran", "inddurum", "kaporan", "Kapdurum"},
+      {TServerRecord::ReaktifEnerji, "200", "16,5", "15", "16,50", "KRİTİK", "15,00", "CEZA",
+       "indoran", "inddurum", "kaporan", "Kapdurum"},
+      {TServerRecord::TedasSycAl, "200", "16,5", "12", "16,50", "KRİTİK", "12,00", "ALARM",
+       "RzLEDsycinoran", "lblsycindurum", "RzLEDsyckaporan", "lblsyckapdurum"},
+      {TServerRecord::TedasSycAl, "200", "20", "0", "20,00", "CEZA", "0,00", "NORMAL",
+       "RzLEDsycinoran", "lblsycindurum", "RzLEDsyckaporan", "lblsyckapdurum"},
+      {TServerRecord::TedasSycAl, "100", "50", "0", "0,00", "NORMAL", "0,00", "NORMAL",
+       "RzLEDsycinoran", "lblsycindurum", "RzLEDsyckaporan", "lblsyckapdurum"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.RatioDisplay) + " " + c.Inductive2);
+    FrmAna->ParseReply(Record(c.Record, {"0000012001", "01.12.2026", "17.12.2026", "100", c.Active2,
+                                         "0", c.Inductive2, "0", c.Capacitive2}));
+    EXPECT_EQ(Text(c.RatioDisplay), c.Ratio);
+    EXPECT_EQ(Text(c.ClassLabel), c.Class);
+    EXPECT_EQ(Text(c.CapDisplay), c.CapRatio);
+    EXPECT_EQ(Text(c.CapLabel), c.CapClass);
+  }
+  EXPECT_EQ(FrmAna->Edit222->Text(), "01.12.2026");
+  EXPECT_EQ(Text("RzLEDak2"), "100,00");
+  // A field that is no number ends the block: the displays before it keep the new values.
+  FrmAna->ParseReply(
+      Record(TServerRecord::ReaktifEnerji, {"1", "a", "b", "7", "x", "0", "0", "0", "0"}));
+  EXPECT_EQ(Text("ak1"), "7,00");
+  EXPECT_EQ(Text("ak2"), "200,00");
+  EXPECT_EQ(Text("inddurum"), "KRİTİK"); // the last analyser answer's class stays
+}
+
+TEST_F(Dispatcher, MessagesAreKeptAndListed) {
+  FrmAna->ParseReply(Record(TServerRecord::MesajVar, {"1", "Merhaba"}) +
+                     Record(TServerRecord::MesajVar, {"2", Utf8ToCp1254("Bakım")}));
+  EXPECT_EQ(MessageCount, 2);
+  EXPECT_EQ(FrmAna->FMessageTexts[1], Utf8ToCp1254("Bakım"));
+  EXPECT_EQ(FrmMesajlar->RichEdit1->Text(), "Merhaba"); // the first one without a click
+  EXPECT_EQ(FrmMesajlar->RzListBox1->Items()->Count(), 2);
+  EXPECT_EQ(FrmMesajlar->RzListBox1->Items()->Strings(1), "//2");
+  EXPECT_EQ(Text("LblMesaj"), "Yeni mesajlarınız alınıyor...  Mesaj No: 2");
+}
+
+TEST_F(Dispatcher, AMeterReadoutFillsBothTabs) {
+  const AnsiString lines =
+      "0.0.0(12345678)\r\n1.8.0(000100.00*kWh)\r\n5.8.0(000010.00*kvarh)\r\n"
+      "8.8.0(000002.00*kvarh)\r\n0.9.5(3)\r\n96.6.1(0)\r\n";
+  FrmAna->Edit111->SetText("0000012009");
+  // The same readout split over three records (at line ends) ends where one record ends.
+  const size_t cut1 = lines.find("1.8.0"), cut2 = lines.find("8.8.0");
+  FrmAna->ParseReply(BuildReadoutRecord(lines.substr(0, cut1)));
+  FrmAna->ParseReply(BuildReadoutRecord(lines.substr(cut1, cut2 - cut1)));
+  FrmAna->ParseReply(BuildReadoutRecord(lines.substr(cut2)));
+  EXPECT_EQ(Text("Sayacserino"), "12345678");
+  EXPECT_EQ(Text("Rzsycakttop"), "000100,00");
+  EXPECT_EQ(Text("RzLEDinddurum"), "10,00");
+  EXPECT_EQ(Text("RzLEDkapdurum"), "2,00");
+  EXPECT_EQ(Text("sycgun"), "Çarşamba");
+  EXPECT_EQ(Text("pildurumu"), "BOŞ");
+  EXPECT_EQ(Text("Label2"), "0000012009 Nolu Sayaç Değerleri");
+}
+
+TEST_F(Dispatcher, DeviceListBeyondTheTableIsNotKept) {
+  AnsiString chunk;
+  for (int i = 1; i <= 300; ++i)
+    chunk += Record(TServerRecord::Cihazlar, {"G", "KVR418", "D", IntToStr(100000 + i)});
+  FrmAna->ParseReply(chunk);
+  EXPECT_EQ(NameCount, NameTableSize); // slots 1..255 filled, the rest ignored
+  EXPECT_EQ(FrmAna->FNameTable[255], "100255");
+  // The device poll goes round the slots it has.
+  PollIndex = 255;
+  FrmAna->Timer4Timer(nullptr);
+  EXPECT_EQ(CurrentSerial, 100255);
+  FrmAna->Timer4Timer(nullptr);
+  EXPECT_EQ(PollIndex, 1);
+}
+
+TEST_F(Dispatcher, HarmonicSelectorsWaitForTheirPhasesAnalysis) {
+  auto* edit = FrmAna->Control<TEdit>("EditH22");
+  auto* spin = FrmAna->Control<TSpinEdit>("SpinEdit2");
+  edit->SetText("unchanged");
+  spin->SetValue(3);
+  EXPECT_EQ(edit->Text(), "unchanged"); // no analysis of phase 1 yet
+  // A phase-1 waveform: a pure fundamental on the voltage.
+  std::vector<int> samples(128, 0);
+  for (int j = 0; j < 64; ++j)
+    samples[size_t(j)] = int(std::lround(100 * std::sin(j * 3.1415 / 32)));
+  FrmAna->FRequestKind = "harmonikb";
+  CurrentSerial = 12001;
+  FrmAna->ParseReply(BuildFrameRecord(BuildWaveformFrame(1, samples)));
+  ASSERT_NE(FrmAna->HarmonicList(1, false), nullptr);
+  EXPECT_EQ(FrmAna->HarmonicList(2, false), nullptr);
+  spin->SetValue(1);
+  EXPECT_EQ(edit->Text(), (*FrmAna->HarmonicList(1, false))[0]);
+  EXPECT_GT(StrToFloat(edit->Text()), 90);
+  EXPECT_EQ(Text("Label2"), "12001 nolu cihaz harmonik verileri");
+  // The waveform is drawn on the phase's picture: dark blue at the left, dark red at the right.
+  TBitmap* pic = FrmAna->Image1->Picture()->Bitmap();
+  EXPECT_EQ(pic->Canvas()->Pixels(2, 2), TColor(0x400000));
+  EXPECT_EQ(pic->Canvas()->Pixels(pic->Width() - 2, 2), TColor(0x000040));
+}

@@ -1,0 +1,294 @@
+// The client against the relay simulator over loopback, on the manual clock: the login through
+// the modal login form, the rights and the device list, a device's read-outs, the keep-alive,
+// a dropped connection and an input alarm.
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "ClientFixture.h"
+#include "app/core/ClientRecords.h"
+#include "app/core/DeviceRegisterTable.h"
+#include "controls/panels/RzBorder.h"
+#include "controls/panels/RzGroupBar.h"
+#include "controls/panels/RzPrgres.h"
+#include "controls/panels/RzTray.h"
+#include "controls/skin/SUIButton.h"
+#include "controls/skin/SUIPageControl.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/gdi/ImgList.h"
+#include "platform/net/ClientSocket.h"
+#include "platform/net/TcpSocket.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/user/UserBackend.h"
+#include "tests/support/Pump.h"
+#include "tests/support/Xvfb.h"
+#include "tools/relay-sim/RelaySimulator.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+const char* const Scenario = R"(# two customers, three devices
+user operator secret
+rights 3 255 255 255 255 255 255
+device 0000012001 KVR418 1 merkez Kompanzasyon Rölesi
+register 0000012001 0 230.5
+register 0000012001 1 229.75
+register 0000012001 2 231.25
+register 0000012001 36 1500.125
+device 0000012005 KVR526 5 FABRIKA Analizör
+device 0000012009 MTN734 9 Merkez Sayaç
+)";
+
+// Types the user and password into the login form and presses "Bağlan", once, from the modal
+// login form's idle time.
+struct TLoginScript : TObject {
+  bool Done = false;
+  void OnIdle(TObject*, bool& IdleDone) {
+    IdleDone = false;
+    if (Done || !FrmGiris || !FrmGiris->Visible()) return;
+    Done = true;
+    FrmGiris->Edit1->SetText("operator");
+    FrmGiris->Edit4->SetText("secret");
+    try {
+      FrmGiris->suiButton1Click(FrmGiris->suiButton1);
+    } catch (const EAbort&) {
+      ADD_FAILURE() << "the login stopped: " << Cp1254ToUtf8(FrmGiris->Status());
+      FrmGiris->Close();
+    }
+  }
+};
+} // namespace
+
+class EndToEnd : public ClientFixture {
+protected:
+  std::unique_ptr<TRelaySimulator> Sim;
+  std::mutex SimLock;
+  std::atomic<bool> StopSim{false};
+  std::thread SimThread;
+  TLoginScript Script;
+
+  void SetUp() override {
+    ClientFixture::SetUp();
+    Sim = std::make_unique<TRelaySimulator>(LoadRelayScenario(Scenario));
+    Sim->Start();
+    TFrmGiris::Config().Port = Sim->Port();
+    // The simulator serves on its own thread: the login waits for it inside the GUI's loop.
+    SimThread = std::thread([this] {
+      while (!StopSim) {
+        {
+          std::lock_guard<std::mutex> l(SimLock);
+          Sim->Poll(DeadlineAfter(2));
+        }
+        std::this_thread::yield();
+      }
+    });
+  }
+  void TearDown() override {
+    StopSim = true;
+    SimThread.join();
+    Application->SetOnIdle(nullptr);
+    ClientFixture::TearDown();
+    Sim.reset();
+  }
+  template <class F> auto WithSim(F Fn) {
+    std::lock_guard<std::mutex> l(SimLock);
+    return Fn(*Sim);
+  }
+  std::vector<AnsiString> Words() {
+    return WithSim([](TRelaySimulator& S) { return S.ReceivedWords(); });
+  }
+  size_t Count(const char* Word) {
+    size_t n = 0;
+    for (const AnsiString& w : Words()) n += w == Word;
+    return n;
+  }
+  // Shows the main form, which runs the login form modally; returns once the device list is in.
+  void LogIn() {
+    Application->SetOnIdle(MakeEvent<&TLoginScript::OnIdle>(&Script));
+    FrmAna->Show();
+    Application->SetOnIdle(nullptr);
+    ASSERT_TRUE(Script.Done);
+    ASSERT_TRUE(PumpUntil([] { return NameCount == 4; }));
+  }
+};
+
+TEST_F(EndToEnd, LoggingInShowsTheRightsAndTheDeviceList) {
+  LogIn();
+  EXPECT_EQ(Count("kulsifre"), 1u);
+  EXPECT_FALSE(FrmGiris->Visible());
+  EXPECT_TRUE(FrmAna->FLoggedIn);
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->Caption()), "<<<<<<<operator Bağlı.>>>>>>>>>");
+  EXPECT_EQ(FrmAna->RzTrayIcon1->PopupMenu(), FrmAna->PopupMenu1);
+  EXPECT_TRUE(FrmAna->Panel7->Visible());
+  EXPECT_TRUE(FrmAna->Panel30->Visible());
+  EXPECT_TRUE(FrmAna->Control<TControl>("btnreset")->Enabled());
+  EXPECT_FALSE(FrmAna->suiTabSheet3->TabVisible());
+  EXPECT_EQ(FrmAna->DateTimePicker2->Date() - FrmAna->DateTimePicker1->Date(), 7.0);
+  EXPECT_EQ(FrmAna->FNameTable[1], "0000012001");
+  EXPECT_EQ(FrmAna->FNameTable[3], "0000012009");
+  // One group per customer, upper-cased, in order of first arrival; the newest device on top.
+  TRzGroupBar* bar = FrmAna->RzGroupBar1;
+  ASSERT_EQ(bar->GetGroupCount(), 2);
+  EXPECT_EQ(bar->GetGroup(0)->Caption(), "MERKEZ");
+  EXPECT_EQ(bar->GetGroup(1)->Caption(), "FABRIKA");
+  TRzGroupItems* merkez = bar->GetGroup(0)->Items();
+  ASSERT_EQ(merkez->Count(), 2);
+  EXPECT_EQ(Cp1254ToUtf8(merkez->Items(0)->Caption()), "Sayaç No: 0000012009");
+  EXPECT_EQ(merkez->Items(0)->ImageIndex(), 4);
+  EXPECT_EQ(Cp1254ToUtf8(merkez->Items(1)->Caption()), "Kompanzasyon Rölesi No: 0000012001");
+  EXPECT_EQ(merkez->Items(1)->ImageIndex(), 0);
+  EXPECT_EQ(bar->GetGroup(1)->Items()->Items(0)->ImageIndex(), 3);
+  EXPECT_EQ(bar->GetGroup(0)->SmallImages(), FrmAna->ImageList1);
+}
+
+TEST_F(EndToEnd, ClickingADeviceShowsItsValues) {
+  LogIn();
+  TRzGroupItem* relay = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(1);
+  ASSERT_TRUE(relay->OnClick());
+  VD1KAL->Table().SetValue(1, 7, 99.0); // reset by the selection
+  relay->OnClick()(relay);
+  EXPECT_EQ(FrmAna->Edit111->Text(), "0000012001");
+  EXPECT_EQ(FrmAna->CaptionOf("Sno"), "0000012001");
+  EXPECT_EQ(CurrentSerial, 12001);
+  EXPECT_EQ(VD1KAL->Table().Value(1, 7), -1.0);
+  EXPECT_EQ(relay->FontColor(), clRed);
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblGiden->Caption()), "Lütfen bekleyin...");
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->AktifCihaz1->Caption()), "Aktif Cihaz: 0000012001");
+  ASSERT_TRUE(PumpUntil([&] { return Count("enertum") == 1; }));
+  ASSERT_TRUE(PumpUntil([] { return VD1KAL->Table().Value(1, 0) == 230.5; }));
+  // The energy record marks the devices it names.
+  EXPECT_TRUE(PumpUntil([&] { return relay->FontColor() == clBlue; }));
+  Clock.Advance(1000);
+  PumpPending();
+  EXPECT_EQ(FrmAna->CaptionOf("V1"), "230,5");
+
+  // A meter opens its tab and sends nothing; an empty click does nothing.
+  TRzGroupItem* meter = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(0);
+  meter->OnClick()(meter);
+  EXPECT_EQ(FrmAna->suiPageControl1->ActivePage(), FrmAna->suiTabSheet7);
+  EXPECT_EQ(FrmAna->Edit111->Text(), "0000012009");
+  EXPECT_EQ(CurrentSerial, 12001);
+  EXPECT_EQ(meter->FontColor(), clRed);
+  EXPECT_EQ(relay->FontColor(), clBlack);
+  FrmAna->RzGroup1Items0Click(nullptr);
+  EXPECT_EQ(FrmAna->Edit111->Text(), "0000012009");
+  FrmAna->TimerPingTimer(nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Count("ping") == 1; }));
+  EXPECT_EQ(Count("enertum"), 1u);
+}
+
+TEST_F(EndToEnd, ADeviceRequestFillsTheReadoutsOnTheNextTick) {
+  LogIn();
+  FrmAna->Edit111->SetText("0000012001");
+  CurrentSerial = 12001;
+  FrmAna->SendRequest(TClientCommands::Enertum("0000012001"));
+  ASSERT_TRUE(PumpUntil([] { return VD1KAL->Table().Value(1, 0) == 230.5; }));
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->Label2->Caption()), "12001 Nolu Cihaz Verileri");
+  EXPECT_EQ(FrmAna->Shape1->Brush()->Color(), clLime); // the activity lamp after a chunk
+  EXPECT_NE(FrmAna->CaptionOf("V1"), "230,5");         // shown by the next tick, not before
+  Clock.Advance(1000);
+  PumpPending();
+  EXPECT_EQ(FrmAna->CaptionOf("V1"), "230,5");
+  EXPECT_EQ(FrmAna->CaptionOf("V2"), "229,8");
+  EXPECT_EQ(FrmAna->CaptionOf("V3"), "231,3");
+  EXPECT_EQ(FrmAna->Shape1->Brush()->Color(), clWhite); // and back to rest within a second
+}
+
+TEST_F(EndToEnd, APingGoesEveryMinute) {
+  LogIn();
+  const size_t before = Count("ping");
+  Clock.Advance(59999);
+  PumpPending();
+  EXPECT_EQ(Count("ping"), before);
+  Clock.Advance(1);
+  ASSERT_TRUE(PumpUntil([&] { return Count("ping") == before + 1; }));
+  ASSERT_TRUE(PumpUntil([] { return FrmAna->LblMesaj->Caption() == "Pong"; }));
+  EXPECT_EQ(Cp1254ToUtf8(FrmGiris->Status()), "Bağlantı Kuruldu");
+  EXPECT_EQ(FrmGiris->RzProgressBar1->Percent(), 100);
+  Clock.Advance(60000);
+  EXPECT_TRUE(PumpUntil([&] { return Count("ping") == before + 2; }));
+}
+
+TEST_F(EndToEnd, ADroppedConnectionShowsItselfAndTheNextLoginWorks) {
+  LogIn();
+  WithSim([](TRelaySimulator& S) {
+    S.DropConnection();
+    return 0;
+  });
+  ASSERT_TRUE(PumpUntil([] { return !FrmAna->FLoggedIn; }));
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblMesaj->Caption()),
+            "operator kullanıcısının ana bilgisayarla bağlantısı kesildi");
+  // The tray menu stays the connected one.
+  EXPECT_EQ(FrmAna->RzTrayIcon1->PopupMenu(), FrmAna->PopupMenu1);
+  // A device click while disconnected logs in again with the texts still in the login form;
+  // the list comes again into the same groups.
+  TRzGroupItem* relay = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(1);
+  relay->OnClick()(relay);
+  EXPECT_TRUE(FrmAna->FLoggedIn);
+  EXPECT_EQ(Count("enertum"), 0u);
+  EXPECT_TRUE(PumpUntil([&] { return Count("kulsifre") == 2; }));
+  ASSERT_TRUE(PumpUntil([] { return NameCount == 7; }));
+  EXPECT_EQ(FrmAna->RzGroupBar1->GetGroupCount(), 2);
+  EXPECT_EQ(FrmAna->RzGroupBar1->GetGroup(0)->Items()->Count(), 2);
+}
+
+TEST_F(EndToEnd, AnInputAlarmReachesTheLamps) {
+  LogIn();
+  WithSim([](TRelaySimulator& S) {
+    S.RaiseInputAlarm("0000012001", 5);
+    return 0;
+  });
+  ASSERT_TRUE(PumpUntil([] { return frmuyari->Label5->Caption() == "devrede"; }));
+  EXPECT_EQ(FrmAna->Shape2->Brush()->Color(), clGreen);
+  EXPECT_EQ(frmuyari->Shape9->Brush()->Color(), clRed);
+  EXPECT_EQ(frmuyari->Shape1->Brush()->Color(), clGreen);
+  EXPECT_EQ(frmuyari->Shape2->Brush()->Color(), clRed);
+  EXPECT_EQ(frmuyari->Label6->Caption(), "");
+  EXPECT_FALSE(frmuyari->Visible()); // the warning box is unchecked
+  EXPECT_FALSE(frmuyari->Timer1->Enabled());
+  // With the box checked the window shows and the horn starts.
+  FrmAna->chkinpuuyari->SetChecked(true);
+  WithSim([](TRelaySimulator& S) {
+    S.RaiseInputAlarm("0000012001", 2);
+    return 0;
+  });
+  ASSERT_TRUE(PumpUntil([] { return frmuyari->Visible(); }));
+  EXPECT_TRUE(frmuyari->Timer1->Enabled());
+  EXPECT_EQ(frmuyari->Label5->Caption(), "");
+  EXPECT_EQ(frmuyari->Label6->Caption(), "devrede");
+}
+
+TEST_F(EndToEnd, TheMainFormAfterLoginOnTheDisplay) {
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the main form is not shown on a display";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL opens D-Bus and loads the X libraries at run time; they keep allocations that are
+  // never freed. Leaks of the client itself are checked by the headless tests.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  LogIn();
+  TRzGroupItem* relay = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(1);
+  relay->OnClick()(relay);
+  ASSERT_TRUE(PumpUntil([] { return VD1KAL->Table().Value(1, 0) == 230.5; }));
+  FrmAna->suiPageControl1->SetActivePage(FrmAna->suiTabSheet1);
+  Clock.Advance(1000); // one refresh; the activity lamp back at rest
+  PumpPending();
+  ASSERT_EQ(FrmAna->CaptionOf("V1"), "230,5");
+  LeaveResourceDir();
+  ExpectWindowMatchesGolden(FrmAna->Handle(), "main_form.png");
+  FrmAna->Hide();
+  PumpPending();
+  SetUserBackend(nullptr);
+}
