@@ -1627,6 +1627,7 @@ void TcxDBDataFilterCriteria::Assign(TPersistent* Source) {
   BeginUpdate();
   try {
     TcxDataFilterCriteria::Assign(Source);
+    SetAutoDataSetFilter(source->FAutoDataSetFilter);
     SetIgnoreOrigin(source->FIgnoreOrigin);
   } catch (...) {
     // Rethrown once the update is balanced.
@@ -1646,6 +1647,7 @@ void TcxDBDataFilterCriteria::ResetOptions() {
   BeginUpdate();
   try {
     TcxDataFilterCriteria::ResetOptions();
+    SetAutoDataSetFilter(false);
     SetIgnoreOrigin(true);
   } catch (...) {
     // Rethrown once the update is balanced.
@@ -1661,8 +1663,47 @@ void TcxDBDataFilterCriteria::SetIgnoreOrigin(bool Value) {
   NotifyIfUnlocked();
 }
 
+void TcxDBDataFilterCriteria::SetAutoDataSetFilter(bool Value) {
+  if (FAutoDataSetFilter == Value) return;
+  FAutoDataSetFilter = Value;
+  if (!Value) TakeDataSetFilterOff();
+  NotifyIfUnlocked();
+}
+
+bool TcxDBDataFilterCriteria::IsAutoDataSetFilter() const {
+  if (!FAutoDataSetFilter) return false;
+  TcxDBDataProvider* provider = static_cast<TcxDBDataController*>(DataController())->DBProvider();
+  return !provider || !provider->IsSmartRefresh();
+}
+
 bool TcxDBDataFilterCriteria::IsFiltering() const {
-  return TcxDataFilterCriteria::IsFiltering() && !OnBeforeChange;
+  return TcxDataFilterCriteria::IsFiltering() && !OnBeforeChange && !IsAutoDataSetFilter();
+}
+
+void TcxDBDataFilterCriteria::WriteDataSetFilter(TDataSet* DataSet) {
+  TControlsDisabled disabled(DataSet);
+  const AnsiString text = GetFilterExpression();
+  DataSet->SetFilter(text);
+  FFilterWritten = true;
+  FWrittenFilter = text;
+  TFilterOptions options = DataSet->FilterOptions();
+  if (GetOptions().Contains(fcoCaseInsensitive)) options.Include(foCaseInsensitive);
+  else options.Exclude(foCaseInsensitive);
+  DataSet->SetFilterOptions(options);
+  DataSet->SetFiltered(Active() && !DataSet->Filter().empty());
+}
+
+// Left in force, the filter last written would go on hiding records from a controller that
+// filters by itself again (and whose filter may since have changed). A filter the dataset got
+// from elsewhere afterwards stays.
+void TcxDBDataFilterCriteria::TakeDataSetFilterOff() {
+  if (!FFilterWritten) return;
+  FFilterWritten = false;
+  TDataSet* dataSet = static_cast<TcxDBDataController*>(DataController())->DataSet();
+  if (!dataSet || dataSet->Filter() != FWrittenFilter) return;
+  TControlsDisabled disabled(dataSet);
+  dataSet->SetFiltered(false);
+  dataSet->SetFilter(AnsiString());
 }
 
 void TcxDBDataFilterCriteria::ReportChange() {
@@ -1671,6 +1712,7 @@ void TcxDBDataFilterCriteria::ReportChange() {
   TDataSet* dataSet = controller->DataSet();
   if (OnBeforeChange && !controller->IsLoading())
     OnBeforeChange(this, dataSet, GetFilterExpression());
+  if (IsAutoDataSetFilter() && dataSet) WriteDataSetFilter(dataSet);
   TcxDataFilterCriteria::ReportChange();
   if (controller->IsDestroying()) return;
   if (controller->DBProvider()->IsSyncMode() && controller->GetFocusedRecordIndex() < 0)

@@ -454,16 +454,27 @@ public:
   void ReportChange() override;
   void CopyEvents(TcxFilterCriteria* Source) override;
   void ResetOptions() override;
-  // A filter that goes to the application (OnBeforeChange) does not also filter the
-  // controller's records.
+  // A filter that goes to the application (OnBeforeChange) or to the dataset
+  // (IsAutoDataSetFilter) does not also filter the controller's records.
   bool IsFiltering() const override;
 
+  // The filter is also written into the dataset's Filter, FilterOptions (case) and Filtered
+  // (False while the criteria are not Active). Switching it off takes the filter it wrote off
+  // the dataset again.
+  bool AutoDataSetFilter() const { return FAutoDataSetFilter; }
+  void SetAutoDataSetFilter(bool Value);
+  // AutoDataSetFilter, unless the provider is in smart refresh (then the controller filters).
+  bool IsAutoDataSetFilter() const;
   bool IgnoreOrigin() const { return FIgnoreOrigin; }
   void SetIgnoreOrigin(bool Value);
   TcxDBDataFilterBeforeChangeEvent OnBeforeChange;
 
 private:
-  bool FIgnoreOrigin = true;
+  void WriteDataSetFilter(TDataSet* DataSet);
+  void TakeDataSetFilterOff();
+  bool FAutoDataSetFilter = false, FIgnoreOrigin = true;
+  bool FFilterWritten = false; // FWrittenFilter went into the dataset's Filter
+  AnsiString FWrittenFilter;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -227,6 +227,66 @@ TEST(DBDataOdbc, ReportQueryOnSqlite) {
   std::remove(path);
 }
 
+// The report's filter written into the query dataset: the controller loads only the rows that
+// pass, the same installations as the database's WHERE over the installations table picks (the
+// report has one row per installation).
+TEST(DBDataOdbc, AutoDataSetFilterOnSqlite) {
+  char path[] = "/tmp/dbdatafXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    TADOConnection conn(nullptr);
+    conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + path);
+    for (const std::string& s : Fixture(false)) conn.Execute(s);
+    TADOQuery query(nullptr);
+    query.SetConnection(&conn);
+    LoadReport(query);
+    TDataSource source(nullptr);
+    source.SetDataSet(&query);
+    TReportController c;
+    c.BeginUpdate();
+    for (const char* name : ReportColumns) c.AddColumn(name);
+    c.SetDataSource(&source);
+    c.EndUpdate();
+    query.Open();
+    ASSERT_EQ(c.GetRecordCount(), 8);
+
+    const int firma = 1, aktif = 17;
+    TcxDBDataFilterCriteria* filter = c.DBFilter();
+    filter->BeginUpdate();
+    filter->SetAutoDataSetFilter(true);
+    filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
+    filter->AddCondition(nullptr, c.Fields()->Items(firma), foLike, "%E%", "");
+    filter->AddCondition(nullptr, c.Fields()->Items(aktif), foEqual, true, "");
+    filter->SetActive(true);
+    filter->EndUpdate();
+    EXPECT_TRUE(query.Filtered());
+    EXPECT_FALSE(filter->IsFiltering());
+
+    TADOQuery judge(nullptr);
+    judge.SetConnection(&conn);
+    judge.SQL()->Add("select firma from cihazlar where firma like '%E%' and aktif = 1");
+    judge.Open();
+    std::set<std::string> expected;
+    for (; !judge.Eof(); judge.Next()) expected.insert(judge.FieldByName("firma")->AsString());
+    ASSERT_EQ(expected.size(), 4u);
+    std::set<std::string> loaded;
+    for (int r = 0; r < c.GetRecordCount(); ++r) loaded.insert(VarToStr(c.GetValue(r, firma)));
+    EXPECT_EQ(c.GetRecordCount(), query.RecordCount());
+    EXPECT_EQ(loaded, expected);
+
+    // "Raporla" keeps the filter: the query opened again is filtered as it loads.
+    query.Close();
+    query.Open();
+    EXPECT_EQ(c.GetRecordCount(), 4);
+    filter->SetActive(false);
+    EXPECT_FALSE(query.Filtered());
+    EXPECT_EQ(c.GetRecordCount(), 8);
+  }
+  std::remove(path);
+}
+
 TEST(DBDataOdbc, ReportQueryOnPostgres) {
   TPostgresServer server;
   const bool started = server.Start();

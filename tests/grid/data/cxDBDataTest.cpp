@@ -627,6 +627,136 @@ TEST_F(DBDataTest, QueryDatasetsWriteIsNull) {
   EXPECT_EQ(filter->GetFilterExpression(), "(amount = NULL)");
 }
 
+// The controller's filter written into the dataset: the dataset shows only the passing rows, the
+// controller loads those and does not filter again.
+TEST_F(DBDataTest, AutoDataSetFilterFiltersTheDataset) {
+  struct TCase {
+    const char* Name;
+    int Item;
+    TcxFilterOperatorKind Kind;
+    Variant Operand;
+    bool CaseInsensitive;
+    const char* Expression;
+    std::vector<std::string> Names;
+  };
+  const TCase cases[] = {
+      {"text", 2, foEqual, "Bursa", false, "(city = 'Bursa')", {"Ayla", "Deniz"}},
+      {"number", 3, foGreater, 6, false, "(amount > 6)", {"Ayla", "Cem", "Fikret"}},
+      {"like", 1, foLike, "%e%", false, "(name LIKE '%e%')", {"Cem", "Deniz", "Ece", "Fikret"}},
+      {"case", 1, foLike, "e%", true, "(name LIKE 'e%')", {"Ece"}},
+      {"case kept", 1, foLike, "e%", false, "(name LIKE 'e%')", {}},
+      {"blank", 3, foEqual, Null(), false, "(amount = NULL)", {"Deniz"}},
+  };
+  for (const TCase& tc : cases) {
+    SCOPED_TRACE(tc.Name);
+    auto c = MakeController();
+    TcxDBDataFilterCriteria* filter = c->DBFilter();
+    filter->BeginUpdate();
+    filter->SetAutoDataSetFilter(true);
+    if (tc.CaseInsensitive) filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
+    filter->AddCondition(nullptr, c->Fields()->Items(tc.Item), tc.Kind, tc.Operand, "");
+    filter->SetActive(true);
+    filter->EndUpdate();
+    EXPECT_FALSE(filter->IsFiltering());
+    EXPECT_EQ(Customers.Filter(), tc.Expression);
+    EXPECT_TRUE(Customers.Filtered());
+    EXPECT_EQ(Customers.FilterOptions().Contains(foCaseInsensitive), tc.CaseInsensitive);
+    EXPECT_FALSE(Customers.ControlsDisabled());
+    EXPECT_EQ(Customers.RecordCount(), int(tc.Names.size()));
+    // Only the passing rows were loaded.
+    EXPECT_EQ(c->GetRecordCount(), int(tc.Names.size()));
+    EXPECT_EQ(c->Column(1), tc.Names);
+    c.reset();
+    Customers.SetFiltered(false);
+    Customers.SetFilter("");
+    Customers.SetFilterOptions({});
+  }
+}
+
+TEST_F(DBDataTest, AutoDataSetFilterFollowsTheCriteriasState) {
+  auto c = MakeController("id");
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  EXPECT_FALSE(filter->AutoDataSetFilter());
+  filter->SetAutoDataSetFilter(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Izmir", "Izmir");
+  // Not active: the text is written, the dataset not filtered.
+  EXPECT_EQ(Customers.Filter(), "(city = 'Izmir')");
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(c->GetRowCount(), 5);
+  filter->SetActive(true);
+  EXPECT_TRUE(Customers.Filtered());
+  EXPECT_EQ(c->Column(1), (std::vector<std::string>{"Cem", "Fikret"}));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 0);
+  // Case insensitivity reaches the dataset's options, and back off.
+  filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
+  EXPECT_TRUE(Customers.FilterOptions().Contains(foCaseInsensitive));
+  filter->SetOptions(filter->GetOptions() - fcoCaseInsensitive);
+  EXPECT_FALSE(Customers.FilterOptions().Contains(foCaseInsensitive));
+  // An emptied filter leaves the dataset unfiltered.
+  filter->Clear();
+  EXPECT_EQ(Customers.Filter(), "");
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(c->GetRecordCount(), 5);
+
+  // In smart refresh the controller filters by itself: the dataset keeps every row.
+  c->DataModeController()->SetSmartRefresh(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  EXPECT_FALSE(filter->IsAutoDataSetFilter());
+  EXPECT_TRUE(filter->IsFiltering());
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(c->GetRecordCount(), 5);
+  EXPECT_EQ(c->GetRowCount(), 2);
+}
+
+TEST_F(DBDataTest, SwitchingAutoDataSetFilterOffGivesTheRowsBack) {
+  auto c = MakeController();
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  filter->SetAutoDataSetFilter(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  filter->SetActive(true);
+  ASSERT_EQ(c->GetRecordCount(), 2);
+  filter->SetAutoDataSetFilter(false);
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(Customers.Filter(), "");
+  EXPECT_EQ(c->GetRecordCount(), 5);
+  EXPECT_EQ(c->GetRowCount(), 2); // the controller filters by itself again
+  filter->Clear();
+  EXPECT_EQ(c->GetRowCount(), 5);
+
+  // A filter the dataset got from elsewhere meanwhile is not the controller's to take off.
+  filter->SetAutoDataSetFilter(true);
+  Customers.SetFilter("amount > 6");
+  Customers.SetFiltered(true);
+  filter->SetAutoDataSetFilter(false);
+  EXPECT_TRUE(Customers.Filtered());
+  EXPECT_EQ(Customers.Filter(), "amount > 6");
+
+  // ResetOptions switches it off as well; Assign copies it.
+  TTestDBController other;
+  filter->SetAutoDataSetFilter(true);
+  other.DBFilter()->Assign(filter);
+  EXPECT_TRUE(other.DBFilter()->AutoDataSetFilter());
+  filter->ResetOptions();
+  EXPECT_FALSE(filter->AutoDataSetFilter());
+}
+
+TEST_F(DBDataTest, AFilterTheDatasetRefusesReachesTheCaller) {
+  auto c = MakeController();
+  const int unbound = c->AddColumn("missing");
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  filter->SetAutoDataSetFilter(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  filter->SetActive(true);
+  ASSERT_EQ(Customers.RecordCount(), 2);
+  // An item without a dataset field has no name in the expression: the dataset refuses it.
+  EXPECT_THROW(filter->AddCondition(nullptr, c->Fields()->Items(unbound), foEqual, "x", "x"),
+               EDatabaseError);
+  EXPECT_FALSE(Customers.ControlsDisabled());
+  EXPECT_EQ(Customers.Filter(), "(city = 'Bursa')");
+  EXPECT_EQ(Customers.RecordCount(), 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keys across a reload
 
