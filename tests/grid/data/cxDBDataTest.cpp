@@ -212,6 +212,16 @@ TEST_F(DBDataTest, ValueTypeOfEachFieldType) {
   }
   EXPECT_EQ(GetValueTypeClassByField(nullptr), cxValueTypeClass<TcxStringValueType>());
   EXPECT_EQ(c.GetItemField(unbound), nullptr);
+  // The view's type of an unbound item stays through a rebinding that finds no field; a bound
+  // item keeps its field's type whatever the view asks.
+  c.ChangeValueTypeClass(unbound, cxValueTypeClass<TcxStringValueType>());
+  c.LayoutChanged(1);
+  EXPECT_EQ(c.GetItemValueTypeClass(unbound), cxValueTypeClass<TcxStringValueType>());
+  c.ChangeValueTypeClass(2, cxValueTypeClass<TcxStringValueType>());
+  EXPECT_EQ(c.GetItemValueTypeClass(2), cxValueTypeClass<TcxIntegerValueType>());
+  // Bound to another field, an item takes that field's type.
+  c.ChangeFieldName(unbound, AnsiString("f").append(FieldTypeNames[ftCurrency]));
+  EXPECT_EQ(c.GetItemValueTypeClass(unbound), cxValueTypeClass<TcxCurrencyValueType>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,6 +262,24 @@ TEST_F(DBDataTest, DefaultFieldsRebindAfterCloseAndReopen) {
   Customers.Close();
   Customers.Open();
   EXPECT_EQ(c->GetItemField(2), Customers.FieldByName("city"));
+
+  // Made again with another structure: the items bind to the new fields and take their types;
+  // an item whose field is gone is unbound and holds no values.
+  Customers.Close();
+  Customers.FieldDefs()->Clear();
+  Customers.FieldDefs()->Add("id", ftInteger);
+  Customers.FieldDefs()->Add("name", ftString, 20);
+  Customers.FieldDefs()->Add("amount", ftCurrency);
+  Customers.CreateDataSet();
+  Customers.AppendRecord({7, "Hale", 3.5});
+  Customers.AppendRecord({8, "Ilker", Null()});
+  EXPECT_EQ(c->GetItemField(2), nullptr);
+  EXPECT_EQ(c->GetItemField(3), Customers.FieldByName("amount"));
+  EXPECT_EQ(c->GetItemValueTypeClass(3), cxValueTypeClass<TcxCurrencyValueType>());
+  EXPECT_EQ(c->Column(1), (std::vector<std::string>{"Hale", "Ilker"}));
+  EXPECT_EQ(c->GetValue(0, 3).AsDouble(), 3.5);
+  EXPECT_TRUE(c->GetValue(1, 3).IsNull());
+  EXPECT_TRUE(c->GetValue(0, 2).IsNull());
 }
 
 TEST_F(DBDataTest, AFailedLoadPutsTheDatasetBackWhereItWas) {
@@ -589,6 +617,92 @@ TEST_F(DBDataTest, LookupKeysBecomeSubFields) {
   // A sub-field has one parent.
   auto* other = static_cast<TcxDBDataField*>(c.AddInternalField());
   EXPECT_THROW(other->AddSubField(field->GetSubField(0)), EcxInvalidDataControllerOperation);
+}
+
+// A lookup over two key fields: both become sub-fields in their order; records group by the key
+// pair (two branches of one title in different regions stay apart); a key is written as a pair.
+TEST(DBLookup, TwoKeyFieldsBecomeTwoSubFields) {
+  TClientDataSet branches(nullptr);
+  branches.FieldDefs()->Add("region", ftInteger);
+  branches.FieldDefs()->Add("code", ftInteger);
+  branches.FieldDefs()->Add("title", ftString, 20);
+  branches.CreateDataSet();
+  branches.AppendRecord({1, 10, "Merkez"});
+  branches.AppendRecord({2, 10, "Merkez"});
+  branches.AppendRecord({2, 20, "Liman"});
+
+  TClientDataSet staff(nullptr);
+  auto addField = [&](TField* F, const char* Name) {
+    F->SetFieldName(Name);
+    F->SetDataSet(&staff);
+  };
+  addField(new TIntegerField(&staff), "id");
+  TField* code = new TIntegerField(&staff);
+  addField(code, "code");
+  TField* region = new TIntegerField(&staff);
+  addField(region, "region");
+  auto* branch = new TStringField(&staff);
+  branch->SetFieldKind(fkLookup);
+  branch->SetLookupDataSet(&branches);
+  branch->SetKeyFields("region;code");
+  branch->SetLookupKeyFields("region;code");
+  branch->SetLookupResultField("title");
+  addField(branch, "branch");
+  staff.CreateDataSet();
+  staff.AppendRecord({1, 10, 1});
+  staff.AppendRecord({2, 10, 2});
+  staff.AppendRecord({3, 20, 2});
+  staff.AppendRecord({4, 10, 1});
+  staff.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&staff);
+
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("id");
+  const int item = c.AddColumn("branch");
+  c.KeyItem = item;
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  auto* field = static_cast<TcxDBDataField*>(c.Fields()->Items(item));
+  ASSERT_EQ(field->GetSubFieldCount(), 2);
+  EXPECT_EQ(field->GetSubField(0)->GetField(), region);
+  EXPECT_EQ(field->GetSubField(1)->GetField(), code);
+  EXPECT_EQ(c.Column(item), (std::vector<std::string>{"Merkez", "Merkez", "Liman", "Merkez"}));
+  const Variant pair = c.GetGroupValue(2, field);
+  ASSERT_TRUE(VarIsArray(pair));
+  EXPECT_EQ(pair[0].AsInteger(), 2);
+  EXPECT_EQ(pair[1].AsInteger(), 20);
+
+  // Grouped by the lookup (its titles), a record inserted beside staff 2 takes staff 2's key
+  // pair, not another pair of the same title.
+  c.Groups()->ChangeGrouping(item, 0);
+  ASSERT_EQ(c.GetRowCount(), 2); // Liman, Merkez
+  c.Groups()->FullExpand();
+  ASSERT_TRUE(c.ChangeFocusedRowIndex(c.GetRowIndexByRecordIndex(1, false)));
+  c.Insert();
+  ASSERT_EQ(staff.State(), dsInsert);
+  EXPECT_EQ(region->AsInteger(), 2);
+  EXPECT_EQ(code->AsInteger(), 10);
+  ASSERT_TRUE(c.SetEditValue(0, 5, evkValue));
+  c.Post();
+  EXPECT_TRUE(
+      staff.Locate("id;region;code", VarArrayOf({Variant(5), Variant(2), Variant(10)}), {}));
+  c.Groups()->ChangeGrouping(item, -1);
+
+  EXPECT_TRUE(field->CanModify(evkKey));
+  region->SetReadOnly(true);
+  EXPECT_FALSE(field->CanModify(evkKey));
+  region->SetReadOnly(false);
+  // The pair written through the item goes to both key fields.
+  ASSERT_TRUE(staff.Locate("id", 1, {}));
+  const int first = c.GetFocusedRecordIndex();
+  ASSERT_TRUE(c.SetEditValue(item, VarArrayOf({Variant(2), Variant(20)}), evkKey));
+  c.Post();
+  ASSERT_TRUE(staff.Locate("id", 1, {}));
+  EXPECT_EQ(region->AsInteger(), 2);
+  EXPECT_EQ(code->AsInteger(), 20);
+  EXPECT_EQ(VarToStr(c.GetValue(first, item)), "Liman");
 }
 
 TEST_F(DBDataTest, BeforeChangeTakesTheFilterAndTheControllerKeepsItsRecords) {
@@ -951,6 +1065,10 @@ TEST_F(DBGridModeTest, SelectAllCoversTheWholeDataset) {
   EXPECT_EQ(C->GetSelectedRowIndex(0), 0);
   EXPECT_EQ(C->GetSelectedRowIndex(10), -1); // outside the loaded window
   EXPECT_EQ(C->GetSelectedBookmark(19), C->DBSelection()->Bookmarks(19));
+  // The window at the far end shows its rows selected as well.
+  C->GotoLast();
+  for (int row = 0; row < 4; ++row) EXPECT_TRUE(C->IsRowSelected(row)) << row;
+  EXPECT_EQ(C->GetSelectedRowIndex(19), 3);
 }
 
 TEST_F(DBGridModeTest, ShiftExtendingAddsOneBookmark) {
