@@ -1666,7 +1666,6 @@ void TcxDBDataFilterCriteria::SetIgnoreOrigin(bool Value) {
 void TcxDBDataFilterCriteria::SetAutoDataSetFilter(bool Value) {
   if (FAutoDataSetFilter == Value) return;
   FAutoDataSetFilter = Value;
-  if (!Value) TakeDataSetFilterOff();
   NotifyIfUnlocked();
 }
 
@@ -1694,16 +1693,22 @@ void TcxDBDataFilterCriteria::WriteDataSetFilter(TDataSet* DataSet) {
 }
 
 // Left in force, the filter last written would go on hiding records from a controller that
-// filters by itself again (and whose filter may since have changed). A filter the dataset got
-// from elsewhere afterwards stays.
+// filters by itself again (AutoDataSetFilter switched off, or smart refresh on) and whose filter
+// may since have changed. A filter the dataset got from elsewhere afterwards stays.
 void TcxDBDataFilterCriteria::TakeDataSetFilterOff() {
   if (!FFilterWritten) return;
   FFilterWritten = false;
   TDataSet* dataSet = static_cast<TcxDBDataController*>(DataController())->DataSet();
   if (!dataSet || dataSet->Filter() != FWrittenFilter) return;
-  TControlsDisabled disabled(dataSet);
-  dataSet->SetFiltered(false);
-  dataSet->SetFilter(AnsiString());
+  {
+    TControlsDisabled disabled(dataSet);
+    dataSet->SetFiltered(false);
+    dataSet->SetFilter(AnsiString());
+  }
+  // In smart refresh a change of the dataset's rows is not taken as a reload: the rows the
+  // filter hid are loaded here.
+  TcxDBDataProvider* provider = static_cast<TcxDBDataController*>(DataController())->DBProvider();
+  if (provider->IsSmartRefresh()) provider->DataChanged(dckAll, -1, -1);
 }
 
 void TcxDBDataFilterCriteria::ReportChange() {
@@ -1713,6 +1718,7 @@ void TcxDBDataFilterCriteria::ReportChange() {
   if (OnBeforeChange && !controller->IsLoading())
     OnBeforeChange(this, dataSet, GetFilterExpression());
   if (IsAutoDataSetFilter() && dataSet) WriteDataSetFilter(dataSet);
+  else TakeDataSetFilterOff();
   TcxDataFilterCriteria::ReportChange();
   if (controller->IsDestroying()) return;
   if (controller->DBProvider()->IsSyncMode() && controller->GetFocusedRecordIndex() < 0)

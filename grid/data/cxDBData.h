@@ -459,8 +459,8 @@ public:
   bool IsFiltering() const override;
 
   // The filter is also written into the dataset's Filter, FilterOptions (case) and Filtered
-  // (False while the criteria are not Active). Switching it off takes the filter it wrote off
-  // the dataset again.
+  // (False while the criteria are not Active). A change reported while it is not in force
+  // (switched off, or smart refresh on) takes the filter it wrote off the dataset again.
   bool AutoDataSetFilter() const { return FAutoDataSetFilter; }
   void SetAutoDataSetFilter(bool Value);
   // AutoDataSetFilter, unless the provider is in smart refresh (then the controller filters).

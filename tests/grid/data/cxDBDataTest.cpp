@@ -838,6 +838,18 @@ TEST_F(DBDataTest, SwitchingAutoDataSetFilterOffGivesTheRowsBack) {
   filter->Clear();
   EXPECT_EQ(c->GetRowCount(), 5);
 
+  // Smart refresh switched on later: the next change takes the written filter off as well.
+  auto keyed = MakeController("id");
+  keyed->DBFilter()->SetAutoDataSetFilter(true);
+  keyed->DBFilter()->AddCondition(nullptr, keyed->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  keyed->DBFilter()->SetActive(true);
+  ASSERT_TRUE(Customers.Filtered());
+  keyed->DataModeController()->SetSmartRefresh(true);
+  keyed->DBFilter()->Clear();
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(keyed->GetRowCount(), 5);
+  keyed.reset();
+
   // A filter the dataset got from elsewhere meanwhile is not the controller's to take off.
   filter->SetAutoDataSetFilter(true);
   Customers.SetFilter("amount > 6");
