@@ -787,6 +787,65 @@ TEST_F(DBDataTest, AutoDataSetFilterFiltersTheDataset) {
   }
 }
 
+// Dates, Booleans, ranges and lists written as the dataset reads them back.
+TEST(DBAutoFilter, EveryKindOfOperandReachesTheDataset) {
+  TClientDataSet d(nullptr);
+  d.FieldDefs()->Add("id", ftInteger);
+  d.FieldDefs()->Add("day", ftDateTime);
+  d.FieldDefs()->Add("paid", ftBoolean);
+  d.FieldDefs()->Add("price", ftFloat);
+  d.CreateDataSet();
+  d.AppendRecord({1, EncodeDate(2024, 1, 5), true, 1.25});
+  d.AppendRecord({2, EncodeDate(2024, 2, 10) + EncodeTime(14, 30, 0, 0), false, 2.5});
+  d.AppendRecord({3, EncodeDate(2024, 3, 15), true, 3.75});
+  d.AppendRecord({4, Null(), Null(), Null()});
+  d.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&d);
+  struct TCase {
+    const char* Name;
+    int Item;
+    TcxFilterOperatorKind Kind;
+    Variant Operand;
+    std::vector<std::string> Ids;
+  };
+  const TCase cases[] = {
+      {"date", 1, foGreater, VarFromDateTime(EncodeDate(2024, 2, 1)), {"2", "3"}},
+      {"date and time",
+       1,
+       foEqual,
+       VarFromDateTime(EncodeDate(2024, 2, 10) + EncodeTime(14, 30, 0, 0)),
+       {"2"}},
+      {"date range",
+       1,
+       foBetween,
+       VarArrayOf(
+           {VarFromDateTime(EncodeDate(2024, 1, 1)), VarFromDateTime(EncodeDate(2024, 2, 10))}),
+       {"1"}},
+      {"boolean", 2, foEqual, true, {"1", "3"}},
+      {"fraction", 3, foLess, 2.5, {"1"}},
+      {"between", 3, foBetween, VarArrayOf({Variant(2.0), Variant(4.0)}), {"2", "3"}},
+      {"list", 0, foInList, VarArrayOf({Variant(1), Variant(4)}), {"1", "4"}},
+      {"not blank", 2, foNotEqual, Null(), {"1", "2", "3"}},
+  };
+  for (const TCase& tc : cases) {
+    SCOPED_TRACE(tc.Name);
+    TTestDBController c;
+    c.BeginUpdate();
+    for (const char* name : {"id", "day", "paid", "price"}) c.AddColumn(name);
+    c.SetDataSource(&source);
+    c.EndUpdate();
+    TcxDBDataFilterCriteria* filter = c.DBFilter();
+    filter->BeginUpdate();
+    filter->SetAutoDataSetFilter(true);
+    filter->AddCondition(nullptr, c.Fields()->Items(tc.Item), tc.Kind, tc.Operand, "");
+    filter->SetActive(true);
+    filter->EndUpdate();
+    SCOPED_TRACE(d.Filter());
+    EXPECT_EQ(c.Column(0), tc.Ids);
+  }
+}
+
 TEST_F(DBDataTest, AutoDataSetFilterFollowsTheCriteriasState) {
   auto c = MakeController("id");
   TcxDBDataFilterCriteria* filter = c->DBFilter();
