@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1097,6 +1098,22 @@ TEST_F(DBGridModeTest, ScrollingMovesTheWindow) {
   EXPECT_EQ(Window(), (std::vector<std::string>{"1", "2", "3", "4"}));
   // In grid mode no value is copied into storage.
   EXPECT_TRUE(static_cast<TcxDBDataField*>(C->Fields()->Items(0))->IsUnbound());
+}
+
+TEST_F(DBGridModeTest, CursorAndFocusFollowEachOther) {
+  // The focus moves the dataset within the window.
+  ASSERT_TRUE(C->ChangeFocusedRowIndex(2));
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 3);
+  // The dataset moved beyond the window brings the window along, the focus on its record.
+  Customers.SetRecNo(12);
+  ASSERT_GE(C->GetFocusedRowIndex(), 0);
+  EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 12);
+  const std::vector<std::string> window = Window();
+  EXPECT_EQ(window.size(), 4u);
+  EXPECT_NE(std::find(window.begin(), window.end(), "12"), window.end());
+  C->GotoNext();
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 13);
+  EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 13);
 }
 
 TEST_F(DBGridModeTest, KeysBeyondTheWindowAreLocatedInTheDataset) {
