@@ -16,6 +16,13 @@
 // grouped by a key of 20,000 values) beside SQLite's GROUP BY (BM_GroupSqlite); BM_ClearFilter
 // (switching a filter off: one pass over the records); BM_RestoreSelection (a reload keeping a
 // selection of every row).
+//
+// Summaries over N records grouped by two keys (100 and 20 values): BM_Summaries (the footer
+// and group values of five items: SUM and COUNT of an integer, MIN, MAX and AVG of a float,
+// recalculated through the controller) beside SQLite's same aggregates (BM_SummariesSqlite: the
+// footer's query and GROUP BY of one and of both keys); counter sqlite_ratio (goal at least 2).
+// BM_ValueList/N: a filter drop-down's value list over N distinct texts in shuffled order (goal:
+// n log n, so the time per value grows slowly from N = 10,000 to 100,000).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxData.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/data/cxFilter.h"
@@ -422,6 +430,153 @@ void BM_RestoreSelection(benchmark::State& State) {
   dc.SetMultiSelect(false);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Summaries
+
+enum TSummaryColumn { sG1, sG2, sInt, sFloat, sSummaryColumnCount };
+
+struct TSummaryTable {
+  TBenchController DC;
+  int Count;
+  std::vector<int> G1, G2, Int;
+  std::vector<double> Float;
+
+  explicit TSummaryTable(int ACount) : Count(ACount) {
+    const TcxValueTypeClass types[sSummaryColumnCount] = {
+        cxValueTypeClass<TcxIntegerValueType>(), cxValueTypeClass<TcxIntegerValueType>(),
+        cxValueTypeClass<TcxIntegerValueType>(), cxValueTypeClass<TcxFloatValueType>()};
+    for (int c = 0; c < sSummaryColumnCount; ++c) {
+      DC.Items.push_back(std::make_unique<TObject>());
+      DC.AddItem(DC.Items.back().get());
+      DC.ChangeValueTypeClass(c, types[c]);
+    }
+    std::mt19937 rng(9);
+    TcxDataStorage* storage = DC.DataStorage();
+    storage->SetRecordCount(Count);
+    auto def = [&](int Column) { return DC.Fields()->Items(Column)->ValueDef(); };
+    for (int r = 0; r < Count; ++r) {
+      G1.push_back(int(rng() % 100));
+      G2.push_back(int(rng() % 20));
+      Int.push_back(int(rng() % 100000));
+      Float.push_back(double(rng() % 1000000) / 8.0);
+      storage->SetValue(r, def(sG1), G1.back());
+      storage->SetValue(r, def(sG2), G2.back());
+      storage->SetValue(r, def(sInt), Int.back());
+      storage->SetValue(r, def(sFloat), Float.back());
+    }
+    TcxDataSummary* summary = DC.Summary();
+    TcxDataControllerUpdate update(&DC);
+    const struct {
+      int Column;
+      TcxSummaryKind Kind;
+    } items[] = {
+        {sInt, skSum}, {sInt, skCount}, {sFloat, skMin}, {sFloat, skMax}, {sFloat, skAverage}};
+    for (const auto& item : items)
+      for (TcxDataSummaryItems* collection :
+           {static_cast<TcxDataSummaryItems*>(summary->FooterSummaryItems()),
+            static_cast<TcxDataSummaryItems*>(summary->DefaultGroupSummaryItems())}) {
+        TcxDataSummaryItem* added = collection->Add();
+        added->SetItemLink(DC.GetItem(item.Column));
+        added->SetKind(item.Kind);
+      }
+    DC.Groups()->ChangeGrouping(sG1, 0);
+    DC.Groups()->ChangeGrouping(sG2, 1);
+    DC.Refresh();
+  }
+
+  sqlite3* OpenSqlite() const {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, "CREATE TABLE s (G1 INTEGER, G2 INTEGER, I INTEGER, F REAL)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO s VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+    for (size_t r = 0; r < size_t(Count); ++r) {
+      sqlite3_bind_int(insert, 1, G1[r]);
+      sqlite3_bind_int(insert, 2, G2[r]);
+      sqlite3_bind_int(insert, 3, Int[r]);
+      sqlite3_bind_double(insert, 4, Float[r]);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return db;
+  }
+};
+
+double GSummariesSqliteSeconds = 0;
+
+void BM_SummariesSqlite(benchmark::State& State) {
+  TSummaryTable table(int(State.range(0)));
+  sqlite3* db = table.OpenSqlite();
+  const char* const aggregates = "SUM(I), COUNT(I), MIN(F), MAX(F), AVG(F)";
+  const std::string footer = std::string("SELECT ") + aggregates + " FROM s";
+  const std::string level0 = std::string("SELECT G1, ") + aggregates + " FROM s GROUP BY G1";
+  const std::string level1 =
+      std::string("SELECT G1, G2, ") + aggregates + " FROM s GROUP BY G1, G2";
+  double seconds = 0;
+  int groups = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    groups = StepAll(db, footer.c_str()) - 1;
+    groups += StepAll(db, level0.c_str());
+    groups += StepAll(db, level1.c_str());
+    seconds += SecondsSince(start);
+  }
+  GSummariesSqliteSeconds = seconds / double(State.iterations());
+  State.counters["groups"] = groups;
+  sqlite3_close(db);
+}
+
+// The summary recalculated as the controller does when a summary item changes (footer, both
+// levels' groups, the after-summary step and the notification).
+void BM_Summaries(benchmark::State& State) {
+  TSummaryTable table(int(State.range(0)));
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    table.DC.UpdateInfo(false);
+    seconds += SecondsSince(start);
+  }
+  State.counters["groups"] = table.DC.DataControllerInfo()->DataGroups->Count();
+  if (GSummariesSqliteSeconds > 0)
+    State.counters["sqlite_ratio"] =
+        GSummariesSqliteSeconds / (seconds / double(State.iterations()));
+}
+
+void BM_ValueList(benchmark::State& State) {
+  const int count = int(State.range(0));
+  TBenchController dc;
+  dc.Items.push_back(std::make_unique<TObject>());
+  dc.AddItem(dc.Items.back().get());
+  dc.ChangeValueTypeClass(0, cxValueTypeClass<TcxStringValueType>());
+  std::vector<int> order(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) order[size_t(i)] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(3));
+  dc.DataStorage()->SetRecordCount(count);
+  TcxValueDef* def = dc.Fields()->Items(0)->ValueDef();
+  for (int r = 0; r < count; ++r) {
+    char text[16];
+    std::snprintf(text, sizeof text, "v%07d", order[size_t(r)]);
+    dc.DataStorage()->SetValue(r, def, Variant(std::string(text)));
+  }
+  dc.Refresh();
+  int entries = 0;
+  for (auto _ : State) {
+    auto list = dc.Filter()->CreateValueList();
+    static_cast<TcxDataFilterValueList*>(list.get())->Load(0);
+    entries = list->Count();
+  }
+  State.counters["entries"] = entries;
+  State.counters["ns_per_value"] = benchmark::Counter(
+      double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_SummariesSqlite)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Summaries)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortRecords)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -866,6 +866,12 @@ void TcxCustomDataControllerInfo::FullExpand() {
 void TcxCustomDataControllerInfo::Update() {
   FInUpdate = true;
   FDataController->CheckGridModeGrouping();
+  // A summary of the selected records follows the selection (and, in single-select mode, the
+  // focus, which selects).
+  if (FDataController->SummaryFollowsSelection() &&
+      (Changes.Contains(icSelection) || Changes.Contains(icFocusedRow) ||
+       Changes.Contains(icFocusedRecord) || Changes.Contains(icLoad)))
+    Changes.Include(icSummary);
   const bool summaryPending = Changes.Contains(icSummary);
   const bool sawExpanding = Changes.Contains(icExpanding);
   const bool sortingOrExpanding = Changes.Contains(icSorting) || sawExpanding;

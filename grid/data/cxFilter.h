@@ -732,6 +732,11 @@ public:
   // The first value entry not less than Value; true when an equal one was met.
   virtual bool FindEntry(const Variant& Value, const AnsiString& DisplayText, int& Index);
   virtual int IndexOfCondition(TcxFilterCriteriaItem* Condition);
+  // Adds value entries (their kinds are taken as values) with the outcome of AddEntry(value, not
+  // appended) for each in turn: equal ones (and ones equal to present entries) are kept once, the
+  // first met; with MaxValueListCount the first values met fill the list up to it. Sorts once
+  // instead of inserting one by one (n log n for n values), ordering as the base CompareEntry.
+  void AddValues(std::vector<TcxFilterValueItem> Values);
 
   int IndexOfKind(TcxFilterValueItemKind Kind) const; // -1 when absent
   int FirstValueIndex() const;                        // the count of special entries
