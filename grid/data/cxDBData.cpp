@@ -804,7 +804,7 @@ bool TcxDBDataProvider::IsGridMode() {
   TcxDBDataModeController* mode = DBDataController()->DataModeController();
   TDataSet* dataSet = GetDataSet();
   return mode && mode->GridMode() && dataSet && !dataSet->IsUniDirectional() && !Grouped() &&
-         DataController()->GetPatternDataController() == DataController();
+         !DataController()->IsPattern();
 }
 
 bool TcxDBDataProvider::IsDataSetOpen() {

@@ -1062,6 +1062,12 @@ TEST_F(DBDataTest, GridModeIsRefusedWhereItCannotWork) {
   c->Groups()->ChangeGrouping(2, -1);
   EXPECT_TRUE(c->IsGridMode());
 
+  // A pattern (a detail level's definition) loads no records: no grid mode either.
+  c->SetIsPattern(true);
+  EXPECT_FALSE(c->IsGridMode());
+  c->SetIsPattern(false);
+  EXPECT_TRUE(c->IsGridMode());
+
   Customers.Close();
   Customers.SetUniDirectional(true);
   Customers.Open();
