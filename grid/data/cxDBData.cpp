@@ -38,7 +38,14 @@ IMPLEMENT_CLASS_FACTORY(TcxDBDataProvider, TcxCustomDataProvider)
 IMPLEMENT_CLASS_FACTORY(TcxDBDataField, TcxCustomDataField)
 IMPLEMENT_CLASS_FACTORY(TcxDBDataRelation, TcxCustomDataRelation)
 IMPLEMENT_CLASS(TcxDBDataFilterCriteriaItem, TcxDataFilterCriteriaItem)
-IMPLEMENT_CLASS_FACTORY(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
+BEGIN_PUBLISHED(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
+  PUBLISH_PROPERTY_DEFAULT(AutoDataSetFilter, false)
+  PUBLISH_PROPERTY(DateTimeFormat)
+  PUBLISH_PROPERTY_DEFAULT(IgnoreOrigin, true)
+END_PUBLISHED(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
+BEGIN_PUBLISHED(TcxDBDataSummaryItem, TcxDataSummaryItem)
+  PUBLISH_PROPERTY(FieldName)
+END_PUBLISHED(TcxDBDataSummaryItem, TcxDataSummaryItem)
 IMPLEMENT_CLASS(TcxDBDataController, TcxCustomDataController)
 
 namespace {
@@ -1726,6 +1733,46 @@ void TcxDBDataFilterCriteria::ReportChange() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Summary items
+
+TcxDBDataSummaryItem::~TcxDBDataSummaryItem() {
+  // A controller coming apart frees its internal fields with its field list.
+  TcxDBDataController* controller = GetDBDataController();
+  if (FDataField && controller && !controller->IsDestroying()) delete FDataField;
+}
+
+TcxDBDataController* TcxDBDataSummaryItem::GetDBDataController() const {
+  return dynamic_cast<TcxDBDataController*>(DataController());
+}
+
+TcxCustomDataField* TcxDBDataSummaryItem::GetField() const {
+  return FDataField ? FDataField : TcxDataSummaryItem::GetField();
+}
+
+void TcxDBDataSummaryItem::SetFieldName(const AnsiString& Value) {
+  if (FFieldName == Value) return;
+  FFieldName = Value;
+  if (TcxDBDataController* controller = GetDBDataController())
+    controller->SetKeyField(Value, FDataField);
+  Changed(false); // the summary is calculated again
+}
+
+void TcxDBDataSummaryItem::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TcxDBDataSummaryItem*>(Source);
+  if (!source) {
+    TcxDataSummaryItem::Assign(Source);
+    return;
+  }
+  TCollection* collection = Collection();
+  if (collection) collection->BeginUpdate();
+  TScopeExit end([collection] {
+    if (collection) collection->EndUpdate();
+  });
+  TcxDataSummaryItem::Assign(Source);
+  SetFieldName(source->FieldName());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Controller
 
 class TcxDBDataController::TNotifier : public TComponent {
@@ -1775,6 +1822,7 @@ TClass TcxDBDataController::GetFilterCriteriaClass() {
   return TcxDBDataFilterCriteria::StaticClass();
 }
 TClass TcxDBDataController::GetRelationClass() { return TcxDBDataRelation::StaticClass(); }
+TClass TcxDBDataController::GetSummaryItemClass() { return TcxDBDataSummaryItem::StaticClass(); }
 
 TcxDBDataProvider* TcxDBDataController::DBProvider() const {
   return static_cast<TcxDBDataProvider*>(Provider());

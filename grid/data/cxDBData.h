@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDB.h"
 #include "platform/db/DB.h"
 
@@ -478,6 +479,28 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// A summary item that may name a dataset field of its own (FieldName): it then sums that field
+// (an internal field of the controller, bound by name) instead of its item's.
+class TcxDBDataSummaryItem : public TcxDataSummaryItem {
+  DECLARE_CLASS(TcxDBDataSummaryItem, TcxDataSummaryItem)
+public:
+  using FactoryArg = TCollection;
+  explicit TcxDBDataSummaryItem(TCollection* Collection) : TcxDataSummaryItem(Collection) {}
+  ~TcxDBDataSummaryItem() override;
+  void Assign(TPersistent* Source) override;
+  TcxCustomDataField* GetField() const override; // its own field when it has one
+
+  const AnsiString& FieldName() const { return FFieldName; }
+  // A changed name binds the item's own field to it (created when missing); empty frees it.
+  void SetFieldName(const AnsiString& Value);
+  TcxDBDataController* GetDBDataController() const;
+
+private:
+  AnsiString FFieldName;
+  TcxDBDataField* FDataField = nullptr; // an internal field of the controller
+};
+
+// ---------------------------------------------------------------------------------------------
 using TcxDBDataDetailHasChildrenEvent =
     TEvent<void(TcxDBDataController* Sender, int RecordIndex, int RelationIndex,
                 const AnsiString& MasterDetailKeyFieldNames, const Variant& MasterDetailKeyValues,
@@ -502,6 +525,7 @@ public:
   TClass GetFieldClass() override;
   TClass GetFilterCriteriaClass() override;
   TClass GetRelationClass() override;
+  TClass GetSummaryItemClass() override;
   bool IsBookmarkRecordAffected(int RecordIndex) override;
   void DoClearBookmark() override;
   void DoGotoBookmark() override;

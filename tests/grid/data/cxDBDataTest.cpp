@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDBData.h"
 #include "grid/data/cxVariants.h"
 #include "platform/db/DBClient.h"
@@ -941,6 +942,44 @@ TEST_F(DBDataTest, AFilterTheDatasetRefusesReachesTheCaller) {
   EXPECT_FALSE(Customers.ControlsDisabled());
   EXPECT_EQ(Customers.Filter(), "(city = 'Bursa')");
   EXPECT_EQ(Customers.RecordCount(), 2);
+}
+
+// A summary item naming a dataset field sums that field, shown as a column or not; without a
+// name it sums its item's field.
+TEST_F(DBDataTest, SummaryItemsSumTheFieldTheyName) {
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("name");
+  c.SetDataSource(&Source);
+  c.EndUpdate();
+  TcxDataFooterSummaryItems* footer = c.Summary()->FooterSummaryItems();
+  auto* item = dynamic_cast<TcxDBDataSummaryItem*>(footer->Add());
+  ASSERT_NE(item, nullptr);
+  item->SetKind(skSum);
+  item->SetFieldName("amount");
+  EXPECT_DOUBLE_EQ(c.Summary()->GetFooterSummaryValue(0).AsDouble(), 42.75);
+  item->SetFieldName("id");
+  EXPECT_EQ(c.Summary()->GetFooterSummaryValue(0).AsInteger(), 15);
+  // Follows the records: a row deleted from the dataset leaves the sum.
+  Customers.Last();
+  Customers.Delete();
+  EXPECT_EQ(c.Summary()->GetFooterSummaryValue(0).AsInteger(), 10);
+
+  // Assign copies the name; an empty name sums the item's own column again.
+  TTestDBController other;
+  other.BeginUpdate();
+  other.AddColumn("name");
+  other.SetDataSource(&Source);
+  other.EndUpdate();
+  auto* copy = static_cast<TcxDBDataSummaryItem*>(other.Summary()->FooterSummaryItems()->Add());
+  copy->Assign(item);
+  EXPECT_EQ(copy->FieldName(), "id");
+  EXPECT_EQ(other.Summary()->GetFooterSummaryValue(0).AsInteger(), 10);
+  item->SetKind(skCount);
+  item->SetItemLink(c.GetItem(0));
+  item->SetFieldName("");
+  EXPECT_EQ(item->GetField(), c.Fields()->Items(0));
+  EXPECT_EQ(c.Summary()->GetFooterSummaryValue(0).AsInteger(), 4);
 }
 
 // ---------------------------------------------------------------------------------------------
