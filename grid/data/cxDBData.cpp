@@ -1252,6 +1252,55 @@ void TcxDBDataProvider::Lock() {
     if (other->GetDataSet() == dataSet) other->FRefreshPending = true;
 }
 
+bool TcxDBDataProvider::GridModeLocate(const AnsiString& Text, bool Forward, bool Next) {
+  TDataSet* dataSet = GetDataSet();
+  if (!dataSet || !dataSet->Active() || InEditStates(dataSet) || (dataSet->Bof() && dataSet->Eof()))
+    return false;
+  TcxDBDataController* controller = DBDataController();
+  const int item = controller->Search()->GetItemIndex();
+  TField* field = item >= 0 ? controller->GetItemField(item) : nullptr;
+  if (!field) return false;
+  auto matches = [&] { return MatchTextCaseInsensitive(field->DisplayText(), Text, true); };
+  if (!Next && matches()) {
+    DataScrolled(0);
+    return true;
+  }
+  bool found = false;
+  LockNotify();
+  SavePos();
+  try {
+    const TBookmark start = dataSet->Bookmark();
+    bool wrapped = false;
+    for (;;) {
+      if (Forward) dataSet->Next();
+      else dataSet->Prior();
+      if (Forward ? dataSet->Eof() : dataSet->Bof()) {
+        if (Next || wrapped) break;
+        wrapped = true;
+        if (Forward) dataSet->First();
+        else dataSet->Last();
+      }
+      if (wrapped && dataSet->CompareBookmarks(dataSet->Bookmark(), start) == 0) break;
+      if (matches()) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) RestorePos();
+  } catch (...) {
+    // Rethrown once the position and the notify lock are back.
+    RestorePos();
+    UnlockNotify();
+    throw;
+  }
+  UnlockNotify();
+  if (found) {
+    DataScrolled(0);
+    controller->Changed({dccLayout});
+  }
+  return found;
+}
+
 void TcxDBDataProvider::LockNotify() {
   TcxCustomDataProvider::LockNotify();
   TDataSet* dataSet = GetDataSet();
@@ -2156,6 +2205,13 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
   UnlockProvider();
   AfterLoadData();
   return result;
+}
+
+bool TcxDBDataController::GridModeSearch(const AnsiString& Text, bool Forward, bool Next) {
+  // The focus changes the search makes do not end it.
+  Search()->Lock();
+  TScopeExit unlock([this] { Search()->Unlock(); });
+  return DBProvider()->GridModeLocate(Text, Forward, Next);
 }
 
 bool TcxDBDataController::CanChangeFocusedRow() {

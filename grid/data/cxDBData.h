@@ -305,6 +305,11 @@ public:
   int GetCurrentRecordIndex() override;
   TClass GetValueDefReaderClass() override;
   void LoadGridModeBuffer() override;
+  // The grid-mode incremental search over the dataset: the display text of the search item's
+  // field in each record reached matches Text case-insensitively from its start. Unless Next
+  // the current record is tried first; a new search wraps once round the data. Found: the
+  // dataset stays on the record and the focus follows; not found: the dataset goes back.
+  bool GridModeLocate(const AnsiString& Text, bool Forward, bool Next);
   // Whether a master record has detail records: the detail dataset is located on the master's
   // key values (the position kept), unless the master's OnDetailHasChildren answers; a detail in
   // grid mode or SQL mode answers True.
@@ -519,6 +524,7 @@ public:
   void CheckBrowseMode() override;
   bool CanChangeFocusedRow() override;
   void RecordDeleted(int RecordIndex) override;
+  bool GridModeSearch(const AnsiString& Text, bool Forward, bool Next) override;
   int GetActiveRecordIndex() override;
   TClass GetDataProviderClass() override;
   TClass GetDataSelectionClass() override;

@@ -1161,6 +1161,29 @@ TEST_F(DBGridModeTest, CursorAndFocusFollowEachOther) {
   EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 13);
 }
 
+TEST_F(DBGridModeTest, IncrementalSearchWalksTheDataset) {
+  // Names: Ayla Cem Deniz Ece Fikret N6 .. N20; the window holds the first four.
+  TcxDataControllerSearch* search = C->Search();
+  ASSERT_TRUE(search->Locate(1, "fik"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Fikret");
+  EXPECT_EQ(VarToStr(C->GetValue(C->GetFocusedRecordIndex(), 1)), "Fikret");
+  EXPECT_TRUE(C->Searching());
+  // The next match lies beyond the window; there is none after N1x going on.
+  ASSERT_TRUE(search->Locate(1, "n1"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N10");
+  ASSERT_TRUE(search->LocateNext(true));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N11");
+  Customers.SetRecNo(19);
+  EXPECT_FALSE(search->LocateNext(true)); // N20 does not match, and a next search does not wrap
+  EXPECT_EQ(Customers.RecNo(), 19);
+  // A new search wraps round to the start; a text found nowhere leaves the dataset in place.
+  ASSERT_TRUE(search->Locate(1, "ce"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_FALSE(search->Locate(1, "zz"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_FALSE(Customers.ControlsDisabled());
+}
+
 TEST_F(DBGridModeTest, KeysBeyondTheWindowAreLocatedInTheDataset) {
   C->SetKeyFieldNames("id");
   EXPECT_TRUE(C->LocateByKey(15));
