@@ -2,7 +2,8 @@
 //
 // Sections: helpers | keys and the save object | detail filter adapter and data mode controller |
 // selection | data link | value reader | provider: modes and navigation | provider: editing |
-// provider: sharing a dataset and grid mode | fields | relations | filter | controller
+// provider: sharing a dataset and grid mode | fields | relations | filter | summary items |
+// controller
 //
 // Call flow of a reload: the dataset changes -> TcxDBDataLink::DataSetChanged -> (not a scroll,
 // not skipped for a locking provider) TcxCustomDataProvider::DataChanged(dckAll) -> the
