@@ -2,7 +2,8 @@
 //
 // Sections: helpers | keys and the save object | detail filter adapter and data mode controller |
 // selection | data link | value reader | provider: modes and navigation | provider: editing |
-// provider: sharing a dataset and grid mode | fields | relations | filter | controller
+// provider: sharing a dataset and grid mode | fields | relations | filter | summary items |
+// controller
 //
 // Call flow of a reload: the dataset changes -> TcxDBDataLink::DataSetChanged -> (not a scroll,
 // not skipped for a locking provider) TcxCustomDataProvider::DataChanged(dckAll) -> the
@@ -38,7 +39,14 @@ IMPLEMENT_CLASS_FACTORY(TcxDBDataProvider, TcxCustomDataProvider)
 IMPLEMENT_CLASS_FACTORY(TcxDBDataField, TcxCustomDataField)
 IMPLEMENT_CLASS_FACTORY(TcxDBDataRelation, TcxCustomDataRelation)
 IMPLEMENT_CLASS(TcxDBDataFilterCriteriaItem, TcxDataFilterCriteriaItem)
-IMPLEMENT_CLASS_FACTORY(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
+BEGIN_PUBLISHED(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
+  PUBLISH_PROPERTY_DEFAULT(AutoDataSetFilter, false)
+  PUBLISH_PROPERTY(DateTimeFormat)
+  PUBLISH_PROPERTY_DEFAULT(IgnoreOrigin, true)
+END_PUBLISHED(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
+BEGIN_PUBLISHED(TcxDBDataSummaryItem, TcxDataSummaryItem)
+  PUBLISH_PROPERTY(FieldName)
+END_PUBLISHED(TcxDBDataSummaryItem, TcxDataSummaryItem)
 IMPLEMENT_CLASS(TcxDBDataController, TcxCustomDataController)
 
 namespace {
@@ -804,7 +812,7 @@ bool TcxDBDataProvider::IsGridMode() {
   TcxDBDataModeController* mode = DBDataController()->DataModeController();
   TDataSet* dataSet = GetDataSet();
   return mode && mode->GridMode() && dataSet && !dataSet->IsUniDirectional() && !Grouped() &&
-         DataController()->GetPatternDataController() == DataController();
+         !DataController()->IsPattern();
 }
 
 bool TcxDBDataProvider::IsDataSetOpen() {
@@ -1245,6 +1253,55 @@ void TcxDBDataProvider::Lock() {
     if (other->GetDataSet() == dataSet) other->FRefreshPending = true;
 }
 
+bool TcxDBDataProvider::GridModeLocate(const AnsiString& Text, bool Forward, bool Next) {
+  TDataSet* dataSet = GetDataSet();
+  if (!dataSet || !dataSet->Active() || InEditStates(dataSet) || (dataSet->Bof() && dataSet->Eof()))
+    return false;
+  TcxDBDataController* controller = DBDataController();
+  const int item = controller->Search()->GetItemIndex();
+  TField* field = item >= 0 ? controller->GetItemField(item) : nullptr;
+  if (!field) return false;
+  auto matches = [&] { return MatchTextCaseInsensitive(field->DisplayText(), Text, true); };
+  if (!Next && matches()) {
+    DataScrolled(0);
+    return true;
+  }
+  bool found = false;
+  LockNotify();
+  SavePos();
+  try {
+    const TBookmark start = dataSet->Bookmark();
+    bool wrapped = false;
+    for (;;) {
+      if (Forward) dataSet->Next();
+      else dataSet->Prior();
+      if (Forward ? dataSet->Eof() : dataSet->Bof()) {
+        if (Next || wrapped) break;
+        wrapped = true;
+        if (Forward) dataSet->First();
+        else dataSet->Last();
+      }
+      if (wrapped && dataSet->CompareBookmarks(dataSet->Bookmark(), start) == 0) break;
+      if (matches()) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) RestorePos();
+  } catch (...) {
+    // Rethrown once the position and the notify lock are back.
+    RestorePos();
+    UnlockNotify();
+    throw;
+  }
+  UnlockNotify();
+  if (found) {
+    DataScrolled(0);
+    controller->Changed({dccLayout});
+  }
+  return found;
+}
+
 void TcxDBDataProvider::LockNotify() {
   TcxCustomDataProvider::LockNotify();
   TDataSet* dataSet = GetDataSet();
@@ -1627,6 +1684,7 @@ void TcxDBDataFilterCriteria::Assign(TPersistent* Source) {
   BeginUpdate();
   try {
     TcxDataFilterCriteria::Assign(Source);
+    SetAutoDataSetFilter(source->FAutoDataSetFilter);
     SetIgnoreOrigin(source->FIgnoreOrigin);
   } catch (...) {
     // Rethrown once the update is balanced.
@@ -1646,6 +1704,7 @@ void TcxDBDataFilterCriteria::ResetOptions() {
   BeginUpdate();
   try {
     TcxDataFilterCriteria::ResetOptions();
+    SetAutoDataSetFilter(false);
     SetIgnoreOrigin(true);
   } catch (...) {
     // Rethrown once the update is balanced.
@@ -1661,8 +1720,52 @@ void TcxDBDataFilterCriteria::SetIgnoreOrigin(bool Value) {
   NotifyIfUnlocked();
 }
 
+void TcxDBDataFilterCriteria::SetAutoDataSetFilter(bool Value) {
+  if (FAutoDataSetFilter == Value) return;
+  FAutoDataSetFilter = Value;
+  NotifyIfUnlocked();
+}
+
+bool TcxDBDataFilterCriteria::IsAutoDataSetFilter() const {
+  if (!FAutoDataSetFilter) return false;
+  TcxDBDataProvider* provider = static_cast<TcxDBDataController*>(DataController())->DBProvider();
+  return !provider || !provider->IsSmartRefresh();
+}
+
 bool TcxDBDataFilterCriteria::IsFiltering() const {
-  return TcxDataFilterCriteria::IsFiltering() && !OnBeforeChange;
+  return TcxDataFilterCriteria::IsFiltering() && !OnBeforeChange && !IsAutoDataSetFilter();
+}
+
+void TcxDBDataFilterCriteria::WriteDataSetFilter(TDataSet* DataSet) {
+  TControlsDisabled disabled(DataSet);
+  const AnsiString text = GetFilterExpression();
+  DataSet->SetFilter(text);
+  FFilterWritten = true;
+  FWrittenFilter = text;
+  TFilterOptions options = DataSet->FilterOptions();
+  if (GetOptions().Contains(fcoCaseInsensitive)) options.Include(foCaseInsensitive);
+  else options.Exclude(foCaseInsensitive);
+  DataSet->SetFilterOptions(options);
+  DataSet->SetFiltered(Active() && !DataSet->Filter().empty());
+}
+
+// Left in force, the filter last written would go on hiding records from a controller that
+// filters by itself again (AutoDataSetFilter switched off, or smart refresh on) and whose filter
+// may since have changed. A filter the dataset got from elsewhere afterwards stays.
+void TcxDBDataFilterCriteria::TakeDataSetFilterOff() {
+  if (!FFilterWritten) return;
+  FFilterWritten = false;
+  TDataSet* dataSet = static_cast<TcxDBDataController*>(DataController())->DataSet();
+  if (!dataSet || dataSet->Filter() != FWrittenFilter) return;
+  {
+    TControlsDisabled disabled(dataSet);
+    dataSet->SetFiltered(false);
+    dataSet->SetFilter(AnsiString());
+  }
+  // In smart refresh a change of the dataset's rows is not taken as a reload: the rows the
+  // filter hid are loaded here.
+  TcxDBDataProvider* provider = static_cast<TcxDBDataController*>(DataController())->DBProvider();
+  if (provider->IsSmartRefresh()) provider->DataChanged(dckAll, -1, -1);
 }
 
 void TcxDBDataFilterCriteria::ReportChange() {
@@ -1671,10 +1774,52 @@ void TcxDBDataFilterCriteria::ReportChange() {
   TDataSet* dataSet = controller->DataSet();
   if (OnBeforeChange && !controller->IsLoading())
     OnBeforeChange(this, dataSet, GetFilterExpression());
+  if (IsAutoDataSetFilter() && dataSet) WriteDataSetFilter(dataSet);
+  else TakeDataSetFilterOff();
   TcxDataFilterCriteria::ReportChange();
   if (controller->IsDestroying()) return;
   if (controller->DBProvider()->IsSyncMode() && controller->GetFocusedRecordIndex() < 0)
     controller->SyncFocused();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summary items
+
+TcxDBDataSummaryItem::~TcxDBDataSummaryItem() {
+  // A controller coming apart frees its internal fields with its field list.
+  TcxDBDataController* controller = GetDBDataController();
+  if (FDataField && controller && !controller->IsDestroying()) delete FDataField;
+}
+
+TcxDBDataController* TcxDBDataSummaryItem::GetDBDataController() const {
+  return dynamic_cast<TcxDBDataController*>(DataController());
+}
+
+TcxCustomDataField* TcxDBDataSummaryItem::GetField() const {
+  return FDataField ? FDataField : TcxDataSummaryItem::GetField();
+}
+
+void TcxDBDataSummaryItem::SetFieldName(const AnsiString& Value) {
+  if (FFieldName == Value) return;
+  FFieldName = Value;
+  if (TcxDBDataController* controller = GetDBDataController())
+    controller->SetKeyField(Value, FDataField);
+  Changed(false); // the summary is calculated again
+}
+
+void TcxDBDataSummaryItem::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TcxDBDataSummaryItem*>(Source);
+  if (!source) {
+    TcxDataSummaryItem::Assign(Source);
+    return;
+  }
+  TCollection* collection = Collection();
+  if (collection) collection->BeginUpdate();
+  TScopeExit end([collection] {
+    if (collection) collection->EndUpdate();
+  });
+  TcxDataSummaryItem::Assign(Source);
+  SetFieldName(source->FieldName());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1727,6 +1872,7 @@ TClass TcxDBDataController::GetFilterCriteriaClass() {
   return TcxDBDataFilterCriteria::StaticClass();
 }
 TClass TcxDBDataController::GetRelationClass() { return TcxDBDataRelation::StaticClass(); }
+TClass TcxDBDataController::GetSummaryItemClass() { return TcxDBDataSummaryItem::StaticClass(); }
 
 TcxDBDataProvider* TcxDBDataController::DBProvider() const {
   return static_cast<TcxDBDataProvider*>(Provider());
@@ -2060,6 +2206,13 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
   UnlockProvider();
   AfterLoadData();
   return result;
+}
+
+bool TcxDBDataController::GridModeSearch(const AnsiString& Text, bool Forward, bool Next) {
+  // The focus changes the search makes do not end it.
+  Search()->Lock();
+  TScopeExit unlock([this] { Search()->Unlock(); });
+  return DBProvider()->GridModeLocate(Text, Forward, Next);
 }
 
 bool TcxDBDataController::CanChangeFocusedRow() {

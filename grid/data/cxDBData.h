@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDB.h"
 #include "platform/db/DB.h"
 
@@ -304,6 +305,11 @@ public:
   int GetCurrentRecordIndex() override;
   TClass GetValueDefReaderClass() override;
   void LoadGridModeBuffer() override;
+  // The grid-mode incremental search over the dataset: the display text of the search item's
+  // field in each record reached matches Text case-insensitively from its start. Unless Next
+  // the current record is tried first; a new search wraps once round the data. Found: the
+  // dataset stays on the record and the focus follows; not found: the dataset goes back.
+  bool GridModeLocate(const AnsiString& Text, bool Forward, bool Next);
   // Whether a master record has detail records: the detail dataset is located on the master's
   // key values (the position kept), unless the master's OnDetailHasChildren answers; a detail in
   // grid mode or SQL mode answers True.
@@ -454,16 +460,49 @@ public:
   void ReportChange() override;
   void CopyEvents(TcxFilterCriteria* Source) override;
   void ResetOptions() override;
-  // A filter that goes to the application (OnBeforeChange) does not also filter the
-  // controller's records.
+  // A filter that goes to the application (OnBeforeChange) or to the dataset
+  // (IsAutoDataSetFilter) does not also filter the controller's records.
   bool IsFiltering() const override;
 
+  // The filter is also written into the dataset's Filter, FilterOptions (case) and Filtered
+  // (False while the criteria are not Active). A change reported while it is not in force
+  // (switched off, or smart refresh on) takes the filter it wrote off the dataset again.
+  bool AutoDataSetFilter() const { return FAutoDataSetFilter; }
+  void SetAutoDataSetFilter(bool Value);
+  // AutoDataSetFilter, unless the provider is in smart refresh (then the controller filters).
+  bool IsAutoDataSetFilter() const;
   bool IgnoreOrigin() const { return FIgnoreOrigin; }
   void SetIgnoreOrigin(bool Value);
   TcxDBDataFilterBeforeChangeEvent OnBeforeChange;
 
 private:
-  bool FIgnoreOrigin = true;
+  void WriteDataSetFilter(TDataSet* DataSet);
+  void TakeDataSetFilterOff();
+  bool FAutoDataSetFilter = false, FIgnoreOrigin = true;
+  bool FFilterWritten = false; // FWrittenFilter went into the dataset's Filter
+  AnsiString FWrittenFilter;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A summary item that may name a dataset field of its own (FieldName): it then sums that field
+// (an internal field of the controller, bound by name) instead of its item's.
+class TcxDBDataSummaryItem : public TcxDataSummaryItem {
+  DECLARE_CLASS(TcxDBDataSummaryItem, TcxDataSummaryItem)
+public:
+  using FactoryArg = TCollection;
+  explicit TcxDBDataSummaryItem(TCollection* Collection) : TcxDataSummaryItem(Collection) {}
+  ~TcxDBDataSummaryItem() override;
+  void Assign(TPersistent* Source) override;
+  TcxCustomDataField* GetField() const override; // its own field when it has one
+
+  const AnsiString& FieldName() const { return FFieldName; }
+  // A changed name binds the item's own field to it (created when missing); empty frees it.
+  void SetFieldName(const AnsiString& Value);
+  TcxDBDataController* GetDBDataController() const;
+
+private:
+  AnsiString FFieldName;
+  TcxDBDataField* FDataField = nullptr; // an internal field of the controller
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -485,12 +524,14 @@ public:
   void CheckBrowseMode() override;
   bool CanChangeFocusedRow() override;
   void RecordDeleted(int RecordIndex) override;
+  bool GridModeSearch(const AnsiString& Text, bool Forward, bool Next) override;
   int GetActiveRecordIndex() override;
   TClass GetDataProviderClass() override;
   TClass GetDataSelectionClass() override;
   TClass GetFieldClass() override;
   TClass GetFilterCriteriaClass() override;
   TClass GetRelationClass() override;
+  TClass GetSummaryItemClass() override;
   bool IsBookmarkRecordAffected(int RecordIndex) override;
   void DoClearBookmark() override;
   void DoGotoBookmark() override;

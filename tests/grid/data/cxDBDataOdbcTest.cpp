@@ -2,7 +2,8 @@
 // on a private PostgreSQL server, loaded into a dataset controller through a data source, sorted
 // by the installation's name and grouped by its active flag. Every loaded value equals the
 // dataset's own, and the groups' record counts and sums equal the database's GROUP BY over the
-// same joins. "Raporla" (close and open the query) reloads the new rows.
+// same joins. "Raporla" (close and open the query) reloads the new rows. On both databases a row
+// inserted through the controller in smart refresh comes back with the key the database gave it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -39,6 +40,11 @@ public:
     ChangeFieldName(GetItemCount() - 1, FieldName);
     return GetItemCount() - 1;
   }
+  void LoadData() override {
+    ++Loads;
+    TcxDBDataController::LoadData();
+  }
+  int Loads = 0;
 
 private:
   std::vector<std::unique_ptr<TColumn>> FColumns;
@@ -227,17 +233,157 @@ TEST(DBDataOdbc, ReportQueryOnSqlite) {
   std::remove(path);
 }
 
-TEST(DBDataOdbc, ReportQueryOnPostgres) {
-  TPostgresServer server;
-  const bool started = server.Start();
-  if (started) {
+// The report's filter written into the query dataset: the controller loads only the rows that
+// pass, the same installations as the database's WHERE over the installations table picks (the
+// report has one row per installation).
+TEST(DBDataOdbc, AutoDataSetFilterOnSqlite) {
+  char path[] = "/tmp/dbdatafXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
     TADOConnection conn(nullptr);
-    conn.SetConnectionString(server.ConnectionString());
-    conn.Open();
-    CheckReportRoad(conn, true);
+    conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + path);
+    for (const std::string& s : Fixture(false)) conn.Execute(s);
+    TADOQuery query(nullptr);
+    query.SetConnection(&conn);
+    LoadReport(query);
+    TDataSource source(nullptr);
+    source.SetDataSet(&query);
+    TReportController c;
+    c.BeginUpdate();
+    for (const char* name : ReportColumns) c.AddColumn(name);
+    c.SetDataSource(&source);
+    c.EndUpdate();
+    query.Open();
+    ASSERT_EQ(c.GetRecordCount(), 8);
+
+    const int firma = 1, aktif = 17;
+    TcxDBDataFilterCriteria* filter = c.DBFilter();
+    filter->BeginUpdate();
+    filter->SetAutoDataSetFilter(true);
+    filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
+    filter->AddCondition(nullptr, c.Fields()->Items(firma), foLike, "%E%", "");
+    filter->AddCondition(nullptr, c.Fields()->Items(aktif), foEqual, true, "");
+    filter->SetActive(true);
+    filter->EndUpdate();
+    EXPECT_TRUE(query.Filtered());
+    EXPECT_FALSE(filter->IsFiltering());
+
+    TADOQuery judge(nullptr);
+    judge.SetConnection(&conn);
+    judge.SQL()->Add("select firma from cihazlar where firma like '%E%' and aktif = 1");
+    judge.Open();
+    std::set<std::string> expected;
+    for (; !judge.Eof(); judge.Next()) expected.insert(judge.FieldByName("firma")->AsString());
+    ASSERT_EQ(expected.size(), 4u);
+    std::set<std::string> loaded;
+    for (int r = 0; r < c.GetRecordCount(); ++r) loaded.insert(VarToStr(c.GetValue(r, firma)));
+    EXPECT_EQ(c.GetRecordCount(), query.RecordCount());
+    EXPECT_EQ(loaded, expected);
+
+    // "Raporla" keeps the filter: the query opened again is filtered as it loads.
+    query.Close();
+    query.Open();
+    EXPECT_EQ(c.GetRecordCount(), 4);
+    filter->SetActive(false);
+    EXPECT_FALSE(query.Filtered());
+    EXPECT_EQ(c.GetRecordCount(), 8);
   }
-  server.Stop();
-  ASSERT_TRUE(started) << "the private PostgreSQL server did not start";
+  std::remove(path);
 }
+
+// Smart refresh of a row inserted through the controller: the database gives the key, the
+// controller re-reads only that record (no reload) and finds it by the given key.
+void CheckSmartRefreshOfAnInsert(TADOConnection& Conn, bool Postgres) {
+  Conn.Execute(Postgres ? "CREATE TABLE kayit (id SERIAL PRIMARY KEY, ad VARCHAR(20))"
+                        : "CREATE TABLE kayit (id INTEGER PRIMARY KEY AUTOINCREMENT, ad "
+                          "VARCHAR(20))");
+  Conn.Execute("INSERT INTO kayit (ad) VALUES ('bir')");
+  Conn.Execute("INSERT INTO kayit (ad) VALUES ('iki')");
+  TADOQuery query(nullptr);
+  query.SetConnection(&Conn);
+  query.SQL()->Add("SELECT id, ad FROM kayit ORDER BY id");
+  TDataSource source(nullptr);
+  source.SetDataSet(&query);
+  TReportController c;
+  c.BeginUpdate();
+  c.AddColumn("id");
+  c.AddColumn("ad");
+  c.SetKeyFieldNames("id");
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  c.DataModeController()->SetSmartRefresh(true);
+  query.Open();
+  ASSERT_EQ(c.GetRecordCount(), 2);
+
+  c.Loads = 0;
+  c.Append();
+  ASSERT_TRUE(c.SetEditValue(1, "uc", evkValue));
+  const int added = c.GetFocusedRecordIndex();
+  c.Post();
+  EXPECT_EQ(c.Loads, 0);
+  ASSERT_EQ(c.GetRecordCount(), 3);
+
+  TADOQuery judge(nullptr);
+  judge.SetConnection(&Conn);
+  judge.SQL()->Add("SELECT id FROM kayit WHERE ad = 'uc'");
+  judge.Open();
+  ASSERT_EQ(judge.RecordCount(), 1);
+  const int id = judge.FieldByName("id")->AsInteger();
+  EXPECT_EQ(id, 3);
+  EXPECT_EQ(c.GetValue(added, 0).AsInteger(), id);
+  EXPECT_EQ(c.FindRecordIndexByKey(id), added);
+  EXPECT_EQ(c.GetFocusedRecordIndex(), added);
+  EXPECT_EQ(query.FieldByName("id")->AsInteger(), id);
+
+  // An edit of the new row goes to the database by the key it was given.
+  ASSERT_TRUE(c.SetEditValue(1, "dort", evkValue));
+  c.Post();
+  EXPECT_EQ(c.Loads, 0);
+  judge.Close();
+  judge.Open();
+  EXPECT_EQ(judge.RecordCount(), 0);
+  EXPECT_EQ(VarToStr(c.GetValue(added, 1)), "dort");
+}
+
+TEST(DBDataOdbc, SmartRefreshOfAnInsertOnSqlite) {
+  char path[] = "/tmp/dbdatasXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    TADOConnection conn(nullptr);
+    conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + path);
+    CheckSmartRefreshOfAnInsert(conn, false);
+  }
+  std::remove(path);
+}
+
+// One private PostgreSQL server for the suite.
+class DBDataPostgres : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    Server = new TPostgresServer;
+    Server->Start();
+  }
+  static void TearDownTestSuite() {
+    Server->Stop();
+    delete Server;
+    Server = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(Server->Started()) << "the private PostgreSQL server did not start";
+    Conn.SetConnectionString(Server->ConnectionString());
+    Conn.Open();
+  }
+  static TPostgresServer* Server;
+  TADOConnection Conn{nullptr};
+};
+TPostgresServer* DBDataPostgres::Server = nullptr;
+
+TEST_F(DBDataPostgres, ReportQuery) { CheckReportRoad(Conn, true); }
+
+TEST_F(DBDataPostgres, SmartRefreshOfAnInsert) { CheckSmartRefreshOfAnInsert(Conn, true); }
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDBData.h"
 #include "grid/data/cxVariants.h"
 #include "platform/db/DBClient.h"
@@ -212,6 +214,16 @@ TEST_F(DBDataTest, ValueTypeOfEachFieldType) {
   }
   EXPECT_EQ(GetValueTypeClassByField(nullptr), cxValueTypeClass<TcxStringValueType>());
   EXPECT_EQ(c.GetItemField(unbound), nullptr);
+  // The view's type of an unbound item stays through a rebinding that finds no field; a bound
+  // item keeps its field's type whatever the view asks.
+  c.ChangeValueTypeClass(unbound, cxValueTypeClass<TcxStringValueType>());
+  c.LayoutChanged(1);
+  EXPECT_EQ(c.GetItemValueTypeClass(unbound), cxValueTypeClass<TcxStringValueType>());
+  c.ChangeValueTypeClass(2, cxValueTypeClass<TcxStringValueType>());
+  EXPECT_EQ(c.GetItemValueTypeClass(2), cxValueTypeClass<TcxIntegerValueType>());
+  // Bound to another field, an item takes that field's type.
+  c.ChangeFieldName(unbound, AnsiString("f").append(FieldTypeNames[ftCurrency]));
+  EXPECT_EQ(c.GetItemValueTypeClass(unbound), cxValueTypeClass<TcxCurrencyValueType>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,6 +264,24 @@ TEST_F(DBDataTest, DefaultFieldsRebindAfterCloseAndReopen) {
   Customers.Close();
   Customers.Open();
   EXPECT_EQ(c->GetItemField(2), Customers.FieldByName("city"));
+
+  // Made again with another structure: the items bind to the new fields and take their types;
+  // an item whose field is gone is unbound and holds no values.
+  Customers.Close();
+  Customers.FieldDefs()->Clear();
+  Customers.FieldDefs()->Add("id", ftInteger);
+  Customers.FieldDefs()->Add("name", ftString, 20);
+  Customers.FieldDefs()->Add("amount", ftCurrency);
+  Customers.CreateDataSet();
+  Customers.AppendRecord({7, "Hale", 3.5});
+  Customers.AppendRecord({8, "Ilker", Null()});
+  EXPECT_EQ(c->GetItemField(2), nullptr);
+  EXPECT_EQ(c->GetItemField(3), Customers.FieldByName("amount"));
+  EXPECT_EQ(c->GetItemValueTypeClass(3), cxValueTypeClass<TcxCurrencyValueType>());
+  EXPECT_EQ(c->Column(1), (std::vector<std::string>{"Hale", "Ilker"}));
+  EXPECT_EQ(c->GetValue(0, 3).AsDouble(), 3.5);
+  EXPECT_TRUE(c->GetValue(1, 3).IsNull());
+  EXPECT_TRUE(c->GetValue(0, 2).IsNull());
 }
 
 TEST_F(DBDataTest, AFailedLoadPutsTheDatasetBackWhereItWas) {
@@ -591,6 +621,92 @@ TEST_F(DBDataTest, LookupKeysBecomeSubFields) {
   EXPECT_THROW(other->AddSubField(field->GetSubField(0)), EcxInvalidDataControllerOperation);
 }
 
+// A lookup over two key fields: both become sub-fields in their order; records group by the key
+// pair (two branches of one title in different regions stay apart); a key is written as a pair.
+TEST(DBLookup, TwoKeyFieldsBecomeTwoSubFields) {
+  TClientDataSet branches(nullptr);
+  branches.FieldDefs()->Add("region", ftInteger);
+  branches.FieldDefs()->Add("code", ftInteger);
+  branches.FieldDefs()->Add("title", ftString, 20);
+  branches.CreateDataSet();
+  branches.AppendRecord({1, 10, "Merkez"});
+  branches.AppendRecord({2, 10, "Merkez"});
+  branches.AppendRecord({2, 20, "Liman"});
+
+  TClientDataSet staff(nullptr);
+  auto addField = [&](TField* F, const char* Name) {
+    F->SetFieldName(Name);
+    F->SetDataSet(&staff);
+  };
+  addField(new TIntegerField(&staff), "id");
+  TField* code = new TIntegerField(&staff);
+  addField(code, "code");
+  TField* region = new TIntegerField(&staff);
+  addField(region, "region");
+  auto* branch = new TStringField(&staff);
+  branch->SetFieldKind(fkLookup);
+  branch->SetLookupDataSet(&branches);
+  branch->SetKeyFields("region;code");
+  branch->SetLookupKeyFields("region;code");
+  branch->SetLookupResultField("title");
+  addField(branch, "branch");
+  staff.CreateDataSet();
+  staff.AppendRecord({1, 10, 1});
+  staff.AppendRecord({2, 10, 2});
+  staff.AppendRecord({3, 20, 2});
+  staff.AppendRecord({4, 10, 1});
+  staff.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&staff);
+
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("id");
+  const int item = c.AddColumn("branch");
+  c.KeyItem = item;
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  auto* field = static_cast<TcxDBDataField*>(c.Fields()->Items(item));
+  ASSERT_EQ(field->GetSubFieldCount(), 2);
+  EXPECT_EQ(field->GetSubField(0)->GetField(), region);
+  EXPECT_EQ(field->GetSubField(1)->GetField(), code);
+  EXPECT_EQ(c.Column(item), (std::vector<std::string>{"Merkez", "Merkez", "Liman", "Merkez"}));
+  const Variant pair = c.GetGroupValue(2, field);
+  ASSERT_TRUE(VarIsArray(pair));
+  EXPECT_EQ(pair[0].AsInteger(), 2);
+  EXPECT_EQ(pair[1].AsInteger(), 20);
+
+  // Grouped by the lookup (its titles), a record inserted beside staff 2 takes staff 2's key
+  // pair, not another pair of the same title.
+  c.Groups()->ChangeGrouping(item, 0);
+  ASSERT_EQ(c.GetRowCount(), 2); // Liman, Merkez
+  c.Groups()->FullExpand();
+  ASSERT_TRUE(c.ChangeFocusedRowIndex(c.GetRowIndexByRecordIndex(1, false)));
+  c.Insert();
+  ASSERT_EQ(staff.State(), dsInsert);
+  EXPECT_EQ(region->AsInteger(), 2);
+  EXPECT_EQ(code->AsInteger(), 10);
+  ASSERT_TRUE(c.SetEditValue(0, 5, evkValue));
+  c.Post();
+  EXPECT_TRUE(
+      staff.Locate("id;region;code", VarArrayOf({Variant(5), Variant(2), Variant(10)}), {}));
+  c.Groups()->ChangeGrouping(item, -1);
+
+  EXPECT_TRUE(field->CanModify(evkKey));
+  region->SetReadOnly(true);
+  EXPECT_FALSE(field->CanModify(evkKey));
+  region->SetReadOnly(false);
+  // The pair written through the item goes to both key fields.
+  ASSERT_TRUE(staff.Locate("id", 1, {}));
+  const int first = c.GetFocusedRecordIndex();
+  ASSERT_TRUE(c.SetEditValue(item, VarArrayOf({Variant(2), Variant(20)}), evkKey));
+  c.Post();
+  ASSERT_TRUE(staff.Locate("id", 1, {}));
+  EXPECT_EQ(region->AsInteger(), 2);
+  EXPECT_EQ(code->AsInteger(), 20);
+  EXPECT_EQ(VarToStr(c.GetValue(first, item)), "Liman");
+}
+
 TEST_F(DBDataTest, BeforeChangeTakesTheFilterAndTheControllerKeepsItsRecords) {
   auto c = MakeController();
   struct TListener : TObject {
@@ -625,6 +741,245 @@ TEST_F(DBDataTest, QueryDatasetsWriteIsNull) {
   TcxDBDataFilterCriteria* filter = c->DBFilter();
   filter->AddCondition(nullptr, c->Fields()->Items(3), foEqual, Null(), "");
   EXPECT_EQ(filter->GetFilterExpression(), "(amount = NULL)");
+}
+
+// The controller's filter written into the dataset: the dataset shows only the passing rows, the
+// controller loads those and does not filter again.
+TEST_F(DBDataTest, AutoDataSetFilterFiltersTheDataset) {
+  struct TCase {
+    const char* Name;
+    int Item;
+    TcxFilterOperatorKind Kind;
+    Variant Operand;
+    bool CaseInsensitive;
+    const char* Expression;
+    std::vector<std::string> Names;
+  };
+  const TCase cases[] = {
+      {"text", 2, foEqual, "Bursa", false, "(city = 'Bursa')", {"Ayla", "Deniz"}},
+      {"number", 3, foGreater, 6, false, "(amount > 6)", {"Ayla", "Cem", "Fikret"}},
+      {"like", 1, foLike, "%e%", false, "(name LIKE '%e%')", {"Cem", "Deniz", "Ece", "Fikret"}},
+      {"case", 1, foLike, "e%", true, "(name LIKE 'e%')", {"Ece"}},
+      {"case kept", 1, foLike, "e%", false, "(name LIKE 'e%')", {}},
+      {"blank", 3, foEqual, Null(), false, "(amount = NULL)", {"Deniz"}},
+  };
+  for (const TCase& tc : cases) {
+    SCOPED_TRACE(tc.Name);
+    auto c = MakeController();
+    TcxDBDataFilterCriteria* filter = c->DBFilter();
+    filter->BeginUpdate();
+    filter->SetAutoDataSetFilter(true);
+    if (tc.CaseInsensitive) filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
+    filter->AddCondition(nullptr, c->Fields()->Items(tc.Item), tc.Kind, tc.Operand, "");
+    filter->SetActive(true);
+    filter->EndUpdate();
+    EXPECT_FALSE(filter->IsFiltering());
+    EXPECT_EQ(Customers.Filter(), tc.Expression);
+    EXPECT_TRUE(Customers.Filtered());
+    EXPECT_EQ(Customers.FilterOptions().Contains(foCaseInsensitive), tc.CaseInsensitive);
+    EXPECT_FALSE(Customers.ControlsDisabled());
+    EXPECT_EQ(Customers.RecordCount(), int(tc.Names.size()));
+    // Only the passing rows were loaded.
+    EXPECT_EQ(c->GetRecordCount(), int(tc.Names.size()));
+    EXPECT_EQ(c->Column(1), tc.Names);
+    c.reset();
+    Customers.SetFiltered(false);
+    Customers.SetFilter("");
+    Customers.SetFilterOptions({});
+  }
+}
+
+// Dates, Booleans, ranges and lists written as the dataset reads them back.
+TEST(DBAutoFilter, EveryKindOfOperandReachesTheDataset) {
+  TClientDataSet d(nullptr);
+  d.FieldDefs()->Add("id", ftInteger);
+  d.FieldDefs()->Add("day", ftDateTime);
+  d.FieldDefs()->Add("paid", ftBoolean);
+  d.FieldDefs()->Add("price", ftFloat);
+  d.CreateDataSet();
+  d.AppendRecord({1, EncodeDate(2024, 1, 5), true, 1.25});
+  d.AppendRecord({2, EncodeDate(2024, 2, 10) + EncodeTime(14, 30, 0, 0), false, 2.5});
+  d.AppendRecord({3, EncodeDate(2024, 3, 15), true, 3.75});
+  d.AppendRecord({4, Null(), Null(), Null()});
+  d.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&d);
+  struct TCase {
+    const char* Name;
+    int Item;
+    TcxFilterOperatorKind Kind;
+    Variant Operand;
+    std::vector<std::string> Ids;
+  };
+  const TCase cases[] = {
+      {"date", 1, foGreater, VarFromDateTime(EncodeDate(2024, 2, 1)), {"2", "3"}},
+      {"date and time",
+       1,
+       foEqual,
+       VarFromDateTime(EncodeDate(2024, 2, 10) + EncodeTime(14, 30, 0, 0)),
+       {"2"}},
+      {"date range",
+       1,
+       foBetween,
+       VarArrayOf(
+           {VarFromDateTime(EncodeDate(2024, 1, 1)), VarFromDateTime(EncodeDate(2024, 2, 10))}),
+       {"1"}},
+      {"boolean", 2, foEqual, true, {"1", "3"}},
+      {"fraction", 3, foLess, 2.5, {"1"}},
+      {"between", 3, foBetween, VarArrayOf({Variant(2.0), Variant(4.0)}), {"2", "3"}},
+      {"list", 0, foInList, VarArrayOf({Variant(1), Variant(4)}), {"1", "4"}},
+      {"not blank", 2, foNotEqual, Null(), {"1", "2", "3"}},
+  };
+  for (const TCase& tc : cases) {
+    SCOPED_TRACE(tc.Name);
+    TTestDBController c;
+    c.BeginUpdate();
+    for (const char* name : {"id", "day", "paid", "price"}) c.AddColumn(name);
+    c.SetDataSource(&source);
+    c.EndUpdate();
+    TcxDBDataFilterCriteria* filter = c.DBFilter();
+    filter->BeginUpdate();
+    filter->SetAutoDataSetFilter(true);
+    filter->AddCondition(nullptr, c.Fields()->Items(tc.Item), tc.Kind, tc.Operand, "");
+    filter->SetActive(true);
+    filter->EndUpdate();
+    SCOPED_TRACE(d.Filter());
+    EXPECT_EQ(c.Column(0), tc.Ids);
+  }
+}
+
+TEST_F(DBDataTest, AutoDataSetFilterFollowsTheCriteriasState) {
+  auto c = MakeController("id");
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  EXPECT_FALSE(filter->AutoDataSetFilter());
+  filter->SetAutoDataSetFilter(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Izmir", "Izmir");
+  // Not active: the text is written, the dataset not filtered.
+  EXPECT_EQ(Customers.Filter(), "(city = 'Izmir')");
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(c->GetRowCount(), 5);
+  filter->SetActive(true);
+  EXPECT_TRUE(Customers.Filtered());
+  EXPECT_EQ(c->Column(1), (std::vector<std::string>{"Cem", "Fikret"}));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 0);
+  // Case insensitivity reaches the dataset's options, and back off.
+  filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
+  EXPECT_TRUE(Customers.FilterOptions().Contains(foCaseInsensitive));
+  filter->SetOptions(filter->GetOptions() - fcoCaseInsensitive);
+  EXPECT_FALSE(Customers.FilterOptions().Contains(foCaseInsensitive));
+  // An emptied filter leaves the dataset unfiltered.
+  filter->Clear();
+  EXPECT_EQ(Customers.Filter(), "");
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(c->GetRecordCount(), 5);
+
+  // In smart refresh the controller filters by itself: the dataset keeps every row.
+  c->DataModeController()->SetSmartRefresh(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  EXPECT_FALSE(filter->IsAutoDataSetFilter());
+  EXPECT_TRUE(filter->IsFiltering());
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(c->GetRecordCount(), 5);
+  EXPECT_EQ(c->GetRowCount(), 2);
+}
+
+TEST_F(DBDataTest, SwitchingAutoDataSetFilterOffGivesTheRowsBack) {
+  auto c = MakeController();
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  filter->SetAutoDataSetFilter(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  filter->SetActive(true);
+  ASSERT_EQ(c->GetRecordCount(), 2);
+  filter->SetAutoDataSetFilter(false);
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(Customers.Filter(), "");
+  EXPECT_EQ(c->GetRecordCount(), 5);
+  EXPECT_EQ(c->GetRowCount(), 2); // the controller filters by itself again
+  filter->Clear();
+  EXPECT_EQ(c->GetRowCount(), 5);
+
+  // Smart refresh switched on later: the next change takes the written filter off as well.
+  auto keyed = MakeController("id");
+  keyed->DBFilter()->SetAutoDataSetFilter(true);
+  keyed->DBFilter()->AddCondition(nullptr, keyed->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  keyed->DBFilter()->SetActive(true);
+  ASSERT_TRUE(Customers.Filtered());
+  keyed->DataModeController()->SetSmartRefresh(true);
+  keyed->DBFilter()->Clear();
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(keyed->GetRowCount(), 5);
+  keyed.reset();
+
+  // A filter the dataset got from elsewhere meanwhile is not the controller's to take off.
+  filter->SetAutoDataSetFilter(true);
+  Customers.SetFilter("amount > 6");
+  Customers.SetFiltered(true);
+  filter->SetAutoDataSetFilter(false);
+  EXPECT_TRUE(Customers.Filtered());
+  EXPECT_EQ(Customers.Filter(), "amount > 6");
+
+  // ResetOptions switches it off as well; Assign copies it.
+  TTestDBController other;
+  filter->SetAutoDataSetFilter(true);
+  other.DBFilter()->Assign(filter);
+  EXPECT_TRUE(other.DBFilter()->AutoDataSetFilter());
+  filter->ResetOptions();
+  EXPECT_FALSE(filter->AutoDataSetFilter());
+}
+
+TEST_F(DBDataTest, AFilterTheDatasetRefusesReachesTheCaller) {
+  auto c = MakeController();
+  const int unbound = c->AddColumn("missing");
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  filter->SetAutoDataSetFilter(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  filter->SetActive(true);
+  ASSERT_EQ(Customers.RecordCount(), 2);
+  // An item without a dataset field has no name in the expression: the dataset refuses it.
+  EXPECT_THROW(filter->AddCondition(nullptr, c->Fields()->Items(unbound), foEqual, "x", "x"),
+               EDatabaseError);
+  EXPECT_FALSE(Customers.ControlsDisabled());
+  EXPECT_EQ(Customers.Filter(), "(city = 'Bursa')");
+  EXPECT_EQ(Customers.RecordCount(), 2);
+}
+
+// A summary item naming a dataset field sums that field, shown as a column or not; without a
+// name it sums its item's field.
+TEST_F(DBDataTest, SummaryItemsSumTheFieldTheyName) {
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("name");
+  c.SetDataSource(&Source);
+  c.EndUpdate();
+  TcxDataFooterSummaryItems* footer = c.Summary()->FooterSummaryItems();
+  auto* item = dynamic_cast<TcxDBDataSummaryItem*>(footer->Add());
+  ASSERT_NE(item, nullptr);
+  item->SetKind(skSum);
+  item->SetFieldName("amount");
+  EXPECT_DOUBLE_EQ(c.Summary()->GetFooterSummaryValue(0).AsDouble(), 42.75);
+  item->SetFieldName("id");
+  EXPECT_EQ(c.Summary()->GetFooterSummaryValue(0).AsInteger(), 15);
+  // Follows the records: a row deleted from the dataset leaves the sum.
+  Customers.Last();
+  Customers.Delete();
+  EXPECT_EQ(c.Summary()->GetFooterSummaryValue(0).AsInteger(), 10);
+
+  // Assign copies the name; an empty name sums the item's own column again.
+  TTestDBController other;
+  other.BeginUpdate();
+  other.AddColumn("name");
+  other.SetDataSource(&Source);
+  other.EndUpdate();
+  auto* copy = static_cast<TcxDBDataSummaryItem*>(other.Summary()->FooterSummaryItems()->Add());
+  copy->Assign(item);
+  EXPECT_EQ(copy->FieldName(), "id");
+  EXPECT_EQ(other.Summary()->GetFooterSummaryValue(0).AsInteger(), 10);
+  item->SetKind(skCount);
+  item->SetItemLink(c.GetItem(0));
+  item->SetFieldName("");
+  EXPECT_EQ(item->GetField(), c.Fields()->Items(0));
+  EXPECT_EQ(c.Summary()->GetFooterSummaryValue(0).AsInteger(), 4);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -746,6 +1101,12 @@ TEST_F(DBDataTest, GridModeIsRefusedWhereItCannotWork) {
   c->Groups()->ChangeGrouping(2, -1);
   EXPECT_TRUE(c->IsGridMode());
 
+  // A pattern (a detail level's definition) loads no records: no grid mode either.
+  c->SetIsPattern(true);
+  EXPECT_FALSE(c->IsGridMode());
+  c->SetIsPattern(false);
+  EXPECT_TRUE(c->IsGridMode());
+
   Customers.Close();
   Customers.SetUniDirectional(true);
   Customers.Open();
@@ -782,6 +1143,45 @@ TEST_F(DBGridModeTest, ScrollingMovesTheWindow) {
   EXPECT_EQ(Window(), (std::vector<std::string>{"1", "2", "3", "4"}));
   // In grid mode no value is copied into storage.
   EXPECT_TRUE(static_cast<TcxDBDataField*>(C->Fields()->Items(0))->IsUnbound());
+}
+
+TEST_F(DBGridModeTest, CursorAndFocusFollowEachOther) {
+  // The focus moves the dataset within the window.
+  ASSERT_TRUE(C->ChangeFocusedRowIndex(2));
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 3);
+  // The dataset moved beyond the window brings the window along, the focus on its record.
+  Customers.SetRecNo(12);
+  ASSERT_GE(C->GetFocusedRowIndex(), 0);
+  EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 12);
+  const std::vector<std::string> window = Window();
+  EXPECT_EQ(window.size(), 4u);
+  EXPECT_NE(std::find(window.begin(), window.end(), "12"), window.end());
+  C->GotoNext();
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 13);
+  EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 13);
+}
+
+TEST_F(DBGridModeTest, IncrementalSearchWalksTheDataset) {
+  // Names: Ayla Cem Deniz Ece Fikret N6 .. N20; the window holds the first four.
+  TcxDataControllerSearch* search = C->Search();
+  ASSERT_TRUE(search->Locate(1, "fik"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Fikret");
+  EXPECT_EQ(VarToStr(C->GetValue(C->GetFocusedRecordIndex(), 1)), "Fikret");
+  EXPECT_TRUE(C->Searching());
+  // The next match lies beyond the window; there is none after N1x going on.
+  ASSERT_TRUE(search->Locate(1, "n1"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N10");
+  ASSERT_TRUE(search->LocateNext(true));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N11");
+  Customers.SetRecNo(19);
+  EXPECT_FALSE(search->LocateNext(true)); // N20 does not match, and a next search does not wrap
+  EXPECT_EQ(Customers.RecNo(), 19);
+  // A new search wraps round to the start; a text found nowhere leaves the dataset in place.
+  ASSERT_TRUE(search->Locate(1, "ce"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_FALSE(search->Locate(1, "zz"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_FALSE(Customers.ControlsDisabled());
 }
 
 TEST_F(DBGridModeTest, KeysBeyondTheWindowAreLocatedInTheDataset) {
@@ -821,6 +1221,10 @@ TEST_F(DBGridModeTest, SelectAllCoversTheWholeDataset) {
   EXPECT_EQ(C->GetSelectedRowIndex(0), 0);
   EXPECT_EQ(C->GetSelectedRowIndex(10), -1); // outside the loaded window
   EXPECT_EQ(C->GetSelectedBookmark(19), C->DBSelection()->Bookmarks(19));
+  // The window at the far end shows its rows selected as well.
+  C->GotoLast();
+  for (int row = 0; row < 4; ++row) EXPECT_TRUE(C->IsRowSelected(row)) << row;
+  EXPECT_EQ(C->GetSelectedRowIndex(19), 3);
 }
 
 TEST_F(DBGridModeTest, ShiftExtendingAddsOneBookmark) {
