@@ -1,5 +1,5 @@
 // The main form: creation, the unit's state, the form's show event, the timers, menus, tray
-// icon and activity lamp, the socket's events and the harmonic number selectors.
+// icon and activity lamp, the socket's events, the harmonic analyses and their selectors.
 
 #include "app/UnitAna.h"
 #include "app/UnitAna_internal.h"
@@ -10,6 +10,7 @@
 #include "app/Unitmesaj.h"
 #include "app/core/ClientRecords.h"
 #include "app/core/DeviceRegisterTable.h"
+#include "app/core/HarmonicChart.h"
 #include "controls/meters/VrMeter.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/panels/RzGroupBar.h"
@@ -95,6 +96,9 @@ BEGIN_PUBLISHED(TFrmAna, TForm)
   PUBLISH_METHOD(SpinEdit4Change)
   PUBLISH_METHOD(SpinEdit5Change)
   PUBLISH_METHOD(SpinEdit6Change)
+  PUBLISH_METHOD(Button2Click)
+  PUBLISH_METHOD(Button3Click)
+  PUBLISH_METHOD(Button4Click)
   PUBLISH_METHOD(RzGroup1Items0Click)
   PUBLISH_METHOD(VrShadowButton1Click)
   PUBLISH_METHOD(VrShadowButton2Click)
@@ -319,7 +323,41 @@ void TFrmAna::SendRequest(const TClientRequest& Request) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Harmonic number selectors
+// Harmonic analyses and their number selectors
+
+namespace {
+// One waveform's chart, fundamental edit, caption and corner label.
+struct THarmonicView {
+  const char* Image;
+  const char* Edit;
+  const char* Caption;
+  const char* Corner;
+};
+// [phase - 1][0: voltage (Wave1), 1: current (Wave2)]
+const THarmonicView HarmonicViews[3][2] = {
+    {{"Image4", "EditH22", "V1 için H1: ", ""}, {"Image5", "EditH2", "I1 için H1: ", ""}},
+    {{"Image6", "EditH11", "V2 için H1: ", "V2"}, {"Image7", "EditH12", "I2 için H1: ", "I2"}},
+    {{"Image8", "EditH31", "V3 için H1: ", "V3"}, {"Image9", "EditH32", "I3 için H1: ", "I3"}},
+};
+} // namespace
+
+void TFrmAna::AnalyseHarmonics(int Phase) {
+  const TWave* waves[2] = {&FWaves.Wave1, &FWaves.Wave2};
+  auto& lists = FHarmonics[size_t(Phase - 1)];
+  for (size_t k = 0; k < 2; ++k) {
+    const THarmonicView& v = HarmonicViews[Phase - 1][k];
+    const THarmonicAmplitudes a = HarmonicAmplitudes(*waves[k]);
+    lists[k] = HarmonicTexts(a);
+    TImage* image = Control<TImage>(v.Image);
+    DrawHarmonicChart(*image->Canvas(), image->Width(), image->Height(), a, Utf8ToCp1254(v.Caption),
+                      AnsiString(v.Corner));
+    Control<TEdit>(v.Edit)->SetText((*lists[k])[0]);
+  }
+}
+
+void TFrmAna::Button2Click(TObject*) { AnalyseHarmonics(1); }
+void TFrmAna::Button3Click(TObject*) { AnalyseHarmonics(2); }
+void TFrmAna::Button4Click(TObject*) { AnalyseHarmonics(3); }
 
 const std::vector<AnsiString>* TFrmAna::HarmonicList(int Phase, bool Current) const {
   if (Phase < 1 || Phase > 3) return nullptr;

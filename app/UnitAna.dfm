@@ -2331,7 +2331,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         Left = 8
         Top = 8
         Width = 324
-        Height = 420
+        Height = 580
         object Image1: TImage
           Left = 34
           Top = 20
@@ -2340,15 +2340,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         end
         object VrShadowButton5: TVrShadowButton
           Left = 34
-          Top = 270
+          Top = 266
           Width = 256
-          Height = 30
+          Height = 28
           Caption = 'Faz1 Harmonik '#221'ste'
           OnClick = VrShadowButton5Click
         end
+        object Image4: TImage
+          Left = 34
+          Top = 302
+          Width = 256
+          Height = 100
+        end
         object Cap102: TLabel
           Left = 8
-          Top = 318
+          Top = 412
           Width = 120
           Height = 16
           Alignment = taRightJustify
@@ -2361,20 +2367,26 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           Value = 1
           OnChange = SpinEdit2Change
           Left = 134
-          Top = 314
+          Top = 408
           Width = 56
           Height = 22
         end
         object EditH22: TEdit
           Text = ''
           Left = 198
-          Top = 314
+          Top = 408
           Width = 100
           Height = 21
         end
+        object Image5: TImage
+          Left = 34
+          Top = 442
+          Width = 256
+          Height = 100
+        end
         object Cap103: TLabel
           Left = 8
-          Top = 350
+          Top = 552
           Width = 120
           Height = 16
           Alignment = taRightJustify
@@ -2387,14 +2399,14 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           Value = 1
           OnChange = SpinEdit1Change
           Left = 134
-          Top = 346
+          Top = 548
           Width = 56
           Height = 22
         end
         object EditH2: TEdit
           Text = ''
           Left = 198
-          Top = 346
+          Top = 548
           Width = 100
           Height = 21
         end
@@ -2404,7 +2416,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         Left = 340
         Top = 8
         Width = 324
-        Height = 420
+        Height = 580
         object Image2: TImage
           Left = 34
           Top = 20
@@ -2413,15 +2425,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         end
         object VrShadowButton6: TVrShadowButton
           Left = 34
-          Top = 270
+          Top = 266
           Width = 256
-          Height = 30
+          Height = 28
           Caption = 'Faz2 Harmonik '#221'ste'
           OnClick = VrShadowButton6Click
         end
+        object Image6: TImage
+          Left = 34
+          Top = 302
+          Width = 256
+          Height = 100
+        end
         object Cap105: TLabel
           Left = 8
-          Top = 318
+          Top = 412
           Width = 120
           Height = 16
           Alignment = taRightJustify
@@ -2434,20 +2452,26 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           Value = 1
           OnChange = SpinEdit3Change
           Left = 134
-          Top = 314
+          Top = 408
           Width = 56
           Height = 22
         end
         object EditH11: TEdit
           Text = ''
           Left = 198
-          Top = 314
+          Top = 408
           Width = 100
           Height = 21
         end
+        object Image7: TImage
+          Left = 34
+          Top = 442
+          Width = 256
+          Height = 100
+        end
         object Cap106: TLabel
           Left = 8
-          Top = 350
+          Top = 552
           Width = 120
           Height = 16
           Alignment = taRightJustify
@@ -2460,14 +2484,14 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           Value = 1
           OnChange = SpinEdit4Change
           Left = 134
-          Top = 346
+          Top = 548
           Width = 56
           Height = 22
         end
         object EditH12: TEdit
           Text = ''
           Left = 198
-          Top = 346
+          Top = 548
           Width = 100
           Height = 21
         end
@@ -2477,7 +2501,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         Left = 672
         Top = 8
         Width = 324
-        Height = 420
+        Height = 580
         object Image3: TImage
           Left = 34
           Top = 20
@@ -2486,15 +2510,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         end
         object VrShadowButton7: TVrShadowButton
           Left = 34
-          Top = 270
+          Top = 266
           Width = 256
-          Height = 30
+          Height = 28
           Caption = 'Faz3 Harmonik '#221'ste'
           OnClick = VrShadowButton7Click
         end
+        object Image8: TImage
+          Left = 34
+          Top = 302
+          Width = 256
+          Height = 100
+        end
         object Cap108: TLabel
           Left = 8
-          Top = 318
+          Top = 412
           Width = 120
           Height = 16
           Alignment = taRightJustify
@@ -2507,20 +2537,26 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           Value = 1
           OnChange = SpinEdit5Change
           Left = 134
-          Top = 314
+          Top = 408
           Width = 56
           Height = 22
         end
         object EditH31: TEdit
           Text = ''
           Left = 198
-          Top = 314
+          Top = 408
           Width = 100
           Height = 21
         end
+        object Image9: TImage
+          Left = 34
+          Top = 442
+          Width = 256
+          Height = 100
+        end
         object Cap109: TLabel
           Left = 8
-          Top = 350
+          Top = 552
           Width = 120
           Height = 16
           Alignment = taRightJustify
@@ -2533,17 +2569,44 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           Value = 1
           OnChange = SpinEdit6Change
           Left = 134
-          Top = 346
+          Top = 548
           Width = 56
           Height = 22
         end
         object EditH32: TEdit
           Text = ''
           Left = 198
-          Top = 346
+          Top = 548
           Width = 100
           Height = 21
         end
+      end
+      object Button2: TButton
+        Caption = ''
+        Visible = False
+        OnClick = Button2Click
+        Left = 8
+        Top = 596
+        Width = 20
+        Height = 20
+      end
+      object Button3: TButton
+        Caption = ''
+        Visible = False
+        OnClick = Button3Click
+        Left = 8
+        Top = 596
+        Width = 20
+        Height = 20
+      end
+      object Button4: TButton
+        Caption = ''
+        Visible = False
+        OnClick = Button4Click
+        Left = 8
+        Top = 596
+        Width = 20
+        Height = 20
       end
     end
     object suiTabSheet5: TsuiTabSheet

@@ -135,6 +135,11 @@ public:
   void SpinEdit4Change(TObject* Sender);
   void SpinEdit5Change(TObject* Sender);
   void SpinEdit6Change(TObject* Sender);
+  // The harmonic analyses of phases 1, 2 and 3 on the current waveforms (sender ignored): the
+  // phase's two amplitude lists replaced, their charts drawn, their fundamentals shown.
+  void Button2Click(TObject* Sender);
+  void Button3Click(TObject* Sender);
+  void Button4Click(TObject* Sender);
 
   // Device selection (the OnClick of every device item) and the command buttons.
   void RzGroup1Items0Click(TObject* Sender);
@@ -219,6 +224,7 @@ private:
   void SetCaptionOf(const char* Name, const AnsiString& Text);
   void ClearMeterReadout();
   void ShowHarmonic(int Phase, bool Current, TObject* Spin, const char* EditName);
+  void AnalyseHarmonics(int Phase);
   void SendFloatSetting(const char* Word, const char* SpinName, const AnsiString& Label);
   void SendMotor(int Motor, bool Start, const char* OtherName, const AnsiString& Label);
   void MotorPauseTimer(TObject* Sender);

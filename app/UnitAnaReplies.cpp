@@ -205,17 +205,10 @@ void TFrmAna::Waveform(const TRequestKindInfo& Kind, const std::vector<double>& 
     c->Pen()->SetColor(j < 64 ? clYellow : clLime);
   }
   FWaves.Store(Samples);
-  // The phase's analysis replaces its two amplitude lists.
-  auto& lists = FHarmonics[size_t(Kind.Phase - 1)];
-  const TWave* waves[2] = {&FWaves.Wave1, &FWaves.Wave2};
-  for (int k = 0; k < 2; ++k) {
-    const THarmonicAmplitudes a = HarmonicAmplitudes(*waves[k]);
-    std::vector<AnsiString> texts;
-    TFormatSettings fs = FormatSettings;
-    fs.DecimalSeparator = DecimalSep;
-    for (double v : a) texts.push_back(FloatToStr(v, fs));
-    lists[size_t(k)] = std::move(texts);
-  }
+  // The phase's analysis: its two amplitude lists, charts and fundamentals.
+  void (TFrmAna::*const analyses[3])(TObject*) = {&TFrmAna::Button2Click, &TFrmAna::Button3Click,
+                                                  &TFrmAna::Button4Click};
+  (this->*analyses[Kind.Phase - 1])(nullptr);
   Label2->SetCaption(IntToStr(CurrentSerial) + Kind.Heading);
 }
 

@@ -475,22 +475,27 @@ def relay_tab(t):
 
 
 def harmonics_tab(t):
+    # Per phase: the waveform, its request button, then the voltage and the current spectrum
+    # each with its harmonic number selector and amplitude edit beneath it.
     specs = ((1, "SpinEdit2", "EditH22", "SpinEdit1", "EditH2"),
              (2, "SpinEdit3", "EditH11", "SpinEdit4", "EditH12"),
              (3, "SpinEdit5", "EditH31", "SpinEdit6", "EditH32"))
     for i, (phase, sv, ev, si, ei) in enumerate(specs):
         x = 8 + 332 * i
-        g = group(t, "Faz %d" % phase, x, 8, 324, 420)
+        g = group(t, "Faz %d" % phase, x, 8, 324, 580)
         g.add(Obj("Image%d" % phase, "TImage", **bounds(34, 20, 256, 240)))
-        shadow_button(g, "VrShadowButton%d" % (4 + phase), "Faz%d Harmonik İste" % phase, 34, 270, 256, 30)
-        label(g, "Gerilim harmoniği:", 8, 318, 120, right=True)
-        g.add(Obj(sv, "TSpinEdit", MinValue=1, MaxValue=31, Value=1, OnChange="=%sChange" % sv,
-                  **bounds(134, 314, 56, 22)))
-        g.add(Obj(ev, "TEdit", Text="", **bounds(198, 314, 100, 21)))
-        label(g, "Akım harmoniği:", 8, 350, 120, right=True)
-        g.add(Obj(si, "TSpinEdit", MinValue=1, MaxValue=31, Value=1, OnChange="=%sChange" % si,
-                  **bounds(134, 346, 56, 22)))
-        g.add(Obj(ei, "TEdit", Text="", **bounds(198, 346, 100, 21)))
+        shadow_button(g, "VrShadowButton%d" % (4 + phase), "Faz%d Harmonik İste" % phase, 34, 266, 256, 28)
+        rows = (("Gerilim harmoniği:", sv, ev, 302), ("Akım harmoniği:", si, ei, 442))
+        for k, (caption, spin, edit, y) in enumerate(rows):
+            g.add(Obj("Image%d" % (2 + 2 * phase + k), "TImage", **bounds(34, y, 256, 100)))
+            label(g, caption, 8, y + 110, 120, right=True)
+            g.add(Obj(spin, "TSpinEdit", MinValue=1, MaxValue=31, Value=1, OnChange="=%sChange" % spin,
+                      **bounds(134, y + 106, 56, 22)))
+            g.add(Obj(edit, "TEdit", Text="", **bounds(198, y + 106, 100, 21)))
+    # The phases' analyses, run by the reply dispatcher; never clicked by the operator.
+    for phase in (1, 2, 3):
+        t.add(Obj("Button%d" % (phase + 1), "TButton", Caption="", Visible=False,
+                  OnClick="=Button%dClick" % (phase + 1), **bounds(8, 596, 20, 20)))
 
 
 def capacitor_tab(t):
