@@ -2355,7 +2355,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         object Cap102: TLabel
           Left = 8
           Top = 412
-          Width = 120
+          Width = 100
           Height = 16
           Alignment = taRightJustify
           AutoSize = False
@@ -2366,16 +2366,16 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           MaxValue = 31
           Value = 1
           OnChange = SpinEdit2Change
-          Left = 134
+          Left = 112
           Top = 408
           Width = 56
           Height = 22
         end
         object EditH22: TEdit
           Text = ''
-          Left = 198
+          Left = 174
           Top = 408
-          Width = 100
+          Width = 140
           Height = 21
         end
         object Image5: TImage
@@ -2387,7 +2387,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         object Cap103: TLabel
           Left = 8
           Top = 552
-          Width = 120
+          Width = 100
           Height = 16
           Alignment = taRightJustify
           AutoSize = False
@@ -2398,16 +2398,16 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           MaxValue = 31
           Value = 1
           OnChange = SpinEdit1Change
-          Left = 134
+          Left = 112
           Top = 548
           Width = 56
           Height = 22
         end
         object EditH2: TEdit
           Text = ''
-          Left = 198
+          Left = 174
           Top = 548
-          Width = 100
+          Width = 140
           Height = 21
         end
       end
@@ -2440,7 +2440,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         object Cap105: TLabel
           Left = 8
           Top = 412
-          Width = 120
+          Width = 100
           Height = 16
           Alignment = taRightJustify
           AutoSize = False
@@ -2451,16 +2451,16 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           MaxValue = 31
           Value = 1
           OnChange = SpinEdit3Change
-          Left = 134
+          Left = 112
           Top = 408
           Width = 56
           Height = 22
         end
         object EditH11: TEdit
           Text = ''
-          Left = 198
+          Left = 174
           Top = 408
-          Width = 100
+          Width = 140
           Height = 21
         end
         object Image7: TImage
@@ -2472,7 +2472,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         object Cap106: TLabel
           Left = 8
           Top = 552
-          Width = 120
+          Width = 100
           Height = 16
           Alignment = taRightJustify
           AutoSize = False
@@ -2483,16 +2483,16 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           MaxValue = 31
           Value = 1
           OnChange = SpinEdit4Change
-          Left = 134
+          Left = 112
           Top = 548
           Width = 56
           Height = 22
         end
         object EditH12: TEdit
           Text = ''
-          Left = 198
+          Left = 174
           Top = 548
-          Width = 100
+          Width = 140
           Height = 21
         end
       end
@@ -2525,7 +2525,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         object Cap108: TLabel
           Left = 8
           Top = 412
-          Width = 120
+          Width = 100
           Height = 16
           Alignment = taRightJustify
           AutoSize = False
@@ -2536,16 +2536,16 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           MaxValue = 31
           Value = 1
           OnChange = SpinEdit5Change
-          Left = 134
+          Left = 112
           Top = 408
           Width = 56
           Height = 22
         end
         object EditH31: TEdit
           Text = ''
-          Left = 198
+          Left = 174
           Top = 408
-          Width = 100
+          Width = 140
           Height = 21
         end
         object Image9: TImage
@@ -2557,7 +2557,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         object Cap109: TLabel
           Left = 8
           Top = 552
-          Width = 120
+          Width = 100
           Height = 16
           Alignment = taRightJustify
           AutoSize = False
@@ -2568,16 +2568,16 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           MaxValue = 31
           Value = 1
           OnChange = SpinEdit6Change
-          Left = 134
+          Left = 112
           Top = 548
           Width = 56
           Height = 22
         end
         object EditH32: TEdit
           Text = ''
-          Left = 198
+          Left = 174
           Top = 548
-          Width = 100
+          Width = 140
           Height = 21
         end
       end

@@ -488,10 +488,11 @@ def harmonics_tab(t):
         rows = (("Gerilim harmoniği:", sv, ev, 302), ("Akım harmoniği:", si, ei, 442))
         for k, (caption, spin, edit, y) in enumerate(rows):
             g.add(Obj("Image%d" % (2 + 2 * phase + k), "TImage", **bounds(34, y, 256, 100)))
-            label(g, caption, 8, y + 110, 120, right=True)
+            label(g, caption, 8, y + 110, 100, right=True)
             g.add(Obj(spin, "TSpinEdit", MinValue=1, MaxValue=31, Value=1, OnChange="=%sChange" % spin,
-                      **bounds(134, y + 106, 56, 22)))
-            g.add(Obj(edit, "TEdit", Text="", **bounds(198, y + 106, 100, 21)))
+                      **bounds(112, y + 106, 56, 22)))
+            # Wide enough for a 17-digit amplitude.
+            g.add(Obj(edit, "TEdit", Text="", **bounds(174, y + 106, 140, 21)))
     # The phases' analyses, run by the reply dispatcher; never clicked by the operator.
     for phase in (1, 2, 3):
         t.add(Obj("Button%d" % (phase + 1), "TButton", Caption="", Visible=False,

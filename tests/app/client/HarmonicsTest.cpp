@@ -3,6 +3,7 @@
 
 #include "ClientFixture.h"
 #include "app/core/ServerRecords.h"
+#include "controls/skin/SUIPageControl.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
@@ -143,4 +144,21 @@ TEST_F(Harmonics, TheHiddenButtonsRunThePhasesAnalysis) {
   FrmAna->Control<TButton>("Button4")->Click();
   EXPECT_EQ(FrmAna->Control<TEdit>("EditH31")->Text(), FrmAna->Control<TEdit>("EditH11")->Text());
   EXPECT_EQ(Chart("Image8")->Pixels(7, ChartHeight("Image8") - 60), clYellow);
+}
+
+TEST_F(Harmonics, TheTabWithAllThreePhasesMatchesItsGoldenPicture) {
+  Receive(1, Reply(Tones({{1, 16}, {3, 8}}), Tones({{1, 12}, {5, 6}})));
+  Receive(2, Reply(Tones({{1, 14}, {2, 5}}), Tones({{1, 10}, {7, 4}})));
+  Receive(3, Reply(Tones({{1, 18}, {5, 6}}), Tones({{1, 9}, {3, 5}})));
+  FrmAna->Control<TSpinEdit>("SpinEdit3")->SetValue(2);
+  auto* tab = FrmAna->Control<TsuiTabSheet>("suiTabSheet4");
+  tab->SetTabVisible(true);
+  FrmAna->SetOnShow(TNotifyEvent()); // the picture without the login dialog
+  FrmAna->Show();
+  FrmAna->suiPageControl1->SetActivePage(tab);
+  Pump();
+  LeaveResourceDir();
+  ExpectWindowMatchesGolden(FrmAna->Handle(), "harmonics_tab.png", 0.002);
+  FrmAna->Hide();
+  Pump();
 }
