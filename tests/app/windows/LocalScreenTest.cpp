@@ -94,6 +94,24 @@ TEST_F(LocalScreen, TheWriteButtonSendsFourValueBytesToTheDevicesRegister) {
   EXPECT_EQ(VD1KAL->Edit4->Text(), before) << "a write leaves the request edit alone";
 }
 
+TEST_F(LocalScreen, APortThatDoesNotOpenSendsNothingAndRaisesNothing) {
+  SetCommDevicePath(5, "/nonexistent/ttyUSB9");
+  struct Case {
+    const char* Name;
+    void (TVD1KAL::*Click)(TObject*);
+    const char* Edit2;
+  } cases[] = {{"Oku", &TVD1KAL::Button1Click, "0"}, {"the write", &TVD1KAL::Button2Click, "100"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    VD1KAL->Edit2->SetText(c.Edit2);
+    ClickWhileTimePasses(c.Click);
+    EXPECT_EQ(VD1KAL->Edit4->Text(), "Edit4") << "no request built and shown";
+    EXPECT_FALSE(VD1KAL->ComPort1->Connected());
+    EXPECT_FALSE(VD1KAL->Timer5->Enabled());
+    EXPECT_EQ(VD1KAL->Label2->Caption(), "Mesaj...");
+  }
+}
+
 TEST_F(LocalScreen, TheAddressCyclingChoosesTheNextReadsAddress) {
   struct Case {
     Integer Address, Count;
