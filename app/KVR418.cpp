@@ -61,7 +61,11 @@ TVD1KAL::TVD1KAL(TComponent* AOwner)
 
 TVD1KAL::~TVD1KAL() {
   // The port's events end with it, before the session they call goes.
-  if (ComPort1) ComPort1->ClosePort();
+  try {
+    if (ComPort1) ComPort1->ClosePort();
+  } catch (...) {
+    // A destructor cannot report; the port's own destructor releases what is left.
+  }
   if (VD1KAL == this) VD1KAL = nullptr;
 }
 
