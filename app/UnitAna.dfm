@@ -544,10 +544,12 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
     Interval = 180000
     OnTimer = Timer4Timer
   end
-  object ToolBar1: TPanel
+  object ToolBar1: TToolBar
     Align = alTop
-    Height = 32
-    BevelOuter = bvNone
+    Height = 30
+    ButtonHeight = 22
+    Flat = True
+    Indent = 8
     object Shape1: TShape
       Shape = stCircle
       Brush.Color = clWhite
@@ -556,7 +558,15 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
       Width = 20
       Height = 20
     end
+    object ToolSep1: TToolButton
+      Style = tbsSeparator
+      Left = 28
+      Top = 0
+      Width = 10
+      Height = 22
+    end
     object LblMesaj: TLabel
+      Layout = tlCenter
       Caption = ''
       Font.Color = clNavy
       Font.Style = [fsBold]

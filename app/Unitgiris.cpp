@@ -4,6 +4,7 @@
 #include "app/core/ClientRecords.h"
 #include "controls/panels/RzPrgres.h"
 #include "controls/skin/SUIButton.h"
+#include "controls/skin/SUIStatusBar.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"

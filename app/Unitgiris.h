@@ -16,7 +16,7 @@ class TLabel;
 class TTimer;
 class TsuiButton;
 class TRzProgressBar;
-class TStatusBar;
+class TsuiStatusBar;
 
 class TFrmGiris : public TForm {
   DECLARE_CLASS(TFrmGiris, TForm)
@@ -30,7 +30,7 @@ public:
   TsuiButton* suiButton2 = nullptr;
   TsuiButton* suiButton3 = nullptr;
   TRzProgressBar* RzProgressBar1 = nullptr;
-  TStatusBar* LABEL6 = nullptr;
+  TsuiStatusBar* LABEL6 = nullptr;
   TEdit* Servername = nullptr;
   TMemo* edit3 = nullptr;
   TEdit* edtport = nullptr;

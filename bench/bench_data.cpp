@@ -16,6 +16,13 @@
 // grouped by a key of 20,000 values) beside SQLite's GROUP BY (BM_GroupSqlite); BM_ClearFilter
 // (switching a filter off: one pass over the records); BM_RestoreSelection (a reload keeping a
 // selection of every row).
+//
+// Summaries over N records grouped by two keys (100 and 20 values): BM_Summaries (the footer
+// and group values of five items: SUM and COUNT of an integer, MIN, MAX and AVG of a float,
+// recalculated through the controller) beside SQLite's same aggregates (BM_SummariesSqlite: the
+// footer's query and GROUP BY of one and of both keys); counter sqlite_ratio (goal at least 2).
+// BM_ValueList/N: a filter drop-down's value list over N distinct texts in shuffled order (goal:
+// n log n, so the time per value grows slowly from N = 10,000 to 100,000).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxData.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/data/cxFilter.h"
@@ -422,6 +430,153 @@ void BM_RestoreSelection(benchmark::State& State) {
   dc.SetMultiSelect(false);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Summaries
+
+enum TSummaryColumn { sG1, sG2, sInt, sFloat, sSummaryColumnCount };
+
+struct TSummaryTable {
+  TBenchController DC;
+  int Count;
+  std::vector<int> G1, G2, Int;
+  std::vector<double> Float;
+
+  explicit TSummaryTable(int ACount) : Count(ACount) {
+    const TcxValueTypeClass types[sSummaryColumnCount] = {
+        cxValueTypeClass<TcxIntegerValueType>(), cxValueTypeClass<TcxIntegerValueType>(),
+        cxValueTypeClass<TcxIntegerValueType>(), cxValueTypeClass<TcxFloatValueType>()};
+    for (int c = 0; c < sSummaryColumnCount; ++c) {
+      DC.Items.push_back(std::make_unique<TObject>());
+      DC.AddItem(DC.Items.back().get());
+      DC.ChangeValueTypeClass(c, types[c]);
+    }
+    std::mt19937 rng(9);
+    TcxDataStorage* storage = DC.DataStorage();
+    storage->SetRecordCount(Count);
+    auto def = [&](int Column) { return DC.Fields()->Items(Column)->ValueDef(); };
+    for (int r = 0; r < Count; ++r) {
+      G1.push_back(int(rng() % 100));
+      G2.push_back(int(rng() % 20));
+      Int.push_back(int(rng() % 100000));
+      Float.push_back(double(rng() % 1000000) / 8.0);
+      storage->SetValue(r, def(sG1), G1.back());
+      storage->SetValue(r, def(sG2), G2.back());
+      storage->SetValue(r, def(sInt), Int.back());
+      storage->SetValue(r, def(sFloat), Float.back());
+    }
+    TcxDataSummary* summary = DC.Summary();
+    TcxDataControllerUpdate update(&DC);
+    const struct {
+      int Column;
+      TcxSummaryKind Kind;
+    } items[] = {
+        {sInt, skSum}, {sInt, skCount}, {sFloat, skMin}, {sFloat, skMax}, {sFloat, skAverage}};
+    for (const auto& item : items)
+      for (TcxDataSummaryItems* collection :
+           {static_cast<TcxDataSummaryItems*>(summary->FooterSummaryItems()),
+            static_cast<TcxDataSummaryItems*>(summary->DefaultGroupSummaryItems())}) {
+        TcxDataSummaryItem* added = collection->Add();
+        added->SetItemLink(DC.GetItem(item.Column));
+        added->SetKind(item.Kind);
+      }
+    DC.Groups()->ChangeGrouping(sG1, 0);
+    DC.Groups()->ChangeGrouping(sG2, 1);
+    DC.Refresh();
+  }
+
+  sqlite3* OpenSqlite() const {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, "CREATE TABLE s (G1 INTEGER, G2 INTEGER, I INTEGER, F REAL)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO s VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+    for (size_t r = 0; r < size_t(Count); ++r) {
+      sqlite3_bind_int(insert, 1, G1[r]);
+      sqlite3_bind_int(insert, 2, G2[r]);
+      sqlite3_bind_int(insert, 3, Int[r]);
+      sqlite3_bind_double(insert, 4, Float[r]);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return db;
+  }
+};
+
+double GSummariesSqliteSeconds = 0;
+
+void BM_SummariesSqlite(benchmark::State& State) {
+  TSummaryTable table(int(State.range(0)));
+  sqlite3* db = table.OpenSqlite();
+  const char* const aggregates = "SUM(I), COUNT(I), MIN(F), MAX(F), AVG(F)";
+  const std::string footer = std::string("SELECT ") + aggregates + " FROM s";
+  const std::string level0 = std::string("SELECT G1, ") + aggregates + " FROM s GROUP BY G1";
+  const std::string level1 =
+      std::string("SELECT G1, G2, ") + aggregates + " FROM s GROUP BY G1, G2";
+  double seconds = 0;
+  int groups = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    groups = StepAll(db, footer.c_str()) - 1;
+    groups += StepAll(db, level0.c_str());
+    groups += StepAll(db, level1.c_str());
+    seconds += SecondsSince(start);
+  }
+  GSummariesSqliteSeconds = seconds / double(State.iterations());
+  State.counters["groups"] = groups;
+  sqlite3_close(db);
+}
+
+// The summary recalculated as the controller does when a summary item changes (footer, both
+// levels' groups, the after-summary step and the notification).
+void BM_Summaries(benchmark::State& State) {
+  TSummaryTable table(int(State.range(0)));
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    table.DC.UpdateInfo(false);
+    seconds += SecondsSince(start);
+  }
+  State.counters["groups"] = table.DC.DataControllerInfo()->DataGroups->Count();
+  if (GSummariesSqliteSeconds > 0)
+    State.counters["sqlite_ratio"] =
+        GSummariesSqliteSeconds / (seconds / double(State.iterations()));
+}
+
+void BM_ValueList(benchmark::State& State) {
+  const int count = int(State.range(0));
+  TBenchController dc;
+  dc.Items.push_back(std::make_unique<TObject>());
+  dc.AddItem(dc.Items.back().get());
+  dc.ChangeValueTypeClass(0, cxValueTypeClass<TcxStringValueType>());
+  std::vector<int> order(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) order[size_t(i)] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(3));
+  dc.DataStorage()->SetRecordCount(count);
+  TcxValueDef* def = dc.Fields()->Items(0)->ValueDef();
+  for (int r = 0; r < count; ++r) {
+    char text[16];
+    std::snprintf(text, sizeof text, "v%07d", order[size_t(r)]);
+    dc.DataStorage()->SetValue(r, def, Variant(std::string(text)));
+  }
+  dc.Refresh();
+  int entries = 0;
+  for (auto _ : State) {
+    auto list = dc.Filter()->CreateValueList();
+    static_cast<TcxDataFilterValueList*>(list.get())->Load(0);
+    entries = list->Count();
+  }
+  State.counters["entries"] = entries;
+  State.counters["ns_per_value"] = benchmark::Counter(
+      double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_SummariesSqlite)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Summaries)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortRecords)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -432,3 +587,134 @@ BENCHMARK(BM_RestoreSelection)->Arg(20000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
+
+// The report tab's road: BM_LoadFromQuery/N opens a SQLite query of N rows and 12 mixed columns
+// with nulls through the ODBC query dataset and loads it into a dataset controller (the query is
+// closed and opened again each time, as "Raporla" does); BM_DatasetWalk/N opens the same query
+// and walks it through the dataset alone, reading every field's value. The counter walk_ratio
+// of BM_LoadFromQuery is its time over the walk's (the goal is at most 1.5).
+#include <unistd.h>
+
+#include "grid/data/cxDBData.h"
+#include "platform/db/ADODB.h"
+#include "platform/rtl/StringLists.h"
+
+namespace {
+const char* const ReportLikeColumns[] = {"id",  "serino", "firma", "aktif", "ak",   "ind",
+                                         "kap", "oran",   "tarih", "sayi",  "notu", "kod"};
+
+std::string ReportLikeTable(int N) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/tmp/bench_data_report_%d.sqlite", N);
+  const std::string path = name;
+  if (access(path.c_str(), F_OK) == 0) return path;
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db,
+               "CREATE TABLE t (id INTEGER PRIMARY KEY, serino VARCHAR(20), firma VARCHAR(40), "
+               "aktif BIT, ak REAL, ind REAL, kap REAL, oran REAL, tarih VARCHAR(20), sayi BIGINT, "
+               "notu VARCHAR(40), kod INTEGER);BEGIN",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+  for (int i = 0; i < N; ++i) {
+    char serino[24], firma[24];
+    std::snprintf(serino, sizeof serino, "S%d", 100000 + i);
+    std::snprintf(firma, sizeof firma, "Firma %d", i % 977);
+    sqlite3_bind_int(st, 1, i + 1);
+    sqlite3_bind_text(st, 2, serino, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, firma, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 4, i & 1);
+    sqlite3_bind_double(st, 5, i * 1.25);
+    if (i % 5 == 0) sqlite3_bind_null(st, 6); // a meter without a reading
+    else sqlite3_bind_double(st, 6, i * 0.125);
+    sqlite3_bind_double(st, 7, i * 0.0625);
+    if (i % 7 == 0) sqlite3_bind_null(st, 8);
+    else sqlite3_bind_double(st, 8, (i % 100) / 100.0);
+    sqlite3_bind_text(st, 9, "2024-03-05 10:30", -1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 10, 9000000000LL + i);
+    if (i % 3 == 0) sqlite3_bind_null(st, 11);
+    else sqlite3_bind_text(st, 11, "okundu", -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 12, i % 11);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return path;
+}
+
+struct TReportQuery {
+  TADOConnection Connection{nullptr};
+  TADOQuery Query{nullptr};
+  explicit TReportQuery(int N) {
+    Connection.SetConnectionString("Provider=MSDASQL.1;Driver=SQLite3;Database=" +
+                                   ReportLikeTable(N));
+    Query.SetConnection(&Connection);
+    Query.SQL()->Add("SELECT * FROM t");
+  }
+};
+
+class TReportColumn : public TObject {};
+
+class TReportBenchController : public TcxDBDataController {
+public:
+  TReportBenchController() : TcxDBDataController(nullptr) {
+    BeginUpdate();
+    for (const char* name : ReportLikeColumns) {
+      FColumns.push_back(std::make_unique<TReportColumn>());
+      AddItem(FColumns.back().get());
+      ChangeFieldName(GetItemCount() - 1, name);
+    }
+    EndUpdate();
+  }
+  TObject* GetItem(int Index) override { return FColumns[size_t(Index)].get(); }
+
+private:
+  std::vector<std::unique_ptr<TReportColumn>> FColumns;
+};
+
+double GWalkSeconds = 0;
+
+void BM_DatasetWalk(benchmark::State& State) {
+  TReportQuery report(int(State.range(0)));
+  int rows = 0;
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    report.Query.Close();
+    report.Query.Open();
+    rows = 0;
+    for (; !report.Query.Eof(); report.Query.Next(), ++rows)
+      for (int f = 0; f < report.Query.FieldCount(); ++f) {
+        Variant v = report.Query.Fields(f)->Value();
+        benchmark::DoNotOptimize(v);
+      }
+    seconds += SecondsSince(start);
+  }
+  GWalkSeconds = seconds / double(State.iterations());
+  State.counters["rows"] = rows;
+}
+
+void BM_LoadFromQuery(benchmark::State& State) {
+  TReportQuery report(int(State.range(0)));
+  TDataSource source(nullptr);
+  source.SetDataSet(&report.Query);
+  TReportBenchController controller;
+  controller.SetDataSource(&source);
+  double seconds = 0;
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    report.Query.Close();
+    report.Query.Open();
+    seconds += SecondsSince(start);
+  }
+  State.counters["records"] = controller.GetRecordCount();
+  if (GWalkSeconds > 0)
+    State.counters["walk_ratio"] = (seconds / double(State.iterations())) / GWalkSeconds;
+}
+
+BENCHMARK(BM_DatasetWalk)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromQuery)->Arg(100000)->Unit(benchmark::kMillisecond);
+} // namespace

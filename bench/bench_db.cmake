@@ -1,2 +1,2 @@
 find_package(SQLite3 REQUIRED)
-project_bench(bench_db LIBS platform_db SQLite::SQLite3)
+project_bench(bench_db LIBS platform_db SQLite::SQLite3 odbc)

@@ -3,8 +3,11 @@
 // BM_OdbcFetch/N: a SQLite file table of N rows and 8 mixed columns (integer, two texts, two
 // reals, a date text, a big integer, a Boolean) opened through TADOQuery and walked to the end
 // reading every field's Value. Counter bytes_per_row: the process heap held by the open
-// dataset divided by N (mallinfo2 before and after Open).
+// dataset divided by N (mallinfo2's bytes in use, mapped blocks included, before and after Open).
 // BM_SqliteStep/N: the same SELECT stepped through the SQLite C API, reading every column.
+// BM_OdbcDriverFetch/N: the same SELECT through the ODBC driver alone, in blocks of 1024 rows of
+// bound columns as TADOQuery fetches them, keeping nothing: the floor the driver sets (the
+// SQLite ODBC driver turns every value into text and back).
 // The goal is BM_OdbcFetch within 1.5x of BM_SqliteStep, and both linear in N.
 
 #include <benchmark/benchmark.h>
@@ -14,9 +17,17 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/db/ADODB.h"
 #include "platform/rtl/StringLists.h"
+
+// In a namespace, as in the query unit: the ODBC headers' Windows type names would clash.
+namespace odbc {
+#include <sql.h>
+#include <sqlext.h>
+} // namespace odbc
+using namespace odbc;
 
 namespace {
 const char* const Select = "SELECT id, ad, firma, enerji, oran, gun, sayi, aktif FROM t";
@@ -26,8 +37,18 @@ std::string TableFile(int N) {
   char name[64];
   std::snprintf(name, sizeof name, "/tmp/bench_db_%d.sqlite", N);
   std::string path = name;
-  if (access(path.c_str(), F_OK) == 0) return path;
   sqlite3* db = nullptr;
+  // A file left by an earlier run is used when it holds the N rows; anything else is remade.
+  if (access(path.c_str(), F_OK) == 0 && sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    bool complete =
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == N;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (complete) return path;
+  }
+  std::remove(path.c_str());
   sqlite3_open(path.c_str(), &db);
   sqlite3_exec(db,
                "CREATE TABLE t (id INTEGER PRIMARY KEY, ad VARCHAR(20), firma VARCHAR(40), "
@@ -56,6 +77,12 @@ std::string TableFile(int N) {
   return path;
 }
 
+// Bytes the heap has handed out, large (mapped) blocks included.
+size_t HeapInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
 void BM_OdbcFetch(benchmark::State& State) {
   int n = int(State.range(0));
   std::string path = TableFile(n);
@@ -68,9 +95,9 @@ void BM_OdbcFetch(benchmark::State& State) {
   double bytesPerRow = 0;
   for (auto _ : State) {
     q.Close();
-    size_t before = mallinfo2().uordblks;
+    size_t before = HeapInUse();
     q.Open();
-    bytesPerRow = double(mallinfo2().uordblks - before) / n;
+    bytesPerRow = double(HeapInUse() - before) / n;
     long long sum = 0;
     while (!q.Eof()) {
       for (int i = 0; i < q.FieldCount(); ++i) sum += !q.Fields(i)->Value().IsNull();
@@ -108,8 +135,54 @@ void BM_SqliteStep(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * n);
 }
 
+void BM_OdbcDriverFetch(benchmark::State& State) {
+  int n = int(State.range(0));
+  std::string cs = "Driver=SQLite3;Database=" + TableFile(n);
+  SQLHENV env = nullptr;
+  SQLHDBC dbc = nullptr;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQLSMALLINT(cs.size()),
+                   nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+  constexpr SQLULEN Rows = 1024;
+  // Column-wise buffers: the integers, the reals, the texts (81 bytes each) and the indicators.
+  std::vector<SQLBIGINT> ints(3 * Rows);
+  std::vector<double> reals(2 * Rows);
+  std::vector<char> texts(3 * Rows * 81);
+  std::vector<SQLLEN> ind(8 * Rows);
+  for (auto _ : State) {
+    SQLHSTMT st = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(Rows), 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(Select)), SQL_NTS);
+    const struct {
+      SQLSMALLINT CType;
+      void* Data;
+      SQLLEN Width;
+    } binds[] = {{SQL_C_SBIGINT, &ints[0], 8},        {SQL_C_CHAR, &texts[0], 81},
+                 {SQL_C_CHAR, &texts[Rows * 81], 81}, {SQL_C_DOUBLE, &reals[0], 8},
+                 {SQL_C_DOUBLE, &reals[Rows], 8},     {SQL_C_CHAR, &texts[2 * Rows * 81], 81},
+                 {SQL_C_SBIGINT, &ints[Rows], 8},     {SQL_C_SBIGINT, &ints[2 * Rows], 8}};
+    for (SQLUSMALLINT c = 0; c < 8; ++c)
+      SQLBindCol(st, c + 1, binds[c].CType, binds[c].Data, binds[c].Width, &ind[c * Rows]);
+    long long sum = 0;
+    for (SQLRETURN r; (r = SQLFetch(st)) == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;)
+      for (SQLULEN i = 0; i < fetched; ++i) sum += ints[i] + ind[Rows + i];
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    benchmark::DoNotOptimize(sum);
+  }
+  SQLDisconnect(dbc);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  State.SetItemsProcessed(State.iterations() * n);
+}
+
 BENCHMARK(BM_OdbcFetch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OdbcDriverFetch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -16,6 +16,9 @@
 // BM_PaintHeaders/0..3: 200 column headers (64 x 20, with text, neighbours and a sort mark on
 // every fifth) painted by the flat, standard, ultra-flat and themed painter (the last without a
 // theme, so through its fallback).
+// BM_ContainerHover: 1,000 hot-tracking moves across 50 containers (10 x 5 on a form, 20 moves
+// over each, left to right and row by row); a container repaints only when its frame changes,
+// so the counter repaints_per_pass stays at about two per container (lit, then dark again).
 // BM_PopupOpenClose: a popup window holding a list box of 200 items, anchored below a control
 // near the bottom of the work area (so it flips above), sized, placed, shown, painted and closed.
 
@@ -28,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxEditPaintUtils.h"
 #include "grid/foundation/cxGraphics.h"
@@ -37,6 +41,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/user/WinUser.h"
 
 namespace {
 constexpr int PageW = 1280, PageH = 800, CellW = 32, CellH = 16, Cols = PageW / CellW,
@@ -247,6 +252,42 @@ void BM_PaintHeaders(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * Count);
 }
 
+void BM_ContainerHover(benchmark::State& State) {
+  constexpr int ColsN = 10, RowsN = 5, W = 100, H = 24, MovesEach = 20;
+  std::unique_ptr<TForm> form(new TForm(nullptr, 0));
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, ColsN * W + 20, RowsN * H + 20);
+  std::vector<TcxContainer*> containers;
+  for (int r = 0; r < RowsN; ++r)
+    for (int c = 0; c < ColsN; ++c) {
+      auto* box = new TcxContainer(form.get());
+      box->SetParent(form.get());
+      box->SetBounds(10 + c * W, 10 + r * H, W, H);
+      containers.push_back(box);
+    }
+  form->Show();
+  Application->ProcessMessages();
+  auto repaints = [&] {
+    long n = 0;
+    for (TcxContainer* c : containers) n += c->InvalidationCount();
+    return n;
+  };
+  long before = repaints();
+  for (auto _ : State) {
+    for (TcxContainer* c : containers)
+      for (int i = 0; i < MovesEach; ++i) {
+        TPoint p(4 + i * (W - 8) / MovesEach, H / 2);
+        TPoint sp = c->ClientToScreen(p);
+        SetCursorPos(sp.X, sp.Y);
+        c->Perform(WM_MOUSEMOVE, 0, MakeLParam(p.X, p.Y));
+      }
+    Application->ProcessMessages();
+  }
+  State.counters["repaints_per_pass"] = double(repaints() - before) / double(State.iterations());
+  State.SetItemsProcessed(State.iterations() * ColsN * RowsN * MovesEach);
+  EndAllMouseTracking();
+}
+
 void BM_PopupOpenClose(benchmark::State& State) {
   std::unique_ptr<TForm> owner(new TForm(nullptr, 0));
   owner->SetBorderStyle(bsNone);
@@ -282,5 +323,6 @@ BENCHMARK(BM_GetViewParams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrushCache)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookAndFeelChurn)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintHeaders)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainerHover)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopupOpenClose)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

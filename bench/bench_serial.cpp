@@ -5,7 +5,8 @@
 //
 // A Modbus read of 10 registers from a libmodbus RTU server on the master side: sent by the
 // component and received through its OnRxChar events until the reply checks, beside a libmodbus
-// master doing the same read from the same server.
+// master doing the same read from the same server. Beside them, the hand-over of an event
+// between two threads, which the component's read needs once more than the master's.
 
 #include <benchmark/benchmark.h>
 
@@ -204,6 +205,27 @@ void BM_ModbusReadLibmodbus(benchmark::State& State) {
   modbus_free(master);
 }
 
+// What the component's read costs beyond the reference master's at the least: the reply is
+// taken on the port's event thread, which then wakes the waiting thread (an event set on one
+// thread and awaited on another). Here two threads hand an event to and fro: one iteration is
+// two such hand-overs.
+void BM_EventHandOver(benchmark::State& State) {
+  HANDLE ping = CreateEvent(false, false), pong = CreateEvent(false, false);
+  std::atomic<bool> stop{false};
+  std::thread peer([&] {
+    while (WaitForSingleObject(ping, INFINITE) == WAIT_OBJECT_0 && !stop) SetEvent(pong);
+  });
+  for (auto _ : State) {
+    SetEvent(ping);
+    WaitForSingleObject(pong, INFINITE);
+  }
+  stop = true;
+  SetEvent(ping);
+  peer.join();
+  CloseHandle(ping);
+  CloseHandle(pong);
+}
+
 } // namespace
 
 BENCHMARK(BM_ModbusReadComPort)->UseRealTime();
@@ -211,4 +233,5 @@ BENCHMARK(BM_ModbusReadLibmodbus)->UseRealTime();
 BENCHMARK(BM_RoundTripComPort)->UseRealTime();
 BENCHMARK(BM_RoundTripCommApi)->UseRealTime();
 BENCHMARK(BM_RoundTripRawFd)->UseRealTime();
+BENCHMARK(BM_EventHandOver)->UseRealTime();
 BENCHMARK_MAIN();

@@ -345,6 +345,36 @@ def main():
     for t in range(6):
         check[10 - t, 7 + t] = check[9 - t, 7 + t] = (0, 0, 0)
     pictures["MENU_CHECKED"] = check
+    # The status bar's size grip: three diagonal rows of dots on magenta.
+    grip = new(11, 11)
+    for d in range(3):
+        for k in range(d + 1):
+            x, y = 9 - 3 * d + 3 * k, 9 - 3 * k
+            grip[y - 1:y + 1, x - 1:x + 1] = (128, 128, 128)
+            grip[y, x] = (255, 255, 255)
+    pictures["STATUSBAR_HANDLE"] = grip
+    # The collapsing panel's button: collapse, collapse hot, expand, expand hot (13 x 12 each).
+    panel = new(52, 12)
+    blue = LOOKS["BLUEGLASS"]
+    for i in range(4):
+        hot = i % 2 == 1
+        top, bottom = (hexrgb(v) for v in blue["hot" if hot else "face"])
+        rounded(panel, i * 13, 0, 13, 12, 3, top, bottom, c(blue, "border"), blue["gloss"])
+        for t in range(3):
+            y = 4 + t if i < 2 else 7 - t
+            panel[y, i * 13 + 3 + t:i * 13 + 10 - t] = (255, 255, 255)
+    pictures["PANEL_BUTTON"] = panel
+    # The application's icon as the title bar draws it: a meter face on a blue disc.
+    icon = new(16, 16)
+    disc = inside_round(16, 16, 8)
+    for y in range(16):
+        for x in range(16):
+            if disc[y, x]:
+                icon[y, x] = mix((120, 180, 240), (20, 70, 150), y / 15)
+    icon[3:5, 4:12] = (255, 255, 255)
+    for t in range(5):
+        icon[11 - t, 8 + t // 2] = (255, 200, 40)
+    pictures["MAINICON"] = icon
     for name, img in sorted(pictures.items()):
         write_bmp(os.path.join(out, name + ".bmp"), img)
     print(f"{len(pictures)} pictures written to {out}")

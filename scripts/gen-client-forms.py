@@ -292,9 +292,11 @@ def main_form():
     f.add(Obj("Timer4", "TTimer", Enabled=False, Interval=180000, OnTimer="=Timer4Timer"))
 
     # Tool bar with the activity lamp and the status text.
-    tb = f.add(Obj("ToolBar1", "TPanel", Align="=alTop", Height=32, BevelOuter="=bvNone"))
+    tb = f.add(Obj("ToolBar1", "TToolBar", Align="=alTop", Height=30, ButtonHeight=22, Flat=True,
+                   Indent=8))
     tb.add(Obj("Shape1", "TShape", Shape="=stCircle", Brush__Color="=clWhite", **bounds(8, 6, 20, 20)))
-    tb.add(Obj("LblMesaj", "TLabel", Caption="", Font__Color="=clNavy", Font__Style="=[fsBold]",
+    tb.add(Obj("ToolSep1", "TToolButton", Style="=tbsSeparator", **bounds(28, 0, 10, 22)))
+    tb.add(Obj("LblMesaj", "TLabel", Layout="=tlCenter", Caption="", Font__Color="=clNavy", Font__Style="=[fsBold]",
                **bounds(40, 9, 1200, 16)))
 
     # Status strip at the bottom: the last request.

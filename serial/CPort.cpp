@@ -435,16 +435,30 @@ TComThread::~TComThread() {
 }
 
 void TComThread::SignalStop() {
+  FStopping.store(true);
   SetEvent(FStopEvent);
+  // The thread waits inside its line-event request rather than on the stop event: ending the
+  // request wakes it. The event is set first, so a thread that starts a new wait after this
+  // finds it set (see Execute). Nothing to end is no failure here. A thread that was handed
+  // the handle closes it when it ends, which the lock keeps apart from this call.
+  {
+    std::lock_guard<std::mutex> g(FHandleLock);
+    if (!FHandleClosed) {
+      DWORD saved = GetLastError();
+      CancelIoEx(FPortHandle, &FWaitRecord);
+      SetLastError(saved);
+    }
+  }
   Sleep(0);
 }
 
-bool TComThread::Stopped() const { return WaitForSingleObject(FStopEvent, 0) == WAIT_OBJECT_0; }
+// The flag mirrors the stop event without a trip through the handle table and the kernel
+// lock, which the thread looks at several times a batch.
+bool TComThread::Stopped() const { return FStopping.load(); }
 
 void TComThread::Execute() {
-  OVERLAPPED ov;
+  OVERLAPPED& ov = FWaitRecord;
   ov.hEvent = CreateEvent(true, true);
-  HANDLE objects[2] = {FStopEvent, ov.hEvent};
   // The pending wait writes the mask when it ends, which may be after the loop (the mask is
   // cleared in CleanUp): it lives as long as Execute.
   DWORD mask = 0;
@@ -466,24 +480,28 @@ void TComThread::Execute() {
   }
   for (;;) {
     bool started = WaitCommEvent(FPortHandle, &mask, &ov) || GetLastError() == ERROR_IO_PENDING;
-    DWORD w;
     if (!started) {
       // The line refuses waits (the device is gone): report it once and stop waiting, instead
       // of asking again and again.
       Deliver(true);
       break;
     }
-    w = WaitForMultipleObjects(2, objects, 0, INFINITE);
-    if (w != WAIT_OBJECT_0 + 1) break;
+    // Looked at after the wait has started: a stop signalled before this look is seen here, a
+    // later one ends the wait.
+    if (Stopped()) break;
+    // Waiting inside GetOverlappedResult is waiting for the record's event, as a wait for it
+    // and the stop event together would be; it also lets the comm layer watch the line on
+    // this thread, so that an arrival wakes this thread and no other first.
     DWORD n = 0;
-    if (GetOverlappedResult(FPortHandle, &ov, &n, 0)) {
+    bool done = GetOverlappedResult(FPortHandle, &ov, &n, 1);
+    if (Stopped()) break; // the stop goes first, as when both objects were signalled
+    if (done) {
       FWakeEvents = MaskToEvents(mask);
       if (!FWakeEvents.Empty()) Deliver(false);
     } else if (GetLastError() != ERROR_OPERATION_ABORTED) {
       // A wait that ended with a line failure: the next WaitCommEvent reports it.
       continue;
     }
-    if (Stopped()) break;
   }
   CleanUp();
   CloseHandle(ov.hEvent);
@@ -499,7 +517,9 @@ void TComThread::CleanUp() {
   // The port closed from inside an event step and left the handle to this thread.
   SetCommMask(FPortHandle, 0);
   PurgeComm(FPortHandle, PURGE_TXCLEAR | PURGE_RXCLEAR);
+  std::lock_guard<std::mutex> g(FHandleLock);
   CloseHandle(FPortHandle);
+  FHandleClosed = true;
 }
 
 void TCustomComPort::RunSteps(TComEvents Events, bool LineFailed) {

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "platform/classes/Classes.h"
 #include "platform/classes/TypInfo.h"
@@ -305,9 +306,15 @@ private:
   TCustomComPort* FComPort;
   HWND FSyncWindow; // the port's hidden window of smWindowSync, fixed while the port is open
   HANDLE FStopEvent;
+  std::atomic<bool> FStopping{false}; // set with the stop event
   HANDLE FPortHandle; // the handle this thread waits on; taken over when the port closes early
   bool FOwnsHandle = false; // set when the port closed from inside an event step
   TComEvents FWakeEvents;
+  // The record of the pending line-event wait; SignalStop ends that wait through it, unless
+  // this thread has closed the handle it was handed (both under FHandleLock).
+  OVERLAPPED FWaitRecord;
+  std::mutex FHandleLock;
+  bool FHandleClosed = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -98,3 +98,8 @@ bool ThemeBool(const TsuiFileTheme* Theme, TsuiUIStyle Style, int Key) {
   TsuiUIStyle look;
   return UseFileTheme(Theme, Style, look) ? Theme->GetBool(Key) : BuiltInBool(look, Key);
 }
+
+int ThemeInt(const TsuiFileTheme* Theme, TsuiUIStyle Style, int Key) {
+  TsuiUIStyle look;
+  return UseFileTheme(Theme, Style, look) ? Theme->GetInt(Key) : BuiltInInt(look, Key);
+}

@@ -53,6 +53,7 @@ void ThemeBitmap(const TsuiFileTheme* Theme, TsuiUIStyle Style, int Key, TBitmap
                  int Index = 0, int Count = 0);
 TColor ThemeColor(const TsuiFileTheme* Theme, TsuiUIStyle Style, int Key);
 bool ThemeBool(const TsuiFileTheme* Theme, TsuiUIStyle Style, int Key);
+int ThemeInt(const TsuiFileTheme* Theme, TsuiUIStyle Style, int Key);
 
 // Registers the library's classes for stored descriptions and its bitmaps (once; the program's
 // unit start-up does it too).

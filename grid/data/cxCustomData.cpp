@@ -13,6 +13,8 @@
 #include <algorithm>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/data/cxCustomDataNotifier.h"
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataConsts.h"
 #include "grid/data/cxVariants.h"
 #include "platform/classes/Classes.h"
@@ -54,6 +56,7 @@ TcxCustomDataController::TcxCustomDataController(TPersistent* AOwner) : FOwner(A
   FOptions = {dcoAssignGroupingValues, dcoAssignMasterDetailKeys, dcoSaveExpanding};
   FStorage = std::make_unique<TcxDataStorage>();
   FGroups = std::make_unique<TcxDataControllerGroups>(this);
+  FSearch = std::make_unique<TcxDataControllerSearch>(this);
   FFields = std::make_unique<TcxCustomDataFieldList>(this);
   FStorage->SetOnInternalRecordsCleared(
       MakeEvent<&TcxCustomDataController::InternalRecordsCleared>(this));
@@ -61,7 +64,12 @@ TcxCustomDataController::TcxCustomDataController(TPersistent* AOwner) : FOwner(A
 
 TcxCustomDataController::~TcxCustomDataController() {
   FDestroying = true;
+  // A pattern going before its master's relation: the relation no longer names it.
+  if (FMasterRelation && FMasterRelation->DetailDataController() == this)
+    FMasterRelation->SetDetailDataController(nullptr);
+  FNotifier.reset();
   FRelations.reset();
+  FSummary.reset();
   FInfo.reset();
   FFilter.reset();
   FStorage->ClearRecords(false);
@@ -80,6 +88,7 @@ void TcxCustomDataController::Assign(TPersistent* Source) {
     return;
   }
   Filter()->Assign(source->Filter());
+  Summary()->Assign(source->Summary());
   FOnCompare = source->FOnCompare;
   FOnDataChanged = source->FOnDataChanged;
   FOnGroupingChanged = source->FOnGroupingChanged;
@@ -97,6 +106,20 @@ TcxCustomDataProvider* TcxCustomDataController::Provider() const {
         MakeFromClass<TcxCustomDataProvider>(self->GetDataProviderClass(), self, "provider");
   }
   return FProvider.get();
+}
+
+TcxDataSummary* TcxCustomDataController::Summary() const {
+  if (!FSummary && !FDestroying) {
+    auto* self = const_cast<TcxCustomDataController*>(this);
+    FSummary = MakeFromClass<TcxDataSummary>(self->GetSummaryClass(), self, "summary");
+  }
+  return FSummary.get();
+}
+
+void TcxCustomDataController::SetSummary(TcxDataSummary* Value) { Summary()->Assign(Value); }
+
+bool TcxCustomDataController::SummaryFollowsSelection() const {
+  return FSummary && FSummary->Options().Contains(soSelectedRecords);
 }
 
 TcxDataFilterCriteria* TcxCustomDataController::Filter() const {
@@ -130,6 +153,11 @@ TClass TcxCustomDataController::GetDataSelectionClass() { return TcxDataSelectio
 TClass TcxCustomDataController::GetFieldClass() { return TcxCustomDataField::StaticClass(); }
 TClass TcxCustomDataController::GetFilterCriteriaClass() {
   return TcxDataFilterCriteria::StaticClass();
+}
+TClass TcxCustomDataController::GetSummaryClass() { return TcxDataSummary::StaticClass(); }
+TClass TcxCustomDataController::GetSummaryItemClass() { return TcxDataSummaryItem::StaticClass(); }
+TClass TcxCustomDataController::GetSummaryGroupItemLinkClass() {
+  return TcxDataSummaryGroupItemLink::StaticClass();
 }
 TClass TcxCustomDataController::GetRelationClass() { return TcxCustomDataRelation::StaticClass(); }
 
@@ -280,6 +308,11 @@ void TcxCustomDataController::FieldRemoved(TcxCustomDataField* Field) {
   if (Field == FRecordHandleField) FRecordHandleField = nullptr;
   if (FRelations) FRelations->DetachDataField(Field);
   if (FFilter) FFilter->RemoveItemByField(Field);
+  if (FSummary) FSummary->RemoveField(Field);
+  if (Field == FSearchField) {
+    if (FSearch) FSearch->Cancel();
+    FSearchField = nullptr;
+  }
   if (Field == FIncrementalFilterField) {
     FIncrementalFilterField = nullptr;
     FIncrementalFilterText.clear();
@@ -505,13 +538,6 @@ void TcxCustomDataController::CheckEditingRecord(int RecordIndex) {
   if (editing == cxNullRecordIndex) return;
   if ((RecordIndex >= 0 && RecordIndex <= editing) || GetRecordCount() <= editing)
     Provider()->EndEditing();
-}
-
-void TcxCustomDataController::RecordInserted(int) {}
-
-void TcxCustomDataController::RecordDeleted(int RecordIndex) {
-  if (RecordIndex < 0) return;
-  CheckEditingRecord(RecordIndex);
 }
 
 void TcxCustomDataController::RecordLoaded(int RecordIndex) {
@@ -810,7 +836,7 @@ void TcxCustomDataController::SendDataNotification(bool& Alive) {
 }
 
 void TcxCustomDataController::SendPendingNotifications() {
-  const TcxDataControllerChanges changes = FChanges;
+  TcxDataControllerChanges changes = FChanges;
   FChanges = TcxDataControllerChanges();
   TcxCustomDataControllerInfo* info = DataControllerInfo();
   bool alive = true;
@@ -823,6 +849,15 @@ void TcxCustomDataController::SendPendingNotifications() {
   if (!alive) return;
 
   if (changes.Contains(dccFocus)) {
+    // A focus change the search did not make ends the search.
+    const bool searchFocus = FSearchFocusRecord != cxNullRecordIndex &&
+                             FSearchFocusRecord == info->FocusingInfo->RecordIndex;
+    FSearchFocusRecord = cxNullRecordIndex;
+    if (FSearching && !searchFocus && !(FSearch && FSearch->Locked())) {
+      FSearching = false;
+      FSearchText.clear();
+      changes.Include(dccSearch);
+    }
     const TcxDataFocusingInfo* prev = info->PrevFocusingInfo.get();
     const TcxDataFocusingInfo* now = info->FocusingInfo.get();
     if (prev->RowIndex != now->RowIndex &&
@@ -851,6 +886,10 @@ void TcxCustomDataController::SendPendingNotifications() {
     return;
   if (changes.Contains(dccBookmark) && !SendUpdateInfo(std::make_unique<TcxBookmarkChangedInfo>()))
     return;
+  // A clone loaded its records: the pattern's focus follows its source.
+  if (changes.Contains(dccDetailLoaded))
+    if (TcxCustomDataController* pattern = GetPatternDataController(); pattern != this)
+      pattern->SyncFocused();
   TDestroyWatch watch(this);
   if (changes.Contains(dccGrouping) && !IsOwnerReading() && FOnGroupingChanged) {
     FOnGroupingChanged(this);
@@ -901,6 +940,7 @@ void TcxCustomDataController::Loaded() {
     FDataChangedPending = false;
     NotifyDataChanged();
   }
+  if (FAfterSummaryPending && FSummary) FSummary->DoAfterSummary();
   FAfterSummaryPending = false;
 }
 
@@ -956,7 +996,9 @@ void TcxCustomDataController::Refresh() {
 
 void TcxCustomDataController::UpdateInfo(bool View) { DataControllerInfo()->ChangeSummary(View); }
 
-void TcxCustomDataController::CalculateSummaries() {}
+void TcxCustomDataController::CalculateSummaries() {
+  if (FSummary) FSummary->Calculate();
+}
 
 void TcxCustomDataController::AddDataChangedListener(TcxDataChangedEvent Method) {
   FDataChangedListeners.push_back(Method);
@@ -1073,7 +1115,7 @@ void TcxCustomDataController::LoadData() {
     FStorage->ClearRecords(provider->PostingFromSource());
     provider->RecordHandlesChanged(false);
   }
-  if (provider->IsActive() && !IsProviderAppendMode()) {
+  if (provider->IsActive() && !IsProviderAppendMode() && !IsPattern()) { // a pattern loads none
     if (IsGridMode()) {
       FStorage->BeginLoad();
       try {
@@ -1122,7 +1164,6 @@ void TcxCustomDataController::LoadData() {
   AfterLoadData();
 }
 
-void TcxCustomDataController::AfterLoadData() { DataLoaded(); }
 void TcxCustomDataController::DataLoaded() {}
 
 // ---------------------------------------------------------------------------------------------
@@ -1618,6 +1659,7 @@ void TcxCustomDataController::SetFocusedSelected(bool Value) {
   FFocusedRowSelected = Value;
   const int row = GetFocusedRowIndex();
   if (row < 0) return;
+  if (SummaryFollowsSelection()) UpdateInfo(false);
   FPrevSelectedCount = 1;
   FPrevSelectedRow = row;
   Changed({dccSelection});
@@ -1643,7 +1685,6 @@ TcxCustomDataController* TcxCustomDataController::GetMasterDataController() {
 int TcxCustomDataController::GetMasterRecordIndex() { return FMasterRecordIndex; }
 TcxCustomDataRelation* TcxCustomDataController::GetMasterRelation() { return FMasterRelation; }
 bool TcxCustomDataController::IsDetailMode() { return FMasterRelation != nullptr; }
-TcxCustomDataController* TcxCustomDataController::GetPatternDataController() { return this; }
 TObject* TcxCustomDataController::CreateDetailLinkObject(TcxCustomDataRelation*, int) {
   return nullptr;
 }
@@ -1667,17 +1708,7 @@ void TcxCustomDataController::ResetHasChildrenFlags() {
   if (!FRelations || !FRelations->DetailObjectField()) return;
   bool any = false;
   for (int r = 0; r < GetRecordCount(); ++r)
-    if (TcxDetailObject* detail = FRelations->GetDetailObject(r))
+    if (TcxDetailObject* detail = FRelations->FindDetailObject(r))
       any = detail->ResetHasChildren() || any;
   if (any) Changed({dccLayout});
-}
-
-void TcxCustomDataController::DetachFromMaster() {
-  FMasterRelation = nullptr;
-  FMasterRecordIndex = -1;
-}
-
-void TcxCustomDataController::RelationsChanged() {
-  if (IsDestroying()) return;
-  Changed({dccData});
 }

@@ -25,7 +25,9 @@
 // objects), cxCustomDataProvider.cpp (provider and record source), cxCustomDataInfo.cpp (sorting
 // and grouping lists, group tree, focus, expansion, selection, the controller info),
 // cxCustomDataSupport.cpp (update infos, value readers, locate objects, the data filter
-// criteria, the groups object).
+// criteria, the groups object), cxCustomDataFilter.cpp (the filter value list, the criteria's
+// stored property), cxCustomDataSummary.cpp (summaries, declared in cxCustomDataSummary.h),
+// cxCustomDataSearch.cpp (the incremental search, the notifier of cxCustomDataNotifier.h).
 //
 // Everything here belongs to the GUI thread.
 
@@ -50,6 +52,8 @@ class TcxCustomDataRelationList;
 class TcxDataControllerGroups;
 class TcxDataFilterCriteria;
 class TcxDataSelection;
+class TcxDataSummary;
+class TcxDataControllerNotifier;
 
 // The "none" record index of the provider and the controller (not the minimum integer).
 constexpr int cxNullRecordIndex = -2147483647;
@@ -272,6 +276,10 @@ public:
   bool ClearDetailObject(int RecordIndex, int RelationIndex);
   bool HasDetailLinkObject(int RecordIndex, int RelationIndex);
   bool IsEmptyDetails() const;
+  // The record's detail object when it has one (none is made).
+  TcxDetailObject* FindDetailObject(int RecordIndex) const {
+    return StoredDetailObject(RecordIndex);
+  }
   void DetachDataField(TcxCustomDataField* Field);
   TcxCustomDataField* DetailObjectField() const { return FDetailObjectField; }
   TcxCustomDataController* DataController() const { return FDataController; }
@@ -658,10 +666,13 @@ public:
   virtual void InternalClear();
   virtual void InternalDelete(int Index);
   virtual void SetEntryCount(int Count);
+  // False when the entries stand for something other than rows (a descendant's list of dataset
+  // bookmarks): the row structure then leaves them alone when it rebuilds.
+  virtual bool EntriesAreRows() const { return true; }
   void Add(int Index, int RowIndex, int Level, int RecordIndex);
   // Binary search over the entries with a row (-1 entries excluded); on a miss Index is the
   // insertion position.
-  bool FindByRowIndex(int RowIndex, int& Index) const;
+  virtual bool FindByRowIndex(int RowIndex, int& Index) const;
   void Clear();
   void ClearWithAnchor();
   void Delete(int Index);
@@ -963,8 +974,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // The controller's filter: a criteria bound to the controller, on while Active. Its conditions'
-// linked objects are data fields. (The value list and the stored "Criteria" property come with
-// the filter dialogs.)
+// linked objects are data fields.
 class TcxDataFilterCriteriaItem : public TcxFilterCriteriaItem {
   DECLARE_CLASS(TcxDataFilterCriteriaItem, TcxFilterCriteriaItem)
 public:
@@ -977,6 +987,10 @@ public:
   TcxCustomDataController* DataController() const;
   TcxCustomDataField* Field() const;
 };
+
+class TcxDataFilterValueList;
+using TcxDataFilterGetValueListEvent =
+    TEvent<void(TcxFilterCriteria* Sender, int AItemIndex, TcxDataFilterValueList* AValueList)>;
 
 class TcxDataFilterCriteria : public TcxFilterCriteria {
   DECLARE_CLASS(TcxDataFilterCriteria, TcxFilterCriteria)
@@ -997,8 +1011,14 @@ public:
                                       const AnsiString& DisplayText) override;
   TcxFilterCriteriaItem* FindConditionByLink(TObject* LinkedObject) override;
   void ReportChange() override;
+  void CopyEvents(TcxFilterCriteria* Source) override;            // OnGetValueList too
+  std::unique_ptr<TcxFilterValueList> CreateValueList() override; // a TcxDataFilterValueList
+  // The binary property "Criteria": the criteria stream, always written.
+  void DefineProperties(TFiler* Filer) override;
+  TcxDataFilterGetValueListEvent OnGetValueList() const { return FOnGetValueList; }
+  void SetOnGetValueList(TcxDataFilterGetValueListEvent Value) { FOnGetValueList = Value; }
 
-  bool IsFiltering() const;
+  virtual bool IsFiltering() const;
   bool IsRecordPassed(int RecordIndex) { return MatchesRecord(RecordIndex); }
   void RemoveItemByField(TcxCustomDataField* Field) { RemoveItemByItemLink(Field); }
   bool Active() const { return FActive; }
@@ -1010,6 +1030,19 @@ private:
   bool FActive = false;
   TcxCustomDataController* FDataController;
   bool FDestroying = false;
+  TcxDataFilterGetValueListEvent FOnGetValueList;
+};
+
+// The choices of a filter drop-down for one item of the controller.
+class TcxDataFilterValueList : public TcxFilterValueList {
+  DECLARE_CLASS(TcxDataFilterValueList, TcxFilterValueList)
+public:
+  using TcxFilterValueList::TcxFilterValueList;
+  // (All), (Custom...), then every distinct non-blank filter value of the item over all records
+  // (filtered-out ones too) with its filter display text, sorted; (Blanks) and (NonBlanks) when
+  // a blank was seen (always in grid mode, where no values are read); then OnGetValueList.
+  virtual void Load(int AItemIndex);
+  TcxCustomDataController* DataController() const;
 };
 
 // The controller's Groups: grouping, expansion and group enumeration.
@@ -1035,6 +1068,36 @@ public:
 private:
   const TcxCustomDataControllerInfo* Info() const;
   TcxCustomDataController* FDataController;
+};
+
+// The incremental search of a view: typing the beginning of a value focuses the next row whose
+// text for the search item starts with it (ignoring case). The state (searching, text, item)
+// is the controller's; a focus change the search did not make itself cancels it.
+class TcxDataControllerSearch : public TObject {
+  DECLARE_CLASS(TcxDataControllerSearch, TObject)
+public:
+  explicit TcxDataControllerSearch(TcxCustomDataController* ADataController)
+      : FDataController(ADataController) {}
+  // From the focused record's position to the end, then from the start (once around). On a
+  // match the record is focused, the search runs with Text and the selection is the focused row.
+  // No match: False, the item stays the search item and nothing else changes.
+  bool Locate(int AItemIndex, const AnsiString& AText);
+  // The next (or previous) match after the focused record while searching; no wrap-around.
+  bool LocateNext(bool AForward);
+  void Cancel(); // nothing while locked or not searching
+  void Lock() { ++FLockCount; }
+  void Unlock() { --FLockCount; }
+  bool Locked() const { return FLockCount > 0; }
+  int GetItemIndex() const; // -1 without search item
+  bool GetSearching() const;
+  AnsiString GetSearchText() const;
+  void SetItemIndex(int AItemIndex); // "ItemIndex out of range"
+
+private:
+  bool Matches(int Position, int ItemIndex, const AnsiString& Text);
+  void FocusPosition(int Position);
+  TcxCustomDataController* FDataController;
+  int FLockCount = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1191,6 +1254,41 @@ public:
   // Every record's detail object forgets its cached has-children answers; dccLayout when any
   // was cached.
   void ResetHasChildrenFlags();
+
+  // --- Master-detail (cxCustomDataDetails.cpp) ---
+  // Kinds: 0 an ordinary controller, 1 a pattern (the definition of a detail level; a master
+  // relation and no master record, or no master relation and the pattern flag), 2 a detail clone
+  // bound to one master record.
+  // Binds a clone (AMasterRecordIndex >= 0) or a pattern (-1) to ARelation, or detaches (null).
+  virtual void SetMasterMode(TcxCustomDataRelation* ARelation, int AMasterRecordIndex);
+  // The controller of a level's pattern view: inside one update SetMasterMode(ARelation, -1),
+  // then the pattern flag.
+  void SetMasterRelation(TcxCustomDataRelation* ARelation, bool AIsPattern);
+  void SetIsPattern(bool Value); // a changed kind restructures
+  bool IsPattern();
+  int GetDetailKind();
+  TcxCustomDataController* GetRootDataController(); // up the master relations
+  bool GetDetailExpanding(int RecordIndex);
+  bool ChangeDetailExpanding(int RecordIndex, bool Expanded); // True when changed
+  int GetDetailActiveRelationIndex(int RecordIndex);
+  void ChangeDetailActiveRelationIndex(int RecordIndex, int RelationIndex);
+  // With a clone: it has records. Else, in provider mode or with an open dataset, the provider's
+  // answer, asked once per record and relation until ResetHasChildrenFlags.
+  bool GetDetailHasChildren(int RecordIndex, int RelationIndex);
+  // The relation's link object (the clone's view object) of the record, made on first use by
+  // CreateDetailLinkObject. A request while this controller is making one answers null (and is
+  // retried once); an object made for a record whose detail object went meanwhile is freed.
+  TObject* GetDetailLinkObject(int RecordIndex, int RelationIndex);
+  bool HasDetailLinkObject(int RecordIndex, int RelationIndex); // -1: any relation
+  TcxCustomDataController* GetDetailDataController(int RecordIndex, int RelationIndex);
+  void CollapseDetails();
+  // On the root: clears the details of the relation of AItem wherever it is in the hierarchy.
+  virtual void ClearDetailLinkObjects(TObject* AItem);
+  // Calls AProc for every clone of ARelation's level in the hierarchy below the root.
+  void ForEachDetailController(TcxCustomDataRelation* ARelation,
+                               const std::function<void(TcxCustomDataController*)>& AProc);
+  // Every clone of the relation forgets it (the relation is going).
+  void DetachDetailControllers(TcxCustomDataRelation* ARelation);
   virtual TObject* CreateDetailLinkObject(TcxCustomDataRelation* Relation, int RecordIndex);
   virtual TcxCustomDataController* GetDetailDataControllerByLinkObject(TObject* LinkObject);
   virtual void ForEachRow(bool SelectedOnly,
@@ -1224,6 +1322,10 @@ public:
   // The hook of the summaries: recalculates footer and group values (nothing here; the summary
   // object does it). The row structure calls it at the end of an update with summary pending.
   virtual void CalculateSummaries();
+  // The summary's classes (cxCustomDataSummary.h): the summary, its items and its group links.
+  virtual TClass GetSummaryClass();
+  virtual TClass GetSummaryItemClass();
+  virtual TClass GetSummaryGroupItemLinkClass();
 
   // --- Items ---
   TcxCustomDataFieldList* Fields() const { return FFields.get(); }
@@ -1273,7 +1375,27 @@ public:
   TcxCustomDataProvider* Provider() const;
   TcxDataFilterCriteria* Filter() const;
   void SetFilter(TcxDataFilterCriteria* Value);
+  TcxDataSummary* Summary() const; // made on first use, like the filter
+  void SetSummary(TcxDataSummary* Value);
+  bool HasSummary() const { return FSummary != nullptr; }
+  // The summary counts selected records only: selection and focus changes recalculate it.
+  bool SummaryFollowsSelection() const;
+  bool AfterSummaryPending() const { return FAfterSummaryPending; }
+  void SetAfterSummaryPending(bool Value) { FAfterSummaryPending = Value; }
   TcxDataControllerGroups* Groups() const { return FGroups.get(); }
+  TcxDataControllerSearch* Search() const { return FSearch.get(); }
+  // The search state (the search object reads and changes it).
+  bool Searching() const { return FSearching; }
+  const AnsiString& SearchText() const { return FSearchText; }
+  TcxCustomDataField* SearchField() const { return FSearchField; }
+  void SetSearchState(bool Searching, const AnsiString& Text);
+  void SetSearchField(TcxCustomDataField* Field) { FSearchField = Field; }
+  // The record the search focused: a focus notification delivered later (at the end of an
+  // outer update) for that focus does not end the search.
+  void NoteSearchFocus(int RecordIndex) { FSearchFocusRecord = RecordIndex; }
+  // The component that receives free notifications for the controller (cxCustomDataNotifier.h):
+  // objects the controller depends on register with it; their removal reaches ComponentRemoved.
+  TcxDataControllerNotifier* Notifier();
   TcxCustomDataControllerInfo* DataControllerInfo() const;
   TcxCustomDataRelationList* Relations();
   bool HasRelations() const { return FRelations != nullptr; }
@@ -1378,13 +1500,22 @@ private:
   std::vector<TcxDataChangedEvent> FDataChangedListeners;
   std::unique_ptr<TcxDataStorage> FStorage;
   std::unique_ptr<TcxDataControllerGroups> FGroups;
+  std::unique_ptr<TcxDataControllerSearch> FSearch;
+  std::unique_ptr<TcxDataControllerNotifier> FNotifier; // on first use
+  bool FSearching = false;
+  AnsiString FSearchText;
+  TcxCustomDataField* FSearchField = nullptr;
+  int FSearchFocusRecord = cxNullRecordIndex;
   std::unique_ptr<TcxCustomDataFieldList> FFields;
   mutable std::unique_ptr<TcxDataFilterCriteria> FFilter;
+  mutable std::unique_ptr<TcxDataSummary> FSummary;
   mutable std::unique_ptr<TcxCustomDataProvider> FProvider;
   mutable std::unique_ptr<TcxCustomDataControllerInfo> FInfo;
   std::unique_ptr<TcxCustomDataRelationList> FRelations; // on first use
   TcxCustomDataRelation* FMasterRelation = nullptr;      // not owned
   int FMasterRecordIndex = -1;
+  bool FIsPattern = false;
+  bool FCreatingLinkObject = false, FRetryingLinkObject = false;
   std::vector<TcxCustomDataController**> FDestroyWatches;
 
   TPersistent* FOwner; // not owned

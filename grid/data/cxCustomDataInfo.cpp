@@ -866,6 +866,12 @@ void TcxCustomDataControllerInfo::FullExpand() {
 void TcxCustomDataControllerInfo::Update() {
   FInUpdate = true;
   FDataController->CheckGridModeGrouping();
+  // A summary of the selected records follows the selection (and, in single-select mode, the
+  // focus, which selects).
+  if (FDataController->SummaryFollowsSelection() &&
+      (Changes.Contains(icSelection) || Changes.Contains(icFocusedRow) ||
+       Changes.Contains(icFocusedRecord) || Changes.Contains(icLoad)))
+    Changes.Include(icSummary);
   const bool summaryPending = Changes.Contains(icSummary);
   const bool sawExpanding = Changes.Contains(icExpanding);
   const bool sortingOrExpanding = Changes.Contains(icSorting) || sawExpanding;
@@ -1191,6 +1197,7 @@ void TcxCustomDataControllerInfo::RestoreExpanding() {
 }
 
 void TcxCustomDataControllerInfo::RecalcSelectionRows(bool DropHidden) {
+  if (!Selection->EntriesAreRows()) return;
   // Group entries take their group's row, data entries their record's data row; an entry with
   // no row (filtered out, inside a collapsed or hidden group) gets -1, or is dropped when the
   // selection is restored after a rebuild. Nothing is expanded.
@@ -1406,6 +1413,7 @@ bool TcxCustomDataControllerInfo::IsRowSelected(int RowIndex) const {
 }
 
 void TcxCustomDataControllerInfo::CheckSelectionRecords() {
+  if (!Selection->EntriesAreRows()) return;
   const int count = FDataController->GetRecordCount();
   if (count == 0) {
     if (Selection->Count() > 0) Selection->ClearWithAnchor();

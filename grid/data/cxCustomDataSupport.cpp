@@ -25,7 +25,6 @@ IMPLEMENT_CLASS(TcxDataControllerLocateObject, TObject)
 IMPLEMENT_CLASS(TcxDataControllerKeyLocateObject, TcxDataControllerLocateObject)
 IMPLEMENT_CLASS(TcxDataControllerGroupLocateObject, TcxDataControllerLocateObject)
 IMPLEMENT_CLASS(TcxDataFilterCriteriaItem, TcxFilterCriteriaItem)
-IMPLEMENT_CLASS_FACTORY(TcxDataFilterCriteria, TcxFilterCriteria)
 IMPLEMENT_CLASS(TcxDataControllerGroups, TObject)
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,9 @@
 
 #include "grid/data/cxFilter.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "grid/data/cxDataConsts.h"
 #include "grid/data/cxFilterConsts.h"
 #include "grid/data/cxVariants.h"
@@ -651,6 +654,58 @@ void TcxFilterValueList::AddEntry(TcxFilterValueItemKind Kind, const Variant& Va
   int index;
   if (!FindEntry(Value, DisplayText, index))
     FItems.insert(FItems.begin() + index, TcxFilterValueItem{Kind, Value, DisplayText});
+}
+
+void TcxFilterValueList::AddValues(std::vector<TcxFilterValueItem> Values) {
+  const size_t first = size_t(FirstValueIndex());
+  // The present values stand before the new ones, so that an equal new value loses to them.
+  std::vector<TcxFilterValueItem> all(std::make_move_iterator(FItems.begin() + ptrdiff_t(first)),
+                                      std::make_move_iterator(FItems.end()));
+  const size_t present = all.size();
+  FItems.resize(first);
+  for (TcxFilterValueItem& value : Values) {
+    value.Kind = fviValue;
+    all.push_back(std::move(value));
+  }
+  // Sort keys made once per entry (CompareEntry makes them on every comparison).
+  const bool byText = FSortByDisplayText;
+  const bool fold = FCriteria->GetOptions().Contains(fcoCaseInsensitive);
+  std::vector<AnsiString> textKeys;
+  std::vector<Variant> valueKeys;
+  if (byText)
+    for (const TcxFilterValueItem& item : all)
+      textKeys.push_back(fold ? AnsiUpperCase(item.DisplayText) : item.DisplayText);
+  else
+    for (const TcxFilterValueItem& item : all)
+      valueKeys.push_back(FCriteria->ComparableValue(item.Value));
+  auto compare = [&](size_t A, size_t B) {
+    return byText ? AnsiCompareStr(textKeys[A], textKeys[B])
+                  : CompareVariants(valueKeys[A], valueKeys[B]);
+  };
+  std::vector<size_t> order(all.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t A, size_t B) { return compare(A, B) < 0; });
+  // One entry per run of equal values: the first met (stable sort: the lowest index).
+  std::vector<size_t> kept;
+  for (size_t index : order)
+    if (kept.empty() || compare(kept.back(), index) != 0) kept.push_back(index);
+  // The cap admits new values in the order they were met while the list is below it.
+  size_t threshold = all.size(); // new values with an index below it are admitted
+  if (const Integer max = FCriteria->MaxValueListCount(); max != 0) {
+    const ptrdiff_t room = ptrdiff_t(max) - ptrdiff_t(first + present);
+    std::vector<size_t> fresh;
+    for (size_t index : kept)
+      if (index >= present) fresh.push_back(index);
+    if (room <= 0) threshold = present;
+    else if (size_t(room) < fresh.size()) {
+      std::nth_element(fresh.begin(), fresh.begin() + room, fresh.end());
+      threshold = fresh[size_t(room)];
+    }
+  }
+  FItems.reserve(first + kept.size());
+  for (size_t index : kept)
+    if (index < present || index < threshold) FItems.push_back(std::move(all[index]));
 }
 
 void TcxFilterValueList::ClearEntries() { FItems.clear(); }

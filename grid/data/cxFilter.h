@@ -17,6 +17,7 @@
 //
 // The classes are the GUI thread's.
 
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -671,15 +672,26 @@ private:
 };
 
 // Holds an update of the criteria for a scope: EndUpdate at its end, or UnlockWithoutNotify when
-// Cancel was called.
+// Cancel was called. The change report at the end may raise (a dataset refusing the filter
+// written into it, a raising handler): that reaches the caller, unless the scope is being left
+// by another exception already.
 class TcxFilterCriteriaUpdate {
 public:
-  explicit TcxFilterCriteriaUpdate(TcxFilterCriteria* ACriteria) : FCriteria(ACriteria) {
+  explicit TcxFilterCriteriaUpdate(TcxFilterCriteria* ACriteria)
+      : FCriteria(ACriteria), FUncaught(std::uncaught_exceptions()) {
     FCriteria->BeginUpdate();
   }
-  ~TcxFilterCriteriaUpdate() {
-    if (FNotify) FCriteria->EndUpdate();
-    else FCriteria->UnlockWithoutNotify();
+  ~TcxFilterCriteriaUpdate() noexcept(false) {
+    if (!FNotify) FCriteria->UnlockWithoutNotify();
+    else if (std::uncaught_exceptions() == FUncaught) FCriteria->EndUpdate();
+    else {
+      try {
+        FCriteria->EndUpdate();
+      } catch (...) {
+        // The exception already leaving the scope is the one the caller gets; a second one
+        // here would end the process.
+      }
+    }
   }
   void Cancel() { FNotify = false; }
   TcxFilterCriteriaUpdate(const TcxFilterCriteriaUpdate&) = delete;
@@ -687,6 +699,7 @@ public:
 
 private:
   TcxFilterCriteria* FCriteria;
+  int FUncaught;
   bool FNotify = true;
 };
 
@@ -719,6 +732,11 @@ public:
   // The first value entry not less than Value; true when an equal one was met.
   virtual bool FindEntry(const Variant& Value, const AnsiString& DisplayText, int& Index);
   virtual int IndexOfCondition(TcxFilterCriteriaItem* Condition);
+  // Adds value entries (their kinds are taken as values) with the outcome of AddEntry(value, not
+  // appended) for each in turn: equal ones (and ones equal to present entries) are kept once, the
+  // first met; with MaxValueListCount the first values met fill the list up to it. Sorts once
+  // instead of inserting one by one (n log n for n values), ordering as the base CompareEntry.
+  void AddValues(std::vector<TcxFilterValueItem> Values);
 
   int IndexOfKind(TcxFilterValueItemKind Kind) const; // -1 when absent
   int FirstValueIndex() const;                        // the count of special entries

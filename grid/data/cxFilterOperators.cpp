@@ -435,10 +435,11 @@ Variant TextToValuePair(const AnsiString& Text) {
 
 Variant TextToValueList(const AnsiString& Text) {
   if (Text.empty()) return Variant(AnsiString());
+  // Collected first and made into the array once: appending to a Variant array copies it.
   int position = 1;
-  Variant list = VarArrayOfValue(ExtractNextListValue(Text, position));
-  while (position <= Length(Text)) VarArrayAppendValue(list, ExtractNextListValue(Text, position));
-  return list;
+  std::vector<Variant> values{ExtractNextListValue(Text, position)};
+  while (position <= Length(Text)) values.push_back(ExtractNextListValue(Text, position));
+  return VarArrayOf(values);
 }
 
 AnsiString ValuePairToText(const Variant& Pair) {

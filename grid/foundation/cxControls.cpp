@@ -10,6 +10,7 @@
 #include "grid/foundation/cxStyles.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS(TcxControlScrollBar, TcxScrollBar)
@@ -301,6 +302,13 @@ TPoint GetMouseCursorPos() {
   return p;
 }
 
+int GetDoubleClickInterval() { return int(GetDoubleClickTime()); }
+
+bool IsSameString(const AnsiString& A, const AnsiString& B, bool ACaseSensitive) {
+  if (ACaseSensitive) return AnsiCompareStr(A, B) == 0;
+  return AnsiCompareStr(AnsiUpperCase(A), AnsiUpperCase(B)) == 0;
+}
+
 bool IsCtrlPressed() { return GetAsyncKeyState(VK_CONTROL) < 0; }
 
 bool IsWithinDragThreshold(TPoint DownPoint, int X, int Y) {
@@ -433,12 +441,13 @@ void DrawContainerShadow(TcxCanvas* ACanvas, const TRect& R) {
 // ---------------------------------------------------------------------------------------------
 // TcxControl: construction
 
-TcxControl::TcxControl(TComponent* AOwner) : TCustomControl(AOwner) {
+TcxControl::TcxControl(TComponent* AOwner, bool AOwnScrollBars) : TCustomControl(AOwner) {
   FCanvas = std::make_unique<TcxCanvas>(TCustomControl::Canvas());
   FDefaultCursor = Cursor();
+  LoadFamilyCursors();
   FLookAndFeel = std::make_unique<TcxLookAndFeel>(this);
   FLookAndFeel->SetOnChanged(MakeEvent<&TcxControl::LookAndFeelChangedHandler>(this));
-  if (HasScrollBars()) {
+  if (AOwnScrollBars) {
     FHScrollBar = new TcxControlScrollBar(this);
     FHScrollBar->SetKind(sbHorizontal);
     FHScrollBar->SetOnScroll(MakeEvent<&TcxControl::ScrollBarScroll>(this));
@@ -461,6 +470,8 @@ void TcxControl::BeforeDestruction() {
 }
 
 TcxControl::~TcxControl() {
+  FinishDragAndDrop(false);
+  FDragObject.reset();
   if (FHScrollBar) {
     GetSettingsController()->RemoveControl(this);
     delete FSizeGrip;
@@ -495,24 +506,7 @@ void TcxControl::RemoveDestroyGuard(TcxControl** ARef) {
   if (it != FDestroyGuards.rend()) FDestroyGuards.erase(std::next(it).base());
 }
 
-namespace {
-// Registers a guard for the life of a handler; removes it again unless the control is gone.
-class TDestroyGuard {
-public:
-  explicit TDestroyGuard(TcxControl* AControl) : FControl(AControl) {
-    FControl->AddDestroyGuard(&FControl);
-  }
-  ~TDestroyGuard() {
-    if (FControl) FControl->RemoveDestroyGuard(&FControl);
-  }
-  TDestroyGuard(const TDestroyGuard&) = delete;
-  TDestroyGuard& operator=(const TDestroyGuard&) = delete;
-  bool Alive() const { return FControl != nullptr; }
-
-private:
-  TcxControl* FControl;
-};
-} // namespace
+using TDestroyGuard = TcxControlDestroyGuard;
 
 void TcxControl::ScrollContent(int ADirection) {
   if (ADirection == 0 || !FHScrollBar) return;
@@ -785,6 +779,7 @@ void TcxControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_CANCELMODE:
     TCustomControl::Dispatch(Message);
+    FinishDragAndDrop(false);
     DoCancelMode();
     return;
   case WM_ERASEBKGND:
@@ -897,12 +892,6 @@ void TcxControl::LookAndFeelChangedHandler(TcxLookAndFeel* Sender,
 // ---------------------------------------------------------------------------------------------
 // TcxControl: mouse and keys
 
-void TcxControl::AfterMouseDown(TMouseButton Button, int X, int Y) {
-  (void)Button;
-  (void)X;
-  (void)Y;
-}
-
 void TcxControl::InternalMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   (void)Button;
   (void)Shift;
@@ -932,6 +921,15 @@ void TcxControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
       return;
     }
   }
+  if (Button == mbLeft && !Shift.Contains(ssDouble) && StartDragAndDrop(Point(X, Y))) {
+    if (!guard.Alive()) return;
+    if (GetDragAndDropObject()->GetImmediateStart()) BeginDragAndDrop();
+    else SetDragAndDropState(ddsStarting);
+  } else {
+    if (!guard.Alive()) return;
+    FinishDragAndDrop(false);
+  }
+  if (!guard.Alive()) return;
   InternalMouseDown(Button, Shift, X, Y);
   if (!guard.Alive()) return;
   TCustomControl::MouseDown(Button, Shift, X, Y);
@@ -942,7 +940,15 @@ void TcxControl::MouseMove(TShiftState Shift, int X, int Y) {
   TCursor remembered = FDefaultCursor;
   SetCursor(GetCurrentCursor(X, Y));
   FDefaultCursor = remembered;
+  TDestroyGuard guard(this);
   TCustomControl::MouseMove(Shift, X, Y);
+  if (!guard.Alive()) return;
+  if (FDragAndDropState == ddsStarting && !IsWithinDragThreshold(FMouseDownPos, X, Y))
+    BeginDragAndDrop();
+  else if (FDragAndDropState == ddsInProcess) {
+    bool accepted = false;
+    DragAndDrop(Point(X, Y), accepted);
+  }
 }
 
 void TcxControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

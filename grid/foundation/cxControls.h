@@ -155,6 +155,9 @@ TSize GetSystemScrollBarSize(); // cx: a vertical bar's width, cy: a horizontal 
 // The work area of the monitor nearest to screen point P.
 void GetMonitorWorkArea(TPoint P, TRect& R);
 TPoint GetMouseCursorPos();
+int GetDoubleClickInterval(); // the system double-click time in ms
+// Equal by the locale's case-sensitive comparison, or with both upper-cased by the locale.
+bool IsSameString(const AnsiString& A, const AnsiString& B, bool ACaseSensitive);
 bool IsCtrlPressed();
 bool IsWithinDragThreshold(TPoint DownPoint, int X, int Y);
 // Maps client coordinates of From to those of To (null window: the screen).
@@ -198,13 +201,80 @@ protected:
   ~IcxMouseCaptureNotify() = default;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Drag and drop inside a control, the platform drag of a whole control, the scrolling anchor.
+
+enum TcxDragAndDropState { ddsNone, ddsStarting, ddsInProcess };
+
+// Carries out one of a control's own drag-and-drop operations (moving or sizing something inside
+// it). The points are client points of the control, (-1, -1) before the first step.
+class TcxDragAndDropObject : public TObject {
+  DECLARE_CLASS(TcxDragAndDropObject, TObject)
+public:
+  explicit TcxDragAndDropObject(TcxControl* AControl);
+  TcxControl* Control() const { return FControl; }
+  TcxCanvas* Canvas() const;
+  TPoint CurMousePos = TPoint(-1, -1), PrevMousePos = TPoint(-1, -1);
+  bool FeedbackHidden() const { return FFeedbackHidden; }
+  // Calls FeedbackHiddenChanged only on a change.
+  void SetFeedbackHidden(bool Value);
+
+  virtual void FeedbackHiddenChanged() {}
+  virtual TCursor GetDragAndDropCursor(bool Accepted) const { return Accepted ? crDrag : crNoDrop; }
+  virtual bool GetImmediateStart() const { return false; }
+  // Called last; a descendant applies an accepted drop here.
+  virtual void AfterDragAndDrop(bool Accepted) { (void)Accepted; }
+  virtual void BeginDragAndDrop() { FeedbackHiddenChanged(); }
+  virtual void DragAndDrop(const TPoint& P, bool& Accepted);
+  virtual void EndDragAndDrop(bool Accepted) {
+    (void)Accepted;
+    SetFeedbackHidden(true);
+  }
+
+private:
+  TcxControl* FControl;
+  bool FFeedbackHidden = false;
+};
+// The class of a control's drag-and-drop object: its virtual constructor.
+using TcxDragAndDropObjectClass = std::unique_ptr<TcxDragAndDropObject> (*)(TcxControl*);
+template <class T> std::unique_ptr<TcxDragAndDropObject> DragAndDropObjectOf(TcxControl* C) {
+  return std::make_unique<T>(C);
+}
+
+// The platform drag object of a TcxControl: the copy cursor while the target accepts and Ctrl is
+// held down.
+class TcxDragControlObject : public TDragControlObject {
+  DECLARE_CLASS(TcxDragControlObject, TDragControlObject)
+public:
+  using TDragControlObject::TDragControlObject;
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+};
+
+// Drag-start detection on a window holding the capture: 0 released, 1 moved out of the drag
+// rectangle (Mouse->DragThreshold around the cursor), 2 cancelled (Escape, capture lost, quit).
+int DetectDragStart(HWND Wnd);
+
+// The scrolling anchor's motion for screen point P: the dead zone is the square of AWidth
+// centred on the anchor, stretched over the screen's width without a horizontal bar and over its
+// height without a vertical bar. Direction 0 none, 1 left, 2 right, 3 up, 4 down (as
+// ScrollContent); speed 1..12.
+struct TcxAnchorMotion {
+  int Direction = 0;
+  int Speed = 0;
+  bool Outside = false; // the point left the dead zone
+};
+TcxAnchorMotion CalculateAnchorMotion(TPoint Anchor, TPoint P, int AWidth, bool AHBar, bool AVBar,
+                                      const TRect& AScreen);
+// Screen's cursor table gets the family's cursors (ids crDragCopy .. crcxDrag) once.
+void LoadFamilyCursors();
+
 class TcxControl : public TCustomControl {
   DECLARE_CLASS(TcxControl, TCustomControl)
 public:
   // The most InitScrollBarsParameters calls of one visibility calculation.
   static constexpr int MaxWantPasses = 4;
 
-  explicit TcxControl(TComponent* AOwner);
+  explicit TcxControl(TComponent* AOwner) : TcxControl(AOwner, true) {}
   ~TcxControl() override;
   void BeforeDestruction() override;
 
@@ -264,11 +334,31 @@ public:
   TNotifyEvent OnFocusChanged() const { return FOnFocusChanged; }
   void SetOnFocusChanged(TNotifyEvent Value) { FOnFocusChanged = Value; }
 
+  // Own drag and drop.
+  TcxDragAndDropState DragAndDropState() const { return FDragAndDropState; }
+  // Safe from any state and not re-entrant: ends an active operation (EndDragAndDrop), drops a
+  // pending one, then frees the object.
+  void FinishDragAndDrop(bool Accepted);
+  // Made from GetDragAndDropObjectClass on first use.
+  TcxDragAndDropObject* GetDragAndDropObject();
+  TcxDragAndDropObjectClass DragAndDropObjectClass() const { return FDragAndDropObjectClass; }
+  void SetDragAndDropObjectClass(TcxDragAndDropObjectClass Value) {
+    FDragAndDropObjectClass = Value;
+  }
+  // Whether the scrolling anchor is up (its message loop runs).
+  bool AnchorScrolling() const { return FAnchorScrolling; }
+
 protected:
+  // AOwnScrollBars: whether the control makes its own bars and grip (what HasScrollBars answers
+  // for the class; the constructor cannot ask the descendant).
+  TcxControl(TComponent* AOwner, bool AOwnScrollBars);
   virtual void AfterMouseDown(TMouseButton Button, int X, int Y);
   // The descendant's own press handling.
   virtual void InternalMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
-  virtual void EndMouseOperations() { SetMouseCaptureObject(nullptr); }
+  virtual void EndMouseOperations() {
+    FinishDragAndDrop(true);
+    SetMouseCaptureObject(nullptr);
+  }
   virtual TCursor GetCurrentCursor(int X, int Y) {
     (void)X;
     (void)Y;
@@ -309,12 +399,47 @@ protected:
   virtual void DoCancelMode() { SetMouseCaptureObject(nullptr); }
   virtual void FocusChanged();
   virtual void ControlFontChanged();
+  // True while an own drag-and-drop operation is pending or active.
   virtual bool IsDesignHitTest(int X, int Y, TShiftState Shift) {
+    (void)X;
+    (void)Y;
+    (void)Shift;
+    return FDragAndDropState != ddsNone;
+  }
+  // Whether a left press at client point P starts an own operation.
+  virtual bool StartDragAndDrop(const TPoint& P) {
+    (void)P;
+    return false;
+  }
+  virtual void BeginDragAndDrop();
+  virtual void DragAndDrop(const TPoint& P, bool& Accepted);
+  virtual void EndDragAndDrop(bool Accepted);
+  virtual TcxDragAndDropObjectClass GetDragAndDropObjectClass();
+  void SetDragAndDropState(TcxDragAndDropState Value);
+  // Whether the automatic platform drag may start: only with no own operation going.
+  virtual bool CanDrag(int X, int Y) {
+    (void)X;
+    (void)Y;
+    return FDragAndDropState == ddsNone;
+  }
+  virtual bool AllowAutoDragAndDropAtDesignTime(int X, int Y, TShiftState Shift) {
     (void)X;
     (void)Y;
     (void)Shift;
     return false;
   }
+  virtual std::unique_ptr<TDragControlObject> CreateDragObject();
+  virtual bool CanStartDrag(TDragObject* DragObject) {
+    (void)DragObject;
+    return true;
+  }
+  void DoStartDrag(TDragObject*& DragObject) override;
+  // The automatic drag starts from AfterMouseDown (after drag-start detection) instead.
+  void BeginAutoDrag() override {}
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  // Middle-button scrolling until released (after leaving the dead zone), Escape or another
+  // button; nothing without a visible own bar.
+  virtual void RunScrollingAnchor();
   // CM_MOUSEENTER / CM_MOUSELEAVE: OnMouseEnter / OnMouseLeave with AControl (the control named
   // by the message, else this one) as the sender.
   virtual void MouseEnterControl(TControl* AControl);
@@ -334,6 +459,7 @@ protected:
   void Paint() override;
 
 private:
+  friend struct TcxPopupHooks; // tells an owner control of a popup closed by the hooks
   void ScrollBarScroll(TObject* Sender, TScrollCode Code, int& Position);
   void CalculateWantedVisibility();
   void ApplyWants(bool Nested);
@@ -358,6 +484,32 @@ private:
   bool FScrollBarsCycle = false;
   bool FStartHVisible = false, FStartVVisible = false;
   TNotifyEvent FOnFocusChanged;
+  TcxDragAndDropState FDragAndDropState = ddsNone;
+  std::unique_ptr<TcxDragAndDropObject> FDragAndDropObject;
+  TcxDragAndDropObjectClass FDragAndDropObjectClass = nullptr;
+  TCursor FSavedScreenCursor = crDefault;
+  bool FFinishingDragAndDrop = false;
+  bool FAnchorScrolling = false;
+  std::unique_ptr<TDragControlObject> FDragObject; // the last platform drag's object
+};
+
+// Registers a destroy guard on a control for its own life: Alive answers whether the control
+// still exists; removed again unless the control is gone.
+class TcxControlDestroyGuard {
+public:
+  explicit TcxControlDestroyGuard(TcxControl* AControl) : FControl(AControl) {
+    FControl->AddDestroyGuard(&FControl);
+  }
+  ~TcxControlDestroyGuard() {
+    if (FControl) FControl->RemoveDestroyGuard(&FControl);
+  }
+  TcxControlDestroyGuard(const TcxControlDestroyGuard&) = delete;
+  TcxControlDestroyGuard& operator=(const TcxControlDestroyGuard&) = delete;
+  bool Alive() const { return FControl != nullptr; }
+  TcxControl* Control() const { return FControl; }
+
+private:
+  TcxControl* FControl;
 };
 
 // ---------------------------------------------------------------------------------------------

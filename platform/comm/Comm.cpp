@@ -226,6 +226,10 @@ BOOL CancelIo(HANDLE File) {
   return WithPort(File, [&](TCommPort& p) { return p.CancelIo(); });
 }
 
+BOOL CancelIoEx(HANDLE File, OVERLAPPED* Overlapped) {
+  return WithPort(File, [&](TCommPort& p) { return p.Cancel(Overlapped); });
+}
+
 BOOL PurgeComm(HANDLE File, DWORD Flags) {
   return WithPort(File, [&](TCommPort& p) { return p.Purge(Flags); });
 }

@@ -48,6 +48,10 @@ BOOL WriteFile(HANDLE File, const void* Buffer, DWORD Count, DWORD* Written,
                OVERLAPPED* Overlapped);
 BOOL GetOverlappedResult(HANDLE File, OVERLAPPED* Overlapped, DWORD* Transferred, BOOL Wait);
 BOOL CancelIo(HANDLE File);
+// Ends the pending request of Overlapped (a read, a write or a comm-event wait, started by any
+// thread) with ERROR_OPERATION_ABORTED; a null Overlapped ends every request of the port, as
+// CancelIo. FALSE with ERROR_NOT_FOUND when no pending request has that record.
+BOOL CancelIoEx(HANDLE File, OVERLAPPED* Overlapped);
 BOOL PurgeComm(HANDLE File, DWORD Flags);
 BOOL ClearCommError(HANDLE File, DWORD* Errors, COMSTAT* Stat);
 BOOL GetCommModemStatus(HANDLE File, DWORD* ModemStat);

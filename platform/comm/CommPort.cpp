@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -73,13 +74,19 @@ TCommPort::TCommPort(std::unique_ptr<TCommDevice> Device)
     : FDevice(std::move(Device)), FRing(DefaultInputSize) {
   FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   FAssistWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (FWake < 0 || FAssistWake < 0) throw std::bad_alloc();
+  FInputPoll = ::epoll_create1(EPOLL_CLOEXEC);
+  if (FWake < 0 || FAssistWake < 0 || FInputPoll < 0) throw std::bad_alloc();
+  epoll_event e{};
+  e.events = EPOLLIN | EPOLLET;
+  FDeviceFd = FDevice->Fd();
+  if (::epoll_ctl(FInputPoll, EPOLL_CTL_ADD, FDeviceFd, &e) != 0) throw std::bad_alloc();
 }
 
 TCommPort::~TCommPort() {
   Close();
   ::close(FWake);
   ::close(FAssistWake);
+  ::close(FInputPoll);
 }
 
 void TCommPort::Close() {
@@ -114,7 +121,9 @@ void TCommPort::Complete(OVERLAPPED* Ov, DWORD Error, DWORD Bytes) {
   Ov->InternalHigh = Bytes;
   Ov->Internal = Error;
   FDone.notify_all();
-  if (FAssisting) {
+  // The thread watching the line needs waking when its own request ended, unless it is the one
+  // completing it; other requests are no concern of it.
+  if (FAssisting && Ov == FAssistOv && FAssistant != std::this_thread::get_id()) {
     uint64_t one = 1;
     (void)!::write(FAssistWake, &one, sizeof one);
   }
@@ -122,29 +131,70 @@ void TCommPort::Complete(OVERLAPPED* Ov, DWORD Error, DWORD Bytes) {
 }
 
 void TCommPort::AwaitCompletion(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
-  bool isRead = std::any_of(FReads.begin(), FReads.end(), [&](auto& r) { return r.Ov == Ov; });
-  if (!isRead || FAssisting) {
+  bool onLine = Ov == FWaitOv ||
+                std::any_of(FReads.begin(), FReads.end(), [&](auto& r) { return r.Ov == Ov; });
+  if (!onLine || FAssisting) {
     FDone.wait(Lock, [&] { return Ov->Internal != STATUS_PENDING; });
     return;
   }
-  // Wait on the line itself: whichever of this thread and the worker takes the lock first
-  // reads the input and serves the reads; time-outs, cancellation and closing stay with the
-  // worker and the other callers, whose completions wake this thread through FAssistWake.
+  AssistLine(Ov, Lock);
+}
+
+void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
+  // Wait on the line itself: this thread reads the input as it arrives, serves the reads and
+  // raises the line's events, which completes its own request without a hand-over from the
+  // worker (the worker leaves the input to it meanwhile). Time-outs, modem lines, output,
+  // cancellation and closing stay with the worker and the other callers, whose completions
+  // wake this thread through FAssistWake.
   FAssisting = true;
+  FAssistant = std::this_thread::get_id();
+  FAssistOv = Ov;
+  bool first = true;
   while (Ov->Internal == STATUS_PENDING) {
     int dev = (!FDead && !FClosed && FCount < FRing.size()) ? FDevice->Fd() : -1;
     pollfd p[2] = {{FAssistWake, POLLIN, 0}, {dev, POLLIN, 0}};
     Lock.unlock();
+    // Outside the lock, which the other callers want meanwhile. Every thread that turns the
+    // worker's watch off turns it on again after, so the last word is "on" once no thread
+    // watches the line.
+    if (first) WatchInput(false);
+    first = false;
     ::poll(p, 2, -1);
     Lock.lock();
     uint64_t v;
-    (void)!::read(FAssistWake, &v, sizeof v);
-    if (dev >= 0 && !FDead && !FClosed && (p[1].revents & POLLIN)) {
-      ReadInput();
-      ServeReads(GetTickCount64());
-    }
+    if (p[0].revents & POLLIN) (void)!::read(FAssistWake, &v, sizeof v);
+    short re = p[1].revents;
+    if (dev < 0 || FDead || FClosed || !(re & (POLLIN | POLLERR | POLLHUP | POLLNVAL))) continue;
+    ReadInput(false);
+    // A hang-up with nothing left to read: the device is gone (the worker, which leaves the
+    // input to this thread, would not look again).
+    if (!FDead && !(re & POLLIN)) MarkDead(ERROR_ACCESS_DENIED);
+    ServeReads(GetTickCount64());
   }
   FAssisting = false;
+  FAssistant = {};
+  FAssistOv = nullptr;
+  if (first) return; // never let go of the lock: the watch was not touched
+  // Input that came after this thread's last look wakes the worker at once.
+  Lock.unlock();
+  WatchInput(true);
+  Lock.lock();
+}
+
+void TCommPort::WatchInput(bool On) {
+  // Without the lock: FDeviceFd stays valid as long as the port object. Once the device is
+  // closed the descriptor has left the set and the call fails harmlessly.
+  epoll_event e{};
+  e.events = On ? EPOLLIN | EPOLLET : 0;
+  (void)::epoll_ctl(FInputPoll, EPOLL_CTL_MOD, FDeviceFd, &e);
+}
+
+void TCommPort::WakeReaders() {
+  Wake();
+  if (FAssisting) {
+    uint64_t one = 1;
+    (void)!::write(FAssistWake, &one, sizeof one);
+  }
 }
 
 DWORD TCommPort::WaitFor(OVERLAPPED& Ov, DWORD* Done, std::unique_lock<std::mutex>& Lock) {
@@ -169,7 +219,7 @@ DWORD TCommPort::Setup(DWORD InQueue, DWORD OutQueue) {
   FCount = keep;
   FRx80 = FCount * 5 >= FRing.size() * 4;
   FOutSize = OutQueue;
-  Wake();
+  WakeReaders();
   return ERROR_SUCCESS;
 }
 
@@ -324,7 +374,7 @@ DWORD TCommPort::Read(void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov) {
     FHead = (FHead + n) % FRing.size();
     FCount -= n;
     if (FCount * 5 < FRing.size() * 4) FRx80 = false;
-    if (wasFull && n) Wake();
+    if (wasFull && n) WakeReaders();
     r.Done = n;
     r.LastByte = now;
     if (immediate || ReadFinished(r, now)) {
@@ -355,8 +405,10 @@ DWORD TCommPort::Write(const void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED*
   if (FWrites.empty() && FPriorityChar < 0) {
     while (r.Done < Count) {
       ssize_t n = ::write(FDevice->Fd(), r.Buffer + r.Done, Count - r.Done);
-      if (n > 0) r.Done += DWORD(n);
-      else if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        r.Done += DWORD(n);
+        FOutputQueued = true;
+      } else if (n < 0 && errno == EINTR) continue;
       else break; // EAGAIN: the worker goes on; an error: the worker finds it too
     }
     if (r.Done == Count) {
@@ -411,6 +463,26 @@ DWORD TCommPort::CancelIo() {
   return ERROR_SUCCESS;
 }
 
+DWORD TCommPort::Cancel(OVERLAPPED* Ov) {
+  if (!Ov) return CancelIo();
+  std::lock_guard<std::mutex> g(FLock);
+  if (FClosed) return ERROR_INVALID_HANDLE;
+  if (FWaitOv == Ov) {
+    Complete(FWaitOv, ERROR_OPERATION_ABORTED, 0);
+    FWaitOv = nullptr;
+    return ERROR_SUCCESS;
+  }
+  for (auto* list : {&FReads, &FWrites}) {
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& r) { return r.Ov == Ov; });
+    if (it == list->end()) continue;
+    Complete(it->Ov, ERROR_OPERATION_ABORTED, it->Done);
+    list->erase(it);
+    Wake(); // the worker looks at the queues again
+    return ERROR_SUCCESS;
+  }
+  return ERROR_NOT_FOUND;
+}
+
 void TCommPort::ClearInput() {
   FHead = FCount = 0;
   FMarkState = 0;
@@ -430,7 +502,7 @@ DWORD TCommPort::Purge(DWORD Flags) {
   if ((in || out) && FDead) return FDead;
   if (in) ClearInput();
   if (int e = FDevice->Flush(in, out); e && !Missing(e)) return ErrnoToWin(e);
-  Wake();
+  WakeReaders();
   return ERROR_SUCCESS;
 }
 
@@ -445,7 +517,11 @@ DWORD TCommPort::ClearError(DWORD* Errors, COMSTAT* Stat) {
     DWORD pending = 0;
     for (auto& r : FWrites) pending += r.Count - r.Done;
     DWORD driver = 0;
-    FDevice->OutputQueue(driver); // a device that cannot tell counts as empty
+    // The driver's queue can only have grown by a write since it was last found empty.
+    if (FOutputQueued) {
+      FDevice->OutputQueue(driver); // a device that cannot tell counts as empty
+      FOutputQueued = driver != 0;
+    }
     Stat->cbOutQue = pending + driver;
   }
   return ERROR_SUCCESS;
@@ -484,6 +560,7 @@ DWORD TCommPort::TransmitChar(char C) {
   if (FPriorityChar >= 0) return ERROR_INVALID_PARAMETER; // the previous one is not out yet
   ssize_t n = ::write(FDevice->Fd(), &C, 1);
   if (n == 1) {
+    FOutputQueued = true;
     FTxDraining = FMask & EV_TXEMPTY;
   } else {
     FPriorityChar = static_cast<unsigned char>(C);
@@ -607,7 +684,7 @@ void TCommPort::Decode(const unsigned char* Data, size_t Size, DWORD& Events) {
   }
 }
 
-void TCommPort::ReadInput() {
+void TCommPort::ReadInput(bool Drain) {
   unsigned char buf[4096];
   DWORD events = 0;
   while (!FDead && FCount < FRing.size()) {
@@ -615,10 +692,20 @@ void TCommPort::ReadInput() {
     ssize_t n = ::read(FDevice->Fd(), buf, room);
     if (n > 0) {
       Decode(buf, size_t(n), events);
+      // A short read took what the driver had. A watcher polls the line again anyway, and the
+      // worker's watch is switched on again after it, which reports any rest: only the worker,
+      // told of arrivals once, must read on until the driver says there is no more.
+      if (!Drain && size_t(n) < room) {
+        FInputPending = false;
+        break;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      FInputPending = false; // all read: the next arrival tells the worker again
+      break;
+    }
     Raise(events);
     events = 0;
     MarkDead(ERROR_ACCESS_DENIED); // end of file or EIO: the device is gone
@@ -627,13 +714,19 @@ void TCommPort::ReadInput() {
   Raise(events);
 }
 
+void TCommPort::TakePendingInput() {
+  if (FInputPending && !FAssisting && !FDead && !FClosed && FCount < FRing.size()) ReadInput();
+}
+
 void TCommPort::WriteOutput() {
   int fd = FDevice->Fd();
   if (FPriorityChar >= 0) {
     char c = char(FPriorityChar);
     ssize_t n = ::write(fd, &c, 1);
-    if (n == 1) FPriorityChar = -1;
-    else if (n < 0 && errno != EAGAIN && errno != EINTR) return MarkDead(ERROR_ACCESS_DENIED);
+    if (n == 1) {
+      FPriorityChar = -1;
+      FOutputQueued = true;
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) return MarkDead(ERROR_ACCESS_DENIED);
     else return;
   }
   while (!FWrites.empty()) {
@@ -645,6 +738,7 @@ void TCommPort::WriteOutput() {
         return MarkDead(ERROR_ACCESS_DENIED);
       }
       r.Done += DWORD(n);
+      FOutputQueued = true;
       if (r.Done < r.Count) return;
     }
     Complete(r.Ov, ERROR_SUCCESS, r.Done);
@@ -759,23 +853,31 @@ void TCommPort::Run() {
   while (!FClosed) {
     UInt64 now = GetTickCount64();
     auto realNow = RealClock::now();
-    ServeReads(now);
+    // Reads that free a full queue make room for input left in the device, which may complete
+    // further reads; a thread watching the line looks at it again.
+    bool full = FCount == FRing.size();
+    for (int pass = 0; pass < 2; ++pass) {
+      TakePendingInput();
+      ServeReads(now);
+    }
+    if (full && FCount < FRing.size() && FAssisting) WakeReaders();
     ExpireWrites(now);
     CheckTxEmpty();
     if (Sampling() && realNow >= FNextSample) {
       CheckLines();
       FNextSample = realNow + milliseconds(SampleMs);
     }
-    pollfd fds[3];
+    pollfd fds[4];
     nfds_t n = 0;
     fds[n++] = {FWake, POLLIN, 0};
-    int dev = -1, sig = -1;
+    int in = -1, dev = -1, sig = -1;
     if (!FDead) {
-      short ev = 0;
-      if (FCount < FRing.size()) ev |= POLLIN;
-      if (!FWrites.empty() || FPriorityChar >= 0) ev |= POLLOUT;
-      dev = int(n);
-      fds[n++] = {FDevice->Fd(), ev, 0};
+      in = int(n);
+      fds[n++] = {FInputPoll, POLLIN, 0};
+      if (!FWrites.empty() || FPriorityChar >= 0) {
+        dev = int(n);
+        fds[n++] = {FDevice->Fd(), POLLOUT, 0};
+      }
       if (FDevice->SignalFd() >= 0) {
         sig = int(n);
         fds[n++] = {FDevice->SignalFd(), POLLIN, 0};
@@ -799,14 +901,25 @@ void TCommPort::Run() {
       FDevice->AckSignal();
       CheckLines();
     }
-    if (dev >= 0) {
+    if (in >= 0 && (fds[in].revents & POLLIN)) {
+      epoll_event e{};
+      if (::epoll_wait(FInputPoll, &e, 1, 0) == 1) {
+        FInputPending = true;
+        // A hang-up or error with no data left to read: the device is gone. The edge comes
+        // once, so ending here keeps the worker from waiting on a dead device for ever.
+        if ((e.events & (EPOLLERR | EPOLLHUP)) && !(e.events & EPOLLIN))
+          MarkDead(ERROR_ACCESS_DENIED);
+      }
+    }
+    // A thread waiting on the line takes the input itself; otherwise the worker does.
+    TakePendingInput();
+    if (dev >= 0 && !FDead) {
       short re = fds[dev].revents;
-      if (re & POLLIN) ReadInput();
-      if (!FDead && (re & POLLOUT)) WriteOutput();
-      // A hang-up or error with no data left to read: the device is gone. Ending here once
-      // keeps the worker from spinning on a descriptor that stays ready forever.
-      if (!FDead && (re & (POLLERR | POLLHUP | POLLNVAL)) && !(re & POLLIN))
-        MarkDead(ERROR_ACCESS_DENIED);
+      if (re & POLLOUT) WriteOutput();
+      if (!FDead && (re & (POLLERR | POLLHUP | POLLNVAL))) {
+        ReadInput(); // what the device still holds, then its end
+        if (!FDead) MarkDead(ERROR_ACCESS_DENIED);
+      }
     }
   }
 }

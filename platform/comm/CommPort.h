@@ -4,7 +4,10 @@
 // completes. The Windows-shaped functions of Comm.h are thin wrappers over this class.
 //
 // Threads: every public member may be called from any thread. The worker never runs caller
-// code; it completes requests by filling their OVERLAPPED record and calling SignalHook.
+// code; it completes requests by filling their OVERLAPPED record and calling SignalHook. A
+// thread that waits in Result for a read or for the comm-event wait watches the line itself
+// meanwhile (one thread at a time): it reads the input, raises the line's events and completes
+// the requests that input satisfies, so that an arrival wakes that thread alone.
 
 #include <chrono>
 #include <condition_variable>
@@ -51,8 +54,13 @@ public:
   DWORD Read(void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov);
   DWORD Write(const void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov);
   // The result of a request: ERROR_IO_INCOMPLETE when it still runs and Wait is false.
+  // Waiting for a read or for the comm-event wait, the caller watches the line itself (see
+  // AwaitCompletion), so that the worker is not in the way between the line and the caller.
   DWORD Result(OVERLAPPED* Ov, DWORD& Bytes, bool Wait);
   DWORD CancelIo();
+  // Ends the one pending request of Ov (read, write or comm-event wait) with
+  // ERROR_OPERATION_ABORTED; ERROR_NOT_FOUND when none of the port's requests has that record.
+  DWORD Cancel(OVERLAPPED* Ov);
 
   DWORD Purge(DWORD Flags);
   DWORD ClearError(DWORD* Errors, COMSTAT* Stat);
@@ -82,7 +90,11 @@ private:
   void AwaitCompletion(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock);
   void Raise(DWORD Events);
   void MarkDead(DWORD Error);
-  void ReadInput();
+  void ReadInput(bool Drain = true);
+  void TakePendingInput();
+  void WatchInput(bool On); // whether the worker hears of arrivals
+  void WakeReaders();       // the input queue has room again: whoever reads the line looks again
+  void AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock);
   void Decode(const unsigned char* Data, size_t Size, DWORD& Events);
   void Put(char C, DWORD& Events);
   void WriteOutput();
@@ -100,10 +112,21 @@ private:
   std::unique_ptr<TCommDevice> FDevice;
   std::thread FWorker;
   int FWake = -1; // eventfd: new work, settings, stop
-  // A thread waiting for a read takes the input itself when it arrives (saving the hand-over
-  // from the worker); FAssistWake wakes it when a request completes some other way.
+  // A thread waiting for a read or for the comm-event wait takes the input itself when it
+  // arrives (saving the hand-over from the worker); FAssistWake wakes it when a request
+  // completes some other way.
   int FAssistWake = -1;
   bool FAssisting = false;
+  std::thread::id FAssistant;      // the thread watching the line while FAssisting
+  OVERLAPPED* FAssistOv = nullptr; // the request it waits for
+  // The worker watches the input through FInputPoll, an epoll set holding the device
+  // edge-triggered: it is told once of each arrival, and not at all while a thread watches
+  // the line itself (WatchInput), so that it stays asleep when that thread takes the input.
+  // FInputPending: bytes may wait in the device that nobody has read yet (an arrival the
+  // worker left to a watching thread, or a full queue).
+  int FInputPoll = -1;
+  int FDeviceFd = -1; // the device's descriptor, as FInputPoll holds it
+  bool FInputPending = true;
   mutable std::mutex FLock;
   std::condition_variable FDone;
 
@@ -127,6 +150,7 @@ private:
   std::deque<TRequest> FReads, FWrites;
   int FPriorityChar = -1;
   bool FTxDraining = false;
+  bool FOutputQueued = true; // written to the device since its output queue was last empty
 
   bool FCountersOk = false, FModemOk = false;
   TCommCounters FLastCounters;

@@ -9,6 +9,8 @@
 // Error codes the serial API reports through its return values and GetLastError come from the
 // handle layer (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_IO_PENDING, ...).
 constexpr DWORD MAXDWORD = 0xFFFFFFFFu;
+// CancelIoEx found no pending request with the given record.
+constexpr DWORD ERROR_NOT_FOUND = 1168;
 
 // Device control block. The flag bits of the Windows bit fields live in Flags.
 struct DCB {

@@ -1,14 +1,16 @@
 // TADOConnection and TADOQuery over unixODBC.
 //
 // Sections: connection strings; diagnostics; connection; parameters; query (open, column
-// types, fetch).
+// types, block and cell fetches); saving changes.
 
 #include "platform/db/ADODB.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/RowStore.h"
 
 #include <wchar.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -33,6 +35,7 @@ END_PUBLISHED(TADOConnection, TComponent)
 BEGIN_PUBLISHED(TADOQuery, TDataSet)
   PUBLISH_PROPERTY(Connection)
   PUBLISH_PROPERTY_DEFAULT(CursorType, ctStatic)
+  PUBLISH_PROPERTY_DEFAULT(LockType, ltOptimistic)
   PUBLISH_PROPERTY(SQL)
 END_PUBLISHED(TADOQuery, TDataSet)
 
@@ -257,7 +260,6 @@ TADOQuery::TADOQuery(TComponent* AOwner)
     : TDataSet(AOwner), FSQL(std::make_unique<TStringList>()),
       FParameters(std::make_unique<TParams>()) {
   static_cast<TStringList*>(FSQL.get())->SetOnChange(MakeEvent<&TADOQuery::SQLChanged>(this));
-  SetReadOnly(true);
 }
 
 TADOQuery::~TADOQuery() {
@@ -313,14 +315,19 @@ struct TStmt {
 struct TBound {
   SQLLEN Indicator = 0;
   SQLBIGINT Int = 0;
+  unsigned char Bit = 0;
   double Dbl = 0;
   SQL_TIMESTAMP_STRUCT Ts{};
+  SQL_DATE_STRUCT DateTime{};
+  SQL_TIME_STRUCT Time{};
   WideString Text;
   std::string Chars;
 };
 
-void BindParam(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const TParam* P, TBound& B) {
-  const Variant& v = P->Value();
+// Column, when the value goes to a column of that type: dates and times then travel as such
+// (a database that keeps them as text stores them in the column's own form).
+void BindValue(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const Variant& v,
+               const AnsiString& Name, TBound& B, TFieldType Column = ftUnknown) {
   SQLRETURN r;
   TVarType t = VarType(v) & varTypeMask;
   if (v.IsNull() || v.IsEmpty()) {
@@ -332,6 +339,16 @@ void BindParam(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const TParam* P,
     DecodeDate(v.AsDateTime(), y, mo, d);
     DecodeTime(v.AsDateTime(), h, mi, s, ms);
     B.Ts = {SQLSMALLINT(y), mo, d, h, mi, s, SQLUINTEGER(ms) * 1000000u};
+    if (Column == ftDate || Column == ftTime) {
+      bool date = Column == ftDate;
+      B.DateTime = {SQLSMALLINT(y), mo, d};
+      B.Time = {h, mi, s};
+      r = SQLBindParameter(St, No, SQL_PARAM_INPUT, date ? SQL_C_TYPE_DATE : SQL_C_TYPE_TIME,
+                           date ? SQL_TYPE_DATE : SQL_TYPE_TIME, date ? 10 : 8, 0,
+                           date ? static_cast<void*>(&B.DateTime) : &B.Time, 0, nullptr);
+      if (!Ok(r)) C->RaiseOdbcError(SQL_HANDLE_STMT, St, "Bind parameter " + Name);
+      return;
+    }
     r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
                          &B.Ts, 0, nullptr);
   } else if (t == varCurrency || t == VarFMTBcd()) {
@@ -344,8 +361,11 @@ void BindParam(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const TParam* P,
     B.Dbl = v.AsDouble();
     r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &B.Dbl, 0,
                          nullptr);
+  } else if (t == varBoolean) {
+    B.Bit = v.AsBoolean() ? 1 : 0;
+    r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &B.Bit, 0, nullptr);
   } else if (VarIsOrdinal(v)) {
-    B.Int = t == varBoolean ? (v.AsBoolean() ? 1 : 0) : v.AsInt64();
+    B.Int = v.AsInt64();
     r = SQLBindParameter(St, No, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &B.Int, 0,
                          nullptr);
   } else {
@@ -355,7 +375,7 @@ void BindParam(TADOConnection* C, SQLHSTMT St, SQLUSMALLINT No, const TParam* P,
                          std::max<SQLULEN>(1, B.Chars.size()), 0, B.Chars.data(), B.Indicator,
                          &B.Indicator);
   }
-  if (!Ok(r)) C->RaiseOdbcError(SQL_HANDLE_STMT, St, "Bind parameter " + P->Name());
+  if (!Ok(r)) C->RaiseOdbcError(SQL_HANDLE_STMT, St, "Bind parameter " + Name);
 }
 
 struct TColumn {
@@ -363,6 +383,7 @@ struct TColumn {
   SQLSMALLINT SqlType;
   int Size;
   int Scale;
+  SQLULEN Precision = 0; // the column size the driver described
 };
 
 TColumn ColumnType(SQLSMALLINT SqlType, SQLULEN Size, SQLSMALLINT Scale, bool AutoUnique) {
@@ -401,6 +422,35 @@ TFieldType detail::OdbcFieldType(short SqlType, unsigned long Size, short Scale,
   return ColumnType(SqlType, Size, Scale, AutoUnique).Type;
 }
 
+void* TADOQuery::Execute() {
+  if (!FConnection) DatabaseError("Missing Connection or ConnectionString", this);
+  FConnection->Open();
+  auto st = std::make_unique<TStmt>();
+  SQLHDBC dbc = FConnection->Handle();
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st->H)))
+    FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Statement");
+  std::vector<AnsiString> names;
+  std::string text = ToDriver(detail::ParseSqlParams(FSQL->Text(), names));
+  if (!Ok(SQLPrepare(st->H, C(text), SQLINTEGER(text.size()))))
+    FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Prepare");
+  std::vector<TBound> bound(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    const TParam* p = FParameters->ParamByName(names[i]);
+    BindValue(FConnection, st->H, SQLUSMALLINT(i + 1), p->Value(), p->Name(), bound[i]);
+  }
+  SQLRETURN r = SQLExecute(st->H);
+  if (!Ok(r) && r != SQL_NO_DATA) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Execute");
+  return std::exchange(st->H, nullptr);
+}
+
+int TADOQuery::ExecSQL() {
+  TStmt st;
+  st.H = Execute();
+  SQLLEN n = 0;
+  SQLRowCount(st.H, &n);
+  return int(n);
+}
+
 namespace {
 // Reads a text or binary column in pieces; false for NULL.
 bool GetLong(SQLHSTMT St, SQLUSMALLINT Col, SQLSMALLINT CType, std::string& Out, SQLRETURN& R) {
@@ -419,73 +469,182 @@ bool GetLong(SQLHSTMT St, SQLUSMALLINT Col, SQLSMALLINT CType, std::string& Out,
     if (R == SQL_SUCCESS) return true;
   }
 }
-} // namespace
 
-void* TADOQuery::Execute() {
-  if (!FConnection) DatabaseError("Missing Connection or ConnectionString", this);
-  FConnection->Open();
-  auto st = std::make_unique<TStmt>();
-  SQLHDBC dbc = FConnection->Handle();
-  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st->H)))
-    FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Statement");
-  std::vector<AnsiString> names;
-  std::string text = ToDriver(detail::ParseSqlParams(FSQL->Text(), names));
-  if (!Ok(SQLPrepare(st->H, C(text), SQLINTEGER(text.size()))))
-    FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Prepare");
-  std::vector<TBound> bound(names.size());
-  for (size_t i = 0; i < names.size(); ++i)
-    BindParam(FConnection, st->H, SQLUSMALLINT(i + 1), FParameters->ParamByName(names[i]),
-              bound[i]);
-  SQLRETURN r = SQLExecute(st->H);
-  if (!Ok(r) && r != SQL_NO_DATA) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Execute");
-  return std::exchange(st->H, nullptr);
+TDateTime DateTimeOf(const SQL_TIMESTAMP_STRUCT& Ts, bool TimeOnly) {
+  TDateTime d = 0;
+  if (!TimeOnly) d = EncodeDate(Word(Ts.year), Ts.month, Ts.day);
+  return d +
+         (d < 0 ? -1 : 1) * EncodeTime(Ts.hour, Ts.minute, Ts.second, Word(Ts.fraction / 1000000u));
 }
 
-int TADOQuery::ExecSQL() {
-  TStmt st;
-  st.H = Execute();
-  SQLLEN n = 0;
-  SQLRowCount(st.H, &n);
-  return int(n);
-}
-
-void TADOQuery::InternalOpen() {
-  TStmt st;
-  st.H = Execute();
-  SQLSMALLINT cols = 0;
-  SQLNumResultCols(st.H, &cols);
-  if (cols == 0) DatabaseError("The statement returned no result set", this);
-  FieldDefs()->Clear();
-  std::vector<TColumn> columns;
-  for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(cols); ++c) {
-    SQLCHAR name[256];
-    SQLSMALLINT nameLen = 0, type = 0, scale = 0, nullable = 0;
-    SQLULEN size = 0;
-    if (!Ok(SQLDescribeCol(st.H, c, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size,
-                           &scale, &nullable)))
-      FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Describe");
-    SQLLEN autoUnique = SQL_FALSE;
-    SQLColAttribute(st.H, c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
-    TColumn col = ColumnType(type, size, scale, autoUnique == SQL_TRUE);
-    columns.push_back(col);
-    nameLen = std::min<SQLSMALLINT>(nameLen, SQLSMALLINT(std::size(name) - 1));
-    AnsiString base = FromDriver(std::string(reinterpret_cast<const char*>(name), size_t(nameLen)));
-    // A name already taken becomes name_1, name_2, ... in order.
-    AnsiString unique = base;
-    for (int n = 1; FieldDefs()->IndexOf(unique) >= 0; ++n) unique = base + "_" + IntToStr(n);
-    TFieldDef* d = FieldDefs()->Add(unique, col.Type, col.Size);
-    if (col.Type == ftBCD || col.Type == ftFMTBcd) d->SetPrecision(int(size));
+// A text read from the driver, stored by the column's type: exact decimals parsed digit by
+// digit, wide texts from UTF-8, blobs as bytes, other texts converted from UTF-8 to
+// Windows-1254 (ASCII goes as it is).
+void PutTextValue(detail::TRowStore& S, int Row, int Col, TFieldType Type, const char* P,
+                  size_t N) {
+  switch (Type) {
+  case ftBCD:
+    S.PutInt(Row, Col, VarFMTBcdCreate(StrToBcd(Trim(AnsiString(P, N)))).AsCurrency().Value);
+    return;
+  case ftFMTBcd: S.Put(Row, Col, VarFMTBcdCreate(StrToBcd(Trim(AnsiString(P, N))))); return;
+  case ftWideString: S.Put(Row, Col, Variant(Utf8ToWide(std::string_view(P, N)))); return;
+  case ftBlob: S.Put(Row, Col, Variant(AnsiString(P, N))); return;
+  case ftMemo: S.Put(Row, Col, Variant(FromDriver(std::string(P, N)))); return;
+  default: break;
   }
-  std::vector<std::vector<Variant>> rows;
+  for (size_t i = 0; i < N; ++i)
+    if (static_cast<unsigned char>(P[i]) >= 0x80) {
+      AnsiString a = FromDriver(std::string(P, N));
+      S.PutText(Row, Col, a.data(), a.size());
+      return;
+    }
+  S.PutText(Row, Col, P, N);
+}
+
+// How a column is fetched in blocks: the C type bound and the bytes of one cell. Texts and
+// decimals come as UTF-8 text (up to 4 bytes a character); memos and blobs are not bound.
+struct TBinding {
+  SQLSMALLINT CType = 0;
+  SQLLEN Width = 0;
+};
+TBinding BindingOf(const TColumn& C) {
+  struct TEntry {
+    TFieldType Type;
+    SQLSMALLINT CType;
+    SQLLEN Width;
+  };
+  static const TEntry fixed[] = {
+      {ftSmallint, SQL_C_SBIGINT, 8},
+      {ftInteger, SQL_C_SBIGINT, 8},
+      {ftAutoInc, SQL_C_SBIGINT, 8},
+      {ftLargeint, SQL_C_SBIGINT, 8},
+      {ftBoolean, SQL_C_SBIGINT, 8},
+      {ftFloat, SQL_C_DOUBLE, 8},
+      {ftDate, SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)},
+      {ftDateTime, SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)},
+      {ftTime, SQL_C_TYPE_TIME, sizeof(SQL_TIME_STRUCT)},
+  };
+  for (const TEntry& e : fixed)
+    if (e.Type == C.Type) return {e.CType, e.Width};
+  if (C.Type == ftBCD || C.Type == ftFMTBcd)
+    return {SQL_C_CHAR, SQLLEN(std::max<SQLULEN>(C.Precision, 40) + 3)};
+  if (C.Type == ftString || C.Type == ftWideString) return {SQL_C_CHAR, SQLLEN(C.Size) * 4 + 1};
+  return {};
+}
+
+// Bytes of the block buffers at most, and rows a block at most.
+constexpr size_t BlockBytes = 4u << 20;
+constexpr SQLULEN BlockRows = 1024;
+
+// The buffers of a block fetch, unbound from the statement when they go.
+struct TBlock {
+  SQLHSTMT St;
+  std::vector<std::vector<char>> Data;
+  std::vector<std::vector<SQLLEN>> Indicators;
+  std::vector<SQLUSMALLINT> Status;
+  SQLULEN Fetched = 0;
+  ~TBlock() {
+    SQLFreeStmt(St, SQL_UNBIND);
+    SQLSetStmtAttr(St, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    SQLSetStmtAttr(St, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+  }
+};
+
+// Reads every row in blocks of bound columns into S. False when a text did not fit its buffer
+// (a driver may describe a column narrower than its data): the caller then reads the result
+// again cell by cell.
+bool FetchBlocks(TADOConnection* Conn, SQLHSTMT St, const std::vector<TColumn>& Cols,
+                 const std::vector<TBinding>& Binds, detail::TRowStore& S) {
+  size_t rowBytes = 0;
+  for (const TBinding& b : Binds) rowBytes += size_t(b.Width) + sizeof(SQLLEN);
+  SQLULEN rows = std::clamp<SQLULEN>(BlockBytes / std::max<size_t>(rowBytes, 1), 1, BlockRows);
+  // A driver without block cursors keeps one row (or changes the size): ask what it took.
+  SQLSetStmtAttr(St, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
+  rows = 1;
+  SQLGetStmtAttr(St, SQL_ATTR_ROW_ARRAY_SIZE, &rows, 0, nullptr);
+  rows = std::clamp<SQLULEN>(rows, 1, BlockRows);
+  TBlock block{St, {}, {}, std::vector<SQLUSMALLINT>(rows, SQL_ROW_SUCCESS)};
+  if (!Ok(SQLSetStmtAttr(St, SQL_ATTR_ROWS_FETCHED_PTR, &block.Fetched, 0)) ||
+      !Ok(SQLSetStmtAttr(St, SQL_ATTR_ROW_STATUS_PTR, block.Status.data(), 0)))
+    Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Fetch");
+  for (size_t c = 0; c < Cols.size(); ++c) {
+    block.Data.emplace_back(size_t(Binds[c].Width) * rows);
+    block.Indicators.emplace_back(rows);
+    if (!Ok(SQLBindCol(St, SQLUSMALLINT(c + 1), Binds[c].CType, block.Data[c].data(),
+                       Binds[c].Width, block.Indicators[c].data())))
+      Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Bind column");
+  }
+  for (;;) {
+    block.Fetched = 0;
+    SQLRETURN r = SQLFetch(St);
+    if (r == SQL_NO_DATA) break;
+    if (!Ok(r)) Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Fetch");
+    int n = int(std::min(block.Fetched, rows));
+    for (int i = 0; i < n; ++i)
+      if (block.Status[size_t(i)] == SQL_ROW_ERROR)
+        Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Fetch");
+    int base = S.Count();
+    S.AddRows(n);
+    for (size_t c = 0; c < Cols.size(); ++c) {
+      const char* data = block.Data[c].data();
+      const SQLLEN* ind = block.Indicators[c].data();
+      const SQLLEN w = Binds[c].Width;
+      int col = int(c);
+      for (int i = 0; i < n; ++i) {
+        if (ind[i] == SQL_NULL_DATA) continue;
+        const char* p = data + size_t(i) * size_t(w);
+        switch (Binds[c].CType) {
+        case SQL_C_SBIGINT: {
+          int64_t v;
+          std::memcpy(&v, p, sizeof v);
+          S.PutInt(base + i, col, v);
+          break;
+        }
+        case SQL_C_DOUBLE: {
+          double v;
+          std::memcpy(&v, p, sizeof v);
+          S.PutDouble(base + i, col, v);
+          break;
+        }
+        case SQL_C_TYPE_TIMESTAMP: {
+          SQL_TIMESTAMP_STRUCT ts;
+          std::memcpy(&ts, p, sizeof ts);
+          S.PutDouble(base + i, col, DateTimeOf(ts, false));
+          break;
+        }
+        case SQL_C_TYPE_TIME: {
+          SQL_TIME_STRUCT t;
+          std::memcpy(&t, p, sizeof t);
+          SQL_TIMESTAMP_STRUCT ts{};
+          ts.hour = t.hour, ts.minute = t.minute, ts.second = t.second;
+          S.PutDouble(base + i, col, DateTimeOf(ts, true));
+          break;
+        }
+        default: // SQL_C_CHAR
+          if (ind[i] == SQL_NO_TOTAL || ind[i] >= w) return false;
+          PutTextValue(S, base + i, col, Cols[c].Type, p, size_t(ind[i]));
+          break;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// Reads every row one cell at a time (results with memos or blobs, or texts longer than their
+// columns were described).
+void FetchCells(TADOConnection* Conn, SQLHSTMT St, const std::vector<TColumn>& Cols,
+                detail::TRowStore& S) {
   std::string bytes;
   for (;;) {
-    SQLRETURN r = SQLFetch(st.H);
+    SQLRETURN r = SQLFetch(St);
     if (r == SQL_NO_DATA) break;
-    if (!Ok(r)) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Fetch");
-    std::vector<Variant> row(columns.size());
-    for (SQLUSMALLINT c = 1; c <= columns.size(); ++c) {
-      const TColumn& col = columns[c - 1];
-      Variant& v = row[c - 1];
+    if (!Ok(r)) Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Fetch");
+    int row = S.Count();
+    S.AddRows(1);
+    for (SQLUSMALLINT c = 1; c <= Cols.size(); ++c) {
+      const TColumn& col = Cols[c - 1];
+      int ci = c - 1;
       SQLLEN ind = 0;
       SQLRETURN g = SQL_SUCCESS;
       switch (col.Type) {
@@ -495,18 +654,14 @@ void TADOQuery::InternalOpen() {
       case ftLargeint:
       case ftBoolean: {
         SQLBIGINT i = 0;
-        g = SQLGetData(st.H, c, SQL_C_SBIGINT, &i, 0, &ind);
-        if (Ok(g) && ind != SQL_NULL_DATA)
-          v = col.Type == ftBoolean    ? Variant(i != 0)
-              : col.Type == ftLargeint ? Variant(static_cast<long long>(i))
-              : col.Type == ftSmallint ? Variant(int16_t(i))
-                                       : Variant(int32_t(i));
+        g = SQLGetData(St, c, SQL_C_SBIGINT, &i, 0, &ind);
+        if (Ok(g) && ind != SQL_NULL_DATA) S.PutInt(row, ci, i);
         break;
       }
       case ftFloat: {
         double d = 0;
-        g = SQLGetData(st.H, c, SQL_C_DOUBLE, &d, 0, &ind);
-        if (Ok(g) && ind != SQL_NULL_DATA) v = d;
+        g = SQLGetData(St, c, SQL_C_DOUBLE, &d, 0, &ind);
+        if (Ok(g) && ind != SQL_NULL_DATA) S.PutDouble(row, ci, d);
         break;
       }
       case ftDate:
@@ -515,53 +670,381 @@ void TADOQuery::InternalOpen() {
         SQL_TIMESTAMP_STRUCT ts{};
         if (col.Type == ftTime) {
           SQL_TIME_STRUCT t{};
-          g = SQLGetData(st.H, c, SQL_C_TYPE_TIME, &t, 0, &ind);
+          g = SQLGetData(St, c, SQL_C_TYPE_TIME, &t, 0, &ind);
           ts.hour = t.hour, ts.minute = t.minute, ts.second = t.second;
         } else {
-          g = SQLGetData(st.H, c, SQL_C_TYPE_TIMESTAMP, &ts, 0, &ind);
+          g = SQLGetData(St, c, SQL_C_TYPE_TIMESTAMP, &ts, 0, &ind);
         }
-        if (Ok(g) && ind != SQL_NULL_DATA) {
-          TDateTime d = 0;
-          if (col.Type != ftTime) d = EncodeDate(Word(ts.year), ts.month, ts.day);
-          d += (d < 0 ? -1 : 1) *
-               EncodeTime(ts.hour, ts.minute, ts.second, Word(ts.fraction / 1000000u));
-          v = Variant::FromDateTime(d);
-        }
+        if (Ok(g) && ind != SQL_NULL_DATA) S.PutDouble(row, ci, DateTimeOf(ts, col.Type == ftTime));
         break;
       }
-      case ftBCD:
-      case ftFMTBcd:
-        if (GetLong(st.H, c, SQL_C_CHAR, bytes, g)) {
-          Variant b = VarFMTBcdCreate(StrToBcd(Trim(bytes)));
-          v = col.Type == ftBCD ? Variant(b.AsCurrency()) : b;
-        }
-        break;
-      case ftBlob:
-        if (GetLong(st.H, c, SQL_C_BINARY, bytes, g)) v = AnsiString(bytes);
-        break;
-      default: // text: UTF-8 from the driver, Windows-1254 in the dataset
-        if (GetLong(st.H, c, SQL_C_CHAR, bytes, g))
-          v = col.Type == ftWideString ? Variant(Utf8ToWide(bytes)) : Variant(FromDriver(bytes));
+      default: // texts, decimals, memos and blobs
+        if (GetLong(St, c, col.Type == ftBlob ? SQL_C_BINARY : SQL_C_CHAR, bytes, g))
+          PutTextValue(S, row, ci, col.Type, bytes.data(), bytes.size());
         break;
       }
-      if (!Ok(g) && g != SQL_NO_DATA)
-        FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Read column");
-      if (v.IsEmpty()) v = Null();
+      if (!Ok(g) && g != SQL_NO_DATA) Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Read column");
     }
-    rows.push_back(std::move(row));
   }
-  FRows = std::move(rows);
+}
+} // namespace
+
+namespace {
+// Whether a statement is a plain SELECT (after blanks and comments): only such a statement is
+// run a second time when a block fetch meets a text longer than its column was described.
+bool IsPlainSelect(const AnsiString& SQL) {
+  size_t i = 0;
+  for (;;) {
+    while (i < SQL.size() && std::isspace(static_cast<unsigned char>(SQL[i]))) ++i;
+    if (SQL.compare(i, 2, "--") == 0) {
+      i = SQL.find('\n', i);
+      if (i == AnsiString::npos) return false;
+    } else if (SQL.compare(i, 2, "/*") == 0) {
+      i = SQL.find("*/", i + 2);
+      if (i == AnsiString::npos) return false;
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return SameText(SQL.substr(i, 6), "SELECT") &&
+         (i + 6 >= SQL.size() || !std::isalnum(static_cast<unsigned char>(SQL[i + 6])));
+}
+} // namespace
+
+void TADOQuery::InternalOpen() {
+  for (bool blocks = IsPlainSelect(FSQL->Text());; blocks = false) {
+    TStmt st;
+    st.H = Execute();
+    SQLSMALLINT cols = 0;
+    SQLNumResultCols(st.H, &cols);
+    if (cols == 0) DatabaseError("The statement returned no result set", this);
+    FieldDefs()->Clear();
+    std::vector<TColumn> columns;
+    std::vector<TFieldType> types;
+    for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(cols); ++c) {
+      SQLCHAR name[256];
+      SQLSMALLINT nameLen = 0, type = 0, scale = 0, nullable = 0;
+      SQLULEN size = 0;
+      if (!Ok(SQLDescribeCol(st.H, c, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size,
+                             &scale, &nullable)))
+        FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Describe");
+      SQLLEN autoUnique = SQL_FALSE;
+      SQLColAttribute(st.H, c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
+      TColumn col = ColumnType(type, size, scale, autoUnique == SQL_TRUE);
+      col.Precision = size;
+      columns.push_back(col);
+      types.push_back(col.Type);
+      nameLen = std::min<SQLSMALLINT>(nameLen, SQLSMALLINT(std::size(name) - 1));
+      AnsiString base =
+          FromDriver(std::string(reinterpret_cast<const char*>(name), size_t(nameLen)));
+      // A name already taken becomes name_1, name_2, ... in order.
+      AnsiString unique = base;
+      for (int n = 1; FieldDefs()->IndexOf(unique) >= 0; ++n) unique = base + "_" + IntToStr(n);
+      TFieldDef* d = FieldDefs()->Add(unique, col.Type, col.Size);
+      if (col.Type == ftBCD || col.Type == ftFMTBcd) d->SetPrecision(int(size));
+    }
+    auto rows = std::make_unique<detail::TRowStore>(types);
+    std::vector<TBinding> binds;
+    for (const TColumn& c : columns) {
+      binds.push_back(BindingOf(c));
+      if (binds.back().CType == 0) blocks = false;
+    }
+    if (blocks) {
+      if (!FetchBlocks(FConnection, st.H, columns, binds, *rows)) continue;
+    } else {
+      FetchCells(FConnection, st.H, columns, *rows);
+    }
+    rows->Shrink();
+    FRows = std::move(rows);
+    DescribeTarget(st.H);
+    return;
+  }
 }
 
 void TADOQuery::InternalClose() {
-  FRows.clear();
-  FRows.shrink_to_fit();
+  FRows.reset();
+  FTarget.reset();
 }
 
-void TADOQuery::InternalInsertRow(int, const std::vector<Variant>&) {
-  DatabaseError(LoadResString(&SDataSetReadOnly), this);
+int TADOQuery::RowCount() const { return FRows ? FRows->Count() : 0; }
+Variant TADOQuery::RowValue(int Row, int Column) const { return FRows->Get(Row, Column); }
+Int64 TADOQuery::RowId(int Row) const { return FRows->Id(Row); }
+int TADOQuery::RowOfId(Int64 Id) const { return FRows ? FRows->RowOfId(Id) : -1; }
+
+// ---------------------------------------------------------------------------------------------
+// Saving changes
+
+struct detail::TWriteTarget {
+  AnsiString Table;                // quoted, with its schema when the driver names one
+  AnsiString TableName, Schema;    // as the driver names them (for the catalog calls)
+  std::vector<AnsiString> Columns; // the base column of each result column; "" when none
+  std::vector<TFieldType> Types;
+  bool Resolved = false;  // the key and the columns checked against the catalog
+  std::vector<int> Key;   // result columns of the primary key; empty: all original values
+  int Identity = -1;      // the result column the database fills on insert
+  AnsiString IdentitySQL; // how the database answers the value it gave last
+};
+
+namespace {
+RESOURCESTRING(SRowNotLocated,
+               "Row cannot be located for updating. Some values may have been "
+               "changed since it was last read")
+RESOURCESTRING(SInsufficientKey, "Insufficient key column information for updating or refreshing")
+RESOURCESTRING(SInsufficientBase, "Insufficient base table information for updating or refreshing")
+
+AnsiString StrAttr(SQLHSTMT St, SQLUSMALLINT Col, SQLUSMALLINT Field) {
+  SQLCHAR buf[256];
+  SQLSMALLINT len = 0;
+  if (!Ok(SQLColAttribute(St, Col, Field, buf, SQLSMALLINT(sizeof buf), &len, nullptr)))
+    return AnsiString();
+  len = std::clamp<SQLSMALLINT>(len, 0, SQLSMALLINT(sizeof buf - 1));
+  return FromDriver(std::string(reinterpret_cast<const char*>(buf), size_t(len)));
 }
-void TADOQuery::InternalUpdateRow(int, const std::vector<Variant>&) {
-  DatabaseError(LoadResString(&SDataSetReadOnly), this);
+
+AnsiString Quoted(const AnsiString& Name) {
+  return "\"" + StringReplace(Name, "\"", "\"\"", {rfReplaceAll}) + "\"";
 }
-void TADOQuery::InternalDeleteRow(int) { DatabaseError(LoadResString(&SDataSetReadOnly), this); }
+
+// The value a database gave last to an identity column, by the database's product name.
+struct TIdentityQuery {
+  const char* Dbms;
+  const char* SQL;
+};
+const TIdentityQuery IdentityQueries[] = {
+    {"SQLite", "SELECT last_insert_rowid()"},
+    {"PostgreSQL", "SELECT lastval()"},
+    // The insert ran as a statement of its own: its scope is gone, the session's value stays.
+    {"Microsoft SQL Server", "SELECT @@IDENTITY"},
+};
+
+bool SameValue(const Variant& A, const Variant& B) {
+  bool an = A.IsNull() || A.IsEmpty(), bn = B.IsNull() || B.IsEmpty();
+  if (an || bn) return an == bn;
+  return VarType(A) == VarType(B) && A == B;
+}
+
+// Columns that find a row by their original value: not memos and blobs, nor floats and
+// date-times, whose values as read may differ from the stored ones in their last digits or in
+// their text form (a REAL read as a double, a date kept as text); a statement that then finds
+// several rows is refused.
+bool Comparable(TFieldType T) {
+  static const TFieldType inexact[] = {ftMemo,     ftBlob, ftFloat, ftCurrency,
+                                       ftDateTime, ftDate, ftTime,  ftTimeStamp};
+  return std::find(std::begin(inexact), std::end(inexact), T) == std::end(inexact);
+}
+} // namespace
+
+bool TADOQuery::CanModify() const {
+  return TDataSet::CanModify() && FLockType != ltReadOnly && FTarget != nullptr;
+}
+
+void TADOQuery::DescribeTarget(void* Statement) {
+  FTarget.reset();
+  auto target = std::make_unique<detail::TWriteTarget>();
+  auto* st = static_cast<SQLHSTMT>(Statement);
+  for (int c = 1; c <= FieldDefs()->Count(); ++c) {
+    AnsiString table = StrAttr(st, SQLUSMALLINT(c), SQL_DESC_BASE_TABLE_NAME);
+    AnsiString column = StrAttr(st, SQLUSMALLINT(c), SQL_DESC_BASE_COLUMN_NAME);
+    if (!table.empty()) {
+      // Columns of more than one table: there is no single row to change.
+      if (!target->TableName.empty() && table != target->TableName) return;
+      target->TableName = table;
+      target->Schema = StrAttr(st, SQLUSMALLINT(c), SQL_DESC_SCHEMA_NAME);
+    }
+    target->Columns.push_back(table.empty() ? AnsiString() : column);
+    target->Types.push_back(FieldDefs()->Items(c - 1)->DataType());
+  }
+  if (target->TableName.empty()) return;
+  target->Table = (target->Schema.empty() ? AnsiString() : Quoted(target->Schema) + ".") +
+                  Quoted(target->TableName);
+  FTarget = std::move(target);
+}
+
+void TADOQuery::ResolveKey() {
+  detail::TWriteTarget& t = *FTarget;
+  if (t.Resolved) return;
+  SQLHDBC dbc = FConnection->Handle();
+  std::string table = ToDriver(t.TableName), schema = ToDriver(t.Schema);
+  SQLCHAR* schemaArg = t.Schema.empty() ? nullptr : C(schema);
+  auto names = [&](bool Keys) {
+    // The table's column names (SQLColumns, name in column 4) or key names (SQLPrimaryKeys,
+    // column 4 too, in key order).
+    std::vector<AnsiString> r;
+    TStmt st;
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.H)))
+      FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Statement");
+    SQLRETURN rc =
+        Keys ? SQLPrimaryKeys(st.H, nullptr, 0, schemaArg, SQL_NTS, C(table), SQL_NTS)
+             : SQLColumns(st.H, nullptr, 0, schemaArg, SQL_NTS, C(table), SQL_NTS, nullptr, 0);
+    if (!Ok(rc)) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Catalog");
+    std::string bytes;
+    SQLRETURN g;
+    while (Ok(SQLFetch(st.H)))
+      if (GetLong(st.H, 4, SQL_C_CHAR, bytes, g)) r.push_back(FromDriver(bytes));
+    return r;
+  };
+  // A driver may name a renamed column by its new name: only the table's own names count.
+  std::vector<AnsiString> columns = names(false);
+  for (AnsiString& c : t.Columns)
+    if (std::find(columns.begin(), columns.end(), c) == columns.end()) c.clear();
+  for (const AnsiString& k : names(true)) {
+    auto it = std::find(t.Columns.begin(), t.Columns.end(), k);
+    if (it == t.Columns.end()) {
+      t.Key.clear(); // part of the key is not in the result
+      break;
+    }
+    t.Key.push_back(int(it - t.Columns.begin()));
+  }
+  for (size_t c = 0; c < t.Types.size(); ++c)
+    if (t.Types[c] == ftAutoInc && !t.Columns[c].empty()) t.Identity = int(c);
+  if (t.Identity < 0 && t.Key.size() == 1) {
+    TFieldType k = t.Types[size_t(t.Key[0])];
+    if (k == ftInteger || k == ftLargeint || k == ftSmallint) t.Identity = t.Key[0];
+  }
+  SQLCHAR dbms[128];
+  SQLSMALLINT len = 0;
+  SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, SQLSMALLINT(sizeof dbms), &len);
+  std::string name(reinterpret_cast<const char*>(dbms),
+                   size_t(std::clamp<SQLSMALLINT>(len, 0, SQLSMALLINT(sizeof dbms - 1))));
+  for (const TIdentityQuery& q : IdentityQueries)
+    if (name == q.Dbms) t.IdentitySQL = q.SQL;
+  t.Resolved = true;
+}
+
+AnsiString TADOQuery::Criteria(const std::vector<Variant>& Original, std::vector<Variant>& Params,
+                               std::vector<TFieldType>& Types) const {
+  const detail::TWriteTarget& t = *FTarget;
+  std::vector<int> cols = t.Key;
+  if (cols.empty())
+    for (size_t c = 0; c < t.Columns.size(); ++c)
+      if (!t.Columns[c].empty() && Comparable(t.Types[c])) cols.push_back(int(c));
+  if (cols.empty()) DatabaseError(LoadResString(&SInsufficientKey), const_cast<TADOQuery*>(this));
+  AnsiString r;
+  for (int c : cols) {
+    if (!r.empty()) r += " AND ";
+    const Variant& v = Original[size_t(c)];
+    if (v.IsNull() || v.IsEmpty()) {
+      r += Quoted(t.Columns[size_t(c)]) + " IS NULL";
+    } else {
+      r += Quoted(t.Columns[size_t(c)]) + " = ?";
+      Params.push_back(v);
+      Types.push_back(t.Types[size_t(c)]);
+    }
+  }
+  return r;
+}
+
+Variant TADOQuery::WriteRow(const AnsiString& SQL, const std::vector<Variant>& Params,
+                            const std::vector<TFieldType>& Types, int IdentityColumn) {
+  SQLHDBC dbc = FConnection->Handle();
+  if (!Ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER)))
+    FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Transaction");
+  // Whatever fails below is rolled back: nothing half-posted stays in the database.
+  struct TTransaction {
+    SQLHDBC Dbc;
+    bool Committed = false;
+    ~TTransaction() {
+      if (!Committed) SQLEndTran(SQL_HANDLE_DBC, Dbc, SQL_ROLLBACK);
+      SQLSetConnectAttr(Dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                        SQL_IS_UINTEGER);
+    }
+  } tx{dbc};
+  Variant identity = Null();
+  {
+    TStmt st;
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.H)))
+      FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Statement");
+    std::string text = ToDriver(SQL);
+    if (!Ok(SQLPrepare(st.H, C(text), SQLINTEGER(text.size()))))
+      FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Prepare");
+    std::vector<TBound> bound(Params.size());
+    for (size_t i = 0; i < Params.size(); ++i)
+      BindValue(FConnection, st.H, SQLUSMALLINT(i + 1), Params[i], IntToStr(int(i + 1)), bound[i],
+                Types[i]);
+    SQLRETURN r = SQLExecute(st.H);
+    if (!Ok(r) && r != SQL_NO_DATA) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Execute");
+    SQLLEN n = 0;
+    SQLRowCount(st.H, &n);
+    if (n == 0) DatabaseError(LoadResString(&SRowNotLocated), this);
+    if (n != 1) DatabaseError(LoadResString(&SInsufficientKey), this);
+  }
+  if (IdentityColumn >= 0 && !FTarget->IdentitySQL.empty()) {
+    TStmt st;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.H);
+    std::string text = FTarget->IdentitySQL;
+    SQLBIGINT id = 0;
+    SQLLEN ind = 0;
+    if (!Ok(SQLExecDirect(st.H, C(text), SQLINTEGER(text.size()))) || !Ok(SQLFetch(st.H)) ||
+        !Ok(SQLGetData(st.H, 1, SQL_C_SBIGINT, &id, 0, &ind)))
+      FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st.H, "Identity");
+    if (ind != SQL_NULL_DATA) identity = static_cast<long long>(id);
+  }
+  if (!Ok(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT)))
+    FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Commit");
+  tx.Committed = true;
+  return identity;
+}
+
+void TADOQuery::InternalInsertRow(int Row, const std::vector<Variant>& Values) {
+  if (!CanModify()) DatabaseError(LoadResString(&SDataSetReadOnly), this);
+  ResolveKey();
+  const detail::TWriteTarget& t = *FTarget;
+  AnsiString names, marks;
+  std::vector<Variant> params;
+  std::vector<TFieldType> types;
+  for (size_t c = 0; c < Values.size(); ++c) {
+    if (Values[c].IsNull() || Values[c].IsEmpty()) continue;
+    if (t.Columns[c].empty()) DatabaseError(LoadResString(&SInsufficientBase), this);
+    names += (names.empty() ? "" : ", ") + Quoted(t.Columns[c]);
+    marks += marks.empty() ? "?" : ", ?";
+    params.push_back(Values[c]);
+    types.push_back(t.Types[c]);
+  }
+  AnsiString sql =
+      "INSERT INTO " + t.Table +
+      (names.empty() ? AnsiString(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")");
+  bool readBack = t.Identity >= 0 && Values[size_t(t.Identity)].IsNull();
+  Variant id = WriteRow(sql, params, types, readBack ? t.Identity : -1);
+  std::vector<Variant> stored = Values;
+  if (readBack) stored[size_t(t.Identity)] = id;
+  FRows->Insert(Row, stored);
+}
+
+void TADOQuery::InternalUpdateRow(int Row, const std::vector<Variant>& Values) {
+  if (!CanModify()) DatabaseError(LoadResString(&SDataSetReadOnly), this);
+  ResolveKey();
+  const detail::TWriteTarget& t = *FTarget;
+  std::vector<Variant> original(Values.size()), params;
+  std::vector<TFieldType> types;
+  for (size_t c = 0; c < Values.size(); ++c) original[c] = FRows->Get(Row, int(c));
+  AnsiString set;
+  for (size_t c = 0; c < Values.size(); ++c) {
+    if (SameValue(original[c], Values[c])) continue;
+    if (t.Columns[c].empty()) DatabaseError(LoadResString(&SInsufficientBase), this);
+    set += (set.empty() ? "" : ", ") + Quoted(t.Columns[c]);
+    if (Values[c].IsNull() || Values[c].IsEmpty()) {
+      set += " = NULL";
+    } else {
+      set += " = ?";
+      params.push_back(Values[c]);
+      types.push_back(t.Types[c]);
+    }
+  }
+  if (set.empty()) return; // nothing changed
+  AnsiString where = Criteria(original, params, types);
+  WriteRow("UPDATE " + t.Table + " SET " + set + " WHERE " + where, params, types, -1);
+  FRows->Update(Row, Values);
+}
+
+void TADOQuery::InternalDeleteRow(int Row) {
+  if (!CanModify()) DatabaseError(LoadResString(&SDataSetReadOnly), this);
+  ResolveKey();
+  std::vector<Variant> original(size_t(FRows->ColumnCount())), params;
+  std::vector<TFieldType> types;
+  for (size_t c = 0; c < original.size(); ++c) original[c] = FRows->Get(Row, int(c));
+  AnsiString where = Criteria(original, params, types);
+  WriteRow("DELETE FROM " + FTarget->Table + " WHERE " + where, params, types, -1);
+  FRows->Delete(Row);
+}

@@ -8,7 +8,21 @@
 // one naming DRIVER= or DSN=) is taken as it is. Passwords never appear in exception texts.
 //
 // TADOQuery runs its SQL (":name" parameters, bound, never pasted into the text) and reads the
-// whole result into a client-side snapshot (the static cursor); the snapshot is read-only here.
+// whole result into a client-side snapshot (the static cursor). A SELECT is fetched in blocks
+// of bound columns (read again cell by cell should a text exceed the size its column was
+// described with); other statements, and results with memos or blobs, cell by cell.
+//
+// Changes are saved row by row as records are posted or deleted: when the result's columns
+// come from one base table (as the driver describes them), Post sends a parameterised UPDATE or
+// INSERT and Delete a DELETE, finding the row by the table's primary key when the result holds
+// all of it, else by all original values (NULL as IS NULL; floats, date-times, memos and blobs
+// left out). A statement that does not touch exactly one row is rolled back and raises
+// EDatabaseError, leaving the record in its edit state. After an INSERT that left an
+// auto-increment column (or a one-column integer key) empty, the value the database gave is
+// read back. LockType ltReadOnly, or a result without a single base table, makes the query
+// read-only; columns not of the base table (expressions, and on SQLite renamed columns) cannot
+// be written.
+//
 // Result columns with a name already taken are renamed "_1", "_2"... in order. Text arrives as
 // Windows-1254 bytes, decimals keep their digits (ftBCD up to scale 4 and precision 18, else
 // ftFMTBcd), NULL stays Null. Driver diagnostics become EDatabaseError with the driver's text.
@@ -16,9 +30,16 @@
 #include "platform/db/DB.h"
 
 class TStrings;
+namespace detail {
+class TRowStore;
+struct TWriteTarget;
+} // namespace detail
 
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
 DECLARE_ENUM_TYPEINFO(TCursorType, ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic)
+enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+DECLARE_ENUM_TYPEINFO(TADOLockType, ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic,
+                      ltBatchOptimistic)
 
 class TADOConnection : public TComponent {
   DECLARE_CLASS(TADOConnection, TComponent)
@@ -70,18 +91,19 @@ public:
   TCursorType CursorType() const { return FCursorType; }
   void SetCursorType(TCursorType Value) { FCursorType = Value; }
   int ExecSQL(); // runs a statement without a result; the rows affected
+  // ltReadOnly refuses changes; the others save them row by row (see the unit's comment).
+  TADOLockType LockType() const { return FLockType; }
+  void SetLockType(TADOLockType Value) { FLockType = Value; }
+  // Open, not read-only, and the result's columns of one base table.
+  bool CanModify() const override;
 
 protected:
   void InternalOpen() override;
   void InternalClose() override;
-  int RowCount() const override { return int(FRows.size()); }
-  const Variant& RowValue(int Row, int Column) const override {
-    return FRows[size_t(Row)][size_t(Column)];
-  }
-  Int64 RowId(int Row) const override { return Row + 1; }
-  int RowOfId(Int64 Id) const override {
-    return Id >= 1 && Id <= Int64(FRows.size()) ? int(Id - 1) : -1;
-  }
+  int RowCount() const override;
+  Variant RowValue(int Row, int Column) const override;
+  Int64 RowId(int Row) const override;
+  int RowOfId(Int64 Id) const override;
   void InternalInsertRow(int, const std::vector<Variant>&) override;
   void InternalUpdateRow(int, const std::vector<Variant>&) override;
   void InternalDeleteRow(int) override;
@@ -91,11 +113,23 @@ private:
   friend class TADOConnection;
   void SQLChanged(TObject* Sender);
   void* Execute(); // the executed statement handle (SQLHSTMT)
+  void DescribeTarget(void* Statement);
+  void ResolveKey();
+  // Runs one change statement in its own transaction; raises and rolls back unless exactly one
+  // row was touched. Answers the identity value read back when IdentityColumn >= 0.
+  Variant WriteRow(const AnsiString& SQL, const std::vector<Variant>& Params,
+                   const std::vector<TFieldType>& Types, int IdentityColumn);
+  // The WHERE condition finding a row by its original values; its parameters (and the types of
+  // their columns) are appended.
+  AnsiString Criteria(const std::vector<Variant>& Original, std::vector<Variant>& Params,
+                      std::vector<TFieldType>& Types) const;
   TADOConnection* FConnection = nullptr;
   std::unique_ptr<TStrings> FSQL;
   std::unique_ptr<TParams> FParameters;
   TCursorType FCursorType = ctStatic;
-  std::vector<std::vector<Variant>> FRows;
+  TADOLockType FLockType = ltOptimistic;
+  std::unique_ptr<detail::TWriteTarget> FTarget; // where changes go; null when not writable
+  std::unique_ptr<detail::TRowStore> FRows;      // the snapshot; null when closed
 };
 
 namespace detail {

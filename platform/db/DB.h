@@ -109,6 +109,11 @@ using TLocateOptions = Set<TLocateOption>;
 constexpr TLocateOption loCaseInsensitive = TLocateOption::loCaseInsensitive;
 constexpr TLocateOption loPartialKey = TLocateOption::loPartialKey;
 
+enum class TFilterOption { foCaseInsensitive, foNoPartialCompare };
+using TFilterOptions = Set<TFilterOption>;
+constexpr TFilterOption foCaseInsensitive = TFilterOption::foCaseInsensitive;
+constexpr TFilterOption foNoPartialCompare = TFilterOption::foNoPartialCompare;
+
 // A string bookmark: the stable id of a row; "" is no bookmark.
 using TBookmark = AnsiString;
 
@@ -126,6 +131,9 @@ extern const TResStringRec SDataSetClosed, SDataSetOpen, SNotEditing, SDataSetRe
 
 class TDataSet;
 class TDataSource;
+namespace detail {
+class TFilterExpr;
+}
 class TDataLink;
 class TField;
 
@@ -223,6 +231,9 @@ public:
   void SetAlignment(TAlignment Value) { FAlignment = Value; }
   const AnsiString& EditMask() const { return FEditMask; }
   void SetEditMask(const AnsiString& Value) { FEditMask = Value; }
+  // The column's name in the database ("table.column"), for expressions; "" when not set.
+  const AnsiString& Origin() const { return FOrigin; }
+  void SetOrigin(const AnsiString& Value) { FOrigin = Value; }
   // Writable: not read-only, not calculated, the dataset modifiable.
   bool CanModify() const;
   virtual bool IsBlob() const { return false; }
@@ -293,7 +304,7 @@ protected:
 private:
   AnsiString GetTextOf(bool Display) const;
   TDataSet* FDataSet = nullptr;
-  AnsiString FFieldName, FDisplayLabel, FEditMask;
+  AnsiString FFieldName, FDisplayLabel, FEditMask, FOrigin;
   TFieldType FDataType = ftUnknown;
   TFieldKind FFieldKind = fkData;
   int FSize = 0;
@@ -494,6 +505,7 @@ public:
 // TDataSet
 
 using TDataSetNotifyEvent = TEvent<void(TDataSet* DataSet)>;
+using TFilterRecordEvent = TEvent<void(TDataSet* DataSet, bool& Accept)>;
 
 class TDataSet : public TComponent {
   DECLARE_CLASS(TDataSet, TComponent)
@@ -512,7 +524,7 @@ public:
   bool IsUniDirectional() const { return FUniDirectional; }
   void SetUniDirectional(bool Value) { FUniDirectional = Value; } // forward-only cursor
   virtual bool IsSequenced() const { return true; }
-  bool CanModify() const { return !FReadOnly && Active(); }
+  virtual bool CanModify() const { return !FReadOnly && Active(); }
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   bool Modified() const { return FModified; }
@@ -528,7 +540,7 @@ public:
   void SetFieldValues(const AnsiString& FieldName, const Variant& Value);
 
   // -- navigation. RecNo counts from 1 in dataset order (0 when empty); RecordCount is the
-  // number of stored rows.
+  // number of rows shown (all stored rows, or those passing the filter in force).
   void First();
   void Last();
   void Next() { MoveBy(1); }
@@ -536,13 +548,13 @@ public:
   int MoveBy(int Distance); // the distance moved
   bool Bof() const { return FBof; }
   bool Eof() const { return FEof; }
-  bool IsEmpty() const { return Active() && RowCount() == 0 && FState != dsInsert; }
+  bool IsEmpty() const { return Active() && ViewCount() == 0 && FState != dsInsert; }
   int RecordCount() const;
   int RecNo() const;
   void SetRecNo(int Value);
 
   // -- bookmarks: stable while the row exists; BookmarkValid is false after its row is deleted.
-  TBookmark Bookmark() const;
+  TBookmark Bookmark() const; // of the active record (the cursor's unless a link moved it)
   void SetBookmark(const TBookmark& Value); // EDatabaseError "Record not found" when gone
   TBookmark GetBookmark() const { return Bookmark(); }
   void GotoBookmark(const TBookmark& Value) { SetBookmark(Value); }
@@ -572,6 +584,22 @@ public:
   bool Locate(const AnsiString& KeyFields, const Variant& KeyValues, TLocateOptions Options);
   Variant Lookup(const AnsiString& KeyFields, const Variant& KeyValues,
                  const AnsiString& ResultFields);
+
+  // -- filtering. With Filtered set, the dataset shows only the rows that pass Filter (an
+  // expression: see DBFilter.h for its grammar) and OnFilterRecord (called in state dsFilter
+  // with the row's values readable through the fields). RecordCount, navigation, bookmarks,
+  // Locate and Lookup see only those rows; a posted row that no longer passes leaves the view.
+  // Setting Filter, Filtered or FilterOptions on an open dataset moves to the first row when a
+  // filter is or was in force; Refresh applies a changed OnFilterRecord.
+  const AnsiString& Filter() const { return FFilterText; }
+  // EDatabaseError for a malformed expression or an unknown field (open datasets check at once,
+  // closed ones when they open); the previous filter then stays.
+  void SetFilter(const AnsiString& Value);
+  bool Filtered() const { return FFiltered; }
+  void SetFiltered(bool Value);
+  TFilterOptions FilterOptions() const { return FFilterOptions; }
+  void SetFilterOptions(TFilterOptions Value);
+  TFilterRecordEvent OnFilterRecord;
 
   // -- controls
   void DisableControls();
@@ -605,7 +633,7 @@ protected:
   virtual void InternalOpen() = 0; // fills FieldDefs and makes the rows readable
   virtual void InternalClose() = 0;
   virtual int RowCount() const = 0;
-  virtual const Variant& RowValue(int Row, int Column) const = 0; // Column from 0 (FieldNo - 1)
+  virtual Variant RowValue(int Row, int Column) const = 0; // Column from 0 (FieldNo - 1)
   virtual Int64 RowId(int Row) const = 0;
   virtual int RowOfId(Int64 Id) const = 0; // -1 when gone
   // Writes: InsertRow places Values before Row (== RowCount() appends); raising leaves the store
@@ -626,7 +654,7 @@ private:
   void SetFieldValue(TField* Field, const Variant& Value);
   Variant CalcFieldValue(const TField* Field) const;
   int ActiveRow() const; // row index of the active record (virtual rows during insert)
-  const Variant& ValueAt(int VRow, int Column) const;
+  Variant ValueAt(int VRow, int Column) const;
   int VirtualCount() const;              // rows plus the pending inserted one
   void MoveToRow(int VRow, bool Center); // the cursor to VRow, the window moved minimally
   void Resync();
@@ -646,6 +674,18 @@ private:
   void Fire(const TDataSetNotifyEvent& Event) {
     if (Event) Event(this);
   }
+  // The view: the stored rows, or those passing the filter while filtering.
+  int ViewCount() const { return FFiltering ? int(FVisible.size()) : RowCount(); }
+  int StoreRow(int ViewRow) const { return FFiltering ? FVisible[size_t(ViewRow)] : ViewRow; }
+  int ViewOfId(Int64 Id) const;          // -1 when gone or filtered out
+  int ViewAtOrAfter(int StoreRow) const; // the first view row at or after a stored row
+  int InsertPosition(int ViewRow) const; // where a record inserted before ViewRow is stored
+  bool PassesFilter(int StoreRow);
+  void ParseFilter(const AnsiString& Text);
+  void RebuildView();
+  // Sets the filter's text, switch and options together; on an open dataset the view is rebuilt
+  // and the cursor goes to the first row, or everything stays as it was when that raises.
+  void ApplyFilter(const AnsiString& Text, bool Filtered, TFilterOptions Options);
 
   std::unique_ptr<TFieldDefs> FFieldDefs;
   std::vector<TField*> FFields; // default fields owned by the dataset; others by their owner
@@ -662,6 +702,13 @@ private:
   int FDisableCount = 0;
   TDataSetState FDisableState = dsInactive;
   TDataEvent FEnableEvent = deDataSetChange;
+  AnsiString FFilterText;
+  bool FFiltered = false;
+  TFilterOptions FFilterOptions;
+  std::unique_ptr<detail::TFilterExpr> FFilterExpr; // parsed while open
+  bool FFiltering = false;                          // the view is the filtered rows
+  std::vector<int> FVisible;                        // stored rows passing the filter, ascending
+  int FFilterRow = -1;                      // the stored row field reads come from while filtering
   mutable std::vector<Variant> FCalcValues; // calculated values during OnCalcFields
   mutable bool FCalculating = false;
   mutable int FCalcRow = -1;
@@ -721,7 +768,9 @@ public:
   bool VisualControl() const { return FVisualControl; }
   void SetVisualControl(bool Value) { FVisualControl = Value; }
   // Window slot of the record field reads come from (0..RecordCount-1); setting it moves the
-  // dataset's ActiveRecord, not its cursor. -1 when inactive.
+  // dataset's ActiveRecord, not its cursor. -1 when inactive. Each link has its own window of
+  // BufferCount records inside the dataset's (which is as large as the largest link's): it holds
+  // the cursor and moves minimally, and DataSetScrolled reports how far this link's window moved.
   int ActiveRecord() const;
   void SetActiveRecord(int Value);
   int BufferCount() const { return FBufferCount; }
@@ -748,8 +797,11 @@ protected:
   virtual void UpdateData() {}
 
 private:
+  friend class TDataSet;
   void UpdateState();
+  void UpdateRange(); // the link's window around the dataset's cursor
   TDataSource* FDataSource = nullptr;
+  int FFirstRecord = 0; // the dataset window's slot of this link's first record
   bool FActive = false, FEditing = false, FReadOnly = false, FVisualControl = false;
   int FBufferCount = 1;
   bool FUpdating = false;

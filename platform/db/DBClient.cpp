@@ -35,7 +35,7 @@ void TClientDataSet::InternalOpen() {
   if (!FCreated) DatabaseError("Missing data provider or data packet", this);
 }
 
-const Variant& TClientDataSet::RowValue(int Row, int Column) const {
+Variant TClientDataSet::RowValue(int Row, int Column) const {
   return FRows[size_t(Row)].Values[size_t(Column)];
 }
 

@@ -21,7 +21,7 @@ protected:
   void InternalOpen() override;
   void InternalClose() override {}
   int RowCount() const override { return int(FRows.size()); }
-  const Variant& RowValue(int Row, int Column) const override;
+  Variant RowValue(int Row, int Column) const override;
   Int64 RowId(int Row) const override { return FRows[size_t(Row)].Id; }
   int RowOfId(Int64 Id) const override;
   void InternalInsertRow(int Row, const std::vector<Variant>& Values) override;

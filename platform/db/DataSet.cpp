@@ -1,7 +1,10 @@
 // TDataSet, TDataSource and TDataLink.
 //
 // Sections: opening and closing; fields; the record window and navigation; bookmarks; editing;
-// searching; controls and events; data source; data link.
+// filtering; searching; controls and events; data source; data link.
+//
+// While a filter is in force, the rows addressed below are those of the view: FVisible maps
+// them to the stored rows (StoreRow), and the row store is called with stored rows.
 //
 // Rows are addressed as "virtual rows": the stored rows plus, during an insert, the pending
 // record at FInsertRow (stored rows at and after it shift down by one). The window the links see
@@ -12,6 +15,7 @@
 
 #include "platform/classes/ResStrings.h"
 #include "platform/db/DB.h"
+#include "platform/db/DBFilter.h"
 #include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(TDataSet, TComponent)
@@ -85,8 +89,13 @@ void TDataSet::SetActive(bool Value) {
         if (i < 0) DatabaseError(Format(LoadResString(&SFieldNotFound), {f->FFieldName}), this);
         f->FFieldNo = i + 1;
       }
+      ParseFilter(FFilterText);
+      RebuildView();
     } catch (...) {
       // Leave the dataset closed as it was, then let the failure reach the caller.
+      FFilterExpr.reset();
+      FFiltering = false;
+      FVisible.clear();
       InternalClose();
       DestroyFields();
       throw;
@@ -94,9 +103,9 @@ void TDataSet::SetActive(bool Value) {
     FInsertRow = -1;
     FFirstRow = 0;
     FCurrentRecord = FActiveRecord = 0;
-    FCurrentRow = RowCount() > 0 ? 0 : -1;
+    FCurrentRow = ViewCount() > 0 ? 0 : -1;
     FBof = true;
-    FEof = RowCount() == 0;
+    FEof = ViewCount() == 0;
     UpdateBufferCount();
     if (FDisableCount) FEnableEvent = deLayoutChange;
     SetState(dsBrowse);
@@ -108,6 +117,9 @@ void TDataSet::SetActive(bool Value) {
     FEditValues.clear();
     SetState(dsInactive);
     InternalClose();
+    FFilterExpr.reset(); // it points at the fields
+    FFiltering = false;
+    FVisible.clear();
     DestroyFields();
     FCurrentRow = -1;
     FBof = FEof = true;
@@ -192,22 +204,23 @@ void TDataSet::SetFieldValues(const AnsiString& FieldName, const Variant& Value)
     for (size_t i = 0; i < fs.size(); ++i) fs[i]->SetValue(Value[int(i)]);
 }
 
-int TDataSet::VirtualCount() const { return RowCount() + (FInsertRow >= 0 ? 1 : 0); }
+int TDataSet::VirtualCount() const { return ViewCount() + (FInsertRow >= 0 ? 1 : 0); }
 
-const Variant& TDataSet::ValueAt(int VRow, int Column) const {
+Variant TDataSet::ValueAt(int VRow, int Column) const {
+  if (FFilterRow >= 0) return RowValue(FFilterRow, Column); // a row being filtered
   if (FInsertRow >= 0) {
     if (VRow == FInsertRow) return FEditValues[size_t(Column)];
-    if (VRow > FInsertRow) return RowValue(VRow - 1, Column);
+    if (VRow > FInsertRow) return RowValue(StoreRow(VRow - 1), Column);
   } else if (FState == dsEdit && VRow == FCurrentRow) {
     return FEditValues[size_t(Column)];
   }
-  return RowValue(VRow, Column);
+  return RowValue(StoreRow(VRow), Column);
 }
 
 int TDataSet::ActiveRow() const { return FFirstRow + FActiveRecord; }
 
 Variant TDataSet::FieldValueAt(const TField* Field, int VRow) const {
-  if (VRow < 0 || VRow >= VirtualCount()) return Null();
+  if (FFilterRow < 0 && (VRow < 0 || VRow >= VirtualCount())) return Null();
   switch (Field->FieldKind()) {
   case fkData: return ValueAt(VRow, Field->FFieldNo - 1);
   case fkLookup: {
@@ -307,6 +320,8 @@ void TDataSet::UpdateBufferCount() {
     for (TDataLink* l : s->FDataLinks) n = std::max(n, l->BufferCount());
   FBufferCount = n;
   FitWindow();
+  for (TDataSource* s : FDataSources)
+    for (TDataLink* l : s->FDataLinks) l->UpdateRange();
 }
 
 void TDataSet::Resync() {
@@ -323,7 +338,7 @@ void TDataSet::MoveToRow(int VRow, bool Center) {
 
 int TDataSet::RecordCount() const {
   CheckActive();
-  return RowCount();
+  return ViewCount();
 }
 
 int TDataSet::RecNo() const {
@@ -333,7 +348,7 @@ int TDataSet::RecNo() const {
 
 void TDataSet::SetRecNo(int Value) {
   CheckBrowseMode();
-  Value = std::max(1, std::min(Value, RowCount()));
+  Value = std::max(1, std::min(Value, ViewCount()));
   if (Value != RecNo()) MoveBy(Value - RecNo());
 }
 
@@ -342,11 +357,11 @@ void TDataSet::First() {
   if (FUniDirectional && FCurrentRow > 0)
     DatabaseError(LoadResString(&SDataSetUnidirectional), this);
   Fire(BeforeScroll);
-  FCurrentRow = RowCount() > 0 ? 0 : -1;
+  FCurrentRow = ViewCount() > 0 ? 0 : -1;
   FFirstRow = 0;
   FitWindow();
   FBof = true;
-  FEof = RowCount() == 0;
+  FEof = ViewCount() == 0;
   DataEvent(deDataSetChange, 0);
   Fire(AfterScroll);
 }
@@ -354,11 +369,11 @@ void TDataSet::First() {
 void TDataSet::Last() {
   CheckBrowseMode();
   Fire(BeforeScroll);
-  FCurrentRow = RowCount() - 1;
-  FFirstRow = std::max(0, RowCount() - FBufferCount);
+  FCurrentRow = ViewCount() - 1;
+  FFirstRow = std::max(0, ViewCount() - FBufferCount);
   FitWindow();
   FEof = true;
-  FBof = RowCount() == 0;
+  FBof = ViewCount() == 0;
   DataEvent(deDataSetChange, 0);
   Fire(AfterScroll);
 }
@@ -371,8 +386,8 @@ int TDataSet::MoveBy(int Distance) {
   if ((Distance > 0 && !FEof) || (Distance < 0 && !FBof)) {
     FBof = FEof = false;
     int target = FCurrentRow + Distance;
-    if (target >= RowCount()) {
-      target = RowCount() - 1;
+    if (target >= ViewCount()) {
+      target = ViewCount() - 1;
       FEof = true;
     }
     if (target < 0) {
@@ -392,14 +407,18 @@ int TDataSet::MoveBy(int Distance) {
 // Bookmarks
 
 TBookmark TDataSet::Bookmark() const {
-  if (FState == dsInactive || FCurrentRow < 0 || FInsertRow >= 0) return TBookmark();
-  return BookmarkOfId(RowId(FCurrentRow));
+  // The active record's, as field reads: a link that makes another window slot active reads
+  // that record's bookmark.
+  const int row = ActiveRow();
+  if (FState == dsInactive || FCurrentRow < 0 || FInsertRow >= 0 || row < 0 || row >= ViewCount())
+    return TBookmark();
+  return BookmarkOfId(RowId(StoreRow(row)));
 }
 
 void TDataSet::SetBookmark(const TBookmark& Value) {
   CheckBrowseMode();
   Int64 id;
-  int row = IdOfBookmark(Value, id) ? RowOfId(id) : -1;
+  int row = IdOfBookmark(Value, id) ? ViewOfId(id) : -1;
   if (row < 0) DatabaseError(LoadResString(&SRecordNotFound), this);
   Fire(BeforeScroll);
   MoveToRow(row, true);
@@ -410,7 +429,7 @@ void TDataSet::SetBookmark(const TBookmark& Value) {
 
 bool TDataSet::BookmarkValid(const TBookmark& Value) const {
   Int64 id;
-  return FState != dsInactive && IdOfBookmark(Value, id) && RowOfId(id) >= 0;
+  return FState != dsInactive && IdOfBookmark(Value, id) && ViewOfId(id) >= 0;
 }
 
 int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) const {
@@ -418,7 +437,7 @@ int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) const {
   Int64 ia = 0, ib = 0;
   IdOfBookmark(A, ia);
   IdOfBookmark(B, ib);
-  int ra = RowOfId(ia), rb = RowOfId(ib);
+  int ra = ViewOfId(ia), rb = ViewOfId(ib);
   // Rows that are gone have no place in the order; their ids still order them consistently.
   int64_t ka = ra >= 0 && rb >= 0 ? ra : ia, kb = ra >= 0 && rb >= 0 ? rb : ib;
   return ka < kb ? -1 : ka > kb ? 1 : 0;
@@ -445,7 +464,7 @@ void TDataSet::UpdateRecord() {
 void TDataSet::Edit() {
   if (FState == dsEdit || FState == dsInsert) return;
   CheckActive();
-  if (RowCount() == 0) {
+  if (ViewCount() == 0) {
     Insert();
     return;
   }
@@ -453,7 +472,8 @@ void TDataSet::Edit() {
   if (!CanModify()) DatabaseError(LoadResString(&SDataSetReadOnly), this);
   Fire(BeforeEdit);
   FEditValues.resize(size_t(FFieldDefs->Count()));
-  for (int c = 0; c < FFieldDefs->Count(); ++c) FEditValues[size_t(c)] = RowValue(FCurrentRow, c);
+  for (int c = 0; c < FFieldDefs->Count(); ++c)
+    FEditValues[size_t(c)] = RowValue(StoreRow(FCurrentRow), c);
   SetState(dsEdit);
   DataEvent(deRecordChange, 0);
   Fire(AfterEdit);
@@ -498,7 +518,7 @@ void TDataSet::Insert() {
 
 void TDataSet::Append() {
   BeginInsertAppend();
-  FInsertRow = RowCount();
+  FInsertRow = ViewCount();
   FCurrentRow = FInsertRow;
   FFirstRow = FCurrentRow - FBufferCount + 1;
   FitWindow();
@@ -515,13 +535,22 @@ void TDataSet::Post() {
   for (TField* f : FFields)
     if (f->FieldKind() == fkData && f->Required() && FEditValues[size_t(f->FFieldNo - 1)].IsNull())
       DatabaseError(Format(LoadResString(&SFieldRequired), {f->DisplayName()}), this);
+  int store;
   if (FState == dsInsert) {
-    InternalInsertRow(FInsertRow, FEditValues);
+    store = InsertPosition(FInsertRow);
+    InternalInsertRow(store, FEditValues);
     FInsertRow = -1;
   } else {
-    InternalUpdateRow(FCurrentRow, FEditValues);
+    store = StoreRow(FCurrentRow);
+    InternalUpdateRow(store, FEditValues);
   }
   FEditValues.clear();
+  if (FFiltering) {
+    // The posted row stays in view only when it still passes the filter.
+    RebuildView();
+    FCurrentRow = ViewAtOrAfter(store);
+    if (FCurrentRow < 0) FBof = FEof = true;
+  }
   SetState(dsBrowse);
   Resync();
   Fire(AfterPost);
@@ -533,9 +562,9 @@ void TDataSet::Cancel() {
   Fire(BeforeCancel);
   if (FState == dsInsert) {
     FInsertRow = -1;
-    if (FCurrentRow >= RowCount()) FCurrentRow = RowCount() - 1;
+    if (FCurrentRow >= ViewCount()) FCurrentRow = ViewCount() - 1;
     FBof = FCurrentRow <= 0;
-    FEof = RowCount() == 0;
+    FEof = ViewCount() == 0;
   }
   FEditValues.clear();
   SetState(dsBrowse);
@@ -549,16 +578,21 @@ void TDataSet::Delete() {
     Cancel();
     return;
   }
-  if (RowCount() == 0) DatabaseError(LoadResString(&SDataSetEmpty), this);
+  if (ViewCount() == 0) DatabaseError(LoadResString(&SDataSetEmpty), this);
   if (!CanModify()) DatabaseError(LoadResString(&SDataSetReadOnly), this);
   DataEvent(deCheckBrowseMode, 0);
   Fire(BeforeDelete);
   Fire(BeforeScroll);
-  InternalDeleteRow(FCurrentRow);
+  int store = StoreRow(FCurrentRow);
+  InternalDeleteRow(store);
   FEditValues.clear();
-  if (FCurrentRow >= RowCount()) FCurrentRow = RowCount() - 1;
+  if (FFiltering) {
+    RebuildView();
+    FCurrentRow = ViewAtOrAfter(store);
+  }
+  if (FCurrentRow >= ViewCount()) FCurrentRow = ViewCount() - 1;
   FBof = FCurrentRow <= 0;
-  FEof = RowCount() == 0 || FCurrentRow == RowCount() - 1;
+  FEof = ViewCount() == 0 || FCurrentRow == ViewCount() - 1;
   if (FState == dsEdit) SetState(dsBrowse);
   Resync();
   Fire(AfterDelete);
@@ -589,7 +623,115 @@ void TDataSet::InsertRecord(std::initializer_list<Variant> Values) {
 
 void TDataSet::Refresh() {
   CheckBrowseMode();
+  if (FFiltered) {
+    int store = FCurrentRow >= 0 ? StoreRow(FCurrentRow) : 0;
+    RebuildView();
+    FCurrentRow = ViewAtOrAfter(store);
+    FBof = FCurrentRow <= 0;
+    FEof = ViewCount() == 0;
+  }
   Resync();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filtering
+
+int TDataSet::ViewOfId(Int64 Id) const {
+  int store = RowOfId(Id);
+  if (store < 0 || !FFiltering) return store;
+  auto it = std::lower_bound(FVisible.begin(), FVisible.end(), store);
+  return it != FVisible.end() && *it == store ? int(it - FVisible.begin()) : -1;
+}
+
+int TDataSet::ViewAtOrAfter(int StoreRow) const {
+  if (!FFiltering) return std::min(StoreRow, RowCount() - 1);
+  if (FVisible.empty()) return -1;
+  auto it = std::lower_bound(FVisible.begin(), FVisible.end(), StoreRow);
+  return it == FVisible.end() ? int(FVisible.size()) - 1 : int(it - FVisible.begin());
+}
+
+int TDataSet::InsertPosition(int ViewRow) const {
+  if (!FFiltering) return ViewRow;
+  return ViewRow < int(FVisible.size()) ? FVisible[size_t(ViewRow)] : RowCount();
+}
+
+bool TDataSet::PassesFilter(int StoreRow) {
+  // The fields read the row being judged, in state dsFilter, without telling the links.
+  struct TRestore {
+    TDataSet* D;
+    TDataSetState State;
+    ~TRestore() {
+      D->FState = State;
+      D->FFilterRow = -1;
+    }
+  } restore{this, FState};
+  FState = dsFilter;
+  FFilterRow = StoreRow;
+  bool accept = true;
+  if (FFilterExpr)
+    accept = FFilterExpr->Matches([](const TField* F) { return F->Value(); },
+                                  FFilterOptions.Contains(foCaseInsensitive),
+                                  FFilterOptions.Contains(foNoPartialCompare));
+  if (accept && OnFilterRecord) OnFilterRecord(this, accept);
+  return accept;
+}
+
+void TDataSet::ParseFilter(const AnsiString& Text) {
+  FFilterExpr = Trim(Text).empty() ? nullptr : std::make_unique<detail::TFilterExpr>(Text, this);
+}
+
+void TDataSet::RebuildView() {
+  FVisible.clear();
+  FFiltering = FFiltered && (FFilterExpr || OnFilterRecord);
+  if (!FFiltering) return;
+  // Judged against the stored rows in full first: the view is replaced only when every row
+  // was judged (a failing OnFilterRecord leaves no half-built view).
+  std::vector<int> visible;
+  FFiltering = false;
+  for (int r = 0, n = RowCount(); r < n; ++r)
+    if (PassesFilter(r)) visible.push_back(r);
+  FVisible = std::move(visible);
+  FFiltering = true;
+}
+
+void TDataSet::ApplyFilter(const AnsiString& Text, bool Filtered, TFilterOptions Options) {
+  if (!Active()) {
+    FFilterText = Text;
+    FFiltered = Filtered;
+    FFilterOptions = Options;
+    return;
+  }
+  CheckBrowseMode();
+  std::unique_ptr<detail::TFilterExpr> oldExpr = std::move(FFilterExpr);
+  AnsiString oldText = FFilterText;
+  bool oldFiltered = FFiltered;
+  TFilterOptions oldOptions = FFilterOptions;
+  try {
+    ParseFilter(Text);
+    FFilterText = Text;
+    FFiltered = Filtered;
+    FFilterOptions = Options;
+    RebuildView();
+  } catch (...) {
+    // A filter that cannot be parsed or judged leaves the previous one in force.
+    FFilterExpr = std::move(oldExpr);
+    FFilterText = oldText;
+    FFiltered = oldFiltered;
+    FFilterOptions = oldOptions;
+    RebuildView();
+    throw;
+  }
+  if (FFiltered || oldFiltered) First();
+}
+
+void TDataSet::SetFilter(const AnsiString& Value) { ApplyFilter(Value, FFiltered, FFilterOptions); }
+
+void TDataSet::SetFiltered(bool Value) {
+  if (Value != FFiltered) ApplyFilter(FFilterText, Value, FFilterOptions);
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions Value) {
+  if (Value != FFilterOptions) ApplyFilter(FFilterText, FFiltered, Value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -625,7 +767,7 @@ int TDataSet::FindRow(const std::vector<TField*>& Fields, const Variant& KeyValu
       VarArrayHighBound(KeyValues, 1) - VarArrayLowBound(KeyValues, 1) + 1 != int(Fields.size()))
     DatabaseError("Locate: one key value is needed for each key field",
                   const_cast<TDataSet*>(this));
-  for (int r = 0, n = RowCount(); r < n; ++r)
+  for (int r = 0, n = ViewCount(); r < n; ++r)
     if (FieldsMatch(r, Fields, KeyValues, Options)) return r;
   return -1;
 }
@@ -824,11 +966,11 @@ void TDataLink::UpdateState() {
 
 int TDataLink::ActiveRecord() const {
   if (!FActive || !DataSet()) return -1;
-  return DataSet()->ActiveRecord();
+  return DataSet()->ActiveRecord() - FFirstRecord;
 }
 
 void TDataLink::SetActiveRecord(int Value) {
-  if (FActive && DataSet()) DataSet()->SetActiveRecord(Value);
+  if (FActive && DataSet()) DataSet()->SetActiveRecord(Value + FFirstRecord);
 }
 
 void TDataLink::SetBufferCount(int Value) {
@@ -838,7 +980,21 @@ void TDataLink::SetBufferCount(int Value) {
 
 int TDataLink::RecordCount() const {
   if (!FActive || !DataSet()) return 0;
-  return std::min(FBufferCount, DataSet()->WindowCount());
+  return std::max(0, std::min(FBufferCount, DataSet()->WindowCount() - FFirstRecord));
+}
+
+void TDataLink::UpdateRange() {
+  TDataSet* d = DataSet();
+  if (!d) {
+    FFirstRecord = 0;
+    return;
+  }
+  // The cursor's slot stays inside [FFirstRecord, FFirstRecord + FBufferCount), and the link's
+  // window inside the dataset's.
+  int cursor = d->CurrentRecord();
+  int low = std::max(0, cursor - FBufferCount + 1);
+  int high = std::max(0, std::min(cursor, d->BufferCount() - FBufferCount));
+  FFirstRecord = std::clamp(FFirstRecord, low, std::max(low, high));
 }
 
 bool TDataLink::Edit() {
@@ -866,9 +1022,22 @@ void TDataLink::DataEvent(TDataEvent Event, intptr_t Info) {
   case deRecordChange:
     if (!FUpdating) RecordChanged(reinterpret_cast<TField*>(Info));
     break;
-  case deDataSetChange: DataSetChanged(); break;
-  case deDataSetScroll: DataSetScrolled(int(Info)); break;
-  case deLayoutChange: LayoutChanged(); break;
+  case deDataSetChange:
+    UpdateRange();
+    DataSetChanged();
+    break;
+  case deDataSetScroll: {
+    // The dataset's window moved by Info rows; this link's moves only as far as it must.
+    int before = FFirstRecord;
+    FFirstRecord -= int(Info);
+    UpdateRange();
+    DataSetScrolled(int(Info) + FFirstRecord - before);
+    break;
+  }
+  case deLayoutChange:
+    UpdateRange();
+    LayoutChanged();
+    break;
   case deUpdateRecord: UpdateRecord(); break;
   case deCheckBrowseMode: CheckBrowseMode(); break;
   case deFocusControl: FocusControl(reinterpret_cast<TField**>(Info)); break;

@@ -558,6 +558,7 @@ DECLARE_ENUM_TYPEINFO(TStatusPanelStyle, psText, psOwnerDraw)
 enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
 DECLARE_ENUM_TYPEINFO(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
 
+class TCustomStatusBar;
 class TStatusBar;
 
 class TStatusPanel : public TCollectionItem {
@@ -587,7 +588,7 @@ private:
 class TStatusPanels : public TOwnedCollection {
   DECLARE_CLASS(TStatusPanels, TOwnedCollection)
 public:
-  explicit TStatusPanels(TStatusBar* Owner);
+  explicit TStatusPanels(TCustomStatusBar* Owner);
   TStatusPanel* Items(int Index) const { return ItemAs<TStatusPanel>(Index); }
   TStatusPanel* Add() { return AddAs<TStatusPanel>(); }
 
@@ -595,17 +596,19 @@ protected:
   void Update(TCollectionItem* Item) override;
 
 private:
-  TStatusBar* FBar;
+  TCustomStatusBar* FBar;
 };
 
 using TDrawPanelEvent = TEvent<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
 
-class TStatusBar : public TCustomControl {
-  DECLARE_CLASS(TStatusBar, TCustomControl)
+// The status bar's behaviour without published properties, for bars that publish their own
+// selection of them; owner-drawn panels go to DrawPanel.
+class TCustomStatusBar : public TCustomControl {
+  DECLARE_CLASS(TCustomStatusBar, TCustomControl)
 public:
   static constexpr int GripSize = 12;
-  explicit TStatusBar(TComponent* AOwner);
-  ~TStatusBar() override;
+  explicit TCustomStatusBar(TComponent* AOwner);
+  ~TCustomStatusBar() override;
   TStatusPanels* Panels() const { return FPanels.get(); }
   void SetPanels(TStatusPanels* Value);
   bool SimplePanel() const { return FSimplePanel; }
@@ -620,8 +623,6 @@ public:
   TRect PanelRect(int Index);
   // The grip's rectangle in client coordinates; empty when no grip is shown.
   TRect GripRect() const;
-  TDrawPanelEvent OnDrawPanel() const { return FOnDrawPanel; }
-  void SetOnDrawPanel(TDrawPanelEvent Value) { FOnDrawPanel = Value; }
   TNotifyEvent OnHint() const { return FOnHint; }
   void SetOnHint(TNotifyEvent Value) { FOnHint = Value; }
   void Dispatch(TMessage& Message) override;
@@ -630,14 +631,34 @@ public:
 protected:
   void Paint() override;
   void Resize() override;
+  // An owner-drawn panel's turn to be drawn on Canvas in Rect (client coordinates).
+  virtual void DrawPanel(TStatusPanel* Panel, const TRect& Rect) {
+    (void)Panel;
+    (void)Rect;
+  }
 
 private:
   bool GripShown() const;
   std::unique_ptr<TStatusPanels> FPanels;
   bool FSimplePanel = false, FSizeGrip = true, FAutoHint = false;
   AnsiString FSimpleText;
-  TDrawPanelEvent FOnDrawPanel;
   TNotifyEvent FOnHint;
+};
+
+class TStatusBar : public TCustomStatusBar {
+  DECLARE_CLASS(TStatusBar, TCustomStatusBar)
+public:
+  explicit TStatusBar(TComponent* AOwner) : TCustomStatusBar(AOwner) {}
+  TDrawPanelEvent OnDrawPanel() const { return FOnDrawPanel; }
+  void SetOnDrawPanel(TDrawPanelEvent Value) { FOnDrawPanel = Value; }
+
+protected:
+  void DrawPanel(TStatusPanel* Panel, const TRect& Rect) override {
+    if (FOnDrawPanel) FOnDrawPanel(this, Panel, Rect);
+  }
+
+private:
+  TDrawPanelEvent FOnDrawPanel;
 };
 
 // The rich edit as this program uses it: plain text in a memo.

@@ -17,10 +17,13 @@ BEGIN_PUBLISHED(TStatusPanel, TCollectionItem)
   PUBLISH_PROPERTY_DEFAULT(Bevel, pbLowered)
 END_PUBLISHED(TStatusPanel, TCollectionItem)
 IMPLEMENT_CLASS(TStatusPanels, TOwnedCollection)
-BEGIN_PUBLISHED(TStatusBar, TCustomControl)
+// The base publishes only the defaults its constructor gives the inherited properties.
+BEGIN_PUBLISHED(TCustomStatusBar, TCustomControl)
   PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(Align, alBottom)
   PUBLISH_PROPERTY_DEFAULT(Anchors, (TAnchors{akLeft, akRight, akBottom}))
+END_PUBLISHED(TCustomStatusBar, TCustomControl)
+BEGIN_PUBLISHED(TStatusBar, TCustomStatusBar)
   PUBLISH_PROPERTY(Panels)
   PUBLISH_PROPERTY_DEFAULT(SimplePanel, false)
   PUBLISH_PROPERTY(SimpleText)
@@ -28,7 +31,7 @@ BEGIN_PUBLISHED(TStatusBar, TCustomControl)
   PUBLISH_PROPERTY_DEFAULT(AutoHint, false)
   PUBLISH_PROPERTY(OnDrawPanel)
   PUBLISH_PROPERTY(OnHint)
-END_PUBLISHED(TStatusBar, TCustomControl)
+END_PUBLISHED(TStatusBar, TCustomStatusBar)
 
 void TStatusPanel::SetText(const AnsiString& Value) {
   FText = Value;
@@ -63,13 +66,13 @@ void TStatusPanel::Assign(TPersistent* Source) {
   TCollectionItem::Assign(Source);
 }
 
-TStatusPanels::TStatusPanels(TStatusBar* Owner)
+TStatusPanels::TStatusPanels(TCustomStatusBar* Owner)
     : TOwnedCollection(Owner, TStatusPanel::StaticClass()), FBar(Owner) {}
 
 void TStatusPanels::Update(TCollectionItem*) { FBar->Invalidate(); }
 
 // ---------------------------------------------------------------------------------------------
-TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
+TCustomStatusBar::TCustomStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque, csAcceptsControls};
   FWidth = 200;
   FHeight = 19;
@@ -80,27 +83,27 @@ TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
   SetAlign(alBottom);
 }
 
-TStatusBar::~TStatusBar() = default;
+TCustomStatusBar::~TCustomStatusBar() = default;
 
-void TStatusBar::SetPanels(TStatusPanels* Value) { FPanels->Assign(Value); }
+void TCustomStatusBar::SetPanels(TStatusPanels* Value) { FPanels->Assign(Value); }
 
-void TStatusBar::SetSimplePanel(bool Value) {
+void TCustomStatusBar::SetSimplePanel(bool Value) {
   FSimplePanel = Value;
   Invalidate();
 }
 
-void TStatusBar::SetSimpleText(const AnsiString& Value) {
+void TCustomStatusBar::SetSimpleText(const AnsiString& Value) {
   FSimpleText = Value;
   if (FSimplePanel || FPanels->Count() == 0) Invalidate();
 }
 
-void TStatusBar::SetSizeGrip(bool Value) {
+void TCustomStatusBar::SetSizeGrip(bool Value) {
   FSizeGrip = Value;
   Invalidate();
 }
 
 // The grip sizes the form the bar sits on: only a sizeable one that is not maximised.
-bool TStatusBar::GripShown() const {
+bool TCustomStatusBar::GripShown() const {
   if (!FSizeGrip) return false;
   auto* form = dynamic_cast<TCustomForm*>(FParent);
   if (!form) return false;
@@ -108,13 +111,13 @@ bool TStatusBar::GripShown() const {
   return (b == bsSizeable || b == bsSizeToolWin) && form->WindowState() != wsMaximized;
 }
 
-TRect TStatusBar::GripRect() const {
+TRect TCustomStatusBar::GripRect() const {
   if (!GripShown()) return TRect();
   TRect r = ClientRect();
   return TRect(r.Right - GripSize, r.Bottom - GripSize, r.Right, r.Bottom);
 }
 
-TRect TStatusBar::PanelRect(int Index) {
+TRect TCustomStatusBar::PanelRect(int Index) {
   TRect r = ClientRect();
   // In 64 bits: many wide panels cannot overflow; what lies past the integers is cut there.
   Int64 x = 0;
@@ -130,13 +133,13 @@ TRect TStatusBar::PanelRect(int Index) {
   return TRect();
 }
 
-void TStatusBar::Resize() {
+void TCustomStatusBar::Resize() {
   // The last panel takes what is left: its size changes with the bar's.
   Invalidate();
   TCustomControl::Resize();
 }
 
-void TStatusBar::Paint() {
+void TCustomStatusBar::Paint() {
   TCanvas* c = Canvas();
   TRect r = ClientRect();
   c->Brush()->SetColor(FColor);
@@ -166,7 +169,7 @@ void TStatusBar::Paint() {
         DrawEdge(c->Handle(), &pr, p->Bevel() == pbRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
                  BF_RECT);
       if (p->Style() == psOwnerDraw) {
-        if (FOnDrawPanel) FOnDrawPanel(this, p, pr);
+        DrawPanel(p, pr);
       } else {
         text(pr, p->Text(), p->Alignment());
       }
@@ -179,7 +182,7 @@ void TStatusBar::Paint() {
   }
 }
 
-void TStatusBar::Dispatch(TMessage& Message) {
+void TCustomStatusBar::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_NCHITTEST: {
     TRect grip = GripRect();

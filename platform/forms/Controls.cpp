@@ -540,10 +540,10 @@ void TControl::WMContextMenu(TMessage& Message) {
     Message.Result = 1;
     return;
   }
-  if (FPopupMenu && FPopupMenu->AutoPopup()) {
-    FPopupMenu->SetPopupComponent(this);
+  if (TPopupMenu* menu = GetPopupMenu(); menu && menu->AutoPopup()) {
+    menu->SetPopupComponent(this);
     if (keyboard) sp = ClientToScreen(Point(0, 0));
-    FPopupMenu->Popup(sp.X, sp.Y);
+    menu->Popup(sp.X, sp.Y);
     Message.Result = 1;
     return;
   }

@@ -419,6 +419,9 @@ public:
   void SetCursor(TCursor Value);
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value);
+  // The menu a context request pops up: PopupMenu here; a control living inside another may
+  // answer its host's.
+  virtual TPopupMenu* GetPopupMenu() { return FPopupMenu; }
   TBasicAction* Action() const;
   void SetAction(TBasicAction* Value);
 

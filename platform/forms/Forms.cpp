@@ -40,6 +40,8 @@ BEGIN_PUBLISHED(TCustomForm, TWinControl)
   PUBLISH_PROPERTY(Menu)
   PUBLISH_PROPERTY_DEFAULT(AlphaBlend, false)
   PUBLISH_PROPERTY_DEFAULT(AlphaBlendValue, 255)
+  PUBLISH_PROPERTY_DEFAULT(AutoScroll, true)
+  PUBLISH_PROPERTY_DEFAULT(Scaled, true)
   // A form keeps its client size: the outer size also depends on the frame and the menu bar,
   // which the description sets after the size.
   PUBLISH_PROPERTY_NOT_STORED(Width)

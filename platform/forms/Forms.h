@@ -112,6 +112,13 @@ public:
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Stored for descriptions and for skins that switch them off: this layer's forms neither
+  // scroll their content nor rescale it to the screen's pixel density, so neither flag changes
+  // anything else.
+  bool AutoScroll() const { return FAutoScroll; }
+  void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+  bool Scaled() const { return FScaled; }
+  void SetScaled(bool Value) { FScaled = Value; }
   bool AlphaBlend() const { return FAlphaBlend; }
   void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
   Byte AlphaBlendValue() const { return FAlphaBlendValue; }
@@ -192,6 +199,7 @@ private:
   bool FKeyPreview = false;
   bool FActive = false;
   bool FAlphaBlend = false;
+  bool FAutoScroll = true, FScaled = true;
   Byte FAlphaBlendValue = 255;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;

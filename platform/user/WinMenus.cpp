@@ -278,13 +278,14 @@ std::vector<TRect> LayoutPopup(TMenuRec* M, HWND Owner, TSize* Client) {
       if (it.Type & MF_MENUBARBREAK) x += BarBreakGap; // room for the line between the columns
     }
     int h;
-    if (IsSeparator(it)) {
-      h = SeparatorHeight;
-    } else if (it.Type & MF_OWNERDRAW) {
+    // An owner-drawn separator is measured (and drawn) by its owner, as any owner-drawn item.
+    if (it.Type & MF_OWNERDRAW) {
       TSize s = MeasureOwnerDrawn(Owner, it);
       if (!FromMenu(M->Handle)) return {}; // the owner destroyed the menu while measuring
       h = s.cy;
       colOwner = std::max(colOwner, s.cx);
+    } else if (IsSeparator(it)) {
+      h = SeparatorHeight;
     } else if (it.Type & MF_BITMAP) {
       TSize s = BitmapSize(it.Bmp);
       h = std::max(s.cy + 4, GetSystemMetrics(SM_CYMENU));

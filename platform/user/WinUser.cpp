@@ -412,6 +412,17 @@ static std::string ClassKey(const char* Name) {
 
 static bool IsAtomName(const char* Name) { return reinterpret_cast<uintptr_t>(Name) < 0x10000; }
 
+// The system's predefined classes, registered on their first use: "STATIC" (a plain window with
+// the button-face background and the default procedure).
+static bool RegisterPredefinedClass(const std::string& Key) {
+  if (Key != "STATIC") return false;
+  WNDCLASS wc;
+  wc.lpfnWndProc = &DefWindowProc;
+  wc.hbrBackground = HBRUSH(HGDIOBJ(uint32_t(COLOR_BTNFACE + 1)));
+  wc.lpszClassName = "Static";
+  return RegisterClass(wc) != 0;
+}
+
 static TWndClass* FindClass(const char* Name) {
   TUserState& s = State();
   if (IsAtomName(Name)) {
@@ -420,7 +431,9 @@ static TWndClass* FindClass(const char* Name) {
       if (c->Atom == a) return c.get();
     return nullptr;
   }
-  auto it = s.Classes.find(ClassKey(Name));
+  std::string key = ClassKey(Name);
+  auto it = s.Classes.find(key);
+  if (it == s.Classes.end() && RegisterPredefinedClass(key)) it = s.Classes.find(key);
   return it == s.Classes.end() ? nullptr : it->second.get();
 }
 

@@ -11,6 +11,7 @@
 #include "app/core/DeviceRegisterTable.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/panels/RzGroupBar.h"
+#include "controls/panels/RzPrgres.h"
 #include "controls/panels/RzTray.h"
 #include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIPageControl.h"
@@ -209,6 +210,7 @@ TEST_F(EndToEnd, APingGoesEveryMinute) {
   ASSERT_TRUE(PumpUntil([&] { return Count("ping") == before + 1; }));
   ASSERT_TRUE(PumpUntil([] { return FrmAna->LblMesaj->Caption() == "Pong"; }));
   EXPECT_EQ(Cp1254ToUtf8(FrmGiris->Status()), "Bağlantı Kuruldu");
+  EXPECT_EQ(FrmGiris->RzProgressBar1->Percent(), 100);
   Clock.Advance(60000);
   EXPECT_TRUE(PumpUntil([&] { return Count("ping") == before + 2; }));
 }
@@ -249,6 +251,17 @@ TEST_F(EndToEnd, AnInputAlarmReachesTheLamps) {
   EXPECT_EQ(frmuyari->Shape2->Brush()->Color(), clRed);
   EXPECT_EQ(frmuyari->Label6->Caption(), "");
   EXPECT_FALSE(frmuyari->Visible()); // the warning box is unchecked
+  EXPECT_FALSE(frmuyari->Timer1->Enabled());
+  // With the box checked the window shows and the horn starts.
+  FrmAna->chkinpuuyari->SetChecked(true);
+  WithSim([](TRelaySimulator& S) {
+    S.RaiseInputAlarm("0000012001", 2);
+    return 0;
+  });
+  ASSERT_TRUE(PumpUntil([] { return frmuyari->Visible(); }));
+  EXPECT_TRUE(frmuyari->Timer1->Enabled());
+  EXPECT_EQ(frmuyari->Label5->Caption(), "");
+  EXPECT_EQ(frmuyari->Label6->Caption(), "devrede");
 }
 
 TEST_F(EndToEnd, TheMainFormAfterLoginOnTheDisplay) {

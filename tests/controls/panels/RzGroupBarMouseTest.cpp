@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FormsTestSupport.h"
-#include "controls/panels/RzBorder.h"
-#include "controls/panels/RzGroupBar.h"
+#include "GroupBarTestSupport.h"
 #include "controls/panels/RzSpnEdt.h"
 #include "platform/forms/Menus.h"
-#include "platform/gdi/GdiTestHooks.h"
 
 namespace {
 
@@ -31,49 +28,24 @@ public:
   void Popup(int, int) override { ++Shown; }
 };
 
-class GroupBarMouseTest : public FormsTest {
+class GroupBarMouseTest : public GroupBarFixture {
 protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    UseFixedMetricTestFont(true);
-    RegisterPanelsClasses();
-  }
-  void TearDown() override {
-    FormsTest::TearDown();
-    UseFixedMetricTestFont(false);
-  }
   TRzGroup* MakeGroup(TRzGroupBarStyle Style = gbsCategoryView, int Items = 3) {
-    Form = MakeForm(20, 20, 200, 240);
-    Bar = new TRzGroupBar(Form);
-    Bar->SetAlign(alNone);
-    Bar->SetParent(Form);
-    Bar->SetBounds(0, 0, 160, 200);
-    Bar->SetStyle(Style);
-    auto* g = new TRzGroup(Form);
-    g->SetParent(Bar);
-    g->SetCaption("Group");
-    Bar->AddGroup(g);
+    NewBar(Style, 160, 200);
+    TRzGroup* g = AddGroup("Group", Form);
     for (int i = 0; i < Items; ++i) {
       TRzGroupItem* it = g->Items()->Add();
       it->SetCaption("Item" + std::to_string(i));
       it->SetOnClick(MakeEvent<&TMouseLog::ItemClick>(&Log));
     }
     g->SetOnMouseOverItem(MakeEvent<&TMouseLog::OverItem>(&Log));
-    Form->Show();
-    Pump();
+    ShowForm();
     return g;
-  }
-  void MoveTo(TControl* C, int X, int Y) {
-    const TPoint p = At(C, X, Y);
-    InjectMouse(p.X, p.Y);
-    Pump();
   }
   static TPoint InItem(TRzGroupItem* I) {
     return Point(I->TextRect().Left + 2, I->TextRect().Top + 2);
   }
   TMouseLog Log;
-  TForm* Form = nullptr;
-  TRzGroupBar* Bar = nullptr;
 };
 
 TEST_F(GroupBarMouseTest, PointerMakesOneItemHotAndLeavingClearsIt) {

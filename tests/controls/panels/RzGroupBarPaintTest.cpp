@@ -5,43 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include "FormsTestSupport.h"
-#include "controls/panels/RzBorder.h"
-#include "controls/panels/RzGroupBar.h"
-#include "platform/classes/Filer.h"
-#include "platform/gdi/GdiTestHooks.h"
+#include "GroupBarTestSupport.h"
 #include "platform/gdi/ImgList.h"
-#include "platform/rtl/Streams.h"
 #include "platform/theme/Themes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ThemeFake.h"
 
 namespace {
 
-class GroupBarPaintTest : public FormsTest {
+class GroupBarPaintTest : public GroupBarFixture {
 protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    UseFixedMetricTestFont(true);
-    RegisterPanelsClasses();
-  }
-  void TearDown() override {
-    FormsTest::TearDown();
-    UseFixedMetricTestFont(false);
-  }
   // A 160 x 200 bar of the style holding one group with three clickable items: "Normal",
   // "Red" (FontColor clRed) and "Chosen" (selected, ShowItemSelection on).
   TRzGroup* MakeGroup(TRzGroupBarStyle Style) {
-    Form = MakeForm(20, 20, 200, 240);
-    Bar = new TRzGroupBar(Form);
-    Bar->SetAlign(alNone);
-    Bar->SetParent(Form);
-    Bar->SetBounds(0, 0, 160, 200);
-    Bar->SetStyle(Style);
-    auto* g = new TRzGroup(Form);
-    g->SetParent(Bar);
-    g->SetCaption("Group");
-    Bar->AddGroup(g);
+    NewBar(Style, 160, 200);
+    TRzGroup* g = AddGroup("Group", Form);
     g->SetShowItemSelection(true);
     g->SetItemSelectionStyle(issCaption);
     for (const char* c : {"Normal", "Red", "Chosen"}) {
@@ -51,8 +29,7 @@ protected:
     }
     g->Items()->Items(1)->SetFontColor(clRed);
     g->Items()->Items(2)->SetSelected(true);
-    Form->Show();
-    Pump();
+    ShowForm();
     return g;
   }
   // The colour shown at (X, Y) of C's client area.
@@ -67,17 +44,10 @@ protected:
     const COLORREF v = ColorToRGB(C);
     return (uint32_t(GetRValue(v)) << 16) | (uint32_t(GetGValue(v)) << 8) | GetBValue(v);
   }
-  void MoveTo(TControl* C, int X, int Y) {
-    const TPoint p = At(C, X, Y);
-    InjectMouse(p.X, p.Y);
-    Pump();
-  }
   // A point inside the first letter box of an item's text.
   static TPoint InText(TRzGroupItem* I) {
     return Point(I->TextRect().Left + 1, I->TextRect().Top + 3);
   }
-  TForm* Form = nullptr;
-  TRzGroupBar* Bar = nullptr;
 };
 
 TEST_F(GroupBarPaintTest, CategoryViewGroup) {
@@ -221,10 +191,7 @@ TEST_F(GroupBarPaintTest, DisabledItemOnAShadowGroupIsDrawnInFace) {
 TEST_F(GroupBarPaintTest, MainFormDeviceListMatchesTheGoldenPicture) {
   const std::string text = ReadFileBytes("data/groupbar_devices.dfm");
   ASSERT_FALSE(text.empty());
-  auto* f = new TForm(nullptr, 0);
-  Owned.push_back(f);
-  TStringStream in(text);
-  ReadComponentText(&in, f);
+  TForm* f = ReadForm(text);
   auto* bar = dynamic_cast<TRzGroupBar*>(f->FindComponent("RzGroupBar1"));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Color(), TColor(0xF9E8D9));

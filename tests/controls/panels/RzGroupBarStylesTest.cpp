@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FormsTestSupport.h"
-#include "controls/panels/RzBorder.h"
-#include "controls/panels/RzGroupBar.h"
+#include "GroupBarTestSupport.h"
 #include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
-#include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
 
@@ -29,39 +26,16 @@ public:
   }
 };
 
-class GroupBarStyleTest : public FormsTest {
+class GroupBarStyleTest : public GroupBarFixture {
 protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    UseFixedMetricTestFont(true);
-    RegisterPanelsClasses();
-  }
-  void TearDown() override {
-    FormsTest::TearDown();
-    UseFixedMetricTestFont(false);
-  }
-  TRzGroupBar* MakeBar(TRzGroupBarStyle Style, int W = 160, int H = 300) {
-    TForm* f = MakeForm(20, 20, W + 40, H + 40);
-    Bar = new TRzGroupBar(f);
-    Bar->SetAlign(alNone);
-    Bar->SetParent(f);
-    Bar->SetBounds(0, 0, W, H);
-    Bar->SetStyle(Style);
-    f->Show();
-    Pump();
-    return Bar;
-  }
+  // A group of the fixture's kind holding Items items, its opening and closing logged.
   TRzGroup* AddGroup(const char* Caption, int Items = 0) {
-    auto* g = new TRzGroup(nullptr);
-    g->SetParent(Bar);
-    g->SetCaption(Caption);
-    Bar->AddGroup(g);
+    TRzGroup* g = GroupBarFixture::AddGroup(Caption);
     for (int i = 0; i < Items; ++i) g->Items()->Add()->SetCaption("Item");
     Events.Hook(g);
     Bar->FlushLayout();
     return g;
   }
-  TRzGroupBar* Bar = nullptr;
   TGroupEvents Events;
 };
 

@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FormsTestSupport.h"
-#include "controls/panels/RzBorder.h"
-#include "controls/panels/RzGroupBar.h"
+#include "GroupBarTestSupport.h"
 #include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
-#include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
@@ -23,36 +20,13 @@ public:
   }
 };
 
-class GroupBarTest : public FormsTest {
+class GroupBarTest : public GroupBarFixture {
 protected:
-  void SetUp() override {
-    FormsTest::SetUp();
-    UseFixedMetricTestFont(true);
-    RegisterPanelsClasses();
-  }
-  void TearDown() override {
-    FormsTest::TearDown();
-    UseFixedMetricTestFont(false);
-  }
-  // A shown form holding a bar of the given client size at (0, 0), not aligned.
-  TRzGroupBar* MakeBar(int W = 160, int H = 300) {
-    Form = MakeForm(20, 20, W + 40, H + 40);
-    TRzGroupBar* bar = new TRzGroupBar(Form);
-    bar->SetName("Bar");
-    bar->SetAlign(alNone);
-    bar->SetParent(Form);
-    bar->SetBounds(0, 0, W, H);
-    Form->Show();
-    Pump();
-    return bar;
-  }
-  // A group made as the client makes them: no owner, added with AddGroup.
-  TRzGroup* AddGroup(TRzGroupBar* Bar, const char* Caption) {
-    auto* g = new TRzGroup(nullptr);
-    g->SetParent(Bar);
-    g->SetCaption(Caption);
-    Bar->AddGroup(g);
-    return g;
+  // The fixture's shown bar, named "Bar".
+  TRzGroupBar* MakeBar() {
+    NewBar(gbsCategoryView, 160, 300)->SetName("Bar");
+    ShowForm();
+    return Bar;
   }
   TRzGroupItem* Insert(TRzGroup* G, const char* Caption, bool Clickable = true) {
     TRzGroupItem* i = G->Items()->Insert(0);
@@ -63,13 +37,12 @@ protected:
   TNotifyEvent OnItemClick() { return MakeEvent<&TClickLog::ItemClick>(&Log); }
   TClickLog Log;
   std::vector<AnsiString>& Clicked = Log.Clicked;
-  TForm* Form = nullptr;
 };
 
 TEST_F(GroupBarTest, GroupsJoinInOrderAndTheListAnswersByIndex) {
   TRzGroupBar* bar = MakeBar();
-  TRzGroup* a = AddGroup(bar, "A");
-  TRzGroup* b = AddGroup(bar, "B");
+  TRzGroup* a = AddGroup("A");
+  TRzGroup* b = AddGroup("B");
   ASSERT_EQ(bar->GetGroupCount(), 2);
   EXPECT_EQ(bar->GetGroup(0), a);
   EXPECT_EQ(bar->GetGroup(1), b);
@@ -91,8 +64,8 @@ TEST_F(GroupBarTest, GroupsJoinInOrderAndTheListAnswersByIndex) {
 
 TEST_F(GroupBarTest, GroupsStandOnlyInABarAndGroupIndexIsChecked) {
   TRzGroupBar* bar = MakeBar();
-  TRzGroup* a = AddGroup(bar, "A");
-  AddGroup(bar, "B");
+  TRzGroup* a = AddGroup("A");
+  AddGroup("B");
   TRzGroup loose(nullptr);
   TPanel* panel = new TPanel(Form);
   panel->SetParent(Form);
@@ -115,7 +88,7 @@ TEST_F(GroupBarTest, GroupsStandOnlyInABarAndGroupIndexIsChecked) {
 
 TEST_F(GroupBarTest, ClickedItemFiresItsHandlerWithTheItemAndBecomesSelected) {
   TRzGroupBar* bar = MakeBar();
-  TRzGroup* g = AddGroup(bar, "MUSTERI");
+  TRzGroup* g = AddGroup("MUSTERI");
   Insert(g, "Second No: 2");
   Insert(g, "First No: 1"); // the newest stands first
   ASSERT_EQ(g->Items()->Count(), 2);
@@ -136,8 +109,8 @@ TEST_F(GroupBarTest, ClickedItemFiresItsHandlerWithTheItemAndBecomesSelected) {
 }
 
 TEST_F(GroupBarTest, StaticAndDisabledItemsAreNeverClicked) {
-  TRzGroupBar* bar = MakeBar();
-  TRzGroup* g = AddGroup(bar, "G");
+  MakeBar();
+  TRzGroup* g = AddGroup("G");
   TRzGroupItem* disabled = Insert(g, "Disabled");
   disabled->SetEnabled(false);
   Insert(g, "Static", false);
@@ -151,9 +124,9 @@ TEST_F(GroupBarTest, StaticAndDisabledItemsAreNeverClicked) {
 }
 
 TEST_F(GroupBarTest, SelectionIsExclusiveWithinAGroupOnly) {
-  TRzGroupBar* bar = MakeBar();
-  TRzGroup* a = AddGroup(bar, "A");
-  TRzGroup* b = AddGroup(bar, "B");
+  MakeBar();
+  TRzGroup* a = AddGroup("A");
+  TRzGroup* b = AddGroup("B");
   TRzGroupItem* a1 = Insert(a, "a1");
   TRzGroupItem* a2 = Insert(a, "a2");
   TRzGroupItem* b1 = Insert(b, "b1");
@@ -187,8 +160,8 @@ TEST_F(GroupBarTest, ActiveItemIndexFollowsInsertsAndDeletes) {
                         {"nothing active", -1, 'i', 0, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TRzGroupBar* bar = MakeBar();
-    TRzGroup* g = AddGroup(bar, "G");
+    MakeBar();
+    TRzGroup* g = AddGroup("G");
     for (int i = 0; i < 6; ++i) g->Items()->Add()->SetCaption("i" + std::to_string(i));
     if (c.Active >= 0) g->Items()->Items(c.Active)->SetSelected(true);
     TRzGroupItem* before = g->GetActiveItem();
@@ -206,8 +179,8 @@ TEST_F(GroupBarTest, ActiveItemIndexFollowsInsertsAndDeletes) {
 }
 
 TEST_F(GroupBarTest, ClearingItemsLeavesNoActiveItem) {
-  TRzGroupBar* bar = MakeBar();
-  TRzGroup* g = AddGroup(bar, "G");
+  MakeBar();
+  TRzGroup* g = AddGroup("G");
   for (int i = 0; i < 4; ++i) Insert(g, "x")->SetSelected(i == 2);
   g->Items()->Clear();
   EXPECT_EQ(g->GetActiveItem(), nullptr);
@@ -262,8 +235,8 @@ TEST_F(GroupBarTest, DisplayedCaptionDropsAcceleratorAmpersands) {
 }
 
 TEST_F(GroupBarTest, RedundantSeparatorsTakeNoRoom) {
-  TRzGroupBar* bar = MakeBar();
-  TRzGroup* g = AddGroup(bar, "G");
+  MakeBar();
+  TRzGroup* g = AddGroup("G");
   for (const char* c : {"-", "A", "-", "-", "B", "-"}) g->Items()->Add()->SetCaption(c);
   const bool expected[] = {true, false, false, true, false, true};
   for (int i = 0; i < 6; ++i) {
@@ -311,7 +284,7 @@ TEST_F(GroupBarTest, CaptionHeightNeverBelowSixteen) {
 TEST_F(GroupBarTest, ABurstOfInsertsLaysTheBarOutOnce) {
   TRzGroupBar* bar = MakeBar();
   std::vector<TRzGroup*> groups;
-  for (int i = 0; i < 5; ++i) groups.push_back(AddGroup(bar, "G"));
+  for (int i = 0; i < 5; ++i) groups.push_back(AddGroup("G"));
   Pump();
   const int before = bar->LayoutPassCount();
   for (int n = 0; n < 200; ++n) {
@@ -355,10 +328,7 @@ TEST_F(GroupBarTest, StoredBarReadsBackWithGroupsAndItems) {
   end
 end
 )";
-  auto* f = new TForm(nullptr, 0);
-  Owned.push_back(f);
-  TStringStream in(text);
-  ReadComponentText(&in, f);
+  TForm* f = ReadForm(text);
   auto* bar = dynamic_cast<TRzGroupBar*>(f->FindComponent("RzGroupBar1"));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Color(), TColor(16378073));

@@ -15,21 +15,10 @@
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
 #include "platform/user/WinMenus.h"
+#include "tests/support/MenuIdleSteps.h"
 #include "tests/support/ShellFakes.h"
 
 namespace {
-
-std::function<void()> GMenuStep;
-
-LRESULT MenuIdleHook(int Code, WPARAM WParam, LPARAM LParam) {
-  auto* cwp = reinterpret_cast<CWPSTRUCT*>(LParam);
-  if (cwp->message == WM_ENTERIDLE && GMenuStep) {
-    auto step = std::move(GMenuStep);
-    GMenuStep = nullptr;
-    step();
-  }
-  return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
 
 class TTrayLog : public TObject {
 public:
@@ -178,15 +167,14 @@ TEST_F(TrayIconTest, RightReleaseOpensTheMenuDuringWhichRestoreDoesNothing) {
   Tray->SetPopupMenu(menu);
   F->Show();
   Pump();
-  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, &MenuIdleHook, nullptr, 0);
   bool wasOpen = false;
-  GMenuStep = [&] {
+  TMenuIdleSteps idle;
+  idle.Run({[&] {
     wasOpen = Tray->PopupOpen();
     Tray->RestoreApp();
     EndMenu();
-  };
+  }});
   Click(NotifyIconMouse::RButtonUp);
-  UnhookWindowsHookEx(hook);
   EXPECT_TRUE(wasOpen);
   EXPECT_EQ(T.Log, (Lines{"RButtonUp"}));
   EXPECT_FALSE(Tray->PopupOpen());

@@ -9,6 +9,7 @@
 class TControllerTestColumn : public TObject {
 public:
   AnsiString Name;
+  int ID = -1; // its position when added: a column of another controller answers the same
 };
 
 TTestDataController::TTestDataController(TPersistent* AOwner) : TcxDataController(AOwner) {
@@ -24,9 +25,8 @@ TTestDataController::~TTestDataController() = default;
 TObject* TTestDataController::GetItem(int Index) { return FColumns[size_t(Index)].get(); }
 
 int TTestDataController::GetItemID(TObject* Item) {
-  for (size_t i = 0; i < FColumns.size(); ++i)
-    if (FColumns[i].get() == Item) return int(i);
-  return -1;
+  auto* column = dynamic_cast<TControllerTestColumn*>(Item);
+  return column ? column->ID : -1;
 }
 
 AnsiString TTestDataController::GetItemName(TObject* Item) {
@@ -37,6 +37,7 @@ AnsiString TTestDataController::GetItemName(TObject* Item) {
 int TTestDataController::AddColumn(TcxValueTypeClass Type, const AnsiString& Name) {
   FColumns.push_back(std::make_unique<TControllerTestColumn>());
   FColumns.back()->Name = Name.empty() ? "C" + std::to_string(FColumns.size() - 1) : Name;
+  FColumns.back()->ID = int(FColumns.size() - 1);
   AddItem(FColumns.back().get());
   const int index = GetItemCount() - 1;
   ChangeValueTypeClass(index, Type);

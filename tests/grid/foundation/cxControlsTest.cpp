@@ -513,6 +513,21 @@ TEST_F(ControlTest, AnUnchangedWindowRegionIsNotSetAgain) {
   DeleteObject(rgn);
 }
 
+TEST(ControlServices, StringsCompareByTheLocaleWithOrWithoutCase) {
+  struct {
+    AnsiString A, B;
+    bool Sensitive, Same;
+  } cases[] = {{"Sayaç"_a, "Sayaç"_a, true, true},
+               {"sayaç"_a, "SAYAÇ"_a, true, false},
+               {"sayaç"_a, "SAYAÇ"_a, false, true},
+               {"Sayaç"_a, "Sayac"_a, false, false},
+               {""_a, ""_a, true, true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.A + " " + c.B);
+    EXPECT_EQ(IsSameString(c.A, c.B, c.Sensitive), c.Same);
+  }
+}
+
 TEST(ControlServices, FillRectExceptAndTheShadowPaintBands) {
   TCxTestImage img(10, 8);
   FillRectExcept(img.Canvas(), TRect(1, 1, 9, 7), TRect(3, 3, 6, 5), clRed);

@@ -194,3 +194,79 @@ TEST_F(CommApi, AFactoryEntryOpensAFakeDevice) {
   EXPECT_EQ(ms, MS_CTS_ON | MS_RLSD_ON);
   CloseHandle(h);
 }
+
+TEST_F(CommApi, CancelIoExEndsTheRequestOfOneRecord) {
+  HANDLE h = OpenCom("COM5");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
+  COMMTIMEOUTS t; // all zero: a read waits for every byte
+  ASSERT_TRUE(SetCommTimeouts(h, &t));
+  TEventGuard wev, rev;
+  OVERLAPPED wov, rov;
+  wov.hEvent = wev.H;
+  rov.hEvent = rev.H;
+  DWORD mask = 0, n = 0;
+  char buf[4];
+  ASSERT_FALSE(WaitCommEvent(h, &mask, &wov));
+  ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+  ASSERT_FALSE(ReadFile(h, buf, 4, &n, &rov));
+  ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+  // The waiter watches the line inside GetOverlappedResult; cancelling from here ends it.
+  auto waiter = std::async(std::launch::async, [&] {
+    DWORD b = 0;
+    BOOL ok = GetOverlappedResult(h, &wov, &b, 1);
+    return ok ? ERROR_SUCCESS : GetLastError();
+  });
+  ASSERT_TRUE(CancelIoEx(h, &wov));
+  ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(GuardMs)), std::future_status::ready);
+  EXPECT_EQ(waiter.get(), ERROR_OPERATION_ABORTED);
+  EXPECT_EQ(WaitForSingleObject(wev.H, 0), WAIT_OBJECT_0);
+  EXPECT_FALSE(CancelIoEx(h, &wov));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_FOUND) << "nothing pending with that record any more";
+  EXPECT_FALSE(GetOverlappedResult(h, &rov, &n, 0));
+  EXPECT_EQ(GetLastError(), ERROR_IO_INCOMPLETE) << "the read was not touched";
+  ASSERT_TRUE(CancelIoEx(h, nullptr)) << "no record: every request";
+  EXPECT_FALSE(GetOverlappedResult(h, &rov, &n, 0));
+  EXPECT_EQ(GetLastError(), ERROR_OPERATION_ABORTED);
+  CloseHandle(h);
+}
+
+TEST_F(CommApi, AfterAWaiterWatchedTheLineTheWorkerTakesTheInputAgain) {
+  // A thread waiting in GetOverlappedResult reads the line itself, and the port's worker stays
+  // off the input meanwhile. Once it has gone, arrivals must reach a request that nobody
+  // waits for inside the port (here: only its event is awaited).
+  HANDLE h = OpenCom("COM5");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
+  COMMTIMEOUTS t; // all zero: a read waits for every byte
+  ASSERT_TRUE(SetCommTimeouts(h, &t));
+  TEventGuard ev;
+  OVERLAPPED ov;
+  ov.hEvent = ev.H;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    DWORD mask = 0, n = 0;
+    ASSERT_FALSE(WaitCommEvent(h, &mask, &ov));
+    ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+    auto waiter = std::async(std::launch::async, [&] {
+      DWORD b = 0;
+      return GetOverlappedResult(h, &ov, &b, 1);
+    });
+    Pty.Send("a");
+    ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(GuardMs)), std::future_status::ready);
+    ASSERT_TRUE(waiter.get());
+    EXPECT_EQ(mask, DWORD(EV_RXCHAR));
+
+    char buf[3];
+    ASSERT_FALSE(ReadFile(h, buf, 3, &n, &ov)) << "one byte of three is there";
+    ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+    Pty.Send("bc");
+    ASSERT_EQ(WaitForSingleObject(ev.H, GuardMs), WAIT_OBJECT_0);
+    ASSERT_TRUE(GetOverlappedResult(h, &ov, &n, 0));
+    EXPECT_EQ(std::string(buf, n), "abc");
+    // The arrival of "bc" raised EV_RXCHAR with nobody waiting: the next wait ends at once.
+    EXPECT_TRUE(WaitCommEvent(h, &mask, &ov));
+    EXPECT_EQ(mask, DWORD(EV_RXCHAR));
+  }
+  CloseHandle(h);
+}

@@ -83,6 +83,56 @@ TEST_F(AdoQueryTest, ColumnsArriveWithTheirKindsAndValues) {
   }
 }
 
+// Results without memos are read in blocks of bound columns, others cell by cell: both ways
+// give the same values, across block boundaries, with NULLs where they were.
+TEST_F(AdoQueryTest, BlockAndCellFetchesAgree) {
+  Conn.Execute("BEGIN");
+  for (int i = 3; i <= 3000; ++i)
+    Conn.Execute(
+        Format("INSERT INTO t (id, ad, enerji, aktif, gun, sayi, notlar) VALUES "
+               "(%d, %s, %s, %d, %s, %d, 'x')",
+               {i, i % 7 ? "'Çağrı "_a + IntToStr(i) + "'" : AnsiString("NULL"),
+                i % 5 ? IntToStr(i) + " / 8.0" : AnsiString("NULL"), i & 1,
+                i % 3 ? AnsiString("'2024-01-02'") : AnsiString("NULL"), i * 3}));
+  Conn.Execute("COMMIT");
+  const char* cols = "id, ad, tutar, buyuk, enerji, aktif, gun, an, sayi";
+  TADOQuery cells(nullptr);
+  cells.SetConnection(&Conn);
+  // The memo column makes this one read cell by cell.
+  cells.SQL()->SetText(AnsiString("SELECT ") + cols + ", notlar FROM t ORDER BY id");
+  cells.Open();
+  Run(AnsiString("SELECT ") + cols + " FROM t ORDER BY id");
+  ASSERT_EQ(Q.RecordCount(), 3000);
+  ASSERT_EQ(cells.RecordCount(), 3000);
+  int nulls = 0;
+  for (; !Q.Eof(); Q.Next(), cells.Next())
+    for (int i = 0; i < Q.FieldCount(); ++i) {
+      SCOPED_TRACE(Q.Fields(i)->FieldName() + " of row " + IntToStr(Q.RecNo()));
+      ASSERT_EQ(Q.Fields(i)->IsNull(), cells.Fields(i)->IsNull());
+      nulls += Q.Fields(i)->IsNull();
+      EXPECT_EQ(Q.Fields(i)->AsString(), cells.Fields(i)->AsString());
+    }
+  EXPECT_GT(nulls, 11000); // three columns always NULL, three now and then
+  Q.SetRecNo(2999);
+  EXPECT_EQ(Q.FieldByName("ad")->AsString(), "Çağrı 2999"_a);
+  EXPECT_EQ(Q.FieldByName("enerji")->AsFloat(), 2999 / 8.0);
+  EXPECT_EQ(Q.FieldByName("sayi")->AsLargeInt(), 8997);
+}
+
+// SQLite keeps texts longer than their declared size: the text arrives whole, not cut to the
+// buffer the column's description asked for.
+TEST_F(AdoQueryTest, TextsLongerThanTheirColumnArriveWhole) {
+  AnsiString longText;
+  for (int i = 0; i < 300; ++i) longText += "ş"_a;
+  Conn.Execute("INSERT INTO t (id, ad) VALUES (3, '" + longText + "')");
+  Run("SELECT id, ad FROM t ORDER BY id");
+  ASSERT_EQ(Q.FieldByName("ad")->Size(), 40);
+  Q.Last();
+  EXPECT_EQ(Q.FieldByName("ad")->AsString(), longText);
+  Q.First();
+  EXPECT_EQ(Q.FieldByName("ad")->AsString(), "Işık Güneş"_a);
+}
+
 TEST_F(AdoQueryTest, ParametersAreBoundNotPasted) {
   Run("SELECT id, ad FROM t WHERE ad = :ad OR id = :id");
   Q.Close();
@@ -121,9 +171,155 @@ TEST_F(AdoQueryTest, DriverErrorsLeaveTheQueryClosed) {
   }
   EXPECT_FALSE(Q.Active());
   EXPECT_EQ(Q.FieldCount(), 0);
-  Run("SELECT id FROM t");
-  EXPECT_THROW(Q.Edit(), EDatabaseError); // the snapshot is read-only
+  // A result of no base table, or a read-only lock, cannot be changed.
+  Run("SELECT count(*) AS n FROM t");
+  EXPECT_THROW(Q.Edit(), EDatabaseError);
   EXPECT_EQ(Q.State(), dsBrowse);
+  Q.Close();
+  Q.SetLockType(ltReadOnly);
+  Run("SELECT id FROM t");
+  EXPECT_THROW(Q.Edit(), EDatabaseError);
+  EXPECT_EQ(Q.State(), dsBrowse);
+}
+
+// What the database holds now, one line per row: the columns' texts joined with '|'.
+std::vector<AnsiString> Rows(TADOConnection& Conn, const AnsiString& SQL) {
+  TADOQuery q(nullptr);
+  q.SetConnection(&Conn);
+  q.SQL()->SetText(SQL);
+  q.Open();
+  std::vector<AnsiString> r;
+  for (; !q.Eof(); q.Next()) {
+    AnsiString line;
+    for (int i = 0; i < q.FieldCount(); ++i)
+      line +=
+          (i ? "|" : "") + (q.Fields(i)->IsNull() ? AnsiString("NULL") : q.Fields(i)->AsString());
+    r.push_back(line);
+  }
+  return r;
+}
+
+// Posting saves through parameterised statements found by the primary key: changed columns
+// only, NULLs both ways, Turkish text and quotes as plain values; an insert reads back the key
+// the database gave; a delete leaves the other rows' bookmarks valid.
+TEST_F(AdoQueryTest, PostAndDeleteSaveByKey) {
+  Run("SELECT id, ad, enerji, aktif, gun, sayi FROM t ORDER BY id");
+  ASSERT_TRUE(Q.CanModify());
+  Q.Edit();
+  Q.FieldByName("ad")->SetAsString("O'Brien; DROP TABLE t");
+  Q.FieldByName("enerji")->Clear();
+  Q.Post();
+  Q.Next();
+  Q.Edit();
+  Q.FieldByName("aktif")->SetAsBoolean(false);
+  Q.FieldByName("gun")->SetAsDateTime(EncodeDate(2025, 1, 31));
+  Q.Post();
+  EXPECT_EQ(Rows(Conn, "SELECT id, ad, enerji, aktif, gun FROM t ORDER BY id"),
+            (std::vector<AnsiString>{"1|O'Brien; DROP TABLE t|NULL|True|" +
+                                         DateToStr(EncodeDate(2024, 3, 5)),
+                                     "2|NULL|NULL|False|" + DateToStr(EncodeDate(2025, 1, 31))}));
+  // A date goes to a date column as a date: SQLite keeps the text of the column's own form.
+  EXPECT_EQ(Rows(Conn, "SELECT gun || '' AS g FROM t WHERE id = 2"),
+            (std::vector<AnsiString>{"2025-01-31"}));
+  TBookmark second = Q.Bookmark();
+  Q.Append();
+  Q.FieldByName("ad")->SetAsString("Yeni şube"_a);
+  Q.FieldByName("sayi")->SetAsLargeInt(7);
+  Q.Post();
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 3); // read back from the database
+  EXPECT_EQ(Q.RecordCount(), 3);
+  Q.First();
+  Q.Delete();
+  EXPECT_TRUE(Q.BookmarkValid(second));
+  Q.SetBookmark(second);
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 2);
+  EXPECT_EQ(Rows(Conn, "SELECT id, ad, sayi FROM t ORDER BY id"),
+            (std::vector<AnsiString>{"2|NULL|NULL", "3|"_a + "Yeni şube"_a + "|7"}));
+}
+
+// A filtered query saves the row shown, not the row at the same place in the whole result.
+TEST_F(AdoQueryTest, AFilteredQuerySavesTheRowsItShows) {
+  Conn.Execute("INSERT INTO t (id, ad) VALUES (3, 'üç'), (4, 'dört')"_a);
+  Run("SELECT id, ad FROM t ORDER BY id");
+  Q.SetFilter("id >= 3");
+  Q.SetFiltered(true);
+  Q.Next();
+  Q.Edit();
+  Q.FieldByName("ad")->SetAsString("DÖRT"_a);
+  Q.Post();
+  Q.First();
+  Q.Delete();
+  EXPECT_EQ(Q.RecordCount(), 1);
+  EXPECT_EQ(Rows(Conn, "SELECT id, ad FROM t ORDER BY id"),
+            (std::vector<AnsiString>{"1|"_a + "Işık Güneş"_a, "2|NULL", "4|"_a + "DÖRT"_a}));
+}
+
+// Without a key in the result the row is found by all its original values; a row changed by
+// someone else, or a statement that would touch several rows, is refused and rolled back, and
+// the record stays in its edit state with the values typed.
+TEST_F(AdoQueryTest, WithoutAKeyTheOriginalValuesFindTheRow) {
+  Conn.Execute("CREATE TABLE k (ad VARCHAR(10), n INTEGER, x REAL)");
+  Conn.Execute(
+      "INSERT INTO k VALUES ('a', 1, 0.1), ('b', NULL, 2.5), ('c', 3, NULL), "
+      "('c', 3, NULL)");
+  Run("SELECT ad, n, x FROM k ORDER BY ad");
+  Q.Next(); // b: a NULL among the original values
+  Q.Edit();
+  Q.FieldByName("n")->SetAsInteger(20);
+  Q.Post();
+  Q.First(); // a: changed behind the dataset's back
+  Conn.Execute("UPDATE k SET n = 5 WHERE ad = 'a'");
+  Q.Edit();
+  Q.FieldByName("n")->SetAsInteger(10);
+  try {
+    Q.Post();
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_NE(std::string(E.what()).find("Row cannot be located"), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(Q.State(), dsEdit);
+  EXPECT_EQ(Q.FieldByName("n")->AsInteger(), 10);
+  Q.Cancel();
+  EXPECT_EQ(Q.FieldByName("n")->AsInteger(), 1);
+  // Floats are no criteria (a value read may differ from the stored one in its last digits).
+  Q.Next();
+  Q.Edit();
+  Q.FieldByName("x")->SetAsFloat(0.3);
+  Q.Post();
+  Q.Last(); // one of two equal rows: both would change
+  Q.Edit();
+  Q.FieldByName("ad")->SetAsString("d");
+  EXPECT_THROW(Q.Post(), EDatabaseError);
+  EXPECT_EQ(Q.State(), dsEdit);
+  Q.Cancel();
+  EXPECT_THROW(Q.Delete(), EDatabaseError);
+  EXPECT_EQ(Q.RecordCount(), 4);
+  EXPECT_EQ(Rows(Conn, "SELECT ad, n, x FROM k ORDER BY ad, n"),
+            (std::vector<AnsiString>{"a|5|" + FloatToStr(0.1), "b|20|" + FloatToStr(0.3),
+                                     "c|3|NULL", "c|3|NULL"}));
+}
+
+// A statement the database refuses (a constraint) leaves the record being inserted, nothing in
+// the table; columns not of the base table cannot be written.
+TEST_F(AdoQueryTest, RefusedChangesLeaveTheRecordInItsEditState) {
+  Conn.Execute("CREATE TABLE c (id INTEGER PRIMARY KEY, ad VARCHAR(10) NOT NULL)");
+  Run("SELECT id, ad, id * 2 AS iki FROM c");
+  Q.Insert();
+  Q.FieldByName("id")->SetAsInteger(5);
+  EXPECT_THROW(Q.Post(), EDatabaseError);
+  EXPECT_EQ(Q.State(), dsInsert);
+  Q.FieldByName("ad")->SetAsString("x");
+  Q.FieldByName("iki")->SetAsInteger(1);
+  try {
+    Q.Post();
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_NE(std::string(E.what()).find("Insufficient base table"), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(Q.State(), dsInsert);
+  Q.FieldByName("iki")->Clear();
+  Q.Post();
+  EXPECT_EQ(Rows(Conn, "SELECT id, ad FROM c"), (std::vector<AnsiString>{"5|x"}));
 }
 
 TEST_F(AdoQueryTest, FailedConnectHidesThePassword) {

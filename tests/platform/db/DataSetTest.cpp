@@ -356,6 +356,52 @@ TEST_F(DataSetTest, WindowScrollsMinimallyAndLinksReadAnySlot) {
   EXPECT_EQ(Id(), 9);
 }
 
+// Two links of different sizes on one dataset: each keeps its own window around the cursor,
+// reads its own slots and hears how far its own window moved.
+TEST_F(DataSetTest, EachLinkHasItsOwnWindow) {
+  Trace small;
+  TRecordingLink two(small);
+  two.SetBufferCount(2);
+  two.SetDataSource(Source.get());
+  Link->SetBufferCount(5);
+  DS->First();
+  Take();
+  small.clear();
+  auto ids = [&](TDataLink& L) {
+    std::vector<int> r;
+    int saved = L.ActiveRecord();
+    for (int slot = 0; slot < L.RecordCount(); ++slot) {
+      L.SetActiveRecord(slot);
+      r.push_back(Id());
+    }
+    L.SetActiveRecord(saved);
+    return r;
+  };
+  DS->MoveBy(3); // id 4: inside the big window, past the small one
+  EXPECT_EQ(Take(), (Trace{"link.DataSetScrolled(0)"}));
+  EXPECT_EQ(small, (Trace{"link.DataSetScrolled(2)"}));
+  EXPECT_EQ(ids(*Link), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(ids(two), (std::vector<int>{3, 4}));
+  EXPECT_EQ(Link->ActiveRecord(), 3);
+  EXPECT_EQ(two.ActiveRecord(), 1);
+  EXPECT_EQ(Id(), 4);
+  small.clear();
+  DS->Prior(); // id 3: still inside the small window
+  EXPECT_EQ(small, (Trace{"link.DataSetScrolled(0)"}));
+  EXPECT_EQ(two.ActiveRecord(), 0);
+  DS->Prior(); // id 2: the small window moves up by one
+  EXPECT_EQ(ids(two), (std::vector<int>{2, 3}));
+  small.clear();
+  DS->MoveBy(6); // id 8: the big window moves by 3, the small one by 5
+  EXPECT_EQ(Take(), (Trace{"link.DataSetScrolled(0)", "link.DataSetScrolled(0)",
+                           "link.DataSetScrolled(3)"}));
+  EXPECT_EQ(small, (Trace{"link.DataSetScrolled(5)"}));
+  EXPECT_EQ(ids(*Link), (std::vector<int>{4, 5, 6, 7, 8}));
+  EXPECT_EQ(ids(two), (std::vector<int>{7, 8}));
+  EXPECT_EQ(two.ActiveRecord(), 1);
+  two.SetDataSource(nullptr);
+}
+
 TEST_F(DataSetTest, DisableControlsNestsAndReloadsOnce) {
   DS->DisableControls();
   DS->DisableControls();

@@ -5,13 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ReportQuery.h"
@@ -19,6 +13,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/PostgresServer.h"
 
 // The PostgreSQL ODBC driver keeps 336 bytes of a session that the server ended (the lost
 // connection case) after the handles are freed; the leak is the driver's, not this code's.
@@ -26,70 +21,12 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so
 
 namespace {
 
-const char* const PgBin = "/usr/lib/postgresql/15/bin/";
-
-class PostgresServer {
-public:
-  bool Start() {
-    char tmpl[] = "/tmp/pgdbXXXXXX";
-    if (!mkdtemp(tmpl)) return false;
-    Dir = tmpl;
-    Port = 20000 + int(getpid() % 20000);
-    // The server refuses to run as root: it runs as the postgres (or nobody) user then.
-    if (geteuid() == 0) {
-      const passwd* pw = getpwnam("postgres");
-      if (!pw) pw = getpwnam("nobody");
-      if (!pw || chown(Dir.c_str(), pw->pw_uid, pw->pw_gid) != 0) return false;
-      As = std::string("runuser -u ") + pw->pw_name + " -- ";
-    }
-    std::string init = As + PgBin + "initdb -N -A trust -U tester -E UTF8 --no-locale -D '" + Dir +
-                       "/data' > '" + Dir + "/init.log' 2>&1";
-    if (std::system(init.c_str()) != 0) return false;
-    std::string start = As + PgBin + "pg_ctl -w -D '" + Dir + "/data' -l '" + Dir +
-                        "/server.log' -o \"-k " + Dir + " -c listen_addresses='' -p " +
-                        std::to_string(Port) + "\" start > /dev/null 2>&1";
-    Started = std::system(start.c_str()) == 0;
-    return Started;
-  }
-  void Stop() {
-    if (Started) {
-      std::string stop =
-          As + PgBin + "pg_ctl -w -m immediate -D '" + Dir + "/data' stop > " + "/dev/null 2>&1";
-      std::system(stop.c_str());
-    }
-    if (!Dir.empty()) std::filesystem::remove_all(Dir);
-  }
-  // BoolsAsChar=0: the driver describes BOOLEAN columns as BIT rather than as text.
-  AnsiString ConnectionString() const {
-    return "Provider=MSDASQL.1;Driver=PostgreSQL Unicode;Servername=" + Dir +
-           ";Port=" + std::to_string(Port) + ";Database=postgres;UID=tester;BoolsAsChar=0";
-  }
-  std::string Psql(const std::string& Sql) const {
-    std::string file = Dir + "/q.sql";
-    FILE* f = std::fopen(file.c_str(), "w");
-    std::fputs((Sql + ";\n").c_str(), f);
-    std::fclose(f);
-    std::string cmd = std::string(PgBin) + "psql -X -q -A -t -F '|' -h " + Dir + " -p " +
-                      std::to_string(Port) + " -U tester -d postgres -f '" + file + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    if (p) pclose(p);
-    return out;
-  }
-  std::string Dir, As;
-  int Port = 0;
-  bool Started = false;
-};
-
-PostgresServer* GServer = nullptr;
+TPostgresServer* GServer = nullptr;
 
 class PostgresTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    GServer = new PostgresServer;
+    GServer = new TPostgresServer;
     GServer->Start();
   }
   static void TearDownTestSuite() {
@@ -98,7 +35,7 @@ protected:
     GServer = nullptr;
   }
   void SetUp() override {
-    ASSERT_TRUE(GServer->Started) << "the private PostgreSQL server did not start";
+    ASSERT_TRUE(GServer->Started()) << "the private PostgreSQL server did not start";
     Conn.SetConnectionString(GServer->ConnectionString());
     Conn.Open();
     Q.SetConnection(&Conn);
@@ -225,6 +162,59 @@ TEST_F(PostgresTest, ReportQueryMatchesPsql) {
     }
     Q.Next();
   }
+}
+
+// Changes saved on the networked database: by the primary key, a serial key read back after an
+// insert, exact decimals, Booleans, dates and Turkish text as parameters, NULLs both ways; a
+// refused statement rolls back and leaves the record in its edit state.
+TEST_F(PostgresTest, PostAndDeleteSaveTheRows) {
+  Conn.Execute("DROP TABLE IF EXISTS w");
+  Conn.Execute(
+      "CREATE TABLE w (id SERIAL PRIMARY KEY, ad VARCHAR(40) NOT NULL, tutar "
+      "NUMERIC(18,4), aktif BOOLEAN, gun DATE)");
+  Conn.Execute(
+      "INSERT INTO w (ad, tutar, aktif, gun) VALUES ('bir', 1.5, true, '2024-01-01'), "
+      "('iki', NULL, NULL, NULL)");
+  Run("SELECT id, ad, tutar, aktif, gun FROM w ORDER BY id");
+  ASSERT_TRUE(Q.CanModify());
+  Q.Edit();
+  Q.FieldByName("ad")->SetAsString("Işık"_a);
+  Q.FieldByName("tutar")->SetAsCurrency(Currency::FromDouble(1234.5678));
+  Q.FieldByName("aktif")->SetAsBoolean(false);
+  Q.FieldByName("gun")->Clear();
+  Q.Post();
+  Q.Next();
+  Q.Edit();
+  Q.FieldByName("aktif")->SetAsBoolean(true);
+  Q.FieldByName("gun")->SetAsDateTime(EncodeDate(2025, 2, 28));
+  Q.Post();
+  Q.Append();
+  Q.FieldByName("ad")->SetAsString("üç"_a);
+  Q.Post();
+  EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 3);
+  Q.Append();
+  EXPECT_THROW(Q.Post(), EDatabaseError); // ad is NOT NULL
+  EXPECT_EQ(Q.State(), dsInsert);
+  Q.Cancel();
+  Q.First();
+  Q.Next();
+  Q.Delete();
+  EXPECT_EQ(GServer->Psql("SELECT id, ad, tutar, aktif, gun FROM w ORDER BY id"),
+            "1|Işık|1234.5678|f|\n3|üç|||\n");
+}
+
+// A varchar without a length is described 255 characters wide: a longer text arrives whole
+// from a SELECT (read again cell by cell), and a statement with side effects runs only once.
+TEST_F(PostgresTest, LongTextsArriveWholeAndStatementsRunOnce) {
+  Conn.Execute("DROP TABLE IF EXISTS lt");
+  Conn.Execute("CREATE TABLE lt (id SERIAL PRIMARY KEY, s VARCHAR)");
+  Run("INSERT INTO lt (s) VALUES (repeat('ş', 3000)) RETURNING id, s"_a);
+  ASSERT_EQ(Q.RecordCount(), 1);
+  EXPECT_EQ(Q.FieldByName("s")->AsString(), AnsiString(3000, '\xFE')); // ş in Windows-1254
+  EXPECT_EQ(GServer->Psql("SELECT count(*) FROM lt"), "1\n");
+  Run("SELECT id, s FROM lt");
+  EXPECT_EQ(Q.FieldByName("s")->DataType(), ftString);
+  EXPECT_EQ(Q.FieldByName("s")->AsString().size(), 3000u);
 }
 
 TEST_F(PostgresTest, LostConnectionRaisesAndLeavesTheQueryClosed) {

@@ -87,16 +87,6 @@ TEST(CursorIdentifiers, NamesAndNumbersConvertBothWays) {
   }
 }
 
-// A form read from text: the tests use the layer's registered classes.
-TForm* ReadForm(std::vector<TCustomForm*>& Owned, const std::string& Text) {
-  RegisterFormsClasses();
-  auto* f = new TForm(nullptr, 0);
-  Owned.push_back(f);
-  TStringStream in(Text);
-  ReadComponentText(&in, f);
-  return f;
-}
-
 std::string WriteForm(TComponent* F) {
   TStringStream out("");
   WriteComponentText(&out, F);
@@ -125,7 +115,7 @@ const char* const ColourForm =
     "end\n";
 
 TEST_F(FormsTest, DescriptionsStoreColoursAndCursorsByName) {
-  TForm* f = ReadForm(Owned, ColourForm);
+  TForm* f = ReadForm(ColourForm);
   auto* p = static_cast<TPanel*>(f->FindComponent("P"));
   auto* s = static_cast<TShape*>(f->FindComponent("S"));
   auto* e = static_cast<TEdit*>(f->FindComponent("E"));
@@ -149,7 +139,7 @@ TEST_F(FormsTest, DescriptionsStoreColoursAndCursorsByName) {
         "Cursor = crHandPoint", "DragCursor = crMultiDrag", "Font.Color = 16744512",
         "Brush.Color = clNone", "Pen.Color = 1193046", "Cursor = 2105", "Color = clWindow"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
-  TForm* g = ReadForm(Owned, text);
+  TForm* g = ReadForm(text);
   EXPECT_EQ(WriteForm(g), text);
   EXPECT_EQ(static_cast<TShape*>(g->FindComponent("S"))->Brush()->Color(), clNone);
 }
@@ -318,7 +308,7 @@ const char* const HugeForm =
     "end\n";
 
 TEST_F(FormsTest, HugeStoredSizesShowOnABoundedSurface) {
-  TForm* f = ReadForm(Owned, HugeForm);
+  TForm* f = ReadForm(HugeForm);
   f->Show();
   Pump();
   auto* p = static_cast<TPanel*>(f->FindComponent("P"));
@@ -387,7 +377,7 @@ TEST_F(FormsTest, InputMethodAndDockingSettingsAreStoredOnly) {
       "    UseDockManager = True\n"
       "  end\n"
       "end\n";
-  TForm* f = ReadForm(Owned, text);
+  TForm* f = ReadForm(text);
   auto* e = static_cast<TEdit*>(f->FindComponent("E"));
   auto* p = static_cast<TPanel*>(f->FindComponent("P"));
   ASSERT_TRUE(e && p);
@@ -401,7 +391,7 @@ TEST_F(FormsTest, InputMethodAndDockingSettingsAreStoredOnly) {
   EXPECT_TRUE(p->DockSite());
   EXPECT_TRUE(p->UseDockManager());
   const std::string written = WriteForm(f);
-  EXPECT_EQ(WriteForm(ReadForm(Owned, written)), written);
+  EXPECT_EQ(WriteForm(ReadForm(written)), written);
   EXPECT_NE(written.find("ImeMode = imClose"), std::string::npos) << written;
   EXPECT_EQ(written.find("ImeMode = imDontCare"), std::string::npos) << written; // the default
   f->Show(); // nothing docks, nothing changes
@@ -433,11 +423,11 @@ TEST_F(FormsTest, ScreenCursorsTakeTheProjectIdentifiers) {
   EXPECT_EQ(Screen->Cursors(crHandPoint), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HAND)));
 
   // A control whose stored cursor is a project identifier shows that cursor under the mouse.
-  TForm* f = ReadForm(Owned,
-                      "object F: TForm\n  Left = 10\n  Top = 10\n  Width = 200\n"
-                      "  Height = 100\n  BorderStyle = bsNone\n"
-                      "  object P: TPanel\n    Left = 20\n    Top = 20\n    Width = 50\n"
-                      "    Height = 30\n    Cursor = 2105\n  end\nend\n");
+  TForm* f = ReadForm(
+      "object F: TForm\n  Left = 10\n  Top = 10\n  Width = 200\n"
+      "  Height = 100\n  BorderStyle = bsNone\n"
+      "  object P: TPanel\n    Left = 20\n    Top = 20\n    Width = 50\n"
+      "    Height = 30\n    Cursor = 2105\n  end\nend\n");
   f->Show();
   Pump();
   TControl* p = static_cast<TControl*>(f->FindComponent("P"));
@@ -473,7 +463,7 @@ TEST_F(FormsTest, FarNestedWindowsKeepTheirPositionsWithoutOverflow) {
             "\n  Height = 50\n  DoubleBuffered = True\n" + "object L" + std::to_string(i) +
             ": TLabel\n  Left = " + std::to_string(MaxCoordinate) + "\n  Caption = 'far'\nend\n";
   for (int i = 0; i <= depth; ++i) text += "end\n";
-  TForm* f = ReadForm(Owned, text);
+  TForm* f = ReadForm(text);
   f->Show();
   Pump();
   auto* inner = static_cast<TPanel*>(f->FindComponent("P" + std::to_string(depth - 1)));
@@ -512,12 +502,11 @@ TEST_F(FormsTest, HugeStoredFontSizesPaintWithoutErrors) {
   for (const char* font : {"Font.Size = 100000", "Font.Height = -2147483648",
                            "Font.Height = 2147483647", "Font.Size = 2147483647"}) {
     SCOPED_TRACE(font);
-    TForm* f =
-        ReadForm(Owned, std::string("object F: TForm\n  BorderStyle = bsNone\n  Width = 200\n"
+    TForm* f = ReadForm(std::string("object F: TForm\n  BorderStyle = bsNone\n  Width = 200\n"
                                     "  Height = 100\n  ") +
-                            font +
-                            "\n  object L: TLabel\n    Caption = 'Saya'#231\n  end\n"
-                            "  object E: TEdit\n    Text = 'x'\n  end\nend\n");
+                        font +
+                        "\n  object L: TLabel\n    Caption = 'Saya'#231\n  end\n"
+                        "  object E: TEdit\n    Text = 'x'\n  end\nend\n");
     f->Show();
     Pump();
     int w = 0, h = 0;

@@ -1,13 +1,13 @@
 #include "FormsTestSupport.h"
 
-#include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Streams.h"
 #include "tests/support/TestSupport.h"
 
 void TRecorder::Hook(TControl* C) {
@@ -62,6 +62,15 @@ TForm* FormsTest::MakeForm(int X, int Y, int W, int H, TFormBorderStyle Border) 
   return f;
 }
 
+TForm* FormsTest::ReadForm(const std::string& Text) {
+  RegisterFormsClasses();
+  auto* f = new TForm(nullptr, 0);
+  Owned.push_back(f);
+  TStringStream in(Text);
+  ReadComponentText(&in, f);
+  return f;
+}
+
 void FormsTest::Click(TControl* C, int X, int Y) {
   TPoint p = At(C, X, Y);
   InjectMouse(p.X, p.Y, TInjectMouse::Click);
@@ -97,19 +106,6 @@ TForm* FormsTest::MakeGalleryForm() {
   TBevel* v = Add<TBevel>(f, "V", Bounds(176, 96, 75, 30));
   v->SetShape(bsFrame);
   return f;
-}
-
-double DifferingPixels(const std::string& PngA, const std::string& PngB, std::string* Said) {
-  std::string cmd = "compare -metric AE -fuzz 10% '" + PngA + "' '" + PngB + "' null: 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return -1;
-  char buf[256] = {};
-  size_t n = fread(buf, 1, sizeof buf - 1, pipe);
-  pclose(pipe);
-  std::string said(buf, n);
-  if (Said) *Said = said;
-  if (said.empty() || !std::isdigit(static_cast<unsigned char>(said[0]))) return -1;
-  return std::atof(said.c_str());
 }
 
 void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Golden,

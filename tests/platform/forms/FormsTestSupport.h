@@ -14,6 +14,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
+#include "tests/support/ScreenCompare.h" // GalleryTolerance, DifferingPixels
 
 using Lines = std::vector<std::string>;
 
@@ -57,6 +58,9 @@ protected:
   void TearDown() override;
   // A borderless form at (X, Y) with the given client size, freed after the test.
   TForm* MakeForm(int X, int Y, int W, int H, TFormBorderStyle Border = bsNone);
+  // A form read from a text description, freed after the test. The forms layer's classes are
+  // registered first; a suite registers the others it names. Raises what the reader raises.
+  TForm* ReadForm(const std::string& Text);
   template <class T> T* Add(TWinControl* Parent, const char* Name, TRect R) {
     T* c = new T(Parent);
     c->SetName(Name);
@@ -74,14 +78,6 @@ protected:
   TForm* MakeGalleryForm();
 };
 
-// Pictures compare as the gallery test compares them: a pixel counts as differing when its
-// colour is more than 10% away, and at most GalleryTolerance of the pixels may (text
-// rasterisation may shift an edge pixel between font builds).
-constexpr double GalleryTolerance = 0.005;
-// The number of differing pixels between two PNG files, as ImageMagick's compare reports it;
-// -1 when compare could not tell (Said then holds what it printed).
-double DifferingPixels(const std::string& PngA, const std::string& PngB,
-                       std::string* Said = nullptr);
 // Checks a captured picture against data/<Golden> (UPDATE_GOLDEN=1 in the environment first
 // rewrites the golden file from it): at most MaxDiffering pixels may differ.
 void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Golden,

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "FormsTestSupport.h"
+#include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
@@ -35,31 +36,11 @@ TEST_F(FormsTest, GalleryOnTheDisplayMatchesItsHeadlessCapture) {
   ASSERT_GT(r.Height(), 0);
 
   // The same form, still shown, handed to the SDL2 backend: the screen must show it.
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
-  ASSERT_STREQ(UserBackend().Name(), "SDL2");
-  const std::string screen = dir.File("screen.png");
-  const std::string crop = std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + "+" +
-                           std::to_string(r.Left) + "+" + std::to_string(r.Top);
-  double differing = -1;
-  std::string said;
-  // The X server maps and exposes the window asynchronously: look again a few times.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    while (std::chrono::steady_clock::now() < until) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    RunCommand("import -display " + x.Display() + " -window root -crop " + crop + " +repage '" +
-               screen + "' 2>&1");
-    differing = DifferingPixels(headless, screen, &said);
-    if (differing >= 0 && differing <= GalleryTolerance * r.Width() * r.Height()) break;
-  }
-  ASSERT_GE(differing, 0) << "compare failed: " << said;
-  EXPECT_LE(differing, GalleryTolerance * r.Width() * r.Height())
-      << "the screen differs from the headless capture; compare says: " << said;
+  const TScreenDiff d = CompareScreenWithCapture(x, r, headless);
+  ASSERT_STREQ(UserBackend().Name(), "SDL2") << d.Said;
+  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+  EXPECT_LE(d.Differing, d.Allowed)
+      << "the screen differs from the headless capture; compare says: " << d.Said;
 
   // Grown past any display, the form keeps its exact size: the desktop window shows the bounded
   // surface, and its echo of that size does not shrink the form.

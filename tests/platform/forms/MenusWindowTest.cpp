@@ -3,6 +3,7 @@
 // main menu bar of a form, the menu-changed notification, and the context popup of a control.
 
 #include <cstdlib>
+#include <optional>
 
 #include "FormsTestSupport.h"
 #include "platform/classes/Filer.h"
@@ -12,32 +13,14 @@
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
 #include "platform/user/WinMenus.h"
+#include "tests/support/MenuIdleSteps.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// Steps run one per idle pass of the menu loop (seen as WM_ENTERIDLE going to the menu's owner);
-// each step must give the loop something to do or end it. Running out ends the menu and fails.
-std::vector<std::function<void()>>* GSteps = nullptr;
-size_t GNext = 0;
-
-LRESULT IdleHook(int Code, WPARAM WParam, LPARAM LParam) {
-  auto* cwp = reinterpret_cast<CWPSTRUCT*>(LParam);
-  if (cwp->message == WM_ENTERIDLE && GSteps) {
-    if (GNext < GSteps->size()) {
-      (*GSteps)[GNext++]();
-    } else {
-      ADD_FAILURE() << "the menu still waits after the last step";
-      EndMenu();
-    }
-  }
-  return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
-
 class MenusWindowTest : public FormsTest {
 public:
-  std::vector<std::function<void()>> Steps;
-  HHOOK Hook = nullptr;
+  std::optional<TMenuIdleSteps> Idle;
   TPopupMenu* Menu = nullptr;
   TMenuItem *Open = nullptr, *Save = nullptr, *Recent = nullptr, *One = nullptr, *Two = nullptr,
             *Exit = nullptr;
@@ -45,9 +28,7 @@ public:
 
   void SetUp() override {
     FormsTest::SetUp();
-    GSteps = &Steps;
-    GNext = 0;
-    Hook = SetWindowsHookEx(WH_CALLWNDPROC, &IdleHook, nullptr, 0);
+    Idle.emplace();
     Menu = new TPopupMenu(nullptr);
     Open = AddItem(Menu->Items(), "Open", "&Open");
     Open->SetShortCut(TShortCut(scCtrl | 'O'));
@@ -61,8 +42,7 @@ public:
   }
   void TearDown() override {
     delete Menu;
-    UnhookWindowsHookEx(Hook);
-    GSteps = nullptr;
+    Idle.reset();
     FormsTest::TearDown();
   }
   TMenuItem* AddItem(TMenuItem* Parent, const char* Name, const char* Caption) {
@@ -73,10 +53,7 @@ public:
     Parent->Add(i);
     return i;
   }
-  void Run(std::vector<std::function<void()>> S) {
-    Steps = std::move(S);
-    GNext = 0;
-  }
+  void Run(std::vector<std::function<void()>> S) { Idle->Run(std::move(S)); }
   static TPoint Center(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   }
@@ -152,7 +129,7 @@ TEST_F(MenusWindowTest, KeysClicksAndDismissalReachTheRightItems) {
     Run({[&] { c.Step(this); }});
     Menu->Popup(150, 150);
     Pump();
-    EXPECT_EQ(GNext, 1u);
+    EXPECT_EQ(Idle->Next, 1u);
     EXPECT_EQ(Rec.Log, c.Expected);
   }
 }
@@ -530,7 +507,7 @@ TEST_F(MenusWindowTest, RightClickShowsThePopupMenuAfterOnContextPopup) {
       InjectKeyPress(VK_APPS);
     }
     Pump();
-    EXPECT_EQ(GNext, 1u);
+    EXPECT_EQ(Idle->Next, 1u);
     EXPECT_EQ(Rec.Log, (Lines{"Btn:ContextPopup(-1,-1)"}));
   }
 }

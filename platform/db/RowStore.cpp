@@ -1,0 +1,225 @@
+// The compact row store of query snapshots.
+//
+// Sections: kinds; reading; filling; changing rows; ids.
+
+#include "platform/db/RowStore.h"
+
+#include <cstring>
+
+#include "platform/rtl/SysUtils.h"
+
+namespace detail {
+
+// ---------------------------------------------------------------------------------------------
+// Kinds
+
+namespace {
+// How a fixed-width kind is made into a Variant and back; a row of the table per kind, in the
+// kind's order (Bool .. Currency).
+struct TFixedOps {
+  int Width;
+  Variant (*Get)(const uint8_t* P);
+  int64_t (*Bits)(const Variant& V); // the value as stored, widened to 64 bits
+};
+template <class T> T Load(const uint8_t* P) {
+  T v;
+  std::memcpy(&v, P, sizeof v);
+  return v;
+}
+int64_t DoubleBits(double D) {
+  int64_t b;
+  std::memcpy(&b, &D, sizeof b);
+  return b;
+}
+const TFixedOps FixedOps[] = {
+    {1, [](const uint8_t* P) { return Variant(*P != 0); },
+     [](const Variant& V) { return int64_t(V.AsBoolean()); }},
+    {2, [](const uint8_t* P) { return Variant(Load<int16_t>(P)); },
+     [](const Variant& V) { return V.AsInt64(); }},
+    {4, [](const uint8_t* P) { return Variant(Load<int32_t>(P)); },
+     [](const Variant& V) { return V.AsInt64(); }},
+    {8, [](const uint8_t* P) { return Variant(static_cast<long long>(Load<int64_t>(P))); },
+     [](const Variant& V) { return V.AsInt64(); }},
+    {8, [](const uint8_t* P) { return Variant(Load<double>(P)); },
+     [](const Variant& V) { return DoubleBits(V.AsDouble()); }},
+    {8, [](const uint8_t* P) { return Variant::FromDateTime(Load<double>(P)); },
+     [](const Variant& V) { return DoubleBits(V.AsDateTime()); }},
+    {8, [](const uint8_t* P) { return Variant(Currency::FromRaw(Load<int64_t>(P))); },
+     [](const Variant& V) { return V.AsCurrency().Value; }},
+};
+} // namespace
+
+TRowStore::TKind TRowStore::KindOf(TFieldType T) {
+  struct TEntry {
+    TFieldType Type;
+    TKind Kind;
+  };
+  static const TEntry kinds[] = {
+      {ftBoolean, TKind::Bool},  {ftSmallint, TKind::Int16},  {ftWord, TKind::Int32},
+      {ftInteger, TKind::Int32}, {ftAutoInc, TKind::Int32},   {ftLargeint, TKind::Int64},
+      {ftFloat, TKind::Double},  {ftCurrency, TKind::Double}, {ftDate, TKind::Date},
+      {ftTime, TKind::Date},     {ftDateTime, TKind::Date},   {ftBCD, TKind::Currency},
+      {ftString, TKind::Text},   {ftFixedChar, TKind::Text},
+  };
+  for (const TEntry& e : kinds)
+    if (e.Type == T) return e.Kind;
+  return TKind::Other;
+}
+
+TRowStore::TRowStore(const std::vector<TFieldType>& Types) {
+  for (TFieldType t : Types) {
+    TColumn c;
+    c.Kind = KindOf(t);
+    c.Width = c.Kind < TKind::Text ? FixedOps[int(c.Kind)].Width : 0;
+    FColumns.push_back(std::move(c));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+Variant TRowStore::Get(int Row, int Column) const {
+  const TColumn& c = FColumns[size_t(Column)];
+  if (c.Null[size_t(Row)]) return Null();
+  switch (c.Kind) {
+  case TKind::Text: {
+    const TSpan& s = c.Spans[size_t(Row)];
+    return Variant(AnsiString(c.Arena.data() + s.Offset, s.Length));
+  }
+  case TKind::Other: return c.Others[size_t(Row)];
+  default: return FixedOps[int(c.Kind)].Get(&c.Fixed[size_t(Row) * size_t(c.Width)]);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filling
+
+void TRowStore::ResizeColumn(TColumn& C, size_t N) {
+  C.Null.resize(N, true);
+  if (C.Kind == TKind::Text) C.Spans.resize(N, TSpan{0, 0});
+  else if (C.Kind == TKind::Other) C.Others.resize(N);
+  else C.Fixed.resize(N * size_t(C.Width));
+}
+
+void TRowStore::AddRows(int N) {
+  FCount += N;
+  for (TColumn& c : FColumns) ResizeColumn(c, size_t(FCount));
+  if (!FIdentity)
+    for (int i = 0; i < N; ++i) FIds.push_back(FNextId++);
+  FRowOfIdValid = false;
+}
+
+void TRowStore::PutInt(int Row, int Column, int64_t V) {
+  TColumn& c = FColumns[size_t(Column)];
+  if (c.Kind == TKind::Bool) V = V != 0;
+  // Little-endian: the low Width bytes are the narrowed value.
+  std::memcpy(&c.Fixed[size_t(Row) * size_t(c.Width)], &V, size_t(c.Width));
+  c.Null[size_t(Row)] = false;
+}
+
+void TRowStore::PutDouble(int Row, int Column, double V) {
+  TColumn& c = FColumns[size_t(Column)];
+  std::memcpy(&c.Fixed[size_t(Row) * 8], &V, 8);
+  c.Null[size_t(Row)] = false;
+}
+
+void TRowStore::PutText(int Row, int Column, const char* Text, size_t Length) {
+  TColumn& c = FColumns[size_t(Column)];
+  if (c.Arena.size() + Length > UINT32_MAX)
+    DatabaseError("The result is too large to be held: a text column exceeds 4 GB");
+  c.Spans[size_t(Row)] = TSpan{uint32_t(c.Arena.size()), uint32_t(Length)};
+  c.Arena.append(Text, Length);
+  c.Null[size_t(Row)] = false;
+}
+
+void TRowStore::Put(int Row, int Column, const Variant& V) {
+  TColumn& c = FColumns[size_t(Column)];
+  if (V.IsNull() || V.IsEmpty()) {
+    c.Null[size_t(Row)] = true;
+    if (c.Kind == TKind::Other) c.Others[size_t(Row)] = Variant();
+    return;
+  }
+  switch (c.Kind) {
+  case TKind::Text: {
+    AnsiString s = VarToStr(V);
+    PutText(Row, Column, s.data(), s.size());
+    return;
+  }
+  case TKind::Other:
+    c.Others[size_t(Row)] = V;
+    c.Null[size_t(Row)] = false;
+    return;
+  default: PutInt(Row, Column, FixedOps[int(c.Kind)].Bits(V));
+  }
+}
+
+void TRowStore::Shrink() {
+  for (TColumn& c : FColumns) {
+    c.Fixed.shrink_to_fit();
+    c.Spans.shrink_to_fit();
+    c.Arena.shrink_to_fit();
+    c.Others.shrink_to_fit();
+    c.Null.shrink_to_fit();
+  }
+  FIds.shrink_to_fit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changing rows
+
+void TRowStore::Insert(int Row, const std::vector<Variant>& Values) {
+  MakeIds();
+  for (TColumn& c : FColumns) {
+    c.Null.insert(c.Null.begin() + Row, true);
+    if (c.Kind == TKind::Text) c.Spans.insert(c.Spans.begin() + Row, TSpan{0, 0});
+    else if (c.Kind == TKind::Other) c.Others.insert(c.Others.begin() + Row, Variant());
+    else c.Fixed.insert(c.Fixed.begin() + ptrdiff_t(Row) * c.Width, size_t(c.Width), uint8_t(0));
+  }
+  ++FCount;
+  FIds.insert(FIds.begin() + Row, FNextId++);
+  FRowOfIdValid = false;
+  Update(Row, Values);
+}
+
+void TRowStore::Update(int Row, const std::vector<Variant>& Values) {
+  for (size_t c = 0; c < FColumns.size() && c < Values.size(); ++c) Put(Row, int(c), Values[c]);
+}
+
+void TRowStore::Delete(int Row) {
+  MakeIds();
+  for (TColumn& c : FColumns) {
+    c.Null.erase(c.Null.begin() + Row);
+    if (c.Kind == TKind::Text) c.Spans.erase(c.Spans.begin() + Row);
+    else if (c.Kind == TKind::Other) c.Others.erase(c.Others.begin() + Row);
+    else
+      c.Fixed.erase(c.Fixed.begin() + ptrdiff_t(Row) * c.Width,
+                    c.Fixed.begin() + ptrdiff_t(Row + 1) * c.Width);
+  }
+  --FCount;
+  FIds.erase(FIds.begin() + Row);
+  FRowOfIdValid = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ids
+
+void TRowStore::MakeIds() {
+  if (!FIdentity) return;
+  FIds.resize(size_t(FCount));
+  for (int r = 0; r < FCount; ++r) FIds[size_t(r)] = r + 1;
+  FNextId = FCount + 1;
+  FIdentity = false;
+}
+
+int TRowStore::RowOfId(Int64 Id) const {
+  if (FIdentity) return Id >= 1 && Id <= FCount ? int(Id - 1) : -1;
+  if (!FRowOfIdValid) {
+    FRowOfId.clear();
+    for (size_t i = 0; i < FIds.size(); ++i) FRowOfId[FIds[i]] = int(i);
+    FRowOfIdValid = true;
+  }
+  auto it = FRowOfId.find(Id);
+  return it == FRowOfId.end() ? -1 : it->second;
+}
+
+} // namespace detail

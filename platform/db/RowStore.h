@@ -1,0 +1,74 @@
+#pragma once
+// The rows of a query snapshot, kept column by column in a compact form: fixed-width values in
+// one byte array per column (1, 2, 4 or 8 bytes by field type), short texts as (offset, length)
+// into one byte arena per column, and the rare other values (memos, blobs, wide texts, FMT BCD)
+// as Variants. One bit per cell marks NULL. A value read is made into a Variant on demand.
+//
+// Rows are inserted, updated and deleted in place (a changed text goes to the end of the arena;
+// the old bytes stay until the store is dropped). Row ids, for bookmarks, are row + 1 until the
+// first insert or delete, then kept per row and never reused.
+//
+// Used by TADOQuery only; not part of the dataset family's public face.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/DB.h"
+
+namespace detail {
+
+class TRowStore {
+public:
+  explicit TRowStore(const std::vector<TFieldType>& Types);
+  int Count() const { return FCount; }
+  int ColumnCount() const { return int(FColumns.size()); }
+  Variant Get(int Row, int Column) const;
+  bool IsNull(int Row, int Column) const { return FColumns[size_t(Column)].Null[size_t(Row)]; }
+
+  // Filling while fetching: AddRows appends N rows, every cell NULL; the Put* calls then set the
+  // cells of those rows (the value kinds must suit the column: integers for integer, Boolean
+  // and BCD (ten-thousandths) columns, doubles for float and date-time columns, text bytes
+  // already in Windows-1254 for string columns).
+  void AddRows(int N);
+  void PutInt(int Row, int Column, int64_t V);
+  void PutDouble(int Row, int Column, double V);
+  void PutText(int Row, int Column, const char* Text, size_t Length);
+  void Put(int Row, int Column, const Variant& V); // any column; Null or Empty makes it NULL
+  // Drops the slack of the growing arrays (after fetching).
+  void Shrink();
+
+  void Insert(int Row, const std::vector<Variant>& Values); // before Row; Count() appends
+  void Update(int Row, const std::vector<Variant>& Values);
+  void Delete(int Row);
+  Int64 Id(int Row) const { return FIdentity ? Row + 1 : FIds[size_t(Row)]; }
+  int RowOfId(Int64 Id) const; // -1 when gone
+
+private:
+  enum class TKind : uint8_t { Bool, Int16, Int32, Int64, Double, Date, Currency, Text, Other };
+  struct TSpan {
+    uint32_t Offset, Length;
+  };
+  struct TColumn {
+    TKind Kind;
+    int Width;                  // bytes per cell in Fixed
+    std::vector<uint8_t> Fixed; // fixed-width kinds
+    std::vector<TSpan> Spans;   // Text
+    std::string Arena;          // Text
+    std::vector<Variant> Others;
+    std::vector<bool> Null;
+  };
+  static TKind KindOf(TFieldType T);
+  void MakeIds();
+  void ResizeColumn(TColumn& C, size_t N);
+  std::vector<TColumn> FColumns;
+  int FCount = 0;
+  bool FIdentity = true;   // the id of row r is r + 1 (no insert or delete yet)
+  std::vector<Int64> FIds; // otherwise the ids by row
+  Int64 FNextId = 1;
+  mutable std::unordered_map<Int64, int> FRowOfId;
+  mutable bool FRowOfIdValid = false;
+};
+
+} // namespace detail

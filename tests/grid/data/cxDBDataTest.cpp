@@ -1,0 +1,1301 @@
+// The dataset-bound data controller over the in-memory dataset: the dataset helpers, loading and
+// reloading, the cursor and the focus following each other, editing through the dataset, the
+// field-type table and lookup key sub-fields, keys (locate, selection kept across a reload),
+// smart refresh, the filter's dataset side, grid mode and its bookmark selection.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/data/cxCustomDataSummary.h"
+#include "grid/data/cxDBData.h"
+#include "grid/data/cxVariants.h"
+#include "platform/db/DBClient.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/grid/data/ControllerTestSupport.h"
+
+namespace {
+
+class TColumn : public TObject {};
+
+// A dataset controller over columns of the test's making, bound by field name.
+class TTestDBController : public TcxDBDataController {
+public:
+  TTestDBController() : TcxDBDataController(nullptr) {
+    SetOnUpdateControl(MakeEvent<&TTestDBController::Update>(this));
+  }
+  TObject* GetItem(int Index) override { return FColumns[size_t(Index)].get(); }
+  TcxEditValueKind GetItemValueSource(int ItemIndex) override {
+    return ItemIndex == KeyItem ? evkKey : evkText;
+  }
+  int KeyItem = -1; // an item edited by key (a lookup column)
+  int AddColumn(const AnsiString& FieldName) {
+    FColumns.push_back(std::make_unique<TColumn>());
+    AddItem(FColumns.back().get());
+    const int index = GetItemCount() - 1;
+    ChangeFieldName(index, FieldName);
+    return index;
+  }
+  // The column values of every row, as texts ("" for Null).
+  std::vector<std::string> Column(int ItemIndex) {
+    std::vector<std::string> values;
+    for (int row = 0; row < GetRowCount(); ++row)
+      values.push_back(VarToStr(GetRowValue(GetRowInfo(row), ItemIndex)));
+    return values;
+  }
+  void LoadData() override {
+    ++Loads;
+    TcxDBDataController::LoadData();
+  }
+  int Loads = 0, RecordUpdates = 0, Bookmarks = 0;
+
+private:
+  void Update(TcxUpdateControlInfo* Info) {
+    if (dynamic_cast<TcxUpdateRecordInfo*>(Info)) ++RecordUpdates;
+    if (dynamic_cast<TcxBookmarkChangedInfo*>(Info)) ++Bookmarks;
+    CheckControllerInvariants(this);
+  }
+  std::vector<std::unique_ptr<TColumn>> FColumns;
+};
+
+// Five customers in a dataset: id, name, city, amount.
+class DBDataTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Customers.SetName("Customers");
+    Customers.FieldDefs()->Add("id", ftInteger);
+    Customers.FieldDefs()->Add("name", ftString, 20);
+    Customers.FieldDefs()->Add("city", ftString, 20);
+    Customers.FieldDefs()->Add("amount", ftFloat);
+    Customers.CreateDataSet();
+    Customers.AppendRecord({1, "Ayla", "Bursa", 10.5});
+    Customers.AppendRecord({2, "Cem", "Izmir", 20.0});
+    Customers.AppendRecord({3, "Deniz", "Bursa", Null()});
+    Customers.AppendRecord({4, "Ece", "Ankara", 5.25});
+    Customers.AppendRecord({5, "Fikret", "Izmir", 7.0});
+    Customers.First();
+    Source.SetDataSet(&Customers);
+  }
+  // A controller with the columns id, name, city, amount bound to the dataset.
+  std::unique_ptr<TTestDBController> MakeController(const AnsiString& Keys = AnsiString()) {
+    auto c = std::make_unique<TTestDBController>();
+    c->BeginUpdate();
+    for (const char* name : {"id", "name", "city", "amount"}) c->AddColumn(name);
+    c->SetKeyFieldNames(Keys);
+    c->SetDataSource(&Source);
+    c->EndUpdate();
+    return c;
+  }
+  TClientDataSet Customers{nullptr};
+  TDataSource Source{nullptr};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+TEST_F(DBDataTest, KeyValuesOfNoneOneAndSeveralFields) {
+  TField* id = Customers.FieldByName("id");
+  TField* name = Customers.FieldByName("name");
+  EXPECT_TRUE(GetKeyFieldValues(&Customers, {}).IsNull());
+  EXPECT_EQ(GetKeyFieldValues(&Customers, {id}).AsInteger(), 1);
+  const Variant two = GetKeyFieldValues(&Customers, {id, name});
+  ASSERT_TRUE(VarIsArray(two));
+  EXPECT_EQ(VarArrayHighBound(two, 1), 1);
+  EXPECT_EQ(VarToStr(two[1]), "Ayla");
+
+  Customers.Edit();
+  SetKeyFieldValues(&Customers, {id, name}, VarArrayOf({Variant(9), Variant("Zeki")}));
+  Customers.Post();
+  EXPECT_EQ(id->AsInteger(), 9);
+  EXPECT_EQ(name->AsString(), "Zeki");
+}
+
+TEST_F(DBDataTest, ExpressionNamesQuoteOrTakeTheOrigin) {
+  TClientDataSet d(nullptr);
+  d.FieldDefs()->Add("Order Date", ftDateTime);
+  d.FieldDefs()->Add("Amount", ftFloat);
+  d.CreateDataSet();
+  TField* date = d.FieldByName("Order Date");
+  EXPECT_EQ(GetFieldExpressionName(date, true), "[Order Date]");
+  date->SetOrigin("orders.odate");
+  EXPECT_EQ(GetFieldExpressionName(date, false), "orders.odate");
+  EXPECT_EQ(GetFieldExpressionName(date, true), "[Order Date]");
+  EXPECT_EQ(GetFieldExpressionName(d.FieldByName("Amount"), false), "Amount");
+  EXPECT_EQ(GetFieldExpressionName(nullptr, false), "");
+}
+
+TEST_F(DBDataTest, FieldEditAndDisplayTests) {
+  TClientDataSet d(nullptr);
+  d.FieldDefs()->Add("memo", ftMemo);
+  d.FieldDefs()->Add("flag", ftBoolean);
+  d.FieldDefs()->Add("price", ftFloat);
+  d.FieldDefs()->Add("count", ftInteger);
+  d.FieldDefs()->Add("when", ftDateTime);
+  d.FieldDefs()->Add("text", ftString, 10);
+  d.CreateDataSet();
+  TField* memo = d.FieldByName("memo");
+  // Memo-like fields take text only through a handler; values always.
+  EXPECT_FALSE(CanEditFieldText(memo, false));
+  EXPECT_TRUE(CanEditFieldText(memo, true));
+  EXPECT_TRUE(CanEditFieldText(d.FieldByName("text"), false));
+  struct THandler : TObject {
+    void SetText(TField* F, const AnsiString& T) { F->SetValue(T); }
+  } handler;
+  memo->OnSetText = MakeEvent<&THandler::SetText>(&handler);
+  EXPECT_TRUE(CanEditFieldText(memo, false));
+  d.FieldByName("text")->SetReadOnly(true);
+  EXPECT_FALSE(CanEditFieldText(d.FieldByName("text"), true));
+
+  struct TCase {
+    const char* Field;
+    bool ForBlobLike, Expected;
+  };
+  const TCase cases[] = {{"memo", true, true},   {"memo", false, false}, {"flag", true, true},
+                         {"flag", false, false}, {"price", true, false}, {"count", true, false},
+                         {"when", true, false},  {"text", true, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Field) + (c.ForBlobLike ? " blob-like" : ""));
+    EXPECT_EQ(FieldNeedsDisplayText(d.FieldByName(c.Field), c.ForBlobLike), c.Expected);
+  }
+  static_cast<TFloatField*>(d.FieldByName("price"))->SetCurrency(true);
+  EXPECT_TRUE(FieldNeedsDisplayText(d.FieldByName("price"), false));
+  static_cast<TNumericField*>(d.FieldByName("count"))->SetDisplayFormat("#,##0");
+  EXPECT_TRUE(FieldNeedsDisplayText(d.FieldByName("count"), false));
+  static_cast<TDateTimeField*>(d.FieldByName("when"))->SetDisplayFormat("dd.mm.yyyy");
+  EXPECT_TRUE(FieldNeedsDisplayText(d.FieldByName("when"), false));
+  d.FieldByName("text")->SetEditMask("000");
+  EXPECT_TRUE(FieldNeedsDisplayText(d.FieldByName("text"), false));
+}
+
+TEST_F(DBDataTest, ValueTypeOfEachFieldType) {
+  struct TCase {
+    TFieldType Type;
+    TcxValueTypeClass Expected;
+  };
+  const TCase cases[] = {
+      {ftString, cxValueTypeClass<TcxStringValueType>()},
+      {ftSmallint, cxValueTypeClass<TcxSmallintValueType>()},
+      {ftInteger, cxValueTypeClass<TcxIntegerValueType>()},
+      {ftAutoInc, cxValueTypeClass<TcxIntegerValueType>()},
+      {ftWord, cxValueTypeClass<TcxWordValueType>()},
+      {ftBoolean, cxValueTypeClass<TcxBooleanValueType>()},
+      {ftFloat, cxValueTypeClass<TcxFloatValueType>()},
+      {ftCurrency, cxValueTypeClass<TcxCurrencyValueType>()},
+      {ftBCD, cxValueTypeClass<TcxCurrencyValueType>()},
+      {ftDate, cxValueTypeClass<TcxDateTimeValueType>()},
+      {ftTime, cxValueTypeClass<TcxDateTimeValueType>()},
+      {ftDateTime, cxValueTypeClass<TcxDateTimeValueType>()},
+      {ftWideString, cxValueTypeClass<TcxWideStringValueType>()},
+      {ftLargeint, cxValueTypeClass<TcxLargeIntValueType>()},
+      {ftFMTBcd, cxValueTypeClass<TcxFMTBcdValueType>()},
+      {ftMemo, cxValueTypeClass<TcxVariantValueType>()},
+      {ftBlob, cxValueTypeClass<TcxVariantValueType>()},
+  };
+  TClientDataSet d(nullptr);
+  for (const TCase& c : cases)
+    d.FieldDefs()->Add(AnsiString("f").append(FieldTypeNames[c.Type]), c.Type,
+                       c.Type == ftString || c.Type == ftWideString ? 10 : 0);
+  d.CreateDataSet();
+  TDataSource source(nullptr);
+  source.SetDataSet(&d);
+  TTestDBController c;
+  c.BeginUpdate();
+  for (const TCase& tc : cases) c.AddColumn(AnsiString("f").append(FieldTypeNames[tc.Type]));
+  const int unbound = c.AddColumn("missing");
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(FieldTypeNames[cases[i].Type]);
+    EXPECT_EQ(GetValueTypeClassByField(d.Fields(int(i))), cases[i].Expected);
+    EXPECT_EQ(c.GetItemValueTypeClass(int(i)), cases[i].Expected);
+  }
+  EXPECT_EQ(GetValueTypeClassByField(nullptr), cxValueTypeClass<TcxStringValueType>());
+  EXPECT_EQ(c.GetItemField(unbound), nullptr);
+  // The view's type of an unbound item stays through a rebinding that finds no field; a bound
+  // item keeps its field's type whatever the view asks.
+  c.ChangeValueTypeClass(unbound, cxValueTypeClass<TcxStringValueType>());
+  c.LayoutChanged(1);
+  EXPECT_EQ(c.GetItemValueTypeClass(unbound), cxValueTypeClass<TcxStringValueType>());
+  c.ChangeValueTypeClass(2, cxValueTypeClass<TcxStringValueType>());
+  EXPECT_EQ(c.GetItemValueTypeClass(2), cxValueTypeClass<TcxIntegerValueType>());
+  // Bound to another field, an item takes that field's type.
+  c.ChangeFieldName(unbound, AnsiString("f").append(FieldTypeNames[ftCurrency]));
+  EXPECT_EQ(c.GetItemValueTypeClass(unbound), cxValueTypeClass<TcxCurrencyValueType>());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+TEST_F(DBDataTest, LoadsTheRecordsAndReloadsOnReopen) {
+  auto c = MakeController();
+  EXPECT_TRUE(c->Active());
+  EXPECT_EQ(c->Column(1), (std::vector<std::string>{"Ayla", "Cem", "Deniz", "Ece", "Fikret"}));
+  EXPECT_EQ(c->Column(3)[2], "");
+  EXPECT_TRUE(c->GetValue(2, 3).IsNull());
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 0);
+
+  Customers.Close();
+  EXPECT_EQ(c->GetRecordCount(), 0);
+  Customers.Open();
+  Customers.Append();
+  Customers.FieldByName("id")->SetAsInteger(6);
+  Customers.FieldByName("name")->SetAsString("Gul");
+  Customers.Post();
+  EXPECT_EQ(c->GetRecordCount(), 6);
+  EXPECT_EQ(c->Column(1).back(), "Gul");
+  // The focus follows the dataset's cursor, which stands on the new record.
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 5);
+}
+
+TEST_F(DBDataTest, DefaultFieldsRebindAfterCloseAndReopen) {
+  auto c = MakeController();
+  TField* before = c->GetItemField(1);
+  ASSERT_EQ(before, Customers.FieldByName("name"));
+  Customers.Close();
+  EXPECT_EQ(c->GetItemField(1), nullptr);
+  Customers.Open();
+  TField* after = c->GetItemField(1);
+  EXPECT_EQ(after, Customers.FieldByName("name"));
+  EXPECT_EQ(c->Column(1).size(), 5u);
+  // A field freed under the controller unbinds its item.
+  Customers.Close();
+  Customers.Open();
+  EXPECT_EQ(c->GetItemField(2), Customers.FieldByName("city"));
+
+  // Made again with another structure: the items bind to the new fields and take their types;
+  // an item whose field is gone is unbound and holds no values.
+  Customers.Close();
+  Customers.FieldDefs()->Clear();
+  Customers.FieldDefs()->Add("id", ftInteger);
+  Customers.FieldDefs()->Add("name", ftString, 20);
+  Customers.FieldDefs()->Add("amount", ftCurrency);
+  Customers.CreateDataSet();
+  Customers.AppendRecord({7, "Hale", 3.5});
+  Customers.AppendRecord({8, "Ilker", Null()});
+  EXPECT_EQ(c->GetItemField(2), nullptr);
+  EXPECT_EQ(c->GetItemField(3), Customers.FieldByName("amount"));
+  EXPECT_EQ(c->GetItemValueTypeClass(3), cxValueTypeClass<TcxCurrencyValueType>());
+  EXPECT_EQ(c->Column(1), (std::vector<std::string>{"Hale", "Ilker"}));
+  EXPECT_EQ(c->GetValue(0, 3).AsDouble(), 3.5);
+  EXPECT_TRUE(c->GetValue(1, 3).IsNull());
+  EXPECT_TRUE(c->GetValue(0, 2).IsNull());
+}
+
+TEST_F(DBDataTest, AFailedLoadPutsTheDatasetBackWhereItWas) {
+  // The third record's text cannot be read: the load fails half-way.
+  struct TThrower : TObject {
+    void GetText(TField* F, AnsiString& Text, bool) {
+      if (F->DataSet()->FieldByName("id")->AsInteger() == 3) throw EDatabaseError("unreadable");
+      Text = F->AsString();
+    }
+  } thrower;
+  auto c = MakeController();
+  Customers.SetRecNo(4);
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 3);
+  Customers.FieldByName("city")->OnGetText = MakeEvent<&TThrower::GetText>(&thrower);
+  // The item now keeps display texts, which the next load reads.
+  EXPECT_THROW(c->LayoutChanged(1), EDatabaseError);
+  EXPECT_EQ(Customers.RecNo(), 4);
+  EXPECT_FALSE(Customers.ControlsDisabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursor and focus
+
+TEST_F(DBDataTest, CursorAndFocusFollowEachOther) {
+  for (const char* keys : {"", "id"}) {
+    SCOPED_TRACE(std::string("keys '") + keys + "'");
+    Customers.First();
+    auto c = MakeController(keys);
+    Customers.MoveBy(2);
+    EXPECT_EQ(c->GetFocusedRecordIndex(), 2);
+    Customers.Last();
+    EXPECT_EQ(c->GetFocusedRecordIndex(), 4);
+    EXPECT_TRUE(c->ChangeFocusedRowIndex(1));
+    EXPECT_EQ(Customers.RecNo(), 2);
+    EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+    EXPECT_EQ(c->GetRecordCount(), 5); // moving did not reload
+    // Sorted by name descending, row 0 is Fikret's record.
+    c->SetSortOrderOf(1, soDescending);
+    EXPECT_TRUE(c->ChangeFocusedRowIndex(0));
+    EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Fikret");
+    EXPECT_EQ(c->GetFocusedRowIndex(), 0);
+    Customers.First();
+    EXPECT_EQ(c->GetFocusedRecordIndex(), 0);
+    EXPECT_EQ(c->GetFocusedRowIndex(), 4);
+  }
+}
+
+TEST_F(DBDataTest, KeysLocateRecords) {
+  auto c = MakeController("id");
+  EXPECT_EQ(c->FindRecordIndexByKey(4), 3);
+  EXPECT_EQ(c->FindRecordIndexByKey(42), -1);
+  EXPECT_TRUE(c->LocateByKey(5));
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 4);
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 5);
+  EXPECT_EQ(VarToStr(c->GetKeyFieldsValues(1)), "2");
+
+  auto two = MakeController("city;name");
+  EXPECT_EQ(two->FindRecordIndexByKey(VarArrayOf({Variant("Izmir"), Variant("Fikret")})), 4);
+  // Two key fields and a scalar: no search at all.
+  EXPECT_EQ(two->FindRecordIndexByKey("Izmir"), -1);
+  const Variant key = two->GetKeyFieldsValues(2);
+  ASSERT_TRUE(VarIsArray(key));
+  EXPECT_EQ(VarToStr(key[0]), "Bursa");
+  EXPECT_EQ(VarToStr(key[1]), "Deniz");
+}
+
+TEST_F(DBDataTest, AKeyNotLoadedIsNotLocated) {
+  auto c = MakeController("id");
+  ASSERT_TRUE(c->ChangeFocusedRowIndex(3));
+  // The dataset always stands on a record: the focus stays with it.
+  EXPECT_FALSE(c->LocateByKey(42));
+  EXPECT_EQ(Customers.RecNo(), 4);
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 3);
+}
+
+TEST_F(DBDataTest, DeletingAGroupRowDeletesItsRecordsByKey) {
+  auto c = MakeController("id");
+  c->Groups()->ChangeGrouping(2, 0); // by city: Ankara, Bursa, Izmir
+  ASSERT_EQ(c->GetRowCount(), 3);
+  ASSERT_TRUE(c->ChangeFocusedRowIndex(2)); // the Izmir group
+  c->DeleteFocused();
+  EXPECT_EQ(Customers.RecordCount(), 3);
+  EXPECT_EQ(c->GetRecordCount(), 3);
+  EXPECT_FALSE(Customers.Locate("city", "Izmir", {}));
+}
+
+TEST_F(DBDataTest, KeyFieldSharesTheColumnsValues) {
+  auto c = MakeController("id");
+  TcxCustomDataField* column = c->Fields()->Items(0);
+  EXPECT_EQ(c->KeyField()->ValueDef(), column->ValueDef());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+TEST_F(DBDataTest, EditsGoThroughTheDataset) {
+  auto c = MakeController();
+  ASSERT_TRUE(c->ChangeFocusedRowIndex(1));
+  ASSERT_TRUE(c->SetEditValue(1, "Cemil", evkValue));
+  EXPECT_EQ(Customers.State(), dsEdit);
+  EXPECT_EQ(VarToStr(c->GetEditValue(1, evkValue)), "Cemil");
+  // The stored record follows the dataset's edited record at once.
+  EXPECT_EQ(VarToStr(c->GetValue(1, 1)), "Cemil");
+  c->Post();
+  EXPECT_EQ(Customers.State(), dsBrowse);
+  Customers.SetRecNo(2);
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cemil");
+  EXPECT_EQ(c->Column(1)[1], "Cemil");
+
+  // The edit text of a number is its edit text, not its display text.
+  static_cast<TNumericField*>(Customers.FieldByName("amount"))->SetDisplayFormat("0.00 TL");
+  static_cast<TNumericField*>(Customers.FieldByName("amount"))->SetEditFormat("0");
+  EXPECT_EQ(VarToStr(c->GetEditValue(3, evkText)), "20");
+
+  c->Append();
+  EXPECT_EQ(Customers.State(), dsInsert);
+  EXPECT_EQ(c->GetRecordCount(), 6);
+  ASSERT_TRUE(c->SetEditValue(0, 6, evkValue));
+  ASSERT_TRUE(c->SetEditValue(1, "Gul", evkValue));
+  c->Post();
+  EXPECT_EQ(Customers.RecordCount(), 6);
+  EXPECT_EQ(c->GetRecordCount(), 6);
+  EXPECT_EQ(c->Column(1)[5], "Gul");
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 5);
+
+  c->Cancel();
+  c->Edit();
+  c->SetEditValue(1, "Temp", evkValue);
+  c->Cancel();
+  EXPECT_EQ(c->Column(1)[5], "Gul");
+
+  c->DeleteFocused();
+  EXPECT_EQ(Customers.RecordCount(), 5);
+  EXPECT_EQ(c->GetRecordCount(), 5);
+}
+
+TEST_F(DBDataTest, ANewRecordInAGroupTakesItsGroupingValue) {
+  auto c = MakeController("id");
+  c->Groups()->ChangeGrouping(2, 0); // Ankara, Bursa, Izmir
+  ASSERT_TRUE(c->GetOptions().Contains(dcoAssignGroupingValues));
+  c->Append();
+  ASSERT_EQ(Customers.State(), dsInsert);
+  EXPECT_EQ(Customers.FieldByName("city")->AsString(), "Izmir");
+  ASSERT_TRUE(c->SetEditValue(0, 6, evkValue));
+  c->Post();
+  EXPECT_EQ(Customers.RecordCount(), 6);
+  EXPECT_TRUE(Customers.Locate("id;city", VarArrayOf({Variant(6), Variant("Izmir")}), {}));
+}
+
+TEST_F(DBDataTest, AFailedPostLeavesTheEditOpen) {
+  auto c = MakeController();
+  Customers.FieldByName("name")->SetRequired(true);
+  c->Append();
+  ASSERT_TRUE(c->SetEditValue(0, 6, evkValue));
+  EXPECT_THROW(c->Post(), EDatabaseError);
+  EXPECT_EQ(Customers.State(), dsInsert);
+  EXPECT_TRUE(c->IsEditing());
+  c->Cancel();
+  EXPECT_EQ(Customers.State(), dsBrowse);
+  EXPECT_EQ(c->GetRecordCount(), 5);
+  EXPECT_EQ(Customers.RecordCount(), 5);
+}
+
+TEST_F(DBDataTest, ADatasetInsertionStartsOneInTheController) {
+  auto c = MakeController();
+  Customers.Append();
+  EXPECT_EQ(c->GetRecordCount(), 6);
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 5);
+  Customers.FieldByName("name")->SetAsString("Hale");
+  EXPECT_EQ(VarToStr(c->GetValue(5, 1)), "Hale");
+  Customers.Cancel();
+  EXPECT_EQ(c->GetRecordCount(), 5);
+}
+
+TEST_F(DBDataTest, SmartRefreshRereadsOnlyThePostedRecord) {
+  auto c = MakeController("id");
+  c->DataModeController()->SetSmartRefresh(true);
+  ASSERT_TRUE(c->ChangeFocusedRowIndex(2));
+  c->Loads = 0;
+  ASSERT_TRUE(c->SetEditValue(2, "Karsiyaka", evkValue));
+  c->Post();
+  EXPECT_EQ(c->Loads, 0);
+  EXPECT_EQ(c->Column(2)[2], "Karsiyaka");
+  EXPECT_EQ(Customers.FieldByName("city")->AsString(), "Karsiyaka");
+
+  // Deleting the focused record removes it from the controller without a reload.
+  c->DeleteFocused();
+  EXPECT_EQ(c->Loads, 0);
+  EXPECT_EQ(c->GetRecordCount(), 4);
+  EXPECT_EQ(c->Column(1), (std::vector<std::string>{"Ayla", "Cem", "Ece", "Fikret"}));
+  EXPECT_EQ(Customers.RecordCount(), 4);
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(),
+            c->GetValue(c->GetFocusedRecordIndex(), 0).AsInteger());
+
+  // Without smart refresh the dataset's change reloads.
+  c->DataModeController()->SetSmartRefresh(false);
+  c->DeleteFocused();
+  EXPECT_GT(c->Loads, 0);
+  EXPECT_EQ(c->GetRecordCount(), 3);
+}
+
+TEST_F(DBDataTest, ControllersSharingADatasetBothFollowIt) {
+  // While one controller loads (the dataset's controls disabled), the other's change events are
+  // put off and it is told once the load is over.
+  auto grid = MakeController("id");
+  auto list = MakeController();
+  ASSERT_EQ(list->GetRecordCount(), 5);
+  Customers.Append();
+  Customers.FieldByName("id")->SetAsInteger(6);
+  Customers.FieldByName("name")->SetAsString("Gul");
+  Customers.Post();
+  EXPECT_EQ(grid->Column(1).back(), "Gul");
+  EXPECT_EQ(list->Column(1).back(), "Gul");
+  list->Loads = 0;
+  grid->LayoutChanged(1); // the grid reloads; the list learns of it afterwards, as a scroll
+  EXPECT_EQ(list->Loads, 0);
+  EXPECT_EQ(list->GetRecordCount(), 6);
+  EXPECT_TRUE(grid->ChangeFocusedRowIndex(2));
+  EXPECT_EQ(list->GetFocusedRecordIndex(), 2); // the list follows the shared cursor
+  EXPECT_EQ(Customers.RecNo(), 3);
+}
+
+// A dataset whose store fills an empty key as a database fills an auto-increment column.
+class TAutoKeyDataSet : public TClientDataSet {
+public:
+  using TClientDataSet::TClientDataSet;
+
+protected:
+  void InternalInsertRow(int Row, const std::vector<Variant>& Values) override {
+    std::vector<Variant> values = Values;
+    if (values[0].IsNull()) values[0] = ++LastKey;
+    TClientDataSet::InternalInsertRow(Row, values);
+  }
+
+private:
+  int LastKey = 100;
+};
+
+TEST(DBSmartRefresh, AnInsertedRowTakesTheKeyTheStoreGaveIt) {
+  TAutoKeyDataSet d(nullptr);
+  d.FieldDefs()->Add("id", ftAutoInc);
+  d.FieldDefs()->Add("name", ftString, 20);
+  d.CreateDataSet();
+  d.AppendRecord({1, "Ayla"});
+  d.AppendRecord({2, "Cem"});
+  d.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&d);
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("id");
+  c.AddColumn("name");
+  c.SetKeyFieldNames("id");
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  c.DataModeController()->SetSmartRefresh(true);
+  EXPECT_EQ(c.GetItemValueTypeClass(0), cxValueTypeClass<TcxIntegerValueType>());
+
+  c.Loads = 0;
+  c.Append();
+  ASSERT_TRUE(c.SetEditValue(1, "Deniz", evkValue));
+  const int added = c.GetFocusedRecordIndex();
+  ASSERT_EQ(added, 2);
+  EXPECT_TRUE(c.GetValue(added, 0).IsNull());
+  c.Post();
+  EXPECT_EQ(c.Loads, 0); // no reload
+  ASSERT_EQ(c.GetRecordCount(), 3);
+  EXPECT_EQ(c.GetValue(added, 0).AsInteger(), 101);
+  EXPECT_EQ(VarToStr(c.GetValue(added, 1)), "Deniz");
+  EXPECT_EQ(c.FindRecordIndexByKey(101), added);
+  EXPECT_EQ(c.GetFocusedRecordIndex(), added);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookup fields and the filter
+
+TEST_F(DBDataTest, LookupKeysBecomeSubFields) {
+  TClientDataSet cities(nullptr);
+  cities.FieldDefs()->Add("code", ftInteger);
+  cities.FieldDefs()->Add("title", ftString, 20);
+  cities.CreateDataSet();
+  cities.AppendRecord({16, "Bursa"});
+  cities.AppendRecord({35, "Izmir"});
+
+  TClientDataSet people(nullptr);
+  auto* id = new TIntegerField(&people);
+  id->SetFieldName("id");
+  id->SetDataSet(&people);
+  auto* code = new TIntegerField(&people);
+  code->SetFieldName("code");
+  code->SetDataSet(&people);
+  auto* city = new TStringField(&people);
+  city->SetFieldName("city");
+  city->SetFieldKind(fkLookup);
+  city->SetLookupDataSet(&cities);
+  city->SetKeyFields("code");
+  city->SetLookupKeyFields("code");
+  city->SetLookupResultField("title");
+  city->SetDataSet(&people);
+  people.CreateDataSet();
+  people.AppendRecord({1, 35});
+  people.AppendRecord({2, 16});
+  people.AppendRecord({3, 35});
+  people.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&people);
+
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("id");
+  const int item = c.AddColumn("city");
+  c.KeyItem = item;
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  auto* field = static_cast<TcxDBDataField*>(c.Fields()->Items(item));
+  ASSERT_TRUE(field->IsLookup());
+  ASSERT_EQ(field->GetSubFieldCount(), 1);
+  EXPECT_EQ(field->GetSubField(0)->GetField(), code);
+  EXPECT_EQ(c.Column(item), (std::vector<std::string>{"Izmir", "Bursa", "Izmir"}));
+  EXPECT_EQ(c.GetGroupValue(1, field).AsInteger(), 16);
+  EXPECT_EQ(c.GetFilterValue(0, field).AsInteger(), 35);
+  EXPECT_TRUE(field->CanModify(evkKey));
+  EXPECT_FALSE(field->CanModify(evkValue));
+  code->SetReadOnly(true);
+  EXPECT_FALSE(field->CanModify(evkKey));
+  code->SetReadOnly(false);
+
+  // A key value written through the item goes to the key field.
+  ASSERT_TRUE(c.ChangeFocusedRowIndex(1));
+  ASSERT_TRUE(c.SetEditValue(item, 35, evkKey));
+  c.Post();
+  EXPECT_EQ(c.Column(item)[1], "Izmir");
+  EXPECT_EQ(c.GetFilterItemFieldName(c.GetItem(item)), "code");
+
+  // A sub-field has one parent.
+  auto* other = static_cast<TcxDBDataField*>(c.AddInternalField());
+  EXPECT_THROW(other->AddSubField(field->GetSubField(0)), EcxInvalidDataControllerOperation);
+}
+
+// A lookup over two key fields: both become sub-fields in their order; records group by the key
+// pair (two branches of one title in different regions stay apart); a key is written as a pair.
+TEST(DBLookup, TwoKeyFieldsBecomeTwoSubFields) {
+  TClientDataSet branches(nullptr);
+  branches.FieldDefs()->Add("region", ftInteger);
+  branches.FieldDefs()->Add("code", ftInteger);
+  branches.FieldDefs()->Add("title", ftString, 20);
+  branches.CreateDataSet();
+  branches.AppendRecord({1, 10, "Merkez"});
+  branches.AppendRecord({2, 10, "Merkez"});
+  branches.AppendRecord({2, 20, "Liman"});
+
+  TClientDataSet staff(nullptr);
+  auto addField = [&](TField* F, const char* Name) {
+    F->SetFieldName(Name);
+    F->SetDataSet(&staff);
+  };
+  addField(new TIntegerField(&staff), "id");
+  TField* code = new TIntegerField(&staff);
+  addField(code, "code");
+  TField* region = new TIntegerField(&staff);
+  addField(region, "region");
+  auto* branch = new TStringField(&staff);
+  branch->SetFieldKind(fkLookup);
+  branch->SetLookupDataSet(&branches);
+  branch->SetKeyFields("region;code");
+  branch->SetLookupKeyFields("region;code");
+  branch->SetLookupResultField("title");
+  addField(branch, "branch");
+  staff.CreateDataSet();
+  staff.AppendRecord({1, 10, 1});
+  staff.AppendRecord({2, 10, 2});
+  staff.AppendRecord({3, 20, 2});
+  staff.AppendRecord({4, 10, 1});
+  staff.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&staff);
+
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("id");
+  const int item = c.AddColumn("branch");
+  c.KeyItem = item;
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  auto* field = static_cast<TcxDBDataField*>(c.Fields()->Items(item));
+  ASSERT_EQ(field->GetSubFieldCount(), 2);
+  EXPECT_EQ(field->GetSubField(0)->GetField(), region);
+  EXPECT_EQ(field->GetSubField(1)->GetField(), code);
+  EXPECT_EQ(c.Column(item), (std::vector<std::string>{"Merkez", "Merkez", "Liman", "Merkez"}));
+  const Variant pair = c.GetGroupValue(2, field);
+  ASSERT_TRUE(VarIsArray(pair));
+  EXPECT_EQ(pair[0].AsInteger(), 2);
+  EXPECT_EQ(pair[1].AsInteger(), 20);
+
+  // Grouped by the lookup (its titles), a record inserted beside staff 2 takes staff 2's key
+  // pair, not another pair of the same title.
+  c.Groups()->ChangeGrouping(item, 0);
+  ASSERT_EQ(c.GetRowCount(), 2); // Liman, Merkez
+  c.Groups()->FullExpand();
+  ASSERT_TRUE(c.ChangeFocusedRowIndex(c.GetRowIndexByRecordIndex(1, false)));
+  c.Insert();
+  ASSERT_EQ(staff.State(), dsInsert);
+  EXPECT_EQ(region->AsInteger(), 2);
+  EXPECT_EQ(code->AsInteger(), 10);
+  ASSERT_TRUE(c.SetEditValue(0, 5, evkValue));
+  c.Post();
+  EXPECT_TRUE(
+      staff.Locate("id;region;code", VarArrayOf({Variant(5), Variant(2), Variant(10)}), {}));
+  c.Groups()->ChangeGrouping(item, -1);
+
+  EXPECT_TRUE(field->CanModify(evkKey));
+  region->SetReadOnly(true);
+  EXPECT_FALSE(field->CanModify(evkKey));
+  region->SetReadOnly(false);
+  // The pair written through the item goes to both key fields.
+  ASSERT_TRUE(staff.Locate("id", 1, {}));
+  const int first = c.GetFocusedRecordIndex();
+  ASSERT_TRUE(c.SetEditValue(item, VarArrayOf({Variant(2), Variant(20)}), evkKey));
+  c.Post();
+  ASSERT_TRUE(staff.Locate("id", 1, {}));
+  EXPECT_EQ(region->AsInteger(), 2);
+  EXPECT_EQ(code->AsInteger(), 20);
+  EXPECT_EQ(VarToStr(c.GetValue(first, item)), "Liman");
+}
+
+TEST_F(DBDataTest, BeforeChangeTakesTheFilterAndTheControllerKeepsItsRecords) {
+  auto c = MakeController();
+  struct TListener : TObject {
+    void BeforeChange(TcxDBDataFilterCriteria*, TDataSet* D, const AnsiString& Text) {
+      DataSet = D;
+      Texts.push_back(Text);
+    }
+    TDataSet* DataSet = nullptr;
+    std::vector<std::string> Texts;
+  } listener;
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  EXPECT_TRUE(filter->IgnoreOrigin());
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  filter->SetActive(true);
+  EXPECT_EQ(c->GetRowCount(), 2);
+  filter->OnBeforeChange = MakeEvent<&TListener::BeforeChange>(&listener);
+  filter->SetActive(false);
+  filter->SetActive(true);
+  EXPECT_EQ(listener.DataSet, &Customers);
+  ASSERT_FALSE(listener.Texts.empty());
+  EXPECT_EQ(listener.Texts.back(), "(city = 'Bursa')");
+  EXPECT_EQ(c->GetRowCount(), 5);
+
+  Customers.FieldByName("city")->SetOrigin("musteri.sehir");
+  filter->SetIgnoreOrigin(false);
+  EXPECT_EQ(listener.Texts.back(), "(musteri.sehir = 'Bursa')");
+}
+
+TEST_F(DBDataTest, QueryDatasetsWriteIsNull) {
+  // The adapter registered for every dataset writes IS NULL only for query datasets.
+  auto c = MakeController();
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  filter->AddCondition(nullptr, c->Fields()->Items(3), foEqual, Null(), "");
+  EXPECT_EQ(filter->GetFilterExpression(), "(amount = NULL)");
+}
+
+// The controller's filter written into the dataset: the dataset shows only the passing rows, the
+// controller loads those and does not filter again.
+TEST_F(DBDataTest, AutoDataSetFilterFiltersTheDataset) {
+  struct TCase {
+    const char* Name;
+    int Item;
+    TcxFilterOperatorKind Kind;
+    Variant Operand;
+    bool CaseInsensitive;
+    const char* Expression;
+    std::vector<std::string> Names;
+  };
+  const TCase cases[] = {
+      {"text", 2, foEqual, "Bursa", false, "(city = 'Bursa')", {"Ayla", "Deniz"}},
+      {"number", 3, foGreater, 6, false, "(amount > 6)", {"Ayla", "Cem", "Fikret"}},
+      {"like", 1, foLike, "%e%", false, "(name LIKE '%e%')", {"Cem", "Deniz", "Ece", "Fikret"}},
+      {"case", 1, foLike, "e%", true, "(name LIKE 'e%')", {"Ece"}},
+      {"case kept", 1, foLike, "e%", false, "(name LIKE 'e%')", {}},
+      {"blank", 3, foEqual, Null(), false, "(amount = NULL)", {"Deniz"}},
+  };
+  for (const TCase& tc : cases) {
+    SCOPED_TRACE(tc.Name);
+    auto c = MakeController();
+    TcxDBDataFilterCriteria* filter = c->DBFilter();
+    filter->BeginUpdate();
+    filter->SetAutoDataSetFilter(true);
+    if (tc.CaseInsensitive) filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
+    filter->AddCondition(nullptr, c->Fields()->Items(tc.Item), tc.Kind, tc.Operand, "");
+    filter->SetActive(true);
+    filter->EndUpdate();
+    EXPECT_FALSE(filter->IsFiltering());
+    EXPECT_EQ(Customers.Filter(), tc.Expression);
+    EXPECT_TRUE(Customers.Filtered());
+    EXPECT_EQ(Customers.FilterOptions().Contains(foCaseInsensitive), tc.CaseInsensitive);
+    EXPECT_FALSE(Customers.ControlsDisabled());
+    EXPECT_EQ(Customers.RecordCount(), int(tc.Names.size()));
+    // Only the passing rows were loaded.
+    EXPECT_EQ(c->GetRecordCount(), int(tc.Names.size()));
+    EXPECT_EQ(c->Column(1), tc.Names);
+    c.reset();
+    Customers.SetFiltered(false);
+    Customers.SetFilter("");
+    Customers.SetFilterOptions({});
+  }
+}
+
+// Dates, Booleans, ranges and lists written as the dataset reads them back.
+TEST(DBAutoFilter, EveryKindOfOperandReachesTheDataset) {
+  TClientDataSet d(nullptr);
+  d.FieldDefs()->Add("id", ftInteger);
+  d.FieldDefs()->Add("day", ftDateTime);
+  d.FieldDefs()->Add("paid", ftBoolean);
+  d.FieldDefs()->Add("price", ftFloat);
+  d.CreateDataSet();
+  d.AppendRecord({1, EncodeDate(2024, 1, 5), true, 1.25});
+  d.AppendRecord({2, EncodeDate(2024, 2, 10) + EncodeTime(14, 30, 0, 0), false, 2.5});
+  d.AppendRecord({3, EncodeDate(2024, 3, 15), true, 3.75});
+  d.AppendRecord({4, Null(), Null(), Null()});
+  d.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&d);
+  struct TCase {
+    const char* Name;
+    int Item;
+    TcxFilterOperatorKind Kind;
+    Variant Operand;
+    std::vector<std::string> Ids;
+  };
+  const TCase cases[] = {
+      {"date", 1, foGreater, VarFromDateTime(EncodeDate(2024, 2, 1)), {"2", "3"}},
+      {"date and time",
+       1,
+       foEqual,
+       VarFromDateTime(EncodeDate(2024, 2, 10) + EncodeTime(14, 30, 0, 0)),
+       {"2"}},
+      {"date range",
+       1,
+       foBetween,
+       VarArrayOf(
+           {VarFromDateTime(EncodeDate(2024, 1, 1)), VarFromDateTime(EncodeDate(2024, 2, 10))}),
+       {"1"}},
+      {"boolean", 2, foEqual, true, {"1", "3"}},
+      {"fraction", 3, foLess, 2.5, {"1"}},
+      {"between", 3, foBetween, VarArrayOf({Variant(2.0), Variant(4.0)}), {"2", "3"}},
+      {"list", 0, foInList, VarArrayOf({Variant(1), Variant(4)}), {"1", "4"}},
+      {"not blank", 2, foNotEqual, Null(), {"1", "2", "3"}},
+  };
+  for (const TCase& tc : cases) {
+    SCOPED_TRACE(tc.Name);
+    TTestDBController c;
+    c.BeginUpdate();
+    for (const char* name : {"id", "day", "paid", "price"}) c.AddColumn(name);
+    c.SetDataSource(&source);
+    c.EndUpdate();
+    TcxDBDataFilterCriteria* filter = c.DBFilter();
+    filter->BeginUpdate();
+    filter->SetAutoDataSetFilter(true);
+    filter->AddCondition(nullptr, c.Fields()->Items(tc.Item), tc.Kind, tc.Operand, "");
+    filter->SetActive(true);
+    filter->EndUpdate();
+    SCOPED_TRACE(d.Filter());
+    EXPECT_EQ(c.Column(0), tc.Ids);
+  }
+}
+
+TEST_F(DBDataTest, AutoDataSetFilterFollowsTheCriteriasState) {
+  auto c = MakeController("id");
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  EXPECT_FALSE(filter->AutoDataSetFilter());
+  filter->SetAutoDataSetFilter(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Izmir", "Izmir");
+  // Not active: the text is written, the dataset not filtered.
+  EXPECT_EQ(Customers.Filter(), "(city = 'Izmir')");
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(c->GetRowCount(), 5);
+  filter->SetActive(true);
+  EXPECT_TRUE(Customers.Filtered());
+  EXPECT_EQ(c->Column(1), (std::vector<std::string>{"Cem", "Fikret"}));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 0);
+  // Case insensitivity reaches the dataset's options, and back off.
+  filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
+  EXPECT_TRUE(Customers.FilterOptions().Contains(foCaseInsensitive));
+  filter->SetOptions(filter->GetOptions() - fcoCaseInsensitive);
+  EXPECT_FALSE(Customers.FilterOptions().Contains(foCaseInsensitive));
+  // An emptied filter leaves the dataset unfiltered.
+  filter->Clear();
+  EXPECT_EQ(Customers.Filter(), "");
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(c->GetRecordCount(), 5);
+
+  // In smart refresh the controller filters by itself: the dataset keeps every row.
+  c->DataModeController()->SetSmartRefresh(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  EXPECT_FALSE(filter->IsAutoDataSetFilter());
+  EXPECT_TRUE(filter->IsFiltering());
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(c->GetRecordCount(), 5);
+  EXPECT_EQ(c->GetRowCount(), 2);
+}
+
+TEST_F(DBDataTest, SwitchingAutoDataSetFilterOffGivesTheRowsBack) {
+  auto c = MakeController();
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  filter->SetAutoDataSetFilter(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  filter->SetActive(true);
+  ASSERT_EQ(c->GetRecordCount(), 2);
+  filter->SetAutoDataSetFilter(false);
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(Customers.Filter(), "");
+  EXPECT_EQ(c->GetRecordCount(), 5);
+  EXPECT_EQ(c->GetRowCount(), 2); // the controller filters by itself again
+  filter->Clear();
+  EXPECT_EQ(c->GetRowCount(), 5);
+
+  // Smart refresh switched on later: the next change takes the written filter off as well.
+  auto keyed = MakeController("id");
+  keyed->DBFilter()->SetAutoDataSetFilter(true);
+  keyed->DBFilter()->AddCondition(nullptr, keyed->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  keyed->DBFilter()->SetActive(true);
+  ASSERT_TRUE(Customers.Filtered());
+  keyed->DataModeController()->SetSmartRefresh(true);
+  keyed->DBFilter()->Clear();
+  EXPECT_FALSE(Customers.Filtered());
+  EXPECT_EQ(keyed->GetRowCount(), 5);
+  keyed.reset();
+
+  // A filter the dataset got from elsewhere meanwhile is not the controller's to take off.
+  filter->SetAutoDataSetFilter(true);
+  Customers.SetFilter("amount > 6");
+  Customers.SetFiltered(true);
+  filter->SetAutoDataSetFilter(false);
+  EXPECT_TRUE(Customers.Filtered());
+  EXPECT_EQ(Customers.Filter(), "amount > 6");
+
+  // ResetOptions switches it off as well; Assign copies it.
+  TTestDBController other;
+  filter->SetAutoDataSetFilter(true);
+  other.DBFilter()->Assign(filter);
+  EXPECT_TRUE(other.DBFilter()->AutoDataSetFilter());
+  filter->ResetOptions();
+  EXPECT_FALSE(filter->AutoDataSetFilter());
+}
+
+TEST_F(DBDataTest, AFilterTheDatasetRefusesReachesTheCaller) {
+  auto c = MakeController();
+  const int unbound = c->AddColumn("missing");
+  TcxDBDataFilterCriteria* filter = c->DBFilter();
+  filter->SetAutoDataSetFilter(true);
+  filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
+  filter->SetActive(true);
+  ASSERT_EQ(Customers.RecordCount(), 2);
+  // An item without a dataset field has no name in the expression: the dataset refuses it.
+  EXPECT_THROW(filter->AddCondition(nullptr, c->Fields()->Items(unbound), foEqual, "x", "x"),
+               EDatabaseError);
+  EXPECT_FALSE(Customers.ControlsDisabled());
+  EXPECT_EQ(Customers.Filter(), "(city = 'Bursa')");
+  EXPECT_EQ(Customers.RecordCount(), 2);
+}
+
+// A summary item naming a dataset field sums that field, shown as a column or not; without a
+// name it sums its item's field.
+TEST_F(DBDataTest, SummaryItemsSumTheFieldTheyName) {
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("name");
+  c.SetDataSource(&Source);
+  c.EndUpdate();
+  TcxDataFooterSummaryItems* footer = c.Summary()->FooterSummaryItems();
+  auto* item = dynamic_cast<TcxDBDataSummaryItem*>(footer->Add());
+  ASSERT_NE(item, nullptr);
+  item->SetKind(skSum);
+  item->SetFieldName("amount");
+  EXPECT_DOUBLE_EQ(c.Summary()->GetFooterSummaryValue(0).AsDouble(), 42.75);
+  item->SetFieldName("id");
+  EXPECT_EQ(c.Summary()->GetFooterSummaryValue(0).AsInteger(), 15);
+  // Follows the records: a row deleted from the dataset leaves the sum.
+  Customers.Last();
+  Customers.Delete();
+  EXPECT_EQ(c.Summary()->GetFooterSummaryValue(0).AsInteger(), 10);
+
+  // Assign copies the name; an empty name sums the item's own column again.
+  TTestDBController other;
+  other.BeginUpdate();
+  other.AddColumn("name");
+  other.SetDataSource(&Source);
+  other.EndUpdate();
+  auto* copy = static_cast<TcxDBDataSummaryItem*>(other.Summary()->FooterSummaryItems()->Add());
+  copy->Assign(item);
+  EXPECT_EQ(copy->FieldName(), "id");
+  EXPECT_EQ(other.Summary()->GetFooterSummaryValue(0).AsInteger(), 10);
+  item->SetKind(skCount);
+  item->SetItemLink(c.GetItem(0));
+  item->SetFieldName("");
+  EXPECT_EQ(item->GetField(), c.Fields()->Items(0));
+  EXPECT_EQ(c.Summary()->GetFooterSummaryValue(0).AsInteger(), 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys across a reload
+
+TEST_F(DBDataTest, SelectionSurvivesAReloadByKeys) {
+  auto c = MakeController("id");
+  c->SetMultiSelect(true);
+  c->SelectRows(1, 3); // Cem, Deniz, Ece
+  Customers.SetRecNo(3);
+  Customers.Delete(); // Deniz goes; the dataset's change reloads
+  EXPECT_EQ(c->GetRecordCount(), 4);
+  std::vector<std::string> selected;
+  for (int i = 0; i < c->GetSelectedCount(); ++i)
+    selected.push_back(
+        VarToStr(c->GetValue(c->GetRowInfo(c->GetSelectedRowIndex(i)).RecordIndex, 1)));
+  EXPECT_EQ(selected, (std::vector<std::string>{"Cem", "Ece"}));
+
+  // Without key field names the row structure keeps the selection by record index: Cem's
+  // entry now stands for the record that moved into his place.
+  auto plain = MakeController();
+  plain->SetMultiSelect(true);
+  plain->SelectRows(1, 1);
+  Customers.First();
+  Customers.Delete();
+  ASSERT_EQ(plain->GetSelectedCount(), 1);
+  EXPECT_EQ(
+      VarToStr(plain->GetValue(plain->GetRowInfo(plain->GetSelectedRowIndex(0)).RecordIndex, 1)),
+      "Ece");
+  ASSERT_EQ(c->GetSelectedCount(), 2);
+  EXPECT_EQ(VarToStr(c->GetValue(c->GetRowInfo(c->GetSelectedRowIndex(0)).RecordIndex, 1)), "Cem");
+}
+
+TEST(DBKeys, RestoringManyKeysMatchesEveryRecord) {
+  // Keys saved in sorted order and found by halving: every one of a large selection is found
+  // again, in any record order, with duplicates of the key standing together.
+  TClientDataSet d(nullptr);
+  d.FieldDefs()->Add("k", ftInteger);
+  d.FieldDefs()->Add("t", ftString, 10);
+  d.CreateDataSet();
+  for (int i = 0; i < 500; ++i) d.AppendRecord({(i * 7919) % 500, "x"});
+  d.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&d);
+  TTestDBController c;
+  c.BeginUpdate();
+  c.AddColumn("k");
+  c.SetKeyFieldNames("k");
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  c.SetMultiSelect(true);
+  c.SelectRows(100, 399);
+  ASSERT_EQ(c.GetSelectedCount(), 300);
+  c.LayoutChanged(1); // a reload
+  ASSERT_EQ(c.GetSelectedCount(), 300);
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(c.GetSelectedRowIndex(i), 100 + i);
+}
+
+TEST_F(DBDataTest, RelationsKnowTheMasterKeysAndFindDetails) {
+  TClientDataSet orders(nullptr);
+  orders.FieldDefs()->Add("no", ftInteger);
+  orders.FieldDefs()->Add("custid", ftInteger);
+  orders.CreateDataSet();
+  orders.AppendRecord({100, 1});
+  orders.AppendRecord({101, 3});
+  orders.AppendRecord({102, 3});
+  orders.SetRecNo(2);
+  TDataSource orderSource(nullptr);
+  orderSource.SetDataSet(&orders);
+  TTestDBController detail;
+  detail.SetDataSource(&orderSource);
+
+  auto master = MakeController();
+  TColumn level;
+  auto* relation = static_cast<TcxDBDataRelation*>(master->Relations()->Add(&level));
+  relation->SetDetailDataController(&detail);
+  // Not linked while the detail names no detail key fields.
+  detail.SetMasterKeyFieldNames("id");
+  relation->RefreshKeyFieldNames();
+  EXPECT_FALSE(relation->HasKeyLink());
+  EXPECT_TRUE(relation->GetMasterKeyValues(1).IsEmpty());
+  detail.SetDetailKeyFieldNames("custid");
+  ASSERT_TRUE(relation->HasKeyLink());
+  EXPECT_EQ(relation->GetMasterKeyValues(1).AsInteger(), 2);
+  EXPECT_THROW(relation->GetMasterKeyValues(9), EcxInvalidDataControllerOperation);
+
+  std::vector<bool> hasChildren;
+  for (int r = 0; r < master->GetRecordCount(); ++r)
+    hasChildren.push_back(master->Provider()->GetDetailHasChildren(r, 0));
+  EXPECT_EQ(hasChildren, (std::vector<bool>{true, false, true, false, false}));
+  EXPECT_EQ(orders.RecNo(), 2); // the detail dataset stays where it was
+
+  // The master's handler answers instead.
+  struct THandler : TObject {
+    void HasChildren(TcxDBDataController*, int, int, const AnsiString& Names, const Variant& Keys,
+                     bool& Result) {
+      Seen = Names + "=" + VarToStr(Keys);
+      Result = false;
+    }
+    std::string Seen;
+  } handler;
+  master->OnDetailHasChildren = MakeEvent<&THandler::HasChildren>(&handler);
+  EXPECT_FALSE(master->Provider()->GetDetailHasChildren(0, 0));
+  EXPECT_EQ(handler.Seen, "custid=1");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid mode
+
+TEST_F(DBDataTest, GridModeIsRefusedWhereItCannotWork) {
+  auto c = MakeController();
+  c->DataModeController()->SetGridMode(true);
+  EXPECT_TRUE(c->IsGridMode());
+  c->DataModeController()->SetGridModeBufferCount(-3);
+  EXPECT_EQ(c->DataModeController()->GridModeBufferCount(), 0);
+  c->Groups()->ChangeGrouping(2, 0);
+  EXPECT_FALSE(c->IsGridMode());
+  EXPECT_EQ(c->GetRecordCount(), 5);
+  c->Groups()->ChangeGrouping(2, -1);
+  EXPECT_TRUE(c->IsGridMode());
+
+  // A pattern (a detail level's definition) loads no records: no grid mode either.
+  c->SetIsPattern(true);
+  EXPECT_FALSE(c->IsGridMode());
+  c->SetIsPattern(false);
+  EXPECT_TRUE(c->IsGridMode());
+
+  Customers.Close();
+  Customers.SetUniDirectional(true);
+  Customers.Open();
+  EXPECT_FALSE(c->IsGridMode());
+  EXPECT_EQ(c->GetRecordCount(), 5);
+}
+
+class DBGridModeTest : public DBDataTest {
+protected:
+  void SetUp() override {
+    DBDataTest::SetUp();
+    for (int i = 6; i <= 20; ++i)
+      Customers.AppendRecord({i, AnsiString("N").append(std::to_string(i)), "X", double(i)});
+    Customers.First();
+    C = MakeController();
+    C->DataModeController()->SetGridModeBufferCount(4);
+    C->DataModeController()->SetGridMode(true);
+  }
+  std::vector<std::string> Window() { return C->Column(0); }
+  std::unique_ptr<TTestDBController> C;
+};
+
+TEST_F(DBGridModeTest, ScrollingMovesTheWindow) {
+  ASSERT_TRUE(C->IsGridMode());
+  EXPECT_EQ(Window(), (std::vector<std::string>{"1", "2", "3", "4"}));
+  C->Scroll(3);
+  EXPECT_EQ(Window(), (std::vector<std::string>{"4", "5", "6", "7"}));
+  C->Scroll(0);
+  EXPECT_EQ(Window(), (std::vector<std::string>{"4", "5", "6", "7"}));
+  C->GotoLast();
+  EXPECT_EQ(Window(), (std::vector<std::string>{"17", "18", "19", "20"}));
+  EXPECT_EQ(C->GetFocusedRowIndex(), 3);
+  C->GotoFirst();
+  EXPECT_EQ(Window(), (std::vector<std::string>{"1", "2", "3", "4"}));
+  // In grid mode no value is copied into storage.
+  EXPECT_TRUE(static_cast<TcxDBDataField*>(C->Fields()->Items(0))->IsUnbound());
+}
+
+TEST_F(DBGridModeTest, CursorAndFocusFollowEachOther) {
+  // The focus moves the dataset within the window.
+  ASSERT_TRUE(C->ChangeFocusedRowIndex(2));
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 3);
+  // The dataset moved beyond the window brings the window along, the focus on its record.
+  Customers.SetRecNo(12);
+  ASSERT_GE(C->GetFocusedRowIndex(), 0);
+  EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 12);
+  const std::vector<std::string> window = Window();
+  EXPECT_EQ(window.size(), 4u);
+  EXPECT_NE(std::find(window.begin(), window.end(), "12"), window.end());
+  C->GotoNext();
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 13);
+  EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 13);
+}
+
+TEST_F(DBGridModeTest, IncrementalSearchWalksTheDataset) {
+  // Names: Ayla Cem Deniz Ece Fikret N6 .. N20; the window holds the first four.
+  TcxDataControllerSearch* search = C->Search();
+  ASSERT_TRUE(search->Locate(1, "fik"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Fikret");
+  EXPECT_EQ(VarToStr(C->GetValue(C->GetFocusedRecordIndex(), 1)), "Fikret");
+  EXPECT_TRUE(C->Searching());
+  // The next match lies beyond the window; there is none after N1x going on.
+  ASSERT_TRUE(search->Locate(1, "n1"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N10");
+  ASSERT_TRUE(search->LocateNext(true));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N11");
+  Customers.SetRecNo(19);
+  EXPECT_FALSE(search->LocateNext(true)); // N20 does not match, and a next search does not wrap
+  EXPECT_EQ(Customers.RecNo(), 19);
+  // A new search wraps round to the start; a text found nowhere leaves the dataset in place.
+  ASSERT_TRUE(search->Locate(1, "ce"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_FALSE(search->Locate(1, "zz"));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_FALSE(Customers.ControlsDisabled());
+}
+
+TEST_F(DBGridModeTest, KeysBeyondTheWindowAreLocatedInTheDataset) {
+  C->SetKeyFieldNames("id");
+  EXPECT_TRUE(C->LocateByKey(15));
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 15);
+  ASSERT_GE(C->GetFocusedRowIndex(), 0);
+  EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 15);
+  EXPECT_FALSE(C->LocateByKey(99));
+}
+
+TEST_F(DBGridModeTest, ResizingTheBufferReloadsTheWindow) {
+  C->DataModeController()->SetGridModeBufferCount(6);
+  EXPECT_EQ(Window(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+  C->DataModeController()->SetGridModeBufferCount(0); // the default size holds every record
+  EXPECT_EQ(C->GetRecordCount(), 20);
+}
+
+TEST_F(DBGridModeTest, DeletingTheSelectionDeletesTheBookmarkedRecords) {
+  C->SetMultiSelect(true);
+  C->SetSelectionAnchor(1);
+  C->SelectFromAnchor(2, false);
+  C->DeleteSelection();
+  EXPECT_EQ(Customers.RecordCount(), 18);
+  EXPECT_FALSE(Customers.Locate("id", 2, {}));
+  EXPECT_FALSE(Customers.Locate("id", 3, {}));
+  EXPECT_EQ(C->GetSelectedCount(), 0);
+}
+
+TEST_F(DBGridModeTest, SelectAllCoversTheWholeDataset) {
+  C->SetMultiSelect(true);
+  C->SelectAll();
+  EXPECT_EQ(C->DBSelection()->BookmarkCount(), 20);
+  EXPECT_EQ(C->GetSelectedCount(), 20);
+  EXPECT_EQ(Customers.RecNo(), 1);
+  EXPECT_TRUE(C->IsRowSelected(2));
+  EXPECT_EQ(C->GetSelectedRowIndex(0), 0);
+  EXPECT_EQ(C->GetSelectedRowIndex(10), -1); // outside the loaded window
+  EXPECT_EQ(C->GetSelectedBookmark(19), C->DBSelection()->Bookmarks(19));
+  // The window at the far end shows its rows selected as well.
+  C->GotoLast();
+  for (int row = 0; row < 4; ++row) EXPECT_TRUE(C->IsRowSelected(row)) << row;
+  EXPECT_EQ(C->GetSelectedRowIndex(19), 3);
+}
+
+TEST_F(DBGridModeTest, ShiftExtendingAddsOneBookmark) {
+  C->SetMultiSelect(true);
+  C->SetSelectionAnchor(1);
+  C->SelectFromAnchor(2, false);
+  ASSERT_EQ(C->DBSelection()->BookmarkCount(), 2);
+  C->SelectFromAnchor(3, false);
+  EXPECT_EQ(C->DBSelection()->BookmarkCount(), 3);
+  EXPECT_TRUE(C->IsRowSelected(3));
+  C->SelectFromAnchor(2, false);
+  EXPECT_EQ(C->DBSelection()->BookmarkCount(), 2);
+  EXPECT_FALSE(C->IsRowSelected(3));
+  EXPECT_TRUE(C->IsRowSelected(1));
+  EXPECT_EQ(C->GetSelectionAnchorBookmark(), C->DBSelection()->GetRowBookmark(1));
+
+  auto normal = MakeController();
+  EXPECT_THROW(normal->GetSelectionAnchorBookmark(), EcxInvalidDataControllerOperation);
+  EXPECT_THROW(normal->GetSelectedBookmark(0), EcxInvalidDataControllerOperation);
+}
+
+TEST_F(DBGridModeTest, EveryRecordIsWalkedForExport) {
+  std::vector<int> ids;
+  C->ForEachRow(false, [&](int Row, const TcxDataRowInfo&) {
+    ids.push_back(C->GetValue(C->GetRowInfo(Row).RecordIndex, 0).AsInteger());
+  });
+  ASSERT_EQ(ids.size(), 20u);
+  EXPECT_EQ(ids.front(), 1);
+  EXPECT_EQ(ids.back(), 20);
+}
+
+TEST_F(DBGridModeTest, BookmarkSavedTwiceNotifiesOnce) {
+  C->SaveBookmark();
+  C->SaveBookmark();
+  EXPECT_EQ(C->Bookmarks, 1);
+  EXPECT_TRUE(C->IsBookmarkAvailable());
+  C->Scroll(5);
+  C->GotoBookmark();
+  EXPECT_EQ(Customers.RecNo(), 1);
+}
+
+TEST_F(DBDataTest, AssignCopiesTheBindingAndTheModes) {
+  auto a = MakeController("id");
+  a->DataModeController()->SetSmartRefresh(true);
+  a->DataModeController()->SetSyncMode(false);
+  a->DataModeController()->SetGridModeBufferCount(7);
+  a->SetDetailKeyFieldNames("custid");
+  a->SetMasterKeyFieldNames("id");
+  a->DBFilter()->SetIgnoreOrigin(false);
+  TTestDBController b;
+  b.AddColumn("name");
+  b.Assign(a.get());
+  EXPECT_EQ(b.DataSource(), &Source);
+  EXPECT_EQ(b.KeyFieldNames(), "id");
+  EXPECT_EQ(b.GetMasterDetailKeyFieldNames(), "custid");
+  EXPECT_TRUE(b.DataModeController()->SmartRefresh());
+  EXPECT_FALSE(b.DataModeController()->SyncMode());
+  EXPECT_EQ(b.DataModeController()->GridModeBufferCount(), 7);
+  EXPECT_FALSE(b.DBFilter()->IgnoreOrigin());
+  EXPECT_EQ(b.GetRecordCount(), 5);
+  // Without sync mode the dataset does not follow the focus.
+  ASSERT_TRUE(b.ChangeFocusedRowIndex(3));
+  EXPECT_EQ(Customers.RecNo(), 1);
+}
+
+TEST_F(DBDataTest, DatasetCountsOfAClosedDataset) {
+  auto c = MakeController();
+  EXPECT_EQ(c->GetDataSetRecordCount(), 5);
+  Customers.Close();
+  EXPECT_EQ(c->GetDataSetRecordCount(), 0);
+  EXPECT_EQ(c->GetRecNo(), -1);
+}
+
+} // namespace
