@@ -18,6 +18,7 @@
 #include "platform/net/ClientSocket.h"
 #include "platform/rtl/Threads.h"
 #include "platform/user/UserBackend.h"
+#include "serial/CPort.h"
 
 void InitClientUnits() {
   InitUnits();
@@ -25,6 +26,7 @@ void InitClientUnits() {
   RegisterPanelsClasses();
   RegisterMetersClasses();
   RegisterSkinClasses();
+  RegisterSerialClasses();
   RegisterClasses({TClientSocket::StaticClass(), TMediaPlayer::StaticClass()});
 }
 

@@ -123,10 +123,7 @@ void TFrmAna::MessageReceived(const TReplyFields& Fields) {
   const AnsiString text = Field(Fields, 1);
   // Texts past the table's 256 slots are listed but not kept.
   if (MessageCount >= 0 && MessageCount < NameTableSize) FMessageTexts[size_t(MessageCount)] = text;
-  if (FrmMesajlar) {
-    if (MessageCount == 0) FrmMesajlar->RichEdit1->SetText(text);
-    FrmMesajlar->RzListBox1->Items()->Add("//" + Field(Fields, 0));
-  }
+  if (FrmMesajlar) FrmMesajlar->MessageArrived(Field(Fields, 0), text);
   ++MessageCount;
 }
 
@@ -213,23 +210,7 @@ void TFrmAna::Waveform(const TRequestKindInfo& Kind, const std::vector<double>& 
 }
 
 void TFrmAna::InputAlarm(const AnsiString& Serial, const TReplyFields&, const AnsiString& State) {
-  if (frmuyari) {
-    frmuyari->label1->SetCaption(Serial + " serinolu cihazda \rinput durumu değişme alarmı"_a);
-    // The horn sounds only with the window that can silence it.
-    if (chkinpuuyari->Checked()) {
-      frmuyari->Show();
-      frmuyari->Timer1->SetEnabled(true);
-    }
-  }
-  const Integer state = StrToInt(State);
-  if (frmuyari) {
-    TShape* lamps[4] = {frmuyari->Shape9, frmuyari->Shape1, frmuyari->Shape2, frmuyari->Shape3};
-    TLabel* texts[4] = {frmuyari->Label5, frmuyari->Label6, frmuyari->Label7, frmuyari->Label8};
-    for (int k = 0; k < 4; ++k) {
-      const bool on = (state >> k & 1) != 0;
-      texts[k]->SetCaption(on ? AnsiString("devrede") : AnsiString());
-      lamps[k]->Brush()->SetColor(on ? clRed : clGreen);
-    }
-  }
+  // The horn sounds only with the window that can silence it.
+  if (frmuyari) frmuyari->InputAlarm(Serial, State, chkinpuuyari->Checked());
   Shape2->Brush()->SetColor(clGreen);
 }

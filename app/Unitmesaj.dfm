@@ -8,6 +8,7 @@ object FrmMesajlar: TFrmMesajlar
   Font.Name = 'Tahoma'
   Font.Height = -11
   FormStyle = fsStayOnTop
+  OnShow = FormShow
   object RzListBox1: TRzListBox
     Left = 0
     Top = 0
@@ -18,6 +19,7 @@ object FrmMesajlar: TFrmMesajlar
     ShowGroups = True
     Style = lbOwnerDrawFixed
     TabOrder = 0
+    OnClick = RzListBox1Click
   end
   object RichEdit1: TRichEdit
     Left = 0
@@ -41,6 +43,7 @@ object FrmMesajlar: TFrmMesajlar
       Height = 26
       Caption = 'Yeni Mesajlar'#253' Kontrol Et'
       TabOrder = 0
+      OnClick = BitBtn2Click
     end
     object BitBtn1: TBitBtn
       Left = 558
@@ -49,6 +52,7 @@ object FrmMesajlar: TFrmMesajlar
       Height = 26
       Caption = 'Kapat'
       TabOrder = 1
+      OnClick = BitBtn1Click
     end
   end
 end

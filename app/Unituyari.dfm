@@ -9,13 +9,21 @@ object frmuyari: Tfrmuyari
   Font.Height = -11
   FormStyle = fsStayOnTop
   Position = poScreenCenter
+  OnClose = FormClose
   OnCreate = FormCreate
+  OnHide = FormHide
+  OnShow = FormShow
   object label1: TVrScrollText
     Left = 8
     Top = 8
     Width = 310
     Height = 48
     Caption = 'label1'
+    Color = clBlack
+    Font.Color = clYellow
+    Font.Height = -16
+    Font.Name = 'Tahoma'
+    Font.Style = [fsBold]
     Active = True
     ScrollDirection = sdRightToLeft
   end
@@ -126,6 +134,7 @@ object frmuyari: Tfrmuyari
     Height = 25
     Caption = 'Kapat'
     TabOrder = 0
+    OnClick = Button1Click
   end
   object MediaPlayer1: TMediaPlayer
     AutoEnable = False

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ClientFixture.h"
+#include "app/core/AlarmHorn.h"
 #include "app/core/ClientRecords.h"
 #include "app/core/DeviceRegisterTable.h"
 #include "controls/panels/RzBorder.h"
@@ -251,7 +252,7 @@ TEST_F(EndToEnd, AnInputAlarmReachesTheLamps) {
   EXPECT_EQ(frmuyari->Shape2->Brush()->Color(), clRed);
   EXPECT_EQ(frmuyari->Label6->Caption(), "");
   EXPECT_FALSE(frmuyari->Visible()); // the warning box is unchecked
-  EXPECT_FALSE(frmuyari->Timer1->Enabled());
+  EXPECT_FALSE(frmuyari->Horn().Sounding()) << "no horn for a hidden window";
   // With the box checked the window shows and the horn starts.
   FrmAna->chkinpuuyari->SetChecked(true);
   WithSim([](TRelaySimulator& S) {
@@ -259,7 +260,7 @@ TEST_F(EndToEnd, AnInputAlarmReachesTheLamps) {
     return 0;
   });
   ASSERT_TRUE(PumpUntil([] { return frmuyari->Visible(); }));
-  EXPECT_TRUE(frmuyari->Timer1->Enabled());
+  EXPECT_TRUE(frmuyari->Horn().Sounding());
   EXPECT_EQ(frmuyari->Label5->Caption(), "");
   EXPECT_EQ(frmuyari->Label6->Caption(), "devrede");
 }
