@@ -41,6 +41,7 @@ void CreateClientForms() {
 
 int RunClient(int, char**) {
   TFrmGiris::Config() = ReadClientConfig(ClientConfigPath());
+  ApplySerialDevices(TFrmGiris::Config());
   SelectDefaultBackend(); // the desktop when there is a display
   InitClientUnits();
   Application->Initialize();

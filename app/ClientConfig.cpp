@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/comm/Comm.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -28,5 +30,18 @@ TClientConfig ReadClientConfig(const AnsiString& FileName) {
   c.AlternateAddress = Trim(ini.ReadString(Section, "AlternateAddress", c.AlternateAddress));
   Integer port = ini.ReadInteger(Section, "Port", c.Port);
   if (port >= 1 && port <= 65535) c.Port = port;
+  TStringList names;
+  ini.ReadSection("SerialPorts", &names);
+  for (int i = 0; i < names.Count(); ++i) {
+    const AnsiString name = Trim(names[i]);
+    if (name.size() < 4 || UpperCase(name.substr(0, 3)) != "COM") continue;
+    const Integer n = StrToIntDef(name.substr(3), 0);
+    const AnsiString path = Trim(ini.ReadString("SerialPorts", names[i], ""));
+    if (n >= 1 && n <= 255 && !path.empty()) c.SerialDevices.emplace_back(n, path);
+  }
   return c;
+}
+
+void ApplySerialDevices(const TClientConfig& Config) {
+  for (const auto& [n, path] : Config.SerialDevices) SetCommDevicePath(n, Cp1254ToUtf8(path));
 }

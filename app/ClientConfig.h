@@ -8,7 +8,14 @@
 //   AlternateHost=            put into the host field by F5 on the login form
 //   AlternateAddress=         the alternate address line that F5 shows
 //
+//   [SerialPorts]
+//   COM5=/dev/ttyUSB0         the device a port name stands for (the local device screen opens
+//                             "COM5"); without a key COMn is /dev/ttyS<n-1>
+//
 // A missing file or key gives the built-in default: the relay simulator on the loopback address.
+
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/System.h"
 
@@ -20,9 +27,13 @@ struct TClientConfig {
   Integer Port = DefaultPort;
   AnsiString AlternateHost = DefaultHost;
   AnsiString AlternateAddress = DefaultHost;
+  // (n, path) for every "COMn=path" key of [SerialPorts] with n in 1..255 and a path.
+  std::vector<std::pair<Integer, AnsiString>> SerialDevices;
 };
 
 // The INI file's path (Windows-1254, as the file classes take it).
 AnsiString ClientConfigPath();
 // Reads the values from FileName; a port outside 1..65535 or not a number keeps the default.
 TClientConfig ReadClientConfig(const AnsiString& FileName);
+// Enters the configured serial devices into the comm layer's device table.
+void ApplySerialDevices(const TClientConfig& Config);

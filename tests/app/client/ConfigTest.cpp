@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/ClientConfig.h"
+#include "platform/comm/Comm.h"
 #include "tests/support/TestSupport.h"
 
 TEST(ClientConfig, ValuesComeFromTheIniFileOrTheLoopbackDefault) {
@@ -40,6 +41,20 @@ TEST(ClientConfig, ValuesComeFromTheIniFileOrTheLoopbackDefault) {
     EXPECT_EQ(cfg.AlternateHost, c.AlternateHost);
     EXPECT_EQ(cfg.AlternateAddress, c.AlternateAddress);
   }
+}
+
+TEST(ClientConfig, SerialPortNamesMapToTheConfiguredDevices) {
+  TempDir dir;
+  const std::string path = dir.File("TavroGPRSSayac.ini");
+  std::ofstream(path) << "[SerialPorts]\ncom5 = /dev/ttyUSB0\nCOM0=/dev/x\nCOM256=/dev/y\n"
+                         "COMx=/dev/z\nCOM7=\nLPT1=/dev/lp0\nCOM12=/dev/ttyACM1\n";
+  const TClientConfig cfg = ReadClientConfig(path);
+  ASSERT_EQ(cfg.SerialDevices.size(), 2u) << "only COM1..COM255 with a path count";
+  ApplySerialDevices(cfg);
+  EXPECT_EQ(CommDevicePath("COM5"), "/dev/ttyUSB0");
+  EXPECT_EQ(CommDevicePath("COM12"), "/dev/ttyACM1");
+  EXPECT_EQ(CommDevicePath("COM7"), "/dev/ttyS6") << "a key without a path keeps the default";
+  ResetCommDeviceTable();
 }
 
 TEST(ClientConfig, TheFileLivesInTheConfigurationFolder) {
