@@ -28,6 +28,7 @@
 class TcxDBDataController;
 class TcxDBDataField;
 class TcxDBDataProvider;
+class TcxSaveObject;
 
 // ---------------------------------------------------------------------------------------------
 // Dataset helpers
@@ -78,13 +79,25 @@ public:
 protected:
   struct TKey {
     Variant Value;
-    int Position = -1; // the selection entry the key came from
+    int Position = -1;            // selected keys: the selection entry the key came from
+    int ActiveRelationIndex = -1; // detail keys: the record's active detail relation
+    std::unique_ptr<TcxSaveObject> SaveObject; // detail keys: the state of its detail clone
   };
   void Bind(TcxDBDataController* Controller);
   Variant RecordKey(int RecordIndex);
   std::vector<TKey> FKeys;
   std::vector<TcxDBDataField*> FKeyFields; // not owned
   TcxDBDataController* FController = nullptr;
+};
+
+// The master records whose details are expanded, by key, with their active relation and the
+// saved state of their detail clone (recursively, so details of details survive a reload).
+// Restoring expands every record whose key is found and restores its clone's state.
+class TcxDetailKeys : public TcxKeys {
+  DECLARE_CLASS(TcxDetailKeys, TcxKeys)
+public:
+  void RestoreKeys() override;
+  void SaveKeys() override;
 };
 
 // The selected records by key: a reload gives the selection entries their new record indexes;
@@ -96,8 +109,9 @@ public:
   void SaveKeys() override;
 };
 
-// Saves the selection by keys before a reload and restores it afterwards (nothing without usable
-// key fields: then the row structure keeps what it keeps itself).
+// Saves the expanded details and the selection by keys before a reload and restores them
+// afterwards (nothing without usable key fields: then the row structure keeps what it keeps
+// itself; nothing while the controller is making a detail link object).
 class TcxSaveObject : public TObject {
   DECLARE_CLASS(TcxSaveObject, TObject)
 public:
@@ -105,9 +119,11 @@ public:
   ~TcxSaveObject() override;
   void Save(TcxDBDataController* Controller);
   void Restore(TcxDBDataController* Controller);
+  TcxDetailKeys* DetailKeys() const { return FDetailKeys.get(); }
   TcxSelectedKeys* SelectedKeys() const { return FSelectedKeys.get(); }
 
 private:
+  std::unique_ptr<TcxDetailKeys> FDetailKeys;
   std::unique_ptr<TcxSelectedKeys> FSelectedKeys;
 };
 
