@@ -932,9 +932,39 @@ bool TcxDBDataProvider::IsBOF() {
   return !dataSet || dataSet->Bof();
 }
 
+bool TcxDBDataProvider::IsKeyLinkedClone() {
+  TcxDBDataController* controller = DBDataController();
+  return controller->GetMasterRelation() && controller->GetMasterRecordIndex() >= 0 &&
+         !controller->GetMasterDetailKeyFieldNames().empty() && !IsGridMode();
+}
+
 bool TcxDBDataProvider::IsEOF() {
   TDataSet* dataSet = GetDataSet();
-  return !dataSet || dataSet->Eof();
+  if (!dataSet || dataSet->Eof()) return true;
+  if (!IsKeyLinkedClone()) return false;
+  // The detail dataset is ordered by its detail key: the master's details end where the key
+  // values differ from the master's.
+  TcxDBDataController* controller = DBDataController();
+  if (controller->MasterKeyValues().IsEmpty()) return true;
+  if (InEditStates(dataSet)) return false;
+  const Variant values = dataSet->FieldValues(controller->GetMasterDetailKeyFieldNames());
+  return !SameVariants(values, controller->MasterKeyValues());
+}
+
+void TcxDBDataProvider::SetDetailSynchronized(bool Value) {
+  if (Value && !FDetailSynchronized) {
+    TcxDBDataController* controller = DBDataController();
+    controller->ForEachDetailController(
+        controller->GetMasterRelation(), [this](TcxCustomDataController* Clone) {
+          auto* other = dynamic_cast<TcxDBDataController*>(Clone);
+          if (!other || other->DBProvider() == this) return;
+          other->SetDetailSyncSuppressed(true);
+          TScopeExit done([other] { other->SetDetailSyncSuppressed(false); });
+          other->DBProvider()->FDetailSynchronized = false;
+          other->ChangeFocusedRowIndex(-1);
+        });
+  }
+  FDetailSynchronized = Value;
 }
 
 bool TcxDBDataProvider::IsSmartRefresh() {
@@ -959,7 +989,19 @@ void TcxDBDataProvider::First() {
   if (!dataSet) return;
   TRestoreOnExit<bool> restore(FInFirst);
   FInFirst = true;
-  dataSet->First();
+  if (!IsKeyLinkedClone()) {
+    dataSet->First();
+    return;
+  }
+  // A clone's records are its master record's details: the dataset goes to the first of them
+  // (or is re-queried for them); without master key values there are none.
+  TcxDBDataController* controller = DBDataController();
+  if (controller->MasterKeyValues().IsEmpty()) return;
+  bool reopened = false;
+  controller->DataModeController()->DetailFirst(controller->GetMasterDetailKeyFieldNames(),
+                                                controller->MasterKeyValues(), reopened);
+  if (reopened) SavePos();
+  SetDetailSynchronized(true);
 }
 
 void TcxDBDataProvider::Prior() {
@@ -1677,7 +1719,16 @@ void TcxDBDataRelation::DetachDataField(TcxCustomDataField* Field) {
 }
 
 TcxDBDataController* TcxDBDataRelation::DefiningDetail() const {
-  return dynamic_cast<TcxDBDataController*>(DetailDataController());
+  if (auto* detail = dynamic_cast<TcxDBDataController*>(DetailDataController())) return detail;
+  // A clone's relation names no detail controller: its level's pattern relation does.
+  TcxCustomDataController* owner = GetDataController();
+  TcxCustomDataController* pattern = owner ? owner->GetPatternDataController() : nullptr;
+  const int index = GetIndex();
+  if (!pattern || pattern == owner || !pattern->HasRelations() || index < 0 ||
+      index >= pattern->Relations()->Count())
+    return nullptr;
+  return dynamic_cast<TcxDBDataController*>(
+      pattern->Relations()->Items(index)->DetailDataController());
 }
 
 AnsiString TcxDBDataRelation::GetDetailKeyFieldNames() {
@@ -2251,7 +2302,8 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
   bool result;
   LockProvider();
   try {
-    if (!provider->IsSyncMode()) result = TcxCustomDataController::CanFocusRecord(RecordIndex);
+    if (FDetailSyncSuppressed || !provider->IsSyncMode())
+      result = TcxCustomDataController::CanFocusRecord(RecordIndex);
     else if (RecordIndex < 0) result = false;
     else if (IsKeyNavigation())
       result = DataSet()->Locate(FKeyFieldNames, GetKeyFieldsValues(RecordIndex), {});
@@ -2327,6 +2379,21 @@ void TcxDBDataController::RelationsChanged() {
 int TcxDBDataController::GetActiveRecordIndex() {
   if (IsGridMode()) return DBProvider()->DataLink()->ActiveRecord();
   return TcxCustomDataController::GetActiveRecordIndex();
+}
+
+void TcxDBDataController::SetMasterMode(TcxCustomDataRelation* ARelation, int AMasterRecordIndex) {
+  TcxDataControllerUpdate update(this);
+  TcxCustomDataController::SetMasterMode(ARelation, AMasterRecordIndex);
+  // A clone's own relations find their key names through its pattern only now.
+  if (HasRelations() && !IsDestroying())
+    for (int i = 0; i < Relations()->Count(); ++i)
+      if (auto* relation = dynamic_cast<TcxDBDataRelation*>(Relations()->Items(i)))
+        SetKeyField(relation->GetMasterKeyFieldNames(), relation->MasterKeyField());
+  auto* relation = dynamic_cast<TcxDBDataRelation*>(ARelation);
+  if (relation && AMasterRecordIndex >= 0) {
+    FMasterKeyValues = relation->GetMasterKeyValues(AMasterRecordIndex);
+    LayoutChanged(2);
+  } else FMasterKeyValues = Variant();
 }
 
 bool TcxDBDataController::CanChangeDetailExpanding(int RecordIndex, bool Expanded) {

@@ -10,7 +10,11 @@
 // distance in records), and editing in the controller edits the dataset's current record.
 // Items are TcxDBDataField objects bound by name to the dataset's fields; key field names
 // (KeyFieldNames) identify records, so that a reload keeps the selection (TcxSaveObject) and a
-// post re-reads only the posted record (smart refresh).
+// post re-reads only the posted record (smart refresh). A detail clone linked by keys
+// (DetailKeyFieldNames, MasterKeyFieldNames) takes its master record's key values and loads only
+// the records of its dataset that carry them (the dataset ordered by its detail key, or
+// re-queried per master in SQL mode); the clone that loaded last is the one the shared detail
+// dataset is positioned for (detail-synchronised).
 //
 // Index spaces are the controller's (cxCustomData.h). In grid mode the records of the storage
 // are the slots of the data link's buffer: record index = buffer row.
@@ -366,6 +370,11 @@ public:
   void RefreshGridModeBuffer();
   // A detail clone is the one its shared dataset is positioned for (the stored mark here).
   bool IsDetailSynchronized() const { return FDetailSynchronized; }
+  // Marking this clone synchronised clears the mark and the focus of every other clone of its
+  // level (they share the detail dataset).
+  void SetDetailSynchronized(bool Value);
+  // A detail clone linked by keys (not in grid mode): it loads only its master record's details.
+  bool IsKeyLinkedClone();
 
 private:
   friend class TcxDBDataLink;
@@ -537,6 +546,8 @@ public:
 
   bool CanChangeDetailExpanding(int RecordIndex, bool Expanded) override;
   bool CanFocusRecord(int RecordIndex) override;
+  // A clone of a dataset relation takes its master record's key values and reloads with them.
+  void SetMasterMode(TcxCustomDataRelation* ARelation, int AMasterRecordIndex) override;
   void CheckBrowseMode() override;
   bool CanChangeFocusedRow() override;
   void RecordDeleted(int RecordIndex) override;
@@ -609,6 +620,9 @@ public:
   // DetailKeyFieldNames when MasterKeyFieldNames is set, else empty.
   AnsiString GetMasterDetailKeyFieldNames() const;
   const Variant& MasterKeyValues() const { return FMasterKeyValues; }
+  // Set while this clone's detail-synchronised mark is being reset by another clone.
+  bool DetailSyncSuppressed() const { return FDetailSyncSuppressed; }
+  void SetDetailSyncSuppressed(bool Value) { FDetailSyncSuppressed = Value; }
   TcxDBDataDetailHasChildrenEvent OnDetailHasChildren;
 
   // --- Items ---
@@ -650,7 +664,7 @@ private:
   TBookmark FGridModeBookmark;
   std::unique_ptr<TcxDBDataModeController> FDataModeController;
   AnsiString FDetailKeyFieldNames, FKeyFieldNames, FMasterKeyFieldNames;
-  bool FInCheckBrowseMode = false, FReopeningDetailQuery = false;
+  bool FInCheckBrowseMode = false, FReopeningDetailQuery = false, FDetailSyncSuppressed = false;
   TcxDBDataField* FKeyField = nullptr; // a field of the list
   Variant FMasterKeyValues;
   bool FUnbindingFields = false;

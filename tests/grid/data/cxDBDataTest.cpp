@@ -1,7 +1,9 @@
 // The dataset-bound data controller over the in-memory dataset: the dataset helpers, loading and
 // reloading, the cursor and the focus following each other, editing through the dataset, the
 // field-type table and lookup key sub-fields, keys (locate, selection kept across a reload),
-// smart refresh, the filter's dataset side, grid mode and its bookmark selection.
+// smart refresh, the filter's dataset side, master-detail (clones loading their master record's
+// details, expansion and selection kept by key two levels deep), grid mode and its bookmark
+// selection.
 
 #include <gtest/gtest.h>
 
@@ -1245,6 +1247,27 @@ TEST_F(DBMasterDetailTest, DetailsAndSelectionRestoredByKeyTwoLevelsDeep) {
   again = Clone(&Master, 0);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->ExpandedKeys(), (std::vector<std::string>{"101"}));
+}
+
+TEST_F(DBMasterDetailTest, AClonesRecordsAreItsMasterRecordsDetails) {
+  std::vector<std::vector<std::string>> orders;
+  for (int r = 0; r < Master.GetRecordCount(); ++r) {
+    TTreeDBController* clone = Clone(&Master, r);
+    ASSERT_NE(clone, nullptr);
+    orders.push_back(clone->Column(0));
+  }
+  EXPECT_EQ(orders,
+            (std::vector<std::vector<std::string>>{{"100"}, {}, {"101", "102"}, {"103"}, {"104"}}));
+  // Two levels: the lines of customer 3's order 101; focusing one moves the shared dataset.
+  TTreeDBController* clone = Clone(&Master, 2);
+  TTreeDBController* lines = Clone(clone, clone->FindRecordIndexByKey(101));
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->Column(0), (std::vector<std::string>{"1001", "1002"}));
+  ASSERT_TRUE(lines->ChangeFocusedRecordIndex(lines->FindRecordIndexByKey(1002)));
+  EXPECT_EQ(Lines.FieldByName("line")->AsInteger(), 1002);
+  // The clone that loaded last holds the mark of the shared dataset; the others lost it.
+  EXPECT_TRUE(Clone(&Master, 4)->DBProvider()->IsDetailSynchronized());
+  EXPECT_FALSE(Clone(&Master, 0)->DBProvider()->IsDetailSynchronized());
 }
 
 TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
