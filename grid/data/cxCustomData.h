@@ -1279,7 +1279,8 @@ public:
   // CreateDetailLinkObject. A request while this controller is making one answers null (and is
   // retried once); an object made for a record whose detail object went meanwhile is freed.
   TObject* GetDetailLinkObject(int RecordIndex, int RelationIndex);
-  bool HasDetailLinkObject(int RecordIndex, int RelationIndex); // -1: any relation
+  bool IsCreatingLinkObject() const { return FCreatingLinkObject; } // inside the call above
+  bool HasDetailLinkObject(int RecordIndex, int RelationIndex);     // -1: any relation
   TcxCustomDataController* GetDetailDataController(int RecordIndex, int RelationIndex);
   void CollapseDetails();
   // On the root: clears the details of the relation of AItem wherever it is in the hierarchy.

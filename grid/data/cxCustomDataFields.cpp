@@ -296,8 +296,12 @@ TcxCustomDataRelationList::TcxCustomDataRelationList(TcxCustomDataController* AD
 
 TcxCustomDataRelationList::~TcxCustomDataRelationList() {
   ++FLockCount; // no change is applied while the list goes
+  // The detail objects (and the clones they own) go first: a clone's master relation is one of
+  // this list's relations, still alive while the clone is destroyed.
+  TcxCustomDataField* details = FDetailObjectField;
+  FDetailObjectField = nullptr;
+  delete details;
   while (!FItems.empty()) delete FItems.back();
-  delete FDetailObjectField;
 }
 
 TcxCustomDataRelation* TcxCustomDataRelationList::Add(TObject* Item) {

@@ -28,6 +28,7 @@
 RESOURCESTRING(cxSDBParentFieldAssigned, "ADataField.FParentField <> nil")
 
 IMPLEMENT_CLASS(TcxKeys, TObject)
+IMPLEMENT_CLASS(TcxDetailKeys, TcxKeys)
 IMPLEMENT_CLASS(TcxSelectedKeys, TcxKeys)
 IMPLEMENT_CLASS(TcxSaveObject, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxDBProviderDetailFilterAdapter, TcxDBAdapterItem)
@@ -255,6 +256,46 @@ bool TcxKeys::FindRecordKey(int RecordIndex, int& Index) {
 
 void TcxKeys::Delete(int Index) { FKeys.erase(FKeys.begin() + Index); }
 
+namespace {
+// The dataset controller of a record's detail clone of a relation (made when missing); null
+// when the view makes none or it is not bound to a dataset.
+TcxDBDataController* DetailClone(TcxCustomDataController* Controller, int RecordIndex,
+                                 int RelationIndex) {
+  if (RelationIndex < 0) return nullptr;
+  return dynamic_cast<TcxDBDataController*>(
+      Controller->GetDetailDataController(RecordIndex, RelationIndex));
+}
+} // namespace
+
+void TcxDetailKeys::SaveKeys() {
+  if (!FController->HasRelations() || !FController->Relations()->DetailObjectField()) return;
+  for (int r = 0; r < FController->GetRecordCount(); ++r) {
+    if (!FController->GetDetailExpanding(r)) continue;
+    TKey key;
+    key.Value = RecordKey(r);
+    key.ActiveRelationIndex = FController->GetDetailActiveRelationIndex(r);
+    key.SaveObject = std::make_unique<TcxSaveObject>();
+    if (TcxDBDataController* clone = DetailClone(FController, r, key.ActiveRelationIndex))
+      key.SaveObject->Save(clone);
+    FKeys.push_back(std::move(key));
+  }
+}
+
+void TcxDetailKeys::RestoreKeys() {
+  if (!FController->HasRelations() || !FController->Relations()->DetailObjectField()) return;
+  for (int r = 0; r < FController->GetRecordCount(); ++r) {
+    int index;
+    if (!FindRecordKey(r, index)) continue;
+    TKey& key = FKeys[size_t(index)];
+    FController->ChangeDetailExpanding(r, true);
+    FController->ChangeDetailActiveRelationIndex(r, key.ActiveRelationIndex);
+    if (key.SaveObject && FController->GetDetailExpanding(r) &&
+        FController->GetDetailActiveRelationIndex(r) == key.ActiveRelationIndex)
+      if (TcxDBDataController* clone = DetailClone(FController, r, key.ActiveRelationIndex))
+        key.SaveObject->Restore(clone);
+  }
+}
+
 void TcxSelectedKeys::SaveKeys() {
   TcxCustomDataControllerInfo* info = FController->DataControllerInfo();
   TcxDataSelection* selection = info->Selection.get();
@@ -263,46 +304,66 @@ void TcxSelectedKeys::SaveKeys() {
     if (entry.Level == -1 || entry.RecordIndex < 0 ||
         entry.RecordIndex >= FController->GetRecordCount())
       continue;
-    FKeys.push_back({RecordKey(entry.RecordIndex), i});
+    TKey key;
+    key.Value = RecordKey(entry.RecordIndex);
+    key.Position = i;
+    FKeys.push_back(std::move(key));
   }
 }
 
 void TcxSelectedKeys::RestoreKeys() {
   TcxDataSelection* selection = FController->DataControllerInfo()->Selection.get();
-  if (selection->Count() == 0) return;
-  std::vector<bool> restored(size_t(selection->Count()), false);
+  // The load itself drops the entries of records beyond the new record count (all of them, or
+  // a fresh detail clone has none): a found key whose entry is gone gets a new entry, so that a
+  // reload removing an earlier record keeps the last records selected.
+  std::vector<int> added;
   for (int r = 0; r < FController->GetRecordCount() && !FKeys.empty(); ++r) {
     int index;
     if (!FindRecordKey(r, index)) continue;
     const int position = FKeys[size_t(index)].Position;
-    if (position < selection->Count()) {
-      selection->MutableItems(position).RecordIndex = r;
-      restored[size_t(position)] = true;
-    }
+    if (position < selection->Count()) selection->MutableItems(position).RecordIndex = r;
+    else added.push_back(r);
     Delete(index);
   }
   for (const TKey& key : FKeys)
     if (key.Position < selection->Count()) selection->MutableItems(key.Position).RecordIndex = -1;
-  bool removed = false;
+  bool changed = !added.empty();
   for (int i = selection->Count() - 1; i >= 0; --i)
     if (selection->Items(i).Level != -1 && selection->Items(i).RecordIndex == -1) {
       selection->InternalDelete(i);
-      removed = true;
+      changed = true;
     }
-  if (removed) selection->Changed();
+  const int level = FController->Groups()->GetGroupingItemCount();
+  // A new entry takes its row now (a reloading controller's rows are recounted after the load,
+  // a fresh clone's are ready), kept in row order.
+  for (int r : added) {
+    const int row = FController->GetRowIndexByRecordIndex(r, false);
+    int position = 0;
+    if (row >= 0) selection->FindByRowIndex(row, position);
+    selection->InternalAdd(position, row, level, r);
+  }
+  if (changed) selection->Changed();
 }
 
-TcxSaveObject::TcxSaveObject() : FSelectedKeys(std::make_unique<TcxSelectedKeys>()) {}
+TcxSaveObject::TcxSaveObject()
+    : FDetailKeys(std::make_unique<TcxDetailKeys>()),
+      FSelectedKeys(std::make_unique<TcxSelectedKeys>()) {}
 TcxSaveObject::~TcxSaveObject() = default;
 
 void TcxSaveObject::Save(TcxDBDataController* Controller) {
-  if (Controller->IsDestroying() || !Controller->IsKeyNavigation()) return;
+  if (Controller->IsCreatingLinkObject() || Controller->IsDestroying() ||
+      !Controller->IsKeyNavigation())
+    return;
+  FDetailKeys->Save(Controller);
   FSelectedKeys->Save(Controller);
 }
 
 void TcxSaveObject::Restore(TcxDBDataController* Controller) {
-  if (Controller->IsKeyNavigation()) FSelectedKeys->Restore(Controller);
-  else Controller->RecordsChanged(-1);
+  if (Controller->IsCreatingLinkObject()) return;
+  if (Controller->IsKeyNavigation()) {
+    FDetailKeys->Restore(Controller);
+    FSelectedKeys->Restore(Controller);
+  } else Controller->RecordsChanged(-1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -871,9 +932,39 @@ bool TcxDBDataProvider::IsBOF() {
   return !dataSet || dataSet->Bof();
 }
 
+bool TcxDBDataProvider::IsKeyLinkedClone() {
+  TcxDBDataController* controller = DBDataController();
+  return controller->GetMasterRelation() && controller->GetMasterRecordIndex() >= 0 &&
+         !controller->GetMasterDetailKeyFieldNames().empty() && !IsGridMode();
+}
+
 bool TcxDBDataProvider::IsEOF() {
   TDataSet* dataSet = GetDataSet();
-  return !dataSet || dataSet->Eof();
+  if (!dataSet || dataSet->Eof()) return true;
+  if (!IsKeyLinkedClone()) return false;
+  // The detail dataset is ordered by its detail key: the master's details end where the key
+  // values differ from the master's.
+  TcxDBDataController* controller = DBDataController();
+  if (controller->MasterKeyValues().IsEmpty()) return true;
+  if (InEditStates(dataSet)) return false;
+  const Variant values = dataSet->FieldValues(controller->GetMasterDetailKeyFieldNames());
+  return !SameVariants(values, controller->MasterKeyValues());
+}
+
+void TcxDBDataProvider::SetDetailSynchronized(bool Value) {
+  if (Value && !FDetailSynchronized) {
+    TcxDBDataController* controller = DBDataController();
+    controller->ForEachDetailController(
+        controller->GetMasterRelation(), [this](TcxCustomDataController* Clone) {
+          auto* other = dynamic_cast<TcxDBDataController*>(Clone);
+          if (!other || other->DBProvider() == this) return;
+          other->SetDetailSyncSuppressed(true);
+          TScopeExit done([other] { other->SetDetailSyncSuppressed(false); });
+          other->DBProvider()->FDetailSynchronized = false;
+          other->ChangeFocusedRowIndex(-1);
+        });
+  }
+  FDetailSynchronized = Value;
 }
 
 bool TcxDBDataProvider::IsSmartRefresh() {
@@ -898,7 +989,19 @@ void TcxDBDataProvider::First() {
   if (!dataSet) return;
   TRestoreOnExit<bool> restore(FInFirst);
   FInFirst = true;
-  dataSet->First();
+  if (!IsKeyLinkedClone()) {
+    dataSet->First();
+    return;
+  }
+  // A clone's records are its master record's details: the dataset goes to the first of them
+  // (or is re-queried for them); without master key values there are none.
+  TcxDBDataController* controller = DBDataController();
+  if (controller->MasterKeyValues().IsEmpty()) return;
+  bool reopened = false;
+  controller->DataModeController()->DetailFirst(controller->GetMasterDetailKeyFieldNames(),
+                                                controller->MasterKeyValues(), reopened);
+  if (reopened) SavePos();
+  SetDetailSynchronized(true);
 }
 
 void TcxDBDataProvider::Prior() {
@@ -1616,7 +1719,16 @@ void TcxDBDataRelation::DetachDataField(TcxCustomDataField* Field) {
 }
 
 TcxDBDataController* TcxDBDataRelation::DefiningDetail() const {
-  return dynamic_cast<TcxDBDataController*>(DetailDataController());
+  if (auto* detail = dynamic_cast<TcxDBDataController*>(DetailDataController())) return detail;
+  // A clone's relation names no detail controller: its level's pattern relation does.
+  TcxCustomDataController* owner = GetDataController();
+  TcxCustomDataController* pattern = owner ? owner->GetPatternDataController() : nullptr;
+  const int index = GetIndex();
+  if (!pattern || pattern == owner || !pattern->HasRelations() || index < 0 ||
+      index >= pattern->Relations()->Count())
+    return nullptr;
+  return dynamic_cast<TcxDBDataController*>(
+      pattern->Relations()->Items(index)->DetailDataController());
 }
 
 AnsiString TcxDBDataRelation::GetDetailKeyFieldNames() {
@@ -2190,7 +2302,8 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
   bool result;
   LockProvider();
   try {
-    if (!provider->IsSyncMode()) result = TcxCustomDataController::CanFocusRecord(RecordIndex);
+    if (FDetailSyncSuppressed || !provider->IsSyncMode())
+      result = TcxCustomDataController::CanFocusRecord(RecordIndex);
     else if (RecordIndex < 0) result = false;
     else if (IsKeyNavigation())
       result = DataSet()->Locate(FKeyFieldNames, GetKeyFieldsValues(RecordIndex), {});
@@ -2266,6 +2379,21 @@ void TcxDBDataController::RelationsChanged() {
 int TcxDBDataController::GetActiveRecordIndex() {
   if (IsGridMode()) return DBProvider()->DataLink()->ActiveRecord();
   return TcxCustomDataController::GetActiveRecordIndex();
+}
+
+void TcxDBDataController::SetMasterMode(TcxCustomDataRelation* ARelation, int AMasterRecordIndex) {
+  TcxDataControllerUpdate update(this);
+  TcxCustomDataController::SetMasterMode(ARelation, AMasterRecordIndex);
+  // A clone's own relations find their key names through its pattern only now.
+  if (HasRelations() && !IsDestroying())
+    for (int i = 0; i < Relations()->Count(); ++i)
+      if (auto* relation = dynamic_cast<TcxDBDataRelation*>(Relations()->Items(i)))
+        SetKeyField(relation->GetMasterKeyFieldNames(), relation->MasterKeyField());
+  auto* relation = dynamic_cast<TcxDBDataRelation*>(ARelation);
+  if (relation && AMasterRecordIndex >= 0) {
+    FMasterKeyValues = relation->GetMasterKeyValues(AMasterRecordIndex);
+    LayoutChanged(2);
+  } else FMasterKeyValues = Variant();
 }
 
 bool TcxDBDataController::CanChangeDetailExpanding(int RecordIndex, bool Expanded) {

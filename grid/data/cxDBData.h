@@ -10,7 +10,11 @@
 // distance in records), and editing in the controller edits the dataset's current record.
 // Items are TcxDBDataField objects bound by name to the dataset's fields; key field names
 // (KeyFieldNames) identify records, so that a reload keeps the selection (TcxSaveObject) and a
-// post re-reads only the posted record (smart refresh).
+// post re-reads only the posted record (smart refresh). A detail clone linked by keys
+// (DetailKeyFieldNames, MasterKeyFieldNames) takes its master record's key values and loads only
+// the records of its dataset that carry them (the dataset ordered by its detail key, or
+// re-queried per master in SQL mode); the clone that loaded last is the one the shared detail
+// dataset is positioned for (detail-synchronised).
 //
 // Index spaces are the controller's (cxCustomData.h). In grid mode the records of the storage
 // are the slots of the data link's buffer: record index = buffer row.
@@ -28,6 +32,7 @@
 class TcxDBDataController;
 class TcxDBDataField;
 class TcxDBDataProvider;
+class TcxSaveObject;
 
 // ---------------------------------------------------------------------------------------------
 // Dataset helpers
@@ -78,13 +83,25 @@ public:
 protected:
   struct TKey {
     Variant Value;
-    int Position = -1; // the selection entry the key came from
+    int Position = -1;            // selected keys: the selection entry the key came from
+    int ActiveRelationIndex = -1; // detail keys: the record's active detail relation
+    std::unique_ptr<TcxSaveObject> SaveObject; // detail keys: the state of its detail clone
   };
   void Bind(TcxDBDataController* Controller);
   Variant RecordKey(int RecordIndex);
   std::vector<TKey> FKeys;
   std::vector<TcxDBDataField*> FKeyFields; // not owned
   TcxDBDataController* FController = nullptr;
+};
+
+// The master records whose details are expanded, by key, with their active relation and the
+// saved state of their detail clone (recursively, so details of details survive a reload).
+// Restoring expands every record whose key is found and restores its clone's state.
+class TcxDetailKeys : public TcxKeys {
+  DECLARE_CLASS(TcxDetailKeys, TcxKeys)
+public:
+  void RestoreKeys() override;
+  void SaveKeys() override;
 };
 
 // The selected records by key: a reload gives the selection entries their new record indexes;
@@ -96,8 +113,9 @@ public:
   void SaveKeys() override;
 };
 
-// Saves the selection by keys before a reload and restores it afterwards (nothing without usable
-// key fields: then the row structure keeps what it keeps itself).
+// Saves the expanded details and the selection by keys before a reload and restores them
+// afterwards (nothing without usable key fields: then the row structure keeps what it keeps
+// itself; nothing while the controller is making a detail link object).
 class TcxSaveObject : public TObject {
   DECLARE_CLASS(TcxSaveObject, TObject)
 public:
@@ -105,9 +123,11 @@ public:
   ~TcxSaveObject() override;
   void Save(TcxDBDataController* Controller);
   void Restore(TcxDBDataController* Controller);
+  TcxDetailKeys* DetailKeys() const { return FDetailKeys.get(); }
   TcxSelectedKeys* SelectedKeys() const { return FSelectedKeys.get(); }
 
 private:
+  std::unique_ptr<TcxDetailKeys> FDetailKeys;
   std::unique_ptr<TcxSelectedKeys> FSelectedKeys;
 };
 
@@ -350,6 +370,11 @@ public:
   void RefreshGridModeBuffer();
   // A detail clone is the one its shared dataset is positioned for (the stored mark here).
   bool IsDetailSynchronized() const { return FDetailSynchronized; }
+  // Marking this clone synchronised clears the mark and the focus of every other clone of its
+  // level (they share the detail dataset).
+  void SetDetailSynchronized(bool Value);
+  // A detail clone linked by keys (not in grid mode): it loads only its master record's details.
+  bool IsKeyLinkedClone();
 
 private:
   friend class TcxDBDataLink;
@@ -521,6 +546,8 @@ public:
 
   bool CanChangeDetailExpanding(int RecordIndex, bool Expanded) override;
   bool CanFocusRecord(int RecordIndex) override;
+  // A clone of a dataset relation takes its master record's key values and reloads with them.
+  void SetMasterMode(TcxCustomDataRelation* ARelation, int AMasterRecordIndex) override;
   void CheckBrowseMode() override;
   bool CanChangeFocusedRow() override;
   void RecordDeleted(int RecordIndex) override;
@@ -593,6 +620,9 @@ public:
   // DetailKeyFieldNames when MasterKeyFieldNames is set, else empty.
   AnsiString GetMasterDetailKeyFieldNames() const;
   const Variant& MasterKeyValues() const { return FMasterKeyValues; }
+  // Set while this clone's detail-synchronised mark is being reset by another clone.
+  bool DetailSyncSuppressed() const { return FDetailSyncSuppressed; }
+  void SetDetailSyncSuppressed(bool Value) { FDetailSyncSuppressed = Value; }
   TcxDBDataDetailHasChildrenEvent OnDetailHasChildren;
 
   // --- Items ---
@@ -634,7 +664,7 @@ private:
   TBookmark FGridModeBookmark;
   std::unique_ptr<TcxDBDataModeController> FDataModeController;
   AnsiString FDetailKeyFieldNames, FKeyFieldNames, FMasterKeyFieldNames;
-  bool FInCheckBrowseMode = false, FReopeningDetailQuery = false;
+  bool FInCheckBrowseMode = false, FReopeningDetailQuery = false, FDetailSyncSuppressed = false;
   TcxDBDataField* FKeyField = nullptr; // a field of the list
   Variant FMasterKeyValues;
   bool FUnbindingFields = false;

@@ -1,7 +1,9 @@
 // The dataset-bound data controller over the in-memory dataset: the dataset helpers, loading and
 // reloading, the cursor and the focus following each other, editing through the dataset, the
 // field-type table and lookup key sub-fields, keys (locate, selection kept across a reload),
-// smart refresh, the filter's dataset side, grid mode and its bookmark selection.
+// smart refresh, the filter's dataset side, master-detail (clones loading their master record's
+// details, expansion and selection kept by key two levels deep), grid mode and its bookmark
+// selection.
 
 #include <gtest/gtest.h>
 
@@ -1013,6 +1015,20 @@ TEST_F(DBDataTest, SelectionSurvivesAReloadByKeys) {
   EXPECT_EQ(VarToStr(c->GetValue(c->GetRowInfo(c->GetSelectedRowIndex(0)).RecordIndex, 1)), "Cem");
 }
 
+TEST_F(DBDataTest, TheLastSelectedRecordsSurviveAReloadThatShortensTheData) {
+  // The load drops the selection entries of records beyond the new count; the keys bring them
+  // back.
+  auto c = MakeController("id");
+  c->SetMultiSelect(true);
+  c->SelectRows(3, 4); // Ece, Fikret
+  Customers.SetRecNo(2);
+  Customers.Delete(); // Cem
+  ASSERT_EQ(c->GetSelectedCount(), 2);
+  EXPECT_EQ(c->GetSelectedRowIndex(0), 2);
+  EXPECT_EQ(c->GetSelectedRowIndex(1), 3);
+  EXPECT_TRUE(c->IsRowSelected(3));
+}
+
 TEST(DBKeys, RestoringManyKeysMatchesEveryRecord) {
   // Keys saved in sorted order and found by halving: every one of a large selection is found
   // again, in any record order, with duplicates of the key standing together.
@@ -1084,6 +1100,182 @@ TEST_F(DBDataTest, RelationsKnowTheMasterKeysAndFindDetails) {
   master->OnDetailHasChildren = MakeEvent<&THandler::HasChildren>(&handler);
   EXPECT_FALSE(master->Provider()->GetDetailHasChildren(0, 0));
   EXPECT_EQ(handler.Seen, "custid=1");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Master-detail
+
+class TTreeDBController;
+
+// The view object of a detail clone, owned by its master record's detail object.
+class TTreeLink : public TObject {
+public:
+  std::unique_ptr<TTreeDBController> Clone;
+};
+
+// A dataset controller that makes detail clones as a grid view does: a clone copies the columns,
+// keys, modes and relations of its level's pattern and binds to the pattern's data source.
+class TTreeDBController : public TTestDBController {
+public:
+  TObject* CreateDetailLinkObject(TcxCustomDataRelation* Relation, int RecordIndex) override {
+    auto* pattern = static_cast<TTreeDBController*>(GetPatternDataController()
+                                                        ->Relations()
+                                                        ->Items(Relation->GetIndex())
+                                                        ->DetailDataController());
+    auto link = std::make_unique<TTreeLink>();
+    link->Clone = std::make_unique<TTreeDBController>();
+    TTreeDBController* clone = link->Clone.get();
+    clone->BeginUpdate();
+    for (int i = 0; i < pattern->GetItemCount(); ++i)
+      clone->AddColumn(pattern->GetItemFieldName(i));
+    clone->SetKeyFieldNames(pattern->KeyFieldNames());
+    clone->SetDetailKeyFieldNames(pattern->DetailKeyFieldNames());
+    clone->SetMasterKeyFieldNames(pattern->MasterKeyFieldNames());
+    clone->DataModeController()->Assign(pattern->DataModeController());
+    clone->SetMultiSelect(pattern->MultiSelect());
+    if (pattern->HasRelations()) clone->Relations()->Assign(pattern->Relations());
+    clone->SetDataSource(pattern->DataSource());
+    clone->SetMasterMode(Relation, RecordIndex);
+    clone->EndUpdate();
+    ++Clones;
+    return link.release();
+  }
+  TcxCustomDataController* GetDetailDataControllerByLinkObject(TObject* Link) override {
+    auto* link = dynamic_cast<TTreeLink*>(Link);
+    return link ? link->Clone.get() : nullptr;
+  }
+  // The key values of the selected records, in selection order.
+  std::vector<std::string> SelectedKeys() {
+    std::vector<std::string> keys;
+    for (int i = 0; i < GetSelectedCount(); ++i)
+      keys.push_back(VarToStr(GetKeyFieldsValues(GetRowInfo(GetSelectedRowIndex(i)).RecordIndex)));
+    return keys;
+  }
+  // The key values of the records whose details are expanded, in record order.
+  std::vector<std::string> ExpandedKeys() {
+    std::vector<std::string> keys;
+    for (int r = 0; r < GetRecordCount(); ++r)
+      if (GetDetailExpanding(r)) keys.push_back(VarToStr(GetKeyFieldsValues(r)));
+    return keys;
+  }
+  int Clones = 0;
+};
+
+// Customers -> their orders (key no, detail key custid) -> the orders' lines (key line, detail
+// key orderno): three levels over three in-memory datasets, each detail ordered by its detail
+// key.
+class DBMasterDetailTest : public DBDataTest {
+protected:
+  void SetUp() override {
+    DBDataTest::SetUp();
+    MakeDataSet(Orders, OrderSource, {"no", "custid"},
+                {{100, 1}, {101, 3}, {102, 3}, {103, 4}, {104, 5}});
+    MakeDataSet(Lines, LineSource, {"line", "orderno"},
+                {{1000, 100}, {1001, 101}, {1002, 101}, {1003, 102}});
+    Master.BeginUpdate();
+    for (const char* name : {"id", "name", "city", "amount"}) Master.AddColumn(name);
+    Master.SetKeyFieldNames("id");
+    Master.SetDataSource(&Source);
+    Master.EndUpdate();
+    BindPattern(OrderPattern, &Master, OrderLevel, OrderSource, {"no", "custid"}, "no", "custid",
+                "id");
+    BindPattern(LinePattern, &OrderPattern, LineLevel, LineSource, {"line", "orderno"}, "line",
+                "orderno", "no");
+  }
+  void TearDown() override { Master.ClearDetails(); }
+  static void MakeDataSet(TClientDataSet& D, TDataSource& S, std::vector<const char*> Names,
+                          std::vector<std::pair<int, int>> Rows) {
+    for (const char* name : Names) D.FieldDefs()->Add(name, ftInteger);
+    D.CreateDataSet();
+    for (const auto& [a, b] : Rows) D.AppendRecord({a, b});
+    D.First();
+    S.SetDataSet(&D);
+  }
+  static void BindPattern(TTreeDBController& Pattern, TTreeDBController* Owner, TColumn& Level,
+                          TDataSource& S, std::vector<const char*> Names, const char* Key,
+                          const char* DetailKey, const char* MasterKey) {
+    Pattern.BeginUpdate();
+    for (const char* name : Names) Pattern.AddColumn(name);
+    Pattern.SetKeyFieldNames(Key);
+    Pattern.SetDataSource(&S);
+    Pattern.SetMasterRelation(Owner->Relations()->Add(&Level), true);
+    Pattern.SetDetailKeyFieldNames(DetailKey);
+    Pattern.SetMasterKeyFieldNames(MasterKey);
+    Pattern.EndUpdate();
+  }
+  TTreeDBController* Clone(TcxCustomDataController* C, int RecordIndex) {
+    return static_cast<TTreeDBController*>(C->GetDetailDataController(RecordIndex, 0));
+  }
+  TClientDataSet Orders{nullptr}, Lines{nullptr};
+  TDataSource OrderSource{nullptr}, LineSource{nullptr};
+  TColumn OrderLevel, LineLevel;
+  TTreeDBController LinePattern, OrderPattern, Master; // the master goes first
+};
+
+TEST_F(DBMasterDetailTest, DetailsAndSelectionRestoredByKeyTwoLevelsDeep) {
+  Master.SetMultiSelect(true);
+  OrderPattern.SetMultiSelect(true);     // its clones select several records
+  Master.ChangeDetailExpanding(0, true); // customer 1
+  Master.ChangeDetailExpanding(2, true); // customer 3
+  Master.SelectRows(3, 4);               // customers 4 and 5
+  TTreeDBController* orders = Clone(&Master, 2);
+  ASSERT_NE(orders, nullptr);
+  const int order102 = orders->FindRecordIndexByKey(102);
+  ASSERT_GE(order102, 0);
+  orders->SelectRows(orders->GetRowIndexByRecordIndex(order102, false),
+                     orders->GetRowIndexByRecordIndex(order102, false));
+  ASSERT_TRUE(orders->ChangeDetailExpanding(orders->FindRecordIndexByKey(101), true));
+  ASSERT_NE(Clone(orders, orders->FindRecordIndexByKey(101)), nullptr);
+  const int clones = Master.Clones;
+
+  Customers.SetRecNo(2);
+  Customers.Delete(); // customer 2 goes: the master reloads and every record after it moves up
+  ASSERT_EQ(Master.GetRecordCount(), 4);
+  EXPECT_EQ(Master.ExpandedKeys(), (std::vector<std::string>{"1", "3"}));
+  EXPECT_EQ(Master.SelectedKeys(), (std::vector<std::string>{"4", "5"}));
+  EXPECT_GT(Master.Clones, clones); // the expanded records' clones were made again
+  TTreeDBController* again = Clone(&Master, 1);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->ExpandedKeys(), (std::vector<std::string>{"101"}));
+  EXPECT_EQ(again->SelectedKeys(), (std::vector<std::string>{"102"}));
+  EXPECT_NE(Clone(again, again->FindRecordIndexByKey(101)), nullptr);
+
+  // A record whose key is gone loses its expansion; the others keep theirs.
+  Customers.First();
+  Customers.Delete(); // customer 1
+  EXPECT_EQ(Master.ExpandedKeys(), (std::vector<std::string>{"3"}));
+  again = Clone(&Master, 0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->ExpandedKeys(), (std::vector<std::string>{"101"}));
+}
+
+TEST_F(DBMasterDetailTest, AClonesRecordsAreItsMasterRecordsDetails) {
+  std::vector<std::vector<std::string>> orders;
+  for (int r = 0; r < Master.GetRecordCount(); ++r) {
+    TTreeDBController* clone = Clone(&Master, r);
+    ASSERT_NE(clone, nullptr);
+    orders.push_back(clone->Column(0));
+  }
+  EXPECT_EQ(orders,
+            (std::vector<std::vector<std::string>>{{"100"}, {}, {"101", "102"}, {"103"}, {"104"}}));
+  // Two levels: the lines of customer 3's order 101; focusing one moves the shared dataset.
+  TTreeDBController* clone = Clone(&Master, 2);
+  TTreeDBController* lines = Clone(clone, clone->FindRecordIndexByKey(101));
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->Column(0), (std::vector<std::string>{"1001", "1002"}));
+  ASSERT_TRUE(lines->ChangeFocusedRecordIndex(lines->FindRecordIndexByKey(1002)));
+  EXPECT_EQ(Lines.FieldByName("line")->AsInteger(), 1002);
+  // The clone that loaded last holds the mark of the shared dataset; the others lost it.
+  EXPECT_TRUE(Clone(&Master, 4)->DBProvider()->IsDetailSynchronized());
+  EXPECT_FALSE(Clone(&Master, 0)->DBProvider()->IsDetailSynchronized());
+}
+
+TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
+  Master.SetKeyFieldNames("");
+  Master.ChangeDetailExpanding(2, true);
+  Customers.SetRecNo(2);
+  Customers.Delete();
+  EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{});
 }
 
 // ---------------------------------------------------------------------------------------------
