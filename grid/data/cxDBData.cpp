@@ -588,20 +588,15 @@ void TcxDBDataSelection::SyncCount() {
   FSelectAll = false;
 }
 
-void TcxDBDataSelection::SelectAll() {
+// Runs Walk over the dataset with the provider's notifications locked and its position kept;
+// when Walk fails the selection is emptied, the position restored and the error passed on.
+template <class TWalk> void TcxDBDataSelection::WalkWithPositionKept(TWalk Walk) {
   TcxDBDataProvider* provider = DBProvider();
-  TDataSet* dataSet = provider->GetDataSet();
-  if (!InGridMode() || !dataSet) return;
   provider->LockNotify();
   try {
     provider->SavePos();
     try {
-      dataSet->First();
-      FBookmarks.clear();
-      while (!provider->IsEOF()) {
-        FBookmarks.push_back(dataSet->Bookmark());
-        provider->Next();
-      }
+      Walk();
     } catch (...) {
       // The selection is emptied and the failure passed on.
       FBookmarks.clear();
@@ -620,74 +615,70 @@ void TcxDBDataSelection::SelectAll() {
   Changed();
 }
 
+void TcxDBDataSelection::SelectAll() {
+  TcxDBDataProvider* provider = DBProvider();
+  TDataSet* dataSet = provider->GetDataSet();
+  if (!InGridMode() || !dataSet) return;
+  WalkWithPositionKept([&] {
+    dataSet->First();
+    FBookmarks.clear();
+    while (!provider->IsEOF()) {
+      FBookmarks.push_back(dataSet->Bookmark());
+      provider->Next();
+    }
+  });
+}
+
 void TcxDBDataSelection::SelectFromAnchor(const TBookmark& Bookmark, bool KeepSelection) {
   TcxDBDataProvider* provider = DBProvider();
   TDataSet* dataSet = provider->GetDataSet();
   if (!dataSet || (dataSet->State() == dsInsert && dataSet->Eof())) return;
   TBookmark first = FAnchorBookmark, second = Bookmark;
   if (CompareBookmarks(first, second) > 0) std::swap(first, second);
-  provider->LockNotify();
-  try {
-    provider->SavePos();
-    try {
-      bool done = false;
-      if (!KeepSelection && !FBookmarks.empty()) {
-        if (CompareBookmarks(first, second) == 0) {
-          FBookmarks.assign(1, first);
+  WalkWithPositionKept([&] {
+    bool done = false;
+    if (!KeepSelection && !FBookmarks.empty()) {
+      if (CompareBookmarks(first, second) == 0) {
+        FBookmarks.assign(1, first);
+        done = true;
+      } else if (CompareBookmarks(FBookmarks.front(), first) == 0 ||
+                 CompareBookmarks(FBookmarks.back(), second) == 0) {
+        // The anchor side unchanged: did the range grow or shrink by one record at its other
+        // end? Its neighbour toward the anchor tells.
+        const bool anchorFirst = CompareBookmarks(FBookmarks.front(), first) == 0;
+        const TBookmark oldEnd = anchorFirst ? FBookmarks.back() : FBookmarks.front();
+        const TBookmark& newEnd = anchorFirst ? second : first;
+        const int towardAnchor = anchorFirst ? -1 : 1;
+        dataSet->GotoBookmark(newEnd);
+        if (dataSet->MoveBy(towardAnchor) != 0 &&
+            CompareBookmarks(dataSet->Bookmark(), oldEnd) == 0) {
+          if (anchorFirst) FBookmarks.push_back(newEnd);
+          else FBookmarks.insert(FBookmarks.begin(), newEnd);
           done = true;
-        } else if (CompareBookmarks(FBookmarks.front(), first) == 0 ||
-                   CompareBookmarks(FBookmarks.back(), second) == 0) {
-          // The anchor side unchanged: did the range grow or shrink by one record at its other
-          // end? Its neighbour toward the anchor tells.
-          const bool anchorFirst = CompareBookmarks(FBookmarks.front(), first) == 0;
-          const TBookmark oldEnd = anchorFirst ? FBookmarks.back() : FBookmarks.front();
-          const TBookmark& newEnd = anchorFirst ? second : first;
-          const int towardAnchor = anchorFirst ? -1 : 1;
-          dataSet->GotoBookmark(newEnd);
+        } else {
+          dataSet->GotoBookmark(oldEnd);
           if (dataSet->MoveBy(towardAnchor) != 0 &&
-              CompareBookmarks(dataSet->Bookmark(), oldEnd) == 0) {
-            if (anchorFirst) FBookmarks.push_back(newEnd);
-            else FBookmarks.insert(FBookmarks.begin(), newEnd);
+              CompareBookmarks(dataSet->Bookmark(), newEnd) == 0) {
+            if (anchorFirst) FBookmarks.pop_back();
+            else FBookmarks.erase(FBookmarks.begin());
             done = true;
-          } else {
-            dataSet->GotoBookmark(oldEnd);
-            if (dataSet->MoveBy(towardAnchor) != 0 &&
-                CompareBookmarks(dataSet->Bookmark(), newEnd) == 0) {
-              if (anchorFirst) FBookmarks.pop_back();
-              else FBookmarks.erase(FBookmarks.begin());
-              done = true;
-            }
           }
         }
       }
-      if (!done) {
-        if (!KeepSelection) FBookmarks.clear();
-        dataSet->GotoBookmark(first);
-        for (;;) {
-          const TBookmark current = dataSet->Bookmark();
-          int index;
-          if (!FindBookmark(current, index)) FBookmarks.insert(FBookmarks.begin() + index, current);
-          if (CompareBookmarks(current, second) >= 0) break;
-          dataSet->Next();
-          if (dataSet->Eof()) break;
-        }
-      }
-    } catch (...) {
-      // The selection is emptied and the failure passed on.
-      FBookmarks.clear();
-      SyncCount();
-      provider->RestorePos();
-      throw;
     }
-    SyncCount();
-    provider->RestorePos();
-  } catch (...) {
-    // Rethrown once the notify lock is released.
-    provider->UnlockNotify();
-    throw;
-  }
-  provider->UnlockNotify();
-  Changed();
+    if (!done) {
+      if (!KeepSelection) FBookmarks.clear();
+      dataSet->GotoBookmark(first);
+      for (;;) {
+        const TBookmark current = dataSet->Bookmark();
+        int index;
+        if (!FindBookmark(current, index)) FBookmarks.insert(FBookmarks.begin() + index, current);
+        if (CompareBookmarks(current, second) >= 0) break;
+        dataSet->Next();
+        if (dataSet->Eof()) break;
+      }
+    }
+  });
 }
 
 bool TcxDBDataSelection::RemoveInvalidBookmarks() {

@@ -231,6 +231,7 @@ private:
   std::vector<TBookmark> FBookmarks;
   TBookmark FAnchorBookmark; // empty: none
   bool FSelectAll = false;   // entries are being made for bookmarks already listed
+  template <class TWalk> void WalkWithPositionKept(TWalk Walk);
 };
 
 // ---------------------------------------------------------------------------------------------
