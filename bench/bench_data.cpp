@@ -595,6 +595,7 @@ BENCHMARK_MAIN();
 // of BM_LoadFromQuery is its time over the walk's (the goal is at most 1.5).
 #include <unistd.h>
 
+#include "bench/SqliteTableFile.h"
 #include "grid/data/cxDBData.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/StringLists.h"
@@ -607,7 +608,8 @@ std::string ReportLikeTable(int N) {
   char name[64];
   std::snprintf(name, sizeof name, "/tmp/bench_data_report_%d.sqlite", N);
   const std::string path = name;
-  if (access(path.c_str(), F_OK) == 0) return path;
+  if (SqliteTableFileComplete(path, N)) return path;
+  std::remove(path.c_str());
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
   sqlite3_exec(db,

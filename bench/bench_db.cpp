@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SqliteTableFile.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/StringLists.h"
 
@@ -37,18 +38,9 @@ std::string TableFile(int N) {
   char name[64];
   std::snprintf(name, sizeof name, "/tmp/bench_db_%d.sqlite", N);
   std::string path = name;
-  sqlite3* db = nullptr;
-  // A file left by an earlier run is used when it holds the N rows; anything else is remade.
-  if (access(path.c_str(), F_OK) == 0 && sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    bool complete =
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == N;
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (complete) return path;
-  }
+  if (SqliteTableFileComplete(path, N)) return path;
   std::remove(path.c_str());
+  sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
   sqlite3_exec(db,
                "CREATE TABLE t (id INTEGER PRIMARY KEY, ad VARCHAR(20), firma VARCHAR(40), "
