@@ -23,7 +23,6 @@
 // near the bottom of the work area (so it flips above), sized, placed, shown, painted and closed.
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <chrono>
 #include <ctime>
@@ -31,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CairoCellPage.h"
 #include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxEditPaintUtils.h"
@@ -44,9 +44,7 @@
 #include "platform/user/WinUser.h"
 
 namespace {
-constexpr int PageW = 1280, PageH = 800, CellW = 32, CellH = 16, Cols = PageW / CellW,
-              Rows = PageH / CellH;
-const std::string CellText = "Sayaç"_a;
+using namespace cellpage;
 
 // Seconds per iteration of the cairo peer, for the ratio.
 double GCairoSecondsPerPage = 0;
@@ -56,42 +54,10 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
 }
 
 void BM_CxCellPageCairo(benchmark::State& State) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, PageW, PageH);
-  cairo_t* cr = cairo_create(s);
-  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  cairo_font_options_t* opt = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_ON);
-  cairo_set_font_options(cr, opt);
-  std::string utf8 = Cp1254ToUtf8(CellText);
+  TCairoCellPage page;
   auto start = std::chrono::steady_clock::now();
-  for (auto _ : State) {
-    for (int r = 0; r < Rows; ++r)
-      for (int c = 0; c < Cols; ++c) {
-        double x = c * CellW, y = r * CellH;
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, x, y, CellW, CellH);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
-        cairo_rectangle(cr, x + 0.5, y + 0.5, CellW - 1, CellH - 1);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        cairo_save(cr);
-        cairo_rectangle(cr, x + 2, y + 1, CellW - 4, CellH - 2);
-        cairo_clip(cr);
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, utf8.c_str(), &ext);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_move_to(cr, x + (CellW - ext.x_advance) / 2, y + 12);
-        cairo_show_text(cr, utf8.c_str());
-        cairo_restore(cr);
-      }
-    cairo_surface_flush(s);
-  }
+  for (auto _ : State) page.Paint();
   GCairoSecondsPerPage = SecondsSince(start) / double(State.iterations());
-  cairo_font_options_destroy(opt);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
 }
 
 void BM_CxCellPage(benchmark::State& State) {

@@ -1,0 +1,71 @@
+#pragma once
+// The grid-cell page that the drawing benchmarks paint, and its peer painted straight to cairo.
+// The page is 1280x800 pixels of 2,000 cells (40 x 50 cells of 32 x 16 pixels); each cell is
+// filled, framed, clipped to its text area and given a short Turkish text centred in an
+// 11-pixel sans font, the way a grid paints its cells.
+
+#include <cairo.h>
+
+#include <string>
+
+#include "platform/rtl/System.h"
+
+namespace cellpage {
+constexpr int PageW = 1280, PageH = 800, CellW = 32, CellH = 16, Cols = PageW / CellW,
+              Rows = PageH / CellH;
+inline const std::string CellText = "Sayaç"_a;
+} // namespace cellpage
+
+// The peer: the same page through cairo calls alone, on an image surface made once.
+class TCairoCellPage {
+public:
+  TCairoCellPage() {
+    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
+    FCr = cairo_create(FSurface);
+    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(FCr, 11);
+    FOptions = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(FOptions, CAIRO_HINT_METRICS_ON);
+    cairo_set_font_options(FCr, FOptions);
+  }
+  ~TCairoCellPage() {
+    cairo_font_options_destroy(FOptions);
+    cairo_destroy(FCr);
+    cairo_surface_destroy(FSurface);
+  }
+  TCairoCellPage(const TCairoCellPage&) = delete;
+  TCairoCellPage& operator=(const TCairoCellPage&) = delete;
+
+  // Paints every cell once and flushes the surface.
+  void Paint() {
+    using namespace cellpage;
+    for (int r = 0; r < Rows; ++r)
+      for (int c = 0; c < Cols; ++c) {
+        double x = c * CellW, y = r * CellH;
+        cairo_set_source_rgb(FCr, 1, 1, 1);
+        cairo_rectangle(FCr, x, y, CellW, CellH);
+        cairo_fill(FCr);
+        cairo_set_source_rgb(FCr, 0.75, 0.75, 0.75);
+        cairo_rectangle(FCr, x + 0.5, y + 0.5, CellW - 1, CellH - 1);
+        cairo_set_line_width(FCr, 1);
+        cairo_stroke(FCr);
+        cairo_save(FCr);
+        cairo_rectangle(FCr, x + 2, y + 1, CellW - 4, CellH - 2);
+        cairo_clip(FCr);
+        cairo_text_extents_t ext;
+        cairo_text_extents(FCr, FUtf8.c_str(), &ext);
+        cairo_set_source_rgb(FCr, 0, 0, 0);
+        cairo_move_to(FCr, x + (CellW - ext.x_advance) / 2, y + 12);
+        cairo_show_text(FCr, FUtf8.c_str());
+        cairo_restore(FCr);
+      }
+    cairo_surface_flush(FSurface);
+  }
+
+private:
+  cairo_surface_t* FSurface = nullptr;
+  cairo_t* FCr = nullptr;
+  cairo_font_options_t* FOptions = nullptr;
+  std::string FUtf8 = Cp1254ToUtf8(cellpage::CellText);
+};
