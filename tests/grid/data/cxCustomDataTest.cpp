@@ -804,6 +804,42 @@ TEST(ProviderMode, ValuesSortingAndRecordsThroughTheSource) {
   EXPECT_EQ(dc.RecordHandleField(), nullptr);
 }
 
+// The source's own order is asked only for two real records and only while no compare event
+// decides: an internal record (a value being searched for) or an assigned event goes through
+// the values.
+TEST(ProviderMode, NativeCompareOnlyForRealRecordsWithoutACompareEvent) {
+  TTestRecordSource source;
+  source.Rows = {{3}, {1}, {2}};
+  source.Deleted.assign(3, false);
+  source.Native = true;
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.SetCustomDataSource(&source);
+  TcxCustomDataField* field = dc.FieldOfItemIndex(0);
+
+  EXPECT_LT(dc.CompareByField(1, 0, field), 0);
+  EXPECT_EQ(source.NativeCompares, 1);
+  const int internal = dc.DataStorage()->AddInternalRecord();
+  ASSERT_NE(field->ValueDef(), nullptr);
+  dc.DataStorage()->SetValue(internal, field->ValueDef(), 2); // a scratch record
+  EXPECT_GT(dc.CompareByField(internal, 1, field), 0);
+  EXPECT_LT(dc.CompareByField(1, internal, field), 0);
+  EXPECT_EQ(source.NativeCompares, 1);
+
+  struct TDescending : TObject {
+    void Compare(TcxCustomDataController*, int, int, int, const Variant& V1, const Variant& V2,
+                 int& Result) {
+      Result = CompareVariants(V2, V1);
+    }
+  } descending;
+  dc.SetOnCompare(MakeEvent<&TDescending::Compare>(&descending));
+  source.NativeCompares = 0;
+  dc.SetSortOrderOf(0, soAscending);
+  EXPECT_EQ(source.NativeCompares, 0);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 2, 1}));
+  dc.SetCustomDataSource(nullptr);
+}
+
 // The record of a handle is the first holding it, found through an index that follows appends
 // and is made again after any other change of the records.
 TEST(ProviderMode, HandleLookupAnswersTheFirstRecord) {
