@@ -150,9 +150,13 @@ void TcxCustomDataFieldList::Remove(TcxCustomDataField* Field) {
   FFieldDestroyed = true;
   if (FDataController) FDataController->FieldRemoved(Field);
   TcxCustomDataField* heir = nullptr;
+  // A field that itself references another (it was given a source after others had taken it as
+  // theirs) owns no definition to hand on: its referrers reference its source instead.
+  TcxCustomDataField* source = Field->FReferenceField;
   for (TcxCustomDataField* f : FItems) {
     if (f->FReferenceField != Field) continue;
-    if (!heir) {
+    if (source) f->FReferenceField = source;
+    else if (!heir) {
       f->TakeOverDefinition(Field);
       heir = f;
     } else f->FReferenceField = heir;

@@ -51,6 +51,28 @@ TEST(DataFields, ListOrderAndReferenceChains) {
   EXPECT_EQ(dc.DataStorage()->GetValue(1, c->ValueDef()).AsString(), "kept");
 }
 
+// A field that others reference and that was then given a source of its own: removing it
+// passes its referrers on to that source, with its definition and values.
+TEST(DataFields, RemovingAReferencingFieldPassesItsReferrersOn) {
+  TTestDataController dc;
+  TcxCustomDataField* root = dc.AddField();
+  TcxCustomDataField* middle = dc.AddField();
+  TcxCustomDataField* last = dc.AddField();
+  root->AssignValueTypeClass(TextType());
+  middle->AssignValueTypeClass(IntType());
+  last->SetSourceField(middle);
+  middle->SetSourceField(root); // last -> middle -> root
+  EXPECT_EQ(last->ValueDef(), root->ValueDef());
+  dc.SetRecordCount(1);
+  dc.DataStorage()->SetValue(0, root->ValueDef(), "kept");
+  delete middle;
+  EXPECT_EQ(last->ReferenceField(), root);
+  ASSERT_NE(last->ValueDef(), nullptr);
+  EXPECT_EQ(last->ValueDef(), root->ValueDef());
+  EXPECT_EQ(last->ValueTypeClass(), TextType());
+  EXPECT_EQ(dc.DataStorage()->GetValue(0, last->ValueDef()).AsString(), "kept");
+}
+
 TEST(DataFields, NestedRebuildMakesOneDefinition) {
   TTestDataController dc;
   TcxCustomDataField* f = dc.AddField();
