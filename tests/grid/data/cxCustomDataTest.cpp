@@ -604,6 +604,21 @@ TEST(DataControllerFilter, RemovesRowsClearsSelectionKeepsTheEditingRecord) {
   EXPECT_EQ(dc.GetFilteredRecordCount(), 4);
 }
 
+// A filter that removes no record keeps the selection (one that removes any clears it, above).
+TEST(DataControllerFilter, AFilterRemovingNothingKeepsTheSelection) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"apple"}, {"apricot"}, {"avocado"}});
+  dc.SetMultiSelect(true);
+  dc.ChangeRowSelection(0, true);
+  dc.ChangeRowSelection(2, true);
+  dc.Filter()->AddCondition(nullptr, dc.GetItem(name), foLike, "a%", "a%");
+  dc.Filter()->SetActive(true);
+  EXPECT_TRUE(dc.Filter()->IsFiltering());
+  EXPECT_EQ(dc.GetFilteredRecordCount(), 3);
+  EXPECT_EQ(dc.GetSelectedCount(), 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // A handler that frees the controller while it posts.
 
