@@ -877,6 +877,38 @@ TEST(ProviderMode, NativeCompareOnlyForRealRecordsWithoutACompareEvent) {
   dc.SetCustomDataSource(nullptr);
 }
 
+// A source that inserts before a record: an insertion at a record goes before its handle; one
+// into the empty source (no record to go before) appends.
+TEST(ProviderMode, InsertingBeforeARecordAndIntoAnEmptySource) {
+  struct TInsertingSource : TTestRecordSource {
+    std::vector<TcxDataRecordHandle> Befores;
+    bool IsInsertSupported() override { return true; }
+    TcxDataRecordHandle InsertRecord(TcxDataRecordHandle Before) override {
+      Befores.push_back(Before);
+      return AppendRecord();
+    }
+  } source;
+  TTestDataController dc;
+  const int value = dc.AddColumn(IntType());
+  dc.SetCustomDataSource(&source);
+  ASSERT_EQ(dc.GetRecordCount(), 0);
+  dc.Insert();
+  EXPECT_TRUE(source.Befores.empty());
+  ASSERT_EQ(dc.GetRecordCount(), 1);
+  EXPECT_EQ(dc.Provider()->GetRecordHandleByIndex(0), 100);
+  dc.SetEditValue(value, 1, evkValue);
+  dc.Post();
+
+  dc.ChangeFocusedRecordIndex(0);
+  dc.Insert();
+  EXPECT_EQ(source.Befores, (std::vector<TcxCustomRecordSource::TcxDataRecordHandle>{100}));
+  ASSERT_EQ(dc.GetRecordCount(), 2);
+  EXPECT_EQ(dc.Provider()->GetRecordHandleByIndex(0), 101);
+  EXPECT_EQ(dc.Provider()->GetRecordHandleByIndex(1), 100);
+  dc.Cancel();
+  dc.SetCustomDataSource(nullptr);
+}
+
 // The record of a handle is the first holding it, found through an index that follows appends
 // and is made again after any other change of the records.
 TEST(ProviderMode, HandleLookupAnswersTheFirstRecord) {
