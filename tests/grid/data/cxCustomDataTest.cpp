@@ -574,6 +574,24 @@ TEST(DataControllerRows, SelectionModes) {
   EXPECT_THROW(dc.ChangeRowSelection(6, true), EcxInvalidDataControllerOperation);
 }
 
+// Records cut off the end take their selection entries with them; with no record left the
+// selection goes entirely, its anchor too.
+TEST(DataControllerRows, ShrinkingTheRecordsTrimsTheSelection) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{0}, {1}, {2}, {3}, {4}});
+  dc.SetMultiSelect(true);
+  for (int row : {1, 3, 4}) dc.ChangeRowSelection(row, true);
+  dc.SetSelectionAnchor(1);
+  dc.SetRecordCount(3);
+  ASSERT_EQ(dc.GetSelectedCount(), 1);
+  EXPECT_EQ(dc.GetSelectedRowIndex(0), 1);
+  EXPECT_TRUE(dc.IsSelectionAnchorExist());
+  dc.SetRecordCount(0);
+  EXPECT_EQ(dc.GetSelectedCount(), 0);
+  EXPECT_FALSE(dc.IsSelectionAnchorExist());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Filtering, as the row structure applies it
 
