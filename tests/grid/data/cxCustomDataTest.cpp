@@ -974,6 +974,25 @@ TEST(DataRelations, DetailObjectsOnlyWhileADetailControllerExists) {
   EXPECT_EQ(master.Relations()->DetailObjectField(), nullptr);
 }
 
+// A view told of a new relation finds it bound to its detail level already.
+TEST(DataRelations, ANewRelationIsAnnouncedWithItsItem) {
+  TTestDataController master;
+  master.AddColumn(IntType());
+  master.AddRows({{1}});
+  int notifications = 0, unbound = 0;
+  master.OnNotification = [&](TcxUpdateControlInfo*) {
+    ++notifications;
+    for (int i = 0; i < master.Relations()->Count(); ++i)
+      unbound += master.Relations()->Items(i)->Item() == nullptr;
+  };
+  TObject first, second;
+  master.Relations()->Add(&first);
+  master.Relations()->Add(&second);
+  EXPECT_GT(notifications, 0);
+  EXPECT_EQ(unbound, 0);
+  EXPECT_EQ(master.Relations()->FindByItem(&second), master.Relations()->Items(1));
+}
+
 TEST(ProviderMode, AStructureChangeInsideAnUpdateReloadsOnceAtItsEnd) {
   TTestRecordSource source;
   source.Rows = {{1}, {2}};
