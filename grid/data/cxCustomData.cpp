@@ -313,11 +313,10 @@ void TcxCustomDataController::FieldRemoved(TcxCustomDataField* Field) {
     if (FSearch) FSearch->Cancel();
     FSearchField = nullptr;
   }
-  if (Field == FIncrementalFilterField) {
-    FIncrementalFilterField = nullptr;
-    FIncrementalFilterText.clear();
-  }
+  const bool incrementalFilter = Field == FIncrementalFilterField;
   if (FInfo && !FDestroying) FInfo->RemoveField(Field);
+  // The rows its incremental filter hid come back.
+  if (incrementalFilter) ResetIncrementalFilter();
 }
 
 void TcxCustomDataController::UpdateField(TcxCustomDataField*) {}
@@ -673,8 +672,8 @@ bool TcxCustomDataController::SetEditValue(int ItemIndex, const Variant& Value,
 Variant TcxCustomDataController::GetEditValue(int ItemIndex, TcxEditValueKind Kind) {
   CheckItemIndex(ItemIndex);
   if (FUseNewItemRow && IsNewItemRowFocused() && !Provider()->IsEditing()) return Null();
-  return Provider()->GetEditValue(Provider()->EditingRecordIndex(), FieldOfItemIndex(ItemIndex),
-                                  Kind);
+  // Outside an edit the editor shows the record it would edit (the focused one).
+  return Provider()->GetEditValue(GetEditingRecordIndex(), FieldOfItemIndex(ItemIndex), Kind);
 }
 
 bool TcxCustomDataController::CanFocusRecord(int RecordIndex) {
@@ -886,10 +885,6 @@ void TcxCustomDataController::SendPendingNotifications() {
     return;
   if (changes.Contains(dccBookmark) && !SendUpdateInfo(std::make_unique<TcxBookmarkChangedInfo>()))
     return;
-  // A clone loaded its records: the pattern's focus follows its source.
-  if (changes.Contains(dccDetailLoaded))
-    if (TcxCustomDataController* pattern = GetPatternDataController(); pattern != this)
-      pattern->SyncFocused();
   TDestroyWatch watch(this);
   if (changes.Contains(dccGrouping) && !IsOwnerReading() && FOnGroupingChanged) {
     FOnGroupingChanged(this);
@@ -908,6 +903,10 @@ void TcxCustomDataController::SendPendingNotifications() {
     if (!watch.Alive()) return;
     FSortingEventRunning = false;
   }
+  // A clone loaded its records: the pattern's focus follows its source.
+  if (changes.Contains(dccDetailLoaded))
+    if (TcxCustomDataController* pattern = GetPatternDataController(); pattern != this)
+      pattern->SyncFocused();
 }
 
 void TcxCustomDataController::NotifyDataChanged() {
@@ -918,14 +917,17 @@ void TcxCustomDataController::NotifyDataChanged() {
     return;
   }
   TDestroyWatch watch(this);
-  if ((FPendingKind == dckValue || FPendingKind == dckRecord) && FPendingRecordIndex != -1 &&
-      FOnRecordChanged) {
-    FOnRecordChanged(this, FPendingRecordIndex, FPendingItemIndex);
-    if (!watch.Alive()) return;
-  }
-  if (FOnDataChanged) {
-    FOnDataChanged(this);
-    if (!watch.Alive()) return;
+  // A pattern only defines a detail level: the record events are its clones'.
+  if (!IsPattern()) {
+    if ((FPendingKind == dckValue || FPendingKind == dckRecord) && FPendingRecordIndex != -1 &&
+        FOnRecordChanged) {
+      FOnRecordChanged(this, FPendingRecordIndex, FPendingItemIndex);
+      if (!watch.Alive()) return;
+    }
+    if (FOnDataChanged) {
+      FOnDataChanged(this);
+      if (!watch.Alive()) return;
+    }
   }
   if (IsGridMode() && Provider()->LockCount() > 0) return;
   const std::vector<TcxDataChangedEvent> listeners = FDataChangedListeners;
@@ -1532,7 +1534,12 @@ int TcxCustomDataController::SetIncrementalFilter(int ItemIndex, const AnsiStrin
   FIncrementalFilterField = FieldOfItemIndex(ItemIndex);
   FIncrementalFilterText = Text;
   Refresh();
-  return GetFilteredRecordCount() > 0 ? GetFilteredRecordIndex(0) : -1;
+  // The editing record stays in the rows whether it matches or not: the answer is a match.
+  for (int i = 0; i < GetFilteredRecordCount(); ++i) {
+    const int record = GetFilteredRecordIndex(i);
+    if (!HasIncrementalFilter() || IsIncrementalFilterMatch(record)) return record;
+  }
+  return -1;
 }
 
 bool TcxCustomDataController::ChangeIncrementalFilterText(const AnsiString& Text) {

@@ -322,6 +322,20 @@ TEST_F(TEditFixture, CancelRestoresTheBackup) {
                EcxInvalidDataControllerOperation);
 }
 
+// Before an edit begins an editor shows the value of the record it would edit.
+TEST_F(TEditFixture, TheEditValueOutsideAnEditIsTheFocusedRecords) {
+  DC.ChangeFocusedRowIndex(2);
+  ASSERT_FALSE(DC.IsEditing());
+  EXPECT_EQ(DC.GetEditValue(Name, evkValue).AsString(), "c");
+  DC.Edit();
+  EXPECT_TRUE(DC.SetEditValue(Name, "z", evkValue));
+  EXPECT_EQ(DC.GetEditValue(Name, evkValue).AsString(), "z");
+  DC.Cancel();
+  EXPECT_EQ(DC.GetEditValue(Name, evkValue).AsString(), "c");
+  DC.ChangeFocusedRowIndex(-1); // no record to edit
+  EXPECT_THROW(DC.GetEditValue(Name, evkValue), EcxInvalidDataControllerOperation);
+}
+
 TEST_F(TEditFixture, PostDiscardsAnUntouchedInsertion) {
   DC.Groups()->ChangeGrouping(Group, 0);
   DC.Groups()->FullExpand();
@@ -641,6 +655,37 @@ TEST(DataControllerEvents, DeferredWhileLoadingAndAlone) {
   EXPECT_EQ(listener.Calls, 1);
 }
 
+// A pattern is the definition of a detail level: its own record events stay silent (its clones
+// fire theirs), its listeners still hear of changes.
+TEST(DataControllerEvents, APatternFiresNoRecordEvents) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}});
+  struct TListener : TObject {
+    int Calls = 0;
+    void Changed(TObject*) { ++Calls; }
+  } listener;
+  dc.AddDataChangedListener(MakeEvent<&TListener::Changed>(&listener));
+  dc.SetIsPattern(true);
+  dc.Trace.clear();
+  listener.Calls = 0;
+  const int record = dc.AppendRecord();
+  dc.SetValue(record, 0, 5);
+  EXPECT_EQ(std::count(dc.Trace.begin(), dc.Trace.end(), "OnDataChanged"), 0);
+  EXPECT_EQ(std::count_if(dc.Trace.begin(), dc.Trace.end(),
+                          [](const std::string& T) { return T.rfind("OnRecordChanged", 0) == 0; }),
+            0);
+  EXPECT_EQ(std::count_if(dc.Trace.begin(), dc.Trace.end(),
+                          [](const std::string& T) { return T.rfind("Data(", 0) == 0; }),
+            2);
+  EXPECT_EQ(listener.Calls, 2);
+  dc.SetIsPattern(false);
+  dc.Trace.clear();
+  dc.AppendRecord();
+  EXPECT_EQ(std::count(dc.Trace.begin(), dc.Trace.end(), "OnDataChanged"), 1);
+  dc.RemoveDataChangedListener(MakeEvent<&TListener::Changed>(&listener));
+}
+
 TEST(DataControllerEvents, SortingEventAfterTheUpdateNotWhileReading) {
   TComponent owner(nullptr);
   TTestDataController dc(&owner);
@@ -718,6 +763,32 @@ TEST(DataControllerSearch, IncrementalFilterAndTextSearch) {
   EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 3}));
   dc.ResetIncrementalFilter();
   EXPECT_EQ(dc.GetRowCount(), 7);
+}
+
+// The editing record stays in the rows whatever the incremental filter says, but it is no
+// match: the answer names the first record that matches. The filter's item going lifts it.
+TEST(DataControllerSearch, IncrementalFilterAnswersMatchesOnlyAndLeavesWithItsItem) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  const int size = dc.AddColumn(IntType());
+  dc.AddRows({{"Ankara", 1}, {"Bursa", 2}, {"adana", 1}});
+  dc.ChangeFocusedRowIndex(1);
+  dc.Edit();
+  ASSERT_TRUE(dc.IsEditing());
+  EXPECT_EQ(dc.SetIncrementalFilter(name, "zz"), -1);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{1}));
+  EXPECT_EQ(dc.SetIncrementalFilter(name, "bu"), 1);
+  EXPECT_EQ(dc.SetIncrementalFilter(name, "ad"), 2);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{1, 2}));
+  dc.Cancel();
+
+  EXPECT_EQ(dc.SetIncrementalFilter(size, "2"), 1);
+  EXPECT_EQ(dc.GetRowCount(), 1);
+  dc.RemoveItem(dc.GetItem(size));
+  EXPECT_FALSE(dc.HasIncrementalFilter());
+  EXPECT_EQ(dc.GetIncrementalFilterText(), "");
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 1, 2}));
+  CheckControllerInvariants(&dc);
 }
 
 TEST(DataControllerLife, AssignCopiesFilterAndEventsOnly) {
