@@ -1117,8 +1117,10 @@ void TcxCustomDataController::LoadData() {
     FStorage->ClearRecords(provider->PostingFromSource());
     provider->RecordHandlesChanged(false);
   }
-  if (provider->IsActive() && !IsProviderAppendMode() && !IsPattern()) { // a pattern loads none
-    if (IsGridMode()) {
+  if (provider->IsActive() && !IsProviderAppendMode()) {
+    if (IsPattern()) {
+      // A pattern loads none; the records it held are gone all the same.
+    } else if (IsGridMode()) {
       FStorage->BeginLoad();
       try {
         provider->LoadGridModeBuffer();

@@ -843,6 +843,30 @@ public:
   }
 };
 
+// A pattern in provider mode loads no records, but a reload still drops what pointed at the
+// records it held (here the bookmark).
+TEST(ProviderMode, APatternsReloadForgetsItsRecords) {
+  TTestRecordSource source;
+  source.Rows = {{1}, {2}};
+  source.Deleted.assign(2, false);
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.SetCustomDataSource(&source);
+  dc.SetIsPattern(true);
+  EXPECT_EQ(dc.GetRecordCount(), 0);
+  dc.AppendRecord(); // held until the next load
+  dc.Refresh();      // (a record source reports its own changes)
+  ASSERT_EQ(dc.GetRowCount(), 1);
+  dc.ChangeFocusedRowIndex(0);
+  dc.SaveBookmark();
+  ASSERT_TRUE(dc.IsBookmarkAvailable());
+  dc.DataChanged(dckAll, -1, -1); // a full reload
+  EXPECT_EQ(dc.GetRecordCount(), 0);
+  EXPECT_FALSE(dc.IsBookmarkAvailable());
+  EXPECT_NO_THROW(dc.GotoBookmark());
+  dc.SetCustomDataSource(nullptr);
+}
+
 TEST(ProviderMode, ValuesSortingAndRecordsThroughTheSource) {
   TTestRecordSource source;
   source.Rows = {{3, "c"}, {1, "a"}, {2, "b"}};
