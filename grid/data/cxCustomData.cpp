@@ -473,6 +473,8 @@ int TcxCustomDataController::InsertRecord(int RecordIndex) {
   }
   if (IsProviderMode()) return Provider()->InsertRecord(RecordIndex);
   FStorage->InsertRecord(RecordIndex);
+  // The bookmark stays on its record, which moved up by one.
+  if (FBookmarkRecordIndex >= RecordIndex) ++FBookmarkRecordIndex;
   RecordInserted(RecordIndex);
   DataChanged(dckNewRecord, -1, -1);
   return RecordIndex;
@@ -494,7 +496,12 @@ void TcxCustomDataController::DeleteRecord(int RecordIndex) {
     FStorage->DeleteRecord(RecordIndex);
     Provider()->RecordHandlesChanged(false);
     RecordDeleted(RecordIndex);
+    // A bookmark on a later record stays on it (one down); the check of RecordsChanged, made
+    // while the rows still count the old records, is for a bookmark on the deleted record.
+    const int bookmark = FBookmarkRecordIndex;
+    if (bookmark > RecordIndex) FBookmarkRecordIndex = -1;
     RecordsChanged(RecordIndex);
+    if (bookmark > RecordIndex) FBookmarkRecordIndex = bookmark - 1;
     CheckNewItemRecord(RecordIndex);
   }
   DataChanged(dckDeleteRecord, -1, -1);

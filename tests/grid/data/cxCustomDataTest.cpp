@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "grid/data/cxCustomData.h"
@@ -538,6 +539,40 @@ TEST(DataControllerRows, NavigationAndBookmark) {
   dc.Trace.clear();
   dc.ChangeFocusedRowIndex(dc.GetFocusedRowIndex());
   EXPECT_TRUE(dc.Trace.empty());
+}
+
+// Records before the bookmarked one come and go: the bookmark stays on its record.
+TEST(DataControllerRows, TheBookmarkFollowsItsRecord) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"a"}, {"b"}, {"c"}, {"d"}});
+  dc.Filter()->AddCondition(nullptr, dc.GetItem(name), foNotEqual, "b", "b");
+  dc.Filter()->SetActive(true); // the record before the bookmarked one is hidden
+  dc.ChangeFocusedRecordIndex(3);
+  dc.SaveBookmark();
+  auto bookmarked = [&] { return dc.GetValue(dc.BookmarkRecordIndex(), name).AsString(); };
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } cases[] = {
+      {"delete before", [&] { dc.DeleteRecord(0); }},
+      {"insert before", [&] { dc.InsertRecord(0); }},
+      {"insert right before", [&] { dc.InsertRecord(dc.BookmarkRecordIndex()); }},
+      {"delete right before", [&] { dc.DeleteRecord(dc.BookmarkRecordIndex() - 1); }},
+      {"append after", [&] { dc.AppendRecord(); }},
+      {"delete after", [&] { dc.DeleteRecord(dc.GetRecordCount() - 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    ASSERT_TRUE(dc.IsBookmarkAvailable());
+    EXPECT_EQ(bookmarked(), "d");
+  }
+  dc.GotoFirst();
+  dc.GotoBookmark();
+  EXPECT_EQ(dc.GetValue(dc.GetFocusedRecordIndex(), name).AsString(), "d");
+  dc.DeleteRecord(dc.BookmarkRecordIndex()); // its own record takes it along
+  EXPECT_FALSE(dc.IsBookmarkAvailable());
 }
 
 TEST(DataControllerRows, SelectionModes) {
