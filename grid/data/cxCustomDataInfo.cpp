@@ -904,7 +904,7 @@ void TcxCustomDataControllerInfo::Update() {
   ExpandingInfo->Clear();
   if (ExpandingFlag || sawExpanding) RecalcSelectionRows(false);
   if (sortingOrExpanding) FDataController->SaveSelectionState();
-  if (summaryPending && !FDataController->IsLoading() && !FDataController->IsDestroying())
+  if (summaryPending && !FDataController->IsOwnerReading() && !FDataController->IsDestroying())
     FDataController->CalculateSummaries();
   FInUpdate = false;
   ReportChanges(Changes + done);
