@@ -47,6 +47,18 @@ template <class T> std::unique_ptr<T> MakeFromClass(TClass Class, TObject* Arg, 
   made.release();
   return std::unique_ptr<T>(object);
 }
+
+// Records from From on moved by Delta (a record inserted or deleted before them): the focus and
+// the selected data rows, which the rows are rebuilt from by record index, follow their records.
+void ShiftRowStructureRecords(TcxCustomDataControllerInfo* Info, int From, int Delta) {
+  if (Info->FocusingInfo->RecordIndex >= From) Info->FocusingInfo->RecordIndex += Delta;
+  TcxDataSelection* selection = Info->Selection.get();
+  if (!selection->EntriesAreRows()) return;
+  for (int i = 0; i < selection->Count(); ++i) {
+    TcxDataSelectionInfo& entry = selection->MutableItems(i);
+    if (entry.Level != -1 && entry.RecordIndex >= From) entry.RecordIndex += Delta; // group: -1
+  }
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -473,8 +485,12 @@ int TcxCustomDataController::InsertRecord(int RecordIndex) {
   }
   if (IsProviderMode()) return Provider()->InsertRecord(RecordIndex);
   FStorage->InsertRecord(RecordIndex);
-  // The bookmark stays on its record, which moved up by one.
+  // What refers to the records that moved up follows them: the bookmark, the focus, the
+  // selection and a record being edited.
   if (FBookmarkRecordIndex >= RecordIndex) ++FBookmarkRecordIndex;
+  ShiftRowStructureRecords(DataControllerInfo(), RecordIndex, 1);
+  if (const int editing = Provider()->EditingRecordIndex(); editing >= RecordIndex)
+    Provider()->SetEditingRecordIndex(editing + 1);
   RecordInserted(RecordIndex);
   DataChanged(dckNewRecord, -1, -1);
   return RecordIndex;
@@ -495,6 +511,16 @@ void TcxCustomDataController::DeleteRecord(int RecordIndex) {
   } else {
     FStorage->DeleteRecord(RecordIndex);
     Provider()->RecordHandlesChanged(false);
+    // The focus and the selection follow the records that moved down; the deleted record's own
+    // selection entry goes (the focus on it passes to the record that takes its place).
+    if (RecordIndex >= 0) {
+      TcxCustomDataControllerInfo* info = DataControllerInfo();
+      if (info->Selection->EntriesAreRows())
+        info->Selection->RemoveIf([RecordIndex](const TcxDataSelectionInfo& Entry) {
+          return Entry.Level != -1 && Entry.RecordIndex == RecordIndex;
+        });
+      ShiftRowStructureRecords(info, RecordIndex + 1, -1);
+    }
     RecordDeleted(RecordIndex);
     // A bookmark on a later record stays on it (one down); the check of RecordsChanged, made
     // while the rows still count the old records, is for a bookmark on the deleted record.

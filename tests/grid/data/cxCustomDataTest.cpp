@@ -575,6 +575,49 @@ TEST(DataControllerRows, TheBookmarkFollowsItsRecord) {
   EXPECT_FALSE(dc.IsBookmarkAvailable());
 }
 
+// Records inserted or deleted before them: the focused record, the selected rows and the record
+// being edited stay what they were.
+TEST(DataControllerRows, FocusSelectionAndEditFollowTheirRecords) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"a"}, {"b"}, {"c"}, {"d"}, {"e"}});
+  dc.SetSortOrderOf(name, soDescending); // the rows' order is not the records'
+  dc.SetMultiSelect(true);
+  auto text = [&](int Record) { return std::string(VarToStr(dc.GetValue(Record, name))); };
+  auto focused = [&] { return text(dc.GetFocusedRecordIndex()); };
+  auto selected = [&] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < dc.GetSelectedCount(); ++i)
+      texts.push_back(text(dc.GetRowInfo(dc.GetSelectedRowIndex(i)).RecordIndex));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  dc.ChangeFocusedRecordIndex(3);
+  dc.ChangeRowSelection(dc.GetRowIndexByRecordIndex(1, false), true);
+  dc.ChangeRowSelection(dc.GetRowIndexByRecordIndex(4, false), true);
+  const std::vector<std::string> be = {"b", "e"};
+  dc.DeleteRecord(0);
+  EXPECT_EQ(focused(), "d");
+  EXPECT_EQ(selected(), be);
+  dc.InsertRecord(0);
+  EXPECT_EQ(focused(), "d");
+  EXPECT_EQ(selected(), be);
+  dc.DeleteRecord(1); // a selected record: its entry goes with it
+  EXPECT_EQ(selected(), (std::vector<std::string>{"e"}));
+  EXPECT_EQ(focused(), "d");
+  CheckControllerInvariants(&dc);
+
+  dc.Edit();
+  ASSERT_TRUE(dc.SetEditValue(name, "x", evkValue));
+  dc.InsertRecord(0);
+  EXPECT_EQ(text(dc.Provider()->EditingRecordIndex()), "x");
+  dc.Cancel(); // the backup goes back into the edited record, not into the one inserted
+  std::vector<std::string> all;
+  for (int r = 0; r < dc.GetRecordCount(); ++r) all.push_back(text(r));
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, (std::vector<std::string>{"", "", "c", "d", "e"}));
+}
+
 TEST(DataControllerRows, SelectionModes) {
   TTestDataController dc;
   dc.AddColumn(IntType());
