@@ -764,6 +764,25 @@ TEST(DataControllerEvents, APatternFiresNoRecordEvents) {
   dc.RemoveDataChangedListener(MakeEvent<&TListener::Changed>(&listener));
 }
 
+// Two listeners of one kind (two lookup editors on one list source): one leaving keeps the
+// other, whose method is the same.
+TEST(DataControllerEvents, RemovingAListenerKeepsAnotherObjectsSameMethod) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}});
+  struct TListener : TObject {
+    int Calls = 0;
+    void Changed(TObject*) { ++Calls; }
+  } first, second;
+  dc.AddDataChangedListener(MakeEvent<&TListener::Changed>(&first));
+  dc.AddDataChangedListener(MakeEvent<&TListener::Changed>(&second));
+  dc.RemoveDataChangedListener(MakeEvent<&TListener::Changed>(&second));
+  dc.SetValue(0, 0, 2);
+  EXPECT_EQ(first.Calls, 1);
+  EXPECT_EQ(second.Calls, 0);
+  dc.RemoveDataChangedListener(MakeEvent<&TListener::Changed>(&first));
+}
+
 TEST(DataControllerEvents, SortingEventAfterTheUpdateNotWhileReading) {
   TComponent owner(nullptr);
   TTestDataController dc(&owner);
