@@ -483,15 +483,24 @@ int TcxCustomDataController::InsertRecord(int RecordIndex) {
     AppendRecordFromProvider();
     return GetRecordCount() - 1;
   }
-  if (IsProviderMode()) return Provider()->InsertRecord(RecordIndex);
-  FStorage->InsertRecord(RecordIndex);
   // What refers to the records that moved up follows them: the bookmark, the focus, the
-  // selection and a record being edited.
-  if (FBookmarkRecordIndex >= RecordIndex) ++FBookmarkRecordIndex;
-  ShiftRowStructureRecords(DataControllerInfo(), RecordIndex, 1);
-  if (const int editing = Provider()->EditingRecordIndex(); editing >= RecordIndex)
-    Provider()->SetEditingRecordIndex(editing + 1);
-  RecordInserted(RecordIndex);
+  // selection, a record being edited and the clones of master records.
+  auto recordsMovedUp = [this, RecordIndex] {
+    if (FBookmarkRecordIndex >= RecordIndex) ++FBookmarkRecordIndex;
+    ShiftRowStructureRecords(DataControllerInfo(), RecordIndex, 1);
+    if (const int editing = Provider()->EditingRecordIndex(); editing >= RecordIndex)
+      Provider()->SetEditingRecordIndex(editing + 1);
+    RecordInserted(RecordIndex);
+  };
+  if (IsProviderMode()) {
+    // A source that inserts puts the record in place (one that cannot appends it).
+    const int count = GetRecordCount();
+    const int index = Provider()->InsertRecord(RecordIndex);
+    if (index == RecordIndex && GetRecordCount() > count) recordsMovedUp();
+    return index;
+  }
+  FStorage->InsertRecord(RecordIndex);
+  recordsMovedUp();
   DataChanged(dckNewRecord, -1, -1);
   return RecordIndex;
 }

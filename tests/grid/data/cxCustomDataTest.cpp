@@ -933,6 +933,10 @@ public:
     return Integer(100 + Rows.size() - 1);
   }
   void DeleteRecord(TcxDataRecordHandle Record) override { Deleted[size_t(Record - 100)] = true; }
+  bool Insertable = false;
+  bool IsInsertSupported() override { return Insertable; }
+  // The new row's handle; where it stands is the controller's record order.
+  TcxDataRecordHandle InsertRecord(TcxDataRecordHandle) override { return AppendRecord(); }
   bool IsNativeCompare() override { return Native; }
   int NativeCompare(TcxDataRecordHandle A, TcxDataRecordHandle B, TcxDataItemHandle Item) override {
     ++NativeCompares;
@@ -962,6 +966,29 @@ TEST(ProviderMode, APatternsReloadForgetsItsRecords) {
   EXPECT_FALSE(dc.IsBookmarkAvailable());
   EXPECT_NO_THROW(dc.GotoBookmark());
   dc.SetCustomDataSource(nullptr);
+}
+
+// A source that inserts: the record goes in place, and the focus and the bookmark stay on their
+// records; a source that cannot insert appends, and nothing moves.
+TEST(ProviderMode, AnInsertionInPlaceKeepsFocusAndBookmarkOnTheirRecords) {
+  for (const bool insertable : {true, false}) {
+    SCOPED_TRACE(insertable ? "inserts" : "appends");
+    TTestRecordSource source;
+    source.Rows = {{1}, {2}, {3}};
+    source.Deleted.assign(3, false);
+    source.Insertable = insertable;
+    TTestDataController dc;
+    dc.AddColumn(IntType());
+    dc.SetCustomDataSource(&source);
+    dc.ChangeFocusedRecordIndex(2);
+    dc.SaveBookmark();
+    EXPECT_EQ(dc.InsertRecord(1), insertable ? 1 : 3);
+    dc.Refresh(); // (a source reports its own changes)
+    ASSERT_EQ(dc.GetRecordCount(), 4);
+    EXPECT_EQ(dc.GetValue(dc.GetFocusedRecordIndex(), 0).AsInteger(), 3);
+    EXPECT_EQ(dc.GetValue(dc.BookmarkRecordIndex(), 0).AsInteger(), 3);
+    dc.SetCustomDataSource(nullptr);
+  }
 }
 
 TEST(ProviderMode, ValuesSortingAndRecordsThroughTheSource) {
