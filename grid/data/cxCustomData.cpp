@@ -47,18 +47,6 @@ template <class T> std::unique_ptr<T> MakeFromClass(TClass Class, TObject* Arg, 
   made.release();
   return std::unique_ptr<T>(object);
 }
-
-// Records from From on moved by Delta (a record inserted or deleted before them): the focus and
-// the selected data rows, which the rows are rebuilt from by record index, follow their records.
-void ShiftRowStructureRecords(TcxCustomDataControllerInfo* Info, int From, int Delta) {
-  if (Info->FocusingInfo->RecordIndex >= From) Info->FocusingInfo->RecordIndex += Delta;
-  TcxDataSelection* selection = Info->Selection.get();
-  if (!selection->EntriesAreRows()) return;
-  for (int i = 0; i < selection->Count(); ++i) {
-    TcxDataSelectionInfo& entry = selection->MutableItems(i);
-    if (entry.Level != -1 && entry.RecordIndex >= From) entry.RecordIndex += Delta; // group: -1
-  }
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -483,24 +471,27 @@ int TcxCustomDataController::InsertRecord(int RecordIndex) {
     AppendRecordFromProvider();
     return GetRecordCount() - 1;
   }
-  // What refers to the records that moved up follows them: the bookmark, the focus, the
-  // selection, a record being edited and the clones of master records.
-  auto recordsMovedUp = [this, RecordIndex] {
+  // What refers to the records that move up follows them: the rows, the bookmark, a record
+  // being edited and the clones of master records.
+  auto recordsMoveUp = [this, RecordIndex] {
+    DataControllerInfo()->RecordsMoved(RecordIndex, 1);
     if (FBookmarkRecordIndex >= RecordIndex) ++FBookmarkRecordIndex;
-    ShiftRowStructureRecords(DataControllerInfo(), RecordIndex, 1);
     if (const int editing = Provider()->EditingRecordIndex(); editing >= RecordIndex)
       Provider()->SetEditingRecordIndex(editing + 1);
-    RecordInserted(RecordIndex);
   };
   if (IsProviderMode()) {
     // A source that inserts puts the record in place (one that cannot appends it).
     const int count = GetRecordCount();
     const int index = Provider()->InsertRecord(RecordIndex);
-    if (index == RecordIndex && GetRecordCount() > count) recordsMovedUp();
+    if (index == RecordIndex && GetRecordCount() > count) {
+      recordsMoveUp();
+      RecordInserted(RecordIndex);
+    }
     return index;
   }
   FStorage->InsertRecord(RecordIndex);
-  recordsMovedUp();
+  recordsMoveUp();
+  RecordInserted(RecordIndex);
   DataChanged(dckNewRecord, -1, -1);
   return RecordIndex;
 }
@@ -520,16 +511,9 @@ void TcxCustomDataController::DeleteRecord(int RecordIndex) {
   } else {
     FStorage->DeleteRecord(RecordIndex);
     Provider()->RecordHandlesChanged(false);
-    // The focus and the selection follow the records that moved down; the deleted record's own
-    // selection entry goes (the focus on it passes to the record that takes its place).
-    if (RecordIndex >= 0) {
-      TcxCustomDataControllerInfo* info = DataControllerInfo();
-      if (info->Selection->EntriesAreRows())
-        info->Selection->RemoveIf([RecordIndex](const TcxDataSelectionInfo& Entry) {
-          return Entry.Level != -1 && Entry.RecordIndex == RecordIndex;
-        });
-      ShiftRowStructureRecords(info, RecordIndex + 1, -1);
-    }
+    // The rows follow the records that moved down (a focus on the deleted record passes to the
+    // record that takes its place).
+    if (RecordIndex >= 0) DataControllerInfo()->RecordsMoved(RecordIndex + 1, -1);
     RecordDeleted(RecordIndex);
     // A bookmark on a later record stays on it (one down); the check of RecordsChanged, made
     // while the rows still count the old records, is for a bookmark on the deleted record.
@@ -579,6 +563,41 @@ void TcxCustomDataController::CheckEditingRecord(int RecordIndex) {
   if (editing == cxNullRecordIndex) return;
   if ((RecordIndex >= 0 && RecordIndex <= editing) || GetRecordCount() <= editing)
     Provider()->EndEditing();
+}
+
+// A member of the row structure kept with the record operations that call it.
+void TcxCustomDataControllerInfo::RecordsMoved(int From, int Delta) {
+  const int deleted = Delta < 0 ? From - 1 : -1;
+  int deletedAt = -1;
+  for (size_t p = 0; p < FRecordList.size(); ++p) {
+    int& record = FRecordList[p];
+    if (record >= From) record += Delta;
+    else if (record == deleted) {
+      record = -1;
+      deletedAt = int(p);
+    }
+  }
+  // Until the rebuild, the deleted record's place answers for its group with another record of
+  // the group: the expansion is saved by the group's values then.
+  if (deletedAt >= 0 && IsGrouped())
+    if (const int g = DataGroups->DeepestGroupOf(deletedAt); g >= 0) {
+      const TcxDataGroupInfo& group = DataGroups->Items(g);
+      const int other = deletedAt < group.Last ? deletedAt + 1 : deletedAt - 1;
+      if (other >= group.First && other <= group.Last)
+        FRecordList[size_t(deletedAt)] = FRecordList[size_t(other)];
+    }
+  FPositionsValid = false;
+  if (FocusingInfo->RecordIndex >= From) FocusingInfo->RecordIndex += Delta;
+  if (!Selection->EntriesAreRows()) return;
+  // Data entries name records; group entries (level -1) name groups.
+  if (deleted >= 0)
+    Selection->RemoveIf([deleted](const TcxDataSelectionInfo& Entry) {
+      return Entry.Level != -1 && Entry.RecordIndex == deleted;
+    });
+  for (int i = 0; i < Selection->Count(); ++i) {
+    TcxDataSelectionInfo& entry = Selection->MutableItems(i);
+    if (entry.Level != -1 && entry.RecordIndex >= From) entry.RecordIndex += Delta;
+  }
 }
 
 void TcxCustomDataController::RecordLoaded(int RecordIndex) {

@@ -479,6 +479,34 @@ TEST_F(TGroupedFixture, ExpansionAndSelectionSurviveAReloadByValue) {
   EXPECT_EQ(DC.GetRowCount(), 2);
 }
 
+// Records inserted and deleted renumber the records after them: the expansion, saved by the
+// groups' values, is still read from the records of each group.
+TEST_F(TGroupedFixture, ExpansionSurvivesRecordsInsertedAndDeleted) {
+  ExpandAsInTheTree(); // A and B1 expanded, B2 and C collapsed
+  auto expanded = [&] {
+    std::vector<std::string> groups;
+    for (int row = 0; row < DC.GetRowCount(); ++row)
+      if (const TcxDataRowInfo info = DC.GetRowInfo(row); info.Level < 2 && info.Expanded)
+        groups.push_back(std::string(VarToStr(DC.GetRowValue(info, Value))));
+    return groups;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } cases[] = {
+      {"the first record of A and of B1 deleted", [&] { DC.DeleteRecord(2); }},
+      {"a record inserted in front", [&] { DC.InsertRecord(0); }},
+      {"it deleted again", [&] { DC.DeleteRecord(0); }},
+      {"a record of B2 deleted", [&] { DC.DeleteRecord(0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    EXPECT_EQ(expanded(), (std::vector<std::string>{"A", "B1"}));
+  }
+  CheckControllerInvariants(&DC);
+}
+
 TEST_F(TGroupedFixture, DeletingASelectedGroupAndItsRowDeletesEachRecordOnce) {
   ExpandAsInTheTree();
   DC.SetMultiSelect(true);
