@@ -515,12 +515,11 @@ void TcxCustomDataController::DeleteRecord(int RecordIndex) {
     // record that takes its place).
     if (RecordIndex >= 0) DataControllerInfo()->RecordsMoved(RecordIndex + 1, -1);
     RecordDeleted(RecordIndex);
-    // A bookmark on a later record stays on it (one down); the check of RecordsChanged, made
-    // while the rows still count the old records, is for a bookmark on the deleted record.
-    const int bookmark = FBookmarkRecordIndex;
-    if (bookmark > RecordIndex) FBookmarkRecordIndex = -1;
-    RecordsChanged(RecordIndex);
-    if (bookmark > RecordIndex) FBookmarkRecordIndex = bookmark - 1;
+    // A bookmark on a later record moves down with it (the check of RecordsChanged then looks
+    // only at whether it is still shown); one on the deleted record goes.
+    const bool bookmarkMoves = FBookmarkRecordIndex > RecordIndex;
+    if (bookmarkMoves) --FBookmarkRecordIndex;
+    RecordsChanged(bookmarkMoves ? -1 : RecordIndex);
     CheckNewItemRecord(RecordIndex);
   }
   DataChanged(dckDeleteRecord, -1, -1);
