@@ -944,10 +944,14 @@ public:
   int Loads = 0, NativeCompares = 0;
   bool Native = false;
 
+  int FailAfter = -1; // the number of handles a load gives before it fails (-1: never)
   void LoadRecordHandles() override {
     ++Loads;
-    for (size_t i = 0; i < Rows.size(); ++i)
+    int given = 0;
+    for (size_t i = 0; i < Rows.size(); ++i) {
+      if (given++ == FailAfter) throw Exception("the source is gone");
       if (!Deleted[i]) AddLoadedRecordHandle(Integer(100 + i));
+    }
   }
   Variant GetValue(TcxDataRecordHandle Record, TcxDataItemHandle Item) override {
     return Rows[size_t(Record - 100)][size_t(Item)];
@@ -1017,6 +1021,28 @@ TEST(ProviderMode, AnInsertionInPlaceKeepsFocusAndBookmarkOnTheirRecords) {
     EXPECT_EQ(dc.GetValue(dc.BookmarkRecordIndex(), 0).AsInteger(), 3);
     dc.SetCustomDataSource(nullptr);
   }
+}
+
+// A load that fails: the failure reaches the caller, the records read so far stay, the update
+// and the source's notifications are unlocked, and the next load starts from an empty storage.
+TEST(ProviderMode, AFailedLoadKeepsWhatItReadAndUnlocks) {
+  TTestRecordSource source;
+  source.Rows = {{1}, {2}, {3}};
+  source.Deleted.assign(3, false);
+  source.FailAfter = 2;
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  EXPECT_THROW(dc.SetCustomDataSource(&source), Exception);
+  EXPECT_EQ(dc.GetRecordCount(), 2);
+  EXPECT_EQ(dc.LockCount(), 0);
+  EXPECT_EQ(dc.Provider()->NotifyLockCount(), 0);
+  source.FailAfter = -1;
+  dc.DataChanged(dckAll, -1, -1); // reloads
+  ASSERT_EQ(dc.GetRecordCount(), 3);
+  EXPECT_EQ(dc.GetRowCount(), 3);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(dc.GetValue(r, 0).AsInteger(), r + 1);
+  CheckControllerInvariants(&dc);
+  dc.SetCustomDataSource(nullptr);
 }
 
 TEST(ProviderMode, ValuesSortingAndRecordsThroughTheSource) {
