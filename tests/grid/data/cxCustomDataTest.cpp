@@ -811,6 +811,26 @@ TEST(DataControllerEvents, RemovingAListenerKeepsAnotherObjectsSameMethod) {
   dc.RemoveDataChangedListener(MakeEvent<&TListener::Changed>(&first));
 }
 
+// A view's handler that fails: the failure reaches the caller, and the next change is told on
+// its own (the failed change is not merged into it) with the controller unlocked.
+TEST(DataControllerEvents, AFailingHandlerLeavesNoChangePending) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}, {2}});
+  bool fail = true;
+  dc.OnNotification = [&](TcxUpdateControlInfo* Info) {
+    if (fail && dynamic_cast<TcxDataChangedInfo*>(Info)) throw Exception("the view failed");
+  };
+  EXPECT_THROW(dc.SetValue(0, 0, 5), Exception);
+  EXPECT_EQ(dc.LockCount(), 0);
+  fail = false;
+  dc.Trace.clear();
+  dc.SetValue(1, 0, 7);
+  ASSERT_FALSE(dc.Trace.empty());
+  EXPECT_EQ(dc.Trace.front(), "Data(0,0,1)");
+  EXPECT_EQ(dc.GetValue(0, 0).AsInteger(), 5);
+}
+
 TEST(DataControllerEvents, SortingEventAfterTheUpdateNotWhileReading) {
   TComponent owner(nullptr);
   TTestDataController dc(&owner);
