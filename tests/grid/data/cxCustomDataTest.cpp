@@ -672,6 +672,43 @@ TEST(DataControllerRows, SelectionModes) {
   EXPECT_THROW(dc.ChangeRowSelection(6, true), EcxInvalidDataControllerOperation);
 }
 
+// The selection notification names the rows that changed while at most one row was selected
+// before and after; otherwise it names none (any row may have changed).
+TEST(DataControllerRows, SelectionNotificationsNameTheChangedRows) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{0}, {1}, {2}, {3}, {4}});
+  dc.ChangeFocusedRowIndex(3);
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<std::string> Trace;
+  } steps[] = {
+      {"single: the focused row unselected",
+       [&] { dc.SetFocusedSelected(false); },
+       {"Selection(3)"}},
+      {"single: selected again", [&] { dc.SetFocusedSelected(true); }, {"Selection(3)"}},
+      {"multi: the first row selected",
+       [&] {
+         dc.SetMultiSelect(true);
+         dc.ClearSelection();
+         dc.Trace.clear();
+         dc.ChangeRowSelection(2, true);
+       },
+       {"Selection(2)"}},
+      {"multi: a second one", [&] { dc.ChangeRowSelection(4, true); }, {"Selection()"}},
+      {"multi: back to one", [&] { dc.ChangeRowSelection(4, false); }, {"Selection()"}},
+      {"multi: none", [&] { dc.ChangeRowSelection(2, false); }, {"Selection(2)"}},
+      {"multi: another one alone", [&] { dc.ChangeRowSelection(0, true); }, {"Selection(0)"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    dc.Trace.clear();
+    step.Change();
+    EXPECT_EQ(dc.Trace, step.Trace);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Filtering, as the row structure applies it
 
