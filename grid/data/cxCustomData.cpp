@@ -567,24 +567,9 @@ void TcxCustomDataController::CheckEditingRecord(int RecordIndex) {
 // A member of the row structure kept with the record operations that call it.
 void TcxCustomDataControllerInfo::RecordsMoved(int From, int Delta) {
   const int deleted = Delta < 0 ? From - 1 : -1;
-  int deletedAt = -1;
-  for (size_t p = 0; p < FRecordList.size(); ++p) {
-    int& record = FRecordList[p];
+  for (int& record : FRecordList)
     if (record >= From) record += Delta;
-    else if (record == deleted) {
-      record = -1;
-      deletedAt = int(p);
-    }
-  }
-  // Until the rebuild, the deleted record's place answers for its group with another record of
-  // the group: the expansion is saved by the group's values then.
-  if (deletedAt >= 0 && IsGrouped())
-    if (const int g = DataGroups->DeepestGroupOf(deletedAt); g >= 0) {
-      const TcxDataGroupInfo& group = DataGroups->Items(g);
-      const int other = deletedAt < group.Last ? deletedAt + 1 : deletedAt - 1;
-      if (other >= group.First && other <= group.Last)
-        FRecordList[size_t(deletedAt)] = FRecordList[size_t(other)];
-    }
+    else if (record == deleted) record = -1; // none until the rebuild
   FPositionsValid = false;
   if (FocusingInfo->RecordIndex >= From) FocusingInfo->RecordIndex += Delta;
   if (!Selection->EntriesAreRows()) return;

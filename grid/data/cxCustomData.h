@@ -782,7 +782,8 @@ public:
   int GetFocusedRecordIndex() const;
   int GetPrevFocusedRowIndex() const { return PrevFocusingInfo->RowIndex; }
   int GetPrevFocusedRecordIndex() const { return PrevFocusingInfo->RecordIndex; }
-  // Drops selection entries of records (or groups) at or beyond the record count.
+  // Drops selection entries of records at or beyond the record count (of groups: the group
+  // count).
   void RecordsChanged();
   // Records from From on moved by Delta in the storage (one inserted at From, or the one before
   // From deleted): until the next rebuild the record list, the focus and the selected data rows

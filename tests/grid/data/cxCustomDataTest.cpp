@@ -479,30 +479,37 @@ TEST_F(TGroupedFixture, ExpansionAndSelectionSurviveAReloadByValue) {
   EXPECT_EQ(DC.GetRowCount(), 2);
 }
 
-// Records inserted and deleted renumber the records after them: the expansion, saved by the
-// groups' values, is still read from the records of each group.
-TEST_F(TGroupedFixture, ExpansionSurvivesRecordsInsertedAndDeleted) {
+// Records inserted and deleted renumber the records after them: the expansion and the selected
+// groups, saved by the groups' values, are still read from the records of each group.
+TEST_F(TGroupedFixture, ExpansionAndSelectedGroupsSurviveRecordsInsertedAndDeleted) {
   ExpandAsInTheTree(); // A and B1 expanded, B2 and C collapsed
-  auto expanded = [&] {
+  DC.SetMultiSelect(true);
+  DC.ChangeRowSelection(5, true); // C's group row
+  auto groupsOf = [&](bool Selected) {
     std::vector<std::string> groups;
     for (int row = 0; row < DC.GetRowCount(); ++row)
-      if (const TcxDataRowInfo info = DC.GetRowInfo(row); info.Level < 2 && info.Expanded)
+      if (const TcxDataRowInfo info = DC.GetRowInfo(row);
+          info.Level < 2 && (Selected ? DC.IsRowSelected(row) : info.Expanded))
         groups.push_back(std::string(VarToStr(DC.GetRowValue(info, Value))));
     return groups;
   };
+  const std::vector<std::string> aB1 = {"A", "B1"}, a = {"A"};
   const struct {
     const char* Name;
     std::function<void()> Change;
+    const std::vector<std::string>& Expanded;
   } cases[] = {
-      {"the first record of A and of B1 deleted", [&] { DC.DeleteRecord(2); }},
-      {"a record inserted in front", [&] { DC.InsertRecord(0); }},
-      {"it deleted again", [&] { DC.DeleteRecord(0); }},
-      {"a record of B2 deleted", [&] { DC.DeleteRecord(0); }},
+      {"the first record of A and of B1 deleted", [&] { DC.DeleteRecord(2); }, aB1},
+      {"a record inserted in front", [&] { DC.InsertRecord(0); }, aB1},
+      {"it deleted again", [&] { DC.DeleteRecord(0); }, aB1},
+      {"a record of B2 deleted", [&] { DC.DeleteRecord(0); }, aB1},
+      {"the last record of B1, A's first group, deleted", [&] { DC.DeleteRecord(2); }, a},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     c.Change();
-    EXPECT_EQ(expanded(), (std::vector<std::string>{"A", "B1"}));
+    EXPECT_EQ(groupsOf(false), c.Expanded);
+    EXPECT_EQ(groupsOf(true), (std::vector<std::string>{"C"}));
   }
   CheckControllerInvariants(&DC);
 }
