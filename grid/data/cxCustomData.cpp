@@ -313,11 +313,10 @@ void TcxCustomDataController::FieldRemoved(TcxCustomDataField* Field) {
     if (FSearch) FSearch->Cancel();
     FSearchField = nullptr;
   }
-  if (Field == FIncrementalFilterField) {
-    FIncrementalFilterField = nullptr;
-    FIncrementalFilterText.clear();
-  }
+  const bool incrementalFilter = Field == FIncrementalFilterField;
   if (FInfo && !FDestroying) FInfo->RemoveField(Field);
+  // The rows its incremental filter hid come back.
+  if (incrementalFilter) ResetIncrementalFilter();
 }
 
 void TcxCustomDataController::UpdateField(TcxCustomDataField*) {}
@@ -472,8 +471,26 @@ int TcxCustomDataController::InsertRecord(int RecordIndex) {
     AppendRecordFromProvider();
     return GetRecordCount() - 1;
   }
-  if (IsProviderMode()) return Provider()->InsertRecord(RecordIndex);
+  // What refers to the records that move up follows them: the rows, the bookmark, a record
+  // being edited and the clones of master records.
+  auto recordsMoveUp = [this, RecordIndex] {
+    DataControllerInfo()->RecordsMoved(RecordIndex, 1);
+    if (FBookmarkRecordIndex >= RecordIndex) ++FBookmarkRecordIndex;
+    if (const int editing = Provider()->EditingRecordIndex(); editing >= RecordIndex)
+      Provider()->SetEditingRecordIndex(editing + 1);
+  };
+  if (IsProviderMode()) {
+    // A source that inserts puts the record in place (one that cannot appends it).
+    const int count = GetRecordCount();
+    const int index = Provider()->InsertRecord(RecordIndex);
+    if (index == RecordIndex && GetRecordCount() > count) {
+      recordsMoveUp();
+      RecordInserted(RecordIndex);
+    }
+    return index;
+  }
   FStorage->InsertRecord(RecordIndex);
+  recordsMoveUp();
   RecordInserted(RecordIndex);
   DataChanged(dckNewRecord, -1, -1);
   return RecordIndex;
@@ -494,8 +511,15 @@ void TcxCustomDataController::DeleteRecord(int RecordIndex) {
   } else {
     FStorage->DeleteRecord(RecordIndex);
     Provider()->RecordHandlesChanged(false);
+    // The rows follow the records that moved down (a focus on the deleted record passes to the
+    // record that takes its place).
+    if (RecordIndex >= 0) DataControllerInfo()->RecordsMoved(RecordIndex + 1, -1);
     RecordDeleted(RecordIndex);
-    RecordsChanged(RecordIndex);
+    // A bookmark on a later record moves down with it (the check of RecordsChanged then looks
+    // only at whether it is still shown); one on the deleted record goes.
+    const bool bookmarkMoves = FBookmarkRecordIndex > RecordIndex;
+    if (bookmarkMoves) --FBookmarkRecordIndex;
+    RecordsChanged(bookmarkMoves ? -1 : RecordIndex);
     CheckNewItemRecord(RecordIndex);
   }
   DataChanged(dckDeleteRecord, -1, -1);
@@ -538,6 +562,26 @@ void TcxCustomDataController::CheckEditingRecord(int RecordIndex) {
   if (editing == cxNullRecordIndex) return;
   if ((RecordIndex >= 0 && RecordIndex <= editing) || GetRecordCount() <= editing)
     Provider()->EndEditing();
+}
+
+// A member of the row structure kept with the record operations that call it.
+void TcxCustomDataControllerInfo::RecordsMoved(int From, int Delta) {
+  const int deleted = Delta < 0 ? From - 1 : -1;
+  for (int& record : FRecordList)
+    if (record >= From) record += Delta;
+    else if (record == deleted) record = -1; // none until the rebuild
+  FPositionsValid = false;
+  if (FocusingInfo->RecordIndex >= From) FocusingInfo->RecordIndex += Delta;
+  if (!Selection->EntriesAreRows()) return;
+  // Data entries name records; group entries (level -1) name groups.
+  if (deleted >= 0)
+    Selection->RemoveIf([deleted](const TcxDataSelectionInfo& Entry) {
+      return Entry.Level != -1 && Entry.RecordIndex == deleted;
+    });
+  for (int i = 0; i < Selection->Count(); ++i) {
+    TcxDataSelectionInfo& entry = Selection->MutableItems(i);
+    if (entry.Level != -1 && entry.RecordIndex >= From) entry.RecordIndex += Delta;
+  }
 }
 
 void TcxCustomDataController::RecordLoaded(int RecordIndex) {
@@ -673,8 +717,8 @@ bool TcxCustomDataController::SetEditValue(int ItemIndex, const Variant& Value,
 Variant TcxCustomDataController::GetEditValue(int ItemIndex, TcxEditValueKind Kind) {
   CheckItemIndex(ItemIndex);
   if (FUseNewItemRow && IsNewItemRowFocused() && !Provider()->IsEditing()) return Null();
-  return Provider()->GetEditValue(Provider()->EditingRecordIndex(), FieldOfItemIndex(ItemIndex),
-                                  Kind);
+  // Outside an edit the editor shows the record it would edit (the focused one).
+  return Provider()->GetEditValue(GetEditingRecordIndex(), FieldOfItemIndex(ItemIndex), Kind);
 }
 
 bool TcxCustomDataController::CanFocusRecord(int RecordIndex) {
@@ -886,10 +930,6 @@ void TcxCustomDataController::SendPendingNotifications() {
     return;
   if (changes.Contains(dccBookmark) && !SendUpdateInfo(std::make_unique<TcxBookmarkChangedInfo>()))
     return;
-  // A clone loaded its records: the pattern's focus follows its source.
-  if (changes.Contains(dccDetailLoaded))
-    if (TcxCustomDataController* pattern = GetPatternDataController(); pattern != this)
-      pattern->SyncFocused();
   TDestroyWatch watch(this);
   if (changes.Contains(dccGrouping) && !IsOwnerReading() && FOnGroupingChanged) {
     FOnGroupingChanged(this);
@@ -908,6 +948,10 @@ void TcxCustomDataController::SendPendingNotifications() {
     if (!watch.Alive()) return;
     FSortingEventRunning = false;
   }
+  // A clone loaded its records: the pattern's focus follows its source.
+  if (changes.Contains(dccDetailLoaded))
+    if (TcxCustomDataController* pattern = GetPatternDataController(); pattern != this)
+      pattern->SyncFocused();
 }
 
 void TcxCustomDataController::NotifyDataChanged() {
@@ -918,14 +962,17 @@ void TcxCustomDataController::NotifyDataChanged() {
     return;
   }
   TDestroyWatch watch(this);
-  if ((FPendingKind == dckValue || FPendingKind == dckRecord) && FPendingRecordIndex != -1 &&
-      FOnRecordChanged) {
-    FOnRecordChanged(this, FPendingRecordIndex, FPendingItemIndex);
-    if (!watch.Alive()) return;
-  }
-  if (FOnDataChanged) {
-    FOnDataChanged(this);
-    if (!watch.Alive()) return;
+  // A pattern only defines a detail level: the record events are its clones'.
+  if (!IsPattern()) {
+    if ((FPendingKind == dckValue || FPendingKind == dckRecord) && FPendingRecordIndex != -1 &&
+        FOnRecordChanged) {
+      FOnRecordChanged(this, FPendingRecordIndex, FPendingItemIndex);
+      if (!watch.Alive()) return;
+    }
+    if (FOnDataChanged) {
+      FOnDataChanged(this);
+      if (!watch.Alive()) return;
+    }
   }
   if (IsGridMode() && Provider()->LockCount() > 0) return;
   const std::vector<TcxDataChangedEvent> listeners = FDataChangedListeners;
@@ -1115,8 +1162,10 @@ void TcxCustomDataController::LoadData() {
     FStorage->ClearRecords(provider->PostingFromSource());
     provider->RecordHandlesChanged(false);
   }
-  if (provider->IsActive() && !IsProviderAppendMode() && !IsPattern()) { // a pattern loads none
-    if (IsGridMode()) {
+  if (provider->IsActive() && !IsProviderAppendMode()) {
+    if (IsPattern()) {
+      // A pattern loads none; the records it held are gone all the same.
+    } else if (IsGridMode()) {
       FStorage->BeginLoad();
       try {
         provider->LoadGridModeBuffer();
@@ -1532,7 +1581,12 @@ int TcxCustomDataController::SetIncrementalFilter(int ItemIndex, const AnsiStrin
   FIncrementalFilterField = FieldOfItemIndex(ItemIndex);
   FIncrementalFilterText = Text;
   Refresh();
-  return GetFilteredRecordCount() > 0 ? GetFilteredRecordIndex(0) : -1;
+  // The editing record stays in the rows whether it matches or not: the answer is a match.
+  for (int i = 0; i < GetFilteredRecordCount(); ++i) {
+    const int record = GetFilteredRecordIndex(i);
+    if (!HasIncrementalFilter() || IsIncrementalFilterMatch(record)) return record;
+  }
+  return -1;
 }
 
 bool TcxCustomDataController::ChangeIncrementalFilterText(const AnsiString& Text) {

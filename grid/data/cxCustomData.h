@@ -782,8 +782,14 @@ public:
   int GetFocusedRecordIndex() const;
   int GetPrevFocusedRowIndex() const { return PrevFocusingInfo->RowIndex; }
   int GetPrevFocusedRecordIndex() const { return PrevFocusingInfo->RecordIndex; }
-  // Drops selection entries of records (or groups) at or beyond the record count.
+  // Drops selection entries of records at or beyond the record count (of groups: the group
+  // count).
   void RecordsChanged();
+  // Records from From on moved by Delta in the storage (one inserted at From, or the one before
+  // From deleted): until the next rebuild the record list, the focus and the selected data rows
+  // name them by their new indexes, so that what is saved by value reads the right records; a
+  // deleted record leaves the selection.
+  void RecordsMoved(int From, int Delta);
 
   TcxCustomDataController* DataController() const { return FDataController; }
   TcxControllerInfoChanges Changes;

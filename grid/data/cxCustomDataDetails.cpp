@@ -223,7 +223,8 @@ void TcxCustomDataController::CollapseDetails() {
   {
     TcxDataControllerUpdate update(this);
     for (int r = 0; r < GetRecordCount(); ++r) {
-      FRelations->ClearDetailObject(r, -1);
+      // A freed clone is a change of the view even when its record was not expanded.
+      any = FRelations->ClearDetailObject(r, -1) || any;
       if (TcxDetailObject* detail = FRelations->FindDetailObject(r)) {
         any = any || detail->Expanded;
         detail->Expanded = false;

@@ -904,7 +904,7 @@ void TcxCustomDataControllerInfo::Update() {
   ExpandingInfo->Clear();
   if (ExpandingFlag || sawExpanding) RecalcSelectionRows(false);
   if (sortingOrExpanding) FDataController->SaveSelectionState();
-  if (summaryPending && !FDataController->IsLoading() && !FDataController->IsDestroying())
+  if (summaryPending && !FDataController->IsOwnerReading() && !FDataController->IsDestroying())
     FDataController->CalculateSummaries();
   FInUpdate = false;
   ReportChanges(Changes + done);
@@ -1116,12 +1116,16 @@ void TcxCustomDataControllerInfo::SaveExpanding() {
     if (g.Expanded) state = Byte(1 | (selected ? 2 : 0));
     else if (selected) state = 2;
     if (state != 0) {
-      int first = i;
-      while (DataGroups->Items(first).Level < DataGroups->LevelCount() - 1)
-        first = DataGroups->Items(first).First;
-      const int position = DataGroups->Items(first).First;
-      const int record =
-          position >= 0 && position < int(FRecordList.size()) ? FRecordList[size_t(position)] : -1;
+      // The group's first record still in the list (a deleted one reads -1 until the rebuild,
+      // and a group left without records is not saved).
+      int record = -1;
+      for (int d = i; d < DataGroups->Count() && record < 0; ++d) {
+        const TcxDataGroupInfo& deepest = DataGroups->Items(d);
+        if (d > i && deepest.Level <= g.Level) break;
+        if (deepest.Level != DataGroups->LevelCount() - 1) continue;
+        for (int p = deepest.First; p <= deepest.Last && record < 0; ++p)
+          if (p >= 0 && p < int(FRecordList.size())) record = FRecordList[size_t(p)];
+      }
       if (record >= 0 && record < recordCount)
         ExpandingInfo->AddItem(g.Level, dc->GetFieldValue(record, DataGroups->Fields(g.Level)),
                                state);
@@ -1436,7 +1440,11 @@ void TcxCustomDataControllerInfo::CheckSelectionRecords() {
     if (Selection->Count() > 0) Selection->ClearWithAnchor();
     return;
   }
-  Selection->RemoveIf([count](const TcxDataSelectionInfo& E) { return E.RecordIndex >= count; });
+  // A group entry names a group of the tree, not a record.
+  const int groups = DataGroups->Count();
+  Selection->RemoveIf([count, groups](const TcxDataSelectionInfo& E) {
+    return E.RecordIndex >= (E.Level == -1 ? groups : count);
+  });
 }
 
 void TcxCustomDataControllerInfo::RecordsChanged() { CheckSelectionRecords(); }

@@ -148,6 +148,16 @@ TEST_F(TDetailFixture, ExpansionAndActiveRelation) {
   EXPECT_FALSE(Master.ChangeDetailExpanding(1, true));
 }
 
+TEST_F(TDetailFixture, CollapsingFreesTheClonesOfCollapsedRecordsToo) {
+  Master.GetDetailDataController(2, 0); // made for a record that is not expanded
+  ASSERT_EQ(GClonesAlive, 1);
+  Master.Trace.clear();
+  Master.CollapseDetails();
+  EXPECT_EQ(GClonesAlive, 0);
+  EXPECT_FALSE(Master.HasDetailLinkObject(2, -1));
+  EXPECT_EQ(Master.Trace, (std::vector<std::string>{"Layout"}));
+}
+
 TEST_F(TDetailFixture, HasChildrenOfAnUnboundMasterComesFromItsClone) {
   EXPECT_FALSE(Master.GetDetailHasChildren(0, 0)); // no source and no clone
   TcxCustomDataController* clone = Master.GetDetailDataController(0, 0);

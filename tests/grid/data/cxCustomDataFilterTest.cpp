@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/data/cxDBData.h"
 #include "grid/data/cxFilterConsts.h"
 #include "grid/data/cxVariants.h"
 #include "platform/classes/Filer.h"
+#include "platform/db/DBClient.h"
 #include "platform/rtl/Streams.h"
 #include "tests/grid/data/ControllerTestSupport.h"
 #include "tests/grid/data/FilterTestSupport.h"
@@ -260,6 +263,73 @@ TEST(DataFilterCriteria, ActivationAndWhenItFilters) {
   dc.Filter()->SetActive(false);
   EXPECT_FALSE(dc.Filter()->IsFiltering());
   EXPECT_EQ(dc.GetRowCount(), 3);
+}
+
+// Switching the criteria off while it is destroyed reaches neither its OnChanged nor the
+// controller.
+TEST(DataFilterCriteria, DestroyedWithoutAChangeNotification) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}, {2}});
+  TChangeCounter counter;
+  auto criteria = std::make_unique<TcxDataFilterCriteria>(&dc);
+  criteria->AddCondition(nullptr, dc.GetItem(0), foEqual, 1, "1");
+  criteria->SetActive(true);
+  criteria->SetOnChanged(MakeEvent<&TChangeCounter::Changed>(&counter));
+  dc.Trace.clear();
+  criteria.reset();
+  EXPECT_EQ(counter.Changes, 0);
+  EXPECT_TRUE(dc.Trace.empty());
+}
+
+// A dataset controller in grid mode holds only a window of its dataset: its filter does not
+// filter the rows, and a value list reads no values but offers (Blanks) and (NonBlanks).
+class TGridModeController : public TcxDBDataController {
+public:
+  TGridModeController() : TcxDBDataController(nullptr) {}
+  TObject* GetItem(int Index) override { return FColumns[size_t(Index)].get(); }
+  void AddColumn(const AnsiString& FieldName) {
+    FColumns.push_back(std::make_unique<TObject>());
+    AddItem(FColumns.back().get());
+    ChangeFieldName(GetItemCount() - 1, FieldName);
+  }
+
+private:
+  std::vector<std::unique_ptr<TObject>> FColumns;
+};
+
+TEST(DataFilterCriteria, GridModeNeitherFiltersNorReadsValues) {
+  TClientDataSet data(nullptr);
+  data.FieldDefs()->Add("size", ftInteger);
+  data.CreateDataSet();
+  for (int size : {1, 5, 9}) data.AppendRecord({size});
+  data.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&data);
+  TGridModeController dc;
+  dc.BeginUpdate();
+  dc.AddColumn("size");
+  dc.SetDataSource(&source);
+  dc.EndUpdate();
+  dc.Filter()->AddCondition(nullptr, dc.GetItem(0), foGreater, 3, "3");
+  dc.Filter()->SetActive(true);
+  auto list = dc.Filter()->CreateValueList();
+  auto* values = dynamic_cast<TcxDataFilterValueList*>(list.get());
+  ASSERT_NE(values, nullptr);
+  ASSERT_FALSE(dc.IsGridMode());
+  EXPECT_TRUE(dc.Filter()->IsFiltering());
+  EXPECT_EQ(dc.GetRowCount(), 2);
+  values->Load(0);
+  EXPECT_EQ(Describe(*values),
+            (std::vector<std::string>{"(All)", "(Custom...)", "1|1", "5|5", "9|9"}));
+
+  dc.DataModeController()->SetGridMode(true);
+  ASSERT_TRUE(dc.IsGridMode());
+  EXPECT_FALSE(dc.Filter()->IsFiltering());
+  EXPECT_EQ(dc.GetRowCount(), 3);
+  values->Load(0);
+  EXPECT_EQ(Describe(*values),
+            (std::vector<std::string>{"(All)", "(Custom...)", "(Blanks)", "(NonBlanks)"}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -124,6 +124,33 @@ TEST(Summary, OnSummaryDoneTakesTheRecordOutOfTheCount) {
   EXPECT_EQ(summary->GetFooterSummaryValue(2).AsDouble(), 3.5); // 7 over 2
 }
 
+// While the owner loads (its description read, its components not yet told) the values are
+// calculated but the after-summary event waits for Loaded, and comes once.
+TEST(Summary, AfterSummaryWhileLoadingComesFromLoaded) {
+  TComponent owner(nullptr);
+  TTestDataController dc(&owner);
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}, {2}});
+  TSummaryEvents events;
+  TcxDataSummary* summary = dc.Summary();
+  summary->SetOnAfterSummary(MakeEvent<&TSummaryEvents::AfterSummary>(&events));
+  owner.SetLoading(true);
+  owner.SetReading(true); // nothing is calculated while the description is read
+  AddItem(summary->FooterSummaryItems(), dc, 0, skSum);
+  EXPECT_TRUE(VarIsNull(summary->GetFooterSummaryValue(0)));
+  owner.SetReading(false);
+  dc.SetValue(0, 0, 5);
+  EXPECT_EQ(summary->GetFooterSummaryValue(0).AsInteger(), 7);
+  EXPECT_EQ(events.Calculations, 0);
+  EXPECT_TRUE(dc.AfterSummaryPending());
+  owner.SetLoading(false);
+  dc.Loaded();
+  EXPECT_EQ(events.Calculations, 1);
+  EXPECT_FALSE(dc.AfterSummaryPending());
+  dc.Loaded();
+  EXPECT_EQ(events.Calculations, 1);
+}
+
 TEST(Summary, AverageOfDatesIsADate) {
   TTestDataController dc;
   dc.AddColumn(DateType());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "grid/data/cxCustomData.h"
@@ -344,6 +345,20 @@ TEST_F(TEditFixture, CancelRestoresTheBackup) {
                EcxInvalidDataControllerOperation);
 }
 
+// Before an edit begins an editor shows the value of the record it would edit.
+TEST_F(TEditFixture, TheEditValueOutsideAnEditIsTheFocusedRecords) {
+  DC.ChangeFocusedRowIndex(2);
+  ASSERT_FALSE(DC.IsEditing());
+  EXPECT_EQ(DC.GetEditValue(Name, evkValue).AsString(), "c");
+  DC.Edit();
+  EXPECT_TRUE(DC.SetEditValue(Name, "z", evkValue));
+  EXPECT_EQ(DC.GetEditValue(Name, evkValue).AsString(), "z");
+  DC.Cancel();
+  EXPECT_EQ(DC.GetEditValue(Name, evkValue).AsString(), "c");
+  DC.ChangeFocusedRowIndex(-1); // no record to edit
+  EXPECT_THROW(DC.GetEditValue(Name, evkValue), EcxInvalidDataControllerOperation);
+}
+
 TEST_F(TEditFixture, PostDiscardsAnUntouchedInsertion) {
   DC.Groups()->ChangeGrouping(Group, 0);
   DC.Groups()->FullExpand();
@@ -486,6 +501,41 @@ TEST_F(TGroupedFixture, ExpansionAndSelectionSurviveAReloadByValue) {
   EXPECT_EQ(DC.GetRowCount(), 2);
 }
 
+// Records inserted and deleted renumber the records after them: the expansion and the selected
+// groups, saved by the groups' values, are still read from the records of each group.
+TEST_F(TGroupedFixture, ExpansionAndSelectedGroupsSurviveRecordsInsertedAndDeleted) {
+  ExpandAsInTheTree(); // A and B1 expanded, B2 and C collapsed
+  DC.SetMultiSelect(true);
+  DC.ChangeRowSelection(5, true); // C's group row
+  auto groupsOf = [&](bool Selected) {
+    std::vector<std::string> groups;
+    for (int row = 0; row < DC.GetRowCount(); ++row)
+      if (const TcxDataRowInfo info = DC.GetRowInfo(row);
+          info.Level < 2 && (Selected ? DC.IsRowSelected(row) : info.Expanded))
+        groups.push_back(std::string(VarToStr(DC.GetRowValue(info, Value))));
+    return groups;
+  };
+  const std::vector<std::string> aB1 = {"A", "B1"}, a = {"A"};
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+    const std::vector<std::string>& Expanded;
+  } cases[] = {
+      {"the first record of A and of B1 deleted", [&] { DC.DeleteRecord(2); }, aB1},
+      {"a record inserted in front", [&] { DC.InsertRecord(0); }, aB1},
+      {"it deleted again", [&] { DC.DeleteRecord(0); }, aB1},
+      {"a record of B2 deleted", [&] { DC.DeleteRecord(0); }, aB1},
+      {"the last record of B1, A's first group, deleted", [&] { DC.DeleteRecord(2); }, a},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    EXPECT_EQ(groupsOf(false), c.Expanded);
+    EXPECT_EQ(groupsOf(true), (std::vector<std::string>{"C"}));
+  }
+  CheckControllerInvariants(&DC);
+}
+
 TEST_F(TGroupedFixture, DeletingASelectedGroupAndItsRowDeletesEachRecordOnce) {
   ExpandAsInTheTree();
   DC.SetMultiSelect(true);
@@ -548,6 +598,83 @@ TEST(DataControllerRows, NavigationAndBookmark) {
   EXPECT_TRUE(dc.Trace.empty());
 }
 
+// Records before the bookmarked one come and go: the bookmark stays on its record.
+TEST(DataControllerRows, TheBookmarkFollowsItsRecord) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"a"}, {"b"}, {"c"}, {"d"}});
+  dc.Filter()->AddCondition(nullptr, dc.GetItem(name), foNotEqual, "b", "b");
+  dc.Filter()->SetActive(true); // the record before the bookmarked one is hidden
+  dc.ChangeFocusedRecordIndex(3);
+  dc.SaveBookmark();
+  auto bookmarked = [&] { return dc.GetValue(dc.BookmarkRecordIndex(), name).AsString(); };
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } cases[] = {
+      {"delete before", [&] { dc.DeleteRecord(0); }},
+      {"insert before", [&] { dc.InsertRecord(0); }},
+      {"insert right before", [&] { dc.InsertRecord(dc.BookmarkRecordIndex()); }},
+      {"delete right before", [&] { dc.DeleteRecord(dc.BookmarkRecordIndex() - 1); }},
+      {"append after", [&] { dc.AppendRecord(); }},
+      {"delete after", [&] { dc.DeleteRecord(dc.GetRecordCount() - 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    ASSERT_TRUE(dc.IsBookmarkAvailable());
+    EXPECT_EQ(bookmarked(), "d");
+  }
+  dc.GotoFirst();
+  dc.GotoBookmark();
+  EXPECT_EQ(dc.GetValue(dc.GetFocusedRecordIndex(), name).AsString(), "d");
+  dc.DeleteRecord(dc.BookmarkRecordIndex()); // its own record takes it along
+  EXPECT_FALSE(dc.IsBookmarkAvailable());
+}
+
+// Records inserted or deleted before them: the focused record, the selected rows and the record
+// being edited stay what they were.
+TEST(DataControllerRows, FocusSelectionAndEditFollowTheirRecords) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"a"}, {"b"}, {"c"}, {"d"}, {"e"}});
+  dc.SetSortOrderOf(name, soDescending); // the rows' order is not the records'
+  dc.SetMultiSelect(true);
+  auto text = [&](int Record) { return std::string(VarToStr(dc.GetValue(Record, name))); };
+  auto focused = [&] { return text(dc.GetFocusedRecordIndex()); };
+  auto selected = [&] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < dc.GetSelectedCount(); ++i)
+      texts.push_back(text(dc.GetRowInfo(dc.GetSelectedRowIndex(i)).RecordIndex));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  dc.ChangeFocusedRecordIndex(3);
+  dc.ChangeRowSelection(dc.GetRowIndexByRecordIndex(1, false), true);
+  dc.ChangeRowSelection(dc.GetRowIndexByRecordIndex(4, false), true);
+  const std::vector<std::string> be = {"b", "e"};
+  dc.DeleteRecord(0);
+  EXPECT_EQ(focused(), "d");
+  EXPECT_EQ(selected(), be);
+  dc.InsertRecord(0);
+  EXPECT_EQ(focused(), "d");
+  EXPECT_EQ(selected(), be);
+  dc.DeleteRecord(1); // a selected record: its entry goes with it
+  EXPECT_EQ(selected(), (std::vector<std::string>{"e"}));
+  EXPECT_EQ(focused(), "d");
+  CheckControllerInvariants(&dc);
+
+  dc.Edit();
+  ASSERT_TRUE(dc.SetEditValue(name, "x", evkValue));
+  dc.InsertRecord(0);
+  EXPECT_EQ(text(dc.Provider()->EditingRecordIndex()), "x");
+  dc.Cancel(); // the backup goes back into the edited record, not into the one inserted
+  std::vector<std::string> all;
+  for (int r = 0; r < dc.GetRecordCount(); ++r) all.push_back(text(r));
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, (std::vector<std::string>{"", "", "c", "d", "e"}));
+}
+
 TEST(DataControllerRows, SelectionModes) {
   TTestDataController dc;
   dc.AddColumn(IntType());
@@ -590,6 +717,43 @@ TEST(DataControllerRows, ShrinkingTheRecordsTrimsTheSelection) {
   dc.SetRecordCount(0);
   EXPECT_EQ(dc.GetSelectedCount(), 0);
   EXPECT_FALSE(dc.IsSelectionAnchorExist());
+}
+
+// The selection notification names the rows that changed while at most one row was selected
+// before and after; otherwise it names none (any row may have changed).
+TEST(DataControllerRows, SelectionNotificationsNameTheChangedRows) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{0}, {1}, {2}, {3}, {4}});
+  dc.ChangeFocusedRowIndex(3);
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<std::string> Trace;
+  } steps[] = {
+      {"single: the focused row unselected",
+       [&] { dc.SetFocusedSelected(false); },
+       {"Selection(3)"}},
+      {"single: selected again", [&] { dc.SetFocusedSelected(true); }, {"Selection(3)"}},
+      {"multi: the first row selected",
+       [&] {
+         dc.SetMultiSelect(true);
+         dc.ClearSelection();
+         dc.Trace.clear();
+         dc.ChangeRowSelection(2, true);
+       },
+       {"Selection(2)"}},
+      {"multi: a second one", [&] { dc.ChangeRowSelection(4, true); }, {"Selection()"}},
+      {"multi: back to one", [&] { dc.ChangeRowSelection(4, false); }, {"Selection()"}},
+      {"multi: none", [&] { dc.ChangeRowSelection(2, false); }, {"Selection(2)"}},
+      {"multi: another one alone", [&] { dc.ChangeRowSelection(0, true); }, {"Selection(0)"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    dc.Trace.clear();
+    step.Change();
+    EXPECT_EQ(dc.Trace, step.Trace);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -696,6 +860,76 @@ TEST(DataControllerEvents, DeferredWhileLoadingAndAlone) {
   EXPECT_EQ(listener.Calls, 1);
 }
 
+// A pattern is the definition of a detail level: its own record events stay silent (its clones
+// fire theirs), its listeners still hear of changes.
+TEST(DataControllerEvents, APatternFiresNoRecordEvents) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}});
+  struct TListener : TObject {
+    int Calls = 0;
+    void Changed(TObject*) { ++Calls; }
+  } listener;
+  dc.AddDataChangedListener(MakeEvent<&TListener::Changed>(&listener));
+  dc.SetIsPattern(true);
+  dc.Trace.clear();
+  listener.Calls = 0;
+  const int record = dc.AppendRecord();
+  dc.SetValue(record, 0, 5);
+  EXPECT_EQ(std::count(dc.Trace.begin(), dc.Trace.end(), "OnDataChanged"), 0);
+  EXPECT_EQ(std::count_if(dc.Trace.begin(), dc.Trace.end(),
+                          [](const std::string& T) { return T.rfind("OnRecordChanged", 0) == 0; }),
+            0);
+  EXPECT_EQ(std::count_if(dc.Trace.begin(), dc.Trace.end(),
+                          [](const std::string& T) { return T.rfind("Data(", 0) == 0; }),
+            2);
+  EXPECT_EQ(listener.Calls, 2);
+  dc.SetIsPattern(false);
+  dc.Trace.clear();
+  dc.AppendRecord();
+  EXPECT_EQ(std::count(dc.Trace.begin(), dc.Trace.end(), "OnDataChanged"), 1);
+  dc.RemoveDataChangedListener(MakeEvent<&TListener::Changed>(&listener));
+}
+
+// Two listeners of one kind (two lookup editors on one list source): one leaving keeps the
+// other, whose method is the same.
+TEST(DataControllerEvents, RemovingAListenerKeepsAnotherObjectsSameMethod) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}});
+  struct TListener : TObject {
+    int Calls = 0;
+    void Changed(TObject*) { ++Calls; }
+  } first, second;
+  dc.AddDataChangedListener(MakeEvent<&TListener::Changed>(&first));
+  dc.AddDataChangedListener(MakeEvent<&TListener::Changed>(&second));
+  dc.RemoveDataChangedListener(MakeEvent<&TListener::Changed>(&second));
+  dc.SetValue(0, 0, 2);
+  EXPECT_EQ(first.Calls, 1);
+  EXPECT_EQ(second.Calls, 0);
+  dc.RemoveDataChangedListener(MakeEvent<&TListener::Changed>(&first));
+}
+
+// A view's handler that fails: the failure reaches the caller, and the next change is told on
+// its own (the failed change is not merged into it) with the controller unlocked.
+TEST(DataControllerEvents, AFailingHandlerLeavesNoChangePending) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{1}, {2}});
+  bool fail = true;
+  dc.OnNotification = [&](TcxUpdateControlInfo* Info) {
+    if (fail && dynamic_cast<TcxDataChangedInfo*>(Info)) throw Exception("the view failed");
+  };
+  EXPECT_THROW(dc.SetValue(0, 0, 5), Exception);
+  EXPECT_EQ(dc.LockCount(), 0);
+  fail = false;
+  dc.Trace.clear();
+  dc.SetValue(1, 0, 7);
+  ASSERT_FALSE(dc.Trace.empty());
+  EXPECT_EQ(dc.Trace.front(), "Data(0,0,1)");
+  EXPECT_EQ(dc.GetValue(0, 0).AsInteger(), 5);
+}
+
 TEST(DataControllerEvents, SortingEventAfterTheUpdateNotWhileReading) {
   TComponent owner(nullptr);
   TTestDataController dc(&owner);
@@ -775,6 +1009,32 @@ TEST(DataControllerSearch, IncrementalFilterAndTextSearch) {
   EXPECT_EQ(dc.GetRowCount(), 7);
 }
 
+// The editing record stays in the rows whatever the incremental filter says, but it is no
+// match: the answer names the first record that matches. The filter's item going lifts it.
+TEST(DataControllerSearch, IncrementalFilterAnswersMatchesOnlyAndLeavesWithItsItem) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  const int size = dc.AddColumn(IntType());
+  dc.AddRows({{"Ankara", 1}, {"Bursa", 2}, {"adana", 1}});
+  dc.ChangeFocusedRowIndex(1);
+  dc.Edit();
+  ASSERT_TRUE(dc.IsEditing());
+  EXPECT_EQ(dc.SetIncrementalFilter(name, "zz"), -1);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{1}));
+  EXPECT_EQ(dc.SetIncrementalFilter(name, "bu"), 1);
+  EXPECT_EQ(dc.SetIncrementalFilter(name, "ad"), 2);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{1, 2}));
+  dc.Cancel();
+
+  EXPECT_EQ(dc.SetIncrementalFilter(size, "2"), 1);
+  EXPECT_EQ(dc.GetRowCount(), 1);
+  dc.RemoveItem(dc.GetItem(size));
+  EXPECT_FALSE(dc.HasIncrementalFilter());
+  EXPECT_EQ(dc.GetIncrementalFilterText(), "");
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 1, 2}));
+  CheckControllerInvariants(&dc);
+}
+
 TEST(DataControllerLife, AssignCopiesFilterAndEventsOnly) {
   TTestDataController source, target;
   source.AddColumn(IntType());
@@ -803,10 +1063,14 @@ public:
   int Loads = 0, NativeCompares = 0;
   bool Native = false;
 
+  int FailAfter = -1; // the number of handles a load gives before it fails (-1: never)
   void LoadRecordHandles() override {
     ++Loads;
-    for (size_t i = 0; i < Rows.size(); ++i)
+    int given = 0;
+    for (size_t i = 0; i < Rows.size(); ++i) {
+      if (given++ == FailAfter) throw Exception("the source is gone");
       if (!Deleted[i]) AddLoadedRecordHandle(Integer(100 + i));
+    }
   }
   Variant GetValue(TcxDataRecordHandle Record, TcxDataItemHandle Item) override {
     return Rows[size_t(Record - 100)][size_t(Item)];
@@ -820,12 +1084,85 @@ public:
     return Integer(100 + Rows.size() - 1);
   }
   void DeleteRecord(TcxDataRecordHandle Record) override { Deleted[size_t(Record - 100)] = true; }
+  bool Insertable = false;
+  bool IsInsertSupported() override { return Insertable; }
+  // The new row's handle; where it stands is the controller's record order.
+  TcxDataRecordHandle InsertRecord(TcxDataRecordHandle) override { return AppendRecord(); }
   bool IsNativeCompare() override { return Native; }
   int NativeCompare(TcxDataRecordHandle A, TcxDataRecordHandle B, TcxDataItemHandle Item) override {
     ++NativeCompares;
     return CompareVariants(GetValue(A, Item), GetValue(B, Item));
   }
 };
+
+// A pattern in provider mode loads no records, but a reload still drops what pointed at the
+// records it held (here the bookmark).
+TEST(ProviderMode, APatternsReloadForgetsItsRecords) {
+  TTestRecordSource source;
+  source.Rows = {{1}, {2}};
+  source.Deleted.assign(2, false);
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.SetCustomDataSource(&source);
+  dc.SetIsPattern(true);
+  EXPECT_EQ(dc.GetRecordCount(), 0);
+  dc.AppendRecord(); // held until the next load
+  dc.Refresh();      // (a record source reports its own changes)
+  ASSERT_EQ(dc.GetRowCount(), 1);
+  dc.ChangeFocusedRowIndex(0);
+  dc.SaveBookmark();
+  ASSERT_TRUE(dc.IsBookmarkAvailable());
+  dc.DataChanged(dckAll, -1, -1); // a full reload
+  EXPECT_EQ(dc.GetRecordCount(), 0);
+  EXPECT_FALSE(dc.IsBookmarkAvailable());
+  EXPECT_NO_THROW(dc.GotoBookmark());
+  dc.SetCustomDataSource(nullptr);
+}
+
+// A source that inserts: the record goes in place, and the focus and the bookmark stay on their
+// records; a source that cannot insert appends, and nothing moves.
+TEST(ProviderMode, AnInsertionInPlaceKeepsFocusAndBookmarkOnTheirRecords) {
+  for (const bool insertable : {true, false}) {
+    SCOPED_TRACE(insertable ? "inserts" : "appends");
+    TTestRecordSource source;
+    source.Rows = {{1}, {2}, {3}};
+    source.Deleted.assign(3, false);
+    source.Insertable = insertable;
+    TTestDataController dc;
+    dc.AddColumn(IntType());
+    dc.SetCustomDataSource(&source);
+    dc.ChangeFocusedRecordIndex(2);
+    dc.SaveBookmark();
+    EXPECT_EQ(dc.InsertRecord(1), insertable ? 1 : 3);
+    dc.Refresh(); // (a source reports its own changes)
+    ASSERT_EQ(dc.GetRecordCount(), 4);
+    EXPECT_EQ(dc.GetValue(dc.GetFocusedRecordIndex(), 0).AsInteger(), 3);
+    EXPECT_EQ(dc.GetValue(dc.BookmarkRecordIndex(), 0).AsInteger(), 3);
+    dc.SetCustomDataSource(nullptr);
+  }
+}
+
+// A load that fails: the failure reaches the caller, the records read so far stay, the update
+// and the source's notifications are unlocked, and the next load starts from an empty storage.
+TEST(ProviderMode, AFailedLoadKeepsWhatItReadAndUnlocks) {
+  TTestRecordSource source;
+  source.Rows = {{1}, {2}, {3}};
+  source.Deleted.assign(3, false);
+  source.FailAfter = 2;
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  EXPECT_THROW(dc.SetCustomDataSource(&source), Exception);
+  EXPECT_EQ(dc.GetRecordCount(), 2);
+  EXPECT_EQ(dc.LockCount(), 0);
+  EXPECT_EQ(dc.Provider()->NotifyLockCount(), 0);
+  source.FailAfter = -1;
+  dc.DataChanged(dckAll, -1, -1); // reloads
+  ASSERT_EQ(dc.GetRecordCount(), 3);
+  EXPECT_EQ(dc.GetRowCount(), 3);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(dc.GetValue(r, 0).AsInteger(), r + 1);
+  CheckControllerInvariants(&dc);
+  dc.SetCustomDataSource(nullptr);
+}
 
 TEST(ProviderMode, ValuesSortingAndRecordsThroughTheSource) {
   TTestRecordSource source;
