@@ -204,3 +204,31 @@ TEST_F(Login, TheProgressBarCountsPastOneHundredWhileWaiting) {
   PumpPending();
   EXPECT_EQ(FrmGiris->RzProgressBar1->Percent(), 2);
 }
+
+TEST_F(Login, F5LetsTheLoginGoOnOfflineAndAnEmptyHostKeepsTheSocketsAddress) {
+  Word key = 117; // F6 shows the port edit only
+  FrmGiris->FormKeyDown(FrmGiris, key, TShiftState{});
+  EXPECT_TRUE(FrmGiris->edtport->Visible());
+  EXPECT_TRUE(FrmGiris->Label2->Visible());
+  EXPECT_FALSE(FrmGiris->Servername->Visible());
+  EXPECT_FALSE(FrmGiris->edit3->Visible());
+  EXPECT_EQ(FrmGiris->Servername->Text(), "127.0.0.1");
+  TFrmGiris::Config().AlternateHost = "relay2.example.com";
+  key = 116; // F5 puts the alternate server in and shows both server fields
+  FrmGiris->FormKeyDown(FrmGiris, key, TShiftState{});
+  EXPECT_EQ(FrmGiris->Servername->Text(), "relay2.example.com");
+  EXPECT_TRUE(FrmGiris->Servername->Visible());
+  EXPECT_TRUE(FrmGiris->edit3->Visible());
+
+  // With the host field cleared and no address on the main form, the socket connects where it
+  // was set before; no connection to the outside is needed once the field is shown.
+  SetNetworkSnapshotSource(Offline);
+  FrmGiris->Servername->SetText("");
+  FrmAna->Edit3->SetText("");
+  Listener.Listen(0);
+  UsePort(Listener.Port());
+  FrmAna->Clientsoket->SetAddress("127.0.0.1");
+  ASSERT_FALSE(Connect());
+  EXPECT_TRUE(FrmAna->FLoggedIn);
+  EXPECT_TRUE(Listener.Accept(DeadlineAfter(5000)));
+}
