@@ -278,3 +278,30 @@ TEST_F(Dispatcher, TheDeviceListGroupsDevicesByCustomerWhateverTheLetterCase) {
   EXPECT_EQ(merkez->Items(0)->FontColor(), clNone);
   EXPECT_EQ(VD1KAL->Table().Value(7, 44), 1.0);
 }
+
+TEST_F(Dispatcher, AFrameLeavesOneDiagnosticLinePerGroupAndAMalformedOneEndsTheChunk) {
+  TStrings* memo = VD1KAL->Memo3->Lines();
+  const int before = memo->Count();
+  FrmAna->FRequestKind = "anideger";
+  VD1KAL->Table().SetCurrentRegister(0);
+  FrmAna->ParseReply(BuildFrameRecord("7$3$8$65$32$0$0$66$200$0$0$"));
+  ASSERT_EQ(memo->Count(), before + 2);
+  EXPECT_EQ(memo->Strings(before), "toplam:10=10");
+  EXPECT_EQ(memo->Strings(before + 1), "toplam:100=100");
+  EXPECT_EQ(VD1KAL->Table().CurrentRegister(), 2);
+
+  // A field that is not a number: the group before it is stored and has its line, the heading
+  // stays, and neither the rest of the chunk nor the lamp's lime follows.
+  FrmAna->Label2->SetCaption("before");
+  FrmAna->Shape1->Brush()->SetColor(clBlack); // eleven flickers from white would end lime
+  VD1KAL->Table().SetCurrentRegister(0);
+  EXPECT_THROW(FrmAna->ParseReply(BuildFrameRecord("1$3$8$64$0$0$0$x$0$0$0$0$0$") +
+                                  Record(TServerRecord::HattaYok, {"0000012001"})),
+               EAbort);
+  ASSERT_EQ(memo->Count(), before + 3);
+  EXPECT_EQ(memo->Strings(before + 2), "toplam:2=2");
+  EXPECT_EQ(VD1KAL->Table().Value(1, 0), 2.0);
+  EXPECT_EQ(Text("LblMesaj"), "12001 Seri Nolu Cihazın ölçüm değerleri alınıyor. ");
+  EXPECT_EQ(Text("Label2"), "before");
+  EXPECT_NE(FrmAna->Shape1->Brush()->Color(), clLime);
+}
