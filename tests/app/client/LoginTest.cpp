@@ -26,6 +26,11 @@ struct TWaitStep : TObject {
 };
 
 TNetworkSnapshot Offline() { return TNetworkSnapshot{}; }
+
+struct TCloseCounter : TObject {
+  int Count = 0;
+  void OnClose(TObject*, TCloseAction&) { ++Count; }
+};
 } // namespace
 
 class Login : public ClientFixture {
@@ -152,12 +157,15 @@ TEST_F(Login, TheWaitEndsOnCancelCloseOrTheApplicationsEnd) {
   struct Case {
     const char* Name;
     std::function<void()> Step;
+    bool ClosesMainForm;
   };
   const Case cases[] = {
-      {"İptal", [] { FrmGiris->suiButton2Click(FrmGiris->suiButton2); }},
-      {"Kapat", [] { FrmGiris->suiButton3Click(FrmGiris->suiButton3); }},
-      {"terminate", [] { Application->Terminate(); }},
+      {"İptal", [] { FrmGiris->suiButton2Click(FrmGiris->suiButton2); }, false},
+      {"Kapat", [] { FrmGiris->suiButton3Click(FrmGiris->suiButton3); }, true},
+      {"terminate", [] { Application->Terminate(); }, false},
   };
+  TCloseCounter mainFormCloses;
+  FrmAna->SetOnClose(MakeEvent<&TCloseCounter::OnClose>(&mainFormCloses));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Listener.Close();
@@ -168,7 +176,9 @@ TEST_F(Login, TheWaitEndsOnCancelCloseOrTheApplicationsEnd) {
     FrmGiris->RzProgressBar1->SetPercent(0); // "Kapat" left it at 100
     Wait.Runs = 0;
     DuringWait(c.Step);
+    const int closesBefore = mainFormCloses.Count;
     EXPECT_TRUE(Connect());
+    EXPECT_EQ(mainFormCloses.Count > closesBefore, c.ClosesMainForm); // which ends the program
     EXPECT_EQ(Wait.Runs, 1);
     EXPECT_FALSE(FrmGiris->Waiting());
     EXPECT_FALSE(FrmAna->FLoggedIn);
@@ -231,4 +241,15 @@ TEST_F(Login, F5LetsTheLoginGoOnOfflineAndAnEmptyHostKeepsTheSocketsAddress) {
   ASSERT_FALSE(Connect());
   EXPECT_TRUE(FrmAna->FLoggedIn);
   EXPECT_TRUE(Listener.Accept(DeadlineAfter(5000)));
+}
+
+TEST_F(Login, ShownAtTheTopRightCornerWithTheDefaultServer) {
+  TFrmGiris::Config().Host = "relay.example.com";
+  TFrmGiris::Config().Port = 17999;
+  FrmGiris->Servername->SetText("");
+  FrmGiris->FormShow(FrmGiris);
+  EXPECT_EQ(FrmGiris->Top(), 0);
+  EXPECT_EQ(FrmGiris->Left(), Screen->Width() - FrmGiris->Width());
+  EXPECT_EQ(FrmGiris->Servername->Text(), "relay.example.com");
+  EXPECT_EQ(FrmGiris->edtport->Text(), "17999");
 }
