@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "export/cxHtmlXmlTxtExport.h"
@@ -161,6 +162,26 @@ TEST_F(CacheWriters, NestedTablesLiveWhileTheirCellHoldsThem) {
   EXPECT_THROW(cells->SetInternalCache(2, 0, second), EcxExportData);
   outer.Reset();
   cells.Reset(); // the outer writer goes and takes the nested one with it (ASan sees leaks)
+}
+
+TEST_F(CacheWriters, AOneCellUnionWritesNoSpans) {
+  for (Integer type : {cxExportToHtml, cxExportToXML}) {
+    SCOPED_TRACE(type);
+    std::string file = Write(type, "one", [](IcxExportProvider* p) {
+      p->SetRange(3, 2, true);
+      p->SetCellUnion(0, 0, 1, 1);
+      p->SetCellDataString(0, 0, "a");
+      p->SetCellUnionStyled(1, 1, 1, 1, -1);
+      p->SetCellUnion(2, 0, 2, 1); // the only block: one column, two rows
+    });
+    for (char& c : file) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(file.find("colspan"), std::string::npos) << file;
+    const size_t rowSpan = file.find("rowspan");
+    ASSERT_NE(rowSpan, std::string::npos) << file;
+    EXPECT_EQ(file.find("rowspan", rowSpan + 1), std::string::npos) << file;
+    EXPECT_EQ(file.substr(rowSpan, 10), type == cxExportToHtml ? "rowspan=2 " : "rowspan=\"2")
+        << file;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,6 +371,11 @@ TEST_F(CacheWriters, XmllintAcceptsTheDocumentAndXsltprocTurnsItIntoATable) {
       << html.Output;
   // The merged block is empty: its dot has a style of its own, written in its background colour.
   EXPECT_NE(html.Output.find("colspan=\"2\" rowspan=\"2\" class=\"Style3\">.</td>"),
+            std::string::npos)
+      << html.Output;
+  // A cell without spans gets them empty from the stylesheet; browsers take them as 1.
+  EXPECT_NE(html.Output.find("<td nowrap width=\"\" align=\"center\" colspan=\"\" rowspan=\"\" "
+                             "class=\"Style-1\">1,5</td>"),
             std::string::npos)
       << html.Output;
   EXPECT_NE(html.Output.find("1,5</td>"), std::string::npos) << html.Output;
