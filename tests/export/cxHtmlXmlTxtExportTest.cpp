@@ -192,6 +192,38 @@ const char* const HtmlHead =
     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
     "charset=windows-1254\">\r\n";
 
+TEST_F(CacheWriters, CellsAlignAsTheirStyleSays) {
+  struct TCase {
+    Byte Align;
+    const char* Html;
+    const char* Xml;
+  };
+  const TCase Cases[] = {
+      {cxAlignLeft, "<TD NOWRAP ALIGN=LEFT CLASS=Style0>x</TD>",
+       "<CELL Align=\"left\" StyleClass=\"0\">"},
+      {cxAlignCenter, "<TD NOWRAP ALIGN=CENTER CLASS=Style0>",
+       "<CELL Align=\"center\" StyleClass=\"0\">"},
+      {cxAlignRight, "<TD NOWRAP ALIGN=RIGHT CLASS=Style0>",
+       "<CELL Align=\"right\" StyleClass=\"0\">"},
+      // No word for it: no ALIGN at all, since an empty one would take the class for its value.
+      {3, "<TD NOWRAP CLASS=Style0>x</TD>", "<CELL Align=\"\" StyleClass=\"0\">"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(int(c.Align));
+    auto fill = [&](IcxExportProvider* p) {
+      p->SetRange(1, 1, true);
+      TcxExportCellStyle style = MakeStyle();
+      style.AlignText = c.Align;
+      p->SetCellStyle(0, 0, p->RegisterStyle(style));
+      p->SetCellDataString(0, 0, "x");
+    };
+    const std::string html = Write(cxExportToHtml, "a.html", fill);
+    EXPECT_NE(html.find(c.Html), std::string::npos) << html;
+    const std::string xml = Write(cxExportToXML, "a.xml", fill);
+    EXPECT_NE(xml.find(c.Xml), std::string::npos) << xml;
+  }
+}
+
 TEST_F(CacheWriters, HtmlPageOfATableWithoutValues) {
   const std::string page =
       Write(cxExportToHtml, "empty.html", [](IcxExportProvider* p) { p->SetRange(2, 2, true); });
