@@ -2,6 +2,7 @@
 
 #include "app/UnitAna.h"
 #include "app/core/DeviceRegisterTable.h"
+#include "app/core/FloatText.h"
 #include "app/core/LocalModbusSession.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/ExtCtrls.h"
@@ -120,9 +121,19 @@ void TVD1KAL::Timer5Timer(TObject*) { FSession->DecodeTick(); }
 // The relay-server road's frames
 
 void TVD1KAL::DecodeRegisterFrame(const AnsiString& Text) {
-  std::vector<TFrameGroup> groups = FTable->DecodeRegisterFrame(Text);
-  Memo3->Lines()->BeginUpdate();
-  TScopeExit endUpdate([this] { Memo3->Lines()->EndUpdate(); });
-  for (const TFrameGroup& g : groups)
-    Memo3->Lines()->Add("toplam:" + FloatToStr(g.Value) + "=" + FloatToStr(g.BitSum));
+  std::vector<TFrameGroup> groups;
+  auto writeLines = [&] {
+    Memo3->Lines()->BeginUpdate();
+    TScopeExit endUpdate([this] { Memo3->Lines()->EndUpdate(); });
+    for (const TFrameGroup& g : groups)
+      Memo3->Lines()->Add("toplam:" + GeneralFloatText(g.Value) + "=" + GeneralFloatText(g.BitSum));
+  };
+  try {
+    FTable->DecodeRegisterFrame(Text, groups);
+  } catch (const Exception&) {
+    // The groups stored before the malformed field have their lines as well.
+    writeLines();
+    throw;
+  }
+  writeLines();
 }

@@ -422,6 +422,8 @@ void TcxHTMLExportProvider::WriteContent(TStream* AStream) {
       const Integer width = GetCellWidth(c, r);
       if (width > 0) out << " WIDTH=" << width;
       const Byte align = GetStyle(item.StyleIndex)->AlignText;
+      // Another value writes no ALIGN at all: an empty one would take the next attribute, the
+      // cell's class, for its value.
       if (align <= cxAlignRight) out << " ALIGN=" << HtmlAlign[align];
       out << " CLASS=Style" << item.StyleIndex << ">";
       if (item.InternalCache) {

@@ -124,13 +124,19 @@ bool TDeviceRegisterTable::IsIntegerRegister(int Register) {
 }
 
 std::vector<TFrameGroup> TDeviceRegisterTable::DecodeRegisterFrame(const AnsiString& Text) {
+  std::vector<TFrameGroup> Stored;
+  DecodeRegisterFrame(Text, Stored);
+  return Stored;
+}
+
+void TDeviceRegisterTable::DecodeRegisterFrame(const AnsiString& Text,
+                                               std::vector<TFrameGroup>& Stored) {
   const std::string Frame = UnescapeFrame(Text);
   TFrameFields Fields(Frame);
   Fields.Next();               // the address, never read: the table row is always address 1
   FieldOrAbort(Fields.Next()); // the function code, checked but not used
   const Integer ByteCount = FieldOrAbort(Fields.Next());
   const Integer Groups = ByteCount / 4;
-  std::vector<TFrameGroup> Stored;
   Integer Previous[4] = {0, 0, 0, 0};
   for (Integer g = 0; g < Groups; ++g) {
     // A register outside the table ends the frame: nothing beyond row 255 exists.
@@ -155,7 +161,6 @@ std::vector<TFrameGroup> TDeviceRegisterTable::DecodeRegisterFrame(const AnsiStr
     ++FCurrentRegister;
     Stored.push_back(Group);
   }
-  return Stored;
 }
 
 bool TDeviceRegisterTable::StoreEnergyItems(const TEnergyItems& Items) {

@@ -58,6 +58,9 @@ public:
   // decimal integer; groups stored before it stay stored. Groups that would fall outside
   // registers 0..255 are not stored and end the decoding. Returns the groups stored.
   std::vector<TFrameGroup> DecodeRegisterFrame(const AnsiString& Text);
+  // The same, appending each group to Stored as it is stored: after an EAbort, Stored still
+  // holds the groups stored before the malformed field (their diagnostic lines are due too).
+  void DecodeRegisterFrame(const AnsiString& Text, std::vector<TFrameGroup>& Stored);
 
   // Stores the items of a "cihazenerji" record in the address they name. Returns false and stores
   // nothing when there are no values or the address lies outside 1..250.

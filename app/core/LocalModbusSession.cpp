@@ -110,7 +110,7 @@ void TLocalModbusSession::DecodeTick() {
   }
   std::vector<TFrameGroup> groups;
   try {
-    groups = FTable.DecodeRegisterFrame(text);
+    FTable.DecodeRegisterFrame(text, groups);
   } catch (const EAbort&) {
     // A frame that ends early: what was decoded before stays stored, as on the server road.
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "export/cxHtmlXmlTxtExport.h"
@@ -163,6 +164,26 @@ TEST_F(CacheWriters, NestedTablesLiveWhileTheirCellHoldsThem) {
   cells.Reset(); // the outer writer goes and takes the nested one with it (ASan sees leaks)
 }
 
+TEST_F(CacheWriters, AOneCellUnionWritesNoSpans) {
+  for (Integer type : {cxExportToHtml, cxExportToXML}) {
+    SCOPED_TRACE(type);
+    std::string file = Write(type, "one", [](IcxExportProvider* p) {
+      p->SetRange(3, 2, true);
+      p->SetCellUnion(0, 0, 1, 1);
+      p->SetCellDataString(0, 0, "a");
+      p->SetCellUnionStyled(1, 1, 1, 1, -1);
+      p->SetCellUnion(2, 0, 2, 1); // the only block: one column, two rows
+    });
+    for (char& c : file) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(file.find("colspan"), std::string::npos) << file;
+    const size_t rowSpan = file.find("rowspan");
+    ASSERT_NE(rowSpan, std::string::npos) << file;
+    EXPECT_EQ(file.find("rowspan", rowSpan + 1), std::string::npos) << file;
+    EXPECT_EQ(file.substr(rowSpan, 10), type == cxExportToHtml ? "rowspan=2 " : "rowspan=\"2")
+        << file;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // HTML
 
@@ -170,6 +191,38 @@ const char* const HtmlHead =
     "<HTML>\r\n<HEAD>\r\n"
     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
     "charset=windows-1254\">\r\n";
+
+TEST_F(CacheWriters, CellsAlignAsTheirStyleSays) {
+  struct TCase {
+    Byte Align;
+    const char* Html;
+    const char* Xml;
+  };
+  const TCase Cases[] = {
+      {cxAlignLeft, "<TD NOWRAP ALIGN=LEFT CLASS=Style0>x</TD>",
+       "<CELL Align=\"left\" StyleClass=\"0\">"},
+      {cxAlignCenter, "<TD NOWRAP ALIGN=CENTER CLASS=Style0>",
+       "<CELL Align=\"center\" StyleClass=\"0\">"},
+      {cxAlignRight, "<TD NOWRAP ALIGN=RIGHT CLASS=Style0>",
+       "<CELL Align=\"right\" StyleClass=\"0\">"},
+      // No word for it: no ALIGN at all, since an empty one would take the class for its value.
+      {3, "<TD NOWRAP CLASS=Style0>x</TD>", "<CELL Align=\"\" StyleClass=\"0\">"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(int(c.Align));
+    auto fill = [&](IcxExportProvider* p) {
+      p->SetRange(1, 1, true);
+      TcxExportCellStyle style = MakeStyle();
+      style.AlignText = c.Align;
+      p->SetCellStyle(0, 0, p->RegisterStyle(style));
+      p->SetCellDataString(0, 0, "x");
+    };
+    const std::string html = Write(cxExportToHtml, "a.html", fill);
+    EXPECT_NE(html.find(c.Html), std::string::npos) << html;
+    const std::string xml = Write(cxExportToXML, "a.xml", fill);
+    EXPECT_NE(xml.find(c.Xml), std::string::npos) << xml;
+  }
+}
 
 TEST_F(CacheWriters, HtmlPageOfATableWithoutValues) {
   const std::string page =
@@ -350,6 +403,11 @@ TEST_F(CacheWriters, XmllintAcceptsTheDocumentAndXsltprocTurnsItIntoATable) {
       << html.Output;
   // The merged block is empty: its dot has a style of its own, written in its background colour.
   EXPECT_NE(html.Output.find("colspan=\"2\" rowspan=\"2\" class=\"Style3\">.</td>"),
+            std::string::npos)
+      << html.Output;
+  // A cell without spans gets them empty from the stylesheet; browsers take them as 1.
+  EXPECT_NE(html.Output.find("<td nowrap width=\"\" align=\"center\" colspan=\"\" rowspan=\"\" "
+                             "class=\"Style-1\">1,5</td>"),
             std::string::npos)
       << html.Output;
   EXPECT_NE(html.Output.find("1,5</td>"), std::string::npos) << html.Output;

@@ -68,6 +68,33 @@ TEST_F(ClientForms, TabsMenusAndTimersHaveTheirStoredState) {
   EXPECT_EQ(FrmAna->ImageList1->Count(), 5);
   EXPECT_EQ(FrmAna->ImageList2->Count(), 4);
   EXPECT_EQ(FrmAna->RzTrayIcon1->Icons(), FrmAna->ImageList2);
+  EXPECT_EQ(FrmAna->RzTrayIcon1->Interval(), 200);
+  // The menus: what they offer and which items stand disabled.
+  struct Item {
+    const char* Name;
+    const char* Caption;
+    bool Enabled, Visible;
+  };
+  const Item items[] = {
+      {"Haberlesme1", "Haberlesme", true, false},
+      {"Veri1", "Veri", true, false},
+      {"Oku1", "Yeni Mesajları Oku", true, true},
+      {"A1", "Aç", true, true},
+      {"KompanzasyonTakibi1", "Kompanzasyon Tabiki", false, true},
+      {"KritikSeviye1", "Kritik Seviyedeki Cihazları Listele", true, true},
+      {"CezaDurumu1", "Ceza Durumundaki Cihazları Listele", true, true},
+      {"MesajlarimiOku1", "Mesajlarımı Oku", true, true},
+      {"RedodaMesajGonder1", "Redoda Mesaj Gönder", false, true},
+      {"Kapat1", "Kapat", true, true},
+      {"Kapat2", "Kapat", true, true},
+  };
+  for (const Item& i : items) {
+    SCOPED_TRACE(i.Name);
+    auto* m = FrmAna->Control<TMenuItem>(i.Name);
+    EXPECT_EQ(m->Caption(), Utf8ToCp1254(i.Caption));
+    EXPECT_EQ(m->Enabled(), i.Enabled);
+    EXPECT_EQ(m->Visible(), i.Visible);
+  }
   struct Timer {
     TTimer* T;
     unsigned Interval;

@@ -265,3 +265,24 @@ TEST_F(ConnectedClient, MotorButtonsRestThreeSecondsWithoutBlocking) {
   for (const char* b : {"Motor1start", "Motor1stop", "Motor2start", "Motor2stop"})
     EXPECT_TRUE(FrmAna->Control<TControl>(b)->Enabled()) << b;
 }
+
+TEST_F(ConnectedClient, ACommandWhileDisconnectedSetsItsLabelAndStateButNeverLeaves) {
+  TClientSocket* s = FrmAna->Clientsoket;
+  s->SetActive(false);
+  Peer.Close();
+  FrmAna->Edit111->SetText("12001");
+  ClickOn("VrShadowButton8");
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblGiden->Caption()),
+            "Tüketim verileri istendi.Lütfen bekleyin...");
+  EXPECT_EQ(FrmAna->FRequestKind, "tuketim");
+  EXPECT_EQ(VD1KAL->Table().CurrentRegister(), 36);
+  // Connected again, the first bytes the server sees are the next record's.
+  s->SetActive(true);
+  ASSERT_TRUE(PumpUntil([&] {
+    if (!Peer.Connected())
+      if (auto accepted = Listener.AcceptNow()) Peer = std::move(*accepted);
+    return Peer.Connected() && s->Socket()->Connected();
+  }));
+  FrmAna->TimerPingTimer(nullptr);
+  EXPECT_EQ(Received(7), "ping" + T);
+}

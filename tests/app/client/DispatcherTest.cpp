@@ -5,6 +5,7 @@
 #include "app/core/DeviceRegisterTable.h"
 #include "app/core/ServerRecords.h"
 #include "controls/panels/RzBorder.h"
+#include "controls/panels/RzGroupBar.h"
 #include "controls/panels/RzLabel.h"
 #include "controls/panels/RzLstBox.h"
 #include "platform/forms/ComCtrls.h"
@@ -40,8 +41,8 @@ TEST_F(Dispatcher, StatusRecordsWriteTheirTexts) {
        "akimt", "6,5"},
       {Record(TServerRecord::SycDegerleri, {"123", "45", "6"}), "Sayacind", "45"},
       {Record(TServerRecord::YeniMesaj, {}), "LblMesaj", "Yeni Mesajınız Var..."},
-      {Record(TServerRecord::Cihazlar, {"merkez", "KVR418", "Röle", "0000012001"}), "LblMesaj",
-       "Cihaz listesi alınıyor. "},
+      {Record(TServerRecord::Cihazlar, {"merkez", "KVR418", Utf8ToCp1254("Röle"), "0000012001"}),
+       "LblMesaj", "Cihaz listesi alınıyor. "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Control);
@@ -196,4 +197,111 @@ TEST_F(Dispatcher, HarmonicSelectorsWaitForTheirPhasesAnalysis) {
   TBitmap* pic = FrmAna->Image1->Picture()->Bitmap();
   EXPECT_EQ(pic->Canvas()->Pixels(2, 2), TColor(0x400000));
   EXPECT_EQ(pic->Canvas()->Pixels(pic->Width() - 2, 2), TColor(0x000040));
+}
+
+TEST_F(Dispatcher, DeviceFramesShowTheSerialWithTheTextsOfTheRequestKind) {
+  struct Case {
+    const char* Kind;
+    const char* Status;  // after the serial in LblMesaj (UTF-8); null: the record is skipped
+    const char* Heading; // after the serial in Label2
+  };
+  const Case cases[] = {
+      {"anideger", " Seri Nolu Cihazın ölçüm değerleri alınıyor. ", " Nolu Cihaz Verileri"},
+      {"tuketim", " Seri Nolu Cihazın tüketim değerleri alınıyor. ",
+       " Nolu Cihaz Tüketim Verileri"},
+      {"sabitler", " Seri Nolu Cihazın sabit değerleri alınıyor. ", " Nolu Cihaz Tüketim Verileri"},
+      {"kondasatordurum", " Seri Nolu Cihazın kondansatör durum ve güç değerleri alınıyor. ",
+       " nolu cihaz kondansatör bilgileri"},
+      {"harmonikb", " Seri Nolu Cihazın harmonik değerleri alınıyor. ",
+       " nolu cihaz harmonik verileri"},
+      {"harmoniki", " Seri Nolu Cihazın harmonik değerleri alınıyor. ",
+       " nolu cihaz harmonik verileri"},
+      {"harmoniku", " Seri Nolu Cihazın harmonik değerleri alınıyor. ",
+       " nolu cihaz harmonik verileri"},
+      {"sayac", nullptr, nullptr},
+      {"", nullptr, nullptr},
+  };
+  double registers[256] = {};
+  registers[0] = 230.5;
+  const AnsiString registerFrame = BuildFrameRecord(BuildRegisterFrame(1, 0, 1, registers));
+  const AnsiString waveFrame = BuildFrameRecord(BuildWaveformFrame(1, std::vector<int>(128, 5)));
+  // No device has been selected: the texts name the serial the program starts with.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Kind[0] ? c.Kind : "no request");
+    FrmAna->FRequestKind = c.Kind;
+    FrmAna->LblMesaj->SetCaption("before");
+    FrmAna->Label2->SetCaption("before");
+    VD1KAL->Table().ResetAddress(1);
+    VD1KAL->Table().SetCurrentRegister(0);
+    const bool wave = std::string(c.Kind).starts_with("harmonik");
+    FrmAna->ParseReply(wave ? waveFrame : registerFrame);
+    EXPECT_EQ(Text("LblMesaj"), c.Status ? "12001" + std::string(c.Status) : "before");
+    EXPECT_EQ(Text("Label2"), c.Heading ? "12001" + std::string(c.Heading) : "before");
+    // A register frame reaches the table only for the kinds that route it.
+    if (!wave) {
+      EXPECT_EQ(VD1KAL->Table().Value(1, 0), c.Status ? 230.5 : -1.0);
+    }
+  }
+}
+
+TEST_F(Dispatcher, TheDeviceListGroupsDevicesByCustomerWhateverTheLetterCase) {
+  FrmAna->ParseReply(
+      Record(TServerRecord::Cihazlar, {"merkez", "KVR418", Utf8ToCp1254("Röle"), "0000012001"}) +
+      Record(TServerRecord::Cihazlar, {"fabrika", "XYZ1", Utf8ToCp1254("Diğer"), "0000012002"}) +
+      Record(TServerRecord::Cihazlar, {"Merkez", "MTN734", Utf8ToCp1254("Sayaç"), "0000012009"}));
+  TRzGroupBar* bar = FrmAna->RzGroupBar1;
+  ASSERT_EQ(bar->GetGroupCount(), 2);
+  EXPECT_EQ(bar->GetGroup(0)->Caption(), "MERKEZ");
+  EXPECT_EQ(Cp1254ToUtf8(bar->GetGroup(1)->Caption()), "FABRİKA"); // the Turkish capital İ
+  for (Integer g = 0; g < 2; ++g) {
+    EXPECT_EQ(bar->GetGroup(g)->Color(), clCream);
+    EXPECT_EQ(bar->GetGroup(g)->CaptionColor(), clSilver);
+  }
+  TRzGroupItems* merkez = bar->GetGroup(0)->Items();
+  ASSERT_EQ(merkez->Count(), 2);
+  EXPECT_EQ(Cp1254ToUtf8(merkez->Items(0)->Caption()), "Sayaç No: 0000012009"); // newest on top
+  EXPECT_EQ(merkez->Items(0)->ImageIndex(), 4);
+  EXPECT_EQ(merkez->Items(1)->ImageIndex(), 0);
+  TRzGroupItem* other = bar->GetGroup(1)->Items()->Items(0);
+  EXPECT_EQ(other->ImageIndex(), -1); // a model without a picture
+  EXPECT_TRUE(other->OnClick());
+  EXPECT_EQ(other->FontColor(), clNone);
+  EXPECT_EQ(NameCount, 4);
+  EXPECT_EQ(FrmAna->FNameTable[2], "0000012002");
+
+  // An energy record marks the items of its serial in the group it names, whatever the case.
+  std::vector<double> values(45, 1.0);
+  FrmAna->ParseReply(
+      Record(TServerRecord::CihazEnerji, {"0000012001", "MerKez", BuildEnergyItems(7, values)}));
+  EXPECT_EQ(Text("LblMesaj"), "0000012001 Enerji bilgileri alınıyor. ");
+  EXPECT_EQ(merkez->Items(1)->FontColor(), clBlue);
+  EXPECT_EQ(merkez->Items(0)->FontColor(), clNone);
+  EXPECT_EQ(VD1KAL->Table().Value(7, 44), 1.0);
+}
+
+TEST_F(Dispatcher, AFrameLeavesOneDiagnosticLinePerGroupAndAMalformedOneEndsTheChunk) {
+  TStrings* memo = VD1KAL->Memo3->Lines();
+  const int before = memo->Count();
+  FrmAna->FRequestKind = "anideger";
+  VD1KAL->Table().SetCurrentRegister(0);
+  FrmAna->ParseReply(BuildFrameRecord("7$3$8$65$32$0$0$66$200$0$0$"));
+  ASSERT_EQ(memo->Count(), before + 2);
+  EXPECT_EQ(memo->Strings(before), "toplam:10=10");
+  EXPECT_EQ(memo->Strings(before + 1), "toplam:100=100");
+  EXPECT_EQ(VD1KAL->Table().CurrentRegister(), 2);
+
+  // A field that is not a number: the group before it is stored and has its line, the heading
+  // stays, and neither the rest of the chunk nor the lamp's lime follows.
+  FrmAna->Label2->SetCaption("before");
+  FrmAna->Shape1->Brush()->SetColor(clBlack); // eleven flickers from white would end lime
+  VD1KAL->Table().SetCurrentRegister(0);
+  EXPECT_THROW(FrmAna->ParseReply(BuildFrameRecord("1$3$8$64$0$0$0$x$0$0$0$0$0$") +
+                                  Record(TServerRecord::HattaYok, {"0000012001"})),
+               EAbort);
+  ASSERT_EQ(memo->Count(), before + 3);
+  EXPECT_EQ(memo->Strings(before + 2), "toplam:2=2");
+  EXPECT_EQ(VD1KAL->Table().Value(1, 0), 2.0);
+  EXPECT_EQ(Text("LblMesaj"), "12001 Seri Nolu Cihazın ölçüm değerleri alınıyor. ");
+  EXPECT_EQ(Text("Label2"), "before");
+  EXPECT_NE(FrmAna->Shape1->Brush()->Color(), clLime);
 }

@@ -26,6 +26,11 @@ struct TWaitStep : TObject {
 };
 
 TNetworkSnapshot Offline() { return TNetworkSnapshot{}; }
+
+struct TCloseCounter : TObject {
+  int Count = 0;
+  void OnClose(TObject*, TCloseAction&) { ++Count; }
+};
 } // namespace
 
 class Login : public ClientFixture {
@@ -152,12 +157,15 @@ TEST_F(Login, TheWaitEndsOnCancelCloseOrTheApplicationsEnd) {
   struct Case {
     const char* Name;
     std::function<void()> Step;
+    bool ClosesMainForm;
   };
   const Case cases[] = {
-      {"İptal", [] { FrmGiris->suiButton2Click(FrmGiris->suiButton2); }},
-      {"Kapat", [] { FrmGiris->suiButton3Click(FrmGiris->suiButton3); }},
-      {"terminate", [] { Application->Terminate(); }},
+      {"İptal", [] { FrmGiris->suiButton2Click(FrmGiris->suiButton2); }, false},
+      {"Kapat", [] { FrmGiris->suiButton3Click(FrmGiris->suiButton3); }, true},
+      {"terminate", [] { Application->Terminate(); }, false},
   };
+  TCloseCounter mainFormCloses;
+  FrmAna->SetOnClose(MakeEvent<&TCloseCounter::OnClose>(&mainFormCloses));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Listener.Close();
@@ -168,7 +176,9 @@ TEST_F(Login, TheWaitEndsOnCancelCloseOrTheApplicationsEnd) {
     FrmGiris->RzProgressBar1->SetPercent(0); // "Kapat" left it at 100
     Wait.Runs = 0;
     DuringWait(c.Step);
+    const int closesBefore = mainFormCloses.Count;
     EXPECT_TRUE(Connect());
+    EXPECT_EQ(mainFormCloses.Count > closesBefore, c.ClosesMainForm); // which ends the program
     EXPECT_EQ(Wait.Runs, 1);
     EXPECT_FALSE(FrmGiris->Waiting());
     EXPECT_FALSE(FrmAna->FLoggedIn);
@@ -203,4 +213,43 @@ TEST_F(Login, TheProgressBarCountsPastOneHundredWhileWaiting) {
   Clock.Advance(500);
   PumpPending();
   EXPECT_EQ(FrmGiris->RzProgressBar1->Percent(), 2);
+}
+
+TEST_F(Login, F5LetsTheLoginGoOnOfflineAndAnEmptyHostKeepsTheSocketsAddress) {
+  Word key = 117; // F6 shows the port edit only
+  FrmGiris->FormKeyDown(FrmGiris, key, TShiftState{});
+  EXPECT_TRUE(FrmGiris->edtport->Visible());
+  EXPECT_TRUE(FrmGiris->Label2->Visible());
+  EXPECT_FALSE(FrmGiris->Servername->Visible());
+  EXPECT_FALSE(FrmGiris->edit3->Visible());
+  EXPECT_EQ(FrmGiris->Servername->Text(), "127.0.0.1");
+  TFrmGiris::Config().AlternateHost = "relay2.example.com";
+  key = 116; // F5 puts the alternate server in and shows both server fields
+  FrmGiris->FormKeyDown(FrmGiris, key, TShiftState{});
+  EXPECT_EQ(FrmGiris->Servername->Text(), "relay2.example.com");
+  EXPECT_TRUE(FrmGiris->Servername->Visible());
+  EXPECT_TRUE(FrmGiris->edit3->Visible());
+
+  // With the host field cleared and no address on the main form, the socket connects where it
+  // was set before; no connection to the outside is needed once the field is shown.
+  SetNetworkSnapshotSource(Offline);
+  FrmGiris->Servername->SetText("");
+  FrmAna->Edit3->SetText("");
+  Listener.Listen(0);
+  UsePort(Listener.Port());
+  FrmAna->Clientsoket->SetAddress("127.0.0.1");
+  ASSERT_FALSE(Connect());
+  EXPECT_TRUE(FrmAna->FLoggedIn);
+  EXPECT_TRUE(Listener.Accept(DeadlineAfter(5000)));
+}
+
+TEST_F(Login, ShownAtTheTopRightCornerWithTheDefaultServer) {
+  TFrmGiris::Config().Host = "relay.example.com";
+  TFrmGiris::Config().Port = 17999;
+  FrmGiris->Servername->SetText("");
+  FrmGiris->FormShow(FrmGiris);
+  EXPECT_EQ(FrmGiris->Top(), 0);
+  EXPECT_EQ(FrmGiris->Left(), Screen->Width() - FrmGiris->Width());
+  EXPECT_EQ(FrmGiris->Servername->Text(), "relay.example.com");
+  EXPECT_EQ(FrmGiris->edtport->Text(), "17999");
 }

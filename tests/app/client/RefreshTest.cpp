@@ -189,3 +189,27 @@ TEST_F(Refresh, AnAddressWithoutARowShowsTheEmptyValues) {
   FrmAna->Timer1Timer(nullptr);
   EXPECT_EQ(Text("V1"), "230,4");
 }
+
+TEST_F(Refresh, TheSerialAndTheNegativeCapacitiveEnergyWarning) {
+  // Each of the three capacitive registers decides the warning again: the last one wins.
+  struct Case {
+    double R45, R46, R47;
+    bool Warning;
+  };
+  const Case cases[] = {
+      {-1, -1, -1, true}, // an empty table
+      {-5, 1, 2, false},
+      {1, 2, -0.5, true},
+      {0, 0, 0, false},
+  };
+  CurrentSerial = 12345;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.R47);
+    Table().SetValue(1, 45, c.R45);
+    Table().SetValue(1, 46, c.R46);
+    Table().SetValue(1, 47, c.R47);
+    FrmAna->Timer1Timer(nullptr);
+    EXPECT_EQ(FrmAna->Control<TLabel>("Label76")->Visible(), c.Warning);
+  }
+  EXPECT_EQ(FrmAna->Label17->Caption(), "12345");
+}

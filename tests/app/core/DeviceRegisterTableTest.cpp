@@ -95,6 +95,14 @@ TEST_F(Table, MalformedFieldsStopDecoding) {
   EXPECT_EQ(T->Value(1, 0), 1.0);
   EXPECT_EQ(T->CurrentRegister(), 1);
   EXPECT_EQ(T->Value(1, 1), -1.0);
+  // The caller still learns of the group stored before the malformed field.
+  std::vector<TFrameGroup> Stored;
+  T->SetCurrentRegister(5);
+  EXPECT_THROW(T->DecodeRegisterFrame("1$3$8$64$0$0$0$x$", Stored), EAbort);
+  ASSERT_EQ(Stored.size(), 1u);
+  EXPECT_EQ(Stored[0].Register, 5);
+  EXPECT_EQ(Stored[0].Value, 2.0);
+  EXPECT_EQ(T->Value(1, 5), 2.0);
 }
 
 TEST_F(Table, FramesLongerThanTheTableStopAtRegister255) {
