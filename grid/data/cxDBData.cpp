@@ -731,6 +731,7 @@ void TcxDBDataLink::DataSetChanged() {
     if (locking->LockCount() == 0) locking->AddDependent(provider);
     return;
   }
+  if (provider->IsDetailQueryElsewhere()) return;
   if (provider->IsChangeAsScroll()) {
     DataSetScrolled(0);
     return;
@@ -923,6 +924,19 @@ bool TcxDBDataProvider::IsBOF() {
   return !dataSet || dataSet->Bof();
 }
 
+bool TcxDBDataProvider::IsDetailQueryElsewhere() {
+  TcxDBDataController* controller = DBDataController();
+  TcxDBDataModeController* mode = controller->DataModeController();
+  if (!controller->GetMasterRelation() || !mode->DetailInSQLMode()) return false;
+  if (!mode->DetailInSyncMode()) return true;
+  TDataSet* dataSet = GetDataSet();
+  const Variant& keys = controller->MasterKeyValues();
+  const AnsiString names = controller->GetMasterDetailKeyFieldNames();
+  if (IsDetailSynchronized() || keys.IsEmpty() || names.empty() || !dataSet || !dataSet->Active())
+    return false;
+  return !SameVariants(dataSet->FieldValues(names), keys);
+}
+
 bool TcxDBDataProvider::IsKeyLinkedClone() {
   TcxDBDataController* controller = DBDataController();
   return controller->GetMasterRelation() && controller->GetMasterRecordIndex() >= 0 &&
@@ -956,6 +970,24 @@ void TcxDBDataProvider::SetDetailSynchronized(bool Value) {
         });
   }
   FDetailSynchronized = Value;
+}
+
+bool TcxDBDataProvider::IsDetailSynchronized() {
+  TcxDBDataController* controller = DBDataController();
+  if (!controller->GetMasterRelation() || controller->DataModeController()->DetailInSQLMode() ||
+      !IsSyncMode())
+    return FDetailSynchronized;
+  if (FInLinkEdit) return true;
+  TDataSet* dataSet = GetDataSet();
+  for (TcxDBDataProvider* other : Providers())
+    if (other != this && other->GetDataSet() == dataSet && other->FInLinkEdit) return false;
+  const bool insertingHere =
+      FInAppendInsert ||
+      (controller->UseNewItemRow() && controller->IsNewItemRowFocused() && IsInserting());
+  if (!insertingHere &&
+      (IsOtherInsert() || (controller->GetFocusedRowIndex() < 0 && !FDetailSynchronized)))
+    return false;
+  return true;
 }
 
 bool TcxDBDataProvider::IsSmartRefresh() {
@@ -1215,7 +1247,7 @@ void TcxDBDataProvider::SetEditedRecord(int RecordIndex, bool Inserted) {
 
 void TcxDBDataProvider::RecordChanged(TField*) {
   TcxDBDataController* controller = DBDataController();
-  if (controller->GetMasterRelation() && IsSyncMode() && !FDetailSynchronized) return;
+  if (controller->GetMasterRelation() && IsSyncMode() && !IsDetailSynchronized()) return;
   if (IsEditing()) controller->UpdateEditingRecord();
   ResetChanging();
 }
@@ -2118,7 +2150,14 @@ void TcxDBDataController::UpdateField(TcxCustomDataField* AField) {
   const TField* old = field->GetField();
   field->SetField(dataSetField);
   if (!dataSetField) return;
-  if (dataSetField == old && FReopeningDetailQuery) return;
+  if (dataSetField == old) {
+    // A detail query reopened, or a detail clone being made, keeps the fields as they are.
+    TcxCustomDataController* master = GetMasterDataController();
+    if (master && master->IsCreatingLinkObject()) return;
+    for (TcxDBDataProvider* other : Providers())
+      if (other->GetDataSet() == dataSet && other->DBDataController()->IsReopeningDetailQuery())
+        return;
+  }
   field->UpdateValueType(dataSetField);
   if (dataSetField->Lookup()) BindFieldNames(field, dataSetField->KeyFields(), true);
 }
@@ -2293,14 +2332,22 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
   bool result;
   LockProvider();
   try {
+    if (GetMasterRelation() && FDataModeController->DetailInSyncMode() && !FDetailSyncSuppressed)
+      CheckDetailQuery();
     if (FDetailSyncSuppressed || !provider->IsSyncMode())
       result = TcxCustomDataController::CanFocusRecord(RecordIndex);
     else if (RecordIndex < 0) result = false;
-    else if (IsKeyNavigation())
-      result = DataSet()->Locate(FKeyFieldNames, GetKeyFieldsValues(RecordIndex), {});
     else {
-      provider->MoveBy(RecordIndex - provider->GetCurrentRecordIndex());
-      result = true;
+      if (IsKeyNavigation())
+        result = DataSet()->Locate(FKeyFieldNames, GetKeyFieldsValues(RecordIndex), {});
+      else {
+        provider->MoveBy(RecordIndex - provider->GetCurrentRecordIndex());
+        result = true;
+      }
+      // A clone that moved the shared detail dataset to its record is the one the dataset is
+      // positioned for: the other clones of its level lose the mark and their focus.
+      if (result && GetMasterRelation() && GetMasterRecordIndex() >= 0)
+        provider->SetDetailSynchronized(true);
     }
   } catch (...) {
     // Rethrown once the provider is unlocked.
@@ -2310,6 +2357,23 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
   UnlockProvider();
   AfterLoadData();
   return result;
+}
+
+void TcxDBDataController::CheckDetailQuery() {
+  if (!GetMasterRelation() || !FDataModeController->DetailInSQLMode() ||
+      GetMasterRecordIndex() < 0 || FMasterKeyValues.IsEmpty())
+    return;
+  const AnsiString names = GetMasterDetailKeyFieldNames();
+  if (names.empty() || FDataModeController->DetailIsCurrentQuery(names, FMasterKeyValues)) return;
+  TcxDBDataProvider* provider = DBProvider();
+  provider->LockNotify();
+  TRestoreOnExit<bool> restore(FReopeningDetailQuery);
+  FReopeningDetailQuery = true;
+  TScopeExit unlock([provider] { provider->UnlockNotify(); });
+  provider->First();
+  provider->SavePos();
+  provider->RestorePos();
+  provider->SetCurrentRecordIndex(0);
 }
 
 bool TcxDBDataController::GridModeSearch(const AnsiString& Text, bool Forward, bool Next) {

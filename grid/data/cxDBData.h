@@ -369,13 +369,22 @@ public:
   void NotifyDependents();
   // Reloads the grid-mode buffer after the dataset changed.
   void RefreshGridModeBuffer();
-  // A detail clone is the one its shared dataset is positioned for (the stored mark here).
-  bool IsDetailSynchronized() const { return FDetailSynchronized; }
+  // A detail clone is the one its shared dataset is positioned for. The stored mark answers for a
+  // controller that is no detail, in SQL mode or out of sync mode. Otherwise a clone editing
+  // through the link is synchronised; none is while another provider of the dataset edits
+  // through its link; and, unless this clone is appending or inserting (itself or through a
+  // focused new-item row), none is while another provider inserts, nor a clone without a focused
+  // row and without the mark.
+  bool IsDetailSynchronized();
+  bool DetailSynchronizedMark() const { return FDetailSynchronized; }
   // Marking this clone synchronised clears the mark and the focus of every other clone of its
   // level (they share the detail dataset).
   void SetDetailSynchronized(bool Value);
   // A detail clone linked by keys (not in grid mode): it loads only its master record's details.
   bool IsKeyLinkedClone();
+  // A detail in SQL mode whose dataset holds another master's details (always so without
+  // DetailInSyncMode): its dataset-changed events are not its own and are skipped.
+  bool IsDetailQueryElsewhere();
 
 private:
   friend class TcxDBDataLink;
@@ -654,6 +663,12 @@ public:
   TBookmark GetSelectedBookmark(int Index); // "DataController not in GridMode" outside
   TBookmark GetSelectionAnchorBookmark();   // likewise
   const TBookmark& GridModeBookmark() const { return FGridModeBookmark; }
+
+  // A detail in SQL mode whose dataset was queried for another master record is queried again
+  // for its own (the provider's First), and the cursor stands on its first record.
+  void CheckDetailQuery();
+  // Set while this detail re-queries its dataset for its master record.
+  bool IsReopeningDetailQuery() const { return FReopeningDetailQuery; }
 
   // --- Editing ---
   void UpdateEditingRecord();

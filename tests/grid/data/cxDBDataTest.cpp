@@ -1266,8 +1266,8 @@ TEST_F(DBMasterDetailTest, AClonesRecordsAreItsMasterRecordsDetails) {
   ASSERT_TRUE(lines->ChangeFocusedRecordIndex(lines->FindRecordIndexByKey(1002)));
   EXPECT_EQ(Lines.FieldByName("line")->AsInteger(), 1002);
   // The clone that loaded last holds the mark of the shared dataset; the others lost it.
-  EXPECT_TRUE(Clone(&Master, 4)->DBProvider()->IsDetailSynchronized());
-  EXPECT_FALSE(Clone(&Master, 0)->DBProvider()->IsDetailSynchronized());
+  EXPECT_TRUE(Clone(&Master, 4)->DBProvider()->DetailSynchronizedMark());
+  EXPECT_FALSE(Clone(&Master, 0)->DBProvider()->DetailSynchronizedMark());
 }
 
 TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
@@ -1276,6 +1276,38 @@ TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
   Customers.SetRecNo(2);
   Customers.Delete();
   EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{});
+}
+
+// Clones sharing one detail dataset: the one focused last is the one the dataset stands on.
+TEST_F(DBMasterDetailTest, FocusingInOneCloneClearsTheFocusOfTheOthers) {
+  TTreeDBController* clones[] = {Clone(&Master, 0), Clone(&Master, 2), Clone(&Master, 3)};
+  for (TTreeDBController* clone : clones) ASSERT_NE(clone, nullptr);
+  const struct { int Clone, Order; } steps[] = {{1, 102}, {0, 100}, {2, 103}, {1, 101}};
+  for (const auto& step : steps) {
+    TTreeDBController* focused = clones[step.Clone];
+    ASSERT_TRUE(focused->ChangeFocusedRecordIndex(focused->FindRecordIndexByKey(step.Order)));
+    EXPECT_EQ(Orders.FieldByName("no")->AsInteger(), step.Order);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(testing::Message() << "order " << step.Order << ", clone " << i);
+      EXPECT_EQ(clones[i]->GetFocusedRowIndex() >= 0, i == step.Clone);
+      EXPECT_EQ(clones[i]->DBProvider()->IsDetailSynchronized(), i == step.Clone);
+    }
+  }
+}
+
+// A clone that did not load last edits its own record: focusing it makes it the clone the
+// dataset stands on, and the edited record follows the dataset's.
+TEST_F(DBMasterDetailTest, AnEarlierClonesEditReachesItsRecord) {
+  TTreeDBController* first = Clone(&Master, 2); // customer 3: orders 101, 102
+  ASSERT_NE(Clone(&Master, 4), nullptr);        // loads last: takes the mark
+  ASSERT_FALSE(first->DBProvider()->DetailSynchronizedMark());
+  const int record = first->FindRecordIndexByKey(102);
+  ASSERT_TRUE(first->ChangeFocusedRecordIndex(record));
+  ASSERT_TRUE(first->SetEditValue(0, 1020, evkValue));
+  EXPECT_EQ(Orders.State(), dsEdit);
+  EXPECT_EQ(VarToStr(first->GetValue(record, 0)), "1020");
+  first->Post();
+  EXPECT_EQ(first->Column(0), (std::vector<std::string>{"101", "1020"}));
 }
 
 // ---------------------------------------------------------------------------------------------
