@@ -1310,6 +1310,151 @@ TEST_F(DBMasterDetailTest, AnEarlierClonesEditReachesItsRecord) {
   EXPECT_EQ(first->Column(0), (std::vector<std::string>{"101", "1020"}));
 }
 
+// A parameterised query over the orders: opening it reads the orders of the customer named by
+// its "custid" parameter.
+class TOrderQuery : public TDataSet {
+  DECLARE_CLASS(TOrderQuery, TDataSet)
+public:
+  explicit TOrderQuery(TComponent* AOwner = nullptr) : TDataSet(AOwner) {
+    FParams.CreateParam(ftInteger, "custid", ptInput);
+  }
+  TParams* Params() const { return const_cast<TParams*>(&FParams); }
+  std::vector<std::pair<int, int>> Orders; // order number, customer
+  int Opens = 0;
+
+protected:
+  void InternalOpen() override {
+    ++Opens;
+    if (FieldDefs()->Count() == 0) {
+      FieldDefs()->Add("no", ftInteger);
+      FieldDefs()->Add("custid", ftInteger);
+    }
+    FRows.clear();
+    const Variant customer = FParams.ParamValues("custid");
+    for (const auto& order : Orders)
+      if (SameVariants(Variant(order.second), customer)) FRows.push_back(order);
+  }
+  void InternalClose() override { FRows.clear(); }
+  int RowCount() const override { return int(FRows.size()); }
+  Variant RowValue(int Row, int Column) const override {
+    return Column == 0 ? FRows[size_t(Row)].first : FRows[size_t(Row)].second;
+  }
+  Int64 RowId(int Row) const override { return FRows[size_t(Row)].first; }
+  int RowOfId(Int64 Id) const override {
+    for (size_t i = 0; i < FRows.size(); ++i)
+      if (FRows[i].first == Id) return int(i);
+    return -1;
+  }
+  void InternalInsertRow(int, const std::vector<Variant>&) override { ReadOnly(); }
+  void InternalUpdateRow(int, const std::vector<Variant>&) override { ReadOnly(); }
+  void InternalDeleteRow(int) override { ReadOnly(); }
+
+private:
+  [[noreturn]] void ReadOnly() { DatabaseError("read-only query", this); }
+  TParams FParams;
+  std::vector<std::pair<int, int>> FRows;
+};
+
+} // namespace
+BEGIN_PUBLISHED(TOrderQuery, TDataSet)
+  PUBLISH_PROPERTY_READONLY(Params)
+END_PUBLISHED(TOrderQuery, TDataSet)
+namespace {
+
+// Customers -> their orders through one parameterised query in SQL mode: the query holds the
+// orders of one customer at a time, and each clone re-queries it for its own master record.
+class DBSqlDetailTest : public DBDataTest {
+protected:
+  void SetUp() override {
+    DBDataTest::SetUp();
+    Query.Orders = {{100, 1}, {101, 3}, {102, 3}, {103, 4}, {104, 5}};
+    Query.Open();
+    QuerySource.SetDataSet(&Query);
+    Master.BeginUpdate();
+    for (const char* name : {"id", "name", "city", "amount"}) Master.AddColumn(name);
+    Master.SetKeyFieldNames("id");
+    Master.SetDataSource(&Source);
+    Master.EndUpdate();
+    Pattern.BeginUpdate();
+    Pattern.AddColumn("no");
+    Pattern.AddColumn("custid");
+    Pattern.SetKeyFieldNames("no");
+    Pattern.SetDataSource(&QuerySource);
+    Pattern.SetMasterRelation(Master.Relations()->Add(&Level), true);
+    Pattern.SetDetailKeyFieldNames("custid");
+    Pattern.SetMasterKeyFieldNames("id");
+    Pattern.DataModeController()->SetDetailInSQLMode(true);
+    Pattern.EndUpdate();
+  }
+  void TearDown() override { Master.ClearDetails(); }
+  TTreeDBController* Clone(int RecordIndex) {
+    return static_cast<TTreeDBController*>(Master.GetDetailDataController(RecordIndex, 0));
+  }
+  TOrderQuery Query;
+  TDataSource QuerySource{nullptr};
+  TColumn Level;
+  TTreeDBController Pattern, Master; // the master goes first
+};
+
+TEST_F(DBSqlDetailTest, EachCloneQueriesForItsMasterRecordWhenFocused) {
+  TTreeDBController* third = Clone(2); // customer 3
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->Column(0), (std::vector<std::string>{"101", "102"}));
+  TTreeDBController* first = Clone(0); // customer 1: the query now holds customer 1's orders
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Column(0), std::vector<std::string>{"100"});
+  EXPECT_EQ(VarToStr(Query.Params()->ParamValues("custid")), "1");
+  // The query's change was not customer 3's: that clone kept its records, and a change of the
+  // query reloads only the clone it was made for (the others do not query it back).
+  EXPECT_EQ(third->Column(0), (std::vector<std::string>{"101", "102"}));
+  const int opens = Query.Opens, thirdLoads = third->Loads, firstLoads = first->Loads;
+  Query.Refresh();
+  EXPECT_EQ(Query.Opens, opens);
+  EXPECT_EQ(third->Loads, thirdLoads);
+  EXPECT_GT(first->Loads, firstLoads);
+  EXPECT_EQ(VarToStr(Query.Params()->ParamValues("custid")), "1");
+
+  const struct {
+    TTreeDBController* Clone;
+    int Order;
+    bool Requeried;
+  } steps[] = {{third, 102, true}, {third, 101, false}, {first, 100, true}, {third, 102, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "order " << step.Order);
+    const int opens = Query.Opens;
+    ASSERT_TRUE(step.Clone->ChangeFocusedRecordIndex(step.Clone->FindRecordIndexByKey(step.Order)));
+    EXPECT_EQ(Query.Opens > opens, step.Requeried);
+    EXPECT_EQ(Query.FieldByName("no")->AsInteger(), step.Order);
+    TTreeDBController* other = step.Clone == first ? third : first;
+    EXPECT_LT(other->GetFocusedRowIndex(), 0);
+    EXPECT_EQ(first->Column(0), std::vector<std::string>{"100"});
+    EXPECT_EQ(third->Column(0), (std::vector<std::string>{"101", "102"}));
+  }
+}
+
+TEST_F(DBSqlDetailTest, TheCurrentQueryIsTheOneWhoseParametersHoldTheKey) {
+  Query.Params()->SetParamValues("custid", 3);
+  TcxDBProviderDetailFilterAdapter* adapter = Pattern.GetDetailFilterAdapter();
+  const struct {
+    TDataSet* DataSet;
+    Variant Key;
+    bool Current;
+  } cases[] = {{&Query, 3, true},
+               {&Query, 4, false},
+               {&Query, Null(), false},
+               {&Customers, 3, false}}; // the in-memory dataset has no "Params"
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.DataSet->ClassName() + " " + VarToStr(c.Key));
+    EXPECT_EQ(adapter->IsCurrentQuery(c.DataSet, "custid", c.Key), c.Current);
+  }
+  // Without "Params" SQL-mode positioning does nothing.
+  Customers.SetRecNo(3);
+  bool reopened = false;
+  adapter->DetailFirst(&Customers, "id", 1, true, reopened);
+  EXPECT_FALSE(reopened);
+  EXPECT_EQ(Customers.RecNo(), 3);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Grid mode
 
