@@ -2387,8 +2387,9 @@ bool TcxDBDataController::CanChangeFocusedRow() {
   TcxCustomDataController* master = GetMasterDataController();
   if (!master) return true;
   if (!master->CanChangeFocusedRow()) return false;
+  // Each controller watches the pointer to itself: the one freed by a handler clears it.
   TcxCustomDataController* self = this;
-  AddDestroyWatch(&master);
+  master->AddDestroyWatch(&master);
   AddDestroyWatch(&self);
   TScopeExit unwatch([&] {
     if (master) master->RemoveDestroyWatch(&master);
