@@ -2224,6 +2224,9 @@ void TcxDBDataController::LoadData() {
   }
   saved.Restore(this);
   provider->SetRefreshPending(false);
+  // A pattern loads no records, but a change of its dataset may have moved the cursor (a
+  // Locate): its master follows as after a scroll.
+  if (IsPattern()) SyncFocused();
 }
 
 void TcxDBDataController::DataLoaded() {
@@ -2408,12 +2411,68 @@ void TcxDBDataController::CheckBrowseMode() {
   dataSet->CheckBrowseMode();
 }
 
+bool TcxDBDataController::DetailDataSetMoved() {
+  // Every controller keeps the record it saw last: one that becomes a pattern later knows it.
+  TDataSet* dataSet = DataSet();
+  if (!dataSet || !dataSet->Active()) {
+    FSeenBookmark.clear();
+    return false;
+  }
+  TBookmark seen = dataSet->Bookmark();
+  std::swap(seen, FSeenBookmark);
+  return IsPattern() && !seen.empty() && seen != FSeenBookmark;
+}
+
+TcxDBDataController* TcxDBDataController::MasterFollowsDetail() {
+  if (FSyncingMaster || FInCheckBrowseMode) return nullptr;
+  TcxCustomDataRelation* relation = GetMasterRelation();
+  if (!relation || GetMasterDetailKeyFieldNames().empty()) return this;
+  auto* master = dynamic_cast<TcxDBDataController*>(GetMasterDataController());
+  if (!master || !DBProvider()->IsSyncMode() || master->IsCreatingLinkObject()) return nullptr;
+  for (TcxCustomDataController* c = master; c; c = c->GetMasterDataController()) {
+    auto* chained = dynamic_cast<TcxDBDataController*>(c);
+    if (!chained || !chained->DBProvider()->IsSyncMode() || !chained->IsKeyNavigation() ||
+        chained->DBProvider()->IsEditing())
+      return nullptr;
+  }
+  TRestoreOnExit<bool> restore(FSyncingMaster);
+  FSyncingMaster = true;
+  TDataSet* masterSet = master->DataSet();
+  const Variant values = DataSet()->FieldValues(FDetailKeyFieldNames);
+  if (!SameVariants(values, masterSet->FieldValues(FMasterKeyFieldNames))) {
+    bool found;
+    master->LockProvider();
+    try {
+      found = masterSet->Locate(FMasterKeyFieldNames, values, {});
+    } catch (...) {
+      // Rethrown once the master's provider is unlocked.
+      master->UnlockProvider();
+      throw;
+    }
+    master->UnlockProvider();
+    if (!found) return nullptr;
+  }
+  TcxDBDataController* owner = master->MasterFollowsDetail();
+  if (!owner) return nullptr;
+  const int record = owner->GetFocusedRecordIndex();
+  if (record < 0) return nullptr;
+  const int index = relation->GetIndex();
+  owner->ChangeDetailExpanding(record, true);
+  owner->ChangeDetailActiveRelationIndex(record, index);
+  if (!owner->GetDetailExpanding(record)) return nullptr;
+  return dynamic_cast<TcxDBDataController*>(owner->GetDetailDataController(record, index));
+}
+
 void TcxDBDataController::SyncFocused() {
   TcxDBDataProvider* provider = DBProvider();
   bool again = false;
   {
     TcxDataControllerUpdate update(this);
     TcxCustomDataController::SyncFocused();
+    const bool moved = DetailDataSetMoved();
+    if (moved && provider->IsSyncMode() && !provider->InActiveChange() &&
+        !provider->IsChangeAsScroll())
+      MasterFollowsDetail();
     if (provider->IsSyncMode() && IsKeyNavigation()) {
       const int record = LocateByKeyFields();
       again = record != provider->GetCurrentRecordIndex();

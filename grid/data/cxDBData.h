@@ -354,6 +354,7 @@ public:
   bool RefreshPending() const { return FRefreshPending; }
   void SetRefreshPending(bool Value) { FRefreshPending = Value; }
   bool InLinkEdit() const { return FInLinkEdit; }
+  bool InActiveChange() const { return FInActiveChange; }
   bool InFirst() const { return FInFirst; }
   bool InAppendInsert() const { return FInAppendInsert; }
   int EditedRecordIndex() const { return FEditedRecordIndex; } // cxNullRecordIndex: none
@@ -669,6 +670,15 @@ public:
   void CheckDetailQuery();
   // Set while this detail re-queries its dataset for its master record.
   bool IsReopeningDetailQuery() const { return FReopeningDetailQuery; }
+  // The master follows this detail's dataset: when the dataset's detail key values are not the
+  // master dataset's current master key values, the master dataset is located on them (and so
+  // on up to the root); the master record that holds them gets its details expanded with this
+  // relation active. Answers the detail controller the view shows for the dataset's record:
+  // this controller when it is no key-linked detail, else the clone of the new master record;
+  // null when nothing can follow (sync mode off up the chain, a master editing or making a
+  // clone, the master record not found, or its details not expanded) and while this controller
+  // is already following or checking browse mode.
+  TcxDBDataController* MasterFollowsDetail();
 
   // --- Editing ---
   void UpdateEditingRecord();
@@ -683,5 +693,9 @@ private:
   bool FInCheckBrowseMode = false, FReopeningDetailQuery = false, FDetailSyncSuppressed = false;
   TcxDBDataField* FKeyField = nullptr; // a field of the list
   Variant FMasterKeyValues;
-  bool FUnbindingFields = false;
+  bool FUnbindingFields = false, FSyncingMaster = false;
+  // A pattern: the dataset's record it last saw, so that a move of the detail dataset is told
+  // from a re-sync on the same record (a clone loading puts the cursor back where it was).
+  TBookmark FSeenBookmark;
+  bool DetailDataSetMoved();
 };

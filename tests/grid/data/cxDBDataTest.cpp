@@ -1310,6 +1310,57 @@ TEST_F(DBMasterDetailTest, AnEarlierClonesEditReachesItsRecord) {
   EXPECT_EQ(first->Column(0), (std::vector<std::string>{"101", "1020"}));
 }
 
+// Moving a detail dataset moves its master (up to the root): the master record of the detail
+// record is focused and its details expanded down to the clone that shows that record.
+TEST_F(DBMasterDetailTest, TheMasterFollowsTheDetailDataset) {
+  const struct {
+    TClientDataSet* DataSet;
+    const char* Field;
+    int Value;
+    int Customer; // the customer focused afterwards
+    int Order;    // the order focused in that customer's clone
+    int Line;     // the line focused in that order's clone; 0: none expanded
+  } cases[] = {{&Orders, "no", 104, 5, 104, 0},
+               {&Lines, "line", 1003, 3, 102, 1003},
+               {&Orders, "no", 100, 1, 100, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Field << " " << c.Value);
+    ASSERT_TRUE(c.DataSet->Locate(c.Field, c.Value, {}));
+    EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), c.Customer);
+    const int customer = Master.FindRecordIndexByKey(c.Customer);
+    EXPECT_EQ(Master.GetFocusedRecordIndex(), customer);
+    ASSERT_TRUE(Master.GetDetailExpanding(customer));
+    EXPECT_EQ(Master.GetDetailActiveRelationIndex(customer), 0);
+    TTreeDBController* orders = Clone(&Master, customer);
+    ASSERT_NE(orders, nullptr);
+    const int order = orders->GetFocusedRecordIndex();
+    ASSERT_GE(order, 0);
+    EXPECT_EQ(VarToStr(orders->GetKeyFieldsValues(order)), std::to_string(c.Order));
+    EXPECT_EQ(orders->GetDetailExpanding(order), c.Line != 0);
+    if (c.Line == 0) continue;
+    TTreeDBController* lines = Clone(orders, order);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GE(lines->GetFocusedRecordIndex(), 0);
+    EXPECT_EQ(VarToStr(lines->GetKeyFieldsValues(lines->GetFocusedRecordIndex())),
+              std::to_string(c.Line));
+  }
+  EXPECT_EQ(Master.ExpandedKeys(), (std::vector<std::string>{"1", "3", "5"}));
+}
+
+// A detail record without a master record, or a master that is not synchronised with its
+// dataset, does not move the master.
+TEST_F(DBMasterDetailTest, TheMasterStaysWhereItCannotFollow) {
+  Orders.AppendRecord({105, 9}); // no customer 9
+  ASSERT_TRUE(Master.ChangeFocusedRecordIndex(1));
+  ASSERT_TRUE(Orders.Locate("no", 105, {}));
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 2);
+  EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{});
+  Master.DataModeController()->SetSyncMode(false);
+  ASSERT_TRUE(Orders.Locate("no", 104, {}));
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 2);
+  EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{});
+}
+
 // A parameterised query over the orders: opening it reads the orders of the customer named by
 // its "custid" parameter.
 class TOrderQuery : public TDataSet {
