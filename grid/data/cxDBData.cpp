@@ -309,6 +309,9 @@ void TcxSelectedKeys::SaveKeys() {
     key.Position = i;
     FKeys.push_back(std::move(key));
   }
+  // The groups are saved by value while the old records are there: the rebuild after the load
+  // restores group expansion and group-row selection.
+  info->SaveExpanding(TcxDataExpandingInfoStates{eisExpanded, eisSelected});
 }
 
 void TcxSelectedKeys::RestoreKeys() {

@@ -1015,6 +1015,54 @@ TEST_F(DBDataTest, SelectionSurvivesAReloadByKeys) {
   EXPECT_EQ(VarToStr(c->GetValue(c->GetRowInfo(c->GetSelectedRowIndex(0)).RecordIndex, 1)), "Cem");
 }
 
+// A keyed, grouped controller reloaded after a change that renumbers its groups: the expanded
+// groups and the selected group rows are found again by value, with the selected records,
+// whether or not the row structure saves expansion itself.
+TEST_F(DBDataTest, GroupExpansionAndGroupSelectionSurviveAReloadByValue) {
+  const struct {
+    bool SaveExpanding; // the row structure's own option
+    bool Select;
+  } cases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "option " << test.SaveExpanding << ", select " << test.Select);
+    auto c = MakeController("id");
+    TcxDataControllerOptions options = c->GetOptions();
+    if (test.SaveExpanding) options.Include(dcoSaveExpanding);
+    else options.Exclude(dcoSaveExpanding);
+    c->SetOptions(options);
+    c->SetMultiSelect(true);
+    c->Groups()->ChangeGrouping(2, 0); // Ankara, Bursa, Izmir
+    ASSERT_EQ(c->GetRowCount(), 3);
+    c->Groups()->ChangeExpanding(2, true, false); // Izmir: Cem, Fikret
+    if (test.Select) {
+      c->ChangeRowSelection(1, true); // Bursa's group row
+      c->ChangeRowSelection(4, true); // Fikret
+    }
+    // The rows as texts: "[city]" for a group row, "+" expanded, "*" selected.
+    auto rows = [&c] {
+      std::vector<std::string> texts;
+      for (int row = 0; row < c->GetRowCount(); ++row) {
+        const TcxDataRowInfo info = c->GetRowInfo(row);
+        std::string text = info.Level < 1 ? "[" + VarToStr(c->GetRowValue(info, 2)) + "]"
+                                          : VarToStr(c->GetRowValue(info, 1));
+        if (info.Level < 1 && info.Expanded) text += "+";
+        if (c->IsRowSelected(row)) text += "*";
+        texts.push_back(text);
+      }
+      return texts;
+    };
+    std::vector<std::string> expected = rows();
+    ASSERT_EQ(expected.front(), "[Ankara]");
+    expected.erase(expected.begin());
+    ASSERT_TRUE(Customers.Locate("id", 4, {}));
+    Customers.Delete(); // Ece, Ankara's only customer: every group moves up
+    EXPECT_EQ(rows(), expected);
+    c.reset();
+    Customers.AppendRecord({4, "Ece", "Ankara", 5.25});
+  }
+}
+
 TEST_F(DBDataTest, TheLastSelectedRecordsSurviveAReloadThatShortensTheData) {
   // The load drops the selection entries of records beyond the new count; the keys bring them
   // back.
