@@ -32,7 +32,15 @@ IMPLEMENT_CLASS(TcxDetailKeys, TcxKeys)
 IMPLEMENT_CLASS(TcxSelectedKeys, TcxKeys)
 IMPLEMENT_CLASS(TcxSaveObject, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxDBProviderDetailFilterAdapter, TcxDBAdapterItem)
-IMPLEMENT_CLASS(TcxDBDataModeController, TPersistent)
+BEGIN_PUBLISHED(TcxDBDataModeController, TPersistent)
+  PUBLISH_PROPERTY_DEFAULT(DetailInSQLMode, false)
+  PUBLISH_PROPERTY_DEFAULT(GridMode, false)
+  PUBLISH_PROPERTY_DEFAULT(GridModeBufferCount, 0)
+  PUBLISH_PROPERTY_DEFAULT(SmartRefresh, false)
+  PUBLISH_PROPERTY_DEFAULT(SyncMode, true)
+  PUBLISH_PROPERTY(OnDetailFirst)
+  PUBLISH_PROPERTY(OnDetailIsCurrentQuery)
+END_PUBLISHED(TcxDBDataModeController, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxDBDataSelection, TcxDataSelection)
 IMPLEMENT_CLASS(TcxDBDataLink, TDataLink)
 IMPLEMENT_CLASS_FACTORY(TcxValueDefDBReader, TcxValueDefReader)
@@ -44,11 +52,21 @@ BEGIN_PUBLISHED(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
   PUBLISH_PROPERTY_DEFAULT(AutoDataSetFilter, false)
   PUBLISH_PROPERTY(DateTimeFormat)
   PUBLISH_PROPERTY_DEFAULT(IgnoreOrigin, true)
+  PUBLISH_PROPERTY(OnBeforeChange)
 END_PUBLISHED(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
 BEGIN_PUBLISHED(TcxDBDataSummaryItem, TcxDataSummaryItem)
   PUBLISH_PROPERTY(FieldName)
 END_PUBLISHED(TcxDBDataSummaryItem, TcxDataSummaryItem)
-IMPLEMENT_CLASS(TcxDBDataController, TcxCustomDataController)
+// The settings a dataset-bound view stores with its description.
+BEGIN_PUBLISHED(TcxDBDataController, TcxCustomDataController)
+  PUBLISH_PROPERTY(DataModeController)
+  PUBLISH_PROPERTY(DetailKeyFieldNames)
+  PUBLISH_PROPERTY(Filter)
+  PUBLISH_PROPERTY(KeyFieldNames)
+  PUBLISH_PROPERTY(MasterKeyFieldNames)
+  PUBLISH_PROPERTY(Summary)
+  PUBLISH_PROPERTY(OnDetailHasChildren)
+END_PUBLISHED(TcxDBDataController, TcxCustomDataController)
 
 namespace {
 // The adapters every dataset finds, registered when the unit starts.
@@ -425,14 +443,14 @@ void TcxDBDataModeController::Assign(TPersistent* Source) {
   SetSmartRefresh(source->FSmartRefresh);
   FSyncInsert = source->FSyncInsert;
   SetSyncMode(source->FSyncMode);
-  OnDetailFirst = source->OnDetailFirst;
-  OnDetailIsCurrentQuery = source->OnDetailIsCurrentQuery;
+  FOnDetailFirst = source->FOnDetailFirst;
+  FOnDetailIsCurrentQuery = source->FOnDetailIsCurrentQuery;
 }
 
 bool TcxDBDataModeController::DetailIsCurrentQuery(const AnsiString& KeyFieldNames,
                                                    const Variant& KeyValues) {
-  if (OnDetailIsCurrentQuery)
-    return OnDetailIsCurrentQuery(this, FDataController->DataSet(), KeyFieldNames, KeyValues);
+  if (FOnDetailIsCurrentQuery)
+    return FOnDetailIsCurrentQuery(this, FDataController->DataSet(), KeyFieldNames, KeyValues);
   return FDataController->GetDetailFilterAdapter()->IsCurrentQuery(FDataController->DataSet(),
                                                                    KeyFieldNames, KeyValues);
 }
@@ -440,8 +458,8 @@ bool TcxDBDataModeController::DetailIsCurrentQuery(const AnsiString& KeyFieldNam
 void TcxDBDataModeController::DetailFirst(const AnsiString& KeyFieldNames, const Variant& KeyValues,
                                           bool& Reopened) {
   Reopened = false;
-  if (OnDetailFirst) {
-    OnDetailFirst(this, FDataController->DataSet(), KeyFieldNames, KeyValues, Reopened);
+  if (FOnDetailFirst) {
+    FOnDetailFirst(this, FDataController->DataSet(), KeyFieldNames, KeyValues, Reopened);
     return;
   }
   FDataController->GetDetailFilterAdapter()->DetailFirst(FDataController->DataSet(), KeyFieldNames,
@@ -1511,9 +1529,9 @@ bool TcxDBDataProvider::GetDetailHasChildren(int RecordIndex, int RelationIndex)
   const Variant keys = relation->GetMasterKeyValues(RecordIndex);
   const AnsiString names = detail->GetMasterDetailKeyFieldNames();
   TcxDBDataController* master = DBDataController();
-  if (master->OnDetailHasChildren) {
+  if (TcxDBDataDetailHasChildrenEvent event = master->OnDetailHasChildren()) {
     bool hasChildren = true;
-    master->OnDetailHasChildren(master, RecordIndex, RelationIndex, names, keys, hasChildren);
+    event(master, RecordIndex, RelationIndex, names, keys, hasChildren);
     return hasChildren;
   }
   if (detail->IsGridMode() || detail->DataModeController()->DetailInSQLMode()) return true;
@@ -1835,7 +1853,7 @@ void TcxDBDataFilterCriteria::Assign(TPersistent* Source) {
 void TcxDBDataFilterCriteria::CopyEvents(TcxFilterCriteria* Source) {
   TcxDataFilterCriteria::CopyEvents(Source);
   if (auto* source = dynamic_cast<TcxDBDataFilterCriteria*>(Source))
-    OnBeforeChange = source->OnBeforeChange;
+    FOnBeforeChange = source->FOnBeforeChange;
 }
 
 void TcxDBDataFilterCriteria::ResetOptions() {
@@ -1871,7 +1889,7 @@ bool TcxDBDataFilterCriteria::IsAutoDataSetFilter() const {
 }
 
 bool TcxDBDataFilterCriteria::IsFiltering() const {
-  return TcxDataFilterCriteria::IsFiltering() && !OnBeforeChange && !IsAutoDataSetFilter();
+  return TcxDataFilterCriteria::IsFiltering() && !FOnBeforeChange && !IsAutoDataSetFilter();
 }
 
 void TcxDBDataFilterCriteria::WriteDataSetFilter(TDataSet* DataSet) {
@@ -1910,8 +1928,8 @@ void TcxDBDataFilterCriteria::ReportChange() {
   auto* controller = static_cast<TcxDBDataController*>(DataController());
   if (controller->IsDestroying()) return;
   TDataSet* dataSet = controller->DataSet();
-  if (OnBeforeChange && !controller->IsLoading())
-    OnBeforeChange(this, dataSet, GetFilterExpression());
+  if (FOnBeforeChange && !controller->IsLoading())
+    FOnBeforeChange(this, dataSet, GetFilterExpression());
   if (IsAutoDataSetFilter() && dataSet) WriteDataSetFilter(dataSet);
   else TakeDataSetFilterOff();
   TcxDataFilterCriteria::ReportChange();
@@ -2000,7 +2018,7 @@ void TcxDBDataController::Assign(TPersistent* Source) {
   SetKeyFieldNames(source->FKeyFieldNames);
   SetDetailKeyFieldNames(source->FDetailKeyFieldNames);
   SetMasterKeyFieldNames(source->FMasterKeyFieldNames);
-  OnDetailHasChildren = source->OnDetailHasChildren;
+  FOnDetailHasChildren = source->FOnDetailHasChildren;
 }
 
 TClass TcxDBDataController::GetDataProviderClass() { return TcxDBDataProvider::StaticClass(); }

@@ -182,8 +182,16 @@ public:
   void SetSyncInsert(bool Value) { FSyncInsert = Value; }
   bool SyncMode() const { return FSyncMode; }
   void SetSyncMode(bool Value);
-  TcxDBDataModeControllerDetailFirstEvent OnDetailFirst;
-  TcxDBDataModeControllerDetailIsCurrentQueryEvent OnDetailIsCurrentQuery;
+  // Replaces the detail positioning.
+  TcxDBDataModeControllerDetailFirstEvent OnDetailFirst() const { return FOnDetailFirst; }
+  void SetOnDetailFirst(TcxDBDataModeControllerDetailFirstEvent Value) { FOnDetailFirst = Value; }
+  // Replaces the current-query test.
+  TcxDBDataModeControllerDetailIsCurrentQueryEvent OnDetailIsCurrentQuery() const {
+    return FOnDetailIsCurrentQuery;
+  }
+  void SetOnDetailIsCurrentQuery(TcxDBDataModeControllerDetailIsCurrentQueryEvent Value) {
+    FOnDetailIsCurrentQuery = Value;
+  }
   TcxDBDataController* DataController() const { return FDataController; }
 
 private:
@@ -191,6 +199,8 @@ private:
   bool FDetailInSQLMode = false, FDetailInSyncMode = true, FGridMode = false;
   int FGridModeBufferCount = 0;
   bool FSmartRefresh = false, FSyncInsert = true, FSyncMode = true;
+  TcxDBDataModeControllerDetailFirstEvent FOnDetailFirst;
+  TcxDBDataModeControllerDetailIsCurrentQueryEvent FOnDetailIsCurrentQuery;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -509,11 +519,14 @@ public:
   bool IsAutoDataSetFilter() const;
   bool IgnoreOrigin() const { return FIgnoreOrigin; }
   void SetIgnoreOrigin(bool Value);
-  TcxDBDataFilterBeforeChangeEvent OnBeforeChange;
+  // Told the new filter expression before it is applied.
+  TcxDBDataFilterBeforeChangeEvent OnBeforeChange() const { return FOnBeforeChange; }
+  void SetOnBeforeChange(TcxDBDataFilterBeforeChangeEvent Value) { FOnBeforeChange = Value; }
 
 private:
   void WriteDataSetFilter(TDataSet* DataSet);
   void TakeDataSetFilterOff();
+  TcxDBDataFilterBeforeChangeEvent FOnBeforeChange;
   bool FAutoDataSetFilter = false, FIgnoreOrigin = true;
   bool FFilterWritten = false; // FWrittenFilter went into the dataset's Filter
   AnsiString FWrittenFilter;
@@ -634,7 +647,10 @@ public:
   // Set while this clone's detail-synchronised mark is being reset by another clone.
   bool DetailSyncSuppressed() const { return FDetailSyncSuppressed; }
   void SetDetailSyncSuppressed(bool Value) { FDetailSyncSuppressed = Value; }
-  TcxDBDataDetailHasChildrenEvent OnDetailHasChildren;
+  TcxDBDataDetailHasChildrenEvent OnDetailHasChildren() const { return FOnDetailHasChildren; }
+  void SetOnDetailHasChildren(TcxDBDataDetailHasChildrenEvent Value) {
+    FOnDetailHasChildren = Value;
+  }
 
   // --- Items ---
   TField* GetItemField(int ItemIndex);
@@ -692,6 +708,7 @@ private:
   AnsiString FDetailKeyFieldNames, FKeyFieldNames, FMasterKeyFieldNames;
   bool FInCheckBrowseMode = false, FReopeningDetailQuery = false, FDetailSyncSuppressed = false;
   TcxDBDataField* FKeyField = nullptr; // a field of the list
+  TcxDBDataDetailHasChildrenEvent FOnDetailHasChildren;
   Variant FMasterKeyValues;
   bool FUnbindingFields = false, FSyncingMaster = false;
   // A pattern: the dataset's record it last saw, so that a move of the detail dataset is told

@@ -465,9 +465,9 @@ TEST(DBDataOdbc, SqlModeDetailsRunTheQueryPerMasterOnSqlite) {
     pattern.SetDetailKeyFieldNames("cihaz");
     pattern.SetMasterKeyFieldNames("id");
     pattern.DataModeController()->SetDetailInSQLMode(true);
-    pattern.DataModeController()->OnDetailFirst = MakeEvent<&TParameterRequery::First>(&requery);
-    pattern.DataModeController()->OnDetailIsCurrentQuery =
-        MakeEvent<&TParameterRequery::IsCurrent>(&requery);
+    pattern.DataModeController()->SetOnDetailFirst(MakeEvent<&TParameterRequery::First>(&requery));
+    pattern.DataModeController()->SetOnDetailIsCurrentQuery(
+        MakeEvent<&TParameterRequery::IsCurrent>(&requery));
     pattern.EndUpdate();
 
     auto clone = [&](int Record) {

@@ -15,6 +15,7 @@
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDBData.h"
 #include "grid/data/cxVariants.h"
+#include "platform/classes/Filer.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/ControllerTestSupport.h"
@@ -724,7 +725,7 @@ TEST_F(DBDataTest, BeforeChangeTakesTheFilterAndTheControllerKeepsItsRecords) {
   filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
   filter->SetActive(true);
   EXPECT_EQ(c->GetRowCount(), 2);
-  filter->OnBeforeChange = MakeEvent<&TListener::BeforeChange>(&listener);
+  filter->SetOnBeforeChange(MakeEvent<&TListener::BeforeChange>(&listener));
   filter->SetActive(false);
   filter->SetActive(true);
   EXPECT_EQ(listener.DataSet, &Customers);
@@ -1145,7 +1146,7 @@ TEST_F(DBDataTest, RelationsKnowTheMasterKeysAndFindDetails) {
     }
     std::string Seen;
   } handler;
-  master->OnDetailHasChildren = MakeEvent<&THandler::HasChildren>(&handler);
+  master->SetOnDetailHasChildren(MakeEvent<&THandler::HasChildren>(&handler));
   EXPECT_FALSE(master->Provider()->GetDetailHasChildren(0, 0));
   EXPECT_EQ(handler.Seen, "custid=1");
 }
@@ -1756,6 +1757,83 @@ TEST_F(DBDataTest, AssignCopiesTheBindingAndTheModes) {
   // Without sync mode the dataset does not follow the focus.
   ASSERT_TRUE(b.ChangeFocusedRowIndex(3));
   EXPECT_EQ(Customers.RecNo(), 1);
+}
+
+// A view that stores its dataset controller's settings with its description, as a grid view
+// does; its handlers are published methods, so the controller's events are stored by name.
+class TStoredView : public TComponent {
+  DECLARE_CLASS(TStoredView, TComponent)
+public:
+  explicit TStoredView(TComponent* AOwner = nullptr) : TComponent(AOwner) {
+    for (const char* name : {"id", "name", "city", "amount"}) FController.AddColumn(name);
+  }
+  TcxDBDataController* DataController() const { return &FController; }
+  TTestDBController& Controller() { return FController; }
+  void BeforeChange(TcxDBDataFilterCriteria*, TDataSet*, const AnsiString&) {}
+  void HasChildren(TcxDBDataController*, int, int, const AnsiString&, const Variant&, bool&) {}
+  void DetailFirst(TcxDBDataModeController*, TDataSet*, const AnsiString&, const Variant&, bool&) {}
+
+private:
+  mutable TTestDBController FController;
+};
+
+} // namespace
+BEGIN_PUBLISHED(TStoredView, TComponent)
+  PUBLISH_PROPERTY_READONLY(DataController)
+  PUBLISH_METHOD(BeforeChange)
+  PUBLISH_METHOD(HasChildren)
+  PUBLISH_METHOD(DetailFirst)
+END_PUBLISHED(TStoredView, TComponent)
+namespace {
+
+TEST(DBStoredSettings, AControllersSettingsSurviveItsStoredDescription) {
+  TStoredView written;
+  TTestDBController& a = written.Controller();
+  TcxDBDataModeController* mode = a.DataModeController();
+  mode->SetDetailInSQLMode(true);
+  mode->SetGridModeBufferCount(25);
+  mode->SetSmartRefresh(true);
+  mode->SetSyncMode(false);
+  mode->SetOnDetailFirst(MakeEvent<&TStoredView::DetailFirst>(&written));
+  a.SetKeyFieldNames("id");
+  a.SetDetailKeyFieldNames("custid;branch");
+  a.SetMasterKeyFieldNames("id;branch");
+  a.SetOnDetailHasChildren(MakeEvent<&TStoredView::HasChildren>(&written));
+  TcxDBDataFilterCriteria* filter = a.DBFilter();
+  filter->SetAutoDataSetFilter(true);
+  filter->SetIgnoreOrigin(false);
+  filter->SetDateTimeFormat("dd.mm.yyyy");
+  filter->SetOnBeforeChange(MakeEvent<&TStoredView::BeforeChange>(&written));
+  auto* sum = static_cast<TcxDBDataSummaryItem*>(a.Summary()->FooterSummaryItems()->Add());
+  sum->SetKind(skSum);
+  sum->SetFieldName("amount");
+
+  TMemoryStream stream;
+  WriteComponent(&stream, &written);
+  stream.SetPosition(0);
+  TStoredView read;
+  ReadComponent(&stream, &read);
+  TTestDBController& b = read.Controller();
+  mode = b.DataModeController();
+  EXPECT_TRUE(mode->DetailInSQLMode());
+  EXPECT_EQ(mode->GridModeBufferCount(), 25);
+  EXPECT_TRUE(mode->SmartRefresh());
+  EXPECT_FALSE(mode->SyncMode());
+  EXPECT_FALSE(mode->GridMode());
+  EXPECT_TRUE(mode->OnDetailFirst() == MakeEvent<&TStoredView::DetailFirst>(&read));
+  EXPECT_EQ(b.KeyFieldNames(), "id");
+  EXPECT_EQ(b.DetailKeyFieldNames(), "custid;branch");
+  EXPECT_EQ(b.MasterKeyFieldNames(), "id;branch");
+  EXPECT_TRUE(b.OnDetailHasChildren() == MakeEvent<&TStoredView::HasChildren>(&read));
+  filter = b.DBFilter();
+  EXPECT_TRUE(filter->AutoDataSetFilter());
+  EXPECT_FALSE(filter->IgnoreOrigin());
+  EXPECT_EQ(filter->DateTimeFormat(), "dd.mm.yyyy");
+  EXPECT_TRUE(filter->OnBeforeChange() == MakeEvent<&TStoredView::BeforeChange>(&read));
+  ASSERT_EQ(b.Summary()->FooterSummaryItems()->Count(), 1);
+  auto* item = static_cast<TcxDBDataSummaryItem*>(b.Summary()->FooterSummaryItems()->Items(0));
+  EXPECT_EQ(item->FieldName(), "amount");
+  EXPECT_EQ(item->Kind(), skSum);
 }
 
 TEST_F(DBDataTest, DatasetCountsOfAClosedDataset) {
