@@ -1395,9 +1395,15 @@ void TcxDBDataProvider::DeleteSelection() {
 void TcxDBDataProvider::Lock() {
   TcxCustomDataProvider::Lock();
   TDataSet* dataSet = GetDataSet();
-  if (!dataSet || !InEditStates(dataSet)) return;
+  if (dataSet && InEditStates(dataSet)) MarkRefreshPending();
+}
+
+void TcxDBDataProvider::MarkRefreshPending() {
+  // A pattern loads no records: it has nothing to refresh.
+  TDataSet* dataSet = GetDataSet();
   for (TcxDBDataProvider* other : Providers())
-    if (other->GetDataSet() == dataSet) other->FRefreshPending = true;
+    if (other->GetDataSet() == dataSet && !other->DataController()->IsPattern())
+      other->FRefreshPending = true;
 }
 
 bool TcxDBDataProvider::GridModeLocate(const AnsiString& Text, bool Forward, bool Next) {
@@ -1455,8 +1461,7 @@ void TcxDBDataProvider::LockNotify() {
   if (!dataSet) return;
   dataSet->DisableControls();
   if (dataSet->Active() && InEditStates(dataSet)) {
-    for (TcxDBDataProvider* other : Providers())
-      if (other->GetDataSet() == dataSet) other->FRefreshPending = true;
+    MarkRefreshPending();
     // A load never sees a half-edited record.
     dataSet->Cancel();
   }

@@ -363,6 +363,8 @@ public:
   void ResetSmartRefresh();
   bool RefreshPending() const { return FRefreshPending; }
   void SetRefreshPending(bool Value) { FRefreshPending = Value; }
+  // Every provider of the dataset but the patterns' must reload after the edit is resolved.
+  void MarkRefreshPending();
   bool InLinkEdit() const { return FInLinkEdit; }
   bool InActiveChange() const { return FInActiveChange; }
   bool InFirst() const { return FInFirst; }

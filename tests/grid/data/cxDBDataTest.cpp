@@ -1344,6 +1344,22 @@ TEST_F(DBMasterDetailTest, FocusingInOneCloneClearsTheFocusOfTheOthers) {
   }
 }
 
+// A lock taken while the shared dataset edits makes every clone reload afterwards, but not the
+// pattern, which loads no records.
+TEST_F(DBMasterDetailTest, ALockDuringAnEditMarksTheClonesForRefresh) {
+  TTreeDBController* first = Clone(&Master, 0);
+  TTreeDBController* third = Clone(&Master, 2);
+  ASSERT_TRUE(first && third);
+  ASSERT_TRUE(third->ChangeFocusedRecordIndex(third->FindRecordIndexByKey(101)));
+  Orders.Edit();
+  third->DBProvider()->Lock();
+  EXPECT_TRUE(first->DBProvider()->RefreshPending());
+  EXPECT_TRUE(third->DBProvider()->RefreshPending());
+  EXPECT_FALSE(OrderPattern.DBProvider()->RefreshPending());
+  third->DBProvider()->Unlock();
+  Orders.Cancel();
+}
+
 // A clone that did not load last edits its own record: focusing it makes it the clone the
 // dataset stands on, and the edited record follows the dataset's.
 TEST_F(DBMasterDetailTest, AnEarlierClonesEditReachesItsRecord) {
