@@ -20,6 +20,7 @@
 #include "grid/data/cxDataUtils.h"
 #include "grid/data/cxVariants.h"
 #include "grid/foundation/cxClasses.h"
+#include "platform/classes/Actions.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
@@ -2059,6 +2060,18 @@ void TcxDBDataController::SetDataSource(TDataSource* Value) {
 
 void TcxDBDataController::SetDataModeController(TcxDBDataModeController* Value) {
   FDataModeController->Assign(Value);
+}
+
+bool TcxDBDataController::ExecuteAction(TObject* Action) {
+  if (TcxCustomDataController::ExecuteAction(Action)) return true;
+  auto* action = dynamic_cast<TBasicAction*>(Action);
+  return action && DBProvider()->DataLink()->ExecuteAction(action);
+}
+
+bool TcxDBDataController::UpdateAction(TObject* Action) {
+  if (TcxCustomDataController::UpdateAction(Action)) return true;
+  auto* action = dynamic_cast<TBasicAction*>(Action);
+  return action && DBProvider()->DataLink()->UpdateAction(action);
 }
 
 void TcxDBDataController::DataSourceChanged() {}

@@ -618,6 +618,9 @@ public:
   void SelectAll() override;
   void SelectFromAnchor(int RowIndex, bool KeepSelection) override;
   void SetSelectionAnchor(int RowIndex) override;
+  // An action the base does not handle goes to the data link: dataset actions work on the view.
+  bool ExecuteAction(TObject* Action) override;
+  bool UpdateAction(TObject* Action) override;
 
   virtual void DataSourceChanged();
   virtual void InitNewRecord(int RecordIndex);

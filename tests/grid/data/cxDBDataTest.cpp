@@ -15,6 +15,7 @@
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDBData.h"
 #include "grid/data/cxVariants.h"
+#include "platform/classes/Actions.h"
 #include "platform/classes/Filer.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/SysUtils.h"
@@ -1850,6 +1851,33 @@ TEST(DBStoredSettings, AControllersSettingsSurviveItsStoredDescription) {
   auto* item = static_cast<TcxDBDataSummaryItem*>(b.Summary()->FooterSummaryItems()->Items(0));
   EXPECT_EQ(item->FieldName(), "amount");
   EXPECT_EQ(item->Kind(), skSum);
+}
+
+// A dataset action offered to the controller works on its data source; the focus follows.
+class TLastAction : public TBasicAction {
+public:
+  TLastAction() : TBasicAction(nullptr) {}
+  bool HandlesTarget(TObject* Target) override { return dynamic_cast<TDataSource*>(Target); }
+  void ExecuteTarget(TObject* Target) override {
+    static_cast<TDataSource*>(Target)->DataSet()->Last();
+  }
+  void UpdateTarget(TObject*) override { ++Updates; }
+  int Updates = 0;
+};
+
+TEST_F(DBDataTest, DatasetActionsWorkThroughTheController) {
+  auto c = MakeController("id");
+  TLastAction last;
+  EXPECT_TRUE(c->UpdateAction(&last));
+  EXPECT_EQ(last.Updates, 1);
+  EXPECT_TRUE(c->ExecuteAction(&last));
+  EXPECT_EQ(Customers.RecNo(), 5);
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 4);
+  TBasicAction other(nullptr);
+  EXPECT_FALSE(c->ExecuteAction(&other));
+  EXPECT_FALSE(c->UpdateAction(&other));
+  TTestDBController unbound;
+  EXPECT_FALSE(unbound.ExecuteAction(&last));
 }
 
 TEST_F(DBDataTest, DatasetCountsOfAClosedDataset) {
