@@ -1669,7 +1669,7 @@ void TcxDBDataField::RemoveNotification(TComponent* AComponent) {
 }
 
 bool TcxDBDataField::CanModify(TcxEditValueKind Kind) {
-  if (!TcxCustomDataField::CanModify(Kind) && !GetField()) return false;
+  if (!TcxCustomDataField::CanModify(Kind) || !GetField()) return false;
   TField* field = GetField();
   if (!field) return false;
   if (!IsLookup()) return CanEditFieldText(field, Kind == evkValue);

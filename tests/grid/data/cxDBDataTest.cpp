@@ -1647,6 +1647,20 @@ TEST_F(DBGridModeTest, CursorAndFocusFollowEachOther) {
   EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 13);
 }
 
+// Grid mode keeps no values in storage: an edit still goes through the dataset; an item
+// without a dataset field cannot be edited.
+TEST_F(DBGridModeTest, EditsGoThroughTheDataset) {
+  ASSERT_TRUE(C->ChangeFocusedRowIndex(1));
+  ASSERT_TRUE(C->SetEditValue(1, "Cemil", evkValue));
+  EXPECT_EQ(Customers.State(), dsEdit);
+  C->Post();
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cemil");
+  EXPECT_EQ(VarToStr(C->GetValue(C->GetFocusedRecordIndex(), 1)), "Cemil");
+  const int unbound = C->AddColumn("nosuchfield");
+  EXPECT_FALSE(C->SetEditValue(unbound, "x", evkValue));
+  EXPECT_EQ(Customers.State(), dsBrowse);
+}
+
 TEST_F(DBGridModeTest, IncrementalSearchWalksTheDataset) {
   // Names: Ayla Cem Deniz Ece Fikret N6 .. N20; the window holds the first four.
   TcxDataControllerSearch* search = C->Search();
