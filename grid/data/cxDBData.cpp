@@ -2714,7 +2714,10 @@ TBookmark TcxDBDataController::GetSelectedBookmark(int Index) {
     const int row = GetFocusedRowIndex();
     return row >= 0 ? DBSelection()->GetRowBookmark(row) : TBookmark();
   }
-  return DBSelection()->Bookmarks(Index);
+  TcxDBDataSelection* selection = DBSelection();
+  if (Index < 0 || Index >= selection->BookmarkCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return selection->Bookmarks(Index);
 }
 
 TBookmark TcxDBDataController::GetSelectionAnchorBookmark() {

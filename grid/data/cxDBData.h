@@ -682,8 +682,9 @@ public:
   void SetRecNo(int Value);
   bool IsDataSetSequenced();
   void UpdateGridModeBufferCount();
-  TBookmark GetSelectedBookmark(int Index); // "DataController not in GridMode" outside
-  TBookmark GetSelectionAnchorBookmark();   // likewise
+  // "DataController not in GridMode" outside; EListError for an index beyond the selection.
+  TBookmark GetSelectedBookmark(int Index);
+  TBookmark GetSelectionAnchorBookmark(); // likewise
   const TBookmark& GridModeBookmark() const { return FGridModeBookmark; }
 
   // A detail in SQL mode whose dataset was queried for another master record is queried again

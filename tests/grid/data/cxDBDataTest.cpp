@@ -1721,6 +1721,8 @@ TEST_F(DBGridModeTest, SelectAllCoversTheWholeDataset) {
   EXPECT_EQ(C->GetSelectedRowIndex(0), 0);
   EXPECT_EQ(C->GetSelectedRowIndex(10), -1); // outside the loaded window
   EXPECT_EQ(C->GetSelectedBookmark(19), C->DBSelection()->Bookmarks(19));
+  EXPECT_THROW(C->GetSelectedBookmark(20), EListError); // beyond the selection: no wild read
+  EXPECT_THROW(C->GetSelectedBookmark(-1), EListError);
   // The window at the far end shows its rows selected as well.
   C->GotoLast();
   for (int row = 0; row < 4; ++row) EXPECT_TRUE(C->IsRowSelected(row)) << row;
