@@ -819,6 +819,7 @@ private:
   void RestoreExpanding();
   void RestoreFocus(bool Expanding);
   int LocateFocusRow(bool Expanding, bool& ExpandedAny);
+  void RelocateFocusToCurrentRecord();
   void RecalcSelectionRows(bool DropHidden);
   void RecordListChanged();
   void CheckFocusingInfo();

@@ -150,9 +150,13 @@ void TcxCustomDataFieldList::Remove(TcxCustomDataField* Field) {
   FFieldDestroyed = true;
   if (FDataController) FDataController->FieldRemoved(Field);
   TcxCustomDataField* heir = nullptr;
+  // A field that itself references another (it was given a source after others had taken it as
+  // theirs) owns no definition to hand on: its referrers reference its source instead.
+  TcxCustomDataField* source = Field->FReferenceField;
   for (TcxCustomDataField* f : FItems) {
     if (f->FReferenceField != Field) continue;
-    if (!heir) {
+    if (source) f->FReferenceField = source;
+    else if (!heir) {
       f->TakeOverDefinition(Field);
       heir = f;
     } else f->FReferenceField = heir;
@@ -308,11 +312,22 @@ TcxCustomDataRelation* TcxCustomDataRelationList::Add(TObject* Item) {
   TClass relationClass = FDataController->GetRelationClass();
   if (!relationClass || !relationClass->Factory)
     throw EInvalidOperation("TcxCustomDataRelationList.Add: no relation class");
-  std::unique_ptr<TObject> made(relationClass->Factory(this));
-  auto* relation = dynamic_cast<TcxCustomDataRelation*>(made.get());
-  if (!relation) throw EInvalidCast("TcxCustomDataRelationList.Add: not a relation");
-  made.release(); // the relation added itself to the list, which owns it now
-  relation->FItem = Item;
+  // The change is applied once the relation is bound to its item: the views told of it look
+  // the relation up by its item.
+  BeginUpdate();
+  TcxCustomDataRelation* relation;
+  try {
+    std::unique_ptr<TObject> made(relationClass->Factory(this));
+    relation = dynamic_cast<TcxCustomDataRelation*>(made.get());
+    if (!relation) throw EInvalidCast("TcxCustomDataRelationList.Add: not a relation");
+    made.release(); // the relation added itself to the list, which owns it now
+    relation->FItem = Item;
+  } catch (...) {
+    // Rethrown once the list is unlocked (and what was added, if anything, applied).
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
   return relation;
 }
 

@@ -1293,7 +1293,10 @@ void TcxCustomDataControllerInfo::DoChangeFocusedRowIndex(int RowIndex, bool For
     const int rows = GetRowCount();
     if (FocusingInfo->RowIndex >= rows) FocusingInfo->RowIndex = -1;
     if (PrevFocusingInfo->RowIndex >= rows) PrevFocusingInfo->RowIndex = -1;
-    if (allowed || PrevFocusingInfo->RowIndex >= 0) FocusingInfo->UpdateFromRow();
+    if (allowed || PrevFocusingInfo->RowIndex >= 0) {
+      FocusingInfo->UpdateFromRow();
+      RelocateFocusToCurrentRecord();
+    }
     if (!FocusingInfo->IsEqual(PrevFocusingInfo.get())) {
       Changes.Include(icFocusedRow);
       Changes.Include(icFocusedRecord);
@@ -1318,6 +1321,20 @@ void TcxCustomDataControllerInfo::DoChangeFocusedRowIndex(int RowIndex, bool For
     throw;
   }
   finish();
+}
+
+void TcxCustomDataControllerInfo::RelocateFocusToCurrentRecord() {
+  // A controller that follows a current record of its own (a dataset in sync mode) may be left
+  // on another record than the row's, when its source did not move there: the focus is taken
+  // again from that record, so that the row shown focused is the record the source stands on.
+  if (FocusingInfo->RowIndex < 0 || FocusingInfo->RecordIndex < 0) return;
+  TcxDataRowInfo info;
+  GetRowInfo(FocusingInfo->RowIndex, info);
+  if (info.RecordIndex == FocusingInfo->RecordIndex) return;
+  bool expanded = false;
+  FocusingInfo->RowIndex = LocateFocusRow(true, expanded);
+  if (expanded) ExpandingChanged();
+  FocusingInfo->UpdateFromRow();
 }
 
 int TcxCustomDataControllerInfo::GetFocusedRecordIndex() const {

@@ -461,14 +461,14 @@ TClass TcxCustomDataProvider::GetValueDefReaderClass() {
 int TcxCustomDataProvider::InsertRecord(int RecordIndex) {
   TcxCustomRecordSource* source = PrepareSource();
   if (!source) return -1;
-  if (!source->IsInsertSupported()) {
+  // Inserting after the last record (into an empty source, say) has no record to insert before:
+  // the source appends, never sees a handle it did not give.
+  if (!source->IsInsertSupported() || RecordIndex >= FDataController->GetRecordCount()) {
     const auto handle = source->AppendRecord();
     AddRecordHandle(handle);
     return GetRecordIndexByHandle(handle);
   }
-  const auto before =
-      RecordIndex < FDataController->GetRecordCount() ? GetRecordHandleByIndex(RecordIndex) : 0;
-  const auto handle = source->InsertRecord(before);
+  const auto handle = source->InsertRecord(GetRecordHandleByIndex(RecordIndex));
   TcxDataStorage* storage = FDataController->DataStorage();
   storage->InsertRecord(RecordIndex);
   if (TcxCustomDataField* field = FDataController->RecordHandleField())

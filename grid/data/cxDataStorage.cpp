@@ -754,9 +754,14 @@ TcxDataStorage::~TcxDataStorage() {
 void TcxDataStorage::LayoutFamily(TcxValueDefs* Family) { Family->LayoutFrom(1); }
 
 void TcxDataStorage::StorageValueDefChanged(TcxValueDef* ValueDef, int Kind) {
-  if (FDestroying || FLayoutStale) return;
-  FreeRecordBuffers(false);
-  FLayoutStale = true;
+  if (FDestroying) return;
+  // The twin follows every change, also one made while the layout is already stale: otherwise a
+  // second definition switched before CheckLayout would leave its twin without the text slot and
+  // the internal records would drop the texts written to them.
+  if (!FLayoutStale) {
+    FreeRecordBuffers(false);
+    FLayoutStale = true;
+  }
   if (Kind == 1 && ValueDef->Owner() == FDefs.get())
     if (TcxValueDef* twin = FInternalDefs->FindByLink(ValueDef)) twin->AssignFrom(ValueDef);
 }

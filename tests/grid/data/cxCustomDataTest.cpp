@@ -51,6 +51,28 @@ TEST(DataFields, ListOrderAndReferenceChains) {
   EXPECT_EQ(dc.DataStorage()->GetValue(1, c->ValueDef()).AsString(), "kept");
 }
 
+// A field that others reference and that was then given a source of its own: removing it
+// passes its referrers on to that source, with its definition and values.
+TEST(DataFields, RemovingAReferencingFieldPassesItsReferrersOn) {
+  TTestDataController dc;
+  TcxCustomDataField* root = dc.AddField();
+  TcxCustomDataField* middle = dc.AddField();
+  TcxCustomDataField* last = dc.AddField();
+  root->AssignValueTypeClass(TextType());
+  middle->AssignValueTypeClass(IntType());
+  last->SetSourceField(middle);
+  middle->SetSourceField(root); // last -> middle -> root
+  EXPECT_EQ(last->ValueDef(), root->ValueDef());
+  dc.SetRecordCount(1);
+  dc.DataStorage()->SetValue(0, root->ValueDef(), "kept");
+  delete middle;
+  EXPECT_EQ(last->ReferenceField(), root);
+  ASSERT_NE(last->ValueDef(), nullptr);
+  EXPECT_EQ(last->ValueDef(), root->ValueDef());
+  EXPECT_EQ(last->ValueTypeClass(), TextType());
+  EXPECT_EQ(dc.DataStorage()->GetValue(0, last->ValueDef()).AsString(), "kept");
+}
+
 TEST(DataFields, NestedRebuildMakesOneDefinition) {
   TTestDataController dc;
   TcxCustomDataField* f = dc.AddField();
@@ -552,6 +574,24 @@ TEST(DataControllerRows, SelectionModes) {
   EXPECT_THROW(dc.ChangeRowSelection(6, true), EcxInvalidDataControllerOperation);
 }
 
+// Records cut off the end take their selection entries with them; with no record left the
+// selection goes entirely, its anchor too.
+TEST(DataControllerRows, ShrinkingTheRecordsTrimsTheSelection) {
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.AddRows({{0}, {1}, {2}, {3}, {4}});
+  dc.SetMultiSelect(true);
+  for (int row : {1, 3, 4}) dc.ChangeRowSelection(row, true);
+  dc.SetSelectionAnchor(1);
+  dc.SetRecordCount(3);
+  ASSERT_EQ(dc.GetSelectedCount(), 1);
+  EXPECT_EQ(dc.GetSelectedRowIndex(0), 1);
+  EXPECT_TRUE(dc.IsSelectionAnchorExist());
+  dc.SetRecordCount(0);
+  EXPECT_EQ(dc.GetSelectedCount(), 0);
+  EXPECT_FALSE(dc.IsSelectionAnchorExist());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Filtering, as the row structure applies it
 
@@ -580,6 +620,21 @@ TEST(DataControllerFilter, RemovesRowsClearsSelectionKeepsTheEditingRecord) {
   EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0}));
   filter->SetActive(false);
   EXPECT_EQ(dc.GetFilteredRecordCount(), 4);
+}
+
+// A filter that removes no record keeps the selection (one that removes any clears it, above).
+TEST(DataControllerFilter, AFilterRemovingNothingKeepsTheSelection) {
+  TTestDataController dc;
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"apple"}, {"apricot"}, {"avocado"}});
+  dc.SetMultiSelect(true);
+  dc.ChangeRowSelection(0, true);
+  dc.ChangeRowSelection(2, true);
+  dc.Filter()->AddCondition(nullptr, dc.GetItem(name), foLike, "a%", "a%");
+  dc.Filter()->SetActive(true);
+  EXPECT_TRUE(dc.Filter()->IsFiltering());
+  EXPECT_EQ(dc.GetFilteredRecordCount(), 3);
+  EXPECT_EQ(dc.GetSelectedCount(), 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -804,6 +859,74 @@ TEST(ProviderMode, ValuesSortingAndRecordsThroughTheSource) {
   EXPECT_EQ(dc.RecordHandleField(), nullptr);
 }
 
+// The source's own order is asked only for two real records and only while no compare event
+// decides: an internal record (a value being searched for) or an assigned event goes through
+// the values.
+TEST(ProviderMode, NativeCompareOnlyForRealRecordsWithoutACompareEvent) {
+  TTestRecordSource source;
+  source.Rows = {{3}, {1}, {2}};
+  source.Deleted.assign(3, false);
+  source.Native = true;
+  TTestDataController dc;
+  dc.AddColumn(IntType());
+  dc.SetCustomDataSource(&source);
+  TcxCustomDataField* field = dc.FieldOfItemIndex(0);
+
+  EXPECT_LT(dc.CompareByField(1, 0, field), 0);
+  EXPECT_EQ(source.NativeCompares, 1);
+  const int internal = dc.DataStorage()->AddInternalRecord();
+  ASSERT_NE(field->ValueDef(), nullptr);
+  dc.DataStorage()->SetValue(internal, field->ValueDef(), 2); // a scratch record
+  EXPECT_GT(dc.CompareByField(internal, 1, field), 0);
+  EXPECT_LT(dc.CompareByField(1, internal, field), 0);
+  EXPECT_EQ(source.NativeCompares, 1);
+
+  struct TDescending : TObject {
+    void Compare(TcxCustomDataController*, int, int, int, const Variant& V1, const Variant& V2,
+                 int& Result) {
+      Result = CompareVariants(V2, V1);
+    }
+  } descending;
+  dc.SetOnCompare(MakeEvent<&TDescending::Compare>(&descending));
+  source.NativeCompares = 0;
+  dc.SetSortOrderOf(0, soAscending);
+  EXPECT_EQ(source.NativeCompares, 0);
+  EXPECT_EQ(dc.FilteredRecords(), (std::vector<int>{0, 2, 1}));
+  dc.SetCustomDataSource(nullptr);
+}
+
+// A source that inserts before a record: an insertion at a record goes before its handle; one
+// into the empty source (no record to go before) appends.
+TEST(ProviderMode, InsertingBeforeARecordAndIntoAnEmptySource) {
+  struct TInsertingSource : TTestRecordSource {
+    std::vector<TcxDataRecordHandle> Befores;
+    bool IsInsertSupported() override { return true; }
+    TcxDataRecordHandle InsertRecord(TcxDataRecordHandle Before) override {
+      Befores.push_back(Before);
+      return AppendRecord();
+    }
+  } source;
+  TTestDataController dc;
+  const int value = dc.AddColumn(IntType());
+  dc.SetCustomDataSource(&source);
+  ASSERT_EQ(dc.GetRecordCount(), 0);
+  dc.Insert();
+  EXPECT_TRUE(source.Befores.empty());
+  ASSERT_EQ(dc.GetRecordCount(), 1);
+  EXPECT_EQ(dc.Provider()->GetRecordHandleByIndex(0), 100);
+  dc.SetEditValue(value, 1, evkValue);
+  dc.Post();
+
+  dc.ChangeFocusedRecordIndex(0);
+  dc.Insert();
+  EXPECT_EQ(source.Befores, (std::vector<TcxCustomRecordSource::TcxDataRecordHandle>{100}));
+  ASSERT_EQ(dc.GetRecordCount(), 2);
+  EXPECT_EQ(dc.Provider()->GetRecordHandleByIndex(0), 101);
+  EXPECT_EQ(dc.Provider()->GetRecordHandleByIndex(1), 100);
+  dc.Cancel();
+  dc.SetCustomDataSource(nullptr);
+}
+
 // The record of a handle is the first holding it, found through an index that follows appends
 // and is made again after any other change of the records.
 TEST(ProviderMode, HandleLookupAnswersTheFirstRecord) {
@@ -849,6 +972,25 @@ TEST(DataRelations, DetailObjectsOnlyWhileADetailControllerExists) {
   EXPECT_THROW(master.Relations()->GetDetailObject(2), EcxInvalidDataControllerOperation);
   delete relation;
   EXPECT_EQ(master.Relations()->DetailObjectField(), nullptr);
+}
+
+// A view told of a new relation finds it bound to its detail level already.
+TEST(DataRelations, ANewRelationIsAnnouncedWithItsItem) {
+  TTestDataController master;
+  master.AddColumn(IntType());
+  master.AddRows({{1}});
+  int notifications = 0, unbound = 0;
+  master.OnNotification = [&](TcxUpdateControlInfo*) {
+    ++notifications;
+    for (int i = 0; i < master.Relations()->Count(); ++i)
+      unbound += master.Relations()->Items(i)->Item() == nullptr;
+  };
+  TObject first, second;
+  master.Relations()->Add(&first);
+  master.Relations()->Add(&second);
+  EXPECT_GT(notifications, 0);
+  EXPECT_EQ(unbound, 0);
+  EXPECT_EQ(master.Relations()->FindByItem(&second), master.Relations()->Items(1));
 }
 
 TEST(ProviderMode, AStructureChangeInsideAnUpdateReloadsOnceAtItsEnd) {

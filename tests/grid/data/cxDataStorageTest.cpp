@@ -249,6 +249,27 @@ TEST(ValueDefs, SwitchingKeepsTextClearsTheValuesSafely) {
   EXPECT_TRUE(storage.InternalValueDefs()->Items(0)->KeepsText());
 }
 
+// Two definitions switched before the storage is laid out again: both twins keep their texts,
+// so the internal records hold the texts of both.
+TEST(ValueDefs, EveryTwinFollowsASwitchMadeWhileTheLayoutIsStale) {
+  TcxDataStorage storage;
+  TcxValueDef* first =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  TcxValueDef* second =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, false);
+  first->SetKeepsText(true);
+  second->SetKeepsText(true);
+  storage.CheckLayout();
+  const int internal = storage.AddInternalRecord();
+  storage.SetValue(internal, first, 1);
+  storage.SetValueText(internal, first, "one");
+  storage.SetValue(internal, second, "b");
+  storage.SetValueText(internal, second, "bee");
+  EXPECT_EQ(storage.GetValueText(internal, first), "one");
+  EXPECT_EQ(storage.GetValueText(internal, second), "bee");
+  EXPECT_EQ(storage.InternalValueDefs()->RecordLength(), storage.ValueDefs()->RecordLength());
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(DataStorage, InternalRecords) {
