@@ -422,6 +422,69 @@ struct TParameterRequery : TObject {
 
 // Installations and their readings: each expanded installation runs the readings query with its
 // own id; focusing a reading of another installation runs it again for that one.
+void CheckSqlModeDetails(TADOConnection& Conn) {
+  Conn.Execute("CREATE TABLE tesis (id INTEGER, firma VARCHAR(20))");
+  Conn.Execute("CREATE TABLE olcum (id INTEGER, cihaz INTEGER, deger REAL)");
+  for (const char* row : {"(1, 'Mavi')", "(2, 'Toros')", "(3, 'Ege')"})
+    Conn.Execute(AnsiString("INSERT INTO tesis VALUES ") + row);
+  for (const char* row : {"(10, 1, 1.5)", "(11, 1, 2.5)", "(20, 2, 7)", "(30, 3, 9)"})
+    Conn.Execute(AnsiString("INSERT INTO olcum VALUES ") + row);
+  TADOQuery masterQuery(nullptr), readings(nullptr);
+  masterQuery.SetConnection(&Conn);
+  masterQuery.SQL()->Add("select id, firma from tesis order by id");
+  readings.SetConnection(&Conn);
+  readings.SQL()->Add("select id, cihaz, deger from olcum where cihaz = :cihaz order by id");
+  ASSERT_EQ(readings.Parameters()->Count(), 1);
+  masterQuery.Open();
+  readings.Open(); // no installation yet: no rows
+  TDataSource masterSource(nullptr), readingSource(nullptr);
+  masterSource.SetDataSet(&masterQuery);
+  readingSource.SetDataSet(&readings);
+
+  TClonePatternController master, pattern;
+  TColumn level;
+  master.BeginUpdate();
+  master.AddColumn("id");
+  master.AddColumn("firma");
+  master.SetKeyFieldNames("id");
+  master.SetDataSource(&masterSource);
+  master.EndUpdate();
+  TParameterRequery requery;
+  pattern.BeginUpdate();
+  for (const char* name : {"id", "cihaz", "deger"}) pattern.AddColumn(name);
+  pattern.SetKeyFieldNames("id");
+  pattern.SetDataSource(&readingSource);
+  pattern.SetMasterRelation(master.Relations()->Add(&level), true);
+  pattern.SetDetailKeyFieldNames("cihaz");
+  pattern.SetMasterKeyFieldNames("id");
+  pattern.DataModeController()->SetDetailInSQLMode(true);
+  pattern.DataModeController()->SetOnDetailFirst(MakeEvent<&TParameterRequery::First>(&requery));
+  pattern.DataModeController()->SetOnDetailIsCurrentQuery(
+      MakeEvent<&TParameterRequery::IsCurrent>(&requery));
+  pattern.EndUpdate();
+
+  auto clone = [&](int Record) {
+    return static_cast<TClonePatternController*>(master.GetDetailDataController(Record, 0));
+  };
+  TClonePatternController* first = clone(0);
+  TClonePatternController* second = clone(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->Keys(), (std::vector<std::string>{"10", "11"}));
+  EXPECT_EQ(second->Keys(), std::vector<std::string>{"20"});
+  EXPECT_EQ(requery.Runs, 2);
+  EXPECT_EQ(VarToStr(readings.Parameters()->ParamValues("cihaz")), "2");
+
+  ASSERT_TRUE(first->ChangeFocusedRecordIndex(first->FindRecordIndexByKey(11)));
+  EXPECT_EQ(requery.Runs, 3);
+  EXPECT_EQ(readings.FieldByName("id")->AsInteger(), 11);
+  EXPECT_LT(second->GetFocusedRowIndex(), 0);
+  ASSERT_TRUE(first->ChangeFocusedRecordIndex(first->FindRecordIndexByKey(10)));
+  EXPECT_EQ(requery.Runs, 3); // the query already holds installation 1's readings
+  EXPECT_EQ(readings.FieldByName("id")->AsInteger(), 10);
+  EXPECT_EQ(second->Keys(), std::vector<std::string>{"20"});
+  master.ClearDetails();
+}
+
 TEST(DBDataOdbc, SqlModeDetailsRunTheQueryPerMasterOnSqlite) {
   char path[] = "/tmp/dbdatadXXXXXX";
   const int fd = mkstemp(path);
@@ -430,66 +493,7 @@ TEST(DBDataOdbc, SqlModeDetailsRunTheQueryPerMasterOnSqlite) {
   {
     TADOConnection conn(nullptr);
     conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + path);
-    conn.Execute("CREATE TABLE cihazlar (id INTEGER, firma VARCHAR(20))");
-    conn.Execute("CREATE TABLE okuma (id INTEGER, cihaz INTEGER, deger REAL)");
-    for (const char* row : {"(1, 'Mavi')", "(2, 'Toros')", "(3, 'Ege')"})
-      conn.Execute(AnsiString("INSERT INTO cihazlar VALUES ") + row);
-    for (const char* row : {"(10, 1, 1.5)", "(11, 1, 2.5)", "(20, 2, 7)", "(30, 3, 9)"})
-      conn.Execute(AnsiString("INSERT INTO okuma VALUES ") + row);
-    TADOQuery masterQuery(nullptr), readings(nullptr);
-    masterQuery.SetConnection(&conn);
-    masterQuery.SQL()->Add("select id, firma from cihazlar order by id");
-    readings.SetConnection(&conn);
-    readings.SQL()->Add("select id, cihaz, deger from okuma where cihaz = :cihaz order by id");
-    ASSERT_EQ(readings.Parameters()->Count(), 1);
-    masterQuery.Open();
-    readings.Open(); // no installation yet: no rows
-    TDataSource masterSource(nullptr), readingSource(nullptr);
-    masterSource.SetDataSet(&masterQuery);
-    readingSource.SetDataSet(&readings);
-
-    TClonePatternController master, pattern;
-    TColumn level;
-    master.BeginUpdate();
-    master.AddColumn("id");
-    master.AddColumn("firma");
-    master.SetKeyFieldNames("id");
-    master.SetDataSource(&masterSource);
-    master.EndUpdate();
-    TParameterRequery requery;
-    pattern.BeginUpdate();
-    for (const char* name : {"id", "cihaz", "deger"}) pattern.AddColumn(name);
-    pattern.SetKeyFieldNames("id");
-    pattern.SetDataSource(&readingSource);
-    pattern.SetMasterRelation(master.Relations()->Add(&level), true);
-    pattern.SetDetailKeyFieldNames("cihaz");
-    pattern.SetMasterKeyFieldNames("id");
-    pattern.DataModeController()->SetDetailInSQLMode(true);
-    pattern.DataModeController()->SetOnDetailFirst(MakeEvent<&TParameterRequery::First>(&requery));
-    pattern.DataModeController()->SetOnDetailIsCurrentQuery(
-        MakeEvent<&TParameterRequery::IsCurrent>(&requery));
-    pattern.EndUpdate();
-
-    auto clone = [&](int Record) {
-      return static_cast<TClonePatternController*>(master.GetDetailDataController(Record, 0));
-    };
-    TClonePatternController* first = clone(0);
-    TClonePatternController* second = clone(1);
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->Keys(), (std::vector<std::string>{"10", "11"}));
-    EXPECT_EQ(second->Keys(), std::vector<std::string>{"20"});
-    EXPECT_EQ(requery.Runs, 2);
-    EXPECT_EQ(VarToStr(readings.Parameters()->ParamValues("cihaz")), "2");
-
-    ASSERT_TRUE(first->ChangeFocusedRecordIndex(first->FindRecordIndexByKey(11)));
-    EXPECT_EQ(requery.Runs, 3);
-    EXPECT_EQ(readings.FieldByName("id")->AsInteger(), 11);
-    EXPECT_LT(second->GetFocusedRowIndex(), 0);
-    ASSERT_TRUE(first->ChangeFocusedRecordIndex(first->FindRecordIndexByKey(10)));
-    EXPECT_EQ(requery.Runs, 3); // the query already holds installation 1's readings
-    EXPECT_EQ(readings.FieldByName("id")->AsInteger(), 10);
-    EXPECT_EQ(second->Keys(), std::vector<std::string>{"20"});
-    master.ClearDetails();
+    CheckSqlModeDetails(conn);
   }
   std::remove(path);
 }
@@ -519,5 +523,7 @@ TPostgresServer* DBDataPostgres::Server = nullptr;
 TEST_F(DBDataPostgres, ReportQuery) { CheckReportRoad(Conn, true); }
 
 TEST_F(DBDataPostgres, SmartRefreshOfAnInsert) { CheckSmartRefreshOfAnInsert(Conn, true); }
+
+TEST_F(DBDataPostgres, SqlModeDetailsRunTheQueryPerMaster) { CheckSqlModeDetails(Conn); }
 
 } // namespace
