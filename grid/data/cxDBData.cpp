@@ -114,6 +114,16 @@ bool IsBlobLikeType(TFieldType Type) {
   return std::find(std::begin(BlobLike), std::end(BlobLike), Type) != std::end(BlobLike);
 }
 
+// Whether master key values name a master record: a Null (or, of several, any Null) key
+// matches no detail record, not the detail records that lack a key themselves.
+bool IsMasterKey(const Variant& Value) {
+  if (Value.IsEmpty() || Value.IsNull()) return false;
+  if (!VarIsArray(Value)) return true;
+  for (int i = VarArrayLowBound(Value, 1); i <= VarArrayHighBound(Value, 1); ++i)
+    if (Value[i].IsEmpty() || Value[i].IsNull()) return false;
+  return true;
+}
+
 Variant ValueOrNull(TField* Field) {
   Variant v = Field->Value();
   return v.IsEmpty() ? Null() : v;
@@ -972,7 +982,7 @@ bool TcxDBDataProvider::IsEOF() {
   // The detail dataset is ordered by its detail key: the master's details end where the key
   // values differ from the master's.
   TcxDBDataController* controller = DBDataController();
-  if (controller->MasterKeyValues().IsEmpty()) return true;
+  if (!IsMasterKey(controller->MasterKeyValues())) return true;
   if (InEditStates(dataSet)) return false;
   const Variant values = dataSet->FieldValues(controller->GetMasterDetailKeyFieldNames());
   return !SameVariants(values, controller->MasterKeyValues());
@@ -1041,7 +1051,7 @@ void TcxDBDataProvider::First() {
   // A clone's records are its master record's details: the dataset goes to the first of them
   // (or is re-queried for them); without master key values there are none.
   TcxDBDataController* controller = DBDataController();
-  if (controller->MasterKeyValues().IsEmpty()) return;
+  if (!IsMasterKey(controller->MasterKeyValues())) return;
   bool reopened = false;
   controller->DataModeController()->DetailFirst(controller->GetMasterDetailKeyFieldNames(),
                                                 controller->MasterKeyValues(), reopened);
@@ -1542,7 +1552,7 @@ bool TcxDBDataProvider::GetDetailHasChildren(int RecordIndex, int RelationIndex)
   }
   if (detail->IsGridMode() || detail->DataModeController()->DetailInSQLMode()) return true;
   TDataSet* dataSet = detail->DataSet();
-  if (!dataSet || !dataSet->Active() || names.empty() || keys.IsEmpty()) return false;
+  if (!dataSet || !dataSet->Active() || names.empty() || !IsMasterKey(keys)) return false;
   TcxDBDataProvider* provider = detail->DBProvider();
   provider->LockNotify();
   bool found = false;
@@ -2403,7 +2413,7 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
 
 void TcxDBDataController::CheckDetailQuery() {
   if (!GetMasterRelation() || !FDataModeController->DetailInSQLMode() ||
-      GetMasterRecordIndex() < 0 || FMasterKeyValues.IsEmpty())
+      GetMasterRecordIndex() < 0 || !IsMasterKey(FMasterKeyValues))
     return;
   const AnsiString names = GetMasterDetailKeyFieldNames();
   if (names.empty() || FDataModeController->DetailIsCurrentQuery(names, FMasterKeyValues)) return;
@@ -2478,6 +2488,7 @@ TcxDBDataController* TcxDBDataController::MasterFollowsDetail() {
   FSyncingMaster = true;
   TDataSet* masterSet = master->DataSet();
   const Variant values = DataSet()->FieldValues(FDetailKeyFieldNames);
+  if (!IsMasterKey(values)) return nullptr; // a detail record without a master
   if (!SameVariants(values, masterSet->FieldValues(FMasterKeyFieldNames))) {
     bool found;
     master->LockProvider();

@@ -1328,6 +1328,24 @@ TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
   EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{});
 }
 
+// A master record without a key value has no details, even beside detail records without one.
+TEST_F(DBMasterDetailTest, AMasterRecordWithoutAKeyHasNoDetails) {
+  Orders.AppendRecord({106, Null()});
+  Customers.AppendRecord({Null(), "Nuri", "Bursa", 1.0});
+  const int keyless = Master.GetRecordCount() - 1;
+  ASSERT_TRUE(Master.GetKeyFieldsValues(keyless).IsNull());
+  EXPECT_FALSE(Master.Provider()->GetDetailHasChildren(keyless, 0));
+  TTreeDBController* clone = Clone(&Master, keyless);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetRecordCount(), 0);
+  EXPECT_EQ(Clone(&Master, 0)->Column(0), std::vector<std::string>{"100"});
+  // The detail record without a key moves no master to the keyless one.
+  ASSERT_TRUE(Master.ChangeFocusedRecordIndex(1));
+  ASSERT_TRUE(Orders.Locate("no", 106, {}));
+  EXPECT_EQ(Master.GetFocusedRecordIndex(), 1);
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 2);
+}
+
 // Clones sharing one detail dataset: the one focused last is the one the dataset stands on.
 TEST_F(DBMasterDetailTest, FocusingInOneCloneClearsTheFocusOfTheOthers) {
   TTreeDBController* clones[] = {Clone(&Master, 0), Clone(&Master, 2), Clone(&Master, 3)};
