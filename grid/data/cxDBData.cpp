@@ -1140,6 +1140,7 @@ void TcxDBDataProvider::DataScrolled(int Distance) {
   if (IsGridMode()) {
     FCurrentRecordIndex = FDataLink->ActiveRecord();
     if (Distance != 0) controller->GridModeBufferChanged();
+    CloseDetailsOfMovedWindow();
   } else FCurrentRecordIndex += Distance;
   TcxCustomDataProvider::DataScrolled(Distance);
   if (IsGridMode() && controller->IsDataSetSequenced()) controller->UpdateScrollBars();
@@ -1534,6 +1535,42 @@ void TcxDBDataProvider::LoadGridModeBuffer() {
   storage->ClearRecords(false);
   storage->SetRecordCount(FDataLink->RecordCount());
   FCurrentRecordIndex = FDataLink->ActiveRecord();
+  FWindowBookmarks = WindowBookmarks();
+}
+
+std::vector<TBookmark> TcxDBDataProvider::WindowBookmarks() {
+  std::vector<TBookmark> bookmarks;
+  TcxDBDataController* controller = DBDataController();
+  bool details = false;
+  if (controller->HasRelations())
+    for (int i = 0; i < controller->Relations()->Count(); ++i)
+      details = details || controller->Relations()->Items(i)->DetailDataController();
+  if (!details || !FDataLink->Active()) return bookmarks;
+  const int old = FDataLink->ActiveRecord();
+  TScopeExit restore([&] { FDataLink->SetActiveRecord(old); });
+  for (int slot = 0; slot < FDataLink->RecordCount(); ++slot) {
+    FDataLink->SetActiveRecord(slot);
+    bookmarks.push_back(GetDataSet()->Bookmark());
+  }
+  return bookmarks;
+}
+
+void TcxDBDataProvider::CloseDetailsOfMovedWindow() {
+  // An edit in progress is left alone (collapsing would post it); the window is compared again
+  // once the dataset browses.
+  if (IsEditing()) return;
+  std::vector<TBookmark> bookmarks = WindowBookmarks();
+  const bool moved = bookmarks != FWindowBookmarks;
+  FWindowBookmarks = std::move(bookmarks);
+  if (!moved) return;
+  // The buffer's slots (the records) now hold other dataset records: details opened for the
+  // old ones would show under the new ones.
+  TcxDBDataController* controller = DBDataController();
+  for (int r = 0; r < controller->GetRecordCount(); ++r)
+    if (controller->GetDetailExpanding(r) || controller->HasDetailLinkObject(r, -1)) {
+      controller->CollapseDetails();
+      return;
+    }
 }
 
 bool TcxDBDataProvider::GetDetailHasChildren(int RecordIndex, int RelationIndex) {
@@ -1584,6 +1621,7 @@ void TcxDBDataProvider::RefreshGridModeBuffer() {
     const int old = controller->GetRecordCount();
     FDataLink->SetBufferCount(GetGridModeBufferCount());
     FCurrentRecordIndex = FDataLink->ActiveRecord();
+    CloseDetailsOfMovedWindow();
     if (FDataLink->RecordCount() != old) controller->DataChanged(dckAll, -1, -1);
     else {
       controller->DataChanged(dckRecord, -1, FCurrentRecordIndex);

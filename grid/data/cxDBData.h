@@ -382,6 +382,10 @@ public:
   void NotifyDependents();
   // Reloads the grid-mode buffer after the dataset changed.
   void RefreshGridModeBuffer();
+  // Grid mode: the bookmarks of the buffer's records, kept only while the controller has detail
+  // levels; when they changed, the details are collapsed.
+  std::vector<TBookmark> WindowBookmarks();
+  void CloseDetailsOfMovedWindow();
   // A detail clone is the one its shared dataset is positioned for. The stored mark answers for a
   // controller that is no detail, in SQL mode or out of sync mode. Otherwise a clone editing
   // through the link is synchronised; none is while another provider of the dataset edits
@@ -416,6 +420,7 @@ private:
   int FEditedRecordIndex = cxNullRecordIndex;
   bool FEditedRecordInserted = false;
   int FPostedRecordIndex = -1;
+  std::vector<TBookmark> FWindowBookmarks; // grid mode with detail levels: the buffer's records
 };
 
 // ---------------------------------------------------------------------------------------------

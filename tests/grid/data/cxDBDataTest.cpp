@@ -1328,6 +1328,28 @@ TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
   EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{});
 }
 
+// In grid mode records are the buffer's slots: a scroll of the buffer closes the details that
+// were opened for the records the slots held.
+TEST_F(DBMasterDetailTest, AGridModeScrollClosesTheDetails) {
+  Master.DataModeController()->SetGridModeBufferCount(2);
+  Master.DataModeController()->SetGridMode(true);
+  ASSERT_TRUE(Master.IsGridMode());
+  ASSERT_TRUE(Master.ChangeDetailExpanding(1, true)); // customer 2, focused for it
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 2);
+  ASSERT_TRUE(Master.GetDetailExpanding(1));
+  Customers.SetRecNo(1); // the same window: nothing closes
+  EXPECT_TRUE(Master.GetDetailExpanding(1));
+  Customers.Last();
+  EXPECT_FALSE(Master.GetDetailExpanding(0));
+  EXPECT_FALSE(Master.GetDetailExpanding(1));
+  // An insertion moves the window too, but is not posted by closing the details.
+  ASSERT_TRUE(Master.ChangeDetailExpanding(1, true));
+  Customers.Append();
+  EXPECT_EQ(Customers.State(), dsInsert);
+  Customers.Cancel();
+  EXPECT_EQ(Customers.RecordCount(), 5);
+}
+
 // A master record without a key value has no details, even beside detail records without one.
 TEST_F(DBMasterDetailTest, AMasterRecordWithoutAKeyHasNoDetails) {
   Orders.AppendRecord({106, Null()});
