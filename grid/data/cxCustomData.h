@@ -809,6 +809,9 @@ public:
   bool InUpdate() const { return FInUpdate; }
   // Test and benchmark access to the record list.
   const std::vector<int>& RecordList() const { return FRecordList; }
+  // Saves the groups by value with the given states whatever the pending changes (a controller
+  // that reloads its records before the rebuild saves them while the old records are there).
+  void SaveExpanding(TcxDataExpandingInfoStates States);
 
 private:
   void SortingChanged(TObject*);

@@ -1094,6 +1094,11 @@ void TcxCustomDataControllerInfo::SaveExpanding() {
   if (Selection->Count() > 0 && (Changes.Contains(icLoad) || Changes.Contains(icGrouping) ||
                                  Changes.Contains(icSorting) || Changes.Contains(icExpanding)))
     states.Include(eisSelected);
+  SaveExpanding(states);
+}
+
+void TcxCustomDataControllerInfo::SaveExpanding(TcxDataExpandingInfoStates states) {
+  TcxCustomDataController* dc = FDataController;
   if (!ExpandingInfo->SaveStates.Empty() && ExpandingInfo->SaveStates == states) return;
   ExpandingInfo->Clear();
   ExpandingInfo->SaveStates = states;

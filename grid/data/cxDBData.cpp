@@ -20,6 +20,7 @@
 #include "grid/data/cxDataUtils.h"
 #include "grid/data/cxVariants.h"
 #include "grid/foundation/cxClasses.h"
+#include "platform/classes/Actions.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
@@ -32,7 +33,15 @@ IMPLEMENT_CLASS(TcxDetailKeys, TcxKeys)
 IMPLEMENT_CLASS(TcxSelectedKeys, TcxKeys)
 IMPLEMENT_CLASS(TcxSaveObject, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxDBProviderDetailFilterAdapter, TcxDBAdapterItem)
-IMPLEMENT_CLASS(TcxDBDataModeController, TPersistent)
+BEGIN_PUBLISHED(TcxDBDataModeController, TPersistent)
+  PUBLISH_PROPERTY_DEFAULT(DetailInSQLMode, false)
+  PUBLISH_PROPERTY_DEFAULT(GridMode, false)
+  PUBLISH_PROPERTY_DEFAULT(GridModeBufferCount, 0)
+  PUBLISH_PROPERTY_DEFAULT(SmartRefresh, false)
+  PUBLISH_PROPERTY_DEFAULT(SyncMode, true)
+  PUBLISH_PROPERTY(OnDetailFirst)
+  PUBLISH_PROPERTY(OnDetailIsCurrentQuery)
+END_PUBLISHED(TcxDBDataModeController, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxDBDataSelection, TcxDataSelection)
 IMPLEMENT_CLASS(TcxDBDataLink, TDataLink)
 IMPLEMENT_CLASS_FACTORY(TcxValueDefDBReader, TcxValueDefReader)
@@ -44,11 +53,21 @@ BEGIN_PUBLISHED(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
   PUBLISH_PROPERTY_DEFAULT(AutoDataSetFilter, false)
   PUBLISH_PROPERTY(DateTimeFormat)
   PUBLISH_PROPERTY_DEFAULT(IgnoreOrigin, true)
+  PUBLISH_PROPERTY(OnBeforeChange)
 END_PUBLISHED(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
 BEGIN_PUBLISHED(TcxDBDataSummaryItem, TcxDataSummaryItem)
   PUBLISH_PROPERTY(FieldName)
 END_PUBLISHED(TcxDBDataSummaryItem, TcxDataSummaryItem)
-IMPLEMENT_CLASS(TcxDBDataController, TcxCustomDataController)
+// The settings a dataset-bound view stores with its description.
+BEGIN_PUBLISHED(TcxDBDataController, TcxCustomDataController)
+  PUBLISH_PROPERTY(DataModeController)
+  PUBLISH_PROPERTY(DetailKeyFieldNames)
+  PUBLISH_PROPERTY(Filter)
+  PUBLISH_PROPERTY(KeyFieldNames)
+  PUBLISH_PROPERTY(MasterKeyFieldNames)
+  PUBLISH_PROPERTY(Summary)
+  PUBLISH_PROPERTY(OnDetailHasChildren)
+END_PUBLISHED(TcxDBDataController, TcxCustomDataController)
 
 namespace {
 // The adapters every dataset finds, registered when the unit starts.
@@ -93,6 +112,16 @@ bool IsBlobLikeType(TFieldType Type) {
       ftBytes,    ftVarBytes,    ftBlob,   ftMemo, ftGraphic, ftFmtMemo,   ftParadoxOle,
       ftDBaseOle, ftTypedBinary, ftCursor, ftADT,  ftArray,   ftReference, ftDataSet};
   return std::find(std::begin(BlobLike), std::end(BlobLike), Type) != std::end(BlobLike);
+}
+
+// Whether master key values name a master record: a Null (or, of several, any Null) key
+// matches no detail record, not the detail records that lack a key themselves.
+bool IsMasterKey(const Variant& Value) {
+  if (Value.IsEmpty() || Value.IsNull()) return false;
+  if (!VarIsArray(Value)) return true;
+  for (int i = VarArrayLowBound(Value, 1); i <= VarArrayHighBound(Value, 1); ++i)
+    if (Value[i].IsEmpty() || Value[i].IsNull()) return false;
+  return true;
 }
 
 Variant ValueOrNull(TField* Field) {
@@ -309,6 +338,9 @@ void TcxSelectedKeys::SaveKeys() {
     key.Position = i;
     FKeys.push_back(std::move(key));
   }
+  // The groups are saved by value while the old records are there: the rebuild after the load
+  // restores group expansion and group-row selection.
+  info->SaveExpanding(TcxDataExpandingInfoStates{eisExpanded, eisSelected});
 }
 
 void TcxSelectedKeys::RestoreKeys() {
@@ -422,14 +454,14 @@ void TcxDBDataModeController::Assign(TPersistent* Source) {
   SetSmartRefresh(source->FSmartRefresh);
   FSyncInsert = source->FSyncInsert;
   SetSyncMode(source->FSyncMode);
-  OnDetailFirst = source->OnDetailFirst;
-  OnDetailIsCurrentQuery = source->OnDetailIsCurrentQuery;
+  FOnDetailFirst = source->FOnDetailFirst;
+  FOnDetailIsCurrentQuery = source->FOnDetailIsCurrentQuery;
 }
 
 bool TcxDBDataModeController::DetailIsCurrentQuery(const AnsiString& KeyFieldNames,
                                                    const Variant& KeyValues) {
-  if (OnDetailIsCurrentQuery)
-    return OnDetailIsCurrentQuery(this, FDataController->DataSet(), KeyFieldNames, KeyValues);
+  if (FOnDetailIsCurrentQuery)
+    return FOnDetailIsCurrentQuery(this, FDataController->DataSet(), KeyFieldNames, KeyValues);
   return FDataController->GetDetailFilterAdapter()->IsCurrentQuery(FDataController->DataSet(),
                                                                    KeyFieldNames, KeyValues);
 }
@@ -437,8 +469,8 @@ bool TcxDBDataModeController::DetailIsCurrentQuery(const AnsiString& KeyFieldNam
 void TcxDBDataModeController::DetailFirst(const AnsiString& KeyFieldNames, const Variant& KeyValues,
                                           bool& Reopened) {
   Reopened = false;
-  if (OnDetailFirst) {
-    OnDetailFirst(this, FDataController->DataSet(), KeyFieldNames, KeyValues, Reopened);
+  if (FOnDetailFirst) {
+    FOnDetailFirst(this, FDataController->DataSet(), KeyFieldNames, KeyValues, Reopened);
     return;
   }
   FDataController->GetDetailFilterAdapter()->DetailFirst(FDataController->DataSet(), KeyFieldNames,
@@ -731,6 +763,7 @@ void TcxDBDataLink::DataSetChanged() {
     if (locking->LockCount() == 0) locking->AddDependent(provider);
     return;
   }
+  if (provider->IsDetailQueryElsewhere()) return;
   if (provider->IsChangeAsScroll()) {
     DataSetScrolled(0);
     return;
@@ -923,6 +956,19 @@ bool TcxDBDataProvider::IsBOF() {
   return !dataSet || dataSet->Bof();
 }
 
+bool TcxDBDataProvider::IsDetailQueryElsewhere() {
+  TcxDBDataController* controller = DBDataController();
+  TcxDBDataModeController* mode = controller->DataModeController();
+  if (!controller->GetMasterRelation() || !mode->DetailInSQLMode()) return false;
+  if (!mode->DetailInSyncMode()) return true;
+  TDataSet* dataSet = GetDataSet();
+  const Variant& keys = controller->MasterKeyValues();
+  const AnsiString names = controller->GetMasterDetailKeyFieldNames();
+  if (IsDetailSynchronized() || keys.IsEmpty() || names.empty() || !dataSet || !dataSet->Active())
+    return false;
+  return !SameVariants(dataSet->FieldValues(names), keys);
+}
+
 bool TcxDBDataProvider::IsKeyLinkedClone() {
   TcxDBDataController* controller = DBDataController();
   return controller->GetMasterRelation() && controller->GetMasterRecordIndex() >= 0 &&
@@ -936,7 +982,7 @@ bool TcxDBDataProvider::IsEOF() {
   // The detail dataset is ordered by its detail key: the master's details end where the key
   // values differ from the master's.
   TcxDBDataController* controller = DBDataController();
-  if (controller->MasterKeyValues().IsEmpty()) return true;
+  if (!IsMasterKey(controller->MasterKeyValues())) return true;
   if (InEditStates(dataSet)) return false;
   const Variant values = dataSet->FieldValues(controller->GetMasterDetailKeyFieldNames());
   return !SameVariants(values, controller->MasterKeyValues());
@@ -956,6 +1002,24 @@ void TcxDBDataProvider::SetDetailSynchronized(bool Value) {
         });
   }
   FDetailSynchronized = Value;
+}
+
+bool TcxDBDataProvider::IsDetailSynchronized() {
+  TcxDBDataController* controller = DBDataController();
+  if (!controller->GetMasterRelation() || controller->DataModeController()->DetailInSQLMode() ||
+      !IsSyncMode())
+    return FDetailSynchronized;
+  if (FInLinkEdit) return true;
+  TDataSet* dataSet = GetDataSet();
+  for (TcxDBDataProvider* other : Providers())
+    if (other != this && other->GetDataSet() == dataSet && other->FInLinkEdit) return false;
+  const bool insertingHere =
+      FInAppendInsert ||
+      (controller->UseNewItemRow() && controller->IsNewItemRowFocused() && IsInserting());
+  if (!insertingHere &&
+      (IsOtherInsert() || (controller->GetFocusedRowIndex() < 0 && !FDetailSynchronized)))
+    return false;
+  return true;
 }
 
 bool TcxDBDataProvider::IsSmartRefresh() {
@@ -987,7 +1051,7 @@ void TcxDBDataProvider::First() {
   // A clone's records are its master record's details: the dataset goes to the first of them
   // (or is re-queried for them); without master key values there are none.
   TcxDBDataController* controller = DBDataController();
-  if (controller->MasterKeyValues().IsEmpty()) return;
+  if (!IsMasterKey(controller->MasterKeyValues())) return;
   bool reopened = false;
   controller->DataModeController()->DetailFirst(controller->GetMasterDetailKeyFieldNames(),
                                                 controller->MasterKeyValues(), reopened);
@@ -1076,6 +1140,7 @@ void TcxDBDataProvider::DataScrolled(int Distance) {
   if (IsGridMode()) {
     FCurrentRecordIndex = FDataLink->ActiveRecord();
     if (Distance != 0) controller->GridModeBufferChanged();
+    CloseDetailsOfMovedWindow();
   } else FCurrentRecordIndex += Distance;
   TcxCustomDataProvider::DataScrolled(Distance);
   if (IsGridMode() && controller->IsDataSetSequenced()) controller->UpdateScrollBars();
@@ -1215,7 +1280,7 @@ void TcxDBDataProvider::SetEditedRecord(int RecordIndex, bool Inserted) {
 
 void TcxDBDataProvider::RecordChanged(TField*) {
   TcxDBDataController* controller = DBDataController();
-  if (controller->GetMasterRelation() && IsSyncMode() && !FDetailSynchronized) return;
+  if (controller->GetMasterRelation() && IsSyncMode() && !IsDetailSynchronized()) return;
   if (IsEditing()) controller->UpdateEditingRecord();
   ResetChanging();
 }
@@ -1342,9 +1407,15 @@ void TcxDBDataProvider::DeleteSelection() {
 void TcxDBDataProvider::Lock() {
   TcxCustomDataProvider::Lock();
   TDataSet* dataSet = GetDataSet();
-  if (!dataSet || !InEditStates(dataSet)) return;
+  if (dataSet && InEditStates(dataSet)) MarkRefreshPending();
+}
+
+void TcxDBDataProvider::MarkRefreshPending() {
+  // A pattern loads no records: it has nothing to refresh.
+  TDataSet* dataSet = GetDataSet();
   for (TcxDBDataProvider* other : Providers())
-    if (other->GetDataSet() == dataSet) other->FRefreshPending = true;
+    if (other->GetDataSet() == dataSet && !other->DataController()->IsPattern())
+      other->FRefreshPending = true;
 }
 
 bool TcxDBDataProvider::GridModeLocate(const AnsiString& Text, bool Forward, bool Next) {
@@ -1402,8 +1473,7 @@ void TcxDBDataProvider::LockNotify() {
   if (!dataSet) return;
   dataSet->DisableControls();
   if (dataSet->Active() && InEditStates(dataSet)) {
-    for (TcxDBDataProvider* other : Providers())
-      if (other->GetDataSet() == dataSet) other->FRefreshPending = true;
+    MarkRefreshPending();
     // A load never sees a half-edited record.
     dataSet->Cancel();
   }
@@ -1465,6 +1535,42 @@ void TcxDBDataProvider::LoadGridModeBuffer() {
   storage->ClearRecords(false);
   storage->SetRecordCount(FDataLink->RecordCount());
   FCurrentRecordIndex = FDataLink->ActiveRecord();
+  FWindowBookmarks = WindowBookmarks();
+}
+
+std::vector<TBookmark> TcxDBDataProvider::WindowBookmarks() {
+  std::vector<TBookmark> bookmarks;
+  TcxDBDataController* controller = DBDataController();
+  bool details = false;
+  if (controller->HasRelations())
+    for (int i = 0; i < controller->Relations()->Count(); ++i)
+      details = details || controller->Relations()->Items(i)->DetailDataController();
+  if (!details || !FDataLink->Active()) return bookmarks;
+  const int old = FDataLink->ActiveRecord();
+  TScopeExit restore([&] { FDataLink->SetActiveRecord(old); });
+  for (int slot = 0; slot < FDataLink->RecordCount(); ++slot) {
+    FDataLink->SetActiveRecord(slot);
+    bookmarks.push_back(GetDataSet()->Bookmark());
+  }
+  return bookmarks;
+}
+
+void TcxDBDataProvider::CloseDetailsOfMovedWindow() {
+  // An edit in progress is left alone (collapsing would post it); the window is compared again
+  // once the dataset browses.
+  if (IsEditing()) return;
+  std::vector<TBookmark> bookmarks = WindowBookmarks();
+  const bool moved = bookmarks != FWindowBookmarks;
+  FWindowBookmarks = std::move(bookmarks);
+  if (!moved) return;
+  // The buffer's slots (the records) now hold other dataset records: details opened for the
+  // old ones would show under the new ones.
+  TcxDBDataController* controller = DBDataController();
+  for (int r = 0; r < controller->GetRecordCount(); ++r)
+    if (controller->GetDetailExpanding(r) || controller->HasDetailLinkObject(r, -1)) {
+      controller->CollapseDetails();
+      return;
+    }
 }
 
 bool TcxDBDataProvider::GetDetailHasChildren(int RecordIndex, int RelationIndex) {
@@ -1476,14 +1582,14 @@ bool TcxDBDataProvider::GetDetailHasChildren(int RecordIndex, int RelationIndex)
   const Variant keys = relation->GetMasterKeyValues(RecordIndex);
   const AnsiString names = detail->GetMasterDetailKeyFieldNames();
   TcxDBDataController* master = DBDataController();
-  if (master->OnDetailHasChildren) {
+  if (TcxDBDataDetailHasChildrenEvent event = master->OnDetailHasChildren()) {
     bool hasChildren = true;
-    master->OnDetailHasChildren(master, RecordIndex, RelationIndex, names, keys, hasChildren);
+    event(master, RecordIndex, RelationIndex, names, keys, hasChildren);
     return hasChildren;
   }
   if (detail->IsGridMode() || detail->DataModeController()->DetailInSQLMode()) return true;
   TDataSet* dataSet = detail->DataSet();
-  if (!dataSet || !dataSet->Active() || names.empty() || keys.IsEmpty()) return false;
+  if (!dataSet || !dataSet->Active() || names.empty() || !IsMasterKey(keys)) return false;
   TcxDBDataProvider* provider = detail->DBProvider();
   provider->LockNotify();
   bool found = false;
@@ -1515,6 +1621,7 @@ void TcxDBDataProvider::RefreshGridModeBuffer() {
     const int old = controller->GetRecordCount();
     FDataLink->SetBufferCount(GetGridModeBufferCount());
     FCurrentRecordIndex = FDataLink->ActiveRecord();
+    CloseDetailsOfMovedWindow();
     if (FDataLink->RecordCount() != old) controller->DataChanged(dckAll, -1, -1);
     else {
       controller->DataChanged(dckRecord, -1, FCurrentRecordIndex);
@@ -1610,7 +1717,7 @@ void TcxDBDataField::RemoveNotification(TComponent* AComponent) {
 }
 
 bool TcxDBDataField::CanModify(TcxEditValueKind Kind) {
-  if (!TcxCustomDataField::CanModify(Kind) && !GetField()) return false;
+  if (!TcxCustomDataField::CanModify(Kind) || !GetField()) return false;
   TField* field = GetField();
   if (!field) return false;
   if (!IsLookup()) return CanEditFieldText(field, Kind == evkValue);
@@ -1800,7 +1907,7 @@ void TcxDBDataFilterCriteria::Assign(TPersistent* Source) {
 void TcxDBDataFilterCriteria::CopyEvents(TcxFilterCriteria* Source) {
   TcxDataFilterCriteria::CopyEvents(Source);
   if (auto* source = dynamic_cast<TcxDBDataFilterCriteria*>(Source))
-    OnBeforeChange = source->OnBeforeChange;
+    FOnBeforeChange = source->FOnBeforeChange;
 }
 
 void TcxDBDataFilterCriteria::ResetOptions() {
@@ -1836,7 +1943,7 @@ bool TcxDBDataFilterCriteria::IsAutoDataSetFilter() const {
 }
 
 bool TcxDBDataFilterCriteria::IsFiltering() const {
-  return TcxDataFilterCriteria::IsFiltering() && !OnBeforeChange && !IsAutoDataSetFilter();
+  return TcxDataFilterCriteria::IsFiltering() && !FOnBeforeChange && !IsAutoDataSetFilter();
 }
 
 void TcxDBDataFilterCriteria::WriteDataSetFilter(TDataSet* DataSet) {
@@ -1875,8 +1982,8 @@ void TcxDBDataFilterCriteria::ReportChange() {
   auto* controller = static_cast<TcxDBDataController*>(DataController());
   if (controller->IsDestroying()) return;
   TDataSet* dataSet = controller->DataSet();
-  if (OnBeforeChange && !controller->IsLoading())
-    OnBeforeChange(this, dataSet, GetFilterExpression());
+  if (FOnBeforeChange && !controller->IsLoading())
+    FOnBeforeChange(this, dataSet, GetFilterExpression());
   if (IsAutoDataSetFilter() && dataSet) WriteDataSetFilter(dataSet);
   else TakeDataSetFilterOff();
   TcxDataFilterCriteria::ReportChange();
@@ -1965,7 +2072,7 @@ void TcxDBDataController::Assign(TPersistent* Source) {
   SetKeyFieldNames(source->FKeyFieldNames);
   SetDetailKeyFieldNames(source->FDetailKeyFieldNames);
   SetMasterKeyFieldNames(source->FMasterKeyFieldNames);
-  OnDetailHasChildren = source->OnDetailHasChildren;
+  FOnDetailHasChildren = source->FOnDetailHasChildren;
 }
 
 TClass TcxDBDataController::GetDataProviderClass() { return TcxDBDataProvider::StaticClass(); }
@@ -2001,6 +2108,18 @@ void TcxDBDataController::SetDataSource(TDataSource* Value) {
 
 void TcxDBDataController::SetDataModeController(TcxDBDataModeController* Value) {
   FDataModeController->Assign(Value);
+}
+
+bool TcxDBDataController::ExecuteAction(TObject* Action) {
+  if (TcxCustomDataController::ExecuteAction(Action)) return true;
+  auto* action = dynamic_cast<TBasicAction*>(Action);
+  return action && DBProvider()->DataLink()->ExecuteAction(action);
+}
+
+bool TcxDBDataController::UpdateAction(TObject* Action) {
+  if (TcxCustomDataController::UpdateAction(Action)) return true;
+  auto* action = dynamic_cast<TBasicAction*>(Action);
+  return action && DBProvider()->DataLink()->UpdateAction(action);
 }
 
 void TcxDBDataController::DataSourceChanged() {}
@@ -2118,7 +2237,14 @@ void TcxDBDataController::UpdateField(TcxCustomDataField* AField) {
   const TField* old = field->GetField();
   field->SetField(dataSetField);
   if (!dataSetField) return;
-  if (dataSetField == old && FReopeningDetailQuery) return;
+  if (dataSetField == old) {
+    // A detail query reopened, or a detail clone being made, keeps the fields as they are.
+    TcxCustomDataController* master = GetMasterDataController();
+    if (master && master->IsCreatingLinkObject()) return;
+    for (TcxDBDataProvider* other : Providers())
+      if (other->GetDataSet() == dataSet && other->DBDataController()->IsReopeningDetailQuery())
+        return;
+  }
   field->UpdateValueType(dataSetField);
   if (dataSetField->Lookup()) BindFieldNames(field, dataSetField->KeyFields(), true);
 }
@@ -2185,6 +2311,9 @@ void TcxDBDataController::LoadData() {
   }
   saved.Restore(this);
   provider->SetRefreshPending(false);
+  // A pattern loads no records, but a change of its dataset may have moved the cursor (a
+  // Locate): its master follows as after a scroll.
+  if (IsPattern()) SyncFocused();
 }
 
 void TcxDBDataController::DataLoaded() {
@@ -2293,14 +2422,22 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
   bool result;
   LockProvider();
   try {
+    if (GetMasterRelation() && FDataModeController->DetailInSyncMode() && !FDetailSyncSuppressed)
+      CheckDetailQuery();
     if (FDetailSyncSuppressed || !provider->IsSyncMode())
       result = TcxCustomDataController::CanFocusRecord(RecordIndex);
     else if (RecordIndex < 0) result = false;
-    else if (IsKeyNavigation())
-      result = DataSet()->Locate(FKeyFieldNames, GetKeyFieldsValues(RecordIndex), {});
     else {
-      provider->MoveBy(RecordIndex - provider->GetCurrentRecordIndex());
-      result = true;
+      if (IsKeyNavigation())
+        result = DataSet()->Locate(FKeyFieldNames, GetKeyFieldsValues(RecordIndex), {});
+      else {
+        provider->MoveBy(RecordIndex - provider->GetCurrentRecordIndex());
+        result = true;
+      }
+      // A clone that moved the shared detail dataset to its record is the one the dataset is
+      // positioned for: the other clones of its level lose the mark and their focus.
+      if (result && GetMasterRelation() && GetMasterRecordIndex() >= 0)
+        provider->SetDetailSynchronized(true);
     }
   } catch (...) {
     // Rethrown once the provider is unlocked.
@@ -2310,6 +2447,23 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
   UnlockProvider();
   AfterLoadData();
   return result;
+}
+
+void TcxDBDataController::CheckDetailQuery() {
+  if (!GetMasterRelation() || !FDataModeController->DetailInSQLMode() ||
+      GetMasterRecordIndex() < 0 || !IsMasterKey(FMasterKeyValues))
+    return;
+  const AnsiString names = GetMasterDetailKeyFieldNames();
+  if (names.empty() || FDataModeController->DetailIsCurrentQuery(names, FMasterKeyValues)) return;
+  TcxDBDataProvider* provider = DBProvider();
+  provider->LockNotify();
+  TRestoreOnExit<bool> restore(FReopeningDetailQuery);
+  FReopeningDetailQuery = true;
+  TScopeExit unlock([provider] { provider->UnlockNotify(); });
+  provider->First();
+  provider->SavePos();
+  provider->RestorePos();
+  provider->SetCurrentRecordIndex(0);
 }
 
 bool TcxDBDataController::GridModeSearch(const AnsiString& Text, bool Forward, bool Next) {
@@ -2323,8 +2477,9 @@ bool TcxDBDataController::CanChangeFocusedRow() {
   TcxCustomDataController* master = GetMasterDataController();
   if (!master) return true;
   if (!master->CanChangeFocusedRow()) return false;
+  // Each controller watches the pointer to itself: the one freed by a handler clears it.
   TcxCustomDataController* self = this;
-  AddDestroyWatch(&master);
+  master->AddDestroyWatch(&master);
   AddDestroyWatch(&self);
   TScopeExit unwatch([&] {
     if (master) master->RemoveDestroyWatch(&master);
@@ -2343,12 +2498,69 @@ void TcxDBDataController::CheckBrowseMode() {
   dataSet->CheckBrowseMode();
 }
 
+bool TcxDBDataController::DetailDataSetMoved() {
+  // Every controller keeps the record it saw last: one that becomes a pattern later knows it.
+  TDataSet* dataSet = DataSet();
+  if (!dataSet || !dataSet->Active()) {
+    FSeenBookmark.clear();
+    return false;
+  }
+  TBookmark seen = dataSet->Bookmark();
+  std::swap(seen, FSeenBookmark);
+  return IsPattern() && !seen.empty() && seen != FSeenBookmark;
+}
+
+TcxDBDataController* TcxDBDataController::MasterFollowsDetail() {
+  if (FSyncingMaster || FInCheckBrowseMode) return nullptr;
+  TcxCustomDataRelation* relation = GetMasterRelation();
+  if (!relation || GetMasterDetailKeyFieldNames().empty()) return this;
+  auto* master = dynamic_cast<TcxDBDataController*>(GetMasterDataController());
+  if (!master || !DBProvider()->IsSyncMode() || master->IsCreatingLinkObject()) return nullptr;
+  for (TcxCustomDataController* c = master; c; c = c->GetMasterDataController()) {
+    auto* chained = dynamic_cast<TcxDBDataController*>(c);
+    if (!chained || !chained->DBProvider()->IsSyncMode() || !chained->IsKeyNavigation() ||
+        chained->DBProvider()->IsEditing())
+      return nullptr;
+  }
+  TRestoreOnExit<bool> restore(FSyncingMaster);
+  FSyncingMaster = true;
+  TDataSet* masterSet = master->DataSet();
+  const Variant values = DataSet()->FieldValues(FDetailKeyFieldNames);
+  if (!IsMasterKey(values)) return nullptr; // a detail record without a master
+  if (!SameVariants(values, masterSet->FieldValues(FMasterKeyFieldNames))) {
+    bool found;
+    master->LockProvider();
+    try {
+      found = masterSet->Locate(FMasterKeyFieldNames, values, {});
+    } catch (...) {
+      // Rethrown once the master's provider is unlocked.
+      master->UnlockProvider();
+      throw;
+    }
+    master->UnlockProvider();
+    if (!found) return nullptr;
+  }
+  TcxDBDataController* owner = master->MasterFollowsDetail();
+  if (!owner) return nullptr;
+  const int record = owner->GetFocusedRecordIndex();
+  if (record < 0) return nullptr;
+  const int index = relation->GetIndex();
+  owner->ChangeDetailExpanding(record, true);
+  owner->ChangeDetailActiveRelationIndex(record, index);
+  if (!owner->GetDetailExpanding(record)) return nullptr;
+  return dynamic_cast<TcxDBDataController*>(owner->GetDetailDataController(record, index));
+}
+
 void TcxDBDataController::SyncFocused() {
   TcxDBDataProvider* provider = DBProvider();
   bool again = false;
   {
     TcxDataControllerUpdate update(this);
     TcxCustomDataController::SyncFocused();
+    const bool moved = DetailDataSetMoved();
+    if (moved && provider->IsSyncMode() && !provider->InActiveChange() &&
+        !provider->IsChangeAsScroll())
+      MasterFollowsDetail();
     if (provider->IsSyncMode() && IsKeyNavigation()) {
       const int record = LocateByKeyFields();
       again = record != provider->GetCurrentRecordIndex();
@@ -2551,7 +2763,10 @@ TBookmark TcxDBDataController::GetSelectedBookmark(int Index) {
     const int row = GetFocusedRowIndex();
     return row >= 0 ? DBSelection()->GetRowBookmark(row) : TBookmark();
   }
-  return DBSelection()->Bookmarks(Index);
+  TcxDBDataSelection* selection = DBSelection();
+  if (Index < 0 || Index >= selection->BookmarkCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return selection->Bookmarks(Index);
 }
 
 TBookmark TcxDBDataController::GetSelectionAnchorBookmark() {

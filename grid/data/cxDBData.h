@@ -182,8 +182,16 @@ public:
   void SetSyncInsert(bool Value) { FSyncInsert = Value; }
   bool SyncMode() const { return FSyncMode; }
   void SetSyncMode(bool Value);
-  TcxDBDataModeControllerDetailFirstEvent OnDetailFirst;
-  TcxDBDataModeControllerDetailIsCurrentQueryEvent OnDetailIsCurrentQuery;
+  // Replaces the detail positioning.
+  TcxDBDataModeControllerDetailFirstEvent OnDetailFirst() const { return FOnDetailFirst; }
+  void SetOnDetailFirst(TcxDBDataModeControllerDetailFirstEvent Value) { FOnDetailFirst = Value; }
+  // Replaces the current-query test.
+  TcxDBDataModeControllerDetailIsCurrentQueryEvent OnDetailIsCurrentQuery() const {
+    return FOnDetailIsCurrentQuery;
+  }
+  void SetOnDetailIsCurrentQuery(TcxDBDataModeControllerDetailIsCurrentQueryEvent Value) {
+    FOnDetailIsCurrentQuery = Value;
+  }
   TcxDBDataController* DataController() const { return FDataController; }
 
 private:
@@ -191,6 +199,8 @@ private:
   bool FDetailInSQLMode = false, FDetailInSyncMode = true, FGridMode = false;
   int FGridModeBufferCount = 0;
   bool FSmartRefresh = false, FSyncInsert = true, FSyncMode = true;
+  TcxDBDataModeControllerDetailFirstEvent FOnDetailFirst;
+  TcxDBDataModeControllerDetailIsCurrentQueryEvent FOnDetailIsCurrentQuery;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -353,7 +363,10 @@ public:
   void ResetSmartRefresh();
   bool RefreshPending() const { return FRefreshPending; }
   void SetRefreshPending(bool Value) { FRefreshPending = Value; }
+  // Every provider of the dataset but the patterns' must reload after the edit is resolved.
+  void MarkRefreshPending();
   bool InLinkEdit() const { return FInLinkEdit; }
+  bool InActiveChange() const { return FInActiveChange; }
   bool InFirst() const { return FInFirst; }
   bool InAppendInsert() const { return FInAppendInsert; }
   int EditedRecordIndex() const { return FEditedRecordIndex; } // cxNullRecordIndex: none
@@ -369,13 +382,26 @@ public:
   void NotifyDependents();
   // Reloads the grid-mode buffer after the dataset changed.
   void RefreshGridModeBuffer();
-  // A detail clone is the one its shared dataset is positioned for (the stored mark here).
-  bool IsDetailSynchronized() const { return FDetailSynchronized; }
+  // Grid mode: the bookmarks of the buffer's records, kept only while the controller has detail
+  // levels; when they changed, the details are collapsed.
+  std::vector<TBookmark> WindowBookmarks();
+  void CloseDetailsOfMovedWindow();
+  // A detail clone is the one its shared dataset is positioned for. The stored mark answers for a
+  // controller that is no detail, in SQL mode or out of sync mode. Otherwise a clone editing
+  // through the link is synchronised; none is while another provider of the dataset edits
+  // through its link; and, unless this clone is appending or inserting (itself or through a
+  // focused new-item row), none is while another provider inserts, nor a clone without a focused
+  // row and without the mark.
+  bool IsDetailSynchronized();
+  bool DetailSynchronizedMark() const { return FDetailSynchronized; }
   // Marking this clone synchronised clears the mark and the focus of every other clone of its
   // level (they share the detail dataset).
   void SetDetailSynchronized(bool Value);
   // A detail clone linked by keys (not in grid mode): it loads only its master record's details.
   bool IsKeyLinkedClone();
+  // A detail in SQL mode whose dataset holds another master's details (always so without
+  // DetailInSyncMode): its dataset-changed events are not its own and are skipped.
+  bool IsDetailQueryElsewhere();
 
 private:
   friend class TcxDBDataLink;
@@ -394,6 +420,7 @@ private:
   int FEditedRecordIndex = cxNullRecordIndex;
   bool FEditedRecordInserted = false;
   int FPostedRecordIndex = -1;
+  std::vector<TBookmark> FWindowBookmarks; // grid mode with detail levels: the buffer's records
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -499,11 +526,14 @@ public:
   bool IsAutoDataSetFilter() const;
   bool IgnoreOrigin() const { return FIgnoreOrigin; }
   void SetIgnoreOrigin(bool Value);
-  TcxDBDataFilterBeforeChangeEvent OnBeforeChange;
+  // Told the new filter expression before it is applied.
+  TcxDBDataFilterBeforeChangeEvent OnBeforeChange() const { return FOnBeforeChange; }
+  void SetOnBeforeChange(TcxDBDataFilterBeforeChangeEvent Value) { FOnBeforeChange = Value; }
 
 private:
   void WriteDataSetFilter(TDataSet* DataSet);
   void TakeDataSetFilterOff();
+  TcxDBDataFilterBeforeChangeEvent FOnBeforeChange;
   bool FAutoDataSetFilter = false, FIgnoreOrigin = true;
   bool FFilterWritten = false; // FWrittenFilter went into the dataset's Filter
   AnsiString FWrittenFilter;
@@ -593,6 +623,9 @@ public:
   void SelectAll() override;
   void SelectFromAnchor(int RowIndex, bool KeepSelection) override;
   void SetSelectionAnchor(int RowIndex) override;
+  // An action the base does not handle goes to the data link: dataset actions work on the view.
+  bool ExecuteAction(TObject* Action) override;
+  bool UpdateAction(TObject* Action) override;
 
   virtual void DataSourceChanged();
   virtual void InitNewRecord(int RecordIndex);
@@ -624,7 +657,10 @@ public:
   // Set while this clone's detail-synchronised mark is being reset by another clone.
   bool DetailSyncSuppressed() const { return FDetailSyncSuppressed; }
   void SetDetailSyncSuppressed(bool Value) { FDetailSyncSuppressed = Value; }
-  TcxDBDataDetailHasChildrenEvent OnDetailHasChildren;
+  TcxDBDataDetailHasChildrenEvent OnDetailHasChildren() const { return FOnDetailHasChildren; }
+  void SetOnDetailHasChildren(TcxDBDataDetailHasChildrenEvent Value) {
+    FOnDetailHasChildren = Value;
+  }
 
   // --- Items ---
   TField* GetItemField(int ItemIndex);
@@ -651,9 +687,25 @@ public:
   void SetRecNo(int Value);
   bool IsDataSetSequenced();
   void UpdateGridModeBufferCount();
-  TBookmark GetSelectedBookmark(int Index); // "DataController not in GridMode" outside
-  TBookmark GetSelectionAnchorBookmark();   // likewise
+  // "DataController not in GridMode" outside; EListError for an index beyond the selection.
+  TBookmark GetSelectedBookmark(int Index);
+  TBookmark GetSelectionAnchorBookmark(); // likewise
   const TBookmark& GridModeBookmark() const { return FGridModeBookmark; }
+
+  // A detail in SQL mode whose dataset was queried for another master record is queried again
+  // for its own (the provider's First), and the cursor stands on its first record.
+  void CheckDetailQuery();
+  // Set while this detail re-queries its dataset for its master record.
+  bool IsReopeningDetailQuery() const { return FReopeningDetailQuery; }
+  // The master follows this detail's dataset: when the dataset's detail key values are not the
+  // master dataset's current master key values, the master dataset is located on them (and so
+  // on up to the root); the master record that holds them gets its details expanded with this
+  // relation active. Answers the detail controller the view shows for the dataset's record:
+  // this controller when it is no key-linked detail, else the clone of the new master record;
+  // null when nothing can follow (sync mode off up the chain, a master editing or making a
+  // clone, the master record not found, or its details not expanded) and while this controller
+  // is already following or checking browse mode.
+  TcxDBDataController* MasterFollowsDetail();
 
   // --- Editing ---
   void UpdateEditingRecord();
@@ -667,6 +719,11 @@ private:
   AnsiString FDetailKeyFieldNames, FKeyFieldNames, FMasterKeyFieldNames;
   bool FInCheckBrowseMode = false, FReopeningDetailQuery = false, FDetailSyncSuppressed = false;
   TcxDBDataField* FKeyField = nullptr; // a field of the list
+  TcxDBDataDetailHasChildrenEvent FOnDetailHasChildren;
   Variant FMasterKeyValues;
-  bool FUnbindingFields = false;
+  bool FUnbindingFields = false, FSyncingMaster = false;
+  // A pattern: the dataset's record it last saw, so that a move of the detail dataset is told
+  // from a re-sync on the same record (a clone loading puts the cursor back where it was).
+  TBookmark FSeenBookmark;
+  bool DetailDataSetMoved();
 };

@@ -78,6 +78,10 @@ bool TBasicAction::Update() {
   return true;
 }
 
+bool TBasicAction::HandlesTarget(TObject*) { return false; }
+void TBasicAction::ExecuteTarget(TObject*) {}
+void TBasicAction::UpdateTarget(TObject*) {}
+
 void TBasicAction::SetActionComponent(TComponent* Value) {
   if (FActionComponent == Value) return;
   if (FActionComponent) FActionComponent->RemoveFreeNotification(this);

@@ -52,6 +52,12 @@ public:
   virtual bool Execute();
   // OnUpdate runs; true when there was one.
   virtual bool Update();
+  // Whether the action works on Target (a control, a data source) when that target's holder
+  // offers it the action; False here. ExecuteTarget and UpdateTarget then run it there (nothing
+  // here).
+  virtual bool HandlesTarget(TObject* Target);
+  virtual void ExecuteTarget(TObject* Target);
+  virtual void UpdateTarget(TObject* Target);
   // The component that fired the action last (the client's component).
   TComponent* ActionComponent() const { return FActionComponent; }
   void SetActionComponent(TComponent* Value);

@@ -136,6 +136,7 @@ class TFilterExpr;
 }
 class TDataLink;
 class TField;
+class TBasicAction;
 
 // ---------------------------------------------------------------------------------------------
 // Field definitions: the columns a dataset offers; default fields are made from them.
@@ -779,6 +780,10 @@ public:
   // Puts the dataset into edit mode (through the source's AutoEdit); answers Editing.
   bool Edit();
   void UpdateRecord(); // calls UpdateData, as posting does
+  // An action that works on this link's data source (a dataset action) runs (or refreshes its
+  // state) there; False when the action does not take the data source as its target.
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
 
 protected:
   friend class TDataSource;

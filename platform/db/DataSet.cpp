@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/classes/Actions.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBFilter.h"
@@ -950,6 +951,18 @@ void TDataLink::SetDataSource(TDataSource* Value) {
 }
 
 TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
+
+bool TDataLink::ExecuteAction(TBasicAction* Action) {
+  if (!Action || !FDataSource || !Action->HandlesTarget(FDataSource)) return false;
+  Action->ExecuteTarget(FDataSource);
+  return true;
+}
+
+bool TDataLink::UpdateAction(TBasicAction* Action) {
+  if (!Action || !FDataSource || !Action->HandlesTarget(FDataSource)) return false;
+  Action->UpdateTarget(FDataSource);
+  return true;
+}
 
 void TDataLink::UpdateState() {
   bool active = FDataSource && FDataSource->State() != dsInactive;

@@ -360,6 +360,144 @@ TEST(DBDataOdbc, SmartRefreshOfAnInsertOnSqlite) {
   std::remove(path);
 }
 
+// A controller that makes detail clones as a grid view does: a clone copies its level's
+// pattern (columns, keys, modes) and binds to the pattern's data source.
+class TClonePatternController;
+class TCloneLink : public TObject {
+public:
+  std::unique_ptr<TClonePatternController> Clone;
+};
+class TClonePatternController : public TReportController {
+public:
+  TObject* CreateDetailLinkObject(TcxCustomDataRelation* Relation, int RecordIndex) override {
+    auto* pattern = static_cast<TClonePatternController*>(Relation->DetailDataController());
+    auto link = std::make_unique<TCloneLink>();
+    link->Clone = std::make_unique<TClonePatternController>();
+    TClonePatternController* clone = link->Clone.get();
+    clone->BeginUpdate();
+    for (int i = 0; i < pattern->GetItemCount(); ++i)
+      clone->AddColumn(pattern->GetItemFieldName(i));
+    clone->SetKeyFieldNames(pattern->KeyFieldNames());
+    clone->SetDetailKeyFieldNames(pattern->DetailKeyFieldNames());
+    clone->SetMasterKeyFieldNames(pattern->MasterKeyFieldNames());
+    clone->DataModeController()->Assign(pattern->DataModeController());
+    clone->SetDataSource(pattern->DataSource());
+    clone->SetMasterMode(Relation, RecordIndex);
+    clone->EndUpdate();
+    return link.release();
+  }
+  TcxCustomDataController* GetDetailDataControllerByLinkObject(TObject* Link) override {
+    auto* link = dynamic_cast<TCloneLink*>(Link);
+    return link ? link->Clone.get() : nullptr;
+  }
+  std::vector<std::string> Keys() {
+    std::vector<std::string> keys;
+    for (int r = 0; r < GetRecordCount(); ++r) keys.push_back(VarToStr(GetKeyFieldsValues(r)));
+    return keys;
+  }
+};
+
+// The application's SQL-mode detail positioning over the ODBC query's parameters: the query is
+// the current one when its parameter holds the master's key, else it is run again with it.
+struct TParameterRequery : TObject {
+  bool IsCurrent(TcxDBDataModeController*, TDataSet* DataSet, const AnsiString& Names,
+                 const Variant& Values) {
+    return SameVariants(static_cast<TADOQuery*>(DataSet)->Parameters()->ParamValues(Names), Values);
+  }
+  void First(TcxDBDataModeController* Sender, TDataSet* DataSet, const AnsiString& Names,
+             const Variant& Values, bool& Reopened) {
+    auto* query = static_cast<TADOQuery*>(DataSet);
+    if (IsCurrent(Sender, DataSet, Names, Values)) {
+      query->First();
+      return;
+    }
+    query->Close();
+    query->Parameters()->SetParamValues(Names, Values);
+    query->Open();
+    Reopened = true;
+    ++Runs;
+  }
+  int Runs = 0;
+};
+
+// Installations and their readings: each expanded installation runs the readings query with its
+// own id; focusing a reading of another installation runs it again for that one.
+void CheckSqlModeDetails(TADOConnection& Conn) {
+  Conn.Execute("CREATE TABLE tesis (id INTEGER, firma VARCHAR(20))");
+  Conn.Execute("CREATE TABLE olcum (id INTEGER, cihaz INTEGER, deger REAL)");
+  for (const char* row : {"(1, 'Mavi')", "(2, 'Toros')", "(3, 'Ege')"})
+    Conn.Execute(AnsiString("INSERT INTO tesis VALUES ") + row);
+  for (const char* row : {"(10, 1, 1.5)", "(11, 1, 2.5)", "(20, 2, 7)", "(30, 3, 9)"})
+    Conn.Execute(AnsiString("INSERT INTO olcum VALUES ") + row);
+  TADOQuery masterQuery(nullptr), readings(nullptr);
+  masterQuery.SetConnection(&Conn);
+  masterQuery.SQL()->Add("select id, firma from tesis order by id");
+  readings.SetConnection(&Conn);
+  readings.SQL()->Add("select id, cihaz, deger from olcum where cihaz = :cihaz order by id");
+  ASSERT_EQ(readings.Parameters()->Count(), 1);
+  masterQuery.Open();
+  readings.Open(); // no installation yet: no rows
+  TDataSource masterSource(nullptr), readingSource(nullptr);
+  masterSource.SetDataSet(&masterQuery);
+  readingSource.SetDataSet(&readings);
+
+  TClonePatternController master, pattern;
+  TColumn level;
+  master.BeginUpdate();
+  master.AddColumn("id");
+  master.AddColumn("firma");
+  master.SetKeyFieldNames("id");
+  master.SetDataSource(&masterSource);
+  master.EndUpdate();
+  TParameterRequery requery;
+  pattern.BeginUpdate();
+  for (const char* name : {"id", "cihaz", "deger"}) pattern.AddColumn(name);
+  pattern.SetKeyFieldNames("id");
+  pattern.SetDataSource(&readingSource);
+  pattern.SetMasterRelation(master.Relations()->Add(&level), true);
+  pattern.SetDetailKeyFieldNames("cihaz");
+  pattern.SetMasterKeyFieldNames("id");
+  pattern.DataModeController()->SetDetailInSQLMode(true);
+  pattern.DataModeController()->SetOnDetailFirst(MakeEvent<&TParameterRequery::First>(&requery));
+  pattern.DataModeController()->SetOnDetailIsCurrentQuery(
+      MakeEvent<&TParameterRequery::IsCurrent>(&requery));
+  pattern.EndUpdate();
+
+  auto clone = [&](int Record) {
+    return static_cast<TClonePatternController*>(master.GetDetailDataController(Record, 0));
+  };
+  TClonePatternController* first = clone(0);
+  TClonePatternController* second = clone(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->Keys(), (std::vector<std::string>{"10", "11"}));
+  EXPECT_EQ(second->Keys(), std::vector<std::string>{"20"});
+  EXPECT_EQ(requery.Runs, 2);
+  EXPECT_EQ(VarToStr(readings.Parameters()->ParamValues("cihaz")), "2");
+
+  ASSERT_TRUE(first->ChangeFocusedRecordIndex(first->FindRecordIndexByKey(11)));
+  EXPECT_EQ(requery.Runs, 3);
+  EXPECT_EQ(readings.FieldByName("id")->AsInteger(), 11);
+  EXPECT_LT(second->GetFocusedRowIndex(), 0);
+  ASSERT_TRUE(first->ChangeFocusedRecordIndex(first->FindRecordIndexByKey(10)));
+  EXPECT_EQ(requery.Runs, 3); // the query already holds installation 1's readings
+  EXPECT_EQ(readings.FieldByName("id")->AsInteger(), 10);
+  EXPECT_EQ(second->Keys(), std::vector<std::string>{"20"});
+  master.ClearDetails();
+}
+
+TEST(DBDataOdbc, SqlModeDetailsRunTheQueryPerMasterOnSqlite) {
+  char path[] = "/tmp/dbdatadXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    TADOConnection conn(nullptr);
+    conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + path);
+    CheckSqlModeDetails(conn);
+  }
+  std::remove(path);
+}
+
 // One private PostgreSQL server for the suite.
 class DBDataPostgres : public ::testing::Test {
 protected:
@@ -385,5 +523,7 @@ TPostgresServer* DBDataPostgres::Server = nullptr;
 TEST_F(DBDataPostgres, ReportQuery) { CheckReportRoad(Conn, true); }
 
 TEST_F(DBDataPostgres, SmartRefreshOfAnInsert) { CheckSmartRefreshOfAnInsert(Conn, true); }
+
+TEST_F(DBDataPostgres, SqlModeDetailsRunTheQueryPerMaster) { CheckSqlModeDetails(Conn); }
 
 } // namespace

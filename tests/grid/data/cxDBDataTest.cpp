@@ -15,6 +15,8 @@
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDBData.h"
 #include "grid/data/cxVariants.h"
+#include "platform/classes/Actions.h"
+#include "platform/classes/Filer.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/ControllerTestSupport.h"
@@ -724,7 +726,7 @@ TEST_F(DBDataTest, BeforeChangeTakesTheFilterAndTheControllerKeepsItsRecords) {
   filter->AddCondition(nullptr, c->Fields()->Items(2), foEqual, "Bursa", "Bursa");
   filter->SetActive(true);
   EXPECT_EQ(c->GetRowCount(), 2);
-  filter->OnBeforeChange = MakeEvent<&TListener::BeforeChange>(&listener);
+  filter->SetOnBeforeChange(MakeEvent<&TListener::BeforeChange>(&listener));
   filter->SetActive(false);
   filter->SetActive(true);
   EXPECT_EQ(listener.DataSet, &Customers);
@@ -1015,6 +1017,54 @@ TEST_F(DBDataTest, SelectionSurvivesAReloadByKeys) {
   EXPECT_EQ(VarToStr(c->GetValue(c->GetRowInfo(c->GetSelectedRowIndex(0)).RecordIndex, 1)), "Cem");
 }
 
+// A keyed, grouped controller reloaded after a change that renumbers its groups: the expanded
+// groups and the selected group rows are found again by value, with the selected records,
+// whether or not the row structure saves expansion itself.
+TEST_F(DBDataTest, GroupExpansionAndGroupSelectionSurviveAReloadByValue) {
+  const struct {
+    bool SaveExpanding; // the row structure's own option
+    bool Select;
+  } cases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "option " << test.SaveExpanding << ", select " << test.Select);
+    auto c = MakeController("id");
+    TcxDataControllerOptions options = c->GetOptions();
+    if (test.SaveExpanding) options.Include(dcoSaveExpanding);
+    else options.Exclude(dcoSaveExpanding);
+    c->SetOptions(options);
+    c->SetMultiSelect(true);
+    c->Groups()->ChangeGrouping(2, 0); // Ankara, Bursa, Izmir
+    ASSERT_EQ(c->GetRowCount(), 3);
+    c->Groups()->ChangeExpanding(2, true, false); // Izmir: Cem, Fikret
+    if (test.Select) {
+      c->ChangeRowSelection(1, true); // Bursa's group row
+      c->ChangeRowSelection(4, true); // Fikret
+    }
+    // The rows as texts: "[city]" for a group row, "+" expanded, "*" selected.
+    auto rows = [&c] {
+      std::vector<std::string> texts;
+      for (int row = 0; row < c->GetRowCount(); ++row) {
+        const TcxDataRowInfo info = c->GetRowInfo(row);
+        std::string text = info.Level < 1 ? "[" + VarToStr(c->GetRowValue(info, 2)) + "]"
+                                          : VarToStr(c->GetRowValue(info, 1));
+        if (info.Level < 1 && info.Expanded) text += "+";
+        if (c->IsRowSelected(row)) text += "*";
+        texts.push_back(text);
+      }
+      return texts;
+    };
+    std::vector<std::string> expected = rows();
+    ASSERT_EQ(expected.front(), "[Ankara]");
+    expected.erase(expected.begin());
+    ASSERT_TRUE(Customers.Locate("id", 4, {}));
+    Customers.Delete(); // Ece, Ankara's only customer: every group moves up
+    EXPECT_EQ(rows(), expected);
+    c.reset();
+    Customers.AppendRecord({4, "Ece", "Ankara", 5.25});
+  }
+}
+
 TEST_F(DBDataTest, TheLastSelectedRecordsSurviveAReloadThatShortensTheData) {
   // The load drops the selection entries of records beyond the new count; the keys bring them
   // back.
@@ -1097,7 +1147,7 @@ TEST_F(DBDataTest, RelationsKnowTheMasterKeysAndFindDetails) {
     }
     std::string Seen;
   } handler;
-  master->OnDetailHasChildren = MakeEvent<&THandler::HasChildren>(&handler);
+  master->SetOnDetailHasChildren(MakeEvent<&THandler::HasChildren>(&handler));
   EXPECT_FALSE(master->Provider()->GetDetailHasChildren(0, 0));
   EXPECT_EQ(handler.Seen, "custid=1");
 }
@@ -1266,8 +1316,8 @@ TEST_F(DBMasterDetailTest, AClonesRecordsAreItsMasterRecordsDetails) {
   ASSERT_TRUE(lines->ChangeFocusedRecordIndex(lines->FindRecordIndexByKey(1002)));
   EXPECT_EQ(Lines.FieldByName("line")->AsInteger(), 1002);
   // The clone that loaded last holds the mark of the shared dataset; the others lost it.
-  EXPECT_TRUE(Clone(&Master, 4)->DBProvider()->IsDetailSynchronized());
-  EXPECT_FALSE(Clone(&Master, 0)->DBProvider()->IsDetailSynchronized());
+  EXPECT_TRUE(Clone(&Master, 4)->DBProvider()->DetailSynchronizedMark());
+  EXPECT_FALSE(Clone(&Master, 0)->DBProvider()->DetailSynchronizedMark());
 }
 
 TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
@@ -1276,6 +1326,290 @@ TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
   Customers.SetRecNo(2);
   Customers.Delete();
   EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{});
+}
+
+// In grid mode records are the buffer's slots: a scroll of the buffer closes the details that
+// were opened for the records the slots held.
+TEST_F(DBMasterDetailTest, AGridModeScrollClosesTheDetails) {
+  Master.DataModeController()->SetGridModeBufferCount(2);
+  Master.DataModeController()->SetGridMode(true);
+  ASSERT_TRUE(Master.IsGridMode());
+  ASSERT_TRUE(Master.ChangeDetailExpanding(1, true)); // customer 2, focused for it
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 2);
+  ASSERT_TRUE(Master.GetDetailExpanding(1));
+  Customers.SetRecNo(1); // the same window: nothing closes
+  EXPECT_TRUE(Master.GetDetailExpanding(1));
+  Customers.Last();
+  EXPECT_FALSE(Master.GetDetailExpanding(0));
+  EXPECT_FALSE(Master.GetDetailExpanding(1));
+  // An insertion moves the window too, but is not posted by closing the details.
+  ASSERT_TRUE(Master.ChangeDetailExpanding(1, true));
+  Customers.Append();
+  EXPECT_EQ(Customers.State(), dsInsert);
+  Customers.Cancel();
+  EXPECT_EQ(Customers.RecordCount(), 5);
+}
+
+// A master record without a key value has no details, even beside detail records without one.
+TEST_F(DBMasterDetailTest, AMasterRecordWithoutAKeyHasNoDetails) {
+  Orders.AppendRecord({106, Null()});
+  Customers.AppendRecord({Null(), "Nuri", "Bursa", 1.0});
+  const int keyless = Master.GetRecordCount() - 1;
+  ASSERT_TRUE(Master.GetKeyFieldsValues(keyless).IsNull());
+  EXPECT_FALSE(Master.Provider()->GetDetailHasChildren(keyless, 0));
+  TTreeDBController* clone = Clone(&Master, keyless);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetRecordCount(), 0);
+  EXPECT_EQ(Clone(&Master, 0)->Column(0), std::vector<std::string>{"100"});
+  // The detail record without a key moves no master to the keyless one.
+  ASSERT_TRUE(Master.ChangeFocusedRecordIndex(1));
+  ASSERT_TRUE(Orders.Locate("no", 106, {}));
+  EXPECT_EQ(Master.GetFocusedRecordIndex(), 1);
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 2);
+}
+
+// Clones sharing one detail dataset: the one focused last is the one the dataset stands on.
+TEST_F(DBMasterDetailTest, FocusingInOneCloneClearsTheFocusOfTheOthers) {
+  TTreeDBController* clones[] = {Clone(&Master, 0), Clone(&Master, 2), Clone(&Master, 3)};
+  for (TTreeDBController* clone : clones) ASSERT_NE(clone, nullptr);
+  const struct { int Clone, Order; } steps[] = {{1, 102}, {0, 100}, {2, 103}, {1, 101}};
+  for (const auto& step : steps) {
+    TTreeDBController* focused = clones[step.Clone];
+    ASSERT_TRUE(focused->ChangeFocusedRecordIndex(focused->FindRecordIndexByKey(step.Order)));
+    EXPECT_EQ(Orders.FieldByName("no")->AsInteger(), step.Order);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(testing::Message() << "order " << step.Order << ", clone " << i);
+      EXPECT_EQ(clones[i]->GetFocusedRowIndex() >= 0, i == step.Clone);
+      EXPECT_EQ(clones[i]->DBProvider()->IsDetailSynchronized(), i == step.Clone);
+    }
+  }
+}
+
+// A lock taken while the shared dataset edits makes every clone reload afterwards, but not the
+// pattern, which loads no records.
+TEST_F(DBMasterDetailTest, ALockDuringAnEditMarksTheClonesForRefresh) {
+  TTreeDBController* first = Clone(&Master, 0);
+  TTreeDBController* third = Clone(&Master, 2);
+  ASSERT_TRUE(first && third);
+  ASSERT_TRUE(third->ChangeFocusedRecordIndex(third->FindRecordIndexByKey(101)));
+  Orders.Edit();
+  third->DBProvider()->Lock();
+  EXPECT_TRUE(first->DBProvider()->RefreshPending());
+  EXPECT_TRUE(third->DBProvider()->RefreshPending());
+  EXPECT_FALSE(OrderPattern.DBProvider()->RefreshPending());
+  third->DBProvider()->Unlock();
+  Orders.Cancel();
+}
+
+// A clone that did not load last edits its own record: focusing it makes it the clone the
+// dataset stands on, and the edited record follows the dataset's.
+TEST_F(DBMasterDetailTest, AnEarlierClonesEditReachesItsRecord) {
+  TTreeDBController* first = Clone(&Master, 2); // customer 3: orders 101, 102
+  ASSERT_NE(Clone(&Master, 4), nullptr);        // loads last: takes the mark
+  ASSERT_FALSE(first->DBProvider()->DetailSynchronizedMark());
+  const int record = first->FindRecordIndexByKey(102);
+  ASSERT_TRUE(first->ChangeFocusedRecordIndex(record));
+  ASSERT_TRUE(first->SetEditValue(0, 1020, evkValue));
+  EXPECT_EQ(Orders.State(), dsEdit);
+  EXPECT_EQ(VarToStr(first->GetValue(record, 0)), "1020");
+  first->Post();
+  EXPECT_EQ(first->Column(0), (std::vector<std::string>{"101", "1020"}));
+}
+
+// Moving a detail dataset moves its master (up to the root): the master record of the detail
+// record is focused and its details expanded down to the clone that shows that record.
+TEST_F(DBMasterDetailTest, TheMasterFollowsTheDetailDataset) {
+  const struct {
+    TClientDataSet* DataSet;
+    const char* Field;
+    int Value;
+    int Customer; // the customer focused afterwards
+    int Order;    // the order focused in that customer's clone
+    int Line;     // the line focused in that order's clone; 0: none expanded
+  } cases[] = {{&Orders, "no", 104, 5, 104, 0},
+               {&Lines, "line", 1003, 3, 102, 1003},
+               {&Orders, "no", 100, 1, 100, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Field << " " << c.Value);
+    ASSERT_TRUE(c.DataSet->Locate(c.Field, c.Value, {}));
+    EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), c.Customer);
+    const int customer = Master.FindRecordIndexByKey(c.Customer);
+    EXPECT_EQ(Master.GetFocusedRecordIndex(), customer);
+    ASSERT_TRUE(Master.GetDetailExpanding(customer));
+    EXPECT_EQ(Master.GetDetailActiveRelationIndex(customer), 0);
+    TTreeDBController* orders = Clone(&Master, customer);
+    ASSERT_NE(orders, nullptr);
+    const int order = orders->GetFocusedRecordIndex();
+    ASSERT_GE(order, 0);
+    EXPECT_EQ(VarToStr(orders->GetKeyFieldsValues(order)), std::to_string(c.Order));
+    EXPECT_EQ(orders->GetDetailExpanding(order), c.Line != 0);
+    if (c.Line == 0) continue;
+    TTreeDBController* lines = Clone(orders, order);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GE(lines->GetFocusedRecordIndex(), 0);
+    EXPECT_EQ(VarToStr(lines->GetKeyFieldsValues(lines->GetFocusedRecordIndex())),
+              std::to_string(c.Line));
+  }
+  EXPECT_EQ(Master.ExpandedKeys(), (std::vector<std::string>{"1", "3", "5"}));
+}
+
+// A detail record without a master record, or a master that is not synchronised with its
+// dataset, does not move the master.
+TEST_F(DBMasterDetailTest, TheMasterStaysWhereItCannotFollow) {
+  Orders.AppendRecord({105, 9}); // no customer 9
+  ASSERT_TRUE(Master.ChangeFocusedRecordIndex(1));
+  ASSERT_TRUE(Orders.Locate("no", 105, {}));
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 2);
+  EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{});
+  Master.DataModeController()->SetSyncMode(false);
+  ASSERT_TRUE(Orders.Locate("no", 104, {}));
+  EXPECT_EQ(Customers.FieldByName("id")->AsInteger(), 2);
+  EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{});
+}
+
+// A parameterised query over the orders: opening it reads the orders of the customer named by
+// its "custid" parameter.
+class TOrderQuery : public TDataSet {
+  DECLARE_CLASS(TOrderQuery, TDataSet)
+public:
+  explicit TOrderQuery(TComponent* AOwner = nullptr) : TDataSet(AOwner) {
+    FParams.CreateParam(ftInteger, "custid", ptInput);
+  }
+  TParams* Params() const { return const_cast<TParams*>(&FParams); }
+  std::vector<std::pair<int, int>> Orders; // order number, customer
+  int Opens = 0;
+
+protected:
+  void InternalOpen() override {
+    ++Opens;
+    if (FieldDefs()->Count() == 0) {
+      FieldDefs()->Add("no", ftInteger);
+      FieldDefs()->Add("custid", ftInteger);
+    }
+    FRows.clear();
+    const Variant customer = FParams.ParamValues("custid");
+    for (const auto& order : Orders)
+      if (SameVariants(Variant(order.second), customer)) FRows.push_back(order);
+  }
+  void InternalClose() override { FRows.clear(); }
+  int RowCount() const override { return int(FRows.size()); }
+  Variant RowValue(int Row, int Column) const override {
+    return Column == 0 ? FRows[size_t(Row)].first : FRows[size_t(Row)].second;
+  }
+  Int64 RowId(int Row) const override { return FRows[size_t(Row)].first; }
+  int RowOfId(Int64 Id) const override {
+    for (size_t i = 0; i < FRows.size(); ++i)
+      if (FRows[i].first == Id) return int(i);
+    return -1;
+  }
+  void InternalInsertRow(int, const std::vector<Variant>&) override { ReadOnly(); }
+  void InternalUpdateRow(int, const std::vector<Variant>&) override { ReadOnly(); }
+  void InternalDeleteRow(int) override { ReadOnly(); }
+
+private:
+  [[noreturn]] void ReadOnly() { DatabaseError("read-only query", this); }
+  TParams FParams;
+  std::vector<std::pair<int, int>> FRows;
+};
+
+} // namespace
+BEGIN_PUBLISHED(TOrderQuery, TDataSet)
+  PUBLISH_PROPERTY_READONLY(Params)
+END_PUBLISHED(TOrderQuery, TDataSet)
+namespace {
+
+// Customers -> their orders through one parameterised query in SQL mode: the query holds the
+// orders of one customer at a time, and each clone re-queries it for its own master record.
+class DBSqlDetailTest : public DBDataTest {
+protected:
+  void SetUp() override {
+    DBDataTest::SetUp();
+    Query.Orders = {{100, 1}, {101, 3}, {102, 3}, {103, 4}, {104, 5}};
+    Query.Open();
+    QuerySource.SetDataSet(&Query);
+    Master.BeginUpdate();
+    for (const char* name : {"id", "name", "city", "amount"}) Master.AddColumn(name);
+    Master.SetKeyFieldNames("id");
+    Master.SetDataSource(&Source);
+    Master.EndUpdate();
+    Pattern.BeginUpdate();
+    Pattern.AddColumn("no");
+    Pattern.AddColumn("custid");
+    Pattern.SetKeyFieldNames("no");
+    Pattern.SetDataSource(&QuerySource);
+    Pattern.SetMasterRelation(Master.Relations()->Add(&Level), true);
+    Pattern.SetDetailKeyFieldNames("custid");
+    Pattern.SetMasterKeyFieldNames("id");
+    Pattern.DataModeController()->SetDetailInSQLMode(true);
+    Pattern.EndUpdate();
+  }
+  void TearDown() override { Master.ClearDetails(); }
+  TTreeDBController* Clone(int RecordIndex) {
+    return static_cast<TTreeDBController*>(Master.GetDetailDataController(RecordIndex, 0));
+  }
+  TOrderQuery Query;
+  TDataSource QuerySource{nullptr};
+  TColumn Level;
+  TTreeDBController Pattern, Master; // the master goes first
+};
+
+TEST_F(DBSqlDetailTest, EachCloneQueriesForItsMasterRecordWhenFocused) {
+  TTreeDBController* third = Clone(2); // customer 3
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->Column(0), (std::vector<std::string>{"101", "102"}));
+  TTreeDBController* first = Clone(0); // customer 1: the query now holds customer 1's orders
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Column(0), std::vector<std::string>{"100"});
+  EXPECT_EQ(VarToStr(Query.Params()->ParamValues("custid")), "1");
+  // The query's change was not customer 3's: that clone kept its records, and a change of the
+  // query reloads only the clone it was made for (the others do not query it back).
+  EXPECT_EQ(third->Column(0), (std::vector<std::string>{"101", "102"}));
+  const int opens = Query.Opens, thirdLoads = third->Loads, firstLoads = first->Loads;
+  Query.Refresh();
+  EXPECT_EQ(Query.Opens, opens);
+  EXPECT_EQ(third->Loads, thirdLoads);
+  EXPECT_GT(first->Loads, firstLoads);
+  EXPECT_EQ(VarToStr(Query.Params()->ParamValues("custid")), "1");
+
+  const struct {
+    TTreeDBController* Clone;
+    int Order;
+    bool Requeried;
+  } steps[] = {{third, 102, true}, {third, 101, false}, {first, 100, true}, {third, 102, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "order " << step.Order);
+    const int opens = Query.Opens;
+    ASSERT_TRUE(step.Clone->ChangeFocusedRecordIndex(step.Clone->FindRecordIndexByKey(step.Order)));
+    EXPECT_EQ(Query.Opens > opens, step.Requeried);
+    EXPECT_EQ(Query.FieldByName("no")->AsInteger(), step.Order);
+    TTreeDBController* other = step.Clone == first ? third : first;
+    EXPECT_LT(other->GetFocusedRowIndex(), 0);
+    EXPECT_EQ(first->Column(0), std::vector<std::string>{"100"});
+    EXPECT_EQ(third->Column(0), (std::vector<std::string>{"101", "102"}));
+  }
+}
+
+TEST_F(DBSqlDetailTest, TheCurrentQueryIsTheOneWhoseParametersHoldTheKey) {
+  Query.Params()->SetParamValues("custid", 3);
+  TcxDBProviderDetailFilterAdapter* adapter = Pattern.GetDetailFilterAdapter();
+  const struct {
+    TDataSet* DataSet;
+    Variant Key;
+    bool Current;
+  } cases[] = {{&Query, 3, true},
+               {&Query, 4, false},
+               {&Query, Null(), false},
+               {&Customers, 3, false}}; // the in-memory dataset has no "Params"
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.DataSet->ClassName() + " " + VarToStr(c.Key));
+    EXPECT_EQ(adapter->IsCurrentQuery(c.DataSet, "custid", c.Key), c.Current);
+  }
+  // Without "Params" SQL-mode positioning does nothing.
+  Customers.SetRecNo(3);
+  bool reopened = false;
+  adapter->DetailFirst(&Customers, "id", 1, true, reopened);
+  EXPECT_FALSE(reopened);
+  EXPECT_EQ(Customers.RecNo(), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1353,6 +1687,20 @@ TEST_F(DBGridModeTest, CursorAndFocusFollowEachOther) {
   EXPECT_EQ(C->GetValue(C->GetFocusedRecordIndex(), 0).AsInteger(), 13);
 }
 
+// Grid mode keeps no values in storage: an edit still goes through the dataset; an item
+// without a dataset field cannot be edited.
+TEST_F(DBGridModeTest, EditsGoThroughTheDataset) {
+  ASSERT_TRUE(C->ChangeFocusedRowIndex(1));
+  ASSERT_TRUE(C->SetEditValue(1, "Cemil", evkValue));
+  EXPECT_EQ(Customers.State(), dsEdit);
+  C->Post();
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cemil");
+  EXPECT_EQ(VarToStr(C->GetValue(C->GetFocusedRecordIndex(), 1)), "Cemil");
+  const int unbound = C->AddColumn("nosuchfield");
+  EXPECT_FALSE(C->SetEditValue(unbound, "x", evkValue));
+  EXPECT_EQ(Customers.State(), dsBrowse);
+}
+
 TEST_F(DBGridModeTest, IncrementalSearchWalksTheDataset) {
   // Names: Ayla Cem Deniz Ece Fikret N6 .. N20; the window holds the first four.
   TcxDataControllerSearch* search = C->Search();
@@ -1413,6 +1761,8 @@ TEST_F(DBGridModeTest, SelectAllCoversTheWholeDataset) {
   EXPECT_EQ(C->GetSelectedRowIndex(0), 0);
   EXPECT_EQ(C->GetSelectedRowIndex(10), -1); // outside the loaded window
   EXPECT_EQ(C->GetSelectedBookmark(19), C->DBSelection()->Bookmarks(19));
+  EXPECT_THROW(C->GetSelectedBookmark(20), EListError); // beyond the selection: no wild read
+  EXPECT_THROW(C->GetSelectedBookmark(-1), EListError);
   // The window at the far end shows its rows selected as well.
   C->GotoLast();
   for (int row = 0; row < 4; ++row) EXPECT_TRUE(C->IsRowSelected(row)) << row;
@@ -1480,6 +1830,110 @@ TEST_F(DBDataTest, AssignCopiesTheBindingAndTheModes) {
   // Without sync mode the dataset does not follow the focus.
   ASSERT_TRUE(b.ChangeFocusedRowIndex(3));
   EXPECT_EQ(Customers.RecNo(), 1);
+}
+
+// A view that stores its dataset controller's settings with its description, as a grid view
+// does; its handlers are published methods, so the controller's events are stored by name.
+class TStoredView : public TComponent {
+  DECLARE_CLASS(TStoredView, TComponent)
+public:
+  explicit TStoredView(TComponent* AOwner = nullptr) : TComponent(AOwner) {
+    for (const char* name : {"id", "name", "city", "amount"}) FController.AddColumn(name);
+  }
+  TcxDBDataController* DataController() const { return &FController; }
+  TTestDBController& Controller() { return FController; }
+  void BeforeChange(TcxDBDataFilterCriteria*, TDataSet*, const AnsiString&) {}
+  void HasChildren(TcxDBDataController*, int, int, const AnsiString&, const Variant&, bool&) {}
+  void DetailFirst(TcxDBDataModeController*, TDataSet*, const AnsiString&, const Variant&, bool&) {}
+
+private:
+  mutable TTestDBController FController;
+};
+
+} // namespace
+BEGIN_PUBLISHED(TStoredView, TComponent)
+  PUBLISH_PROPERTY_READONLY(DataController)
+  PUBLISH_METHOD(BeforeChange)
+  PUBLISH_METHOD(HasChildren)
+  PUBLISH_METHOD(DetailFirst)
+END_PUBLISHED(TStoredView, TComponent)
+namespace {
+
+TEST(DBStoredSettings, AControllersSettingsSurviveItsStoredDescription) {
+  TStoredView written;
+  TTestDBController& a = written.Controller();
+  TcxDBDataModeController* mode = a.DataModeController();
+  mode->SetDetailInSQLMode(true);
+  mode->SetGridModeBufferCount(25);
+  mode->SetSmartRefresh(true);
+  mode->SetSyncMode(false);
+  mode->SetOnDetailFirst(MakeEvent<&TStoredView::DetailFirst>(&written));
+  a.SetKeyFieldNames("id");
+  a.SetDetailKeyFieldNames("custid;branch");
+  a.SetMasterKeyFieldNames("id;branch");
+  a.SetOnDetailHasChildren(MakeEvent<&TStoredView::HasChildren>(&written));
+  TcxDBDataFilterCriteria* filter = a.DBFilter();
+  filter->SetAutoDataSetFilter(true);
+  filter->SetIgnoreOrigin(false);
+  filter->SetDateTimeFormat("dd.mm.yyyy");
+  filter->SetOnBeforeChange(MakeEvent<&TStoredView::BeforeChange>(&written));
+  auto* sum = static_cast<TcxDBDataSummaryItem*>(a.Summary()->FooterSummaryItems()->Add());
+  sum->SetKind(skSum);
+  sum->SetFieldName("amount");
+
+  TMemoryStream stream;
+  WriteComponent(&stream, &written);
+  stream.SetPosition(0);
+  TStoredView read;
+  ReadComponent(&stream, &read);
+  TTestDBController& b = read.Controller();
+  mode = b.DataModeController();
+  EXPECT_TRUE(mode->DetailInSQLMode());
+  EXPECT_EQ(mode->GridModeBufferCount(), 25);
+  EXPECT_TRUE(mode->SmartRefresh());
+  EXPECT_FALSE(mode->SyncMode());
+  EXPECT_FALSE(mode->GridMode());
+  EXPECT_TRUE(mode->OnDetailFirst() == MakeEvent<&TStoredView::DetailFirst>(&read));
+  EXPECT_EQ(b.KeyFieldNames(), "id");
+  EXPECT_EQ(b.DetailKeyFieldNames(), "custid;branch");
+  EXPECT_EQ(b.MasterKeyFieldNames(), "id;branch");
+  EXPECT_TRUE(b.OnDetailHasChildren() == MakeEvent<&TStoredView::HasChildren>(&read));
+  filter = b.DBFilter();
+  EXPECT_TRUE(filter->AutoDataSetFilter());
+  EXPECT_FALSE(filter->IgnoreOrigin());
+  EXPECT_EQ(filter->DateTimeFormat(), "dd.mm.yyyy");
+  EXPECT_TRUE(filter->OnBeforeChange() == MakeEvent<&TStoredView::BeforeChange>(&read));
+  ASSERT_EQ(b.Summary()->FooterSummaryItems()->Count(), 1);
+  auto* item = static_cast<TcxDBDataSummaryItem*>(b.Summary()->FooterSummaryItems()->Items(0));
+  EXPECT_EQ(item->FieldName(), "amount");
+  EXPECT_EQ(item->Kind(), skSum);
+}
+
+// A dataset action offered to the controller works on its data source; the focus follows.
+class TLastAction : public TBasicAction {
+public:
+  TLastAction() : TBasicAction(nullptr) {}
+  bool HandlesTarget(TObject* Target) override { return dynamic_cast<TDataSource*>(Target); }
+  void ExecuteTarget(TObject* Target) override {
+    static_cast<TDataSource*>(Target)->DataSet()->Last();
+  }
+  void UpdateTarget(TObject*) override { ++Updates; }
+  int Updates = 0;
+};
+
+TEST_F(DBDataTest, DatasetActionsWorkThroughTheController) {
+  auto c = MakeController("id");
+  TLastAction last;
+  EXPECT_TRUE(c->UpdateAction(&last));
+  EXPECT_EQ(last.Updates, 1);
+  EXPECT_TRUE(c->ExecuteAction(&last));
+  EXPECT_EQ(Customers.RecNo(), 5);
+  EXPECT_EQ(c->GetFocusedRecordIndex(), 4);
+  TBasicAction other(nullptr);
+  EXPECT_FALSE(c->ExecuteAction(&other));
+  EXPECT_FALSE(c->UpdateAction(&other));
+  TTestDBController unbound;
+  EXPECT_FALSE(unbound.ExecuteAction(&last));
 }
 
 TEST_F(DBDataTest, DatasetCountsOfAClosedDataset) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/classes/Actions.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -587,6 +588,37 @@ TEST(ParamsTest, ValuesByNamesAndTypesFromValues) {
   } catch (const EDatabaseError& E) {
     EXPECT_STREQ(E.what(), "Parameter 'c' not found");
   }
+}
+
+// A dataset action: it works on a data source that has a dataset, moving to the next record.
+class TNextAction : public TBasicAction {
+public:
+  TNextAction() : TBasicAction(nullptr) {}
+  bool HandlesTarget(TObject* Target) override {
+    auto* source = dynamic_cast<TDataSource*>(Target);
+    return source && source->DataSet();
+  }
+  void ExecuteTarget(TObject* Target) override {
+    static_cast<TDataSource*>(Target)->DataSet()->Next();
+  }
+  void UpdateTarget(TObject*) override { ++Updates; }
+  int Updates = 0;
+};
+
+TEST_F(DataSetTest, ALinkRunsTheActionsThatWorkOnItsSource) {
+  TNextAction next;
+  EXPECT_TRUE(Link->ExecuteAction(&next));
+  EXPECT_EQ(Id(), 2);
+  EXPECT_TRUE(Link->UpdateAction(&next));
+  EXPECT_EQ(next.Updates, 1);
+  TBasicAction plain(nullptr); // works on no target
+  EXPECT_FALSE(Link->ExecuteAction(&plain));
+  EXPECT_FALSE(Link->UpdateAction(&plain));
+  TRecordingLink unbound(Log);
+  EXPECT_FALSE(unbound.ExecuteAction(&next));
+  EXPECT_FALSE(unbound.UpdateAction(&next));
+  EXPECT_EQ(Id(), 2);
+  EXPECT_EQ(next.Updates, 1);
 }
 
 } // namespace
