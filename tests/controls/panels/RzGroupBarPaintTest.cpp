@@ -188,6 +188,40 @@ TEST_F(GroupBarPaintTest, DisabledItemOnAShadowGroupIsDrawnInFace) {
   EXPECT_EQ(Px(g, InText(i).X, InText(i).Y), Rgb(clBtnFace));
 }
 
+TEST_F(GroupBarPaintTest, DisabledItemShowsItsDisabledImageOrTheGreyedOne) {
+  TRzGroup* g = MakeGroup(gbsCategoryView);
+  // Image 0 all red, image 1 all blue.
+  auto* images = new TImageList(Form);
+  TBitmap strip;
+  strip.SetSize(32, 16);
+  strip.Canvas()->Brush()->SetColor(clRed);
+  strip.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  strip.Canvas()->Brush()->SetColor(clBlue);
+  strip.Canvas()->FillRect(TRect(16, 0, 32, 16));
+  ASSERT_EQ(images->Add(&strip, nullptr), 0);
+  ASSERT_EQ(images->Count(), 2);
+  g->SetSmallImages(images);
+  struct Case {
+    bool Enabled;
+    int DisabledIndex;
+    TColor Shown;
+  };
+  const Case cases[] = {{true, -1, clRed},
+                        {false, -1, clBtnShadow}, // the image list's disabled look
+                        {false, 1, clBlue},
+                        {true, 1, clRed}};
+  TRzGroupItem* item = g->Items()->Items(0);
+  item->SetImageIndex(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Enabled << " " << c.DisabledIndex);
+    item->SetEnabled(c.Enabled);
+    item->SetDisabledIndex(c.DisabledIndex);
+    Pump();
+    const TRect r = item->ImageRect();
+    EXPECT_EQ(Px(g, r.Left + 8, r.Top + 8), Rgb(c.Shown));
+  }
+}
+
 TEST_F(GroupBarPaintTest, MainFormDeviceListMatchesTheGoldenPicture) {
   const std::string text = ReadFileBytes("data/groupbar_devices.dfm");
   ASSERT_FALSE(text.empty());
