@@ -80,6 +80,27 @@ TEST_F(GroupBarPaintTest, CategoryViewGroup) {
   EXPECT_EQ(g->Height(), g->CaptionHeight());
 }
 
+TEST_F(GroupBarPaintTest, HotSmallItemIsUnderlinedInTheHotColour) {
+  TRzGroup* g = MakeGroup(gbsCategoryView);
+  TRzGroupItem* item = g->Items()->Items(1); // FontColor clRed
+  // Whether some row of the item's text is one unbroken run of Colour across the word: letters
+  // leave gaps, an underline does not.
+  auto underlinedIn = [&](TColor Colour) {
+    const TRect r = item->TextRect();
+    for (int y = r.Top; y < r.Bottom + 2; ++y) {
+      bool whole = true;
+      for (int x = r.Left + 1; x < r.Right - 1 && whole; ++x) whole = Px(g, x, y) == Rgb(Colour);
+      if (whole) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(underlinedIn(clRed));
+  MoveTo(g, InText(item).X, InText(item).Y);
+  ASSERT_EQ(item->ItemState(), csHot);
+  EXPECT_TRUE(underlinedIn(g->ItemHotColor()));
+  EXPECT_FALSE(underlinedIn(clRed));
+}
+
 TEST_F(GroupBarPaintTest, HotCaptionTooCloseToItsBackgroundBlendsTheTextColour) {
   TRzGroup* g = MakeGroup(gbsCategoryView);
   EXPECT_EQ(Px(g, 9, 6), Rgb(g->CaptionFont()->Color())) << "caption text";
