@@ -201,7 +201,8 @@ void PaintGroupBarBackground(TCanvas* Canvas, const TRect& Rect, bool ThemeAware
   if (Adjustment == 0 || !ScreenHasFullColor()) return;
   TRect R = Rect;
   const Integer t = (R.Bottom - R.Top) / 3;
-  const Byte amount = Byte(std::min(std::abs(Adjustment), 255));
+  // At most the whole lightness scale either way, for any stored adjustment.
+  const Byte amount = Byte(Adjustment < -255 || Adjustment > 255 ? 255 : std::abs(Adjustment));
   TColor from, to;
   if (Path == gpTopToBottom) {
     if (Adjustment > 0) {

@@ -125,6 +125,19 @@ TEST(PanelGradients, GroupBarTintsTheTopTwoThirds) {
   EXPECT_EQ(none.Pixel(0, 0), ColorToRGB(Sentinel));
 }
 
+TEST(PanelGradients, AdjustmentsBeyondTheLightnessScaleActAsTheFullShift) {
+  // Stored adjustments are any integers; the lightness moves at most the whole scale.
+  constexpr Integer Lowest = -2147483647 - 1;
+  for (Integer a : {Lowest, -256, -1000}) {
+    SCOPED_TRACE(a);
+    EXPECT_EQ(ShiftLightness(clGray, a), clBlack);
+    TTestImage img(2, 9, Sentinel);
+    PaintGroupBarBackground(img.Canvas(), TRect(0, 0, 2, 9), false, gpTopToBottom, clGray, a);
+    EXPECT_EQ(img.Pixel(0, 8), ColorToRGB(clBlack));
+  }
+  EXPECT_EQ(ShiftLightness(clGray, 2147483647), clWhite);
+}
+
 namespace {
 // The bounding box of the pixels of one colour; empty when none.
 TRect InkBox(TTestImage& Img, int W, int H, TColor Ink) {
