@@ -305,7 +305,11 @@ TRzLEDDisplay::TRzLEDDisplay(TComponent* AOwner) : TRzBorder(AOwner) {
   SetBounds(Left(), Top(), 100, 30);
 }
 
-TRzLEDDisplay::~TRzLEDDisplay() = default; // the timer is an owned component
+TRzLEDDisplay::~TRzLEDDisplay() {
+  // A scroll tick that let messages run is told not to touch the display again; the timer is
+  // an owned component.
+  if (FDestroyedFlag) *FDestroyedFlag = true;
+}
 
 void TRzLEDDisplay::UpdateMetrics() {
   FMetrics = LEDMetricsForHeight(ClientRect().Height());
@@ -433,7 +437,16 @@ void TRzLEDDisplay::ScrollTimerExpired(TObject*) {
   FScrollPos += FMetrics.Pitch();
   Repaint();
   // Other events, a caption change among them, may run here; position and span are read afresh.
+  // So may the display's own destruction (its form released): the tick then ends at once.
+  bool destroyed = false;
+  bool* const outer = FDestroyedFlag; // a tick further out, if this one runs inside it
+  FDestroyedFlag = &destroyed;
   if (Application) Application->ProcessMessages();
+  if (destroyed) {
+    if (outer) *outer = true;
+    return;
+  }
+  FDestroyedFlag = outer;
   if (FScrollPos >= FScrollSpan) {
     FScrollPos = 0;
     DoScrollComplete();

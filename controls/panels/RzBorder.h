@@ -150,6 +150,8 @@ private:
   Integer FScrollSpan = 0;  // pixels
   Integer FScrollPos = 0;   // pixels; 0 while not scrolling
   TTimer* FTimer = nullptr; // owned by the display
+  // Set while a scroll tick lets messages run; the destructor raises the flag it points to.
+  bool* FDestroyedFlag = nullptr;
 };
 
 // Registers the panel library's classes for stored form descriptions (idempotent).

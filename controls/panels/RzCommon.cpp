@@ -392,7 +392,9 @@ TColor TintColor(TColor Color, Byte Amount) {
 }
 
 TColor ShiftLightness(TColor Color, Integer Amount) {
-  if (Amount < 0) return ShadeColor(Color, Byte(std::min(-Amount, 255)));
+  // Any integer may come from a stored form: beyond 255 either way the shift is the full one
+  // (compared before negating, which the lowest integer does not survive).
+  if (Amount < 0) return ShadeColor(Color, Byte(Amount < -255 ? 255 : -Amount));
   if (Amount > 0) return TintColor(Color, Byte(std::min(Amount, 255)));
   return Color;
 }

@@ -10,6 +10,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/theme/Themes.h"
+#include "platform/user/WinUser.h"
 
 namespace {
 
@@ -200,7 +201,8 @@ void PaintGroupBarBackground(TCanvas* Canvas, const TRect& Rect, bool ThemeAware
   if (Adjustment == 0 || !ScreenHasFullColor()) return;
   TRect R = Rect;
   const Integer t = (R.Bottom - R.Top) / 3;
-  const Byte amount = Byte(std::min(std::abs(Adjustment), 255));
+  // At most the whole lightness scale either way, for any stored adjustment.
+  const Byte amount = Byte(Adjustment < -255 || Adjustment > 255 ? 255 : std::abs(Adjustment));
   TColor from, to;
   if (Path == gpTopToBottom) {
     if (Adjustment > 0) {
@@ -431,4 +433,33 @@ void FlipBitmapVertically(TBitmap* Bitmap) {
 TRect CenteredRect(const TRect& Rect, Integer Width, Integer Height) {
   const Integer l = (Rect.Left + Rect.Right - Width) / 2, t = (Rect.Top + Rect.Bottom - Height) / 2;
   return TRect(l, t, l + Width, t + Height);
+}
+
+bool IsWindowsReleaseOf(const OSVERSIONINFO& Version, Byte Release) {
+  // Platform line, the range of major versions and the minor version (-1: any) of each release.
+  struct TRelease {
+    DWORD Platform;
+    DWORD MajorLow, MajorHigh;
+    int Minor;
+  };
+  constexpr DWORD Any = ~DWORD(0), Win9x = 1; // VER_PLATFORM_WIN32_WINDOWS
+  static const TRelease Releases[] = {
+      {Win9x, 0, 4, 0},                  // Windows 95
+      {VER_PLATFORM_WIN32_NT, 0, 4, -1}, // Windows NT 4 or older
+      {Win9x, 0, Any, 10},               // Windows 98
+      {Win9x, 0, Any, 90},               // Windows ME
+      {VER_PLATFORM_WIN32_NT, 5, 5, 0},  // Windows 2000
+      {VER_PLATFORM_WIN32_NT, 5, 5, 1},  // Windows XP
+      {VER_PLATFORM_WIN32_NT, 5, 5, 2},  // NT 5.2
+  };
+  if (Release >= std::size(Releases)) return false;
+  const TRelease& r = Releases[Release];
+  return Version.dwPlatformId == r.Platform && Version.dwMajorVersion >= r.MajorLow &&
+         Version.dwMajorVersion <= r.MajorHigh &&
+         (r.Minor < 0 || Version.dwMinorVersion == DWORD(r.Minor));
+}
+
+bool IsWindowsRelease(Byte Release) {
+  OSVERSIONINFO v;
+  return GetVersionEx(&v) && IsWindowsReleaseOf(v, Release);
 }

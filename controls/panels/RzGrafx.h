@@ -8,6 +8,7 @@
 class TBitmap;
 class TControl;
 class TFont;
+struct OSVERSIONINFO;
 
 // Colors: the minimum band width control; every caller of this library passes 1 (one band per
 // distinct colour). Both colours are resolved to RGB.
@@ -38,3 +39,9 @@ void StretchDrawTransparent(TCanvas* Canvas, TBitmap* Bitmap, const TRect& DestR
                             const TRect& SourceRect, TColor TransparentColor);
 void FlipBitmapVertically(TBitmap* Bitmap);
 TRect CenteredRect(const TRect& Rect, Integer Width, Integer Height);
+
+// Whether the system is the given release: 0 Windows 95, 1 Windows NT 4 or older, 2 Windows 98,
+// 3 Windows ME, 4 Windows 2000, 5 Windows XP, 6 NT 5.2; any other number answers false.
+// IsWindowsReleaseOf answers the same for the version record given.
+bool IsWindowsRelease(Byte Release);
+bool IsWindowsReleaseOf(const OSVERSIONINFO& Version, Byte Release);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
@@ -274,7 +275,16 @@ void TRzSpinEdit::SetValue(Extended NewValue) {
   }
 }
 
-Integer TRzSpinEdit::GetIntValue() { return Integer(std::nearbyint(double(GetValue()))); }
+Integer TRzSpinEdit::GetIntValue() {
+  // Typed text is read unclamped until the edit is left, so the value may lie beyond the integer
+  // range: the nearest integer then stops at the range's ends instead of wrapping round.
+  const Extended v = std::nearbyintl(GetValue());
+  if (!(v < Extended(std::numeric_limits<Integer>::max())))
+    return std::numeric_limits<Integer>::max();
+  if (v <= Extended(std::numeric_limits<Integer>::min()))
+    return std::numeric_limits<Integer>::min();
+  return Integer(v);
+}
 
 void TRzSpinEdit::SetMin(Extended Value) {
   if (Value == FMin) return;

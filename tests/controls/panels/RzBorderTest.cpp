@@ -248,6 +248,43 @@ TEST_F(LEDDisplayTest, ScrollingWrapsAtTheSpanOnTheClock) {
   EXPECT_EQ(led->ScrollTimer()->Interval(), 250u);
 }
 
+// A display that asks for its form to be released from its next paint, and says when it goes.
+class TReleasingLED : public TRzLEDDisplay {
+public:
+  using TRzLEDDisplay::TRzLEDDisplay;
+  bool Armed = false;
+  bool* Gone = nullptr;
+  ~TReleasingLED() override {
+    if (Gone) *Gone = true;
+  }
+
+protected:
+  void Paint() override {
+    TRzLEDDisplay::Paint();
+    if (!Armed) return;
+    Armed = false;
+    static_cast<TForm*>(Owner())->Release();
+  }
+};
+
+TEST_F(LEDDisplayTest, AScrollTickThatFreesTheDisplayStopsThere) {
+  // The tick paints, then lets pending messages run: among them the release of the form.
+  auto* f = new TForm(nullptr, 0);
+  f->SetBorderStyle(bsNone);
+  f->SetBounds(20, 20, 200, 60);
+  auto* led = Add<TReleasingLED>(f, Bounds(10, 10, 100, 30));
+  bool gone = false;
+  led->Gone = &gone;
+  led->SetCaption("ABC");
+  f->Show();
+  Pump();
+  led->SetScrolling(true);
+  Pump();
+  led->Armed = true;
+  Tick(100);
+  EXPECT_TRUE(gone);
+}
+
 TEST_F(LEDDisplayTest, StoredDescriptionAcceptsOldPropertiesAndFitsTheStoredSize) {
   TRzLEDDisplay led(nullptr);
   TReader r(

@@ -125,6 +125,19 @@ TEST(PanelGradients, GroupBarTintsTheTopTwoThirds) {
   EXPECT_EQ(none.Pixel(0, 0), ColorToRGB(Sentinel));
 }
 
+TEST(PanelGradients, AdjustmentsBeyondTheLightnessScaleActAsTheFullShift) {
+  // Stored adjustments are any integers; the lightness moves at most the whole scale.
+  constexpr Integer Lowest = -2147483647 - 1;
+  for (Integer a : {Lowest, -256, -1000}) {
+    SCOPED_TRACE(a);
+    EXPECT_EQ(ShiftLightness(clGray, a), clBlack);
+    TTestImage img(2, 9, Sentinel);
+    PaintGroupBarBackground(img.Canvas(), TRect(0, 0, 2, 9), false, gpTopToBottom, clGray, a);
+    EXPECT_EQ(img.Pixel(0, 8), ColorToRGB(clBlack));
+  }
+  EXPECT_EQ(ShiftLightness(clGray, 2147483647), clWhite);
+}
+
 namespace {
 // The bounding box of the pixels of one colour; empty when none.
 TRect InkBox(TTestImage& Img, int W, int H, TColor Ink) {
@@ -304,4 +317,31 @@ TEST(PanelFrames, EditFrameChoosesSystemOrTintedColours) {
     EXPECT_EQ(img.Pixel(1, 1), c.Inner); // the second ring of the erased frame
     EXPECT_EQ(img.Pixel(4, 3), ColorToRGB(clFuchsia));
   }
+}
+
+TEST(PanelSystem, WindowsReleasesByVersion) {
+  constexpr DWORD Nt = VER_PLATFORM_WIN32_NT, Win9x = 1; // the 9x line
+  struct Case {
+    const char* System;
+    DWORD Platform, Major, Minor;
+    int Release; // the one release it is; -1 for none of them
+  };
+  const Case cases[] = {
+      {"95", Win9x, 4, 0, 0},      {"98", Win9x, 4, 10, 2},     {"ME", Win9x, 4, 90, 3},
+      {"NT 3.51", Nt, 3, 51, 1},   {"NT 4", Nt, 4, 0, 1},       {"2000", Nt, 5, 0, 4},
+      {"XP", Nt, 5, 1, 5},         {"NT 5.2", Nt, 5, 2, 6},     {"Vista", Nt, 6, 0, -1},
+      {"9x 4.3", Win9x, 4, 3, -1}, {"9x 5.0", Win9x, 5, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.System);
+    OSVERSIONINFO v;
+    v.dwPlatformId = c.Platform;
+    v.dwMajorVersion = c.Major;
+    v.dwMinorVersion = c.Minor;
+    for (int r = 0; r <= 8; ++r) EXPECT_EQ(IsWindowsReleaseOf(v, Byte(r)), r == c.Release) << r;
+  }
+  // The platform reports Windows XP.
+  EXPECT_TRUE(IsWindowsRelease(5));
+  EXPECT_FALSE(IsWindowsRelease(1));
+  EXPECT_FALSE(IsWindowsRelease(7));
 }

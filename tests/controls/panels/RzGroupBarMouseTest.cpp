@@ -5,6 +5,7 @@
 
 #include "GroupBarTestSupport.h"
 #include "controls/panels/RzSpnEdt.h"
+#include "platform/classes/Actions.h"
 #include "platform/forms/Menus.h"
 
 namespace {
@@ -81,6 +82,61 @@ TEST_F(GroupBarMouseTest, ReleaseOutsideThePressedItemDoesNotClick) {
   Pump();
   EXPECT_FALSE(a->MouseDownFlag());
   for (const std::string& l : Log.Log) EXPECT_NE(l, "click:Item0");
+}
+
+TEST_F(GroupBarMouseTest, HandCursorOverOpeningCaptionsAndItemsWithAClickHandler) {
+  TRzGroup* g = MakeGroup();
+  const HCURSOR hand = Screen->Cursors(crHandPoint);
+  auto handAt = [&](TPoint P) {
+    MoveTo(g, P.X, P.Y);
+    return GetCursor() == hand;
+  };
+  // Items: one with a handler, a static one, one with an action that runs no handler of its
+  // own, and a disabled one with a handler.
+  TCustomAction action(Form);
+  action.SetCaption("Action");
+  TRzGroupItem* withHandler = g->Items()->Items(0);
+  TRzGroupItem* staticItem = g->Items()->Items(1);
+  staticItem->SetOnClick(nullptr);
+  TRzGroupItem* actionOnly = g->Items()->Items(2);
+  actionOnly->SetOnClick(nullptr);
+  actionOnly->SetAction(&action);
+  TRzGroupItem* disabled = g->Items()->Add();
+  disabled->SetCaption("Disabled");
+  disabled->SetOnClick(MakeEvent<&TMouseLog::ItemClick>(&Log));
+  disabled->SetEnabled(false);
+  g->Repaint();
+  struct ItemCase {
+    TRzGroupItem* Item;
+    bool Hand, Hot;
+  };
+  const ItemCase items[] = {{withHandler, true, true},
+                            {staticItem, false, false},
+                            {actionOnly, false, true},
+                            {disabled, false, true}};
+  for (const ItemCase& c : items) {
+    SCOPED_TRACE(c.Item->Caption());
+    EXPECT_EQ(handAt(InItem(c.Item)), c.Hand);
+    EXPECT_EQ(c.Item->ItemState() == csHot, c.Hot);
+  }
+  EXPECT_FALSE(handAt(Point(80, g->Height() - 3))); // the body below the items
+
+  // Captions: the hand where the caption opens or closes the group.
+  struct CaptionCase {
+    TRzGroupBarStyle Style;
+    bool CanClose, Hand;
+  };
+  const CaptionCase captions[] = {{gbsCategoryView, true, true},
+                                  {gbsCategoryView, false, false},
+                                  {gbsTaskList, false, false},
+                                  {gbsOutlook, true, true}};
+  for (const CaptionCase& c : captions) {
+    SCOPED_TRACE(int(c.Style) * 2 + int(c.CanClose));
+    Bar->SetStyle(c.Style);
+    g->SetCanClose(c.CanClose);
+    Pump();
+    EXPECT_EQ(handAt(Point(20, g->CaptionHeight() / 2)), c.Hand);
+  }
 }
 
 TEST_F(GroupBarMouseTest, RightClickShowsTheItemMenuOrNothing) {

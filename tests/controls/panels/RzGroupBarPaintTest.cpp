@@ -80,6 +80,27 @@ TEST_F(GroupBarPaintTest, CategoryViewGroup) {
   EXPECT_EQ(g->Height(), g->CaptionHeight());
 }
 
+TEST_F(GroupBarPaintTest, HotSmallItemIsUnderlinedInTheHotColour) {
+  TRzGroup* g = MakeGroup(gbsCategoryView);
+  TRzGroupItem* item = g->Items()->Items(1); // FontColor clRed
+  // Whether some row of the item's text is one unbroken run of Colour across the word: letters
+  // leave gaps, an underline does not.
+  auto underlinedIn = [&](TColor Colour) {
+    const TRect r = item->TextRect();
+    for (int y = r.Top; y < r.Bottom + 2; ++y) {
+      bool whole = true;
+      for (int x = r.Left + 1; x < r.Right - 1 && whole; ++x) whole = Px(g, x, y) == Rgb(Colour);
+      if (whole) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(underlinedIn(clRed));
+  MoveTo(g, InText(item).X, InText(item).Y);
+  ASSERT_EQ(item->ItemState(), csHot);
+  EXPECT_TRUE(underlinedIn(g->ItemHotColor()));
+  EXPECT_FALSE(underlinedIn(clRed));
+}
+
 TEST_F(GroupBarPaintTest, HotCaptionTooCloseToItsBackgroundBlendsTheTextColour) {
   TRzGroup* g = MakeGroup(gbsCategoryView);
   EXPECT_EQ(Px(g, 9, 6), Rgb(g->CaptionFont()->Color())) << "caption text";
@@ -186,6 +207,40 @@ TEST_F(GroupBarPaintTest, DisabledItemOnAShadowGroupIsDrawnInFace) {
   i->SetEnabled(false);
   Pump();
   EXPECT_EQ(Px(g, InText(i).X, InText(i).Y), Rgb(clBtnFace));
+}
+
+TEST_F(GroupBarPaintTest, DisabledItemShowsItsDisabledImageOrTheGreyedOne) {
+  TRzGroup* g = MakeGroup(gbsCategoryView);
+  // Image 0 all red, image 1 all blue.
+  auto* images = new TImageList(Form);
+  TBitmap strip;
+  strip.SetSize(32, 16);
+  strip.Canvas()->Brush()->SetColor(clRed);
+  strip.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  strip.Canvas()->Brush()->SetColor(clBlue);
+  strip.Canvas()->FillRect(TRect(16, 0, 32, 16));
+  ASSERT_EQ(images->Add(&strip, nullptr), 0);
+  ASSERT_EQ(images->Count(), 2);
+  g->SetSmallImages(images);
+  struct Case {
+    bool Enabled;
+    int DisabledIndex;
+    TColor Shown;
+  };
+  const Case cases[] = {{true, -1, clRed},
+                        {false, -1, clBtnShadow}, // the image list's disabled look
+                        {false, 1, clBlue},
+                        {true, 1, clRed}};
+  TRzGroupItem* item = g->Items()->Items(0);
+  item->SetImageIndex(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Enabled << " " << c.DisabledIndex);
+    item->SetEnabled(c.Enabled);
+    item->SetDisabledIndex(c.DisabledIndex);
+    Pump();
+    const TRect r = item->ImageRect();
+    EXPECT_EQ(Px(g, r.Left + 8, r.Top + 8), Rgb(c.Shown));
+  }
 }
 
 TEST_F(GroupBarPaintTest, MainFormDeviceListMatchesTheGoldenPicture) {

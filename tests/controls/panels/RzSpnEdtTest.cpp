@@ -124,6 +124,23 @@ TEST_F(SpinEditTest, FormattingAndNearestInteger) {
   EXPECT_EQ(S->Text(), "4");
 }
 
+TEST_F(SpinEditTest, NearestIntegerOfAValueBeyondTheIntegerRangeStopsAtItsEnds) {
+  // Typed text is read unclamped until the edit is left.
+  struct Case {
+    const char* Text;
+    Integer Expected;
+  };
+  const Case cases[] = {{"99999999999", 2147483647},  {"-99999999999", -2147483647 - 1},
+                        {"2147483647", 2147483647},   {"-2147483648", -2147483647 - 1},
+                        {"2147483647.4", 2147483647}, {"1e300", 2147483647}};
+  S->SetIntegersOnly(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    S->SetText(c.Text);
+    EXPECT_EQ(S->IntValue(), c.Expected);
+  }
+}
+
 TEST_F(SpinEditTest, CharacterFilter) {
   struct Case {
     const char* Name;
