@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "platform/comm/Comm.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Sync.h"
 #include "platform/user/WinUser.h"
 #include "serial/CPort.h"
 #include "tests/support/FakeCommDevice.h"
 #include "tests/support/PtyLine.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -249,6 +251,32 @@ TEST_F(SerialTest, ARefusedSettingOnOpenLeavesThePortClosed) {
   EXPECT_EQ(Rec.Count("AfterOpen"), 0);
   DWORD err = 0;
   EXPECT_NE(OpenTermiosDevice(Pty.SlavePath(), err), nullptr) << "handle released";
+}
+
+TEST_F(SerialTest, SettingsChangedOnAnOpenPortApplyAtOnceAndARefusalKeepsItOpen) {
+  Port->SetEvents({});
+  Port->OpenPort();
+  // Loading goes through the setters: the open line takes the loaded speed at once.
+  TempDir dir;
+  TMemIniFile ini(dir.File("port.ini"));
+  ini.WriteString("ComPort1", "BaudRate", "19200");
+  Port->LoadFromIni(&ini);
+  EXPECT_EQ(Port->BaudRate(), br19200);
+  EXPECT_EQ(ViewLine(Pty.Master()).Speed, 19200u);
+
+  // A value the line refuses raises; the port stays open with the value stored.
+  Port->SetBaudRate(brCustom);
+  EXPECT_EQ(ViewLine(Pty.Master()).Speed, 9600u);
+  try {
+    Port->SetCustomBaudRate(0);
+    ADD_FAILURE() << "no exception";
+  } catch (const EComPort& e) {
+    EXPECT_EQ(e.ErrorNumber(), 7);
+  }
+  EXPECT_TRUE(Port->Connected());
+  EXPECT_EQ(Port->CustomBaudRate(), 0);
+  Port->SetCustomBaudRate(38400);
+  EXPECT_EQ(ViewLine(Pty.Master()).Speed, 38400u);
 }
 
 TEST_F(SerialTest, NoEventsNoThread) {
