@@ -422,6 +422,11 @@ TEST_F(SerialTest, LineAndModemEvents) {
   auto firstError = std::find(Rec.Log.begin(), Rec.Log.end(), "Error");
   auto firstRx = std::find(Rec.Log.begin(), Rec.Log.end(), "RxChar");
   EXPECT_LT(firstError - Rec.Log.begin(), firstRx - Rec.Log.begin());
+  // Closing reports the lines off, without reading them (both are still on), before the close.
+  Rec.Log.clear();
+  Port->ClosePort();
+  EXPECT_EQ(Rec.Log,
+            (std::vector<std::string>{"CTS off", "RLSD off", "BeforeClose", "AfterClose"}));
 }
 
 TEST_F(SerialTest, SmNoneRunsHandlersOnTheEventThread) {
