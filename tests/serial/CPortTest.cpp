@@ -236,6 +236,89 @@ TEST_F(SerialTest, OpenAppliesStoredSettingsAndCloseReleases) {
   EXPECT_EQ(Port->SyncMethod(), smNone);
 }
 
+TEST_F(SerialTest, TheDeviceControlBlockFollowsEverySetting) {
+  UseFake();
+  struct Case {
+    const char* Name;
+    std::function<void(TCustomComPort&)> Set;
+    DWORD Flags;
+    char ErrorChar;
+    Byte ByteSize, Parity, StopBits;
+  };
+  const Case cases[] = {
+      {"defaults", [](TCustomComPort&) {}, DCB_fBinary, 0, 8, NOPARITY, ONESTOPBIT},
+      {"hardware flow control",
+       [](TCustomComPort& P) { P.FlowControl()->SetFlowControl(fcHardware); },
+       DCB_fBinary | DCB_fOutxCtsFlow | RTS_CONTROL_HANDSHAKE, 0, 8, NOPARITY, ONESTOPBIT},
+      {"software flow control",
+       [](TCustomComPort& P) { P.FlowControl()->SetFlowControl(fcSoftware); },
+       DCB_fBinary | DCB_fOutX | DCB_fInX, 0, 8, NOPARITY, ONESTOPBIT},
+      {"the other line flags",
+       [](TCustomComPort& P) {
+         P.SetDiscardNull(true);
+         TComFlowControl* f = P.FlowControl();
+         f->SetDSRSensitivity(true);
+         f->SetTxContinueOnXoff(true);
+         f->SetOutDSRFlow(true);
+         f->SetControlDTR(dtrHandshake);
+         f->SetControlRTS(rtsToggle);
+       },
+       DCB_fBinary | DCB_fNull | DCB_fDsrSensitivity | DCB_fTXContinueOnXoff | DCB_fOutxDsrFlow |
+           DTR_CONTROL_HANDSHAKE | RTS_CONTROL_TOGGLE,
+       0, 8, NOPARITY, ONESTOPBIT},
+      {"checked parity with replacement",
+       [](TCustomComPort& P) {
+         P.Parity()->SetCheck(true);
+         P.Parity()->SetReplace(true);
+         P.Parity()->SetReplaceChar('?');
+       },
+       DCB_fBinary | DCB_fParity | DCB_fErrorChar, '?', 8, NOPARITY, ONESTOPBIT},
+      {"replacement without the check replaces nothing",
+       [](TCustomComPort& P) {
+         P.Parity()->SetReplace(true);
+         P.Parity()->SetReplaceChar('?');
+       },
+       DCB_fBinary, 0, 8, NOPARITY, ONESTOPBIT},
+      {"five bits, mark parity, one and a half stop bits",
+       [](TCustomComPort& P) {
+         P.SetDataBits(dbFive);
+         P.Parity()->SetBits(prMark);
+         P.SetStopBits(sbOne5StopBits);
+       },
+       DCB_fBinary, 0, 5, MARKPARITY, ONE5STOPBITS},
+      {"seven bits, space parity, two stop bits",
+       [](TCustomComPort& P) {
+         P.SetDataBits(dbSeven);
+         P.Parity()->SetBits(prSpace);
+         P.SetStopBits(sbTwoStopBits);
+       },
+       DCB_fBinary, 0, 7, SPACEPARITY, TWOSTOPBITS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TComPort p(nullptr);
+    p.SetPort("COM7");
+    p.SetEvents({});
+    c.Set(p);
+    p.OpenPort();
+    const DCB d = StateOf(&p);
+    EXPECT_EQ(d.Flags, c.Flags);
+    EXPECT_EQ(d.ErrorChar, c.ErrorChar);
+    EXPECT_EQ(d.ByteSize, c.ByteSize);
+    EXPECT_EQ(d.Parity, c.Parity);
+    EXPECT_EQ(d.StopBits, c.StopBits);
+    EXPECT_EQ(d.BaudRate, 9600u);
+    EXPECT_EQ(d.XonLim, 256);
+    EXPECT_EQ(d.XoffLim, 256);
+    EXPECT_EQ(d.XonChar, 17);
+    EXPECT_EQ(d.XoffChar, 19);
+    EXPECT_EQ(d.EofChar, 0);
+    EXPECT_EQ(d.EvtChar, 0);
+    EXPECT_EQ(d.wReserved, 0);
+    EXPECT_EQ(d.wReserved1, 0);
+  }
+}
+
 TEST_F(SerialTest, ARefusedSettingOnOpenLeavesThePortClosed) {
   Port->SetBaudRate(brCustom);
   Port->SetCustomBaudRate(0); // the line refuses speed 0
