@@ -1199,7 +1199,9 @@ void TCustomComPort::LoadSettings(TComSettingsStore& S) {
   if (g.Contains(sgBasic)) {
     SetPort(text("Port", FPort));
     SetBaudRate(FromText(BaudRateTexts, text("BaudRate", BaudRateTexts[FBaudRate]), br9600));
-    if (FBaudRate == brCustom) SetCustomBaudRate(S.ReadInt("CustomBaudRate", FCustomBaudRate));
+    // The custom speed is the one key whose missing value reads as a fixed 9600 rather than
+    // the current speed.
+    if (FBaudRate == brCustom) SetCustomBaudRate(S.ReadInt("CustomBaudRate", 9600));
     SetStopBits(FromText(StopBitsTexts, text("StopBits", StopBitsTexts[FStopBits]), sbOneStopBit));
     SetDataBits(FromText(DataBitsTexts, text("DataBits", DataBitsTexts[FDataBits]), dbEight));
     FParity->SetBits(FromText(ParityTexts, text("Parity", ParityTexts[FParity->Bits()]), prNone));

@@ -1,6 +1,7 @@
 #include "controls/meters/VrBlotter.h"
 
 #include "controls/meters/VrSysUtils.h"
+#include "platform/forms/DockTree.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/user/WinUser.h"
 
@@ -100,4 +101,38 @@ void TCustomVrBlotter::Paint() {
   }
   TRect frame = client;
   FBevel->PaintBevel(c, frame);
+}
+
+void TCustomVrBlotter::DockDrop(TDragDockObject* Source, int X, int Y) {
+  if (!AutoSize()) {
+    TVrCustomControl::DockDrop(Source, X, Y);
+    return;
+  }
+  struct TDockingFlag {
+    bool& Flag;
+    explicit TDockingFlag(bool& F) : Flag(F) { Flag = true; }
+    ~TDockingFlag() { Flag = false; }
+  } docking(FDocking);
+  const TRect dock = Source->DockRect();
+  const int h = dock.Height(), w = dock.Width();
+  switch (Align()) {
+  case alTop:
+    if (Height() == 0) SetBounds(Left(), Top(), Width(), h);
+    break;
+  case alBottom:
+    if (Height() == 0) SetBounds(Left(), Top() - h, Width(), h);
+    break;
+  case alLeft:
+    if (Width() == 0) SetBounds(Left(), Top(), w, Height());
+    break;
+  case alRight:
+    if (Width() == 0) SetBounds(Left() - w, Top(), w, Height());
+    break;
+  default: break;
+  }
+  TVrCustomControl::DockDrop(Source, X, Y);
+}
+
+bool TCustomVrBlotter::CanAutoSize(int& NewWidth, int& NewHeight) {
+  return !FDocking && TVrCustomControl::CanAutoSize(NewWidth, NewHeight);
 }

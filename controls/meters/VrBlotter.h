@@ -2,8 +2,8 @@
 // The blotter: a windowed container panel with a two-ring bevel and an optional picture tiled
 // over its client area; child controls are aligned inside the bevel.
 //
-// Docking onto the blotter is not offered by the platform (DockSite and UseDockManager are
-// stored only), so the panel's auto-sizing to docked clients does not arise.
+// As a dock site with AutoSize on, a blotter aligned to an edge and still of no size there takes
+// the size of the first client docked into it.
 
 #include <memory>
 
@@ -33,6 +33,11 @@ public:
 protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
+  // With AutoSize, a panel aligned top or bottom of height 0 (left or right of width 0) takes
+  // the client's dock rectangle's height (width) before the docking; bottom and right grow
+  // towards the top and left. Auto-sizing is refused meanwhile.
+  void DockDrop(TDragDockObject* Source, int X, int Y) override;
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
 private:
   void BevelChanged(TObject* Sender);
@@ -41,6 +46,7 @@ private:
   std::unique_ptr<TBitmap> FBackImage;
   bool FFullRepaint = true;
   bool FLocked = false;
+  bool FDocking = false;
 };
 
 class TVrBlotter : public TCustomVrBlotter {

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "platform/comm/Comm.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Sync.h"
 #include "platform/user/WinUser.h"
 #include "serial/CPort.h"
 #include "tests/support/FakeCommDevice.h"
 #include "tests/support/PtyLine.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -234,6 +236,89 @@ TEST_F(SerialTest, OpenAppliesStoredSettingsAndCloseReleases) {
   EXPECT_EQ(Port->SyncMethod(), smNone);
 }
 
+TEST_F(SerialTest, TheDeviceControlBlockFollowsEverySetting) {
+  UseFake();
+  struct Case {
+    const char* Name;
+    std::function<void(TCustomComPort&)> Set;
+    DWORD Flags;
+    char ErrorChar;
+    Byte ByteSize, Parity, StopBits;
+  };
+  const Case cases[] = {
+      {"defaults", [](TCustomComPort&) {}, DCB_fBinary, 0, 8, NOPARITY, ONESTOPBIT},
+      {"hardware flow control",
+       [](TCustomComPort& P) { P.FlowControl()->SetFlowControl(fcHardware); },
+       DCB_fBinary | DCB_fOutxCtsFlow | RTS_CONTROL_HANDSHAKE, 0, 8, NOPARITY, ONESTOPBIT},
+      {"software flow control",
+       [](TCustomComPort& P) { P.FlowControl()->SetFlowControl(fcSoftware); },
+       DCB_fBinary | DCB_fOutX | DCB_fInX, 0, 8, NOPARITY, ONESTOPBIT},
+      {"the other line flags",
+       [](TCustomComPort& P) {
+         P.SetDiscardNull(true);
+         TComFlowControl* f = P.FlowControl();
+         f->SetDSRSensitivity(true);
+         f->SetTxContinueOnXoff(true);
+         f->SetOutDSRFlow(true);
+         f->SetControlDTR(dtrHandshake);
+         f->SetControlRTS(rtsToggle);
+       },
+       DCB_fBinary | DCB_fNull | DCB_fDsrSensitivity | DCB_fTXContinueOnXoff | DCB_fOutxDsrFlow |
+           DTR_CONTROL_HANDSHAKE | RTS_CONTROL_TOGGLE,
+       0, 8, NOPARITY, ONESTOPBIT},
+      {"checked parity with replacement",
+       [](TCustomComPort& P) {
+         P.Parity()->SetCheck(true);
+         P.Parity()->SetReplace(true);
+         P.Parity()->SetReplaceChar('?');
+       },
+       DCB_fBinary | DCB_fParity | DCB_fErrorChar, '?', 8, NOPARITY, ONESTOPBIT},
+      {"replacement without the check replaces nothing",
+       [](TCustomComPort& P) {
+         P.Parity()->SetReplace(true);
+         P.Parity()->SetReplaceChar('?');
+       },
+       DCB_fBinary, 0, 8, NOPARITY, ONESTOPBIT},
+      {"five bits, mark parity, one and a half stop bits",
+       [](TCustomComPort& P) {
+         P.SetDataBits(dbFive);
+         P.Parity()->SetBits(prMark);
+         P.SetStopBits(sbOne5StopBits);
+       },
+       DCB_fBinary, 0, 5, MARKPARITY, ONE5STOPBITS},
+      {"seven bits, space parity, two stop bits",
+       [](TCustomComPort& P) {
+         P.SetDataBits(dbSeven);
+         P.Parity()->SetBits(prSpace);
+         P.SetStopBits(sbTwoStopBits);
+       },
+       DCB_fBinary, 0, 7, SPACEPARITY, TWOSTOPBITS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TComPort p(nullptr);
+    p.SetPort("COM7");
+    p.SetEvents({});
+    c.Set(p);
+    p.OpenPort();
+    const DCB d = StateOf(&p);
+    EXPECT_EQ(d.Flags, c.Flags);
+    EXPECT_EQ(d.ErrorChar, c.ErrorChar);
+    EXPECT_EQ(d.ByteSize, c.ByteSize);
+    EXPECT_EQ(d.Parity, c.Parity);
+    EXPECT_EQ(d.StopBits, c.StopBits);
+    EXPECT_EQ(d.BaudRate, 9600u);
+    EXPECT_EQ(d.XonLim, 256);
+    EXPECT_EQ(d.XoffLim, 256);
+    EXPECT_EQ(d.XonChar, 17);
+    EXPECT_EQ(d.XoffChar, 19);
+    EXPECT_EQ(d.EofChar, 0);
+    EXPECT_EQ(d.EvtChar, 0);
+    EXPECT_EQ(d.wReserved, 0);
+    EXPECT_EQ(d.wReserved1, 0);
+  }
+}
+
 TEST_F(SerialTest, ARefusedSettingOnOpenLeavesThePortClosed) {
   Port->SetBaudRate(brCustom);
   Port->SetCustomBaudRate(0); // the line refuses speed 0
@@ -249,6 +334,32 @@ TEST_F(SerialTest, ARefusedSettingOnOpenLeavesThePortClosed) {
   EXPECT_EQ(Rec.Count("AfterOpen"), 0);
   DWORD err = 0;
   EXPECT_NE(OpenTermiosDevice(Pty.SlavePath(), err), nullptr) << "handle released";
+}
+
+TEST_F(SerialTest, SettingsChangedOnAnOpenPortApplyAtOnceAndARefusalKeepsItOpen) {
+  Port->SetEvents({});
+  Port->OpenPort();
+  // Loading goes through the setters: the open line takes the loaded speed at once.
+  TempDir dir;
+  TMemIniFile ini(dir.File("port.ini"));
+  ini.WriteString("ComPort1", "BaudRate", "19200");
+  Port->LoadFromIni(&ini);
+  EXPECT_EQ(Port->BaudRate(), br19200);
+  EXPECT_EQ(ViewLine(Pty.Master()).Speed, 19200u);
+
+  // A value the line refuses raises; the port stays open with the value stored.
+  Port->SetBaudRate(brCustom);
+  EXPECT_EQ(ViewLine(Pty.Master()).Speed, 9600u);
+  try {
+    Port->SetCustomBaudRate(0);
+    ADD_FAILURE() << "no exception";
+  } catch (const EComPort& e) {
+    EXPECT_EQ(e.ErrorNumber(), 7);
+  }
+  EXPECT_TRUE(Port->Connected());
+  EXPECT_EQ(Port->CustomBaudRate(), 0);
+  Port->SetCustomBaudRate(38400);
+  EXPECT_EQ(ViewLine(Pty.Master()).Speed, 38400u);
 }
 
 TEST_F(SerialTest, NoEventsNoThread) {
@@ -394,6 +505,11 @@ TEST_F(SerialTest, LineAndModemEvents) {
   auto firstError = std::find(Rec.Log.begin(), Rec.Log.end(), "Error");
   auto firstRx = std::find(Rec.Log.begin(), Rec.Log.end(), "RxChar");
   EXPECT_LT(firstError - Rec.Log.begin(), firstRx - Rec.Log.begin());
+  // Closing reports the lines off, without reading them (both are still on), before the close.
+  Rec.Log.clear();
+  Port->ClosePort();
+  EXPECT_EQ(Rec.Log,
+            (std::vector<std::string>{"CTS off", "RLSD off", "BeforeClose", "AfterClose"}));
 }
 
 TEST_F(SerialTest, SmNoneRunsHandlersOnTheEventThread) {

@@ -135,6 +135,14 @@ TEST_F(Persistence, LoadingReadsTextsLeniently) {
   TIniFile again(IniPath());
   Port.LoadFromIni(&again);
   EXPECT_FALSE(Port.DiscardNull());
+
+  // A custom speed without its key reads as 9600, whatever the current speed is.
+  Port.SetCustomBaudRate(115200);
+  WriteIni("[ComPort1]\nBaudRate=custom\n");
+  TIniFile custom(IniPath());
+  Port.LoadFromIni(&custom);
+  EXPECT_EQ(Port.BaudRate(), brCustom);
+  EXPECT_EQ(Port.CustomBaudRate(), 9600);
 }
 
 TEST_F(Persistence, RegistryValuesAndAMissingInteger) {

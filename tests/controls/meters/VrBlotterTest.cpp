@@ -62,6 +62,38 @@ TEST_F(VrBlotterTest, ChildrenAlignInsideTheBevel) {
   EXPECT_EQ(p->BoundsRect(), TRect(0, 0, 185, 75));
 }
 
+TEST_F(VrBlotterTest, AnAutoSizedSiteOfNoSizeTakesTheSizeOfItsFirstClient) {
+  struct Case {
+    const char* Name;
+    TAlign Align;
+    bool AutoSize;
+    int Size; // the blotter's height (top, bottom) or width (left, right) before the docking
+    TRect Want;
+  };
+  // The form's client area is 300 x 200; the client is 80 x 30.
+  const Case cases[] = {
+      {"top grows downwards", alTop, true, 0, TRect(0, 0, 300, 30)},
+      {"bottom grows upwards", alBottom, true, 0, TRect(0, 170, 300, 200)},
+      {"left grows to the right", alLeft, true, 0, TRect(0, 0, 80, 200)},
+      {"right grows to the left", alRight, true, 0, TRect(220, 0, 300, 200)},
+      {"a site with a size keeps it", alTop, true, 12, TRect(0, 0, 300, 12)},
+      {"without AutoSize it stays empty", alTop, false, 0, TRect(0, 0, 300, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* f = MakePlainForm(300, 200);
+    auto* b = Add<TVrBlotter>(f, "B", Bounds(0, 0, c.Size, c.Size));
+    b->SetAlign(c.Align);
+    b->SetUseDockManager(false);
+    b->SetDockSite(true);
+    b->SetAutoSize(c.AutoSize);
+    auto* client = Add<TPanel>(f, "Client", Bounds(100, 100, 80, 30));
+    ASSERT_TRUE(client->ManualDock(b));
+    EXPECT_EQ(b->BoundsRect(), c.Want);
+    EXPECT_EQ(client->HostDockSite(), b);
+  }
+}
+
 struct TResizeLog : TObject {
   int Count = 0;
   void Resized(TObject*) { ++Count; }

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "MetersTestSupport.h"
 #include "controls/meters/VrMeter.h"
 #include "platform/forms/Forms.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -108,6 +111,29 @@ TEST_F(VrMeterTest, EveryEnlargeThTickIsLongStartingWithTheFirst) {
   EXPECT_EQ(lengths, "LssssLssssLs");
 }
 
+TEST_F(VrMeterTest, AnAngleOfNinetyFoldsTheArcAndAboveItReversesIt) {
+  TForm* f = nullptr;
+  TVrMeter* m = MainFormMeter(f);
+  m->SetLabels(0);
+  m->SetNeedleColor(clBlack);
+  // Looked at beyond the needle's reach (R = 90), where the long first and last ticks lie.
+  const int pivotX = 10 + 120, beyond = 90 + 1;
+  m->SetAngle(90); // every tick at the top; the last one, red, drawn over the others
+  TShot shot = Snap(f);
+  EXPECT_EQ(shot.At(pivotX, 10 + 120 - beyond), ColorToRGB(clRed));
+  EXPECT_EQ(shot.Count(TRect(0, 0, 260, 120), ColorToRGB(clGreen)), 0);
+  EXPECT_EQ(shot.Count(TRect(0, 0, 260, 120), ColorToRGB(clYellow)), 0);
+
+  m->SetAngle(120); // from 30 degrees right of the top to 30 degrees left of it
+  shot = Snap(f);
+  const TDial dial(m);
+  const TPoint first = dial.At(0, beyond, beyond), last = dial.At(60, beyond, beyond);
+  EXPECT_GT(first.X, pivotX);
+  EXPECT_LT(last.X, pivotX);
+  EXPECT_EQ(shot.At(first.X, first.Y), ColorToRGB(clGreen));
+  EXPECT_EQ(shot.At(last.X, last.Y), ColorToRGB(clRed));
+}
+
 TEST_F(VrMeterTest, NeedleMovesInWholeStepsOfTheScale) {
   struct Case {
     const char* Name;
@@ -168,6 +194,64 @@ TEST_F(VrMeterTest, LabelsStandOnEveryQthTickBelowTheTickCount) {
   EXPECT_GT(LabelPixels(shot, m, 0), 0);
   EXPECT_GT(LabelPixels(shot, m, 25), 0);
   EXPECT_EQ(LabelPixels(shot, m, 50), 0);
+}
+
+// Pixels around the label of tick H that differ from Text drawn alone, in the meter's font on
+// its black face, centred where that label is centred: 0 when the label shows Text.
+int LabelMismatches(const TShot& S, TVrMeter* M, int H, const char* Text) {
+  const TDial dial(M);
+  const int reach = M->Scale()->HeightMax() + dial.R - M->Scale()->HeightMin();
+  const TPoint c = dial.At(H, reach + M->LabelOffsetX(), reach + M->LabelOffsetY());
+  TBitmap ref;
+  ref.SetSize(M->Left() + M->Width(), M->Top() + M->Height());
+  TCanvas* rc = ref.Canvas();
+  rc->Brush()->SetColor(clBlack);
+  rc->FillRect(TRect(0, 0, ref.Width(), ref.Height()));
+  rc->Font()->Assign(M->Font());
+  rc->Brush()->SetStyle(bsClear);
+  const TSize size = rc->TextExtent(Text);
+  rc->TextOut(c.X - size.cx / 2, c.Y - size.cy / 2, Text);
+  int n = 0;
+  for (int y = c.Y - size.cy / 2 - 2; y < c.Y + size.cy / 2 + 3; ++y)
+    for (int x = c.X - size.cx / 2 - 4; x < c.X + size.cx / 2 + 5; ++x)
+      n += S.At(x, y) != ColorToRGB(rc->Pixels(x, y));
+  return n;
+}
+
+TEST_F(VrMeterTest, LabelsShowTheNearestValueWithTiesToEven) {
+  struct Label {
+    int Tick;
+    const char* Text;
+  };
+  struct Case {
+    const char* Name;
+    int Ticks, Labels, Min, Max;
+    std::vector<Label> Want;
+  };
+  const Case cases[] = {
+      {"eight labels: 12.5 gives 12 and 37.5 gives 38", 61, 8, 0, 100, {{7, "12"}, {21, "38"}}},
+      {"centre zero, two labels", 50, 2, -50, 50, {{0, "-50"}, {25, "0"}}},
+      {"a label on every tick passes the maximum", 15, 10, 0, 100, {{10, "100"}, {14, "140"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // Large, so that labels on neighbouring ticks stand apart.
+    TForm* f = MakePlainForm(620, 330, clGray);
+    auto* m = Add<TVrMeter>(f, "Meter", Bounds(10, 10, 600, 300));
+    m->SetCaption("");
+    m->SetMinValue(c.Min);
+    m->SetMaxValue(c.Max);
+    m->Scale()->SetTicks(c.Ticks);
+    m->Scale()->SetVisible(false);
+    m->SetNeedleColor(clBlack);
+    m->SetLabels(c.Labels);
+    const TShot shot = Snap(f);
+    for (const Label& l : c.Want) EXPECT_EQ(LabelMismatches(shot, m, l.Tick, l.Text), 0) << l.Text;
+    // A wrong text is told apart.
+    EXPECT_GT(LabelMismatches(shot, m, c.Want[0].Tick, "77"), 0);
+    Owned.pop_back();
+    delete f;
+  }
 }
 
 TEST_F(VrMeterTest, MoreLabelsThanTicksDrawOnlyTheFirst) {
