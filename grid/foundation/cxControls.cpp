@@ -569,6 +569,10 @@ bool TcxControl::CanFocusInForm() const {
   return !form || (form->CanFocus() && form->Enabled() && form->Visible());
 }
 
+bool TcxControl::CanClick(int X, int Y) {
+  return DragMode() != dmAutomatic || IsWithinDragThreshold(FMouseDownPos, X, Y);
+}
+
 void TcxControl::GetBounds(TRect& R) {
   R = HandleAllocated() ? ClientRect() : TRect(0, 0, Width(), Height());
 }

@@ -155,6 +155,11 @@ TSize GetSystemScrollBarSize(); // cx: a vertical bar's width, cy: a horizontal 
 // The work area of the monitor nearest to screen point P.
 void GetMonitorWorkArea(TPoint P, TRect& R);
 TPoint GetMouseCursorPos();
+inline TPoint GetCursorScreenPos() { return GetMouseCursorPos(); }
+// Key codes and window handles need no translation on this platform; callers that may meet
+// another platform's codes go through these.
+inline Word TranslateKeyCode(Word Key) { return Key; }
+inline HWND AsWindowHandle(HWND H) { return H; }
 int GetDoubleClickInterval(); // the system double-click time in ms
 // Equal by the locale's case-sensitive comparison, or with both upper-cased by the locale.
 bool IsSameString(const AnsiString& A, const AnsiString& B, bool ACaseSensitive);
@@ -319,6 +324,10 @@ public:
   virtual bool IsFocused() const { return Focused(); }
   virtual bool MayFocus() const { return true; }
   virtual bool CanFocusInForm() const;
+  // Whether a release at client point (X, Y) counts as a click: always with manual dragging;
+  // with automatic dragging only while the point is within the drag threshold of the press (a
+  // press that moved farther started a drag instead).
+  virtual bool CanClick(int X, int Y);
   virtual void GetBounds(TRect& R);
   virtual void GetClientBounds(TRect& R);
   virtual int GetBorderSize();

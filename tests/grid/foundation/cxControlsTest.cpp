@@ -269,6 +269,27 @@ TEST_F(ControlTest, APressThatLeavesTheControlUnfocusedIsDroppedUnlessAllowed) {
   }
 }
 
+TEST_F(ControlTest, WithAutomaticDraggingOnlyAReleaseNearThePressIsAClick) {
+  C->Perform(WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(20, 30));
+  C->Perform(WM_RBUTTONUP, 0, MakeLParam(20, 30));
+  const int t = Mouse->DragThreshold();
+  struct {
+    TDragMode Mode;
+    int X, Y;
+    bool Click;
+  } cases[] = {
+      {dmManual, 20, 30, true},         {dmManual, 150, 90, true},
+      {dmAutomatic, 20, 30, true},      {dmAutomatic, 20 + t - 1, 30 - (t - 1), true},
+      {dmAutomatic, 20 + t, 30, false}, {dmAutomatic, 20, 30 - t, false},
+      {dmAutomatic, 20 - t, 30, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Mode) + " " + std::to_string(c.X) + "," + std::to_string(c.Y));
+    C->SetDragMode(c.Mode);
+    EXPECT_EQ(C->CanClick(c.X, c.Y), c.Click);
+  }
+}
+
 TEST_F(ControlTest, AControlWiderThan32768PixelsGetsTrueCoordinates) {
   C->SetBounds(-39000, 10, 40000, 100);
   Pump();
