@@ -808,6 +808,19 @@ void TcxControl::Dispatch(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     if (HandleAllocated()) PostMessage(Handle(), CXM_NCSIZECHANGED, 0, 0);
     return;
+  case WM_SETCURSOR:
+    // While designed, a point the control answers itself shows the control's own cursor
+    // instead of the designer's.
+    if (GetIsDesigning() && FDragAndDropState == ddsNone) {
+      TPoint p = ScreenToClient(GetMouseCursorPos());
+      if (IsDesignHitTest(p.X, p.Y, {ssLeft})) {
+        ::SetCursor(Screen->Cursors(GetCurrentCursor(p.X, p.Y)));
+        Message.Result = 1;
+        return;
+      }
+    }
+    TCustomControl::Dispatch(Message);
+    return;
   case CM_COLORCHANGED:
     DoColorChanged();
     TCustomControl::Dispatch(Message);

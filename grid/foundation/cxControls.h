@@ -431,6 +431,8 @@ protected:
     (void)Y;
     return FDragAndDropState == ddsNone;
   }
+  // Whether the automatic platform drag may start while the control is designed. The platform
+  // starts no drag of a designed control, so the detection loop is not run for nothing.
   virtual bool AllowAutoDragAndDropAtDesignTime(int X, int Y, TShiftState Shift) {
     (void)X;
     (void)Y;

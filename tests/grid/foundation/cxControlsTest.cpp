@@ -28,6 +28,8 @@ public:
   int InitCalls = 0;
   std::vector<std::string> Log;
   std::function<void()> OnInternalDown;
+  std::function<bool(int, int)> DesignHit;
+  TCursor CurrentCursor = crDefault;
   void Want(TScrollBarKind Kind, int Min, int Max, int Page, int Pos, bool Show, bool Hide) {
     SetScrollBarInfo(Kind, Min, Max, 1, Page, Pos, Show, Hide);
   }
@@ -41,6 +43,10 @@ protected:
   }
   bool IsPixelScrollBar(TScrollBarKind) const override { return Pixel; }
   bool AllowUnfocusedMouseDown() const override { return AllowUnfocused; }
+  bool IsDesignHitTest(int X, int Y, TShiftState Shift) override {
+    return DesignHit ? DesignHit(X, Y) : TcxControl::IsDesignHitTest(X, Y, Shift);
+  }
+  TCursor GetCurrentCursor(int, int) override { return CurrentCursor; }
   void InternalMouseDown(TMouseButton, TShiftState Shift, int X, int Y) override {
     Log.push_back(std::string(Shift.Contains(ssDouble) ? "double " : "down ") + std::to_string(X) +
                   "," + std::to_string(Y));
@@ -287,6 +293,27 @@ TEST_F(ControlTest, WithAutomaticDraggingOnlyAReleaseNearThePressIsAClick) {
     SCOPED_TRACE(std::to_string(c.Mode) + " " + std::to_string(c.X) + "," + std::to_string(c.Y));
     C->SetDragMode(c.Mode);
     EXPECT_EQ(C->CanClick(c.X, c.Y), c.Click);
+  }
+}
+
+TEST_F(ControlTest, ADesignedControlShowsItsOwnCursorWhereItAnswersTheClick) {
+  C->CurrentCursor = crcxHorzSize;
+  C->DesignHit = [](int X, int) { return X < 100; };
+  LoadFamilyCursors();
+  const HCURSOR own = Screen->Cursors(crcxHorzSize), arrow = Screen->Cursors(crDefault);
+  struct {
+    bool Designing;
+    int X;
+    bool Own;
+  } cases[] = {{true, 20, true}, {true, 150, false}, {false, 20, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Designing) + " " + std::to_string(c.X));
+    C->SetDesigning(c.Designing);
+    TPoint p = At(C, c.X, 20);
+    SetCursorPos(p.X, p.Y);
+    ::SetCursor(arrow);
+    C->Perform(WM_SETCURSOR, WPARAM(C->Handle()), MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor() == own, c.Own);
   }
 }
 
