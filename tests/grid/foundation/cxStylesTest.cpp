@@ -29,6 +29,7 @@ public:
   void SetContent(TcxStyle* Value) { SetIndexedStyle(0, Value); }
   TcxStyle* Header() const { return GetIndexedStyle(2); }
   void SetHeader(TcxStyle* Value) { SetIndexedStyle(2, Value); }
+  void SetSlot(int Index, TcxStyle* Value) { SetIndexedStyle(Index, Value); }
 
 protected:
   void Changed(int Index) override { Log.push_back(Index); }
@@ -483,4 +484,44 @@ TEST_F(StylesTest, AControlFontChangeReachesTheSlotsThatUseTheDefaultFont) {
   EXPECT_EQ(styles.Log, (std::vector<int>{0, 2, 3}));
   EXPECT_TRUE(styles.UsesDefaultFont(0));
   EXPECT_FALSE(styles.UsesDefaultFont(1));
+}
+
+// While designed, a sheet links the owners of its styles that live elsewhere (each once, at most
+// three), so that the designer keeps them together; a sheet made while designing is built in.
+TEST_F(StylesTest, ADesignedSheetLinksTheOtherOwnersOfItsStyles) {
+  TTestRoot other1, other2, other3;
+  Root->SetDesigning(true);
+  TTestStyleSheet* sheet = NewSheet("Sheet");
+  EXPECT_TRUE(sheet->BuiltIn());
+  auto styleOf = [&](TComponent* Owner) {
+    return static_cast<TcxStyle*>(Repository->NewItemFor(TcxStyle::StaticClass(), Owner));
+  };
+  struct {
+    TComponent* StyleOwner;
+    TComponent* Links[3];
+  } steps[] = {
+      {Root.get(), {nullptr, nullptr, nullptr}}, {&other1, {&other1, nullptr, nullptr}},
+      {&other1, {&other1, nullptr, nullptr}},    {&other2, {&other1, &other2, nullptr}},
+      {&other3, {&other1, &other2, &other3}},
+  };
+  int index = 0;
+  for (auto& s : steps) {
+    SCOPED_TRACE(index);
+    sheet->Styles()->SetSlot(index++, styleOf(s.StyleOwner));
+    EXPECT_EQ(sheet->FakeComponentLink1(), s.Links[0]);
+    EXPECT_EQ(sheet->FakeComponentLink2(), s.Links[1]);
+    EXPECT_EQ(sheet->FakeComponentLink3(), s.Links[2]);
+  }
+  // A fourth foreign owner is dropped; at run time the links stay as they are.
+  TTestRoot other4;
+  sheet->Styles()->SetSlot(index, styleOf(&other4));
+  EXPECT_EQ(sheet->FakeComponentLink3(), &other3);
+  Root->SetDesigning(false);
+  sheet->Styles()->SetSlot(1, nullptr);
+  sheet->Styles()->SetSlot(3, nullptr);
+  EXPECT_EQ(sheet->FakeComponentLink1(), &other1);
+  EXPECT_EQ(sheet->FakeComponentLink2(), &other2);
+  EXPECT_FALSE(NewSheet("RunTimeSheet")->BuiltIn());
+  // Styles of the other owners go with their repository before those owners go.
+  delete Repository;
 }
