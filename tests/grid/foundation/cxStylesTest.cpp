@@ -525,3 +525,46 @@ TEST_F(StylesTest, ADesignedSheetLinksTheOtherOwnersOfItsStyles) {
   // Styles of the other owners go with their repository before those owners go.
   delete Repository;
 }
+
+namespace {
+// Records its name when told; may take another listener off the style first.
+class TNamedObserver : public TInterfacedPersistent, public IcxStyleObserver {
+public:
+  TNamedObserver(std::vector<std::string>& ALog, const char* AName) : Log(ALog), Name(AName) {}
+  std::vector<std::string>& Log;
+  std::string Name;
+  TcxCustomStyle* Style = nullptr;
+  IcxStyleObserver* Removes = nullptr;
+  void StyleValuesChanged(TcxCustomStyle*) override { Told("values"); }
+  void StyleDestroying(TcxCustomStyle*) override { Told("destroying"); }
+
+private:
+  void Told(const char* What) {
+    Log.push_back(Name + " " + What);
+    if (Removes) Style->RemoveListener(std::exchange(Removes, nullptr));
+  }
+};
+} // namespace
+
+// Listeners are told last to first; one taken off by another before its turn is not told, and
+// none is told twice.
+TEST_F(StylesTest, AListenerTakenOffByAnotherIsNotToldAndNoneIsToldTwice) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy);
+    std::vector<std::string> log;
+    TcxStyle* style = NewStyle(destroy ? "Destroyed" : "Changed");
+    TNamedObserver a(log, "a"), b(log, "b"), c(log, "c");
+    for (TNamedObserver* o : {&a, &b, &c}) {
+      o->Style = style;
+      style->AddListener(o);
+    }
+    c.Removes = &a;
+    const std::string what = destroy ? " destroying" : " values";
+    if (destroy) delete style;
+    else style->SetColor(clRed);
+    EXPECT_EQ(log, (std::vector<std::string>{"c" + what, "b" + what}));
+    if (!destroy) {
+      for (TNamedObserver* o : {&b, &c}) style->RemoveListener(o);
+    }
+  }
+}
