@@ -80,8 +80,17 @@ void TcxSizeGrip::Paint() {
 // Child components
 
 TcxControlChildComponent::TcxControlChildComponent(TcxControl* AControl, bool ATakeOwner)
-    : TcxComponent(ATakeOwner && AControl ? AControl->Owner() : nullptr) {
+    : TcxComponent(OwnerFor(AControl, ATakeOwner)) {
   SetControl(AControl);
+}
+
+TComponent* TcxControlChildComponent::OwnerFor(TcxControl* AControl, bool ATakeOwner) {
+  return ATakeOwner && AControl ? AControl->Owner() : nullptr;
+}
+
+void TcxControlChildComponent::BeforeDestruction() {
+  TcxComponent::BeforeDestruction();
+  if (FControl) FControl->RemoveChildComponent(this);
 }
 
 TcxControlChildComponent::~TcxControlChildComponent() {

@@ -75,8 +75,19 @@ class TcxControlChildComponent : public TcxComponent {
 public:
   // Owned by the control's owner when ATakeOwner, else by nobody; bound to AControl.
   TcxControlChildComponent(TcxControl* AControl, bool ATakeOwner);
+  // The same for a descendant T (constructed with its owner), bound to AControl through T's own
+  // SetControl, which a constructor cannot reach.
+  template <class T> static T* CreateForControl(TcxControl* AControl, bool ATakeOwner) {
+    T* component = new T(OwnerFor(AControl, ATakeOwner));
+    component->SetControl(AControl);
+    return component;
+  }
+  static TComponent* OwnerFor(TcxControl* AControl, bool ATakeOwner);
   explicit TcxControlChildComponent(TComponent* AOwner) : TcxComponent(AOwner) {}
   ~TcxControlChildComponent() override;
+  // The control is told of the going while the component is still whole, so that a
+  // descendant's SetControl sees the unbinding.
+  void BeforeDestruction() override;
   TcxControl* Control() const { return FControl; }
   TComponent* GetParentComponent() const override;
   bool HasParent() const override { return FControl != nullptr; }

@@ -461,6 +461,29 @@ TEST_F(ControlTest, AChildComponentLeavesItsControlWhenFreed) {
   EXPECT_EQ(C->Log, (std::vector<std::string>{"remove Child"}));
 }
 
+// Binds through its own SetControl from the start.
+class TBindingChild : public TcxControlChildComponent {
+public:
+  using TcxControlChildComponent::TcxControlChildComponent;
+  static inline std::vector<std::string> Log;
+  void SetControl(TcxControl* Value) override {
+    TcxControlChildComponent::SetControl(Value);
+    Log.push_back(Value ? Value->Name() : "nil");
+  }
+};
+
+TEST_F(ControlTest, AChildMadeForAControlIsBoundThroughItsOwnSetControl) {
+  TBindingChild::Log.clear();
+  for (bool takeOwner : {true, false}) {
+    SCOPED_TRACE(takeOwner);
+    std::unique_ptr<TBindingChild> child(
+        TcxControlChildComponent::CreateForControl<TBindingChild>(C, takeOwner));
+    EXPECT_EQ(child->Control(), C);
+    EXPECT_EQ(child->Owner(), takeOwner ? C->Owner() : nullptr);
+  }
+  EXPECT_EQ(TBindingChild::Log, (std::vector<std::string>{"C", "nil", "C", "nil"}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Mouse tracking, wait cursor
 
