@@ -104,6 +104,47 @@ TEST_F(SUIButtonTest, ClickSetsTheModalResultAndDefaultAndCancelKeysClick) {
   EXPECT_EQ(Clicks, 3);
 }
 
+TEST_F(SUIButtonTest, TheCaptionsAcceleratorClicksOnlyAnEnabledButtonOrCheckBox) {
+  TForm* f = MakePlainForm(220, 40);
+  auto* b = Add<TsuiButton>(f, "B", Bounds(10, 6, 80, 27));
+  auto* cb = Add<TsuiCheckBox>(f, "C", Bounds(100, 10, 93, 17));
+  b->SetCaption("&Connect");
+  cb->SetCaption("&Auto");
+  b->SetOnClick(TNotifyEvent::Bind<&TCounter::OnClicked>(&Count));
+  cb->SetOnClick(TNotifyEvent::Bind<&TCounter::OnClicked>(&Count));
+  f->Show();
+  Pump();
+  struct Case {
+    const char* Name;
+    TControl* Target;
+    WPARAM Char;
+    bool Enabled;
+    LRESULT Handled;
+    int Clicks;
+  } cases[] = {{"button, its letter", b, 'c', true, 1, 1},
+               {"button, capital letter", b, 'C', true, 1, 1},
+               {"button, another letter", b, 'o', true, 0, 0},
+               {"button disabled", b, 'c', false, 0, 0},
+               {"check box, its letter", cb, 'a', true, 1, 1},
+               {"check box disabled", cb, 'a', false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Target->SetEnabled(c.Enabled);
+    const bool checked = cb->Checked();
+    Clicks = 0;
+    EXPECT_EQ(c.Target->Perform(CM_DIALOGCHAR, c.Char, 0), c.Handled);
+    EXPECT_EQ(Clicks, c.Clicks);
+    // Only a handled accelerator toggles the check box (and focuses it).
+    if (c.Target == cb) {
+      EXPECT_EQ(cb->Checked(), c.Handled ? !checked : checked);
+      if (c.Handled) {
+        EXPECT_TRUE(cb->Focused());
+      }
+    }
+    c.Target->SetEnabled(true);
+  }
+}
+
 TEST_F(SUIButtonTest, AutoSizeTakesAThirdOfTheLooksStrip) {
   TsuiButton b(nullptr);
   b.SetUIStyle(WinXP);

@@ -228,6 +228,44 @@ TEST_F(SUIFormTest, ASkinnedMainMenuBecomesTheMenuBarAndItsShortCutsRun) {
   EXPECT_EQ(skin->MenuBar(), nullptr);
 }
 
+TEST_F(SUIFormTest, ShortCutsRunOnlyWhileTheSkinnedFormIsActiveAndTheBarTakesItsHeight) {
+  TsuiForm* skin = MakeSkinned(bsSingle, WinXP);
+  auto* menu = new TsuiMainMenu(F);
+  auto* top = new TMenuItem(menu);
+  top->SetCaption("&Rapor");
+  menu->Items()->Add(top);
+  auto* print = new TMenuItem(menu);
+  print->SetCaption("Print");
+  print->SetShortCut(ShortCut('P', false, true, false));
+  print->SetOnClick(TNotifyEvent::Bind<&TRecorder::Click>(&Rec));
+  print->SetName("Print");
+  top->Add(print);
+  skin->RebuildMenuBar();
+  skin->SetMenuBarHeight(30);
+  ASSERT_NE(skin->MenuBar(), nullptr);
+  EXPECT_EQ(skin->MenuBar()->Height(), 30);
+  EXPECT_EQ(skin->MenuBar()->Buttons(0)->Height(), 30);
+  F->Show();
+  Pump();
+  // Another form in front: the key typed there does not run this form's menu.
+  TForm* other = MakeForm(500, 100, 200, 100);
+  other->Show();
+  Pump();
+  ASSERT_FALSE(F->Active());
+  EXPECT_EQ(skin->HandleMenuShortCut('P', TShiftState{ssCtrl}), 0);
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress('P');
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_TRUE(Rec.Log.empty());
+  other->Hide();
+  F->SetFocus();
+  Pump();
+  ASSERT_TRUE(F->Active());
+  EXPECT_EQ(skin->HandleMenuShortCut('P', TShiftState{ssCtrl}), 1);
+  EXPECT_EQ(Rec.Log, (Lines{"Print:Click"}));
+}
+
 TEST_F(SUIFormTest, MDIFormsKeepTheirFrameAChildsSkinIsSmallerAndAParentLetsClicksThrough) {
   // An MDI child: frame kept, the skin 3 pixels narrower and lower, no rounding, no menu bar,
   // and the title bar hidden while maximised.
