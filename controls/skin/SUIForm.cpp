@@ -481,10 +481,12 @@ void TsuiForm::RebuildMenuBar() {
   }
   while (FMenuBar->ButtonCount() > 0) delete FMenuBar->Buttons(0);
   for (int i = 0; i < FMenu->Items()->Count(); ++i) {
+    // Each button as wide as its own caption: sized before it joins the bar's layout.
     auto* b = new TToolButton(FForm ? static_cast<TComponent*>(FForm) : this);
-    b->SetParent(FMenuBar);
     b->SetGrouped(true);
     b->SetMenuItem(FMenu->Items()->Items(i));
+    b->SetAutoSize(true);
+    b->SetParent(FMenuBar);
   }
   UpdateMenuBarFont();
 }
@@ -497,12 +499,14 @@ void TsuiForm::SyncMenuBar() {
     b->SetCaption(b->MenuItem()->Caption());
     b->SetEnabled(b->MenuItem()->Enabled());
   }
+  FMenuBar->Realign(); // the buttons fit their new captions
 }
 
 void TsuiForm::UpdateMenuBarFont() {
   if (!FMenuBar) return;
   if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu)) {
     m->Skin().ApplyFont(FMenuBar->Font());
+    FMenuBar->Realign(); // the buttons fit their captions in the new font
     FMenuBar->Invalidate();
   }
 }

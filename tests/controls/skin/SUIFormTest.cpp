@@ -240,9 +240,19 @@ TEST_F(SUIFormTest, ShortCutsRunOnlyWhileTheSkinnedFormIsActiveAndTheBarTakesIts
   print->SetOnClick(TNotifyEvent::Bind<&TRecorder::Click>(&Rec));
   print->SetName("Print");
   top->Add(print);
+  auto* help = new TMenuItem(menu);
+  help->SetCaption("Yard\xFDm ve bilgi");
+  menu->Items()->Add(help);
   skin->RebuildMenuBar();
   skin->SetMenuBarHeight(30);
   ASSERT_NE(skin->MenuBar(), nullptr);
+  // Each button of the bar is as wide as its own caption in the bar's font.
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(skin->MenuBar()->Font());
+  ASSERT_EQ(skin->MenuBar()->ButtonCount(), 2);
+  EXPECT_EQ(skin->MenuBar()->Buttons(0)->Width(), measure.Canvas()->TextWidth("&Rapor") + 8);
+  EXPECT_EQ(skin->MenuBar()->Buttons(1)->Width(),
+            measure.Canvas()->TextWidth("Yard\xFDm ve bilgi") + 8);
   EXPECT_EQ(skin->MenuBar()->Height(), 30);
   EXPECT_EQ(skin->MenuBar()->Buttons(0)->Height(), 30);
   F->Show();
