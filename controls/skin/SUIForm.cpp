@@ -95,6 +95,7 @@ bool IsFormActive(TCustomForm* Form) {
   TCustomForm* main = Application->MainForm();
   if (!main) return Form && Form->Active();
   if (main->FormStyle() == fsMDIForm && Form == main) return true;
+  if (!GetActiveWindow()) return false; // the application is not active
   if (!Form || Form == main) return true;
   return Form->Active();
 }

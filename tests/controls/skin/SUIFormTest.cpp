@@ -276,6 +276,34 @@ TEST_F(SUIFormTest, ShortCutsRunOnlyWhileTheSkinnedFormIsActiveAndTheBarTakesIts
   EXPECT_EQ(Rec.Log, (Lines{"Print:Click"}));
 }
 
+TEST_F(SUIFormTest, AFormCountsAsActiveByTheMainFormAndTheApplicationsActivation) {
+  TForm* main = MakeForm(0, 0, 200, 100);
+  TForm* other = MakeForm(300, 0, 200, 100);
+  main->Show();
+  other->Show();
+  Pump();
+  ASSERT_TRUE(other->Active());
+  // Without a main form each form answers its own flag.
+  EXPECT_FALSE(IsFormActive(main));
+  EXPECT_TRUE(IsFormActive(other));
+  EXPECT_FALSE(IsFormActive(nullptr));
+  Application->SetMainForm(main);
+  EXPECT_TRUE(IsFormActive(main));
+  EXPECT_TRUE(IsFormActive(nullptr));
+  EXPECT_TRUE(IsFormActive(other));
+  // The application loses activation: no form counts, the main form neither.
+  SetActiveWindow(nullptr);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_FALSE(IsFormActive(main));
+  EXPECT_FALSE(IsFormActive(nullptr));
+  EXPECT_FALSE(IsFormActive(other));
+  // An MDI main form counts as active whatever the activation.
+  main->SetFormStyle(fsMDIForm);
+  EXPECT_TRUE(IsFormActive(main));
+  Application->SetMainForm(nullptr);
+}
+
 TEST_F(SUIFormTest, MDIFormsKeepTheirFrameAChildsSkinIsSmallerAndAParentLetsClicksThrough) {
   // An MDI child: frame kept, the skin 3 pixels narrower and lower, no rounding, no menu bar,
   // and the title bar hidden while maximised.
