@@ -276,6 +276,32 @@ TEST_F(SUIFormTest, ShortCutsRunOnlyWhileTheSkinnedFormIsActiveAndTheBarTakesIts
   EXPECT_EQ(Rec.Log, (Lines{"Print:Click"}));
 }
 
+TEST_F(SUIFormTest, TheMenuBarTakesTheMenusFontAndItsButtonsRefitTheirCaptions) {
+  TsuiForm* skin = MakeSkinned(bsSingle, WinXP);
+  auto* menu = new TsuiMainMenu(F);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("Rapor");
+  menu->Items()->Add(item);
+  skin->RebuildMenuBar();
+  TToolBar* bar = skin->MenuBar();
+  ASSERT_NE(bar, nullptr);
+  auto fitted = [&](const char* Caption) {
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(bar->Font());
+    return measure.Canvas()->TextWidth(Caption) + 8;
+  };
+  menu->SetFontName("DejaVu Serif");
+  menu->SetFontSize(14);
+  menu->SetUseSystemFont(false);
+  EXPECT_EQ(bar->Font()->Name(), "DejaVu Serif");
+  EXPECT_EQ(bar->Font()->Size(), 14);
+  EXPECT_EQ(bar->Buttons(0)->Width(), fitted("Rapor"));
+  // A renamed item: its button follows the caption and fits it again.
+  item->SetCaption("Raporlar ve grafikler");
+  EXPECT_EQ(bar->Buttons(0)->Caption(), "Raporlar ve grafikler");
+  EXPECT_EQ(bar->Buttons(0)->Width(), fitted("Raporlar ve grafikler"));
+}
+
 TEST_F(SUIFormTest, AFormCountsAsActiveByTheMainFormAndTheApplicationsActivation) {
   TForm* main = MakeForm(0, 0, 200, 100);
   TForm* other = MakeForm(300, 0, 200, 100);
