@@ -202,6 +202,33 @@ TEST_F(SUIButtonTest, CheckBoxShowsThePictureOfItsStateAndEnabledFlag) {
   }
 }
 
+TEST_F(SUIButtonTest, CheckBoxSizesItselfToPictureAndCaptionAndCanShowItsParent) {
+  struct Case {
+    TsuiUIStyle Look;
+    int PictureWidth, PictureHeight; // a quarter of the look's check-box strip
+  } cases[] = {{MacOS, 15, 17}, {WinXP, 13, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Look);
+    TForm* f = MakePlainForm(200, 40, TColor(0x00C000));
+    auto* cb = Add<TsuiCheckBox>(f, "C", Bounds(4, 4, 93, 17));
+    cb->SetUIStyle(c.Look);
+    cb->SetCaption("Faz 1");
+    (void)PixelOf(cb, 0, 0); // the size follows in the paint
+    Pump();
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(cb->Font());
+    const int th = measure.Canvas()->TextHeight("W");
+    EXPECT_EQ(cb->Height(), std::max(th + 2, c.PictureHeight) + 4);
+    EXPECT_EQ(cb->Width(), c.PictureWidth + measure.Canvas()->TextWidth("Faz 1") + 8);
+    // Right of the caption: the box's own colour, or the parent's with Transparent.
+    const int x = cb->Width() - 2, y = cb->Height() - 1;
+    EXPECT_EQ(PixelOf(cb, x, y), ColorToRGB(clWindow));
+    cb->SetTransparent(true);
+    EXPECT_EQ(PixelOf(cb, x, y), COLORREF(0x00C000));
+    f->Hide();
+  }
+}
+
 TEST_F(SUIButtonTest, CheckBoxFiresOnClickOnlyForARealChange) {
   TForm* f = MakePlainForm(120, 30);
   auto* cb = Add<TsuiCheckBox>(f, "C", Bounds(4, 4, 93, 17));
