@@ -149,9 +149,9 @@ class ThemedFormTest : public SkinTest {
 protected:
   TempDir Dir;
   void SetUp() override {
-    SkinTest::SetUp();
     const std::string cmd = "python3 data/make_theme_files.py '" + Dir.Path() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
+    SkinTest::SetUp();
   }
 };
 
