@@ -190,7 +190,8 @@ void TsuiForm::SetUIStyle(TsuiUIStyle Value) {
 }
 
 void TsuiForm::SetFileTheme(TsuiFileTheme* Value) {
-  if (Value == FFileTheme) return;
+  // The same theme again re-reads the look too: a theme component that loads a new file
+  // assigns itself to its form's skinned controls, and the skin hands it on to its title bar.
   if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
   FFileTheme = Value;
   if (Value) Value->FreeNotification(this);

@@ -9,9 +9,11 @@
 #include "SkinTestSupport.h"
 #include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIComboBox.h"
+#include "controls/skin/SUIForm.h"
 #include "controls/skin/SUIMgr.h"
 #include "controls/skin/SUIThemeFile.h"
 #include "controls/skin/SUIThemes.h"
+#include "controls/skin/SUITitleBar.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -180,6 +182,23 @@ TEST_F(ThemedFormTest, LoadingAFileReappliesTheLookOfTheFormsControlsThatUseTheT
   theme->SetThemeFile(Dir.File("empty.theme"));
   EXPECT_EQ(combo->BorderColor(), TColor(-1));
   EXPECT_FALSE(button->Transparent());
+}
+
+TEST_F(ThemedFormTest, LoadingAFileReappliesTheFormSkinAndItsTitleBar) {
+  TForm* f = MakeForm(100, 100, 300, 200, bsSingle);
+  auto* theme = new TsuiFileTheme(f);
+  auto* skin = new TsuiForm(f);
+  skin->SetParent(f);
+  skin->SetUIStyle(FromThemeFile);
+  skin->SetFileTheme(theme);
+  EXPECT_EQ(skin->BorderWidth(), BuiltInInt(DeepBlue, 17));
+  theme->SetThemeFile(Dir.File("form.theme"));
+  EXPECT_EQ(skin->BorderWidth(), 4);
+  EXPECT_EQ(skin->BorderColor(), TColor(0x0000FF));
+  EXPECT_EQ(skin->Color(), TColor(0xDDEEFF));
+  EXPECT_EQ(skin->TitleBar()->FileTheme(), theme);
+  EXPECT_EQ(skin->TitleBar()->LeftBtnXOffset(), 9);
+  EXPECT_EQ(f->Constraints()->MinWidth(), 200);
 }
 
 TEST(BuiltInLooks, ValuesOfEveryLookAsTheTablesGiveThem) {
