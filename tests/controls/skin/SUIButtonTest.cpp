@@ -75,6 +75,27 @@ TEST_F(SUIButtonTest, TheRepeatEventFiresEveryIntervalWhileHeldAndStopsWhenTheMo
   EXPECT_EQ(Repeats, 3);
 }
 
+TEST_F(SUIButtonTest, EnteringAndLeavingFireTheirEventsAndLeavingReleasesThePress) {
+  TForm* f = MakePlainForm(100, 40);
+  auto* b = Add<TsuiButton>(f, "B", Bounds(10, 6, 80, 27));
+  b->SetOnMouseEnter(TNotifyEvent::Bind<&TCounter::OnClicked>(&Count));
+  b->SetOnMouseExit(TNotifyEvent::Bind<&TCounter::OnRepeat>(&Count));
+  f->Show();
+  Pump();
+  b->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_EQ(Clicks, 1); // entered
+  EXPECT_EQ(Repeats, 0);
+  b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At5);
+  EXPECT_TRUE(b->Pressed());
+  // Dragged outside: no longer pressed, but the repeat keeps running until the mouse leaves.
+  b->Perform(WM_MOUSEMOVE, MK_LBUTTON, LPARAM(90 | (5 << 16)));
+  EXPECT_FALSE(b->Pressed());
+  EXPECT_TRUE(b->Repeating());
+  b->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(Repeats, 1); // left
+  EXPECT_FALSE(b->Repeating());
+}
+
 TEST_F(SUIButtonTest, ClickSetsTheModalResultAndDefaultAndCancelKeysClick) {
   TForm* f = MakePlainForm(200, 40);
   auto* ok = Add<TsuiButton>(f, "Ok", Bounds(10, 6, 80, 27));
