@@ -95,6 +95,7 @@ bool IsFormActive(TCustomForm* Form) {
   TCustomForm* main = Application->MainForm();
   if (!main) return Form && Form->Active();
   if (main->FormStyle() == fsMDIForm && Form == main) return true;
+  if (!GetActiveWindow()) return false; // the application is not active
   if (!Form || Form == main) return true;
   return Form->Active();
 }
@@ -189,7 +190,8 @@ void TsuiForm::SetUIStyle(TsuiUIStyle Value) {
 }
 
 void TsuiForm::SetFileTheme(TsuiFileTheme* Value) {
-  if (Value == FFileTheme) return;
+  // The same theme again re-reads the look too: a theme component that loads a new file
+  // assigns itself to its form's skinned controls, and the skin hands it on to its title bar.
   if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
   FFileTheme = Value;
   if (Value) Value->FreeNotification(this);
@@ -481,10 +483,12 @@ void TsuiForm::RebuildMenuBar() {
   }
   while (FMenuBar->ButtonCount() > 0) delete FMenuBar->Buttons(0);
   for (int i = 0; i < FMenu->Items()->Count(); ++i) {
+    // Each button as wide as its own caption: sized before it joins the bar's layout.
     auto* b = new TToolButton(FForm ? static_cast<TComponent*>(FForm) : this);
-    b->SetParent(FMenuBar);
     b->SetGrouped(true);
     b->SetMenuItem(FMenu->Items()->Items(i));
+    b->SetAutoSize(true);
+    b->SetParent(FMenuBar);
   }
   UpdateMenuBarFont();
 }
@@ -497,12 +501,14 @@ void TsuiForm::SyncMenuBar() {
     b->SetCaption(b->MenuItem()->Caption());
     b->SetEnabled(b->MenuItem()->Enabled());
   }
+  FMenuBar->Realign(); // the buttons fit their new captions
 }
 
 void TsuiForm::UpdateMenuBarFont() {
   if (!FMenuBar) return;
   if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu)) {
     m->Skin().ApplyFont(FMenuBar->Font());
+    FMenuBar->Realign(); // the buttons fit their captions in the new font
     FMenuBar->Invalidate();
   }
 }

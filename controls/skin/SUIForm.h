@@ -138,7 +138,8 @@ private:
 };
 
 // Whether Form counts as active for its title bar and its menu short-cuts: without a main form,
-// its own Active flag; the main form (and a null form) always; another form, its Active flag.
+// its own Active flag; an MDI main form always; none while the application is not active (no
+// window of it is active); then the main form (and a null form); another form, its Active flag.
 // (No MDI client window exists in this layer to ask for the active MDI child.)
 bool IsFormActive(TCustomForm* Form);
 

@@ -6,9 +6,13 @@
 #include "controls/skin/SUIPublic.h"
 #include "platform/classes/Filer.h"
 #include "platform/forms/Forms.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
 
 BEGIN_PUBLISHED(TsuiTabSheet, TCustomPanel)
+  PUBLISH_PROPERTY_DEFAULT(BevelOuter, bvNone)
+  PUBLISH_PROPERTY_DEFAULT(Align, alClient)
+  PUBLISH_PROPERTY_DEFAULT(Anchors, (TAnchors{akLeft, akTop, akRight, akBottom}))
   PUBLISH_PROPERTY_DEFAULT(PageIndex, -1)
   PUBLISH_PROPERTY(Caption)
   PUBLISH_PROPERTY_DEFAULT(TabVisible, true)
@@ -17,11 +21,14 @@ BEGIN_PUBLISHED(TsuiTabSheet, TCustomPanel)
 END_PUBLISHED(TsuiTabSheet, TCustomPanel)
 
 BEGIN_PUBLISHED(TsuiPageControl, TsuiTab)
+  PUBLISH_PROPERTY_DEFAULT(BevelOuter, bvNone)
   PUBLISH_PROPERTY(Align)
   PUBLISH_PROPERTY(FileTheme)
   PUBLISH_PROPERTY_DEFAULT(UIStyle, DeepBlue)
   PUBLISH_PROPERTY_DEFAULT(LeftMargin, 10)
   PUBLISH_PROPERTY_AS(BorderColor, ColorTypeInfo)
+  PUBLISH_PROPERTY_STORED_AS(Color, IsColorStored, ColorTypeInfo)
+  PUBLISH_PROPERTY(Font)
   PUBLISH_PROPERTY(ActivePage)
   PUBLISH_PROPERTY_READONLY(PageCount)
   PUBLISH_PROPERTY(OnTabActive)

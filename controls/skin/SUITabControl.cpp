@@ -22,11 +22,14 @@ END_PUBLISHED(TsuiTabControlTopPanel, TCustomPanel)
 IMPLEMENT_CLASS(TsuiTab, TCustomPanel)
 
 BEGIN_PUBLISHED(TsuiTabControl, TsuiTab)
+  PUBLISH_PROPERTY_DEFAULT(BevelOuter, bvNone)
   PUBLISH_PROPERTY(Align)
   PUBLISH_PROPERTY(FileTheme)
   PUBLISH_PROPERTY_DEFAULT(UIStyle, DeepBlue)
   PUBLISH_PROPERTY_DEFAULT(LeftMargin, 10)
   PUBLISH_PROPERTY_AS(BorderColor, ColorTypeInfo)
+  PUBLISH_PROPERTY_STORED_AS(Color, IsColorStored, ColorTypeInfo)
+  PUBLISH_PROPERTY(Font)
   PUBLISH_PROPERTY(Tabs)
   PUBLISH_PROPERTY_DEFAULT(TabIndex, 0)
   PUBLISH_PROPERTY(OnTabActive)
@@ -257,6 +260,7 @@ void TsuiTabControlTopPanel::MouseMove(TShiftState Shift, int X, int Y) {
 
 // ---------------------------------------------------------------------------------------------
 TsuiTab::TsuiTab(TComponent* AOwner) : TCustomPanel(AOwner), FTabFont(std::make_unique<TFont>()) {
+  FTabFont->SetOnChange(TNotifyEvent::Bind<&TsuiTab::TabFontChanged>(this));
   FTopPanel = new TsuiTabControlTopPanel(this, this);
   FTopPanel->SetParent(this);
   SetCaption(" ");
@@ -310,6 +314,17 @@ void TsuiTab::SetUIStyle(TsuiUIStyle Value) {
 
 void TsuiTab::ThemeChildren(TsuiUIStyle Look, TsuiFileTheme* Theme) {
   PropagateTheme(this, Look, Theme);
+}
+
+void TsuiTab::SetFont(TFont* Value) { FTabFont->Assign(Value); }
+
+void TsuiTab::TabFontChanged(TObject*) {
+  if (FTopPanel) FTopPanel->Invalidate();
+}
+
+void TsuiTab::Dispatch(TMessage& Message) {
+  TCustomPanel::Dispatch(Message);
+  if (Message.Msg == CM_CURSORCHANGED && FTopPanel) FTopPanel->SetCursor(Cursor());
 }
 
 void TsuiTab::SetBorderColor(TColor Value) {

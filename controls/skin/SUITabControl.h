@@ -93,6 +93,10 @@ public:
   TColor BorderColor() const { return FBorderColor; }
   void SetBorderColor(TColor Value);
   TFont* TabFont() const { return FTabFont.get(); }
+  // The published Font: the control's own font of the tab captions (copied in; a change
+  // repaints the strip).
+  TFont* Font() const { return FTabFont.get(); }
+  void SetFont(TFont* Value);
 
   TTabActiveNotify OnTabActive() const { return FOnTabActive; }
   void SetOnTabActive(TTabActiveNotify Value) { FOnTabActive = Value; }
@@ -106,11 +110,14 @@ public:
 
 protected:
   void Paint() override;
+  // A cursor change is handed to the strip, so the whole control shows the cursor.
+  void Dispatch(TMessage& Message) override;
   virtual void BorderColorChanged() {}
   virtual void ThemeChildren(TsuiUIStyle Look, TsuiFileTheme* Theme);
   TsuiTabControlTopPanel* FTopPanel = nullptr;
 
 private:
+  void TabFontChanged(TObject* Sender);
   std::unique_ptr<TFont> FTabFont;
   TsuiUIStyle FUIStyle = DeepBlue;
   TsuiFileTheme* FFileTheme = nullptr;

@@ -514,6 +514,7 @@ public:
   TWinControl* GetControl() override { return this; }
   TcxContainer* GetControlContainer() override { return FContainer; }
   void GetSizeGripRect(TRect& R);
+  void RepaintSizeGrip();
   // Lays the painted bars over the system bars (Algorithms of the bar update).
   void UpdateScrollBars();
   void WndProc(TMessage& Message) override;

@@ -268,6 +268,18 @@ void TcxCustomInnerListBox::WndProc(TMessage& Message) {
   case CM_WININICHANGE: UpdateScrollBars(); break;
   default: break;
   }
+  if (Message.Msg == WM_WINDOWPOSCHANGED) RepaintSizeGrip();
+}
+
+// The corner square between the two painted bars is part of the list box's non-client area;
+// after a move or resize it is painted again at once.
+void TcxCustomInnerListBox::RepaintSizeGrip() {
+  if (ComponentState().Contains(csDestroying) || !HandleAllocated()) return;
+  TRect r;
+  GetSizeGripRect(r);
+  // 1: the whole non-client area (the window layer takes no region here); the handler paints
+  // the square over what the list box draws there.
+  if (!IsRectEmpty(&r)) SendMessage(Handle(), WM_NCPAINT, 1, 0);
 }
 
 void TcxCustomInnerListBox::Dispatch(TMessage& Message) {

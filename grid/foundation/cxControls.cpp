@@ -80,8 +80,17 @@ void TcxSizeGrip::Paint() {
 // Child components
 
 TcxControlChildComponent::TcxControlChildComponent(TcxControl* AControl, bool ATakeOwner)
-    : TcxComponent(ATakeOwner && AControl ? AControl->Owner() : nullptr) {
+    : TcxComponent(OwnerFor(AControl, ATakeOwner)) {
   SetControl(AControl);
+}
+
+TComponent* TcxControlChildComponent::OwnerFor(TcxControl* AControl, bool ATakeOwner) {
+  return ATakeOwner && AControl ? AControl->Owner() : nullptr;
+}
+
+void TcxControlChildComponent::BeforeDestruction() {
+  TcxComponent::BeforeDestruction();
+  if (FControl) FControl->RemoveChildComponent(this);
 }
 
 TcxControlChildComponent::~TcxControlChildComponent() {
@@ -569,6 +578,10 @@ bool TcxControl::CanFocusInForm() const {
   return !form || (form->CanFocus() && form->Enabled() && form->Visible());
 }
 
+bool TcxControl::CanClick(int X, int Y) {
+  return DragMode() != dmAutomatic || IsWithinDragThreshold(FMouseDownPos, X, Y);
+}
+
 void TcxControl::GetBounds(TRect& R) {
   R = HandleAllocated() ? ClientRect() : TRect(0, 0, Width(), Height());
 }
@@ -803,6 +816,19 @@ void TcxControl::Dispatch(TMessage& Message) {
   case WM_NCCALCSIZE:
     TCustomControl::Dispatch(Message);
     if (HandleAllocated()) PostMessage(Handle(), CXM_NCSIZECHANGED, 0, 0);
+    return;
+  case WM_SETCURSOR:
+    // While designed, a point the control answers itself shows the control's own cursor
+    // instead of the designer's.
+    if (GetIsDesigning() && FDragAndDropState == ddsNone) {
+      TPoint p = ScreenToClient(GetMouseCursorPos());
+      if (IsDesignHitTest(p.X, p.Y, {ssLeft})) {
+        ::SetCursor(Screen->Cursors(GetCurrentCursor(p.X, p.Y)));
+        Message.Result = 1;
+        return;
+      }
+    }
+    TCustomControl::Dispatch(Message);
     return;
   case CM_COLORCHANGED:
     DoColorChanged();

@@ -75,8 +75,19 @@ class TcxControlChildComponent : public TcxComponent {
 public:
   // Owned by the control's owner when ATakeOwner, else by nobody; bound to AControl.
   TcxControlChildComponent(TcxControl* AControl, bool ATakeOwner);
+  // The same for a descendant T (constructed with its owner), bound to AControl through T's own
+  // SetControl, which a constructor cannot reach.
+  template <class T> static T* CreateForControl(TcxControl* AControl, bool ATakeOwner) {
+    T* component = new T(OwnerFor(AControl, ATakeOwner));
+    component->SetControl(AControl);
+    return component;
+  }
+  static TComponent* OwnerFor(TcxControl* AControl, bool ATakeOwner);
   explicit TcxControlChildComponent(TComponent* AOwner) : TcxComponent(AOwner) {}
   ~TcxControlChildComponent() override;
+  // The control is told of the going while the component is still whole, so that a
+  // descendant's SetControl sees the unbinding.
+  void BeforeDestruction() override;
   TcxControl* Control() const { return FControl; }
   TComponent* GetParentComponent() const override;
   bool HasParent() const override { return FControl != nullptr; }
@@ -155,6 +166,11 @@ TSize GetSystemScrollBarSize(); // cx: a vertical bar's width, cy: a horizontal 
 // The work area of the monitor nearest to screen point P.
 void GetMonitorWorkArea(TPoint P, TRect& R);
 TPoint GetMouseCursorPos();
+inline TPoint GetCursorScreenPos() { return GetMouseCursorPos(); }
+// Key codes and window handles need no translation on this platform; callers that may meet
+// another platform's codes go through these.
+inline Word TranslateKeyCode(Word Key) { return Key; }
+inline HWND AsWindowHandle(HWND H) { return H; }
 int GetDoubleClickInterval(); // the system double-click time in ms
 // Equal by the locale's case-sensitive comparison, or with both upper-cased by the locale.
 bool IsSameString(const AnsiString& A, const AnsiString& B, bool ACaseSensitive);
@@ -319,6 +335,10 @@ public:
   virtual bool IsFocused() const { return Focused(); }
   virtual bool MayFocus() const { return true; }
   virtual bool CanFocusInForm() const;
+  // Whether a release at client point (X, Y) counts as a click: always with manual dragging;
+  // with automatic dragging only while the point is within the drag threshold of the press (a
+  // press that moved farther started a drag instead).
+  virtual bool CanClick(int X, int Y);
   virtual void GetBounds(TRect& R);
   virtual void GetClientBounds(TRect& R);
   virtual int GetBorderSize();
@@ -422,6 +442,8 @@ protected:
     (void)Y;
     return FDragAndDropState == ddsNone;
   }
+  // Whether the automatic platform drag may start while the control is designed. The platform
+  // starts no drag of a designed control, so the detection loop is not run for nothing.
   virtual bool AllowAutoDragAndDropAtDesignTime(int X, int Y, TShiftState Shift) {
     (void)X;
     (void)Y;

@@ -56,23 +56,16 @@ TcxSystemPaletteChangedListener::~TcxSystemPaletteChangedListener() {
 }
 
 void TcxSystemPaletteChangedListener::AddNotifier(TcxSystemPaletteChangedNotifier* Notifier) {
-  FNotifiers.push_back(Notifier);
+  FNotifiers.Add(Notifier);
 }
 
 void TcxSystemPaletteChangedListener::RemoveNotifier(TcxSystemPaletteChangedNotifier* Notifier) {
-  FNotifiers.erase(std::remove(FNotifiers.begin(), FNotifiers.end(), Notifier), FNotifiers.end());
+  FNotifiers.Remove(Notifier);
 }
 
-// In list order. A notifier may remove itself (or others) or add new ones while it is told: the
-// walk stays at the same place only when the list became shorter, so an added notifier never
-// makes the current one be told again.
+// In list order; the list may change under the walk (see the class).
 void TcxSystemPaletteChangedListener::NotifyAll() {
-  size_t i = 0;
-  while (i < FNotifiers.size()) {
-    const size_t before = FNotifiers.size();
-    FNotifiers[i]->DoChanged();
-    if (FNotifiers.size() >= before) ++i;
-  }
+  FNotifiers.ForEach([](TcxSystemPaletteChangedNotifier* N) { N->DoChanged(); });
 }
 
 void TcxSystemPaletteChangedListener::WndProc(TMessage& Message) {

@@ -24,6 +24,7 @@
 
 #include <vector>
 
+#include "grid/foundation/cxListenerList.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/System.h"
 #include "platform/user/Messages.h"
@@ -52,7 +53,9 @@ private:
   TcxSystemPaletteChangedEvent FOnSystemPaletteChanged;
 };
 
-// The hidden window that hears WM_SYSCOLORCHANGE and tells the notifiers in list order.
+// The hidden window that hears WM_SYSCOLORCHANGE and tells the notifiers in list order. A
+// notifier freed while the notifiers are told is not told afterwards, and one added then is told
+// after the others; none is told twice.
 class TcxSystemPaletteChangedListener : public TObject {
   DECLARE_CLASS(TcxSystemPaletteChangedListener, TObject)
 public:
@@ -60,14 +63,14 @@ public:
   ~TcxSystemPaletteChangedListener() override;
   void AddNotifier(TcxSystemPaletteChangedNotifier* Notifier);
   void RemoveNotifier(TcxSystemPaletteChangedNotifier* Notifier);
-  int NotifierCount() const { return int(FNotifiers.size()); }
+  int NotifierCount() const { return FNotifiers.Count(); }
   HWND WindowHandle() const { return FWindowHandle; }
 
 private:
   void WndProc(TMessage& Message);
   void NotifyAll();
   HWND FWindowHandle = nullptr;
-  std::vector<TcxSystemPaletteChangedNotifier*> FNotifiers; // not owned
+  TcxListenerList<TcxSystemPaletteChangedNotifier> FNotifiers; // not owned
 };
 
 // The one listener of the process, made with the system brush table on first use (the start of

@@ -34,14 +34,20 @@ TcxStyleRepository* RepositoryOf(TComponent* Value, const char* Call) {
 // TcxCustomStyle
 IMPLEMENT_CLASS(TcxCustomStyle, TComponent)
 
+namespace {
+// Calls Tell for each listener, last to first. The list may change under the walk: a listener
+// taken off before its turn is not told, and none is told twice.
+template <class F> void TellListeners(const std::vector<IcxStyleObserver*>& Listeners, F Tell) {
+  const std::vector<IcxStyleObserver*> snapshot = Listeners;
+  for (size_t i = snapshot.size(); i-- > 0;)
+    if (std::find(Listeners.begin(), Listeners.end(), snapshot[i]) != Listeners.end())
+      Tell(snapshot[i]);
+}
+} // namespace
+
 void TcxCustomStyle::BeforeDestruction() {
-  // Each listener deletes its entries for this style and so leaves the list; walked from the
-  // end, with the position kept inside a list that shrinks under it.
-  for (int i = int(FListeners.size()) - 1; i >= 0; --i) {
-    i = std::min(i, int(FListeners.size()) - 1);
-    if (i < 0) break;
-    FListeners[size_t(i)]->StyleDestroying(this);
-  }
+  // Each listener deletes its entries for this style and so leaves the list.
+  TellListeners(FListeners, [this](IcxStyleObserver* L) { L->StyleDestroying(this); });
   FListeners.clear();
   inherited::BeforeDestruction();
 }
@@ -49,11 +55,7 @@ void TcxCustomStyle::BeforeDestruction() {
 TcxCustomStyle::~TcxCustomStyle() { AssignRepository(nullptr); }
 
 void TcxCustomStyle::Changed() {
-  for (int i = int(FListeners.size()) - 1; i >= 0; --i) {
-    i = std::min(i, int(FListeners.size()) - 1);
-    if (i < 0) break;
-    FListeners[size_t(i)]->StyleValuesChanged(this);
-  }
+  TellListeners(FListeners, [this](IcxStyleObserver* L) { L->StyleValuesChanged(this); });
 }
 
 void TcxCustomStyle::AddListener(IcxStyleObserver* Listener) { AddOnce(FListeners, Listener); }

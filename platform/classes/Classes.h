@@ -117,6 +117,9 @@ public:
   void SetReading(bool Reading);
   void SetWriting(bool Writing);
   void SetInline(bool Value);
+  // Marks the component as being designed (and, with SetChildren, everything it owns). A
+  // component inserted into a designed owner becomes designed too.
+  void SetDesigning(bool Value, bool SetChildren = true);
 
   AnsiString GetNamePath() override;
   TPersistent* GetOwner() override { return FOwner; }

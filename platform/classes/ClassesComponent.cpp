@@ -143,6 +143,7 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   ValidateRename(AComponent, AnsiString(), AComponent->FName);
   ValidateInsert(AComponent);
   Insert(AComponent);
+  if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
   AComponent->SetReference(true);
   Notification(AComponent, opInsert);
 }
@@ -231,6 +232,13 @@ void TComponent::SetWriting(bool Writing) {
 void TComponent::SetInline(bool Value) {
   if (Value) FComponentState.Include(csInline);
   else FComponentState.Exclude(csInline);
+}
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+  if (Value) FComponentState.Include(csDesigning);
+  else FComponentState.Exclude(csDesigning);
+  if (SetChildren)
+    for (TComponent* c : FComponents) c->SetDesigning(Value, true);
 }
 
 AnsiString TComponent::GetNamePath() { return FName; }

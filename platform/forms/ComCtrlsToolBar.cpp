@@ -361,6 +361,24 @@ TToolButton* TToolBar::Buttons(int Index) const {
   return nullptr;
 }
 
+namespace {
+
+// The width of an AutoSize button showing its caption: its own caption (in Font) and picture
+// (PictureWidth, 0 without) with the padding a shared button size gives the widest caption,
+// whatever ButtonWidth says; List puts the picture beside the caption.
+int AutoSizedWidth(TFont* Font, const AnsiString& Caption, int PictureWidth, bool List) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font->Handle());
+  TSize sz{};
+  GetTextExtentPoint32(dc, Caption.c_str(), int(Caption.size()), &sz);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  const int tw = int(sz.cx), iw = PictureWidth;
+  return List ? iw + tw + (iw && tw ? 4 : 0) + 8 : std::max(iw, tw) + 8;
+}
+
+} // namespace
+
 TSize TToolBar::ButtonSize() {
   int w = FButtonWidth, h = FButtonHeight;
   int iw = FImages ? FImages->Width() : 0, ih = FImages ? FImages->Height() : 0;
@@ -411,7 +429,10 @@ void TToolBar::AlignControls(TControl*, TRect& Rect) {
     Int64 w = c->Width(), h = c->Height();
     if (b) {
       h = bs.cy;
-      if (b->Style() == tbsButton || b->Style() == tbsCheck) w = bs.cx;
+      if (b->Style() == tbsButton || b->Style() == tbsCheck)
+        w = b->AutoSize() && FShowCaptions
+                ? AutoSizedWidth(FFont.get(), b->Caption(), FImages ? FImages->Width() : 0, FList)
+                : bs.cx;
       else if (b->Style() == tbsDropDown) w = Int64(bs.cx) + TToolButton::DropDownWidth;
     }
     if (FWrapable && x > left && x + w > Rect.Right) {

@@ -75,6 +75,27 @@ TEST_F(SUIButtonTest, TheRepeatEventFiresEveryIntervalWhileHeldAndStopsWhenTheMo
   EXPECT_EQ(Repeats, 3);
 }
 
+TEST_F(SUIButtonTest, EnteringAndLeavingFireTheirEventsAndLeavingReleasesThePress) {
+  TForm* f = MakePlainForm(100, 40);
+  auto* b = Add<TsuiButton>(f, "B", Bounds(10, 6, 80, 27));
+  b->SetOnMouseEnter(TNotifyEvent::Bind<&TCounter::OnClicked>(&Count));
+  b->SetOnMouseExit(TNotifyEvent::Bind<&TCounter::OnRepeat>(&Count));
+  f->Show();
+  Pump();
+  b->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_EQ(Clicks, 1); // entered
+  EXPECT_EQ(Repeats, 0);
+  b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At5);
+  EXPECT_TRUE(b->Pressed());
+  // Dragged outside: no longer pressed, but the repeat keeps running until the mouse leaves.
+  b->Perform(WM_MOUSEMOVE, MK_LBUTTON, LPARAM(90 | (5 << 16)));
+  EXPECT_FALSE(b->Pressed());
+  EXPECT_TRUE(b->Repeating());
+  b->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(Repeats, 1); // left
+  EXPECT_FALSE(b->Repeating());
+}
+
 TEST_F(SUIButtonTest, ClickSetsTheModalResultAndDefaultAndCancelKeysClick) {
   TForm* f = MakePlainForm(200, 40);
   auto* ok = Add<TsuiButton>(f, "Ok", Bounds(10, 6, 80, 27));
@@ -102,6 +123,47 @@ TEST_F(SUIButtonTest, ClickSetsTheModalResultAndDefaultAndCancelKeysClick) {
   ok->Perform(WM_KEYUP, VK_SPACE, 0);
   EXPECT_FALSE(ok->Pressed());
   EXPECT_EQ(Clicks, 3);
+}
+
+TEST_F(SUIButtonTest, TheCaptionsAcceleratorClicksOnlyAnEnabledButtonOrCheckBox) {
+  TForm* f = MakePlainForm(220, 40);
+  auto* b = Add<TsuiButton>(f, "B", Bounds(10, 6, 80, 27));
+  auto* cb = Add<TsuiCheckBox>(f, "C", Bounds(100, 10, 93, 17));
+  b->SetCaption("&Connect");
+  cb->SetCaption("&Auto");
+  b->SetOnClick(TNotifyEvent::Bind<&TCounter::OnClicked>(&Count));
+  cb->SetOnClick(TNotifyEvent::Bind<&TCounter::OnClicked>(&Count));
+  f->Show();
+  Pump();
+  struct Case {
+    const char* Name;
+    TControl* Target;
+    WPARAM Char;
+    bool Enabled;
+    LRESULT Handled;
+    int Clicks;
+  } cases[] = {{"button, its letter", b, 'c', true, 1, 1},
+               {"button, capital letter", b, 'C', true, 1, 1},
+               {"button, another letter", b, 'o', true, 0, 0},
+               {"button disabled", b, 'c', false, 0, 0},
+               {"check box, its letter", cb, 'a', true, 1, 1},
+               {"check box disabled", cb, 'a', false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Target->SetEnabled(c.Enabled);
+    const bool checked = cb->Checked();
+    Clicks = 0;
+    EXPECT_EQ(c.Target->Perform(CM_DIALOGCHAR, c.Char, 0), c.Handled);
+    EXPECT_EQ(Clicks, c.Clicks);
+    // Only a handled accelerator toggles the check box (and focuses it).
+    if (c.Target == cb) {
+      EXPECT_EQ(cb->Checked(), c.Handled ? !checked : checked);
+      if (c.Handled) {
+        EXPECT_TRUE(cb->Focused());
+      }
+    }
+    c.Target->SetEnabled(true);
+  }
 }
 
 TEST_F(SUIButtonTest, AutoSizeTakesAThirdOfTheLooksStrip) {
@@ -157,6 +219,33 @@ TEST_F(SUIButtonTest, CheckBoxShowsThePictureOfItsStateAndEnabledFlag) {
     (void)PixelOf(cb, 0, 0); // auto-size happens in the paint
     const int y = (cb->ClientHeight() - 17) / 2;
     EXPECT_EQ(PixelOf(cb, 1 + 7, y + 8), LookPixel(MacOS, 3, c.Piece, 4, 7, 8));
+    f->Hide();
+  }
+}
+
+TEST_F(SUIButtonTest, CheckBoxSizesItselfToPictureAndCaptionAndCanShowItsParent) {
+  struct Case {
+    TsuiUIStyle Look;
+    int PictureWidth, PictureHeight; // a quarter of the look's check-box strip
+  } cases[] = {{MacOS, 15, 17}, {WinXP, 13, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Look);
+    TForm* f = MakePlainForm(200, 40, TColor(0x00C000));
+    auto* cb = Add<TsuiCheckBox>(f, "C", Bounds(4, 4, 93, 17));
+    cb->SetUIStyle(c.Look);
+    cb->SetCaption("Faz 1");
+    (void)PixelOf(cb, 0, 0); // the size follows in the paint
+    Pump();
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(cb->Font());
+    const int th = measure.Canvas()->TextHeight("W");
+    EXPECT_EQ(cb->Height(), std::max(th + 2, c.PictureHeight) + 4);
+    EXPECT_EQ(cb->Width(), c.PictureWidth + measure.Canvas()->TextWidth("Faz 1") + 8);
+    // Right of the caption: the box's own colour, or the parent's with Transparent.
+    const int x = cb->Width() - 2, y = cb->Height() - 1;
+    EXPECT_EQ(PixelOf(cb, x, y), ColorToRGB(clWindow));
+    cb->SetTransparent(true);
+    EXPECT_EQ(PixelOf(cb, x, y), COLORREF(0x00C000));
     f->Hide();
   }
 }

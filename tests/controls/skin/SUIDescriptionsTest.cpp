@@ -23,7 +23,8 @@ using SUIDescriptionsTest = SkinTest;
 TEST_F(SUIDescriptionsTest, EverySkinClassStartsAtItsPublishedDefaults) {
   for (const char* name :
        {"TsuiForm", "TsuiTitleBar", "TsuiImagePanel", "TsuiPanel", "TsuiComboBox", "TsuiStatusBar",
-        "TsuiPopupMenu", "TsuiMainMenu", "TsuiTitleBarSection", "TsuiTitleBarButton"}) {
+        "TsuiPopupMenu", "TsuiMainMenu", "TsuiTitleBarSection", "TsuiTitleBarButton",
+        "TsuiTabControl", "TsuiPageControl", "TsuiTabSheet"}) {
     SCOPED_TRACE(name);
     TClass c = GetClass(name);
     ASSERT_TRUE(c);
@@ -86,6 +87,13 @@ TEST_F(SUIDescriptionsTest, EverySkinClassStartsAtItsPublishedDefaults) {
         "SelectedFontColor", "FontColor", "BorderColor", "FlatMenu", "FontName", "FontSize",
         "FontCharset", "UseSystemFont"}},
       {"TsuiMainMenu", {"Images", "UseSystemFont", "MenuItemHeight"}},
+      {"TsuiTabControl",
+       {"Align", "FileTheme", "UIStyle", "LeftMargin", "BorderColor", "Color", "Font", "Tabs",
+        "TabIndex", "OnTabActive", "OnChange", "OnChanging"}},
+      {"TsuiPageControl",
+       {"Align", "FileTheme", "UIStyle", "LeftMargin", "BorderColor", "Color", "Font", "ActivePage",
+        "PageCount", "OnTabActive", "OnChange", "OnChanging"}},
+      {"TsuiTabSheet", {"PageIndex", "Caption", "TabVisible", "Color", "OnShow"}},
   };
   for (const Published& p : published)
     for (const char* n : p.Names)

@@ -228,6 +228,108 @@ TEST_F(SUIFormTest, ASkinnedMainMenuBecomesTheMenuBarAndItsShortCutsRun) {
   EXPECT_EQ(skin->MenuBar(), nullptr);
 }
 
+TEST_F(SUIFormTest, ShortCutsRunOnlyWhileTheSkinnedFormIsActiveAndTheBarTakesItsHeight) {
+  TsuiForm* skin = MakeSkinned(bsSingle, WinXP);
+  auto* menu = new TsuiMainMenu(F);
+  auto* top = new TMenuItem(menu);
+  top->SetCaption("&Rapor");
+  menu->Items()->Add(top);
+  auto* print = new TMenuItem(menu);
+  print->SetCaption("Print");
+  print->SetShortCut(ShortCut('P', false, true, false));
+  print->SetOnClick(TNotifyEvent::Bind<&TRecorder::Click>(&Rec));
+  print->SetName("Print");
+  top->Add(print);
+  auto* help = new TMenuItem(menu);
+  help->SetCaption("Yard\xFDm ve bilgi");
+  menu->Items()->Add(help);
+  skin->RebuildMenuBar();
+  skin->SetMenuBarHeight(30);
+  ASSERT_NE(skin->MenuBar(), nullptr);
+  // Each button of the bar is as wide as its own caption in the bar's font.
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(skin->MenuBar()->Font());
+  ASSERT_EQ(skin->MenuBar()->ButtonCount(), 2);
+  EXPECT_EQ(skin->MenuBar()->Buttons(0)->Width(), measure.Canvas()->TextWidth("&Rapor") + 8);
+  EXPECT_EQ(skin->MenuBar()->Buttons(1)->Width(),
+            measure.Canvas()->TextWidth("Yard\xFDm ve bilgi") + 8);
+  EXPECT_EQ(skin->MenuBar()->Height(), 30);
+  EXPECT_EQ(skin->MenuBar()->Buttons(0)->Height(), 30);
+  F->Show();
+  Pump();
+  // Another form in front: the key typed there does not run this form's menu.
+  TForm* other = MakeForm(500, 100, 200, 100);
+  other->Show();
+  Pump();
+  ASSERT_FALSE(F->Active());
+  EXPECT_EQ(skin->HandleMenuShortCut('P', TShiftState{ssCtrl}), 0);
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress('P');
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_TRUE(Rec.Log.empty());
+  other->Hide();
+  F->SetFocus();
+  Pump();
+  ASSERT_TRUE(F->Active());
+  EXPECT_EQ(skin->HandleMenuShortCut('P', TShiftState{ssCtrl}), 1);
+  EXPECT_EQ(Rec.Log, (Lines{"Print:Click"}));
+}
+
+TEST_F(SUIFormTest, TheMenuBarTakesTheMenusFontAndItsButtonsRefitTheirCaptions) {
+  TsuiForm* skin = MakeSkinned(bsSingle, WinXP);
+  auto* menu = new TsuiMainMenu(F);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("Rapor");
+  menu->Items()->Add(item);
+  skin->RebuildMenuBar();
+  TToolBar* bar = skin->MenuBar();
+  ASSERT_NE(bar, nullptr);
+  auto fitted = [&](const char* Caption) {
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(bar->Font());
+    return measure.Canvas()->TextWidth(Caption) + 8;
+  };
+  menu->SetFontName("DejaVu Serif");
+  menu->SetFontSize(14);
+  menu->SetUseSystemFont(false);
+  EXPECT_EQ(bar->Font()->Name(), "DejaVu Serif");
+  EXPECT_EQ(bar->Font()->Size(), 14);
+  EXPECT_EQ(bar->Buttons(0)->Width(), fitted("Rapor"));
+  // A renamed item: its button follows the caption and fits it again.
+  item->SetCaption("Raporlar ve grafikler");
+  EXPECT_EQ(bar->Buttons(0)->Caption(), "Raporlar ve grafikler");
+  EXPECT_EQ(bar->Buttons(0)->Width(), fitted("Raporlar ve grafikler"));
+}
+
+TEST_F(SUIFormTest, AFormCountsAsActiveByTheMainFormAndTheApplicationsActivation) {
+  TForm* main = MakeForm(0, 0, 200, 100);
+  TForm* other = MakeForm(300, 0, 200, 100);
+  main->Show();
+  other->Show();
+  Pump();
+  ASSERT_TRUE(other->Active());
+  // Without a main form each form answers its own flag.
+  EXPECT_FALSE(IsFormActive(main));
+  EXPECT_TRUE(IsFormActive(other));
+  EXPECT_FALSE(IsFormActive(nullptr));
+  Application->SetMainForm(main);
+  EXPECT_TRUE(IsFormActive(main));
+  EXPECT_TRUE(IsFormActive(nullptr));
+  EXPECT_TRUE(IsFormActive(other));
+  // The application loses activation: no form counts, the main form neither.
+  SetActiveWindow(nullptr);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_FALSE(IsFormActive(main));
+  EXPECT_FALSE(IsFormActive(nullptr));
+  EXPECT_FALSE(IsFormActive(other));
+  // An MDI main form counts as active whatever the activation.
+  main->SetFormStyle(fsMDIForm);
+  EXPECT_TRUE(IsFormActive(main));
+  Application->SetMainForm(nullptr);
+}
+
 TEST_F(SUIFormTest, MDIFormsKeepTheirFrameAChildsSkinIsSmallerAndAParentLetsClicksThrough) {
   // An MDI child: frame kept, the skin 3 pixels narrower and lower, no rounding, no menu bar,
   // and the title bar hidden while maximised.

@@ -56,6 +56,29 @@ TEST_F(SUITabControlTest, TabWidthsFollowTheCaptionsWithTheirMinimums) {
   EXPECT_EQ(strip->TabWidth(1), 0);
 }
 
+TEST_F(SUITabControlTest, TheControlsOwnFontSizesTheTabsAndItsCursorReachesTheStrip) {
+  TForm* f = MakePlainForm(400, 100);
+  auto* t = MakeTabs(f, 400, {"Faz 1"});
+  Paint(f);
+  TFont big;
+  big.Assign(t->Font());
+  big.SetSize(20);
+  t->SetFont(&big);
+  EXPECT_NE(t->Font(), &big); // copied, not shared
+  Pump();
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(&big);
+  TsuiTabControlTopPanel* strip = t->TopPanel();
+  EXPECT_EQ(strip->TabWidth(0), measure.Canvas()->TextWidth("Faz 1") + 20);
+  // A change made on the font itself repaints the strip as well.
+  t->Font()->SetSize(8);
+  Pump();
+  measure.Canvas()->Font()->SetSize(8);
+  EXPECT_EQ(strip->TabWidth(0), measure.Canvas()->TextWidth("Faz 1") + 20);
+  t->SetCursor(crHandPoint);
+  EXPECT_EQ(strip->Cursor(), crHandPoint);
+}
+
 TEST_F(SUITabControlTest, TabsBeyondTheStripAreCutAtTheScrollButtonsAndScroll) {
   TForm* f = MakePlainForm(200, 100);
   auto* t = MakeTabs(f, 200, {"", "", "", ""}); // 4 x 80 pixels in 200

@@ -6,9 +6,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "SkinTestSupport.h"
+#include "controls/skin/SUIButton.h"
+#include "controls/skin/SUIComboBox.h"
+#include "controls/skin/SUIForm.h"
 #include "controls/skin/SUIMgr.h"
 #include "controls/skin/SUIThemeFile.h"
 #include "controls/skin/SUIThemes.h"
+#include "controls/skin/SUITitleBar.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -139,6 +144,61 @@ TEST_F(ThemeFileTest, AFileNamedOnlyByNameIsFoundBesideTheExecutable) {
   EXPECT_EQ(theme.ThemeFile(), beside);
   EXPECT_TRUE(theme.IsLoaded());
   EXPECT_EQ(theme.GetInt(13), 321);
+}
+
+// A theme component on a form with skinned controls, and the theme-file fixtures.
+class ThemedFormTest : public SkinTest {
+protected:
+  TempDir Dir;
+  void SetUp() override {
+    const std::string cmd = "python3 data/make_theme_files.py '" + Dir.Path() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    SkinTest::SetUp();
+  }
+};
+
+TEST_F(ThemedFormTest, LoadingAFileReappliesTheLookOfTheFormsControlsThatUseTheTheme) {
+  TForm* f = MakePlainForm(300, 100);
+  auto* theme = new TsuiFileTheme(f);
+  auto* unused = new TsuiFileTheme(f);
+  auto* combo = Add<TsuiComboBox>(f, "Combo", Bounds(0, 0, 100, 21));
+  auto* button = Add<TsuiButton>(f, "Button", Bounds(0, 30, 80, 27));
+  auto* other = Add<TsuiComboBox>(f, "Other", Bounds(110, 0, 100, 21));
+  for (TsuiCustomComboBox* c : {combo, other}) c->SetUIStyle(FromThemeFile);
+  button->SetUIStyle(FromThemeFile);
+  combo->SetFileTheme(theme);
+  button->SetFileTheme(theme);
+  other->SetFileTheme(unused);
+  other->SetBorderColor(TColor(0xABCDEF)); // a control of another theme keeps what it has
+  EXPECT_EQ(combo->BorderColor(), BuiltInColor(DeepBlue, SUI_THEME::CONTROL_BORDER_COLOR));
+  EXPECT_FALSE(button->Transparent());
+
+  theme->SetThemeFile(Dir.File("values.theme"));
+  EXPECT_EQ(combo->BorderColor(), TColor(0x123456));
+  EXPECT_TRUE(button->Transparent()); // ButtonTransparentBool of the file
+  EXPECT_EQ(other->BorderColor(), TColor(0xABCDEF));
+
+  // A file without values: the controls read the reader's answers for absent keys.
+  theme->SetThemeFile(Dir.File("empty.theme"));
+  EXPECT_EQ(combo->BorderColor(), TColor(-1));
+  EXPECT_FALSE(button->Transparent());
+}
+
+TEST_F(ThemedFormTest, LoadingAFileReappliesTheFormSkinAndItsTitleBar) {
+  TForm* f = MakeForm(100, 100, 300, 200, bsSingle);
+  auto* theme = new TsuiFileTheme(f);
+  auto* skin = new TsuiForm(f);
+  skin->SetParent(f);
+  skin->SetUIStyle(FromThemeFile);
+  skin->SetFileTheme(theme);
+  EXPECT_EQ(skin->BorderWidth(), BuiltInInt(DeepBlue, 17));
+  theme->SetThemeFile(Dir.File("form.theme"));
+  EXPECT_EQ(skin->BorderWidth(), 4);
+  EXPECT_EQ(skin->BorderColor(), TColor(0x0000FF));
+  EXPECT_EQ(skin->Color(), TColor(0xDDEEFF));
+  EXPECT_EQ(skin->TitleBar()->FileTheme(), theme);
+  EXPECT_EQ(skin->TitleBar()->LeftBtnXOffset(), 9);
+  EXPECT_EQ(f->Constraints()->MinWidth(), 200);
 }
 
 TEST(BuiltInLooks, ValuesOfEveryLookAsTheTablesGiveThem) {

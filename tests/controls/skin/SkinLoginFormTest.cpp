@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "SkinTestSupport.h"
 #include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIComboBox.h"
@@ -82,6 +84,9 @@ TEST_F(SkinLoginFormTest, TheSkinnedLoginFormLooksAsTheGoldenPicture) {
 }
 
 TEST_F(SkinLoginFormTest, OnTheDisplayTheSkinnedFormMatchesItsHeadlessCapture) {
+  // The window's own X framebuffer, not one through the GL library: the GL drivers keep
+  // dynamic thread-local storage that the leak checker misreads at exit.
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   TXvfb x;
   if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the form is not shown on a display";
   TDisplayScope display(x.Display());

@@ -20,6 +20,7 @@ public:
     SetInnerControl(List);
   }
   TcxCustomInnerListBox* List;
+  using TcxContainer::SetInnerControl;
 };
 
 class TKeys : public TObject {
@@ -117,4 +118,46 @@ TEST_F(InnerListBoxTest, ClicksAndKeysReachTheContainerFirst) {
   EXPECT_TRUE(next->Focused());
 }
 
+} // namespace
+
+namespace {
+// A list that scrolls sideways too.
+class TWideList : public TcxCustomInnerListBox {
+public:
+  using TcxCustomInnerListBox::TcxCustomInnerListBox;
+
+protected:
+  void CreateParams(TCreateParams& Params) override {
+    TcxCustomInnerListBox::CreateParams(Params);
+    Params.Style |= WS_HSCROLL;
+  }
+};
+
+TEST_F(InnerListBoxTest, TheCornerBetweenThePaintedBarsIsRepaintedWhenTheListMoves) {
+  auto* wide = new TWideList(C);
+  wide->SetContainer(C);
+  wide->SetParent(C);
+  C->SetInnerControl(wide);
+  L->SetVisible(false);
+  L = wide;
+  C->ShortRefreshContainer(false);
+  for (int i = 0; i < 40; ++i) L->Items()->Add("item " + std::to_string(i));
+  L->SetHorzExtent(600);
+  Pump();
+  ASSERT_TRUE(L->HScrollBar()->Visible() && L->VScrollBar()->Visible());
+  TRect grip;
+  L->GetSizeGripRect(grip);
+  ASSERT_FALSE(IsRectEmpty(&grip));
+  // In window coordinates of the list box (it has no border of its own).
+  const int x = grip.Left + 2, y = grip.Top + 2;
+  HDC dc = GetWindowDC(L->Handle());
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  TRect r = grip;
+  FillRect(dc, &r, red);
+  DeleteObject(red);
+  EXPECT_EQ(GetPixel(dc, x, y), RGB(255, 0, 0));
+  L->SetBounds(L->Left() + 1, L->Top(), L->Width(), L->Height());
+  EXPECT_EQ(GetPixel(dc, x, y), ColorToRGB(clBtnFace));
+  ReleaseDC(L->Handle(), dc);
+}
 } // namespace

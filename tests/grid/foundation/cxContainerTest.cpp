@@ -289,6 +289,31 @@ TEST_F(ContainerTest, TheFrameFollowsTheStyleAndTheHotAndFocusState) {
   }
 }
 
+// While designed a container is never hot or focused, and its ultra-flat frame shows the
+// highlight colour as long as it is enabled.
+TEST_F(ContainerTest, ADesignedContainerIsNormalWithAHighlightedUltraFlatFrame) {
+  struct {
+    bool Designing, Enabled;
+    TPoint Mouse;
+    int State;
+    TColor Border;
+  } cases[] = {
+      {true, true, Point(50, 15), csNormalFlag, clHighlight},
+      {true, false, Point(50, 15), csDisabledFlag, clBtnShadow},
+      {false, true, Point(-10, -10), csNormalFlag, clBtnShadow},
+      {false, true, Point(50, 15), csNormalFlag | csHotFlag, clHighlight},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Designing) + std::to_string(c.Enabled) + " " +
+                 std::to_string(c.Mouse.X));
+    C->SetDesigning(c.Designing);
+    C->SetEnabled(c.Enabled);
+    C->RefreshContainer(c.Mouse, 0, {}, true);
+    EXPECT_EQ(C->ViewInfo()->ContainerState, c.State);
+    EXPECT_EQ(C->ViewInfo()->BorderColor, c.Border);
+  }
+}
+
 TEST_F(ContainerTest, TheDefaultFrameIsOnePixelInsideATransparentRing) {
   TDistinctSysColors colors;
   C->SetBounds(10, 10, 8, 6);

@@ -28,6 +28,8 @@ public:
   int InitCalls = 0;
   std::vector<std::string> Log;
   std::function<void()> OnInternalDown;
+  std::function<bool(int, int)> DesignHit;
+  TCursor CurrentCursor = crDefault;
   void Want(TScrollBarKind Kind, int Min, int Max, int Page, int Pos, bool Show, bool Hide) {
     SetScrollBarInfo(Kind, Min, Max, 1, Page, Pos, Show, Hide);
   }
@@ -41,6 +43,10 @@ protected:
   }
   bool IsPixelScrollBar(TScrollBarKind) const override { return Pixel; }
   bool AllowUnfocusedMouseDown() const override { return AllowUnfocused; }
+  bool IsDesignHitTest(int X, int Y, TShiftState Shift) override {
+    return DesignHit ? DesignHit(X, Y) : TcxControl::IsDesignHitTest(X, Y, Shift);
+  }
+  TCursor GetCurrentCursor(int, int) override { return CurrentCursor; }
   void InternalMouseDown(TMouseButton, TShiftState Shift, int X, int Y) override {
     Log.push_back(std::string(Shift.Contains(ssDouble) ? "double " : "down ") + std::to_string(X) +
                   "," + std::to_string(Y));
@@ -269,6 +275,48 @@ TEST_F(ControlTest, APressThatLeavesTheControlUnfocusedIsDroppedUnlessAllowed) {
   }
 }
 
+TEST_F(ControlTest, WithAutomaticDraggingOnlyAReleaseNearThePressIsAClick) {
+  C->Perform(WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(20, 30));
+  C->Perform(WM_RBUTTONUP, 0, MakeLParam(20, 30));
+  const int t = Mouse->DragThreshold();
+  struct {
+    TDragMode Mode;
+    int X, Y;
+    bool Click;
+  } cases[] = {
+      {dmManual, 20, 30, true},         {dmManual, 150, 90, true},
+      {dmAutomatic, 20, 30, true},      {dmAutomatic, 20 + t - 1, 30 - (t - 1), true},
+      {dmAutomatic, 20 + t, 30, false}, {dmAutomatic, 20, 30 - t, false},
+      {dmAutomatic, 20 - t, 30, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Mode) + " " + std::to_string(c.X) + "," + std::to_string(c.Y));
+    C->SetDragMode(c.Mode);
+    EXPECT_EQ(C->CanClick(c.X, c.Y), c.Click);
+  }
+}
+
+TEST_F(ControlTest, ADesignedControlShowsItsOwnCursorWhereItAnswersTheClick) {
+  C->CurrentCursor = crcxHorzSize;
+  C->DesignHit = [](int X, int) { return X < 100; };
+  LoadFamilyCursors();
+  const HCURSOR own = Screen->Cursors(crcxHorzSize), arrow = Screen->Cursors(crDefault);
+  struct {
+    bool Designing;
+    int X;
+    bool Own;
+  } cases[] = {{true, 20, true}, {true, 150, false}, {false, 20, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Designing) + " " + std::to_string(c.X));
+    C->SetDesigning(c.Designing);
+    TPoint p = At(C, c.X, 20);
+    SetCursorPos(p.X, p.Y);
+    ::SetCursor(arrow);
+    C->Perform(WM_SETCURSOR, WPARAM(C->Handle()), MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor() == own, c.Own);
+  }
+}
+
 TEST_F(ControlTest, AControlWiderThan32768PixelsGetsTrueCoordinates) {
   C->SetBounds(-39000, 10, 40000, 100);
   Pump();
@@ -411,6 +459,29 @@ TEST_F(ControlTest, AChildComponentLeavesItsControlWhenFreed) {
   child->SetName("Child");
   delete child;
   EXPECT_EQ(C->Log, (std::vector<std::string>{"remove Child"}));
+}
+
+// Binds through its own SetControl from the start.
+class TBindingChild : public TcxControlChildComponent {
+public:
+  using TcxControlChildComponent::TcxControlChildComponent;
+  static inline std::vector<std::string> Log;
+  void SetControl(TcxControl* Value) override {
+    TcxControlChildComponent::SetControl(Value);
+    Log.push_back(Value ? Value->Name() : "nil");
+  }
+};
+
+TEST_F(ControlTest, AChildMadeForAControlIsBoundThroughItsOwnSetControl) {
+  TBindingChild::Log.clear();
+  for (bool takeOwner : {true, false}) {
+    SCOPED_TRACE(takeOwner);
+    std::unique_ptr<TBindingChild> child(
+        TcxControlChildComponent::CreateForControl<TBindingChild>(C, takeOwner));
+    EXPECT_EQ(child->Control(), C);
+    EXPECT_EQ(child->Owner(), takeOwner ? C->Owner() : nullptr);
+  }
+  EXPECT_EQ(TBindingChild::Log, (std::vector<std::string>{"C", "nil", "C", "nil"}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -163,3 +163,38 @@ TEST(SystemPaletteListener, NotifiersThatAddOrLeaveDuringTheWalkAreEachToldOnce)
   silent.reset();
   EXPECT_EQ(SystemPaletteChangedListener()->NotifierCount(), before);
 }
+
+namespace {
+// A notifier whose handler frees another one; each records its name when told.
+struct TFreeingScript : TObject {
+  std::vector<std::string> Log;
+  std::unique_ptr<TcxSystemPaletteChangedNotifier> First, Second, Third;
+  void FirstTold() {
+    Log.push_back("first");
+    Third.reset();
+  }
+  void SecondTold() {
+    Log.push_back("second");
+    First.reset();
+  }
+  void ThirdTold() { Log.push_back("third"); }
+};
+} // namespace
+
+TEST(SystemPaletteListener, ANotifierFreedByAnotherIsNotToldAndNoOtherIsToldTwice) {
+  TFreeingScript script;
+  script.First = std::make_unique<TcxSystemPaletteChangedNotifier>();
+  script.First->SetOnSystemPaletteChanged(
+      TcxSystemPaletteChangedEvent::Bind<&TFreeingScript::FirstTold>(&script));
+  script.Second = std::make_unique<TcxSystemPaletteChangedNotifier>();
+  script.Second->SetOnSystemPaletteChanged(
+      TcxSystemPaletteChangedEvent::Bind<&TFreeingScript::SecondTold>(&script));
+  script.Third = std::make_unique<TcxSystemPaletteChangedNotifier>();
+  script.Third->SetOnSystemPaletteChanged(
+      TcxSystemPaletteChangedEvent::Bind<&TFreeingScript::ThirdTold>(&script));
+  SendMessage(SystemPaletteChangedListener()->WindowHandle(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(script.Log, (std::vector<std::string>{"first", "second"}));
+  script.Log.clear();
+  SendMessage(SystemPaletteChangedListener()->WindowHandle(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(script.Log, (std::vector<std::string>{"second"}));
+}

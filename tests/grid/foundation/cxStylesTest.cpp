@@ -29,6 +29,7 @@ public:
   void SetContent(TcxStyle* Value) { SetIndexedStyle(0, Value); }
   TcxStyle* Header() const { return GetIndexedStyle(2); }
   void SetHeader(TcxStyle* Value) { SetIndexedStyle(2, Value); }
+  void SetSlot(int Index, TcxStyle* Value) { SetIndexedStyle(Index, Value); }
 
 protected:
   void Changed(int Index) override { Log.push_back(Index); }
@@ -483,4 +484,87 @@ TEST_F(StylesTest, AControlFontChangeReachesTheSlotsThatUseTheDefaultFont) {
   EXPECT_EQ(styles.Log, (std::vector<int>{0, 2, 3}));
   EXPECT_TRUE(styles.UsesDefaultFont(0));
   EXPECT_FALSE(styles.UsesDefaultFont(1));
+}
+
+// While designed, a sheet links the owners of its styles that live elsewhere (each once, at most
+// three), so that the designer keeps them together; a sheet made while designing is built in.
+TEST_F(StylesTest, ADesignedSheetLinksTheOtherOwnersOfItsStyles) {
+  TTestRoot other1, other2, other3;
+  Root->SetDesigning(true);
+  TTestStyleSheet* sheet = NewSheet("Sheet");
+  EXPECT_TRUE(sheet->BuiltIn());
+  auto styleOf = [&](TComponent* Owner) {
+    return static_cast<TcxStyle*>(Repository->NewItemFor(TcxStyle::StaticClass(), Owner));
+  };
+  struct {
+    TComponent* StyleOwner;
+    TComponent* Links[3];
+  } steps[] = {
+      {Root.get(), {nullptr, nullptr, nullptr}}, {&other1, {&other1, nullptr, nullptr}},
+      {&other1, {&other1, nullptr, nullptr}},    {&other2, {&other1, &other2, nullptr}},
+      {&other3, {&other1, &other2, &other3}},
+  };
+  int index = 0;
+  for (auto& s : steps) {
+    SCOPED_TRACE(index);
+    sheet->Styles()->SetSlot(index++, styleOf(s.StyleOwner));
+    EXPECT_EQ(sheet->FakeComponentLink1(), s.Links[0]);
+    EXPECT_EQ(sheet->FakeComponentLink2(), s.Links[1]);
+    EXPECT_EQ(sheet->FakeComponentLink3(), s.Links[2]);
+  }
+  // A fourth foreign owner is dropped; at run time the links stay as they are.
+  TTestRoot other4;
+  sheet->Styles()->SetSlot(index, styleOf(&other4));
+  EXPECT_EQ(sheet->FakeComponentLink3(), &other3);
+  Root->SetDesigning(false);
+  sheet->Styles()->SetSlot(1, nullptr);
+  sheet->Styles()->SetSlot(3, nullptr);
+  EXPECT_EQ(sheet->FakeComponentLink1(), &other1);
+  EXPECT_EQ(sheet->FakeComponentLink2(), &other2);
+  EXPECT_FALSE(NewSheet("RunTimeSheet")->BuiltIn());
+  // Styles of the other owners go with their repository before those owners go.
+  delete Repository;
+}
+
+namespace {
+// Records its name when told; may take another listener off the style first.
+class TNamedObserver : public TInterfacedPersistent, public IcxStyleObserver {
+public:
+  TNamedObserver(std::vector<std::string>& ALog, const char* AName) : Log(ALog), Name(AName) {}
+  std::vector<std::string>& Log;
+  std::string Name;
+  TcxCustomStyle* Style = nullptr;
+  IcxStyleObserver* Removes = nullptr;
+  void StyleValuesChanged(TcxCustomStyle*) override { Told("values"); }
+  void StyleDestroying(TcxCustomStyle*) override { Told("destroying"); }
+
+private:
+  void Told(const char* What) {
+    Log.push_back(Name + " " + What);
+    if (Removes) Style->RemoveListener(std::exchange(Removes, nullptr));
+  }
+};
+} // namespace
+
+// Listeners are told last to first; one taken off by another before its turn is not told, and
+// none is told twice.
+TEST_F(StylesTest, AListenerTakenOffByAnotherIsNotToldAndNoneIsToldTwice) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy);
+    std::vector<std::string> log;
+    TcxStyle* style = NewStyle(destroy ? "Destroyed" : "Changed");
+    TNamedObserver a(log, "a"), b(log, "b"), c(log, "c");
+    for (TNamedObserver* o : {&a, &b, &c}) {
+      o->Style = style;
+      style->AddListener(o);
+    }
+    c.Removes = &a;
+    const std::string what = destroy ? " destroying" : " values";
+    if (destroy) delete style;
+    else style->SetColor(clRed);
+    EXPECT_EQ(log, (std::vector<std::string>{"c" + what, "b" + what}));
+    if (!destroy) {
+      for (TNamedObserver* o : {&b, &c}) style->RemoveListener(o);
+    }
+  }
 }

@@ -203,6 +203,25 @@ TEST_F(ComponentTest, StatesAndSubComponents) {
   EXPECT_EQ(box.GetOwner(), nullptr);
 }
 
+TEST_F(ComponentTest, DesigningReachesOwnedComponentsAndThoseInsertedLater) {
+  TGaugeBox root(nullptr);
+  auto* a = NewBox(&root, "A");
+  auto* a1 = NewBox(a, "A1");
+  root.SetDesigning(true, false);
+  EXPECT_TRUE(root.ComponentState().Contains(csDesigning));
+  EXPECT_FALSE(a->ComponentState().Contains(csDesigning));
+  root.SetDesigning(true);
+  EXPECT_TRUE(a->ComponentState().Contains(csDesigning));
+  EXPECT_TRUE(a1->ComponentState().Contains(csDesigning));
+  auto* b = NewBox(&root, "B");
+  EXPECT_TRUE(b->ComponentState().Contains(csDesigning));
+  root.SetDesigning(false);
+  for (TComponent* c : {static_cast<TComponent*>(&root), static_cast<TComponent*>(a),
+                        static_cast<TComponent*>(a1), static_cast<TComponent*>(b)})
+    EXPECT_FALSE(c->ComponentState().Contains(csDesigning)) << c->Name();
+  EXPECT_FALSE(NewBox(&root, "C")->ComponentState().Contains(csDesigning));
+}
+
 // ---------------------------------------------------------------------------------------------
 namespace {
 class TTracedLimits : public TOwnedCollection {

@@ -272,6 +272,31 @@ TEST_F(ToolBarTest, CustomDrawRunsInStagesAndDefaultDrawFalseSuppressesTheDefaul
   }
 }
 
+TEST_F(ToolBarTest, AnAutoSizeButtonShowingItsCaptionIsAsWideAsItsOwnCaption) {
+  MakeBar(300);
+  Bar->SetShowCaptions(true);
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(Bar->Font());
+  auto textWidth = [&](const char* s) { return measure.Canvas()->TextWidth(s); };
+  TToolButton* shortOne = Button("Short");
+  TToolButton* longOne = Button("Long");
+  TToolButton* fixed = Button("Fixed");
+  shortOne->SetCaption("ab");
+  longOne->SetCaption("a much longer caption");
+  fixed->SetCaption("ab");
+  shortOne->SetAutoSize(true);
+  longOne->SetAutoSize(true);
+  Bar->Realign();
+  const int widest = textWidth("a much longer caption") + 8;
+  EXPECT_EQ(shortOne->Width(), textWidth("ab") + 8);
+  EXPECT_EQ(longOne->Width(), widest);
+  EXPECT_EQ(fixed->Width(), widest); // the others share the widest caption's size
+  EXPECT_EQ(longOne->Left(), shortOne->Left() + shortOne->Width());
+  // Without captions an AutoSize button keeps the bar's button size.
+  Bar->SetShowCaptions(false);
+  EXPECT_EQ(shortOne->Width(), 23);
+}
+
 TEST_F(ToolBarTest, ButtonsWrapToRowsOnResizeAndTheBarHeightFollows) {
   MakeBar(300);
   Bar->SetAutoSize(true);

@@ -63,6 +63,13 @@ FIXTURES = {
         ("buttontransparentbool", 2, b"\x01"),
     ]),
     "beside.theme": theme([("FormMinWidthInt", 1, i32(321))]),
+    "form.theme": theme([
+        ("FormBackgroundColor", 1, i32(0x00DDEEFF)),
+        ("FormBorderColor", 1, i32(0x000000FF)),
+        ("FormBorderWidthInt", 1, i32(4)),
+        ("FormMinWidthInt", 1, i32(200)),
+        ("TitleBarButtonLeftOffsetInt", 1, i32(9)),
+    ]),
     # malformed files
     "header32.theme": theme([("FormMinWidthInt", 1, i32(1))], header_length=32),
     "intlength.theme": theme([("FormMinWidthInt", 1, i32(1) + b"\0")]),
