@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ public:
     ++Loads;
     TcxDBDataController::LoadData();
   }
+  // A view's own search text, when set.
+  AnsiString GetIncrementalSearchText(int RecordIndex, int ItemIndex) override {
+    return SearchText ? SearchText(RecordIndex, ItemIndex)
+                      : TcxDBDataController::GetIncrementalSearchText(RecordIndex, ItemIndex);
+  }
+  std::function<AnsiString(int RecordIndex, int ItemIndex)> SearchText;
   int Loads = 0, RecordUpdates = 0, Bookmarks = 0;
 
 private:
@@ -1722,6 +1729,31 @@ TEST_F(DBGridModeTest, IncrementalSearchWalksTheDataset) {
   EXPECT_FALSE(search->Locate(1, "zz"));
   EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
   EXPECT_FALSE(Customers.ControlsDisabled());
+}
+
+// A view that searches by its own text ("<id>:<name>") is asked for it in both modes; in grid
+// mode record index -1 stands for the dataset's current record, and only while the search reads
+// it.
+TEST_F(DBGridModeTest, IncrementalSearchAsksTheViewForItsText) {
+  C->SearchText = [this](int RecordIndex, int ItemIndex) {
+    return VarToStr(C->GetValue(RecordIndex, 0)) + ":" +
+           C->TcxDBDataController::GetIncrementalSearchText(RecordIndex, ItemIndex);
+  };
+  for (const bool gridMode : {true, false}) {
+    SCOPED_TRACE(gridMode ? "grid mode" : "all records loaded");
+    C->DataModeController()->SetGridMode(gridMode);
+    Customers.First();
+    TcxDataControllerSearch* search = C->Search();
+    ASSERT_TRUE(search->Locate(1, "12:n"));
+    EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N12");
+    EXPECT_EQ(VarToStr(C->GetValue(C->GetFocusedRecordIndex(), 1)), "N12");
+    EXPECT_FALSE(search->Locate(1, "fik")); // the view's text starts with the id
+    EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N12");
+    search->Cancel();
+  }
+  C->DataModeController()->SetGridMode(true);
+  EXPECT_THROW(C->GetDisplayText(-1, 1), EcxInvalidDataControllerOperation);
+  EXPECT_THROW(C->GetValue(-1, 1), EcxInvalidDataControllerOperation);
 }
 
 TEST_F(DBGridModeTest, KeysBeyondTheWindowAreLocatedInTheDataset) {
