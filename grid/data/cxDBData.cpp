@@ -1189,26 +1189,10 @@ void TcxDBDataProvider::Cancel() {
 }
 void TcxDBDataProvider::UpdateData() { FDataLink->UpdateRecord(); }
 
-void TcxDBDataProvider::Append() {
-  TDataSet* dataSet = GetDataSet();
-  if (!dataSet) return;
-  TRestoreOnExit<bool> restore(FInAppendInsert);
-  FInAppendInsert = true;
-  if (InEditStates(dataSet)) {
-    if (!IsSmartRefresh()) dataSet->CheckBrowseMode();
-    else {
-      TControlsDisabled disabled(dataSet);
-      FDataLink->UpdateRecord();
-      if (dataSet->Modified()) dataSet->Post();
-      else dataSet->Cancel();
-      SmartRefreshEditedRecord();
-      ResetSmartRefresh();
-    }
-  }
-  dataSet->Append();
-}
+void TcxDBDataProvider::Append() { StartNewRecord(true); }
+void TcxDBDataProvider::Insert() { StartNewRecord(false); }
 
-void TcxDBDataProvider::Insert() {
+void TcxDBDataProvider::StartNewRecord(bool AtEnd) {
   TDataSet* dataSet = GetDataSet();
   if (!dataSet) return;
   TRestoreOnExit<bool> restore(FInAppendInsert);
@@ -1224,7 +1208,8 @@ void TcxDBDataProvider::Insert() {
       ResetSmartRefresh();
     }
   }
-  dataSet->Insert();
+  if (AtEnd) dataSet->Append();
+  else dataSet->Insert();
 }
 
 Variant TcxDBDataProvider::GetEditValue(int, TcxCustomDataField* Field, TcxEditValueKind Kind) {

@@ -408,6 +408,10 @@ public:
 
 private:
   friend class TcxDBDataLink;
+  // Append (AtEnd) or Insert: a pending edit is resolved first (smart refresh: posted or
+  // cancelled and the edited record refreshed, with the dataset's controls disabled; otherwise
+  // the dataset's CheckBrowseMode).
+  void StartNewRecord(bool AtEnd);
   std::unique_ptr<TcxDBDataLink> FDataLink;
   bool FInActiveChange = false, FInLinkEdit = false, FReadingCurrentRecord = false;
   bool FInFirst = false, FInAppendInsert = false, FInGridRefresh = false;

@@ -494,6 +494,58 @@ TEST_F(DBDataTest, SmartRefreshRereadsOnlyThePostedRecord) {
   EXPECT_EQ(c->GetRecordCount(), 3);
 }
 
+// A new record started while another is being edited posts that edit first; with smart refresh
+// the edited record is re-read without a reload. Append adds at the end, Insert before the
+// current record.
+TEST_F(DBDataTest, ANewRecordPostsThePendingEditFirst) {
+  struct Case {
+    bool Append, SmartRefresh;
+    std::vector<std::string> Ids; // the dataset's ids once the new record (6) is posted
+  };
+  const Case cases[] = {
+      {true, false, {"1", "2", "3", "4", "5", "6"}},
+      {true, true, {"1", "2", "3", "4", "5", "6"}},
+      {false, false, {"1", "2", "6", "3", "4", "5"}},
+      {false, true, {"1", "2", "6", "3", "4", "5"}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.Append ? "append" : "insert") +
+                 (t.SmartRefresh ? ", smart refresh" : ""));
+    Customers.First();
+    auto c = MakeController("id");
+    c->DataModeController()->SetSmartRefresh(t.SmartRefresh);
+    ASSERT_TRUE(c->ChangeFocusedRowIndex(2));
+    ASSERT_TRUE(c->SetEditValue(2, "Karsiyaka", evkValue));
+    ASSERT_EQ(Customers.State(), dsEdit);
+    c->Loads = 0;
+    if (t.Append) c->Append();
+    else c->Insert();
+    EXPECT_EQ(Customers.State(), dsInsert);
+    if (t.SmartRefresh) {
+      EXPECT_EQ(c->Loads, 0);
+    }
+    const int edited = c->FindRecordIndexByKey(3);
+    ASSERT_GE(edited, 0);
+    EXPECT_EQ(VarToStr(c->GetValue(edited, 2)), "Karsiyaka");
+    Customers.FieldByName("id")->SetAsInteger(6);
+    Customers.Post();
+    ASSERT_TRUE(Customers.Locate("id", 3, {}));
+    EXPECT_EQ(Customers.FieldByName("city")->AsString(), "Karsiyaka");
+    std::vector<std::string> ids;
+    for (Customers.First(); !Customers.Eof(); Customers.Next())
+      ids.push_back(Customers.FieldByName("id")->AsString().c_str());
+    EXPECT_EQ(ids, t.Ids);
+    // The dataset as the next case expects it.
+    c.reset();
+    ASSERT_TRUE(Customers.Locate("id", 6, {}));
+    Customers.Delete();
+    ASSERT_TRUE(Customers.Locate("id", 3, {}));
+    Customers.Edit();
+    Customers.FieldByName("city")->SetAsString("Bursa");
+    Customers.Post();
+  }
+}
+
 TEST_F(DBDataTest, ControllersSharingADatasetBothFollowIt) {
   // While one controller loads (the dataset's controls disabled), the other's change events are
   // put off and it is told once the load is over.
