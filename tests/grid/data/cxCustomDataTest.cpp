@@ -282,10 +282,15 @@ public:
   }
   bool IsReloadNeeded() override {
     ++ReloadQuestions;
-    return TTestDataController::IsReloadNeeded();
+    return ReloadAlways || TTestDataController::IsReloadNeeded();
+  }
+  void LoadData() override {
+    ++Loads;
+    TTestDataController::LoadData();
   }
   std::vector<bool> Activations;
-  int ReloadQuestions = 0;
+  int ReloadQuestions = 0, Loads = 0;
+  bool ReloadAlways = false;
 };
 
 TEST(DataController, ADescendantMakesItsOwnProviderAndIsActivatedOnce) {
@@ -301,6 +306,18 @@ TEST(DataController, ADescendantMakesItsOwnProviderAndIsActivatedOnce) {
   EXPECT_EQ(dc.GetRowCount(), 2);
   EXPECT_EQ(dc.GetValue(1, name).AsString(), "b");
   EXPECT_EQ(dc.Activations.size(), 1u);
+
+  // A descendant that reloads on activation (its own IsReloadNeeded) does so at its first use,
+  // here the update it opens, and works on from there.
+  TOwnProviderController reloading;
+  reloading.ReloadAlways = true;
+  reloading.BeginUpdate();
+  EXPECT_EQ(reloading.Loads, 1);
+  const int text = reloading.AddColumn(TextType());
+  reloading.EndUpdate();
+  reloading.AddRows({{"x"}});
+  EXPECT_EQ(reloading.GetRowCount(), 1);
+  EXPECT_EQ(reloading.GetValue(0, text).AsString(), "x");
 }
 
 TEST(DataController, DataChangesMergeInOneUpdate) {
