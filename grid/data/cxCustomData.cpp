@@ -104,6 +104,10 @@ TcxCustomDataProvider* TcxCustomDataController::Provider() const {
     auto* self = const_cast<TcxCustomDataController*>(this);
     FProvider =
         MakeFromClass<TcxCustomDataProvider>(self->GetDataProviderClass(), self, "provider");
+    if (self->FActivationPending) {
+      self->FActivationPending = false;
+      self->ActiveChanged(true);
+    }
   }
   return FProvider.get();
 }
@@ -134,9 +138,10 @@ void TcxCustomDataController::SetFilter(TcxDataFilterCriteria* Value) { Filter()
 
 TcxCustomDataControllerInfo* TcxCustomDataController::DataControllerInfo() const {
   if (!FInfo && !FDestroying) {
-    Provider(); // made before the row structure
-    FInfo =
-        std::make_unique<TcxCustomDataControllerInfo>(const_cast<TcxCustomDataController*>(this));
+    Provider(); // made before the row structure (its making may activate, which may build it)
+    if (!FInfo)
+      FInfo =
+          std::make_unique<TcxCustomDataControllerInfo>(const_cast<TcxCustomDataController*>(this));
   }
   return FInfo.get();
 }

@@ -1496,6 +1496,13 @@ public:
 
 protected:
   void DestroyingBegins() { FDestroying = true; }
+  // Active from now on. ActiveChanged(True) itself runs when the provider is first made, once
+  // the object is complete, so that a descendant's provider class and overrides take part (a
+  // constructor's virtual calls would reach only the class being constructed).
+  void ActivateOnFirstUse() {
+    FActive = true;
+    FActivationPending = true;
+  }
 
 private:
   friend class TcxCustomDataProvider;
@@ -1531,6 +1538,7 @@ private:
 
   TPersistent* FOwner; // not owned
   bool FActive = false;
+  bool FActivationPending = false; // see ActivateOnFirstUse
   bool FDestroying = false;
   bool FAfterSummaryPending = false;
   int FBookmarkRecordIndex = -1;

@@ -1189,26 +1189,10 @@ void TcxDBDataProvider::Cancel() {
 }
 void TcxDBDataProvider::UpdateData() { FDataLink->UpdateRecord(); }
 
-void TcxDBDataProvider::Append() {
-  TDataSet* dataSet = GetDataSet();
-  if (!dataSet) return;
-  TRestoreOnExit<bool> restore(FInAppendInsert);
-  FInAppendInsert = true;
-  if (InEditStates(dataSet)) {
-    if (!IsSmartRefresh()) dataSet->CheckBrowseMode();
-    else {
-      TControlsDisabled disabled(dataSet);
-      FDataLink->UpdateRecord();
-      if (dataSet->Modified()) dataSet->Post();
-      else dataSet->Cancel();
-      SmartRefreshEditedRecord();
-      ResetSmartRefresh();
-    }
-  }
-  dataSet->Append();
-}
+void TcxDBDataProvider::Append() { StartNewRecord(true); }
+void TcxDBDataProvider::Insert() { StartNewRecord(false); }
 
-void TcxDBDataProvider::Insert() {
+void TcxDBDataProvider::StartNewRecord(bool AtEnd) {
   TDataSet* dataSet = GetDataSet();
   if (!dataSet) return;
   TRestoreOnExit<bool> restore(FInAppendInsert);
@@ -1224,7 +1208,8 @@ void TcxDBDataProvider::Insert() {
       ResetSmartRefresh();
     }
   }
-  dataSet->Insert();
+  if (AtEnd) dataSet->Append();
+  else dataSet->Insert();
 }
 
 Variant TcxDBDataProvider::GetEditValue(int, TcxCustomDataField* Field, TcxEditValueKind Kind) {
@@ -1424,9 +1409,12 @@ bool TcxDBDataProvider::GridModeLocate(const AnsiString& Text, bool Forward, boo
     return false;
   TcxDBDataController* controller = DBDataController();
   const int item = controller->Search()->GetItemIndex();
-  TField* field = item >= 0 ? controller->GetItemField(item) : nullptr;
-  if (!field) return false;
-  auto matches = [&] { return MatchTextCaseInsensitive(field->DisplayText(), Text, true); };
+  if (item < 0 || !controller->GetItemField(item)) return false;
+  auto matches = [&] {
+    TRestoreOnExit<bool> restore(FReadingCurrentRecord);
+    FReadingCurrentRecord = true;
+    return MatchTextCaseInsensitive(controller->GetIncrementalSearchText(-1, item), Text, true);
+  };
   if (!Next && matches()) {
     DataScrolled(0);
     return true;
@@ -2636,6 +2624,31 @@ Variant TcxDBDataController::GetGroupValue(int RecordIndex, TcxCustomDataField* 
   std::vector<TcxDBDataField*> keys;
   for (int i = 0; i < field->GetSubFieldCount(); ++i) keys.push_back(field->GetSubField(i));
   return GetRecordKeyValues(this, RecordIndex, keys);
+}
+
+// Record index -1 while the grid-mode search reads the dataset's current record: the provider
+// reads that record for a field bound to the dataset; any other field has nothing there.
+namespace {
+bool IsCurrentRecordRead(TcxDBDataController* Controller, int RecordIndex) {
+  return RecordIndex == -1 && Controller->DBProvider()->ReadingCurrentRecord() &&
+         Controller->IsGridMode();
+}
+} // namespace
+
+AnsiString TcxDBDataController::GetDisplayText(int RecordIndex, int ItemIndex) {
+  if (!IsCurrentRecordRead(this, RecordIndex))
+    return TcxCustomDataController::GetDisplayText(RecordIndex, ItemIndex);
+  CheckItemIndex(ItemIndex);
+  TcxCustomDataField* field = FieldOfItemIndex(ItemIndex);
+  return IsProviderField(field) ? GetFieldDisplayText(RecordIndex, field) : AnsiString();
+}
+
+Variant TcxDBDataController::GetValue(int RecordIndex, int ItemIndex) {
+  if (!IsCurrentRecordRead(this, RecordIndex))
+    return TcxCustomDataController::GetValue(RecordIndex, ItemIndex);
+  CheckItemIndex(ItemIndex);
+  TcxCustomDataField* field = FieldOfItemIndex(ItemIndex);
+  return IsProviderField(field) ? GetFieldValue(RecordIndex, field) : Null();
 }
 
 Variant TcxDBDataController::GetFilterValue(int RecordIndex, TcxCustomDataField* Field) {

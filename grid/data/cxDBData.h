@@ -336,8 +336,9 @@ public:
   int GetCurrentRecordIndex() override;
   TClass GetValueDefReaderClass() override;
   void LoadGridModeBuffer() override;
-  // The grid-mode incremental search over the dataset: the display text of the search item's
-  // field in each record reached matches Text case-insensitively from its start. Unless Next
+  // The grid-mode incremental search over the dataset: the controller's incremental-search text
+  // of the search item for each record reached (asked with record index -1, the dataset's
+  // current record) matches Text case-insensitively from its start. Unless Next
   // the current record is tried first; a new search wraps once round the data. Found: the
   // dataset stays on the record and the focus follows; not found: the dataset goes back.
   bool GridModeLocate(const AnsiString& Text, bool Forward, bool Next);
@@ -369,6 +370,8 @@ public:
   bool InActiveChange() const { return FInActiveChange; }
   bool InFirst() const { return FInFirst; }
   bool InAppendInsert() const { return FInAppendInsert; }
+  // Set while the grid-mode search reads the dataset's current record (record index -1).
+  bool ReadingCurrentRecord() const { return FReadingCurrentRecord; }
   int EditedRecordIndex() const { return FEditedRecordIndex; } // cxNullRecordIndex: none
   void SetEditedRecord(int RecordIndex, bool Inserted);
   int DeletingRecordIndex() const { return FDeletingRecordIndex; } // -1: none
@@ -405,6 +408,10 @@ public:
 
 private:
   friend class TcxDBDataLink;
+  // Append (AtEnd) or Insert: a pending edit is resolved first (smart refresh: posted or
+  // cancelled and the edited record refreshed, with the dataset's controls disabled; otherwise
+  // the dataset's CheckBrowseMode).
+  void StartNewRecord(bool AtEnd);
   std::unique_ptr<TcxDBDataLink> FDataLink;
   bool FInActiveChange = false, FInLinkEdit = false, FReadingCurrentRecord = false;
   bool FInFirst = false, FInAppendInsert = false, FInGridRefresh = false;
@@ -608,6 +615,10 @@ public:
   void Loaded() override;
   void ChangeValueTypeClass(int ItemIndex, TcxValueTypeClass Value) override;
   Variant GetGroupValue(int RecordIndex, TcxCustomDataField* Field) override;
+  // While the grid-mode search reads the dataset's current record, record index -1 stands for
+  // it (so a view's GetIncrementalSearchText is asked with -1); otherwise the base's check.
+  AnsiString GetDisplayText(int RecordIndex, int ItemIndex) override;
+  Variant GetValue(int RecordIndex, int ItemIndex) override;
   void RefreshExternalData() override;
   void ForEachRow(bool SelectedOnly,
                   const std::function<void(int RowIndex, const TcxDataRowInfo&)>& Proc) override;

@@ -3,7 +3,7 @@
 IMPLEMENT_CLASS(TcxDataController, TcxCustomDataController)
 
 TcxDataController::TcxDataController(TPersistent* AOwner) : TcxCustomDataController(AOwner) {
-  ActiveChanged(true);
+  ActivateOnFirstUse();
 }
 
 TcxDataController::~TcxDataController() { DestroyingBegins(); }

@@ -259,6 +259,67 @@ TEST(DataController, RangesAndRouting) {
   EXPECT_THROW(dc.GetRowInfo(0), EcxInvalidDataControllerOperation);
 }
 
+} // namespace
+
+// A provider of a descendant's own.
+class TOwnProvider : public TcxCustomDataProvider {
+  DECLARE_CLASS(TOwnProvider, TcxCustomDataProvider)
+public:
+  using TcxCustomDataProvider::TcxCustomDataProvider;
+};
+IMPLEMENT_CLASS_FACTORY(TOwnProvider, TcxCustomDataProvider)
+
+namespace {
+
+// An unbound controller's descendant makes its own provider, and its activation reaches the
+// descendant's overrides: it is active from its construction, and activated once.
+class TOwnProviderController : public TTestDataController {
+public:
+  TClass GetDataProviderClass() override { return TOwnProvider::StaticClass(); }
+  void ActiveChanged(bool Active) override {
+    Activations.push_back(Active);
+    TTestDataController::ActiveChanged(Active);
+  }
+  bool IsReloadNeeded() override {
+    ++ReloadQuestions;
+    return ReloadAlways || TTestDataController::IsReloadNeeded();
+  }
+  void LoadData() override {
+    ++Loads;
+    TTestDataController::LoadData();
+  }
+  std::vector<bool> Activations;
+  int ReloadQuestions = 0, Loads = 0;
+  bool ReloadAlways = false;
+};
+
+TEST(DataController, ADescendantMakesItsOwnProviderAndIsActivatedOnce) {
+  EXPECT_TRUE(TTestDataController().Active());
+  TOwnProviderController dc;
+  EXPECT_TRUE(dc.Active());
+  ASSERT_NE(dc.Provider(), nullptr);
+  EXPECT_EQ(dc.Provider()->ClassType(), TOwnProvider::StaticClass());
+  EXPECT_EQ(dc.Activations, std::vector<bool>{true});
+  EXPECT_GT(dc.ReloadQuestions, 0);
+  const int name = dc.AddColumn(TextType());
+  dc.AddRows({{"a"}, {"b"}});
+  EXPECT_EQ(dc.GetRowCount(), 2);
+  EXPECT_EQ(dc.GetValue(1, name).AsString(), "b");
+  EXPECT_EQ(dc.Activations.size(), 1u);
+
+  // A descendant that reloads on activation (its own IsReloadNeeded) does so at its first use,
+  // here the update it opens, and works on from there.
+  TOwnProviderController reloading;
+  reloading.ReloadAlways = true;
+  reloading.BeginUpdate();
+  EXPECT_EQ(reloading.Loads, 1);
+  const int text = reloading.AddColumn(TextType());
+  reloading.EndUpdate();
+  reloading.AddRows({{"x"}});
+  EXPECT_EQ(reloading.GetRowCount(), 1);
+  EXPECT_EQ(reloading.GetValue(0, text).AsString(), "x");
+}
+
 TEST(DataController, DataChangesMergeInOneUpdate) {
   TTestDataController dc;
   dc.AddColumn(TextType());

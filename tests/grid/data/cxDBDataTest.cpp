@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ public:
     ++Loads;
     TcxDBDataController::LoadData();
   }
+  // A view's own search text, when set.
+  AnsiString GetIncrementalSearchText(int RecordIndex, int ItemIndex) override {
+    return SearchText ? SearchText(RecordIndex, ItemIndex)
+                      : TcxDBDataController::GetIncrementalSearchText(RecordIndex, ItemIndex);
+  }
+  std::function<AnsiString(int RecordIndex, int ItemIndex)> SearchText;
   int Loads = 0, RecordUpdates = 0, Bookmarks = 0;
 
 private:
@@ -485,6 +492,58 @@ TEST_F(DBDataTest, SmartRefreshRereadsOnlyThePostedRecord) {
   c->DeleteFocused();
   EXPECT_GT(c->Loads, 0);
   EXPECT_EQ(c->GetRecordCount(), 3);
+}
+
+// A new record started while another is being edited posts that edit first; with smart refresh
+// the edited record is re-read without a reload. Append adds at the end, Insert before the
+// current record.
+TEST_F(DBDataTest, ANewRecordPostsThePendingEditFirst) {
+  struct Case {
+    bool Append, SmartRefresh;
+    std::vector<std::string> Ids; // the dataset's ids once the new record (6) is posted
+  };
+  const Case cases[] = {
+      {true, false, {"1", "2", "3", "4", "5", "6"}},
+      {true, true, {"1", "2", "3", "4", "5", "6"}},
+      {false, false, {"1", "2", "6", "3", "4", "5"}},
+      {false, true, {"1", "2", "6", "3", "4", "5"}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.Append ? "append" : "insert") +
+                 (t.SmartRefresh ? ", smart refresh" : ""));
+    Customers.First();
+    auto c = MakeController("id");
+    c->DataModeController()->SetSmartRefresh(t.SmartRefresh);
+    ASSERT_TRUE(c->ChangeFocusedRowIndex(2));
+    ASSERT_TRUE(c->SetEditValue(2, "Karsiyaka", evkValue));
+    ASSERT_EQ(Customers.State(), dsEdit);
+    c->Loads = 0;
+    if (t.Append) c->Append();
+    else c->Insert();
+    EXPECT_EQ(Customers.State(), dsInsert);
+    if (t.SmartRefresh) {
+      EXPECT_EQ(c->Loads, 0);
+    }
+    const int edited = c->FindRecordIndexByKey(3);
+    ASSERT_GE(edited, 0);
+    EXPECT_EQ(VarToStr(c->GetValue(edited, 2)), "Karsiyaka");
+    Customers.FieldByName("id")->SetAsInteger(6);
+    Customers.Post();
+    ASSERT_TRUE(Customers.Locate("id", 3, {}));
+    EXPECT_EQ(Customers.FieldByName("city")->AsString(), "Karsiyaka");
+    std::vector<std::string> ids;
+    for (Customers.First(); !Customers.Eof(); Customers.Next())
+      ids.push_back(Customers.FieldByName("id")->AsString().c_str());
+    EXPECT_EQ(ids, t.Ids);
+    // The dataset as the next case expects it.
+    c.reset();
+    ASSERT_TRUE(Customers.Locate("id", 6, {}));
+    Customers.Delete();
+    ASSERT_TRUE(Customers.Locate("id", 3, {}));
+    Customers.Edit();
+    Customers.FieldByName("city")->SetAsString("Bursa");
+    Customers.Post();
+  }
 }
 
 TEST_F(DBDataTest, ControllersSharingADatasetBothFollowIt) {
@@ -1722,6 +1781,31 @@ TEST_F(DBGridModeTest, IncrementalSearchWalksTheDataset) {
   EXPECT_FALSE(search->Locate(1, "zz"));
   EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
   EXPECT_FALSE(Customers.ControlsDisabled());
+}
+
+// A view that searches by its own text ("<id>:<name>") is asked for it in both modes; in grid
+// mode record index -1 stands for the dataset's current record, and only while the search reads
+// it.
+TEST_F(DBGridModeTest, IncrementalSearchAsksTheViewForItsText) {
+  C->SearchText = [this](int RecordIndex, int ItemIndex) {
+    return VarToStr(C->GetValue(RecordIndex, 0)) + ":" +
+           C->TcxDBDataController::GetIncrementalSearchText(RecordIndex, ItemIndex);
+  };
+  for (const bool gridMode : {true, false}) {
+    SCOPED_TRACE(gridMode ? "grid mode" : "all records loaded");
+    C->DataModeController()->SetGridMode(gridMode);
+    Customers.First();
+    TcxDataControllerSearch* search = C->Search();
+    ASSERT_TRUE(search->Locate(1, "12:n"));
+    EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N12");
+    EXPECT_EQ(VarToStr(C->GetValue(C->GetFocusedRecordIndex(), 1)), "N12");
+    EXPECT_FALSE(search->Locate(1, "fik")); // the view's text starts with the id
+    EXPECT_EQ(Customers.FieldByName("name")->AsString(), "N12");
+    search->Cancel();
+  }
+  C->DataModeController()->SetGridMode(true);
+  EXPECT_THROW(C->GetDisplayText(-1, 1), EcxInvalidDataControllerOperation);
+  EXPECT_THROW(C->GetValue(-1, 1), EcxInvalidDataControllerOperation);
 }
 
 TEST_F(DBGridModeTest, KeysBeyondTheWindowAreLocatedInTheDataset) {
