@@ -17,6 +17,7 @@
 #include "platform/db/DBClient.h"
 #include "platform/rtl/Streams.h"
 #include "tests/grid/data/ControllerTestSupport.h"
+#include "tests/grid/data/DBControllerTestSupport.h"
 #include "tests/grid/data/FilterTestSupport.h"
 
 // A component storing a controller's filter, as a view stores its own.
@@ -284,19 +285,7 @@ TEST(DataFilterCriteria, DestroyedWithoutAChangeNotification) {
 
 // A dataset controller in grid mode holds only a window of its dataset: its filter does not
 // filter the rows, and a value list reads no values but offers (Blanks) and (NonBlanks).
-class TGridModeController : public TcxDBDataController {
-public:
-  TGridModeController() : TcxDBDataController(nullptr) {}
-  TObject* GetItem(int Index) override { return FColumns[size_t(Index)].get(); }
-  void AddColumn(const AnsiString& FieldName) {
-    FColumns.push_back(std::make_unique<TObject>());
-    AddItem(FColumns.back().get());
-    ChangeFieldName(GetItemCount() - 1, FieldName);
-  }
-
-private:
-  std::vector<std::unique_ptr<TObject>> FColumns;
-};
+using TGridModeController = TColumnDBController;
 
 TEST(DataFilterCriteria, GridModeNeitherFiltersNorReadsValues) {
   TClientDataSet data(nullptr);

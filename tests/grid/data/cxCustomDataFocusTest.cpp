@@ -10,26 +10,16 @@
 #include "platform/db/DBClient.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/ControllerTestSupport.h"
+#include "tests/grid/data/DBControllerTestSupport.h"
 
 namespace {
 
-class TColumn : public TObject {};
-
-class TFocusController : public TcxDBDataController {
+class TFocusController : public TColumnDBController {
 public:
-  TFocusController() : TcxDBDataController(nullptr) {
-    SetOnUpdateControl(MakeEvent<&TFocusController::Update>(this));
-  }
-  TObject* GetItem(int Index) override { return FColumns[size_t(Index)].get(); }
-  void AddColumn(const AnsiString& FieldName) {
-    FColumns.push_back(std::make_unique<TColumn>());
-    AddItem(FColumns.back().get());
-    ChangeFieldName(GetItemCount() - 1, FieldName);
-  }
+  TFocusController() { SetOnUpdateControl(MakeEvent<&TFocusController::Update>(this)); }
 
 private:
   void Update(TcxUpdateControlInfo*) { CheckControllerInvariants(this); }
-  std::vector<std::unique_ptr<TColumn>> FColumns;
 };
 
 // While Id is set, a scroll onto the row with that id steps back to the row before it (as a

@@ -21,6 +21,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/grid/data/DBControllerTestSupport.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/support/PostgresServer.h"
 
@@ -30,24 +31,13 @@ namespace {
 
 class TColumn : public TObject {};
 
-class TReportController : public TcxDBDataController {
+class TReportController : public TColumnDBController {
 public:
-  TReportController() : TcxDBDataController(nullptr) {}
-  TObject* GetItem(int Index) override { return FColumns[size_t(Index)].get(); }
-  int AddColumn(const AnsiString& FieldName) {
-    FColumns.push_back(std::make_unique<TColumn>());
-    AddItem(FColumns.back().get());
-    ChangeFieldName(GetItemCount() - 1, FieldName);
-    return GetItemCount() - 1;
-  }
   void LoadData() override {
     ++Loads;
     TcxDBDataController::LoadData();
   }
   int Loads = 0;
-
-private:
-  std::vector<std::unique_ptr<TColumn>> FColumns;
 };
 
 // The grid's columns of the report (and the active flag the test groups by).
@@ -373,17 +363,7 @@ public:
     auto* pattern = static_cast<TClonePatternController*>(Relation->DetailDataController());
     auto link = std::make_unique<TCloneLink>();
     link->Clone = std::make_unique<TClonePatternController>();
-    TClonePatternController* clone = link->Clone.get();
-    clone->BeginUpdate();
-    for (int i = 0; i < pattern->GetItemCount(); ++i)
-      clone->AddColumn(pattern->GetItemFieldName(i));
-    clone->SetKeyFieldNames(pattern->KeyFieldNames());
-    clone->SetDetailKeyFieldNames(pattern->DetailKeyFieldNames());
-    clone->SetMasterKeyFieldNames(pattern->MasterKeyFieldNames());
-    clone->DataModeController()->Assign(pattern->DataModeController());
-    clone->SetDataSource(pattern->DataSource());
-    clone->SetMasterMode(Relation, RecordIndex);
-    clone->EndUpdate();
+    link->Clone->CloneFrom(pattern, Relation, RecordIndex);
     return link.release();
   }
   TcxCustomDataController* GetDetailDataControllerByLinkObject(TObject* Link) override {

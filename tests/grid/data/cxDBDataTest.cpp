@@ -21,29 +21,20 @@
 #include "platform/db/DBClient.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/ControllerTestSupport.h"
+#include "tests/grid/data/DBControllerTestSupport.h"
 
 namespace {
 
 class TColumn : public TObject {};
 
 // A dataset controller over columns of the test's making, bound by field name.
-class TTestDBController : public TcxDBDataController {
+class TTestDBController : public TColumnDBController {
 public:
-  TTestDBController() : TcxDBDataController(nullptr) {
-    SetOnUpdateControl(MakeEvent<&TTestDBController::Update>(this));
-  }
-  TObject* GetItem(int Index) override { return FColumns[size_t(Index)].get(); }
+  TTestDBController() { SetOnUpdateControl(MakeEvent<&TTestDBController::Update>(this)); }
   TcxEditValueKind GetItemValueSource(int ItemIndex) override {
     return ItemIndex == KeyItem ? evkKey : evkText;
   }
   int KeyItem = -1; // an item edited by key (a lookup column)
-  int AddColumn(const AnsiString& FieldName) {
-    FColumns.push_back(std::make_unique<TColumn>());
-    AddItem(FColumns.back().get());
-    const int index = GetItemCount() - 1;
-    ChangeFieldName(index, FieldName);
-    return index;
-  }
   // The column values of every row, as texts ("" for Null).
   std::vector<std::string> Column(int ItemIndex) {
     std::vector<std::string> values;
@@ -69,7 +60,6 @@ private:
     if (dynamic_cast<TcxBookmarkChangedInfo*>(Info)) ++Bookmarks;
     CheckControllerInvariants(this);
   }
-  std::vector<std::unique_ptr<TColumn>> FColumns;
 };
 
 // Five customers in a dataset: id, name, city, amount.
@@ -1233,19 +1223,7 @@ public:
                                                         ->DetailDataController());
     auto link = std::make_unique<TTreeLink>();
     link->Clone = std::make_unique<TTreeDBController>();
-    TTreeDBController* clone = link->Clone.get();
-    clone->BeginUpdate();
-    for (int i = 0; i < pattern->GetItemCount(); ++i)
-      clone->AddColumn(pattern->GetItemFieldName(i));
-    clone->SetKeyFieldNames(pattern->KeyFieldNames());
-    clone->SetDetailKeyFieldNames(pattern->DetailKeyFieldNames());
-    clone->SetMasterKeyFieldNames(pattern->MasterKeyFieldNames());
-    clone->DataModeController()->Assign(pattern->DataModeController());
-    clone->SetMultiSelect(pattern->MultiSelect());
-    if (pattern->HasRelations()) clone->Relations()->Assign(pattern->Relations());
-    clone->SetDataSource(pattern->DataSource());
-    clone->SetMasterMode(Relation, RecordIndex);
-    clone->EndUpdate();
+    link->Clone->CloneFrom(pattern, Relation, RecordIndex);
     ++Clones;
     return link.release();
   }
