@@ -1564,8 +1564,8 @@ void TcxDBDataProvider::CloseDetailsOfMovedWindow() {
 bool TcxDBDataProvider::GetDetailHasChildren(int RecordIndex, int RelationIndex) {
   auto* relation =
       dynamic_cast<TcxDBDataRelation*>(DataController()->Relations()->Items(RelationIndex));
-  auto* detail =
-      relation ? dynamic_cast<TcxDBDataController*>(relation->DetailDataController()) : nullptr;
+  // A clone's relation names no detail controller: its level's pattern relation does.
+  TcxDBDataController* detail = relation ? relation->DefiningDetail() : nullptr;
   if (!detail) return TcxCustomDataProvider::GetDetailHasChildren(RecordIndex, RelationIndex);
   const Variant keys = relation->GetMasterKeyValues(RecordIndex);
   const AnsiString names = detail->GetMasterDetailKeyFieldNames();
@@ -1846,7 +1846,9 @@ Variant TcxDBDataRelation::GetMasterKeyValues(int MasterRecordIndex) {
 }
 
 void TcxDBDataRelation::RefreshKeyFieldNames() {
-  if (GetDataController()->GetMasterRelation()) return;
+  // A clone's relations take their keys from its level's pattern; a pattern of a middle level
+  // re-binds its master key fields (and its level's clones are made again with them).
+  if (GetDataController()->GetDetailKind() == 2) return;
   Changed();
 }
 

@@ -488,9 +488,11 @@ public:
   void DropMasterKeyField();
   TcxDBDataField*& MasterKeyField() { return FMasterKeyField; }
   TcxDBDataController* GetDBDataController() const;
+  // The dataset controller that defines this relation's level: its detail controller, or for a
+  // clone's relation the one of its pattern's relation; null when none is a dataset controller.
+  TcxDBDataController* DefiningDetail() const;
 
 private:
-  TcxDBDataController* DefiningDetail() const;
   TcxDBDataField* FMasterKeyField = nullptr; // a field of the master controller
 };
 

@@ -1357,6 +1357,26 @@ TEST_F(DBMasterDetailTest, AClonesRecordsAreItsMasterRecordsDetails) {
   EXPECT_FALSE(Clone(&Master, 0)->DBProvider()->DetailSynchronizedMark());
 }
 
+// A clone's relations name no detail controller of their own: whether one of its records has
+// details is still asked of the next level's dataset, and the middle level's pattern is linked
+// by the keys its own detail names.
+TEST_F(DBMasterDetailTest, AMiddleLevelsRecordsKnowWhetherTheyHaveDetails) {
+  auto* patternRelation = static_cast<TcxDBDataRelation*>(OrderPattern.Relations()->Items(0));
+  EXPECT_TRUE(patternRelation->HasKeyLink());
+  const struct {
+    int Customer, Order;
+    bool HasLines;
+  } cases[] = {{2, 101, true}, {2, 102, true}, {3, 103, false}, {4, 104, false}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(testing::Message() << "order " << t.Order);
+    TTreeDBController* orders = Clone(&Master, t.Customer);
+    ASSERT_NE(orders, nullptr);
+    const int record = orders->FindRecordIndexByKey(t.Order);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(orders->Provider()->GetDetailHasChildren(record, 0), t.HasLines);
+  }
+}
+
 TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
   Master.SetKeyFieldNames("");
   Master.ChangeDetailExpanding(2, true);
