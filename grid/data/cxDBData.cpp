@@ -794,15 +794,8 @@ void TcxDBDataLink::DataSetScrolled(int Distance) { FProvider->DataScrolled(Dist
 
 void TcxDBDataLink::EditingChanged() {
   TDataSet* dataSet = DataSet();
-  TcxCustomDataController* controller = FProvider->DataController();
   if (!Active() || !dataSet || !InEditStates(dataSet)) {
-    const int editing = FProvider->EditingRecordIndex();
-    if (editing != cxNullRecordIndex && editing < 0 && controller->UseNewItemRow() &&
-        editing == controller->GetNewItemRecordIndex() && FProvider->FEditedRecordInserted) {
-      const int added = controller->AppendRecord();
-      controller->CopyRecordValues(editing, added);
-      FProvider->SetPostedRecordIndex(added);
-    }
+    FProvider->NewItemRecordPosted();
     FProvider->EndEditing();
   } else if (dataSet->State() == dsEdit) {
     FProvider->BeginEditing();
@@ -1204,6 +1197,10 @@ void TcxDBDataProvider::StartNewRecord(bool AtEnd) {
       FDataLink->UpdateRecord();
       if (dataSet->Modified()) dataSet->Post();
       else dataSet->Cancel();
+      // The link hears of the ended insertion only once the controls are back: the new-item
+      // row's record is made a real one here, or the smart refresh would lose it. (A cancelled
+      // one is dropped again there: the dataset's key is not its key.)
+      NewItemRecordPosted();
       SmartRefreshEditedRecord();
       ResetSmartRefresh();
     }
@@ -1274,6 +1271,17 @@ void TcxDBDataProvider::ResetSmartRefresh() {
   FEditedRecordIndex = cxNullRecordIndex;
   FEditedRecordInserted = false;
   FPostedRecordIndex = -1;
+}
+
+void TcxDBDataProvider::NewItemRecordPosted() {
+  TcxCustomDataController* controller = DataController();
+  const int editing = EditingRecordIndex();
+  if (editing != cxNullRecordIndex && editing < 0 && controller->UseNewItemRow() &&
+      editing == controller->GetNewItemRecordIndex() && FEditedRecordInserted) {
+    const int added = controller->AppendRecord();
+    controller->CopyRecordValues(editing, added);
+    SetPostedRecordIndex(added);
+  }
 }
 
 void TcxDBDataProvider::SmartRefreshEditedRecord() {

@@ -362,6 +362,9 @@ public:
   // Smart refresh after a post: re-reads the edited record (or drops it when its key changed).
   void SmartRefreshEditedRecord();
   void ResetSmartRefresh();
+  // Once the dataset left its insertion of the new-item row's record: a real record of the
+  // controller takes that record's values (remembered for smart refresh).
+  void NewItemRecordPosted();
   bool RefreshPending() const { return FRefreshPending; }
   void SetRefreshPending(bool Value) { FRefreshPending = Value; }
   // Every provider of the dataset but the patterns' must reload after the edit is resolved.

@@ -536,6 +536,39 @@ TEST_F(DBDataTest, ANewRecordPostsThePendingEditFirst) {
   }
 }
 
+// A record typed into the new-item row becomes a record of the controller once the dataset
+// holds it: posted by itself, or by the start of the next new record.
+TEST_F(DBDataTest, TheNewItemRowsRecordJoinsTheController) {
+  const struct {
+    bool SmartRefresh, ByAppend;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "smart refresh " << t.SmartRefresh << ", by append " << t.ByAppend);
+    Customers.First();
+    auto c = MakeController("id");
+    c->DataModeController()->SetSmartRefresh(t.SmartRefresh);
+    c->SetUseNewItemRow(true);
+    c->SetNewItemRowFocused(true);
+    ASSERT_TRUE(c->IsNewItemRowFocused());
+    ASSERT_TRUE(c->SetEditValue(0, 6, evkValue));
+    ASSERT_TRUE(c->SetEditValue(1, "Gul", evkValue));
+    ASSERT_EQ(Customers.State(), dsInsert);
+    if (t.ByAppend) c->Append();
+    else c->Post();
+    EXPECT_EQ(Customers.RecordCount(), 6);
+    const int record = c->FindRecordIndexByKey(6);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(VarToStr(c->GetValue(record, 1)), "Gul");
+    EXPECT_EQ(c->GetRecordCount(), 6);
+    EXPECT_EQ(c->IsEditing(), t.ByAppend); // the next one goes on in the new-item row
+    if (Customers.State() == dsInsert) Customers.Cancel();
+    c.reset();
+    ASSERT_TRUE(Customers.Locate("id", 6, {}));
+    Customers.Delete();
+  }
+}
+
 TEST_F(DBDataTest, ControllersSharingADatasetBothFollowIt) {
   // While one controller loads (the dataset's controls disabled), the other's change events are
   // put off and it is told once the load is over.
