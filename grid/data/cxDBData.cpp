@@ -1242,7 +1242,9 @@ void TcxDBDataProvider::SetValue(int, TcxCustomDataField* Field, const Variant& 
 
 void TcxDBDataProvider::AssignGroupingValues(int RecordIndex, const std::vector<Variant>& Values) {
   TcxDBDataController* controller = DBDataController();
-  if (FInAppendInsert || FInLinkEdit || IsOtherInsert() || InsertingInStep()) {
+  // Only an insertion started through a controller gets the view's grouping values: one the
+  // program starts in the dataset itself keeps the values it gives.
+  if (FInAppendInsert || FInLinkEdit || IsOtherInsert()) {
     TcxCustomDataProvider::AssignGroupingValues(RecordIndex, Values);
     const AnsiString names = controller->GetMasterDetailKeyFieldNames();
     if (controller->GetOptions().Contains(dcoAssignMasterDetailKeys) &&

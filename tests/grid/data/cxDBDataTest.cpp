@@ -430,6 +430,12 @@ TEST_F(DBDataTest, ANewRecordInAGroupTakesItsGroupingValue) {
   c->Post();
   EXPECT_EQ(Customers.RecordCount(), 6);
   EXPECT_TRUE(Customers.Locate("id;city", VarArrayOf({Variant(6), Variant("Izmir")}), {}));
+
+  // An insertion the program starts in the dataset itself keeps the values it gives.
+  Customers.Append();
+  ASSERT_EQ(c->GetRecordCount(), 7); // the controller inserts with it
+  EXPECT_TRUE(Customers.FieldByName("city")->IsNull());
+  Customers.Cancel();
 }
 
 TEST_F(DBDataTest, AFailedPostLeavesTheEditOpen) {
