@@ -1890,6 +1890,38 @@ TEST_F(DBGridModeTest, SelectAllCoversTheWholeDataset) {
   EXPECT_EQ(C->GetSelectedRowIndex(19), 3);
 }
 
+// Selecting every record walks the dataset: a record being edited is cancelled first (the walk
+// never sees a half-edited record), and a failure on the way leaves nothing selected and the
+// dataset where it was, its controls enabled.
+TEST_F(DBGridModeTest, SelectAllCancelsAnEditAndFailsCleanly) {
+  C->SetMultiSelect(true);
+  Customers.SetRecNo(2);
+  Customers.Edit();
+  Customers.FieldByName("name")->SetAsString("Changed");
+  C->SelectAll();
+  EXPECT_EQ(Customers.State(), dsBrowse);
+  EXPECT_EQ(C->GetSelectedCount(), 20);
+  ASSERT_TRUE(Customers.Locate("id", 2, {}));
+  EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+
+  C->ClearSelection();
+  Customers.SetRecNo(3);
+  struct TFailer : TObject {
+    void AfterScroll(TDataSet* D) {
+      if (Armed && D->FieldByName("id")->AsInteger() == 10) throw EDatabaseError("lost");
+    }
+    bool Armed = true;
+  } failer;
+  Customers.AfterScroll = MakeEvent<&TFailer::AfterScroll>(&failer);
+  EXPECT_THROW(C->SelectAll(), EDatabaseError);
+  failer.Armed = false;
+  Customers.AfterScroll = nullptr;
+  EXPECT_EQ(C->DBSelection()->BookmarkCount(), 0);
+  EXPECT_EQ(C->GetSelectedCount(), 0);
+  EXPECT_EQ(Customers.RecNo(), 3);
+  EXPECT_FALSE(Customers.ControlsDisabled());
+}
+
 TEST_F(DBGridModeTest, ShiftExtendingAddsOneBookmark) {
   C->SetMultiSelect(true);
   C->SetSelectionAnchor(1);
