@@ -1416,6 +1416,28 @@ TEST_F(DBMasterDetailTest, AMiddleLevelsRecordsKnowWhetherTheyHaveDetails) {
   }
 }
 
+// The master's cursor moves without touching the details; a record's details are loaded when
+// it is expanded, and they are that record's only.
+TEST_F(DBMasterDetailTest, DetailsLoadWhenExpandedOnly) {
+  ASSERT_TRUE(Master.ChangeDetailExpanding(0, true));
+  TTreeDBController* first = Clone(&Master, 0);
+  ASSERT_NE(first, nullptr);
+  const int firstLoads = first->Loads, patternLoads = OrderPattern.Loads, clones = Master.Clones;
+  for (int recNo : {3, 5, 2}) {
+    Customers.SetRecNo(recNo);
+    EXPECT_EQ(Master.GetFocusedRecordIndex(), recNo - 1);
+  }
+  EXPECT_EQ(first->Loads, firstLoads);
+  EXPECT_EQ(OrderPattern.Loads, patternLoads);
+  EXPECT_EQ(Master.Clones, clones);
+  EXPECT_EQ(Master.ExpandedKeys(), std::vector<std::string>{"1"});
+
+  ASSERT_TRUE(Master.ChangeDetailExpanding(2, true)); // customer 3
+  EXPECT_EQ(Clone(&Master, 2)->Column(0), (std::vector<std::string>{"101", "102"}));
+  EXPECT_EQ(Master.Clones, clones + 1);
+  EXPECT_EQ(first->Column(0), std::vector<std::string>{"100"});
+}
+
 TEST_F(DBMasterDetailTest, WithoutKeysAReloadKeepsNoExpansion) {
   Master.SetKeyFieldNames("");
   Master.ChangeDetailExpanding(2, true);
