@@ -1473,7 +1473,14 @@ void TcxDBDataProvider::LockNotify() {
   if (dataSet->Active() && InEditStates(dataSet)) {
     MarkRefreshPending();
     // A load never sees a half-edited record.
-    dataSet->Cancel();
+    try {
+      dataSet->Cancel();
+    } catch (...) {
+      // Rethrown once the lock taken here is undone: the caller's protected block has not
+      // begun yet.
+      UnlockNotify();
+      throw;
+    }
   }
 }
 

@@ -1944,6 +1944,32 @@ TEST_F(DBGridModeTest, SelectAllCancelsAnEditAndFailsCleanly) {
   EXPECT_FALSE(Customers.ControlsDisabled());
 }
 
+// The notify lock cancels a pending edit; when the dataset refuses to cancel, the lock and the
+// disabled controls are undone before the refusal reaches the caller, so the dataset's later
+// changes still reach every controller.
+TEST_F(DBGridModeTest, ARefusedCancelLeavesNoNotifyLock) {
+  struct TRefuser : TObject {
+    void BeforeCancel(TDataSet*) {
+      if (Armed) throw EDatabaseError("cannot cancel");
+    }
+    bool Armed = true;
+  } refuser;
+  auto other = MakeController(); // a second controller on the dataset, loading all records
+  C->SetMultiSelect(true);
+  Customers.BeforeCancel = MakeEvent<&TRefuser::BeforeCancel>(&refuser);
+  Customers.Edit();
+  Customers.FieldByName("name")->SetAsString("Changed");
+  EXPECT_THROW(C->SelectAll(), EDatabaseError);
+  refuser.Armed = false;
+  Customers.BeforeCancel = nullptr;
+  EXPECT_EQ(C->Provider()->NotifyLockCount(), 0);
+  EXPECT_FALSE(Customers.ControlsDisabled());
+  Customers.Post();
+  Customers.AppendRecord({21, "Hale", "X", 1.0});
+  EXPECT_EQ(other->GetRecordCount(), 21);
+  EXPECT_EQ(VarToStr(other->GetValue(0, 1)), "Changed");
+}
+
 TEST_F(DBGridModeTest, ShiftExtendingAddsOneBookmark) {
   C->SetMultiSelect(true);
   C->SetSelectionAnchor(1);
