@@ -1728,6 +1728,30 @@ TEST_F(DBSqlDetailTest, TheCurrentQueryIsTheOneWhoseParametersHoldTheKey) {
   adapter->DetailFirst(&Customers, "id", 1, true, reopened);
   EXPECT_FALSE(reopened);
   EXPECT_EQ(Customers.RecNo(), 3);
+
+  // The current query is only rewound; another key re-queries, and a query that cannot be
+  // opened again leaves the dataset's controls enabled.
+  Query.Close();
+  Query.Open(); // the rows of customer 3
+  const int opens = Query.Opens;
+  Query.Last();
+  adapter->DetailFirst(&Query, "custid", 3, true, reopened);
+  EXPECT_FALSE(reopened);
+  EXPECT_EQ(Query.Opens, opens);
+  EXPECT_EQ(Query.FieldByName("no")->AsInteger(), 101);
+  adapter->DetailFirst(&Query, "custid", 4, true, reopened);
+  EXPECT_TRUE(reopened);
+  EXPECT_EQ(Query.Opens, opens + 1);
+  EXPECT_EQ(Query.FieldByName("no")->AsInteger(), 103);
+  struct TRefuser : TObject {
+    void BeforeOpen(TDataSet*) { throw EDatabaseError("server gone"); }
+  } refuser;
+  Query.BeforeOpen = MakeEvent<&TRefuser::BeforeOpen>(&refuser);
+  reopened = false;
+  EXPECT_THROW(adapter->DetailFirst(&Query, "custid", 5, true, reopened), EDatabaseError);
+  Query.BeforeOpen = nullptr;
+  EXPECT_FALSE(reopened);
+  EXPECT_FALSE(Query.ControlsDisabled());
 }
 
 // ---------------------------------------------------------------------------------------------
