@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,29 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so
 namespace {
 
 class TColumn : public TObject {};
+
+// A SQLite database in a temporary file, opened through the ODBC driver; the file is removed
+// once the connection is gone.
+class TSqliteFile {
+public:
+  TSqliteFile() {
+    const int fd = mkstemp(FPath);
+    if (fd < 0) throw std::runtime_error("cannot make a temporary database file");
+    close(fd);
+    FConnection = std::make_unique<TADOConnection>(nullptr);
+    FConnection->SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") +
+                                     FPath);
+  }
+  ~TSqliteFile() {
+    FConnection.reset();
+    std::remove(FPath);
+  }
+  TADOConnection& Connection() { return *FConnection; }
+
+private:
+  char FPath[24] = "/tmp/dbdataXXXXXX";
+  std::unique_ptr<TADOConnection> FConnection;
+};
 
 class TReportController : public TColumnDBController {
 public:
@@ -211,76 +236,61 @@ void CheckReportRoad(TADOConnection& Conn, bool Postgres) {
 }
 
 TEST(DBDataOdbc, ReportQueryOnSqlite) {
-  char path[] = "/tmp/dbdataqXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  {
-    TADOConnection conn(nullptr);
-    conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + path);
-    CheckReportRoad(conn, false);
-  }
-  std::remove(path);
+  TSqliteFile file;
+  CheckReportRoad(file.Connection(), false);
 }
 
 // The report's filter written into the query dataset: the controller loads only the rows that
 // pass, the same installations as the database's WHERE over the installations table picks (the
 // report has one row per installation).
 TEST(DBDataOdbc, AutoDataSetFilterOnSqlite) {
-  char path[] = "/tmp/dbdatafXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  {
-    TADOConnection conn(nullptr);
-    conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + path);
-    for (const std::string& s : Fixture(false)) conn.Execute(s);
-    TADOQuery query(nullptr);
-    query.SetConnection(&conn);
-    LoadReport(query);
-    TDataSource source(nullptr);
-    source.SetDataSet(&query);
-    TReportController c;
-    c.BeginUpdate();
-    for (const char* name : ReportColumns) c.AddColumn(name);
-    c.SetDataSource(&source);
-    c.EndUpdate();
-    query.Open();
-    ASSERT_EQ(c.GetRecordCount(), 8);
+  TSqliteFile file;
+  TADOConnection& conn = file.Connection();
+  for (const std::string& s : Fixture(false)) conn.Execute(s);
+  TADOQuery query(nullptr);
+  query.SetConnection(&conn);
+  LoadReport(query);
+  TDataSource source(nullptr);
+  source.SetDataSet(&query);
+  TReportController c;
+  c.BeginUpdate();
+  for (const char* name : ReportColumns) c.AddColumn(name);
+  c.SetDataSource(&source);
+  c.EndUpdate();
+  query.Open();
+  ASSERT_EQ(c.GetRecordCount(), 8);
 
-    const int firma = 1, aktif = 17;
-    TcxDBDataFilterCriteria* filter = c.DBFilter();
-    filter->BeginUpdate();
-    filter->SetAutoDataSetFilter(true);
-    filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
-    filter->AddCondition(nullptr, c.Fields()->Items(firma), foLike, "%E%", "");
-    filter->AddCondition(nullptr, c.Fields()->Items(aktif), foEqual, true, "");
-    filter->SetActive(true);
-    filter->EndUpdate();
-    EXPECT_TRUE(query.Filtered());
-    EXPECT_FALSE(filter->IsFiltering());
+  const int firma = 1, aktif = 17;
+  TcxDBDataFilterCriteria* filter = c.DBFilter();
+  filter->BeginUpdate();
+  filter->SetAutoDataSetFilter(true);
+  filter->SetOptions(filter->GetOptions() + fcoCaseInsensitive);
+  filter->AddCondition(nullptr, c.Fields()->Items(firma), foLike, "%E%", "");
+  filter->AddCondition(nullptr, c.Fields()->Items(aktif), foEqual, true, "");
+  filter->SetActive(true);
+  filter->EndUpdate();
+  EXPECT_TRUE(query.Filtered());
+  EXPECT_FALSE(filter->IsFiltering());
 
-    TADOQuery judge(nullptr);
-    judge.SetConnection(&conn);
-    judge.SQL()->Add("select firma from cihazlar where firma like '%E%' and aktif = 1");
-    judge.Open();
-    std::set<std::string> expected;
-    for (; !judge.Eof(); judge.Next()) expected.insert(judge.FieldByName("firma")->AsString());
-    ASSERT_EQ(expected.size(), 4u);
-    std::set<std::string> loaded;
-    for (int r = 0; r < c.GetRecordCount(); ++r) loaded.insert(VarToStr(c.GetValue(r, firma)));
-    EXPECT_EQ(c.GetRecordCount(), query.RecordCount());
-    EXPECT_EQ(loaded, expected);
+  TADOQuery judge(nullptr);
+  judge.SetConnection(&conn);
+  judge.SQL()->Add("select firma from cihazlar where firma like '%E%' and aktif = 1");
+  judge.Open();
+  std::set<std::string> expected;
+  for (; !judge.Eof(); judge.Next()) expected.insert(judge.FieldByName("firma")->AsString());
+  ASSERT_EQ(expected.size(), 4u);
+  std::set<std::string> loaded;
+  for (int r = 0; r < c.GetRecordCount(); ++r) loaded.insert(VarToStr(c.GetValue(r, firma)));
+  EXPECT_EQ(c.GetRecordCount(), query.RecordCount());
+  EXPECT_EQ(loaded, expected);
 
-    // "Raporla" keeps the filter: the query opened again is filtered as it loads.
-    query.Close();
-    query.Open();
-    EXPECT_EQ(c.GetRecordCount(), 4);
-    filter->SetActive(false);
-    EXPECT_FALSE(query.Filtered());
-    EXPECT_EQ(c.GetRecordCount(), 8);
-  }
-  std::remove(path);
+  // "Raporla" keeps the filter: the query opened again is filtered as it loads.
+  query.Close();
+  query.Open();
+  EXPECT_EQ(c.GetRecordCount(), 4);
+  filter->SetActive(false);
+  EXPECT_FALSE(query.Filtered());
+  EXPECT_EQ(c.GetRecordCount(), 8);
 }
 
 // Smart refresh of a row inserted through the controller: the database gives the key, the
@@ -338,16 +348,8 @@ void CheckSmartRefreshOfAnInsert(TADOConnection& Conn, bool Postgres) {
 }
 
 TEST(DBDataOdbc, SmartRefreshOfAnInsertOnSqlite) {
-  char path[] = "/tmp/dbdatasXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  {
-    TADOConnection conn(nullptr);
-    conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + path);
-    CheckSmartRefreshOfAnInsert(conn, false);
-  }
-  std::remove(path);
+  TSqliteFile file;
+  CheckSmartRefreshOfAnInsert(file.Connection(), false);
 }
 
 // A controller that makes detail clones as a grid view does: a clone copies its level's
@@ -466,16 +468,8 @@ void CheckSqlModeDetails(TADOConnection& Conn) {
 }
 
 TEST(DBDataOdbc, SqlModeDetailsRunTheQueryPerMasterOnSqlite) {
-  char path[] = "/tmp/dbdatadXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  {
-    TADOConnection conn(nullptr);
-    conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + path);
-    CheckSqlModeDetails(conn);
-  }
-  std::remove(path);
+  TSqliteFile file;
+  CheckSqlModeDetails(file.Connection());
 }
 
 // One private PostgreSQL server for the suite.
