@@ -1276,7 +1276,7 @@ public:
   void SetMasterRelation(TcxCustomDataRelation* ARelation, bool AIsPattern);
   void SetIsPattern(bool Value); // a changed kind restructures
   bool IsPattern();
-  int GetDetailKind();
+  int GetDetailKind(); // 0: not a detail, 1: a pattern (a level's definition), 2: a clone
   TcxCustomDataController* GetRootDataController(); // up the master relations
   bool GetDetailExpanding(int RecordIndex);
   bool ChangeDetailExpanding(int RecordIndex, bool Expanded); // True when changed
