@@ -14,34 +14,11 @@
 
 #include "grid/data/cxCustomData.h"
 #include "tests/grid/data/ControllerTestSupport.h"
+#include "tests/grid/data/SqliteJudge.h"
 
 namespace {
 
-class TJudge {
-public:
-  TJudge() { sqlite3_open(":memory:", &FDb); }
-  ~TJudge() { sqlite3_close(FDb); }
-  void Exec(const std::string& Sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(FDb, Sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      const std::string message = error ? error : "?";
-      sqlite3_free(error);
-      throw std::runtime_error(message + " in " + Sql);
-    }
-  }
-  std::vector<int> Ints(const std::string& Sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(FDb, Sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string(sqlite3_errmsg(FDb)) + " in " + Sql);
-    std::vector<int> values;
-    while (sqlite3_step(stmt) == SQLITE_ROW) values.push_back(sqlite3_column_int(stmt, 0));
-    sqlite3_finalize(stmt);
-    return values;
-  }
-
-private:
-  sqlite3* FDb = nullptr;
-};
+using TJudge = TSqliteJudge;
 
 const char* const Columns[] = {"T1", "N", "F", "T2"};
 

@@ -15,6 +15,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/ControllerTestSupport.h"
+#include "tests/grid/data/SqliteJudge.h"
 
 // A component storing a controller's summary, as a view stores its own.
 class TSummaryHolder : public TComponent {
@@ -407,42 +408,7 @@ TEST_F(TSummaryFixture, ARemovedItemLeavesTheSummary) {
 // the column; counting them, COUNT(*), TOTAL (the sum that Nulls start at 0) and TOTAL over
 // COUNT(*) for the average.
 
-class TSqlJudge {
-public:
-  TSqlJudge() { sqlite3_open(":memory:", &FDb); }
-  ~TSqlJudge() { sqlite3_close(FDb); }
-  void Exec(const std::string& Sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(FDb, Sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      const std::string message = error ? error : "?";
-      sqlite3_free(error);
-      throw std::runtime_error(message + " in " + Sql);
-    }
-  }
-  std::vector<std::vector<Variant>> Rows(const std::string& Sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(FDb, Sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string(sqlite3_errmsg(FDb)) + " in " + Sql);
-    std::vector<std::vector<Variant>> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      std::vector<Variant> row;
-      for (int c = 0; c < sqlite3_column_count(stmt); ++c) switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_NULL: row.push_back(Null()); break;
-        case SQLITE_INTEGER: row.push_back(Variant(double(sqlite3_column_int64(stmt, c)))); break;
-        case SQLITE_FLOAT: row.push_back(Variant(sqlite3_column_double(stmt, c))); break;
-        default:
-          row.push_back(
-              Variant(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)))));
-        }
-      rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-  }
-
-private:
-  sqlite3* FDb = nullptr;
-};
+using TSqlJudge = TSqliteJudge;
 
 struct TJudgedItem {
   int Column; // 2 N, 3 F, 4 T

@@ -17,6 +17,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/DataTestSupport.h"
 #include "tests/grid/data/FilterTestSupport.h"
+#include "tests/grid/data/SqliteJudge.h"
 
 namespace {
 // A small dataset class tree for the registry: DataSet <- Table, DataSet <- Query <- SubQuery.
@@ -174,31 +175,7 @@ TEST(DBAdapters, QueriesWriteIsNull) {
 // ---------------------------------------------------------------------------------------------
 // The SQLite judge.
 
-class TSqlite {
-public:
-  TSqlite() { sqlite3_open(":memory:", &FDb); }
-  ~TSqlite() { sqlite3_close(FDb); }
-  void Exec(const std::string& Sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(FDb, Sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      const std::string message = error ? error : "?";
-      sqlite3_free(error);
-      throw std::runtime_error(message + " in " + Sql);
-    }
-  }
-  std::vector<int> Rows(const std::string& Sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(FDb, Sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string(sqlite3_errmsg(FDb)) + " in " + Sql);
-    std::vector<int> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) rows.push_back(sqlite3_column_int(stmt, 0));
-    sqlite3_finalize(stmt);
-    return rows;
-  }
-
-private:
-  sqlite3* FDb = nullptr;
-};
+using TSqlite = TSqliteJudge;
 
 TEST(SqliteJudge, ExpressionsSelectTheSameRows) {
   TLocaleScope locale(LANG_ENGLISH_US); // '.' decimals in the expression
@@ -288,7 +265,7 @@ TEST(SqliteJudge, ExpressionsSelectTheSameRows) {
     const std::vector<int> expected = criteria.MatchingRows();
     nonTrivial += !expected.empty() && expected.size() < criteria.Rows.size();
     const std::vector<int> judged =
-        db.Rows("SELECT rowid - 1 FROM t WHERE " + expression + " ORDER BY rowid");
+        db.Ints("SELECT rowid - 1 FROM t WHERE " + expression + " ORDER BY rowid");
     ASSERT_EQ(judged, expected) << expression;
   }
   EXPECT_GT(nonTrivial, 100); // the generator makes filters that tell rows apart
