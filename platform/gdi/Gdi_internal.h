@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -115,7 +116,10 @@ struct TDC {
   bool Memory = false;
   bool Printer = false;
   int PixelsPerInch = 96;
-  TSize PageSize;
+  TSize PageSize;    // printer DCs: the sheet, device pixels
+  TPoint PageOffset; // printer DCs: the printable area's corner on the sheet
+  TSize Printable;   // printer DCs: the printable area's size
+  std::function<void()> OnDelete;
   TSize ScreenSize; // a memory DC standing for the screen (GetDC(0)): its size; else 0 x 0
   uint32_t Handle = 0;
   ::TGdiRecorder* Recorder = nullptr; // tests: calls are recorded here
