@@ -157,9 +157,10 @@ bool TIppPrinter::Start(const std::string& Name, const std::string& AttributesCo
   if (!FBus.Start(FDir)) return false;
   FPort = FreeLoopbackPort();
   // localhost: the printer listens on the loopback addresses only; -r off: no DNS-SD
-  // registration; -k: documents kept in the spool folder.
-  if (!FProcess.Start({"ippeveprinter", "-a", AttributesConf, "-d", FSpool, "-k", "-n", "localhost",
-                       "-p", std::to_string(FPort), "-r", "off", Name},
+  // registration; -k: documents kept in the spool folder; -c /bin/true: a job is done as soon as it
+  // is received (no simulated printing time).
+  if (!FProcess.Start({"ippeveprinter", "-a", AttributesConf, "-c", "/bin/true", "-d", FSpool, "-k",
+                       "-n", "localhost", "-p", std::to_string(FPort), "-r", "off", Name},
                       {"DBUS_SYSTEM_BUS_ADDRESS=" + FBus.Address()}, FDir + "/printer.log"))
     return false;
   return WaitForListener(FProcess, FPort, "", 10000);

@@ -85,7 +85,14 @@ protected:
     detail::SetPrintBackend(detail::CupsBackend({p}));
   }
   void TearDown() override { detail::SetPrintBackend(nullptr); }
-  static const char* Name() { return "Yazıcı"; }
+  // The document the printer kept for a job (its file name starts with the job id).
+  static std::string KeptDocument(const std::string& JobId) {
+    for (auto& f : SpoolFiles(GPrinter->SpoolDir()))
+      if (std::filesystem::path(f).filename().string().rfind(JobId + "-", 0) == 0) return f;
+    ADD_FAILURE() << "no document for job " << JobId << " among "
+                  << RunCommand("ls -l '" + GPrinter->SpoolDir() + "'");
+    return std::string();
+  }
   AnsiString AnsiName() const { return "Yazıcı"_a; }
 
   static TIppPrinter* GPrinter;
@@ -177,14 +184,8 @@ TEST_F(IppPrinter, ATwoPageJobArrivesWithItsSettings) {
   EXPECT_NE(job["media-col"].find("x-dimension=21000 y-dimension=29700"), std::string::npos);
   EXPECT_EQ(job.count("orientation-requested"), 0u);
 
-  auto files = SpoolFiles(GPrinter->SpoolDir());
-  ASSERT_FALSE(files.empty());
-  std::string pdf;
-  for (auto& f : files)
-    if (f.find("/" + job["job-id"] + "-") != std::string::npos ||
-        f.find(job["job-id"] + "-") == f.rfind('/') + 1)
-      pdf = f;
-  ASSERT_FALSE(pdf.empty()) << files.front();
+  std::string pdf = KeptDocument(job["job-id"]);
+  ASSERT_FALSE(pdf.empty());
   EXPECT_EQ(RunCommand("qpdf --check '" + pdf + "' > /dev/null 2>&1; echo $?"), "0\n");
   EXPECT_EQ(PdfPageCount(pdf), 2);
 }
@@ -213,10 +214,7 @@ TEST_F(IppPrinter, APaperAndOrientationChangeShowsFromTheNextPage) {
   DeleteDC(dc);
   auto jobs = PrinterJobs(GPrinter->Uri());
   ASSERT_FALSE(jobs.empty());
-  std::string id = jobs.back()["job-id"];
-  std::string pdf;
-  for (auto& f : SpoolFiles(GPrinter->SpoolDir()))
-    if (std::filesystem::path(f).filename().string().rfind(id + "-", 0) == 0) pdf = f;
+  std::string pdf = KeptDocument(jobs.back()["job-id"]);
   ASSERT_FALSE(pdf.empty());
   EXPECT_EQ(PdfPageSizes(pdf, 1, 3), (std::vector<std::string>{"595x842", "792x612", "420x595"}));
 }
