@@ -894,8 +894,8 @@ int GetDeviceCaps(HDC DC, int Index) {
   switch (Index) {
   case DRIVERVERSION: return 0x4000;
   case TECHNOLOGY: return dc && dc->Printer ? DT_RASPRINTER : DT_RASDISPLAY;
-  case HORZSIZE: return MulDiv(w, 254, ppi * 10);
-  case VERTSIZE: return MulDiv(h, 254, ppi * 10);
+  case HORZSIZE: return MulDiv(dc && dc->Printer ? dc->Printable.cx : w, 254, ppi * 10);
+  case VERTSIZE: return MulDiv(dc && dc->Printer ? dc->Printable.cy : h, 254, ppi * 10);
   case HORZRES: return dc && dc->Printer ? dc->Printable.cx : w;
   case PHYSICALWIDTH: return w;
   case VERTRES: return dc && dc->Printer ? dc->Printable.cy : h;

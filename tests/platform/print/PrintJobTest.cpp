@@ -206,11 +206,18 @@ TEST_F(PrintJob, PrintToFileWritesTheTextAndKeepsTheUnprintableBandBlank) {
   FillRect(dc, &all, black);
   DeleteObject(black);
   ASSERT_GT(EndPage(dc), 0);
+  // Page 2: one-pixel lines, horizontal and vertical.
+  ASSERT_GT(StartPage(dc), 0);
+  MoveToEx(dc, 500, 1000, nullptr);
+  LineTo(dc, 3000, 1000);
+  MoveToEx(dc, 1000, 2000, nullptr);
+  LineTo(dc, 1000, 4000);
+  ASSERT_GT(EndPage(dc), 0);
   ASSERT_GT(EndDoc(dc), 0);
   DeleteDC(dc);
   EXPECT_TRUE(FBackend->Jobs.empty()); // written, not submitted
 
-  EXPECT_EQ(PdfPageCount(target), 1);
+  EXPECT_EQ(PdfPageCount(target), 2);
   // The text is behind the black fill but still in the page's text layer.
   std::string text8 = RunCommand("pdftotext -layout '" + target + "' - 2>&1");
   EXPECT_NE(text8.find("Sayaç okuma raporu: Işık, Güç, Şebeke"), std::string::npos) << text8;
@@ -221,6 +228,11 @@ TEST_F(PrintJob, PrintToFileWritesTheTextAndKeepsTheUnprintableBandBlank) {
                                  "' -format '%[fx:p{5,5}] %[fx:p{490,5}] "
                                  "%[fx:p{5,690}] %[fx:p{40,40}] %[fx:p{250,350}]' info:");
   EXPECT_EQ(probe, "1 1 1 0 0");
+  // The lines, at the printable corner's offset (150 device pixels, 15 here).
+  std::string lines = RunCommand("convert '" + FDir.File("page-2.png") +
+                                 "' -format '%[fx:p{200,115}<0.99] %[fx:p{200,130}] "
+                                 "%[fx:p{115,300}<0.99] %[fx:p{130,300}]' info:");
+  EXPECT_EQ(lines, "1 1 1 1");
 }
 
 TEST_F(PrintJob, ThePdfFilePrinterAsksForAFile) {

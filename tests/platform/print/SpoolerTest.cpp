@@ -199,6 +199,8 @@ TEST(DeviceCaps, PapersBinsAndLimits) {
   b->Caps["Office"].Media.push_back({"custom_long_200x250mm",
                                      std::string("Çok uzun bir kağıt adı ") + std::string(60, 'x'),
                                      20000, 25000, 0, 0, 0, 0});
+  // And a tray whose name is longer than the 24-character field.
+  b->Caps["Office"].Sources.push_back("large-capacity-feeder-tray-number-seven");
   TBackendScope scope(b);
   int n = DeviceCapabilities("Office", "", DC_PAPERS, nullptr, nullptr);
   ASSERT_EQ(n, 5);
@@ -231,16 +233,20 @@ TEST(DeviceCaps, PapersBinsAndLimits) {
   EXPECT_EQ(names[n * 64], '#');
 
   int bins = DeviceCapabilities("Office", "", DC_BINS, nullptr, nullptr);
-  ASSERT_EQ(bins, 5);
+  ASSERT_EQ(bins, 6);
   std::vector<Word> binIds(bins);
   DeviceCapabilities("Office", "", DC_BINS, reinterpret_cast<char*>(binIds.data()), nullptr);
   EXPECT_EQ(binIds, (std::vector<Word>{DMBIN_AUTO, DMBIN_MANUAL, DMBIN_UPPER, DMBIN_LOWER,
-                                       Word(DMBIN_USER + 0)}));
+                                       binIds[4], binIds[5]}));
+  EXPECT_GE(binIds[4], DMBIN_USER);
+  EXPECT_GE(binIds[5], DMBIN_USER);
+  EXPECT_NE(binIds[4], binIds[5]);
   std::vector<char> binNames(bins * 24);
   DeviceCapabilities("Office", "", DC_BINNAMES, binNames.data(), nullptr);
   EXPECT_STREQ(&binNames[0], "Automatically Select");
   EXPECT_STREQ(&binNames[3 * 24], "Tray 2");
   EXPECT_STREQ(&binNames[4 * 24], "By pass tray");
+  EXPECT_STREQ(&binNames[5 * 24], "Large capacity feeder t");
 
   EXPECT_EQ(DeviceCapabilities("Office", "", DC_COPIES, nullptr, nullptr), 99);
   EXPECT_EQ(DeviceCapabilities("Office", "", DC_DUPLEX, nullptr, nullptr), 1);
