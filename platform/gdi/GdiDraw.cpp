@@ -69,12 +69,17 @@ void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
 }
 
 // Surfaces without pixels (printer pages): solid copy only, through cairo.
-void PaintRectCairo(TDC& DC, const TRect& R, const TPaintSource& Src) {
-  cairo_t* cr = ContextOf(DC);
+// The colour a source paints with on a surface without pixels.
+void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
   uint32_t p = Src.Pattern ? Src.Pattern[0] : Src.Pixel;
   if (Src.Rop2 == R2_WHITE) p = 0xFFFFFFFF;
   else if (Src.Rop2 == R2_BLACK) p = 0xFF000000;
-  cairo_set_source_rgb(cr, ((p >> 16) & 255) / 255.0, ((p >> 8) & 255) / 255.0, (p & 255) / 255.0);
+  cairo_set_source_rgb(Cr, ((p >> 16) & 255) / 255.0, ((p >> 8) & 255) / 255.0, (p & 255) / 255.0);
+}
+
+void PaintRectCairo(TDC& DC, const TRect& R, const TPaintSource& Src) {
+  cairo_t* cr = ContextOf(DC);
+  SetCairoSource(cr, Src);
   cairo_rectangle(cr, R.Left, R.Top, R.Width(), R.Height());
   cairo_fill(cr);
 }
@@ -130,10 +135,7 @@ static void FillSpansCairo(TDC& DC, const std::vector<TSpan>& Spans, const TPain
     }
   }
   cairo_t* cr = ContextOf(DC);
-  uint32_t p = Src.Pattern ? Src.Pattern[0] : Src.Pixel;
-  if (Src.Rop2 == R2_WHITE) p = 0xFFFFFFFF;
-  else if (Src.Rop2 == R2_BLACK) p = 0xFF000000;
-  cairo_set_source_rgb(cr, ((p >> 16) & 255) / 255.0, ((p >> 8) & 255) / 255.0, (p & 255) / 255.0);
+  SetCairoSource(cr, Src);
   cairo_new_path(cr);
   for (const TRect& r : rects)
     for (const TRect& c : DC.ClipRects) {

@@ -94,6 +94,10 @@ short StandardBinId(const std::string& Source);
 // UTF-8 to Windows-1254, cut to MaxChars characters.
 AnsiString ToAnsi(const std::string& Utf8, size_t MaxChars = std::string::npos);
 
+// A fixed text field of Size bytes: the UTF-8 text in Windows-1254, cut to Size - 1 characters,
+// the rest zeros.
+void PutField(char* Field, size_t Size, const std::string& Utf8);
+
 // Ids and names the printer's media and sources get (stable for the process).
 short PaperIdOf(const TPrinterMedium& M);
 short BinIdOf(const std::string& Source);

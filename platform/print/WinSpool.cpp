@@ -158,6 +158,12 @@ AnsiString ToAnsi(const std::string& Utf8, size_t MaxChars) {
   return s;
 }
 
+void PutField(char* Field, size_t Size, const std::string& Utf8) {
+  std::memset(Field, 0, Size);
+  AnsiString text = ToAnsi(Utf8, Size - 1);
+  std::memcpy(Field, text.data(), text.size());
+}
+
 short PaperIdOf(const TPrinterMedium& M) {
   if (short id = StandardPaperId((M.Width + 5) / 10, (M.Length + 5) / 10)) return id;
   auto& ids = UserIds(false);
@@ -361,8 +367,7 @@ const TPrinterMedium* MediumOfId(const TPrinterCaps& Caps, short Id) {
 
 void DefaultMode(const TPrinterRecord& P, const TPrinterCaps& Caps, DEVMODE& M) {
   std::memset(&M, 0, sizeof M);
-  AnsiString name = ToAnsi(P.Name, CCHDEVICENAME - 1);
-  std::memcpy(M.dmDeviceName, name.data(), name.size());
+  PutField(M.dmDeviceName, CCHDEVICENAME, P.Name);
   M.dmSpecVersion = 0x401;
   M.dmDriverVersion = 0x100;
   M.dmSize = sizeof(DEVMODE);
@@ -380,8 +385,7 @@ void DefaultMode(const TPrinterRecord& P, const TPrinterCaps& Caps, DEVMODE& M) 
     M.dmPaperSize = PaperIdOf(*def);
     M.dmPaperWidth = short((def->Width + 5) / 10);
     M.dmPaperLength = short((def->Length + 5) / 10);
-    AnsiString form = ToAnsi(PaperName(*def), CCHFORMNAME - 1);
-    std::memcpy(M.dmFormName, form.data(), form.size());
+    PutField(M.dmFormName, CCHFORMNAME, PaperName(*def));
   } else {
     M.dmPaperSize = DMPAPER_A4;
     M.dmPaperWidth = 2100;
@@ -411,9 +415,7 @@ void MergeMode(const TPrinterCaps& Caps, const DEVMODE& In, DEVMODE& Out) {
       Out.dmPaperSize = In.dmPaperSize;
       Out.dmPaperWidth = short((m->Width + 5) / 10);
       Out.dmPaperLength = short((m->Length + 5) / 10);
-      std::memset(Out.dmFormName, 0, sizeof Out.dmFormName);
-      AnsiString form = ToAnsi(PaperName(*m), CCHFORMNAME - 1);
-      std::memcpy(Out.dmFormName, form.data(), form.size());
+      PutField(Out.dmFormName, CCHFORMNAME, PaperName(*m));
     } else if (In.dmPaperSize >= DMPAPER_USER) {
       Out.dmPaperSize = In.dmPaperSize;
     }
@@ -734,6 +736,12 @@ int DocumentProperties(HWND Wnd, HANDLE Printer, const char* DeviceName, DEVMODE
 // ---------------------------------------------------------------------------------------------
 // DeviceCapabilities
 
+namespace {
+void PutWord(char* Output, size_t Index, Word Value) {
+  std::memcpy(Output + Index * sizeof(Word), &Value, sizeof Value);
+}
+} // namespace
+
 int DeviceCapabilities(const char* Device, const char* /*Port*/, Word Capability, char* Output,
                        const DEVMODE* DevMode) {
   TPrinterRecord p;
@@ -756,46 +764,26 @@ int DeviceCapabilities(const char* Device, const char* /*Port*/, Word Capability
   case DC_DRIVER: return 0x100;
   case DC_PAPERS:
   case DC_PAPERSIZE:
-  case DC_PAPERNAMES: {
-    int i = 0;
-    for (const auto& m : caps->Media) {
-      if (Output) {
-        if (Capability == DC_PAPERS) {
-          Word id = Word(PaperIdOf(m));
-          std::memcpy(Output + i * sizeof(Word), &id, sizeof id);
-        } else if (Capability == DC_PAPERSIZE) {
+  case DC_PAPERNAMES:
+    if (Output)
+      for (size_t i = 0; i < caps->Media.size(); ++i) {
+        const TPrinterMedium& m = caps->Media[i];
+        if (Capability == DC_PAPERS) PutWord(Output, i, Word(PaperIdOf(m)));
+        else if (Capability == DC_PAPERNAMES) PutField(Output + i * 64, 64, PaperName(m));
+        else {
           TPoint size((m.Width + 5) / 10, (m.Length + 5) / 10);
           std::memcpy(Output + i * sizeof(TPoint), &size, sizeof size);
-        } else {
-          char* at = Output + i * 64;
-          std::memset(at, 0, 64);
-          AnsiString name = ToAnsi(PaperName(m), 63);
-          std::memcpy(at, name.data(), name.size());
         }
       }
-      ++i;
-    }
-    return i;
-  }
+    return int(caps->Media.size());
   case DC_BINS:
-  case DC_BINNAMES: {
-    int i = 0;
-    for (const auto& s : caps->Sources) {
-      if (Output) {
-        if (Capability == DC_BINS) {
-          Word id = Word(BinIdOf(s));
-          std::memcpy(Output + i * sizeof(Word), &id, sizeof id);
-        } else {
-          char* at = Output + i * 24;
-          std::memset(at, 0, 24);
-          AnsiString name = ToAnsi(BinName(s), 23);
-          std::memcpy(at, name.data(), name.size());
-        }
+  case DC_BINNAMES:
+    if (Output)
+      for (size_t i = 0; i < caps->Sources.size(); ++i) {
+        if (Capability == DC_BINS) PutWord(Output, i, Word(BinIdOf(caps->Sources[i])));
+        else PutField(Output + i * 24, 24, BinName(caps->Sources[i]));
       }
-      ++i;
-    }
-    return i;
-  }
+    return int(caps->Sources.size());
   case DC_MINEXTENT:
   case DC_MAXEXTENT: {
     if (caps->Media.empty()) return -1;

@@ -186,11 +186,12 @@ constexpr DWORD ERROR_INVALID_PRINTER_NAME = 1801;
 constexpr DWORD ERROR_CANCELLED = 1223;
 constexpr DWORD ERROR_PRINT_CANCELLED = 63;
 
-// Level 2 or 5 into Buffer (the structures first, their texts after them). Needed gets the bytes
-// the whole answer takes, Returned the number of printers. Too small a buffer (a null one with
-// size 0 is the size query) gives FALSE and ERROR_INSUFFICIENT_BUFFER. PRINTER_ENUM_DEFAULT
-// lists the default printer alone; with no default printer it lists nothing and answers
-// ERROR_INVALID_NAME... as the size query's error.
+// Level 2 or 5 into Buffer (the structures first, then their DEVMODEs, their texts at the end).
+// Needed gets the bytes the whole answer takes, Returned the number of printers. Too small a
+// buffer (a null one with size 0 is the size query) gives FALSE and ERROR_INSUFFICIENT_BUFFER;
+// with no printer at all the answer is TRUE with 0 bytes. PRINTER_ENUM_DEFAULT lists the default
+// printer alone, and without printers fails with ERROR_INVALID_NAME. Other levels:
+// ERROR_INVALID_LEVEL.
 BOOL EnumPrinters(DWORD Flags, const char* Name, DWORD Level, Byte* Buffer, DWORD BufSize,
                   DWORD* Needed, DWORD* Returned);
 // Section "windows", key "device": "name,driver,port" of the default printer; Default when there
