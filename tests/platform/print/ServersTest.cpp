@@ -103,7 +103,6 @@ TIppPrinter* IppPrinter::GPrinter = nullptr;
 bool IppPrinter::GStarted = false;
 
 TEST_F(IppPrinter, PapersTraysCopiesAndDuplexReadBack) {
-  const char* name = AnsiName().c_str();
   AnsiString n = AnsiName();
   int papers = DeviceCapabilities(n.c_str(), "", DC_PAPERS, nullptr, nullptr);
   ASSERT_EQ(papers, 4);
@@ -147,7 +146,6 @@ TEST_F(IppPrinter, PapersTraysCopiesAndDuplexReadBack) {
   EXPECT_EQ(GetDeviceCaps(ic, PHYSICALOFFSETX), 118);
   EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 3496 - 236);
   DeleteDC(ic);
-  (void)name;
 }
 
 TEST_F(IppPrinter, ATwoPageJobArrivesWithItsSettings) {
@@ -326,6 +324,8 @@ TEST_F(CupsServer, EnumeratesTheQueuesWithTheDefault) {
   const PRINTER_INFO_2* lab = Find(list, "Lab");
   ASSERT_TRUE(office && lab);
   EXPECT_TRUE(office->Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+  // A queue whose device is reached over IPP is a network printer.
+  EXPECT_TRUE(office->Attributes & PRINTER_ATTRIBUTE_NETWORK);
   EXPECT_FALSE(lab->Attributes & PRINTER_ATTRIBUTE_DEFAULT);
   // The driver is the queue's make and model: a queue without a driver reports itself raw.
   EXPECT_STREQ(office->pDriverName, "Local Raw Printer");
