@@ -109,6 +109,14 @@ void TRowStore::AddRows(int N) {
   FRowOfIdValid = false;
 }
 
+void TRowStore::Truncate(int N) {
+  if (N >= FCount) return;
+  FCount = N;
+  for (TColumn& c : FColumns) ResizeColumn(c, size_t(N));
+  if (!FIdentity) FIds.resize(size_t(N));
+  FRowOfIdValid = false;
+}
+
 void TRowStore::PutInt(int Row, int Column, int64_t V) {
   TColumn& c = FColumns[size_t(Column)];
   if (c.Kind == TKind::Bool) V = V != 0;

@@ -36,6 +36,9 @@ public:
   void PutDouble(int Row, int Column, double V);
   void PutText(int Row, int Column, const char* Text, size_t Length);
   void Put(int Row, int Column, const Variant& V); // any column; Null or Empty makes it NULL
+  // Drops the rows from N on (the unused end of rows added while fetching); before any Insert
+  // or Delete only.
+  void Truncate(int N);
   // Drops the slack of the growing arrays (after fetching).
   void Shrink();
 
