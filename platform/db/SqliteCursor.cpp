@@ -141,7 +141,11 @@ bool ParseDateTime(const char* S, bool TimeOnly, TDateTime& Out) {
     const char* t = p;
     while (*t == ' ') ++t;
     if (*t == 'T') ++t;
-    if (!ParseTime(t, h, mi, s, frac)) h = mi = s = 0, frac = 0;
+    // A time column takes the time of a date-time (its date unchecked, as by the driver).
+    if (!ParseTime(t, h, mi, s, frac)) {
+      if (TimeOnly) return false;
+      h = mi = s = 0, frac = 0;
+    }
   } else {
     if (!TimeOnly) return false;
     if (*p == 'T') ++p;
