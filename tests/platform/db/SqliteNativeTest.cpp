@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/db/ADODB.h"
 #include "platform/rtl/StringLists.h"
@@ -137,6 +138,179 @@ TEST_F(SqlitePathsTest, BothPathsShowTheSameFieldsAndValues) {
   ExpectSame(Native, Odbc, "SELECT k, u FROM t WHERE k > 7 ORDER BY k");
   ExpectSame(Native, Odbc, "SELECT 9000000000 AS big, 'lit' AS l, 2.5 AS f");
   ExpectSame(Native, Odbc, "SELECT k FROM t WHERE k < 0"); // no rows
+}
+
+// The message of the EDatabaseError a call raises; "" when it raises none.
+std::string ErrorOf(const std::function<void()>& Call) {
+  try {
+    Call();
+  } catch (const EDatabaseError& E) {
+    return E.what();
+  }
+  return "";
+}
+
+// Edits the first row of t and posts it; the record must stay in its edit state when that
+// fails, so that nothing typed is lost.
+void EditAndPost(TADOConnection& Conn) {
+  TADOQuery q(nullptr);
+  q.SetConnection(&Conn);
+  q.SQL()->SetText("SELECT k, ad FROM t ORDER BY k");
+  q.Open();
+  q.Edit();
+  q.FieldByName("ad")->SetAsString("yeni");
+  try {
+    q.Post();
+  } catch (const EDatabaseError&) {
+    EXPECT_EQ(q.State(), dsEdit);
+    EXPECT_EQ(q.FieldByName("ad")->AsString(), "yeni");
+    throw;
+  }
+}
+
+void OpenQuery(TADOConnection& Conn, const AnsiString& SQL) {
+  TADOQuery q(nullptr);
+  q.SetConnection(&Conn);
+  q.SQL()->SetText(SQL);
+  try {
+    q.Open();
+  } catch (const EDatabaseError&) {
+    EXPECT_FALSE(q.Active());
+    throw;
+  }
+}
+
+TEST_F(SqlitePathsTest, BothPathsFailWithTheSameErrors) {
+  struct Case {
+    const char* Name;
+    std::function<void(const std::string& Path, TADOConnection&)> Run;
+    const char* Expect; // the whole message
+  };
+  const Case cases[] = {
+      {"bad SQL", [](const std::string&, TADOConnection& C) { OpenQuery(C, "SELEC k FROM t"); },
+       "[SQLite]near \"SELEC\": syntax error (1)"},
+      {"unknown table",
+       [](const std::string&, TADOConnection& C) { OpenQuery(C, "SELECT * FROM nosuch"); },
+       "[SQLite]no such table: nosuch (1)"},
+      {"a statement without rows",
+       [](const std::string&, TADOConnection& C) { OpenQuery(C, "UPDATE t SET ad = ad"); },
+       "The statement returned no result set"},
+      {"read-only database",
+       [](const std::string& P, TADOConnection& C) {
+         C.SetConnectionString("Provider=MSDASQL.1;Driver=SQLite3;Database=file:" + P + "?mode=ro");
+         EditAndPost(C);
+       },
+       "[SQLite]attempt to write a readonly database (8)"},
+      {"locked database",
+       [](const std::string& P, TADOConnection& C) {
+         C.Open();
+         sqlite3* other = nullptr;
+         ASSERT_EQ(sqlite3_open(P.c_str(), &other), SQLITE_OK);
+         sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE t SET ad = 'x'", nullptr, nullptr, nullptr);
+         struct TRelease {
+           sqlite3* Db;
+           ~TRelease() {
+             sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(Db);
+           }
+         } release{other};
+         OpenQuery(C, "SELECT * FROM t");
+       },
+       "[SQLite]database is locked (5)"},
+      {"vanished file",
+       [](const std::string& P, TADOConnection& C) {
+         C.Open();
+         OpenQuery(C, "SELECT * FROM t"); // the file is open
+         std::remove(P.c_str());
+         EditAndPost(C);
+       },
+       "[SQLite]attempt to write a readonly database (8)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string messages[2];
+    for (bool native : {true, false}) {
+      SCOPED_TRACE(native ? "native" : "ODBC");
+      Exec(
+          "DROP TABLE IF EXISTS t; CREATE TABLE t (k INTEGER PRIMARY KEY, ad VARCHAR(10)); "
+          "INSERT INTO t VALUES (1, 'eski')");
+      TADOConnection conn(nullptr);
+      conn.SetNativeSqlite(native);
+      conn.SetConnectionString("Provider=MSDASQL.1;Driver=SQLite3;Timeout=50;Database=" + Path);
+      messages[native] = ErrorOf([&] { c.Run(Path, conn); });
+      EXPECT_EQ(messages[native], c.Expect);
+      // Nothing half-written stays.
+      if (access(Path.c_str(), F_OK) == 0) {
+        TADOConnection check(nullptr);
+        check.SetConnectionString("Provider=MSDASQL.1;Driver=SQLite3;Database=" + Path);
+        EXPECT_EQ(Shown(check, "SELECT ad FROM t").back(), "row 1 ad kind 256: eski");
+      }
+    }
+  }
+}
+
+// A database that cannot be opened (its folder is gone) names the file on both paths.
+TEST_F(SqlitePathsTest, AnUnopenableDatabaseNamesItsFile) {
+  for (TADOConnection* c : {&Native, &Odbc}) {
+    c->SetConnectionString("Provider=MSDASQL.1;Driver=SQLite3;Database=/nonexistent/dir/a.db");
+    std::string m = ErrorOf([&] { c->Open(); });
+    EXPECT_EQ(m.rfind("Cannot open the database \"/nonexistent/dir/a.db\": [SQLite]", 0), 0u) << m;
+    EXPECT_FALSE(c->Connected());
+  }
+}
+
+// A text with a NUL byte would be stored whole and read back cut at the NUL through the driver:
+// posting one, or passing one as a parameter, is refused on both paths, the record kept in its
+// edit state. A blob keeps its NUL bytes; a text stored with one by another program reads whole
+// through the native cursor.
+TEST_F(SqlitePathsTest, TextsWithANulByteAreRefusedBeforeTheyAreStored) {
+  Exec(
+      "CREATE TABLE t (k INTEGER PRIMARY KEY, ad VARCHAR(10), b BLOB); "
+      "INSERT INTO t VALUES (1, 'eski', NULL)");
+  const AnsiString nul("a\0b", 3);
+  for (TADOConnection* c : {&Native, &Odbc}) {
+    SCOPED_TRACE(c == &Native ? "native" : "ODBC");
+    TADOQuery q(nullptr);
+    q.SetConnection(c);
+    q.SQL()->SetText("SELECT k, ad, b FROM t");
+    q.Open();
+    q.Edit();
+    q.FieldByName("ad")->SetAsString(nul);
+    std::string m = ErrorOf([&] { q.Post(); });
+    EXPECT_NE(m.find("field 'ad' holds a NUL character"), std::string::npos) << m;
+    EXPECT_EQ(q.State(), dsEdit);
+    q.Cancel();
+    q.Append();
+    q.FieldByName("ad")->SetAsString(nul);
+    EXPECT_THROW(q.Post(), EDatabaseError);
+    q.Cancel();
+    q.Edit();
+    q.FieldByName("b")->SetValue(nul);
+    q.Post();
+    q.Close();
+    q.SQL()->SetText("SELECT k FROM t WHERE ad = :ad");
+    q.Parameters()->ParamByName("ad")->SetValue(nul);
+    m = ErrorOf([&] { q.Open(); });
+    EXPECT_NE(m.find("parameter 'ad' holds a NUL character"), std::string::npos) << m;
+    EXPECT_EQ(Shown(*c, "SELECT ad FROM t").back(), "row 1 ad kind 256: eski");
+  }
+  TADOQuery q(nullptr);
+  q.SetConnection(&Native);
+  q.SQL()->SetText("SELECT b FROM t");
+  q.Open();
+  EXPECT_EQ(q.Fields(0)->AsString(), nul);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "UPDATE t SET ad = ?", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, nul.data(), 3, SQLITE_STATIC);
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  q.Close();
+  q.SQL()->SetText("SELECT ad FROM t");
+  q.Open();
+  EXPECT_EQ(q.Fields(0)->AsString(), nul);
 }
 
 } // namespace
