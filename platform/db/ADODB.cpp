@@ -771,6 +771,25 @@ void TADOQuery::AddResultField(const AnsiString& Name, TFieldType Type, int Size
   if (Type == ftBCD || Type == ftFMTBcd) d->SetPrecision(Precision);
 }
 
+void TADOQuery::WidenFieldDefs() {
+  bool any = false;
+  for (int c = 0; c < FRows->ColumnCount(); ++c) any = any || FRows->Widened(c);
+  if (!any) return;
+  struct TDef {
+    AnsiString Name;
+    TFieldType Type;
+    int Size, Precision;
+  };
+  std::vector<TDef> defs;
+  for (int c = 0; c < FieldDefs()->Count(); ++c) {
+    const TFieldDef* d = FieldDefs()->Items(c);
+    defs.push_back(
+        {d->Name(), FRows->Widened(c) ? ftLargeint : d->DataType(), d->Size(), d->Precision()});
+  }
+  FieldDefs()->Clear();
+  for (const TDef& d : defs) FieldDefs()->Add(d.Name, d.Type, d.Size)->SetPrecision(d.Precision);
+}
+
 void TADOQuery::OpenNative() {
   std::vector<Variant> values;
   AnsiString text = StatementText(values);
@@ -787,6 +806,7 @@ void TADOQuery::OpenNative() {
   }
   rows->Shrink();
   FRows = std::move(rows);
+  WidenFieldDefs();
   DescribeTarget(tables, bases, std::vector<AnsiString>(columns.size()));
 }
 
@@ -833,6 +853,7 @@ void TADOQuery::InternalOpen() {
     }
     rows->Shrink();
     FRows = std::move(rows);
+    WidenFieldDefs();
     std::vector<AnsiString> tables, bases, schemas;
     for (int c = 1; c <= FieldDefs()->Count(); ++c) {
       tables.push_back(StrAttr(st.H, SQLUSMALLINT(c), SQL_DESC_BASE_TABLE_NAME));

@@ -132,6 +132,8 @@ private:
   // The statement text with '?' marks, and the values of its parameters in order.
   AnsiString StatementText(std::vector<Variant>& Values) const;
   void OpenNative();
+  // Integer columns whose values did not fit 32 bits become ftLargeint (see TRowStore::PutInt).
+  void WidenFieldDefs();
   // Adds the definition of a result column, renamed "_1", "_2"... when its name is taken.
   void AddResultField(const AnsiString& Name, TFieldType Type, int Size, int Precision);
   // Where changes go, from the base table, column and schema of each result column.

@@ -95,7 +95,7 @@ Variant TRowStore::Get(int Row, int Column) const {
 // Filling
 
 void TRowStore::ResizeColumn(TColumn& C, size_t N) {
-  C.Null.resize(N, true);
+  C.Null.resize(N, 1);
   if (C.Kind == TKind::Text) C.Spans.resize(N, TSpan{0, 0});
   else if (C.Kind == TKind::Other) C.Others.resize(N);
   else C.Fixed.resize(N * size_t(C.Width));
@@ -117,18 +117,34 @@ void TRowStore::Truncate(int N) {
   FRowOfIdValid = false;
 }
 
+void TRowStore::Widen(TColumn& C) {
+  std::vector<uint8_t> wide(C.Fixed.size() / size_t(C.Width) * 8);
+  for (size_t r = 0; r < C.Null.size(); ++r) {
+    int64_t v =
+        C.Kind == TKind::Int16 ? Load<int16_t>(&C.Fixed[r * 2]) : Load<int32_t>(&C.Fixed[r * 4]);
+    std::memcpy(&wide[r * 8], &v, 8);
+  }
+  C.Fixed = std::move(wide);
+  C.Kind = TKind::Int64;
+  C.Width = 8;
+  C.Widened = true;
+}
+
 void TRowStore::PutInt(int Row, int Column, int64_t V) {
   TColumn& c = FColumns[size_t(Column)];
   if (c.Kind == TKind::Bool) V = V != 0;
+  else if ((c.Kind == TKind::Int16 && V != int16_t(V)) ||
+           (c.Kind == TKind::Int32 && V != int32_t(V)))
+    Widen(c);
   // Little-endian: the low Width bytes are the narrowed value.
   std::memcpy(&c.Fixed[size_t(Row) * size_t(c.Width)], &V, size_t(c.Width));
-  c.Null[size_t(Row)] = false;
+  c.Null[size_t(Row)] = 0;
 }
 
 void TRowStore::PutDouble(int Row, int Column, double V) {
   TColumn& c = FColumns[size_t(Column)];
   std::memcpy(&c.Fixed[size_t(Row) * 8], &V, 8);
-  c.Null[size_t(Row)] = false;
+  c.Null[size_t(Row)] = 0;
 }
 
 void TRowStore::PutText(int Row, int Column, const char* Text, size_t Length) {
@@ -137,13 +153,13 @@ void TRowStore::PutText(int Row, int Column, const char* Text, size_t Length) {
     DatabaseError("The result is too large to be held: a text column exceeds 4 GB");
   c.Spans[size_t(Row)] = TSpan{uint32_t(c.Arena.size()), uint32_t(Length)};
   c.Arena.append(Text, Length);
-  c.Null[size_t(Row)] = false;
+  c.Null[size_t(Row)] = 0;
 }
 
 void TRowStore::Put(int Row, int Column, const Variant& V) {
   TColumn& c = FColumns[size_t(Column)];
   if (V.IsNull() || V.IsEmpty()) {
-    c.Null[size_t(Row)] = true;
+    c.Null[size_t(Row)] = 1;
     if (c.Kind == TKind::Other) c.Others[size_t(Row)] = Variant();
     return;
   }
@@ -155,7 +171,7 @@ void TRowStore::Put(int Row, int Column, const Variant& V) {
   }
   case TKind::Other:
     c.Others[size_t(Row)] = V;
-    c.Null[size_t(Row)] = false;
+    c.Null[size_t(Row)] = 0;
     return;
   default: PutInt(Row, Column, FixedOps[int(c.Kind)].Bits(V));
   }
@@ -178,7 +194,7 @@ void TRowStore::Shrink() {
 void TRowStore::Insert(int Row, const std::vector<Variant>& Values) {
   MakeIds();
   for (TColumn& c : FColumns) {
-    c.Null.insert(c.Null.begin() + Row, true);
+    c.Null.insert(c.Null.begin() + Row, uint8_t(1));
     if (c.Kind == TKind::Text) c.Spans.insert(c.Spans.begin() + Row, TSpan{0, 0});
     else if (c.Kind == TKind::Other) c.Others.insert(c.Others.begin() + Row, Variant());
     else c.Fixed.insert(c.Fixed.begin() + ptrdiff_t(Row) * c.Width, size_t(c.Width), uint8_t(0));

@@ -96,6 +96,7 @@ const char* const Values[] = {
     "0.1",
     "123456789012345678.123456",
     "1e20",
+    "9000000000",
     "NULL",
     "'Işık Güneş çağrı'",
     "'ab''c'",
@@ -137,6 +138,11 @@ TEST_F(SqlitePathsTest, BothPathsShowTheSameFieldsAndValues) {
              "max(c6) AS m FROM t GROUP BY k % 3 ORDER BY k % 3");
   ExpectSame(Native, Odbc, "SELECT k, u FROM t WHERE k > 7 ORDER BY k");
   ExpectSame(Native, Odbc, "SELECT 9000000000 AS big, 'lit' AS l, 2.5 AS f");
+  // The driver calls SQLite's integers 32-bit: a larger one widens its field, losing nothing.
+  EXPECT_EQ(Shown(Native, "SELECT 9000000000 AS big, -7 AS small"),
+            (std::vector<std::string>{"big " + std::string(FieldTypeNames[ftLargeint]) + "(0)",
+                                      "small " + std::string(FieldTypeNames[ftInteger]) + "(0)",
+                                      "row 1 big kind 20: 9000000000", "row 1 small kind 3: -7"}));
   ExpectSame(Native, Odbc, "SELECT k FROM t WHERE k < 0"); // no rows
 }
 
