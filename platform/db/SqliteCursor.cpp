@@ -326,6 +326,14 @@ int TSqliteDatabase::Run(const AnsiString& SQL, const std::vector<Variant>& Para
       // A renamed column is not written back (the driver names it by its new name).
       const char* table = sqlite3_column_table_name(st.H, c);
       const char* origin = sqlite3_column_origin_name(st.H, c);
+      // An AUTOINCREMENT key is an auto-increment field, renamed or not (as by the driver).
+      int autoIncrement = 0;
+      if (table && origin && col.Type == ftInteger &&
+          sqlite3_table_column_metadata(FDb, sqlite3_column_database_name(st.H, c), table, origin,
+                                        nullptr, nullptr, nullptr, nullptr,
+                                        &autoIncrement) == SQLITE_OK &&
+          autoIncrement)
+        col.Type = ftAutoInc;
       if (table && origin && FromDriver(origin) == col.Name) {
         col.Table = FromDriver(table);
         col.Column = col.Name;

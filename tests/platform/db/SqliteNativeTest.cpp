@@ -144,6 +144,10 @@ TEST_F(SqlitePathsTest, BothPathsShowTheSameFieldsAndValues) {
                                       "small " + std::string(FieldTypeNames[ftInteger]) + "(0)",
                                       "row 1 big kind 20: 9000000000", "row 1 small kind 3: -7"}));
   ExpectSame(Native, Odbc, "SELECT k FROM t WHERE k < 0"); // no rows
+  Exec(
+      "CREATE TABLE a (id INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER); INSERT INTO a (n) "
+      "VALUES (4)");
+  ExpectSame(Native, Odbc, "SELECT id, n, id AS renamed, id + 0 AS expr FROM a");
 }
 
 // The message of the EDatabaseError a call raises; "" when it raises none.
