@@ -468,13 +468,14 @@ TFieldType detail::OdbcFieldType(short SqlType, unsigned long Size, short Scale,
   return ColumnType(SqlType, Size, Scale, AutoUnique).Type;
 }
 
-AnsiString TADOQuery::StatementText(std::vector<Variant>& Values) const {
+AnsiString TADOQuery::StatementText(std::vector<AnsiString>& Names,
+                                    std::vector<Variant>& Values) const {
   if (!FConnection)
     DatabaseError("Missing Connection or ConnectionString", const_cast<TADOQuery*>(this));
-  std::vector<AnsiString> names;
-  AnsiString text = detail::ParseSqlParams(FSQL->Text(), names);
+  Names.clear();
+  AnsiString text = detail::ParseSqlParams(FSQL->Text(), Names);
   Values.clear();
-  for (const AnsiString& n : names) {
+  for (const AnsiString& n : Names) {
     const TParam* p = FParameters->ParamByName(n);
     detail::CheckStorableText(p->Value(), p->DataType(), "parameter '" + p->Name() + "'",
                               const_cast<TADOQuery*>(this));
@@ -484,8 +485,9 @@ AnsiString TADOQuery::StatementText(std::vector<Variant>& Values) const {
 }
 
 void* TADOQuery::Execute() {
+  std::vector<AnsiString> names;
   std::vector<Variant> values;
-  std::string text = ToDriver(StatementText(values));
+  std::string text = ToDriver(StatementText(names, values));
   FConnection->Open();
   auto st = std::make_unique<TStmt>();
   SQLHDBC dbc = FConnection->Handle();
@@ -495,7 +497,7 @@ void* TADOQuery::Execute() {
     FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Prepare");
   std::vector<TBound> bound(values.size());
   for (size_t i = 0; i < values.size(); ++i)
-    BindValue(FConnection, st->H, SQLUSMALLINT(i + 1), values[i], IntToStr(int(i + 1)), bound[i]);
+    BindValue(FConnection, st->H, SQLUSMALLINT(i + 1), values[i], names[i], bound[i]);
   SQLRETURN r = SQLExecute(st->H);
   if (!Ok(r) && r != SQL_NO_DATA) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Execute");
   return std::exchange(st->H, nullptr);
@@ -504,8 +506,9 @@ void* TADOQuery::Execute() {
 int TADOQuery::ExecSQL() {
   if (FConnection) FConnection->Open();
   if (detail::TSqliteDatabase* db = FConnection ? FConnection->Sqlite() : nullptr) {
+    std::vector<AnsiString> names;
     std::vector<Variant> values;
-    AnsiString text = StatementText(values);
+    AnsiString text = StatementText(names, values);
     return db->Run(text, values, {});
   }
   TStmt st;
@@ -791,8 +794,9 @@ void TADOQuery::WidenFieldDefs() {
 }
 
 void TADOQuery::OpenNative() {
+  std::vector<AnsiString> names;
   std::vector<Variant> values;
-  AnsiString text = StatementText(values);
+  AnsiString text = StatementText(names, values);
   std::vector<detail::TSqliteColumn> columns;
   std::unique_ptr<detail::TRowStore> rows;
   FConnection->Sqlite()->Run(text, values, {}, &columns, &rows);

@@ -129,8 +129,9 @@ private:
   friend class TADOConnection;
   void SQLChanged(TObject* Sender);
   void* Execute(); // the executed statement handle (SQLHSTMT)
-  // The statement text with '?' marks, and the values of its parameters in order.
-  AnsiString StatementText(std::vector<Variant>& Values) const;
+  // The statement text with '?' marks, and the names and values of its parameters in order
+  // (EDatabaseError for a text value with a NUL character).
+  AnsiString StatementText(std::vector<AnsiString>& Names, std::vector<Variant>& Values) const;
   void OpenNative();
   // Integer columns whose values did not fit 32 bits become ftLargeint (see TRowStore::PutInt).
   void WidenFieldDefs();
