@@ -260,6 +260,13 @@ Variant TDataSet::FieldValueAt(const TField* Field, int VRow) const {
 Variant TDataSet::GetFieldValue(const TField* Field) const {
   if (FState == dsInactive) return Null();
   if (FCalculating) return FieldValueAt(Field, FCalcRow);
+  // Browsing a data field (the common read, as a grid loads): no edit buffer, pending insert
+  // or filtered row to consider, so straight to the stored row.
+  if (FState == dsBrowse && Field->FFieldKind == fkData) {
+    int vrow = ActiveRow();
+    if (vrow < 0 || vrow >= ViewCount()) return Null();
+    return RowValue(StoreRow(vrow), Field->FFieldNo - 1);
+  }
   return FieldValueAt(Field, ActiveRow());
 }
 

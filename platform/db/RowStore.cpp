@@ -87,7 +87,15 @@ Variant TRowStore::Get(int Row, int Column) const {
     return Variant(AnsiString(c.Arena.data() + s.Offset, s.Length));
   }
   case TKind::Other: return c.Others[size_t(Row)];
-  default: return FixedOps[int(c.Kind)].Get(&c.Fixed[size_t(Row) * size_t(c.Width)]);
+  default: break;
+  }
+  const uint8_t* p = &c.Fixed[size_t(Row) * size_t(c.Width)];
+  // The common kinds without the table's indirect call.
+  switch (c.Kind) {
+  case TKind::Int32: return Variant(Load<int32_t>(p));
+  case TKind::Int64: return Variant(static_cast<long long>(Load<int64_t>(p)));
+  case TKind::Double: return Variant(Load<double>(p));
+  default: return FixedOps[int(c.Kind)].Get(p);
   }
 }
 
@@ -96,7 +104,7 @@ Variant TRowStore::Get(int Row, int Column) const {
 
 void TRowStore::ResizeColumn(TColumn& C, size_t N) {
   C.Null.resize(N, 1);
-  if (C.Kind == TKind::Text) C.Spans.resize(N, TSpan{0, 0});
+  if (C.Kind == TKind::Text) C.Spans.resize(N);
   else if (C.Kind == TKind::Other) C.Others.resize(N);
   else C.Fixed.resize(N * size_t(C.Width));
 }
@@ -118,8 +126,9 @@ void TRowStore::Truncate(int N) {
 }
 
 void TRowStore::Widen(TColumn& C) {
-  std::vector<uint8_t> wide(C.Fixed.size() / size_t(C.Width) * 8);
+  std::vector<uint8_t, TNoFill<uint8_t>> wide(C.Fixed.size() / size_t(C.Width) * 8);
   for (size_t r = 0; r < C.Null.size(); ++r) {
+    if (C.Null[r]) continue; // its bytes were never set
     int64_t v =
         C.Kind == TKind::Int16 ? Load<int16_t>(&C.Fixed[r * 2]) : Load<int32_t>(&C.Fixed[r * 4]);
     std::memcpy(&wide[r * 8], &v, 8);

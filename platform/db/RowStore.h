@@ -11,6 +11,7 @@
 // Used by TADOQuery only; not part of the dataset family's public face.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,12 +58,23 @@ private:
   struct TSpan {
     uint32_t Offset, Length;
   };
+  // Leaves the cells a resize adds uninitialised: rows are added NULL, and a NULL cell's bytes
+  // are never read, so filling them first would only write the memory twice.
+  template <class T> struct TNoFill : std::allocator<T> {
+    template <class U> struct rebind { using other = TNoFill<U>; };
+    TNoFill() = default;
+    template <class U> TNoFill(const TNoFill<U>&) noexcept {}
+    template <class U> void construct(U* P) noexcept { ::new (static_cast<void*>(P)) U; }
+    template <class U, class... A> void construct(U* P, A&&... Args) {
+      ::new (static_cast<void*>(P)) U(std::forward<A>(Args)...);
+    }
+  };
   struct TColumn {
     TKind Kind;
-    int Width;                  // bytes per cell in Fixed
-    std::vector<uint8_t> Fixed; // fixed-width kinds
-    std::vector<TSpan> Spans;   // Text
-    std::string Arena;          // Text
+    int Width;                                    // bytes per cell in Fixed
+    std::vector<uint8_t, TNoFill<uint8_t>> Fixed; // fixed-width kinds
+    std::vector<TSpan, TNoFill<TSpan>> Spans;     // Text
+    std::string Arena;                            // Text
     std::vector<Variant> Others;
     std::vector<uint8_t> Null; // 1 for NULL; a byte a cell, filled and tested without bit work
     bool Widened = false;

@@ -343,13 +343,16 @@ int TSqliteDatabase::Run(const AnsiString& SQL, const std::vector<Variant>& Para
       Columns->push_back(std::move(col));
     }
     auto rows = std::make_unique<TRowStore>(types);
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.H)) {
-      int row = rows->Count();
-      rows->AddRows(1);
+    // Rows are added a block at a time; the unused end of the last block goes at the end.
+    constexpr int Block = 1024;
+    int row = 0;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.H), ++row) {
+      if (row == rows->Count()) rows->AddRows(Block);
       for (int c = 0; c < cols; ++c)
         ReadCell(st.H, c, readers[size_t(c)], types[size_t(c)], *rows, row);
     }
     if (rc != SQLITE_DONE) RaiseError();
+    rows->Truncate(row);
     *Rows = std::move(rows);
     return 0;
   }
