@@ -876,6 +876,9 @@ void TADOQuery::InternalClose() {
 
 int TADOQuery::RowCount() const { return FRows ? FRows->Count() : 0; }
 Variant TADOQuery::RowValue(int Row, int Column) const { return FRows->Get(Row, Column); }
+bool TADOQuery::RowData(int Row, int Column, TFieldData& Out) const {
+  return FRows->Data(Row, Column, Out);
+}
 Int64 TADOQuery::RowId(int Row) const { return FRows->Id(Row); }
 int TADOQuery::RowOfId(Int64 Id) const { return FRows ? FRows->RowOfId(Id) : -1; }
 

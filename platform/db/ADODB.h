@@ -118,6 +118,7 @@ protected:
   void InternalClose() override;
   int RowCount() const override;
   Variant RowValue(int Row, int Column) const override;
+  bool RowData(int Row, int Column, TFieldData& Out) const override;
   Int64 RowId(int Row) const override;
   int RowOfId(Int64 Id) const override;
   void InternalInsertRow(int, const std::vector<Variant>&) override;

@@ -270,6 +270,28 @@ Variant TDataSet::GetFieldValue(const TField* Field) const {
   return FieldValueAt(Field, ActiveRow());
 }
 
+TFieldData TDataSet::GetFieldData(const TField* Field) const {
+  TFieldData d;
+  if (FState == dsBrowse && !FCalculating && Field->FFieldKind == fkData) {
+    int vrow = ActiveRow();
+    if (vrow < 0 || vrow >= ViewCount()) {
+      d.Kind = TFieldData::fdNull;
+      return d;
+    }
+    if (RowData(StoreRow(vrow), Field->FFieldNo - 1, d)) return d;
+  }
+  // From the Variant: the kinds whose value it holds whole.
+  Variant v = GetFieldValue(Field);
+  TVarType t = VarType(v) & varTypeMask;
+  if (v.IsNull() || v.IsEmpty()) d.Kind = TFieldData::fdNull;
+  else if (t == varCurrency) d.Kind = TFieldData::fdInteger, d.Integer = v.AsCurrency().Value;
+  else if (t == varBoolean) d.Kind = TFieldData::fdInteger, d.Integer = v.AsBoolean();
+  else if (VarIsOrdinal(v)) d.Kind = TFieldData::fdInteger, d.Integer = v.AsInt64();
+  else if (t == varDate) d.Kind = TFieldData::fdFloat, d.Float = v.AsDateTime();
+  else if (VarIsFloat(v)) d.Kind = TFieldData::fdFloat, d.Float = v.AsDouble();
+  return d;
+}
+
 void TDataSet::SetFieldValue(TField* Field, const Variant& Value) {
   if (FCalculating && Field->Calculated()) {
     FCalcValues[size_t(Field->Index())] = Field->Coerce(Value);

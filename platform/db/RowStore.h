@@ -26,6 +26,8 @@ public:
   int Count() const { return FCount; }
   int ColumnCount() const { return int(FColumns.size()); }
   Variant Get(int Row, int Column) const;
+  // Get without a Variant; false for a column of the other values (see TFieldData).
+  bool Data(int Row, int Column, TFieldData& Out) const;
   bool IsNull(int Row, int Column) const { return FColumns[size_t(Column)].Null[size_t(Row)] != 0; }
 
   // Filling while fetching: AddRows appends N rows, every cell NULL; the Put* calls then set the

@@ -1,7 +1,7 @@
 // The native SQLite cursor against the SQLite ODBC driver: one table of declared types and
 // values read through both paths must give the same fields, types, NULLs and values; bad SQL, a
 // locked or read-only database and a vanished file fail with the same errors on both; a text
-// with a NUL byte is refused before it is stored.
+// with a NUL byte is refused before it is stored; field data read without a Variant.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/db/ADODB.h"
+#include "platform/db/DBClient.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -148,6 +149,76 @@ TEST_F(SqlitePathsTest, BothPathsShowTheSameFieldsAndValues) {
       "CREATE TABLE a (id INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER); INSERT INTO a (n) "
       "VALUES (4)");
   ExpectSame(Native, Odbc, "SELECT id, n, id AS renamed, id + 0 AS expr FROM a");
+}
+
+// Every field of every row: Data() gives the value Value() gives, without a Variant wherever
+// the store keeps one (texts, integers, floats and date-times of a query; not memos and blobs).
+void ExpectDataAgreesWithValue(TDataSet& D, bool Store) {
+  for (D.First(); !D.Eof(); D.Next())
+    for (int i = 0; i < D.FieldCount(); ++i) {
+      TField* f = D.Fields(i);
+      SCOPED_TRACE(f->FieldName() + " of row " + IntToStr(D.RecNo()));
+      TFieldData d = f->Data();
+      Variant v = f->Value();
+      TVarType t = VarType(v) & varTypeMask;
+      switch (d.Kind) {
+      case TFieldData::fdNull: EXPECT_TRUE(v.IsNull()); break;
+      case TFieldData::fdInteger:
+        EXPECT_EQ(d.Integer, t == varCurrency  ? v.AsCurrency().Value
+                             : t == varBoolean ? int64_t(v.AsBoolean())
+                                               : v.AsInt64());
+        break;
+      case TFieldData::fdFloat: EXPECT_EQ(d.Float, v.AsDouble()); break;
+      case TFieldData::fdText: EXPECT_EQ(AnsiString(d.Text, d.Length), v.AsString()); break;
+      case TFieldData::fdOther:
+        EXPECT_FALSE(v.IsNull());
+        if (Store) {
+          EXPECT_TRUE(f->IsBlob()) << FieldTypeNames[f->DataType()];
+        }
+        break;
+      }
+    }
+}
+
+TEST_F(SqlitePathsTest, FieldDataAgreesWithFieldValues) {
+  Exec(
+      "CREATE TABLE d (k INTEGER PRIMARY KEY, i INTEGER, s SMALLINT, big BIGINT, b BIT, "
+      "f REAL, g DATE, ts TIMESTAMP, ad VARCHAR(20), memo TEXT, blob BLOB)");
+  Exec(
+      "INSERT INTO d VALUES (1, -5, 7, 9000000000, 1, 2.5, '2024-03-05', "
+      "'2024-03-05 14:07:09.5', 'Işık', 'uzun', x'00ff'), "
+      "(2, NULL, NULL, NULL, 0, NULL, NULL, NULL, '', NULL, NULL)");
+  for (TADOConnection* c : {&Native, &Odbc}) {
+    SCOPED_TRACE(c == &Native ? "native" : "ODBC");
+    TADOQuery q(nullptr);
+    q.SetConnection(c);
+    q.SQL()->SetText("SELECT * FROM d ORDER BY k");
+    q.Open();
+    ExpectDataAgreesWithValue(q, true);
+    // A record being edited reads its edit buffer.
+    q.First();
+    q.Edit();
+    q.FieldByName("i")->SetAsInteger(42);
+    q.FieldByName("ad")->SetAsString("yeni");
+    EXPECT_EQ(q.FieldByName("i")->Data().Integer, 42);
+    EXPECT_EQ(q.FieldByName("ad")->Data().Kind, TFieldData::fdOther);
+    q.Cancel();
+    EXPECT_EQ(q.FieldByName("i")->Data().Integer, -5);
+  }
+  // A dataset without a typed store answers from the Variant.
+  TADOQuery q(nullptr);
+  q.SetConnection(&Native);
+  q.SQL()->SetText("SELECT k, i, f, ad FROM d ORDER BY k");
+  q.Open();
+  TClientDataSet copy(nullptr);
+  copy.FieldDefs()->Add("i", ftInteger);
+  copy.FieldDefs()->Add("f", ftFloat);
+  copy.FieldDefs()->Add("ad", ftString, 20);
+  copy.CreateDataSet();
+  for (; !q.Eof(); q.Next())
+    copy.AppendRecord(
+        {q.FieldByName("i")->Value(), q.FieldByName("f")->Value(), q.FieldByName("ad")->Value()});
+  ExpectDataAgreesWithValue(copy, false);
 }
 
 // The message of the EDatabaseError a call raises; "" when it raises none.
