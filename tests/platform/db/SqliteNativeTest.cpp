@@ -330,6 +330,35 @@ TEST_F(SqlitePathsTest, BothPathsFailWithTheSameErrors) {
   }
 }
 
+// Only the attributes the native cursor honours keep a SQLite database native; any other (a
+// driver option) sends it through the driver, which knows what it means.
+TEST_F(SqlitePathsTest, DriverOptionsSendTheDatabaseThroughTheDriver) {
+  struct Case {
+    const char* Attributes;
+    bool Native;
+  };
+  const Case cases[] = {
+      {"Driver=SQLite3;Database=", true},
+      {"Driver={SQLite3};Timeout=250;Database=", true},
+      {"DRIVER=sqlite3;database=", true},
+      {"Driver=SQLite3;NoWCHAR=1;Database=", false},
+      {"Driver=SQLite3;Timeout=soon;Database=", false},
+      {"Driver=SQLite;Database=", false}, // the SQLite 2 driver
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Attributes);
+    TADOConnection conn(nullptr);
+    conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;") + c.Attributes + Path);
+    try {
+      conn.Open();
+    } catch (const EDatabaseError&) {
+      // The SQLite 2 driver cannot read a SQLite 3 file: enough that it was the driver.
+    }
+    EXPECT_EQ(conn.Sqlite() != nullptr, c.Native);
+    EXPECT_EQ(conn.Connected() && conn.Handle() != nullptr, !c.Native && conn.Connected());
+  }
+}
+
 // A database that cannot be opened (its folder is gone) names the file on both paths.
 TEST_F(SqlitePathsTest, AnUnopenableDatabaseNamesItsFile) {
   for (TADOConnection* c : {&Native, &Odbc}) {
