@@ -2,6 +2,9 @@
 
 #include "platform/db/DriverValues.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/db/RowStore.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/SysUtils.h"
@@ -22,13 +25,21 @@ void PutDriverText(TRowStore& S, int Row, int Col, TFieldType Type, const char* 
   case ftMemo: S.Put(Row, Col, Variant(FromDriver(std::string_view(P, N)))); return;
   default: break;
   }
-  for (size_t i = 0; i < N; ++i)
-    if (static_cast<unsigned char>(P[i]) >= 0x80) {
-      AnsiString a = FromDriver(std::string_view(P, N));
-      S.PutText(Row, Col, a.data(), a.size());
-      return;
-    }
-  S.PutText(Row, Col, P, N);
+  // ASCII goes as it is; the test takes eight bytes at a time.
+  bool ascii = true;
+  size_t i = 0;
+  for (; ascii && i + 8 <= N; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, P + i, 8);
+    ascii = (w & 0x8080808080808080ull) == 0;
+  }
+  for (; ascii && i < N; ++i) ascii = static_cast<unsigned char>(P[i]) < 0x80;
+  if (ascii) {
+    S.PutText(Row, Col, P, N);
+    return;
+  }
+  AnsiString a = FromDriver(std::string_view(P, N));
+  S.PutText(Row, Col, a.data(), a.size());
 }
 
 bool TryDateTimeOf(int Year, int Month, int Day, int Hour, int Minute, int Second,
