@@ -20,11 +20,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,21 +109,26 @@ void Fetch(benchmark::State& State, bool Native) {
 void BM_OdbcFetch(benchmark::State& State) { Fetch(State, true); }
 void BM_OdbcFetchDriverPath(benchmark::State& State) { Fetch(State, false); }
 
-// The peak resident memory of a fresh process (this program run again as a child) that opens
-// the query of N rows and then exits; base_rss_mb is that of a child that only connects.
+// The peak resident memory of a fresh process (this program run again) that opens the query
+// of N rows and then exits; base_rss_mb is that of one that only connects. The child reports
+// its own high-water mark (VmHWM): the resource usage wait4 gives would count the parent's
+// pages the child held between fork and exec.
 double ChildPeakMegabytes(const std::string& ConnectionString, bool Native, bool Load) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    execl("/proc/self/exe", "bench_db", "--peak-child", ConnectionString.c_str(),
-          Native ? "native" : "driver", Load ? "load" : "connect", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    return -1;
-  return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return -1;
+  exe[n] = 0;
+  std::string command = "'";
+  command += exe;
+  command += "' --peak-child '";
+  command += ConnectionString;
+  command += Native ? "' native" : "' driver";
+  command += Load ? " load" : " connect";
+  FILE* child = popen(command.c_str(), "r");
+  if (!child) return -1;
+  double kilobytes = -1;
+  if (std::fscanf(child, "%lf", &kilobytes) != 1) kilobytes = -1;
+  return pclose(child) == 0 ? kilobytes / 1024.0 : -1;
 }
 
 void PeakMemory(benchmark::State& State, bool Native) {
@@ -152,6 +156,11 @@ int PeakChild(const char* ConnectionString, bool Native, bool Load) {
   q.SetConnection(&conn);
   q.SQL()->SetText(Select);
   if (Load) q.Open();
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  while (status && std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("%s\n", line + 6);
+  if (status) std::fclose(status);
   return q.Active() == Load ? 0 : 1;
 }
 
