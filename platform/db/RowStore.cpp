@@ -212,15 +212,22 @@ void TRowStore::Put(int Row, int Column, const Variant& V) {
   }
 }
 
+namespace {
+// Shrinking copies the whole array: worth it only for a large slack.
+template <class T> void ShrinkSlack(T& A) {
+  if (A.capacity() - A.size() > A.size() / 4) A.shrink_to_fit();
+}
+} // namespace
+
 void TRowStore::Shrink() {
   for (TColumn& c : FColumns) {
-    c.Fixed.shrink_to_fit();
-    c.Spans.shrink_to_fit();
-    c.Arena.shrink_to_fit();
-    c.Others.shrink_to_fit();
-    c.Null.shrink_to_fit();
+    ShrinkSlack(c.Fixed);
+    ShrinkSlack(c.Spans);
+    ShrinkSlack(c.Arena);
+    ShrinkSlack(c.Others);
+    ShrinkSlack(c.Null);
   }
-  FIds.shrink_to_fit();
+  ShrinkSlack(FIds);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ public:
   // Drops the rows from N on (the unused end of rows added while fetching); before any Insert
   // or Delete only.
   void Truncate(int N);
-  // Drops the slack of the growing arrays (after fetching).
+  // Drops the slack of the growing arrays (after fetching) where it exceeds a quarter.
   void Shrink();
 
   void Insert(int Row, const std::vector<Variant>& Values); // before Row; Count() appends
