@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the suites.
 
+#include <sys/resource.h>
+
 #include <string>
 
 // A fresh, empty directory under the system's temporary directory, removed with the object.
@@ -20,3 +22,17 @@ private:
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& Path);
 void WriteFileBytes(const std::string& Path, const std::string& Bytes);
+
+// Limits the size of the files this process writes, as a full disk does: writes past the limit
+// fail (EFBIG, "File too large") instead of raising SIGXFSZ. The limit goes with the object.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t Bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit FSaved;
+  void (*FSignal)(int);
+};
