@@ -1,5 +1,6 @@
-// The workbook writer: keeps every cell of the range as a small record (kind, style, value),
-// resolves each cell's style to an XF record on Commit, and writes the stream in one pass
+// The workbook writer: keeps every cell of the range as a small record (kind, style, value) in
+// blocks of rows made as the rows are filled, resolves each cell's style to an XF record on
+// Commit, and writes the stream in one pass
 // behind the compound-file header: globals (fonts, XFs, palette, sheet, strings), then the
 // worksheet (dimensions, columns, rows, cells, merged ranges).
 //
@@ -36,6 +37,8 @@ constexpr Word PendingFormats[5] = {0, xlsFormatDate, xlsFormatTime, xlsFormatDa
 // Style indexes are kept plus 16 until resolved, as the XF word of the cell image.
 constexpr Integer StyleBias = 16;
 constexpr Int64 RecordSizes[] = {10, 12, 18, 0, 14}; // by kind; LABEL adds its body
+// Rows of a cell block: at most 256 columns x 13 bytes x 256 rows, under a megabyte.
+constexpr Integer CellBlockRows = 256;
 
 Byte PendingOf(Word AFormat) {
   for (Byte i = 1; i < 5; ++i)
@@ -58,6 +61,18 @@ std::string WideLabelBody(const WideString& W) {
   return b;
 }
 } // namespace
+
+// The cells of CellBlockRows rows (fewer in the last block). Flags start blank and styles at
+// style 0; values are written with the kind that has one, and read only then.
+struct TcxXLSExportProvider::TCellBlock {
+  explicit TCellBlock(size_t ACount)
+      : Flags(new Byte[ACount]()), XF(new Cardinal[ACount]), Values(new uint64_t[ACount]) {
+    std::fill_n(XF.get(), ACount, Cardinal(StyleBias));
+  }
+  std::unique_ptr<Byte[]> Flags;
+  std::unique_ptr<Cardinal[]> XF;
+  std::unique_ptr<uint64_t[]> Values;
+};
 
 namespace detail {
 void RegisterXLSExportProvider() {
@@ -96,23 +111,34 @@ void TcxXLSExportProvider::SetRange(Integer AColCount, Integer ARowCount, bool I
   FColCount = std::clamp(AColCount, 0, xlsMaxColumns);
   FRowCount = std::clamp(ARowCount, 0, xlsMaxRows);
   FGridLines = IsVisible;
-  const size_t count = size_t(FColCount) * size_t(FRowCount);
-  FCellFlags.assign(count, ckBlank);
-  FCellXF.assign(count, StyleBias);
-  FCellValues.assign(count, 0);
+  FBlocks.clear();
+  FBlocks.resize(size_t((FRowCount + CellBlockRows - 1) / CellBlockRows));
   FLabels.clear();
   // Every new cell has style 0: make sure there is one (the default style, when the file has
   // none yet), so that a table without styles can be written.
   if (FStyleManager->StyleCount() == 0) FStyleManager->RegisterStyle(cxExportDefaultStyle());
 }
 
-Integer TcxXLSExportProvider::CellStyleIndex(size_t AIndex) const {
-  return Integer(FCellXF[AIndex]) - StyleBias;
+TcxXLSExportProvider::TCell TcxXLSExportProvider::Cell(Integer ACol, Integer ARow) {
+  std::unique_ptr<TCellBlock>& block = FBlocks[size_t(ARow / CellBlockRows)];
+  const Integer first = ARow - ARow % CellBlockRows;
+  const Integer rows = std::min(CellBlockRows, FRowCount - first);
+  if (!block) block = std::make_unique<TCellBlock>(size_t(rows) * size_t(FColCount));
+  const size_t i = size_t(ACol) * size_t(rows) + size_t(ARow - first);
+  return {block->Flags[i], block->XF[i], block->Values[i]};
+}
+
+Integer TcxXLSExportProvider::CellStyleIndex(Integer ACol, Integer ARow) const {
+  const TCellBlock* block = FBlocks[size_t(ARow / CellBlockRows)].get();
+  if (!block) return 0; // a row never set: blank cells of style 0
+  const Integer first = ARow - ARow % CellBlockRows;
+  const Integer rows = std::min(CellBlockRows, FRowCount - first);
+  return Integer(block->XF[size_t(ACol) * size_t(rows) + size_t(ARow - first)]) - StyleBias;
 }
 
 TcxExportCellStyle* TcxXLSExportProvider::GetCellStyle(Integer ACol, Integer ARow) {
   if (!CheckCell(ACol, ARow)) return nullptr;
-  return FStyleManager->GetStyle(CellStyleIndex(CellIndex(ACol, ARow)));
+  return FStyleManager->GetStyle(CellStyleIndex(ACol, ARow));
 }
 
 TcxExportCellStyle* TcxXLSExportProvider::GetStyle(Integer AStyleIndex) {
@@ -128,7 +154,7 @@ void TcxXLSExportProvider::SetDefaultStyle(const TcxExportCellStyle& AStyle) {
 }
 
 void TcxXLSExportProvider::SetCellStyle(Integer ACol, Integer ARow, Integer AStyleIndex) {
-  if (CheckCell(ACol, ARow)) FCellXF[CellIndex(ACol, ARow)] = Cardinal(AStyleIndex + StyleBias);
+  if (CheckCell(ACol, ARow)) Cell(ACol, ARow).XF = Cardinal(AStyleIndex + StyleBias);
 }
 
 void TcxXLSExportProvider::CopyCellStyle(Integer ACol, Integer ARow, Integer AExampleCol,
@@ -145,35 +171,34 @@ void TcxXLSExportProvider::SetCellStyleRecord(Integer ACol, Integer ARow,
 // ---------------------------------------------------------------------------------------------
 // Values
 
-void TcxXLSExportProvider::SetNumber(size_t AIndex, double AValue, Byte APendingFormat) {
-  FCellFlags[AIndex] =
-      Byte(ckNumber | (FCellFlags[AIndex] & MergedFlag) | (APendingFormat << FormatShift));
-  std::memcpy(&FCellValues[AIndex], &AValue, sizeof AValue);
+void TcxXLSExportProvider::SetNumber(TCell ACell, double AValue, Byte APendingFormat) {
+  ACell.Flags = Byte(ckNumber | (ACell.Flags & MergedFlag) | (APendingFormat << FormatShift));
+  std::memcpy(&ACell.Value, &AValue, sizeof AValue);
 }
 
-void TcxXLSExportProvider::SetLabel(size_t AIndex, const std::string& ABody, Byte AKind) {
-  const bool hadLabel = (FCellFlags[AIndex] & KindMask) == ckLabel;
-  FCellFlags[AIndex] = Byte(AKind | (FCellFlags[AIndex] & MergedFlag));
+void TcxXLSExportProvider::SetLabel(TCell ACell, const std::string& ABody, Byte AKind) {
+  const bool hadLabel = (ACell.Flags & KindMask) == ckLabel;
+  ACell.Flags = Byte(AKind | (ACell.Flags & MergedFlag));
   if (AKind != ckLabel) return;
-  if (hadLabel) FLabels[size_t(FCellValues[AIndex])] = ABody;
+  if (hadLabel) FLabels[size_t(ACell.Value)] = ABody;
   else {
-    FCellValues[AIndex] = FLabels.size();
+    ACell.Value = FLabels.size();
     FLabels.push_back(ABody);
   }
 }
 
-void TcxXLSExportProvider::SetWideText(size_t AIndex, const WideString& AText) {
+void TcxXLSExportProvider::SetWideText(TCell ACell, const WideString& AText) {
   if (AText.size() <= 127) {
-    SetLabel(AIndex, WideLabelBody(AText), ckLabel);
+    SetLabel(ACell, WideLabelBody(AText), ckLabel);
     return;
   }
   const Integer index = FSST->Add(AText);
-  SetLabel(AIndex, std::string(), ckLabelSST);
-  FCellValues[AIndex] = uint64_t(index);
+  SetLabel(ACell, std::string(), ckLabelSST);
+  ACell.Value = uint64_t(index);
 }
 
 void TcxXLSExportProvider::SetText(Integer ACol, Integer ARow, const AnsiString& AText) {
-  const size_t index = CellIndex(ACol, ARow);
+  const TCell index = Cell(ACol, ARow);
   if (!HasHighCharacters(AText)) {
     if (AText.size() <= 255) {
       std::string b;
@@ -185,22 +210,22 @@ void TcxXLSExportProvider::SetText(Integer ACol, Integer ARow, const AnsiString&
     } else {
       const Integer sst = FSST->Add(::AnsiToWide(AText));
       SetLabel(index, std::string(), ckLabelSST);
-      FCellValues[index] = uint64_t(sst);
+      index.Value = uint64_t(sst);
     }
     return;
   }
-  const TcxExportCellStyle* style = FStyleManager->GetStyle(CellStyleIndex(index));
+  const TcxExportCellStyle* style = FStyleManager->GetStyle(Integer(index.XF) - StyleBias);
   const WideString wide = AnsiToWide(AText, style->FontCharset);
   if (AText.size() <= 127) SetLabel(index, WideLabelBody(wide), ckLabel);
   else {
     const Integer sst = FSST->Add(wide);
     SetLabel(index, std::string(), ckLabelSST);
-    FCellValues[index] = uint64_t(sst);
+    index.Value = uint64_t(sst);
   }
 }
 
 void TcxXLSExportProvider::SetCellDataDouble(Integer ACol, Integer ARow, const double& AValue) {
-  if (CheckCell(ACol, ARow)) SetNumber(CellIndex(ACol, ARow), AValue, PendingNone);
+  if (CheckCell(ACol, ARow)) SetNumber(Cell(ACol, ARow), AValue, PendingNone);
 }
 
 void TcxXLSExportProvider::SetCellDataInteger(Integer ACol, Integer ARow, const Integer AValue) {
@@ -209,21 +234,21 @@ void TcxXLSExportProvider::SetCellDataInteger(Integer ACol, Integer ARow, const 
 
 void TcxXLSExportProvider::SetCellDataBoolean(Integer ACol, Integer ARow, bool AValue) {
   if (!CheckCell(ACol, ARow)) return;
-  const size_t index = CellIndex(ACol, ARow);
-  FCellFlags[index] = Byte(ckBoolErr | (FCellFlags[index] & MergedFlag));
-  FCellValues[index] = AValue ? 1 : 0;
+  const TCell cell = Cell(ACol, ARow);
+  cell.Flags = Byte(ckBoolErr | (cell.Flags & MergedFlag));
+  cell.Value = AValue ? 1 : 0;
 }
 
 void TcxXLSExportProvider::SetCellDataCurrency(Integer ACol, Integer ARow, Currency AValue) {
   if (CheckCell(ACol, ARow))
-    SetNumber(CellIndex(ACol, ARow), double(AValue.Value) / 10000.0, PendingCurrency);
+    SetNumber(Cell(ACol, ARow), double(AValue.Value) / 10000.0, PendingCurrency);
 }
 
 void TcxXLSExportProvider::SetCellDataDateTime(Integer ACol, Integer ARow, TDateTime AValue) {
   if (!CheckCell(ACol, ARow)) return;
   Word format;
   const double serial = XLSDateSerial(AValue, format);
-  SetNumber(CellIndex(ACol, ARow), serial, PendingOf(format));
+  SetNumber(Cell(ACol, ARow), serial, PendingOf(format));
 }
 
 void TcxXLSExportProvider::SetCellDataString(Integer ACol, Integer ARow, const AnsiString& AText) {
@@ -236,7 +261,7 @@ void TcxXLSExportProvider::SetCellDataWideString(Integer ACol, Integer ARow,
                                                  const WideString& AText) {
   if (!CheckCell(ACol, ARow) || AText.empty()) return;
   if (FParseStrings && TryTypedValue(ACol, ARow, WideToAnsi(AText))) return;
-  SetWideText(CellIndex(ACol, ARow), AText);
+  SetWideText(Cell(ACol, ARow), AText);
 }
 
 void TcxXLSExportProvider::SetCellValue(Integer ACol, Integer ARow, const Variant& AValue) {
@@ -329,9 +354,9 @@ void TcxXLSExportProvider::SetCellUnionStyled(Integer ACol, Integer ARow, Intege
   ResolveXF(AStyleIndex, PendingNone, true); // the block's XF takes its place now
   for (Integer c = ACol; c < ACol + AWidth; ++c)
     for (Integer r = ARow; r < ARow + AHeight; ++r) {
-      const size_t index = CellIndex(c, r);
-      FCellFlags[index] |= MergedFlag;
-      FCellXF[index] = Cardinal(AStyleIndex + StyleBias);
+      const TCell cell = Cell(c, r);
+      cell.Flags |= MergedFlag;
+      cell.XF = Cardinal(AStyleIndex + StyleBias);
     }
 }
 
@@ -370,29 +395,47 @@ Word TcxXLSExportProvider::ResolveXF(Integer AStyleIndex, Byte APendingFormat, b
 }
 
 void TcxXLSExportProvider::ResolveCellXFs() {
+  // In the order the cells are written (column by column), so that the font and XF records
+  // come in the order of first use. The cell records' size is summed on the way.
   uint64_t lastKey = ~uint64_t(0);
   Word lastXF = 0;
-  for (size_t i = 0; i < FCellXF.size(); ++i) {
-    const Byte flags = FCellFlags[i];
-    const uint64_t key = (uint64_t(FCellXF[i]) << 8) | flags;
+  Int64 bytes = 0;
+  bool blankResolved = false;
+  auto resolve = [&](Cardinal AStyle, Byte AFlags) {
+    const uint64_t key = (uint64_t(AStyle) << 8) | AFlags;
     if (key != lastKey) {
-      lastXF = ResolveXF(Integer(FCellXF[i]) - StyleBias, Byte((flags >> FormatShift) & 7),
-                         (flags & MergedFlag) != 0);
+      lastXF = ResolveXF(Integer(AStyle) - StyleBias, Byte((AFlags >> FormatShift) & 7),
+                         (AFlags & MergedFlag) != 0);
       lastKey = key;
     }
-    FCellXF[i] = lastXF;
-  }
+    return lastXF;
+  };
+  for (Integer c = 0; c < FColCount; ++c)
+    for (size_t b = 0; b < FBlocks.size(); ++b) {
+      const Integer rows = std::min(CellBlockRows, FRowCount - Integer(b) * CellBlockRows);
+      TCellBlock* block = FBlocks[b].get();
+      if (!block) {
+        if (!blankResolved) FBlankXF = resolve(StyleBias, ckBlank);
+        blankResolved = true;
+        bytes += RecordSizes[ckBlank] * rows;
+        continue;
+      }
+      const size_t first = size_t(c) * size_t(rows);
+      for (size_t i = first; i < first + size_t(rows); ++i) {
+        const Byte flags = block->Flags[i];
+        block->XF[i] = resolve(block->XF[i], flags);
+        const Byte kind = flags & KindMask;
+        bytes += kind == ckLabel ? 10 + Int64(FLabels[size_t(block->Values[i])].size())
+                                 : RecordSizes[kind];
+      }
+    }
+  FCellBytes = bytes;
 }
 
 Int64 TcxXLSExportProvider::GetStreamSize() {
   Int64 size = xlsFixedStreamSize + FXFs->TotalSize() + FFonts->TotalSize() +
                16 * Int64(FColumnWidths.size()) + 20 * Int64(FRowHeights.size()) +
-               2 * Int64(::AnsiToWide(FSheetName).size()) + FSST->Size();
-  for (size_t i = 0; i < FCellFlags.size(); ++i) {
-    const Byte kind = FCellFlags[i] & KindMask;
-    size +=
-        kind == ckLabel ? 10 + Int64(FLabels[size_t(FCellValues[i])].size()) : RecordSizes[kind];
-  }
+               2 * Int64(::AnsiToWide(FSheetName).size()) + FSST->Size() + FCellBytes;
   const Int64 m = Int64(FMergedRanges.size());
   if (m > 0) size += 8 * m + 6 * ((m + xlsMergedPerRecord - 1) / xlsMergedPerRecord);
   return size;
@@ -410,50 +453,65 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
     p[1] = char((AValue >> 8) & 0xFF);
     p += 2;
   };
-  for (Integer c = 0; c < FColCount; ++c) {
-    const size_t column = CellIndex(c, 0);
-    for (Integer r = 0; r < FRowCount; ++r) {
-      const size_t i = column + size_t(r);
-      if (p >= limit) {
-        AOut.Write(block.get(), size_t(p - block.get()));
-        p = block.get();
-      }
-      const Byte kind = FCellFlags[i] & KindMask;
-      auto head = [&](unsigned AId, unsigned ALength) {
+  auto flush = [&] {
+    if (p >= limit) {
+      AOut.Write(block.get(), size_t(p - block.get()));
+      p = block.get();
+    }
+  };
+  for (Integer c = 0; c < FColCount; ++c)
+    for (size_t b = 0; b < FBlocks.size(); ++b) {
+      const Integer firstRow = Integer(b) * CellBlockRows;
+      const Integer rows = std::min(CellBlockRows, FRowCount - firstRow);
+      const TCellBlock* cells = FBlocks[b].get();
+      auto head = [&](unsigned AId, unsigned ALength, Integer ARow, unsigned AXF) {
         put16(AId);
         put16(ALength);
-        put16(unsigned(r));
+        put16(unsigned(ARow));
         put16(unsigned(c));
-        put16(FCellXF[i]);
+        put16(AXF);
       };
-      switch (kind) {
-      case ckBlank: head(xlsBLANK, 6); break;
-      case ckBoolErr:
-        head(xlsBOOLERR, 8);
-        *p++ = char(FCellValues[i]);
-        *p++ = 0;
-        break;
-      case ckNumber: {
-        head(xlsNUMBER, 14);
-        const uint64_t bits = FCellValues[i];
-        for (int k = 0; k < 8; ++k) *p++ = char((bits >> (8 * k)) & 0xFF);
-        break;
+      if (!cells) {
+        for (Integer r = firstRow; r < firstRow + rows; ++r) {
+          flush();
+          head(xlsBLANK, 6, r, FBlankXF);
+        }
+        continue;
       }
-      case ckLabel: {
-        const std::string& body = FLabels[size_t(FCellValues[i])];
-        head(xlsLABEL, unsigned(6 + body.size()));
-        std::memcpy(p, body.data(), body.size());
-        p += body.size();
-        break;
-      }
-      case ckLabelSST:
-        head(xlsLABELSST, 10);
-        put16(unsigned(FCellValues[i] & 0xFFFF));
-        put16(unsigned(FCellValues[i] >> 16));
-        break;
+      const size_t column = size_t(c) * size_t(rows);
+      for (Integer k = 0; k < rows; ++k) {
+        flush();
+        const size_t i = column + size_t(k);
+        const Integer r = firstRow + k;
+        const unsigned xf = cells->XF[i];
+        switch (cells->Flags[i] & KindMask) {
+        case ckBlank: head(xlsBLANK, 6, r, xf); break;
+        case ckBoolErr:
+          head(xlsBOOLERR, 8, r, xf);
+          *p++ = char(cells->Values[i]);
+          *p++ = 0;
+          break;
+        case ckNumber: {
+          head(xlsNUMBER, 14, r, xf);
+          const uint64_t bits = cells->Values[i];
+          for (int n = 0; n < 8; ++n) *p++ = char((bits >> (8 * n)) & 0xFF);
+          break;
+        }
+        case ckLabel: {
+          const std::string& body = FLabels[size_t(cells->Values[i])];
+          head(xlsLABEL, unsigned(6 + body.size()), r, xf);
+          std::memcpy(p, body.data(), body.size());
+          p += body.size();
+          break;
+        }
+        case ckLabelSST:
+          head(xlsLABELSST, 10, r, xf);
+          put16(unsigned(cells->Values[i] & 0xFFFF));
+          put16(unsigned(cells->Values[i] >> 16));
+          break;
+        }
       }
     }
-  }
   AOut.Write(block.get(), size_t(p - block.get()));
 }
 
