@@ -10,6 +10,7 @@
 #include "export/cxXLSExport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -38,7 +39,8 @@ constexpr Word PendingFormats[5] = {0, xlsFormatDate, xlsFormatTime, xlsFormatDa
 constexpr Integer StyleBias = 16;
 constexpr Int64 RecordSizes[] = {10, 12, 18, 0, 14}; // by kind; LABEL adds its body
 // Rows of a cell block: at most 256 columns x 13 bytes x 256 rows, under a megabyte.
-constexpr Integer CellBlockRows = 256;
+constexpr int CellBlockShift = 8;
+constexpr Integer CellBlockRows = 1 << CellBlockShift;
 
 Byte PendingOf(Word AFormat) {
   for (Byte i = 1; i < 5; ++i)
@@ -65,10 +67,15 @@ std::string WideLabelBody(const WideString& W) {
 // The cells of CellBlockRows rows (fewer in the last block). Flags start blank and styles at
 // style 0; values are written with the kind that has one, and read only then.
 struct TcxXLSExportProvider::TCellBlock {
-  explicit TCellBlock(size_t ACount)
-      : Flags(new Byte[ACount]()), XF(new Cardinal[ACount]), Values(new uint64_t[ACount]) {
-    std::fill_n(XF.get(), ACount, Cardinal(StyleBias));
+  TCellBlock(Integer ARows, Integer ACols)
+      : Rows(size_t(ARows)), Flags(new Byte[Rows * size_t(ACols)]()),
+        XF(new Cardinal[Rows * size_t(ACols)]), Values(new uint64_t[Rows * size_t(ACols)]) {
+    std::fill_n(XF.get(), Rows * size_t(ACols), Cardinal(StyleBias));
   }
+  size_t Index(Integer ACol, Integer ARow) const {
+    return size_t(ACol) * Rows + (size_t(ARow) & (CellBlockRows - 1));
+  }
+  size_t Rows;
   std::unique_ptr<Byte[]> Flags;
   std::unique_ptr<Cardinal[]> XF;
   std::unique_ptr<uint64_t[]> Values;
@@ -119,21 +126,25 @@ void TcxXLSExportProvider::SetRange(Integer AColCount, Integer ARowCount, bool I
   if (FStyleManager->StyleCount() == 0) FStyleManager->RegisterStyle(cxExportDefaultStyle());
 }
 
-TcxXLSExportProvider::TCell TcxXLSExportProvider::Cell(Integer ACol, Integer ARow) {
-  std::unique_ptr<TCellBlock>& block = FBlocks[size_t(ARow / CellBlockRows)];
-  const Integer first = ARow - ARow % CellBlockRows;
-  const Integer rows = std::min(CellBlockRows, FRowCount - first);
-  if (!block) block = std::make_unique<TCellBlock>(size_t(rows) * size_t(FColCount));
-  const size_t i = size_t(ACol) * size_t(rows) + size_t(ARow - first);
-  return {block->Flags[i], block->XF[i], block->Values[i]};
+TcxXLSExportProvider::TCellBlock& TcxXLSExportProvider::MakeBlock(size_t ABlock) {
+  const Integer first = Integer(ABlock) << CellBlockShift;
+  FBlocks[ABlock] =
+      std::make_unique<TCellBlock>(std::min(CellBlockRows, FRowCount - first), FColCount);
+  return *FBlocks[ABlock];
+}
+
+// Cells are in the range (CheckCell), so the row is not negative.
+inline TcxXLSExportProvider::TCell TcxXLSExportProvider::Cell(Integer ACol, Integer ARow) {
+  const size_t b = size_t(ARow) >> CellBlockShift;
+  TCellBlock& block = FBlocks[b] ? *FBlocks[b] : MakeBlock(b);
+  const size_t i = block.Index(ACol, ARow);
+  return {block.Flags[i], block.XF[i], block.Values[i]};
 }
 
 Integer TcxXLSExportProvider::CellStyleIndex(Integer ACol, Integer ARow) const {
-  const TCellBlock* block = FBlocks[size_t(ARow / CellBlockRows)].get();
+  const TCellBlock* block = FBlocks[size_t(ARow) >> CellBlockShift].get();
   if (!block) return 0; // a row never set: blank cells of style 0
-  const Integer first = ARow - ARow % CellBlockRows;
-  const Integer rows = std::min(CellBlockRows, FRowCount - first);
-  return Integer(block->XF[size_t(ACol) * size_t(rows) + size_t(ARow - first)]) - StyleBias;
+  return Integer(block->XF[block->Index(ACol, ARow)]) - StyleBias;
 }
 
 TcxExportCellStyle* TcxXLSExportProvider::GetCellStyle(Integer ACol, Integer ARow) {
@@ -449,8 +460,13 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
   char* p = block.get();
   char* const limit = block.get() + BlockSize - Margin;
   auto put16 = [&p](unsigned AValue) {
-    p[0] = char(AValue & 0xFF);
-    p[1] = char((AValue >> 8) & 0xFF);
+    if constexpr (std::endian::native == std::endian::little) {
+      const uint16_t w = uint16_t(AValue);
+      std::memcpy(p, &w, 2);
+    } else {
+      p[0] = char(AValue & 0xFF);
+      p[1] = char((AValue >> 8) & 0xFF);
+    }
     p += 2;
   };
   auto flush = [&] {
@@ -494,7 +510,12 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
         case ckNumber: {
           head(xlsNUMBER, 14, r, xf);
           const uint64_t bits = cells->Values[i];
-          for (int n = 0; n < 8; ++n) *p++ = char((bits >> (8 * n)) & 0xFF);
+          if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &bits, 8);
+            p += 8;
+          } else {
+            for (int n = 0; n < 8; ++n) *p++ = char((bits >> (8 * n)) & 0xFF);
+          }
           break;
         }
         case ckLabel: {

@@ -96,6 +96,7 @@ private:
   };
   struct TCellBlock;
   TCell Cell(Integer ACol, Integer ARow);
+  TCellBlock& MakeBlock(size_t ABlock);
   void SetNumber(TCell ACell, double AValue, Byte APendingFormat);
   void SetLabel(TCell ACell, const std::string& ABody, Byte AKind);
   void SetText(Integer ACol, Integer ARow, const AnsiString& AText);
