@@ -348,14 +348,14 @@ public:
   Integer ReadText(AnsiString& Text, Integer Count);
   Integer AwaitRequest(TComRequest* Request);
   // A request and its reply, on the calling thread, as a master that waits for a unit's answer:
-  // writes Request, then reads at most ReplyCount bytes into Reply (resized to the count read)
-  // and returns that count once ReplyCount bytes came, or the line has been quiet for
-  // FrameGapMs after a byte, or no byte came within TimeoutMs (0: a silent unit). The caller's
-  // thread watches the line itself meanwhile, and the event thread's received-data step leaves
-  // the input to it; every other event, and input that comes outside a transaction, goes on as
-  // before. Input beyond the reply stays queued (PendingInput) and is announced with the next
-  // arrival. The read uses time-outs of its own; Timeouts keeps what was set. EComPort as
-  // WriteText and ReadText raise it.
+  // writes Request (nothing when it is empty: the reply to a request already sent), then reads at
+  // most ReplyCount bytes into Reply (resized to the count read) and returns that count once
+  // ReplyCount bytes came, or the line has been quiet for FrameGapMs after a byte, or no byte came
+  // within TimeoutMs (0: a silent unit). The caller's thread watches the line itself meanwhile, and
+  // the event thread's received-data step leaves the input to it; every other event, and input that
+  // comes outside a transaction, goes on as before. Input beyond the reply stays queued
+  // (PendingInput) and is announced with the next arrival. The read uses time-outs of its own;
+  // Timeouts keeps what was set. EComPort as WriteText and ReadText raise it.
   Integer Transact(const AnsiString& Request, AnsiString& Reply, Integer ReplyCount,
                    Integer TimeoutMs, Integer FrameGapMs);
   // The same with the RTU inter-frame time-out of the line's settings (RtuFrameGapMs).
