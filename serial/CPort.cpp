@@ -400,22 +400,16 @@ Integer TCustomComPort::Transact(const AnsiString& Request, AnsiString& Reply, I
     FReplyGapMs = FrameGapMs;
     FReplyTimeoutMs = TimeoutMs;
   }
-  // One request record serves every transaction of the port (one at a time: they run on the
-  // thread that owns the component).
-  if (!FTransactRequest) NewRequest(FTransactRequest);
-  TComRequest* r = FTransactRequest;
-  if (!Request.empty()) {
-    BeginWrite(Request.data(), Length(Request), r);
-    AwaitRequest(r);
-  }
+  // Both transfers wait inside their calls (no request record): the comm layer then knows
+  // that this thread watches the line for the reply and keeps its time-outs.
+  DWORD n = 0;
+  if (!Request.empty() && !WriteFile(FHandle, Request.data(), DWORD(Length(Request)), &n, nullptr))
+    RaiseLastError(CError_WriteFailed);
   SetLength(Reply, std::max(ReplyCount, 0));
   if (ReplyCount <= 0) return 0;
-  r->Kind = okRead;
-  DWORD n = 0;
-  if (!ReadFile(FHandle, Reply.data(), DWORD(ReplyCount), &n, &r->Overlapped) &&
-      GetLastError() != ERROR_IO_PENDING)
+  if (!ReadFile(FHandle, Reply.data(), DWORD(ReplyCount), &n, nullptr))
     RaiseLastError(CError_ReadFailed);
-  n = DWORD(AwaitRequest(r));
+  PendingInput(); // clears the line's error state, as after any read
   SetLength(Reply, Integer(n));
   return Integer(n);
 }
@@ -765,7 +759,6 @@ TCustomComPort::~TCustomComPort() {
     FThread = nullptr;
     ReleasePortHandle();
   }
-  FreeRequest(FTransactRequest);
   // Failures not reported yet go with the component (and their messages with its window).
   if (FReportWindow) DeallocateHWnd(FReportWindow);
   FBuffer.reset();

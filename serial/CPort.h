@@ -530,7 +530,6 @@ private:
   // The time-outs on the line are a transaction's (interval, total constant), not Timeouts':
   // the next transaction with the same ones sets nothing, any other read restores Timeouts'.
   bool FReplyTimeouts = false;
-  TComRequest* FTransactRequest = nullptr; // the record of every transaction's transfers
   Integer FReplyGapMs = 0, FReplyTimeoutMs = 0;
   // Line errors taken by the event thread's first look at the input queue, reported by the next
   // TakeLineErrors.

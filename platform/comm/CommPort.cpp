@@ -197,17 +197,27 @@ void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
     }
     short re = p[1].revents;
     if (dev < 0 || FDead || FClosed || !(re & (POLLIN | POLLERR | POLLHUP | POLLNVAL))) continue;
+    // A reader's input raises its line events once the read is over, so that the thread
+    // waiting for them does not wake (and want the lock) while the reply is being taken.
+    FHoldEvents = !yields;
     ReadInput(false);
+    FHoldEvents = false;
     // A hang-up with nothing left to read: the device is gone (the worker, which leaves the
     // input to this thread, would not look again).
     if (!FDead && !(re & POLLIN)) MarkDead(ERROR_ACCESS_DENIED);
     ServeReads(GetTickCount64());
   }
+  if (FHeldEvents) {
+    const DWORD held = FHeldEvents;
+    FHeldEvents = 0;
+    Raise(held);
+  }
   if (FAssistant != self) return; // the line and the watch went to the reader
   FAssisting = false;
   FAssistant = {};
   FAssistOv = nullptr;
-  if (FTakenOver) { // the thread this one took the line from still waits on it
+  if (!FReads.empty()) Wake(); // the worker keeps the time-outs of the reads left
+  if (FTakenOver) {            // the thread this one took the line from still waits on it
     FTakenOver = false;
     uint64_t one = 1;
     (void)!::write(FYieldWake, &one, sizeof one);
@@ -424,8 +434,10 @@ DWORD TCommPort::Read(void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov) {
   }
   FReads.push_back(r);
   // The worker polls for input while the queue has room; it needs waking only to take up a
-  // new deadline.
-  if (r.Total != NoDeadline || FTimeouts.ReadIntervalTimeout != 0) Wake();
+  // new deadline. A caller that waits in this call (no record) watches the line for its read
+  // and keeps its time-outs itself, unless another reader watches it.
+  const bool keptByCaller = !Ov && (!FAssisting || FAssistOv == FWaitOv);
+  if ((r.Total != NoDeadline || FTimeouts.ReadIntervalTimeout != 0) && !keptByCaller) Wake();
   if (Ov) return ERROR_IO_PENDING;
   return WaitFor(local, Done, lock);
 }
@@ -612,6 +624,10 @@ DWORD TCommPort::TransmitChar(char C) {
 // Worker
 
 void TCommPort::Raise(DWORD Events) {
+  if (FHoldEvents) {
+    FHeldEvents |= Events;
+    return;
+  }
   Events &= FMask;
   if (!Events) return;
   FHistory |= Events;

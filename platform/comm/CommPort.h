@@ -125,6 +125,9 @@ private:
   // has not seen that by itself by the end of the read (FTakenOver).
   int FYieldWake = -1;
   bool FTakenOver = false;
+  // While a reader takes input on the line, the events it raises wait until its read is over.
+  bool FHoldEvents = false;
+  DWORD FHeldEvents = 0;
   // The worker watches the input through FInputPoll, an epoll set holding the device
   // edge-triggered: it is told once of each arrival, and not at all while a thread watches
   // the line itself (WatchInput), so that it stays asleep when that thread takes the input.
