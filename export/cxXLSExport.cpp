@@ -27,10 +27,15 @@ using namespace detail;
 IMPLEMENT_CLASS(TcxXLSExportProvider, TcxCustomExportProvider)
 
 namespace {
-// Cell flags: kind in bits 0-2, merged block in bit 3, pending number format in bits 4-6.
+// Cell flags: kind in bits 0-2, merged block in bit 3, pending number format in bits 4-6,
+// style set in bit 7.
 constexpr Byte KindMask = 0x07;
 constexpr Byte MergedFlag = 0x08;
 constexpr int FormatShift = 4;
+// The cell's style was set: its XF word holds it. A cell without holds style 0, and its XF
+// word is never written or read, so that a table of plain values takes no memory for it.
+constexpr Byte StyledFlag = 0x80;
+constexpr Byte KeptFlags = MergedFlag | StyledFlag; // what setting a value keeps
 // Pending number formats: none, date, time, date and time, currency.
 constexpr Byte PendingNone = 0, PendingCurrency = 4;
 constexpr Word PendingFormats[5] = {0, xlsFormatDate, xlsFormatTime, xlsFormatDateTime,
@@ -64,20 +69,20 @@ std::string WideLabelBody(const WideString& W) {
 }
 } // namespace
 
-// The cells of CellBlockRows rows (fewer in the last block). Flags start blank and styles at
-// style 0; values are written with the kind that has one, and read only then.
+// The cells of CellBlockRows rows (fewer in the last block). Flags start blank (style 0); the
+// style words are made with the block's first style set (StyledFlag), values are written with
+// the kind that has one, and each is read only then.
 struct TcxXLSExportProvider::TCellBlock {
   TCellBlock(Integer ARows, Integer ACols)
-      : Rows(size_t(ARows)), Flags(new Byte[Rows * size_t(ACols)]()),
-        XF(new Cardinal[Rows * size_t(ACols)]), Values(new uint64_t[Rows * size_t(ACols)]) {
-    std::fill_n(XF.get(), Rows * size_t(ACols), Cardinal(StyleBias));
-  }
+      : Rows(size_t(ARows)), Flags(new Byte[Rows * size_t(ACols)]()), Count(Rows * size_t(ACols)),
+        Values(new uint64_t[Rows * size_t(ACols)]) {}
   size_t Index(Integer ACol, Integer ARow) const {
     return size_t(ACol) * Rows + (size_t(ARow) & (CellBlockRows - 1));
   }
   size_t Rows;
   std::unique_ptr<Byte[]> Flags;
-  std::unique_ptr<Cardinal[]> XF;
+  size_t Count;
+  std::unique_ptr<Cardinal[]> XF; // made with the block's first style
   std::unique_ptr<uint64_t[]> Values;
 };
 
@@ -138,13 +143,21 @@ inline TcxXLSExportProvider::TCell TcxXLSExportProvider::Cell(Integer ACol, Inte
   const size_t b = size_t(ARow) >> CellBlockShift;
   TCellBlock& block = FBlocks[b] ? *FBlocks[b] : MakeBlock(b);
   const size_t i = block.Index(ACol, ARow);
-  return {block.Flags[i], block.XF[i], block.Values[i]};
+  return {block.Flags[i], block.Values[i], block, i};
+}
+
+void TcxXLSExportProvider::SetStyleWord(TCell ACell, Integer AStyleIndex) {
+  TCellBlock& block = ACell.Block;
+  if (!block.XF) block.XF.reset(new Cardinal[block.Count]);
+  block.XF[ACell.Index] = Cardinal(AStyleIndex + StyleBias);
+  ACell.Flags |= StyledFlag;
 }
 
 Integer TcxXLSExportProvider::CellStyleIndex(Integer ACol, Integer ARow) const {
   const TCellBlock* block = FBlocks[size_t(ARow) >> CellBlockShift].get();
   if (!block) return 0; // a row never set: blank cells of style 0
-  return Integer(block->XF[block->Index(ACol, ARow)]) - StyleBias;
+  const size_t i = block->Index(ACol, ARow);
+  return (block->Flags[i] & StyledFlag) ? Integer(block->XF[i]) - StyleBias : 0;
 }
 
 TcxExportCellStyle* TcxXLSExportProvider::GetCellStyle(Integer ACol, Integer ARow) {
@@ -165,7 +178,9 @@ void TcxXLSExportProvider::SetDefaultStyle(const TcxExportCellStyle& AStyle) {
 }
 
 void TcxXLSExportProvider::SetCellStyle(Integer ACol, Integer ARow, Integer AStyleIndex) {
-  if (CheckCell(ACol, ARow)) Cell(ACol, ARow).XF = Cardinal(AStyleIndex + StyleBias);
+  if (!CheckCell(ACol, ARow)) return;
+  const TCell cell = Cell(ACol, ARow);
+  SetStyleWord(cell, AStyleIndex);
 }
 
 void TcxXLSExportProvider::CopyCellStyle(Integer ACol, Integer ARow, Integer AExampleCol,
@@ -183,13 +198,13 @@ void TcxXLSExportProvider::SetCellStyleRecord(Integer ACol, Integer ARow,
 // Values
 
 void TcxXLSExportProvider::SetNumber(TCell ACell, double AValue, Byte APendingFormat) {
-  ACell.Flags = Byte(ckNumber | (ACell.Flags & MergedFlag) | (APendingFormat << FormatShift));
+  ACell.Flags = Byte(ckNumber | (ACell.Flags & KeptFlags) | (APendingFormat << FormatShift));
   std::memcpy(&ACell.Value, &AValue, sizeof AValue);
 }
 
 void TcxXLSExportProvider::SetLabel(TCell ACell, const std::string& ABody, Byte AKind) {
   const bool hadLabel = (ACell.Flags & KindMask) == ckLabel;
-  ACell.Flags = Byte(AKind | (ACell.Flags & MergedFlag));
+  ACell.Flags = Byte(AKind | (ACell.Flags & KeptFlags));
   if (AKind != ckLabel) return;
   if (hadLabel) FLabels[size_t(ACell.Value)] = ABody;
   else {
@@ -225,7 +240,8 @@ void TcxXLSExportProvider::SetText(Integer ACol, Integer ARow, const AnsiString&
     }
     return;
   }
-  const TcxExportCellStyle* style = FStyleManager->GetStyle(Integer(index.XF) - StyleBias);
+  const TcxExportCellStyle* style = FStyleManager->GetStyle(
+      (index.Flags & StyledFlag) ? Integer(index.Block.XF[index.Index]) - StyleBias : 0);
   const WideString wide = AnsiToWide(AText, style->FontCharset);
   if (AText.size() <= 127) SetLabel(index, WideLabelBody(wide), ckLabel);
   else {
@@ -246,7 +262,7 @@ void TcxXLSExportProvider::SetCellDataInteger(Integer ACol, Integer ARow, const 
 void TcxXLSExportProvider::SetCellDataBoolean(Integer ACol, Integer ARow, bool AValue) {
   if (!CheckCell(ACol, ARow)) return;
   const TCell cell = Cell(ACol, ARow);
-  cell.Flags = Byte(ckBoolErr | (cell.Flags & MergedFlag));
+  cell.Flags = Byte(ckBoolErr | (cell.Flags & KeptFlags));
   cell.Value = AValue ? 1 : 0;
 }
 
@@ -367,7 +383,7 @@ void TcxXLSExportProvider::SetCellUnionStyled(Integer ACol, Integer ARow, Intege
     for (Integer r = ARow; r < ARow + AHeight; ++r) {
       const TCell cell = Cell(c, r);
       cell.Flags |= MergedFlag;
-      cell.XF = Cardinal(AStyleIndex + StyleBias);
+      SetStyleWord(cell, AStyleIndex);
     }
 }
 
@@ -413,6 +429,7 @@ void TcxXLSExportProvider::ResolveCellXFs() {
   Int64 bytes = 0;
   bool blankResolved = false;
   auto resolve = [&](Cardinal AStyle, Byte AFlags) {
+    AFlags &= Byte(~(KindMask | StyledFlag)); // the XF depends on the format and the merge
     const uint64_t key = (uint64_t(AStyle) << 8) | AFlags;
     if (key != lastKey) {
       lastXF = ResolveXF(Integer(AStyle) - StyleBias, Byte((AFlags >> FormatShift) & 7),
@@ -434,7 +451,8 @@ void TcxXLSExportProvider::ResolveCellXFs() {
       const size_t first = size_t(c) * size_t(rows);
       for (size_t i = first; i < first + size_t(rows); ++i) {
         const Byte flags = block->Flags[i];
-        block->XF[i] = resolve(block->XF[i], flags);
+        if (flags & StyledFlag) block->XF[i] = resolve(block->XF[i], flags);
+        else FPlainXF[(flags >> 3) & 0x0F] = resolve(StyleBias, flags);
         const Byte kind = flags & KindMask;
         bytes += kind == ckLabel ? 10 + Int64(FLabels[size_t(block->Values[i])].size())
                                  : RecordSizes[kind];
@@ -499,8 +517,9 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
         flush();
         const size_t i = column + size_t(k);
         const Integer r = firstRow + k;
-        const unsigned xf = cells->XF[i];
-        switch (cells->Flags[i] & KindMask) {
+        const Byte flags = cells->Flags[i];
+        const unsigned xf = (flags & StyledFlag) ? cells->XF[i] : FPlainXF[(flags >> 3) & 0x0F];
+        switch (flags & KindMask) {
         case ckBlank: head(xlsBLANK, 6, r, xf); break;
         case ckBoolErr:
           head(xlsBOOLERR, 8, r, xf);

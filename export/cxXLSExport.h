@@ -89,12 +89,14 @@ private:
 
   bool CheckCell(Integer ACol, Integer ARow); // false outside the range; raises before SetRange
   // One cell's record in its row block (made when it is missing).
+  struct TCellBlock;
   struct TCell {
     Byte& Flags;
-    Cardinal& XF;
     uint64_t& Value;
+    TCellBlock& Block;
+    size_t Index;
   };
-  struct TCellBlock;
+  void SetStyleWord(TCell ACell, Integer AStyleIndex);
   TCell Cell(Integer ACol, Integer ARow);
   TCellBlock& MakeBlock(size_t ABlock);
   void SetNumber(TCell ACell, double AValue, Byte APendingFormat);
@@ -126,11 +128,12 @@ private:
   // of its cells is first set: the table takes memory as its rows are filled, and rows never
   // set (blank cells of style 0) take none. Inside a block, column-major (index = column *
   // block rows + row in the block): per cell its flags (kind in bits 0-2, merged block in bit 3,
-  // pending number format 0..4 in bits 4-6), its style index (until Commit resolves it to the
-  // XF index) and its value (double bits, Boolean, string table index or label index; set only
-  // with a kind that has one).
+  // pending number format 0..4 in bits 4-6, style set in bit 7), its style index once set
+  // (until Commit resolves it to the XF index; style 0 otherwise) and its value (double bits,
+  // Boolean, string table index or label index; set only with a kind that has one).
   std::vector<std::unique_ptr<TCellBlock>> FBlocks;
   Word FBlankXF = 0;                // the XF of the cells of blocks never made, once resolved
+  Word FPlainXF[16]{};              // the XFs of style 0 by merge flag and format, once resolved
   Int64 FCellBytes = 0;             // the cell records' bytes, once resolved
   std::vector<std::string> FLabels; // LABEL bodies after the XF word: count, flags, characters
 
