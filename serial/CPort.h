@@ -529,7 +529,7 @@ private:
   std::atomic<int> FTransactions{0};
   // The time-outs on the line are a transaction's (interval, total constant), not Timeouts':
   // the next transaction with the same ones sets nothing, any other read restores Timeouts'.
-  bool FReplyTimeouts = false;
+  std::atomic<bool> FReplyTimeouts{false};
   Integer FReplyGapMs = 0, FReplyTimeoutMs = 0;
   // Line errors taken by the event thread's first look at the input queue, reported by the next
   // TakeLineErrors.

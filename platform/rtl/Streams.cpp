@@ -492,17 +492,12 @@ TAtomicFileStream::~TAtomicFileStream() {
 }
 
 Integer TAtomicFileStream::Write(const void* Buffer, Integer Count) {
-  if (Count <= 0) return 0;
-  Integer done = 0;
-  while (done < Count) {
-    ssize_t n = ::write(FHandle, static_cast<const char*>(Buffer) + done, size_t(Count - done));
-    if (n < 0 && errno == EINTR) continue;
-    // A file that takes no byte more says why (a full disk, a file size limit, an I/O error).
-    if (n <= 0)
-      throw EWriteError("Cannot write file \"" + FFileName + "\". " +
-                        SystemMessage(n < 0 ? errno : ENOSPC));
-    done += Integer(n);
-  }
+  errno = 0;
+  const Integer done = THandleStream::Write(Buffer, Count);
+  // A file that takes no byte more says why (a full disk, a file size limit, an I/O error).
+  if (done < Count)
+    throw EWriteError("Cannot write file \"" + FFileName + "\". " +
+                      SystemMessage(errno != 0 ? errno : ENOSPC));
   return done;
 }
 

@@ -64,16 +64,7 @@ TEST_P(ExportTargets, ALinkIsWrittenThroughAndStays) {
 }
 
 TEST_P(ExportTargets, WhatIsNoRegularFileIsRefusedAndStays) {
-  struct TCase {
-    const char* Name;
-    std::function<int(const std::string&)> Make;
-    mode_t Type;
-  };
-  const TCase Cases[] = {
-      {"FIFO", [](const std::string& F) { return ::mkfifo(F.c_str(), 0666); }, S_IFIFO},
-      {"directory", [](const std::string& F) { return ::mkdir(F.c_str(), 0777); }, S_IFDIR},
-  };
-  for (const TCase& c : Cases) {
+  for (const TNonRegularFile& c : NonRegularFiles()) {
     SCOPED_TRACE(c.Name);
     const std::string name = Path(c.Name);
     ASSERT_EQ(c.Make(name), 0);
@@ -88,7 +79,7 @@ TEST_P(ExportTargets, WhatIsNoRegularFileIsRefusedAndStays) {
                 }
               })),
               "");
-    EXPECT_EQ(TypeOf(name), c.Type) << "replaced";
+    EXPECT_EQ(TypeOf(name), mode_t(c.Type)) << "replaced";
   }
 }
 

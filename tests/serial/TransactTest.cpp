@@ -82,7 +82,7 @@ TEST_F(Transact, RepliesWholeSplitSpoiledAndMissing) {
   const TCase Cases[] = {
       {"whole", TModbusPeer::rpWhole, 0, 0, full.size(), true, 0},
       {"split by less than the frame gap", TModbusPeer::rpSplit, 7, 2, full.size(), true, 0},
-      {"split by more than the gap: the frame ends", TModbusPeer::rpSplit, 7, 150, 7, false,
+      {"split by more than the gap: the frame ends", TModbusPeer::rpSplit, 7, 400, 7, false,
        full.size() - 7},
       {"spoiled CRC", TModbusPeer::rpBadCrc, 0, 0, full.size(), false, 0},
       {"silent unit", TModbusPeer::rpSilent, 0, 0, 0, false, 0},

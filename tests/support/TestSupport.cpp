@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -39,4 +41,12 @@ FileSizeLimit::FileSizeLimit(rlim_t Bytes) {
 FileSizeLimit::~FileSizeLimit() {
   ::setrlimit(RLIMIT_FSIZE, &FSaved);
   std::signal(SIGXFSZ, FSignal);
+}
+
+const std::vector<TNonRegularFile>& NonRegularFiles() {
+  static const std::vector<TNonRegularFile> kinds = {
+      {"FIFO", [](const std::string& P) { return ::mkfifo(P.c_str(), 0666); }, S_IFIFO},
+      {"directory", [](const std::string& P) { return ::mkdir(P.c_str(), 0777); }, S_IFDIR},
+  };
+  return kinds;
 }

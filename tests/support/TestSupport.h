@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <vector>
 
 // A fresh, empty directory under the system's temporary directory, removed with the object.
 class TempDir {
@@ -36,3 +37,12 @@ private:
   rlimit FSaved;
   void (*FSignal)(int);
 };
+
+// What a test puts at a name that is no regular file: a FIFO and a directory. Make returns 0
+// when it made the thing at Path; Type is its file type (S_IFIFO, S_IFDIR).
+struct TNonRegularFile {
+  const char* Name;
+  int (*Make)(const std::string& Path);
+  unsigned Type;
+};
+const std::vector<TNonRegularFile>& NonRegularFiles();

@@ -299,21 +299,14 @@ TEST(AtomicFileStream, TheNameIsWrittenThroughLinksAndNeverReplacesWhatIsNoWrita
   EXPECT_EQ(ReadFileBytes(dir.File("real/book")), "new");
   EXPECT_EQ(Listing(dir.File("real")), "book ") << "the temporary file lies beside the target";
 
-  struct TCase {
-    const char* Name;
-    std::function<int(const std::string&)> Make;
-    mode_t Type;
-  };
-  const TCase Cases[] = {
-      {"FIFO", [](const std::string& F) { return ::mkfifo(F.c_str(), 0666); }, S_IFIFO},
-      {"directory", [](const std::string& F) { return ::mkdir(F.c_str(), 0777); }, S_IFDIR},
-      {"link to a FIFO",
-       [&](const std::string& F) {
-         return ::mkfifo(dir.File("fifo").c_str(), 0666) || ::symlink("fifo", F.c_str());
-       },
-       S_IFLNK},
-  };
-  for (const TCase& c : Cases) {
+  std::vector<TNonRegularFile> cases = NonRegularFiles();
+  cases.push_back({"link to a FIFO",
+                   [](const std::string& F) {
+                     const std::string fifo = F + "-fifo";
+                     return ::mkfifo(fifo.c_str(), 0666) || ::symlink(fifo.c_str(), F.c_str());
+                   },
+                   S_IFLNK});
+  for (const TNonRegularFile& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string f = dir.File(std::string("x-") + c.Name);
     ASSERT_EQ(c.Make(f), 0);
@@ -324,7 +317,7 @@ TEST(AtomicFileStream, TheNameIsWrittenThroughLinksAndNeverReplacesWhatIsNoWrita
       EXPECT_EQ(e.Message(), "Cannot write file \"" + f + "\". It is not a regular file");
     }
     ASSERT_EQ(::lstat(f.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & S_IFMT, c.Type) << "replaced";
+    EXPECT_EQ(st.st_mode & S_IFMT, mode_t(c.Type)) << "replaced";
   }
 
   // Something that takes the name between the stream's making and its Commit stays as well.
