@@ -303,7 +303,8 @@ TEST(AtomicFileStream, TheNameIsWrittenThroughLinksAndNeverReplacesWhatIsNoWrita
   cases.push_back({"link to a FIFO",
                    [](const std::string& F) {
                      const std::string fifo = F + "-fifo";
-                     return ::mkfifo(fifo.c_str(), 0666) || ::symlink(fifo.c_str(), F.c_str());
+                     return ::mkfifo(fifo.c_str(), 0666) != 0 ? -1
+                                                              : ::symlink(fifo.c_str(), F.c_str());
                    },
                    S_IFLNK});
   for (const TNonRegularFile& c : cases) {
