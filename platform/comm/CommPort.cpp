@@ -159,8 +159,12 @@ void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
   FAssistant = self;
   FAssistOv = Ov;
   const bool yields = Ov == FWaitOv; // a reader may take the line over from this thread
-  // The thread that watched lets go at its next look, which the reply itself brings about
-  // (it watches the device as well); if it has not looked by the end of the read, it is told.
+  // The thread that watched is told to let go now, while the unit is still answering: the
+  // reply then wakes this thread alone.
+  if (takeOver) {
+    uint64_t one = 1;
+    (void)!::write(FYieldWake, &one, sizeof one);
+  }
   FTakenOver = takeOver;
   bool first = !takeOver;
   while (Ov->Internal == STATUS_PENDING && FAssistant == self) {
