@@ -469,7 +469,10 @@ void SyncDirectoryOf(const std::string& Target) {
 } // namespace
 
 TAtomicFileStream::TAtomicFileStream(const AnsiString& FileName)
-    : THandleStream(-1), FFileName(FileName), FTarget(SystemFileName(FileName)) {
+    : THandleStream(-1), FFileName(FileName),
+      FTarget(detail::FollowLinks(SystemFileName(FileName), FileName)) {
+  // Refused before any work is done for it; looked at again before the rename.
+  detail::CheckReplaceable(FTarget, FileName);
   FTempName = detail::AtomicWriteTempPrefix(FTarget) + std::to_string(::getpid()) + "-XXXXXX";
   int fd = ::mkostemp(FTempName.data(), O_CLOEXEC);
   if (fd < 0)
@@ -486,6 +489,16 @@ TAtomicFileStream::TAtomicFileStream(const AnsiString& FileName)
 TAtomicFileStream::~TAtomicFileStream() {
   if (FHandle >= 0) ::close(FHandle);
   if (!FCommitted) ::unlink(FTempName.c_str());
+}
+
+Integer TAtomicFileStream::Write(const void* Buffer, Integer Count) {
+  errno = 0;
+  const Integer done = THandleStream::Write(Buffer, Count);
+  // A file that takes no byte more says why (a full disk, a file size limit, an I/O error).
+  if (done < Count)
+    throw EWriteError("Cannot write file \"" + FFileName + "\". " +
+                      SystemMessage(errno != 0 ? errno : ENOSPC));
+  return done;
 }
 
 void TAtomicFileStream::Commit(bool Durable) {
@@ -509,6 +522,13 @@ void TAtomicFileStream::Commit(bool Durable) {
       ::unlink(FTempName.c_str());
       throw;
     }
+  }
+  try {
+    detail::CheckReplaceable(FTarget, FFileName); // what took the name meanwhile stays
+  } catch (...) {
+    // Cleanup only; the exception goes on to the caller.
+    ::unlink(FTempName.c_str());
+    throw;
   }
   if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) fail(errno);
   FCommitted = true;
