@@ -15,7 +15,7 @@ namespace {
 const char* const BuiltInScenario = R"(# The scenario used when no file is given.
 user operator secret
 rights 3 255 255 255 255 255 255
-device 0000012001 KVR418 1 MERKEZ Kompanzasyon Rölesi
+device 0000012001 KVR418 1 MERKEZ Reaktif Güç Rölesi
 register 0000012001 0 230.5
 register 0000012001 1 229.75
 register 0000012001 2 231.25
