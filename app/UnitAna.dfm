@@ -609,10 +609,13 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
       Visible = False
       Font.Style = [fsBold]
       OnClick = RzURLLabel1Click
+      AutoSize = False
+      Alignment = taCenter
+      Layout = tlCenter
       Left = 0
       Top = 700
       Width = 250
-      Height = 16
+      Height = 22
     end
   end
   object PanelBaslik: TPanel

@@ -309,9 +309,12 @@ def main_form():
     p19 = f.add(Obj("Panel19", "TPanel", Align="=alLeft", Width=250, BevelOuter="=bvNone"))
     if os.path.exists(os.path.join(HERE, "..", "controls", "panels", "RzGroupBar.h")):
         p19.add(Obj("RzGroupBar1", "TRzGroupBar", Align="=alClient"))
+    # The new-message link under the group bar: as wide as the panel, tall enough for its bold
+    # caption, centred (hidden until a notice arrives; the bar then gives up its height).
     p19.add(Obj("RzURLLabel1", "TRzURLLabel", Align="=alBottom", Caption="Yeni mesajınız var.Okumak için tıklayın... ",
                 Visible=False, Font__Style="=[fsBold]", OnClick="=RzURLLabel1Click",
-                **bounds(0, 700, 250, 16)))
+                AutoSize=False, Alignment="=taCenter", Layout="=tlCenter",
+                **bounds(0, 700, 250, 22)))
 
     # Heading of the shown device, the selected serial and the energy answer's time and dates.
     hd = f.add(Obj("PanelBaslik", "TPanel", Align="=alTop", Height=40, BevelOuter="=bvNone"))
