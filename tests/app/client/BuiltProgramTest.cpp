@@ -44,8 +44,7 @@ struct TScreenPart {
 // The bundled simulator on a thread of the test, on the real clock.
 class TSimThread {
 public:
-  explicit TSimThread(const std::string& ScenarioText)
-      : FSim(LoadRelayScenario(ScenarioText)) {}
+  explicit TSimThread(const std::string& ScenarioText) : FSim(LoadRelayScenario(ScenarioText)) {}
   ~TSimThread() { Stop(); }
   void Start(Word Port) {
     FSim.Start(Port);
@@ -98,8 +97,8 @@ public:
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, CLIENT_RES_DIR); // its pictures and horn
     const char* argv[] = {CLIENT_EXE, nullptr};
-    if (posix_spawn(&FPid, CLIENT_EXE, &actions, nullptr, const_cast<char**>(argv),
-                    envp.data()) != 0)
+    if (posix_spawn(&FPid, CLIENT_EXE, &actions, nullptr, const_cast<char**>(argv), envp.data()) !=
+        0)
       FPid = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -173,8 +172,8 @@ protected:
   }
   void LogIn(const std::string& User, const std::string& Password) {
     TypeInto(LoginLeft + 180, 52, User);
-    TypeInto(LoginLeft + 180, 80, Password);
-    ClickAt(LoginLeft + 47, 160); // "Bağlan"
+    TypeInto(LoginLeft + 180, 78, Password);
+    ClickAt(LoginLeft + 47, 157); // "Bağlan"
   }
   // Captures the part of the screen until it shows the picture, or the deadline passes.
   // When writing the pictures, the screen counts as settled SettleMs after the step.
@@ -205,8 +204,7 @@ protected:
                                      std::filesystem::copy_options::overwrite_existing);
         } else {
           differing = DifferingPixels(shot, golden, &said);
-          if (differing >= 0 && differing <= 0.01 * P.W * P.H)
-            return ::testing::AssertionSuccess();
+          if (differing >= 0 && differing <= 0.01 * P.W * P.H) return ::testing::AssertionSuccess();
         }
       }
       if (std::chrono::steady_clock::now() >= deadline) break;
@@ -219,10 +217,10 @@ protected:
 
 // Parts of the screen that the steps look at.
 constexpr TScreenPart LoginStatus{LoginLeft, 187, 262, 19};
-constexpr TScreenPart StatusLine{0, 44, 900, 26};    // the main form's LblMesaj
-constexpr TScreenPart DeviceList{0, 70, 250, 150};   // the group bar's first groups
-constexpr TScreenPart Voltages{260, 150, 340, 230};  // phase voltages and currents
-constexpr TScreenPart MessageLink{0, 700, 250, 28};  // under the group bar
+constexpr TScreenPart StatusLine{0, 44, 900, 26};   // the main form's LblMesaj
+constexpr TScreenPart DeviceList{0, 70, 250, 150};  // the group bar's first groups
+constexpr TScreenPart Voltages{260, 150, 340, 230}; // phase voltages and currents
+constexpr TScreenPart MessageLink{0, 700, 250, 28}; // under the group bar
 constexpr TScreenPart MessagesWindow{300, 120, 674, 420};
 
 TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
@@ -250,8 +248,8 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
     ASSERT_TRUE(client.Started());
     const TStep steps[] = {
         {"the login form", [] {}, "run_login_form.png", {LoginLeft, 0, 262, 206}},
-        {"a port where nothing listens", [&] { LogIn("operator", "secret"); },
-         "run_refused.png", LoginStatus},
+        {"a port where nothing listens", [&] { LogIn("operator", "secret"); }, "run_refused.png",
+         LoginStatus},
         {"a wrong password",
          [&] {
            sim.Start(port);
@@ -274,8 +272,7 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
         {"the login form again", [] {}, "run_login_form.png", {LoginLeft, 0, 262, 206}},
         {"the device list", [&] { LogIn("operator", "secret"); }, "run_device_list.png",
          DeviceList},
-        {"the relay's live values", [&] { ClickAt(120, 154); }, "run_relay_values.png",
-         Voltages},
+        {"the relay's live values", [&] { ClickAt(120, 154); }, "run_relay_values.png", Voltages},
         {"a new-message notice",
          [&] { sim.With([](TRelaySimulator& S) { S.AnnounceMessages(); }); },
          "run_message_link.png", MessageLink},

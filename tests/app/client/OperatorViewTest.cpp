@@ -6,6 +6,9 @@
 #include "controls/panels/RzBorder.h"
 #include "controls/panels/RzGroupBar.h"
 #include "controls/panels/RzLabel.h"
+#include "controls/panels/RzPrgres.h"
+#include "controls/skin/SUIButton.h"
+#include "controls/skin/SUIStatusBar.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
@@ -47,4 +50,19 @@ TEST_F(OperatorView, TheNewMessageLinkShowsAtTheBottomOfTheLeftPanel) {
   FrmAna->RzURLLabel1Click(link);
   EXPECT_TRUE(FrmAna->RzURLLabel1->Visited());
   EXPECT_TRUE(FrmMesajlar->Visible());
+}
+
+TEST_F(OperatorView, TheLoginFormsProgressBarStandsClearOfItsStatusBar) {
+  FrmGiris->FormShow(FrmGiris);
+  FrmGiris->HandleNeeded();
+  PumpPending();
+  const TRect bar = OnForm(FrmGiris->RzProgressBar1);
+  const TRect status = OnForm(FrmGiris->LABEL6);
+  TWinControl* panel = FrmGiris->RzProgressBar1->Parent();
+  EXPECT_LE(bar.Bottom + 2, status.Top);
+  EXPECT_LE(FrmGiris->RzProgressBar1->Top() + FrmGiris->RzProgressBar1->Height() + 2,
+            panel->ClientHeight());
+  // And clear of the buttons above it.
+  EXPECT_LE(OnForm(FrmGiris->suiButton1).Bottom + 2, bar.Top);
+  EXPECT_LE(status.Bottom, FrmGiris->ClientHeight());
 }
