@@ -1329,6 +1329,9 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           object VrMeter2: TVrMeter
             MinValue = -100
             MaxValue = 100
+            Angle = 60
+            Labels = 2
+            Scale.Ticks = 60
             Left = 566
             Top = 14
             Width = 88

@@ -388,7 +388,10 @@ def analyser_tab(t):
     g4.add(Obj("PFE", "TLabel", Caption="0.000", Font__Style="=[fsBold]", **bounds(504, 50, 60, 16)))
     label(g4, "Frekans (Hz):", 420, 76, 80, right=True)
     g4.add(Obj("Fr", "TLabel", Caption="00.0", Font__Style="=[fsBold]", **bounds(504, 76, 60, 16)))
-    g4.add(Obj("VrMeter2", "TVrMeter", MinValue=-100, MaxValue=100, **bounds(566, 14, 88, 100)))
+    # The cos phi meter is narrow: a steep arc and three labels (-100, 0, 100) keep its scale
+    # readable inside its frame.
+    g4.add(Obj("VrMeter2", "TVrMeter", MinValue=-100, MaxValue=100, Angle=60, Labels=2,
+               Scale__Ticks=60, **bounds(566, 14, 88, 100)))
 
     g5 = group(p7, "Girişler", 346, 318, 330, 110)
     lamps = ("Shape9", "Shape2", "Shape3", "Shape4", "Shape5", "Shape6", "Shape7", "Shape8")
