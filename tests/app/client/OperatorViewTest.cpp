@@ -66,3 +66,70 @@ TEST_F(OperatorView, TheLoginFormsProgressBarStandsClearOfItsStatusBar) {
   EXPECT_LE(OnForm(FrmGiris->suiButton1).Bottom + 2, bar.Top);
   EXPECT_LE(status.Bottom, FrmGiris->ClientHeight());
 }
+
+namespace {
+// Every LED display of the six forms.
+std::vector<TRzLEDDisplay*> AllLEDDisplays() {
+  std::vector<TRzLEDDisplay*> all;
+  TCustomForm* forms[] = {FrmAna, FrmGiris, Frmhaberlesme, VD1KAL, FrmMesajlar, frmuyari};
+  for (TCustomForm* f : forms)
+    for (int i = 0; i < f->ComponentCount(); ++i)
+      if (auto* led = dynamic_cast<TRzLEDDisplay*>(f->Components(i))) all.push_back(led);
+  return all;
+}
+
+// The displays whose caption does not fit: "name: caption (n cells, room for m)".
+std::vector<std::string> Clipped() {
+  std::vector<std::string> clipped;
+  for (TRzLEDDisplay* led : AllLEDDisplays()) {
+    const int cell = led->Metrics().CellWidth();
+    const int room = led->ClientWidth() / cell;
+    // The last cell's unlit sixth column may fall outside; its five lit columns may not.
+    const int need = int(led->Caption().size()) * cell - led->Metrics().Pitch();
+    if (!led->Caption().empty() && led->TextOffset() + need > led->ClientWidth())
+      clipped.push_back(led->Name() + ": \"" + Cp1254ToUtf8(led->Caption()) + "\" (" +
+                        std::to_string(led->Caption().size()) + " cells, room for " +
+                        std::to_string(room) + ")");
+  }
+  return clipped;
+}
+} // namespace
+
+TEST_F(OperatorView, EveryLEDDisplayHoldsTheLongestTextItIsGiven) {
+  ASSERT_GT(AllLEDDisplays().size(), 100u);
+  // The analyser's read-outs at the widest their formats give: volts below the kV form, currents
+  // below 1000 A, energies below 100000 (capacitive energy runs negative), signed powers below
+  // 1000 kW.
+  TDeviceRegisterTable& t = VD1KAL->Table();
+  const auto widest = [&](int reg) -> double {
+    if (reg <= 5) return 999.9;                    // "999,9"; above 1000 the kV form is shorter
+    if (reg <= 8) return 999;                      // "999,000"
+    if (reg >= 36 && reg <= 47) return -99999.999; // "-99999,999": capacitive energy runs negative
+    return -999.999;                               // "-999,999": powers, cos phi, stages
+  };
+  for (int reg = 0; reg < 100; ++reg)
+    if (!TDeviceRegisterTable::IsIntegerRegister(reg)) t.SetValue(1, reg, widest(reg));
+  FrmAna->Panel7->SetVisible(true);
+  FrmAna->RefreshDisplay();
+  EXPECT_EQ(Clipped(), std::vector<std::string>{}) << "analyser read-outs";
+
+  // A meter readout with every code the two meter tabs show, each value as long as it may be,
+  // for each day of the week and both battery states.
+  for (int day = 1; day <= 7; ++day) {
+    std::string readout;
+    for (const char* code : {"1.8.0", "5.8.0", "8.8.0", "1.8.1", "1.8.2", "1.8.3", "5.8.1", "5.8.2",
+                             "5.8.3", "8.8.1", "8.8.2", "8.8.3"})
+      readout += std::string(code) + "(010000.12*kWh)\r\n";
+    readout += "0.0.0(12345678)\r\n0.9.1(12:34:56)\r\n0.9.2(26-12-16)\r\n";
+    readout += "0.9.5(" + std::to_string(day) + ")\r\n";
+    readout += "96.1.3(26-01-01)\r\n96.2.5(26-01-01)\r\n96.2.2(26-01-01,10:20)\r\n";
+    readout += "96.70(26-01-01,10:20)\r\n96.71(26-01-01,10:20)(99)\r\n";
+    readout += "0.8.0(99)\r\n0.1.0(99)\r\n96.6.1(" + std::string(day % 2 ? "0" : "1") + ")\r\n";
+    for (const char* code : {"96.7.0", "96.7.1", "96.7.2", "96.7.3", "96.77.4", "96.77.5"})
+      readout += std::string(code) + "(9999)\r\n";
+    FrmAna->Edit111->SetText("0000012009");
+    FrmAna->MeterReadout(readout);
+    SCOPED_TRACE("day " + std::to_string(day));
+    EXPECT_EQ(Clipped(), std::vector<std::string>{}) << "meter read-outs";
+  }
+}
