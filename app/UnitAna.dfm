@@ -1331,7 +1331,6 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
             MaxValue = 100
             Angle = 60
             Labels = 2
-            Scale.Ticks = 60
             Left = 566
             Top = 14
             Width = 88

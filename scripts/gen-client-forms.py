@@ -392,7 +392,7 @@ def analyser_tab(t):
     # The cos phi meter is narrow: a steep arc and three labels (-100, 0, 100) keep its scale
     # readable inside its frame.
     g4.add(Obj("VrMeter2", "TVrMeter", MinValue=-100, MaxValue=100, Angle=60, Labels=2,
-               Scale__Ticks=60, **bounds(566, 14, 88, 100)))
+               **bounds(566, 14, 88, 100)))
 
     g5 = group(p7, "Girişler", 346, 318, 330, 110)
     lamps = ("Shape9", "Shape2", "Shape3", "Shape4", "Shape5", "Shape6", "Shape7", "Shape8")

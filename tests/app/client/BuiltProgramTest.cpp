@@ -139,7 +139,7 @@ register 0000012001 0 230.5
 register 0000012001 1 229.75
 register 0000012001 2 231.25
 register 0000012001 6 12.5
-register 0000012001 35 12001
+register 0000012001 35 62465
 device 0000012005 KVR526 5 FABRIKA Güç Analizörü
 device 0000012009 MTN734 9 FABRIKA Sayaç
 message 1 Hoş geldiniz.
@@ -220,7 +220,7 @@ constexpr TScreenPart LoginStatus{LoginLeft, 187, 262, 19};
 constexpr TScreenPart StatusLine{0, 44, 900, 26};   // the main form's LblMesaj
 constexpr TScreenPart DeviceList{0, 70, 250, 150};  // the group bar's first groups
 constexpr TScreenPart Voltages{260, 150, 340, 230}; // phase voltages and currents
-constexpr TScreenPart MessageLink{0, 700, 250, 28}; // under the group bar
+constexpr TScreenPart MessageLink{0, 746, 250, 24}; // under the group bar
 constexpr TScreenPart MessagesWindow{300, 120, 674, 420};
 
 TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
@@ -276,7 +276,7 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
         {"a new-message notice",
          [&] { sim.With([](TRelaySimulator& S) { S.AnnounceMessages(); }); },
          "run_message_link.png", MessageLink},
-        {"the message", [&] { ClickAt(125, 714); }, "run_messages_window.png", MessagesWindow},
+        {"the message", [&] { ClickAt(125, 758); }, "run_messages_window.png", MessagesWindow},
         {"the server stopped", [&] { sim.Stop(); }, "run_cut_connection.png", StatusLine},
     };
     for (const TStep& s : steps) {

@@ -381,7 +381,7 @@ TEST_F(VrMeterTest, LabelsLieWholeInsideTheBevelAndApart) {
   const Case cases[] = {
       {"the main form's current meter", 240, 0, 100, 40, 61, 10, false},
       {"centre zero", 200, -50, 50, 30, 50, 2, true},
-      {"the narrow cos phi meter", 88, -100, 100, 60, 60, 2, true},
+      {"the narrow cos phi meter", 88, -100, 100, 60, 61, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
