@@ -131,19 +131,8 @@ private:
   pid_t FPid = -1;
 };
 
-const char* const Scenario = R"(# the demo's relay, analyser and meter
-user operator secret
-rights 3 255 255 255 255 255 255
-device 0000012001 KVR418 1 MERKEZ Reaktif Güç Rölesi
-register 0000012001 0 230.5
-register 0000012001 1 229.75
-register 0000012001 2 231.25
-register 0000012001 6 12.5
-register 0000012001 35 62465
-device 0000012005 KVR526 5 FABRIKA Güç Analizörü
-device 0000012009 MTN734 9 FABRIKA Sayaç
-message 1 Hoş geldiniz.
-)";
+// The scenario `make run` starts the simulator with: the road of the README.
+std::string DemoScenario() { return ReadFileBytes("../../../tools/relay-sim/scenarios/demo.scn"); }
 
 class BuiltProgram : public testing::Test {
 protected:
@@ -217,9 +206,9 @@ protected:
 
 // Parts of the screen that the steps look at.
 constexpr TScreenPart LoginStatus{LoginLeft, 187, 262, 19};
-constexpr TScreenPart StatusLine{0, 44, 900, 26};   // the main form's LblMesaj
-constexpr TScreenPart DeviceList{0, 70, 250, 150};  // the group bar's first groups
-constexpr TScreenPart Voltages{260, 150, 340, 230}; // phase voltages and currents
+constexpr TScreenPart StatusLine{0, 44, 900, 26};  // the main form's LblMesaj
+constexpr TScreenPart DeviceList{0, 70, 250, 150}; // the group bar's first groups
+constexpr TScreenPart WholeScreen{0, 0, ScreenW, ScreenH};
 constexpr TScreenPart MessageLink{0, 746, 250, 24}; // under the group bar
 constexpr TScreenPart MessagesWindow{300, 120, 674, 420};
 
@@ -233,7 +222,9 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
     port = probe.Port();
   }
   WriteConfig(port);
-  TSimThread sim(Scenario);
+  const std::string scenario = DemoScenario();
+  ASSERT_FALSE(scenario.empty());
+  TSimThread sim(scenario);
 
   struct TStep {
     const char* What;
@@ -272,7 +263,8 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
         {"the login form again", [] {}, "run_login_form.png", {LoginLeft, 0, 262, 206}},
         {"the device list", [&] { LogIn("operator", "secret"); }, "run_device_list.png",
          DeviceList},
-        {"the relay's live values", [&] { ClickAt(120, 154); }, "run_relay_values.png", Voltages},
+        // The README's picture: the analyser page with the relay's live values.
+        {"the relay's live values", [&] { ClickAt(120, 154); }, "main_form.png", WholeScreen, 2500},
         {"a new-message notice",
          [&] { sim.With([](TRelaySimulator& S) { S.AnnounceMessages(); }); },
          "run_message_link.png", MessageLink},

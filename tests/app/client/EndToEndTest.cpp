@@ -288,7 +288,7 @@ TEST_F(EndToEnd, TheMainFormAfterLoginOnTheDisplay) {
   PumpPending();
   ASSERT_EQ(FrmAna->CaptionOf("V1"), "230,5");
   LeaveResourceDir();
-  ExpectWindowMatchesGolden(FrmAna->Handle(), "main_form.png");
+  ExpectWindowMatchesGolden(FrmAna->Handle(), "analyser_page.png");
   FrmAna->Hide();
   PumpPending();
   SetUserBackend(nullptr);
