@@ -202,22 +202,19 @@ void TFrmAna::RefreshMode1(TDeviceRegisterTable& Table) {
     const double q = n / d * 100;
     return FormatFloat(Fmt, Abs ? std::abs(q) : q, fs);
   };
-  TRzLEDDisplay* elh = r.Elh;
-  if (read(50)) {
-    SetLed(elh, FormatFloat("0.000", number(r.Sayacind->Caption()) + value(50), fs));
-    SetLabel(r.Toplamindoran, ratio(elh, "0.000", false));
-  } else {
-    SetLed(elh, "");
-    SetLabel(r.Toplamindoran, "");
-  }
-  TRzLEDDisplay* ech = r.ECh;
-  if (read(51)) {
-    SetLed(ech, FormatFloat("0.00", number(r.SayacKap->Caption()) + value(51), fs));
-    SetLabel(r.Toplamkaporan, ratio(ech, "0.00", true));
-  } else {
-    SetLed(ech, "");
-    SetLabel(r.Toplamkaporan, "");
-  }
+  // The meter's last reading plus the register, and its share of the total active energy.
+  auto meterShare = [&](int reg, TRzLEDDisplay* Sum, TRzLEDDisplay* Meter, TLabel* Share,
+                        const char* Fmt, bool Abs) {
+    if (!read(reg)) {
+      SetLed(Sum, "");
+      SetLabel(Share, "");
+      return;
+    }
+    SetLed(Sum, FormatFloat(Fmt, number(Meter->Caption()) + value(reg), fs));
+    SetLabel(Share, ratio(Sum, Fmt, Abs));
+  };
+  meterShare(50, r.Elh, r.Sayacind, r.Toplamindoran, "0.000", false);
+  meterShare(51, r.ECh, r.SayacKap, r.Toplamkaporan, "0.00", true);
 
   split(52);
   if (!read(52)) b[0] = b[1] = b[2] = b[3] = 0; // no stage shows as switched in

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -205,6 +206,7 @@ protected:
 };
 
 // Parts of the screen that the steps look at.
+constexpr TScreenPart LoginForm{LoginLeft, 0, 262, 206};
 constexpr TScreenPart LoginStatus{LoginLeft, 187, 262, 19};
 constexpr TScreenPart StatusLine{0, 44, 900, 26};  // the main form's LblMesaj
 constexpr TScreenPart DeviceList{0, 70, 250, 150}; // the group bar's first groups
@@ -229,54 +231,47 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
   struct TStep {
     const char* What;
     std::function<void()> Act;
-    const char* Golden; // what the screen part then shows
+    const char* Golden; // what the screen part then shows; none for a step that ends the run
     TScreenPart Part;
     int SettleMs = 1500; // how long the program may take (only for writing the pictures)
   };
-  // First run: nothing listens, then a wrong password; the program ends on SIGTERM.
-  {
-    TClientProcess client(X.Display(), Config.Path());
-    ASSERT_TRUE(client.Started());
-    const TStep steps[] = {
-        {"the login form", [] {}, "run_login_form.png", {LoginLeft, 0, 262, 206}},
-        {"a port where nothing listens", [&] { LogIn("operator", "secret"); }, "run_refused.png",
-         LoginStatus},
-        {"a wrong password",
-         [&] {
-           sim.Start(port);
-           LogIn("operator", "yanlis");
-         },
-         "run_unanswered.png", StatusLine, 6500},
-    };
-    for (const TStep& s : steps) {
-      SCOPED_TRACE(s.What);
-      s.Act();
-      ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
-    }
-    EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0) << "SIGTERM closes the program";
-  }
-  // Second run: the road of the README, a message, and the server going away; Ctrl+C ends it.
-  {
-    TClientProcess client(X.Display(), Config.Path());
-    ASSERT_TRUE(client.Started());
-    const TStep steps[] = {
-        {"the login form again", [] {}, "run_login_form.png", {LoginLeft, 0, 262, 206}},
-        {"the device list", [&] { LogIn("operator", "secret"); }, "run_device_list.png",
-         DeviceList},
-        // The README's picture: the analyser page with the relay's live values.
-        {"the relay's live values", [&] { ClickAt(120, 154); }, "main_form.png", WholeScreen, 2500},
-        {"a new-message notice",
-         [&] { sim.With([](TRelaySimulator& S) { S.AnnounceMessages(); }); },
-         "run_message_link.png", MessageLink},
-        {"the message", [&] { ClickAt(125, 758); }, "run_messages_window.png", MessagesWindow},
-        {"the server stopped", [&] { sim.Stop(); }, "run_cut_connection.png", StatusLine},
-    };
-    for (const TStep& s : steps) {
-      SCOPED_TRACE(s.What);
-      s.Act();
-      ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
-    }
-    EXPECT_EQ(client.EndWith(SIGINT, 5000), 0) << "Ctrl+C closes the program";
+  std::optional<TClientProcess> client;
+  const auto start = [&] {
+    client.emplace(X.Display(), Config.Path());
+    ASSERT_TRUE(client->Started());
+  };
+  const auto end = [&](int Signal) {
+    EXPECT_EQ(client->EndWith(Signal, 5000), 0) << "the signal closes the program";
+    client.reset();
+  };
+  const TStep steps[] = {
+      // First run: nothing listens, then a wrong password; SIGTERM ends it.
+      {"the login form", start, "run_login_form.png", LoginForm},
+      {"a port where nothing listens", [&] { LogIn("operator", "secret"); }, "run_refused.png",
+       LoginStatus},
+      {"a wrong password",
+       [&] {
+         sim.Start(port);
+         LogIn("operator", "yanlis");
+       },
+       "run_unanswered.png", StatusLine, 6500},
+      {"SIGTERM", [&] { end(SIGTERM); }, nullptr, {}},
+      // Second run: the road of the README, a message, the server going away; Ctrl+C ends it.
+      {"the login form again", start, "run_login_form.png", LoginForm},
+      {"the device list", [&] { LogIn("operator", "secret"); }, "run_device_list.png", DeviceList},
+      // The README's picture: the analyser page with the relay's live values.
+      {"the relay's live values", [&] { ClickAt(120, 154); }, "main_form.png", WholeScreen, 2500},
+      {"a new-message notice", [&] { sim.With([](TRelaySimulator& S) { S.AnnounceMessages(); }); },
+       "run_message_link.png", MessageLink},
+      {"the message", [&] { ClickAt(125, 758); }, "run_messages_window.png", MessagesWindow},
+      {"the server stopped", [&] { sim.Stop(); }, "run_cut_connection.png", StatusLine},
+      {"SIGINT (Ctrl+C)", [&] { end(SIGINT); }, nullptr, {}},
+  };
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.What);
+    s.Act();
+    if (HasFatalFailure()) return;
+    if (s.Golden) ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
   }
 }
 
