@@ -271,7 +271,9 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
     SCOPED_TRACE(s.What);
     s.Act();
     if (HasFatalFailure()) return;
-    if (s.Golden) ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
+    if (s.Golden) {
+      ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
+    }
   }
 }
 
