@@ -280,7 +280,16 @@ void TFrmAna::ClientsoketDisconnect(TObject*, TCustomWinSocket*) {
   FLoginWatch->SetEnabled(false);
 }
 
-void TFrmAna::ClientsoketError(TObject*, TCustomWinSocket*, TErrorEvent, Integer& ErrorCode) {
+void TFrmAna::ClientsoketError(TObject* Sender, TCustomWinSocket* Socket, TErrorEvent ErrorEvent,
+                               Integer& ErrorCode) {
+  // A connection that stood and then broke (the server reset it, a send or read failed) is a
+  // cut connection, as when the server closes it: "Bağlantı Hatası" would say the server cannot
+  // be reached, though the next login may well reach it.
+  if (ErrorEvent == eeDisconnect || ErrorEvent == eeReceive || ErrorEvent == eeSend) {
+    ClientsoketDisconnect(Sender, Socket);
+    ErrorCode = 0;
+    Abort();
+  }
   if (FrmGiris) FrmGiris->ConnectionFailed();
   LblMesaj->SetCaption("Bağlantı Hatası. Bağlantınızı kontrol edin."_a);
   FLoggedIn = false;

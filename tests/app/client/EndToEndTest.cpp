@@ -299,8 +299,14 @@ TEST_F(EndToEnd, ADeviceClickLogsInAgainEachTimeTheServerComesBackOnItsPort) {
   const Word port = Sim->Port();
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    // The server goes away and comes back on the same port.
+    // The server goes away and comes back on the same port. Every third time it goes with a
+    // record of the client unread, so the system resets the connection instead of closing it:
+    // the client's next read fails rather than ending.
     WithSim([&](TRelaySimulator& S) {
+      if (round % 3 == 2) {
+        FrmAna->TimerPingTimer(nullptr);
+        std::this_thread::yield();
+      }
       S.Stop();
       S.Start(port);
       return 0;
@@ -308,6 +314,9 @@ TEST_F(EndToEnd, ADeviceClickLogsInAgainEachTimeTheServerComesBackOnItsPort) {
     // Every other round the click comes before the client has seen the old connection close.
     if (round % 2 == 0) {
       ASSERT_TRUE(PumpUntil([] { return !FrmAna->FLoggedIn; }));
+      // A connection that stood and broke is a cut connection, however it broke.
+      EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblMesaj->Caption()),
+                "operator kullanıcısının ana bilgisayarla bağlantısı kesildi");
     }
     FrmAna->LblMesaj->SetCaption("");
     const size_t logins = Count("kulsifre");
