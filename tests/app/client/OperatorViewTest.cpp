@@ -3,6 +3,7 @@
 
 #include "ClientFixture.h"
 #include "app/core/DeviceRegisterTable.h"
+#include "controls/meters/VrMeter.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/panels/RzGroupBar.h"
 #include "controls/panels/RzLabel.h"
@@ -132,4 +133,32 @@ TEST_F(OperatorView, EveryLEDDisplayHoldsTheLongestTextItIsGiven) {
     SCOPED_TRACE("day " + std::to_string(day));
     EXPECT_EQ(Clipped(), std::vector<std::string>{}) << "meter read-outs";
   }
+}
+
+TEST_F(OperatorView, EveryNeedleMetersLabelsStandWholeAndApartInsideItsFrame) {
+  int meters = 0;
+  TCustomForm* forms[] = {FrmAna, FrmGiris, Frmhaberlesme, VD1KAL, FrmMesajlar, frmuyari};
+  for (TCustomForm* f : forms)
+    for (int i = 0; i < f->ComponentCount(); ++i) {
+      auto* m = dynamic_cast<TVrMeter*>(f->Components(i));
+      if (!m) continue;
+      ++meters;
+      SCOPED_TRACE(m->Name());
+      TRect inner(0, 0, m->Width(), m->Height());
+      m->Bevel()->AdjustRect(inner);
+      const auto labels = m->LabelLayout();
+      for (size_t k = 0; k < labels.size(); ++k) {
+        SCOPED_TRACE(labels[k].Text.c_str());
+        EXPECT_GT(labels[k].Bounds.Left, inner.Left);
+        EXPECT_LT(labels[k].Bounds.Right, inner.Right);
+        if (k > 0) {
+          EXPECT_LE(labels[k - 1].Bounds.Right, labels[k].Bounds.Left) << "labels overlap";
+        }
+      }
+      // Both ends of the scale are labelled.
+      ASSERT_GE(labels.size(), 2u);
+      EXPECT_EQ(labels.front().Text, IntToStr(m->MinValue()));
+      EXPECT_EQ(labels.back().Text, IntToStr(m->MaxValue()));
+    }
+  EXPECT_GE(meters, 1);
 }
