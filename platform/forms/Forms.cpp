@@ -201,6 +201,9 @@ void TCustomForm::CreateWnd() {
     ::SetWindowPos(FHandle, nullptr, FLeft, FTop, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateSizeFromWindow();
   }
+  // Controls aligned before the window existed were laid out in the whole form; the frame and
+  // the menu bar take their part of it now, with the form's size unchanged.
+  Realign();
 }
 
 void TCustomForm::SetClientWidth(int Value) {
@@ -275,6 +278,7 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
   if (FHandle) {
     Value->SetWindowHandle(FHandle);
     UpdateSizeFromWindow();
+    Realign(); // the bar took its height from the client area, the window kept its size
   }
 }
 
