@@ -11,12 +11,12 @@
 
 #include "platform/rtl/System.h"
 
+// Implemented by what caches a format; registers in its constructor, unregisters in its
+// destructor.
 class IcxFormatChangeObserver {
 public:
+  virtual ~IcxFormatChangeObserver() = default;
   virtual void FormatChanged() = 0;
-
-protected:
-  ~IcxFormatChangeObserver() = default;
 };
 
 class TcxFormatController : public TObject {
