@@ -7,7 +7,7 @@
 #include "grid/editors/cxEditConsts.h"
 #include "grid/editors/cxFormats.h"
 #include "grid/foundation/cxClasses.h"
-#include "grid/foundation/cxControls.h"
+#include "platform/classes/ResStrings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
@@ -110,6 +110,7 @@ namespace {
 
 struct TSmartWord {
   AnsiString Text;
+  AnsiString Upper; // by the locale
   int Index;
 };
 
@@ -117,27 +118,45 @@ struct TSmartWord {
 // folded.
 bool CompareWordsLongestFirst(const TSmartWord& A, const TSmartWord& B) {
   if (A.Text.size() != B.Text.size()) return A.Text.size() > B.Text.size();
-  return AnsiCompareStr(LocaleUpperCase(A.Text), LocaleUpperCase(B.Text)) > 0;
+  return AnsiCompareStr(A.Upper, B.Upper) > 0;
 }
 
-std::vector<TSmartWord> LoadSmartDateWords() {
-  std::vector<TSmartWord> words;
-  words.reserve(SmartDateWordCount);
-  for (int i = 0; i < SmartDateWordCount; ++i)
-    words.push_back({GetResourceString(scxSmartDateWords[i]), i});
+// The words as the resource texts give them now, in index order and in search order. They are
+// read again whenever a text may have changed or the locale's casing is another one, which
+// answers as reading them at every parse would, without the cost.
+struct TSmartWords {
+  UInt64 Generation = ~UInt64(0);
+  LCID Locale = 0;
+  std::vector<TSmartWord> InOrder, LongestFirst;
+};
+
+const TSmartWords& LoadSmartDateWords() {
+  static TSmartWords words;
+  const UInt64 generation = ResourceTextsGeneration();
+  if (words.Generation == generation && words.Locale == GetThreadLocale()) return words;
+  words.InOrder.clear();
+  for (int i = 0; i < SmartDateWordCount; ++i) {
+    const AnsiString text = GetResourceString(scxSmartDateWords[i]);
+    words.InOrder.push_back({text, LocaleUpperCase(text), i});
+  }
+  words.LongestFirst = words.InOrder;
+  std::stable_sort(words.LongestFirst.begin(), words.LongestFirst.end(), CompareWordsLongestFirst);
+  words.Generation = generation;
+  words.Locale = GetThreadLocale();
   return words;
 }
 
-bool FindSmartDateWord(const AnsiString& Text, TSmartWord& Found) {
-  std::vector<TSmartWord> words = LoadSmartDateWords();
-  std::stable_sort(words.begin(), words.end(), CompareWordsLongestFirst);
-  for (const auto& w : words)
-    if (!w.Text.empty() && w.Text.size() <= Text.size() &&
-        IsSameString(Text.substr(0, w.Text.size()), w.Text, false)) {
-      Found = w;
-      return true;
-    }
-  return false;
+// The first word, in search order, that begins Text (case folded by the locale).
+const TSmartWord* FindSmartDateWord(const AnsiString& Text) {
+  if (Text.empty()) return nullptr;
+  const char first = LocaleUpperChar(Text[0]);
+  for (const auto& w : LoadSmartDateWords().LongestFirst) {
+    if (w.Text.empty() || w.Text.size() > Text.size() || w.Upper[0] != first) continue;
+    size_t i = 1;
+    while (i < w.Upper.size() && LocaleUpperChar(Text[i]) == w.Upper[i]) ++i;
+    if (i == w.Upper.size()) return &w;
+  }
+  return nullptr;
 }
 
 // The first and last days the calendar holds.
@@ -148,10 +167,12 @@ AnsiString QuotedWord(const AnsiString& S) { return AnsiQuotedStr(S, '\''); }
 
 } // namespace
 
-bool ParseSmartDate(const AnsiString& Text, TDateTime& Date) {
-  const AnsiString text = Trim(Text);
-  TSmartWord word;
-  if (!FindSmartDateWord(text, word)) return false;
+namespace {
+
+bool ParseTrimmedSmartDate(const AnsiString& text, TDateTime& Date) {
+  const TSmartWord* found = FindSmartDateWord(text);
+  if (!found) return false;
+  const TSmartWord word = *found;
   const TDateTime today = ::Date();
   const int w = DayOfWeek(today);
   Word y, m, d;
@@ -177,6 +198,12 @@ bool ParseSmartDate(const AnsiString& Text, TDateTime& Date) {
   return true;
 }
 
+} // namespace
+
+bool ParseSmartDate(const AnsiString& Text, TDateTime& Date) {
+  return ParseTrimmedSmartDate(Trim(Text), Date);
+}
+
 bool ConvertTextToDate(const AnsiString& Text, bool VariantRules, TDateTime& Date) {
   Date = NullDate;
   if (VariantRules) {
@@ -200,14 +227,16 @@ bool ParseDateText(const AnsiString& Text, TDateTime& Date) {
         ++replaced;
       }
   }
-  if (ParseSmartDate(text, Date)) return true;
-  try {
-    return ConvertTextToDate(text, true, Date);
-  } catch (const EConvertError&) {
-  } catch (const EVariantError&) {}
-  // Not a date by any rule.
-  Date = NullDate;
-  return false;
+  if (ParseTrimmedSmartDate(text, Date)) return true;
+  // The variant rules for a text are the platform's date and time parsing; their failure is
+  // the variant's conversion error, answered here as the null date.
+  TDateTime v;
+  if (!TryStrToDateTime(text, v)) {
+    Date = NullDate;
+    return false;
+  }
+  Date = v;
+  return true;
 }
 
 AnsiString BuildRegExprDateMask(bool WithWords) {
@@ -217,7 +246,7 @@ AnsiString BuildRegExprDateMask(bool WithWords) {
 AnsiString BuildRegExprDateMask(const AnsiString& DateEditFormat, bool WithWords) {
   AnsiString format = LowerCase(DateEditFormat);
   if (format.find('g') != AnsiString::npos) return "";
-  const std::vector<TSmartWord> words = LoadSmartDateWords();
+  const std::vector<TSmartWord> words = LoadSmartDateWords().InOrder;
   const bool y4 = format.find("yyyy") != AnsiString::npos;
   const bool longMonths = format.find("mmmm") != AnsiString::npos;
   const AnsiString separator = QuotedWord(AnsiString(1, FormatSettings.DateSeparator));

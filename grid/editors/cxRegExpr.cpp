@@ -119,40 +119,72 @@ std::unique_ptr<TcxRegExprSimpleState> TcxRegExprSimpleState::Duplicate() const 
   return std::make_unique<TcxRegExprSimpleState>(FItem ? FItem->Duplicate() : nullptr);
 }
 
-namespace {
-// Walks are numbered so that a state needs no clearing between walks. GUI thread only; the
-// counter is per thread so that tests running expressions on other threads stay apart.
-thread_local UInt64 GWalkNumber = 0;
-thread_local std::vector<TcxRegExprState*> GWalkStack;
-} // namespace
-
-// Depth first from the successors of each member in order; block states are passed through
-// (their successors are taken in order), simple states are handed to OnSimple. Iterative, so
-// that long chains of groups (expanded counts) cannot exhaust the stack.
-template <class F> void TcxRegExprStates::WalkSuccessors(F&& OnSimple) const {
-  const UInt64 walk = ++GWalkNumber;
-  std::vector<TcxRegExprState*>& stack = GWalkStack;
-  for (TcxRegExprState* member : FItems) {
-    const auto& first = member->FSuccessors;
-    for (auto it = first.rbegin(); it != first.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-      TcxRegExprState* s = stack.back();
-      stack.pop_back();
-      if (s->FVisit == walk) continue;
-      s->FVisit = walk;
-      if (s->IsSimple()) {
-        OnSimple(static_cast<TcxRegExprSimpleState*>(s));
-        continue;
+// The walks over the graph, on a range of a list of states that OnSimple may append to.
+struct TcxRegExprWalk {
+  // Depth first from the successors of each member in order; block states are passed through
+  // (their successors are taken in order), simple states are handed to OnSimple. Iterative, so
+  // that long chains of groups (expanded counts) cannot exhaust the stack; Stack is the
+  // caller's scratch list. Walks are numbered so that a state needs no clearing between walks
+  // (one counter for the process: expressions are used on the GUI thread only).
+  template <class F>
+  static void Successors(const std::vector<TcxRegExprState*>& Members, size_t Begin, size_t End,
+                         std::vector<TcxRegExprState*>& Stack, F&& OnSimple) {
+    static UInt64 number = 0;
+    std::vector<TcxRegExprState*>& stack = Stack;
+    const UInt64 walk = ++number;
+    for (size_t m = Begin; m < End; ++m) {
+      const auto& first = Members[m]->FSuccessors;
+      // Leading simple successors need no stack (the common case of a plain sequence).
+      size_t k = 0;
+      for (; k < first.size() && first[k]->FSimple; ++k)
+        if (first[k]->FVisit != walk) {
+          first[k]->FVisit = walk;
+          OnSimple(static_cast<TcxRegExprSimpleState*>(first[k]));
+        }
+      for (size_t j = first.size(); j-- > k;) stack.push_back(first[j]);
+      while (!stack.empty()) {
+        TcxRegExprState* s = stack.back();
+        stack.pop_back();
+        if (s->FVisit == walk) continue;
+        s->FVisit = walk;
+        if (s->FSimple) {
+          OnSimple(static_cast<TcxRegExprSimpleState*>(s));
+          continue;
+        }
+        const auto& next = s->FSuccessors;
+        for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
       }
-      const auto& next = s->FSuccessors;
-      for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
     }
   }
-}
+
+  static bool HasFinal(const std::vector<TcxRegExprState*>& Members, size_t Begin, size_t End) {
+    for (size_t m = Begin; m < End; ++m)
+      if (Members[m]->FSimple && static_cast<const TcxRegExprSimpleState*>(Members[m])->Final())
+        return true;
+    return false;
+  }
+
+  static bool IsSingleLiteral(const std::vector<TcxRegExprState*>& Members, size_t Begin,
+                              size_t End, char& Character) {
+    if (Begin >= End) return false;
+    char found = 0;
+    for (size_t m = Begin; m < End; ++m) {
+      if (!Members[m]->FSimple) return false;
+      const TcxRegExprItem* item = static_cast<const TcxRegExprSimpleState*>(Members[m])->Item();
+      char c;
+      if (!item || !item->IsLiteral(c)) return false;
+      if (m > Begin && c != found) return false;
+      found = c;
+    }
+    Character = found;
+    return true;
+  }
+};
 
 TcxRegExprStates TcxRegExprStates::AdvanceStates(char& Character, bool CaseInsensitive) const {
   TcxRegExprStates r;
-  WalkSuccessors([&](TcxRegExprSimpleState* s) {
+  std::vector<TcxRegExprState*> stack;
+  TcxRegExprWalk::Successors(FItems, 0, FItems.size(), stack, [&](TcxRegExprSimpleState* s) {
     if (s->Item() && s->Item()->Matches(Character, CaseInsensitive)) r.Add(s);
   });
   return r;
@@ -160,31 +192,18 @@ TcxRegExprStates TcxRegExprStates::AdvanceStates(char& Character, bool CaseInsen
 
 TcxRegExprStates TcxRegExprStates::SimpleSuccessors() const {
   TcxRegExprStates r;
-  WalkSuccessors([&](TcxRegExprSimpleState* s) { r.Add(s); });
+  std::vector<TcxRegExprState*> stack;
+  TcxRegExprWalk::Successors(FItems, 0, FItems.size(), stack,
+                             [&](TcxRegExprSimpleState* s) { r.Add(s); });
   return r;
 }
 
 bool TcxRegExprStates::HasFinal() const {
-  for (const TcxRegExprState* s : FItems)
-    if (s->IsSimple() && static_cast<const TcxRegExprSimpleState*>(s)->Final()) return true;
-  return false;
+  return TcxRegExprWalk::HasFinal(FItems, 0, FItems.size());
 }
 
 bool TcxRegExprStates::IsSingleLiteral(char& Character) const {
-  if (FItems.empty()) return false;
-  bool first = true;
-  char found = 0;
-  for (const TcxRegExprState* s : FItems) {
-    if (!s->IsSimple()) return false;
-    const TcxRegExprItem* item = static_cast<const TcxRegExprSimpleState*>(s)->Item();
-    char c;
-    if (!item || !item->IsLiteral(c)) return false;
-    if (!first && c != found) return false;
-    found = c;
-    first = false;
-  }
-  Character = found;
-  return true;
+  return TcxRegExprWalk::IsSingleLiteral(FItems, 0, FItems.size(), Character);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,62 +338,80 @@ TcxRegExprAutomat::TcxRegExprAutomat(std::unique_ptr<TcxRegExprParserAlts> Alts,
       }
     if (empty) FStartState.SetFinal(true);
   }
-  FCurrent.Add(&FStartState);
+  Restart();
 }
 
 TcxRegExprAutomat::~TcxRegExprAutomat() = default;
 
+bool TcxRegExprAutomat::CurrentHasFinal() const { return FCurrentFinal; }
+
 bool TcxRegExprAutomat::AcceptChar(char& Character, bool CaseInsensitive) {
-  TcxRegExprStates next = FCurrent.AdvanceStates(Character, CaseInsensitive);
-  if (next.Empty()) return false;
-  FHistory.push_back(std::move(FCurrent));
-  FCurrent = std::move(next);
+  const size_t end = FSets.size();
+  bool final = false;
+  TcxRegExprWalk::Successors(FSets, FStarts.back(), end, FWalkStack, [&](TcxRegExprSimpleState* s) {
+    if (s->Item() && s->Item()->Matches(Character, CaseInsensitive)) {
+      FSets.push_back(s);
+      final = final || s->Final();
+    }
+  });
+  if (FSets.size() == end) return false;
+  FStarts.push_back(end);
+  FCurrentFinal = final;
   return true;
 }
 
 bool TcxRegExprAutomat::StepBack() {
-  if (FHistory.empty()) return false;
-  FCurrent = std::move(FHistory.back());
-  FHistory.pop_back();
+  if (FStarts.size() <= 1) return false;
+  FSets.resize(FStarts.back());
+  FStarts.pop_back();
+  FCurrentFinal = TcxRegExprWalk::HasFinal(FSets, FStarts.back(), FSets.size());
   return true;
 }
 
 void TcxRegExprAutomat::Restart() {
-  FHistory.clear();
-  FCurrent = TcxRegExprStates();
-  FCurrent.Add(&FStartState);
+  FSets.assign(1, &FStartState);
+  FStarts.assign(1, 0);
+  FCurrentFinal = FStartState.Final();
 }
 
-bool TcxRegExprAutomat::AtStart() const {
-  return FCurrent.Count() > 0 && FCurrent.Items(0) == &FStartState;
-}
+bool TcxRegExprAutomat::AtStart() const { return FStarts.size() == 1; }
 
 // Ends: each forced step moves along every path towards a final state, so a path to one is
-// used up after as many steps as it is long.
+// used up after as many steps as it is long. The event is told once the literal is taken, so
+// that a handler sees a consistent position.
 void TcxRegExprAutomat::InsertForcedLiterals() {
-  while (!FCurrent.HasFinal()) {
-    TcxRegExprStates next = FCurrent.SimpleSuccessors();
+  while (!CurrentHasFinal()) {
+    const size_t end = FSets.size();
+    TcxRegExprWalk::Successors(FSets, FStarts.back(), end, FWalkStack,
+                               [&](TcxRegExprSimpleState* s) { FSets.push_back(s); });
     char c;
-    if (!next.IsSingleLiteral(c)) return;
+    if (!TcxRegExprWalk::IsSingleLiteral(FSets, end, FSets.size(), c)) {
+      FSets.resize(end);
+      return;
+    }
+    FStarts.push_back(end);
+    FCurrentFinal = TcxRegExprWalk::HasFinal(FSets, end, FSets.size());
     if (FOwner && FOwner->OnLiteralInserted) FOwner->OnLiteralInserted(c);
-    FHistory.push_back(std::move(FCurrent));
-    FCurrent = std::move(next);
   }
 }
 
+// Takes back the literals at the end that were the only possible continuation of a position
+// that was not complete.
 void TcxRegExprAutomat::RemoveForcedLiterals() {
   char c;
-  while (FCurrent.IsSingleLiteral(c)) {
-    if (FHistory.empty()) return;
-    TcxRegExprStates prev = std::move(FHistory.back());
-    FHistory.pop_back();
+  while (TcxRegExprWalk::IsSingleLiteral(FSets, FStarts.back(), FSets.size(), c)) {
+    if (FStarts.size() <= 1) return;
+    const size_t prevBegin = FStarts[FStarts.size() - 2], prevEnd = FStarts.back();
+    if (TcxRegExprWalk::HasFinal(FSets, prevBegin, prevEnd)) return;
+    const size_t end = FSets.size();
+    TcxRegExprWalk::Successors(FSets, prevBegin, prevEnd, FWalkStack,
+                               [&](TcxRegExprSimpleState* s) { FSets.push_back(s); });
     char forced;
-    if (!prev.SimpleSuccessors().IsSingleLiteral(forced) || prev.HasFinal()) {
-      FHistory.push_back(std::move(prev));
-      return;
-    }
+    const bool single = TcxRegExprWalk::IsSingleLiteral(FSets, end, FSets.size(), forced);
+    FSets.resize(end);
+    if (!single) return;
+    StepBack();
     if (FOwner && FOwner->OnLiteralRemoved) FOwner->OnLiteralRemoved();
-    FCurrent = std::move(prev);
   }
 }
 
@@ -387,9 +424,7 @@ TcxRegExpr::~TcxRegExpr() = default;
 
 TStream* TcxRegExpr::CompiledSource() const { return FCompiled ? FSource.get() : nullptr; }
 
-void TcxRegExpr::CheckCompiled() const {
-  if (!FCompiled) throw Exception(GetResourceString(&scxRegExprNotCompiled));
-}
+void TcxRegExpr::RaiseNotCompiled() { throw Exception(GetResourceString(&scxRegExprNotCompiled)); }
 
 void TcxRegExpr::SetAutoComplete(bool Value) {
   FAutoComplete = Value;

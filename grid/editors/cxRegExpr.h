@@ -230,24 +230,27 @@ class TcxRegExprStates;
 class TcxRegExprState {
 public:
   virtual ~TcxRegExprState() = default;
-  TcxRegExprState() = default;
   TcxRegExprState(const TcxRegExprState&) = delete;
   TcxRegExprState& operator=(const TcxRegExprState&) = delete;
-  virtual bool IsSimple() const { return false; }
+  bool IsSimple() const { return FSimple; }
   void AddSuccessor(TcxRegExprState* State) { FSuccessors.push_back(State); }
   const std::vector<TcxRegExprState*>& Successors() const { return FSuccessors; }
 
+protected:
+  explicit TcxRegExprState(bool Simple) : FSimple(Simple) {}
+
 private:
-  friend class TcxRegExprStates;
+  friend struct TcxRegExprWalk;
   std::vector<TcxRegExprState*> FSuccessors;
   UInt64 FVisit = 0; // the walk that last reached this state (each state once per walk)
+  bool FSimple;
 };
 
 // A state that tests one character. Only the automaton's start state has no item.
 class TcxRegExprSimpleState : public TcxRegExprState {
 public:
-  explicit TcxRegExprSimpleState(std::unique_ptr<TcxRegExprItem> Item) : FItem(std::move(Item)) {}
-  bool IsSimple() const override { return true; }
+  explicit TcxRegExprSimpleState(std::unique_ptr<TcxRegExprItem> Item)
+      : TcxRegExprState(true), FItem(std::move(Item)) {}
   const TcxRegExprItem* Item() const { return FItem.get(); }
   bool Final() const { return FFinal; }
   void SetFinal(bool Value) { FFinal = Value; }
@@ -260,7 +263,10 @@ private:
 };
 
 // The entry or exit of a group: no test; its successors are reached without a character.
-class TcxRegExprBlockState : public TcxRegExprState {};
+class TcxRegExprBlockState : public TcxRegExprState {
+public:
+  TcxRegExprBlockState() : TcxRegExprState(false) {}
+};
 
 // An ordered set of states. The walks follow empty transitions through block states at every
 // step; each state is reached at most once per walk, so a set holds no repeats and a cycle made
@@ -282,7 +288,6 @@ public:
   bool IsSingleLiteral(char& Character) const;
 
 private:
-  template <class F> void WalkSuccessors(F&& OnSimple) const;
   std::vector<TcxRegExprState*> FItems;
 };
 
@@ -429,19 +434,25 @@ public:
   bool StepBack();
   void Restart();
   bool AtStart() const;
-  bool IsComplete() const { return FCurrent.HasFinal(); }
+  bool IsComplete() const { return FCurrentFinal; }
   // Moves over every literal that is the only possible next character, until a complete match.
   void InsertForcedLiterals();
   // Takes back the forced literals that end the text, before a step back.
   void RemoveForcedLiterals();
-  int HistoryCount() const { return int(FHistory.size()); }
+  int HistoryCount() const { return int(FStarts.size()) - 1; }
   const TcxRegExprParserAlts& Alts() const { return *FAlts; }
 
 private:
+  bool CurrentHasFinal() const;
   std::unique_ptr<TcxRegExprParserAlts> FAlts;
   TcxRegExprSimpleState FStartState{nullptr};
-  TcxRegExprStates FCurrent;
-  std::vector<TcxRegExprStates> FHistory; // one set per accepted character
+  // The history and the current set as one stack of sets: set k holds the members from
+  // FStarts[k] to the next start (the current set, the last one, to the end). One set per
+  // accepted character; the storage is kept from one text to the next.
+  std::vector<TcxRegExprState*> FSets;
+  std::vector<size_t> FStarts;
+  std::vector<TcxRegExprState*> FWalkStack; // scratch of the walks
+  bool FCurrentFinal = false;               // the current set holds a final state
   TcxRegExpr* FOwner;
 };
 
@@ -491,7 +502,10 @@ public:
 private:
   friend class TcxRegExprAutomat;
   friend class TcxRegExprParser;
-  void CheckCompiled() const;
+  void CheckCompiled() const {
+    if (!FCompiled) RaiseNotCompiled();
+  }
+  [[noreturn]] static void RaiseNotCompiled();
   void ResetExpression();
   [[noreturn]] void RaiseErrors();
 

@@ -372,7 +372,7 @@ TAltEnd TParser::ParseAlternative(TcxRegExprParserAlt& Alt, bool TopLevel) {
         else ApplyQuantifier(Alt, std::make_unique<TcxRegExprQuestionQuantifier>());
         break;
       case '{': {
-        int n, m;
+        int n = 0, m = 0;
         if (!hasLast()) {
           Error(t, Text(scxRegExprIncorrectParameterQuantifier));
           SkipCount();

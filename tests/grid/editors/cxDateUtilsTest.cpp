@@ -4,8 +4,10 @@
 #include <string>
 
 #include "grid/editors/cxDateUtils.h"
+#include "grid/editors/cxEditConsts.h"
 #include "grid/editors/cxFormats.h"
 #include "grid/editors/cxRegExpr.h"
+#include "platform/classes/ResStrings.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/editors/RegExprTestSupport.h"
@@ -175,6 +177,18 @@ TEST_F(DateInput, SmartWordsCompareByTheLocaleUpperCasing) {
   LocaleScope en(LANG_ENGLISH_US);
   EXPECT_TRUE(ParseSmartDate("FRIDAY", date));
   EXPECT_DOUBLE_EQ(date, Today + 2);
+}
+
+TEST_F(DateInput, ReplacedWordsAreSeenAtTheNextParse) {
+  TDateTime date = 0;
+  SetResourceString(scxSmartDateWords[0], "bugün"_a);
+  EXPECT_TRUE(ParseSmartDate("BUGÜN+1"_a, date));
+  EXPECT_DOUBLE_EQ(date, Today + 1);
+  EXPECT_FALSE(ParseSmartDate("today", date));
+  EXPECT_NE(BuildRegExprDateMask(true).find("'bugün'"_a), AnsiString::npos);
+  SetResourceString(scxSmartDateWords[0], "today"); // there is no removal: the default again
+  EXPECT_TRUE(ParseSmartDate("today", date));
+  EXPECT_DOUBLE_EQ(date, Today);
 }
 
 TEST_F(DateInput, ParseDateTextOfGoodBlankAndBadTexts) {
