@@ -126,34 +126,60 @@ struct TcxRegExprWalk {
   // that long chains of groups (expanded counts) cannot exhaust the stack; Stack is the
   // caller's scratch list. Walks are numbered so that a state needs no clearing between walks
   // (one counter for the process: expressions are used on the GUI thread only).
+  static UInt64 NextWalk() {
+    static UInt64 number = 0;
+    return ++number;
+  }
+
+  // The simple states one character after Member, for walk number Walk.
+  template <class F>
+  static void SuccessorsOf(TcxRegExprState* Member, UInt64 Walk,
+                           std::vector<TcxRegExprState*>& Stack, F&& OnSimple) {
+    const auto& first = Member->FSuccessors;
+    // Leading simple successors need no stack (the common case of a plain sequence).
+    size_t k = 0;
+    for (; k < first.size() && first[k]->FSimple; ++k)
+      if (first[k]->FVisit != Walk) {
+        first[k]->FVisit = Walk;
+        OnSimple(static_cast<TcxRegExprSimpleState*>(first[k]));
+      }
+    for (size_t j = first.size(); j-- > k;) Stack.push_back(first[j]);
+    while (!Stack.empty()) {
+      TcxRegExprState* s = Stack.back();
+      Stack.pop_back();
+      if (s->FVisit == Walk) continue;
+      s->FVisit = Walk;
+      if (s->FSimple) {
+        OnSimple(static_cast<TcxRegExprSimpleState*>(s));
+        continue;
+      }
+      const auto& next = s->FSuccessors;
+      for (auto it = next.rbegin(); it != next.rend(); ++it) Stack.push_back(*it);
+    }
+  }
+
   template <class F>
   static void Successors(const std::vector<TcxRegExprState*>& Members, size_t Begin, size_t End,
                          std::vector<TcxRegExprState*>& Stack, F&& OnSimple) {
-    static UInt64 number = 0;
-    std::vector<TcxRegExprState*>& stack = Stack;
-    const UInt64 walk = ++number;
-    for (size_t m = Begin; m < End; ++m) {
-      const auto& first = Members[m]->FSuccessors;
-      // Leading simple successors need no stack (the common case of a plain sequence).
-      size_t k = 0;
-      for (; k < first.size() && first[k]->FSimple; ++k)
-        if (first[k]->FVisit != walk) {
-          first[k]->FVisit = walk;
-          OnSimple(static_cast<TcxRegExprSimpleState*>(first[k]));
-        }
-      for (size_t j = first.size(); j-- > k;) stack.push_back(first[j]);
-      while (!stack.empty()) {
-        TcxRegExprState* s = stack.back();
-        stack.pop_back();
-        if (s->FVisit == walk) continue;
-        s->FVisit = walk;
-        if (s->FSimple) {
-          OnSimple(static_cast<TcxRegExprSimpleState*>(s));
-          continue;
-        }
-        const auto& next = s->FSuccessors;
-        for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
-      }
+    const UInt64 walk = NextWalk();
+    for (size_t m = Begin; m < End; ++m) SuccessorsOf(Members[m], walk, Stack, OnSimple);
+  }
+
+  // Remembers the simple states one character after State (its own walk, in walk order) when
+  // they are few; a state with more is walked at every step.
+  static void PrepareClosure(TcxRegExprState* State, std::vector<TcxRegExprState*>& Stack) {
+    if (State->FClosureKind != TcxRegExprState::ckUnknown) return;
+    std::vector<TcxRegExprSimpleState*> closure;
+    bool large = false;
+    SuccessorsOf(State, NextWalk(), Stack, [&](TcxRegExprSimpleState* S) {
+      if (closure.size() < TcxRegExprState::MaxClosure) closure.push_back(S);
+      else large = true;
+    });
+    Stack.clear();
+    if (large) State->FClosureKind = TcxRegExprState::ckLarge;
+    else {
+      State->FClosure = std::move(closure);
+      State->FClosureKind = TcxRegExprState::ckKnown;
     }
   }
 
@@ -345,15 +371,32 @@ TcxRegExprAutomat::~TcxRegExprAutomat() = default;
 
 bool TcxRegExprAutomat::CurrentHasFinal() const { return FCurrentFinal; }
 
+// The step of the successors' walk, through the remembered closures where there are: each
+// member's closure is its own walk in order, so skipping what an earlier member reached gives
+// the walk's own answer.
 bool TcxRegExprAutomat::AcceptChar(char& Character, bool CaseInsensitive) {
-  const size_t end = FSets.size();
+  const size_t begin = FStarts.back(), end = FSets.size();
+  for (size_t m = begin; m < end; ++m) TcxRegExprWalk::PrepareClosure(FSets[m], FWalkStack);
   bool final = false;
-  TcxRegExprWalk::Successors(FSets, FStarts.back(), end, FWalkStack, [&](TcxRegExprSimpleState* s) {
+  auto test = [&](TcxRegExprSimpleState* s) {
     if (s->Item() && s->Item()->Matches(Character, CaseInsensitive)) {
       FSets.push_back(s);
       final = final || s->Final();
     }
-  });
+  };
+  const UInt64 walk = TcxRegExprWalk::NextWalk();
+  for (size_t m = begin; m < end; ++m) {
+    TcxRegExprState* member = FSets[m];
+    if (member->FClosureKind != TcxRegExprState::ckKnown) {
+      TcxRegExprWalk::SuccessorsOf(member, walk, FWalkStack, test);
+      continue;
+    }
+    for (TcxRegExprSimpleState* s : member->FClosure)
+      if (s->FVisit != walk) {
+        s->FVisit = walk;
+        test(s);
+      }
+  }
   if (FSets.size() == end) return false;
   FStarts.push_back(end);
   FCurrentFinal = final;
@@ -431,13 +474,6 @@ void TcxRegExpr::SetAutoComplete(bool Value) {
   if (Value && FCompiled) FAutomat->InsertForcedLiterals();
 }
 
-bool TcxRegExpr::AcceptChar(char& Character) {
-  CheckCompiled();
-  if (!FAutomat->AcceptChar(Character, FCaseInsensitive)) return false;
-  if (FAutoComplete && !FAutomat->IsComplete()) FAutomat->InsertForcedLiterals();
-  return true;
-}
-
 bool TcxRegExpr::StepBack() {
   CheckCompiled();
   if (FAutoComplete) FAutomat->RemoveForcedLiterals();
@@ -452,11 +488,6 @@ void TcxRegExpr::Restart() {
 bool TcxRegExpr::AtStart() {
   CheckCompiled();
   return FAutomat->AtStart();
-}
-
-bool TcxRegExpr::IsComplete() {
-  CheckCompiled();
-  return FAutomat->IsComplete();
 }
 
 AnsiString TcxRegExpr::FilterText(const AnsiString& Text) {

@@ -224,6 +224,7 @@ public:
 // States and state sets
 
 class TcxRegExprStates;
+class TcxRegExprSimpleState;
 
 // A node of the graph. Successors are listed, not owned (the parser items own the states); a
 // successor may stand in the list more than once.
@@ -241,9 +242,16 @@ protected:
 
 private:
   friend struct TcxRegExprWalk;
+  friend class TcxRegExprAutomat;
+  enum TClosureKind : Byte { ckUnknown, ckKnown, ckLarge };
+  static constexpr size_t MaxClosure = 64;
   std::vector<TcxRegExprState*> FSuccessors;
+  // The simple states one character further, remembered by the automaton on first use when
+  // there are at most MaxClosure (the graph does not change after the compile).
+  std::vector<TcxRegExprSimpleState*> FClosure;
   UInt64 FVisit = 0; // the walk that last reached this state (each state once per walk)
   bool FSimple;
+  TClosureKind FClosureKind = ckUnknown;
 };
 
 // A state that tests one character. Only the automaton's start state has no item.
@@ -486,11 +494,20 @@ public:
   TEvent<void(char)> OnLiteralInserted;
 
   // Matching; each raises Exception "Regular expression is not compiled" before a compile.
-  bool AcceptChar(char& Character);
+  // Inline: one call per keystroke of a masked editor.
+  bool AcceptChar(char& Character) {
+    CheckCompiled();
+    if (!FAutomat->AcceptChar(Character, FCaseInsensitive)) return false;
+    if (FAutoComplete && !FAutomat->IsComplete()) FAutomat->InsertForcedLiterals();
+    return true;
+  }
   bool StepBack();
   void Restart();
   bool AtStart();
-  bool IsComplete();
+  bool IsComplete() {
+    CheckCompiled();
+    return FAutomat->IsComplete();
+  }
   // Offers every character of Text from the current position; the accepted ones, as given.
   AnsiString FilterText(const AnsiString& Text);
 
