@@ -14,7 +14,6 @@ IMPLEMENT_CLASS(TcxFormatController, TObject)
 namespace {
 
 TcxFormatController* GFormatController = nullptr;
-std::unique_ptr<TcxFormatController> GOwnedController;
 
 AnsiString BuildCurrencyDisplayFormat() {
   AnsiString f = ",0." + AnsiString(FormatSettings.CurrencyDecimals, '0');
@@ -157,9 +156,13 @@ void TcxFormatController::NotifyListeners() {
 
 TcxFormatController* GetFormatController() {
   if (!GFormatController) {
-    auto made = std::make_unique<TcxFormatController>();
-    // The constructor made it the process-wide one.
-    GOwnedController = std::move(made);
+    // The locale layer's listener list is touched first, so that it is made before the
+    // controller and outlives it at exit (the controller leaves it when destroyed).
+    static const bool localeListenersMade = (RemoveLocaleChangeListener(0), true);
+    (void)localeListenersMade;
+    static std::unique_ptr<TcxFormatController> owned;
+    // The constructor makes it the process-wide one.
+    owned = std::make_unique<TcxFormatController>();
   }
   return GFormatController;
 }

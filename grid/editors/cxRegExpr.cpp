@@ -207,31 +207,6 @@ struct TcxRegExprWalk {
   }
 };
 
-TcxRegExprStates TcxRegExprStates::AdvanceStates(char& Character, bool CaseInsensitive) const {
-  TcxRegExprStates r;
-  std::vector<TcxRegExprState*> stack;
-  TcxRegExprWalk::Successors(FItems, 0, FItems.size(), stack, [&](TcxRegExprSimpleState* s) {
-    if (s->Item() && s->Item()->Matches(Character, CaseInsensitive)) r.Add(s);
-  });
-  return r;
-}
-
-TcxRegExprStates TcxRegExprStates::SimpleSuccessors() const {
-  TcxRegExprStates r;
-  std::vector<TcxRegExprState*> stack;
-  TcxRegExprWalk::Successors(FItems, 0, FItems.size(), stack,
-                             [&](TcxRegExprSimpleState* s) { r.Add(s); });
-  return r;
-}
-
-bool TcxRegExprStates::HasFinal() const {
-  return TcxRegExprWalk::HasFinal(FItems, 0, FItems.size());
-}
-
-bool TcxRegExprStates::IsSingleLiteral(char& Character) const {
-  return TcxRegExprWalk::IsSingleLiteral(FItems, 0, FItems.size(), Character);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Quantifiers and parser items
 

@@ -12,6 +12,11 @@
 // the automaton. The automaton owns the top-level alternatives, which own every parser item and
 // through them every state of the graph; state sets list states without owning them.
 //
+// Matching: the automaton keeps the set of simple states the text so far can have reached, and
+// one such set per accepted character. A step walks from each member through the group states
+// (empty transitions) to the simple states that accept the character; each state is reached at
+// most once per step, so a set holds no repeats and a cycle of group states alone ends.
+//
 // Phases: scanner (Tokenize) -> parser (Parse: parser items, quantifiers, counts expanded into
 // copies) -> graph (LinkItems, MarkFinal) -> automaton. Errors are collected per phase and
 // raised once, as EcxRegExprError over the expression's error list.
@@ -223,7 +228,6 @@ public:
 // ---------------------------------------------------------------------------------------------
 // States and state sets
 
-class TcxRegExprStates;
 class TcxRegExprSimpleState;
 
 // A node of the graph. Successors are listed, not owned (the parser items own the states); a
@@ -274,29 +278,6 @@ private:
 class TcxRegExprBlockState : public TcxRegExprState {
 public:
   TcxRegExprBlockState() : TcxRegExprState(false) {}
-};
-
-// An ordered set of states. The walks follow empty transitions through block states at every
-// step; each state is reached at most once per walk, so a set holds no repeats and a cycle made
-// of block states alone ends.
-class TcxRegExprStates {
-public:
-  void Add(TcxRegExprState* State) { FItems.push_back(State); }
-  int Count() const { return int(FItems.size()); }
-  TcxRegExprState* Items(int Index) const { return FItems[size_t(Index)]; }
-  bool Empty() const { return FItems.empty(); }
-  // The simple states one character further that accept Character, in member and successor
-  // order. A case-insensitive literal that accepts rewrites Character.
-  TcxRegExprStates AdvanceStates(char& Character, bool CaseInsensitive) const;
-  // Every simple state one character further, whatever the character.
-  TcxRegExprStates SimpleSuccessors() const;
-  bool HasFinal() const;
-  // True when every member is a literal (a symbol or a separator as the locale has it now) and
-  // all are the same character, given in Character. False for an empty set.
-  bool IsSingleLiteral(char& Character) const;
-
-private:
-  std::vector<TcxRegExprState*> FItems;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -447,7 +428,7 @@ public:
   void InsertForcedLiterals();
   // Takes back the forced literals that end the text, before a step back.
   void RemoveForcedLiterals();
-  int HistoryCount() const { return int(FStarts.size()) - 1; }
+  int HistoryCount() const { return int(FStarts.size()) - 1; } // the characters accepted
   const TcxRegExprParserAlts& Alts() const { return *FAlts; }
 
 private:
@@ -518,7 +499,6 @@ public:
 
 private:
   friend class TcxRegExprAutomat;
-  friend class TcxRegExprParser;
   void CheckCompiled() const {
     if (!FCompiled) RaiseNotCompiled();
   }
