@@ -270,6 +270,25 @@ std::unique_ptr<TcxRegExprParserAlt> TcxRegExprParserAlt::Duplicate() const {
   return r;
 }
 
+void TcxRegExprParserAlt::LinkFirstStates(TcxRegExprState* From) const {
+  for (const auto& i : Items) {
+    From->AddSuccessor(i->Entry());
+    if (!i->CanBeOmitted()) break;
+  }
+}
+
+bool TcxRegExprParserAlt::AllCanBeOmitted() const {
+  for (const auto& i : Items)
+    if (!i->CanBeOmitted()) return false;
+  return true;
+}
+
+bool TcxRegExprParserAlt::AllCanBeEmpty() const {
+  for (const auto& i : Items)
+    if (!i->CanBeEmpty()) return false;
+  return true;
+}
+
 TcxRegExprParserAlts::TcxRegExprParserAlts() = default;
 TcxRegExprParserAlts::~TcxRegExprParserAlts() = default;
 
@@ -288,15 +307,8 @@ TcxRegExprParserBlockItem::~TcxRegExprParserBlockItem() = default;
 
 bool TcxRegExprParserBlockItem::CanBeEmpty() const {
   if (CanBeOmitted()) return true;
-  for (const auto& alt : FAlts.Items) {
-    bool all = true;
-    for (const auto& i : alt->Items)
-      if (!i->CanBeEmpty()) {
-        all = false;
-        break;
-      }
-    if (all) return true;
-  }
+  for (const auto& alt : FAlts.Items)
+    if (alt->AllCanBeEmpty()) return true;
   return false;
 }
 
@@ -325,26 +337,14 @@ int TcxRegExprParserBlockItem::StateCount() const {
 TcxRegExprAutomat::TcxRegExprAutomat(std::unique_ptr<TcxRegExprParserAlts> Alts, TcxRegExpr* Owner)
     : FAlts(std::move(Alts)), FOwner(Owner) {
   for (const auto& alt : FAlts->Items) {
-    // The first states of each alternative: up to and including the first required item.
-    for (const auto& i : alt->Items) {
-      FStartState.AddSuccessor(i->Entry());
-      if (!i->CanBeOmitted()) break;
-    }
+    alt->LinkFirstStates(&FStartState);
     // The empty text is a complete match when some alternative can match nothing.
-    bool empty = true;
-    for (const auto& i : alt->Items)
-      if (!i->CanBeEmpty()) {
-        empty = false;
-        break;
-      }
-    if (empty) FStartState.SetFinal(true);
+    if (alt->AllCanBeEmpty()) FStartState.SetFinal(true);
   }
   Restart();
 }
 
 TcxRegExprAutomat::~TcxRegExprAutomat() = default;
-
-bool TcxRegExprAutomat::CurrentHasFinal() const { return FCurrentFinal; }
 
 // The step of the successors' walk, through the remembered closures where there are: each
 // member's closure is its own walk in order, so skipping what an earlier member reached gives
@@ -398,7 +398,7 @@ bool TcxRegExprAutomat::AtStart() const { return FStarts.size() == 1; }
 // used up after as many steps as it is long. The event is told once the literal is taken, so
 // that a handler sees a consistent position.
 void TcxRegExprAutomat::InsertForcedLiterals() {
-  while (!CurrentHasFinal()) {
+  while (!FCurrentFinal) {
     const size_t end = FSets.size();
     TcxRegExprWalk::Successors(FSets, FStarts.back(), end, FWalkStack,
                                [&](TcxRegExprSimpleState* s) { FSets.push_back(s); });

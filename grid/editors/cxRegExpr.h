@@ -377,6 +377,11 @@ public:
   std::vector<std::unique_ptr<TcxRegExprParserItem>> Items;
   AnsiString DumpText() const;
   std::unique_ptr<TcxRegExprParserAlt> Duplicate() const;
+  // FirstStates: links From to the entries of the items up to and including the first one
+  // that cannot be omitted.
+  void LinkFirstStates(TcxRegExprState* From) const;
+  bool AllCanBeOmitted() const; // by the quantifiers alone
+  bool AllCanBeEmpty() const;   // the alternative can match the empty text
 };
 
 class TcxRegExprParserAlts {
@@ -432,7 +437,6 @@ public:
   const TcxRegExprParserAlts& Alts() const { return *FAlts; }
 
 private:
-  bool CurrentHasFinal() const;
   std::unique_ptr<TcxRegExprParserAlts> FAlts;
   TcxRegExprSimpleState FStartState{nullptr};
   // The history and the current set as one stack of sets: set k holds the members from
@@ -449,7 +453,7 @@ private:
 // The expression
 
 constexpr int MaxRepeatCount = 1000;
-constexpr int MaxExpressionStates = 100000;
+constexpr int MaxExpressionStates = 20000;
 constexpr int MaxGroupDepth = 200;
 
 class TcxRegExpr {

@@ -28,12 +28,6 @@ AnsiString Text(const TResStringRec& Rec, const AnsiString& Arg) {
 
 bool IsOperator(const TcxLexem& L, char C) { return L.Kind == lkOperator && L.Text[0] == C; }
 
-bool AllCanBeOmitted(const TcxRegExprParserAlt& Alt) {
-  for (const auto& i : Alt.Items)
-    if (!i->CanBeOmitted()) return false;
-  return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Scanner
 
@@ -544,13 +538,6 @@ void ConnectLastTo(TcxRegExprParserAlt& Alt, TcxRegExprState* State) {
   }
 }
 
-void AddFirstStates(TcxRegExprParserAlt& Alt, TcxRegExprState* From) {
-  for (const auto& i : Alt.Items) {
-    From->AddSuccessor(i->Entry());
-    if (!i->CanBeOmitted()) break;
-  }
-}
-
 void LinkItems(TcxRegExprParserAlt& Alt) {
   auto& items = Alt.Items;
   for (size_t i = 0; i < items.size(); ++i) {
@@ -563,8 +550,8 @@ void LinkItems(TcxRegExprParserAlt& Alt) {
     if (auto* block = dynamic_cast<TcxRegExprParserBlockItem*>(&item)) {
       bool passThrough = false;
       for (const auto& alt : block->Alts().Items) {
-        AddFirstStates(*alt, block->Entry());
-        passThrough = passThrough || AllCanBeOmitted(*alt);
+        alt->LinkFirstStates(block->Entry());
+        passThrough = passThrough || alt->AllCanBeOmitted();
       }
       if (passThrough) block->Entry()->AddSuccessor(block->Exit());
       for (const auto& alt : block->Alts().Items) {

@@ -336,7 +336,7 @@ int ExpandYear(int Year, int Digits, const TFormatSettings& S) {
 
 // A month name (long first, so that "Mart" is not read as "Mar" + "t").
 bool MonthName(TScanner& Sc, const TFormatSettings& S, int& Month) {
-  // A digit has no case: only a name beginning with that digit could match (none does).
+  // A digit has no case: only a name beginning with that very digit can match there.
   const char first = Sc.Peek();
   const bool digit = first >= '0' && first <= '9';
   for (int pass = 0; pass < 2; ++pass)

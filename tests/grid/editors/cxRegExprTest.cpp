@@ -165,7 +165,7 @@ TEST(RegExprGrammar, ErrorsAreCollectedPerPhaseWithTheirPositions) {
       {"x{99999999999}", "Line1, Char3: Incorrect parameter quantifier"},
       {"(x{1000}){1000}", "Line1, Char10: The expression is too complex"},
       {"(a\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1)",
-       "Line1, Char35: The expression is too complex"},
+       "Line1, Char31: The expression is too complex"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Expression);
