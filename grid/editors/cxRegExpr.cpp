@@ -71,6 +71,12 @@ bool TcxRegExprUserEnumeration::Matches(char& Character, bool CaseInsensitive) c
   return FInverse;
 }
 
+bool TcxRegExprUserEnumeration::IsByteTest() const {
+  for (const auto& m : FMembers)
+    if (!m->IsByteTest()) return false;
+  return true;
+}
+
 std::unique_ptr<TcxRegExprItem> TcxRegExprUserEnumeration::Duplicate() const {
   auto r = std::make_unique<TcxRegExprUserEnumeration>(FInverse);
   for (const auto& m : FMembers) r->Add(m->Duplicate());
@@ -178,9 +184,32 @@ struct TcxRegExprWalk {
     Stack.clear();
     if (large) State->FClosureKind = TcxRegExprState::ckLarge;
     else {
+      for (TcxRegExprSimpleState* s : closure) TableBytes(s);
       State->FClosure = std::move(closure);
       State->FClosureKind = TcxRegExprState::ckKnown;
     }
+  }
+
+  static void TableBytes(TcxRegExprSimpleState* State) {
+    if (State->FBytesKind != TcxRegExprSimpleState::bkUnknown) return;
+    if (!State->FItem || !State->FItem->IsByteTest()) {
+      State->FBytesKind = TcxRegExprSimpleState::bkNone;
+      return;
+    }
+    for (int b = 0; b < 256; ++b) {
+      char c = char(b);
+      if (State->FItem->Matches(c, false)) State->FBytes[b >> 6] |= uint64_t(1) << (b & 63);
+    }
+    State->FBytesKind = TcxRegExprSimpleState::bkTabled;
+  }
+
+  // The state's test; case-sensitively through its table when it has one.
+  static bool Matches(const TcxRegExprSimpleState* State, char& Character, bool CaseInsensitive) {
+    if (!CaseInsensitive && State->FBytesKind == TcxRegExprSimpleState::bkTabled) {
+      const auto b = static_cast<unsigned char>(Character);
+      return (State->FBytes[b >> 6] >> (b & 63)) & 1;
+    }
+    return State->FItem && State->FItem->Matches(Character, CaseInsensitive);
   }
 
   static bool HasFinal(const std::vector<TcxRegExprState*>& Members, size_t Begin, size_t End) {
@@ -354,23 +383,28 @@ bool TcxRegExprAutomat::AcceptChar(char& Character, bool CaseInsensitive) {
   for (size_t m = begin; m < end; ++m) TcxRegExprWalk::PrepareClosure(FSets[m], FWalkStack);
   bool final = false;
   auto test = [&](TcxRegExprSimpleState* s) {
-    if (s->Item() && s->Item()->Matches(Character, CaseInsensitive)) {
+    if (TcxRegExprWalk::Matches(s, Character, CaseInsensitive)) {
       FSets.push_back(s);
       final = final || s->Final();
     }
   };
-  const UInt64 walk = TcxRegExprWalk::NextWalk();
-  for (size_t m = begin; m < end; ++m) {
-    TcxRegExprState* member = FSets[m];
-    if (member->FClosureKind != TcxRegExprState::ckKnown) {
-      TcxRegExprWalk::SuccessorsOf(member, walk, FWalkStack, test);
-      continue;
-    }
-    for (TcxRegExprSimpleState* s : member->FClosure)
-      if (s->FVisit != walk) {
-        s->FVisit = walk;
-        test(s);
+  // One member with a remembered closure (the common case): the closure holds no repeats.
+  if (end - begin == 1 && FSets[begin]->FClosureKind == TcxRegExprState::ckKnown) {
+    for (TcxRegExprSimpleState* s : FSets[begin]->FClosure) test(s);
+  } else {
+    const UInt64 walk = TcxRegExprWalk::NextWalk();
+    for (size_t m = begin; m < end; ++m) {
+      TcxRegExprState* member = FSets[m];
+      if (member->FClosureKind != TcxRegExprState::ckKnown) {
+        TcxRegExprWalk::SuccessorsOf(member, walk, FWalkStack, test);
+        continue;
       }
+      for (TcxRegExprSimpleState* s : member->FClosure)
+        if (s->FVisit != walk) {
+          s->FVisit = walk;
+          test(s);
+        }
+    }
   }
   if (FSets.size() == end) return false;
   FStarts.push_back(end);

@@ -131,6 +131,9 @@ public:
     (void)Character;
     return false;
   }
+  // Whether the case-sensitive test depends on the byte alone (not on the locale), so that its
+  // answers can be tabled once.
+  virtual bool IsByteTest() const { return true; }
 };
 
 class TcxRegExprSymbol : public TcxRegExprItem {
@@ -152,6 +155,7 @@ public:
   bool Matches(char& Character, bool CaseInsensitive) const override;
   std::unique_ptr<TcxRegExprItem> Duplicate() const override;
   bool IsLiteral(char& Character) const override;
+  bool IsByteTest() const override { return false; }
 };
 
 class TcxRegExprDateSeparator : public TcxRegExprItem {
@@ -159,6 +163,7 @@ public:
   bool Matches(char& Character, bool CaseInsensitive) const override;
   std::unique_ptr<TcxRegExprItem> Duplicate() const override;
   bool IsLiteral(char& Character) const override;
+  bool IsByteTest() const override { return false; }
 };
 
 // Start <= character <= end as bytes; case is not folded.
@@ -190,6 +195,7 @@ public:
   std::unique_ptr<TcxRegExprItem> Duplicate() const override;
   void Add(std::unique_ptr<TcxRegExprItem> Member) { FMembers.push_back(std::move(Member)); }
   int Count() const { return int(FMembers.size()); }
+  bool IsByteTest() const override;
 
 private:
   std::vector<std::unique_ptr<TcxRegExprItem>> FMembers;
@@ -270,8 +276,14 @@ public:
   std::unique_ptr<TcxRegExprSimpleState> Duplicate() const;
 
 private:
+  friend struct TcxRegExprWalk;
+  friend class TcxRegExprAutomat;
   std::unique_ptr<TcxRegExprItem> FItem;
   bool FFinal = false;
+  // The case-sensitive answers of a byte test by byte, tabled by the automaton on first use.
+  enum TBytesKind : Byte { bkUnknown, bkTabled, bkNone };
+  TBytesKind FBytesKind = bkUnknown;
+  uint64_t FBytes[4] = {};
 };
 
 // The entry or exit of a group: no test; its successors are reached without a character.
