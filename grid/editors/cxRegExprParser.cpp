@@ -272,6 +272,8 @@ private:
   Int64 FStates = 0; // character tests made so far, against MaxExpressionStates
   bool FTooComplex = false;
   std::vector<TcxRegExprParserBlockItem*> FBlocks; // groups by opening parenthesis
+  // Items replaced by their expanded counts; FBlocks may still point at them.
+  std::vector<std::unique_ptr<TcxRegExprParserItem>> FReplaced;
 };
 
 constexpr int Unbounded = -1;
@@ -507,6 +509,8 @@ void TParser::ApplyRepeatCount(TcxRegExprParserAlt& Alt, const TcxLexem& Open, i
     items.push_back(last->Duplicate());
     items.back()->ReplaceQuantifier(std::make_unique<TcxRegExprStarQuantifier>());
   } else if (M > N) items.push_back(BuildOptionalTail(*last, N, M));
+  // A group stays alive for the back-references to it: they copy its pattern.
+  FReplaced.push_back(std::move(last));
   last = std::move(block);
 }
 

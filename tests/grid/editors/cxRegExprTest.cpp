@@ -63,6 +63,8 @@ TEST(RegExprGrammar, TextsGoAsFarAsTheExpressionAllows) {
       // escapes: references repeat the group's pattern, not its text
       {"(a|b)\\12", "ba2", {3, true}},
       {"(a|b)\\1", "ab", {2, true}},
+      {"(a|b){2}\\1", "bab", {3, true}}, // a reference to a group expanded by its count
+      {"((a){2}b)\\2\\1", "aabaaab", {7, true}},
       {"\\0", "0", {1, true}},
       {"\\.", ".", {1, true}},
       {"\\.", "x", {0, false}},
