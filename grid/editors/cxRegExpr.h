@@ -22,8 +22,9 @@
 // raised once, as EcxRegExprError over the expression's error list.
 //
 // Limits: a repeat count above MaxRepeatCount is "Incorrect parameter quantifier"; an expansion
-// (counts or back-references) beyond MaxExpressionStates character tests, or groups nested more
-// than MaxGroupDepth deep, is "The expression is too complex".
+// (counts or back-references) beyond MaxExpressionStates character tests, groups nested more
+// than MaxGroupDepth deep, or more than MaxQuantifierGroups groups made by a second quantifier or
+// a count, is "The expression is too complex" (each bound keeps the graph and its walks small).
 //
 // File map: cxRegExpr.cpp (character tests, states, automaton, matching operations),
 // cxRegExprParser.cpp (scanner, parser, graph construction, error texts).
@@ -467,6 +468,7 @@ private:
 constexpr int MaxRepeatCount = 1000;
 constexpr int MaxExpressionStates = 20000;
 constexpr int MaxGroupDepth = 200;
+constexpr int MaxQuantifierGroups = 1000; // «a+?», «a{2}{3}»: each wraps the item in a group
 
 class TcxRegExpr {
 public:

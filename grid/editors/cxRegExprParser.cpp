@@ -257,19 +257,22 @@ private:
   std::unique_ptr<TcxRegExprParserItem> ParseBlock(const TcxLexem& Open);
   std::unique_ptr<TcxRegExprParserItem> ParseBracketSet();
   std::unique_ptr<TcxRegExprItem> ClassItem(const TcxLexem& L) const;
-  void ApplyQuantifier(TcxRegExprParserAlt& Alt, std::unique_ptr<TcxRegExprQuantifier> Q);
+  void ApplyQuantifier(TcxRegExprParserAlt& Alt, const TcxLexem& At,
+                       std::unique_ptr<TcxRegExprQuantifier> Q);
   bool ParseRepeatCount(int& N, int& M);
   void ApplyRepeatCount(TcxRegExprParserAlt& Alt, const TcxLexem& Open, int N, int M);
   std::unique_ptr<TcxRegExprParserItem> BuildOptionalTail(const TcxRegExprParserItem& Item,
                                                           int Depth, int M);
   bool Afford(const TcxLexem& At, Int64 States);
+  bool AffordGroup(const TcxLexem& At);
   void SkipCount();
 
   const TcxLexems& FLexems;
   TcxRegExprErrors& FErrors;
   int FIndex = 0;
   int FDepth = 0;
-  Int64 FStates = 0; // character tests made so far, against MaxExpressionStates
+  Int64 FStates = 0;         // character tests made so far, against MaxExpressionStates
+  int FQuantifierGroups = 0; // groups made by quantifiers and counts, against their limit
   bool FTooComplex = false;
   std::vector<TcxRegExprParserBlockItem*> FBlocks; // groups by opening parenthesis
   // Items replaced by their expanded counts; FBlocks may still point at them.
@@ -309,6 +312,17 @@ bool TParser::Afford(const TcxLexem& At, Int64 States) {
     return false;
   }
   FStates += States;
+  return true;
+}
+
+// Counts one more group made by a quantifier or a count: each nests the item once more.
+bool TParser::AffordGroup(const TcxLexem& At) {
+  if (FTooComplex) return false;
+  if (++FQuantifierGroups > MaxQuantifierGroups) {
+    FTooComplex = true;
+    Error(At, Text(scxRegExprTooComplex));
+    return false;
+  }
   return true;
 }
 
@@ -360,12 +374,12 @@ TAltEnd TParser::ParseAlternative(TcxRegExprParserAlt& Alt, bool TopLevel) {
           Error(t, Text(t.Text[0] == '*' ? scxRegExprCantUseStarQuantifier
                                          : scxRegExprCantUsePlusQuantifier));
         else if (t.Text[0] == '*')
-          ApplyQuantifier(Alt, std::make_unique<TcxRegExprStarQuantifier>());
-        else ApplyQuantifier(Alt, std::make_unique<TcxRegExprPlusQuantifier>());
+          ApplyQuantifier(Alt, t, std::make_unique<TcxRegExprStarQuantifier>());
+        else ApplyQuantifier(Alt, t, std::make_unique<TcxRegExprPlusQuantifier>());
         break;
       case '?':
         if (!hasLast()) Error(t, Text(scxRegExprIllegalQuantifier, t.Text));
-        else ApplyQuantifier(Alt, std::make_unique<TcxRegExprQuestionQuantifier>());
+        else ApplyQuantifier(Alt, t, std::make_unique<TcxRegExprQuestionQuantifier>());
         break;
       case '{': {
         int n = 0, m = 0;
@@ -442,12 +456,14 @@ std::unique_ptr<TcxRegExprParserItem> TParser::ParseBracketSet() {
 }
 
 // «a+?» is «(a+)?»: a second quantifier wraps the item in a group that takes it.
-void TParser::ApplyQuantifier(TcxRegExprParserAlt& Alt, std::unique_ptr<TcxRegExprQuantifier> Q) {
+void TParser::ApplyQuantifier(TcxRegExprParserAlt& Alt, const TcxLexem& At,
+                              std::unique_ptr<TcxRegExprQuantifier> Q) {
   auto& last = Alt.Items.back();
   if (last->HasPlainQuantifier()) {
     last->ReplaceQuantifier(std::move(Q));
     return;
   }
+  if (!AffordGroup(At)) return;
   auto block = std::make_unique<TcxRegExprParserBlockItem>(std::move(Q));
   block->Alts().Add()->Items.push_back(std::move(last));
   last = std::move(block);
@@ -501,7 +517,7 @@ void TParser::ApplyRepeatCount(TcxRegExprParserAlt& Alt, const TcxLexem& Open, i
     return;
   }
   const Int64 copies = M == Unbounded ? Int64(N) + 1 : Int64(M);
-  if (!Afford(Open, Int64(last->StateCount()) * copies)) return;
+  if (!AffordGroup(Open) || !Afford(Open, Int64(last->StateCount()) * copies)) return;
   auto block = std::make_unique<TcxRegExprParserBlockItem>();
   auto& items = block->Alts().Add()->Items;
   for (int i = 0; i < N; ++i) items.push_back(last->Duplicate());

@@ -182,6 +182,12 @@ TEST(RegExprGrammar, DeepNestingIsRefusedNotOverflowed) {
   TcxRegExpr e;
   const std::string deep = std::string(5000, '(') + "a" + std::string(5000, ')');
   EXPECT_EQ(CompileText(e, deep), "Line1, Char201: The expression is too complex");
+  // Second quantifiers and counts nest too: «a+???...», «a{1}{1}...».
+  EXPECT_EQ(CompileText(e, "a+" + std::string(3000, '?')),
+            "Line1, Char1003: The expression is too complex");
+  std::string counts = "a";
+  for (int i = 0; i < 1200; ++i) counts += "{1}";
+  EXPECT_EQ(CompileText(e, counts), "Line1, Char3002: The expression is too complex");
   const std::string allowed = std::string(150, '(') + "a" + std::string(150, ')');
   EXPECT_EQ(CompileText(e, allowed), "");
   EXPECT_EQ(Feed(e, "a"), (TRun{1, true}));
