@@ -468,7 +468,7 @@ private:
 constexpr int MaxRepeatCount = 1000;
 constexpr int MaxExpressionStates = 20000;
 constexpr int MaxGroupDepth = 200;
-constexpr int MaxQuantifierGroups = 1000; // «a+?», «a{2}{3}»: each wraps the item in a group
+constexpr int MaxQuantifierGroups = 200; // «a+?», «a{2}{3}»: each wraps the item in a group
 
 class TcxRegExpr {
 public:

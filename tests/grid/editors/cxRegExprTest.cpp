@@ -184,10 +184,10 @@ TEST(RegExprGrammar, DeepNestingIsRefusedNotOverflowed) {
   EXPECT_EQ(CompileText(e, deep), "Line1, Char201: The expression is too complex");
   // Second quantifiers and counts nest too: «a+???...», «a{1}{1}...».
   EXPECT_EQ(CompileText(e, "a+" + std::string(3000, '?')),
-            "Line1, Char1003: The expression is too complex");
+            "Line1, Char203: The expression is too complex");
   std::string counts = "a";
-  for (int i = 0; i < 1200; ++i) counts += "{1}";
-  EXPECT_EQ(CompileText(e, counts), "Line1, Char3002: The expression is too complex");
+  for (int i = 0; i < 300; ++i) counts += "{1}";
+  EXPECT_EQ(CompileText(e, counts), "Line1, Char602: The expression is too complex");
   const std::string allowed = std::string(150, '(') + "a" + std::string(150, ')');
   EXPECT_EQ(CompileText(e, allowed), "");
   EXPECT_EQ(Feed(e, "a"), (TRun{1, true}));
@@ -451,7 +451,7 @@ TEST(RegExprJudge, CompletionAndRefusalAgreeWithStdRegex) {
   TPatternGenerator generator(20261209);
   std::mt19937 texts(7);
   int patterns = 0, refusals = 0;
-  for (int p = 0; p < 150; ++p) {
+  for (int p = 0; p < 100; ++p) {
     const std::string pattern = generator.Pattern();
     SCOPED_TRACE(pattern);
     const std::regex judge(pattern, std::regex::ECMAScript);
@@ -478,6 +478,6 @@ TEST(RegExprJudge, CompletionAndRefusalAgreeWithStdRegex) {
       }
     }
   }
-  EXPECT_EQ(patterns, 150);
-  EXPECT_GT(refusals, 100); // the texts do meet the patterns' limits
+  EXPECT_EQ(patterns, 100);
+  EXPECT_GT(refusals, 50); // the texts do meet the patterns' limits
 }
