@@ -128,16 +128,23 @@ struct TSmartWords {
   UInt64 Generation = ~UInt64(0);
   LCID Locale = 0;
   std::vector<TSmartWord> InOrder, LongestFirst;
+  char Upper[256] = {};  // the locale's upper-casing of each byte
+  bool Starts[256] = {}; // the upper-cased first letters of the words
 };
 
+// GUI thread only, as the editors are.
 const TSmartWords& LoadSmartDateWords() {
   static TSmartWords words;
   const UInt64 generation = ResourceTextsGeneration();
   if (words.Generation == generation && words.Locale == GetThreadLocale()) return words;
+  for (int b = 0; b < 256; ++b) words.Upper[b] = LocaleUpperChar(char(b));
+  std::fill(std::begin(words.Starts), std::end(words.Starts), false);
   words.InOrder.clear();
   for (int i = 0; i < SmartDateWordCount; ++i) {
     const AnsiString text = GetResourceString(scxSmartDateWords[i]);
     words.InOrder.push_back({text, LocaleUpperCase(text), i});
+    if (!text.empty())
+      words.Starts[static_cast<unsigned char>(words.InOrder.back().Upper[0])] = true;
   }
   words.LongestFirst = words.InOrder;
   std::stable_sort(words.LongestFirst.begin(), words.LongestFirst.end(), CompareWordsLongestFirst);
@@ -149,11 +156,14 @@ const TSmartWords& LoadSmartDateWords() {
 // The first word, in search order, that begins Text (case folded by the locale).
 const TSmartWord* FindSmartDateWord(const AnsiString& Text) {
   if (Text.empty()) return nullptr;
-  const char first = LocaleUpperChar(Text[0]);
-  for (const auto& w : LoadSmartDateWords().LongestFirst) {
+  const TSmartWords& words = LoadSmartDateWords();
+  auto upper = [&words](char C) { return words.Upper[static_cast<unsigned char>(C)]; };
+  const char first = upper(Text[0]);
+  if (!words.Starts[static_cast<unsigned char>(first)]) return nullptr; // a date, most often
+  for (const auto& w : words.LongestFirst) {
     if (w.Text.empty() || w.Text.size() > Text.size() || w.Upper[0] != first) continue;
     size_t i = 1;
-    while (i < w.Upper.size() && LocaleUpperChar(Text[i]) == w.Upper[i]) ++i;
+    while (i < w.Upper.size() && upper(Text[i]) == w.Upper[i]) ++i;
     if (i == w.Upper.size()) return &w;
   }
   return nullptr;
@@ -217,7 +227,13 @@ bool ConvertTextToDate(const AnsiString& Text, bool VariantRules, TDateTime& Dat
 }
 
 bool ParseDateText(const AnsiString& Text, TDateTime& Date) {
-  AnsiString text = Trim(Text);
+  // The working copy keeps its storage from one call to the next (GUI thread only): a date
+  // editor parses its text at every change.
+  static AnsiString text;
+  size_t begin = 0, end = Text.size();
+  while (begin < end && static_cast<unsigned char>(Text[begin]) <= 0x20) ++begin;
+  while (end > begin && static_cast<unsigned char>(Text[end - 1]) <= 0x20) --end;
+  text.assign(Text, begin, end - begin);
   if (text.empty()) return false;
   if (FormatSettings.DateSeparator == '.') {
     int replaced = 0;
