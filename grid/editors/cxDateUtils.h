@@ -6,7 +6,8 @@
 //
 // Dates count days from 1899-12-30 with the time as fraction; NullDate (-700000.0) is the empty
 // date and the result of a failed conversion. "Today" is the platform clock's date (a manual
-// clock in tests). The smart words are resource texts, read again at each parse or mask build.
+// clock in tests). The smart words are resource texts, read again whenever one of them may have
+// changed (a replacement set, a catalogue registered) or the locale did. GUI thread only.
 
 #include "platform/rtl/System.h"
 
