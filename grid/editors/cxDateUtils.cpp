@@ -175,10 +175,6 @@ const TDateTime MaxDateEnd = 2958466.0; // the day after 9999-12-31
 
 AnsiString QuotedWord(const AnsiString& S) { return AnsiQuotedStr(S, '\''); }
 
-} // namespace
-
-namespace {
-
 bool ParseTrimmedSmartDate(const AnsiString& text, TDateTime& Date) {
   const TSmartWord* found = FindSmartDateWord(text);
   if (!found) return false;
@@ -280,17 +276,15 @@ AnsiString BuildRegExprDateMask(const AnsiString& DateEditFormat, bool WithWords
     switch (element) {
     case 'd': mask += "([012]?[1-9]|[123]0|31)"; break;
     case 'm': {
-      mask += "((0?[1-9]|1[012])|(";
-      bool firstName = true;
+      AnsiString names;
       for (int i = 0; i < 12; ++i) {
         const AnsiString& name =
             longMonths ? FormatSettings.LongMonthNames[i] : FormatSettings.ShortMonthNames[i];
-        if (name.empty()) continue;
-        if (!firstName) mask += "|";
-        firstName = false;
-        mask += QuotedWord(name);
+        if (name.empty()) continue; // an empty alternative would not compile
+        if (!names.empty()) names += "|";
+        names += QuotedWord(name);
       }
-      mask += "))";
+      mask += names.empty() ? "((0?[1-9]|1[012]))" : "((0?[1-9]|1[012])|(" + names + "))";
       break;
     }
     case 'y': mask += y4 ? "\\d\\d\\d\\d" : "\\d\\d"; break;

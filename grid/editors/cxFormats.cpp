@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "grid/editors/cxDateUtils.h"
 #include "platform/classes/Classes.h"
@@ -125,6 +126,8 @@ void TcxFormatController::LocaleChangedProc(void* Data) {
   auto* self = static_cast<TcxFormatController*>(Data);
   try {
     self->HandleNotifyMessage();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     // A failing listener must not escape into the broadcast (the other locale listeners still
     // have to run): the application's handler reports it; without one it is dropped.
