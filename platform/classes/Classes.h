@@ -161,6 +161,9 @@ private:
 
 using TComponentClass = TClass;
 
+// A text's horizontal alignment, shared by the dataset fields and the controls.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 // ---------------------------------------------------------------------------------------------
 // Collections
 class TCollection;

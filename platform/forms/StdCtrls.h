@@ -12,7 +12,6 @@ class TControlCanvas;
 class TStrings;
 class TStringList;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 DECLARE_ENUM_TYPEINFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 DECLARE_ENUM_TYPEINFO(TTextLayout, tlTop, tlCenter, tlBottom)
