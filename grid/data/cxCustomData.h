@@ -1578,5 +1578,5 @@ private:
 // goes to the caller, unless the scope is already left by another one.
 class TcxDataControllerUpdate : public TUpdateGuard<TcxCustomDataController> {
 public:
-  using TUpdateGuard::TUpdateGuard;
+  using TPairGuard::TPairGuard;
 };

@@ -25,17 +25,8 @@ struct TProviderLockCalls {
 };
 } // namespace detail
 
-template <class T> class TNotifyLock : public TPairGuard<T, detail::TNotifyLockCalls> {
-public:
-  explicit TNotifyLock(T* Obj) : TPairGuard<T, detail::TNotifyLockCalls>(Obj) {}
-};
+template <class T> using TNotifyLock = TPairGuard<T, detail::TNotifyLockCalls>;
 
-template <class T> class TKeepPosition : public TPairGuard<T, detail::TKeepPositionCalls> {
-public:
-  explicit TKeepPosition(T* Obj) : TPairGuard<T, detail::TKeepPositionCalls>(Obj) {}
-};
+template <class T> using TKeepPosition = TPairGuard<T, detail::TKeepPositionCalls>;
 
-template <class T> class TProviderLock : public TPairGuard<T, detail::TProviderLockCalls> {
-public:
-  explicit TProviderLock(T* Obj) : TPairGuard<T, detail::TProviderLockCalls>(Obj) {}
-};
+template <class T> using TProviderLock = TPairGuard<T, detail::TProviderLockCalls>;

@@ -104,7 +104,4 @@ struct TUpdateCalls {
 };
 } // namespace detail
 
-template <class T> class TUpdateGuard : public TPairGuard<T, detail::TUpdateCalls> {
-public:
-  explicit TUpdateGuard(T* Obj) : TPairGuard<T, detail::TUpdateCalls>(Obj) {}
-};
+template <class T> using TUpdateGuard = TPairGuard<T, detail::TUpdateCalls>;
