@@ -1903,6 +1903,22 @@ TEST_F(DBGridModeTest, IncrementalSearchWalksTheDataset) {
   EXPECT_FALSE(Customers.ControlsDisabled());
 }
 
+// A view whose search text fails part way through the walk: the failure reaches the caller with
+// the dataset back on the record it stood on, no notify lock held and the controls enabled.
+TEST_F(DBGridModeTest, AFailingSearchPutsTheDatasetBack) {
+  Customers.SetRecNo(2);
+  int reads = 0;
+  C->SearchText = [&](int, int) -> AnsiString {
+    if (++reads > 3) throw EDatabaseError("no search text");
+    return "x";
+  };
+  EXPECT_THROW(C->Search()->Locate(1, "zz"), EDatabaseError);
+  EXPECT_GT(reads, 3);
+  EXPECT_EQ(Customers.RecNo(), 2);
+  EXPECT_EQ(C->Provider()->NotifyLockCount(), 0);
+  EXPECT_FALSE(Customers.ControlsDisabled());
+}
+
 // A view that searches by its own text ("<id>:<name>") is asked for it in both modes; in grid
 // mode record index -1 stands for the dataset's current record, and only while the search reads
 // it.
