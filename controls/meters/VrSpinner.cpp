@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS(TVrSpinButton, TVrGraphicControl)
@@ -171,13 +172,10 @@ void TVrTimerSpinButton::PressEnded() {
 void TVrTimerSpinButton::TimerExpired(TObject*) {
   FTimer->SetInterval(RepeatInterval);
   if (!Pressed() || !MouseCapture()) return;
-  try {
-    Click();
-  } catch (...) {
-    // A failing click ends the repetition; the failure goes on to be reported.
-    FTimer->SetEnabled(false);
-    throw;
-  }
+  // A failing click ends the repetition; the failure goes on to be reported.
+  TScopeExit stop([this] { FTimer->SetEnabled(false); });
+  Click();
+  stop.Dismiss();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TRzTrayIcon, TComponent)
@@ -232,21 +233,15 @@ void TRzTrayIcon::MinimizeApp() {
 void TRzTrayIcon::RestoreApp() {
   if (FPopupOpen) return;
   FRestoring = true;
-  try {
-    Application->Restore();
-    if (FEnabled) {
-      if (TCustomForm* f = Application->MainForm(); f && f->HandleAllocated()) {
-        ShowWindow(f->Handle(), SW_RESTORE);
-        SetForegroundWindow(f->Handle());
-      }
+  TScopeExit reset([this] { FRestoring = false; });
+  Application->Restore();
+  if (FEnabled) {
+    if (TCustomForm* f = Application->MainForm(); f && f->HandleAllocated()) {
+      ShowWindow(f->Handle(), SW_RESTORE);
+      SetForegroundWindow(f->Handle());
     }
-    DoRestoreApp();
-  } catch (...) {
-    // The guard must not stay set; the error goes on up.
-    FRestoring = false;
-    throw;
   }
-  FRestoring = false;
+  DoRestoreApp();
 }
 
 void TRzTrayIcon::ShowPopupMenu() {
@@ -256,14 +251,8 @@ void TRzTrayIcon::ShowPopupMenu() {
   if (auto* f = dynamic_cast<TCustomForm*>(Owner()); f && f->HandleAllocated())
     SetForegroundWindow(f->Handle());
   FPopupOpen = true;
-  try {
-    FPopupMenu->Popup(p.X, p.Y);
-  } catch (...) {
-    // The guard must not stay set; the error goes on up.
-    FPopupOpen = false;
-    throw;
-  }
-  FPopupOpen = false;
+  TScopeExit reset([this] { FPopupOpen = false; });
+  FPopupMenu->Popup(p.X, p.Y);
   PostMessage(FWnd, WM_NULL, 0, 0);
 }
 

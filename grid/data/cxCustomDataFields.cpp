@@ -314,20 +314,12 @@ TcxCustomDataRelation* TcxCustomDataRelationList::Add(TObject* Item) {
     throw EInvalidOperation("TcxCustomDataRelationList.Add: no relation class");
   // The change is applied once the relation is bound to its item: the views told of it look
   // the relation up by its item.
-  BeginUpdate();
-  TcxCustomDataRelation* relation;
-  try {
-    std::unique_ptr<TObject> made(relationClass->Factory(this));
-    relation = dynamic_cast<TcxCustomDataRelation*>(made.get());
-    if (!relation) throw EInvalidCast("TcxCustomDataRelationList.Add: not a relation");
-    made.release(); // the relation added itself to the list, which owns it now
-    relation->FItem = Item;
-  } catch (...) {
-    // Rethrown once the list is unlocked (and what was added, if anything, applied).
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateGuard update(this);
+  std::unique_ptr<TObject> made(relationClass->Factory(this));
+  auto* relation = dynamic_cast<TcxCustomDataRelation*>(made.get());
+  if (!relation) throw EInvalidCast("TcxCustomDataRelationList.Add: not a relation");
+  made.release(); // the relation added itself to the list, which owns it now
+  relation->FItem = Item;
   return relation;
 }
 

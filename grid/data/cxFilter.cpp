@@ -556,17 +556,16 @@ void TcxFilterCriteria::LoadCriteria(TStream* Stream) {
   // was; the children move to the root only once the whole stream has been read.
   TcxFilterCriteriaItemList loaded(nullptr, fboAnd);
   loaded.FRootOf = this;
-  try {
+  {
+    // A failed read reports no change.
+    TScopeExit cancel([&update] { update.Cancel(); });
     Integer count = StreamReadInt32(Stream);
     if (count == -1) {
       loaded.FBoolKind = CheckedBoolKind(StreamReadByte(Stream));
       count = StreamReadInt32(Stream);
     }
     ReadNodes(Stream, &loaded, CheckedCount(Stream, count), 0);
-  } catch (...) {
-    // Rethrown: the tree stays as it was and no change is reported.
-    update.Cancel();
-    throw;
+    cancel.Dismiss();
   }
   FRoot->ClearChildren();
   FRoot->FBoolKind = loaded.FBoolKind;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Threads.h"
 
 class TReader;
@@ -160,16 +161,8 @@ private:
 
 using TComponentClass = TClass;
 
-// Holds a BeginUpdate/EndUpdate pair of any object that has them, exception-safe.
-template <class T> class TUpdateGuard {
-  T* FObj;
-
-public:
-  explicit TUpdateGuard(T* Obj) : FObj(Obj) { FObj->BeginUpdate(); }
-  ~TUpdateGuard() { FObj->EndUpdate(); }
-  TUpdateGuard(const TUpdateGuard&) = delete;
-  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-};
+// A text's horizontal alignment, shared by the dataset fields and the controls.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // ---------------------------------------------------------------------------------------------
 // Collections

@@ -520,7 +520,17 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   FLoaded.clear();
   FCreated.clear();
   FFixups.clear();
-  try {
+  {
+    // A failure undoes what this read created, then lets the caller see it.
+    TScopeExit undo([this, Root, createdRoot] {
+      FFixups.clear();
+      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+      FCreated.clear();
+      FLoaded.clear();
+      Root->SetReading(false);
+      Root->SetLoading(false);
+      if (createdRoot) delete Root;
+    });
     if (!name.empty() && name != Root->Name()) {
       // Another instance of the same form may already carry the name: number this one.
       AnsiString unique = name;
@@ -534,15 +544,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     FCurrent = Root;
     Root->ReadState(this);
     ResolveFixups();
-  } catch (...) { // undo what this read created, then let the caller see the failure
-    FFixups.clear();
-    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
-    FCreated.clear();
-    FLoaded.clear();
-    Root->SetReading(false);
-    Root->SetLoading(false);
-    if (createdRoot) delete Root;
-    throw;
+    undo.Dismiss();
   }
   for (TComponent* c : FLoaded) c->SetReading(false);
   std::vector<TComponent*> loaded;

@@ -209,8 +209,6 @@ using TFieldNotifyEvent = TEvent<void(TField* Sender)>;
 using TFieldGetTextEvent = TEvent<void(TField* Sender, AnsiString& Text, bool DisplayText)>;
 using TFieldSetTextEvent = TEvent<void(TField* Sender, const AnsiString& Text)>;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-
 class TField : public TComponent {
   DECLARE_CLASS(TField, TComponent)
 public:

@@ -464,7 +464,16 @@ int TCustomForm::ShowModal() {
     disabled.clear();
   };
   TModalResult result = mrNone;
-  try {
+  {
+    // A failure gives the other forms back and hides this one, then goes on to the caller.
+    TScopeExit failed([&] {
+      restore();
+      if (FHandle) {
+        FVisible = false;
+        ::ShowWindow(FHandle, SW_HIDE);
+      }
+      FFormState.Exclude(fsModal);
+    });
     FModalResult = mrNone;
     Show();
     do {
@@ -481,14 +490,7 @@ int TCustomForm::ShowModal() {
       else if (FModalResult != mrNone) CloseModal();
     } while (FModalResult == mrNone);
     result = FModalResult;
-  } catch (...) {
-    restore();
-    if (FHandle) {
-      FVisible = false;
-      ::ShowWindow(FHandle, SW_HIDE);
-    }
-    FFormState.Exclude(fsModal);
-    throw;
+    failed.Dismiss();
   }
   restore();
   if (FVisible) Hide();

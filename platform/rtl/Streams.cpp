@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams_internal.h"
 
 IMPLEMENT_CLASS(TStream, TObject)
@@ -515,13 +516,9 @@ void TAtomicFileStream::Commit(bool Durable) {
   FHandle = -1;
   if (rc != 0) fail(errno);
   if (detail::AtomicWriteBeforeRename) {
-    try {
-      detail::AtomicWriteBeforeRename(FTempName);
-    } catch (...) {
-      // Cleanup only; the exception goes on to the caller.
-      ::unlink(FTempName.c_str());
-      throw;
-    }
+    TScopeExit removed([this] { ::unlink(FTempName.c_str()); });
+    detail::AtomicWriteBeforeRename(FTempName);
+    removed.Dismiss();
   }
   try {
     detail::CheckReplaceable(FTarget, FFileName); // what took the name meanwhile stays
@@ -564,7 +561,13 @@ void AtomicWriteSystemFile(const std::string& Target, std::string_view Bytes, bo
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) fail(errno);
   bool renamed = false;
-  try {
+  // A failure closes and removes the temporary file; once renamed and closed there is nothing
+  // left to do.
+  TScopeExit cleanup([&] {
+    if (fd >= 0) ::close(fd);
+    if (!renamed) ::unlink(temp.c_str());
+  });
+  {
     // The new file takes the old one's permissions, or the usual ones under the umask.
     struct stat st;
     mode_t mode;
@@ -599,11 +602,6 @@ void AtomicWriteSystemFile(const std::string& Target, std::string_view Bytes, bo
       ::fsync(dfd);
       ::close(dfd);
     }
-  } catch (...) {
-    // Cleanup only; the exception goes on to the caller.
-    if (fd >= 0) ::close(fd);
-    if (!renamed) ::unlink(temp.c_str());
-    throw;
   }
 }
 
