@@ -210,20 +210,41 @@ void TRzFrameController::SetParentColor(bool Value) {
   if (!FParentColor) ApplyToAll(fccColor);
 }
 
-#define RZ_FC_WRITER(Name, Type, Code)                                                             \
-  void TRzFrameController::Set##Name(Type Value) {                                                 \
-    if (SetIfChanged(F##Name, Value)) ApplyToAll(Code);                                            \
-  }
-RZ_FC_WRITER(FlatButtonColor, TColor, fccFlatButtonColor)
-RZ_FC_WRITER(FlatButtons, bool, fccFlatButtons)
-RZ_FC_WRITER(DisabledColor, TColor, fccDisabledColor)
-RZ_FC_WRITER(FocusColor, TColor, fccFocusColor)
-RZ_FC_WRITER(FrameColor, TColor, fccFrameColor)
-RZ_FC_WRITER(FrameHotColor, TColor, fccFrameHotColor)
-RZ_FC_WRITER(FrameSides, TSides, fccFrameSides)
-RZ_FC_WRITER(FrameVisible, bool, fccFrameVisible)
-RZ_FC_WRITER(FramingPreference, TFramingPreference, fccFramingPreference)
-#undef RZ_FC_WRITER
+void TRzFrameController::SetFlatButtonColor(TColor Value) {
+  if (SetIfChanged(FFlatButtonColor, Value)) ApplyToAll(fccFlatButtonColor);
+}
+
+void TRzFrameController::SetFlatButtons(bool Value) {
+  if (SetIfChanged(FFlatButtons, Value)) ApplyToAll(fccFlatButtons);
+}
+
+void TRzFrameController::SetDisabledColor(TColor Value) {
+  if (SetIfChanged(FDisabledColor, Value)) ApplyToAll(fccDisabledColor);
+}
+
+void TRzFrameController::SetFocusColor(TColor Value) {
+  if (SetIfChanged(FFocusColor, Value)) ApplyToAll(fccFocusColor);
+}
+
+void TRzFrameController::SetFrameColor(TColor Value) {
+  if (SetIfChanged(FFrameColor, Value)) ApplyToAll(fccFrameColor);
+}
+
+void TRzFrameController::SetFrameHotColor(TColor Value) {
+  if (SetIfChanged(FFrameHotColor, Value)) ApplyToAll(fccFrameHotColor);
+}
+
+void TRzFrameController::SetFrameSides(TSides Value) {
+  if (SetIfChanged(FFrameSides, Value)) ApplyToAll(fccFrameSides);
+}
+
+void TRzFrameController::SetFrameVisible(bool Value) {
+  if (SetIfChanged(FFrameVisible, Value)) ApplyToAll(fccFrameVisible);
+}
+
+void TRzFrameController::SetFramingPreference(TFramingPreference Value) {
+  if (SetIfChanged(FFramingPreference, Value)) ApplyToAll(fccFramingPreference);
+}
 
 void TRzFrameController::SetFrameHotStyle(TFrameStyle Value) {
   CheckFrameStyle(Value, "FrameHotStyle");
@@ -392,14 +413,17 @@ void TRzRegIniFile::SetPath(const AnsiString& Value) {
   if (!SetIfChanged(FPath, Value)) return;
   FRefreshNeeded = true;
 }
+
 void TRzRegIniFile::SetPathType(TRzPathType Value) {
   if (!SetIfChanged(FPathType, Value)) return;
   FRefreshNeeded = true;
 }
+
 void TRzRegIniFile::SetRegKey(TRzRegKey Value) {
   if (!SetIfChanged(FRegKey, Value)) return;
   FRefreshNeeded = true;
 }
+
 void TRzRegIniFile::SetRegAccess(TRzRegAccess Value) {
   if (!SetIfChanged(FRegAccess, Value)) return;
   FRefreshNeeded = true;

@@ -110,15 +110,20 @@ void TRzCustomEdit::PaintFrame() {
   ReleaseDC(Handle(), dc);
 }
 
-#define RZ_EDIT_FRAME_WRITER(Name, Type)                                                           \
-  void TRzCustomEdit::Set##Name(Type Value) {                                                      \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    InvalidateFrame();                                                                             \
-  }
-RZ_EDIT_FRAME_WRITER(FrameColor, TColor)
-RZ_EDIT_FRAME_WRITER(FrameHotColor, TColor)
-RZ_EDIT_FRAME_WRITER(FrameSides, TSides)
-#undef RZ_EDIT_FRAME_WRITER
+void TRzCustomEdit::SetFrameColor(TColor Value) {
+  if (!SetIfChanged(FFrameColor, Value)) return;
+  InvalidateFrame();
+}
+
+void TRzCustomEdit::SetFrameHotColor(TColor Value) {
+  if (!SetIfChanged(FFrameHotColor, Value)) return;
+  InvalidateFrame();
+}
+
+void TRzCustomEdit::SetFrameSides(TSides Value) {
+  if (!SetIfChanged(FFrameSides, Value)) return;
+  InvalidateFrame();
+}
 
 void TRzCustomEdit::SetFrameStyle(TFrameStyle Value) {
   if (Value == fsFlatRounded) throw ERangeError("FrameStyle: frame style out of range");

@@ -189,15 +189,20 @@ void TRzCustomListBox::SetFocusColor(TColor Value) {
   if (Focused()) UpdateColors();
 }
 
-#define RZ_LISTBOX_FRAME_WRITER(Name, Type)                                                        \
-  void TRzCustomListBox::Set##Name(Type Value) {                                                   \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    RedrawFrame();                                                                                 \
-  }
-RZ_LISTBOX_FRAME_WRITER(FrameColor, TColor)
-RZ_LISTBOX_FRAME_WRITER(FrameHotColor, TColor)
-RZ_LISTBOX_FRAME_WRITER(FrameSides, TSides)
-#undef RZ_LISTBOX_FRAME_WRITER
+void TRzCustomListBox::SetFrameColor(TColor Value) {
+  if (!SetIfChanged(FFrameColor, Value)) return;
+  RedrawFrame();
+}
+
+void TRzCustomListBox::SetFrameHotColor(TColor Value) {
+  if (!SetIfChanged(FFrameHotColor, Value)) return;
+  RedrawFrame();
+}
+
+void TRzCustomListBox::SetFrameSides(TSides Value) {
+  if (!SetIfChanged(FFrameSides, Value)) return;
+  RedrawFrame();
+}
 
 void TRzCustomListBox::SetFrameStyle(TFrameStyle Value) {
   if (Value == fsFlatRounded) throw ERangeError("FrameStyle: frame style out of range");

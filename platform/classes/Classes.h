@@ -158,7 +158,7 @@ private:
   TComponentStyle FComponentStyle = {csInheritable};
 };
 
-using TComponentClass = TClass;
+using TComponentClass = TClassRef<TComponent, TComponent>;
 
 // Holds a BeginUpdate/EndUpdate pair of any object that has them, exception-safe.
 template <class T> class TUpdateGuard {
