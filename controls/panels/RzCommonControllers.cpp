@@ -81,12 +81,10 @@ BEGIN_PUBLISHED(TRzFrameController, TComponent)
   PUBLISH_PROPERTY(RegIniFile)
 END_PUBLISHED(TRzFrameController, TComponent)
 
-namespace {
 void CheckFrameStyle(TFrameStyle Value, const char* Property) {
   if (int(Value) < int(fsNone) || int(Value) > int(fsFlatBold))
-    throw ERangeError(AnsiString("TRzFrameController.") + Property + ": frame style out of range");
+    throw ERangeError(AnsiString(Property) + ": frame style out of range");
 }
-} // namespace
 
 TRzFrameController::TRzFrameController(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -106,19 +104,10 @@ void TRzFrameController::UnlinkControl(TComponent* Control) {
   if (FControls->empty()) FControls.reset();
 }
 
-void RelinkFrameController(TComponent* Control, TRzFrameController*& Link,
-                           TRzFrameController* Value) {
-  if (Link) Link->UnlinkControl(Control);
-  Link = Value;
-  if (Value) {
-    Value->LinkControl(Control);
-    Value->FreeNotification(Control);
-  }
-}
-
-void ForgetFrameController(TRzFrameController*& Link, TComponent* AComponent,
-                           TOperation Operation) {
-  if (Operation == opRemove && AComponent == Link) Link = nullptr;
+void RelinkFrameController(TComponentRef<TRzFrameController>& Link, TRzFrameController* Value) {
+  if (Link) Link->UnlinkControl(Link.Holder());
+  Link.Set(Value);
+  if (Value) Value->LinkControl(Link.Holder());
 }
 
 void ReadFrameController(TControl* Control, const TRzFrameController* Controller,
@@ -247,13 +236,13 @@ void TRzFrameController::SetFramingPreference(TFramingPreference Value) {
 }
 
 void TRzFrameController::SetFrameHotStyle(TFrameStyle Value) {
-  CheckFrameStyle(Value, "FrameHotStyle");
+  CheckFrameStyle(Value, "TRzFrameController.FrameHotStyle");
   if (!SetIfChanged(FFrameHotStyle, Value)) return;
   ApplyToAll(fccFrameHotStyle);
 }
 
 void TRzFrameController::SetFrameStyle(TFrameStyle Value) {
-  CheckFrameStyle(Value, "FrameStyle");
+  CheckFrameStyle(Value, "TRzFrameController.FrameStyle");
   if (!SetIfChanged(FFrameStyle, Value)) return;
   ApplyToAll(fccFrameStyle);
 }
@@ -267,16 +256,11 @@ void TRzFrameController::SetFrameHotTrack(bool Value) {
   ApplyToAll(fccFrameHotTrack);
 }
 
-void TRzFrameController::SetRegIniFile(TRzRegIniFile* Value) {
-  if (Value == FRegIniFile) return;
-  if (FRegIniFile) FRegIniFile->RemoveFreeNotification(this);
-  FRegIniFile = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TRzFrameController::SetRegIniFile(TRzRegIniFile* Value) { FRegIniFile.Set(Value); }
 
 void TRzFrameController::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FRegIniFile) FRegIniFile = nullptr;
+  FRegIniFile.Notification(AComponent, Operation);
   // A linked control freed without unlinking itself must not be pushed to afterwards.
   if (Operation == opRemove && FControls) UnlinkControl(AComponent);
 }

@@ -126,16 +126,14 @@ void TRzCustomEdit::SetFrameSides(TSides Value) {
 }
 
 void TRzCustomEdit::SetFrameStyle(TFrameStyle Value) {
-  if (Value == fsFlatRounded) throw ERangeError("FrameStyle: frame style out of range");
-  if (Value == FFrameStyle) return;
-  FFrameStyle = Value;
+  CheckFrameStyle(Value, "FrameStyle");
+  if (!SetIfChanged(FFrameStyle, Value)) return;
   InvalidateFrame();
 }
 
 void TRzCustomEdit::SetFrameHotStyle(TFrameStyle Value) {
-  if (Value == fsFlatRounded) throw ERangeError("FrameHotStyle: frame style out of range");
-  if (Value == FFrameHotStyle) return;
-  FFrameHotStyle = Value;
+  CheckFrameStyle(Value, "FrameHotStyle");
+  if (!SetIfChanged(FFrameHotStyle, Value)) return;
   InvalidateFrame();
 }
 
@@ -175,17 +173,12 @@ void TRzCustomEdit::SetAlignment(TAlignment Value) {
 }
 
 void TRzCustomEdit::SetFrameController(TRzFrameController* Value) {
-  if (FFrameController) FFrameController->UnlinkControl(this);
-  FFrameController = Value;
-  if (Value) {
-    Value->LinkControl(this);
-    Value->FreeNotification(this);
-  }
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomMaskEdit::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+  FFrameController.Notification(AComponent, Operation);
 }
 
 void TRzCustomEdit::CreateParams(TCreateParams& Params) {

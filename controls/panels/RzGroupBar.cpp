@@ -547,11 +547,7 @@ void TRzGroupController::ItemStaticFontChange(TObject*) {
   UpdateGroups(15);
 }
 
-void TRzGroupController::SetRegIniFile(TRzRegIniFile* Value) {
-  if (FRegIniFile == Value) return;
-  FRegIniFile = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TRzGroupController::SetRegIniFile(TRzRegIniFile* Value) { FRegIniFile.Set(Value); }
 
 void TRzGroupController::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TRzGroupController*>(Source);
@@ -591,7 +587,7 @@ void TRzGroupController::Loaded() {
 void TRzGroupController::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FRegIniFile) FRegIniFile = nullptr;
+  FRegIniFile.Notification(AComponent, Operation);
   if (FGroups) {
     if (auto* g = dynamic_cast<TRzGroup*>(AComponent)) Unlink(g);
   }

@@ -256,12 +256,12 @@ void TRzLabel::SetFlatColorAdjustment(Integer Value) {
 }
 
 void TRzLabel::SetFrameController(TRzFrameController* Value) {
-  RelinkFrameController(this, FFrameController, Value);
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TLabel::Notification(AComponent, Operation);
-  ForgetFrameController(FFrameController, AComponent, Operation);
+  FFrameController.Notification(AComponent, Operation);
 }
 
 void TRzLabel::ReadFrameControllerSettings() {

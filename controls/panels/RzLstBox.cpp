@@ -205,16 +205,14 @@ void TRzCustomListBox::SetFrameSides(TSides Value) {
 }
 
 void TRzCustomListBox::SetFrameStyle(TFrameStyle Value) {
-  if (Value == fsFlatRounded) throw ERangeError("FrameStyle: frame style out of range");
-  if (Value == FFrameStyle) return;
-  FFrameStyle = Value;
+  CheckFrameStyle(Value, "FrameStyle");
+  if (!SetIfChanged(FFrameStyle, Value)) return;
   RedrawFrame();
 }
 
 void TRzCustomListBox::SetFrameHotStyle(TFrameStyle Value) {
-  if (Value == fsFlatRounded) throw ERangeError("FrameHotStyle: frame style out of range");
-  if (Value == FFrameHotStyle) return;
-  FFrameHotStyle = Value;
+  CheckFrameStyle(Value, "FrameHotStyle");
+  if (!SetIfChanged(FFrameHotStyle, Value)) return;
   RedrawFrame();
 }
 
@@ -240,17 +238,12 @@ void TRzCustomListBox::SetFramingPreference(TFramingPreference Value) {
 }
 
 void TRzCustomListBox::SetFrameController(TRzFrameController* Value) {
-  if (FFrameController) FFrameController->UnlinkControl(this);
-  FFrameController = Value;
-  if (Value) {
-    Value->LinkControl(this);
-    Value->FreeNotification(this);
-  }
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzCustomListBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomListBox::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+  FFrameController.Notification(AComponent, Operation);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -196,12 +196,12 @@ void TRzCustomPanel::SetShowDockClientCaptions(bool Value) {
 }
 
 void TRzCustomPanel::SetFrameController(TRzFrameController* Value) {
-  RelinkFrameController(this, FFrameController, Value);
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzCustomPanel::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomPanel::Notification(AComponent, Operation);
-  ForgetFrameController(FFrameController, AComponent, Operation);
+  FFrameController.Notification(AComponent, Operation);
 }
 
 void TRzCustomPanel::UpdateFromFrameController() {

@@ -268,17 +268,12 @@ void TRzCustomProgressBar::SetThemeAware(bool Value) {
 }
 
 void TRzCustomProgressBar::SetFrameController(TRzFrameController* Value) {
-  if (FFrameController) FFrameController->UnlinkControl(this);
-  FFrameController = Value;
-  if (Value) {
-    Value->LinkControl(this);
-    Value->FreeNotification(this);
-  }
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzCustomProgressBar::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+  FFrameController.Notification(AComponent, Operation);
 }
 
 void TRzCustomProgressBar::ReadFrameControllerSettings() {
