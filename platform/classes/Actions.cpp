@@ -63,7 +63,6 @@ TBasicAction::~TBasicAction() {
     l->FAction = nullptr;
     l->Change();
   }
-  if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
 }
 
 bool TBasicAction::Execute() {
@@ -82,12 +81,7 @@ bool TBasicAction::HandlesTarget(TObject*) { return false; }
 void TBasicAction::ExecuteTarget(TObject*) {}
 void TBasicAction::UpdateTarget(TObject*) {}
 
-void TBasicAction::SetActionComponent(TComponent* Value) {
-  if (FActionComponent == Value) return;
-  if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
-  FActionComponent = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TBasicAction::SetActionComponent(TComponent* Value) { FActionComponent.Set(Value); }
 
 void TBasicAction::SetOnExecute(TNotifyEvent Value) {
   if (!SetIfChanged(FOnExecute, Value)) return;
@@ -112,7 +106,7 @@ void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
 
 void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
+  FActionComponent.Notification(AComponent, Operation);
 }
 
 void TBasicAction::Change() {
