@@ -333,6 +333,7 @@ public:
   TClassRef(TClass AClass) : FClass(AClass) {
     if (AClass && !AClass->InheritsFrom(&TBase::ClassInfoData))
       detail::RaiseClassRefError(detail::crfNotDescendant, AClass, &TBase::ClassInfoData, nullptr);
+    FSide = SideOf(AClass);
   }
   // Checked when compiled.
   template <class C> static TClassRef Of() {
@@ -341,13 +342,14 @@ public:
                   "TClassRef::Of<C>: C declares no class of its own (DECLARE_CLASS)");
     TClassRef r;
     r.FClass = &C::ClassInfoData;
+    r.FSide = SideOf(r.FClass);
     return r;
   }
   // A reference to a descendant family widens to its ancestor's.
   template <class B, class A>
   requires(std::is_base_of_v<TBase, B> && !std::is_same_v<TClassRef, TClassRef<B, A>>)
       TClassRef(const TClassRef<B, A>& Other)
-      : FClass(Other.Class()) {}
+      : FClass(Other.FClass), FSide(Other.FSide) {}
 
   TClass Class() const { return FClass; }
   operator TClass() const { return FClass; }
@@ -367,10 +369,10 @@ public:
 
   // The class side object (see above); EInvalidCast when the class has none.
   template <class B = TBase> const typename B::ClassSide& Side() const {
-    if (!FClass || !FClass->ClassSide)
+    if (!FSide)
       detail::RaiseClassRefError(FClass ? detail::crfNoClassSide : detail::crfNilClass, FClass,
                                  &TBase::ClassInfoData, nullptr);
-    return *static_cast<const typename B::ClassSide*>(FClass->ClassSide());
+    return *static_cast<const typename B::ClassSide*>(FSide);
   }
   // Ref->Method(): the class side where the family has one; the TClassInfo otherwise.
   auto operator->() const {
@@ -379,7 +381,15 @@ public:
   }
 
 private:
+  template <class, class> friend class TClassRef;
+  static const void* SideOf(TClass AClass) {
+    return AClass && AClass->ClassSide ? AClass->ClassSide() : nullptr;
+  }
+
   TClass FClass = nullptr;
+  // The class side, looked up once: painters and value types are called through it in the
+  // drawing and sorting loops.
+  const void* FSide = nullptr;
 };
 
 template <class B, class A> struct std::hash<TClassRef<B, A>> {

@@ -246,6 +246,12 @@ TEST(ClassRef, AStatelessInstanceStandsForItsClassAsItsClassSide) {
   EXPECT_EQ(TStepClass::Of<TDoubleStep>()->Apply(5), 10);
   EXPECT_EQ(TStepClass::Of<TSquareStep>()->Apply(5), 25);
   EXPECT_EQ(TStepClass::Of<TSquareStep>()->ClassType(), TSquareStep::StaticClass());
+  // A reference made from the untyped class, or widened from a descendant family's, reaches
+  // the same instance.
+  TClassRef<TDoubleStep> narrow = TClassRef<TDoubleStep>::Of<TSquareStep>();
+  TStepClass fromClass = TSquareStep::StaticClass();
+  EXPECT_EQ(&TStepClass(narrow).Side(), &TStepClass::Of<TSquareStep>().Side());
+  EXPECT_EQ(&fromClass.Side(), &TStepClass::Of<TSquareStep>().Side());
   // An abstract class has no instance to stand for it.
   try {
     TStepClass(TStep::StaticClass())->Apply(1);
