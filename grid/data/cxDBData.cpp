@@ -101,10 +101,11 @@ private:
   TDataSet* FDataSet;
 };
 
-// Every dataset provider of the process, so that one finds the others of its dataset.
+// Every dataset provider of the process, so that one finds the others of its dataset. Never
+// destroyed, so that a controller destroyed late in the exit of a program still leaves it.
 std::vector<TcxDBDataProvider*>& Providers() {
-  static std::vector<TcxDBDataProvider*> list;
-  return list;
+  static auto* list = new std::vector<TcxDBDataProvider*>;
+  return *list;
 }
 
 bool IsBlobLikeType(TFieldType Type) {
