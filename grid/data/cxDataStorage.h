@@ -71,10 +71,11 @@ public:
   static void ReleaseTextSlot(Byte* Slot);
 };
 
-// The one instance standing for class T.
+// The one instance standing for class T. Never destroyed: a storage destroyed late in the exit
+// of a program still calls its value types.
 template <class T> TcxValueTypeClass cxValueTypeClass() {
-  static const T Instance;
-  return &Instance;
+  static const T* const Instance = new T;
+  return Instance;
 }
 
 #define CX_VALUE_TYPE_COMMON                                                                       \
