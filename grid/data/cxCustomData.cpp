@@ -385,6 +385,12 @@ bool TcxCustomDataController::GetFilterTextRef(int RecordIndex, TcxCustomDataFie
   return def && FStorage->GetTextRef(RecordIndex, def, Text);
 }
 
+bool TcxCustomDataController::GetFilterNumberSource(TcxCustomDataField* Field,
+                                                    TcxFilterNumberSource& Source) {
+  if (IsProviderMode() || IsGridMode()) return false;
+  return FilterNumberSourceOf(FStorage.get(), Field->ValueDef(), Source);
+}
+
 Variant TcxCustomDataController::GetGroupValue(int RecordIndex, TcxCustomDataField* Field) {
   return GetFieldValue(RecordIndex, Field);
 }

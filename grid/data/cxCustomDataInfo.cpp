@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 #include "grid/data/cxCustomData.h"
@@ -1087,6 +1088,8 @@ void TcxCustomDataControllerInfo::DoFilter() {
   const bool filtering = filter && filter->IsFiltering();
   if (!incremental && !filtering) return;
   const int editing = dc->Provider()->EditingRecordIndex();
+  std::optional<TcxFilterPass> pass;
+  if (filtering) pass.emplace(filter);
   // Kept in order: the same result as removing records walking from the end.
   size_t kept = 0;
   for (size_t i = 0; i < FRecordList.size(); ++i) {
@@ -1094,7 +1097,8 @@ void TcxCustomDataControllerInfo::DoFilter() {
     const bool drop =
         record != editing && ((incremental && !dc->IsIncrementalFilterMatch(record)) ||
                               (filtering && !filter->IsRecordPassed(record)));
-    if (!drop) FRecordList[kept++] = record;
+    FRecordList[kept] = record; // (without a branch on the match: it is unpredictable)
+    kept += drop ? 0 : 1;
   }
   const bool removed = kept != FRecordList.size();
   FRecordList.resize(kept);

@@ -2684,6 +2684,13 @@ bool TcxDBDataController::GetFilterTextRef(int RecordIndex, TcxCustomDataField* 
   return TcxCustomDataController::GetFilterTextRef(RecordIndex, Field, Text);
 }
 
+bool TcxDBDataController::GetFilterNumberSource(TcxCustomDataField* Field,
+                                                TcxFilterNumberSource& Source) {
+  // A lookup field is filtered by its key, not by the value stored for it.
+  if (static_cast<TcxDBDataField*>(Field)->IsLookup()) return false;
+  return TcxCustomDataController::GetFilterNumberSource(Field, Source);
+}
+
 AnsiString TcxDBDataController::GetFilterItemFieldName(TObject* Item) {
   auto* field = static_cast<TcxDBDataField*>(Fields()->FieldByItem(Item));
   TField* dataSetField = field ? field->GetField() : nullptr;

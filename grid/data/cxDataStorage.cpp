@@ -864,7 +864,6 @@ void TcxDataStorage::FreeRecordBuffers(bool EmptyList) {
   if (EmptyList) FBuffers.clear();
 }
 
-TcxRecordBuffer TcxDataStorage::RecordBufferOf(int RecordIndex) const { return Entry(RecordIndex); }
 
 TcxRecordBuffer TcxDataStorage::RecordBufferOrNew(int RecordIndex) {
   Byte*& buffer = Entry(RecordIndex);

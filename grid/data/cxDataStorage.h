@@ -333,7 +333,12 @@ public:
   void ClearRecords(bool KeepInternal);
   void ClearInternalRecords();
   void FreeRecordBuffers(bool EmptyList);
-  TcxRecordBuffer RecordBufferOf(int RecordIndex) const; // null when not allocated
+  // Null when not allocated. (Inline for a normal record: every pass over records asks.)
+  TcxRecordBuffer RecordBufferOf(int RecordIndex) const {
+    if (RecordIndex >= 0 && size_t(RecordIndex) < FBuffers.size())
+      return FBuffers[size_t(RecordIndex)];
+    return Entry(RecordIndex);
+  }
   TcxRecordBuffer RecordBufferOrNew(int RecordIndex);
   // Replaces the record's buffer, releasing the values of the one it had: the record takes a
   // copy of Buffer's bytes (with the cells they refer to). Buffer must be laid out by the

@@ -98,6 +98,19 @@ bool TcxFilterOperator::TakesText() { return false; }
 bool TcxFilterOperator::MatchesText(std::string_view, bool) {
   throw EInvalidOperation("TcxFilterOperator.MatchesText: the operator takes no texts");
 }
+bool TcxFilterOperator::TakesNumbers() { return FTakesNumbers; }
+bool TcxFilterOperator::MatchesNumber(const TcxFilterNumber&) {
+  throw EInvalidOperation("TcxFilterOperator.MatchesNumber: the operator takes no numbers");
+}
+bool TcxFilterOperator::PrepareNumbers(std::initializer_list<Variant> Values) {
+  FNumbers.clear();
+  for (const Variant& value : Values)
+    if (!FilterNumberOf(value, FNumbers.emplace_back())) {
+      FNumbers.clear();
+      return FTakesNumbers = false;
+    }
+  return FTakesNumbers = true;
+}
 void TcxFilterOperator::UpdateRange() {}
 bool TcxFilterOperator::FormatValueList(const Variant&, AnsiString&) { return false; }
 AnsiString TcxFilterOperator::GetCaption() { return GetExpressionText(); }
@@ -117,11 +130,18 @@ bool ShowsDescription(TcxFilterOperator* Operator) {
 bool TcxFilterEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return Value == Operand;
 }
+void TcxFilterEqualOperator::PrepareOperand(const Variant& Operand) { PrepareNumbers({Operand}); }
+bool TcxFilterEqualOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  return CompareFilterNumbers(Value, FNumbers[0]) == 0;
+}
 AnsiString TcxFilterEqualOperator::GetCaption() { return GetFilterText(cxSFilterOperatorEqual); }
 AnsiString TcxFilterEqualOperator::GetExpressionText() { return "="; }
 
 bool TcxFilterNotEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterEqualOperator::Matches(Value, Operand);
+}
+bool TcxFilterNotEqualOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  return !TcxFilterEqualOperator::MatchesNumber(Value);
 }
 AnsiString TcxFilterNotEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotEqual);
@@ -131,11 +151,21 @@ AnsiString TcxFilterNotEqualOperator::GetExpressionText() { return "<>"; }
 bool TcxFilterLessOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) < 0;
 }
+void TcxFilterLessOperator::PrepareOperand(const Variant& Operand) { PrepareNumbers({Operand}); }
+bool TcxFilterLessOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  return CompareFilterNumbers(Value, FNumbers[0]) < 0;
+}
 AnsiString TcxFilterLessOperator::GetCaption() { return GetFilterText(cxSFilterOperatorLess); }
 AnsiString TcxFilterLessOperator::GetExpressionText() { return "<"; }
 
 bool TcxFilterLessEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) <= 0;
+}
+void TcxFilterLessEqualOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers({Operand});
+}
+bool TcxFilterLessEqualOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  return CompareFilterNumbers(Value, FNumbers[0]) <= 0;
 }
 AnsiString TcxFilterLessEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorLessEqual);
@@ -145,6 +175,10 @@ AnsiString TcxFilterLessEqualOperator::GetExpressionText() { return "<="; }
 bool TcxFilterGreaterOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) > 0;
 }
+void TcxFilterGreaterOperator::PrepareOperand(const Variant& Operand) { PrepareNumbers({Operand}); }
+bool TcxFilterGreaterOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  return CompareFilterNumbers(Value, FNumbers[0]) > 0;
+}
 AnsiString TcxFilterGreaterOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorGreater);
 }
@@ -152,6 +186,12 @@ AnsiString TcxFilterGreaterOperator::GetExpressionText() { return ">"; }
 
 bool TcxFilterGreaterEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) >= 0;
+}
+void TcxFilterGreaterEqualOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers({Operand});
+}
+bool TcxFilterGreaterEqualOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  return CompareFilterNumbers(Value, FNumbers[0]) >= 0;
 }
 AnsiString TcxFilterGreaterEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorGreaterEqual);
@@ -246,6 +286,17 @@ bool TcxFilterBetweenOperator::Matches(const Variant& Value, const Variant& Oper
   const int low = VarArrayLowBound(Operand, 1);
   return CompareVariants(Operand[low], Value) <= 0 && CompareVariants(Value, Operand[low + 1]) <= 0;
 }
+void TcxFilterBetweenOperator::PrepareOperand(const Variant& Operand) {
+  FNumbers.clear();
+  FTakesNumbers = false;
+  if (!IsPair(Operand)) return;
+  const int low = VarArrayLowBound(Operand, 1);
+  PrepareNumbers({Operand[low], Operand[low + 1]});
+}
+bool TcxFilterBetweenOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  return CompareFilterNumbers(FNumbers[0], Value) <= 0 &&
+         CompareFilterNumbers(Value, FNumbers[1]) <= 0;
+}
 bool TcxFilterBetweenOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
   if (!IsPair(Value)) return false;
   const int low = VarArrayLowBound(Value, 1);
@@ -265,6 +316,9 @@ bool TcxFilterBetweenOperator::TakesValueList() { return true; }
 bool TcxFilterNotBetweenOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterBetweenOperator::Matches(Value, Operand);
 }
+bool TcxFilterNotBetweenOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  return !TcxFilterBetweenOperator::MatchesNumber(Value);
+}
 AnsiString TcxFilterNotBetweenOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotBetween);
 }
@@ -274,6 +328,26 @@ bool TcxFilterInListOperator::Matches(const Variant& Value, const Variant& Opera
   if (!Operand.IsArray()) return Value == Operand;
   for (int i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
     if (Value == Operand[i]) return true;
+  return false;
+}
+void TcxFilterInListOperator::PrepareOperand(const Variant& Operand) {
+  if (!Operand.IsArray()) {
+    PrepareNumbers({Operand});
+    return;
+  }
+  FNumbers.clear();
+  FTakesNumbers = false;
+  if (VarArrayDimCount(Operand) != 1) return;
+  for (int i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
+    if (!FilterNumberOf(Operand[i], FNumbers.emplace_back())) {
+      FNumbers.clear();
+      return;
+    }
+  FTakesNumbers = true;
+}
+bool TcxFilterInListOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  for (const TcxFilterNumber& element : FNumbers)
+    if (CompareFilterNumbers(Value, element) == 0) return true;
   return false;
 }
 bool TcxFilterInListOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
@@ -297,6 +371,9 @@ bool TcxFilterInListOperator::TakesValueList() { return true; }
 bool TcxFilterNotInListOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterInListOperator::Matches(Value, Operand);
 }
+bool TcxFilterNotInListOperator::MatchesNumber(const TcxFilterNumber& Value) {
+  return !TcxFilterInListOperator::MatchesNumber(Value);
+}
 AnsiString TcxFilterNotInListOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotInList);
 }
@@ -305,6 +382,7 @@ AnsiString TcxFilterNotInListOperator::GetExpressionText() { return "NOT IN"; }
 // ---------------------------------------------------------------------------------------------
 // Null
 
+bool TcxFilterNullOperator::TakesNumbers() { return false; }
 bool TcxFilterNullOperator::Matches(const Variant& Value, const Variant&) {
   TcxFilterCriteria* criteria = Criteria();
   return criteria ? criteria->IsNullValue(Value) : Value.IsNull();
@@ -396,6 +474,26 @@ CX_DATE_PERIOD(NextYear, cxSFilterOperatorNextYear, YearStart(Today, 1), YearSta
 
 // ---------------------------------------------------------------------------------------------
 // Free functions
+
+bool FilterNumberOf(const Variant& Value, TcxFilterNumber& Number) {
+  switch (VarType(Value)) {
+  case varSmallint:
+  case varInteger:
+  case varShortInt:
+  case varByte:
+  case varWord:
+  case varLongWord:
+  case varInt64: Number = {TcxFilterNumber::fnInteger, Value.AsInt64(), 0}; return true;
+  case varSingle:
+  case varDouble:
+    Number = {TcxFilterNumber::fnFloat, 0, Value.AsDouble()};
+    return !std::isnan(Number.Float);
+  case varDate:
+    Number = {TcxFilterNumber::fnDate, 0, Value.AsDateTime()};
+    return !std::isnan(Number.Float);
+  default: return false;
+  }
+}
 
 void CollapseWildcardRuns(AnsiString& Pattern, char Wildcard) {
   AnsiString out;
