@@ -387,6 +387,11 @@ bool TcxCustomDataController::GetFilterTextRef(int RecordIndex, TcxCustomDataFie
 
 bool TcxCustomDataController::GetFilterNumberSource(TcxCustomDataField* Field,
                                                     TcxFilterNumberSource& Source) {
+  return GetFieldNumberSource(Field, Source); // GetFilterValue is GetFieldValue here
+}
+
+bool TcxCustomDataController::GetFieldNumberSource(TcxCustomDataField* Field,
+                                                   TcxFilterNumberSource& Source) {
   if (IsProviderMode() || IsGridMode()) return false;
   return FilterNumberSourceOf(FStorage.get(), Field->ValueDef(), Source);
 }

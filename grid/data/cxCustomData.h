@@ -1317,6 +1317,9 @@ public:
   // TcxFilterCriteriaItem::RecordNumberSource): a descendant that changes GetFilterValue answers
   // False here or gives the same numbers.
   virtual bool GetFilterNumberSource(TcxCustomDataField* Field, TcxFilterNumberSource& Source);
+  // Where GetFieldValue's values are seen in place when they are stored numbers or dates (the
+  // summaries' typed sweep): a descendant that changes GetFieldValue answers False here.
+  virtual bool GetFieldNumberSource(TcxCustomDataField* Field, TcxFilterNumberSource& Source);
   virtual AnsiString GetItemName(TObject* Item); // empty
   virtual AnsiString GetFilterItemFieldName(TObject* Item);
   virtual int FindRecordIndexByText(int StartIndex, int ItemIndex, const AnsiString& Text,

@@ -864,7 +864,6 @@ void TcxDataStorage::FreeRecordBuffers(bool EmptyList) {
   if (EmptyList) FBuffers.clear();
 }
 
-
 TcxRecordBuffer TcxDataStorage::RecordBufferOrNew(int RecordIndex) {
   Byte*& buffer = Entry(RecordIndex);
   if (!buffer) buffer = NewBuffer(FamilyOf(RecordIndex));
