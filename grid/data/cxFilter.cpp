@@ -327,6 +327,22 @@ bool TcxFilterCriteriaItem::DoMatch(int RecordIndex) {
 }
 
 bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteria) {
+  // The number path within a pass once the condition is prepared and knows its source: nothing
+  // in it can raise, so it is kept apart from the rest, small enough to be inlined.
+  if (FNumberPath && FHasNumberSource && FComparableStamp == Criteria->SettingsStamp() &&
+      FNumberSourcePass != 0 && FNumberSourcePass == Criteria->Pass()) {
+    TcxFilterNumber number;
+    if (ReadNumber(FNumberSource, RecordIndex, number)) {
+      FTextSeen = false;
+      FNumberSeen = true;
+      TcxFilterCriteria::ComparableNumber(number);
+      return FOperator->MatchesNumber(number);
+    }
+  }
+  return EvaluateFully(RecordIndex, Criteria);
+}
+
+bool TcxFilterCriteriaItem::EvaluateFully(int RecordIndex, TcxFilterCriteria* Criteria) {
   TcxFilterCriteria* criteria = Criteria;
   try {
     if (FComparableStamp != criteria->SettingsStamp()) {

@@ -673,6 +673,7 @@ private:
 
   friend class TcxFilterCriteriaItemList;
   bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
+  [[gnu::noinline]] bool EvaluateFully(int RecordIndex, TcxFilterCriteria* Criteria);
 };
 
 // ---------------------------------------------------------------------------------------------
