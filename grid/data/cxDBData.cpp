@@ -835,8 +835,10 @@ void TcxDBDataLink::UpdateData() {
 // Value reader
 
 namespace {
+// (The class check of the class references: this runs once a value of every loaded record.)
 TcxDBDataField* DBFieldOf(TcxValueDef* ValueDef) {
-  return dynamic_cast<TcxDBDataField*>(ValueDef->GetLink());
+  TObject* link = ValueDef->GetLink();
+  return link && link->Is<TcxDBDataField>() ? static_cast<TcxDBDataField*>(link) : nullptr;
 }
 } // namespace
 
