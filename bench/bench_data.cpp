@@ -301,11 +301,33 @@ void CountPerRecord(benchmark::State& State, int Records) {
       double(Records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_SortSqlite(benchmark::State& State) {
+// SQLite running Sql over the controller table's rows; Counter (when given) shows the rows.
+void StepSqliteTable(benchmark::State& State, const char* Sql, const char* Counter) {
   TControllerTable& table = ControllerTable(int(State.range(0)));
   sqlite3* db = table.OpenSqlite();
-  for (auto _ : State) benchmark::DoNotOptimize(StepAll(db, "SELECT rowid FROM t ORDER BY T1, D"));
+  int rows = 0;
+  for (auto _ : State) rows = StepAll(db, Sql);
+  if (Counter) State.counters[Counter] = rows;
   sqlite3_close(db);
+}
+
+// Refreshes of the controller table's rows as Setup leaves the controller.
+template <class TSetup> void RefreshTable(benchmark::State& State, TSetup Setup) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  TBenchController& dc = table.DC;
+  ResetController(dc);
+  {
+    TcxDataControllerUpdate update(&dc);
+    Setup(dc);
+  }
+  for (auto _ : State) dc.Refresh();
+  State.counters["rows"] = dc.GetRowCount();
+  CountPerRecord(State, table.Count);
+  ResetController(dc);
+}
+
+void BM_SortSqlite(benchmark::State& State) {
+  StepSqliteTable(State, "SELECT rowid FROM t ORDER BY T1, D", nullptr);
 }
 
 void BM_SortFloor(benchmark::State& State) {
@@ -332,63 +354,32 @@ void BM_SortFloor(benchmark::State& State) {
 
 // A refresh of the rows sorted by a text and a date: the record list rebuilt and sorted.
 void BM_SortRecords(benchmark::State& State) {
-  TControllerTable& table = ControllerTable(int(State.range(0)));
-  TBenchController& dc = table.DC;
-  ResetController(dc);
-  {
-    TcxDataControllerUpdate update(&dc);
-    dc.SetSortOrderOf(cText1, soAscending);
-    dc.SetSortOrderOf(cDate, soAscending);
-  }
-  for (auto _ : State) dc.Refresh();
-  CountPerRecord(State, table.Count);
-  ResetController(dc);
+  RefreshTable(State, [](TBenchController& DC) {
+    DC.SetSortOrderOf(cText1, soAscending);
+    DC.SetSortOrderOf(cDate, soAscending);
+  });
 }
 
 void BM_FilterIntSqlite(benchmark::State& State) {
-  TControllerTable& table = ControllerTable(int(State.range(0)));
-  sqlite3* db = table.OpenSqlite();
-  int rows = 0;
-  for (auto _ : State) rows = StepAll(db, "SELECT rowid FROM t WHERE I < 500000");
-  State.counters["rows"] = rows;
-  sqlite3_close(db);
+  StepSqliteTable(State, "SELECT rowid FROM t WHERE I < 500000", "rows");
 }
 
 // A refresh of the rows filtered by integer < 500000: the record list rebuilt and filtered.
 void BM_FilterInt(benchmark::State& State) {
-  TControllerTable& table = ControllerTable(int(State.range(0)));
-  TBenchController& dc = table.DC;
-  ResetController(dc);
-  {
-    TcxDataControllerUpdate update(&dc);
-    dc.Filter()->AddCondition(nullptr, dc.GetItem(cInt), foLess, 500000, "500000");
-    dc.Filter()->SetActive(true);
-  }
-  for (auto _ : State) dc.Refresh();
-  State.counters["rows"] = dc.GetRowCount();
-  CountPerRecord(State, table.Count);
-  ResetController(dc);
+  RefreshTable(State, [](TBenchController& DC) {
+    DC.Filter()->AddCondition(nullptr, DC.GetItem(cInt), foLess, 500000, "500000");
+    DC.Filter()->SetActive(true);
+  });
 }
 
 void BM_GroupSqlite(benchmark::State& State) {
-  TControllerTable& table = ControllerTable(int(State.range(0)));
-  sqlite3* db = table.OpenSqlite();
-  int groups = 0;
-  for (auto _ : State) groups = StepAll(db, "SELECT G, count(*) FROM t GROUP BY G");
-  State.counters["groups"] = groups;
-  sqlite3_close(db);
+  StepSqliteTable(State, "SELECT G, count(*) FROM t GROUP BY G", "groups");
 }
 
-// A refresh of the rows grouped by the key of 20,000 values: sorted, then the tree built.
+// A refresh of the rows grouped by the key of 20,000 values: sorted, then the tree built (rows:
+// the top groups).
 void BM_GroupRecords(benchmark::State& State) {
-  TControllerTable& table = ControllerTable(int(State.range(0)));
-  TBenchController& dc = table.DC;
-  ResetController(dc);
-  dc.Groups()->ChangeGrouping(cGroup, 0);
-  for (auto _ : State) dc.Refresh();
-  State.counters["groups"] = dc.Groups()->GetChildCount(-1);
-  CountPerRecord(State, table.Count);
-  ResetController(dc);
+  RefreshTable(State, [](TBenchController& DC) { DC.Groups()->ChangeGrouping(cGroup, 0); });
 }
 
 // Switching a filter off (the rows become every record again): one pass over the records. The

@@ -793,12 +793,18 @@ private:
     TKeyOrdinals ordinals(std::max<size_t>(1024, count / 4));
     FBuckets.resize(count);
     std::vector<uint32_t> sizes(2, 0);
-    // Ties are by record index: the records are bucketed in ascending record order.
-    if (!std::is_sorted(Records.begin(), Records.end())) std::sort(Records.begin(), Records.end());
+    // Ties are by record index: the records are bucketed in ascending record order (a copy, so
+    // that a failure leaves Records as they were for the sort that follows).
+    const std::vector<int>* records = &Records;
+    if (!std::is_sorted(Records.begin(), Records.end())) {
+      FAscending = Records;
+      std::sort(FAscending.begin(), FAscending.end());
+      records = &FAscending;
+    }
     for (size_t i = 0; i < count; ++i) {
       uint64_t key;
       Byte keyClass;
-      if (!MakeKey(FStorage->RecordBufferOf(Records[i]), FDefs[0], FKinds[0], key, keyClass))
+      if (!MakeKey(FStorage->RecordBufferOf((*records)[i]), FDefs[0], FKinds[0], key, keyClass))
         return false;
       uint32_t bucket = keyClass;
       if (keyClass == kcValue) {
@@ -830,7 +836,7 @@ private:
     FRanks.resize(count);
     for (size_t i = 0; i < count; ++i) {
       const uint32_t bucket = FBuckets[i], at = start[bucket]++;
-      FSorted[at] = Records[i];
+      FSorted[at] = (*records)[i];
       FRanks[at] = rank[bucket];
     }
     Records.swap(FSorted);
@@ -848,6 +854,7 @@ private:
   size_t FCapacity = 0;           // of FRows, in bytes
   std::vector<uint32_t> FBuckets; // counting: the bucket of each record, in record order
   std::vector<int> FSorted;       // counting: the records sorted
+  std::vector<int> FAscending;    // counting: the records in ascending order, when they were not
   std::vector<uint32_t> FRanks;   // counting: the bucket rank of each sorted position
 };
 } // namespace

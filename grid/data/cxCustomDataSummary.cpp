@@ -766,6 +766,11 @@ bool RollsUp(TcxSummaryKind Kind, bool IsFloat) {
          (!IsFloat && (Kind == skSum || Kind == skAverage));
 }
 
+// MIN and MAX as the variant steps keep them: a later value replaces only a smaller (larger) one.
+template <class T> void KeepMinOrMax(TcxSummaryKind Kind, T Value, T& Kept) {
+  if (Kind == skMin ? Value < Kept : Value > Kept) Kept = Value;
+}
+
 // AccumulateValue of one record's value (Null: IsNull) for the kinds of the typed sweep.
 inline void AccumulateTyped(const TTypedItem& Item, bool NullIgnore, bool IsNull, int64_t I,
                             double F, TTypedAccumulator& A) {
@@ -787,38 +792,17 @@ inline void AccumulateTyped(const TTypedItem& Item, bool NullIgnore, bool IsNull
     return;
   }
   if (IsNull) return;
-  if (Item.IsFloat) {
-    switch (kind) {
-    case skSum:
-    case skAverage:
-      A.Float = double(static_cast<long double>(A.Float) + static_cast<long double>(F));
-      A.ZeroPlaceholder = false;
-      break;
-    case skMin:
-      if (F < A.Float) A.Float = F;
-      break;
-    case skMax:
-      if (F > A.Float) A.Float = F;
-      break;
-    default: break;
-    }
-    return;
-  }
-  switch (kind) {
-  case skSum:
-  case skAverage:
+  if (kind == skMin || kind == skMax) {
+    if (Item.IsFloat) KeepMinOrMax(kind, F, A.Float);
+    else KeepMinOrMax(kind, I, A.Sum);
+  } else if (Item.IsFloat) { // SUM or AVG
+    A.Float = double(static_cast<long double>(A.Float) + static_cast<long double>(F));
+    A.ZeroPlaceholder = false;
+  } else {
     A.Sum += I;
     if (A.Sum < INT32_MIN || A.Sum > INT32_MAX) A.Widened = true;
     A.LowSum = std::min(A.LowSum, A.Sum);
     A.HighSum = std::max(A.HighSum, A.Sum);
-    break;
-  case skMin:
-    if (I < A.Sum) A.Sum = I;
-    break;
-  case skMax:
-    if (I > A.Sum) A.Sum = I;
-    break;
-  default: break;
   }
 }
 
@@ -832,28 +816,15 @@ void RollUp(const TTypedItem& Item, const TTypedAccumulator& Child, TTypedAccumu
     Parent.Count = count;
     return;
   }
-  if (Item.IsFloat) {
-    if (Item.Kind == skMin && Child.Float < Parent.Float) Parent.Float = Child.Float;
-    if (Item.Kind == skMax && Child.Float > Parent.Float) Parent.Float = Child.Float;
-    return;
-  }
-  switch (Item.Kind) {
-  case skSum:
-  case skAverage: {
+  if (Item.Kind == skMin || Item.Kind == skMax) {
+    if (Item.IsFloat) KeepMinOrMax(Item.Kind, Child.Float, Parent.Float);
+    else KeepMinOrMax(Item.Kind, Child.Sum, Parent.Sum);
+  } else if (!Item.IsFloat) { // an integer SUM or AVG
     const int64_t low = Parent.Sum + Child.LowSum, high = Parent.Sum + Child.HighSum;
     if (low < INT32_MIN || high > INT32_MAX) Parent.Widened = true;
     Parent.LowSum = std::min(Parent.LowSum, low);
     Parent.HighSum = std::max(Parent.HighSum, high);
     Parent.Sum += Child.Sum;
-    break;
-  }
-  case skMin:
-    if (Child.Sum < Parent.Sum) Parent.Sum = Child.Sum;
-    break;
-  case skMax:
-    if (Child.Sum > Parent.Sum) Parent.Sum = Child.Sum;
-    break;
-  default: break;
   }
 }
 } // namespace

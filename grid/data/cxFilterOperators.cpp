@@ -476,23 +476,17 @@ CX_DATE_PERIOD(NextYear, cxSFilterOperatorNextYear, YearStart(Today, 1), YearSta
 // Free functions
 
 bool FilterNumberOf(const Variant& Value, TcxFilterNumber& Number) {
-  switch (VarType(Value)) {
-  case varSmallint:
-  case varInteger:
-  case varShortInt:
-  case varByte:
-  case varWord:
-  case varLongWord:
-  case varInt64: Number = {TcxFilterNumber::fnInteger, Value.AsInt64(), 0}; return true;
-  case varSingle:
-  case varDouble:
-    Number = {TcxFilterNumber::fnFloat, 0, Value.AsDouble()};
-    return !std::isnan(Number.Float);
-  case varDate:
-    Number = {TcxFilterNumber::fnDate, 0, Value.AsDateTime()};
-    return !std::isnan(Number.Float);
-  default: return false;
+  const TVarType type = VarType(Value);
+  if (VarIsOrdinal(Value) && type != varBoolean) { // the integer kinds
+    Number = {TcxFilterNumber::fnInteger, Value.AsInt64(), 0};
+    return true;
   }
+  if (type == varSingle || type == varDouble || type == varDate) {
+    Number = {type == varDate ? TcxFilterNumber::fnDate : TcxFilterNumber::fnFloat, 0,
+              Value.AsDouble()};
+    return !std::isnan(Number.Float);
+  }
+  return false;
 }
 
 void CollapseWildcardRuns(AnsiString& Pattern, char Wildcard) {

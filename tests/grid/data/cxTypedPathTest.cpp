@@ -1,6 +1,7 @@
 // The typed paths of the data controller against its variant paths: the same random table (Nulls,
 // ties, -0, NaN, integer sums past 32 bits, Turkish group texts) in two controllers, one of which
-// refuses to show its stored numbers in place, so that it filters and sums through variants.
+// refuses to show its stored numbers in place, so that it filters and sums through variants (and,
+// for the sort, compares every key as values).
 // Every filter operator that takes numbers, over every number type and operand kind, keeps the
 // same records; every summary kind, with and without soNullIgnore and soSelectedRecords, over
 // one and two group levels, gives the same footer and group values of the same variant kinds.
@@ -169,6 +170,24 @@ TEST(TypedFilterPath, SoftCompareAndNestedGroupsAgree) {
   });
   EXPECT_EQ(pair.Typed.FilteredRecords(), pair.Plain.FilteredRecords());
   EXPECT_FALSE(pair.Typed.FilteredRecords().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting
+
+// A float key with NaNs has no sort keys: the general comparison sorts the list as the previous
+// sort left it, exactly as when every key is compared as values from the start.
+TEST(TypedSortPath, AKeyWithoutKeysLeavesTheListToTheGeneralSort) {
+  TPair pair(7, true); // NaN among the floats
+  for (int i = 0; i < cColumnCount; ++i) pair.Plain.ChangeItemNeedsConversion(i, true);
+  pair.Both([](TTestDataController& DC) {
+    DC.SetSortOrderOf(cInt, soDescending); // counted: the list is no longer in record order
+    TcxDataControllerUpdate update(&DC);    // one sort from that order
+    DC.SetSortOrderOf(cInt, soNone);
+    DC.SetSortOrderOf(cFloat, soAscending);
+  });
+  EXPECT_EQ(pair.Typed.FilteredRecords(), pair.Plain.FilteredRecords());
+  CheckControllerInvariants(&pair.Typed);
 }
 
 // ---------------------------------------------------------------------------------------------
