@@ -182,7 +182,7 @@ TEST(TypedSortPath, AKeyWithoutKeysLeavesTheListToTheGeneralSort) {
   for (int i = 0; i < cColumnCount; ++i) pair.Plain.ChangeItemNeedsConversion(i, true);
   pair.Both([](TTestDataController& DC) {
     DC.SetSortOrderOf(cInt, soDescending); // counted: the list is no longer in record order
-    TcxDataControllerUpdate update(&DC);    // one sort from that order
+    TcxDataControllerUpdate update(&DC);   // one sort from that order
     DC.SetSortOrderOf(cInt, soNone);
     DC.SetSortOrderOf(cFloat, soAscending);
   });
