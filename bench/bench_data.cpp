@@ -15,10 +15,11 @@
 // in-memory table: BM_SortRecords (a refresh of the rows sorted by a text and a date) beside
 // ORDER BY (BM_SortSqlite) and a stable sort of the extracted keys (BM_SortFloor);
 // BM_FilterInt (a refresh of the rows filtered by integer < 500000) beside the rowids of the
-// same WHERE (BM_FilterIntSqlite); BM_GroupRecords (rows grouped by a key of 20,000 values)
-// beside GROUP BY (BM_GroupSqlite); BM_ClearFilter (switching a filter off: one pass over the
-// records); BM_RestoreSelection (a reload keeping a selection of every row). Sort, filter and
-// group also run at 100,000 and 4,000,000 records (their ns_per_record shows how they scale).
+// same WHERE (BM_FilterIntSqlite) and the bare pass over the stored integers (BM_FilterFloor);
+// BM_GroupRecords (rows grouped by a key of 20,000 values) beside GROUP BY (BM_GroupSqlite);
+// BM_ClearFilter (switching a filter off: one pass over the records); BM_RestoreSelection (a reload
+// keeping a selection of every row). Sort, filter and group also run at 100,000 and 4,000,000
+// records (their ns_per_record shows how they scale).
 //
 // Summaries over N records grouped by two keys (100 and 20 values), the footer and group values
 // of five items (SUM and COUNT of an integer, MIN, MAX and AVG of a float): BM_Summaries (a
@@ -33,6 +34,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -364,6 +366,31 @@ void BM_FilterIntSqlite(benchmark::State& State) {
   StepSqliteTable(State, "SELECT rowid FROM t WHERE I < 500000", "rows");
 }
 
+// The floor of the filter: the record list rebuilt and the stored integer of every record read
+// from its buffer and compared, with nothing between.
+void BM_FilterFloor(benchmark::State& State) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  TcxDataStorage* storage = table.DC.DataStorage();
+  const TcxValueDef* def = table.DC.Fields()->Items(cInt)->ValueDef();
+  std::vector<int> records;
+  for (auto _ : State) {
+    records.resize(size_t(table.Count));
+    for (int r = 0; r < table.Count; ++r) records[size_t(r)] = r;
+    size_t kept = 0;
+    for (const int record : records) {
+      const Byte* field = storage->RecordBufferOf(record) + def->Position();
+      int32_t value;
+      std::memcpy(&value, field + 1, sizeof value);
+      records[kept] = record;
+      kept += field[0] != 0 && value < 500000 ? 1 : 0;
+    }
+    records.resize(kept);
+    benchmark::DoNotOptimize(records.data());
+  }
+  State.counters["rows"] = double(records.size());
+  CountPerRecord(State, table.Count);
+}
+
 // A refresh of the rows filtered by integer < 500000: the record list rebuilt and filtered.
 void BM_FilterInt(benchmark::State& State) {
   RefreshTable(State, [](TBenchController& DC) {
@@ -580,6 +607,7 @@ BENCHMARK(BM_SortSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortRecords)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterIntSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterInt)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupRecords)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -151,11 +151,35 @@ public:
   virtual bool MatchesText(std::string_view Text, bool IsNull);
   // The number path of a filter pass: whether, after PrepareOperand, MatchesNumber can stand for
   // Matches on a record value that is a number (TcxFilterNumber, never of kind fnCurrency). The
-  // comparisons, BETWEEN and IN take numbers when every operand value is one; false here.
+  // comparisons, BETWEEN and IN take numbers when every operand value is one (here: whether
+  // PrepareOperand kept numbers and a test for them).
   virtual bool TakesNumbers();
-  // Matches for such a comparable number, with the same result and without raising. (Here:
-  // whether PrepareOperand kept numbers.)
-  virtual bool MatchesNumber(const TcxFilterNumber& Value);
+  // Matches for such a comparable number, with the same result and without raising: the test
+  // PrepareOperand chose over the numbers it kept.
+  bool MatchesNumber(const TcxFilterNumber& Value) const {
+    const auto order = [&](size_t I) { return CompareFilterNumbers(Value, FNumbers[I]); };
+    switch (FNumberTest) {
+    case ntEqual: return order(0) == 0;
+    case ntNotEqual: return order(0) != 0;
+    case ntLess: return order(0) < 0;
+    case ntLessEqual: return order(0) <= 0;
+    case ntGreater: return order(0) > 0;
+    case ntGreaterEqual: return order(0) >= 0;
+    case ntBetween:
+    case ntNotBetween: {
+      const bool inside = CompareFilterNumbers(FNumbers[0], Value) <= 0 && order(1) <= 0;
+      return inside == (FNumberTest == ntBetween);
+    }
+    case ntInList:
+    case ntNotInList: {
+      bool found = false;
+      for (size_t i = 0; i < FNumbers.size() && !found; ++i) found = order(i) == 0;
+      return found == (FNumberTest == ntInList);
+    }
+    case ntNone: break;
+    }
+    return false;
+  }
   virtual AnsiString GetCaption();
   virtual AnsiString GetExpressionText() = 0;
   virtual bool TakesValueList();
@@ -165,11 +189,24 @@ public:
   TcxFilterCriteria* Criteria() const;
 
 protected:
-  // Keeps Values as the prepared numbers when each is one (FilterNumberOf); answers that.
-  bool PrepareNumbers(std::initializer_list<Variant> Values);
-  // The prepared numbers (empty when the operand is not all numbers).
+  enum TNumberTest : Byte {
+    ntNone,
+    ntEqual,
+    ntNotEqual,
+    ntLess,
+    ntLessEqual,
+    ntGreater,
+    ntGreaterEqual,
+    ntBetween, // the two numbers, inclusive
+    ntNotBetween,
+    ntInList, // any of the numbers
+    ntNotInList
+  };
+  // Keeps Values as the numbers of Test when each is one (FilterNumberOf); answers that.
+  bool PrepareNumbers(TNumberTest Test, std::initializer_list<Variant> Values);
+  // The prepared numbers and their test (ntNone when the operand is not all numbers).
   std::vector<TcxFilterNumber> FNumbers;
-  bool FTakesNumbers = false;
+  TNumberTest FNumberTest = ntNone;
 
 private:
   TcxFilterCriteriaItem* FCriteriaItem; // the owner
@@ -179,7 +216,6 @@ class TcxFilterEqualOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterEqualOperator, TcxFilterOperator)
 public:
   void PrepareOperand(const Variant& Operand) override;
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -189,7 +225,7 @@ public:
 class TcxFilterNotEqualOperator : public TcxFilterEqualOperator {
   DECLARE_CLASS(TcxFilterNotEqualOperator, TcxFilterEqualOperator)
 public:
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterEqualOperator::TcxFilterEqualOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -200,7 +236,6 @@ class TcxFilterLessOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterLessOperator, TcxFilterOperator)
 public:
   void PrepareOperand(const Variant& Operand) override;
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -211,7 +246,6 @@ class TcxFilterLessEqualOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterLessEqualOperator, TcxFilterOperator)
 public:
   void PrepareOperand(const Variant& Operand) override;
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -222,7 +256,6 @@ class TcxFilterGreaterOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterGreaterOperator, TcxFilterOperator)
 public:
   void PrepareOperand(const Variant& Operand) override;
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -233,7 +266,6 @@ class TcxFilterGreaterEqualOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterGreaterEqualOperator, TcxFilterOperator)
 public:
   void PrepareOperand(const Variant& Operand) override;
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -286,7 +318,6 @@ class TcxFilterBetweenOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterBetweenOperator, TcxFilterOperator)
 public:
   void PrepareOperand(const Variant& Operand) override;
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   bool FormatValueList(const Variant& Value, AnsiString& Text) override;
@@ -299,7 +330,7 @@ public:
 class TcxFilterNotBetweenOperator : public TcxFilterBetweenOperator {
   DECLARE_CLASS(TcxFilterNotBetweenOperator, TcxFilterBetweenOperator)
 public:
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterBetweenOperator::TcxFilterBetweenOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -311,7 +342,6 @@ class TcxFilterInListOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterInListOperator, TcxFilterOperator)
 public:
   void PrepareOperand(const Variant& Operand) override;
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   bool FormatValueList(const Variant& Value, AnsiString& Text) override;
@@ -324,7 +354,7 @@ public:
 class TcxFilterNotInListOperator : public TcxFilterInListOperator {
   DECLARE_CLASS(TcxFilterNotInListOperator, TcxFilterInListOperator)
 public:
-  bool MatchesNumber(const TcxFilterNumber& Value) override;
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterInListOperator::TcxFilterInListOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;

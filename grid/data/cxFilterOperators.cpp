@@ -98,18 +98,17 @@ bool TcxFilterOperator::TakesText() { return false; }
 bool TcxFilterOperator::MatchesText(std::string_view, bool) {
   throw EInvalidOperation("TcxFilterOperator.MatchesText: the operator takes no texts");
 }
-bool TcxFilterOperator::TakesNumbers() { return FTakesNumbers; }
-bool TcxFilterOperator::MatchesNumber(const TcxFilterNumber&) {
-  throw EInvalidOperation("TcxFilterOperator.MatchesNumber: the operator takes no numbers");
-}
-bool TcxFilterOperator::PrepareNumbers(std::initializer_list<Variant> Values) {
+bool TcxFilterOperator::TakesNumbers() { return FNumberTest != ntNone; }
+bool TcxFilterOperator::PrepareNumbers(TNumberTest Test, std::initializer_list<Variant> Values) {
   FNumbers.clear();
+  FNumberTest = ntNone;
   for (const Variant& value : Values)
     if (!FilterNumberOf(value, FNumbers.emplace_back())) {
       FNumbers.clear();
-      return FTakesNumbers = false;
+      return false;
     }
-  return FTakesNumbers = true;
+  FNumberTest = Test;
+  return true;
 }
 void TcxFilterOperator::UpdateRange() {}
 bool TcxFilterOperator::FormatValueList(const Variant&, AnsiString&) { return false; }
@@ -130,9 +129,8 @@ bool ShowsDescription(TcxFilterOperator* Operator) {
 bool TcxFilterEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return Value == Operand;
 }
-void TcxFilterEqualOperator::PrepareOperand(const Variant& Operand) { PrepareNumbers({Operand}); }
-bool TcxFilterEqualOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  return CompareFilterNumbers(Value, FNumbers[0]) == 0;
+void TcxFilterEqualOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers(ntEqual, {Operand});
 }
 AnsiString TcxFilterEqualOperator::GetCaption() { return GetFilterText(cxSFilterOperatorEqual); }
 AnsiString TcxFilterEqualOperator::GetExpressionText() { return "="; }
@@ -140,8 +138,9 @@ AnsiString TcxFilterEqualOperator::GetExpressionText() { return "="; }
 bool TcxFilterNotEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterEqualOperator::Matches(Value, Operand);
 }
-bool TcxFilterNotEqualOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  return !TcxFilterEqualOperator::MatchesNumber(Value);
+void TcxFilterNotEqualOperator::PrepareOperand(const Variant& Operand) {
+  TcxFilterEqualOperator::PrepareOperand(Operand);
+  if (FNumberTest != ntNone) FNumberTest = ntNotEqual;
 }
 AnsiString TcxFilterNotEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotEqual);
@@ -151,9 +150,8 @@ AnsiString TcxFilterNotEqualOperator::GetExpressionText() { return "<>"; }
 bool TcxFilterLessOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) < 0;
 }
-void TcxFilterLessOperator::PrepareOperand(const Variant& Operand) { PrepareNumbers({Operand}); }
-bool TcxFilterLessOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  return CompareFilterNumbers(Value, FNumbers[0]) < 0;
+void TcxFilterLessOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers(ntLess, {Operand});
 }
 AnsiString TcxFilterLessOperator::GetCaption() { return GetFilterText(cxSFilterOperatorLess); }
 AnsiString TcxFilterLessOperator::GetExpressionText() { return "<"; }
@@ -162,10 +160,7 @@ bool TcxFilterLessEqualOperator::Matches(const Variant& Value, const Variant& Op
   return CompareVariants(Value, Operand) <= 0;
 }
 void TcxFilterLessEqualOperator::PrepareOperand(const Variant& Operand) {
-  PrepareNumbers({Operand});
-}
-bool TcxFilterLessEqualOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  return CompareFilterNumbers(Value, FNumbers[0]) <= 0;
+  PrepareNumbers(ntLessEqual, {Operand});
 }
 AnsiString TcxFilterLessEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorLessEqual);
@@ -175,9 +170,8 @@ AnsiString TcxFilterLessEqualOperator::GetExpressionText() { return "<="; }
 bool TcxFilterGreaterOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) > 0;
 }
-void TcxFilterGreaterOperator::PrepareOperand(const Variant& Operand) { PrepareNumbers({Operand}); }
-bool TcxFilterGreaterOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  return CompareFilterNumbers(Value, FNumbers[0]) > 0;
+void TcxFilterGreaterOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers(ntGreater, {Operand});
 }
 AnsiString TcxFilterGreaterOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorGreater);
@@ -188,10 +182,7 @@ bool TcxFilterGreaterEqualOperator::Matches(const Variant& Value, const Variant&
   return CompareVariants(Value, Operand) >= 0;
 }
 void TcxFilterGreaterEqualOperator::PrepareOperand(const Variant& Operand) {
-  PrepareNumbers({Operand});
-}
-bool TcxFilterGreaterEqualOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  return CompareFilterNumbers(Value, FNumbers[0]) >= 0;
+  PrepareNumbers(ntGreaterEqual, {Operand});
 }
 AnsiString TcxFilterGreaterEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorGreaterEqual);
@@ -288,14 +279,10 @@ bool TcxFilterBetweenOperator::Matches(const Variant& Value, const Variant& Oper
 }
 void TcxFilterBetweenOperator::PrepareOperand(const Variant& Operand) {
   FNumbers.clear();
-  FTakesNumbers = false;
+  FNumberTest = ntNone;
   if (!IsPair(Operand)) return;
   const int low = VarArrayLowBound(Operand, 1);
-  PrepareNumbers({Operand[low], Operand[low + 1]});
-}
-bool TcxFilterBetweenOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  return CompareFilterNumbers(FNumbers[0], Value) <= 0 &&
-         CompareFilterNumbers(Value, FNumbers[1]) <= 0;
+  PrepareNumbers(ntBetween, {Operand[low], Operand[low + 1]});
 }
 bool TcxFilterBetweenOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
   if (!IsPair(Value)) return false;
@@ -316,8 +303,9 @@ bool TcxFilterBetweenOperator::TakesValueList() { return true; }
 bool TcxFilterNotBetweenOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterBetweenOperator::Matches(Value, Operand);
 }
-bool TcxFilterNotBetweenOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  return !TcxFilterBetweenOperator::MatchesNumber(Value);
+void TcxFilterNotBetweenOperator::PrepareOperand(const Variant& Operand) {
+  TcxFilterBetweenOperator::PrepareOperand(Operand);
+  if (FNumberTest != ntNone) FNumberTest = ntNotBetween;
 }
 AnsiString TcxFilterNotBetweenOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotBetween);
@@ -332,23 +320,18 @@ bool TcxFilterInListOperator::Matches(const Variant& Value, const Variant& Opera
 }
 void TcxFilterInListOperator::PrepareOperand(const Variant& Operand) {
   if (!Operand.IsArray()) {
-    PrepareNumbers({Operand});
+    PrepareNumbers(ntInList, {Operand});
     return;
   }
   FNumbers.clear();
-  FTakesNumbers = false;
+  FNumberTest = ntNone;
   if (VarArrayDimCount(Operand) != 1) return;
   for (int i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
     if (!FilterNumberOf(Operand[i], FNumbers.emplace_back())) {
       FNumbers.clear();
       return;
     }
-  FTakesNumbers = true;
-}
-bool TcxFilterInListOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  for (const TcxFilterNumber& element : FNumbers)
-    if (CompareFilterNumbers(Value, element) == 0) return true;
-  return false;
+  FNumberTest = ntInList;
 }
 bool TcxFilterInListOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
   if (!Value.IsArray()) return false;
@@ -371,8 +354,9 @@ bool TcxFilterInListOperator::TakesValueList() { return true; }
 bool TcxFilterNotInListOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterInListOperator::Matches(Value, Operand);
 }
-bool TcxFilterNotInListOperator::MatchesNumber(const TcxFilterNumber& Value) {
-  return !TcxFilterInListOperator::MatchesNumber(Value);
+void TcxFilterNotInListOperator::PrepareOperand(const Variant& Operand) {
+  TcxFilterInListOperator::PrepareOperand(Operand);
+  if (FNumberTest != ntNone) FNumberTest = ntNotInList;
 }
 AnsiString TcxFilterNotInListOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotInList);
