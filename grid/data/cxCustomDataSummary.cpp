@@ -688,9 +688,10 @@ void TcxDataSummary::Calculate() {
     }
   }
   TScopeExit clear([this] { FSelectedRecords.clear(); });
-  if (CanCalculateTogether() && CalculateTyped()) {
+  const bool together = CanCalculateTogether();
+  if (together && CalculateTyped()) {
     // Done without variants.
-  } else if (CanCalculateTogether()) {
+  } else if (together) {
     // One sweep over the records for the footer and every level: the same values, each record
     // read once (no OnSummary handler sees the order of the calls).
     std::vector<int> counts;
@@ -819,7 +820,7 @@ void RollUp(const TTypedItem& Item, const TTypedAccumulator& Child, TTypedAccumu
   if (Item.Kind == skMin || Item.Kind == skMax) {
     if (Item.IsFloat) KeepMinOrMax(Item.Kind, Child.Float, Parent.Float);
     else KeepMinOrMax(Item.Kind, Child.Sum, Parent.Sum);
-  } else if (!Item.IsFloat) { // an integer SUM or AVG
+  } else if (!Item.IsFloat && (Item.Kind == skSum || Item.Kind == skAverage)) {
     const int64_t low = Parent.Sum + Child.LowSum, high = Parent.Sum + Child.HighSum;
     if (low < INT32_MIN || high > INT32_MAX) Parent.Widened = true;
     Parent.LowSum = std::min(Parent.LowSum, low);

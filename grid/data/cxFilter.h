@@ -671,9 +671,11 @@ public:
   // Whether the record passes (EVariantError becomes False under fcoSoftCompare).
   bool DoMatch(int RecordIndex);
   // Whether a match can be left out without anyone telling: the condition matched the last
-  // record through its text view (RecordTextRef answered true and the operator TakesText), with
-  // the operand prepared for the criteria's current settings, so its next match reads a stored
-  // text and can neither raise nor change anything.
+  // record through its text view (RecordTextRef answered true and the operator TakesText) or its
+  // number source (the operator TakesNumbers), with the operand prepared for the criteria's
+  // current settings, so its next match reads a stored text or number (or, for a Null, the
+  // storage's Null against numbers, which compares without raising) and can neither raise nor
+  // change anything.
   bool IsPure(uint64_t SettingsStamp) const {
     return FComparableStamp == SettingsStamp &&
            ((FTextSeen && FTextPath) || (FNumberSeen && FNumberPath));
