@@ -208,6 +208,11 @@ Variant TField::Value() const {
   return FDataSet->GetFieldValue(this);
 }
 
+TFieldData TField::Data() const {
+  if (!FDataSet) DatabaseError(Format(LoadResString(&SDataSetMissing), {DisplayName()}));
+  return FDataSet->GetFieldData(this);
+}
+
 void TField::SetValue(const Variant& V) {
   if (!FDataSet) DatabaseError(Format(LoadResString(&SDataSetMissing), {DisplayName()}));
   FDataSet->SetFieldValue(this, V);

@@ -260,7 +260,36 @@ Variant TDataSet::FieldValueAt(const TField* Field, int VRow) const {
 Variant TDataSet::GetFieldValue(const TField* Field) const {
   if (FState == dsInactive) return Null();
   if (FCalculating) return FieldValueAt(Field, FCalcRow);
+  // Browsing a data field (the common read, as a grid loads): no edit buffer, pending insert
+  // or filtered row to consider, so straight to the stored row.
+  if (FState == dsBrowse && Field->FFieldKind == fkData) {
+    int vrow = ActiveRow();
+    if (vrow < 0 || vrow >= ViewCount()) return Null();
+    return RowValue(StoreRow(vrow), Field->FFieldNo - 1);
+  }
   return FieldValueAt(Field, ActiveRow());
+}
+
+TFieldData TDataSet::GetFieldData(const TField* Field) const {
+  TFieldData d;
+  if (FState == dsBrowse && !FCalculating && Field->FFieldKind == fkData) {
+    int vrow = ActiveRow();
+    if (vrow < 0 || vrow >= ViewCount()) {
+      d.Kind = TFieldData::fdNull;
+      return d;
+    }
+    if (RowData(StoreRow(vrow), Field->FFieldNo - 1, d)) return d;
+  }
+  // From the Variant: the kinds whose value it holds whole.
+  Variant v = GetFieldValue(Field);
+  TVarType t = VarType(v) & varTypeMask;
+  if (v.IsNull() || v.IsEmpty()) d.Kind = TFieldData::fdNull;
+  else if (t == varCurrency) d.Kind = TFieldData::fdInteger, d.Integer = v.AsCurrency().Value;
+  else if (t == varBoolean) d.Kind = TFieldData::fdInteger, d.Integer = v.AsBoolean();
+  else if (VarIsOrdinal(v)) d.Kind = TFieldData::fdInteger, d.Integer = v.AsInt64();
+  else if (t == varDate) d.Kind = TFieldData::fdFloat, d.Float = v.AsDateTime();
+  else if (VarIsFloat(v)) d.Kind = TFieldData::fdFloat, d.Float = v.AsDouble();
+  return d;
 }
 
 void TDataSet::SetFieldValue(TField* Field, const Variant& Value) {

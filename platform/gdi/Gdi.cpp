@@ -371,15 +371,59 @@ HDC CreateDCForSurface(cairo_surface_t* Surface, TPoint Origin, HRGN VisibleRgn)
   return AddDC(dc);
 }
 
-HDC CreatePrinterDCForSurface(cairo_surface_t* Surface, int PixelsPerInch, TSize PageSize) {
-  if (!Surface) throw EInvalidOperation("CreatePrinterDCForSurface: no surface");
+namespace {
+void ApplyPrinterPage(TDC& DC, const TPrinterPage& Page) {
+  DC.PixelsPerInch = Page.PixelsPerInch > 0 ? Page.PixelsPerInch : 600;
+  DC.PageSize = Page.Physical;
+  DC.PageOffset = TPoint(Page.Printable.Left, Page.Printable.Top);
+  DC.Printable = TSize(Page.Printable.Width(), Page.Printable.Height());
+  DC.Origin = DC.PageOffset;
+  cairo_rectangle_int_t r = {0, 0, DC.Printable.cx, DC.Printable.cy};
+  if (DC.Visible) cairo_region_destroy(DC.Visible);
+  DC.Visible = cairo_region_create_rectangle(&r);
+  // The scale of the cairo context follows the resolution: a new one is made on next use.
+  if (DC.Cr) cairo_destroy(DC.Cr);
+  DC.Cr = nullptr;
+  DC.CrClipVersion = ~uint64_t(0);
+  InvalidateClip(DC);
+}
+} // namespace
+
+HDC CreatePrinterDC(cairo_surface_t* Surface, const TPrinterPage& Page) {
+  if (!Surface) throw EInvalidOperation("CreatePrinterDC: no surface");
   auto* dc = new TDC;
   dc->Surface = cairo_surface_reference(Surface);
   dc->Printer = true;
-  dc->PixelsPerInch = PixelsPerInch;
-  dc->PageSize = PageSize;
+  ApplyPrinterPage(*dc, Page);
   InitState(dc->S);
   return AddDC(dc);
+}
+
+HDC CreatePrinterDCForSurface(cairo_surface_t* Surface, int PixelsPerInch, TSize PageSize) {
+  return CreatePrinterDC(Surface, {PixelsPerInch, PageSize, TRect(0, 0, PageSize.cx, PageSize.cy)});
+}
+
+void SetPrinterDCPage(HDC DC, const TPrinterPage& Page) {
+  TDC* dc = CheckedDC(DC);
+  if (!dc || !dc->Printer) return;
+  ApplyPrinterPage(*dc, Page);
+}
+
+void SetPrinterDCSurface(HDC DC, cairo_surface_t* Surface) {
+  TDC* dc = CheckedDC(DC);
+  if (!dc || !dc->Printer || !Surface) return;
+  if (dc->Cr) cairo_destroy(dc->Cr);
+  dc->Cr = nullptr;
+  dc->CrClipVersion = ~uint64_t(0);
+  cairo_surface_t* old = dc->Surface;
+  dc->Surface = cairo_surface_reference(Surface);
+  if (old) cairo_surface_destroy(old);
+  InvalidateClip(*dc);
+}
+
+void SetDCDeleteHook(HDC DC, std::function<void()> Hook) {
+  TDC* dc = CheckedDC(DC);
+  if (dc) dc->OnDelete = std::move(Hook);
 }
 
 void SetScreenDCSize(HDC DC, TSize ScreenSize) {
@@ -445,6 +489,13 @@ HDC CreateCompatibleDC(HDC) {
 BOOL DeleteDC(HDC DC) {
   TDC* dc = DCOrNull(DC);
   if (!dc) return 0;
+  if (dc->OnDelete) {
+    auto hook = std::move(dc->OnDelete);
+    dc->OnDelete = nullptr;
+    hook();
+    dc = DCOrNull(DC);
+    if (!dc) return 1;
+  }
   ReleaseState(dc->S);
   for (auto& s : dc->Stack) ReleaseState(s);
   if (dc->Memory) Release(dc->Bitmap);
@@ -843,19 +894,19 @@ int GetDeviceCaps(HDC DC, int Index) {
   switch (Index) {
   case DRIVERVERSION: return 0x4000;
   case TECHNOLOGY: return dc && dc->Printer ? DT_RASPRINTER : DT_RASDISPLAY;
-  case HORZSIZE: return MulDiv(w, 254, ppi * 10);
-  case VERTSIZE: return MulDiv(h, 254, ppi * 10);
-  case HORZRES:
+  case HORZSIZE: return MulDiv(dc && dc->Printer ? dc->Printable.cx : w, 254, ppi * 10);
+  case VERTSIZE: return MulDiv(dc && dc->Printer ? dc->Printable.cy : h, 254, ppi * 10);
+  case HORZRES: return dc && dc->Printer ? dc->Printable.cx : w;
   case PHYSICALWIDTH: return w;
-  case VERTRES:
+  case VERTRES: return dc && dc->Printer ? dc->Printable.cy : h;
   case PHYSICALHEIGHT: return h;
   case BITSPIXEL: return 32;
   case PLANES: return 1;
   case NUMCOLORS: return -1;
   case LOGPIXELSX:
   case LOGPIXELSY: return ppi;
-  case PHYSICALOFFSETX:
-  case PHYSICALOFFSETY: return 0;
+  case PHYSICALOFFSETX: return dc && dc->Printer ? dc->PageOffset.X : 0;
+  case PHYSICALOFFSETY: return dc && dc->Printer ? dc->PageOffset.Y : 0;
   }
   return 0;
 }

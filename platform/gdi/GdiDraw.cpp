@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -68,12 +69,17 @@ void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
 }
 
 // Surfaces without pixels (printer pages): solid copy only, through cairo.
-void PaintRectCairo(TDC& DC, const TRect& R, const TPaintSource& Src) {
-  cairo_t* cr = ContextOf(DC);
+// The colour a source paints with on a surface without pixels.
+void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
   uint32_t p = Src.Pattern ? Src.Pattern[0] : Src.Pixel;
   if (Src.Rop2 == R2_WHITE) p = 0xFFFFFFFF;
   else if (Src.Rop2 == R2_BLACK) p = 0xFF000000;
-  cairo_set_source_rgb(cr, ((p >> 16) & 255) / 255.0, ((p >> 8) & 255) / 255.0, (p & 255) / 255.0);
+  cairo_set_source_rgb(Cr, ((p >> 16) & 255) / 255.0, ((p >> 8) & 255) / 255.0, (p & 255) / 255.0);
+}
+
+void PaintRectCairo(TDC& DC, const TRect& R, const TPaintSource& Src) {
+  cairo_t* cr = ContextOf(DC);
+  SetCairoSource(cr, Src);
   cairo_rectangle(cr, R.Left, R.Top, R.Width(), R.Height());
   cairo_fill(cr);
 }
@@ -111,10 +117,42 @@ static void MergeSpans(std::vector<TSpan>& S) {
   S.resize(o);
 }
 
+// Spans on a surface without pixels (a printer page): merged into as few rectangles as the
+// shape allows (runs along a row, then equal runs on consecutive rows) and filled as one path,
+// so a line is one rectangle in the document rather than one per pixel.
+static void FillSpansCairo(TDC& DC, const std::vector<TSpan>& Spans, const TPaintSource& Src) {
+  std::vector<TSpan> merged = Spans;
+  MergeSpans(merged);
+  std::vector<TRect> rects;
+  std::map<std::pair<int, int>, size_t> open; // columns -> the rectangle ending on this row
+  for (const TSpan& s : merged) {
+    auto it = open.find({s.X0, s.X1});
+    if (it != open.end() && rects[it->second].Bottom == s.Y) {
+      ++rects[it->second].Bottom;
+    } else {
+      open[{s.X0, s.X1}] = rects.size();
+      rects.emplace_back(s.X0, s.Y, s.X1, s.Y + 1);
+    }
+  }
+  cairo_t* cr = ContextOf(DC);
+  SetCairoSource(cr, Src);
+  cairo_new_path(cr);
+  for (const TRect& r : rects)
+    for (const TRect& c : DC.ClipRects) {
+      TRect i;
+      if (IntersectRect(&i, &r, &c)) cairo_rectangle(cr, i.Left, i.Top, i.Width(), i.Height());
+    }
+  cairo_fill(cr);
+}
+
 void FillSpans(TDC& DC, const std::vector<TSpan>& Spans, const TPaintSource& Src) {
   if (!DC.Surface || Spans.empty()) return;
   UpdateClip(DC);
   bool pixels = HasPixels(DC);
+  if (!pixels) {
+    FillSpansCairo(DC, Spans, Src);
+    return;
+  }
   if (pixels) cairo_surface_flush(DC.Surface);
   for (const TSpan& s : Spans) {
     TRect r(s.X0, s.Y, s.X1, s.Y + 1);
@@ -340,6 +378,12 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
     std::vector<TSpan> on, off;
     int total = 0;
     for (int d : dash) total += d;
+    if (total == 0 && A.Y == B.Y && A.X != B.X) {
+      // A solid horizontal line: one span, the last point left out.
+      on.push_back(A.X < B.X ? TSpan{A.Y, A.X, B.X} : TSpan{A.Y, B.X + 1, A.X + 1});
+      FillSpans(dc, on, src);
+      return;
+    }
     BresenhamLine(A, B, [&](int x, int y) {
       bool draw = true;
       if (total) {
@@ -351,7 +395,11 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
         draw = (k % 2) == 0;
         ++st.DashPos;
       }
-      (draw ? on : off).push_back({y, x, x + 1});
+      // Neighbours on one row extend the row's last span: a horizontal line is one span.
+      std::vector<TSpan>& spans = draw ? on : off;
+      if (!spans.empty() && spans.back().Y == y && spans.back().X1 == x) ++spans.back().X1;
+      else if (!spans.empty() && spans.back().Y == y && spans.back().X0 == x + 1) --spans.back().X0;
+      else spans.push_back({y, x, x + 1});
     });
     FillSpans(dc, on, src);
     if (!off.empty() && dc.S.BkMode == OPAQUE) {

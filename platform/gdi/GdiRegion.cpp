@@ -201,7 +201,7 @@ cairo_region_t* EnsureClip(TDC& dc) {
       dc.S.Clip = RectRegion(-dc.Origin.X, -dc.Origin.Y, sw - dc.Origin.X, sh - dc.Origin.Y);
     } else if (dc.Printer) {
       cairo_region_destroy(dc.S.Clip);
-      dc.S.Clip = RectRegion(0, 0, dc.PageSize.cx, dc.PageSize.cy);
+      dc.S.Clip = RectRegion(0, 0, dc.Printable.cx, dc.Printable.cy);
     }
   }
   return dc.S.Clip;

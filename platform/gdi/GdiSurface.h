@@ -3,6 +3,8 @@
 // on the cairo surface of its top-level window, the printing layer on a page surface. Only
 // platform code includes this header.
 
+#include <functional>
+
 #include "platform/gdi/Gdi.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -24,6 +26,23 @@ HBITMAP CreateBitmapFromSurface(cairo_surface_t* Surface);
 // A printer DC: LOGPIXELS and page sizes as given; drawing goes to Surface (a PDF page surface
 // supplied by the printing layer) through cairo, raster operations other than copy excepted.
 HDC CreatePrinterDCForSurface(cairo_surface_t* Surface, int PixelsPerInch, TSize PageSize);
+// The page of a printer DC: Physical is the sheet in device pixels at PixelsPerInch, Printable
+// the printable area on it. Device point (0,0) is Printable's top-left corner (PHYSICALOFFSETX/Y),
+// HORZRES and VERTRES are Printable's size and drawing is clipped to it. The surface counts in
+// points (72 per inch).
+struct TPrinterPage {
+  int PixelsPerInch = 600;
+  TSize Physical;
+  TRect Printable;
+};
+HDC CreatePrinterDC(cairo_surface_t* Surface, const TPrinterPage& Page);
+// A new page geometry, from the next drawing on (the printing layer calls it between pages).
+void SetPrinterDCPage(HDC DC, const TPrinterPage& Page);
+// The surface a printer DC draws on from now on (the DC takes a reference and drops the old one).
+void SetPrinterDCSurface(HDC DC, cairo_surface_t* Surface);
+// Called once when DeleteDC releases DC, before the DC goes (the printing layer ends the DC's job
+// there). Replaces an earlier hook.
+void SetDCDeleteHook(HDC DC, std::function<void()> Hook);
 // Makes a memory DC stand for the screen: HORZRES and VERTRES answer ScreenSize instead of the
 // size of the selected bitmap (the windowing layer's GetDC(0)).
 void SetScreenDCSize(HDC DC, TSize ScreenSize);

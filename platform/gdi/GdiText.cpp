@@ -170,8 +170,11 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
   bool bold = Log.lfWeight >= FW_SEMIBOLD;
   bool italic = Log.lfItalic != 0;
   const char* family = SubstituteFace(Log.lfFaceName);
-  TFontKey key{TestFontOn ? std::string("\x01test") : std::string(family), Log.lfHeight,
-               bold ? 1 : 0, italic, TestFontGeneration};
+  const bool symbol = IsSymbolFace(Log.lfFaceName);
+  TFontKey key{symbol       ? std::string("\x02symbol")
+               : TestFontOn ? std::string("\x01test")
+                            : std::string(family),
+               Log.lfHeight, bold ? 1 : 0, italic, TestFontGeneration};
   auto& cache = FontCache();
   auto it = cache.find(key);
   if (it != cache.end())
@@ -182,6 +185,15 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
   f->Italic = italic;
   f->Weight = bold ? FW_BOLD : FW_NORMAL;
   f->Face = Log.lfFaceName[0] ? AnsiString(Log.lfFaceName) : AnsiString("MS Sans Serif");
+  if (symbol) {
+    // Every glyph fills the em square: the cell height is the em, the baseline at its bottom.
+    int em = Log.lfHeight == 0 ? 13 : int(std::min<long long>(std::llabs(Log.lfHeight), 16384));
+    f->Symbol = true;
+    f->EmSize = f->Height = f->Ascent = f->AveWidth = f->MaxWidth = em;
+    for (int b = 0; b < 256; ++b) f->Advance[b] = em;
+    cache[key] = f;
+    return Keep(f);
+  }
   if (TestFontOn) {
     FillTestFont(*f, Log);
     cache[key] = f;
@@ -281,6 +293,14 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
                   const int* Dx, COLORREF Color) {
   if (Count <= 0 || !DC.Surface) return;
   const auto* p = reinterpret_cast<const Byte*>(Text);
+  if (Font.Symbol) {
+    int x = X;
+    for (int i = 0; i < Count; ++i) {
+      DrawSymbolGlyph(DC, x, Y - Font.Ascent, Font.EmSize, p[i], Color);
+      x += Dx ? Dx[i] : Font.Advance[p[i]];
+    }
+    return;
+  }
   if (Font.Test) {
     TPaintSource s;
     s.Pixel = ColorToPixel(Color);
@@ -365,7 +385,7 @@ int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const cha
   TPoint p = LPtoSurface(dc, ref);
   int x = p.X, y = p.Y;
   double angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
-  bool rotated = lf.lfEscapement % 3600 != 0 && !f.Test;
+  bool rotated = lf.lfEscapement % 3600 != 0 && !f.Test && !f.Symbol;
   int h = align & (TA_BASELINE | TA_BOTTOM);
   int baseOff = h == TA_BASELINE ? 0 : h == TA_BOTTOM ? -f.Descent : f.Ascent;
   int hOff = (align & TA_CENTER) == TA_CENTER  ? -width / 2

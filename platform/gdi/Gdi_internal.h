@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@ struct TRealFont {
   int Height = 0, Ascent = 0, Descent = 0, InternalLeading = 0, ExternalLeading = 0;
   int AveWidth = 0, MaxWidth = 0, Weight = FW_NORMAL;
   bool Bold = false, Italic = false;
+  bool Symbol = false; // the symbol font: glyphs drawn as shapes (DrawSymbolGlyph)
   AnsiString Face;
   TRealFont() = default;
   TRealFont(const TRealFont&) = delete;
@@ -115,7 +117,10 @@ struct TDC {
   bool Memory = false;
   bool Printer = false;
   int PixelsPerInch = 96;
-  TSize PageSize;
+  TSize PageSize;    // printer DCs: the sheet, device pixels
+  TPoint PageOffset; // printer DCs: the printable area's corner on the sheet
+  TSize Printable;   // printer DCs: the printable area's size
+  std::function<void()> OnDelete;
   TSize ScreenSize; // a memory DC standing for the screen (GetDC(0)): its size; else 0 x 0
   uint32_t Handle = 0;
   ::TGdiRecorder* Recorder = nullptr; // tests: calls are recorded here
@@ -145,6 +150,11 @@ inline TRegionObj* RegionOf(HGDIOBJ H) { return Lookup<TRegionObj>(H, OBJ_REGION
 HGDIOBJ AddObject(TGdiObject* Obj);
 TDC* LookupDC(HDC H);
 HDC AddDC(TDC* DC);
+
+// The symbol font ("Marlett", any case) and its glyph Ch drawn as a shape in the em square whose
+// top-left corner is (X, Top), surface coordinates.
+bool IsSymbolFace(const AnsiString& Face);
+void DrawSymbolGlyph(TDC& DC, int X, int Top, int Em, Byte Ch, COLORREF Color);
 
 // Clip and coordinates.
 void UpdateClip(TDC& DC);

@@ -1,0 +1,290 @@
+// The CUPS backend: printers from the server the environment names (CUPS_SERVER), or a fixed
+// list reached by URI; capabilities from the destination's IPP attributes; documents submitted as
+// one PDF job.
+
+#include <cups/cups.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/print/Print_internal.h"
+#include "platform/rtl/ScopeExit.h"
+
+namespace detail {
+namespace {
+
+constexpr int ConnectTimeoutMs = 10000;
+constexpr auto BusyDeadline = std::chrono::seconds(60);
+
+bool IsNetworkUri(const std::string& Uri) {
+  for (const char* scheme :
+       {"ipp:", "ipps:", "http:", "https:", "socket:", "lpd:", "dnssd:", "smb:"})
+    if (Uri.rfind(scheme, 0) == 0) return true;
+  return false;
+}
+
+std::vector<std::string> SplitList(const char* Value) {
+  std::vector<std::string> out;
+  if (!Value) return out;
+  std::string s = Value, cur;
+  for (char c : s) {
+    if (c == ',') {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else if (c != ' ') {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+std::string Option(cups_dest_t* Dest, const char* Name) {
+  const char* v = cupsGetOption(Name, Dest->num_options, Dest->options);
+  return v ? v : "";
+}
+
+struct TDestDeleter {
+  void operator()(cups_dest_t* D) const { cupsFreeDests(1, D); }
+};
+using TDestPtr = std::unique_ptr<cups_dest_t, TDestDeleter>;
+
+// A connection to a destination with its information.
+struct TDestConnection {
+  http_t* Http = nullptr;
+  cups_dinfo_t* Info = nullptr;
+  ~TDestConnection() {
+    if (Info) cupsFreeDestInfo(Info);
+    if (Http) httpClose(Http);
+  }
+};
+
+// A destination made from a URI names the printer by its device URI: the connection goes to the
+// device itself.
+unsigned FlagsOf(cups_dest_t* Dest) {
+  return cupsGetOption("printer-uri-supported", Dest->num_options, Dest->options)
+             ? CUPS_DEST_FLAGS_NONE
+             : CUPS_DEST_FLAGS_DEVICE;
+}
+
+bool Connect(cups_dest_t* Dest, TDestConnection& C) {
+  char resource[1024];
+  C.Http = cupsConnectDest(Dest, FlagsOf(Dest), ConnectTimeoutMs, nullptr, resource,
+                           sizeof resource, nullptr, nullptr);
+  if (!C.Http) return false;
+  C.Info = cupsCopyDestInfo(C.Http, Dest);
+  return C.Info != nullptr;
+}
+
+class TCupsBackend : public TPrintBackend {
+public:
+  explicit TCupsBackend(std::vector<TPrinterRecord> Fixed) : FFixed(std::move(Fixed)) {}
+
+  std::vector<TPrinterRecord> Printers() override {
+    if (!FFixed.empty()) {
+      std::vector<TPrinterRecord> out;
+      for (const auto& f : FFixed) out.push_back(ReadFixed(f));
+      return out;
+    }
+    std::vector<TPrinterRecord> out;
+    cups_dest_t* dests = nullptr;
+    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    TScopeExit cleanup1([&] { cupsFreeDests(n, dests); });
+    for (int i = 0; i < n; ++i) {
+      cups_dest_t* d = &dests[i];
+      if (d->instance) continue; // instances are option sets of a queue, not printers
+      TPrinterRecord p;
+      p.Name = d->name;
+      p.IsDefault = d->is_default != 0;
+      p.Uri = Option(d, "device-uri");
+      if (p.Uri.empty()) p.Uri = Option(d, "printer-uri-supported");
+      p.MakeModel = Option(d, "printer-make-and-model");
+      p.Info = Option(d, "printer-info");
+      p.Location = Option(d, "printer-location");
+      std::string state = Option(d, "printer-state");
+      p.State = state.empty() ? 3 : std::atoi(state.c_str());
+      p.Reasons = SplitList(cupsGetOption("printer-state-reasons", d->num_options, d->options));
+      std::erase(p.Reasons, std::string("none"));
+      long type = std::atol(Option(d, "printer-type").c_str());
+      p.IsNetwork = (type & CUPS_PRINTER_REMOTE) != 0 || IsNetworkUri(p.Uri);
+      cups_job_t* jobs = nullptr;
+      int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, d->name, 0, CUPS_WHICHJOBS_ACTIVE);
+      if (count > 0) p.Jobs = count;
+      cupsFreeJobs(count, jobs);
+      out.push_back(std::move(p));
+    }
+    return out;
+  }
+
+  bool Capabilities(const std::string& Printer, TPrinterCaps& Caps) override {
+    TDestPtr dest = DestOf(Printer);
+    if (!dest) return false;
+    TDestConnection c;
+    if (!Connect(dest.get(), c)) return false;
+    cups_dest_t* d = dest.get();
+    int n = cupsGetDestMediaCount(c.Http, d, c.Info, CUPS_MEDIA_FLAGS_DEFAULT);
+    for (int i = 0; i < n; ++i) {
+      cups_size_t size;
+      if (!cupsGetDestMediaByIndex(c.Http, d, c.Info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size)) continue;
+      bool seen = false;
+      for (const auto& m : Caps.Media) seen = seen || m.Key == size.media;
+      if (seen) continue;
+      TPrinterMedium m;
+      m.Key = size.media;
+      m.Width = size.width;
+      m.Length = size.length;
+      m.Left = size.left, m.Bottom = size.bottom, m.Right = size.right, m.Top = size.top;
+      Caps.Media.push_back(m);
+    }
+    cups_size_t def;
+    if (ipp_attribute_t* a = cupsFindDestDefault(c.Http, d, c.Info, "media"))
+      if (const char* s = ippGetString(a, 0, nullptr)) Caps.DefaultMedium = s;
+    if (Caps.DefaultMedium.empty() &&
+        cupsGetDestMediaDefault(c.Http, d, c.Info, CUPS_MEDIA_FLAGS_DEFAULT, &def))
+      Caps.DefaultMedium = def.media;
+    if (ipp_attribute_t* a = cupsFindDestSupported(c.Http, d, c.Info, "media-source"))
+      for (int i = 0; i < ippGetCount(a); ++i)
+        if (const char* s = ippGetString(a, i, nullptr)) Caps.Sources.push_back(s);
+    if (ipp_attribute_t* a = cupsFindDestDefault(c.Http, d, c.Info, "media-source"))
+      if (const char* s = ippGetString(a, 0, nullptr)) Caps.DefaultSource = s;
+    if (ipp_attribute_t* a = cupsFindDestSupported(c.Http, d, c.Info, "copies")) {
+      int upper = 1;
+      if (ippGetValueTag(a) == IPP_TAG_RANGE) ippGetRange(a, 0, &upper);
+      else if (ippGetValueTag(a) == IPP_TAG_INTEGER) upper = ippGetInteger(a, 0);
+      Caps.MaxCopies = std::max(1, upper);
+    }
+    Caps.Duplex = cupsCheckDestSupported(c.Http, d, c.Info, "sides", "two-sided-long-edge");
+    Caps.Collate = cupsCheckDestSupported(c.Http, d, c.Info, "multiple-document-handling",
+                                          "separate-documents-uncollated-copies") &&
+                   cupsCheckDestSupported(c.Http, d, c.Info, "multiple-document-handling",
+                                          "separate-documents-collated-copies");
+    Caps.Color = cupsCheckDestSupported(c.Http, d, c.Info, "print-color-mode", "color");
+    if (ipp_attribute_t* a = cupsFindDestDefault(c.Http, d, c.Info, "printer-resolution")) {
+      int y = 0;
+      ipp_res_t units = IPP_RES_PER_INCH;
+      int x = ippGetResolution(a, 0, &y, &units);
+      if (units == IPP_RES_PER_CM) x = int(x * 2.54 + 0.5);
+      if (x > 0) Caps.Dpi = x;
+    }
+    return true;
+  }
+
+  int Submit(const TPrintJob& Job) override {
+    TDestPtr dest = DestOf(Job.Printer);
+    if (!dest) throw EPrintError(ToAnsi("The printer " + Job.Printer + " is not available"));
+    TDestConnection c;
+    if (!Connect(dest.get(), c))
+      throw EPrintError(
+          ToAnsi("Cannot reach the printer " + Job.Printer + ": " + cupsLastErrorString()));
+    cups_dest_t* d = dest.get();
+    int numOptions = 0;
+    cups_option_t* options = nullptr;
+    TScopeExit cleanup2([&] { cupsFreeOptions(numOptions, options); });
+    for (const auto& o : Job.Options)
+      numOptions = cupsAddOption(o.first.c_str(), o.second.c_str(), numOptions, &options);
+    int jobId = 0;
+    // A printer reached directly takes one job at a time and answers "busy" meanwhile: the job
+    // is offered again until BusyDeadline.
+    const auto busyUntil = std::chrono::steady_clock::now() + BusyDeadline;
+    ipp_status_t created;
+    while ((created = cupsCreateDestJob(c.Http, d, c.Info, &jobId, Job.Title.c_str(), numOptions,
+                                        options)) == IPP_STATUS_ERROR_BUSY &&
+           std::chrono::steady_clock::now() < busyUntil)
+      poll(nullptr, 0, 200);
+    if (created != IPP_STATUS_OK)
+      throw EPrintError(
+          ToAnsi(std::string("The printer refused the job: ") + cupsLastErrorString()));
+    std::string failure;
+    if (cupsStartDestDocument(c.Http, d, c.Info, jobId, Job.Title.c_str(), CUPS_FORMAT_PDF, 0,
+                              nullptr, 1) != HTTP_STATUS_CONTINUE) {
+      failure = cupsLastErrorString();
+    } else {
+      FILE* f = std::fopen(Job.PdfPath.c_str(), "rb");
+      if (!f) failure = "cannot read the document";
+      char buf[65536];
+      size_t got;
+      while (f && failure.empty() && (got = std::fread(buf, 1, sizeof buf, f)) > 0)
+        if (cupsWriteRequestData(c.Http, buf, got) != HTTP_STATUS_CONTINUE)
+          failure = cupsLastErrorString();
+      if (f) std::fclose(f);
+      // The document is finished even after a failed write, so the connection is left clean.
+      ipp_status_t finished = cupsFinishDestDocument(c.Http, d, c.Info);
+      if (failure.empty() && finished > IPP_STATUS_OK_EVENTS_COMPLETE)
+        failure = cupsLastErrorString();
+    }
+    if (!failure.empty()) {
+      cupsCancelDestJob(c.Http, d, jobId);
+      throw EPrintError(ToAnsi("Printing failed: " + failure));
+    }
+    return jobId;
+  }
+
+private:
+  TDestPtr DestOf(const std::string& Printer) {
+    for (const auto& f : FFixed)
+      if (f.Name == Printer) return TDestPtr(cupsGetDestWithURI(f.Name.c_str(), f.Uri.c_str()));
+    if (!FFixed.empty()) return nullptr;
+    return TDestPtr(cupsGetNamedDest(CUPS_HTTP_DEFAULT, Printer.c_str(), nullptr));
+  }
+
+  // A printer of the fixed list, its state read from the printer itself.
+  TPrinterRecord ReadFixed(const TPrinterRecord& F) {
+    TPrinterRecord p = F;
+    p.IsNetwork = IsNetworkUri(p.Uri);
+    TDestPtr dest(cupsGetDestWithURI(F.Name.c_str(), F.Uri.c_str()));
+    char resource[1024];
+    http_t* http = dest ? cupsConnectDest(dest.get(), FlagsOf(dest.get()), ConnectTimeoutMs,
+                                          nullptr, resource, sizeof resource, nullptr, nullptr)
+                        : nullptr;
+    if (!http) {
+      p.State = 5;
+      p.Reasons = {"offline-report"};
+      return p;
+    }
+    TScopeExit cleanup3([&] { httpClose(http); });
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, F.Uri.c_str());
+    static const char* const wanted[] = {"printer-state",          "printer-state-reasons",
+                                         "printer-make-and-model", "printer-info",
+                                         "printer-location",       "queued-job-count"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(wanted)), nullptr, wanted);
+    ipp_t* response = cupsDoRequest(http, request, resource);
+    TScopeExit cleanup4([&] { ippDelete(response); });
+    if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+      p.State = 5;
+      p.Reasons = {"offline-report"};
+      return p;
+    }
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+      p.State = ippGetInteger(a, 0);
+    p.Reasons.clear();
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD))
+      for (int i = 0; i < ippGetCount(a); ++i)
+        if (const char* s = ippGetString(a, i, nullptr); s && std::strcmp(s, "none") != 0)
+          p.Reasons.push_back(s);
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT))
+      p.MakeModel = ippGetString(a, 0, nullptr);
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-info", IPP_TAG_TEXT))
+      p.Info = ippGetString(a, 0, nullptr);
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-location", IPP_TAG_TEXT))
+      p.Location = ippGetString(a, 0, nullptr);
+    if (ipp_attribute_t* a = ippFindAttribute(response, "queued-job-count", IPP_TAG_INTEGER))
+      p.Jobs = ippGetInteger(a, 0);
+    return p;
+  }
+
+  std::vector<TPrinterRecord> FFixed;
+};
+
+} // namespace
+
+std::shared_ptr<TPrintBackend> CupsBackend(std::vector<TPrinterRecord> Fixed) {
+  return std::make_shared<TCupsBackend>(std::move(Fixed));
+}
+
+} // namespace detail

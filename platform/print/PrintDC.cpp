@@ -1,0 +1,350 @@
+// Printer contexts and print jobs: a context draws through the graphics layer's printer DC; a
+// document is one cairo PDF written to an unlinked spool file (or, for print to file, to a
+// temporary beside the target, renamed when the document is complete) and handed to the
+// backend at EndDoc.
+//
+// Flow: CreateDC -> StartDoc (PDF surface, spool) -> StartPage (page geometry from the mode in
+// force) -> drawing -> EndPage (page shown, abort procedure asked) -> ... -> EndDoc (finish,
+// rename or submit) | AbortDoc (discard).
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/print/PrintDC_internal.h"
+#include "platform/print/Print_internal.h"
+
+namespace detail {
+namespace {
+
+struct TPrinterContext {
+  HDC DC;
+  bool InfoOnly = false;
+  TPrinterRecord Printer;
+  TPrinterCaps Caps;
+  DEVMODE Mode{}; // settings of the pages to come
+  ABORTPROC Abort = nullptr;
+  // The document in progress.
+  bool InDoc = false, InPage = false;
+  cairo_surface_t* Pdf = nullptr;
+  int Fd = -1;
+  bool WriteFailed = false, Discard = false;
+  std::string TempPath, FinalPath; // print to file
+  std::string Title;
+  std::vector<TPageRecord> Pages;
+};
+
+std::map<uint32_t, std::unique_ptr<TPrinterContext>>& Contexts() {
+  static std::map<uint32_t, std::unique_ptr<TPrinterContext>> contexts;
+  return contexts;
+}
+
+TPrinterContext* ContextOf(HDC DC) {
+  auto it = Contexts().find(DC.Id);
+  return it == Contexts().end() ? nullptr : it->second.get();
+}
+
+cairo_surface_t* IdleSurface() {
+  // Drawing outside a document lands on one pixel that nobody reads.
+  static cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  return s;
+}
+
+cairo_status_t WriteToFd(void* Closure, const unsigned char* Data, unsigned int Length) {
+  auto* c = static_cast<TPrinterContext*>(Closure);
+  if (c->Discard) return CAIRO_STATUS_SUCCESS;
+  while (Length > 0) {
+    ssize_t n = ::write(c->Fd, Data, Length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      c->WriteFailed = true;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    Data += n;
+    Length -= unsigned(n);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::string GLastPrintError;
+
+void Fail(DWORD Code, const std::string& Text) {
+  GLastPrintError = Text;
+  SetLastError(Code);
+}
+
+// Ends the document's files: the PDF surface, the spool descriptor, the temporary.
+void CloseDocument(TPrinterContext& C, bool Discard) {
+  C.Discard = Discard;
+  if (C.Pdf) {
+    cairo_surface_finish(C.Pdf);
+    cairo_surface_destroy(C.Pdf);
+    C.Pdf = nullptr;
+  }
+  SetPrinterDCSurface(C.DC, IdleSurface());
+  if (C.Fd >= 0) ::close(C.Fd);
+  C.Fd = -1;
+  if (Discard && !C.TempPath.empty()) ::unlink(C.TempPath.c_str());
+  C.TempPath.clear();
+  C.InDoc = C.InPage = false;
+  C.Discard = false;
+}
+
+std::vector<std::pair<std::string, std::string>> JobOptions(const TPrinterContext& C,
+                                                            const DEVMODE& M) {
+  std::vector<std::pair<std::string, std::string>> o;
+  o.emplace_back("copies", std::to_string(std::max<int>(1, M.dmCopies)));
+  if (C.Caps.Collate)
+    o.emplace_back("multiple-document-handling", M.dmCollate == DMCOLLATE_TRUE
+                                                     ? "separate-documents-collated-copies"
+                                                     : "separate-documents-uncollated-copies");
+  if (C.Caps.Duplex)
+    o.emplace_back("sides", M.dmDuplex == DMDUP_VERTICAL     ? "two-sided-long-edge"
+                            : M.dmDuplex == DMDUP_HORIZONTAL ? "two-sided-short-edge"
+                                                             : "one-sided");
+  if (C.Caps.Color)
+    o.emplace_back("print-color-mode", M.dmColor == DMCOLOR_MONOCHROME ? "monochrome" : "color");
+  TSheet sheet = SheetOf(C.Caps, M);
+  std::string col = "{";
+  if (sheet.Medium) col += "media-size-name=" + sheet.Medium->Key + " ";
+  col += "media-size={x-dimension=" + std::to_string(sheet.Width) +
+         " y-dimension=" + std::to_string(sheet.Length) + "}";
+  for (const auto& s : C.Caps.Sources)
+    if (BinIdOf(s) == M.dmDefaultSource) col += " media-source=" + s;
+  col += "}";
+  o.emplace_back("media-col", col);
+  return o;
+}
+
+HDC MakeContext(const char* Device, const DEVMODE* InitData, bool InfoOnly) {
+  TPrinterRecord p;
+  if (!FindPrinter(Device, p)) {
+    Fail(ERROR_INVALID_PRINTER_NAME, "no printer of that name");
+    return HDC();
+  }
+  const TPrinterCaps* caps = CapsOf(p);
+  if (!caps) {
+    Fail(ERROR_INVALID_PRINTER_NAME, "the printer cannot be reached");
+    return HDC();
+  }
+  auto c = std::make_unique<TPrinterContext>();
+  c->InfoOnly = InfoOnly;
+  c->Printer = p;
+  c->Caps = *caps;
+  DefaultMode(p, c->Caps, c->Mode);
+  if (InitData) MergeMode(c->Caps, *InitData, c->Mode);
+  c->DC = CreatePrinterDC(IdleSurface(), PageOf(c->Caps, c->Mode));
+  HDC dc = c->DC;
+  SetDCDeleteHook(dc, [dc] {
+    TPrinterContext* ctx = ContextOf(dc);
+    if (!ctx) return;
+    if (ctx->InDoc) CloseDocument(*ctx, true);
+    Contexts().erase(dc.Id);
+  });
+  Contexts().emplace(dc.Id, std::move(c));
+  return dc;
+}
+
+} // namespace
+
+const std::string& LastPrintError() { return GLastPrintError; }
+
+bool PrinterContextMode(HDC DC, DEVMODE& Mode) {
+  TPrinterContext* c = ContextOf(DC);
+  if (!c) return false;
+  Mode = c->Mode;
+  return true;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
+std::function<bool(const AnsiString&, AnsiString&)>& FilePrompt() {
+  static std::function<bool(const AnsiString&, AnsiString&)> prompt;
+  return prompt;
+}
+} // namespace
+
+void SetPrintFilePrompt(std::function<bool(const AnsiString&, AnsiString&)> Prompt) {
+  FilePrompt() = std::move(Prompt);
+}
+
+HDC CreateDC(const char*, const char* Device, const char*, const DEVMODE* InitData) {
+  return MakeContext(Device, InitData, false);
+}
+
+HDC CreateIC(const char*, const char* Device, const char*, const DEVMODE* InitData) {
+  return MakeContext(Device, InitData, true);
+}
+
+HDC ResetDC(HDC DC, const DEVMODE* InitData) {
+  TPrinterContext* c = ContextOf(DC);
+  if (!c) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return HDC();
+  }
+  if (InitData) MergeMode(c->Caps, *InitData, c->Mode);
+  // Inside a page the new settings wait for the next StartPage.
+  if (!c->InPage) SetPrinterDCPage(DC, PageOf(c->Caps, c->Mode));
+  return DC;
+}
+
+int SetAbortProc(HDC DC, ABORTPROC Proc) {
+  TPrinterContext* c = ContextOf(DC);
+  if (!c) return SP_ERROR;
+  c->Abort = Proc;
+  return 1;
+}
+
+int StartDoc(HDC DC, const DOCINFO* DocInfo) {
+  TPrinterContext* c = ContextOf(DC);
+  if (!c || c->InfoOnly || c->InDoc || !DocInfo) {
+    Fail(ERROR_INVALID_HANDLE, "not a printer context ready for a document");
+    return SP_ERROR;
+  }
+  c->Title = DocInfo->lpszDocName ? Cp1254ToUtf8(DocInfo->lpszDocName) : std::string();
+  AnsiString output = DocInfo->lpszOutput ? DocInfo->lpszOutput : "";
+  if (output.empty() && IsFilePrinter(c->Printer)) {
+    auto& prompt = FilePrompt();
+    if (!prompt || !prompt(DocInfo->lpszDocName ? DocInfo->lpszDocName : "", output) ||
+        output.empty()) {
+      Fail(ERROR_CANCELLED, "cancelled");
+      return SP_ERROR;
+    }
+  }
+  c->FinalPath = output.empty() ? std::string() : Cp1254ToUtf8(output);
+  if (!c->FinalPath.empty()) {
+    // The document is written beside its target and renamed when complete, so a failed job
+    // leaves the old file as it was.
+    std::string tmpl = c->FinalPath + ".XXXXXX";
+    c->Fd = ::mkstemp(tmpl.data());
+    if (c->Fd < 0) {
+      SetLastErrorFromErrno();
+      GLastPrintError = std::strerror(errno);
+      return SP_ERROR;
+    }
+    ::fchmod(c->Fd, 0644);
+    c->TempPath = tmpl;
+  } else {
+    const char* dir = std::getenv("TMPDIR");
+    std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/printjob-XXXXXX";
+    c->Fd = ::mkstemp(tmpl.data());
+    if (c->Fd < 0) {
+      SetLastErrorFromErrno();
+      GLastPrintError = std::strerror(errno);
+      return SP_ERROR;
+    }
+    // Unlinked at once: the spool file never outlives the process.
+    ::unlink(tmpl.c_str());
+  }
+  TPrinterPage page = PageOf(c->Caps, c->Mode);
+  c->WriteFailed = false;
+  c->Pdf = cairo_pdf_surface_create_for_stream(WriteToFd, c,
+                                               page.Physical.cx * 72.0 / page.PixelsPerInch,
+                                               page.Physical.cy * 72.0 / page.PixelsPerInch);
+  if (cairo_surface_status(c->Pdf) != CAIRO_STATUS_SUCCESS) {
+    CloseDocument(*c, true);
+    Fail(ERROR_NOT_ENOUGH_MEMORY, "cannot make the PDF document");
+    return SP_ERROR;
+  }
+  cairo_pdf_surface_set_metadata(c->Pdf, CAIRO_PDF_METADATA_TITLE, c->Title.c_str());
+  SetPrinterDCSurface(DC, c->Pdf);
+  c->InDoc = true;
+  c->Pages.clear();
+  static int jobs = 0;
+  return ++jobs;
+}
+
+int StartPage(HDC DC) {
+  TPrinterContext* c = ContextOf(DC);
+  if (!c || !c->InDoc || c->InPage) return SP_ERROR;
+  TPrinterPage page = PageOf(c->Caps, c->Mode);
+  cairo_pdf_surface_set_size(c->Pdf, page.Physical.cx * 72.0 / page.PixelsPerInch,
+                             page.Physical.cy * 72.0 / page.PixelsPerInch);
+  SetPrinterDCPage(DC, page);
+  TPageRecord r;
+  r.Width = page.Physical.cx;
+  r.Height = page.Physical.cy;
+  r.Dpi = page.PixelsPerInch;
+  r.Mode = c->Mode;
+  c->Pages.push_back(r);
+  c->InPage = true;
+  return 1;
+}
+
+int EndPage(HDC DC) {
+  TPrinterContext* c = ContextOf(DC);
+  if (!c || !c->InDoc || !c->InPage) return SP_ERROR;
+  cairo_surface_show_page(c->Pdf);
+  c->InPage = false;
+  if (c->WriteFailed) {
+    CloseDocument(*c, true);
+    Fail(ERROR_DISK_FULL, "cannot write the document");
+    return SP_OUTOFDISK;
+  }
+  if (c->Abort && !c->Abort(DC, 0)) {
+    CloseDocument(*c, true);
+    Fail(ERROR_PRINT_CANCELLED, "aborted");
+    return SP_APPABORT;
+  }
+  return 1;
+}
+
+int AbortDoc(HDC DC) {
+  TPrinterContext* c = ContextOf(DC);
+  if (!c || !c->InDoc) return SP_ERROR;
+  CloseDocument(*c, true);
+  return 1;
+}
+
+int EndDoc(HDC DC) {
+  TPrinterContext* c = ContextOf(DC);
+  if (!c || !c->InDoc) return SP_ERROR;
+  if (c->InPage && EndPage(DC) <= 0) return SP_ERROR;
+  cairo_surface_finish(c->Pdf);
+  bool ok = cairo_surface_status(c->Pdf) == CAIRO_STATUS_SUCCESS && !c->WriteFailed &&
+            ::fsync(c->Fd) == 0;
+  if (!ok) {
+    CloseDocument(*c, true);
+    Fail(ERROR_DISK_FULL, "cannot write the document");
+    return SP_ERROR;
+  }
+  if (!c->FinalPath.empty()) {
+    std::string temp = c->TempPath;
+    if (::rename(temp.c_str(), c->FinalPath.c_str()) != 0) {
+      int e = errno;
+      CloseDocument(*c, true);
+      SetLastError(ErrnoToWinError(e));
+      GLastPrintError = std::strerror(e);
+      return SP_ERROR;
+    }
+    c->TempPath.clear();
+    CloseDocument(*c, false);
+    return 1;
+  }
+  TPrintJob job;
+  job.Printer = c->Printer.Name;
+  job.Title = c->Title;
+  job.PdfPath = "/proc/self/fd/" + std::to_string(c->Fd);
+  job.Options = JobOptions(*c, c->Pages.empty() ? c->Mode : c->Pages.front().Mode);
+  job.Pages = c->Pages;
+  try {
+    PrintBackend().Submit(job);
+  } catch (const EPrintError& e) {
+    CloseDocument(*c, true);
+    Fail(ERROR_GEN_FAILURE, e.what());
+    return SP_ERROR;
+  }
+  CloseDocument(*c, true);
+  return 1;
+}

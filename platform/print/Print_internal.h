@@ -1,0 +1,129 @@
+#pragma once
+// The printer model behind the spooler functions and the seam the tests use: a backend lists the
+// printers, reads a printer's capabilities and takes finished documents. The CUPS backend serves
+// production (the server's queues, or a fixed list of printers reached by their IPP URIs);
+// tests inject a list of their own and record what is submitted.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/GdiSurface.h"
+#include "platform/print/WinSpool.h"
+#include "platform/rtl/Exceptions.h"
+
+// A printing failure, with the system's own message.
+DECLARE_EXCEPTION(EPrintError, Exception)
+
+namespace detail {
+
+// One medium as the printer offers it. Sizes and margins in hundredths of a millimetre.
+struct TPrinterMedium {
+  std::string Key;  // the medium's name for job options ("iso_a4_210x297mm")
+  std::string Name; // what a user reads, UTF-8
+  int Width = 0, Length = 0;
+  int Left = 0, Bottom = 0, Right = 0, Top = 0;
+};
+
+struct TPrinterRecord {
+  std::string Name;      // UTF-8
+  std::string Uri;       // device URI (may carry a password: never shown as it stands)
+  std::string MakeModel; // UTF-8
+  std::string Info, Location;
+  bool IsDefault = false, IsNetwork = false;
+  int State = 3;                    // IPP printer-state: 3 idle, 4 processing, 5 stopped
+  std::vector<std::string> Reasons; // printer-state-reasons keywords
+  int Jobs = 0;                     // jobs not completed
+};
+
+struct TPrinterCaps {
+  std::vector<TPrinterMedium> Media;
+  std::string DefaultMedium;        // Key of the default medium
+  std::vector<std::string> Sources; // media-source keywords ("auto", "tray-1", ...)
+  std::string DefaultSource;
+  int MaxCopies = 1;
+  bool Duplex = false, Collate = false, Color = false;
+  int Dpi = 600;
+};
+
+// One page as the document drew it: its size in device pixels at Dpi, the settings in force.
+struct TPageRecord {
+  int Width = 0, Height = 0, Dpi = 600;
+  DEVMODE Mode{};
+};
+
+// A finished document for a printer.
+struct TPrintJob {
+  std::string Printer; // UTF-8
+  std::string Title;   // UTF-8
+  std::string PdfPath; // the document; the backend reads it during Submit only
+  std::vector<std::pair<std::string, std::string>> Options; // IPP job options
+  std::vector<TPageRecord> Pages;
+};
+
+class TPrintBackend {
+public:
+  virtual ~TPrintBackend() = default;
+  virtual std::vector<TPrinterRecord> Printers() = 0;
+  // False when the printer cannot be reached.
+  virtual bool Capabilities(const std::string& Printer, TPrinterCaps& Caps) = 0;
+  // Hands the document over as one job; throws EPrintError (with the server's message) when the
+  // printer is gone, the job is refused or finishing the document fails. Returns the job id.
+  virtual int Submit(const TPrintJob& Job) = 0;
+  // Whether the PDF-file printer stands in when Printers() is empty.
+  virtual bool FilePrinterWhenEmpty() const { return true; }
+};
+
+// The CUPS backend: the server's queues, or, with Fixed not empty, exactly those printers (Name
+// and Uri taken; everything else read from the printer).
+std::shared_ptr<TPrintBackend> CupsBackend(std::vector<TPrinterRecord> Fixed = {});
+// Replaces the backend (null: the CUPS server's queues) and forgets every cached reading.
+void SetPrintBackend(std::shared_ptr<TPrintBackend> Backend);
+TPrintBackend& PrintBackend();
+
+// The 24 status bits for an IPP state and its reasons.
+DWORD StatusBits(int State, const std::vector<std::string>& Reasons);
+// The device URI with its password replaced by "***".
+std::string HidePassword(const std::string& Uri);
+// The standard paper id of a size (tenths of a millimetre, within 1 either way in either
+// orientation counting as portrait), 0 when none.
+short StandardPaperId(int Width, int Length);
+// The bin id of a media-source keyword: auto 7, manual 4, tray-1 1, tray-2 2, envelope 5, 0 for
+// the others (they take ids from 256 in the order the printer lists them).
+short StandardBinId(const std::string& Source);
+// UTF-8 to Windows-1254, cut to MaxChars characters.
+AnsiString ToAnsi(const std::string& Utf8, size_t MaxChars = std::string::npos);
+
+// A fixed text field of Size bytes: the UTF-8 text in Windows-1254, cut to Size - 1 characters,
+// the rest zeros.
+void PutField(char* Field, size_t Size, const std::string& Utf8);
+
+// Ids and names the printer's media and sources get (stable for the process).
+short PaperIdOf(const TPrinterMedium& M);
+short BinIdOf(const std::string& Source);
+std::string PaperName(const TPrinterMedium& M);
+std::string BinName(const std::string& Source);
+
+// The printers as the spooler shows them: the backend's, or the PDF-file printer alone; the first
+// printer is the default when none is named. Calls the change handler when the list or the
+// default changed since the last reading.
+std::vector<TPrinterRecord> ReadPrinters();
+bool FindPrinter(const char* Name, TPrinterRecord& Out); // Name in Windows-1254, case ignored
+bool IsFilePrinter(const TPrinterRecord& P);
+// The capabilities, read once per printer; null when the printer cannot be reached.
+const TPrinterCaps* CapsOf(const TPrinterRecord& P);
+void DefaultMode(const TPrinterRecord& P, const TPrinterCaps& Caps, DEVMODE& M);
+void MergeMode(const TPrinterCaps& Caps, const DEVMODE& In, DEVMODE& Out);
+const TPrinterMedium* MediumOfId(const TPrinterCaps& Caps, short Id);
+// The page geometry of a mode: the sheet (turned for landscape), the printable area inset on each
+// side by the larger of the two opposite margins.
+TPrinterPage PageOf(const TPrinterCaps& Caps, const DEVMODE& M);
+// The medium of a mode (null for a size of its own) and the sheet in hundredths of a millimetre.
+struct TSheet {
+  const TPrinterMedium* Medium = nullptr;
+  int Width = 0, Length = 0;
+  int Left = 0, Bottom = 0, Right = 0, Top = 0;
+};
+TSheet SheetOf(const TPrinterCaps& Caps, const DEVMODE& M);
+
+} // namespace detail

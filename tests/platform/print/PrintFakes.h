@@ -1,0 +1,46 @@
+#pragma once
+// The print suite's fakes: a backend with an injected printer list that records what is
+// submitted (pages, page sizes, settings per page, job options), and a guard that installs a
+// backend for one test.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/print/Print_internal.h"
+
+class TRecordingBackend : public detail::TPrintBackend {
+public:
+  std::vector<detail::TPrinterRecord> List;
+  std::map<std::string, detail::TPrinterCaps> Caps;
+  bool FileWhenEmpty = false;
+  bool RefuseJobs = false;
+  struct TSubmitted {
+    detail::TPrintJob Job;
+    std::string Pdf; // the document's bytes
+  };
+  std::vector<TSubmitted> Jobs;
+
+  std::vector<detail::TPrinterRecord> Printers() override { return List; }
+  bool Capabilities(const std::string& Printer, detail::TPrinterCaps& Out) override;
+  int Submit(const detail::TPrintJob& Job) override;
+  bool FilePrinterWhenEmpty() const override { return FileWhenEmpty; }
+};
+
+// A printer with A4, Letter and a card of its own (margins 4.23/6.35 mm), four trays, duplex,
+// collation, colour and up to 99 copies at 600 dpi.
+detail::TPrinterCaps OfficeCaps();
+
+// Installs a backend for the guard's life, then the CUPS one again.
+class TBackendScope {
+public:
+  explicit TBackendScope(std::shared_ptr<detail::TPrintBackend> Backend) {
+    detail::SetPrintBackend(std::move(Backend));
+  }
+  ~TBackendScope() { detail::SetPrintBackend(nullptr); }
+};
+
+// pdfinfo's "Page N size: W x H pts" for pages First..Last, as "WxH" strings rounded to points.
+std::vector<std::string> PdfPageSizes(const std::string& Pdf, int First, int Last);
+int PdfPageCount(const std::string& Pdf);

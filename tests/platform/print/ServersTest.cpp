@@ -1,0 +1,372 @@
+// Against real servers started by the suite: a private IPP printer reached by its URI, and a
+// private CUPS server with two queues on that printer, reached through CUPS_SERVER.
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/print/PrintDC_internal.h"
+#include "platform/print/Print_internal.h"
+#include "platform/print/WinSpool.h"
+#include "tests/platform/print/PrintFakes.h"
+#include "tests/support/PrintServers.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+namespace {
+
+std::string ConfPath() { return std::filesystem::absolute("data/printer.conf").string(); }
+
+// The attributes of every job the printer knows, newest last, as text.
+std::vector<std::map<std::string, std::string>> PrinterJobs(const std::string& Uri) {
+  std::vector<std::map<std::string, std::string>> jobs;
+  char scheme[32], user[64], host[256], resource[256];
+  int port = 0;
+  httpSeparateURI(HTTP_URI_CODING_ALL, Uri.c_str(), scheme, sizeof scheme, user, sizeof user, host,
+                  sizeof host, &port, resource, sizeof resource);
+  http_t* http =
+      httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 10000, nullptr);
+  if (!http) return jobs;
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, Uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+  ipp_t* response = cupsDoRequest(http, request, resource);
+  std::map<std::string, std::string> job;
+  for (ipp_attribute_t* a = response ? ippFirstAttribute(response) : nullptr; a;
+       a = ippNextAttribute(response)) {
+    if (!ippGetName(a)) {
+      if (!job.empty()) jobs.push_back(job);
+      job.clear();
+      continue;
+    }
+    if (ippGetGroupTag(a) != IPP_TAG_JOB) continue;
+    char value[1024];
+    ippAttributeString(a, value, sizeof value);
+    job[ippGetName(a)] = value;
+  }
+  if (!job.empty()) jobs.push_back(job);
+  ippDelete(response);
+  httpClose(http);
+  std::sort(jobs.begin(), jobs.end(), [](const auto& A, const auto& B) {
+    return std::atoi(A.at("job-id").c_str()) < std::atoi(B.at("job-id").c_str());
+  });
+  return jobs;
+}
+
+std::vector<std::string> SpoolFiles(const std::string& Dir) {
+  std::vector<std::string> files;
+  for (auto& e : std::filesystem::recursive_directory_iterator(Dir))
+    if (e.is_regular_file()) files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class IppPrinter : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    GPrinter = new TIppPrinter;
+    GStarted = GPrinter->Start("Test Printer", ConfPath());
+  }
+  static void TearDownTestSuite() {
+    delete GPrinter;
+    GPrinter = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(GStarted) << "the private IPP printer did not start";
+    detail::TPrinterRecord p;
+    p.Name = "Yazıcı";
+    p.Uri = GPrinter->Uri();
+    detail::SetPrintBackend(detail::CupsBackend({p}));
+  }
+  void TearDown() override { detail::SetPrintBackend(nullptr); }
+  // The document the printer kept for a job (its file name starts with the job id).
+  static std::string KeptDocument(const std::string& JobId) {
+    for (auto& f : SpoolFiles(GPrinter->SpoolDir()))
+      if (std::filesystem::path(f).filename().string().rfind(JobId + "-", 0) == 0) return f;
+    ADD_FAILURE() << "no document for job " << JobId << " among "
+                  << RunCommand("ls -l '" + GPrinter->SpoolDir() + "'");
+    return std::string();
+  }
+  AnsiString AnsiName() const { return "Yazıcı"_a; }
+
+  static TIppPrinter* GPrinter;
+  static bool GStarted;
+  TempDir FDir;
+};
+TIppPrinter* IppPrinter::GPrinter = nullptr;
+bool IppPrinter::GStarted = false;
+
+TEST_F(IppPrinter, PapersTraysCopiesAndDuplexReadBack) {
+  AnsiString n = AnsiName();
+  int papers = DeviceCapabilities(n.c_str(), "", DC_PAPERS, nullptr, nullptr);
+  ASSERT_EQ(papers, 4);
+  std::vector<Word> ids(papers);
+  DeviceCapabilities(n.c_str(), "", DC_PAPERS, reinterpret_cast<char*>(ids.data()), nullptr);
+  std::vector<TPoint> sizes(papers);
+  DeviceCapabilities(n.c_str(), "", DC_PAPERSIZE, reinterpret_cast<char*>(sizes.data()), nullptr);
+  std::map<Word, TPoint> byId;
+  for (int i = 0; i < papers; ++i) byId[ids[i]] = sizes[i];
+  ASSERT_EQ(byId.size(), 4u);
+  EXPECT_EQ(byId[DMPAPER_A4], TPoint(2100, 2970));
+  EXPECT_EQ(byId[DMPAPER_LETTER], TPoint(2159, 2794));
+  EXPECT_EQ(byId[DMPAPER_A5], TPoint(1480, 2100));
+  Word card = 0;
+  for (Word id : ids)
+    if (id >= 257) card = id;
+  EXPECT_EQ(byId[card], TPoint(1000, 1500));
+  int bins = DeviceCapabilities(n.c_str(), "", DC_BINS, nullptr, nullptr);
+  ASSERT_EQ(bins, 6);
+  std::vector<Word> binIds(bins);
+  DeviceCapabilities(n.c_str(), "", DC_BINS, reinterpret_cast<char*>(binIds.data()), nullptr);
+  EXPECT_EQ(binIds, (std::vector<Word>{DMBIN_AUTO, DMBIN_MANUAL, DMBIN_UPPER, DMBIN_LOWER,
+                                       DMBIN_ENVELOPE, binIds[5]}));
+  EXPECT_GE(binIds[5], DMBIN_USER);
+  EXPECT_EQ(DeviceCapabilities(n.c_str(), "", DC_COPIES, nullptr, nullptr), 99);
+  EXPECT_EQ(DeviceCapabilities(n.c_str(), "", DC_DUPLEX, nullptr, nullptr), 1);
+  EXPECT_EQ(DeviceCapabilities(n.c_str(), "", DC_COLLATE, nullptr, nullptr), 1);
+
+  // Margins of the A5 medium (5 mm each side) and of A4 (6.35 / 4.23 mm).
+  DEVMODE m{};
+  ASSERT_EQ(DocumentProperties(nullptr, HANDLE(), n.c_str(), &m, nullptr, DM_OUT_BUFFER), 1);
+  EXPECT_EQ(m.dmPaperSize, DMPAPER_A4);
+  HDC ic = CreateIC("WINSPOOL", n.c_str(), nullptr, &m);
+  ASSERT_TRUE(ic);
+  EXPECT_EQ(GetDeviceCaps(ic, LOGPIXELSX), 600);
+  EXPECT_EQ(GetDeviceCaps(ic, PHYSICALOFFSETX), 150);
+  m.dmFields = DM_PAPERSIZE;
+  m.dmPaperSize = DMPAPER_A5;
+  ResetDC(ic, &m);
+  EXPECT_EQ(GetDeviceCaps(ic, PHYSICALWIDTH), 3496);
+  EXPECT_EQ(GetDeviceCaps(ic, PHYSICALOFFSETX), 118);
+  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 3496 - 236);
+  DeleteDC(ic);
+}
+
+TEST_F(IppPrinter, ATwoPageJobArrivesWithItsSettings) {
+  AnsiString n = AnsiName();
+  size_t before = PrinterJobs(GPrinter->Uri()).size();
+  DEVMODE m{};
+  DocumentProperties(nullptr, HANDLE(), n.c_str(), &m, nullptr, DM_OUT_BUFFER);
+  m.dmFields = DM_COPIES | DM_COLLATE | DM_DUPLEX | DM_DEFAULTSOURCE;
+  m.dmCopies = 3;
+  m.dmCollate = DMCOLLATE_FALSE;
+  m.dmDuplex = DMDUP_VERTICAL;
+  m.dmDefaultSource = DMBIN_LOWER;
+  HDC dc = CreateDC("WINSPOOL", n.c_str(), nullptr, &m);
+  ASSERT_TRUE(dc);
+  AnsiString title = "Sayaç raporu"_a;
+  DOCINFO di{sizeof(DOCINFO), title.c_str(), nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_GT(StartPage(dc), 0);
+    TextOut(dc, 100, 100, "Sayfa", 5);
+    ASSERT_GT(EndPage(dc), 0);
+  }
+  ASSERT_GT(EndDoc(dc), 0) << detail::LastPrintError();
+  DeleteDC(dc);
+
+  auto jobs = PrinterJobs(GPrinter->Uri());
+  ASSERT_EQ(jobs.size(), before + 1);
+  auto& job = jobs.back();
+  EXPECT_EQ(job["job-name"], "Sayaç raporu");
+  EXPECT_EQ(job["copies"], "3");
+  EXPECT_EQ(job["multiple-document-handling"], "separate-documents-uncollated-copies");
+  EXPECT_EQ(job["sides"], "two-sided-long-edge");
+  EXPECT_NE(job["media-col"].find("media-source=tray-2"), std::string::npos) << job["media-col"];
+  EXPECT_NE(job["media-col"].find("x-dimension=21000 y-dimension=29700"), std::string::npos);
+  EXPECT_EQ(job.count("orientation-requested"), 0u);
+
+  std::string pdf = KeptDocument(job["job-id"]);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(RunCommand("qpdf --check '" + pdf + "' > /dev/null 2>&1; echo $?"), "0\n");
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+}
+
+TEST_F(IppPrinter, APaperAndOrientationChangeShowsFromTheNextPage) {
+  AnsiString n = AnsiName();
+  HDC dc = CreateDC("WINSPOOL", n.c_str(), nullptr, nullptr);
+  ASSERT_TRUE(dc);
+  DOCINFO di{sizeof(DOCINFO), "Mixed", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  DEVMODE m{};
+  m.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+  m.dmOrientation = DMORIENT_LANDSCAPE;
+  m.dmPaperSize = DMPAPER_LETTER;
+  ResetDC(dc, &m); // within page 1: from page 2 on
+  EndPage(dc);
+  StartPage(dc);
+  EndPage(dc);
+  m.dmOrientation = DMORIENT_PORTRAIT;
+  m.dmPaperSize = DMPAPER_A5;
+  ResetDC(dc, &m); // between pages: page 3
+  StartPage(dc);
+  EndPage(dc);
+  ASSERT_GT(EndDoc(dc), 0) << detail::LastPrintError();
+  DeleteDC(dc);
+  auto jobs = PrinterJobs(GPrinter->Uri());
+  ASSERT_FALSE(jobs.empty());
+  std::string pdf = KeptDocument(jobs.back()["job-id"]);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(PdfPageSizes(pdf, 1, 3), (std::vector<std::string>{"595x842", "792x612", "420x595"}));
+}
+
+TEST_F(IppPrinter, AnAbortedJobLeavesNothingAtThePrinter) {
+  AnsiString n = AnsiName();
+  size_t jobs = PrinterJobs(GPrinter->Uri()).size();
+  size_t files = SpoolFiles(GPrinter->SpoolDir()).size();
+  HDC dc = CreateDC("WINSPOOL", n.c_str(), nullptr, nullptr);
+  DOCINFO di{sizeof(DOCINFO), "Aborted", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  TextOut(dc, 10, 10, "x", 1);
+  EndPage(dc);
+  EXPECT_GT(AbortDoc(dc), 0);
+  DeleteDC(dc);
+  EXPECT_EQ(PrinterJobs(GPrinter->Uri()).size(), jobs);
+  EXPECT_EQ(SpoolFiles(GPrinter->SpoolDir()).size(), files);
+}
+
+TEST(IppPrinterGone, ASubmissionToAVanishedPrinterFailsEndDoc) {
+  TIppPrinter printer;
+  ASSERT_TRUE(printer.Start("Short-lived", ConfPath()));
+  detail::TPrinterRecord p;
+  p.Name = "Short-lived";
+  p.Uri = printer.Uri();
+  TBackendScope scope(detail::CupsBackend({p}));
+  HDC dc = CreateDC("WINSPOOL", "Short-lived", nullptr, nullptr);
+  ASSERT_TRUE(dc);
+  DOCINFO di{sizeof(DOCINFO), "Lost", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  EndPage(dc);
+  printer.Stop();
+  EXPECT_EQ(EndDoc(dc), SP_ERROR);
+  EXPECT_FALSE(detail::LastPrintError().empty());
+  DeleteDC(dc);
+  // Unreachable, its state shows it.
+  DWORD needed = 0, returned = 0;
+  EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
+  std::vector<Byte> buf(needed);
+  ASSERT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, buf.data(), needed, &needed, &returned));
+  EXPECT_TRUE(reinterpret_cast<PRINTER_INFO_2*>(buf.data())->Status & PRINTER_STATUS_OFFLINE);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class CupsServer : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    GPrinter = new TIppPrinter;
+    GServer = new TCupsServer;
+    TCupsServer::TQueue office, lab;
+    office.Name = "Office";
+    office.Info = "Muhasebe";
+    office.Default = true;
+    lab.Name = "Lab";
+    lab.Info = "Lab";
+    lab.Stopped = true;
+    lab.Reasons = {"media-empty-error", "media-jam-error"};
+    GStarted = GPrinter->Start("Queue Printer", ConfPath());
+    office.DeviceUri = lab.DeviceUri = GPrinter->Uri();
+    office.MakeModel = lab.MakeModel = "Test Laser 600";
+    GStarted = GStarted && GServer->Start({office, lab});
+  }
+  static void TearDownTestSuite() {
+    delete GServer;
+    delete GPrinter;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(GStarted) << "the private CUPS server did not start";
+    setenv("CUPS_SERVER", GServer->Server().c_str(), 1);
+    cupsSetServer(nullptr); // the client reads CUPS_SERVER anew
+    detail::SetPrintBackend(nullptr);
+  }
+  void TearDown() override {
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+    detail::SetPrintBackend(nullptr);
+  }
+  static std::vector<PRINTER_INFO_2> List(std::vector<Byte>& Buf) {
+    DWORD needed = 0, returned = 0;
+    EnumPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed,
+                 &returned);
+    Buf.assign(needed, 0);
+    EXPECT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, Buf.data(),
+                             needed, &needed, &returned));
+    auto* p = reinterpret_cast<PRINTER_INFO_2*>(Buf.data());
+    return std::vector<PRINTER_INFO_2>(p, p + returned);
+  }
+  static const PRINTER_INFO_2* Find(const std::vector<PRINTER_INFO_2>& L, const char* Name) {
+    for (const auto& p : L)
+      if (std::strcmp(p.pPrinterName, Name) == 0) return &p;
+    return nullptr;
+  }
+  static TIppPrinter* GPrinter;
+  static TCupsServer* GServer;
+  static bool GStarted;
+};
+TIppPrinter* CupsServer::GPrinter = nullptr;
+TCupsServer* CupsServer::GServer = nullptr;
+bool CupsServer::GStarted = false;
+
+TEST_F(CupsServer, EnumeratesTheQueuesWithTheDefault) {
+  std::vector<Byte> buf;
+  auto list = List(buf);
+  ASSERT_EQ(list.size(), 2u);
+  const PRINTER_INFO_2* office = Find(list, "Office");
+  const PRINTER_INFO_2* lab = Find(list, "Lab");
+  ASSERT_TRUE(office && lab);
+  EXPECT_TRUE(office->Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+  // A queue whose device is reached over IPP is a network printer.
+  EXPECT_TRUE(office->Attributes & PRINTER_ATTRIBUTE_NETWORK);
+  EXPECT_FALSE(lab->Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+  // The driver is the queue's make and model: a queue without a driver reports itself raw.
+  EXPECT_STREQ(office->pDriverName, "Local Raw Printer");
+  EXPECT_STREQ(office->pComment, "Muhasebe");
+  EXPECT_EQ(std::string(office->pPortName), GPrinter->Uri());
+  char device[80];
+  GetProfileString("windows", "device", "", device, 79);
+  EXPECT_EQ(std::string(device), "Office,WINSPOOL," + GPrinter->Uri());
+}
+
+TEST_F(CupsServer, StatusBitsAndJobCounts) {
+  std::vector<Byte> buf;
+  auto list = List(buf);
+  const PRINTER_INFO_2* lab = Find(list, "Lab");
+  ASSERT_TRUE(lab);
+  EXPECT_EQ(lab->Status &
+                (PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_PAPER_JAM | PRINTER_STATUS_ERROR),
+            PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_PAPER_JAM | PRINTER_STATUS_ERROR);
+  EXPECT_EQ(Find(list, "Office")->Status, 0u);
+  EXPECT_EQ(Find(list, "Office")->cJobs, 0u);
+
+  // Paused, the queue keeps the jobs it is given: the count shows them.
+  GServer->Run("cupsdisable Office");
+  HDC dc = CreateDC("WINSPOOL", "Office", nullptr, nullptr);
+  ASSERT_TRUE(dc);
+  for (int i = 0; i < 2; ++i) {
+    DOCINFO di{sizeof(DOCINFO), "Waiting", nullptr, nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    StartPage(dc);
+    EndPage(dc);
+    ASSERT_GT(EndDoc(dc), 0) << detail::LastPrintError();
+  }
+  DeleteDC(dc);
+  list = List(buf);
+  const PRINTER_INFO_2* office = Find(list, "Office");
+  ASSERT_TRUE(office);
+  EXPECT_TRUE(office->Status & PRINTER_STATUS_PAUSED);
+  EXPECT_FALSE(office->Status & PRINTER_STATUS_ERROR);
+  EXPECT_EQ(office->cJobs, 2u);
+  GServer->Run("cancel -a Office");
+  GServer->Run("cupsenable Office");
+}
+
+} // namespace
