@@ -532,9 +532,10 @@ void TcxDataSelection::Changed() {
 // more with the same first 7: only those read the texts. The keys live in the controller info
 // between updates and are never cleared: each sort writes every byte it reads.
 //
-// One key of an integer or date kind is sorted by counting instead: the records are bucketed by
-// their value (in record order, so the tie rule holds) and only the distinct values are sorted,
-// which is linear in the records.
+// Keys of number and date kinds only (a group key of an integer or a date, say) are sorted by
+// counting instead: the records are bucketed by their value, one stable pass a key from the last
+// (the first pass in record order, so the tie rule holds), and only the distinct values are
+// sorted, which is linear in the records.
 
 namespace {
 enum TKeyClass : Byte { kcNoBuffer, kcNull, kcNoCell, kcValue }; // in the raw order
@@ -684,8 +685,8 @@ public:
       FKinds.push_back(KeyKindOf(def->TypeClass()));
       if (FKinds.back() == TKeyKind::None) return false;
     }
-    if (FFieldCount == 1 && FKinds[0] != TKeyKind::Text && FKinds[0] != TKeyKind::Byte &&
-        CountingSort(Descending[0], Records))
+    if (std::find(FKinds.begin(), FKinds.end(), TKeyKind::Text) == FKinds.end() &&
+        CountingSort(Descending, Records))
       return FValid = true;
     switch (FFieldCount) {
     case 1: FValid = SortRows<1>(Descending, Records); break;
@@ -701,7 +702,10 @@ public:
 
   // Whether field Field's keys differ at two positions of the sorted records.
   bool Differs(size_t PositionA, size_t PositionB, int Field) const {
-    if (FCounted) return FRanks[PositionA] != FRanks[PositionB];
+    if (FCounted) {
+      const std::vector<uint32_t>& rankOf = FRankOf[size_t(Field)];
+      return rankOf[size_t(FOrder[PositionA])] != rankOf[size_t(FOrder[PositionB])];
+    }
     switch (FFieldCount) {
     case 1: return RowsDiffer<1>(PositionA, PositionB, Field);
     case 2: return RowsDiffer<2>(PositionA, PositionB, Field);
@@ -785,27 +789,38 @@ private:
     return true;
   }
 
-  // The counting sort of one number key; false (Records untouched) when a value has no key or
-  // the values are too many distinct ones for counting to pay.
-  bool CountingSort(bool Descending, std::vector<int>& Records) {
-    const size_t count = Records.size();
+  // The counting sort of number keys (no texts): one stable counting pass a key, the last key
+  // first, each over the order the pass before left (the first over the records in record order,
+  // so that ties are by record index). False (Records untouched) when a value has no key or a
+  // key has too many distinct values for counting to pay.
+  bool CountingSort(const std::vector<bool>& Descending, std::vector<int>& Records) {
+    FOrder = Records; // a copy, so that a failure leaves Records as they were
+    if (!std::is_sorted(FOrder.begin(), FOrder.end())) std::sort(FOrder.begin(), FOrder.end());
+    const size_t records = FOrder.empty() ? 0 : size_t(FOrder.back()) + 1;
+    FRankOf.resize(size_t(FFieldCount));
+    for (int f = FFieldCount - 1; f >= 0; --f) {
+      if (!CountingPass(f, Descending[size_t(f)], records)) return false;
+      FOrder.swap(FNext);
+    }
+    Records = FOrder; // FOrder stays for Differs
+    FCounted = true;
+    return true;
+  }
+
+  // One stable pass: FNext is FOrder ordered by field Field, FRankOf[Field] each record's rank
+  // of its value (RecordLimit: above every record index).
+  bool CountingPass(int Field, bool Descending, size_t RecordLimit) {
+    const size_t count = FOrder.size();
+    const TcxValueDef* def = FDefs[size_t(Field)];
+    const TKeyKind kind = FKinds[size_t(Field)];
     // Buckets 0 and 1: no buffer and null; values from 2, by first appearance.
     TKeyOrdinals ordinals(std::max<size_t>(1024, count / 4));
     FBuckets.resize(count);
     std::vector<uint32_t> sizes(2, 0);
-    // Ties are by record index: the records are bucketed in ascending record order (a copy, so
-    // that a failure leaves Records as they were for the sort that follows).
-    const std::vector<int>* records = &Records;
-    if (!std::is_sorted(Records.begin(), Records.end())) {
-      FAscending = Records;
-      std::sort(FAscending.begin(), FAscending.end());
-      records = &FAscending;
-    }
     for (size_t i = 0; i < count; ++i) {
       uint64_t key;
       Byte keyClass;
-      if (!MakeKey(FStorage->RecordBufferOf((*records)[i]), FDefs[0], FKinds[0], key, keyClass))
-        return false;
+      if (!MakeKey(FStorage->RecordBufferOf(FOrder[i]), def, kind, key, keyClass)) return false;
       uint32_t bucket = keyClass;
       if (keyClass == kcValue) {
         if (!ordinals.Find(key, bucket)) return false;
@@ -832,30 +847,30 @@ private:
       rank[sequence[r]] = r;
       next += sizes[sequence[r]];
     }
-    FSorted.resize(count);
-    FRanks.resize(count);
+    FNext.resize(count);
+    std::vector<uint32_t>& rankOf = FRankOf[size_t(Field)];
+    rankOf.resize(RecordLimit);
     for (size_t i = 0; i < count; ++i) {
-      const uint32_t bucket = FBuckets[i], at = start[bucket]++;
-      FSorted[at] = (*records)[i];
-      FRanks[at] = rank[bucket];
+      const uint32_t bucket = FBuckets[i];
+      FNext[start[bucket]++] = FOrder[i];
+      rankOf[size_t(FOrder[i])] = rank[bucket];
     }
-    Records.swap(FSorted);
-    FCounted = true;
     return true;
   }
 
   bool FValid = false;
-  bool FCounted = false; // FRanks holds the keys, else the rows do
+  bool FCounted = false; // FRankOf holds the keys, else the rows do
   int FFieldCount = 0;
   TcxDataStorage* FStorage = nullptr;
   std::vector<const TcxValueDef*> FDefs;
   std::vector<TKeyKind> FKinds;
   std::unique_ptr<Byte[]> FRows;
-  size_t FCapacity = 0;           // of FRows, in bytes
-  std::vector<uint32_t> FBuckets; // counting: the bucket of each record, in record order
-  std::vector<int> FSorted;       // counting: the records sorted
-  std::vector<int> FAscending;    // counting: the records in ascending order, when they were not
-  std::vector<uint32_t> FRanks;   // counting: the bucket rank of each sorted position
+  size_t FCapacity = 0; // of FRows, in bytes
+  // Counting: the bucket of each position of FOrder; the order before and after a pass (FOrder
+  // at last the records sorted); per field, the rank of each record's value.
+  std::vector<uint32_t> FBuckets;
+  std::vector<int> FOrder, FNext;
+  std::vector<std::vector<uint32_t>> FRankOf;
 };
 } // namespace
 
