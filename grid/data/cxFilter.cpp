@@ -260,8 +260,8 @@ bool TcxFilterCriteriaItem::RecordTextRef(int, const AnsiString*& Text) {
 
 namespace {
 // ReadFilterNumber, inline in the evaluation of a condition.
-inline bool ReadNumber(const TcxFilterNumberSource& Source, int RecordIndex,
-                       TcxFilterNumber& Number) {
+[[gnu::always_inline]] inline bool ReadNumber(const TcxFilterNumberSource& Source, int RecordIndex,
+                                              TcxFilterNumber& Number) {
   if (RecordIndex < 0) return false;
   const Byte* buffer = Source.Storage->RecordBufferOf(RecordIndex);
   if (!buffer || buffer[Source.Position] == 0) return false; // Null
@@ -326,7 +326,7 @@ bool TcxFilterCriteriaItem::DoMatch(int RecordIndex) {
   return Evaluate(RecordIndex, OwnerCriteria());
 }
 
-bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteria) {
+inline bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteria) {
   // The number path within a pass once the condition is prepared and knows its source: nothing
   // in it can raise, so it is kept apart from the rest, small enough to be inlined.
   if (FNumberPath && FHasNumberSource && FComparableStamp == Criteria->SettingsStamp() &&

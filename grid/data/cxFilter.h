@@ -108,7 +108,8 @@ bool ReadFilterNumber(const TcxFilterNumberSource& Source, int RecordIndex,
 // The order that Variant comparison gives the two numbers' variants (-1, 0, 1): dates as doubles
 // when either is a date, two integers as integers, anything else in extended precision. Neither
 // may be of kind fnCurrency.
-inline int CompareFilterNumbers(const TcxFilterNumber& A, const TcxFilterNumber& B) {
+[[gnu::always_inline]] inline int CompareFilterNumbers(const TcxFilterNumber& A,
+                                                       const TcxFilterNumber& B) {
   using TN = TcxFilterNumber;
   if (A.Kind == TN::fnInteger && B.Kind == TN::fnInteger)
     return A.Integer < B.Integer ? -1 : (A.Integer > B.Integer ? 1 : 0);
@@ -156,24 +157,25 @@ public:
   virtual bool TakesNumbers();
   // Matches for such a comparable number, with the same result and without raising: the test
   // PrepareOperand chose over the numbers it kept.
-  bool MatchesNumber(const TcxFilterNumber& Value) const {
-    const auto order = [&](size_t I) { return CompareFilterNumbers(Value, FNumbers[I]); };
+  [[gnu::always_inline]] bool MatchesNumber(const TcxFilterNumber& Value) const {
     switch (FNumberTest) {
-    case ntEqual: return order(0) == 0;
-    case ntNotEqual: return order(0) != 0;
-    case ntLess: return order(0) < 0;
-    case ntLessEqual: return order(0) <= 0;
-    case ntGreater: return order(0) > 0;
-    case ntGreaterEqual: return order(0) >= 0;
+    case ntEqual: return CompareFilterNumbers(Value, FNumbers[0]) == 0;
+    case ntNotEqual: return CompareFilterNumbers(Value, FNumbers[0]) != 0;
+    case ntLess: return CompareFilterNumbers(Value, FNumbers[0]) < 0;
+    case ntLessEqual: return CompareFilterNumbers(Value, FNumbers[0]) <= 0;
+    case ntGreater: return CompareFilterNumbers(Value, FNumbers[0]) > 0;
+    case ntGreaterEqual: return CompareFilterNumbers(Value, FNumbers[0]) >= 0;
     case ntBetween:
     case ntNotBetween: {
-      const bool inside = CompareFilterNumbers(FNumbers[0], Value) <= 0 && order(1) <= 0;
+      const bool inside = CompareFilterNumbers(FNumbers[0], Value) <= 0 &&
+                          CompareFilterNumbers(Value, FNumbers[1]) <= 0;
       return inside == (FNumberTest == ntBetween);
     }
     case ntInList:
     case ntNotInList: {
       bool found = false;
-      for (size_t i = 0; i < FNumbers.size() && !found; ++i) found = order(i) == 0;
+      for (size_t i = 0; i < FNumbers.size() && !found; ++i)
+        found = CompareFilterNumbers(Value, FNumbers[i]) == 0;
       return found == (FNumberTest == ntInList);
     }
     case ntNone: break;
@@ -704,7 +706,8 @@ private:
   AnsiString FFoldBuffer; // a record's text folded by ComparableText, reused between records
 
   friend class TcxFilterCriteriaItemList;
-  bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
+  // (Inlined in its group's evaluation: the number path of a pass is a few loads and tests.)
+  [[gnu::always_inline]] inline bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
   [[gnu::noinline]] bool EvaluateFully(int RecordIndex, TcxFilterCriteria* Criteria);
 };
 
