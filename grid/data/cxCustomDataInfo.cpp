@@ -1110,17 +1110,20 @@ void TcxCustomDataControllerInfo::DoFilter() {
   const bool filtering = filter && filter->IsFiltering();
   if (!incremental && !filtering) return;
   const int editing = dc->Provider()->EditingRecordIndex();
-  std::optional<TcxFilterPass> pass;
-  if (filtering) pass.emplace(filter);
   // Kept in order: the same result as removing records walking from the end.
   size_t kept = 0;
-  for (size_t i = 0; i < FRecordList.size(); ++i) {
-    const int record = FRecordList[i];
-    const bool drop =
-        record != editing && ((incremental && !dc->IsIncrementalFilterMatch(record)) ||
-                              (filtering && !filter->IsRecordPassed(record)));
-    FRecordList[kept] = record; // (without a branch on the match: it is unpredictable)
-    kept += drop ? 0 : 1;
+  if (!incremental) { // the criteria alone, in one pass of its own
+    kept = filter->KeepMatchingRecords(FRecordList.data(), FRecordList.size(), editing);
+  } else {
+    std::optional<TcxFilterPass> pass;
+    if (filtering) pass.emplace(filter);
+    for (size_t i = 0; i < FRecordList.size(); ++i) {
+      const int record = FRecordList[i];
+      const bool drop = record != editing && (!dc->IsIncrementalFilterMatch(record) ||
+                                              (filtering && !filter->IsRecordPassed(record)));
+      FRecordList[kept] = record; // (without a branch on the match: it is unpredictable)
+      kept += drop ? 0 : 1;
+    }
   }
   const bool removed = kept != FRecordList.size();
   FRecordList.resize(kept);

@@ -549,6 +549,18 @@ bool TcxFilterCriteria::MatchesRecord(int RecordIndex) {
   return FRoot->Evaluate(RecordIndex, this); // the root's owner
 }
 
+size_t TcxFilterCriteria::KeepMatchingRecords(int* Records, size_t Count, int Kept) {
+  TcxFilterPass pass(this);
+  size_t kept = 0;
+  for (size_t i = 0; i < Count; ++i) {
+    const int record = Records[i];
+    const bool keep = record == Kept || FRoot->Evaluate(record, this);
+    Records[kept] = record; // (without a branch on the match: it is unpredictable)
+    kept += keep ? 1 : 0;
+  }
+  return kept;
+}
+
 void TcxFilterCriteria::SetDateTimeFormat(const AnsiString& Value) {
   if (FDateTimeFormat == Value) return;
   FDateTimeFormat = Value;

@@ -778,6 +778,10 @@ public:
   // one child gives way to that child (appended to the grandparent); NOT groups stay.
   void RemoveItemByItemLink(TObject* LinkedObject);
   bool MatchesRecord(int RecordIndex);
+  // Keeps, in order, the records of Records that match (and Kept, matching or not) in the first
+  // places of Records; answers how many. The records are matched in order, as MatchesRecord
+  // would one by one within one filter pass.
+  size_t KeepMatchingRecords(int* Records, size_t Count, int Kept);
 
   const AnsiString& DateTimeFormat() const { return FDateTimeFormat; }
   void SetDateTimeFormat(const AnsiString& Value);
