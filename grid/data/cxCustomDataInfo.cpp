@@ -703,8 +703,9 @@ public:
   // Whether field Field's keys differ at two positions of the sorted records.
   bool Differs(size_t PositionA, size_t PositionB, int Field) const {
     if (FCounted) {
-      const std::vector<uint32_t>& rankOf = FRankOf[size_t(Field)];
-      return rankOf[size_t(FOrder[PositionA])] != rankOf[size_t(FOrder[PositionB])];
+      const std::vector<uint32_t>& ranks = FRankOf[size_t(Field)];
+      if (Field == 0) return ranks[PositionA] != ranks[PositionB]; // by position
+      return ranks[size_t(FOrder[PositionA])] != ranks[size_t(FOrder[PositionB])];
     }
     switch (FFieldCount) {
     case 1: return RowsDiffer<1>(PositionA, PositionB, Field);
@@ -802,13 +803,15 @@ private:
       if (!CountingPass(f, Descending[size_t(f)], records)) return false;
       FOrder.swap(FNext);
     }
-    Records = FOrder; // FOrder stays for Differs
+    if (FFieldCount > 1) Records = FOrder; // FOrder stays for Differs
+    else Records.swap(FOrder);
     FCounted = true;
     return true;
   }
 
-  // One stable pass: FNext is FOrder ordered by field Field, FRankOf[Field] each record's rank
-  // of its value (RecordLimit: above every record index).
+  // One stable pass: FNext is FOrder ordered by field Field, FRankOf[Field] the rank of each
+  // value: by record (RecordLimit: above every record index), or for the first field, whose
+  // pass is the last, by position in FNext (the grouping step reads it in order).
   bool CountingPass(int Field, bool Descending, size_t RecordLimit) {
     const size_t count = FOrder.size();
     const TcxValueDef* def = FDefs[size_t(Field)];
@@ -848,12 +851,12 @@ private:
       next += sizes[sequence[r]];
     }
     FNext.resize(count);
-    std::vector<uint32_t>& rankOf = FRankOf[size_t(Field)];
-    rankOf.resize(RecordLimit);
+    std::vector<uint32_t>& ranks = FRankOf[size_t(Field)];
+    ranks.resize(Field == 0 ? count : RecordLimit);
     for (size_t i = 0; i < count; ++i) {
-      const uint32_t bucket = FBuckets[i];
-      FNext[start[bucket]++] = FOrder[i];
-      rankOf[size_t(FOrder[i])] = rank[bucket];
+      const uint32_t bucket = FBuckets[i], at = start[bucket]++;
+      FNext[at] = FOrder[i];
+      ranks[Field == 0 ? at : size_t(FOrder[i])] = rank[bucket];
     }
     return true;
   }
@@ -867,7 +870,8 @@ private:
   std::unique_ptr<Byte[]> FRows;
   size_t FCapacity = 0; // of FRows, in bytes
   // Counting: the bucket of each position of FOrder; the order before and after a pass (FOrder
-  // at last the records sorted); per field, the rank of each record's value.
+  // at last the records sorted, kept when there are several fields); per field, the ranks of
+  // the values (see CountingPass).
   std::vector<uint32_t> FBuckets;
   std::vector<int> FOrder, FNext;
   std::vector<std::vector<uint32_t>> FRankOf;
