@@ -1,26 +1,32 @@
 // The data layer's filter path.
 //
+// Every pair below is a benchmark of ours beside its peer doing the same work; their ratio is
+// taken from the medians of the benchmark JSON by a script, never in this program.
+//
 // BM_FilterLike: 1,000,000 records of five 12-character texts in the record storage, filtered by
 // five LIKE '%abc%' conditions (one per column, AND) through the criteria's own evaluation, the
 // conditions reading the stored texts in place (RecordTextRef) as the controller's do.
 // BM_FilterLikeSqlite: SQLite evaluating the criteria's expression text over the same rows in an
-// in-memory table (case-sensitive LIKE). The counter sqlite_ratio of BM_FilterLike is SQLite's
-// time over ours (the goal is at least 2).
+// in-memory table (case-sensitive LIKE).
 // BM_LikePathological/N: '%a%a%a%a%a%a%b' against N 'a's, which the recursive rules take
 // exponential time for; the compiled pattern grows with N times the pattern length.
 //
-// The data controller over N records of 8 columns: BM_SortRecords (a refresh of the rows sorted
-// by a text and a date) beside SQLite's ORDER BY of the same table (BM_SortSqlite) and a stable
-// sort of the extracted keys (BM_SortFloor): counters sqlite_ratio (SQLite's time over ours, goal
-// at least 2) and floor_ratio (ours over the floor's, goal at most 1.5); BM_GroupRecords (rows
-// grouped by a key of 20,000 values) beside SQLite's GROUP BY (BM_GroupSqlite); BM_ClearFilter
-// (switching a filter off: one pass over the records); BM_RestoreSelection (a reload keeping a
-// selection of every row).
+// The data controller over N records of 8 columns, each beside SQLite over the same rows in an
+// in-memory table: BM_SortRecords (a refresh of the rows sorted by a text and a date) beside
+// ORDER BY (BM_SortSqlite) and a stable sort of the extracted keys (BM_SortFloor);
+// BM_FilterInt (a refresh of the rows filtered by integer < 500000) beside the rowids of the
+// same WHERE (BM_FilterIntSqlite) and the bare pass over the stored integers (BM_FilterFloor);
+// BM_GroupRecords (rows grouped by a key of 20,000 values) beside GROUP BY (BM_GroupSqlite);
+// BM_ClearFilter (switching a filter off: one pass over the records); BM_RestoreSelection (a reload
+// keeping a selection of every row). Sort, filter and group also run at 100,000 and 4,000,000
+// records (their ns_per_record shows how they scale).
 //
-// Summaries over N records grouped by two keys (100 and 20 values): BM_Summaries (the footer
-// and group values of five items: SUM and COUNT of an integer, MIN, MAX and AVG of a float,
-// recalculated through the controller) beside SQLite's same aggregates (BM_SummariesSqlite: the
-// footer's query and GROUP BY of one and of both keys); counter sqlite_ratio (goal at least 2).
+// Summaries over N records grouped by two keys (100 and 20 values), the footer and group values
+// of five items (SUM and COUNT of an integer, MIN, MAX and AVG of a float): BM_Summaries (a
+// refresh: the rows grouped again and summed) beside SQLite's footer query and GROUP BY of one
+// and of both keys (BM_SummariesSqlite); BM_SummariesRecalc (the summary alone recalculated
+// over the groups as they stand, as when a summary item changes) beside the same queries over a
+// covering index (BM_SummariesSqliteIndexed).
 // BM_ValueList/N: a filter drop-down's value list over N distinct texts in shuffled order (goal:
 // n log n, so the time per value grows slowly from N = 10,000 to 100,000).
 
@@ -28,7 +34,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -112,12 +118,6 @@ std::unique_ptr<TCriteria> MakeCriteria() {
   return criteria;
 }
 
-double GSqliteSeconds = 0;
-
-double SecondsSince(std::chrono::steady_clock::time_point Start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
-
 void BM_FilterLikeSqlite(benchmark::State& State) {
   TTable& table = Table();
   sqlite3* db = nullptr;
@@ -142,15 +142,11 @@ void BM_FilterLikeSqlite(benchmark::State& State) {
   sqlite3_stmt* select = nullptr;
   sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
   int matches = 0;
-  double seconds = 0;
   for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
     sqlite3_step(select);
     matches = sqlite3_column_int(select, 0);
     sqlite3_reset(select);
-    seconds += SecondsSince(start);
   }
-  GSqliteSeconds = seconds / double(State.iterations());
   State.counters["matches"] = matches;
   sqlite3_finalize(select);
   sqlite3_close(db);
@@ -160,16 +156,11 @@ void BM_FilterLike(benchmark::State& State) {
   Table();
   auto criteria = MakeCriteria();
   int matches = 0;
-  double seconds = 0;
   for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
     matches = 0;
     for (int r = 0; r < RecordCount; ++r) matches += criteria->MatchesRecord(r) ? 1 : 0;
-    seconds += SecondsSince(start);
   }
   State.counters["matches"] = matches;
-  if (GSqliteSeconds > 0)
-    State.counters["sqlite_ratio"] = GSqliteSeconds / (seconds / double(State.iterations()));
 }
 
 void BM_LikePathological(benchmark::State& State) {
@@ -298,8 +289,6 @@ int StepAll(sqlite3* Db, const char* Sql) {
   return rows;
 }
 
-double GSortSqliteSeconds = 0, GSortFloorSeconds = 0, GGroupSqliteSeconds = 0;
-
 void ResetController(TBenchController& DC) {
   TcxDataControllerUpdate update(&DC);
   for (int i = 0; i < DC.GetItemCount(); ++i) DC.Groups()->ChangeGrouping(i, -1);
@@ -308,17 +297,39 @@ void ResetController(TBenchController& DC) {
   DC.Filter()->SetActive(false);
 }
 
-void BM_SortSqlite(benchmark::State& State) {
+// The time per record, shown beside the time of the whole pass.
+void CountPerRecord(benchmark::State& State, int Records) {
+  State.counters["ns_per_record"] = benchmark::Counter(
+      double(Records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// SQLite running Sql over the controller table's rows; Counter (when given) shows the rows.
+void StepSqliteTable(benchmark::State& State, const char* Sql, const char* Counter) {
   TControllerTable& table = ControllerTable(int(State.range(0)));
   sqlite3* db = table.OpenSqlite();
-  double seconds = 0;
-  for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(StepAll(db, "SELECT rowid FROM t ORDER BY T1, D"));
-    seconds += SecondsSince(start);
-  }
-  GSortSqliteSeconds = seconds / double(State.iterations());
+  int rows = 0;
+  for (auto _ : State) rows = StepAll(db, Sql);
+  if (Counter) State.counters[Counter] = rows;
   sqlite3_close(db);
+}
+
+// Refreshes of the controller table's rows as Setup leaves the controller.
+template <class TSetup> void RefreshTable(benchmark::State& State, TSetup Setup) {
+  TControllerTable& table = ControllerTable(int(State.range(0)));
+  TBenchController& dc = table.DC;
+  ResetController(dc);
+  {
+    TcxDataControllerUpdate update(&dc);
+    Setup(dc);
+  }
+  for (auto _ : State) dc.Refresh();
+  State.counters["rows"] = dc.GetRowCount();
+  CountPerRecord(State, table.Count);
+  ResetController(dc);
+}
+
+void BM_SortSqlite(benchmark::State& State) {
+  StepSqliteTable(State, "SELECT rowid FROM t ORDER BY T1, D", nullptr);
 }
 
 void BM_SortFloor(benchmark::State& State) {
@@ -331,78 +342,76 @@ void BM_SortFloor(benchmark::State& State) {
   std::vector<TKey> unsorted;
   for (int r = 0; r < table.Count; ++r)
     unsorted.push_back({table.Text1[size_t(r)], table.Date[size_t(r)], r});
-  double seconds = 0;
   for (auto _ : State) {
     State.PauseTiming();
     std::vector<TKey> keys = unsorted;
     State.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
     std::stable_sort(keys.begin(), keys.end(), [](const TKey& A, const TKey& B) {
       if (const int c = A.Text.compare(B.Text)) return c < 0;
       return A.Date < B.Date;
     });
-    seconds += SecondsSince(start);
     benchmark::DoNotOptimize(keys.data());
   }
-  GSortFloorSeconds = seconds / double(State.iterations());
 }
 
 // A refresh of the rows sorted by a text and a date: the record list rebuilt and sorted.
 void BM_SortRecords(benchmark::State& State) {
+  RefreshTable(State, [](TBenchController& DC) {
+    DC.SetSortOrderOf(cText1, soAscending);
+    DC.SetSortOrderOf(cDate, soAscending);
+  });
+}
+
+void BM_FilterIntSqlite(benchmark::State& State) {
+  StepSqliteTable(State, "SELECT rowid FROM t WHERE I < 500000", "rows");
+}
+
+// The floor of the filter: the record list rebuilt and the stored integer of every record read
+// from its buffer and compared, with nothing between.
+void BM_FilterFloor(benchmark::State& State) {
   TControllerTable& table = ControllerTable(int(State.range(0)));
-  TBenchController& dc = table.DC;
-  ResetController(dc);
-  {
-    TcxDataControllerUpdate update(&dc);
-    dc.SetSortOrderOf(cText1, soAscending);
-    dc.SetSortOrderOf(cDate, soAscending);
-  }
-  double seconds = 0;
+  TcxDataStorage* storage = table.DC.DataStorage();
+  const TcxValueDef* def = table.DC.Fields()->Items(cInt)->ValueDef();
+  std::vector<int> records;
   for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
-    dc.Refresh();
-    seconds += SecondsSince(start);
+    records.resize(size_t(table.Count));
+    for (int r = 0; r < table.Count; ++r) records[size_t(r)] = r;
+    size_t kept = 0;
+    for (const int record : records) {
+      const Byte* field = storage->RecordBufferOf(record) + def->Position();
+      int32_t value;
+      std::memcpy(&value, field + 1, sizeof value);
+      records[kept] = record;
+      kept += field[0] != 0 && value < 500000 ? 1 : 0;
+    }
+    records.resize(kept);
+    benchmark::DoNotOptimize(records.data());
   }
-  const double mine = seconds / double(State.iterations());
-  if (GSortSqliteSeconds > 0) State.counters["sqlite_ratio"] = GSortSqliteSeconds / mine;
-  if (GSortFloorSeconds > 0) State.counters["floor_ratio"] = mine / GSortFloorSeconds;
-  ResetController(dc);
+  State.counters["rows"] = double(records.size());
+  CountPerRecord(State, table.Count);
+}
+
+// A refresh of the rows filtered by integer < 500000: the record list rebuilt and filtered.
+void BM_FilterInt(benchmark::State& State) {
+  RefreshTable(State, [](TBenchController& DC) {
+    DC.Filter()->AddCondition(nullptr, DC.GetItem(cInt), foLess, 500000, "500000");
+    DC.Filter()->SetActive(true);
+  });
 }
 
 void BM_GroupSqlite(benchmark::State& State) {
-  TControllerTable& table = ControllerTable(int(State.range(0)));
-  sqlite3* db = table.OpenSqlite();
-  double seconds = 0;
-  int groups = 0;
-  for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
-    groups = StepAll(db, "SELECT G, count(*) FROM t GROUP BY G");
-    seconds += SecondsSince(start);
-  }
-  GGroupSqliteSeconds = seconds / double(State.iterations());
-  State.counters["groups"] = groups;
-  sqlite3_close(db);
+  StepSqliteTable(State, "SELECT G, count(*) FROM t GROUP BY G", "groups");
 }
 
-// A refresh of the rows grouped by the key of 20,000 values: sorted, then the tree built.
+// A refresh of the rows grouped by the key of 20,000 values: sorted, then the tree built (rows:
+// the top groups).
 void BM_GroupRecords(benchmark::State& State) {
-  TControllerTable& table = ControllerTable(int(State.range(0)));
-  TBenchController& dc = table.DC;
-  ResetController(dc);
-  dc.Groups()->ChangeGrouping(cGroup, 0);
-  double seconds = 0;
-  for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
-    dc.Refresh();
-    seconds += SecondsSince(start);
-  }
-  State.counters["groups"] = dc.Groups()->GetChildCount(-1);
-  if (GGroupSqliteSeconds > 0)
-    State.counters["sqlite_ratio"] = GGroupSqliteSeconds / (seconds / double(State.iterations()));
-  ResetController(dc);
+  RefreshTable(State, [](TBenchController& DC) { DC.Groups()->ChangeGrouping(cGroup, 0); });
 }
 
-// Switching a filter off (the rows become every record again): one pass over the records.
+// Switching a filter off (the rows become every record again): one pass over the records. The
+// filter is switched on again, untimed, before each pass, which takes longer than the pass: a
+// fixed count of passes keeps the run short.
 void BM_ClearFilter(benchmark::State& State) {
   TControllerTable& table = ControllerTable(int(State.range(0)));
   TBenchController& dc = table.DC;
@@ -506,44 +515,54 @@ struct TSummaryTable {
   }
 };
 
-double GSummariesSqliteSeconds = 0;
+// The footer's query and GROUP BY of one and of both keys; answers the groups.
+int SummaryQueries(sqlite3* Db) {
+  const char* const aggregates = "SUM(I), COUNT(I), MIN(F), MAX(F), AVG(F)";
+  static const std::string footer = std::string("SELECT ") + aggregates + " FROM s";
+  static const std::string level0 = std::string("SELECT G1, ") + aggregates + " FROM s GROUP BY G1";
+  static const std::string level1 =
+      std::string("SELECT G1, G2, ") + aggregates + " FROM s GROUP BY G1, G2";
+  int groups = StepAll(Db, footer.c_str()) - 1;
+  groups += StepAll(Db, level0.c_str());
+  groups += StepAll(Db, level1.c_str());
+  return groups;
+}
 
 void BM_SummariesSqlite(benchmark::State& State) {
   TSummaryTable table(int(State.range(0)));
   sqlite3* db = table.OpenSqlite();
-  const char* const aggregates = "SUM(I), COUNT(I), MIN(F), MAX(F), AVG(F)";
-  const std::string footer = std::string("SELECT ") + aggregates + " FROM s";
-  const std::string level0 = std::string("SELECT G1, ") + aggregates + " FROM s GROUP BY G1";
-  const std::string level1 =
-      std::string("SELECT G1, G2, ") + aggregates + " FROM s GROUP BY G1, G2";
-  double seconds = 0;
   int groups = 0;
-  for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
-    groups = StepAll(db, footer.c_str()) - 1;
-    groups += StepAll(db, level0.c_str());
-    groups += StepAll(db, level1.c_str());
-    seconds += SecondsSince(start);
-  }
-  GSummariesSqliteSeconds = seconds / double(State.iterations());
+  for (auto _ : State) groups = SummaryQueries(db);
   State.counters["groups"] = groups;
   sqlite3_close(db);
 }
 
-// The summary recalculated as the controller does when a summary item changes (footer, both
-// levels' groups, the after-summary step and the notification).
+// The same queries over a covering index of both keys and the summed columns: the groups come
+// in the index's order, nothing is sorted.
+void BM_SummariesSqliteIndexed(benchmark::State& State) {
+  TSummaryTable table(int(State.range(0)));
+  sqlite3* db = table.OpenSqlite();
+  sqlite3_exec(db, "CREATE INDEX s_cover ON s (G1, G2, I, F)", nullptr, nullptr, nullptr);
+  int groups = 0;
+  for (auto _ : State) groups = SummaryQueries(db);
+  State.counters["groups"] = groups;
+  sqlite3_close(db);
+}
+
+// A refresh: the rows listed, sorted and grouped again by both keys, then the footer and the
+// group values summed.
 void BM_Summaries(benchmark::State& State) {
   TSummaryTable table(int(State.range(0)));
-  double seconds = 0;
-  for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
-    table.DC.UpdateInfo(false);
-    seconds += SecondsSince(start);
-  }
+  for (auto _ : State) table.DC.Refresh();
   State.counters["groups"] = table.DC.DataControllerInfo()->DataGroups->Count();
-  if (GSummariesSqliteSeconds > 0)
-    State.counters["sqlite_ratio"] =
-        GSummariesSqliteSeconds / (seconds / double(State.iterations()));
+}
+
+// The summary recalculated as the controller does when a summary item changes (footer, both
+// levels' groups, the after-summary step and the notification), over the groups as they stand.
+void BM_SummariesRecalc(benchmark::State& State) {
+  TSummaryTable table(int(State.range(0)));
+  for (auto _ : State) table.DC.UpdateInfo(false);
+  State.counters["groups"] = table.DC.DataControllerInfo()->DataGroups->Count();
 }
 
 void BM_ValueList(benchmark::State& State) {
@@ -576,14 +595,26 @@ void BM_ValueList(benchmark::State& State) {
 
 BENCHMARK(BM_SummariesSqlite)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Summaries)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummariesSqliteIndexed)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummariesRecalc)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The controller table is made once per size: the benchmarks of one size run together.
+BENCHMARK(BM_SortRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterInt)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreSelection)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortRecords)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterIntSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterFloor)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterInt)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupSqlite)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupRecords)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClearFilter)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestoreSelection)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearFilter)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRecords)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterInt)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupRecords)->Arg(4000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
@@ -591,8 +622,8 @@ BENCHMARK_MAIN();
 // The report tab's road: BM_LoadFromQuery/N opens a SQLite query of N rows and 12 mixed columns
 // with nulls through the ODBC query dataset and loads it into a dataset controller (the query is
 // closed and opened again each time, as "Raporla" does); BM_DatasetWalk/N opens the same query
-// and walks it through the dataset alone, reading every field's value. The counter walk_ratio
-// of BM_LoadFromQuery is its time over the walk's (the goal is at most 1.5).
+// and walks it through the dataset alone, reading every field's value (the goal: the load at
+// most 1.5 times the walk).
 #include <unistd.h>
 
 #include "bench/SqliteTableFile.h"
@@ -669,14 +700,10 @@ private:
   std::vector<std::unique_ptr<TReportColumn>> FColumns;
 };
 
-double GWalkSeconds = 0;
-
 void BM_DatasetWalk(benchmark::State& State) {
   TReportQuery report(int(State.range(0)));
   int rows = 0;
-  double seconds = 0;
   for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
     report.Query.Close();
     report.Query.Open();
     rows = 0;
@@ -685,9 +712,7 @@ void BM_DatasetWalk(benchmark::State& State) {
         Variant v = report.Query.Fields(f)->Value();
         benchmark::DoNotOptimize(v);
       }
-    seconds += SecondsSince(start);
   }
-  GWalkSeconds = seconds / double(State.iterations());
   State.counters["rows"] = rows;
 }
 
@@ -697,16 +722,11 @@ void BM_LoadFromQuery(benchmark::State& State) {
   source.SetDataSet(&report.Query);
   TReportBenchController controller;
   controller.SetDataSource(&source);
-  double seconds = 0;
   for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
     report.Query.Close();
     report.Query.Open();
-    seconds += SecondsSince(start);
   }
   State.counters["records"] = controller.GetRecordCount();
-  if (GWalkSeconds > 0)
-    State.counters["walk_ratio"] = (seconds / double(State.iterations())) / GWalkSeconds;
 }
 
 BENCHMARK(BM_DatasetWalk)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -384,6 +384,17 @@ bool TcxCustomDataController::GetFilterTextRef(int RecordIndex, TcxCustomDataFie
   return def && FStorage->GetTextRef(RecordIndex, def, Text);
 }
 
+bool TcxCustomDataController::GetFilterNumberSource(TcxCustomDataField* Field,
+                                                    TcxFilterNumberSource& Source) {
+  return GetFieldNumberSource(Field, Source); // GetFilterValue is GetFieldValue here
+}
+
+bool TcxCustomDataController::GetFieldNumberSource(TcxCustomDataField* Field,
+                                                   TcxFilterNumberSource& Source) {
+  if (IsProviderMode() || IsGridMode()) return false;
+  return FilterNumberSourceOf(FStorage.get(), Field->ValueDef(), Source);
+}
+
 Variant TcxCustomDataController::GetGroupValue(int RecordIndex, TcxCustomDataField* Field) {
   return GetFieldValue(RecordIndex, Field);
 }

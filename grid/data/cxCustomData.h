@@ -992,6 +992,7 @@ public:
   using TcxFilterCriteriaItem::TcxFilterCriteriaItem;
   Variant RecordValue(int RecordIndex) override; // the controller's GetFilterValue
   bool RecordTextRef(int RecordIndex, const AnsiString*& Text) override;
+  bool RecordNumberSource(TcxFilterNumberSource& Source) override;
   AnsiString FieldCaption() override;
   AnsiString ExpressionFieldName() override;
   TObject* LinkedItem() const override; // the field's item
@@ -1313,6 +1314,13 @@ public:
   // here or gives the same text.
   virtual bool GetFilterTextRef(int RecordIndex, TcxCustomDataField* Field,
                                 const AnsiString*& Text);
+  // Where the filter values are seen in place when they are stored numbers or dates (see
+  // TcxFilterCriteriaItem::RecordNumberSource): a descendant that changes GetFilterValue answers
+  // False here or gives the same numbers.
+  virtual bool GetFilterNumberSource(TcxCustomDataField* Field, TcxFilterNumberSource& Source);
+  // Where GetFieldValue's values are seen in place when they are stored numbers or dates (the
+  // summaries' typed sweep): a descendant that changes GetFieldValue answers False here.
+  virtual bool GetFieldNumberSource(TcxCustomDataField* Field, TcxFilterNumberSource& Source);
   virtual AnsiString GetItemName(TObject* Item); // empty
   virtual AnsiString GetFilterItemFieldName(TObject* Item);
   virtual int FindRecordIndexByText(int StartIndex, int ItemIndex, const AnsiString& Text,

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 #include "grid/data/cxCustomData.h"
@@ -524,26 +525,20 @@ void TcxDataSelection::Changed() {
 // keys, so that a sort moves compact rows through memory instead of reading records at random.
 // Used when every sort field compares raw, in storage, by a type whose order the keys reproduce
 // exactly; otherwise the controller's comparison serves.
+//
+// A row holds an 8-byte key for each field, the record index and a class byte for each field
+// (16 bytes for one field). Numbers keep their whole order in the key. A text keeps its first
+// 7 bytes and its length capped at 8, which orders every pair of texts except two of 8 bytes or
+// more with the same first 7: only those read the texts. The keys live in the controller info
+// between updates and are never cleared: each sort writes every byte it reads.
+//
+// Keys of number and date kinds only (a group key of an integer or a date, say) are sorted by
+// counting instead: the records are bucketed by their value, one stable pass a key from the last
+// (the first pass in record order, so the tie rule holds), and only the distinct values are
+// sorted, which is linear in the records.
 
 namespace {
-struct TKeyCell {
-  uint64_t Key = 0;                 // numbers: order-keeping bits; texts: first 8 bytes, big-endian
-  const AnsiString* Text = nullptr; // texts
-  uint32_t Length = 0;              // texts: the length, capped
-  Byte Class = 0;                   // 0 no buffer, 1 null, 2 a text without cell, 3 a value
-  Byte IsText = 0;
-};
-
-int CompareCells(const TKeyCell& A, const TKeyCell& B) {
-  if (A.Class != B.Class) return A.Class < B.Class ? -1 : 1;
-  if (A.Class != 3) return 0;
-  if (A.Key != B.Key) return A.Key < B.Key ? -1 : 1;
-  if (!A.IsText) return 0;
-  if (A.Length <= 8 && B.Length <= 8)
-    return A.Length == B.Length ? 0 : (A.Length < B.Length ? -1 : 1);
-  const int c = A.Text->compare(*B.Text);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
+enum TKeyClass : Byte { kcNoBuffer, kcNull, kcNoCell, kcValue }; // in the raw order
 
 enum class TKeyKind { None, Int16, UInt16, Int32, Int64, Byte, Double, Text };
 
@@ -586,124 +581,300 @@ bool DoubleKey(double V, uint64_t& Key) {
   return true;
 }
 
-// The sort keys of one sort: rows of F cells and the record index, in a byte buffer.
-class TSortKeys {
-public:
-  // False when a field's order cannot be kept in keys.
-  bool Build(TcxDataStorage* Storage, const std::vector<const TcxValueDef*>& Defs,
-             const std::vector<int>& Records) {
-    FFieldCount = int(Defs.size());
-    if (FFieldCount < 1 || FFieldCount > MaxFields) return false;
-    std::vector<TKeyKind> kinds;
-    for (const TcxValueDef* def : Defs) {
-      if (!def || !def->IsLaidOutKept()) return false;
-      kinds.push_back(KeyKindOf(def->TypeClass()));
-      if (kinds.back() == TKeyKind::None) return false;
-    }
-    FStride = RowSize(FFieldCount);
-    FRows.assign(Records.size() * FStride, 0);
-    for (size_t i = 0; i < Records.size(); ++i) {
-      Byte* row = FRows.data() + i * FStride;
-      const Byte* buffer = Storage->RecordBufferOf(Records[i]);
-      TKeyCell* cells = reinterpret_cast<TKeyCell*>(row);
-      for (int f = 0; f < FFieldCount; ++f)
-        if (!MakeCell(buffer, Defs[size_t(f)], kinds[size_t(f)], cells[f])) return false;
-      std::memcpy(row + size_t(FFieldCount) * sizeof(TKeyCell), &Records[i], sizeof(int));
-    }
+// The key of a text: its first 7 bytes big-endian, then its length capped at 8.
+uint64_t TextKey(const AnsiString& Text) {
+  uint64_t key = 0;
+  for (size_t k = 0; k < 7; ++k) key = key << 8 | (k < Text.size() ? Byte(Text[k]) : 0);
+  return key << 8 | std::min<size_t>(Text.size(), 8);
+}
+
+// The key of one stored value; false when its order cannot be kept in a key.
+bool MakeKey(const Byte* Buffer, const TcxValueDef* Def, TKeyKind Kind, uint64_t& Key,
+             Byte& Class) {
+  Key = 0;
+  if (!Buffer) {
+    Class = kcNoBuffer;
     return true;
   }
+  const Byte* slot = Buffer + Def->Position();
+  if (slot[0] == 0) {
+    Class = kcNull;
+    return true;
+  }
+  const Byte* field = slot + 1;
+  Class = kcValue;
+  switch (Kind) {
+  case TKeyKind::Int16: Key = SignedKey(LoadAt<int16_t>(field)); break;
+  case TKeyKind::UInt16: Key = LoadAt<uint16_t>(field); break;
+  case TKeyKind::Int32: Key = SignedKey(LoadAt<int32_t>(field)); break;
+  case TKeyKind::Int64: Key = SignedKey(LoadAt<int64_t>(field)); break;
+  case TKeyKind::Byte: Key = field[0]; break;
+  case TKeyKind::Double: return DoubleKey(LoadAt<double>(field), Key);
+  case TKeyKind::Text: {
+    const auto* text = static_cast<const AnsiString*>(Def->TypeClass()->FieldToRef(field));
+    if (text) Key = TextKey(*text);
+    else Class = kcNoCell;
+    break;
+  }
+  case TKeyKind::None: return false;
+  }
+  return true;
+}
 
-  void Sort(const std::vector<bool>& Descending, std::vector<int>& Records) {
-    switch (FFieldCount) {
-    case 1: SortRows<1>(Descending); break;
-    case 2: SortRows<2>(Descending); break;
-    case 3: SortRows<3>(Descending); break;
-    case 4: SortRows<4>(Descending); break;
+// Distinct 64-bit keys to the ordinals of their first appearance (open addressing), the table
+// growing with the keys met, so that few distinct keys stay in the cache.
+class TKeyOrdinals {
+public:
+  explicit TKeyOrdinals(size_t Limit) : FLimit(Limit) { Rehash(256); }
+  // The ordinal of Key; false once more than the limit of distinct keys were met.
+  bool Find(uint64_t Key, uint32_t& Ordinal) {
+    for (size_t i = SlotOf(Key);; i = (i + 1) & FMask) {
+      TSlot& slot = FSlots[i];
+      if (slot.Ordinal == Empty) {
+        if (FKeys.size() >= FLimit) return false;
+        Ordinal = uint32_t(FKeys.size());
+        slot = {Key, Ordinal};
+        FKeys.push_back(Key);
+        if (FKeys.size() * 2 > FSlots.size()) Rehash(FSlots.size() * 2);
+        return true;
+      }
+      if (slot.Key == Key) {
+        Ordinal = slot.Ordinal;
+        return true;
+      }
     }
-    for (size_t i = 0; i < Records.size(); ++i) Records[i] = RecordAt(i);
+  }
+  const std::vector<uint64_t>& Keys() const { return FKeys; }
+
+private:
+  static constexpr uint32_t Empty = 0xFFFFFFFFu;
+  struct TSlot {
+    uint64_t Key;
+    uint32_t Ordinal;
+  };
+  size_t SlotOf(uint64_t Key) const { return size_t((Key * 0x9E3779B97F4A7C15ull) >> 32) & FMask; }
+  void Rehash(size_t Capacity) {
+    FSlots.assign(Capacity, TSlot{0, Empty});
+    FMask = Capacity - 1;
+    for (uint32_t k = 0; k < FKeys.size(); ++k) {
+      size_t i = SlotOf(FKeys[k]);
+      while (FSlots[i].Ordinal != Empty) i = (i + 1) & FMask;
+      FSlots[i] = {FKeys[k], k};
+    }
+  }
+  std::vector<TSlot> FSlots;
+  std::vector<uint64_t> FKeys;
+  size_t FMask = 0, FLimit;
+};
+
+// The sort keys of one sort.
+class TSortKeys {
+public:
+  // Sorts Records by the keys of Defs, each descending where Descending says; false (Records
+  // untouched) when a field's order cannot be kept in keys.
+  bool Sort(TcxDataStorage* Storage, const std::vector<const TcxValueDef*>& Defs,
+            const std::vector<bool>& Descending, std::vector<int>& Records) {
+    FValid = false;
+    FFieldCount = int(Defs.size());
+    if (FFieldCount < 1 || FFieldCount > MaxFields) return false;
+    FStorage = Storage;
+    FDefs = Defs;
+    FKinds.clear();
+    for (const TcxValueDef* def : Defs) {
+      if (!def || !def->IsLaidOutKept()) return false;
+      FKinds.push_back(KeyKindOf(def->TypeClass()));
+      if (FKinds.back() == TKeyKind::None) return false;
+    }
+    if (std::find(FKinds.begin(), FKinds.end(), TKeyKind::Text) == FKinds.end() &&
+        CountingSort(Descending, Records))
+      return FValid = true;
+    switch (FFieldCount) {
+    case 1: FValid = SortRows<1>(Descending, Records); break;
+    case 2: FValid = SortRows<2>(Descending, Records); break;
+    case 3: FValid = SortRows<3>(Descending, Records); break;
+    case 4: FValid = SortRows<4>(Descending, Records); break;
+    }
+    return FValid;
   }
 
-  // The comparison of field Field's keys at two positions of the sorted rows (no direction).
-  int Compare(size_t PositionA, size_t PositionB, int Field) const {
-    return CompareCells(CellAt(PositionA, Field), CellAt(PositionB, Field));
+  bool Valid() const { return FValid; }
+  void Invalidate() { FValid = false; }
+
+  // Whether field Field's keys differ at two positions of the sorted records.
+  bool Differs(size_t PositionA, size_t PositionB, int Field) const {
+    if (FCounted) {
+      const std::vector<uint32_t>& ranks = FRankOf[size_t(Field)];
+      if (Field == 0) return ranks[PositionA] != ranks[PositionB]; // by position
+      return ranks[size_t(FOrder[PositionA])] != ranks[size_t(FOrder[PositionB])];
+    }
+    switch (FFieldCount) {
+    case 1: return RowsDiffer<1>(PositionA, PositionB, Field);
+    case 2: return RowsDiffer<2>(PositionA, PositionB, Field);
+    case 3: return RowsDiffer<3>(PositionA, PositionB, Field);
+    default: return RowsDiffer<4>(PositionA, PositionB, Field);
+    }
   }
 
   static constexpr int MaxFields = 4;
 
 private:
   template <int F> struct TRow {
-    TKeyCell Cells[F];
-    int Record;
+    uint64_t Keys[F];
+    uint32_t Record;
+    Byte Classes[F];
   };
-  static size_t RowSize(int F) {
-    static const size_t sizes[] = {0, sizeof(TRow<1>), sizeof(TRow<2>), sizeof(TRow<3>),
-                                   sizeof(TRow<4>)};
-    return sizes[F];
-  }
-  const TKeyCell& CellAt(size_t Position, int Field) const {
-    return reinterpret_cast<const TKeyCell*>(FRows.data() + Position * FStride)[Field];
-  }
-  int RecordAt(size_t Position) const {
-    int record;
-    std::memcpy(&record, FRows.data() + Position * FStride + size_t(FFieldCount) * sizeof(TKeyCell),
-                sizeof record);
-    return record;
+  static_assert(sizeof(TRow<1>) == 16 && sizeof(TRow<2>) == 24);
+
+  // The rows' buffer for Count rows of Size bytes: grown when too small and given back when
+  // far too large, never cleared.
+  Byte* RowBuffer(size_t Count, size_t Size) {
+    const size_t bytes = Count * Size;
+    if (bytes > FCapacity || bytes < FCapacity / 4) {
+      FRows.reset();
+      FRows.reset(new Byte[bytes ? bytes : 1]);
+      FCapacity = bytes;
+    }
+    return FRows.get();
   }
 
-  template <int F> void SortRows(const std::vector<bool>& Descending) {
-    static_assert(offsetof(TRow<F>, Record) == size_t(F) * sizeof(TKeyCell));
-    auto* begin = reinterpret_cast<TRow<F>*>(FRows.data());
+  template <int F> TRow<F>* Rows() const { return reinterpret_cast<TRow<F>*>(FRows.get()); }
+
+  // The raw order of two texts whose keys are equal and at least 8 bytes long.
+  int CompareTexts(uint32_t RecordA, uint32_t RecordB, int Field) const {
+    const TcxValueDef* def = FDefs[size_t(Field)];
+    auto text = [&](uint32_t Record) {
+      const Byte* field = FStorage->RecordBufferOf(int(Record)) + def->Position() + 1;
+      return static_cast<const AnsiString*>(def->TypeClass()->FieldToRef(field));
+    };
+    const int c = text(RecordA)->compare(*text(RecordB));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+
+  template <int F> int CompareField(const TRow<F>& A, const TRow<F>& B, int Field) const {
+    const int f = Field;
+    if (A.Classes[f] != B.Classes[f]) return A.Classes[f] < B.Classes[f] ? -1 : 1;
+    if (A.Keys[f] != B.Keys[f]) return A.Keys[f] < B.Keys[f] ? -1 : 1;
+    if (A.Classes[f] == kcValue && FKinds[size_t(f)] == TKeyKind::Text && (A.Keys[f] & 0xFF) == 8)
+      return CompareTexts(A.Record, B.Record, f);
+    return 0;
+  }
+
+  template <int F> bool RowsDiffer(size_t PositionA, size_t PositionB, int Field) const {
+    return CompareField<F>(Rows<F>()[PositionA], Rows<F>()[PositionB], Field) != 0;
+  }
+
+  template <int F> bool SortRows(const std::vector<bool>& Descending, std::vector<int>& Records) {
+    FCounted = false;
+    TRow<F>* rows = reinterpret_cast<TRow<F>*>(RowBuffer(Records.size(), sizeof(TRow<F>)));
+    for (size_t i = 0; i < Records.size(); ++i) {
+      TRow<F>& row = rows[i];
+      const Byte* buffer = FStorage->RecordBufferOf(Records[i]);
+      for (int f = 0; f < F; ++f)
+        if (!MakeKey(buffer, FDefs[size_t(f)], FKinds[size_t(f)], row.Keys[f], row.Classes[f]))
+          return false;
+      row.Record = uint32_t(Records[i]);
+    }
     bool desc[F];
     for (int f = 0; f < F; ++f) desc[f] = Descending[size_t(f)];
     // Ties end by record index ascending, so the order is total and std::sort gives the one
     // order the rules allow.
-    std::sort(begin, begin + FRows.size() / FStride, [&desc](const TRow<F>& A, const TRow<F>& B) {
-      for (int f = 0; f < F; ++f)
-        if (const int c = CompareCells(A.Cells[f], B.Cells[f])) return desc[f] ? c > 0 : c < 0;
+    std::sort(rows, rows + Records.size(), [this, &desc](const TRow<F>& A, const TRow<F>& B) {
+      for (int f = 0; f < F; ++f) {
+        if (A.Classes[f] == B.Classes[f] && A.Keys[f] != B.Keys[f])
+          return (A.Keys[f] < B.Keys[f]) != desc[f];
+        if (const int c = CompareField<F>(A, B, f)) return desc[f] ? c > 0 : c < 0;
+      }
       return A.Record < B.Record;
     });
+    for (size_t i = 0; i < Records.size(); ++i) Records[i] = int(rows[i].Record);
+    return true;
   }
 
-  static bool MakeCell(const Byte* Buffer, const TcxValueDef* Def, TKeyKind Kind, TKeyCell& Cell) {
-    if (!Buffer) return true; // class 0
-    const Byte* slot = Buffer + Def->Position();
-    if (slot[0] == 0) {
-      Cell.Class = 1;
-      return true;
+  // The counting sort of number keys (no texts): one stable counting pass a key, the last key
+  // first, each over the order the pass before left (the first over the records in record order,
+  // so that ties are by record index). False (Records untouched) when a value has no key or a
+  // key has too many distinct values for counting to pay.
+  bool CountingSort(const std::vector<bool>& Descending, std::vector<int>& Records) {
+    FOrder = Records; // a copy, so that a failure leaves Records as they were
+    if (!std::is_sorted(FOrder.begin(), FOrder.end())) std::sort(FOrder.begin(), FOrder.end());
+    const size_t records = FOrder.empty() ? 0 : size_t(FOrder.back()) + 1;
+    FRankOf.resize(size_t(FFieldCount));
+    for (int f = FFieldCount - 1; f >= 0; --f) {
+      if (!CountingPass(f, Descending[size_t(f)], records)) return false;
+      FOrder.swap(FNext);
     }
-    const Byte* field = slot + 1;
-    Cell.Class = 3;
-    switch (Kind) {
-    case TKeyKind::Int16: Cell.Key = SignedKey(LoadAt<int16_t>(field)); break;
-    case TKeyKind::UInt16: Cell.Key = LoadAt<uint16_t>(field); break;
-    case TKeyKind::Int32: Cell.Key = SignedKey(LoadAt<int32_t>(field)); break;
-    case TKeyKind::Int64: Cell.Key = SignedKey(LoadAt<int64_t>(field)); break;
-    case TKeyKind::Byte: Cell.Key = field[0]; break;
-    case TKeyKind::Double:
-      if (!DoubleKey(LoadAt<double>(field), Cell.Key)) return false;
-      break;
-    case TKeyKind::Text: {
-      Cell.IsText = 1;
-      const auto* text = static_cast<const AnsiString*>(Def->TypeClass()->FieldToRef(field));
-      if (!text) {
-        Cell.Class = 2;
-        break;
+    if (FFieldCount > 1) Records = FOrder; // FOrder stays for Differs
+    else Records.swap(FOrder);
+    FCounted = true;
+    return true;
+  }
+
+  // One stable pass: FNext is FOrder ordered by field Field, FRankOf[Field] the rank of each
+  // value: by record (RecordLimit: above every record index), or for the first field, whose
+  // pass is the last, by position in FNext (the grouping step reads it in order).
+  bool CountingPass(int Field, bool Descending, size_t RecordLimit) {
+    const size_t count = FOrder.size();
+    const TcxValueDef* def = FDefs[size_t(Field)];
+    const TKeyKind kind = FKinds[size_t(Field)];
+    // Buckets 0 and 1: no buffer and null; values from 2, by first appearance.
+    TKeyOrdinals ordinals(std::max<size_t>(1024, count / 4));
+    FBuckets.resize(count);
+    std::vector<uint32_t> sizes(2, 0);
+    for (size_t i = 0; i < count; ++i) {
+      uint64_t key;
+      Byte keyClass;
+      if (!MakeKey(FStorage->RecordBufferOf(FOrder[i]), def, kind, key, keyClass)) return false;
+      uint32_t bucket = keyClass;
+      if (keyClass == kcValue) {
+        if (!ordinals.Find(key, bucket)) return false;
+        bucket += 2;
+        if (bucket == sizes.size()) sizes.push_back(0);
       }
-      Cell.Text = text;
-      Cell.Length = uint32_t(std::min<size_t>(text->size(), 0xFFFFFFFFu));
-      uint64_t key = 0;
-      for (size_t k = 0; k < 8; ++k) key = key << 8 | (k < text->size() ? Byte((*text)[k]) : 0);
-      Cell.Key = key;
-      break;
+      ++sizes[bucket];
+      FBuckets[i] = bucket;
     }
-    case TKeyKind::None: return false;
+    // The buckets in the sort's order: no buffer, null, then the values ascending (all of it
+    // reversed when descending).
+    const std::vector<uint64_t>& keys = ordinals.Keys();
+    std::vector<uint32_t> order(keys.size());
+    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(),
+              [&keys](uint32_t A, uint32_t B) { return keys[A] < keys[B]; });
+    std::vector<uint32_t> sequence{0, 1};
+    for (uint32_t k : order) sequence.push_back(k + 2);
+    if (Descending) std::reverse(sequence.begin(), sequence.end());
+    std::vector<uint32_t> start(sizes.size()), rank(sizes.size());
+    uint32_t next = 0;
+    for (uint32_t r = 0; r < sequence.size(); ++r) {
+      start[sequence[r]] = next;
+      rank[sequence[r]] = r;
+      next += sizes[sequence[r]];
+    }
+    FNext.resize(count);
+    std::vector<uint32_t>& ranks = FRankOf[size_t(Field)];
+    ranks.resize(Field == 0 ? count : RecordLimit);
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t bucket = FBuckets[i], at = start[bucket]++;
+      FNext[at] = FOrder[i];
+      ranks[Field == 0 ? at : size_t(FOrder[i])] = rank[bucket];
     }
     return true;
   }
 
+  bool FValid = false;
+  bool FCounted = false; // FRankOf holds the keys, else the rows do
   int FFieldCount = 0;
-  size_t FStride = 0;
-  std::vector<Byte> FRows;
+  TcxDataStorage* FStorage = nullptr;
+  std::vector<const TcxValueDef*> FDefs;
+  std::vector<TKeyKind> FKinds;
+  std::unique_ptr<Byte[]> FRows;
+  size_t FCapacity = 0; // of FRows, in bytes
+  // Counting: the bucket of each position of FOrder; the order before and after a pass (FOrder
+  // at last the records sorted, kept when there are several fields); per field, the ranks of
+  // the values (see CountingPass).
+  std::vector<uint32_t> FBuckets;
+  std::vector<int> FOrder, FNext;
+  std::vector<std::vector<uint32_t>> FRankOf;
 };
 } // namespace
 
@@ -876,7 +1047,7 @@ void TcxCustomDataControllerInfo::Update() {
     // A failed step discards the snapshot and reports what was done (last: a handler may free
     // the controller and this object).
     TScopeExit failed([this, &done] {
-      FSortKeys.reset();
+      if (FSortKeys) FSortKeys->Keys.Invalidate();
       ExpandingInfo->Clear();
       FInUpdate = false;
       ReportChanges(Changes + done);
@@ -888,7 +1059,7 @@ void TcxCustomDataControllerInfo::Update() {
     }
     if (Changes.Contains(icGrouping) || Changes.Contains(icSorting)) DoSort();
     if (Changes.Contains(icGrouping)) DoGroup();
-    FSortKeys.reset();
+    if (FSortKeys) FSortKeys->Keys.Invalidate(); // kept for the next sort's buffers
     RestoreExpanding();
     if (Changes.Contains(icLoad) || Changes.Contains(icSorting) || Changes.Contains(icGrouping) ||
         Changes.Contains(icExpanding) || Changes.Contains(icResetFocusedRow))
@@ -941,12 +1112,18 @@ void TcxCustomDataControllerInfo::DoFilter() {
   const int editing = dc->Provider()->EditingRecordIndex();
   // Kept in order: the same result as removing records walking from the end.
   size_t kept = 0;
-  for (size_t i = 0; i < FRecordList.size(); ++i) {
-    const int record = FRecordList[i];
-    const bool drop =
-        record != editing && ((incremental && !dc->IsIncrementalFilterMatch(record)) ||
-                              (filtering && !filter->IsRecordPassed(record)));
-    if (!drop) FRecordList[kept++] = record;
+  if (!incremental) { // the criteria alone, in one pass of its own
+    kept = filter->KeepMatchingRecords(FRecordList.data(), FRecordList.size(), editing);
+  } else {
+    std::optional<TcxFilterPass> pass;
+    if (filtering) pass.emplace(filter);
+    for (size_t i = 0; i < FRecordList.size(); ++i) {
+      const int record = FRecordList[i];
+      const bool drop = record != editing && (!dc->IsIncrementalFilterMatch(record) ||
+                                              (filtering && !filter->IsRecordPassed(record)));
+      FRecordList[kept] = record; // (without a branch on the match: it is unpredictable)
+      kept += drop ? 0 : 1;
+    }
   }
   const bool removed = kept != FRecordList.size();
   FRecordList.resize(kept);
@@ -993,10 +1170,9 @@ void TcxCustomDataControllerInfo::DoSort() {
       defs.push_back(TotalSortingFieldList->Items(i).Field->ValueDef());
       descending.push_back(TotalSortingFieldList->Items(i).SortOrder == soDescending);
     }
-    auto holder = std::make_unique<TSortKeysHolder>();
-    if (holder->Keys.Build(dc->DataStorage(), defs, FRecordList)) {
-      holder->Keys.Sort(descending, FRecordList);
-      FSortKeys = std::move(holder); // kept, in the new order, for the grouping step
+    if (!FSortKeys) FSortKeys = std::make_unique<TSortKeysHolder>();
+    // Kept, in the new order, for the grouping step.
+    if (FSortKeys->Keys.Sort(dc->DataStorage(), defs, descending, FRecordList)) {
       RecordListChanged();
       return;
     }
@@ -1043,9 +1219,9 @@ void TcxCustomDataControllerInfo::DoGroup() {
   if (count == 0 || levels == 0) return;
 
   // The sort of this update left its keys (grouping fields first) when it compared raw.
-  const TSortKeys* keys = FSortKeys ? &FSortKeys->Keys : nullptr;
+  const TSortKeys* keys = FSortKeys && FSortKeys->Keys.Valid() ? &FSortKeys->Keys : nullptr;
   auto differs = [&](int KeyPosition, int Position, int Level) {
-    if (keys) return keys->Compare(size_t(KeyPosition), size_t(Position), Level) != 0;
+    if (keys) return keys->Differs(size_t(KeyPosition), size_t(Position), Level);
     return dc->CompareRecordsBySortInfo(FRecordList[size_t(KeyPosition)],
                                         FRecordList[size_t(Position)],
                                         TotalSortingFieldList->Items(Level)) != 0;

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
+#include "grid/data/cxDataStorage.h"
 #include "grid/data/cxDataUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -686,7 +688,10 @@ void TcxDataSummary::Calculate() {
     }
   }
   TScopeExit clear([this] { FSelectedRecords.clear(); });
-  if (CanCalculateTogether()) {
+  const bool together = CanCalculateTogether();
+  if (together && CalculateTyped()) {
+    // Done without variants.
+  } else if (together) {
     // One sweep over the records for the footer and every level: the same values, each record
     // read once (no OnSummary handler sees the order of the calls).
     std::vector<int> counts;
@@ -717,6 +722,238 @@ bool TcxDataSummary::CanCalculateTogether() {
     if (groups->Items(g).Level == groups->LevelCount() - 1)
       covered += groups->Items(g).Last - groups->Items(g).First + 1;
   return covered == FDataController->DataControllerInfo()->GetRecordListCount();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summary: the typed sweep. Each item over a stored integer or float field keeps a typed
+// accumulator that follows AccumulateValue step by step: the first value taken as it is (a Null
+// one as the integer 0 for SUM and AVG), integer sums widening to 64 bits once past 32 and never
+// back, float sums in extended precision rounded at each step, MIN and MAX keeping the first of
+// equals, and the count. The deepest groups accumulate record by record; a group above and the
+// footer take their children's accumulators as they end (count, MIN, MAX and integer sums give
+// exactly what the records would: an integer sum carries the range of its running sums, which
+// tells whether the parent's running sum would have widened), except float sums and averages,
+// whose rounding depends on the order of the additions: those accumulate record by record at
+// every level. The values are then finished as the variant sweep finishes them.
+
+namespace {
+struct TTypedAccumulator {
+  int Count = 0;
+  bool HasValue = false;           // else the variant is still Unassigned
+  bool ZeroPlaceholder = false;    // a float sum that met only Nulls so far: the integer 0
+  bool Widened = false;            // an integer sum past 32 bits: an Int64
+  int64_t Sum = 0;                 // integers (the value of MIN and MAX too)
+  int64_t LowSum = 0, HighSum = 0; // integer sums: the range of the running sums
+  double Float = 0;
+
+  Variant ToVariant(bool IsFloat) const {
+    if (!HasValue) return Unassigned();
+    if (!IsFloat) return Widened ? Variant(Int64(Sum)) : Variant(Integer(Sum));
+    return ZeroPlaceholder ? Variant(Integer(0)) : Variant(Float);
+  }
+};
+
+// One item of one level (or the footer) in the typed sweep.
+struct TTypedItem {
+  int Slot; // the item's index in its collection
+  TcxSummaryKind Kind;
+  bool IsFloat;
+  TcxFilterNumberSource Source;
+  int RollFrom = -1; // the deepest level's item it takes its children's accumulators from
+};
+
+bool RollsUp(TcxSummaryKind Kind, bool IsFloat) {
+  return Kind == skCount || Kind == skMin || Kind == skMax ||
+         (!IsFloat && (Kind == skSum || Kind == skAverage));
+}
+
+// MIN and MAX as the variant steps keep them: a later value replaces only a smaller (larger) one.
+template <class T> void KeepMinOrMax(TcxSummaryKind Kind, T Value, T& Kept) {
+  if (Kind == skMin ? Value < Kept : Value > Kept) Kept = Value;
+}
+
+// AccumulateValue of one record's value (Null: IsNull) for the kinds of the typed sweep.
+inline void AccumulateTyped(const TTypedItem& Item, bool NullIgnore, bool IsNull, int64_t I,
+                            double F, TTypedAccumulator& A) {
+  const TcxSummaryKind kind = Item.Kind;
+  if (kind == skNone || (IsNull && NullIgnore)) return;
+  ++A.Count;
+  if (kind == skCount) return;
+  if (!A.HasValue) {
+    if (IsNull && (kind == skMin || kind == skMax)) return;
+    A.HasValue = true;
+    if (IsNull) { // SUM or AVG: the integer 0
+      A.ZeroPlaceholder = Item.IsFloat;
+      A.Sum = A.LowSum = A.HighSum = 0;
+      A.Float = 0;
+      return;
+    }
+    A.Sum = A.LowSum = A.HighSum = I;
+    A.Float = F;
+    return;
+  }
+  if (IsNull) return;
+  if (kind == skMin || kind == skMax) {
+    if (Item.IsFloat) KeepMinOrMax(kind, F, A.Float);
+    else KeepMinOrMax(kind, I, A.Sum);
+  } else if (Item.IsFloat) { // SUM or AVG
+    A.Float = double(static_cast<long double>(A.Float) + static_cast<long double>(F));
+    A.ZeroPlaceholder = false;
+  } else {
+    A.Sum += I;
+    if (A.Sum < INT32_MIN || A.Sum > INT32_MAX) A.Widened = true;
+    A.LowSum = std::min(A.LowSum, A.Sum);
+    A.HighSum = std::max(A.HighSum, A.Sum);
+  }
+}
+
+// What the records of Child would have done to Parent after those Parent saw (kinds that roll).
+void RollUp(const TTypedItem& Item, const TTypedAccumulator& Child, TTypedAccumulator& Parent) {
+  Parent.Count += Child.Count;
+  if (!Child.HasValue) return;
+  if (!Parent.HasValue) {
+    const int count = Parent.Count;
+    Parent = Child;
+    Parent.Count = count;
+    return;
+  }
+  if (Item.Kind == skMin || Item.Kind == skMax) {
+    if (Item.IsFloat) KeepMinOrMax(Item.Kind, Child.Float, Parent.Float);
+    else KeepMinOrMax(Item.Kind, Child.Sum, Parent.Sum);
+  } else if (!Item.IsFloat && (Item.Kind == skSum || Item.Kind == skAverage)) {
+    const int64_t low = Parent.Sum + Child.LowSum, high = Parent.Sum + Child.HighSum;
+    if (low < INT32_MIN || high > INT32_MAX) Parent.Widened = true;
+    Parent.LowSum = std::min(Parent.LowSum, low);
+    Parent.HighSum = std::max(Parent.HighSum, high);
+    Parent.Sum += Child.Sum;
+  }
+}
+} // namespace
+
+bool TcxDataSummary::CalculateTyped() {
+  // A descendant may change how values accumulate (the virtual steps): it keeps the variants.
+  if (ClassType() != TcxDataSummary::StaticClass()) return false;
+  TcxCustomDataControllerInfo* info = FDataController->DataControllerInfo();
+  TcxDataGroups* groups = info->DataGroups.get();
+  const int levels = groups->LevelCount(), deepest = levels - 1;
+  if (levels == 0) return false;
+  // The plan of every collection: level 0 .. deepest, then the footer.
+  std::vector<TcxDataSummaryItems*> collections;
+  for (int level = 0; level < levels; ++level) collections.push_back(GetGroupSummaryItems(level));
+  collections.push_back(FFooterItems.get());
+  std::vector<std::vector<TTypedItem>> plans(collections.size());
+  for (size_t c = 0; c < collections.size(); ++c)
+    for (int i = 0; collections[c] && i < collections[c]->Count(); ++i) {
+      TcxDataSummaryItem* item = collections[c]->Items(i);
+      TcxCustomDataField* field = item->GetField();
+      if (!field) continue; // left Unassigned, as the variant sweep leaves it
+      TTypedItem typed{item->Index(), item->Kind(), false, {}, -1};
+      if (!FDataController->GetFieldNumberSource(field, typed.Source)) return false;
+      if (typed.Source.Load == TcxFilterNumberSource::flFloat) typed.IsFloat = true;
+      else if (typed.Source.Load != TcxFilterNumberSource::flInt32) return false;
+      plans[c].push_back(typed);
+    }
+  // Items above the deepest level take their children's accumulators where the deepest level
+  // has an item of the same field and kind that rolls.
+  const std::vector<TTypedItem>& deepestPlan = plans[size_t(deepest)];
+  auto fieldOf = [&](size_t Collection, const TTypedItem& Item) {
+    return collections[Collection]->Items(Item.Slot)->GetField();
+  };
+  for (size_t c = 0; c < plans.size(); ++c) {
+    if (int(c) == deepest) continue;
+    for (TTypedItem& item : plans[c]) {
+      if (!RollsUp(item.Kind, item.IsFloat)) continue;
+      for (size_t j = 0; j < deepestPlan.size(); ++j)
+        if (deepestPlan[j].Kind == item.Kind &&
+            fieldOf(size_t(deepest), deepestPlan[j]) == fieldOf(c, item)) {
+          item.RollFrom = int(j);
+          break;
+        }
+    }
+  }
+
+  const bool nullIgnore = FOptions.Contains(soNullIgnore);
+  std::vector<std::vector<TTypedAccumulator>> accumulators(plans.size());
+  std::vector<int> current(size_t(levels), -1);
+  const size_t footer = plans.size() - 1;
+  auto finish = [&](size_t Collection, Variant& Destination) {
+    std::vector<int> counts;
+    std::vector<Variant> values;
+    InitValues(collections[Collection], counts, values);
+    const std::vector<TTypedItem>& plan = plans[Collection];
+    for (size_t i = 0; i < plan.size(); ++i) {
+      values[size_t(plan[i].Slot)] = accumulators[Collection][i].ToVariant(plan[i].IsFloat);
+      counts[size_t(plan[i].Slot)] = accumulators[Collection][i].Count;
+    }
+    if (collections[Collection]) FinishValues(collections[Collection], counts, Destination, values);
+    else Destination = VarArrayOf(values);
+  };
+  auto finishLevel = [&](int Level) {
+    if (current[size_t(Level)] >= 0 && Level != deepest)
+      finish(size_t(Level), groups->Items(current[size_t(Level)]).SummaryValues);
+  };
+  accumulators[footer].assign(plans[footer].size(), TTypedAccumulator());
+  // The per-record items of each collection (the deepest level's all of them).
+  std::vector<std::vector<size_t>> perRecord(plans.size());
+  for (size_t c = 0; c < plans.size(); ++c)
+    for (size_t i = 0; i < plans[c].size(); ++i)
+      if (int(c) == deepest || plans[c][i].RollFrom < 0) perRecord[c].push_back(i);
+  auto accumulate = [&](size_t Collection, int Record) {
+    for (size_t i : perRecord[Collection]) {
+      const TTypedItem& item = plans[Collection][i];
+      const Byte* buffer = item.Source.Storage->RecordBufferOf(Record);
+      const bool isNull = !buffer || buffer[item.Source.Position] == 0;
+      int64_t integer = 0;
+      double number = 0;
+      if (!isNull) {
+        const Byte* field = buffer + item.Source.Position + 1;
+        if (item.IsFloat) std::memcpy(&number, field, sizeof number);
+        else {
+          int32_t value;
+          std::memcpy(&value, field, sizeof value);
+          integer = value;
+        }
+      }
+      AccumulateTyped(item, nullIgnore, isNull, integer, number, accumulators[Collection][i]);
+    }
+  };
+
+  const TcxDataStorage* storage = nullptr;
+  for (const std::vector<TTypedItem>& plan : plans)
+    if (!plan.empty()) storage = plan[0].Source.Storage;
+  const int listCount = info->GetRecordListCount();
+  constexpr int PrefetchDistance = 32;
+  for (int g = 0; g < groups->Count(); ++g) {
+    TcxDataGroupInfo& group = groups->Items(g);
+    if (group.Level < 0 || group.Level >= levels) continue;
+    const size_t l = size_t(group.Level);
+    finishLevel(group.Level);
+    accumulators[l].assign(plans[l].size(), TTypedAccumulator());
+    current[l] = g;
+    if (group.Level != deepest) continue;
+    for (int position = group.First; position <= group.Last; ++position) {
+      // The records of a group lie anywhere in memory: a later one's buffer is fetched ahead.
+      if (storage && position + PrefetchDistance < listCount)
+        __builtin_prefetch(
+            storage->RecordBufferOf(info->GetRecordListItem(position + PrefetchDistance)));
+      const int record = GetRecordIndex(position);
+      if (record == -1) continue;
+      accumulate(l, record);
+      for (size_t k = 0; k < l; ++k)
+        if (current[k] >= 0) accumulate(k, record);
+      accumulate(footer, record);
+    }
+    finish(l, group.SummaryValues);
+    for (size_t c = 0; c < plans.size(); ++c) {
+      if (c == l || (c != footer && current[c] < 0)) continue;
+      for (size_t i = 0; i < plans[c].size(); ++i)
+        if (const int from = plans[c][i].RollFrom; from >= 0)
+          RollUp(plans[c][i], accumulators[l][size_t(from)], accumulators[c][i]);
+    }
+  }
+  for (int level = 0; level < levels; ++level) finishLevel(level);
+  finish(footer, FFooterValues);
+  return true;
 }
 
 void TcxDataSummary::CalculateSweeps(const std::vector<TSweep>& Sweeps, int First, int Last) {

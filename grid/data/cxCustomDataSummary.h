@@ -323,6 +323,9 @@ private:
   void CalculateGroups(TSweep* Footer);
   // Footer and groups may be summed in one sweep: grouped, not in grid mode, no OnSummary.
   bool CanCalculateTogether();
+  // The one sweep without variants, when this is no descendant and every summed field is a
+  // stored integer or float (see the .cpp); false, with nothing changed, otherwise.
+  bool CalculateTyped();
   const Variant* CachedValue(int RecordIndex, TcxCustomDataField* Field) const;
   TcxCustomDataController* FDataController; // not owned
   std::unique_ptr<TcxDataGroupSummaryItems> FDefaultGroupItems;

@@ -161,13 +161,18 @@ int TcxDataControllerGroupLocateObject::FindRecordIndex() {
 // ---------------------------------------------------------------------------------------------
 // Filter criteria
 
+// The class checks of the class references rather than dynamic_cast: these run once a record
+// and condition in a filter pass.
 TcxCustomDataController* TcxDataFilterCriteriaItem::DataController() const {
-  auto* criteria = dynamic_cast<TcxDataFilterCriteria*>(OwnerCriteria());
-  return criteria ? criteria->DataController() : nullptr;
+  TcxFilterCriteria* criteria = OwnerCriteria();
+  return criteria && criteria->Is<TcxDataFilterCriteria>()
+             ? static_cast<TcxDataFilterCriteria*>(criteria)->DataController()
+             : nullptr;
 }
 
 TcxCustomDataField* TcxDataFilterCriteriaItem::Field() const {
-  return dynamic_cast<TcxCustomDataField*>(LinkedObject());
+  TObject* link = LinkedObject();
+  return link && link->Is<TcxCustomDataField>() ? static_cast<TcxCustomDataField*>(link) : nullptr;
 }
 
 Variant TcxDataFilterCriteriaItem::RecordValue(int RecordIndex) {
@@ -181,6 +186,12 @@ bool TcxDataFilterCriteriaItem::RecordTextRef(int RecordIndex, const AnsiString*
   TcxCustomDataField* field = Field();
   TcxCustomDataController* dc = DataController();
   return field && dc && dc->GetFilterTextRef(RecordIndex, field, Text);
+}
+
+bool TcxDataFilterCriteriaItem::RecordNumberSource(TcxFilterNumberSource& Source) {
+  TcxCustomDataField* field = Field();
+  TcxCustomDataController* dc = DataController();
+  return field && dc && dc->GetFilterNumberSource(field, Source);
 }
 
 AnsiString TcxDataFilterCriteriaItem::FieldCaption() {

@@ -102,10 +102,11 @@ private:
   TDataSet* FDataSet;
 };
 
-// Every dataset provider of the process, so that one finds the others of its dataset.
+// Every dataset provider of the process, so that one finds the others of its dataset. Never
+// destroyed, so that a controller destroyed late in the exit of a program still leaves it.
 std::vector<TcxDBDataProvider*>& Providers() {
-  static std::vector<TcxDBDataProvider*> list;
-  return list;
+  static auto* list = new std::vector<TcxDBDataProvider*>;
+  return *list;
 }
 
 bool IsBlobLikeType(TFieldType Type) {
@@ -809,8 +810,10 @@ void TcxDBDataLink::UpdateData() {
 // Value reader
 
 namespace {
+// (The class check of the class references: this runs once a value of every loaded record.)
 TcxDBDataField* DBFieldOf(TcxValueDef* ValueDef) {
-  return dynamic_cast<TcxDBDataField*>(ValueDef->GetLink());
+  TObject* link = ValueDef->GetLink();
+  return link && link->Is<TcxDBDataField>() ? static_cast<TcxDBDataField*>(link) : nullptr;
 }
 } // namespace
 
@@ -2602,6 +2605,13 @@ bool TcxDBDataController::GetFilterTextRef(int RecordIndex, TcxCustomDataField* 
   // A lookup field is filtered by its key, not by the text stored for it.
   if (static_cast<TcxDBDataField*>(Field)->IsLookup()) return false;
   return TcxCustomDataController::GetFilterTextRef(RecordIndex, Field, Text);
+}
+
+bool TcxDBDataController::GetFilterNumberSource(TcxCustomDataField* Field,
+                                                TcxFilterNumberSource& Source) {
+  // A lookup field is filtered by its key, not by the value stored for it.
+  if (static_cast<TcxDBDataField*>(Field)->IsLookup()) return false;
+  return TcxCustomDataController::GetFilterNumberSource(Field, Source);
 }
 
 AnsiString TcxDBDataController::GetFilterItemFieldName(TObject* Item) {

@@ -632,6 +632,7 @@ public:
   Variant GetFilterValue(int RecordIndex, TcxCustomDataField* Field) override;
   bool GetFilterTextRef(int RecordIndex, TcxCustomDataField* Field,
                         const AnsiString*& Text) override;
+  bool GetFilterNumberSource(TcxCustomDataField* Field, TcxFilterNumberSource& Source) override;
   AnsiString GetFilterItemFieldName(TObject* Item) override;
   int GetSelectedRowIndex(int Index) override;
   int GetSelectionAnchorRowIndex() override;

@@ -79,21 +79,24 @@ private:
   std::vector<uint32_t> FFree;
 };
 
+// The pools are never destroyed: a controller or storage destroyed late in the exit of a program
+// (a static one, say) still releases its cells into a live pool. What they hold at exit stays
+// reachable through these pointers.
 TCellPool<AnsiString>& TextCells() {
-  static TCellPool<AnsiString> pool;
-  return pool;
+  static auto* pool = new TCellPool<AnsiString>;
+  return *pool;
 }
 TCellPool<WideString>& WideCells() {
-  static TCellPool<WideString> pool;
-  return pool;
+  static auto* pool = new TCellPool<WideString>;
+  return *pool;
 }
 TCellPool<Variant>& VariantCells() {
-  static TCellPool<Variant> pool;
-  return pool;
+  static auto* pool = new TCellPool<Variant>;
+  return *pool;
 }
 TCellPool<std::unique_ptr<TObject>>& ObjectCells() {
-  static TCellPool<std::unique_ptr<TObject>> pool;
-  return pool;
+  static auto* pool = new TCellPool<std::unique_ptr<TObject>>;
+  return *pool;
 }
 
 template <class T> T Load(const void* P) {
@@ -860,8 +863,6 @@ void TcxDataStorage::FreeRecordBuffers(bool EmptyList) {
   for (auto& buffer : FBuffers) ReleaseBuffer(FDefs.get(), buffer);
   if (EmptyList) FBuffers.clear();
 }
-
-TcxRecordBuffer TcxDataStorage::RecordBufferOf(int RecordIndex) const { return Entry(RecordIndex); }
 
 TcxRecordBuffer TcxDataStorage::RecordBufferOrNew(int RecordIndex) {
   Byte*& buffer = Entry(RecordIndex);

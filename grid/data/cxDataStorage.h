@@ -76,6 +76,8 @@ public:
   static void ReleaseTextSlot(Byte* Slot);
 };
 
+// The one instance standing for class T is its class side, never destroyed: a storage
+// destroyed late in the exit of a program still calls its value types.
 template <class T> TcxValueTypeClass cxValueTypeClass() { return TcxValueTypeClass::Of<T>(); }
 
 #define CX_VALUE_TYPE_COMMON                                                                       \
@@ -333,7 +335,12 @@ public:
   void ClearRecords(bool KeepInternal);
   void ClearInternalRecords();
   void FreeRecordBuffers(bool EmptyList);
-  TcxRecordBuffer RecordBufferOf(int RecordIndex) const; // null when not allocated
+  // Null when not allocated. (Inline for a normal record: every pass over records asks.)
+  TcxRecordBuffer RecordBufferOf(int RecordIndex) const {
+    if (RecordIndex >= 0 && size_t(RecordIndex) < FBuffers.size())
+      return FBuffers[size_t(RecordIndex)];
+    return Entry(RecordIndex);
+  }
   TcxRecordBuffer RecordBufferOrNew(int RecordIndex);
   // Replaces the record's buffer, releasing the values of the one it had: the record takes a
   // copy of Buffer's bytes (with the cells they refer to). Buffer must be laid out by the

@@ -6,9 +6,12 @@
 #include "grid/data/cxFilter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "grid/data/cxDataConsts.h"
+#include "grid/data/cxDataStorage.h"
 #include "grid/data/cxFilterConsts.h"
 #include "grid/data/cxVariants.h"
 #include "platform/rtl/Exceptions.h"
@@ -141,7 +144,8 @@ bool TcxFilterCriteriaItemList::Evaluate(int RecordIndex, TcxFilterCriteria* Cri
       case fboNotAnd: result = result || !c; break; // not all
       case fboNotOr: result = result && !c; break;  // none
       }
-    if (result == settledValue && i + 1 < count && Criteria &&
+    // (The last child's result, unpredictable, tested last.)
+    if (i + 1 < count && Criteria && result == settledValue &&
         RestIsPure(i + 1, Criteria->SettingsStamp()))
       break;
   }
@@ -211,6 +215,9 @@ void TcxFilterCriteriaItem::RebuildOperator() {
   FComparableStamp = ~uint64_t(0);
   FTextPath = false;
   FTextSeen = false;
+  FNumberPath = false;
+  FNumberSeen = false;
+  FNumberSourcePass = 0;
 }
 
 bool TcxFilterCriteriaItem::ConditionIsNull(const Variant& Value) {
@@ -247,11 +254,91 @@ bool TcxFilterCriteriaItem::RecordTextRef(int, const AnsiString*& Text) {
   return false;
 }
 
+namespace {
+// ReadFilterNumber, inline in the evaluation of a condition.
+[[gnu::always_inline]] inline bool ReadNumber(const TcxFilterNumberSource& Source, int RecordIndex,
+                                              TcxFilterNumber& Number) {
+  if (RecordIndex < 0) return false;
+  const Byte* buffer = Source.Storage->RecordBufferOf(RecordIndex);
+  if (!buffer || buffer[Source.Position] == 0) return false; // Null
+  const Byte* field = buffer + Source.Position + 1;
+  auto load = [field](auto V) {
+    std::memcpy(&V, field, sizeof V);
+    return V;
+  };
+  using TN = TcxFilterNumber;
+  using TS = TcxFilterNumberSource;
+  switch (Source.Load) {
+  case TS::flInt16: Number = {TN::fnInteger, load(int16_t()), 0}; return true;
+  case TS::flWord: Number = {TN::fnInteger, load(uint16_t()), 0}; return true;
+  case TS::flInt32: Number = {TN::fnInteger, load(int32_t()), 0}; return true;
+  case TS::flInt64: Number = {TN::fnInteger, load(int64_t()), 0}; return true;
+  case TS::flCurrency: Number = {TN::fnCurrency, load(int64_t()), 0}; return true;
+  case TS::flFloat: Number = {TN::fnFloat, 0, load(double())}; break;
+  case TS::flDate: Number = {TN::fnDate, 0, load(double())}; break;
+  }
+  return !std::isnan(Number.Float);
+}
+} // namespace
+
+bool TcxFilterCriteriaItem::RecordNumberSource(TcxFilterNumberSource&) { return false; }
+
+TcxFilterPass::TcxFilterPass(TcxFilterCriteria* ACriteria) : FCriteria(ACriteria) {
+  static uint64_t passes = 0;
+  if (FCriteria->FPassDepth++ == 0) FCriteria->FPass = ++passes;
+}
+
+bool FilterNumberSourceOf(const TcxDataStorage* Storage, const TcxValueDef* ValueDef,
+                          TcxFilterNumberSource& Source) {
+  using TS = TcxFilterNumberSource;
+  static const struct {
+    TcxValueTypeClass Type;
+    TS::TLoad Load;
+  } loads[] = {
+      {cxValueTypeClass<TcxIntegerValueType>(), TS::flInt32},
+      {cxValueTypeClass<TcxObjectValueType>(), TS::flInt32},
+      {cxValueTypeClass<TcxFloatValueType>(), TS::flFloat},
+      {cxValueTypeClass<TcxDateTimeValueType>(), TS::flDate},
+      {cxValueTypeClass<TcxCurrencyValueType>(), TS::flCurrency},
+      {cxValueTypeClass<TcxLargeIntValueType>(), TS::flInt64},
+      {cxValueTypeClass<TcxSmallintValueType>(), TS::flInt16},
+      {cxValueTypeClass<TcxWordValueType>(), TS::flWord},
+  };
+  if (!Storage || !ValueDef || !ValueDef->IsLaidOutKept()) return false;
+  for (const auto& entry : loads)
+    if (entry.Type == ValueDef->TypeClass()) {
+      Source = {Storage, ValueDef->Position(), entry.Load};
+      return true;
+    }
+  return false;
+}
+
+bool ReadFilterNumber(const TcxFilterNumberSource& Source, int RecordIndex,
+                      TcxFilterNumber& Number) {
+  return ReadNumber(Source, RecordIndex, Number);
+}
+
 bool TcxFilterCriteriaItem::DoMatch(int RecordIndex) {
   return Evaluate(RecordIndex, OwnerCriteria());
 }
 
-bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteria) {
+inline bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteria) {
+  // The number path within a pass once the condition is prepared and knows its source: nothing
+  // in it can raise, so it is kept apart from the rest, small enough to be inlined.
+  if (FNumberPath && FHasNumberSource && FComparableStamp == Criteria->SettingsStamp() &&
+      FNumberSourcePass != 0 && FNumberSourcePass == Criteria->Pass()) {
+    TcxFilterNumber number;
+    if (ReadNumber(FNumberSource, RecordIndex, number)) {
+      FTextSeen = false;
+      FNumberSeen = true;
+      TcxFilterCriteria::ComparableNumber(number);
+      return FOperator->MatchesNumber(number);
+    }
+  }
+  return EvaluateFully(RecordIndex, Criteria);
+}
+
+bool TcxFilterCriteriaItem::EvaluateFully(int RecordIndex, TcxFilterCriteria* Criteria) {
   TcxFilterCriteria* criteria = Criteria;
   try {
     if (FComparableStamp != criteria->SettingsStamp()) {
@@ -259,6 +346,7 @@ bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteri
       FComparableStamp = criteria->SettingsStamp();
       FOperator->PrepareOperand(FComparableOperand);
       FTextPath = FOperator->TakesText();
+      FNumberPath = FOperator->TakesNumbers() && criteria->NumbersComparableInPlace();
     }
     // A stored text is matched where it lies, folded into a reused buffer when the options ask.
     const AnsiString* text;
@@ -267,6 +355,21 @@ bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteri
       FTextSeen = true;
       return text ? FOperator->MatchesText(criteria->ComparableText(*text, FFoldBuffer), false)
                   : FOperator->MatchesText(std::string_view(), true);
+    }
+    // So is a stored number (a Null goes the way of the variants).
+    FNumberSeen = false;
+    if (FNumberPath) {
+      const uint64_t pass = criteria->Pass();
+      if (pass == 0 || pass != FNumberSourcePass) {
+        FHasNumberSource = RecordNumberSource(FNumberSource);
+        FNumberSourcePass = pass;
+      }
+      TcxFilterNumber number;
+      if (FHasNumberSource && ReadNumber(FNumberSource, RecordIndex, number)) {
+        FNumberSeen = true;
+        TcxFilterCriteria::ComparableNumber(number);
+        return FOperator->MatchesNumber(number);
+      }
     }
     const Variant value = criteria->ComparableValue(RecordValue(RecordIndex));
     return FOperator->Matches(value, FComparableOperand);
@@ -361,6 +464,8 @@ Variant TcxFilterCriteria::ComparableValue(const Variant& Value) {
   return Value;
 }
 
+bool TcxFilterCriteria::NumbersComparableInPlace() { return true; }
+
 std::string_view TcxFilterCriteria::ComparableText(const AnsiString& Text, AnsiString& Buffer) {
   if (!FOptions.Contains(fcoCaseInsensitive)) return Text;
   Buffer.assign(Text);
@@ -436,7 +541,21 @@ void TcxFilterCriteria::Clear() {
   FRoot->SetBoolKind(fboAnd);
 }
 
-bool TcxFilterCriteria::MatchesRecord(int RecordIndex) { return FRoot->DoMatch(RecordIndex); }
+bool TcxFilterCriteria::MatchesRecord(int RecordIndex) {
+  return FRoot->Evaluate(RecordIndex, this); // the root's owner
+}
+
+size_t TcxFilterCriteria::KeepMatchingRecords(int* Records, size_t Count, int Kept) {
+  TcxFilterPass pass(this);
+  size_t kept = 0;
+  for (size_t i = 0; i < Count; ++i) {
+    const int record = Records[i];
+    const bool keep = record == Kept || FRoot->Evaluate(record, this);
+    Records[kept] = record; // (without a branch on the match: it is unpredictable)
+    kept += keep ? 1 : 0;
+  }
+  return kept;
+}
 
 void TcxFilterCriteria::SetDateTimeFormat(const AnsiString& Value) {
   if (FDateTimeFormat == Value) return;

@@ -27,6 +27,8 @@
 #include "platform/rtl/Variants.h"
 
 class TStream;
+class TcxDataStorage;
+class TcxValueDef;
 class TcxFilterCriteria;
 class TcxFilterCriteriaItem;
 class TcxFilterCriteriaItemList;
@@ -73,6 +75,55 @@ using TcxFilterCriteriaOptions = Set<TcxFilterCriteriaOption>;
 constexpr int MaxFilterNesting = 64;
 
 // ---------------------------------------------------------------------------------------------
+// A number or date as a filter pass compares it in place: a record's stored value of an integer,
+// float, currency or date type, or an operand of an integer kind, Single, Double or Date. A
+// currency is its raw ten-thousandths until ComparableNumber makes it the double that the
+// criteria's ComparableValue makes of it. Never a NaN.
+struct TcxFilterNumber {
+  enum TKind : Byte { fnInteger, fnFloat, fnDate, fnCurrency };
+  TKind Kind = fnInteger;
+  int64_t Integer = 0; // fnInteger; fnCurrency: raw
+  double Float = 0;    // fnFloat, fnDate
+};
+
+// The number of an operand of an integer kind, Single, Double or Date that is no NaN; false for
+// any other value (Null, texts, currency, arrays ...).
+bool FilterNumberOf(const Variant& Value, TcxFilterNumber& Number);
+
+// Where the conditions of a filter pass read their records' numbers: one value of a record
+// storage, of a number or date type.
+struct TcxFilterNumberSource {
+  enum TLoad : Byte { flInt16, flWord, flInt32, flInt64, flFloat, flDate, flCurrency };
+  const TcxDataStorage* Storage = nullptr;
+  int Position = 0; // of the value's flag byte in a record
+  TLoad Load = flInt32;
+};
+
+// The source of ValueDef's values in Storage: false when they are no numbers or not kept.
+bool FilterNumberSourceOf(const TcxDataStorage* Storage, const TcxValueDef* ValueDef,
+                          TcxFilterNumberSource& Source);
+// A normal record's value read from Source: false for a Null, a NaN or an internal record.
+bool ReadFilterNumber(const TcxFilterNumberSource& Source, int RecordIndex,
+                      TcxFilterNumber& Number);
+
+// The order that Variant comparison gives the two numbers' variants (-1, 0, 1): dates as doubles
+// when either is a date, two integers as integers, anything else in extended precision. Neither
+// may be of kind fnCurrency.
+[[gnu::always_inline]] inline int CompareFilterNumbers(const TcxFilterNumber& A,
+                                                       const TcxFilterNumber& B) {
+  using TN = TcxFilterNumber;
+  if (A.Kind == TN::fnInteger && B.Kind == TN::fnInteger)
+    return A.Integer < B.Integer ? -1 : (A.Integer > B.Integer ? 1 : 0);
+  if (A.Kind == TN::fnDate || B.Kind == TN::fnDate) {
+    const double a = A.Kind == TN::fnInteger ? double((long double)A.Integer) : A.Float;
+    const double b = B.Kind == TN::fnInteger ? double((long double)B.Integer) : B.Float;
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  const long double a = A.Kind == TN::fnInteger ? (long double)A.Integer : A.Float;
+  const long double b = B.Kind == TN::fnInteger ? (long double)B.Integer : B.Float;
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 // Operators. A class reference (TClass) stands for an operator kind; CreateFilterOperator builds
 // one for a condition.
 class TcxFilterOperator : public TObject {
@@ -100,6 +151,38 @@ public:
   // Matches for a comparable single-byte text (IsNull: the value is Null and Text empty), with
   // the same result and without raising.
   virtual bool MatchesText(std::string_view Text, bool IsNull);
+  // The number path of a filter pass: whether, after PrepareOperand, MatchesNumber can stand for
+  // Matches on a record value that is a number (TcxFilterNumber, never of kind fnCurrency). The
+  // comparisons, BETWEEN and IN take numbers when every operand value is one (here: whether
+  // PrepareOperand kept numbers and a test for them).
+  virtual bool TakesNumbers();
+  // Matches for such a comparable number, with the same result and without raising: the test
+  // PrepareOperand chose over the numbers it kept.
+  [[gnu::always_inline]] bool MatchesNumber(const TcxFilterNumber& Value) const {
+    switch (FNumberTest) {
+    case ntEqual: return CompareFilterNumbers(Value, FNumbers[0]) == 0;
+    case ntNotEqual: return CompareFilterNumbers(Value, FNumbers[0]) != 0;
+    case ntLess: return CompareFilterNumbers(Value, FNumbers[0]) < 0;
+    case ntLessEqual: return CompareFilterNumbers(Value, FNumbers[0]) <= 0;
+    case ntGreater: return CompareFilterNumbers(Value, FNumbers[0]) > 0;
+    case ntGreaterEqual: return CompareFilterNumbers(Value, FNumbers[0]) >= 0;
+    case ntBetween:
+    case ntNotBetween: {
+      const bool inside = CompareFilterNumbers(FNumbers[0], Value) <= 0 &&
+                          CompareFilterNumbers(Value, FNumbers[1]) <= 0;
+      return inside == (FNumberTest == ntBetween);
+    }
+    case ntInList:
+    case ntNotInList: {
+      bool found = false;
+      for (size_t i = 0; i < FNumbers.size() && !found; ++i)
+        found = CompareFilterNumbers(Value, FNumbers[i]) == 0;
+      return found == (FNumberTest == ntInList);
+    }
+    case ntNone: break;
+    }
+    return false;
+  }
   virtual AnsiString GetCaption();
   virtual AnsiString GetExpressionText() = 0;
   virtual bool TakesValueList();
@@ -108,6 +191,26 @@ public:
   TcxFilterCriteriaItem* CriteriaItem() const { return FCriteriaItem; }
   TcxFilterCriteria* Criteria() const;
 
+protected:
+  enum TNumberTest : Byte {
+    ntNone,
+    ntEqual,
+    ntNotEqual,
+    ntLess,
+    ntLessEqual,
+    ntGreater,
+    ntGreaterEqual,
+    ntBetween, // the two numbers, inclusive
+    ntNotBetween,
+    ntInList, // any of the numbers
+    ntNotInList
+  };
+  // Keeps Values as the numbers of Test when each is one (FilterNumberOf); answers that.
+  bool PrepareNumbers(TNumberTest Test, std::initializer_list<Variant> Values);
+  // The prepared numbers and their test (ntNone when the operand is not all numbers).
+  std::vector<TcxFilterNumber> FNumbers;
+  TNumberTest FNumberTest = ntNone;
+
 private:
   TcxFilterCriteriaItem* FCriteriaItem; // the owner
 };
@@ -115,6 +218,7 @@ private:
 class TcxFilterEqualOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterEqualOperator, TcxFilterOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -124,6 +228,7 @@ public:
 class TcxFilterNotEqualOperator : public TcxFilterEqualOperator {
   DECLARE_CLASS(TcxFilterNotEqualOperator, TcxFilterEqualOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterEqualOperator::TcxFilterEqualOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -133,6 +238,7 @@ public:
 class TcxFilterLessOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterLessOperator, TcxFilterOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -142,6 +248,7 @@ public:
 class TcxFilterLessEqualOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterLessEqualOperator, TcxFilterOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -151,6 +258,7 @@ public:
 class TcxFilterGreaterOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterGreaterOperator, TcxFilterOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -160,6 +268,7 @@ public:
 class TcxFilterGreaterEqualOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterGreaterEqualOperator, TcxFilterOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -211,6 +320,7 @@ protected:
 class TcxFilterBetweenOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterBetweenOperator, TcxFilterOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   bool FormatValueList(const Variant& Value, AnsiString& Text) override;
@@ -223,6 +333,7 @@ public:
 class TcxFilterNotBetweenOperator : public TcxFilterBetweenOperator {
   DECLARE_CLASS(TcxFilterNotBetweenOperator, TcxFilterBetweenOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterBetweenOperator::TcxFilterBetweenOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -233,6 +344,7 @@ public:
 class TcxFilterInListOperator : public TcxFilterOperator {
   DECLARE_CLASS(TcxFilterInListOperator, TcxFilterOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   bool FormatValueList(const Variant& Value, AnsiString& Text) override;
@@ -245,6 +357,7 @@ public:
 class TcxFilterNotInListOperator : public TcxFilterInListOperator {
   DECLARE_CLASS(TcxFilterNotInListOperator, TcxFilterInListOperator)
 public:
+  void PrepareOperand(const Variant& Operand) override;
   using TcxFilterInListOperator::TcxFilterInListOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   AnsiString GetCaption() override;
@@ -255,6 +368,7 @@ public:
 class TcxFilterNullOperator : public TcxFilterEqualOperator {
   DECLARE_CLASS(TcxFilterNullOperator, TcxFilterEqualOperator)
 public:
+  bool TakesNumbers() override; // false: Matches asks the criteria what is null
   using TcxFilterEqualOperator::TcxFilterEqualOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   void PrepareDisplayValue(AnsiString& Text) override;
@@ -533,6 +647,12 @@ public:
   // when the item has no such view, and RecordValue serves. An item answers alike (true or
   // false) for every record, changes nothing, and raises only where RecordValue would.
   virtual bool RecordTextRef(int RecordIndex, const AnsiString*& Text);
+  // Where the records' values are seen in place, for items whose values are numbers or dates
+  // held by a storage: true with the source, when for every record that ReadFilterNumber answers
+  // true for, RecordValue answers that number as its own variant kind. False (here) when the
+  // item has no such view, and RecordValue serves. Changes nothing and never raises. Asked once
+  // a filter pass (TcxFilterPass), or once a match outside one.
+  virtual bool RecordNumberSource(TcxFilterNumberSource& Source);
   virtual AnsiString GetDisplayValueText();
   virtual AnsiString GetValueText(bool ForDisplay);
   virtual AnsiString FieldCaption() = 0;
@@ -554,11 +674,14 @@ public:
   // Whether the record passes (EVariantError becomes False under fcoSoftCompare).
   bool DoMatch(int RecordIndex);
   // Whether a match can be left out without anyone telling: the condition matched the last
-  // record through its text view (RecordTextRef answered true and the operator TakesText), with
-  // the operand prepared for the criteria's current settings, so its next match reads a stored
-  // text and can neither raise nor change anything.
+  // record through its text view (RecordTextRef answered true and the operator TakesText) or its
+  // number source (the operator TakesNumbers), with the operand prepared for the criteria's
+  // current settings, so its next match reads a stored text or number (or, for a Null, the
+  // storage's Null against numbers, which compares without raising) and can neither raise nor
+  // change anything.
   bool IsPure(uint64_t SettingsStamp) const {
-    return FTextSeen && FTextPath && FComparableStamp == SettingsStamp;
+    return FComparableStamp == SettingsStamp &&
+           ((FTextSeen && FTextPath) || (FNumberSeen && FNumberPath));
   }
   // Gives a blank condition the "blank" display text.
   void FillBlankDisplayText();
@@ -574,10 +697,19 @@ private:
   uint64_t FComparableStamp = ~uint64_t(0);
   bool FTextPath = false; // the operator takes texts (TakesText) for the prepared operand
   bool FTextSeen = false; // the last RecordTextRef answered true
+  // The operator takes numbers (TakesNumbers) for the prepared operand, and the criteria
+  // compares stored numbers in place (NumbersComparableInPlace).
+  bool FNumberPath = false;
+  bool FNumberSeen = false; // the last match was made through the number source
+  TcxFilterNumberSource FNumberSource;
+  bool FHasNumberSource = false;
+  uint64_t FNumberSourcePass = 0; // the filter pass FNumberSource was asked in
   AnsiString FFoldBuffer; // a record's text folded by ComparableText, reused between records
 
   friend class TcxFilterCriteriaItemList;
-  bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
+  // (Inlined in its group's evaluation: the number path of a pass is a few loads and tests.)
+  [[gnu::always_inline]] inline bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
+  [[gnu::noinline]] bool EvaluateFully(int RecordIndex, TcxFilterCriteria* Criteria);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -616,6 +748,15 @@ public:
   // folded into Buffer under fcoCaseInsensitive, Text itself otherwise. A descendant that
   // changes how ComparableValue treats texts changes this the same way.
   virtual std::string_view ComparableText(const AnsiString& Text, AnsiString& Buffer);
+  // Whether ComparableValue leaves integers, doubles and dates as they are and makes a currency
+  // its double, so that a condition may compare stored numbers in place (ComparableNumber). A
+  // descendant that changes how ComparableValue treats them answers False. True here.
+  virtual bool NumbersComparableInPlace();
+  // A record's number as ComparableValue makes its variant: a currency becomes its double.
+  static void ComparableNumber(TcxFilterNumber& Number) {
+    if (Number.Kind == TcxFilterNumber::fnCurrency)
+      Number = {TcxFilterNumber::fnFloat, 0, double((long double)Number.Integer / 10000.0L)};
+  }
   virtual void LoadCriteria(TStream* Stream);
   virtual void ReportChange();
   virtual void SaveCriteria(TStream* Stream);
@@ -638,6 +779,10 @@ public:
   // one child gives way to that child (appended to the grandparent); NOT groups stay.
   void RemoveItemByItemLink(TObject* LinkedObject);
   bool MatchesRecord(int RecordIndex);
+  // Keeps, in order, the records of Records that match (and Kept, matching or not) in the first
+  // places of Records; answers how many. The records are matched in order, as MatchesRecord
+  // would one by one within one filter pass.
+  size_t KeepMatchingRecords(int* Records, size_t Count, int Kept);
 
   const AnsiString& DateTimeFormat() const { return FDateTimeFormat; }
   void SetDateTimeFormat(const AnsiString& Value);
@@ -655,6 +800,8 @@ public:
   void SetOnChanged(TNotifyEvent Value) { FOnChanged = Value; }
   // Moves on whenever an option or a wildcard changes (cached comparable operands check it).
   uint64_t SettingsStamp() const { return FSettingsStamp; }
+  // The filter pass running (TcxFilterPass), 0 outside one.
+  uint64_t Pass() const { return FPassDepth > 0 ? FPass : 0; }
 
 private:
   void CollapseSingleChildGroup(TcxFilterCriteriaItemList* Group);
@@ -670,6 +817,23 @@ private:
   char FUnderscoreWildcard = '_';
   TNotifyEvent FOnChanged;
   uint64_t FSettingsStamp = 0;
+  friend class TcxFilterPass;
+  uint64_t FPass = 0;
+  int FPassDepth = 0;
+};
+
+// A filter pass: matches of many records with nothing changing between them (the conditions, the
+// options, what the records' values are read from). Within it a condition asks where it reads
+// its values from once.
+class TcxFilterPass {
+public:
+  explicit TcxFilterPass(TcxFilterCriteria* ACriteria); // each pass of the process its number
+  ~TcxFilterPass() { --FCriteria->FPassDepth; }
+  TcxFilterPass(const TcxFilterPass&) = delete;
+  TcxFilterPass& operator=(const TcxFilterPass&) = delete;
+
+private:
+  TcxFilterCriteria* FCriteria;
 };
 
 // Holds an update of the criteria for a scope: EndUpdate at its end, or UnlockWithoutNotify when

@@ -98,6 +98,18 @@ bool TcxFilterOperator::TakesText() { return false; }
 bool TcxFilterOperator::MatchesText(std::string_view, bool) {
   throw EInvalidOperation("TcxFilterOperator.MatchesText: the operator takes no texts");
 }
+bool TcxFilterOperator::TakesNumbers() { return FNumberTest != ntNone; }
+bool TcxFilterOperator::PrepareNumbers(TNumberTest Test, std::initializer_list<Variant> Values) {
+  FNumbers.clear();
+  FNumberTest = ntNone;
+  for (const Variant& value : Values)
+    if (!FilterNumberOf(value, FNumbers.emplace_back())) {
+      FNumbers.clear();
+      return false;
+    }
+  FNumberTest = Test;
+  return true;
+}
 void TcxFilterOperator::UpdateRange() {}
 bool TcxFilterOperator::FormatValueList(const Variant&, AnsiString&) { return false; }
 AnsiString TcxFilterOperator::GetCaption() { return GetExpressionText(); }
@@ -117,11 +129,18 @@ bool ShowsDescription(TcxFilterOperator* Operator) {
 bool TcxFilterEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return Value == Operand;
 }
+void TcxFilterEqualOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers(ntEqual, {Operand});
+}
 AnsiString TcxFilterEqualOperator::GetCaption() { return GetFilterText(cxSFilterOperatorEqual); }
 AnsiString TcxFilterEqualOperator::GetExpressionText() { return "="; }
 
 bool TcxFilterNotEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterEqualOperator::Matches(Value, Operand);
+}
+void TcxFilterNotEqualOperator::PrepareOperand(const Variant& Operand) {
+  TcxFilterEqualOperator::PrepareOperand(Operand);
+  if (FNumberTest != ntNone) FNumberTest = ntNotEqual;
 }
 AnsiString TcxFilterNotEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotEqual);
@@ -131,11 +150,17 @@ AnsiString TcxFilterNotEqualOperator::GetExpressionText() { return "<>"; }
 bool TcxFilterLessOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) < 0;
 }
+void TcxFilterLessOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers(ntLess, {Operand});
+}
 AnsiString TcxFilterLessOperator::GetCaption() { return GetFilterText(cxSFilterOperatorLess); }
 AnsiString TcxFilterLessOperator::GetExpressionText() { return "<"; }
 
 bool TcxFilterLessEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) <= 0;
+}
+void TcxFilterLessEqualOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers(ntLessEqual, {Operand});
 }
 AnsiString TcxFilterLessEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorLessEqual);
@@ -145,6 +170,9 @@ AnsiString TcxFilterLessEqualOperator::GetExpressionText() { return "<="; }
 bool TcxFilterGreaterOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) > 0;
 }
+void TcxFilterGreaterOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers(ntGreater, {Operand});
+}
 AnsiString TcxFilterGreaterOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorGreater);
 }
@@ -152,6 +180,9 @@ AnsiString TcxFilterGreaterOperator::GetExpressionText() { return ">"; }
 
 bool TcxFilterGreaterEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return CompareVariants(Value, Operand) >= 0;
+}
+void TcxFilterGreaterEqualOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers(ntGreaterEqual, {Operand});
 }
 AnsiString TcxFilterGreaterEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorGreaterEqual);
@@ -246,6 +277,13 @@ bool TcxFilterBetweenOperator::Matches(const Variant& Value, const Variant& Oper
   const int low = VarArrayLowBound(Operand, 1);
   return CompareVariants(Operand[low], Value) <= 0 && CompareVariants(Value, Operand[low + 1]) <= 0;
 }
+void TcxFilterBetweenOperator::PrepareOperand(const Variant& Operand) {
+  FNumbers.clear();
+  FNumberTest = ntNone;
+  if (!IsPair(Operand)) return;
+  const int low = VarArrayLowBound(Operand, 1);
+  PrepareNumbers(ntBetween, {Operand[low], Operand[low + 1]});
+}
 bool TcxFilterBetweenOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
   if (!IsPair(Value)) return false;
   const int low = VarArrayLowBound(Value, 1);
@@ -265,6 +303,10 @@ bool TcxFilterBetweenOperator::TakesValueList() { return true; }
 bool TcxFilterNotBetweenOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterBetweenOperator::Matches(Value, Operand);
 }
+void TcxFilterNotBetweenOperator::PrepareOperand(const Variant& Operand) {
+  TcxFilterBetweenOperator::PrepareOperand(Operand);
+  if (FNumberTest != ntNone) FNumberTest = ntNotBetween;
+}
 AnsiString TcxFilterNotBetweenOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotBetween);
 }
@@ -275,6 +317,21 @@ bool TcxFilterInListOperator::Matches(const Variant& Value, const Variant& Opera
   for (int i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
     if (Value == Operand[i]) return true;
   return false;
+}
+void TcxFilterInListOperator::PrepareOperand(const Variant& Operand) {
+  if (!Operand.IsArray()) {
+    PrepareNumbers(ntInList, {Operand});
+    return;
+  }
+  FNumbers.clear();
+  FNumberTest = ntNone;
+  if (VarArrayDimCount(Operand) != 1) return;
+  for (int i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
+    if (!FilterNumberOf(Operand[i], FNumbers.emplace_back())) {
+      FNumbers.clear();
+      return;
+    }
+  FNumberTest = ntInList;
 }
 bool TcxFilterInListOperator::FormatValueList(const Variant& Value, AnsiString& Text) {
   if (!Value.IsArray()) return false;
@@ -297,6 +354,10 @@ bool TcxFilterInListOperator::TakesValueList() { return true; }
 bool TcxFilterNotInListOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterInListOperator::Matches(Value, Operand);
 }
+void TcxFilterNotInListOperator::PrepareOperand(const Variant& Operand) {
+  TcxFilterInListOperator::PrepareOperand(Operand);
+  if (FNumberTest != ntNone) FNumberTest = ntNotInList;
+}
 AnsiString TcxFilterNotInListOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotInList);
 }
@@ -305,6 +366,7 @@ AnsiString TcxFilterNotInListOperator::GetExpressionText() { return "NOT IN"; }
 // ---------------------------------------------------------------------------------------------
 // Null
 
+bool TcxFilterNullOperator::TakesNumbers() { return false; }
 bool TcxFilterNullOperator::Matches(const Variant& Value, const Variant&) {
   TcxFilterCriteria* criteria = Criteria();
   return criteria ? criteria->IsNullValue(Value) : Value.IsNull();
@@ -396,6 +458,20 @@ CX_DATE_PERIOD(NextYear, cxSFilterOperatorNextYear, YearStart(Today, 1), YearSta
 
 // ---------------------------------------------------------------------------------------------
 // Free functions
+
+bool FilterNumberOf(const Variant& Value, TcxFilterNumber& Number) {
+  const TVarType type = VarType(Value);
+  if (VarIsOrdinal(Value) && type != varBoolean) { // the integer kinds
+    Number = {TcxFilterNumber::fnInteger, Value.AsInt64(), 0};
+    return true;
+  }
+  if (type == varSingle || type == varDouble || type == varDate) {
+    Number = {type == varDate ? TcxFilterNumber::fnDate : TcxFilterNumber::fnFloat, 0,
+              Value.AsDouble()};
+    return !std::isnan(Number.Float);
+  }
+  return false;
+}
 
 void CollapseWildcardRuns(AnsiString& Pattern, char Wildcard) {
   AnsiString out;

@@ -288,8 +288,10 @@ template <class C> const void* ClassSideOf() {
   using S = typename C::template ClassSideFor<C>;
   static_assert(std::is_base_of_v<typename C::ClassSide, S>,
                 "ClassSideFor<C> must derive from the family's ClassSide");
-  static const S Side{};
-  return static_cast<const typename C::ClassSide*>(&Side);
+  // Never destroyed: objects freed late in a program's exit (a controller held in a static)
+  // still call their class's side.
+  static const S* const Side = new S{};
+  return static_cast<const typename C::ClassSide*>(Side);
 }
 
 template <class C> constexpr const void* (*ClassSideFnOf())() {

@@ -25,7 +25,10 @@ const char* const Columns[] = {"T1", "N", "F", "T2"};
 struct TTable {
   TTestDataController DC;
   TJudge Db;
-  explicit TTable(bool MixedCase) {
+  // LongTexts: some texts share a long Turkish prefix (Windows-1254 bytes above 0x7F), so that
+  // the sort keys' prefixes tie and the texts themselves decide. Only for the raw path, whose
+  // byte order is SQLite's; the general one compares texts by the locale.
+  TTable(bool MixedCase, bool LongTexts) {
     DC.CheckAfterNotifications = false; // checked once per trial below
     DC.AddColumn(cxValueTypeClass<TcxStringValueType>(), "T1");
     DC.AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "N");
@@ -34,8 +37,10 @@ struct TTable {
     Db.Exec("CREATE TABLE t (T1 TEXT, N INTEGER, F REAL, T2 TEXT)");
     std::mt19937 rng(MixedCase ? 11 : 7);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const std::string prefixes[] = {"Çalışma "_a, "Çalışmalı"_a, "Çalış"_a};
     auto text = [&] {
       std::string s;
+      if (LongTexts && pick(3) == 0) s = prefixes[pick(3)];
       for (int n = pick(4); n > 0; --n) s += char((MixedCase && pick(2) ? 'A' : 'a') + pick(4));
       return s;
     };
@@ -125,7 +130,7 @@ class SortJudge : public ::testing::TestWithParam<TJudgeCase> {};
 
 TEST_P(SortJudge, RowOrderEqualsOrderBy) {
   const TJudgeCase c = GetParam();
-  TTable table(c.MixedCase);
+  TTable table(c.MixedCase, !c.MixedCase && !c.General);
   TTestDataController& dc = table.DC;
   if (c.MixedCase) dc.SetOptions(dc.GetOptions() + TcxDataControllerOptions{dcoCaseInsensitive});
   if (c.General)
@@ -144,7 +149,7 @@ TEST_P(SortJudge, RowOrderEqualsOrderBy) {
 
 TEST_P(SortJudge, GroupSizesEqualGroupBy) {
   const TJudgeCase c = GetParam();
-  TTable table(c.MixedCase);
+  TTable table(c.MixedCase, !c.MixedCase && !c.General);
   TTestDataController& dc = table.DC;
   if (c.MixedCase) dc.SetOptions(dc.GetOptions() + TcxDataControllerOptions{dcoCaseInsensitive});
   if (c.General)

@@ -1472,4 +1472,26 @@ TEST(DataControllerItems, StoredTextsIndexesAndRowWalks) {
   EXPECT_EQ(rows, (std::vector<int>{1}));
 }
 
+// A controller held in a static and destroyed as the program exits, after everything made
+// later (the storage's cells among them): its texts, wide texts and variants go back into live
+// cells, and the program ends normally. Run in a fresh process so that nothing else has made the
+// cells first.
+[[noreturn]] void DestroyAStaticControllerAtExit() {
+  static std::unique_ptr<TTestDataController> held;
+  held = std::make_unique<TTestDataController>();
+  held->CheckAfterNotifications = false;
+  held->AddColumn(TextType(), "T");
+  held->AddColumn(cxValueTypeClass<TcxWideStringValueType>(), "W");
+  held->AddColumn(cxValueTypeClass<TcxVariantValueType>(), "V");
+  held->AddRows({{Variant(AnsiString("one")), Variant(WideString(u"iki")), Variant(3)},
+                 {Variant(AnsiString("two")), Null(), Variant(AnsiString("dort"))}});
+  held->SetSortOrderOf(0, soAscending);
+  std::exit(held->GetRowCount() == 2 ? 0 : 2);
+}
+
+TEST(DataControllerDeathTest, AStaticControllerIsDestroyedAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(DestroyAStaticControllerAtExit(), ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
