@@ -401,3 +401,15 @@ void TRzCustomEdit::ReadFrameFocusStyle(TReader* Reader) {
     throw EReadError("Invalid property value: FrameFocusStyle = " + ident);
   FFrameHotStyle = TFrameStyle(v);
 }
+
+void TRzCustomEdit::ValidateError() {
+  if (FOnValidateError) {
+    AnsiString message;
+    FOnValidateError(this, message);
+    if (!message.empty()) {
+      MessageBeep(0);
+      throw EDBEditError(message);
+    }
+  }
+  TCustomMaskEdit::ValidateError();
+}

@@ -13,6 +13,8 @@
 
 class TRzFrameController;
 
+using TRzValidateErrorEvent = TEvent<void(TObject* Sender, AnsiString& Message)>;
+
 class TRzCustomEdit : public TCustomMaskEdit {
   DECLARE_CLASS(TRzCustomEdit, TCustomMaskEdit)
 public:
@@ -51,6 +53,10 @@ public:
   void SetOnDropDown(TNotifyEvent Value) { FOnDropDown = Value; }
   TNotifyEvent OnCloseUp() const { return FOnCloseUp; }
   void SetOnCloseUp(TNotifyEvent Value) { FOnCloseUp = Value; }
+  // Asked for the message when the text does not fill the edit mask: a message given is
+  // raised (EDBEditError, after a beep); an empty one leaves the mask edit's own error.
+  TRzValidateErrorEvent OnValidateError() const { return FOnValidateError; }
+  void SetOnValidateError(TRzValidateErrorEvent Value) { FOnValidateError = Value; }
 
   // Run-time state.
   TColor NormalColor() const { return FNormalColor; }
@@ -81,6 +87,7 @@ protected:
   virtual void DrawDropButton(const TRect& Rect);
   virtual void DropDown();
   virtual void CloseUp();
+  void ValidateError() override;
   void CreateParams(TCreateParams& Params) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
@@ -115,4 +122,5 @@ private:
   bool FOverButton = false;
   int DropButtonWidth() const;
   TNotifyEvent FOnDropDown, FOnCloseUp;
+  TRzValidateErrorEvent FOnValidateError;
 };

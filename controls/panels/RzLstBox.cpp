@@ -439,7 +439,7 @@ void TRzCustomListBox::KeyPress(char& Key) {
   } else if (k == 27) {
     SetItemIndex(-1);
     FSearchString.clear();
-  } else if (k >= 32 && !(k == 32 && MultiSelect())) {
+  } else if (k >= 32 && !(k == 32 && MultiSelect() && !ExtendedSelect())) {
     FKeyInProgress = true;
     s += Key;
     MatchSearch(s, Key);

@@ -243,7 +243,9 @@ public:
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value) { FAlignment = Value; }
   const AnsiString& EditMask() const { return FEditMask; }
-  void SetEditMask(const AnsiString& Value) { FEditMask = Value; }
+  // A mask that cannot be read is refused (EDBEditError); a string field's DisplayText is its
+  // text laid into the mask (FormatMaskText).
+  void SetEditMask(const AnsiString& Value);
   // The column's name in the database ("table.column"), for expressions; "" when not set.
   const AnsiString& Origin() const { return FOrigin; }
   void SetOrigin(const AnsiString& Value) { FOrigin = Value; }
@@ -336,6 +338,7 @@ class TStringField : public TField {
 public:
   explicit TStringField(TComponent* AOwner);
   Variant Coerce(const Variant& V) const override;
+  AnsiString FormatValue(const Variant& V, bool DisplayText) const override;
 
 protected:
   int DefaultWidth() const override { return Size() > 0 ? Size() : 20; }

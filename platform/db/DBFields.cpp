@@ -6,6 +6,7 @@
 
 #include "platform/classes/ResStrings.h"
 #include "platform/db/DB.h"
+#include "platform/rtl/MaskUtils.h"
 #include "platform/rtl/SysUtils.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -222,6 +223,11 @@ Variant TField::Coerce(const Variant& V) const { return V; }
 
 AnsiString TField::FormatValue(const Variant& V, bool) const { return VarToStr(V); }
 
+void TField::SetEditMask(const AnsiString& Value) {
+  (void)TEditMask(Value); // raises for a mask that cannot be read
+  FEditMask = Value;
+}
+
 Variant TField::ParseText(const AnsiString& Text) const { return Variant(Text); }
 
 AnsiString TField::GetTextOf(bool Display) const {
@@ -346,6 +352,11 @@ Variant TStringField::Coerce(const Variant& V) const {
     if (Size() > 0 && int(s.size()) > Size()) s.resize(size_t(Size()));
     return Variant(s);
   });
+}
+
+AnsiString TStringField::FormatValue(const Variant& V, bool DisplayText) const {
+  const AnsiString s = VarToStr(V);
+  return DisplayText && !EditMask().empty() ? FormatMaskText(EditMask(), s) : s;
 }
 
 TWideStringField::TWideStringField(TComponent* AOwner) : TStringField(AOwner) {

@@ -40,6 +40,8 @@ BEGIN_PUBLISHED(TCustomForm, TWinControl)
   PUBLISH_PROPERTY(Menu)
   PUBLISH_PROPERTY_DEFAULT(AlphaBlend, false)
   PUBLISH_PROPERTY_DEFAULT(AlphaBlendValue, 255)
+  PUBLISH_PROPERTY_DEFAULT(TransparentColor, false)
+  PUBLISH_PROPERTY_DEFAULT_AS(TransparentColorValue, clBlack, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(AutoScroll, true)
   PUBLISH_PROPERTY_DEFAULT(Scaled, true)
   // A form keeps its client size: the outer size also depends on the frame and the menu bar,
@@ -160,6 +162,38 @@ bool TCustomForm::InitInheritedComponent(TClass) {
 
 TCanvas* TCustomForm::Canvas() const { return FCanvas.get(); }
 
+void TCustomForm::SetAlphaBlend(bool Value) {
+  if (SetIfChanged(FAlphaBlend, Value)) SetLayeredAttribs();
+}
+
+void TCustomForm::SetAlphaBlendValue(Byte Value) {
+  if (SetIfChanged(FAlphaBlendValue, Value)) SetLayeredAttribs();
+}
+
+void TCustomForm::SetTransparentColor(bool Value) {
+  if (SetIfChanged(FTransparentColor, Value)) SetLayeredAttribs();
+}
+
+void TCustomForm::SetTransparentColorValue(TColor Value) {
+  if (SetIfChanged(FTransparentColorValue, Value)) SetLayeredAttribs();
+}
+
+void TCustomForm::SetLayeredAttribs() {
+  if (!FHandle || ComponentState().Contains(csDesigning)) return;
+  const DWORD style = DWORD(GetWindowLong(FHandle, GWL_EXSTYLE));
+  if (FAlphaBlend || FTransparentColor) {
+    if (!(style & WS_EX_LAYERED))
+      SetWindowLong(FHandle, GWL_EXSTYLE, LONG_PTR(style | WS_EX_LAYERED));
+    SetLayeredWindowAttributes(FHandle, ColorToRGB(FTransparentColorValue), FAlphaBlendValue,
+                               (FAlphaBlend ? LWA_ALPHA : 0) |
+                                   (FTransparentColor ? LWA_COLORKEY : 0));
+  } else if (style & WS_EX_LAYERED) {
+    SetWindowLong(FHandle, GWL_EXSTYLE, LONG_PTR(style & ~WS_EX_LAYERED));
+    RedrawWindow(FHandle, nullptr, nullptr,
+                 RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
+}
+
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
@@ -193,6 +227,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
   if (FMenu) FMenu->SetWindowHandle(FHandle); // before the client size is settled
+  SetLayeredAttribs();
   TRect cr = TWinControl::GetClientRect();
   if (FPendingClientWidth >= 0 || FPendingClientHeight >= 0) {
     int w = FPendingClientWidth >= 0 ? FWidth - cr.Width() + FPendingClientWidth : FWidth;

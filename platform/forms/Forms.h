@@ -119,10 +119,16 @@ public:
   void SetAutoScroll(bool Value) { FAutoScroll = Value; }
   bool Scaled() const { return FScaled; }
   void SetScaled(bool Value) { FScaled = Value; }
+  // The window drawn with opacity AlphaBlendValue (AlphaBlend) and without the pixels of
+  // TransparentColorValue (TransparentColor): a layered window (SetLayeredWindowAttributes).
   bool AlphaBlend() const { return FAlphaBlend; }
-  void SetAlphaBlend(bool Value) { FAlphaBlend = Value; }
+  void SetAlphaBlend(bool Value);
   Byte AlphaBlendValue() const { return FAlphaBlendValue; }
-  void SetAlphaBlendValue(Byte Value) { FAlphaBlendValue = Value; }
+  void SetAlphaBlendValue(Byte Value);
+  bool TransparentColor() const { return FTransparentColor; }
+  void SetTransparentColor(bool Value);
+  TColor TransparentColorValue() const { return FTransparentColorValue; }
+  void SetTransparentColorValue(TColor Value);
   TObject* Designer() const { return nullptr; }
   TFormState FormState() const { return FFormState; }
   bool Active() const { return FActive; }
@@ -201,6 +207,9 @@ private:
   bool FAlphaBlend = false;
   bool FAutoScroll = true, FScaled = true;
   Byte FAlphaBlendValue = 255;
+  bool FTransparentColor = false;
+  TColor FTransparentColorValue = clBlack;
+  void SetLayeredAttribs();
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   TMainMenu* FMenu = nullptr;

@@ -325,6 +325,10 @@ using TDrawItemEvent =
 // holding ItemHeight.
 using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Height)>;
 using TLBGetDataEvent = TEvent<void(TWinControl* Control, int Index, AnsiString& Data)>;
+// A virtual list's search: the index of the item whose text begins with FindString, or -1.
+using TLBFindDataEvent = TEvent<int(TWinControl* Control, const AnsiString& FindString)>;
+// A virtual list's object of item Index.
+using TLBGetDataObjectEvent = TEvent<void(TWinControl* Control, int Index, TObject*& DataObject)>;
 
 constexpr UINT LB_ADDSTRING = 0x0180;
 constexpr UINT LB_INSERTSTRING = 0x0181;
@@ -348,6 +352,8 @@ constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 constexpr UINT LB_FINDSTRING = 0x018F;
 constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
 constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
+constexpr UINT LB_SETTABSTOPS = 0x0192;
+constexpr UINT LB_SETCOLUMNWIDTH = 0x0195;
 constexpr UINT LB_SETCARETINDEX = 0x019E;
 constexpr UINT LB_GETCARETINDEX = 0x019F;
 constexpr LRESULT LB_ERR = -1;
@@ -377,6 +383,31 @@ public:
   bool Selected(int Index) const;
   void SetSelected(int Index, bool Value);
   int SelCount() const;
+  // With MultiSelect (LBS_EXTENDEDSEL): a click or a moving key selects one item and makes it
+  // the anchor, Shift selects from the anchor to the item, Ctrl toggles an item (click, Space)
+  // or moves the caret alone (keys), Shift and Ctrl add the range to the selection. Off, a
+  // click or Space toggles one item.
+  bool ExtendedSelect() const { return FExtendedSelect; }
+  void SetExtendedSelect(bool Value);
+  // Items kept in the locale's collation order (the list's own AnsiCompareText); an added or
+  // inserted item goes to its place, duplicates are kept.
+  bool Sorted() const;
+  void SetSorted(bool Value);
+  // LBS_MULTICOLUMN with Columns > 0: items run down a column, then on in the next; each column
+  // is ColumnWidth wide (LB_SETCOLUMNWIDTH; by default (Width + Columns - 3) / Columns) and a
+  // horizontal scroll bar moves by columns.
+  int Columns() const { return FColumns; }
+  void SetColumns(int Value);
+  int ColumnWidth() const { return FColumnWidth; }
+  // Tab stops every TabWidth dialog units (quarters of the font's average character width,
+  // LB_SETTABSTOPS); 0 leaves tabs unexpanded.
+  int TabWidth() const { return FTabWidth; }
+  void SetTabWidth(int Value);
+  // The height shrinks to whole rows (not with variable heights).
+  bool IntegralHeight() const { return FIntegralHeight; }
+  void SetIntegralHeight(bool Value);
+  // The object of item Index: Items' object, or in the virtual styles what OnDataObject gives.
+  TObject* ItemObject(int Index);
   // The item under Pos (client coordinates); with Existing false, past the last item answers
   // Count, else -1.
   int ItemAtPos(TPoint Pos, bool Existing) const;
@@ -399,15 +430,21 @@ public:
   void SetOnDrawItem(TDrawItemEvent Value) { FOnDrawItem = Value; }
   TLBGetDataEvent OnData() const { return FOnData; }
   void SetOnData(TLBGetDataEvent Value) { FOnData = Value; }
+  TLBFindDataEvent OnDataFind() const { return FOnDataFind; }
+  void SetOnDataFind(TLBFindDataEvent Value) { FOnDataFind = Value; }
+  TLBGetDataObjectEvent OnDataObject() const { return FOnDataObject; }
+  void SetOnDataObject(TLBGetDataObjectEvent Value) { FOnDataObject = Value; }
   TMeasureItemEvent OnMeasureItem() const { return FOnMeasureItem; }
   void SetOnMeasureItem(TMeasureItemEvent Value);
   // The height of item Index: ItemHeight, or in lbOwnerDrawVariable what MeasureItem answered.
   int RowHeight(int Index) const;
 
   void Dispatch(TMessage& Message) override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
   void PaintWindow(HDC DC) override;
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   // Measures one item of a variable-height list (OnMeasureItem when assigned).
@@ -428,7 +465,8 @@ protected:
   void SetCaretIndex(int Index);
 
 private:
-  std::unique_ptr<TStringList> FItems;
+  class TListBoxStrings;
+  std::unique_ptr<TListBoxStrings> FItems;
   std::unique_ptr<TControlCanvas> FCanvas;
   TListBoxStyle FStyle = lbStandard;
   int FCount = 0; // virtual styles
@@ -447,8 +485,24 @@ private:
   int MaxTopIndex() const;
   TDrawItemEvent FOnDrawItem;
   TLBGetDataEvent FOnData;
+  TLBFindDataEvent FOnDataFind;
+  TLBGetDataObjectEvent FOnDataObject;
   TMeasureItemEvent FOnMeasureItem;
   int FHorzExtent = 0, FHorzPos = 0;
+  bool FExtendedSelect = true;
+  int FAnchor = -1; // where a Shift range starts (ExtendedSelect)
+  int FColumns = 0, FColumnWidth = 0;
+  int FTabWidth = 0;
+  bool FIntegralHeight = false;
+  // Rows in a column (Columns > 0) and the columns in view.
+  int RowsPerColumn() const;
+  int VisibleColumns() const;
+  void UpdateColumnWidth();
+  // The selection a click or a moving key makes on item Index (MultiSelect).
+  void ExtendSelection(int Index, TShiftState Shift, bool Click);
+  void SelectRange(int From, int To);
+  void NotifySelChange();
+  int SnappedHeight(int AHeight) const;
 };
 
 class TListBox : public TCustomListBox {

@@ -8,6 +8,11 @@
 #include "platform/user/WinUser.h"
 
 int TCustomListBox::FindPrefix(const AnsiString& Text, int Start) {
+  // A virtual list holds no texts to search: its owner answers (OnDataFind).
+  if (FStyle == lbVirtual || FStyle == lbVirtualOwnerDraw) {
+    const int i = FOnDataFind ? FOnDataFind(this, Text) : -1;
+    return i >= 0 && i < Count() ? i : -1;
+  }
   const int n = Count();
   if (n == 0) return -1;
   if (Start < -1 || Start >= n) Start = -1;
@@ -50,7 +55,8 @@ void TCustomListBox::SetHorzPosition(int Value) {
 }
 
 void TCustomListBox::UpdateHorzScrollBar() {
-  if (!FHandle) return;
+  // A multi-column list's horizontal bar moves by columns (UpdateScrollBar).
+  if (!FHandle || FColumns > 0) return;
   // Whether the box has a horizontal bar at all is what its window was made with; the window's
   // own style bit only says whether the bar shows now.
   TCreateParams params;

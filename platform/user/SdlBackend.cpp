@@ -21,6 +21,8 @@ struct TSdlWindow {
   TRect Shown; // the screen rectangle last given to SDL
   bool Visible = false;
   bool Dirty = true;
+  double Opacity = 1.0;
+  bool HasSurface = false;
 };
 
 int VirtualKeyOf(const SDL_Keysym& K) {
@@ -159,6 +161,13 @@ public:
     if (title != FTitles[Wnd]) {
       SDL_SetWindowTitle(s.Window, title.c_str());
       FTitles[Wnd] = title;
+    }
+    // A layered window's opacity (the X11 driver sets _NET_WM_WINDOW_OPACITY, which the
+    // compositor applies).
+    const double opacity = WindowOpacity(Wnd);
+    if (opacity != s.Opacity) {
+      SDL_SetWindowOpacity(s.Window, float(opacity));
+      s.Opacity = opacity;
     }
     if (visible != s.Visible) {
       if (visible) SDL_ShowWindow(s.Window);
@@ -346,6 +355,10 @@ private:
           cairo_image_surface_get_height(cs), 32, cairo_image_surface_get_stride(cs),
           SDL_PIXELFORMAT_ARGB8888);
       SDL_Surface* dst = SDL_GetWindowSurface(s.Window);
+      // Making the first surface may make the desktop window again (for a framebuffer through
+      // the renderer), and the new one starts opaque.
+      if (!s.HasSurface && s.Opacity != 1.0) SDL_SetWindowOpacity(s.Window, float(s.Opacity));
+      s.HasSurface = true;
       if (src && dst) {
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(src, nullptr, dst, nullptr);

@@ -1191,6 +1191,10 @@ LONG_PTR SetWindowLong(HWND Wnd, int Index, LONG_PTR Value) {
       w->ExStyle = ss.styleNew;
     }
     Send(w, WM_STYLECHANGED, WPARAM(Index), reinterpret_cast<LPARAM>(&ss));
+    // Leaving or joining the layered windows changes what the desktop shows.
+    if (Index == GWL_EXSTYLE && ((DWORD(old) ^ w->ExStyle) & WS_EX_LAYERED) && FromHandle(Wnd) &&
+        IsTopLevel(w) && !w->Utility)
+      UserBackend().WindowChanged(Wnd);
     break;
   }
   case GWL_USERDATA: w->UserData = Value; break;

@@ -144,6 +144,17 @@ void* RemoveProp(HWND Wnd, const char* Name);
 int SetWindowRgn(HWND Wnd, HRGN Rgn, bool Redraw);
 int GetWindowRgn(HWND Wnd, HRGN Rgn); // copies into Rgn; ERROR (0) when the window has none
 
+// Layered windows (WS_EX_LAYERED): the whole window drawn with an opacity (LWA_ALPHA, Alpha
+// 0..255) and, with LWA_COLORKEY, pixels of colour Key left out. Fails without the style. The
+// desktop backend shows the opacity; the colour key is kept and answered but SDL2 cannot cut
+// it out of a desktop window.
+constexpr DWORD LWA_COLORKEY = 0x1;
+constexpr DWORD LWA_ALPHA = 0x2;
+BOOL SetLayeredWindowAttributes(HWND Wnd, COLORREF Key, Byte Alpha, DWORD Flags);
+BOOL GetLayeredWindowAttributes(HWND Wnd, COLORREF* Key, Byte* Alpha, DWORD* Flags);
+// The opacity a top-level window shows with (1 when not layered or without LWA_ALPHA).
+double WindowOpacity(HWND Wnd);
+
 // Utility windows: invisible message-only windows that call Method and receive broadcasts.
 HWND AllocateHWnd(TWndMethod Method);
 void DeallocateHWnd(HWND Wnd);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Handles.h"
+#include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
 #include "platform/user/WinUser_internal.h"
 
@@ -325,6 +327,35 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* C
 bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip) {
   return ScrollWindowEx(Wnd, DX, DY, Scroll, Clip, nullptr, nullptr,
                         SW_INVALIDATE | SW_ERASE | (Scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
+}
+
+BOOL SetLayeredWindowAttributes(HWND Wnd, COLORREF Key, Byte Alpha, DWORD Flags) {
+  EnsureGuiThread("SetLayeredWindowAttributes");
+  TWnd* w = FromHandle(Wnd);
+  if (!w || !(w->ExStyle & WS_EX_LAYERED)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  w->LayeredKey = Key;
+  w->LayeredAlpha = Alpha;
+  w->LayeredFlags = Flags & (LWA_COLORKEY | LWA_ALPHA);
+  if (IsTopLevel(w) && !w->Utility) UserBackend().WindowChanged(Wnd);
+  return true;
+}
+
+BOOL GetLayeredWindowAttributes(HWND Wnd, COLORREF* Key, Byte* Alpha, DWORD* Flags) {
+  TWnd* w = FromHandle(Wnd);
+  if (!w || !(w->ExStyle & WS_EX_LAYERED)) return false;
+  if (Key) *Key = w->LayeredKey;
+  if (Alpha) *Alpha = w->LayeredAlpha;
+  if (Flags) *Flags = w->LayeredFlags;
+  return true;
+}
+
+double WindowOpacity(HWND Wnd) {
+  TWnd* w = FromHandle(Wnd);
+  if (!w || !(w->ExStyle & WS_EX_LAYERED) || !(w->LayeredFlags & LWA_ALPHA)) return 1.0;
+  return w->LayeredAlpha / 255.0;
 }
 
 int SetWindowRgn(HWND Wnd, HRGN Rgn, bool Redraw) {

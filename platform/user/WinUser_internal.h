@@ -87,6 +87,10 @@ struct TWnd {
   std::map<std::string, void*> Props;
   std::vector<Byte> Extra;  // cbWndExtra bytes
   HRGN WindowRgn = nullptr; // owned; window coordinates
+  // SetLayeredWindowAttributes (in force while ExStyle has WS_EX_LAYERED).
+  COLORREF LayeredKey = 0;
+  Byte LayeredAlpha = 255;
+  DWORD LayeredFlags = 0;
   TRectSet Update;          // update region, client coordinates
   bool UpdateErase = false; // WM_ERASEBKGND is due with the next BeginPaint
   bool NcUpdate = false;    // the frame needs WM_NCPAINT

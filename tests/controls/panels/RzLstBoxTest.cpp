@@ -98,6 +98,62 @@ TEST_F(ListBoxTest, IncrementalSearchExtendsBeepsAndStartsAfreshAfterTheTimeOut)
   EXPECT_EQ(L->ItemIndex(), -1);
 }
 
+TEST_F(ListBoxTest, SpaceSearchesUnlessItTogglesAMultipleSelection) {
+  L->Items()->Clear();
+  for (const char* s : {"a b", "a c", "ab"}) L->Items()->Add(s);
+  struct Case {
+    bool Multi, Extended;
+    const char* Search; // after typing "a "
+    std::vector<bool> Selected;
+  };
+  const Case cases[] = {
+      {false, true, "a ", {true, false, false}},
+      {true, true, "a ", {true, false, false}}, // extended: Space is searched for
+      {true, false, "a", {true, false, false}}, // simple: Space is left to toggle the item
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Multi) + std::to_string(c.Extended));
+    L->SetMultiSelect(c.Multi);
+    L->SetExtendedSelect(c.Extended);
+    Tick(2000);
+    Type("a ");
+    EXPECT_EQ(L->SearchString(), c.Search);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(L->Selected(i), c.Selected[size_t(i)]) << i;
+  }
+}
+
+TEST_F(ListBoxTest, ListStylesComeFromTheStoredDescription) {
+  const char* text =
+      "object F: TForm\r\n"
+      "  Left = 0\r\n  Top = 0\r\n  Width = 300\r\n  Height = 200\r\n"
+      "  object Lb: TRzListBox\r\n"
+      "    Left = 0\r\n    Top = 0\r\n    Width = 122\r\n    Height = 70\r\n"
+      "    Columns = 2\r\n    TabWidth = 20\r\n    IntegralHeight = True\r\n"
+      "    MultiSelect = True\r\n    ExtendedSelect = False\r\n"
+      "    Sorted = True\r\n"
+      "    Items.Strings = (\r\n      'beta'\r\n      'zeta'\r\n      'alpha')\r\n"
+      "  end\r\nend\r\n";
+  auto* g = new TForm(nullptr, 0);
+  Owned.push_back(g);
+  TStringStream in(text);
+  ReadComponentText(&in, g);
+  auto* lb = static_cast<TRzListBox*>(g->FindComponent("Lb"));
+  ASSERT_NE(lb, nullptr);
+  EXPECT_EQ(lb->Columns(), 2);
+  EXPECT_EQ(lb->TabWidth(), 20);
+  EXPECT_TRUE(lb->IntegralHeight());
+  EXPECT_FALSE(lb->ExtendedSelect());
+  EXPECT_TRUE(lb->Sorted());
+  EXPECT_EQ(lb->Items()->CommaText(), "alpha,beta,zeta");
+  g->Show();
+  Pump();
+  EXPECT_EQ(lb->ClientHeight() % lb->ItemHeight(), 0); // whole rows once it has its window
+  TStringStream out("");
+  WriteComponentText(&out, g);
+  for (const char* p : {"Columns = 2", "TabWidth = 20", "ExtendedSelect = False", "Sorted = True"})
+    EXPECT_NE(out.DataString().find(p), AnsiString::npos) << p;
+}
+
 TEST_F(ListBoxTest, GroupRowsAndTheirIndexes) {
   L->Items()->Clear();
   for (const char* s : {"Top", "//Today", "a", "/Today", "//Yesterday", "b", "//"})

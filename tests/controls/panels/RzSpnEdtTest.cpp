@@ -533,3 +533,46 @@ TEST_F(SpinEditTest, RapidFireButtonRepeatsAndDrawsScrollArrows) {
 }
 
 } // namespace
+
+namespace {
+struct TValidateMessage : TObject {
+  AnsiString Message;
+  int Asked = 0;
+  void Ask(TObject*, AnsiString& M) {
+    ++Asked;
+    M = Message;
+  }
+};
+} // namespace
+
+TEST_F(SpinEditTest, AnUnfilledMaskRaisesTheHandlersMessageOrTheMaskEditsOwn) {
+  TValidateMessage v;
+  S->SetEditMask("00;1;_");
+  S->SetEditText("1");
+  S->SetModified(true);
+  // No handler: the mask edit's own error.
+  EXPECT_THROW(S->ValidateEdit(), EDBEditError);
+  S->SetOnValidateError(MakeEvent<&TValidateMessage::Ask>(&v));
+  v.Message = "two digits";
+  const int beeps = BeepCount();
+  try {
+    S->ValidateEdit();
+    FAIL() << "no error";
+  } catch (const EDBEditError& e) {
+    EXPECT_EQ(e.Message(), "two digits");
+  }
+  EXPECT_EQ(BeepCount() - beeps, 1);
+  // An empty message leaves the mask edit's error; a filled text asks nothing.
+  v.Message = "";
+  try {
+    S->ValidateEdit();
+    FAIL() << "no error";
+  } catch (const EDBEditError& e) {
+    EXPECT_EQ(e.Message(), "Invalid input value.  Use escape key to abandon changes");
+  }
+  EXPECT_EQ(v.Asked, 2);
+  S->SetEditText("12");
+  S->SetModified(true);
+  EXPECT_NO_THROW(S->ValidateEdit());
+  EXPECT_EQ(v.Asked, 2);
+}

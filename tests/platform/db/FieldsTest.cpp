@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/DBClient.h"
+#include "platform/rtl/MaskUtils.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -84,6 +85,29 @@ TEST_F(FieldsTest, DisplayAndEditTextsFollowTheLocale) {
   ok->SetDisplayValues("Evet;Hayır"_a);
   ok->SetAsBoolean(false);
   EXPECT_EQ(ok->DisplayText(), "Hayır"_a);
+}
+
+TEST_F(FieldsTest, AStringFieldShowsItsTextThroughTheEditMask) {
+  DS.FieldDefs()->Clear();
+  DS.Close();
+  DS.FieldDefs()->Add("plate", ftString, 10);
+  DS.FieldDefs()->Add("day", ftString, 10);
+  DS.CreateDataSet();
+  DS.Append();
+  TField* plate = F("plate");
+  TField* day = F("day");
+  plate->SetEditMask(">LL-0000;0;_");
+  day->SetEditMask("!90/90/0000;1;_");
+  plate->SetAsString("ab1234");
+  day->SetAsString("1.2.2024");
+  // Shown through the mask (the locale's date separator for /); edited and stored as it is.
+  EXPECT_EQ(plate->DisplayText(), "AB-1234");
+  EXPECT_EQ(plate->Text(), "ab1234");
+  EXPECT_EQ(day->DisplayText(), " 1. 2.2024");
+  EXPECT_EQ(plate->AsString(), "ab1234");
+  // A mask that cannot be read is refused and the one before stays.
+  EXPECT_THROW(plate->SetEditMask("00\\"), EDBEditError);
+  EXPECT_EQ(plate->EditMask(), ">LL-0000;0;_");
 }
 
 TEST_F(FieldsTest, TypedTextsParseThroughTheLocale) {

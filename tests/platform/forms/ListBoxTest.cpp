@@ -58,6 +58,7 @@ TEST_F(ListBoxTest, MouseAndKeysSelectAndReportThroughOnClick) {
 
 TEST_F(ListBoxTest, MultiSelectTogglesAndCounts) {
   L->SetMultiSelect(true);
+  L->SetExtendedSelect(false); // a click toggles
   for (int row : {0, 2, 2, 4}) {
     Clock.Advance(1000);
     TPoint p = L->ClientToScreen(Point(5, 16 * row + 3));
