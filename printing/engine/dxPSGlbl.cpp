@@ -1,0 +1,3 @@
+#include "printing/engine/dxPSGlbl.h"
+
+bool IsDesignTime = false;
