@@ -63,6 +63,9 @@ public:
   const AnsiString& FormattedTime() const;
 
 private:
+  // The cached texts belong to the thread locale they were made in.
+  void DropTextsOfOtherLocale() const;
+
   int FPageIndex = 1;
   int FStartPageIndex = 1;
   int FTotalPages = 0;
