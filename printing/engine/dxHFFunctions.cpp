@@ -255,7 +255,7 @@ void TdxHFFunctionLibrary::Assign(TPersistent* Source) {
 }
 
 TdxHFFunction* TdxHFFunctionLibrary::Add(TdxHFFunctionClass FunctionClass) {
-  std::unique_ptr<TdxHFFunction> function(FunctionClass.Create());
+  std::unique_ptr<TdxHFFunction> function = FunctionClass.Create();
   FItems->AddObject(function->TemplateString(), function.get());
   FunctionsChanged();
   return function.release();
