@@ -1,0 +1,48 @@
+#include "printing/engine/dxPSRes.h"
+
+RESOURCESTRING(sdxBold, "Bold")
+RESOURCESTRING(sdxItalic, "Italic")
+RESOURCESTRING(sdxUnderline, "Underline")
+RESOURCESTRING(sdxStrikeOut, "StrikeOut")
+RESOURCESTRING(sdxPt, "pt.")
+
+RESOURCESTRING(sdxInvalidSingletonAccess, "Access class %s through Instance only")
+RESOURCESTRING(sdxIllegalAccessCode, "Illegal AccessCode %d in GetInstance")
+
+RESOURCESTRING(sdxHFFunctionNameUnknown, "Unknown")
+RESOURCESTRING(sdxHFFunctionNamePageNumber, "Page Number")
+RESOURCESTRING(sdxHFFunctionNameTotalPages, "Total Pages")
+RESOURCESTRING(sdxHFFunctionNamePageOfPages, "Page # of Pages #")
+RESOURCESTRING(sdxHFFunctionNameDateTime, "Date and Time")
+RESOURCESTRING(sdxHFFunctionNameDate, "Date")
+RESOURCESTRING(sdxHFFunctionNameTime, "Time")
+RESOURCESTRING(sdxHFFunctionNameUserName, "User Name")
+RESOURCESTRING(sdxHFFunctionNameMachineName, "Machine Name")
+
+RESOURCESTRING(sdxHFFunctionHintPageNumber, "Page Number")
+RESOURCESTRING(sdxHFFunctionHintTotalPages, "Total Pages")
+RESOURCESTRING(sdxHFFunctionHintPageOfPages, "Page # of Pages #")
+RESOURCESTRING(sdxHFFunctionHintDateTime, "Date and Time Printed")
+RESOURCESTRING(sdxHFFunctionHintDate, "Date Printed")
+RESOURCESTRING(sdxHFFunctionHintTime, "Time Printed")
+RESOURCESTRING(sdxHFFunctionHintUserName, "User Name")
+RESOURCESTRING(sdxHFFunctionHintMachineName, "Machine Name")
+
+RESOURCESTRING(sdxHFFunctionTemplatePageNumber, "Page #")
+RESOURCESTRING(sdxHFFunctionTemplateTotalPages, "Total Pages")
+RESOURCESTRING(sdxHFFunctionTemplatePageOfPages, "Page # of Pages #")
+RESOURCESTRING(sdxHFFunctionTemplateDateTime, "Date & Time Printed")
+RESOURCESTRING(sdxHFFunctionTemplateDate, "Date Printed")
+RESOURCESTRING(sdxHFFunctionTemplateTime, "Time Printed")
+RESOURCESTRING(sdxHFFunctionTemplateUserName, "User Name")
+RESOURCESTRING(sdxHFFunctionTemplateMachineName, "Machine Name")
+
+RESOURCESTRING(sdxOf, "Of")
+RESOURCESTRING(sdxPage, "&Page")
+
+RESOURCESTRING(sdxAutoTextConfidential, "Confidential")
+RESOURCESTRING(sdxAutoTextCreatedBy, "Created By ")
+RESOURCESTRING(sdxAutoTextCreatedOn, "Created On ")
+RESOURCESTRING(sdxAutoTextPrintedBy, "Printed By ")
+RESOURCESTRING(sdxAutoTextPrintedOn, "Printed On ")
+RESOURCESTRING(sdxAutoTextLastPrinted, "Last Printed ")
