@@ -3,10 +3,10 @@
 // BM_ExpandHF: a header with the date, time, page-of-pages and user-name tokens expanded by the
 // standard function library for each of 100,000 pages. BM_ExpandHFPlain, its peer: the same
 // header texts built with strftime and snprintf from the same values on every page. The pair is
-// compared as a ratio of medians by scripts/bench-ratio:
+// compared as a ratio of medians by scripts/bench-ratios:
 //
 //   bench_printing --benchmark_repetitions=5 --benchmark_format=json > out.json
-//   scripts/bench-ratio out.json BM_ExpandHF BM_ExpandHFPlain
+//   scripts/bench-ratios out.json --pair BM_ExpandHF BM_ExpandHFPlain
 
 #include <benchmark/benchmark.h>
 
