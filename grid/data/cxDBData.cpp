@@ -1624,6 +1624,7 @@ TcxDBDataField::~TcxDBDataField() {
   ClearSubFields();
   if (FField)
     if (TcxDBDataController* controller = GetDBDataController())
+      // own link: a data field is no component; the controller's notifier is told for it
       FField->RemoveFreeNotification(controller->Notifier());
 }
 
@@ -1653,8 +1654,10 @@ void TcxDBDataField::SetField(TField* Value) {
   if (Value && Value->ComponentState().Contains(csDestroying)) Value = nullptr;
   if (Value == FField) return;
   TcxDBDataController* controller = GetDBDataController();
+  // own link: a data field is no component; the controller's notifier is told for it
   if (FField && controller) FField->RemoveFreeNotification(controller->Notifier());
   FField = Value;
+  // own link: a data field is no component; the controller's notifier is told for it
   if (FField && controller) FField->FreeNotification(controller->Notifier());
   ClearSubFields();
 }
@@ -1699,8 +1702,10 @@ void TcxDBDataField::TakeOverDefinition(TcxCustomDataField* Source) {
   if (!source) return;
   TcxDBDataController* controller = GetDBDataController();
   if (source->FField && controller) {
+    // own link: a data field is no component; the controller's notifier is told for it
     source->FField->RemoveFreeNotification(controller->Notifier());
     FField = source->FField;
+    // own link: a data field is no component; the controller's notifier is told for it
     FField->FreeNotification(controller->Notifier());
   }
   source->FField = nullptr;

@@ -203,7 +203,7 @@ private:
   Byte FAlphaBlendValue = 255;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
-  TMainMenu* FMenu = nullptr;
+  TComponentRef<TMainMenu> FMenu{this};
   TModalResult FModalResult = mrNone;
   TFormState FFormState;
   int FPendingClientWidth = -1, FPendingClientHeight = -1;
