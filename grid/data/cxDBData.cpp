@@ -74,10 +74,10 @@ namespace {
 // The adapters every dataset finds, registered when the unit starts.
 struct TRegistrations {
   TRegistrations() {
-    DetailFilterAdapters()->RegisterAdapter(TDataSet::StaticClass(),
-                                            TcxDBProviderDetailFilterAdapter::StaticClass());
-    FilterOperatorAdapters()->RegisterAdapter(TDataSet::StaticClass(),
-                                              TcxDBFilterOperatorAdapter::StaticClass());
+    DetailFilterAdapters()->RegisterAdapter(
+        TDataSet::StaticClass(), TcxDBAdapterItemClass::Of<TcxDBProviderDetailFilterAdapter>());
+    FilterOperatorAdapters()->RegisterAdapter(
+        TDataSet::StaticClass(), TcxDBAdapterItemClass::Of<TcxDBFilterOperatorAdapter>());
   }
 } GRegistrations;
 
@@ -1095,7 +1095,9 @@ int TcxDBDataProvider::GetCurrentRecordIndex() {
   return FCurrentRecordIndex;
 }
 
-TClass TcxDBDataProvider::GetValueDefReaderClass() { return TcxValueDefDBReader::StaticClass(); }
+TcxValueDefReaderClass TcxDBDataProvider::GetValueDefReaderClass() {
+  return TcxValueDefReaderClass::Of<TcxValueDefDBReader>();
+}
 
 void TcxDBDataProvider::ActiveChanged(bool Active) {
   TcxCustomDataProvider::ActiveChanged(Active);
@@ -1827,8 +1829,8 @@ void TcxDBDataRelation::RefreshKeyFieldNames() {
 // ---------------------------------------------------------------------------------------------
 // Filter
 
-TClass TcxDBDataFilterCriteriaItem::GetFilterOperatorClass() {
-  TClass result = TcxDataFilterCriteriaItem::GetFilterOperatorClass();
+TcxFilterOperatorClass TcxDBDataFilterCriteriaItem::GetFilterOperatorClass() {
+  TcxFilterOperatorClass result = TcxDataFilterCriteriaItem::GetFilterOperatorClass();
   auto* controller = dynamic_cast<TcxDBDataController*>(DataController());
   TDataSet* dataSet = controller ? controller->DataSet() : nullptr;
   if (TcxDBFilterOperatorAdapter* adapter = GetDBFilterOperatorAdapter(dataSet))
@@ -2023,14 +2025,24 @@ void TcxDBDataController::Assign(TPersistent* Source) {
   FOnDetailHasChildren = source->FOnDetailHasChildren;
 }
 
-TClass TcxDBDataController::GetDataProviderClass() { return TcxDBDataProvider::StaticClass(); }
-TClass TcxDBDataController::GetDataSelectionClass() { return TcxDBDataSelection::StaticClass(); }
-TClass TcxDBDataController::GetFieldClass() { return TcxDBDataField::StaticClass(); }
-TClass TcxDBDataController::GetFilterCriteriaClass() {
-  return TcxDBDataFilterCriteria::StaticClass();
+TcxCustomDataProviderClass TcxDBDataController::GetDataProviderClass() {
+  return TcxCustomDataProviderClass::Of<TcxDBDataProvider>();
 }
-TClass TcxDBDataController::GetRelationClass() { return TcxDBDataRelation::StaticClass(); }
-TClass TcxDBDataController::GetSummaryItemClass() { return TcxDBDataSummaryItem::StaticClass(); }
+TcxDataSelectionClass TcxDBDataController::GetDataSelectionClass() {
+  return TcxDataSelectionClass::Of<TcxDBDataSelection>();
+}
+TcxCustomDataFieldClass TcxDBDataController::GetFieldClass() {
+  return TcxCustomDataFieldClass::Of<TcxDBDataField>();
+}
+TcxDataFilterCriteriaClass TcxDBDataController::GetFilterCriteriaClass() {
+  return TcxDataFilterCriteriaClass::Of<TcxDBDataFilterCriteria>();
+}
+TcxCustomDataRelationClass TcxDBDataController::GetRelationClass() {
+  return TcxCustomDataRelationClass::Of<TcxDBDataRelation>();
+}
+TcxDataSummaryItemClass TcxDBDataController::GetSummaryItemClass() {
+  return TcxDataSummaryItemClass::Of<TcxDBDataSummaryItem>();
+}
 
 TcxDBDataProvider* TcxDBDataController::DBProvider() const {
   return static_cast<TcxDBDataProvider*>(Provider());
