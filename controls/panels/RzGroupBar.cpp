@@ -164,6 +164,7 @@ void TRzGroupItem::SetAction(TBasicAction* Value) {
   FActionLink->SetOnChange(MakeEvent<&TRzGroupItem::DoActionChange>(this));
   ChangedAll();
   ActionChange(Value, Value->ComponentState().Contains(csLoading));
+  // own link: the item is no component: its group is told and clears the item's action
   if (g) Value->FreeNotification(g);
 }
 

@@ -414,12 +414,12 @@ private:
   bool FColorDefault = true;
   TColor FDividerColor = clHighlight;
   bool FDividerVisible = false;
-  TRzGroupController* FGroupController = nullptr;
+  TComponentRef<TRzGroupController> FGroupController{this};
   std::unique_ptr<TRzGroupItems> FItems;
   Integer FItemHeight = 20;
   TColor FItemHotColor = clHotLight;
   Byte FItemIndent = 20;
-  TPopupMenu* FItemPopupMenu = nullptr;
+  TComponentRef<TPopupMenu> FItemPopupMenu{this};
   TRzItemSelectionStyle FItemSelectionStyle = issImage;
   std::unique_ptr<TFont> FItemStaticFont;
   TRzItemStyle FItemStyle = isSmall;

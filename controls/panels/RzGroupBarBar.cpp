@@ -263,6 +263,7 @@ void TRzGroupBar::SetSmallImages(TCustomImageList* Value) {
   FSmallImages = Value;
   if (Value) {
     Value->RegisterChanges(FSmallImagesLink.get());
+    // own link: the small and large image lists may be one list, kept by one link
     Value->FreeNotification(this);
   }
   GroupsMeasureChanged();
@@ -276,6 +277,7 @@ void TRzGroupBar::SetLargeImages(TCustomImageList* Value) {
   FLargeImages = Value;
   if (Value) {
     Value->RegisterChanges(FLargeImagesLink.get());
+    // own link: the small and large image lists may be one list, kept by one link
     Value->FreeNotification(this);
   }
   GroupsMeasureChanged();

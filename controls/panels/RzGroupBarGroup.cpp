@@ -111,7 +111,7 @@ TRzGroup::TRzGroup(TComponent* AOwner)
 
 TRzGroup::~TRzGroup() {
   if (FGroupController) FGroupController->Unlink(this);
-  FGroupController = nullptr;
+  FGroupController.Set(nullptr);
   if (FGroupBar) FGroupBar->RemoveGroup(this);
   FItems.reset();
   if (FSmallImages) FSmallImages->UnRegisterChanges(FSmallImagesLink.get());
@@ -293,16 +293,14 @@ void TRzGroup::SetCaptionHeight(Integer Value) {
   if (FGroupBar) FGroupBar->RealignFor(this);
 }
 
-void TRzGroup::SetItemPopupMenu(TPopupMenu* Value) {
-  FItemPopupMenu = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TRzGroup::SetItemPopupMenu(TPopupMenu* Value) { FItemPopupMenu.Set(Value); }
 
 void TRzGroup::SetSmallImages(TCustomImageList* Value) {
   if (FSmallImages) FSmallImages->UnRegisterChanges(FSmallImagesLink.get());
   FSmallImages = Value;
   if (Value) {
     Value->RegisterChanges(FSmallImagesLink.get());
+    // own link: the small and large image lists may be one list, kept by one link
     Value->FreeNotification(this);
   }
   UpdateLayout();
@@ -314,6 +312,7 @@ void TRzGroup::SetLargeImages(TCustomImageList* Value) {
   FLargeImages = Value;
   if (Value) {
     Value->RegisterChanges(FLargeImagesLink.get());
+    // own link: the small and large image lists may be one list, kept by one link
     Value->FreeNotification(this);
   }
   UpdateLayout();
@@ -325,11 +324,8 @@ void TRzGroup::ImageListChange(TObject*) { UpdateLayout(); }
 void TRzGroup::SetGroupController(TRzGroupController* Value) {
   if (FGroupController == Value) return;
   if (FGroupController) FGroupController->Unlink(this);
-  FGroupController = Value;
-  if (Value) {
-    Value->Link(this);
-    Value->FreeNotification(this);
-  }
+  FGroupController.Set(Value);
+  if (Value) Value->Link(this);
 }
 
 void TRzGroup::SetOpenedHeight(Integer Value) {
@@ -944,11 +940,9 @@ void TRzGroup::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (AComponent == FSmallImages) SetSmallImages(nullptr);
   if (AComponent == FLargeImages) SetLargeImages(nullptr);
-  if (AComponent == FGroupController) {
-    FGroupController->Unlink(this);
-    FGroupController = nullptr;
-  }
-  if (AComponent == FItemPopupMenu) FItemPopupMenu = nullptr;
+  if (AComponent == FGroupController) FGroupController->Unlink(this);
+  FGroupController.Notification(AComponent, Operation);
+  FItemPopupMenu.Notification(AComponent, Operation);
   if (FItems)
     for (int i = 0; i < FItems->Count(); ++i) {
       TRzGroupItem* item = FItems->Items(i);

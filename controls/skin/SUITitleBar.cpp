@@ -248,6 +248,7 @@ void TsuiTitleBarButton::SetTop(int Value) {
 }
 void TsuiTitleBarButton::SetControlBoxMenu(TPopupMenu* Value) {
   FControlBoxMenu = Value;
+  // own link: the button is no component: its title bar is told and clears the menu
   if (Value && TitleBar()) Value->FreeNotification(TitleBar());
 }
 void TsuiTitleBarButton::SetVisible(bool Value) {

@@ -42,11 +42,6 @@ private:
 };
 
 // The classes the controller builds from its class-returning factories.
-using TProviderClass = TClassRef<TcxCustomDataProvider, TcxCustomDataController>;
-using TSummaryClass = TClassRef<TcxDataSummary, TcxCustomDataController>;
-using TFilterCriteriaClass = TClassRef<TcxDataFilterCriteria, TcxCustomDataController>;
-using TFieldClass = TClassRef<TcxCustomDataField, TcxCustomDataFieldList>;
-using TValueDefReaderClass = TClassRef<TcxValueDefReader, TcxCustomDataProvider>;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -102,7 +97,7 @@ void TcxCustomDataController::Assign(TPersistent* Source) {
 TcxCustomDataProvider* TcxCustomDataController::Provider() const {
   if (!FProvider && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
-    FProvider = TProviderClass(self->GetDataProviderClass()).Create(self);
+    FProvider = self->GetDataProviderClass().Create(self);
     if (self->FActivationPending) {
       self->FActivationPending = false;
       self->ActiveChanged(true);
@@ -114,7 +109,7 @@ TcxCustomDataProvider* TcxCustomDataController::Provider() const {
 TcxDataSummary* TcxCustomDataController::Summary() const {
   if (!FSummary && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
-    FSummary = TSummaryClass(self->GetSummaryClass()).Create(self);
+    FSummary = self->GetSummaryClass().Create(self);
   }
   return FSummary.get();
 }
@@ -128,7 +123,7 @@ bool TcxCustomDataController::SummaryFollowsSelection() const {
 TcxDataFilterCriteria* TcxCustomDataController::Filter() const {
   if (!FFilter && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
-    FFilter = TFilterCriteriaClass(self->GetFilterCriteriaClass()).Create(self);
+    FFilter = self->GetFilterCriteriaClass().Create(self);
   }
   return FFilter.get();
 }
@@ -150,20 +145,30 @@ TcxCustomDataRelationList* TcxCustomDataController::Relations() {
   return FRelations.get();
 }
 
-TClass TcxCustomDataController::GetDataProviderClass() {
-  return TcxCustomDataProvider::StaticClass();
+TcxCustomDataProviderClass TcxCustomDataController::GetDataProviderClass() {
+  return TcxCustomDataProviderClass::Of<TcxCustomDataProvider>();
 }
-TClass TcxCustomDataController::GetDataSelectionClass() { return TcxDataSelection::StaticClass(); }
-TClass TcxCustomDataController::GetFieldClass() { return TcxCustomDataField::StaticClass(); }
-TClass TcxCustomDataController::GetFilterCriteriaClass() {
-  return TcxDataFilterCriteria::StaticClass();
+TcxDataSelectionClass TcxCustomDataController::GetDataSelectionClass() {
+  return TcxDataSelectionClass::Of<TcxDataSelection>();
 }
-TClass TcxCustomDataController::GetSummaryClass() { return TcxDataSummary::StaticClass(); }
-TClass TcxCustomDataController::GetSummaryItemClass() { return TcxDataSummaryItem::StaticClass(); }
-TClass TcxCustomDataController::GetSummaryGroupItemLinkClass() {
-  return TcxDataSummaryGroupItemLink::StaticClass();
+TcxCustomDataFieldClass TcxCustomDataController::GetFieldClass() {
+  return TcxCustomDataFieldClass::Of<TcxCustomDataField>();
 }
-TClass TcxCustomDataController::GetRelationClass() { return TcxCustomDataRelation::StaticClass(); }
+TcxDataFilterCriteriaClass TcxCustomDataController::GetFilterCriteriaClass() {
+  return TcxDataFilterCriteriaClass::Of<TcxDataFilterCriteria>();
+}
+TcxDataSummaryClass TcxCustomDataController::GetSummaryClass() {
+  return TcxDataSummaryClass::Of<TcxDataSummary>();
+}
+TcxDataSummaryItemClass TcxCustomDataController::GetSummaryItemClass() {
+  return TcxDataSummaryItemClass::Of<TcxDataSummaryItem>();
+}
+TcxDataSummaryGroupItemLinkClass TcxCustomDataController::GetSummaryGroupItemLinkClass() {
+  return TcxDataSummaryGroupItemLinkClass::Of<TcxDataSummaryGroupItemLink>();
+}
+TcxCustomDataRelationClass TcxCustomDataController::GetRelationClass() {
+  return TcxCustomDataRelationClass::Of<TcxCustomDataRelation>();
+}
 
 TComponent* TcxCustomDataController::OwnerComponent() const {
   return dynamic_cast<TComponent*>(FOwner);
@@ -205,14 +210,14 @@ bool TcxCustomDataController::IsReloadNeeded() { return IsProviderMode() || FRes
 // Items
 
 TcxCustomDataField* TcxCustomDataController::AddInternalField() {
-  auto field = TFieldClass(GetFieldClass()).Create(FFields.get());
+  auto field = GetFieldClass().Create(FFields.get());
   field->SetInternalFlag(true);
   FFields->Add(field.get());
   return field.release();
 }
 
 TcxCustomDataField* TcxCustomDataController::AddField() {
-  auto field = TFieldClass(GetFieldClass()).Create(FFields.get());
+  auto field = GetFieldClass().Create(FFields.get());
   FFields->Add(field.get());
   return field.release();
 }
@@ -609,7 +614,7 @@ void TcxCustomDataController::AppendRecordFromProvider() {
   if (IsProviderMode()) {
     Provider()->AddRecordHandle(Provider()->CustomDataSource()->AppendRecord());
   } else {
-    auto reader = TValueDefReaderClass(Provider()->GetValueDefReaderClass()).Create(Provider());
+    auto reader = Provider()->GetValueDefReaderClass().Create(Provider());
     AddLoadedRecord(reader.get());
     DataChanged(dckNewRecord, -1, -1);
   }
@@ -1156,7 +1161,7 @@ void TcxCustomDataController::LoadData() {
         TScopeExit endLoad([this] { FStorage->EndLoad(); });
         if (IsProviderMode()) provider->LoadRecordHandles();
         else {
-          auto reader = TValueDefReaderClass(provider->GetValueDefReaderClass()).Create(provider);
+          auto reader = provider->GetValueDefReaderClass().Create(provider);
           while (!provider->IsEOF()) {
             AddLoadedRecord(reader.get());
             provider->Next();

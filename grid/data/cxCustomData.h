@@ -54,7 +54,23 @@ class TcxDataControllerGroups;
 class TcxDataFilterCriteria;
 class TcxDataSelection;
 class TcxDataSummary;
+class TcxDataSummaryGroupItemLink;
+class TcxDataSummaryItem;
 class TcxDataControllerNotifier;
+class TCollection;
+
+// The class families the controller makes its parts from. The class-returning virtuals return
+// these typed references: an override naming a class of another family fails to compile when it
+// returns Of<C>(), and fails when run through the checked conversion from a plain TClass.
+using TcxCustomDataProviderClass = TClassRef<TcxCustomDataProvider, TcxCustomDataController>;
+using TcxDataSelectionClass = TClassRef<TcxDataSelection, TcxCustomDataController>;
+using TcxCustomDataFieldClass = TClassRef<TcxCustomDataField, TcxCustomDataFieldList>;
+using TcxDataFilterCriteriaClass = TClassRef<TcxDataFilterCriteria, TcxCustomDataController>;
+using TcxDataSummaryClass = TClassRef<TcxDataSummary, TcxCustomDataController>;
+using TcxDataSummaryItemClass = TClassRef<TcxDataSummaryItem, TCollection>;
+using TcxDataSummaryGroupItemLinkClass = TClassRef<TcxDataSummaryGroupItemLink, TCollection>;
+using TcxCustomDataRelationClass = TClassRef<TcxCustomDataRelation, TcxCustomDataRelationList>;
+using TcxValueDefReaderClass = TClassRef<TcxValueDefReader, TcxCustomDataProvider>;
 
 // The "none" record index of the provider and the controller (not the minimum integer).
 constexpr int cxNullRecordIndex = -2147483647;
@@ -257,8 +273,6 @@ private:
   TcxCustomDataRelationList* FRelationList;                 // not owned
 };
 
-using TcxCustomDataRelationClass = TClass;
-
 class TcxCustomDataRelationList : public TObject {
   DECLARE_CLASS(TcxCustomDataRelationList, TObject)
 public:
@@ -417,7 +431,7 @@ public:
   virtual int GetCurrentRecordIndex(); // -1
   virtual Variant GetRecordValue(int RecordIndex, TcxCustomDataField* Field);
   // The reader class with which the load routine reads one source record; EAbstractError here.
-  virtual TClass GetValueDefReaderClass();
+  virtual TcxValueDefReaderClass GetValueDefReaderClass();
   virtual int InsertRecord(int RecordIndex);
   virtual void LoadGridModeBuffer();
   virtual int CompareRecordValues(int RecordIndex1, int RecordIndex2, TcxCustomDataField* Field);
@@ -1154,18 +1168,18 @@ public:
   virtual TObject* FindItemByID(int ID);
   virtual TObject* FindCorrespondingItem(TObject* Item);
   virtual int GetActiveRecordIndex();
-  virtual TClass GetDataProviderClass();
-  virtual TClass GetDataSelectionClass();
+  virtual TcxCustomDataProviderClass GetDataProviderClass();
+  virtual TcxDataSelectionClass GetDataSelectionClass();
   virtual TcxDataControllerEditOperations GetEditOperations();
   virtual TcxDataControllerEditState GetEditState();
   virtual int GetDefaultActiveRelationIndex();
-  virtual TClass GetFieldClass();
-  virtual TClass GetFilterCriteriaClass();
+  virtual TcxCustomDataFieldClass GetFieldClass();
+  virtual TcxDataFilterCriteriaClass GetFilterCriteriaClass();
   virtual AnsiString GetFieldDisplayText(int RecordIndex, TcxCustomDataField* Field);
   virtual int GetItemID(TObject* Item); // -1
   virtual Variant GetFieldValue(int RecordIndex, TcxCustomDataField* Field);
   virtual int GetFocusingRecordIndex();
-  virtual TClass GetRelationClass();
+  virtual TcxCustomDataRelationClass GetRelationClass();
   virtual bool IsBookmarkRecordAffected(int RecordIndex);
   virtual void DoClearBookmark();
   virtual void DoGotoBookmark();
@@ -1343,9 +1357,9 @@ public:
   // object does it). The row structure calls it at the end of an update with summary pending.
   virtual void CalculateSummaries();
   // The summary's classes (cxCustomDataSummary.h): the summary, its items and its group links.
-  virtual TClass GetSummaryClass();
-  virtual TClass GetSummaryItemClass();
-  virtual TClass GetSummaryGroupItemLinkClass();
+  virtual TcxDataSummaryClass GetSummaryClass();
+  virtual TcxDataSummaryItemClass GetSummaryItemClass();
+  virtual TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass();
 
   // --- Items ---
   TcxCustomDataFieldList* Fields() const { return FFields.get(); }

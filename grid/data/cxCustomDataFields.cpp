@@ -309,8 +309,7 @@ TcxCustomDataRelationList::~TcxCustomDataRelationList() {
 }
 
 TcxCustomDataRelation* TcxCustomDataRelationList::Add(TObject* Item) {
-  TClassRef<TcxCustomDataRelation, TcxCustomDataRelationList> relationClass =
-      FDataController->GetRelationClass();
+  TcxCustomDataRelationClass relationClass = FDataController->GetRelationClass();
   if (!relationClass.CanCreate())
     throw EInvalidOperation("TcxCustomDataRelationList.Add: no relation class");
   // The change is applied once the relation is bound to its item: the views told of it look

@@ -894,9 +894,7 @@ TcxCustomDataControllerInfo::TcxCustomDataControllerInfo(TcxCustomDataController
       SortingFieldList(std::make_unique<TcxSortingFieldList>()),
       TotalSortingFieldList(std::make_unique<TcxSortingFieldList>()),
       FDataController(ADataController) {
-  Selection =
-      TClassRef<TcxDataSelection, TcxCustomDataController>(ADataController->GetDataSelectionClass())
-          .Create(ADataController);
+  Selection = ADataController->GetDataSelectionClass().Create(ADataController);
   Selection->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::SelectionChanged>(this));
   GroupingFieldList->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::GroupingChanged>(this));
   SortingFieldList->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::SortingChanged>(this));

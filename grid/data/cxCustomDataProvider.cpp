@@ -442,7 +442,7 @@ Variant TcxCustomDataProvider::GetRecordValue(int RecordIndex, TcxCustomDataFiel
                 : Null();
 }
 
-TClass TcxCustomDataProvider::GetValueDefReaderClass() {
+TcxValueDefReaderClass TcxCustomDataProvider::GetValueDefReaderClass() {
   throw EAbstractError("TcxCustomDataProvider.GetValueDefReaderClass");
 }
 

@@ -359,9 +359,10 @@ TcxDataSummaryGroup::~TcxDataSummaryGroup() {
 void TcxDataSummaryGroup::CreateCollections(TcxDataSummary* Summary) {
   FLinks = std::make_unique<TcxDataSummaryGroupItemLinks>(
       this, Summary ? Summary->GetSummaryGroupItemLinkClass()
-                    : TcxDataSummaryGroupItemLink::StaticClass());
+                    : TcxDataSummaryGroupItemLinkClass::Of<TcxDataSummaryGroupItemLink>());
   FSummaryItems = std::make_unique<TcxDataGroupSummaryItems>(
-      Summary, Summary ? Summary->GetSummaryItemClass() : TcxDataSummaryItem::StaticClass());
+      Summary,
+      Summary ? Summary->GetSummaryItemClass() : TcxDataSummaryItemClass::Of<TcxDataSummaryItem>());
 }
 
 void TcxDataSummaryGroup::SetCollection(TCollection* Value) {
@@ -428,14 +429,14 @@ TcxDataSummary::~TcxDataSummary() {
 
 TPersistent* TcxDataSummary::GetOwner() { return FDataController; }
 
-TClass TcxDataSummary::GetSummaryItemClass() {
+TcxDataSummaryItemClass TcxDataSummary::GetSummaryItemClass() {
   return FDataController ? FDataController->GetSummaryItemClass()
-                         : TcxDataSummaryItem::StaticClass();
+                         : TcxDataSummaryItemClass::Of<TcxDataSummaryItem>();
 }
 
-TClass TcxDataSummary::GetSummaryGroupItemLinkClass() {
+TcxDataSummaryGroupItemLinkClass TcxDataSummary::GetSummaryGroupItemLinkClass() {
   return FDataController ? FDataController->GetSummaryGroupItemLinkClass()
-                         : TcxDataSummaryGroupItemLink::StaticClass();
+                         : TcxDataSummaryGroupItemLinkClass::Of<TcxDataSummaryGroupItemLink>();
 }
 
 void TcxDataSummary::Assign(TPersistent* Source) {

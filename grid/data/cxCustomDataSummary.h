@@ -269,8 +269,8 @@ public:
   // The record at a record-list position; with soSelectedRecords -1 unless a data row of the
   // record is selected.
   virtual int GetRecordIndex(int APosition);
-  virtual TClass GetSummaryGroupItemLinkClass();
-  virtual TClass GetSummaryItemClass();
+  virtual TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass();
+  virtual TcxDataSummaryItemClass GetSummaryItemClass();
   virtual bool IsValidIndex(const Variant& AValues, int AIndex);
   virtual void NotifySummaryChanged(bool AViewOnly);
   virtual void CopyEventHandlers(TcxDataSummary* Source);

@@ -60,12 +60,11 @@ bool TcxDBAdapterList::FindAdapterIndex(TClass DataSetClass, int& Index) const {
   return false;
 }
 
-TcxDBAdapterItem* TcxDBAdapterList::RegisterAdapter(TClass DataSetClass, TClass AdapterClass) {
-  if (!DataSetClass || !AdapterClass ||
-      !AdapterClass->InheritsFrom(TcxDBAdapterItem::StaticClass()) ||
-      !TClassRef<TcxDBAdapterItem>(AdapterClass).CanCreate())
+TcxDBAdapterItem* TcxDBAdapterList::RegisterAdapter(TClass DataSetClass,
+                                                    TcxDBAdapterItemClass AdapterClass) {
+  if (!DataSetClass || !AdapterClass.CanCreate())
     throw EInvalidOperation("TcxDBAdapterList.RegisterAdapter: not a buildable adapter class");
-  std::unique_ptr<TcxDBAdapterItem> adapter = TClassRef<TcxDBAdapterItem>(AdapterClass).Create();
+  std::unique_ptr<TcxDBAdapterItem> adapter = AdapterClass.Create();
   adapter->FDataSetClass = DataSetClass;
   int index;
   if (FindAdapterIndex(DataSetClass, index)) ++index;
@@ -74,10 +73,10 @@ TcxDBAdapterItem* TcxDBAdapterList::RegisterAdapter(TClass DataSetClass, TClass 
   return FItems[size_t(index)].get();
 }
 
-void TcxDBAdapterList::UnregisterAdapter(TClass DataSetClass, TClass AdapterClass) {
+void TcxDBAdapterList::UnregisterAdapter(TClass DataSetClass, TcxDBAdapterItemClass AdapterClass) {
   for (int i = Count() - 1; i >= 0; --i)
     if (FItems[size_t(i)]->FDataSetClass == DataSetClass &&
-        FItems[size_t(i)]->ClassType() == AdapterClass)
+        FItems[size_t(i)]->ClassType() == AdapterClass.Class())
       FItems.erase(FItems.begin() + i);
 }
 

@@ -34,6 +34,8 @@ private:
   TClass FDataSetClass = nullptr;
 };
 
+using TcxDBAdapterItemClass = TClassRef<TcxDBAdapterItem>;
+
 // Adapters ordered so that one registered for a class stands after those of its ancestors: a
 // search from the end meets the most derived registration first.
 class TcxDBAdapterList : public TObject {
@@ -44,9 +46,10 @@ public:
   // or -1.
   virtual bool FindAdapterIndex(TClass DataSetClass, int& Index) const;
   // Placed right after an ancestor's entry, else before the first descendant's, else last.
-  virtual TcxDBAdapterItem* RegisterAdapter(TClass DataSetClass, TClass AdapterClass);
+  virtual TcxDBAdapterItem* RegisterAdapter(TClass DataSetClass,
+                                            TcxDBAdapterItemClass AdapterClass);
   // Frees every entry for exactly DataSetClass whose adapter is exactly of AdapterClass.
-  virtual void UnregisterAdapter(TClass DataSetClass, TClass AdapterClass);
+  virtual void UnregisterAdapter(TClass DataSetClass, TcxDBAdapterItemClass AdapterClass);
 
   void Clear();
   int Count() const { return int(FItems.size()); }

@@ -74,10 +74,10 @@ namespace {
 // The adapters every dataset finds, registered when the unit starts.
 struct TRegistrations {
   TRegistrations() {
-    DetailFilterAdapters()->RegisterAdapter(TDataSet::StaticClass(),
-                                            TcxDBProviderDetailFilterAdapter::StaticClass());
-    FilterOperatorAdapters()->RegisterAdapter(TDataSet::StaticClass(),
-                                              TcxDBFilterOperatorAdapter::StaticClass());
+    DetailFilterAdapters()->RegisterAdapter(
+        TDataSet::StaticClass(), TcxDBAdapterItemClass::Of<TcxDBProviderDetailFilterAdapter>());
+    FilterOperatorAdapters()->RegisterAdapter(
+        TDataSet::StaticClass(), TcxDBAdapterItemClass::Of<TcxDBFilterOperatorAdapter>());
   }
 } GRegistrations;
 
@@ -1098,7 +1098,9 @@ int TcxDBDataProvider::GetCurrentRecordIndex() {
   return FCurrentRecordIndex;
 }
 
-TClass TcxDBDataProvider::GetValueDefReaderClass() { return TcxValueDefDBReader::StaticClass(); }
+TcxValueDefReaderClass TcxDBDataProvider::GetValueDefReaderClass() {
+  return TcxValueDefReaderClass::Of<TcxValueDefDBReader>();
+}
 
 void TcxDBDataProvider::ActiveChanged(bool Active) {
   TcxCustomDataProvider::ActiveChanged(Active);
@@ -1627,6 +1629,7 @@ TcxDBDataField::~TcxDBDataField() {
   ClearSubFields();
   if (FField)
     if (TcxDBDataController* controller = GetDBDataController())
+      // own link: a data field is no component; the controller's notifier is told for it
       FField->RemoveFreeNotification(controller->Notifier());
 }
 
@@ -1656,8 +1659,10 @@ void TcxDBDataField::SetField(TField* Value) {
   if (Value && Value->ComponentState().Contains(csDestroying)) Value = nullptr;
   if (Value == FField) return;
   TcxDBDataController* controller = GetDBDataController();
+  // own link: a data field is no component; the controller's notifier is told for it
   if (FField && controller) FField->RemoveFreeNotification(controller->Notifier());
   FField = Value;
+  // own link: a data field is no component; the controller's notifier is told for it
   if (FField && controller) FField->FreeNotification(controller->Notifier());
   ClearSubFields();
 }
@@ -1702,8 +1707,10 @@ void TcxDBDataField::TakeOverDefinition(TcxCustomDataField* Source) {
   if (!source) return;
   TcxDBDataController* controller = GetDBDataController();
   if (source->FField && controller) {
+    // own link: a data field is no component; the controller's notifier is told for it
     source->FField->RemoveFreeNotification(controller->Notifier());
     FField = source->FField;
+    // own link: a data field is no component; the controller's notifier is told for it
     FField->FreeNotification(controller->Notifier());
   }
   source->FField = nullptr;
@@ -1825,8 +1832,8 @@ void TcxDBDataRelation::RefreshKeyFieldNames() {
 // ---------------------------------------------------------------------------------------------
 // Filter
 
-TClass TcxDBDataFilterCriteriaItem::GetFilterOperatorClass() {
-  TClass result = TcxDataFilterCriteriaItem::GetFilterOperatorClass();
+TcxFilterOperatorClass TcxDBDataFilterCriteriaItem::GetFilterOperatorClass() {
+  TcxFilterOperatorClass result = TcxDataFilterCriteriaItem::GetFilterOperatorClass();
   auto* controller = dynamic_cast<TcxDBDataController*>(DataController());
   TDataSet* dataSet = controller ? controller->DataSet() : nullptr;
   if (TcxDBFilterOperatorAdapter* adapter = GetDBFilterOperatorAdapter(dataSet))
@@ -2021,14 +2028,24 @@ void TcxDBDataController::Assign(TPersistent* Source) {
   FOnDetailHasChildren = source->FOnDetailHasChildren;
 }
 
-TClass TcxDBDataController::GetDataProviderClass() { return TcxDBDataProvider::StaticClass(); }
-TClass TcxDBDataController::GetDataSelectionClass() { return TcxDBDataSelection::StaticClass(); }
-TClass TcxDBDataController::GetFieldClass() { return TcxDBDataField::StaticClass(); }
-TClass TcxDBDataController::GetFilterCriteriaClass() {
-  return TcxDBDataFilterCriteria::StaticClass();
+TcxCustomDataProviderClass TcxDBDataController::GetDataProviderClass() {
+  return TcxCustomDataProviderClass::Of<TcxDBDataProvider>();
 }
-TClass TcxDBDataController::GetRelationClass() { return TcxDBDataRelation::StaticClass(); }
-TClass TcxDBDataController::GetSummaryItemClass() { return TcxDBDataSummaryItem::StaticClass(); }
+TcxDataSelectionClass TcxDBDataController::GetDataSelectionClass() {
+  return TcxDataSelectionClass::Of<TcxDBDataSelection>();
+}
+TcxCustomDataFieldClass TcxDBDataController::GetFieldClass() {
+  return TcxCustomDataFieldClass::Of<TcxDBDataField>();
+}
+TcxDataFilterCriteriaClass TcxDBDataController::GetFilterCriteriaClass() {
+  return TcxDataFilterCriteriaClass::Of<TcxDBDataFilterCriteria>();
+}
+TcxCustomDataRelationClass TcxDBDataController::GetRelationClass() {
+  return TcxCustomDataRelationClass::Of<TcxDBDataRelation>();
+}
+TcxDataSummaryItemClass TcxDBDataController::GetSummaryItemClass() {
+  return TcxDataSummaryItemClass::Of<TcxDBDataSummaryItem>();
+}
 
 TcxDBDataProvider* TcxDBDataController::DBProvider() const {
   return static_cast<TcxDBDataProvider*>(Provider());

@@ -334,7 +334,7 @@ public:
   AnsiString GetGridModeDisplayText(int RecordIndex, TcxCustomDataField* Field) override;
   Variant GetGridModeValue(int RecordIndex, TcxCustomDataField* Field) override;
   int GetCurrentRecordIndex() override;
-  TClass GetValueDefReaderClass() override;
+  TcxValueDefReaderClass GetValueDefReaderClass() override;
   void LoadGridModeBuffer() override;
   // The grid-mode incremental search over the dataset: the controller's incremental-search text
   // of the search item for each record reached (asked with record index -1, the dataset's
@@ -505,7 +505,7 @@ class TcxDBDataFilterCriteriaItem : public TcxDataFilterCriteriaItem {
   DECLARE_CLASS(TcxDBDataFilterCriteriaItem, TcxDataFilterCriteriaItem)
 public:
   using TcxDataFilterCriteriaItem::TcxDataFilterCriteriaItem;
-  TClass GetFilterOperatorClass() override; // adapted for the dataset's class
+  TcxFilterOperatorClass GetFilterOperatorClass() override; // adapted for the dataset's class
 };
 
 class TcxDBDataFilterCriteria;
@@ -596,12 +596,12 @@ public:
   void RecordDeleted(int RecordIndex) override;
   bool GridModeSearch(const AnsiString& Text, bool Forward, bool Next) override;
   int GetActiveRecordIndex() override;
-  TClass GetDataProviderClass() override;
-  TClass GetDataSelectionClass() override;
-  TClass GetFieldClass() override;
-  TClass GetFilterCriteriaClass() override;
-  TClass GetRelationClass() override;
-  TClass GetSummaryItemClass() override;
+  TcxCustomDataProviderClass GetDataProviderClass() override;
+  TcxDataSelectionClass GetDataSelectionClass() override;
+  TcxCustomDataFieldClass GetFieldClass() override;
+  TcxDataFilterCriteriaClass GetFilterCriteriaClass() override;
+  TcxCustomDataRelationClass GetRelationClass() override;
+  TcxDataSummaryItemClass GetSummaryItemClass() override;
   bool IsBookmarkRecordAffected(int RecordIndex) override;
   void DoClearBookmark() override;
   void DoGotoBookmark() override;

@@ -10,14 +10,12 @@ AnsiString TcxFilterSQLNullOperator::GetExpressionText() { return "IS"; }
 AnsiString TcxFilterSQLNotNullOperator::GetExpressionText() { return "IS NOT"; }
 
 void TcxDBFilterOperatorAdapter::AdaptOperatorClass(TcxFilterCriteriaItem*, const TObject* DataSet,
-                                                    TClass& OperatorClass) {
-  if (!DataSet || !OperatorClass ||
-      !OperatorClass->InheritsFrom(TcxFilterNullOperator::StaticClass()))
-    return;
+                                                    TcxFilterOperatorClass& OperatorClass) {
+  if (!DataSet || !OperatorClass.InheritsFrom<TcxFilterNullOperator>()) return;
   if (Pos(AnsiUpperCase("Query"), AnsiUpperCase(DataSet->ClassName())) == 0) return;
-  OperatorClass = OperatorClass->InheritsFrom(TcxFilterNotNullOperator::StaticClass())
-                      ? TcxFilterSQLNotNullOperator::StaticClass()
-                      : TcxFilterSQLNullOperator::StaticClass();
+  OperatorClass = OperatorClass.InheritsFrom<TcxFilterNotNullOperator>()
+                      ? TcxFilterOperatorClass::Of<TcxFilterSQLNotNullOperator>()
+                      : TcxFilterOperatorClass::Of<TcxFilterSQLNullOperator>();
 }
 
 TcxDBAdapterList* FilterOperatorAdapters() {

@@ -25,7 +25,7 @@ public:
   // The null operators become their SQL forms when the dataset's class name, upper-cased,
   // contains "QUERY"; other classes stay.
   virtual void AdaptOperatorClass(TcxFilterCriteriaItem* Condition, const TObject* DataSet,
-                                  TClass& OperatorClass);
+                                  TcxFilterOperatorClass& OperatorClass);
 };
 
 // The filter-operator adapters of the process. The dataset layer registers the adapter of its

@@ -199,16 +199,18 @@ AnsiString TcxFilterCriteriaItem::GetValueText(bool ForDisplay) {
   return FOperator ? FOperator->FormatValue(FOperand) : AnsiString();
 }
 
-TClass TcxFilterCriteriaItem::GetFilterOperatorClass() {
+TcxFilterOperatorClass TcxFilterCriteriaItem::GetFilterOperatorClass() {
   if (ConditionIsNull(FOperand)) {
-    if (FKind == foEqual || FKind == foLike) return TcxFilterNullOperator::StaticClass();
-    if (FKind == foNotEqual || FKind == foNotLike) return TcxFilterNotNullOperator::StaticClass();
+    if (FKind == foEqual || FKind == foLike)
+      return TcxFilterOperatorClass::Of<TcxFilterNullOperator>();
+    if (FKind == foNotEqual || FKind == foNotLike)
+      return TcxFilterOperatorClass::Of<TcxFilterNotNullOperator>();
   }
   return cxFilterOperatorClassOf(FKind);
 }
 
 void TcxFilterCriteriaItem::RebuildOperator() {
-  TClassRef<TcxFilterOperator, TcxFilterCriteriaItem> operatorClass = GetFilterOperatorClass();
+  TcxFilterOperatorClass operatorClass = GetFilterOperatorClass();
   if (!operatorClass.CanCreate())
     throw EInvalidOperation("TcxFilterCriteriaItem.RebuildOperator: no operator for the kind");
   FOperator = operatorClass.Create(this);

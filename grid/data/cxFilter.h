@@ -541,6 +541,9 @@ protected:
                       TDateTime& End) override;
 };
 
+// An operator class, made for the condition it evaluates.
+using TcxFilterOperatorClass = TClassRef<TcxFilterOperator, TcxFilterCriteriaItem>;
+
 // The operator class of a kind (the table of kinds 0..23).
 TClass cxFilterOperatorClassOf(TcxFilterOperatorKind Kind);
 
@@ -657,7 +660,7 @@ public:
   virtual AnsiString GetValueText(bool ForDisplay);
   virtual AnsiString FieldCaption() = 0;
   virtual AnsiString ExpressionFieldName() = 0;
-  virtual TClass GetFilterOperatorClass();
+  virtual TcxFilterOperatorClass GetFilterOperatorClass();
   virtual TObject* LinkedItem() const { return FLinkedObject; }
   virtual void RebuildOperator();
   virtual bool ConditionIsNull(const Variant& Value);

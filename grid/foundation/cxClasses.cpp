@@ -62,7 +62,9 @@ void TcxComponent::SetLink(int Index, TComponent* Value) {
   // while another link still names the same component.
   bool stillLinked = false;
   for (TComponent* c : FLinks) stillLinked = stillLinked || c == old;
+  // own link: several links may name one component, kept by one registration
   if (old && !stillLinked) old->RemoveFreeNotification(this);
+  // own link: several links may name one component, kept by one registration
   if (Value) Value->FreeNotification(this);
 }
 

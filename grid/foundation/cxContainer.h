@@ -207,9 +207,11 @@ public:
   using TFreeNotificationEvent = TEvent<void(TComponent* Sender)>;
   explicit TcxFreeNotificator(TComponent* AOwner) : TComponent(AOwner) {}
   void AddWatchedComponent(TComponent* C) {
+    // own link: a watcher of any number of components
     if (C) C->FreeNotification(this);
   }
   void RemoveWatchedComponent(TComponent* C) {
+    // own link: a watcher of any number of components
     if (C) C->RemoveFreeNotification(this);
   }
   TFreeNotificationEvent OnFreeNotification() const { return FOnFreeNotification; }
@@ -470,7 +472,7 @@ private:
   bool CapturesFocus() const { return FTakesFocus; }
   bool IsModalCapturing() const { return FTakesFocus && FRunsModal; }
 
-  TControl* FHostControl;
+  TComponentRef<TControl> FHostControl{this};
   std::unique_ptr<TcxContainerStyle> FStyle;
   std::unique_ptr<TcxContainerViewInfo> FViewInfo;
   TWinControl* FFocusedControl = nullptr;

@@ -35,6 +35,8 @@ TcxCustomInnerListBox::TcxCustomInnerListBox(TComponent* AOwner) : TListBox(AOwn
     (*bar)->SetVisible(false);
     (*bar)->SetOnScroll(MakeEvent<&TcxCustomInnerListBox::BarScroll>(this));
     (*bar)->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
+    // own link: the list box owns its bars; the link only tells it when their parent frees them
+    // first
     (*bar)->FreeNotification(this);
   }
   TControlStyle style = ControlStyle();
@@ -47,6 +49,8 @@ TcxCustomInnerListBox::TcxCustomInnerListBox(TComponent* AOwner) : TListBox(AOwn
 TcxCustomInnerListBox::~TcxCustomInnerListBox() {
   for (TcxScrollBar** bar : {&FHScrollBar, &FVScrollBar}) {
     if (!*bar) continue;
+    // own link: the list box owns its bars; the link only tells it when their parent frees them
+    // first
     (*bar)->RemoveFreeNotification(this);
     // A bar living on the list box's parent goes with that parent.
     if (!(*bar)->Parent()) delete *bar;

@@ -34,10 +34,12 @@ public:
   TLifeWatch() : TComponent(nullptr) {}
   ~TLifeWatch() override {
     for (TComponent* c : FWatched)
+      // own link: a watcher of any number of components
       if (c) c->RemoveFreeNotification(this);
   }
   void Watch(TComponent* C) {
     if (!C) return;
+    // own link: a watcher of any number of components
     C->FreeNotification(this);
     FWatched.push_back(C);
   }
@@ -75,7 +77,8 @@ bool detail::IsInPopupsOpenedFrom(TWinControl* AForm, HWND Wnd) {
 // ---------------------------------------------------------------------------------------------
 // TcxCustomPopupWindow: construction
 
-TcxCustomPopupWindow::TcxCustomPopupWindow(TControl* AHostControl) : FHostControl(AHostControl) {
+TcxCustomPopupWindow::TcxCustomPopupWindow(TControl* AHostControl) {
+  FHostControl.Set(AHostControl);
   InstallPopupHooks();
   SetFormStyle(fsNormal);
   SetVisible(false);
@@ -83,7 +86,6 @@ TcxCustomPopupWindow::TcxCustomPopupWindow(TControl* AHostControl) : FHostContro
   FStyle->SetOnChanged(MakeEvent<&TcxCustomPopupWindow::StyleChangedHandler>(this));
   FViewInfo = CreateViewInfo();
   SetKeyPreview(true);
-  if (FHostControl) FHostControl->FreeNotification(this);
 }
 
 TcxCustomPopupWindow::~TcxCustomPopupWindow() {
@@ -103,7 +105,7 @@ std::unique_ptr<TcxContainerViewInfo> TcxCustomPopupWindow::CreateViewInfo() {
 
 void TcxCustomPopupWindow::Notification(TComponent* AComponent, TOperation Operation) {
   TcxPopupWindow::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FHostControl) FHostControl = nullptr;
+  FHostControl.Notification(AComponent, Operation);
 }
 
 bool TcxCustomPopupWindow::IsShown() const { return InShownList(this); }
@@ -268,7 +270,8 @@ void TcxCustomPopupWindow::CreateParams(TCreateParams& Params) {
     Params.Style = WS_POPUP;
     Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     if (!Params.WndParent) {
-      if (auto* host = dynamic_cast<TWinControl*>(FHostControl)) Params.WndParent = host->Handle();
+      if (auto* host = dynamic_cast<TWinControl*>(FHostControl.Get()))
+        Params.WndParent = host->Handle();
       else if (form) Params.WndParent = form->Handle();
     }
   }
@@ -322,7 +325,7 @@ void TcxCustomPopupWindow::Deactivate() {
 void TcxCustomPopupWindow::VisibleChanged() {
   if (!HandleAllocated() || Visible() || !FHostControl) return;
   TCustomForm* form = GetParentForm(FHostControl);
-  auto* host = dynamic_cast<TWinControl*>(FHostControl);
+  auto* host = dynamic_cast<TWinControl*>(FHostControl.Get());
   if (form && form->HandleAllocated() && GetFocus() == form->Handle() && host && host->CanFocus())
     host->SetFocus();
 }
@@ -342,7 +345,8 @@ void TcxCustomPopupWindow::Dispatch(TMessage& Message) {
       ClosePopup(false);
     }
     if (watch.Gone) return;
-    if (auto* host = dynamic_cast<TWinControl*>(FHostControl); host && host->HandleAllocated())
+    if (auto* host = dynamic_cast<TWinControl*>(FHostControl.Get());
+        host && host->HandleAllocated())
       SendMessage(host->Handle(), WM_SETFOCUS, 0, 0);
     return;
   }

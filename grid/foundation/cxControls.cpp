@@ -165,22 +165,19 @@ void TcxSettingsController::MainWndProc(TMessage& Message) {
 class TMouseTrackingTimer : public TTimer {
 public:
   TMouseTrackingTimer(TWinControl* AControl, const TRect& R, IcxMouseTrackingCaller* ACaller)
-      : TTimer(nullptr), Control(AControl), Bounds(R), Caller(ACaller) {
-    if (Control) Control->FreeNotification(this);
+      : TTimer(nullptr), Bounds(R), Caller(ACaller) {
+    Control.Set(AControl);
     SetInterval(10);
     SetOnTimer(MakeEvent<&TMouseTrackingTimer::Tick>(this));
   }
-  ~TMouseTrackingTimer() override {
-    if (Control) Control->RemoveFreeNotification(this);
-  }
-  TWinControl* Control;
+  TComponentRef<TWinControl> Control{this};
   TRect Bounds; // screen coordinates
   IcxMouseTrackingCaller* Caller;
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TTimer::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == Control) Control = nullptr;
+    Control.Notification(AComponent, Operation);
   }
 
 private:
@@ -234,7 +231,7 @@ void TMouseTrackingTimer::Tick(TObject*) {
   RetiredTimers().push_back(std::move(*it));
   list.erase(it);
   if (Control && Control->HandleAllocated())
-    SendMessage(Control->Handle(), CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(Control));
+    SendMessage(Control->Handle(), CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(Control.Get()));
   caller->MouseLeave();
 }
 

@@ -318,11 +318,15 @@ void TADOQuery::SetConnection(TADOConnection* Value) {
   Close();
   if (FConnection) {
     FConnection->RemoveDataSet(this);
+    // own link: the connection keeps its own list of queries and clears their references itself
+    // when freed
     FConnection->RemoveFreeNotification(this);
   }
   FConnection = Value;
   if (FConnection) {
     FConnection->AddDataSet(this);
+    // own link: the connection keeps its own list of queries and clears their references itself
+    // when freed
     FConnection->FreeNotification(this);
   }
 }

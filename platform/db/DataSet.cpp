@@ -60,6 +60,7 @@ TDataSet::~TDataSet() {
   std::vector<TDataSource*> sources;
   std::swap(sources, FDataSources);
   for (TDataSource* s : sources) {
+    // own link: the dataset clears each source's back-reference itself as it goes
     RemoveFreeNotification(s);
     s->FDataSet = nullptr;
     s->UpdateState();
@@ -891,10 +892,14 @@ void TDataSource::SetDataSet(TDataSet* Value) {
   if (Value == FDataSet) return;
   if (FDataSet) {
     FDataSet->RemoveDataSource(this);
+    // own link: the dataset keeps its own list of sources and clears their references itself when
+    // freed
     FDataSet->RemoveFreeNotification(this);
   }
   FDataSet = Value;
   if (FDataSet) {
+    // own link: the dataset keeps its own list of sources and clears their references itself when
+    // freed
     FDataSet->FreeNotification(this);
     FDataSet->AddDataSource(this);
   }

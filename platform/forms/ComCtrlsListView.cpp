@@ -580,6 +580,7 @@ void TCustomListView::SetSmallImages(TCustomImageList* Value) {
   FSmallImages = Value;
   if (Value) {
     Value->RegisterChanges(FImageLink.get());
+    // own link: the three image lists may be one list, kept by one link
     Value->FreeNotification(this);
   }
   ImagesChanged(nullptr);
@@ -592,6 +593,7 @@ void TCustomListView::SetLargeImages(TCustomImageList* Value) {
   FLargeImages = Value;
   if (Value) {
     Value->RegisterChanges(FImageLink.get());
+    // own link: the three image lists may be one list, kept by one link
     Value->FreeNotification(this);
   }
   ImagesChanged(nullptr);
@@ -604,6 +606,7 @@ void TCustomListView::SetStateImages(TCustomImageList* Value) {
   FStateImages = Value;
   if (Value) {
     Value->RegisterChanges(FImageLink.get());
+    // own link: the three image lists may be one list, kept by one link
     Value->FreeNotification(this);
   }
   ImagesChanged(nullptr);

@@ -310,12 +310,14 @@ void TToolBar::SetImageList(TCustomImageList*& Field, TCustomImageList* Value) {
     TCustomImageList* old = Field;
     Field = nullptr;
     if (old != FImages && old != FDisabledImages && old != FHotImages)
+      // own link: the three image lists may be one list, kept by one link
       old->RemoveFreeNotification(this);
     else old->RegisterChanges(FImageChangeLink.get());
   }
   Field = Value;
   if (Value) {
     Value->RegisterChanges(FImageChangeLink.get());
+    // own link: the three image lists may be one list, kept by one link
     Value->FreeNotification(this);
   }
   Realign();

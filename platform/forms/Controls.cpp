@@ -568,6 +568,7 @@ void TControl::SetAction(TBasicAction* Value) {
     FActionLink->SetOnChange(MakeEvent<&TControl::DoActionChange>(this));
   }
   FActionLink->SetAction(Value);
+  // own link: the action link holds the action; Notification clears it there
   Value->FreeNotification(this);
   ActionChange(Value, ComponentState().Contains(csLoading));
 }

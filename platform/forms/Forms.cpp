@@ -306,9 +306,8 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 void TCustomForm::SetMenu(TMainMenu* Value) {
   if (FMenu == Value) return;
   if (FMenu) FMenu->SetWindowHandle(nullptr);
-  FMenu = Value;
+  FMenu.Set(Value);
   if (!Value) return;
-  Value->FreeNotification(this);
   // The window shows it as its menu bar; the client area gives up the bar's height.
   if (FHandle) {
     Value->SetWindowHandle(FHandle);
@@ -319,7 +318,7 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FMenu) FMenu = nullptr;
+  FMenu.Notification(AComponent, Operation);
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Value) {

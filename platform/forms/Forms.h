@@ -212,7 +212,7 @@ private:
   void SetLayeredAttribs();
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
-  TMainMenu* FMenu = nullptr;
+  TComponentRef<TMainMenu> FMenu{this};
   TModalResult FModalResult = mrNone;
   TFormState FFormState;
   int FPendingClientWidth = -1, FPendingClientHeight = -1;

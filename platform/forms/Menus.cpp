@@ -361,6 +361,7 @@ void TMenuItem::SetAction(TBasicAction* Value) {
     FActionLink->SetOnChange(MakeEvent<&TMenuItem::DoActionChange>(this));
   }
   FActionLink->SetAction(Value);
+  // own link: the action link holds the action; Notification clears it there
   Value->FreeNotification(this);
   DoActionChange(Value);
 }

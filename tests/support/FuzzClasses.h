@@ -65,16 +65,12 @@ public:
   TCollection* Items() const { return const_cast<TOwnedCollection*>(&FItems); }
   void SetItems(TCollection* V) { FItems.Assign(V); }
   TFzBox* Link() const { return FLink; }
-  void SetLink(TFzBox* V) {
-    if (FLink) FLink->RemoveFreeNotification(this);
-    FLink = V;
-    if (V) V->FreeNotification(this);
-  }
+  void SetLink(TFzBox* V) { FLink.Set(V); }
   TNotifyEvent OnPing() const { return FOnPing; }
   void SetOnPing(TNotifyEvent V) { FOnPing = V; }
   void Notification(TComponent* C, TOperation Op) override {
     TComponent::Notification(C, Op);
-    if (Op == opRemove && C == FLink) FLink = nullptr;
+    FLink.Notification(C, Op);
   }
   void DefineProperties(TFiler* Filer) override {
     Filer->DefineBinaryProperty(
@@ -114,7 +110,7 @@ private:
   AnsiString FText;
   TFzFont FFont;
   TOwnedCollection FItems;
-  TFzBox* FLink = nullptr;
+  TComponentRef<TFzBox> FLink{this};
   TFzBox* FParentBox = nullptr;
   TNotifyEvent FOnPing;
   std::string FData;

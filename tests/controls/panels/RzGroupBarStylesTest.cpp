@@ -6,6 +6,7 @@
 #include "GroupBarTestSupport.h"
 #include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Menus.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
 
@@ -368,6 +369,25 @@ TEST_F(GroupBarStyleTest, LinkingPushesEverySettingOnce) {
   c.SetCaptionHeight(8);
   EXPECT_EQ(c.CaptionHeight(), 16);
   EXPECT_EQ(h.CaptionHeight(), 16);
+}
+
+// A controller or item menu that is replaced no longer tells the group when it goes.
+TEST(GroupBarLinks, AReplacedControllerOrItemMenuIsUnlinked) {
+  TRzGroupController first(nullptr), second(nullptr);
+  TPopupMenu firstMenu(nullptr), secondMenu(nullptr);
+  TRzGroup g(nullptr);
+  g.SetGroupController(&first);
+  g.SetItemPopupMenu(&firstMenu);
+  EXPECT_EQ(first.FreeNotificationCount(), 1);
+  EXPECT_EQ(firstMenu.FreeNotificationCount(), 1);
+  g.SetGroupController(&second);
+  g.SetItemPopupMenu(&secondMenu);
+  EXPECT_EQ(first.FreeNotificationCount(), 0) << "the replaced controller still tells the group";
+  EXPECT_EQ(firstMenu.FreeNotificationCount(), 0) << "the replaced menu still tells the group";
+  EXPECT_EQ(g.GroupController(), &second);
+  EXPECT_EQ(g.ItemPopupMenu(), &secondMenu);
+  g.SetItemPopupMenu(&secondMenu);
+  EXPECT_EQ(secondMenu.FreeNotificationCount(), 1) << "setting the same menu links it once";
 }
 
 TEST_F(GroupBarStyleTest, EveryPushCodeReachesItsGroups) {

@@ -243,6 +243,7 @@ public:
 TEST(DataControllerNotifier, AFreedDependencyReachesTheController) {
   TRemovalController dc;
   auto* dependency = new TComponent(nullptr);
+  // own link: the test makes by hand the link a data field makes
   dependency->FreeNotification(dc.Notifier());
   EXPECT_EQ(dc.Notifier()->DataController(), &dc);
   delete dependency;
@@ -252,6 +253,7 @@ TEST(DataControllerNotifier, AFreedDependencyReachesTheController) {
   auto* survivor = new TComponent(nullptr);
   {
     TRemovalController other;
+    // own link: the test makes by hand the link a data field makes
     survivor->FreeNotification(other.Notifier());
     EXPECT_EQ(survivor->FreeNotificationCount(), 1);
   }

@@ -275,7 +275,9 @@ namespace {
 // descendant's overrides: it is active from its construction, and activated once.
 class TOwnProviderController : public TTestDataController {
 public:
-  TClass GetDataProviderClass() override { return TOwnProvider::StaticClass(); }
+  TcxCustomDataProviderClass GetDataProviderClass() override {
+    return TcxCustomDataProviderClass::Of<TOwnProvider>();
+  }
   void ActiveChanged(bool Active) override {
     Activations.push_back(Active);
     TTestDataController::ActiveChanged(Active);

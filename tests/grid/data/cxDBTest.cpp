@@ -110,12 +110,25 @@ TEST(DBAdapters, RegistryOrdersAncestorsFirst) {
   EXPECT_EQ(list.FindAdapter(&subQuery), query);
 }
 
+// Only a buildable adapter class is registered: a class of another family or an abstract one
+// is refused and leaves the list as it was.
+TEST(DBAdapters, OnlyABuildableAdapterClassIsRegistered) {
+  TcxDBAdapterList list;
+  EXPECT_THROW(list.RegisterAdapter(TTestQuery::StaticClass(), TTestQuery::StaticClass()),
+               EInvalidCast);
+  EXPECT_THROW(list.RegisterAdapter(TTestQuery::StaticClass(), TcxDBAdapterItem::StaticClass()),
+               EInvalidOperation);
+  EXPECT_THROW(list.RegisterAdapter(nullptr, TcxDBAdapterItemClass::Of<TOtherAdapter>()),
+               EInvalidOperation);
+  EXPECT_EQ(list.Count(), 0);
+}
+
 // Conditions of a dataset: the null operators adapted through the registry.
 class TDataSetCriteria;
 class TDataSetCondition : public TTestCondition {
 public:
   using TTestCondition::TTestCondition;
-  TClass GetFilterOperatorClass() override;
+  TcxFilterOperatorClass GetFilterOperatorClass() override;
 };
 
 class TDataSetCriteria : public TTestCriteria {
@@ -129,8 +142,8 @@ public:
   }
 };
 
-TClass TDataSetCondition::GetFilterOperatorClass() {
-  TClass result = TTestCondition::GetFilterOperatorClass();
+TcxFilterOperatorClass TDataSetCondition::GetFilterOperatorClass() {
+  TcxFilterOperatorClass result = TTestCondition::GetFilterOperatorClass();
   const TObject* dataSet = static_cast<TDataSetCriteria*>(OwnerCriteria())->DataSet;
   if (auto* adapter = GetDBFilterOperatorAdapter(dataSet))
     adapter->AdaptOperatorClass(this, dataSet, result);

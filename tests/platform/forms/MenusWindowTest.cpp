@@ -395,6 +395,18 @@ TEST_F(MainMenuTest, TheFormsClientAreaGivesTheBarItsHeight) {
   EXPECT_EQ(GetMenu(f->Handle()), nullptr);
 }
 
+TEST_F(MainMenuTest, AReplacedMenuIsUnlinkedFromTheForm) {
+  TForm* f = MakeForm(100, 100, 300, 200, bsSingle);
+  auto other = std::make_unique<TMainMenu>(nullptr);
+  int links = Main->FreeNotificationCount();
+  f->SetMenu(Main);
+  EXPECT_EQ(Main->FreeNotificationCount(), links + 1);
+  f->SetMenu(other.get());
+  EXPECT_EQ(Main->FreeNotificationCount(), links) << "the replaced menu still tells the form";
+  f->SetMenu(nullptr);
+  EXPECT_EQ(other->FreeNotificationCount(), links);
+}
+
 TEST_F(MainMenuTest, BarOpensByAltLetterAndByClickAndShortCutsStillWork) {
   TForm* f = MakeForm(100, 100, 300, 200, bsSingle);
   auto* edit = Add<TEdit>(f, "Ed", Bounds(10, 10, 100, 20));
