@@ -1,0 +1,13 @@
+#pragma once
+// The queue compaction, for the tests and the benchmark.
+
+#include <vector>
+
+#include "grid/views/cxGridCommon.h"
+
+namespace detail {
+// The two compaction passes in linear time: what the grid runs.
+std::vector<TcxGridChangePtr> CompactChanges(std::vector<TcxGridChangePtr> AQueue);
+// The same passes record against record (quadratic): the oracle of the fast form.
+std::vector<TcxGridChangePtr> CompactChangesNaive(std::vector<TcxGridChangePtr> AQueue);
+} // namespace detail
