@@ -1,6 +1,6 @@
 #include "grid/views/cxGridCommon.h"
 
-#include <unordered_map>
+#include <cstdint>
 
 #include "grid/views/cxGridCommon_internal.h"
 #include "grid/views/cxGridCustomView.h"
@@ -39,40 +39,59 @@ bool TcxCustomGridChange::IsCoveredByLater(const TcxGridChangeCoverage&) const {
 
 namespace detail {
 
-std::vector<TcxGridChangePtr> CompactChanges(std::vector<TcxGridChangePtr> AQueue) {
-  // Pass 1: the first of equal records survives. Equal records share a hash, so only the kept
-  // records of the same bucket are compared.
-  std::vector<TcxGridChangePtr> kept;
-  kept.reserve(AQueue.size());
-  std::unordered_multimap<size_t, const TcxCustomGridChange*> byHash;
-  byHash.reserve(AQueue.size());
+void TcxGridChangeCompactor::Compact(std::vector<TcxGridChangePtr>& AQueue) {
+  // Pass 1: the first of equal records survives. Equal records share a hash, so only kept
+  // records of the same hash are compared. The table is open-addressed (linear probing, at most
+  // half full) and, like the other buffers, kept from run to run: no allocation per record.
+  size_t capacity = 16;
+  while (capacity < AQueue.size() * 2) capacity *= 2;
+  const size_t mask = capacity - 1;
+  FSlots.assign(capacity, 0); // 1 + the index among the kept records; 0 is free
+  FHashes.clear();
+  size_t keptCount = 0;
   for (auto& change : AQueue) {
     const size_t hash = change->SameAsHash();
-    if (change->MayDropDuplicate()) {
-      bool duplicate = false;
-      for (auto [it, end] = byHash.equal_range(hash); it != end && !duplicate; ++it)
-        duplicate = it->second->SameAs(*change);
-      if (duplicate) {
-        change.reset();
-        continue;
+    // Spread the bits: view pointers and record indices are poor in the low ones.
+    size_t spread = hash * 0x9E3779B97F4A7C15ull;
+    spread ^= spread >> 29;
+    size_t slot = spread & mask;
+    bool found = false;
+    for (; FSlots[slot]; slot = (slot + 1) & mask) {
+      const uint32_t k = FSlots[slot] - 1;
+      if (FHashes[k] == hash && AQueue[k]->SameAs(*change)) {
+        found = true;
+        break;
       }
     }
-    byHash.emplace(hash, change.get());
-    kept.push_back(std::move(change));
+    if (found && change->MayDropDuplicate()) {
+      change.reset();
+      continue;
+    }
+    // An equal record that may not be dropped is kept, but its earlier equal stays the one the
+    // table answers with (SameAs is an equivalence), so equal records make no probe chains.
+    if (!found) FSlots[slot] = static_cast<uint32_t>(keptCount + 1);
+    FHashes.push_back(hash);
+    AQueue[keptCount++] = std::move(change);
   }
+  AQueue.resize(keptCount);
   // Pass 2: a record is dropped when any record after it covers it. Every later record counts,
   // also one that a still later record drops, so the summary is filled from the end.
-  std::vector<bool> covered(kept.size(), false);
+  FCovered.assign(keptCount, 0);
   TcxGridChangeCoverage coverage;
-  for (size_t i = kept.size(); i-- > 0;) {
-    covered[i] = kept[i]->IsCoveredByLater(coverage);
-    kept[i]->NoteAsLater(coverage);
+  for (size_t i = keptCount; i-- > 0;) {
+    FCovered[i] = AQueue[i]->IsCoveredByLater(coverage);
+    AQueue[i]->NoteAsLater(coverage);
   }
-  std::vector<TcxGridChangePtr> result;
-  result.reserve(kept.size());
-  for (size_t i = 0; i < kept.size(); ++i)
-    if (!covered[i]) result.push_back(std::move(kept[i]));
-  return result;
+  size_t w = 0;
+  for (size_t i = 0; i < keptCount; ++i)
+    if (!FCovered[i]) AQueue[w++] = std::move(AQueue[i]);
+  AQueue.resize(w);
+}
+
+std::vector<TcxGridChangePtr> CompactChanges(std::vector<TcxGridChangePtr> AQueue) {
+  TcxGridChangeCompactor compactor;
+  compactor.Compact(AQueue);
+  return AQueue;
 }
 
 std::vector<TcxGridChangePtr> CompactChangesNaive(std::vector<TcxGridChangePtr> AQueue) {
@@ -102,6 +121,7 @@ std::vector<TcxGridChangePtr> CompactChangesNaive(std::vector<TcxGridChangePtr> 
 
 // ---------------------------------------------------------------------------------------------
 
+TcxGridChangeRunner::TcxGridChangeRunner() = default;
 TcxGridChangeRunner::~TcxGridChangeRunner() = default;
 
 void TcxGridChangeRunner::EndUpdate() {
@@ -143,9 +163,14 @@ void TcxGridChangeRunner::RunQueue() {
   // The queue is emptied before anything runs: records that running records make meet a count
   // of 0 and run at once, and a record that raises leaves no half-run queue behind. The records
   // after a raising one are discarded with the local list.
-  std::vector<TcxGridChangePtr> changes = detail::CompactChanges(std::move(FQueue));
-  FQueue.clear();
+  std::vector<TcxGridChangePtr> changes;
+  changes.swap(FQueue);
+  if (!FCompactor) FCompactor = std::make_unique<detail::TcxGridChangeCompactor>();
+  FCompactor->Compact(changes);
   for (auto& change : changes) RunChange(std::move(change));
+  // The emptied list keeps its capacity for the next lock, unless records queued meanwhile.
+  changes.clear();
+  if (FQueue.empty()) FQueue.swap(changes);
 }
 
 // ---------------------------------------------------------------------------------------------

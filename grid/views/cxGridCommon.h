@@ -10,9 +10,9 @@
 //   1. a record whose MayDropDuplicate is True is dropped when an earlier kept record is SameAs
 //      it (the first of equal records survives);
 //   2. a record is dropped when IsCoveredBy is True for any record after it.
-// Compaction is linear: SameAsHash must agree with SameAs (equal records hash alike), and
-// NoteAsLater / IsCoveredByLater must together answer what IsCoveredBy answers pairwise. A kind
-// that overrides one side overrides the other.
+// Compaction is linear: SameAs is an equivalence, SameAsHash agrees with it (equal records hash
+// alike), and NoteAsLater / IsCoveredByLater must together answer what IsCoveredBy answers
+// pairwise. A kind that overrides one side overrides the other.
 //
 // Ownership: a record belongs to the queue while queued, to the runner while it runs, and is
 // freed after it runs (also when it raises), when compaction drops it and when it is refused.
@@ -29,6 +29,9 @@
 class TComponent;
 class TcxCustomGridView;
 class TcxGridChangeRunner;
+namespace detail {
+class TcxGridChangeCompactor;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Cell state
@@ -86,7 +89,7 @@ using TcxGridChangePtr = std::unique_ptr<TcxCustomGridChange>;
 // view call. The grid control derives from it; so do the test runners.
 class TcxGridChangeRunner {
 public:
-  TcxGridChangeRunner() = default;
+  TcxGridChangeRunner();
   TcxGridChangeRunner(const TcxGridChangeRunner&) = delete;
   TcxGridChangeRunner& operator=(const TcxGridChangeRunner&) = delete;
   virtual ~TcxGridChangeRunner();
@@ -124,6 +127,7 @@ private:
   void RunQueue();
 
   std::vector<TcxGridChangePtr> FQueue;
+  std::unique_ptr<detail::TcxGridChangeCompactor> FCompactor; // made at the first run
   int FUpdateLockCount = 0;
 };
 
