@@ -65,35 +65,35 @@ struct TQueueMix {
   }
 };
 
-void BM_ChangeQueue(benchmark::State& state) {
+// Times ARun on a fresh queue of the mix in every iteration; making the queue is not timed.
+template <class Run> void TimeQueue(benchmark::State& state, Run ARun) {
   TQueueMix mix;
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<TcxGridChangePtr> queue = mix.Make(n);
     state.ResumeTiming();
-    mix.Grid.BeginUpdate();
-    for (auto& c : queue) mix.Grid.AddChange(std::move(c));
-    mix.Grid.EndUpdate();
+    ARun(mix, queue);
   }
   benchmark::DoNotOptimize(mix.Views[0]->Sum);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_ChangeQueue(benchmark::State& state) {
+  TimeQueue(state, [](TQueueMix& mix, std::vector<TcxGridChangePtr>& queue) {
+    mix.Grid.BeginUpdate();
+    for (auto& c : queue) mix.Grid.AddChange(std::move(c));
+    mix.Grid.EndUpdate();
+  });
+}
+
 void BM_ChangeQueueNaive(benchmark::State& state) {
-  TQueueMix mix;
-  const int n = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<TcxGridChangePtr> queue = mix.Make(n);
-    state.ResumeTiming();
+  TimeQueue(state, [](TQueueMix& mix, std::vector<TcxGridChangePtr>& queue) {
     for (auto& c : detail::CompactChangesNaive(std::move(queue))) {
       c->SetControl(&mix.Grid);
       c->Execute();
     }
-  }
-  benchmark::DoNotOptimize(mix.Views[0]->Sum);
-  state.SetItemsProcessed(state.iterations() * n);
+  });
 }
 
 } // namespace

@@ -7,6 +7,28 @@
 #include "platform/classes/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
+RESOURCESTRING(cxSGridNone, "None")
+RESOURCESTRING(cxSGridSortColumnAsc, "Sort Ascending")
+RESOURCESTRING(cxSGridSortColumnDesc, "Sort Descending")
+RESOURCESTRING(cxSGridGroupByThisField, "Group By This Field")
+RESOURCESTRING(cxSGridGroupByBox, "Group By Box")
+RESOURCESTRING(cxSGridAlignmentSubMenu, "Alignment")
+RESOURCESTRING(cxSGridAlignLeft, "Align Left")
+RESOURCESTRING(cxSGridAlignRight, "Align Right")
+RESOURCESTRING(cxSGridAlignCenter, "Align Center")
+RESOURCESTRING(cxSGridRemoveColumn, "Remove This Column")
+RESOURCESTRING(cxSGridFieldChooser, "Field Chooser")
+RESOURCESTRING(cxSGridBestFit, "Best Fit")
+RESOURCESTRING(cxSGridBestFitAllColumns, "Best Fit (all columns)")
+RESOURCESTRING(cxSGridShowFooter, "Footer")
+RESOURCESTRING(cxSGridShowGroupFooter, "Group Footers")
+RESOURCESTRING(cxSGridSumMenuItem, "Sum")
+RESOURCESTRING(cxSGridMinMenuItem, "Min")
+RESOURCESTRING(cxSGridMaxMenuItem, "Max")
+RESOURCESTRING(cxSGridCountMenuItem, "Count")
+RESOURCESTRING(cxSGridAvgMenuItem, "Average")
+RESOURCESTRING(cxSGridNoneMenuItem, "None")
+
 IMPLEMENT_CLASS(TcxCustomGridChange, TObject)
 IMPLEMENT_CLASS(TcxCustomGridDragOpenInfo, TObject)
 

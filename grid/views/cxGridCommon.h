@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "platform/classes/ResStrings.h"
 #include "platform/rtl/System.h"
 
 class TComponent;
@@ -151,3 +152,30 @@ public:
 void ReplaceNamePrefix(TObject* ACaller, TComponent* AOwner, const AnsiString& ANewPrefix,
                        const AnsiString& AOldPrefix, int ACount,
                        const std::function<TComponent*(TObject*, int)>& AGetComponent);
+
+// ---------------------------------------------------------------------------------------------
+// The texts of the column popup menu, read through the grid family's resource-text loader
+// (GetResourceString) so that the localisation component can replace them. The export's texts
+// are the export library's own.
+
+extern const TResStringRec cxSGridNone;              // "None"
+extern const TResStringRec cxSGridSortColumnAsc;     // "Sort Ascending"
+extern const TResStringRec cxSGridSortColumnDesc;    // "Sort Descending"
+extern const TResStringRec cxSGridGroupByThisField;  // "Group By This Field"
+extern const TResStringRec cxSGridGroupByBox;        // "Group By Box"
+extern const TResStringRec cxSGridAlignmentSubMenu;  // "Alignment"
+extern const TResStringRec cxSGridAlignLeft;         // "Align Left"
+extern const TResStringRec cxSGridAlignRight;        // "Align Right"
+extern const TResStringRec cxSGridAlignCenter;       // "Align Center"
+extern const TResStringRec cxSGridRemoveColumn;      // "Remove This Column"
+extern const TResStringRec cxSGridFieldChooser;      // "Field Chooser"
+extern const TResStringRec cxSGridBestFit;           // "Best Fit"
+extern const TResStringRec cxSGridBestFitAllColumns; // "Best Fit (all columns)"
+extern const TResStringRec cxSGridShowFooter;        // "Footer"
+extern const TResStringRec cxSGridShowGroupFooter;   // "Group Footers"
+extern const TResStringRec cxSGridSumMenuItem;       // "Sum"
+extern const TResStringRec cxSGridMinMenuItem;       // "Min"
+extern const TResStringRec cxSGridMaxMenuItem;       // "Max"
+extern const TResStringRec cxSGridCountMenuItem;     // "Count"
+extern const TResStringRec cxSGridAvgMenuItem;       // "Average"
+extern const TResStringRec cxSGridNoneMenuItem;      // "None" (no summary)

@@ -37,7 +37,15 @@ bool ViewOrMasterIn(const TcxCustomGridView* AView,
 TcxCustomGridView::TcxCustomGridView(TComponent* AOwner) : TcxControlChildComponent(AOwner) {}
 
 TcxCustomGridView::~TcxCustomGridView() {
+  // Freed while still bound (the base destructor's unbinding no longer reaches SetControl
+  // below): no queued record may outlive the view.
   if (TcxGridChangeRunner* runner = GridRunner()) runner->RemoveViewChanges(this);
+}
+
+void TcxCustomGridView::SetControl(TcxControl* Value) {
+  if (Value == Control()) return;
+  if (TcxGridChangeRunner* runner = GridRunner()) runner->RemoveViewChanges(this);
+  TcxControlChildComponent::SetControl(Value);
 }
 
 TcxGridChangeRunner* TcxCustomGridView::GridRunner() const {

@@ -35,6 +35,8 @@ public:
   // True while the view info calculates: records handed to the view then are refused.
   virtual bool IsCalculating() const { return false; }
   bool GetIsDestroying() const override;
+  // Leaving a grid takes the view's queued records out of its queue.
+  void SetControl(TcxControl* Value) override;
 
   // Bumped by every data change; record changes of an older generation do nothing.
   uint64_t DataGeneration() const { return FDataGeneration; }

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "grid/foundation/cxClasses.h"
 #include "grid/views/cxGridCommon_internal.h"
 #include "grid/views/cxGridCustomView.h"
 #include "platform/rtl/Exceptions.h"
@@ -316,6 +317,25 @@ TEST_F(GridRunnerTest, ALeavingViewTakesItsQueuedRecordsAlong) {
   EXPECT_EQ(L, (Log{"X invalidate all"}));
 }
 
+// The queue must not keep records of a view that is gone, whichever way it left the grid.
+TEST_F(GridRunnerTest, AFreedViewLeavesNoRecordsBehind) {
+  for (bool unbindFirst : {false, true}) {
+    SCOPED_TRACE(unbindFirst);
+    L.clear();
+    auto* v = new TLogView("V", &L, &M);
+    v->SetControl(&Grid);
+    Grid.BeginUpdate();
+    v->ViewChanged();
+    Grid.AddChange(Record(*v, 1));
+    X.ViewChanged();
+    if (unbindFirst) v->SetControl(nullptr);
+    delete v;
+    EXPECT_EQ(Grid.QueuedChangeCount(), 1u);
+    Grid.EndUpdate();
+    EXPECT_EQ(L, (Log{"X invalidate all"}));
+  }
+}
+
 TEST_F(GridRunnerTest, AViewRefusesRecordsWhileCalculatingOrNotAccepting) {
   D.Calculating = true;
   EXPECT_FALSE(D.LayoutChanged(true));
@@ -402,6 +422,20 @@ TEST(GridCommonTest, ReplaceNamePrefixRenamesOnlyLongerNamesOfTheOwner) {
   for (auto* c : children) names.push_back(c->Name());
   EXPECT_EQ(names, (std::vector<std::string>{"Grid2Level1", "Grid2View", "Grid1", "Grid1Other",
                                              "Grid1Taken", "Grid2Taken", "Grid2Last"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridCommonTest, PopupMenuTextsGoThroughTheReplaceableLoader) {
+  EXPECT_EQ(GetResourceString(&cxSGridSortColumnAsc), "Sort Ascending");
+  EXPECT_EQ(GetResourceString(&cxSGridBestFitAllColumns), "Best Fit (all columns)");
+  EXPECT_EQ(GetResourceString(&cxSGridAvgMenuItem), "Average");
+  // The two "None" texts are separate records: replacing one leaves the other.
+  SetResourceString(&cxSGridNoneMenuItem, "Hiçbiri"_a);
+  EXPECT_EQ(GetResourceString(&cxSGridNoneMenuItem), "Hiçbiri"_a);
+  EXPECT_EQ(GetResourceString(&cxSGridNone), "None");
 }
 
 } // namespace
