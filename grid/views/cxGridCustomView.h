@@ -12,8 +12,15 @@
 
 #include <cstdint>
 
+#include <memory>
+
+#include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxControls.h"
+#include "grid/foundation/cxGraphics.h"
+#include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridCommon.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/StdCtrls.h"
 #include "platform/gdi/GdiTypes.h"
 
 class TcxCustomGridView : public TcxControlChildComponent {
@@ -201,4 +208,205 @@ public:
 
 private:
   TRect FUpdateBounds;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests: what lies under a point. One instance per hit-test class lives in a process-wide
+// cache; GetHitTestInstance answers it with the point set, so a hit test is valid only until the
+// next one of its class is asked for. Callers use it at once and never keep it.
+
+class TcxCustomGridCellViewInfo;
+
+class TcxCustomGridHitTest : public TObject {
+  DECLARE_CLASS(TcxCustomGridHitTest, TObject)
+public:
+  virtual int GetHitTestCode() const { return -1; }
+  virtual TCursor Cursor() const { return crDefault; }
+  // The class drag-and-drop objects are made from at the place; nil when nothing may be dragged.
+  virtual TClass DragAndDropObjectClass() const { return nullptr; }
+  TPoint Pos;
+  // The cell that produced the hit test; nil when no cell did.
+  TcxCustomGridCellViewInfo* ViewInfo = nullptr;
+};
+
+// Where nothing else lies in the grid.
+class TcxGridNoneHitTest : public TcxCustomGridHitTest {
+  DECLARE_CLASS(TcxGridNoneHitTest, TcxCustomGridHitTest)
+public:
+  int GetHitTestCode() const override { return 0; }
+};
+
+class TcxCustomGridViewHitTest : public TcxCustomGridHitTest {
+  DECLARE_CLASS(TcxCustomGridViewHitTest, TcxCustomGridHitTest)
+public:
+  TcxCustomGridView* GridView = nullptr;
+};
+
+// Where no cell lies in a view.
+class TcxGridViewNoneHitTest : public TcxCustomGridViewHitTest {
+  DECLARE_CLASS(TcxGridViewNoneHitTest, TcxCustomGridViewHitTest)
+public:
+  int GetHitTestCode() const override { return 0; }
+};
+
+class TcxGridNavigatorHitTest : public TcxCustomGridViewHitTest {
+  DECLARE_CLASS(TcxGridNavigatorHitTest, TcxCustomGridViewHitTest)
+public:
+  int GetHitTestCode() const override { return 104; }
+};
+
+// The cached instance of AClass (a TcxCustomGridHitTest class with a factory), made on first
+// use, with its point set and its cell cleared.
+TcxCustomGridHitTest* GetHitTestInstance(TClass AClass, const TPoint& P);
+template <class T> T* GetHitTestInstance(const TPoint& P) {
+  return static_cast<T*>(GetHitTestInstance(T::StaticClass(), P));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells. A cell view info knows its bounds, params, borders, text and hot-tracking state and
+// answers hit tests; a painter is made for one paint of one cell.
+//
+// Borders lie inside Bounds: the content bounds plus the border strips make up Bounds exactly,
+// so every pixel of a cell is painted once (the left and right strips take the corners).
+
+class TcxCustomGridCellPainter;
+
+class TcxCustomGridCellViewInfo : public TObject,
+                                  public IcxMouseTrackingCaller,
+                                  public IcxMouseCaptureNotify {
+  DECLARE_CLASS(TcxCustomGridCellViewInfo, TObject)
+public:
+  TcxCustomGridCellViewInfo() = default;
+  ~TcxCustomGridCellViewInfo() override;
+
+  // IInterface: cells are not reference counted.
+  HRESULT QueryInterface(const TGUID& IID, void** Obj) override;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  // Capture lost, and the mouse left the tracked bounds.
+  void MouseCaptureLost() override { CancelMode(); }
+  void MouseLeave() override;
+
+  virtual void CancelMode() { SetState(gcsNone); }
+  virtual int CalculateHeight() = 0;
+  virtual int CalculateWidth() = 0;
+  virtual void Click() {}
+  virtual TcxAlignmentVert GetAlignmentVert() { return vaTop; }
+  virtual TAlignment GetAlignmentHorz() { return taLeftJustify; }
+  virtual TBitmap* GetBackgroundBitmap() { return nullptr; }
+  virtual TColor GetBorderColor(TcxBorder ASide) = 0;
+  virtual TcxBorders GetBorders() { return {}; }
+  virtual int GetBorderWidth(TcxBorder ASide) = 0;
+  virtual TcxCanvas* GetCanvas() = 0;
+  // The control whose window the cell is drawn on; nil for a cell without one.
+  virtual TcxControl* GetControl() { return nullptr; }
+  // The hit-test class of the cell; nil when it answers none.
+  virtual TClass GetHitTestClass() = 0;
+  virtual bool GetHotTrack() { return false; }
+  virtual bool GetIsCheck() { return false; }
+  virtual bool GetMultiLine() { return false; }
+  virtual bool GetMultiLinePainting() { return MultiLine; }
+  virtual bool GetShowEndEllipsis() { return false; }
+  virtual AnsiString GetText() { return ""; }
+  virtual TRect GetTextAreaBounds();
+  virtual void GetViewParams(TcxViewStyleParams& AParams) { (void)AParams; }
+  virtual bool GetVisible() { return Visible; }
+  // Custom-draw events: True when the handler drew the cell (or its background) itself.
+  virtual bool HasCustomDraw() { return false; }
+  virtual bool HasCustomDrawBackground() { return false; }
+  virtual bool CustomDraw(TcxCanvas* ACanvas) {
+    (void)ACanvas;
+    return false;
+  }
+  virtual bool CustomDrawBackground(TcxCanvas* ACanvas) {
+    (void)ACanvas;
+    return false;
+  }
+  virtual bool InvalidateOnStateChange() { return true; }
+  virtual void Invalidate();
+  virtual void InitHitTest(TcxCustomGridHitTest* AHitTest) { AHitTest->ViewInfo = this; }
+  virtual bool IsHitTestMine(const TcxCustomGridHitTest* AHitTest);
+  // Hot tracking and pressing: nothing, False, unless GetHotTrack.
+  virtual bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift);
+  virtual bool MouseMove(TcxCustomGridHitTest* AHitTest, TShiftState AShift);
+  virtual bool MouseUp(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift);
+
+  void CalculateParams();
+  // CalculateParams once until the next Recalculate (also when it raised).
+  void EnsureParams();
+  // A width or height of exactly -1 is calculated.
+  void Calculate(int ALeft, int ATop, int AWidth = -1, int AHeight = -1);
+  void CalculateRect(const TRect& R) { Calculate(R.Left, R.Top, R.Width(), R.Height()); }
+  void Recalculate();
+  int GetBorderWidthOf(TcxBorder ASide) {
+    return Borders.Contains(ASide) ? GetBorderWidth(ASide) : 0;
+  }
+  // The strip of Bounds that the side's border takes.
+  TRect GetBorderBounds(TcxBorder ASide);
+  // Bounds less the border strips.
+  TRect GetContentBounds();
+  TcxTextFlags GetTextFlags(bool APainting);
+  // The cached hit test of the cell's class at P when P lies in Bounds; nil otherwise.
+  TcxCustomGridHitTest* GetHitTest(const TPoint& P);
+  bool GetMouseCapture();
+  void SetMouseCapture(bool Value);
+  void SetState(TcxGridCellState Value);
+  void Offset(int DX, int DY);
+  // Custom draw: the canvas gets the params first and gives back what the handler changed.
+  bool DoCustomDraw(TcxCanvas* ACanvas);
+  bool DoCustomDrawBackground(TcxCanvas* ACanvas);
+  // Paints through a painter of GetPainterClass on ACanvas (GetCanvas when nil).
+  void Paint(TcxCanvas* ACanvas = nullptr);
+  virtual std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas);
+
+  TAlignment AlignmentHorz = taLeftJustify;
+  TcxAlignmentVert AlignmentVert = vaTop;
+  TcxBorders Borders;
+  TRect Bounds;
+  bool Calculated = false;
+  bool MultiLine = false;
+  bool MultiLinePainting = false;
+  TcxViewStyleParams Params;
+  TcxGridCellState State = gcsNone;
+  AnsiString Text;
+  bool Visible = true;
+
+protected:
+  virtual void AfterCalculateBounds(TRect& ABounds) { (void)ABounds; }
+  virtual void BeforeStateChange() {}
+  virtual void StateChanged();
+  void BeforeCustomDraw(TcxCanvas* ACanvas);
+  void AfterCustomDraw(TcxCanvas* ACanvas);
+  bool FDestroying = false;
+
+private:
+  bool FCalculatingParams = false;
+  bool FParamsCalculated = false;
+};
+
+// Draws one cell once: content (unless custom drawn), then the borders.
+class TcxCustomGridCellPainter : public TObject {
+  DECLARE_CLASS(TcxCustomGridCellPainter, TObject)
+public:
+  TcxCustomGridCellPainter(TcxCanvas* ACanvas, TcxCustomGridCellViewInfo* AViewInfo)
+      : FCanvas(ACanvas), FViewInfo(AViewInfo) {}
+  void MainPaint();
+
+protected:
+  virtual void AfterPaint() {}
+  virtual void BeforePaint() {}
+  virtual void DrawBackground();
+  virtual void DrawBorder(TcxBorder ASide);
+  virtual void DrawBorders();
+  virtual void DrawContent();
+  virtual void DrawText();
+  virtual bool ExcludeFromClipRect() { return false; }
+  virtual bool IsCellVisible();
+  virtual void Paint();
+  TcxCanvas* Canvas() const { return FCanvas; }
+  TcxCustomGridCellViewInfo* ViewInfo() const { return FViewInfo; }
+
+private:
+  TcxCanvas* FCanvas;
+  TcxCustomGridCellViewInfo* FViewInfo;
 };
