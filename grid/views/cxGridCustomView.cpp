@@ -20,11 +20,10 @@ template <class T> bool IsA(const TcxCustomGridChange& AChange) {
   return AChange.InheritsFrom(T::StaticClass());
 }
 
-// The view itself or one of its masters (at any depth) is in the set.
-bool ViewOrMasterIn(const TcxCustomGridView* AView,
-                    const std::unordered_set<const TcxCustomGridView*>& ASet, bool AWithSelf) {
+// One of the view's masters (at any depth) is in the set.
+bool MasterIn(const TcxCustomGridView* AView,
+              const std::unordered_set<const TcxCustomGridView*>& ASet) {
   if (!AView || ASet.empty()) return false;
-  if (AWithSelf && ASet.count(AView)) return true;
   for (const TcxCustomGridView* m = AView->GetMasterView(); m; m = m->GetMasterView())
     if (ASet.count(m)) return true;
   return false;
@@ -197,8 +196,8 @@ void TcxGridLayoutChange::NoteAsLater(TcxGridChangeCoverage& ACoverage) const {
 bool TcxGridLayoutChange::IsCoveredByLater(const TcxGridChangeCoverage& ACoverage) const {
   if (ACoverage.WholeGridSize) return true;
   if (!View()) return false;
-  return ACoverage.WholeGridLayout || ViewOrMasterIn(View(), ACoverage.LayoutViews, false) ||
-         ViewOrMasterIn(View(), ACoverage.SizeViews, false);
+  return ACoverage.WholeGridLayout || MasterIn(View(), ACoverage.LayoutViews) ||
+         MasterIn(View(), ACoverage.SizeViews);
 }
 
 // ---------------------------------------------------------------------------------------------
