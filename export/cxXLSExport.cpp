@@ -18,6 +18,7 @@
 #include "export/cxXLSExport_internal.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -607,7 +608,9 @@ void TcxXLSExportProvider::Commit() {
   if (FCommitted) return;
   // A Commit that failed has let go of the file and resolved the cells: it is not repeated.
   if (!FFile) throw EcxExportData(cxGetResString(&scxWorkbookWrite));
-  try {
+  // A failure lets the temporary file go at once and the old file stays.
+  TScopeExit drop([this] { FFile.reset(); });
+  {
     ResolveCellXFs();
     const Int64 size = GetStreamSize();
     TcxXLSWorkBookWriter container(size);
@@ -621,10 +624,6 @@ void TcxXLSExportProvider::Commit() {
     FFile->WriteBuffer(zeros.data(), Integer(zeros.size()));
     FFile->Commit(false);
     FCommitted = true;
-  } catch (...) {
-    // Clean-up only: the temporary file goes at once and the old file stays; the exception
-    // goes on to the caller.
-    FFile.reset();
-    throw;
   }
+  drop.Dismiss();
 }

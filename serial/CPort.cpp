@@ -10,6 +10,7 @@
 #include "platform/comm/Comm.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Sync.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
@@ -868,12 +869,13 @@ void TCustomComPort::OpenPort() {
   DoBeforeOpen();
   CreatePortHandle();
   FConnected = true;
-  try {
+  {
+    TScopeExit closed([this] {
+      ReleasePortHandle();
+      FConnected = false;
+    });
     ApplyAllSettings();
-  } catch (...) {
-    ReleasePortHandle();
-    FConnected = false;
-    throw;
+    closed.Dismiss();
   }
   if (FEvents.Empty()) {
     FThreadStarted = false;

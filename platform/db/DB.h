@@ -209,8 +209,6 @@ using TFieldNotifyEvent = TEvent<void(TField* Sender)>;
 using TFieldGetTextEvent = TEvent<void(TField* Sender, AnsiString& Text, bool DisplayText)>;
 using TFieldSetTextEvent = TEvent<void(TField* Sender, const AnsiString& Text)>;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-
 class TField : public TComponent {
   DECLARE_CLASS(TField, TComponent)
 public:
@@ -329,7 +327,7 @@ private:
   int FDisplayWidth = 0;
   bool FReadOnly = false, FRequired = false, FVisible = true;
   TAlignment FAlignment = taLeftJustify;
-  TDataSet* FLookupDataSet = nullptr;
+  TComponentRef<TDataSet> FLookupDataSet{this};
   AnsiString FKeyFields, FLookupKeyFields, FLookupResultField;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/classes/ResStrings.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBFilter.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(TDataSet, TComponent)
@@ -81,7 +82,15 @@ void TDataSet::SetActive(bool Value) {
   if (Value == Active()) return;
   if (Value) {
     Fire(BeforeOpen);
-    try {
+    {
+      // A failure leaves the dataset closed as it was, then reaches the caller.
+      TScopeExit closed([this] {
+        FFilterExpr.reset();
+        FFiltering = false;
+        FVisible.clear();
+        InternalClose();
+        DestroyFields();
+      });
       InternalOpen();
       if (FFields.empty()) CreateFields();
       for (TField* f : FFields) {
@@ -92,14 +101,7 @@ void TDataSet::SetActive(bool Value) {
       }
       ParseFilter(FFilterText);
       RebuildView();
-    } catch (...) {
-      // Leave the dataset closed as it was, then let the failure reach the caller.
-      FFilterExpr.reset();
-      FFiltering = false;
-      FVisible.clear();
-      InternalClose();
-      DestroyFields();
-      throw;
+      closed.Dismiss();
     }
     FInsertRow = -1;
     FFirstRow = 0;
@@ -304,12 +306,11 @@ void TDataSet::SetFieldValue(TField* Field, const Variant& Value) {
   Variant& slot = FEditValues[size_t(Field->FFieldNo - 1)];
   Variant old = slot;
   slot = v;
-  try {
-    Field->Validate();
-  } catch (...) {
+  {
     // A refused value leaves the record as it was before the write.
-    slot = old;
-    throw;
+    TScopeExit refused([&slot, &old] { slot = old; });
+    Field->Validate();
+    refused.Dismiss();
   }
   FModified = true;
   DataEvent(deFieldChange, reinterpret_cast<intptr_t>(Field));
@@ -519,15 +520,17 @@ void TDataSet::BeginInsertAppend() {
 void TDataSet::EndInsertAppend() {
   FEditValues.assign(size_t(FFieldDefs->Count()), Null());
   SetState(dsInsert);
-  try {
+  {
+    // A failure drops the new record and the cursor returns to where it was; the caller sees
+    // why.
+    TScopeExit dropped([this] {
+      FInsertRow = -1;
+      FEditValues.clear();
+      SetState(dsBrowse);
+      Resync();
+    });
     Fire(OnNewRecord);
-  } catch (...) {
-    // The new record is dropped and the cursor returns to where it was; the caller sees why.
-    FInsertRow = -1;
-    FEditValues.clear();
-    SetState(dsBrowse);
-    Resync();
-    throw;
+    dropped.Dismiss();
   }
   FModified = false;
   DataEvent(deDataSetChange, 0);
@@ -736,20 +739,21 @@ void TDataSet::ApplyFilter(const AnsiString& Text, bool Filtered, TFilterOptions
   AnsiString oldText = FFilterText;
   bool oldFiltered = FFiltered;
   TFilterOptions oldOptions = FFilterOptions;
-  try {
+  {
+    // A filter that cannot be parsed or judged leaves the previous one in force.
+    TScopeExit refused([&] {
+      FFilterExpr = std::move(oldExpr);
+      FFilterText = oldText;
+      FFiltered = oldFiltered;
+      FFilterOptions = oldOptions;
+      RebuildView();
+    });
     ParseFilter(Text);
     FFilterText = Text;
     FFiltered = Filtered;
     FFilterOptions = Options;
     RebuildView();
-  } catch (...) {
-    // A filter that cannot be parsed or judged leaves the previous one in force.
-    FFilterExpr = std::move(oldExpr);
-    FFilterText = oldText;
-    FFiltered = oldFiltered;
-    FFilterOptions = oldOptions;
-    RebuildView();
-    throw;
+    refused.Dismiss();
   }
   if (FFiltered || oldFiltered) First();
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams_internal.h"
 
 IMPLEMENT_CLASS(TStream, TObject)
@@ -515,20 +516,14 @@ void TAtomicFileStream::Commit(bool Durable) {
   FHandle = -1;
   if (rc != 0) fail(errno);
   if (detail::AtomicWriteBeforeRename) {
-    try {
-      detail::AtomicWriteBeforeRename(FTempName);
-    } catch (...) {
-      // Cleanup only; the exception goes on to the caller.
-      ::unlink(FTempName.c_str());
-      throw;
-    }
+    TScopeExit removed([this] { ::unlink(FTempName.c_str()); });
+    detail::AtomicWriteBeforeRename(FTempName);
+    removed.Dismiss();
   }
-  try {
+  {
+    TScopeExit removed([this] { ::unlink(FTempName.c_str()); });
     detail::CheckReplaceable(FTarget, FFileName); // what took the name meanwhile stays
-  } catch (...) {
-    // Cleanup only; the exception goes on to the caller.
-    ::unlink(FTempName.c_str());
-    throw;
+    removed.Dismiss();
   }
   if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) fail(errno);
   FCommitted = true;
@@ -564,7 +559,13 @@ void AtomicWriteSystemFile(const std::string& Target, std::string_view Bytes, bo
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) fail(errno);
   bool renamed = false;
-  try {
+  // A failure closes and removes the temporary file; once renamed and closed there is nothing
+  // left to do.
+  TScopeExit cleanup([&] {
+    if (fd >= 0) ::close(fd);
+    if (!renamed) ::unlink(temp.c_str());
+  });
+  {
     // The new file takes the old one's permissions, or the usual ones under the umask.
     struct stat st;
     mode_t mode;
@@ -599,11 +600,6 @@ void AtomicWriteSystemFile(const std::string& Target, std::string_view Bytes, bo
       ::fsync(dfd);
       ::close(dfd);
     }
-  } catch (...) {
-    // Cleanup only; the exception goes on to the caller.
-    if (fd >= 0) ::close(fd);
-    if (!renamed) ::unlink(temp.c_str());
-    throw;
   }
 }
 
