@@ -216,6 +216,8 @@ private:
 // next one of its class is asked for. Callers use it at once and never keep it.
 
 class TcxCustomGridCellViewInfo;
+class TcxCustomGridHitTest;
+using TcxCustomGridHitTestClass = TClassRef<TcxCustomGridHitTest>;
 
 class TcxCustomGridHitTest : public TObject {
   DECLARE_CLASS(TcxCustomGridHitTest, TObject)
@@ -223,7 +225,7 @@ public:
   virtual int GetHitTestCode() const { return -1; }
   virtual TCursor Cursor() const { return crDefault; }
   // The class drag-and-drop objects are made from at the place; nil when nothing may be dragged.
-  virtual TClass DragAndDropObjectClass() const { return nullptr; }
+  virtual TcxDragAndDropObjectClass DragAndDropObjectClass() const { return nullptr; }
   TPoint Pos;
   // The cell that produced the hit test; nil when no cell did.
   TcxCustomGridCellViewInfo* ViewInfo = nullptr;
@@ -255,11 +257,11 @@ public:
   int GetHitTestCode() const override { return 104; }
 };
 
-// The cached instance of AClass (a TcxCustomGridHitTest class with a factory), made on first
-// use, with its point set and its cell cleared.
-TcxCustomGridHitTest* GetHitTestInstance(TClass AClass, const TPoint& P);
+// The cached instance of AClass, made on first use (EInvalidCast for an abstract class), with
+// its point set and its cell cleared.
+TcxCustomGridHitTest* GetHitTestInstance(TcxCustomGridHitTestClass AClass, const TPoint& P);
 template <class T> T* GetHitTestInstance(const TPoint& P) {
-  return static_cast<T*>(GetHitTestInstance(T::StaticClass(), P));
+  return static_cast<T*>(GetHitTestInstance(TcxCustomGridHitTestClass::Of<T>(), P));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -301,7 +303,7 @@ public:
   // The control whose window the cell is drawn on; nil for a cell without one.
   virtual TcxControl* GetControl() { return nullptr; }
   // The hit-test class of the cell; nil when it answers none.
-  virtual TClass GetHitTestClass() = 0;
+  virtual TcxCustomGridHitTestClass GetHitTestClass() = 0;
   virtual bool GetHotTrack() { return false; }
   virtual bool GetIsCheck() { return false; }
   virtual bool GetMultiLine() { return false; }

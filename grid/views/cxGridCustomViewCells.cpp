@@ -30,17 +30,15 @@ std::map<TClass, std::unique_ptr<TcxCustomGridHitTest>>& HitTests() {
 
 } // namespace
 
-TcxCustomGridHitTest* GetHitTestInstance(TClass AClass, const TPoint& P) {
-  auto& slot = HitTests()[AClass];
-  if (!slot) {
-    if (!AClass->Factory || !AClass->InheritsFrom(TcxCustomGridHitTest::StaticClass()))
-      throw EInvalidOperation(AnsiString("GetHitTestInstance: ") + AClass->Name +
-                              " is no hit-test class with a factory");
-    slot.reset(static_cast<TcxCustomGridHitTest*>(AClass->Factory(nullptr)));
-  }
+TcxCustomGridHitTest* GetHitTestInstance(TcxCustomGridHitTestClass AClass, const TPoint& P) {
+  auto& cache = HitTests();
+  auto it = cache.find(AClass);
+  // Made before it is entered: a class that cannot be made leaves no empty entry.
+  if (it == cache.end()) it = cache.emplace(AClass, AClass.Create()).first;
+  TcxCustomGridHitTest* slot = it->second.get();
   slot->Pos = P;
   slot->ViewInfo = nullptr;
-  return slot.get();
+  return slot;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,7 +125,7 @@ TcxTextFlags TcxCustomGridCellViewInfo::GetTextFlags(bool APainting) {
 }
 
 TcxCustomGridHitTest* TcxCustomGridCellViewInfo::GetHitTest(const TPoint& P) {
-  const TClass cls = GetHitTestClass();
+  const TcxCustomGridHitTestClass cls = GetHitTestClass();
   if (!cls || !PtInRect(Bounds, P)) return nullptr;
   TcxCustomGridHitTest* hitTest = GetHitTestInstance(cls, P);
   InitHitTest(hitTest);

@@ -48,7 +48,9 @@ public:
   int GetBorderWidth(TcxBorder) override { return BorderWidth; }
   TcxCanvas* GetCanvas() override { return Canvas; }
   TcxControl* GetControl() override { return Control; }
-  TClass GetHitTestClass() override { return TcxGridNoneHitTest::StaticClass(); }
+  TcxCustomGridHitTestClass GetHitTestClass() override {
+    return TcxCustomGridHitTestClass::Of<TcxGridNoneHitTest>();
+  }
   bool GetHotTrack() override { return HotTrack; }
   bool GetIsCheck() override { return IsCheck; }
   AnsiString GetText() override { return CellText; }
@@ -78,9 +80,10 @@ TEST(HitTestCacheTest, OneInstancePerClassOverwrittenByTheNextRequest) {
     int Expected;
   } codes[] = {{first, 0}, {view, 0}, {GetHitTestInstance<TcxGridNavigatorHitTest>(TPoint()), 104}};
   for (const Code& c : codes) EXPECT_EQ(c.HitTest->GetHitTestCode(), c.Expected);
-  // A class that cannot be made (abstract) is refused by name.
-  EXPECT_THROW(GetHitTestInstance(TcxCustomGridViewHitTest::StaticClass(), TPoint()),
-               EInvalidOperation);
+  // A class that cannot be made (abstract) is refused, and leaves no empty entry behind.
+  const auto abstract = TcxCustomGridHitTestClass::Of<TcxCustomGridViewHitTest>();
+  EXPECT_THROW(GetHitTestInstance(abstract, TPoint()), EInvalidCast);
+  EXPECT_THROW(GetHitTestInstance(abstract, TPoint()), EInvalidCast);
 }
 
 TEST(CellTest, CalculateTakesMinusOneAsCalculateAndBordersLieInside) {
