@@ -382,6 +382,11 @@ protected:
   bool FDestroying = false;
 
 private:
+  // The handler (when there is one) draws on the canvas prepared with the params; when it
+  // leaves the drawing to the cell, what it changed on the canvas becomes the params.
+  bool RunCustomDraw(TcxCanvas* ACanvas, bool AHasHandler,
+                     bool (TcxCustomGridCellViewInfo::*ADraw)(TcxCanvas*));
+
   bool FCalculatingParams = false;
   bool FParamsCalculated = false;
 };

@@ -226,20 +226,22 @@ void TcxCustomGridCellViewInfo::AfterCustomDraw(TcxCanvas* ACanvas) {
   Params.TextColor = ACanvas->Font()->Color();
 }
 
-bool TcxCustomGridCellViewInfo::DoCustomDraw(TcxCanvas* ACanvas) {
-  if (!HasCustomDraw()) return false;
+bool TcxCustomGridCellViewInfo::RunCustomDraw(
+    TcxCanvas* ACanvas, bool AHasHandler, bool (TcxCustomGridCellViewInfo::*ADraw)(TcxCanvas*)) {
+  if (!AHasHandler) return false;
   BeforeCustomDraw(ACanvas);
-  const bool done = CustomDraw(ACanvas);
+  const bool done = (this->*ADraw)(ACanvas);
   if (!done) AfterCustomDraw(ACanvas);
   return done;
 }
 
+bool TcxCustomGridCellViewInfo::DoCustomDraw(TcxCanvas* ACanvas) {
+  return RunCustomDraw(ACanvas, HasCustomDraw(), &TcxCustomGridCellViewInfo::CustomDraw);
+}
+
 bool TcxCustomGridCellViewInfo::DoCustomDrawBackground(TcxCanvas* ACanvas) {
-  if (!HasCustomDrawBackground()) return false;
-  BeforeCustomDraw(ACanvas);
-  const bool done = CustomDrawBackground(ACanvas);
-  if (!done) AfterCustomDraw(ACanvas);
-  return done;
+  return RunCustomDraw(ACanvas, HasCustomDrawBackground(),
+                       &TcxCustomGridCellViewInfo::CustomDrawBackground);
 }
 
 std::unique_ptr<TcxCustomGridCellPainter>
