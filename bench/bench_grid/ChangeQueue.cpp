@@ -1,0 +1,102 @@
+// The grid's change queue: records queued under the update lock, compacted and run at the
+// outermost EndUpdate, against the record-against-record compaction passes (the tests' oracle).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "grid/views/cxGridCommon_internal.h"
+#include "grid/views/cxGridCustomView.h"
+
+namespace {
+
+class TBenchGrid : public TcxControl, public TcxGridChangeRunner {
+public:
+  TBenchGrid() : TcxControl(nullptr) {}
+};
+
+class TBenchView : public TcxCustomGridView {
+public:
+  TBenchView(TBenchView* AMaster) : TcxCustomGridView(nullptr), FMaster(AMaster) {}
+  TcxCustomGridView* GetMasterView() const override { return FMaster; }
+  void RecalculateRecord(TObject*, int ARecordIndex) override { Sum += ARecordIndex; }
+  void LayOutInSite() override { ++Sum; }
+  void InvalidateSite(const TRect& R) override { Sum += R.Left; }
+  long Sum = 0;
+
+private:
+  TBenchView* FMaster;
+};
+
+// Four views, two of them details of the first. Record invalidations of distinct and repeated
+// records (three in four records), repaints, size and layout changes mixed; the mix is the same
+// for both benchmarks.
+struct TQueueMix {
+  TBenchGrid Grid;
+  std::vector<std::unique_ptr<TBenchView>> Views;
+  explicit TQueueMix() {
+    Views.push_back(std::make_unique<TBenchView>(nullptr));
+    Views.push_back(std::make_unique<TBenchView>(Views[0].get()));
+    Views.push_back(std::make_unique<TBenchView>(Views[1].get()));
+    Views.push_back(std::make_unique<TBenchView>(nullptr));
+    for (auto& v : Views) v->SetControl(&Grid);
+  }
+  ~TQueueMix() {
+    for (auto& v : Views) v->SetControl(nullptr);
+  }
+  std::vector<TcxGridChangePtr> Make(int ACount) {
+    std::mt19937 rng(46);
+    std::vector<TcxGridChangePtr> queue;
+    queue.reserve(ACount);
+    for (int i = 0; i < ACount; ++i) {
+      TBenchView* v = Views[rng() % Views.size()].get();
+      const unsigned kind = rng() % 100;
+      if (kind < 75)
+        queue.push_back(std::make_unique<TcxGridRecordChange>(
+            v, nullptr, static_cast<int>(rng() % static_cast<unsigned>(ACount / 2))));
+      else if (kind < 90)
+        queue.push_back(std::make_unique<TcxGridViewChange>(v, TRect(1, 1, 9, 9)));
+      else if (kind < 95) queue.push_back(std::make_unique<TcxGridSizeChange>(v, true, true));
+      else queue.push_back(std::make_unique<TcxGridLayoutChange>(v));
+    }
+    return queue;
+  }
+};
+
+// Times ARun on a fresh queue of the mix in every iteration; making the queue is not timed.
+template <class Run> void TimeQueue(benchmark::State& state, Run ARun) {
+  TQueueMix mix;
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<TcxGridChangePtr> queue = mix.Make(n);
+    state.ResumeTiming();
+    ARun(mix, queue);
+  }
+  benchmark::DoNotOptimize(mix.Views[0]->Sum);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_ChangeQueue(benchmark::State& state) {
+  TimeQueue(state, [](TQueueMix& mix, std::vector<TcxGridChangePtr>& queue) {
+    mix.Grid.BeginUpdate();
+    for (auto& c : queue) mix.Grid.AddChange(std::move(c));
+    mix.Grid.EndUpdate();
+  });
+}
+
+void BM_ChangeQueueNaive(benchmark::State& state) {
+  TimeQueue(state, [](TQueueMix& mix, std::vector<TcxGridChangePtr>& queue) {
+    for (auto& c : detail::CompactChangesNaive(std::move(queue))) {
+      c->SetControl(&mix.Grid);
+      c->Execute();
+    }
+  });
+}
+
+} // namespace
+
+BENCHMARK(BM_ChangeQueue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeQueueNaive)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,222 @@
+#include "grid/views/cxGridCommon.h"
+
+#include <cstdint>
+
+#include "grid/views/cxGridCommon_internal.h"
+#include "grid/views/cxGridCustomView.h"
+#include "platform/classes/Classes.h"
+#include "platform/rtl/SysUtils.h"
+
+RESOURCESTRING(cxSGridNone, "None")
+RESOURCESTRING(cxSGridSortColumnAsc, "Sort Ascending")
+RESOURCESTRING(cxSGridSortColumnDesc, "Sort Descending")
+RESOURCESTRING(cxSGridGroupByThisField, "Group By This Field")
+RESOURCESTRING(cxSGridGroupByBox, "Group By Box")
+RESOURCESTRING(cxSGridAlignmentSubMenu, "Alignment")
+RESOURCESTRING(cxSGridAlignLeft, "Align Left")
+RESOURCESTRING(cxSGridAlignRight, "Align Right")
+RESOURCESTRING(cxSGridAlignCenter, "Align Center")
+RESOURCESTRING(cxSGridRemoveColumn, "Remove This Column")
+RESOURCESTRING(cxSGridFieldChooser, "Field Chooser")
+RESOURCESTRING(cxSGridBestFit, "Best Fit")
+RESOURCESTRING(cxSGridBestFitAllColumns, "Best Fit (all columns)")
+RESOURCESTRING(cxSGridShowFooter, "Footer")
+RESOURCESTRING(cxSGridShowGroupFooter, "Group Footers")
+RESOURCESTRING(cxSGridSumMenuItem, "Sum")
+RESOURCESTRING(cxSGridMinMenuItem, "Min")
+RESOURCESTRING(cxSGridMaxMenuItem, "Max")
+RESOURCESTRING(cxSGridCountMenuItem, "Count")
+RESOURCESTRING(cxSGridAvgMenuItem, "Average")
+RESOURCESTRING(cxSGridNoneMenuItem, "None")
+
+IMPLEMENT_CLASS(TcxCustomGridChange, TObject)
+IMPLEMENT_CLASS(TcxCustomGridDragOpenInfo, TObject)
+
+TcxButtonState GridCellStateToButtonState(TcxGridCellState AState) {
+  switch (AState) {
+  case gcsHot: return cxbsHot;
+  case gcsPressed: return cxbsPressed;
+  case gcsNone: break;
+  }
+  return cxbsNormal;
+}
+
+int AddCellTextMargin(int ASize) { return ASize + 4; }
+
+// ---------------------------------------------------------------------------------------------
+
+bool TcxCustomGridChange::IsCoveredBy(const TcxCustomGridChange&) const { return false; }
+
+bool TcxCustomGridChange::SameAs(const TcxCustomGridChange& AOther) const {
+  return ClassType() == AOther.ClassType();
+}
+
+size_t TcxCustomGridChange::SameAsHash() const { return std::hash<const void*>()(ClassType()); }
+
+void TcxCustomGridChange::NoteAsLater(TcxGridChangeCoverage&) const {}
+
+bool TcxCustomGridChange::IsCoveredByLater(const TcxGridChangeCoverage&) const { return false; }
+
+// ---------------------------------------------------------------------------------------------
+
+namespace detail {
+
+void TcxGridChangeCompactor::Compact(std::vector<TcxGridChangePtr>& AQueue) {
+  // Pass 1: the first of equal records survives. Equal records share a hash, so only kept
+  // records of the same hash are compared. The table is open-addressed (linear probing, at most
+  // half full) and, like the other buffers, kept from run to run: no allocation per record.
+  size_t capacity = 16;
+  while (capacity < AQueue.size() * 2) capacity *= 2;
+  const size_t mask = capacity - 1;
+  FSlots.assign(capacity, 0); // 1 + the index among the kept records; 0 is free
+  FHashes.clear();
+  size_t keptCount = 0;
+  for (auto& change : AQueue) {
+    const size_t hash = change->SameAsHash();
+    // Spread the bits: view pointers and record indices are poor in the low ones.
+    size_t spread = hash * 0x9E3779B97F4A7C15ull;
+    spread ^= spread >> 29;
+    size_t slot = spread & mask;
+    bool found = false;
+    for (; FSlots[slot]; slot = (slot + 1) & mask) {
+      const uint32_t k = FSlots[slot] - 1;
+      if (FHashes[k] == hash && AQueue[k]->SameAs(*change)) {
+        found = true;
+        break;
+      }
+    }
+    if (found && change->MayDropDuplicate()) {
+      change.reset();
+      continue;
+    }
+    // An equal record that may not be dropped is kept, but its earlier equal stays the one the
+    // table answers with (SameAs is an equivalence), so equal records make no probe chains.
+    if (!found) FSlots[slot] = static_cast<uint32_t>(keptCount + 1);
+    FHashes.push_back(hash);
+    AQueue[keptCount++] = std::move(change);
+  }
+  AQueue.resize(keptCount);
+  // Pass 2: a record is dropped when any record after it covers it. Every later record counts,
+  // also one that a still later record drops, so the summary is filled from the end.
+  FCovered.assign(keptCount, 0);
+  TcxGridChangeCoverage coverage;
+  for (size_t i = keptCount; i-- > 0;) {
+    FCovered[i] = AQueue[i]->IsCoveredByLater(coverage);
+    AQueue[i]->NoteAsLater(coverage);
+  }
+  size_t w = 0;
+  for (size_t i = 0; i < keptCount; ++i)
+    if (!FCovered[i]) AQueue[w++] = std::move(AQueue[i]);
+  AQueue.resize(w);
+}
+
+std::vector<TcxGridChangePtr> CompactChanges(std::vector<TcxGridChangePtr> AQueue) {
+  TcxGridChangeCompactor compactor;
+  compactor.Compact(AQueue);
+  return AQueue;
+}
+
+std::vector<TcxGridChangePtr> CompactChangesNaive(std::vector<TcxGridChangePtr> AQueue) {
+  std::vector<TcxGridChangePtr> list;
+  for (auto& change : AQueue) {
+    bool duplicate = false;
+    if (change->MayDropDuplicate())
+      for (const auto& k : list)
+        if (k->SameAs(*change)) {
+          duplicate = true;
+          break;
+        }
+    if (!duplicate) list.push_back(std::move(change));
+  }
+  size_t i = 0;
+  while (i < list.size()) {
+    bool isCovered = false;
+    for (size_t j = i + 1; j < list.size() && !isCovered; ++j)
+      isCovered = list[i]->IsCoveredBy(*list[j]);
+    if (isCovered) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    else ++i;
+  }
+  return list;
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+
+TcxGridChangeRunner::TcxGridChangeRunner() = default;
+TcxGridChangeRunner::~TcxGridChangeRunner() = default;
+
+void TcxGridChangeRunner::EndUpdate() {
+  if (FUpdateLockCount == 0) return;
+  if (--FUpdateLockCount == 0) RunQueue();
+}
+
+void TcxGridChangeRunner::CancelUpdate() {
+  if (FUpdateLockCount == 0) return;
+  if (--FUpdateLockCount == 0) FQueue.clear();
+}
+
+void TcxGridChangeRunner::AddChange(TcxGridChangePtr AChange) {
+  if (!AChange) return;
+  if (AChange->CanBeQueued() && FUpdateLockCount > 0) FQueue.push_back(std::move(AChange));
+  else RunChange(std::move(AChange));
+}
+
+void TcxGridChangeRunner::RemoveViewChanges(const TcxCustomGridView* AView) {
+  std::erase_if(FQueue, [AView](const TcxGridChangePtr& c) { return c->ConcernedView() == AView; });
+}
+
+void TcxGridChangeRunner::LayoutChanged() {
+  if (!IsRunnerLoading()) AddChange(std::make_unique<TcxGridLayoutChange>(nullptr));
+}
+
+void TcxGridChangeRunner::SizeChanged() {
+  if (!IsRunnerLoading()) AddChange(std::make_unique<TcxGridSizeChange>(nullptr, false, false));
+}
+
+void TcxGridChangeRunner::RunChange(TcxGridChangePtr AChange) {
+  // The record is freed on every way out, also when Execute raises.
+  if (IsRunnerDestroying()) return;
+  AChange->SetControl(this);
+  AChange->Execute();
+}
+
+void TcxGridChangeRunner::RunQueue() {
+  // The queue is emptied before anything runs: records that running records make meet a count
+  // of 0 and run at once, and a record that raises leaves no half-run queue behind. The records
+  // after a raising one are discarded with the local list.
+  std::vector<TcxGridChangePtr> changes;
+  changes.swap(FQueue);
+  if (!FCompactor) FCompactor = std::make_unique<detail::TcxGridChangeCompactor>();
+  FCompactor->Compact(changes);
+  for (auto& change : changes) RunChange(std::move(change));
+  // The emptied list keeps its capacity for the next lock, unless records queued meanwhile.
+  changes.clear();
+  if (FQueue.empty()) FQueue.swap(changes);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool TcxCustomGridDragOpenInfo::SameAs(const TcxCustomGridDragOpenInfo& AOther) const {
+  return ClassType() == AOther.ClassType();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void ReplaceNamePrefix(TObject* ACaller, TComponent* AOwner, const AnsiString& ANewPrefix,
+                       const AnsiString& AOldPrefix, int ACount,
+                       const std::function<TComponent*(TObject*, int)>& AGetComponent) {
+  const AnsiString oldUpper = UpperCase(AOldPrefix);
+  for (int i = 0; i < ACount; ++i) {
+    TComponent* component = AGetComponent(ACaller, i);
+    if (!component || component->Owner() != AOwner) continue;
+    const AnsiString& name = component->Name();
+    if (name.size() <= AOldPrefix.size()) continue;
+    if (UpperCase(name.substr(0, AOldPrefix.size())) != oldUpper) continue;
+    try {
+      component->SetName(ANewPrefix + name.substr(AOldPrefix.size()));
+    } catch (const EComponentError&) {
+      // A duplicate or invalid new name keeps the old one; the other children are renamed.
+    }
+  }
+}

@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "grid/foundation/cxClasses.h"
+#include "grid/views/cxGridCommon_internal.h"
+#include "grid/views/cxGridCustomView.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A grid that logs what the whole-grid records ask of it.
+class TLogGrid : public TcxControl, public TcxGridChangeRunner {
+public:
+  explicit TLogGrid(Log* ALog) : TcxControl(nullptr), FLog(ALog) {}
+  void WholeGridLayoutChanged() override { FLog->push_back("grid layout"); }
+  void WholeGridSizeChanged(bool AKept) override {
+    FLog->push_back(std::string("grid size ") + (AKept ? "kept" : "all"));
+  }
+  void DoLayoutChanged(TcxCustomGridView* AView) override {
+    FLog->push_back("OnLayoutChanged " + (AView ? AView->Name() : std::string("nil")));
+  }
+
+private:
+  Log* FLog;
+};
+
+// A view that logs the change hooks the records run.
+class TLogView : public TcxCustomGridView {
+public:
+  TLogView(const char* AName, Log* ALog, TLogView* AMaster = nullptr)
+      : TcxCustomGridView(nullptr), FLog(ALog), FMaster(AMaster) {
+    SetName(AName);
+  }
+  TcxCustomGridView* GetMasterView() const override { return FMaster; }
+  bool AcceptsChanges() const override { return Accepts; }
+  bool IsCalculating() const override { return Calculating; }
+  void RecalculateRecord(TObject*, int AIndex) override { Add("record " + std::to_string(AIndex)); }
+  void FocusedRecordChanged(int APrev, int AFocused, bool ANew) override {
+    Add("focus " + std::to_string(APrev) + ">" + std::to_string(AFocused) + (ANew ? " new" : ""));
+  }
+  void ControlFocusChanged() override { Add("control focus"); }
+  void LayOutInSite() override {
+    Add("layout");
+    if (OnLayout) OnLayout();
+  }
+  void InvalidateSite(const TRect& R) override {
+    Add(R.IsEmpty() ? "invalidate all" : "invalidate " + std::to_string(R.Left));
+  }
+  void ResetSizes(bool AKept) override { Add(std::string("reset ") + (AKept ? "kept" : "all")); }
+  void ResetDetailRecordSize(const TcxCustomGridView* ADetail) override {
+    Add("forget " + ADetail->Name());
+  }
+  bool Accepts = true;
+  bool Calculating = false;
+  std::function<void()> OnLayout;
+
+protected:
+  void DoDataChanged() override { Add("data"); }
+
+private:
+  void Add(const std::string& S) { FLog->push_back(Name() + " " + S); }
+  Log* FLog;
+  TLogView* FMaster;
+};
+
+// A label for each record kind, so that the table reads as the queue does.
+std::string Describe(const TcxCustomGridChange& C) {
+  auto* vc = dynamic_cast<const TcxCustomGridViewChange*>(&C);
+  const std::string view = vc && vc->View() ? vc->View()->Name() : "grid";
+  if (auto* r = dynamic_cast<const TcxGridRecordChange*>(&C))
+    return "record " + view + " " + std::to_string(r->RecordIndex());
+  if (auto* s = dynamic_cast<const TcxGridSizeChange*>(&C))
+    return "size " + view + (s->ThisViewOnly() ? " only" : "");
+  if (auto* v = dynamic_cast<const TcxGridViewChange*>(&C))
+    return "paint " + view + " " + std::to_string(v->UpdateBounds().Left);
+  if (dynamic_cast<const TcxGridLayoutChange*>(&C)) return "layout " + view;
+  if (dynamic_cast<const TcxGridDataChange*>(&C)) return "data " + view;
+  if (dynamic_cast<const TcxGridFocusedRecordChange*>(&C)) return "focused " + view;
+  return "control focus " + view;
+}
+
+class ChangeQueueTest : public ::testing::Test {
+protected:
+  Log L;
+  // Master M, its detail D, D's detail DD; X stands alone.
+  TLogView M{"M", &L};
+  TLogView D{"D", &L, &M};
+  TLogView DD{"DD", &L, &D};
+  TLogView X{"X", &L};
+
+  TcxGridChangePtr Record(TLogView& V, int I) {
+    return std::make_unique<TcxGridRecordChange>(&V, nullptr, I);
+  }
+  TcxGridChangePtr Layout(TLogView* V) { return std::make_unique<TcxGridLayoutChange>(V); }
+  TcxGridChangePtr Size(TLogView* V, bool Only = false) {
+    return std::make_unique<TcxGridSizeChange>(V, false, Only);
+  }
+  TcxGridChangePtr Data(TLogView& V) { return std::make_unique<TcxGridDataChange>(&V); }
+  TcxGridChangePtr Paint(TLogView& V, int Left) {
+    return std::make_unique<TcxGridViewChange>(&V, TRect(Left, 0, Left + 10, 10));
+  }
+  static std::vector<std::string> Labels(const std::vector<TcxGridChangePtr>& List) {
+    std::vector<std::string> result;
+    for (const auto& c : List) result.push_back(Describe(*c));
+    return result;
+  }
+};
+
+TEST_F(ChangeQueueTest, CompactionKeepsTheSurvivorsInOrder) {
+  struct Case {
+    const char* Name;
+    std::function<std::vector<TcxGridChangePtr>()> Queue;
+    std::vector<std::string> Survivors;
+  };
+  auto list = [](auto... c) {
+    std::vector<TcxGridChangePtr> v;
+    (v.push_back(std::move(c)), ...);
+    return v;
+  };
+  const Case cases[] = {
+      {"a record repaint before a layout change of its view",
+       [&] { return list(Record(D, 3), Layout(&D)); },
+       {"layout D"}},
+      {"two layout changes of one view",
+       [&] { return list(Layout(&D), Layout(&D)); },
+       {"layout D"}},
+      {"a detail's layout before its master's",
+       [&] { return list(Layout(&DD), Layout(&M)); },
+       {"layout M"}},
+      {"a master's layout before its detail's stays",
+       [&] { return list(Layout(&M), Layout(&D)); },
+       {"layout M", "layout D"}},
+      {"a size change before a data change of the view",
+       [&] { return list(Size(&D), Data(D)); },
+       {"data D"}},
+      {"two paints of different rectangles",
+       [&] { return list(Paint(D, 1), Paint(D, 2)); },
+       {"paint D 1", "paint D 2"}},
+      {"two paints of one rectangle both run",
+       [&] { return list(Paint(D, 1), Paint(D, 1)); },
+       {"paint D 1", "paint D 1"}},
+      {"repeated records run once, distinct ones each",
+       [&] { return list(Record(D, 1), Record(D, 2), Record(D, 1), Record(X, 1)); },
+       {"record D 1", "record D 2", "record X 1"}},
+      {"a record of another view is not covered",
+       [&] { return list(Record(X, 1), Layout(&D)); },
+       {"record X 1", "layout D"}},
+      {"a whole-grid size change covers every layout change",
+       [&] { return list(Layout(&X), Layout(nullptr), Size(nullptr)); },
+       {"size grid"}},
+      {"a whole-grid layout covers a view's but not its own kind",
+       [&] { return list(Layout(&X), Layout(nullptr), Layout(nullptr)); },
+       {"layout grid"}},
+      {"size changes differ by this-view-only",
+       [&] { return list(Size(&D, true), Size(&D), Size(&D, true)); },
+       {"size D only", "size D"}},
+      {"a covered record still covers earlier ones",
+       [&] { return list(Layout(&DD), Size(&D), Data(D)); },
+       {"data D"}},
+      {"a master's size change covers a grandchild's layout",
+       [&] { return list(Layout(&DD), Layout(&X), Size(&M)); },
+       {"layout X", "size M"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Labels(detail::CompactChanges(c.Queue())), c.Survivors);
+    EXPECT_EQ(Labels(detail::CompactChangesNaive(c.Queue())), c.Survivors);
+  }
+}
+
+// The linear compaction answers what the record-against-record passes answer, for random
+// queues of every kind over a chain of masters: the same survivors at the same positions.
+TEST_F(ChangeQueueTest, LinearCompactionMatchesTheNaivePasses) {
+  TLogView* views[] = {&M, &D, &DD, &X};
+  auto make = [&](unsigned ASeed, std::vector<const TcxCustomGridChange*>& AIds) {
+    std::mt19937 rng(ASeed);
+    std::vector<TcxGridChangePtr> queue;
+    const int n = 1 + static_cast<int>(rng() % 30);
+    for (int i = 0; i < n; ++i) {
+      TLogView* v = views[rng() % 4];
+      switch (rng() % 8) {
+      case 0: queue.push_back(Record(*v, static_cast<int>(rng() % 3))); break;
+      case 1: queue.push_back(Layout(rng() % 4 ? v : nullptr)); break;
+      case 2: queue.push_back(Size(rng() % 4 ? v : nullptr, rng() % 2)); break;
+      case 3: queue.push_back(Data(*v)); break;
+      case 4: queue.push_back(Paint(*v, static_cast<int>(rng() % 2))); break;
+      case 5: queue.push_back(std::make_unique<TcxGridFocusedRecordChange>(v, false, 1, 0)); break;
+      case 6: queue.push_back(std::make_unique<TcxGridControlFocusChange>(v)); break;
+      default: queue.push_back(Record(*v, 0)); break;
+      }
+    }
+    for (auto& c : queue) AIds.push_back(c.get());
+    return queue;
+  };
+  auto positions = [](const std::vector<TcxGridChangePtr>& AList,
+                      const std::vector<const TcxCustomGridChange*>& AIds) {
+    std::vector<long> result;
+    for (const auto& c : AList)
+      result.push_back(std::find(AIds.begin(), AIds.end(), c.get()) - AIds.begin());
+    return result;
+  };
+  size_t dropped = 0;
+  for (unsigned seed = 0; seed < 400; ++seed) {
+    SCOPED_TRACE(seed);
+    std::vector<const TcxCustomGridChange*> fastIds, naiveIds;
+    auto fast = detail::CompactChanges(make(seed, fastIds));
+    auto naive = detail::CompactChangesNaive(make(seed, naiveIds));
+    ASSERT_EQ(positions(fast, fastIds), positions(naive, naiveIds));
+    dropped += fastIds.size() - fast.size();
+  }
+  EXPECT_GT(dropped, 1000u); // the queues exercise the dropping rules, not only keeping
+}
+
+} // namespace
+
+namespace {
+
+// A record that raises when it runs, for the queue's failure path.
+class TRaisingChange : public TcxCustomGridChange {
+public:
+  void Execute() override { throw EInvalidOperation("raised by the record"); }
+  bool MayDropDuplicate() const override { return false; }
+};
+
+class GridRunnerTest : public ChangeQueueTest {
+protected:
+  TLogGrid Grid{&L};
+  void SetUp() override {
+    for (TLogView* v : {&M, &D, &DD, &X}) v->SetControl(&Grid);
+  }
+  void TearDown() override {
+    for (TLogView* v : {&M, &D, &DD, &X}) v->SetControl(nullptr);
+  }
+};
+
+TEST_F(GridRunnerTest, TheQueueRunsAtTheOutermostEndUpdate) {
+  Grid.EndUpdate(); // without BeginUpdate: nothing
+  EXPECT_EQ(Grid.UpdateLockCount(), 0);
+  Grid.BeginUpdate();
+  Grid.BeginUpdate();
+  D.LayoutChanged(true);
+  D.LayoutChanged(true);
+  D.InvalidateRect(TRect(5, 0, 9, 9));
+  D.InvalidateRect(TRect()); // empty: nothing queued
+  Grid.EndUpdate();
+  EXPECT_TRUE(L.empty());
+  EXPECT_EQ(Grid.QueuedChangeCount(), 3u);
+  Grid.EndUpdate();
+  EXPECT_EQ(L, (Log{"D layout", "OnLayoutChanged D", "D invalidate 5"}));
+  EXPECT_EQ(Grid.QueuedChangeCount(), 0u);
+}
+
+TEST_F(GridRunnerTest, ADataChangeRunsAtOnceWhileLocked) {
+  Grid.BeginUpdate();
+  Grid.AddChange(Data(D));
+  EXPECT_EQ(L, (Log{"D data"}));
+  Grid.EndUpdate();
+}
+
+TEST_F(GridRunnerTest, CancelUpdateDiscardsTheQueueAtTheOutermostLevel) {
+  Grid.BeginUpdate();
+  D.ViewChanged();
+  Grid.BeginUpdate();
+  D.LayoutChanged(true);
+  Grid.CancelUpdate();
+  EXPECT_EQ(Grid.QueuedChangeCount(), 2u);
+  Grid.CancelUpdate();
+  EXPECT_EQ(Grid.QueuedChangeCount(), 0u);
+  Grid.EndUpdate();
+  EXPECT_TRUE(L.empty());
+}
+
+TEST_F(GridRunnerTest, ARaisingRecordDiscardsTheRestAndLeavesTheQueueUsable) {
+  Grid.BeginUpdate();
+  D.ViewChanged();
+  Grid.AddChange(std::make_unique<TRaisingChange>());
+  X.ViewChanged();
+  EXPECT_THROW(Grid.EndUpdate(), EInvalidOperation);
+  EXPECT_EQ(L, (Log{"D invalidate all"}));
+  EXPECT_EQ(Grid.UpdateLockCount(), 0);
+  EXPECT_EQ(Grid.QueuedChangeCount(), 0u);
+  // Nothing of the failed run is left over: the next record runs at once, alone.
+  L.clear();
+  X.ViewChanged();
+  EXPECT_EQ(L, (Log{"X invalidate all"}));
+}
+
+TEST_F(GridRunnerTest, RecordsMadeWhileTheQueueRunsRunAtOnce) {
+  D.OnLayout = [&] { D.InvalidateRect(TRect(7, 0, 9, 9)); };
+  Grid.BeginUpdate();
+  D.LayoutChanged(true);
+  Grid.EndUpdate();
+  EXPECT_EQ(L, (Log{"D layout", "D invalidate 7", "OnLayoutChanged D"}));
+}
+
+// A queued record change names its record by index and data generation: a data change that
+// rebuilds the records in between makes it stale instead of letting it reach another record.
+TEST_F(GridRunnerTest, ARecordChangeQueuedBeforeADataChangeDoesNothing) {
+  Grid.BeginUpdate();
+  Grid.AddChange(Record(D, 4));
+  Grid.AddChange(Data(D)); // runs at once, bumping the generation
+  Grid.AddChange(Record(D, 5));
+  Grid.EndUpdate();
+  EXPECT_EQ(L, (Log{"D data", "D record 5"}));
+}
+
+TEST_F(GridRunnerTest, ALeavingViewTakesItsQueuedRecordsAlong) {
+  Grid.BeginUpdate();
+  D.ViewChanged();
+  X.ViewChanged();
+  Grid.RemoveViewChanges(&D);
+  Grid.EndUpdate();
+  EXPECT_EQ(L, (Log{"X invalidate all"}));
+}
+
+// The queue must not keep records of a view that is gone, whichever way it left the grid.
+TEST_F(GridRunnerTest, AFreedViewLeavesNoRecordsBehind) {
+  for (bool unbindFirst : {false, true}) {
+    SCOPED_TRACE(unbindFirst);
+    L.clear();
+    auto* v = new TLogView("V", &L, &M);
+    v->SetControl(&Grid);
+    Grid.BeginUpdate();
+    v->ViewChanged();
+    Grid.AddChange(Record(*v, 1));
+    X.ViewChanged();
+    if (unbindFirst) v->SetControl(nullptr);
+    delete v;
+    EXPECT_EQ(Grid.QueuedChangeCount(), 1u);
+    Grid.EndUpdate();
+    EXPECT_EQ(L, (Log{"X invalidate all"}));
+  }
+}
+
+TEST_F(GridRunnerTest, AViewRefusesRecordsWhileCalculatingOrNotAccepting) {
+  D.Calculating = true;
+  EXPECT_FALSE(D.LayoutChanged(true));
+  D.Calculating = false;
+  D.Accepts = false;
+  EXPECT_TRUE(D.LayoutChanged(true)); // accepted by the view, but its work is skipped
+  Grid.AddChange(Record(D, 1));
+  Grid.AddChange(std::make_unique<TcxGridFocusedRecordChange>(&D, true, 2, 1));
+  EXPECT_EQ(L, (Log{"OnLayoutChanged D"}));
+  D.Accepts = true;
+  L.clear();
+  Grid.AddChange(std::make_unique<TcxGridFocusedRecordChange>(&D, true, 2, 1));
+  Grid.AddChange(std::make_unique<TcxGridControlFocusChange>(&D));
+  EXPECT_EQ(L, (Log{"D focus 1>2 new", "D control focus"}));
+}
+
+TEST_F(GridRunnerTest, SizeChangesGoUpTheMasterChain) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Act;
+    Log Expected;
+  } cases[] = {
+      {"a detail's size change goes to its master, then the grid",
+       [&] { DD.SizeChanged(false, false); },
+       {"DD reset all", "D forget DD", "M forget D", "D reset all", "M forget D", "M reset all",
+        "grid layout", "OnLayoutChanged nil"}},
+      {"kept master sizes lay this view out alone",
+       [&] { D.SizeChanged(true, true); },
+       {"D reset kept", "D layout", "OnLayoutChanged D"}},
+      {"a master that refuses leaves the detail to lay itself out",
+       [&] {
+         M.Calculating = true;
+         D.SizeChanged(false, true);
+         M.Calculating = false;
+       },
+       {"D reset kept", "D layout", "OnLayoutChanged D"}},
+      {"the whole grid", [&] { Grid.SizeChanged(); }, {"grid size all"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    L.clear();
+    c.Act();
+    EXPECT_EQ(L, c.Expected);
+  }
+}
+
+TEST(GridViewTest, AViewWithoutAGridRunsItsRecordsAtOnce) {
+  Log l;
+  TLogView v("V", &l);
+  EXPECT_TRUE(v.LayoutChanged(true));
+  v.InvalidateRect(TRect(3, 3, 4, 4));
+  // Without a grid a size change is for this view only.
+  EXPECT_TRUE(v.SizeChanged(false, true));
+  EXPECT_EQ(l, (Log{"V layout", "V invalidate 3", "V reset kept", "V layout"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(GridCommonTest, CellStatesMapToButtonStates) {
+  EXPECT_EQ(GridCellStateToButtonState(gcsNone), cxbsNormal);
+  EXPECT_EQ(GridCellStateToButtonState(gcsHot), cxbsHot);
+  EXPECT_EQ(GridCellStateToButtonState(gcsPressed), cxbsPressed);
+  EXPECT_EQ(AddCellTextMargin(10), 14);
+}
+
+TEST(GridCommonTest, ReplaceNamePrefixRenamesOnlyLongerNamesOfTheOwner) {
+  TComponent owner(nullptr), other(nullptr);
+  std::vector<TComponent*> children;
+  auto add = [&](TComponent* AOwner, const char* AName) {
+    auto* c = new TComponent(AOwner);
+    c->SetName(AName);
+    children.push_back(c);
+  };
+  add(&owner, "Grid1Level1");
+  add(&owner, "grid1View");
+  add(&owner, "Grid1");
+  add(&other, "Grid1Other");
+  add(&owner, "Grid1Taken");
+  add(&owner, "Grid2Taken");
+  add(&owner, "Grid1Last");
+  ReplaceNamePrefix(nullptr, &owner, "Grid2", "Grid1", static_cast<int>(children.size()),
+                    [&](TObject*, int I) { return children[I]; });
+  std::vector<std::string> names;
+  for (auto* c : children) names.push_back(c->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Grid2Level1", "Grid2View", "Grid1", "Grid1Other",
+                                             "Grid1Taken", "Grid2Taken", "Grid2Last"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridCommonTest, PopupMenuTextsGoThroughTheReplaceableLoader) {
+  EXPECT_EQ(GetResourceString(&cxSGridSortColumnAsc), "Sort Ascending");
+  EXPECT_EQ(GetResourceString(&cxSGridBestFitAllColumns), "Best Fit (all columns)");
+  EXPECT_EQ(GetResourceString(&cxSGridAvgMenuItem), "Average");
+  // The two "None" texts are separate records: replacing one leaves the other.
+  SetResourceString(&cxSGridNoneMenuItem, "Hiçbiri"_a);
+  EXPECT_EQ(GetResourceString(&cxSGridNoneMenuItem), "Hiçbiri"_a);
+  EXPECT_EQ(GetResourceString(&cxSGridNone), "None");
+}
+
+} // namespace
