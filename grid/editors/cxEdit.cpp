@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "grid/editors/cxEditConsts.h"
+#include "grid/foundation/cxControls.h"
+#include "grid/foundation/cxGraphics.h"
 #include "platform/classes/Filer.h"
+#include "platform/forms/Controls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
@@ -133,6 +136,45 @@ int TcxEditButtons::VisibleCount() const {
 
 void TcxEditButtons::Update(TCollectionItem*) {
   if (FOnChange) FOnChange(this);
+}
+
+IMPLEMENT_CLASS_FACTORY(TcxEditButtonViewInfo, TPersistent)
+
+void TcxEditButtonViewInfo::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TcxEditButtonViewInfo*>(Source);
+  if (!src) return TPersistent::Assign(Source);
+  DropDownLook = src->DropDownLook;
+  NativeState = src->NativeState;
+  BackgroundColor = src->BackgroundColor;
+  Bounds = src->Bounds;
+  Style = src->Style;
+  Glyph = src->Glyph;
+  Index = src->Index;
+  Kind = src->Kind;
+  Native = src->Native;
+  State = src->State;
+  Transparent = src->Transparent;
+}
+
+bool TcxEditButtonViewInfo::DiffersFrom(const TcxEditButtonViewInfo* APrevious) const {
+  return !APrevious || Style != APrevious->Style || State != APrevious->State ||
+         BackgroundColor != APrevious->BackgroundColor || NativeState != APrevious->NativeState;
+}
+
+std::unique_ptr<TcxRegion>
+TcxEditButtonViewInfo::GetUpdateRegion(TcxEditButtonViewInfo* APrevious) {
+  if (!DiffersFrom(APrevious)) return std::make_unique<TcxRegion>();
+  return std::make_unique<TcxRegion>(Bounds);
+}
+
+bool TcxEditButtonViewInfo::Repaint(TWinControl* AControl, TcxEditButtonViewInfo* APrevious,
+                                    const TPoint& AOffset) {
+  if (!DiffersFrom(APrevious)) return false;
+  TRect r = Bounds;
+  OffsetRect(&r, AOffset.X, AOffset.Y);
+  if (AControl && AControl->HandleAllocated())
+    InvalidateRectExcept(AControl->Handle(), r, TRect(), Erase);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

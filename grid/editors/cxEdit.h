@@ -27,6 +27,7 @@
 //   class-level factory operations           virtual members answering TClass (an instance is
 //                                             at hand wherever they are asked)
 
+#include <memory>
 #include <vector>
 
 #include "grid/foundation/cxClasses.h"
@@ -37,6 +38,8 @@
 class Variant;
 
 class TBitmap;
+class TcxRegion;
+class TWinControl;
 class TcxCustomEditProperties;
 class TcxEditRepository;
 class TcxEditRepositoryItem;
@@ -142,6 +145,50 @@ protected:
 private:
   TPersistent* FOwner;
   TNotifyEvent FOnChange;
+};
+
+// The computed state of one visible button, rebuilt by every layout pass; a copy made with
+// Assign is the previous state that repaint decisions compare with.
+constexpr int ebsDisabled = 0, ebsNormal = 1, ebsPressed = 2, ebsSelected = 3; // State
+
+class TcxEditButtonViewInfo : public TPersistent {
+  DECLARE_CLASS(TcxEditButtonViewInfo, TPersistent)
+public:
+  TcxEditButtonViewInfo() = default;
+  // Copies what painting depends on: drop-down look, native state, background colour, bounds,
+  // style, glyph, index, kind, native, state and transparent.
+  void Assign(TPersistent* Source) override;
+  // A new region the caller owns: empty when style, state, background colour and native state
+  // equal those of APrevious, else the Bounds.
+  virtual std::unique_ptr<TcxRegion> GetUpdateRegion(TcxEditButtonViewInfo* APrevious);
+  // When any of those differ, invalidates Bounds moved by AOffset in the control's window;
+  // answers whether it did.
+  virtual bool Repaint(TWinControl* AControl, TcxEditButtonViewInfo* APrevious,
+                       const TPoint& AOffset);
+
+  TRect Bounds;
+  TColor BackgroundColor = clWindow;
+  bool Default = false;
+  TcxEditButtonKind Kind = bkDown;
+  bool LeftAlignment = false;
+  Integer Width = 0;
+  bool InPlace = false;
+  bool FirstInGroup = false; // no button to its left within its side
+  bool Native = false;
+  bool LastInGroup = false; // no button to its right within its side
+  int State = ebsNormal;
+  TcxEditButtonStyle Style = btsDefault;
+  bool Transparent = false;
+  bool NativePartTransparent = false;
+  bool DropDownLook = false; // the only button, of kind bkDown: themed as a combo drop-down
+  int NativePart = 0, NativeState = 0;
+  TBitmap* Glyph = nullptr; // the button's glyph; not owned
+  bool Erase = false;
+  int Index = -1; // index in Buttons
+  TRect VisibleBounds;
+
+private:
+  bool DiffersFrom(const TcxEditButtonViewInfo* APrevious) const;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -163,4 +163,3 @@ int TObjectList::FindInstanceOf(TClass AClass, bool AExact, int AStartAt) const 
   }
   return -1;
 }
-

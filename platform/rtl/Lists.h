@@ -83,4 +83,3 @@ protected:
 private:
   bool FOwnsObjects;
 };
-

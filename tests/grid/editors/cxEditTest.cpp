@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "grid/foundation/cxGraphics.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variants.h"
@@ -410,4 +412,37 @@ TEST(EditRepositoryGlobals, TheDefaultRepositoryAndTheRegistryAreOneEach) {
   EXPECT_EQ(registry->FindByClassName("TcxCustomEditProperties"),
             TcxCustomEditProperties::StaticClass());
   registry->Unregister(TcxCustomEditProperties::StaticClass());
+}
+
+TEST(EditButtonViewInfo, OnlyWhatIsPaintedMakesAnUpdateRegion) {
+  TBitmap glyphA, glyphB;
+  TcxEditButtonViewInfo previous, current;
+  current.Bounds = TRect(10, 2, 27, 20);
+  current.Glyph = &glyphA;
+  previous.Assign(&current);
+  EXPECT_EQ(previous.Bounds, current.Bounds);
+  previous.Glyph = &glyphB; // the glyph alone does not count
+  EXPECT_TRUE(current.GetUpdateRegion(&previous)->IsEmpty());
+  EXPECT_FALSE(current.Repaint(nullptr, &previous, TPoint(0, 0)));
+
+  struct TCase {
+    const char* Name;
+    void (*Change)(TcxEditButtonViewInfo&);
+  } cases[] = {
+      {"state", [](TcxEditButtonViewInfo& V) { V.State = ebsPressed; }},
+      {"style", [](TcxEditButtonViewInfo& V) { V.Style = btsFlat; }},
+      {"background", [](TcxEditButtonViewInfo& V) { V.BackgroundColor = clRed; }},
+      {"native state", [](TcxEditButtonViewInfo& V) { V.NativeState = 3; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TcxEditButtonViewInfo changed;
+    changed.Assign(&current);
+    c.Change(changed);
+    auto region = changed.GetUpdateRegion(&current);
+    TRect box;
+    GetRgnBox(region->Handle(), &box);
+    EXPECT_EQ(box, current.Bounds);
+    EXPECT_TRUE(changed.Repaint(nullptr, &current, TPoint(0, 0)));
+  }
 }

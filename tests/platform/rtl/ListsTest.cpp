@@ -108,4 +108,3 @@ TEST(ObjectList, OwnsWhatItHoldsUntilExtracted) {
   notOwning.Clear();
   EXPECT_EQ(TTracked::Alive, 1);
 }
-
