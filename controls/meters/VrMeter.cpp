@@ -56,20 +56,45 @@ TPoint OnArc(Integer PivotX, Integer PivotY, Extended Degrees, Integer Rx, Integ
 // ---------------------------------------------------------------------------------------------
 // TVrMeterScale
 
-#define SCALE_SETTER(Name, Type)                                                                   \
-  void TVrMeterScale::Set##Name(Type Value) {                                                      \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    Changed();                                                                                     \
-  }
-SCALE_SETTER(Color1, TColor)
-SCALE_SETTER(Color2, TColor)
-SCALE_SETTER(Color3, TColor)
-SCALE_SETTER(Enlarge, Integer)
-SCALE_SETTER(Ticks, Integer)
-SCALE_SETTER(HeightMax, Integer)
-SCALE_SETTER(HeightMin, Integer)
-SCALE_SETTER(Visible, bool)
-#undef SCALE_SETTER
+void TVrMeterScale::SetColor1(TColor Value) {
+  if (!SetIfChanged(FColor1, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetColor2(TColor Value) {
+  if (!SetIfChanged(FColor2, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetColor3(TColor Value) {
+  if (!SetIfChanged(FColor3, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetEnlarge(Integer Value) {
+  if (!SetIfChanged(FEnlarge, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetTicks(Integer Value) {
+  if (!SetIfChanged(FTicks, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetHeightMax(Integer Value) {
+  if (!SetIfChanged(FHeightMax, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetHeightMin(Integer Value) {
+  if (!SetIfChanged(FHeightMin, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetVisible(bool Value) {
+  if (!SetIfChanged(FVisible, Value)) return;
+  Changed();
+}
 
 void TVrMeterScale::SetPercent1(Integer Value) {
   if (!FMeter->IsLoading() && Int64(Value) + FPercent2 > 100) Value = 100 - FPercent2;
@@ -142,19 +167,40 @@ void TVrMeter::SetMaxValue(Integer Value) {
   UpdateControl();
 }
 
-#define METER_SETTER(Name, Type)                                                                   \
-  void TVrMeter::Set##Name(Type Value) {                                                           \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    UpdateControl();                                                                               \
-  }
-METER_SETTER(Angle, Integer)
-METER_SETTER(NeedleColor, TColor)
-METER_SETTER(NeedleWidth, Integer)
-METER_SETTER(Spacing, Integer)
-METER_SETTER(Labels, Integer)
-METER_SETTER(LabelOffsetX, Integer)
-METER_SETTER(LabelOffsetY, Integer)
-#undef METER_SETTER
+void TVrMeter::SetAngle(Integer Value) {
+  if (!SetIfChanged(FAngle, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetNeedleColor(TColor Value) {
+  if (!SetIfChanged(FNeedleColor, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetNeedleWidth(Integer Value) {
+  if (!SetIfChanged(FNeedleWidth, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetSpacing(Integer Value) {
+  if (!SetIfChanged(FSpacing, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetLabels(Integer Value) {
+  if (!SetIfChanged(FLabels, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetLabelOffsetX(Integer Value) {
+  if (!SetIfChanged(FLabelOffsetX, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetLabelOffsetY(Integer Value) {
+  if (!SetIfChanged(FLabelOffsetY, Value)) return;
+  UpdateControl();
+}
 
 void TVrMeter::SetBackImage(TBitmap* Value) { FBackImage->Assign(Value); }
 

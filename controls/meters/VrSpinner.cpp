@@ -237,16 +237,11 @@ void TVrSpinner::Loaded() {
   LayoutButtons();
 }
 
-void TVrSpinner::SetFocusControl(TWinControl* Value) {
-  if (Value == FFocusControl) return;
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TVrSpinner::SetFocusControl(TWinControl* Value) { FFocusControl.Set(Value); }
 
 void TVrSpinner::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+  FFocusControl.Notification(AComponent, Operation);
 }
 
 void TVrSpinner::SetOrientation(TVrOrientation Value) {

@@ -267,21 +267,45 @@ TRect TRzBorder::GetClientRect() const {
   return r;
 }
 
-#define RZ_BORDER_WRITER(Name, Type, Refresh)                                                      \
-  void TRzBorder::Set##Name(Type Value) {                                                          \
-    if (SetIfChanged(F##Name, Value)) Refresh();                                                   \
-  }
-RZ_BORDER_WRITER(BorderOuter, TFrameStyleEx, Repaint)
-RZ_BORDER_WRITER(BorderInner, TFrameStyleEx, Repaint)
-RZ_BORDER_WRITER(BorderWidth, Integer, Repaint)
-RZ_BORDER_WRITER(BevelWidth, Integer, Repaint)
-RZ_BORDER_WRITER(BorderColor, TColor, Repaint)
-RZ_BORDER_WRITER(BorderHighlight, TColor, Repaint)
-RZ_BORDER_WRITER(BorderShadow, TColor, Repaint)
-RZ_BORDER_WRITER(BorderSides, TSides, Repaint)
-RZ_BORDER_WRITER(FlatColor, TColor, Invalidate)
-RZ_BORDER_WRITER(FlatColorAdjustment, Integer, Invalidate)
-#undef RZ_BORDER_WRITER
+void TRzBorder::SetBorderOuter(TFrameStyleEx Value) {
+  if (SetIfChanged(FBorderOuter, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderInner(TFrameStyleEx Value) {
+  if (SetIfChanged(FBorderInner, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderWidth(Integer Value) {
+  if (SetIfChanged(FBorderWidth, Value)) Repaint();
+}
+
+void TRzBorder::SetBevelWidth(Integer Value) {
+  if (SetIfChanged(FBevelWidth, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderColor(TColor Value) {
+  if (SetIfChanged(FBorderColor, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderHighlight(TColor Value) {
+  if (SetIfChanged(FBorderHighlight, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderShadow(TColor Value) {
+  if (SetIfChanged(FBorderShadow, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderSides(TSides Value) {
+  if (SetIfChanged(FBorderSides, Value)) Repaint();
+}
+
+void TRzBorder::SetFlatColor(TColor Value) {
+  if (SetIfChanged(FFlatColor, Value)) Invalidate();
+}
+
+void TRzBorder::SetFlatColorAdjustment(Integer Value) {
+  if (SetIfChanged(FFlatColorAdjustment, Value)) Invalidate();
+}
 
 void TRzBorder::Paint() {
   TCanvas* canvas = Canvas();
@@ -403,18 +427,22 @@ void TRzLEDDisplay::SetBorderOuter(TFrameStyleEx Value) {
   TRzBorder::SetBorderOuter(Value);
   UpdateMetrics();
 }
+
 void TRzLEDDisplay::SetBorderInner(TFrameStyleEx Value) {
   TRzBorder::SetBorderInner(Value);
   UpdateMetrics();
 }
+
 void TRzLEDDisplay::SetBorderWidth(Integer Value) {
   TRzBorder::SetBorderWidth(Value);
   UpdateMetrics();
 }
+
 void TRzLEDDisplay::SetBevelWidth(Integer Value) {
   TRzBorder::SetBevelWidth(Value);
   UpdateMetrics();
 }
+
 void TRzLEDDisplay::SetBorderSides(TSides Value) {
   TRzBorder::SetBorderSides(Value);
   UpdateMetrics();

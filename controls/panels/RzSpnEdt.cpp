@@ -105,14 +105,11 @@ void TRzSpinButtons::SetEnabled(bool Value) {
   FDownLeft->SetEnabled(Value);
 }
 
-void TRzSpinButtons::SetFocusControl(TWinControl* Value) {
-  FFocusControl = Value;
-  if (Value && Value != Owner()) Value->FreeNotification(this);
-}
+void TRzSpinButtons::SetFocusControl(TWinControl* Value) { FFocusControl.Set(Value); }
 
 void TRzSpinButtons::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+  FFocusControl.Notification(AComponent, Operation);
 }
 
 void TRzSpinButtons::SetOrientation(TOrientation Value) {

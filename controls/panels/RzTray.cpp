@@ -121,7 +121,7 @@ void TRzTrayIcon::Loaded() {
 void TRzTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+  FPopupMenu.Notification(AComponent, Operation);
   if (AComponent == FIcons) SetIcons(nullptr);
 }
 
@@ -184,20 +184,14 @@ void TRzTrayIcon::SetIconIndex(Integer Value) {
 void TRzTrayIcon::SetIcons(TCustomImageList* Value) {
   // A list that is being destroyed has already let go of its links.
   if (FIcons && FChangeLink->Sender() == FIcons) FIcons->UnRegisterChanges(FChangeLink.get());
-  FIcons = Value;
-  if (Value) {
-    Value->RegisterChanges(FChangeLink.get());
-    Value->FreeNotification(this);
-  }
+  FIcons.Set(Value);
+  if (Value) Value->RegisterChanges(FChangeLink.get());
   if (!ComponentState().Contains(csLoading)) SetIconIndex(FIconIndex);
 }
 
 void TRzTrayIcon::IconsChanged(TObject*) { SetIconIndex(FIconIndex); }
 
-void TRzTrayIcon::SetPopupMenu(TPopupMenu* Value) {
-  FPopupMenu = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TRzTrayIcon::SetPopupMenu(TPopupMenu* Value) { FPopupMenu.Set(Value); }
 
 void TRzTrayIcon::AnimationTick(TObject*) {
   if (!FIcons || ComponentState().Contains(csDesigning)) return;

@@ -41,13 +41,12 @@ private:
   TcxCustomDataController* FController;
 };
 
-template <class T> std::unique_ptr<T> MakeFromClass(TClass Class, TObject* Arg, const char* What) {
-  std::unique_ptr<TObject> made(Class && Class->Factory ? Class->Factory(Arg) : nullptr);
-  auto* object = dynamic_cast<T*>(made.get());
-  if (!object) throw EInvalidCast(AnsiString("TcxCustomDataController: no ").append(What));
-  made.release();
-  return std::unique_ptr<T>(object);
-}
+// The classes the controller builds from its class-returning factories.
+using TProviderClass = TClassRef<TcxCustomDataProvider, TcxCustomDataController>;
+using TSummaryClass = TClassRef<TcxDataSummary, TcxCustomDataController>;
+using TFilterCriteriaClass = TClassRef<TcxDataFilterCriteria, TcxCustomDataController>;
+using TFieldClass = TClassRef<TcxCustomDataField, TcxCustomDataFieldList>;
+using TValueDefReaderClass = TClassRef<TcxValueDefReader, TcxCustomDataProvider>;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -103,8 +102,7 @@ void TcxCustomDataController::Assign(TPersistent* Source) {
 TcxCustomDataProvider* TcxCustomDataController::Provider() const {
   if (!FProvider && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
-    FProvider =
-        MakeFromClass<TcxCustomDataProvider>(self->GetDataProviderClass(), self, "provider");
+    FProvider = TProviderClass(self->GetDataProviderClass()).Create(self);
     if (self->FActivationPending) {
       self->FActivationPending = false;
       self->ActiveChanged(true);
@@ -116,7 +114,7 @@ TcxCustomDataProvider* TcxCustomDataController::Provider() const {
 TcxDataSummary* TcxCustomDataController::Summary() const {
   if (!FSummary && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
-    FSummary = MakeFromClass<TcxDataSummary>(self->GetSummaryClass(), self, "summary");
+    FSummary = TSummaryClass(self->GetSummaryClass()).Create(self);
   }
   return FSummary.get();
 }
@@ -130,7 +128,7 @@ bool TcxCustomDataController::SummaryFollowsSelection() const {
 TcxDataFilterCriteria* TcxCustomDataController::Filter() const {
   if (!FFilter && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
-    FFilter = MakeFromClass<TcxDataFilterCriteria>(self->GetFilterCriteriaClass(), self, "filter");
+    FFilter = TFilterCriteriaClass(self->GetFilterCriteriaClass()).Create(self);
   }
   return FFilter.get();
 }
@@ -207,14 +205,14 @@ bool TcxCustomDataController::IsReloadNeeded() { return IsProviderMode() || FRes
 // Items
 
 TcxCustomDataField* TcxCustomDataController::AddInternalField() {
-  auto field = MakeFromClass<TcxCustomDataField>(GetFieldClass(), FFields.get(), "field class");
+  auto field = TFieldClass(GetFieldClass()).Create(FFields.get());
   field->SetInternalFlag(true);
   FFields->Add(field.get());
   return field.release();
 }
 
 TcxCustomDataField* TcxCustomDataController::AddField() {
-  auto field = MakeFromClass<TcxCustomDataField>(GetFieldClass(), FFields.get(), "field class");
+  auto field = TFieldClass(GetFieldClass()).Create(FFields.get());
   FFields->Add(field.get());
   return field.release();
 }
@@ -600,8 +598,7 @@ void TcxCustomDataController::AppendRecordFromProvider() {
   if (IsProviderMode()) {
     Provider()->AddRecordHandle(Provider()->CustomDataSource()->AppendRecord());
   } else {
-    auto reader = MakeFromClass<TcxValueDefReader>(Provider()->GetValueDefReaderClass(), Provider(),
-                                                   "value reader");
+    auto reader = TValueDefReaderClass(Provider()->GetValueDefReaderClass()).Create(Provider());
     AddLoadedRecord(reader.get());
     DataChanged(dckNewRecord, -1, -1);
   }
@@ -1148,8 +1145,7 @@ void TcxCustomDataController::LoadData() {
         TScopeExit endLoad([this] { FStorage->EndLoad(); });
         if (IsProviderMode()) provider->LoadRecordHandles();
         else {
-          auto reader = MakeFromClass<TcxValueDefReader>(provider->GetValueDefReaderClass(),
-                                                         provider, "value reader");
+          auto reader = TValueDefReaderClass(provider->GetValueDefReaderClass()).Create(provider);
           while (!provider->IsEOF()) {
             AddLoadedRecord(reader.get());
             provider->Next();

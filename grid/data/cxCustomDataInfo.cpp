@@ -723,14 +723,9 @@ TcxCustomDataControllerInfo::TcxCustomDataControllerInfo(TcxCustomDataController
       SortingFieldList(std::make_unique<TcxSortingFieldList>()),
       TotalSortingFieldList(std::make_unique<TcxSortingFieldList>()),
       FDataController(ADataController) {
-  TClass selectionClass = ADataController->GetDataSelectionClass();
-  std::unique_ptr<TObject> made(selectionClass && selectionClass->Factory
-                                    ? selectionClass->Factory(ADataController)
-                                    : nullptr);
-  auto* selection = dynamic_cast<TcxDataSelection*>(made.get());
-  if (!selection) throw EInvalidCast("TcxCustomDataControllerInfo: not a selection class");
-  made.release();
-  Selection.reset(selection);
+  Selection =
+      TClassRef<TcxDataSelection, TcxCustomDataController>(ADataController->GetDataSelectionClass())
+          .Create(ADataController);
   Selection->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::SelectionChanged>(this));
   GroupingFieldList->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::GroupingChanged>(this));
   SortingFieldList->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::SortingChanged>(this));

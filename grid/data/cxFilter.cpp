@@ -204,14 +204,10 @@ TClass TcxFilterCriteriaItem::GetFilterOperatorClass() {
 }
 
 void TcxFilterCriteriaItem::RebuildOperator() {
-  TClass operatorClass = GetFilterOperatorClass();
-  if (!operatorClass || !operatorClass->Factory)
+  TClassRef<TcxFilterOperator, TcxFilterCriteriaItem> operatorClass = GetFilterOperatorClass();
+  if (!operatorClass.CanCreate())
     throw EInvalidOperation("TcxFilterCriteriaItem.RebuildOperator: no operator for the kind");
-  std::unique_ptr<TObject> made(operatorClass->Factory(this));
-  auto* op = dynamic_cast<TcxFilterOperator*>(made.get());
-  if (!op) throw EInvalidCast("TcxFilterCriteriaItem.RebuildOperator: not a filter operator");
-  made.release();
-  FOperator.reset(op);
+  FOperator = operatorClass.Create(this);
   FComparableStamp = ~uint64_t(0);
   FTextPath = false;
   FTextSeen = false;

@@ -507,9 +507,9 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   if (!Root) {
     TClass k = GetClass(className);
     if (!k) throw EClassNotFound("Error reading " + name + ": Class " + className + " not found");
-    if (!k->InheritsFrom(TComponent::StaticClass()) || !k->Factory)
+    if (!k->InheritsFrom(TComponent::StaticClass()) || !TComponentClass(k).CanCreate())
       Fail("Error reading " + name + ": " + className + " cannot be created as a component");
-    Root = static_cast<TComponent*>(k->Factory(nullptr));
+    Root = TComponentClass(k).Create(nullptr).release(); // owned by the caller (createdRoot)
     createdRoot = true;
   }
   FRoot = Root;
@@ -584,9 +584,9 @@ TComponent* TReader::ReadComponent() {
   } else {
     TClass k = GetClass(className);
     if (!k) throw EClassNotFound("Error reading " + name + ": Class " + className + " not found");
-    if (!k->InheritsFrom(TComponent::StaticClass()) || !k->Factory)
+    if (!k->InheritsFrom(TComponent::StaticClass()) || !TComponentClass(k).CanCreate())
       Fail("Error reading " + name + ": " + className + " cannot be created as a component");
-    c = static_cast<TComponent*>(k->Factory(FOwner));
+    c = TComponentClass(k).Create(FOwner).release(); // owned by FOwner
     FCreated.push_back(c);
     c->SetLoading(true);
     c->SetReading(true);

@@ -327,7 +327,7 @@ private:
   int FDisplayWidth = 0;
   bool FReadOnly = false, FRequired = false, FVisible = true;
   TAlignment FAlignment = taLeftJustify;
-  TDataSet* FLookupDataSet = nullptr;
+  TComponentRef<TDataSet> FLookupDataSet{this};
   AnsiString FKeyFields, FLookupKeyFields, FLookupResultField;
 };
 

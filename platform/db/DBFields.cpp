@@ -175,15 +175,11 @@ void TField::SetDataSet(TDataSet* ADataSet) {
   FDataSet = ADataSet;
 }
 
-void TField::SetLookupDataSet(TDataSet* Value) {
-  if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
-  FLookupDataSet = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TField::SetLookupDataSet(TDataSet* Value) { FLookupDataSet.Set(Value); }
 
 void TField::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FLookupDataSet) FLookupDataSet = nullptr;
+  FLookupDataSet.Notification(AComponent, Operation);
 }
 
 int TField::Index() const {

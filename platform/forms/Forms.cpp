@@ -743,10 +743,11 @@ void TApplication::WndProc(TMessage& Message) {
 
 TCustomForm* TApplication::CreateForm(TClass FormClass) {
   EnsureStarted();
-  if (!FormClass || !FormClass->InheritsFrom(TCustomForm::StaticClass()) || !FormClass->Factory)
+  if (!FormClass || !FormClass->InheritsFrom(TCustomForm::StaticClass()) ||
+      !TFormClass(FormClass).CanCreate())
     throw EInvalidOperation("CreateForm: " + AnsiString(FormClass ? FormClass->Name : "nil") +
                             " is not a form class that can be created");
-  std::unique_ptr<TCustomForm> owned(static_cast<TCustomForm*>(FormClass->Factory(this)));
+  std::unique_ptr<TCustomForm> owned = TFormClass(FormClass).Create(this);
   owned->AfterConstruction();
   TCustomForm* f = owned.release();
   if (!FMainForm) {
@@ -875,8 +876,9 @@ void TApplication::HintTimerExpired() {
   info.HideTimeout = FHintHidePause;
   if (FHintControl->Perform(CM_HINTSHOW, 0, LPARAM(&info)) != 0) return;
   if (!FHintWindow) {
-    TClass cls = FHintWindowClass ? FHintWindowClass : THintWindow::StaticClass();
-    FHintWindow = static_cast<THintWindow*>(cls->Factory(this));
+    TClassRef<THintWindow, TComponent> cls =
+        FHintWindowClass ? FHintWindowClass : THintWindow::StaticClass();
+    FHintWindow = cls.Create(this).release(); // owned by the application
   }
   SetHint(GetLongHint(FHintControl->Hint()));
   FHintWindow->SetColor(info.HintColor);

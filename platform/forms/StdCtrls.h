@@ -83,7 +83,7 @@ private:
   bool FTransparent = false;
   bool FWordWrap = false;
   bool FShowAccelChar = true;
-  TWinControl* FFocusControl = nullptr;
+  TComponentRef<TWinControl> FFocusControl{this};
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -520,12 +520,10 @@ void TAtomicFileStream::Commit(bool Durable) {
     detail::AtomicWriteBeforeRename(FTempName);
     removed.Dismiss();
   }
-  try {
+  {
+    TScopeExit removed([this] { ::unlink(FTempName.c_str()); });
     detail::CheckReplaceable(FTarget, FFileName); // what took the name meanwhile stays
-  } catch (...) {
-    // Cleanup only; the exception goes on to the caller.
-    ::unlink(FTempName.c_str());
-    throw;
+    removed.Dismiss();
   }
   if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) fail(errno);
   FCommitted = true;

@@ -398,9 +398,14 @@ TEST(AdoRegistrationTest, StoredDescriptionsReachTheComponents) {
   ASSERT_EQ(GetClass("TADOQuery"), TADOQuery::StaticClass());
   ASSERT_EQ(GetClass("TDataSource"), TDataSource::StaticClass());
   std::unique_ptr<TComponent> owner(new TComponent(nullptr));
-  auto* conn = static_cast<TADOConnection*>(GetClass("TADOConnection")->Factory(owner.get()));
-  auto* q = static_cast<TADOQuery*>(GetClass("TADOQuery")->Factory(owner.get()));
-  auto* ds = static_cast<TDataSource*>(GetClass("TDataSource")->Factory(owner.get()));
+  // Owned by owner.
+  TADOConnection* conn = TClassRef<TADOConnection, TComponent>(GetClass("TADOConnection"))
+                             .Create(owner.get())
+                             .release();
+  TADOQuery* q =
+      TClassRef<TADOQuery, TComponent>(GetClass("TADOQuery")).Create(owner.get()).release();
+  TDataSource* ds =
+      TClassRef<TDataSource, TComponent>(GetClass("TDataSource")).Create(owner.get()).release();
   SetStrProp(conn, "ConnectionString", "Provider=SQLOLEDB.1;Data Source=.\\SQLEXPRESS");
   EXPECT_EQ(conn->Provider(), "SQLOLEDB.1");
   SetObjectProp(q, "Connection", conn);
