@@ -27,17 +27,7 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomEditProperties, TcxInterfacedPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxEditRepositoryItem, TComponent)
 IMPLEMENT_CLASS_FACTORY(TcxEditRepository, TComponent)
 
-// ---------------------------------------------------------------------------------------------
-// Class factories: the one place where an object is built from a class value.
 namespace {
-template <class T> std::unique_ptr<T> CreateOfClass(TClass AClass, TObject* AArg) {
-  if (!AClass || !AClass->InheritsFrom(T::StaticClass()) || !AClass->Factory)
-    throw EInvalidCast(AnsiString("Cannot create an object of class ") +
-                       (AClass ? AClass->Name : "nil") + " as " + T::StaticClass()->Name);
-  std::unique_ptr<TObject> obj(AClass->Factory(AArg));
-  return std::unique_ptr<T>(static_cast<T*>(obj.release()));
-}
-
 // The nearest component among the owners of APersistent (itself included); nil when none.
 TComponent* OwningComponent(TPersistent* APersistent) {
   for (TPersistent* p = APersistent; p; p = p->GetOwner())
@@ -351,7 +341,7 @@ TcxCustomEditProperties::TcxCustomEditProperties(TPersistent* AOwner)
   notificator->SetOnFreeNotification(MakeEvent<&TcxCustomEditProperties::DoFreeNotification>(this));
   auto alignment = std::make_unique<TcxEditAlignment>(this);
   alignment->SetOnChanged(MakeEvent<&TcxCustomEditProperties::AlignmentChanged>(this));
-  auto values = CreateOfClass<TcxCustomEditPropertiesValues>(GetAssignedValuesClass(), this);
+  auto values = GetAssignedValuesClass().Create(this);
   auto buttons = std::make_unique<TcxEditButtons>(this);
   buttons->SetOnChange(MakeEvent<&TcxCustomEditProperties::ButtonsChanged>(this));
   auto stored = std::make_unique<TcxEditAlignment>(this);
@@ -528,11 +518,12 @@ void TcxCustomEditProperties::SetIDefaultValuesProvider(IcxEditDefaultValuesProv
 // Edit repository
 
 TcxEditRepositoryItem::TcxEditRepositoryItem(TComponent* AOwner)
-    : TcxEditRepositoryItem(AOwner, TcxCustomEditProperties::StaticClass()) {}
+    : TcxEditRepositoryItem(AOwner, TcxCustomEditPropertiesClass::Of<TcxCustomEditProperties>()) {}
 
-TcxEditRepositoryItem::TcxEditRepositoryItem(TComponent* AOwner, TClass APropertiesClass)
+TcxEditRepositoryItem::TcxEditRepositoryItem(TComponent* AOwner,
+                                             TcxCustomEditPropertiesClass APropertiesClass)
     : TComponent(AOwner), FListeners(new TInterfaceList), FPropertiesClass(APropertiesClass) {
-  FProperties = CreateOfClass<TcxCustomEditProperties>(APropertiesClass, this).release();
+  FProperties = APropertiesClass.Create(this).release();
   FProperties->SetOnPropertiesChanged(MakeEvent<&TcxEditRepositoryItem::PropertiesChanged>(this));
 }
 
@@ -588,13 +579,15 @@ TcxEditRepository::~TcxEditRepository() {
   while (!FItems.empty()) delete FItems.back();
 }
 
-TcxEditRepositoryItem* TcxEditRepository::CreateItem(TClass ARepositoryItemClass) {
+TcxEditRepositoryItem*
+TcxEditRepository::CreateItem(TcxEditRepositoryItemClass ARepositoryItemClass) {
   return CreateItemEx(ARepositoryItemClass, this);
 }
 
-TcxEditRepositoryItem* TcxEditRepository::CreateItemEx(TClass ARepositoryItemClass,
-                                                       TComponent* AOwner) {
-  auto item = CreateOfClass<TcxEditRepositoryItem>(ARepositoryItemClass, AOwner);
+TcxEditRepositoryItem*
+TcxEditRepository::CreateItemEx(TcxEditRepositoryItemClass ARepositoryItemClass,
+                                TComponent* AOwner) {
+  auto item = ARepositoryItemClass.Create(AOwner);
   item->SetRepository(this);
   return item.release();
 }

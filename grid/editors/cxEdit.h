@@ -24,8 +24,8 @@
 //   --------------------------------------   --------------------------------------------------
 //   the properties' change hook              TcxCustomEditProperties::SetOnPropertiesChanged
 //   TcxEditRepositoryItem.GetPropertiesClass the class given to the item's constructor
-//   class-level factory operations           virtual members answering TClass (an instance is
-//                                             at hand wherever they are asked)
+//   class-level factory operations           virtual members answering class references (an
+//                                             instance is at hand wherever they are asked)
 
 #include <memory>
 #include <vector>
@@ -43,6 +43,15 @@ class TWinControl;
 class TcxCustomEditProperties;
 class TcxEditRepository;
 class TcxEditRepositoryItem;
+
+class TcxCustomEditPropertiesValues;
+class TcxCustomEditStyle;
+
+// Class references of the framework's families.
+using TcxCustomEditPropertiesClass = TClassRef<TcxCustomEditProperties, TPersistent>;
+using TcxCustomEditPropertiesValuesClass = TClassRef<TcxCustomEditPropertiesValues, TPersistent>;
+using TcxCustomEditStyleClass = TClassRef<TcxCustomEditStyle>; // built by their owners
+using TcxEditRepositoryItemClass = TClassRef<TcxEditRepositoryItem, TComponent>;
 
 using TShortCut = Word;
 using TCaption = AnsiString;
@@ -394,9 +403,11 @@ public:
   void Assign(TPersistent* Source) override;
 
   // The class factories (answered per class; descendants override).
-  virtual TClass GetStyleClass() const { return TcxCustomEditStyle::StaticClass(); }
-  virtual TClass GetAssignedValuesClass() const {
-    return TcxCustomEditPropertiesValues::StaticClass();
+  virtual TcxCustomEditStyleClass GetStyleClass() const {
+    return TcxCustomEditStyleClass::Of<TcxCustomEditStyle>();
+  }
+  virtual TcxCustomEditPropertiesValuesClass GetAssignedValuesClass() const {
+    return TcxCustomEditPropertiesValuesClass::Of<TcxCustomEditPropertiesValues>();
   }
 
   // Settings change and update counting.
@@ -550,7 +561,7 @@ public:
   virtual void RemoveListener(IcxRepositoryItemObserver* AListener);
   int ListenerCount() const;
   // The properties class the item was built with.
-  TClass GetPropertiesClass() const { return FPropertiesClass; }
+  TcxCustomEditPropertiesClass GetPropertiesClass() const { return FPropertiesClass; }
 
   TcxCustomEditProperties* Properties() const { return FProperties; }
   // Copies Value into the own properties.
@@ -567,9 +578,9 @@ public:
   void ReadState(TReader* Reader) override;
 
 protected:
-  // Concrete item classes name their properties class here; EInvalidCast when it is not an
-  // editor properties class that can be built.
-  TcxEditRepositoryItem(TComponent* AOwner, TClass APropertiesClass);
+  // Concrete item classes name their properties class here; EInvalidCast when it cannot be
+  // built.
+  TcxEditRepositoryItem(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass);
 
 private:
   void PropertiesChanged(TObject*) { NotifyListeners(); }
@@ -579,7 +590,7 @@ private:
   TcxCustomEditProperties* FProperties = nullptr; // owned
   TNotifyEvent FPropertiesEvents;                 // never fired: for designers only
   TcxEditRepository* FRepository = nullptr;
-  TClass FPropertiesClass;
+  TcxCustomEditPropertiesClass FPropertiesClass;
 };
 
 class TcxEditRepository : public TComponent {
@@ -590,9 +601,10 @@ public:
   ~TcxEditRepository() override;
 
   // CreateItemEx with the repository as owner.
-  virtual TcxEditRepositoryItem* CreateItem(TClass ARepositoryItemClass);
-  // EInvalidCast when the class is not a repository item class.
-  virtual TcxEditRepositoryItem* CreateItemEx(TClass ARepositoryItemClass, TComponent* AOwner);
+  virtual TcxEditRepositoryItem* CreateItem(TcxEditRepositoryItemClass ARepositoryItemClass);
+  // EInvalidCast for a nil or abstract class.
+  virtual TcxEditRepositoryItem* CreateItemEx(TcxEditRepositoryItemClass ARepositoryItemClass,
+                                              TComponent* AOwner);
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   int Count() const { return int(FItems.size()); }
   TcxEditRepositoryItem* Items(int Index) const; // EListError out of range

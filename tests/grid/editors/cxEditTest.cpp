@@ -331,7 +331,8 @@ protected:
 
 TEST_F(EditRepository, ObserversHearEachChangeOnceFromTheLastToTheFirst) {
   TcxEditRepository repository(nullptr);
-  TcxEditRepositoryItem* item = repository.CreateItem(TcxEditRepositoryItem::StaticClass());
+  TcxEditRepositoryItem* item =
+      repository.CreateItem(TcxEditRepositoryItemClass::Of<TcxEditRepositoryItem>());
   item->AddListener(&A);
   item->AddListener(&B);
   item->AddListener(&A); // listed once
@@ -357,8 +358,10 @@ TEST_F(EditRepository, ObserversHearEachChangeOnceFromTheLastToTheFirst) {
 
 TEST_F(EditRepository, FreeingTheRepositoryTellsEveryObserverOfEveryItem) {
   auto* repository = new TcxEditRepository(nullptr);
-  TcxEditRepositoryItem* first = repository->CreateItem(TcxEditRepositoryItem::StaticClass());
-  TcxEditRepositoryItem* second = repository->CreateItem(TcxEditRepositoryItem::StaticClass());
+  TcxEditRepositoryItem* first =
+      repository->CreateItem(TcxEditRepositoryItemClass::Of<TcxEditRepositoryItem>());
+  TcxEditRepositoryItem* second =
+      repository->CreateItem(TcxEditRepositoryItemClass::Of<TcxEditRepositoryItem>());
   EXPECT_EQ(repository->Count(), 2);
   EXPECT_EQ(first->Repository(), repository);
   first->AddListener(&A);
@@ -372,7 +375,7 @@ TEST_F(EditRepository, AnItemOwnedElsewhereLeavesItsRepositoryWhenFreed) {
   TcxEditRepository repository(nullptr);
   TComponent form(nullptr);
   TcxEditRepositoryItem* item =
-      repository.CreateItemEx(TcxEditRepositoryItem::StaticClass(), &form);
+      repository.CreateItemEx(TcxEditRepositoryItemClass::Of<TcxEditRepositoryItem>(), &form);
   EXPECT_EQ(item->Owner(), &form);
   EXPECT_TRUE(item->HasParent());
   EXPECT_EQ(item->GetParentComponent(), &repository);
@@ -387,8 +390,10 @@ TEST_F(EditRepository, AnItemOwnedElsewhereLeavesItsRepositoryWhenFreed) {
 
 TEST_F(EditRepository, WrongClassesAndParentsAreRefused) {
   TcxEditRepository repository(nullptr);
+  // A class of another family is refused by the reference itself; nil cannot be built.
   EXPECT_THROW(repository.CreateItem(TComponent::StaticClass()), EInvalidCast);
   EXPECT_THROW(repository.CreateItem(nullptr), EInvalidCast);
+  EXPECT_EQ(repository.Count(), 0);
   EXPECT_EQ(repository.Count(), 0);
   TcxEditRepositoryItem item(nullptr);
   TComponent notARepository(nullptr);
