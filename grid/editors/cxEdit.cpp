@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "grid/data/cxFilterConsts.h"
 #include "grid/editors/cxEditConsts.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
@@ -602,6 +603,15 @@ TcxEditRepositoryItem* TcxEditRepository::Items(int Index) const {
     throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return FItems[size_t(Index)];
 }
+
+namespace {
+// Unit start: the filter texts of the data layer are read through the grid family's loader, as
+// every other text of the editors is.
+[[maybe_unused]] const bool GFilterTextHookInstalled = [] {
+  FilterTextHook = &GetResourceString;
+  return true;
+}();
+} // namespace
 
 TcxEditRepository* GetDefaultEditRepository() {
   auto& g = Globals();

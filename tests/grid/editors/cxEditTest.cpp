@@ -451,3 +451,26 @@ TEST(EditButtonViewInfo, OnlyWhatIsPaintedMakesAnUpdateRegion) {
     EXPECT_TRUE(changed.Repaint(nullptr, &current, TPoint(0, 0)));
   }
 }
+
+namespace {
+// A host that, like a plain editor, never stores the three button and popup values.
+class TPlainHost : public TcxContainer {
+public:
+  explicit TPlainHost(TComponent* AOwner) : TcxContainer(AOwner) {}
+  TcxContainerStyleValues GetNotPublishedStyleValues() const override {
+    TcxContainerStyleValues v;
+    v.IncludeOrd(svButtonStyle).IncludeOrd(svButtonTransparency).IncludeOrd(svPopupBorderStyle);
+    return v;
+  }
+};
+} // namespace
+
+TEST(EditStyle, AValueTheOwnerDoesNotPublishIsNotStoredEvenWhenAssigned) {
+  TPlainHost host(nullptr);
+  TcxEditStyle style(&host, false);
+  style.SetButtonStyle(bts3D);
+  style.SetColor(clRed);
+  EXPECT_TRUE(style.IsValueAssigned(svButtonStyle));
+  EXPECT_FALSE(style.IsButtonStyleStored());
+  EXPECT_TRUE(style.IsColorStored());
+}
