@@ -327,8 +327,14 @@ void TcxCustomEditDefaultValuesProvider::Changed() {
 
 void TcxCustomEditDefaultValuesProvider::DetachFromProperties() {
   IcxEditDefaultValuesProvider* self = this;
-  for (TcxCustomEditProperties* p : PropertiesList())
+  // Over a copy, touching only objects still alive: detaching runs Changed, whose handlers may
+  // create or free properties.
+  const std::vector<TcxCustomEditProperties*> all = PropertiesList();
+  for (TcxCustomEditProperties* p : all) {
+    const auto& live = PropertiesList();
+    if (std::find(live.begin(), live.end(), p) == live.end()) continue;
     if (p->GetIDefaultValuesProvider() == self) p->SetIDefaultValuesProvider(nullptr);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
