@@ -52,3 +52,5 @@ const TResStringRec* const scxSmartDateWords[SmartDateWordCount] = {
     &scxSDateTuesday, &scxSDateWednesday, &scxSDateThursday, &scxSDateFriday, &scxSDateSaturday,
     &scxSDateFirst,   &scxSDateSecond,    &scxSDateThird,    &scxSDateFourth, &scxSDateFifth,
     &scxSDateSixth,   &scxSDateSeventh,   &scxSDateBOM,      &scxSDateEOM,    &scxSDateNow};
+
+RESOURCESTRING(cxSEditInvalidInputValue, "Invalid input value. Use escape key to abandon changes")

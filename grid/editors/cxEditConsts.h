@@ -33,3 +33,6 @@ extern const TResStringRec scxRegExprNotCompiled;
 // first..seventh, bom, eom, now).
 constexpr int SmartDateWordCount = 20;
 extern const TResStringRec* const scxSmartDateWords[SmartDateWordCount];
+
+// The editor framework's texts.
+extern const TResStringRec cxSEditInvalidInputValue;

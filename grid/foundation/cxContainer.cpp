@@ -234,7 +234,7 @@ void TcxContainerStyle::SetStyleController(TcxStyleController* Value) {
 TcxContainerStyleValues TcxContainerStyle::AssignedValues() const {
   if (!FDirectAccess) return FAssignedValues;
   TcxContainerStyleValues all;
-  for (int i = 0; i < GetStyleValueCount(); ++i) all.Include(TcxContainerStyleValue(i));
+  for (int i = 0; i < GetStyleValueCount(); ++i) all.IncludeOrd(i);
   return all;
 }
 
@@ -248,16 +248,16 @@ void TcxContainerStyle::SetAssignedValues(TcxContainerStyleValues Value) {
 bool TcxContainerStyle::IsValueAssigned(int Index) const {
   if (Index < 0 || Index >= GetStyleValueCount()) return false;
   for (const TcxContainerStyle* s = this; s; s = s->ParentStyle())
-    if (s->FAssignedValues.Contains(TcxContainerStyleValue(Index))) return true;
+    if (s->FAssignedValues.ContainsOrd(Index)) return true;
   return false;
 }
 
 bool TcxContainerStyle::IsValueStored(int Index) const {
   if (Index < 0 || Index >= GetStyleValueCount()) return false;
-  auto v = TcxContainerStyleValue(Index);
-  if (!FAssignedValues.Contains(v)) return false;
+  // By ordinal: descendants' values lie past the enumeration's last member.
+  if (!FAssignedValues.ContainsOrd(Index)) return false;
   auto* c = dynamic_cast<TcxContainer*>(FOwner);
-  return !c || !c->GetNotPublishedStyleValues().Contains(v);
+  return !c || !c->GetNotPublishedStyleValues().ContainsOrd(Index);
 }
 
 bool TcxContainerStyle::GetStyleValueName(int Index, AnsiString& Name) const {

@@ -4,7 +4,6 @@
 
 IMPLEMENT_CLASS_FACTORY(TList, TObject)
 IMPLEMENT_CLASS_FACTORY(TObjectList, TList)
-IMPLEMENT_CLASS_FACTORY(TInterfaceList, TObject)
 
 namespace {
 constexpr int MaxListSize = 0x7FFFFFF; // the class library's bound on a list's size
@@ -163,38 +162,4 @@ int TObjectList::FindInstanceOf(TClass AClass, bool AExact, int AStartAt) const 
     if (AExact ? o->ClassType() == AClass : o->InheritsFrom(AClass)) return i;
   }
   return -1;
-}
-
-int TInterfaceList::Add(IInterfacePtr Item) {
-  FList.push_back(std::move(Item));
-  return Count() - 1;
-}
-
-void TInterfaceList::Insert(int Index, IInterfacePtr Item) {
-  if (Index < 0 || Index > Count())
-    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-  FList.insert(FList.begin() + Index, std::move(Item));
-}
-
-void TInterfaceList::Delete(int Index) {
-  Items(Index);
-  FList.erase(FList.begin() + Index);
-}
-
-int TInterfaceList::Remove(const IInterfacePtr& Item) {
-  int i = IndexOf(Item);
-  if (i >= 0) Delete(i);
-  return i;
-}
-
-int TInterfaceList::IndexOf(const IInterfacePtr& Item) const {
-  for (size_t i = 0; i < FList.size(); ++i)
-    if (FList[i] == Item) return int(i);
-  return -1;
-}
-
-IInterfacePtr TInterfaceList::Items(int Index) const {
-  if (Index < 0 || Index >= Count())
-    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-  return FList[size_t(Index)];
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Lists of the class library: TList of untyped pointers, TObjectList that may own its objects,
-// and a minimal TInterfaceList. A bad index raises EListError "List index out of bounds (%d)".
+// Lists of the class library: TList of untyped pointers and TObjectList that may own its objects.
+// A bad index raises EListError "List index out of bounds (%d)".
 
 #include <memory>
 #include <vector>
@@ -82,27 +82,4 @@ protected:
 
 private:
   bool FOwnsObjects;
-};
-
-// Interfaces are counted references; a list holds one reference to each item.
-class IInterface {
-public:
-  virtual ~IInterface() = default;
-};
-using IInterfacePtr = std::shared_ptr<IInterface>;
-
-class TInterfaceList : public TObject {
-  DECLARE_CLASS(TInterfaceList, TObject)
-public:
-  int Add(IInterfacePtr Item);
-  void Insert(int Index, IInterfacePtr Item);
-  void Delete(int Index);
-  int Remove(const IInterfacePtr& Item);
-  int IndexOf(const IInterfacePtr& Item) const;
-  void Clear() { FList.clear(); }
-  int Count() const { return int(FList.size()); }
-  IInterfacePtr Items(int Index) const;
-
-private:
-  std::vector<IInterfacePtr> FList;
 };

@@ -108,16 +108,3 @@ TEST(ObjectList, OwnsWhatItHoldsUntilExtracted) {
   notOwning.Clear();
   EXPECT_EQ(TTracked::Alive, 1);
 }
-
-TEST(InterfaceList, HoldsOneReferencePerItem) {
-  auto item = std::make_shared<IInterface>();
-  TInterfaceList l;
-  l.Add(item);
-  l.Add(item);
-  EXPECT_EQ(item.use_count(), 3);
-  EXPECT_EQ(l.Remove(item), 0);
-  EXPECT_EQ(l.IndexOf(item), 0);
-  EXPECT_THROW(l.Items(1), EListError);
-  l.Clear();
-  EXPECT_EQ(item.use_count(), 1);
-}

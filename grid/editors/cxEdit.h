@@ -1,0 +1,620 @@
+#pragma once
+// The editor framework: the settings object every editor kind is described by
+// (TcxCustomEditProperties) with its alignment, assigned values and the defaults a data field
+// offers (IcxEditDefaultValuesProvider); the edit buttons and the editor style
+// (TcxCustomEditStyle, shared through TcxEditStyleController); the edit repository whose items
+// share one properties object among many users, and the process-wide list of registered
+// properties classes.
+//
+// Ownership: a properties object belongs to the object given to its constructor (an editor
+// control, a repository item, a grid item) and is freed by it; it owns its buttons, its
+// alignments and its assigned-values object. A repository owns its items; an item owns its
+// properties and counts its observers (IcxRepositoryItemObserver) without owning them.
+//
+// Change protocol: every settings change ends in the properties' Changed, which calls the one
+// change hook the owner set (OnPropertiesChanged): a repository item's hook tells every observer
+// (ItemPropertiesChanged), from the last registered to the first. BeginUpdate/EndUpdate(True)
+// fold the changes of a bracket into one Changed; EndUpdate(False) drops them.
+//
+// Everything here belongs to the GUI thread.
+//
+// Other names used elsewhere for what is declared here:
+//
+//   name used elsewhere                      here
+//   --------------------------------------   --------------------------------------------------
+//   the properties' change hook              TcxCustomEditProperties::SetOnPropertiesChanged
+//   TcxEditRepositoryItem.GetPropertiesClass the class given to the item's constructor
+//   class-level factory operations           virtual members answering class references (an
+//                                             instance is at hand wherever they are asked)
+
+#include <memory>
+#include <vector>
+
+#include "grid/foundation/cxClasses.h"
+#include "grid/foundation/cxContainer.h"
+#include "platform/classes/Classes.h"
+#include "platform/classes/InterfaceList.h"
+
+class Variant;
+
+class TBitmap;
+class TcxRegion;
+class TWinControl;
+class TcxCustomEditProperties;
+class TcxEditRepository;
+class TcxEditRepositoryItem;
+
+class TcxCustomEditPropertiesValues;
+class TcxCustomEditStyle;
+
+// Class references of the framework's families.
+using TcxCustomEditPropertiesClass = TClassRef<TcxCustomEditProperties, TPersistent>;
+using TcxCustomEditPropertiesValuesClass = TClassRef<TcxCustomEditPropertiesValues, TPersistent>;
+using TcxCustomEditStyleClass = TClassRef<TcxCustomEditStyle>; // built by their owners
+using TcxEditRepositoryItemClass = TClassRef<TcxEditRepositoryItem, TComponent>;
+
+using TShortCut = Word;
+using TCaption = AnsiString;
+
+// ---------------------------------------------------------------------------------------------
+// Enumerations
+
+enum TcxEditVertAlignment { taTopJustify, taBottomJustify, taVCenter };
+DECLARE_ENUM_TYPEINFO(TcxEditVertAlignment, taTopJustify, taBottomJustify, taVCenter)
+enum TcxEditButtonKind { bkEllipsis, bkDown, bkGlyph };
+DECLARE_ENUM_TYPEINFO(TcxEditButtonKind, bkEllipsis, bkDown, bkGlyph)
+enum TcxEditButtonStyle { btsDefault, bts3D, btsFlat, btsSimple, btsHotFlat, btsUltraFlat };
+DECLARE_ENUM_TYPEINFO(TcxEditButtonStyle, btsDefault, bts3D, btsFlat, btsSimple, btsHotFlat,
+                      btsUltraFlat)
+enum TcxEditButtonTransparency {
+  ebtNone,
+  ebtInactive,
+  ebtAlways,
+  ebtHideInactive,
+  ebtHideUnselected
+};
+DECLARE_ENUM_TYPEINFO(TcxEditButtonTransparency, ebtNone, ebtInactive, ebtAlways, ebtHideInactive,
+                      ebtHideUnselected)
+enum TcxEditPopupBorderStyle { epbsDefault, epbsSingle, epbsFrame3D, epbsFlat };
+DECLARE_ENUM_TYPEINFO(TcxEditPopupBorderStyle, epbsDefault, epbsSingle, epbsFrame3D, epbsFlat)
+// The container border style by another name (same ordinals).
+enum TcxEditBorderStyle { ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D, ebsUltraFlat };
+DECLARE_ENUM_TYPEINFO(TcxEditBorderStyle, ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D,
+                      ebsUltraFlat)
+
+// Style values past the container's eight.
+constexpr int svButtonStyle = 8, svButtonTransparency = 9, svPopupBorderStyle = 10;
+
+// Display format options (GetDisplayFormatOptions).
+constexpr int dfoSupports = 1, dfoNoCurrencyValue = 2;
+// Host operations (GetSupportedOperations).
+constexpr int esoHotTrack = 1, esoAutoHeight = 2, esoFiltering = 4, esoEditing = 8,
+              esoShowingCaption = 16, esoIncSearch = 32, esoSorting = 64,
+              esoSortingByDisplayText = 128;
+// Value sources (GetValueSource).
+constexpr int evsValue = 0, evsText = 1;
+
+// ---------------------------------------------------------------------------------------------
+// Edit buttons
+
+class TcxEditButtons;
+
+class TcxEditButton : public TCollectionItem {
+  DECLARE_CLASS(TcxEditButton, TCollectionItem)
+public:
+  explicit TcxEditButton(TCollection* Collection);
+  ~TcxEditButton() override;
+  void Assign(TPersistent* Source) override;
+  void SetCollection(TCollection* Value) override;
+
+  bool Default() const { return FDefault; }
+  // True first clears Default of every other button; the whole collection is reported changed.
+  void SetDefault(bool Value);
+  // Created on first read.
+  TBitmap* Glyph();
+  TBitmap* GlyphIfAny() const { return FGlyph; }
+  // Copies Value (nil frees the glyph); always reports a change.
+  void SetGlyph(TBitmap* Value);
+  TcxEditButtonKind Kind() const { return FKind; }
+  void SetKind(TcxEditButtonKind Value);
+  bool LeftAlignment() const { return FLeftAlignment; }
+  void SetLeftAlignment(bool Value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  Integer Width() const { return FWidth; }
+  void SetWidth(Integer Value);
+
+private:
+  void GlyphChanged(TObject* Sender);
+  // The only button of a collection whose component is being designed (not loaded) is the
+  // default one.
+  void CheckFirstDesignedButton();
+  bool FDefault = false;
+  TBitmap* FGlyph = nullptr; // owned
+  TcxEditButtonKind FKind = bkDown;
+  bool FLeftAlignment = false;
+  bool FVisible = true;
+  Integer FWidth = 0; // 0: automatic
+};
+
+class TcxEditButtons : public TCollection {
+  DECLARE_CLASS(TcxEditButtons, TCollection)
+public:
+  explicit TcxEditButtons(TPersistent* AOwner);
+  TPersistent* GetOwner() override { return FOwner; }
+  TcxEditButton* Items(int Index) const { return ItemAs<TcxEditButton>(Index); }
+  TcxEditButton* Add() { return AddAs<TcxEditButton>(); }
+  int VisibleCount() const;
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+
+protected:
+  void Update(TCollectionItem* Item) override;
+
+private:
+  TPersistent* FOwner;
+  TNotifyEvent FOnChange;
+};
+
+// The computed state of one visible button, rebuilt by every layout pass; a copy made with
+// Assign is the previous state that repaint decisions compare with.
+constexpr int ebsDisabled = 0, ebsNormal = 1, ebsPressed = 2, ebsSelected = 3; // State
+
+class TcxEditButtonViewInfo : public TPersistent {
+  DECLARE_CLASS(TcxEditButtonViewInfo, TPersistent)
+public:
+  TcxEditButtonViewInfo() = default;
+  // Copies what painting depends on: drop-down look, native state, background colour, bounds,
+  // style, glyph, index, kind, native, state and transparent.
+  void Assign(TPersistent* Source) override;
+  // A new region the caller owns: empty when style, state, background colour and native state
+  // equal those of APrevious, else the Bounds.
+  virtual std::unique_ptr<TcxRegion> GetUpdateRegion(TcxEditButtonViewInfo* APrevious);
+  // When any of those differ, invalidates Bounds moved by AOffset in the control's window;
+  // answers whether it did.
+  virtual bool Repaint(TWinControl* AControl, TcxEditButtonViewInfo* APrevious,
+                       const TPoint& AOffset);
+
+  TRect Bounds;
+  TColor BackgroundColor = clWindow;
+  bool Default = false;
+  TcxEditButtonKind Kind = bkDown;
+  bool LeftAlignment = false;
+  Integer Width = 0;
+  bool InPlace = false;
+  bool FirstInGroup = false; // no button to its left within its side
+  bool Native = false;
+  bool LastInGroup = false; // no button to its right within its side
+  int State = ebsNormal;
+  TcxEditButtonStyle Style = btsDefault;
+  bool Transparent = false;
+  bool NativePartTransparent = false;
+  bool DropDownLook = false; // the only button, of kind bkDown: themed as a combo drop-down
+  int NativePart = 0, NativeState = 0;
+  TBitmap* Glyph = nullptr; // the button's glyph; not owned
+  bool Erase = false;
+  int Index = -1; // index in Buttons
+  TRect VisibleBounds;
+
+private:
+  bool DiffersFrom(const TcxEditButtonViewInfo* APrevious) const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Editor style
+
+class TcxEditStyleController;
+
+class TcxCustomEditStyle : public TcxContainerStyle {
+  DECLARE_CLASS(TcxCustomEditStyle, TcxContainerStyle)
+public:
+  TcxCustomEditStyle(TPersistent* AOwner, bool ADirectAccess);
+  void Assign(TPersistent* Source) override;
+  bool IsValueAssigned(int Index) const override;
+  int GetStyleValueCount() const override { return 11; }
+  bool GetStyleValueName(int Index, AnsiString& Name) const override;
+
+  TcxEditBorderStyle BorderStyle() const {
+    return TcxEditBorderStyle(TcxContainerStyle::BorderStyle());
+  }
+  void SetBorderStyle(TcxEditBorderStyle Value) {
+    TcxContainerStyle::SetBorderStyle(TcxContainerBorderStyle(Value));
+  }
+  // Own value when assigned; else (unless direct access) the nearest assigned one up the
+  // controller chain; else the default operation's answer.
+  TcxEditButtonStyle ButtonStyle() const;
+  void SetButtonStyle(TcxEditButtonStyle Value);
+  TcxEditButtonTransparency ButtonTransparency() const;
+  void SetButtonTransparency(TcxEditButtonTransparency Value);
+  TcxEditPopupBorderStyle PopupBorderStyle() const;
+  void SetPopupBorderStyle(TcxEditPopupBorderStyle Value);
+  bool PopupCloseButton() const { return FPopupCloseButton; }
+  void SetPopupCloseButton(bool Value);
+  bool IsButtonStyleStored() const { return IsValueStored(svButtonStyle); }
+  bool IsButtonTransparencyStored() const { return IsValueStored(svButtonTransparency); }
+  bool IsPopupBorderStyleStored() const { return IsValueStored(svPopupBorderStyle); }
+  TcxEditStyleController* StyleController() const;
+
+protected:
+  virtual TcxEditButtonStyle DefaultButtonStyle() const { return btsDefault; }
+  virtual TcxEditButtonTransparency DefaultButtonTransparency() const { return ebtNone; }
+  virtual TcxEditPopupBorderStyle DefaultPopupBorderStyle() const { return epbsDefault; }
+
+private:
+  bool IsOwnValueAssigned(int Index) const;
+  // The style of the chain (this one first) whose value Index is assigned; nil when none.
+  const TcxCustomEditStyle* AssignedIn(int Index) const;
+  template <class T> void SetEditValue(T& Field, T Value, int Index);
+
+  TcxEditButtonStyle FButtonStyle = btsDefault;
+  TcxEditButtonTransparency FButtonTransparency = ebtNone;
+  TcxEditPopupBorderStyle FPopupBorderStyle = epbsDefault;
+  bool FPopupCloseButton = true;
+};
+
+// The published style class; no behaviour of its own.
+class TcxEditStyle : public TcxCustomEditStyle {
+  DECLARE_CLASS(TcxEditStyle, TcxCustomEditStyle)
+public:
+  using TcxCustomEditStyle::TcxCustomEditStyle;
+};
+
+class TcxEditStyleController : public TcxStyleController {
+  DECLARE_CLASS(TcxEditStyleController, TcxStyleController)
+public:
+  explicit TcxEditStyleController(TComponent* AOwner);
+  TcxEditStyle* Style() const { return static_cast<TcxEditStyle*>(TcxStyleController::Style()); }
+  void SetStyle(TcxEditStyle* Value) { TcxStyleController::SetStyle(Value); }
+
+protected:
+  std::unique_ptr<TcxContainerStyle> CreateStyle() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Alignment
+
+class TcxEditAlignment : public TPersistent {
+  DECLARE_CLASS(TcxEditAlignment, TPersistent)
+public:
+  using FactoryArg = TPersistent;
+  explicit TcxEditAlignment(TPersistent* AOwner) : FOwner(AOwner) {}
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() override { return FOwner; }
+
+  TAlignment Horz() const { return FHorz; }
+  // Always marks Horz assigned and notifies, also for an equal value.
+  void SetHorz(TAlignment Value);
+  bool IsHorzAssigned() const { return FIsHorzAssigned; }
+  TcxEditVertAlignment Vert() const { return FVert; }
+  void SetVert(TcxEditVertAlignment Value);
+  bool IsHorzStored() const { return FIsHorzAssigned; }
+  bool IsVertStored() const { return FVert != taTopJustify; }
+  TNotifyEvent OnChanged() const { return FOnChanged; }
+  void SetOnChanged(TNotifyEvent Value) { FOnChanged = Value; }
+
+private:
+  friend class TcxCustomEditProperties;
+  void DoChanged();
+  TAlignment FHorz = taLeftJustify;
+  bool FIsHorzAssigned = false;
+  TPersistent* FOwner;
+  TcxEditVertAlignment FVert = taTopJustify;
+  TNotifyEvent FOnChanged;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Assigned values
+
+class TcxCustomEditPropertiesValues : public TPersistent {
+  DECLARE_CLASS(TcxCustomEditPropertiesValues, TPersistent)
+public:
+  using FactoryArg = TPersistent;
+  explicit TcxCustomEditPropertiesValues(TPersistent* AOwner) : FOwner(AOwner) {}
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() override { return FOwner; }
+  virtual void RestoreDefaults();
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+
+private:
+  TPersistent* FOwner;
+  bool FReadOnly = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Default values provider
+
+class IcxEditDefaultValuesProvider : public virtual IInterface {
+  DECLARE_INTERFACE_GUID(IcxEditDefaultValuesProvider, "{AE727882-6FDF-4E3A-AB35-E58AB28EFE7B}")
+public:
+  virtual void Changed() = 0;
+  virtual void DetachFromProperties() = 0;
+  virtual TAlignment DefaultAlignment() = 0;
+  virtual int DefaultBlobKind() = 0;
+  virtual bool DefaultCanModify() = 0;
+  virtual AnsiString DefaultDisplayFormat() = 0;
+  virtual AnsiString DefaultEditMask() = 0;
+  virtual bool DefaultIsFloatValue() = 0;
+  virtual int DefaultMaxLength() = 0;
+  virtual double DefaultMaxValue() = 0;
+  virtual double DefaultMinValue() = 0;
+  virtual bool DefaultReadOnly() = 0;
+  virtual bool DefaultRequired() = 0;
+  virtual TObject* GetInstance() = 0;
+  virtual TNotifyEvent GetOnChanged() = 0;
+  virtual bool IsDataAware() = 0;
+  virtual bool IsBlob() = 0;
+  virtual bool IsDisplayFormatDefined(bool AIsCurrencyValueAccepted) = 0;
+  virtual bool IsValidChar(char AChar) = 0;
+  virtual void SetOnChanged(TNotifyEvent Value) = 0;
+
+protected:
+  ~IcxEditDefaultValuesProvider() = default;
+};
+
+class TcxCustomEditDefaultValuesProvider : public TcxInterfacedPersistent,
+                                           public IcxEditDefaultValuesProvider {
+  DECLARE_CLASS(TcxCustomEditDefaultValuesProvider, TcxInterfacedPersistent)
+public:
+  explicit TcxCustomEditDefaultValuesProvider(TPersistent* AOwner)
+      : TcxInterfacedPersistent(AOwner) {}
+  // Detaches first, so that no properties object keeps a reference to a dead provider.
+  ~TcxCustomEditDefaultValuesProvider() override;
+
+  void Changed() override;
+  void DetachFromProperties() override;
+  TAlignment DefaultAlignment() override { return taLeftJustify; }
+  int DefaultBlobKind() override { return 3; }
+  bool DefaultCanModify() override { return true; }
+  AnsiString DefaultDisplayFormat() override { return ""; }
+  AnsiString DefaultEditMask() override { return ""; }
+  bool DefaultIsFloatValue() override { return false; }
+  int DefaultMaxLength() override { return 0; }
+  double DefaultMaxValue() override { return 0.0; }
+  double DefaultMinValue() override { return 0.0; }
+  bool DefaultReadOnly() override { return false; }
+  bool DefaultRequired() override { return false; }
+  TObject* GetInstance() override { return this; }
+  TNotifyEvent GetOnChanged() override { return FOnChanged; }
+  bool IsDataAware() override { return false; }
+  bool IsBlob() override { return false; }
+  bool IsDisplayFormatDefined(bool) override { return false; }
+  bool IsValidChar(char) override { return true; }
+  void SetOnChanged(TNotifyEvent Value) override { FOnChanged = Value; }
+
+private:
+  TNotifyEvent FOnChanged;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Editor properties
+
+using TcxEditButtonClickEvent = TEvent<void(TObject* Sender, int AButtonIndex)>;
+using TcxEditValidateEvent =
+    TEvent<void(TObject* Sender, Variant& DisplayValue, TCaption& ErrorText, bool& Error)>;
+
+class TcxCustomEditProperties : public TcxInterfacedPersistent {
+  DECLARE_CLASS(TcxCustomEditProperties, TcxInterfacedPersistent)
+public:
+  explicit TcxCustomEditProperties(TPersistent* AOwner);
+  ~TcxCustomEditProperties() override;
+  // Editor properties: the shared settings, one Changed at the end (also after a failure);
+  // anything else: the inherited Assign.
+  void Assign(TPersistent* Source) override;
+
+  // The class factories (answered per class; descendants override).
+  virtual TcxCustomEditStyleClass GetStyleClass() const {
+    return TcxCustomEditStyleClass::Of<TcxCustomEditStyle>();
+  }
+  virtual TcxCustomEditPropertiesValuesClass GetAssignedValuesClass() const {
+    return TcxCustomEditPropertiesValuesClass::Of<TcxCustomEditPropertiesValues>();
+  }
+
+  // Settings change and update counting.
+  virtual void Changed();
+  void BeginUpdate() { ++FUpdateCount; }
+  // Nothing when no update runs; at the outermost end, Changed when AInvokeChanged.
+  void EndUpdate(bool AInvokeChanged = true);
+  bool IsChangedLocked() const { return FChangedLocked || FUpdateCount > 0; }
+  void SetChangedLocked(bool Value) { FChangedLocked = Value; }
+  TNotifyEvent OnPropertiesChanged() const { return FOnPropertiesChanged; }
+  void SetOnPropertiesChanged(TNotifyEvent Value) { FOnPropertiesChanged = Value; }
+
+  // What the kind does.
+  virtual bool CanValidate() { return false; }
+  virtual bool CanCompareEditValues() { return false; }
+  virtual bool DefaultUseLeftAlignmentOnEditing() { return true; }
+  virtual void FreeNotification(TComponent* Sender);
+  virtual TAlignment GetDefaultHorzAlignment();
+  virtual int GetDisplayFormatOptions() { return 0; }
+  virtual void GetValidationErrorText(int AErrorKind, TCaption& AText);
+  virtual bool UsesDisplayFormat(bool AEditing);
+  virtual bool FiresOwnChangeEvent() { return false; }
+  virtual bool WantsTab() { return false; }
+  virtual bool WantsNavigationKeys() { return false; }
+  virtual void GetDisplayText(const Variant& AEditValue, AnsiString& AText);
+  virtual int GetSupportedOperations();
+  virtual bool IsEditValueValid(Variant& AEditValue, bool AEditFocused);
+  virtual bool IsResetEditValueSupported() { return false; }
+  virtual void PrepareDisplayValue(const Variant& AEditValue, Variant& DisplayValue,
+                                   bool AEditFocused);
+  virtual void TransferRuntimeData(TcxCustomEditProperties* AProperties);
+  // Nothing unless CanValidate; an empty error text becomes the default one; OnValidate has the
+  // last word when an editor is given.
+  virtual void ValidateDisplayValue(Variant& ADisplayValue, TCaption& AErrorText, bool& AError,
+                                    TObject* AEdit);
+  virtual int GetValueSource(bool AEditFocused);
+  bool IsValueFormattedByField();
+
+  // Alignment: the returned object is a working copy; writing it stores the change.
+  TcxEditAlignment* GetAlignment();
+  TcxEditAlignment* Alignment() { return GetAlignment(); }
+  virtual void SetAlignment(TcxEditAlignment* Value);
+
+  bool AutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool Value);
+  bool BeepOnError() const { return FBeepOnError; }
+  void SetBeepOnError(bool Value) { FBeepOnError = Value; }
+  TcxEditButtons* Buttons() const { return FButtons; }
+  void SetButtons(TcxEditButtons* Value) { FButtons->Assign(Value); }
+  TShortCut ClearKey() const { return FClearKey; }
+  void SetClearKey(TShortCut Value) { FClearKey = Value; }
+  TShortCut ClickKey() const { return FClickKey; }
+  void SetClickKey(TShortCut Value) { FClickKey = Value; }
+  bool ImmediatePost() const { return FImmediatePost; }
+  void SetImmediatePost(bool Value) { FImmediatePost = Value; }
+  // The own value when assigned, else the provider's DefaultReadOnly, else False.
+  bool GetReadOnly();
+  bool ReadOnly() { return GetReadOnly(); }
+  void SetReadOnly(bool Value);
+  bool IsReadOnlyStored() const;
+  bool CanModify();
+  bool UseLeftAlignmentOnEditing() const { return FUseLeftAlignmentOnEditing; }
+  void SetUseLeftAlignmentOnEditing(bool Value);
+  bool UseMouseWheel() const { return FUseMouseWheel; }
+  void SetUseMouseWheel(bool Value) { FUseMouseWheel = Value; }
+  bool ValidateOnEnter() const { return FValidateOnEnter; }
+  void SetValidateOnEnter(bool Value) { FValidateOnEnter = Value; }
+  TcxCustomEditPropertiesValues* AssignedValues() const { return FAssignedValues; }
+
+  IcxEditDefaultValuesProvider* GetIDefaultValuesProvider() const { return FProvider.Get(); }
+  // Stores the reference; with an editor control as owner the provider's change event calls
+  // Changed, and Changed runs (also for nil).
+  void SetIDefaultValuesProvider(IcxEditDefaultValuesProvider* Value);
+  TPersistent* Owner() const { return FOwner; }
+  TcxFreeNotificator* FreeNotificator() const { return FFreeNotificator; }
+
+  TcxEditButtonClickEvent OnButtonClick() const { return FOnButtonClick; }
+  void SetOnButtonClick(TcxEditButtonClickEvent Value) { FOnButtonClick = Value; }
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  TNotifyEvent OnEditValueChanged() const { return FOnEditValueChanged; }
+  void SetOnEditValueChanged(TNotifyEvent Value) { FOnEditValueChanged = Value; }
+  TcxEditValidateEvent OnValidate() const { return FOnValidate; }
+  void SetOnValidate(TcxEditValidateEvent Value) { FOnValidate = Value; }
+
+protected:
+  virtual void AlignmentChanged(TObject* Sender);
+  virtual void ButtonsChanged(TObject* Sender);
+  // Whether the owner is an editor control (the provider's change event then reaches Changed).
+  virtual bool IsOwnedByEditor() const { return false; }
+
+private:
+  void ProviderChanged(TObject*) { Changed(); }
+  void DoFreeNotification(TComponent* Sender) { FreeNotification(Sender); }
+
+  bool FAutoSelect = true;
+  bool FBeepOnError = false;
+  TcxEditButtons* FButtons = nullptr; // owned
+  TShortCut FClearKey = 0;
+  TShortCut FClickKey = 16397;                    // Ctrl+Enter
+  TcxFreeNotificator* FFreeNotificator = nullptr; // owned
+  bool FImmediatePost = false;
+  TcxEditAlignment* FStoredAlignment = nullptr; // owned
+  bool FReadOnly = false;
+  int FUpdateCount = 0;
+  bool FUseLeftAlignmentOnEditing = true;
+  bool FUseMouseWheel = true;
+  bool FValidateOnEnter = false;
+  TcxEditButtonClickEvent FOnButtonClick;
+  TNotifyEvent FOnChange;
+  TNotifyEvent FOnEditValueChanged;
+  TcxEditValidateEvent FOnValidate;
+  TNotifyEvent FOnPropertiesChanged;
+  TcxEditAlignment* FAlignment = nullptr;                   // owned: the working copy
+  TcxCustomEditPropertiesValues* FAssignedValues = nullptr; // owned
+  bool FChangedLocked = false;
+  TInterfaceRef<IcxEditDefaultValuesProvider> FProvider;
+  TPersistent* FOwner;
+};
+
+// Every live properties object, in creation order (a dying provider walks it).
+const std::vector<TcxCustomEditProperties*>& GetEditPropertiesList();
+
+// ---------------------------------------------------------------------------------------------
+// Edit repository
+
+class IcxRepositoryItemObserver : public virtual IInterface {
+  DECLARE_INTERFACE_GUID(IcxRepositoryItemObserver, "{4E27D642-022B-4CD2-AB96-64C7CF9B3299}")
+public:
+  // The item is being destroyed: forget it.
+  virtual void ItemRemoved(TcxEditRepositoryItem* Sender) = 0;
+  virtual void ItemPropertiesChanged(TcxEditRepositoryItem* Sender) = 0;
+
+protected:
+  ~IcxRepositoryItemObserver() = default;
+};
+
+class TcxEditRepositoryItem : public TComponent {
+  DECLARE_CLASS(TcxEditRepositoryItem, TComponent)
+public:
+  // Properties of TcxCustomEditProperties.
+  explicit TcxEditRepositoryItem(TComponent* AOwner);
+  // Tells every observer (last first) that the item goes, leaves the repository, frees the
+  // properties.
+  ~TcxEditRepositoryItem() override;
+
+  // Calls ItemPropertiesChanged of every observer, from the last to the first.
+  virtual void NotifyListeners();
+  // Adds the observer unless it is listed already.
+  virtual void AddListener(IcxRepositoryItemObserver* AListener);
+  virtual void RemoveListener(IcxRepositoryItemObserver* AListener);
+  int ListenerCount() const;
+  // The properties class the item was built with.
+  TcxCustomEditPropertiesClass GetPropertiesClass() const { return FPropertiesClass; }
+
+  TcxCustomEditProperties* Properties() const { return FProperties; }
+  // Copies Value into the own properties.
+  void SetProperties(TcxCustomEditProperties* Value) { FProperties->Assign(Value); }
+  TNotifyEvent PropertiesEvents() const { return FPropertiesEvents; }
+  void SetPropertiesEvents(TNotifyEvent Value) { FPropertiesEvents = Value; }
+  TcxEditRepository* Repository() const { return FRepository; }
+  void SetRepository(TcxEditRepository* Value);
+
+  TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return FRepository != nullptr; }
+  // EInvalidCast when Value is not a repository; ignored while loading.
+  void SetParentComponent(TComponent* Value) override;
+  void ReadState(TReader* Reader) override;
+
+protected:
+  // Concrete item classes name their properties class here; EInvalidCast when it cannot be
+  // built.
+  TcxEditRepositoryItem(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass);
+
+private:
+  void PropertiesChanged(TObject*) { NotifyListeners(); }
+  template <class F> void ForEachListenerFromLast(F Fn);
+
+  TInterfaceRef<IInterfaceList> FListeners;
+  TcxCustomEditProperties* FProperties = nullptr; // owned
+  TNotifyEvent FPropertiesEvents;                 // never fired: for designers only
+  TcxEditRepository* FRepository = nullptr;
+  TcxCustomEditPropertiesClass FPropertiesClass;
+};
+
+class TcxEditRepository : public TComponent {
+  DECLARE_CLASS(TcxEditRepository, TComponent)
+public:
+  explicit TcxEditRepository(TComponent* AOwner) : TComponent(AOwner) {}
+  // Frees the items, the last first, until none is left.
+  ~TcxEditRepository() override;
+
+  // CreateItemEx with the repository as owner.
+  virtual TcxEditRepositoryItem* CreateItem(TcxEditRepositoryItemClass ARepositoryItemClass);
+  // EInvalidCast for a nil or abstract class.
+  virtual TcxEditRepositoryItem* CreateItemEx(TcxEditRepositoryItemClass ARepositoryItemClass,
+                                              TComponent* AOwner);
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  int Count() const { return int(FItems.size()); }
+  TcxEditRepositoryItem* Items(int Index) const; // EListError out of range
+
+private:
+  friend class TcxEditRepositoryItem;
+  std::vector<TcxEditRepositoryItem*> FItems; // freed by the repository
+};
+
+// The process-wide repository without owner, created on first use.
+TcxEditRepository* GetDefaultEditRepository();
+// The process-wide list of registered properties classes, created on first use.
+TcxRegisteredClasses* GetRegisteredEditProperties();
