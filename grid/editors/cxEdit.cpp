@@ -421,6 +421,7 @@ void TcxCustomEditProperties::SetAlignment(TcxEditAlignment* Value) {
 
 void TcxCustomEditProperties::ButtonsChanged(TObject*) { Changed(); }
 
+// own link: not a link; the handler a descendant overrides to hear of a freed component.
 void TcxCustomEditProperties::FreeNotification(TComponent*) {}
 
 TAlignment TcxCustomEditProperties::GetDefaultHorzAlignment() {

@@ -424,6 +424,7 @@ public:
   virtual bool CanValidate() { return false; }
   virtual bool CanCompareEditValues() { return false; }
   virtual bool DefaultUseLeftAlignmentOnEditing() { return true; }
+  // own link: not a link; told of a freed component that the properties refer to.
   virtual void FreeNotification(TComponent* Sender);
   virtual TAlignment GetDefaultHorzAlignment();
   virtual int GetDisplayFormatOptions() { return 0; }
@@ -501,6 +502,7 @@ protected:
 
 private:
   void ProviderChanged(TObject*) { Changed(); }
+  // own link: not a link; forwards the owner's notification to the handler above.
   void DoFreeNotification(TComponent* Sender) { FreeNotification(Sender); }
 
   bool FAutoSelect = true;
