@@ -192,31 +192,36 @@ bool FieldNeedsDisplayText(TField* Field, bool ForBlobLike) {
   return false;
 }
 
-TcxValueTypeClass GetValueTypeClassByField(TField* Field) {
+TcxValueTypeClass GetValueTypeClassByField(const TField* Field, bool* Typed) {
   struct TEntry {
     TFieldType Type;
     TcxValueTypeClass Class;
+    bool Typed; // TcxValueType::DataToField takes the field's TFieldData
   };
   static const TEntry Map[] = {
-      {ftString, cxValueTypeClass<TcxStringValueType>()},
-      {ftSmallint, cxValueTypeClass<TcxSmallintValueType>()},
-      {ftInteger, cxValueTypeClass<TcxIntegerValueType>()},
-      {ftAutoInc, cxValueTypeClass<TcxIntegerValueType>()},
-      {ftWord, cxValueTypeClass<TcxWordValueType>()},
-      {ftBoolean, cxValueTypeClass<TcxBooleanValueType>()},
-      {ftFloat, cxValueTypeClass<TcxFloatValueType>()},
-      {ftCurrency, cxValueTypeClass<TcxCurrencyValueType>()},
-      {ftBCD, cxValueTypeClass<TcxCurrencyValueType>()},
-      {ftDate, cxValueTypeClass<TcxDateTimeValueType>()},
-      {ftTime, cxValueTypeClass<TcxDateTimeValueType>()},
-      {ftDateTime, cxValueTypeClass<TcxDateTimeValueType>()},
-      {ftWideString, cxValueTypeClass<TcxWideStringValueType>()},
-      {ftLargeint, cxValueTypeClass<TcxLargeIntValueType>()},
-      {ftFMTBcd, cxValueTypeClass<TcxFMTBcdValueType>()},
+      {ftString, cxValueTypeClass<TcxStringValueType>(), true},
+      {ftSmallint, cxValueTypeClass<TcxSmallintValueType>(), true},
+      {ftInteger, cxValueTypeClass<TcxIntegerValueType>(), true},
+      {ftAutoInc, cxValueTypeClass<TcxIntegerValueType>(), true},
+      {ftWord, cxValueTypeClass<TcxWordValueType>(), true},
+      {ftBoolean, cxValueTypeClass<TcxBooleanValueType>(), true},
+      {ftFloat, cxValueTypeClass<TcxFloatValueType>(), true},
+      {ftCurrency, cxValueTypeClass<TcxCurrencyValueType>(), true}, // a double
+      {ftBCD, cxValueTypeClass<TcxCurrencyValueType>(), true},      // ten-thousandths
+      {ftDate, cxValueTypeClass<TcxDateTimeValueType>(), true},
+      {ftTime, cxValueTypeClass<TcxDateTimeValueType>(), true},
+      {ftDateTime, cxValueTypeClass<TcxDateTimeValueType>(), true},
+      {ftWideString, cxValueTypeClass<TcxWideStringValueType>(), false},
+      {ftLargeint, cxValueTypeClass<TcxLargeIntValueType>(), true},
+      {ftFMTBcd, cxValueTypeClass<TcxFMTBcdValueType>(), false},
   };
+  if (Typed) *Typed = false;
   if (!Field) return cxValueTypeClass<TcxStringValueType>();
   for (const TEntry& e : Map)
-    if (e.Type == Field->DataType()) return e.Class;
+    if (e.Type == Field->DataType()) {
+      if (Typed) *Typed = e.Typed;
+      return e.Class;
+    }
   return cxValueTypeClass<TcxVariantValueType>();
 }
 
@@ -827,6 +832,40 @@ Variant TcxValueDefDBReader::ReadValue(TcxValueDef* ValueDef) {
   TcxDBDataField* field = DBFieldOf(ValueDef);
   TField* dataSetField = field ? field->GetField() : nullptr;
   return dataSetField ? ValueOrNull(dataSetField) : TcxValueDefReader::ReadValue(ValueDef);
+}
+
+TcxValueDefDBReader::TcxValueDefDBReader(TcxCustomDataProvider* AProvider) {
+  if (AProvider && AProvider->Is<TcxDBDataProvider>())
+    FTypedLoad = static_cast<TcxDBDataProvider*>(AProvider)->TypedLoad();
+}
+
+bool TcxValueDefDBReader::IsTypedRead(const TcxValueDef* ValueDef, const TField* Field) {
+  if (FNextTypedRead >= FTypedReads.size() || FTypedReads[FNextTypedRead].Def != ValueDef) {
+    auto it = std::find_if(FTypedReads.begin(), FTypedReads.end(),
+                           [ValueDef](const TTypedRead& R) { return R.Def == ValueDef; });
+    FNextTypedRead = size_t(it - FTypedReads.begin());
+    if (it == FTypedReads.end()) FTypedReads.push_back({ValueDef, nullptr, {}, false});
+  }
+  TTypedRead& read = FTypedReads[FNextTypedRead];
+  FNextTypedRead = FNextTypedRead + 1 < FTypedReads.size() ? FNextTypedRead + 1 : 0;
+  // Decided again when the definition's field or type is another than last time.
+  if (read.Field != Field || read.Type != ValueDef->TypeClass()) {
+    bool typed = false;
+    const TcxValueTypeClass own = GetValueTypeClassByField(Field, &typed);
+    read.Field = Field;
+    read.Type = ValueDef->TypeClass();
+    read.Typed = typed && own == read.Type && Field->FieldKind() == fkData;
+  }
+  return read.Typed;
+}
+
+bool TcxValueDefDBReader::ReadData(TcxValueDef* ValueDef, TFieldData& Data) {
+  if (!FTypedLoad) return false;
+  TcxDBDataField* field = DBFieldOf(ValueDef);
+  TField* dataSetField = field ? field->GetField() : nullptr;
+  if (!dataSetField || !IsTypedRead(ValueDef, dataSetField)) return false;
+  Data = dataSetField->Data();
+  return Data.Kind != TFieldData::fdOther;
 }
 
 bool TcxValueDefDBReader::IsInternalValueDef(TcxValueDef* ValueDef) {

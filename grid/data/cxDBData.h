@@ -53,7 +53,8 @@ bool CanEditFieldText(TField* Field, bool PlainValue);
 // keeps it: ForBlobLike answers for binary types and Boolean fields.
 bool FieldNeedsDisplayText(TField* Field, bool ForBlobLike);
 // The value type under which the controller stores a field's values (strings for no field).
-TcxValueTypeClass GetValueTypeClassByField(TField* Field);
+// Typed, when given: whether that type takes the field's typed values (TField::Data) whole.
+TcxValueTypeClass GetValueTypeClassByField(const TField* Field, bool* Typed = nullptr);
 // A field's key fields: its sub-fields when it has any, else itself; nothing for null.
 void GetKeyFieldsList(TcxDBDataField* Field, std::vector<TcxDBDataField*>& List);
 // A record's key value over Fields, read with the controller's GetFieldValue (as
@@ -270,15 +271,34 @@ private:
   bool FLayoutChanged = false;
 };
 
-// Reads the dataset's current record for the storage.
+// Reads the dataset's current record for the storage. A data field whose value type is the one
+// its field type maps to, and takes typed values (GetValueTypeClassByField), is read without a
+// Variant (TField::Data); lookup and calculated fields, memos, blobs, wide texts, FMT BCD and
+// any other value type the Variant. One reader serves a whole load.
 class TcxValueDefDBReader : public TcxValueDefReader {
   DECLARE_CLASS(TcxValueDefDBReader, TcxValueDefReader)
 public:
   using FactoryArg = TcxCustomDataProvider;
-  explicit TcxValueDefDBReader(TcxCustomDataProvider* = nullptr) {}
+  // Typed reads follow the provider's TypedLoad (a null or other provider: on).
+  explicit TcxValueDefDBReader(TcxCustomDataProvider* AProvider = nullptr);
   AnsiString ReadText(TcxValueDef* ValueDef) override;
   Variant ReadValue(TcxValueDef* ValueDef) override;
+  bool ReadData(TcxValueDef* ValueDef, TFieldData& Data) override;
   bool IsInternalValueDef(TcxValueDef* ValueDef) override;
+
+private:
+  // Whether Field's values are read typed into ValueDef, decided once for each pair: the
+  // definitions come in the same order for every record, so the next entry is the usual match.
+  bool IsTypedRead(const TcxValueDef* ValueDef, const TField* Field);
+  struct TTypedRead {
+    const TcxValueDef* Def;
+    const TField* Field;
+    TcxValueTypeClass Type;
+    bool Typed;
+  };
+  std::vector<TTypedRead> FTypedReads;
+  size_t FNextTypedRead = 0;
+  bool FTypedLoad = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -408,6 +428,10 @@ public:
   // A detail in SQL mode whose dataset holds another master's details (always so without
   // DetailInSyncMode): its dataset-changed events are not its own and are skipped.
   bool IsDetailQueryElsewhere();
+  // Whether loads read typed values where the value types take them (TcxValueDefDBReader); on by
+  // default. Off, every value is read as a Variant: the reference the typed reads must equal.
+  bool TypedLoad() const { return FTypedLoad; }
+  void SetTypedLoad(bool Value) { FTypedLoad = Value; }
 
 private:
   friend class TcxDBDataLink;
@@ -419,6 +443,7 @@ private:
   bool FInActiveChange = false, FInLinkEdit = false, FReadingCurrentRecord = false;
   bool FInFirst = false, FInAppendInsert = false, FInGridRefresh = false;
   bool FNotifyingDependents = false, FRefreshPending = false, FDetailSynchronized = false;
+  bool FTypedLoad = true;
   std::vector<TcxDBDataProvider*> FDependents; // not owned
   int FCurrentRecordIndex = -1;
   struct TSavedPos {

@@ -14,11 +14,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <utility>
 
 #include "grid/data/cxVariants.h"
+#include "platform/db/DB.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -121,6 +124,20 @@ template <class T> T& CellOf(TCellPool<T>& Pool, Byte* Field) {
 template <class T> void FreeCell(TCellPool<T>& Pool, Byte* Field) {
   Pool.Free(HandleAt(Field));
   Store(Field, uint32_t(0));
+}
+
+// A typed integer stored as an integer type of the range [Lo, Hi]: false outside it, where the
+// Variant conversion raises its range error.
+template <class T> bool StoreInteger(Byte* Field, const TFieldData& Data, int64_t Lo, int64_t Hi) {
+  if (Data.Kind != TFieldData::fdInteger || Data.Integer < Lo || Data.Integer > Hi) return false;
+  Store(Field, T(Data.Integer));
+  return true;
+}
+
+bool StoreDouble(Byte* Field, const TFieldData& Data) {
+  if (Data.Kind != TFieldData::fdFloat) return false;
+  Store(Field, Data.Float);
+  return true;
 }
 
 template <class T> int Order(const T& A, const T& B) { return A < B ? -1 : (B < A ? 1 : 0); }
@@ -251,6 +268,7 @@ void TcxValueType::LoadTextSlot(Byte* Slot, TStream* Stream) const {
   TextToTextSlot(Slot, StreamReadText(Stream));
 }
 void TcxValueType::VariantToField(Byte*, const Variant&) const {}
+bool TcxValueType::DataToField(Byte*, const TFieldData&) const { return false; }
 void TcxValueType::TextToTextSlot(Byte* Slot, const AnsiString& Text) const {
   CellOf(TextCells(), Slot) = Text;
 }
@@ -296,6 +314,13 @@ void TcxStringValueType::VariantToField(Byte* Field, const Variant& Value) const
   CellOf(TextCells(), Field) = std::move(text);
 }
 void TcxStringValueType::ReleaseField(Byte* Field) const { FreeCell(TextCells(), Field); }
+bool TcxStringValueType::DataToField(Byte* Field, const TFieldData& Data) const {
+  if (Data.Kind != TFieldData::fdText) return false;
+  AnsiString& cell = CellOf(TextCells(), Field);
+  if (Data.Length == 0) cell.clear();
+  else cell.assign(Data.Text, Data.Length);
+  return true;
+}
 void TcxStringValueType::LoadField(Byte* Field, TStream* Stream) const {
   AnsiString text = StreamReadText(Stream);
   CellOf(TextCells(), Field) = std::move(text);
@@ -323,6 +348,7 @@ void TcxWideStringValueType::VariantToField(Byte* Field, const Variant& Value) c
   CellOf(WideCells(), Field) = std::move(text);
 }
 void TcxWideStringValueType::ReleaseField(Byte* Field) const { FreeCell(WideCells(), Field); }
+bool TcxWideStringValueType::DataToField(Byte*, const TFieldData&) const { return false; }
 void TcxWideStringValueType::LoadField(Byte* Field, TStream* Stream) const {
   WideString text = StreamReadWideText(Stream);
   CellOf(WideCells(), Field) = std::move(text);
@@ -348,6 +374,9 @@ Variant TcxSmallintValueType::RefToVariant(const void* Ref) const {
 void TcxSmallintValueType::VariantToField(Byte* Field, const Variant& Value) const {
   Store(Field, int16_t(VarAsType(Value, varSmallint).AsInteger()));
 }
+bool TcxSmallintValueType::DataToField(Byte* Field, const TFieldData& Data) const {
+  return StoreInteger<int16_t>(Field, Data, INT16_MIN, INT16_MAX);
+}
 void TcxSmallintValueType::LoadField(Byte* Field, TStream* Stream) const {
   Store(Field, StreamReadInt16(Stream));
 }
@@ -365,6 +394,9 @@ Variant TcxIntegerValueType::RefToVariant(const void* Ref) const {
 }
 void TcxIntegerValueType::VariantToField(Byte* Field, const Variant& Value) const {
   Store(Field, int32_t(Value.AsInteger()));
+}
+bool TcxIntegerValueType::DataToField(Byte* Field, const TFieldData& Data) const {
+  return StoreInteger<int32_t>(Field, Data, INT32_MIN, INT32_MAX);
 }
 void TcxIntegerValueType::LoadField(Byte* Field, TStream* Stream) const {
   Store(Field, StreamReadInt32(Stream));
@@ -384,6 +416,9 @@ Variant TcxWordValueType::RefToVariant(const void* Ref) const {
 void TcxWordValueType::VariantToField(Byte* Field, const Variant& Value) const {
   Store(Field, uint16_t(VarAsType(Value, varWord).AsInteger()));
 }
+bool TcxWordValueType::DataToField(Byte* Field, const TFieldData& Data) const {
+  return StoreInteger<uint16_t>(Field, Data, 0, UINT16_MAX);
+}
 void TcxWordValueType::LoadField(Byte* Field, TStream* Stream) const {
   Store(Field, StreamReadWord(Stream));
 }
@@ -401,6 +436,11 @@ Variant TcxBooleanValueType::RefToVariant(const void* Ref) const {
 }
 void TcxBooleanValueType::VariantToField(Byte* Field, const Variant& Value) const {
   Store(Field, uint8_t(Value.AsBoolean() ? 1 : 0));
+}
+bool TcxBooleanValueType::DataToField(Byte* Field, const TFieldData& Data) const {
+  if (Data.Kind != TFieldData::fdInteger) return false;
+  Store(Field, uint8_t(Data.Integer != 0 ? 1 : 0));
+  return true;
 }
 AnsiString TcxBooleanValueType::FieldToText(const Byte* Field) const {
   return Load<uint8_t>(Field) ? "True" : "False";
@@ -423,6 +463,9 @@ Variant TcxFloatValueType::RefToVariant(const void* Ref) const {
 void TcxFloatValueType::VariantToField(Byte* Field, const Variant& Value) const {
   Store(Field, Value.AsDouble());
 }
+bool TcxFloatValueType::DataToField(Byte* Field, const TFieldData& Data) const {
+  return StoreDouble(Field, Data);
+}
 void TcxFloatValueType::LoadField(Byte* Field, TStream* Stream) const {
   Store(Field, StreamReadDateTime(Stream));
 }
@@ -440,6 +483,19 @@ Variant TcxCurrencyValueType::RefToVariant(const void* Ref) const {
 }
 void TcxCurrencyValueType::VariantToField(Byte* Field, const Variant& Value) const {
   Store(Field, Value.AsCurrency().Value);
+}
+bool TcxCurrencyValueType::DataToField(Byte* Field, const TFieldData& Data) const {
+  if (Data.Kind == TFieldData::fdInteger) { // a BCD field's ten-thousandths
+    Store(Field, int64_t(Data.Integer));
+    return true;
+  }
+  if (Data.Kind != TFieldData::fdFloat) return false;
+  // A currency field's double, rounded as the Variant rounds it (to even, in extended
+  // precision); NaN, the infinities and values beyond the range take the Variant's error.
+  const long double scaled = std::nearbyintl(static_cast<long double>(Data.Float) * 10000.0L);
+  if (!(scaled < 9223372036854775808.0L && scaled >= -9223372036854775808.0L)) return false;
+  Store(Field, int64_t(scaled));
+  return true;
 }
 void TcxCurrencyValueType::LoadField(Byte* Field, TStream* Stream) const {
   Store(Field, StreamReadCurrency(Stream).Value);
@@ -459,6 +515,9 @@ Variant TcxDateTimeValueType::RefToVariant(const void* Ref) const {
 void TcxDateTimeValueType::VariantToField(Byte* Field, const Variant& Value) const {
   Store(Field, Value.AsDateTime());
 }
+bool TcxDateTimeValueType::DataToField(Byte* Field, const TFieldData& Data) const {
+  return StoreDouble(Field, Data);
+}
 void TcxDateTimeValueType::LoadField(Byte* Field, TStream* Stream) const {
   Store(Field, StreamReadDateTime(Stream));
 }
@@ -476,6 +535,9 @@ Variant TcxLargeIntValueType::RefToVariant(const void* Ref) const {
 }
 void TcxLargeIntValueType::VariantToField(Byte* Field, const Variant& Value) const {
   Store(Field, int64_t(Value.AsInt64()));
+}
+bool TcxLargeIntValueType::DataToField(Byte* Field, const TFieldData& Data) const {
+  return StoreInteger<int64_t>(Field, Data, INT64_MIN, INT64_MAX);
 }
 void TcxLargeIntValueType::LoadField(Byte* Field, TStream* Stream) const {
   Store(Field, StreamReadInt64(Stream));
@@ -539,6 +601,7 @@ void TcxObjectValueType::ReleaseField(Byte* Field) const {
   cxFreeObjectValueHandle(Load<int32_t>(Field));
   Store(Field, int32_t(0));
 }
+bool TcxObjectValueType::DataToField(Byte*, const TFieldData&) const { return false; }
 void TcxObjectValueType::LoadField(Byte*, TStream*) const {}
 void TcxObjectValueType::SaveField(const Byte*, TStream*) const {}
 
@@ -625,6 +688,17 @@ void TcxValueDef::SetRecordValue(Byte* Buffer, const Variant& Value) const {
   // Stored first: a value that does not convert leaves the record as it was.
   FTypeClass->VariantToField(field, Value);
   Buffer[FPosition] = 1;
+}
+
+bool TcxValueDef::SetRecordData(Byte* Buffer, const TFieldData& Data) const {
+  if (!IsLaidOutKept()) return true; // nothing kept: nothing to read either
+  if (Data.Kind == TFieldData::fdNull) {
+    SetRecordValue(Buffer, Null());
+    return true;
+  }
+  if (!FTypeClass->DataToField(Buffer + FPosition + 1, Data)) return false;
+  Buffer[FPosition] = 1;
+  return true;
 }
 
 void TcxValueDef::SetRecordText(Byte* Buffer, const AnsiString& Text) const {
@@ -738,6 +812,7 @@ void TcxInternalValueDefs::RemoveByLink(const TObject* Link) { delete FindByLink
 AnsiString TcxValueDefReader::ReadText(TcxValueDef*) { return AnsiString(); }
 Variant TcxValueDefReader::ReadValue(TcxValueDef*) { return Null(); }
 bool TcxValueDefReader::IsInternalValueDef(TcxValueDef*) { return false; }
+bool TcxValueDefReader::ReadData(TcxValueDef*, TFieldData&) { return false; }
 
 // ---------------------------------------------------------------------------------------------
 // Storage
@@ -947,11 +1022,13 @@ void TcxDataStorage::FillRecord(int RecordIndex, TcxValueDefReader* Reader,
                                 bool KeepInternalValues) {
   Byte* buffer = RecordBufferOrNew(RecordIndex);
   TcxValueDefs* family = FamilyOf(RecordIndex);
+  TFieldData data;
   for (int i = 0; i < family->Count(); ++i) {
     TcxValueDef* def = family->Items(i);
     if (!def->IsLaidOutKept()) continue;
     if (KeepInternalValues && Reader->IsInternalValueDef(def)) continue;
-    def->SetRecordValue(buffer, Reader->ReadValue(def));
+    if (!(Reader->ReadData(def, data) && def->SetRecordData(buffer, data)))
+      def->SetRecordValue(buffer, Reader->ReadValue(def));
     if (def->KeepsTextInRecord()) def->SetRecordText(buffer, Reader->ReadText(def));
   }
 }

@@ -30,6 +30,7 @@
 #include "platform/rtl/Variants.h"
 
 class TStream;
+struct TFieldData;
 class TcxDataStorage;
 class TcxRecordArena;
 class TcxValueDefs;
@@ -59,6 +60,13 @@ public:
   virtual void LoadField(Byte* Field, TStream* Stream) const;
   virtual void LoadTextSlot(Byte* Slot, TStream* Stream) const;
   virtual void VariantToField(Byte* Field, const Variant& Value) const;
+  // A dataset's value read without a Variant (see TFieldData), stored as VariantToField stores
+  // the Variant the dataset gives for it, for a field of the type's own field types (the data
+  // controller's field type table: a BCD field's integer is ten-thousandths). True for the
+  // raw-comparable types (numbers, dates, single-byte texts) and a kind each takes whole; false,
+  // with Field untouched, for the other types and kinds and for a value that the Variant
+  // conversion would refuse or round: the caller stores the Variant then. Data is never fdNull.
+  virtual bool DataToField(Byte* Field, const TFieldData& Data) const;
   virtual void TextToTextSlot(Byte* Slot, const AnsiString& Text) const;
   // Base: FieldToVariant as one tagged value.
   virtual void SaveField(const Byte* Field, TStream* Stream) const;
@@ -95,6 +103,7 @@ public:
   void ReleaseField(Byte* Field) const override;
   void LoadField(Byte* Field, TStream* Stream) const override;
   void SaveField(const Byte* Field, TStream* Stream) const override;
+  bool DataToField(Byte* Field, const TFieldData& Data) const override;
   bool HoldsText() const override;
   const void* FieldToRef(const Byte* Field) const override;
 };
@@ -107,6 +116,7 @@ public:
   void ReleaseField(Byte* Field) const override;
   void LoadField(Byte* Field, TStream* Stream) const override;
   void SaveField(const Byte* Field, TStream* Stream) const override;
+  bool DataToField(Byte* Field, const TFieldData& Data) const override; // false: no wide texts
   const void* FieldToRef(const Byte* Field) const override;
 };
 
@@ -118,6 +128,7 @@ public:
     CX_VALUE_TYPE_COMMON                                                                           \
     void LoadField(Byte* Field, TStream* Stream) const override;                                   \
     void SaveField(const Byte* Field, TStream* Stream) const override;                             \
+    bool DataToField(Byte* Field, const TFieldData& Data) const override;                          \
   };
 
 CX_FIXED_VALUE_TYPE(TcxSmallintValueType, TcxValueType) // difference
@@ -136,6 +147,7 @@ public:
   AnsiString FieldToText(const Byte* Field) const override;
   void LoadField(Byte* Field, TStream* Stream) const override;
   void SaveField(const Byte* Field, TStream* Stream) const override;
+  bool DataToField(Byte* Field, const TFieldData& Data) const override;
 };
 
 // The 34-byte BCD record; its variant is the number as a double (also its stream form).
@@ -170,6 +182,7 @@ public:
   void ReleaseField(Byte* Field) const override;
   void LoadField(Byte* Field, TStream* Stream) const override;
   void SaveField(const Byte* Field, TStream* Stream) const override;
+  bool DataToField(Byte* Field, const TFieldData& Data) const override; // false: no handles
 };
 
 #undef CX_FIXED_VALUE_TYPE
@@ -217,6 +230,9 @@ public:
   Variant GetRecordValue(const Byte* Buffer) const;
   AnsiString GetRecordText(const Byte* Buffer) const;
   void SetRecordValue(Byte* Buffer, const Variant& Value) const;
+  // SetRecordValue from a dataset's typed value (see TcxValueType::DataToField); false, with the
+  // record as it was, where the type does not take it.
+  bool SetRecordData(Byte* Buffer, const TFieldData& Data) const;
   void SetRecordText(Byte* Buffer, const AnsiString& Text) const;
   // Frees the value's cell (or object) and its kept text.
   void ReleaseRecordValue(Byte* Buffer) const;
@@ -297,8 +313,12 @@ public:
 class TcxValueDefReader : public TObject {
   DECLARE_CLASS(TcxValueDefReader, TObject)
 public:
-  virtual AnsiString ReadText(TcxValueDef* ValueDef);     // empty
-  virtual Variant ReadValue(TcxValueDef* ValueDef);       // Null
+  virtual AnsiString ReadText(TcxValueDef* ValueDef); // empty
+  virtual Variant ReadValue(TcxValueDef* ValueDef);   // Null
+  // The value without a Variant, where the source has it in a form that ValueDef's type takes
+  // (TcxValueType::DataToField); false (the base): FillRecord reads ReadValue instead. What
+  // Data holds must equal what ReadValue answers.
+  virtual bool ReadData(TcxValueDef* ValueDef, TFieldData& Data);
   virtual bool IsInternalValueDef(TcxValueDef* ValueDef); // False
 };
 
