@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "printing/engine/dxPSRes.h"
 
 namespace {
 
@@ -213,4 +216,52 @@ void SetPublishedPropValue(TObject* Object, const AnsiString& Name, const Varian
   case tkInt64: SetOrdProp(Object, info, Value.AsInt64()); break;
   default: break;
   }
+}
+
+AnsiString FormatFontInfo(TFont* Font) {
+  if (!Font) return AnsiString();
+  AnsiString result =
+      IntToStr(Font->Size()) + " " + LoadResString(&sdxPt) + " " + Font->Name() + " ";
+  TFontStyles style = Font->Style();
+  if (style.Empty()) return result;
+  const struct {
+    TFontStyle Style;
+    const TResStringRec* Name;
+  } names[] = {{fsBold, &sdxBold},
+               {fsItalic, &sdxItalic},
+               {fsUnderline, &sdxUnderline},
+               {fsStrikeOut, &sdxStrikeOut}};
+  AnsiString styles;
+  for (const auto& n : names)
+    if (style.Contains(n.Style)) styles += (styles.empty() ? "" : " ") + LoadResString(n.Name);
+  return result + " [" + styles + "]";
+}
+
+bool AreFontsEqual(TFont* A, TFont* B) {
+  if (!A || !B) return A == B;
+  return A->Color() == B->Color() && A->Name() == B->Name() && A->Pitch() == B->Pitch() &&
+         A->Style() == B->Style() && A->Size() == B->Size();
+}
+
+bool AreBrushesEqual(TBrush* A, TBrush* B) {
+  if (!A || !B) return A == B;
+  return A->Color() == B->Color() && A->Style() == B->Style();
+}
+
+TColor LightenColor(TColor Color, int R, int G, int B) {
+  COLORREF c = ColorToRGB(Color);
+  auto add = [](int Channel, int Amount) { return Byte(std::clamp(Channel + Amount, 0, 255)); };
+  return TColor(RGB(add(GetRValue(c), R), add(GetGValue(c), G), add(GetBValue(c), B)));
+}
+
+bool IsScreenDC(HDC DC) { return GetDeviceCaps(DC, TECHNOLOGY) == DT_RASDISPLAY; }
+bool IsPrinterDC(HDC DC) { return GetDeviceCaps(DC, TECHNOLOGY) == DT_RASPRINTER; }
+
+TRect ScaleRect(const TRect& R, int HorzNum, int HorzDenom, int VertNum, int VertDenom) {
+  return TRect(MulDiv(R.Left, HorzNum, HorzDenom), MulDiv(R.Top, VertNum, VertDenom),
+               MulDiv(R.Right, HorzNum, HorzDenom), MulDiv(R.Bottom, VertNum, VertDenom));
+}
+
+TPoint ScalePoint(const TPoint& P, int Num, int Denom) {
+  return TPoint(MulDiv(P.X, Num, Denom), MulDiv(P.Y, Num, Denom));
 }

@@ -12,10 +12,12 @@
 //   RegisterReportLinkClass / UnregisterReportLinkClass, RegisterPreviewWindowClass /
 //   UnregisterPreviewWindowClass                  (dxPSUIHooks.h)
 
-#include "platform/rtl/System.h"
+#include "platform/gdi/GdiTypes.h"
 
 class Variant;
 class TStrings;
+class TFont;
+class TBrush;
 
 // The most pages a range given without a page count expands to: "1-999999999" must not make a
 // list of a billion numbers. A range's end beyond the bound is cut to it.
@@ -54,6 +56,25 @@ bool HasAnyChar(const AnsiString& Text, const AnsiString& Chars);
 bool IsValidFileName(const AnsiString& Text);
 AnsiString RemoveClassNamePrefix(const AnsiString& ClassName);
 AnsiString DupChar(char Ch, int Count);
+
+// "10 pt. Tahoma  [Bold Italic]": size, "pt.", name, then the set styles in brackets (bold,
+// italic, underline, strike-out). "" for null.
+AnsiString FormatFontInfo(TFont* Font);
+// Both null are equal, one null is not; else colour, name (case-sensitive), pitch, style and
+// size must match.
+bool AreFontsEqual(TFont* A, TFont* B);
+// The same null rules; colour and style.
+bool AreBrushesEqual(TBrush* A, TBrush* B);
+// The colour (system colours resolved) with the amounts added to its channels, each capped at
+// 255.
+TColor LightenColor(TColor Color, int R, int G, int B);
+
+// The context's technology is a raster display, or a raster printer.
+bool IsScreenDC(HDC DC);
+bool IsPrinterDC(HDC DC);
+// MulDiv on each coordinate.
+TRect ScaleRect(const TRect& R, int HorzNum, int HorzDenom, int VertNum, int VertDenom);
+TPoint ScalePoint(const TPoint& P, int Num, int Denom);
 
 int GetMinInt(int A, int B);
 int GetMaxInt(int A, int B);

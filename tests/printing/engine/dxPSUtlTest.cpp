@@ -192,3 +192,56 @@ TEST(dxPSUtlTest, Limits) {
 }
 
 } // namespace
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
+#include "printing/engine/dxPSGlbl.h"
+
+namespace {
+
+TEST(dxPSUtlFontTest, FormatFontInfo) {
+  TFont font;
+  font.SetName("Tahoma");
+  font.SetSize(10);
+  EXPECT_EQ(FormatFontInfo(&font), "10 pt. Tahoma ");
+  font.SetStyle({fsItalic, fsBold});
+  EXPECT_EQ(FormatFontInfo(&font), "10 pt. Tahoma  [Bold Italic]");
+  font.SetStyle({fsStrikeOut, fsUnderline});
+  EXPECT_EQ(FormatFontInfo(&font), "10 pt. Tahoma  [Underline StrikeOut]");
+  EXPECT_EQ(FormatFontInfo(nullptr), "");
+  // A font name is data, never a format.
+  font.SetName("%s%d");
+  font.SetStyle({});
+  EXPECT_EQ(FormatFontInfo(&font), "10 pt. %s%d ");
+}
+
+TEST(dxPSUtlFontTest, FontAndBrushEquality) {
+  TFont a, b;
+  EXPECT_TRUE(AreFontsEqual(nullptr, nullptr));
+  EXPECT_FALSE(AreFontsEqual(&a, nullptr));
+  EXPECT_TRUE(AreFontsEqual(&a, &b));
+  b.SetName(UpperCase(a.Name()));
+  EXPECT_FALSE(AreFontsEqual(&a, &b)); // names compare case-sensitively
+  b.SetName(a.Name());
+  b.SetStyle({fsBold});
+  EXPECT_FALSE(AreFontsEqual(&a, &b));
+  TBrush x, y;
+  EXPECT_TRUE(AreBrushesEqual(&x, &y));
+  y.SetColor(clRed);
+  EXPECT_FALSE(AreBrushesEqual(&x, &y));
+  EXPECT_FALSE(AreBrushesEqual(nullptr, &y));
+}
+
+TEST(dxPSUtlFontTest, ColoursGeometryAndDevices) {
+  EXPECT_EQ(LightenColor(TColor(RGB(10, 250, 100)), 20, 20, 300), TColor(RGB(30, 255, 255)));
+  EXPECT_EQ(ScaleRect(TRect(10, 20, 30, 40), 1, 2, 3, 1), TRect(5, 60, 15, 120));
+  EXPECT_EQ(ScalePoint(TPoint(3, -3), 1, 2), TPoint(2, -2)); // halves away from zero
+  HDC memory = CreateCompatibleDC(HDC());
+  EXPECT_TRUE(IsScreenDC(memory));
+  EXPECT_FALSE(IsPrinterDC(memory));
+  DeleteDC(memory);
+  EXPECT_GT(CheckGlyphWidth(), 0);
+  EXPECT_GT(CheckGlyphHeight(), 0);
+}
+
+} // namespace

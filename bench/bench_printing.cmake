@@ -1,0 +1,1 @@
+project_bench(bench_printing LIBS printing_engine)

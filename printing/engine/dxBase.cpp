@@ -1,0 +1,199 @@
+#include "printing/engine/dxBase.h"
+
+#include <algorithm>
+
+#include "platform/classes/Classes.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+
+IMPLEMENT_CLASS_FACTORY(TdxBaseObject, TPersistent)
+IMPLEMENT_CLASS(TdxCustomCache, TObject)
+IMPLEMENT_CLASS(TdxCustomClassFactory, TBasedxPSSingleton)
+IMPLEMENT_CLASS(TdxCustomClassMapItem, TObject)
+IMPLEMENT_CLASS(TdxCustomClassMaps, TdxCustomClassFactory)
+
+namespace {
+
+[[noreturn]] void RaiseIndex(int Index) {
+  throw EListError(Format("List index out of bounds (%d)", {Index}));
+}
+
+// The carrier of a base object in the component stream form.
+class TdxSaver : public TComponent {
+  DECLARE_CLASS(TdxSaver, TComponent)
+public:
+  explicit TdxSaver(TComponent* AOwner) : TComponent(AOwner) {}
+  TPersistent* Persistent() const { return FPersistent; }
+  void SetPersistentObject(TPersistent* Value) { FPersistent = Value; }
+
+private:
+  TPersistent* FPersistent = nullptr;
+};
+
+} // namespace
+
+BEGIN_PUBLISHED(TdxSaver, TComponent)
+  PUBLISH_PROPERTY_READONLY(Persistent)
+END_PUBLISHED(TdxSaver, TComponent)
+
+// ---------------------------------------------------------------------------------------------
+
+void TdxBaseObject::Assign(TPersistent* Source) {
+  if (Source == this) return;
+  if (auto* source = dynamic_cast<TdxBaseObject*>(Source)) {
+    BeginUpdate();
+    TScopeExit end([this] { EndUpdate(); });
+    DoAssign(source);
+    return;
+  }
+  inherited::Assign(Source);
+}
+
+void TdxBaseObject::DoAssign(TdxBaseObject*) {}
+
+std::unique_ptr<TdxBaseObject> TdxBaseObject::Clone() {
+  std::unique_ptr<TdxBaseObject> copy(TdxClassRef<TdxBaseObject>(ClassType()).Create());
+  copy->Assign(this);
+  return copy;
+}
+
+bool TdxBaseObject::IsEqual(const TdxBaseObject* Other) const {
+  return Other && Other->InheritsFrom(ClassType());
+}
+
+void TdxBaseObject::BeginUpdate() {
+  if (FUpdateCount == 0) LockUpdate(true);
+  ++FUpdateCount;
+}
+
+void TdxBaseObject::EndUpdate() {
+  if (FUpdateCount == 0) return;
+  if (--FUpdateCount == 0) LockUpdate(false);
+}
+
+void TdxBaseObject::CancelUpdate() {
+  if (FUpdateCount > 0) --FUpdateCount;
+}
+
+void TdxBaseObject::LockUpdate(bool Locked) {
+  if (OnLockUpdate) OnLockUpdate(this, Locked);
+}
+
+void TdxBaseObject::SaveToStream(TStream* Stream) {
+  TdxSaver saver(nullptr);
+  saver.SetPersistentObject(this);
+  WriteComponent(Stream, &saver);
+}
+
+void TdxBaseObject::LoadFromStream(TStream* Stream) {
+  TdxSaver saver(nullptr);
+  saver.SetPersistentObject(this);
+  ReadComponent(Stream, &saver);
+}
+
+void TdxBaseObject::SaveToFile(const AnsiString& FileName) {
+  TFileStream stream(FileName, fmCreate);
+  SaveToStream(&stream);
+}
+
+void TdxBaseObject::LoadFromFile(const AnsiString& FileName) {
+  TFileStream stream(FileName, fmOpenRead);
+  LoadFromStream(&stream);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TClass TdxClassList::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) RaiseIndex(Index);
+  return FItems[size_t(Index)];
+}
+
+int TdxClassList::IndexOf(TClass Class) const {
+  auto found = std::find(FItems.begin(), FItems.end(), Class);
+  return found == FItems.end() ? -1 : int(found - FItems.begin());
+}
+
+void TdxClassList::Insert(int Index, TClass Class) {
+  if (Index < 0 || Index > Count()) RaiseIndex(Index);
+  FItems.insert(FItems.begin() + Index, Class);
+}
+
+void TdxClassList::Remove(TClass Class) {
+  int index = IndexOf(Class);
+  if (index >= 0) FItems.erase(FItems.begin() + index);
+}
+
+TdxCustomCache::~TdxCustomCache() {
+  for (TObject* item : FItems) delete item;
+}
+
+int TdxCustomCache::Add(std::unique_ptr<TObject> Object) {
+  FItems.push_back(Object.release());
+  return Count() - 1;
+}
+
+TObject* TdxCustomCache::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) RaiseIndex(Index);
+  return FItems[size_t(Index)];
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TdxCustomClassFactory::TdxCustomClassFactory(TInstanceKey Key) : TBasedxPSSingleton(Key) {}
+
+void TdxCustomClassFactory::InitializeInstance() { FItems = std::make_unique<TdxClassList>(); }
+
+void TdxCustomClassFactory::FinalizeInstance() { FItems.reset(); }
+
+void TdxCustomClassFactory::Register(TClass Class) {
+  if (Class && FItems->IndexOf(Class) < 0) FItems->Insert(0, Class);
+}
+
+void TdxCustomClassFactory::Unregister(TClass Class) { FItems->Remove(Class); }
+
+TClass TdxCustomClassFactory::Items(int Index) const {
+  if (!FItems) RaiseIndex(Index);
+  return FItems->Items(Index);
+}
+
+TdxCustomClassMaps::TdxCustomClassMaps(TInstanceKey Key) : TdxCustomClassFactory(Key) {}
+
+void TdxCustomClassMaps::Register(TdxClassMapItemClass ItemClass, TClass PairClass) {
+  if (!ItemClass) return;
+  TdxCustomClassFactory::Register(ItemClass.Class());
+  auto found = std::find_if(FPairs.begin(), FPairs.end(),
+                            [&](const auto& p) { return p.first == ItemClass.Class(); });
+  if (found == FPairs.end()) FPairs.emplace_back(ItemClass.Class(), PairClass);
+}
+
+void TdxCustomClassMaps::Unregister(TdxClassMapItemClass ItemClass) {
+  TdxCustomClassFactory::Unregister(ItemClass.Class());
+  std::erase_if(FPairs, [&](const auto& p) { return p.first == ItemClass.Class(); });
+}
+
+TClass TdxCustomClassMaps::PairClassOf(TClass ItemClass) const {
+  for (const auto& p : FPairs)
+    if (p.first == ItemClass) return p.second;
+  return nullptr;
+}
+
+TdxClassMapItemClass TdxCustomClassMaps::GetMapItemClass(TClass Class) const {
+  if (!Class) return nullptr;
+  TClass pick = nullptr, pickPair = nullptr;
+  // From the oldest registration (the end) to the latest (the front): a more specific pairing
+  // replaces a more general one, and among equal pairings the later met wins.
+  for (int i = Count() - 1; i >= 0; --i) {
+    TClass item = Items(i);
+    TClass pair = PairClassOf(item);
+    if (!pair || !Class->InheritsFrom(pair)) continue;
+    if (!pick || pair->InheritsFrom(pickPair)) {
+      pick = item;
+      pickPair = pair;
+    }
+    if (pickPair == Class) break;
+  }
+  return TdxClassMapItemClass(pick);
+}

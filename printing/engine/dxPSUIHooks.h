@@ -1,0 +1,110 @@
+#pragma once
+// What the report engine needs of the print preview and the printing dialogs (printing/ui),
+// reached only through registrations that printing/ui fills when it starts: the engine builds,
+// and is tested, without the dialogs. The records below are the engine's side of each dialog:
+// the engine fills them, the dialog edits them.
+//
+// Preview windows: the component printer creates the most recently registered class.
+// Dialogs: printing/ui sets the entry points of dxPSDialogs(); calling one that nobody set
+// raises EdxPSDialogMissing naming it (an unset dialog is a build fault, never a "cancelled").
+
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "printing/engine/dxPSClassRef.h"
+
+class TStrings;
+class TBasedxReportLink;
+class TdxPrintStyleManager;
+class TdxReportTitle;
+class TdxBackground;
+class TBasedxPrintStyle;
+
+DECLARE_EXCEPTION(EdxPSDialogMissing, Exception)
+
+// Preview window classes (forms of printing/ui), by registration order.
+using TdxPreviewWindowClass = TdxClassRef<TComponent, TComponent>;
+void RegisterPreviewWindowClass(TdxPreviewWindowClass Class);
+void UnregisterPreviewWindowClass(TdxPreviewWindowClass Class);
+// The most recently registered class; null when none is.
+TdxPreviewWindowClass GetPreviewWindowClass();
+
+struct TdxPrintDialogData {
+  int Copies = 1;
+  bool Collate = false;
+  TStrings* FileList = nullptr; // the print-to-file history
+  AnsiString FileName;
+  int MaxRange = -1; // the highest page number; -1 without pages
+  int PageRangeEnabled = 0;
+  int PageCount = 0;
+  int PageNums = 0;  // 0 all, 1 even, 2 odd
+  int PageRange = 0; // 0 all, 1 current page, 2 ranges
+  AnsiString Pages;  // such as "1,3,5-12"
+  bool PrintToFile = false;
+  TdxPrintStyleManager* StyleManager = nullptr; // may be null
+  bool PreviewPressed = false;                  // set by the dialog
+};
+
+struct TdxDateTimeFormatDlgData {
+  bool AutoUpdateDateTime = false;
+  int DateFormatIndex = 0;
+  TStrings* DateFormats = nullptr;
+  bool ShowAsDefaultButton = false;
+  bool SetDateTimeFormatAsDefault = false;
+  int TimeFormatIndex = 0;
+  TStrings* TimeFormats = nullptr;
+  int HelpContext = 0;
+};
+
+struct TdxPageNumberFormatDlgData {
+  TStrings* PageNumberFormats = nullptr;
+  int PageNumberFormat = 0;
+  bool ContinuousIndexesAvailable = false;
+  bool ContinuousPageIndexes = false;
+  int StartPageIndex = 1;
+  bool ShowAsDefaultButton = false;
+  bool SetPageNumberFormatAsDefault = false;
+  int HelpContext = 0;
+};
+
+struct TdxReportTitleDlgData {
+  int HelpContext = 0;
+  TdxReportTitle* ReportTitle = nullptr;
+};
+
+struct TdxDefinePrintStylesDlgData {
+  TdxPrintStyleManager* StyleManager = nullptr;
+  int HelpContext = 0;
+  AnsiString Title;
+  bool PreviewBtnClicked = false;
+  bool PrintBtnClicked = false;
+};
+
+struct TdxAutoTextDlgData {
+  TStrings* AutoTextEntries = nullptr;
+};
+
+// The entry points printing/ui fills. Each answers whether the user confirmed.
+struct TdxPSDialogs {
+  bool (*ExecutePrintDialog)(TdxPrintDialogData& Data, const AnsiString& Caption) = nullptr;
+  bool (*ExecuteDateTimeFormatsDialog)(TdxDateTimeFormatDlgData& Data) = nullptr;
+  bool (*ExecutePageNumberFormatDialog)(TdxPageNumberFormatDlgData& Data) = nullptr;
+  bool (*ExecuteReportTitleDialog)(TdxReportTitleDlgData& Data) = nullptr;
+  bool (*ShowFillEffectsDialog)(TdxBackground* Background) = nullptr;
+  bool (*ShowDefinePrintStylesDialog)(TdxDefinePrintStylesDlgData& Data) = nullptr;
+  bool (*ShowAutoTextDialog)(TdxAutoTextDlgData& Data) = nullptr;
+  bool (*ExecuteDesignWindow)(TBasedxReportLink* ReportLink) = nullptr;
+  bool (*ExecutePrintStyleOptionsDialog)(TBasedxPrintStyle* Style) = nullptr;
+};
+TdxPSDialogs& dxPSDialogs();
+
+// The entry point, or EdxPSDialogMissing "Printing dialog not available: <Name>".
+template <class F> F RequireDialog(F Entry, const char* Name) {
+  if (!Entry) throw EdxPSDialogMissing(AnsiString("Printing dialog not available: ") + Name);
+  return Entry;
+}
+
+// Splits an auto-text entry at its first two commas into the left, centre and right texts of a
+// header or footer, each trimmed; missing parts are empty.
+void SplitAutoTextEntry(const AnsiString& Text, AnsiString& Left, AnsiString& Center,
+                        AnsiString& Right);
