@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/print/Print_internal.h"
 #include "printing/engine/dxPSEdgePatterns.h"
 #include "printing/engine/dxPSFillPatterns.h"
 #include "printing/engine/dxPrnDev.h"
+#include "tests/printing/engine/FakePrinter.h"
 
 // An edge pattern that needs scaling: rows 0, 2, 4, 6 in even columns, the others in odd ones.
 class TTestStripeEdgePattern : public TdxPSEdgePattern {
@@ -28,34 +28,6 @@ public:
 IMPLEMENT_CLASS_FACTORY(TTestUnregisteredFillPattern, TdxPSFillPattern)
 
 namespace {
-
-// One printer with A4 at the chosen resolution.
-class TOnePrinter : public detail::TPrintBackend {
-public:
-  explicit TOnePrinter(int Dpi) : FDpi(Dpi) {}
-  std::vector<detail::TPrinterRecord> Printers() override {
-    detail::TPrinterRecord p;
-    p.Name = "Fake";
-    p.Uri = "ipp://localhost:1/fake";
-    p.IsDefault = true;
-    return {p};
-  }
-  bool Capabilities(const std::string&, detail::TPrinterCaps& Caps) override {
-    detail::TPrinterMedium a4;
-    a4.Key = "iso_a4_210x297mm";
-    a4.Name = "A4";
-    a4.Width = 21000;
-    a4.Length = 29700;
-    Caps.Media = {a4};
-    Caps.DefaultMedium = a4.Key;
-    Caps.Dpi = FDpi;
-    return true;
-  }
-  int Submit(const detail::TPrintJob&) override { return 1; }
-
-private:
-  int FDpi;
-};
 
 class Patterns : public ::testing::Test {
 protected:
