@@ -22,6 +22,7 @@
 
 #include <memory>
 
+#include "platform/classes/TypInfo.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Handles.h"
@@ -38,6 +39,7 @@ class TCustomImageList;
 DECLARE_EXCEPTION(EdxPrintDevice, Exception)
 
 enum TdxPrinterOrientation { poPortrait, poLandscape };
+DECLARE_ENUM_TYPEINFO(TdxPrinterOrientation, poPortrait, poLandscape)
 
 // The device's refresh message (posted to its hidden window).
 constexpr UINT WMPS_REFRESHPRINTERS = 0x0402;
