@@ -32,11 +32,26 @@ run: deps
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target TavroGPRSSayac relay-sim
 	@scripts/run-client $(RELEASE_DIR)
 
+# Every benchmark program runs to the end, also after one has failed; each writes its results to
+# $(BENCH_RESULTS)/<program>.json, and scripts/bench-ratios then prints the ratios of medians of
+# the pairs compared. BENCH_PROGRAMS="bench_serial bench_export" runs only those;
+# BENCH_ARGS="--benchmark_repetitions=3" is handed to every program.
+BENCH_RESULTS := $(RELEASE_DIR)/bench-results
+BENCH_PROGRAMS ?=
+BENCH_ARGS ?=
 bench: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCH=ON \
 	  -DBUILD_TESTING_SUITES=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@set -e; for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@mkdir -p $(BENCH_RESULTS); failed=; outs=; \
+	for b in $(if $(BENCH_PROGRAMS),$(addprefix $(RELEASE_DIR)/bench/,$(BENCH_PROGRAMS)),$(RELEASE_DIR)/bench/bench_*); do \
+	  [ -x "$$b" ] || continue; name=$$(basename $$b); out=$(BENCH_RESULTS)/$$name.json; \
+	  rm -f $$out; outs="$$outs $$out"; echo "== $$name"; \
+	  "$$b" --benchmark_out=$$out --benchmark_out_format=json $(BENCH_ARGS) || \
+	    { echo "== $$name failed (exit status $$?)"; failed="$$failed $$name"; }; \
+	done; \
+	echo "== ratios of medians"; scripts/bench-ratios $$outs; \
+	if [ -n "$$failed" ]; then echo "== failed:$$failed"; exit 1; fi
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -14,6 +14,7 @@
 #include "controls/skin/SUIMgr.h"
 #include "platform/classes/Classes.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TerminationSignals.h"
 #include "platform/media/MPlayer.h"
 #include "platform/net/ClientSocket.h"
 #include "platform/rtl/Threads.h"
@@ -46,6 +47,8 @@ int RunClient(int, char**) {
   InitClientUnits();
   Application->Initialize();
   CreateClientForms();
+  // Logging out of the desktop or Ctrl+C in the terminal closes the client as its close box does.
+  CloseMainFormOnTerminationSignals();
   Application->Run();
   FinalizeUnits();
   return 0;

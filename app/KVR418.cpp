@@ -88,16 +88,16 @@ void TVD1KAL::FormCreate(TObject*) {
 void TVD1KAL::Button1Click(TObject*) {
   if (FSession->Read(Edit1->Text(), Edit2->Text(), Edit3->Text()))
     Edit4->SetText(FSession->Request());
-  // The device answers while the form waits; its bytes are handled after the wait.
+  // The device answers while the form waits for it.
   Application->ProcessMessages();
-  Sleep(TLocalModbusSession::ReadWaitMs);
+  FSession->ReceiveReply(TLocalModbusSession::ReadWaitMs);
 }
 
 void TVD1KAL::Button2Click(TObject*) {
   const AnsiString values[4] = {b1->Text(), b2->Text(), b3->Text(), b4->Text()};
   FSession->Write(Edit2->Text(), values);
   Application->ProcessMessages();
-  Sleep(TLocalModbusSession::WriteWaitMs);
+  FSession->ReceiveReply(TLocalModbusSession::WriteWaitMs);
 }
 
 void TVD1KAL::Button4Click(TObject*) {

@@ -163,6 +163,10 @@ constexpr int LampFlickers = 11;
 
 TFrmAna::TFrmAna(TComponent* AOwner) : TForm(AOwner) {
   FParser = std::make_unique<TReplyParser>(*this);
+  FLoginWatch = new TTimer(this);
+  FLoginWatch->SetEnabled(false);
+  FLoginWatch->SetInterval(LoginAnswerMs);
+  FLoginWatch->SetOnTimer(MakeEvent<&TFrmAna::LoginWatchTimer>(this));
   if (!FrmAna) FrmAna = this;
 }
 
@@ -267,29 +271,60 @@ void TFrmAna::RzURLLabel1Click(TObject*) {
 
 void TFrmAna::ClientsoketConnect(TObject*, TCustomWinSocket*) {
   RzTrayIcon1->SetPopupMenu(PopupMenu1);
-  if (FrmGiris && FrmGiris->Visible()) {
-    try {
-      FrmGiris->Close();
-    } catch (const Exception&) {
-      // The connection stands whatever closing the login form says; the login goes on.
-    }
-  }
+  if (FrmGiris) FrmGiris->ConnectionMade();
 }
 
 void TFrmAna::ClientsoketDisconnect(TObject*, TCustomWinSocket*) {
   LblMesaj->SetCaption(FNameTable[0] + " kullanıcısının ana bilgisayarla bağlantısı kesildi"_a);
   FLoggedIn = false;
+  FLoginWatch->SetEnabled(false);
 }
 
-void TFrmAna::ClientsoketError(TObject*, TCustomWinSocket*, TErrorEvent, Integer& ErrorCode) {
-  if (FrmGiris) {
-    FrmGiris->SetPanelText(1, "Bağlantı Hatası"_a);
-    FrmGiris->ConnectFailed();
+void TFrmAna::ClientsoketError(TObject* Sender, TCustomWinSocket* Socket, TErrorEvent ErrorEvent,
+                               Integer& ErrorCode) {
+  // A connection that stood and then broke (the server reset it, a send or read failed) is a
+  // cut connection, as when the server closes it: "Bağlantı Hatası" would say the server cannot
+  // be reached, though the next login may well reach it.
+  if (ErrorEvent == eeDisconnect || ErrorEvent == eeReceive || ErrorEvent == eeSend) {
+    ClientsoketDisconnect(Sender, Socket);
+    ErrorCode = 0;
+    Abort();
   }
+  if (FrmGiris) FrmGiris->ConnectionFailed();
   LblMesaj->SetCaption("Bağlantı Hatası. Bağlantınızı kontrol edin."_a);
   FLoggedIn = false;
+  FLoginWatch->SetEnabled(false);
   ErrorCode = 0;
   Abort();
+}
+
+void TFrmAna::OpenConnection(const AnsiString& Host, Word Port) {
+  if (!Host.empty()) Clientsoket->SetHost(Host);
+  else if (!Edit3->Text().empty()) Clientsoket->SetAddress(Edit3->Text());
+  Clientsoket->SetPort(Port);
+  Clientsoket->SetActive(true);
+}
+
+void TFrmAna::SetServerPort(Word Port) { Clientsoket->SetPort(Port); }
+bool TFrmAna::ServerConnected() const { return Clientsoket->Socket()->Connected(); }
+AnsiString TFrmAna::ServerAddress() const { return Edit3->Text(); }
+void TFrmAna::SetUserName(const AnsiString& User) { FNameTable[0] = User; }
+
+void TFrmAna::StartSession(const AnsiString& User, const AnsiString& Password) {
+  ClearDeviceItems();
+  SendRequest(TClientCommands::Login(User, Password));
+  SetCaption("<<<<<<<" + User + " Bağlı.>>>>>>>>>"_a);
+  FLoggedIn = true;
+  FLoginWatch->SetEnabled(false);
+  FLoginWatch->SetEnabled(true);
+}
+
+void TFrmAna::LoginAnswered() { FLoginWatch->SetEnabled(false); }
+
+void TFrmAna::LoginWatchTimer(TObject*) {
+  FLoginWatch->SetEnabled(false);
+  LblMesaj->SetCaption("Cihaz listesi alınamadı. Kullanıcı adı ve şifrenizi kontrol edin."_a);
+  if (FrmGiris) FrmGiris->LoginUnanswered();
 }
 
 void TFrmAna::ClientsoketRead(TObject*, TCustomWinSocket* Socket) {

@@ -609,10 +609,13 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
       Visible = False
       Font.Style = [fsBold]
       OnClick = RzURLLabel1Click
+      AutoSize = False
+      Alignment = taCenter
+      Layout = tlCenter
       Left = 0
       Top = 700
       Width = 250
-      Height = 16
+      Height = 22
     end
   end
   object PanelBaslik: TPanel
@@ -990,21 +993,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           object kW1: TRzLEDDisplay
             Left = 56
             Top = 38
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object Kw2: TRzLEDDisplay
             Left = 56
             Top = 72
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object kW3: TRzLEDDisplay
             Left = 56
             Top = 106
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
@@ -1018,21 +1021,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           object kr1: TRzLEDDisplay
             Left = 156
             Top = 38
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object kr2: TRzLEDDisplay
             Left = 156
             Top = 72
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object kr3: TRzLEDDisplay
             Left = 156
             Top = 106
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
@@ -1046,21 +1049,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           object Cos1: TRzLEDDisplay
             Left = 256
             Top = 38
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object Cos2: TRzLEDDisplay
             Left = 256
             Top = 72
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object Cos3: TRzLEDDisplay
             Left = 256
             Top = 106
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
@@ -1074,21 +1077,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           object Pf1: TRzLEDDisplay
             Left = 356
             Top = 38
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object Pf2: TRzLEDDisplay
             Left = 356
             Top = 72
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object Pf3: TRzLEDDisplay
             Left = 356
             Top = 106
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
@@ -1102,21 +1105,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           object KVA1: TRzLEDDisplay
             Left = 456
             Top = 38
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object KVA2: TRzLEDDisplay
             Left = 456
             Top = 72
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object KVA3: TRzLEDDisplay
             Left = 456
             Top = 106
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
@@ -1130,21 +1133,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           object kW1n: TRzLEDDisplay
             Left = 556
             Top = 38
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object kw2n: TRzLEDDisplay
             Left = 556
             Top = 72
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
           object kw3n: TRzLEDDisplay
             Left = 556
             Top = 106
-            Width = 94
+            Width = 98
             Height = 24
             Caption = ''
           end
@@ -1326,6 +1329,8 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           object VrMeter2: TVrMeter
             MinValue = -100
             MaxValue = 100
+            Angle = 60
+            Labels = 2
             Left = 566
             Top = 14
             Width = 88
@@ -5443,7 +5448,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         Caption = 'Enerji'
         Left = 8
         Top = 8
-        Width = 520
+        Width = 560
         Height = 200
         object Cap221: TLabel
           Left = 60
@@ -5460,14 +5465,14 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           Caption = 'T1'
         end
         object Cap223: TLabel
-          Left = 290
+          Left = 304
           Top = 18
           Width = 100
           Height = 16
           Caption = 'T2'
         end
         object Cap224: TLabel
-          Left = 400
+          Left = 428
           Top = 18
           Width = 100
           Height = 16
@@ -5492,21 +5497,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         object t1ak: TRzLEDDisplay
           Left = 180
           Top = 40
-          Width = 104
+          Width = 116
           Height = 24
           Caption = ''
         end
         object t2ak: TRzLEDDisplay
-          Left = 290
+          Left = 304
           Top = 40
-          Width = 104
+          Width = 116
           Height = 24
           Caption = ''
         end
         object t3ak: TRzLEDDisplay
-          Left = 400
+          Left = 428
           Top = 40
-          Width = 104
+          Width = 116
           Height = 24
           Caption = ''
         end
@@ -5529,21 +5534,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         object t1ind: TRzLEDDisplay
           Left = 180
           Top = 74
-          Width = 104
+          Width = 116
           Height = 24
           Caption = ''
         end
         object t2ind: TRzLEDDisplay
-          Left = 290
+          Left = 304
           Top = 74
-          Width = 104
+          Width = 116
           Height = 24
           Caption = ''
         end
         object t3ind: TRzLEDDisplay
-          Left = 400
+          Left = 428
           Top = 74
-          Width = 104
+          Width = 116
           Height = 24
           Caption = ''
         end
@@ -5566,21 +5571,21 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         object t1kap: TRzLEDDisplay
           Left = 180
           Top = 108
-          Width = 104
+          Width = 116
           Height = 24
           Caption = ''
         end
         object t2kap: TRzLEDDisplay
-          Left = 290
+          Left = 304
           Top = 108
-          Width = 104
+          Width = 116
           Height = 24
           Caption = ''
         end
         object t3kap: TRzLEDDisplay
-          Left = 400
+          Left = 428
           Top = 108
-          Width = 104
+          Width = 116
           Height = 24
           Caption = ''
         end
@@ -5786,9 +5791,9 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
       end
       object Grp241: TGroupBox
         Caption = 'Olaylar'
-        Left = 536
+        Left = 576
         Top = 8
-        Width = 470
+        Width = 430
         Height = 300
         object Cap242: TLabel
           Left = 8
@@ -5920,7 +5925,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         end
       end
       object VrShadowButton15: TVrShadowButton
-        Left = 536
+        Left = 576
         Top = 316
         Width = 200
         Height = 32
@@ -5928,7 +5933,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         OnClick = VrShadowButton15Click
       end
       object VrShadowButton16: TVrShadowButton
-        Left = 748
+        Left = 788
         Top = 316
         Width = 200
         Height = 32
@@ -5936,7 +5941,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
         OnClick = VrShadowButton16Click
       end
       object Cap250: TLabel
-        Left = 536
+        Left = 576
         Top = 356
         Width = 200
         Height = 16
@@ -5946,9 +5951,9 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
       object Memo5: TMemo
         ScrollBars = ssVertical
         ReadOnly = True
-        Left = 536
+        Left = 576
         Top = 376
-        Width = 470
+        Width = 430
         Height = 200
       end
     end

@@ -197,6 +197,21 @@ public:
   // Empties every group of the device list (the groups stay, to be reused by name).
   void ClearDeviceItems();
 
+  // What the login form needs of the main form, one call each.
+  // Points the socket at Host, or when it is empty at the address in Edit3 (neither when both
+  // are empty: the socket keeps its previous one), and at Port, and opens it. The outcome
+  // arrives as the socket's connect or error event.
+  void OpenConnection(const AnsiString& Host, Word Port);
+  void SetServerPort(Word Port);
+  bool ServerConnected() const;
+  AnsiString ServerAddress() const; // the text of Edit3
+  // The user named by the last login (slot 0 of FNameTable).
+  void SetUserName(const AnsiString& User);
+  // The connection stands: the device list is emptied, the login record sent, the caption says
+  // who is connected, and the rights and device list are awaited for LoginAnswerMs.
+  void StartSession(const AnsiString& User, const AnsiString& Password);
+  static constexpr UINT LoginAnswerMs = 5000;
+
   // IReplyHandler.
   AnsiString RequestKind() override { return FRequestKind; }
   void Pong() override;
@@ -243,6 +258,11 @@ private:
   std::array<std::array<std::optional<std::vector<AnsiString>>, 2>, 3> FHarmonics;
   TWaveforms FWaves;
   TTimer* FMotorPause = nullptr; // re-enables the motor buttons after a motor command
+  // Runs from the login record until its rights or device list arrive: a login that gets no
+  // answer (a wrong password) must not look like a success.
+  TTimer* FLoginWatch = nullptr;
+  void LoginAnswered();
+  void LoginWatchTimer(TObject* Sender);
 };
 
 extern TFrmAna* FrmAna;

@@ -52,6 +52,7 @@ void TFrmAna::ClearDeviceItems() {
 
 void TFrmAna::DeviceListEntry(const TReplyFields& Fields) {
   auto field = [&](size_t i) { return i < Fields.size() ? Fields[i] : AnsiString(); };
+  LoginAnswered();
   LblMesaj->SetCaption("Cihaz listesi alınıyor. "_a);
   const AnsiString name = AnsiUpperCase(field(0));
   TRzGroup* group = nullptr;
@@ -91,7 +92,7 @@ void TFrmAna::DeviceEnergy(const AnsiString& Serial, const AnsiString& Group,
 
 void TFrmAna::RzGroup1Items0Click(TObject* Sender) {
   if (!FLoggedIn) {
-    if (FrmGiris) FrmGiris->suiButton1Click(FrmGiris);
+    if (FrmGiris) FrmGiris->LogInAgain();
     return;
   }
   auto* item = dynamic_cast<TRzGroupItem*>(Sender);

@@ -41,6 +41,9 @@ AnsiString EnergyText(double v, const TFormatSettings& Fs) {
 }
 
 void SetLed(TRzLEDDisplay* L, const AnsiString& Text) { L->SetCaption(Text); }
+// An input lamp of a register never read: neither the red of an active input nor the green of
+// a quiet one.
+constexpr TColor NoInputColour = clSilver;
 void SetLabel(TLabel* L, const AnsiString& Text) {
   if (L->Caption() != Text) L->SetCaption(Text);
 }
@@ -130,24 +133,32 @@ void TFrmAna::RefreshMode1(TDeviceRegisterTable& Table) {
   const Integer a = StrToInt(Edit1->Text());
   const bool row = a >= TDeviceRegisterTable::MinAddress && a <= TDeviceRegisterTable::MaxAddress;
   auto value = [&](int reg) { return row ? Table.Value(a, reg) : -1.0; };
+  // A register never read (a device just selected, or one that does not answer) shows blank
+  // read-outs and neutral lamps: its -1.0 is no reading, and its bytes would read as alarms.
+  auto read = [&](int reg) { return row && Table.HasValue(a, reg); };
+  auto shown = [&](int reg, const char* Fmt) {
+    return read(reg) ? FormatFloat(Fmt, value(reg), fs) : AnsiString();
+  };
   Byte b[4];
   auto split = [&](int reg) { SplitRegisterBytes(value(reg), b[0], b[1], b[2], b[3]); };
 
   for (int i = 0; i < 3; ++i) {
     const double v = value(i);
-    SetLed(r.V[i], v > 1000 ? general(v / 1000) : FormatFloat("000.0", v, fs));
+    SetLed(r.V[i], !read(i)   ? AnsiString()
+                   : v > 1000 ? general(v / 1000)
+                              : FormatFloat("000.0", v, fs));
   }
   for (int i = 0; i < 3; ++i) {
     const double v = value(3 + i);
-    SetLed(r.L[i], v > 1000 ? general(v / 1000) : FormatFloat("000.0", v, fs));
-    SetLabel(r.LUnit[i], v > 1000 ? "kV" : "V");
+    SetLed(r.L[i], !read(3 + i) ? AnsiString()
+                   : v > 1000   ? general(v / 1000)
+                                : FormatFloat("000.0", v, fs));
+    SetLabel(r.LUnit[i], read(3 + i) && v > 1000 ? "kV" : "V");
   }
-  for (int i = 0; i < 3; ++i) {
-    const double v = value(6 + i);
-    SetLed(r.Akm[i], FormatFloat(v > 999 ? "0000" : "00.000", v, fs));
-  }
-  for (int i = 0; i < 24; ++i) SetLed(r.Power[i], FormatFloat("0.000", value(9 + i), fs));
-  {
+  for (int i = 0; i < 3; ++i)
+    SetLed(r.Akm[i], shown(6 + i, value(6 + i) > 999 ? "0000" : "00.000"));
+  for (int i = 0; i < 24; ++i) SetLed(r.Power[i], shown(9 + i, "0.000"));
+  if (read(33)) {
     const double v = value(33);
     SetLabel(r.CosE, FormatFloat("0.000", v, fs));
     try {
@@ -156,16 +167,19 @@ void TFrmAna::RefreshMode1(TDeviceRegisterTable& Table) {
     } catch (const Exception&) {
       // The needle keeps its place when the value cannot be shown.
     }
+  } else {
+    SetLabel(r.CosE, ""); // the needle keeps its place
   }
-  SetLabel(r.PFE, FormatFloat("0.000", value(34), fs));
+  SetLabel(r.PFE, shown(34, "0.000"));
   split(35);
-  SetLabel(r.Fr, FormatFloat("00.0", (b[0] * 256 + b[1]) / 10.0, fs));
-  for (int i = 0; i < 8; ++i) r.Inputs[i]->Brush()->SetColor((b[2] >> i & 1) ? clRed : clGreen);
+  SetLabel(r.Fr, read(35) ? FormatFloat("00.0", (b[0] * 256 + b[1]) / 10.0, fs) : AnsiString());
+  for (int i = 0; i < 8; ++i)
+    r.Inputs[i]->Brush()->SetColor(!read(35) ? NoInputColour : (b[2] >> i & 1) ? clRed : clGreen);
 
   for (int i = 0; i < 12; ++i) {
     if (!r.Energy[i]) continue;
     const double v = value(36 + i);
-    SetLed(r.Energy[i], EnergyText(v, fs));
+    SetLed(r.Energy[i], read(36 + i) ? EnergyText(v, fs) : AnsiString());
     if (i == 2) {
       double sum = 0;
       bool ok = true;
@@ -175,8 +189,9 @@ void TFrmAna::RefreshMode1(TDeviceRegisterTable& Table) {
         sum += x;
       }
       if (ok) SetLed(r.Ewh, general(sum));
+      else if (!read(36) && !read(37) && !read(38)) SetLed(r.Ewh, "");
     }
-    if (i >= 9) r.Label76->SetVisible(v < 0);
+    if (i >= 9) r.Label76->SetVisible(read(36 + i) && v < 0);
   }
   // The meter's last readings are read back from their displays; one that is not a number
   // ends the tick, as the read-outs before it are already shown.
@@ -187,16 +202,24 @@ void TFrmAna::RefreshMode1(TDeviceRegisterTable& Table) {
     const double q = n / d * 100;
     return FormatFloat(Fmt, Abs ? std::abs(q) : q, fs);
   };
-  TRzLEDDisplay* elh = r.Elh;
-  SetLed(elh, FormatFloat("0.000", number(r.Sayacind->Caption()) + value(50), fs));
-  SetLabel(r.Toplamindoran, ratio(elh, "0.000", false));
-  TRzLEDDisplay* ech = r.ECh;
-  SetLed(ech, FormatFloat("0.00", number(r.SayacKap->Caption()) + value(51), fs));
-  SetLabel(r.Toplamkaporan, ratio(ech, "0.00", true));
+  // The meter's last reading plus the register, and its share of the total active energy.
+  auto meterShare = [&](int reg, TRzLEDDisplay* Sum, TRzLEDDisplay* Meter, TLabel* Share,
+                        const char* Fmt, bool Abs) {
+    if (!read(reg)) {
+      SetLed(Sum, "");
+      SetLabel(Share, "");
+      return;
+    }
+    SetLed(Sum, FormatFloat(Fmt, number(Meter->Caption()) + value(reg), fs));
+    SetLabel(Share, ratio(Sum, Fmt, Abs));
+  };
+  meterShare(50, r.Elh, r.Sayacind, r.Toplamindoran, "0.000", false);
+  meterShare(51, r.ECh, r.SayacKap, r.Toplamkaporan, "0.00", true);
 
   split(52);
+  if (!read(52)) b[0] = b[1] = b[2] = b[3] = 0; // no stage shows as switched in
   RefreshStages(b);
-  for (int i = 0; i < 24; ++i) SetLed(r.StagePower[i], FormatFloat("0.000", value(53 + i), fs));
+  for (int i = 0; i < 24; ++i) SetLed(r.StagePower[i], shown(53 + i, "0.000"));
   try {
     for (int i = 0; i < 6; ++i) {
       split(77 + i);
@@ -219,22 +242,23 @@ void TFrmAna::RefreshMode1(TDeviceRegisterTable& Table) {
   }
 
   {
-    const double v = value(100);
-    if (r.CT1->Text() != general(v)) r.CT1->SetText(general(v));
+    const AnsiString ct = read(100) ? general(value(100)) : AnsiString();
+    if (r.CT1->Text() != ct) r.CT1->SetText(ct);
     split(100);
-    SetLabel(r.LBLVT, IntToStr(b[0] * 256 + b[1]));
-    SetLabel(r.LBLCT, IntToStr(b[2] * 256 + b[3]));
+    SetLabel(r.LBLVT, read(100) ? IntToStr(b[0] * 256 + b[1]) : AnsiString());
+    SetLabel(r.LBLCT, read(100) ? IntToStr(b[2] * 256 + b[3]) : AnsiString());
   }
   split(101);
-  for (int i = 0; i < 4; ++i) SetLabel(r.Times[i], IntToStr(b[i]));
+  for (int i = 0; i < 4; ++i) SetLabel(r.Times[i], read(101) ? IntToStr(b[i]) : AnsiString());
   split(102);
-  SetLabel(r.Bank[0], b[0] == 255 ? AnsiString("0") : IntToStr(b[0] + 1));
-  SetLabel(r.Bank[1], b[1] == 255 ? AnsiString("0") : IntToStr(b[1] + 1));
-  SetLabel(r.Mod[0], IntToStr(b[2]));
-  SetLabel(r.Mod[1], IntToStr(b[3]));
-  SetLabel(r.Kva[0], FormatFloat("00.000", value(103), fs));
-  SetLabel(r.Kva[1], FormatFloat("00.000", value(104), fs));
-  for (int i = 0; i < 4; ++i) SetLabel(r.Cos[i], FormatFloat("0.000", value(105 + i), fs));
+  const auto bank = [&](Byte v) { return v == 255 ? AnsiString("0") : IntToStr(v + 1); };
+  SetLabel(r.Bank[0], read(102) ? bank(b[0]) : AnsiString());
+  SetLabel(r.Bank[1], read(102) ? bank(b[1]) : AnsiString());
+  SetLabel(r.Mod[0], read(102) ? IntToStr(b[2]) : AnsiString());
+  SetLabel(r.Mod[1], read(102) ? IntToStr(b[3]) : AnsiString());
+  SetLabel(r.Kva[0], shown(103, "00.000"));
+  SetLabel(r.Kva[1], shown(104, "00.000"));
+  for (int i = 0; i < 4; ++i) SetLabel(r.Cos[i], shown(105 + i, "0.000"));
   split(109);
   if (b[2] == 0 || b[2] == 1) {
     TLabel* on = b[2] == 0 ? r.Manual : r.Oto;
@@ -276,16 +300,19 @@ void TFrmAna::RefreshStages(const Byte (&Bytes)[4]) {
 
 void TFrmAna::RefreshMode2(TDeviceRegisterTable& Table) {
   TReadouts& r = *FReadouts;
+  // Raw fields never read are blank read-outs, not the -1 they hold.
+  auto read = [&](int reg) { return Table.RawByte(1, reg, 0) != -1; };
   const TRelayClock clock = RelayClockTexts(Table, 1);
-  SetLed(r.Saat, clock.Time);
+  SetLed(r.Saat, read(0) ? clock.Time : AnsiString());
   try {
-    SetLed(r.Trh, clock.Date);
+    SetLed(r.Trh, read(0) && read(1) ? clock.Date : AnsiString());
     TFormatSettings fs = FormatSettings;
     fs.DecimalSeparator = DecimalSep;
     for (int i = 0; i < 4; ++i) {
       Byte f[4];
       for (int k = 0; k < 4; ++k) f[k] = Byte(Table.RawByte(1, 2 + i, k) & 0xFF);
-      SetLed(r.Akim[i], FloatToStr(DecodeSingleBytes(f[0], f[1], f[2], f[3]), fs));
+      SetLed(r.Akim[i], read(2 + i) ? FloatToStr(DecodeSingleBytes(f[0], f[1], f[2], f[3]), fs)
+                                    : AnsiString());
     }
   } catch (const Exception&) {
     // The rest of the relay's read-outs keep their texts for this tick.

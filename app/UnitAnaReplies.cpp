@@ -63,10 +63,7 @@ AnsiString Field(const TReplyFields& F, size_t I) { return I < F.size() ? F[I] :
 
 void TFrmAna::Pong() {
   LblMesaj->SetCaption("Pong");
-  if (FrmGiris) {
-    FrmGiris->RzProgressBar1->SetPercent(100);
-    FrmGiris->SetStatus("Bağlantı Kuruldu"_a);
-  }
+  if (FrmGiris) FrmGiris->ServerAnswered();
 }
 
 void TFrmAna::NewMessageNotice() {
@@ -132,6 +129,7 @@ void TFrmAna::DeviceOffline(const AnsiString& Serial) {
 }
 
 void TFrmAna::PanelRights(const TReplyFields& Fields) {
+  LoginAnswered();
   Integer r = 0;
   if (TryStrToInt(Field(Fields, 0), r)) FPanelRights = r;
   Panel30->SetVisible((FPanelRights & 2) != 0);
@@ -139,6 +137,7 @@ void TFrmAna::PanelRights(const TReplyFields& Fields) {
 }
 
 void TFrmAna::ButtonRights(const TReplyFields& Fields) {
+  LoginAnswered();
   Integer r[6];
   for (size_t i = 0; i < 6; ++i)
     if (!TryStrToInt(Field(Fields, i), r[i])) return; // one bad field changes nothing

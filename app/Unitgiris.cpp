@@ -1,7 +1,6 @@
 #include "app/Unitgiris.h"
 
 #include "app/UnitAna.h"
-#include "app/core/ClientRecords.h"
 #include "controls/panels/RzPrgres.h"
 #include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIStatusBar.h"
@@ -9,7 +8,6 @@
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
-#include "platform/net/ClientSocket.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -107,9 +105,41 @@ bool TFrmGiris::IsInternetConnected() const {
   if (InternetGetConnectedState(&flags, 0)) return true;
   // A relay server on this machine or the local network is reachable without a route outside.
   AnsiString target = Trim(Servername->Text());
-  if (target.empty() && FrmAna) target = Trim(FrmAna->Edit3->Text());
+  if (target.empty() && FrmAna) target = Trim(FrmAna->ServerAddress());
   return !target.empty() && IsLocalNetworkAddress(target);
 }
+
+void TFrmGiris::ConnectionMade() {
+  if (!Visible()) return;
+  try {
+    Close();
+  } catch (const Exception&) {
+    // The connection stands whatever closing the login form says; the login goes on.
+  }
+}
+
+void TFrmGiris::ConnectionFailed() {
+  // The status bar shows its simple text only: the failure goes there too, or the form would
+  // go on saying it is connecting. "Bağlan" is usable again for the next try.
+  SetPanelText(1, "Bağlantı Hatası"_a);
+  SetStatus("   Bağlantı Hatası"_a);
+  suiButton1->SetEnabled(true);
+  Timer1->SetEnabled(false);
+  RzProgressBar1->SetPercent(0);
+  FConnectFailed = true;
+}
+
+void TFrmGiris::ServerAnswered() {
+  RzProgressBar1->SetPercent(100);
+  SetStatus("Bağlantı Kuruldu"_a);
+}
+
+void TFrmGiris::LoginUnanswered() {
+  SetStatus("   Cihaz listesi alınamadı"_a);
+  suiButton1->SetEnabled(true);
+}
+
+void TFrmGiris::LogInAgain() { suiButton1Click(suiButton1); }
 
 void TFrmGiris::suiButton1Click(TObject*) {
   // A second "Bağlan" while a wait runs would start a second login inside the first one's wait
@@ -133,18 +163,14 @@ void TFrmGiris::suiButton1Click(TObject*) {
   Timer1->SetEnabled(true);
   Application->ProcessMessages();
 
-  TClientSocket* socket = FrmAna->Clientsoket;
-  if (!Servername->Text().empty()) socket->SetHost(Servername->Text());
-  else if (!FrmAna->Edit3->Text().empty()) socket->SetAddress(FrmAna->Edit3->Text());
   try {
     Integer port = StrToInt(edtport->Text());
     if (port < 1 || port > 65535) throw EConvertError("'" + edtport->Text() + "' is not a port");
-    socket->SetPort(Word(port));
-    socket->SetActive(true);
+    FrmAna->OpenConnection(Servername->Text(), Word(port));
   } catch (const Exception&) {
     Abort();
   }
-  FrmAna->FNameTable[0] = Edit1->Text();
+  FrmAna->SetUserName(Edit1->Text());
 
   // The wait: messages are handled one at a time (each blocks until something arrives), so the
   // connect and error events, the progress timer and the buttons all run inside it.
@@ -152,22 +178,19 @@ void TFrmGiris::suiButton1Click(TObject*) {
   FCancelWait = false;
   FConnectFailed = false;
   TScopeExit endWait([this] { FWaiting = false; });
-  while (!socket->Socket()->Connected()) {
+  while (!FrmAna->ServerConnected()) {
     if (RzProgressBar1->Percent() == 100 || FCancelWait || FConnectFailed ||
         Application->Terminated())
       Abort();
     Application->HandleMessage();
   }
-  FrmAna->ClearDeviceItems();
-  FrmAna->SendRequest(TClientCommands::Login(user, password));
-  FrmAna->SetCaption("<<<<<<<" + Edit1->Text() + " Bağlı.>>>>>>>>>"_a);
-  FrmAna->FLoggedIn = true;
+  FrmAna->StartSession(user, password);
 }
 
 void TFrmGiris::suiButton2Click(TObject*) {
   RzProgressBar1->SetPercent(0);
   suiButton1->SetEnabled(true);
-  if (FrmAna) FrmAna->Clientsoket->SetPort(CancelPort);
+  if (FrmAna) FrmAna->SetServerPort(CancelPort);
   Timer1->SetEnabled(false);
   FCancelWait = true;
 }

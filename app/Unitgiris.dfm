@@ -76,7 +76,7 @@ object FrmGiris: TFrmGiris
         DCC8}
     object LblKullanici: TLabel
       Left = 8
-      Top = 16
+      Top = 12
       Width = 110
       Height = 16
       Alignment = taRightJustify
@@ -86,7 +86,7 @@ object FrmGiris: TFrmGiris
     end
     object Edit1: TEdit
       Left = 124
-      Top = 12
+      Top = 8
       Width = 128
       Height = 21
       TabOrder = 0
@@ -94,7 +94,7 @@ object FrmGiris: TFrmGiris
     end
     object LblSifre: TLabel
       Left = 8
-      Top = 44
+      Top = 38
       Width = 110
       Height = 16
       Alignment = taRightJustify
@@ -104,7 +104,7 @@ object FrmGiris: TFrmGiris
     end
     object Edit4: TEdit
       Left = 124
-      Top = 40
+      Top = 34
       Width = 128
       Height = 21
       PasswordChar = '*'
@@ -113,7 +113,7 @@ object FrmGiris: TFrmGiris
     end
     object Label2: TLabel
       Left = 8
-      Top = 72
+      Top = 64
       Width = 110
       Height = 16
       Alignment = taRightJustify
@@ -124,7 +124,7 @@ object FrmGiris: TFrmGiris
     end
     object edtport: TEdit
       Left = 124
-      Top = 68
+      Top = 60
       Width = 60
       Height = 21
       Text = '17817'
@@ -133,7 +133,7 @@ object FrmGiris: TFrmGiris
     end
     object Servername: TEdit
       Left = 8
-      Top = 94
+      Top = 86
       Width = 120
       Height = 21
       Visible = False
@@ -141,7 +141,7 @@ object FrmGiris: TFrmGiris
     end
     object edit3: TMemo
       Left = 132
-      Top = 94
+      Top = 86
       Width = 120
       Height = 21
       Visible = False
@@ -149,7 +149,7 @@ object FrmGiris: TFrmGiris
     end
     object suiButton1: TsuiButton
       Left = 8
-      Top = 118
+      Top = 112
       Width = 78
       Height = 25
       UIStyle = BlueGlass
@@ -160,7 +160,7 @@ object FrmGiris: TFrmGiris
     end
     object suiButton2: TsuiButton
       Left = 92
-      Top = 118
+      Top = 112
       Width = 78
       Height = 25
       UIStyle = BlueGlass
@@ -171,7 +171,7 @@ object FrmGiris: TFrmGiris
     end
     object suiButton3: TsuiButton
       Left = 176
-      Top = 118
+      Top = 112
       Width = 78
       Height = 25
       UIStyle = BlueGlass
@@ -182,7 +182,7 @@ object FrmGiris: TFrmGiris
     end
     object RzProgressBar1: TRzProgressBar
       Left = 8
-      Top = 146
+      Top = 142
       Width = 246
       Height = 8
       BarStyle = bsLED

@@ -51,11 +51,23 @@ public:
   AnsiString Status() const;
   void SetPanelText(int Index, const AnsiString& Text);
   AnsiString PanelText(int Index) const;
-  // The socket's error event: the waiting connect gives up (the status texts are the main
-  // form's to write).
-  void ConnectFailed() { FConnectFailed = true; }
   // True while the connect handler waits for the connection.
   bool Waiting() const { return FWaiting; }
+
+  // What the main form tells the login, one call each.
+  // The connection stands: the login form closes (the login record follows from the wait).
+  void ConnectionMade();
+  // The socket's error event: the failure is shown where the operator looks, "Bağlan" is usable
+  // again and a waiting connect gives up.
+  void ConnectionFailed();
+  // The server answered a keep-alive: the bar full (which also ends a connect wait) and the
+  // status says so.
+  void ServerAnswered();
+  // The login record got neither rights nor a device list in time.
+  void LoginUnanswered();
+  // A device clicked while logged out: the connect handler runs again with the texts still in
+  // the edits, without showing the form.
+  void LogInAgain();
 
   // The deployment values: default and alternate server, port.
   static TClientConfig& Config();

@@ -1,6 +1,6 @@
 // The client's codecs under load: the reply parser on large chunks of mixed records and unknown
 // bytes beside the literal reading of the dispatcher, the frame decoder, and one phase of the
-// harmonic analysis. Prints the parser's speed-up over the literal reading at the end.
+// harmonic analysis. scripts/bench-ratios prints the parser's speed-up over the literal reading.
 // The main form under load: one tick of the display refresh with every register of the shown
 // device changed (and with none changed), painted; and one chunk of device-list records turned
 // into the group bar's groups and items, painted.
@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 
@@ -132,8 +131,6 @@ void BM_Harmonics(benchmark::State& State) {
 }
 BENCHMARK(BM_Harmonics);
 
-// Console output plus the CPU time of each run (steadier than wall time on a busy machine), for
-// the ratios printed at the end.
 // ---------------------------------------------------------------------------------------------
 // The main form
 
@@ -218,39 +215,6 @@ void BM_DeviceListBurst(benchmark::State& State) {
 }
 BENCHMARK(BM_DeviceListBurst)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> Times;
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs) Times[R.benchmark_name()] = R.GetAdjustedCPUTime();
-  }
-};
-
 } // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  TRatioReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  for (const char* Size : {"16", "64"}) {
-    const auto Fast = Reporter.Times.find(std::string("BM_ParseChunk/") + Size);
-    const auto Literal =
-        Reporter.Times.find(std::string("BM_ParseChunkLiteral/") + Size + "/iterations:2");
-    if (Fast != Reporter.Times.end() && Literal != Reporter.Times.end() && Fast->second > 0)
-      std::printf("ParseChunk %s KiB: %.0f times faster than the literal reading\n", Size,
-                  Literal->second / Fast->second);
-  }
-  const auto D250 = Reporter.Times.find("BM_DeviceListBurst/250");
-  const auto D1000 = Reporter.Times.find("BM_DeviceListBurst/1000");
-  if (D250 != Reporter.Times.end() && D1000 != Reporter.Times.end() && D250->second > 0)
-    std::printf("DeviceListBurst 1000 / 250 time: %.1f (linear: 4)\n",
-                D1000->second / D250->second);
-  const auto K16 = Reporter.Times.find("BM_ParseChunk/16");
-  const auto K256 = Reporter.Times.find("BM_ParseChunk/256");
-  if (K16 != Reporter.Times.end() && K256 != Reporter.Times.end() && K16->second > 0)
-    std::printf("ParseChunk 256 KiB / 16 KiB time: %.1f (linear: 16)\n",
-                K256->second / K16->second);
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

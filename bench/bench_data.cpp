@@ -605,46 +605,38 @@ const char* const ReportLikeColumns[] = {"id",  "serino", "firma", "aktif", "ak"
                                          "kap", "oran",   "tarih", "sayi",  "notu", "kod"};
 
 std::string ReportLikeTable(int N) {
-  char name[64];
-  std::snprintf(name, sizeof name, "/tmp/bench_data_report_%d.sqlite", N);
-  const std::string path = name;
-  if (SqliteTableFileComplete(path, N)) return path;
-  std::remove(path.c_str());
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db,
-               "CREATE TABLE t (id INTEGER PRIMARY KEY, serino VARCHAR(20), firma VARCHAR(40), "
-               "aktif BIT, ak REAL, ind REAL, kap REAL, oran REAL, tarih VARCHAR(20), sayi BIGINT, "
-               "notu VARCHAR(40), kod INTEGER);BEGIN",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
-  for (int i = 0; i < N; ++i) {
-    char serino[24], firma[24];
-    std::snprintf(serino, sizeof serino, "S%d", 100000 + i);
-    std::snprintf(firma, sizeof firma, "Firma %d", i % 977);
-    sqlite3_bind_int(st, 1, i + 1);
-    sqlite3_bind_text(st, 2, serino, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, firma, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(st, 4, i & 1);
-    sqlite3_bind_double(st, 5, i * 1.25);
-    if (i % 5 == 0) sqlite3_bind_null(st, 6); // a meter without a reading
-    else sqlite3_bind_double(st, 6, i * 0.125);
-    sqlite3_bind_double(st, 7, i * 0.0625);
-    if (i % 7 == 0) sqlite3_bind_null(st, 8);
-    else sqlite3_bind_double(st, 8, (i % 100) / 100.0);
-    sqlite3_bind_text(st, 9, "2024-03-05 10:30", -1, SQLITE_STATIC);
-    sqlite3_bind_int64(st, 10, 9000000000LL + i);
-    if (i % 3 == 0) sqlite3_bind_null(st, 11);
-    else sqlite3_bind_text(st, 11, "okundu", -1, SQLITE_STATIC);
-    sqlite3_bind_int(st, 12, i % 11);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  return path;
+  return SqliteTableFile(
+      "bench_data_report", N,
+      "CREATE TABLE t (id INTEGER PRIMARY KEY, serino VARCHAR(20), firma VARCHAR(40), "
+      "aktif BIT, ak REAL, ind REAL, kap REAL, oran REAL, tarih VARCHAR(20), sayi BIGINT, "
+      "notu VARCHAR(40), kod INTEGER)",
+      1, [N](sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+        for (int i = 0; i < N; ++i) {
+          char serino[24], firma[24];
+          std::snprintf(serino, sizeof serino, "S%d", 100000 + i);
+          std::snprintf(firma, sizeof firma, "Firma %d", i % 977);
+          sqlite3_bind_int(st, 1, i + 1);
+          sqlite3_bind_text(st, 2, serino, -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(st, 3, firma, -1, SQLITE_TRANSIENT);
+          sqlite3_bind_int(st, 4, i & 1);
+          sqlite3_bind_double(st, 5, i * 1.25);
+          if (i % 5 == 0) sqlite3_bind_null(st, 6); // a meter without a reading
+          else sqlite3_bind_double(st, 6, i * 0.125);
+          sqlite3_bind_double(st, 7, i * 0.0625);
+          if (i % 7 == 0) sqlite3_bind_null(st, 8);
+          else sqlite3_bind_double(st, 8, (i % 100) / 100.0);
+          sqlite3_bind_text(st, 9, "2024-03-05 10:30", -1, SQLITE_STATIC);
+          sqlite3_bind_int64(st, 10, 9000000000LL + i);
+          if (i % 3 == 0) sqlite3_bind_null(st, 11);
+          else sqlite3_bind_text(st, 11, "okundu", -1, SQLITE_STATIC);
+          sqlite3_bind_int(st, 12, i % 11);
+          sqlite3_step(st);
+          sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+      });
 }
 
 struct TReportQuery {

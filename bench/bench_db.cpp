@@ -1,14 +1,21 @@
 // Reading a query result through the dataset layer against SQLite's own API.
 //
 // BM_OdbcFetch/N: a SQLite file table of N rows and 8 mixed columns (integer, two texts, two
-// reals, a date text, a big integer, a Boolean) opened through TADOQuery and walked to the end
-// reading every field's Value. Counter bytes_per_row: the process heap held by the open
-// dataset divided by N (mallinfo2's bytes in use, mapped blocks included, before and after Open).
+// reals, a date text, a big integer, a Boolean) opened through TADOQuery (the native SQLite
+// cursor, as the application reaches its SQLite database) and walked to the end reading every
+// field's Value. Counter bytes_per_row: the process heap held by the open dataset divided by N
+// (mallinfo2's bytes in use, mapped blocks included, before and after Open).
 // BM_SqliteStep/N: the same SELECT stepped through the SQLite C API, reading every column.
+// BM_OdbcFetchDriverPath/N: BM_OdbcFetch with the database reached through its ODBC driver, as
+// every other database is (the dataset's block fetch).
 // BM_OdbcDriverFetch/N: the same SELECT through the ODBC driver alone, in blocks of 1024 rows of
 // bound columns as TADOQuery fetches them, keeping nothing: the floor the driver sets (the
 // SQLite ODBC driver turns every value into text and back).
-// The goal is BM_OdbcFetch within 1.5x of BM_SqliteStep, and both linear in N.
+// BM_PeakMemory/N, BM_PeakMemoryDriverPath/N: counter peak_rss_mb, the peak resident memory of
+// a fresh process that opens the query of N rows (natively, or through the driver);
+// base_rss_mb, that of one that only connects.
+// Pairs for the ratios of medians: BM_OdbcFetch/BM_SqliteStep (goal at most 1.5 at 1e6, and
+// both linear in N); BM_PeakMemory/BM_PeakMemoryDriverPath.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -16,6 +23,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,40 +41,36 @@ using namespace odbc;
 namespace {
 const char* const Select = "SELECT id, ad, firma, enerji, oran, gun, sayi, aktif FROM t";
 
-// The table file for N rows, made once per size.
+// The table file for N rows, made once per size and kept.
 std::string TableFile(int N) {
-  char name[64];
-  std::snprintf(name, sizeof name, "/tmp/bench_db_%d.sqlite", N);
-  std::string path = name;
-  if (SqliteTableFileComplete(path, N)) return path;
-  std::remove(path.c_str());
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db,
-               "CREATE TABLE t (id INTEGER PRIMARY KEY, ad VARCHAR(20), firma VARCHAR(40), "
-               "enerji REAL, oran REAL, gun VARCHAR(10), sayi BIGINT, aktif BIT);BEGIN",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?)", -1, &st, nullptr);
-  for (int i = 0; i < N; ++i) {
-    char ad[24], firma[24];
-    std::snprintf(ad, sizeof ad, "S%d", 100000 + i);
-    std::snprintf(firma, sizeof firma, "Firma %d", i % 977);
-    sqlite3_bind_int(st, 1, i + 1);
-    sqlite3_bind_text(st, 2, ad, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, firma, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(st, 4, i * 1.25);
-    sqlite3_bind_double(st, 5, (i % 100) / 100.0);
-    sqlite3_bind_text(st, 6, "2024-03-05", -1, SQLITE_STATIC);
-    sqlite3_bind_int64(st, 7, 9000000000LL + i);
-    sqlite3_bind_int(st, 8, i & 1);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  return path;
+  return SqliteTableFile(
+      "bench_db", N,
+      "CREATE TABLE t (id INTEGER PRIMARY KEY, ad VARCHAR(20), firma VARCHAR(40), enerji REAL, "
+      "oran REAL, gun VARCHAR(10), sayi BIGINT, aktif BIT)",
+      1, [N](sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+        for (int i = 0; i < N; ++i) {
+          char ad[24], firma[24];
+          std::snprintf(ad, sizeof ad, "S%d", 100000 + i);
+          std::snprintf(firma, sizeof firma, "Firma %d", i % 977);
+          sqlite3_bind_int(st, 1, i + 1);
+          sqlite3_bind_text(st, 2, ad, -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(st, 3, firma, -1, SQLITE_TRANSIENT);
+          sqlite3_bind_double(st, 4, i * 1.25);
+          sqlite3_bind_double(st, 5, (i % 100) / 100.0);
+          sqlite3_bind_text(st, 6, "2024-03-05", -1, SQLITE_STATIC);
+          sqlite3_bind_int64(st, 7, 9000000000LL + i);
+          sqlite3_bind_int(st, 8, i & 1);
+          sqlite3_step(st);
+          sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+      });
+}
+
+std::string ConnectionString(int N) {
+  return "Provider=MSDASQL.1;Driver=SQLite3;Database=" + TableFile(N);
 }
 
 // Bytes the heap has handed out, large (mapped) blocks included.
@@ -75,11 +79,12 @@ size_t HeapInUse() {
   return m.uordblks + m.hblkhd;
 }
 
-void BM_OdbcFetch(benchmark::State& State) {
+// The query opened and walked, natively (Native) or through the ODBC driver.
+void Fetch(benchmark::State& State, bool Native) {
   int n = int(State.range(0));
-  std::string path = TableFile(n);
   TADOConnection conn(nullptr);
-  conn.SetConnectionString("Provider=MSDASQL.1;Driver=SQLite3;Database=" + path);
+  conn.SetNativeSqlite(Native);
+  conn.SetConnectionString(ConnectionString(n));
   conn.Open();
   TADOQuery q(nullptr);
   q.SetConnection(&conn);
@@ -99,6 +104,64 @@ void BM_OdbcFetch(benchmark::State& State) {
   }
   State.counters["bytes_per_row"] = bytesPerRow;
   State.SetItemsProcessed(State.iterations() * n);
+}
+
+void BM_OdbcFetch(benchmark::State& State) { Fetch(State, true); }
+void BM_OdbcFetchDriverPath(benchmark::State& State) { Fetch(State, false); }
+
+// The peak resident memory of a fresh process (this program run again) that opens the query
+// of N rows and then exits; base_rss_mb is that of one that only connects. The child reports
+// its own high-water mark (VmHWM): the resource usage wait4 gives would count the parent's
+// pages the child held between fork and exec.
+double ChildPeakMegabytes(const std::string& ConnectionString, bool Native, bool Load) {
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return -1;
+  exe[n] = 0;
+  std::string command = "'";
+  command += exe;
+  command += "' --peak-child '";
+  command += ConnectionString;
+  command += Native ? "' native" : "' driver";
+  command += Load ? " load" : " connect";
+  FILE* child = popen(command.c_str(), "r");
+  if (!child) return -1;
+  double kilobytes = -1;
+  if (std::fscanf(child, "%lf", &kilobytes) != 1) kilobytes = -1;
+  return pclose(child) == 0 ? kilobytes / 1024.0 : -1;
+}
+
+void PeakMemory(benchmark::State& State, bool Native) {
+  std::string cs = ConnectionString(int(State.range(0)));
+  double peak = 0, base = 0;
+  for (auto _ : State) {
+    peak = ChildPeakMegabytes(cs, Native, true);
+    base = ChildPeakMegabytes(cs, Native, false);
+    if (peak < 0 || base < 0) State.SkipWithError("the child process failed");
+  }
+  State.counters["peak_rss_mb"] = peak;
+  State.counters["base_rss_mb"] = base;
+}
+
+void BM_PeakMemory(benchmark::State& State) { PeakMemory(State, true); }
+void BM_PeakMemoryDriverPath(benchmark::State& State) { PeakMemory(State, false); }
+
+// The child of ChildPeakMegabytes.
+int PeakChild(const char* ConnectionString, bool Native, bool Load) {
+  TADOConnection conn(nullptr);
+  conn.SetNativeSqlite(Native);
+  conn.SetConnectionString(ConnectionString);
+  conn.Open();
+  TADOQuery q(nullptr);
+  q.SetConnection(&conn);
+  q.SQL()->SetText(Select);
+  if (Load) q.Open();
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  while (status && std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("%s\n", line + 6);
+  if (status) std::fclose(status);
+  return q.Active() == Load ? 0 : 1;
 }
 
 void BM_SqliteStep(benchmark::State& State) {
@@ -172,9 +235,37 @@ void BM_OdbcDriverFetch(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * n);
 }
 
-BENCHMARK(BM_OdbcFetch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OdbcDriverFetch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Repetitions, so that every run has medians to compare.
+BENCHMARK(BM_OdbcFetch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_SqliteStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_OdbcFetchDriverPath)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_OdbcDriverFetch)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_PeakMemory)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_PeakMemoryDriverPath)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--peak-child")
+    return PeakChild(argv[2], std::string(argv[3]) == "native", std::string(argv[4]) == "load");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,12 +4,13 @@
 // times its own writing, interpreter start-up left out). BM_XlsxWriterPeer/65536: libxlsxwriter
 // writing the same table as .xlsx. BM_XlsWrite/65536: the workbook writer on the same table,
 // 65,536 rows x 10 columns, five of texts (Turkish and plain), three of numbers and two of dates,
-// through the writer interface as a walker drives it; its counters xlwt_ratio and
-// xlsxwriter_ratio are the peers' times over ours (goals: at least 3 and at least 1), heap_MB
-// the heap the writer held at its fullest, file_MB the file's size.
+// through the writer interface as a walker drives it (goals: a third of xlwt's time at most, and
+// no more than libxlsxwriter's); its counters heap_MB are the heap the writer held at its
+// fullest, file_MB the file's size. scripts/bench-ratios prints the ratios of medians.
 // BM_XlsWriteFull/C: C columns x 65,536 rows of numbers (C = 256 is the full sheet, about
-// 300 MB), beside BM_DiskWrite/C writing as many bytes with plain 1 MB writes: the same bytes
-// per second means the writer is bound by the disk, and the two sizes show it linear.
+// 300 MB), beside BM_DiskWrite/C writing as many bytes with plain 1 MB writes, both timed by the
+// wall clock (much of a write is waiting for the disk): the same bytes per second means the
+// writer is bound by the disk (the goal is 0.8 of it), and the two sizes show it linear.
 // BM_HtmlWrite, BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,6 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,10 +30,6 @@
 
 namespace {
 constexpr int Columns = 10;
-
-double SecondsSince(std::chrono::steady_clock::time_point Start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
 
 // A folder for the files, removed at exit.
 const std::string& OutputDir() {
@@ -63,12 +59,9 @@ std::string TextOf(int Row, int Col) {
 double NumberOf(int Row, int Col) { return Row * 1.25 + Col; }
 double DateOf(int Row, int Col) { return 45000 + Row / 24.0 + Col; }
 
-double GXlwtSeconds = 0, GXlsxWriterSeconds = 0;
-
 void BM_XlwtPeer(benchmark::State& State) {
   const int rows = int(State.range(0));
   const std::string path = OutputDir() + "/xlwt.xls";
-  double seconds = 0;
   for (auto _ : State) {
     const std::string command = "/usr/bin/python3 " + std::string(BENCH_SOURCE_DIR) +
                                 "/xlwt_write.py " + std::to_string(rows) + " " + path;
@@ -81,18 +74,14 @@ void BM_XlwtPeer(benchmark::State& State) {
       return;
     }
     State.SetIterationTime(s);
-    seconds += s;
   }
-  GXlwtSeconds = seconds / double(State.iterations());
   State.counters["file_MB"] = FileMB(path);
 }
 
 void BM_XlsxWriterPeer(benchmark::State& State) {
   const int rows = int(State.range(0));
   const std::string path = OutputDir() + "/peer.xlsx";
-  double seconds = 0;
   for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
     lxw_workbook* book = workbook_new(path.c_str());
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Tüketim");
     lxw_format* date = workbook_add_format(book);
@@ -109,9 +98,7 @@ void BM_XlsxWriterPeer(benchmark::State& State) {
       State.SkipWithError("libxlsxwriter failed");
       return;
     }
-    seconds += SecondsSince(start);
   }
-  GXlsxWriterSeconds = seconds / double(State.iterations());
   State.counters["file_MB"] = FileMB(path);
 }
 
@@ -132,10 +119,9 @@ void Fill(IcxExportProvider* P, int Rows, double& PeakHeap) {
 void BM_XlsWrite(benchmark::State& State) {
   const int rows = int(State.range(0));
   const std::string path = OutputDir() + "/ours.xls";
-  double seconds = 0, peak = 0;
+  double peak = 0;
   for (auto _ : State) {
     const double base = HeapMB();
-    const auto start = std::chrono::steady_clock::now();
     double heap = 0;
     {
       TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, path));
@@ -143,14 +129,10 @@ void BM_XlsWrite(benchmark::State& State) {
       p->Commit();
       heap = std::max(heap, HeapMB());
     }
-    seconds += SecondsSince(start);
     peak = std::max(peak, heap - base);
   }
-  const double ours = seconds / double(State.iterations());
   State.counters["heap_MB"] = peak;
   State.counters["file_MB"] = FileMB(path);
-  if (GXlwtSeconds > 0) State.counters["xlwt_ratio"] = GXlwtSeconds / ours;
-  if (GXlsxWriterSeconds > 0) State.counters["xlsxwriter_ratio"] = GXlsxWriterSeconds / ours;
 }
 
 void BM_XlsWriteFull(benchmark::State& State) {
@@ -209,8 +191,18 @@ void BM_TextWrite(benchmark::State& State) { CacheWrite(State, cxExportToText, "
 BENCHMARK(BM_XlwtPeer)->Arg(65536)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XlsxWriterPeer)->Arg(65536)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XlsWrite)->Arg(65536)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XlsWriteFull)->Arg(128)->Arg(256)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DiskWrite)->Arg(128)->Arg(256)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsWriteFull)
+    ->Arg(128)
+    ->Arg(256)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiskWrite)
+    ->Arg(128)
+    ->Arg(256)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);

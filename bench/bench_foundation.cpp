@@ -3,16 +3,15 @@
 // BM_CxCellPage: a 1280x800 bitmap painted through TcxCanvas as 2,000 grid cells (40 x 50 cells
 // of 32 x 16 pixels): fill, frame, the clip region saved, narrowed to the text and restored, a
 // short Turkish text centred in 8-point Tahoma. BM_CxCellPageCairo: the same drawing issued
-// straight to cairo. The counter cairo_ratio of BM_CxCellPage is its time over the cairo peer's
-// (the goal is at most 1.5).
+// straight to cairo (the goal: at most 1.5 times the cairo peer's time).
 // BM_GetViewParams: 1,000,000 resolutions of a style slot through a chain of three style sheets
 // down to the defaults.
 // BM_BrushCache/100 and /200: 1,000,000 requests over 100 colours (every one a hit in the cache
 // of 128) and over 200 colours (every one a miss: evicted and made again).
 // BM_LookAndFeelChurn/2500 and /10000: that many look-and-feels made (each listening to the
 // application-wide one), the application-wide kind changed (every one recomputes and reports),
-// all freed in the order made. The counter ratio_to_2500 of /10000 is its time over that of
-// /2500 (thread CPU time): linear work gives 4 (the goal is at most 4.5).
+// all freed in the order made. Linear work gives /10000 four times the CPU time of /2500 (the
+// goal is at most 4.5). scripts/bench-ratios prints the ratios of medians of both pairs.
 // BM_PaintHeaders/0..3: 200 column headers (64 x 20, with text, neighbours and a sort mark on
 // every fifth) painted by the flat, standard, ultra-flat and themed painter (the last without a
 // theme, so through its fallback).
@@ -24,8 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,18 +43,9 @@
 namespace {
 using namespace cellpage;
 
-// Seconds per iteration of the cairo peer, for the ratio.
-double GCairoSecondsPerPage = 0;
-
-double SecondsSince(std::chrono::steady_clock::time_point Start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
-
 void BM_CxCellPageCairo(benchmark::State& State) {
   TCairoCellPage page;
-  auto start = std::chrono::steady_clock::now();
   for (auto _ : State) page.Paint();
-  GCairoSecondsPerPage = SecondsSince(start) / double(State.iterations());
 }
 
 void BM_CxCellPage(benchmark::State& State) {
@@ -67,7 +55,6 @@ void BM_CxCellPage(benchmark::State& State) {
   canvas.Font()->SetName("Tahoma");
   canvas.Font()->SetHeight(-11);
   canvas.Font()->SetColor(clBlack);
-  auto start = std::chrono::steady_clock::now();
   for (auto _ : State) {
     for (int r = 0; r < Rows; ++r)
       for (int c = 0; c < Cols; ++c) {
@@ -83,8 +70,6 @@ void BM_CxCellPage(benchmark::State& State) {
         canvas.SetClipRegion(std::move(saved), roSet);
       }
   }
-  double seconds = SecondsSince(start) / double(State.iterations());
-  if (GCairoSecondsPerPage > 0) State.counters["cairo_ratio"] = seconds / GCairoSecondsPerPage;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,14 +130,6 @@ void BM_BrushCache(benchmark::State& State) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// CPU seconds of this thread: the ratio of two runs should not depend on what else the machine
-// does meanwhile.
-double ThreadCpuSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // Makes Count look-and-feels, changes the application-wide kind, frees them in the order made.
 void LookAndFeelChurn(std::vector<std::unique_ptr<TcxLookAndFeel>>& Objects, int Count) {
   TcxLookAndFeel* root = RootLookAndFeel();
@@ -167,22 +144,7 @@ void BM_LookAndFeelChurn(benchmark::State& State) {
   const int count = int(State.range(0));
   std::vector<std::unique_ptr<TcxLookAndFeel>> objects;
   objects.reserve(size_t(count));
-  // The ratio to the churn of 2500, measured in turn with each iteration so that both see the
-  // same machine.
-  double own = 0, small = 0;
-  for (auto _ : State) {
-    if (count != 2500) {
-      State.PauseTiming();
-      const double t0 = ThreadCpuSeconds();
-      LookAndFeelChurn(objects, 2500);
-      small += ThreadCpuSeconds() - t0;
-      State.ResumeTiming();
-    }
-    const double t1 = ThreadCpuSeconds();
-    LookAndFeelChurn(objects, count);
-    own += ThreadCpuSeconds() - t1;
-  }
-  if (small > 0) State.counters["ratio_to_2500"] = own / small;
+  for (auto _ : State) LookAndFeelChurn(objects, count);
   State.SetItemsProcessed(State.iterations() * count);
 }
 

@@ -1,5 +1,6 @@
 // FormatFloat with the picture "0.00" against snprintf("%.2f"), and StrToFloat against strtod,
-// over the same one million values in one run. The ratios (of CPU time) are printed at the end.
+// over the same one million values in one run; scripts/bench-ratios prints the ratios of their
+// medians (CPU time).
 
 #include <benchmark/benchmark.h>
 
@@ -97,35 +98,6 @@ BENCHMARK(BM_Snprintf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StrToFloat)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Strtod)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Reports each pair's ratio after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const auto& r : Runs)
-      FTimes[r.benchmark_name()] = r.GetAdjustedCPUTime(); // CPU time: steadier on a shared machine
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [&](const char* A, const char* B) {
-      auto a = FTimes.find(A), b = FTimes.find(B);
-      if (a != FTimes.end() && b != FTimes.end() && b->second > 0)
-        std::printf("%s / %s = %.2f\n", A, B, a->second / b->second);
-    };
-    ratio("BM_FormatFloat/iterations:3", "BM_Snprintf/iterations:3");
-    ratio("BM_StrToFloat/iterations:3", "BM_Strtod/iterations:3");
-  }
-
-private:
-  std::map<std::string, double> FTimes;
-};
-
 } // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

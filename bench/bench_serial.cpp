@@ -3,10 +3,13 @@
 // API of platform/comm beneath it, and on raw file descriptors. A thread on the master side
 // plays the device and echoes each request back.
 //
-// A Modbus read of 10 registers from a libmodbus RTU server on the master side: sent by the
-// component and received through its OnRxChar events until the reply checks, beside a libmodbus
-// master doing the same read from the same server. Beside them, the hand-over of an event
-// between two threads, which the component's read needs once more than the master's.
+// A Modbus read of 10 registers from a libmodbus RTU server on the master side: by the
+// component's Transact, which waits for the reply on the caller's thread as a master does
+// (BM_ModbusReadComPort, the goal: at most the time of libmodbus's master), and by gathering
+// the reply from the component's OnRxChar events on the event thread
+// (BM_ModbusReadComPortEvents), beside a libmodbus master doing the same read from the same
+// server (BM_ModbusReadLibmodbus). Beside them, the hand-over of an event between two threads,
+// which the read through the events needs once more than the master's.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 #include "platform/comm/Comm.h"
 #include "platform/rtl/Sync.h"
 #include "serial/CPort.h"
+#include "tests/support/ModbusPeer.h"
 #include "tests/support/PtyEcho.h"
 #include "tests/support/PtyLine.h"
 
@@ -87,54 +91,8 @@ void BM_RoundTripRawFd(benchmark::State& State) {
 // ---------------------------------------------------------------------------------------------
 // Modbus read of 10 registers
 
-// A libmodbus RTU server, unit 1, answering on the master side of a pty until destroyed.
-class TBenchModbusServer {
-public:
-  explicit TBenchModbusServer(int Fd) {
-    FCtx = modbus_new_rtu("/dev/null", 9600, 'N', 8, 1); // the descriptor is set below
-    FMap = modbus_mapping_new(0, 0, 64, 0);
-    for (int i = 0; i < 64; ++i) FMap->tab_registers[i] = uint16_t(0x4100 + i);
-    modbus_set_slave(FCtx, 1);
-    modbus_set_socket(FCtx, Fd);
-    modbus_set_indication_timeout(FCtx, 0, 50000); // lets the loop see the stop flag
-    FThread = std::thread([this] {
-      uint8_t query[MODBUS_RTU_MAX_ADU_LENGTH];
-      while (!FStop) {
-        int rc = modbus_receive(FCtx, query);
-        if (rc > 0) modbus_reply(FCtx, query, rc, FMap);
-      }
-    });
-  }
-  ~TBenchModbusServer() {
-    FStop = true;
-    FThread.join();
-    modbus_mapping_free(FMap);
-    modbus_free(FCtx); // the pty belongs to the caller
-  }
-  TBenchModbusServer(const TBenchModbusServer&) = delete;
-  TBenchModbusServer& operator=(const TBenchModbusServer&) = delete;
-
-private:
-  modbus_t* FCtx;
-  modbus_mapping_t* FMap;
-  std::atomic<bool> FStop{false};
-  std::thread FThread;
-};
-
 constexpr int ReadCount = 10;
 constexpr size_t ReplySize = 5 + 2 * ReadCount;
-// Unit 1, function 3, 10 registers from 0, and its CRC.
-const char ReadRequest[8] = {1, 3, 0, 0, 0, ReadCount, char(0xC5), char(0xCD)};
-
-// CRC-16 of Modbus RTU; a frame followed by its own CRC gives 0.
-Word Crc16(const AnsiString& Bytes) {
-  Word crc = 0xFFFF;
-  for (unsigned char b : Bytes) {
-    crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? Word((crc >> 1) ^ 0xA001) : Word(crc >> 1);
-  }
-  return crc;
-}
 
 // Gathers the reply from the port's receive events; signals once it is complete and checks.
 class TReplyWaiter : public TObject {
@@ -154,15 +112,45 @@ public:
     Port->ReadText(s, Count);
     Reply += s;
     if (Reply.size() < ReplySize) return;
-    Ok = Reply.size() == ReplySize && Crc16(Reply) == 0;
+    Ok = Reply.size() == ReplySize && ModbusRtuCrc(Reply) == 0;
     SetEvent(Done);
   }
 };
 
+// Counts the bytes the received-data step announces: none while a transaction waits.
+class TUnsolicited : public TObject {
+public:
+  std::atomic<int> Bytes{0};
+  void RxChar(TObject*, Integer Count) { Bytes += Count; }
+};
+
 void BM_ModbusReadComPort(benchmark::State& State) {
-  TPtyLine line;
-  TBenchModbusServer server(line.Master());
-  SetCommDevicePath(5, line.SlavePath());
+  TModbusPeer unit;
+  SetCommDevicePath(5, unit.SlavePath());
+  TComPort port(nullptr);
+  port.SetPort("COM5");
+  port.SetEvents({evRxChar}); // the event thread runs, as for unsolicited input
+  port.SetSyncMethod(smNone);
+  TUnsolicited unsolicited;
+  port.SetOnRxChar(MakeEvent<&TUnsolicited::RxChar>(&unsolicited));
+  port.OpenPort();
+  const AnsiString request = ModbusReadRequest(1, 0, ReadCount);
+  AnsiString reply;
+  for (auto _ : State) {
+    if (port.Transact(request, reply, Integer(ReplySize), 1000) != Integer(ReplySize) ||
+        ModbusRtuCrc(reply) != 0) {
+      State.SkipWithError("no checked reply");
+      break;
+    }
+  }
+  port.ClosePort();
+  ResetCommDeviceTable();
+  if (unsolicited.Bytes != 0) State.SkipWithError("the event thread took reply bytes");
+}
+
+void BM_ModbusReadComPortEvents(benchmark::State& State) {
+  TModbusPeer unit;
+  SetCommDevicePath(5, unit.SlavePath());
   TComPort port(nullptr);
   port.SetPort("COM5");
   port.SetEvents({evRxChar});
@@ -171,7 +159,7 @@ void BM_ModbusReadComPort(benchmark::State& State) {
   rx.Port = &port;
   port.SetOnRxChar(MakeEvent<&TReplyWaiter::RxChar>(&rx));
   port.OpenPort();
-  const AnsiString request(ReadRequest, sizeof ReadRequest);
+  const AnsiString request = ModbusReadRequest(1, 0, ReadCount);
   for (auto _ : State) {
     rx.Reset();
     port.WriteText(request);
@@ -185,9 +173,8 @@ void BM_ModbusReadComPort(benchmark::State& State) {
 }
 
 void BM_ModbusReadLibmodbus(benchmark::State& State) {
-  TPtyLine line;
-  TBenchModbusServer server(line.Master());
-  modbus_t* master = modbus_new_rtu(line.SlavePath().c_str(), 9600, 'N', 8, 1);
+  TModbusPeer unit;
+  modbus_t* master = modbus_new_rtu(unit.SlavePath().c_str(), 9600, 'N', 8, 1);
   modbus_set_slave(master, 1);
   if (modbus_connect(master) < 0) {
     State.SkipWithError("cannot open the pty");
@@ -229,6 +216,7 @@ void BM_EventHandOver(benchmark::State& State) {
 } // namespace
 
 BENCHMARK(BM_ModbusReadComPort)->UseRealTime();
+BENCHMARK(BM_ModbusReadComPortEvents)->UseRealTime();
 BENCHMARK(BM_ModbusReadLibmodbus)->UseRealTime();
 BENCHMARK(BM_RoundTripComPort)->UseRealTime();
 BENCHMARK(BM_RoundTripCommApi)->UseRealTime();

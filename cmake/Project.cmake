@@ -1,14 +1,65 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Precompiled headers of the libraries: the standard headers and the platform headers that most
+# units of a layer include, parsed once per build instead of once per unit. Three object libraries
+# make them, one per band of layers, and each library reuses the one of its band (the compile
+# flags of every library agree): "rtl" for the libraries on the runtime layer alone, "classes"
+# for those on the class library (components, streams, the GDI and window layers below the
+# forms), "forms" for the forms layer and everything above it. Each band holds only headers of
+# the layers its libraries may call (a library wrapping a system library makes its own; see
+# below). The rtl band leaves out platform/classes: platform/rtl/
+# Lists.h and platform/classes/TypInfo.h each declare a class IInterface.
+set(PROJECT_PCH_rtl
+  <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <string_view>
+  <unordered_map> <vector>
+  <platform/rtl/System.h> <platform/rtl/SysUtils.h> <platform/rtl/Exceptions.h>
+  <platform/rtl/Variants.h> <platform/rtl/Threads.h> <platform/rtl/Streams.h>
+  <platform/rtl/StringLists.h>)
+set(PROJECT_PCH_classes ${PROJECT_PCH_rtl}
+  <platform/classes/Classes.h> <platform/classes/TypInfo.h> <platform/classes/ResStrings.h>)
+set(PROJECT_PCH_forms ${PROJECT_PCH_classes}
+  <platform/gdi/Gdi.h> <platform/gdi/Graphics.h> <platform/user/WinUser.h>
+  <platform/user/Messages.h> <platform/classes/Actions.h> <platform/forms/Controls.h>
+  <platform/forms/Forms.h> <platform/forms/StdCtrls.h> <platform/forms/ExtCtrls.h>)
+foreach(band rtl classes forms)
+  add_library(library_pch_${band} OBJECT ${CMAKE_SOURCE_DIR}/cmake/LibraryPch.cpp)
+  target_include_directories(library_pch_${band} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_precompile_headers(library_pch_${band} PRIVATE ${PROJECT_PCH_${band}})
+endforeach()
+
 # project_library(<target> [DEPS <libs>...] [SYSTEM <libs>...])
 # One static library from every .cpp file of the calling folder. DEPS lists exactly the project
-# libraries the folder may call; the layering is kept by linking nothing else.
+# libraries the folder may call; the layering is kept by linking nothing else. Its units compile
+# with the precompiled header of its band: the highest layer its DEPS reach.
 function(project_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_SYSTEM})
+  set(band rtl)
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^(platform_forms|controls_|grid_|printing_|export|app_client)")
+      set(band forms)
+    elseif(band STREQUAL "rtl" AND dep MATCHES "^(platform_|serial|app_core)" AND
+           NOT dep STREQUAL "platform_rtl")
+      set(band classes)
+    endif()
+  endforeach()
+  if(target STREQUAL "platform_forms")
+    set(band forms)
+  elseif(target STREQUAL "platform_classes")
+    set(band classes)
+  endif()
+  # The libraries wrapping system libraries compile with those libraries' flags (SDL's
+  # -D_REENTRANT, say), which a shared precompiled header does not match: they make their own,
+  # once there are enough units to pay for it.
+  list(LENGTH sources count)
+  if(NOT ARG_SYSTEM)
+    target_precompile_headers(${target} REUSE_FROM library_pch_${band})
+  elseif(count GREATER 4)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_PCH_${band}})
+  endif()
 endfunction()
 
 # project_test(<name> [LIBS <libs>...])

@@ -171,11 +171,28 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Writers and their registry
 
+class TcxCustomExportProvider;
+template <class C> struct TcxExportProviderSide;
+
+// The class side of a writer class (see TClassRef): its class queries and its constructor from a
+// file name. A writer class answers ExportType and ExportName as static members, again in every
+// writer; TcxExportProviderSide<C> hands them on for class C.
+struct TcxExportProviderClassSide {
+  virtual ~TcxExportProviderClassSide() = default;
+  virtual Integer ExportType() const = 0;
+  virtual AnsiString ExportName() const = 0;
+  // A new writer with no reference taken: the first interface reference owns it.
+  virtual TcxCustomExportProvider* Create(const AnsiString& AFileName) const = 0;
+};
+
 // The base of every writer. Lives while interface references to it exist (created with none;
 // the first reference taken owns it). Destroyed without Commit, a writer leaves no new file.
 class TcxCustomExportProvider : public TInterfacedObject {
   DECLARE_CLASS(TcxCustomExportProvider, TInterfacedObject)
 public:
+  using ClassSide = TcxExportProviderClassSide;
+  template <class C> using ClassSideFor = TcxExportProviderSide<C>;
+
   explicit TcxCustomExportProvider(const AnsiString& AFileName) : FFileName(AFileName) {}
 
   // Class queries, answered again by every writer class: its type id (-1 here) and its name
@@ -193,21 +210,23 @@ private:
   AnsiString FFileName;
 };
 
-// A writer class: what the registry keeps of it.
-struct TcxExportProviderClassInfo {
-  TClass ClassRef;
-  Integer (*ExportType)();
-  AnsiString (*ExportName)();
-  TcxCustomExportProvider* (*Create)(const AnsiString& AFileName); // a new writer, no reference
+template <class C> struct TcxExportProviderSide : TcxExportProviderClassSide {
+  Integer ExportType() const override { return C::ExportType(); }
+  AnsiString ExportName() const override { return C::ExportName(); }
+  TcxCustomExportProvider* Create(const AnsiString& AFileName) const override {
+    if constexpr (std::is_abstract_v<C> || !std::is_constructible_v<C, const AnsiString&>)
+      detail::RaiseClassRefError(detail::crfAbstract, C::StaticClass(),
+                                 TcxCustomExportProvider::StaticClass(), nullptr);
+    else return new C(AFileName);
+  }
 };
-using TcxExportProviderClass = const TcxExportProviderClassInfo*;
 
-// The class reference of writer class T (one instance per class).
+// A writer class: what the registry keeps of it.
+using TcxExportProviderClass = TClassRef<TcxCustomExportProvider>;
+
+// The class reference of writer class T.
 template <class T> TcxExportProviderClass cxExportProviderClass() {
-  static const TcxExportProviderClassInfo Info = {
-      T::StaticClass(), &T::ExportType, &T::ExportName,
-      [](const AnsiString& AFileName) -> TcxCustomExportProvider* { return new T(AFileName); }};
-  return &Info;
+  return TcxExportProviderClass::Of<T>();
 }
 
 class TcxExport {

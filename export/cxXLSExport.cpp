@@ -1,5 +1,6 @@
-// The workbook writer: keeps every cell of the range as a small record (kind, style, value),
-// resolves each cell's style to an XF record on Commit, and writes the stream in one pass
+// The workbook writer: keeps every cell of the range as a small record (kind, style, value) in
+// blocks of rows made as the rows are filled, resolves each cell's style to an XF record on
+// Commit, and writes the stream in one pass
 // behind the compound-file header: globals (fonts, XFs, palette, sheet, strings), then the
 // worksheet (dimensions, columns, rows, cells, merged ranges).
 //
@@ -9,6 +10,7 @@
 #include "export/cxXLSExport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +18,7 @@
 #include "export/cxXLSExport_internal.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -25,10 +28,15 @@ using namespace detail;
 IMPLEMENT_CLASS(TcxXLSExportProvider, TcxCustomExportProvider)
 
 namespace {
-// Cell flags: kind in bits 0-2, merged block in bit 3, pending number format in bits 4-6.
+// Cell flags: kind in bits 0-2, merged block in bit 3, pending number format in bits 4-6,
+// style set in bit 7.
 constexpr Byte KindMask = 0x07;
 constexpr Byte MergedFlag = 0x08;
 constexpr int FormatShift = 4;
+// The cell's style was set: its XF word holds it. A cell without holds style 0, and its XF
+// word is never written or read, so that a table of plain values takes no memory for it.
+constexpr Byte StyledFlag = 0x80;
+constexpr Byte KeptFlags = MergedFlag | StyledFlag; // what setting a value keeps
 // Pending number formats: none, date, time, date and time, currency.
 constexpr Byte PendingNone = 0, PendingCurrency = 4;
 constexpr Word PendingFormats[5] = {0, xlsFormatDate, xlsFormatTime, xlsFormatDateTime,
@@ -36,6 +44,9 @@ constexpr Word PendingFormats[5] = {0, xlsFormatDate, xlsFormatTime, xlsFormatDa
 // Style indexes are kept plus 16 until resolved, as the XF word of the cell image.
 constexpr Integer StyleBias = 16;
 constexpr Int64 RecordSizes[] = {10, 12, 18, 0, 14}; // by kind; LABEL adds its body
+// Rows of a cell block: at most 256 columns x 13 bytes x 256 rows, under a megabyte.
+constexpr int CellBlockShift = 8;
+constexpr Integer CellBlockRows = 1 << CellBlockShift;
 
 Byte PendingOf(Word AFormat) {
   for (Byte i = 1; i < 5; ++i)
@@ -58,6 +69,23 @@ std::string WideLabelBody(const WideString& W) {
   return b;
 }
 } // namespace
+
+// The cells of CellBlockRows rows (fewer in the last block). Flags start blank (style 0); the
+// style words are made with the block's first style set (StyledFlag), values are written with
+// the kind that has one, and each is read only then.
+struct TcxXLSExportProvider::TCellBlock {
+  TCellBlock(Integer ARows, Integer ACols)
+      : Rows(size_t(ARows)), Flags(new Byte[Rows * size_t(ACols)]()), Count(Rows * size_t(ACols)),
+        Values(new uint64_t[Rows * size_t(ACols)]) {}
+  size_t Index(Integer ACol, Integer ARow) const {
+    return size_t(ACol) * Rows + (size_t(ARow) & (CellBlockRows - 1));
+  }
+  size_t Rows;
+  std::unique_ptr<Byte[]> Flags;
+  size_t Count;
+  std::unique_ptr<Cardinal[]> XF; // made with the block's first style
+  std::unique_ptr<uint64_t[]> Values;
+};
 
 namespace detail {
 void RegisterXLSExportProvider() {
@@ -96,23 +124,46 @@ void TcxXLSExportProvider::SetRange(Integer AColCount, Integer ARowCount, bool I
   FColCount = std::clamp(AColCount, 0, xlsMaxColumns);
   FRowCount = std::clamp(ARowCount, 0, xlsMaxRows);
   FGridLines = IsVisible;
-  const size_t count = size_t(FColCount) * size_t(FRowCount);
-  FCellFlags.assign(count, ckBlank);
-  FCellXF.assign(count, StyleBias);
-  FCellValues.assign(count, 0);
+  FBlocks.clear();
+  FBlocks.resize(size_t((FRowCount + CellBlockRows - 1) / CellBlockRows));
   FLabels.clear();
   // Every new cell has style 0: make sure there is one (the default style, when the file has
   // none yet), so that a table without styles can be written.
   if (FStyleManager->StyleCount() == 0) FStyleManager->RegisterStyle(cxExportDefaultStyle());
 }
 
-Integer TcxXLSExportProvider::CellStyleIndex(size_t AIndex) const {
-  return Integer(FCellXF[AIndex]) - StyleBias;
+TcxXLSExportProvider::TCellBlock& TcxXLSExportProvider::MakeBlock(size_t ABlock) {
+  const Integer first = Integer(ABlock) << CellBlockShift;
+  FBlocks[ABlock] =
+      std::make_unique<TCellBlock>(std::min(CellBlockRows, FRowCount - first), FColCount);
+  return *FBlocks[ABlock];
+}
+
+// Cells are in the range (CheckCell), so the row is not negative.
+inline TcxXLSExportProvider::TCell TcxXLSExportProvider::Cell(Integer ACol, Integer ARow) {
+  const size_t b = size_t(ARow) >> CellBlockShift;
+  TCellBlock& block = FBlocks[b] ? *FBlocks[b] : MakeBlock(b);
+  const size_t i = block.Index(ACol, ARow);
+  return {block.Flags[i], block.Values[i], block, i};
+}
+
+void TcxXLSExportProvider::SetStyleWord(TCell ACell, Integer AStyleIndex) {
+  TCellBlock& block = ACell.Block;
+  if (!block.XF) block.XF.reset(new Cardinal[block.Count]);
+  block.XF[ACell.Index] = Cardinal(AStyleIndex + StyleBias);
+  ACell.Flags |= StyledFlag;
+}
+
+Integer TcxXLSExportProvider::CellStyleIndex(Integer ACol, Integer ARow) const {
+  const TCellBlock* block = FBlocks[size_t(ARow) >> CellBlockShift].get();
+  if (!block) return 0; // a row never set: blank cells of style 0
+  const size_t i = block->Index(ACol, ARow);
+  return (block->Flags[i] & StyledFlag) ? Integer(block->XF[i]) - StyleBias : 0;
 }
 
 TcxExportCellStyle* TcxXLSExportProvider::GetCellStyle(Integer ACol, Integer ARow) {
   if (!CheckCell(ACol, ARow)) return nullptr;
-  return FStyleManager->GetStyle(CellStyleIndex(CellIndex(ACol, ARow)));
+  return FStyleManager->GetStyle(CellStyleIndex(ACol, ARow));
 }
 
 TcxExportCellStyle* TcxXLSExportProvider::GetStyle(Integer AStyleIndex) {
@@ -128,7 +179,9 @@ void TcxXLSExportProvider::SetDefaultStyle(const TcxExportCellStyle& AStyle) {
 }
 
 void TcxXLSExportProvider::SetCellStyle(Integer ACol, Integer ARow, Integer AStyleIndex) {
-  if (CheckCell(ACol, ARow)) FCellXF[CellIndex(ACol, ARow)] = Cardinal(AStyleIndex + StyleBias);
+  if (!CheckCell(ACol, ARow)) return;
+  const TCell cell = Cell(ACol, ARow);
+  SetStyleWord(cell, AStyleIndex);
 }
 
 void TcxXLSExportProvider::CopyCellStyle(Integer ACol, Integer ARow, Integer AExampleCol,
@@ -145,35 +198,34 @@ void TcxXLSExportProvider::SetCellStyleRecord(Integer ACol, Integer ARow,
 // ---------------------------------------------------------------------------------------------
 // Values
 
-void TcxXLSExportProvider::SetNumber(size_t AIndex, double AValue, Byte APendingFormat) {
-  FCellFlags[AIndex] =
-      Byte(ckNumber | (FCellFlags[AIndex] & MergedFlag) | (APendingFormat << FormatShift));
-  std::memcpy(&FCellValues[AIndex], &AValue, sizeof AValue);
+void TcxXLSExportProvider::SetNumber(TCell ACell, double AValue, Byte APendingFormat) {
+  ACell.Flags = Byte(ckNumber | (ACell.Flags & KeptFlags) | (APendingFormat << FormatShift));
+  std::memcpy(&ACell.Value, &AValue, sizeof AValue);
 }
 
-void TcxXLSExportProvider::SetLabel(size_t AIndex, const std::string& ABody, Byte AKind) {
-  const bool hadLabel = (FCellFlags[AIndex] & KindMask) == ckLabel;
-  FCellFlags[AIndex] = Byte(AKind | (FCellFlags[AIndex] & MergedFlag));
+void TcxXLSExportProvider::SetLabel(TCell ACell, const std::string& ABody, Byte AKind) {
+  const bool hadLabel = (ACell.Flags & KindMask) == ckLabel;
+  ACell.Flags = Byte(AKind | (ACell.Flags & KeptFlags));
   if (AKind != ckLabel) return;
-  if (hadLabel) FLabels[size_t(FCellValues[AIndex])] = ABody;
+  if (hadLabel) FLabels[size_t(ACell.Value)] = ABody;
   else {
-    FCellValues[AIndex] = FLabels.size();
+    ACell.Value = FLabels.size();
     FLabels.push_back(ABody);
   }
 }
 
-void TcxXLSExportProvider::SetWideText(size_t AIndex, const WideString& AText) {
+void TcxXLSExportProvider::SetWideText(TCell ACell, const WideString& AText) {
   if (AText.size() <= 127) {
-    SetLabel(AIndex, WideLabelBody(AText), ckLabel);
+    SetLabel(ACell, WideLabelBody(AText), ckLabel);
     return;
   }
   const Integer index = FSST->Add(AText);
-  SetLabel(AIndex, std::string(), ckLabelSST);
-  FCellValues[AIndex] = uint64_t(index);
+  SetLabel(ACell, std::string(), ckLabelSST);
+  ACell.Value = uint64_t(index);
 }
 
 void TcxXLSExportProvider::SetText(Integer ACol, Integer ARow, const AnsiString& AText) {
-  const size_t index = CellIndex(ACol, ARow);
+  const TCell index = Cell(ACol, ARow);
   if (!HasHighCharacters(AText)) {
     if (AText.size() <= 255) {
       std::string b;
@@ -185,22 +237,23 @@ void TcxXLSExportProvider::SetText(Integer ACol, Integer ARow, const AnsiString&
     } else {
       const Integer sst = FSST->Add(::AnsiToWide(AText));
       SetLabel(index, std::string(), ckLabelSST);
-      FCellValues[index] = uint64_t(sst);
+      index.Value = uint64_t(sst);
     }
     return;
   }
-  const TcxExportCellStyle* style = FStyleManager->GetStyle(CellStyleIndex(index));
+  const TcxExportCellStyle* style = FStyleManager->GetStyle(
+      (index.Flags & StyledFlag) ? Integer(index.Block.XF[index.Index]) - StyleBias : 0);
   const WideString wide = AnsiToWide(AText, style->FontCharset);
   if (AText.size() <= 127) SetLabel(index, WideLabelBody(wide), ckLabel);
   else {
     const Integer sst = FSST->Add(wide);
     SetLabel(index, std::string(), ckLabelSST);
-    FCellValues[index] = uint64_t(sst);
+    index.Value = uint64_t(sst);
   }
 }
 
 void TcxXLSExportProvider::SetCellDataDouble(Integer ACol, Integer ARow, const double& AValue) {
-  if (CheckCell(ACol, ARow)) SetNumber(CellIndex(ACol, ARow), AValue, PendingNone);
+  if (CheckCell(ACol, ARow)) SetNumber(Cell(ACol, ARow), AValue, PendingNone);
 }
 
 void TcxXLSExportProvider::SetCellDataInteger(Integer ACol, Integer ARow, const Integer AValue) {
@@ -209,21 +262,21 @@ void TcxXLSExportProvider::SetCellDataInteger(Integer ACol, Integer ARow, const 
 
 void TcxXLSExportProvider::SetCellDataBoolean(Integer ACol, Integer ARow, bool AValue) {
   if (!CheckCell(ACol, ARow)) return;
-  const size_t index = CellIndex(ACol, ARow);
-  FCellFlags[index] = Byte(ckBoolErr | (FCellFlags[index] & MergedFlag));
-  FCellValues[index] = AValue ? 1 : 0;
+  const TCell cell = Cell(ACol, ARow);
+  cell.Flags = Byte(ckBoolErr | (cell.Flags & KeptFlags));
+  cell.Value = AValue ? 1 : 0;
 }
 
 void TcxXLSExportProvider::SetCellDataCurrency(Integer ACol, Integer ARow, Currency AValue) {
   if (CheckCell(ACol, ARow))
-    SetNumber(CellIndex(ACol, ARow), double(AValue.Value) / 10000.0, PendingCurrency);
+    SetNumber(Cell(ACol, ARow), double(AValue.Value) / 10000.0, PendingCurrency);
 }
 
 void TcxXLSExportProvider::SetCellDataDateTime(Integer ACol, Integer ARow, TDateTime AValue) {
   if (!CheckCell(ACol, ARow)) return;
   Word format;
   const double serial = XLSDateSerial(AValue, format);
-  SetNumber(CellIndex(ACol, ARow), serial, PendingOf(format));
+  SetNumber(Cell(ACol, ARow), serial, PendingOf(format));
 }
 
 void TcxXLSExportProvider::SetCellDataString(Integer ACol, Integer ARow, const AnsiString& AText) {
@@ -236,7 +289,7 @@ void TcxXLSExportProvider::SetCellDataWideString(Integer ACol, Integer ARow,
                                                  const WideString& AText) {
   if (!CheckCell(ACol, ARow) || AText.empty()) return;
   if (FParseStrings && TryTypedValue(ACol, ARow, WideToAnsi(AText))) return;
-  SetWideText(CellIndex(ACol, ARow), AText);
+  SetWideText(Cell(ACol, ARow), AText);
 }
 
 void TcxXLSExportProvider::SetCellValue(Integer ACol, Integer ARow, const Variant& AValue) {
@@ -329,9 +382,9 @@ void TcxXLSExportProvider::SetCellUnionStyled(Integer ACol, Integer ARow, Intege
   ResolveXF(AStyleIndex, PendingNone, true); // the block's XF takes its place now
   for (Integer c = ACol; c < ACol + AWidth; ++c)
     for (Integer r = ARow; r < ARow + AHeight; ++r) {
-      const size_t index = CellIndex(c, r);
-      FCellFlags[index] |= MergedFlag;
-      FCellXF[index] = Cardinal(AStyleIndex + StyleBias);
+      const TCell cell = Cell(c, r);
+      cell.Flags |= MergedFlag;
+      SetStyleWord(cell, AStyleIndex);
     }
 }
 
@@ -370,29 +423,49 @@ Word TcxXLSExportProvider::ResolveXF(Integer AStyleIndex, Byte APendingFormat, b
 }
 
 void TcxXLSExportProvider::ResolveCellXFs() {
+  // In the order the cells are written (column by column), so that the font and XF records
+  // come in the order of first use. The cell records' size is summed on the way.
   uint64_t lastKey = ~uint64_t(0);
   Word lastXF = 0;
-  for (size_t i = 0; i < FCellXF.size(); ++i) {
-    const Byte flags = FCellFlags[i];
-    const uint64_t key = (uint64_t(FCellXF[i]) << 8) | flags;
+  Int64 bytes = 0;
+  bool blankResolved = false;
+  auto resolve = [&](Cardinal AStyle, Byte AFlags) {
+    AFlags &= Byte(~(KindMask | StyledFlag)); // the XF depends on the format and the merge
+    const uint64_t key = (uint64_t(AStyle) << 8) | AFlags;
     if (key != lastKey) {
-      lastXF = ResolveXF(Integer(FCellXF[i]) - StyleBias, Byte((flags >> FormatShift) & 7),
-                         (flags & MergedFlag) != 0);
+      lastXF = ResolveXF(Integer(AStyle) - StyleBias, Byte((AFlags >> FormatShift) & 7),
+                         (AFlags & MergedFlag) != 0);
       lastKey = key;
     }
-    FCellXF[i] = lastXF;
-  }
+    return lastXF;
+  };
+  for (Integer c = 0; c < FColCount; ++c)
+    for (size_t b = 0; b < FBlocks.size(); ++b) {
+      const Integer rows = std::min(CellBlockRows, FRowCount - Integer(b) * CellBlockRows);
+      TCellBlock* block = FBlocks[b].get();
+      if (!block) {
+        if (!blankResolved) FBlankXF = resolve(StyleBias, ckBlank);
+        blankResolved = true;
+        bytes += RecordSizes[ckBlank] * rows;
+        continue;
+      }
+      const size_t first = size_t(c) * size_t(rows);
+      for (size_t i = first; i < first + size_t(rows); ++i) {
+        const Byte flags = block->Flags[i];
+        if (flags & StyledFlag) block->XF[i] = resolve(block->XF[i], flags);
+        else FPlainXF[(flags >> 3) & 0x0F] = resolve(StyleBias, flags);
+        const Byte kind = flags & KindMask;
+        bytes += kind == ckLabel ? 10 + Int64(FLabels[size_t(block->Values[i])].size())
+                                 : RecordSizes[kind];
+      }
+    }
+  FCellBytes = bytes;
 }
 
 Int64 TcxXLSExportProvider::GetStreamSize() {
   Int64 size = xlsFixedStreamSize + FXFs->TotalSize() + FFonts->TotalSize() +
                16 * Int64(FColumnWidths.size()) + 20 * Int64(FRowHeights.size()) +
-               2 * Int64(::AnsiToWide(FSheetName).size()) + FSST->Size();
-  for (size_t i = 0; i < FCellFlags.size(); ++i) {
-    const Byte kind = FCellFlags[i] & KindMask;
-    size +=
-        kind == ckLabel ? 10 + Int64(FLabels[size_t(FCellValues[i])].size()) : RecordSizes[kind];
-  }
+               2 * Int64(::AnsiToWide(FSheetName).size()) + FSST->Size() + FCellBytes;
   const Int64 m = Int64(FMergedRanges.size());
   if (m > 0) size += 8 * m + 6 * ((m + xlsMergedPerRecord - 1) / xlsMergedPerRecord);
   return size;
@@ -406,54 +479,80 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
   char* p = block.get();
   char* const limit = block.get() + BlockSize - Margin;
   auto put16 = [&p](unsigned AValue) {
-    p[0] = char(AValue & 0xFF);
-    p[1] = char((AValue >> 8) & 0xFF);
+    if constexpr (std::endian::native == std::endian::little) {
+      const uint16_t w = uint16_t(AValue);
+      std::memcpy(p, &w, 2);
+    } else {
+      p[0] = char(AValue & 0xFF);
+      p[1] = char((AValue >> 8) & 0xFF);
+    }
     p += 2;
   };
-  for (Integer c = 0; c < FColCount; ++c) {
-    const size_t column = CellIndex(c, 0);
-    for (Integer r = 0; r < FRowCount; ++r) {
-      const size_t i = column + size_t(r);
-      if (p >= limit) {
-        AOut.Write(block.get(), size_t(p - block.get()));
-        p = block.get();
-      }
-      const Byte kind = FCellFlags[i] & KindMask;
-      auto head = [&](unsigned AId, unsigned ALength) {
+  auto flush = [&] {
+    if (p >= limit) {
+      AOut.Write(block.get(), size_t(p - block.get()));
+      p = block.get();
+    }
+  };
+  for (Integer c = 0; c < FColCount; ++c)
+    for (size_t b = 0; b < FBlocks.size(); ++b) {
+      const Integer firstRow = Integer(b) * CellBlockRows;
+      const Integer rows = std::min(CellBlockRows, FRowCount - firstRow);
+      const TCellBlock* cells = FBlocks[b].get();
+      auto head = [&](unsigned AId, unsigned ALength, Integer ARow, unsigned AXF) {
         put16(AId);
         put16(ALength);
-        put16(unsigned(r));
+        put16(unsigned(ARow));
         put16(unsigned(c));
-        put16(FCellXF[i]);
+        put16(AXF);
       };
-      switch (kind) {
-      case ckBlank: head(xlsBLANK, 6); break;
-      case ckBoolErr:
-        head(xlsBOOLERR, 8);
-        *p++ = char(FCellValues[i]);
-        *p++ = 0;
-        break;
-      case ckNumber: {
-        head(xlsNUMBER, 14);
-        const uint64_t bits = FCellValues[i];
-        for (int k = 0; k < 8; ++k) *p++ = char((bits >> (8 * k)) & 0xFF);
-        break;
+      if (!cells) {
+        for (Integer r = firstRow; r < firstRow + rows; ++r) {
+          flush();
+          head(xlsBLANK, 6, r, FBlankXF);
+        }
+        continue;
       }
-      case ckLabel: {
-        const std::string& body = FLabels[size_t(FCellValues[i])];
-        head(xlsLABEL, unsigned(6 + body.size()));
-        std::memcpy(p, body.data(), body.size());
-        p += body.size();
-        break;
-      }
-      case ckLabelSST:
-        head(xlsLABELSST, 10);
-        put16(unsigned(FCellValues[i] & 0xFFFF));
-        put16(unsigned(FCellValues[i] >> 16));
-        break;
+      const size_t column = size_t(c) * size_t(rows);
+      for (Integer k = 0; k < rows; ++k) {
+        flush();
+        const size_t i = column + size_t(k);
+        const Integer r = firstRow + k;
+        const Byte flags = cells->Flags[i];
+        const unsigned xf = (flags & StyledFlag) ? cells->XF[i] : FPlainXF[(flags >> 3) & 0x0F];
+        switch (flags & KindMask) {
+        case ckBlank: head(xlsBLANK, 6, r, xf); break;
+        case ckBoolErr:
+          head(xlsBOOLERR, 8, r, xf);
+          *p++ = char(cells->Values[i]);
+          *p++ = 0;
+          break;
+        case ckNumber: {
+          head(xlsNUMBER, 14, r, xf);
+          const uint64_t bits = cells->Values[i];
+          if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &bits, 8);
+            p += 8;
+          } else {
+            for (int n = 0; n < 8; ++n) *p++ = char((bits >> (8 * n)) & 0xFF);
+          }
+          break;
+        }
+        case ckLabel: {
+          const std::string& body = FLabels[size_t(cells->Values[i])];
+          head(xlsLABEL, unsigned(6 + body.size()), r, xf);
+          std::memcpy(p, body.data(), body.size());
+          p += body.size();
+          break;
+        }
+        case ckLabelSST:
+          head(xlsLABELSST, 10, r, xf);
+          put16(unsigned(cells->Values[i] & 0xFFFF));
+          put16(unsigned(cells->Values[i] >> 16));
+          break;
+        }
       }
     }
-  }
   AOut.Write(block.get(), size_t(p - block.get()));
 }
 
@@ -509,7 +608,9 @@ void TcxXLSExportProvider::Commit() {
   if (FCommitted) return;
   // A Commit that failed has let go of the file and resolved the cells: it is not repeated.
   if (!FFile) throw EcxExportData(cxGetResString(&scxWorkbookWrite));
-  try {
+  // A failure lets the temporary file go at once and the old file stays.
+  TScopeExit drop([this] { FFile.reset(); });
+  {
     ResolveCellXFs();
     const Int64 size = GetStreamSize();
     TcxXLSWorkBookWriter container(size);
@@ -523,10 +624,6 @@ void TcxXLSExportProvider::Commit() {
     FFile->WriteBuffer(zeros.data(), Integer(zeros.size()));
     FFile->Commit(false);
     FCommitted = true;
-  } catch (...) {
-    // Clean-up only: the temporary file goes at once and the old file stays; the exception
-    // goes on to the caller.
-    FFile.reset();
-    throw;
   }
+  drop.Dismiss();
 }

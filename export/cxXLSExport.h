@@ -88,15 +88,23 @@ private:
   };
 
   bool CheckCell(Integer ACol, Integer ARow); // false outside the range; raises before SetRange
-  size_t CellIndex(Integer ACol, Integer ARow) const {
-    return size_t(ACol) * size_t(FRowCount) + size_t(ARow);
-  }
-  void SetNumber(size_t AIndex, double AValue, Byte APendingFormat);
-  void SetLabel(size_t AIndex, const std::string& ABody, Byte AKind);
+  // One cell's record in its row block (made when it is missing).
+  struct TCellBlock;
+  struct TCell {
+    Byte& Flags;
+    uint64_t& Value;
+    TCellBlock& Block;
+    size_t Index;
+  };
+  void SetStyleWord(TCell ACell, Integer AStyleIndex);
+  TCell Cell(Integer ACol, Integer ARow);
+  TCellBlock& MakeBlock(size_t ABlock);
+  void SetNumber(TCell ACell, double AValue, Byte APendingFormat);
+  void SetLabel(TCell ACell, const std::string& ABody, Byte AKind);
   void SetText(Integer ACol, Integer ARow, const AnsiString& AText);
-  void SetWideText(size_t AIndex, const WideString& AText);
+  void SetWideText(TCell ACell, const WideString& AText);
   bool TryTypedValue(Integer ACol, Integer ARow, const AnsiString& AText);
-  Integer CellStyleIndex(size_t AIndex) const;
+  Integer CellStyleIndex(Integer ACol, Integer ARow) const;
   bool AddMergedRange(Integer ACol, Integer ARow, Integer& AHeight, Integer& AWidth);
   // The XF index of a style with a pending number format (0..4) and the merge flag; builds the
   // font and XF records (and takes palette colours) the first time.
@@ -116,13 +124,17 @@ private:
   std::vector<TMergedRange> FMergedRanges;
   std::unordered_map<uint64_t, Word> FXFCache; // (style, format, merged) -> XF index
 
-  // The cell store, column-major (index = column * row count + row): per cell its flags (kind in
-  // bits 0-2, merged block in bit 3, pending number format 0..4 in bits 4-6), its style index
-  // (until Commit resolves it to the XF index) and its value (double bits, Boolean, string
-  // table index or label index).
-  std::vector<Byte> FCellFlags;
-  std::vector<Cardinal> FCellXF;
-  std::vector<uint64_t> FCellValues;
+  // The cell store, by blocks of rows (CellBlockRows, the last one shorter), each made when one
+  // of its cells is first set: the table takes memory as its rows are filled, and rows never
+  // set (blank cells of style 0) take none. Inside a block, column-major (index = column *
+  // block rows + row in the block): per cell its flags (kind in bits 0-2, merged block in bit 3,
+  // pending number format 0..4 in bits 4-6, style set in bit 7), its style index once set
+  // (until Commit resolves it to the XF index; style 0 otherwise) and its value (double bits,
+  // Boolean, string table index or label index; set only with a kind that has one).
+  std::vector<std::unique_ptr<TCellBlock>> FBlocks;
+  Word FBlankXF = 0;                // the XF of the cells of blocks never made, once resolved
+  Word FPlainXF[16]{};              // the XFs of style 0 by merge flag and format, once resolved
+  Int64 FCellBytes = 0;             // the cell records' bytes, once resolved
   std::vector<std::string> FLabels; // LABEL bodies after the XF word: count, flags, characters
 
   Integer FColCount = -1, FRowCount = -1;

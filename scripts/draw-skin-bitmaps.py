@@ -242,9 +242,7 @@ def title_parts(look):
         left[:r, :r][cut] = MAGENTA
     if rw >= r:
         right[:r, -r:][cut[:, ::-1]] = MAGENTA
-    if lw > 100:  # a long left part carries a darker stripe band under the caption
-        band = left[h // 2:, 8:lw - 40]
-        band += (np.array(border) - band) * 0.08
+    # The left cap is the client section's gradient, so no seam shows where they meet.
     return left, client, right
 
 

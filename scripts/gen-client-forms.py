@@ -309,9 +309,12 @@ def main_form():
     p19 = f.add(Obj("Panel19", "TPanel", Align="=alLeft", Width=250, BevelOuter="=bvNone"))
     if os.path.exists(os.path.join(HERE, "..", "controls", "panels", "RzGroupBar.h")):
         p19.add(Obj("RzGroupBar1", "TRzGroupBar", Align="=alClient"))
+    # The new-message link under the group bar: as wide as the panel, tall enough for its bold
+    # caption, centred (hidden until a notice arrives; the bar then gives up its height).
     p19.add(Obj("RzURLLabel1", "TRzURLLabel", Align="=alBottom", Caption="Yeni mesajınız var.Okumak için tıklayın... ",
                 Visible=False, Font__Style="=[fsBold]", OnClick="=RzURLLabel1Click",
-                **bounds(0, 700, 250, 16)))
+                AutoSize=False, Alignment="=taCenter", Layout="=tlCenter",
+                **bounds(0, 700, 250, 22)))
 
     # Heading of the shown device, the selected serial and the energy answer's time and dates.
     hd = f.add(Obj("PanelBaslik", "TPanel", Align="=alTop", Height=40, BevelOuter="=bvNone"))
@@ -367,10 +370,11 @@ def analyser_tab(t):
     cols = (("Aktif (kW)", ("kW1", "Kw2", "kW3")), ("Reaktif (kVAr)", ("kr1", "kr2", "kr3")),
             ("Cos", ("Cos1", "Cos2", "Cos3")), ("Pf", ("Pf1", "Pf2", "Pf3")),
             ("Görünür (kVA)", ("KVA1", "KVA2", "KVA3")), ("Eksi kW", ("kW1n", "kw2n", "kw3n")))
+    # Eight cells each: a signed power up to "-999,999".
     for c, (caption, names) in enumerate(cols):
         label(g3, caption, 56 + 100 * c, 18, 96)
         for r, n in enumerate(names):
-            led(g3, n, 56 + 100 * c, 38 + 34 * r, 94)
+            led(g3, n, 56 + 100 * c, 38 + 34 * r, 98)
     for r in range(3):
         label(g3, "Faz %d" % (r + 1), 8, 42 + 34 * r, 44)
 
@@ -385,7 +389,10 @@ def analyser_tab(t):
     g4.add(Obj("PFE", "TLabel", Caption="0.000", Font__Style="=[fsBold]", **bounds(504, 50, 60, 16)))
     label(g4, "Frekans (Hz):", 420, 76, 80, right=True)
     g4.add(Obj("Fr", "TLabel", Caption="00.0", Font__Style="=[fsBold]", **bounds(504, 76, 60, 16)))
-    g4.add(Obj("VrMeter2", "TVrMeter", MinValue=-100, MaxValue=100, **bounds(566, 14, 88, 100)))
+    # The cos phi meter is narrow: a steep arc and three labels (-100, 0, 100) keep its scale
+    # readable inside its frame.
+    g4.add(Obj("VrMeter2", "TVrMeter", MinValue=-100, MaxValue=100, Angle=60, Labels=2,
+               **bounds(566, 14, 88, 100)))
 
     g5 = group(p7, "Girişler", 346, 318, 330, 110)
     lamps = ("Shape9", "Shape2", "Shape3", "Shape4", "Shape5", "Shape6", "Shape7", "Shape8")
@@ -634,10 +641,11 @@ def gas_tab(t):
 
 
 def detail_tab(t):
-    g = group(t, "Enerji", 8, 8, 520, 200)
+    # The tariff read-outs take nine cells ("010000.12").
+    g = group(t, "Enerji", 8, 8, 560, 200)
     label(g, "Toplam", 60, 18, 100)
     for c, txt in enumerate(("T1", "T2", "T3")):
-        label(g, txt, 180 + 110 * c, 18, 100)
+        label(g, txt, 180 + 124 * c, 18, 100)
     rows = (("Aktif", "tplaktif", ("t1ak", "t2ak", "t3ak")),
             ("İndüktif", "tplinduktif", ("t1ind", "t2ind", "t3ind")),
             ("Kapasitif", "tplkapasitif", ("t1kap", "t2kap", "t3kap")))
@@ -645,7 +653,7 @@ def detail_tab(t):
         label(g, c, 4, 44 + 34 * r, 52, right=True)
         led(g, tot, 60, 40 + 34 * r, 110)
         for k, n in enumerate(ts):
-            led(g, n, 180 + 110 * k, 40 + 34 * r, 104)
+            led(g, n, 180 + 124 * k, 40 + 34 * r, 116)
     label(g, "İnd. %:", 4, 150, 52, right=True)
     led(g, "indyuzde", 60, 146, 110)
     label(g, "Kap. %:", 180, 150, 52, right=True)
@@ -659,17 +667,17 @@ def detail_tab(t):
              ("En yüksek ölçü süresi", "enyuksekolcu"))
     for i, (c, n) in enumerate(items):
         readout_row(g2, c, n, None, 8, 20 + 33 * i, cw=150, lw=190)
-    g3 = group(t, "Olaylar", 536, 8, 470, 300)
+    g3 = group(t, "Olaylar", 576, 8, 430, 300)
     items = (("Demand sıfırlama", "demansifilanma"), ("Pil durumu", "pildurumu"),
              ("Üç faz kesilme", "ucfazbirdenkesilme"), ("Faz 1 kesilme", "faz1kesilme"),
              ("Faz 2 kesilme", "faz2kesilme"), ("Faz 3 kesilme", "faz3kesilme"),
              ("Gerilim uyarı", "gerilimuyari"), ("Akım uyarı", "akimuyari"))
     for i, (c, n) in enumerate(items):
         readout_row(g3, c, n, None, 8, 20 + 33 * i, cw=150, lw=150)
-    shadow_button(t, "VrShadowButton15", "Sayaç Oku", 536, 316, 200, 32)
-    shadow_button(t, "VrShadowButton16", "Tedaş Okuma", 748, 316, 200, 32)
-    label(t, "Okunan Veriler", 536, 356, 200, Font__Style="=[fsBold]")
-    t.add(Obj("Memo5", "TMemo", ScrollBars="=ssVertical", ReadOnly=True, **bounds(536, 376, 470, 200)))
+    shadow_button(t, "VrShadowButton15", "Sayaç Oku", 576, 316, 200, 32)
+    shadow_button(t, "VrShadowButton16", "Tedaş Okuma", 788, 316, 200, 32)
+    label(t, "Okunan Veriler", 576, 356, 200, Font__Style="=[fsBold]")
+    t.add(Obj("Memo5", "TMemo", ScrollBars="=ssVertical", ReadOnly=True, **bounds(576, 376, 430, 200)))
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "serial/CPort.h"
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "platform/comm/Comm.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Sync.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
@@ -334,6 +336,7 @@ Integer TCustomComPort::WriteText(const AnsiString& Text) {
 
 Integer TCustomComPort::BeginRead(void* Buf, Integer Count, TComRequest* Request) {
   if (!Request) throw EComPort::CreateWithoutSystemError(CError_InvalidAsync);
+  if (FReplyTimeouts) ApplyTimeoutSettings(); // a transaction's time-outs are its own
   Request->Kind = okRead;
   DWORD n = 0;
   if (!ReadFile(FHandle, Buf, DWORD(std::max(Count, 0)), &n, &Request->Overlapped) &&
@@ -373,6 +376,66 @@ Integer TCustomComPort::AwaitRequest(TComRequest* Request) {
   if (!GetOverlappedResult(FHandle, &Request->Overlapped, &n, 1)) RaiseLastError(code);
   if (Request->Kind == okRead) PendingInput(); // clears the line's error state
   return Integer(n);
+}
+
+Integer TCustomComPort::Transact(const AnsiString& Request, AnsiString& Reply, Integer ReplyCount,
+                                 Integer TimeoutMs, Integer FrameGapMs) {
+  struct TScope { // the received-data step leaves the input alone until the reply is read
+    std::atomic<int>& Count;
+    explicit TScope(std::atomic<int>& C) : Count(C) { ++Count; }
+    ~TScope() { --Count; }
+  } scope(FTransactions);
+  FrameGapMs = std::max(FrameGapMs, 1); // 0 would mean no interval time-out at all
+  TimeoutMs = std::max(TimeoutMs, 1);   // and 0 no total time-out
+  if (!FReplyTimeouts || FReplyGapMs != FrameGapMs || FReplyTimeoutMs != TimeoutMs) {
+    COMMTIMEOUTS t;
+    t.ReadIntervalTimeout = DWORD(FrameGapMs);
+    // The reply's own bytes take their time on the line besides the unit's answer time.
+    t.ReadTotalTimeoutMultiplier = DWORD(std::ceil(CharacterBits() * 1000.0 / BaudValue()));
+    t.ReadTotalTimeoutConstant = DWORD(TimeoutMs);
+    t.WriteTotalTimeoutMultiplier = DWORD(FTimeouts->WriteTotalMultiplier());
+    t.WriteTotalTimeoutConstant = DWORD(FTimeouts->WriteTotalConstant());
+    FReplyTimeouts = false;
+    if (!SetCommTimeouts(FHandle, &t)) RaiseLastError(CError_TimeoutsFailed);
+    FReplyTimeouts = true;
+    FReplyGapMs = FrameGapMs;
+    FReplyTimeoutMs = TimeoutMs;
+  }
+  // Both transfers wait inside their calls (no request record): the comm layer then knows
+  // that this thread watches the line for the reply and keeps its time-outs.
+  DWORD n = 0;
+  if (!Request.empty() && !WriteFile(FHandle, Request.data(), DWORD(Length(Request)), &n, nullptr))
+    RaiseLastError(CError_WriteFailed);
+  SetLength(Reply, std::max(ReplyCount, 0));
+  if (ReplyCount <= 0) return 0;
+  if (!ReadFile(FHandle, Reply.data(), DWORD(ReplyCount), &n, nullptr))
+    RaiseLastError(CError_ReadFailed);
+  PendingInput(); // clears the line's error state, as after any read
+  SetLength(Reply, Integer(n));
+  return Integer(n);
+}
+
+Integer TCustomComPort::Transact(const AnsiString& Request, AnsiString& Reply, Integer ReplyCount,
+                                 Integer TimeoutMs) {
+  return Transact(Request, Reply, ReplyCount, TimeoutMs, RtuFrameGapMs());
+}
+
+DWORD TCustomComPort::BaudValue() const {
+  static const DWORD Rates[] = {0,     110,   300,   600,   1200,  2400,   4800,   9600,
+                                14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+  const DWORD rate = FBaudRate == brCustom ? DWORD(FCustomBaudRate) : Rates[FBaudRate];
+  return std::max<DWORD>(rate, 1);
+}
+
+double TCustomComPort::CharacterBits() const {
+  static const double Stop[] = {1, 1.5, 2};
+  return 1 + (5 + int(FDataBits)) + (FParity->Bits() == prNone ? 0 : 1) + Stop[FStopBits];
+}
+
+Integer TCustomComPort::RtuFrameGapMs() const {
+  const DWORD baud = BaudValue();
+  const double ms = baud > 19200 ? 1.75 : 3.5 * CharacterBits() * 1000.0 / double(baud);
+  return Integer(std::ceil(ms - 1e-9));
 }
 
 void TCustomComPort::CancelTransfers() {
@@ -806,12 +869,13 @@ void TCustomComPort::OpenPort() {
   DoBeforeOpen();
   CreatePortHandle();
   FConnected = true;
-  try {
+  {
+    TScopeExit closed([this] {
+      ReleasePortHandle();
+      FConnected = false;
+    });
     ApplyAllSettings();
-  } catch (...) {
-    ReleasePortHandle();
-    FConnected = false;
-    throw;
+    closed.Dismiss();
   }
   if (FEvents.Empty()) {
     FThreadStarted = false;
@@ -879,11 +943,9 @@ void TCustomComPort::ClosePort() {
 
 void TCustomComPort::ApplyLineSettings() {
   if (!FConnected || Inactive()) return;
-  static const DWORD Rates[] = {0,     110,   300,   600,   1200,  2400,   4800,   9600,
-                                14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
   DCB d;
   d.DCBlength = sizeof(DCB);
-  d.BaudRate = FBaudRate == brCustom ? DWORD(FCustomBaudRate) : Rates[FBaudRate];
+  d.BaudRate = FBaudRate == brCustom ? DWORD(FCustomBaudRate) : BaudValue();
   DWORD f = DCB_fBinary;
   if (FDiscardNull) f |= DCB_fNull;
   const TComFlowControl& fc = *FFlowControl;
@@ -919,6 +981,7 @@ void TCustomComPort::ApplyLineSettings() {
 
 void TCustomComPort::ApplyTimeoutSettings() {
   if (!FConnected || Inactive()) return;
+  FReplyTimeouts = false;
   COMMTIMEOUTS t;
   t.ReadIntervalTimeout = DWORD(FTimeouts->ReadInterval());
   t.ReadTotalTimeoutMultiplier = DWORD(FTimeouts->ReadTotalMultiplier());
@@ -949,6 +1012,7 @@ struct TStepScope {
 } // namespace
 
 void TCustomComPort::RxDataStep() {
+  if (FTransactions.load() > 0) return; // the input is the reply a caller waits for
   Integer count = PendingInput();
   if (count > 0 && !FRxCharTrigger) {
     std::string buf(size_t(count), '\0');

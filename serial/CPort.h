@@ -347,6 +347,23 @@ public:
   Integer BeginReadText(AnsiString& Text, Integer Count, TComRequest* Request);
   Integer ReadText(AnsiString& Text, Integer Count);
   Integer AwaitRequest(TComRequest* Request);
+  // A request and its reply, on the calling thread, as a master that waits for a unit's answer:
+  // writes Request (nothing when it is empty: the reply to a request already sent), then reads at
+  // most ReplyCount bytes into Reply (resized to the count read) and returns that count once
+  // ReplyCount bytes came, or the line has been quiet for FrameGapMs after a byte, or no byte came
+  // within TimeoutMs (0: a silent unit). The caller's thread watches the line itself meanwhile, and
+  // the event thread's received-data step leaves the input to it; every other event, and input that
+  // comes outside a transaction, goes on as before. Input beyond the reply stays queued
+  // (PendingInput) and is announced with the next arrival. The read uses time-outs of its own;
+  // Timeouts keeps what was set. EComPort as WriteText and ReadText raise it.
+  Integer Transact(const AnsiString& Request, AnsiString& Reply, Integer ReplyCount,
+                   Integer TimeoutMs, Integer FrameGapMs);
+  // The same with the RTU inter-frame time-out of the line's settings (RtuFrameGapMs).
+  Integer Transact(const AnsiString& Request, AnsiString& Reply, Integer ReplyCount,
+                   Integer TimeoutMs);
+  // 3.5 characters (start bit, data bits, parity bit, stop bits) at the baud rate, and 1.75 ms
+  // above 19,200 baud: the silence that ends an RTU frame, in whole milliseconds (rounded up).
+  Integer RtuFrameGapMs() const;
   void CancelTransfers();
   Integer PendingInput();
   TComLineSignals ModemSignals();
@@ -462,6 +479,8 @@ public:
   virtual void ApplyBufferSettings();
 
 private:
+  DWORD BaudValue() const; // bits per second of BaudRate (CustomBaudRate for brCustom)
+  double CharacterBits() const;
   void SaveSettings(TComSettingsStore& Store);
   void LoadSettings(TComSettingsStore& Store);
   bool Inactive() const; // designing or loading: settings are only stored
@@ -506,6 +525,12 @@ private:
   // The thread running event steps now (0: none). ClosePort called from inside a step must not
   // wait for the event thread, which is waiting for that very step (or is that thread).
   std::atomic<DWORD> FStepThread{0};
+  // Transactions running now: the received-data step leaves the input to them.
+  std::atomic<int> FTransactions{0};
+  // The time-outs on the line are a transaction's (interval, total constant), not Timeouts':
+  // the next transaction with the same ones sets nothing, any other read restores Timeouts'.
+  std::atomic<bool> FReplyTimeouts{false};
+  Integer FReplyGapMs = 0, FReplyTimeoutMs = 0;
   // Line errors taken by the event thread's first look at the input queue, reported by the next
   // TakeLineErrors.
   std::atomic<DWORD> FHeldErrors{0};

@@ -83,6 +83,11 @@ Integer TDeviceRegisterTable::RawByte(int Address, int Register, int Index) cons
   return FRawBytes[Slot(Address, Register) * 4 + size_t(Index)];
 }
 
+bool TDeviceRegisterTable::HasValue(int Address, int Register) const {
+  Check(Address, Register, "HasValue");
+  return FValues[Slot(Address, Register)] != -1.0 || FRawBytes[Slot(Address, Register) * 4] != -1;
+}
+
 void TDeviceRegisterTable::SetRawBytes(int Address, int Register, const Integer (&Fields)[4]) {
   Check(Address, Register, "SetRawBytes");
   for (int i = 0; i < 4; ++i) FRawBytes[Slot(Address, Register) * 4 + size_t(i)] = Fields[i];

@@ -47,6 +47,10 @@ public:
   Integer CurrentRegister() const { return FCurrentRegister; }
   void SetCurrentRegister(Integer Value) { FCurrentRegister = Value; }
 
+  // False for a register never read since the address was reset: its value is the -1.0 the
+  // reset left and no frame gave it raw fields. Such a register has nothing to show.
+  bool HasValue(int Address, int Register) const;
+
   // All 256 values of the address to -1.0 and their raw fields to -1.
   void ResetAddress(int Address);
   void Clear(); // every address, and CurrentRegister := 0

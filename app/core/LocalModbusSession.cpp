@@ -54,7 +54,10 @@ bool TLocalModbusSession::Read(const AnsiString& Address, const AnsiString& Firs
   try {
     Reconnect();
     StartRequest(First);
-    return Send(BuildModbusReadRequest(StrToInt(Address), StrToInt(First), StrToInt(Count)));
+    const bool sent =
+        Send(BuildModbusReadRequest(StrToInt(Address), StrToInt(First), StrToInt(Count)));
+    FReplySize = 5 + 2 * size_t(Byte(StrToInt(Count))); // the count goes out as its low 8 bits
+    return sent;
   } catch (const Exception&) {
     // A port that does not open or a text that is no integer: nothing is sent, nothing shown.
     return false;
@@ -67,6 +70,7 @@ bool TLocalModbusSession::Write(const AnsiString& Register, const AnsiString (&V
     StartRequest(Register);
     const Integer bytes[4] = {StrToInt(Values[0]), StrToInt(Values[1]), StrToInt(Values[2]),
                               StrToInt(Values[3])};
+    FReplySize = 10; // the device echoes the request
     return Send(BuildModbusWriteRequest(StrToInt(Register), bytes));
   } catch (const Exception&) {
     // As for a read: nothing is sent.
@@ -84,12 +88,33 @@ void TLocalModbusSession::ReceiveEvent(Integer Count) {
   try {
     FLastRxTick = GetTickCount();
     FPort.ReadText(bytes, Count);
-    if (OnActivity) OnActivity();
   } catch (const Exception&) {
     Status(ReceiveErrorStatus());
     Abort();
   }
-  if (FReply.Append(bytes)) FRaw += bytes;
+  Keep(bytes);
+}
+
+void TLocalModbusSession::ReceiveReply(DWORD WaitMs) {
+  if (!FRequestPending || FReply.ByteCount() >= FReplySize) return;
+  AnsiString bytes;
+  try {
+    // What came meanwhile through the receive events is part of the reply already.
+    FPort.Transact(AnsiString(), bytes, Integer(FReplySize - FReply.ByteCount()), Integer(WaitMs));
+  } catch (const Exception&) {
+    Status(ReceiveErrorStatus());
+    return;
+  }
+  if (bytes.empty()) return; // no answer: the decode timer goes on waiting, as before
+  FRxPending = true;
+  UpdateTimer();
+  FLastRxTick = GetTickCount();
+  Keep(bytes);
+}
+
+void TLocalModbusSession::Keep(const AnsiString& Bytes) {
+  if (OnActivity) OnActivity();
+  if (FReply.Append(Bytes)) FRaw += Bytes;
   else FRaw.clear(); // more than any reply: it cannot check, and is not decoded
   Status(NormalStatus());
 }

@@ -10,9 +10,9 @@
 //                   colour xor 0x80, OnDiagnostic -> Memo3->Lines()->Add, OnDecodeTimer ->
 //                   Timer5->SetEnabled.
 //   Button1Click    if (Session->Read(Edit1, Edit2, Edit3 texts)) Edit4 := Session->Request();
-//                   then let the GUI process its messages once and wait ReadWaitMs.
+//                   then let the GUI process its messages once and ReceiveReply(ReadWaitMs).
 //   Button2Click    Session->Write(Edit2 text, {b1, b2, b3, b4 texts}); then process the
-//                   messages once and wait WriteWaitMs.
+//                   messages once and ReceiveReply(WriteWaitMs).
 //   ComPort1RxChar  Session->ReceiveEvent(Count)
 //   Timer5Timer     Session->DecodeTick()
 //   Timer2Timer     Session->Reopen()
@@ -35,8 +35,7 @@ class TDeviceRegisterTable;
 
 class TLocalModbusSession {
 public:
-  // How long the form blocks after sending, so that the device has answered before the
-  // receive events are handled.
+  // How long the form waits for the device's answer after sending (ReceiveReply).
   static constexpr DWORD ReadWaitMs = 800;
   static constexpr DWORD WriteWaitMs = 1000;
   // The quiet time after the last received byte that ends a reply.
@@ -66,6 +65,12 @@ public:
   // The bytes of the last request built, CRC included.
   const AnsiString& Request() const { return FRequest; }
 
+  // The form's wait after a request: reads the rest of the reply the request asks for (5 + 2
+  // bytes a word of a read, the 10-byte echo of a write) on this thread, for at most WaitMs,
+  // ending at the RTU frame gap after a byte (TCustomComPort::Transact), and keeps what came as
+  // ReceiveEvent keeps bytes. Returns at once when no request is pending or its reply is there.
+  // A port that cannot be read gives the status "Hatatata"; nothing is raised.
+  void ReceiveReply(DWORD WaitMs);
   // OnRxChar: reads Count bytes and keeps them with the reply; the status becomes "Normal".
   // When the port cannot be read the status becomes "Hatatata" and the silent EAbort is raised
   // (the port reports nothing and goes on delivering).
@@ -98,6 +103,7 @@ private:
   void StartRequest(const AnsiString& FirstOrRegister);
   void UpdateTimer();
   void Status(const AnsiString& Text);
+  void Keep(const AnsiString& Bytes); // received bytes, from either way of receiving
   void Diagnostic(const AnsiString& Line);
 
   TCustomComPort& FPort;
@@ -105,6 +111,7 @@ private:
   AnsiString FRequest;
   TModbusReplyAccumulator FReply; // the frame text the table decodes
   AnsiString FRaw;                // the same bytes as they came, for the CRC
+  size_t FReplySize = 0;          // what the pending request's reply should come to
   bool FRxPending = false;
   bool FRequestPending = false;
   bool FTimerOn = false;

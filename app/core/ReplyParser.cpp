@@ -7,6 +7,7 @@
 
 #include "app/core/RequestKinds.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -193,7 +194,9 @@ void TReplyParser::ParseReply(std::string_view Chunk) {
   FPending.clear();
   size_t Kept = Text.size(); // the unfinished text of the previous chunk, in front
   Text.append(Chunk);
-  try {
+  {
+    // On a failure the rest of the chunk is lost, and with it the readout's end.
+    TScopeExit lost([this] { FReadoutOpen = false; });
     if (FReadoutOpen) {
       const size_t Next = ContinueReadout(Text);
       Text.erase(0, Next);
@@ -215,9 +218,7 @@ void TReplyParser::ParseReply(std::string_view Chunk) {
         Text.erase(0, End);
       }
     }
-  } catch (...) {
-    FReadoutOpen = false; // the rest of the chunk is lost, and with it the readout's end
-    throw;
+    lost.Dismiss();
   }
   FBuf = std::move(Text);
   Run(true);
@@ -266,7 +267,17 @@ void TReplyParser::Run(bool AllowCarry) {
   FHead = 0;
   FPrevIndexed = false;
   FCarry = false;
-  try {
+  TScopeExit done([this] {
+    MaterializePrevious();
+    FBuf.clear();
+  });
+  // The chunk's remainder is lost with a failure; PreviousBuffer keeps what the last completed
+  // pass stored.
+  TScopeExit lost([this] {
+    FPending.clear();
+    FReadoutOpen = false;
+  });
+  {
     do {
       // A run of bytes that start no record word goes one byte every two passes; when the text
       // equals PreviousBuffer at its start, the run can go at once and leave the same state.
@@ -293,17 +304,8 @@ void TReplyParser::Run(bool AllowCarry) {
     } while (Left() > 1);
     if (!FCarry && AllowCarry && IsCutWord(std::string_view(FBuf).substr(FHead))) FCarry = true;
     if (FCarry) FPending.assign(FBuf, FHead);
-  } catch (...) {
-    // The chunk's remainder is lost with the exception; PreviousBuffer keeps what the last
-    // completed pass stored.
-    MaterializePrevious();
-    FBuf.clear();
-    FPending.clear();
-    FReadoutOpen = false;
-    throw;
   }
-  MaterializePrevious();
-  FBuf.clear();
+  lost.Dismiss();
 }
 
 void TReplyParser::MaterializePrevious() {

@@ -40,7 +40,7 @@ AnsiString BuildServerRecord(TServerRecord Record, const TReplyFields& Fields) {
 }
 
 AnsiString BuildReadoutRecord(const AnsiString& Readout) {
-  return Head("sayacal", "\x01\x01\x01") + Readout + RecordTrailer;
+  return Head("sayacal", "\x01\x01\x01") + Readout;
 }
 
 AnsiString BuildFrameRecord(const AnsiString& FrameText) {

@@ -13,7 +13,8 @@
 // "input"). Raises EConvertError when the count of fields is not the record's, or a field holds
 // 0x01.
 AnsiString BuildServerRecord(TServerRecord Record, const TReplyFields& Fields);
-// "sayacal" with a readout text.
+// "sayacal" with a readout text and no trailer: the client takes the whole rest of the chunk as
+// readout, so each part of a readout travels in a chunk of its own.
 AnsiString BuildReadoutRecord(const AnsiString& Readout);
 // "enerjial" with a device frame text.
 AnsiString BuildFrameRecord(const AnsiString& FrameText);

@@ -90,18 +90,35 @@ void TVrShadowButton::SetDepth(Integer Value) {
   UpdateControl();
 }
 
-#define SHADOW_SETTER(Name, Type)                                                                  \
-  void TVrShadowButton::Set##Name(Type Value) {                                                    \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    UpdateControl();                                                                               \
-  }
-SHADOW_SETTER(ShadowColor, TColor)
-SHADOW_SETTER(ShadowOutline, TColor)
-SHADOW_SETTER(Style, TVrShadowButtonStyle)
-SHADOW_SETTER(Direction, TVrShadowDirection)
-SHADOW_SETTER(TextAlign, TVrTextAlignment)
-SHADOW_SETTER(DisabledTextColor, TColor)
-#undef SHADOW_SETTER
+void TVrShadowButton::SetShadowColor(TColor Value) {
+  if (!SetIfChanged(FShadowColor, Value)) return;
+  UpdateControl();
+}
+
+void TVrShadowButton::SetShadowOutline(TColor Value) {
+  if (!SetIfChanged(FShadowOutline, Value)) return;
+  UpdateControl();
+}
+
+void TVrShadowButton::SetStyle(TVrShadowButtonStyle Value) {
+  if (!SetIfChanged(FStyle, Value)) return;
+  UpdateControl();
+}
+
+void TVrShadowButton::SetDirection(TVrShadowDirection Value) {
+  if (!SetIfChanged(FDirection, Value)) return;
+  UpdateControl();
+}
+
+void TVrShadowButton::SetTextAlign(TVrTextAlignment Value) {
+  if (!SetIfChanged(FTextAlign, Value)) return;
+  UpdateControl();
+}
+
+void TVrShadowButton::SetDisabledTextColor(TColor Value) {
+  if (!SetIfChanged(FDisabledTextColor, Value)) return;
+  UpdateControl();
+}
 
 void TVrShadowButton::Paint() {
   PrepareBackground();
@@ -217,30 +234,60 @@ void TVrPowerButton::SetActive(bool Value) {
   UpdateControl();
 }
 
-#define POWER_LAYOUT_SETTER(Name, Type)                                                            \
-  void TVrPowerButton::Set##Name(Type Value) {                                                     \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    UpdateLayout();                                                                                \
-  }
-POWER_LAYOUT_SETTER(LedWidth, TVrMaxInt)
-POWER_LAYOUT_SETTER(LedHeight, TVrMaxInt)
-POWER_LAYOUT_SETTER(Layout, TVrImageTextLayout)
-POWER_LAYOUT_SETTER(Margin, Integer)
-POWER_LAYOUT_SETTER(Spacing, Integer)
-#undef POWER_LAYOUT_SETTER
+void TVrPowerButton::SetLedWidth(TVrMaxInt Value) {
+  if (!SetIfChanged(FLedWidth, Value)) return;
+  UpdateLayout();
+}
 
-#define POWER_SETTER(Name, Type)                                                                   \
-  void TVrPowerButton::Set##Name(Type Value) {                                                     \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    UpdateControl();                                                                               \
-  }
-POWER_SETTER(FocusColor, TColor)
-POWER_SETTER(OutlineColor, TColor)
-POWER_SETTER(OutlineWidth, TVrByteInt)
-POWER_SETTER(HighlightColor, TColor)
-POWER_SETTER(ShadowColor, TColor)
-POWER_SETTER(BevelWidth, TVrByteInt)
-#undef POWER_SETTER
+void TVrPowerButton::SetLedHeight(TVrMaxInt Value) {
+  if (!SetIfChanged(FLedHeight, Value)) return;
+  UpdateLayout();
+}
+
+void TVrPowerButton::SetLayout(TVrImageTextLayout Value) {
+  if (!SetIfChanged(FLayout, Value)) return;
+  UpdateLayout();
+}
+
+void TVrPowerButton::SetMargin(Integer Value) {
+  if (!SetIfChanged(FMargin, Value)) return;
+  UpdateLayout();
+}
+
+void TVrPowerButton::SetSpacing(Integer Value) {
+  if (!SetIfChanged(FSpacing, Value)) return;
+  UpdateLayout();
+}
+
+void TVrPowerButton::SetFocusColor(TColor Value) {
+  if (!SetIfChanged(FFocusColor, Value)) return;
+  UpdateControl();
+}
+
+void TVrPowerButton::SetOutlineColor(TColor Value) {
+  if (!SetIfChanged(FOutlineColor, Value)) return;
+  UpdateControl();
+}
+
+void TVrPowerButton::SetOutlineWidth(TVrByteInt Value) {
+  if (!SetIfChanged(FOutlineWidth, Value)) return;
+  UpdateControl();
+}
+
+void TVrPowerButton::SetHighlightColor(TColor Value) {
+  if (!SetIfChanged(FHighlightColor, Value)) return;
+  UpdateControl();
+}
+
+void TVrPowerButton::SetShadowColor(TColor Value) {
+  if (!SetIfChanged(FShadowColor, Value)) return;
+  UpdateControl();
+}
+
+void TVrPowerButton::SetBevelWidth(TVrByteInt Value) {
+  if (!SetIfChanged(FBevelWidth, Value)) return;
+  UpdateControl();
+}
 
 void TVrPowerButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool sized = AWidth != Width() || AHeight != Height();

@@ -50,34 +50,93 @@ void TVrPersistent::Changed() {
   if (FUpdateCount == 0 && FOnChange) FOnChange(this);
 }
 
-// Stores a differing value and reports the change.
-#define VR_SETTER(Cls, Name, Type)                                                                 \
-  void Cls::Set##Name(Type Value) {                                                                \
-    if (F##Name == Value) return;                                                                  \
-    F##Name = Value;                                                                               \
-    Changed();                                                                                     \
-  }
-
 // ---------------------------------------------------------------------------------------------
 // TVrBevel
 
-VR_SETTER(TVrBevel, BorderWidth, TVrBorderWidth)
-VR_SETTER(TVrBevel, BorderColor, TColor)
-VR_SETTER(TVrBevel, InnerShadow, TColor)
-VR_SETTER(TVrBevel, InnerHighlight, TColor)
-VR_SETTER(TVrBevel, InnerWidth, TVrBevelWidth)
-VR_SETTER(TVrBevel, InnerStyle, TVrBevelStyle)
-VR_SETTER(TVrBevel, InnerOutline, TVrBevelOutlineStyle)
-VR_SETTER(TVrBevel, InnerSpace, TVrBevelSpace)
-VR_SETTER(TVrBevel, InnerColor, TColor)
-VR_SETTER(TVrBevel, OuterShadow, TColor)
-VR_SETTER(TVrBevel, OuterHighlight, TColor)
-VR_SETTER(TVrBevel, OuterWidth, TVrBevelWidth)
-VR_SETTER(TVrBevel, OuterStyle, TVrBevelStyle)
-VR_SETTER(TVrBevel, OuterOutline, TVrBevelOutlineStyle)
-VR_SETTER(TVrBevel, OuterSpace, TVrBevelSpace)
-VR_SETTER(TVrBevel, OuterColor, TColor)
-VR_SETTER(TVrBevel, Visible, bool)
+void TVrBevel::SetBorderWidth(TVrBorderWidth Value) {
+  if (!SetIfChanged(FBorderWidth, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetBorderColor(TColor Value) {
+  if (!SetIfChanged(FBorderColor, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetInnerShadow(TColor Value) {
+  if (!SetIfChanged(FInnerShadow, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetInnerHighlight(TColor Value) {
+  if (!SetIfChanged(FInnerHighlight, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetInnerWidth(TVrBevelWidth Value) {
+  if (!SetIfChanged(FInnerWidth, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetInnerStyle(TVrBevelStyle Value) {
+  if (!SetIfChanged(FInnerStyle, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetInnerOutline(TVrBevelOutlineStyle Value) {
+  if (!SetIfChanged(FInnerOutline, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetInnerSpace(TVrBevelSpace Value) {
+  if (!SetIfChanged(FInnerSpace, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetInnerColor(TColor Value) {
+  if (!SetIfChanged(FInnerColor, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetOuterShadow(TColor Value) {
+  if (!SetIfChanged(FOuterShadow, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetOuterHighlight(TColor Value) {
+  if (!SetIfChanged(FOuterHighlight, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetOuterWidth(TVrBevelWidth Value) {
+  if (!SetIfChanged(FOuterWidth, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetOuterStyle(TVrBevelStyle Value) {
+  if (!SetIfChanged(FOuterStyle, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetOuterOutline(TVrBevelOutlineStyle Value) {
+  if (!SetIfChanged(FOuterOutline, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetOuterSpace(TVrBevelSpace Value) {
+  if (!SetIfChanged(FOuterSpace, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetOuterColor(TColor Value) {
+  if (!SetIfChanged(FOuterColor, Value)) return;
+  Changed();
+}
+
+void TVrBevel::SetVisible(bool Value) {
+  if (!SetIfChanged(FVisible, Value)) return;
+  Changed();
+}
 
 void TVrBevel::Assign(TPersistent* Source) {
   auto* b = dynamic_cast<TVrBevel*>(Source);
@@ -146,8 +205,15 @@ void TVrBevel::AdjustRect(TRect& Rect) const {
 // ---------------------------------------------------------------------------------------------
 // TVrPalette
 
-VR_SETTER(TVrPalette, Low, TColor)
-VR_SETTER(TVrPalette, High, TColor)
+void TVrPalette::SetLow(TColor Value) {
+  if (!SetIfChanged(FLow, Value)) return;
+  Changed();
+}
+
+void TVrPalette::SetHigh(TColor Value) {
+  if (!SetIfChanged(FHigh, Value)) return;
+  Changed();
+}
 
 void TVrPalette::Assign(TPersistent* Source) {
   auto* p = dynamic_cast<TVrPalette*>(Source);

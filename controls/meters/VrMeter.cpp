@@ -1,5 +1,6 @@
 #include "controls/meters/VrMeter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/meters/VrSysUtils.h"
@@ -55,20 +56,45 @@ TPoint OnArc(Integer PivotX, Integer PivotY, Extended Degrees, Integer Rx, Integ
 // ---------------------------------------------------------------------------------------------
 // TVrMeterScale
 
-#define SCALE_SETTER(Name, Type)                                                                   \
-  void TVrMeterScale::Set##Name(Type Value) {                                                      \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    Changed();                                                                                     \
-  }
-SCALE_SETTER(Color1, TColor)
-SCALE_SETTER(Color2, TColor)
-SCALE_SETTER(Color3, TColor)
-SCALE_SETTER(Enlarge, Integer)
-SCALE_SETTER(Ticks, Integer)
-SCALE_SETTER(HeightMax, Integer)
-SCALE_SETTER(HeightMin, Integer)
-SCALE_SETTER(Visible, bool)
-#undef SCALE_SETTER
+void TVrMeterScale::SetColor1(TColor Value) {
+  if (!SetIfChanged(FColor1, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetColor2(TColor Value) {
+  if (!SetIfChanged(FColor2, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetColor3(TColor Value) {
+  if (!SetIfChanged(FColor3, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetEnlarge(Integer Value) {
+  if (!SetIfChanged(FEnlarge, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetTicks(Integer Value) {
+  if (!SetIfChanged(FTicks, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetHeightMax(Integer Value) {
+  if (!SetIfChanged(FHeightMax, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetHeightMin(Integer Value) {
+  if (!SetIfChanged(FHeightMin, Value)) return;
+  Changed();
+}
+
+void TVrMeterScale::SetVisible(bool Value) {
+  if (!SetIfChanged(FVisible, Value)) return;
+  Changed();
+}
 
 void TVrMeterScale::SetPercent1(Integer Value) {
   if (!FMeter->IsLoading() && Int64(Value) + FPercent2 > 100) Value = 100 - FPercent2;
@@ -141,19 +167,40 @@ void TVrMeter::SetMaxValue(Integer Value) {
   UpdateControl();
 }
 
-#define METER_SETTER(Name, Type)                                                                   \
-  void TVrMeter::Set##Name(Type Value) {                                                           \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    UpdateControl();                                                                               \
-  }
-METER_SETTER(Angle, Integer)
-METER_SETTER(NeedleColor, TColor)
-METER_SETTER(NeedleWidth, Integer)
-METER_SETTER(Spacing, Integer)
-METER_SETTER(Labels, Integer)
-METER_SETTER(LabelOffsetX, Integer)
-METER_SETTER(LabelOffsetY, Integer)
-#undef METER_SETTER
+void TVrMeter::SetAngle(Integer Value) {
+  if (!SetIfChanged(FAngle, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetNeedleColor(TColor Value) {
+  if (!SetIfChanged(FNeedleColor, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetNeedleWidth(Integer Value) {
+  if (!SetIfChanged(FNeedleWidth, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetSpacing(Integer Value) {
+  if (!SetIfChanged(FSpacing, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetLabels(Integer Value) {
+  if (!SetIfChanged(FLabels, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetLabelOffsetX(Integer Value) {
+  if (!SetIfChanged(FLabelOffsetX, Value)) return;
+  UpdateControl();
+}
+
+void TVrMeter::SetLabelOffsetY(Integer Value) {
+  if (!SetIfChanged(FLabelOffsetY, Value)) return;
+  UpdateControl();
+}
 
 void TVrMeter::SetBackImage(TBitmap* Value) { FBackImage->Assign(Value); }
 
@@ -195,28 +242,50 @@ void TVrMeter::PaintTicks(TCanvas* C, Integer PivotX, Integer PivotY, Integer R)
   }
 }
 
-void TVrMeter::PaintLabels(TCanvas* C, Integer PivotX, Integer PivotY, Integer R) {
-  C->Font()->Assign(Font());
-  C->Brush()->SetStyle(bsClear);
+std::vector<TVrMeter::TMeterLabel> TVrMeter::LabelLayout() {
+  TBitmap measure; // text extents only
+  measure.SetSize(1, 1);
+  return LabelLayout(measure.Canvas());
+}
+
+std::vector<TVrMeter::TMeterLabel> TVrMeter::LabelLayout(TCanvas* C) const {
+  std::vector<TMeterLabel> result;
   const Integer ticks = FScale->Ticks();
-  if (ticks <= 0) return;
+  if (FLabels <= 0 || ticks <= 0) return result;
+  C->Font()->Assign(Font());
+  const Integer pivotX = Width() / 2;
+  const Integer pivotY = CheckedAdd(Height(), FSpacing);
+  const Integer r = CheckedSub(Height(), 10);
   const Integer q = ticks / FLabels;
   const Extended start = FAngle + 270, step = Extended(180 - 2 * Int64(FAngle)) / ticks;
-  const Integer reach = CheckedSub(CheckedAdd(FScale->HeightMax(), R), FScale->HeightMin());
+  const Integer reach = CheckedSub(CheckedAdd(FScale->HeightMax(), r), FScale->HeightMin());
   const Integer rx = CheckedAdd(reach, FLabelOffsetX), ry = CheckedAdd(reach, FLabelOffsetY);
   const Extended span = Extended(Int64(FMaxValue) - FMinValue);
+  // The room inside the bevel, one pixel clear of it.
+  TRect inner(0, 0, Width(), Height());
+  FBevel->AdjustRect(inner);
+  inner = TRect(inner.Left + 1, inner.Top + 1, inner.Right - 1, inner.Bottom - 1);
   for (Int64 k = 0;; ++k) {
     const Int64 h = k * q;
     if (h >= ticks) break;
     const Int64 value = FMinValue + Round(Extended(k) * span / FLabels);
     const AnsiString text = IntToStr(value);
     const TSize size = C->TextExtent(text);
-    const Extended a = start + h * step;
-    const TPoint p = OnArc(PivotX, PivotY, a, rx, ry);
-    C->TextOut(p.X - size.cx / 2, p.Y - size.cy / 2, text);
+    const TPoint p = OnArc(pivotX, pivotY, start + h * step, rx, ry);
+    Integer x = p.X - size.cx / 2, y = p.Y - size.cy / 2;
+    if (size.cx <= inner.Width()) x = std::clamp<Integer>(x, inner.Left, inner.Right - size.cx);
+    if (size.cy <= inner.Height()) y = std::clamp<Integer>(y, inner.Top, inner.Bottom - size.cy);
+    result.push_back({text, TRect(x, y, x + size.cx, y + size.cy)});
     // With more labels than ticks every label would stand on the first tick: one is drawn.
     if (q == 0) break;
   }
+  return result;
+}
+
+void TVrMeter::PaintLabels(TCanvas* C) {
+  C->Font()->Assign(Font());
+  C->Brush()->SetStyle(bsClear);
+  for (const TMeterLabel& l : LabelLayout(C)) C->TextOut(l.Bounds.Left, l.Bounds.Top, l.Text);
 }
 
 void TVrMeter::PaintNeedle(TCanvas* C, Integer PivotX, Integer PivotY, Integer R) {
@@ -240,7 +309,7 @@ void TVrMeter::Paint() {
   const TRect client(0, 0, Width(), Height());
   if (!FBackImage->Empty()) c->StretchDraw(client, FBackImage.get());
   if (FScale->Visible()) PaintTicks(c, pivotX, pivotY, r);
-  if (FLabels > 0) PaintLabels(c, pivotX, pivotY, r);
+  if (FLabels > 0) PaintLabels(c);
   PaintNeedle(c, pivotX, pivotY, r);
   c->Font()->Assign(Font());
   TRect inner = client;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <vector>
 // The needle meter: an arc of tick marks in three colour bands, numeric labels, a needle
 // pivoting about a centre below the control, a caption and a bevel, composed off screen.
 //
@@ -96,6 +98,14 @@ public:
 
   // The needle's step index for the current settings (0 when the scale has no steps).
   Integer NeedleStep() const;
+  // Where each label's text stands, in the order drawn: centred on its tick's point of the
+  // label arc, moved inwards as far as needed to lie whole inside the bevel, so that no label
+  // is cut by the control's edge or touches its frame. Empty without labels.
+  struct TMeterLabel {
+    AnsiString Text;
+    TRect Bounds;
+  };
+  std::vector<TMeterLabel> LabelLayout();
   // Whether the meter is being read from a stored description (the scale asks).
   bool IsLoading() const { return ComponentState().Contains(csLoading); }
 
@@ -108,7 +118,8 @@ private:
   friend class TVrMeterScale;
   void SettingsChanged(TObject* Sender);
   void PaintTicks(TCanvas* C, Integer PivotX, Integer PivotY, Integer R);
-  void PaintLabels(TCanvas* C, Integer PivotX, Integer PivotY, Integer R);
+  void PaintLabels(TCanvas* C);
+  std::vector<TMeterLabel> LabelLayout(TCanvas* C) const;
   void PaintNeedle(TCanvas* C, Integer PivotX, Integer PivotY, Integer R);
 
   Integer FMinValue = 0, FMaxValue = 100, FPosition = 0, FAngle = 40;

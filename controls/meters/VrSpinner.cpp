@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS(TVrSpinButton, TVrGraphicControl)
@@ -171,13 +172,10 @@ void TVrTimerSpinButton::PressEnded() {
 void TVrTimerSpinButton::TimerExpired(TObject*) {
   FTimer->SetInterval(RepeatInterval);
   if (!Pressed() || !MouseCapture()) return;
-  try {
-    Click();
-  } catch (...) {
-    // A failing click ends the repetition; the failure goes on to be reported.
-    FTimer->SetEnabled(false);
-    throw;
-  }
+  // A failing click ends the repetition; the failure goes on to be reported.
+  TScopeExit stop([this] { FTimer->SetEnabled(false); });
+  Click();
+  stop.Dismiss();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,16 +237,11 @@ void TVrSpinner::Loaded() {
   LayoutButtons();
 }
 
-void TVrSpinner::SetFocusControl(TWinControl* Value) {
-  if (Value == FFocusControl) return;
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TVrSpinner::SetFocusControl(TWinControl* Value) { FFocusControl.Set(Value); }
 
 void TVrSpinner::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+  FFocusControl.Notification(AComponent, Operation);
 }
 
 void TVrSpinner::SetOrientation(TVrOrientation Value) {

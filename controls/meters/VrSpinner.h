@@ -118,7 +118,7 @@ private:
   void ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void PaletteChanged(TObject* Sender);
 
-  TWinControl* FFocusControl = nullptr;
+  TComponentRef<TWinControl> FFocusControl{this};
   TVrOrientation FOrientation = voVertical;
   std::unique_ptr<TVrPalette> FPalette;
   TVrTimerSpinButton* FButtons[2] = {nullptr, nullptr}; // owned components of the spinner

@@ -19,8 +19,8 @@
 #include "platform/gdi/Graphics.h"
 
 // ---------------------------------------------------------------------------------------------
-// Font: five column bytes per character code 32..127; bit 7 is the top row, bit 1 the seventh,
-// bit 0 unused.
+// Font: five column bytes per character code 32..127 and per Turkish letter; bit 7 is the top
+// row, bit 1 the seventh, bit 0 unused.
 
 namespace {
 const Byte LEDFont[96][5] = {
@@ -121,9 +121,32 @@ const Byte LEDFont[96][5] = {
     {0x40, 0x80, 0x40, 0x20, 0x40}, // 126 ~
     {0x00, 0x7C, 0x7C, 0x7C, 0x00}, // 127 block
 };
+
+// The Turkish letters of Windows-1254 in the same style: cedillas and the dotted capital I take
+// the bottom or top row, the letter above or below them is one row shorter.
+struct TLEDGlyph {
+  Byte Code;
+  Byte Columns[5];
+};
+const TLEDGlyph LEDTurkish[] = {
+    {0xE7, {0x38, 0x44, 0x46, 0x44, 0x28}}, // ç
+    {0xC7, {0x78, 0x84, 0x86, 0x84, 0x48}}, // Ç
+    {0xF0, {0x10, 0xAA, 0xAA, 0xAA, 0x3C}}, // ğ
+    {0xD0, {0xBC, 0x42, 0x52, 0x52, 0x9C}}, // Ğ
+    {0xFD, {0x00, 0x22, 0x3E, 0x02, 0x00}}, // ı
+    {0xDD, {0x22, 0x22, 0xBE, 0x22, 0x22}}, // İ
+    {0xF6, {0x1C, 0xA2, 0x22, 0xA2, 0x1C}}, // ö
+    {0xD6, {0xBC, 0x42, 0x42, 0x42, 0xBC}}, // Ö
+    {0xFE, {0x24, 0x54, 0x56, 0x54, 0x48}}, // ş
+    {0xDE, {0x48, 0xA4, 0xA6, 0xA4, 0x98}}, // Ş
+    {0xFC, {0x3C, 0x82, 0x02, 0x82, 0x3E}}, // ü
+    {0xDC, {0xBC, 0x02, 0x02, 0x02, 0xBC}}, // Ü
+};
 } // namespace
 
 const Byte* LEDFontColumns(Byte Code) {
+  for (const TLEDGlyph& g : LEDTurkish)
+    if (g.Code == Code) return g.Columns;
   if (Code < 32 || Code > 126) Code = 127;
   return LEDFont[Code - 32];
 }
@@ -196,9 +219,7 @@ void ComposeLEDText(TCanvas* Canvas, Integer Width, Integer Height, const AnsiSt
     const Integer x = TextOffset + Integer(i) * cw;
     // Cells wholly outside the picture are skipped; they would draw nothing.
     if (x >= Width || x + cw <= 0) continue;
-    Byte code = Byte(Caption[i]);
-    if (code < 32 || code > 126) code = 127;
-    Cell(TRect(x, y0, x + cw, y0 + ch), code);
+    Cell(TRect(x, y0, x + cw, y0 + ch), Byte(Caption[i])); // the font knows its glyphs
   }
 }
 } // namespace
@@ -246,21 +267,45 @@ TRect TRzBorder::GetClientRect() const {
   return r;
 }
 
-#define RZ_BORDER_WRITER(Name, Type, Refresh)                                                      \
-  void TRzBorder::Set##Name(Type Value) {                                                          \
-    if (SetIfChanged(F##Name, Value)) Refresh();                                                   \
-  }
-RZ_BORDER_WRITER(BorderOuter, TFrameStyleEx, Repaint)
-RZ_BORDER_WRITER(BorderInner, TFrameStyleEx, Repaint)
-RZ_BORDER_WRITER(BorderWidth, Integer, Repaint)
-RZ_BORDER_WRITER(BevelWidth, Integer, Repaint)
-RZ_BORDER_WRITER(BorderColor, TColor, Repaint)
-RZ_BORDER_WRITER(BorderHighlight, TColor, Repaint)
-RZ_BORDER_WRITER(BorderShadow, TColor, Repaint)
-RZ_BORDER_WRITER(BorderSides, TSides, Repaint)
-RZ_BORDER_WRITER(FlatColor, TColor, Invalidate)
-RZ_BORDER_WRITER(FlatColorAdjustment, Integer, Invalidate)
-#undef RZ_BORDER_WRITER
+void TRzBorder::SetBorderOuter(TFrameStyleEx Value) {
+  if (SetIfChanged(FBorderOuter, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderInner(TFrameStyleEx Value) {
+  if (SetIfChanged(FBorderInner, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderWidth(Integer Value) {
+  if (SetIfChanged(FBorderWidth, Value)) Repaint();
+}
+
+void TRzBorder::SetBevelWidth(Integer Value) {
+  if (SetIfChanged(FBevelWidth, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderColor(TColor Value) {
+  if (SetIfChanged(FBorderColor, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderHighlight(TColor Value) {
+  if (SetIfChanged(FBorderHighlight, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderShadow(TColor Value) {
+  if (SetIfChanged(FBorderShadow, Value)) Repaint();
+}
+
+void TRzBorder::SetBorderSides(TSides Value) {
+  if (SetIfChanged(FBorderSides, Value)) Repaint();
+}
+
+void TRzBorder::SetFlatColor(TColor Value) {
+  if (SetIfChanged(FFlatColor, Value)) Invalidate();
+}
+
+void TRzBorder::SetFlatColorAdjustment(Integer Value) {
+  if (SetIfChanged(FFlatColorAdjustment, Value)) Invalidate();
+}
 
 void TRzBorder::Paint() {
   TCanvas* canvas = Canvas();
@@ -382,18 +427,22 @@ void TRzLEDDisplay::SetBorderOuter(TFrameStyleEx Value) {
   TRzBorder::SetBorderOuter(Value);
   UpdateMetrics();
 }
+
 void TRzLEDDisplay::SetBorderInner(TFrameStyleEx Value) {
   TRzBorder::SetBorderInner(Value);
   UpdateMetrics();
 }
+
 void TRzLEDDisplay::SetBorderWidth(Integer Value) {
   TRzBorder::SetBorderWidth(Value);
   UpdateMetrics();
 }
+
 void TRzLEDDisplay::SetBevelWidth(Integer Value) {
   TRzBorder::SetBevelWidth(Value);
   UpdateMetrics();
 }
+
 void TRzLEDDisplay::SetBorderSides(TSides Value) {
   TRzBorder::SetBorderSides(Value);
   UpdateMetrics();

@@ -13,8 +13,9 @@ class TTimer;
 // ---------------------------------------------------------------------------------------------
 // Dot-matrix font and metrics
 
-// The five column bytes of a character (bit 7 the top row .. bit 1 the seventh row); codes
-// outside 32..126 give the block glyph of code 127.
+// The five column bytes of a character (bit 7 the top row .. bit 1 the seventh row): codes
+// 32..126 and the Turkish letters of Windows-1254 (ç ğ ı ö ş ü and their capitals); any other
+// code gives the block glyph of code 127.
 const Byte* LEDFontColumns(Byte Code);
 
 // The largest dot (pixels) the metrics give, whatever the height.

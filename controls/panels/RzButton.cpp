@@ -5,6 +5,7 @@
 #include "controls/panels/RzGrafx.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/theme/Themes.h"
 #include "platform/user/WinUser.h"
 
@@ -212,13 +213,10 @@ void TRzControlButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 void TRzControlButton::TimerExpired(TObject*) {
   FRepeatTimer->SetInterval(FDelay);
   if (FDown && MouseCapture()) {
-    try {
-      Click();
-    } catch (...) {
-      // The timer must not keep firing into a handler that failed; the error goes on up.
-      FRepeatTimer->SetEnabled(false);
-      throw;
-    }
+    // The timer must not keep firing into a handler that failed; the error goes on up.
+    TScopeExit stop([this] { FRepeatTimer->SetEnabled(false); });
+    Click();
+    stop.Dismiss();
   }
 }
 

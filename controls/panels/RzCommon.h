@@ -259,7 +259,7 @@ private:
   TFrameStyle FFrameStyle = fsFlat;
   bool FFrameVisible = false;
   TFramingPreference FFramingPreference = fpXPThemes;
-  TRzRegIniFile* FRegIniFile = nullptr;
+  TComponentRef<TRzRegIniFile> FRegIniFile{this};
   Integer FUpdateCount = 0;
   // Linked controls, not owned; exists only while at least one control is linked.
   std::unique_ptr<std::vector<TComponent*>> FControls;
@@ -275,11 +275,13 @@ struct TRzFrameTargets {
   TColor& BorderShadow;
 };
 
-// Moves Control's link from the controller in Link to Value (either may be nil) and asks to hear
-// of Value's destruction; the control's Notification then calls ForgetFrameController.
-void RelinkFrameController(TComponent* Control, TRzFrameController*& Link,
-                           TRzFrameController* Value);
-void ForgetFrameController(TRzFrameController*& Link, TComponent* AComponent, TOperation Operation);
+// The frame-controller link every framed control keeps: moves the link of Link's holder from the
+// controller it names to Value (either may be nil); the holder's Notification hands on to Link.
+void RelinkFrameController(TComponentRef<TRzFrameController>& Link, TRzFrameController* Value);
+
+// ERangeError "<Property>: frame style out of range" for a value outside fsNone..fsFlatBold: the
+// TFrameStyle writers of the framed controls and the controller refuse fsFlatRounded.
+void CheckFrameStyle(TFrameStyle Value, const char* Property);
 
 // Copies a visible controller's frame style, sides, flat colour, colour and parent colour into
 // Control, derives the highlight and shadow from the new colour and repaints. Nothing happens

@@ -81,12 +81,10 @@ BEGIN_PUBLISHED(TRzFrameController, TComponent)
   PUBLISH_PROPERTY(RegIniFile)
 END_PUBLISHED(TRzFrameController, TComponent)
 
-namespace {
 void CheckFrameStyle(TFrameStyle Value, const char* Property) {
   if (int(Value) < int(fsNone) || int(Value) > int(fsFlatBold))
-    throw ERangeError(AnsiString("TRzFrameController.") + Property + ": frame style out of range");
+    throw ERangeError(AnsiString(Property) + ": frame style out of range");
 }
-} // namespace
 
 TRzFrameController::TRzFrameController(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -106,19 +104,10 @@ void TRzFrameController::UnlinkControl(TComponent* Control) {
   if (FControls->empty()) FControls.reset();
 }
 
-void RelinkFrameController(TComponent* Control, TRzFrameController*& Link,
-                           TRzFrameController* Value) {
-  if (Link) Link->UnlinkControl(Control);
-  Link = Value;
-  if (Value) {
-    Value->LinkControl(Control);
-    Value->FreeNotification(Control);
-  }
-}
-
-void ForgetFrameController(TRzFrameController*& Link, TComponent* AComponent,
-                           TOperation Operation) {
-  if (Operation == opRemove && AComponent == Link) Link = nullptr;
+void RelinkFrameController(TComponentRef<TRzFrameController>& Link, TRzFrameController* Value) {
+  if (Link) Link->UnlinkControl(Link.Holder());
+  Link.Set(Value);
+  if (Value) Value->LinkControl(Link.Holder());
 }
 
 void ReadFrameController(TControl* Control, const TRzFrameController* Controller,
@@ -210,29 +199,50 @@ void TRzFrameController::SetParentColor(bool Value) {
   if (!FParentColor) ApplyToAll(fccColor);
 }
 
-#define RZ_FC_WRITER(Name, Type, Code)                                                             \
-  void TRzFrameController::Set##Name(Type Value) {                                                 \
-    if (SetIfChanged(F##Name, Value)) ApplyToAll(Code);                                            \
-  }
-RZ_FC_WRITER(FlatButtonColor, TColor, fccFlatButtonColor)
-RZ_FC_WRITER(FlatButtons, bool, fccFlatButtons)
-RZ_FC_WRITER(DisabledColor, TColor, fccDisabledColor)
-RZ_FC_WRITER(FocusColor, TColor, fccFocusColor)
-RZ_FC_WRITER(FrameColor, TColor, fccFrameColor)
-RZ_FC_WRITER(FrameHotColor, TColor, fccFrameHotColor)
-RZ_FC_WRITER(FrameSides, TSides, fccFrameSides)
-RZ_FC_WRITER(FrameVisible, bool, fccFrameVisible)
-RZ_FC_WRITER(FramingPreference, TFramingPreference, fccFramingPreference)
-#undef RZ_FC_WRITER
+void TRzFrameController::SetFlatButtonColor(TColor Value) {
+  if (SetIfChanged(FFlatButtonColor, Value)) ApplyToAll(fccFlatButtonColor);
+}
+
+void TRzFrameController::SetFlatButtons(bool Value) {
+  if (SetIfChanged(FFlatButtons, Value)) ApplyToAll(fccFlatButtons);
+}
+
+void TRzFrameController::SetDisabledColor(TColor Value) {
+  if (SetIfChanged(FDisabledColor, Value)) ApplyToAll(fccDisabledColor);
+}
+
+void TRzFrameController::SetFocusColor(TColor Value) {
+  if (SetIfChanged(FFocusColor, Value)) ApplyToAll(fccFocusColor);
+}
+
+void TRzFrameController::SetFrameColor(TColor Value) {
+  if (SetIfChanged(FFrameColor, Value)) ApplyToAll(fccFrameColor);
+}
+
+void TRzFrameController::SetFrameHotColor(TColor Value) {
+  if (SetIfChanged(FFrameHotColor, Value)) ApplyToAll(fccFrameHotColor);
+}
+
+void TRzFrameController::SetFrameSides(TSides Value) {
+  if (SetIfChanged(FFrameSides, Value)) ApplyToAll(fccFrameSides);
+}
+
+void TRzFrameController::SetFrameVisible(bool Value) {
+  if (SetIfChanged(FFrameVisible, Value)) ApplyToAll(fccFrameVisible);
+}
+
+void TRzFrameController::SetFramingPreference(TFramingPreference Value) {
+  if (SetIfChanged(FFramingPreference, Value)) ApplyToAll(fccFramingPreference);
+}
 
 void TRzFrameController::SetFrameHotStyle(TFrameStyle Value) {
-  CheckFrameStyle(Value, "FrameHotStyle");
+  CheckFrameStyle(Value, "TRzFrameController.FrameHotStyle");
   if (!SetIfChanged(FFrameHotStyle, Value)) return;
   ApplyToAll(fccFrameHotStyle);
 }
 
 void TRzFrameController::SetFrameStyle(TFrameStyle Value) {
-  CheckFrameStyle(Value, "FrameStyle");
+  CheckFrameStyle(Value, "TRzFrameController.FrameStyle");
   if (!SetIfChanged(FFrameStyle, Value)) return;
   ApplyToAll(fccFrameStyle);
 }
@@ -246,16 +256,11 @@ void TRzFrameController::SetFrameHotTrack(bool Value) {
   ApplyToAll(fccFrameHotTrack);
 }
 
-void TRzFrameController::SetRegIniFile(TRzRegIniFile* Value) {
-  if (Value == FRegIniFile) return;
-  if (FRegIniFile) FRegIniFile->RemoveFreeNotification(this);
-  FRegIniFile = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TRzFrameController::SetRegIniFile(TRzRegIniFile* Value) { FRegIniFile.Set(Value); }
 
 void TRzFrameController::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FRegIniFile) FRegIniFile = nullptr;
+  FRegIniFile.Notification(AComponent, Operation);
   // A linked control freed without unlinking itself must not be pushed to afterwards.
   if (Operation == opRemove && FControls) UnlinkControl(AComponent);
 }
@@ -392,14 +397,17 @@ void TRzRegIniFile::SetPath(const AnsiString& Value) {
   if (!SetIfChanged(FPath, Value)) return;
   FRefreshNeeded = true;
 }
+
 void TRzRegIniFile::SetPathType(TRzPathType Value) {
   if (!SetIfChanged(FPathType, Value)) return;
   FRefreshNeeded = true;
 }
+
 void TRzRegIniFile::SetRegKey(TRzRegKey Value) {
   if (!SetIfChanged(FRegKey, Value)) return;
   FRefreshNeeded = true;
 }
+
 void TRzRegIniFile::SetRegAccess(TRzRegAccess Value) {
   if (!SetIfChanged(FRegAccess, Value)) return;
   FRefreshNeeded = true;

@@ -110,27 +110,30 @@ void TRzCustomEdit::PaintFrame() {
   ReleaseDC(Handle(), dc);
 }
 
-#define RZ_EDIT_FRAME_WRITER(Name, Type)                                                           \
-  void TRzCustomEdit::Set##Name(Type Value) {                                                      \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    InvalidateFrame();                                                                             \
-  }
-RZ_EDIT_FRAME_WRITER(FrameColor, TColor)
-RZ_EDIT_FRAME_WRITER(FrameHotColor, TColor)
-RZ_EDIT_FRAME_WRITER(FrameSides, TSides)
-#undef RZ_EDIT_FRAME_WRITER
+void TRzCustomEdit::SetFrameColor(TColor Value) {
+  if (!SetIfChanged(FFrameColor, Value)) return;
+  InvalidateFrame();
+}
+
+void TRzCustomEdit::SetFrameHotColor(TColor Value) {
+  if (!SetIfChanged(FFrameHotColor, Value)) return;
+  InvalidateFrame();
+}
+
+void TRzCustomEdit::SetFrameSides(TSides Value) {
+  if (!SetIfChanged(FFrameSides, Value)) return;
+  InvalidateFrame();
+}
 
 void TRzCustomEdit::SetFrameStyle(TFrameStyle Value) {
-  if (Value == fsFlatRounded) throw ERangeError("FrameStyle: frame style out of range");
-  if (Value == FFrameStyle) return;
-  FFrameStyle = Value;
+  CheckFrameStyle(Value, "FrameStyle");
+  if (!SetIfChanged(FFrameStyle, Value)) return;
   InvalidateFrame();
 }
 
 void TRzCustomEdit::SetFrameHotStyle(TFrameStyle Value) {
-  if (Value == fsFlatRounded) throw ERangeError("FrameHotStyle: frame style out of range");
-  if (Value == FFrameHotStyle) return;
-  FFrameHotStyle = Value;
+  CheckFrameStyle(Value, "FrameHotStyle");
+  if (!SetIfChanged(FFrameHotStyle, Value)) return;
   InvalidateFrame();
 }
 
@@ -170,17 +173,12 @@ void TRzCustomEdit::SetAlignment(TAlignment Value) {
 }
 
 void TRzCustomEdit::SetFrameController(TRzFrameController* Value) {
-  if (FFrameController) FFrameController->UnlinkControl(this);
-  FFrameController = Value;
-  if (Value) {
-    Value->LinkControl(this);
-    Value->FreeNotification(this);
-  }
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomMaskEdit::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+  FFrameController.Notification(AComponent, Operation);
 }
 
 void TRzCustomEdit::CreateParams(TCreateParams& Params) {

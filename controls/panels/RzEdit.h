@@ -100,7 +100,7 @@ private:
   TAlignment FAlignment = taLeftJustify;
   TColor FDisabledColor = clBtnFace, FFocusColor = clWindow;
   TColor FFrameColor = clBtnShadow, FFrameHotColor = clBtnShadow;
-  TRzFrameController* FFrameController = nullptr;
+  TComponentRef<TRzFrameController> FFrameController{this};
   bool FFrameHotTrack = false;
   TFrameStyle FFrameHotStyle = fsFlatBold, FFrameStyle = fsFlat;
   TSides FFrameSides = sdAllSides();

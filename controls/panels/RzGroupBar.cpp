@@ -87,19 +87,40 @@ void TRzGroupItem::SetOnClick(TNotifyEvent Value) {
 
 bool TRzGroupItem::Clickable() const { return FOnClick != nullptr || Action() != nullptr; }
 
-#define RZ_ITEM_WRITER(Name, Type)                                                                 \
-  void TRzGroupItem::Set##Name(Type Value) {                                                       \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    ChangedAll();                                                                                  \
-  }
-RZ_ITEM_WRITER(DisabledIndex, Integer)
-RZ_ITEM_WRITER(Enabled, bool)
-RZ_ITEM_WRITER(FontColor, TColor)
-RZ_ITEM_WRITER(FontStyle, TFontStyles)
-RZ_ITEM_WRITER(ImageIndex, Integer)
-RZ_ITEM_WRITER(IndentLevel, Byte)
-RZ_ITEM_WRITER(Visible, bool)
-#undef RZ_ITEM_WRITER
+void TRzGroupItem::SetDisabledIndex(Integer Value) {
+  if (!SetIfChanged(FDisabledIndex, Value)) return;
+  ChangedAll();
+}
+
+void TRzGroupItem::SetEnabled(bool Value) {
+  if (!SetIfChanged(FEnabled, Value)) return;
+  ChangedAll();
+}
+
+void TRzGroupItem::SetFontColor(TColor Value) {
+  if (!SetIfChanged(FFontColor, Value)) return;
+  ChangedAll();
+}
+
+void TRzGroupItem::SetFontStyle(TFontStyles Value) {
+  if (!SetIfChanged(FFontStyle, Value)) return;
+  ChangedAll();
+}
+
+void TRzGroupItem::SetImageIndex(Integer Value) {
+  if (!SetIfChanged(FImageIndex, Value)) return;
+  ChangedAll();
+}
+
+void TRzGroupItem::SetIndentLevel(Byte Value) {
+  if (!SetIfChanged(FIndentLevel, Value)) return;
+  ChangedAll();
+}
+
+void TRzGroupItem::SetVisible(bool Value) {
+  if (!SetIfChanged(FVisible, Value)) return;
+  ChangedAll();
+}
 
 void TRzGroupItem::SetCaption(const AnsiString& Value) {
   if (FCaption == Value) return;
@@ -408,27 +429,80 @@ void TRzGroupController::UpdateGroup(TRzGroup* Group, Integer Code) {
   for (Integer c : rest) pushes[c](this, Group);
 }
 
-#define RZ_CONTROLLER_WRITER(Name, Type, Code)                                                     \
-  void TRzGroupController::Set##Name(Type Value) {                                                 \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    UpdateGroups(Code);                                                                            \
-  }
-RZ_CONTROLLER_WRITER(BorderColor, TColor, 1)
-RZ_CONTROLLER_WRITER(CaptionColor, TColor, 2)
-RZ_CONTROLLER_WRITER(CaptionHotColor, TColor, 5)
-RZ_CONTROLLER_WRITER(Color, TColor, 6)
-RZ_CONTROLLER_WRITER(DividerColor, TColor, 8)
-RZ_CONTROLLER_WRITER(DividerVisible, bool, 9)
-RZ_CONTROLLER_WRITER(ItemHeight, Integer, 12)
-RZ_CONTROLLER_WRITER(ItemHotColor, TColor, 13)
-RZ_CONTROLLER_WRITER(ItemIndent, Byte, 14)
-RZ_CONTROLLER_WRITER(SelectionColor, TColor, 16)
-RZ_CONTROLLER_WRITER(SelectionShadowColor, TColor, 17)
-RZ_CONTROLLER_WRITER(SelectionFrameColor, TColor, 18)
-RZ_CONTROLLER_WRITER(ShowItemSelection, bool, 19)
-RZ_CONTROLLER_WRITER(ItemSelectionStyle, TRzItemSelectionStyle, 20)
-RZ_CONTROLLER_WRITER(UseGradients, bool, 21)
-#undef RZ_CONTROLLER_WRITER
+void TRzGroupController::SetBorderColor(TColor Value) {
+  if (!SetIfChanged(FBorderColor, Value)) return;
+  UpdateGroups(1);
+}
+
+void TRzGroupController::SetCaptionColor(TColor Value) {
+  if (!SetIfChanged(FCaptionColor, Value)) return;
+  UpdateGroups(2);
+}
+
+void TRzGroupController::SetCaptionHotColor(TColor Value) {
+  if (!SetIfChanged(FCaptionHotColor, Value)) return;
+  UpdateGroups(5);
+}
+
+void TRzGroupController::SetColor(TColor Value) {
+  if (!SetIfChanged(FColor, Value)) return;
+  UpdateGroups(6);
+}
+
+void TRzGroupController::SetDividerColor(TColor Value) {
+  if (!SetIfChanged(FDividerColor, Value)) return;
+  UpdateGroups(8);
+}
+
+void TRzGroupController::SetDividerVisible(bool Value) {
+  if (!SetIfChanged(FDividerVisible, Value)) return;
+  UpdateGroups(9);
+}
+
+void TRzGroupController::SetItemHeight(Integer Value) {
+  if (!SetIfChanged(FItemHeight, Value)) return;
+  UpdateGroups(12);
+}
+
+void TRzGroupController::SetItemHotColor(TColor Value) {
+  if (!SetIfChanged(FItemHotColor, Value)) return;
+  UpdateGroups(13);
+}
+
+void TRzGroupController::SetItemIndent(Byte Value) {
+  if (!SetIfChanged(FItemIndent, Value)) return;
+  UpdateGroups(14);
+}
+
+void TRzGroupController::SetSelectionColor(TColor Value) {
+  if (!SetIfChanged(FSelectionColor, Value)) return;
+  UpdateGroups(16);
+}
+
+void TRzGroupController::SetSelectionShadowColor(TColor Value) {
+  if (!SetIfChanged(FSelectionShadowColor, Value)) return;
+  UpdateGroups(17);
+}
+
+void TRzGroupController::SetSelectionFrameColor(TColor Value) {
+  if (!SetIfChanged(FSelectionFrameColor, Value)) return;
+  UpdateGroups(18);
+}
+
+void TRzGroupController::SetShowItemSelection(bool Value) {
+  if (!SetIfChanged(FShowItemSelection, Value)) return;
+  UpdateGroups(19);
+}
+
+void TRzGroupController::SetItemSelectionStyle(TRzItemSelectionStyle Value) {
+  if (!SetIfChanged(FItemSelectionStyle, Value)) return;
+  UpdateGroups(20);
+}
+
+void TRzGroupController::SetUseGradients(bool Value) {
+  if (!SetIfChanged(FUseGradients, Value)) return;
+  UpdateGroups(21);
+}
 
 void TRzGroupController::SetCaptionHeight(Integer Value) {
   if (!SetIfChanged(FCaptionHeight, std::max<Integer>(Value, 16))) return;
@@ -473,11 +547,7 @@ void TRzGroupController::ItemStaticFontChange(TObject*) {
   UpdateGroups(15);
 }
 
-void TRzGroupController::SetRegIniFile(TRzRegIniFile* Value) {
-  if (FRegIniFile == Value) return;
-  FRegIniFile = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TRzGroupController::SetRegIniFile(TRzRegIniFile* Value) { FRegIniFile.Set(Value); }
 
 void TRzGroupController::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TRzGroupController*>(Source);
@@ -517,7 +587,7 @@ void TRzGroupController::Loaded() {
 void TRzGroupController::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FRegIniFile) FRegIniFile = nullptr;
+  FRegIniFile.Notification(AComponent, Operation);
   if (FGroups) {
     if (auto* g = dynamic_cast<TRzGroup*>(AComponent)) Unlink(g);
   }

@@ -671,7 +671,7 @@ private:
   bool FShowItemSelection = false;
   TRzItemSelectionStyle FItemSelectionStyle = issImage;
   bool FUseGradients = true;
-  TRzRegIniFile* FRegIniFile = nullptr;
+  TComponentRef<TRzRegIniFile> FRegIniFile{this};
   Integer FUpdateCount = 0;
   bool FCaptionFontChanged = false, FItemStaticFontChanged = false;
   bool FFollowingFont = false; // the caption and static fonts follow Font meanwhile

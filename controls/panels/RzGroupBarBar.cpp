@@ -181,24 +181,65 @@ void TRzGroupBar::SetExclusiveMode(bool Value) {
   }
 }
 
-#define RZ_BAR_FRAME_WRITER(Name, Type, Realigns)                                                  \
-  void TRzGroupBar::Set##Name(Type Value) {                                                        \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    if (Realigns) RealignFor(nullptr);                                                             \
-    RedrawFrame();                                                                                 \
-  }
-RZ_BAR_FRAME_WRITER(GroupBorderSize, Integer, true)
-RZ_BAR_FRAME_WRITER(BorderInner, TFrameStyleEx, true)
-RZ_BAR_FRAME_WRITER(BorderOuter, TFrameStyleEx, true)
-RZ_BAR_FRAME_WRITER(BorderSides, TSides, true)
-RZ_BAR_FRAME_WRITER(BevelWidth, Integer, true)
-RZ_BAR_FRAME_WRITER(BorderColor, TColor, false)
-RZ_BAR_FRAME_WRITER(BorderHighlight, TColor, false)
-RZ_BAR_FRAME_WRITER(BorderShadow, TColor, false)
-RZ_BAR_FRAME_WRITER(FlatColor, TColor, false)
-RZ_BAR_FRAME_WRITER(FlatColorAdjustment, Integer, false)
-RZ_BAR_FRAME_WRITER(ColorAdjustment, Integer, false)
-#undef RZ_BAR_FRAME_WRITER
+void TRzGroupBar::SetGroupBorderSize(Integer Value) {
+  if (!SetIfChanged(FGroupBorderSize, Value)) return;
+  RealignFor(nullptr);
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetBorderInner(TFrameStyleEx Value) {
+  if (!SetIfChanged(FBorderInner, Value)) return;
+  RealignFor(nullptr);
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetBorderOuter(TFrameStyleEx Value) {
+  if (!SetIfChanged(FBorderOuter, Value)) return;
+  RealignFor(nullptr);
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetBorderSides(TSides Value) {
+  if (!SetIfChanged(FBorderSides, Value)) return;
+  RealignFor(nullptr);
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetBevelWidth(Integer Value) {
+  if (!SetIfChanged(FBevelWidth, Value)) return;
+  RealignFor(nullptr);
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetBorderColor(TColor Value) {
+  if (!SetIfChanged(FBorderColor, Value)) return;
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetBorderHighlight(TColor Value) {
+  if (!SetIfChanged(FBorderHighlight, Value)) return;
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetBorderShadow(TColor Value) {
+  if (!SetIfChanged(FBorderShadow, Value)) return;
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetFlatColor(TColor Value) {
+  if (!SetIfChanged(FFlatColor, Value)) return;
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetFlatColorAdjustment(Integer Value) {
+  if (!SetIfChanged(FFlatColorAdjustment, Value)) return;
+  RedrawFrame();
+}
+
+void TRzGroupBar::SetColorAdjustment(Integer Value) {
+  if (!SetIfChanged(FColorAdjustment, Value)) return;
+  RedrawFrame();
+}
 
 void TRzGroupBar::SetGradientPath(TRzGroupBarGradientPath Value) {
   FGradientPath = Value;

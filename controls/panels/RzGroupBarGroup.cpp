@@ -121,33 +121,73 @@ TRzGroup::~TRzGroup() {
 // ---------------------------------------------------------------------------------------------
 // Writers
 
-#define RZ_GROUP_INVALIDATING_WRITER(Name, Type)                                                   \
-  void TRzGroup::Set##Name(Type Value) {                                                           \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    Invalidate();                                                                                  \
-  }
-RZ_GROUP_INVALIDATING_WRITER(BorderColor, TColor)
-RZ_GROUP_INVALIDATING_WRITER(SelectionColor, TColor)
-RZ_GROUP_INVALIDATING_WRITER(SelectionShadowColor, TColor)
-RZ_GROUP_INVALIDATING_WRITER(SelectionFrameColor, TColor)
-RZ_GROUP_INVALIDATING_WRITER(ShowItemSelection, bool)
-RZ_GROUP_INVALIDATING_WRITER(ItemSelectionStyle, TRzItemSelectionStyle)
-RZ_GROUP_INVALIDATING_WRITER(Special, bool)
-RZ_GROUP_INVALIDATING_WRITER(UseGradients, bool)
-RZ_GROUP_INVALIDATING_WRITER(DividerColor, TColor)
-RZ_GROUP_INVALIDATING_WRITER(DividerVisible, bool)
-#undef RZ_GROUP_INVALIDATING_WRITER
+void TRzGroup::SetBorderColor(TColor Value) {
+  if (!SetIfChanged(FBorderColor, Value)) return;
+  Invalidate();
+}
 
-#define RZ_GROUP_LAYOUT_WRITER(Name, Type)                                                         \
-  void TRzGroup::Set##Name(Type Value) {                                                           \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    UpdateLayout();                                                                                \
-    Invalidate();                                                                                  \
-  }
-RZ_GROUP_LAYOUT_WRITER(ItemHeight, Integer)
-RZ_GROUP_LAYOUT_WRITER(ItemIndent, Byte)
-RZ_GROUP_LAYOUT_WRITER(ItemStyle, TRzItemStyle)
-#undef RZ_GROUP_LAYOUT_WRITER
+void TRzGroup::SetSelectionColor(TColor Value) {
+  if (!SetIfChanged(FSelectionColor, Value)) return;
+  Invalidate();
+}
+
+void TRzGroup::SetSelectionShadowColor(TColor Value) {
+  if (!SetIfChanged(FSelectionShadowColor, Value)) return;
+  Invalidate();
+}
+
+void TRzGroup::SetSelectionFrameColor(TColor Value) {
+  if (!SetIfChanged(FSelectionFrameColor, Value)) return;
+  Invalidate();
+}
+
+void TRzGroup::SetShowItemSelection(bool Value) {
+  if (!SetIfChanged(FShowItemSelection, Value)) return;
+  Invalidate();
+}
+
+void TRzGroup::SetItemSelectionStyle(TRzItemSelectionStyle Value) {
+  if (!SetIfChanged(FItemSelectionStyle, Value)) return;
+  Invalidate();
+}
+
+void TRzGroup::SetSpecial(bool Value) {
+  if (!SetIfChanged(FSpecial, Value)) return;
+  Invalidate();
+}
+
+void TRzGroup::SetUseGradients(bool Value) {
+  if (!SetIfChanged(FUseGradients, Value)) return;
+  Invalidate();
+}
+
+void TRzGroup::SetDividerColor(TColor Value) {
+  if (!SetIfChanged(FDividerColor, Value)) return;
+  Invalidate();
+}
+
+void TRzGroup::SetDividerVisible(bool Value) {
+  if (!SetIfChanged(FDividerVisible, Value)) return;
+  Invalidate();
+}
+
+void TRzGroup::SetItemHeight(Integer Value) {
+  if (!SetIfChanged(FItemHeight, Value)) return;
+  UpdateLayout();
+  Invalidate();
+}
+
+void TRzGroup::SetItemIndent(Byte Value) {
+  if (!SetIfChanged(FItemIndent, Value)) return;
+  UpdateLayout();
+  Invalidate();
+}
+
+void TRzGroup::SetItemStyle(TRzItemStyle Value) {
+  if (!SetIfChanged(FItemStyle, Value)) return;
+  UpdateLayout();
+  Invalidate();
+}
 
 void TRzGroup::SetCaptionImageIndex(Integer Value) {
   FCaptionImageIndex = Value;

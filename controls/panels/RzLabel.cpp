@@ -137,6 +137,7 @@ Word TRzLabel::BlinkIntervalOn() const {
   const TRzBlinkingControlsList* l = TRzBlinkingControlsList::Instance();
   return l ? l->IntervalOn() : 500;
 }
+
 void TRzLabel::SetBlinkIntervalOn(Word Value) {
   if (TRzBlinkingControlsList* l = TRzBlinkingControlsList::Instance()) l->SetIntervalOn(Value);
 }
@@ -144,6 +145,7 @@ Word TRzLabel::BlinkIntervalOff() const {
   const TRzBlinkingControlsList* l = TRzBlinkingControlsList::Instance();
   return l ? l->IntervalOff() : 500;
 }
+
 void TRzLabel::SetBlinkIntervalOff(Word Value) {
   if (TRzBlinkingControlsList* l = TRzBlinkingControlsList::Instance()) l->SetIntervalOff(Value);
 }
@@ -158,39 +160,108 @@ void TRzLabel::SetFlyByEnabled(bool Value) {
 
 void TRzLabel::SetLayout(TTextLayout Value) { TLabel::SetLayout(Value); }
 
-#define RZ_LABEL_WRITER(Name, Type)                                                                \
-  void TRzLabel::Set##Name(Type Value) {                                                           \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    Invalidate();                                                                                  \
-  }
-RZ_LABEL_WRITER(CenterPoint, TCenterPoint)
-RZ_LABEL_WRITER(TextStyle, TTextStyle)
-RZ_LABEL_WRITER(LightTextStyle, bool)
-RZ_LABEL_WRITER(HighlightColor, TColor)
-RZ_LABEL_WRITER(ShadowColor, TColor)
-RZ_LABEL_WRITER(ShadowDepth, Integer)
-RZ_LABEL_WRITER(TextMargin, Integer)
-RZ_LABEL_WRITER(BlinkColor, TColor)
-RZ_LABEL_WRITER(FlyByColor, TColor)
-RZ_LABEL_WRITER(BorderOuter, TFrameStyleEx)
-RZ_LABEL_WRITER(BorderInner, TFrameStyleEx)
-RZ_LABEL_WRITER(BorderSides, TSides)
-RZ_LABEL_WRITER(BorderWidth, Integer)
-RZ_LABEL_WRITER(BevelWidth, Integer)
-RZ_LABEL_WRITER(BorderColor, TColor)
-RZ_LABEL_WRITER(BorderHighlight, TColor)
-RZ_LABEL_WRITER(BorderShadow, TColor)
-RZ_LABEL_WRITER(FlatColor, TColor)
-RZ_LABEL_WRITER(FlatColorAdjustment, Integer)
-#undef RZ_LABEL_WRITER
+void TRzLabel::SetCenterPoint(TCenterPoint Value) {
+  if (!SetIfChanged(FCenterPoint, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetTextStyle(TTextStyle Value) {
+  if (!SetIfChanged(FTextStyle, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetLightTextStyle(bool Value) {
+  if (!SetIfChanged(FLightTextStyle, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetHighlightColor(TColor Value) {
+  if (!SetIfChanged(FHighlightColor, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetShadowColor(TColor Value) {
+  if (!SetIfChanged(FShadowColor, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetShadowDepth(Integer Value) {
+  if (!SetIfChanged(FShadowDepth, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetTextMargin(Integer Value) {
+  if (!SetIfChanged(FTextMargin, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetBlinkColor(TColor Value) {
+  if (!SetIfChanged(FBlinkColor, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetFlyByColor(TColor Value) {
+  if (!SetIfChanged(FFlyByColor, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetBorderOuter(TFrameStyleEx Value) {
+  if (!SetIfChanged(FBorderOuter, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetBorderInner(TFrameStyleEx Value) {
+  if (!SetIfChanged(FBorderInner, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetBorderSides(TSides Value) {
+  if (!SetIfChanged(FBorderSides, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetBorderWidth(Integer Value) {
+  if (!SetIfChanged(FBorderWidth, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetBevelWidth(Integer Value) {
+  if (!SetIfChanged(FBevelWidth, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetBorderColor(TColor Value) {
+  if (!SetIfChanged(FBorderColor, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetBorderHighlight(TColor Value) {
+  if (!SetIfChanged(FBorderHighlight, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetBorderShadow(TColor Value) {
+  if (!SetIfChanged(FBorderShadow, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetFlatColor(TColor Value) {
+  if (!SetIfChanged(FFlatColor, Value)) return;
+  Invalidate();
+}
+
+void TRzLabel::SetFlatColorAdjustment(Integer Value) {
+  if (!SetIfChanged(FFlatColorAdjustment, Value)) return;
+  Invalidate();
+}
 
 void TRzLabel::SetFrameController(TRzFrameController* Value) {
-  RelinkFrameController(this, FFrameController, Value);
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TLabel::Notification(AComponent, Operation);
-  ForgetFrameController(FFrameController, AComponent, Operation);
+  FFrameController.Notification(AComponent, Operation);
 }
 
 void TRzLabel::ReadFrameControllerSettings() {

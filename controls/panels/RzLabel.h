@@ -150,7 +150,7 @@ private:
   TColor FBorderColor = clBtnFace, FBorderHighlight = clBtnHighlight, FBorderShadow = clBtnShadow;
   TColor FFlatColor = clBtnShadow;
   Integer FFlatColorAdjustment = 30;
-  TRzFrameController* FFrameController = nullptr;
+  TComponentRef<TRzFrameController> FFrameController{this};
   TColor FNormalColor = clWindowText, FCurrentColor = clWindowText;
   TColor FSavedColor = clWindowText;
   bool FHasSavedColor = false;

@@ -189,27 +189,30 @@ void TRzCustomListBox::SetFocusColor(TColor Value) {
   if (Focused()) UpdateColors();
 }
 
-#define RZ_LISTBOX_FRAME_WRITER(Name, Type)                                                        \
-  void TRzCustomListBox::Set##Name(Type Value) {                                                   \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    RedrawFrame();                                                                                 \
-  }
-RZ_LISTBOX_FRAME_WRITER(FrameColor, TColor)
-RZ_LISTBOX_FRAME_WRITER(FrameHotColor, TColor)
-RZ_LISTBOX_FRAME_WRITER(FrameSides, TSides)
-#undef RZ_LISTBOX_FRAME_WRITER
+void TRzCustomListBox::SetFrameColor(TColor Value) {
+  if (!SetIfChanged(FFrameColor, Value)) return;
+  RedrawFrame();
+}
+
+void TRzCustomListBox::SetFrameHotColor(TColor Value) {
+  if (!SetIfChanged(FFrameHotColor, Value)) return;
+  RedrawFrame();
+}
+
+void TRzCustomListBox::SetFrameSides(TSides Value) {
+  if (!SetIfChanged(FFrameSides, Value)) return;
+  RedrawFrame();
+}
 
 void TRzCustomListBox::SetFrameStyle(TFrameStyle Value) {
-  if (Value == fsFlatRounded) throw ERangeError("FrameStyle: frame style out of range");
-  if (Value == FFrameStyle) return;
-  FFrameStyle = Value;
+  CheckFrameStyle(Value, "FrameStyle");
+  if (!SetIfChanged(FFrameStyle, Value)) return;
   RedrawFrame();
 }
 
 void TRzCustomListBox::SetFrameHotStyle(TFrameStyle Value) {
-  if (Value == fsFlatRounded) throw ERangeError("FrameHotStyle: frame style out of range");
-  if (Value == FFrameHotStyle) return;
-  FFrameHotStyle = Value;
+  CheckFrameStyle(Value, "FrameHotStyle");
+  if (!SetIfChanged(FFrameHotStyle, Value)) return;
   RedrawFrame();
 }
 
@@ -235,17 +238,12 @@ void TRzCustomListBox::SetFramingPreference(TFramingPreference Value) {
 }
 
 void TRzCustomListBox::SetFrameController(TRzFrameController* Value) {
-  if (FFrameController) FFrameController->UnlinkControl(this);
-  FFrameController = Value;
-  if (Value) {
-    Value->LinkControl(this);
-    Value->FreeNotification(this);
-  }
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzCustomListBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomListBox::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+  FFrameController.Notification(AComponent, Operation);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -150,7 +150,7 @@ private:
   bool FFrameHotTrack = false;
   TSides FFrameSides = sdAllSides();
   TFramingPreference FFramingPreference = fpXPThemes;
-  TRzFrameController* FFrameController = nullptr;
+  TComponentRef<TRzFrameController> FFrameController{this};
   bool FUpdatingColor = false;
   AnsiString FSearchString;
   bool FKeyInProgress = false;

@@ -59,34 +59,113 @@ TRzCustomPanel::~TRzCustomPanel() {
 // ---------------------------------------------------------------------------------------------
 // Writers
 
-#define RZ_PANEL_WRITER(Name, Type, Realigns)                                                      \
-  void TRzCustomPanel::Set##Name(Type Value) {                                                     \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    if (Realigns) Realign();                                                                       \
-    Invalidate();                                                                                  \
-  }
-RZ_PANEL_WRITER(BorderOuter, TFrameStyleEx, true)
-RZ_PANEL_WRITER(BorderInner, TFrameStyleEx, true)
-RZ_PANEL_WRITER(BorderSides, TSides, true)
-RZ_PANEL_WRITER(BorderColor, TColor, false)
-RZ_PANEL_WRITER(BorderHighlight, TColor, false)
-RZ_PANEL_WRITER(BorderShadow, TColor, false)
-RZ_PANEL_WRITER(FlatColor, TColor, false)
-RZ_PANEL_WRITER(FlatColorAdjustment, Integer, false)
-RZ_PANEL_WRITER(AlignmentVertical, TAlignmentVertical, false)
-RZ_PANEL_WRITER(TextMargin, Integer, false)
-RZ_PANEL_WRITER(WordWrap, bool, false)
-RZ_PANEL_WRITER(UseGradients, bool, false)
-RZ_PANEL_WRITER(GradientColorStart, TColor, false)
-RZ_PANEL_WRITER(GradientColorStop, TColor, false)
-RZ_PANEL_WRITER(GradientDirection, TGradientDirection, false)
-RZ_PANEL_WRITER(ShowGrid, bool, false)
-RZ_PANEL_WRITER(GridStyle, TRzGridStyle, false)
-RZ_PANEL_WRITER(GridColor, TColor, false)
-RZ_PANEL_WRITER(GridXSize, Word, false)
-RZ_PANEL_WRITER(GridYSize, Word, false)
-RZ_PANEL_WRITER(ThemeAware, bool, false)
-#undef RZ_PANEL_WRITER
+void TRzCustomPanel::SetBorderOuter(TFrameStyleEx Value) {
+  if (!SetIfChanged(FBorderOuter, Value)) return;
+  Realign();
+  Invalidate();
+}
+
+void TRzCustomPanel::SetBorderInner(TFrameStyleEx Value) {
+  if (!SetIfChanged(FBorderInner, Value)) return;
+  Realign();
+  Invalidate();
+}
+
+void TRzCustomPanel::SetBorderSides(TSides Value) {
+  if (!SetIfChanged(FBorderSides, Value)) return;
+  Realign();
+  Invalidate();
+}
+
+void TRzCustomPanel::SetBorderColor(TColor Value) {
+  if (!SetIfChanged(FBorderColor, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetBorderHighlight(TColor Value) {
+  if (!SetIfChanged(FBorderHighlight, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetBorderShadow(TColor Value) {
+  if (!SetIfChanged(FBorderShadow, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetFlatColor(TColor Value) {
+  if (!SetIfChanged(FFlatColor, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetFlatColorAdjustment(Integer Value) {
+  if (!SetIfChanged(FFlatColorAdjustment, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetAlignmentVertical(TAlignmentVertical Value) {
+  if (!SetIfChanged(FAlignmentVertical, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetTextMargin(Integer Value) {
+  if (!SetIfChanged(FTextMargin, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetWordWrap(bool Value) {
+  if (!SetIfChanged(FWordWrap, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetUseGradients(bool Value) {
+  if (!SetIfChanged(FUseGradients, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetGradientColorStart(TColor Value) {
+  if (!SetIfChanged(FGradientColorStart, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetGradientColorStop(TColor Value) {
+  if (!SetIfChanged(FGradientColorStop, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetGradientDirection(TGradientDirection Value) {
+  if (!SetIfChanged(FGradientDirection, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetShowGrid(bool Value) {
+  if (!SetIfChanged(FShowGrid, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetGridStyle(TRzGridStyle Value) {
+  if (!SetIfChanged(FGridStyle, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetGridColor(TColor Value) {
+  if (!SetIfChanged(FGridColor, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetGridXSize(Word Value) {
+  if (!SetIfChanged(FGridXSize, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetGridYSize(Word Value) {
+  if (!SetIfChanged(FGridYSize, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomPanel::SetThemeAware(bool Value) {
+  if (!SetIfChanged(FThemeAware, Value)) return;
+  Invalidate();
+}
 
 void TRzCustomPanel::SetBevelWidth(Integer Value) {
   if (Value == FBevelWidthRz) return;
@@ -117,12 +196,12 @@ void TRzCustomPanel::SetShowDockClientCaptions(bool Value) {
 }
 
 void TRzCustomPanel::SetFrameController(TRzFrameController* Value) {
-  RelinkFrameController(this, FFrameController, Value);
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzCustomPanel::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomPanel::Notification(AComponent, Operation);
-  ForgetFrameController(FFrameController, AComponent, Operation);
+  FFrameController.Notification(AComponent, Operation);
 }
 
 void TRzCustomPanel::UpdateFromFrameController() {

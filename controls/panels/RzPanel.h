@@ -126,7 +126,7 @@ private:
   TColor FGridColor = clBtnShadow;
   Word FGridXSize = 8, FGridYSize = 8;
   bool FThemeAware = true, FTransparent = false;
-  TRzFrameController* FFrameController = nullptr;
+  TComponentRef<TRzFrameController> FFrameController{this};
   bool FShowDockClientCaptions = true, FFullRepaint = true, FLocked = false;
   TNotifyEvent FOnPaint;
   // While the panel is disabled: which children were enabled when it went.

@@ -202,38 +202,78 @@ void TRzCustomProgressBar::SetBarColor(TColor Value) {
   Repaint();
 }
 
-#define RZ_PROGRESS_WRITER(Name, Type, Refresh)                                                    \
-  void TRzCustomProgressBar::Set##Name(Type Value) {                                               \
-    if (!SetIfChanged(F##Name, Value)) return;                                                     \
-    Refresh();                                                                                     \
-  }
-RZ_PROGRESS_WRITER(NumSegments, TSegmentRange, Repaint)
-RZ_PROGRESS_WRITER(Orientation, TOrientation, Repaint)
-RZ_PROGRESS_WRITER(ShowPercent, bool, Repaint)
-RZ_PROGRESS_WRITER(InteriorOffset, Byte, Repaint)
-RZ_PROGRESS_WRITER(BackColor, TColor, Repaint)
-RZ_PROGRESS_WRITER(BorderColor, TColor, Repaint)
-RZ_PROGRESS_WRITER(BorderOuter, TFrameStyleEx, Repaint)
-RZ_PROGRESS_WRITER(BorderInner, TFrameStyleEx, Repaint)
-RZ_PROGRESS_WRITER(BorderWidth, Integer, Repaint)
-RZ_PROGRESS_WRITER(BevelWidth, Integer, Repaint)
-RZ_PROGRESS_WRITER(FlatColor, TColor, Invalidate)
-RZ_PROGRESS_WRITER(FlatColorAdjustment, Integer, Invalidate)
-RZ_PROGRESS_WRITER(ThemeAware, bool, Invalidate)
-#undef RZ_PROGRESS_WRITER
+void TRzCustomProgressBar::SetNumSegments(TSegmentRange Value) {
+  if (!SetIfChanged(FNumSegments, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetOrientation(TOrientation Value) {
+  if (!SetIfChanged(FOrientation, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetShowPercent(bool Value) {
+  if (!SetIfChanged(FShowPercent, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetInteriorOffset(Byte Value) {
+  if (!SetIfChanged(FInteriorOffset, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetBackColor(TColor Value) {
+  if (!SetIfChanged(FBackColor, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetBorderColor(TColor Value) {
+  if (!SetIfChanged(FBorderColor, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetBorderOuter(TFrameStyleEx Value) {
+  if (!SetIfChanged(FBorderOuter, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetBorderInner(TFrameStyleEx Value) {
+  if (!SetIfChanged(FBorderInner, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetBorderWidth(Integer Value) {
+  if (!SetIfChanged(FBorderWidth, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetBevelWidth(Integer Value) {
+  if (!SetIfChanged(FBevelWidth, Value)) return;
+  Repaint();
+}
+
+void TRzCustomProgressBar::SetFlatColor(TColor Value) {
+  if (!SetIfChanged(FFlatColor, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomProgressBar::SetFlatColorAdjustment(Integer Value) {
+  if (!SetIfChanged(FFlatColorAdjustment, Value)) return;
+  Invalidate();
+}
+
+void TRzCustomProgressBar::SetThemeAware(bool Value) {
+  if (!SetIfChanged(FThemeAware, Value)) return;
+  Invalidate();
+}
 
 void TRzCustomProgressBar::SetFrameController(TRzFrameController* Value) {
-  if (FFrameController) FFrameController->UnlinkControl(this);
-  FFrameController = Value;
-  if (Value) {
-    Value->LinkControl(this);
-    Value->FreeNotification(this);
-  }
+  RelinkFrameController(FFrameController, Value);
 }
 
 void TRzCustomProgressBar::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+  FFrameController.Notification(AComponent, Operation);
 }
 
 void TRzCustomProgressBar::ReadFrameControllerSettings() {

@@ -99,7 +99,7 @@ private:
   Integer FBorderWidth = 0, FBevelWidth = 1;
   TColor FFlatColor = clBtnShadow;
   Integer FFlatColorAdjustment = 30;
-  TRzFrameController* FFrameController = nullptr;
+  TComponentRef<TRzFrameController> FFrameController{this};
   bool FThemeAware = true;
   TProgressChangeEvent FOnChange;
 };

@@ -8,6 +8,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/theme/Themes.h"
 #include "platform/user/WinUser.h"
@@ -104,14 +105,11 @@ void TRzSpinButtons::SetEnabled(bool Value) {
   FDownLeft->SetEnabled(Value);
 }
 
-void TRzSpinButtons::SetFocusControl(TWinControl* Value) {
-  FFocusControl = Value;
-  if (Value && Value != Owner()) Value->FreeNotification(this);
-}
+void TRzSpinButtons::SetFocusControl(TWinControl* Value) { FFocusControl.Set(Value); }
 
 void TRzSpinButtons::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+  FFocusControl.Notification(AComponent, Operation);
 }
 
 void TRzSpinButtons::SetOrientation(TOrientation Value) {
@@ -594,13 +592,10 @@ void TRzRapidFireButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
 void TRzRapidFireButton::TimerExpired(TObject*) {
   FTimer->SetInterval(FDelay);
   if (FPressed && MouseCapture()) {
-    try {
-      Click();
-    } catch (...) {
-      // No more ticks into a handler that failed; the error goes on up.
-      FTimer->SetEnabled(false);
-      throw;
-    }
+    // No more ticks into a handler that failed; the error goes on up.
+    TScopeExit stop([this] { FTimer->SetEnabled(false); });
+    Click();
+    stop.Dismiss();
   }
 }
 

@@ -82,7 +82,7 @@ private:
   bool FFlat = false;
   bool FCustomUpRight = false, FCustomDownLeft = false;
   bool FSettingStyles = false;
-  TWinControl* FFocusControl = nullptr;
+  TComponentRef<TWinControl> FFocusControl{this};
   TNotifyEvent FOnUpRightClick, FOnDownLeftClick;
 };
 

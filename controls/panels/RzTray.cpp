@@ -8,6 +8,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TRzTrayIcon, TComponent)
@@ -120,7 +121,7 @@ void TRzTrayIcon::Loaded() {
 void TRzTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+  FPopupMenu.Notification(AComponent, Operation);
   if (AComponent == FIcons) SetIcons(nullptr);
 }
 
@@ -183,20 +184,14 @@ void TRzTrayIcon::SetIconIndex(Integer Value) {
 void TRzTrayIcon::SetIcons(TCustomImageList* Value) {
   // A list that is being destroyed has already let go of its links.
   if (FIcons && FChangeLink->Sender() == FIcons) FIcons->UnRegisterChanges(FChangeLink.get());
-  FIcons = Value;
-  if (Value) {
-    Value->RegisterChanges(FChangeLink.get());
-    Value->FreeNotification(this);
-  }
+  FIcons.Set(Value);
+  if (Value) Value->RegisterChanges(FChangeLink.get());
   if (!ComponentState().Contains(csLoading)) SetIconIndex(FIconIndex);
 }
 
 void TRzTrayIcon::IconsChanged(TObject*) { SetIconIndex(FIconIndex); }
 
-void TRzTrayIcon::SetPopupMenu(TPopupMenu* Value) {
-  FPopupMenu = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TRzTrayIcon::SetPopupMenu(TPopupMenu* Value) { FPopupMenu.Set(Value); }
 
 void TRzTrayIcon::AnimationTick(TObject*) {
   if (!FIcons || ComponentState().Contains(csDesigning)) return;
@@ -232,21 +227,15 @@ void TRzTrayIcon::MinimizeApp() {
 void TRzTrayIcon::RestoreApp() {
   if (FPopupOpen) return;
   FRestoring = true;
-  try {
-    Application->Restore();
-    if (FEnabled) {
-      if (TCustomForm* f = Application->MainForm(); f && f->HandleAllocated()) {
-        ShowWindow(f->Handle(), SW_RESTORE);
-        SetForegroundWindow(f->Handle());
-      }
+  TScopeExit reset([this] { FRestoring = false; });
+  Application->Restore();
+  if (FEnabled) {
+    if (TCustomForm* f = Application->MainForm(); f && f->HandleAllocated()) {
+      ShowWindow(f->Handle(), SW_RESTORE);
+      SetForegroundWindow(f->Handle());
     }
-    DoRestoreApp();
-  } catch (...) {
-    // The guard must not stay set; the error goes on up.
-    FRestoring = false;
-    throw;
   }
-  FRestoring = false;
+  DoRestoreApp();
 }
 
 void TRzTrayIcon::ShowPopupMenu() {
@@ -256,14 +245,8 @@ void TRzTrayIcon::ShowPopupMenu() {
   if (auto* f = dynamic_cast<TCustomForm*>(Owner()); f && f->HandleAllocated())
     SetForegroundWindow(f->Handle());
   FPopupOpen = true;
-  try {
-    FPopupMenu->Popup(p.X, p.Y);
-  } catch (...) {
-    // The guard must not stay set; the error goes on up.
-    FPopupOpen = false;
-    throw;
-  }
-  FPopupOpen = false;
+  TScopeExit reset([this] { FPopupOpen = false; });
+  FPopupMenu->Popup(p.X, p.Y);
   PostMessage(FWnd, WM_NULL, 0, 0);
 }
 

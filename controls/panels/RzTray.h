@@ -126,9 +126,9 @@ private:
 
   bool FEnabled = true, FHideOnMinimize = true;
   AnsiString FHint;
-  TCustomImageList* FIcons = nullptr;
+  TComponentRef<TCustomImageList> FIcons{this};
   Integer FIconIndex = 0;
-  TPopupMenu* FPopupMenu = nullptr;
+  TComponentRef<TPopupMenu> FPopupMenu{this};
   TRzTrayIconClicks FRestoreOn = ticLeftDblClick, FPopupMenuOn = ticRightClickUp;
   TNotifyEvent FOnMinimizeApp, FOnRestoreApp, FOnLButtonDown, FOnLButtonUp, FOnLButtonDblClick,
       FOnRButtonDown, FOnRButtonUp, FOnRButtonDblClick, FOnBalloonHintHide, FOnBalloonHintClose,

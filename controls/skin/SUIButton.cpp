@@ -157,18 +157,13 @@ void TsuiCustomButton::SetUIStyle(TsuiUIStyle Value) {
 }
 
 void TsuiCustomButton::SetFileTheme(TsuiFileTheme* Value) {
-  if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
-  FFileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FFileTheme.Set(Value);
   SetUIStyle(FUIStyle);
 }
 
 void TsuiCustomButton::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFileTheme) {
-    FFileTheme = nullptr;
-    SetUIStyle(DeepBlue);
-  }
+  if (FFileTheme.Notification(AComponent, Operation)) SetUIStyle(DeepBlue);
 }
 
 void TsuiCustomButton::GetNormalPicture(TBitmap* Graphic) {
@@ -507,18 +502,13 @@ void TsuiCheckBox::SetUIStyle(TsuiUIStyle Value) {
 }
 
 void TsuiCheckBox::SetFileTheme(TsuiFileTheme* Value) {
-  if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
-  FFileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FFileTheme.Set(Value);
   SetUIStyle(FUIStyle);
 }
 
 void TsuiCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFileTheme) {
-    FFileTheme = nullptr;
-    SetUIStyle(DeepBlue);
-  }
+  if (FFileTheme.Notification(AComponent, Operation)) SetUIStyle(DeepBlue);
 }
 
 int TsuiCheckBox::PictureIndex() const {

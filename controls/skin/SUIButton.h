@@ -90,7 +90,7 @@ protected:
   bool FPictureTransparent = false;
   bool FBoldCaption = false;
   TsuiUIStyle FUIStyle = DeepBlue;
-  TsuiFileTheme* FFileTheme = nullptr;
+  TComponentRef<TsuiFileTheme> FFileTheme{this};
 
 private:
   void StopTimer();
@@ -179,7 +179,7 @@ protected:
 private:
   bool FChecked = false, FTransparent = false;
   TsuiUIStyle FUIStyle = DeepBlue;
-  TsuiFileTheme* FFileTheme = nullptr;
+  TComponentRef<TsuiFileTheme> FFileTheme{this};
   TNotifyEvent FOnCheckClick;
 };
 

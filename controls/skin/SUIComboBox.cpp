@@ -63,18 +63,13 @@ void TsuiCustomComboBox::SetUIStyle(TsuiUIStyle Value) {
 }
 
 void TsuiCustomComboBox::SetFileTheme(TsuiFileTheme* Value) {
-  if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
-  FFileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FFileTheme.Set(Value);
   SetUIStyle(FUIStyle);
 }
 
 void TsuiCustomComboBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomComboBox::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFileTheme) {
-    FFileTheme = nullptr;
-    SetUIStyle(DeepBlue);
-  }
+  if (FFileTheme.Notification(AComponent, Operation)) SetUIStyle(DeepBlue);
 }
 
 void TsuiCustomComboBox::Dispatch(TMessage& Message) {

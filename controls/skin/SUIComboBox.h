@@ -38,7 +38,7 @@ protected:
 private:
   TColor FBorderColor = clBlack, FArrowColor = clBlack, FButtonColor = clBtnFace;
   TsuiUIStyle FUIStyle = DeepBlue;
-  TsuiFileTheme* FFileTheme = nullptr;
+  TComponentRef<TsuiFileTheme> FFileTheme{this};
 };
 
 class TsuiComboBox : public TsuiCustomComboBox {

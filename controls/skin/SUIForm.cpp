@@ -157,7 +157,7 @@ TsuiForm::~TsuiForm() {
       FForm->WindowProc() == TWndMethod::Bind<&TsuiForm::FormWndProc>(this))
     FForm->SetWindowProc(FOldWndProc);
   if (FMenu)
-    if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu)) m->LinkForm(nullptr);
+    if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu.Get())) m->LinkForm(nullptr);
 }
 
 bool TsuiForm::IsMDIChild() const { return FForm && FForm->FormStyle() == fsMDIChild; }
@@ -179,7 +179,7 @@ void TsuiForm::SetUIStyle(TsuiUIStyle Value) {
     FTitleBar->SetUIStyle(Value);
     if (IsMDIChild()) FTitleBar->SetRoundCorner(0);
   }
-  if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu)) {
+  if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu.Get())) {
     m->SetUIStyle(Value);
     m->SetFileTheme(FFileTheme);
   }
@@ -192,9 +192,7 @@ void TsuiForm::SetUIStyle(TsuiUIStyle Value) {
 void TsuiForm::SetFileTheme(TsuiFileTheme* Value) {
   // The same theme again re-reads the look too: a theme component that loads a new file
   // assigns itself to its form's skinned controls, and the skin hands it on to its title bar.
-  if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
-  FFileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FFileTheme.Set(Value);
   SetUIStyle(FUIStyle);
 }
 
@@ -204,13 +202,9 @@ void TsuiForm::Notification(TComponent* AComponent, TOperation Operation) {
     // A platform main menu put on a skinned form: the skin shows only TsuiMainMenu.
     return;
   }
-  if (AComponent == FFormPanel) FFormPanel = nullptr;
-  if (AComponent == FMenu) {
-    FMenu = nullptr;
-    RemoveMenuBar();
-  }
-  if (AComponent == FFileTheme) {
-    FFileTheme = nullptr;
+  FFormPanel.Notification(AComponent, Operation);
+  if (FMenu.Notification(AComponent, Operation)) RemoveMenuBar();
+  if (FFileTheme.Notification(AComponent, Operation)) {
     PropagateTheme(this, DeepBlue, nullptr);
     SetUIStyle(DeepBlue);
   }
@@ -263,10 +257,8 @@ void TsuiForm::SetFormPanel(TCustomPanel* Value) {
     MessageDlg(FormPanelError, mtError, {mbOK});
     return;
   }
-  if (FFormPanel) FFormPanel->RemoveFreeNotification(this);
-  FFormPanel = Value;
+  FFormPanel.Set(Value);
   if (!Value) return;
-  Value->FreeNotification(this);
   Value->SetAlign(alClient);
   if (auto* image = dynamic_cast<TsuiImagePanel*>(Value)) {
     image->SetCaption("");
@@ -337,11 +329,9 @@ void TsuiForm::SetHeight(int Value) {
 }
 
 void TsuiForm::SetMenu(TMainMenu* Value) {
-  if (auto* old = dynamic_cast<TsuiMainMenu*>(FMenu)) old->LinkForm(nullptr);
-  if (FMenu) FMenu->RemoveFreeNotification(this);
-  FMenu = Value;
+  if (auto* old = dynamic_cast<TsuiMainMenu*>(FMenu.Get())) old->LinkForm(nullptr);
+  FMenu.Set(Value);
   if (Value) {
-    Value->FreeNotification(this);
     if (auto* m = dynamic_cast<TsuiMainMenu*>(Value)) m->LinkForm(this);
     if (!FMenuBar) CreateMenuBar();
     RebuildMenuBar();
@@ -469,9 +459,8 @@ void TsuiForm::RemoveMenuBar() {
   delete FMenuBar;
   FMenuBar = nullptr;
   if (FMenu) {
-    if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu)) m->LinkForm(nullptr);
-    FMenu->RemoveFreeNotification(this);
-    FMenu = nullptr;
+    if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu.Get())) m->LinkForm(nullptr);
+    FMenu.Set(nullptr);
   }
 }
 
@@ -506,7 +495,7 @@ void TsuiForm::SyncMenuBar() {
 
 void TsuiForm::UpdateMenuBarFont() {
   if (!FMenuBar) return;
-  if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu)) {
+  if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu.Get())) {
     m->Skin().ApplyFont(FMenuBar->Font());
     FMenuBar->Realign(); // the buttons fit their captions in the new font
     FMenuBar->Invalidate();
@@ -514,7 +503,7 @@ void TsuiForm::UpdateMenuBarFont() {
 }
 
 void TsuiForm::MenuLook(TsuiUIStyle& Look, TsuiFileTheme*& Theme) const {
-  if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu)) {
+  if (auto* m = dynamic_cast<TsuiMainMenu*>(FMenu.Get())) {
     Look = m->UIStyle();
     Theme = m->FileTheme();
   } else {
@@ -532,7 +521,7 @@ void TsuiForm::DrawMenuBarButton(TToolBar* Sender, TToolButton* Button, TCustomD
   MenuLook(look, theme);
   // The bar's canvas has its origin on the button while the button is drawn.
   TCanvas* c = Sender->Canvas();
-  auto* menu = dynamic_cast<TsuiMainMenu*>(FMenu);
+  auto* menu = dynamic_cast<TsuiMainMenu*>(FMenu.Get());
   if (menu) {
     menu->Skin().ApplyFont(c->Font());
     if (!menu->UseSystemFont()) c->Font()->SetColor(menu->FontColor());

@@ -127,12 +127,12 @@ private:
   bool FCreatedMaximized = false;
   int FNonClientWidth = 0, FNonClientHeight = 0;
   TsuiUIStyle FUIStyle = DeepBlue;
-  TsuiFileTheme* FFileTheme = nullptr;
+  TComponentRef<TsuiFileTheme> FFileTheme{this};
   bool FUIStyleAutoUpdateSub = false;
   TColor FBorderColor = clBlack;
   int FBorderWidth = 0;
-  TCustomPanel* FFormPanel = nullptr;
-  TMainMenu* FMenu = nullptr;
+  TComponentRef<TCustomPanel> FFormPanel{this};
+  TComponentRef<TMainMenu> FMenu{this};
   TColor FMenuBarColor = clBtnFace;
   int FMenuBarHeight = 22;
 };

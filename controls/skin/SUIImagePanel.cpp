@@ -197,16 +197,13 @@ void TsuiPanel::SetUIStyle(TsuiUIStyle Value) {
 }
 
 void TsuiPanel::SetFileTheme(TsuiFileTheme* Value) {
-  if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
-  FFileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FFileTheme.Set(Value);
   SetUIStyle(FUIStyle);
 }
 
 void TsuiPanel::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomPanel::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFileTheme) {
-    FFileTheme = nullptr;
+  if (FFileTheme.Notification(AComponent, Operation)) {
     PropagateTheme(this, DeepBlue, nullptr);
     SetUIStyle(DeepBlue);
   }

@@ -104,7 +104,7 @@ protected:
 
 private:
   std::unique_ptr<TBitmap> FBar;
-  TsuiFileTheme* FFileTheme = nullptr;
+  TComponentRef<TsuiFileTheme> FFileTheme{this};
   TsuiUIStyle FUIStyle = DeepBlue;
   TColor FBorderColor = clBlack;
   TColor FCaptionFontColor = clBlack;

@@ -71,18 +71,13 @@ void TsuiMainMenu::SetImages(TCustomImageList* Value) {
 void TsuiMainMenu::SetUIStyle(TsuiUIStyle Value) { FSkin.ApplyUIStyle(Value); }
 
 void TsuiMainMenu::SetFileTheme(TsuiFileTheme* Value) {
-  if (FSkin.FileTheme) FSkin.FileTheme->RemoveFreeNotification(this);
-  FSkin.FileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FSkin.FileTheme.Set(Value);
   SetUIStyle(FSkin.UIStyle);
 }
 
 void TsuiMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TMainMenu::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FSkin.FileTheme) {
-    FSkin.FileTheme = nullptr;
-    SetUIStyle(DeepBlue);
-  }
+  if (FSkin.FileTheme.Notification(AComponent, Operation)) SetUIStyle(DeepBlue);
 }
 
 void TsuiMainMenu::MeasureItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) {

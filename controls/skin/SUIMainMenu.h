@@ -39,7 +39,7 @@ protected:
   void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
 
 private:
-  TsuiMenuSettings FSkin;
+  TsuiMenuSettings FSkin{this};
   std::unique_ptr<TImageList> FCheckMarks;
   TsuiForm* FForm = nullptr;
 };

@@ -8,6 +8,7 @@
 // look, with stretched bitmaps.
 
 #include "controls/skin/SUIThemes.h"
+#include "platform/classes/Classes.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/System.h"
 #include "platform/user/Messages.h"
@@ -24,9 +25,11 @@ using TsuiMenuMeasureEvent =
 using TsuiMenuDrawEvent =
     TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
 
-// The settings both skinned menus publish, with their values at creation.
+// The settings both skinned menus publish, with their values at creation. Held by the menu
+// (AMenu), which hands its notifications to FileTheme.
 struct TsuiMenuSettings {
-  TsuiFileTheme* FileTheme = nullptr;
+  explicit TsuiMenuSettings(TComponent* AMenu) : FileTheme(AMenu) {}
+  TComponentRef<TsuiFileTheme> FileTheme;
   TsuiUIStyle UIStyle = DeepBlue;
   int MenuItemHeight = 21;
   int SeparatorHeight = 21;

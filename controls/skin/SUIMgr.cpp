@@ -5,6 +5,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -25,14 +26,15 @@ void TsuiFileTheme::SetThemeFile(const AnsiString& Value) {
     if (!FileExists(path)) return;
   }
   bool read;
-  try {
+  {
+    // The stream's error goes on to the caller, with the new path kept and nothing loaded (the
+    // manager dropped its reader).
+    TScopeExit failed([this, &path] {
+      FThemeFile = path;
+      FLoaded = false;
+    });
     read = FMgr->LoadFromFile(path);
-  } catch (...) {
-    // Not swallowed: the stream's error goes on to the caller, with the new path kept and
-    // nothing loaded (the manager dropped its reader).
-    FThemeFile = path;
-    FLoaded = false;
-    throw;
+    failed.Dismiss();
   }
   if (!read) return; // a malformed file changes nothing
   FThemeFile = path;

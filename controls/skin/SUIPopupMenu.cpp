@@ -28,18 +28,13 @@ void TsuiPopupMenu::HookItems() {
 void TsuiPopupMenu::SetUIStyle(TsuiUIStyle Value) { FSkin.ApplyUIStyle(Value); }
 
 void TsuiPopupMenu::SetFileTheme(TsuiFileTheme* Value) {
-  if (FSkin.FileTheme) FSkin.FileTheme->RemoveFreeNotification(this);
-  FSkin.FileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FSkin.FileTheme.Set(Value);
   SetUIStyle(FSkin.UIStyle);
 }
 
 void TsuiPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TPopupMenu::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FSkin.FileTheme) {
-    FSkin.FileTheme = nullptr;
-    SetUIStyle(DeepBlue);
-  }
+  if (FSkin.FileTheme.Notification(AComponent, Operation)) SetUIStyle(DeepBlue);
 }
 
 void TsuiPopupMenu::MeasureItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) {

@@ -25,5 +25,5 @@ public:
   void DrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected);
 
 protected:
-  TsuiMenuSettings FSkin;
+  TsuiMenuSettings FSkin{this};
 };

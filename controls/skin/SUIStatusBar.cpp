@@ -50,18 +50,13 @@ void TsuiStatusBar::SetUIStyle(TsuiUIStyle Value) {
 }
 
 void TsuiStatusBar::SetFileTheme(TsuiFileTheme* Value) {
-  if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
-  FFileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FFileTheme.Set(Value);
   SetUIStyle(FUIStyle);
 }
 
 void TsuiStatusBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomStatusBar::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFileTheme) {
-    FFileTheme = nullptr;
-    SetUIStyle(DeepBlue);
-  }
+  if (FFileTheme.Notification(AComponent, Operation)) SetUIStyle(DeepBlue);
 }
 
 bool TsuiStatusBar::SkinGripShown() const {

@@ -47,7 +47,7 @@ protected:
 
 private:
   TsuiUIStyle FUIStyle = DeepBlue;
-  TsuiFileTheme* FFileTheme = nullptr;
+  TComponentRef<TsuiFileTheme> FFileTheme{this};
   TRect FGripRect;
   bool FMouseDown = false, FMouseOverGrip = false;
   int FBorderWidth = 0;

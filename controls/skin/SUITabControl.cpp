@@ -283,18 +283,13 @@ void TsuiTab::AdjustClientRect(TRect& Rect) {
 }
 
 void TsuiTab::SetFileTheme(TsuiFileTheme* Value) {
-  if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
-  FFileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FFileTheme.Set(Value);
   SetUIStyle(FUIStyle);
 }
 
 void TsuiTab::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomPanel::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFileTheme) {
-    FFileTheme = nullptr;
-    SetUIStyle(DeepBlue);
-  }
+  if (FFileTheme.Notification(AComponent, Operation)) SetUIStyle(DeepBlue);
 }
 
 void TsuiTab::SetUIStyle(TsuiUIStyle Value) {

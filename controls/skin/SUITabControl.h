@@ -120,7 +120,7 @@ private:
   void TabFontChanged(TObject* Sender);
   std::unique_ptr<TFont> FTabFont;
   TsuiUIStyle FUIStyle = DeepBlue;
-  TsuiFileTheme* FFileTheme = nullptr;
+  TComponentRef<TsuiFileTheme> FFileTheme{this};
   TColor FBorderColor = clBlack;
   TTabActiveNotify FOnTabActive;
   TNotifyEvent FOnChange;

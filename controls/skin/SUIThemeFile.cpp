@@ -6,6 +6,7 @@
 
 #include "controls/skin/SUIThemes.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SharedFiles.h"
 #include "platform/rtl/Streams.h"
 
@@ -129,14 +130,16 @@ TsuiFileThemeMgr::~TsuiFileThemeMgr() = default;
 bool TsuiFileThemeMgr::LoadFromFile(const AnsiString& FileName) {
   if (!FileExists(FileName)) return false;
   std::unique_ptr<TsuiThemeFileReader> next;
+  // An unreadable file leaves no reader, as the stream error says; a malformed one changes
+  // nothing.
+  TScopeExit drop([this] { FReader.reset(); });
   try {
     next = std::make_unique<TsuiThemeFileReader>(FileName);
   } catch (const EsuiThemeFile&) {
-    return false; // a malformed file changes nothing
-  } catch (...) {
-    FReader.reset(); // an unreadable file leaves no reader, as the stream error says
-    throw;
+    drop.Dismiss();
+    return false;
   }
+  drop.Dismiss();
   FReader = std::move(next);
   return true;
 }

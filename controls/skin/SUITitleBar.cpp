@@ -411,9 +411,7 @@ void TsuiTitleBar::SetUIStyle(TsuiUIStyle Value) {
 }
 
 void TsuiTitleBar::SetFileTheme(TsuiFileTheme* Value) {
-  if (FFileTheme) FFileTheme->RemoveFreeNotification(this);
-  FFileTheme = Value;
-  if (Value) Value->FreeNotification(this);
+  FFileTheme.Set(Value);
   FKeepFontColor = true;
   SetUIStyle(FUIStyle);
   FKeepFontColor = false;
@@ -422,10 +420,7 @@ void TsuiTitleBar::SetFileTheme(TsuiFileTheme* Value) {
 void TsuiTitleBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomPanel::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FFileTheme) {
-    FFileTheme = nullptr;
-    SetUIStyle(DeepBlue);
-  }
+  if (FFileTheme.Notification(AComponent, Operation)) SetUIStyle(DeepBlue);
   if (FButtons)
     for (int i = 0; i < FButtons->Count(); ++i)
       if (FButtons->Items(i)->ControlBoxMenu() == AComponent)

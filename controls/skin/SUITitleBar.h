@@ -249,7 +249,7 @@ protected:
 private:
   bool FCustom = false;
   TsuiUIStyle FUIStyle = DeepBlue;
-  TsuiFileTheme* FFileTheme = nullptr;
+  TComponentRef<TsuiFileTheme> FFileTheme{this};
   std::unique_ptr<TsuiTitleBarSections> FSections;
   std::unique_ptr<TsuiTitleBarButtons> FButtons;
   TsuiTitleBarPopupMenu* FSystemMenu = nullptr; // owned as a component

@@ -16,6 +16,7 @@
 #include "grid/data/cxCustomDataNotifier.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataConsts.h"
+#include "grid/data/cxDataGuards.h"
 #include "grid/data/cxVariants.h"
 #include "platform/classes/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -40,13 +41,12 @@ private:
   TcxCustomDataController* FController;
 };
 
-template <class T> std::unique_ptr<T> MakeFromClass(TClass Class, TObject* Arg, const char* What) {
-  std::unique_ptr<TObject> made(Class && Class->Factory ? Class->Factory(Arg) : nullptr);
-  auto* object = dynamic_cast<T*>(made.get());
-  if (!object) throw EInvalidCast(AnsiString("TcxCustomDataController: no ").append(What));
-  made.release();
-  return std::unique_ptr<T>(object);
-}
+// The classes the controller builds from its class-returning factories.
+using TProviderClass = TClassRef<TcxCustomDataProvider, TcxCustomDataController>;
+using TSummaryClass = TClassRef<TcxDataSummary, TcxCustomDataController>;
+using TFilterCriteriaClass = TClassRef<TcxDataFilterCriteria, TcxCustomDataController>;
+using TFieldClass = TClassRef<TcxCustomDataField, TcxCustomDataFieldList>;
+using TValueDefReaderClass = TClassRef<TcxValueDefReader, TcxCustomDataProvider>;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -102,8 +102,7 @@ void TcxCustomDataController::Assign(TPersistent* Source) {
 TcxCustomDataProvider* TcxCustomDataController::Provider() const {
   if (!FProvider && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
-    FProvider =
-        MakeFromClass<TcxCustomDataProvider>(self->GetDataProviderClass(), self, "provider");
+    FProvider = TProviderClass(self->GetDataProviderClass()).Create(self);
     if (self->FActivationPending) {
       self->FActivationPending = false;
       self->ActiveChanged(true);
@@ -115,7 +114,7 @@ TcxCustomDataProvider* TcxCustomDataController::Provider() const {
 TcxDataSummary* TcxCustomDataController::Summary() const {
   if (!FSummary && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
-    FSummary = MakeFromClass<TcxDataSummary>(self->GetSummaryClass(), self, "summary");
+    FSummary = TSummaryClass(self->GetSummaryClass()).Create(self);
   }
   return FSummary.get();
 }
@@ -129,7 +128,7 @@ bool TcxCustomDataController::SummaryFollowsSelection() const {
 TcxDataFilterCriteria* TcxCustomDataController::Filter() const {
   if (!FFilter && !FDestroying) {
     auto* self = const_cast<TcxCustomDataController*>(this);
-    FFilter = MakeFromClass<TcxDataFilterCriteria>(self->GetFilterCriteriaClass(), self, "filter");
+    FFilter = TFilterCriteriaClass(self->GetFilterCriteriaClass()).Create(self);
   }
   return FFilter.get();
 }
@@ -206,14 +205,14 @@ bool TcxCustomDataController::IsReloadNeeded() { return IsProviderMode() || FRes
 // Items
 
 TcxCustomDataField* TcxCustomDataController::AddInternalField() {
-  auto field = MakeFromClass<TcxCustomDataField>(GetFieldClass(), FFields.get(), "field class");
+  auto field = TFieldClass(GetFieldClass()).Create(FFields.get());
   field->SetInternalFlag(true);
   FFields->Add(field.get());
   return field.release();
 }
 
 TcxCustomDataField* TcxCustomDataController::AddField() {
-  auto field = MakeFromClass<TcxCustomDataField>(GetFieldClass(), FFields.get(), "field class");
+  auto field = TFieldClass(GetFieldClass()).Create(FFields.get());
   FFields->Add(field.get());
   return field.release();
 }
@@ -595,21 +594,14 @@ void TcxCustomDataController::RecordLoaded(int RecordIndex) {
 
 void TcxCustomDataController::AppendRecordFromProvider() {
   FAppendingThroughProvider = true;
-  try {
-    if (IsProviderMode()) {
-      Provider()->AddRecordHandle(Provider()->CustomDataSource()->AppendRecord());
-    } else {
-      auto reader = MakeFromClass<TcxValueDefReader>(Provider()->GetValueDefReaderClass(),
-                                                     Provider(), "value reader");
-      AddLoadedRecord(reader.get());
-      DataChanged(dckNewRecord, -1, -1);
-    }
-  } catch (...) {
-    // Rethrown once the flag is restored.
-    FAppendingThroughProvider = false;
-    throw;
+  TScopeExit reset([this] { FAppendingThroughProvider = false; });
+  if (IsProviderMode()) {
+    Provider()->AddRecordHandle(Provider()->CustomDataSource()->AppendRecord());
+  } else {
+    auto reader = TValueDefReaderClass(Provider()->GetValueDefReaderClass()).Create(Provider());
+    AddLoadedRecord(reader.get());
+    DataChanged(dckNewRecord, -1, -1);
   }
-  FAppendingThroughProvider = false;
 }
 
 int TcxCustomDataController::AddLoadedRecord(TcxValueDefReader* Reader) {
@@ -800,24 +792,6 @@ void TcxCustomDataController::InternalRecordsCleared(TcxDataStorage*) {
 // ---------------------------------------------------------------------------------------------
 // Update bracket and notifications
 
-TcxDataControllerUpdate::TcxDataControllerUpdate(TcxCustomDataController* AController)
-    : FController(AController), FUncaught(std::uncaught_exceptions()) {
-  FController->BeginUpdate();
-}
-
-TcxDataControllerUpdate::~TcxDataControllerUpdate() noexcept(false) {
-  if (std::uncaught_exceptions() == FUncaught) {
-    FController->EndUpdate();
-    return;
-  }
-  try {
-    FController->EndUpdate();
-  } catch (...) {
-    // The scope is already left by an exception, which is the one the caller gets; a second one
-    // thrown from here would end the program.
-  }
-}
-
 void TcxCustomDataController::BeginUpdate() { DataControllerInfo()->BeginUpdate(); }
 
 void TcxCustomDataController::EndUpdate() {
@@ -864,24 +838,16 @@ void TcxCustomDataController::SendDataNotification(bool& Alive) {
   if (kind == dckValue && item == -1) kind = dckRecord;
   if ((kind == dckValue || kind == dckRecord) && record == -1) kind = dckAll;
   TDestroyWatch watch(this);
-  try {
-    Alive = SendUpdateInfo(std::make_unique<TcxDataChangedInfo>(kind, item, record));
-    if (Alive) NotifyDataChanged();
-  } catch (...) {
-    // Rethrown once the pending change is reset (when the controller still exists).
-    if (watch.Alive()) {
-      FPendingKind = dckAll;
-      FPendingItemIndex = FPendingRecordIndex = -1;
-      FDataChangePending = false;
-    }
-    throw;
-  }
-  Alive = watch.Alive();
-  if (Alive) {
+  // The pending change is reset however the notification ends (when the controller still exists).
+  TScopeExit reset([this, &watch] {
+    if (!watch.Alive()) return;
     FPendingKind = dckAll;
     FPendingItemIndex = FPendingRecordIndex = -1;
     FDataChangePending = false;
-  }
+  });
+  Alive = SendUpdateInfo(std::make_unique<TcxDataChangedInfo>(kind, item, record));
+  if (Alive) NotifyDataChanged();
+  Alive = watch.Alive();
 }
 
 void TcxCustomDataController::SendPendingNotifications() {
@@ -943,15 +909,14 @@ void TcxCustomDataController::SendPendingNotifications() {
   if (changes.Contains(dccSorting) && !IsOwnerReading() && !FSortingEventRunning &&
       FOnSortingChanged) {
     FSortingEventRunning = true;
-    try {
+    {
+      // The re-entry flag is cleared however the handler ends (when the controller still exists).
+      TScopeExit clear([this, &watch] {
+        if (watch.Alive()) FSortingEventRunning = false;
+      });
       FOnSortingChanged(this);
-    } catch (...) {
-      // Rethrown once the re-entry flag is clear (when the controller still exists).
-      if (watch.Alive()) FSortingEventRunning = false;
-      throw;
     }
     if (!watch.Alive()) return;
-    FSortingEventRunning = false;
   }
   // A clone loaded its records: the pattern's focus follows its source.
   if (changes.Contains(dccDetailLoaded))
@@ -1100,15 +1065,9 @@ void TcxCustomDataController::LayoutChanged(int) { CheckStructure(Provider()->Is
 void TcxCustomDataController::CheckStructure(bool AUpdateFields) {
   if (FCheckingStructure) return;
   FCheckingStructure = true;
-  try {
-    if (LockCount() > 0) FReloadDeferred = true;
-    if (IsReloadNeeded()) UpdateStructure(AUpdateFields);
-  } catch (...) {
-    // Rethrown once the re-entry guard is down.
-    FCheckingStructure = false;
-    throw;
-  }
-  FCheckingStructure = false;
+  TScopeExit reset([this] { FCheckingStructure = false; });
+  if (LockCount() > 0) FReloadDeferred = true;
+  if (IsReloadNeeded()) UpdateStructure(AUpdateFields);
 }
 
 void TcxCustomDataController::UpdateStructure(bool AUpdateFields) {
@@ -1172,44 +1131,28 @@ void TcxCustomDataController::LoadData() {
       // A pattern loads none; the records it held are gone all the same.
     } else if (IsGridMode()) {
       FStorage->BeginLoad();
-      try {
-        provider->LoadGridModeBuffer();
-      } catch (...) {
-        // Rethrown once the storage has ended loading.
-        FStorage->EndLoad();
-        throw;
-      }
-      FStorage->EndLoad();
+      TScopeExit endLoad([this] { FStorage->EndLoad(); });
+      provider->LoadGridModeBuffer();
     } else {
-      provider->LockNotify();
-      try {
-        provider->SavePos();
-        provider->First();
-        if (provider->StructureLost()) UpdateFields();
+      // A failed load releases the notify lock but leaves the cursor where the failure left it.
+      TNotifyLock lock(provider);
+      provider->SavePos();
+      provider->First();
+      if (provider->StructureLost()) UpdateFields();
+      {
+        // The storage ends loading however the load ends (the records read so far stay).
         FStorage->BeginLoad();
-        try {
-          if (IsProviderMode()) provider->LoadRecordHandles();
-          else {
-            auto reader = MakeFromClass<TcxValueDefReader>(provider->GetValueDefReaderClass(),
-                                                           provider, "value reader");
-            while (!provider->IsEOF()) {
-              AddLoadedRecord(reader.get());
-              provider->Next();
-            }
+        TScopeExit endLoad([this] { FStorage->EndLoad(); });
+        if (IsProviderMode()) provider->LoadRecordHandles();
+        else {
+          auto reader = TValueDefReaderClass(provider->GetValueDefReaderClass()).Create(provider);
+          while (!provider->IsEOF()) {
+            AddLoadedRecord(reader.get());
+            provider->Next();
           }
-        } catch (...) {
-          // Rethrown once the storage has ended loading (the records read so far stay).
-          FStorage->EndLoad();
-          throw;
         }
-        FStorage->EndLoad();
-        provider->RestorePos();
-      } catch (...) {
-        // Rethrown once the notify lock is released; the saved position is not restored.
-        provider->UnlockNotify();
-        throw;
       }
-      provider->UnlockNotify();
+      provider->RestorePos();
     }
     RecordsChanged(-1);
     SyncFocused();

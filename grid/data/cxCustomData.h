@@ -39,6 +39,7 @@
 #include "grid/data/cxDataUtils.h"
 #include "grid/data/cxFilter.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 
 class TComponent;
 struct TResStringRec;
@@ -1573,17 +1574,9 @@ private:
 };
 
 // Holds the controller's update for a scope (BeginUpdate now, EndUpdate at the end, also when an
-// exception passes).
-class TcxDataControllerUpdate {
+// exception passes). EndUpdate may send notifications, whose handlers may raise: that exception
+// goes to the caller, unless the scope is already left by another one.
+class TcxDataControllerUpdate : public TUpdateGuard<TcxCustomDataController> {
 public:
-  explicit TcxDataControllerUpdate(TcxCustomDataController* AController);
-  // EndUpdate may send notifications, whose handlers may raise: that exception goes to the
-  // caller, unless the scope is already left by another one.
-  ~TcxDataControllerUpdate() noexcept(false);
-  TcxDataControllerUpdate(const TcxDataControllerUpdate&) = delete;
-  TcxDataControllerUpdate& operator=(const TcxDataControllerUpdate&) = delete;
-
-private:
-  TcxCustomDataController* FController;
-  int FUncaught;
+  using TPairGuard::TPairGuard;
 };

@@ -309,25 +309,16 @@ TcxCustomDataRelationList::~TcxCustomDataRelationList() {
 }
 
 TcxCustomDataRelation* TcxCustomDataRelationList::Add(TObject* Item) {
-  TClass relationClass = FDataController->GetRelationClass();
-  if (!relationClass || !relationClass->Factory)
+  TClassRef<TcxCustomDataRelation, TcxCustomDataRelationList> relationClass =
+      FDataController->GetRelationClass();
+  if (!relationClass.CanCreate())
     throw EInvalidOperation("TcxCustomDataRelationList.Add: no relation class");
   // The change is applied once the relation is bound to its item: the views told of it look
   // the relation up by its item.
-  BeginUpdate();
-  TcxCustomDataRelation* relation;
-  try {
-    std::unique_ptr<TObject> made(relationClass->Factory(this));
-    relation = dynamic_cast<TcxCustomDataRelation*>(made.get());
-    if (!relation) throw EInvalidCast("TcxCustomDataRelationList.Add: not a relation");
-    made.release(); // the relation added itself to the list, which owns it now
-    relation->FItem = Item;
-  } catch (...) {
-    // Rethrown once the list is unlocked (and what was added, if anything, applied).
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateGuard update(this);
+  // The relation adds itself to the list, which owns it from then on.
+  auto* relation = relationClass.Create(this).release();
+  relation->FItem = Item;
   return relation;
 }
 

@@ -723,14 +723,9 @@ TcxCustomDataControllerInfo::TcxCustomDataControllerInfo(TcxCustomDataController
       SortingFieldList(std::make_unique<TcxSortingFieldList>()),
       TotalSortingFieldList(std::make_unique<TcxSortingFieldList>()),
       FDataController(ADataController) {
-  TClass selectionClass = ADataController->GetDataSelectionClass();
-  std::unique_ptr<TObject> made(selectionClass && selectionClass->Factory
-                                    ? selectionClass->Factory(ADataController)
-                                    : nullptr);
-  auto* selection = dynamic_cast<TcxDataSelection*>(made.get());
-  if (!selection) throw EInvalidCast("TcxCustomDataControllerInfo: not a selection class");
-  made.release();
-  Selection.reset(selection);
+  Selection =
+      TClassRef<TcxDataSelection, TcxCustomDataController>(ADataController->GetDataSelectionClass())
+          .Create(ADataController);
   Selection->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::SelectionChanged>(this));
   GroupingFieldList->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::GroupingChanged>(this));
   SortingFieldList->SetOnChanged(MakeEvent<&TcxCustomDataControllerInfo::SortingChanged>(this));
@@ -877,7 +872,15 @@ void TcxCustomDataControllerInfo::Update() {
   const bool sortingOrExpanding = Changes.Contains(icSorting) || sawExpanding;
   ExpandingFlag = false;
   TcxControllerInfoChanges done = Changes;
-  try {
+  {
+    // A failed step discards the snapshot and reports what was done (last: a handler may free
+    // the controller and this object).
+    TScopeExit failed([this, &done] {
+      FSortKeys.reset();
+      ExpandingInfo->Clear();
+      FInUpdate = false;
+      ReportChanges(Changes + done);
+    });
     SaveExpanding();
     if (Changes.Contains(icLoad)) {
       DoLoad();
@@ -892,14 +895,7 @@ void TcxCustomDataControllerInfo::Update() {
       RestoreFocus(true);
     if (Changes.Contains(icFocusedRow) && PrevFocusingInfo->RowIndex >= GetRowCount())
       PrevFocusingInfo->RowIndex = -1;
-  } catch (...) {
-    // Rethrown once the snapshot is discarded and what was done is reported (last: a handler
-    // may free the controller and this object).
-    FSortKeys.reset();
-    ExpandingInfo->Clear();
-    FInUpdate = false;
-    ReportChanges(Changes + done);
-    throw;
+    failed.Dismiss();
   }
   ExpandingInfo->Clear();
   if (ExpandingFlag || sawExpanding) RecalcSelectionRows(false);
@@ -1165,7 +1161,12 @@ void TcxCustomDataControllerInfo::RestoreExpanding() {
     return E.Level == -1 || E.Level != levelCount;
   });
   if (IsGrouped()) {
-    try {
+    {
+      // The rows agree with the tree again however the walk ends.
+      TScopeExit recalc([this, states] {
+        if (states.Contains(eisExpanded)) DataGroups->UpdateRowIndexes();
+        RecalcSelectionRows(true);
+      });
       TcxDataControllerGroupLocateObject locate(dc);
       TcxValueDefUnboundReader reader;
       for (int k = 0; k < ExpandingInfo->ItemCount(); ++k) {
@@ -1186,14 +1187,7 @@ void TcxCustomDataControllerInfo::RestoreExpanding() {
           DataGroups->Items(group).Expanded = true;
         if (item.State & 2) Selection->InternalAdd(-1, -1, -1, group);
       }
-    } catch (...) {
-      // Rethrown once the rows agree with the tree again.
-      if (states.Contains(eisExpanded)) DataGroups->UpdateRowIndexes();
-      RecalcSelectionRows(true);
-      throw;
     }
-    if (states.Contains(eisExpanded)) DataGroups->UpdateRowIndexes();
-    RecalcSelectionRows(true);
     Selection->Changed();
   } else if (states.Contains(eisSelected) && !dc->IsGridMode()) {
     for (int i = 0; i < Selection->Count(); ++i) {
@@ -1309,22 +1303,17 @@ void TcxCustomDataControllerInfo::DoChangeFocusedRowIndex(int RowIndex, bool For
     }
     FocusingFlag = false;
   };
-  try {
-    TcxDataRowInfo info;
-    const int record = RowIndex >= 0 ? (GetRowInfo(RowIndex, info), info.RecordIndex) : -1;
-    allowed = Force || FDataController->CanFocusRecord(record);
-    if (allowed) {
-      // Posting an edit may have rebuilt the rows: the row is taken again within their range.
-      RowIndex = std::clamp(RowIndex, -1, GetRowCount() - 1);
-      FDataController->BeforeFocusedRowChange(RowIndex);
-      FocusingInfo->RowIndex = RowIndex;
-    }
-  } catch (...) {
-    // Rethrown once the focus agrees with the rows again.
-    finish();
-    throw;
+  // The focus agrees with the rows again however the change ends.
+  TScopeExit finished(finish);
+  TcxDataRowInfo info;
+  const int record = RowIndex >= 0 ? (GetRowInfo(RowIndex, info), info.RecordIndex) : -1;
+  allowed = Force || FDataController->CanFocusRecord(record);
+  if (allowed) {
+    // Posting an edit may have rebuilt the rows: the row is taken again within their range.
+    RowIndex = std::clamp(RowIndex, -1, GetRowCount() - 1);
+    FDataController->BeforeFocusedRowChange(RowIndex);
+    FocusingInfo->RowIndex = RowIndex;
   }
-  finish();
 }
 
 void TcxCustomDataControllerInfo::RelocateFocusToCurrentRecord() {

@@ -272,41 +272,29 @@ void TcxCustomDataProvider::Post() {
   TcxCustomDataController* dc = FDataController;
   // The notifications wait for the end, the last thing done here: a handler may free the
   // controller, and this provider with it.
-  dc->BeginUpdate();
-  try {
-    if (FChanging) dc->UpdateEditingValue();
-    int reported;
-    if (!IsInserting() || FModified) {
-      reported = FEditingRecordIndex;
-      if (dc->UseNewItemRow() && IsEditing() && FEditingRecordIndex == dc->FNewItemRecordIndex &&
-          FEditingRecordIndex < 0) {
-        const bool oldPosting = FPostingFromSource;
+  TUpdateGuard update(dc);
+  if (FChanging) dc->UpdateEditingValue();
+  int reported;
+  if (!IsInserting() || FModified) {
+    reported = FEditingRecordIndex;
+    if (dc->UseNewItemRow() && IsEditing() && FEditingRecordIndex == dc->FNewItemRecordIndex &&
+        FEditingRecordIndex < 0) {
+      int added;
+      {
+        TRestoreOnExit keep(FPostingFromSource);
         FPostingFromSource = dc->IsProviderMode();
-        int added;
-        try {
-          added = dc->AppendRecord();
-        } catch (...) {
-          // Rethrown once the flag is restored.
-          FPostingFromSource = oldPosting;
-          throw;
-        }
-        FPostingFromSource = oldPosting;
-        FLastPostedRecordIndex = added;
-        dc->CopyRecordValues(FEditingRecordIndex, added);
-        reported = added;
+        added = dc->AppendRecord();
       }
-      EndEditing();
-    } else {
-      Cancel();
-      reported = -1;
+      FLastPostedRecordIndex = added;
+      dc->CopyRecordValues(FEditingRecordIndex, added);
+      reported = added;
     }
-    dc->DataChanged(dckRecord, -1, reported);
-  } catch (...) {
-    // Rethrown once the update is balanced.
-    dc->EndUpdate();
-    throw;
+    EndEditing();
+  } else {
+    Cancel();
+    reported = -1;
   }
-  dc->EndUpdate();
+  dc->DataChanged(dckRecord, -1, reported);
 }
 
 void TcxCustomDataProvider::Cancel() {

@@ -154,15 +154,8 @@ int TcxDataControllerGroupLocateObject::FindRecordIndex() {
     return FDataController->LocateRecordIndexBySorting(FInternalRecordIndex, FLevel + 1);
   const bool old = FDataController->Locating();
   FDataController->SetLocating(true);
-  try {
-    const int result = FDataController->LocateRecordIndexByScan(FInternalRecordIndex, FFindFields);
-    FDataController->SetLocating(old);
-    return result;
-  } catch (...) {
-    // Rethrown once display-text comparison is as it was.
-    FDataController->SetLocating(old);
-    throw;
-  }
+  TScopeExit restore([this, old] { FDataController->SetLocating(old); });
+  return FDataController->LocateRecordIndexByScan(FInternalRecordIndex, FFindFields);
 }
 
 // ---------------------------------------------------------------------------------------------

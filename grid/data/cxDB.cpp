@@ -61,11 +61,11 @@ bool TcxDBAdapterList::FindAdapterIndex(TClass DataSetClass, int& Index) const {
 }
 
 TcxDBAdapterItem* TcxDBAdapterList::RegisterAdapter(TClass DataSetClass, TClass AdapterClass) {
-  if (!DataSetClass || !AdapterClass || !AdapterClass->Factory ||
-      !AdapterClass->InheritsFrom(TcxDBAdapterItem::StaticClass()))
+  if (!DataSetClass || !AdapterClass ||
+      !AdapterClass->InheritsFrom(TcxDBAdapterItem::StaticClass()) ||
+      !TClassRef<TcxDBAdapterItem>(AdapterClass).CanCreate())
     throw EInvalidOperation("TcxDBAdapterList.RegisterAdapter: not a buildable adapter class");
-  std::unique_ptr<TcxDBAdapterItem> adapter(
-      static_cast<TcxDBAdapterItem*>(AdapterClass->Factory(nullptr)));
+  std::unique_ptr<TcxDBAdapterItem> adapter = TClassRef<TcxDBAdapterItem>(AdapterClass).Create();
   adapter->FDataSetClass = DataSetClass;
   int index;
   if (FindAdapterIndex(DataSetClass, index)) ++index;

@@ -17,6 +17,7 @@
 
 #include "grid/data/cxDBFilter.h"
 #include "grid/data/cxDataConsts.h"
+#include "grid/data/cxDataGuards.h"
 #include "grid/data/cxDataUtils.h"
 #include "grid/data/cxVariants.h"
 #include "grid/foundation/cxClasses.h"
@@ -569,16 +570,8 @@ TBookmark TcxDBDataSelection::GetRowBookmark(int RowIndex) {
   TcxDBDataLink* link = DBProvider()->DataLink();
   const int old = link->ActiveRecord();
   link->SetActiveRecord(DataController()->GetRowInfo(RowIndex).RecordIndex);
-  TBookmark result;
-  try {
-    result = link->DataSet()->Bookmark();
-  } catch (...) {
-    // Rethrown once the buffer's active record is back.
-    link->SetActiveRecord(old);
-    throw;
-  }
-  link->SetActiveRecord(old);
-  return result;
+  TScopeExit back([link, old] { link->SetActiveRecord(old); });
+  return link->DataSet()->Bookmark();
 }
 
 bool TcxDBDataSelection::FindBookmark(const TBookmark& Bookmark, int& Index) {
@@ -610,40 +603,22 @@ bool TcxDBDataSelection::FindByRowIndex(int RowIndex, int& Index) const {
 
 void TcxDBDataSelection::SyncCount() {
   FSelectAll = true;
-  try {
-    SetEntryCount(BookmarkCount());
-  } catch (...) {
-    // Rethrown once the flag is down.
-    FSelectAll = false;
-    throw;
-  }
-  FSelectAll = false;
+  TScopeExit reset([this] { FSelectAll = false; });
+  SetEntryCount(BookmarkCount());
 }
 
 // Runs Walk over the dataset with the provider's notifications locked and its position kept;
 // when Walk fails the selection is emptied, the position restored and the error passed on.
 template <class TWalk> void TcxDBDataSelection::WalkWithPositionKept(TWalk Walk) {
   TcxDBDataProvider* provider = DBProvider();
-  provider->LockNotify();
-  try {
-    provider->SavePos();
-    try {
-      Walk();
-    } catch (...) {
-      // The selection is emptied and the failure passed on.
-      FBookmarks.clear();
-      SyncCount();
-      provider->RestorePos();
-      throw;
-    }
-    SyncCount();
-    provider->RestorePos();
-  } catch (...) {
-    // Rethrown once the notify lock is released.
-    provider->UnlockNotify();
-    throw;
+  {
+    TNotifyLock lock(provider);
+    TKeepPosition keep(provider);
+    TScopeExit sync([this] { SyncCount(); });
+    TScopeExit emptied([this] { FBookmarks.clear(); });
+    Walk();
+    emptied.Dismiss();
   }
-  provider->UnlockNotify();
   Changed();
 }
 
@@ -1430,9 +1405,10 @@ bool TcxDBDataProvider::GridModeLocate(const AnsiString& Text, bool Forward, boo
     return true;
   }
   bool found = false;
-  LockNotify();
-  SavePos();
-  try {
+  {
+    // The position comes back unless a match was found (also when the search fails).
+    TNotifyLock lock(this);
+    TKeepPosition keep(this);
     const TBookmark start = dataSet->Bookmark();
     bool wrapped = false;
     for (;;) {
@@ -1450,14 +1426,8 @@ bool TcxDBDataProvider::GridModeLocate(const AnsiString& Text, bool Forward, boo
         break;
       }
     }
-    if (!found) RestorePos();
-  } catch (...) {
-    // Rethrown once the position and the notify lock are back.
-    RestorePos();
-    UnlockNotify();
-    throw;
+    if (found) keep.Dismiss();
   }
-  UnlockNotify();
   if (found) {
     DataScrolled(0);
     controller->Changed({dccLayout});
@@ -1472,15 +1442,11 @@ void TcxDBDataProvider::LockNotify() {
   dataSet->DisableControls();
   if (dataSet->Active() && InEditStates(dataSet)) {
     MarkRefreshPending();
-    // A load never sees a half-edited record.
-    try {
-      dataSet->Cancel();
-    } catch (...) {
-      // Rethrown once the lock taken here is undone: the caller's protected block has not
-      // begun yet.
-      UnlockNotify();
-      throw;
-    }
+    // A load never sees a half-edited record. A failed Cancel undoes the lock taken here: the
+    // caller's guard has not been made yet.
+    TScopeExit undo([this] { UnlockNotify(); });
+    dataSet->Cancel();
+    undo.Dismiss();
   }
 }
 
@@ -1596,25 +1562,9 @@ bool TcxDBDataProvider::GetDetailHasChildren(int RecordIndex, int RelationIndex)
   TDataSet* dataSet = detail->DataSet();
   if (!dataSet || !dataSet->Active() || names.empty() || !IsMasterKey(keys)) return false;
   TcxDBDataProvider* provider = detail->DBProvider();
-  provider->LockNotify();
-  bool found = false;
-  try {
-    provider->SavePos();
-    try {
-      found = dataSet->Locate(names, keys, {});
-    } catch (...) {
-      // Rethrown once the detail dataset is back where it was.
-      provider->RestorePos();
-      throw;
-    }
-    provider->RestorePos();
-  } catch (...) {
-    // Rethrown once the notify lock is released.
-    provider->UnlockNotify();
-    throw;
-  }
-  provider->UnlockNotify();
-  return found;
+  TNotifyLock lock(provider);
+  TKeepPosition keep(provider);
+  return dataSet->Locate(names, keys, {});
 }
 
 void TcxDBDataProvider::RefreshGridModeBuffer() {
@@ -1898,17 +1848,10 @@ void TcxDBDataFilterCriteria::Assign(TPersistent* Source) {
     TcxDataFilterCriteria::Assign(Source);
     return;
   }
-  BeginUpdate();
-  try {
-    TcxDataFilterCriteria::Assign(Source);
-    SetAutoDataSetFilter(source->FAutoDataSetFilter);
-    SetIgnoreOrigin(source->FIgnoreOrigin);
-  } catch (...) {
-    // Rethrown once the update is balanced.
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TcxFilterCriteriaUpdate update(this);
+  TcxDataFilterCriteria::Assign(Source);
+  SetAutoDataSetFilter(source->FAutoDataSetFilter);
+  SetIgnoreOrigin(source->FIgnoreOrigin);
 }
 
 void TcxDBDataFilterCriteria::CopyEvents(TcxFilterCriteria* Source) {
@@ -1918,17 +1861,10 @@ void TcxDBDataFilterCriteria::CopyEvents(TcxFilterCriteria* Source) {
 }
 
 void TcxDBDataFilterCriteria::ResetOptions() {
-  BeginUpdate();
-  try {
-    TcxDataFilterCriteria::ResetOptions();
-    SetAutoDataSetFilter(false);
-    SetIgnoreOrigin(true);
-  } catch (...) {
-    // Rethrown once the update is balanced.
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TcxFilterCriteriaUpdate update(this);
+  TcxDataFilterCriteria::ResetOptions();
+  SetAutoDataSetFilter(false);
+  SetIgnoreOrigin(true);
 }
 
 void TcxDBDataFilterCriteria::SetIgnoreOrigin(bool Value) {
@@ -2304,17 +2240,17 @@ void TcxDBDataController::LoadData() {
   TcxDBDataProvider* provider = DBProvider();
   TcxSaveObject saved;
   saved.Save(this);
-  try {
-    TcxCustomDataController::LoadData();
-  } catch (...) {
+  {
     // A failed load leaves the dataset where it was before the load, and the rows agree with the
-    // records read so far; the failure is passed on.
-    RecordsChanged(-1);
-    DataControllerInfo()->Refresh();
-    provider->LockNotify();
-    provider->RestorePos();
-    provider->UnlockNotify();
-    throw;
+    // records read so far.
+    TScopeExit failed([this, provider] {
+      RecordsChanged(-1);
+      DataControllerInfo()->Refresh();
+      TNotifyLock lock(provider);
+      provider->RestorePos();
+    });
+    TcxCustomDataController::LoadData();
+    failed.Dismiss();
   }
   saved.Restore(this);
   provider->SetRefreshPending(false);
@@ -2375,15 +2311,10 @@ bool TcxDBDataController::LocateByKey(const Variant& KeyValue) {
   const int record = FindRecordIndexByKey(KeyValue);
   if (record < 0 && IsGridMode()) {
     bool found;
-    LockProvider();
-    try {
+    {
+      TProviderLock lock(this);
       found = DataSet()->Locate(FKeyFieldNames, KeyValue, {});
-    } catch (...) {
-      // Rethrown once the provider is unlocked.
-      UnlockProvider();
-      throw;
     }
-    UnlockProvider();
     if (found) SetFocusedSelected(true);
     return found;
   }
@@ -2427,8 +2358,8 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
     return true;
   }
   bool result;
-  LockProvider();
-  try {
+  {
+    TProviderLock lock(this);
     if (GetMasterRelation() && FDataModeController->DetailInSyncMode() && !FDetailSyncSuppressed)
       CheckDetailQuery();
     if (FDetailSyncSuppressed || !provider->IsSyncMode())
@@ -2446,12 +2377,7 @@ bool TcxDBDataController::CanFocusRecord(int RecordIndex) {
       if (result && GetMasterRelation() && GetMasterRecordIndex() >= 0)
         provider->SetDetailSynchronized(true);
     }
-  } catch (...) {
-    // Rethrown once the provider is unlocked.
-    UnlockProvider();
-    throw;
   }
-  UnlockProvider();
   AfterLoadData();
   return result;
 }
@@ -2536,15 +2462,10 @@ TcxDBDataController* TcxDBDataController::MasterFollowsDetail() {
   if (!IsMasterKey(values)) return nullptr; // a detail record without a master
   if (!SameVariants(values, masterSet->FieldValues(FMasterKeyFieldNames))) {
     bool found;
-    master->LockProvider();
-    try {
+    {
+      TProviderLock lock(master);
       found = masterSet->Locate(FMasterKeyFieldNames, values, {});
-    } catch (...) {
-      // Rethrown once the master's provider is unlocked.
-      master->UnlockProvider();
-      throw;
     }
-    master->UnlockProvider();
     if (!found) return nullptr;
   }
   TcxDBDataController* owner = master->MasterFollowsDetail();

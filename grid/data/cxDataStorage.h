@@ -3,7 +3,8 @@
 //
 // Value types (TcxValueType and descendants) say how one value lives in a record buffer: its
 // field bytes, comparison, conversions and stream form. They are stateless: a data field holds a
-// class reference (TcxValueTypeClass, obtained with cxValueTypeClass<T>()), never an instance.
+// class reference (TcxValueTypeClass, obtained with cxValueTypeClass<T>()), never an instance;
+// each class's one shared instance is its class side, reached with TypeClass->CompareFields(...).
 // A value definition (TcxValueDef) places one value of one type in a record layout; a family
 // (TcxValueDefs) lays out one whole record. TcxDataStorage holds the records: a 1-byte header
 // and the slots of its family's kept values, one buffer per record, allocated on first use.
@@ -35,7 +36,7 @@ class TcxValueDefs;
 class TcxValueDef;
 class TcxValueType;
 
-using TcxValueTypeClass = const TcxValueType*;
+using TcxValueTypeClass = TClassRef<TcxValueType>;
 
 // ---------------------------------------------------------------------------------------------
 // Value types. Field: the address of the value's field in a buffer. Reference: what comparisons
@@ -43,6 +44,10 @@ using TcxValueTypeClass = const TcxValueType*;
 class TcxValueType : public TObject {
   DECLARE_CLASS(TcxValueType, TObject)
 public:
+  // The class side of a value type is its one shared instance.
+  using ClassSide = TcxValueType;
+  template <class C> using ClassSideFor = C;
+
   virtual int CompareFields(const Byte* FieldA, const Byte* FieldB) const;
   virtual void ReleaseField(Byte* Field) const; // frees what the field owns
   virtual int FieldSize() const;                // 0: the base holds nothing
@@ -71,11 +76,7 @@ public:
   static void ReleaseTextSlot(Byte* Slot);
 };
 
-// The one instance standing for class T.
-template <class T> TcxValueTypeClass cxValueTypeClass() {
-  static const T Instance;
-  return &Instance;
-}
+template <class T> TcxValueTypeClass cxValueTypeClass() { return TcxValueTypeClass::Of<T>(); }
 
 #define CX_VALUE_TYPE_COMMON                                                                       \
   int FieldSize() const override;                                                                  \

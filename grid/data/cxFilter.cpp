@@ -204,14 +204,10 @@ TClass TcxFilterCriteriaItem::GetFilterOperatorClass() {
 }
 
 void TcxFilterCriteriaItem::RebuildOperator() {
-  TClass operatorClass = GetFilterOperatorClass();
-  if (!operatorClass || !operatorClass->Factory)
+  TClassRef<TcxFilterOperator, TcxFilterCriteriaItem> operatorClass = GetFilterOperatorClass();
+  if (!operatorClass.CanCreate())
     throw EInvalidOperation("TcxFilterCriteriaItem.RebuildOperator: no operator for the kind");
-  std::unique_ptr<TObject> made(operatorClass->Factory(this));
-  auto* op = dynamic_cast<TcxFilterOperator*>(made.get());
-  if (!op) throw EInvalidCast("TcxFilterCriteriaItem.RebuildOperator: not a filter operator");
-  made.release();
-  FOperator.reset(op);
+  FOperator = operatorClass.Create(this);
   FComparableStamp = ~uint64_t(0);
   FTextPath = false;
   FTextSeen = false;
@@ -556,17 +552,16 @@ void TcxFilterCriteria::LoadCriteria(TStream* Stream) {
   // was; the children move to the root only once the whole stream has been read.
   TcxFilterCriteriaItemList loaded(nullptr, fboAnd);
   loaded.FRootOf = this;
-  try {
+  {
+    // A failed read reports no change.
+    TScopeExit cancel([&update] { update.Cancel(); });
     Integer count = StreamReadInt32(Stream);
     if (count == -1) {
       loaded.FBoolKind = CheckedBoolKind(StreamReadByte(Stream));
       count = StreamReadInt32(Stream);
     }
     ReadNodes(Stream, &loaded, CheckedCount(Stream, count), 0);
-  } catch (...) {
-    // Rethrown: the tree stays as it was and no change is reported.
-    update.Cancel();
-    throw;
+    cancel.Dismiss();
   }
   FRoot->ClearChildren();
   FRoot->FBoolKind = loaded.FBoolKind;

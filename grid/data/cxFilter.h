@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "grid/data/cxLike.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 
 class TStream;
@@ -677,21 +678,12 @@ private:
 // by another exception already.
 class TcxFilterCriteriaUpdate {
 public:
-  explicit TcxFilterCriteriaUpdate(TcxFilterCriteria* ACriteria)
-      : FCriteria(ACriteria), FUncaught(std::uncaught_exceptions()) {
+  explicit TcxFilterCriteriaUpdate(TcxFilterCriteria* ACriteria) : FCriteria(ACriteria) {
     FCriteria->BeginUpdate();
   }
   ~TcxFilterCriteriaUpdate() noexcept(false) {
     if (!FNotify) FCriteria->UnlockWithoutNotify();
-    else if (std::uncaught_exceptions() == FUncaught) FCriteria->EndUpdate();
-    else {
-      try {
-        FCriteria->EndUpdate();
-      } catch (...) {
-        // The exception already leaving the scope is the one the caller gets; a second one
-        // here would end the process.
-      }
-    }
+    else FRule.Run([this] { FCriteria->EndUpdate(); });
   }
   void Cancel() { FNotify = false; }
   TcxFilterCriteriaUpdate(const TcxFilterCriteriaUpdate&) = delete;
@@ -699,7 +691,7 @@ public:
 
 private:
   TcxFilterCriteria* FCriteria;
-  int FUncaught;
+  detail::TExitRule FRule;
   bool FNotify = true;
 };
 

@@ -17,10 +17,11 @@ template <class V> void CheckIndex(const V& Items, int Index) {
 IMPLEMENT_CLASS_FACTORY(TcxInterfacedPersistent, TInterfacedPersistent)
 
 TcxInterfacedPersistent* CreateInterfacedPersistent(TClass AClass, TPersistent* AOwner) {
-  if (!AClass || !AClass->InheritsFrom(TcxInterfacedPersistent::StaticClass()) || !AClass->Factory)
+  if (!AClass || !AClass->InheritsFrom(TcxInterfacedPersistent::StaticClass()) ||
+      !TClassRef<TcxInterfacedPersistent, TPersistent>(AClass).CanCreate())
     throw EInvalidCast(Format("CreateInterfacedPersistent: %s cannot be built with an owner",
                               {AnsiString(AClass ? AClass->Name : "nil")}));
-  return static_cast<TcxInterfacedPersistent*>(AClass->Factory(AOwner));
+  return TClassRef<TcxInterfacedPersistent, TPersistent>(AClass).Create(AOwner).release();
 }
 
 // ---------------------------------------------------------------------------------------------

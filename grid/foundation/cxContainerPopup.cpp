@@ -8,6 +8,7 @@
 #include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/forms/Forms.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS(TcxCustomPopupWindow, TcxPopupWindow)
@@ -333,15 +334,14 @@ void TcxCustomPopupWindow::Dispatch(TMessage& Message) {
     TLifeWatch watch;
     watch.Watch(this);
     watch.Watch(FHostControl);
-    try {
+    {
+      // The lock does not outlive the close, however it ends.
+      TScopeExit unlock([this, &watch] {
+        if (!watch.Gone) FClosingLock = false;
+      });
       ClosePopup(false);
-    } catch (...) {
-      // The lock must not outlive the close; the exception goes on to the caller.
-      if (!watch.Gone) FClosingLock = false;
-      throw;
     }
     if (watch.Gone) return;
-    FClosingLock = false;
     if (auto* host = dynamic_cast<TWinControl*>(FHostControl); host && host->HandleAllocated())
       SendMessage(host->Handle(), WM_SETFOCUS, 0, 0);
     return;

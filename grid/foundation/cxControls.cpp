@@ -315,7 +315,7 @@ int GetDoubleClickInterval() { return int(GetDoubleClickTime()); }
 
 bool IsSameString(const AnsiString& A, const AnsiString& B, bool ACaseSensitive) {
   if (ACaseSensitive) return AnsiCompareStr(A, B) == 0;
-  return AnsiCompareStr(AnsiUpperCase(A), AnsiUpperCase(B)) == 0;
+  return AnsiCompareStr(LocaleUpperCase(A), LocaleUpperCase(B)) == 0;
 }
 
 bool IsCtrlPressed() { return GetAsyncKeyState(VK_CONTROL) < 0; }

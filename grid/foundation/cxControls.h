@@ -227,6 +227,7 @@ enum TcxDragAndDropState { ddsNone, ddsStarting, ddsInProcess };
 class TcxDragAndDropObject : public TObject {
   DECLARE_CLASS(TcxDragAndDropObject, TObject)
 public:
+  using FactoryArg = TcxControl; // built by its class reference with the control
   explicit TcxDragAndDropObject(TcxControl* AControl);
   TcxControl* Control() const { return FControl; }
   TcxCanvas* Canvas() const;
@@ -251,11 +252,8 @@ private:
   TcxControl* FControl;
   bool FFeedbackHidden = false;
 };
-// The class of a control's drag-and-drop object: its virtual constructor.
-using TcxDragAndDropObjectClass = std::unique_ptr<TcxDragAndDropObject> (*)(TcxControl*);
-template <class T> std::unique_ptr<TcxDragAndDropObject> DragAndDropObjectOf(TcxControl* C) {
-  return std::make_unique<T>(C);
-}
+// The class of a control's drag-and-drop object, built with the control.
+using TcxDragAndDropObjectClass = TClassRef<TcxDragAndDropObject, TcxControl>;
 
 // The platform drag object of a TcxControl: the copy cursor while the target accepts and Ctrl is
 // held down.

@@ -11,7 +11,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/user/WinUser.h"
 
-IMPLEMENT_CLASS(TcxDragAndDropObject, TObject)
+IMPLEMENT_CLASS_FACTORY(TcxDragAndDropObject, TObject)
 IMPLEMENT_CLASS(TcxDragControlObject, TDragControlObject)
 
 // ---------------------------------------------------------------------------------------------
@@ -147,11 +147,11 @@ TCursor TcxDragControlObject::GetDragCursor(bool Accepted, int X, int Y) {
 
 TcxDragAndDropObjectClass TcxControl::GetDragAndDropObjectClass() {
   return FDragAndDropObjectClass ? FDragAndDropObjectClass
-                                 : &DragAndDropObjectOf<TcxDragAndDropObject>;
+                                 : TcxDragAndDropObjectClass::Of<TcxDragAndDropObject>();
 }
 
 TcxDragAndDropObject* TcxControl::GetDragAndDropObject() {
-  if (!FDragAndDropObject) FDragAndDropObject = GetDragAndDropObjectClass()(this);
+  if (!FDragAndDropObject) FDragAndDropObject = GetDragAndDropObjectClass().Create(this);
   return FDragAndDropObject.get();
 }
 

@@ -37,10 +37,10 @@
 //   the painter's DrawIndicatorGlyph (class op)   DrawIndicatorGlyph(TcxCanvas*, R, Glyph)
 //   the painter's PaintExpandButton sign          DrawExpandSign
 //   scroll bar pattern bitmaps 0 and 1            ScrollBarPattern(false) / ScrollBarPattern(true)
-//   a painter class (class reference; the         TcxCustomLookAndFeelPainterClass: the shared,
-//     painters' class methods)                      stateless instance of the class, from its
-//                                                   static Instance(); operations are const
-//                                                   virtual members
+//   a painter class (class reference; the         TcxCustomLookAndFeelPainterClass, a TClassRef
+//     painters' class methods)                      whose class side is the shared, stateless
+//                                                   instance of the class; from the static
+//                                                   Instance(); operations are const virtuals
 //   TcxDrawBackgroundProc (canvas, bounds):       TcxDrawBackgroundProc, a TEvent; an empty one
 //     Boolean                                       counts as absent
 //   the popup border style of PopupBorderStyle    int: 0 none, 1 single, 2 raised, 3 double
@@ -187,16 +187,20 @@ void RefreshScrollBarPatterns();
 
 // ---------------------------------------------------------------------------------------------
 // The painters. Every operation is a const virtual member of a stateless class, called on the
-// shared instance that a look-and-feel hands out (Instance()). "Neighbours" are the sides on
-// which another header touches this one (the bit layout of TcxBorders). States are
-// TcxButtonState values; system colours are read when drawing.
+// class side (the shared instance) of the class reference a look-and-feel hands out (Instance()).
+// "Neighbours" are the sides on which another header touches this one (the bit layout of
+// TcxBorders). States are TcxButtonState values; system colours are read when drawing.
 
 class TcxCustomLookAndFeelPainter;
-using TcxCustomLookAndFeelPainterClass = const TcxCustomLookAndFeelPainter*;
+using TcxCustomLookAndFeelPainterClass = TClassRef<TcxCustomLookAndFeelPainter>;
 
 class TcxCustomLookAndFeelPainter : public TObject {
   DECLARE_CLASS(TcxCustomLookAndFeelPainter, TObject)
 public:
+  // A painter class's one shared instance is its class side: Painter->DrawButton(...).
+  using ClassSide = TcxCustomLookAndFeelPainter;
+  template <class C> using ClassSideFor = C;
+  // The class reference of this class.
   static TcxCustomLookAndFeelPainterClass Instance();
 
   // Identity and element colours.

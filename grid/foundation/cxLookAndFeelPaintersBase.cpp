@@ -39,8 +39,7 @@ TcxTextFlags CellTextFlags(TAlignment H, TcxAlignmentVert V, bool MultiLine, boo
 // Base painter
 
 TcxCustomLookAndFeelPainterClass TcxCustomLookAndFeelPainter::Instance() {
-  static const TcxCustomLookAndFeelPainter p;
-  return &p;
+  return TcxCustomLookAndFeelPainterClass::Of<TcxCustomLookAndFeelPainter>();
 }
 
 void TcxCustomLookAndFeelPainter::DrawFilterGlyph(TcxCanvas* ACanvas, const TRect& R,
@@ -351,8 +350,7 @@ TcxArrowPointing TcxCustomLookAndFeelPainter::ScrollBarArrowPointing(bool AHoriz
 // Standard painter
 
 TcxCustomLookAndFeelPainterClass TcxStandardLookAndFeelPainter::Instance() {
-  static const TcxStandardLookAndFeelPainter p;
-  return &p;
+  return TcxCustomLookAndFeelPainterClass::Of<TcxStandardLookAndFeelPainter>();
 }
 
 void TcxStandardLookAndFeelPainter::DrawControlBorder(TcxCanvas* ACanvas, const TRect& R) const {

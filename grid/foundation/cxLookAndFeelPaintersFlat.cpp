@@ -25,12 +25,11 @@ void Fill(TcxCanvas* C, const TRect& R, TColor Color) {
 // the standard painter.
 
 TcxCustomLookAndFeelPainterClass TcxFlatLookAndFeelPainter::Instance() {
-  static const TcxFlatLookAndFeelPainter p;
-  return &p;
+  return TcxCustomLookAndFeelPainterClass::Of<TcxFlatLookAndFeelPainter>();
 }
 
 namespace {
-const TcxCustomLookAndFeelPainter* Standard() { return TcxStandardLookAndFeelPainter::Instance(); }
+TcxCustomLookAndFeelPainterClass Standard() { return TcxStandardLookAndFeelPainter::Instance(); }
 } // namespace
 
 void TcxFlatLookAndFeelPainter::DrawControlBorder(TcxCanvas* ACanvas, const TRect& R) const {
@@ -129,8 +128,7 @@ void TcxFlatLookAndFeelPainter::DrawScrollBarPart(TcxCanvas* ACanvas, bool AHori
 // Ultra-flat painter
 
 TcxCustomLookAndFeelPainterClass TcxUltraFlatLookAndFeelPainter::Instance() {
-  static const TcxUltraFlatLookAndFeelPainter p;
-  return &p;
+  return TcxCustomLookAndFeelPainterClass::Of<TcxUltraFlatLookAndFeelPainter>();
 }
 
 void TcxUltraFlatLookAndFeelPainter::DrawControlBorder(TcxCanvas* ACanvas, const TRect& R) const {

@@ -66,8 +66,7 @@ bool TrueSize(HTHEME Theme, HDC DC, int Part, int State, TSize& Size) {
 } // namespace
 
 TcxCustomLookAndFeelPainterClass TcxWinXPLookAndFeelPainter::Instance() {
-  static const TcxWinXPLookAndFeelPainter p;
-  return &p;
+  return TcxCustomLookAndFeelPainterClass::Of<TcxWinXPLookAndFeelPainter>();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -492,9 +492,11 @@ TcxCustomStyle* TcxStyleRepository::NewItem(TClass AStyleClass) {
 
 TcxCustomStyle* TcxStyleRepository::NewItemFor(TClass AStyleClass, TComponent* AOwner) {
   if (!AStyleClass || !AStyleClass->InheritsFrom(TcxCustomStyle::StaticClass()) ||
-      !AStyleClass->Factory)
+      !TClassRef<TcxCustomStyle, TComponent>(AStyleClass).CanCreate())
     throw EInvalidCast("TcxStyleRepository.NewItem: not a style class");
-  auto* style = static_cast<TcxCustomStyle*>(AStyleClass->Factory(AOwner));
+  // Owned by AOwner.
+  TcxCustomStyle* style =
+      TClassRef<TcxCustomStyle, TComponent>(AStyleClass).Create(AOwner).release();
   style->AssignRepository(this);
   return style;
 }
@@ -506,9 +508,11 @@ TcxCustomStyleSheet* TcxStyleRepository::NewStyleSheet(TClass AStyleSheetClass) 
 TcxCustomStyleSheet* TcxStyleRepository::NewStyleSheetFor(TClass AStyleSheetClass,
                                                           TComponent* AOwner) {
   if (!AStyleSheetClass || !AStyleSheetClass->InheritsFrom(TcxCustomStyleSheet::StaticClass()) ||
-      !AStyleSheetClass->Factory)
+      !TClassRef<TcxCustomStyleSheet, TComponent>(AStyleSheetClass).CanCreate())
     throw EInvalidCast("TcxStyleRepository.NewStyleSheet: not a style sheet class");
-  auto* sheet = static_cast<TcxCustomStyleSheet*>(AStyleSheetClass->Factory(AOwner));
+  // Owned by AOwner.
+  TcxCustomStyleSheet* sheet =
+      TClassRef<TcxCustomStyleSheet, TComponent>(AStyleSheetClass).Create(AOwner).release();
   sheet->AssignRepository(this);
   return sheet;
 }

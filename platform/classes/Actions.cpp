@@ -63,7 +63,6 @@ TBasicAction::~TBasicAction() {
     l->FAction = nullptr;
     l->Change();
   }
-  if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
 }
 
 bool TBasicAction::Execute() {
@@ -82,12 +81,7 @@ bool TBasicAction::HandlesTarget(TObject*) { return false; }
 void TBasicAction::ExecuteTarget(TObject*) {}
 void TBasicAction::UpdateTarget(TObject*) {}
 
-void TBasicAction::SetActionComponent(TComponent* Value) {
-  if (FActionComponent == Value) return;
-  if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
-  FActionComponent = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TBasicAction::SetActionComponent(TComponent* Value) { FActionComponent.Set(Value); }
 
 void TBasicAction::SetOnExecute(TNotifyEvent Value) {
   if (!SetIfChanged(FOnExecute, Value)) return;
@@ -112,7 +106,7 @@ void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
 
 void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
+  FActionComponent.Notification(AComponent, Operation);
 }
 
 void TBasicAction::Change() {
@@ -180,19 +174,40 @@ template <class Apply> void TCustomAction::Push(Apply F) {
   Change();
 }
 
-#define ACTION_SETTER(Prop, Type, Field)                                                           \
-  void TCustomAction::Set##Prop(Type Value) {                                                      \
-    if (!SetIfChanged(Field, Value)) return;                                                       \
-    Push([&](TActionLink* l) { l->Set##Prop(Value); });                                            \
-  }
-ACTION_SETTER(Caption, const AnsiString&, FCaption)
-ACTION_SETTER(Checked, bool, FChecked)
-ACTION_SETTER(Enabled, bool, FEnabled)
-ACTION_SETTER(Hint, const AnsiString&, FHint)
-ACTION_SETTER(ImageIndex, int, FImageIndex)
-ACTION_SETTER(ShortCut, TShortCut, FShortCut)
-ACTION_SETTER(Visible, bool, FVisible)
-#undef ACTION_SETTER
+void TCustomAction::SetCaption(const AnsiString& Value) {
+  if (!SetIfChanged(FCaption, Value)) return;
+  Push([&](TActionLink* l) { l->SetCaption(Value); });
+}
+
+void TCustomAction::SetChecked(bool Value) {
+  if (!SetIfChanged(FChecked, Value)) return;
+  Push([&](TActionLink* l) { l->SetChecked(Value); });
+}
+
+void TCustomAction::SetEnabled(bool Value) {
+  if (!SetIfChanged(FEnabled, Value)) return;
+  Push([&](TActionLink* l) { l->SetEnabled(Value); });
+}
+
+void TCustomAction::SetHint(const AnsiString& Value) {
+  if (!SetIfChanged(FHint, Value)) return;
+  Push([&](TActionLink* l) { l->SetHint(Value); });
+}
+
+void TCustomAction::SetImageIndex(int Value) {
+  if (!SetIfChanged(FImageIndex, Value)) return;
+  Push([&](TActionLink* l) { l->SetImageIndex(Value); });
+}
+
+void TCustomAction::SetShortCut(TShortCut Value) {
+  if (!SetIfChanged(FShortCut, Value)) return;
+  Push([&](TActionLink* l) { l->SetShortCut(Value); });
+}
+
+void TCustomAction::SetVisible(bool Value) {
+  if (!SetIfChanged(FVisible, Value)) return;
+  Push([&](TActionLink* l) { l->SetVisible(Value); });
+}
 
 bool TCustomAction::Execute() {
   Update();

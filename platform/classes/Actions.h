@@ -78,7 +78,7 @@ protected:
 
 private:
   std::vector<TBasicActionLink*> FClients;
-  TComponent* FActionComponent = nullptr;
+  TComponentRef<TComponent> FActionComponent{this};
   TNotifyEvent FOnExecute;
   TNotifyEvent FOnUpdate;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Threads.h"
 
 class TReader;
@@ -158,18 +159,73 @@ private:
   TComponentStyle FComponentStyle = {csInheritable};
 };
 
-using TComponentClass = TClass;
+using TComponentClass = TClassRef<TComponent, TComponent>;
 
-// Holds a BeginUpdate/EndUpdate pair of any object that has them, exception-safe.
-template <class T> class TUpdateGuard {
-  T* FObj;
-
+// ---------------------------------------------------------------------------------------------
+// TComponentRef: the one way a component links to another component it does not own (a theme,
+// a focus control, a data set, a popup menu). The reference registers the free notification
+// itself: Set links the new component and unlinks the one it replaces, a freed component clears
+// the reference once the holder's Notification hands the notification on (one line), and a
+// reference destroyed while its holder lives on unlinks. The holder's own destruction unlinks
+// everything through TComponent.
+//
+//   TComponentRef<TsuiFileTheme> FFileTheme{this};
+//   void TsuiButton::SetFileTheme(TsuiFileTheme* Value) {
+//     if (FFileTheme.Set(Value)) ThemeChanged();
+//   }
+//   void TsuiButton::Notification(TComponent* AComponent, TOperation Operation) {
+//     inherited::Notification(AComponent, Operation);
+//     if (FFileTheme.Notification(AComponent, Operation)) ThemeChanged(); // or just the call
+//   }
+//
+// A component of the holder's own owner needs no registration (the owner passes every removal
+// on), and gets none. One holder keeps one reference per referenced component: setting one of two
+// references to the same component away would unlink the other.
+template <class T> class TComponentRef {
 public:
-  explicit TUpdateGuard(T* Obj) : FObj(Obj) { FObj->BeginUpdate(); }
-  ~TUpdateGuard() { FObj->EndUpdate(); }
-  TUpdateGuard(const TUpdateGuard&) = delete;
-  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+  explicit TComponentRef(TComponent* AHolder) : FHolder(AHolder) {}
+  ~TComponentRef() {
+    // A holder being destroyed unlinks in ~TComponent; a component of its owner may be gone
+    // already then (the owner frees its components without notifying their siblings).
+    if (FComponent && !FHolder->ComponentState().Contains(csDestroying))
+      FComponent->RemoveFreeNotification(FHolder);
+  }
+  TComponentRef(const TComponentRef&) = delete;
+  TComponentRef& operator=(const TComponentRef&) = delete;
+
+  TComponent* Holder() const { return FHolder; }
+  T* Get() const { return FTyped; }
+  operator T*() const { return FTyped; }
+  T* operator->() const { return FTyped; }
+
+  // Links Value (null clears); false when it is the component referenced already.
+  bool Set(T* Value) {
+    if (Value == FTyped) return false;
+    TComponent* old = FComponent;
+    FTyped = Value;
+    FComponent = Value;
+    if (old) old->RemoveFreeNotification(FHolder);
+    if (Value) Value->FreeNotification(FHolder);
+    return true;
+  }
+
+  // Handed every notification of the holder; true when it cleared the reference (the referenced
+  // component is being freed).
+  bool Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation != opRemove || !AComponent || AComponent != FComponent) return false;
+    FComponent = nullptr;
+    FTyped = nullptr;
+    return true;
+  }
+
+private:
+  TComponent* FHolder;
+  TComponent* FComponent = nullptr; // the referenced component, as a component
+  T* FTyped = nullptr;              // the same, as a T (no conversion needed to read it)
 };
+
+// A text's horizontal alignment, shared by the dataset fields and the controls.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // ---------------------------------------------------------------------------------------------
 // Collections

@@ -60,7 +60,8 @@ IMPLEMENT_CLASS(TCollection, TPersistent)
 IMPLEMENT_CLASS(TOwnedCollection, TCollection)
 
 TCollection::TCollection(TClass ItemClass) : FItemClass(ItemClass) {
-  if (!ItemClass || !ItemClass->InheritsFrom(TCollectionItem::StaticClass()) || !ItemClass->Factory)
+  if (!ItemClass || !ItemClass->InheritsFrom(TCollectionItem::StaticClass()) ||
+      !TClassRef<TCollectionItem>(ItemClass).CanCreate())
     throw EInvalidOperation("TCollection needs a constructible TCollectionItem class");
 }
 
@@ -79,8 +80,7 @@ TCollectionItem* TCollection::Add() {
   // Built outside any collection and added once complete, so that Notify(cnAdded) and Update
   // see a whole item of the final class.
   // Not the collection's until SetCollection succeeds: freed if it fails.
-  std::unique_ptr<TCollectionItem> item(
-      static_cast<TCollectionItem*>(FItemClass->Factory(nullptr)));
+  std::unique_ptr<TCollectionItem> item = TClassRef<TCollectionItem>(FItemClass).Create();
   item->SetCollection(this);
   return item.release();
 }

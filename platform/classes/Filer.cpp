@@ -507,9 +507,9 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   if (!Root) {
     TClass k = GetClass(className);
     if (!k) throw EClassNotFound("Error reading " + name + ": Class " + className + " not found");
-    if (!k->InheritsFrom(TComponent::StaticClass()) || !k->Factory)
+    if (!k->InheritsFrom(TComponent::StaticClass()) || !TComponentClass(k).CanCreate())
       Fail("Error reading " + name + ": " + className + " cannot be created as a component");
-    Root = static_cast<TComponent*>(k->Factory(nullptr));
+    Root = TComponentClass(k).Create(nullptr).release(); // owned by the caller (createdRoot)
     createdRoot = true;
   }
   FRoot = Root;
@@ -520,7 +520,17 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   FLoaded.clear();
   FCreated.clear();
   FFixups.clear();
-  try {
+  {
+    // A failure undoes what this read created, then lets the caller see it.
+    TScopeExit undo([this, Root, createdRoot] {
+      FFixups.clear();
+      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+      FCreated.clear();
+      FLoaded.clear();
+      Root->SetReading(false);
+      Root->SetLoading(false);
+      if (createdRoot) delete Root;
+    });
     if (!name.empty() && name != Root->Name()) {
       // Another instance of the same form may already carry the name: number this one.
       AnsiString unique = name;
@@ -534,15 +544,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     FCurrent = Root;
     Root->ReadState(this);
     ResolveFixups();
-  } catch (...) { // undo what this read created, then let the caller see the failure
-    FFixups.clear();
-    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
-    FCreated.clear();
-    FLoaded.clear();
-    Root->SetReading(false);
-    Root->SetLoading(false);
-    if (createdRoot) delete Root;
-    throw;
+    undo.Dismiss();
   }
   for (TComponent* c : FLoaded) c->SetReading(false);
   std::vector<TComponent*> loaded;
@@ -582,9 +584,9 @@ TComponent* TReader::ReadComponent() {
   } else {
     TClass k = GetClass(className);
     if (!k) throw EClassNotFound("Error reading " + name + ": Class " + className + " not found");
-    if (!k->InheritsFrom(TComponent::StaticClass()) || !k->Factory)
+    if (!k->InheritsFrom(TComponent::StaticClass()) || !TComponentClass(k).CanCreate())
       Fail("Error reading " + name + ": " + className + " cannot be created as a component");
-    c = static_cast<TComponent*>(k->Factory(FOwner));
+    c = TComponentClass(k).Create(FOwner).release(); // owned by FOwner
     FCreated.push_back(c);
     c->SetLoading(true);
     c->SetReading(true);

@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -18,6 +19,8 @@ struct TextState {
   std::unordered_map<const TResStringRec*, AnsiString> Overrides;
   std::vector<AnsiString> Domains;
 };
+std::atomic<UInt64> GResourceTextsGeneration{0};
+
 TextState& Texts() {
   static TextState s;
   return s;
@@ -56,7 +59,10 @@ void SetResourceString(const TResStringRec* Rec, const AnsiString& Text) {
   auto& s = Texts();
   std::lock_guard<std::mutex> lock(s.Lock);
   s.Overrides[Rec] = Text;
+  ++GResourceTextsGeneration;
 }
+
+UInt64 ResourceTextsGeneration() { return GResourceTextsGeneration.load(); }
 
 void RegisterTextDomain(const AnsiString& Domain, const AnsiString& Directory) {
   std::string dir = Cp1254ToUtf8(Directory);
@@ -68,6 +74,7 @@ void RegisterTextDomain(const AnsiString& Domain, const AnsiString& Directory) {
   for (const AnsiString& d : s.Domains)
     if (d == Domain) return;
   s.Domains.push_back(Domain);
+  ++GResourceTextsGeneration;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -39,6 +39,9 @@ void SetResourceString(const TResStringRec* Rec, const AnsiString& Text);
 // Binds a gettext domain to a directory holding <lang>/LC_MESSAGES/<domain>.mo, with UTF-8
 // output, and adds it to the domains LoadResString consults. Registering again moves nothing.
 void RegisterTextDomain(const AnsiString& Domain, const AnsiString& Directory);
+// A number that changes whenever a text may read differently (an override set, a domain
+// registered), so that a reader may keep texts derived from resource texts until it changes.
+UInt64 ResourceTextsGeneration();
 
 // ---------------------------------------------------------------------------------------------
 // Resource table

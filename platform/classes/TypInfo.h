@@ -655,9 +655,12 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
   const TTypeTable detail::PublishedAccess<Cls>::Table = {                                         \
       detail::PublishedAccess<Cls>::Entries,                                                       \
       int(sizeof(detail::PublishedAccess<Cls>::Entries) / sizeof(TPublishedEntry)) - 1};           \
-  const TClassInfo Cls::ClassInfoData = {#Cls, &ParentCls::ClassInfoData,                          \
+  const TClassInfo Cls::ClassInfoData = {#Cls,                                                     \
+                                         &ParentCls::ClassInfoData,                                \
                                          detail::FactoryIfConstructible<Cls>(),                    \
-                                         &detail::PublishedAccess<Cls>::Table};
+                                         &detail::PublishedAccess<Cls>::Table,                     \
+                                         detail::FactoryArgOf<Cls>(),                              \
+                                         detail::ClassSideFnOf<Cls>()};
 
 #define PUBLISH_PROPERTY_EX(Name, Getter, Setter, ...)                                             \
   detail::PropEntry<Self, &Self::Getter, &Self::Setter>(#Name, detail::MakeDefault(__VA_ARGS__),   \

@@ -74,8 +74,9 @@ TCommPort::TCommPort(std::unique_ptr<TCommDevice> Device)
     : FDevice(std::move(Device)), FRing(DefaultInputSize) {
   FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   FAssistWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  FYieldWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   FInputPoll = ::epoll_create1(EPOLL_CLOEXEC);
-  if (FWake < 0 || FAssistWake < 0 || FInputPoll < 0) throw std::bad_alloc();
+  if (FWake < 0 || FAssistWake < 0 || FYieldWake < 0 || FInputPoll < 0) throw std::bad_alloc();
   epoll_event e{};
   e.events = EPOLLIN | EPOLLET;
   FDeviceFd = FDevice->Fd();
@@ -86,6 +87,7 @@ TCommPort::~TCommPort() {
   Close();
   ::close(FWake);
   ::close(FAssistWake);
+  ::close(FYieldWake);
   ::close(FInputPoll);
 }
 
@@ -131,13 +133,18 @@ void TCommPort::Complete(OVERLAPPED* Ov, DWORD Error, DWORD Bytes) {
 }
 
 void TCommPort::AwaitCompletion(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
-  bool onLine = Ov == FWaitOv ||
-                std::any_of(FReads.begin(), FReads.end(), [&](auto& r) { return r.Ov == Ov; });
-  if (!onLine || FAssisting) {
-    FDone.wait(Lock, [&] { return Ov->Internal != STATUS_PENDING; });
-    return;
+  const bool read = std::any_of(FReads.begin(), FReads.end(), [&](auto& r) { return r.Ov == Ov; });
+  const bool onLine = read || Ov == FWaitOv;
+  while (Ov->Internal == STATUS_PENDING) {
+    // A caller waiting for a read (a reply it asked for) takes the line over from a thread
+    // waiting for line events, so that the reply reaches it without a hand-over; the line goes
+    // back to that thread once the read is over.
+    if (onLine && (!FAssisting || (read && FAssistOv == FWaitOv))) {
+      AssistLine(Ov, Lock);
+      continue;
+    }
+    FDone.wait(Lock);
   }
-  AssistLine(Ov, Lock);
 }
 
 void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
@@ -146,35 +153,81 @@ void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
   // worker (the worker leaves the input to it meanwhile). Time-outs, modem lines, output,
   // cancellation and closing stay with the worker and the other callers, whose completions
   // wake this thread through FAssistWake.
+  const bool takeOver = FAssisting; // the worker's watch is off already
+  const std::thread::id self = std::this_thread::get_id();
   FAssisting = true;
-  FAssistant = std::this_thread::get_id();
+  FAssistant = self;
   FAssistOv = Ov;
-  bool first = true;
-  while (Ov->Internal == STATUS_PENDING) {
+  const bool yields = Ov == FWaitOv; // a reader may take the line over from this thread
+  // The thread that watched is told to let go now, while the unit is still answering: the
+  // reply then wakes this thread alone.
+  if (takeOver) {
+    uint64_t one = 1;
+    (void)!::write(FYieldWake, &one, sizeof one);
+  }
+  FTakenOver = takeOver;
+  bool first = !takeOver;
+  while (Ov->Internal == STATUS_PENDING && FAssistant == self) {
     int dev = (!FDead && !FClosed && FCount < FRing.size()) ? FDevice->Fd() : -1;
-    pollfd p[2] = {{FAssistWake, POLLIN, 0}, {dev, POLLIN, 0}};
+    // The reads' time-outs are this thread's to keep while it serves them: the worker, which
+    // does not see the bytes come, would miss an interval time-out. A manual clock moves only
+    // by Advance, whose hook wakes the worker, which keeps them then.
+    int timeout = -1;
+    const UInt64 deadline = ReadDeadline();
+    if (deadline != NoDeadline && !Clock().IsManual()) {
+      const UInt64 now = GetTickCount64();
+      timeout = deadline <= now ? 0 : int(std::min<UInt64>(deadline - now, 60000));
+    }
+    pollfd p[3] = {
+        {FAssistWake, POLLIN, 0}, {dev, POLLIN, 0}, {yields ? FYieldWake : -1, POLLIN, 0}};
     Lock.unlock();
-    // Outside the lock, which the other callers want meanwhile. Every thread that turns the
-    // worker's watch off turns it on again after, so the last word is "on" once no thread
-    // watches the line.
+    // Outside the lock, which the other callers want meanwhile. The thread that turns the
+    // worker's watch off, or the last one that took the line over from it, turns it on again
+    // after, so the last word is "on" once no thread watches the line.
     if (first) WatchInput(false);
     first = false;
-    ::poll(p, 2, -1);
+    const int ready = ::poll(p, 3, timeout);
     Lock.lock();
+    if (ready == 0 && FAssistant == self) {
+      ServeReads(GetTickCount64());
+      continue;
+    }
     uint64_t v;
     if (p[0].revents & POLLIN) (void)!::read(FAssistWake, &v, sizeof v);
+    if (p[2].revents & POLLIN) (void)!::read(FYieldWake, &v, sizeof v);
+    if (FAssistant != self) { // taken over: the reader watches the line now
+      FTakenOver = false;
+      break;
+    }
     short re = p[1].revents;
     if (dev < 0 || FDead || FClosed || !(re & (POLLIN | POLLERR | POLLHUP | POLLNVAL))) continue;
+    // A reader's input raises its line events once the read is over, so that the thread
+    // waiting for them does not wake (and want the lock) while the reply is being taken.
+    FHoldEvents = !yields;
     ReadInput(false);
+    FHoldEvents = false;
     // A hang-up with nothing left to read: the device is gone (the worker, which leaves the
     // input to this thread, would not look again).
     if (!FDead && !(re & POLLIN)) MarkDead(ERROR_ACCESS_DENIED);
     ServeReads(GetTickCount64());
   }
+  if (FHeldEvents) {
+    const DWORD held = FHeldEvents;
+    FHeldEvents = 0;
+    Raise(held);
+  }
+  if (FAssistant != self) return; // the line and the watch went to the reader
   FAssisting = false;
   FAssistant = {};
   FAssistOv = nullptr;
-  if (first) return; // never let go of the lock: the watch was not touched
+  if (!FReads.empty()) Wake(); // the worker keeps the time-outs of the reads left
+  if (FTakenOver) {            // the thread this one took the line from still waits on it
+    FTakenOver = false;
+    uint64_t one = 1;
+    (void)!::write(FYieldWake, &one, sizeof one);
+  }
+  FDone.notify_all(); // a thread waiting for line events may watch the line again
+  if (first) return;  // never let go of the lock: the watch was not touched
   // Input that came after this thread's last look wakes the worker at once.
   Lock.unlock();
   WatchInput(true);
@@ -385,8 +438,10 @@ DWORD TCommPort::Read(void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov) {
   }
   FReads.push_back(r);
   // The worker polls for input while the queue has room; it needs waking only to take up a
-  // new deadline.
-  if (r.Total != NoDeadline || FTimeouts.ReadIntervalTimeout != 0) Wake();
+  // new deadline. A caller that waits in this call (no record) watches the line for its read
+  // and keeps its time-outs itself, unless another reader watches it.
+  const bool keptByCaller = !Ov && (!FAssisting || FAssistOv == FWaitOv);
+  if ((r.Total != NoDeadline || FTimeouts.ReadIntervalTimeout != 0) && !keptByCaller) Wake();
   if (Ov) return ERROR_IO_PENDING;
   return WaitFor(local, Done, lock);
 }
@@ -573,6 +628,10 @@ DWORD TCommPort::TransmitChar(char C) {
 // Worker
 
 void TCommPort::Raise(DWORD Events) {
+  if (FHoldEvents) {
+    FHeldEvents |= Events;
+    return;
+  }
   Events &= FMask;
   if (!Events) return;
   FHistory |= Events;
@@ -825,17 +884,20 @@ void TCommPort::CheckTxEmpty() {
   }
 }
 
+UInt64 TCommPort::ReadDeadline() const {
+  if (FReads.empty()) return NoDeadline;
+  const TRequest& r = FReads.front();
+  UInt64 next = r.Total;
+  DWORD ri = FTimeouts.ReadIntervalTimeout;
+  if (!r.WaitFirst && ri != 0 && ri != MAXDWORD && r.Done > 0)
+    next = std::min(next, r.LastByte + ri);
+  return next;
+}
+
 int TCommPort::NextTimeout(UInt64 Now, RealClock::time_point RealNow) {
   // Request deadlines on the process clock. A manual clock moves only by Advance, whose hook
   // wakes the worker, so it contributes no poll time-out.
-  UInt64 next = NoDeadline;
-  if (!FReads.empty()) {
-    const TRequest& r = FReads.front();
-    next = std::min(next, r.Total);
-    DWORD ri = FTimeouts.ReadIntervalTimeout;
-    if (!r.WaitFirst && ri != 0 && ri != MAXDWORD && r.Done > 0)
-      next = std::min(next, r.LastByte + ri);
-  }
+  UInt64 next = ReadDeadline();
   for (auto& w : FWrites) next = std::min(next, w.Total);
   int64_t ms = -1;
   if (next != NoDeadline && !Clock().IsManual()) ms = next <= Now ? 0 : int64_t(next - Now);

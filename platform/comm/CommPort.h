@@ -7,7 +7,8 @@
 // code; it completes requests by filling their OVERLAPPED record and calling SignalHook. A
 // thread that waits in Result for a read or for the comm-event wait watches the line itself
 // meanwhile (one thread at a time): it reads the input, raises the line's events and completes
-// the requests that input satisfies, so that an arrival wakes that thread alone.
+// the requests that input satisfies, so that an arrival wakes that thread alone. A thread
+// waiting for a read takes the line over from one waiting for line events.
 
 #include <chrono>
 #include <condition_variable>
@@ -103,6 +104,7 @@ private:
   void ExpireWrites(UInt64 Now);
   void CheckLines();
   void CheckTxEmpty();
+  UInt64 ReadDeadline() const; // when the first read ends by a time-out (NoDeadline: never)
   int NextTimeout(UInt64 Now, std::chrono::steady_clock::time_point RealNow);
   bool Sampling() const;
   void AbortReads(DWORD Error);
@@ -119,6 +121,13 @@ private:
   bool FAssisting = false;
   std::thread::id FAssistant;      // the thread watching the line while FAssisting
   OVERLAPPED* FAssistOv = nullptr; // the request it waits for
+  // Tells a thread that watched the line for line events that a reader took it over, when it
+  // has not seen that by itself by the end of the read (FTakenOver).
+  int FYieldWake = -1;
+  bool FTakenOver = false;
+  // While a reader takes input on the line, the events it raises wait until its read is over.
+  bool FHoldEvents = false;
+  DWORD FHeldEvents = 0;
   // The worker watches the input through FInputPoll, an epoll set holding the device
   // edge-triggered: it is told once of each arrival, and not at all while a thread watches
   // the line itself (WatchInput), so that it stays asleep when that thread takes the input.

@@ -5,7 +5,9 @@
 
 #include "platform/db/ADODB.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/DriverValues.h"
 #include "platform/db/RowStore.h"
+#include "platform/db/SqliteCursor.h"
 
 #include <wchar.h>
 
@@ -27,6 +29,8 @@ namespace odbc {
 #include "platform/rtl/SysUtils.h"
 
 using namespace odbc;
+using detail::FromDriver;
+using detail::ToDriver;
 
 BEGIN_PUBLISHED(TADOConnection, TComponent)
   PUBLISH_PROPERTY(ConnectionString)
@@ -88,12 +92,27 @@ std::vector<AnsiString> Secrets(const AnsiString& S) {
   return r;
 }
 
-// Drivers speak UTF-8 (the SQL Server driver is told so with ClientCharset); the datasets
-// hold Windows-1254.
-std::string ToDriver(const AnsiString& S) { return WideToUtf8(AnsiToWide(S)); }
-AnsiString FromDriver(const std::string& S) { return WideToAnsi(Utf8ToWide(S)); }
+// Drivers speak UTF-8 (the SQL Server driver is told so with ClientCharset).
 SQLCHAR* C(std::string& S) { return reinterpret_cast<SQLCHAR*>(S.data()); }
 bool Ok(SQLRETURN R) { return R == SQL_SUCCESS || R == SQL_SUCCESS_WITH_INFO; }
+
+// The file of an ODBC connection string naming the SQLite driver; false for other drivers.
+// Native: whether every attribute is one the native cursor honours (Database, Timeout).
+bool SqliteDatabase(const AnsiString& Odbc, AnsiString& Path, int& TimeoutMs, bool& Native) {
+  std::vector<TKeyValue> a = SplitAttributes(Odbc);
+  AnsiString driver = Attr(a, "Driver");
+  if (driver.size() >= 2 && driver.front() == '{' && driver.back() == '}')
+    driver = driver.substr(1, driver.size() - 2);
+  if (!SameText(driver, "SQLite3") && !SameText(driver, "SQLite3 ODBC Driver")) return false;
+  Path = Attr(a, "Database");
+  TimeoutMs = 100000; // the driver's default
+  Native = !Path.empty();
+  for (const TKeyValue& kv : a) {
+    if (SameText(kv.Key, "Timeout")) Native = Native && TryStrToInt(kv.Value, TimeoutMs);
+    else if (!SameText(kv.Key, "Driver") && !SameText(kv.Key, "Database")) Native = false;
+  }
+  return true;
+}
 } // namespace
 
 AnsiString TADOConnection::MapConnectionString(const AnsiString& AdoString) {
@@ -127,7 +146,8 @@ AnsiString TADOConnection::MapConnectionString(const AnsiString& AdoString) {
 // ---------------------------------------------------------------------------------------------
 // Diagnostics
 
-void TADOConnection::RaiseOdbcError(short HandleType, void* Handle, const AnsiString& Context) {
+AnsiString TADOConnection::OdbcDiagnostics(short HandleType, void* Handle,
+                                           const AnsiString& Context) const {
   AnsiString text;
   SQLCHAR state[6];
   SQLCHAR msg[1024];
@@ -144,7 +164,11 @@ void TADOConnection::RaiseOdbcError(short HandleType, void* Handle, const AnsiSt
   if (text.empty()) text = Context + ": the ODBC driver reported an error without a message";
   for (const AnsiString& secret : Secrets(FConnectionString))
     text = StringReplace(text, secret, "***", {rfReplaceAll});
-  DatabaseError(text, this);
+  return text;
+}
+
+void TADOConnection::RaiseOdbcError(short HandleType, void* Handle, const AnsiString& Context) {
+  DatabaseError(OdbcDiagnostics(HandleType, Handle, Context), this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,14 +191,31 @@ AnsiString TADOConnection::Provider() const {
   return p.empty() ? AnsiString("MSDASQL.1") : p;
 }
 
+void TADOConnection::SetNativeSqlite(bool Value) {
+  Close();
+  FNativeSqlite = Value;
+}
+
 void TADOConnection::SetConnected(bool Value) {
   if (Value == Connected()) return;
   if (!Value) {
     for (TDataSet* d : FDataSets) d->Close();
+    if (FSqlite) {
+      FSqlite.reset();
+      return;
+    }
     SQLDisconnect(FDbc);
     SQLFreeHandle(SQL_HANDLE_DBC, FDbc);
     SQLFreeHandle(SQL_HANDLE_ENV, FEnv);
     FDbc = FEnv = nullptr;
+    return;
+  }
+  AnsiString odbcString = MapConnectionString(FConnectionString), sqlitePath;
+  int timeout = 0;
+  bool native = false;
+  bool sqlite = SqliteDatabase(odbcString, sqlitePath, timeout, native);
+  if (sqlite && native && FNativeSqlite) {
+    FSqlite = std::make_unique<detail::TSqliteDatabase>(sqlitePath, timeout, this);
     return;
   }
   SQLHENV env = nullptr;
@@ -183,7 +224,7 @@ void TADOConnection::SetConnected(bool Value) {
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   SQLHDBC dbc = nullptr;
   SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  std::string cs = ToDriver(MapConnectionString(FConnectionString));
+  std::string cs = ToDriver(odbcString);
   SQLRETURN r = SQLDriverConnect(dbc, nullptr, C(cs), SQLSMALLINT(cs.size()), nullptr, 0, nullptr,
                                  SQL_DRIVER_NOPROMPT);
   if (!Ok(r)) {
@@ -195,6 +236,11 @@ void TADOConnection::SetConnected(bool Value) {
         SQLFreeHandle(SQL_HANDLE_ENV, E);
       }
     } free{env, dbc};
+    // The SQLite driver says only "connect failed": name the file, as the native cursor does.
+    if (sqlite)
+      DatabaseError("Cannot open the database \"" + sqlitePath +
+                        "\": " + OdbcDiagnostics(SQL_HANDLE_DBC, dbc, "Connect"),
+                    this);
     RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Connect");
   }
   FEnv = env;
@@ -422,28 +468,49 @@ TFieldType detail::OdbcFieldType(short SqlType, unsigned long Size, short Scale,
   return ColumnType(SqlType, Size, Scale, AutoUnique).Type;
 }
 
+AnsiString TADOQuery::StatementText(std::vector<AnsiString>& Names,
+                                    std::vector<Variant>& Values) const {
+  if (!FConnection)
+    DatabaseError("Missing Connection or ConnectionString", const_cast<TADOQuery*>(this));
+  Names.clear();
+  AnsiString text = detail::ParseSqlParams(FSQL->Text(), Names);
+  Values.clear();
+  for (const AnsiString& n : Names) {
+    const TParam* p = FParameters->ParamByName(n);
+    detail::CheckStorableText(p->Value(), p->DataType(), "parameter '" + p->Name() + "'",
+                              const_cast<TADOQuery*>(this));
+    Values.push_back(p->Value());
+  }
+  return text;
+}
+
 void* TADOQuery::Execute() {
-  if (!FConnection) DatabaseError("Missing Connection or ConnectionString", this);
+  std::vector<AnsiString> names;
+  std::vector<Variant> values;
+  std::string text = ToDriver(StatementText(names, values));
   FConnection->Open();
   auto st = std::make_unique<TStmt>();
   SQLHDBC dbc = FConnection->Handle();
   if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st->H)))
     FConnection->RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Statement");
-  std::vector<AnsiString> names;
-  std::string text = ToDriver(detail::ParseSqlParams(FSQL->Text(), names));
   if (!Ok(SQLPrepare(st->H, C(text), SQLINTEGER(text.size()))))
     FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Prepare");
-  std::vector<TBound> bound(names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    const TParam* p = FParameters->ParamByName(names[i]);
-    BindValue(FConnection, st->H, SQLUSMALLINT(i + 1), p->Value(), p->Name(), bound[i]);
-  }
+  std::vector<TBound> bound(values.size());
+  for (size_t i = 0; i < values.size(); ++i)
+    BindValue(FConnection, st->H, SQLUSMALLINT(i + 1), values[i], names[i], bound[i]);
   SQLRETURN r = SQLExecute(st->H);
   if (!Ok(r) && r != SQL_NO_DATA) FConnection->RaiseOdbcError(SQL_HANDLE_STMT, st->H, "Execute");
   return std::exchange(st->H, nullptr);
 }
 
 int TADOQuery::ExecSQL() {
+  if (FConnection) FConnection->Open();
+  if (detail::TSqliteDatabase* db = FConnection ? FConnection->Sqlite() : nullptr) {
+    std::vector<AnsiString> names;
+    std::vector<Variant> values;
+    AnsiString text = StatementText(names, values);
+    return db->Run(text, values, {});
+  }
   TStmt st;
   st.H = Execute();
   SQLLEN n = 0;
@@ -470,35 +537,13 @@ bool GetLong(SQLHSTMT St, SQLUSMALLINT Col, SQLSMALLINT CType, std::string& Out,
   }
 }
 
-TDateTime DateTimeOf(const SQL_TIMESTAMP_STRUCT& Ts, bool TimeOnly) {
-  TDateTime d = 0;
-  if (!TimeOnly) d = EncodeDate(Word(Ts.year), Ts.month, Ts.day);
-  return d +
-         (d < 0 ? -1 : 1) * EncodeTime(Ts.hour, Ts.minute, Ts.second, Word(Ts.fraction / 1000000u));
-}
-
-// A text read from the driver, stored by the column's type: exact decimals parsed digit by
-// digit, wide texts from UTF-8, blobs as bytes, other texts converted from UTF-8 to
-// Windows-1254 (ASCII goes as it is).
-void PutTextValue(detail::TRowStore& S, int Row, int Col, TFieldType Type, const char* P,
-                  size_t N) {
-  switch (Type) {
-  case ftBCD:
-    S.PutInt(Row, Col, VarFMTBcdCreate(StrToBcd(Trim(AnsiString(P, N)))).AsCurrency().Value);
-    return;
-  case ftFMTBcd: S.Put(Row, Col, VarFMTBcdCreate(StrToBcd(Trim(AnsiString(P, N))))); return;
-  case ftWideString: S.Put(Row, Col, Variant(Utf8ToWide(std::string_view(P, N)))); return;
-  case ftBlob: S.Put(Row, Col, Variant(AnsiString(P, N))); return;
-  case ftMemo: S.Put(Row, Col, Variant(FromDriver(std::string(P, N)))); return;
-  default: break;
-  }
-  for (size_t i = 0; i < N; ++i)
-    if (static_cast<unsigned char>(P[i]) >= 0x80) {
-      AnsiString a = FromDriver(std::string(P, N));
-      S.PutText(Row, Col, a.data(), a.size());
-      return;
-    }
-  S.PutText(Row, Col, P, N);
+// A date-time cell stored, or left NULL when its parts are outside the calendar.
+void PutTimestamp(detail::TRowStore& S, int Row, int Col, const SQL_TIMESTAMP_STRUCT& Ts,
+                  bool TimeOnly) {
+  TDateTime d;
+  if (detail::TryDateTimeOf(Ts.year, Ts.month, Ts.day, Ts.hour, Ts.minute, Ts.second, Ts.fraction,
+                            TimeOnly, d))
+    S.PutDouble(Row, Col, d);
 }
 
 // How a column is fetched in blocks: the C type bound and the bytes of one cell. Texts and
@@ -609,7 +654,7 @@ bool FetchBlocks(TADOConnection* Conn, SQLHSTMT St, const std::vector<TColumn>& 
         case SQL_C_TYPE_TIMESTAMP: {
           SQL_TIMESTAMP_STRUCT ts;
           std::memcpy(&ts, p, sizeof ts);
-          S.PutDouble(base + i, col, DateTimeOf(ts, false));
+          PutTimestamp(S, base + i, col, ts, false);
           break;
         }
         case SQL_C_TYPE_TIME: {
@@ -617,12 +662,12 @@ bool FetchBlocks(TADOConnection* Conn, SQLHSTMT St, const std::vector<TColumn>& 
           std::memcpy(&t, p, sizeof t);
           SQL_TIMESTAMP_STRUCT ts{};
           ts.hour = t.hour, ts.minute = t.minute, ts.second = t.second;
-          S.PutDouble(base + i, col, DateTimeOf(ts, true));
+          PutTimestamp(S, base + i, col, ts, true);
           break;
         }
         default: // SQL_C_CHAR
           if (ind[i] == SQL_NO_TOTAL || ind[i] >= w) return false;
-          PutTextValue(S, base + i, col, Cols[c].Type, p, size_t(ind[i]));
+          detail::PutDriverText(S, base + i, col, Cols[c].Type, p, size_t(ind[i]));
           break;
         }
       }
@@ -675,12 +720,12 @@ void FetchCells(TADOConnection* Conn, SQLHSTMT St, const std::vector<TColumn>& C
         } else {
           g = SQLGetData(St, c, SQL_C_TYPE_TIMESTAMP, &ts, 0, &ind);
         }
-        if (Ok(g) && ind != SQL_NULL_DATA) S.PutDouble(row, ci, DateTimeOf(ts, col.Type == ftTime));
+        if (Ok(g) && ind != SQL_NULL_DATA) PutTimestamp(S, row, ci, ts, col.Type == ftTime);
         break;
       }
       default: // texts, decimals, memos and blobs
         if (GetLong(St, c, col.Type == ftBlob ? SQL_C_BINARY : SQL_C_CHAR, bytes, g))
-          PutTextValue(S, row, ci, col.Type, bytes.data(), bytes.size());
+          detail::PutDriverText(S, row, ci, col.Type, bytes.data(), bytes.size());
         break;
       }
       if (!Ok(g) && g != SQL_NO_DATA) Conn->RaiseOdbcError(SQL_HANDLE_STMT, St, "Read column");
@@ -690,6 +735,15 @@ void FetchCells(TADOConnection* Conn, SQLHSTMT St, const std::vector<TColumn>& C
 } // namespace
 
 namespace {
+AnsiString StrAttr(SQLHSTMT St, SQLUSMALLINT Col, SQLUSMALLINT Field) {
+  SQLCHAR buf[256];
+  SQLSMALLINT len = 0;
+  if (!Ok(SQLColAttribute(St, Col, Field, buf, SQLSMALLINT(sizeof buf), &len, nullptr)))
+    return AnsiString();
+  len = std::clamp<SQLSMALLINT>(len, 0, SQLSMALLINT(sizeof buf - 1));
+  return FromDriver(std::string(reinterpret_cast<const char*>(buf), size_t(len)));
+}
+
 // Whether a statement is a plain SELECT (after blanks and comments): only such a statement is
 // run a second time when a block fetch meets a text longer than its column was described.
 bool IsPlainSelect(const AnsiString& SQL) {
@@ -712,7 +766,57 @@ bool IsPlainSelect(const AnsiString& SQL) {
 }
 } // namespace
 
+void TADOQuery::AddResultField(const AnsiString& Name, TFieldType Type, int Size, int Precision) {
+  // A name already taken becomes name_1, name_2, ... in order.
+  AnsiString unique = Name;
+  for (int n = 1; FieldDefs()->IndexOf(unique) >= 0; ++n) unique = Name + "_" + IntToStr(n);
+  TFieldDef* d = FieldDefs()->Add(unique, Type, Size);
+  if (Type == ftBCD || Type == ftFMTBcd) d->SetPrecision(Precision);
+}
+
+void TADOQuery::WidenFieldDefs() {
+  bool any = false;
+  for (int c = 0; c < FRows->ColumnCount(); ++c) any = any || FRows->Widened(c);
+  if (!any) return;
+  struct TDef {
+    AnsiString Name;
+    TFieldType Type;
+    int Size, Precision;
+  };
+  std::vector<TDef> defs;
+  for (int c = 0; c < FieldDefs()->Count(); ++c) {
+    const TFieldDef* d = FieldDefs()->Items(c);
+    defs.push_back(
+        {d->Name(), FRows->Widened(c) ? ftLargeint : d->DataType(), d->Size(), d->Precision()});
+  }
+  FieldDefs()->Clear();
+  for (const TDef& d : defs) FieldDefs()->Add(d.Name, d.Type, d.Size)->SetPrecision(d.Precision);
+}
+
+void TADOQuery::OpenNative() {
+  std::vector<AnsiString> names;
+  std::vector<Variant> values;
+  AnsiString text = StatementText(names, values);
+  std::vector<detail::TSqliteColumn> columns;
+  std::unique_ptr<detail::TRowStore> rows;
+  FConnection->Sqlite()->Run(text, values, {}, &columns, &rows);
+  if (!rows) DatabaseError("The statement returned no result set", this);
+  FieldDefs()->Clear();
+  std::vector<AnsiString> tables, bases;
+  for (const detail::TSqliteColumn& c : columns) {
+    AddResultField(c.Name, c.Type, c.Type == ftString ? std::min(c.Size, 8192) : 0, 0);
+    tables.push_back(c.Table);
+    bases.push_back(c.Column);
+  }
+  rows->Shrink();
+  FRows = std::move(rows);
+  WidenFieldDefs();
+  DescribeTarget(tables, bases, std::vector<AnsiString>(columns.size()));
+}
+
 void TADOQuery::InternalOpen() {
+  if (FConnection) FConnection->Open();
+  if (FConnection && FConnection->Sqlite()) return OpenNative();
   for (bool blocks = IsPlainSelect(FSQL->Text());; blocks = false) {
     TStmt st;
     st.H = Execute();
@@ -736,13 +840,9 @@ void TADOQuery::InternalOpen() {
       columns.push_back(col);
       types.push_back(col.Type);
       nameLen = std::min<SQLSMALLINT>(nameLen, SQLSMALLINT(std::size(name) - 1));
-      AnsiString base =
-          FromDriver(std::string(reinterpret_cast<const char*>(name), size_t(nameLen)));
-      // A name already taken becomes name_1, name_2, ... in order.
-      AnsiString unique = base;
-      for (int n = 1; FieldDefs()->IndexOf(unique) >= 0; ++n) unique = base + "_" + IntToStr(n);
-      TFieldDef* d = FieldDefs()->Add(unique, col.Type, col.Size);
-      if (col.Type == ftBCD || col.Type == ftFMTBcd) d->SetPrecision(int(size));
+      AddResultField(
+          FromDriver(std::string_view(reinterpret_cast<const char*>(name), size_t(nameLen))),
+          col.Type, col.Size, int(size));
     }
     auto rows = std::make_unique<detail::TRowStore>(types);
     std::vector<TBinding> binds;
@@ -757,7 +857,14 @@ void TADOQuery::InternalOpen() {
     }
     rows->Shrink();
     FRows = std::move(rows);
-    DescribeTarget(st.H);
+    WidenFieldDefs();
+    std::vector<AnsiString> tables, bases, schemas;
+    for (int c = 1; c <= FieldDefs()->Count(); ++c) {
+      tables.push_back(StrAttr(st.H, SQLUSMALLINT(c), SQL_DESC_BASE_TABLE_NAME));
+      bases.push_back(StrAttr(st.H, SQLUSMALLINT(c), SQL_DESC_BASE_COLUMN_NAME));
+      schemas.push_back(StrAttr(st.H, SQLUSMALLINT(c), SQL_DESC_SCHEMA_NAME));
+    }
+    DescribeTarget(tables, bases, schemas);
     return;
   }
 }
@@ -769,6 +876,9 @@ void TADOQuery::InternalClose() {
 
 int TADOQuery::RowCount() const { return FRows ? FRows->Count() : 0; }
 Variant TADOQuery::RowValue(int Row, int Column) const { return FRows->Get(Row, Column); }
+bool TADOQuery::RowData(int Row, int Column, TFieldData& Out) const {
+  return FRows->Data(Row, Column, Out);
+}
 Int64 TADOQuery::RowId(int Row) const { return FRows->Id(Row); }
 int TADOQuery::RowOfId(Int64 Id) const { return FRows ? FRows->RowOfId(Id) : -1; }
 
@@ -792,15 +902,6 @@ RESOURCESTRING(SRowNotLocated,
                "changed since it was last read")
 RESOURCESTRING(SInsufficientKey, "Insufficient key column information for updating or refreshing")
 RESOURCESTRING(SInsufficientBase, "Insufficient base table information for updating or refreshing")
-
-AnsiString StrAttr(SQLHSTMT St, SQLUSMALLINT Col, SQLUSMALLINT Field) {
-  SQLCHAR buf[256];
-  SQLSMALLINT len = 0;
-  if (!Ok(SQLColAttribute(St, Col, Field, buf, SQLSMALLINT(sizeof buf), &len, nullptr)))
-    return AnsiString();
-  len = std::clamp<SQLSMALLINT>(len, 0, SQLSMALLINT(sizeof buf - 1));
-  return FromDriver(std::string(reinterpret_cast<const char*>(buf), size_t(len)));
-}
 
 AnsiString Quoted(const AnsiString& Name) {
   return "\"" + StringReplace(Name, "\"", "\"\"", {rfReplaceAll}) + "\"";
@@ -839,21 +940,21 @@ bool TADOQuery::CanModify() const {
   return TDataSet::CanModify() && FLockType != ltReadOnly && FTarget != nullptr;
 }
 
-void TADOQuery::DescribeTarget(void* Statement) {
+void TADOQuery::DescribeTarget(const std::vector<AnsiString>& Tables,
+                               const std::vector<AnsiString>& Columns,
+                               const std::vector<AnsiString>& Schemas) {
   FTarget.reset();
   auto target = std::make_unique<detail::TWriteTarget>();
-  auto* st = static_cast<SQLHSTMT>(Statement);
-  for (int c = 1; c <= FieldDefs()->Count(); ++c) {
-    AnsiString table = StrAttr(st, SQLUSMALLINT(c), SQL_DESC_BASE_TABLE_NAME);
-    AnsiString column = StrAttr(st, SQLUSMALLINT(c), SQL_DESC_BASE_COLUMN_NAME);
+  for (size_t c = 0; c < Tables.size(); ++c) {
+    const AnsiString& table = Tables[c];
     if (!table.empty()) {
       // Columns of more than one table: there is no single row to change.
       if (!target->TableName.empty() && table != target->TableName) return;
       target->TableName = table;
-      target->Schema = StrAttr(st, SQLUSMALLINT(c), SQL_DESC_SCHEMA_NAME);
+      target->Schema = Schemas[c];
     }
-    target->Columns.push_back(table.empty() ? AnsiString() : column);
-    target->Types.push_back(FieldDefs()->Items(c - 1)->DataType());
+    target->Columns.push_back(table.empty() ? AnsiString() : Columns[c]);
+    target->Types.push_back(FieldDefs()->Items(int(c))->DataType());
   }
   if (target->TableName.empty()) return;
   target->Table = (target->Schema.empty() ? AnsiString() : Quoted(target->Schema) + ".") +
@@ -884,11 +985,18 @@ void TADOQuery::ResolveKey() {
       if (GetLong(st.H, 4, SQL_C_CHAR, bytes, g)) r.push_back(FromDriver(bytes));
     return r;
   };
+  std::vector<AnsiString> columns, keys;
+  detail::TSqliteDatabase* lite = FConnection->Sqlite();
+  if (lite) {
+    lite->TableInfo(t.TableName, columns, keys);
+  } else {
+    columns = names(false);
+    keys = names(true);
+  }
   // A driver may name a renamed column by its new name: only the table's own names count.
-  std::vector<AnsiString> columns = names(false);
   for (AnsiString& c : t.Columns)
     if (std::find(columns.begin(), columns.end(), c) == columns.end()) c.clear();
-  for (const AnsiString& k : names(true)) {
+  for (const AnsiString& k : keys) {
     auto it = std::find(t.Columns.begin(), t.Columns.end(), k);
     if (it == t.Columns.end()) {
       t.Key.clear(); // part of the key is not in the result
@@ -904,9 +1012,11 @@ void TADOQuery::ResolveKey() {
   }
   SQLCHAR dbms[128];
   SQLSMALLINT len = 0;
-  SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, SQLSMALLINT(sizeof dbms), &len);
-  std::string name(reinterpret_cast<const char*>(dbms),
-                   size_t(std::clamp<SQLSMALLINT>(len, 0, SQLSMALLINT(sizeof dbms - 1))));
+  if (!lite) SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, SQLSMALLINT(sizeof dbms), &len);
+  std::string name =
+      lite ? std::string("SQLite")
+           : std::string(reinterpret_cast<const char*>(dbms),
+                         size_t(std::clamp<SQLSMALLINT>(len, 0, SQLSMALLINT(sizeof dbms - 1))));
   for (const TIdentityQuery& q : IdentityQueries)
     if (name == q.Dbms) t.IdentitySQL = q.SQL;
   t.Resolved = true;
@@ -937,6 +1047,25 @@ AnsiString TADOQuery::Criteria(const std::vector<Variant>& Original, std::vector
 
 Variant TADOQuery::WriteRow(const AnsiString& SQL, const std::vector<Variant>& Params,
                             const std::vector<TFieldType>& Types, int IdentityColumn) {
+  if (detail::TSqliteDatabase* lite = FConnection->Sqlite()) {
+    lite->Run("BEGIN", {}, {});
+    // Whatever fails below is rolled back: nothing half-posted stays in the database.
+    struct TTransaction {
+      detail::TSqliteDatabase* Db;
+      bool Committed = false;
+      ~TTransaction() {
+        if (!Committed) Db->Rollback();
+      }
+    } tx{lite};
+    int n = lite->Run(SQL, Params, Types);
+    if (n == 0) DatabaseError(LoadResString(&SRowNotLocated), this);
+    if (n != 1) DatabaseError(LoadResString(&SInsufficientKey), this);
+    Variant identity = Null();
+    if (IdentityColumn >= 0) identity = static_cast<long long>(lite->LastInsertRowId());
+    lite->Run("COMMIT", {}, {});
+    tx.Committed = true;
+    return identity;
+  }
   SQLHDBC dbc = FConnection->Handle();
   if (!Ok(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER)))
@@ -997,6 +1126,8 @@ void TADOQuery::InternalInsertRow(int Row, const std::vector<Variant>& Values) {
   for (size_t c = 0; c < Values.size(); ++c) {
     if (Values[c].IsNull() || Values[c].IsEmpty()) continue;
     if (t.Columns[c].empty()) DatabaseError(LoadResString(&SInsufficientBase), this);
+    detail::CheckStorableText(Values[c], t.Types[c],
+                              "field '" + FieldDefs()->Items(int(c))->Name() + "'", this);
     names += (names.empty() ? "" : ", ") + Quoted(t.Columns[c]);
     marks += marks.empty() ? "?" : ", ?";
     params.push_back(Values[c]);
@@ -1023,6 +1154,8 @@ void TADOQuery::InternalUpdateRow(int Row, const std::vector<Variant>& Values) {
   for (size_t c = 0; c < Values.size(); ++c) {
     if (SameValue(original[c], Values[c])) continue;
     if (t.Columns[c].empty()) DatabaseError(LoadResString(&SInsufficientBase), this);
+    detail::CheckStorableText(Values[c], t.Types[c],
+                              "field '" + FieldDefs()->Items(int(c))->Name() + "'", this);
     set += (set.empty() ? "" : ", ") + Quoted(t.Columns[c]);
     if (Values[c].IsNull() || Values[c].IsEmpty()) {
       set += " = NULL";

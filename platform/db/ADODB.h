@@ -23,6 +23,11 @@
 // read-only; columns not of the base table (expressions, and on SQLite renamed columns) cannot
 // be written.
 //
+// The embedded SQLite database (Driver=SQLite3, with no attribute beyond Database and Timeout)
+// is reached through SQLite's own API rather than its ODBC driver: a native cursor that gives
+// the same fields, values and errors (see SqliteCursor.h). NativeSqlite false sends it through
+// the driver like every other database.
+//
 // Result columns with a name already taken are renamed "_1", "_2"... in order. Text arrives as
 // Windows-1254 bytes, decimals keep their digits (ftBCD up to scale 4 and precision 18, else
 // ftFMTBcd), NULL stays Null. Driver diagnostics become EDatabaseError with the driver's text.
@@ -32,6 +37,7 @@
 class TStrings;
 namespace detail {
 class TRowStore;
+class TSqliteDatabase;
 struct TWriteTarget;
 } // namespace detail
 
@@ -51,7 +57,7 @@ public:
   AnsiString Provider() const;
   bool LoginPrompt() const { return FLoginPrompt; }
   void SetLoginPrompt(bool Value) { FLoginPrompt = Value; } // no dialog here: kept for storing
-  bool Connected() const { return FDbc != nullptr; }
+  bool Connected() const { return FDbc != nullptr || FSqlite != nullptr; }
   void SetConnected(bool Value);
   void Open() { SetConnected(true); }
   void Close() { SetConnected(false); }
@@ -61,8 +67,15 @@ public:
   static AnsiString MapConnectionString(const AnsiString& AdoString);
   // Runs a statement without a result; answers the rows affected.
   int Execute(const AnsiString& SQL);
+  // Whether an embedded SQLite database is opened natively (the default) or through its ODBC
+  // driver; changing it closes the connection.
+  bool NativeSqlite() const { return FNativeSqlite; }
+  void SetNativeSqlite(bool Value);
+  // The native SQLite database while connected to one natively; null otherwise.
+  detail::TSqliteDatabase* Sqlite() const { return FSqlite.get(); }
 
-  void* Handle() const { return FDbc; } // the ODBC connection (SQLHDBC); null when closed
+  // The ODBC connection (SQLHDBC); null when closed or connected natively.
+  void* Handle() const { return FDbc; }
   // Raises EDatabaseError with the diagnostics of Handle (of HandleType), passwords removed.
   [[noreturn]] void RaiseOdbcError(short HandleType, void* Handle, const AnsiString& Context);
 
@@ -70,10 +83,13 @@ private:
   friend class TADOQuery;
   void AddDataSet(TDataSet* D);
   void RemoveDataSet(TDataSet* D);
+  AnsiString OdbcDiagnostics(short HandleType, void* Handle, const AnsiString& Context) const;
   AnsiString FConnectionString;
   bool FLoginPrompt = true;
+  bool FNativeSqlite = true;
   void* FEnv = nullptr;
   void* FDbc = nullptr;
+  std::unique_ptr<detail::TSqliteDatabase> FSqlite;
   std::vector<TDataSet*> FDataSets;
 };
 
@@ -102,6 +118,7 @@ protected:
   void InternalClose() override;
   int RowCount() const override;
   Variant RowValue(int Row, int Column) const override;
+  bool RowData(int Row, int Column, TFieldData& Out) const override;
   Int64 RowId(int Row) const override;
   int RowOfId(Int64 Id) const override;
   void InternalInsertRow(int, const std::vector<Variant>&) override;
@@ -113,7 +130,17 @@ private:
   friend class TADOConnection;
   void SQLChanged(TObject* Sender);
   void* Execute(); // the executed statement handle (SQLHSTMT)
-  void DescribeTarget(void* Statement);
+  // The statement text with '?' marks, and the names and values of its parameters in order
+  // (EDatabaseError for a text value with a NUL character).
+  AnsiString StatementText(std::vector<AnsiString>& Names, std::vector<Variant>& Values) const;
+  void OpenNative();
+  // Integer columns whose values did not fit 32 bits become ftLargeint (see TRowStore::PutInt).
+  void WidenFieldDefs();
+  // Adds the definition of a result column, renamed "_1", "_2"... when its name is taken.
+  void AddResultField(const AnsiString& Name, TFieldType Type, int Size, int Precision);
+  // Where changes go, from the base table, column and schema of each result column.
+  void DescribeTarget(const std::vector<AnsiString>& Tables, const std::vector<AnsiString>& Columns,
+                      const std::vector<AnsiString>& Schemas);
   void ResolveKey();
   // Runs one change statement in its own transaction; raises and rolls back unless exactly one
   // row was touched. Answers the identity value read back when IdentityColumn >= 0.

@@ -129,6 +129,20 @@ extern const TResStringRec SDataSetClosed, SDataSetOpen, SNotEditing, SDataSetRe
     SParameterNotFound, SFieldIndexError, SRecordNotFound, SDataSetUnidirectional,
     SFieldTypeMismatch, SDataSetMissing;
 
+// A field's value as the dataset stores it, read without making a Variant: for readers that copy
+// many values (a grid loading its records). Kind fdOther: the value has no such form (memos,
+// blobs, wide texts, FMT BCD, calculated and lookup fields, a record being edited); read Value.
+struct TFieldData {
+  enum TKind : uint8_t { fdNull, fdInteger, fdFloat, fdText, fdOther };
+  TKind Kind = fdOther;
+  int64_t Integer = 0; // fdInteger: integer and Boolean (0 or 1) fields; BCD in ten-thousandths
+  double Float = 0;    // fdFloat: float fields, and date-time fields as TDateTime days
+  // fdText: the Windows-1254 bytes of a string field, NUL bytes included, held by the dataset:
+  // valid until its rows change (a post, a delete, a refresh or closing).
+  const char* Text = nullptr;
+  size_t Length = 0;
+};
+
 class TDataSet;
 class TDataSource;
 namespace detail {
@@ -194,8 +208,6 @@ class TField;
 using TFieldNotifyEvent = TEvent<void(TField* Sender)>;
 using TFieldGetTextEvent = TEvent<void(TField* Sender, AnsiString& Text, bool DisplayText)>;
 using TFieldSetTextEvent = TEvent<void(TField* Sender, const AnsiString& Text)>;
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TField : public TComponent {
   DECLARE_CLASS(TField, TComponent)
@@ -275,6 +287,8 @@ public:
   TSQLTimeStamp AsSQLTimeStamp() const;
   TBcd AsBCD() const;
   Variant AsVariant() const { return Value(); }
+  // The active record's value without a Variant (see TFieldData).
+  TFieldData Data() const;
 
   // The texts: DisplayText for showing, Text for editing; OnGetText/OnSetText replace both.
   AnsiString DisplayText() const { return GetTextOf(true); }
@@ -313,7 +327,7 @@ private:
   int FDisplayWidth = 0;
   bool FReadOnly = false, FRequired = false, FVisible = true;
   TAlignment FAlignment = taLeftJustify;
-  TDataSet* FLookupDataSet = nullptr;
+  TComponentRef<TDataSet> FLookupDataSet{this};
   AnsiString FKeyFields, FLookupKeyFields, FLookupResultField;
 };
 
@@ -635,6 +649,11 @@ protected:
   virtual void InternalClose() = 0;
   virtual int RowCount() const = 0;
   virtual Variant RowValue(int Row, int Column) const = 0; // Column from 0 (FieldNo - 1)
+  // RowValue without a Variant; false (the default) when the store has no such form for it.
+  virtual bool RowData(int Row, int Column, TFieldData& Out) const {
+    (void)Row, (void)Column, (void)Out;
+    return false;
+  }
   virtual Int64 RowId(int Row) const = 0;
   virtual int RowOfId(Int64 Id) const = 0; // -1 when gone
   // Writes: InsertRow places Values before Row (== RowCount() appends); raising leaves the store
@@ -652,6 +671,7 @@ protected:
 private:
   // the value of a data/calc/lookup field in the active record
   Variant GetFieldValue(const TField* Field) const;
+  TFieldData GetFieldData(const TField* Field) const;
   void SetFieldValue(TField* Field, const Variant& Value);
   Variant CalcFieldValue(const TField* Field) const;
   int ActiveRow() const; // row index of the active record (virtual rows during insert)

@@ -175,15 +175,11 @@ void TField::SetDataSet(TDataSet* ADataSet) {
   FDataSet = ADataSet;
 }
 
-void TField::SetLookupDataSet(TDataSet* Value) {
-  if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
-  FLookupDataSet = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TField::SetLookupDataSet(TDataSet* Value) { FLookupDataSet.Set(Value); }
 
 void TField::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FLookupDataSet) FLookupDataSet = nullptr;
+  FLookupDataSet.Notification(AComponent, Operation);
 }
 
 int TField::Index() const {
@@ -206,6 +202,11 @@ void TField::AccessError(const char* TypeName) const {
 Variant TField::Value() const {
   if (!FDataSet) DatabaseError(Format(LoadResString(&SDataSetMissing), {DisplayName()}));
   return FDataSet->GetFieldValue(this);
+}
+
+TFieldData TField::Data() const {
+  if (!FDataSet) DatabaseError(Format(LoadResString(&SDataSetMissing), {DisplayName()}));
+  return FDataSet->GetFieldData(this);
 }
 
 void TField::SetValue(const Variant& V) {

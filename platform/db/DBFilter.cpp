@@ -263,6 +263,16 @@ private:
     if (negated) Fail("LIKE, BETWEEN or IN expected after NOT");
     if (Left.Field && Left.Field->DataType() != ftBoolean)
       Fail("a condition expected after '" + Left.Field->FieldName() + "'");
+    // A lone text is a condition only when it reads as a Boolean ('True'); any other would
+    // fail at every record.
+    if (!Left.Field && VarIsStr(Left.Value)) {
+      AnsiString t = Left.Value.AsString();
+      try {
+        Left.Value = Variant(t).AsBoolean();
+      } catch (const EVariantError&) {
+        Fail("a condition expected after '" + t + "'");
+      }
+    }
     auto n = Node(TNodeKind::Truth);
     n->Operands.push_back(std::move(Left));
     return n;
@@ -342,17 +352,27 @@ TFilterExpr::~TFilterExpr() = default;
 namespace {
 bool IsBlank(const Variant& V) { return V.IsNull() || V.IsEmpty(); }
 
-// -1, 0 or 1; texts by the locale's collation.
+// CompareValues' answer for values of kinds that do not compare (a text that is no number
+// against a number): equal to nothing, neither less nor greater.
+constexpr int Incomparable = 2;
+
+// -1, 0 or 1, or Incomparable; texts by the locale's collation.
 int CompareValues(const Variant& A, const Variant& B, bool CaseInsensitive) {
-  if (VarIsStr(A) && VarIsStr(B))
-    return CaseInsensitive ? AnsiCompareText(A.AsString(), B.AsString())
-                           : AnsiCompareStr(A.AsString(), B.AsString());
+  if (VarIsStr(A) && VarIsStr(B)) {
+    int c = CaseInsensitive ? AnsiCompareText(A.AsString(), B.AsString())
+                            : AnsiCompareStr(A.AsString(), B.AsString());
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  }
   TVarType ta = VarType(A) & varTypeMask, tb = VarType(B) & varTypeMask;
   double a, b;
-  if (ta == varDate || tb == varDate) a = A.AsDateTime(), b = B.AsDateTime();
-  else if (ta == varBoolean || tb == varBoolean) a = A.AsBoolean(), b = B.AsBoolean();
-  else a = A.AsDouble(), b = B.AsDouble();
-  return a < b ? -1 : a > b ? 1 : 0;
+  try {
+    if (ta == varDate || tb == varDate) a = A.AsDateTime(), b = B.AsDateTime();
+    else if (ta == varBoolean || tb == varBoolean) a = A.AsBoolean(), b = B.AsBoolean();
+    else a = A.AsDouble(), b = B.AsDouble();
+  } catch (const EVariantError&) {
+    return Incomparable; // a record's text that does not read as the other side's kind
+  }
+  return a < b ? -1 : a > b ? 1 : a == b ? 0 : Incomparable;
 }
 
 bool LikeMatch(const char* S, const char* P) {
@@ -407,8 +427,10 @@ bool TFilterExpr::Evaluate(const TContext& C) const {
       case TNodeKind::Between: {
         Variant v = Value(N.Operands[0]), lo = Value(N.Operands[1]), hi = Value(N.Operands[2]);
         if (IsBlank(v) || IsBlank(lo) || IsBlank(hi)) return false;
-        bool in = CompareValues(lo, v, C.CaseInsensitive) <= 0 &&
-                  CompareValues(v, hi, C.CaseInsensitive) <= 0;
+        int a = CompareValues(lo, v, C.CaseInsensitive),
+            b = CompareValues(v, hi, C.CaseInsensitive);
+        bool in = a <= 0 && b <= 0;
+        if (a == Incomparable || b == Incomparable) return false;
         return in != N.Negated;
       }
       case TNodeKind::In: {
@@ -443,6 +465,7 @@ bool TFilterExpr::Evaluate(const TContext& C) const {
         return eq == (N.Op == TCompareOp::Eq);
       }
       int c = CompareValues(l, r, C.CaseInsensitive);
+      if (c == Incomparable) return N.Op == TCompareOp::Ne;
       switch (N.Op) {
       case TCompareOp::Eq: return c == 0;
       case TCompareOp::Ne: return c != 0;

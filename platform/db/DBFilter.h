@@ -13,14 +13,16 @@
 // Numbers take '.' or the locale's decimal separator (as the filter texts made from values
 // write them) when a digit follows it: "IN (2,4)" reads 2,4 as one number where the separator
 // is ','; list items are written with a blank after the comma.
-// A lone operand is true when its value is a true Boolean.
+// A lone operand is true when its value is a true Boolean; a lone text that does not read as
+// one ('True', 'False') is refused when parsing.
 //
 // Comparisons: = NULL and <> NULL test for NULL (as IS NULL and IS NOT NULL); other comparisons
-// with a NULL side are false. A text literal compared with a number, date or Boolean field is
-// read as that kind (dates and numbers through the locale's formats). Texts compare with the
-// locale's collation, ignoring case under CaseInsensitive; a text literal ending in '*' compared
-// with '=' matches the texts that begin with the rest unless NoPartialCompare. LIKE takes '%'
-// (and '*') for any run of characters and '_' (and '?') for one.
+// with a NULL side are false, and so are those of values that do not compare (a record's text
+// that is no number, against a number), except <>, which is true. A text literal compared with a
+// number, date or Boolean field is read as that kind (dates and numbers through the locale's
+// formats). Texts compare with the locale's collation, ignoring case under CaseInsensitive; a text
+// literal ending in '*' compared with '=' matches the texts that begin with the rest unless
+// NoPartialCompare. LIKE takes '%' (and '*') for any run of characters and '_' (and '?') for one.
 
 #include <memory>
 #include <type_traits>

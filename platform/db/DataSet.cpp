@@ -17,6 +17,7 @@
 #include "platform/classes/ResStrings.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBFilter.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(TDataSet, TComponent)
@@ -81,7 +82,15 @@ void TDataSet::SetActive(bool Value) {
   if (Value == Active()) return;
   if (Value) {
     Fire(BeforeOpen);
-    try {
+    {
+      // A failure leaves the dataset closed as it was, then reaches the caller.
+      TScopeExit closed([this] {
+        FFilterExpr.reset();
+        FFiltering = false;
+        FVisible.clear();
+        InternalClose();
+        DestroyFields();
+      });
       InternalOpen();
       if (FFields.empty()) CreateFields();
       for (TField* f : FFields) {
@@ -92,14 +101,7 @@ void TDataSet::SetActive(bool Value) {
       }
       ParseFilter(FFilterText);
       RebuildView();
-    } catch (...) {
-      // Leave the dataset closed as it was, then let the failure reach the caller.
-      FFilterExpr.reset();
-      FFiltering = false;
-      FVisible.clear();
-      InternalClose();
-      DestroyFields();
-      throw;
+      closed.Dismiss();
     }
     FInsertRow = -1;
     FFirstRow = 0;
@@ -260,7 +262,36 @@ Variant TDataSet::FieldValueAt(const TField* Field, int VRow) const {
 Variant TDataSet::GetFieldValue(const TField* Field) const {
   if (FState == dsInactive) return Null();
   if (FCalculating) return FieldValueAt(Field, FCalcRow);
+  // Browsing a data field (the common read, as a grid loads): no edit buffer, pending insert
+  // or filtered row to consider, so straight to the stored row.
+  if (FState == dsBrowse && Field->FFieldKind == fkData) {
+    int vrow = ActiveRow();
+    if (vrow < 0 || vrow >= ViewCount()) return Null();
+    return RowValue(StoreRow(vrow), Field->FFieldNo - 1);
+  }
   return FieldValueAt(Field, ActiveRow());
+}
+
+TFieldData TDataSet::GetFieldData(const TField* Field) const {
+  TFieldData d;
+  if (FState == dsBrowse && !FCalculating && Field->FFieldKind == fkData) {
+    int vrow = ActiveRow();
+    if (vrow < 0 || vrow >= ViewCount()) {
+      d.Kind = TFieldData::fdNull;
+      return d;
+    }
+    if (RowData(StoreRow(vrow), Field->FFieldNo - 1, d)) return d;
+  }
+  // From the Variant: the kinds whose value it holds whole.
+  Variant v = GetFieldValue(Field);
+  TVarType t = VarType(v) & varTypeMask;
+  if (v.IsNull() || v.IsEmpty()) d.Kind = TFieldData::fdNull;
+  else if (t == varCurrency) d.Kind = TFieldData::fdInteger, d.Integer = v.AsCurrency().Value;
+  else if (t == varBoolean) d.Kind = TFieldData::fdInteger, d.Integer = v.AsBoolean();
+  else if (VarIsOrdinal(v)) d.Kind = TFieldData::fdInteger, d.Integer = v.AsInt64();
+  else if (t == varDate) d.Kind = TFieldData::fdFloat, d.Float = v.AsDateTime();
+  else if (VarIsFloat(v)) d.Kind = TFieldData::fdFloat, d.Float = v.AsDouble();
+  return d;
 }
 
 void TDataSet::SetFieldValue(TField* Field, const Variant& Value) {
@@ -275,12 +306,11 @@ void TDataSet::SetFieldValue(TField* Field, const Variant& Value) {
   Variant& slot = FEditValues[size_t(Field->FFieldNo - 1)];
   Variant old = slot;
   slot = v;
-  try {
-    Field->Validate();
-  } catch (...) {
+  {
     // A refused value leaves the record as it was before the write.
-    slot = old;
-    throw;
+    TScopeExit refused([&slot, &old] { slot = old; });
+    Field->Validate();
+    refused.Dismiss();
   }
   FModified = true;
   DataEvent(deFieldChange, reinterpret_cast<intptr_t>(Field));
@@ -490,15 +520,17 @@ void TDataSet::BeginInsertAppend() {
 void TDataSet::EndInsertAppend() {
   FEditValues.assign(size_t(FFieldDefs->Count()), Null());
   SetState(dsInsert);
-  try {
+  {
+    // A failure drops the new record and the cursor returns to where it was; the caller sees
+    // why.
+    TScopeExit dropped([this] {
+      FInsertRow = -1;
+      FEditValues.clear();
+      SetState(dsBrowse);
+      Resync();
+    });
     Fire(OnNewRecord);
-  } catch (...) {
-    // The new record is dropped and the cursor returns to where it was; the caller sees why.
-    FInsertRow = -1;
-    FEditValues.clear();
-    SetState(dsBrowse);
-    Resync();
-    throw;
+    dropped.Dismiss();
   }
   FModified = false;
   DataEvent(deDataSetChange, 0);
@@ -707,20 +739,21 @@ void TDataSet::ApplyFilter(const AnsiString& Text, bool Filtered, TFilterOptions
   AnsiString oldText = FFilterText;
   bool oldFiltered = FFiltered;
   TFilterOptions oldOptions = FFilterOptions;
-  try {
+  {
+    // A filter that cannot be parsed or judged leaves the previous one in force.
+    TScopeExit refused([&] {
+      FFilterExpr = std::move(oldExpr);
+      FFilterText = oldText;
+      FFiltered = oldFiltered;
+      FFilterOptions = oldOptions;
+      RebuildView();
+    });
     ParseFilter(Text);
     FFilterText = Text;
     FFiltered = Filtered;
     FFilterOptions = Options;
     RebuildView();
-  } catch (...) {
-    // A filter that cannot be parsed or judged leaves the previous one in force.
-    FFilterExpr = std::move(oldExpr);
-    FFilterText = oldText;
-    FFiltered = oldFiltered;
-    FFilterOptions = oldOptions;
-    RebuildView();
-    throw;
+    refused.Dismiss();
   }
   if (FFiltered || oldFiltered) First();
 }

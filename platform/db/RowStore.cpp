@@ -87,16 +87,50 @@ Variant TRowStore::Get(int Row, int Column) const {
     return Variant(AnsiString(c.Arena.data() + s.Offset, s.Length));
   }
   case TKind::Other: return c.Others[size_t(Row)];
-  default: return FixedOps[int(c.Kind)].Get(&c.Fixed[size_t(Row) * size_t(c.Width)]);
+  default: break;
   }
+  const uint8_t* p = &c.Fixed[size_t(Row) * size_t(c.Width)];
+  // The common kinds without the table's indirect call.
+  switch (c.Kind) {
+  case TKind::Int32: return Variant(Load<int32_t>(p));
+  case TKind::Int64: return Variant(static_cast<long long>(Load<int64_t>(p)));
+  case TKind::Double: return Variant(Load<double>(p));
+  default: return FixedOps[int(c.Kind)].Get(p);
+  }
+}
+
+bool TRowStore::Data(int Row, int Column, TFieldData& Out) const {
+  const TColumn& c = FColumns[size_t(Column)];
+  if (c.Kind == TKind::Other) return false;
+  if (c.Null[size_t(Row)]) {
+    Out.Kind = TFieldData::fdNull;
+    return true;
+  }
+  if (c.Kind == TKind::Text) {
+    const TSpan& s = c.Spans[size_t(Row)];
+    Out.Kind = TFieldData::fdText;
+    Out.Text = c.Arena.data() + s.Offset;
+    Out.Length = s.Length;
+    return true;
+  }
+  const uint8_t* p = &c.Fixed[size_t(Row) * size_t(c.Width)];
+  switch (c.Kind) {
+  case TKind::Bool: Out.Kind = TFieldData::fdInteger, Out.Integer = *p != 0; break;
+  case TKind::Int16: Out.Kind = TFieldData::fdInteger, Out.Integer = Load<int16_t>(p); break;
+  case TKind::Int32: Out.Kind = TFieldData::fdInteger, Out.Integer = Load<int32_t>(p); break;
+  case TKind::Int64:
+  case TKind::Currency: Out.Kind = TFieldData::fdInteger, Out.Integer = Load<int64_t>(p); break;
+  default: Out.Kind = TFieldData::fdFloat, Out.Float = Load<double>(p); break;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Filling
 
 void TRowStore::ResizeColumn(TColumn& C, size_t N) {
-  C.Null.resize(N, true);
-  if (C.Kind == TKind::Text) C.Spans.resize(N, TSpan{0, 0});
+  C.Null.resize(N, 1);
+  if (C.Kind == TKind::Text) C.Spans.resize(N);
   else if (C.Kind == TKind::Other) C.Others.resize(N);
   else C.Fixed.resize(N * size_t(C.Width));
 }
@@ -109,18 +143,43 @@ void TRowStore::AddRows(int N) {
   FRowOfIdValid = false;
 }
 
+void TRowStore::Truncate(int N) {
+  if (N >= FCount) return;
+  FCount = N;
+  for (TColumn& c : FColumns) ResizeColumn(c, size_t(N));
+  if (!FIdentity) FIds.resize(size_t(N));
+  FRowOfIdValid = false;
+}
+
+void TRowStore::Widen(TColumn& C) {
+  std::vector<uint8_t, TNoFill<uint8_t>> wide(C.Fixed.size() / size_t(C.Width) * 8);
+  for (size_t r = 0; r < C.Null.size(); ++r) {
+    if (C.Null[r]) continue; // its bytes were never set
+    int64_t v =
+        C.Kind == TKind::Int16 ? Load<int16_t>(&C.Fixed[r * 2]) : Load<int32_t>(&C.Fixed[r * 4]);
+    std::memcpy(&wide[r * 8], &v, 8);
+  }
+  C.Fixed = std::move(wide);
+  C.Kind = TKind::Int64;
+  C.Width = 8;
+  C.Widened = true;
+}
+
 void TRowStore::PutInt(int Row, int Column, int64_t V) {
   TColumn& c = FColumns[size_t(Column)];
   if (c.Kind == TKind::Bool) V = V != 0;
+  else if ((c.Kind == TKind::Int16 && V != int16_t(V)) ||
+           (c.Kind == TKind::Int32 && V != int32_t(V)))
+    Widen(c);
   // Little-endian: the low Width bytes are the narrowed value.
   std::memcpy(&c.Fixed[size_t(Row) * size_t(c.Width)], &V, size_t(c.Width));
-  c.Null[size_t(Row)] = false;
+  c.Null[size_t(Row)] = 0;
 }
 
 void TRowStore::PutDouble(int Row, int Column, double V) {
   TColumn& c = FColumns[size_t(Column)];
   std::memcpy(&c.Fixed[size_t(Row) * 8], &V, 8);
-  c.Null[size_t(Row)] = false;
+  c.Null[size_t(Row)] = 0;
 }
 
 void TRowStore::PutText(int Row, int Column, const char* Text, size_t Length) {
@@ -129,13 +188,13 @@ void TRowStore::PutText(int Row, int Column, const char* Text, size_t Length) {
     DatabaseError("The result is too large to be held: a text column exceeds 4 GB");
   c.Spans[size_t(Row)] = TSpan{uint32_t(c.Arena.size()), uint32_t(Length)};
   c.Arena.append(Text, Length);
-  c.Null[size_t(Row)] = false;
+  c.Null[size_t(Row)] = 0;
 }
 
 void TRowStore::Put(int Row, int Column, const Variant& V) {
   TColumn& c = FColumns[size_t(Column)];
   if (V.IsNull() || V.IsEmpty()) {
-    c.Null[size_t(Row)] = true;
+    c.Null[size_t(Row)] = 1;
     if (c.Kind == TKind::Other) c.Others[size_t(Row)] = Variant();
     return;
   }
@@ -147,21 +206,28 @@ void TRowStore::Put(int Row, int Column, const Variant& V) {
   }
   case TKind::Other:
     c.Others[size_t(Row)] = V;
-    c.Null[size_t(Row)] = false;
+    c.Null[size_t(Row)] = 0;
     return;
   default: PutInt(Row, Column, FixedOps[int(c.Kind)].Bits(V));
   }
 }
 
+namespace {
+// Shrinking copies the whole array: worth it only for a large slack.
+template <class T> void ShrinkSlack(T& A) {
+  if (A.capacity() - A.size() > A.size() / 4) A.shrink_to_fit();
+}
+} // namespace
+
 void TRowStore::Shrink() {
   for (TColumn& c : FColumns) {
-    c.Fixed.shrink_to_fit();
-    c.Spans.shrink_to_fit();
-    c.Arena.shrink_to_fit();
-    c.Others.shrink_to_fit();
-    c.Null.shrink_to_fit();
+    ShrinkSlack(c.Fixed);
+    ShrinkSlack(c.Spans);
+    ShrinkSlack(c.Arena);
+    ShrinkSlack(c.Others);
+    ShrinkSlack(c.Null);
   }
-  FIds.shrink_to_fit();
+  ShrinkSlack(FIds);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,7 +236,7 @@ void TRowStore::Shrink() {
 void TRowStore::Insert(int Row, const std::vector<Variant>& Values) {
   MakeIds();
   for (TColumn& c : FColumns) {
-    c.Null.insert(c.Null.begin() + Row, true);
+    c.Null.insert(c.Null.begin() + Row, uint8_t(1));
     if (c.Kind == TKind::Text) c.Spans.insert(c.Spans.begin() + Row, TSpan{0, 0});
     else if (c.Kind == TKind::Other) c.Others.insert(c.Others.begin() + Row, Variant());
     else c.Fixed.insert(c.Fixed.begin() + ptrdiff_t(Row) * c.Width, size_t(c.Width), uint8_t(0));

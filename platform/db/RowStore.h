@@ -2,7 +2,7 @@
 // The rows of a query snapshot, kept column by column in a compact form: fixed-width values in
 // one byte array per column (1, 2, 4 or 8 bytes by field type), short texts as (offset, length)
 // into one byte arena per column, and the rare other values (memos, blobs, wide texts, FMT BCD)
-// as Variants. One bit per cell marks NULL. A value read is made into a Variant on demand.
+// as Variants. One byte per cell marks NULL. A value read is made into a Variant on demand.
 //
 // Rows are inserted, updated and deleted in place (a changed text goes to the end of the arena;
 // the old bytes stay until the store is dropped). Row ids, for bookmarks, are row + 1 until the
@@ -11,6 +11,7 @@
 // Used by TADOQuery only; not part of the dataset family's public face.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,18 +26,27 @@ public:
   int Count() const { return FCount; }
   int ColumnCount() const { return int(FColumns.size()); }
   Variant Get(int Row, int Column) const;
-  bool IsNull(int Row, int Column) const { return FColumns[size_t(Column)].Null[size_t(Row)]; }
+  // Get without a Variant; false for a column of the other values (see TFieldData).
+  bool Data(int Row, int Column, TFieldData& Out) const;
+  bool IsNull(int Row, int Column) const { return FColumns[size_t(Column)].Null[size_t(Row)] != 0; }
 
   // Filling while fetching: AddRows appends N rows, every cell NULL; the Put* calls then set the
   // cells of those rows (the value kinds must suit the column: integers for integer, Boolean
   // and BCD (ten-thousandths) columns, doubles for float and date-time columns, text bytes
   // already in Windows-1254 for string columns).
   void AddRows(int N);
+  // An integer too large for its Int16 or Int32 column (a driver describes SQLite's INTEGER as
+  // 32-bit, but SQLite keeps 64) widens that column to 64 bits rather than losing its high bits.
   void PutInt(int Row, int Column, int64_t V);
+  // Whether a column was widened so; its field is then ftLargeint.
+  bool Widened(int Column) const { return FColumns[size_t(Column)].Widened; }
   void PutDouble(int Row, int Column, double V);
   void PutText(int Row, int Column, const char* Text, size_t Length);
   void Put(int Row, int Column, const Variant& V); // any column; Null or Empty makes it NULL
-  // Drops the slack of the growing arrays (after fetching).
+  // Drops the rows from N on (the unused end of rows added while fetching); before any Insert
+  // or Delete only.
+  void Truncate(int N);
+  // Drops the slack of the growing arrays (after fetching) where it exceeds a quarter.
   void Shrink();
 
   void Insert(int Row, const std::vector<Variant>& Values); // before Row; Count() appends
@@ -50,15 +60,28 @@ private:
   struct TSpan {
     uint32_t Offset, Length;
   };
+  // Leaves the cells a resize adds uninitialised: rows are added NULL, and a NULL cell's bytes
+  // are never read, so filling them first would only write the memory twice.
+  template <class T> struct TNoFill : std::allocator<T> {
+    template <class U> struct rebind { using other = TNoFill<U>; };
+    TNoFill() = default;
+    template <class U> TNoFill(const TNoFill<U>&) noexcept {}
+    template <class U> void construct(U* P) noexcept { ::new (static_cast<void*>(P)) U; }
+    template <class U, class... A> void construct(U* P, A&&... Args) {
+      ::new (static_cast<void*>(P)) U(std::forward<A>(Args)...);
+    }
+  };
   struct TColumn {
     TKind Kind;
-    int Width;                  // bytes per cell in Fixed
-    std::vector<uint8_t> Fixed; // fixed-width kinds
-    std::vector<TSpan> Spans;   // Text
-    std::string Arena;          // Text
+    int Width;                                    // bytes per cell in Fixed
+    std::vector<uint8_t, TNoFill<uint8_t>> Fixed; // fixed-width kinds
+    std::vector<TSpan, TNoFill<TSpan>> Spans;     // Text
+    std::string Arena;                            // Text
     std::vector<Variant> Others;
-    std::vector<bool> Null;
+    std::vector<uint8_t> Null; // 1 for NULL; a byte a cell, filled and tested without bit work
+    bool Widened = false;
   };
+  void Widen(TColumn& C);
   static TKind KindOf(TFieldType T);
   void MakeIds();
   void ResizeColumn(TColumn& C, size_t N);

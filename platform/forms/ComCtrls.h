@@ -165,7 +165,7 @@ private:
   static TSpinButtonPart PartOf(int Arrow) {
     return Arrow < 0 ? sbpNone : (Arrow == 0 ? sbpUp : sbpDown);
   }
-  TWinControl* FFocusControl = nullptr;
+  TComponentRef<TWinControl> FFocusControl{this};
   TNotifyEvent FOnUpClick, FOnDownClick;
 };
 
@@ -449,8 +449,8 @@ private:
   bool FDroppingDown = false; // its menu is open
   bool FHot = false;
   int FImageIndex = -1;
-  TPopupMenu* FDropdownMenu = nullptr;
-  TMenuItem* FMenuItem = nullptr;
+  TComponentRef<TPopupMenu> FDropdownMenu{this};
+  TComponentRef<TMenuItem> FMenuItem{this};
 };
 
 using TTBCustomDrawEvent = TEvent<void(TToolBar* Sender, const TRect& ARect, bool& DefaultDraw)>;
@@ -715,7 +715,7 @@ protected:
 private:
   int FMin = 0, FMax = 100, FPosition = 0, FIncrement = 1;
   bool FWrap = false;
-  TWinControl* FAssociate = nullptr;
+  TComponentRef<TWinControl> FAssociate{this};
   TUDClickEvent FOnClick;
 };
 

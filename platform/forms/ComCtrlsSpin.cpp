@@ -66,15 +66,11 @@ TSpinButton::TSpinButton(TComponent* AOwner) : TArrowPairControl(AOwner) {
   FBrush->SetColor(FColor);
 }
 
-void TSpinButton::SetFocusControl(TWinControl* Value) {
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TSpinButton::SetFocusControl(TWinControl* Value) { FFocusControl.Set(Value); }
 
 void TSpinButton::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+  FFocusControl.Notification(AComponent, Operation);
 }
 
 void TSpinButton::StepArrow(int Arrow) {
@@ -278,10 +274,8 @@ void TCustomUpDown::SetPosition(int Value) {
 
 void TCustomUpDown::SetAssociate(TWinControl* Value) {
   if (Value == FAssociate) return;
-  if (FAssociate) FAssociate->RemoveFreeNotification(this);
-  FAssociate = Value;
+  FAssociate.Set(Value);
   if (!Value) return;
-  Value->FreeNotification(this);
   // The arrows take the right end of the associate, which gives up that much of its width; a
   // stored description holds both already placed so.
   if (Value->Parent() == FParent && FParent && !ComponentState().Contains(csLoading)) {
@@ -295,7 +289,7 @@ void TCustomUpDown::SetAssociate(TWinControl* Value) {
 
 void TCustomUpDown::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FAssociate) FAssociate = nullptr;
+  FAssociate.Notification(AComponent, Operation);
 }
 
 void TCustomUpDown::Step(TUDBtnType Button) {

@@ -108,19 +108,10 @@ void TToolButton::SetImageIndex(int Value) {
   Invalidate();
 }
 
-void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
-  if (FDropdownMenu == Value) return;
-  if (FDropdownMenu) FDropdownMenu->RemoveFreeNotification(this);
-  FDropdownMenu = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TToolButton::SetDropdownMenu(TPopupMenu* Value) { FDropdownMenu.Set(Value); }
 
 void TToolButton::SetMenuItem(TMenuItem* Value) {
-  if (FMenuItem == Value) return;
-  if (FMenuItem) FMenuItem->RemoveFreeNotification(this);
-  FMenuItem = Value;
-  if (!Value) return;
-  Value->FreeNotification(this);
+  if (!FMenuItem.Set(Value) || !Value) return;
   SetCaption(Value->Caption());
   SetHint(Value->Hint());
   SetEnabled(Value->Enabled());
@@ -130,8 +121,8 @@ void TToolButton::SetMenuItem(TMenuItem* Value) {
 void TToolButton::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FDropdownMenu) FDropdownMenu = nullptr;
-  if (AComponent == FMenuItem) FMenuItem = nullptr;
+  FDropdownMenu.Notification(AComponent, Operation);
+  FMenuItem.Notification(AComponent, Operation);
 }
 
 TCustomDrawState TToolButton::DrawState() const {

@@ -552,10 +552,7 @@ void TControl::WMContextMenu(TMessage& Message) {
   else DefaultHandler(Message);
 }
 
-void TControl::SetPopupMenu(TPopupMenu* Value) {
-  FPopupMenu = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TControl::SetPopupMenu(TPopupMenu* Value) { FPopupMenu.Set(Value); }
 
 TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
@@ -591,7 +588,7 @@ void TControl::ActionChange(TObject* Sender, bool) {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+  FPopupMenu.Notification(AComponent, Operation);
   if (FActionLink && AComponent == FActionLink->Action()) {
     FActionLink.reset();
   }

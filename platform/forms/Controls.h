@@ -604,7 +604,7 @@ protected:
   bool FShowHint = false;
   bool FParentShowHint = true;
   TCursor FCursor = crDefault;
-  TPopupMenu* FPopupMenu = nullptr;
+  TComponentRef<TPopupMenu> FPopupMenu{this};
   TControlStyle FControlStyle;
   TControlState FControlState;
   bool FApplyingParentFont = false;

@@ -16,6 +16,7 @@
 #include "platform/forms/DragImageList.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS(TDragObject, TObject)
@@ -85,11 +86,13 @@ struct TDragEngine {
     unsigned gen = Generation;
     c->FControlState.Exclude(csClicked); // a drag is no click
     TDragObject* obj = nullptr;
-    try {
+    {
+      // A failing OnStartDrag ends the drag it was asked about (unless it ended it itself).
+      TScopeExit abandon([gen] {
+        if (gen == Generation) Abandon(true);
+      });
       c->DoStartDrag(obj);
-    } catch (...) {
-      if (gen == Generation) Abandon(true);
-      throw;
+      abandon.Dismiss();
     }
     if (gen != Generation) return; // OnStartDrag ended the drag
     if (!obj) {

@@ -201,6 +201,9 @@ void TCustomForm::CreateWnd() {
     ::SetWindowPos(FHandle, nullptr, FLeft, FTop, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateSizeFromWindow();
   }
+  // Controls aligned before the window existed were laid out in the whole form; the frame and
+  // the menu bar take their part of it now, with the form's size unchanged.
+  Realign();
 }
 
 void TCustomForm::SetClientWidth(int Value) {
@@ -275,6 +278,7 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
   if (FHandle) {
     Value->SetWindowHandle(FHandle);
     UpdateSizeFromWindow();
+    Realign(); // the bar took its height from the client area, the window kept its size
   }
 }
 
@@ -460,7 +464,16 @@ int TCustomForm::ShowModal() {
     disabled.clear();
   };
   TModalResult result = mrNone;
-  try {
+  {
+    // A failure gives the other forms back and hides this one, then goes on to the caller.
+    TScopeExit failed([&] {
+      restore();
+      if (FHandle) {
+        FVisible = false;
+        ::ShowWindow(FHandle, SW_HIDE);
+      }
+      FFormState.Exclude(fsModal);
+    });
     FModalResult = mrNone;
     Show();
     do {
@@ -477,14 +490,7 @@ int TCustomForm::ShowModal() {
       else if (FModalResult != mrNone) CloseModal();
     } while (FModalResult == mrNone);
     result = FModalResult;
-  } catch (...) {
-    restore();
-    if (FHandle) {
-      FVisible = false;
-      ::ShowWindow(FHandle, SW_HIDE);
-    }
-    FFormState.Exclude(fsModal);
-    throw;
+    failed.Dismiss();
   }
   restore();
   if (FVisible) Hide();
@@ -737,10 +743,11 @@ void TApplication::WndProc(TMessage& Message) {
 
 TCustomForm* TApplication::CreateForm(TClass FormClass) {
   EnsureStarted();
-  if (!FormClass || !FormClass->InheritsFrom(TCustomForm::StaticClass()) || !FormClass->Factory)
+  if (!FormClass || !FormClass->InheritsFrom(TCustomForm::StaticClass()) ||
+      !TFormClass(FormClass).CanCreate())
     throw EInvalidOperation("CreateForm: " + AnsiString(FormClass ? FormClass->Name : "nil") +
                             " is not a form class that can be created");
-  std::unique_ptr<TCustomForm> owned(static_cast<TCustomForm*>(FormClass->Factory(this)));
+  std::unique_ptr<TCustomForm> owned = TFormClass(FormClass).Create(this);
   owned->AfterConstruction();
   TCustomForm* f = owned.release();
   if (!FMainForm) {
@@ -869,8 +876,9 @@ void TApplication::HintTimerExpired() {
   info.HideTimeout = FHintHidePause;
   if (FHintControl->Perform(CM_HINTSHOW, 0, LPARAM(&info)) != 0) return;
   if (!FHintWindow) {
-    TClass cls = FHintWindowClass ? FHintWindowClass : THintWindow::StaticClass();
-    FHintWindow = static_cast<THintWindow*>(cls->Factory(this));
+    TClassRef<THintWindow, TComponent> cls =
+        FHintWindowClass ? FHintWindowClass : THintWindow::StaticClass();
+    FHintWindow = cls.Create(this).release(); // owned by the application
   }
   SetHint(GetLongHint(FHintControl->Hint()));
   FHintWindow->SetColor(info.HintColor);

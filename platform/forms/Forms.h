@@ -223,7 +223,7 @@ public:
   TForm(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy) {}
 };
 
-using TFormClass = TClass;
+using TFormClass = TClassRef<TCustomForm, TComponent>;
 
 // A form of class T owned by Owner, built completely (description read, OnCreate run).
 template <class T> T* NewForm(TComponent* Owner) {

@@ -623,11 +623,8 @@ void TMenu::SetOwnerDraw(bool Value) {
 void TMenu::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
   if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
-  FImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FImageChangeLink.get());
-    Value->FreeNotification(this);
-  }
+  FImages.Set(Value);
+  if (Value) Value->RegisterChanges(FImageChangeLink.get());
   FItems->MenuChanged(true);
 }
 
@@ -635,10 +632,7 @@ void TMenu::ImageListChange(TObject*) { FItems->MenuChanged(true); }
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FImages) {
-    FImages = nullptr;
-    FItems->MenuChanged(true);
-  }
+  if (FImages.Notification(AComponent, Operation)) FItems->MenuChanged(true);
 }
 
 void TMenu::Loaded() {

@@ -225,7 +225,7 @@ private:
   void ImageListChange(TObject* Sender);
   std::unique_ptr<TMenuItem> FItems;
   bool FOwnerDraw = false;
-  TCustomImageList* FImages = nullptr;
+  TComponentRef<TCustomImageList> FImages{this};
   std::unique_ptr<TChangeLink> FImageChangeLink;
   TMenuChangeEvent FOnChange;
 };

@@ -172,14 +172,11 @@ void TLabel::SetShowAccelChar(bool Value) {
   AdjustSize();
   Invalidate();
 }
-void TLabel::SetFocusControl(TWinControl* Value) {
-  FFocusControl = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TLabel::SetFocusControl(TWinControl* Value) { FFocusControl.Set(Value); }
 
 void TLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+  FFocusControl.Notification(AComponent, Operation);
 }
 
 void TLabel::Dispatch(TMessage& Message) {

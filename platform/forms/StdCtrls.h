@@ -2,7 +2,6 @@
 // Standard controls drawn through the drawing layer: label, edit (caret, selection, clipboard,
 // undo), push button, check box, radio button, group box.
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,7 +11,6 @@ class TControlCanvas;
 class TStrings;
 class TStringList;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 DECLARE_ENUM_TYPEINFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 DECLARE_ENUM_TYPEINFO(TTextLayout, tlTop, tlCenter, tlBottom)
@@ -85,7 +83,7 @@ private:
   bool FTransparent = false;
   bool FWordWrap = false;
   bool FShowAccelChar = true;
-  TWinControl* FFocusControl = nullptr;
+  TComponentRef<TWinControl> FFocusControl{this};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -522,7 +520,7 @@ public:
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle Value);
   int DropDownCount() const { return FDropDownCount; }
-  void SetDropDownCount(int Value) { FDropDownCount = std::max(1, Value); }
+  void SetDropDownCount(int Value);
   // The height of the list's rows (owner-draw variable: the height OnMeasureItem starts from).
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int Value);
@@ -532,13 +530,13 @@ public:
   void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
   // Most characters the text part takes by typing; 0: no limit.
   int MaxLength() const { return FMaxLength; }
-  void SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
+  void SetMaxLength(int Value);
   bool Sorted() const;
   void SetSorted(bool Value);
   bool DroppedDown() const;
   void SetDroppedDown(bool Value);
   // The selection inside the text part (csDropDown, csSimple), byte positions from 0.
-  int SelStart() const { return std::min(FSelStart, FSelEnd); }
+  int SelStart() const;
   int SelLength() const { return std::abs(FSelEnd - FSelStart); }
   void SetSelStart(int Value);
   void SetSelLength(int Value);

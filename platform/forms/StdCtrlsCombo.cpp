@@ -148,6 +148,10 @@ bool GetComboBoxInfo(HWND Combo, COMBOBOXINFO* Info) {
   return true;
 }
 
+void TCustomComboBox::SetDropDownCount(int Value) { FDropDownCount = std::max(1, Value); }
+void TCustomComboBox::SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
+int TCustomComboBox::SelStart() const { return std::min(FSelStart, FSelEnd); }
+
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   FControlStyle = {csCaptureMouse, csSetCaption, csDoubleClicks, csFixedHeight};
   FWidth = 145;

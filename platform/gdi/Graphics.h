@@ -331,7 +331,7 @@ private:
   bool FModified = false;
   TNotifyEvent FOnChange;
 };
-using TGraphicClass = TClass;
+using TGraphicClass = TClassRef<TGraphic>;
 
 enum TPixelFormat {
   pfDevice,
@@ -496,7 +496,7 @@ public:
   static void RegisterClipboardFormat(Word Format, TGraphicClass GraphicClass);
   static TGraphicClass GraphicClassForClipboardFormat(Word Format);
   // "All (*.bmp;*.ico)|*.bmp;*.ico|Bitmaps (*.bmp)|*.bmp|..." for the file dialogs.
-  static AnsiString GraphicFilter(TGraphicClass GraphicClass);
+  static AnsiString GraphicFilter(TClass GraphicClass); // "" for a class no format inherits from
 
 protected:
   virtual void Changed(TObject* Sender);

@@ -692,14 +692,8 @@ AnsiString ExtensionOf(const AnsiString& FileName) {
   return FileName.substr(dot + 1);
 }
 TGraphic* NewGraphic(TGraphicClass C) {
-  if (!C || !C->Factory) throw EInvalidGraphic("Cannot create a graphic of this class");
-  TObject* o = C->Factory(nullptr);
-  auto* g = dynamic_cast<TGraphic*>(o);
-  if (!g) {
-    delete o;
-    throw EInvalidGraphic("Not a graphic class");
-  }
-  return g;
+  if (!C.CanCreate()) throw EInvalidGraphic("Cannot create a graphic of this class");
+  return C.Create().release();
 }
 } // namespace
 
@@ -732,7 +726,7 @@ TGraphicClass TPicture::GraphicClassForClipboardFormat(Word Format) {
   auto it = Registry().Clipboard.find(Format);
   return it == Registry().Clipboard.end() ? nullptr : it->second;
 }
-AnsiString TPicture::GraphicFilter(TGraphicClass GraphicClass) {
+AnsiString TPicture::GraphicFilter(TClass GraphicClass) {
   AnsiString all, parts, masks;
   for (const TFormat& f : Registry().Formats) {
     if (GraphicClass && !f.Class->InheritsFrom(GraphicClass)) continue;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/media/SoundDevice.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Threads.h"
 
 BEGIN_PUBLISHED(TMediaPlayer, TComponent)
@@ -102,14 +103,9 @@ void TMediaPlayer::StopPlaying() {
 }
 
 void TMediaPlayer::Open() {
-  try {
-    OpenFile();
-  } catch (...) {
-    // The report of a play ended by the closing still goes out; the error is the caller's.
-    FlushNotifications();
-    throw;
-  }
-  FlushNotifications();
+  // The report of a play ended by the closing goes out however the opening ends.
+  TScopeExit flush([this] { FlushNotifications(); });
+  OpenFile();
 }
 
 void TMediaPlayer::OpenFile() {

@@ -140,9 +140,11 @@ void TManualClock::Advance(UInt64 Ms) {
 }
 
 TClock& Clock() {
-  static TRealClock real;
+  // Never destroyed: threads still waiting while the process exits (a timer's worker) read it
+  // after the static objects are gone.
+  static TRealClock* real = new TRealClock;
   TClock* c = gClock.load();
-  return c ? *c : real;
+  return c ? *c : *real;
 }
 
 void SetClock(TClock* C) { gClock.store(C); }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/rtl/Registry_internal.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SharedFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
@@ -882,14 +883,11 @@ template <class F> bool TRegIniFile::InSection(const AnsiString& Section, bool C
   AnsiString home = CurrentPath();
   bool opened = Section.empty() || OpenKey(Section, Create);
   if (!opened) return false;
-  try {
-    Fn();
-  } catch (...) {
-    // Back to the file's key before the exception goes on.
+  // Back to the file's key however Fn ends.
+  TScopeExit back([this, &Section, &home] {
     if (!Section.empty()) OpenKey("\\" + home, false);
-    throw;
-  }
-  if (!Section.empty()) OpenKey("\\" + home, false);
+  });
+  Fn();
   return true;
 }
 

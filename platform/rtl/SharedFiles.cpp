@@ -16,13 +16,6 @@ namespace {
 // Links followed before the name counts as a loop, as the system counts them.
 constexpr int MaxLinkHops = 40;
 
-[[noreturn]] void NotRegular(const AnsiString& FileName, const char* Verb, bool Create) {
-  AnsiString m =
-      AnsiString("Cannot ") + Verb + " file \"" + FileName + "\". It is not a regular file";
-  if (Create) throw EFCreateError(m);
-  throw EFOpenError(m);
-}
-
 // Closes a descriptor on every way out.
 class TFdGuard {
 public:
@@ -54,7 +47,7 @@ TSharedFileContent ReadAt(const std::string& Path, const AnsiString& FileName) {
     if (errno == ENOENT || errno == ENOTDIR) return c;
     fail(errno);
   }
-  if (!S_ISREG(st.st_mode)) NotRegular(FileName, "open", false);
+  if (!S_ISREG(st.st_mode)) detail::RaiseNotRegular(FileName, "open", false);
   int fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return c; // replaced by a rename and removed between the two looks
@@ -62,7 +55,7 @@ TSharedFileContent ReadAt(const std::string& Path, const AnsiString& FileName) {
   }
   TFdGuard guard(fd);
   if (::fstat(fd, &st) != 0) fail(errno);
-  if (!S_ISREG(st.st_mode)) NotRegular(FileName, "open", false);
+  if (!S_ISREG(st.st_mode)) detail::RaiseNotRegular(FileName, "open", false);
   c.Bytes.reserve(size_t(st.st_size));
   char buf[65536];
   for (;;) {
@@ -75,27 +68,6 @@ TSharedFileContent ReadAt(const std::string& Path, const AnsiString& FileName) {
   c.Exists = true;
   c.Stamp = detail::StampOf(st);
   return c;
-}
-
-// The file that Path leads to through symbolic links: the links themselves are never replaced.
-// A link to a missing file leads to that name, so that the first write creates it.
-std::string FollowLinks(const std::string& Path, const AnsiString& FileName) {
-  std::string p = Path;
-  for (int hops = 0;; ++hops) {
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    if (hops == MaxLinkHops)
-      throw EFCreateError("Cannot create file \"" + FileName + "\". " +
-                          detail::SystemErrorText(ELOOP));
-    std::string to(size_t(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
-    ssize_t n;
-    while ((n = ::readlink(p.c_str(), to.data(), to.size())) >= ssize_t(to.size()))
-      to.resize(to.size() * 2);
-    if (n < 0) return p; // replaced meanwhile by something that is no link
-    to.resize(size_t(n));
-    size_t slash = p.find_last_of('/');
-    p = to.empty() || to[0] == '/' || slash == std::string::npos ? to : p.substr(0, slash + 1) + to;
-  }
 }
 
 // Removes "<Target>.tmp-<pid>-XXXXXX" files whose process no longer runs: a writer killed
@@ -130,12 +102,52 @@ void RemoveStaleTemporaries(const std::string& Target) {
 
 } // namespace
 
+namespace detail {
+
+void RaiseNotRegular(const AnsiString& FileName, const char* Verb, bool Create) {
+  AnsiString m =
+      AnsiString("Cannot ") + Verb + " file \"" + FileName + "\". It is not a regular file";
+  if (Create) throw EFCreateError(m);
+  throw EFOpenError(m);
+}
+
+std::string FollowLinks(const std::string& Path, const AnsiString& FileName) {
+  std::string p = Path;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    if (hops == MaxLinkHops)
+      throw EFCreateError("Cannot create file \"" + FileName + "\". " +
+                          detail::SystemErrorText(ELOOP));
+    std::string to(size_t(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+    ssize_t n;
+    while ((n = ::readlink(p.c_str(), to.data(), to.size())) >= ssize_t(to.size()))
+      to.resize(to.size() * 2);
+    if (n < 0) return p; // replaced meanwhile by something that is no link
+    to.resize(size_t(n));
+    size_t slash = p.find_last_of('/');
+    p = to.empty() || to[0] == '/' || slash == std::string::npos ? to : p.substr(0, slash + 1) + to;
+  }
+}
+
+void CheckReplaceable(const std::string& Target, const AnsiString& FileName) {
+  struct stat st;
+  if (::stat(Target.c_str(), &st) != 0) return; // nothing there yet
+  if (!S_ISREG(st.st_mode)) RaiseNotRegular(FileName, "write", true);
+  // The rename needs only the directory's permission: without this a read-only file would be
+  // replaced all the same.
+  if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0)
+    throw EFCreateError("Cannot write file \"" + FileName + "\". " + SystemErrorText(errno));
+}
+
+} // namespace detail
+
 TSharedFileContent ReadSharedFile(const AnsiString& FileName) {
   return ReadAt(SystemFileName(FileName), FileName);
 }
 
 TSharedFileUpdate::TSharedFileUpdate(const AnsiString& FileName)
-    : FFileName(FileName), FTarget(FollowLinks(SystemFileName(FileName), FileName)) {
+    : FFileName(FileName), FTarget(detail::FollowLinks(SystemFileName(FileName), FileName)) {
   auto fail = [&](int Err) {
     throw EFCreateError("Cannot lock file \"" + FileName + "\". " + detail::SystemErrorText(Err));
   };
@@ -143,7 +155,7 @@ TSharedFileUpdate::TSharedFileUpdate(const AnsiString& FileName)
   // No lock file beside what is no file to replace (looked at again under the lock).
   struct stat st;
   if (::stat(FTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    NotRegular(FileName, "write", true);
+    detail::RaiseNotRegular(FileName, "write", true);
   std::string lockName = FTarget + ".lock";
   const int common = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd = ::open(lockName.c_str(), O_RDWR | O_CREAT | common, 0666);
@@ -156,7 +168,7 @@ TSharedFileUpdate::TSharedFileUpdate(const AnsiString& FileName)
   if (fd < 0) fail(errno);
   TFdGuard guard(fd);
   if (::fstat(fd, &st) != 0) fail(errno);
-  if (!S_ISREG(st.st_mode)) NotRegular(Utf8ToCp1254(lockName), "lock", true);
+  if (!S_ISREG(st.st_mode)) detail::RaiseNotRegular(Utf8ToCp1254(lockName), "lock", true);
   while (::flock(fd, LOCK_EX) != 0)
     if (errno != EINTR) fail(errno);
   FLockHandle = guard.Release();
@@ -174,16 +186,9 @@ TSharedFileContent TSharedFileUpdate::Read() {
 }
 
 void TSharedFileUpdate::Replace(std::string_view Bytes, bool Durable) {
-  struct stat st;
-  if (::stat(FTarget.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) NotRegular(FFileName, "write", true);
-    // The rename needs only the directory's permission: without this a read-only file would be
-    // replaced all the same.
-    if (::faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0)
-      throw EFCreateError("Cannot write file \"" + FFileName + "\". " +
-                          detail::SystemErrorText(errno));
-  }
+  detail::CheckReplaceable(FTarget, FFileName);
   RemoveStaleTemporaries(FTarget);
   detail::AtomicWriteSystemFile(FTarget, Bytes, Durable, FFileName);
+  struct stat st;
   FStamp = ::stat(FTarget.c_str(), &st) == 0 ? detail::StampOf(st) : TFileStamp();
 }

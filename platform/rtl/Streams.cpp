@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams_internal.h"
 
 IMPLEMENT_CLASS(TStream, TObject)
@@ -469,7 +470,10 @@ void SyncDirectoryOf(const std::string& Target) {
 } // namespace
 
 TAtomicFileStream::TAtomicFileStream(const AnsiString& FileName)
-    : THandleStream(-1), FFileName(FileName), FTarget(SystemFileName(FileName)) {
+    : THandleStream(-1), FFileName(FileName),
+      FTarget(detail::FollowLinks(SystemFileName(FileName), FileName)) {
+  // Refused before any work is done for it; looked at again before the rename.
+  detail::CheckReplaceable(FTarget, FileName);
   FTempName = detail::AtomicWriteTempPrefix(FTarget) + std::to_string(::getpid()) + "-XXXXXX";
   int fd = ::mkostemp(FTempName.data(), O_CLOEXEC);
   if (fd < 0)
@@ -488,6 +492,16 @@ TAtomicFileStream::~TAtomicFileStream() {
   if (!FCommitted) ::unlink(FTempName.c_str());
 }
 
+Integer TAtomicFileStream::Write(const void* Buffer, Integer Count) {
+  errno = 0;
+  const Integer done = THandleStream::Write(Buffer, Count);
+  // A file that takes no byte more says why (a full disk, a file size limit, an I/O error).
+  if (done < Count)
+    throw EWriteError("Cannot write file \"" + FFileName + "\". " +
+                      SystemMessage(errno != 0 ? errno : ENOSPC));
+  return done;
+}
+
 void TAtomicFileStream::Commit(bool Durable) {
   if (FCommitted) return;
   auto fail = [&](int Err) {
@@ -502,13 +516,14 @@ void TAtomicFileStream::Commit(bool Durable) {
   FHandle = -1;
   if (rc != 0) fail(errno);
   if (detail::AtomicWriteBeforeRename) {
-    try {
-      detail::AtomicWriteBeforeRename(FTempName);
-    } catch (...) {
-      // Cleanup only; the exception goes on to the caller.
-      ::unlink(FTempName.c_str());
-      throw;
-    }
+    TScopeExit removed([this] { ::unlink(FTempName.c_str()); });
+    detail::AtomicWriteBeforeRename(FTempName);
+    removed.Dismiss();
+  }
+  {
+    TScopeExit removed([this] { ::unlink(FTempName.c_str()); });
+    detail::CheckReplaceable(FTarget, FFileName); // what took the name meanwhile stays
+    removed.Dismiss();
   }
   if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) fail(errno);
   FCommitted = true;
@@ -544,7 +559,13 @@ void AtomicWriteSystemFile(const std::string& Target, std::string_view Bytes, bo
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) fail(errno);
   bool renamed = false;
-  try {
+  // A failure closes and removes the temporary file; once renamed and closed there is nothing
+  // left to do.
+  TScopeExit cleanup([&] {
+    if (fd >= 0) ::close(fd);
+    if (!renamed) ::unlink(temp.c_str());
+  });
+  {
     // The new file takes the old one's permissions, or the usual ones under the umask.
     struct stat st;
     mode_t mode;
@@ -579,11 +600,6 @@ void AtomicWriteSystemFile(const std::string& Target, std::string_view Bytes, bo
       ::fsync(dfd);
       ::close(dfd);
     }
-  } catch (...) {
-    // Cleanup only; the exception goes on to the caller.
-    if (fd >= 0) ::close(fd);
-    if (!renamed) ::unlink(temp.c_str());
-    throw;
   }
 }
 

@@ -82,14 +82,19 @@ private:
 // place by Commit with a rename: until then the name keeps its old content (or stays absent),
 // and a stream destroyed without Commit removes its temporary file. The temporary file is named
 // as AtomicWriteFile names its own and takes the old file's permissions, or the usual ones
-// under the umask. EFCreateError with the system's message when the temporary file cannot be
-// made (a missing or read-only directory) or when closing or renaming fails; writes that fail
-// (a full disk) raise EWriteError from WriteBuffer as on any handle stream.
+// under the umask. A name that leads through symbolic links writes the file they lead to (the
+// temporary file beside it) and the links stay. EFCreateError with the system's message when
+// the name holds something that is no regular file (a FIFO, a device, a directory) or a file
+// this process may not write (looked at when the stream is made and again before the rename),
+// when the temporary file cannot be made (a missing or read-only directory) or when closing or
+// renaming fails. A write that fails (a full disk) raises EWriteError "Cannot write file
+// "<name>". <the system's text>" from Write, so from WriteBuffer.
 class TAtomicFileStream : public THandleStream {
   DECLARE_CLASS(TAtomicFileStream, THandleStream)
 public:
   explicit TAtomicFileStream(const AnsiString& FileName);
   ~TAtomicFileStream() override;
+  Integer Write(const void* Buffer, Integer Count) override;
   // Closes the temporary file and renames it to the file name. Durable waits until the data
   // and the rename are on the disk (fsync). A second call does nothing; on failure the
   // temporary file is removed and the name keeps what it had.

@@ -222,6 +222,17 @@ AnsiString AnsiUpperCase(const AnsiString& S) {
   return r;
 }
 
+char LocaleUpperChar(char C) {
+  if (C == 'i' && GetThreadLocale() == LANG_ENGLISH_US) return 'I';
+  return AnsiUpperChar(C);
+}
+
+AnsiString LocaleUpperCase(const AnsiString& S) {
+  AnsiString r = S;
+  for (char& c : r) c = LocaleUpperChar(c);
+  return r;
+}
+
 AnsiString AnsiLowerCase(const AnsiString& S) {
   AnsiString r = S;
   for (char& c : r) c = AnsiLowerChar(c);

@@ -28,6 +28,10 @@ AnsiString AnsiUpperCase(const AnsiString& S);
 AnsiString AnsiLowerCase(const AnsiString& S);
 char AnsiUpperChar(char C);
 char AnsiLowerChar(char C);
+// Upper-casing by the thread locale, as the locale's string mapping does it: the Turkish dotted
+// and dotless i under tr-TR (AnsiUpperCase), i -> I under en-US; every other letter alike.
+AnsiString LocaleUpperCase(const AnsiString& S);
+char LocaleUpperChar(char C);
 // Byte comparisons: < 0, 0, > 0. CompareText folds ASCII case only.
 int CompareStr(const AnsiString& S1, const AnsiString& S2);
 int CompareText(const AnsiString& S1, const AnsiString& S2);

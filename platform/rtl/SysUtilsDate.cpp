@@ -293,6 +293,11 @@ struct TScanner {
   // A case-insensitive (Windows-1254) word at the current position.
   bool Word(const AnsiString& W) {
     if (W.empty() || End - Pos < W.size()) return false;
+    // Most candidates (names and designators against digits) differ at once: no copy for
+    // those, and no case folding for a digit.
+    const char c = Text[Pos];
+    if (c != W[0] && ((c >= '0' && c <= '9') || AnsiUpperChar(c) != AnsiUpperChar(W[0])))
+      return false;
     if (!AnsiSameText(Text.substr(Pos, W.size()), W)) return false;
     Pos += W.size();
     return true;
@@ -331,9 +336,13 @@ int ExpandYear(int Year, int Digits, const TFormatSettings& S) {
 
 // A month name (long first, so that "Mart" is not read as "Mar" + "t").
 bool MonthName(TScanner& Sc, const TFormatSettings& S, int& Month) {
+  // A digit has no case: only a name beginning with that very digit can match there.
+  const char first = Sc.Peek();
+  const bool digit = first >= '0' && first <= '9';
   for (int pass = 0; pass < 2; ++pass)
     for (int m = 0; m < 12; ++m) {
       const AnsiString& name = pass == 0 ? S.LongMonthNames[m] : S.ShortMonthNames[m];
+      if (digit && (name.empty() || name[0] != first)) continue;
       size_t save = Sc.Pos;
       if (Sc.Word(name)) {
         // the name must end here: not followed by another letter
@@ -410,10 +419,11 @@ bool ScanDate(TScanner& Sc, const TFormatSettings& S, TDateTime& Out) {
 
 // The designator at the scanner: 0 none, 1 AM, 2 PM.
 int ScanDesignator(TScanner& Sc, const TFormatSettings& S) {
-  const AnsiString words[4] = {S.TimeAMString, S.TimePMString, "AM", "PM"};
+  static const AnsiString am = "AM", pm = "PM";
+  const AnsiString* const words[4] = {&S.TimeAMString, &S.TimePMString, &am, &pm};
   for (int i = 0; i < 4; ++i) {
     const size_t save = Sc.Pos;
-    if (!Sc.Word(words[i])) continue;
+    if (!Sc.Word(*words[i])) continue;
     const char next = Sc.Peek();
     if (AnsiUpperChar(next) != AnsiLowerChar(next)) { // part of a longer word
       Sc.Pos = save;

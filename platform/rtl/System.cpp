@@ -4,8 +4,39 @@
 
 #include "platform/rtl/Exceptions.h"
 
-const TClassInfo TObject::ClassInfoData = {"TObject", nullptr, nullptr, nullptr};
+const TClassInfo TObject::ClassInfoData = {"TObject", nullptr, nullptr, nullptr, nullptr, nullptr};
 IMPLEMENT_CLASS(TPersistent, TObject)
+
+// ---------------------------------------------------------------------------------------------
+// Class references
+
+namespace detail {
+void RaiseClassRefError(TClassRefFault Fault, TClass Class, TClass Base, const TObject* Arg) {
+  AnsiString base = Base ? Base->Name : "TObject";
+  AnsiString name = Class ? Class->Name : "nil";
+  AnsiString text;
+  switch (Fault) {
+  case crfNotDescendant: text = name + " is not a " + base; break;
+  case crfNilClass: text = "a nil class reference cannot be used as a " + base; break;
+  case crfAbstract: text = name + " is abstract and cannot be created"; break;
+  case crfWrongArg:
+    text = name + " is created with a " + AnsiString(Class->FactoryArg->Name) + ", not with a " +
+           Arg->ClassName();
+    break;
+  case crfNoClassSide: text = name + " has no class side"; break;
+  }
+  throw EInvalidCast("TClassRef<" + base + ">: " + text);
+}
+
+TObject* CreateFromClass(TClass Class, TClass Base, TObject* Arg) {
+  if (!Class) RaiseClassRefError(crfNilClass, Class, Base, Arg);
+  if (!Class->InheritsFrom(Base)) RaiseClassRefError(crfNotDescendant, Class, Base, Arg);
+  if (!Class->Factory) RaiseClassRefError(crfAbstract, Class, Base, Arg);
+  if (Arg && Class->FactoryArg && !Arg->InheritsFrom(Class->FactoryArg))
+    RaiseClassRefError(crfWrongArg, Class, Base, Arg);
+  return Class->Factory(Class->FactoryArg ? Arg : nullptr);
+}
+} // namespace detail
 
 AnsiString Copy(const AnsiString& S, int Index, int Count) {
   if (Index < 1) Index = 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -189,6 +190,40 @@ struct Currency {
 // Metaclasses. Every class of the object model declares its class information with
 // DECLARE_CLASS in its body and defines it with IMPLEMENT_CLASS (or one of the variants of
 // platform/classes that add published properties) in its source file.
+//
+// CLASS REFERENCES: the one way to hold "a class as a value".
+//
+// A class reference is TClassRef<TBase, TArg>: a typed view of a class's TClassInfo, known to be
+// TBase or a descendant of it, that builds instances with Create(TArg*). Factories of views,
+// registries from one class to another, "the class of the items", hit-test and painter classes
+// are all class references; nothing else stands for a class (no constructor function pointers,
+// no structs of function pointers, no singleton instance pointers).
+//
+//   using TcxCustomStyleClass = TClassRef<TcxCustomStyle, TComponent>;
+//   TcxCustomStyleClass c = TcxCustomStyleClass::Of<TcxStyle>(); // checked when compiled
+//   TcxCustomStyleClass d = SomeTClass;  // checked when run: EInvalidCast unless a TcxCustomStyle
+//   std::unique_ptr<TcxCustomStyle> s = c.Create(AOwner);
+//
+// Create raises EInvalidCast, naming the classes, for a nil or abstract class and for an
+// argument the class's constructor does not take; the result is owned by the caller. A class
+// constructible through its reference says what its constructor takes with `using FactoryArg =
+// TComponent;` (or another class of the model) and is defined with IMPLEMENT_CLASS_FACTORY (or a
+// published block); without FactoryArg it is built with no argument and Create ignores one.
+//
+// Class side: the stateless "class methods" of a family (a writer's export type and name, a
+// painter's or a value type's operations) live on one static object per class, reached with
+// Ref->Method() or Ref.Side() (in a family without a class side, Ref-> is the TClassInfo). The root
+// of the family declares the side's type and how each class gets its object:
+//
+//   using ClassSide = TcxExportProviderClassSide;              // what Side() returns
+//   template <class C> using ClassSideFor = TcxExportProviderSide<C>; // the object of class C
+//
+// IMPLEMENT_CLASS makes one ClassSideFor<C> per concrete class C, on first use. Where one
+// stateless instance of the class stands for it (painters, value types), the class is its own
+// side: `using ClassSide = TcxValueType; template <class C> using ClassSideFor = C;`.
+//
+// A registry maps a class reference to a class reference (TcxRegisteredClassList looks a class
+// up by its nearest registered ancestor); it never keeps instances to stand for classes.
 class TObject;
 struct TClassInfo;
 struct TTypeTable; // published properties, methods and fields; defined by platform/classes
@@ -197,15 +232,23 @@ namespace detail {
 // Holder of a class's published table (platform/classes); a friend of every class so that the
 // table may name private and protected accessors.
 template <class Cls> struct PublishedAccess;
+// The class side object of class Cls (below); a friend of every class, which may keep its
+// constructor protected.
+template <class Cls> const void* ClassSideOf();
 } // namespace detail
 
 struct TClassInfo {
   const char* Name;
   TClass Parent;
   // Virtual constructor: builds an instance with one argument (the owner of a component, the
-  // collection of a collection item, unused otherwise). Null for abstract classes.
+  // collection of a collection item, unused otherwise). Null for abstract classes. Called only
+  // through TClassRef::Create, which checks the argument against FactoryArg first.
   TObject* (*Factory)(TObject* Arg);
   const TTypeTable* Published; // null when the class publishes nothing of its own
+  TClass FactoryArg;           // the class the constructor takes; null: it takes nothing
+  // The class side object (see above), erased to the family's ClassSide type; null when the
+  // family has none or the class is abstract.
+  const void* (*ClassSide)();
 
   bool InheritsFrom(TClass Ancestor) const {
     for (TClass c = this; c; c = c->Parent)
@@ -217,33 +260,145 @@ struct TClassInfo {
 #define DECLARE_CLASS(Cls, ParentCls)                                                              \
 public:                                                                                            \
   using inherited = ParentCls;                                                                     \
+  using ClassSelf = Cls;                                                                           \
   static const TClassInfo ClassInfoData;                                                           \
   static TClass StaticClass() { return &Cls::ClassInfoData; }                                      \
   TClass ClassType() const override { return &Cls::ClassInfoData; }                                \
   friend struct detail::PublishedAccess<Cls>;                                                      \
+  friend const void* detail::ClassSideOf<Cls>();                                                   \
                                                                                                    \
 private:
 
-// Abstract class or one without a one-argument constructor: no factory.
-#define IMPLEMENT_CLASS(Cls, ParentCls)                                                            \
-  const TClassInfo Cls::ClassInfoData = {#Cls, &ParentCls::ClassInfoData, nullptr, nullptr};
-
 namespace detail {
 template <class C> TObject* FactoryOf(TObject* Arg) {
-  if constexpr (requires { typename C::FactoryArg; })
-    return new C(dynamic_cast<typename C::FactoryArg*>(Arg));
-  else return new C();
+  if constexpr (requires { typename C::FactoryArg; }) {
+    // TClassRef::Create has checked that Arg is a FactoryArg (or null).
+    using A = typename C::FactoryArg;
+    if constexpr (requires { static_cast<A*>(Arg); }) return new C(static_cast<A*>(Arg));
+    else return new C(dynamic_cast<A*>(Arg));
+  } else return new C();
 }
+
+template <class C> constexpr TClass FactoryArgOf() {
+  if constexpr (requires { typename C::FactoryArg; }) return &C::FactoryArg::ClassInfoData;
+  else return nullptr;
+}
+
+template <class C> const void* ClassSideOf() {
+  using S = typename C::template ClassSideFor<C>;
+  static_assert(std::is_base_of_v<typename C::ClassSide, S>,
+                "ClassSideFor<C> must derive from the family's ClassSide");
+  static const S Side{};
+  return static_cast<const typename C::ClassSide*>(&Side);
+}
+
+template <class C> constexpr const void* (*ClassSideFnOf())() {
+  if constexpr (requires { typename C::template ClassSideFor<C>; }) {
+    if constexpr (!std::is_abstract_v<typename C::template ClassSideFor<C>>) return &ClassSideOf<C>;
+    else return nullptr;
+  } else return nullptr;
+}
+
+// EInvalidCast for the misuses of a class reference, its message naming the classes.
+enum TClassRefFault { crfNotDescendant, crfNilClass, crfAbstract, crfWrongArg, crfNoClassSide };
+[[noreturn]] void RaiseClassRefError(TClassRefFault Fault, TClass Class, TClass Base,
+                                     const TObject* Arg);
+// The checked virtual constructor behind TClassRef::Create: Class must be Base or a descendant.
+TObject* CreateFromClass(TClass Class, TClass Base, TObject* Arg);
 } // namespace detail
+
+// Abstract class or one without a one-argument constructor: no factory.
+#define IMPLEMENT_CLASS(Cls, ParentCls)                                                            \
+  const TClassInfo Cls::ClassInfoData = {#Cls,    &ParentCls::ClassInfoData,   nullptr, nullptr,   \
+                                         nullptr, detail::ClassSideFnOf<Cls>()};
 
 // Class constructible through its metaclass: C(FactoryArg*) where C declares
 // `using FactoryArg = TComponent;` (or another class), or C() otherwise.
 #define IMPLEMENT_CLASS_FACTORY(Cls, ParentCls)                                                    \
-  const TClassInfo Cls::ClassInfoData = {#Cls, &ParentCls::ClassInfoData, &detail::FactoryOf<Cls>, \
-                                         nullptr};
+  const TClassInfo Cls::ClassInfoData = {                                                          \
+      #Cls,    &ParentCls::ClassInfoData,   &detail::FactoryOf<Cls>,                               \
+      nullptr, detail::FactoryArgOf<Cls>(), detail::ClassSideFnOf<Cls>()};
+
+// A class reference: TBase or a descendant of it, built with a TArg (see above). Null is a
+// valid value (no class); it converts to TClass for the untyped interfaces (streaming, RTTI).
+template <class TBase, class TArg = TObject> class TClassRef {
+public:
+  using Base = TBase;
+  using Arg = TArg;
+
+  constexpr TClassRef() = default;
+  constexpr TClassRef(std::nullptr_t) {}
+  // Checked when run: EInvalidCast when AClass is neither TBase nor a descendant of it. Implicit,
+  // so that the untyped TClass of streaming and registration reaches typed interfaces checked.
+  TClassRef(TClass AClass) : FClass(AClass) {
+    if (AClass && !AClass->InheritsFrom(&TBase::ClassInfoData))
+      detail::RaiseClassRefError(detail::crfNotDescendant, AClass, &TBase::ClassInfoData, nullptr);
+    FSide = SideOf(AClass);
+  }
+  // Checked when compiled.
+  template <class C> static TClassRef Of() {
+    static_assert(std::is_base_of_v<TBase, C>, "TClassRef::Of<C>: C is not a descendant of TBase");
+    static_assert(std::is_same_v<typename C::ClassSelf, C>,
+                  "TClassRef::Of<C>: C declares no class of its own (DECLARE_CLASS)");
+    TClassRef r;
+    r.FClass = &C::ClassInfoData;
+    r.FSide = SideOf(r.FClass);
+    return r;
+  }
+  // A reference to a descendant family widens to its ancestor's.
+  template <class B, class A>
+  requires(std::is_base_of_v<TBase, B> && !std::is_same_v<TClassRef, TClassRef<B, A>>)
+      TClassRef(const TClassRef<B, A>& Other)
+      : FClass(Other.FClass), FSide(Other.FSide) {}
+
+  TClass Class() const { return FClass; }
+  operator TClass() const { return FClass; }
+  AnsiString Name() const { return FClass ? FClass->Name : "nil"; }
+  TClass Parent() const { return FClass ? FClass->Parent : nullptr; }
+  bool InheritsFrom(TClass Ancestor) const { return FClass && FClass->InheritsFrom(Ancestor); }
+  template <class C> bool InheritsFrom() const { return InheritsFrom(&C::ClassInfoData); }
+  // Whether Create can build this class (false for nil and abstract classes).
+  bool CanCreate() const { return FClass && FClass->Factory; }
+
+  // A new instance, owned by the caller; EInvalidCast for a nil or abstract class and for an
+  // argument that is not of the class the constructor takes (a null argument is passed on).
+  std::unique_ptr<TBase> Create(TArg* AArg = nullptr) const {
+    TObject* made = detail::CreateFromClass(FClass, &TBase::ClassInfoData, AArg);
+    return std::unique_ptr<TBase>(static_cast<TBase*>(made));
+  }
+
+  // The class side object (see above); EInvalidCast when the class has none.
+  template <class B = TBase> const typename B::ClassSide& Side() const {
+    if (!FSide)
+      detail::RaiseClassRefError(FClass ? detail::crfNoClassSide : detail::crfNilClass, FClass,
+                                 &TBase::ClassInfoData, nullptr);
+    return *static_cast<const typename B::ClassSide*>(FSide);
+  }
+  // Ref->Method(): the class side where the family has one; the TClassInfo otherwise.
+  auto operator->() const {
+    if constexpr (requires { typename TBase::ClassSide; }) return &Side();
+    else return FClass;
+  }
+
+private:
+  template <class, class> friend class TClassRef;
+  static const void* SideOf(TClass AClass) {
+    return AClass && AClass->ClassSide ? AClass->ClassSide() : nullptr;
+  }
+
+  TClass FClass = nullptr;
+  // The class side, looked up once: painters and value types are called through it in the
+  // drawing and sorting loops.
+  const void* FSide = nullptr;
+};
+
+template <class B, class A> struct std::hash<TClassRef<B, A>> {
+  size_t operator()(const TClassRef<B, A>& R) const noexcept { return std::hash<TClass>()(R); }
+};
 
 class TObject {
 public:
+  using ClassSelf = TObject;
   static const TClassInfo ClassInfoData;
   static TClass StaticClass() { return &ClassInfoData; }
 

@@ -15,6 +15,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Threads.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser_internal.h"
@@ -356,7 +357,9 @@ static void RunPendingSends() {
       }
     };
     LRESULT res = 0;
-    try {
+    {
+      // The sender is released however the handler ends (with 0 when it failed).
+      TScopeExit complete([&r, &res] { CompleteSend(r, res); });
       TDone done{s};
       if (r->Wnd == HWND_BROADCAST) {
         std::vector<HWND> all;
@@ -366,11 +369,7 @@ static void RunPendingSends() {
       } else if (TWnd* w = FromHandle(r->Wnd)) {
         res = Send(w, r->Msg, r->WParam, r->LParam);
       }
-    } catch (...) {
-      CompleteSend(r, 0);
-      throw;
     }
-    CompleteSend(r, res);
   }
 }
 
@@ -518,13 +517,10 @@ static bool PeekOnce(MSG* Msg, HWND Wnd, UINT Min, UINT Max, UINT Flags) {
   TUserState& s = State();
   RunPendingSends();
   if (Queue().SyncPending.exchange(false)) {
-    try {
-      CheckSynchronize();
-    } catch (...) {
-      // Calls queued after the one that raised are still waiting: look again next time.
-      Queue().SyncPending = true;
-      throw;
-    }
+    // Calls queued after one that raised are still waiting: look again next time.
+    TScopeExit again([] { Queue().SyncPending = true; });
+    CheckSynchronize();
+    again.Dismiss();
   }
   UserBackend().Pump();
   ExpandBroadcasts();

@@ -55,7 +55,7 @@ void TdxBaseObject::Assign(TPersistent* Source) {
 void TdxBaseObject::DoAssign(TdxBaseObject*) {}
 
 std::unique_ptr<TdxBaseObject> TdxBaseObject::Clone() {
-  std::unique_ptr<TdxBaseObject> copy(TdxClassRef<TdxBaseObject>(ClassType()).Create());
+  std::unique_ptr<TdxBaseObject> copy = TClassRef<TdxBaseObject>(ClassType()).Create();
   copy->Assign(this);
   return copy;
 }
@@ -106,22 +106,22 @@ void TdxBaseObject::LoadFromFile(const AnsiString& FileName) {
 
 // ---------------------------------------------------------------------------------------------
 
-TClass TdxClassList::Items(int Index) const {
+TdxObjectClass TdxClassList::Items(int Index) const {
   if (Index < 0 || Index >= Count()) RaiseIndex(Index);
   return FItems[size_t(Index)];
 }
 
-int TdxClassList::IndexOf(TClass Class) const {
+int TdxClassList::IndexOf(TdxObjectClass Class) const {
   auto found = std::find(FItems.begin(), FItems.end(), Class);
   return found == FItems.end() ? -1 : int(found - FItems.begin());
 }
 
-void TdxClassList::Insert(int Index, TClass Class) {
+void TdxClassList::Insert(int Index, TdxObjectClass Class) {
   if (Index < 0 || Index > Count()) RaiseIndex(Index);
   FItems.insert(FItems.begin() + Index, Class);
 }
 
-void TdxClassList::Remove(TClass Class) {
+void TdxClassList::Remove(TdxObjectClass Class) {
   int index = IndexOf(Class);
   if (index >= 0) FItems.erase(FItems.begin() + index);
 }
@@ -148,46 +148,28 @@ void TdxCustomClassFactory::InitializeInstance() { FItems = std::make_unique<Tdx
 
 void TdxCustomClassFactory::FinalizeInstance() { FItems.reset(); }
 
-void TdxCustomClassFactory::Register(TClass Class) {
+void TdxCustomClassFactory::Register(TdxObjectClass Class) {
   if (Class && FItems->IndexOf(Class) < 0) FItems->Insert(0, Class);
 }
 
-void TdxCustomClassFactory::Unregister(TClass Class) { FItems->Remove(Class); }
+void TdxCustomClassFactory::Unregister(TdxObjectClass Class) { FItems->Remove(Class); }
 
-TClass TdxCustomClassFactory::Items(int Index) const {
+TdxObjectClass TdxCustomClassFactory::Items(int Index) const {
   if (!FItems) RaiseIndex(Index);
   return FItems->Items(Index);
 }
 
 TdxCustomClassMaps::TdxCustomClassMaps(TInstanceKey Key) : TdxCustomClassFactory(Key) {}
 
-void TdxCustomClassMaps::Register(TdxClassMapItemClass ItemClass, TClass PairClass) {
-  if (!ItemClass) return;
-  TdxCustomClassFactory::Register(ItemClass.Class());
-  auto found = std::find_if(FPairs.begin(), FPairs.end(),
-                            [&](const auto& p) { return p.first == ItemClass.Class(); });
-  if (found == FPairs.end()) FPairs.emplace_back(ItemClass.Class(), PairClass);
-}
-
-void TdxCustomClassMaps::Unregister(TdxClassMapItemClass ItemClass) {
-  TdxCustomClassFactory::Unregister(ItemClass.Class());
-  std::erase_if(FPairs, [&](const auto& p) { return p.first == ItemClass.Class(); });
-}
-
-TClass TdxCustomClassMaps::PairClassOf(TClass ItemClass) const {
-  for (const auto& p : FPairs)
-    if (p.first == ItemClass) return p.second;
-  return nullptr;
-}
-
 TdxClassMapItemClass TdxCustomClassMaps::GetMapItemClass(TClass Class) const {
   if (!Class) return nullptr;
-  TClass pick = nullptr, pickPair = nullptr;
+  TdxClassMapItemClass pick;
+  TClass pickPair = nullptr;
   // From the oldest registration (the end) to the latest (the front): a more specific pairing
   // replaces a more general one, and among equal pairings the later met wins.
   for (int i = Count() - 1; i >= 0; --i) {
-    TClass item = Items(i);
-    TClass pair = PairClassOf(item);
+    TdxClassMapItemClass item = Items(i);
+    TClass pair = item->PairClass();
     if (!pair || !Class->InheritsFrom(pair)) continue;
     if (!pick || pair->InheritsFrom(pickPair)) {
       pick = item;
@@ -195,5 +177,5 @@ TdxClassMapItemClass TdxCustomClassMaps::GetMapItemClass(TClass Class) const {
     }
     if (pickPair == Class) break;
   }
-  return TdxClassMapItemClass(pick);
+  return pick;
 }

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
-#include "printing/engine/dxPSClassRef.h"
 #include "printing/engine/dxPSSngltn.h"
 
 class TStream;
@@ -56,16 +56,17 @@ private:
 };
 
 // A list of classes.
+using TdxObjectClass = TClassRef<TObject>;
 class TdxClassList {
 public:
   int Count() const { return int(FItems.size()); }
-  TClass Items(int Index) const; // EListError out of range
-  int IndexOf(TClass Class) const;
-  void Insert(int Index, TClass Class);
-  void Remove(TClass Class);
+  TdxObjectClass Items(int Index) const; // EListError out of range
+  int IndexOf(TdxObjectClass Class) const;
+  void Insert(int Index, TdxObjectClass Class);
+  void Remove(TdxObjectClass Class);
 
 private:
-  std::vector<TClass> FItems;
+  std::vector<TdxObjectClass> FItems;
 };
 
 // A list of objects it owns; they are freed with it, first to last.
@@ -87,10 +88,10 @@ class TdxCustomClassFactory : public TBasedxPSSingleton {
   DECLARE_PS_SINGLETON(TdxCustomClassFactory, TBasedxPSSingleton)
 public:
   // Inserts the class at the front unless it is listed already.
-  void Register(TClass Class);
-  void Unregister(TClass Class);
+  void Register(TdxObjectClass Class);
+  void Unregister(TdxObjectClass Class);
   int Count() const { return FItems ? FItems->Count() : 0; }
-  TClass Items(int Index) const;
+  TdxObjectClass Items(int Index) const;
 
 protected:
   void InitializeInstance() override;
@@ -100,30 +101,34 @@ private:
   std::unique_ptr<TdxClassList> FItems;
 };
 
-// The base of map items; PairClass (a static member of each item class) is the class the item
-// serves.
+// The class side of map items: the class an item class serves.
+struct TdxClassMapItemSide {
+  virtual ~TdxClassMapItemSide() = default;
+  virtual TClass PairClass() const = 0;
+};
+template <class C> struct TdxClassMapItemSideFor : TdxClassMapItemSide {
+  TClass PairClass() const override { return C::PairClass(); }
+};
+
+// The base of map items. Each item class says what it serves with a static PairClass, which
+// its class side answers (null in the base).
 class TdxCustomClassMapItem : public TObject {
   DECLARE_CLASS(TdxCustomClassMapItem, TObject)
 public:
+  using ClassSide = TdxClassMapItemSide;
+  template <class C> using ClassSideFor = TdxClassMapItemSideFor<C>;
   static TClass PairClass() { return nullptr; }
 };
-using TdxClassMapItemClass = TdxClassRef<TdxCustomClassMapItem>;
+using TdxClassMapItemClass = TClassRef<TdxCustomClassMapItem>;
 
 class TdxCustomClassMaps : public TdxCustomClassFactory {
   DECLARE_PS_SINGLETON(TdxCustomClassMaps, TdxCustomClassFactory)
 public:
-  // Pairs ItemClass with PairClass (the first pairing of an item class stands).
-  void Register(TdxClassMapItemClass ItemClass, TClass PairClass);
-  template <class TItem> void Register() {
-    Register(TdxClassMapItemClass::Of<TItem>(), TItem::PairClass());
+  void Register(TdxClassMapItemClass ItemClass) { TdxCustomClassFactory::Register(ItemClass); }
+  void Unregister(TdxClassMapItemClass ItemClass) { TdxCustomClassFactory::Unregister(ItemClass); }
+  TdxClassMapItemClass Items(int Index) const {
+    return TdxCustomClassFactory::Items(Index).Class();
   }
-  void Unregister(TdxClassMapItemClass ItemClass);
-  TClass PairClassOf(TClass ItemClass) const;
   // The item paired with Class or its nearest registered ancestor; null for null or none.
   TdxClassMapItemClass GetMapItemClass(TClass Class) const;
-
-private:
-  using TdxCustomClassFactory::Register;
-  using TdxCustomClassFactory::Unregister;
-  std::vector<std::pair<TClass, TClass>> FPairs; // item class -> pair class
 };

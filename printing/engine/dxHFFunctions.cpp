@@ -25,18 +25,23 @@ template <class Query> AnsiString SystemName(Query Q) {
 
 constexpr int DateTimeBufferSize = 100;
 
-AnsiString FormatDatePicture(const AnsiString& Picture, TDateTime Value) {
+using TPictureFormatter = int (*)(LCID, DWORD, const SYSTEMTIME*, const char*, char*, int);
+
+// The value through GetDateFormat or GetTimeFormat (neutral locale, no flags) into a buffer of
+// 100 characters; "" when the picture does not fit.
+AnsiString FormatPicture(TPictureFormatter Formatter, const AnsiString& Picture, TDateTime Value) {
   SYSTEMTIME st{};
   DateTimeToSystemTime(Value, st);
   char buffer[DateTimeBufferSize] = {};
-  return GetDateFormat(0, 0, &st, Picture.c_str(), buffer, DateTimeBufferSize) ? buffer : "";
+  return Formatter(0, 0, &st, Picture.c_str(), buffer, DateTimeBufferSize) ? buffer : "";
+}
+
+AnsiString FormatDatePicture(const AnsiString& Picture, TDateTime Value) {
+  return FormatPicture(&GetDateFormat, Picture, Value);
 }
 
 AnsiString FormatTimePicture(const AnsiString& Picture, TDateTime Value) {
-  SYSTEMTIME st{};
-  DateTimeToSystemTime(Value, st);
-  char buffer[DateTimeBufferSize] = {};
-  return GetTimeFormat(0, 0, &st, Picture.c_str(), buffer, DateTimeBufferSize) ? buffer : "";
+  return FormatPicture(&GetTimeFormat, Picture, Value);
 }
 
 } // namespace
@@ -75,12 +80,15 @@ AnsiString TdxHFFunctionFormatObject::FormattedTotalPages() const {
   return FormatPageNumber(FStartPageIndex + FTotalPages - 1, FPageNumberFormat);
 }
 
-const AnsiString& TdxHFFunctionFormatObject::FormattedDate() const {
+void TdxHFFunctionFormatObject::DropTextsOfOtherLocale() const {
   DWORD locale = GetThreadLocale();
-  if (locale != FCacheLocale) {
-    FCacheLocale = locale;
-    FDateValid = FTimeValid = false;
-  }
+  if (locale == FCacheLocale) return;
+  FCacheLocale = locale;
+  FDateValid = FTimeValid = false;
+}
+
+const AnsiString& TdxHFFunctionFormatObject::FormattedDate() const {
+  DropTextsOfOtherLocale();
   if (!FDateValid) {
     FDateText = FormatDatePicture(FDateFormat, FCurrentDate);
     FDateValid = true;
@@ -89,11 +97,7 @@ const AnsiString& TdxHFFunctionFormatObject::FormattedDate() const {
 }
 
 const AnsiString& TdxHFFunctionFormatObject::FormattedTime() const {
-  DWORD locale = GetThreadLocale();
-  if (locale != FCacheLocale) {
-    FCacheLocale = locale;
-    FDateValid = FTimeValid = false;
-  }
+  DropTextsOfOtherLocale();
   if (!FTimeValid) {
     FTimeText = FormatTimePicture(FTimeFormat, FCurrentDate);
     FTimeValid = true;
@@ -251,7 +255,7 @@ void TdxHFFunctionLibrary::Assign(TPersistent* Source) {
 }
 
 TdxHFFunction* TdxHFFunctionLibrary::Add(TdxHFFunctionClass FunctionClass) {
-  std::unique_ptr<TdxHFFunction> function(FunctionClass.Create());
+  std::unique_ptr<TdxHFFunction> function = FunctionClass.Create();
   FItems->AddObject(function->TemplateString(), function.get());
   FunctionsChanged();
   return function.release();
@@ -460,16 +464,23 @@ TStrings* GetPageNumberFormats() {
   return LazyList(Objects().PageNumberFormats, &FillPageNumberFormats);
 }
 
-void FormatDates(TStrings* Formats, TStrings* Strings, TDateTime DateTime) {
+namespace {
+
+void FormatList(TPictureFormatter Formatter, TStrings* Formats, TStrings* Strings,
+                TDateTime DateTime) {
   TStringsUpdate guard(Strings);
   for (int i = 0; i < Formats->Count(); ++i)
-    Strings->Add(FormatDatePicture(Formats->Strings(i), DateTime));
+    Strings->Add(FormatPicture(Formatter, Formats->Strings(i), DateTime));
+}
+
+} // namespace
+
+void FormatDates(TStrings* Formats, TStrings* Strings, TDateTime DateTime) {
+  FormatList(&GetDateFormat, Formats, Strings, DateTime);
 }
 
 void FormatTimes(TStrings* Formats, TStrings* Strings, TDateTime DateTime) {
-  TStringsUpdate guard(Strings);
-  for (int i = 0; i < Formats->Count(); ++i)
-    Strings->Add(FormatTimePicture(Formats->Strings(i), DateTime));
+  FormatList(&GetTimeFormat, Formats, Strings, DateTime);
 }
 
 void GetDefaultAutoHFTextEntries(TStrings* Strings) {

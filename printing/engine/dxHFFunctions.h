@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
-#include "printing/engine/dxPSClassRef.h"
 #include "printing/engine/dxPSGlbl.h"
 
 class TStrings;
@@ -63,6 +63,9 @@ public:
   const AnsiString& FormattedTime() const;
 
 private:
+  // The cached texts belong to the thread locale they were made in.
+  void DropTextsOfOtherLocale() const;
+
   int FPageIndex = 1;
   int FStartPageIndex = 1;
   int FTotalPages = 0;
@@ -93,7 +96,7 @@ class TdxHFFunctionPagesCategory : public TdxHFFunctionUnknownCategory {
 class TdxHFFunctionAuthenticationCategory : public TdxHFFunctionUnknownCategory {
   DECLARE_CLASS(TdxHFFunctionAuthenticationCategory, TdxHFFunctionUnknownCategory)
 };
-using TdxHFFunctionCategoryClass = TdxClassRef<TdxHFFunctionUnknownCategory>;
+using TdxHFFunctionCategoryClass = TClassRef<TdxHFFunctionUnknownCategory>;
 
 class TdxHFFunction : public TPersistent {
   DECLARE_CLASS(TdxHFFunction, TPersistent)
@@ -121,7 +124,7 @@ private:
   AnsiString FHint;
   AnsiString FTemplateString;
 };
-using TdxHFFunctionClass = TdxClassRef<TdxHFFunction>;
+using TdxHFFunctionClass = TClassRef<TdxHFFunction>;
 
 // The intermediate classes only set the category.
 class TdxHFPagesFunctions : public TdxHFFunction {

@@ -47,8 +47,8 @@ void TdxEvent::SetRegistered(bool Value) {
   else GetEventSystem()->UnregisterEventClass(ClassType());
 }
 
-TdxEventSubscriber::TdxEventSubscriber(std::initializer_list<TClass> EventClasses) {
-  for (TClass c : EventClasses) AddEventClass(c);
+TdxEventSubscriber::TdxEventSubscriber(std::initializer_list<TdxEventClass> EventClasses) {
+  for (TdxEventClass c : EventClasses) AddEventClass(c);
   SetRegistered(true);
 }
 
@@ -65,13 +65,15 @@ void TdxEventSubscriber::SetRegistered(bool Value) {
   else GetEventSystem()->UnregisterSubscriber(this);
 }
 
-void TdxEventSubscriber::AddEventClass(TClass EventClass) { AddOnce(FEventClasses, EventClass); }
+void TdxEventSubscriber::AddEventClass(TdxEventClass EventClass) {
+  AddOnce(FEventClasses, EventClass);
+}
 
-void TdxEventSubscriber::RemoveEventClass(TClass EventClass) {
+void TdxEventSubscriber::RemoveEventClass(TdxEventClass EventClass) {
   RemoveAll(FEventClasses, EventClass);
 }
 
-bool TdxEventSubscriber::SupportsEventClass(TClass EventClass) const {
+bool TdxEventSubscriber::SupportsEventClass(TdxEventClass EventClass) const {
   return EventClass &&
          std::find(FEventClasses.begin(), FEventClasses.end(), EventClass) != FEventClasses.end();
 }
@@ -80,13 +82,15 @@ bool TdxEventSubscriber::SupportsEventClass(TClass EventClass) const {
 
 TdxPSEventSystem::TdxPSEventSystem(TInstanceKey Key) : TBasedxPSSingleton(Key) {}
 
-void TdxPSEventSystem::RegisterEventClass(TClass EventClass) { AddOnce(FEventClasses, EventClass); }
+void TdxPSEventSystem::RegisterEventClass(TdxEventClass EventClass) {
+  AddOnce(FEventClasses, EventClass);
+}
 
-void TdxPSEventSystem::UnregisterEventClass(TClass EventClass) {
+void TdxPSEventSystem::UnregisterEventClass(TdxEventClass EventClass) {
   RemoveAll(FEventClasses, EventClass);
 }
 
-bool TdxPSEventSystem::IsEventClassRegistered(TClass EventClass) const {
+bool TdxPSEventSystem::IsEventClassRegistered(TdxEventClass EventClass) const {
   return std::find(FEventClasses.begin(), FEventClasses.end(), EventClass) != FEventClasses.end();
 }
 

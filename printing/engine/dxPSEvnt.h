@@ -41,11 +41,13 @@ private:
   TObject* FSender;
 };
 
+using TdxEventClass = TClassRef<TdxEvent>;
+
 class TdxEventSubscriber : public TObject {
   DECLARE_CLASS(TdxEventSubscriber, TObject)
 public:
   // Listens to each class of EventClasses (once each) and registers itself.
-  explicit TdxEventSubscriber(std::initializer_list<TClass> EventClasses);
+  explicit TdxEventSubscriber(std::initializer_list<TdxEventClass> EventClasses);
   ~TdxEventSubscriber() override;
 
   // The event being delivered to this subscriber; null otherwise.
@@ -55,10 +57,10 @@ public:
   bool Registered() const { return FRegistered; }
   void SetRegistered(bool Value);
 
-  void AddEventClass(TClass EventClass);
-  void RemoveEventClass(TClass EventClass);
+  void AddEventClass(TdxEventClass EventClass);
+  void RemoveEventClass(TdxEventClass EventClass);
   // True only for a non-null class in the list, compared exactly.
-  bool SupportsEventClass(TClass EventClass) const;
+  bool SupportsEventClass(TdxEventClass EventClass) const;
 
   virtual void HandleEvent() = 0;
 
@@ -67,20 +69,20 @@ private:
   TdxEvent* FActiveEvent = nullptr;
   bool FEnabled = true;
   bool FRegistered = false;
-  std::vector<TClass> FEventClasses;
+  std::vector<TdxEventClass> FEventClasses;
 };
 
 class TdxPSEventSystem : public TBasedxPSSingleton {
   DECLARE_PS_SINGLETON(TdxPSEventSystem, TBasedxPSSingleton)
 public:
   // Once each; null is ignored.
-  void RegisterEventClass(TClass EventClass);
-  void UnregisterEventClass(TClass EventClass);
+  void RegisterEventClass(TdxEventClass EventClass);
+  void UnregisterEventClass(TdxEventClass EventClass);
   void RegisterSubscriber(TdxEventSubscriber* Subscriber);
   void UnregisterSubscriber(TdxEventSubscriber* Subscriber);
   int EventClassCount() const { return int(FEventClasses.size()); }
   int SubscriberCount() const { return int(FSubscribers.size()); }
-  bool IsEventClassRegistered(TClass EventClass) const;
+  bool IsEventClassRegistered(TdxEventClass EventClass) const;
 
   // Delivers a registered event to every enabled subscriber that lists its exact class, in
   // registration order, until one sets Handled; then frees it and nulls Event. Nothing happens
@@ -90,7 +92,7 @@ public:
 private:
   bool IsSubscribed(TdxEventSubscriber* Subscriber) const;
 
-  std::vector<TClass> FEventClasses;
+  std::vector<TdxEventClass> FEventClasses;
   std::vector<TdxEventSubscriber*> FSubscribers;
 };
 
@@ -172,7 +174,7 @@ using TdxStyleListChangedEvent = TNotifyEvent;
 class TdxStyleListChangedSubscriber : public TdxEventSubscriber {
   DECLARE_CLASS(TdxStyleListChangedSubscriber, TdxEventSubscriber)
 public:
-  TdxStyleListChangedSubscriber(std::initializer_list<TClass> EventClasses)
+  TdxStyleListChangedSubscriber(std::initializer_list<TdxEventClass> EventClasses)
       : TdxEventSubscriber(EventClasses) {}
   void HandleEvent() override;
   TdxStyleListChangedEvent OnStyleListChanged;
@@ -187,7 +189,7 @@ using TdxBuildProgressEvent =
 class TdxPSBuildReportSubscriber : public TdxEventSubscriber {
   DECLARE_CLASS(TdxPSBuildReportSubscriber, TdxEventSubscriber)
 public:
-  TdxPSBuildReportSubscriber(std::initializer_list<TClass> EventClasses)
+  TdxPSBuildReportSubscriber(std::initializer_list<TdxEventClass> EventClasses)
       : TdxEventSubscriber(EventClasses) {}
   void HandleEvent() override;
   TdxStartBuildEvent OnStartBuild;
@@ -208,7 +210,7 @@ using TdxEndPrintEvent = TEvent<void(TObject* Sender, TBasedxReportLink* ReportL
 class TdxPSPrintReportSubscriber : public TdxEventSubscriber {
   DECLARE_CLASS(TdxPSPrintReportSubscriber, TdxEventSubscriber)
 public:
-  TdxPSPrintReportSubscriber(std::initializer_list<TClass> EventClasses)
+  TdxPSPrintReportSubscriber(std::initializer_list<TdxEventClass> EventClasses)
       : TdxEventSubscriber(EventClasses) {}
   void HandleEvent() override;
   TdxStartPrintEvent OnStartPrint;
@@ -225,7 +227,7 @@ using TdxHFTextEntriesChangedHandler = TEvent<void()>;
 class TdxHFTextEntriesChangedSubscriber : public TdxEventSubscriber {
   DECLARE_CLASS(TdxHFTextEntriesChangedSubscriber, TdxEventSubscriber)
 public:
-  TdxHFTextEntriesChangedSubscriber(std::initializer_list<TClass> EventClasses)
+  TdxHFTextEntriesChangedSubscriber(std::initializer_list<TdxEventClass> EventClasses)
       : TdxEventSubscriber(EventClasses) {}
   void HandleEvent() override;
   TdxHFTextEntriesChangedHandler OnHFTextEntriesChanged;
@@ -235,7 +237,7 @@ using TdxHFTextEntryChooseHandler = TEvent<void(TObject* Sender, const AnsiStrin
 class TdxHFTextEntryChooseSubscriber : public TdxEventSubscriber {
   DECLARE_CLASS(TdxHFTextEntryChooseSubscriber, TdxEventSubscriber)
 public:
-  TdxHFTextEntryChooseSubscriber(std::initializer_list<TClass> EventClasses)
+  TdxHFTextEntryChooseSubscriber(std::initializer_list<TdxEventClass> EventClasses)
       : TdxEventSubscriber(EventClasses) {}
   void HandleEvent() override;
   TdxHFTextEntryChooseHandler OnHFTextEntryChoose;

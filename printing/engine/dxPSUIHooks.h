@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
-#include "printing/engine/dxPSClassRef.h"
+#include "platform/rtl/Exceptions.h"
 
 class TStrings;
 class TBasedxReportLink;
@@ -23,7 +23,7 @@ class TBasedxPrintStyle;
 DECLARE_EXCEPTION(EdxPSDialogMissing, Exception)
 
 // Preview window classes (forms of printing/ui), by registration order.
-using TdxPreviewWindowClass = TdxClassRef<TComponent, TComponent>;
+using TdxPreviewWindowClass = TClassRef<TComponent, TComponent>;
 void RegisterPreviewWindowClass(TdxPreviewWindowClass Class);
 void UnregisterPreviewWindowClass(TdxPreviewWindowClass Class);
 // The most recently registered class; null when none is.

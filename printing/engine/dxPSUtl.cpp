@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Registry.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -254,6 +255,15 @@ TColor LightenColor(TColor Color, int R, int G, int B) {
   return TColor(RGB(add(GetRValue(c), R), add(GetGValue(c), G), add(GetBValue(c), B)));
 }
 
+TColor GetNearestScreenColor(TColor Color) {
+  HDC screen = CreateCompatibleDC(HDC());
+  TColor result = TColor(GetNearestColor(screen, ColorToRGB(Color)));
+  DeleteDC(screen);
+  return result;
+}
+
+bool IsWin32VersionAtLeast(int Major, int Minor) { return Major < 6 || (Major == 6 && Minor <= 0); }
+
 bool IsScreenDC(HDC DC) { return GetDeviceCaps(DC, TECHNOLOGY) == DT_RASDISPLAY; }
 bool IsPrinterDC(HDC DC) { return GetDeviceCaps(DC, TECHNOLOGY) == DT_RASPRINTER; }
 
@@ -264,4 +274,33 @@ TRect ScaleRect(const TRect& R, int HorzNum, int HorzDenom, int VertNum, int Ver
 
 TPoint ScalePoint(const TPoint& P, int Num, int Denom) {
   return TPoint(MulDiv(P.X, Num, Denom), MulDiv(P.Y, Num, Denom));
+}
+
+void LoadStringsFromRegistry(const AnsiString& Key, TStrings* Strings) {
+  try {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    if (!registry.OpenKeyReadOnly(Key)) return;
+    TStringList names;
+    registry.GetValueNames(&names);
+    TStringsUpdate guard(Strings);
+    Strings->Clear();
+    for (int i = 0; i < names.Count(); ++i)
+      if (registry.GetDataType(names[i]) == rdString) Strings->Add(registry.ReadString(names[i]));
+  } catch (const ERegistryException&) {
+    // Unreadable settings leave the list as it is.
+  }
+}
+
+void SaveStringsToRegistry(const AnsiString& Key, TStrings* Strings) {
+  try {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    registry.DeleteKey(Key);
+    if (!registry.OpenKey(Key, true)) return;
+    for (int i = 0; i < Strings->Count(); ++i)
+      registry.WriteString(IntToStr(i), Strings->Strings(i));
+  } catch (const ERegistryException&) {
+    // Settings that cannot be written are dropped.
+  }
 }

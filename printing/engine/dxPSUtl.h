@@ -4,13 +4,15 @@
 // them directly.
 //
 // Other names the preview, the dialogs and the grid report link use for members of the report
-// engine (this library keeps the names on the right):
+// engine; the engine keeps the names on the right:
 //
-//   FormatDateFormatList   FormatDates            (dxHFFunctions.h)
-//   FormatTimeFormatList   FormatTimes            (dxHFFunctions.h)
-//   ExpandHFFunctions      ExpandHFText           (dxHFFunctions.h)
-//   RegisterReportLinkClass / UnregisterReportLinkClass, RegisterPreviewWindowClass /
-//   UnregisterPreviewWindowClass                  (dxPSUIHooks.h)
+//   FormatDateFormatList      FormatDates                  (dxHFFunctions.h)
+//   FormatTimeFormatList      FormatTimes                  (dxHFFunctions.h)
+//   ExpandHFFunctions         ExpandHFText                 (dxHFFunctions.h)
+//   check glyph size          CheckGlyphWidth/Height()     (dxPSGlbl.h)
+//   preview window registry   RegisterPreviewWindowClass   (dxPSUIHooks.h)
+//   RegisterReportLinkClass   the link registry, with the report links
+//   BeginDefineStyle          the style manager, with the print styles
 
 #include "platform/gdi/GdiTypes.h"
 
@@ -69,6 +71,11 @@ bool AreBrushesEqual(TBrush* A, TBrush* B);
 // 255.
 TColor LightenColor(TColor Color, int R, int G, int B);
 
+// The nearest colour the screen can show.
+TColor GetNearestScreenColor(TColor Color);
+// The platform presents itself as Windows NT 6.0.
+bool IsWin32VersionAtLeast(int Major, int Minor);
+
 // The context's technology is a raster display, or a raster printer.
 bool IsScreenDC(HDC DC);
 bool IsPrinterDC(HDC DC);
@@ -80,6 +87,13 @@ int GetMinInt(int A, int B);
 int GetMaxInt(int A, int B);
 // Value limited to Min..Max; unchanged when Max < Min.
 int MinMax(int Value, int Min, int Max);
+
+// String lists in the registry (under the current user). Loading clears Strings and takes every
+// string value of Key when the key opens; saving deletes the key and writes each line as a
+// string value named by its index ("0", "1", ...). Registry failures are ignored (settings that
+// cannot be stored are not worth stopping a print for); other errors pass.
+void LoadStringsFromRegistry(const AnsiString& Key, TStrings* Strings);
+void SaveStringsToRegistry(const AnsiString& Key, TStrings* Strings);
 
 // A published property of that name exists (case-insensitive).
 bool HasPublishedProperty(TClass Class, const AnsiString& Name);

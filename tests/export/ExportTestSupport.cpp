@@ -129,16 +129,3 @@ std::string Listing(const std::string& Dir) {
     listing += e.path().filename().string() + " ";
   return listing;
 }
-
-FileSizeLimit::FileSizeLimit(rlim_t Bytes) {
-  ::getrlimit(RLIMIT_FSIZE, &FSaved);
-  FSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = FSaved;
-  limit.rlim_cur = Bytes;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-  ::setrlimit(RLIMIT_FSIZE, &FSaved);
-  std::signal(SIGXFSZ, FSignal);
-}

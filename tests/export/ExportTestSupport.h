@@ -2,9 +2,6 @@
 // Helpers of the export suite: outside programs as judges, the records of a workbook stream,
 // and small style records.
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -58,17 +55,3 @@ std::vector<std::string> Lines(const std::string& Text);
 
 // The names in a directory, each followed by a space, in the order the system lists them.
 std::string Listing(const std::string& Dir);
-
-// Limits the size of the files this process writes, as a full disk does: writes past the limit
-// fail (EFBIG) instead of raising SIGXFSZ. The limit goes with the object.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t Bytes);
-  ~FileSizeLimit();
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-  rlimit FSaved;
-  void (*FSignal)(int);
-};

@@ -158,7 +158,7 @@ TEST(ExportProviders, TheFourWritersAreRegisteredInTheirOrderAndIdsAreUnique) {
   };
   for (int i = 0; i < 4; ++i) {
     TcxExportProviderClass c = TcxExport::ProviderClasses(i);
-    EXPECT_EQ(c->ClassRef, Cases[i].Class) << i;
+    EXPECT_EQ(c.Class(), Cases[i].Class) << i;
     EXPECT_EQ(c->ExportType(), Cases[i].Type) << i;
     EXPECT_EQ(c->ExportName(), Cases[i].Name) << i;
     EXPECT_EQ(TcxExport::GetProviderClass(Cases[i].Type), c);
@@ -170,7 +170,7 @@ TEST(ExportProviders, TheFourWritersAreRegisteredInTheirOrderAndIdsAreUnique) {
   EXPECT_FALSE(TcxExport::RegisterProviderClass(cxExportProviderClass<TcxHTMLExportProvider>()));
   EXPECT_FALSE(TcxExport::RegisterProviderClass(cxExportProviderClass<TSecondXLSWriter>()))
       << "a second class for type 1";
-  EXPECT_EQ(TcxExport::GetProviderClass(1)->ClassRef, TcxXLSExportProvider::StaticClass());
+  EXPECT_EQ(TcxExport::GetProviderClass(1).Class(), TcxXLSExportProvider::StaticClass());
 
   try {
     TcxExport::GetProviderClass(7);

@@ -130,6 +130,57 @@ TEST_F(XLSWriter, EveryCellOfTheRangeIsWrittenColumnByColumn) {
   EXPECT_EQ(book.File.size() % 512, 0u) << "the file ends at a sector boundary";
 }
 
+// The cells are kept in blocks of rows made as their rows are first set: rows never set are
+// written all the same (blank, style 0), in the same column-by-column order, and the order in
+// which a table is filled changes no byte.
+TEST_F(XLSWriter, RowsNeverSetAreBlankAndTheFillOrderChangesNoByte) {
+  constexpr int Cols = 3, Rows = 700; // blocks of rows 0-255, 256-511 (never set), 512-699
+  struct TCellValue {
+    int Col, Row;
+    Variant Value;
+  };
+  const TCellValue Values[] = {
+      {0, 3, Variant(1.5)},          {2, 0, Variant(AnsiString("Sayaç"))},
+      {1, 620, Variant(true)},       {2, 699, Variant::FromDateTime(45000.5)},
+      {0, 255, Variant(Integer(7))}, {0, 512, Variant(AnsiString("x"))},
+  };
+  auto fill = [&](bool Backwards) {
+    return [&, Backwards](IcxExportProvider* p) {
+      p->SetRange(Cols, Rows, false);
+      const Integer bold = p->RegisterStyle(MakeStyle("Arial", cxFontBold));
+      const int n = int(std::size(Values));
+      for (int k = 0; k < n; ++k) {
+        const TCellValue& v = Values[Backwards ? n - 1 - k : k];
+        if (v.Row == 620) p->SetCellStyle(v.Col, v.Row, bold);
+        p->SetCellValue(v.Col, v.Row, v.Value);
+      }
+    };
+  };
+  Write(fill(true));
+  const std::string backwards = ReadFileBytes(Path);
+  TBook book(Write(fill(false)));
+  EXPECT_TRUE(book.File == backwards) << "the fill order changed the file";
+
+  const auto cells = book.Cells();
+  ASSERT_EQ(cells.size(), size_t(Cols * Rows));
+  for (size_t i = 0; i < cells.size(); ++i) {
+    ASSERT_EQ(Word16(cells[i].Body, 2), i / Rows) << i;
+    ASSERT_EQ(Word16(cells[i].Body, 0), i % Rows) << i;
+  }
+  // Style 0 is met first (row 0 of column 0), the bold style at row 620 of column 1.
+  EXPECT_EQ(Word16(book.Cell(0, 300).Body, 4), xlsFirstStyleXF) << "a row never set";
+  EXPECT_EQ(Word16(book.Cell(0, 10).Body, 4), xlsFirstStyleXF) << "a row of a block in use";
+  EXPECT_EQ(book.Cell(0, 300).Id, xlsBLANK);
+  EXPECT_EQ(Word16(book.Cell(1, 620).Body, 4), xlsFirstStyleXF + 1);
+  EXPECT_EQ(NumberOf(book.Cell(0, 3)), 1.5);
+  EXPECT_EQ(NumberOf(book.Cell(0, 255)), 7.0);
+  EXPECT_EQ(book.Cell(2, 0).Id, xlsLABEL);
+  EXPECT_EQ(book.Cell(0, 512).Id, xlsLABEL);
+  EXPECT_EQ(Hex(book.Cell(1, 620).Body.substr(6)), "01 00");
+  EXPECT_EQ(book.NumberFormat(book.Cell(2, 699)), xlsFormatDateTime);
+  EXPECT_EQ(NumberOf(book.Cell(2, 699)), 45000.5);
+}
+
 TEST_F(XLSWriter, CommitWithoutARangeWritesACompleteEmptyWorkbook) {
   TBook book(Write([](IcxExportProvider*) {}));
   EXPECT_TRUE(book.Cells().empty());

@@ -72,10 +72,11 @@ void Walk(TObject* Object, const std::string& Path, std::set<TObject*>& Seen,
 
 std::vector<std::string> PublishedDefaultMismatches(TClass Class) {
   std::vector<std::string> out;
-  if (!Class->Factory) return out;
+  TClassRef<TObject> ref = Class;
+  if (!ref.CanCreate()) return out;
   std::unique_ptr<TObject> object;
   try {
-    object.reset(Class->Factory(nullptr));
+    object = ref.Create();
   } catch (const Exception& e) {
     out.push_back(std::string(Class->Name) + " cannot be built: " + e.Message());
     return out;

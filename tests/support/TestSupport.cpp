@@ -1,5 +1,8 @@
 #include "tests/support/TestSupport.h"
 
+#include <sys/stat.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,4 +28,25 @@ std::string ReadFileBytes(const std::string& Path) {
 void WriteFileBytes(const std::string& Path, const std::string& Bytes) {
   std::ofstream out(Path, std::ios::binary | std::ios::trunc);
   out.write(Bytes.data(), std::streamsize(Bytes.size()));
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t Bytes) {
+  ::getrlimit(RLIMIT_FSIZE, &FSaved);
+  FSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = FSaved;
+  limit.rlim_cur = Bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &FSaved);
+  std::signal(SIGXFSZ, FSignal);
+}
+
+const std::vector<TNonRegularFile>& NonRegularFiles() {
+  static const std::vector<TNonRegularFile> kinds = {
+      {"FIFO", [](const std::string& P) { return ::mkfifo(P.c_str(), 0666); }, S_IFIFO},
+      {"directory", [](const std::string& P) { return ::mkdir(P.c_str(), 0777); }, S_IFDIR},
+  };
+  return kinds;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers shared by the suites.
 
+#include <sys/resource.h>
+
 #include <string>
+#include <vector>
 
 // A fresh, empty directory under the system's temporary directory, removed with the object.
 class TempDir {
@@ -20,3 +23,26 @@ private:
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& Path);
 void WriteFileBytes(const std::string& Path, const std::string& Bytes);
+
+// Limits the size of the files this process writes, as a full disk does: writes past the limit
+// fail (EFBIG, "File too large") instead of raising SIGXFSZ. The limit goes with the object.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t Bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit FSaved;
+  void (*FSignal)(int);
+};
+
+// What a test puts at a name that is no regular file: a FIFO and a directory. Make returns 0
+// when it made the thing at Path; Type is its file type (S_IFIFO, S_IFDIR).
+struct TNonRegularFile {
+  const char* Name;
+  int (*Make)(const std::string& Path);
+  unsigned Type;
+};
+const std::vector<TNonRegularFile>& NonRegularFiles();

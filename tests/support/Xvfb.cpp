@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-TXvfb::TXvfb() {
+TXvfb::TXvfb(int Width, int Height) {
   // The server picks a free display number itself and reports it on a pipe once it accepts
   // connections: suites starting servers at the same time never share one.
   int fds[2];
@@ -22,8 +22,9 @@ TXvfb::TXvfb() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], ReportFd);
   const std::string report = std::to_string(ReportFd);
-  const char* argv[] = {"Xvfb",       "-displayfd", report.c_str(), "-screen", "0",
-                        "800x600x24", "-nolisten",  "tcp",          nullptr};
+  const std::string screen = std::to_string(Width) + "x" + std::to_string(Height) + "x24";
+  const char* argv[] = {"Xvfb",         "-displayfd", report.c_str(), "-screen", "0",
+                        screen.c_str(), "-nolisten",  "tcp",          nullptr};
   pid_t pid;
   int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -3,11 +3,12 @@
 
 #include <string>
 
-// An Xvfb on a free display number of its own choosing (800x600, 24 bits), stopped with the
-// object. Not running when Xvfb is absent or did not come up.
+// An Xvfb on a free display number of its own choosing (800x600 unless told, 24 bits), stopped
+// with the object. Not running when Xvfb is absent or did not come up.
 class TXvfb {
 public:
-  TXvfb();
+  TXvfb() : TXvfb(800, 600) {}
+  TXvfb(int Width, int Height);
   ~TXvfb();
   TXvfb(const TXvfb&) = delete;
   TXvfb& operator=(const TXvfb&) = delete;

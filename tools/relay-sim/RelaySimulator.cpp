@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <sstream>
 
 #include "app/core/ClientRecords.h"
@@ -223,7 +224,16 @@ struct TRelaySimulator::TClient {
   UInt64 LastReceived = 0; // clock tick of the last bytes from the client (or of the accept)
   UInt64 LastSent = 0;     // clock tick since which Outgoing has not moved
   bool Closed = false;     // to be removed at the end of the round
+  // Answers that must reach the client as chunks of their own (the parts of a meter readout):
+  // each is queued ChunkGap after the one before, time for the client to read that one.
+  std::deque<std::pair<TDeadline, AnsiString>> Later; // when each is due, in order
 };
+
+namespace {
+// The pause between the parts of an answer sent as separate chunks. The client reads each
+// chunk on its own read event, so a part must not arrive while the previous one still waits.
+constexpr std::chrono::milliseconds ChunkGap{150};
+} // namespace
 
 TRelaySimulator::TRelaySimulator(TRelayScenario Scenario)
     : FScenario(std::move(Scenario)), FEventDone(FScenario.Events.size(), false) {}
@@ -260,29 +270,54 @@ void TRelaySimulator::Accept() {
   }
 }
 
+// One read per round: a client that keeps sending gets no more turns than the others, and the
+// listener is looked at again after every round.
 void TRelaySimulator::Receive(TClient& Client, bool& Answered) {
-  while (!Client.Closed && Client.Outgoing.size() < MaxQueuedBytes) {
-    TReceiveStatus Status;
-    try {
-      Status = Client.Connection.ReceiveNow(Client.Incoming);
-    } catch (const ESocketError&) {
-      Status = TReceiveStatus::Closed; // the connection failed: it ends this client only
-    }
-    if (Status == TReceiveStatus::TimedOut) return; // nothing more waiting
-    if (Status == TReceiveStatus::Closed) {
-      Client.Closed = true;
-      return;
-    }
-    Client.LastReceived = GetTickCount64();
-    AnsiString Stream = std::move(Client.Incoming);
-    AnsiString Word;
-    std::vector<AnsiString> Fields;
-    while (!Client.Closed && TakeClientRecord(Stream, Word, Fields)) {
-      FReceivedWords.push_back(Word);
-      Answered = Answer(Client, Word, Fields) || Answered;
-    }
-    Client.Incoming = std::move(Stream);
-    if (Client.Incoming.size() > 65536) Client.Incoming.clear(); // no trailer: not a record
+  if (Client.Closed || Client.Outgoing.size() >= MaxQueuedBytes) return;
+  TReceiveStatus Status;
+  try {
+    Status = Client.Connection.ReceiveNow(Client.Incoming);
+  } catch (const ESocketError&) {
+    Status = TReceiveStatus::Closed; // the connection failed: it ends this client only
+  }
+  if (Status == TReceiveStatus::TimedOut) return; // nothing waiting
+  if (Status == TReceiveStatus::Closed) {
+    Client.Closed = true;
+    return;
+  }
+  Client.LastReceived = GetTickCount64();
+  AnsiString Stream = std::move(Client.Incoming);
+  AnsiString Word;
+  std::vector<AnsiString> Fields;
+  while (!Client.Closed && TakeClientRecord(Stream, Word, Fields)) {
+    FReceivedWords.push_back(Word);
+    Answered = Answer(Client, Word, Fields) || Answered;
+  }
+  Client.Incoming = std::move(Stream);
+  if (Client.Incoming.size() > 65536) Client.Incoming.clear(); // no trailer: not a record
+}
+
+void TRelaySimulator::SendLater(TClient& Client, std::vector<AnsiString> Chunks) {
+  TDeadline Due = std::chrono::steady_clock::now();
+  for (AnsiString& C : Chunks) {
+    if (C.empty()) continue;
+    // Kept in order of due time: the parts of an earlier answer may come after this one's first.
+    auto At = std::upper_bound(Client.Later.begin(), Client.Later.end(), Due,
+                               [](TDeadline D, const auto& L) { return D < L.first; });
+    Client.Later.emplace(At, Due, std::move(C));
+    Due += ChunkGap;
+  }
+  SendDueChunks(Client);
+}
+
+// Queues the client's separate chunks that are due. A client that does not read gets them
+// queued all the same: what it leaves unread counts against its send time-out and its queue
+// limit like any answer.
+void TRelaySimulator::SendDueChunks(TClient& Client) {
+  const auto Now = std::chrono::steady_clock::now();
+  while (!Client.Later.empty() && Client.Later.front().first <= Now) {
+    Send(Client, Client.Later.front().second);
+    Client.Later.pop_front();
   }
 }
 
@@ -331,6 +366,12 @@ void TRelaySimulator::RaiseInputAlarm(const AnsiString& Serial, Integer State) {
   RemoveClosedClients();
 }
 
+void TRelaySimulator::AnnounceMessages() {
+  const AnsiString Record = BuildServerRecord(TServerRecord::YeniMesaj, {});
+  for (const auto& C : FClients) Send(*C, Record);
+  RemoveClosedClients();
+}
+
 void TRelaySimulator::RunDueEvents() {
   if (FClients.empty()) return; // events wait for a client
   const double Elapsed = double(GetTickCount64() - FStarted) / 1000;
@@ -349,12 +390,17 @@ void TRelaySimulator::Poll(TDeadline Deadline) {
   do {
     DropStaleClients();
     RunDueEvents();
+    for (const auto& C : FClients) SendDueChunks(*C);
     Sockets.Clear();
     Sockets.Add(FListener);
     for (const auto& C : FClients)
       Sockets.Add(C->Connection, C->Outgoing.size() < MaxQueuedBytes, !C->Outgoing.empty());
-    // Time-outs and events are looked at again at least every 100 ms.
-    Sockets.Wait(std::min(Deadline, DeadlineAfter(100)));
+    // Time-outs and events are looked at again at least every 100 ms, the next part of a
+    // chunked answer when it falls due.
+    TDeadline Wake = std::min(Deadline, DeadlineAfter(100));
+    for (const auto& C : FClients)
+      if (!C->Later.empty()) Wake = std::min(Wake, C->Later.front().first);
+    Sockets.Wait(Wake);
     bool Answered = false;
     // Socket i + 1 of the set belongs to FClients[i]: clients accepted in this round come after
     // them.
@@ -444,11 +490,13 @@ bool TRelaySimulator::Answer(TClient& Client, const AnsiString& Word,
     return true;
   }
   if (Word == "sayac") {
-    // The readout travels in two records, as the server forwards long readouts.
+    // The readout travels in two records, as the server forwards long readouts: each in a chunk
+    // of its own, since a readout record takes the rest of its chunk.
     AnsiString First, Second;
     for (size_t i = 0; i < D->Readout.size(); ++i)
       (i < (D->Readout.size() + 1) / 2 ? First : Second) += D->Readout[i] + "\r\n";
-    Out(BuildReadoutRecord(First) + (Second.empty() ? AnsiString() : BuildReadoutRecord(Second)));
+    SendLater(Client, {BuildReadoutRecord(First),
+                       Second.empty() ? AnsiString() : BuildReadoutRecord(Second)});
     return true;
   }
   if (Word == "AARdegerlerioku") {

@@ -96,6 +96,8 @@ public:
 
   // Sends an "input" record for the device to every connected client.
   void RaiseInputAlarm(const AnsiString& Serial, Integer State);
+  // Sends the new-message notice "yenimesaj" to every connected client.
+  void AnnounceMessages();
   // Closes every client's connection.
   void DropConnection();
 
@@ -110,6 +112,10 @@ private:
   void Flush(TClient& Client);
   bool Answer(TClient& Client, const AnsiString& Word, const std::vector<AnsiString>& Fields);
   void Send(TClient& Client, const AnsiString& Bytes);
+  // Sends each chunk apart from the others: the first now, each next one a moment after the one
+  // before, time for the client to read that one on its own.
+  void SendLater(TClient& Client, std::vector<AnsiString> Chunks);
+  void SendDueChunks(TClient& Client);
   void DropStaleClients();
   void RemoveClosedClients();
   void RunDueEvents();

@@ -288,8 +288,50 @@ TEST_F(EndToEnd, TheMainFormAfterLoginOnTheDisplay) {
   PumpPending();
   ASSERT_EQ(FrmAna->CaptionOf("V1"), "230,5");
   LeaveResourceDir();
-  ExpectWindowMatchesGolden(FrmAna->Handle(), "main_form.png");
+  ExpectWindowMatchesGolden(FrmAna->Handle(), "analyser_page.png");
   FrmAna->Hide();
   PumpPending();
   SetUserBackend(nullptr);
+}
+
+TEST_F(EndToEnd, ADeviceClickLogsInAgainEachTimeTheServerComesBackOnItsPort) {
+  LogIn();
+  const Word port = Sim->Port();
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // The server goes away and comes back on the same port. Every third time it goes with a
+    // record of the client unread, so the system resets the connection instead of closing it:
+    // the client's next read fails rather than ending.
+    WithSim([&](TRelaySimulator& S) {
+      if (round % 3 == 2) {
+        FrmAna->TimerPingTimer(nullptr);
+        std::this_thread::yield();
+      }
+      S.Stop();
+      S.Start(port);
+      return 0;
+    });
+    // Every other round the click comes before the client has seen the old connection close.
+    if (round % 2 == 0) {
+      ASSERT_TRUE(PumpUntil([] { return !FrmAna->FLoggedIn; }));
+      // A connection that stood and broke is a cut connection, however it broke.
+      EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblMesaj->Caption()),
+                "operator kullanıcısının ana bilgisayarla bağlantısı kesildi");
+    }
+    FrmAna->LblMesaj->SetCaption("");
+    const size_t logins = Count("kulsifre");
+    TRzGroupItem* relay = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(1);
+    relay->OnClick()(relay); // logged out: the click logs in again (and empties the list)
+    PumpPending();
+    EXPECT_NE(Cp1254ToUtf8(FrmAna->LblMesaj->Caption()),
+              "Bağlantı Hatası. Bağlantınızı kontrol edin.");
+    if (!FrmAna->FLoggedIn) {
+      // The click went out on the old connection; the one after it logs in.
+      relay = FrmAna->RzGroupBar1->GetGroup(0)->Items()->Items(1);
+      relay->OnClick()(relay);
+    }
+    ASSERT_TRUE(FrmAna->FLoggedIn);
+    ASSERT_TRUE(PumpUntil([&] { return Count("kulsifre") == logins + 1; }));
+    ASSERT_TRUE(PumpUntil([] { return FrmAna->RzGroupBar1->GetGroup(0)->Items()->Count() == 2; }));
+  }
 }

@@ -4,12 +4,14 @@
 #include <functional>
 
 #include "ClientFixture.h"
+#include "app/Unithaberlesme.h"
 #include "controls/panels/RzPrgres.h"
 #include "controls/skin/SUIButton.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/net/ClientSocket.h"
 #include "platform/net/TcpSocket.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ShellAPI.h"
 #include "tests/support/Pump.h"
@@ -148,9 +150,63 @@ TEST_F(Login, TheWaitEndsOnTheSocketsError) {
   EXPECT_TRUE(Connect());
   EXPECT_FALSE(FrmGiris->Waiting());
   EXPECT_EQ(Cp1254ToUtf8(FrmGiris->PanelText(1)), "Bağlantı Hatası");
+  // The status bar shows its simple text only: the failure must be there, not "Redoda
+  // Bağlanıyor", and "Bağlan" usable for the next try.
+  EXPECT_EQ(Status(), "   Bağlantı Hatası");
+  EXPECT_TRUE(FrmGiris->suiButton1->Enabled());
+  EXPECT_FALSE(FrmGiris->Timer1->Enabled());
   EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblMesaj->Caption()),
             "Bağlantı Hatası. Bağlantınızı kontrol edin.");
   EXPECT_FALSE(FrmAna->FLoggedIn);
+  // The next try goes through.
+  Listener.Listen(port);
+  EXPECT_FALSE(Connect());
+  EXPECT_TRUE(FrmAna->FLoggedIn);
+}
+
+TEST_F(Login, ALoginWithoutAnswerSaysSoAfterAFewSeconds) {
+  struct Case {
+    const char* Name;
+    const char* Answer; // what the server sends after the login record
+    bool Unanswered;
+  };
+  const Case cases[] = {
+      {"wrong password: nothing comes", "", true},
+      {"rights come",
+       "haklar\x01"
+       "3\x01"
+       "0\x01\xF4\xF4\xF4",
+       false},
+      {"a device comes",
+       "cihazlar\x01G\x01KVR418\x01R\x01"
+       "1\x01\xF4\xF4\xF4",
+       false},
+  };
+  Listener.Listen(0);
+  UsePort(Listener.Port());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FrmAna->Clientsoket->SetActive(false);
+    FrmAna->LblMesaj->SetCaption("");
+    FrmGiris->suiButton1->SetEnabled(true);
+    ASSERT_FALSE(Connect());
+    auto peer = Listener.Accept(DeadlineAfter(5000));
+    ASSERT_TRUE(peer);
+    if (*c.Answer) {
+      const int logged = Frmhaberlesme->ListBox1->Items()->Count();
+      peer->SendAll(c.Answer);
+      ASSERT_TRUE(PumpUntil([&] { return Frmhaberlesme->ListBox1->Items()->Count() > logged; }));
+    }
+    Clock.Advance(TFrmAna::LoginAnswerMs - 1);
+    PumpPending();
+    EXPECT_EQ(Pos("alınamadı"_a, FrmAna->LblMesaj->Caption()), 0);
+    Clock.Advance(1);
+    PumpPending();
+    EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblMesaj->Caption()) ==
+                  "Cihaz listesi alınamadı. Kullanıcı adı ve şifrenizi kontrol edin.",
+              c.Unanswered);
+    EXPECT_EQ(Status() == "   Cihaz listesi alınamadı", c.Unanswered);
+  }
 }
 
 TEST_F(Login, TheWaitEndsOnCancelCloseOrTheApplicationsEnd) {

@@ -62,7 +62,6 @@ TEST_F(Refresh, RegistersShowInTheirFormats) {
       {"line voltage in kV", {{3, 10500}}, {{"L12", "10,5"}, {"Lv12", "kV"}}},
       {"current", {{6, 999}}, {{"akm1", "999,000"}}},
       {"large current", {{6, 1000}}, {{"akm1", "1000"}}},
-      {"no value", {}, {{"V1", "-001,0"}, {"kWh1", "-00001,000"}, {"kW1", "-1,000"}}},
       {"energy formats",
        {{36, 99999.5}, {37, 123456.789}, {38, 1234567.89}, {42, 12345678.9}},
        {{"kWh1", "99999,500"},
@@ -184,7 +183,7 @@ TEST_F(Refresh, AnAddressWithoutARowShowsTheEmptyValues) {
   Table().SetValue(1, 0, 230.4);
   FrmAna->Edit1->SetText("0");
   FrmAna->Timer1Timer(nullptr);
-  EXPECT_EQ(Text("V1"), "-001,0");
+  EXPECT_EQ(Text("V1"), "");
   FrmAna->Edit1->SetText("1");
   FrmAna->Timer1Timer(nullptr);
   EXPECT_EQ(Text("V1"), "230,4");
@@ -197,7 +196,7 @@ TEST_F(Refresh, TheSerialAndTheNegativeCapacitiveEnergyWarning) {
     bool Warning;
   };
   const Case cases[] = {
-      {-1, -1, -1, true}, // an empty table
+      {-1, -1, -1, false}, // an empty table: nothing was read, nothing is negative
       {-5, 1, 2, false},
       {1, 2, -0.5, true},
       {0, 0, 0, false},
@@ -212,4 +211,52 @@ TEST_F(Refresh, TheSerialAndTheNegativeCapacitiveEnergyWarning) {
     EXPECT_EQ(FrmAna->Control<TLabel>("Label76")->Visible(), c.Warning);
   }
   EXPECT_EQ(FrmAna->Label17->Caption(), "12345");
+}
+
+TEST_F(Refresh, RegistersNeverReadShowBlankReadoutsAndNeutralLamps) {
+  // A device just clicked (or one that does not answer) has every register at the -1.0 of the
+  // reset and no raw fields. Decoded like readings, its bytes would say 6553,5 Hz, all eight
+  // inputs active and negative voltages.
+  struct Case {
+    const char* Control;
+    const char* Text; // what a register never read shows
+  };
+  const Case blanks[] = {
+      {"V1", ""},         {"L12", ""},   {"Lv12", "V"},    {"akm1", ""},    {"kW1", ""},
+      {"Cos1", ""},       {"CosE", ""},  {"PFE", ""},      {"Fr", ""},      {"kWh1", ""},
+      {"kVArCh3", ""},    {"Ewh", ""},   {"Elh", ""},      {"ECh", ""},     {"Toplamindoran", ""},
+      {"CA1", ""},        {"LBLVT", ""}, {"LBLBANK1", ""}, {"LBLMOD2", ""}, {"LBLILKKVA1", ""},
+      {"LBLCOSMAX3", ""},
+  };
+  // Values shown before the device was clicked must go as well.
+  for (int reg : {0, 3, 6, 9, 15, 33, 34, 36, 47, 50, 53, 100, 102, 103, 108})
+    Table().SetValue(1, reg, 2);
+  Table().SetValue(1, 35, Bytes(1, 244, 3, 0));
+  FrmAna->Timer1Timer(nullptr);
+  ASSERT_EQ(Text("V1"), "002,0");
+  ASSERT_EQ(Brush("Shape9"), clRed);
+  Table().ResetAddress(1);
+  FrmAna->Timer1Timer(nullptr);
+  for (const Case& c : blanks) EXPECT_EQ(Text(c.Control), c.Text) << c.Control;
+  for (const char* s : {"Shape9", "Shape2", "Shape5", "Shape8"}) EXPECT_EQ(Brush(s), clSilver) << s;
+  EXPECT_FALSE(FrmAna->Control<TLabel>("Label76")->Visible());
+  for (int s = 1; s <= 6; ++s) EXPECT_EQ(Tile(1, s), PassiveTile) << s;
+
+  // A register that a frame filled shows, whatever its value: -1 read from the device included.
+  const Integer raw[4] = {191, 128, 0, 0};
+  Table().SetRawBytes(1, 9, raw);
+  Table().SetValue(1, 9, -1.0);
+  Table().SetValue(1, 35, Bytes(1, 244, 3, 0));
+  FrmAna->Timer1Timer(nullptr);
+  EXPECT_EQ(Text("kW1"), "-1,000");
+  EXPECT_EQ(Text("Fr"), "50,0");
+  EXPECT_EQ(Brush("Shape9"), clRed);
+  EXPECT_EQ(Brush("Shape3"), clGreen);
+
+  // The relay tab: raw fields never read are blank too.
+  FrmAna->Panel7->SetVisible(false);
+  FrmAna->Timer1Timer(nullptr);
+  EXPECT_EQ(Text("Saat"), "");
+  EXPECT_EQ(Text("Trh"), "");
+  EXPECT_EQ(Text("akim1"), "");
 }

@@ -111,7 +111,7 @@ TEST(ReplyParser, SayacalKeepsTheRestAndSwallowsTheNextHeader) {
   const Lines Got = F.Parse(Chunk);
   ASSERT_EQ(Got.size(), 1u);
   // The second record's first ten characters are removed: its readout joins the first.
-  EXPECT_EQ(Got[0], "sayacal|1.8.0(000123.45)\r\n" + T + "5.8.0(000010.00)\r\n" + T);
+  EXPECT_EQ(Got[0], "sayacal|1.8.0(000123.45)\r\n5.8.0(000010.00)\r\n");
 }
 
 TEST(ReplyParser, WaveformCaptureForEachPhase) {
@@ -448,7 +448,9 @@ std::string RecordedStream(std::mt19937& Rng, const char* Kind) {
   Records.resize(1 + Rng() % Records.size());
   if (Rng() % 2)
     Records.insert(Records.begin() + long(Rng() % Records.size()),
-                   BuildReadoutRecord("0.0.0(12345678)\r\n1.8.0(000123.45)\r\n"));
+                   // A trailer after it marks where its text ends for JoinReadouts; the
+                   // readout itself takes the rest of the chunk.
+                   BuildReadoutRecord("0.0.0(12345678)\r\n1.8.0(000123.45)\r\n") + T);
   std::string Stream;
   for (const std::string& R : Records) {
     for (int n = int(Rng() % 3); n > 0; --n) Stream += "xz#\xF4"[Rng() % 4];

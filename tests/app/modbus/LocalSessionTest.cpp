@@ -153,6 +153,25 @@ TEST(LocalSession, ReadsFillTheRegisterTableWithTheDevicesValues) {
   }
 }
 
+TEST(LocalSession, TheFormsWaitReadsTheReplyOnItsOwnThread) {
+  TManualClockScope clock; // the reply ends at its length: no time needs to pass
+  TModbusDevice device;
+  device.SetRegister(0, 0x4120); // 10.0
+  TScreen screen(device.SlavePath());
+  ASSERT_TRUE(screen.Session.Read("1", "0", "4"));
+  screen.Session.ReceiveReply(TLocalModbusSession::ReadWaitMs);
+  EXPECT_EQ(screen.Session.ReceivedBytes(), 5u + 8u) << "the whole reply, without pumping";
+  EXPECT_EQ(screen.Statuses.back(), "Normal");
+  screen.Session.ReceiveReply(TLocalModbusSession::ReadWaitMs); // nothing more is due
+  EXPECT_EQ(screen.Session.ReceivedBytes(), 13u);
+  clock.Advance(1001);
+  screen.Session.DecodeTick();
+  EXPECT_EQ(screen.Table.Value(1, 0), 10.0);
+  EXPECT_FALSE(screen.Session.RequestPending());
+  screen.Session.ReceiveReply(TLocalModbusSession::ReadWaitMs); // no request: returns at once
+  EXPECT_EQ(screen.Session.ReceivedBytes(), 0u);
+}
+
 TEST(LocalSession, AWriteOfFourBytesReachesTheDevicesRegister) {
   TManualClockScope clock;
   TModbusDevice device;

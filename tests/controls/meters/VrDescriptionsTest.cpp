@@ -109,7 +109,7 @@ TEST_F(VrDescriptionsTest, EveryClassPublishesItsPropertiesWithTheDefaultsItsCon
     ASSERT_TRUE(cls);
     for (const char* name : c.Names) EXPECT_TRUE(GetPropInfo(cls, name)) << name;
     // A fresh instance holds every published default (nothing of it would be written).
-    std::unique_ptr<TObject> fresh(cls->Factory(nullptr));
+    std::unique_ptr<TObject> fresh = TClassRef<TObject>(cls).Create();
     for (PPropInfo p : GetPropList(cls)) {
       if (p->Entry->Default.Has) {
         EXPECT_TRUE(IsDefaultPropValue(fresh.get(), p)) << p->Name();

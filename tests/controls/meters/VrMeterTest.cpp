@@ -369,3 +369,43 @@ TEST_F(VrMeterTest, BandSharesNeverPassAHundredPercent) {
 }
 
 } // namespace
+
+TEST_F(VrMeterTest, LabelsLieWholeInsideTheBevelAndApart) {
+  // A label centred on its arc point may stand partly outside a narrow meter: "-40" lost its
+  // minus and "40" touched the frame. Each is moved inwards just enough.
+  struct Case {
+    const char* Name;
+    int Width, Min, Max, Angle, Ticks, Labels;
+    bool Apart; // ten labels crowd the ends of a 240 pixel arc: "100" moved in meets "90"
+  };
+  const Case cases[] = {
+      {"the main form's current meter", 240, 0, 100, 40, 61, 10, false},
+      {"centre zero", 200, -50, 50, 30, 50, 2, true},
+      {"the narrow cos phi meter", 88, -100, 100, 60, 61, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* f = MakePlainForm(c.Width + 20, 120, clGray);
+    auto* m = Add<TVrMeter>(f, "M", Bounds(10, 10, c.Width, 100));
+    m->SetMinValue(c.Min);
+    m->SetMaxValue(c.Max);
+    m->SetAngle(c.Angle);
+    m->Scale()->SetTicks(c.Ticks);
+    m->SetLabels(c.Labels);
+    TRect inner(0, 0, c.Width, 100);
+    m->Bevel()->AdjustRect(inner);
+    const auto labels = m->LabelLayout();
+    ASSERT_FALSE(labels.empty());
+    for (size_t i = 0; i < labels.size(); ++i) {
+      const TRect& r = labels[i].Bounds;
+      SCOPED_TRACE(labels[i].Text.c_str());
+      EXPECT_GT(r.Left, inner.Left);
+      EXPECT_LT(r.Right, inner.Right);
+      EXPECT_GT(r.Top, inner.Top);
+      if (c.Apart && i > 0) {
+        EXPECT_LE(labels[i - 1].Bounds.Right, r.Left) << "labels overlap";
+      }
+    }
+    EXPECT_EQ(labels.front().Text, IntToStr(c.Min));
+  }
+}

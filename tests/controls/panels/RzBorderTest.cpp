@@ -37,10 +37,12 @@ TEST(LEDFont, MetricsForClientHeights) {
   EXPECT_EQ(LEDMetricsForHeight(0).DotSize, 1);
   EXPECT_EQ(LEDMetricsForHeight(-5).DotSize, 1);
   EXPECT_EQ(LEDMetricsForHeight(std::numeric_limits<Integer>::max()).DotSize, MaxLEDDotSize);
-  // Codes outside 32..126, Turkish letters among them, share the block glyph.
-  for (int code : {0, 0x0D, 31, 127, 0xDD, 0xDE, 0xE7, 0xFF})
+  // Codes outside 32..126 share the block glyph, but for the Turkish letters.
+  for (int code : {0, 0x0D, 31, 127, 0x80, 0xA0, 0xC6, 0xFF})
     EXPECT_EQ(LEDFontColumns(Byte(code)), LEDFontColumns(127)) << code;
   EXPECT_NE(LEDFontColumns('8'), LEDFontColumns(127));
+  for (int code : {0xC7, 0xD0, 0xD6, 0xDC, 0xDD, 0xDE, 0xE7, 0xF0, 0xF6, 0xFC, 0xFD, 0xFE})
+    EXPECT_NE(LEDFontColumns(Byte(code)), LEDFontColumns(127)) << code;
 }
 
 TEST(LEDFont, CaptionsMatchTheGlyphsDrawnAsArt) {
@@ -61,13 +63,31 @@ TEST(LEDFont, CaptionsMatchTheGlyphsDrawnAsArt) {
              "#ooo#ooooooo#ooo#o#ooo#o",
              "o###oooo#oooo###ooo###oo"})},
       {"Turkish letter and a digit", "\xDE" "1",
-       Rows({"oooooooo#ooo",
-             "o###ooo##ooo",
+       Rows({"o####ooo#ooo",
+             "#oooooo##ooo",
              "o###oooo#ooo",
+             "oooo#ooo#ooo",
+             "#ooo#ooo#ooo",
              "o###oooo#ooo",
-             "o###oooo#ooo",
-             "o###oooo#ooo",
-             "ooooooo###oo"})},
+             "oo#oooo###oo"})},
+      // The Turkish letters the read-outs show ("Çarşamba", "Salı", "BOŞ", ...), lower case
+      // then capital: cedillas hang from the bottom row, dots and breves take the top one.
+      {"ç ğ ı ö ş ü", "\xE7\xF0\xFD\xF6\xFE\xFC",
+       Rows({"oooooo" "o###oo" "oooooo" "o#o#oo" "oooooo" "o#o#oo",
+             "o###oo" "oooooo" "oooooo" "oooooo" "o####o" "oooooo",
+             "#ooo#o" "o####o" "o##ooo" "o###oo" "#ooooo" "#ooo#o",
+             "#ooooo" "#ooo#o" "oo#ooo" "#ooo#o" "o###oo" "#ooo#o",
+             "#ooo#o" "o####o" "oo#ooo" "#ooo#o" "oooo#o" "#ooo#o",
+             "o###oo" "oooo#o" "oo#ooo" "#ooo#o" "####oo" "#ooo#o",
+             "oo#ooo" "o###oo" "o###oo" "o###oo" "oo#ooo" "o####o"})},
+      {"Ç Ğ İ Ö Ş Ü", "\xC7\xD0\xDD\xD6\xDE\xDC",
+       Rows({"o###oo" "#ooo#o" "oo#ooo" "#ooo#o" "o####o" "#ooo#o",
+             "#ooo#o" "o###oo" "oooooo" "o###oo" "#ooooo" "oooooo",
+             "#ooooo" "#ooooo" "#####o" "#ooo#o" "o###oo" "#ooo#o",
+             "#ooooo" "#o###o" "oo#ooo" "#ooo#o" "oooo#o" "#ooo#o",
+             "#ooo#o" "#ooo#o" "oo#ooo" "#ooo#o" "#ooo#o" "#ooo#o",
+             "o###oo" "#ooo#o" "oo#ooo" "#ooo#o" "o###oo" "#ooo#o",
+             "oo#ooo" "o###oo" "#####o" "o###oo" "oo#ooo" "o###oo"})},
   };
   for (const Case& c : cases) {
     // clang-format on

@@ -281,7 +281,7 @@ TEST_F(SUIButtonTest, ThePublishedPropertiesHoldTheirDefaultsAndAThemeIsDroppedW
     SCOPED_TRACE(cls);
     TClass c = FindClass(cls);
     ASSERT_TRUE(c);
-    std::unique_ptr<TObject> fresh(c->Factory(nullptr));
+    std::unique_ptr<TObject> fresh = TClassRef<TObject>(c).Create();
     for (PPropInfo p : GetPropList(c))
       if (p->Entry->Default.Has) {
         EXPECT_TRUE(IsDefaultPropValue(fresh.get(), p)) << p->Name();

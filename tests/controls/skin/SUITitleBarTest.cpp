@@ -391,3 +391,28 @@ TEST_F(SUITitleBarTest, InAFormSkinTheBarDrawsTheRoundedOutlineExceptInWinXP) {
 }
 
 } // namespace
+
+TEST_F(SUITitleBarTest, NoSeamWhereTheLeftCapMeetsTheClientSection) {
+  // Under an empty caption each row of the bar is one colour from the left cap's border, across
+  // the join with the stretched client section, up to the buttons: a band in the cap would show
+  // as a box behind the caption.
+  for (TsuiUIStyle look : {MacOS, WinXP, DeepBlue, Protein, BlueGlass}) {
+    SCOPED_TRACE(look);
+    TForm* f = MakePlainForm(800, 60);
+    TsuiTitleBar* bar = MakeBar(f, look, 800);
+    bar->SetCaption("");
+    Paint(f);
+    TBitmap left;
+    ThemeBitmap(nullptr, look, 10, &left);
+    const int join = left.Width();
+    const int start = bar->ButtonRect(0).Right + 2; // right of the control box
+    const int end = bar->ButtonRect(3).Left - 4;    // left of the minimise button
+    ASSERT_GT(end, join + 10);
+    for (int y = bar->Height() / 2; y < bar->Height() - 1; ++y) {
+      const TColor there = PixelOf(bar, join + 8, y);
+      for (int x : {start, (start + join) / 2, join - 2, join, end})
+        EXPECT_EQ(PixelOf(bar, x, y), there) << "x " << x << " y " << y;
+    }
+    f->Hide();
+  }
+}

@@ -171,60 +171,86 @@ TEST_F(DBDataTest, FieldEditAndDisplayTests) {
   EXPECT_TRUE(FieldNeedsDisplayText(d.FieldByName("text"), false));
 }
 
-TEST_F(DBDataTest, ValueTypeOfEachFieldType) {
+// A value of each field type written through the controller reads back equal, and the rows sort
+// as that type sorts: the values are chosen so that their texts sort otherwise (a number or a
+// date taken as text lands elsewhere).
+TEST_F(DBDataTest, EachFieldTypeKeepsItsValuesAndSortsByThem) {
+  const Variant jan10 = VarFromDateTime(EncodeDate(2024, 1, 10)),
+                dec31 = VarFromDateTime(EncodeDate(2023, 12, 31)),
+                feb01 = VarFromDateTime(EncodeDate(2024, 2, 1));
+  const Variant t0930 = VarFromDateTime(EncodeTime(9, 30, 0, 0)),
+                t1005 = VarFromDateTime(EncodeTime(10, 5, 0, 0)),
+                t0215 = VarFromDateTime(EncodeTime(2, 15, 0, 0));
+  const Variant dt1 = VarFromDateTime(EncodeDate(2024, 1, 10) + EncodeTime(9, 0, 0, 0)),
+                dt2 = VarFromDateTime(EncodeDate(2024, 1, 9) + EncodeTime(23, 0, 0, 0)),
+                dt3 = VarFromDateTime(EncodeDate(2024, 1, 10) + EncodeTime(10, 0, 0, 0));
   struct TCase {
     TFieldType Type;
-    TcxValueTypeClass Expected;
+    std::vector<Variant> Values; // written in this order, as records 0, 1, 2
+    std::vector<int> Sorted;     // the records in ascending order of their values
+    bool ThroughDataset = false; // written by the dataset: blob-like fields are not edited here
   };
   const TCase cases[] = {
-      {ftString, cxValueTypeClass<TcxStringValueType>()},
-      {ftSmallint, cxValueTypeClass<TcxSmallintValueType>()},
-      {ftInteger, cxValueTypeClass<TcxIntegerValueType>()},
-      {ftAutoInc, cxValueTypeClass<TcxIntegerValueType>()},
-      {ftWord, cxValueTypeClass<TcxWordValueType>()},
-      {ftBoolean, cxValueTypeClass<TcxBooleanValueType>()},
-      {ftFloat, cxValueTypeClass<TcxFloatValueType>()},
-      {ftCurrency, cxValueTypeClass<TcxCurrencyValueType>()},
-      {ftBCD, cxValueTypeClass<TcxCurrencyValueType>()},
-      {ftDate, cxValueTypeClass<TcxDateTimeValueType>()},
-      {ftTime, cxValueTypeClass<TcxDateTimeValueType>()},
-      {ftDateTime, cxValueTypeClass<TcxDateTimeValueType>()},
-      {ftWideString, cxValueTypeClass<TcxWideStringValueType>()},
-      {ftLargeint, cxValueTypeClass<TcxLargeIntValueType>()},
-      {ftFMTBcd, cxValueTypeClass<TcxFMTBcdValueType>()},
-      {ftMemo, cxValueTypeClass<TcxVariantValueType>()},
-      {ftBlob, cxValueTypeClass<TcxVariantValueType>()},
+      {ftString, {"beta", "alpha", "gamma"}, {1, 0, 2}},
+      {ftSmallint, {10, -5, 2}, {1, 2, 0}},
+      {ftInteger, {100, 9, 20}, {1, 2, 0}},
+      {ftWord, {300, 40, 5}, {2, 1, 0}},
+      {ftBoolean, {true, false, true}, {1, 0, 2}},
+      {ftFloat, {10.5, 9.25, -1.5}, {2, 1, 0}},
+      {ftCurrency, {100.25, 20.5, 3.0}, {2, 1, 0}},
+      {ftBCD, {100.25, 20.5, 3.0}, {2, 1, 0}},
+      {ftDate, {jan10, dec31, feb01}, {1, 0, 2}},
+      {ftTime, {t0930, t1005, t0215}, {2, 0, 1}},
+      {ftDateTime, {dt1, dt2, dt3}, {1, 0, 2}},
+      {ftWideString, {u"beta", u"alpha", u"gamma"}, {1, 0, 2}},
+      {ftLargeint, {10000000000LL, 9LL, 200LL}, {1, 2, 0}},
+      {ftFMTBcd, {100.25, 20.5, 3.0}, {2, 1, 0}},
+      {ftMemo, {"beta", "alpha", "gamma"}, {1, 0, 2}, true},
   };
-  TClientDataSet d(nullptr);
-  for (const TCase& c : cases)
-    d.FieldDefs()->Add(AnsiString("f").append(FieldTypeNames[c.Type]), c.Type,
-                       c.Type == ftString || c.Type == ftWideString ? 10 : 0);
-  d.CreateDataSet();
-  TDataSource source(nullptr);
-  source.SetDataSet(&d);
-  TTestDBController c;
-  c.BeginUpdate();
-  for (const TCase& tc : cases) c.AddColumn(AnsiString("f").append(FieldTypeNames[tc.Type]));
-  const int unbound = c.AddColumn("missing");
-  c.SetDataSource(&source);
-  c.EndUpdate();
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(FieldTypeNames[cases[i].Type]);
-    EXPECT_EQ(GetValueTypeClassByField(d.Fields(int(i))), cases[i].Expected);
-    EXPECT_EQ(c.GetItemValueTypeClass(int(i)), cases[i].Expected);
+  for (const TCase& tc : cases) {
+    SCOPED_TRACE(FieldTypeNames[tc.Type]);
+    TClientDataSet d(nullptr);
+    d.FieldDefs()->Add("f", tc.Type, tc.Type == ftString || tc.Type == ftWideString ? 10 : 0);
+    d.CreateDataSet();
+    TDataSource source(nullptr);
+    source.SetDataSet(&d);
+    TTestDBController c;
+    c.AddColumn("f");
+    c.SetDataSource(&source);
+    for (const Variant& v : tc.Values) {
+      if (tc.ThroughDataset) {
+        d.AppendRecord({v});
+        continue;
+      }
+      c.Append();
+      ASSERT_TRUE(c.SetEditValue(0, v, evkValue));
+      c.Post();
+    }
+    ASSERT_EQ(c.GetRecordCount(), int(tc.Values.size()));
+    for (int r = 0; r < c.GetRecordCount(); ++r)
+      EXPECT_TRUE(SameVariants(c.GetValue(r, 0), tc.Values[size_t(r)]))
+          << "record " << r << " reads back " << VarToStr(c.GetValue(r, 0)).c_str();
+    c.SetSortOrderOf(0, soAscending);
+    std::vector<int> sorted;
+    for (int row = 0; row < c.GetRowCount(); ++row) sorted.push_back(c.GetRowInfo(row).RecordIndex);
+    EXPECT_EQ(sorted, tc.Sorted);
   }
+}
+
+// The view's type of an unbound item stays through a rebinding that finds no field; a bound item
+// keeps its field's type whatever the view asks, and takes another field's when rebound.
+TEST_F(DBDataTest, ABoundItemTakesItsFieldsValueType) {
+  auto c = MakeController();
+  const int unbound = c->AddColumn("missing");
+  EXPECT_EQ(c->GetItemField(unbound), nullptr);
+  c->ChangeValueTypeClass(unbound, cxValueTypeClass<TcxStringValueType>());
+  c->LayoutChanged(1);
+  EXPECT_EQ(c->GetItemValueTypeClass(unbound), cxValueTypeClass<TcxStringValueType>());
+  c->ChangeValueTypeClass(0, cxValueTypeClass<TcxStringValueType>());
+  EXPECT_EQ(c->GetItemValueTypeClass(0), cxValueTypeClass<TcxIntegerValueType>());
+  c->ChangeFieldName(unbound, "amount");
+  EXPECT_EQ(c->GetItemValueTypeClass(unbound), cxValueTypeClass<TcxFloatValueType>());
   EXPECT_EQ(GetValueTypeClassByField(nullptr), cxValueTypeClass<TcxStringValueType>());
-  EXPECT_EQ(c.GetItemField(unbound), nullptr);
-  // The view's type of an unbound item stays through a rebinding that finds no field; a bound
-  // item keeps its field's type whatever the view asks.
-  c.ChangeValueTypeClass(unbound, cxValueTypeClass<TcxStringValueType>());
-  c.LayoutChanged(1);
-  EXPECT_EQ(c.GetItemValueTypeClass(unbound), cxValueTypeClass<TcxStringValueType>());
-  c.ChangeValueTypeClass(2, cxValueTypeClass<TcxStringValueType>());
-  EXPECT_EQ(c.GetItemValueTypeClass(2), cxValueTypeClass<TcxIntegerValueType>());
-  // Bound to another field, an item takes that field's type.
-  c.ChangeFieldName(unbound, AnsiString("f").append(FieldTypeNames[ftCurrency]));
-  EXPECT_EQ(c.GetItemValueTypeClass(unbound), cxValueTypeClass<TcxCurrencyValueType>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -650,153 +676,164 @@ TEST(DBSmartRefresh, AnInsertedRowTakesTheKeyTheStoreGaveIt) {
 // ---------------------------------------------------------------------------------------------
 // Lookup fields and the filter
 
-TEST_F(DBDataTest, LookupKeysBecomeSubFields) {
-  TClientDataSet cities(nullptr);
-  cities.FieldDefs()->Add("code", ftInteger);
-  cities.FieldDefs()->Add("title", ftString, 20);
-  cities.CreateDataSet();
-  cities.AppendRecord({16, "Bursa"});
-  cities.AppendRecord({35, "Izmir"});
+// Branches (region, code, title) and staff (id, region, code) whose lookup field "branch" shows
+// the title of the branch its key fields name; a controller over id and branch, the branch
+// edited by key.
+struct TStaffRow {
+  int Id, Region, Code;
+};
+class DBLookupTest : public ::testing::Test {
+protected:
+  void Build(const AnsiString& KeyFields, const std::vector<TStaffRow>& Rows) {
+    Branches.FieldDefs()->Add("region", ftInteger);
+    Branches.FieldDefs()->Add("code", ftInteger);
+    Branches.FieldDefs()->Add("title", ftString, 20);
+    Branches.CreateDataSet();
+    Branches.AppendRecord({1, 10, "Merkez"});
+    Branches.AppendRecord({2, 10, "Merkez"});
+    Branches.AppendRecord({2, 20, "Liman"});
+    Branches.AppendRecord({1, 35, "Izmir"});
+    for (const char* name : {"id", "region", "code"}) {
+      auto* f = new TIntegerField(&Staff);
+      f->SetFieldName(name);
+      f->SetDataSet(&Staff);
+    }
+    auto* branch = new TStringField(&Staff);
+    branch->SetFieldName("branch");
+    branch->SetFieldKind(fkLookup);
+    branch->SetLookupDataSet(&Branches);
+    branch->SetKeyFields(KeyFields);
+    branch->SetLookupKeyFields(KeyFields);
+    branch->SetLookupResultField("title");
+    branch->SetDataSet(&Staff);
+    Staff.CreateDataSet();
+    for (const TStaffRow& r : Rows) Staff.AppendRecord({r.Id, r.Region, r.Code});
+    Staff.First();
+    Source.SetDataSet(&Staff);
+    C.BeginUpdate();
+    C.AddColumn("id");
+    Item = C.AddColumn("branch");
+    C.KeyItem = Item;
+    C.SetDataSource(&Source);
+    C.EndUpdate();
+    Field = static_cast<TcxDBDataField*>(C.Fields()->Items(Item));
+  }
+  TField* StaffField(const AnsiString& Name) { return Staff.FieldByName(Name); }
+  TClientDataSet Branches{nullptr}, Staff{nullptr};
+  TDataSource Source{nullptr};
+  TTestDBController C;
+  int Item = -1;
+  TcxDBDataField* Field = nullptr;
+};
 
-  TClientDataSet people(nullptr);
-  auto* id = new TIntegerField(&people);
-  id->SetFieldName("id");
-  id->SetDataSet(&people);
-  auto* code = new TIntegerField(&people);
-  code->SetFieldName("code");
-  code->SetDataSet(&people);
-  auto* city = new TStringField(&people);
-  city->SetFieldName("city");
-  city->SetFieldKind(fkLookup);
-  city->SetLookupDataSet(&cities);
-  city->SetKeyFields("code");
-  city->SetLookupKeyFields("code");
-  city->SetLookupResultField("title");
-  city->SetDataSet(&people);
-  people.CreateDataSet();
-  people.AppendRecord({1, 35});
-  people.AppendRecord({2, 16});
-  people.AppendRecord({3, 35});
-  people.First();
-  TDataSource source(nullptr);
-  source.SetDataSet(&people);
+struct TLookupCase {
+  const char* Name;
+  const char* KeyFields;
+  std::vector<AnsiString> Keys; // the key fields, in their order
+  std::vector<TStaffRow> Rows;
+  std::vector<std::string> Titles;
+  int Record;                  // whose group and filter value is checked
+  std::vector<int> KeyValue;   // its key values
+  int Written;                 // the record whose key is written
+  std::vector<int> NewKey;     // the key written
+  const char* NewTitle;        // the title it shows then
+  const char* FilterFieldName; // the filter's name of the item; null: the filter side is not
+                               // checked (it is for a single key only)
+};
+class DBLookupKeysTest : public DBLookupTest, public ::testing::WithParamInterface<TLookupCase> {};
 
-  TTestDBController c;
-  c.BeginUpdate();
-  c.AddColumn("id");
-  const int item = c.AddColumn("city");
-  c.KeyItem = item;
-  c.SetDataSource(&source);
-  c.EndUpdate();
-  auto* field = static_cast<TcxDBDataField*>(c.Fields()->Items(item));
-  ASSERT_TRUE(field->IsLookup());
-  ASSERT_EQ(field->GetSubFieldCount(), 1);
-  EXPECT_EQ(field->GetSubField(0)->GetField(), code);
-  EXPECT_EQ(c.Column(item), (std::vector<std::string>{"Izmir", "Bursa", "Izmir"}));
-  EXPECT_EQ(c.GetGroupValue(1, field).AsInteger(), 16);
-  EXPECT_EQ(c.GetFilterValue(0, field).AsInteger(), 35);
-  EXPECT_TRUE(field->CanModify(evkKey));
-  EXPECT_FALSE(field->CanModify(evkValue));
-  code->SetReadOnly(true);
-  EXPECT_FALSE(field->CanModify(evkKey));
-  code->SetReadOnly(false);
-
-  // A key value written through the item goes to the key field.
-  ASSERT_TRUE(c.ChangeFocusedRowIndex(1));
-  ASSERT_TRUE(c.SetEditValue(item, 35, evkKey));
-  c.Post();
-  EXPECT_EQ(c.Column(item)[1], "Izmir");
-  EXPECT_EQ(c.GetFilterItemFieldName(c.GetItem(item)), "code");
-
-  // A sub-field has one parent.
-  auto* other = static_cast<TcxDBDataField*>(c.AddInternalField());
-  EXPECT_THROW(other->AddSubField(field->GetSubField(0)), EcxInvalidDataControllerOperation);
+std::vector<int> IntsOf(const Variant& V) {
+  std::vector<int> out;
+  if (!VarIsArray(V)) return {V.AsInteger()};
+  for (int k = 0; k <= VarArrayHighBound(V, 1); ++k) out.push_back(V[k].AsInteger());
+  return out;
 }
 
-// A lookup over two key fields: both become sub-fields in their order; records group by the key
-// pair (two branches of one title in different regions stay apart); a key is written as a pair.
-TEST(DBLookup, TwoKeyFieldsBecomeTwoSubFields) {
-  TClientDataSet branches(nullptr);
-  branches.FieldDefs()->Add("region", ftInteger);
-  branches.FieldDefs()->Add("code", ftInteger);
-  branches.FieldDefs()->Add("title", ftString, 20);
-  branches.CreateDataSet();
-  branches.AppendRecord({1, 10, "Merkez"});
-  branches.AppendRecord({2, 10, "Merkez"});
-  branches.AppendRecord({2, 20, "Liman"});
+// Each key field of the lookup becomes a sub-field in its order; the lookup's key (one value, or
+// an array for a pair) is its group and filter value; a key written through the item goes to the
+// key fields; a read-only key field makes the item's key read-only.
+TEST_P(DBLookupKeysTest, KeyFieldsBecomeSubFields) {
+  const TLookupCase& tc = GetParam();
+  Build(tc.KeyFields, tc.Rows);
+  ASSERT_TRUE(Field->IsLookup());
+  ASSERT_EQ(Field->GetSubFieldCount(), int(tc.Keys.size()));
+  for (size_t k = 0; k < tc.Keys.size(); ++k)
+    EXPECT_EQ(Field->GetSubField(int(k))->GetField(), StaffField(tc.Keys[k]));
+  EXPECT_EQ(C.Column(Item), tc.Titles);
+  EXPECT_EQ(IntsOf(C.GetGroupValue(tc.Record, Field)), tc.KeyValue);
+  if (tc.FilterFieldName) {
+    EXPECT_EQ(IntsOf(C.GetFilterValue(tc.Record, Field)), tc.KeyValue);
+    EXPECT_EQ(C.GetFilterItemFieldName(C.GetItem(Item)), tc.FilterFieldName);
+  }
 
-  TClientDataSet staff(nullptr);
-  auto addField = [&](TField* F, const char* Name) {
-    F->SetFieldName(Name);
-    F->SetDataSet(&staff);
-  };
-  addField(new TIntegerField(&staff), "id");
-  TField* code = new TIntegerField(&staff);
-  addField(code, "code");
-  TField* region = new TIntegerField(&staff);
-  addField(region, "region");
-  auto* branch = new TStringField(&staff);
-  branch->SetFieldKind(fkLookup);
-  branch->SetLookupDataSet(&branches);
-  branch->SetKeyFields("region;code");
-  branch->SetLookupKeyFields("region;code");
-  branch->SetLookupResultField("title");
-  addField(branch, "branch");
-  staff.CreateDataSet();
-  staff.AppendRecord({1, 10, 1});
-  staff.AppendRecord({2, 10, 2});
-  staff.AppendRecord({3, 20, 2});
-  staff.AppendRecord({4, 10, 1});
-  staff.First();
-  TDataSource source(nullptr);
-  source.SetDataSet(&staff);
+  EXPECT_TRUE(Field->CanModify(evkKey));
+  EXPECT_FALSE(Field->CanModify(evkValue));
+  for (const AnsiString& key : tc.Keys) {
+    StaffField(key)->SetReadOnly(true);
+    EXPECT_FALSE(Field->CanModify(evkKey)) << key.c_str();
+    StaffField(key)->SetReadOnly(false);
+  }
 
-  TTestDBController c;
-  c.BeginUpdate();
-  c.AddColumn("id");
-  const int item = c.AddColumn("branch");
-  c.KeyItem = item;
-  c.SetDataSource(&source);
-  c.EndUpdate();
-  auto* field = static_cast<TcxDBDataField*>(c.Fields()->Items(item));
-  ASSERT_EQ(field->GetSubFieldCount(), 2);
-  EXPECT_EQ(field->GetSubField(0)->GetField(), region);
-  EXPECT_EQ(field->GetSubField(1)->GetField(), code);
-  EXPECT_EQ(c.Column(item), (std::vector<std::string>{"Merkez", "Merkez", "Liman", "Merkez"}));
-  const Variant pair = c.GetGroupValue(2, field);
-  ASSERT_TRUE(VarIsArray(pair));
-  EXPECT_EQ(pair[0].AsInteger(), 2);
-  EXPECT_EQ(pair[1].AsInteger(), 20);
+  ASSERT_TRUE(C.ChangeFocusedRowIndex(C.GetRowIndexByRecordIndex(tc.Written, false)));
+  Variant key = Variant(tc.NewKey[0]);
+  if (tc.NewKey.size() > 1) key = VarArrayOf({Variant(tc.NewKey[0]), Variant(tc.NewKey[1])});
+  ASSERT_TRUE(C.SetEditValue(Item, key, evkKey));
+  C.Post();
+  EXPECT_EQ(VarToStr(C.GetValue(tc.Written, Item)), tc.NewTitle);
+  ASSERT_TRUE(Staff.Locate("id", tc.Rows[size_t(tc.Written)].Id, {}));
+  for (size_t k = 0; k < tc.Keys.size(); ++k)
+    EXPECT_EQ(StaffField(tc.Keys[k])->AsInteger(), tc.NewKey[k]);
+}
 
-  // Grouped by the lookup (its titles), a record inserted beside staff 2 takes staff 2's key
-  // pair, not another pair of the same title.
-  c.Groups()->ChangeGrouping(item, 0);
-  ASSERT_EQ(c.GetRowCount(), 2); // Liman, Merkez
-  c.Groups()->FullExpand();
-  ASSERT_TRUE(c.ChangeFocusedRowIndex(c.GetRowIndexByRecordIndex(1, false)));
-  c.Insert();
-  ASSERT_EQ(staff.State(), dsInsert);
-  EXPECT_EQ(region->AsInteger(), 2);
-  EXPECT_EQ(code->AsInteger(), 10);
-  ASSERT_TRUE(c.SetEditValue(0, 5, evkValue));
-  c.Post();
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, DBLookupKeysTest,
+    ::testing::Values(TLookupCase{"OneKeyField",
+                                  "code",
+                                  {"code"},
+                                  {{1, 1, 35}, {2, 2, 20}, {3, 1, 35}},
+                                  {"Izmir", "Liman", "Izmir"},
+                                  1,
+                                  {20},
+                                  1,
+                                  {35},
+                                  "Izmir",
+                                  "code"},
+                      // two branches of one title in different regions stay apart
+                      TLookupCase{"TwoKeyFields",
+                                  "region;code",
+                                  {"region", "code"},
+                                  {{1, 1, 10}, {2, 2, 10}, {3, 2, 20}, {4, 1, 10}},
+                                  {"Merkez", "Merkez", "Liman", "Merkez"},
+                                  2,
+                                  {2, 20},
+                                  0,
+                                  {2, 20},
+                                  "Liman",
+                                  nullptr}),
+    [](const ::testing::TestParamInfo<TLookupCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(DBLookupTest, ASubFieldHasOneParent) {
+  Build("code", {{1, 1, 35}});
+  auto* other = static_cast<TcxDBDataField*>(C.AddInternalField());
+  EXPECT_THROW(other->AddSubField(Field->GetSubField(0)), EcxInvalidDataControllerOperation);
+}
+
+// Grouped by the lookup (its titles), a record inserted beside staff 2 takes staff 2's key pair,
+// not another pair of the same title.
+TEST_F(DBLookupTest, ARecordInsertedInALookupGroupTakesItsNeighboursKeys) {
+  Build("region;code", {{1, 1, 10}, {2, 2, 10}, {3, 2, 20}, {4, 1, 10}});
+  C.Groups()->ChangeGrouping(Item, 0);
+  ASSERT_EQ(C.GetRowCount(), 2); // Liman, Merkez
+  C.Groups()->FullExpand();
+  ASSERT_TRUE(C.ChangeFocusedRowIndex(C.GetRowIndexByRecordIndex(1, false)));
+  C.Insert();
+  ASSERT_EQ(Staff.State(), dsInsert);
+  EXPECT_EQ(StaffField("region")->AsInteger(), 2);
+  EXPECT_EQ(StaffField("code")->AsInteger(), 10);
+  ASSERT_TRUE(C.SetEditValue(0, 5, evkValue));
+  C.Post();
   EXPECT_TRUE(
-      staff.Locate("id;region;code", VarArrayOf({Variant(5), Variant(2), Variant(10)}), {}));
-  c.Groups()->ChangeGrouping(item, -1);
-
-  EXPECT_TRUE(field->CanModify(evkKey));
-  region->SetReadOnly(true);
-  EXPECT_FALSE(field->CanModify(evkKey));
-  region->SetReadOnly(false);
-  // The pair written through the item goes to both key fields.
-  ASSERT_TRUE(staff.Locate("id", 1, {}));
-  const int first = c.GetFocusedRecordIndex();
-  ASSERT_TRUE(c.SetEditValue(item, VarArrayOf({Variant(2), Variant(20)}), evkKey));
-  c.Post();
-  ASSERT_TRUE(staff.Locate("id", 1, {}));
-  EXPECT_EQ(region->AsInteger(), 2);
-  EXPECT_EQ(code->AsInteger(), 20);
-  EXPECT_EQ(VarToStr(c.GetValue(first, item)), "Liman");
+      Staff.Locate("id;region;code", VarArrayOf({Variant(5), Variant(2), Variant(10)}), {}));
 }
 
 TEST_F(DBDataTest, BeforeChangeTakesTheFilterAndTheControllerKeepsItsRecords) {
@@ -1863,6 +1900,22 @@ TEST_F(DBGridModeTest, IncrementalSearchWalksTheDataset) {
   EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
   EXPECT_FALSE(search->Locate(1, "zz"));
   EXPECT_EQ(Customers.FieldByName("name")->AsString(), "Cem");
+  EXPECT_FALSE(Customers.ControlsDisabled());
+}
+
+// A view whose search text fails part way through the walk: the failure reaches the caller with
+// the dataset back on the record it stood on, no notify lock held and the controls enabled.
+TEST_F(DBGridModeTest, AFailingSearchPutsTheDatasetBack) {
+  Customers.SetRecNo(2);
+  int reads = 0;
+  C->SearchText = [&](int, int) -> AnsiString {
+    if (++reads > 3) throw EDatabaseError("no search text");
+    return "x";
+  };
+  EXPECT_THROW(C->Search()->Locate(1, "zz"), EDatabaseError);
+  EXPECT_GT(reads, 3);
+  EXPECT_EQ(Customers.RecNo(), 2);
+  EXPECT_EQ(C->Provider()->NotifyLockCount(), 0);
   EXPECT_FALSE(Customers.ControlsDisabled());
 }
 

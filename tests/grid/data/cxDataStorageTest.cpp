@@ -96,7 +96,7 @@ TEST(ValueTypes, StoreCompareShowAndStream) {
 }
 
 TEST(ValueTypes, IntegerOrderIsExactAndAcceptsChecksConversion) {
-  auto* t = cxValueTypeClass<TcxIntegerValueType>();
+  auto t = cxValueTypeClass<TcxIntegerValueType>();
   const int32_t minimum = INT32_MIN, one = 1;
   EXPECT_EQ(t->CompareRefs(&minimum, &one), -1);
   EXPECT_EQ(t->CompareRefs(&one, &minimum), 1);

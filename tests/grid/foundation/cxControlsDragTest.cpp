@@ -16,6 +16,7 @@ namespace {
 std::vector<std::string> GLog;
 
 class TLoggingDragObject : public TcxDragAndDropObject {
+  DECLARE_CLASS(TLoggingDragObject, TcxDragAndDropObject)
 public:
   using TcxDragAndDropObject::TcxDragAndDropObject;
   static inline bool Immediate = false;
@@ -33,6 +34,7 @@ public:
     GLog.push_back(Accepted ? "after accepted" : "after refused");
   }
 };
+IMPLEMENT_CLASS_FACTORY(TLoggingDragObject, TcxDragAndDropObject)
 
 class TDragControl : public TcxControl {
 public:
@@ -45,7 +47,7 @@ public:
 protected:
   bool StartDragAndDrop(const TPoint&) override { return Accepts; }
   TcxDragAndDropObjectClass GetDragAndDropObjectClass() override {
-    return &DragAndDropObjectOf<TLoggingDragObject>;
+    return TcxDragAndDropObjectClass::Of<TLoggingDragObject>();
   }
   void InitScrollBarsParameters() override {
     if (Wants) Wants(this);

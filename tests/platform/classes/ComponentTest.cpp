@@ -327,7 +327,8 @@ TEST(ClassRegistry, FindByNameRegistersAncestorsAndRefusesClashes) {
   EXPECT_EQ(listed(TPanelForm::StaticClass()), 0);
   RegisterClass(TPanelForm::StaticClass());
   EXPECT_EQ(listed(TPanelForm::StaticClass()), 1);
-  static const TClassInfo Impostor = {"TGaugeBox", &TComponent::ClassInfoData, nullptr, nullptr};
+  static const TClassInfo Impostor = {
+      "TGaugeBox", &TComponent::ClassInfoData, nullptr, nullptr, nullptr, nullptr};
   EXPECT_THROW(RegisterClass(&Impostor), EFilerError);
   EXPECT_EQ(GetClass("TGaugeBox"), TGaugeBox::StaticClass());
   StartClassGroup(TComponent::StaticClass());

@@ -60,8 +60,15 @@ TEST(ResStrings, OverrideThenCatalogueThenDefault) {
   EXPECT_EQ(LoadResString(&SUntranslated), "Bağlantı yok"_a); // not in the catalogue
   EXPECT_EQ(LoadResString(&SOtherDomain), "Port kapalı"_a);   // its own domain has none
 
+  // The generation moves with every change that may make a text read differently.
+  const UInt64 before = ResourceTextsGeneration();
+  EXPECT_EQ(ResourceTextsGeneration(), before); // reading changes nothing
   SetResourceString(&SPortClosed, "Kapalı!"_a);
   EXPECT_EQ(LoadResString(&SPortClosed), "Kapalı!"_a);
+  EXPECT_NE(ResourceTextsGeneration(), before);
+  const UInt64 afterOverride = ResourceTextsGeneration();
+  RegisterTextDomain("cport-second", dir.Path());
+  EXPECT_NE(ResourceTextsGeneration(), afterOverride);
   SetResourceString(&SPortClosed, "Kapalı 2"_a);
   EXPECT_EQ(LoadResString(&SPortClosed), "Kapalı 2"_a);
   EXPECT_EQ(LoadResString(&SUntranslated), "Bağlantı yok"_a); // only that record

@@ -270,3 +270,68 @@ TEST_F(CommApi, AfterAWaiterWatchedTheLineTheWorkerTakesTheInputAgain) {
   }
   CloseHandle(h);
 }
+
+TEST_F(CommApi, AReaderTakesTheLineFromAnEventWaiterAndGivesItBack) {
+  // A thread waits for line events inside GetOverlappedResult (so it watches the line); a
+  // second caller then waits for a read, and takes the line over. Whether its read is served
+  // or times out, the event waiter still gets its events, then and afterwards.
+  HANDLE h = OpenCom("COM5");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
+  COMMTIMEOUTS t{};
+  t.ReadIntervalTimeout = 5;
+  t.ReadTotalTimeoutConstant = 200;
+  ASSERT_TRUE(SetCommTimeouts(h, &t));
+  TEventGuard waitEvent, readEvent;
+  for (const char* reply : {"abc", ""}) { // served, then timed out (a silent unit)
+    SCOPED_TRACE(*reply ? "served" : "timed out");
+    OVERLAPPED wait;
+    wait.hEvent = waitEvent.H;
+    DWORD mask = 0;
+    ASSERT_FALSE(WaitCommEvent(h, &mask, &wait));
+    ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+    auto waiter = std::async(std::launch::async, [&] {
+      DWORD b = 0;
+      return GetOverlappedResult(h, &wait, &b, 1);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // it watches the line now
+    char buf[3];
+    OVERLAPPED read;
+    read.hEvent = readEvent.H;
+    DWORD n = 0;
+    ASSERT_FALSE(ReadFile(h, buf, 3, &n, &read));
+    ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+    auto reader = std::async(std::launch::async, [&] {
+      DWORD b = 0;
+      return GetOverlappedResult(h, &read, &b, 1) ? b : DWORD(-1);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the reader took the line
+    if (*reply) Pty.Send(reply);
+    ASSERT_EQ(reader.wait_for(std::chrono::milliseconds(GuardMs)), std::future_status::ready);
+    const DWORD got = reader.get();
+    EXPECT_EQ(std::string(buf, got == DWORD(-1) ? 0 : got), reply);
+    if (*reply) {
+      ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(GuardMs)), std::future_status::ready);
+      EXPECT_TRUE(waiter.get());
+      EXPECT_EQ(mask, DWORD(EV_RXCHAR)) << "the reply's arrival is announced all the same";
+    } else {
+      // The waiter has the line again (it was told the read was over): input reaches it.
+      Pty.Send("e");
+      ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(GuardMs)), std::future_status::ready);
+      EXPECT_TRUE(waiter.get());
+      EXPECT_EQ(mask, DWORD(EV_RXCHAR));
+    }
+  }
+  // And later input reaches a new wait as before.
+  OVERLAPPED wait;
+  wait.hEvent = waitEvent.H;
+  DWORD mask = 0, b = 0;
+  if (!WaitCommEvent(h, &mask, &wait)) {
+    ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+    Pty.Send("d");
+    ASSERT_EQ(WaitForSingleObject(waitEvent.H, GuardMs), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetOverlappedResult(h, &wait, &b, 0));
+  }
+  EXPECT_EQ(mask & EV_RXCHAR, DWORD(EV_RXCHAR));
+  CloseHandle(h);
+}

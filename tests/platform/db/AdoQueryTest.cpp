@@ -1,5 +1,6 @@
-// Query datasets over ODBC on a SQLite file made by the test: column types, NULLs, decimals,
-// Turkish text, bound parameters, renamed duplicate columns, driver errors; and the mapping of
+// Query datasets on a SQLite file made by the test, through the native cursor and through the
+// ODBC driver alike (every fixture test runs on both): column types, NULLs, decimals, Turkish
+// text, bound parameters, renamed duplicate columns, driver errors, saving; and the mapping of
 // ADO-style connection strings.
 
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@
 
 namespace {
 
-class AdoQueryTest : public ::testing::Test {
+// The parameter: whether the SQLite database is reached natively.
+class AdoQueryTest : public ::testing::TestWithParam<bool> {
 protected:
   void SetUp() override {
+    Conn.SetNativeSqlite(GetParam());
     char path[] = "/tmp/adoqueryXXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -50,7 +53,7 @@ protected:
   TADOQuery Q{nullptr};
 };
 
-TEST_F(AdoQueryTest, ColumnsArriveWithTheirKindsAndValues) {
+TEST_P(AdoQueryTest, ColumnsArriveWithTheirKindsAndValues) {
   Run("SELECT * FROM t ORDER BY id");
   ASSERT_EQ(Q.RecordCount(), 2);
   struct Case {
@@ -85,7 +88,7 @@ TEST_F(AdoQueryTest, ColumnsArriveWithTheirKindsAndValues) {
 
 // Results without memos are read in blocks of bound columns, others cell by cell: both ways
 // give the same values, across block boundaries, with NULLs where they were.
-TEST_F(AdoQueryTest, BlockAndCellFetchesAgree) {
+TEST_P(AdoQueryTest, BlockAndCellFetchesAgree) {
   Conn.Execute("BEGIN");
   for (int i = 3; i <= 3000; ++i)
     Conn.Execute(
@@ -121,7 +124,7 @@ TEST_F(AdoQueryTest, BlockAndCellFetchesAgree) {
 
 // SQLite keeps texts longer than their declared size: the text arrives whole, not cut to the
 // buffer the column's description asked for.
-TEST_F(AdoQueryTest, TextsLongerThanTheirColumnArriveWhole) {
+TEST_P(AdoQueryTest, TextsLongerThanTheirColumnArriveWhole) {
   AnsiString longText;
   for (int i = 0; i < 300; ++i) longText += "ş"_a;
   Conn.Execute("INSERT INTO t (id, ad) VALUES (3, '" + longText + "')");
@@ -133,7 +136,7 @@ TEST_F(AdoQueryTest, TextsLongerThanTheirColumnArriveWhole) {
   EXPECT_EQ(Q.FieldByName("ad")->AsString(), "Işık Güneş"_a);
 }
 
-TEST_F(AdoQueryTest, ParametersAreBoundNotPasted) {
+TEST_P(AdoQueryTest, ParametersAreBoundNotPasted) {
   Run("SELECT id, ad FROM t WHERE ad = :ad OR id = :id");
   Q.Close();
   ASSERT_EQ(Q.Parameters()->Count(), 2);
@@ -154,7 +157,7 @@ TEST_F(AdoQueryTest, ParametersAreBoundNotPasted) {
   EXPECT_EQ(Q.FieldByName("id")->AsInteger(), 1);
 }
 
-TEST_F(AdoQueryTest, DuplicateColumnNamesAreNumbered) {
+TEST_P(AdoQueryTest, DuplicateColumnNamesAreNumbered) {
   Run("SELECT t.aktif, u.aktif, t.id AS aktif_1, u.aktif FROM t, t AS u WHERE t.id = 1 AND "
       "u.id = 1");
   std::vector<std::string> names;
@@ -162,7 +165,7 @@ TEST_F(AdoQueryTest, DuplicateColumnNamesAreNumbered) {
   EXPECT_EQ(names, (std::vector<std::string>{"aktif", "aktif_1", "aktif_1_1", "aktif_2"}));
 }
 
-TEST_F(AdoQueryTest, DriverErrorsLeaveTheQueryClosed) {
+TEST_P(AdoQueryTest, DriverErrorsLeaveTheQueryClosed) {
   try {
     Run("SELEC nothing");
     FAIL();
@@ -202,7 +205,7 @@ std::vector<AnsiString> Rows(TADOConnection& Conn, const AnsiString& SQL) {
 // Posting saves through parameterised statements found by the primary key: changed columns
 // only, NULLs both ways, Turkish text and quotes as plain values; an insert reads back the key
 // the database gave; a delete leaves the other rows' bookmarks valid.
-TEST_F(AdoQueryTest, PostAndDeleteSaveByKey) {
+TEST_P(AdoQueryTest, PostAndDeleteSaveByKey) {
   Run("SELECT id, ad, enerji, aktif, gun, sayi FROM t ORDER BY id");
   ASSERT_TRUE(Q.CanModify());
   Q.Edit();
@@ -238,7 +241,7 @@ TEST_F(AdoQueryTest, PostAndDeleteSaveByKey) {
 }
 
 // A filtered query saves the row shown, not the row at the same place in the whole result.
-TEST_F(AdoQueryTest, AFilteredQuerySavesTheRowsItShows) {
+TEST_P(AdoQueryTest, AFilteredQuerySavesTheRowsItShows) {
   Conn.Execute("INSERT INTO t (id, ad) VALUES (3, 'üç'), (4, 'dört')"_a);
   Run("SELECT id, ad FROM t ORDER BY id");
   Q.SetFilter("id >= 3");
@@ -257,7 +260,7 @@ TEST_F(AdoQueryTest, AFilteredQuerySavesTheRowsItShows) {
 // Without a key in the result the row is found by all its original values; a row changed by
 // someone else, or a statement that would touch several rows, is refused and rolled back, and
 // the record stays in its edit state with the values typed.
-TEST_F(AdoQueryTest, WithoutAKeyTheOriginalValuesFindTheRow) {
+TEST_P(AdoQueryTest, WithoutAKeyTheOriginalValuesFindTheRow) {
   Conn.Execute("CREATE TABLE k (ad VARCHAR(10), n INTEGER, x REAL)");
   Conn.Execute(
       "INSERT INTO k VALUES ('a', 1, 0.1), ('b', NULL, 2.5), ('c', 3, NULL), "
@@ -301,7 +304,7 @@ TEST_F(AdoQueryTest, WithoutAKeyTheOriginalValuesFindTheRow) {
 
 // A statement the database refuses (a constraint) leaves the record being inserted, nothing in
 // the table; columns not of the base table cannot be written.
-TEST_F(AdoQueryTest, RefusedChangesLeaveTheRecordInItsEditState) {
+TEST_P(AdoQueryTest, RefusedChangesLeaveTheRecordInItsEditState) {
   Conn.Execute("CREATE TABLE c (id INTEGER PRIMARY KEY, ad VARCHAR(10) NOT NULL)");
   Run("SELECT id, ad, id * 2 AS iki FROM c");
   Q.Insert();
@@ -322,7 +325,7 @@ TEST_F(AdoQueryTest, RefusedChangesLeaveTheRecordInItsEditState) {
   EXPECT_EQ(Rows(Conn, "SELECT id, ad FROM c"), (std::vector<AnsiString>{"5|x"}));
 }
 
-TEST_F(AdoQueryTest, FailedConnectHidesThePassword) {
+TEST_P(AdoQueryTest, FailedConnectHidesThePassword) {
   TADOConnection c(nullptr);
   c.SetConnectionString("Provider=MSDASQL.1;Driver=NoSuchDriver;UID=u;PWD=s3cr3t-pw");
   try {
@@ -334,6 +337,11 @@ TEST_F(AdoQueryTest, FailedConnectHidesThePassword) {
   }
   EXPECT_FALSE(c.Connected());
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, AdoQueryTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& I) {
+                           return I.param ? "Native" : "Odbc";
+                         });
 
 TEST(AdoConnectionStringTest, MapsProvidersToOdbc) {
   struct Case {
@@ -390,9 +398,14 @@ TEST(AdoRegistrationTest, StoredDescriptionsReachTheComponents) {
   ASSERT_EQ(GetClass("TADOQuery"), TADOQuery::StaticClass());
   ASSERT_EQ(GetClass("TDataSource"), TDataSource::StaticClass());
   std::unique_ptr<TComponent> owner(new TComponent(nullptr));
-  auto* conn = static_cast<TADOConnection*>(GetClass("TADOConnection")->Factory(owner.get()));
-  auto* q = static_cast<TADOQuery*>(GetClass("TADOQuery")->Factory(owner.get()));
-  auto* ds = static_cast<TDataSource*>(GetClass("TDataSource")->Factory(owner.get()));
+  // Owned by owner.
+  TADOConnection* conn = TClassRef<TADOConnection, TComponent>(GetClass("TADOConnection"))
+                             .Create(owner.get())
+                             .release();
+  TADOQuery* q =
+      TClassRef<TADOQuery, TComponent>(GetClass("TADOQuery")).Create(owner.get()).release();
+  TDataSource* ds =
+      TClassRef<TDataSource, TComponent>(GetClass("TDataSource")).Create(owner.get()).release();
   SetStrProp(conn, "ConnectionString", "Provider=SQLOLEDB.1;Data Source=.\\SQLEXPRESS");
   EXPECT_EQ(conn->Provider(), "SQLOLEDB.1");
   SetObjectProp(q, "Connection", conn);

@@ -71,6 +71,11 @@ TEST_F(FilterTest, ExpressionsSelectTheRows) {
       {"gun <= '" + day4 + "'", {}, {1, 2, 3, 4}},
       {"aktif", {}, {2, 4, 6, 8}},
       {"aktif = FALSE AND grp = 'ignored' OR id = 3", {}, {3}},
+      // A lone text that reads as a Boolean is one; a record's text that is no number
+      // compares with a number as unequal, neither less nor greater.
+      {"'True' AND id < 3", {}, {1, 2}},
+      {"name < 5 OR name >= 5", {}, {}},
+      {"name <> 5 AND name = 'n*'", {}, {1, 2, 3, 6, 7}},
       {"", {}, {1, 2, 3, 4, 5, 6, 7, 8}},
   };
   DS.SetFiltered(true);
@@ -160,8 +165,10 @@ TEST_F(FilterTest, OnFilterRecordJudgesEachRowInFilterState) {
 }
 
 TEST_F(FilterTest, MalformedExpressionsAreRefused) {
-  const char* bad[] = {"grp =",    "(grp = 1",     "grp = 1)", "nosuch = 1", "name = 'open",
-                       "grp == 1", "id BETWEEN 1", "id IN 1",  "name IS 1",  "NOT"};
+  const char* bad[] = {"grp =", "(grp = 1", "grp = 1)", "nosuch = 1", "name = 'open", "grp == 1",
+                       "id BETWEEN 1", "id IN 1", "name IS 1", "NOT",
+                       // A lone text that is no Boolean would fail at every record.
+                       "'abc'", "id = 1 OR 'x'"};
   DS.SetFilter("grp = 1");
   DS.SetFiltered(true);
   for (const char* f : bad) {

@@ -72,4 +72,25 @@ TEST(RowStoreTest, IdsStayWithTheirRows) {
   EXPECT_EQ(s.Get(2, 1).AsString(), "r2");
 }
 
+// A value too large for a 16- or 32-bit column widens it: the values before it stay, NULLs too.
+TEST(RowStoreTest, AnIntegerTooLargeForItsColumnWidensIt) {
+  for (TFieldType t : {ftSmallint, ftInteger}) {
+    SCOPED_TRACE(FieldTypeNames[t]);
+    TRowStore s({t, ftInteger});
+    s.AddRows(4);
+    s.PutInt(0, 0, -5);
+    s.PutInt(2, 0, 300);
+    s.PutInt(0, 1, 7);
+    EXPECT_FALSE(s.Widened(0));
+    s.PutInt(3, 0, -9000000000LL);
+    EXPECT_TRUE(s.Widened(0));
+    EXPECT_FALSE(s.Widened(1));
+    EXPECT_EQ(s.Get(0, 0).AsInt64(), -5);
+    EXPECT_TRUE(s.IsNull(1, 0));
+    EXPECT_EQ(s.Get(2, 0).AsInt64(), 300);
+    EXPECT_EQ(s.Get(3, 0).AsInt64(), -9000000000LL);
+    EXPECT_EQ(s.Get(0, 1).AsInt64(), 7);
+  }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Streams_internal.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -274,4 +275,95 @@ TEST(AtomicFileStream, OldContentStaysUntilCommitAndAnAbandonedStreamLeavesNothi
   // A directory that does not exist (or a file in the place of one) refuses at once.
   EXPECT_THROW(TAtomicFileStream(dir.File("missing/book")), EFCreateError);
   EXPECT_THROW(TAtomicFileStream(dir.File("book/inner")), EFCreateError);
+}
+
+// What the name holds decides what a new version may do with it: a link is written through to
+// the file it leads to, anything but a regular file and a read-only file are refused (the name
+// keeps what it holds), each with its reason.
+TEST(AtomicFileStream, TheNameIsWrittenThroughLinksAndNeverReplacesWhatIsNoWritableFile) {
+  TempDir dir;
+  const std::string name = dir.File("book");
+  // name -> (absolute) step -> (relative) real/book
+  ASSERT_TRUE(std::filesystem::create_directory(dir.File("real")));
+  WriteFileBytes(dir.File("real/book"), "old");
+  ASSERT_EQ(::symlink("real/book", dir.File("step").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.File("step").c_str(), name.c_str()), 0);
+  {
+    TAtomicFileStream s(name);
+    s.WriteBuffer("new", 3);
+    s.Commit(false);
+  }
+  struct stat st;
+  ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+  EXPECT_EQ(ReadFileBytes(dir.File("real/book")), "new");
+  EXPECT_EQ(Listing(dir.File("real")), "book ") << "the temporary file lies beside the target";
+
+  std::vector<TNonRegularFile> cases = NonRegularFiles();
+  cases.push_back({"link to a FIFO",
+                   [](const std::string& F) {
+                     const std::string fifo = F + "-fifo";
+                     return ::mkfifo(fifo.c_str(), 0666) != 0 ? -1
+                                                              : ::symlink(fifo.c_str(), F.c_str());
+                   },
+                   S_IFLNK});
+  for (const TNonRegularFile& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string f = dir.File(std::string("x-") + c.Name);
+    ASSERT_EQ(c.Make(f), 0);
+    try {
+      TAtomicFileStream s(f);
+      ADD_FAILURE() << "made";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(), "Cannot write file \"" + f + "\". It is not a regular file");
+    }
+    ASSERT_EQ(::lstat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, mode_t(c.Type)) << "replaced";
+  }
+
+  // Something that takes the name between the stream's making and its Commit stays as well.
+  const std::string late = dir.File("late");
+  {
+    TAtomicFileStream s(late);
+    s.WriteBuffer("new", 3);
+    ASSERT_EQ(::mkfifo(late.c_str(), 0666), 0);
+    EXPECT_THROW(s.Commit(false), EFCreateError);
+  }
+  ASSERT_EQ(::lstat(late.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  // A read-only file, for a user whom its mode binds.
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+  const std::string readOnly = dir.File("read-only");
+  WriteFileBytes(readOnly, "old");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  RunAsNobody([&] {
+    try {
+      TAtomicFileStream s(readOnly);
+      ADD_FAILURE() << "made";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(), "Cannot write file \"" + readOnly + "\". Permission denied");
+    }
+  });
+  EXPECT_EQ(ReadFileBytes(readOnly), "old");
+}
+
+// A write the file system refuses says why and for which file; the name keeps its old file.
+TEST(AtomicFileStream, AFailedWriteNamesTheFileAndTheSystemsReason) {
+  TempDir dir;
+  const std::string name = dir.File("book");
+  WriteFileBytes(name, "old");
+  {
+    FileSizeLimit full(4096);
+    TAtomicFileStream s(name);
+    const std::string block(8192, 'x');
+    try {
+      s.WriteBuffer(block.data(), Integer(block.size()));
+      ADD_FAILURE() << "written";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.Message(), "Cannot write file \"" + name + "\". File too large");
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(name), "old");
+  EXPECT_EQ(Listing(dir.Path()), "book ");
 }

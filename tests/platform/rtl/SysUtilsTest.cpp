@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
+#include "tests/platform/rtl/LocaleScope.h"
 
 TEST(TurkishCasing, EveryLetterPairOfTheCodePageMapsBothWays) {
   struct Pair {
@@ -26,6 +27,20 @@ TEST(TurkishCasing, EveryLetterPairOfTheCodePageMapsBothWays) {
   EXPECT_EQ(AnsiLowerCase(fixed), fixed);
   EXPECT_EQ(AnsiUpperCase("Işıklı İğdır"_a), "IŞIKLI İĞDIR"_a);
   EXPECT_EQ(AnsiLowerCase("IŞIKLI İĞDIR"_a), "ışıklı iğdır"_a);
+}
+
+TEST(TurkishCasing, LocaleUpperCaseFollowsTheThreadLocale) {
+  {
+    LocaleScope tr(LANG_TURKISH_TR);
+    EXPECT_EQ(LocaleUpperCase("friday ışık şçöüğ"_a), "FRİDAY IŞIK ŞÇÖÜĞ"_a);
+    EXPECT_EQ(LocaleUpperChar('i'), "İ"_a[0]);
+  }
+  {
+    LocaleScope en(LANG_ENGLISH_US);
+    EXPECT_EQ(LocaleUpperCase("friday ışık şçöüğ"_a), "FRIDAY IŞIK ŞÇÖÜĞ"_a);
+    EXPECT_EQ(LocaleUpperChar('i'), 'I');
+    EXPECT_EQ(LocaleUpperChar("İ"_a[0]), "İ"_a[0]);
+  }
 }
 
 TEST(TurkishCasing, PlainCaseFunctionsTouchAsciiOnly) {

@@ -137,10 +137,9 @@ TEST(Persistent, AssignOfUnknownClassRaisesConvertError) {
 TEST(Metaclass, InheritanceAndFactory) {
   EXPECT_TRUE(TPoint3::StaticClass()->InheritsFrom(TPersistent::StaticClass()));
   EXPECT_FALSE(TPersistent::StaticClass()->InheritsFrom(TPoint3::StaticClass()));
-  TObject* o = TPoint3::StaticClass()->Factory(nullptr);
+  std::unique_ptr<TObject> o = TClassRef<TObject>(TPoint3::StaticClass()).Create();
   EXPECT_EQ(o->ClassName(), "TPoint3");
   EXPECT_TRUE(o->Is<TPersistent>());
-  delete o;
   EConvertError err("x");
   EXPECT_TRUE(err.InheritsFrom(Exception::StaticClass()));
   EXPECT_EQ(err.ClassName(), "EConvertError");

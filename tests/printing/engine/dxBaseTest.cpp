@@ -218,9 +218,10 @@ struct TdxClassMapsFixture : ::testing::Test {
 };
 
 TEST_F(TdxClassMapsFixture, NearestAncestorWins) {
-  Maps->Register<TPuppyItem>();
-  Maps->Register<TDogItem>();
-  Maps->Register<TAnimalItem>(); // ancestors registered later do not hide the exact item
+  Maps->Register(TdxClassMapItemClass::Of<TPuppyItem>());
+  Maps->Register(TdxClassMapItemClass::Of<TDogItem>());
+  Maps->Register(TdxClassMapItemClass::Of<TAnimalItem>()); // ancestors registered later do not hide
+                                                           // the exact item
   EXPECT_EQ(Lookup(TPuppy::StaticClass()), TPuppyItem::StaticClass());
   EXPECT_EQ(Lookup(TDog::StaticClass()), TDogItem::StaticClass());
   EXPECT_EQ(Lookup(TCat::StaticClass()), TAnimalItem::StaticClass());
@@ -231,22 +232,22 @@ TEST_F(TdxClassMapsFixture, NearestAncestorWins) {
 }
 
 TEST_F(TdxClassMapsFixture, LaterEqualPairingWinsAndTwiceChangesNothing) {
-  Maps->Register<TDogItem>();
-  Maps->Register<TOtherDogItem>();
+  Maps->Register(TdxClassMapItemClass::Of<TDogItem>());
+  Maps->Register(TdxClassMapItemClass::Of<TOtherDogItem>());
   EXPECT_EQ(Lookup(TPuppy::StaticClass()), TOtherDogItem::StaticClass());
-  Maps->Register<TDogItem>(); // already listed: stays where it was
+  Maps->Register(TdxClassMapItemClass::Of<TDogItem>()); // already listed: stays where it was
   EXPECT_EQ(Maps->Count(), 2);
   EXPECT_EQ(Maps->Items(0), TOtherDogItem::StaticClass());
   EXPECT_EQ(Lookup(TPuppy::StaticClass()), TOtherDogItem::StaticClass());
 }
 
 TEST(dxClassRefTest, CheckedCreateAndBase) {
-  EXPECT_THROW(TdxClassRef<TdxBaseObject>(TAnimal::StaticClass()), EInvalidCast);
-  TdxClassRef<TdxBaseObject> ref(TTestObject::StaticClass());
-  std::unique_ptr<TdxBaseObject> made(ref.Create());
+  EXPECT_THROW(TClassRef<TdxBaseObject>(TAnimal::StaticClass()), EInvalidCast);
+  TClassRef<TdxBaseObject> ref(TTestObject::StaticClass());
+  std::unique_ptr<TdxBaseObject> made = ref.Create();
   EXPECT_EQ(made->ClassType(), TTestObject::StaticClass());
-  EXPECT_THROW(TdxClassRef<TdxBaseObject>().Create(), EInvalidOperation);
-  EXPECT_THROW(TdxClassMapItemClass::Of<TDogItem>().Create(), EInvalidOperation); // abstract
+  EXPECT_THROW(TClassRef<TdxBaseObject>().Create(), EInvalidCast);
+  EXPECT_THROW(TdxClassMapItemClass::Of<TDogItem>().Create(), EInvalidCast); // abstract
 }
 
 } // namespace

@@ -33,7 +33,7 @@ class TRecordingSubscriber : public TdxEventSubscriber {
   DECLARE_CLASS(TRecordingSubscriber, TdxEventSubscriber)
 public:
   TRecordingSubscriber(std::string Name, std::vector<std::string>& Log,
-                       std::initializer_list<TClass> Classes)
+                       std::initializer_list<TdxEventClass> Classes)
       : TdxEventSubscriber(Classes), FName(std::move(Name)), FLog(Log) {}
   void HandleEvent() override {
     FLog.push_back(FName);
@@ -50,8 +50,9 @@ IMPLEMENT_CLASS(TRecordingSubscriber, TdxEventSubscriber)
 
 struct TdxEventFixture : ::testing::Test {
   std::vector<std::string> Log;
-  std::unique_ptr<TRecordingSubscriber>
-  Make(const char* Name, std::initializer_list<TClass> Classes = {TTestEvent::StaticClass()}) {
+  std::unique_ptr<TRecordingSubscriber> Make(const char* Name,
+                                             std::initializer_list<TdxEventClass> Classes = {
+                                                 TTestEvent::StaticClass()}) {
     return std::make_unique<TRecordingSubscriber>(Name, Log, Classes);
   }
   void Publish(TdxEvent* Event) {

@@ -34,7 +34,7 @@ TEST(dxPSUIHooksTest, LastRegisteredPreviewWindowIsCreated) {
   RegisterPreviewWindowClass(a); // once only
   EXPECT_EQ(GetPreviewWindowClass(), b);
   TComponent owner(nullptr);
-  TComponent* window = GetPreviewWindowClass().Create(&owner);
+  TComponent* window = GetPreviewWindowClass().Create(&owner).release(); // owned by owner
   EXPECT_EQ(window->ClassType(), TTestPreviewB::StaticClass());
   EXPECT_EQ(window->Owner(), &owner);
   UnregisterPreviewWindowClass(b);

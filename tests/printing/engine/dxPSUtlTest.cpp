@@ -240,6 +240,10 @@ TEST(dxPSUtlFontTest, ColoursGeometryAndDevices) {
   EXPECT_TRUE(IsScreenDC(memory));
   EXPECT_FALSE(IsPrinterDC(memory));
   DeleteDC(memory);
+  EXPECT_EQ(GetNearestScreenColor(clRed), TColor(RGB(255, 0, 0)));
+  EXPECT_EQ(GetNearestScreenColor(clBtnFace), TColor(ColorToRGB(clBtnFace)));
+  EXPECT_TRUE(IsWin32VersionAtLeast(5, 1));
+  EXPECT_FALSE(IsWin32VersionAtLeast(6, 1));
   EXPECT_GT(CheckGlyphWidth(), 0);
   EXPECT_GT(CheckGlyphHeight(), 0);
 }

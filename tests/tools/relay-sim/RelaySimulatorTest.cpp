@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "app/core/ClientRecords.h"
 #include "app/core/DeviceRegisterTable.h"
@@ -251,9 +253,14 @@ TEST_F(RelaySim, HarmonicsEnergyReadoutsAndCurrents) {
   EXPECT_EQ(Exchange(TClientCommands::SycReaktfEner("0000012001", "a", "b"), 1)[0].rfind(
                 "tedassycal|0000012001|a|b|1000,00", 0),
             0u);
-  const auto Readout = Exchange(TClientCommands::Sayac("0000012009", false, false), 1);
-  ASSERT_EQ(Readout.size(), 1u);
-  const AnsiString Text = Readout[0].substr(std::string("sayacal|").size());
+  // The readout comes in two records, each in a chunk of its own and without a trailer, so the
+  // client's memo gets exactly the readout's lines.
+  const auto Readout = Exchange(TClientCommands::Sayac("0000012009", false, false), 2);
+  ASSERT_EQ(Readout.size(), 2u);
+  EXPECT_EQ(Readout[0], "sayacal|0.0.0(12345678)\r\n1.8.0(000123.45*kWh)\r\n");
+  EXPECT_EQ(Readout[1], "sayacal|0.9.5(3)\r\n");
+  const AnsiString Text = Readout[0].substr(std::string("sayacal|").size()) +
+                          Readout[1].substr(std::string("sayacal|").size());
   const auto Main = ReadMainReadout(Text);
   ASSERT_EQ(Main.size(), 2u);
   EXPECT_EQ(Main[0].Text, "000123.45");
@@ -380,6 +387,39 @@ TEST_F(RelaySim, AClientThatDoesNotReadHoldsUpNoOneAndIsDroppedAfterItsTimeOut) 
   EXPECT_EQ(Good.Exchange(*Sim, TClientCommands::Ping(), 1), Lines{"pong"});
 }
 
+TEST_F(RelaySim, ClientsThatKeepSendingHoldUpNoOne) {
+  // Three clients send pings as fast as their sockets take them and never read; the fixture's
+  // client floods as well but reads its answers. A client connecting meanwhile is accepted and
+  // answered within a fraction of a second.
+  std::vector<std::unique_ptr<TTestClient>> Flooders;
+  for (int i = 0; i < 3; ++i) Flooders.push_back(std::make_unique<TTestClient>(Sim->Port()));
+  std::string Burst;
+  for (int i = 0; i < 200; ++i) Burst += std::string_view(TClientCommands::Ping().Record);
+  std::atomic<bool> Stop{false};
+  std::thread Flood([&] {
+    while (!Stop) {
+      for (auto& F : Flooders) F->Connection.SendNow(Burst);
+      Main->Connection.SendNow(Burst);
+      AnsiString Chunk;
+      while (Main->Connection.ReceiveNow(Chunk) == TReceiveStatus::Data) Chunk.clear();
+    }
+  });
+  for (TDeadline Warm = DeadlineAfter(200); std::chrono::steady_clock::now() < Warm;)
+    Sim->Poll(DeadlineAfter(10));
+  TTestClient Good(Sim->Port());
+  Good.Connection.SendAll(TClientCommands::Login("ali", "gizli").Record);
+  const TDeadline Deadline = DeadlineAfter(1000);
+  while (Good.Client.Lines.size() < 3 && std::chrono::steady_clock::now() < Deadline) {
+    Sim->Poll(DeadlineAfter(5));
+    AnsiString Chunk;
+    if (Good.Connection.ReceiveNow(Chunk) == TReceiveStatus::Data) Good.Parser.ParseReply(Chunk);
+  }
+  Stop = true;
+  Flood.join();
+  ASSERT_GE(Good.Client.Lines.size(), 3u) << "the good client was not answered within a second";
+  EXPECT_EQ(Good.Client.Lines[0], "haklar|3|0");
+}
+
 TEST(RelayScenario, RefusesBadLinesNamingThem) {
   struct Case {
     const char* Text;
@@ -416,6 +456,13 @@ TEST(RelayScenario, ShippedScenarioLoads) {
   const TRelayScenario S = LoadRelayScenario(Text);
   EXPECT_EQ(S.Devices.size(), 3u);
   EXPECT_EQ(S.Events.size(), 1u);
+  // A click on a device whose name holds "Reaktif" or "Güç" brings the analyser page forward:
+  // the demo's relay and analyser must, or the demo never shows live values.
+  for (const TSimDevice& D : S.Devices) {
+    if (D.Model == "MTN734") continue; // the meter opens its own page
+    EXPECT_TRUE(Pos("Reaktif", D.Name) > 0 || Pos(Utf8ToCp1254("Güç"), D.Name) > 0)
+        << Cp1254ToUtf8(D.Name);
+  }
 }
 
 } // namespace

@@ -15,11 +15,11 @@ namespace {
 const char* const BuiltInScenario = R"(# The scenario used when no file is given.
 user operator secret
 rights 3 255 255 255 255 255 255
-device 0000012001 KVR418 1 MERKEZ Kompanzasyon Rölesi
+device 0000012001 KVR418 1 MERKEZ Reaktif Güç Rölesi
 register 0000012001 0 230.5
 register 0000012001 1 229.75
 register 0000012001 2 231.25
-register 0000012001 35 12001
+register 0000012001 35 62465
 energy 0000012001 1000 1100 50 64 10 18
 device 0000012002 MTN734 2 MERKEZ Sayaç
 readout 0000012002 0.0.0(12345678)

@@ -1,0 +1,1 @@
+project_bench(bench_editors LIBS grid_editors)

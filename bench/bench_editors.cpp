@@ -1,0 +1,169 @@
+// The editors' engines against the C and C++ libraries.
+//
+// BM_MaskKeystroke/M beside BM_MaskKeystrokeStdRegex/M (goal: at least 10 times faster): one
+// typed text through mask M, where each key is one automaton step plus the completeness check of
+// the mask mode; the peer runs std::regex_match over the text so far after every key (the same
+// expression, written for ECMAScript). Masks: 0 «\d\d:\d\d» ("12:34"), 1 the tr-TR date mask
+// with the smart words ("09.12.2026"), 2 «(\d|\d)+» (200 digits), 3 «[A-Z]{2}\d{1,6}»
+// ("TR123456"). Items are keys.
+// BM_ParseDateText beside BM_Strptime (goal: no slower): 100,000 tr-TR texts
+// "dd.MM.yyyy HH:mm:ss" turned into dates, by ParseDateText and by glibc's strptime and timegm.
+// Items are texts.
+// BM_CompileRepeat: compiling «\d{1,500}» (500 copies in nested optional groups).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "grid/editors/cxDateUtils.h"
+#include "grid/editors/cxFormats.h"
+#include "grid/editors/cxRegExpr.h"
+#include "platform/rtl/Locale.h"
+#include "platform/rtl/Streams.h"
+
+namespace {
+
+struct TMaskCase {
+  AnsiString Mask;
+  std::string Text;
+};
+
+// The same expression for std::regex: quoted text escaped, "/" and ":" as the separators.
+std::string ToEcmaScript(const AnsiString& Mask) {
+  auto literal = [](char C) {
+    return std::strchr("\\^$.|?*+()[]{}/-", C) ? std::string("\\") + C : std::string(1, C);
+  };
+  std::string r;
+  for (size_t i = 0; i < Mask.size(); ++i) {
+    const char c = Mask[i];
+    if (c == '\'') {
+      for (++i; i < Mask.size(); ++i) {
+        if (Mask[i] == '\'' && i + 1 < Mask.size() && Mask[i + 1] == '\'') r += literal(Mask[++i]);
+        else if (Mask[i] == '\'') break;
+        else r += literal(Mask[i]);
+      }
+    } else if (c == '/') r += literal(FormatSettings.DateSeparator);
+    else if (c == ':') r += literal(FormatSettings.TimeSeparator);
+    else r += c;
+  }
+  return r;
+}
+
+const TMaskCase& MaskCase(int Index) {
+  static const std::vector<TMaskCase> cases = [] {
+    SetThreadLocale(LANG_TURKISH_TR);
+    LocaleChanged();
+    return std::vector<TMaskCase>{
+        {"\\d\\d:\\d\\d", "12:34"},
+        {GetFormatController()->RegExprDateMask(), "09.12.2026"},
+        {"(\\d|\\d)+", std::string(200, '7')},
+        {"[A-Z]{2}\\d{1,6}", "TR123456"},
+    };
+  }();
+  return cases[size_t(Index)];
+}
+
+void BM_MaskKeystroke(benchmark::State& State) {
+  const TMaskCase& c = MaskCase(int(State.range(0)));
+  TcxRegExpr expr;
+  TStringStream source(c.Mask);
+  expr.Compile(&source);
+  for (auto _ : State) {
+    expr.Restart();
+    bool complete = false;
+    for (char k : c.Text) {
+      char w = k;
+      if (!expr.AcceptChar(w)) State.SkipWithError("key refused");
+      complete = expr.IsComplete();
+    }
+    benchmark::DoNotOptimize(complete);
+  }
+  State.SetItemsProcessed(Int64(State.iterations()) * Int64(c.Text.size()));
+}
+BENCHMARK(BM_MaskKeystroke)->DenseRange(0, 3);
+
+void BM_MaskKeystrokeStdRegex(benchmark::State& State) {
+  const TMaskCase& c = MaskCase(int(State.range(0)));
+  const std::regex re(ToEcmaScript(c.Mask), std::regex::ECMAScript);
+  if (!std::regex_match(c.Text, re)) State.SkipWithError("the peer refuses the text");
+  for (auto _ : State) {
+    std::string text;
+    bool complete = false;
+    for (char k : c.Text) {
+      text += k;
+      complete = std::regex_match(text, re);
+    }
+    benchmark::DoNotOptimize(complete);
+  }
+  State.SetItemsProcessed(Int64(State.iterations()) * Int64(c.Text.size()));
+}
+BENCHMARK(BM_MaskKeystrokeStdRegex)->DenseRange(0, 3);
+
+const std::vector<std::string>& DateTexts() {
+  static const std::vector<std::string> texts = [] {
+    std::mt19937 engine(2026);
+    auto random = [&engine] { return unsigned(engine()); };
+    std::vector<std::string> r;
+    r.reserve(100000);
+    char buffer[32];
+    for (int i = 0; i < 100000; ++i) {
+      std::snprintf(buffer, sizeof buffer, "%02u.%02u.%04u %02u:%02u:%02u", 1 + random() % 28,
+                    1 + random() % 12, 1950 + random() % 100, random() % 24, random() % 60,
+                    random() % 60);
+      r.push_back(buffer);
+    }
+    return r;
+  }();
+  return texts;
+}
+
+void BM_ParseDateText(benchmark::State& State) {
+  SetThreadLocale(LANG_TURKISH_TR);
+  LocaleChanged();
+  const auto& texts = DateTexts();
+  for (auto _ : State) {
+    double sum = 0;
+    for (const auto& t : texts) {
+      TDateTime d = 0;
+      if (!ParseDateText(t, d)) State.SkipWithError("refused");
+      sum += d;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  State.SetItemsProcessed(Int64(State.iterations()) * Int64(texts.size()));
+}
+BENCHMARK(BM_ParseDateText)->Unit(benchmark::kMillisecond);
+
+void BM_Strptime(benchmark::State& State) {
+  const auto& texts = DateTexts();
+  for (auto _ : State) {
+    double sum = 0;
+    for (const auto& t : texts) {
+      std::tm tm{};
+      if (!strptime(t.c_str(), "%d.%m.%Y %H:%M:%S", &tm)) State.SkipWithError("refused");
+      sum += double(timegm(&tm)) / 86400.0;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  State.SetItemsProcessed(Int64(State.iterations()) * Int64(texts.size()));
+}
+BENCHMARK(BM_Strptime)->Unit(benchmark::kMillisecond);
+
+void BM_CompileRepeat(benchmark::State& State) {
+  for (auto _ : State) {
+    TcxRegExpr expr;
+    TStringStream source("\\d{1,500}");
+    expr.Compile(&source);
+    benchmark::DoNotOptimize(expr.IsCompiled());
+  }
+}
+BENCHMARK(BM_CompileRepeat)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

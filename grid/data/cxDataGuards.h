@@ -1,0 +1,32 @@
+#pragma once
+// Scope guards over a data provider's paired calls, beside TUpdateGuard (platform/rtl/ScopeExit.h)
+// and by the same exit rule. They are templates over any object with the pair, so this header
+// needs no declaration of the provider and the layers below know nothing of providers.
+//
+//   TNotifyLock lock(provider);    // LockNotify() now, UnlockNotify() on leaving
+//   TKeepPosition keep(provider);  // SavePos() now, RestorePos() on leaving
+//   keep.Dismiss();                // the cursor stays where the scope moved it
+//   TProviderLock held(controller); // LockProvider() now, UnlockProvider() on leaving
+
+#include "platform/rtl/ScopeExit.h"
+
+namespace detail {
+struct TNotifyLockCalls {
+  template <class T> static void Enter(T* Obj) { Obj->LockNotify(); }
+  template <class T> static void Leave(T* Obj) { Obj->UnlockNotify(); }
+};
+struct TKeepPositionCalls {
+  template <class T> static void Enter(T* Obj) { Obj->SavePos(); }
+  template <class T> static void Leave(T* Obj) { Obj->RestorePos(); }
+};
+struct TProviderLockCalls {
+  template <class T> static void Enter(T* Obj) { Obj->LockProvider(); }
+  template <class T> static void Leave(T* Obj) { Obj->UnlockProvider(); }
+};
+} // namespace detail
+
+template <class T> using TNotifyLock = TPairGuard<T, detail::TNotifyLockCalls>;
+
+template <class T> using TKeepPosition = TPairGuard<T, detail::TKeepPositionCalls>;
+
+template <class T> using TProviderLock = TPairGuard<T, detail::TProviderLockCalls>;

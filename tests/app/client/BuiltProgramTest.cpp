@@ -1,0 +1,280 @@
+// The built program itself, as an operator meets it: the client executable on a private X
+// server against the bundled relay simulator, driven with X input from outside (xdotool) and
+// judged by what the screen shows (pieces of screen captures against pictures in data/).
+//
+// UPDATE_GOLDEN=1 writes the pictures instead of comparing them (look at them before keeping
+// them).
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/net/TcpSocket.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+#include "tools/relay-sim/RelaySimulator.h"
+
+extern char** environ;
+
+namespace {
+
+// The screen: as large as the main form, which the program centres on it.
+constexpr int ScreenW = 1280, ScreenH = 800;
+// The login form sits in the top right corner: 262 pixels wide.
+constexpr int LoginLeft = ScreenW - 262;
+
+struct TScreenPart {
+  int X, Y, W, H;
+};
+
+// The bundled simulator on a thread of the test, on the real clock.
+class TSimThread {
+public:
+  explicit TSimThread(const std::string& ScenarioText) : FSim(LoadRelayScenario(ScenarioText)) {}
+  ~TSimThread() { Stop(); }
+  void Start(Word Port) {
+    FSim.Start(Port);
+    FStop = false;
+    FThread = std::thread([this] {
+      while (!FStop) {
+        std::lock_guard<std::mutex> l(FLock);
+        FSim.Poll(DeadlineAfter(20));
+      }
+    });
+  }
+  void Stop() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
+    FSim.Stop();
+  }
+  template <class F> void With(F Fn) {
+    std::lock_guard<std::mutex> l(FLock);
+    Fn(FSim);
+  }
+
+private:
+  TRelaySimulator FSim;
+  std::mutex FLock;
+  std::atomic<bool> FStop{true};
+  std::thread FThread;
+};
+
+// One run of the client executable on the display, with its own configuration folder.
+class TClientProcess {
+public:
+  TClientProcess(const std::string& Display, const std::string& ConfigDir) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+          v.rfind("ASAN_OPTIONS=", 0) == 0)
+        continue;
+      env.push_back(v);
+    }
+    env.push_back("DISPLAY=" + Display);
+    env.push_back("XDG_CONFIG_HOME=" + ConfigDir);
+    // SDL and the X libraries keep allocations they never free; the program's own leaks are
+    // the headless suites' to find.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, CLIENT_RES_DIR); // its pictures and horn
+    const char* argv[] = {CLIENT_EXE, nullptr};
+    if (posix_spawn(&FPid, CLIENT_EXE, &actions, nullptr, const_cast<char**>(argv), envp.data()) !=
+        0)
+      FPid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~TClientProcess() {
+    if (FPid > 0) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, nullptr, 0);
+    }
+  }
+  bool Started() const { return FPid > 0; }
+  // Sends the signal and waits for the program to end; its exit status, or -1 when it did not
+  // end before the deadline.
+  int EndWith(int Signal, int WithinMs) {
+    if (FPid <= 0) return -1;
+    kill(FPid, Signal);
+    const TDeadline deadline = DeadlineAfter(WithinMs);
+    for (;;) {
+      int status = 0;
+      if (waitpid(FPid, &status, WNOHANG) == FPid) {
+        FPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return -1;
+      pollfd none{-1, 0, 0};
+      poll(&none, 0, 10); // the child gives no descriptor to wait on
+    }
+  }
+
+private:
+  pid_t FPid = -1;
+};
+
+// The scenario `make run` starts the simulator with: the road of the README.
+std::string DemoScenario() { return ReadFileBytes("../../../tools/relay-sim/scenarios/demo.scn"); }
+
+class BuiltProgram : public testing::Test {
+protected:
+  TXvfb X{ScreenW, ScreenH};
+  TempDir Config;
+  TempDir Shots;
+  bool Update = std::getenv("UPDATE_GOLDEN") != nullptr;
+
+  void WriteConfig(Word Port) {
+    std::ofstream(Config.File("TavroGPRSSayac.ini"))
+        << "[RelayServer]\nHost=127.0.0.1\nPort=" << Port << "\n";
+  }
+  void Xdo(const std::string& Args) {
+    const std::string cmd = "DISPLAY=" + X.Display() + " xdotool " + Args;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  void ClickAt(int X0, int Y0) {
+    Xdo("mousemove " + std::to_string(X0) + " " + std::to_string(Y0) + " click 1");
+  }
+  void Type(const std::string& Text) { Xdo("type --delay 5 '" + Text + "'"); }
+  // Clicks into an edit of the login form, empties it and types the text.
+  void TypeInto(int X0, int Y0, const std::string& Text) {
+    ClickAt(X0, Y0);
+    Xdo("key ctrl+a BackSpace");
+    Type(Text);
+  }
+  void LogIn(const std::string& User, const std::string& Password) {
+    TypeInto(LoginLeft + 180, 52, User);
+    TypeInto(LoginLeft + 180, 78, Password);
+    ClickAt(LoginLeft + 47, 157); // "Bağlan"
+  }
+  // Captures the part of the screen until it shows the picture, or the deadline passes.
+  // When writing the pictures, the screen counts as settled SettleMs after the step.
+  ::testing::AssertionResult Shows(const char* Golden, TScreenPart P, int SettleMs,
+                                   int WithinMs = 10000) {
+    const std::string shot = Shots.File(Golden);
+    const std::string golden = std::string("data/") + Golden;
+    const std::string crop = std::to_string(P.W) + "x" + std::to_string(P.H) + "+" +
+                             std::to_string(P.X) + "+" + std::to_string(P.Y);
+    const std::string cmd = "import -display " + X.Display() + " -window root -crop " + crop +
+                            " +repage png24:" + shot + " 2>/dev/null";
+    const TDeadline deadline = DeadlineAfter(WithinMs);
+    const TDeadline settled = DeadlineAfter(SettleMs);
+    std::string previous, said;
+    double differing = -1;
+    for (;;) {
+      if (std::system(cmd.c_str()) == 0) {
+        if (Update) {
+          // The screen has settled: long enough after the step, the same picture twice.
+          if (!previous.empty() && DifferingPixels(shot, previous) == 0 &&
+              std::chrono::steady_clock::now() >= settled) {
+            std::filesystem::copy_file(shot, golden,
+                                       std::filesystem::copy_options::overwrite_existing);
+            return ::testing::AssertionSuccess();
+          }
+          previous = shot + ".previous.png";
+          std::filesystem::copy_file(shot, previous,
+                                     std::filesystem::copy_options::overwrite_existing);
+        } else {
+          differing = DifferingPixels(shot, golden, &said);
+          if (differing >= 0 && differing <= 0.01 * P.W * P.H) return ::testing::AssertionSuccess();
+        }
+      }
+      if (std::chrono::steady_clock::now() >= deadline) break;
+    }
+    return ::testing::AssertionFailure()
+           << "the screen never showed " << Golden << " (" << differing
+           << " pixels differ; the last capture is " << shot << ") " << said;
+  }
+};
+
+// Parts of the screen that the steps look at.
+constexpr TScreenPart LoginForm{LoginLeft, 0, 262, 206};
+constexpr TScreenPart LoginStatus{LoginLeft, 187, 262, 19};
+constexpr TScreenPart StatusLine{0, 44, 900, 26};  // the main form's LblMesaj
+constexpr TScreenPart DeviceList{0, 70, 250, 150}; // the group bar's first groups
+constexpr TScreenPart WholeScreen{0, 0, ScreenW, ScreenH};
+constexpr TScreenPart MessageLink{0, 746, 250, 24}; // under the group bar
+constexpr TScreenPart MessagesWindow{300, 120, 674, 420};
+
+TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
+  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  Word port = 0;
+  {
+    TTcpListener probe; // a port where nothing listens once the probe is gone
+    probe.Listen(0);
+    port = probe.Port();
+  }
+  WriteConfig(port);
+  const std::string scenario = DemoScenario();
+  ASSERT_FALSE(scenario.empty());
+  TSimThread sim(scenario);
+
+  struct TStep {
+    const char* What;
+    std::function<void()> Act;
+    const char* Golden; // what the screen part then shows; none for a step that ends the run
+    TScreenPart Part;
+    int SettleMs = 1500; // how long the program may take (only for writing the pictures)
+  };
+  std::optional<TClientProcess> client;
+  const auto start = [&] {
+    client.emplace(X.Display(), Config.Path());
+    ASSERT_TRUE(client->Started());
+  };
+  const auto end = [&](int Signal) {
+    EXPECT_EQ(client->EndWith(Signal, 5000), 0) << "the signal closes the program";
+    client.reset();
+  };
+  const TStep steps[] = {
+      // First run: nothing listens, then a wrong password; SIGTERM ends it.
+      {"the login form", start, "run_login_form.png", LoginForm},
+      {"a port where nothing listens", [&] { LogIn("operator", "secret"); }, "run_refused.png",
+       LoginStatus},
+      {"a wrong password",
+       [&] {
+         sim.Start(port);
+         LogIn("operator", "yanlis");
+       },
+       "run_unanswered.png", StatusLine, 6500},
+      {"SIGTERM", [&] { end(SIGTERM); }, nullptr, {}},
+      // Second run: the road of the README, a message, the server going away; Ctrl+C ends it.
+      {"the login form again", start, "run_login_form.png", LoginForm},
+      {"the device list", [&] { LogIn("operator", "secret"); }, "run_device_list.png", DeviceList},
+      // The README's picture: the analyser page with the relay's live values.
+      {"the relay's live values", [&] { ClickAt(120, 154); }, "main_form.png", WholeScreen, 2500},
+      {"a new-message notice", [&] { sim.With([](TRelaySimulator& S) { S.AnnounceMessages(); }); },
+       "run_message_link.png", MessageLink},
+      {"the message", [&] { ClickAt(125, 758); }, "run_messages_window.png", MessagesWindow},
+      {"the server stopped", [&] { sim.Stop(); }, "run_cut_connection.png", StatusLine},
+      {"SIGINT (Ctrl+C)", [&] { end(SIGINT); }, nullptr, {}},
+  };
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.What);
+    s.Act();
+    if (HasFatalFailure()) return;
+    if (s.Golden) {
+      ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
+    }
+  }
+}
+
+} // namespace

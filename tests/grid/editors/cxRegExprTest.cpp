@@ -1,0 +1,483 @@
+// GCC 12 reports a false "may be used uninitialized" inside libstdc++'s <regex> compiler at -O1
+// with the sanitizers; the judge's instantiations are all in this file.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <string>
+#include <unordered_map>
+
+#include "grid/editors/cxRegExpr.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Locale.h"
+#include "tests/grid/editors/RegExprTestSupport.h"
+#include "tests/platform/rtl/LocaleScope.h"
+
+namespace {
+
+// How far a text gets: the count of leading characters accepted (typing stops at the first
+// refusal) and whether the automaton is then complete.
+struct TRun {
+  int Accepted;
+  bool Complete;
+  bool operator==(const TRun&) const = default;
+};
+
+TRun Feed(TcxRegExpr& Expr, const std::string& Text) {
+  int n = 0;
+  for (char c : Text) {
+    char w = c;
+    if (!Expr.AcceptChar(w)) break;
+    ++n;
+  }
+  return {n, Expr.IsComplete()};
+}
+
+TRun Match(const char* Expression, const std::string& Text) {
+  TcxRegExpr e;
+  const std::string errors = CompileText(e, Expression);
+  EXPECT_EQ(errors, "") << Expression;
+  if (!errors.empty()) return {-1, false};
+  return Feed(e, Text);
+}
+
+} // namespace
+
+TEST(RegExprGrammar, TextsGoAsFarAsTheExpressionAllows) {
+  struct Case {
+    const char* Expression;
+    std::string Text;
+    TRun Expected;
+  };
+  const Case cases[] = {
+      // blanks outside quotes mean nothing; quoted, escaped or \s they are characters
+      {"a b", "ab", {2, true}},
+      {"'a b'", "a b", {3, true}},
+      {"a\\x20b", "a b", {3, true}},
+      {"a\\sb", "a b", {3, true}},
+      {"a b", "a b", {1, false}},
+      {"a}]-,^", "a}]-,^", {6, true}}, // closing brackets and the like are literals outside
+      {"'it''s'", "it's", {4, true}},
+      // escapes: references repeat the group's pattern, not its text
+      {"(a|b)\\12", "ba2", {3, true}},
+      {"(a|b)\\1", "ab", {2, true}},
+      {"(a|b){2}\\1", "bab", {3, true}}, // a reference to a group expanded by its count
+      {"((a){2}b)\\2\\1", "aabaaab", {7, true}},
+      {"\\0", "0", {1, true}},
+      {"\\.", ".", {1, true}},
+      {"\\.", "x", {0, false}},
+      {"a\\", "a", {1, true}},
+      {"\\t\\n\\r\\f\\e\\a", "\t\n\r\f\x1B\x07", {6, true}},
+      {"\\x41\\x6a", "Aj", {2, true}},
+      {"\\d\\D\\w\\W\\S", "1x_-y", {5, true}},
+      {"\\w", "-", {0, false}},
+      {".", "\xFE", {1, true}},
+      // sets
+      {"[a-]+", "a-a", {3, true}},
+      {"[-a]+", "-a", {2, true}},
+      {"[.]", ".", {1, true}},
+      {"[.]", "x", {0, false}},
+      {"[^a-c]", "d", {1, true}},
+      {"[^a-c]", "b", {0, false}},
+      {"[a-c\\d]+", "b7", {2, true}},
+      {"['a-']", "-", {1, true}},
+      // counts
+      {"x{2}", "xxx", {2, true}},
+      {"x{2,}", "xxxxx", {5, true}},
+      {"x{2,4}", "xxxxx", {4, true}},
+      {"x{2,4}", "x", {1, false}},
+      {"ax{0}b", "ab", {2, true}},
+      {"(x?){2}", "", {0, true}},
+      {"a*?", "aa", {2, true}},
+      // a trailing part that can match nothing does not hold completion back
+      {"x(y?)", "x", {1, true}},
+      {"x(y?)", "xy", {2, true}},
+      {"a\\d{0,2}", "a", {1, true}},
+      {"a\\d{0,2}", "a123", {3, true}},
+      {"((a?)(b?))c?", "", {0, true}},
+      {"(a?){1,}", "aaa", {3, true}},
+      {"(a?){1,}b", "aab", {3, true}},
+      // alternation
+      {"ab|cd", "cd", {2, true}},
+      {"ab|cd", "ad", {1, false}},
+      {"(a|bc)+", "abca", {4, true}},
+      {"a*", "", {0, true}},
+      {"x?", "", {0, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expression + std::string(" <- ") + c.Text);
+    EXPECT_EQ(Match(c.Expression, c.Text), c.Expected);
+  }
+}
+
+TEST(RegExprGrammar, ErrorsAreCollectedPerPhaseWithTheirPositions) {
+  struct Case {
+    const char* Expression;
+    const char* Errors;
+  };
+  const Case cases[] = {
+      {"", "The source stream is empty"},
+      {" \t\r\n", "The source stream is empty"},
+      {"(a", "Missing ')'"},
+      {"a)", "Unnecessary ')'"},
+      {")(", "Line1, Char1: Illegal ')'\nThe alternative should not be empty"},
+      {"[a", "Line1, Char3: Missing ']'"},
+      {"[a-", "Line1, Char4: Missing ']'"},
+      {"a{2", "Line1, Char4: Missing '}'"},
+      {"'ab", "Line1, Char4: Missing ' ' '"},
+      {"a\\ b", "Line1, Char3: The space character is not allowed after '\\'"},
+      {"\\x4", "Line1, Char4: Hexadecimal number expected"},
+      {"\\x4g", "Line1, Char4: Hexadecimal number expected but 'g' found"},
+      {"a{1x}", "Line1, Char4: Illegal 'x'"},
+      {"a{'}", "Line1, Char3: Illegal ' ' '"},
+      // the scanner reports every error of its phase at once; lines are counted by CR
+      {"\\xg\r\na{q}",
+       "Line1, Char3: Hexadecimal number expected but 'g' found\n"
+       "Line2, Char3: Illegal 'q'"},
+      {"*a", "Line1, Char1: Illegal quantifier '*'"},
+      {"{2}a", "Line1, Char1: Incorrect parameter quantifier"},
+      {"x{,2}", "Line1, Char3: Incorrect parameter quantifier"},
+      {"x{3,1}", "Line1, Char5: Incorrect parameter quantifier"},
+      {"x{}", "Line1, Char3: Incorrect parameter quantifier"},
+      {"x{1,2,3}", "Line1, Char6: Incorrect parameter quantifier"},
+      {"x?{2}", "Line1, Char3: The parameter quantifier cannot be applied here"},
+      {"a**", "Line1, Char3: The '*' quantifier cannot be applied here"},
+      {"(a?)+", "Line1, Char5: The '+' quantifier cannot be applied here"},
+      {"\\3(a)", "Line1, Char1: Too big reference number"},
+      {"[]", "Line1, Char2: Can't create empty enumeration"},
+      {"[^]", "Line1, Char3: Can't create empty enumeration"},
+      {"[a-a]",
+       "Line1, Char4: The starting character of the subrange must be less than the "
+       "finishing one"},
+      {"[z-a]",
+       "Line1, Char4: The starting character of the subrange must be less than the "
+       "finishing one"},
+      {"[a-c-e]", "Line1, Char5: Illegal '-'"},
+      {"a||b", "Line1, Char3: The alternative should not be empty"},
+      {"|a", "Line1, Char1: The alternative should not be empty"},
+      {"a|", "The alternative should not be empty"},
+      {"()", "Line1, Char2: The block should not be empty"},
+      {"(a|)", "Line1, Char4: The block should not be empty"},
+      {"{", "Line1, Char2: Missing '}'"},
+      // counts are bounded; a number beyond 32 bits is one more error, not an exception
+      {"x{0,1001}", "Line1, Char5: Incorrect parameter quantifier"},
+      {"x{0,2000000000}", "Line1, Char5: Incorrect parameter quantifier"},
+      {"x{99999999999}", "Line1, Char3: Incorrect parameter quantifier"},
+      {"(x{1000}){1000}", "Line1, Char10: The expression is too complex"},
+      {"(a\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1)",
+       "Line1, Char31: The expression is too complex"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expression);
+    TcxRegExpr e;
+    EXPECT_EQ(CompileText(e, c.Expression), c.Errors);
+    EXPECT_FALSE(e.IsCompiled());
+    EXPECT_EQ(e.CompiledSource(), nullptr);
+  }
+}
+
+TEST(RegExprGrammar, DeepNestingIsRefusedNotOverflowed) {
+  TcxRegExpr e;
+  const std::string deep = std::string(5000, '(') + "a" + std::string(5000, ')');
+  EXPECT_EQ(CompileText(e, deep), "Line1, Char201: The expression is too complex");
+  // Second quantifiers and counts nest too: «a+???...», «a{1}{1}...».
+  EXPECT_EQ(CompileText(e, "a+" + std::string(3000, '?')),
+            "Line1, Char203: The expression is too complex");
+  std::string counts = "a";
+  for (int i = 0; i < 300; ++i) counts += "{1}";
+  EXPECT_EQ(CompileText(e, counts), "Line1, Char602: The expression is too complex");
+  const std::string allowed = std::string(150, '(') + "a" + std::string(150, ')');
+  EXPECT_EQ(CompileText(e, allowed), "");
+  EXPECT_EQ(Feed(e, "a"), (TRun{1, true}));
+}
+
+TEST(RegExprExpression, MatchingBeforeACompileRaisesAndRecompilingResets) {
+  TcxRegExpr e;
+  char c = 'a';
+  EXPECT_THROW(e.AcceptChar(c), Exception);
+  EXPECT_THROW(e.IsComplete(), Exception);
+  TcxRegExprErrors* none = nullptr;
+  (void)none;
+  EXPECT_THROW(e.Compile(nullptr), EcxRegExprError);
+  EXPECT_EQ(e.Errors().Items(0).Message(), "The source stream is not assigned");
+  ASSERT_EQ(CompileText(e, "ab"), "");
+  EXPECT_EQ(Feed(e, "a"), (TRun{1, false}));
+  // A failed compile leaves nothing compiled; its errors stay until the next compile.
+  EXPECT_NE(CompileText(e, "a("), "");
+  EXPECT_THROW(e.Restart(), Exception);
+  EXPECT_EQ(e.Errors().Count(), 1);
+  ASSERT_EQ(CompileText(e, "cd"), "");
+  EXPECT_EQ(e.Errors().Count(), 0);
+  EXPECT_TRUE(e.AtStart());
+  // Another expression (or this one) compiles from the compiled source.
+  TcxRegExpr copy;
+  copy.Compile(e.CompiledSource());
+  EXPECT_EQ(Feed(copy, "cd"), (TRun{2, true}));
+  e.Compile(e.CompiledSource());
+  EXPECT_EQ(Feed(e, "cd"), (TRun{2, true}));
+}
+
+TEST(RegExprAutomaton, PositionHistoryAndFilterText) {
+  TcxRegExpr e;
+  ASSERT_EQ(CompileText(e, "\\d\\d"), "");
+  EXPECT_TRUE(e.AtStart());
+  EXPECT_FALSE(e.StepBack());
+  char c = 'x';
+  EXPECT_FALSE(e.AcceptChar(c));
+  EXPECT_TRUE(e.AtStart()); // a refusal changes nothing
+  EXPECT_EQ(e.FilterText("1x2"), "12");
+  EXPECT_TRUE(e.IsComplete());
+  EXPECT_EQ(e.FilterText("3"), ""); // from the current position
+  EXPECT_TRUE(e.StepBack());
+  EXPECT_FALSE(e.IsComplete());
+  EXPECT_TRUE(e.StepBack());
+  EXPECT_TRUE(e.AtStart());
+  e.FilterText("1");
+  e.Restart();
+  EXPECT_TRUE(e.AtStart());
+}
+
+TEST(RegExprAutomaton, AutoCompleteInsertsAndStepBackRemovesForcedLiterals) {
+  LocaleScope tr(LANG_TURKISH_TR);
+  struct Case {
+    const char* Expression;
+    std::string Keys; // '<' steps back, '^' restarts
+    std::string Text;
+    int Inserted, Removed;
+  };
+  const Case cases[] = {
+      {"\\d\\d:\\d\\d", "12", "12:", 1, 0},
+      {"\\d\\d:\\d\\d", "12<", "1", 1, 1},
+      {"\\d\\d:\\d\\d", "1234", "12:34", 1, 0},
+      {"\\d\\d:\\d\\d", "12:", "12:", 1, 0}, // a typed literal after the inserted one is refused
+      {"abc", "", "abc", 3, 0},
+      {"abc", "<", "", 3, 3}, // every forced literal goes back, down to the start
+      {"a|b", "", "", 0, 0},
+      {"(a|a)", "", "a", 1, 0},
+      {"x-\\d\\d", "", "x-", 2, 0},
+      {"\\d-(ab|ac)", "1", "1-a", 2, 0},
+      {"\\d/\\d", "1", "1.", 1, 0}, // the locale's separator
+      {"\\d+-", "1", "1", 0, 0},    // a choice: another digit or the dash
+      {"a?b", "", "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expression + std::string(" keys ") + c.Keys);
+    TcxRegExpr e;
+    TMaskTextRecorder r(e);
+    ASSERT_EQ(CompileText(e, c.Expression), "");
+    e.SetAutoComplete(true);
+    EXPECT_EQ(r.Run(c.Keys), c.Text);
+    EXPECT_EQ(r.InsertedCount, c.Inserted);
+    EXPECT_EQ(r.RemovedCount, c.Removed);
+  }
+  // Switched on before the compile, the literals are inserted by the compile itself.
+  TcxRegExpr e;
+  TMaskTextRecorder r(e);
+  e.SetAutoComplete(true);
+  ASSERT_EQ(CompileText(e, "abc"), "");
+  EXPECT_EQ(r.Text, "abc");
+  EXPECT_TRUE(e.IsComplete());
+}
+
+TEST(RegExprAutomaton, CaseInsensitiveLiteralsFollowTheLocaleUpperCasing) {
+  struct Case {
+    LCID Locale;
+    const char* Expression;
+    AnsiString Typed;
+    bool Accepted;
+    AnsiString Becomes;
+  };
+  const Case cases[] = {
+      {LANG_TURKISH_TR, "A", "a", true, "A"},
+      {LANG_ENGLISH_US, "A", "a", true, "A"},
+      {LANG_TURKISH_TR, "I", "ı"_a, true, "I"},
+      {LANG_TURKISH_TR, "I", "i", false, "i"},
+      {LANG_ENGLISH_US, "I", "i", true, "I"},
+      {LANG_TURKISH_TR, "'İ'", "i", true, "İ"_a},
+      {LANG_TURKISH_TR, "'ş'", "Ş"_a, true, "ş"_a},
+      {LANG_TURKISH_TR, "[a-c]", "B", false, "B"}, // ranges are bytes
+      {LANG_TURKISH_TR, "[abc]", "B", true, "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Expression) + " " + std::to_string(c.Locale));
+    LocaleScope locale(c.Locale);
+    TcxRegExpr e;
+    ASSERT_EQ(CompileText(e, Utf8ToCp1254(c.Expression)), "");
+    e.SetCaseInsensitive(true);
+    char ch = c.Typed[0];
+    EXPECT_EQ(e.AcceptChar(ch), c.Accepted);
+    EXPECT_EQ(ch, c.Becomes[0]);
+  }
+}
+
+TEST(RegExprAutomaton, SeparatorsAreTheLocalesAtTestTime) {
+  TcxRegExpr e;
+  LocaleScope tr(LANG_TURKISH_TR);
+  ASSERT_EQ(CompileText(e, "\\d/\\d:\\d"), "");
+  EXPECT_EQ(Feed(e, "1.2:3"), (TRun{5, true}));
+  e.Restart();
+  EXPECT_EQ(Feed(e, "1/2"), (TRun{1, false}));
+  {
+    LocaleScope en(LANG_ENGLISH_US); // compiled under tr, tested under en
+    e.Restart();
+    EXPECT_EQ(Feed(e, "1/2:3"), (TRun{5, true}));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The judge: std::regex_match on generated patterns over the letters a, b, c.
+
+namespace {
+
+class TPatternGenerator {
+public:
+  explicit TPatternGenerator(unsigned Seed) : FRandom(Seed) {}
+  // A pattern whose shortest completion from any point is at most Budget letters.
+  std::string Pattern() {
+    int weight = 0;
+    bool empty;
+    return Alternatives(2, weight, empty);
+  }
+
+private:
+  int Pick(int N) { return int(FRandom() % unsigned(N)); }
+
+  std::string Alternatives(int Depth, int& Weight, bool& CanBeEmpty) {
+    const int count = 1 + (Depth > 0 ? Pick(2) : 0);
+    std::string r;
+    int heaviest = 0;
+    CanBeEmpty = false;
+    for (int i = 0; i < count; ++i) {
+      int w = 0;
+      bool empty;
+      if (i) r += "|";
+      r += Sequence(Depth, w, empty);
+      heaviest = std::max(heaviest, w);
+      CanBeEmpty = CanBeEmpty || empty;
+    }
+    Weight = heaviest;
+    return r;
+  }
+
+  // Weight: a bound of the letters needed to complete a match from any point inside.
+  std::string Sequence(int Depth, int& Weight, bool& CanBeEmpty) {
+    const int count = 1 + Pick(3);
+    std::string r;
+    CanBeEmpty = true;
+    Weight = 0;
+    for (int i = 0; i < count; ++i) {
+      int w;
+      bool empty;
+      std::string item = Quantified(Depth, w, empty);
+      if (Weight + w > 6) break;
+      r += item;
+      Weight += w;
+      CanBeEmpty = CanBeEmpty && empty;
+    }
+    if (r.empty()) {
+      r = "a";
+      Weight = 1;
+      CanBeEmpty = false;
+    }
+    return r;
+  }
+
+  std::string Atom(int Depth, int& Weight, bool& CanBeEmpty) {
+    static const char* const atoms[] = {"a", "b", "c", ".", "[ab]", "[^a]", "[b-c]"};
+    if (Depth > 0 && Pick(4) == 0) {
+      std::string inner = Alternatives(Depth - 1, Weight, CanBeEmpty);
+      return "(" + inner + ")";
+    }
+    Weight = 1;
+    CanBeEmpty = false;
+    return atoms[Pick(7)];
+  }
+
+  std::string Quantified(int Depth, int& Weight, bool& CanBeEmpty) {
+    std::string atom = Atom(Depth, Weight, CanBeEmpty);
+    switch (Pick(7)) {
+    case 0:
+      if (CanBeEmpty) return atom;
+      CanBeEmpty = true;
+      return atom + "*";
+    case 1: return CanBeEmpty ? atom : atom + "+";
+    case 2: CanBeEmpty = true; return atom + "?";
+    case 3: {
+      const int n = Pick(3), m = n + Pick(2);
+      Weight *= std::max(m, 1);
+      if (n == 0) CanBeEmpty = true;
+      return atom + "{" + std::to_string(n) + "," + std::to_string(m) + "}";
+    }
+    case 4: {
+      const int n = 1 + Pick(2);
+      Weight *= n + 1;
+      return atom + "{" + std::to_string(n) + ",}";
+    }
+    default: return atom;
+    }
+  }
+
+  std::mt19937 FRandom;
+};
+
+// Whether some extension of a text by at most Left letters matches; remembered per text, as
+// the texts of one pattern share their prefixes.
+class TViability {
+public:
+  explicit TViability(const std::regex& Judge) : FJudge(Judge) {}
+  bool Viable(const std::string& Text, int Left) {
+    auto [it, added] = FKnown.try_emplace(Text, -1, 7);
+    auto& [viableAt, deadUpTo] = it->second; // shortest left known to work, longest known not to
+    if (viableAt >= 0 && viableAt <= Left) return true;
+    if (deadUpTo != 7 && deadUpTo >= Left) return false;
+    bool r = std::regex_match(Text, FJudge);
+    for (const char* c = "abc"; !r && Left > 0 && *c; ++c) r = Viable(Text + *c, Left - 1);
+    auto& known = FKnown[Text];
+    if (r) known.first = known.first < 0 ? Left : std::min(known.first, Left);
+    else known.second = known.second == 7 ? Left : std::max(known.second, Left);
+    return r;
+  }
+
+private:
+  const std::regex& FJudge;
+  std::unordered_map<std::string, std::pair<int, int>> FKnown;
+};
+
+} // namespace
+
+TEST(RegExprJudge, CompletionAndRefusalAgreeWithStdRegex) {
+  TPatternGenerator generator(20261209);
+  std::mt19937 texts(7);
+  int patterns = 0, refusals = 0;
+  for (int p = 0; p < 100; ++p) {
+    const std::string pattern = generator.Pattern();
+    SCOPED_TRACE(pattern);
+    const std::regex judge(pattern, std::regex::ECMAScript);
+    TcxRegExpr e;
+    ASSERT_EQ(CompileText(e, pattern), "");
+    TViability viability(judge);
+    ++patterns;
+    for (int t = 0; t < 8; ++t) {
+      e.Restart();
+      std::string prefix;
+      EXPECT_EQ(e.IsComplete(), std::regex_match(prefix, judge)) << "empty text";
+      const int length = int(texts() % 7);
+      for (int i = 0; i < length; ++i) {
+        const char c = "abc"[texts() % 3];
+        char w = c;
+        const bool accepted = e.AcceptChar(w);
+        EXPECT_EQ(accepted, viability.Viable(prefix + c, 6)) << "after '" << prefix << "' + " << c;
+        if (!accepted) {
+          ++refusals;
+          continue; // the position stays; try another letter
+        }
+        prefix += c;
+        EXPECT_EQ(e.IsComplete(), std::regex_match(prefix, judge)) << "text '" << prefix << "'";
+      }
+    }
+  }
+  EXPECT_EQ(patterns, 100);
+  EXPECT_GT(refusals, 50); // the texts do meet the patterns' limits
+}
