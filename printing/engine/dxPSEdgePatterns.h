@@ -24,7 +24,7 @@ public:
   // A report item draws Thickness div 2 + 1 pixels outside and (Thickness - 1) div 2 inside.
   virtual int Thickness() const { return 0; }
 };
-using TdxPSEdgePatternClass = TdxClassRef<TdxPSEdgePattern>;
+using TdxPSEdgePatternClass = TClassRef<TdxPSEdgePattern>;
 
 class TdxPSSolidEdgePattern : public TdxPSEdgePattern {
   DECLARE_CLASS(TdxPSSolidEdgePattern, TdxPSEdgePattern)

@@ -24,7 +24,7 @@ public:
   virtual bool RequiresScaling() const { return true; }
   virtual bool IsSolid() const { return false; }
 };
-using TdxPSFillPatternClass = TdxClassRef<TdxPSFillPattern>;
+using TdxPSFillPatternClass = TClassRef<TdxPSFillPattern>;
 
 class TdxPSSolidFillPattern : public TdxPSFillPattern {
   DECLARE_CLASS(TdxPSSolidFillPattern, TdxPSFillPattern)

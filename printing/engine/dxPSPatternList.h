@@ -10,7 +10,6 @@
 #include "platform/classes/Classes.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/rtl/SysUtils.h"
-#include "printing/engine/dxPSClassRef.h"
 
 extern const TResStringRec sdxPatternIsNotRegistered; // "Pattern "%s" is not registered"
 
@@ -21,12 +20,12 @@ int PatternScreenPixelsPerInch();
 
 template <class TPattern, class TItem> class TdxPSPatternList {
 public:
-  using TPatternClass = TdxClassRef<TPattern>;
+  using TPatternClass = TClassRef<TPattern>;
 
   // Appends the class unless it is registered, and makes it known to the class registry.
   void Register(TPatternClass Class) {
     if (!Class || IndexOf(Class) >= 0) return;
-    FEntries.push_back({Class, std::unique_ptr<TPattern>(Class.Create()), nullptr, nullptr});
+    FEntries.push_back({Class, Class.Create(), nullptr, nullptr});
     RegisterClass(Class.Class());
   }
   int IndexOf(TPatternClass Class) const {
