@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
@@ -232,6 +234,26 @@ TEST(dxPrnPageTest, StreamRoundTripAndOutsideValuesClamped) {
   EXPECT_LE(m.Left + m.Right, clamped.GetMaxHorzMargins());
   EXPECT_LE(m.Top + m.Bottom, clamped.GetMaxVertMargins());
   EXPECT_GE(clamped.PageSize()->X(), clamped.GetMinPageSize());
+}
+
+TEST(dxPrnPageTest, DefaultUnitsReadOnTheOtherMeasurementSystem) {
+  LCID saved = GetThreadLocale();
+  TScopeExit restore([saved] { SetThreadLocale(saved); });
+  ASSERT_TRUE(SetThreadLocale(LANG_TURKISH_TR)); // metric
+  TdxPrinterPage metric;
+  metric.SetMeasurementUnits(muDefault);
+  metric.Margins()->SetRect(TRect(12700, 25400, 12700, 12700));
+  ASSERT_EQ(metric.GetEffectiveUnits(), muMillimeters);
+  TMemoryStream stream;
+  metric.SaveToStream(&stream);
+
+  ASSERT_TRUE(SetThreadLocale(LANG_ENGLISH_US)); // inches
+  TdxPrinterPage read;
+  stream.SetPosition(0);
+  read.LoadFromStream(&stream);
+  EXPECT_EQ(read.LastMeasurementUnits(), muInches);
+  EXPECT_EQ(read.Margins()->Rect(), TRect(500, 1000, 500, 500));
+  EXPECT_EQ(read.GetMarginsLoMetric(), metric.GetMarginsLoMetric());
 }
 
 } // namespace
