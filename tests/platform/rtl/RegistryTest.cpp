@@ -8,6 +8,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Streams_internal.h"
 #include "platform/rtl/StringLists.h"
+#include "tests/support/ConfigHomeScope.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -22,19 +23,7 @@ std::vector<AnsiString> Items(TStrings& S) {
 class RegistryTest : public ::testing::Test {
 protected:
   TempDir Dir;
-  std::string OldXdg;
-  bool HadXdg = false;
-  void SetUp() override {
-    if (const char* x = std::getenv("XDG_CONFIG_HOME")) {
-      HadXdg = true;
-      OldXdg = x;
-    }
-    ::setenv("XDG_CONFIG_HOME", Dir.File("config").c_str(), 1);
-  }
-  void TearDown() override {
-    if (HadXdg) ::setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
-  }
+  ConfigHomeScope Home{Dir.File("config")};
   std::string Store() { return Dir.File("config/test_rtl.registry"); }
 };
 

@@ -23,6 +23,7 @@
 #include "platform/rtl/Streams_internal.h"
 #include "platform/rtl/StringLists.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ConfigHomeScope.h"
 #include "tests/support/TestSupport.h" // ReadFileBytes, WriteFileBytes
 
 namespace {
@@ -128,21 +129,11 @@ void PrintTo(const SharedFileKind& Kind, std::ostream* Out) { *Out << Kind.Name;
 class SharedFiles : public ::testing::TestWithParam<SharedFileKind> {
 protected:
   ScratchDir Dir;
+  ConfigHomeScope Home{Dir.Path()};
   std::string File;
-  std::string OldXdg;
-  bool HadXdg = false;
 
   void SetUp() override {
-    if (const char* x = std::getenv("XDG_CONFIG_HOME")) {
-      HadXdg = true;
-      OldXdg = x;
-    }
-    ::setenv("XDG_CONFIG_HOME", Dir.Path().c_str(), 1);
     File = TRegistry().StoreFileName(); // in Dir; the INI kinds use the same name
-  }
-  void TearDown() override {
-    if (HadXdg) ::setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
   }
   const SharedFileKind& Kind() { return GetParam(); }
   std::string Base() { return File.substr(File.find_last_of('/') + 1); }

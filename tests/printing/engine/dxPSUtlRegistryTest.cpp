@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/StringLists.h"
 #include "printing/engine/dxPSUtl.h"
+#include "tests/support/ConfigHomeScope.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -13,19 +12,7 @@ namespace {
 class dxPSUtlRegistryTest : public ::testing::Test {
 protected:
   TempDir Dir;
-  std::string OldXdg;
-  bool HadXdg = false;
-  void SetUp() override {
-    if (const char* x = std::getenv("XDG_CONFIG_HOME")) {
-      HadXdg = true;
-      OldXdg = x;
-    }
-    ::setenv("XDG_CONFIG_HOME", Dir.File("config").c_str(), 1);
-  }
-  void TearDown() override {
-    if (HadXdg) ::setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
-  }
+  ConfigHomeScope Home{Dir.File("config")};
 };
 
 TEST_F(dxPSUtlRegistryTest, StringListsRoundTripAndReplace) {
