@@ -244,6 +244,7 @@ TEST(dxPrnPageTest, DefaultUnitsReadOnTheOtherMeasurementSystem) {
   metric.SetMeasurementUnits(muDefault);
   metric.Margins()->SetRect(TRect(12700, 25400, 12700, 12700));
   ASSERT_EQ(metric.GetEffectiveUnits(), muMillimeters);
+  TRect loMetric = metric.GetMarginsLoMetric();
   TMemoryStream stream;
   metric.SaveToStream(&stream);
 
@@ -253,7 +254,7 @@ TEST(dxPrnPageTest, DefaultUnitsReadOnTheOtherMeasurementSystem) {
   read.LoadFromStream(&stream);
   EXPECT_EQ(read.LastMeasurementUnits(), muInches);
   EXPECT_EQ(read.Margins()->Rect(), TRect(500, 1000, 500, 500));
-  EXPECT_EQ(read.GetMarginsLoMetric(), metric.GetMarginsLoMetric());
+  EXPECT_EQ(read.GetMarginsLoMetric(), loMetric);
 }
 
 } // namespace
