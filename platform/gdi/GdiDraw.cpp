@@ -68,9 +68,33 @@ void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
   }
 }
 
-// Surfaces without pixels (printer pages): solid copy only, through cairo.
-// The colour a source paints with on a surface without pixels.
+// Surfaces without pixels (printer pages): copy only, through cairo.
+// What a source paints with on a surface without pixels: its colour, or its 8 x 8 pattern as one
+// repeating fill from the brush origin (pixels of zero alpha are holes).
 void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
+  if (Src.Pattern && Src.Rop2 != R2_WHITE && Src.Rop2 != R2_BLACK) {
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_surface_flush(tile);
+    unsigned char* data = cairo_image_surface_get_data(tile);
+    int stride = cairo_image_surface_get_stride(tile);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        uint32_t p = Src.Pattern[y * 8 + x];
+        // Premultiplied: a hole is all zeros, every other pixel is opaque.
+        reinterpret_cast<uint32_t*>(data + y * stride)[x] = (p >> 24) ? (p | 0xFF000000) : 0;
+      }
+    cairo_surface_mark_dirty(tile);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_surface_destroy(tile);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -Src.Org.X, -Src.Org.Y);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_set_source(Cr, pattern);
+    cairo_pattern_destroy(pattern);
+    return;
+  }
   uint32_t p = Src.Pattern ? Src.Pattern[0] : Src.Pixel;
   if (Src.Rop2 == R2_WHITE) p = 0xFFFFFFFF;
   else if (Src.Rop2 == R2_BLACK) p = 0xFF000000;
@@ -891,10 +915,17 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
                  bool HasTransparent, uint32_t Transparent) {
   if (!HasPixels(dst)) {
     // Printer pages: the source goes through cairo as an image.
+    // The image owns a copy of the pixels: a PDF surface keeps the source until the page ends,
+    // long after Src is gone.
     cairo_t* cr = ContextOf(dst);
-    cairo_surface_t* img = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(Src.Data.data())),
-        CAIRO_FORMAT_RGB24, Src.W, Src.H, Src.W * 4);
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Src.W, Src.H);
+    cairo_surface_flush(img);
+    unsigned char* pixels = cairo_image_surface_get_data(img);
+    int stride = cairo_image_surface_get_stride(img);
+    for (int y = 0; y < Src.H; ++y)
+      std::memcpy(pixels + size_t(y) * stride, Src.Data.data() + size_t(y) * Src.W,
+                  size_t(Src.W) * 4);
+    cairo_surface_mark_dirty(img);
     cairo_set_source_surface(cr, img, P.X, P.Y);
     cairo_rectangle(cr, P.X, P.Y, Src.W, Src.H);
     cairo_fill(cr);

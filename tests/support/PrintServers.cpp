@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "tests/support/Xvfb.h"
 
@@ -226,4 +228,25 @@ std::string TCupsServer::Server() const { return "localhost:" + std::to_string(F
 
 std::string TCupsServer::Run(const std::string& CommandLine) const {
   return RunCommand("CUPS_SERVER=" + Server() + " " + CommandLine + " 2>&1");
+}
+
+std::vector<std::string> PdfPageSizes(const std::string& Pdf, int First, int Last) {
+  std::string out = RunCommand("pdfinfo -f " + std::to_string(First) + " -l " +
+                               std::to_string(Last) + " '" + Pdf + "' 2>&1");
+  std::vector<std::string> sizes;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    double w, h;
+    int page;
+    if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &w, &h) == 3)
+      sizes.push_back(std::to_string(std::lround(w)) + "x" + std::to_string(std::lround(h)));
+  }
+  return sizes;
+}
+
+int PdfPageCount(const std::string& Pdf) {
+  std::string out = RunCommand("pdfinfo '" + Pdf + "' 2>&1");
+  size_t at = out.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 6);
 }

@@ -91,3 +91,7 @@ private:
   TPrivateBus FBus;
   TChildProcess FProcess;
 };
+
+// pdfinfo's "Page N size: W x H pts" for pages First..Last, as "WxH" strings rounded to points.
+std::vector<std::string> PdfPageSizes(const std::string& Pdf, int First, int Last);
+int PdfPageCount(const std::string& Pdf);

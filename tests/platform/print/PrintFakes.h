@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/print/Print_internal.h"
+#include "tests/support/PrintServers.h" // PdfPageSizes, PdfPageCount
 
 class TRecordingBackend : public detail::TPrintBackend {
 public:
@@ -40,7 +41,3 @@ public:
   }
   ~TBackendScope() { detail::SetPrintBackend(nullptr); }
 };
-
-// pdfinfo's "Page N size: W x H pts" for pages First..Last, as "WxH" strings rounded to points.
-std::vector<std::string> PdfPageSizes(const std::string& Pdf, int First, int Last);
-int PdfPageCount(const std::string& Pdf);
