@@ -22,6 +22,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/ControllerTestSupport.h"
 #include "tests/grid/data/DBControllerTestSupport.h"
+#include "tests/support/LookupField.h"
 
 namespace {
 
@@ -698,14 +699,7 @@ protected:
       f->SetFieldName(name);
       f->SetDataSet(&Staff);
     }
-    auto* branch = new TStringField(&Staff);
-    branch->SetFieldName("branch");
-    branch->SetFieldKind(fkLookup);
-    branch->SetLookupDataSet(&Branches);
-    branch->SetKeyFields(KeyFields);
-    branch->SetLookupKeyFields(KeyFields);
-    branch->SetLookupResultField("title");
-    branch->SetDataSet(&Staff);
+    AddLookupField(&Staff, "branch", &Branches, KeyFields, KeyFields, "title");
     Staff.CreateDataSet();
     for (const TStaffRow& r : Rows) Staff.AppendRecord({r.Id, r.Region, r.Code});
     Staff.First();

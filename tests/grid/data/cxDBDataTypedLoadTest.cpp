@@ -26,6 +26,7 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/DBControllerTestSupport.h"
+#include "tests/support/LookupField.h"
 
 namespace {
 
@@ -185,14 +186,7 @@ TEST(DBTypedLoad, TheInMemoryDatasetLoadsTheSameOnBothRoads) {
   twice->SetFieldName("twice");
   twice->SetFieldKind(fkCalculated);
   twice->SetDataSet(&d);
-  auto* title = new TStringField(&d);
-  title->SetFieldName("title");
-  title->SetFieldKind(fkLookup);
-  title->SetLookupDataSet(&titles);
-  title->SetKeyFields("id");
-  title->SetLookupKeyFields("key");
-  title->SetLookupResultField("title");
-  title->SetDataSet(&d);
+  AddLookupField(&d, "title", &titles, "id", "key", "title");
   struct TCalc : TObject {
     void Calc(TDataSet* D) {
       TField* id = D->FieldByName("id");

@@ -10,6 +10,7 @@
 #include "platform/classes/Actions.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/LookupField.h"
 
 namespace {
 
@@ -504,14 +505,7 @@ TEST_F(DataSetTest, CalculatedAndLookupFields) {
   twice->SetFieldName("twice");
   twice->SetFieldKind(fkCalculated);
   twice->SetDataSet(&d);
-  auto* title = new TStringField(&d);
-  title->SetFieldName("title");
-  title->SetFieldKind(fkLookup);
-  title->SetLookupDataSet(&groups);
-  title->SetKeyFields("grp");
-  title->SetLookupKeyFields("gid");
-  title->SetLookupResultField("title");
-  title->SetDataSet(&d);
+  auto* title = AddLookupField(&d, "title", &groups, "grp", "gid", "title");
   struct TCalc : TObject {
     void Calc(TDataSet* D) {
       D->FieldByName("twice")->SetAsInteger(D->FieldByName("id")->AsInteger() * 2);
