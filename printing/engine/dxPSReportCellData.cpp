@@ -596,12 +596,19 @@ void TdxReportCellGraphic::SetDrawMode(TdxGraphicDrawMode Value) {
 
 void TdxReportCellGraphic::SetCenter(bool Value) {
   if (!Value) return;
-  SetDrawMode(DrawMode() == gdmStretchProportional ? gdmCenterAndStretchProportional : gdmCenter);
+  // An already centred proportional stretch stays one.
+  const TdxGraphicDrawMode mode = DrawMode();
+  const bool proportional =
+      mode == gdmStretchProportional || mode == gdmCenterAndStretchProportional;
+  SetDrawMode(proportional ? gdmCenterAndStretchProportional : gdmCenter);
 }
 
 void TdxReportCellGraphic::SetProportional(bool Value) {
   if (!Value) return;
-  SetDrawMode(DrawMode() == gdmCenter ? gdmCenterAndStretchProportional : gdmStretchProportional);
+  // An already centred mode stays centred.
+  const TdxGraphicDrawMode mode = DrawMode();
+  const bool centred = mode == gdmCenter || mode == gdmCenterAndStretchProportional;
+  SetDrawMode(centred ? gdmCenterAndStretchProportional : gdmStretchProportional);
 }
 
 void TdxReportCellGraphic::Assign(TPersistent* Source) {

@@ -241,9 +241,9 @@ public:
       : TCustomdxReportCellImageContainer(AParent) {}
   TdxGraphicDrawMode DrawMode() const;
   void SetDrawMode(TdxGraphicDrawMode Value);
-  // True makes the centred form of the current mode; False does nothing.
+  // True centres the picture, keeping a proportional stretch; False does nothing.
   void SetCenter(bool Value);
-  // True makes the proportional form of the current mode; False does nothing.
+  // True stretches proportionally, keeping the centring; False does nothing.
   void SetProportional(bool Value);
   void Assign(TPersistent* Source) override;
 

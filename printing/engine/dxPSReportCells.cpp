@@ -25,6 +25,7 @@ IMPLEMENT_CLASS_FACTORY(TdxReportItem, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TdxReportVisualItem, TdxReportItem)
 IMPLEMENT_CLASS_FACTORY(TdxReportCell, TdxReportVisualItem)
 IMPLEMENT_CLASS(TdxReportCells, TPersistent)
+IMPLEMENT_CLASS(EdxReportCellsStream, Exception)
 IMPLEMENT_CLASS_FACTORY(TdxPSCellBordersPainter, TObject)
 IMPLEMENT_CLASS_FACTORY(TdxPSCell3DBordersPainter, TdxPSCellBordersPainter)
 
@@ -163,14 +164,18 @@ void TdxReportCell::InsertItem(TdxReportItem* Item) {
 
 void TdxReportCell::RemoveItem(TdxReportItem* Item) {
   if (Item->FParent != this) return;
-  auto drop = [](auto& List, auto* Entry) {
+  // Compared as report items: a data item leaves its list from its base destructor, when it is
+  // no longer of its own class.
+  auto drop = [Item](auto& List) {
     if (!List) return;
-    auto it = std::find(List->begin(), List->end(), Entry);
-    if (it != List->end()) List->erase(it);
+    auto it = std::find_if(List->begin(), List->end(),
+                           [Item](TdxReportItem* Entry) { return Entry == Item; });
+    if (it == List->end()) return;
+    List->erase(it);
     if (List->empty()) List.reset();
   };
-  if (Item->IsCell()) drop(FCells, static_cast<TdxReportCell*>(Item));
-  else drop(FDataItems, static_cast<TAbstractdxReportCellData*>(Item));
+  drop(FCells);
+  drop(FDataItems);
   Item->FParent = nullptr;
 }
 
