@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/rtl/Streams.h"
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCellsStream.h"
@@ -591,4 +593,22 @@ TEST(ReportCells, BadStreamsLeaveTheCellsAsTheyWere) {
   }
 }
 
+} // namespace
+
+namespace {
+// The fuzz corpus's report holds every item kind and reads as such: the corpus stays a valid
+// start for the fuzzer when the stream form changes.
+TEST(ReportCells, CorpusReportReadsWithEveryItemKind) {
+  std::ifstream in("../../../fuzz/report_cells/corpus/every_item.bin", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  TdxReportCells cells;
+  LoadBytes(cells, bytes);
+  EXPECT_EQ(StreamBytes(cells), bytes);
+  ASSERT_EQ(cells.Cells()->GetCellCount(), 2);
+  EXPECT_EQ(cells.Cells()->GetCell(0)->GetDataItemCount(), 7);
+  EXPECT_EQ(static_cast<TdxReportCellString*>(cells.Cells()->GetCell(0)->GetDataItem(1))->GetText(),
+            "Toplam 12 %d");
+  EXPECT_TRUE(cells.HasHeaderCell() && cells.HasFooterCell() && !cells.HasOverlayCell());
+}
 } // namespace
