@@ -841,7 +841,7 @@ int TdxPSReportRenderer::CalcTextHeight(HDC DC, const AnsiString& Text, int Widt
                                         TFont* Font) {
   TRect r(0, 0, std::max(1, Width), 0);
   const DWORD flags = dxtoCalcRect | (Multiline ? dxtoWordBreak : dxtoSingleLine);
-  dxTextOut(DC, Text.empty() ? AnsiString(" ") : Text, r, clDefault, 0, 0, 0, Font, flags);
+  dxTextOut(DC, Text, r, clDefault, 0, 0, 0, Font, flags);
   return r.Height();
 }
 

@@ -231,7 +231,6 @@ public:
       Lines.push_back(line);
       return;
     }
-    Lines.reserve(4);
     int pos = 0, height = 0;
     while (pos < FCount) {
       height += P.LinePitch;
@@ -240,11 +239,9 @@ public:
       else if (P.AlignY != taTop || P.CalcRect) last = false;
       else if (!P.WholeLinesOnly || P.NoClip) last = height > MaxHeight;
       else last = height + P.LinePitch > MaxHeight;
-      if (Lines.size() == Lines.capacity()) Lines.reserve(Lines.size() + 4);
       Lines.push_back(Cut(pos, MaxWidth, last));
       if (last) break;
     }
-    Lines.shrink_to_fit();
   }
 
 private:
