@@ -108,6 +108,16 @@ public:
   void ReportProgress(double Percent) override { Progress.push_back(Percent); }
 };
 
+// A bitmap of one colour.
+inline std::unique_ptr<TBitmap> Picture(int W, int H, TColor Color = clGreen) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetWidth(W);
+  b->SetHeight(H);
+  b->Canvas()->Brush()->SetColor(Color);
+  b->Canvas()->FillRect(TRect(0, 0, W, H));
+  return b;
+}
+
 // A 100 x 100 white memory DC; with Scale above 1 the logical unit is 1/Scale of a pixel.
 class TReportDC {
 public:

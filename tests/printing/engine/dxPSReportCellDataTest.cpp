@@ -15,15 +15,6 @@
 
 namespace {
 
-std::unique_ptr<TBitmap> Picture(int W, int H, TColor Color = clGreen) {
-  auto b = std::make_unique<TBitmap>();
-  b->SetWidth(W);
-  b->SetHeight(H);
-  b->Canvas()->Brush()->SetColor(Color);
-  b->Canvas()->FillRect(TRect(0, 0, W, H));
-  return b;
-}
-
 class CellData : public ::testing::Test {
 protected:
   void SetUp() override {

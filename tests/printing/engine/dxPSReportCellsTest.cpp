@@ -28,15 +28,6 @@ void LoadBytes(TdxReportCells& Cells, const std::string& Bytes) {
   Cells.LoadFromStream(&s);
 }
 
-std::unique_ptr<TBitmap> Picture(int W, int H, TColor Color) {
-  auto b = std::make_unique<TBitmap>();
-  b->SetWidth(W);
-  b->SetHeight(H);
-  b->Canvas()->Brush()->SetColor(Color);
-  b->Canvas()->FillRect(TRect(0, 0, W, H));
-  return b;
-}
-
 // A report with one item of every kind, nested cells, header and footer rows and an overlay.
 void BuildEveryKind(TdxReportCells& Cells) {
   Cells.SetBorderColor(clNavy);
