@@ -18,6 +18,8 @@ public:
   int FLineThickness = 1, FPixelSize = 1, FUnitsPerInch = 96, FScreenPpi = 96;
   std::vector<std::string> Calls;
   std::function<bool(HDC, TAbstractdxReportCellData*)> OnCustomDraw;
+  // The DC's window origin at each text drawn.
+  std::vector<TPoint> TextOrigins;
   // The work bitmap's colour at (0, 0) each time a picture is drawn from it.
   std::vector<TColor> WorkBitmapColors;
 
@@ -77,8 +79,11 @@ public:
   void SaveCanvasForItem(HDC, TdxReportVisualItem*) override { Calls.push_back("SaveCanvas"); }
   void RestoreCanvas(HDC) override { Calls.push_back("RestoreCanvas"); }
   TBitmap* WorkBitmap() override { return &FWork; }
-  void DrawTextEx(HDC, const TRect& r, int Indent, TFont*, const AnsiString& Text,
+  void DrawTextEx(HDC DC, const TRect& r, int Indent, TFont*, const AnsiString& Text,
                   DWORD Flags) override {
+    TPoint origin;
+    GetWindowOrgEx(DC, &origin);
+    TextOrigins.push_back(origin);
     Calls.push_back("Text" + R(r) + " " + std::to_string(Indent) + " \"" + Text + "\" " +
                     std::to_string(Flags));
   }

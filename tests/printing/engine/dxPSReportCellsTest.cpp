@@ -376,9 +376,53 @@ TEST(ReportCells, DrawsOnlyWhatTheUpdateRectangleMeets) {
   EXPECT_NE(renderer.Calls[0].find("\"under\""), std::string::npos);
   EXPECT_NE(renderer.Calls[1].find("\"on top\""), std::string::npos)
       << ::testing::PrintToString(renderer.Calls);
+  // Each child draws at its own origin: the DC's origin moved by the child's place, and back.
+  EXPECT_EQ(renderer.TextOrigins, (std::vector<TPoint>{TPoint(-10, -20), TPoint(-10, -20)}));
   TPoint origin;
   GetWindowOrgEx(dc, &origin);
   EXPECT_EQ(origin, TPoint(0, 0));
+  // The items' effective bounds in report coordinates decide what an area meets.
+  EXPECT_EQ(text->GetAbsoluteEffectiveBounds(dc), TRect(10, 20, 40, 50));
+  EXPECT_TRUE(text->IntersectsRect(dc, TRect(39, 49, 60, 60)));
+  EXPECT_FALSE(text->IntersectsRect(dc, TRect(40, 0, 60, 60)));
+}
+
+TEST(ReportCells, ThreeDimensionalBordersAndEdgePatterns) {
+  TFakeRenderer renderer;
+  TFakeLink link;
+  link.Renderer = &renderer;
+  TdxReportCells cells(&link);
+  auto* box = new TdxReportCellBox(cells.Cells());
+  box->SetBoundsRect(TRect(0, 0, 20, 10));
+  box->SetEdge3D(true);
+  box->SetCellSides(CellSideBit(csLeft) | CellSideBit(csBottom));
+  TReportDC dc;
+  auto hex = [](TColor C) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%06X", unsigned(ColorToRGB(C)));
+    return std::string(b) + "/" + b;
+  };
+  const std::string solid = " TdxPSSolidFillPattern ";
+  // Raised and soft: the left lit outside, button face inside; the bottom shaded.
+  box->DrawBorders(dc);
+  EXPECT_EQ(renderer.Calls,
+            (std::vector<std::string>{"Borders TdxPSCell3DBordersPainter",
+                                      "Fill(-1,0,0,10)" + solid + hex(clBtnHighlight),
+                                      "Fill(0,1,1,9)" + solid + hex(clBtnFace),
+                                      "Fill(-1,9,20,10)" + solid + hex(cl3DDkShadow),
+                                      "Fill(0,8,19,9)" + solid + hex(clBtnShadow)}));
+  // Sunken turns the outer lines round.
+  box->SetEdge3DStyle(cesSunken);
+  renderer.Calls.clear();
+  box->DrawBorders(dc);
+  ASSERT_EQ(renderer.Calls.size(), 5u);
+  EXPECT_EQ(renderer.Calls[1], "Fill(-1,0,0,10)" + solid + hex(clBtnShadow));
+  EXPECT_EQ(renderer.Calls[3], "Fill(-1,9,20,10)" + solid + hex(clBtnHighlight));
+  // The solid edge's screen items: a bitmap and a brush for each direction.
+  EXPECT_NE(box->GetBorderEdgeBitmap(csLeft), nullptr);
+  EXPECT_NE(box->GetBorderEdgeBitmap(csLeft), box->GetBorderEdgeBitmap(csTop));
+  EXPECT_EQ(box->GetBorderEdgeBitmap(csLeft), box->GetBorderEdgeBitmap(csRight));
+  EXPECT_TRUE(IsValidGdiObject(box->GetBorderEdgeBrush(csBottom)));
 }
 
 // The custom-draw handler may change the item and the DC for one drawing: afterwards the item
