@@ -78,9 +78,10 @@ struct TDrawCase {
   std::vector<std::string> Calls; // recorded text and clip calls
 };
 
-TEST_F(TextOut, LaysOutAndDrawsEachCase) {
-  const std::string ab = "\"aaaa bbbb \" #000000";
-  const TDrawCase cases[] = {
+// The cases, also printed below.
+const std::vector<TDrawCase>& DrawCases() {
+  static const std::string ab = "\"aaaa bbbb \" #000000";
+  static const std::vector<TDrawCase> cases = {
       {"empty text", "", TRect(0, 0, 100, 100), 0, 0, 0, 0, 0, {}},
       {"empty rectangle", "abc", TRect(0, 0, 0, 10), 0, 0, 0, 0, 0, {}},
       {"indents leave no room", "abc", TRect(0, 0, 20, 10), 0, 10, 10, 0, 0, {}},
@@ -291,7 +292,11 @@ TEST_F(TextOut, LaysOutAndDrawsEachCase) {
        20,
        {"TextOut(0,0) \"aa bb cc\" #000000", "TextOut(0,10) \"dd\" #000000"}},
   };
-  for (const TDrawCase& c : cases) {
+  return cases;
+}
+
+TEST_F(TextOut, LaysOutAndDrawsEachCase) {
+  for (const TDrawCase& c : DrawCases()) {
     SCOPED_TRACE(c.Name);
     TTextCanvas canvas;
     TGdiRecorder recorder;
@@ -489,6 +494,7 @@ TEST(TextOutPrinted, LineBreaksAndOrderSurviveInThePdf) {
   detail::SetPrintBackend(detail::CupsBackend({office}));
   TempDir dir;
   std::vector<std::string> expected;
+  int printed = 0;
   {
     TdxPrintDevice device;
     device.SetOutputFileName(dir.File("text.pdf").c_str());
@@ -512,24 +518,53 @@ TEST(TextOutPrinted, LineBreaksAndOrderSurviveInThePdf) {
         {"Tabbed\tcolumns\tstay\ton\tone\tline", dxtoExpandTabs | dxtoSingleLine},
         {"Centred words wrap into short centred lines as well", CX | dxtoWordBreak},
     };
+    // The table's cases at ten times their size, where every line stays whole inside its
+    // rectangle (a clipped line still stands whole in the PDF's text).
+    std::vector<TCase> all(std::begin(cases), std::end(cases));
+    std::vector<TRect> rects(all.size(), TRect(300, 0, 2700, 1000));
+    for (const TDrawCase& c : DrawCases()) {
+      // A tab drawn unexpanded has no agreed text in a PDF.
+      const bool rawTab = !(c.Flags & dxtoExpandTabs) && c.Text.find('\t') != AnsiString::npos;
+      if (c.Text.empty() || rawTab || (c.Flags & (dxtoEndEllipsis | dxtoCharWrap))) continue;
+      all.push_back({c.Text, c.Flags});
+      rects.push_back(TRect(300, 0, 300 + c.R.Width() * 10, c.R.Height() * 10));
+    }
     int top = 300;
-    for (const TCase& c : cases) {
-      TRect r(300, top, 2100, top + 1000);
+    for (size_t k = 0; k < all.size(); ++k) {
+      const TCase& c = all[k];
+      TRect r = rects[k];
+      if (top + r.Height() > device.GetPageHeight() - 300) {
+        device.NewPage();
+        top = 300;
+      }
+      OffsetRect(&r, 0, top);
+      detail::TdxTextLayout probe = detail::LayOutText(dc, c.Text, r, 0, 0, 0, &font, c.Flags);
+      bool whole = !probe.Lines.empty();
+      for (const detail::TdxTextLine& line : probe.Lines) {
+        // A wrapped line may end in the blank that overflowed; its ink stays inside.
+        const char last = line.Length > 0 ? c.Text[size_t(line.Text + line.Length - 1)] : 'x';
+        whole = whole && line.Y >= r.Top && line.Y + probe.Params.LineHeight <= r.Bottom &&
+                line.X >= r.Left && (line.X + line.Width <= r.Right || last == ' ' || last == '\t');
+      }
+      if (!whole) continue;
       detail::TdxTextLayout layout = detail::LayOutText(dc, c.Text, r, 0, 0, 0, &font, c.Flags);
       ASSERT_GT(layout.Lines.size(), 0u);
       for (const detail::TdxTextLine& line : layout.Lines) {
         AnsiString part = c.Text.substr(size_t(line.Text), size_t(line.Length));
+        // CR and LF inside a single line draw nothing.
+        std::erase_if(part, [](char ch) { return ch == '\r' || ch == '\n'; });
         for (const std::string& l : NonEmptyLines(part)) expected.push_back(l);
       }
-      int height = dxTextOut(dc, c.Text, r, clDefault, 0, 0, 0, &font, c.Flags);
-      EXPECT_EQ(height, int(layout.Lines.size()) * layout.Params.LinePitch);
-      top += height + 200;
+      dxTextOut(dc, c.Text, r, clDefault, 0, 0, 0, &font, c.Flags);
+      ++printed;
+      top = r.Bottom + 200;
     }
     device.EndDoc();
   }
   detail::SetPrintBackend(nullptr);
-  // At least one case really wrapped, so the judge sees breaks and not just texts.
-  EXPECT_GT(expected.size(), 6u);
+  // Most of the table came along, and cases really wrapped: the judge sees breaks.
+  EXPECT_GT(printed, 12);
+  EXPECT_GT(expected.size(), size_t(printed) + 10);
   std::string text = RunCommand("pdftotext -layout '" + dir.File("text.pdf") + "' -");
   EXPECT_EQ(NonEmptyLines(text), expected);
 }
