@@ -264,8 +264,10 @@ void TdxReportVisualItem::ReadData(TdxReportStreamReader& Reader) {
   FBoundsRect.Top = Reader.ReadInt();
   FBoundsRect.Right = Reader.ReadInt();
   FBoundsRect.Bottom = Reader.ReadInt();
+  // SetColor stores RGB values, or clNone and clDefault, which have none.
   FColor = Reader.ReadInt();
-  if (FColor < 0 || FColor > 0xFFFFFF) Reader.Fail("a colour is not an RGB value");
+  if ((FColor < 0 || FColor > 0xFFFFFF) && FColor != clNone && FColor != clDefault)
+    Reader.Fail("a colour is not an RGB value");
   SetFontIndex(Reader.ReadInt());
   FFormat = DWORD(Reader.ReadInt());
 }

@@ -18,8 +18,10 @@
 // operations on whatever DC they are given.
 //
 // Stream form (SaveToStream / LoadFromStream): "DXRC", an Int32 version, the report-wide
-// colours, then the roots, each item as its class name and its own fields. Reading is bounded
-// by the bytes present and leaves the report cells as they were on any error.
+// colours, then the roots, each item as its class name and its own fields (pictures as their
+// class name and bytes; an image list is a reference and is not stored). Item classes are found
+// by name in the class registry, so a descendant class is registered (RegisterClass) to be read.
+// Reading is bounded by the bytes present and leaves the report cells as they were on any error.
 //
 // Files: dxPSReportCells.cpp (items, cells, report cells, stream form), dxPSReportCellData.cpp
 // (the data items).

@@ -37,6 +37,7 @@ void BuildEveryKind(TdxReportCells& Cells) {
   auto* row = new TdxReportCell(body);
   row->SetBoundsRect(TRect(0, 10, 400, 40));
   row->SetColor(clYellow);
+  (new TdxReportCell(row))->SetColor(clNone); // no colour at all
   row->SetData(7);
   auto* box = new TdxReportCellBox(row);
   box->SetBoundsRect(TRect(0, 0, 10, 10));
@@ -496,7 +497,7 @@ TEST(ReportCells, CloneAndAssignCopyEveryItemKind) {
   TdxReportCell* row = source.Cells()->GetCell(0);
   row->Assign(row);
   EXPECT_EQ(row->GetDataItemCount(), 7);
-  EXPECT_EQ(row->GetCellCount(), 1);
+  EXPECT_EQ(row->GetCellCount(), 2);
 
   // Clone makes the item's own class under the new parent, a deep copy.
   TdxReportCell* target = copy.Cells();
