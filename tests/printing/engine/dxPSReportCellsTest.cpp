@@ -604,6 +604,7 @@ TEST(ReportCells, BadStreamsLeaveTheCellsAsTheyWere) {
       {"colour beyond RGB", patched(48, int(clBtnFace))},
       {"item count beyond the bytes", patched(60, 0x7FFFFFFF)},
       {"negative count", patched(60, -1)},
+      {"cell count beyond the bytes", patched(64, 0x7FFFFFFF)},
       {"class name longer than the stream", patched(68, 1 << 30)},
       {"trailing bytes", good + "x"},
   };
