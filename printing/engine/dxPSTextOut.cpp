@@ -340,6 +340,29 @@ int ResultOf(const TdxTextLayout& L) {
   return height;
 }
 
+// While alive, and when Active, the DC's clip is narrowed to R; the clip it had comes back.
+class TClipToRect {
+public:
+  TClipToRect(HDC DC, const TRect& R, bool Active) : FDC(DC) {
+    if (!Active) return;
+    FSaved = CreateRectRgn(0, 0, 0, 0);
+    FHadClip = GetClipRgn(DC, FSaved) == 1;
+    IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
+  }
+  ~TClipToRect() {
+    if (!FSaved) return;
+    SelectClipRgn(FDC, FHadClip ? FSaved : nullptr);
+    DeleteObject(FSaved);
+  }
+  TClipToRect(const TClipToRect&) = delete;
+  TClipToRect& operator=(const TClipToRect&) = delete;
+
+private:
+  HDC FDC;
+  HRGN FSaved = nullptr;
+  bool FHadClip = false;
+};
+
 // Draws one line under a clip limited to its band, when it needs one.
 void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxTextLine& Line,
               bool IsLastDrawn) {
@@ -359,19 +382,11 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
   const bool ellipsis = p.EndEllipsis && !p.NoClip && Line.Width > r.Width() && IsLastDrawn;
   const bool justify =
       IsSpreadAlign(p.AlignX) && !ellipsis && Line.BreakCount > 0 && Line.Width < r.Width();
-  HRGN saved = nullptr;
-  bool hadClip = false;
-  if (!p.NoClip && (Line.Width > r.Width() || band.Top < r.Top || band.Bottom > r.Bottom)) {
-    saved = CreateRectRgn(0, 0, 0, 0);
-    hadClip = GetClipRgn(DC, saved) == 1;
-    IntersectClipRect(DC, r.Left, std::max(band.Top, r.Top), r.Right,
-                      std::min(band.Bottom, r.Bottom));
-  }
-  TScopeExit restoreClip([&] {
-    if (!saved) return;
-    SelectClipRgn(DC, hadClip ? saved : nullptr);
-    DeleteObject(saved);
-  });
+  const bool clips =
+      !p.NoClip && (Line.Width > r.Width() || band.Top < r.Top || band.Bottom > r.Bottom);
+  TClipToRect clip(
+      DC, TRect(r.Left, std::max(band.Top, r.Top), r.Right, std::min(band.Bottom, r.Bottom)),
+      clips);
   if (justify) SetTextJustification(DC, r.Width() - Line.Width, Line.BreakCount);
   TScopeExit resetJustification([&] {
     if (justify) SetTextJustification(DC, 0, 0);
@@ -400,18 +415,8 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
     const int dotsX = band.Left + width;
     if (dotsX < band.Right) {
       const bool crosses = dotsX + p.EllipsisWidth > band.Right;
-      HRGN before = nullptr;
-      bool beforeClip = false;
-      if (crosses) {
-        before = CreateRectRgn(0, 0, 0, 0);
-        beforeClip = GetClipRgn(DC, before) == 1;
-        IntersectClipRect(DC, band.Left, band.Top, band.Right, band.Bottom);
-      }
+      TClipToRect dotsClip(DC, band, crosses);
       TextOut(DC, dotsX, Line.Y, "...", 3);
-      if (before) {
-        SelectClipRgn(DC, beforeClip ? before : nullptr);
-        DeleteObject(before);
-      }
     }
   }
 }

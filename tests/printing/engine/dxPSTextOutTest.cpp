@@ -425,6 +425,23 @@ TEST_F(TextOut, FontColourAndStateAreRestored) {
   EXPECT_EQ(GetBkMode(canvas.DC()), OPAQUE);
   // Transparent while drawing: the cell behind a glyph's advance keeps its white.
   EXPECT_EQ(GetPixel(canvas.DC(), 9, 10), RGB(255, 255, 255));
+
+  // A clipped line and a clipped ellipsis leave the DC's own clip as it was.
+  HRGN own = CreateRectRgn(0, 0, 150, 100);
+  SelectClipRgn(canvas.DC(), own);
+  TRect narrow(0, 50, 28, 70);
+  dxTextOut(canvas.DC(), "cccc dddd eeee", narrow, clDefault, 0, 0, 0, nullptr,
+            dxtoEndEllipsis | dxtoSingleLine);
+  TRect box;
+  GetClipBox(canvas.DC(), &box);
+  EXPECT_EQ(box, TRect(0, 0, 150, 100));
+  SelectClipRgn(canvas.DC(), nullptr);
+  dxTextOut(canvas.DC(), "cccc dddd eeee", narrow, clDefault, 0, 0, 0, nullptr,
+            dxtoEndEllipsis | dxtoSingleLine);
+  HRGN after = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetClipRgn(canvas.DC(), after), 0); // still no clip region
+  DeleteObject(after);
+  DeleteObject(own);
 }
 
 TEST_F(TextOut, TinyTextBecomesAGrayBar) {
