@@ -11,6 +11,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/user/FlatSB.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
 
@@ -266,20 +267,26 @@ void PaintNonClient(TWnd* W) {
     TRect last = vert ? TRect(br.Left, br.Bottom - a, br.Right, br.Bottom)
                       : TRect(br.Right - a, br.Top, br.Right, br.Bottom);
     UINT dis = (sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) ? UINT(DFCS_INACTIVE) : 0u;
+    // Flat scroll bars (FlatSB.h): flat arrows; the thumb framed (flat) or with a thin edge.
+    const TScrollBarState& state = vert ? W->VScroll : W->HScroll;
+    const int flat = state.Flat ? state.FlatStyle : FSB_REGULAR_MODE;
+    const UINT flatArrow = flat != FSB_REGULAR_MODE ? UINT(DFCS_FLAT) : 0u;
     DrawFrameControl(
         dc, &first, DFC_SCROLL,
-        (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis |
+        (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis | flatArrow |
             ((sbi.rgstate[1] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     DrawFrameControl(
         dc, &last, DFC_SCROLL,
-        (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis |
+        (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis | flatArrow |
             ((sbi.rgstate[5] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     if (!(sbi.rgstate[3] & STATE_SYSTEM_INVISIBLE)) {
       TRect th =
           vert ? TRect(br.Left, br.Top + sbi.xyThumbTop, br.Right, br.Top + sbi.xyThumbBottom)
                : TRect(br.Left + sbi.xyThumbTop, br.Top, br.Left + sbi.xyThumbBottom, br.Bottom);
       FillRect(dc, &th, GetSysColorBrush(COLOR_BTNFACE));
-      DrawEdge(dc, &th, EDGE_RAISED, BF_RECT);
+      if (flat == FSB_FLAT_MODE) FrameRect(dc, &th, GetSysColorBrush(COLOR_BTNSHADOW));
+      else if (flat == FSB_ENCARTA_MODE) DrawEdge(dc, &th, BDR_RAISEDINNER, BF_RECT);
+      else DrawEdge(dc, &th, EDGE_RAISED, BF_RECT);
     }
   }
   if (ScrollBarShown(W, SB_VERT) && ScrollBarShown(W, SB_HORZ)) {
