@@ -319,6 +319,8 @@ void TCustomdxPreview::SetOptionsView(TdxPreviewOptionsView Value) {
   auto changed = [&](TdxPreviewOptionView O) { return old.Contains(O) != Value.Contains(O); };
   if (changed(povDefaultDrawPageBackground) || changed(povPageSelection)) {
     InvalidateVisiblePages();
+    // The selection frame lies outside the sheet: its ring goes with it.
+    if (changed(povPageSelection)) InvalidatePageFrame(FSelPageIndex);
   } else if (changed(povAutoHideScrollBars) && HandleAllocated()) {
     RecreateWnd();
   }
@@ -953,10 +955,7 @@ void TCustomdxPreview::Paint() {
   FillRgn(dc, desk, brush);
   DeleteObject(brush);
   for (int i : FPaintedPages) {
-    const TRect b = Pages(i)->Bounds;
-    const int saved = SaveDC(dc);
-    DrawPageContent(b, i);
-    RestoreDC(dc, saved);
+    DrawPageContent(Pages(i)->Bounds, i);
     if (FOptionsView.Contains(povMargins) && i == FSelPageIndex)
       for (int k = 0; k < FMargins->Count(); ++k)
         if (FMargins->Items(k)->Visible()) FMargins->Items(k)->Draw(dc);
