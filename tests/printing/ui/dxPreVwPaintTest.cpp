@@ -6,6 +6,7 @@
 
 #include "PreviewTestSupport.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 
 namespace {
