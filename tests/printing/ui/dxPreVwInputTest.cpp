@@ -383,3 +383,39 @@ TEST(PreviewAutoScrollTest, MovingBelowTheOriginScrollsDownUntilAClick) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PreviewInputTest, TheCursorTellsWhatAPressWouldDo) {
+  // Fifteen cursors of their own, from index 100 upward.
+  std::vector<TCursor> seen;
+  for (int id = 30030; id <= 30044; ++id) {
+    const TCursor c = TCustomdxPreview::PreviewCursor(id);
+    EXPECT_GE(c, 100) << id;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), c), 0) << id;
+    seen.push_back(c);
+  }
+  EXPECT_EQ(TCustomdxPreview::PreviewCursor(1), crDefault);
+  struct Case {
+    const char* Name;
+    int X, Y;
+    int Cursor; // 0: the default handling
+  } const cases[] = {
+      {"a vertical margin line", 109, 200, 30030},
+      {"a horizontal one", 300, 109, 30031},
+      {"the selected page, zoomed in", 300, 200, 30033},
+      {"the desk", 5, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MoveTo(c.X, c.Y);
+    if (c.Cursor)
+      EXPECT_EQ(GetCursor(), Screen->Cursors(TCustomdxPreview::PreviewCursor(c.Cursor)));
+    else EXPECT_EQ(GetCursor(), Screen->Cursors(crDefault));
+  }
+  Click(300, 200); // to the kept zoom: the next click would zoom in
+  MoveTo(300, 201);
+  EXPECT_EQ(GetCursor(), Screen->Cursors(TCustomdxPreview::PreviewCursor(30032)));
+}
+
+} // namespace

@@ -141,3 +141,60 @@ TEST_F(PreviewTest, FourFixturePagesWithMarginsLookAsTheGoldenPicture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PreviewTest, ACentredPictureFollowsTheZoom) {
+  MakePreview(400, 300, 1);
+  TBitmap red;
+  red.SetSize(40, 20);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(TRect(0, 0, 40, 20));
+  P->PageBackground()->SetPicture(&red);
+  P->PageBackground()->SetPictureMode(ppmCenter);
+  P->PageBackground()->SetMode(bmPicture);
+  struct Case {
+    int Zoom, W, H; // the picture's size on the sheet
+  } const cases[] = {{100, 40, 20}, {50, 20, 10}, {20, 8, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Zoom);
+    P->SetZoomFactor(c.Zoom);
+    ScrollHome();
+    const TRect b = P->Pages(0)->Bounds; // in content coordinates now
+    P->SetLeftPos((b.Left + b.Right) / 2 - 200);
+    P->SetTopPos((b.Top + b.Bottom) / 2 - 150);
+    Pump();
+    const TRect s = P->Pages(0)->Bounds;
+    const int x0 = s.Left + (s.Width() - c.W) / 2, y0 = s.Top + (s.Height() - c.H) / 2;
+    EXPECT_EQ(Pixel(x0, y0), 0xFF0000u);
+    EXPECT_EQ(Pixel(x0 + c.W - 1, y0 + c.H - 1), 0xFF0000u);
+    EXPECT_EQ(Pixel(x0 + c.W, y0 + c.H - 1), Rgb(clWindow)); // the paper around it
+    EXPECT_EQ(Pixel(x0 - 1, y0), Rgb(clWindow));
+  }
+}
+
+TEST_F(PreviewTest, TheFlatLooksDrawAOnePixelEdgeAndTheUltraFlatDeskIsLighter) {
+  MakePreview(300, 200, 1, false);
+  P->SetScrollBars(ssNone);
+  P->SetLookAndFeel(plfFlat);
+  Pump();
+  EXPECT_EQ(P->ClientWidth(), 298);
+  EXPECT_EQ(P->ClientHeight(), 198);
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = WindowPixels(P->Handle(), &w, &h);
+  ASSERT_EQ(w, 300);
+  EXPECT_EQ(px[size_t(w * 50)] & 0xFFFFFFu, Rgb(clBtnShadow));            // left: sunken
+  EXPECT_EQ(px[size_t(w * 50 + w - 1)] & 0xFFFFFFu, Rgb(clBtnHighlight)); // right: lit
+  EXPECT_EQ(P->Color(), clBtnShadow);
+  P->SetLookAndFeel(plfUltraFlat);
+  const COLORREF s = ColorToRGB(clBtnShadow);
+  auto lift = [](int v) { return v + (255 - v) / 3; };
+  EXPECT_EQ(ColorToRGB(P->Color()),
+            RGB(lift(GetRValue(s)), lift(GetGValue(s)), lift(GetBValue(s))));
+  P->SetLookAndFeel(plfStandard);
+  EXPECT_EQ(P->Color(), clBtnShadow);
+  Pump();
+  EXPECT_EQ(P->ClientWidth(), 300 - 2 * GetSystemMetrics(SM_CXEDGE)); // the client edge
+}
+
+} // namespace
