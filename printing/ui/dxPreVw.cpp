@@ -266,26 +266,23 @@ void TCustomdxPreview::SetMaxZoomFactor(int Value) {
   if (FZoomFactor > FMaxZoomFactor) SetZoomFactor(FMaxZoomFactor);
 }
 
-void TCustomdxPreview::SetMinFooterSize(int Value) {
+// MinHeaderSize and MinFooterSize: each leaves the page room for the other, the header, the
+// footer and the useful size, and pushes its margin (Top or Bottom) beyond its band.
+void TCustomdxPreview::SetMinBandSize(int& Field, int Other, TdxPreviewMargin* Margin,
+                                      TdxPreviewMargin* Band, int Value) {
   Value = std::max(Value, 0);
-  if (Value == FMinFooterSize) return;
-  Value = std::min(Value, FPageSize.Y - FMinUsefulSize.Y - FMinHeaderSize -
-                              Margins()->Footer()->Value() - Margins()->Header()->Value());
-  FMinFooterSize = Value;
-  TdxPreviewMargin* b = Margins()->Bottom();
-  if (b->Value() < FMinFooterSize + Margins()->Footer()->Value())
-    b->SetValue(FMinFooterSize + Margins()->Footer()->Value());
+  if (Value == Field) return;
+  Field = std::min(Value, FPageSize.Y - FMinUsefulSize.Y - Other - Margins()->Footer()->Value() -
+                              Margins()->Header()->Value());
+  if (Margin->Value() < Field + Band->Value()) Margin->SetValue(Field + Band->Value());
+}
+
+void TCustomdxPreview::SetMinFooterSize(int Value) {
+  SetMinBandSize(FMinFooterSize, FMinHeaderSize, Margins()->Bottom(), Margins()->Footer(), Value);
 }
 
 void TCustomdxPreview::SetMinHeaderSize(int Value) {
-  Value = std::max(Value, 0);
-  if (Value == FMinHeaderSize) return;
-  Value = std::min(Value, FPageSize.Y - FMinUsefulSize.Y - FMinFooterSize -
-                              Margins()->Footer()->Value() - Margins()->Header()->Value());
-  FMinHeaderSize = Value;
-  TdxPreviewMargin* t = Margins()->Top();
-  if (t->Value() < FMinHeaderSize + Margins()->Header()->Value())
-    t->SetValue(FMinHeaderSize + Margins()->Header()->Value());
+  SetMinBandSize(FMinHeaderSize, FMinFooterSize, Margins()->Top(), Margins()->Header(), Value);
 }
 
 void TCustomdxPreview::SetMinUsefulSize(TPoint Value) {
@@ -653,8 +650,8 @@ void TCustomdxPreview::GetWhollyVisiblePages(int& First, int& Last) const {
 
 int TCustomdxPreview::GetHitTest(int X, int Y) const {
   const TPoint p = Point(X, Y);
-  if (!PtInRect(ClientRect(), p)) return phtNowhere;
-  if (GetPageAt(p) < 0) return phtNoWhere;
+  if (!PtInRect(ClientRect(), p)) return phtOutside;
+  if (GetPageAt(p) < 0) return phtDesk;
   int r = phtPage;
   if (TdxPreviewMargin* m = GetMarginAt(p)) r |= 1 << (2 + int(m->Kind()));
   return r;

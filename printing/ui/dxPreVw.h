@@ -256,7 +256,7 @@ using TdxPreviewPageEvent = TEvent<void(TObject* Sender, int APageIndex)>;
 
 // Hit-test bits of GetHitTest: 0 outside the client area; otherwise 1 on the desk, 2 on a page
 // cell, plus 1 << (2 + kind) on a margin of the selected page.
-enum : int { phtNowhere = 0, phtNoWhere = 1, phtPage = 2 };
+enum : int { phtOutside = 0, phtDesk = 1, phtPage = 2 };
 
 // Timer ids of the hints.
 enum : UINT_PTR { dxHintShowTimerId = 1, dxHintHideTimerId = 2 };
@@ -459,6 +459,8 @@ protected:
 private:
   friend class TdxPreviewMargin;
   void DoUpdateLayout();
+  void SetMinBandSize(int& Field, int Other, TdxPreviewMargin* Margin, TdxPreviewMargin* Band,
+                      int Value);
   void PreparePagesBounds();
   void UpdateScrollBars();
   void UpdatePageSize();
@@ -537,7 +539,6 @@ private:
   TdxPreviewHintWindow* FHintWindow = nullptr;           // owned by this control
   TdxPreviewHintWindow* FHintWindowPageNumber = nullptr; // owned by this control
   bool FHintShowTimerActive = false;
-  bool FHintHideTimerActive = false;
   DWORD FHintShownAt = 0;
   HPEN FMarginPen = nullptr;
   bool FAutoScrolling = false;

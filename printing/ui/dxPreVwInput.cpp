@@ -183,7 +183,7 @@ void TCustomdxPreview::StopHintTimers() {
     KillTimer(FHandle, dxHintShowTimerId);
     KillTimer(FHandle, dxHintHideTimerId);
   }
-  FHintShowTimerActive = FHintHideTimerActive = false;
+  FHintShowTimerActive = false;
 }
 
 void TCustomdxPreview::DestroyHint() {
@@ -332,11 +332,9 @@ void TCustomdxPreview::WMTimer(TMessage& Message) {
     ShowMarginHint(m, p);
     FHintShownAt = GetTickCount();
     SetTimer(FHandle, dxHintHideTimerId, dxHintHideCheckInterval, nullptr);
-    FHintHideTimerActive = true;
   } else if (Message.WParam == dxHintHideTimerId) {
     if (!ParentFormActive() || GetTickCount() - FHintShownAt >= dxHintHideAfter) {
       KillTimer(FHandle, dxHintHideTimerId);
-      FHintHideTimerActive = false;
       DestroyHint();
     }
   }

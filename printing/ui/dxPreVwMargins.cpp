@@ -31,6 +31,20 @@ END_PUBLISHED(TdxPreviewPageBackground, TdxBackground)
 // ---------------------------------------------------------------------------------------------
 // TdxPreviewMargin
 
+namespace {
+// What the limits of a margin are computed from: the page, the useful size and the values.
+struct TPageLimits {
+  int PW, PH;
+  TPoint U;
+  int Left, Top, Right, Bottom, Gutter;
+  explicit TPageLimits(const TCustomdxPreview* P)
+      : PW(P->PageSizeMM().X), PH(P->PageSizeMM().Y), U(P->MinUsefulSize()),
+        Left(P->Margins()->Left()->Value()), Top(P->Margins()->Top()->Value()),
+        Right(P->Margins()->Right()->Value()), Bottom(P->Margins()->Bottom()->Value()),
+        Gutter(P->Margins()->Gutter()->Value()) {}
+};
+} // namespace
+
 TdxPreviewMargin::TdxPreviewMargin(TdxPreviewMargins* Owner, TdxPreviewMarginType Kind)
     : FOwner(Owner), FKind(Kind), FValue(DefaultValue(Kind)) {}
 
@@ -77,26 +91,25 @@ int TdxPreviewMargin::GetEffectiveMaxValue() const {
   if (!Attached()) return FMaxValue;
   const TCustomdxPreview* p = Preview();
   const TdxPreviewMargins* m = FOwner;
-  const int pw = p->PageSizeMM().X, ph = p->PageSizeMM().Y;
-  const TPoint u = p->MinUsefulSize();
-  const int left = m->Left()->Value(), top = m->Top()->Value(), right = m->Right()->Value(),
-            bottom = m->Bottom()->Value(), gutter = m->Gutter()->Value();
+  const TPageLimits l(p);
   int r = 0;
   switch (FKind) {
-  case pmLeft: r = std::max(GetEffectiveMinValue(), pw - gutter - u.X - right); break;
-  case pmRight: r = std::max(GetEffectiveMinValue(), pw - gutter - left - u.X); break;
+  case pmLeft: r = std::max(GetEffectiveMinValue(), l.PW - l.Gutter - l.U.X - l.Right); break;
+  case pmRight: r = std::max(GetEffectiveMinValue(), l.PW - l.Gutter - l.Left - l.U.X); break;
   case pmTop:
-    r = ph -
-        std::max({bottom, m->Bottom()->MinValue(), m->Footer()->MinValue() + p->MinFooterSize()}) -
-        u.Y;
+    r = l.PH -
+        std::max(
+            {l.Bottom, m->Bottom()->MinValue(), m->Footer()->MinValue() + p->MinFooterSize()}) -
+        l.U.Y;
     break;
   case pmBottom:
-    r = ph - std::max({top, m->Top()->MinValue(), m->Header()->MinValue() + p->MinHeaderSize()}) -
-        u.Y;
+    r = l.PH -
+        std::max({l.Top, m->Top()->MinValue(), m->Header()->MinValue() + p->MinHeaderSize()}) -
+        l.U.Y;
     break;
-  case pmGutter: r = pw - left - u.X - right; break;
-  case pmHeader: r = ph - bottom - p->MinHeaderSize() - u.Y; break;
-  case pmFooter: r = ph - top - u.Y - p->MinFooterSize(); break;
+  case pmGutter: r = l.PW - l.Left - l.U.X - l.Right; break;
+  case pmHeader: r = l.PH - l.Bottom - p->MinHeaderSize() - l.U.Y; break;
+  case pmFooter: r = l.PH - l.Top - l.U.Y - p->MinFooterSize(); break;
   }
   if (FMaxValue != -1 && FMaxValue < r) r = FMaxValue;
   return r;
@@ -135,20 +148,16 @@ void TdxPreviewMargin::SetMinValue(int Value) {
   if (Value == FMinValue) return;
   if (Attached()) {
     const TCustomdxPreview* p = Preview();
-    const TdxPreviewMargins* m = FOwner;
-    const int pw = p->PageSizeMM().X, ph = p->PageSizeMM().Y;
-    const TPoint u = p->MinUsefulSize();
-    const int left = m->Left()->Value(), top = m->Top()->Value(), right = m->Right()->Value(),
-              bottom = m->Bottom()->Value(), gutter = m->Gutter()->Value();
+    const TPageLimits l(p);
     int limit = 0;
     switch (FKind) {
-    case pmLeft: limit = pw - right - u.X - gutter; break;
-    case pmRight: limit = pw - left - u.X - gutter; break;
-    case pmGutter: limit = pw - right - u.X - left; break;
-    case pmTop: limit = ph - bottom - u.Y; break;
-    case pmBottom: limit = ph - top - u.Y; break;
-    case pmHeader: limit = ph - bottom - u.Y - p->MinHeaderSize(); break;
-    case pmFooter: limit = ph - top - u.Y - p->MinFooterSize(); break;
+    case pmLeft: limit = l.PW - l.Right - l.U.X - l.Gutter; break;
+    case pmRight: limit = l.PW - l.Left - l.U.X - l.Gutter; break;
+    case pmGutter: limit = l.PW - l.Right - l.U.X - l.Left; break;
+    case pmTop: limit = l.PH - l.Bottom - l.U.Y; break;
+    case pmBottom: limit = l.PH - l.Top - l.U.Y; break;
+    case pmHeader: limit = l.PH - l.Bottom - l.U.Y - p->MinHeaderSize(); break;
+    case pmFooter: limit = l.PH - l.Top - l.U.Y - p->MinFooterSize(); break;
     }
     Value = std::max(std::min(Value, limit), 0);
   }

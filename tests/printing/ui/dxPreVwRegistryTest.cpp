@@ -85,6 +85,25 @@ TEST_F(PreviewRegistryTest, ReadingAppliesOnlyTheValuesThatExist) {
   }
   P->LoadFromRegistry(Key);
   EXPECT_EQ(P->ZoomFactor(), P->MaxZoomFactor());
+  // Values no setting has: bits beyond the options are dropped, unknown ordinals ignored.
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Key, true));
+    reg.WriteInteger("OptionView", -1);
+    reg.WriteInteger("OptionZoom", 0x7FFFFFFF);
+    reg.WriteInteger("ZoomMode", 7);
+    reg.WriteInteger("MeasurementUnits", -3);
+    reg.WriteInteger("Orientation", 2);
+  }
+  P->SetMeasurementUnits(pmuPicas);
+  P->LoadFromRegistry(Key);
+  EXPECT_EQ(P->OptionsView(),
+            (TdxPreviewOptionsView{povAutoHideScrollBars, povDefaultDrawPageBackground, povMargins,
+                                   povPageSelection}));
+  EXPECT_EQ(P->OptionsZoom(), (TdxPreviewOptionsZoom{pozZoomOnClick, pozZoomOnMouseRoll}));
+  EXPECT_EQ(P->ZoomMode(), pzmNone);
+  EXPECT_EQ(P->MeasurementUnits(), pmuPicas);
+  EXPECT_EQ(P->Orientation(), ppoLandscape);
 }
 
 TEST_F(PreviewRegistryTest, TheControlKeepsItsSettingsUnderItsPathWhenAskedTo) {
