@@ -152,6 +152,11 @@ TEST_F(PreviewInputTest, ClicksSelectPagesAndSwitchTheZoom) {
   P->SetOptionsZoom({});
   Click(b.Left + 20, b.Top + 20);
   EXPECT_EQ(P->ZoomFactor(), 10);
+  // With hot tracking the page under the pointer is selected as it moves.
+  P->SetOptionsBehavior(P->OptionsBehavior() + TdxPreviewOptionsBehavior{pobHotTrack});
+  const TRect d = P->Pages(3)->Bounds;
+  MoveTo(d.Left + 10, d.Top + 10);
+  EXPECT_EQ(P->SelectedPageIndex(), 3);
 }
 
 TEST_F(PreviewInputTest, TheWheelScrollsAndWithCtrlZooms) {

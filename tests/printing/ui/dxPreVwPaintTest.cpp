@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PreviewTestSupport.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/UserBackend.h"
@@ -195,6 +197,64 @@ TEST_F(PreviewTest, TheFlatLooksDrawAOnePixelEdgeAndTheUltraFlatDeskIsLighter) {
   EXPECT_EQ(P->Color(), clBtnShadow);
   Pump();
   EXPECT_EQ(P->ClientWidth(), 300 - 2 * GetSystemMetrics(SM_CXEDGE)); // the client edge
+}
+
+} // namespace
+
+namespace {
+
+// What an invalidation operation leaves to repaint, from a clean window.
+TRect Invalidated(TCustomdxPreview* P, const std::function<void()>& Op) {
+  ValidateRect(P->Handle(), nullptr);
+  Op();
+  TRect r;
+  GetUpdateRect(P->Handle(), &r, false);
+  return r;
+}
+
+TEST_F(PreviewTest, InvalidationCoversOnlyWhatChanged) {
+  MakePreview(400, 300, 4);
+  P->SetZoomFactor(20); // two columns of two rows; margins of 254 are 19 pixels, 127 are 10
+  Pump();
+  const TRect a = P->Pages(0)->Bounds, b = P->Pages(3)->Bounds;
+  struct Case {
+    const char* Name;
+    std::function<void()> Op;
+    TRect Expected;
+  } const cases[] = {
+      {"one page, clipped to the view", [&] { P->InvalidatePage(3); },
+       TRect(b.Left, b.Top, b.Right, 300)},
+      {"a page out of range", [&] { P->InvalidatePage(9); }, TRect()},
+      {"the contents inside the margins", [&] { P->InvalidatePagesContent(); },
+       TRect(a.Left + 19, a.Top + 19, b.Right - 19, 300)},
+      {"the headers, between header and top margin", [&] { P->InvalidatePagesHeader(); },
+       TRect(a.Left + 19, a.Top + 10, b.Right - 19, P->Pages(2)->Bounds.Top + 19)},
+      {"a hidden margin: its line only", [&] { P->Margins()->Right()->SetVisible(false); },
+       TRect(a.Right - 20 - 1, a.Top, a.Right - 20 + 2, a.Bottom)},
+      {"switching the margins off: their lines on the selected page",
+       [&] { P->SetOptionsView(P->OptionsView() - TdxPreviewOptionsView{povMargins}); },
+       TRect(a.Left - 1, a.Top, a.Right, a.Bottom)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Invalidated(P, c.Op), c.Expected);
+  }
+  // While locked nothing is invalidated by margin changes; the unlock asks for the page count
+  // once and repaints.
+  struct TCalc : TObject {
+    int N = 0;
+    void Calc(TObject*) { ++N; }
+  } calc;
+  P->SetOnCalcPageCount(MakeEvent<&TCalc::Calc>(&calc));
+  calc.N = 0;
+  P->BeginUpdate();
+  EXPECT_EQ(Invalidated(P, [&] { P->Margins()->Left()->SetValue(400); }), TRect());
+  EXPECT_EQ(calc.N, 0);
+  P->EndUpdate();
+  EXPECT_EQ(calc.N, 1);
+  TRect r;
+  GetUpdateRect(P->Handle(), &r, false);
+  EXPECT_EQ(r, P->ClientRect());
 }
 
 } // namespace
