@@ -731,7 +731,6 @@ void TCustomdxPreview::ScrollBy(int DX, int DY) {
 void TCustomdxPreview::SetLeftPos(int Value) {
   Value = std::max(std::min(Value, GetContentWidth() - ClientWidth()), 0);
   if (Value == FLeftPos) return;
-  // The dragged line's save-under bitmap holds pixels of the old place: restore them first.
   ScrollBy(FLeftPos - Value, 0);
   FLeftPos = Value;
   PreparePagesBounds();
