@@ -117,8 +117,8 @@ public:
   // On the selected page (page 0 when none is; 0 without pages).
   int ValueToPixel(int Value) const;
   int PixelToValue(int Coordinate) const;
-  // The pixel range of the line: ends ordered from ValueToPixel(min) to ValueToPixel(max) for
-  // near-side margins, the reverse otherwise (the first end is then the larger coordinate).
+  // The pixel range of the line, smaller and larger coordinate: ValueToPixel of the effective
+  // minimum and maximum (far-side margins grow toward the smaller coordinate).
   int MinPos() const;
   int MaxPos() const;
   AnsiString GetMarginCaption() const;
