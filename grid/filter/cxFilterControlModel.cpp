@@ -512,12 +512,25 @@ void TcxCustomFilterControlModel::LoadFromFile(const AnsiString& FileName) {
 
 void TcxCustomFilterControlModel::LoadFromStream(TStream* Stream) {
   if (!HasItems()) cxFilterControlError();
-  // Read and built aside: a refused stream or an unknown item changes nothing.
+  // The rest of the stream in one block (one allocation however large the filter), read twice:
+  // into a separate criteria whose rows are built aside, so that a refused stream or an unknown
+  // item changes nothing, and then into the criteria itself. The stream is left just past the
+  // criteria.
+  const Int64 start = Stream->Position();
+  TMemoryStream bytes;
+  bytes.SetSize(StreamBytesLeft(Stream));
+  if (bytes.Size() > 0) Stream->ReadBuffer(bytes.Memory(), Integer(bytes.Size()));
+  bytes.SetPosition(0);
   std::unique_ptr<TcxFilterControlCriteria> loaded = GetCriteriaClass().Create(this);
-  loaded->LoadCriteria(Stream);
+  {
+    TScopeExit rewind([&] { Stream->SetPosition(start + bytes.Position()); });
+    loaded->LoadCriteria(&bytes);
+  }
   TUpdateGuard<TcxCustomFilterControlModel> lock(this);
   ReplaceRowsFrom(loaded->Root());
-  FCriteria->CopyConditions(loaded.get());
+  loaded.reset();
+  bytes.SetPosition(0);
+  FCriteria->LoadCriteria(&bytes);
 }
 
 void TcxCustomFilterControlModel::SaveToFile(const AnsiString& FileName) {

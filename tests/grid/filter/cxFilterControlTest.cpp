@@ -167,8 +167,9 @@ TEST_F(FilterModel, LoadsFilterFilesOfBothForms) {
     TcxFilterControlModel model(nullptr);
     model.SetLinkComponent(&Link);
     TMemoryStream stream;
-    LoadStream(stream, bytes);
+    LoadStream(stream, bytes + "tail"); // what follows the filter is left to the caller
     model.LoadFromStream(&stream);
+    EXPECT_EQ(stream.Position(), Int64(bytes.size()));
     ASSERT_EQ(model.RowCount(), 5);
     auto* like = dynamic_cast<TcxConditionViewInfo*>(model.Rows(1));
     auto* group = dynamic_cast<TcxGroupViewInfo*>(model.Rows(2));
