@@ -1,5 +1,6 @@
 #include "tests/grid/filter/FilterControlTestSupport.h"
 
+#include "grid/data/cxDBFilter.h"
 #include "grid/data/cxData.h"
 
 int TFilterTestController::GetItemID(TObject* Item) {
@@ -36,4 +37,11 @@ TcxValueTypeClass TTestFilterable::GetItemValueType(int Index) {
 
 int TTestFilterable::AddColumn(TcxValueTypeClass Type, const AnsiString& Name) {
   return DC.AddColumn(Type, Name);
+}
+
+void TSqlModel::CorrectOperatorClass(TcxFilterOperatorClass& OperatorClass) {
+  if (OperatorClass == TcxFilterOperatorClass::Of<TcxFilterNullOperator>())
+    OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNullOperator>();
+  else if (OperatorClass == TcxFilterOperatorClass::Of<TcxFilterNotNullOperator>())
+    OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNotNullOperator>();
 }

@@ -39,6 +39,14 @@ public:
   TcxFilterItemLink LinkOverride = 0; // when not 0, the identifier of every item
 };
 
+// A model whose blank tests are written IS NULL / IS NOT NULL, as SQL reads them (as a dataset's
+// filter control writes them).
+class TSqlModel : public TcxFilterControlModel {
+public:
+  using TcxFilterControlModel::TcxFilterControlModel;
+  void CorrectOperatorClass(TcxFilterOperatorClass& OperatorClass) override;
+};
+
 // Counts the firings of a notify event and runs an action on each.
 class TEventProbe : public TObject {
 public:

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "grid/data/cxDBFilter.h"
 #include "grid/data/cxData.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/grid/data/DataTestSupport.h"
@@ -17,18 +16,6 @@
 #include "tests/grid/filter/FilterControlTestSupport.h"
 
 namespace {
-
-// Blank tests written IS NULL / IS NOT NULL, as SQL reads them.
-class TSqlModel : public TcxFilterControlModel {
-public:
-  using TcxFilterControlModel::TcxFilterControlModel;
-  void CorrectOperatorClass(TcxFilterOperatorClass& OperatorClass) override {
-    if (OperatorClass == TcxFilterOperatorClass::Of<TcxFilterNullOperator>())
-      OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNullOperator>();
-    else if (OperatorClass == TcxFilterOperatorClass::Of<TcxFilterNotNullOperator>())
-      OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNotNullOperator>();
-  }
-};
 
 enum {
   S,

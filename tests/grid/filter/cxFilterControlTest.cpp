@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "grid/data/cxDBFilter.h"
 #include "grid/data/cxData.h"
 #include "grid/data/cxVariants.h"
 #include "grid/filter/cxFilterControlStrs.h"
@@ -535,23 +534,11 @@ TEST_F(FilterModel, CriteriaNameTheItemOfTheIdentifierAndCopyNoHandler) {
   EXPECT_EQ(Model.Criteria()->GetFilterExpression(), "(S = 'x')");
 }
 
-// A model whose blank tests are written as SQL writes them, as a dataset's filter control does.
-class TSqlNullModel : public TcxFilterControlModel {
-public:
-  using TcxFilterControlModel::TcxFilterControlModel;
-  void CorrectOperatorClass(TcxFilterOperatorClass& OperatorClass) override {
-    if (OperatorClass == TcxFilterOperatorClass::Of<TcxFilterNullOperator>())
-      OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNullOperator>();
-    else if (OperatorClass == TcxFilterOperatorClass::Of<TcxFilterNotNullOperator>())
-      OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNotNullOperator>();
-  }
-};
-
 TEST(FilterControlCriteria, TheControlMayCorrectTheOperatorClass) {
   TTestFilterable link;
   link.AddColumn(cxValueTypeClass<TcxStringValueType>(), "S");
   TcxFilterControlModel plain(nullptr);
-  TSqlNullModel sql(nullptr);
+  TSqlModel sql(nullptr);
   for (TcxFilterControlModel* model :
        {static_cast<TcxFilterControlModel*>(&plain), static_cast<TcxFilterControlModel*>(&sql)}) {
     model->SetLinkComponent(&link);
