@@ -182,7 +182,6 @@ void TcxConditionViewInfo::ResetValues(bool Keep) {
 
 TcxCustomFilterControlModel::TcxCustomFilterControlModel(TComponent* AOwner)
     : TComponent(AOwner), FRoot(std::make_unique<TcxGroupViewInfo>(this, nullptr)) {
-  FCriteria = GetCriteriaClass().Create(this);
   FRows.push_back(FRoot.get());
   FFocusedRow = FRoot.get();
   FNullString = FDefaultNullString = cxFilterControlText(cxSFilterControlNullString);
@@ -192,6 +191,12 @@ TcxCustomFilterControlModel::~TcxCustomFilterControlModel() {
   FRows.clear();
   FRoot.reset();
   FCriteria.reset();
+}
+
+TcxFilterControlCriteria* TcxCustomFilterControlModel::Criteria() {
+  // Made on first use, when a descendant's GetCriteriaClass answers (not in the constructor).
+  if (!FCriteria) FCriteria = GetCriteriaClass().Create(this);
+  return FCriteria.get();
 }
 
 TcxFilterControlCriteriaClass TcxCustomFilterControlModel::GetCriteriaClass() {
@@ -303,7 +308,7 @@ void TcxCustomFilterControlModel::RefreshRowList() {
 void TcxCustomFilterControlModel::Clear() {
   TUpdateGuard<TcxCustomFilterControlModel> lock(this);
   ClearRows();
-  FCriteria->Clear();
+  Criteria()->Clear();
 }
 
 bool TcxCustomFilterControlModel::AreRowsComplete() {
@@ -322,7 +327,7 @@ TcxGroupViewInfo* TcxCustomFilterControlModel::NearestGroup(TcxCustomRowViewInfo
 
 void TcxCustomFilterControlModel::UpdateRowsFromCriteria() {
   TUpdateGuard<TcxCustomFilterControlModel> lock(this);
-  ReplaceRowsFrom(FCriteria->Root());
+  ReplaceRowsFrom(Criteria()->Root());
 }
 
 void TcxCustomFilterControlModel::ReplaceRowsFrom(TcxFilterCriteriaItemList* Source) {
@@ -391,10 +396,10 @@ void TcxCustomFilterControlModel::BuildConditionRow(TcxGroupViewInfo* Target,
 
 void TcxCustomFilterControlModel::UpdateCriteriaFromRows() {
   if (!AreRowsComplete()) return;
-  TcxFilterCriteriaUpdate update(FCriteria.get());
-  FCriteria->Clear();
-  FCriteria->Root()->SetBoolKind(FRoot->BoolOperator());
-  AddGroupConditions(FRoot.get(), FCriteria->Root());
+  TcxFilterCriteriaUpdate update(Criteria());
+  Criteria()->Clear();
+  Criteria()->Root()->SetBoolKind(FRoot->BoolOperator());
+  AddGroupConditions(FRoot.get(), Criteria()->Root());
 }
 
 void TcxCustomFilterControlModel::AddGroupConditions(TcxGroupViewInfo* Group,
@@ -467,12 +472,12 @@ void TcxCustomFilterControlModel::ApplyFilter() {
   UpdateCriteriaFromRows();
   // However the copy or the handler ends, the rows show what the link's criteria now holds.
   TScopeExit takeBack([&] {
-    if (target != FCriteria.get()) FCriteria->Assign(target);
+    if (target != Criteria()) Criteria()->Assign(target);
     UpdateRowsFromCriteria();
   });
-  if (target != FCriteria.get()) {
+  if (target != Criteria()) {
     TMemoryStream stream;
-    FCriteria->SaveCriteria(&stream);
+    Criteria()->SaveCriteria(&stream);
     stream.SetPosition(0);
     TcxFilterCriteriaUpdate update(target);
     target->Clear();
@@ -483,12 +488,12 @@ void TcxCustomFilterControlModel::ApplyFilter() {
 
 AnsiString TcxCustomFilterControlModel::GetFilterCaption() {
   UpdateCriteriaFromRows();
-  return FRoot->Count() == 0 ? AnsiString() : FCriteria->GetFilterCaption();
+  return FRoot->Count() == 0 ? AnsiString() : Criteria()->GetFilterCaption();
 }
 
 AnsiString TcxCustomFilterControlModel::GetFilterText() {
   UpdateCriteriaFromRows();
-  return FRoot->Count() == 0 ? AnsiString() : FCriteria->GetFilterExpression();
+  return FRoot->Count() == 0 ? AnsiString() : Criteria()->GetFilterExpression();
 }
 
 void TcxCustomFilterControlModel::FillOperatorList(TStrings* Strings) {
@@ -530,7 +535,7 @@ void TcxCustomFilterControlModel::LoadFromStream(TStream* Stream) {
   ReplaceRowsFrom(loaded->Root());
   loaded.reset();
   bytes.SetPosition(0);
-  FCriteria->LoadCriteria(&bytes);
+  Criteria()->LoadCriteria(&bytes);
 }
 
 void TcxCustomFilterControlModel::SaveToFile(const AnsiString& FileName) {
@@ -541,7 +546,7 @@ void TcxCustomFilterControlModel::SaveToFile(const AnsiString& FileName) {
 
 void TcxCustomFilterControlModel::SaveToStream(TStream* Stream) {
   UpdateCriteriaFromRows();
-  FCriteria->SaveCriteria(Stream);
+  Criteria()->SaveCriteria(Stream);
 }
 
 // ---------------------------------------------------------------------------------------------

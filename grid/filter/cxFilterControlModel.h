@@ -243,7 +243,7 @@ public:
   // The first item of the link with identifier Link; -1 without a link or such item.
   int ItemIndexOfLink(TcxFilterItemLink Link);
 
-  TcxFilterControlCriteria* Criteria() const { return FCriteria.get(); }
+  TcxFilterControlCriteria* Criteria(); // owned, of GetCriteriaClass
   TcxGroupViewInfo* Root() const { return FRoot.get(); }
   int RowCount() const { return int(FRows.size()); }
   TcxCustomRowViewInfo* Rows(int RowIndex) const;  // EListError out of range
@@ -291,7 +291,7 @@ private:
   void ReplaceRowsFrom(TcxFilterCriteriaItemList* Source);
   TcxGroupViewInfo* NearestGroup(TcxCustomRowViewInfo* Row) const;
 
-  std::unique_ptr<TcxFilterControlCriteria> FCriteria;
+  std::unique_ptr<TcxFilterControlCriteria> FCriteria; // made by Criteria()
   std::unique_ptr<TcxGroupViewInfo> FRoot;
   std::vector<TcxCustomRowViewInfo*> FRows; // the flat list, not owning
   TcxCustomRowViewInfo* FFocusedRow = nullptr;

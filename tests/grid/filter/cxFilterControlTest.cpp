@@ -196,6 +196,24 @@ TEST_F(FilterModel, LoadsFilterFilesOfBothForms) {
   }
 }
 
+TEST_F(FilterModel, ARangeReadWithoutItsTwoEndsGetsThem) {
+  // Written elsewhere: "between" on N with the plain value 7, and with an array of three.
+  const std::string scalar = std::string("\x00\x08", 2) + Text("7") + Int32(101) + "\x02\x07";
+  const std::string three = std::string("\x00\x09", 2) + Text("1;2;3") + Int32(101) +
+                            std::string("\x01\x02\x03\x02\x01\x02\x02\x02\x03", 9);
+  TMemoryStream stream;
+  LoadStream(stream, Int32(-1) + std::string("\x00", 1) + Int32(2) + scalar + three);
+  Model.LoadFromStream(&stream);
+  ASSERT_EQ(Model.RowCount(), 3);
+  auto* first = static_cast<TcxConditionViewInfo*>(Model.Rows(1));
+  auto* second = static_cast<TcxConditionViewInfo*>(Model.Rows(2));
+  ASSERT_EQ(first->Values()->Count(), 2);
+  EXPECT_EQ(first->Values()->Items(0)->Value.AsInteger(), 7);
+  EXPECT_TRUE(first->Values()->Items(1)->Value.IsNull());
+  EXPECT_EQ(second->Values()->Count(), 2);
+  EXPECT_EQ(Model.GetFilterText(), "(N BETWEEN NULL AND 7) AND (N NOT BETWEEN 1 AND 2)");
+}
+
 TEST_F(FilterModel, RefusedFilesLeaveRowsAndCriteriaAsTheyWere) {
   AddCondition(N, fcoGreater, {Variant(3)});
   AddCondition(S, fcoInList, {Variant("x"), Variant("y")});
@@ -547,6 +565,37 @@ TEST(FilterControlCriteria, TheControlMayCorrectTheOperatorClass) {
   }
   EXPECT_EQ(plain.GetFilterText(), "(S <> NULL)");
   EXPECT_EQ(sql.GetFilterText(), "(S IS NOT NULL)");
+}
+
+// A descendant's criteria class is the one its model makes.
+class TOwnCriteria : public TcxFilterControlCriteria {
+  DECLARE_CLASS(TOwnCriteria, TcxFilterControlCriteria)
+public:
+  using TcxFilterControlCriteria::TcxFilterControlCriteria;
+};
+IMPLEMENT_CLASS_FACTORY(TOwnCriteria, TcxFilterControlCriteria)
+
+class TOwnCriteriaModel : public TcxFilterControlModel {
+public:
+  using TcxFilterControlModel::TcxFilterControlModel;
+  TcxFilterControlCriteriaClass GetCriteriaClass() override {
+    return TcxFilterControlCriteriaClass::Of<TOwnCriteria>();
+  }
+};
+
+TEST(FilterControlCriteria, TheModelMakesTheCriteriaOfItsClass) {
+  TTestFilterable link;
+  link.AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "N");
+  TOwnCriteriaModel model(nullptr);
+  model.SetLinkComponent(&link);
+  EXPECT_NE(dynamic_cast<TOwnCriteria*>(model.Criteria()), nullptr);
+  model.AddCondition(nullptr);
+  TMemoryStream file;
+  model.SaveToStream(&file);
+  file.SetPosition(0);
+  model.LoadFromStream(&file); // loads through a criteria of the same class
+  EXPECT_NE(dynamic_cast<TOwnCriteria*>(model.Criteria()), nullptr);
+  EXPECT_EQ(model.GetFilterText(), "(N = NULL)");
 }
 
 // ---------------------------------------------------------------------------------------------
