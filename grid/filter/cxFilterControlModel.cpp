@@ -472,6 +472,8 @@ void TcxCustomFilterControlModel::ApplyFilter() {
   UpdateCriteriaFromRows();
   // However the copy or the handler ends, the rows show what the link's criteria now holds.
   TScopeExit takeBack([&] {
+    // Unless the handler unlinked the component (or freed it, which unlinks it).
+    if (GetLink() != link) return;
     if (target != Criteria()) Criteria()->Assign(target);
     UpdateRowsFromCriteria();
   });
@@ -660,6 +662,9 @@ void TcxFilterControlModel::SetLinkComponent(TComponent* Value) {
     return;
   }
   TUpdateGuard<TcxCustomFilterControlModel> lock(this);
+  // The rows of the old link mean nothing to the new one, also when the new one's criteria
+  // cannot be shown.
+  ClearRows();
   if (criteria != Criteria()) Criteria()->Assign(criteria);
   UpdateRowsFromCriteria();
 }

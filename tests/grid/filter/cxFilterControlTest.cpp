@@ -668,6 +668,21 @@ TEST(FilterModelLink, AFreedLinkUnlinksAndClears) {
   EXPECT_EQ(model.RowCount(), 1);
 }
 
+TEST(FilterModelLink, AHandlerFreeingTheLinkEndsTheApply) {
+  TcxFilterControlModel model(nullptr);
+  auto link = std::make_unique<TTestFilterable>();
+  link->AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "N");
+  model.SetLinkComponent(link.get());
+  model.AddCondition(nullptr);
+  TEventProbe applied;
+  applied.Action = [&] { link.reset(); };
+  model.SetOnApplyFilter(applied.Event());
+  model.ApplyFilter(); // no call reaches the freed component or its criteria
+  EXPECT_EQ(applied.Count, 1);
+  EXPECT_EQ(model.GetLink(), nullptr);
+  EXPECT_EQ(model.RowCount(), 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Captions
 
