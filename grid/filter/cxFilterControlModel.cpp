@@ -5,7 +5,9 @@
 #include "grid/filter/cxFilterControlModel.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "grid/data/cxDataConsts.h"
 #include "grid/data/cxFilterConsts.h"
 #include "grid/data/cxVariants.h"
 #include "grid/filter/cxFilterControlStrs.h"
@@ -523,9 +525,10 @@ void TcxCustomFilterControlModel::LoadFromStream(TStream* Stream) {
   // into a separate criteria whose rows are built aside, so that a refused stream or an unknown
   // item changes nothing, and then into the criteria itself. The stream is left just past the
   // criteria.
-  const Int64 start = Stream->Position();
+  const Int64 start = Stream->Position(), left = StreamBytesLeft(Stream);
+  if (left > std::numeric_limits<Integer>::max()) cxDataReadError(); // no filter is that large
   TMemoryStream bytes;
-  bytes.SetSize(StreamBytesLeft(Stream));
+  bytes.SetSize(left);
   if (bytes.Size() > 0) Stream->ReadBuffer(bytes.Memory(), Integer(bytes.Size()));
   bytes.SetPosition(0);
   std::unique_ptr<TcxFilterControlCriteria> loaded = GetCriteriaClass().Create(this);

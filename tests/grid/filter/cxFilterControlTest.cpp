@@ -250,6 +250,28 @@ TEST_F(FilterModel, RefusedFilesLeaveRowsAndCriteriaAsTheyWere) {
   }
 }
 
+// A stream that claims more bytes than any filter file holds.
+class THugeStream : public TStream {
+public:
+  Integer Read(void*, Integer) override { return 0; }
+  Integer Write(const void*, Integer) override { return 0; }
+  Int64 Seek(Int64 Offset, TSeekOrigin Origin) override {
+    return FPosition = Origin == soBeginning ? Offset : FPosition + Offset;
+  }
+  Int64 Size() override { return Int64(3) << 30; }
+
+private:
+  Int64 FPosition = 0;
+};
+
+TEST_F(FilterModel, AStreamTooLargeForAFilterIsRefusedBeforeReading) {
+  AddCondition(N, fcoEqual, {Variant(1)});
+  THugeStream huge;
+  EXPECT_THROW(Model.LoadFromStream(&huge), EReadError);
+  EXPECT_EQ(huge.Position(), 0);
+  EXPECT_EQ(Model.RowCount(), 2);
+}
+
 TEST(FilterModelLink, LoadingWithoutItemsTouchesNoStream) {
   TTestFilterable empty;
   TcxFilterControlModel unlinked(nullptr), linked(nullptr);
