@@ -538,7 +538,6 @@ void TcxCustomFilterControlModel::LoadFromStream(TStream* Stream) {
   }
   TUpdateGuard<TcxCustomFilterControlModel> lock(this);
   ReplaceRowsFrom(loaded->Root());
-  loaded.reset();
   bytes.SetPosition(0);
   Criteria()->LoadCriteria(&bytes);
 }
