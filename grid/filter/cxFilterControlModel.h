@@ -19,10 +19,11 @@
 // with LayoutChanged.
 //
 // Failures. Building rows from a criteria builds them into a detached tree and swaps it in only
-// when every condition names an item of the link, so a refused criteria or file
-// (EcxFilterControlError "Can't build filter from source", or the stream errors) leaves rows and
-// criteria as they were. Loading a file reads it into a separate criteria first; saving writes a
-// temporary file that replaces the old one only once complete.
+// when every condition names an item of the link, so a refused criteria (EcxFilterControlError
+// "Can't build filter from source") leaves the rows as they were. A file is read into a separate
+// criteria and its rows are built aside first, so a refused file (that error, or the stream
+// errors) leaves rows and criteria as they were. Saving writes a temporary file that replaces the
+// old one only once complete.
 //
 // The classes are the GUI thread's.
 
