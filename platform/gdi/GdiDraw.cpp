@@ -39,10 +39,6 @@ uint32_t ApplyRop3(Byte Rop, uint32_t P, uint32_t S, uint32_t D) {
 }
 
 namespace {
-inline uint32_t SourceAt(const TPaintSource& S, int X, int Y) {
-  if (!S.Pattern) return S.Pixel;
-  return S.Pattern[(((Y - S.Org.Y) & 7) << 3) | ((X - S.Org.X) & 7)];
-}
 
 void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
   Byte* data = cairo_image_surface_get_data(DC.Surface);
@@ -69,17 +65,18 @@ void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
 }
 
 // Surfaces without pixels (printer pages): copy only, through cairo.
-// What a source paints with on a surface without pixels: its colour, or its 8 x 8 pattern as one
+// What a source paints with on a surface without pixels: its colour, or its whole pattern as one
 // repeating fill from the brush origin (pixels of zero alpha are holes).
 void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
   if (Src.Pattern && Src.Rop2 != R2_WHITE && Src.Rop2 != R2_BLACK) {
-    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    int w = Src.PatternWidth, h = Src.PatternHeight;
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_flush(tile);
     unsigned char* data = cairo_image_surface_get_data(tile);
     int stride = cairo_image_surface_get_stride(tile);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) {
-        uint32_t p = Src.Pattern[y * 8 + x];
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = Src.Pattern[size_t(y) * size_t(w) + size_t(x)];
         // Premultiplied: a hole is all zeros, every other pixel is opaque.
         reinterpret_cast<uint32_t*>(data + y * stride)[x] = (p >> 24) ? (p | 0xFF000000) : 0;
       }
@@ -192,7 +189,7 @@ void FillSpans(TDC& DC, const std::vector<TSpan>& Spans, const TPaintSource& Src
   if (pixels) cairo_surface_mark_dirty(DC.Surface);
 }
 
-TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore) {
+TPaintSource BrushSource(TDC& DC, HBRUSH Brush, TPatternStore& PatternStore) {
   TPaintSource s;
   s.Rop2 = DC.S.Rop2;
   TBrushObj* b = BrushOf(Brush);
@@ -206,8 +203,10 @@ TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore) {
   case BS_SOLID: s.Pixel = ColorToPixel(b->Color); break;
   case BS_HATCHED:
   case BS_PATTERN:
+    s.PatternWidth = b->PatternWidth;
+    s.PatternHeight = b->PatternHeight;
     if (b->Style == BS_PATTERN && !b->Mono) {
-      s.Pattern = b->Pattern;
+      s.Pattern = b->Pattern.data();
     } else {
       // Hatch lines take the brush colour, the rest the background colour (a hole, pixel 0,
       // in TRANSPARENT mode); monochrome patterns take the text colour for clear bits and the
@@ -215,11 +214,12 @@ TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore) {
       uint32_t fg = b->Style == BS_HATCHED ? ColorToPixel(b->Color) : ColorToPixel(DC.S.TextColor);
       uint32_t bg =
           b->Style == BS_HATCHED && DC.S.BkMode == TRANSPARENT ? 0 : ColorToPixel(DC.S.BkColor);
-      for (int i = 0; i < 64; ++i) {
-        bool set = b->Bits[i];
+      PatternStore.resize(b->Bits.size());
+      for (size_t i = 0; i < b->Bits.size(); ++i) {
+        bool set = b->Bits[i] != 0;
         PatternStore[i] = b->Style == BS_HATCHED ? (set ? fg : bg) : (set ? bg : fg);
       }
-      s.Pattern = PatternStore;
+      s.Pattern = PatternStore.data();
     }
     break;
   }
@@ -473,7 +473,7 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
 // Fill with the brush and frame with the pen a shape given by its outer and inner span sets.
 void PaintShape(TDC& dc, const std::vector<TSpan>& Outer, const std::vector<TSpan>& Inner,
                 bool NullPen) {
-  uint32_t pat[64];
+  TPatternStore pat;
   TPaintSource bs = BrushSource(dc, dc.S.Brush, pat);
   if (NullPen) {
     FillSpans(dc, Outer, bs);
@@ -500,7 +500,7 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   // Brushes given as COLOR_xxx + 1 (the window-class convention).
   if (Brush.Id >= 1 && Brush.Id <= uint32_t(SysColorCount))
     Brush = GetSysColorBrush(int(Brush.Id) - 1);
-  uint32_t pat[64];
+  TPatternStore pat;
   TPaintSource s = BrushSource(*dc, Brush, pat);
   s.Rop2 = R2_COPYPEN; // FillRect ignores the DC's mix mode
   if (BrushOf(Brush) && BrushOf(Brush)->Style == BS_NULL) return 1;
@@ -515,7 +515,7 @@ int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
   Record(*dc, "FrameRect", {R->Left, R->Top, R->Right, R->Bottom}, BrushColorOf(Brush));
   TRect r = LRectToSurface(*dc, *R);
   if (r.IsEmpty()) return 1;
-  uint32_t pat[64];
+  TPatternStore pat;
   TPaintSource s = BrushSource(*dc, Brush, pat);
   s.Rop2 = R2_COPYPEN;
   FillSurfaceRect(*dc, TRect(r.Left, r.Top, r.Right, r.Top + 1), s);
@@ -541,7 +541,7 @@ BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop) {
   if (!dc) return 0;
   Record(*dc, "PatBlt", {X, Y, W, H, int(Rop)}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(X, Y, X + W, Y + H));
-  uint32_t pat[64];
+  TPatternStore pat;
   TPaintSource s = BrushSource(*dc, dc->S.Brush, pat);
   switch (Rop) {
   case PATCOPY: s.Rop2 = R2_COPYPEN; break;
@@ -657,7 +657,7 @@ BOOL ArcShape(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2
     if (Kind == 1) poly.emplace_back(int((r.Left + r.Right) / 2), int((r.Top + r.Bottom) / 2));
     std::vector<TSpan> spans;
     PolygonSpans({poly}, ALTERNATE, spans);
-    uint32_t pat[64];
+    TPatternStore pat;
     FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush, pat));
     pts = poly;
     pts.push_back(poly.front());
@@ -735,7 +735,7 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polys) {
   }
   std::vector<TSpan> spans;
   PolygonSpans(polys, dc->S.PolyFillMode, spans);
-  uint32_t pat[64];
+  TPatternStore pat;
   FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush, pat));
   TPenObj* pen = PenOf(dc->S.Pen);
   for (auto& poly : polys) {
@@ -816,7 +816,7 @@ BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
   TRect box;
   GetRgnBox(Rgn, &box);
   Record(*dc, "FillRgn", {box.Left, box.Top, box.Right, box.Bottom}, BrushColorOf(Brush));
-  uint32_t pat[64];
+  TPatternStore pat;
   TPaintSource s = BrushSource(*dc, Brush, pat);
   s.Rop2 = R2_COPYPEN;
   if (BrushOf(Brush) && BrushOf(Brush)->Style == BS_NULL) return 1;
@@ -826,7 +826,7 @@ BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
 BOOL PaintRgn(HDC DC, HRGN Rgn) {
   TDC* dc = LookupDC(DC);
   if (!dc) return 0;
-  uint32_t pat[64];
+  TPatternStore pat;
   FillSpans(*dc, RegionSpans(*dc, Rgn), BrushSource(*dc, dc->S.Brush, pat));
   return 1;
 }
@@ -937,7 +937,7 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
   uint32_t fg = ColorToPixel(dst.S.TextColor), bg = ColorToPixel(dst.S.BkColor);
   uint32_t srcBk = ColorToPixel(SrcBk);
   Byte rop = Byte(Rop >> 16);
-  uint32_t pat[64];
+  TPatternStore pat;
   TPaintSource ps = BrushSource(dst, dst.S.Brush, pat);
   cairo_surface_flush(dst.Surface);
   Byte* d = cairo_image_surface_get_data(dst.Surface);
@@ -956,12 +956,7 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
         else if (!Src.Mono && dstMono)
           s = (s & 0xFFFFFF) == (srcBk & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
         if (rop == 0xCC) row[x] = s;
-        else
-          row[x] =
-              ApplyRop3(rop,
-                        ps.Pattern ? ps.Pattern[(((y - ps.Org.Y) & 7) << 3) | ((x - ps.Org.X) & 7)]
-                                   : ps.Pixel,
-                        s, row[x]);
+        else row[x] = ApplyRop3(rop, SourceAt(ps, x, y), s, row[x]);
         if (dstMono) row[x] = (row[x] & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
       }
     }

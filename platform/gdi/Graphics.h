@@ -141,7 +141,7 @@ public:
   void SetColor(TColor Value);
   TBrushStyle Style() const { return FStyle; }
   void SetStyle(TBrushStyle Value);
-  // A pattern bitmap (not owned); the brush tiles its first 8x8 pixels. Null: none.
+  // A pattern bitmap (not owned); the brush tiles the whole bitmap. Null: none.
   TBitmap* Bitmap() const { return FBitmap; }
   void SetBitmap(TBitmap* Value);
 
