@@ -5,9 +5,11 @@
 
 #include "MetersTestSupport.h"
 #include "controls/meters/VrBlotter.h"
+#include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Streams.h"
 
 namespace {
 
@@ -47,6 +49,34 @@ TEST_F(VrBlotterTest, PictureIsTiledAndCutAtThePanelsEdge) {
   EXPECT_EQ(shot.At(32, 32), ColorToRGB(clRed));
   EXPECT_EQ(shot.At(39, 39), ColorToRGB(clFuchsia)); // (7, 7) of the last tile
   EXPECT_EQ(shot.At(40, 40), ColorToRGB(clBlue));    // nothing beyond the panel
+}
+
+TEST_F(VrBlotterTest, ABackImageReadFromAStoredFormIsTiled) {
+  TForm* a = MakePlainForm(60, 60, clBlue);
+  a->SetName("A");
+  auto* b = Add<TVrBlotter>(a, "B", Bounds(0, 0, 40, 40));
+  b->Bevel()->SetVisible(false);
+  TBitmap tile;
+  tile.SetSize(16, 16);
+  tile.Canvas()->Brush()->SetColor(clYellow);
+  tile.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  tile.Canvas()->SetPixels(0, 0, clRed);
+  tile.Canvas()->SetPixels(7, 7, clFuchsia);
+  b->SetBackImage(&tile);
+  TStringStream text("");
+  WriteComponentText(&text, a);
+  ASSERT_NE(text.DataString().find("BackImage.Data = {"), std::string::npos) << text.DataString();
+  TForm* c = MakePlainForm(60, 60, clBlue);
+  text.SetPosition(0);
+  ReadComponentText(&text, c);
+  auto* b2 = dynamic_cast<TVrBlotter*>(c->FindComponent("B"));
+  ASSERT_NE(b2, nullptr);
+  ASSERT_EQ(b2->BackImage()->Width(), 16);
+  const TShot shot = Snap(c);
+  EXPECT_EQ(shot.Count(TRect(0, 0, 40, 40), ColorToRGB(clRed)), 9);
+  EXPECT_EQ(shot.Count(TRect(0, 0, 40, 40), ColorToRGB(clFuchsia)), 9);
+  EXPECT_EQ(shot.At(39, 39), ColorToRGB(clFuchsia));
+  EXPECT_EQ(shot.At(20, 20), ColorToRGB(clYellow));
 }
 
 TEST_F(VrBlotterTest, ChildrenAlignInsideTheBevel) {
