@@ -12,6 +12,8 @@ BEGIN_PUBLISHED(TdxBackground, TdxBaseObject)
   PUBLISH_PROPERTY(Brush)
   PUBLISH_PROPERTY_DEFAULT(Effects, false)
   PUBLISH_PROPERTY_DEFAULT(Mode, bmNone)
+  // The picture's pixels as its "Picture.Data" (a bitmap's stored form).
+  PUBLISH_PROPERTY_READONLY(Picture)
   PUBLISH_PROPERTY_DEFAULT(PictureMode, ppmCenter)
 END_PUBLISHED(TdxBackground, TdxBaseObject)
 
