@@ -176,6 +176,9 @@ HDC AddDC(TDC* DC) {
   return HDC(DC->Handle);
 }
 
+TBrushObj::~TBrushObj() {
+  if (Tile) cairo_surface_destroy(Tile);
+}
 TBitmapObj::~TBitmapObj() {
   if (Surface) cairo_surface_destroy(Surface);
 }

@@ -70,17 +70,29 @@ void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
 void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
   if (Src.Pattern && Src.Rop2 != R2_WHITE && Src.Rop2 != R2_BLACK) {
     int w = Src.PatternWidth, h = Src.PatternHeight;
-    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_surface_flush(tile);
-    unsigned char* data = cairo_image_surface_get_data(tile);
-    int stride = cairo_image_surface_get_stride(tile);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint32_t p = Src.Pattern[size_t(y) * size_t(w) + size_t(x)];
-        // Premultiplied: a hole is all zeros, every other pixel is opaque.
-        reinterpret_cast<uint32_t*>(data + y * stride)[x] = (p >> 24) ? (p | 0xFF000000) : 0;
+    TBrushObj* brush = Src.Brush;
+    cairo_surface_t* tile = nullptr;
+    if (brush && brush->Tile && brush->TileFg == Src.Fg && brush->TileBg == Src.Bg) {
+      tile = cairo_surface_reference(brush->Tile);
+    } else {
+      tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      cairo_surface_flush(tile);
+      unsigned char* data = cairo_image_surface_get_data(tile);
+      int stride = cairo_image_surface_get_stride(tile);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t p = Src.Pattern[size_t(y) * size_t(w) + size_t(x)];
+          // Premultiplied: a hole is all zeros, every other pixel is opaque.
+          reinterpret_cast<uint32_t*>(data + y * stride)[x] = (p >> 24) ? (p | 0xFF000000) : 0;
+        }
+      cairo_surface_mark_dirty(tile);
+      if (brush) {
+        if (brush->Tile) cairo_surface_destroy(brush->Tile);
+        brush->Tile = cairo_surface_reference(tile);
+        brush->TileFg = Src.Fg;
+        brush->TileBg = Src.Bg;
       }
-    cairo_surface_mark_dirty(tile);
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
     cairo_surface_destroy(tile);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
@@ -198,6 +210,7 @@ TPaintSource BrushSource(TDC& DC, HBRUSH Brush, TPatternStore& PatternStore) {
     return s;
   }
   s.Org = TPoint(DC.S.BrushOrg.X + DC.Origin.X, DC.S.BrushOrg.Y + DC.Origin.Y);
+  s.Brush = b;
   switch (b->Style) {
   case BS_NULL: s.Rop2 = R2_NOP; break;
   case BS_SOLID: s.Pixel = ColorToPixel(b->Color); break;
@@ -214,6 +227,9 @@ TPaintSource BrushSource(TDC& DC, HBRUSH Brush, TPatternStore& PatternStore) {
       uint32_t fg = b->Style == BS_HATCHED ? ColorToPixel(b->Color) : ColorToPixel(DC.S.TextColor);
       uint32_t bg =
           b->Style == BS_HATCHED && DC.S.BkMode == TRANSPARENT ? 0 : ColorToPixel(DC.S.BkColor);
+      // The colours key the brush's cached tile (a hole, 0, differs from every colour).
+      s.Fg = fg;
+      s.Bg = bg;
       PatternStore.resize(b->Bits.size());
       for (size_t i = 0; i < b->Bits.size(); ++i) {
         bool set = b->Bits[i] != 0;

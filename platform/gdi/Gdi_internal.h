@@ -65,6 +65,11 @@ struct TBrushObj : TGdiObject {
   int PatternWidth = 8, PatternHeight = 8;
   std::vector<uint32_t> Pattern;
   std::vector<uint8_t> Bits;
+  // The pattern as a cairo tile for surfaces without pixels, kept for the colours it was made
+  // with: a brush filling many areas of a printed page is one image in the document.
+  ~TBrushObj() override;
+  cairo_surface_t* Tile = nullptr; // owned reference
+  uint32_t TileFg = 0, TileBg = 0;
 };
 
 struct TFontObj : TGdiObject {
@@ -174,7 +179,9 @@ struct TPaintSource {
   uint32_t Pixel = 0xFF000000;
   const uint32_t* Pattern = nullptr; // PatternWidth x PatternHeight pixels, row by row, or null
   int PatternWidth = 8, PatternHeight = 8;
-  TPoint Org; // pattern origin, surface coordinates
+  TBrushObj* Brush = nullptr; // the brush of the pattern, which keeps its cairo tile
+  uint32_t Fg = 0, Bg = 0;    // the colours a monochrome or hatch pattern was coloured with
+  TPoint Org;                 // pattern origin, surface coordinates
   int Rop2 = R2_COPYPEN;
 };
 // The pixels of a monochrome or hatch pattern coloured for one use.
