@@ -181,6 +181,14 @@ TdxPrinterPage::~TdxPrinterPage() = default;
 
 void TdxPrinterPage::AssignFromDefaultPage() { Assign(GetDefaultPrinterPage()); }
 
+void TdxPrinterPage::UpdateDefaultUnits() {
+  TdxMeasurementUnits locale = GetDefaultMeasurementUnits();
+  if (FMeasurementUnits == muDefault && FLastMeasurementUnits != locale) {
+    FLastMeasurementUnits = locale;
+    ConvertUnits(locale);
+  }
+}
+
 void TdxPrinterPage::RestoreDefaultSettings() {
   TPageUpdate update(this);
   bool inches = GetDefaultMeasurementUnits() == muInches;
@@ -597,14 +605,8 @@ bool TdxPrinterPage::IsEqual(const TdxBaseObject* Other) const {
 
 void TdxPrinterPage::DefineProperties(TFiler* Filer) {
   inherited::DefineProperties(Filer);
-  auto afterRead = [this] {
-    // A page saved with default units on a machine of the other measurement system.
-    TdxMeasurementUnits locale = GetDefaultMeasurementUnits();
-    if (FMeasurementUnits == muDefault && FLastMeasurementUnits != locale) {
-      FLastMeasurementUnits = locale;
-      ConvertUnits(locale);
-    }
-  };
+  // A page saved with default units on a machine of the other measurement system.
+  auto afterRead = [this] { UpdateDefaultUnits(); };
   Filer->DefineProperty(
       "_dxMeasurementUnits_",
       [this, afterRead](TReader* R) {

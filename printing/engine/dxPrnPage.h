@@ -216,6 +216,10 @@ public:
 
   // Copies the default page into this page.
   void AssignFromDefaultPage();
+  // With default units, converts every length when the locale's measurement system is no
+  // longer the one the lengths were last expressed in (a page read on the other system, or the
+  // user's setting changed).
+  void UpdateDefaultUnits();
   // The factory settings: Letter, portrait, no minimum margins, half-inch (12.7 mm) margins.
   void RestoreDefaultSettings();
   bool IsEqual(const TdxBaseObject* Other) const override;

@@ -1,0 +1,359 @@
+// Print styles and the style manager: the list and its current style, defining (cloning)
+// styles with unique captions, the papers a style offers, and the storage file read back,
+// including files of another version, cut short or damaged.
+
+#include "printing/engine/dxPSStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
+#include "printing/engine/dxPrnDev.h"
+#include "tests/printing/engine/FakePrinter.h"
+
+namespace {
+
+// A manager and its styles on one owner, with the notifications counted.
+class StylesTest : public ::testing::Test {
+protected:
+  struct TLog : TObject {
+    int ListChanges = 0, CurrentChanges = 0;
+    std::vector<std::string> Reports;
+    void ListChanged(TObject*) { ++ListChanges; }
+    void CurrentChanged(TObject*) { ++CurrentChanges; }
+    void HandleException(TObject*) {
+      try {
+        throw;
+      } catch (const Exception& e) {
+        Reports.push_back(e.Message());
+      }
+    }
+  };
+  void SetUp() override {
+    Manager = new TdxPrintStyleManager(Root.get());
+    Manager->SetName("Manager");
+    Manager->SetOnStyleListChanged(MakeEvent<&TLog::ListChanged>(&Log));
+    Manager->SetOnChangeCurrentStyle(MakeEvent<&TLog::CurrentChanged>(&Log));
+    SavedHandler = ApplicationHandleException;
+    ApplicationHandleException = MakeEvent<&TLog::HandleException>(&Log);
+  }
+  void TearDown() override { ApplicationHandleException = SavedHandler; }
+  TBasedxPrintStyle* AddStyle(const AnsiString& Caption, TdxPrintStyleManager* To = nullptr) {
+    auto* s = new TBasedxPrintStyle(Root.get());
+    s->SetStyleCaption(Caption);
+    s->SetManager(To ? To : Manager);
+    return s;
+  }
+  std::vector<std::string> Captions(TdxPrintStyleManager* M = nullptr) const {
+    M = M ? M : Manager;
+    std::vector<std::string> out;
+    for (int i = 0; i < M->Count(); ++i) out.push_back(M->Styles(i)->StyleCaption());
+    return out;
+  }
+  std::string Stored() {
+    TStringStream s("");
+    Manager->SaveToStream(&s);
+    return s.DataString();
+  }
+
+  std::unique_ptr<TComponent> Root = std::make_unique<TComponent>(nullptr);
+  TdxPrintStyleManager* Manager = nullptr;
+  TLog Log;
+  TNotifyEvent SavedHandler;
+};
+
+TEST_F(StylesTest, TheFirstStyleAddedIsCurrentAndRemovalPassesItOn) {
+  TBasedxPrintStyle* a = AddStyle("A");
+  TBasedxPrintStyle* b = AddStyle("B");
+  AddStyle("C");
+  EXPECT_EQ(Manager->CurrentStyle(), a);
+  EXPECT_TRUE(a->IsCurrentStyle());
+  EXPECT_EQ(Log.ListChanges, 3);
+  delete a;
+  EXPECT_EQ(Manager->CurrentStyle(), b); // the style now at the removed one's index
+  EXPECT_EQ(Manager->CurrentStyleIndex(), 0);
+  Manager->SetCurrentStyleIndex(99);
+  EXPECT_EQ(Manager->CurrentStyle()->StyleCaption(), "C");
+  delete Manager->CurrentStyle(); // the last one: the one before it takes over
+  EXPECT_EQ(Manager->CurrentStyle(), b);
+  Manager->SetCurrentStyleIndex(-5);
+  EXPECT_EQ(Manager->CurrentStyleIndex(), 0);
+  int before = Log.CurrentChanges;
+  Manager->Clear();
+  EXPECT_EQ(Manager->CurrentStyle(), nullptr);
+  EXPECT_EQ(Manager->CurrentStyleIndex(), -1);
+  EXPECT_GT(Log.CurrentChanges, before);
+}
+
+TEST_F(StylesTest, IndexesAndCurrentStylesStayWithinTheList) {
+  TBasedxPrintStyle* a = AddStyle("A");
+  AddStyle("B");
+  AddStyle("C");
+  a->SetIndex(99);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"B", "C", "A"}));
+  a->SetIndex(-3);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"A", "B", "C"}));
+  TdxPrintStyleManager other(Root.get());
+  TBasedxPrintStyle* foreign = AddStyle("X", &other);
+  Manager->SetCurrentStyle(foreign);
+  EXPECT_EQ(Manager->CurrentStyle(), a);
+  EXPECT_EQ(foreign->Index(), 0);
+  TBasedxPrintStyle free(nullptr);
+  EXPECT_EQ(free.Index(), -1);
+  free.SetIsCurrentStyle(true); // no manager: nothing
+  Manager->Styles(2)->SetIsCurrentStyle(true);
+  EXPECT_EQ(Manager->CurrentStyleIndex(), 2);
+  EXPECT_THROW(Manager->Styles(3), EListError);
+  Manager->DeleteStyle(7); // ignored
+  EXPECT_EQ(Manager->Count(), 3);
+}
+
+TEST_F(StylesTest, DefinedStylesGetUniqueCaptionsWhateverTheyHold) {
+  struct Case {
+    const char* Name;
+    const char* Prefix; // null: the default "Copy (%d) of "
+    const char* Caption;
+    std::vector<std::string> Copies; // captions of three clones of the first style
+  };
+  const Case cases[] = {
+      {"default prefix",
+       nullptr,
+       "Standard",
+       {"Copy of Standard", "Copy (2) of Standard", "Copy (3) of Standard"}},
+      {"a caption that looks like a format",
+       nullptr,
+       "%d%s%n",
+       {"Copy of %d%s%n", "Copy (2) of %d%s%n", "Copy (3) of %d%s%n"}},
+      {"a prefix without a number",
+       "Clone of ",
+       "Standard",
+       {"Clone of Standard", "Clone of Standard (2)", "Clone of Standard (3)"}},
+      {"a prefix holding other formats",
+       "%s copy %d: ",
+       "A",
+       {"%s copy : A", "%s copy 2: A", "%s copy 3: A"}},
+      {"captions cut to 31 characters",
+       nullptr,
+       "A caption far longer than thirty-one",
+       {"Copy of A caption far longer th", "Copy (2) of A caption far longe",
+        "Copy (3) of A caption far longe"}},
+      {"a cut prefix keeps the number at the end",
+       "A prefix of thirty characters %d",
+       "S",
+       {"A prefix of thirty characters S", "A prefix of thirty characte (2)",
+        "A prefix of thirty characte (3)"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    Manager->Clear();
+    if (k.Prefix) Manager->SetCloneStyleCaptionPrefix(k.Prefix);
+    else Manager->SetCloneStyleCaptionPrefix("Copy (%d) of ");
+    TBasedxPrintStyle* source = AddStyle(k.Caption);
+    source->SetDescription("described");
+    for (size_t i = 0; i < k.Copies.size(); ++i) {
+      TBasedxPrintStyle* copy = Manager->BeginDefineStyle(0);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_TRUE(copy->Cloning());
+      EXPECT_EQ(copy->Index(), 1);
+      EXPECT_EQ(copy->Description(), "described");
+      EXPECT_EQ(copy->StyleCaption(), k.Copies[i]);
+      Manager->EndDefineStyle(copy);
+      EXPECT_FALSE(copy->Cloning());
+    }
+  }
+}
+
+TEST_F(StylesTest, DefiningAStyleHoldsTheNotificationsUntilItEnds) {
+  AddStyle("A");
+  AddStyle("B");
+  int before = Log.ListChanges;
+  // -1: a new style of the default class at the front; a list index: a copy after it.
+  TBasedxPrintStyle* fresh = Manager->BeginDefineStyle(-1);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->ClassType(), TClass(TdxPrintStyleManager::GetDefaultStyleClass()));
+  EXPECT_EQ(fresh->Index(), 0);
+  EXPECT_EQ(fresh->StyleCaption(), "");
+  EXPECT_EQ(fresh->Owner(), Root.get());
+  EXPECT_EQ(Log.ListChanges, before);
+  Manager->EndDefineStyle(fresh);
+  EXPECT_EQ(Log.ListChanges, before + 1);
+  for (int bad : {-2, 3, 100}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Manager->BeginDefineStyle(bad), nullptr);
+    EXPECT_FALSE(Manager->IsUpdateLocked());
+  }
+  EXPECT_EQ(Manager->Count(), 3);
+}
+
+TEST_F(StylesTest, DeletingUserStylesKeepsTheBuiltInOnes) {
+  AddStyle("Built in 1")->SetBuiltInStyle(true);
+  AddStyle("User 1");
+  AddStyle("Built in 2")->SetBuiltInStyle(true);
+  AddStyle("User 2");
+  EXPECT_TRUE(Manager->HasUserStyles());
+  int before = Log.ListChanges;
+  Manager->DeleteUserStyles();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Built in 1", "Built in 2"}));
+  EXPECT_EQ(Log.ListChanges, before + 1); // once, at the end
+  EXPECT_FALSE(Manager->HasUserStyles());
+}
+
+TEST_F(StylesTest, TheStorageFileKeepsEveryStyleAndTheCurrentOne) {
+  Manager->SetVersion(3);
+  TBasedxPrintStyle* a = AddStyle("Portrait A4");
+  a->PrinterPage()->SetMeasurementUnits(muMillimeters);
+  a->PrinterPage()->SetDMPaper(9);
+  a->PrinterPage()->Margins()->SetRect(TRect(20000, 15000, 20000, 15000));
+  a->PrinterPage()->PageHeader()->CenterTitle()->SetText("[Page # of Pages #]");
+  a->SetAllowChangePaper(false);
+  TBasedxPrintStyle* b = AddStyle("Landscape");
+  b->PrinterPage()->SetOrientation(poLandscape);
+  b->SetBuiltInStyle(true);
+  TBitmap glyph;
+  glyph.SetSize(2, 2);
+  glyph.Canvas()->SetPixels(1, 1, clRed);
+  b->SetStyleGlyph(&glyph);
+  Manager->SetCurrentStyle(b);
+  std::string file = Stored();
+  ASSERT_GE(file.size(), 8u);
+  EXPECT_EQ(file.substr(0, 8), std::string("\x03\0\0\0\x01\0\0\0", 8));
+
+  TComponent otherRoot(nullptr);
+  TdxPrintStyleManager copy(&otherRoot);
+  copy.SetVersion(3);
+  auto* old = new TBasedxPrintStyle(&otherRoot);
+  old->SetManager(&copy);
+  TStringStream in(file);
+  ASSERT_EQ(copy.LoadFromStream(&in), slLoaded);
+  EXPECT_EQ(Captions(&copy), (std::vector<std::string>{"Portrait A4", "Landscape"}));
+  EXPECT_EQ(copy.CurrentStyleIndex(), 1);
+  TBasedxPrintStyle* a2 = copy.Styles(0);
+  TBasedxPrintStyle* b2 = copy.Styles(1);
+  EXPECT_EQ(a2->Owner(), &otherRoot);
+  EXPECT_EQ(a2->Manager(), &copy);
+  EXPECT_TRUE(a2->PrinterPage()->IsEqual(a->PrinterPage()));
+  EXPECT_EQ(a2->PrinterPage()->PageHeader()->CenterTitle()->Text(),
+            a->PrinterPage()->PageHeader()->CenterTitle()->Text());
+  EXPECT_FALSE(a2->AllowChangePaper());
+  EXPECT_FALSE(a2->BuiltInStyle());
+  EXPECT_TRUE(b2->BuiltInStyle());
+  EXPECT_EQ(b2->PrinterPage()->Orientation(), poLandscape);
+  ASSERT_EQ(b2->StyleGlyph()->Width(), 2);
+  EXPECT_EQ(b2->StyleGlyph()->Canvas()->Pixels(1, 1), clRed);
+  EXPECT_EQ(copy.Name(), ""); // the stored name is not taken
+  EXPECT_TRUE(Log.Reports.empty());
+}
+
+TEST_F(StylesTest, AStorageFileThatCannotBeReadLeavesTheStylesAsTheyWere) {
+  Manager->SetVersion(2);
+  AddStyle("One");
+  AddStyle("Two")->PrinterPage()->SetScaleFactor(70);
+  Manager->SetCurrentStyleIndex(1);
+  const std::string good = Stored();
+  std::string otherClass = good;
+  size_t at = otherClass.find("TBasedxPrintStyle");
+  ASSERT_NE(at, std::string::npos);
+  otherClass[at + 16] = 'X';
+  std::string badGlyph = good;
+  std::string badVersion = good;
+  badVersion[0] = 1;
+  // The second style's page, cut off in the middle.
+  size_t second = good.find("Two");
+  ASSERT_NE(second, std::string::npos);
+  struct Case {
+    const char* Name;
+    std::string File;
+    TdxStyleStorageLoad Expected;
+    const char* Reason; // part of the reported message; null: nothing reported
+  };
+  const Case cases[] = {
+      {"another version", badVersion, slOtherVersion, nullptr},
+      {"empty", "", slDamaged, "too short (0 bytes)"},
+      {"cut inside the header", good.substr(0, 5), slDamaged, "too short (5 bytes)"},
+      {"only the header", good.substr(0, 8), slDamaged, "cannot be read"},
+      {"cut inside a style", good.substr(0, second + 10), slDamaged, "cannot be read"},
+      {"a class nobody registered", otherClass, slDamaged, "TBasedxPrintStylX"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    Log.Reports.clear();
+    TStringStream in(k.File);
+    EXPECT_EQ(Manager->LoadFromStream(&in), k.Expected);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(Manager->CurrentStyleIndex(), 1);
+    EXPECT_EQ(Manager->Styles(1)->PrinterPage()->ScaleFactor(), 70);
+    EXPECT_EQ(Manager->Styles(0)->Owner(), Root.get());
+    EXPECT_EQ(Manager->Name(), "Manager");
+    if (!k.Reason) {
+      EXPECT_TRUE(Log.Reports.empty());
+    } else {
+      ASSERT_EQ(Log.Reports.size(), 1u);
+      EXPECT_NE(Log.Reports[0].find(k.Reason), std::string::npos) << Log.Reports[0];
+    }
+  }
+  // Without an application handler the reason is raised, the styles still as they were.
+  ApplicationHandleException = nullptr;
+  TStringStream cut(good.substr(0, second + 10));
+  EXPECT_THROW(Manager->LoadFromStream(&cut), EdxPrintStyleStorage);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"One", "Two"}));
+}
+
+TEST_F(StylesTest, AStoredCurrentIndexOutsideTheListIsLimitedToIt) {
+  AddStyle("One");
+  AddStyle("Two");
+  std::string file = Stored();
+  for (auto [index, expected] : {std::pair{77, 1}, std::pair{-9, 0}}) {
+    SCOPED_TRACE(index);
+    file[4] = char(index);
+    file[5] = file[6] = file[7] = char(index < 0 ? 0xFF : 0);
+    TStringStream in(file);
+    ASSERT_EQ(Manager->LoadFromStream(&in), slLoaded);
+    EXPECT_EQ(Manager->CurrentStyleIndex(), expected);
+  }
+}
+
+TEST_F(StylesTest, FilteredPapersAlwaysOfferTheStylesOwnPaper) {
+  detail::SetPrintBackend(std::make_shared<TOnePrinter>(300));
+  TScopeExit restore([] {
+    detail::SetPrintBackend(nullptr);
+    GetPrintDevice()->Refresh();
+  });
+  GetPrintDevice()->Refresh();
+  TStringList* papers = GetPrintDevice()->GetPapers();
+  ASSERT_NE(papers, nullptr);
+  std::vector<std::string> all;
+  for (int i = 0; i < papers->Count(); ++i) all.push_back(papers->Strings(i));
+  ASSERT_EQ(all, (std::vector<std::string>{"A4", "Custom Size"}));
+
+  TBasedxPrintStyle* style = AddStyle("S");
+  TdxPrinterPage* page = style->PrinterPage();
+  page->SetMeasurementUnits(muMillimeters);
+  page->SetDMPaper(9);
+  struct TFilter : TObject {
+    bool Accept = false;
+    void Filter(TBasedxPrintStyle*, const TdxPaperInfo*, bool& Supported) { Supported = Accept; }
+  } filter;
+  auto filtered = [&] {
+    TStringList out;
+    GetFilteredPapers(style, &out);
+    std::vector<std::string> names;
+    for (int i = 0; i < out.Count(); ++i) names.push_back(out.Strings(i));
+    return names;
+  };
+  EXPECT_EQ(filtered(), all); // no handler: everything
+  style->OnFilterPaper = MakeEvent<&TFilter::Filter>(&filter);
+  EXPECT_EQ(filtered(), (std::vector<std::string>{"A4"}));
+  // A page of a custom size: the custom entry takes its size and stays offered.
+  page->PageSize()->SetPoint(TPoint(150000, 200000));
+  ASSERT_EQ(page->DMPaper(), 256);
+  EXPECT_EQ(filtered(), (std::vector<std::string>{"Custom Size"}));
+  auto* custom = static_cast<TdxPaperInfo*>(papers->Objects(1));
+  EXPECT_EQ(custom->Size(), TPoint(1500, 2000));
+}
+
+} // namespace
