@@ -7,6 +7,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/ResStrings.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
@@ -663,5 +664,76 @@ void TdxPrintStyleManager::WndProc(TMessage& Message) {
     for (TBasedxPrintStyle* style : FStyles) style->PrinterPage()->UpdateDefaultUnits();
   } else {
     Message.Result = DefWindowProc(FWindow, Message.Msg, Message.WParam, Message.LParam);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Owner drawing
+
+void DrawPrintStyleItem(TBasedxPrintStyle* Style, TCanvas* Canvas, const TRect& Rect, bool Selected,
+                        bool BoldCurrent, bool FitText) {
+  constexpr int ImageSide = 32, CaptionIndent = 36;
+  TColor back = Selected ? clHighlight : clWindow;
+  Canvas->Brush()->SetColor(back);
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->FillRect(Rect);
+  if (!Style) return;
+  TRect area(Rect.Left, Rect.Top + (Rect.Height() - ImageSide) / 2, 0, 0);
+  area.Right = area.Left + ImageSide;
+  area.Bottom = area.Top + ImageSide;
+  TdxPrintStyleManager* manager = Style->Manager();
+  TCustomImageList* images = manager ? manager->Images() : nullptr;
+  if (images && Style->ImageIndex() >= 0 && Style->ImageIndex() < images->Count()) {
+    images->Draw(Canvas, area.Left + (ImageSide - images->Width()) / 2,
+                 area.Top + (ImageSide - images->Height()) / 2, Style->ImageIndex());
+  } else if (!Style->StyleGlyph()->Empty()) {
+    TBitmap* glyph = Style->StyleGlyph();
+    glyph->SetTransparent(true);
+    Canvas->Draw(area.Left + (ImageSide - glyph->Width()) / 2,
+                 area.Top + (ImageSide - glyph->Height()) / 2, glyph);
+  }
+  TFont saved;
+  saved.Assign(Canvas->Font());
+  TScopeExit restore([&] { Canvas->Font()->Assign(&saved); });
+  if (BoldCurrent && Style->IsCurrentStyle())
+    Canvas->Font()->SetStyle(Canvas->Font()->Style() + TFontStyles{fsBold});
+  Canvas->Font()->SetColor(Selected ? clHighlightText : clWindowText);
+  TRect text(Rect.Left + CaptionIndent, Rect.Top, Rect.Right, Rect.Bottom);
+  const AnsiString& caption = Style->StyleCaption();
+  HDC dc = Canvas->Handle();
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  if (FitText && Canvas->TextWidth(caption) > text.Width()) {
+    TRect measured = text;
+    DrawText(dc, caption.c_str(), int(caption.size()), &measured,
+             DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    int offset = std::max(0, (text.Height() - measured.Height()) / 2);
+    TRect wrapped(text.Left, text.Top + offset, text.Right, text.Bottom);
+    DrawText(dc, caption.c_str(), int(caption.size()), &wrapped, DT_WORDBREAK | DT_NOPREFIX);
+  } else {
+    DrawText(dc, caption.c_str(), int(caption.size()), &text,
+             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  SetBkMode(dc, oldMode);
+}
+
+void DrawStylePreviewGrid(TBasedxPrintStyle* Style, TCanvas* Canvas, const TRect& ContentRect) {
+  constexpr int StepX = 15, StepY = 7;
+  int w = ContentRect.Width(), h = ContentRect.Height();
+  if (w <= 0 || h <= 0) return;
+  int columns = (w - 1) / StepX + 1, rows = (h - 1) / StepY + 1;
+  TdxPrinterPage* page = Style ? Style->PrinterPage() : nullptr;
+  int dx = page && page->CenterOnPageH() ? (w - 1 - (columns - 1) * StepX) / 2 : 0;
+  int dy = page && page->CenterOnPageV() ? (h - 1 - (rows - 1) * StepY) / 2 : 0;
+  HDC dc = Canvas->Handle();
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  for (int i = 0; i < columns; ++i) {
+    TRect line(ContentRect.Left + dx + i * StepX, ContentRect.Top, 0, ContentRect.Bottom);
+    line.Right = line.Left + 1;
+    if (RectVisible(dc, &line)) FillRect(dc, &line, face);
+  }
+  for (int i = 0; i < rows; ++i) {
+    TRect line(ContentRect.Left, ContentRect.Top + dy + i * StepY, ContentRect.Right, 0);
+    line.Bottom = line.Top + 1;
+    if (RectVisible(dc, &line)) FillRect(dc, &line, face);
   }
 }

@@ -310,3 +310,20 @@ private:
   TNotifyEvent FOnChangeCurrentStyle, FOnStyleListChanged;
   friend class TBasedxPrintStyle;
 };
+
+// Owner drawing for the style lists of the dialogs.
+//
+// A style as a list item in Rect: the background in the highlight colour when Selected (else the
+// window colour); in a 32 x 32 area at the left, vertically centred, the manager's image
+// ImageIndex when the manager has images and the index is valid, else the style's glyph with
+// its transparent colour, each centred; the caption from 36 pixels right of the item's left
+// edge on one vertically centred line, in bold for the current style when BoldCurrent is set,
+// or word-wrapped (and centred as a block) when FitText is set and the caption is wider than
+// the space.
+void DrawPrintStyleItem(TBasedxPrintStyle* Style, TCanvas* Canvas, const TRect& Rect, bool Selected,
+                        bool BoldCurrent, bool FitText);
+// The sample of a style's page: 1-pixel lines in the button-face colour over ContentRect, one
+// every 15 pixels across ((width - 1) div 15 + 1 of them) and every 7 pixels down; the grid
+// shifted right by half the spare width when the page is centred horizontally, and down by half
+// the spare height when centred vertically. Lines outside the clipping region are not drawn.
+void DrawStylePreviewGrid(TBasedxPrintStyle* Style, TCanvas* Canvas, const TRect& ContentRect);

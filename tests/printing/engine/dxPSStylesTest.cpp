@@ -11,12 +11,43 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/Filer.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiTestHooks.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/FakePrinter.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
+
+// Records the page changes a manager publishes.
+class TPageParamsLog : public TdxEventSubscriber {
+  DECLARE_CLASS(TPageParamsLog, TdxEventSubscriber)
+public:
+  TPageParamsLog() : TdxEventSubscriber({TdxEventClass::Of<TdxSMPageParamsChangedEvent>()}) {}
+  void HandleEvent() override {
+    auto* e = static_cast<TdxSMPageParamsChangedEvent*>(ActiveEvent());
+    Seen.push_back({e->Style() ? e->Style()->StyleCaption() : "", e->UpdateCodes()});
+  }
+  std::vector<std::pair<std::string, int>> Seen;
+};
+IMPLEMENT_CLASS(TPageParamsLog, TdxEventSubscriber)
+
+// A root that stores what it owns, as a form does (components with a parent are stored by it).
+class TStylesRoot : public TComponent {
+  DECLARE_CLASS(TStylesRoot, TComponent)
+public:
+  explicit TStylesRoot(TComponent* AOwner) : TComponent(AOwner) {}
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override {
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (!Components(i)->HasParent()) Proc(Components(i));
+    (void)Root;
+  }
+};
+IMPLEMENT_CLASS_FACTORY(TStylesRoot, TComponent)
 
 // A manager and its styles on one owner, with the notifications counted.
 class StylesTest : public ::testing::Test {
@@ -61,7 +92,7 @@ protected:
     return s.DataString();
   }
 
-  std::unique_ptr<TComponent> Root = std::make_unique<TComponent>(nullptr);
+  std::unique_ptr<TComponent> Root = std::make_unique<TStylesRoot>(nullptr);
   TdxPrintStyleManager* Manager = nullptr;
   TLog Log;
   TNotifyEvent SavedHandler;
@@ -354,6 +385,184 @@ TEST_F(StylesTest, FilteredPapersAlwaysOfferTheStylesOwnPaper) {
   EXPECT_EQ(filtered(), (std::vector<std::string>{"Custom Size"}));
   auto* custom = static_cast<TdxPaperInfo*>(papers->Objects(1));
   EXPECT_EQ(custom->Size(), TPoint(1500, 2000));
+}
+
+TEST_F(StylesTest, OnlyTheCurrentStylesPageChangesReachTheManager) {
+  TBasedxPrintStyle* a = AddStyle("A");
+  TBasedxPrintStyle* b = AddStyle("B");
+  TPageParamsLog log;
+  b->PrinterPage()->SetScaleFactor(50);
+  EXPECT_TRUE(log.Seen.empty());
+  a->PrinterPage()->SetScaleFactor(50);
+  a->PrinterPage()->Margins()->SetLeft(a->PrinterPage()->Margins()->Left() + 10);
+  Manager->SetCurrentStyle(b); // a new current style: everything changed
+  EXPECT_EQ(log.Seen, (std::vector<std::pair<std::string, int>>{
+                          {"A", ucScale}, {"A", ucMarginLeft}, {"B", ucAll}}));
+}
+
+TEST_F(StylesTest, AFormStoresItsStylesInsideTheirManager) {
+  TBasedxPrintStyle* a = AddStyle("Stored");
+  a->SetName("Style1");
+  a->SetDescription("kept");
+  std::string text;
+  {
+    TStringStream out("");
+    WriteComponentText(&out, Root.get());
+    text = out.DataString();
+  }
+  size_t manager = text.find("object Manager: TdxPrintStyleManager");
+  size_t style = text.find("object Style1: TBasedxPrintStyle");
+  ASSERT_NE(manager, std::string::npos) << text;
+  ASSERT_NE(style, std::string::npos) << text;
+  EXPECT_LT(manager, style);
+  EXPECT_NE(text.find("BuiltInStyle = False"), std::string::npos) << text;
+  EXPECT_EQ(text.find("AutoHFTextEntries"), std::string::npos) << "the defaults are not stored";
+
+  TStylesRoot copy(nullptr);
+  TStringStream in(text);
+  ReadComponentText(&in, &copy);
+  auto* m = dynamic_cast<TdxPrintStyleManager*>(copy.FindComponent("Manager"));
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->Count(), 1);
+  EXPECT_EQ(m->Styles(0)->Description(), "kept");
+  EXPECT_EQ(m->Styles(0)->Owner(), &copy);
+  EXPECT_EQ(m->CurrentStyle(), m->Styles(0));
+}
+
+TEST_F(StylesTest, AnAutoSavingManagerSavesOnceWhenItsOwnerGoes) {
+  TempDir dir;
+  const std::string file = dir.File("styles.dat");
+  {
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* m = new TdxPrintStyleManager(owner.get());
+    m->SetAutoSave(true);
+    m->SetStorageName(file);
+    for (const char* caption : {"First", "Second"}) {
+      auto* style = new TBasedxPrintStyle(owner.get());
+      style->SetStyleCaption(caption);
+      style->SetManager(m);
+    }
+    m->SetCurrentStyleIndex(1);
+  } // the owner frees its styles and the manager: the first of them to go saves
+  TStringStream saved(ReadFileBytes(file));
+  ASSERT_GE(saved.Size(), 8);
+  TComponent owner(nullptr);
+  auto* m = new TdxPrintStyleManager(&owner);
+  m->SetStorageName(file);
+  EXPECT_EQ(m->LoadFromFile(file), slLoaded);
+  EXPECT_EQ(Captions(m), (std::vector<std::string>{"First", "Second"}));
+  EXPECT_EQ(m->CurrentStyleIndex(), 1);
+  EXPECT_EQ(m->LoadFromFile(dir.File("missing.dat")), slNoFile);
+  EXPECT_EQ(Captions(m), (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST_F(StylesTest, StyleItemsShowTheGlyphAndTheCaptionAfterIt) {
+  UseFixedMetricTestFont(true);
+  TScopeExit font([] { UseFixedMetricTestFont(false); });
+  TBasedxPrintStyle* a = AddStyle("Standard");
+  AddStyle("Other");
+  TBitmap glyph;
+  glyph.SetSize(4, 4);
+  glyph.Canvas()->Brush()->SetColor(clFuchsia); // its transparent colour (the corner pixel)
+  glyph.Canvas()->FillRect(TRect(0, 0, 4, 4));
+  glyph.Canvas()->SetPixels(1, 1, clRed);
+  a->SetStyleGlyph(&glyph);
+  struct Case {
+    const char* Name;
+    bool Selected, Fit;
+    int Width;
+    const char* Caption;
+    TColor Back, Text;
+    int TextRows; // rows of text boxes met in the caption's first column
+  };
+  // The test font: 6 pixels a character, so "Standard A4 page" needs 96 and "A4 page" 42.
+  const Case cases[] = {
+      {"plain", false, false, 200, "Standard", clWindow, clWindowText, 1},
+      {"selected", true, false, 200, "Standard", clHighlight, clHighlightText, 1},
+      {"wrapped to fit", false, true, 36 + 50, "Standard A4 page", clWindow, clWindowText, 2},
+      {"fitting needs no wrap", false, true, 200, "Standard A4 page", clWindow, clWindowText, 1},
+      {"too wide, not asked to fit", false, false, 36 + 50, "Standard A4 page", clWindow,
+       clWindowText, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TBitmap item;
+    item.SetSize(k.Width, 40);
+    TCanvas* c = item.Canvas();
+    c->Font()->SetHeight(-12);
+    a->SetStyleCaption(k.Caption);
+    DrawPrintStyleItem(a, c, TRect(0, 0, k.Width, 40), k.Selected, false, k.Fit);
+    EXPECT_EQ(c->Pixels(0, 0), TColor(ColorToRGB(k.Back)));
+    // The glyph, centred in the 32 x 32 area at the left, its transparent pixels not drawn.
+    EXPECT_EQ(c->Pixels(14 + 1, 18 + 1), clRed);
+    EXPECT_EQ(c->Pixels(14, 18), TColor(ColorToRGB(k.Back)));
+    // The caption's first box starts 36 pixels in.
+    int firstX = -1;
+    for (int x = 0; x < k.Width && firstX < 0; ++x)
+      for (int y = 0; y < 40; ++y)
+        if (c->Pixels(x, y) == TColor(ColorToRGB(k.Text))) {
+          firstX = x;
+          break;
+        }
+    EXPECT_EQ(firstX, 36);
+    int runs = 0;
+    bool inText = false;
+    for (int y = 0; y < 40; ++y) {
+      bool text = c->Pixels(36, y) == TColor(ColorToRGB(k.Text));
+      if (text && !inText) ++runs;
+      inText = text;
+    }
+    EXPECT_EQ(runs, k.TextRows);
+  }
+  // The current style's caption in bold is wider.
+  auto width = [&](bool Bold, TBasedxPrintStyle* Style) {
+    TBitmap item;
+    item.SetSize(200, 40);
+    item.Canvas()->Font()->SetHeight(-12);
+    Style->SetStyleCaption("Standard");
+    DrawPrintStyleItem(Style, item.Canvas(), TRect(0, 0, 200, 40), false, Bold, false);
+    int last = 0;
+    for (int x = 0; x < 200; ++x)
+      for (int y = 0; y < 40; ++y)
+        if (item.Canvas()->Pixels(x, y) == TColor(ColorToRGB(clWindowText))) last = x;
+    return last;
+  };
+  EXPECT_GT(width(true, a), width(false, a));
+  EXPECT_EQ(width(true, Manager->Styles(1)), width(false, Manager->Styles(1))); // not current
+}
+
+TEST_F(StylesTest, ThePreviewGridFollowsThePagesCentring) {
+  TBasedxPrintStyle* s = AddStyle("S");
+  struct Case {
+    const char* Name;
+    bool CenterH, CenterV;
+    std::vector<int> Columns, Rows; // offsets in the content rectangle
+  };
+  // 50 x 24: four columns (0 .. 45, 4 pixels to spare) and four rows (0 .. 21, 2 to spare).
+  const Case cases[] = {
+      {"not centred", false, false, {0, 15, 30, 45}, {0, 7, 14, 21}},
+      {"centred across", true, false, {2, 17, 32, 47}, {0, 7, 14, 21}},
+      {"centred both ways", true, true, {2, 17, 32, 47}, {1, 8, 15, 22}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    s->PrinterPage()->SetCenterOnPageH(k.CenterH);
+    s->PrinterPage()->SetCenterOnPageV(k.CenterV);
+    TBitmap b;
+    b.SetSize(60, 30);
+    b.Canvas()->Brush()->SetColor(clWhite);
+    b.Canvas()->FillRect(TRect(0, 0, 60, 30));
+    DrawStylePreviewGrid(s, b.Canvas(), TRect(5, 3, 55, 27));
+    std::vector<int> columns, rows;
+    // A row between the grid's rows, and a column between its columns.
+    int row = 3 + k.Rows[0] + 3, column = 5 + k.Columns[0] + 5;
+    for (int x = 0; x < 60; ++x)
+      if (b.Canvas()->Pixels(x, row) == TColor(ColorToRGB(clBtnFace))) columns.push_back(x - 5);
+    for (int y = 0; y < 30; ++y)
+      if (b.Canvas()->Pixels(column, y) == TColor(ColorToRGB(clBtnFace))) rows.push_back(y - 3);
+    EXPECT_EQ(columns, k.Columns);
+    EXPECT_EQ(rows, k.Rows);
+  }
 }
 
 } // namespace
