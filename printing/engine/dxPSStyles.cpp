@@ -78,6 +78,19 @@ TdxPrintStyleClass& DefaultStyleClass() {
 
 void Publish(TdxEvent* Event) { GetEventSystem()->PublishEvent(Event); }
 
+// The auto-text entries: an entry that is there already is not added again (a duplicate
+// setting of an unsorted string list would not keep them out).
+class TAutoTextEntries : public TStringList {
+public:
+  int AddObject(const AnsiString& S, TObject* AObject) override {
+    int found = IndexOf(S);
+    return found >= 0 ? found : TStringList::AddObject(S, AObject);
+  }
+  void Insert(int Index, const AnsiString& S) override {
+    if (IndexOf(S) < 0) TStringList::Insert(Index, S);
+  }
+};
+
 // A storage file that cannot be read is said through the application's exception handler, as
 // the class library reports errors that end no operation; without a handler it is raised.
 void ReportStorageError(TObject* Sender, const AnsiString& Message) {
@@ -494,8 +507,7 @@ AnsiString TdxPrintStyleManager::UniqueCloneCaption(const TBasedxPrintStyle* Sou
 
 TStrings* TdxPrintStyleManager::AutoHFTextEntries() {
   if (!FAutoHFTextEntries) {
-    FAutoHFTextEntries = std::make_unique<TStringList>();
-    FAutoHFTextEntries->SetDuplicates(dupIgnore);
+    FAutoHFTextEntries = std::make_unique<TAutoTextEntries>();
     GetDefaultAutoHFTextEntries(FAutoHFTextEntries.get());
     FAutoHFTextEntries->SetOnChange(MakeEvent<&TdxPrintStyleManager::EntriesChanged>(this));
   }

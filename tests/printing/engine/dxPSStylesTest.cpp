@@ -17,8 +17,11 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
+#include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSEngn.h"
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/FakePrinter.h"
+#include "tests/support/ConfigHomeScope.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -454,6 +457,50 @@ TEST_F(StylesTest, AnAutoSavingManagerSavesOnceWhenItsOwnerGoes) {
   EXPECT_EQ(m->CurrentStyleIndex(), 1);
   EXPECT_EQ(m->LoadFromFile(dir.File("missing.dat")), slNoFile);
   EXPECT_EQ(Captions(m), (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST_F(StylesTest, AutoTextEntriesLiveInTheRegistryUnderThePrintingRoot) {
+  TempDir dir;
+  ConfigHomeScope home{dir.File("config")};
+  TdxPSEngine* engine = GetPSEngine();
+  AnsiString savedRoot = engine->RunTimeRegistryPath();
+  TScopeExit restoreRoot([&] { engine->SetRunTimeRegistryPath(savedRoot); });
+  struct TEntriesLog : TdxHFTextEntriesChangedSubscriber {
+    TEntriesLog()
+        : TdxHFTextEntriesChangedSubscriber({TdxEventClass::Of<TdxHFTextEntriesChangedEvent>()}) {
+      OnHFTextEntriesChanged = MakeEvent<&TEntriesLog::Changed>(this);
+    }
+    void Changed() { ++Count; }
+    int Count = 0;
+  } events;
+  TStringList defaults;
+  GetDefaultAutoHFTextEntries(&defaults);
+  ASSERT_GT(defaults.Count(), 0);
+  EXPECT_EQ(Manager->AutoHFTextEntries()->Text(), defaults.Text());
+  Manager->AutoHFTextEntries()->Add(defaults.Strings(0)); // a duplicate: ignored
+  EXPECT_EQ(Manager->AutoHFTextEntries()->Count(), defaults.Count());
+  Manager->AutoHFTextEntries()->Add("Page [Page #], left, right");
+  EXPECT_GT(events.Count, 0);
+
+  // Without a root nothing is stored; with one, a manager going writes its entries and a
+  // loaded one of the same name reads them.
+  engine->SetRunTimeRegistryPath("Software\\Tavro\\Printing");
+  {
+    TComponent owner(nullptr);
+    auto* m = new TdxPrintStyleManager(&owner);
+    m->SetName("Shared");
+    m->AutoHFTextEntries()->Clear();
+    m->AutoHFTextEntries()->Add("only this");
+  }
+  TComponent owner(nullptr);
+  auto* m = new TdxPrintStyleManager(&owner);
+  m->SetName("Shared");
+  m->Loaded();
+  EXPECT_EQ(m->AutoHFTextEntries()->Text(), "only this\r\n");
+  auto* fresh = new TdxPrintStyleManager(&owner);
+  fresh->SetName("Other");
+  fresh->Loaded(); // no key of its own: the defaults stay
+  EXPECT_EQ(fresh->AutoHFTextEntries()->Text(), defaults.Text());
 }
 
 TEST_F(StylesTest, StyleItemsShowTheGlyphAndTheCaptionAfterIt) {
