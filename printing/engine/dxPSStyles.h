@@ -256,6 +256,10 @@ public:
   void SetVersion(int Value) { FVersion = Value; }
   bool Saved() const { return FSaved; }
   bool Streaming() const { return FStreaming; }
+  // The hidden window: the deferred notifications after the define-styles dialog, and the
+  // setting-change message (the default page is reset, each style's page re-checks its
+  // default units).
+  HWND WindowHandle() const { return FWindow; }
 
   // The storage file. SaveToFile writes only a name that passes IsValidFileName.
   TdxStyleStorageLoad LoadFromFile(const AnsiString& FileName);

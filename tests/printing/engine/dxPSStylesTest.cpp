@@ -14,14 +14,19 @@
 #include "platform/classes/Filer.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiTestHooks.h"
+#include "platform/rtl/Locale.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
+#include "platform/user/Messages.h"
+#include "platform/user/WinUser.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSEngn.h"
+#include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/FakePrinter.h"
 #include "tests/support/ConfigHomeScope.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -501,6 +506,77 @@ TEST_F(StylesTest, AutoTextEntriesLiveInTheRegistryUnderThePrintingRoot) {
   fresh->SetName("Other");
   fresh->Loaded(); // no key of its own: the defaults stay
   EXPECT_EQ(fresh->AutoHFTextEntries()->Text(), defaults.Text());
+}
+
+TEST_F(StylesTest, TheDialogsGetTheStyleOrTheManagerAndWhatToShow) {
+  TdxPSDialogs saved = dxPSDialogs();
+  TScopeExit restore([saved] { dxPSDialogs() = saved; });
+  static TdxPageSetupDlgData GPageSetup;
+  static TdxDefinePrintStylesDlgData GDefine;
+  dxPSDialogs().ExecutePageSetupDialog = [](TdxPageSetupDlgData& D) {
+    GPageSetup = D;
+    D.PrintClicked = true;
+    return true;
+  };
+  dxPSDialogs().ShowDefinePrintStylesDialog = [](TdxDefinePrintStylesDlgData& D) {
+    GDefine = D;
+    D.PreviewBtnClicked = true;
+    return false;
+  };
+  TBasedxPrintStyle* style = AddStyle("S");
+  TComponent dialog(nullptr);
+  Manager->SetPageSetupDialog(&dialog);
+  bool preview = false, print = false;
+  EXPECT_TRUE(style->PageSetup(1, nullptr, &print));
+  EXPECT_EQ(GPageSetup.PrintStyle, style);
+  EXPECT_EQ(GPageSetup.Dialog, &dialog);
+  EXPECT_EQ(GPageSetup.ActivePageIndex, 1);
+  EXPECT_FALSE(GPageSetup.ShowPreviewButton);
+  EXPECT_TRUE(GPageSetup.ShowPrintButton);
+  EXPECT_TRUE(GPageSetup.ShowStyleCaption);
+  EXPECT_TRUE(print);
+  TBasedxPrintStyle free(nullptr);
+  free.PageSetup(0, &preview, nullptr);
+  EXPECT_FALSE(GPageSetup.ShowStyleCaption); // no manager
+  EXPECT_EQ(GPageSetup.Dialog, nullptr);
+
+  Manager->SetHelpContext(7);
+  Manager->SetTitle("Baskı Stilleri"_a);
+  int before = Log.ListChanges;
+  EXPECT_FALSE(Manager->DefinePrintStyles(&preview, &print));
+  EXPECT_EQ(GDefine.StyleManager, Manager);
+  EXPECT_EQ(GDefine.HelpContext, 7);
+  EXPECT_EQ(GDefine.Title, "Baskı Stilleri"_a);
+  EXPECT_TRUE(preview);
+  EXPECT_FALSE(print);
+  EXPECT_EQ(Log.ListChanges, before);
+  PumpPending(); // the deferred notifications
+  EXPECT_EQ(Log.ListChanges, before + 1);
+
+  dxPSDialogs().ShowAutoTextDialog = nullptr;
+  EXPECT_THROW(Manager->EditAutoHFTextEntries(), EdxPSDialogMissing);
+  dxPSDialogs().ExecutePrintStyleOptionsDialog = nullptr;
+  EXPECT_FALSE(style->ExecuteOptionsDialog());
+}
+
+TEST_F(StylesTest, ASettingChangeConvertsPagesOfDefaultUnitsToTheNewSystem) {
+  LCID savedLocale = GetThreadLocale();
+  TScopeExit restore([savedLocale] {
+    SetThreadLocale(savedLocale);
+    ResetDefaultPrinterPage();
+  });
+  ASSERT_TRUE(SetThreadLocale(LANG_TURKISH_TR)); // metric
+  TBasedxPrintStyle* style = AddStyle("S");
+  TdxPrinterPage* page = style->PrinterPage();
+  page->SetMeasurementUnits(muDefault);
+  page->Margins()->SetRect(TRect(12700, 25400, 12700, 12700));
+  ASSERT_TRUE(SetThreadLocale(LANG_ENGLISH_US)); // inches
+  PostMessage(Manager->WindowHandle(), WM_WININICHANGE, 0, 0);
+  PumpPending();
+  EXPECT_EQ(page->LastMeasurementUnits(), muInches);
+  EXPECT_EQ(page->Margins()->Rect(), TRect(500, 1000, 500, 500));
+  // The default page follows the new system too.
+  EXPECT_EQ(GetDefaultPrinterPage()->Margins()->Rect(), TRect(500, 500, 500, 500));
 }
 
 TEST_F(StylesTest, StyleItemsShowTheGlyphAndTheCaptionAfterIt) {
