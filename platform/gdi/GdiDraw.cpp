@@ -75,7 +75,11 @@ void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
     if (brush && brush->Tile && brush->TileFg == Src.Fg && brush->TileBg == Src.Bg) {
       tile = cairo_surface_reference(brush->Tile);
     } else {
-      tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      bool holes = false;
+      for (size_t i = 0, n = size_t(w) * size_t(h); i < n && !holes; ++i)
+        holes = (Src.Pattern[i] >> 24) == 0;
+      // An opaque pattern is an opaque image, which a document takes without a mask.
+      tile = cairo_image_surface_create(holes ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
       cairo_surface_flush(tile);
       unsigned char* data = cairo_image_surface_get_data(tile);
       int stride = cairo_image_surface_get_stride(tile);
