@@ -205,7 +205,7 @@ void FillSpans(TDC& DC, const std::vector<TSpan>& Spans, const TPaintSource& Src
   if (pixels) cairo_surface_mark_dirty(DC.Surface);
 }
 
-TPaintSource BrushSource(TDC& DC, HBRUSH Brush, TPatternStore& PatternStore) {
+TPaintSource BrushSource(TDC& DC, HBRUSH Brush) {
   TPaintSource s;
   s.Rop2 = DC.S.Rop2;
   TBrushObj* b = BrushOf(Brush);
@@ -231,15 +231,20 @@ TPaintSource BrushSource(TDC& DC, HBRUSH Brush, TPatternStore& PatternStore) {
       uint32_t fg = b->Style == BS_HATCHED ? ColorToPixel(b->Color) : ColorToPixel(DC.S.TextColor);
       uint32_t bg =
           b->Style == BS_HATCHED && DC.S.BkMode == TRANSPARENT ? 0 : ColorToPixel(DC.S.BkColor);
-      // The colours key the brush's cached tile (a hole, 0, differs from every colour).
+      // The colours key the brush's coloured pixels and its cached tile (a hole, 0, differs
+      // from every colour): a brush filling many areas in the same colours colours them once.
       s.Fg = fg;
       s.Bg = bg;
-      PatternStore.resize(b->Bits.size());
-      for (size_t i = 0; i < b->Bits.size(); ++i) {
-        bool set = b->Bits[i] != 0;
-        PatternStore[i] = b->Style == BS_HATCHED ? (set ? fg : bg) : (set ? bg : fg);
+      if (b->Colored.size() != b->Bits.size() || b->ColoredFg != fg || b->ColoredBg != bg) {
+        b->Colored.resize(b->Bits.size());
+        for (size_t i = 0; i < b->Bits.size(); ++i) {
+          bool set = b->Bits[i] != 0;
+          b->Colored[i] = b->Style == BS_HATCHED ? (set ? fg : bg) : (set ? bg : fg);
+        }
+        b->ColoredFg = fg;
+        b->ColoredBg = bg;
       }
-      s.Pattern = PatternStore.data();
+      s.Pattern = b->Colored.data();
     }
     break;
   }
@@ -493,8 +498,7 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
 // Fill with the brush and frame with the pen a shape given by its outer and inner span sets.
 void PaintShape(TDC& dc, const std::vector<TSpan>& Outer, const std::vector<TSpan>& Inner,
                 bool NullPen) {
-  TPatternStore pat;
-  TPaintSource bs = BrushSource(dc, dc.S.Brush, pat);
+  TPaintSource bs = BrushSource(dc, dc.S.Brush);
   if (NullPen) {
     FillSpans(dc, Outer, bs);
     return;
@@ -520,8 +524,7 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   // Brushes given as COLOR_xxx + 1 (the window-class convention).
   if (Brush.Id >= 1 && Brush.Id <= uint32_t(SysColorCount))
     Brush = GetSysColorBrush(int(Brush.Id) - 1);
-  TPatternStore pat;
-  TPaintSource s = BrushSource(*dc, Brush, pat);
+  TPaintSource s = BrushSource(*dc, Brush);
   s.Rop2 = R2_COPYPEN; // FillRect ignores the DC's mix mode
   if (BrushOf(Brush) && BrushOf(Brush)->Style == BS_NULL) return 1;
   FillSurfaceRect(*dc, LRectToSurface(*dc, *R), s);
@@ -535,8 +538,7 @@ int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
   Record(*dc, "FrameRect", {R->Left, R->Top, R->Right, R->Bottom}, BrushColorOf(Brush));
   TRect r = LRectToSurface(*dc, *R);
   if (r.IsEmpty()) return 1;
-  TPatternStore pat;
-  TPaintSource s = BrushSource(*dc, Brush, pat);
+  TPaintSource s = BrushSource(*dc, Brush);
   s.Rop2 = R2_COPYPEN;
   FillSurfaceRect(*dc, TRect(r.Left, r.Top, r.Right, r.Top + 1), s);
   if (r.Height() > 1) FillSurfaceRect(*dc, TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom), s);
@@ -561,8 +563,7 @@ BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop) {
   if (!dc) return 0;
   Record(*dc, "PatBlt", {X, Y, W, H, int(Rop)}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(X, Y, X + W, Y + H));
-  TPatternStore pat;
-  TPaintSource s = BrushSource(*dc, dc->S.Brush, pat);
+  TPaintSource s = BrushSource(*dc, dc->S.Brush);
   switch (Rop) {
   case PATCOPY: s.Rop2 = R2_COPYPEN; break;
   case PATINVERT: s.Rop2 = R2_XORPEN; break;
@@ -677,8 +678,7 @@ BOOL ArcShape(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2
     if (Kind == 1) poly.emplace_back(int((r.Left + r.Right) / 2), int((r.Top + r.Bottom) / 2));
     std::vector<TSpan> spans;
     PolygonSpans({poly}, ALTERNATE, spans);
-    TPatternStore pat;
-    FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush, pat));
+    FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush));
     pts = poly;
     pts.push_back(poly.front());
   }
@@ -755,8 +755,7 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polys) {
   }
   std::vector<TSpan> spans;
   PolygonSpans(polys, dc->S.PolyFillMode, spans);
-  TPatternStore pat;
-  FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush, pat));
+  FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush));
   TPenObj* pen = PenOf(dc->S.Pen);
   for (auto& poly : polys) {
     TLineState st;
@@ -836,8 +835,7 @@ BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
   TRect box;
   GetRgnBox(Rgn, &box);
   Record(*dc, "FillRgn", {box.Left, box.Top, box.Right, box.Bottom}, BrushColorOf(Brush));
-  TPatternStore pat;
-  TPaintSource s = BrushSource(*dc, Brush, pat);
+  TPaintSource s = BrushSource(*dc, Brush);
   s.Rop2 = R2_COPYPEN;
   if (BrushOf(Brush) && BrushOf(Brush)->Style == BS_NULL) return 1;
   FillSpans(*dc, RegionSpans(*dc, Rgn), s);
@@ -846,8 +844,7 @@ BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
 BOOL PaintRgn(HDC DC, HRGN Rgn) {
   TDC* dc = LookupDC(DC);
   if (!dc) return 0;
-  TPatternStore pat;
-  FillSpans(*dc, RegionSpans(*dc, Rgn), BrushSource(*dc, dc->S.Brush, pat));
+  FillSpans(*dc, RegionSpans(*dc, Rgn), BrushSource(*dc, dc->S.Brush));
   return 1;
 }
 BOOL InvertRgn(HDC DC, HRGN Rgn) {
@@ -957,8 +954,7 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
   uint32_t fg = ColorToPixel(dst.S.TextColor), bg = ColorToPixel(dst.S.BkColor);
   uint32_t srcBk = ColorToPixel(SrcBk);
   Byte rop = Byte(Rop >> 16);
-  TPatternStore pat;
-  TPaintSource ps = BrushSource(dst, dst.S.Brush, pat);
+  TPaintSource ps = BrushSource(dst, dst.S.Brush);
   cairo_surface_flush(dst.Surface);
   Byte* d = cairo_image_surface_get_data(dst.Surface);
   int stride = cairo_image_surface_get_stride(dst.Surface);

@@ -70,6 +70,9 @@ struct TBrushObj : TGdiObject {
   ~TBrushObj() override;
   cairo_surface_t* Tile = nullptr; // owned reference
   uint32_t TileFg = 0, TileBg = 0;
+  // A monochrome or hatch pattern in the colours of its latest use.
+  std::vector<uint32_t> Colored;
+  uint32_t ColoredFg = 0, ColoredBg = 0;
 };
 
 struct TFontObj : TGdiObject {
@@ -184,10 +187,9 @@ struct TPaintSource {
   TPoint Org;                 // pattern origin, surface coordinates
   int Rop2 = R2_COPYPEN;
 };
-// The pixels of a monochrome or hatch pattern coloured for one use.
-using TPatternStore = std::vector<uint32_t>;
-// The source of Brush on DC; a coloured pattern lives in PatternStore, which must outlive it.
-TPaintSource BrushSource(TDC& DC, HBRUSH Brush, TPatternStore& PatternStore);
+// The source of Brush on DC. A monochrome or hatch pattern is coloured in the brush (for the
+// colours of its latest use), so the source lives as long as the brush and its next use.
+TPaintSource BrushSource(TDC& DC, HBRUSH Brush);
 // The pattern pixel at surface position (X, Y); the source's pixel when it has no pattern.
 inline uint32_t SourceAt(const TPaintSource& S, int X, int Y) {
   if (!S.Pattern) return S.Pixel;
