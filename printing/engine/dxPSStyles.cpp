@@ -188,9 +188,7 @@ void TBasedxPrintStyle::SetIsCurrentStyle(bool Value) {
   FManager->SetCurrentStyle(this);
 }
 
-void TBasedxPrintStyle::SetStyleCaption(const AnsiString& Value) {
-  if (FStyleCaption != Value) FStyleCaption = Value;
-}
+void TBasedxPrintStyle::SetStyleCaption(const AnsiString& Value) { FStyleCaption = Value; }
 
 void TBasedxPrintStyle::SetManager(TdxPrintStyleManager* Value) {
   if (FManager == Value) return;

@@ -128,7 +128,7 @@ public:
   bool ShowPageSetupDlg() const { return FShowPageSetupDlg; }
   void SetShowPageSetupDlg(bool Value) { FShowPageSetupDlg = Value; }
   const AnsiString& StyleCaption() const { return FStyleCaption; }
-  void SetStyleCaption(const AnsiString& Value); // stored when it differs case-sensitively
+  void SetStyleCaption(const AnsiString& Value);
   TBitmap* StyleGlyph() const { return FStyleGlyph.get(); }
   void SetStyleGlyph(TBitmap* Value) { FStyleGlyph->Assign(Value); }
   // Made at design time; written as the defined property "BuiltInStyle".
