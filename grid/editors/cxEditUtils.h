@@ -1,0 +1,124 @@
+#pragma once
+// The painting routines every editor kind shares, and the geometry they depend on: the frame of
+// an editor by painted border style or through the visual theme, its background, its buttons
+// in six styles with their faces (dots, arrow, glyph), the arrows of spin-like buttons, the
+// frame of a drop-down popup with its size grip, and the text area of text editors (content
+// margins, size corrections, flag conversions).
+//
+// Every routine draws on a TcxCanvas and takes its solid brushes from the shared brush cache
+// (through TcxCanvas::SetBrushColor, whose brush the drawing layer keeps per colour); lines are
+// drawn as one-pixel fills so that they are pixel-exact on every backend.
+//
+// The themed paths ask the foundation's theme access; with no visual styles (this platform
+// answers so) they are never taken, and the classic drawing runs.
+//
+// GUI thread only.
+
+#include "grid/editors/cxEdit.h"
+#include "grid/foundation/cxLookAndFeelPainters.h"
+
+class TcxCustomEditViewData;
+class TcxCustomEditViewInfo;
+class TcxEditButtonViewInfo;
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+bool IsNativeThemePaintingUsed(bool ANativeStyle, int AThemeObjectKind);
+// cbsNone 0, cbsSingle 1, cbsThick 2, cbsFlat 2, cbs3D 2, cbsUltraFlat 1.
+int GetEditBorderWidth(TcxContainerBorderStyle AStyle);
+// Margins of the frame: the content offsets in place; 2 on every side with TransparentBorder,
+// HotTrack or a themed frame, else the idle painted style's width; 3 more right and bottom for a
+// shadow (not themed).
+TRect GetEditBorderExtent(TcxCustomEditViewData* AViewData);
+TRect GetEditContentOffsets(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewData);
+// The edit-frame theme state: 4 disabled, 6 read-only, 5 focused, 2 hot, else 1.
+int GetEditNativeState(TcxCustomEditViewData* AViewData);
+TcxCustomLookAndFeelPainterClass GetEditPainterClass(bool ANativeStyle, TcxLookAndFeelKind AKind);
+// R deflated by the border extent (in place or classic), then grown back by the painted
+// border's width on each side in Edges (classic).
+void GetEditVisibleBounds(TcxCustomEditViewInfo* AViewInfo, const TRect& R, TRect& Result);
+// Refreshes the button's native flag, then: a positive Width gives max(Width, chrome); a glyph
+// button with a glyph, its width plus chrome; otherwise the system scroll-bar height.
+int GetEditButtonWidth(TcxCanvas* ACanvas, TcxEditButtonViewInfo* AButton);
+// The horizontal and vertical chrome of a button style (classic).
+int GetEditButtonHorzChrome(TcxEditButtonStyle AStyle);
+int GetEditButtonVertChrome(TcxEditButtonStyle AStyle);
+// The vertical chrome of the view info's first button.
+int GetEditButtonContentExtent(TcxCanvas* ACanvas, TcxCustomEditViewInfo* AViewInfo);
+void CalculateEditFrame(TcxCustomEditViewData* AViewData, TcxCustomEditViewInfo* AViewInfo);
+bool IsGlyphAssigned(TBitmap* AGlyph);
+// The top-left corner that centres ASize in R; with the correction one more right and down
+// where the free space is odd.
+TPoint CenterInRect(const TRect& R, const TSize& ASize, bool AOddCorrection);
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+// AInteriorMode: 0 the theme's content rectangle, 1 the bounds deflated by 3 up to the client
+// rectangle's right less 1, 2 the client rectangle (themed frames only).
+void DrawEditBorderAndButtons(TcxCanvas* ACanvas, TcxCustomEditViewInfo* AViewInfo,
+                              bool ADrawBackground, int AInteriorMode);
+// Fills R except Inner as up to four bands: nothing for an empty R or equal rectangles, all of
+// R for an empty Inner.
+void FillEditRectExcept(TcxCanvas* ACanvas, const TRect& R, const TRect& Inner, TColor AColor);
+// A polyline through the points, as one-pixel fills between consecutive points (horizontal or
+// vertical runs) plus the last point.
+void DrawLinesAsFills(TcxCanvas* ACanvas, const TPoint* Points, int Count, TColor AColor);
+// The arrow of a box: a := (smaller side - 1) div 2, made odd; (a, a div 2 + 1), swapped for
+// the horizontal directions.
+TSize GetEditArrowSize(const TSize& ABoxSize, TcxArrowPointing ADirection);
+// Triangles (ACount + 1 of them in a row for double arrows; ACount 0 draws one) of base
+// 2 * size - 1 and height size, centred in R, one pixel right and down when pressed.
+void DrawEditArrow(TcxCanvas* ACanvas, int ASize, const TRect& R, TColor AColor, bool APressed,
+                   int ACount, TcxArrowPointing ADirection);
+// Enabled: the glyph with its transparent colour replaced by ABackgroundColor (clNone: the
+// canvas shows through); disabled: the embossed look.
+void DrawGlyphTransparent(TcxCanvas* ACanvas, int X, int Y, TBitmap* AGlyph,
+                          TColor ABackgroundColor, bool AEnabled);
+
+// ---------------------------------------------------------------------------------------------
+// Popup frame and size grip
+
+// The popup values these routines read and compute.
+struct TcxPopupFrameInfo {
+  TRect Bounds, ClientRect;
+  TcxEditPopupBorderStyle BorderStyle = epbsFlat;
+  bool ClientEdge = false, Native = false, Shadow = false;
+  bool SysPanel = false, Sizeable = false, CloseButton = false;
+  int SizeGripCorner = 3; // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
+  // Computed.
+  int SysPanelHeight = 0;
+  TRect SizingRegionBounds, SizeGripSizingRect, SizeGripRect, CloseButtonRect;
+  int SizingOffset = 0;
+};
+
+int GetPopupClientEdgeWidth(const TcxPopupFrameInfo& AInfo);
+int GetPopupBorderWidth(const TcxPopupFrameInfo& AInfo, bool AWithClientEdge);
+// max(SM_CYHSCROLL, SM_CYSIZE).
+int GetPopupSysPanelItemSize();
+TRect GetPopupBorderExtent(TcxPopupFrameInfo& AInfo);
+void CalculatePopupFrameInfo(TcxPopupFrameInfo& AInfo);
+// Draws the border; answers the interior (one pixel inside the last drawing).
+TRect DrawPopupBorder(TcxCanvas* ACanvas, const TRect& R, const TcxPopupFrameInfo& AInfo);
+// Classic transparent grips as diagonal ribs; otherwise the system's grip mirrored into the
+// corner. Unless transparent the rectangle is first filled with clBtnFace.
+void DrawSizeGrip(TcxCanvas* ACanvas, const TRect& R, int ACorner, bool ATransparent);
+// The rectangle of an editor that its popup attaches to.
+TRect GetPopupOwnerRect(TcxCustomEditViewInfo* AViewInfo);
+
+// ---------------------------------------------------------------------------------------------
+// Text area
+
+// Left, Top, Right, Bottom margins by alignment; fixed-list and no-edit editors pass
+// AFixedOrNoEdit (1 more at the left and, unless top-aligned, top and bottom).
+TRect GetTextEditContentOffsets(TAlignment AAlignment, bool AIsInplace, bool AFixedOrNoEdit = false,
+                                bool ATopAligned = true);
+TRect GetMemoContentOffsets(TAlignment AAlignment);
+// Width 3; height 4 standalone, 2 in place, 3 in place with a themed edit frame.
+TSize GetTextEditContentSizeCorrection(bool AIsInplace, bool ANativeFrame);
+// Layout flags (cxEditTextUtils) to and from TcxTextFlags: alignment and single line only.
+TcxTextFlags LayoutFlagsToTextFlags(int AFlags);
+int TextFlagsToLayoutFlags(TcxTextFlags AFlags);
+// Every "&" is dropped and the next character kept; a "&" at the very end gives "_".
+AnsiString RemoveAccelPrefixes(const AnsiString& ACaption);
