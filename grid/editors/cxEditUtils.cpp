@@ -768,12 +768,12 @@ int TextFlagsToLayoutFlags(TcxTextFlags AFlags) {
 AnsiString RemoveAccelPrefixes(const AnsiString& ACaption) {
   AnsiString r;
   const int n = Length(ACaption);
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 0; i < n; ++i) {
     if (ACaption[i] != '&') {
       r += ACaption[i];
       continue;
     }
-    if (i == n) r += '_';
+    if (i == n - 1) r += '_';
     else r += ACaption[++i];
   }
   return r;
