@@ -876,6 +876,7 @@ class TcxCustomEdit : public TcxContainer {
   DECLARE_CLASS(TcxCustomEdit, TcxContainer)
 public:
   using FactoryArg = TComponent;
+  // Properties of TcxCustomEditProperties, the base binding.
   explicit TcxCustomEdit(TComponent* AOwner);
   // Sets the in-place flag before the constructor of the class runs.
   static std::unique_ptr<TcxCustomEdit> CreateInplace(TcxCustomEditClass AClass, TComponent* AOwner,
@@ -883,10 +884,8 @@ public:
   ~TcxCustomEdit() override;
   void BeforeDestruction() override;
 
-  // The class of the properties this kind edits with; class-level.
-  virtual TcxCustomEditPropertiesClass GetPropertiesClass() const {
-    return TcxCustomEditPropertiesClass::Of<TcxCustomEditProperties>();
-  }
+  // The class of the properties this kind edits with (given to the constructor).
+  TcxCustomEditPropertiesClass GetPropertiesClass() const { return FPropertiesClass; }
   // The active properties: the repository item's when one is linked, else the own ones.
   TcxCustomEditProperties* GetProperties() const;
   TcxCustomEditProperties* ActiveProperties() const { return GetProperties(); }
@@ -972,11 +971,14 @@ public:
   void SetOnPostEditValue(TNotifyEvent Value) { FOnPostEditValue = Value; }
 
 protected:
+  // Kinds name their properties and binding classes here: while the base constructor runs, the
+  // kind's own overrides do not answer yet. The style and view info classes come from the
+  // properties class.
+  TcxCustomEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass,
+                TcxEditDataBindingClass ADataBindingClass);
   std::unique_ptr<TcxContainerStyle> CreateStyle() override;
   std::unique_ptr<TcxContainerViewInfo> CreateViewInfo() override;
-  virtual TcxEditDataBindingClass GetDataBindingClass() const {
-    return TcxEditDataBindingClass::Of<TcxEditDataBinding>();
-  }
+  TcxEditDataBindingClass GetDataBindingClass() const { return FDataBindingClass; }
   virtual TcxCustomEditDataClass GetEditDataClass() const { return nullptr; }
   virtual void AfterPosting() { FIsPosting = false; }
   virtual void BeforePosting() { FIsPosting = true; }
@@ -1048,6 +1050,8 @@ private:
   std::unique_ptr<TcxEditDataBinding> FDataBinding;
   std::unique_ptr<Variant> FEditValue;
   std::unique_ptr<TcxCustomEditProperties> FProperties;
+  TcxCustomEditPropertiesClass FPropertiesClass;
+  TcxEditDataBindingClass FDataBindingClass;
   TNotifyEvent FOnChange;
   TcxEditEditingEvent FOnEditing;
   TcxEditKeyEvent FOnAfterKeyDown;

@@ -191,7 +191,14 @@ std::unique_ptr<TcxCustomEdit> TcxCustomEdit::CreateInplace(TcxCustomEditClass A
   return AClass.Create(AOwner);
 }
 
-TcxCustomEdit::TcxCustomEdit(TComponent* AOwner) : TcxContainer(AOwner) {
+TcxCustomEdit::TcxCustomEdit(TComponent* AOwner)
+    : TcxCustomEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxCustomEditProperties>(),
+                    TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
+
+TcxCustomEdit::TcxCustomEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass,
+                             TcxEditDataBindingClass ADataBindingClass)
+    : TcxContainer(AOwner), FPropertiesClass(APropertiesClass),
+      FDataBindingClass(ADataBindingClass) {
   FIsInplace = GCreatingInplace;
   GCreatingInplace = false;
   FEditValue = std::make_unique<Variant>();
