@@ -817,7 +817,7 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& P, int Button, TShiftState Sh
   const bool changed = ViewInfo()->Repaint(this, previous.get(), excluded);
   if (AIsMouseEvent && !changed) return false;
   AdjustInnerControlBounds();
-  UpdateWindowShape();
+  UpdateEditWindowRegion(ViewInfo(), Handle());
   if (AIsMouseEvent && changed) ProcessButtonStates(previous.get());
   return true;
 }

@@ -721,6 +721,84 @@ TRect GetPopupOwnerRect(TcxCustomEditViewInfo* AViewInfo) {
   return r;
 }
 
+void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
+                     TEvent<void(TcxCanvas*, const TRect&)> ADrawCloseButton) {
+  TRect r = AInfo.Bounds;
+  OffsetRect(r, -r.Left, -r.Top);
+  if (AInfo.Shadow) {
+    r.Right -= 3;
+    r.Bottom -= 3;
+    DrawContainerShadow(ACanvas, r);
+  }
+  TRect interior = DrawPopupBorder(ACanvas, r, AInfo);
+  const bool bottomPanel = AInfo.SizeGripCorner >= 2;
+  const bool separator = AInfo.SysPanel && (AInfo.BorderStyle == epbsSingle || AInfo.Native);
+  TRect panel;
+  if (AInfo.SysPanel) {
+    panel = interior;
+    if (bottomPanel) panel.Top = panel.Bottom - AInfo.SysPanelHeight;
+    else panel.Bottom = panel.Top + AInfo.SysPanelHeight;
+    if (separator) {
+      const int edge = AInfo.ClientEdge ? GetPopupClientEdgeWidth(AInfo) : 0;
+      const int y = bottomPanel ? panel.Top - 1 : panel.Bottom;
+      Fill(ACanvas, TRect(AInfo.ClientRect.Left - edge, y, AInfo.ClientRect.Right + edge, y + 1),
+           clBtnText);
+    }
+  }
+  if (AInfo.ClientEdge) {
+    TRect e = interior;
+    const int cut = AInfo.SysPanel ? AInfo.SysPanelHeight + (separator ? 1 : 0) : 0;
+    if (bottomPanel) e.Bottom -= cut;
+    else e.Top += cut;
+    ACanvas->DrawEdge(e, true, true);
+    if (!(AInfo.BorderStyle == epbsFlat && !AInfo.Native)) {
+      Deflate(e, 1);
+      ACanvas->DrawEdge(e, true, false);
+    }
+  }
+  if (AInfo.SysPanel) {
+    if (AInfo.Sizeable) {
+      DrawSizeGrip(ACanvas, AInfo.SizeGripRect, AInfo.SizeGripCorner, false);
+      ACanvas->ExcludeClipRect(AInfo.SizeGripRect);
+    }
+    if (!AInfo.CloseButtonRect.IsEmpty()) {
+      if (ADrawCloseButton) ADrawCloseButton(ACanvas, AInfo.CloseButtonRect);
+      ACanvas->ExcludeClipRect(AInfo.CloseButtonRect);
+    }
+    Fill(ACanvas, panel, clBtnFace);
+  }
+  Fill(ACanvas, AInfo.ClientRect, clBtnFace);
+}
+
+void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow) {
+  TRect r = AViewInfo->TextRect;
+  const int w = GetEditBorderWidth(AViewInfo->BorderStyle);
+  const TcxBorders e = AViewInfo->Edges;
+  if (e.Contains(bLeft)) r.Left -= w;
+  if (e.Contains(bTop)) r.Top -= w;
+  if (e.Contains(bRight)) r.Right += w;
+  if (e.Contains(bBottom)) r.Bottom += w;
+  UpdateWindowRegion(AWindow, r, AViewInfo->Shadow, AViewInfo->NativeStyle, TRect());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spin buttons
+
+TcxArrowPointing GetSpinArrowDirection(int AIndex, int AArrangement) {
+  static const TcxArrowPointing Row1[] = {apLeft, apRight, apLeft, apRight};
+  static const TcxArrowPointing Row2[] = {apDown, apUp, apLeft, apRight};
+  return (AArrangement == 2 ? Row2 : Row1)[AIndex & 3];
+}
+
+int GetSpinHotFlatPartType(bool AFourButtons, int AArrangement, int AIndex) {
+  static const int Two[3][2] = {{1, 3}, {3, 2}, {7, 6}};
+  static const int Four[3][2] = {{1, 3}, {2, 2}, {5, 4}};
+  static const int Fast[3][2] = {{0, 2}, {3, 2}, {3, 2}};
+  const int a = std::clamp(AArrangement, 0, 2);
+  if (AIndex >= 2) return Fast[a][AIndex - 2];
+  return (AFourButtons ? Four : Two)[a][AIndex];
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text area
 

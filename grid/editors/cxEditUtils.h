@@ -106,6 +106,24 @@ TRect DrawPopupBorder(TcxCanvas* ACanvas, const TRect& R, const TcxPopupFrameInf
 void DrawSizeGrip(TcxCanvas* ACanvas, const TRect& R, int ACorner, bool ATransparent);
 // The rectangle of an editor that its popup attaches to.
 TRect GetPopupOwnerRect(TcxCustomEditViewInfo* AViewInfo);
+// The whole popup: shadow, border, the panel's separator, client edges, then the grip and
+// the close button (both excluded from the clip afterwards) and the client and panel fills.
+// The close button is drawn by ADrawCloseButton when given.
+void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
+                     TEvent<void(TcxCanvas*, const TRect&)> ADrawCloseButton = {});
+// The editor window's region: the text area grown by the painted border's width on each side
+// in Edges (none for a themed frame).
+void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow);
+
+// ---------------------------------------------------------------------------------------------
+// Spin buttons
+
+// The arrow direction of spin button AIndex (0 and 1 single steps, 2 and 3 fast steps) in
+// arrangement 0, 1 or 2.
+TcxArrowPointing GetSpinArrowDirection(int AIndex, int AArrangement);
+// The outline type of a hot-flat spin button: which sides it draws (0 open at the right, 2 and
+// 4 open at the left, 5 only bottom and right, 7 open at the top, 1, 3 and 6 a full frame).
+int GetSpinHotFlatPartType(bool AFourButtons, int AArrangement, int AIndex);
 
 // ---------------------------------------------------------------------------------------------
 // Text area

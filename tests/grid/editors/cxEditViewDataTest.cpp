@@ -527,3 +527,49 @@ TEST(EditPaint, ThemedFrameAndButtonsAskTheTheme) {
   // The frame's theme fill shows where the theme drew it.
   EXPECT_EQ(h.Image.Pixel(0, 0), TFakeThemeProvider::FillColor("EDIT", 1, 5));
 }
+
+TEST(EditPaint, APopupWithABottomPanelHasItsSeparatorGripAndCloseButton) {
+  TDistinctSysColors colors;
+  TcxPopupFrameInfo p;
+  p.Bounds = TRect(0, 0, 120, 90);
+  p.BorderStyle = epbsSingle;
+  p.SysPanel = p.Sizeable = p.CloseButton = true;
+  p.SizeGripCorner = 3;
+  CalculatePopupFrameInfo(p);
+  TCxTestImage img(120, 90);
+  struct TClose : TObject {
+    TRect Drawn;
+    void Draw(TcxCanvas*, const TRect& R) { Drawn = R; }
+  } close;
+  DrawPopupWindow(img.Canvas(), p, MakeEvent<&TClose::Draw>(&close));
+  EXPECT_EQ(close.Drawn, p.CloseButtonRect);
+  EXPECT_EQ(img.Pixel(0, 0), ColorToRGB(clBtnText));   // the single border
+  EXPECT_EQ(img.Pixel(60, 30), ColorToRGB(clBtnFace)); // the client area
+  // The separator runs along the panel's top, across the client width.
+  const int y = p.ClientRect.Bottom;
+  EXPECT_EQ(img.Pixel(60, y), ColorToRGB(clBtnText)) << y;
+  EXPECT_EQ(img.Pixel(60, y + 1), ColorToRGB(clBtnFace));
+  // The grip shows in the bottom-right corner.
+  EXPECT_FALSE(img.BoundsOf(clBtnShadow).IsEmpty());
+  EXPECT_GE(img.BoundsOf(clBtnShadow).Left, p.SizeGripRect.Left);
+}
+
+TEST(EditPaintGeometry, SpinArrowsAndHotFlatOutlinesByArrangement) {
+  const TcxArrowPointing row1[] = {apLeft, apRight, apLeft, apRight};
+  const TcxArrowPointing row2[] = {apDown, apUp, apLeft, apRight};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(GetSpinArrowDirection(i, 0), row1[i]);
+    EXPECT_EQ(GetSpinArrowDirection(i, 1), row1[i]);
+    EXPECT_EQ(GetSpinArrowDirection(i, 2), row2[i]);
+  }
+  struct Case {
+    bool Four;
+    int Arrangement, Index, Type;
+  } cases[] = {{false, 0, 0, 1}, {false, 0, 1, 3}, {false, 1, 0, 3}, {false, 1, 1, 2},
+               {false, 2, 0, 7}, {false, 2, 1, 6}, {true, 0, 1, 3},  {true, 1, 0, 2},
+               {true, 2, 0, 5},  {true, 2, 1, 4},  {true, 0, 2, 0},  {true, 0, 3, 2},
+               {true, 1, 2, 3},  {true, 2, 3, 2}};
+  for (const Case& c : cases)
+    EXPECT_EQ(GetSpinHotFlatPartType(c.Four, c.Arrangement, c.Index), c.Type)
+        << c.Four << " " << c.Arrangement << " " << c.Index;
+}
