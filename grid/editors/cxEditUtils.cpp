@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "grid/editors/cxEditTextUtils.h"
+#include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeels.h"
@@ -35,10 +36,7 @@ bool IsNativeThemePaintingUsed(bool ANativeStyle, int AThemeObjectKind) {
   return ANativeStyle && OpenTheme(TdxThemeObjectKind(AThemeObjectKind)) != 0;
 }
 
-int GetEditBorderWidth(TcxContainerBorderStyle AStyle) {
-  static const int Widths[] = {0, 1, 2, 2, 2, 1};
-  return Widths[AStyle];
-}
+int GetEditBorderWidth(TcxContainerBorderStyle AStyle) { return ContainerBorderWidth(AStyle); }
 
 TRect GetEditBorderExtent(TcxCustomEditViewData* AViewData) {
   if (AViewData->IsInplace()) return AViewData->ContentOffset;
@@ -199,17 +197,6 @@ void CalculateEditFrame(TcxCustomEditViewData* AViewData, TcxCustomEditViewInfo*
 // ---------------------------------------------------------------------------------------------
 // Frame and button painting
 
-void FillEditRectExcept(TcxCanvas* ACanvas, const TRect& R, const TRect& Inner, TColor AColor) {
-  if (IsEmpty(R) || R == Inner) return;
-  if (IsEmpty(Inner)) return Fill(ACanvas, R, AColor);
-  TRect in;
-  if (!IntersectRect(in, R, Inner)) return Fill(ACanvas, R, AColor);
-  Fill(ACanvas, TRect(R.Left, R.Top, R.Right, in.Top), AColor);
-  Fill(ACanvas, TRect(R.Left, in.Bottom, R.Right, R.Bottom), AColor);
-  Fill(ACanvas, TRect(R.Left, in.Top, in.Left, in.Bottom), AColor);
-  Fill(ACanvas, TRect(in.Right, in.Top, R.Right, in.Bottom), AColor);
-}
-
 void DrawLinesAsFills(TcxCanvas* ACanvas, const TPoint* Points, int Count, TColor AColor) {
   if (Count <= 0) return;
   for (int i = 0; i + 1 < Count; ++i) {
@@ -288,7 +275,7 @@ void DrawEditBorderAndButtons(TcxCanvas* ACanvas, TcxCustomEditViewInfo* AViewIn
     }
     if (!vi.Transparent) {
       if (ADrawBackground && AInteriorMode != 2) {
-        FillEditRectExcept(ACanvas, interior, vi.BorderRect, back);
+        FillRectExcept(ACanvas, interior, vi.BorderRect, back);
         interior = vi.BorderRect;
       }
       Fill(ACanvas, interior, back);
@@ -300,7 +287,7 @@ void DrawEditBorderAndButtons(TcxCanvas* ACanvas, TcxCustomEditViewInfo* AViewIn
     if (vi.IsInplace) {
       if (!vi.Transparent) {
         if (ADrawBackground) Fill(ACanvas, vi.Bounds, back);
-        else if (vi.HasContentOffsets) FillEditRectExcept(ACanvas, vi.Bounds, vi.BorderRect, back);
+        else if (vi.HasContentOffsets) FillRectExcept(ACanvas, vi.Bounds, vi.BorderRect, back);
       }
     } else if (ADrawBackground && !vi.Transparent) Fill(ACanvas, vi.BorderRect, back);
   }
@@ -489,7 +476,7 @@ void TcxCustomEditViewInfo::DrawButtonContent(TcxCanvas* ACanvas, int AButtonVis
     TSize size{std::min(b->Glyph->Width(), R.Width()), std::min(b->Glyph->Height(), R.Height())};
     const TPoint p = CenterInRect(R, size, pressed);
     const TRect gr(p.X, p.Y, p.X + size.cx, p.Y + size.cy);
-    if (!themed) FillEditRectExcept(ACanvas, R, gr, ABackgroundColor);
+    if (!themed) FillRectExcept(ACanvas, R, gr, ABackgroundColor);
     std::unique_ptr<TcxRegion> clip = ACanvas->GetClipRegion();
     ACanvas->IntersectClipRect(gr);
     DrawGlyphTransparent(ACanvas, p.X, p.Y, b->Glyph, themed ? clNone : ABackgroundColor,

@@ -25,7 +25,7 @@ class TcxEditButtonViewInfo;
 // Geometry
 
 bool IsNativeThemePaintingUsed(bool ANativeStyle, int AThemeObjectKind);
-// cbsNone 0, cbsSingle 1, cbsThick 2, cbsFlat 2, cbs3D 2, cbsUltraFlat 1.
+// cbsNone 0, cbsSingle 1, cbsThick 2, cbsFlat 2, cbs3D 2, cbsUltraFlat 1 (the container's).
 int GetEditBorderWidth(TcxContainerBorderStyle AStyle);
 // Margins of the frame: the content offsets in place; 2 on every side with TransparentBorder,
 // HotTrack or a themed frame, else the idle painted style's width; 3 more right and bottom for a
@@ -59,9 +59,6 @@ TPoint CenterInRect(const TRect& R, const TSize& ASize, bool AOddCorrection);
 // rectangle's right less 1, 2 the client rectangle (themed frames only).
 void DrawEditBorderAndButtons(TcxCanvas* ACanvas, TcxCustomEditViewInfo* AViewInfo,
                               bool ADrawBackground, int AInteriorMode);
-// Fills R except Inner as up to four bands: nothing for an empty R or equal rectangles, all of
-// R for an empty Inner.
-void FillEditRectExcept(TcxCanvas* ACanvas, const TRect& R, const TRect& Inner, TColor AColor);
 // A polyline through the points, as one-pixel fills between consecutive points (horizontal or
 // vertical runs) plus the last point.
 void DrawLinesAsFills(TcxCanvas* ACanvas, const TPoint* Points, int Count, TColor AColor);

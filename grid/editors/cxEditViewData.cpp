@@ -146,11 +146,7 @@ void TcxCustomEditViewData::InitFromProperties() {
 
 TcxContainerBorderStyle TcxCustomEditViewData::GetContainerBorderStyle(int AHotTrackState) const {
   if (FIsInplace) return cbsNone;
-  static const TcxContainerBorderStyle Idle[] = {cbsNone, cbsSingle, cbsThick,
-                                                 cbsFlat, cbs3D,     cbsSingle};
-  static const TcxContainerBorderStyle Lit[] = {cbsFlat, cbsThick, cbsThick,
-                                                cbs3D,   cbs3D,    cbsSingle};
-  return AHotTrackState == 2 ? Lit[BorderStyle] : Idle[BorderStyle];
+  return PaintedBorderStyle(TcxContainerBorderStyle(BorderStyle), AHotTrackState == 2);
 }
 
 int TcxCustomEditViewData::GetPressedButton() const { return Edit ? Edit->PressedButton() : -1; }
