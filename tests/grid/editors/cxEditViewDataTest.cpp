@@ -16,6 +16,7 @@
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 #include "tests/grid/foundation/FoundationTestSupport.h"
+#include "tests/support/RecordingCanvas.h"
 
 namespace {
 
@@ -572,4 +573,32 @@ TEST(EditPaintGeometry, SpinArrowsAndHotFlatOutlinesByArrangement) {
   for (const Case& c : cases)
     EXPECT_EQ(GetSpinHotFlatPartType(c.Four, c.Arrangement, c.Index), c.Type)
         << c.Four << " " << c.Arrangement << " " << c.Index;
+}
+
+TEST(EditPaint, AnInplaceCellIsTheBackgroundThenTheButtonFrameFaceAndDots) {
+  TDistinctSysColors colors;
+  TRecordingCanvas rc(30, 12);
+  TcxCanvas canvas(&rc);
+  TcxCustomEditProperties properties(nullptr);
+  TcxEditButton* b = properties.Buttons()->Add();
+  b->SetKind(bkEllipsis);
+  b->SetWidth(12);
+  TcxEditStyle style(nullptr, false);
+  style.SetButtonStyle(btsUltraFlat);
+  style.SetColor(TColor(RGB(1, 2, 3)));
+  std::unique_ptr<TcxCustomEditViewData> vd = properties.CreateViewData(&style, true);
+  std::unique_ptr<TcxCustomEditViewInfo> vi = properties.GetViewInfoClass().Create();
+  vd->Calculate(&canvas, TRect(0, 0, 30, 12), false, vi.get(), {}, 0, TPoint(-1, -1));
+  rc.Recorder().Clear();
+  vi->Paint(&canvas);
+  std::vector<std::string> fills;
+  for (const TGdiCall& c : rc.CallsNamed("FillRect")) fills.push_back(c.ToString());
+  // The cell's background (the button is clipped out of it), the ultra-flat frame in the
+  // background colour, the face, and three one-pixel dots centred in the 10-pixel face.
+  EXPECT_EQ(fills, (std::vector<std::string>{
+                       "FillRect(0,0,30,12) #010203", "FillRect(18,0,19,12) #010203",
+                       "FillRect(29,0,30,12) #010203", "FillRect(18,0,30,1) #010203",
+                       "FillRect(18,11,30,12) #010203", "FillRect(19,1,29,11) #C8BEB4",
+                       "FillRect(20,5,21,6) #0A141E", "FillRect(23,5,24,6) #0A141E",
+                       "FillRect(26,5,27,6) #0A141E"}));
 }
