@@ -536,6 +536,54 @@ void DrawGlyphTransparent(TcxCanvas* ACanvas, int X, int Y, TBitmap* AGlyph,
 }
 
 // ---------------------------------------------------------------------------------------------
+// Check box glyph
+
+namespace {
+// Measured once: the system's check-box bitmap holds four columns by three rows of marks.
+TSize ClassicCheckBoxGlyphSize() {
+  static const TSize Size = [] {
+    TSize s{13, 13};
+    if (HBITMAP bm = LoadBitmap(0, OBM_CHECKBOXES)) {
+      BITMAP info{};
+      if (GetObject(bm, sizeof info, &info)) s = TSize{info.bmWidth / 4, info.bmHeight / 3};
+      DeleteObject(bm);
+    }
+    return s;
+  }();
+  return Size;
+}
+} // namespace
+
+TSize CalculateCheckBoxGlyphSize(TBitmap* AGlyph, int AGlyphCount, bool AThemed) {
+  if (AGlyphCount > 0 && IsGlyphAssigned(AGlyph))
+    return TSize{AGlyph->Width() / AGlyphCount, AGlyph->Height()};
+  if (AThemed)
+    if (HTHEME t = OpenTheme(totButton)) {
+      SIZE s{};
+      if (GetThemePartSize(t, nullptr, 3, 5, nullptr, TS_TRUE, &s) == S_OK)
+        return TSize{s.cx, s.cy};
+    }
+  return ClassicCheckBoxGlyphSize();
+}
+
+int GetCheckBoxNativeState(int ACheckState, int AViewState, int ANullStyle) {
+  const int v = std::clamp(AViewState, 0, 3);
+  switch (ACheckState) {
+  case 1: return 5 + v;
+  case 2:
+    if (ANullStyle == 1) return 4;
+    return ANullStyle == 2 ? 9 + v : 1 + v;
+  default: return 1 + v;
+  }
+}
+
+int GetCheckBoxGlyphIndex(int ACheckState, bool APressed, int AGlyphCount) {
+  int i = std::clamp(ACheckState, 0, 2) + (APressed ? 3 : 0);
+  while (i >= AGlyphCount && i > 2) i %= 3;
+  return i;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Popup frame and size grip
 
 int GetPopupClientEdgeWidth(const TcxPopupFrameInfo& AInfo) {

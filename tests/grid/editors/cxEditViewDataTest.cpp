@@ -602,3 +602,46 @@ TEST(EditPaint, AnInplaceCellIsTheBackgroundThenTheButtonFrameFaceAndDots) {
                        "FillRect(20,5,21,6) #0A141E", "FillRect(23,5,24,6) #0A141E",
                        "FillRect(26,5,27,6) #0A141E"}));
 }
+
+TEST(EditPaintGeometry, CheckBoxGlyphSizesStatesAndStripImages) {
+  // The classic size: a quarter and a third of the system's check-box bitmap.
+  HBITMAP bm = LoadBitmap(0, OBM_CHECKBOXES);
+  BITMAP info{};
+  ASSERT_TRUE(GetObject(bm, sizeof info, &info));
+  DeleteObject(bm);
+  const TSize classic = CalculateCheckBoxGlyphSize(nullptr, 0, false);
+  EXPECT_EQ(classic.cx, info.bmWidth / 4);
+  EXPECT_EQ(classic.cy, info.bmHeight / 3);
+  TBitmap strip;
+  strip.SetSize(60, 14);
+  EXPECT_EQ(CalculateCheckBoxGlyphSize(&strip, 6, false).cx, 10);
+  EXPECT_EQ(CalculateCheckBoxGlyphSize(&strip, 0, false).cx, classic.cx) << "no count, no strip";
+  {
+    TFakeThemeScope theme;
+    theme->AddClass("BUTTON");
+    theme->SetPartSize("BUTTON", 3, 5, TS_TRUE, TSize{15, 16});
+    EXPECT_EQ(CalculateCheckBoxGlyphSize(nullptr, 0, true).cy, 16);
+    EXPECT_EQ(CalculateCheckBoxGlyphSize(nullptr, 0, false).cy, classic.cy);
+  }
+  struct StateCase {
+    int Check, NullStyle;
+    int States[4]; // normal, hot, pressed, disabled
+  } states[] = {{0, 0, {1, 2, 3, 4}},
+                {1, 0, {5, 6, 7, 8}},
+                {2, 0, {1, 2, 3, 4}},
+                {2, 1, {4, 4, 4, 4}},
+                {2, 2, {9, 10, 11, 12}}};
+  for (const StateCase& c : states)
+    for (int v = 0; v < 4; ++v)
+      EXPECT_EQ(GetCheckBoxNativeState(c.Check, v, c.NullStyle), c.States[v])
+          << c.Check << " " << c.NullStyle << " " << v;
+  struct IndexCase {
+    int Check;
+    bool Pressed;
+    int Count, Index;
+  } images[] = {{0, false, 6, 0}, {1, true, 6, 4}, {2, true, 6, 5}, {1, true, 3, 1},
+                {2, true, 3, 2},  {0, true, 4, 3}, {2, true, 4, 2}};
+  for (const IndexCase& c : images)
+    EXPECT_EQ(GetCheckBoxGlyphIndex(c.Check, c.Pressed, c.Count), c.Index)
+        << c.Check << " " << c.Pressed << " " << c.Count;
+}
