@@ -958,6 +958,9 @@ public:
   void AdjustInnerControlBounds() override;
   bool CanChangeByMouseWheel(TShiftState Shift);
   void Dispatch(TMessage& Message) override;
+  // Notes, for the focus change it causes, which window a WM_KILLFOCUS hands the focus to
+  // (the window layer still reports the old focus while it is sent).
+  void WndProc(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
 
@@ -1013,6 +1016,9 @@ protected:
   void DoEditValueChanged();
   void DoEnter() override;
   void DoExit() override;
+  // Acts on a real change only; a modal form closing with an accepting result validates
+  // (without raising) the value the editor still holds.
+  void FocusChanged() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
@@ -1028,6 +1034,9 @@ private:
   void PropertiesChangedHandler(TObject* Sender) { ApplyPropertiesChange(Sender); }
   void ClickTimerHandler(TObject*);
   bool IsLoadingOrDestroying() const;
+  // IsFocused, except while a WM_KILLFOCUS is handled: then whether the focus goes to the
+  // inner control.
+  bool FocusedNow() const;
   int ButtonAt(const TPoint& P) const;
 
   int FPressedButton = -1;
@@ -1037,6 +1046,9 @@ private:
   TcxCustomEditData* FEditData = nullptr; // the host's
   std::unique_ptr<class TcxEditRepositoryItemListenerEditHelper> FRepositoryListener;
   bool FEditingCheckRunning = false;
+  bool FLastFocusState = false;
+  bool FLosingFocus = false;
+  HWND FFocusGoesTo = nullptr; // while FLosingFocus
   bool FIsInplace = false;
   bool FValidated = false;
   bool FIsPosting = false;

@@ -585,6 +585,36 @@ void TcxCustomEdit::DoExit() {
   FEditModified = false;
 }
 
+bool TcxCustomEdit::FocusedNow() const {
+  if (!FLosingFocus) return IsFocused();
+  TWinControl* inner = InnerControl();
+  return inner && inner->HandleAllocated() && FFocusGoesTo == inner->Handle();
+}
+
+void TcxCustomEdit::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_KILLFOCUS) return TcxContainer::WndProc(Message);
+  TcxControlDestroyGuard guard(this);
+  FLosingFocus = true;
+  FFocusGoesTo = HWND(Message.WParam);
+  TcxContainer::WndProc(Message);
+  if (guard.Alive()) FLosingFocus = false;
+}
+
+void TcxCustomEdit::FocusChanged() {
+  if (IsInDestruction() || FIsInErrorReaction) return;
+  const bool focused = FLosingFocus ? InnerControl() && InnerControl()->HandleAllocated() &&
+                                          FFocusGoesTo == InnerControl()->Handle()
+                                    : IsFocused();
+  if (focused == FLastFocusState) return;
+  FLastFocusState = focused;
+  TcxContainer::FocusChanged();
+  RefreshDisplayState();
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->FormState().Contains(fsModal) && !form->Visible() &&
+      form->ModalResult() != mrNone && form->ModalResult() != mrCancel)
+    ValidateEdit(false);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keys
 
@@ -780,7 +810,7 @@ std::unique_ptr<TcxCustomEditViewData> TcxCustomEdit::CreateViewData() {
 
 void TcxCustomEdit::InitializeViewData(TcxCustomEditViewData* AViewData) {
   AViewData->Enabled = Enabled();
-  AViewData->Focused = IsFocused();
+  AViewData->Focused = FocusedNow();
   AViewData->InnerEdit = InnerControl();
   AViewData->IsDesigning = ComponentState().Contains(csDesigning);
 }

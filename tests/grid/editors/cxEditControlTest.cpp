@@ -493,3 +493,73 @@ TEST_F(EditControlTest, EditDataForgetsAFreedEditorAndClearsTheOneUsingIt) {
   e.reset();
   EXPECT_EQ(data.Edit(), nullptr);
 }
+
+TEST_F(EditControlTest, ASecondQuickClickAfterActivationIsADoubleClick) {
+  TcxInplaceEditList list;
+  TCheckedProperties props(nullptr);
+  props.Buttons()->Add()->SetKind(bkEllipsis);
+  TcxCustomEdit* e = list.GetEdit(&props);
+  e->SetName("Cell");
+  e->SetParent(Form);
+  e->SetBounds(10, 50, 120, 20);
+  Rec.Hook(e);
+  TcxCustomEditData* data = nullptr;
+  TShiftState left;
+  left.Include(ssLeft);
+  // The host activates by the first click (in its own coordinates: the form's client here).
+  e->ActivateByMouse(left, 30, 60, data);
+  Pump();
+  ASSERT_TRUE(e->IsFocused());
+  Rec.Log.clear();
+  const TPoint p = At(e, 20, 10);
+  InjectMouse(p.X, p.Y, TInjectMouse::Click);
+  Pump();
+  EXPECT_NE(std::find(Rec.Log.begin(), Rec.Log.end(), "Cell:DblClick"), Rec.Log.end());
+  // Once the double-click time has passed, a click is only a click.
+  Rec.Log.clear();
+  Clock.Advance(1000);
+  Pump();
+  InjectMouse(p.X, p.Y, TInjectMouse::Click);
+  Pump();
+  EXPECT_EQ(std::find(Rec.Log.begin(), Rec.Log.end(), "Cell:DblClick"), Rec.Log.end());
+  e->SetParent(nullptr);
+}
+
+TEST_F(EditControlTest, AutoSizeTakesTheMeasuredHeightAndNeverAppliesInPlace) {
+  E->Style()->SetTransparentBorder(false);
+  E->Style()->SetHotTrack(false);
+  E->Style()->SetBorderStyle(ebsThick);
+  E->SetAutoSize(true);
+  Pump();
+  // The base kind has no content: the frame alone (2 pixels on each side).
+  EXPECT_EQ(E->Height(), 4);
+  auto inplace = TcxCustomEdit::CreateInplace(TcxCustomEditClass::Of<TTestEdit>(), nullptr, true);
+  EXPECT_FALSE(inplace->AutoSize());
+  inplace->SetAutoSize(true);
+  EXPECT_FALSE(inplace->AutoSize());
+}
+
+TEST_F(EditControlTest, FocusChangesAreToldOnceEach) {
+  auto* other = Add<TTestEdit>(Form, "Other", Bounds(10, 60, 100, 24));
+  Pump();
+  int told = 0;
+  struct TCount : TObject {
+    int* N;
+    void Changed(TObject*) { ++*N; }
+  } count;
+  count.N = &told;
+  E->SetOnFocusChanged(MakeEvent<&TCount::Changed>(&count));
+  E->SetFocus();
+  Pump();
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(E->ViewInfo()->Focused);
+  E->SetFocus();
+  Pump();
+  EXPECT_EQ(told, 1);
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(told, 2);
+  // The editor that lost the focus is laid out as not focused.
+  EXPECT_FALSE(E->ViewInfo()->Focused);
+  EXPECT_EQ(E->ViewInfo()->ContainerState & evsFocused, 0);
+}
