@@ -563,3 +563,32 @@ TEST_F(EditControlTest, FocusChangesAreToldOnceEach) {
   EXPECT_FALSE(E->ViewInfo()->Focused);
   EXPECT_EQ(E->ViewInfo()->ContainerState & evsFocused, 0);
 }
+
+TEST_F(EditControlTest, AnItemsChangeReachesEveryEditorAndObserverUsingIt) {
+  // A grid item, say, that observes the same item (it outlives the repository here).
+  struct TGridItem : TInterfacedPersistent, IcxRepositoryItemObserver {
+    int Changes = 0;
+    void ItemRemoved(TcxEditRepositoryItem* Sender) override { Sender->RemoveListener(this); }
+    void ItemPropertiesChanged(TcxEditRepositoryItem*) override { ++Changes; }
+  } grid;
+  TcxEditRepository repo(nullptr);
+  TcxEditRepositoryItem* item =
+      repo.CreateItem(TcxEditRepositoryItemClass::Of<TcxEditRepositoryItem>());
+  auto* second = Add<TcxCustomEdit>(Form, "Second", Bounds(10, 60, 160, 24));
+  TcxCustomEdit first(nullptr);
+  first.SetParent(Form);
+  first.SetBounds(10, 90, 160, 24);
+  first.SetRepositoryItem(item);
+  second->SetRepositoryItem(item);
+  item->AddListener(&grid);
+  Pump();
+  // Two settings in one update: one notification for everyone.
+  item->Properties()->BeginUpdate();
+  item->Properties()->Buttons()->Add()->SetKind(bkEllipsis);
+  item->Properties()->EndUpdate();
+  Pump();
+  EXPECT_EQ(first.ViewInfo()->ButtonCount(), 1);
+  EXPECT_EQ(second->ViewInfo()->ButtonCount(), 1);
+  EXPECT_EQ(grid.Changes, 1);
+  first.SetParent(nullptr);
+}
