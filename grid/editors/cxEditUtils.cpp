@@ -834,6 +834,21 @@ int GetSpinHotFlatPartType(bool AFourButtons, int AArrangement, int AIndex) {
   return (AFourButtons ? Four : Two)[a][AIndex];
 }
 
+void DrawSpinButtonContent(TcxCanvas* ACanvas, const TRect& R, int AIndex, int AArrangement,
+                           int AArrowSize, int AState, TColor ABackgroundColor,
+                           TColor AArrowColor) {
+  Fill(ACanvas, R, ABackgroundColor);
+  const TcxArrowPointing dir = GetSpinArrowDirection(AIndex, AArrangement);
+  const int count = AIndex >= 2 ? 1 : 0;
+  const bool pressed = AState == ebsPressed;
+  if (AState == ebsDisabled) {
+    TRect emb = R;
+    OffsetRect(emb, 1, 1);
+    DrawEditArrow(ACanvas, AArrowSize, emb, clBtnHighlight, false, count, dir);
+    DrawEditArrow(ACanvas, AArrowSize, R, clBtnShadow, false, count, dir);
+  } else DrawEditArrow(ACanvas, AArrowSize, R, AArrowColor, pressed, count, dir);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text area
 

@@ -139,6 +139,11 @@ TcxArrowPointing GetSpinArrowDirection(int AIndex, int AArrangement);
 // The outline type of a hot-flat spin button: which sides it draws (0 open at the right, 2 and
 // 4 open at the left, 5 only bottom and right, 7 open at the top, 1, 3 and 6 a full frame).
 int GetSpinHotFlatPartType(bool AFourButtons, int AArrangement, int AIndex);
+// The face of spin button AIndex in state AState (the edit button states): R filled with the
+// background, then its arrow of AArrowSize (two in a row for the fast buttons 2 and 3), moved
+// when pressed, embossed when disabled.
+void DrawSpinButtonContent(TcxCanvas* ACanvas, const TRect& R, int AIndex, int AArrangement,
+                           int AArrowSize, int AState, TColor ABackgroundColor, TColor AArrowColor);
 
 // ---------------------------------------------------------------------------------------------
 // Text area

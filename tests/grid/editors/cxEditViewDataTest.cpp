@@ -645,3 +645,28 @@ TEST(EditPaintGeometry, CheckBoxGlyphSizesStatesAndStripImages) {
     EXPECT_EQ(GetCheckBoxGlyphIndex(c.Check, c.Pressed, c.Count), c.Index)
         << c.Check << " " << c.Pressed << " " << c.Count;
 }
+
+TEST(EditPaint, SpinFacesPointByArrangementAndDoubleForFastSteps) {
+  TDistinctSysColors colors;
+  struct Case {
+    int Index, Arrangement, State;
+    TRect Arrow; // clBtnText's bounds, or clBtnShadow's when disabled
+  } cases[] = {
+      {0, 0, ebsNormal, TRect(6, 4, 9, 9)},    // left: 3 wide, 5 high
+      {3, 0, ebsNormal, TRect(5, 4, 11, 9)},   // fast right: two in a row
+      {0, 2, ebsNormal, TRect(5, 5, 10, 8)},   // down
+      {1, 2, ebsPressed, TRect(6, 6, 11, 9)},  // up, pressed: one right and down
+      {1, 2, ebsDisabled, TRect(5, 5, 10, 8)}, // embossed: the shadow in place
+  };
+  for (const Case& c : cases) {
+    TCxTestImage img(16, 14);
+    DrawSpinButtonContent(img.Canvas(), TRect(0, 0, 16, 14), c.Index, c.Arrangement, 3, c.State,
+                          clBtnFace, clBtnText);
+    const TColor drawn = c.State == ebsDisabled ? clBtnShadow : clBtnText;
+    EXPECT_EQ(img.BoundsOf(drawn), c.Arrow) << c.Index << " " << c.Arrangement << " " << c.State;
+    EXPECT_EQ(img.Pixel(0, 0), ColorToRGB(clBtnFace));
+    if (c.State == ebsDisabled) {
+      EXPECT_FALSE(img.BoundsOf(clBtnHighlight).IsEmpty());
+    }
+  }
+}
