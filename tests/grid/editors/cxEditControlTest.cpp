@@ -10,6 +10,7 @@
 
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxEditConsts.h"
+#include "grid/foundation/cxLookAndFeels.h"
 #include "platform/forms/Menus.h"
 #include "platform/rtl/Beeps.h"
 #include "platform/rtl/Exceptions.h"
@@ -591,4 +592,18 @@ TEST_F(EditControlTest, AnItemsChangeReachesEveryEditorAndObserverUsingIt) {
   EXPECT_EQ(second->ViewInfo()->ButtonCount(), 1);
   EXPECT_EQ(grid.Changes, 1);
   first.SetParent(nullptr);
+}
+
+TEST_F(EditControlTest, TheStyleAndViewInfoComeFromThePropertiesAndLeadTheLookAndFeel) {
+  EXPECT_NE(dynamic_cast<TcxCustomEditStyle*>(E->Style()), nullptr);
+  EXPECT_NE(dynamic_cast<TcxCustomEditViewInfo*>(E->ViewInfo()), nullptr);
+  E->Style()->LookAndFeel()->SetKind(lfStandard);
+  EXPECT_EQ(E->LookAndFeel()->Kind(), lfStandard);
+  E->Style()->LookAndFeel()->SetKind(lfFlat);
+  EXPECT_EQ(E->LookAndFeel()->Kind(), lfFlat);
+  // A style change repaints through the edit view info: the painted border follows.
+  E->Style()->SetHotTrack(false);
+  E->Style()->SetBorderStyle(ebsThick);
+  Pump();
+  EXPECT_EQ(E->ViewInfo()->BorderStyle, cbsThick);
 }
