@@ -882,7 +882,6 @@ public:
   static std::unique_ptr<TcxCustomEdit> CreateInplace(TcxCustomEditClass AClass, TComponent* AOwner,
                                                       bool AIsInplace);
   ~TcxCustomEdit() override;
-  void BeforeDestruction() override;
 
   // The class of the properties this kind edits with (given to the constructor).
   TcxCustomEditPropertiesClass GetPropertiesClass() const { return FPropertiesClass; }

@@ -228,8 +228,6 @@ TcxCustomEdit::TcxCustomEdit(TComponent* AOwner, TcxCustomEditPropertiesClass AP
   FDataBinding->UpdateDisplayValue();
 }
 
-void TcxCustomEdit::BeforeDestruction() { TcxContainer::BeforeDestruction(); }
-
 TcxCustomEdit::~TcxCustomEdit() {
   FClickTimer.reset();
   if (FRepositoryItem) FRepositoryItem->RemoveListener(FRepositoryListener.get());
