@@ -955,6 +955,8 @@ public:
                         bool AIsMouseEvent) override;
   void GetVisibleBounds(TRect& R) override;
   void AdjustInnerControlBounds() override;
+  // With AutoSize (not while loading) and a window, the height is the measured one.
+  bool CanResize(int& NewWidth, int& NewHeight) override;
   bool CanChangeByMouseWheel(TShiftState Shift);
   void Dispatch(TMessage& Message) override;
   // Notes, for the focus change it causes, which window a WM_KILLFOCUS hands the focus to
@@ -1018,6 +1020,8 @@ protected:
   // Acts on a real change only; a modal form closing with an accepting result validates
   // (without raising) the value the editor still holds.
   void FocusChanged() override;
+  // The shared brushes are made anew for the new colours first.
+  void ThemeChanged() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
@@ -1036,6 +1040,8 @@ private:
   // IsFocused, except while a WM_KILLFOCUS is handled: then whether the focus goes to the
   // inner control.
   bool FocusedNow() const;
+  // The full size for the edit value under GetEditSizeLimits.
+  TSize MeasuredSize();
   int ButtonAt(const TPoint& P) const;
 
   int FPressedButton = -1;

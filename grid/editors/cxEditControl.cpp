@@ -8,6 +8,7 @@
 #include "grid/editors/cxEditConsts.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxControls.h"
+#include "grid/foundation/cxEditPaintUtils.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
@@ -854,19 +855,40 @@ void TcxCustomEdit::GetVisibleBounds(TRect& R) {
   GetEditVisibleBounds(ViewInfo(), TRect(0, 0, Width(), Height()), R);
 }
 
+TSize TcxCustomEdit::MeasuredSize() {
+  std::unique_ptr<TcxCustomEditViewData> vd = CreateViewData();
+  InitializeViewData(vd.get());
+  TcxEditSizeLimits limits;
+  GetEditSizeLimits(limits);
+  TSize size{Width(), Height()};
+  vd->GetEditSize(Canvas(), *FEditValue, size, limits);
+  return size;
+}
+
 void TcxCustomEdit::AdjustInnerControlBounds() {
   if (!HandleAllocated() || IsInDestruction()) return;
   if (AutoSize() && CanAutoHeight()) {
-    std::unique_ptr<TcxCustomEditViewData> vd = CreateViewData();
-    InitializeViewData(vd.get());
-    TcxEditSizeLimits limits;
-    GetEditSizeLimits(limits);
-    TSize size{Width(), Height()};
-    vd->GetEditSize(Canvas(), *FEditValue, size, limits);
+    const TSize size = MeasuredSize();
     if (size.cy > 0 && size.cy != Height())
       SetBounds(Left(), Top(), CanAutoWidth() ? size.cx : Width(), size.cy);
   }
   TcxContainer::AdjustInnerControlBounds();
+}
+
+bool TcxCustomEdit::CanResize(int& NewWidth, int& NewHeight) {
+  // Measured with the window's canvas, as the layout does; before the window exists the
+  // layout on its creation sizes the editor.
+  if (AutoSize() && CanAutoHeight() && !ComponentState().Contains(csLoading) && FProperties &&
+      HandleAllocated() && !IsInDestruction()) {
+    const TSize size = MeasuredSize();
+    if (size.cy > 0) NewHeight = size.cy;
+  }
+  return TcxContainer::CanResize(NewWidth, NewHeight);
+}
+
+void TcxCustomEdit::ThemeChanged() {
+  ClearSolidBrushCache();
+  TcxContainer::ThemeChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

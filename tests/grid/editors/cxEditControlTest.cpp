@@ -534,6 +534,12 @@ TEST_F(EditControlTest, AutoSizeTakesTheMeasuredHeightAndNeverAppliesInPlace) {
   Pump();
   // The base kind has no content: the frame alone (2 pixels on each side).
   EXPECT_EQ(E->Height(), 4);
+  E->SetBounds(E->Left(), E->Top(), 200, 40);
+  EXPECT_EQ(E->Height(), 4);
+  EXPECT_EQ(E->Width(), 200);
+  E->SetAutoSize(false);
+  E->SetBounds(E->Left(), E->Top(), 200, 40);
+  EXPECT_EQ(E->Height(), 40);
   auto inplace = TcxCustomEdit::CreateInplace(TcxCustomEditClass::Of<TTestEdit>(), nullptr, true);
   EXPECT_FALSE(inplace->AutoSize());
   inplace->SetAutoSize(true);
