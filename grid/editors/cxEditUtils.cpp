@@ -873,6 +873,56 @@ TSize GetTextEditContentSizeCorrection(bool AIsInplace, bool ANativeFrame) {
   return TSize{3, !AIsInplace ? 4 : (ANativeFrame ? 3 : 2)};
 }
 
+void CalculateTextEditMinSize(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewData,
+                              const AnsiString& AText, TSize& Size, bool AAddCorrection,
+                              const TcxEditSizeLimits& ALimits, int AFlags, bool AFixedOrNoEdit,
+                              bool AThemedComboFrame) {
+  ACanvas->Font()->Assign(AViewData->GetStyle()->Font());
+  HDC dc = ACanvas->Handle();
+  const bool inplace = AViewData->IsInplace();
+  const int oneMore = !inplace && AFixedOrNoEdit && !AThemedComboFrame ? 1 : 0;
+  const TSize corr = GetTextEditContentSizeCorrection(inplace, AViewData->NativeStyle);
+  const int rowHeight = ACanvas->TextHeight("Zg");
+  const bool noHeightWhenEmpty = AViewData->HostOptions & ehoEmptyTextHasNoHeight;
+  auto cut = [&](int Rows) {
+    return ALimits.MaxLineCount > 0 ? std::min(Rows, ALimits.MaxLineCount) : Rows;
+  };
+  if (ALimits.Width < 0) {
+    if (AFlags & cxtoSingleLine) {
+      TRect r(0, 0, 0x3FFFFFFF, 0x3FFFFFFF);
+      if (AText.empty()) Size.cx = 0;
+      else {
+        ACanvas->CalculateTextRect(AText, r, LayoutFlagsToTextFlags(AFlags));
+        Size.cx = r.Width();
+      }
+    } else {
+      TcxTextLayoutParams params;
+      PrepareTextParams(dc, AFlags | cxtoCalcRect, params);
+      TcxTextRows rows;
+      int count = 0;
+      MakeTextRows(dc, AText.data(), Length(AText), TRect(0, 0, 0x3FFFFFFF, 0x3FFFFFFF), params,
+                   rows, count);
+      Size.cx = count > 0 ? GetMaxRowWidth(rows, cut(count)) : 0;
+    }
+    Size.cy = rowHeight;
+    Size.cx += oneMore + (AAddCorrection ? corr.cx : 0);
+  } else {
+    Size.cx = ALimits.Width;
+    const int layoutWidth = ALimits.Width - (inplace ? 2 : 0) - oneMore;
+    if (layoutWidth <= 0) {
+      Size.cx = 0;
+      Size.cy = AText.empty() && noHeightWhenEmpty ? 0 : rowHeight;
+    } else if (AText.empty()) Size.cy = noHeightWhenEmpty ? 0 : rowHeight;
+    else {
+      int flags = (AFlags | cxtoCalcRowCount | cxtoWordBreak | cxtoEditControl) & ~cxtoSingleLine;
+      flags &= ~cxtoDistributeVertically;
+      TRect r(0, 0, layoutWidth, 0x3FFFFFFF);
+      Size.cy = cut(LayoutAndDrawText(dc, AText, r, flags | cxtoCalcRect)) * rowHeight;
+    }
+  }
+  if (Size.cy > 0) Size.cy += corr.cy;
+}
+
 TcxTextFlags LayoutFlagsToTextFlags(int AFlags) {
   TcxTextFlags r = 0;
   if (AFlags & 0x1) r |= cxAlignHCenter;

@@ -155,6 +155,18 @@ TRect GetTextEditContentOffsets(TAlignment AAlignment, bool AIsInplace, bool AFi
 TRect GetMemoContentOffsets(TAlignment AAlignment);
 // Width 3; height 4 standalone, 2 in place, 3 in place with a themed edit frame.
 TSize GetTextEditContentSizeCorrection(bool AIsInplace, bool ANativeFrame);
+// The size of a text editor's content for AText in the style's font under ALimits (layout
+// flags of cxEditTextUtils in AFlags). Without a width limit: single-line texts their extent,
+// others the widest of their rows (cut to MaxLineCount), one "Zg" row high. With one: the
+// limit wide, as many "Zg" rows high as the text wraps into (cut to MaxLineCount). An empty
+// text is one row high unless the host options say it has no height. Text kinds whose editing
+// style is a fixed list or no editing pass AFixedOrNoEdit (one pixel more, unless drawn as a
+// themed combo box: AThemedComboFrame). A positive height grows by the correction height;
+// with AAddCorrection the width by the correction width.
+void CalculateTextEditMinSize(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewData,
+                              const AnsiString& AText, TSize& Size, bool AAddCorrection,
+                              const TcxEditSizeLimits& ALimits, int AFlags,
+                              bool AFixedOrNoEdit = false, bool AThemedComboFrame = false);
 // Layout flags (cxEditTextUtils) to and from TcxTextFlags: alignment and single line only.
 TcxTextFlags LayoutFlagsToTextFlags(int AFlags);
 int TextFlagsToLayoutFlags(TcxTextFlags AFlags);

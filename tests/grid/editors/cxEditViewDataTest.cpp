@@ -9,9 +9,11 @@
 #include <string>
 
 #include "grid/editors/cxEdit.h"
+#include "grid/editors/cxEditTextUtils.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeels.h"
+#include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
@@ -669,4 +671,69 @@ TEST(EditPaint, SpinFacesPointByArrangementAndDoubleForFastSteps) {
       EXPECT_FALSE(img.BoundsOf(clBtnHighlight).IsEmpty());
     }
   }
+}
+
+// Text measurement on the fixed-metric test font: most bytes 4 pixels wide, rows 8 high.
+class TextEditMinSize : public ::testing::Test {
+protected:
+  void SetUp() override {
+    UseFixedMetricTestFont(true);
+    Host.Style.Font()->SetHeight(-8);
+    Host.Image.Canvas()->Font()->Assign(Host.Style.Font());
+    Row = Host.Image.Canvas()->TextHeight("Zg");
+  }
+  void TearDown() override { UseFixedMetricTestFont(false); }
+  TSize Measure(const AnsiString& Text, int Width, int Flags, bool Inplace = false,
+                int MaxLines = 0, bool AddCorrection = false, int HostOptions = 0) {
+    std::unique_ptr<TcxCustomEditViewData> vd =
+        Host.Properties.CreateViewData(&Host.Style, Inplace);
+    vd->HostOptions = HostOptions;
+    TcxEditSizeLimits limits;
+    limits.Width = Width;
+    limits.MaxLineCount = MaxLines;
+    TSize size{};
+    CalculateTextEditMinSize(Host.Image.Canvas(), vd.get(), Text, size, AddCorrection, limits,
+                             Flags);
+    return size;
+  }
+  TCellHost Host;
+  int Row = 0;
+};
+
+TEST_F(TextEditMinSize, WidthsAndRowCountsByLimitAndFlags) {
+  ASSERT_EQ(Row, 8);
+  struct Case {
+    const char* Text;
+    int Width, Flags;
+    bool Inplace;
+    int MaxLines;
+    TSize Size;
+  } cases[] = {
+      // No width limit: the extent, one row; standalone rows grow by 4, in place by 2.
+      {"abcd", -1, cxtoSingleLine, false, 0, {16, 8 + 4}},
+      {"abcd", -1, cxtoSingleLine, true, 0, {16, 8 + 2}},
+      {"", -1, cxtoSingleLine, false, 0, {0, 8 + 4}},
+      // Several lines: the widest row (of those kept), still one row high.
+      {"ab\r\nabcdef", -1, 0, false, 0, {24, 8 + 4}},
+      {"abcdef\r\nab", -1, 0, false, 1, {24, 8 + 4}},
+      {"ab\r\nabcdef", -1, 0, false, 1, {8, 8 + 4}},
+      // A width limit: that width, as many rows as the words wrap into.
+      {"aaa bbb ccc", 20, cxtoSingleLine, false, 0, {20, 3 * 8 + 4}},
+      {"aaa bbb ccc", 20, cxtoSingleLine, false, 2, {20, 2 * 8 + 4}},
+      {"aaa bbb ccc", 30, cxtoSingleLine, false, 0, {30, 2 * 8 + 4}},
+      // In place two pixels less room: "aaa bbb" (28) fits in 30 standalone, not in place.
+      {"aaa bbb ccc", 29, cxtoSingleLine, false, 0, {29, 2 * 8 + 4}},
+      {"aaa bbb ccc", 29, cxtoSingleLine, true, 0, {29, 3 * 8 + 2}},
+      {"", 50, 0, false, 0, {50, 8 + 4}},
+      // No room for any text: no width.
+      {"aaa", 2, 0, true, 0, {0, 8 + 2}},
+  };
+  for (const Case& c : cases) {
+    const TSize s = Measure(c.Text, c.Width, c.Flags, c.Inplace, c.MaxLines);
+    EXPECT_EQ(s.cx, c.Size.cx) << c.Text << " " << c.Width;
+    EXPECT_EQ(s.cy, c.Size.cy) << c.Text << " " << c.Width;
+  }
+  // The correction width when asked; an empty text without height when the host says so.
+  EXPECT_EQ(Measure("abcd", -1, cxtoSingleLine, false, 0, true).cx, 16 + 3);
+  EXPECT_EQ(Measure("", 50, 0, true, 0, false, ehoEmptyTextHasNoHeight).cy, 0);
 }
