@@ -737,3 +737,27 @@ TEST_F(TextEditMinSize, WidthsAndRowCountsByLimitAndFlags) {
   EXPECT_EQ(Measure("abcd", -1, cxtoSingleLine, false, 0, true).cx, 16 + 3);
   EXPECT_EQ(Measure("", 50, 0, true, 0, false, ehoEmptyTextHasNoHeight).cy, 0);
 }
+
+TEST(EditPaint, AThemedSingleDropDownIsAComboPartAndDisabledFillsComeFromTheTheme) {
+  TFakeThemeScope theme;
+  for (const char* c : {"EDIT", "BUTTON", "COMBOBOX"}) theme->AddClass(c);
+  theme->SetColor("EDIT", 1, 4, TMT_FILLCOLOR, RGB(9, 8, 7));
+  TCellHost h(40, 16);
+  h.Style.LookAndFeel()->SetNativeStyle(true);
+  h.AddButton(bkDown, false, 14);
+  TcxCustomEditViewInfo& vi = h.Calculate(false, TPoint(-1, -1), {}, 0, false, false);
+  ASSERT_EQ(vi.ButtonCount(), 1);
+  EXPECT_TRUE(vi.Button(0)->DropDownLook);
+  EXPECT_EQ(vi.Button(0)->NativeState, 4); // disabled
+  EXPECT_EQ(vi.NativeState, 4);
+  EXPECT_EQ(vi.FillColor, TColor(RGB(9, 8, 7)));
+  theme->ClearLog();
+  vi.Paint(h.Image.Canvas());
+  bool combo = false, button = false;
+  for (const AnsiString& l : theme->Log()) {
+    combo |= l.rfind("DrawBackground COMBOBOX 1 4", 0) == 0;
+    button |= l.rfind("DrawBackground BUTTON", 0) == 0;
+  }
+  EXPECT_TRUE(combo);
+  EXPECT_FALSE(button);
+}
