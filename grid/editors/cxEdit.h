@@ -4,7 +4,13 @@
 // offers (IcxEditDefaultValuesProvider); the edit buttons and the editor style
 // (TcxCustomEditStyle, shared through TcxEditStyleController); the edit repository whose items
 // share one properties object among many users, and the process-wide list of registered
-// properties classes.
+// properties classes; the view data and view info that lay an editor out and paint it (also
+// for hosts that paint cells without a control); the edit control (TcxCustomEdit) with its data
+// binding, and the list that lends hosts one in-place editor per properties object.
+//
+// Values: EditValue is the stored value; a user change passes DoEditing, is validated by
+// ValidateEdit and posted by PostEditValue, through the data binding standalone and through
+// the host's OnPostEditValue in place. A refused post keeps the value and the editor open.
 //
 // Ownership: a properties object belongs to the object given to its constructor (an editor
 // control, a repository item, a grid item) and is freed by it; it owns its buttons, its
@@ -26,6 +32,12 @@
 //   TcxEditRepositoryItem.GetPropertiesClass the class given to the item's constructor
 //   class-level factory operations           virtual members answering class references (an
 //                                             instance is at hand wherever they are asked)
+//   TcxCustomEdit.GetPropertiesClass and      the classes given to the edit control's
+//     GetDataBindingClass                       constructor (a kind's overrides cannot answer
+//                                               while the base constructor runs)
+//   the view data's constructor (properties,  Create(properties) by the class reference, then
+//     style, in-place flag)                     Initialize(style, in-place flag)
+//   TcxCustomEdit.CreateInplace (owner, flag) TcxCustomEdit::CreateInplace(class, owner, flag)
 
 #include <memory>
 #include <vector>

@@ -451,11 +451,15 @@ void TcxCustomEditViewInfo::DrawButtonContent(TcxCanvas* ACanvas, int AButtonVis
     ar.Left = b->Bounds.Left;
     ar.Right = b->Bounds.Right;
     if (b->Style == btsHotFlat) {
-      if (!(b->LeftAlignment ? b->FirstInGroup : b->LastInGroup)) {
-        // a neighbour on the open side
+      // One less at each side shared with a neighbour: the side towards the text (where the
+      // innermost button's bounds grew by one) and the side of a button further out.
+      if (b->LeftAlignment) {
+        --ar.Right;
+        if (!b->FirstInGroup) ++ar.Left;
+      } else {
+        ++ar.Left;
+        if (!b->LastInGroup) --ar.Right;
       }
-      if (b->LeftAlignment) ++ar.Left;
-      else --ar.Right;
     }
     if (b->InPlace) {
       ar.Top = b->Bounds.Top;
