@@ -466,13 +466,14 @@ void TcxCustomEditViewInfo::DrawButtonContent(TcxCanvas* ACanvas, int AButtonVis
       ar.Bottom = b->Bounds.Bottom;
     }
     if (pressed) OffsetRect(ar, 1, 1);
-    TcxCustomLookAndFeelPainterClass painter = TcxStandardLookAndFeelPainter::Instance();
+    // The painters' triangle, filled row by row so that it is pixel-exact on every backend.
+    const int size = GetEditArrowSize(TSize{ar.Width(), ar.Height()}, apDown).cy;
     if (disabled) {
       TRect emb = ar;
       OffsetRect(emb, 1, 1);
-      painter->DrawColoredArrow(ACanvas, emb, apDown, clBtnHighlight);
-      painter->DrawColoredArrow(ACanvas, ar, apDown, clBtnShadow);
-    } else painter->DrawColoredArrow(ACanvas, ar, apDown, ATextColor);
+      DrawEditArrow(ACanvas, size, emb, clBtnHighlight, false, 0, apDown);
+      DrawEditArrow(ACanvas, size, ar, clBtnShadow, false, 0, apDown);
+    } else DrawEditArrow(ACanvas, size, ar, ATextColor, false, 0, apDown);
     break;
   }
   case bkGlyph: {
