@@ -12,6 +12,7 @@
 #include "grid/foundation/dxThemeManager.h"
 #include "grid/foundation/dxUxTheme.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/theme/UxTheme.h"
 #include "platform/user/WinUser.h"
@@ -538,6 +539,21 @@ void DrawGlyphTransparent(TcxCanvas* ACanvas, int X, int Y, TBitmap* AGlyph,
                           TColor ABackgroundColor, bool AEnabled) {
   if (!IsGlyphAssigned(AGlyph)) return;
   ACanvas->DrawGlyph(X, Y, AGlyph, AEnabled, ABackgroundColor);
+}
+
+void DrawImageListGlyph(TcxCanvas* ACanvas, TCustomImageList* AImages, int AIndex, const TRect& R,
+                        TColor ABackgroundColor, bool AEnabled, TBitmap* ABuffer) {
+  if (!AImages || AIndex < 0 || AIndex >= AImages->Count()) return;
+  TBitmap own;
+  TBitmap* buffer = ABuffer;
+  if (!buffer) {
+    own.SetSize(AImages->Width(), AImages->Height());
+    own.Canvas()->Brush()->SetColor(ABackgroundColor);
+    own.Canvas()->FillRect(TRect(0, 0, AImages->Width(), AImages->Height()));
+    buffer = &own;
+  }
+  AImages->Draw(buffer->Canvas(), 0, 0, AIndex, AEnabled);
+  ACanvas->Draw(R.Left, R.Top, buffer);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 class TcxCustomEditViewData;
 class TcxCustomEditViewInfo;
 class TcxEditButtonViewInfo;
+class TCustomImageList;
 
 // ---------------------------------------------------------------------------------------------
 // Geometry
@@ -73,6 +74,10 @@ void DrawEditArrow(TcxCanvas* ACanvas, int ASize, const TRect& R, TColor AColor,
 // canvas shows through); disabled: the embossed look.
 void DrawGlyphTransparent(TcxCanvas* ACanvas, int X, int Y, TBitmap* AGlyph,
                           TColor ABackgroundColor, bool AEnabled);
+// Image AIndex of the list at R's top-left corner, on a buffer of the list's size filled with
+// ABackgroundColor (or on ABuffer as it is), enabled or disabled.
+void DrawImageListGlyph(TcxCanvas* ACanvas, TCustomImageList* AImages, int AIndex, const TRect& R,
+                        TColor ABackgroundColor, bool AEnabled, TBitmap* ABuffer = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Check box glyph

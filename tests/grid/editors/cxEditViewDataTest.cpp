@@ -15,6 +15,7 @@
 #include "grid/foundation/cxLookAndFeels.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 #include "tests/grid/foundation/FoundationTestSupport.h"
@@ -760,4 +761,26 @@ TEST(EditPaint, AThemedSingleDropDownIsAComboPartAndDisabledFillsComeFromTheThem
   }
   EXPECT_TRUE(combo);
   EXPECT_FALSE(button);
+}
+
+TEST(EditPaint, AnImageListGlyphSitsOnItsBackgroundAtTheCorner) {
+  TDistinctSysColors colors;
+  TCustomImageList images(nullptr);
+  images.SetWidth(4);
+  images.SetHeight(4);
+  TBitmap img;
+  img.SetSize(4, 4);
+  img.Canvas()->Brush()->SetColor(clFuchsia);
+  img.Canvas()->FillRect(TRect(0, 0, 4, 4));
+  img.Canvas()->Brush()->SetColor(clBtnText);
+  img.Canvas()->FillRect(TRect(1, 1, 3, 3));
+  ASSERT_EQ(images.AddMasked(&img, clFuchsia), 0);
+  TCxTestImage out(10, 10);
+  DrawImageListGlyph(out.Canvas(), &images, 0, TRect(3, 2, 10, 10), clBtnFace, true);
+  EXPECT_EQ(out.BoundsOf(clBtnText), TRect(4, 3, 6, 5));
+  EXPECT_EQ(out.BoundsOf(clBtnFace), TRect(3, 2, 7, 6)); // the transparent part shows the fill
+  // An index out of range draws nothing.
+  TCxTestImage none(10, 10);
+  DrawImageListGlyph(none.Canvas(), &images, 3, TRect(0, 0, 10, 10), clBtnFace, true);
+  EXPECT_TRUE(none.BoundsOf(clBtnFace).IsEmpty());
 }
