@@ -613,3 +613,23 @@ TEST_F(EditControlTest, TheStyleAndViewInfoComeFromThePropertiesAndLeadTheLookAn
   Pump();
   EXPECT_EQ(E->ViewInfo()->BorderStyle, cbsThick);
 }
+
+TEST_F(EditControlTest, TheClickKeyClicksTheDefaultButton) {
+  E->OwnProperties()->Buttons()->Add()->SetKind(bkDown);
+  E->OwnProperties()->Buttons()->Add()->SetKind(bkEllipsis);
+  E->OwnProperties()->Buttons()->Items(1)->SetDefault(true);
+  E->OwnProperties()->SetOnButtonClick(OnClick());
+  Pump();
+  TShiftState ctrl;
+  ctrl.Include(ssCtrl);
+  Word key = VK_RETURN;
+  E->KeyDown(key, ctrl);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(Clicks, (std::vector<std::string>{"clicked 1"}));
+  // Without buttons the key is not the editor's.
+  E->OwnProperties()->Buttons()->Clear();
+  Pump();
+  key = VK_RETURN;
+  E->KeyDown(key, ctrl);
+  EXPECT_EQ(Clicks.size(), 1u);
+}
