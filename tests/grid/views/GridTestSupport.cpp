@@ -1,0 +1,86 @@
+#include "GridTestSupport.h"
+
+#include "platform/user/WinUser.h"
+
+IMPLEMENT_CLASS_FACTORY(TTestGridDataController, TcxDataController)
+IMPLEMENT_CLASS_FACTORY(TTestRowHitTest, TcxCustomGridViewHitTest)
+IMPLEMENT_CLASS(TTestRowCell, TcxCustomGridViewCellViewInfo)
+IMPLEMENT_CLASS_FACTORY(TTestGridViewInfo, TcxCustomGridViewInfo)
+IMPLEMENT_CLASS_FACTORY(TTestGridPainter, TcxCustomGridPainter)
+IMPLEMENT_CLASS_FACTORY(TTestGridController, TcxCustomGridController)
+IMPLEMENT_CLASS_FACTORY(TTestGridView, TcxCustomGridView)
+
+TTestGridView* TTestRowCell::View() const { return static_cast<TTestGridView*>(GridView()); }
+
+int TTestRowCell::CalculateHeight() { return GetTextCellHeight(); }
+
+int TTestRowCell::CalculateWidth() { return GridViewInfo()->ClientBounds.Width(); }
+
+AnsiString TTestRowCell::GetText() { return View()->Lines.at(size_t(Row)); }
+
+void TTestRowCell::GetViewParams(TcxViewStyleParams& AParams) {
+  View()->Styles()->GetViewParams(TcxCustomGridViewStyles::vsBackground, nullptr, nullptr, AParams);
+  if (Row == View()->FocusedRow) {
+    AParams.Color = clHighlight;
+    AParams.TextColor = clHighlightText;
+  } else if (State == gcsHot) AParams.Color = clInfoBk;
+}
+
+void TTestRowCell::Click() { View()->SetFocusedRow(Row); }
+
+void TTestGridViewInfo::Calculate() {
+  ++Calculations;
+  Rows.clear();
+  auto* view = static_cast<TTestGridView*>(GridView());
+  int top = ClientBounds.Top;
+  for (size_t i = 0; i < view->Lines.size() && top < ClientBounds.Bottom; ++i) {
+    auto cell = std::make_unique<TTestRowCell>(this, int(i));
+    cell->Calculate(ClientBounds.Left, top);
+    top = cell->Bounds.Bottom;
+    Rows.push_back(std::move(cell));
+  }
+}
+
+TcxCustomGridHitTest* TTestGridViewInfo::GetHitTest(const TPoint& P) {
+  for (auto& row : Rows)
+    if (TcxCustomGridHitTest* hitTest = row->GetHitTest(P)) return hitTest;
+  return TcxCustomGridViewInfo::GetHitTest(P);
+}
+
+void TTestGridPainter::PaintContent() {
+  for (auto& row : static_cast<TTestGridViewInfo*>(ViewInfo())->Rows) {
+    row->Paint(GetCanvas());
+    ExcludeFromBackground(row->Bounds);
+  }
+}
+
+void TTestGridController::DoKeyDown(Word& AKey, TShiftState) {
+  Log.push_back("key " + std::to_string(AKey));
+  auto* view = static_cast<TTestGridView*>(GridView());
+  if (AKey == VK_DOWN)
+    view->SetFocusedRow(std::min(view->FocusedRow + 1, int(view->Lines.size()) - 1));
+  else if (AKey == VK_UP) view->SetFocusedRow(std::max(view->FocusedRow - 1, 0));
+}
+
+void TTestGridController::FocusedViewActivated() {
+  Log.push_back("activated");
+  TcxCustomGridController::FocusedViewActivated();
+}
+
+void TTestGridController::FocusedViewDeactivated() {
+  Log.push_back("deactivated");
+  if (RaiseOnDeactivate) throw Exception("deactivation refused");
+  TcxCustomGridController::FocusedViewDeactivated();
+}
+
+void TTestGridController::ControlFocusChanged() {
+  Log.push_back("control focus");
+  TcxCustomGridController::ControlFocusChanged();
+}
+
+void TTestGridView::SetFocusedRow(int ARow) {
+  if (FocusedRow == ARow) return;
+  FocusedRow = ARow;
+  for (auto& row : TestViewInfo()->Rows) row->Recalculate();
+  ViewChanged();
+}
