@@ -478,7 +478,16 @@ void TcxCustomGrid::FocusedViewChanged(TcxCustomGridView* APrevFocusedView,
 
 void TcxCustomGrid::FocusChanged() {
   TcxControl::FocusChanged();
-  if (!IsDestroying() && Focused() && FFocusedView) FFocusedView->FocusedChanged(true);
+  if (!IsDestroying() && !FLosingFocus && Focused() && FFocusedView)
+    FFocusedView->FocusedChanged(true);
+}
+
+void TcxCustomGrid::WndProc(TMessage& Message) {
+  // The window still holds the focus while it is told it loses it: FocusChanged and IsFocused
+  // answer for after the loss.
+  TRestoreOnExit<bool> losing(FLosingFocus);
+  FLosingFocus = Message.Msg == WM_KILLFOCUS;
+  TcxControl::WndProc(Message);
 }
 
 void TcxCustomGrid::SetControlFocused(bool Value) {
@@ -489,7 +498,7 @@ void TcxCustomGrid::SetControlFocused(bool Value) {
 }
 
 bool TcxCustomGrid::IsFocused() const {
-  if (TcxControl::IsFocused()) return true;
+  if (!FLosingFocus && TcxControl::IsFocused()) return true;
   TCustomForm* form = GetParentForm(this);
   TWinControl* active = form ? form->ActiveControl() : nullptr;
   if (!active || active == this || !ContainsControl(active) || !active->Focused()) return false;

@@ -299,6 +299,7 @@ public:
   void SetName(const AnsiString& NewName) override;
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
 
   virtual TcxGridLevelClass GetLevelClass() const;
 
@@ -342,6 +343,7 @@ private:
   TcxGridLevel* FActiveLevel = nullptr;
   TcxCustomGridView* FFocusedView = nullptr;
   bool FFocused = false;
+  bool FLosingFocus = false; // WM_KILLFOCUS is being handled
   bool FTabStop = true;
   TcxGridActiveTabChangedEvent FOnActiveTabChanged;
   TcxGridFocusedViewChangedEvent FOnFocusedViewChanged;

@@ -1155,6 +1155,7 @@ protected:
 private:
   void ReadClientSize();
   TcxCustomGridViewInfo* FViewInfo;
+  bool FLosingFocus = false; // WM_KILLFOCUS is being handled
   int FClientWidth = 0;
   int FClientHeight = 0;
 };

@@ -714,6 +714,10 @@ void TcxGridSite::WndProc(TMessage& Message) {
     GridView()->SiteSizeChanged(true, true);
     return;
   }
+  // The window still holds the focus while it is told it loses it: FocusChanged and IsFocused
+  // answer for after the loss.
+  TRestoreOnExit<bool> losing(FLosingFocus);
+  FLosingFocus = Message.Msg == WM_KILLFOCUS;
   Controller()->WndProc(Message);
   TcxControl::WndProc(Message);
 }
@@ -763,7 +767,9 @@ bool TcxGridSite::GetIsDesigning() const {
   return grid && grid->ComponentState().Contains(csDesigning);
 }
 
-bool TcxGridSite::IsFocused() const { return TcxControl::IsFocused() || Controller()->IsFocused(); }
+bool TcxGridSite::IsFocused() const {
+  return (!FLosingFocus && TcxControl::IsFocused()) || Controller()->IsFocused();
+}
 
 bool TcxGridSite::MayFocus() const { return TcxControl::MayFocus() && Controller()->MayFocus(); }
 

@@ -84,3 +84,60 @@ void TTestGridView::SetFocusedRow(int ARow) {
   for (auto& row : TestViewInfo()->Rows) row->Recalculate();
   ViewChanged();
 }
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+std::string NameOf(TComponent* C) { return C ? C->Name() : std::string("nil"); }
+} // namespace
+
+void TGridEvents::Hook(TcxCustomGrid* AGrid) {
+  AGrid->SetOnActiveTabChanged(MakeEvent<&TGridEvents::ActiveTabChanged>(this));
+  AGrid->SetOnFocusedViewChanged(MakeEvent<&TGridEvents::FocusedViewChanged>(this));
+  AGrid->SetOnLayoutChanged(MakeEvent<&TGridEvents::LayoutChanged>(this));
+}
+
+void TGridEvents::ActiveTabChanged(TcxCustomGrid*, TcxGridLevel* ALevel) {
+  Log.push_back("tab " + NameOf(ALevel));
+}
+
+void TGridEvents::FocusedViewChanged(TcxCustomGrid*, TcxCustomGridView* APrev,
+                                     TcxCustomGridView* ANew) {
+  Log.push_back("focus " + NameOf(APrev) + ">" + NameOf(ANew));
+}
+
+void TGridEvents::LayoutChanged(TcxCustomGrid*, TcxCustomGridView* AView) {
+  Log.push_back("layout " + (AView ? AView->Name() : std::string("grid")));
+}
+
+void GridTest::SetUp() {
+  FormsTest::SetUp();
+  Form = MakeForm(20, 20, 360, 260);
+  Form->SetName("Form1");
+  Grid = new TcxGrid(Form);
+  Grid->SetName("Grid1");
+  Grid->SetParent(Form);
+  Grid->SetBounds(10, 10, 300, 200);
+}
+
+TTestGridView* GridTest::NewView(const char* AName, std::vector<std::string> ALines) {
+  auto* view =
+      static_cast<TTestGridView*>(Grid->CreateView(TcxCustomGridViewClass::Of<TTestGridView>()));
+  view->SetName(AName);
+  view->Lines = std::move(ALines);
+  return view;
+}
+
+TcxGridLevel* GridTest::NewLevel(TComponent* AParent, const char* AName, TcxCustomGridView* AView) {
+  auto* level = new TcxGridLevel(Form);
+  level->SetName(AName);
+  level->SetParentComponent(AParent);
+  level->SetCaption(AName);
+  level->SetGridView(AView);
+  return level;
+}
+
+void GridTest::ShowForm() {
+  Form->Show();
+  Pump();
+}

@@ -111,3 +111,31 @@ protected:
     return TcxCustomGridViewInfoClass::Of<TTestGridViewInfo>();
   }
 };
+
+// ---------------------------------------------------------------------------------------------
+#include "tests/platform/forms/FormsTestSupport.h"
+
+// The grid's events as lines: "tab <level>", "focus <prev>><new>", "layout <view or grid>".
+class TGridEvents : public TObject {
+public:
+  std::vector<std::string> Log;
+  void Hook(TcxCustomGrid* AGrid);
+  void ActiveTabChanged(TcxCustomGrid*, TcxGridLevel* ALevel);
+  void FocusedViewChanged(TcxCustomGrid*, TcxCustomGridView* APrev, TcxCustomGridView* ANew);
+  void LayoutChanged(TcxCustomGrid*, TcxCustomGridView* AView);
+};
+
+// A form holding a grid; views and levels are made by the test, owned by the form.
+class GridTest : public FormsTest {
+protected:
+  TForm* Form = nullptr;
+  TcxGrid* Grid = nullptr;
+  TGridEvents Events;
+  void SetUp() override;
+  // A view of the test class with a name and lines of text.
+  TTestGridView* NewView(const char* AName, std::vector<std::string> ALines = {"one", "two"});
+  // A level under AParent (the grid or a level) showing AView (may be nil).
+  TcxGridLevel* NewLevel(TComponent* AParent, const char* AName, TcxCustomGridView* AView);
+  // Shows the form and lets the queued changes and paints run.
+  void ShowForm();
+};
