@@ -50,11 +50,11 @@ TcxCustomGridView::~TcxCustomGridView() {
 }
 
 void TcxCustomGridView::BeforeDestruction() {
+  // Marked destroying first, so that the grid's search for a view to focus instead skips it.
+  Destroying();
+  if (TcxCustomGrid* grid = Grid())
+    if (grid->FocusedView() == this && !grid->IsDestroying()) SetFocused(false);
   TcxControlChildComponent::BeforeDestruction(); // leaves the grid (RemoveChildComponent)
-  if (FHandlersMade) {
-    if (TcxCustomGrid* grid = dynamic_cast<TcxCustomGrid*>(FHomeControl))
-      if (grid->FocusedView() == this && !grid->IsDestroying()) grid->SetFocusedView(nullptr);
-  }
   if (FPatternView && !IsPattern()) FPatternView->RemoveClone(this);
   for (TcxCustomGridView* clone : std::vector<TcxCustomGridView*>(FClones))
     clone->FPatternView = nullptr;

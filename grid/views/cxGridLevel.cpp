@@ -264,6 +264,8 @@ void TcxGridLevel::SetVisible(bool Value) {
 
 void TcxGridLevel::SetGridView(TcxCustomGridView* Value) {
   if (FGridView == Value) return;
+  // A focused view moved here from another level stays focused.
+  const bool valueFocused = Value && FGrid && FGrid->FocusedView() == Value;
   if (Value && Value->Level() && Value->Level() != this) Value->Level()->SetGridView(nullptr);
   TcxCustomGridView* old = FGridView;
   TcxControl* oldHome = old ? old->HomeControl() : nullptr;
@@ -287,7 +289,8 @@ void TcxGridLevel::SetGridView(TcxCustomGridView* Value) {
   } else if (old) old->DataController()->SetMasterRelation(nullptr, true);
   if (FGrid) {
     const bool oldFocused = old && FGrid->FocusedView() == old;
-    if (FGridView && ((!old && !FGrid->FocusedView()) || oldFocused)) FGridView->SetFocused(true);
+    if (FGridView && ((!old && !FGrid->FocusedView()) || oldFocused || valueFocused))
+      FGridView->SetFocused(true);
     else if (!FGridView && old) old->SetFocused(false);
   }
   if (old && !old->GetIsDestroying()) old->SetControl(oldHome);

@@ -114,3 +114,213 @@ TEST_F(GridDragOpenTest, TheTabUnderARestingDragOpensAfterTheWait) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridTest, ANewGridAndANewLevelHaveTheirDefaults) {
+  auto* fresh = new TcxGrid(Form);
+  EXPECT_EQ(fresh->Width(), 250);
+  EXPECT_EQ(fresh->Height(), 200);
+  EXPECT_TRUE(fresh->DragOpening());
+  EXPECT_EQ(fresh->DragOpeningWaitTime(), 500);
+  EXPECT_TRUE(fresh->TabStop());
+  EXPECT_EQ(fresh->RootLevelOptions()->DetailFrameWidth(), 0);
+  EXPECT_FALSE(fresh->RootLevelOptions()->IsDetailFrameWidthStored());
+  EXPECT_EQ(fresh->RootLevelOptions()->DetailTabsPosition(), dtpNone);
+  fresh->SetDragOpeningWaitTime(-5);
+  EXPECT_EQ(fresh->DragOpeningWaitTime(), 0);
+
+  TcxGridLevel* level = NewLevel(Grid, "Level1", nullptr);
+  EXPECT_TRUE(level->Visible());
+  EXPECT_EQ(level->MaxDetailHeight(), 0);
+  EXPECT_EQ(level->Options()->DetailFrameColor(), clDefault);
+  EXPECT_EQ(level->GetDetailFrameColor(), clBtnText);
+  EXPECT_EQ(level->Options()->DetailFrameWidth(), 1);
+  EXPECT_FALSE(level->Options()->IsDetailFrameWidthStored());
+  EXPECT_EQ(level->Options()->DetailTabsPosition(), dtpNone);
+  EXPECT_EQ(level->GetDepth(), 0);
+  EXPECT_EQ(Grid->RootLevel()->GetDepth(), -1);
+  level->Options()->SetDetailFrameWidth(-3);
+  level->SetMaxDetailHeight(-7);
+  EXPECT_EQ(level->Options()->DetailFrameWidth(), 0);
+  EXPECT_TRUE(level->Options()->IsDetailFrameWidthStored());
+  EXPECT_EQ(level->MaxDetailHeight(), 0);
+}
+
+TEST_F(GridTest, CheckHeightLimitsToAPositiveMaxDetailHeight) {
+  TcxGridLevel* level = NewLevel(Grid, "Level1", nullptr);
+  struct Case {
+    int Max, Height, Expected;
+  } cases[] = {{100, 250, 100}, {100, 80, 80}, {100, 100, 100}, {0, 250, 250}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Max) + " " + std::to_string(c.Height));
+    level->SetMaxDetailHeight(c.Max);
+    int height = c.Height;
+    level->CheckHeight(height);
+    EXPECT_EQ(height, c.Expected);
+  }
+}
+
+// The role of each view: "shown", "pattern" (definition, shows no data) or "hidden" (no level).
+std::string Role(TcxCustomGridView* V) {
+  std::string r = V->IsPattern() ? "pattern" : "shown";
+  if (V->IsVisible()) r += " visible";
+  if (V->CanFocus()) r += " focusable";
+  return r;
+}
+
+TEST_F(GridTest, ViewRolesFollowTheLevelTree) {
+  TTestGridView* a = NewView("ViewA");
+  TTestGridView* b = NewView("ViewB");
+  TTestGridView* d = NewView("ViewD");
+  TTestGridView* loose = NewView("ViewLoose");
+  TcxGridLevel* la = NewLevel(Grid, "LevelA", a);
+  TcxGridLevel* lb = NewLevel(Grid, "LevelB", b);
+  TcxGridLevel* ld = NewLevel(la, "LevelD", d);
+  ShowForm();
+  // A view on no level is a pattern: not visible, not focusable, but it accepts changes.
+  EXPECT_EQ(Role(loose), "pattern");
+  EXPECT_TRUE(loose->AcceptsChanges());
+  EXPECT_EQ(Role(a), "shown visible focusable");
+  // On an inactive top-level tab: not visible, yet focusable (focusing activates the tab).
+  EXPECT_EQ(Role(b), "shown focusable");
+  // Below the top level: the definition of detail clones.
+  EXPECT_EQ(Role(d), "pattern");
+  EXPECT_TRUE(a->IsMaster());
+  EXPECT_NE(ld->Relation(), nullptr);
+  EXPECT_EQ(ld->Relation()->Item(), ld);
+
+  // Hidden, a top-level view becomes a pattern without relation.
+  lb->SetVisible(false);
+  EXPECT_EQ(Role(b), "pattern");
+  lb->SetVisible(true);
+  EXPECT_EQ(Role(b), "shown focusable");
+
+  // Moving a focused view to another level: the old level has none, the focus stays.
+  EXPECT_EQ(Grid->FocusedView(), a);
+  lb->SetGridView(a);
+  EXPECT_EQ(la->GridView(), nullptr);
+  EXPECT_EQ(lb->GridView(), a);
+  EXPECT_EQ(a->Level(), lb);
+  EXPECT_EQ(b->Level(), nullptr);
+  EXPECT_EQ(Role(b), "pattern");
+  EXPECT_EQ(Grid->FocusedView(), a);
+  // LevelA's child relation went with its view; on a level without a view it has none.
+  EXPECT_EQ(ld->Relation(), nullptr);
+  la->SetGridView(d);
+  EXPECT_NE(ld->Relation(), nullptr);
+}
+
+TEST_F(GridTest, HidingTheActiveTabActivatesTheFirstVisibleOne) {
+  TcxGridLevel* l[3];
+  const char* levels[] = {"L0", "L1", "L2"};
+  const char* views[] = {"V0", "V1", "V2"};
+  for (int i = 0; i < 3; ++i) l[i] = NewLevel(Grid, levels[i], NewView(views[i]));
+  ShowForm();
+  l[2]->SetActive(true);
+  EXPECT_EQ(Grid->FocusedView(), l[2]->GridView());
+  // Not the neighbour L1: the first visible top-level level.
+  l[2]->SetVisible(false);
+  EXPECT_EQ(Grid->ActiveLevel(), l[0]);
+  EXPECT_EQ(Grid->FocusedView(), l[0]->GridView());
+  l[0]->SetVisible(false);
+  EXPECT_EQ(Grid->ActiveLevel(), l[1]);
+  l[1]->SetVisible(false);
+  EXPECT_EQ(Grid->ActiveLevel(), nullptr);
+  EXPECT_EQ(Grid->FocusedView(), nullptr);
+}
+
+TEST_F(GridTest, FocusingAViewThatCannotBeFocusedChangesNothing) {
+  TTestGridView* a = NewView("ViewA");
+  TTestGridView* b = NewView("ViewB");
+  NewLevel(Grid, "LevelA", a);
+  TcxGridLevel* lb = NewLevel(Grid, "LevelB", b);
+  ShowForm();
+  lb->SetVisible(false);
+  Events.Hook(Grid);
+  Grid->SetFocusedView(b);
+  EXPECT_EQ(Grid->FocusedView(), a);
+  EXPECT_TRUE(Events.Log.empty());
+}
+
+TEST_F(GridTest, FreeingTheFocusedViewFocusesTheFirstTopLevelView) {
+  TTestGridView* a = NewView("ViewA");
+  TTestGridView* b = NewView("ViewB");
+  TcxGridLevel* la = NewLevel(Grid, "LevelA", a);
+  NewLevel(Grid, "LevelB", b);
+  ShowForm();
+  b->SetFocused(true);
+  ASSERT_EQ(Grid->FocusedView(), b);
+  TcxCustomGridView* guarded = b;
+  b->AddDestroyGuard(&guarded);
+  delete b;
+  EXPECT_EQ(guarded, nullptr);
+  EXPECT_EQ(Grid->FocusedView(), a);
+  EXPECT_EQ(Grid->ActiveLevel(), la);
+  EXPECT_EQ(Grid->ViewCount(), 1);
+}
+
+TEST_F(GridTest, ADeactivationThatRaisesKeepsThePreviousViewFocusedWithoutRecursion) {
+  TTestGridView* a = NewView("ViewA");
+  TTestGridView* b = NewView("ViewB");
+  NewLevel(Grid, "LevelA", a);
+  NewLevel(Grid, "LevelB", b);
+  ShowForm();
+  ASSERT_EQ(Grid->FocusedView(), a);
+  a->TestController()->Log.clear();
+  a->TestController()->RaiseOnDeactivate = true;
+  EXPECT_THROW(Grid->SetFocusedView(b), Exception);
+  EXPECT_EQ(Grid->FocusedView(), a);
+  // Deactivated once: the restore does not deactivate again (which would raise again).
+  EXPECT_EQ(a->TestController()->Log, std::vector<std::string>{"deactivated"});
+  EXPECT_TRUE(b->TestController()->Log.empty() ||
+              std::find(b->TestController()->Log.begin(), b->TestController()->Log.end(),
+                        "activated") == b->TestController()->Log.end());
+  a->TestController()->RaiseOnDeactivate = false;
+  Grid->SetFocusedView(b);
+  EXPECT_EQ(Grid->FocusedView(), b);
+}
+
+TEST_F(GridTest, RenamingTheGridRenamesItsViewsAndLevelsByPrefix) {
+  TTestGridView* v1 = NewView("Grid1DBTableView1");
+  TTestGridView* v2 = NewView("grid1View");
+  TTestGridView* exact = NewView("Grid1x");
+  exact->SetName("OtherView");
+  TcxGridLevel* l1 = NewLevel(Grid, "Grid1Level1", v1);
+  TcxGridLevel* l2 = NewLevel(l1, "Grid1Level2", v2);
+  // A name that would duplicate one the owner has is skipped.
+  NewView("Grid2Taken");
+  TTestGridView* clash = NewView("Grid1Taken");
+  Grid->SetName("Grid2");
+  EXPECT_EQ(v1->Name(), "Grid2DBTableView1");
+  EXPECT_EQ(v2->Name(), "Grid2View");
+  EXPECT_EQ(exact->Name(), "OtherView");
+  EXPECT_EQ(l1->Name(), "Grid2Level1");
+  EXPECT_EQ(l2->Name(), "Grid2Level2");
+  EXPECT_EQ(clash->Name(), "Grid1Taken");
+}
+
+TEST_F(GridTest, ALockedGridRunsItsQueueOnceAtTheOutermostEndUpdate) {
+  TTestGridView* a = NewView("ViewA");
+  NewLevel(Grid, "LevelA", a);
+  ShowForm();
+  Events.Hook(Grid);
+  const int before = a->TestViewInfo()->Calculations;
+  Grid->EndUpdate(); // without BeginUpdate: nothing
+  Grid->BeginUpdate();
+  Grid->BeginUpdate();
+  a->LayoutChanged(true);
+  a->LayoutChanged(true);
+  Grid->EndUpdate();
+  EXPECT_EQ(a->TestViewInfo()->Calculations, before);
+  Grid->EndUpdate();
+  EXPECT_EQ(a->TestViewInfo()->Calculations, before + 1);
+  EXPECT_EQ(Events.Log, std::vector<std::string>{"layout ViewA"});
+  // Cancelled at the outermost level, the queue runs nothing.
+  Grid->BeginUpdate();
+  a->LayoutChanged(true);
+  Grid->CancelUpdate();
+  EXPECT_EQ(a->TestViewInfo()->Calculations, before + 1);
+}
+
+} // namespace
