@@ -382,21 +382,17 @@ TcxCustomGridView* TcxCustomGrid::CreateView(TcxCustomGridViewClass AViewClass) 
   return view;
 }
 
-void TcxCustomGrid::AddChildComponent(TcxControlChildComponent* AComponent) {
-  TcxControl::AddChildComponent(AComponent);
-  if (auto* view = dynamic_cast<TcxCustomGridView*>(AComponent)) {
-    if (std::find(FViews.begin(), FViews.end(), view) == FViews.end()) FViews.push_back(view);
-    view->DataController()->SetMasterRelation(nullptr, true);
-  }
+void TcxCustomGrid::ViewJoined(TcxCustomGridView* AView) {
+  if (std::find(FViews.begin(), FViews.end(), AView) != FViews.end()) return;
+  FViews.push_back(AView);
+  // A stand-alone pattern until a level shows it.
+  AView->DataController()->SetMasterRelation(nullptr, true);
 }
 
-void TcxCustomGrid::RemoveChildComponent(TcxControlChildComponent* AComponent) {
-  if (auto* view = dynamic_cast<TcxCustomGridView*>(AComponent)) {
-    FViews.erase(std::remove(FViews.begin(), FViews.end(), view), FViews.end());
-    RemoveViewChanges(view);
-    if (FFocusedView == view) FFocusedView = nullptr;
-  }
-  TcxControl::RemoveChildComponent(AComponent);
+void TcxCustomGrid::ViewLeft(TcxCustomGridView* AView) {
+  FViews.erase(std::remove(FViews.begin(), FViews.end(), AView), FViews.end());
+  RemoveViewChanges(AView);
+  if (FFocusedView == AView) FFocusedView = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

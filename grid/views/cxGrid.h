@@ -244,8 +244,9 @@ public:
   TcxCustomGridView* Views(int Index) const { return FViews.at(size_t(Index)); }
   // A view of the class for the grid, owned by the grid's owner.
   TcxCustomGridView* CreateView(TcxCustomGridViewClass AViewClass);
-  void AddChildComponent(TcxControlChildComponent* AComponent) override;
-  void RemoveChildComponent(TcxControlChildComponent* AComponent) override;
+  // A view joined or left the grid (its SetControl): the views list, its queued records.
+  void ViewJoined(TcxCustomGridView* AView);
+  void ViewLeft(TcxCustomGridView* AView);
 
   // --- Focus and tabs ---
   TcxGridLevel* ActiveLevel() const { return FActiveLevel; }

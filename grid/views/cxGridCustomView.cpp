@@ -211,11 +211,13 @@ void TcxCustomGridView::SetControl(TcxControl* Value) {
   if (Value == Control()) return;
   if (TcxControl* old = Control()) {
     if (TcxGridChangeRunner* runner = GridRunner()) runner->RemoveViewChanges(this);
+    if (TcxCustomGrid* grid = Grid()) grid->ViewLeft(this);
     RemoveSiteFrom(old);
   }
   TcxControlChildComponent::SetControl(Value);
   if (Value) {
     if (!FHomeControl) FHomeControl = Value;
+    if (TcxCustomGrid* grid = Grid()) grid->ViewJoined(this);
     InsertSiteInto(Value);
   }
 }

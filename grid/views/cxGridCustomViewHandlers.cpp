@@ -882,7 +882,7 @@ void TcxGridSite::BoundsChanged() {
     for (TcxCustomGridView* view = GridView(); view; view = view->GetMasterView())
       canRecalculate = canRecalculate && view->ViewInfo()->CanRecalculate();
     if (canRecalculate) GridView()->SiteSizeChanged(true, false);
-    else if (HandleAllocated())
+    else if (IsUpdatingScrollBars() && HandleAllocated())
       // Inside the view's own layout (its scroll bars settling): re-lay out once, later.
       PostMessage(Handle(), CXM_GRIDSITERELAYOUT, 0, 0);
   }

@@ -30,6 +30,7 @@ void TTestRowCell::Click() { View()->SetFocusedRow(Row); }
 
 void TTestGridViewInfo::Calculate() {
   ++Calculations;
+  if (OnCalculate) OnCalculate();
   Rows.clear();
   auto* view = static_cast<TTestGridView*>(GridView());
   int top = ClientBounds.Top;
@@ -48,6 +49,7 @@ TcxCustomGridHitTest* TTestGridViewInfo::GetHitTest(const TPoint& P) {
 }
 
 void TTestGridPainter::PaintContent() {
+  ++Paints;
   for (auto& row : static_cast<TTestGridViewInfo*>(ViewInfo())->Rows) {
     row->Paint(GetCanvas());
     ExcludeFromBackground(row->Bounds);

@@ -3,6 +3,7 @@
 // as hot-tracked cells; a click or the Up and Down keys move its focused row. It stands on the
 // handler bases alone (controller, painter, view info), so what it shows is what they route.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ class TTestGridViewInfo : public TcxCustomGridViewInfo {
 public:
   using TcxCustomGridViewInfo::TcxCustomGridViewInfo;
   std::vector<std::unique_ptr<TTestRowCell>> Rows;
-  int Calculations = 0; // Calculate runs
+  int Calculations = 0;              // Calculate runs
+  std::function<void()> OnCalculate; // run inside Calculate
   void Calculate() override;
   void DestroyViewInfos(bool) override { Rows.clear(); }
   TcxCustomGridHitTest* GetHitTest(const TPoint& P) override;
@@ -67,6 +69,7 @@ class TTestGridPainter : public TcxCustomGridPainter {
   DECLARE_CLASS(TTestGridPainter, TcxCustomGridPainter)
 public:
   using TcxCustomGridPainter::TcxCustomGridPainter;
+  int Paints = 0; // PaintContent runs
 
 protected:
   void PaintContent() override;
@@ -93,6 +96,7 @@ public:
   void SetFocusedRow(int ARow);
   TTestGridController* TestController() { return static_cast<TTestGridController*>(Controller()); }
   TTestGridViewInfo* TestViewInfo() { return static_cast<TTestGridViewInfo*>(ViewInfo()); }
+  TTestGridPainter* TestPainter() { return static_cast<TTestGridPainter*>(Painter()); }
 
 protected:
   TcxCustomGridControllerClass GetControllerClass() override {
