@@ -634,6 +634,8 @@ public:
   TcxCustomGridCellPainter(TcxCanvas* ACanvas, TcxCustomGridCellViewInfo* AViewInfo)
       : FCanvas(ACanvas), FViewInfo(AViewInfo) {}
   void MainPaint();
+  // Tiles the cell's background bitmap over R on ACanvas; False when the cell has none.
+  virtual bool DrawBackgroundBitmap(TcxCanvas* ACanvas, const TRect& R);
 
 protected:
   virtual void AfterPaint() {}

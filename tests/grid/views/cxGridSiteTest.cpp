@@ -179,6 +179,27 @@ TEST_F(SiteTest, TheBackgroundBitmapOfANewViewIsEmptyAndFallsBackToTheStyle) {
   EXPECT_EQ(A->ViewInfo()->GetBackgroundColor(), clWindow);
 }
 
+TEST_F(SiteTest, AHintAskedTwiceForTheSameCellIsShownOnceAndTrackedOnce) {
+  TcxCustomGridController* controller = A->Controller();
+  const TRect cell(0, 0, 80, 20), area(2, 2, 78, 18);
+  controller->ShowHint(cell, area, Grid->Font(), false, "a long text");
+  THintWindow* shown = controller->HintWindow();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(IsMouseTracking(controller));
+  // The screen position follows the text area's corner.
+  const TPoint corner = A->GetSite()->ClientToScreen(TPoint(area.Left, area.Top));
+  EXPECT_LE(std::abs(shown->Left() - corner.X), 4);
+  controller->ShowHint(cell, area, Grid->Font(), false, "a long text");
+  EXPECT_EQ(controller->HintWindow(), shown);
+  EXPECT_EQ(MouseTrackingCount(), 1);
+  // Another text for the cell: the same window shows it.
+  controller->ShowHint(cell, area, Grid->Font(), false, "another");
+  EXPECT_EQ(controller->HintWindow(), shown);
+  controller->HideHint();
+  EXPECT_EQ(controller->HintWindow(), nullptr);
+  EXPECT_FALSE(IsMouseTracking(controller));
+}
+
 // A cache item that resets its cache again, and counts.
 class TCountingItem : public TcxCustomGridViewInfoCacheItem {
 public:

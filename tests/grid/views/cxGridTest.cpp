@@ -324,3 +324,65 @@ TEST_F(GridTest, ALockedGridRunsItsQueueOnceAtTheOutermostEndUpdate) {
 }
 
 } // namespace
+
+namespace {
+
+// A master view with a detail level whose view is the pattern of detail clones.
+class DetailCloneTest : public GridTest {
+protected:
+  TTestGridView* Master = nullptr;
+  TTestGridView* Pattern = nullptr;
+  TcxGridLevel* Detail = nullptr;
+  void SetUp() override {
+    GridTest::SetUp();
+    Master = NewView("Master");
+    Pattern = NewView("Pattern");
+    TcxGridLevel* top = NewLevel(Grid, "Top", Master);
+    Detail = NewLevel(top, "Detail", Pattern);
+    ShowForm();
+  }
+};
+
+class TPickView : public TObject {
+public:
+  TcxCustomGridView* Answer = nullptr;
+  int Asked = 0;
+  void Pick(TcxGridLevel*, TcxCustomGridRecord*, TcxCustomGridView*& AView) {
+    ++Asked;
+    AView = Answer;
+  }
+};
+
+TEST_F(DetailCloneTest, ACloneIsMadeFromThePatternAndItsBuildingRecordsNeverRun) {
+  Events.Hook(Grid);
+  Pattern->SetDragMode(dmAutomatic);
+  TcxCustomGridView* clone = Detail->CreateDetailView(Detail->Relation(), 0);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->ClassType(), Pattern->ClassType());
+  EXPECT_EQ(clone->Owner(), Grid->Owner());
+  EXPECT_EQ(clone->GetPatternView(), Pattern);
+  ASSERT_EQ(Pattern->CloneCount(), 1);
+  EXPECT_EQ(Pattern->Clones(0), clone);
+  EXPECT_EQ(clone->Level(), Detail);
+  EXPECT_FALSE(clone->IsPattern());
+  EXPECT_EQ(clone->GetMasterView(), Master);
+  EXPECT_EQ(clone->DragMode(), dmAutomatic);
+  // The layout and size records of the assignment were discarded with the update.
+  EXPECT_TRUE(Events.Log.empty()) << ::testing::PrintToString(Events.Log);
+  EXPECT_EQ(Grid->QueuedChangeCount(), 0u);
+  delete clone;
+  EXPECT_EQ(Pattern->CloneCount(), 0);
+}
+
+TEST_F(DetailCloneTest, NoCloneOnAHiddenLevelOrWhenTheEventPicksNone) {
+  TPickView pick;
+  Detail->SetOnGetGridView(MakeEvent<&TPickView::Pick>(&pick));
+  EXPECT_EQ(Detail->CreateDetailView(Detail->Relation(), 0), nullptr);
+  EXPECT_EQ(pick.Asked, 1);
+  Detail->SetOnGetGridView(nullptr);
+  Detail->SetVisible(false);
+  EXPECT_EQ(Detail->CreateDetailView(Detail->Relation(), 0), nullptr);
+  EXPECT_EQ(Pattern->CloneCount(), 0);
+}
+
+} // namespace
