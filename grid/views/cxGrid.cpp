@@ -26,7 +26,18 @@ IMPLEMENT_CLASS_FACTORY(TcxGridController, TcxCustomGridHandler)
 IMPLEMENT_CLASS_FACTORY(TcxGridPainter, TcxCustomGridHandler)
 IMPLEMENT_CLASS_FACTORY(TcxGridViewInfo, TcxCustomGridHandler)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGrid, TcxControl)
-IMPLEMENT_CLASS_FACTORY(TcxGrid, TcxCustomGrid)
+BEGIN_PUBLISHED(TcxGrid, TcxCustomGrid)
+  PUBLISH_PROPERTY_DEFAULT(DragOpening, true)
+  PUBLISH_PROPERTY_DEFAULT(DragOpeningWaitTime, 500)
+  PUBLISH_PROPERTY_READONLY(RootLevelOptions)
+  PUBLISH_PROPERTY(OnActiveTabChanged)
+  PUBLISH_PROPERTY(OnFocusedViewChanged)
+  PUBLISH_PROPERTY(OnLayoutChanged)
+END_PUBLISHED(TcxGrid, TcxCustomGrid)
+
+namespace {
+const bool GGridRegistered = (RegisterClass(TcxGrid::StaticClass()), true);
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Tabs

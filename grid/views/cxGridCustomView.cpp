@@ -144,22 +144,55 @@ TcxCustomGridViewStylesClass TcxCustomGridView::GetStylesClass() {
   return TcxCustomGridViewStylesClass::Of<TcxCustomGridViewStyles>();
 }
 
-#define CX_HANDLER_ACCESSOR(Type, Name, Field)                                                     \
-  Type* TcxCustomGridView::Name() {                                                                \
-    EnsureHandlers();                                                                              \
-    return Field.get();                                                                            \
-  }
-CX_HANDLER_ACCESSOR(TcxCustomGridController, Controller, FController)
-CX_HANDLER_ACCESSOR(TcxCustomDataController, DataController, FDataController)
-CX_HANDLER_ACCESSOR(TcxCustomGridPainter, Painter, FPainter)
-CX_HANDLER_ACCESSOR(TcxCustomGridViewData, ViewData, FViewData)
-CX_HANDLER_ACCESSOR(TcxCustomGridViewInfo, ViewInfo, FViewInfo)
-CX_HANDLER_ACCESSOR(TcxCustomGridViewInfoCache, ViewInfoCache, FViewInfoCache)
-CX_HANDLER_ACCESSOR(TcxCustomGridBackgroundBitmaps, BackgroundBitmaps, FBackgroundBitmaps)
-CX_HANDLER_ACCESSOR(TcxCustomGridOptionsSelection, OptionsSelection, FOptionsSelection)
-CX_HANDLER_ACCESSOR(TcxCustomGridOptionsView, OptionsView, FOptionsView)
-CX_HANDLER_ACCESSOR(TcxCustomGridViewStyles, Styles, FStyles)
-#undef CX_HANDLER_ACCESSOR
+TcxCustomGridController* TcxCustomGridView::Controller() {
+  EnsureHandlers();
+  return FController.get();
+}
+
+TcxCustomDataController* TcxCustomGridView::DataController() {
+  EnsureHandlers();
+  return FDataController.get();
+}
+
+TcxCustomGridPainter* TcxCustomGridView::Painter() {
+  EnsureHandlers();
+  return FPainter.get();
+}
+
+TcxCustomGridViewData* TcxCustomGridView::ViewData() {
+  EnsureHandlers();
+  return FViewData.get();
+}
+
+TcxCustomGridViewInfo* TcxCustomGridView::ViewInfo() {
+  EnsureHandlers();
+  return FViewInfo.get();
+}
+
+TcxCustomGridViewInfoCache* TcxCustomGridView::ViewInfoCache() {
+  EnsureHandlers();
+  return FViewInfoCache.get();
+}
+
+TcxCustomGridBackgroundBitmaps* TcxCustomGridView::BackgroundBitmaps() {
+  EnsureHandlers();
+  return FBackgroundBitmaps.get();
+}
+
+TcxCustomGridOptionsSelection* TcxCustomGridView::OptionsSelection() {
+  EnsureHandlers();
+  return FOptionsSelection.get();
+}
+
+TcxCustomGridOptionsView* TcxCustomGridView::OptionsView() {
+  EnsureHandlers();
+  return FOptionsView.get();
+}
+
+TcxCustomGridViewStyles* TcxCustomGridView::Styles() {
+  EnsureHandlers();
+  return FStyles.get();
+}
 
 TcxGridSite* TcxCustomGridView::GetSite() {
   TcxCustomGridViewInfo* viewInfo = ViewInfo();
@@ -505,25 +538,58 @@ bool TcxCustomGridView::ExecuteDataControllerAction(TBasicAction* Action) {
 // ---------------------------------------------------------------------------------------------
 // Properties kept on the site
 
-#define CX_SITE_PROPERTY(Type, Get, Set)                                                           \
-  Type TcxCustomGridView::Get() { return GetSite()->Get(); }                                       \
-  void TcxCustomGridView::Set(Type Value) { GetSite()->Set(Value); }
-CX_SITE_PROPERTY(TDragMode, DragMode, SetDragMode)
-CX_SITE_PROPERTY(TNotifyEvent, OnDblClick, SetOnDblClick)
-CX_SITE_PROPERTY(TDragDropEvent, OnDragDrop, SetOnDragDrop)
-CX_SITE_PROPERTY(TDragOverEvent, OnDragOver, SetOnDragOver)
-CX_SITE_PROPERTY(TEndDragEvent, OnEndDrag, SetOnEndDrag)
-CX_SITE_PROPERTY(TKeyEvent, OnKeyDown, SetOnKeyDown)
-CX_SITE_PROPERTY(TKeyPressEvent, OnKeyPress, SetOnKeyPress)
-CX_SITE_PROPERTY(TKeyEvent, OnKeyUp, SetOnKeyUp)
-CX_SITE_PROPERTY(TMouseEvent, OnMouseDown, SetOnMouseDown)
-CX_SITE_PROPERTY(TMouseMoveEvent, OnMouseMove, SetOnMouseMove)
-CX_SITE_PROPERTY(TMouseEvent, OnMouseUp, SetOnMouseUp)
-CX_SITE_PROPERTY(TMouseWheelEvent, OnMouseWheel, SetOnMouseWheel)
-CX_SITE_PROPERTY(TMouseWheelUpDownEvent, OnMouseWheelDown, SetOnMouseWheelDown)
-CX_SITE_PROPERTY(TMouseWheelUpDownEvent, OnMouseWheelUp, SetOnMouseWheelUp)
-CX_SITE_PROPERTY(TStartDragEvent, OnStartDrag, SetOnStartDrag)
-#undef CX_SITE_PROPERTY
+TDragMode TcxCustomGridView::DragMode() { return GetSite()->DragMode(); }
+void TcxCustomGridView::SetDragMode(TDragMode Value) { GetSite()->SetDragMode(Value); }
+
+TNotifyEvent TcxCustomGridView::OnDblClick() { return GetSite()->OnDblClick(); }
+void TcxCustomGridView::SetOnDblClick(TNotifyEvent Value) { GetSite()->SetOnDblClick(Value); }
+
+TDragDropEvent TcxCustomGridView::OnDragDrop() { return GetSite()->OnDragDrop(); }
+void TcxCustomGridView::SetOnDragDrop(TDragDropEvent Value) { GetSite()->SetOnDragDrop(Value); }
+
+TDragOverEvent TcxCustomGridView::OnDragOver() { return GetSite()->OnDragOver(); }
+void TcxCustomGridView::SetOnDragOver(TDragOverEvent Value) { GetSite()->SetOnDragOver(Value); }
+
+TEndDragEvent TcxCustomGridView::OnEndDrag() { return GetSite()->OnEndDrag(); }
+void TcxCustomGridView::SetOnEndDrag(TEndDragEvent Value) { GetSite()->SetOnEndDrag(Value); }
+
+TKeyEvent TcxCustomGridView::OnKeyDown() { return GetSite()->OnKeyDown(); }
+void TcxCustomGridView::SetOnKeyDown(TKeyEvent Value) { GetSite()->SetOnKeyDown(Value); }
+
+TKeyPressEvent TcxCustomGridView::OnKeyPress() { return GetSite()->OnKeyPress(); }
+void TcxCustomGridView::SetOnKeyPress(TKeyPressEvent Value) { GetSite()->SetOnKeyPress(Value); }
+
+TKeyEvent TcxCustomGridView::OnKeyUp() { return GetSite()->OnKeyUp(); }
+void TcxCustomGridView::SetOnKeyUp(TKeyEvent Value) { GetSite()->SetOnKeyUp(Value); }
+
+TMouseEvent TcxCustomGridView::OnMouseDown() { return GetSite()->OnMouseDown(); }
+void TcxCustomGridView::SetOnMouseDown(TMouseEvent Value) { GetSite()->SetOnMouseDown(Value); }
+
+TMouseMoveEvent TcxCustomGridView::OnMouseMove() { return GetSite()->OnMouseMove(); }
+void TcxCustomGridView::SetOnMouseMove(TMouseMoveEvent Value) { GetSite()->SetOnMouseMove(Value); }
+
+TMouseEvent TcxCustomGridView::OnMouseUp() { return GetSite()->OnMouseUp(); }
+void TcxCustomGridView::SetOnMouseUp(TMouseEvent Value) { GetSite()->SetOnMouseUp(Value); }
+
+TMouseWheelEvent TcxCustomGridView::OnMouseWheel() { return GetSite()->OnMouseWheel(); }
+void TcxCustomGridView::SetOnMouseWheel(TMouseWheelEvent Value) {
+  GetSite()->SetOnMouseWheel(Value);
+}
+
+TMouseWheelUpDownEvent TcxCustomGridView::OnMouseWheelDown() {
+  return GetSite()->OnMouseWheelDown();
+}
+void TcxCustomGridView::SetOnMouseWheelDown(TMouseWheelUpDownEvent Value) {
+  GetSite()->SetOnMouseWheelDown(Value);
+}
+
+TMouseWheelUpDownEvent TcxCustomGridView::OnMouseWheelUp() { return GetSite()->OnMouseWheelUp(); }
+void TcxCustomGridView::SetOnMouseWheelUp(TMouseWheelUpDownEvent Value) {
+  GetSite()->SetOnMouseWheelUp(Value);
+}
+
+TStartDragEvent TcxCustomGridView::OnStartDrag() { return GetSite()->OnStartDrag(); }
+void TcxCustomGridView::SetOnStartDrag(TStartDragEvent Value) { GetSite()->SetOnStartDrag(Value); }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -10,9 +10,25 @@
 #include "grid/views/cxGridCustomView.h"
 #include "platform/rtl/ScopeExit.h"
 
-IMPLEMENT_CLASS(TcxGridLevelOptions, TPersistent)
+BEGIN_PUBLISHED(TcxGridLevelOptions, TPersistent)
+  PUBLISH_PROPERTY_DEFAULT_AS(DetailFrameColor, TColor(clDefault), ColorTypeInfo)
+  PUBLISH_PROPERTY_STORED(DetailFrameWidth, IsDetailFrameWidthStored)
+  PUBLISH_PROPERTY_STORED(DetailTabsPosition, IsDetailTabsPositionStored)
+END_PUBLISHED(TcxGridLevelOptions, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxGridLevelStyles, TcxStyles)
-IMPLEMENT_CLASS_FACTORY(TcxGridLevel, TComponent)
+BEGIN_PUBLISHED(TcxGridLevel, TComponent)
+  PUBLISH_PROPERTY(Caption)
+  PUBLISH_PROPERTY(GridView)
+  PUBLISH_PROPERTY_DEFAULT(MaxDetailHeight, 0)
+  PUBLISH_PROPERTY_READONLY(Options)
+  PUBLISH_PROPERTY_DEFAULT(Visible, true)
+  PUBLISH_PROPERTY(OnGetGridView)
+END_PUBLISHED(TcxGridLevel, TComponent)
+
+namespace {
+// Levels are made by name from stored form descriptions.
+const bool GLevelRegistered = (RegisterClass(TcxGridLevel::StaticClass()), true);
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Options

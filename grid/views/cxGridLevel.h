@@ -25,6 +25,7 @@ class TcxCustomDataRelation;
 class TcxGridLevel;
 
 enum TcxGridDetailTabsPosition { dtpNone, dtpLeft, dtpTop };
+DECLARE_ENUM_TYPEINFO(TcxGridDetailTabsPosition, dtpNone, dtpLeft, dtpTop)
 
 class TcxGridLevelOptions : public TPersistent {
   DECLARE_CLASS(TcxGridLevelOptions, TPersistent)

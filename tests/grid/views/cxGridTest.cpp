@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/rtl/Streams.h"
 
 namespace {
 
@@ -383,6 +385,69 @@ TEST_F(DetailCloneTest, NoCloneOnAHiddenLevelOrWhenTheEventPicksNone) {
   Detail->SetVisible(false);
   EXPECT_EQ(Detail->CreateDetailView(Detail->Relation(), 0), nullptr);
   EXPECT_EQ(Pattern->CloneCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormsTest, AGridWithItsLevelTreeAndViewsIsReadFromAFormDescriptionAndWrittenBack) {
+  RegisterClass(TTestGridView::StaticClass());
+  const char* text =
+      "object F: TForm\n"
+      "  Width = 360\n"
+      "  Height = 260\n"
+      "  object Grid1: TcxGrid\n"
+      "    Left = 10\n"
+      "    Top = 10\n"
+      "    Width = 300\n"
+      "    Height = 200\n"
+      "    DragOpeningWaitTime = 300\n"
+      "    RootLevelOptions.DetailTabsPosition = dtpTop\n"
+      "    object Grid1ViewA: TTestGridView\n"
+      "    end\n"
+      "    object Grid1ViewB: TTestGridView\n"
+      "    end\n"
+      "    object Grid1LevelA: TcxGridLevel\n"
+      "      Caption = 'First'\n"
+      "      GridView = Grid1ViewA\n"
+      "      object Grid1LevelD: TcxGridLevel\n"
+      "        GridView = Grid1ViewB\n"
+      "        MaxDetailHeight = 120\n"
+      "        Options.DetailFrameWidth = 3\n"
+      "      end\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  TForm* f = ReadForm(text);
+  auto* grid = static_cast<TcxGrid*>(f->FindComponent("Grid1"));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->DragOpeningWaitTime(), 300);
+  EXPECT_EQ(grid->RootLevelOptions()->DetailTabsPosition(), dtpTop);
+  ASSERT_EQ(grid->ViewCount(), 2);
+  ASSERT_EQ(grid->RootLevel()->Count(), 1);
+  TcxGridLevel* a = grid->RootLevel()->Items(0);
+  EXPECT_EQ(a->Caption(), "First");
+  EXPECT_EQ(a->GridView(), f->FindComponent("Grid1ViewA"));
+  ASSERT_EQ(a->Count(), 1);
+  TcxGridLevel* d = a->Items(0);
+  EXPECT_EQ(d->GetDepth(), 1);
+  EXPECT_EQ(d->MaxDetailHeight(), 120);
+  EXPECT_EQ(d->Options()->DetailFrameWidth(), 3);
+  EXPECT_TRUE(d->GridView()->IsPattern());
+  EXPECT_NE(d->Relation(), nullptr);
+  EXPECT_EQ(grid->ActiveLevel(), a);
+
+  TStringStream out("");
+  WriteComponentText(&out, f);
+  const std::string written = out.DataString();
+  for (const char* line :
+       {"object Grid1ViewA: TTestGridView", "object Grid1LevelA: TcxGridLevel",
+        "object Grid1LevelD: TcxGridLevel", "GridView = Grid1ViewB", "MaxDetailHeight = 120",
+        "DetailFrameWidth = 3", "DetailTabsPosition = dtpTop"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+  // The root level's frame width of 0 is its default: not written.
+  EXPECT_EQ(written.find("RootLevelOptions.DetailFrameWidth"), std::string::npos) << written;
 }
 
 } // namespace
