@@ -16,6 +16,8 @@ int TTestRowCell::CalculateHeight() { return GetTextCellHeight(); }
 
 int TTestRowCell::CalculateWidth() { return GridViewInfo()->ClientBounds.Width(); }
 
+bool TTestRowCell::TracksMouseAfterLayout() { return View()->RowsTrackMouseAfterLayout; }
+
 AnsiString TTestRowCell::GetText() { return View()->Lines.at(size_t(Row)); }
 
 void TTestRowCell::GetViewParams(TcxViewStyleParams& AParams) {

@@ -44,6 +44,7 @@ public:
     return TcxCustomGridHitTestClass::Of<TTestRowHitTest>();
   }
   bool GetHotTrack() override { return true; }
+  bool TracksMouseAfterLayout() override;
   AnsiString GetText() override;
   TcxAlignmentVert GetAlignmentVert() override { return vaCenter; }
   void GetViewParams(TcxViewStyleParams& AParams) override;
@@ -93,6 +94,7 @@ public:
   explicit TTestGridView(TComponent* AOwner) : TcxCustomGridView(AOwner) {}
   std::vector<std::string> Lines;
   int FocusedRow = -1; // -1: none
+  bool RowsTrackMouseAfterLayout = false;
   void SetFocusedRow(int ARow);
   TTestGridController* TestController() { return static_cast<TTestGridController*>(Controller()); }
   TTestGridViewInfo* TestViewInfo() { return static_cast<TTestGridViewInfo*>(ViewInfo()); }

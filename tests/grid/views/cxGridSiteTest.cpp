@@ -200,6 +200,20 @@ TEST_F(SiteTest, AHintAskedTwiceForTheSameCellIsShownOnceAndTrackedOnce) {
   EXPECT_FALSE(IsMouseTracking(controller));
 }
 
+TEST_F(SiteTest, ARowLaidOutUnderTheRestingPointerIsHotWhenItsClassTracksTheMouse) {
+  const TRect second = A->TestViewInfo()->Rows.at(1)->Bounds;
+  const TPoint p = A->GetSite()->ClientToScreen(TPoint(second.Left + 5, second.Top + 2));
+  SetCursorPos(p.X, p.Y);
+  for (bool tracks : {false, true}) {
+    SCOPED_TRACE(tracks ? "tracks" : "does not track");
+    A->RowsTrackMouseAfterLayout = tracks;
+    A->ViewInfo()->Recalculate();
+    auto& rows = A->TestViewInfo()->Rows;
+    EXPECT_EQ(rows.at(0)->State, gcsNone);
+    EXPECT_EQ(rows.at(1)->State, tracks ? gcsHot : gcsNone);
+  }
+}
+
 // A cache item that resets its cache again, and counts.
 class TCountingItem : public TcxCustomGridViewInfoCacheItem {
 public:
