@@ -45,7 +45,7 @@ TEST_F(GridTest, AClickOnATabActivatesItsLevelAndFocusesItsView) {
 }
 
 // Three tabs on the manual clock; a drag rests over tabs and the wait runs.
-class GridDragOpenTest : public GridTest {
+class ThreeTabsTest : public GridTest {
 protected:
   TcxGridLevel* Levels[3] = {};
   void SetUp() override {
@@ -73,7 +73,7 @@ protected:
   }
 };
 
-TEST_F(GridDragOpenTest, TheTabUnderARestingDragOpensAfterTheWait) {
+TEST_F(ThreeTabsTest, TheTabUnderARestingDragOpensAfterTheWait) {
   struct Step {
     int Over;      // tab, -1 the view, -2 leave, -3 the drag ends
     int AdvanceMs; // then the clock moves on and the loop runs
@@ -213,12 +213,8 @@ TEST_F(GridTest, ViewRolesFollowTheLevelTree) {
   EXPECT_NE(ld->Relation(), nullptr);
 }
 
-TEST_F(GridTest, HidingTheActiveTabActivatesTheFirstVisibleOne) {
-  TcxGridLevel* l[3];
-  const char* levels[] = {"L0", "L1", "L2"};
-  const char* views[] = {"V0", "V1", "V2"};
-  for (int i = 0; i < 3; ++i) l[i] = NewLevel(Grid, levels[i], NewView(views[i]));
-  ShowForm();
+TEST_F(ThreeTabsTest, HidingTheActiveTabActivatesTheFirstVisibleOne) {
+  TcxGridLevel** l = Levels;
   l[2]->SetActive(true);
   EXPECT_EQ(Grid->FocusedView(), l[2]->GridView());
   // Not the neighbour L1: the first visible top-level level.
