@@ -5,6 +5,7 @@
 #include "grid/data/cxCustomData.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridLevel.h"
+#include "platform/classes/Actions.h"
 #include "platform/rtl/ScopeExit.h"
 
 IMPLEMENT_CLASS(TcxCustomGridView, TcxControlChildComponent)
@@ -532,7 +533,11 @@ void TcxCustomGridView::Notification(TComponent* AComponent, TOperation Operatio
 }
 
 bool TcxCustomGridView::ExecuteDataControllerAction(TBasicAction* Action) {
-  return DataController()->ExecuteAction(reinterpret_cast<TObject*>(Action));
+  return DataController()->ExecuteAction(Action);
+}
+
+bool TcxCustomGridView::UpdateDataControllerAction(TBasicAction* Action) {
+  return DataController()->UpdateAction(Action);
 }
 
 // ---------------------------------------------------------------------------------------------

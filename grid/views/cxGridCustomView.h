@@ -221,6 +221,7 @@ public:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // The data controller's action handling (the site passes actions of the focused view).
   bool ExecuteDataControllerAction(TBasicAction* Action);
+  bool UpdateDataControllerAction(TBasicAction* Action);
 
   // --- Storage hooks of a layout storage ---
   virtual AnsiString GetStoredName() { return Name(); }

@@ -863,7 +863,7 @@ bool TcxGridSite::ExecuteAction(TBasicAction* Action) {
 
 bool TcxGridSite::UpdateAction(TBasicAction* Action) {
   if (TcxControl::UpdateAction(Action)) return true;
-  return GridView()->IsFocusedView() && GridView()->ExecuteDataControllerAction(Action);
+  return GridView()->IsFocusedView() && GridView()->UpdateDataControllerAction(Action);
 }
 
 void TcxGridSite::ReadClientSize() {
@@ -921,8 +921,8 @@ void TcxGridSite::SetParent(TWinControl* AParent) {
     if (AParent) {
       if (grid) LookAndFeel()->SetMasterLookAndFeel(grid->LookAndFeel());
       if (TcxGridLevel* level = GridView()->Level()) GridView()->SetTabStop(level->IsTopLevel());
-    } else if (old && GridView()->IsFocusedView() && old->CanFocus() && Focused()) {
-      // The focus does not vanish with the site.
+    } else if (old && GridView()->IsFocusedView() && old->CanFocus() && IsFocused()) {
+      // The focus (in the site or an inner editor of it) does not vanish with the site.
       old->SetFocus();
     }
   }
