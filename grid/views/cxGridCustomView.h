@@ -828,6 +828,9 @@ public:
   // The site's mouse-capture object when it is a cell, else nil.
   TcxCustomGridCellViewInfo* GetMouseCaptureCell();
   void SetDragAndDropObjectClass(TcxDragAndDropObjectClass AClass);
+  // The wanted state of one of the site's scroll bars (inside InitScrollBars).
+  void SetScrollBarInfo(TScrollBarKind AKind, int AMin, int AMax, int AStep, int APage,
+                        int APosition, bool AAllowShow, bool AAllowHide);
   void UpdateScrollBars();
   bool IsDoubleClick() const { return FIsDoubleClick; }
 
@@ -1121,6 +1124,8 @@ public:
   bool UpdateAction(TBasicAction* Action) override;
   // Nothing while the view info calculates.
   void UpdateScrollBars() override;
+  // The controller states the bars it wants through the site.
+  using TcxControl::SetScrollBarInfo;
   // The client size last reported.
   int ReportedClientWidth() const { return FClientWidth; }
   int ReportedClientHeight() const { return FClientHeight; }

@@ -251,6 +251,13 @@ void TcxCustomGridController::SetDragAndDropObjectClass(TcxDragAndDropObjectClas
   if (TcxGridSite* site = Site()) site->SetDragAndDropObjectClass(AClass);
 }
 
+void TcxCustomGridController::SetScrollBarInfo(TScrollBarKind AKind, int AMin, int AMax, int AStep,
+                                               int APage, int APosition, bool AAllowShow,
+                                               bool AAllowHide) {
+  if (TcxGridSite* site = Site())
+    site->SetScrollBarInfo(AKind, AMin, AMax, AStep, APage, APosition, AAllowShow, AAllowHide);
+}
+
 void TcxCustomGridController::UpdateScrollBars() {
   if (TcxGridSite* site = Site()) site->UpdateScrollBars();
 }

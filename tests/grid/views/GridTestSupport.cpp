@@ -66,6 +66,10 @@ void TTestGridController::DoKeyDown(Word& AKey, TShiftState) {
   else if (AKey == VK_UP) view->SetFocusedRow(std::max(view->FocusedRow - 1, 0));
 }
 
+void TTestGridController::InitScrollBars() {
+  if (WantHorzScrollBar) SetScrollBarInfo(sbHorizontal, 0, 999, 1, 100, 0, true, true);
+}
+
 void TTestGridController::FocusedViewActivated() {
   Log.push_back("activated");
   TcxCustomGridController::FocusedViewActivated();

@@ -83,6 +83,8 @@ public:
   void DoKeyDown(Word& AKey, TShiftState AShift) override;
   std::vector<std::string> Log; // "activated", "deactivated", "key <code>", "control focus"
   bool RaiseOnDeactivate = false;
+  bool WantHorzScrollBar = false; // a horizontal bar wider than the view
+  void InitScrollBars() override;
   void FocusedViewActivated() override;
   void FocusedViewDeactivated() override;
   void ControlFocusChanged() override;

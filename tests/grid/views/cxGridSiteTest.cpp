@@ -49,6 +49,18 @@ TEST_F(SiteTest, DeferredRelayoutsCoalesceIntoOne) {
   EXPECT_EQ(Events.Log, std::vector<std::string>{"layout ViewA"});
 }
 
+TEST_F(SiteTest, AScrollBarShownByTheLayoutRelaysTheViewOutOnceMore) {
+  const int before = Calculations();
+  A->TestController()->WantHorzScrollBar = true;
+  A->LayoutChanged(true);
+  Pump();
+  EXPECT_TRUE(A->GetSite()->HScrollBarVisible());
+  EXPECT_EQ(Calculations(), before + 2);
+  TRect client;
+  A->GetSite()->GetClientBounds(client);
+  EXPECT_EQ(A->TestViewInfo()->ClientBounds, client);
+}
+
 TEST_F(SiteTest, AParkedSiteKeepsTheFocusAndDoesNotPaint) {
   A->GetSite()->SetFocus();
   ASSERT_TRUE(A->GetSite()->Focused());
