@@ -12,6 +12,11 @@
 // Focus: the grid window itself never takes the focus for long; it lives in the focused view's
 // site, and the grid moves it there whenever the grid window receives it.
 //
+// Factories: the grid asks for its root level's class and its handlers' classes in its
+// constructor, where C++ answers with this class's own factories; a descendant that replaces a
+// handler class must make that handler anew itself (DestroyHandlers, CreateHandlers). The views'
+// handlers, in contrast, are made on first use and follow every override.
+//
 // GUI thread only; the drag-open wait is a window timer (a wait of 0 ms opens at the next idle).
 
 #include <memory>
