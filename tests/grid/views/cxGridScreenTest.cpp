@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "GridTestSupport.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/ScopeExit.h"
@@ -37,6 +39,27 @@ protected:
   void ClickAt(TControl* C, TPoint P) {
     MoveTo(C, P);
     Xdo("click 1");
+  }
+  // The colour the X screen shows at P of C's client area, as "#RRGGBB".
+  std::string ScreenPixel(TControl* C, TPoint P) {
+    const TPoint s = C->ClientToScreen(P);
+    const std::string said =
+        RunCommand("import -display " + Display + " -window root -crop 1x1+" + std::to_string(s.X) +
+                   "+" + std::to_string(s.Y) + " -depth 8 txt:- 2>/dev/null");
+    // A header line, then "0,0: (r,g,b)  #RRGGBB  srgb(...)".
+    const size_t at = said.find("  #");
+    return at == std::string::npos ? said : said.substr(at + 2, 7);
+  }
+  static std::string Hex(TColor AColor) {
+    const COLORREF c = ColorToRGB(AColor);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    return text;
+  }
+  // A point inside tab AIndex clear of its border and caption.
+  TPoint TabCorner(int AIndex) {
+    const TRect r = Grid->ViewInfo()->DetailsSiteViewInfo()->Tabs(AIndex)->Bounds;
+    return TPoint(r.Left + 3, r.Top + 3);
   }
   // Screen coordinates of a point of a control's client area, as xdotool takes them.
   std::string Where(TControl* C, TPoint P) {
@@ -99,6 +122,9 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   EXPECT_EQ(b->GetSite()->Parent(), nullptr);
   ExpectScreenMatches(x, "first tab shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  // The active tab joins the view in the window colour; the other keeps the tab colour.
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clWindow));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnFace));
 
   // A click on the second tab through the X server makes it active and shows its view.
   ClickAt(Grid, Tab(1));
@@ -118,6 +144,14 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   ASSERT_TRUE(PumpUntil([&] { return b->FocusedRow == 2; }, nullptr, 10000));
   PumpPending();
   ExpectScreenMatches(x, "row focused by click and key");
+  // The focused row shows in the highlight colour, the row the click focused no longer does.
+  auto rowPoint = [&](int ARow) {
+    const TRect r = b->TestViewInfo()->Rows.at(size_t(ARow))->Bounds;
+    return TPoint(r.Right - 5, (r.Top + r.Bottom) / 2);
+  };
+  EXPECT_EQ(ScreenPixel(b->GetSite(), rowPoint(2)), Hex(clHighlight));
+  EXPECT_EQ(ScreenPixel(b->GetSite(), rowPoint(1)), Hex(clWindow));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clWindow));
 
   // A drag from the source resting over the first tab opens it once the wait has passed.
   Grid->SetDragOpeningWaitTime(300);
@@ -144,6 +178,8 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   EXPECT_EQ(Grid->Controller()->DragOpenInfo(), nullptr);
   PumpPending();
   ExpectScreenMatches(x, "first tab opened by the drag");
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clWindow));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnFace));
 }
 
 } // namespace
