@@ -1,0 +1,185 @@
+#pragma once
+// The controls of the printing dialogs: the spin edit with its button pairs, the colour combo,
+// the paint panel, the bitmap animator and the warning pane. None of them needs the report
+// engine.
+//
+// Unit-wide objects, made when the unit starts and freed when the process ends: the shared
+// colour dialog of every colour combo's default picker, whose custom colours are read from and
+// written back to the registry key dxPSCustomColorsKey (a fixed path, apart from the printing
+// engine's registry path), and the warning pane's glyph.
+//
+// File map: dxExtCtrlsSpin.cpp (spin edit, up-down pair), dxExtCtrlsColorCombo.cpp (colour
+// combo, custom colours), dxExtCtrls.cpp (paint panel, animator, warning pane, the unit's
+// objects).
+
+#include <memory>
+
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+
+class TBitmap;
+class TColorDialog;
+
+// ---------------------------------------------------------------------------------------------
+// Spin edit
+
+enum TdxScrollMouseSensetivity { msLow, msMedium, msHigh };
+DECLARE_ENUM_TYPEINFO(TdxScrollMouseSensetivity, msLow, msMedium, msHigh)
+enum TdxSpinValueType { svtInteger, svtFloat };
+DECLARE_ENUM_TYPEINFO(TdxSpinValueType, svtInteger, svtFloat)
+enum TdxButtonType { btLine, btPage };
+DECLARE_ENUM_TYPEINFO(TdxButtonType, btLine, btPage)
+
+using TdxSpinButtonClickEvent =
+    TEvent<void(TObject* Sender, TdxButtonType ButtonType, TUDBtnType Button)>;
+
+// The pixels the pointer must travel, dragged over a button pair, for one step.
+int dxSpinDragThreshold(TdxScrollMouseSensetivity Sensitivity);
+
+// A vertical arrow pair that spins without end: every step is a click and the position goes back
+// to 0 at once. Dragged from the band around its middle it clicks once per threshold of travel:
+// the lower arrow going down, the upper going up.
+class TdxUpDown : public TCustomUpDown {
+  DECLARE_CLASS(TdxUpDown, TCustomUpDown)
+public:
+  explicit TdxUpDown(TComponent* AOwner);
+  TdxScrollMouseSensetivity ScrollMouseSens() const { return FScrollMouseSens; }
+  void SetScrollMouseSens(TdxScrollMouseSensetivity Value) { FScrollMouseSens = Value; }
+  // The band (strictly within 2 pixels of half the height) where a drag starts.
+  bool InDragBand(int Y) const;
+  bool DragSpinning() const { return FDragging; }
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void StepArrow(int Arrow) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  void EndDragSpin();
+  TdxScrollMouseSensetivity FScrollMouseSens = msMedium;
+  bool FClicking = false; // a click is being handled: a nested one is ignored
+  bool FDragging = false;
+  int FDragY = 0; // the reference point of the drag (client Y)
+};
+
+// The numeric edit of the printing dialogs. Value is always read from the text: a text that does
+// not parse reads as DefaultValue (truncated in integer mode) and is rewritten well-formed by the
+// next step, Enter or loss of focus. The text is the value followed by the legend, with one blank
+// put before a legend that does not begin with one.
+class TdxPSSpinEdit : public TCustomEdit {
+  DECLARE_CLASS(TdxPSSpinEdit, TCustomEdit)
+public:
+  explicit TdxPSSpinEdit(TComponent* AOwner);
+  ~TdxPSSpinEdit() override;
+
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  bool ArrowKeys() const { return FArrowKeys; }
+  void SetArrowKeys(bool Value) { FArrowKeys = Value; }
+  bool CheckBounds() const { return FCheckBounds; }
+  void SetCheckBounds(bool Value);
+  Byte Decimal() const { return FDecimal; }
+  void SetDecimal(Byte Value);
+  Extended DefaultValue() const { return FDefaultValue; }
+  void SetDefaultValue(Extended Value);
+  bool EditorEnabled() const { return FEditorEnabled; }
+  void SetEditorEnabled(bool Value) { FEditorEnabled = Value; }
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value);
+  Extended Increment() const { return FIncrement; }
+  void SetIncrement(Extended Value) { FIncrement = Value; }
+  int IncrButtonWidth() const { return FIncrButtonWidth; }
+  void SetIncrButtonWidth(int Value);
+  const AnsiString& LegendText() const { return FLegendText; }
+  void SetLegendText(const AnsiString& Value);
+  Extended MaxValue() const { return FMaxValue; }
+  void SetMaxValue(Extended Value);
+  Extended MinValue() const { return FMinValue; }
+  void SetMinValue(Extended Value);
+  Extended PageIncrement() const { return FPageIncrement; }
+  void SetPageIncrement(Extended Value) { FPageIncrement = Value; }
+  int PageIncrButtonWidth() const { return FPageIncrButtonWidth; }
+  void SetPageIncrButtonWidth(int Value);
+  TdxScrollMouseSensetivity ScrollMouseSens() const { return FScrollMouseSens; }
+  void SetScrollMouseSens(TdxScrollMouseSensetivity Value);
+  bool UsePageIncr() const { return FUsePageIncr; }
+  void SetUsePageIncr(bool Value);
+  TdxSpinValueType ValueType() const { return FValueType; }
+  void SetValueType(TdxSpinValueType Value);
+  Extended Value() { return GetValue(); }
+  // Value truncated toward zero; writing sets Value to the integer.
+  int AsInteger();
+  void SetAsInteger(int Value) { SetValue(Value); }
+  TdxSpinButtonClickEvent OnButtonClick() const { return FOnButtonClick; }
+  void SetOnButtonClick(TdxSpinButtonClickEvent Value) { FOnButtonClick = Value; }
+
+  // The legend as it is shown: with one blank before it.
+  AnsiString EffectiveLegend() const;
+  // V kept within the bounds while CheckBounds is on (the lower bound tested first).
+  Extended CheckValue(Extended V) const;
+  // One step of a key (VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END), as the keys and the
+  // buttons make it; OnChange fires once when the text changed.
+  void StepValue(Word Key, TShiftState Shift);
+  TdxUpDown* LineButtons() const { return FLineButtons; }
+  // Null unless UsePageIncr.
+  TdxUpDown* PageButtons() const { return FPageButtons; }
+  // The least height the font allows.
+  int MinHeight();
+  // Stored with the form when they differ from the system's scroll-bar width.
+  bool IsIncrButtonWidthStored() const;
+  bool IsPageIncrButtonWidthStored() const;
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Dispatch(TMessage& Message) override;
+
+  virtual Extended GetValue();
+  // The text without the legend.
+  virtual AnsiString GetValueText();
+  virtual bool IsValidChar(char Key);
+  virtual void SetValue(Extended AValue);
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void Change() override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
+private:
+  void CreateButtons();
+  void UpdateButtons();
+  void ButtonClick(TObject* Sender, TUDBtnType Button);
+  void ReapplyValue();
+  // The frame is drawn highlighted (sunken) rather than flat.
+  bool FlatHighlighted();
+  void DrawFlatFrame();
+  int ButtonsWidth() const;
+
+  TAlignment FAlignment = taLeftJustify;
+  bool FArrowKeys = true;
+  bool FCheckBounds = true;
+  Byte FDecimal = 2;
+  Extended FDefaultValue = 0;
+  bool FEditorEnabled = true;
+  bool FFlat = false;
+  Extended FIncrement = 1;
+  int FIncrButtonWidth;
+  AnsiString FLegendText;
+  Extended FMaxValue = 0;
+  Extended FMinValue = 0;
+  Extended FPageIncrement = 10;
+  int FPageIncrButtonWidth;
+  TdxScrollMouseSensetivity FScrollMouseSens = msMedium;
+  bool FUsePageIncr = false;
+  TdxSpinValueType FValueType = svtInteger;
+  TdxSpinButtonClickEvent FOnButtonClick;
+  TdxUpDown* FLineButtons = nullptr; // owned as children
+  TdxUpDown* FPageButtons = nullptr;
+  bool FStepping = false; // a step rewrites the text: OnChange waits for its end
+  bool FMouseInside = false;
+};
