@@ -183,3 +183,118 @@ private:
   bool FStepping = false; // a step rewrites the text: OnChange waits for its end
   bool FMouseInside = false;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Colour combo
+
+enum TdxColorType { ctPure, ctSystem };
+DECLARE_ENUM_TYPEINFO(TdxColorType, ctPure, ctSystem)
+using TdxColorTypes = Set<TdxColorType>;
+enum TdxColorKind { ckNormal, ckAuto, ckCustom };
+DECLARE_ENUM_TYPEINFO(TdxColorKind, ckNormal, ckAuto, ckCustom)
+
+// Lets the user pick a colour, starting from AColor; true when one was chosen.
+using TdxSelectColorProc = TEvent<bool(TColor& AColor)>;
+using TdxOnGetColorNameEvent =
+    TEvent<void(TObject* Sender, int Index, TColor AColor, TdxColorKind AKind, AnsiString& AName)>;
+using TdxGetSelectColorProcEvent =
+    TEvent<void(TObject* Sender, TdxSelectColorProc& SelectColorProc)>;
+
+// The registry key of the custom colours of the shared colour dialog (current user).
+extern const char* const dxPSCustomColorsKey;
+constexpr int dxPSPureColorCount = 20;
+constexpr int dxPSSystemColorCount = 25;
+// The pure colours in list order, and their names.
+TColor dxPSPureColor(int Index);
+AnsiString dxPSPureColorName(int Index);
+AnsiString dxPSSystemColorName(int Index);
+
+// The shared colour dialog of the default picker, made on first use with its custom colours
+// read from dxPSCustomColorsKey. ReleasedxPSColorDialog writes them back and frees the dialog
+// (done when the process ends; a test does it inside its own registry store).
+TColorDialog* dxPSColorDialog();
+void ReleasedxPSColorDialog();
+// The dialog's custom colours from or to Key: loading replaces the list by the key's values
+// ("Name=Value" lines) when the key exists; saving replaces the key by the list's "Name=Value"
+// lines. A value that cannot be read or written is skipped; a key that cannot be opened leaves
+// the list, or the registry, as it was.
+void LoadCustomColors(TColorDialog* Dialog, const AnsiString& Key);
+void SaveCustomColors(TColorDialog* Dialog, const AnsiString& Key);
+
+// An owner-drawn list of named colours: the auto entry (first, while ShowAutoColor), the pure
+// and the system colours, and the custom entry (last, while ShowCustomColor), which holds clNone
+// until a colour is chosen or assigned. Items are built whenever the window is made.
+class TdxPSColorCombo : public TCustomComboBox {
+  DECLARE_CLASS(TdxPSColorCombo, TCustomComboBox)
+public:
+  explicit TdxPSColorCombo(TComponent* AOwner);
+
+  TColor AutoColor() const { return FAutoColor; }
+  void SetAutoColor(TColor Value);
+  const AnsiString& AutoColorText() const { return FAutoColorText; }
+  void SetAutoColorText(const AnsiString& Value);
+  TdxColorTypes ColorTypes() const { return FColorTypes; }
+  void SetColorTypes(TdxColorTypes Value);
+  // The colour of the selected item (clNone without a selection).
+  TColor ColorValue() const;
+  void SetColorValue(TColor Value);
+  const AnsiString& CustomColorText() const { return FCustomColorText; }
+  void SetCustomColorText(const AnsiString& Value);
+  bool EndEllipsis() const { return FEndEllipsis; }
+  void SetEndEllipsis(bool Value);
+  bool ShowAutoColor() const { return FShowAutoColor; }
+  void SetShowAutoColor(bool Value);
+  bool ShowColorName() const { return FShowColorName; }
+  void SetShowColorName(bool Value);
+  bool ShowCustomColor() const { return FShowCustomColor; }
+  void SetShowCustomColor(bool Value);
+  TdxOnGetColorNameEvent OnGetColorName() const { return FOnGetColorName; }
+  void SetOnGetColorName(TdxOnGetColorNameEvent Value) { FOnGetColorName = Value; }
+  TdxGetSelectColorProcEvent OnGetSelectColorProc() const { return FOnGetSelectColorProc; }
+  void SetOnGetSelectColorProc(TdxGetSelectColorProcEvent Value) { FOnGetSelectColorProc = Value; }
+
+  // The colour item Index holds.
+  TColor ItemColor(int Index) const;
+  // The first item whose colour has the RGB value of AColor (system colours resolved); -1 when
+  // none.
+  int FindColorIndex(TColor AColor) const;
+  bool IsAutoIndex(int Index) const { return FShowAutoColor && Index == 0; }
+  bool IsCustomIndex(int Index) const;
+  // Runs the picker for the selected (custom) item and keeps what it chose.
+  void SelectCustomColor();
+  void Click() override;
+  void Dispatch(TMessage& Message) override;
+
+  virtual void GetColorName(int Index, AnsiString& AName);
+
+protected:
+  virtual void GetSelectColorProc(TdxSelectColorProc& AProc);
+  void CreateWnd() override;
+  void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void FontChanged(TObject* Sender) override;
+
+private:
+  void BuildItems();
+  void RebuildItems();
+  // Builds the items and selects Kept again (clNone: the first item).
+  void RestoreItems(TColor Kept);
+  void SetItemColor(int Index, TColor Color);
+  bool DefaultSelectColor(TColor& AColor);
+  void UpdateItemHeight();
+
+  TColor FAutoColor;
+  AnsiString FAutoColorText;
+  TdxColorTypes FColorTypes{ctPure, ctSystem};
+  AnsiString FCustomColorText;
+  bool FEndEllipsis = false;
+  bool FShowAutoColor = false;
+  bool FShowColorName = true;
+  bool FShowCustomColor = true;
+  bool FListDropped = false;  // the list is open (or just closed with a choice)
+  bool FListChoice = false;   // it closed with a choice: a click follows
+  bool FDrawingEdit = false;  // the item being drawn is the text part's
+  TColor FKeptColor = clNone; // the colour selected while the window is made again
+  TdxOnGetColorNameEvent FOnGetColorName;
+  TdxGetSelectColorProcEvent FOnGetSelectColorProc;
+};
