@@ -33,7 +33,10 @@ void PSControlsTest::Click(TControl* C, int X, int Y, int Button) {
 
 void PSControlsTest::Press(int VirtKey, std::vector<int> Modifiers) {
   for (int m : Modifiers) InjectKey(m, true);
+  // The held keys are down, as the hooks read them, while the key's own events are handled.
+  Pump();
   InjectKeyPress(VirtKey);
+  Pump();
   for (auto it = Modifiers.rbegin(); it != Modifiers.rend(); ++it) InjectKey(*it, false);
   Pump();
 }
