@@ -298,3 +298,111 @@ private:
   TdxOnGetColorNameEvent FOnGetColorName;
   TdxGetSelectColorProcEvent FOnGetSelectColorProc;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Paint panel, bitmap animator, warning pane
+
+enum TdxEdgeBorder { ebLeft, ebTop, ebRight, ebBottom };
+DECLARE_ENUM_TYPEINFO(TdxEdgeBorder, ebLeft, ebTop, ebRight, ebBottom)
+using TdxEdgeBorders = Set<TdxEdgeBorder>;
+enum TdxEdgeStyle { esNone, esRaised, esSunken };
+DECLARE_ENUM_TYPEINFO(TdxEdgeStyle, esNone, esRaised, esSunken)
+
+// A double-buffered panel on which a dialog paints (OnPaint); its frame is the system's edge
+// drawing in the non-client area, on the sides of EdgeBorders. No caption is drawn.
+class TdxPSPaintPanel : public TCustomPanel {
+  DECLARE_CLASS(TdxPSPaintPanel, TCustomPanel)
+public:
+  explicit TdxPSPaintPanel(TComponent* AOwner);
+  TdxEdgeBorders EdgeBorders() const { return FEdgeBorders; }
+  void SetEdgeBorders(TdxEdgeBorders Value);
+  TdxEdgeStyle EdgeInner() const { return FEdgeInner; }
+  void SetEdgeInner(TdxEdgeStyle Value);
+  TdxEdgeStyle EdgeOuter() const { return FEdgeOuter; }
+  void SetEdgeOuter(TdxEdgeStyle Value);
+  TNotifyEvent OnPaint() const { return FOnPaint; }
+  void SetOnPaint(TNotifyEvent Value) { FOnPaint = Value; }
+  // The frame's width on one side: 1 without Ctl3D, else one pixel per edge style other than
+  // esNone; 0 on a side not in EdgeBorders.
+  int EdgeWidth(TdxEdgeBorder Side) const;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void Paint() override;
+  void MouseEnter() override { DoMouseEnter(); }
+  void MouseLeave() override { DoMouseLeave(); }
+  virtual void DoPaint();
+  virtual void DoMouseEnter();
+  virtual void DoMouseLeave();
+
+private:
+  void DrawFrame();
+  TdxEdgeBorders FEdgeBorders{ebLeft, ebTop, ebRight, ebBottom};
+  TdxEdgeStyle FEdgeInner = esRaised;
+  TdxEdgeStyle FEdgeOuter = esSunken;
+  TNotifyEvent FOnPaint;
+};
+
+// Slides its bitmap in from the bottom edge when State becomes true and out when it becomes
+// false, in AnimationStepCount steps of AnimationSpeed milliseconds each; the GUI thread is
+// blocked meanwhile (about 100 ms with the defaults; a manual clock, which stands still, makes
+// the steps without waiting).
+class TdxPSBitmapAnimator : public TGraphicControl {
+  DECLARE_CLASS(TdxPSBitmapAnimator, TGraphicControl)
+public:
+  explicit TdxPSBitmapAnimator(TComponent* AOwner);
+  ~TdxPSBitmapAnimator() override;
+  int AnimationSpeed() const { return FAnimationSpeed; }
+  void SetAnimationSpeed(int Value) { FAnimationSpeed = Value; }
+  int AnimationStepCount() const { return FAnimationStepCount; }
+  void SetAnimationStepCount(int Value) { FAnimationStepCount = std::max(1, Value); }
+  // Always the control's size; assigning copies the bitmap and resizes the copy.
+  TBitmap* Bitmap() const { return FBitmap.get(); }
+  void SetBitmap(TBitmap* Value);
+  bool State() const { return FState; }
+  void SetState(bool Value);
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // The bitmap's top at each step of the last animation (tests and tracing).
+  const std::vector<int>& LastAnimation() const { return FLastAnimation; }
+
+protected:
+  void Paint() override;
+  virtual void Animate();
+  virtual void StateChanged();
+
+private:
+  void DrawFrame(int Y);
+  int FAnimationSpeed = 10;
+  int FAnimationStepCount = 10;
+  std::unique_ptr<TBitmap> FBitmap;
+  bool FState = false;
+  std::vector<int> FLastAnimation;
+};
+
+// The animator showing the warning glyph and a text in tooltip colours (margins outside the
+// printable area and the like) in its Font (Tahoma, clInfoText); it beeps whenever it is shown or
+// hidden.
+class TdxPSWarningPane : public TdxPSBitmapAnimator {
+  DECLARE_CLASS(TdxPSWarningPane, TdxPSBitmapAnimator)
+public:
+  explicit TdxPSWarningPane(TComponent* AOwner);
+  ~TdxPSWarningPane() override;
+  const AnsiString& Text() const { return FText; }
+  void SetText(const AnsiString& Value);
+  // Shows or hides the pane and sets its text in one call: a hidden pane takes the text before
+  // it is shown; a pane being hidden keeps its text.
+  void SetStateAndText(bool AState, const AnsiString& AText);
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+  virtual void UpdateBitmap();
+
+protected:
+  virtual void DrawText(TRect& ARect);
+  void StateChanged() override;
+
+private:
+  AnsiString FText;
+};
+
+// The warning glyph (16 x 16, transparent), made on first use.
+TBitmap* dxPSWarningGlyph();
