@@ -134,6 +134,8 @@ public:
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Dispatch(TMessage& Message) override;
+  // The button pairs are parts of the edit, made by its constructor: never stored.
+  void GetChildren(TGetChildProc, TComponent*) override {}
 
   virtual Extended GetValue();
   // The text without the legend.

@@ -4,9 +4,11 @@
 #include <functional>
 
 #include "PSControlsTestSupport.h"
+#include "platform/classes/Filer.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Beeps.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/Streams.h"
 #include "printing/ui/dxExtCtrls.h"
 
 namespace {
@@ -357,6 +359,39 @@ TEST_F(dxPSSpinEditTest, TheHeightNeverGoesBelowTheFontsNeed) {
   Spin->Font()->SetSize(20);
   EXPECT_GT(Spin->MinHeight(), least);
   EXPECT_GE(Spin->Height(), Spin->MinHeight());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(dxPSSpinEditTest, OnlyValuesOtherThanTheDefaultsAreStored) {
+  auto written = [](TdxPSSpinEdit* S) {
+    TStringStream out("");
+    WriteComponentText(&out, S);
+    return std::string(out.DataString());
+  };
+  TdxPSSpinEdit fresh(nullptr);
+  fresh.SetName("Fresh");
+  const std::string plain = written(&fresh);
+  for (const char* name : {"Increment", "PageIncrement", "MinValue", "MaxValue", "DefaultValue",
+                           "IncrButtonWidth", "PageIncrButtonWidth", "Value ="})
+    EXPECT_EQ(plain.find(name), std::string::npos) << name << " in\n" << plain;
+  fresh.SetMaxValue(200);
+  fresh.SetValue(120);
+  fresh.SetIncrement(5);
+  fresh.SetIncrButtonWidth(30);
+  const std::string changed = written(&fresh);
+  for (const char* name :
+       {"MaxValue = 200", "Value = 120", "Increment = 5", "IncrButtonWidth = 30"})
+    EXPECT_NE(changed.find(name), std::string::npos) << name << " not in\n" << changed;
+  // Read back, the value comes after its bounds.
+  RegisterClass(TdxPSSpinEdit::StaticClass());
+  TStringStream in(changed);
+  TdxPSSpinEdit back(nullptr);
+  ReadComponentText(&in, &back);
+  EXPECT_EQ(back.Text(), "120");
+  EXPECT_EQ(back.IncrButtonWidth(), 30);
 }
 
 } // namespace
