@@ -395,3 +395,33 @@ TEST_F(dxPSSpinEditTest, OnlyValuesOtherThanTheDefaultsAreStored) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(dxPSSpinEditTest, AFlatFrameIsSunkenOnlyWhileTheEditIsHighlighted) {
+  auto* other = Add<TEdit>("Other", 10, 60, 80, 22);
+  Spin->SetFlat(true);
+  ShowForm();
+  other->SetFocus();
+  Pump();
+  auto corner = [&] {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = WindowPixels(Form->Handle(), &w, &h);
+    const uint32_t argb = px[size_t(Spin->Top() * w + Spin->Left())] & 0xFFFFFF;
+    return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
+  };
+  // Not focused, the pointer away: a flat frame in the button face.
+  EXPECT_EQ(corner(), ColorToRGB(clBtnFace));
+  // Focused: the sunken edge, its shadow at the top-left corner.
+  Spin->SetFocus();
+  Pump();
+  EXPECT_EQ(corner(), ColorToRGB(clBtnShadow));
+  // Disabled: flat again.
+  other->SetFocus();
+  Spin->SetEnabled(false);
+  Pump();
+  EXPECT_EQ(corner(), ColorToRGB(clBtnFace));
+  EXPECT_FALSE(Spin->LineButtons()->Enabled());
+}
+
+} // namespace
