@@ -135,8 +135,10 @@ public:
         return;
       }
       Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-      // Owned popups (menus, drop-downs, hints) float above their owner and take no focus.
-      if (w->Owner && !(w->Style & WS_CAPTION)) flags |= SDL_WINDOW_POPUP_MENU;
+      // Owned popups (menus, drop-downs, hints) and windows that are never activated float
+      // above the others and take no focus.
+      if ((w->Owner || (w->ExStyle & WS_EX_NOACTIVATE)) && !(w->Style & WS_CAPTION))
+        flags |= SDL_WINDOW_POPUP_MENU;
       else if (w->ExStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
       if (w->ExStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
       s.Window = SDL_CreateWindow(title.c_str(), r.Left, r.Top, r.Width(), r.Height(), flags);
@@ -310,7 +312,8 @@ private:
       switch (E.window.event) {
       case SDL_WINDOWEVENT_CLOSE: PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (GetActiveWindow() != h && IsWindowEnabled(h)) {
+        // A window that is never activated (a combo box's list) leaves the active one so.
+        if (GetActiveWindow() != h && IsWindowEnabled(h) && !(w->ExStyle & WS_EX_NOACTIVATE)) {
           FRaised = h;
           SetActiveWindow(h);
         }
