@@ -160,8 +160,11 @@ TImageData ReadDib(TReaderBytes B, size_t Dib, size_t Bits, int HeightOverride, 
     std::fill(img.Pixels.begin(), img.Pixels.end(), pal[0]);
     int x = 0, y = h - 1;
     size_t i = 0;
+    // x stops at the row's end: runs and deltas past it draw nothing, and a long stream of
+    // them must not carry the column past the integer range.
     auto put = [&](int idx) {
-      if (x < w && y >= 0) img.Pixels[size_t(y) * w + x] = pal[size_t(idx) & (pal.size() - 1)];
+      if (x >= w) return;
+      if (y >= 0) img.Pixels[size_t(y) * w + x] = pal[size_t(idx) & (pal.size() - 1)];
       ++x;
     };
     while (true) {
@@ -177,7 +180,7 @@ TImageData ReadDib(TReaderBytes B, size_t Dib, size_t Bits, int HeightOverride, 
         break;
       } else if (b == 2) {
         if (i + 2 > avail) Bad("truncated RLE delta");
-        x += data[i];
+        x = std::min(x + int(data[i]), w);
         y -= data[i + 1];
         i += 2;
       } else {

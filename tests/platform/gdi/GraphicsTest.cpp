@@ -116,6 +116,15 @@ TEST(BmpReader, RunLengthFourBitsAndDeltas) {
   EXPECT_EQ(img.Pixels, (std::vector<uint32_t>{c0, c0, c0, c0, c3, c4, c5, c0, c1, c2, c1, c2}));
   // A run or an absolute block past the data is refused.
   EXPECT_THROW(ReadBmp(d.substr(0, d.size() - 9)), EInvalidGraphic);
+  // Deltas that together move past the integer range of a column stay at the row's end: the
+  // run after them draws nothing, then the row below starts at column 0.
+  std::string far = d.substr(0, d.size() - sizeof(rle));
+  std::string delta("\0\2\xff\0", 4);
+  far.reserve(far.size() + delta.size() * 8500000 + 8);
+  for (int i = 0; i < 8500000; ++i) far += delta;
+  far += std::string("\2\x33\0\0\1\x44\0\1", 8);
+  TImageData wide = ReadBmp(far);
+  EXPECT_EQ(wide.Pixels, (std::vector<uint32_t>{c0, c0, c0, c0, c4, c0, c0, c0, c0, c0, c0, c0}));
 }
 
 TEST(BmpReader, CorruptDataIsRefusedAndTheBitmapKept) {
