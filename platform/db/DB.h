@@ -413,6 +413,11 @@ public:
   void SetCurrency(bool Value) { FCurrency = Value; }
   int Precision() const { return FPrecision; } // significant digits of the default texts
   void SetPrecision(int Value) { FPrecision = Value; }
+  // The range editors offer (both 0: unlimited); the field itself does not enforce it.
+  double MinValue() const { return FMinValue; }
+  void SetMinValue(double Value) { FMinValue = Value; }
+  double MaxValue() const { return FMaxValue; }
+  void SetMaxValue(double Value) { FMaxValue = Value; }
   AnsiString FormatValue(const Variant& V, bool DisplayText) const override;
   Variant ParseText(const AnsiString& Text) const override;
   Variant Coerce(const Variant& V) const override;
@@ -420,6 +425,7 @@ public:
 private:
   bool FCurrency = false;
   int FPrecision = 15;
+  double FMinValue = 0, FMaxValue = 0;
 };
 class TCurrencyField : public TFloatField {
   DECLARE_CLASS(TCurrencyField, TFloatField)
@@ -437,6 +443,11 @@ public:
   void SetCurrency(bool Value) { FCurrency = Value; }
   int Precision() const { return FPrecision; }
   void SetPrecision(int Value) { FPrecision = Value; }
+  // The range editors offer (both 0: unlimited); the field itself does not enforce it.
+  ::Currency MinValue() const { return FMinValue; }
+  void SetMinValue(::Currency Value) { FMinValue = Value; }
+  ::Currency MaxValue() const { return FMaxValue; }
+  void SetMaxValue(::Currency Value) { FMaxValue = Value; }
   AnsiString FormatValue(const Variant& V, bool DisplayText) const override;
   Variant ParseText(const AnsiString& Text) const override;
   Variant Coerce(const Variant& V) const override;
@@ -444,6 +455,7 @@ public:
 private:
   bool FCurrency = false;
   int FPrecision = 18;
+  ::Currency FMinValue{}, FMaxValue{};
 };
 class TFMTBCDField : public TBCDField {
   DECLARE_CLASS(TFMTBCDField, TBCDField)
