@@ -1,0 +1,165 @@
+#pragma once
+// The picture editor's value layer: a picture value is the bytes a graphic's SaveToStream
+// writes, as a string; a value read from a dataset may start with an 8-byte graphic header
+// (16-bit count 1, 16-bit type 0x0100, 32-bit size = length - 8), which is skipped and never
+// written. Graphic classes are found by name in an ordered process-wide list (TBitmap, TIcon,
+// TMetafile, TJPEGImage, then what is registered); without a class the bytes are read as a
+// bitmap. Bytes that no class can read give an empty picture and raise nothing: they come from
+// the database and are untrusted.
+//
+// Host cells share decoded graphics through a cache keyed by the bytes (with the class and the
+// forced transparency), so that a grid showing one picture in many cells decodes it once; the
+// cached graphics are never changed by their users.
+//
+// Also here: the placement of a picture in a content rectangle (stretch, centre, scroll), the
+// content painting shared by the editor and host cells, and the context menu's items with
+// their enabling and the clipboard commands. Metafiles are kept as bytes and drawn as an empty
+// frame: there is no metafile renderer.
+//
+// GUI thread only.
+
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Variants.h"
+
+class TcxCanvas;
+class TPopupMenu;
+class TMenuItem;
+
+enum TcxImageTransparency { gtDefault, gtOpaque, gtTransparent };
+DECLARE_ENUM_TYPEINFO(TcxImageTransparency, gtDefault, gtOpaque, gtTransparent)
+enum TcxPopupMenuItem { pmiCut, pmiCopy, pmiPaste, pmiDelete, pmiLoad, pmiSave, pmiCustom };
+DECLARE_ENUM_TYPEINFO(TcxPopupMenuItem, pmiCut, pmiCopy, pmiPaste, pmiDelete, pmiLoad, pmiSave,
+                      pmiCustom)
+using TcxPopupMenuItems = Set<TcxPopupMenuItem>;
+
+// ---------------------------------------------------------------------------------------------
+// Graphic classes
+
+// Appends the class unless it is listed.
+void RegisterGraphicClass(TGraphicClass AGraphicClass);
+// The listed class whose name equals the text ignoring case; null when none.
+TGraphicClass FindGraphicClass(const AnsiString& AClassName);
+const std::vector<TGraphicClass>& GetGraphicClassList();
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+// A stream over memory it does not own; writing writes nothing.
+class TMemoryStreamReadOnly : public TCustomMemoryStream {
+  DECLARE_CLASS(TMemoryStreamReadOnly, TCustomMemoryStream)
+public:
+  TMemoryStreamReadOnly(const void* AData, Int64 ASize) {
+    SetPointer(const_cast<void*>(AData), ASize);
+  }
+  Integer Write(const void*, Integer) override { return 0; }
+};
+
+// The offset the picture's bytes start at: 8 after a graphic header, else 0.
+size_t PictureDataOffset(const std::string& ABytes);
+// Only a string value (varString) is read; anything else, an empty stream, and bytes no class
+// can read clear the picture. With a graphic class a new graphic of it loads the bytes; without
+// one the picture's bitmap does.
+void LoadPictureFromValue(TPicture* APicture, TGraphicClass AGraphicClass, const Variant& AValue);
+// The graphic's stream bytes without header; empty for no picture or an empty one.
+AnsiString SavePictureToString(TPicture* APicture);
+// A picture counts as empty without a graphic or with an empty one.
+bool IsPictureEmpty(TPicture* APicture);
+
+// ---------------------------------------------------------------------------------------------
+// The decode cache of host cells
+
+// The graphic of a value, shared; null for what LoadPictureFromValue would leave empty. With
+// ATransparency other than gtDefault the graphic's Transparent is forced. The most recently used
+// pictures are kept up to a budget of decoded pixels.
+std::shared_ptr<TGraphic> CachedGraphicOfValue(TGraphicClass AGraphicClass, const Variant& AValue,
+                                               TcxImageTransparency ATransparency);
+void ClearPictureCache();
+int PictureCacheCount();
+// Decodes made by the cache since start-up (tests and benchmarks read it).
+int PictureCacheDecodeCount();
+
+// ---------------------------------------------------------------------------------------------
+// Placement and painting
+
+// The rectangle of a W x H picture scaled proportionally into ABounds, at its top-left: the
+// bounds' height kept when they are relatively wider, else their width. An empty ABounds, and a
+// picture of no width or height, give ABounds. Computed in 64 bits.
+TRect FitRectProportionally(const TRect& ABounds, int W, int H);
+
+struct TcxImageDrawParams {
+  bool Stretch = false;
+  bool Center = true;
+  TPoint ScrollOffset;      // subtracted when neither stretched nor centred
+  bool Transparent = false; // the host's background shows: nothing is filled
+  TColor BackgroundColor = clWindow;
+  bool Frame = false;    // the focus frame along R's inner edges
+  AnsiString Caption;    // shown instead of an empty picture
+  TFont* Font = nullptr; // the caption's font (null: the canvas's)
+  bool Enabled = true;
+};
+
+// Where the picture goes in the content rectangle R (before the frame shrinks it).
+TRect CalculatePictureRect(const TRect& R, int W, int H, const TcxImageDrawParams& AParams);
+// The content of an image editor or cell in R: the picture (scaled by StretchDraw into its
+// rectangle, through a buffer over the background when it is transparent and the host is not),
+// the rest of R in the background colour; without a picture the caption, centred. The clip
+// region is restored afterwards. AGraphic may be null.
+void DrawImageContent(TcxCanvas* ACanvas, const TRect& R, TGraphic* AGraphic,
+                      const TcxImageDrawParams& AParams);
+// One-pixel black lines along the four inner edges of R.
+void DrawPictureFrame(TcxCanvas* ACanvas, const TRect& R);
+
+// ---------------------------------------------------------------------------------------------
+// Menu and clipboard
+
+// The items enabled for an editor that may be changed (ACanModify), holding an empty picture or
+// not, of graphic class AGraphicClass (null: none), with the clipboard as it is now.
+TcxPopupMenuItems GetEnabledImageMenuItems(bool ACanModify, bool APictureEmpty,
+                                           TGraphicClass AGraphicClass);
+// Whether the clipboard holds the format the class pastes from: CF_BITMAP for bitmaps and JPEG
+// images, CF_METAFILEPICT for metafiles, none for icons, any picture format for other classes
+// or none.
+bool ClipboardHasFormatOfClass(TGraphicClass AGraphicClass);
+// Puts the picture's graphic on the clipboard; false without one.
+bool CopyPictureToClipboard(TPicture* APicture);
+// Nothing unless the clipboard holds a picture format. A bitmap on the clipboard: a JPEG-class
+// editor gets a JPEG image compressed from it, any other its picture's bitmap takes it;
+// otherwise the picture takes the clipboard. False when nothing was pasted.
+bool PastePictureFromClipboard(TPicture* APicture, TGraphicClass AGraphicClass);
+
+// The context menu's layout: the items shown and the custom item's caption and glyph.
+class TcxPopupMenuLayout : public TPersistent {
+  DECLARE_CLASS(TcxPopupMenuLayout, TPersistent)
+public:
+  TcxPopupMenuLayout();
+  ~TcxPopupMenuLayout() override;
+  void Assign(TPersistent* Source) override;
+  TcxPopupMenuItems MenuItems() const { return FMenuItems; }
+  void SetMenuItems(TcxPopupMenuItems Value) { FMenuItems = Value; }
+  const AnsiString& CustomMenuItemCaption() const { return FCustomMenuItemCaption; }
+  void SetCustomMenuItemCaption(const AnsiString& Value) { FCustomMenuItemCaption = Value; }
+  // Made on first read, owned; writing null frees it, writing a bitmap copies it.
+  TBitmap* CustomMenuItemGlyph();
+  void SetCustomMenuItemGlyph(TBitmap* Value);
+  bool HasCustomMenuItemGlyph() const { return bool(FCustomMenuItemGlyph); }
+
+private:
+  TcxPopupMenuItems FMenuItems;
+  AnsiString FCustomMenuItemCaption;
+  std::unique_ptr<TBitmap> FCustomMenuItemGlyph;
+};
+
+// Builds the image editor's menu the first time (no owner; the menu images; Cut, Copy, Paste,
+// Delete, a separator, Load, Save, a separator, Custom, tags 0..6 and -1 for separators, every
+// item's click calling AOnAction with its tag) and refreshes captions, visibility, enabling and
+// the custom item from the layout and the enabled items every time.
+using TcxImageMenuActionEvent = TEvent<void(int ATag)>;
+void BuildImageMenu(std::unique_ptr<TPopupMenu>& AMenu, TcxPopupMenuLayout* ALayout,
+                    TcxPopupMenuItems AEnabled, TcxImageMenuActionEvent AOnAction);
+// The six 16 x 16 menu images (cut, copy, paste, delete, load, save), made at first use.
+class TCustomImageList;
+TCustomImageList* GetImageMenuImages();
