@@ -17,10 +17,14 @@
 #include "platform/gdi/GraphicsCodecs.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/gdi/Jpeg.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS(TMemoryStreamReadOnly, TCustomMemoryStream)
 IMPLEMENT_CLASS_FACTORY(TcxPopupMenuLayout, TPersistent)
+IMPLEMENT_CLASS(TcxCustomImageProperties, TcxCustomEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxImageProperties, TcxCustomImageProperties)
 
 RESOURCESTRING(scxMenuItemCaptionCut, "Cu&t")
 RESOURCESTRING(scxMenuItemCaptionCopy, "&Copy")
@@ -28,6 +32,7 @@ RESOURCESTRING(scxMenuItemCaptionPaste, "&Paste")
 RESOURCESTRING(scxMenuItemCaptionDelete, "&Delete")
 RESOURCESTRING(scxMenuItemCaptionLoad, "&Load...")
 RESOURCESTRING(scxMenuItemCaptionSave, "Save &As...")
+RESOURCESTRING(scxSEditRepositoryImageItem, "Image|Represents an image editor")
 
 // ---------------------------------------------------------------------------------------------
 // Graphic classes
@@ -122,6 +127,8 @@ struct TCachedPicture {
   size_t Hash;
   std::shared_ptr<TGraphic> Graphic; // null: the bytes give an empty picture
   int64_t Pixels;
+  // The graphic as last drawn scaled, at that size: cells of one size share one scaling.
+  std::shared_ptr<TBitmap> Scaled;
 };
 
 struct TPictureCache {
@@ -158,13 +165,29 @@ std::shared_ptr<TGraphic> CachedGraphicOfValue(TGraphicClass AGraphicClass, cons
   if (g && g->Empty()) g.reset();
   if (g && ATransparency != gtDefault) g->SetTransparent(ATransparency == gtTransparent);
   const int64_t pixels = g ? int64_t(g->Width()) * g->Height() : 0;
-  c.Entries.push_front({AGraphicClass, ATransparency, std::move(bytes), hash, g, pixels});
+  c.Entries.push_front({AGraphicClass, ATransparency, std::move(bytes), hash, g, pixels, nullptr});
   c.Pixels += pixels;
   while (c.Pixels > CacheBudgetPixels && c.Entries.size() > 1) {
     c.Pixels -= c.Entries.back().Pixels;
     c.Entries.pop_back();
   }
   return g;
+}
+
+TBitmap* CachedScaledPicture(TGraphic* AGraphic, int W, int H) {
+  if (!AGraphic || AGraphic->Transparent() || W <= 0 || H <= 0) return nullptr;
+  if (int64_t(W) * H > int64_t(AGraphic->Width()) * AGraphic->Height()) return nullptr;
+  for (TCachedPicture& e : Cache().Entries) {
+    if (e.Graphic.get() != AGraphic) continue;
+    if (!e.Scaled || e.Scaled->Width() != W || e.Scaled->Height() != H) {
+      auto scaled = std::make_shared<TBitmap>();
+      scaled->SetSize(W, H);
+      scaled->Canvas()->StretchDraw(TRect(0, 0, W, H), AGraphic);
+      e.Scaled = std::move(scaled);
+    }
+    return e.Scaled.get();
+  }
+  return nullptr;
 }
 
 void ClearPictureCache() {
@@ -234,6 +257,8 @@ void DrawImageContent(TcxCanvas* ACanvas, const TRect& R, TGraphic* AGraphic,
     buffer.Canvas()->FillRect(TRect(0, 0, buffer.Width(), buffer.Height()));
     buffer.Canvas()->Draw(0, 0, AGraphic);
     ACanvas->Canvas()->StretchDraw(target, &buffer);
+  } else if (TBitmap* scaled = CachedScaledPicture(AGraphic, target.Width(), target.Height())) {
+    ACanvas->Canvas()->Draw(target.Left, target.Top, scaled);
   } else {
     ACanvas->Canvas()->StretchDraw(target, AGraphic);
   }
@@ -434,3 +459,113 @@ void BuildImageMenu(std::unique_ptr<TPopupMenu>& AMenu, TcxPopupMenuLayout* ALay
   items->Items(4)->SetVisible(shown.Contains(pmiLoad) || shown.Contains(pmiSave));
   items->Items(7)->SetVisible(shown.Contains(pmiCustom));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+TcxCustomImageProperties::TcxCustomImageProperties(TPersistent* AOwner)
+    : TcxCustomEditProperties(AOwner), FPopupMenuLayout(std::make_unique<TcxPopupMenuLayout>()) {
+  // Properties outside an editor control (a grid column's, a repository item's) read bitmaps.
+  if (!IsOwnedByEditor()) {
+    FGraphicClassName = "TBitmap";
+    FGraphicClass = TBitmap::StaticClass();
+  }
+}
+
+TcxCustomImageProperties::~TcxCustomImageProperties() = default;
+
+void TcxCustomImageProperties::Assign(TPersistent* Source) {
+  if (auto* p = dynamic_cast<TcxCustomImageProperties*>(Source)) {
+    BeginUpdate();
+    TScopeExit end([this] { EndUpdate(true); });
+    TcxCustomEditProperties::Assign(Source);
+    FCaption = p->FCaption;
+    FCenter = p->FCenter;
+    FCustomFilter = p->FCustomFilter;
+    SetGraphicClassName(p->GraphicClassName());
+    FGraphicTransparency = p->FGraphicTransparency;
+    FPopupMenuLayout->Assign(p->FPopupMenuLayout.get());
+    FStretch = p->FStretch;
+    FOnAssignPicture = p->FOnAssignPicture;
+    FOnCustomClick = p->FOnCustomClick;
+    return;
+  }
+  TcxCustomEditProperties::Assign(Source);
+}
+
+bool TcxCustomImageProperties::IsOwnerDesigning() const {
+  auto* c = dynamic_cast<TComponent*>(Owner());
+  return c && c->ComponentState().Contains(csDesigning);
+}
+
+void TcxCustomImageProperties::SetCaption(const AnsiString& Value) {
+  if (!SetIfChanged(FCaption, Value)) return;
+  Changed();
+}
+
+void TcxCustomImageProperties::SetCenter(bool Value) {
+  if (!SetIfChanged(FCenter, Value)) return;
+  Changed();
+}
+
+void TcxCustomImageProperties::SetStretch(bool Value) {
+  if (!SetIfChanged(FStretch, Value)) return;
+  Changed();
+}
+
+void TcxCustomImageProperties::SetGraphicTransparency(TcxImageTransparency Value) {
+  if (!SetIfChanged(FGraphicTransparency, Value)) return;
+  Changed();
+}
+
+AnsiString TcxCustomImageProperties::GraphicClassName() const {
+  if (IsOwnerDesigning() || !FGraphicClass) return FGraphicClassName;
+  return FGraphicClass->Name;
+}
+
+void TcxCustomImageProperties::SetGraphicClassName(const AnsiString& Value) {
+  if (FGraphicClassName == Value && FGraphicClass == FindGraphicClass(Value)) return;
+  FGraphicClassName = Value;
+  FGraphicClass = FindGraphicClass(Value);
+  Changed();
+}
+
+bool TcxCustomImageProperties::IsGraphicClassNameStored() const {
+  const AnsiString name = GraphicClassName();
+  return IsOwnedByEditor() ? !name.empty() : !SameText(name, "TBitmap");
+}
+
+void TcxCustomImageProperties::SetGraphicClass(TGraphicClass Value) {
+  if (FGraphicClass == Value) return;
+  FGraphicClass = Value;
+  FGraphicClassName = Value ? AnsiString(Value->Name) : AnsiString();
+  Changed();
+}
+
+void TcxCustomImageProperties::DoAssignPicture(TPicture* APicture) {
+  if (FOnAssignPicture) FOnAssignPicture(this, APicture);
+}
+
+TcxImageDrawParams TcxCustomImageProperties::DrawParams() const {
+  TcxImageDrawParams p;
+  p.Stretch = FStretch;
+  p.Center = FCenter;
+  p.Caption = FCaption;
+  return p;
+}
+
+void TcxCustomImageProperties::GetDisplayText(const Variant& AEditValue, AnsiString& AText) {
+  AText = AEditValue.IsNull() ? AnsiString() : FCaption;
+}
+
+int TcxCustomImageProperties::GetSupportedOperations() {
+  return TcxCustomEditProperties::GetSupportedOperations() | esoAutoHeight;
+}
+
+namespace {
+const bool ImagePropertiesRegistered = [] {
+  GetRegisteredEditProperties()->Register(TcxImageProperties::StaticClass(),
+                                          GetResourceString(&scxSEditRepositoryImageItem));
+  return true;
+}();
+} // namespace

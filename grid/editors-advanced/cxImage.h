@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "grid/editors/cxEdit.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Variants.h"
@@ -77,6 +78,9 @@ bool IsPictureEmpty(TPicture* APicture);
 // pictures are kept up to a budget of decoded pixels.
 std::shared_ptr<TGraphic> CachedGraphicOfValue(TGraphicClass AGraphicClass, const Variant& AValue,
                                                TcxImageTransparency ATransparency);
+// A cached graphic drawn scaled to W x H, made by StretchDraw once per size and kept with the
+// graphic; null for a graphic the cache does not hold, a transparent one, or an enlargement.
+TBitmap* CachedScaledPicture(TGraphic* AGraphic, int W, int H);
 void ClearPictureCache();
 int PictureCacheCount();
 // Decodes made by the cache since start-up (tests and benchmarks read it).
@@ -163,3 +167,77 @@ void BuildImageMenu(std::unique_ptr<TPopupMenu>& AMenu, TcxPopupMenuLayout* ALay
 // The six 16 x 16 menu images (cut, copy, paste, delete, load, save), made at first use.
 class TCustomImageList;
 TCustomImageList* GetImageMenuImages();
+
+// ---------------------------------------------------------------------------------------------
+// The image editor's settings. The editor control, its view data and view info build on the
+// editor framework's control classes.
+
+using TcxImageAssignPictureEvent = TEvent<void(TObject* Sender, TPicture* APicture)>;
+
+class TcxCustomImageProperties : public TcxCustomEditProperties {
+  DECLARE_CLASS(TcxCustomImageProperties, TcxCustomEditProperties)
+public:
+  explicit TcxCustomImageProperties(TPersistent* AOwner);
+  ~TcxCustomImageProperties() override;
+  void Assign(TPersistent* Source) override;
+
+  const AnsiString& Caption() const { return FCaption; }
+  void SetCaption(const AnsiString& Value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool Value);
+  const AnsiString& CustomFilter() const { return FCustomFilter; }
+  void SetCustomFilter(const AnsiString& Value) { FCustomFilter = Value; }
+  // The stored text while the owner is being designed or no class is known, else the class's
+  // name. Writing resolves the class (null for unknown names).
+  AnsiString GraphicClassName() const;
+  void SetGraphicClassName(const AnsiString& Value);
+  // Stored in form descriptions: for an editor's properties when not empty, for others when it
+  // is not "TBitmap" (ignoring case).
+  bool IsGraphicClassNameStored() const;
+  TGraphicClass GraphicClass() const { return FGraphicClass; }
+  void SetGraphicClass(TGraphicClass Value);
+  TcxImageTransparency GraphicTransparency() const { return FGraphicTransparency; }
+  void SetGraphicTransparency(TcxImageTransparency Value);
+  TcxPopupMenuLayout* PopupMenuLayout() const { return FPopupMenuLayout.get(); }
+  void SetPopupMenuLayout(TcxPopupMenuLayout* Value) { FPopupMenuLayout->Assign(Value); }
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool Value);
+  bool ShowFocusFrame() const { return FShowFocusFrame; }
+  int EmptyContentHeight() const { return FEmptyContentHeight; }
+  TcxImageAssignPictureEvent OnAssignPicture() const { return FOnAssignPicture; }
+  void SetOnAssignPicture(TcxImageAssignPictureEvent Value) { FOnAssignPicture = Value; }
+  TNotifyEvent OnCustomClick() const { return FOnCustomClick; }
+  void SetOnCustomClick(TNotifyEvent Value) { FOnCustomClick = Value; }
+  // Fires OnAssignPicture with these properties as sender (the editor passes its picture).
+  void DoAssignPicture(TPicture* APicture);
+  // The settings of a host cell's content painting.
+  TcxImageDrawParams DrawParams() const;
+
+  bool CanValidate() override { return true; }
+  // Empty for Null, otherwise Caption.
+  void GetDisplayText(const Variant& AEditValue, AnsiString& AText) override;
+  int GetSupportedOperations() override;
+  bool IsResetEditValueSupported() override { return true; }
+  int GetValueSource(bool) override { return evsValue; }
+
+private:
+  bool IsOwnerDesigning() const;
+  AnsiString FCaption;
+  bool FCenter = true;
+  AnsiString FCustomFilter;
+  AnsiString FGraphicClassName;
+  TGraphicClass FGraphicClass;
+  TcxImageTransparency FGraphicTransparency = gtDefault;
+  std::unique_ptr<TcxPopupMenuLayout> FPopupMenuLayout;
+  bool FStretch = false;
+  bool FShowFocusFrame = true;
+  int FEmptyContentHeight = 15;
+  TcxImageAssignPictureEvent FOnAssignPicture;
+  TNotifyEvent FOnCustomClick;
+};
+
+class TcxImageProperties : public TcxCustomImageProperties {
+  DECLARE_CLASS(TcxImageProperties, TcxCustomImageProperties)
+public:
+  explicit TcxImageProperties(TPersistent* AOwner) : TcxCustomImageProperties(AOwner) {}
+};

@@ -179,6 +179,25 @@ TEST(PictureCache, OneDecodeServesEveryCellShowingTheSameBytes) {
   EXPECT_FALSE(
       CachedGraphicOfValue(TJPEGImage::StaticClass(), Variant(jpg.substr(0, 50)), gtDefault));
   EXPECT_FALSE(CachedGraphicOfValue(TJPEGImage::StaticClass(), Variant(3.5), gtDefault));
+  // A cell drawn from the cache's scaled copy shows what drawing the picture itself shows.
+  auto cell = [&](TGraphic* G) {
+    TBitmap b;
+    b.SetSize(30, 20);
+    TcxCanvas canvas(b.Canvas());
+    TcxImageDrawParams params;
+    params.Stretch = true;
+    DrawImageContent(&canvas, TRect(0, 0, 30, 20), G, params);
+    std::vector<COLORREF> px;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) px.push_back(ColorToRGB(b.Canvas()->Pixels(x, y)));
+    return px;
+  };
+  TPicture own;
+  LoadPictureFromValue(&own, TJPEGImage::StaticClass(), Variant(jpg));
+  EXPECT_TRUE(cell(first.get()) == cell(own.Graphic()));
+  EXPECT_TRUE(CachedScaledPicture(first.get(), 30, 11));
+  EXPECT_FALSE(CachedScaledPicture(own.Graphic(), 30, 11)); // not the cache's
+  EXPECT_FALSE(CachedScaledPicture(first.get(), 300, 200)); // an enlargement
   // The budget of decoded pixels bounds the cache: 30 different 1024 x 1024 bitmaps.
   TImageData big;
   big.Width = big.Height = 1024;
@@ -391,6 +410,59 @@ TEST(PictureJudge, ImageMagickReadsSavedBitmapsAndIconsWithTheirPixels) {
     EXPECT_FALSE(ours.empty());
     EXPECT_TRUE(ours == theirs);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageProperties, GraphicClassesByNameDisplayTextAndRegistration) {
+  TcxImageProperties p(nullptr);
+  EXPECT_EQ(p.GraphicClassName(), "TBitmap"); // outside an editor control
+  EXPECT_FALSE(p.IsGraphicClassNameStored());
+  p.SetGraphicClassName("tjpegimage");
+  EXPECT_EQ(p.GraphicClass(), TJPEGImage::StaticClass());
+  EXPECT_EQ(p.GraphicClassName(), "TJPEGImage"); // the class's own name
+  EXPECT_TRUE(p.IsGraphicClassNameStored());
+  p.SetGraphicClassName("TPngImage");
+  EXPECT_FALSE(p.GraphicClass());
+  EXPECT_EQ(p.GraphicClassName(), "TPngImage"); // no class known: the text as stored
+  p.SetGraphicClass(TIcon::StaticClass());
+  EXPECT_EQ(p.GraphicClassName(), "TIcon");
+
+  AnsiString text = "x";
+  p.SetCaption("(Resim)");
+  p.GetDisplayText(Null(), text);
+  EXPECT_EQ(text, "");
+  p.GetDisplayText(Variant(AnsiString("bytes")), text);
+  EXPECT_EQ(text, "(Resim)");
+  EXPECT_TRUE(p.CanValidate());
+  EXPECT_TRUE(p.IsResetEditValueSupported());
+  EXPECT_TRUE(p.GetSupportedOperations() & esoAutoHeight);
+
+  p.SetStretch(true);
+  p.SetCenter(false);
+  p.PopupMenuLayout()->SetMenuItems({pmiCopy});
+  p.SetGraphicTransparency(gtOpaque);
+  TcxImageProperties copy(nullptr);
+  copy.Assign(&p);
+  EXPECT_EQ(copy.GraphicClass(), TIcon::StaticClass());
+  EXPECT_EQ(copy.Caption(), "(Resim)");
+  EXPECT_TRUE(copy.Stretch());
+  EXPECT_FALSE(copy.Center());
+  EXPECT_EQ(copy.GraphicTransparency(), gtOpaque);
+  EXPECT_TRUE(copy.PopupMenuLayout()->MenuItems() == TcxPopupMenuItems{pmiCopy});
+  EXPECT_TRUE(copy.ShowFocusFrame());
+  EXPECT_EQ(copy.EmptyContentHeight(), 15);
+
+  TcxRegisteredClasses* registered = GetRegisteredEditProperties();
+  bool found = false;
+  for (int i = 0; i < registered->Count(); ++i)
+    if (registered->Items(i) == TcxImageProperties::StaticClass()) {
+      found = true;
+      EXPECT_EQ(registered->Descriptions(i), "Image|Represents an image editor");
+    }
+  EXPECT_TRUE(found);
 }
 
 } // namespace
