@@ -261,23 +261,15 @@ TcxGlyphLayout TcxButtonGlyph::CalcGlyphLayout(TcxCanvas* ACanvas, const TRect& 
   } else if (ASpacing == -1) {
     ASpacing = (clientAxis - AMargin - glyphAxis - textAxis) / 2;
   }
-  switch (ALayout) {
-  case blGlyphLeft:
-    glyphPos.X = AMargin;
-    textPos.X = glyphPos.X + glyph.cx + ASpacing;
-    break;
-  case blGlyphRight:
-    glyphPos.X = client.cx - AMargin - glyph.cx;
-    textPos.X = glyphPos.X - ASpacing - text.cx;
-    break;
-  case blGlyphTop:
-    glyphPos.Y = AMargin;
-    textPos.Y = glyphPos.Y + glyph.cy + ASpacing;
-    break;
-  case blGlyphBottom:
-    glyphPos.Y = client.cy - AMargin - glyph.cy;
-    textPos.Y = glyphPos.Y - ASpacing - text.cy;
-    break;
+  // Along the layout axis: the glyph first (left, top) or last (right, bottom).
+  int& glyphAt = horizontal ? glyphPos.X : glyphPos.Y;
+  int& textAt = horizontal ? textPos.X : textPos.Y;
+  if (ALayout == blGlyphLeft || ALayout == blGlyphTop) {
+    glyphAt = AMargin;
+    textAt = glyphAt + glyphAxis + ASpacing;
+  } else {
+    glyphAt = clientAxis - AMargin - glyphAxis;
+    textAt = glyphAt - ASpacing - textAxis;
   }
   const int dx = AClient.Left + AOffset.X, dy = AClient.Top + AOffset.Y;
   TcxGlyphLayout l;

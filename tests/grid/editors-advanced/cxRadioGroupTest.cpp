@@ -213,8 +213,7 @@ TEST_F(RadioButtonTest, RadioButtonsInEachLookShowOnARealDisplay) {
 
   auto xdotool = [&](TControl* C, const std::string& Then) {
     const TPoint p = At(C, 6, 10);
-    RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove " + std::to_string(p.X) + " " +
-               std::to_string(p.Y) + " sleep 0.2 " + Then + " 2>&1");
+    XdotoolMouse(x, p.X, p.Y, Then);
   };
   xdotool(buttons[4], "");
   PumpUntil([] { return false; }, nullptr, 300);

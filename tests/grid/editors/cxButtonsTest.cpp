@@ -418,8 +418,7 @@ TEST_F(ButtonTest, ButtonsInTheirStatesShowOnARealDisplay) {
   // A click through the X server on the ultra-flat button's main part fires it.
   auto xdotool = [&](TControl* C, const std::string& Then) {
     const TPoint p = At(C, 20, 15);
-    RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove " + std::to_string(p.X) + " " +
-               std::to_string(p.Y) + " sleep 0.2 " + Then + " 2>&1");
+    XdotoolMouse(x, p.X, p.Y, Then);
   };
   xdotool(buttons[1], "");
   PumpUntil([] { return false; }, nullptr, 300); // the pointer's arrival settles first
