@@ -303,6 +303,18 @@ std::vector<TImageData> ReadIco(const std::string& Data) {
   int count = b.U16(4);
   if (count == 0) Bad("no images");
   if ((Data.size() - 6) / 16 < size_t(count)) Bad("truncated directory");
+  // Entries may share their data: the images claimed together are held to the bound of one
+  // image before any is decoded.
+  int64_t pixels = 0;
+  for (int i = 0; i < count; ++i) {
+    size_t e = 6 + 16 * size_t(i);
+    uint32_t size = b.U32(e + 8), off = b.U32(e + 12);
+    if (off > Data.size() || Data.size() - off < size || size < 40) Bad("image outside the file");
+    TReaderBytes img{b.P + off, size};
+    if (img.U32(0) == 0x474E5089u) continue; // PNG, skipped below
+    pixels += int64_t(std::abs(int64_t(img.I32(4)))) * (std::abs(int64_t(img.I32(8))) / 2);
+    if (pixels > MaxImagePixels) Bad("icon images too large together");
+  }
   std::vector<TImageData> out;
   for (int i = 0; i < count; ++i) {
     size_t e = 6 + 16 * size_t(i);

@@ -335,6 +335,24 @@ TEST(IconImage, ReadsImageMagickIconsWithTheirMaskAndWritesThemBack) {
     EXPECT_THROW(icon.LoadFromStream(&b), EInvalidGraphic);
     EXPECT_EQ(icon.Width(), 16);
   }
+  // A directory whose 1100 entries all point at one 256 x 256 image would decode 72 million
+  // pixels from 290 KB: refused before it allocates them.
+  TImageData big;
+  big.Width = big.Height = 256;
+  big.Pixels.assign(size_t(256) * 256, 0xFF204060u);
+  const std::string one = WriteIco({big});
+  const uint32_t count = 1100, dataAt = 6 + 16 * count;
+  std::string many = one.substr(0, 4);
+  many += char(count & 0xFF);
+  many += char(count >> 8);
+  for (uint32_t i = 0; i < count; ++i) {
+    std::string entry = one.substr(6, 16);
+    for (int k = 0; k < 4; ++k) entry[size_t(12 + k)] = char((dataAt >> (8 * k)) & 0xFF);
+    many += entry;
+  }
+  many += one.substr(22);
+  EXPECT_THROW(ReadIco(many), EInvalidGraphic);
+  EXPECT_EQ(ReadIco(one).size(), 1u);
 }
 
 TEST(Picture, RegistryLoadsByExtensionAndKeepsTheGraphicOnFailure) {
