@@ -465,15 +465,10 @@ void TcxCustomButton::PaintButton(TcxCanvas* ACanvas) {
   ACanvas->Font()->SetColor(painter->ButtonGlyphColor(state));
   TColor color = FColors->Color(state);
   if (FOnGetDrawParams) FOnGetDrawParams(this, state, color, ACanvas->Font());
+  // The painter leaves the canvas font in the text colour given: the caption is drawn in it.
   painter->DrawButton(ACanvas, r, "", state, true, color, ACanvas->Font()->Color());
   const int shift = painter->ButtonPressedShift();
   const TPoint offset = state == cxbsPressed && shift != 0 ? TPoint(shift, shift) : TPoint(0, 0);
-  ACanvas->SetFont(Font());
-  ACanvas->Font()->SetColor(painter->ButtonGlyphColor(state));
-  if (FOnGetDrawParams) {
-    TColor ignored = color;
-    FOnGetDrawParams(this, state, ignored, ACanvas->Font());
-  }
   FGlyph->DrawGlyphAndCaption(ACanvas, r, offset, Caption(), FLayout, FMargin, FSpacing, state,
                               UseRightToLeftReading());
   if (FKind == cxbkDropDownButton) {

@@ -246,6 +246,18 @@ TEST_F(ButtonTest, ColoursByStateFollowHoverAndPressFromInjectedInput) {
   EXPECT_EQ(B->CurrentState(), cxbsDefault); // the click left it focused
   B->Colors()->SetDefault(clYellow);
   EXPECT_EQ(Face(), ColorToRGB(clYellow));
+  // The draw-parameters event has the last word on the colour.
+  struct TParams : TObject {
+    TcxButtonState Seen = cxbsNormal;
+    void Get(TcxCustomButton*, TcxButtonState AState, TColor& AColor, TFont*) {
+      Seen = AState;
+      AColor = clFuchsia;
+    }
+  } params;
+  B->SetOnGetDrawParams(MakeEvent<&TParams::Get>(&params));
+  EXPECT_EQ(Face(), ColorToRGB(clFuchsia));
+  EXPECT_EQ(params.Seen, cxbsDefault);
+  B->SetOnGetDrawParams(nullptr);
   B->SetEnabled(false);
   EXPECT_EQ(B->CurrentState(), cxbsDisabled);
 }
