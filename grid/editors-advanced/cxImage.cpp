@@ -6,6 +6,7 @@
 #include "grid/editors-advanced/cxImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <list>
 
@@ -220,6 +221,55 @@ TRect CalculatePictureRect(const TRect& R, int W, int H, const TcxImageDrawParam
     else OffsetRect(t, -AParams.ScrollOffset.X, -AParams.ScrollOffset.Y);
   }
   return t;
+}
+
+void CalculateImageScrollBars(bool AInPlace, bool AAutoSize, bool ACenter, bool AStretch,
+                              TSize AClient, TSize APicture, TPoint AOffset,
+                              TcxImageScrollBarParams& AHorz, TcxImageScrollBarParams& AVert) {
+  AHorz = TcxImageScrollBarParams();
+  AVert = TcxImageScrollBarParams();
+  if (AInPlace || AClient.cx <= 0 || AClient.cy <= 0 || AAutoSize || ACenter || AStretch ||
+      APicture.cx <= 0 || APicture.cy <= 0)
+    return;
+  auto bar = [](TcxImageScrollBarParams& B, int Picture, int Client, int Offset) {
+    B.Used = true;
+    B.Max = Picture - 1;
+    B.Page = Client;
+    B.Position = std::clamp(Offset, 0, std::max(Picture - Client, 0));
+  };
+  bar(AHorz, APicture.cx, AClient.cx, AOffset.X);
+  bar(AVert, APicture.cy, AClient.cy, AOffset.Y);
+}
+
+int ScrollImagePosition(int AScrollCode, int APosition, int APictureSize, int APage) {
+  switch (AScrollCode) {
+  case SB_LINEUP: APosition -= cxImageScrollStep; break;
+  case SB_LINEDOWN: APosition += cxImageScrollStep; break;
+  case SB_PAGEUP: APosition -= APage; break;
+  case SB_PAGEDOWN: APosition += APage; break;
+  case SB_TOP: APosition = 0; break;
+  case SB_BOTTOM: APosition = APictureSize; break;
+  default: break; // thumb positions come as they are
+  }
+  return std::clamp(APosition, 0, std::max(APictureSize - APage, 0));
+}
+
+TSize CalculateImageCellContentSize(TcxCanvas* ACanvas, TcxCustomImageProperties* AProperties,
+                                    const Variant& AValue, int AAvailableWidth) {
+  TSize size{0, AProperties->EmptyContentHeight()};
+  if (VarType(AValue) != varString) {
+    if (!AProperties->Caption().empty()) size = ACanvas->TextExtent(AProperties->Caption());
+    return size;
+  }
+  std::shared_ptr<TGraphic> g =
+      CachedGraphicOfValue(AProperties->GraphicClass(), AValue, AProperties->GraphicTransparency());
+  if (!g) return size;
+  size = TSize{g->Width(), g->Height()};
+  if (AProperties->Stretch() && AAvailableWidth > 0 && size.cx > 0) {
+    const double h = double(size.cy) * AAvailableWidth / size.cx;
+    size = TSize{AAvailableWidth, int(std::nearbyint(h))}; // the default mode: half to even
+  }
+  return size;
 }
 
 void DrawPictureFrame(TcxCanvas* ACanvas, const TRect& R) { ACanvas->FrameRect(R, clBlack, 1); }

@@ -118,6 +118,31 @@ void DrawImageContent(TcxCanvas* ACanvas, const TRect& R, TGraphic* AGraphic,
 void DrawPictureFrame(TcxCanvas* ACanvas, const TRect& R);
 
 // ---------------------------------------------------------------------------------------------
+// Scrolling of a standalone editor whose picture is larger than its client area
+
+// One scroll bar's settings: range 0 .. picture size - 1, a page of the client size, lines of 8
+// pixels. Not Used when the editor shows no bars (in place, no client area, AutoSize, Center or
+// Stretch, or an empty picture).
+struct TcxImageScrollBarParams {
+  bool Used = false;
+  int Min = 0, Max = 0, Step = 8, Page = 0, Position = 0;
+};
+constexpr int cxImageScrollStep = 8;
+void CalculateImageScrollBars(bool AInPlace, bool AAutoSize, bool ACenter, bool AStretch,
+                              TSize AClient, TSize APicture, TPoint AOffset,
+                              TcxImageScrollBarParams& AHorz, TcxImageScrollBarParams& AVert);
+// The position after a scroll request (the scroll bar codes SB_LINEUP .. SB_THUMBTRACK): a
+// line moves 8 pixels, a page moves a page; the result stays in 0 .. picture size - page.
+int ScrollImagePosition(int AScrollCode, int APosition, int APictureSize, int APage);
+
+// The content size of a host cell: width 0 and EmptyContentHeight; for Null or other values
+// than strings the caption's extent when there is a caption; otherwise the picture's size, and
+// with Stretch and a positive available width, that width by the height scaled to it (rounded
+// half to even).
+TSize CalculateImageCellContentSize(TcxCanvas* ACanvas, class TcxCustomImageProperties* AProperties,
+                                    const Variant& AValue, int AAvailableWidth);
+
+// ---------------------------------------------------------------------------------------------
 // Menu and clipboard
 
 // The items enabled for an editor that may be changed (ACanModify), holding an empty picture or

@@ -14,6 +14,7 @@
 #include "platform/gdi/GraphicsCodecs.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/gdi/Jpeg.h"
+#include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h" // RunCommand
@@ -463,6 +464,78 @@ TEST(ImageProperties, GraphicClassesByNameDisplayTextAndRegistration) {
       EXPECT_EQ(registered->Descriptions(i), "Image|Represents an image editor");
     }
   EXPECT_TRUE(found);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageScrolling, APictureLargerThanTheClientScrollsEightPixelsALine) {
+  TcxImageScrollBarParams h, v;
+  CalculateImageScrollBars(false, false, false, false, TSize{100, 50}, TSize{300, 120},
+                           TPoint(16, 500), h, v);
+  ASSERT_TRUE(h.Used);
+  ASSERT_TRUE(v.Used);
+  EXPECT_EQ(h.Max, 299);
+  EXPECT_EQ(h.Page, 100);
+  EXPECT_EQ(h.Step, 8);
+  EXPECT_EQ(h.Position, 16);
+  EXPECT_EQ(v.Max, 119);
+  EXPECT_EQ(v.Position, 70); // kept inside the range
+  struct NoBars {
+    const char* Name;
+    bool InPlace, AutoSize, Center, Stretch;
+    TSize Client, Picture;
+  };
+  const NoBars none[] = {{"in place", true, false, false, false, {100, 50}, {300, 120}},
+                         {"auto size", false, true, false, false, {100, 50}, {300, 120}},
+                         {"centred", false, false, true, false, {100, 50}, {300, 120}},
+                         {"stretched", false, false, false, true, {100, 50}, {300, 120}},
+                         {"no client area", false, false, false, false, {0, 50}, {300, 120}},
+                         {"empty picture", false, false, false, false, {100, 50}, {0, 0}}};
+  for (const NoBars& c : none) {
+    SCOPED_TRACE(c.Name);
+    CalculateImageScrollBars(c.InPlace, c.AutoSize, c.Center, c.Stretch, c.Client, c.Picture,
+                             TPoint(0, 0), h, v);
+    EXPECT_FALSE(h.Used || v.Used);
+  }
+  struct Step {
+    int Code, From, Expected;
+  };
+  const Step steps[] = {{SB_LINEDOWN, 0, 8},     {SB_LINEDOWN, 196, 200},  {SB_LINEUP, 4, 0},
+                        {SB_LINEUP, 40, 32},     {SB_PAGEDOWN, 50, 150},   {SB_BOTTOM, 0, 200},
+                        {SB_THUMBTRACK, 77, 77}, {SB_THUMBTRACK, 900, 200}};
+  for (const Step& s : steps)
+    EXPECT_EQ(ScrollImagePosition(s.Code, s.From, 300, 100), s.Expected) << s.Code << " " << s.From;
+}
+
+TEST(ImageCells, TheContentSizeIsTheCaptionsOrThePicturesScaledToTheWidth) {
+  ClearPictureCache();
+  TBitmap surface;
+  surface.SetSize(4, 4);
+  TcxCanvas canvas(surface.Canvas());
+  TcxImageProperties p(nullptr);
+  EXPECT_EQ(CalculateImageCellContentSize(&canvas, &p, Null(), 100), (TSize{0, 15}));
+  p.SetCaption("Resim yok");
+  EXPECT_EQ(CalculateImageCellContentSize(&canvas, &p, Null(), 100),
+            canvas.TextExtent("Resim yok"));
+  const Variant bmp(Fixture("bpp24.bmp")); // 9 x 5
+  EXPECT_EQ(CalculateImageCellContentSize(&canvas, &p, bmp, 100), (TSize{9, 5}));
+  p.SetStretch(true);
+  EXPECT_EQ(CalculateImageCellContentSize(&canvas, &p, bmp, 18), (TSize{18, 10}));
+  // 5 * 27 / 9 = 15; 5 * 9 / 18 = 2.5 goes to 2, half to even; 5 * 27 / 18 = 7.5 to 8.
+  EXPECT_EQ(CalculateImageCellContentSize(&canvas, &p, Variant(Fixture("bpp24.bmp")), 27),
+            (TSize{27, 15}));
+  TImageData wide;
+  wide.Width = 18;
+  wide.Height = 5;
+  wide.Pixels.assign(90, 0xFF808080u);
+  const Variant w(WriteBmp(wide, 24));
+  EXPECT_EQ(CalculateImageCellContentSize(&canvas, &p, w, 9), (TSize{9, 2}));
+  EXPECT_EQ(CalculateImageCellContentSize(&canvas, &p, w, 27), (TSize{27, 8}));
+  // Unreadable bytes: nothing more than the empty height.
+  EXPECT_EQ(CalculateImageCellContentSize(&canvas, &p, Variant(AnsiString("BMxx")), 27),
+            (TSize{0, 15}));
 }
 
 } // namespace
