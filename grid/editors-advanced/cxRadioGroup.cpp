@@ -9,7 +9,11 @@
 #include "grid/foundation/dxUxTheme.h"
 #include "platform/user/WinUser.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxRadioButton, TRadioButton)
+BEGIN_PUBLISHED(TcxRadioButton, TRadioButton)
+  PUBLISH_PROPERTY_READONLY(LookAndFeel)
+  PUBLISH_PROPERTY_DEFAULT(ParentBackground, true)
+  PUBLISH_PROPERTY_DEFAULT(WordWrap, false)
+END_PUBLISHED(TcxRadioButton, TRadioButton)
 
 namespace {
 // The themed radio part and its states (unchecked: normal, hot, pressed, disabled; checked

@@ -17,12 +17,29 @@
 #include "platform/gdi/ImgList.h"
 #include "platform/user/WinUser.h"
 
-IMPLEMENT_CLASS(TcxButtonColors, TPersistent)
+BEGIN_PUBLISHED(TcxButtonColors, TPersistent)
+  PUBLISH_PROPERTY_STORED_AS(Default, IsDefaultStored, ColorTypeInfo)
+  PUBLISH_PROPERTY_STORED_AS(Normal, IsNormalStored, ColorTypeInfo)
+  PUBLISH_PROPERTY_STORED_AS(Hot, IsHotStored, ColorTypeInfo)
+  PUBLISH_PROPERTY_STORED_AS(Pressed, IsPressedStored, ColorTypeInfo)
+  PUBLISH_PROPERTY_STORED_AS(Disabled, IsDisabledStored, ColorTypeInfo)
+END_PUBLISHED(TcxButtonColors, TPersistent)
 IMPLEMENT_CLASS(TcxGlyphList, TCustomImageList)
 IMPLEMENT_CLASS(TcxGlyphCache, TObject)
 IMPLEMENT_CLASS(TcxButtonGlyph, TObject)
 IMPLEMENT_CLASS(TcxCustomButton, TButton)
-IMPLEMENT_CLASS_FACTORY(TcxButton, TcxCustomButton)
+BEGIN_PUBLISHED(TcxButton, TcxCustomButton)
+  PUBLISH_PROPERTY_READONLY(Colors)
+  PUBLISH_PROPERTY(DropDownMenu)
+  PUBLISH_PROPERTY(Glyph)
+  PUBLISH_PROPERTY_DEFAULT(Kind, cxbkStandard)
+  PUBLISH_PROPERTY_DEFAULT(Layout, blGlyphLeft)
+  PUBLISH_PROPERTY_READONLY(LookAndFeel)
+  PUBLISH_PROPERTY_DEFAULT(Margin, -1)
+  PUBLISH_PROPERTY_DEFAULT(NumGlyphs, 1)
+  PUBLISH_PROPERTY_DEFAULT(Spacing, 4)
+  PUBLISH_PROPERTY_DEFAULT(UseSystemPaint, true)
+END_PUBLISHED(TcxButton, TcxCustomButton)
 
 // ---------------------------------------------------------------------------------------------
 // Colours

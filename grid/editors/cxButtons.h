@@ -71,6 +71,11 @@ public:
   void SetDisabled(TColor Value) { SetColor(cxbsDisabled, Value); }
   // A colour is stored in a form description only when its state is assigned.
   bool IsColorStored(TcxButtonState AState) const { return FAssignedColors.Contains(AState); }
+  bool IsDefaultStored() const { return IsColorStored(cxbsDefault); }
+  bool IsNormalStored() const { return IsColorStored(cxbsNormal); }
+  bool IsHotStored() const { return IsColorStored(cxbsHot); }
+  bool IsPressedStored() const { return IsColorStored(cxbsPressed); }
+  bool IsDisabledStored() const { return IsColorStored(cxbsDisabled); }
 
 private:
   TcxCustomButton* FButton;

@@ -6,7 +6,9 @@
 
 #include "grid/editors/cxButtons.h"
 #include "grid/foundation/cxControls.h"
+#include "platform/classes/Filer.h"
 #include "platform/forms/Menus.h"
+#include "platform/rtl/Streams.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/MenuIdleSteps.h"
 #include "tests/support/Pump.h"
@@ -443,6 +445,38 @@ TEST_F(ButtonTest, ButtonsInTheirStatesShowOnARealDisplay) {
   for (TcxButton* b : buttons) delete b;
   Pump();
   SetUserBackend(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Stored with its form: only what differs from the defaults, and colours of assigned states.
+TEST_F(ButtonTest, AButtonIsStoredWithItsFormAndReadBack) {
+  RegisterClass(TcxButton::StaticClass());
+  TForm* f = MakeForm(10, 10, 200, 100);
+  f->SetName("F");
+  auto* b = Add<TcxButton>(f, "Bas", Bounds(10, 10, 90, 30));
+  b->SetKind(cxbkDropDownButton);
+  b->SetMargin(3);
+  b->Colors()->SetPressed(clRed);
+  b->LookAndFeel()->SetKind(lfFlat);
+  TStringStream out("");
+  WriteComponentText(&out, f);
+  const std::string text = out.DataString();
+  EXPECT_NE(text.find("Kind = cxbkDropDownButton"), std::string::npos) << text;
+  EXPECT_NE(text.find("Colors.Pressed = clRed"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Colors.Normal"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Spacing"), std::string::npos) << text;
+  EXPECT_NE(text.find("LookAndFeel.Kind = lfFlat"), std::string::npos) << text;
+  TForm* back = ReadForm(text);
+  auto* r = dynamic_cast<TcxButton*>(back->FindComponent("Bas"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->Kind(), cxbkDropDownButton);
+  EXPECT_EQ(r->Margin(), 3);
+  EXPECT_EQ(r->Colors()->Pressed(), clRed);
+  EXPECT_TRUE(r->Colors()->AssignedColors() == TcxButtonAssignedColors{cxbsPressed});
+  EXPECT_EQ(r->LookAndFeel()->Kind(), lfFlat);
 }
 
 } // namespace
