@@ -7,16 +7,28 @@
 //
 //   bench_printing --benchmark_repetitions=5 --benchmark_format=json > out.json
 //   scripts/bench-ratios out.json --pair BM_ExpandHF BM_ExpandHFPlain
+//
+// BM_TextLayout beside BM_PangoLayout (goal: at least twice as fast): 10,000 cell texts of 20
+// characters word-wrapped at 100 pixels and 200 memo texts of 2,000 characters with tabs and
+// paragraphs word-wrapped at 400 pixels, each laid out and drawn into a bitmap in DejaVu Sans of
+// 13 pixels: by the report engine's text layout on the bitmap's device context, and by Pango
+// through pangocairo on a cairo image surface of the same size (as UTF-8, tabs at Pango's
+// default stops).
 
 #include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSTextOut.h"
 
 namespace {
 
@@ -70,6 +82,95 @@ void BM_ExpandHFPlain(benchmark::State& State) {
   State.counters["bytes"] = double(bytes) / double(State.iterations());
 }
 BENCHMARK(BM_ExpandHFPlain)->Unit(benchmark::kMillisecond);
+
+constexpr int CellWidth = 100, MemoWidth = 400, SurfaceHeight = 600, FontPixels = 13;
+const char* const FontFace = "DejaVu Sans";
+
+struct TLayoutText {
+  AnsiString Text;
+  int Width;
+};
+
+// The cell and memo texts, the same on every run.
+const std::vector<TLayoutText>& LayoutTexts() {
+  static const std::vector<TLayoutText> texts = [] {
+    const char* const words[] = {"sayac",   "okuma", "elektrik", "deger",  "gunluk",
+                                 "gerilim", "akim",  "olcum",    "rolesi", "sunucu",
+                                 "cikis",   "giris", "ariza",    "kayit",  "ve",
+                                 "bir",     "icin",  "ile",      "guc",    "fark"};
+    std::mt19937 rng(59);
+    auto sentence = [&](size_t Length, bool Memo) {
+      AnsiString s;
+      while (s.size() < Length) {
+        s += words[rng() % 20];
+        const unsigned r = rng() % 16;
+        s += !Memo || r > 2 ? " " : r == 0 ? "\t" : r == 1 ? ".\r\n" : ", ";
+      }
+      s.resize(Length);
+      return s;
+    };
+    std::vector<TLayoutText> t;
+    for (int i = 0; i < 10000; ++i) t.push_back({sentence(20, false), CellWidth});
+    for (int i = 0; i < 200; ++i) t.push_back({sentence(2000, true), MemoWidth});
+    return t;
+  }();
+  return texts;
+}
+
+void BM_TextLayout(benchmark::State& State) {
+  const std::vector<TLayoutText>& texts = LayoutTexts();
+  TBitmap bitmap;
+  bitmap.SetSize(MemoWidth, SurfaceHeight);
+  TFont font;
+  font.SetName(FontFace);
+  font.SetHeight(-FontPixels);
+  font.SetColor(clBlack);
+  HDC dc = bitmap.Canvas()->Handle();
+  const DWORD flags = dxtoWordBreak | dxtoExpandTabs;
+  for (auto _ : State) {
+    int height = 0;
+    for (const TLayoutText& t : texts) {
+      TRect r(0, 0, t.Width, SurfaceHeight);
+      height += dxTextOut(dc, t.Text, r, clDefault, 0, 0, 0, &font, flags);
+    }
+    benchmark::DoNotOptimize(height);
+    State.counters["height"] = height;
+  }
+}
+BENCHMARK(BM_TextLayout)->Unit(benchmark::kMillisecond);
+
+void BM_PangoLayout(benchmark::State& State) {
+  std::vector<std::pair<std::string, int>> texts;
+  for (const TLayoutText& t : LayoutTexts()) texts.emplace_back(Cp1254ToUtf8(t.Text), t.Width);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, MemoWidth, SurfaceHeight);
+  cairo_t* cr = cairo_create(surface);
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* font = pango_font_description_from_string(FontFace);
+  pango_font_description_set_absolute_size(font, FontPixels * PANGO_SCALE);
+  pango_layout_set_font_description(layout, font);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (auto _ : State) {
+    int height = 0;
+    for (const auto& [text, width] : texts) {
+      pango_layout_set_width(layout, width * PANGO_SCALE);
+      pango_layout_set_text(layout, text.data(), int(text.size()));
+      cairo_move_to(cr, 0, 0);
+      pango_cairo_show_layout(cr, layout);
+      int w = 0, h = 0;
+      pango_layout_get_pixel_size(layout, &w, &h);
+      height += h;
+    }
+    benchmark::DoNotOptimize(height);
+    State.counters["height"] = height;
+  }
+  pango_font_description_free(font);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_PangoLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,485 @@
+// Text layout: parameters from the flags and the font, lines cut one after another, positioned,
+// then either measured into the caller's rectangle or drawn line by line.
+//
+// Widths are summed from one table of byte advances read once per call, with tabs expanded to
+// the default stops as they are met, so a line costs one pass over its bytes however many tabs
+// it holds.
+
+#include "printing/engine/dxPSTextOut.h"
+
+#include <algorithm>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/ScopeExit.h"
+#include "printing/engine/dxPSTextOut_internal.h"
+
+namespace detail {
+namespace {
+
+bool GFarEast = false;
+
+constexpr char CR = '\r', LF = '\n', TAB = '\t';
+
+// The two gray-bar brushes: a checkerboard for normal text, solid for bold text. Made on first
+// use and deleted when the program ends.
+class TGrayBrushes {
+public:
+  TGrayBrushes() {
+    const Byte checker[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0,
+                              0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
+    const Byte solid[16] = {};
+    FNormal = MakeBrush(checker);
+    FBold = MakeBrush(solid);
+  }
+  ~TGrayBrushes() {
+    DeleteObject(FNormal);
+    DeleteObject(FBold);
+  }
+  TGrayBrushes(const TGrayBrushes&) = delete;
+  TGrayBrushes& operator=(const TGrayBrushes&) = delete;
+  HBRUSH Brush(bool Bold) const { return Bold ? FBold : FNormal; }
+
+private:
+  static HBRUSH MakeBrush(const Byte* Rows) {
+    // Monochrome rows are word-aligned: one byte of pattern and one of padding per row.
+    HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, Rows);
+    HBRUSH brush = CreatePatternBrush(bitmap);
+    DeleteObject(bitmap);
+    return brush;
+  }
+  HBRUSH FNormal = nullptr, FBold = nullptr;
+};
+
+const TGrayBrushes& GrayBrushes() {
+  static TGrayBrushes brushes;
+  return brushes;
+}
+
+// Widths of runs of bytes in the selected font, tabs expanded from the run's start.
+class TTextMeasurer {
+public:
+  TTextMeasurer(HDC DC, bool ExpandTabs) : FExpandTabs(ExpandTabs) {
+    if (!GetCharWidth32(DC, 0, 255, FWidths)) std::fill(std::begin(FWidths), std::end(FWidths), 0);
+    TEXTMETRIC tm{};
+    GetTextMetrics(DC, &tm);
+    FTabStep = 8 * std::max(1, int(tm.tmAveCharWidth));
+    FHeight = tm.tmHeight;
+  }
+  // The width after the byte C, the run so far being X wide.
+  int Advance(int X, char C) const {
+    if (C == TAB && FExpandTabs) return (X / FTabStep + 1) * FTabStep;
+    return X + FWidths[Byte(C)];
+  }
+  int Width(const char* Text, int Count) const {
+    int x = 0;
+    for (int i = 0; i < Count; ++i) x = Advance(x, Text[i]);
+    return x;
+  }
+  int Height() const { return FHeight; }
+
+private:
+  int FWidths[256];
+  int FTabStep = 8;
+  int FHeight = 0;
+  bool FExpandTabs;
+};
+
+// Logical length of a run of device pixels along one axis.
+int LogicalLength(HDC DC, int Pixels, bool Vertical) {
+  TPoint p[2] = {TPoint(0, 0), Vertical ? TPoint(0, Pixels) : TPoint(Pixels, 0)};
+  DPtoLP(DC, p, 2);
+  return std::abs(Vertical ? p[1].Y - p[0].Y : p[1].X - p[0].X);
+}
+
+TdxTextParams MakeParams(HDC DC, DWORD Flags) {
+  TdxTextParams p;
+  TSize wg{};
+  GetTextExtentPoint32(DC, "Wg", 2, &wg);
+  TEXTMETRIC tm{};
+  GetTextMetrics(DC, &tm);
+  p.AlignX = TdxTextAlignX(std::min<DWORD>(Flags & dxtoAlignXMask, taDistributeX));
+  p.AlignY = TdxTextAlignY((Flags & dxtoAlignYMask) >> dxtoAlignYShift);
+  p.WordBreak = Flags & dxtoWordBreak;
+  p.SingleLine = Flags & dxtoSingleLine;
+  p.ExpandTabs = Flags & dxtoExpandTabs;
+  p.EndEllipsis = Flags & dxtoEndEllipsis;
+  p.ExternalLeadingOn = Flags & dxtoExternalLeading;
+  p.WholeLinesOnly = Flags & dxtoWholeLinesOnly;
+  p.NoClip = Flags & dxtoNoClip;
+  p.Inset = Flags & dxtoInset;
+  p.CharWrap = (Flags & dxtoCharWrap) && GFarEast;
+  p.ClampTextLeft = Flags & dxtoClampTextLeft;
+  p.ClampTextTop = Flags & dxtoClampTextTop;
+  p.CalcRect = Flags & dxtoCalcRect;
+  p.ReturnLineCount = Flags & dxtoReturnLineCount;
+  p.LineHeight = wg.cy;
+  p.ExternalLeading = p.ExternalLeadingOn ? tm.tmExternalLeading : 0;
+  p.LinePitch = p.LineHeight + p.ExternalLeading;
+  p.OnePixel = std::max(1, LogicalLength(DC, 1, false));
+  TSize dots{};
+  GetTextExtentPoint32(DC, "...", 3, &dots);
+  p.EllipsisWidth = dots.cx;
+  p.BreakChar = char(tm.tmBreakChar);
+  p.IsBold = tm.tmWeight >= FW_BOLD;
+  p.GrayTinyText = (Flags & dxtoGrayTinyText) && p.LineHeight < LogicalLength(DC, 6, true);
+  return p;
+}
+
+bool IsSpreadAlign(TdxTextAlignX A) { return A == taJustifyX || A == taDistributeX; }
+
+class TLineBuilder {
+public:
+  TLineBuilder(const TdxTextParams& Params, const TTextMeasurer& Measurer, const char* Text,
+               int Count)
+      : P(Params), M(Measurer), FText(Text), FCount(Count) {}
+
+  int CharLength(int I) const {
+    return GFarEast && I + 1 < FCount && IsDBCSLeadByte(Byte(FText[I])) ? 2 : 1;
+  }
+  bool IsBreak(char C) const { return C == P.BreakChar || C == TAB; }
+
+  // Cuts the line that starts at Pos; Pos moves past it and the separators after it.
+  TdxTextLine Cut(int& Pos, int MaxWidth, bool IsLast) const {
+    const bool spread = IsSpreadAlign(P.AlignX);
+    const bool wraps = !P.SingleLine && (P.WordBreak || spread);
+    const bool ellipsisLine = IsLast && P.EndEllipsis && !P.NoClip && !spread;
+    const bool measures = wraps || ellipsisLine || P.SingleLine;
+    TdxTextLine line;
+    line.Text = Pos;
+    int breakCount = 0, breakCountAtLastBreak = 0, lastBreakEnd = -1, width = 0;
+    int end = -1;
+    bool paragraphEnd = false;
+    int i = Pos;
+    while (i < FCount) {
+      const char c = FText[i];
+      const int len = CharLength(i);
+      if ((c == CR || c == LF) && !ellipsisLine && !P.SingleLine) {
+        end = i;
+        paragraphEnd = true;
+        break;
+      }
+      if (IsBreak(c)) {
+        ++breakCount;
+        lastBreakEnd = i + 1;
+        breakCountAtLastBreak = breakCount;
+      }
+      if (!measures) {
+        i += len;
+        continue;
+      }
+      for (int k = 0; k < len; ++k) width = M.Advance(width, FText[i + k]);
+      if (width < MaxWidth) {
+        i += len;
+        continue;
+      }
+      if (ellipsisLine || P.SingleLine) {
+        end = i + len;
+        break;
+      }
+      if (width == MaxWidth && (i + len >= FCount || IsBreak(FText[i + len]))) {
+        end = i + len;
+        break;
+      }
+      if (lastBreakEnd > Pos && width > MaxWidth) {
+        end = lastBreakEnd;
+        breakCount = breakCountAtLastBreak;
+        break;
+      }
+      if (P.CharWrap && i > Pos) {
+        end = i;
+        break;
+      }
+      i += len;
+    }
+    if (end < 0) end = FCount;
+    line.Length = end - Pos;
+    line.BreakCount = breakCount;
+    if (spread)
+      while (line.Length > 0 && IsBreak(FText[Pos + line.Length - 1])) {
+        --line.Length;
+        --line.BreakCount;
+      }
+    line.Width = M.Width(FText + Pos, line.Length);
+    line.Height = M.Height();
+    // Past the line, then past a run of break characters, one tab, one CR and one LF.
+    int next = end;
+    while (next < FCount && FText[next] == P.BreakChar) ++next;
+    if (next < FCount && FText[next] == TAB) ++next;
+    bool skippedCR = false;
+    if (next < FCount && FText[next] == CR) {
+      ++next;
+      skippedCR = true;
+    }
+    if (next < FCount && FText[next] == LF) ++next;
+    if (next == Pos) next = Pos + CharLength(Pos); // a line always consumes something
+    Pos = next;
+    if (P.AlignX == taJustifyX && (paragraphEnd || skippedCR || Pos >= FCount)) line.BreakCount = 0;
+    return line;
+  }
+
+  // Every line for the rectangle's width, stopping by the rules of the flags.
+  void Build(std::vector<TdxTextLine>& Lines, int MaxWidth, int MaxHeight) const {
+    Lines.clear();
+    if (P.CalcRect && P.SingleLine) {
+      TdxTextLine line;
+      line.Length = FCount;
+      line.Width = M.Width(FText, FCount);
+      line.Height = M.Height();
+      for (int i = 0; i < FCount; ++i) line.BreakCount += IsBreak(FText[i]);
+      Lines.push_back(line);
+      return;
+    }
+    int pos = 0, height = 0;
+    while (pos < FCount) {
+      height += P.LinePitch;
+      bool last;
+      if (P.SingleLine) last = true;
+      else if (P.AlignY != taTop || P.CalcRect) last = false;
+      else if (!P.WholeLinesOnly || P.NoClip) last = height > MaxHeight;
+      else last = height + P.LinePitch > MaxHeight;
+      Lines.push_back(Cut(pos, MaxWidth, last));
+      if (last) break;
+    }
+  }
+
+private:
+  const TdxTextParams& P;
+  const TTextMeasurer& M;
+  const char* FText;
+  int FCount;
+};
+
+void Position(TdxTextParams& P, std::vector<TdxTextLine>& Lines, const TRect& R) {
+  const int n = int(Lines.size());
+  if (n == 0) return;
+  int remainder = 0;
+  if (P.AlignY == taDistributeY && n > 1) {
+    const int free = R.Height() - P.LineHeight;
+    if (P.LineHeight * (n - 1) < free) {
+      P.LinePitch = free / (n - 1);
+      remainder = free % (n - 1);
+    }
+  }
+  int top;
+  switch (P.AlignY) {
+  case taCenterY: top = R.Top + (R.Height() - n * P.LinePitch) / 2; break;
+  case taBottom: top = R.Bottom - n * P.LinePitch + P.ExternalLeading; break;
+  default: top = R.Top;
+  }
+  if (P.ClampTextTop) top = std::max(top, R.Top);
+  for (TdxTextLine& line : Lines) {
+    switch (P.AlignX) {
+    case taCenterX: line.X = R.Left + (R.Width() - line.Width) / 2; break;
+    case taRight: line.X = R.Right - line.Width; break;
+    default: line.X = R.Left;
+    }
+    if (P.ClampTextLeft) line.X = std::max(line.X, R.Left);
+    line.Y = top;
+    top += P.LinePitch;
+    if (remainder > 0) {
+      ++top;
+      --remainder;
+    }
+  }
+}
+
+// Selects the font for the call and puts the previous one back afterwards.
+class TFontSelection {
+public:
+  TFontSelection(HDC DC, TFont* Font) : FDC(DC) {
+    if (Font) FOld = SelectObject(DC, Font->Handle());
+  }
+  ~TFontSelection() {
+    if (FOld) SelectObject(FDC, FOld);
+  }
+  TFontSelection(const TFontSelection&) = delete;
+  TFontSelection& operator=(const TFontSelection&) = delete;
+
+private:
+  HDC FDC;
+  HGDIOBJ FOld = nullptr;
+};
+
+TRect TextRectOf(const TRect& R, const TdxTextParams& P, int LeftIndent, int RightIndent) {
+  TRect t = R;
+  if (P.Inset) {
+    const int inset = 2 * P.OnePixel;
+    t = TRect(t.Left + inset, t.Top + inset, t.Right - inset, t.Bottom - inset);
+  }
+  t.Left += LeftIndent * P.OnePixel;
+  t.Right -= RightIndent * P.OnePixel;
+  return t;
+}
+
+bool NothingToLayOut(const AnsiString& Text, const TRect& T, const TdxTextParams& P) {
+  if (Text.empty()) return true;
+  return P.CalcRect ? T.Width() <= 0 : T.IsEmpty();
+}
+
+void LayOut(HDC DC, const AnsiString& Text, const TdxTextParams& Params, TdxTextLayout& L,
+            int MaxLineCount) {
+  TTextMeasurer measurer(DC, Params.ExpandTabs);
+  TLineBuilder builder(Params, measurer, Text.c_str(), int(Text.size()));
+  builder.Build(L.Lines, L.TextRect.Width(), L.TextRect.Height());
+  if (Params.CalcRect) {
+    int widest = 0;
+    for (const TdxTextLine& line : L.Lines) widest = std::max(widest, line.Width);
+    L.TextRect.Right = L.TextRect.Left + widest;
+    if (!Params.SingleLine) builder.Build(L.Lines, L.TextRect.Width(), L.TextRect.Height());
+  }
+  if (MaxLineCount > 0 && MaxLineCount < int(L.Lines.size())) L.Lines.resize(size_t(MaxLineCount));
+  Position(L.Params, L.Lines, L.TextRect);
+}
+
+int ResultOf(const TdxTextLayout& L) {
+  if (L.Lines.empty()) return 0;
+  const int height = L.Lines.back().Y + L.Params.LineHeight - L.TextRect.Top;
+  if (L.Params.ReturnLineCount || height == 0) return int(L.Lines.size());
+  return height;
+}
+
+// While alive, and when Active, the DC's clip is narrowed to R; the clip it had comes back.
+class TClipToRect {
+public:
+  TClipToRect(HDC DC, const TRect& R, bool Active) : FDC(DC) {
+    if (!Active) return;
+    FSaved = CreateRectRgn(0, 0, 0, 0);
+    FHadClip = GetClipRgn(DC, FSaved) == 1;
+    IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
+  }
+  ~TClipToRect() {
+    if (!FSaved) return;
+    SelectClipRgn(FDC, FHadClip ? FSaved : nullptr);
+    DeleteObject(FSaved);
+  }
+  TClipToRect(const TClipToRect&) = delete;
+  TClipToRect& operator=(const TClipToRect&) = delete;
+
+private:
+  HDC FDC;
+  HRGN FSaved = nullptr;
+  bool FHadClip = false;
+};
+
+// Draws one line under a clip limited to its band, when it needs one.
+void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxTextLine& Line,
+              bool IsLastDrawn) {
+  const TdxTextParams& p = L.Params;
+  const TRect& r = L.TextRect;
+  const TRect band(r.Left, Line.Y, r.Right, Line.Y + p.LinePitch);
+  const char* text = Text.c_str() + Line.Text;
+  if (p.GrayTinyText) {
+    TRect bar(Line.X, band.Top + p.OnePixel, std::min(Line.X + Line.Width, r.Right),
+              band.Bottom - p.OnePixel);
+    if (bar.Bottom <= bar.Top) bar.Bottom = bar.Top + p.OnePixel;
+    const COLORREF oldBk = SetBkColor(DC, ColorToRGB(clWindow));
+    FillRect(DC, &bar, GrayBrushes().Brush(p.IsBold));
+    SetBkColor(DC, oldBk);
+    return;
+  }
+  const bool ellipsis = p.EndEllipsis && !p.NoClip && Line.Width > r.Width() && IsLastDrawn;
+  const bool justify =
+      IsSpreadAlign(p.AlignX) && !ellipsis && Line.BreakCount > 0 && Line.Width < r.Width();
+  const bool clips =
+      !p.NoClip && (Line.Width > r.Width() || band.Top < r.Top || band.Bottom > r.Bottom);
+  TClipToRect clip(
+      DC, TRect(r.Left, std::max(band.Top, r.Top), r.Right, std::min(band.Bottom, r.Bottom)),
+      clips);
+  if (justify) SetTextJustification(DC, r.Width() - Line.Width, Line.BreakCount);
+  TScopeExit resetJustification([&] {
+    if (justify) SetTextJustification(DC, 0, 0);
+  });
+  int count = Line.Length;
+  int x = Line.X;
+  int width = Line.Width;
+  if (ellipsis) {
+    // The line starts at the rectangle's left: it is wider than the rectangle.
+    x = r.Left;
+    TTextMeasurer measurer(DC, p.ExpandTabs);
+    const int room = r.Width() - p.EllipsisWidth;
+    int w = 0, fit = 0;
+    for (int i = 0; i < count; ++i) {
+      const int next = measurer.Advance(w, text[i]);
+      if (next > room) break;
+      w = next;
+      fit = i + 1;
+    }
+    count = std::max(1, fit);
+    width = measurer.Width(text, count);
+  }
+  if (p.ExpandTabs) TabbedTextOut(DC, x, Line.Y, text, count, 0, nullptr, x);
+  else TextOut(DC, x, Line.Y, text, count);
+  if (ellipsis) {
+    const int dotsX = band.Left + width;
+    if (dotsX < band.Right) {
+      const bool crosses = dotsX + p.EllipsisWidth > band.Right;
+      TClipToRect dotsClip(DC, band, crosses);
+      TextOut(DC, dotsX, Line.Y, "...", 3);
+    }
+  }
+}
+
+} // namespace
+
+void SetFarEastLocale(bool On) { GFarEast = On; }
+
+TdxTextLayout LayOutText(HDC DC, const AnsiString& Text, const TRect& R, int LeftIndent,
+                         int RightIndent, int MaxLineCount, TFont* Font, DWORD Flags) {
+  TFontSelection font(DC, Font);
+  TdxTextLayout layout;
+  layout.Params = MakeParams(DC, Flags);
+  layout.TextRect = TextRectOf(R, layout.Params, LeftIndent, RightIndent);
+  if (!NothingToLayOut(Text, layout.TextRect, layout.Params))
+    LayOut(DC, Text, layout.Params, layout, MaxLineCount);
+  return layout;
+}
+
+} // namespace detail
+
+int dxTextOut(HDC DC, const AnsiString& Text, TRect& R, TColor TextColor, int LeftIndent,
+              int RightIndent, int MaxLineCount, TFont* Font, DWORD Flags) {
+  using namespace detail;
+  TFontSelection font(DC, Font);
+  const COLORREF oldColor = GetTextColor(DC);
+  TScopeExit restoreColor([&] { SetTextColor(DC, oldColor); });
+  if (Font) SetTextColor(DC, ColorToRGB(Font->Color()));
+  if (TextColor != clDefault) SetTextColor(DC, ColorToRGB(TextColor));
+
+  TdxTextLayout layout;
+  layout.Params = MakeParams(DC, Flags);
+  layout.TextRect = TextRectOf(R, layout.Params, LeftIndent, RightIndent);
+  if (NothingToLayOut(Text, layout.TextRect, layout.Params)) return 0;
+  LayOut(DC, Text, layout.Params, layout, MaxLineCount);
+  const int result = ResultOf(layout);
+  if (layout.Params.CalcRect) {
+    TRect t = layout.TextRect;
+    if (!layout.Lines.empty()) t.Bottom = layout.Lines.back().Y + layout.Params.LineHeight;
+    t.Left -= LeftIndent * layout.Params.OnePixel;
+    t.Right += RightIndent * layout.Params.OnePixel;
+    if (layout.Params.Inset) {
+      const int inset = 2 * layout.Params.OnePixel;
+      t = TRect(t.Left - inset, t.Top - inset, t.Right + inset, t.Bottom + inset);
+    }
+    R = t;
+    return result;
+  }
+
+  const int oldMode = SetBkMode(DC, TRANSPARENT);
+  const UINT oldAlign = SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  TScopeExit restoreMode([&] {
+    SetBkMode(DC, oldMode);
+    SetTextAlign(DC, oldAlign);
+  });
+  const int n = int(layout.Lines.size());
+  for (int i = 0; i < n; ++i) {
+    const TdxTextLine& line = layout.Lines[size_t(i)];
+    if (line.Length < 1) continue;
+    const TRect band(layout.TextRect.Left, line.Y, layout.TextRect.Right,
+                     line.Y + layout.Params.LinePitch);
+    if (!RectVisible(DC, &band)) continue;
+    DrawLine(DC, Text, layout, line, i == n - 1);
+  }
+  return result;
+}
