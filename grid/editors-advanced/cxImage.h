@@ -238,6 +238,12 @@ public:
   // The settings of a host cell's content painting.
   TcxImageDrawParams DrawParams() const;
 
+  TcxCustomEditClass GetContainerClass() const override;
+  TcxCustomEditViewDataClass GetViewDataClass() const override;
+  TcxCustomEditViewInfoClass GetViewInfoClass() const override;
+  // Fires OnAssignPicture with the editor's picture.
+  void ValidateDisplayValue(Variant& ADisplayValue, TCaption& AErrorText, bool& AError,
+                            TObject* AEdit) override;
   bool CanValidate() override { return true; }
   // Empty for Null, otherwise Caption.
   void GetDisplayText(const Variant& AEditValue, AnsiString& AText) override;
@@ -265,4 +271,89 @@ class TcxImageProperties : public TcxCustomImageProperties {
   DECLARE_CLASS(TcxImageProperties, TcxCustomImageProperties)
 public:
   explicit TcxImageProperties(TPersistent* AOwner) : TcxCustomImageProperties(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+// The editor control, its view data and view info (sources: cxImageControl.cpp)
+
+// What a paint of an image editor or cell shows.
+class TcxImageViewInfo : public TcxCustomEditViewInfo {
+  DECLARE_CLASS(TcxImageViewInfo, TcxCustomEditViewInfo)
+public:
+  TcxImageViewInfo() = default;
+  void Assign(TcxContainerViewInfo* Source) override;
+  TGraphic* Graphic = nullptr;          // shown; the editor's or OwnGraphic
+  std::shared_ptr<TGraphic> OwnGraphic; // a host cell's, from the decode cache
+  TcxImageDrawParams Params;
+
+protected:
+  // The frame and background outside the content rectangle, then the content.
+  void InternalPaint(TcxCanvas* ACanvas) override;
+};
+
+class TcxImageViewData : public TcxCustomEditViewData {
+  DECLARE_CLASS(TcxImageViewData, TcxCustomEditViewData)
+public:
+  explicit TcxImageViewData(TcxCustomEditProperties* AProperties)
+      : TcxCustomEditViewData(AProperties) {}
+  void Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bool AIsMouseEvent,
+                 TcxCustomEditViewInfo* AViewInfo, TShiftState AShift, int AButton,
+                 const TPoint& P) override;
+  void CalculateDisplayValue(TcxCanvas* ACanvas, const Variant& AValue,
+                             TcxCustomEditViewInfo* AViewInfo) override;
+  void GetEditContentSize(TcxCanvas* ACanvas, const Variant& AValue, TSize& Size,
+                          const TcxEditSizeLimits& ALimits) override;
+};
+
+// The picture editor: its value is the picture's bytes (Null for an empty picture). The context
+// menu, Shift+Insert / Ctrl+V (paste), Ctrl+Insert / Ctrl+C (copy), Shift+Delete / Ctrl+X (cut)
+// and the clipboard commands change the picture as a user change.
+class TcxCustomImage : public TcxCustomEdit {
+  DECLARE_CLASS(TcxCustomImage, TcxCustomEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxCustomImage(TComponent* AOwner);
+  ~TcxCustomImage() override;
+
+  TcxCustomImageProperties* ActiveImageProperties() const;
+  TPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
+  TGraphicClass GetGraphicClass() const;
+  // The scroll offset of a picture larger than the client area (pixels).
+  TPoint ScrollOffset() const { return FScrollOffset; }
+  void SetScrollOffset(TPoint Value);
+  TPopupMenu* ImageMenu() const { return FPopupMenu.get(); }
+
+  void Clear() override;
+  void CopyToClipboard() override;
+  void CutToClipboard() override;
+  void PasteFromClipboard() override;
+  // The menu's enabled items now.
+  TcxPopupMenuItems EnabledMenuItems();
+  void CustomClick();
+
+protected:
+  void InternalSetEditValue(const Variant& Value, bool AValidateEditValue) override;
+  void ApplyPropertiesChange(TObject* Sender) override;
+  bool CanAutoWidth() const override { return true; }
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void DoContextPopup(TPoint MousePos, bool& Handled) override;
+
+private:
+  void PictureChanged(TObject* Sender);
+  void DoImageMenuAction(int ATag);
+  // Runs a command as a user change.
+  template <class Fn> void UserAction(Fn Command);
+  std::unique_ptr<TPicture> FPicture;
+  std::unique_ptr<TPopupMenu> FPopupMenu;
+  TPoint FScrollOffset;
+  bool FSettingValue = false;
+  bool FUserAction = false;
+};
+
+class TcxImage : public TcxCustomImage {
+  DECLARE_CLASS(TcxImage, TcxCustomImage)
+public:
+  explicit TcxImage(TComponent* AOwner) : TcxCustomImage(AOwner) {}
 };
