@@ -328,6 +328,10 @@ public:
   void CopyToClipboard() override;
   void CutToClipboard() override;
   void PasteFromClipboard() override;
+  // Through the picture dialogs (filter: CustomFilter, else the formats of the graphic class):
+  // loading only when the editor may be changed, saving only with a graphic.
+  void LoadPictureFromFile();
+  void SavePictureToFile();
   // The menu's enabled items now.
   TcxPopupMenuItems EnabledMenuItems();
   void CustomClick();

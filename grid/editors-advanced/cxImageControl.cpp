@@ -3,6 +3,7 @@
 #include "grid/editors-advanced/cxImage.h"
 
 #include "grid/foundation/cxGraphics.h"
+#include "platform/forms/ExtDlgs.h"
 #include "platform/forms/Menus.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
@@ -192,6 +193,29 @@ void TcxCustomImage::PasteFromClipboard() {
   });
 }
 
+void TcxCustomImage::LoadPictureFromFile() {
+  if (!CanModify()) return;
+  TOpenPictureDialog dialog(nullptr);
+  const AnsiString& custom = ActiveImageProperties()->CustomFilter();
+  TGraphicClass c = GetGraphicClass();
+  dialog.SetFilter(!custom.empty() ? custom
+                                   : GraphicFilter(c ? TClass(c) : TGraphic::StaticClass()));
+  if (!dialog.Execute()) return;
+  UserAction([&] {
+    if (DoEditing()) FPicture->LoadFromFile(dialog.FileName());
+  });
+}
+
+void TcxCustomImage::SavePictureToFile() {
+  if (!FPicture->Graphic()) return;
+  TSavePictureDialog dialog(nullptr);
+  const AnsiString& custom = ActiveImageProperties()->CustomFilter();
+  const TClass c = FPicture->Graphic()->ClassType();
+  dialog.SetFilter(!custom.empty() ? custom : GraphicFilter(c));
+  dialog.SetDefaultExt(GraphicExtension(c));
+  if (dialog.Execute()) FPicture->SaveToFile(dialog.FileName());
+}
+
 void TcxCustomImage::CustomClick() {
   if (TNotifyEvent e = ActiveImageProperties()->OnCustomClick()) e(this);
 }
@@ -231,8 +255,10 @@ void TcxCustomImage::DoImageMenuAction(int ATag) {
   case 1: CopyToClipboard(); break;
   case 2: PasteFromClipboard(); break;
   case 3: Clear(); break;
+  case 4: LoadPictureFromFile(); break;
+  case 5: SavePictureToFile(); break;
   case 6: CustomClick(); break;
-  default: break; // Load and Save open the file dialogs of the platform
+  default: break;
   }
 }
 

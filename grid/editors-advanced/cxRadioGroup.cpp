@@ -16,8 +16,8 @@ BEGIN_PUBLISHED(TcxRadioButton, TRadioButton)
 END_PUBLISHED(TcxRadioButton, TRadioButton)
 
 namespace {
-// The themed radio part and its states (unchecked: normal, hot, pressed, disabled; checked
-// likewise from 5).
+// The themed radio part and its states, by radio button state: unchecked normal 1, hot 2,
+// pressed 3, disabled 4; checked the same plus 4.
 constexpr int BP_RADIOBUTTON = 2;
 int ThemedRadioState(TcxRadioButtonState AState, bool AChecked) {
   static const int Unchecked[] = {4, 2, 1, 3}; // disabled, hot, normal, pressed

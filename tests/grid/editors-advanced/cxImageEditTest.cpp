@@ -6,9 +6,11 @@
 #include "grid/editors-advanced/cxImage.h"
 #include "grid/foundation/cxControls.h"
 #include "platform/forms/Clipbrd.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/GraphicsCodecs.h"
 #include "platform/gdi/Jpeg.h"
+#include "platform/rtl/ScopeExit.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/MenuIdleSteps.h"
 #include "tests/support/Pump.h"
@@ -179,6 +181,37 @@ TEST_F(ImageEditTest, EditorsInTheirLooksShowOnARealDisplay) {
   Owned.pop_back();
   Pump();
   SetUserBackend(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImageEditTest, LoadAndSaveGoThroughThePictureDialogs) {
+  TempDir tmp;
+  WriteFileBytes(tmp.File("in.bmp"), Quarters(12, 8));
+  AnsiString filter;
+  SetFileDialogScript([&](TOpenDialog* D, AnsiString& Name) {
+    filter = D->Filter();
+    Name = D->IsSaveDialog() ? tmp.File("out") : tmp.File("in.bmp");
+    return true;
+  });
+  TScopeExit noScript([] { SetFileDialogScript(nullptr); });
+  E->LoadPictureFromFile();
+  EXPECT_EQ(E->Picture()->Width(), 12);
+  EXPECT_TRUE(E->EditModified());
+  EXPECT_NE(filter.find("*.bmp"), std::string::npos);
+  E->ActiveImageProperties()->SetCustomFilter("Resimler|*.bmp");
+  E->SavePictureToFile();
+  EXPECT_EQ(filter, "Resimler|*.bmp");
+  const std::string saved = ReadFileBytes(tmp.File("out.bmp")); // the default extension
+  EXPECT_TRUE(LooksLikeBmp(saved));
+  EXPECT_EQ(RunCommand("identify -format '%w %h' " + tmp.File("out.bmp")), "12 8");
+  // Read-only: no dialog, no change.
+  E->ActiveImageProperties()->SetReadOnly(true);
+  filter.clear();
+  E->LoadPictureFromFile();
+  EXPECT_TRUE(filter.empty());
 }
 
 } // namespace
