@@ -162,15 +162,7 @@ TEST_F(ImageEditTest, EditorsInTheirLooksShowOnARealDisplay) {
   f->Show();
   editors[3]->SetFocus();
   Pump();
-  TempDir tmp;
-  const std::string shot = tmp.File("images.png");
-  ASSERT_TRUE(CaptureWindowToPng(f->Handle(), shot));
-  ExpectPictureMatchesGolden(shot, "image_editors.png", 30);
-  TRect where;
-  GetWindowRect(f->Handle(), &where);
-  const TScreenDiff d = CompareScreenWithCapture(x, where, shot);
-  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  ExpectWindowOnScreenMatchesGolden(x, f->Handle(), "image_editors.png", 30);
 
   const TPoint near = At(editors[0], 40, 40), p = At(editors[1], 40, 40);
   XdotoolMouse(x, near.X, near.Y);

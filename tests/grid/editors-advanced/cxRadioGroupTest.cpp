@@ -201,15 +201,7 @@ TEST_F(RadioButtonTest, RadioButtonsInEachLookShowOnARealDisplay) {
   }
   f->Show();
   Pump();
-  TempDir tmp;
-  const std::string shot = tmp.File("radios.png");
-  ASSERT_TRUE(CaptureWindowToPng(f->Handle(), shot));
-  ExpectPictureMatchesGolden(shot, "radio_buttons.png", 30);
-  TRect where;
-  GetWindowRect(f->Handle(), &where);
-  const TScreenDiff d = CompareScreenWithCapture(x, where, shot);
-  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  ExpectWindowOnScreenMatchesGolden(x, f->Handle(), "radio_buttons.png", 30);
 
   auto xdotool = [&](TControl* C, const std::string& Then) {
     const TPoint p = At(C, 6, 10);

@@ -419,15 +419,7 @@ TEST_F(ButtonTest, ButtonsInTheirStatesShowOnARealDisplay) {
   buttons[5]->SetLayout(blGlyphRight);
   f->Show();
   Pump();
-  TempDir tmp;
-  const std::string shot = tmp.File("buttons.png");
-  ASSERT_TRUE(CaptureWindowToPng(f->Handle(), shot));
-  ExpectPictureMatchesGolden(shot, "buttons.png", 30);
-  TRect where;
-  GetWindowRect(f->Handle(), &where);
-  const TScreenDiff d = CompareScreenWithCapture(x, where, shot);
-  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  ExpectWindowOnScreenMatchesGolden(x, f->Handle(), "buttons.png", 30);
 
   // A click through the X server on the ultra-flat button's main part fires it.
   auto xdotool = [&](TControl* C, const std::string& Then) {
