@@ -9,6 +9,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
 
 void TRecorder::Hook(TControl* C) {
   C->SetOnClick(MakeEvent<&TRecorder::Click>(this));
@@ -130,4 +131,17 @@ void ExpectWindowMatchesGolden(HWND Wnd, const std::string& Golden, double Fract
   int W = 0, H = 0;
   WindowPixels(Wnd, &W, &H);
   ExpectPictureMatchesGolden(Shot, Golden, Fraction * W * H);
+}
+
+void ExpectWindowOnScreenMatchesGolden(const TXvfb& X, HWND Wnd, const std::string& Golden,
+                                       double MaxDiffering) {
+  TempDir tmp;
+  const std::string shot = tmp.File("shot.png");
+  ASSERT_TRUE(CaptureWindowToPng(Wnd, shot));
+  ExpectPictureMatchesGolden(shot, Golden, MaxDiffering);
+  TRect where;
+  GetWindowRect(Wnd, &where);
+  const TScreenDiff d = CompareScreenWithCapture(X, where, shot);
+  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
 }
