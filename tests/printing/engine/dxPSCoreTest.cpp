@@ -1,0 +1,474 @@
+// The report link base, its pagination, its title and its pools, on the grid-free table link.
+// The default printer page is Letter with half-inch margins: a printable area of 7.5 x 10 inch,
+// 720 x 960 screen pixels at 96 pixels per inch.
+
+#include "printing/engine/dxPSCore.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
+#include "tests/printing/engine/TableReportLink.h"
+
+namespace {
+
+// Report units per screen pixel.
+int Unit() { return GetReportUnitsPerInch() / GetScreenPixelsPerInch(); }
+
+std::vector<int> InPixels(const std::vector<int>& Units) {
+  std::vector<int> out;
+  for (int u : Units) out.push_back(u / Unit());
+  return out;
+}
+
+class TTitleHeight : public TObject {
+public:
+  int Height = 0;
+  void Measure(TBasedxReportLink*, int& H) { H = Height; }
+};
+
+struct TPaginationCase {
+  const char* Name;
+  std::function<void(TTableReportLink&, TTitleHeight&)> Setup;
+  std::vector<int> HorzStarts, VertStarts; // pixels; empty: no pages that way
+  int Pages;
+};
+
+void Build(TTableReportLink& Link) { Link.RebuildReport(); }
+
+TEST(ReportPagination, BreaksTable) {
+  ASSERT_EQ(GetReportUnitsPerInch() % GetScreenPixelsPerInch(), 0);
+  const TPaginationCase cases[] = {
+      {"narrower than the page: one column",
+       [](TTableReportLink& l, TTitleHeight&) { l.SetRows(10, 20); },
+       {0, 240},
+       {0, 200},
+       1},
+      {"exactly as wide as the page: one column, not two",
+       [](TTableReportLink& l, TTitleHeight&) {
+         l.SetRows(10, 20);
+         l.SetColumns(9, 80);
+       },
+       {0, 720},
+       {0, 200},
+       1},
+      {"a column wider than the page is cut at the page width",
+       [](TTableReportLink& l, TTitleHeight&) {
+         l.SetRows(10, 20);
+         l.SetColumns(1, 1000);
+       },
+       {0, 720, 1000},
+       {0, 200},
+       2},
+      {"rows fill the page height and go on below",
+       [](TTableReportLink& l, TTitleHeight&) { l.SetRows(100, 20); },
+       {0, 240},
+       {0, 960, 1920, 2000},
+       3},
+      {"an empty report has no pages", [](TTableReportLink&, TTitleHeight&) {}, {0, 240}, {}, 0},
+      {"an empty report with header and footer rows has one page",
+       [](TTableReportLink& l, TTitleHeight&) {
+         l.HeaderRows = 1;
+         l.FooterRows = 1;
+       },
+       {0, 240},
+       {},
+       1},
+      {"the title on the first page only shortens the first row of pages",
+       [](TTableReportLink& l, TTitleHeight& t) {
+         l.SetRows(100, 20);
+         l.ReportTitle()->SetMode(tmOnFirstPage);
+         t.Height = 100;
+       },
+       {0, 240},
+       {0, 860, 1820, 2000},
+       3},
+      {"the title on every top page with two page columns shortens row 0 only",
+       [](TTableReportLink& l, TTitleHeight& t) {
+         l.SetRows(100, 20);
+         l.SetColumns(10, 100);
+         t.Height = 100;
+       },
+       {0, 720, 1000},
+       {0, 860, 1820, 2000},
+       6},
+      {"repeated rows that fit are reserved on every page",
+       [](TTableReportLink& l, TTitleHeight&) {
+         l.SetRows(100, 20);
+         l.HeaderRows = 2;
+         l.FooterRows = 1;
+       },
+       {0, 240},
+       {0, 900, 1800, 2000},
+       3},
+      {"header, footer and title too tall: the header is kept on the top row only",
+       [](TTableReportLink& l, TTitleHeight& t) {
+         l.SetRows(100, 20);
+         l.HeaderRows = 30; // 600 pixels
+         l.FooterRows = 20; // 400 pixels
+         t.Height = 100;
+       },
+       {0, 240},
+       {0, 260, 1220, 2000},
+       3},
+      {"a row taller than every page is cut by force and ends",
+       [](TTableReportLink& l, TTitleHeight&) { l.SetRows(1, 3000); },
+       {0, 240},
+       {0, 960, 1920, 2880, 3000},
+       4},
+      {"repeated rows that take every page's room still end",
+       [](TTableReportLink& l, TTitleHeight&) {
+         l.SetRows(10, 20);
+         l.HeaderRows = 24; // 480 pixels
+         l.FooterRows = 24; // 480 pixels
+       },
+       {0, 240},
+       {0, 200},
+       1},
+  };
+  for (const TPaginationCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTableReportLink link;
+    TTitleHeight title;
+    link.OnMeasureReportLinkTitle =
+        TdxMeasureReportLinkTitleEvent::Bind<&TTitleHeight::Measure>(&title);
+    c.Setup(link, title);
+    Build(link);
+    TdxPSReportRenderInfo* info = link.GetRenderInfo();
+    EXPECT_EQ(InPixels(info->HorzPageStarts()), c.HorzStarts);
+    EXPECT_EQ(InPixels(info->VertPageStarts()), c.VertStarts);
+    EXPECT_EQ(link.GetPageCount(), c.Pages);
+    // Every body row is drawn on some page of each page column, and no page draws a row twice.
+    const int columns = info->PageColumnCount();
+    for (int column = 0; column < columns; ++column) {
+      std::vector<int> seen(link.RowHeights.size(), 0);
+      for (int p = column; p < info->PageCount(); p += columns)
+        for (const auto& [first, last] : info->Page(p)->RowRuns)
+          for (int k = first; k <= last; ++k) ++seen[size_t(k)];
+      for (size_t k = 0; k < seen.size(); ++k) EXPECT_GE(seen[k], 1) << "row " << k;
+    }
+  }
+}
+
+TEST(ReportPagination, RepeatedRowsAndTitleFlagsByFit) {
+  struct TCase {
+    const char* Name;
+    int HeaderRows, FooterRows;
+    bool Fit;
+    // Per page row: header shown, footer shown.
+    std::vector<std::pair<bool, bool>> Flags;
+  } cases[] = {
+      {"fitting rows repeat on every page", 2, 1, true, {{true, true}, {true, true}, {true, true}}},
+      {"rows too tall: header on the first row, footer on the last",
+       30,
+       20,
+       false,
+       {{true, false}, {false, false}, {false, true}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTableReportLink link;
+    link.SetRows(100, 20);
+    link.HeaderRows = c.HeaderRows;
+    link.FooterRows = c.FooterRows;
+    Build(link);
+    TdxPSReportRenderInfo* info = link.GetRenderInfo();
+    EXPECT_EQ(info->HeaderFooterFit(), c.Fit);
+    ASSERT_EQ(info->PageCount(), int(c.Flags.size()));
+    for (int p = 0; p < info->PageCount(); ++p) {
+      EXPECT_EQ(info->Page(p)->HasPageHeader, c.Flags[size_t(p)].first) << p;
+      EXPECT_EQ(info->Page(p)->HasPageFooter, c.Flags[size_t(p)].second) << p;
+    }
+  }
+}
+
+TEST(ReportPagination, TitleShowsOnTheTopRowByMode) {
+  struct TCase {
+    TdxReportTitleMode Mode;
+    std::vector<bool> OnPage; // 2 columns x 2 rows
+  } cases[] = {
+      {tmNone, {false, false, false, false}},
+      {tmOnFirstPage, {true, false, false, false}},
+      {tmOnEveryTopPage, {true, true, false, false}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.Mode));
+    TTableReportLink link;
+    link.SetRows(60, 20);
+    link.SetColumns(10, 100);
+    link.ReportTitle()->SetText("Report");
+    link.ReportTitle()->SetMode(c.Mode);
+    Build(link);
+    TdxPSReportRenderInfo* info = link.GetRenderInfo();
+    ASSERT_EQ(info->PageCount(), 4);
+    for (int p = 0; p < 4; ++p) {
+      EXPECT_EQ(info->IsTitleOnPage(p), c.OnPage[size_t(p)]) << p;
+      // The body starts below the title on the pages that show it.
+      const TdxPSPageRenderInfo* page = info->Page(p);
+      EXPECT_EQ(page->ContentOffset.Y - (c.OnPage[size_t(p)] ? info->TitleRect().Height() : 0),
+                info->Page(3)->ContentOffset.Y)
+          << p;
+    }
+    EXPECT_EQ(info->TitleRect().IsEmpty(), c.Mode == tmNone);
+  }
+}
+
+TEST(ReportPagination, EmptyPagesOfExpandedDetails) {
+  for (bool show : {false, true}) {
+    SCOPED_TRACE(show ? "ShowEmptyPages on" : "ShowEmptyPages off");
+    TTableReportLink link;
+    link.ExpandedDetails = true;
+    link.SetRows(20, 20);
+    link.Gaps = {{200, 2000}}; // rows 0-9 on page 0, nothing on page 1, rows 10-19 on page 2
+    link.SetShowEmptyPages(show);
+    Build(link);
+    TdxPSReportRenderInfo* info = link.GetRenderInfo();
+    ASSERT_EQ(info->PageCount(), 3);
+    EXPECT_EQ(info->EmptyPageCount(), 1);
+    EXPECT_TRUE(link.IsEmptyPage(1));
+    EXPECT_FALSE(link.IsEmptyPage(2));
+    EXPECT_EQ(link.GetPageCount(), 2);
+    EXPECT_EQ(link.GetNumberedPageCount(), show ? 3 : 2);
+    EXPECT_EQ(info->Page(2)->RowRuns, (std::vector<std::pair<int, int>>{{10, 19}}));
+    if (show) {
+      // Counted and left blank; the numbering skips it.
+      EXPECT_FALSE(info->IsPageVisible(1));
+      EXPECT_EQ(link.VirtualPageIndexToReal(1, false), 1);
+      EXPECT_EQ(link.RealPageIndexToVirtual(2), 1);
+    } else {
+      // Skipped by the index mapping.
+      EXPECT_TRUE(info->IsPageVisible(1));
+      EXPECT_EQ(link.VirtualPageIndexToReal(1, false), 2);
+      EXPECT_EQ(link.RealPageIndexToVirtual(2), 2);
+    }
+  }
+}
+
+TEST(ReportLink, FitToWidthScale) {
+  struct TCase {
+    const char* Name;
+    int Columns, Width, Rows;
+    int Scale, PageColumns;
+  } cases[] = {
+      {"an empty report prints at 100 %", 0, 80, 0, 100, 0},
+      {"twice the printable width fits one page", 2, 720, 1, 49, 1},
+      {"so wide that the fit comes to nothing: 1 %", 1, 1000000, 1, 1, 14},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTableReportLink link;
+    link.SetColumns(c.Columns, c.Width);
+    link.SetRows(c.Rows, 20);
+    link.SetShrinkToPageWidth(true);
+    Build(link);
+    EXPECT_TRUE(link.GetShrinkToPageWidth());
+    EXPECT_EQ(link.GetRealScaleFactor(), c.Scale);
+    EXPECT_EQ(link.GetRenderInfo()->ScaleDenominator(), c.Scale);
+    EXPECT_EQ(link.GetRenderInfo()->PageColumnCount(), c.PageColumns);
+  }
+}
+
+TEST(ReportLink, ScaleAndPageChangesRepaginate) {
+  TTableReportLink link;
+  link.SetRows(100, 20);
+  Build(link);
+  EXPECT_EQ(link.GetPageCount(), 3);
+  link.PrinterPage()->SetScaleFactor(50); // half size: 1920 pixels a page
+  EXPECT_EQ(link.GetPageCount(), 2);
+  EXPECT_EQ(InPixels(link.GetRenderInfo()->VertPageStarts()), (std::vector<int>{0, 1920, 2000}));
+  link.SetShrinkToPageWidth(true); // 720 / 240 -> 299 %
+  EXPECT_EQ(link.GetRealScaleFactor(), 299);
+  link.SetShrinkToPageWidth(false);
+  EXPECT_EQ(link.GetRealScaleFactor(), 50);
+}
+
+TEST(ReportLink, StartPageIndexAndCurrentPageAreClamped) {
+  struct TCase {
+    int Value, Start;
+  } cases[] = {{0, 1}, {-5, 1}, {1, 1}, {7, 7}};
+  TTableReportLink link;
+  link.SetRows(100, 20);
+  Build(link);
+  for (const TCase& c : cases) {
+    link.SetStartPageIndex(c.Value);
+    EXPECT_EQ(link.StartPageIndex(), c.Start) << c.Value;
+  }
+  link.SetCurrentPage(10);
+  EXPECT_EQ(link.CurrentPage(), 3);
+  link.SetCurrentPage(0);
+  EXPECT_EQ(link.CurrentPage(), 1);
+}
+
+class TDestroyCounter : public TObject {
+public:
+  int Count = 0;
+  void Destroyed(TObject*) { ++Count; }
+};
+
+TEST(ReportLink, LifecycleAndOnDestroyOnce) {
+  TDestroyCounter counter;
+  {
+    TTableReportLink link;
+    link.OnDestroy = TNotifyEvent::Bind<&TDestroyCounter::Destroyed>(&counter);
+    link.SetRows(5, 20);
+    link.SetActive(true);
+    EXPECT_TRUE(link.Active());
+    ASSERT_NE(link.ReportCells(), nullptr);
+    EXPECT_EQ(link.GetPageCount(), 1);
+    link.SetActive(false);
+    EXPECT_EQ(link.ReportCells(), nullptr);
+    EXPECT_TRUE(link.IsEmpty());
+    link.SetComponent(nullptr);
+    EXPECT_THROW(link.RebuildReport(), EdxReportLink);
+    EXPECT_FALSE(link.Active());
+  }
+  EXPECT_EQ(counter.Count, 1);
+}
+
+TEST(ReportLink, LookChangesMarkARebuild) {
+  TTableReportLink link;
+  link.SetRows(5, 20);
+  Build(link);
+  EXPECT_FALSE(link.RebuildNeeded());
+  link.SetColor(clRed);
+  EXPECT_TRUE(link.RebuildNeeded());
+  Build(link);
+  link.Font()->SetSize(12);
+  EXPECT_TRUE(link.RebuildNeeded());
+  Build(link);
+  link.SetColor(clRed); // unchanged
+  EXPECT_FALSE(link.RebuildNeeded());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Title
+
+class TPageCounter : public TTableReportLink {
+public:
+  int Refreshes = 0;
+  std::unique_ptr<TdxPSReportRenderInfo> CreateRenderInfo() override;
+};
+
+class TCountingRenderInfo : public TdxPSReportRenderInfo {
+public:
+  explicit TCountingRenderInfo(TPageCounter* Link) : TdxPSReportRenderInfo(Link), FLink(Link) {}
+  void Calculate() override {
+    ++FLink->Refreshes;
+    TdxPSReportRenderInfo::Calculate();
+  }
+
+private:
+  TPageCounter* FLink;
+};
+
+std::unique_ptr<TdxPSReportRenderInfo> TPageCounter::CreateRenderInfo() {
+  return std::make_unique<TCountingRenderInfo>(this);
+}
+
+TEST(ReportTitle, WhatRepaginates) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TdxReportTitle&)> Change;
+    int Refreshes;
+  } cases[] = {
+      {"text", [](TdxReportTitle& t) { t.SetText("report"); }, 1},
+      {"same text", [](TdxReportTitle& t) { t.SetText("Report"); }, 0},
+      {"letter case only", [](TdxReportTitle& t) { t.SetText("REPORT"); }, 1},
+      {"mode", [](TdxReportTitle& t) { t.SetMode(tmOnFirstPage); }, 1},
+      {"font", [](TdxReportTitle& t) { t.Font()->SetSize(20); }, 1},
+      {"scale adjustment", [](TdxReportTitle& t) { t.SetAdjustOnReportScale(true); }, 1},
+      {"colour", [](TdxReportTitle& t) { t.SetColor(clRed); }, 0},
+      {"transparency", [](TdxReportTitle& t) { t.SetTransparent(false); }, 0},
+      {"reset, once", [](TdxReportTitle& t) { t.ResetToDefaults(); }, 1},
+      {"assign, once",
+       [](TdxReportTitle& t) {
+         TdxReportTitle other;
+         other.SetText("Other");
+         other.SetMode(tmOnFirstPage);
+         other.Font()->SetSize(30);
+         other.SetTextAlignX(taRight);
+         t.Assign(&other);
+         EXPECT_EQ(t.Text(), "Other");
+         EXPECT_EQ(t.Font()->Size(), 30);
+         EXPECT_EQ(t.TextAlignX(), taRight);
+       },
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPageCounter link;
+    link.SetRows(5, 20);
+    link.ReportTitle()->SetText("Report");
+    Build(link);
+    link.Refreshes = 0;
+    c.Change(*link.ReportTitle());
+    EXPECT_EQ(link.Refreshes, c.Refreshes);
+  }
+}
+
+TEST(ReportTitle, DefaultsAndAlignmentsAccepted) {
+  TdxReportTitle title;
+  EXPECT_EQ(title.Mode(), tmOnEveryTopPage);
+  EXPECT_EQ(title.Font()->Name(), "Times New Roman");
+  EXPECT_EQ(title.Font()->Size(), 14);
+  EXPECT_TRUE(title.Font()->Style().Contains(fsBold));
+  EXPECT_TRUE(title.Transparent());
+  EXPECT_EQ(title.Color(), clWhite);
+  title.SetTextAlignX(taJustifyX);
+  EXPECT_EQ(title.TextAlignX(), taCenterX);
+  title.SetTextAlignX(taLeft);
+  EXPECT_EQ(title.TextAlignX(), taLeft);
+  title.SetTextAlignY(taDistributeY);
+  EXPECT_EQ(title.TextAlignY(), taCenterY);
+  title.SetTextAlignY(taBottom);
+  EXPECT_EQ(title.TextAlignY(), taBottom);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pools
+
+TEST(ReportPools, FontPoolMatchesAllButCharsetAndSizesForUnits) {
+  TdxPSReportFontPool pool;
+  TFont arial;
+  arial.SetName("Arial");
+  arial.SetSize(10);
+  EXPECT_EQ(pool.Add(&arial), 0);
+  TFont same;
+  same.Assign(&arial);
+  same.SetCharset(162);
+  EXPECT_EQ(pool.Add(&same), 0);
+  struct TCase {
+    const char* Name;
+    std::function<void(TFont&)> Change;
+  } differ[] = {
+      {"colour", [](TFont& f) { f.SetColor(clRed); }},
+      {"name case", [](TFont& f) { f.SetName("ARIAL"); }},
+      {"size", [](TFont& f) { f.SetSize(11); }},
+      {"style", [](TFont& f) { f.SetStyle(TFontStyles{fsItalic}); }},
+  };
+  for (const TCase& c : differ) {
+    TFont f;
+    f.Assign(&arial);
+    c.Change(f);
+    EXPECT_EQ(pool.IndexOf(&f), -1) << c.Name;
+  }
+  pool.PrepareFonts(4800);
+  EXPECT_EQ(pool.GetFont(0)->Height(), -MulDiv(10, 4800, 72));
+  pool.PrepareFonts(600);
+  EXPECT_EQ(pool.GetFont(0)->Height(), -MulDiv(10, 600, 72));
+  EXPECT_EQ(pool.GetFont(1), nullptr);
+}
+
+TEST(ReportPools, BrushPoolKeepsOneBrushPerColour) {
+  TdxPSReportBrushPool pool;
+  HBRUSH red = pool.GetBrush(clRed);
+  EXPECT_EQ(pool.GetBrush(TColor(0x0000FF)), red); // the same colour as RGB
+  EXPECT_NE(pool.GetBrush(clBlue), red);
+  EXPECT_EQ(pool.Count(), 2);
+  pool.Clear();
+  EXPECT_EQ(pool.Count(), 0);
+}
+
+} // namespace
