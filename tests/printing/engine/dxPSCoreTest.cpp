@@ -10,6 +10,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "printing/engine/dxPSFillPatterns.h"
 #include "tests/printing/engine/TableReportLink.h"
 
 namespace {
@@ -469,6 +470,130 @@ TEST(ReportPools, BrushPoolKeepsOneBrushPerColour) {
   EXPECT_EQ(pool.Count(), 2);
   pool.Clear();
   EXPECT_EQ(pool.Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// One page of the table drawn on a bitmap's canvas at a zoom, the page filling the bitmap.
+std::unique_ptr<TBitmap> DrawPage(TTableReportLink& Link, int PageIndex, int Zoom) {
+  TdxPSReportRenderInfo* info = Link.GetRenderInfo();
+  const int w = MulDiv(info->PageSize().X, Zoom, 100 * Unit());
+  const int h = MulDiv(info->PageSize().Y, Zoom, 100 * Unit());
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetWidth(w);
+  bitmap->SetHeight(h);
+  bitmap->Canvas()->Brush()->SetColor(clWhite);
+  bitmap->Canvas()->FillRect(TRect(0, 0, w, h));
+  Link.PaintPage(bitmap->Canvas(), TRect(0, 0, w, h), Zoom, 0, PageIndex);
+  return bitmap;
+}
+
+// The x positions (pixels) where a scan line at Y turns from white to something else.
+std::vector<int> InkStarts(TBitmap& B, int Y, int From, int To) {
+  std::vector<int> out;
+  bool inInk = false;
+  for (int x = From; x < To; ++x) {
+    const bool ink = B.Canvas()->Pixels(x, Y) != clWhite;
+    if (ink && !inInk) out.push_back(x);
+    inInk = ink;
+  }
+  return out;
+}
+
+bool HasInk(TBitmap& B, const TRect& R) {
+  for (int y = R.Top; y < R.Bottom; ++y)
+    for (int x = R.Left; x < R.Right; ++x)
+      if (B.Canvas()->Pixels(x, y) != clWhite) return true;
+  return false;
+}
+
+// A page drawn at a zoom at an offset on a larger canvas: the grid lines stand where the report
+// units map to, one device pixel wide; page header, title and cell texts are drawn.
+TEST(ReportRenderer, PageOnACanvasAtAnyZoom) {
+  for (int zoom : {100, 25}) {
+    SCOPED_TRACE(zoom);
+    TTableReportLink link;
+    link.SetRows(100, 20);
+    link.HeaderRows = 1;
+    link.ReportTitle()->SetText("Quarterly readings");
+    link.PrinterPage()->PageHeader()->LeftTitle()->SetText("Left header");
+    Build(link);
+    TdxPSReportRenderInfo* info = link.GetRenderInfo();
+    const int w = MulDiv(info->PageSize().X, zoom, 100 * Unit());
+    const int h = MulDiv(info->PageSize().Y, zoom, 100 * Unit());
+    const TPoint at(10, 20);
+    TBitmap bitmap;
+    bitmap.SetWidth(w + 20);
+    bitmap.SetHeight(h + 40);
+    bitmap.Canvas()->Brush()->SetColor(clWhite);
+    bitmap.Canvas()->FillRect(TRect(0, 0, w + 20, h + 40));
+    link.PaintPage(bitmap.Canvas(), TRect(at.X, at.Y, at.X + w, at.Y + h), zoom, 0, 0);
+    // Logical units to canvas pixels; the body starts at the content offset plus one line.
+    const int perPixel = 100 * Unit() / zoom;
+    const TdxPSPageRenderInfo* page = info->Page(0);
+    const int line = link.GetRenderer()->LineThickness();
+    EXPECT_EQ(line, perPixel);
+    auto px = [&](int Logical) { return Logical / perPixel; };
+    const int x0 = at.X + px(page->ContentOffset.X + line);
+    const int y0 = at.Y + px(page->ContentOffset.Y + line);
+    const int rowPx = 20 * zoom / 100, colPx = 80 * zoom / 100;
+    // A scan line through the middle of the first body row (below the header row).
+    const int mid = y0 + rowPx + rowPx / 2;
+    std::vector<int> lines = InkStarts(bitmap, mid, at.X, at.X + w);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_NEAR(lines.front(), x0, 1);
+    EXPECT_NEAR(lines.back(), x0 + 3 * colPx - 1, 1);
+    // The row's top border runs across the table, nothing beyond it.
+    const int top = y0 + rowPx;
+    EXPECT_TRUE(HasInk(bitmap, TRect(x0 + colPx / 2, top - 1, x0 + colPx / 2 + 1, top + 1)));
+    EXPECT_FALSE(HasInk(bitmap, TRect(x0 + 3 * colPx + 2, top - 1, at.X + w, top + 1)));
+    // Texts: the page header above the title, the title above the table, the cells.
+    const int headerTop = at.Y + px(info->PageHeaderRect().Top);
+    EXPECT_TRUE(
+        HasInk(bitmap, TRect(at.X, headerTop, at.X + w, y0 - px(info->TitleRect().Height()))));
+    EXPECT_TRUE(HasInk(bitmap, TRect(at.X, y0 - px(info->TitleRect().Height()), at.X + w, y0 - 1)));
+    if (zoom == 100) {
+      EXPECT_TRUE(HasInk(bitmap, TRect(x0 + 2, mid - 4, x0 + colPx - 2, mid + 4)));
+    }
+    // Nothing outside the page rectangle.
+    EXPECT_FALSE(HasInk(bitmap, TRect(0, 0, w + 20, at.Y)));
+    EXPECT_FALSE(HasInk(bitmap, TRect(0, 0, at.X, h + 40)));
+  }
+}
+
+// Each page draws only its own rows, the repeated header row on top of each.
+TEST(ReportRenderer, EveryPageDrawsItsRowsBelowTheRepeatedHeader) {
+  TTableReportLink link;
+  link.SetRows(100, 20);
+  link.HeaderRows = 1;
+  Build(link);
+  ASSERT_EQ(link.GetPageCount(), 3);
+  const std::vector<std::pair<int, int>> runs[] = {{{0, 46}}, {{47, 93}}, {{94, 99}}};
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(link.GetRenderInfo()->Page(p)->RowRuns, runs[p]) << p;
+  // The last page ends below the header row and its six rows: the rest stays white.
+  auto bitmap = DrawPage(link, 2, 100);
+  const TdxPSPageRenderInfo* page = link.GetRenderInfo()->Page(2);
+  const int y0 = (page->ContentOffset.Y + link.GetRenderer()->LineThickness()) / Unit();
+  EXPECT_TRUE(HasInk(*bitmap, TRect(40, y0 + 7 * 20 - 2, 300, y0 + 7 * 20 + 1)));
+  EXPECT_FALSE(HasInk(*bitmap, TRect(40, y0 + 7 * 20 + 3, 300, y0 + 12 * 20)));
+}
+
+// The drawing operations for custom-draw handlers draw only while a page is painted.
+TEST(ReportRenderer, DrawingOperationsOutsidePaintPageDrawNothing) {
+  TTableReportLink link;
+  link.SetRows(1, 20);
+  Build(link);
+  TBitmap bitmap;
+  bitmap.SetWidth(40);
+  bitmap.SetHeight(40);
+  bitmap.Canvas()->Brush()->SetColor(clWhite);
+  bitmap.Canvas()->FillRect(TRect(0, 0, 40, 40));
+  link.FillRectByPattern(bitmap.Canvas(), TRect(0, 0, 40, 40),
+                         TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(), clRed, clRed);
+  link.DrawEdge(bitmap.Canvas(), TRect(0, 0, 40, 40), false, csAllSides, cesRaised, false);
+  EXPECT_FALSE(HasInk(bitmap, TRect(0, 0, 40, 40)));
 }
 
 } // namespace
