@@ -137,7 +137,8 @@ void TdxPSReportLinkRenderer::CalculateLineThickness() {
   TSize window, viewport;
   GetWindowExtEx(FDC, &window);
   GetViewportExtEx(FDC, &viewport);
-  FPixelSize = viewport.cx != 0 ? std::max(1, window.cx / viewport.cx) : 1;
+  // Rounded: a 600 dpi page of 4800 units per inch has 7.99 units to the pixel.
+  FPixelSize = viewport.cx != 0 ? std::max(1, (window.cx + viewport.cx / 2) / viewport.cx) : 1;
   if (FIsPrinting) {
     FLineThickness = MulDiv(FPixelSize, FDCPixelsPerInch, 72);
   } else {
