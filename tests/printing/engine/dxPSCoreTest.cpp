@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "printing/engine/dxPSFillPatterns.h"
 #include "tests/printing/engine/TableReportLink.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -560,6 +564,37 @@ TEST(ReportRenderer, PageOnACanvasAtAnyZoom) {
     // Nothing outside the page rectangle.
     EXPECT_FALSE(HasInk(bitmap, TRect(0, 0, w + 20, at.Y)));
     EXPECT_FALSE(HasInk(bitmap, TRect(0, 0, at.X, h + 40)));
+  }
+}
+
+// The first page of a small report at 100 % and at 25 %, against pictures checked once by eye:
+// header and footer parts, the title, the repeated header row, the cell texts and borders.
+// UPDATE_GOLDEN=1 writes the pictures anew.
+TEST(ReportRenderer, PageMatchesItsGoldenPictures) {
+  for (int zoom : {100, 25}) {
+    SCOPED_TRACE(zoom);
+    TTableReportLink link;
+    link.SetRows(60, 20);
+    link.SetColumns(4, 90);
+    link.HeaderRows = 1;
+    link.ReportTitle()->SetText("Quarterly readings");
+    link.PrinterPage()->PageHeader()->LeftTitle()->SetText("Substation 4");
+    link.PrinterPage()->PageHeader()->RightTitle()->SetText("Readings");
+    link.PrinterPage()->PageFooter()->CenterTitle()->SetText("Page [Page #] of [Total Pages]");
+    Build(link);
+    auto bitmap = DrawPage(link, 0, zoom);
+    TempDir dir;
+    const std::string shot = dir.File("page.png");
+    SaveDCToPNGFile(bitmap->Canvas()->Handle(), TRect(0, 0, bitmap->Width(), bitmap->Height()),
+                    shot.c_str());
+    const std::string golden =
+        std::filesystem::absolute("data/report-page-" + std::to_string(zoom) + ".png").string();
+    if (std::getenv("UPDATE_GOLDEN"))
+      std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
+    std::string said;
+    const double differing = DifferingPixels(shot, golden, &said);
+    ASSERT_GE(differing, 0) << said;
+    EXPECT_LE(differing, GalleryTolerance * bitmap->Width() * bitmap->Height()) << said;
   }
 }
 
