@@ -188,7 +188,8 @@ BENCHMARK(BM_PangoLayout)->Unit(benchmark::kMillisecond);
 // ---------------------------------------------------------------------------------------------
 // Report pages
 
-constexpr int ReportColumns = 10, ReportColumnWidth = 70, ReportRowHeight = 20;
+// Ten columns fit the width of A4's printable area (697 pixels).
+constexpr int ReportColumns = 10, ReportColumnWidth = 69, ReportRowHeight = 20;
 
 void SetUpTable(TTableReportLink& Link, int Rows) {
   Link.SetRows(Rows, ReportRowHeight);
@@ -224,7 +225,7 @@ void BM_ReportToPdf(benchmark::State& State) {
 }
 BENCHMARK(BM_ReportToPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The peer: A4 pages in points, half-inch margins, the cells of 70 x 20 pixels at 96 per inch.
+// The peer: A4 pages in points, half-inch margins, the cells of 69 x 20 pixels at 96 per inch.
 void BM_CairoReportLoop(benchmark::State& State) {
   const int rows = int(State.range(0));
   const double pageW = 595.28, pageH = 841.89, margin = 36, px = 72.0 / 96;

@@ -253,9 +253,11 @@ protected:
 
 private:
   friend class TdxPSPageRenderInfo;
-  // Whether the body rows stand in index order, each top at or below the previous one: then a
-  // page row's search for its rows can start where the previous page row's started.
-  bool BodyRowsOrdered() const;
+  // The body rows' absolute rectangles, read once per build (pagination at another scale or
+  // page reads them again and again), and whether the rows stand in index order, each top at
+  // or below the previous one: then a page row's search can start where the one above ended.
+  const std::vector<TRect>& RowBounds();
+  bool BodyRowsOrdered() { return RowBounds(), FRowsOrdered; }
 
   TBasedxReportLink* FReportLink;
   std::unique_ptr<TFont> FBaseFont;
@@ -266,6 +268,9 @@ private:
   int FPageColumnCount = 0, FPageRowCount = 0, FPageCount = 0, FEmptyPageCount = 0;
   std::vector<std::unique_ptr<TdxPSPageRenderInfo>> FPages;
   TPoint FPageSize, FContentSize;
+  TPoint FContentOrigin; // logical units: the margins' corner, where every page's content starts
+  std::vector<TRect> FRowBounds;
+  bool FRowsOrdered = true;
   int FScaleNumerator = 100, FScaleDenominator = 100;
   bool FHeaderFooterFit = true;
 };

@@ -19,9 +19,11 @@ TdxReportCell* BodyRoot(TBasedxReportLink* Link) {
   return cells ? cells->Cells() : nullptr;
 }
 
+// Whether the rectangles share any area (IntersectRect's answer, inline: pagination asks it for
+// every row of every page).
 bool Meets(const TRect& A, const TRect& B) {
-  TRect overlap;
-  return IntersectRect(&overlap, &A, &B) != 0;
+  return std::max(A.Left, B.Left) < std::min(A.Right, B.Right) &&
+         std::max(A.Top, B.Top) < std::min(A.Bottom, B.Bottom);
 }
 
 // The chosen starts of one direction. Avail(j) is the room of page j (column or row) in report
@@ -70,10 +72,8 @@ TdxPSPageRenderInfo::TdxPSPageRenderInfo(TdxPSReportRenderInfo* AOwner, int APag
 void TdxPSPageRenderInfo::CalculateOffsets() {
   TdxPSReportRenderInfo& info = *FOwner;
   TdxPrinterPage* page = info.ReportLink()->GetRealPrinterPage();
-  const TRect margins = page->GetMarginsLoMetric();
   const int scale = info.ScaleDenominator();
-  int x = info.PageUnitsToReportUnits(margins.Left);
-  int y = info.PageUnitsToReportUnits(margins.Top);
+  int x = info.FContentOrigin.X, y = info.FContentOrigin.Y;
   const bool title = info.IsTitleOnPage(FPageIndex);
   const int titleHeight = title ? info.TitleRect().Height() : 0;
   if (title) {
@@ -95,15 +95,15 @@ void TdxPSPageRenderInfo::CalculateOffsets() {
 
 void TdxPSPageRenderInfo::CalculateRowRuns(int StartIndex) {
   RowRuns.clear();
-  TdxReportCell* body = BodyRoot(FOwner->ReportLink());
-  if (!body || PageRect.IsEmpty()) return;
+  if (PageRect.IsEmpty()) return;
+  const std::vector<TRect>& rows = FOwner->RowBounds();
   TBasedxReportLink* link = FOwner->ReportLink();
   const bool many =
       FOwner->EmptyPageCount() > 0 || (link->HasExpandedDetails() && !link->GetShrinkToPageWidth());
-  const int count = body->GetCellCount();
+  const int count = int(rows.size());
   int first = -1;
   for (int k = std::max(0, StartIndex); k < count; ++k) {
-    const TRect r = body->GetCell(k)->GetAbsoluteRect();
+    const TRect& r = rows[size_t(k)];
     const bool meets = Meets(r, PageRect) || (r.Height() == 0 && first >= 0 &&
                                               r.Top >= PageRect.Top && r.Top < PageRect.Bottom);
     if (meets) {
@@ -148,6 +148,7 @@ void TdxPSReportRenderInfo::Refresh() {
 void TdxPSReportRenderInfo::CollectBreakCandidates() {
   FHorzCandidates.clear();
   FVertCandidates.clear();
+  FRowBounds.clear(); // a new build: the rows are read again
   if (FReportLink->UseHorzDelimiters() || FReportLink->UseVertDelimiters())
     FReportLink->AddHardPageBreaks(FReportLink->ReportCells(), FHorzCandidates, FVertCandidates);
   FHorzCandidates.push_back(0);
@@ -165,7 +166,7 @@ void TdxPSReportRenderInfo::Clear() {
   FPageColumnCount = FPageRowCount = FPageCount = FEmptyPageCount = 0;
   FPageFooterCellsRect = FPageHeaderCellsRect = FPageFooterRect = FPageHeaderRect = FTitleRect =
       TRect();
-  FPageSize = FContentSize = TPoint();
+  FPageSize = FContentSize = FContentOrigin = TPoint();
   FScaleNumerator = FScaleDenominator = 100;
   FHeaderFooterFit = true;
   FHorzStarts.clear();
@@ -204,6 +205,9 @@ void TdxPSReportRenderInfo::CalculatePageSizes() {
   FContentSize = TPoint(MulDiv(content.Width(), units, 254), MulDiv(content.Height(), units, 254));
   FScaleNumerator = 100;
   FScaleDenominator = std::max(1, FReportLink->GetRealScaleFactor());
+  const TRect margins = page->GetMarginsLoMetric();
+  FContentOrigin =
+      TPoint(PageUnitsToReportUnits(margins.Left), PageUnitsToReportUnits(margins.Top));
 }
 
 int TdxPSReportRenderInfo::CalculateTitleHeight() {
@@ -343,34 +347,36 @@ void TdxPSReportRenderInfo::CalculatePageBounds(int Index) {
 
 void TdxPSReportRenderInfo::MarkEmptyPages() {
   FEmptyPageCount = 0;
-  TdxReportCell* body = BodyRoot(FReportLink);
-  const bool ordered = BodyRowsOrdered();
+  const std::vector<TRect>& rows = RowBounds();
+  const bool ordered = FRowsOrdered;
   for (auto& page : FPages) {
     bool empty = true;
-    for (int k = 0; body && empty && k < body->GetCellCount(); ++k) {
-      const TRect r = body->GetCell(k)->GetAbsoluteRect();
-      if (ordered && r.Top >= page->PageRect.Bottom) break;
-      empty = !Meets(r, page->PageRect);
+    for (size_t k = 0; empty && k < rows.size(); ++k) {
+      if (ordered && rows[k].Top >= page->PageRect.Bottom) break;
+      empty = !Meets(rows[k], page->PageRect);
     }
     page->IsEmptyPage = empty;
     if (empty) ++FEmptyPageCount;
   }
 }
 
-bool TdxPSReportRenderInfo::BodyRowsOrdered() const {
+const std::vector<TRect>& TdxPSReportRenderInfo::RowBounds() {
   TdxReportCell* body = BodyRoot(FReportLink);
-  if (!body) return true;
-  int top = INT_MIN;
-  for (int k = 0; k < body->GetCellCount(); ++k) {
-    const int t = body->GetCell(k)->Top();
-    if (t < top) return false;
-    top = t;
+  const int count = body ? body->GetCellCount() : 0;
+  if (int(FRowBounds.size()) == count) return FRowBounds;
+  FRowBounds.clear();
+  FRowBounds.reserve(size_t(count));
+  FRowsOrdered = true;
+  for (int k = 0; k < count; ++k) {
+    FRowBounds.push_back(body->GetCell(k)->GetAbsoluteRect());
+    if (k > 0 && FRowBounds[size_t(k)].Top < FRowBounds[size_t(k) - 1].Top) FRowsOrdered = false;
   }
-  return true;
+  return FRowBounds;
 }
 
-// Each page row's rows are searched from the first row of the previous page row's first page
-// when the rows stand in order (the result is the same, and a long report stays linear).
+// When the rows stand in order, each page row's rows are searched from the last row the page
+// row above drew (a row cut by the break is on both): the result is the same as a search from
+// the first row, and a long report stays linear.
 void TdxPSReportRenderInfo::CalculateRowRuns() {
   const bool ordered = BodyRowsOrdered();
   int start = 0;
@@ -379,7 +385,7 @@ void TdxPSReportRenderInfo::CalculateRowRuns() {
     for (int column = 0; column < FPageColumnCount; ++column) {
       TdxPSPageRenderInfo& p = *FPages[size_t(row * FPageColumnCount + column)];
       p.CalculateRowRuns(ordered ? start : 0);
-      if (column == 0 && !p.RowRuns.empty()) next = p.RowRuns.front().first;
+      if (column == 0 && !p.RowRuns.empty()) next = p.RowRuns.back().second;
     }
     start = next;
   }
