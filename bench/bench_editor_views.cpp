@@ -5,6 +5,12 @@
 // of 13 pixels: by the editors' row engine on a bitmap's device context, and by Pango laying out
 // the same text (as UTF-8) with the same font and width, word wrap, asked for its size. Items
 // are bytes.
+//
+// BM_EditCellPage beside BM_EditCellPageCairo (goal: at most 1.5 times the cairo peer's time):
+// 10,000 editor cells (ten passes over a 1280x800 page of 20 x 50 cells of 64 x 16 pixels),
+// each with a single frame and a 3-D ellipsis button 16 pixels wide: laid out by a view data
+// into a view info and painted by it on a bitmap, and the same pixels drawn straight with cairo
+// (fill, frame, the button's two two-colour frames and face, three dots).
 
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
@@ -13,8 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/CairoCellPage.h"
+#include "grid/editors/cxEdit.h"
 #include "grid/editors/cxEditTextUtils.h"
+#include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Variants.h"
 
 namespace {
 constexpr int WrapWidth = 300, FontPixels = 13;
@@ -90,6 +100,78 @@ void BM_PangoWrap(benchmark::State& State) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_PangoWrap)->Unit(benchmark::kMillisecond);
+
+constexpr int EditCellW = 64, EditCellH = 16, EditCols = cellpage::PageW / EditCellW,
+              EditRows = cellpage::PageH / EditCellH, EditPasses = 10, EditButtonW = 16;
+
+void BM_EditCellPage(benchmark::State& State) {
+  TBitmap page;
+  page.SetSize(cellpage::PageW, cellpage::PageH);
+  TcxCanvas canvas(page.Canvas());
+  TcxCustomEditProperties properties(nullptr);
+  TcxEditButton* button = properties.Buttons()->Add();
+  button->SetKind(bkEllipsis);
+  button->SetWidth(EditButtonW);
+  TcxEditStyle style(nullptr, false);
+  style.SetBorderStyle(ebsSingle);
+  style.SetHotTrack(false);
+  style.SetTransparentBorder(false);
+  style.SetButtonStyle(bts3D);
+  std::unique_ptr<TcxCustomEditViewInfo> viewInfo = properties.GetViewInfoClass().Create();
+  for (auto _ : State) {
+    std::unique_ptr<TcxCustomEditViewData> viewData = properties.CreateViewData(&style, false);
+    for (int pass = 0; pass < EditPasses; ++pass)
+      for (int r = 0; r < EditRows; ++r)
+        for (int c = 0; c < EditCols; ++c) {
+          const TRect cell = Bounds(c * EditCellW, r * EditCellH, EditCellW, EditCellH);
+          viewData->Calculate(&canvas, cell, false, viewInfo.get(), {}, 0, TPoint(-1, -1));
+          viewInfo->Paint(&canvas);
+        }
+  }
+  State.counters["cells"] = EditPasses * EditRows * EditCols;
+}
+BENCHMARK(BM_EditCellPage)->Unit(benchmark::kMillisecond);
+
+void BM_EditCellPageCairo(benchmark::State& State) {
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  auto fill = [cr](double X, double Y, double W, double H, double R, double G, double B) {
+    cairo_set_source_rgb(cr, R, G, B);
+    cairo_rectangle(cr, X, Y, W, H);
+    cairo_fill(cr);
+  };
+  // A one-pixel two-colour frame: left and top in one colour, right and bottom in the other.
+  auto frame2 = [&](double X, double Y, double W, double H, double L, double D) {
+    fill(X, Y, 1, H, L, L, L);
+    fill(X, Y, W, 1, L, L, L);
+    fill(X + W - 1, Y, 1, H, D, D, D);
+    fill(X, Y + H - 1, W, 1, D, D, D);
+  };
+  for (auto _ : State) {
+    for (int pass = 0; pass < EditPasses; ++pass)
+      for (int r = 0; r < EditRows; ++r)
+        for (int c = 0; c < EditCols; ++c) {
+          const double x = c * EditCellW, y = r * EditCellH;
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          cairo_rectangle(cr, x + 0.5, y + 0.5, EditCellW - 1, EditCellH - 1);
+          cairo_set_line_width(cr, 1);
+          cairo_stroke(cr);
+          fill(x + 1, y + 1, EditCellW - 2 - EditButtonW, EditCellH - 2, 1, 1, 1);
+          const double bx = x + EditCellW - 1 - EditButtonW, by = y + 1, bh = EditCellH - 2;
+          frame2(bx, by, EditButtonW, bh, 0.83, 0.25);
+          frame2(bx + 1, by + 1, EditButtonW - 2, bh - 2, 1, 0.5);
+          fill(bx + 2, by + 2, EditButtonW - 4, bh - 4, 0.83, 0.82, 0.78);
+          for (int d = 0; d < 3; ++d) fill(bx + 3 + d * 4, by + 6, 2, 2, 0, 0, 0);
+        }
+    cairo_surface_flush(surface);
+  }
+  State.counters["cells"] = EditPasses * EditRows * EditCols;
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_EditCellPageCairo)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -380,11 +380,8 @@ Integer TCustomComPort::AwaitRequest(TComRequest* Request) {
 
 Integer TCustomComPort::Transact(const AnsiString& Request, AnsiString& Reply, Integer ReplyCount,
                                  Integer TimeoutMs, Integer FrameGapMs) {
-  struct TScope { // the received-data step leaves the input alone until the reply is read
-    std::atomic<int>& Count;
-    explicit TScope(std::atomic<int>& C) : Count(C) { ++Count; }
-    ~TScope() { --Count; }
-  } scope(FTransactions);
+  // The received-data step leaves the input alone until the reply is read.
+  const std::lock_guard<std::mutex> input(FInputLock);
   FrameGapMs = std::max(FrameGapMs, 1); // 0 would mean no interval time-out at all
   TimeoutMs = std::max(TimeoutMs, 1);   // and 0 no total time-out
   if (!FReplyTimeouts || FReplyGapMs != FrameGapMs || FReplyTimeoutMs != TimeoutMs) {
@@ -1012,15 +1009,23 @@ struct TStepScope {
 } // namespace
 
 void TCustomComPort::RxDataStep() {
-  if (FTransactions.load() > 0) return; // the input is the reply a caller waits for
-  Integer count = PendingInput();
-  if (count > 0 && !FRxCharTrigger) {
-    std::string buf(size_t(count), '\0');
-    Integer n = ReadBytes(buf.data(), count);
-    DoRxBuf(buf.data(), n);
-    count = 0;
+  Integer count = 0;
+  std::string buf;
+  {
+    // Checking for a transaction and taking the input are one step: a transaction starting in
+    // between would otherwise see its reply taken here.
+    std::unique_lock<std::mutex> input(FInputLock, std::try_to_lock);
+    if (!input.owns_lock()) return; // the input is the reply a caller waits for
+    count = PendingInput();
+    if (count > 0 && !FRxCharTrigger) {
+      buf.resize(size_t(count));
+      buf.resize(size_t(std::max(ReadBytes(buf.data(), count), 0)));
+    }
   }
-  if (count > 0) DoRxChar(count);
+  // The handlers run outside the lock: they may start a transaction themselves.
+  if (count <= 0) return;
+  if (FRxCharTrigger) DoRxChar(count);
+  else DoRxBuf(buf.data(), Integer(buf.size()));
 }
 
 void TCustomComPort::RunEvents(TComEvents Events) {

@@ -525,8 +525,10 @@ private:
   // The thread running event steps now (0: none). ClosePort called from inside a step must not
   // wait for the event thread, which is waiting for that very step (or is that thread).
   std::atomic<DWORD> FStepThread{0};
-  // Transactions running now: the received-data step leaves the input to them.
-  std::atomic<int> FTransactions{0};
+  // Held by a transaction from its request to its reply, and by the received-data step while it
+  // looks at the input and takes it: the step never takes a reply's bytes (a transaction that
+  // starts while the step reads waits for it), and leaves the input alone while one runs.
+  std::mutex FInputLock;
   // The time-outs on the line are a transaction's (interval, total constant), not Timeouts':
   // the next transaction with the same ones sets nothing, any other read restores Timeouts'.
   std::atomic<bool> FReplyTimeouts{false};

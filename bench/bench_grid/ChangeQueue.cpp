@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "grid/data/cxData.h"
 #include "grid/views/cxGridCommon_internal.h"
 #include "grid/views/cxGridCustomView.h"
 
@@ -17,9 +18,38 @@ public:
   TBenchGrid() : TcxControl(nullptr) {}
 };
 
+// A data controller without items: the queue's records never ask the view for data.
+class TBenchDataController : public TcxDataController {
+  DECLARE_CLASS(TBenchDataController, TcxDataController)
+public:
+  using FactoryArg = TPersistent;
+  explicit TBenchDataController(TPersistent* AOwner) : TcxDataController(AOwner) {}
+  TObject* GetItem(int) override { return nullptr; }
+};
+IMPLEMENT_CLASS_FACTORY(TBenchDataController, TcxDataController)
+
+// A view on the handler bases whose change hooks only count; its handlers are never made.
 class TBenchView : public TcxCustomGridView {
 public:
   TBenchView(TBenchView* AMaster) : TcxCustomGridView(nullptr), FMaster(AMaster) {}
+  TcxCustomGridControllerClass GetControllerClass() override {
+    return TcxCustomGridControllerClass::Of<TcxCustomGridController>();
+  }
+  TcxGridDataControllerClass GetDataControllerClass() override {
+    return TcxGridDataControllerClass::Of<TBenchDataController>();
+  }
+  TcxCustomGridPainterClass GetPainterClass() override {
+    return TcxCustomGridPainterClass::Of<TcxCustomGridPainter>();
+  }
+  TcxCustomGridViewDataClass GetViewDataClass() override {
+    return TcxCustomGridViewDataClass::Of<TcxCustomGridViewData>();
+  }
+  TcxCustomGridViewInfoClass GetViewInfoClass() override {
+    return TcxCustomGridViewInfoClass::Of<TcxCustomGridViewInfo>();
+  }
+  // Always shown: the records do their work.
+  bool AcceptsChanges() const override { return true; }
+  bool IsCalculating() const override { return false; }
   TcxCustomGridView* GetMasterView() const override { return FMaster; }
   void RecalculateRecord(TObject*, int ARecordIndex) override { Sum += ARecordIndex; }
   void LayOutInSite() override { ++Sum; }

@@ -18,8 +18,8 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxEditButton, TCollectionItem)
 IMPLEMENT_CLASS(TcxEditButtons, TCollection)
-IMPLEMENT_CLASS(TcxCustomEditStyle, TcxContainerStyle)
-IMPLEMENT_CLASS(TcxEditStyle, TcxCustomEditStyle)
+IMPLEMENT_CLASS_FACTORY(TcxCustomEditStyle, TcxContainerStyle)
+IMPLEMENT_CLASS_FACTORY(TcxEditStyle, TcxCustomEditStyle)
 IMPLEMENT_CLASS_FACTORY(TcxEditStyleController, TcxStyleController)
 IMPLEMENT_CLASS_FACTORY(TcxEditAlignment, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomEditPropertiesValues, TPersistent)

@@ -4,7 +4,13 @@
 // offers (IcxEditDefaultValuesProvider); the edit buttons and the editor style
 // (TcxCustomEditStyle, shared through TcxEditStyleController); the edit repository whose items
 // share one properties object among many users, and the process-wide list of registered
-// properties classes.
+// properties classes; the view data and view info that lay an editor out and paint it (also
+// for hosts that paint cells without a control); the edit control (TcxCustomEdit) with its data
+// binding, and the list that lends hosts one in-place editor per properties object.
+//
+// Values: EditValue is the stored value; a user change passes DoEditing, is validated by
+// ValidateEdit and posted by PostEditValue, through the data binding standalone and through
+// the host's OnPostEditValue in place. A refused post keeps the value and the editor open.
 //
 // Ownership: a properties object belongs to the object given to its constructor (an editor
 // control, a repository item, a grid item) and is freed by it; it owns its buttons, its
@@ -26,6 +32,12 @@
 //   TcxEditRepositoryItem.GetPropertiesClass the class given to the item's constructor
 //   class-level factory operations           virtual members answering class references (an
 //                                             instance is at hand wherever they are asked)
+//   TcxCustomEdit.GetPropertiesClass and      the classes given to the edit control's
+//     GetDataBindingClass                       constructor (a kind's overrides cannot answer
+//                                               while the base constructor runs)
+//   the view data's constructor (properties,  Create(properties) by the class reference, then
+//     style, in-place flag)                     Initialize(style, in-place flag)
+//   TcxCustomEdit.CreateInplace (owner, flag) TcxCustomEdit::CreateInplace(class, owner, flag)
 
 #include <memory>
 #include <vector>
@@ -46,12 +58,26 @@ class TcxEditRepositoryItem;
 
 class TcxCustomEditPropertiesValues;
 class TcxCustomEditStyle;
+class TcxCustomEdit;
+class TcxCustomEditViewData;
+class TcxCustomEditViewInfo;
+class TcxCanvas;
 
 // Class references of the framework's families.
 using TcxCustomEditPropertiesClass = TClassRef<TcxCustomEditProperties, TPersistent>;
 using TcxCustomEditPropertiesValuesClass = TClassRef<TcxCustomEditPropertiesValues, TPersistent>;
-using TcxCustomEditStyleClass = TClassRef<TcxCustomEditStyle>; // built by their owners
+using TcxCustomEditStyleClass = TClassRef<TcxCustomEditStyle, TPersistent>;
 using TcxEditRepositoryItemClass = TClassRef<TcxEditRepositoryItem, TComponent>;
+using TcxCustomEditClass = TClassRef<TcxCustomEdit, TComponent>;
+using TcxCustomEditViewDataClass = TClassRef<TcxCustomEditViewData, TcxCustomEditProperties>;
+using TcxCustomEditViewInfoClass = TClassRef<TcxCustomEditViewInfo>;
+
+// How large an editor may grow for its content: MaxLineCount 0 is no limit, a negative Width
+// no width limit.
+struct TcxEditSizeLimits {
+  int MaxLineCount = 0;
+  int Width = -1;
+};
 
 using TShortCut = Word;
 using TCaption = AnsiString;
@@ -208,7 +234,10 @@ class TcxEditStyleController;
 class TcxCustomEditStyle : public TcxContainerStyle {
   DECLARE_CLASS(TcxCustomEditStyle, TcxContainerStyle)
 public:
+  using FactoryArg = TPersistent;
   TcxCustomEditStyle(TPersistent* AOwner, bool ADirectAccess);
+  // What the class reference builds: a style with its own font (no direct access).
+  explicit TcxCustomEditStyle(TPersistent* AOwner) : TcxCustomEditStyle(AOwner, false) {}
   void Assign(TPersistent* Source) override;
   bool IsValueAssigned(int Index) const override;
   int GetStyleValueCount() const override { return 11; }
@@ -409,6 +438,17 @@ public:
   virtual TcxCustomEditPropertiesValuesClass GetAssignedValuesClass() const {
     return TcxCustomEditPropertiesValuesClass::Of<TcxCustomEditPropertiesValues>();
   }
+  virtual TcxCustomEditClass GetContainerClass() const;
+  virtual TcxCustomEditViewDataClass GetViewDataClass() const;
+  virtual TcxCustomEditViewInfoClass GetViewInfoClass() const;
+  // A new view data of GetViewDataClass for these properties, the style and the flag; the caller
+  // owns it.
+  std::unique_ptr<TcxCustomEditViewData> CreateViewData(TcxCustomEditStyle* AStyle,
+                                                        bool AIsInplace);
+  // The full size of an editor showing AEditValue: a view data measures it (Size.cx carries the
+  // requested width when the limits give none).
+  void GetEditSize(TcxCanvas* ACanvas, TcxCustomEditStyle* AStyle, bool AIsInplace,
+                   const Variant& AEditValue, const TcxEditSizeLimits& ALimits, TSize& Size);
 
   // Settings change and update counting.
   virtual void Changed();
@@ -498,7 +538,7 @@ protected:
   virtual void AlignmentChanged(TObject* Sender);
   virtual void ButtonsChanged(TObject* Sender);
   // Whether the owner is an editor control (the provider's change event then reaches Changed).
-  virtual bool IsOwnedByEditor() const { return false; }
+  virtual bool IsOwnedByEditor() const;
 
 private:
   void ProviderChanged(TObject*) { Changed(); }
@@ -620,3 +660,463 @@ private:
 TcxEditRepository* GetDefaultEditRepository();
 // The process-wide list of registered properties classes, created on first use.
 TcxRegisteredClasses* GetRegisteredEditProperties();
+
+// ---------------------------------------------------------------------------------------------
+// View data and view info
+//
+// A view data is a short-lived calculator built by the properties' CreateViewData for one
+// style and one in-place flag: given a canvas, bounds and the mouse state it fills a view info.
+// A view info keeps the computed rectangles, colours, states and one button view info per
+// visible button, and paints itself. An editor keeps one view info and recalculates it on every
+// refresh; a host that paints cells without controls keeps one per cell.
+
+// View data and view info state sets.
+constexpr int evsFocused = 1, evsDisabled = 2, evsHot = 4, evsNotFocused = 8;
+// Host options.
+constexpr int ehoEmptyTextHasNoHeight = 1, ehoMultiLineCells = 2, ehoEllipsisWhenCut = 4;
+
+class TcxCustomEditViewInfo : public TcxContainerViewInfo {
+  DECLARE_CLASS(TcxCustomEditViewInfo, TcxContainerViewInfo)
+public:
+  // FillColor is the background colour, BorderStyle the painted border style, ContainerState
+  // the state set, NativeStyle the native flag and Shadow "shadow drawn".
+  TcxCustomEditViewInfo() = default;
+  ~TcxCustomEditViewInfo() override;
+  void Assign(TcxContainerViewInfo* Source) override;
+  std::unique_ptr<TcxRegion> GetUpdateRegion(TcxContainerViewInfo* Old) override;
+  void Offset(int DX, int DY) override;
+
+  virtual TClassRef<TcxEditButtonViewInfo> GetButtonViewInfoClass() const {
+    return TClassRef<TcxEditButtonViewInfo>::Of<TcxEditButtonViewInfo>();
+  }
+  virtual void DrawButton(TcxCanvas* ACanvas, int AButtonVisibleIndex);
+  virtual void DrawButtonBorder(TcxCanvas* ACanvas, int AButtonVisibleIndex, const TRect& R,
+                                TcxEditButtonStyle AStyle);
+  virtual void DrawButtonContent(TcxCanvas* ACanvas, int AButtonVisibleIndex,
+                                 TColor ABackgroundColor, TColor ATextColor, const TRect& R);
+  // Some button is hot.
+  virtual bool IsHotTrack() const;
+  bool NeedShowHint(TcxCanvas* ACanvas, const TPoint& P, TRect& Bounds, bool& MultiLine,
+                    AnsiString& Text) {
+    return NeedShowHintEx(ACanvas, P, Bounds, MultiLine, Text, TRect());
+  }
+  virtual bool NeedShowHintEx(TcxCanvas*, const TPoint&, TRect&, bool&, AnsiString&, const TRect&) {
+    return false;
+  }
+  // Invalidates in AControl's window what differs from APrevious (all but the excluded
+  // rectangle without one); answers whether anything changed.
+  virtual bool Repaint(TWinControl* AControl, TcxCustomEditViewInfo* APrevious,
+                       const TRect* AExcluded);
+  // Frees surplus button view infos from the end or makes missing ones.
+  void SetButtonViewInfoCount(int Count);
+  int ButtonCount() const { return int(ButtonsInfo.size()); }
+  TcxEditButtonViewInfo* Button(int I) const { return ButtonsInfo[size_t(I)].get(); }
+  // The frame changed against APrevious (button count, native state, border colour or style).
+  bool EditFrameChanged(const TcxCustomEditViewInfo* APrevious) const;
+
+  std::vector<std::unique_ptr<TcxEditButtonViewInfo>> ButtonsInfo;
+  int NativeState = 0;
+  bool Enabled = true, Focused = false;
+  TFont* Font = nullptr; // the style's font; not owned
+  bool Erase = false;
+  bool HasInnerEdit = false;
+  int HotTrackState = 0; // 0 none, 1 hot tracking but idle, 2 focused or hot
+  TRect InnerEditRect;
+  TRect BorderExtent; // margins
+  bool HasPressedButton = false;
+  bool IsInplace = false;
+  bool IsHost = false;
+  TPoint PaintOffset;
+  int HostOptions = 0;
+  TcxEditPopupBorderStyle PopupBorderStyle = epbsDefault;
+  int PressedButton = -1, HotButton = -1;
+  TRect TextRect;
+  TColor TextColor = clWindowText;
+  bool Transparent = false;
+  bool HasContentOffsets = false; // the margins flag of the frame calculation
+  HWND WindowHandle = nullptr;
+
+protected:
+  void InternalPaint(TcxCanvas* ACanvas) override;
+};
+
+class TcxCustomEditViewData : public TPersistent {
+  DECLARE_CLASS(TcxCustomEditViewData, TPersistent)
+public:
+  using FactoryArg = TcxCustomEditProperties;
+  explicit TcxCustomEditViewData(TcxCustomEditProperties* AProperties);
+  // The second half of the constructor (a class reference builds with one argument): the style
+  // and the in-place flag, then InitCacheData, both host colours clDefault, InitFromProperties.
+  void Initialize(TcxCustomEditStyle* AStyle, bool AIsInplace);
+
+  virtual bool CanPressButton(TcxCustomEditViewInfo*, int) { return true; }
+  virtual TcxContainerBorderStyle GetContainerBorderStyle(int AHotTrackState) const;
+  virtual void InitCacheData();
+  virtual void InitFromProperties();
+  virtual void CalculateEditConstantPartSize(TcxCanvas* ACanvas, TSize& Size,
+                                             TcxCustomEditViewInfo* AViewInfo,
+                                             TSize& MinContentSize);
+  virtual bool IsButtonPressed(TcxCustomEditViewInfo*, int) { return false; }
+  virtual void CalculateButtonNativeInfo(TcxEditButtonViewInfo* AButtonViewInfo);
+  virtual void Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bool AIsMouseEvent,
+                         TcxCustomEditViewInfo* AViewInfo, TShiftState AShift, int AButton,
+                         const TPoint& P);
+  virtual void CalculateButtonBounds(TcxCanvas* ACanvas, TcxCustomEditViewInfo* AViewInfo,
+                                     TRect& Remaining, int AButtonVisibleIndex);
+  virtual void CalculateButtonsViewInfo(TcxCanvas* ACanvas, const TRect& ABounds,
+                                        bool AIsMouseEvent, TcxCustomEditViewInfo* AViewInfo,
+                                        TShiftState AShift, int AButton, const TPoint& P);
+  virtual void CalculateButtonViewInfo(TcxCanvas* ACanvas, TcxCustomEditViewInfo* AViewInfo,
+                                       TRect& Remaining, int AButtonVisibleIndex);
+  virtual void CalculateDisplayValue(TcxCanvas*, const Variant&, TcxCustomEditViewInfo*) {}
+  virtual void GetBorderExtent(TRect& Margins);
+  virtual void GetClientExtent(TcxCustomEditViewInfo* AViewInfo, TRect& Margins);
+  // Without a view info, one of the properties' class is calculated for the largest rectangle
+  // and freed afterwards.
+  virtual void GetEditConstantPartSize(TcxCanvas* ACanvas, const TcxEditSizeLimits& ALimits,
+                                       TSize& Size, TSize& MinContentSize,
+                                       TcxCustomEditViewInfo* AViewInfo = nullptr);
+  virtual void GetEditContentSize(TcxCanvas*, const Variant&, TSize& Size,
+                                  const TcxEditSizeLimits&) {
+    Size = TSize{0, 0};
+  }
+
+  void GetEditSize(TcxCanvas* ACanvas, const Variant& AValue, TSize& Size,
+                   const TcxEditSizeLimits& ALimits);
+  int GetPressedButton() const;
+  bool IsEditing() const;
+  TcxCustomEditProperties* GetProperties() const { return FProperties; }
+  TcxCustomEditStyle* GetStyle() const { return FStyle; }
+  bool IsInplace() const { return FIsInplace; }
+
+  TcxEditBorderStyle BorderStyle = ebsNone;
+  TRect Bounds;
+  int ButtonVisibleCount = 0;
+  TRect ContentOffset; // margins a host sets for in-place drawing
+  TcxCustomEdit* Edit = nullptr;
+  int EditState = 0; // the state set of the last Calculate
+  bool Enabled = true, Focused = false;
+  TAlignment HorzAlignment = taLeftJustify;
+  TControl* HScrollBar = nullptr;
+  TWinControl* InnerEdit = nullptr;
+  bool IsDesigning = false;
+  bool IsHost = false;
+  bool IsValueSource = false;
+  bool NativeStyle = false;
+  int HostOptions = 0;
+  TColor HostColor1 = clDefault, HostColor2 = clDefault;
+  TcxEditVertAlignment VertAlignment = taTopJustify;
+  TControl* VScrollBar = nullptr;
+  HWND WindowHandle = nullptr;
+  // Button indices noted while buttons are placed (-1 when none).
+  int FirstLeft = -1, LastLeft = -1, LastRight = -1, FirstRight = -1;
+
+private:
+  TcxCustomEditProperties* FProperties;
+  TcxCustomEditStyle* FStyle = nullptr;
+  bool FIsInplace = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The edit control
+
+class TcxEditDataBinding;
+class TcxCustomEditData;
+using TcxEditDataBindingClass = TClassRef<TcxEditDataBinding, TcxCustomEdit>;
+using TcxCustomEditDataClass = TClassRef<TcxCustomEditData, TcxCustomEdit>;
+using TcxEditEditingEvent = TEvent<void(TObject* Sender, bool& CanEdit)>;
+using TcxEditKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+
+// What binds a standalone editor to its value's source; this base one binds it to nothing.
+class TcxEditDataBinding : public TPersistent {
+  DECLARE_CLASS(TcxEditDataBinding, TPersistent)
+public:
+  using FactoryArg = TcxCustomEdit;
+  explicit TcxEditDataBinding(TcxCustomEdit* AEdit);
+  ~TcxEditDataBinding() override;
+  TPersistent* GetOwner() override;
+
+  virtual bool IsDesigning() const;
+  virtual bool CanModify() const { return true; }
+  virtual void DefaultValuesChanged();
+  virtual void GetDisplayValue(Variant& Value);
+  virtual bool IsModified() const;
+  virtual void GetStoredValue(Variant& Value);
+  virtual void Reset();
+  virtual void SetDisplayValue(const Variant& Value);
+  virtual bool SetEditMode() { return true; }
+  virtual void SetStoredValue(const Variant&) {}
+  virtual void UpdateDisplayValue();
+  virtual void BindingLoaded() {}
+  IcxEditDefaultValuesProvider* GetDefaultValuesProvider() const;
+  TcxCustomEdit* Edit() const { return FEdit; }
+
+protected:
+  virtual TClassRef<TcxCustomEditDefaultValuesProvider, TPersistent>
+  GetDefaultValuesProviderClass() const {
+    return TClassRef<TcxCustomEditDefaultValuesProvider,
+                     TPersistent>::Of<TcxCustomEditDefaultValuesProvider>();
+  }
+
+private:
+  TcxCustomEdit* FEdit;
+  TcxCustomEditDefaultValuesProvider* FProvider = nullptr; // owned, made on first use
+};
+
+// Per-host data of an in-place editor that outlives one activation; the host keeps one per
+// column. Freed by the host; forgets its editor when that is freed.
+class TcxCustomEditData : public TObject {
+  DECLARE_CLASS(TcxCustomEditData, TObject)
+public:
+  using FactoryArg = TcxCustomEdit;
+  explicit TcxCustomEditData(TcxCustomEdit* AEdit);
+  ~TcxCustomEditData() override;
+  // Sets the cleared mark; the editor that uses this data now clears it at once.
+  virtual void Clear();
+  bool Cleared() const { return FCleared; }
+  void SetCleared(bool Value) { FCleared = Value; }
+  TcxCustomEdit* Edit() const { return FEdit; }
+
+private:
+  void EditFreed(TComponent*) { FEdit = nullptr; }
+  bool FCleared = false;
+  TcxCustomEdit* FEdit;
+  std::unique_ptr<TcxFreeNotificator> FNotificator;
+};
+
+class TcxCustomEdit : public TcxContainer {
+  DECLARE_CLASS(TcxCustomEdit, TcxContainer)
+public:
+  using FactoryArg = TComponent;
+  // Properties of TcxCustomEditProperties, the base binding.
+  explicit TcxCustomEdit(TComponent* AOwner);
+  // Sets the in-place flag before the constructor of the class runs.
+  static std::unique_ptr<TcxCustomEdit> CreateInplace(TcxCustomEditClass AClass, TComponent* AOwner,
+                                                      bool AIsInplace);
+  ~TcxCustomEdit() override;
+
+  // The class of the properties this kind edits with (given to the constructor).
+  TcxCustomEditPropertiesClass GetPropertiesClass() const { return FPropertiesClass; }
+  // The active properties: the repository item's when one is linked, else the own ones.
+  TcxCustomEditProperties* GetProperties() const;
+  TcxCustomEditProperties* ActiveProperties() const { return GetProperties(); }
+  TcxCustomEditProperties* OwnProperties() const { return FProperties.get(); }
+  void SetProperties(TcxCustomEditProperties* Value) { FProperties->Assign(Value); }
+  TcxCustomEditStyle* Style() const;
+  TcxCustomEditViewInfo* ViewInfo() const;
+  TcxEditDataBinding* DataBinding() const { return FDataBinding.get(); }
+  TcxEditRepositoryItem* RepositoryItem() const { return FRepositoryItem; }
+  // Refuses an item whose properties this kind cannot edit ("The repository item is not
+  // acceptable") and keeps the old one.
+  void SetRepositoryItem(TcxEditRepositoryItem* Value);
+  bool IsInplace() const { return FIsInplace; }
+  // Ignored in place; switched on, the editor takes its measured height.
+  void SetAutoSize(bool Value) override;
+
+  // The value.
+  const Variant& EditValue() const;
+  void SetEditValue(const Variant& Value);
+  bool EditModified() const { return FEditModified; }
+  void SetEditModified(bool Value);
+  bool ModifiedAfterEnter() const { return FModifiedAfterEnter; }
+  void SetModifiedAfterEnter(bool Value);
+  bool IsPosting() const { return FIsPosting; }
+  bool IsUserChange() const { return FUserChange; }
+  void LockChangeEvents(bool ALock, bool AInvokeChangedOnUnlock = true);
+  void SaveModified();
+  void RestoreModified();
+  bool DoEditing();
+  virtual bool CanModify();
+  // Answers validity; with ARaise an invalid value goes to HandleValidationError.
+  bool ValidateEdit(bool ARaise);
+  void PostEditValue();
+  bool CanPostEditValue() const;
+  virtual void Reset();
+  virtual bool IsEditing() { return IsFocused(); }
+  virtual bool Deactivate();
+  virtual void Clear() {}
+  virtual void SelectAll() {}
+  virtual void CopyToClipboard() {}
+  virtual void CutToClipboard() {}
+  virtual void PasteFromClipboard() {}
+  virtual bool HasPopupWindow() const { return false; }
+  virtual bool IsRepositoryItemAcceptable(TcxEditRepositoryItem* AItem) const;
+  virtual void ApplyPropertiesChange(TObject* Sender);
+  virtual void PrepareDisplayValue(const Variant& AEditValue, Variant& DisplayValue,
+                                   bool AEditFocused);
+  virtual void GetDisplayText(AnsiString& Text) { Text = ""; }
+  virtual void GetEditSizeLimits(TcxEditSizeLimits& Limits);
+  virtual void SetInternalDisplayValue(const Variant&) {}
+  virtual void SynchronizeDisplayValue() {}
+
+  // In-place activation by the host.
+  virtual void Activate(TcxCustomEditData*& AEditData);
+  virtual void ActivateByKey(char AKey, TcxCustomEditData*& AEditData);
+  virtual void ActivateByMouse(TShiftState AShift, int X, int Y, TcxCustomEditData*& AEditData);
+  virtual void ClearEditData() {}
+  TcxCustomEditData* EditData() const { return FEditData; }
+
+  // The view data for this editor's style and flag, linked to it.
+  virtual std::unique_ptr<TcxCustomEditViewData> CreateViewData();
+  virtual void InitializeViewData(TcxCustomEditViewData* AViewData);
+  // Recalculates the view info for the cursor position without repainting or laying out.
+  void CalculateViewInfoAtCursor();
+  int PressedButton() const { return FPressedButton; }
+  bool ErasesBackground() const { return HasBackground(); }
+  bool RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
+                        bool AIsMouseEvent) override;
+  void GetVisibleBounds(TRect& R) override;
+  void AdjustInnerControlBounds() override;
+  // With AutoSize (not while loading) and a window, the height is the measured one.
+  bool CanResize(int& NewWidth, int& NewHeight) override;
+  bool CanChangeByMouseWheel(TShiftState Shift);
+  void Dispatch(TMessage& Message) override;
+  // Notes, for the focus change it causes, which window a WM_KILLFOCUS hands the focus to
+  // (the window layer still reports the old focus while it is sent).
+  void WndProc(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
+
+  TNotifyEvent OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+  TcxEditEditingEvent OnEditing() const { return FOnEditing; }
+  void SetOnEditing(TcxEditEditingEvent Value) { FOnEditing = Value; }
+  TcxEditKeyEvent OnAfterKeyDown() const { return FOnAfterKeyDown; }
+  void SetOnAfterKeyDown(TcxEditKeyEvent Value) { FOnAfterKeyDown = Value; }
+  TNotifyEvent OnPostEditValue() const { return FOnPostEditValue; }
+  void SetOnPostEditValue(TNotifyEvent Value) { FOnPostEditValue = Value; }
+
+protected:
+  // Kinds name their properties and binding classes here: while the base constructor runs, the
+  // kind's own overrides do not answer yet. The style and view info classes come from the
+  // properties class.
+  TcxCustomEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass,
+                TcxEditDataBindingClass ADataBindingClass);
+  std::unique_ptr<TcxContainerStyle> CreateStyle() override;
+  std::unique_ptr<TcxContainerViewInfo> CreateViewInfo() override;
+  TcxEditDataBindingClass GetDataBindingClass() const { return FDataBindingClass; }
+  virtual TcxCustomEditDataClass GetEditDataClass() const { return nullptr; }
+  virtual void AfterPosting() { FIsPosting = false; }
+  virtual void BeforePosting() { FIsPosting = true; }
+  virtual bool CanAutoHeight() const { return true; }
+  virtual bool CanAutoWidth() const { return false; }
+  virtual bool IsValueChangingKey(Word, TShiftState) { return false; }
+  virtual bool IsValueChangingChar(char) { return false; }
+  virtual bool IsValueEditable() { return true; }
+  virtual void ClickDefaultButton();
+  virtual void DoButtonClick(int AButtonVisibleIndex);
+  virtual void DoButtonDown(int) {}
+  virtual void DoButtonUp(int) {}
+  virtual void DoEditKeyDown(Word& Key, TShiftState Shift);
+  virtual void DoEditKeyPress(char& Key) { CheckKeyPressEditing(Key); }
+  virtual void DoEditKeyUp(Word&, TShiftState) {}
+  virtual void HandleValidationError(const AnsiString& AErrorText);
+  virtual void InternalSetEditValue(const Variant& Value, bool AValidateEditValue);
+  virtual void InternalSetDisplayValue(const Variant&) {}
+  virtual void ApplyDisplayValue(const Variant& Value);
+  virtual bool IsClickKey(Word Key, TShiftState Shift);
+  virtual bool IsValidChar(char AChar);
+  virtual void ProcessButtonStates(TcxCustomEditViewInfo* APrevious);
+  virtual void RefreshDisplayState() {}
+  virtual bool AcceptsActivationKey(char) { return true; }
+  virtual bool ExcludesInnerEditFromRepaint() const { return false; }
+  virtual bool CheckKeyDownEditing(Word& Key, TShiftState Shift);
+  virtual bool CheckKeyPressEditing(char& Key);
+  virtual void RepositoryItemAssigned() {}
+  virtual void RepositoryItemAssigning() {}
+
+  void DoChange();
+  void DoEditValueChanged();
+  void DoEnter() override;
+  void DoExit() override;
+  // Acts on a real change only; a modal form closing with an accepting result validates
+  // (without raising) the value the editor still holds.
+  void FocusChanged() override;
+  // The shared brushes are made anew for the new colours first.
+  void ThemeChanged() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseLeaveControl(TControl* AControl) override;
+  void DblClick() override;
+  void Click() override;
+  TcxContainerStyleValues GetNotPublishedStyleValues() const override;
+  void SetUserChange(bool Value) { FUserChange = Value; }
+
+private:
+  friend class TcxEditRepositoryItemListenerEditHelper;
+  void PropertiesChangedHandler(TObject* Sender) { ApplyPropertiesChange(Sender); }
+  void ClickTimerHandler(TObject*);
+  bool IsLoadingOrDestroying() const;
+  // IsFocused, except while a WM_KILLFOCUS is handled: then whether the focus goes to the
+  // inner control.
+  bool FocusedNow() const;
+  // The full size for the edit value under GetEditSizeLimits.
+  TSize MeasuredSize();
+  int ButtonAt(const TPoint& P) const;
+
+  int FPressedButton = -1;
+  bool FChangeEventPending = false, FEditValueChangedPending = false;
+  int FChangeEventsLock = 0;
+  std::unique_ptr<class TTimer> FClickTimer;
+  TcxCustomEditData* FEditData = nullptr; // the host's
+  std::unique_ptr<class TcxEditRepositoryItemListenerEditHelper> FRepositoryListener;
+  bool FEditingCheckRunning = false;
+  bool FLastFocusState = false;
+  bool FLosingFocus = false;
+  HWND FFocusGoesTo = nullptr; // while FLosingFocus
+  bool FIsInplace = false;
+  bool FValidated = false;
+  bool FIsPosting = false;
+  bool FUserChange = false;
+  bool FModifiedAfterEnter = false;
+  bool FEditModified = false;
+  std::unique_ptr<Variant> FValueAtEntering;
+  std::vector<std::pair<bool, bool>> FSavedModified; // (ModifiedAfterEnter, EditModified)
+  TcxEditRepositoryItem* FRepositoryItem = nullptr;
+  bool FIsInErrorReaction = false;
+  std::unique_ptr<TcxEditDataBinding> FDataBinding;
+  std::unique_ptr<Variant> FEditValue;
+  std::unique_ptr<TcxCustomEditProperties> FProperties;
+  TcxCustomEditPropertiesClass FPropertiesClass;
+  TcxEditDataBindingClass FDataBindingClass;
+  TNotifyEvent FOnChange;
+  TcxEditEditingEvent FOnEditing;
+  TcxEditKeyEvent FOnAfterKeyDown;
+  TNotifyEvent FOnPostEditValue;
+};
+
+// Lends one hidden in-place editor per properties object to a host.
+class TcxInplaceEditList : public TObject {
+  DECLARE_CLASS(TcxInplaceEditList, TObject)
+public:
+  TcxInplaceEditList() = default;
+  // Frees every editor, the last first.
+  ~TcxInplaceEditList() override;
+  // The editor of AProperties, made on first request; its own properties then take
+  // AProperties unless it has a repository item.
+  TcxCustomEdit* GetEdit(TcxCustomEditProperties* AProperties);
+  // The first editor whose active properties are exactly of the class; else a new one.
+  TcxCustomEdit* GetEditByPropertiesClass(TcxCustomEditPropertiesClass AClass);
+  void RemoveItem(TcxCustomEditProperties* AProperties);
+  int Count() const { return int(FItems.size()); }
+
+protected:
+  virtual std::unique_ptr<TcxCustomEdit> CreateEdit(TcxCustomEditPropertiesClass AClass);
+
+private:
+  struct TItem {
+    std::unique_ptr<TcxCustomEdit> Edit;
+    TcxCustomEditProperties* Properties;
+  };
+  std::vector<TItem> FItems;
+};
+
+// ButtonToShift: mbLeft ssLeft, mbRight ssRight, mbMiddle ssMiddle; ButtonCodeToShift: the
+// container's codes 0 to 3; ShiftStateToKeys: the MK_ flags of a mouse message.
+TShiftState ButtonToShift(TMouseButton Button);
+TShiftState ButtonCodeToShift(int Code);
+WPARAM ShiftStateToKeys(TShiftState Shift);
+void SendKeyDown(TcxCustomEdit* AEdit, Word Key);
+void SendChar(TcxCustomEdit* AEdit, char Ch);

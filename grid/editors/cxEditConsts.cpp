@@ -54,3 +54,4 @@ const TResStringRec* const scxSmartDateWords[SmartDateWordCount] = {
     &scxSDateSixth,   &scxSDateSeventh,   &scxSDateBOM,      &scxSDateEOM,    &scxSDateNow};
 
 RESOURCESTRING(cxSEditInvalidInputValue, "Invalid input value. Use escape key to abandon changes")
+RESOURCESTRING(cxSEditRepositoryItemNotAcceptable, "The repository item is not acceptable")

@@ -36,3 +36,4 @@ extern const TResStringRec* const scxSmartDateWords[SmartDateWordCount];
 
 // The editor framework's texts.
 extern const TResStringRec cxSEditInvalidInputValue;
+extern const TResStringRec cxSEditRepositoryItemNotAcceptable;

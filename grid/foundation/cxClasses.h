@@ -146,6 +146,26 @@ private:
   std::vector<TEntry> FEntries;
 };
 
+// The registry typed by its two families: classes of TKeyBase registered with classes of
+// TValueBase. A class outside its family is refused with EInvalidCast when it goes in, and a
+// lookup answers a typed reference, ready for Create and the class side.
+template <class TKeyBase, class TValueBase, class TValueArg = TObject>
+class TcxTypedRegisteredClassList {
+public:
+  using TKey = TClassRef<TKeyBase>;
+  using TValue = TClassRef<TValueBase, TValueArg>;
+
+  void Register(TKey AClass, TValue AValue) { FList.Register(AClass, AValue); }
+  void Unregister(TKey AClass, TValue AValue) { FList.Unregister(AClass, AValue); }
+  // The value of AClass's most specific registered ancestor (or itself); nil when none.
+  TValue FindClass(TKey AClass) const { return TValue(FList.FindClass(AClass)); }
+  int Count() const { return FList.Count(); }
+  void Clear() { FList.Clear(); }
+
+private:
+  TcxRegisteredClassList FList;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Classes with description texts, in registration order, looked up by class name. With the
 // register-classes flag every class registered here is also registered with the streaming

@@ -551,6 +551,15 @@ std::unique_ptr<TcxContainerViewInfo> TcxContainer::CreateViewInfo() {
   return std::make_unique<TcxContainerViewInfo>();
 }
 
+void TcxContainer::RecreateStyleAndViewInfo() {
+  std::unique_ptr<TcxContainerStyle> style = CreateStyle();
+  style->SetOnChanged(MakeEvent<&TcxContainer::StyleChangedHandler>(this));
+  LookAndFeel()->SetMasterLookAndFeel(style->LookAndFeel());
+  FStyle->SetOnChanged({});
+  FStyle = std::move(style);
+  FViewInfo = CreateViewInfo();
+}
+
 void TcxContainer::BeforeDestruction() {
   EndMouseTracking(FTrackingHelper.get());
   FInDestruction = true;

@@ -341,6 +341,10 @@ protected:
   friend class TcxCustomInnerListBox;
   friend class TcxContainerMouseTrackingHelper;
   void SetInnerControl(TWinControl* Value);
+  // The base constructor builds the base style and view info (the factories below are not yet
+  // overridden then): a descendant with classes of its own calls this from its constructor,
+  // before anything is assigned to the style.
+  void RecreateStyleAndViewInfo();
   virtual std::unique_ptr<TcxContainerStyle> CreateStyle();
   virtual std::unique_ptr<TcxContainerViewInfo> CreateViewInfo();
   virtual bool UsesDirectAccessStyle() const { return false; }

@@ -365,6 +365,8 @@ public:
   }
   // Whether the scrolling anchor is up (its message loop runs).
   bool AnchorScrolling() const { return FAnchorScrolling; }
+  // True while UpdateScrollBars lays the own bars out.
+  bool IsUpdatingScrollBars() const { return FUpdatingScrollBars; }
 
 protected:
   // AOwnScrollBars: whether the control makes its own bars and grip (what HasScrollBars answers

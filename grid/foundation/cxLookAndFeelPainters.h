@@ -244,6 +244,7 @@ public:
   virtual TColor DefaultTabColor() const { return clBtnFace; }
   virtual TColor DefaultTabTextColor() const { return clBtnText; }
   virtual TColor DefaultTabsBackgroundColor() const { return clBtnFace; }
+  virtual TColor DefaultDetailFrameColor() const { return clBtnText; }
 
   // Arrows and control borders.
   virtual void DrawColoredArrow(TcxCanvas* ACanvas, const TRect& R, TcxArrowPointing AArrowPointing,

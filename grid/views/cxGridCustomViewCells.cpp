@@ -280,10 +280,14 @@ void TcxCustomGridCellPainter::DrawContent() {
   DrawText();
 }
 
+bool TcxCustomGridCellPainter::DrawBackgroundBitmap(TcxCanvas* ACanvas, const TRect& R) {
+  TBitmap* bitmap = FViewInfo->GetBackgroundBitmap();
+  if (bitmap) ACanvas->FillRectWithBitmap(R, bitmap);
+  return bitmap != nullptr;
+}
+
 void TcxCustomGridCellPainter::DrawBackground() {
-  if (TBitmap* bitmap = FViewInfo->GetBackgroundBitmap())
-    FCanvas->FillRectWithBitmap(FViewInfo->GetContentBounds(), bitmap);
-  else {
+  if (!DrawBackgroundBitmap(FCanvas, FViewInfo->GetContentBounds())) {
     FCanvas->SetBrushColor(FViewInfo->Params.Color);
     FCanvas->FillRect(FViewInfo->GetContentBounds());
   }

@@ -176,6 +176,9 @@ HDC AddDC(TDC* DC) {
   return HDC(DC->Handle);
 }
 
+TBrushObj::~TBrushObj() {
+  if (Tile) cairo_surface_destroy(Tile);
+}
 TBitmapObj::~TBitmapObj() {
   if (Surface) cairo_surface_destroy(Surface);
 }
@@ -935,6 +938,7 @@ HBRUSH CreateHatchBrush(int Hatch, COLORREF Color) {
   b->Hatch = Hatch;
   b->Color = Color & 0xFFFFFF;
   // Set bits are the hatch lines; the rest is background (drawn only in OPAQUE mode).
+  b->Bits.assign(64, 0);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       bool on = false;
@@ -956,16 +960,24 @@ HBRUSH CreatePatternBrush(HBITMAP Bitmap) {
   auto* b = new TBrushObj;
   b->Style = BS_PATTERN;
   b->Mono = bm->Mono();
+  // The whole bitmap is the pattern, as on the NT family (the 9x family kept 8 x 8 pixels).
+  int w = bm->Width, h = bm->Height;
+  b->PatternWidth = w;
+  b->PatternHeight = h;
+  size_t n = size_t(w) * size_t(h);
+  b->Pattern.resize(n);
+  b->Bits.resize(n);
   cairo_surface_flush(bm->Surface);
   const Byte* data = cairo_image_surface_get_data(bm->Surface);
   int stride = cairo_image_surface_get_stride(bm->Surface);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      uint32_t px =
-          reinterpret_cast<const uint32_t*>(data + (y % bm->Height) * stride)[x % bm->Width];
-      b->Pattern[y * 8 + x] = px | 0xFF000000;
-      b->Bits[y * 8 + x] = (px & 0xFFFFFF) != 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; x < w; ++x) {
+      size_t at = size_t(y) * size_t(w) + size_t(x);
+      b->Pattern[at] = row[x] | 0xFF000000;
+      b->Bits[at] = (row[x] & 0xFFFFFF) != 0;
     }
+  }
   return HBRUSH(AddObject(b));
 }
 HBRUSH CreateBrushIndirect(const LOGBRUSH* Brush) {

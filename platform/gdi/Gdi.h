@@ -349,7 +349,7 @@ HPEN CreatePen(int Style, int Width, COLORREF Color);
 HPEN CreatePenIndirect(const LOGPEN* Pen);
 HBRUSH CreateSolidBrush(COLORREF Color);
 HBRUSH CreateHatchBrush(int Hatch, COLORREF Color);
-HBRUSH CreatePatternBrush(HBITMAP Bitmap); // the first 8x8 pixels; monochrome: text/bk colours
+HBRUSH CreatePatternBrush(HBITMAP Bitmap); // the whole bitmap; monochrome: text/bk colours
 HBRUSH CreateBrushIndirect(const LOGBRUSH* Brush);
 HFONT CreateFontIndirect(const LOGFONT* Font);
 HFONT CreateFont(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic,

@@ -39,10 +39,6 @@ uint32_t ApplyRop3(Byte Rop, uint32_t P, uint32_t S, uint32_t D) {
 }
 
 namespace {
-inline uint32_t SourceAt(const TPaintSource& S, int X, int Y) {
-  if (!S.Pattern) return S.Pixel;
-  return S.Pattern[(((Y - S.Org.Y) & 7) << 3) | ((X - S.Org.X) & 7)];
-}
 
 void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
   Byte* data = cairo_image_surface_get_data(DC.Surface);
@@ -69,21 +65,38 @@ void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
 }
 
 // Surfaces without pixels (printer pages): copy only, through cairo.
-// What a source paints with on a surface without pixels: its colour, or its 8 x 8 pattern as one
+// What a source paints with on a surface without pixels: its colour, or its whole pattern as one
 // repeating fill from the brush origin (pixels of zero alpha are holes).
 void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
   if (Src.Pattern && Src.Rop2 != R2_WHITE && Src.Rop2 != R2_BLACK) {
-    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-    cairo_surface_flush(tile);
-    unsigned char* data = cairo_image_surface_get_data(tile);
-    int stride = cairo_image_surface_get_stride(tile);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) {
-        uint32_t p = Src.Pattern[y * 8 + x];
-        // Premultiplied: a hole is all zeros, every other pixel is opaque.
-        reinterpret_cast<uint32_t*>(data + y * stride)[x] = (p >> 24) ? (p | 0xFF000000) : 0;
+    int w = Src.PatternWidth, h = Src.PatternHeight;
+    TBrushObj* brush = Src.Brush;
+    cairo_surface_t* tile = nullptr;
+    if (brush && brush->Tile && brush->TileFg == Src.Fg && brush->TileBg == Src.Bg) {
+      tile = cairo_surface_reference(brush->Tile);
+    } else {
+      bool holes = false;
+      for (size_t i = 0, n = size_t(w) * size_t(h); i < n && !holes; ++i)
+        holes = (Src.Pattern[i] >> 24) == 0;
+      // An opaque pattern is an opaque image, which a document takes without a mask.
+      tile = cairo_image_surface_create(holes ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
+      cairo_surface_flush(tile);
+      unsigned char* data = cairo_image_surface_get_data(tile);
+      int stride = cairo_image_surface_get_stride(tile);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t p = Src.Pattern[size_t(y) * size_t(w) + size_t(x)];
+          // Premultiplied: a hole is all zeros, every other pixel is opaque.
+          reinterpret_cast<uint32_t*>(data + y * stride)[x] = (p >> 24) ? (p | 0xFF000000) : 0;
+        }
+      cairo_surface_mark_dirty(tile);
+      if (brush) {
+        if (brush->Tile) cairo_surface_destroy(brush->Tile);
+        brush->Tile = cairo_surface_reference(tile);
+        brush->TileFg = Src.Fg;
+        brush->TileBg = Src.Bg;
       }
-    cairo_surface_mark_dirty(tile);
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
     cairo_surface_destroy(tile);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
@@ -192,7 +205,7 @@ void FillSpans(TDC& DC, const std::vector<TSpan>& Spans, const TPaintSource& Src
   if (pixels) cairo_surface_mark_dirty(DC.Surface);
 }
 
-TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore) {
+TPaintSource BrushSource(TDC& DC, HBRUSH Brush) {
   TPaintSource s;
   s.Rop2 = DC.S.Rop2;
   TBrushObj* b = BrushOf(Brush);
@@ -201,13 +214,16 @@ TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore) {
     return s;
   }
   s.Org = TPoint(DC.S.BrushOrg.X + DC.Origin.X, DC.S.BrushOrg.Y + DC.Origin.Y);
+  s.Brush = b;
   switch (b->Style) {
   case BS_NULL: s.Rop2 = R2_NOP; break;
   case BS_SOLID: s.Pixel = ColorToPixel(b->Color); break;
   case BS_HATCHED:
   case BS_PATTERN:
+    s.PatternWidth = b->PatternWidth;
+    s.PatternHeight = b->PatternHeight;
     if (b->Style == BS_PATTERN && !b->Mono) {
-      s.Pattern = b->Pattern;
+      s.Pattern = b->Pattern.data();
     } else {
       // Hatch lines take the brush colour, the rest the background colour (a hole, pixel 0,
       // in TRANSPARENT mode); monochrome patterns take the text colour for clear bits and the
@@ -215,11 +231,20 @@ TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore) {
       uint32_t fg = b->Style == BS_HATCHED ? ColorToPixel(b->Color) : ColorToPixel(DC.S.TextColor);
       uint32_t bg =
           b->Style == BS_HATCHED && DC.S.BkMode == TRANSPARENT ? 0 : ColorToPixel(DC.S.BkColor);
-      for (int i = 0; i < 64; ++i) {
-        bool set = b->Bits[i];
-        PatternStore[i] = b->Style == BS_HATCHED ? (set ? fg : bg) : (set ? bg : fg);
+      // The colours key the brush's coloured pixels and its cached tile (a hole, 0, differs
+      // from every colour): a brush filling many areas in the same colours colours them once.
+      s.Fg = fg;
+      s.Bg = bg;
+      if (b->Colored.size() != b->Bits.size() || b->ColoredFg != fg || b->ColoredBg != bg) {
+        b->Colored.resize(b->Bits.size());
+        for (size_t i = 0; i < b->Bits.size(); ++i) {
+          bool set = b->Bits[i] != 0;
+          b->Colored[i] = b->Style == BS_HATCHED ? (set ? fg : bg) : (set ? bg : fg);
+        }
+        b->ColoredFg = fg;
+        b->ColoredBg = bg;
       }
-      s.Pattern = PatternStore;
+      s.Pattern = b->Colored.data();
     }
     break;
   }
@@ -473,8 +498,7 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
 // Fill with the brush and frame with the pen a shape given by its outer and inner span sets.
 void PaintShape(TDC& dc, const std::vector<TSpan>& Outer, const std::vector<TSpan>& Inner,
                 bool NullPen) {
-  uint32_t pat[64];
-  TPaintSource bs = BrushSource(dc, dc.S.Brush, pat);
+  TPaintSource bs = BrushSource(dc, dc.S.Brush);
   if (NullPen) {
     FillSpans(dc, Outer, bs);
     return;
@@ -500,8 +524,7 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   // Brushes given as COLOR_xxx + 1 (the window-class convention).
   if (Brush.Id >= 1 && Brush.Id <= uint32_t(SysColorCount))
     Brush = GetSysColorBrush(int(Brush.Id) - 1);
-  uint32_t pat[64];
-  TPaintSource s = BrushSource(*dc, Brush, pat);
+  TPaintSource s = BrushSource(*dc, Brush);
   s.Rop2 = R2_COPYPEN; // FillRect ignores the DC's mix mode
   if (BrushOf(Brush) && BrushOf(Brush)->Style == BS_NULL) return 1;
   FillSurfaceRect(*dc, LRectToSurface(*dc, *R), s);
@@ -515,8 +538,7 @@ int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
   Record(*dc, "FrameRect", {R->Left, R->Top, R->Right, R->Bottom}, BrushColorOf(Brush));
   TRect r = LRectToSurface(*dc, *R);
   if (r.IsEmpty()) return 1;
-  uint32_t pat[64];
-  TPaintSource s = BrushSource(*dc, Brush, pat);
+  TPaintSource s = BrushSource(*dc, Brush);
   s.Rop2 = R2_COPYPEN;
   FillSurfaceRect(*dc, TRect(r.Left, r.Top, r.Right, r.Top + 1), s);
   if (r.Height() > 1) FillSurfaceRect(*dc, TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom), s);
@@ -541,8 +563,7 @@ BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop) {
   if (!dc) return 0;
   Record(*dc, "PatBlt", {X, Y, W, H, int(Rop)}, BrushColorOf(dc->S.Brush));
   TRect r = LRectToSurface(*dc, TRect(X, Y, X + W, Y + H));
-  uint32_t pat[64];
-  TPaintSource s = BrushSource(*dc, dc->S.Brush, pat);
+  TPaintSource s = BrushSource(*dc, dc->S.Brush);
   switch (Rop) {
   case PATCOPY: s.Rop2 = R2_COPYPEN; break;
   case PATINVERT: s.Rop2 = R2_XORPEN; break;
@@ -657,8 +678,7 @@ BOOL ArcShape(HDC DC, int L, int T, int R, int B, int X1, int Y1, int X2, int Y2
     if (Kind == 1) poly.emplace_back(int((r.Left + r.Right) / 2), int((r.Top + r.Bottom) / 2));
     std::vector<TSpan> spans;
     PolygonSpans({poly}, ALTERNATE, spans);
-    uint32_t pat[64];
-    FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush, pat));
+    FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush));
     pts = poly;
     pts.push_back(poly.front());
   }
@@ -735,8 +755,7 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polys) {
   }
   std::vector<TSpan> spans;
   PolygonSpans(polys, dc->S.PolyFillMode, spans);
-  uint32_t pat[64];
-  FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush, pat));
+  FillSpans(*dc, spans, BrushSource(*dc, dc->S.Brush));
   TPenObj* pen = PenOf(dc->S.Pen);
   for (auto& poly : polys) {
     TLineState st;
@@ -816,8 +835,7 @@ BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
   TRect box;
   GetRgnBox(Rgn, &box);
   Record(*dc, "FillRgn", {box.Left, box.Top, box.Right, box.Bottom}, BrushColorOf(Brush));
-  uint32_t pat[64];
-  TPaintSource s = BrushSource(*dc, Brush, pat);
+  TPaintSource s = BrushSource(*dc, Brush);
   s.Rop2 = R2_COPYPEN;
   if (BrushOf(Brush) && BrushOf(Brush)->Style == BS_NULL) return 1;
   FillSpans(*dc, RegionSpans(*dc, Rgn), s);
@@ -826,8 +844,7 @@ BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
 BOOL PaintRgn(HDC DC, HRGN Rgn) {
   TDC* dc = LookupDC(DC);
   if (!dc) return 0;
-  uint32_t pat[64];
-  FillSpans(*dc, RegionSpans(*dc, Rgn), BrushSource(*dc, dc->S.Brush, pat));
+  FillSpans(*dc, RegionSpans(*dc, Rgn), BrushSource(*dc, dc->S.Brush));
   return 1;
 }
 BOOL InvertRgn(HDC DC, HRGN Rgn) {
@@ -937,8 +954,7 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
   uint32_t fg = ColorToPixel(dst.S.TextColor), bg = ColorToPixel(dst.S.BkColor);
   uint32_t srcBk = ColorToPixel(SrcBk);
   Byte rop = Byte(Rop >> 16);
-  uint32_t pat[64];
-  TPaintSource ps = BrushSource(dst, dst.S.Brush, pat);
+  TPaintSource ps = BrushSource(dst, dst.S.Brush);
   cairo_surface_flush(dst.Surface);
   Byte* d = cairo_image_surface_get_data(dst.Surface);
   int stride = cairo_image_surface_get_stride(dst.Surface);
@@ -956,12 +972,7 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
         else if (!Src.Mono && dstMono)
           s = (s & 0xFFFFFF) == (srcBk & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
         if (rop == 0xCC) row[x] = s;
-        else
-          row[x] =
-              ApplyRop3(rop,
-                        ps.Pattern ? ps.Pattern[(((y - ps.Org.Y) & 7) << 3) | ((x - ps.Org.X) & 7)]
-                                   : ps.Pixel,
-                        s, row[x]);
+        else row[x] = ApplyRop3(rop, SourceAt(ps, x, y), s, row[x]);
         if (dstMono) row[x] = (row[x] & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
       }
     }

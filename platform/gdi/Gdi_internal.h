@@ -58,11 +58,21 @@ struct TBrushObj : TGdiObject {
   int Style = BS_SOLID;
   COLORREF Color = 0;
   int Hatch = 0;
-  // Pattern brushes: 8x8 pixels (0xFFRRGGBB). A monochrome pattern keeps its bits (true = set =
-  // background colour) and takes the DC's text and background colours when used.
+  // Hatch and pattern brushes: PatternWidth x PatternHeight pixels, row by row (0xFFRRGGBB); a
+  // hatch is 8 x 8, a pattern brush keeps its whole bitmap. A monochrome pattern keeps its bits
+  // (1 = set = background colour) and takes the DC's text and background colours when used.
   bool Mono = false;
-  uint32_t Pattern[64] = {};
-  bool Bits[64] = {};
+  int PatternWidth = 8, PatternHeight = 8;
+  std::vector<uint32_t> Pattern;
+  std::vector<uint8_t> Bits;
+  // The pattern as a cairo tile for surfaces without pixels, kept for the colours it was made
+  // with: a brush filling many areas of a printed page is one image in the document.
+  ~TBrushObj() override;
+  cairo_surface_t* Tile = nullptr; // owned reference
+  uint32_t TileFg = 0, TileBg = 0;
+  // A monochrome or hatch pattern in the colours of its latest use.
+  std::vector<uint32_t> Colored;
+  uint32_t ColoredFg = 0, ColoredBg = 0;
 };
 
 struct TFontObj : TGdiObject {
@@ -166,15 +176,28 @@ bool IsIdentityMap(const TDC& DC);
 cairo_t* ContextOf(TDC& DC);   // with the effective clip applied
 bool HasPixels(const TDC& DC); // an image surface: pixel operations possible
 
-// Pixel painting: a source (solid pixel or 8x8 pattern aligned to the brush origin) combined with
-// the destination by a binary raster operation, inside the effective clip.
+// Pixel painting: a source (solid pixel or a pattern of any size aligned to the brush origin)
+// combined with the destination by a binary raster operation, inside the effective clip.
 struct TPaintSource {
   uint32_t Pixel = 0xFF000000;
-  const uint32_t* Pattern = nullptr; // 64 pixels or null
-  TPoint Org;                        // pattern origin, surface coordinates
+  const uint32_t* Pattern = nullptr; // PatternWidth x PatternHeight pixels, row by row, or null
+  int PatternWidth = 8, PatternHeight = 8;
+  TBrushObj* Brush = nullptr; // the brush of the pattern, which keeps its cairo tile
+  uint32_t Fg = 0, Bg = 0;    // the colours a monochrome or hatch pattern was coloured with
+  TPoint Org;                 // pattern origin, surface coordinates
   int Rop2 = R2_COPYPEN;
 };
-TPaintSource BrushSource(TDC& DC, HBRUSH Brush, uint32_t* PatternStore /* 64 */);
+// The source of Brush on DC. A monochrome or hatch pattern is coloured in the brush (for the
+// colours of its latest use), so the source lives as long as the brush and its next use.
+TPaintSource BrushSource(TDC& DC, HBRUSH Brush);
+// The pattern pixel at surface position (X, Y); the source's pixel when it has no pattern.
+inline uint32_t SourceAt(const TPaintSource& S, int X, int Y) {
+  if (!S.Pattern) return S.Pixel;
+  int px = (X - S.Org.X) % S.PatternWidth, py = (Y - S.Org.Y) % S.PatternHeight;
+  if (px < 0) px += S.PatternWidth;
+  if (py < 0) py += S.PatternHeight;
+  return S.Pattern[size_t(py) * size_t(S.PatternWidth) + size_t(px)];
+}
 TPaintSource PenSource(TDC& DC, const TPenObj& Pen);
 void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src); // R in surface coordinates
 void PlotPixel(TDC& DC, int X, int Y, const TPaintSource& Src);

@@ -141,7 +141,7 @@ public:
   void SetColor(TColor Value);
   TBrushStyle Style() const { return FStyle; }
   void SetStyle(TBrushStyle Value);
-  // A pattern bitmap (not owned); the brush tiles its first 8x8 pixels. Null: none.
+  // A pattern bitmap (not owned); the brush tiles the whole bitmap. Null: none.
   TBitmap* Bitmap() const { return FBitmap; }
   void SetBitmap(TBitmap* Value);
 
@@ -390,7 +390,7 @@ public:
   // the file cannot be written; no half file is left under the name.
   void SaveToPNGFile(const AnsiString& FileName);
   // Stored in form descriptions (a glyph) as "Data": the 32-bit length of the BMP data, then
-  // the data.
+  // the data; a length of 0 reads as an empty bitmap.
   void DefineProperties(TFiler* Filer) override;
 
 protected:
@@ -484,8 +484,9 @@ public:
   TNotifyEvent OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
   // Stored in form descriptions as "Data": the graphic's class name (a length byte and the
-  // name), then a bitmap's 32-bit length and BMP data, or another graphic's whole stream data.
-  // A picture without a graphic stores nothing. Unknown classes and unreadable data raise
+  // name), then a bitmap's or JPEG picture's 32-bit length and data, or another graphic's whole
+  // stream data; a length of 0 (or no data) reads as an empty graphic of the class. A picture
+  // without a graphic stores nothing. Unknown classes and unreadable data raise
   // EInvalidGraphic and leave the picture as it was.
   void DefineProperties(TFiler* Filer) override;
 

@@ -47,6 +47,18 @@ void WriteBlock(TStream* Stream, const std::string& Data) {
   if (!Data.empty()) Stream->WriteBuffer(Data.data(), Integer(Data.size()));
 }
 
+// Bitmaps and JPEG pictures store a 32-bit length before their bytes; icons and metafiles store
+// their bytes alone, to the end of the property.
+bool StoresLength(TGraphic* G) { return dynamic_cast<TBitmap*>(G) || dynamic_cast<TJPEGImage*>(G); }
+
+// Loads a graphic from stored bytes; no bytes (an empty graphic, as the class library writes
+// one) leave it empty.
+void LoadStored(TGraphic* G, const std::string& Data) {
+  if (Data.empty()) return;
+  TStringStream data(Data);
+  G->LoadFromStream(&data);
+}
+
 // The graphic classes a description may name.
 TGraphic* NewStoredGraphic(const std::string& ClassName) {
   if (ClassName == "TBitmap") return new TBitmap();
@@ -63,8 +75,7 @@ void TBitmap::DefineProperties(TFiler* Filer) {
       "Data",
       [this](TStream* S) {
         TBitmap b;
-        TStringStream data(ReadBlock(S));
-        b.LoadFromStream(&data);
+        LoadStored(&b, ReadBlock(S));
         Assign(&b);
       },
       [this](TStream* S) { WriteBlock(S, SaveGraphic(this)); }, !Empty());
@@ -80,10 +91,9 @@ void TPicture::DefineProperties(TFiler* Filer) {
         std::string name(len, '\0');
         if (len) S->ReadBuffer(name.data(), len);
         std::unique_ptr<TGraphic> g(NewStoredGraphic(name));
-        if (dynamic_cast<TBitmap*>(g.get())) {
-          TStringStream data(ReadBlock(S));
-          g->LoadFromStream(&data);
-        } else {
+        if (StoresLength(g.get())) {
+          LoadStored(g.get(), ReadBlock(S));
+        } else if (S->Position() < S->Size()) {
           g->LoadFromStream(S);
         }
         SetGraphic(g.get());
@@ -94,7 +104,7 @@ void TPicture::DefineProperties(TFiler* Filer) {
         S->WriteBuffer(&len, 1);
         S->WriteBuffer(name.data(), len);
         std::string data = SaveGraphic(FGraphic.get());
-        if (dynamic_cast<TBitmap*>(FGraphic.get())) WriteBlock(S, data);
+        if (StoresLength(FGraphic.get())) WriteBlock(S, data);
         else if (!data.empty()) S->WriteBuffer(data.data(), Integer(data.size()));
       },
       FGraphic && !FGraphic->Empty());

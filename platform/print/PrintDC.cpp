@@ -37,6 +37,9 @@ struct TPrinterContext {
   cairo_surface_t* Pdf = nullptr;
   int Fd = -1;
   bool WriteFailed = false, Discard = false;
+  // The document's bytes not yet written: cairo hands them over in pieces of a few bytes, which
+  // written one by one would make a system call of each.
+  std::string Pending;
   std::string TempPath, FinalPath; // print to file
   std::string Title;
   std::vector<TPageRecord> Pages;
@@ -58,19 +61,31 @@ cairo_surface_t* IdleSurface() {
   return s;
 }
 
+constexpr size_t WriteChunk = 64 * 1024;
+
+// Writes what is pending; false (and WriteFailed) when the file takes no more.
+bool FlushPending(TPrinterContext& C) {
+  const char* data = C.Pending.data();
+  size_t length = C.Pending.size();
+  while (length > 0 && !C.WriteFailed) {
+    ssize_t n = ::write(C.Fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) C.WriteFailed = true;
+    else {
+      data += n;
+      length -= size_t(n);
+    }
+  }
+  C.Pending.clear();
+  return !C.WriteFailed;
+}
+
 cairo_status_t WriteToFd(void* Closure, const unsigned char* Data, unsigned int Length) {
   auto* c = static_cast<TPrinterContext*>(Closure);
   if (c->Discard) return CAIRO_STATUS_SUCCESS;
-  while (Length > 0) {
-    ssize_t n = ::write(c->Fd, Data, Length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      c->WriteFailed = true;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    Data += n;
-    Length -= unsigned(n);
-  }
+  if (c->WriteFailed) return CAIRO_STATUS_WRITE_ERROR;
+  c->Pending.append(reinterpret_cast<const char*>(Data), Length);
+  if (c->Pending.size() >= WriteChunk && !FlushPending(*c)) return CAIRO_STATUS_WRITE_ERROR;
   return CAIRO_STATUS_SUCCESS;
 }
 
@@ -90,6 +105,7 @@ void CloseDocument(TPrinterContext& C, bool Discard) {
     C.Pdf = nullptr;
   }
   SetPrinterDCSurface(C.DC, IdleSurface());
+  C.Pending.clear();
   if (C.Fd >= 0) ::close(C.Fd);
   C.Fd = -1;
   if (Discard && !C.TempPath.empty()) ::unlink(C.TempPath.c_str());
@@ -249,6 +265,7 @@ int StartDoc(HDC DC, const DOCINFO* DocInfo) {
   }
   TPrinterPage page = PageOf(c->Caps, c->Mode);
   c->WriteFailed = false;
+  c->Pending.clear();
   c->Pdf = cairo_pdf_surface_create_for_stream(WriteToFd, c,
                                                page.Physical.cx * 72.0 / page.PixelsPerInch,
                                                page.Physical.cy * 72.0 / page.PixelsPerInch);
@@ -287,6 +304,7 @@ int EndPage(HDC DC) {
   if (!c || !c->InDoc || !c->InPage) return SP_ERROR;
   cairo_surface_show_page(c->Pdf);
   c->InPage = false;
+  FlushPending(*c); // a full disk shows at the page that did not fit
   if (c->WriteFailed) {
     CloseDocument(*c, true);
     Fail(ERROR_DISK_FULL, "cannot write the document");
@@ -312,7 +330,7 @@ int EndDoc(HDC DC) {
   if (!c || !c->InDoc) return SP_ERROR;
   if (c->InPage && EndPage(DC) <= 0) return SP_ERROR;
   cairo_surface_finish(c->Pdf);
-  bool ok = cairo_surface_status(c->Pdf) == CAIRO_STATUS_SUCCESS && !c->WriteFailed &&
+  bool ok = cairo_surface_status(c->Pdf) == CAIRO_STATUS_SUCCESS && FlushPending(*c) &&
             ::fsync(c->Fd) == 0;
   if (!ok) {
     CloseDocument(*c, true);

@@ -11,6 +11,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/user/FlatSB.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
 
@@ -144,35 +145,57 @@ void ScrollWindowPixels(TWnd* W, const TRectSet& Dest, int DX, int DY) {
   int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
   TPoint to = WindowOrigin(top), co = ClientOrigin(W);
   int ox = co.X - to.X, oy = co.Y - to.Y;
-  // Copy every source rectangle first, so that overlapping moves read the old pixels.
-  struct TPiece {
-    TRect Dst;
-    std::vector<uint32_t> Pixels;
-  };
-  std::vector<TPiece> pieces;
-  for (TRect d : Dest.Rects()) {
-    OffsetRect(d, ox, oy);
-    TRect clip;
-    if (!IntersectRect(clip, d, TRect(0, 0, sw, sh))) continue;
-    TRect src = clip;
-    OffsetRect(src, -DX, -DY);
+  // The source of each destination rectangle, when it lies wholly on the surface.
+  auto source = [&](TRect D, TRect& Clip, TRect& Src) {
+    OffsetRect(D, ox, oy);
+    if (!IntersectRect(Clip, D, TRect(0, 0, sw, sh))) return false;
+    Src = Clip;
+    OffsetRect(Src, -DX, -DY);
     TRect srcClip;
-    if (!IntersectRect(srcClip, src, TRect(0, 0, sw, sh)) || !(srcClip == src)) continue;
-    TPiece p;
-    p.Dst = clip;
-    p.Pixels.resize(size_t(clip.Width()) * clip.Height());
-    for (int y = 0; y < clip.Height(); ++y)
-      std::memcpy(&p.Pixels[size_t(y) * clip.Width()],
-                  data + size_t(src.Top + y) * stride + size_t(src.Left) * 4,
-                  size_t(clip.Width()) * 4);
-    pieces.push_back(std::move(p));
+    return IntersectRect(srcClip, Src, TRect(0, 0, sw, sh)) && srcClip == Src;
+  };
+  auto row = [&](int X, int Y) { return data + size_t(Y) * stride + size_t(X) * 4; };
+  TRect changed;
+  if (Dest.Rects().size() == 1) {
+    // One rectangle (a plain scroll): rows move in place, in the order that reads each source
+    // row before it is overwritten; memmove takes care of the overlap within a row.
+    TRect clip, src;
+    if (source(Dest.Rects()[0], clip, src)) {
+      const size_t bytes = size_t(clip.Width()) * 4;
+      for (int i = 0; i < clip.Height(); ++i) {
+        const int y = DY > 0 ? clip.Height() - 1 - i : i;
+        std::memmove(row(clip.Left, clip.Top + y), row(src.Left, src.Top + y), bytes);
+      }
+      changed = clip;
+    }
+  } else {
+    // Copy every source rectangle first, so that overlapping moves read the old pixels.
+    struct TPiece {
+      TRect Dst;
+      std::unique_ptr<uint32_t[]> Pixels;
+    };
+    std::vector<TPiece> pieces;
+    for (const TRect& d : Dest.Rects()) {
+      TRect clip, src;
+      if (!source(d, clip, src)) continue;
+      TPiece p{clip,
+               std::unique_ptr<uint32_t[]>(new uint32_t[size_t(clip.Width()) * clip.Height()])};
+      for (int y = 0; y < clip.Height(); ++y)
+        std::memcpy(&p.Pixels[size_t(y) * clip.Width()], row(src.Left, src.Top + y),
+                    size_t(clip.Width()) * 4);
+      pieces.push_back(std::move(p));
+    }
+    for (const TPiece& p : pieces) {
+      for (int y = 0; y < p.Dst.Height(); ++y)
+        std::memcpy(row(p.Dst.Left, p.Dst.Top + y), &p.Pixels[size_t(y) * p.Dst.Width()],
+                    size_t(p.Dst.Width()) * 4);
+      UnionRect(changed, changed, p.Dst);
+    }
   }
-  for (const TPiece& p : pieces)
-    for (int y = 0; y < p.Dst.Height(); ++y)
-      std::memcpy(data + size_t(p.Dst.Top + y) * stride + size_t(p.Dst.Left) * 4,
-                  &p.Pixels[size_t(y) * p.Dst.Width()], size_t(p.Dst.Width()) * 4);
-  cairo_surface_mark_dirty(s);
-  UserBackend().SurfacePainted(top->Handle, TRect(0, 0, sw, sh));
+  if (changed.IsEmpty()) return;
+  cairo_surface_mark_dirty_rectangle(s, changed.Left, changed.Top, changed.Width(),
+                                     changed.Height());
+  UserBackend().SurfacePainted(top->Handle, changed);
 }
 
 void InvertCaretRect(TWnd* W, const TRect& R) {
@@ -266,20 +289,26 @@ void PaintNonClient(TWnd* W) {
     TRect last = vert ? TRect(br.Left, br.Bottom - a, br.Right, br.Bottom)
                       : TRect(br.Right - a, br.Top, br.Right, br.Bottom);
     UINT dis = (sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) ? UINT(DFCS_INACTIVE) : 0u;
+    // Flat scroll bars (FlatSB.h): flat arrows; the thumb framed (flat) or with a thin edge.
+    const TScrollBarState& state = vert ? W->VScroll : W->HScroll;
+    const int flat = state.Flat ? state.FlatStyle : FSB_REGULAR_MODE;
+    const UINT flatArrow = flat != FSB_REGULAR_MODE ? UINT(DFCS_FLAT) : 0u;
     DrawFrameControl(
         dc, &first, DFC_SCROLL,
-        (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis |
+        (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis | flatArrow |
             ((sbi.rgstate[1] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     DrawFrameControl(
         dc, &last, DFC_SCROLL,
-        (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis |
+        (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis | flatArrow |
             ((sbi.rgstate[5] & STATE_SYSTEM_PRESSED) ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     if (!(sbi.rgstate[3] & STATE_SYSTEM_INVISIBLE)) {
       TRect th =
           vert ? TRect(br.Left, br.Top + sbi.xyThumbTop, br.Right, br.Top + sbi.xyThumbBottom)
                : TRect(br.Left + sbi.xyThumbTop, br.Top, br.Left + sbi.xyThumbBottom, br.Bottom);
       FillRect(dc, &th, GetSysColorBrush(COLOR_BTNFACE));
-      DrawEdge(dc, &th, EDGE_RAISED, BF_RECT);
+      if (flat == FSB_FLAT_MODE) FrameRect(dc, &th, GetSysColorBrush(COLOR_BTNSHADOW));
+      else if (flat == FSB_ENCARTA_MODE) DrawEdge(dc, &th, BDR_RAISEDINNER, BF_RECT);
+      else DrawEdge(dc, &th, EDGE_RAISED, BF_RECT);
     }
   }
   if (ScrollBarShown(W, SB_VERT) && ScrollBarShown(W, SB_HORZ)) {

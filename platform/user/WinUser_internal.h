@@ -63,6 +63,8 @@ struct TScrollBarState {
   UINT Disabled = 0;     // ESB_ flags
   bool Tracking = false; // thumb drag in progress
   int PressedPart = 0;   // 0 none, 1 top arrow, 2 page up, 3 thumb, 4 page down, 5 bottom arrow
+  bool Flat = false;     // InitializeFlatSB was called for the window (FlatSB.h)
+  int FlatStyle = 0;     // FSB_REGULAR_MODE, FSB_ENCARTA_MODE or FSB_FLAT_MODE
 };
 
 enum class TShowState { Normal, Minimized, Maximized };

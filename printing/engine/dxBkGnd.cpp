@@ -12,13 +12,14 @@ BEGIN_PUBLISHED(TdxBackground, TdxBaseObject)
   PUBLISH_PROPERTY(Brush)
   PUBLISH_PROPERTY_DEFAULT(Effects, false)
   PUBLISH_PROPERTY_DEFAULT(Mode, bmNone)
+  // The picture's pixels as its "Picture.Data" (a bitmap's stored form).
+  PUBLISH_PROPERTY_READONLY(Picture)
   PUBLISH_PROPERTY_DEFAULT(PictureMode, ppmCenter)
 END_PUBLISHED(TdxBackground, TdxBaseObject)
 
 namespace {
 
-// Composing a printer tile area in memory stops here (pixels); past it tiles are drawn one by
-// one.
+// Composing a printer tile in memory stops here (pixels); past it tiles are drawn one by one.
 constexpr int64_t MaxComposedPixels = 16 << 20;
 
 bool IsPrinterCanvas(TCanvas* Canvas) { return IsPrinterDC(Canvas->Handle()); }
@@ -48,18 +49,30 @@ void TileOver(TCanvas* Canvas, const TRect& Rect, TGraphic* Tile, int TileW, int
     }
 }
 
-// On a printer: the area is composed once in picture pixels and drawn scaled as one image, so a
-// small picture over a page is one drawing in the document, not one per tile.
+// On a printer: the picture, scaled once to the device pixels of one tile, becomes a pattern
+// brush that fills the area in one repeating fill from its top-left corner, so a small picture
+// over a page is one image in the document, not one per tile. False when one tile would be too
+// large to compose (few tiles then cover the area).
 bool TileOnPrinter(TGraphic* Picture, TCanvas* Canvas, const TRect& Rect, int Denominator,
                    int Numerator) {
-  int w = MulDiv(Rect.Width(), Denominator, Numerator);
-  int h = MulDiv(Rect.Height(), Denominator, Numerator);
-  if (w <= 0 || h <= 0 || int64_t(w) * h > MaxComposedPixels) return false;
-  TBitmap area;
-  area.SetPixelFormat(pf24bit);
-  area.SetSize(w, h);
-  TileOver(area.Canvas(), TRect(0, 0, w, h), Picture, Picture->Width(), Picture->Height(), false);
-  Canvas->StretchDraw(Rect, &area);
+  HDC dc = Canvas->Handle();
+  int w = MulDiv(Picture->Width(), Numerator, Denominator);
+  int h = MulDiv(Picture->Height(), Numerator, Denominator);
+  TPoint corners[2] = {TPoint(Rect.Left, Rect.Top), TPoint(Rect.Left + w, Rect.Top + h)};
+  LPtoDP(dc, corners, 2);
+  int dw = corners[1].X - corners[0].X, dh = corners[1].Y - corners[0].Y;
+  if (dw <= 0 || dh <= 0 || int64_t(dw) * dh > MaxComposedPixels) return false;
+  TBitmap tile;
+  tile.SetPixelFormat(pf24bit);
+  tile.SetSize(dw, dh);
+  tile.Canvas()->StretchDraw(TRect(0, 0, dw, dh), Picture);
+  HBRUSH brush = CreatePatternBrush(tile.Handle());
+  if (!brush) return false;
+  TPoint oldOrg;
+  SetBrushOrgEx(dc, corners[0].X, corners[0].Y, &oldOrg);
+  FillRect(dc, &Rect, brush);
+  SetBrushOrgEx(dc, oldOrg.X, oldOrg.Y, nullptr);
+  DeleteObject(brush);
   return true;
 }
 

@@ -7,8 +7,8 @@
 // inside BeginUpdate/EndUpdate fire nothing; the last EndUpdate fires one change with 31.
 //
 // On a printer, tiles are never drawn one call per tile: a hatched brush fills the area as one
-// pattern brush, and a tiled picture is composed once in picture pixels and drawn scaled as one
-// image. Everything runs on the GUI thread.
+// pattern brush, and a tiled picture is scaled once to the device size of a tile and fills the
+// area as one pattern brush. Everything runs on the GUI thread.
 
 #include <memory>
 

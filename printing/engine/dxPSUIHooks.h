@@ -84,6 +84,19 @@ struct TdxAutoTextDlgData {
   TStrings* AutoTextEntries = nullptr;
 };
 
+// A print style's page set-up: the style manager's dialog component (null: a temporary one),
+// the page of the dialog to open and the parts to show; the dialog reports the button used.
+struct TdxPageSetupDlgData {
+  TComponent* Dialog = nullptr;
+  TBasedxPrintStyle* PrintStyle = nullptr;
+  int ActivePageIndex = 0;
+  bool ShowPreviewButton = true;
+  bool ShowPrintButton = true;
+  bool ShowStyleCaption = true;
+  bool PreviewClicked = false; // set by the dialog
+  bool PrintClicked = false;   // set by the dialog
+};
+
 // The entry points printing/ui fills. Each answers whether the user confirmed.
 struct TdxPSDialogs {
   bool (*ExecutePrintDialog)(TdxPrintDialogData& Data, const AnsiString& Caption) = nullptr;
@@ -95,6 +108,7 @@ struct TdxPSDialogs {
   bool (*ShowAutoTextDialog)(TdxAutoTextDlgData& Data) = nullptr;
   bool (*ExecuteDesignWindow)(TBasedxReportLink* ReportLink) = nullptr;
   bool (*ExecutePrintStyleOptionsDialog)(TBasedxPrintStyle* Style) = nullptr;
+  bool (*ExecutePageSetupDialog)(TdxPageSetupDlgData& Data) = nullptr;
 };
 TdxPSDialogs& dxPSDialogs();
 

@@ -35,6 +35,7 @@ struct TMessage;
 class TStrings;
 class TStringList;
 class TCustomImageList;
+class TBasedxPrintStyle;
 
 DECLARE_EXCEPTION(EdxPrintDevice, Exception)
 
@@ -263,3 +264,5 @@ bool ConnectToNetworkPrinter(HWND OwnerWindow);
 bool ShowPrinterPropertiesDialog(HWND OwnerWindow);
 void DrawPrinterComboItem(TCanvas* Canvas, const TRect& Rect, const AnsiString& Text,
                           int ImageIndex, TCustomImageList* Images);
+// The device's papers that Style accepts (TBasedxPrintStyle::GetFilteredPapers; dxPSStyles.h).
+void GetFilteredPapers(TBasedxPrintStyle* Style, TStrings* Strings);

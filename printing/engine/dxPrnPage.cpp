@@ -9,14 +9,26 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnPg.h"
 
 IMPLEMENT_CLASS_FACTORY(TdxPageBackground, TdxBackground)
-IMPLEMENT_CLASS_FACTORY(TdxPrinterPageObject, TdxBaseObject)
-IMPLEMENT_CLASS_FACTORY(TCustomdxPageObject, TdxPrinterPageObject)
+BEGIN_PUBLISHED(TdxPrinterPageObject, TdxBaseObject)
+  PUBLISH_PROPERTY(Background)
+END_PUBLISHED(TdxPrinterPageObject, TdxBaseObject)
+
+BEGIN_PUBLISHED(TCustomdxPageObject, TdxPrinterPageObject)
+  PUBLISH_PROPERTY_DEFAULT(CenterTextAlignY, taCenterY)
+  PUBLISH_PROPERTY(CenterTitle)
+  PUBLISH_PROPERTY(Font)
+  PUBLISH_PROPERTY_DEFAULT(LeftTextAlignY, taCenterY)
+  PUBLISH_PROPERTY(LeftTitle)
+  PUBLISH_PROPERTY_DEFAULT(RightTextAlignY, taCenterY)
+  PUBLISH_PROPERTY(RightTitle)
+END_PUBLISHED(TCustomdxPageObject, TdxPrinterPageObject)
 IMPLEMENT_CLASS_FACTORY(TdxPageHeader, TCustomdxPageObject)
 IMPLEMENT_CLASS_FACTORY(TdxPageFooter, TCustomdxPageObject)
 
@@ -32,6 +44,8 @@ BEGIN_PUBLISHED(TdxPrinterPage, TdxPrinterPageObject)
   PUBLISH_PROPERTY(Margins)
   PUBLISH_PROPERTY(MinMargins)
   PUBLISH_PROPERTY(Orientation)
+  PUBLISH_PROPERTY(PageFooter)
+  PUBLISH_PROPERTY(PageHeader)
   PUBLISH_PROPERTY(PageOrder)
   PUBLISH_PROPERTY(PageSize)
   PUBLISH_PROPERTY(PaperSource)
@@ -166,6 +180,14 @@ TdxPrinterPage::TdxPrinterPage()
 TdxPrinterPage::~TdxPrinterPage() = default;
 
 void TdxPrinterPage::AssignFromDefaultPage() { Assign(GetDefaultPrinterPage()); }
+
+void TdxPrinterPage::UpdateDefaultUnits() {
+  TdxMeasurementUnits locale = GetDefaultMeasurementUnits();
+  if (FMeasurementUnits == muDefault && FLastMeasurementUnits != locale) {
+    FLastMeasurementUnits = locale;
+    ConvertUnits(locale);
+  }
+}
 
 void TdxPrinterPage::RestoreDefaultSettings() {
   TPageUpdate update(this);
@@ -583,14 +605,8 @@ bool TdxPrinterPage::IsEqual(const TdxBaseObject* Other) const {
 
 void TdxPrinterPage::DefineProperties(TFiler* Filer) {
   inherited::DefineProperties(Filer);
-  auto afterRead = [this] {
-    // A page saved with default units on a machine of the other measurement system.
-    TdxMeasurementUnits locale = GetDefaultMeasurementUnits();
-    if (FMeasurementUnits == muDefault && FLastMeasurementUnits != locale) {
-      FLastMeasurementUnits = locale;
-      ConvertUnits(locale);
-    }
-  };
+  // A page saved with default units on a machine of the other measurement system.
+  auto afterRead = [this] { UpdateDefaultUnits(); };
   Filer->DefineProperty(
       "_dxMeasurementUnits_",
       [this, afterRead](TReader* R) {
@@ -612,6 +628,14 @@ void TdxPrinterPage::DefineProperties(TFiler* Filer) {
 }
 
 void TdxPrinterPage::LoadFromStream(TStream* Stream) {
+  {
+    // Outside data is read into a scratch page of this class first: a stream that cannot be
+    // read (a damaged background picture, say) raises and leaves this page as it was.
+    Int64 start = Stream->Position();
+    std::unique_ptr<TdxBaseObject> scratch = TClassRef<TdxBaseObject>(ClassType()).Create();
+    scratch->TdxBaseObject::LoadFromStream(Stream);
+    Stream->SetPosition(start);
+  }
   {
     TPageUpdate update(this);
     TRestoreOnExit<bool> restore(FLoading);

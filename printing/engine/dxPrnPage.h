@@ -9,7 +9,12 @@
 // The geometry stays consistent on every change: margins never undercut the minimum margins or
 // the header and footer distances, and the printable area keeps at least 50 mm either way (when
 // the page is too small for that, a proposed value is kept as it stands). Values read from a
-// stream go through the same clamps once the reading is done.
+// stream go through the same clamps once the reading is done; a stream that cannot be read
+// raises and leaves the page as it was.
+//
+// Stream form: the published geometry and scaling, the background (its picture as a stored
+// bitmap), the page header and footer (titles, vertical alignments, font, background) and the
+// defined units "_dxMeasurementUnits_" and "_dxLastMU_".
 //
 // Change protocol: geometry changes announce PageParamsChanged with update codes (1 left, 2 top,
 // 4 right, 8 bottom margin, 64 scaling, 127 everything) and fire OnPageParamsChanged; changes of
@@ -31,6 +36,8 @@ enum TdxMeasurementUnits { muDefault, muInches, muMillimeters };
 DECLARE_ENUM_TYPEINFO(TdxMeasurementUnits, muDefault, muInches, muMillimeters)
 // The page order's names, for the stream form (the enumeration is the printing globals').
 DECLARE_ENUM_TYPEINFO(TdxPageOrder, poOverThenDown, poDownThenOver)
+// The vertical alignments' names, for the stream form of the page header and footer.
+DECLARE_ENUM_TYPEINFO(TdxTextAlignY, taTop, taCenterY, taBottom, taDistributeY)
 enum TdxScaleMode { smAdjust, smFit };
 DECLARE_ENUM_TYPEINFO(TdxScaleMode, smAdjust, smFit)
 
@@ -96,10 +103,19 @@ public:
   TStrings* GetTitle(int Index) const;
   void SetTitle(int Index, TStrings* Value);
   TStrings* LeftTitle() const { return GetTitle(0); }
+  void SetLeftTitle(TStrings* Value) { SetTitle(0, Value); }
   TStrings* CenterTitle() const { return GetTitle(1); }
+  void SetCenterTitle(TStrings* Value) { SetTitle(1, Value); }
   TStrings* RightTitle() const { return GetTitle(2); }
+  void SetRightTitle(TStrings* Value) { SetTitle(2, Value); }
   TdxTextAlignY GetTextAlignY(int Index) const { return FTextAlignY[Index]; }
   void SetTextAlignY(int Index, TdxTextAlignY Value);
+  TdxTextAlignY LeftTextAlignY() const { return GetTextAlignY(0); }
+  void SetLeftTextAlignY(TdxTextAlignY Value) { SetTextAlignY(0, Value); }
+  TdxTextAlignY CenterTextAlignY() const { return GetTextAlignY(1); }
+  void SetCenterTextAlignY(TdxTextAlignY Value) { SetTextAlignY(1, Value); }
+  TdxTextAlignY RightTextAlignY() const { return GetTextAlignY(2); }
+  void SetRightTextAlignY(TdxTextAlignY Value) { SetTextAlignY(2, Value); }
 
 protected:
   void DoAssign(TdxBaseObject* Source) override;
@@ -200,6 +216,10 @@ public:
 
   // Copies the default page into this page.
   void AssignFromDefaultPage();
+  // With default units, converts every length when the locale's measurement system is no
+  // longer the one the lengths were last expressed in (a page read on the other system, or the
+  // user's setting changed).
+  void UpdateDefaultUnits();
   // The factory settings: Letter, portrait, no minimum margins, half-inch (12.7 mm) margins.
   void RestoreDefaultSettings();
   bool IsEqual(const TdxBaseObject* Other) const override;

@@ -125,7 +125,9 @@ TEST_F(Transact, ManyTransactionsLeaveTheTimeoutsAndTheEventsAsTheyWere) {
   const std::string request = ModbusReadRequest(1, 0, 4), full = Registers(0, 4);
   AnsiString reply;
   for (int i = 0; i < 200; ++i) {
-    ASSERT_EQ(Port.Transact(request, reply, Integer(full.size()), 1000), Integer(full.size())) << i;
+    // A reply that does not come says whether the event thread took it.
+    ASSERT_EQ(Port.Transact(request, reply, Integer(full.size()), 1000), Integer(full.size()))
+        << i << ", announced so far: " << Announced.Take().size() << " bytes";
     ASSERT_EQ(reply, full) << i;
   }
   // A plain read uses Timeouts again: nothing comes, it ends after 20 ms.

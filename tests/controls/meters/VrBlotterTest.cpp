@@ -5,13 +5,39 @@
 
 #include "MetersTestSupport.h"
 #include "controls/meters/VrBlotter.h"
+#include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Streams.h"
 
 namespace {
 
-class VrBlotterTest : public MetersTest {};
+class VrBlotterTest : public MetersTest {
+protected:
+  // A 40 x 40 blotter without bevel at the form's corner, tiled with a yellow 16 x 16 picture
+  // marked red at (0, 0) and fuchsia at (7, 7).
+  TVrBlotter* AddTiledBlotter(TForm* F) {
+    auto* b = Add<TVrBlotter>(F, "B", Bounds(0, 0, 40, 40));
+    b->Bevel()->SetVisible(false);
+    TBitmap tile;
+    tile.SetSize(16, 16);
+    tile.Canvas()->Brush()->SetColor(clYellow);
+    tile.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    tile.Canvas()->SetPixels(0, 0, clRed);
+    tile.Canvas()->SetPixels(7, 7, clFuchsia);
+    b->SetBackImage(&tile);
+    return b;
+  }
+  // Nine tiles: three columns and rows from 0, 16 and 32; the last ones cut at 40.
+  static void ExpectNineTiles(const TShot& Shot) {
+    EXPECT_EQ(Shot.Count(TRect(0, 0, 40, 40), ColorToRGB(clRed)), 9);
+    EXPECT_EQ(Shot.Count(TRect(0, 0, 40, 40), ColorToRGB(clFuchsia)), 9);
+    EXPECT_EQ(Shot.At(32, 32), ColorToRGB(clRed));
+    EXPECT_EQ(Shot.At(39, 39), ColorToRGB(clFuchsia)); // (7, 7) of the last tile
+    EXPECT_EQ(Shot.At(40, 40), ColorToRGB(clBlue));    // nothing beyond the panel
+  }
+};
 
 TEST_F(VrBlotterTest, BevelIsGreenAndLimeOnBlack) {
   TForm* f = MakePlainForm(200, 100, clBlue);
@@ -31,22 +57,24 @@ TEST_F(VrBlotterTest, BevelIsGreenAndLimeOnBlack) {
 
 TEST_F(VrBlotterTest, PictureIsTiledAndCutAtThePanelsEdge) {
   TForm* f = MakePlainForm(60, 60, clBlue);
-  auto* b = Add<TVrBlotter>(f, "B", Bounds(0, 0, 40, 40));
-  b->Bevel()->SetVisible(false);
-  TBitmap tile;
-  tile.SetSize(16, 16);
-  tile.Canvas()->Brush()->SetColor(clYellow);
-  tile.Canvas()->FillRect(TRect(0, 0, 16, 16));
-  tile.Canvas()->SetPixels(0, 0, clRed);
-  tile.Canvas()->SetPixels(7, 7, clFuchsia);
-  b->SetBackImage(&tile);
-  const TShot shot = Snap(f);
-  // Nine tiles: three columns and rows from 0, 16 and 32; the last ones cut at 40.
-  EXPECT_EQ(shot.Count(TRect(0, 0, 40, 40), ColorToRGB(clRed)), 9);
-  EXPECT_EQ(shot.Count(TRect(0, 0, 40, 40), ColorToRGB(clFuchsia)), 9);
-  EXPECT_EQ(shot.At(32, 32), ColorToRGB(clRed));
-  EXPECT_EQ(shot.At(39, 39), ColorToRGB(clFuchsia)); // (7, 7) of the last tile
-  EXPECT_EQ(shot.At(40, 40), ColorToRGB(clBlue));    // nothing beyond the panel
+  AddTiledBlotter(f);
+  ExpectNineTiles(Snap(f));
+}
+
+TEST_F(VrBlotterTest, ABackImageReadFromAStoredFormIsTiled) {
+  TForm* a = MakePlainForm(60, 60, clBlue);
+  a->SetName("A");
+  AddTiledBlotter(a);
+  TStringStream text("");
+  WriteComponentText(&text, a);
+  ASSERT_NE(text.DataString().find("BackImage.Data = {"), std::string::npos) << text.DataString();
+  TForm* c = MakePlainForm(60, 60, clBlue);
+  text.SetPosition(0);
+  ReadComponentText(&text, c);
+  auto* b2 = dynamic_cast<TVrBlotter*>(c->FindComponent("B"));
+  ASSERT_NE(b2, nullptr);
+  ASSERT_EQ(b2->BackImage()->Width(), 16);
+  ExpectNineTiles(Snap(c));
 }
 
 TEST_F(VrBlotterTest, ChildrenAlignInsideTheBevel) {

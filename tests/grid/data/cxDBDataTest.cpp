@@ -312,6 +312,42 @@ TEST_F(DBDataTest, DefaultFieldsRebindAfterCloseAndReopen) {
   EXPECT_TRUE(c->GetValue(0, 2).IsNull());
 }
 
+// Two items bound to one field share the field's free notification: the one that lets go of
+// the field (rebound elsewhere, or removed) must not take the notification from the other, which
+// would then keep the field after it is freed.
+TEST(DBDataFieldLinkTest, AFieldSharedByTwoItemsStaysWatchedWhenOneLetsGo) {
+  for (const bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed" : "rebound");
+    TClientDataSet data{nullptr};
+    for (const char* name : {"a", "b"}) {
+      auto* f = new TIntegerField(&data);
+      f->SetFieldName(name);
+      f->SetDataSet(&data);
+    }
+    data.CreateDataSet();
+    data.AppendRecord({1, 2});
+    TDataSource source{nullptr};
+    source.SetDataSet(&data);
+    TTestDBController c;
+    c.BeginUpdate();
+    c.AddColumn("a");
+    c.AddColumn("a");
+    c.SetDataSource(&source);
+    c.EndUpdate();
+    TField* a = data.FieldByName("a");
+    ASSERT_EQ(c.GetItemField(0), a);
+    ASSERT_EQ(c.GetItemField(1), a);
+    if (removed) c.RemoveItem(c.GetItem(1));
+    else c.ChangeFieldName(1, "b");
+    ASSERT_EQ(c.GetItemField(0), a);
+    data.Close();
+    data.DisableControls();
+    delete a;
+    EXPECT_EQ(c.GetItemField(0), nullptr);
+    data.EnableControls();
+  }
+}
+
 TEST_F(DBDataTest, AFailedLoadPutsTheDatasetBackWhereItWas) {
   // The third record's text cannot be read: the load fails half-way.
   struct TThrower : TObject {

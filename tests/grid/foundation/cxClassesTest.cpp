@@ -78,7 +78,7 @@ IMPLEMENT_CLASS(TRegDeep, TRegLeaf)
 IMPLEMENT_CLASS(TRegSide, TRegBase)
 IMPLEMENT_CLASS(TRegOther, TObject)
 IMPLEMENT_CLASS(TValueA, TObject)
-IMPLEMENT_CLASS(TValueB, TObject)
+IMPLEMENT_CLASS_FACTORY(TValueB, TObject)
 IMPLEMENT_CLASS(TValueC, TObject)
 IMPLEMENT_CLASS_FACTORY(TGridTestComponent, TcxComponent)
 IMPLEMENT_CLASS(TCounted, TObject)
@@ -156,6 +156,26 @@ TEST(RegisteredClassList, TheNewerOfTwoRegistrationsAnswersUntilUnregistered) {
   EXPECT_EQ(list.FindClass(TRegLeaf::StaticClass()), TValueA::StaticClass());
   list.Clear();
   EXPECT_EQ(list.FindClass(TRegMid::StaticClass()), nullptr);
+}
+
+// The typed registry: its families are checked where classes go in, and what comes out is a
+// reference of the value family.
+TEST(RegisteredClassList, TheTypedListRefusesClassesOutsideItsFamilies) {
+  TcxTypedRegisteredClassList<TRegMid, TObject> list;
+  list.Register(TRegMid::StaticClass(), TValueA::StaticClass());
+  list.Register(TClassRef<TRegMid>::Of<TRegLeaf>(), TValueB::StaticClass());
+  // An ancestor of the key family, or a class of another family, is refused.
+  EXPECT_THROW(list.Register(TRegBase::StaticClass(), TValueC::StaticClass()), EInvalidCast);
+  EXPECT_THROW(list.FindClass(TRegSide::StaticClass()), EInvalidCast);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.FindClass(TRegDeep::StaticClass()).Class(), TValueB::StaticClass());
+  EXPECT_EQ(list.FindClass(TRegMid::StaticClass()).Class(), TValueA::StaticClass());
+  // The answer builds the value class.
+  std::unique_ptr<TObject> made = list.FindClass(TRegLeaf::StaticClass()).Create();
+  EXPECT_EQ(made->ClassType(), TValueB::StaticClass());
+  TcxTypedRegisteredClassList<TRegBase, TValueA> values;
+  EXPECT_THROW(values.Register(TRegBase::StaticClass(), TValueB::StaticClass()), EInvalidCast);
+  EXPECT_EQ(values.Count(), 0);
 }
 
 TEST(RegisteredClasses, RegisterKeepsTheFirstDescriptionAndNamesAreCaseSensitive) {

@@ -215,6 +215,32 @@ TEST_F(StylesTest, StoredDescriptionsKeepOnlyAssignedValues) {
   EXPECT_TRUE(static_cast<TcxStyle*>(repository->Items(1))->AssignedValues().Empty());
 }
 
+TEST_F(StylesTest, ABackgroundBitmapSurvivesAStoredDescription) {
+  TcxStyle* s = NewStyle("Style1");
+  TBitmap tile;
+  tile.SetSize(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) tile.Canvas()->SetPixels(x, y, TColor(RGB(80 * x, 120 * y, 7)));
+  s->SetBitmap(&tile);
+  TMemoryStream stream;
+  WriteComponent(&stream, Root.get());
+  std::string text = ObjectBinaryToText(
+      std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size())));
+  EXPECT_NE(text.find("Bitmap.Data = {"), std::string::npos) << text;
+  std::unique_ptr<TTestRoot> copy(new TTestRoot);
+  stream.SetPosition(0);
+  ReadComponent(&stream, copy.get());
+  auto* repository = static_cast<TcxStyleRepository*>(copy->FindComponent("Repository"));
+  ASSERT_NE(repository, nullptr);
+  auto* s2 = static_cast<TcxStyle*>(repository->Items(0));
+  EXPECT_EQ(s2->AssignedValues(), TcxStyleValues{svBitmap});
+  ASSERT_EQ(s2->Bitmap()->Width(), 3);
+  ASSERT_EQ(s2->Bitmap()->Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(s2->Bitmap()->Canvas()->Pixels(x, y), tile.Canvas()->Pixels(x, y)) << x << y;
+}
+
 TEST_F(StylesTest, ARepositoryHoldsItsMembersAndFreesThem) {
   TcxStyle* s = NewStyle("Style1");
   TTestStyleSheet* sheet = NewSheet("Sheet1");

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "GridTestSupport.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/views/cxGridCommon_internal.h"
 #include "grid/views/cxGridCustomView.h"
@@ -29,10 +30,10 @@ private:
 };
 
 // A view that logs the change hooks the records run.
-class TLogView : public TcxCustomGridView {
+class TLogView : public TTestGridView {
 public:
   TLogView(const char* AName, Log* ALog, TLogView* AMaster = nullptr)
-      : TcxCustomGridView(nullptr), FLog(ALog), FMaster(AMaster) {
+      : TTestGridView(nullptr), FLog(ALog), FMaster(AMaster) {
     SetName(AName);
   }
   TcxCustomGridView* GetMasterView() const override { return FMaster; }

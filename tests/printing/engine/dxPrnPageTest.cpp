@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/classes/Filer.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
 
 namespace {
 
@@ -234,6 +236,112 @@ TEST(dxPrnPageTest, StreamRoundTripAndOutsideValuesClamped) {
   EXPECT_LE(m.Left + m.Right, clamped.GetMaxHorzMargins());
   EXPECT_LE(m.Top + m.Bottom, clamped.GetMaxVertMargins());
   EXPECT_GE(clamped.PageSize()->X(), clamped.GetMinPageSize());
+}
+
+// The stored form of a page with a tiled picture background, a header and a footer.
+class dxPrnPageStoredForm : public ::testing::Test {
+protected:
+  static TColor PictureAt(int X, int Y) { return TColor(RGB(60 * X, 80 * Y, 200)); }
+  static std::string Text(const std::string& Binary) {
+    // The base object's stream form is a component description.
+    return ObjectBinaryToText(Binary);
+  }
+  static std::string Save(TdxPrinterPage* Page) {
+    TStringStream s("");
+    Page->SaveToStream(&s);
+    return s.DataString();
+  }
+  void SetUp() override {
+    Page.SetMeasurementUnits(muMillimeters);
+    TBitmap picture;
+    picture.SetSize(4, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) picture.Canvas()->SetPixels(x, y, PictureAt(x, y));
+    TdxBackground* b = Page.Background();
+    b->SetMode(bmPicture);
+    b->SetPictureMode(ppmTile);
+    b->SetBkColor(clYellow);
+    b->SetPicture(&picture);
+    TdxPageHeader* h = Page.PageHeader();
+    h->LeftTitle()->SetText("Report\n[Page #]");
+    h->SetCenterTextAlignY(taBottom);
+    h->Font()->SetName("Arial");
+    h->Font()->SetSize(14);
+    h->Font()->SetStyle(TFontStyles{fsBold});
+    h->Background()->SetMode(bmBrush);
+    h->Background()->Brush()->SetColor(clSilver);
+    Page.PageFooter()->RightTitle()->SetText("[Date Printed]");
+    Page.PageFooter()->SetRightTextAlignY(taTop);
+  }
+  TdxPrinterPage Page;
+};
+
+TEST_F(dxPrnPageStoredForm, BackgroundHeaderAndFooterSurviveAWriteAndARead) {
+  std::string stored = Save(&Page);
+  std::string text = Text(stored);
+  for (const char* expected :
+       {"Background.Mode = bmPicture", "Background.PictureMode = ppmTile",
+        "Background.Picture.Data = {", "PageHeader.LeftTitle.Strings = (",
+        "PageHeader.CenterTextAlignY = taBottom", "PageHeader.Font.Name = 'Arial'",
+        "PageHeader.Background.Brush.Color = clSilver", "PageFooter.RightTextAlignY = taTop"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+  TdxPrinterPage read;
+  TStringStream in(stored);
+  read.LoadFromStream(&in);
+  EXPECT_TRUE(read.IsEqual(&Page)); // the background's pixels included
+  TdxBackground* b = read.Background();
+  EXPECT_EQ(b->Mode(), bmPicture);
+  EXPECT_EQ(b->PictureMode(), ppmTile);
+  EXPECT_EQ(b->BkColor(), clYellow);
+  ASSERT_EQ(b->Picture()->Width(), 4);
+  ASSERT_EQ(b->Picture()->Height(), 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(b->Picture()->Canvas()->Pixels(x, y), PictureAt(x, y));
+  TdxPageHeader* h = read.PageHeader();
+  EXPECT_EQ(h->LeftTitle()->Text(), Page.PageHeader()->LeftTitle()->Text());
+  EXPECT_EQ(h->CenterTextAlignY(), taBottom);
+  EXPECT_EQ(h->LeftTextAlignY(), taCenterY);
+  EXPECT_EQ(h->Font()->Name(), "Arial");
+  EXPECT_EQ(h->Font()->Size(), 14);
+  EXPECT_TRUE(h->Font()->Style().Contains(fsBold));
+  EXPECT_EQ(h->Background()->Mode(), bmBrush);
+  EXPECT_EQ(h->Background()->Brush()->Color(), clSilver);
+  EXPECT_EQ(read.PageFooter()->RightTitle()->Text(), Page.PageFooter()->RightTitle()->Text());
+  EXPECT_EQ(read.PageFooter()->RightTextAlignY(), taTop);
+  EXPECT_EQ(read.PageFooter()->Font()->Name(), "Tahoma");
+}
+
+TEST_F(dxPrnPageStoredForm, ADamagedBackgroundPictureLeavesThePageAsItWas) {
+  std::string stored = Save(&Page);
+  // The picture's BMP signature follows its name, the binary tag, the block length and the
+  // bitmap's own length.
+  size_t at = stored.find("Background.Picture.Data");
+  ASSERT_NE(at, std::string::npos);
+  size_t bmp = at + std::string("Background.Picture.Data").size() + 1 + 4 + 4;
+  ASSERT_EQ(stored.substr(bmp, 2), "BM");
+  stored[bmp] = 'X';
+
+  TdxPrinterPage target;
+  target.SetMeasurementUnits(muMillimeters);
+  target.Margins()->SetRect(TRect(20000, 21000, 22000, 23000));
+  target.PageHeader()->CenterTitle()->SetText("Kept");
+  target.SetCenterOnPageH(true);
+  std::string before = Save(&target);
+  struct TCounter : TObject {
+    int Changes = 0, Params = 0;
+    void Changed(TObject*) { ++Changes; }
+    void ParamsChanged(TObject*) { ++Params; }
+  } counter;
+  target.OnChange = MakeEvent<&TCounter::Changed>(&counter);
+  target.OnPageParamsChanged = MakeEvent<&TCounter::ParamsChanged>(&counter);
+  TStringStream in(stored);
+  EXPECT_THROW(target.LoadFromStream(&in), Exception);
+  EXPECT_EQ(Save(&target), before);
+  EXPECT_EQ(target.PageHeader()->CenterTitle()->Text(), "Kept\r\n");
+  EXPECT_EQ(target.Background()->Mode(), bmNone);
+  EXPECT_EQ(counter.Changes, 0);
+  EXPECT_EQ(counter.Params, 0);
 }
 
 TEST(dxPrnPageTest, DefaultUnitsReadOnTheOtherMeasurementSystem) {

@@ -1,0 +1,1 @@
+project_bench(bench_filter LIBS grid_filter)

@@ -1,0 +1,1 @@
+project_bench(bench_preview LIBS printing_ui)

@@ -1,0 +1,4 @@
+project_bench(bench_print_page LIBS printing_engine platform_print)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BENCH_PRINT_PAGE_CAIRO REQUIRED IMPORTED_TARGET cairo)
+target_link_libraries(bench_print_page PRIVATE PkgConfig::BENCH_PRINT_PAGE_CAIRO)

@@ -1,0 +1,22 @@
+#pragma once
+// The texts of the filter builder. Each is read through the grid family's resource-text loader
+// (cxFilterControlText), so the localisation component can replace it.
+
+#include "platform/classes/ResStrings.h"
+
+extern const TResStringRec cxSFilterErrorBuilding;
+extern const TResStringRec cxSFilterRootButtonCaption;
+extern const TResStringRec cxSFilterRootGroupCaption;
+extern const TResStringRec cxSFilterGroupCaption;
+extern const TResStringRec cxSFilterAddCondition;
+extern const TResStringRec cxSFilterAddGroup;
+extern const TResStringRec cxSFilterRemoveRow;
+extern const TResStringRec cxSFilterClearAll;
+extern const TResStringRec cxSFilterFooterAddCondition;
+extern const TResStringRec cxSFilterControlNullString;
+extern const TResStringRec cxSFilterBoolOperatorAnd;
+extern const TResStringRec cxSFilterBoolOperatorOr;
+extern const TResStringRec cxSFilterBoolOperatorNotAnd;
+extern const TResStringRec cxSFilterBoolOperatorNotOr;
+
+AnsiString cxFilterControlText(const TResStringRec& ResString);

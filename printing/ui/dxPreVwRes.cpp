@@ -1,0 +1,16 @@
+#include "printing/ui/dxPreVwRes.h"
+
+RESOURCESTRING(sdxNoPages, "[No pages]")
+RESOURCESTRING(sdxLeftMargin, "Left Margin")
+RESOURCESTRING(sdxTopMargin, "Top Margin")
+RESOURCESTRING(sdxRightMargin, "Right Margin")
+RESOURCESTRING(sdxBottomMargin, "Bottom Margin")
+RESOURCESTRING(sdxGutterMargin, "Gutter")
+RESOURCESTRING(sdxHeaderMargin, "Header")
+RESOURCESTRING(sdxFooterMargin, "Footer")
+RESOURCESTRING(sdxUnitsInches, "\"")
+RESOURCESTRING(sdxUnitsMillimeters, "mm")
+RESOURCESTRING(sdxUnitsCentimeters, "cm")
+RESOURCESTRING(sdxUnitsPoints, "pt")
+RESOURCESTRING(sdxUnitsPicas, "pi")
+RESOURCESTRING(sdxPreviewOutOfResources, "Out of Resources")

@@ -1,0 +1,47 @@
+#include "tests/grid/filter/FilterControlTestSupport.h"
+
+#include "grid/data/cxDBFilter.h"
+#include "grid/data/cxData.h"
+
+int TFilterTestController::GetItemID(TObject* Item) {
+  const int id = TTestDataController::GetItemID(Item);
+  return id < 0 ? id : IdBase + id;
+}
+
+TTestFilterable::TTestFilterable(TComponent* AOwner, int IdBase) : TComponent(AOwner) {
+  DC.IdBase = IdBase;
+  DC.Filter()->SetActive(true);
+}
+
+AnsiString TTestFilterable::GetItemCaption(int Index) {
+  return "Caption " + DC.GetItemName(DC.GetItem(Index));
+}
+
+int TTestFilterable::GetItemCount() { return DC.GetItemCount(); }
+
+TcxFilterCriteria* TTestFilterable::GetCriteria() { return NoCriteria ? nullptr : DC.Filter(); }
+
+TcxFilterItemLink TTestFilterable::GetItemLink(int Index) {
+  return LinkOverride ? LinkOverride : DC.GetItemID(DC.GetItem(Index));
+}
+
+AnsiString TTestFilterable::GetItemFieldName(int Index) {
+  return DC.GetItemName(DC.GetItem(Index));
+}
+
+TcxCustomEditProperties* TTestFilterable::GetItemProperties(int) { return nullptr; }
+
+TcxValueTypeClass TTestFilterable::GetItemValueType(int Index) {
+  return DC.GetItemValueTypeClass(Index);
+}
+
+int TTestFilterable::AddColumn(TcxValueTypeClass Type, const AnsiString& Name) {
+  return DC.AddColumn(Type, Name);
+}
+
+void TSqlModel::CorrectOperatorClass(TcxFilterOperatorClass& OperatorClass) {
+  if (OperatorClass == TcxFilterOperatorClass::Of<TcxFilterNullOperator>())
+    OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNullOperator>();
+  else if (OperatorClass == TcxFilterOperatorClass::Of<TcxFilterNotNullOperator>())
+    OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNotNullOperator>();
+}

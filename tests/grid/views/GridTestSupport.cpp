@@ -1,0 +1,151 @@
+#include "GridTestSupport.h"
+
+#include "platform/user/WinUser.h"
+
+IMPLEMENT_CLASS_FACTORY(TTestGridDataController, TcxDataController)
+IMPLEMENT_CLASS_FACTORY(TTestRowHitTest, TcxCustomGridViewHitTest)
+IMPLEMENT_CLASS(TTestRowCell, TcxCustomGridViewCellViewInfo)
+IMPLEMENT_CLASS_FACTORY(TTestGridViewInfo, TcxCustomGridViewInfo)
+IMPLEMENT_CLASS_FACTORY(TTestGridPainter, TcxCustomGridPainter)
+IMPLEMENT_CLASS_FACTORY(TTestGridController, TcxCustomGridController)
+IMPLEMENT_CLASS_FACTORY(TTestGridView, TcxCustomGridView)
+
+TTestGridView* TTestRowCell::View() const { return static_cast<TTestGridView*>(GridView()); }
+
+int TTestRowCell::CalculateHeight() { return GetTextCellHeight(); }
+
+int TTestRowCell::CalculateWidth() { return GridViewInfo()->ClientBounds.Width(); }
+
+bool TTestRowCell::TracksMouseAfterLayout() { return View()->RowsTrackMouseAfterLayout; }
+
+AnsiString TTestRowCell::GetText() { return View()->Lines.at(size_t(Row)); }
+
+void TTestRowCell::GetViewParams(TcxViewStyleParams& AParams) {
+  View()->Styles()->GetViewParams(TcxCustomGridViewStyles::vsBackground, nullptr, nullptr, AParams);
+  if (Row == View()->FocusedRow) {
+    AParams.Color = clHighlight;
+    AParams.TextColor = clHighlightText;
+  } else if (State == gcsHot) AParams.Color = clInfoBk;
+}
+
+void TTestRowCell::Click() { View()->SetFocusedRow(Row); }
+
+void TTestGridViewInfo::Calculate() {
+  ++Calculations;
+  if (OnCalculate) OnCalculate();
+  Rows.clear();
+  auto* view = static_cast<TTestGridView*>(GridView());
+  int top = ClientBounds.Top;
+  for (size_t i = 0; i < view->Lines.size() && top < ClientBounds.Bottom; ++i) {
+    auto cell = std::make_unique<TTestRowCell>(this, int(i));
+    cell->Calculate(ClientBounds.Left, top);
+    top = cell->Bounds.Bottom;
+    Rows.push_back(std::move(cell));
+  }
+}
+
+TcxCustomGridHitTest* TTestGridViewInfo::GetHitTest(const TPoint& P) {
+  for (auto& row : Rows)
+    if (TcxCustomGridHitTest* hitTest = row->GetHitTest(P)) return hitTest;
+  return TcxCustomGridViewInfo::GetHitTest(P);
+}
+
+void TTestGridPainter::PaintContent() {
+  ++Paints;
+  for (auto& row : static_cast<TTestGridViewInfo*>(ViewInfo())->Rows) {
+    row->Paint(GetCanvas());
+    ExcludeFromBackground(row->Bounds);
+  }
+}
+
+void TTestGridController::DoKeyDown(Word& AKey, TShiftState) {
+  Log.push_back("key " + std::to_string(AKey));
+  auto* view = static_cast<TTestGridView*>(GridView());
+  if (AKey == VK_DOWN)
+    view->SetFocusedRow(std::min(view->FocusedRow + 1, int(view->Lines.size()) - 1));
+  else if (AKey == VK_UP) view->SetFocusedRow(std::max(view->FocusedRow - 1, 0));
+}
+
+void TTestGridController::InitScrollBars() {
+  if (WantHorzScrollBar) SetScrollBarInfo(sbHorizontal, 0, 999, 1, 100, 0, true, true);
+}
+
+void TTestGridController::FocusedViewActivated() {
+  Log.push_back("activated");
+  TcxCustomGridController::FocusedViewActivated();
+}
+
+void TTestGridController::FocusedViewDeactivated() {
+  Log.push_back("deactivated");
+  if (RaiseOnDeactivate) throw Exception("deactivation refused");
+  TcxCustomGridController::FocusedViewDeactivated();
+}
+
+void TTestGridController::ControlFocusChanged() {
+  Log.push_back("control focus");
+  TcxCustomGridController::ControlFocusChanged();
+}
+
+void TTestGridView::SetFocusedRow(int ARow) {
+  if (FocusedRow == ARow) return;
+  FocusedRow = ARow;
+  for (auto& row : TestViewInfo()->Rows) row->Recalculate();
+  ViewChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+std::string NameOf(TComponent* C) { return C ? C->Name() : std::string("nil"); }
+} // namespace
+
+void TGridEvents::Hook(TcxCustomGrid* AGrid) {
+  AGrid->SetOnActiveTabChanged(MakeEvent<&TGridEvents::ActiveTabChanged>(this));
+  AGrid->SetOnFocusedViewChanged(MakeEvent<&TGridEvents::FocusedViewChanged>(this));
+  AGrid->SetOnLayoutChanged(MakeEvent<&TGridEvents::LayoutChanged>(this));
+}
+
+void TGridEvents::ActiveTabChanged(TcxCustomGrid*, TcxGridLevel* ALevel) {
+  Log.push_back("tab " + NameOf(ALevel));
+}
+
+void TGridEvents::FocusedViewChanged(TcxCustomGrid*, TcxCustomGridView* APrev,
+                                     TcxCustomGridView* ANew) {
+  Log.push_back("focus " + NameOf(APrev) + ">" + NameOf(ANew));
+}
+
+void TGridEvents::LayoutChanged(TcxCustomGrid*, TcxCustomGridView* AView) {
+  Log.push_back("layout " + (AView ? AView->Name() : std::string("grid")));
+}
+
+void GridTest::SetUp() {
+  FormsTest::SetUp();
+  Form = MakeForm(20, 20, 360, 260);
+  Form->SetName("Form1");
+  Grid = new TcxGrid(Form);
+  Grid->SetName("Grid1");
+  Grid->SetParent(Form);
+  Grid->SetBounds(10, 10, 300, 200);
+}
+
+TTestGridView* GridTest::NewView(const char* AName, std::vector<std::string> ALines) {
+  auto* view =
+      static_cast<TTestGridView*>(Grid->CreateView(TcxCustomGridViewClass::Of<TTestGridView>()));
+  view->SetName(AName);
+  view->Lines = std::move(ALines);
+  return view;
+}
+
+TcxGridLevel* GridTest::NewLevel(TComponent* AParent, const char* AName, TcxCustomGridView* AView) {
+  auto* level = new TcxGridLevel(Form);
+  level->SetName(AName);
+  level->SetParentComponent(AParent);
+  level->SetCaption(AName);
+  level->SetGridView(AView);
+  return level;
+}
+
+void GridTest::ShowForm() {
+  Form->Show();
+  Pump();
+}

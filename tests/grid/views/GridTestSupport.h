@@ -1,0 +1,149 @@
+#pragma once
+// A small view for the grid's own tests: its records are lines of text laid out top to bottom
+// as hot-tracked cells; a click or the Up and Down keys move its focused row. It stands on the
+// handler bases alone (controller, painter, view info), so what it shows is what they route.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "grid/data/cxData.h"
+#include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCustomView.h"
+
+// An in-memory controller without items (the test view has no columns).
+class TTestGridDataController : public TcxDataController {
+  DECLARE_CLASS(TTestGridDataController, TcxDataController)
+public:
+  using FactoryArg = TPersistent;
+  explicit TTestGridDataController(TPersistent* AOwner) : TcxDataController(AOwner) {}
+  TObject* GetItem(int) override { return nullptr; }
+};
+
+// Where a row of the test view lies.
+class TTestRowHitTest : public TcxCustomGridViewHitTest {
+  DECLARE_CLASS(TTestRowHitTest, TcxCustomGridViewHitTest)
+public:
+  int GetHitTestCode() const override { return 900; }
+};
+
+class TTestGridView;
+
+class TTestRowCell : public TcxCustomGridViewCellViewInfo {
+  DECLARE_CLASS(TTestRowCell, TcxCustomGridViewCellViewInfo)
+public:
+  TTestRowCell(TcxCustomGridViewInfo* AViewInfo, int ARow)
+      : TcxCustomGridViewCellViewInfo(AViewInfo), Row(ARow) {}
+  const int Row;
+  int CalculateHeight() override;
+  int CalculateWidth() override;
+  TColor GetBorderColor(TcxBorder) override { return clBtnShadow; }
+  TcxBorders GetBorders() override { return {bBottom}; }
+  int GetBorderWidth(TcxBorder) override { return 1; }
+  TcxCustomGridHitTestClass GetHitTestClass() override {
+    return TcxCustomGridHitTestClass::Of<TTestRowHitTest>();
+  }
+  bool GetHotTrack() override { return true; }
+  bool TracksMouseAfterLayout() override;
+  AnsiString GetText() override;
+  TcxAlignmentVert GetAlignmentVert() override { return vaCenter; }
+  void GetViewParams(TcxViewStyleParams& AParams) override;
+  void Click() override;
+
+private:
+  TTestGridView* View() const;
+};
+
+class TTestGridViewInfo : public TcxCustomGridViewInfo {
+  DECLARE_CLASS(TTestGridViewInfo, TcxCustomGridViewInfo)
+public:
+  using TcxCustomGridViewInfo::TcxCustomGridViewInfo;
+  std::vector<std::unique_ptr<TTestRowCell>> Rows;
+  int Calculations = 0;              // Calculate runs
+  std::function<void()> OnCalculate; // run inside Calculate
+  void Calculate() override;
+  void DestroyViewInfos(bool) override { Rows.clear(); }
+  TcxCustomGridHitTest* GetHitTest(const TPoint& P) override;
+};
+
+class TTestGridPainter : public TcxCustomGridPainter {
+  DECLARE_CLASS(TTestGridPainter, TcxCustomGridPainter)
+public:
+  using TcxCustomGridPainter::TcxCustomGridPainter;
+  int Paints = 0; // PaintContent runs
+
+protected:
+  void PaintContent() override;
+};
+
+class TTestGridController : public TcxCustomGridController {
+  DECLARE_CLASS(TTestGridController, TcxCustomGridController)
+public:
+  using TcxCustomGridController::TcxCustomGridController;
+  void DoKeyDown(Word& AKey, TShiftState AShift) override;
+  std::vector<std::string> Log; // "activated", "deactivated", "key <code>", "control focus"
+  bool RaiseOnDeactivate = false;
+  bool WantHorzScrollBar = false; // a horizontal bar wider than the view
+  void InitScrollBars() override;
+  void FocusedViewActivated() override;
+  void FocusedViewDeactivated() override;
+  void ControlFocusChanged() override;
+};
+
+class TTestGridView : public TcxCustomGridView {
+  DECLARE_CLASS(TTestGridView, TcxCustomGridView)
+public:
+  explicit TTestGridView(TComponent* AOwner) : TcxCustomGridView(AOwner) {}
+  std::vector<std::string> Lines;
+  int FocusedRow = -1; // -1: none
+  bool RowsTrackMouseAfterLayout = false;
+  void SetFocusedRow(int ARow);
+  TTestGridController* TestController() { return static_cast<TTestGridController*>(Controller()); }
+  TTestGridViewInfo* TestViewInfo() { return static_cast<TTestGridViewInfo*>(ViewInfo()); }
+  TTestGridPainter* TestPainter() { return static_cast<TTestGridPainter*>(Painter()); }
+
+protected:
+  TcxCustomGridControllerClass GetControllerClass() override {
+    return TcxCustomGridControllerClass::Of<TTestGridController>();
+  }
+  TcxGridDataControllerClass GetDataControllerClass() override {
+    return TcxGridDataControllerClass::Of<TTestGridDataController>();
+  }
+  TcxCustomGridPainterClass GetPainterClass() override {
+    return TcxCustomGridPainterClass::Of<TTestGridPainter>();
+  }
+  TcxCustomGridViewDataClass GetViewDataClass() override {
+    return TcxCustomGridViewDataClass::Of<TcxCustomGridViewData>();
+  }
+  TcxCustomGridViewInfoClass GetViewInfoClass() override {
+    return TcxCustomGridViewInfoClass::Of<TTestGridViewInfo>();
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+#include "tests/platform/forms/FormsTestSupport.h"
+
+// The grid's events as lines: "tab <level>", "focus <prev>><new>", "layout <view or grid>".
+class TGridEvents : public TObject {
+public:
+  std::vector<std::string> Log;
+  void Hook(TcxCustomGrid* AGrid);
+  void ActiveTabChanged(TcxCustomGrid*, TcxGridLevel* ALevel);
+  void FocusedViewChanged(TcxCustomGrid*, TcxCustomGridView* APrev, TcxCustomGridView* ANew);
+  void LayoutChanged(TcxCustomGrid*, TcxCustomGridView* AView);
+};
+
+// A form holding a grid; views and levels are made by the test, owned by the form.
+class GridTest : public FormsTest {
+protected:
+  TForm* Form = nullptr;
+  TcxGrid* Grid = nullptr;
+  TGridEvents Events;
+  void SetUp() override;
+  // A view of the test class with a name and lines of text.
+  TTestGridView* NewView(const char* AName, std::vector<std::string> ALines = {"one", "two"});
+  // A level under AParent (the grid or a level) showing AView (may be nil).
+  TcxGridLevel* NewLevel(TComponent* AParent, const char* AName, TcxCustomGridView* AView);
+  // Shows the form and lets the queued changes and paints run.
+  void ShowForm();
+};

@@ -1,0 +1,185 @@
+// A grid with two tabs of the test view on a form on the private X server: what the screen shows
+// matches the headless capture, and clicks, keys and a drag made through the X server reach the
+// tabs and the view sites through the real message loop.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "GridTestSupport.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/rtl/ScopeExit.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+class GridScreenTest : public GridTest {
+protected:
+  std::string Display;
+  void Xdo(const std::string& AArgs) {
+    RunCommand("DISPLAY=" + Display + " xdotool " + AArgs + " 2>&1");
+  }
+  // The centre of tab AIndex in the grid (the tabs are laid out anew with every layout).
+  TPoint Tab(int AIndex) {
+    return Centre(Grid->ViewInfo()->DetailsSiteViewInfo()->Tabs(AIndex)->Bounds);
+  }
+  // Moves the X pointer to P of C's client area and lets the move arrive before anything else.
+  void MoveTo(TControl* C, TPoint P) {
+    Xdo("mousemove " + Where(C, P));
+    const TPoint s = C->ClientToScreen(P);
+    PumpUntil([&] { return GetMouseCursorPos() == s; }, nullptr, 5000);
+  }
+  void ClickAt(TControl* C, TPoint P) {
+    MoveTo(C, P);
+    Xdo("click 1");
+  }
+  // The colour the X screen shows at P of C's client area, as "#RRGGBB".
+  std::string ScreenPixel(TControl* C, TPoint P) {
+    const TPoint s = C->ClientToScreen(P);
+    const std::string said =
+        RunCommand("import -display " + Display + " -window root -crop 1x1+" + std::to_string(s.X) +
+                   "+" + std::to_string(s.Y) + " -depth 8 txt:- 2>/dev/null");
+    // A header line, then "0,0: (r,g,b)  #RRGGBB  srgb(...)".
+    const size_t at = said.find("  #");
+    return at == std::string::npos ? said : said.substr(at + 2, 7);
+  }
+  static std::string Hex(TColor AColor) {
+    const COLORREF c = ColorToRGB(AColor);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    return text;
+  }
+  // A point inside tab AIndex clear of its border and caption.
+  TPoint TabCorner(int AIndex) {
+    const TRect r = Grid->ViewInfo()->DetailsSiteViewInfo()->Tabs(AIndex)->Bounds;
+    return TPoint(r.Left + 3, r.Top + 3);
+  }
+  // Screen coordinates of a point of a control's client area, as xdotool takes them.
+  std::string Where(TControl* C, TPoint P) {
+    const TPoint s = C->ClientToScreen(P);
+    return std::to_string(s.X) + " " + std::to_string(s.Y);
+  }
+  static TPoint Centre(const TRect& R) {
+    return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  }
+  // The screen shows what the headless backend draws of the form now.
+  void ExpectScreenMatches(const TXvfb& X, const char* AStep) {
+    SCOPED_TRACE(AStep);
+    TempDir dir;
+    const std::string shot = dir.File("headless.png");
+    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
+    TRect r;
+    GetWindowRect(Form->Handle(), &r);
+    const TScreenDiff d = CompareScreenWithCapture(X, r, shot);
+    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  }
+};
+
+TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  TDisplayScope display(x.Display());
+  Display = x.Display();
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  // However the test ends: the form goes and the SDL2 backend is put away before the X server
+  // stops.
+  TScopeExit headless([this] {
+    auto it = std::find(Owned.begin(), Owned.end(), Form);
+    if (it != Owned.end()) {
+      Owned.erase(it);
+      delete Form;
+    }
+    Pump();
+    SetUserBackend(nullptr);
+  });
+  // A drag source beside the grid.
+  TPanel* source = Add<TPanel>(Form, "Source", Bounds(320, 10, 30, 30));
+  source->SetDragMode(dmAutomatic);
+  Grid->RootLevelOptions()->SetDetailTabsPosition(dtpTop);
+  TTestGridView* a = NewView("ViewA", {"alpha", "beta", "gamma"});
+  TTestGridView* b = NewView("ViewB", {"north", "east", "south", "west"});
+  TcxGridLevel* la = NewLevel(Grid, "First", a);
+  TcxGridLevel* lb = NewLevel(Grid, "Second", b);
+  ShowForm();
+
+  // The first tab is active: its view's site fills the grid below the tabs, the other is gone.
+  TcxGridTopDetailsSiteViewInfo* tabs = Grid->ViewInfo()->DetailsSiteViewInfo();
+  ASSERT_EQ(tabs->TabCount(), 2);
+  EXPECT_EQ(a->GetSite()->Parent(), Grid);
+  EXPECT_EQ(a->GetSite()->Top(), tabs->TabsBounds().Bottom);
+  EXPECT_EQ(b->GetSite()->Parent(), nullptr);
+  ExpectScreenMatches(x, "first tab shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  // The active tab joins the view in the window colour; the other keeps the tab colour.
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clWindow));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnFace));
+
+  // A click on the second tab through the X server makes it active and shows its view.
+  ClickAt(Grid, Tab(1));
+  ASSERT_TRUE(PumpUntil([&] { return Grid->ActiveLevel() == lb; }, nullptr, 10000))
+      << "the click at " << Where(Grid, Tab(1)) << " did not activate the tab";
+  PumpPending();
+  EXPECT_EQ(b->GetSite()->Parent(), Grid);
+  EXPECT_EQ(Grid->FocusedView(), b);
+  ExpectScreenMatches(x, "second tab shown");
+
+  // A click on a row focuses the view's site and the row; a key goes to that site's view.
+  TTestRowCell* row = b->TestViewInfo()->Rows.at(1).get();
+  ClickAt(b->GetSite(), Centre(row->Bounds));
+  ASSERT_TRUE(PumpUntil([&] { return b->FocusedRow == 1; }, nullptr, 10000));
+  EXPECT_TRUE(b->GetSite()->Focused());
+  Xdo("key Down");
+  ASSERT_TRUE(PumpUntil([&] { return b->FocusedRow == 2; }, nullptr, 10000));
+  PumpPending();
+  ExpectScreenMatches(x, "row focused by click and key");
+  // The focused row shows in the highlight colour, the row the click focused no longer does.
+  auto rowPoint = [&](int ARow) {
+    const TRect r = b->TestViewInfo()->Rows.at(size_t(ARow))->Bounds;
+    return TPoint(r.Right - 5, (r.Top + r.Bottom) / 2);
+  };
+  EXPECT_EQ(ScreenPixel(b->GetSite(), rowPoint(2)), Hex(clHighlight));
+  EXPECT_EQ(ScreenPixel(b->GetSite(), rowPoint(1)), Hex(clWindow));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clWindow));
+
+  // A drag from the source resting over the first tab opens it once the wait has passed.
+  Grid->SetDragOpeningWaitTime(300);
+  const TPoint firstTab = Tab(0);
+  MoveTo(source, TPoint(15, 15));
+  Xdo("mousedown 1");
+  MoveTo(source, TPoint(25, 25));
+  MoveTo(Grid, TPoint(firstTab.X + 2, firstTab.Y));
+  MoveTo(Grid, firstTab);
+  ASSERT_TRUE(
+      PumpUntil([&] { return Grid->Controller()->DragOpenTimer() != nullptr; }, nullptr, 10000))
+      << "the drag did not reach the tab";
+  EXPECT_EQ(Grid->ActiveLevel(), lb);
+  Clock.Advance(299);
+  PumpPending();
+  EXPECT_EQ(Grid->ActiveLevel(), lb) << "opened before the wait ran out";
+  Clock.Advance(1);
+  ASSERT_TRUE(PumpUntil([&] { return Grid->ActiveLevel() == la; }, nullptr, 10000))
+      << "timer " << (Grid->Controller()->DragOpenTimer() != nullptr) << " info "
+      << (Grid->Controller()->DragOpenInfo() != nullptr) << " active "
+      << Grid->ActiveLevel()->Name() << " dragging " << source->Dragging();
+  Xdo("mouseup 1");
+  ASSERT_TRUE(PumpUntil([&] { return !source->Dragging(); }, nullptr, 10000));
+  EXPECT_EQ(Grid->Controller()->DragOpenInfo(), nullptr);
+  PumpPending();
+  ExpectScreenMatches(x, "first tab opened by the drag");
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clWindow));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnFace));
+}
+
+} // namespace
