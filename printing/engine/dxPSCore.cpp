@@ -13,6 +13,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxPSRes.h"
+#include "printing/engine/dxPSStyles.h"
 
 IMPLEMENT_CLASS(EdxPrintEngine, Exception)
 IMPLEMENT_CLASS(EdxReportLink, EdxPrintEngine)
@@ -192,6 +193,25 @@ void TdxReportLinkPrinterPage::PageParamsChanged(int UpdateCodes) {
 // ---------------------------------------------------------------------------------------------
 // Report link
 
+namespace {
+// Passes a style manager's page change on to the link that uses that manager.
+class TReportLinkPageParamsSubscriber : public TdxEventSubscriber {
+public:
+  explicit TReportLinkPageParamsSubscriber(TBasedxReportLink* Link)
+      : TdxEventSubscriber({TdxEventClass::Of<TdxSMPageParamsChangedEvent>()}), FLink(Link) {}
+  void HandleEvent() override {
+    auto* event = dynamic_cast<TdxSMPageParamsChangedEvent*>(ActiveEvent());
+    if (!event || !FLink->StyleManager() || event->Sender() != FLink->StyleManager() ||
+        !event->Style())
+      return;
+    FLink->PageParamsChanged(event->Style()->PrinterPage(), event->UpdateCodes());
+  }
+
+private:
+  TBasedxReportLink* FLink;
+};
+} // namespace
+
 TBasedxReportLink::TBasedxReportLink(TComponent* AOwner)
     : TComponent(AOwner), FColor(clWhite), FFont(std::make_unique<TFont>()),
       FPrinterPage(std::make_unique<TdxReportLinkPrinterPage>(this)),
@@ -201,10 +221,30 @@ TBasedxReportLink::TBasedxReportLink(TComponent* AOwner)
   FFont->SetCharset(1);
   FFont->SetColor(clBlack);
   FFont->SetOnChange(TNotifyEvent::Bind<&TBasedxReportLink::FontChanged>(this));
+  FPageParamsSubscriber = std::make_unique<TReportLinkPageParamsSubscriber>(this);
+}
+
+void TBasedxReportLink::SetStyleManager(TdxPrintStyleManager* Value) {
+  if (!FStyleManager.Set(Value)) return;
+  PageParamsChanged(GetRealPrinterPage(), ucAll);
+}
+
+TdxPrinterPage* TBasedxReportLink::GetRealPrinterPage() const {
+  if (FStyleManager && FStyleManager->CurrentStyle())
+    return FStyleManager->CurrentStyle()->PrinterPage();
+  return FPrinterPage.get();
+}
+
+void TBasedxReportLink::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (FStyleManager.Notification(AComponent, Operation))
+    PageParamsChanged(GetRealPrinterPage(), ucAll);
+  if (Operation == opRemove && AComponent && AComponent == FComponent) SetComponent(nullptr);
 }
 
 TBasedxReportLink::~TBasedxReportLink() {
   DoDestroy();
+  FPageParamsSubscriber.reset();
   FFont->SetOnChange(nullptr);
   FComponent = nullptr;
   DestroyReport();

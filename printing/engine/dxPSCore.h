@@ -36,6 +36,8 @@ class TBasedxReportLink;
 class TdxReportTitle;
 class TdxPSReportRenderInfo;
 class TdxPSReportLinkRenderer;
+class TdxPrintStyleManager;
+class TdxEventSubscriber;
 
 DECLARE_EXCEPTION(EdxPrintEngine, Exception)
 DECLARE_EXCEPTION(EdxReportLink, EdxPrintEngine)
@@ -452,8 +454,12 @@ public:
   bool IsPainting() const { return FPainting; }
 
   TdxReportCells* ReportCells() const { return FReportCells.get(); }
-  // The page in effect: the link's own until print styles take their part.
-  virtual TdxPrinterPage* GetRealPrinterPage() const { return FPrinterPage.get(); }
+  // Its current style gives the page in effect; null: the link's own page.
+  TdxPrintStyleManager* StyleManager() const { return FStyleManager; }
+  void SetStyleManager(TdxPrintStyleManager* Value);
+  // The page in effect: the style manager's current style's, else the link's own.
+  virtual TdxPrinterPage* GetRealPrinterPage() const;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   TdxPSReportRenderInfo* GetRenderInfo();
   TdxPSReportLinkRenderer* GetRenderer();
   TdxPSReportFontPool* FontPool() { return &FFontPool; }
@@ -567,4 +573,7 @@ private:
   std::unique_ptr<TdxPSReportRenderInfo> FRenderInfo;
   std::unique_ptr<TdxPSReportLinkRenderer> FRenderer;
   TdxPSReportFontPool FFontPool;
+  TComponentRef<TdxPrintStyleManager> FStyleManager{this};
+  // Hears the style managers' page changes (of the current style's page).
+  std::unique_ptr<TdxEventSubscriber> FPageParamsSubscriber;
 };

@@ -13,6 +13,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "printing/engine/dxPSFillPatterns.h"
+#include "printing/engine/dxPSStyles.h"
 #include "tests/printing/engine/TableReportLink.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
@@ -629,6 +630,37 @@ TEST(ReportRenderer, DrawingOperationsOutsidePaintPageDrawNothing) {
                          TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(), clRed, clRed);
   link.DrawEdge(bitmap.Canvas(), TRect(0, 0, 40, 40), false, csAllSides, cesRaised, false);
   EXPECT_FALSE(HasInk(bitmap, TRect(0, 0, 40, 40)));
+}
+
+} // namespace
+
+namespace {
+
+// The current print style's page is the page in effect: its changes re-paginate the link, and
+// without the manager the link's own page comes back.
+TEST(ReportLink, TheCurrentPrintStylesPageIsInEffect) {
+  TComponent root(nullptr);
+  auto* manager = new TdxPrintStyleManager(&root);
+  auto* style = new TBasedxPrintStyle(&root);
+  style->SetManager(manager);
+  ASSERT_EQ(manager->CurrentStyle(), style);
+  style->PrinterPage()->SetScaleFactor(50);
+  TTableReportLink link;
+  link.SetRows(100, 20);
+  Build(link);
+  EXPECT_EQ(link.GetPageCount(), 3);
+  link.SetStyleManager(manager);
+  EXPECT_EQ(link.GetRealPrinterPage(), style->PrinterPage());
+  EXPECT_EQ(link.GetPageCount(), 2); // 1,920 pixels a page at 50 %
+  style->PrinterPage()->SetScaleFactor(25);
+  EXPECT_EQ(link.GetPageCount(), 1);
+  link.PrinterPage()->SetScaleFactor(10); // not the page in effect
+  EXPECT_EQ(link.GetPageCount(), 1);
+  link.SetStyleManager(nullptr);
+  EXPECT_EQ(link.GetRealPrinterPage(), link.PrinterPage());
+  EXPECT_EQ(link.GetPageCount(), 1); // 10 %: 9,600 pixels a page
+  link.PrinterPage()->SetScaleFactor(100);
+  EXPECT_EQ(link.GetPageCount(), 3);
 }
 
 } // namespace
