@@ -279,12 +279,10 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
   } else {
     FComponent = Value;
     if (FActive) {
-      try {
-        Reactivate();
-      } catch (...) {
-        FComponent = nullptr;
-        throw;
-      }
+      // A component whose report cannot be built is not kept.
+      TScopeExit drop([this] { FComponent = nullptr; });
+      Reactivate();
+      drop.Dismiss();
     }
     FRebuildNeeded = false;
   }
@@ -435,12 +433,11 @@ void TBasedxReportLink::RaiseMissingComponentError() {
 
 void TBasedxReportLink::RebuildReport() {
   if (!DataProviderPresent()) RaiseMissingComponentError();
-  try {
-    CreateReport();
-  } catch (...) {
+  {
     // A half-built report must not be painted; the failure goes on to the caller.
-    DestroyReport();
-    throw;
+    TScopeExit destroy([this] { DestroyReport(); });
+    CreateReport();
+    destroy.Dismiss();
   }
   FRebuildNeeded = false;
   FActive = true;
