@@ -43,6 +43,16 @@ TRect Strip(const TRect& R, TdxCellSide Side, int L) {
 
 const TdxPSFillPatternClass SolidPattern = TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>();
 
+// A check box or radio button drawn by the system (Kind: DFCS_BUTTONCHECK or DFCS_BUTTONRADIO).
+void DrawFrameButton(HDC DC, const TRect& R, UINT Kind, bool Flat, bool Enabled, bool Checked) {
+  UINT state = Kind | DFCS_FLAT;
+  if (!Enabled) state |= DFCS_INACTIVE | DFCS_BUTTON3STATE;
+  if (Checked) state |= DFCS_CHECKED;
+  if (Flat) state |= DFCS_MONO;
+  TRect r = R;
+  DrawFrameControl(DC, &r, DFC_BUTTON, state);
+}
+
 } // namespace
 
 TdxPSReportLinkRenderer::TdxPSReportLinkRenderer(TBasedxReportLink* ALink)
@@ -429,12 +439,7 @@ void TdxPSReportLinkRenderer::DrawSortMark(HDC DC, const TRect& R, TdxCellSortOr
 void TdxPSReportLinkRenderer::DrawCheckBox(HDC DC, const TRect& R, bool SystemDrawn, bool Flat,
                                            bool Enabled, bool Checked) {
   if (SystemDrawn || !Flat) {
-    UINT state = DFCS_BUTTONCHECK | DFCS_FLAT;
-    if (!Enabled) state |= DFCS_INACTIVE | DFCS_BUTTON3STATE;
-    if (Checked) state |= DFCS_CHECKED;
-    if (Flat) state |= DFCS_MONO;
-    TRect r = R;
-    DrawFrameControl(DC, &r, DFC_BUTTON, state);
+    DrawFrameButton(DC, R, DFCS_BUTTONCHECK, Flat, Enabled, Checked);
     return;
   }
   MarlettGlyph(DC, R.Left, R.Top, 'g', Enabled ? clWindow : clBtnFace);
@@ -446,12 +451,7 @@ void TdxPSReportLinkRenderer::DrawCheckBox(HDC DC, const TRect& R, bool SystemDr
 void TdxPSReportLinkRenderer::DrawRadio(HDC DC, const TRect& R, bool SystemDrawn, bool Flat,
                                         bool Enabled, bool Checked) {
   if (SystemDrawn || !Flat) {
-    UINT state = DFCS_BUTTONRADIO | DFCS_FLAT;
-    if (!Enabled) state |= DFCS_INACTIVE | DFCS_BUTTON3STATE;
-    if (Checked) state |= DFCS_CHECKED;
-    if (Flat) state |= DFCS_MONO;
-    TRect r = R;
-    DrawFrameControl(DC, &r, DFC_BUTTON, state);
+    DrawFrameButton(DC, R, DFCS_BUTTONRADIO, Flat, Enabled, Checked);
     return;
   }
   const int top = R.Top + FLineThickness;

@@ -664,3 +664,73 @@ TEST(ReportLink, TheCurrentPrintStylesPageIsInEffect) {
 }
 
 } // namespace
+
+namespace {
+
+// The primitives on a plain 40 x 40 canvas (one logical unit a pixel).
+TEST(ReportRenderer, PrimitivesDrawWhatTheyAreAskedFor) {
+  TTableReportLink link;
+  TdxPSReportLinkRenderer renderer(&link);
+  struct TCase {
+    const char* Name;
+    std::function<void(HDC)> Draw;
+    TRect Inked;  // must hold ink (empty: nothing at all may be drawn)
+    TColor Color; // the colour found inside Inked; clNone: any
+  } cases[] = {
+      {"a region filled in a colour",
+       [&](HDC dc) {
+         HRGN rgn = CreateRectRgn(5, 5, 15, 25);
+         renderer.FillRgn(dc, rgn, clRed);
+         DeleteObject(rgn);
+       },
+       TRect(5, 5, 15, 25), clRed},
+      {"a flat edge in the report's border colour",
+       [&](HDC dc) {
+         renderer.DrawEdge(dc, TRect(10, 10, 30, 30), clNone, false, CellSideBit(csLeft), cesRaised,
+                           false);
+       },
+       TRect(10, 10, 11, 30), clBlack},
+      {"no sort mark for order none",
+       [&](HDC dc) { renderer.DrawSortMark(dc, TRect(0, 0, 40, 40), csoNone); }, TRect(), clNone},
+      {"an ascending sort mark",
+       [&](HDC dc) { renderer.DrawSortMark(dc, TRect(0, 0, 40, 40), csoUp); }, TRect(0, 0, 40, 40),
+       clNone},
+      {"an expand button's minus bar, no plus bar when expanded",
+       [&](HDC dc) {
+         renderer.DrawExpandButton(dc, TRect(10, 10, 21, 21), clWhite, clBlack, true, false, false,
+                                   false, false, true);
+       },
+       TRect(12, 15, 19, 16), clBlack},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmap bitmap;
+    bitmap.SetWidth(40);
+    bitmap.SetHeight(40);
+    bitmap.Canvas()->Brush()->SetColor(clWhite);
+    bitmap.Canvas()->FillRect(TRect(0, 0, 40, 40));
+    c.Draw(bitmap.Canvas()->Handle());
+    if (c.Inked.IsEmpty()) {
+      EXPECT_FALSE(HasInk(bitmap, TRect(0, 0, 40, 40)));
+      continue;
+    }
+    EXPECT_TRUE(HasInk(bitmap, c.Inked));
+    if (c.Color == clNone) continue;
+    for (int y = c.Inked.Top; y < c.Inked.Bottom; ++y)
+      for (int x = c.Inked.Left; x < c.Inked.Right; ++x)
+        ASSERT_EQ(bitmap.Canvas()->Pixels(x, y), c.Color) << x << "," << y;
+  }
+  // Plus bar: drawn when collapsed, not when expanded.
+  for (bool expanded : {false, true}) {
+    TBitmap bitmap;
+    bitmap.SetWidth(40);
+    bitmap.SetHeight(40);
+    bitmap.Canvas()->Brush()->SetColor(clWhite);
+    bitmap.Canvas()->FillRect(TRect(0, 0, 40, 40));
+    renderer.DrawExpandButton(bitmap.Canvas()->Handle(), TRect(10, 10, 21, 21), clWhite, clBlack,
+                              true, false, false, false, false, expanded);
+    EXPECT_EQ(HasInk(bitmap, TRect(15, 12, 16, 14)), !expanded) << expanded;
+  }
+}
+
+} // namespace
