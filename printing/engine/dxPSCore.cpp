@@ -11,9 +11,13 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
+#include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSStyles.h"
+#include "printing/engine/dxPSUIHooks.h"
 
 IMPLEMENT_CLASS(EdxPrintEngine, Exception)
 IMPLEMENT_CLASS(EdxReportLink, EdxPrintEngine)
@@ -278,6 +282,7 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
     FComponent = nullptr;
   } else {
     FComponent = Value;
+    FDateTime = Now();
     if (FActive) {
       // A component whose report cannot be built is not kept.
       TScopeExit drop([this] { FComponent = nullptr; });
@@ -354,6 +359,84 @@ void TBasedxReportLink::SetShrinkToPageWidth(bool Value) {
 }
 
 void TBasedxReportLink::SetStartPageIndex(int Value) { FStartPageIndex = std::max(1, Value); }
+
+namespace {
+int WithinList(int Value, TStrings* List) {
+  return std::max(0, std::min(Value, List ? List->Count() - 1 : 0));
+}
+} // namespace
+
+void TBasedxReportLink::SetDateFormat(int Value) {
+  FDateFormat = WithinList(Value, GetDateFormats());
+  SetAssignedFormatValues(FAssignedFormatValues | fvDate);
+}
+
+void TBasedxReportLink::SetTimeFormat(int Value) {
+  FTimeFormat = WithinList(Value, GetTimeFormats());
+  SetAssignedFormatValues(FAssignedFormatValues | fvTime);
+}
+
+void TBasedxReportLink::SetPageNumberFormat(TdxPageNumberFormat Value) {
+  FPageNumberFormat = TdxPageNumberFormat(WithinList(int(Value), GetPageNumberFormats()));
+  SetAssignedFormatValues(FAssignedFormatValues | fvPageNumber);
+}
+
+void TBasedxReportLink::SetAssignedFormatValues(int Value) {
+  if (FDateFormat == 0) Value &= ~fvDate;
+  if (FTimeFormat == 0) Value &= ~fvTime;
+  if (FPageNumberFormat == pnfNumeral) Value &= ~fvPageNumber;
+  FAssignedFormatValues = Value & (fvDate | fvTime | fvPageNumber);
+}
+
+void TBasedxReportLink::ApplyFormats() {
+  TdxHFFunctionFormatObject* format = GetHFFunctionFormatObject();
+  if (TStrings* dates = GetDateFormats(); dates && FDateFormat < dates->Count())
+    format->SetDateFormat(dates->Strings(FDateFormat));
+  if (TStrings* times = GetTimeFormats(); times && FTimeFormat < times->Count())
+    format->SetTimeFormat(times->Strings(FTimeFormat));
+  format->SetPageNumberFormat(FPageNumberFormat);
+  format->SetStartPageIndex(FStartPageIndex);
+  if (FDateTime != 0) format->SetCurrentDate(FDateTime);
+}
+
+bool TBasedxReportLink::ShowTitlePropertiesDialog() {
+  if (!CanChangeTitle()) return false;
+  auto execute = RequireDialog(dxPSDialogs().ExecuteReportTitleDialog, "ReportTitle");
+  TdxReportTitle copy;
+  copy.Assign(FReportTitle.get());
+  TdxReportTitleDlgData data;
+  data.ReportTitle = &copy;
+  if (!execute(data)) return false;
+  FReportTitle->Assign(&copy);
+  return true;
+}
+
+bool TBasedxReportLink::ShowDateTimeFormatsDialog() {
+  auto execute = RequireDialog(dxPSDialogs().ExecuteDateTimeFormatsDialog, "DateTimeFormats");
+  TdxDateTimeFormatDlgData data;
+  data.DateFormats = GetDateFormats();
+  data.TimeFormats = GetTimeFormats();
+  data.DateFormatIndex = FDateFormat;
+  data.TimeFormatIndex = FTimeFormat;
+  data.ShowAsDefaultButton = true;
+  if (!execute(data)) return false;
+  SetDateFormat(data.DateFormatIndex);
+  SetTimeFormat(data.TimeFormatIndex);
+  return true;
+}
+
+bool TBasedxReportLink::ShowPageNumberFormatDialog() {
+  auto execute = RequireDialog(dxPSDialogs().ExecutePageNumberFormatDialog, "PageNumberFormat");
+  TdxPageNumberFormatDlgData data;
+  data.PageNumberFormats = GetPageNumberFormats();
+  data.PageNumberFormat = int(FPageNumberFormat);
+  data.StartPageIndex = FStartPageIndex;
+  data.ShowAsDefaultButton = true;
+  if (!execute(data)) return false;
+  SetPageNumberFormat(TdxPageNumberFormat(data.PageNumberFormat));
+  SetStartPageIndex(data.StartPageIndex);
+  return true;
+}
 
 void TBasedxReportLink::SetUseHorzDelimiters(bool Value) {
   if (FUseHorzDelimiters == Value) return;

@@ -447,6 +447,32 @@ public:
   void SetUseHorzDelimiters(bool Value);
   bool UseVertDelimiters() const { return FUseVertDelimiters; }
   void SetUseVertDelimiters(bool Value);
+  // Header and footer formats: indexes into the date and time format lists, and the page-number
+  // format. A value other than the default (0) is marked in AssignedFormatValues.
+  int DateFormat() const { return FDateFormat; }
+  void SetDateFormat(int Value); // kept within the list
+  int TimeFormat() const { return FTimeFormat; }
+  void SetTimeFormat(int Value); // kept within the list
+  TdxPageNumberFormat PageNumberFormat() const { return FPageNumberFormat; }
+  void SetPageNumberFormat(TdxPageNumberFormat Value);
+  enum : int { fvDate = 1, fvTime = 2, fvPageNumber = 4 };
+  int AssignedFormatValues() const { return FAssignedFormatValues; }
+  void SetAssignedFormatValues(int Value); // a bit whose value is the default is dropped
+  // The time stamp of the date and time header and footer functions; Now when the component
+  // is set.
+  TDateTime DateTime() const { return FDateTime; }
+  void SetDateTime(TDateTime Value) { FDateTime = Value; }
+  // Puts the formats, the time stamp and the start page into the header and footer functions'
+  // format object.
+  void ApplyFormats();
+
+  // Dialogs (through the printing dialogs' registrations): each edits a copy and keeps it only
+  // when confirmed; the answer is whether it was.
+  virtual bool CanChangeTitle() const { return true; }
+  bool ShowTitlePropertiesDialog();
+  bool ShowDateTimeFormatsDialog();
+  bool ShowPageNumberFormatDialog();
+
   bool RebuildNeeded() const { return FRebuildNeeded; }
   void SetRebuildNeeded(bool Value) { FRebuildNeeded = Value; }
   int CurrentPage() const { return FCurrentPage; } // 1-based
@@ -567,6 +593,10 @@ private:
   bool FRebuildNeeded = false;
   int FStartPageIndex = 1;
   int FCurrentPage = 1;
+  int FDateFormat = 0, FTimeFormat = 0;
+  TdxPageNumberFormat FPageNumberFormat = pnfNumeral;
+  int FAssignedFormatValues = 0;
+  TDateTime FDateTime = 0;
   bool FPainting = false;
   bool FDestroyFired = false;
   std::unique_ptr<TdxReportCells> FReportCells;

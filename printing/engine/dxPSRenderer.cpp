@@ -78,9 +78,9 @@ void TdxPSReportLinkRenderer::RenderPage(TCanvas* Canvas, const TRect& PageRect,
   int realIndex = 0, numberedIndex = 0;
   info->GetPageIndexes(PageIndex, realIndex, numberedIndex);
   if (realIndex < 0 || realIndex >= info->PageCount() || !info->IsPageVisible(realIndex)) return;
+  FReportLink->ApplyFormats();
   TdxHFFunctionFormatObject* format = GetHFFunctionFormatObject();
   format->SetPageIndex(numberedIndex + 1);
-  format->SetStartPageIndex(FReportLink->StartPageIndex());
   format->SetTotalPages(FReportLink->GetNumberedPageCount());
 
   FCanvas = Canvas;

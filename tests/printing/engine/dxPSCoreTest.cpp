@@ -12,8 +12,10 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSFillPatterns.h"
 #include "printing/engine/dxPSStyles.h"
+#include "printing/engine/dxPSUIHooks.h"
 #include "tests/printing/engine/TableReportLink.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
@@ -731,6 +733,74 @@ TEST(ReportRenderer, PrimitivesDrawWhatTheyAreAskedFor) {
                               true, false, false, false, false, expanded);
     EXPECT_EQ(HasInk(bitmap, TRect(15, 12, 16, 14)), !expanded) << expanded;
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportLink, FormatsStayWithinTheirListsAndMarkWhatIsAssigned) {
+  TTableReportLink link;
+  EXPECT_EQ(link.AssignedFormatValues(), 0);
+  const int last = GetDateFormats()->Count() - 1;
+  link.SetDateFormat(last + 5);
+  EXPECT_EQ(link.DateFormat(), last);
+  link.SetTimeFormat(-3);
+  EXPECT_EQ(link.TimeFormat(), 0);
+  EXPECT_EQ(link.AssignedFormatValues(), TBasedxReportLink::fvDate); // time is the default
+  link.SetPageNumberFormat(pnfUpperRoman);
+  EXPECT_EQ(link.AssignedFormatValues(),
+            TBasedxReportLink::fvDate | TBasedxReportLink::fvPageNumber);
+  link.SetDateFormat(0);
+  EXPECT_EQ(link.AssignedFormatValues(), TBasedxReportLink::fvPageNumber);
+  // Printed: the page number in the link's format from its start page.
+  link.SetRows(100, 20);
+  link.SetStartPageIndex(4);
+  link.PrinterPage()->PageFooter()->CenterTitle()->SetText("[Page #]");
+  Build(link);
+  DrawPage(link, 1, 100);
+  EXPECT_EQ(GetHFFunctionFormatObject()->FormattedPageNumber(), "V");
+}
+
+// What the stand-in dialogs saw and did.
+struct TDialogScript {
+  bool Confirm = false;
+  TdxReportTitle* Seen = nullptr;
+};
+TDialogScript GDialog;
+
+bool ScriptedTitleDialog(TdxReportTitleDlgData& Data) {
+  GDialog.Seen = Data.ReportTitle;
+  Data.ReportTitle->SetText("Edited");
+  return GDialog.Confirm;
+}
+
+bool ScriptedDateTimeDialog(TdxDateTimeFormatDlgData& Data) {
+  Data.DateFormatIndex = 1;
+  Data.TimeFormatIndex = 1;
+  return GDialog.Confirm;
+}
+
+TEST(ReportLink, DialogsEditACopyKeptOnlyWhenConfirmed) {
+  TdxPSDialogs saved = dxPSDialogs();
+  dxPSDialogs().ExecuteReportTitleDialog = &ScriptedTitleDialog;
+  dxPSDialogs().ExecuteDateTimeFormatsDialog = &ScriptedDateTimeDialog;
+  for (bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+    GDialog = {confirm, nullptr};
+    TTableReportLink link;
+    link.ReportTitle()->SetText("Original");
+    EXPECT_EQ(link.ShowTitlePropertiesDialog(), confirm);
+    EXPECT_NE(GDialog.Seen, link.ReportTitle());
+    EXPECT_EQ(link.ReportTitle()->Text(), confirm ? "Edited" : "Original");
+    EXPECT_EQ(link.ShowDateTimeFormatsDialog(), confirm);
+    EXPECT_EQ(link.DateFormat(), confirm ? 1 : 0);
+    EXPECT_EQ(link.TimeFormat(), confirm ? 1 : 0);
+  }
+  dxPSDialogs().ExecuteReportTitleDialog = nullptr;
+  TTableReportLink link;
+  EXPECT_THROW(link.ShowTitlePropertiesDialog(), EdxPSDialogMissing);
+  dxPSDialogs() = saved;
 }
 
 } // namespace
