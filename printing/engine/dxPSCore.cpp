@@ -637,8 +637,8 @@ bool TBasedxReportLink::HasHeaderFooterCustomDraw() const {
 }
 
 void TBasedxReportLink::DoCustomDrawPage(TCanvas* Canvas, const TRect& R, int PageIndex) {
-  if (OnCustomDrawPage)
-    OnCustomDrawPage(this, Canvas, PageIndex, R, GetReportUnitsPerInch(), GetScreenPixelsPerInch());
+  // Pages pass the zoom over 100 to scale a handler's sizes.
+  if (OnCustomDrawPage) OnCustomDrawPage(this, Canvas, PageIndex, R, GetRenderer()->Zoom(), 100);
 }
 
 void TBasedxReportLink::DoCustomDrawPageHeaderOrFooter(TCustomdxPageObject* Object, TCanvas* Canvas,

@@ -381,7 +381,8 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // Events of the link; Canvas's drawing rectangle is in report units, and the pair (report
-// units per inch, screen pixels per inch) scales a handler's own sizes.
+// units per inch, screen pixels per inch) scales a handler's own sizes; the page's event gets
+// the page rectangle in device units and the pair (zoom, 100).
 using TdxCustomDrawReportLinkHFEvent =
     TEvent<void(TBasedxReportLink* Sender, TCanvas* Canvas, int PageIndex, TRect& R, int Numerator,
                 int Denominator, bool& DrawText, bool& DrawBackground)>;
