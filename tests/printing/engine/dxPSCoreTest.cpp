@@ -804,3 +804,40 @@ TEST(ReportLink, DialogsEditACopyKeptOnlyWhenConfirmed) {
 }
 
 } // namespace
+
+namespace {
+
+class TScaleAdjustingLink : public TTableReportLink {
+public:
+  using TBasedxReportLink::AdjustRenderScale;
+};
+
+// Where coordinates are 16-bit, a report too wide for them is converted with fewer units per
+// inch: a multiple of the screen's pixels per inch, never below twice it.
+TEST(ReportLink, AdjustRenderScaleKeepsCoordinatesWithin16Bits) {
+  const int ppi = GetScreenPixelsPerInch();
+  struct TCase {
+    const char* Name;
+    int WidthInches;
+    int Units;
+    bool Fits; // within 16-bit coordinates afterwards
+  } cases[] = {
+      {"fits: unchanged", 30, 960, true},
+      {"40 inches: lowered to a multiple of the resolution", 40, 768, true},
+      {"very wide: twice the resolution, the floor", 400, 2 * 96, false},
+  };
+  ASSERT_EQ(ppi, 96);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetReportUnitsPerInch(960);
+    TScaleAdjustingLink link;
+    TdxReportCells cells;
+    cells.Cells()->SetBoundsRect(TRect(0, 0, c.WidthInches * ppi, 10));
+    link.AdjustRenderScale(&cells);
+    EXPECT_EQ(GetReportUnitsPerInch(), c.Units);
+    EXPECT_EQ(MulDiv(c.WidthInches * ppi, GetReportUnitsPerInch(), ppi) < 0x8000, c.Fits);
+  }
+  SetReportUnitsPerInch(4800);
+}
+
+} // namespace
