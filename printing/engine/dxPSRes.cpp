@@ -39,6 +39,7 @@ RESOURCESTRING(sdxHFFunctionTemplateMachineName, "Machine Name")
 
 RESOURCESTRING(sdxOf, "Of")
 RESOURCESTRING(sdxPage, "&Page")
+RESOURCESTRING(sdxMissingComponent, "Missing \"Component\" property")
 
 RESOURCESTRING(sdxAutoTextConfidential, "Confidential")
 RESOURCESTRING(sdxAutoTextCreatedBy, "Created By ")
