@@ -229,7 +229,8 @@ void RemoveClockAdvanceHook(int Id) {
     removed = std::move(it->second);
     h.List.erase(it);
   }
-  // Outside the list's lock: an Advance holding this hook's lock may be taking the list's.
+  // Outside the list's lock, so that other hooks are added and removed meanwhile and a hook that
+  // adds or removes hooks does not wait for itself.
   std::lock_guard g(removed->Calling);
   removed->Removed = true;
 }
