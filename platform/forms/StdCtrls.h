@@ -547,6 +547,9 @@ constexpr Word CBN_DBLCLK = 2;
 constexpr Word CBN_EDITCHANGE = 5;
 constexpr Word CBN_DROPDOWN = 7;
 constexpr Word CBN_CLOSEUP = 8;
+// The open list closes with its highlighted item chosen (Enter, a click), or without a choice.
+constexpr Word CBN_SELENDOK = 9;
+constexpr Word CBN_SELENDCANCEL = 10;
 
 struct COMBOBOXINFO {
   DWORD cbSize = sizeof(COMBOBOXINFO);

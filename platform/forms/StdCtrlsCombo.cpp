@@ -4,8 +4,9 @@
 //
 // Events: a choice (keys with the list closed, Enter or a click in the open list, a letter of
 // the incremental search) sets the text, then CBN_SELCHANGE fires OnChange and OnSelect.
-// Closing the list fires OnCloseUp before the choice it makes; opening it fires OnDropDown
-// before the list is built, so the handler may still fill the items.
+// Closing the list sends CBN_SELENDOK (a choice) or CBN_SELENDCANCEL, then fires OnCloseUp before
+// the choice it makes; opening it fires OnDropDown before the list is built, so the handler may
+// still fill the items.
 
 #include <algorithm>
 #include <cctype>
@@ -374,6 +375,7 @@ void TCustomComboBox::CloseList(bool Accept) {
   if (MouseCapture()) SetMouseCapture(false);
   delete l;
   Invalidate();
+  Notify(Accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
   Notify(CBN_CLOSEUP);
   if (Accept && chosen >= 0) UserSelect(chosen);
 }

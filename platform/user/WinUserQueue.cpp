@@ -383,12 +383,31 @@ bool MoveSizeMessage(const MSG& M);    // WinUserSystem.cpp
 static bool PeekInput(MSG* Out, HWND Wnd, UINT Min, UINT Max, bool Remove) {
   TUserState& s = State();
   for (size_t i = 0; i < s.Input.size();) {
+    if (s.Input[i].Cooking) {
+      ++i; // cooked further out; never cooked twice (its hook would run again, without end)
+      continue;
+    }
     if (!s.Input[i].Cooked) {
+      s.Input[i].Cooking = true;
       TInputEvent e = s.Input[i];
+      // A hook that raises leaves the event to be cooked again by the next look at the queue.
+      TScopeExit unmark([&s] {
+        for (auto it = s.Input.rbegin(); it != s.Input.rend(); ++it)
+          if (it->Cooking) {
+            it->Cooking = false;
+            break;
+          }
+      });
       bool ok = CookInput(e);
-      // Cooking sends messages; the queue may have changed meanwhile, find the event again
-      // by position (events are only appended or removed from the front here).
-      if (i >= s.Input.size()) return false;
+      unmark.Dismiss();
+      // Cooking sends messages, and a loop run meanwhile may have taken events: this one is the
+      // last still being cooked (calls further out cook events before it; events are only
+      // appended, or removed once cooked).
+      size_t at = s.Input.size();
+      while (at > 0 && !s.Input[at - 1].Cooking) --at;
+      if (at == 0) return false;
+      i = at - 1;
+      e.Cooking = false;
       if (!ok) {
         s.Input.erase(s.Input.begin() + long(i));
         continue;

@@ -142,6 +142,9 @@ struct TInputEvent {
   bool Alt = false, Ctrl = false; // keys
   DWORD Time = 0;
   bool Cooked = false;
+  // Being cooked by a call further out (its hooks run): a call made meanwhile, such as a modal
+  // loop a hook runs, goes on with the events behind it.
+  bool Cooking = false;
   MSG Cooked_; // the message once cooked
 };
 

@@ -494,10 +494,10 @@ TEST_F(ComboStylesTest, FixedOwnerDrawUsesItemHeightAndNotifiesItsParent) {
   // The codes arrive at the parent in the order of the events.
   panel->Codes.clear();
   Keys({VK_DOWN, VK_RETURN});
-  EXPECT_EQ(panel->Codes, (std::vector<int>{CBN_CLOSEUP, CBN_SELCHANGE}));
+  EXPECT_EQ(panel->Codes, (std::vector<int>{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
   panel->Codes.clear();
   Keys({VK_F4, VK_ESCAPE});
-  EXPECT_EQ(panel->Codes, (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP}));
+  EXPECT_EQ(panel->Codes, (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
   EXPECT_EQ(Ev.Log,
             (Lines{"DropDown", "CloseUp", "Change:Ankara", "Select:0", "DropDown", "CloseUp"}));
   // An editable combo box reports typing as CBN_EDITCHANGE.

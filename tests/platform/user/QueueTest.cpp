@@ -143,6 +143,33 @@ TEST_F(UserTest, MouseAndKeyboardHooksSwallow) {
   EXPECT_EQ(GetKeyState('Q') & 1, 0);
 }
 
+TEST_F(UserTest, AKeyboardHookMayLookAtTheQueueWhileItsKeyIsCooked) {
+  static HWND a;
+  a = Make("A", nullptr, Bounds(0, 0, 100, 100));
+  SetFocus(a);
+  Pump();
+  Trace.Clear();
+  static HHOOK keys;
+  static std::vector<UINT> peeked;
+  peeked.clear();
+  keys = SetWindowsHookEx(
+      WH_KEYBOARD,
+      [](int C, WPARAM W, LPARAM L) -> LRESULT {
+        // Looks at the queue while its own key is being cooked (which is not cooked again).
+        PostMessage(a, WM_USER + 7, 0, 0);
+        MSG m;
+        while (PeekMessage(&m, nullptr, WM_USER + 7, WM_USER + 7, PM_REMOVE))
+          peeked.push_back(m.message);
+        return CallNextHookEx(keys, C, W, L);
+      },
+      nullptr, 0);
+  InjectKeyPress('Q');
+  Pump();
+  UnhookWindowsHookEx(keys);
+  EXPECT_EQ(peeked, (std::vector<UINT>{WM_USER + 7, WM_USER + 7}));
+  EXPECT_EQ(Trace.Lines({WM_KEYDOWN, WM_KEYUP}), (Lines{"A:KEYDOWN(81)", "A:KEYUP(81)"}));
+}
+
 TEST_F(UserTest, CallWndProcHookSeesSentMessages) {
   HWND a = Make("A", nullptr, Bounds(0, 0, 10, 10));
   static std::vector<UINT> seen;

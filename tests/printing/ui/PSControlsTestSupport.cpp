@@ -1,0 +1,57 @@
+#include "PSControlsTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/support/ScreenCompare.h"
+
+void PSControlsTest::SetUp() {
+  detail::ResetApplication();
+  SetCursorPos(1000, 700);
+  Form = new TForm(nullptr, 0);
+  Form->SetBorderStyle(bsNone);
+  Form->SetBounds(40, 40, 300, 200);
+}
+
+void PSControlsTest::TearDown() {
+  delete Form;
+  Form = nullptr;
+  Pump();
+  detail::ResetApplication();
+}
+
+void PSControlsTest::ShowForm() {
+  Form->Show();
+  Pump();
+}
+
+void PSControlsTest::Click(TControl* C, int X, int Y, int Button) {
+  const TPoint p = At(C, X, Y);
+  InjectMouse(p.X, p.Y, TInjectMouse::Click, Button);
+  Pump();
+}
+
+void PSControlsTest::Press(int VirtKey, std::vector<int> Modifiers) {
+  for (int m : Modifiers) InjectKey(m, true);
+  // The held keys are down, as the hooks read them, while the key's own events are handled.
+  Pump();
+  InjectKeyPress(VirtKey);
+  Pump();
+  for (auto it = Modifiers.rbegin(); it != Modifiers.rend(); ++it) InjectKey(*it, false);
+  Pump();
+}
+
+void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Golden,
+                                double MaxDiffering) {
+  const std::string path = "data/" + Golden;
+  if (std::getenv("UPDATE_GOLDEN")) {
+    std::ifstream in(Shot, std::ios::binary);
+    std::ofstream out(path, std::ios::binary);
+    out << in.rdbuf();
+  }
+  ASSERT_FALSE(ReadFileBytes(path).empty()) << "no golden picture " << path;
+  std::string said;
+  const double differing = DifferingPixels(path, Shot, &said);
+  ASSERT_GE(differing, 0) << "compare failed: " << said;
+  EXPECT_LE(differing, MaxDiffering) << Golden << ": compare says " << said;
+}
