@@ -31,6 +31,10 @@ class TdxPSStyleMenuItem : public TMenuItem {
 public:
   explicit TdxPSStyleMenuItem(TComponent* AOwner) : TMenuItem(AOwner) {}
   TComponentRef<TBasedxPrintStyle> Style{this};
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TMenuItem::Notification(AComponent, Operation);
+    Style.Notification(AComponent, Operation);
+  }
 };
 IMPLEMENT_CLASS(TdxPSStyleMenuItem, TMenuItem)
 
@@ -52,6 +56,10 @@ class TdxPSAutoTextButton : public TSpeedButton {
 public:
   explicit TdxPSAutoTextButton(TComponent* AOwner) : TSpeedButton(AOwner) {}
   TComponentRef<TPopupMenu> Menu{this};
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TSpeedButton::Notification(AComponent, Operation);
+    Menu.Notification(AComponent, Operation);
+  }
   void Click() override {
     TSpeedButton::Click();
     if (!Menu) return;
