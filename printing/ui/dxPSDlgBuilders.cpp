@@ -3,13 +3,13 @@
 #include <map>
 #include <memory>
 
-#include "platform/rtl/StringLists.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSStyles.h"
@@ -76,8 +76,8 @@ IMPLEMENT_CLASS(TdxPSAutoTextButton, TSpeedButton)
 void TdxStandardPSPageSetupMenuBuilder::BuildMenu(TComponent* Root, void*,
                                                   TNotifyEvent DefineStylesClick,
                                                   TNotifyEvent StyleClick,
-                                                  TBasedxPrintStyle* CurrentStyle,
-                                                  TStrings* Styles, bool IncludeDefineItem) {
+                                                  TBasedxPrintStyle* CurrentStyle, TStrings* Styles,
+                                                  bool IncludeDefineItem) {
   auto* root = dynamic_cast<TMenuItem*>(Root);
   if (!root) return;
   FreeItems(root);
@@ -120,9 +120,8 @@ TdxPSPageSetupMenuBuilderClass TdxPSPageSetupMenuBuilderFactory::Builders(int In
 }
 
 TdxPSPageSetupMenuBuilderClass TdxPSPageSetupMenuBuilderFactory::GetActiveBuilderClass() const {
-  return FBuilders.empty()
-             ? TdxPSPageSetupMenuBuilderClass::Of<TdxStandardPSPageSetupMenuBuilder>()
-             : FBuilders.back();
+  return FBuilders.empty() ? TdxPSPageSetupMenuBuilderClass::Of<TdxStandardPSPageSetupMenuBuilder>()
+                           : FBuilders.back();
 }
 
 TdxPSPageSetupMenuBuilderFactory::TdxPSPageSetupMenuBuilderFactory(TInstanceKey Key)
@@ -204,15 +203,15 @@ TBitmap* dxHFFunctionGlyph(const TdxHFFunction* Function) {
   if (glyph) return glyph.get();
   // The sign of each standard function; others show the first letter of their name.
   static const std::map<AnsiString, AnsiString> signs = {
-      {"TdxHFPageNumberFunction", "#"},     {"TdxHFTotalPagesFunction", "N"},
-      {"TdxHFPageOfPagesFunction", "#/N"},  {"TdxHFDateTimeFunction", "DT"},
-      {"TdxHFDateFunction", "D"},           {"TdxHFTimeFunction", "T"},
-      {"TdxHFUserNameFunction", "U"},       {"TdxHFMachineNameFunction", "PC"},
+      {"TdxHFPageNumberFunction", "#"},    {"TdxHFTotalPagesFunction", "N"},
+      {"TdxHFPageOfPagesFunction", "#/N"}, {"TdxHFDateTimeFunction", "DT"},
+      {"TdxHFDateFunction", "D"},          {"TdxHFTimeFunction", "T"},
+      {"TdxHFUserNameFunction", "U"},      {"TdxHFMachineNameFunction", "PC"},
   };
   auto found = signs.find(name);
   AnsiString sign = found != signs.end() ? found->second
-                    : name.size() > 4   ? name.substr(4, 1)
-                                        : AnsiString("?");
+                    : name.size() > 4    ? name.substr(4, 1)
+                                         : AnsiString("?");
   glyph = std::make_unique<TBitmap>();
   glyph->SetWidth(16);
   glyph->SetHeight(16);

@@ -34,8 +34,8 @@ public:
   TAbstractdxPSPageSetupMenuBuilder() = default;
   // Styles: a list whose objects are the print styles to list.
   virtual void BuildMenu(TComponent* Root, void* Data, TNotifyEvent DefineStylesClick,
-                         TNotifyEvent StyleClick, TBasedxPrintStyle* CurrentStyle,
-                         TStrings* Styles, bool IncludeDefineItem) = 0;
+                         TNotifyEvent StyleClick, TBasedxPrintStyle* CurrentStyle, TStrings* Styles,
+                         bool IncludeDefineItem) = 0;
   // The print style of a clicked item; null in the base.
   virtual TBasedxPrintStyle* ExtractFromObj(TObject* Sender) {
     (void)Sender;

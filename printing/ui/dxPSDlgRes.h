@@ -70,6 +70,6 @@ extern const TResStringRec sdxAlignBottom;
 // Page set-up: the margin checks
 extern const TResStringRec sdxInvalidMarginsMessage;
 extern const TResStringRec sdxOutOfPrintableAreaMessage;
-extern const TResStringRec sdxInvalidMargins;          // the warning pane's texts
+extern const TResStringRec sdxInvalidMargins; // the warning pane's texts
 extern const TResStringRec sdxOutOfPrintableArea;
 extern const TResStringRec sdxDuplicateStyleName;

@@ -33,8 +33,7 @@ TdxPageSetupDlgButtons dxDefaultPageSetupDlgButtons() {
 
 TdxPageSetupDlgOptions dxAllPageSetupDlgOptions() {
   TdxPageSetupDlgOptions all;
-  for (int i = psoCenterOnPage; i <= psoHFVertAlignment; ++i)
-    all.Include(TdxPageSetupDlgOption(i));
+  for (int i = psoCenterOnPage; i <= psoHFVertAlignment; ++i) all.Include(TdxPageSetupDlgOption(i));
   return all;
 }
 
@@ -206,6 +205,7 @@ TLabel* MakeLabel(TWinControl* Parent, const TResStringRec* Text, int X, int Y, 
                   TWinControl* Focus = nullptr) {
   auto* l = Make<TLabel>(Parent, "", X, Y, W, 13);
   l->SetAutoSize(false);
+  l->SetBounds(X, Y, W, 13);
   l->SetCaption(LoadResString(Text));
   if (Focus) l->SetFocusControl(Focus);
   return l;
@@ -237,9 +237,7 @@ void SetEditColor(TWinControl* C, bool Editable) { C->SetColor(Editable ? clWind
 
 class TdxfmPageSetupDialog::TLoading {
 public:
-  explicit TLoading(TdxfmPageSetupDialog* F) : FForm(F), FSaved(F->FLoading) {
-    F->FLoading = true;
-  }
+  explicit TLoading(TdxfmPageSetupDialog* F) : FForm(F), FSaved(F->FLoading) { F->FLoading = true; }
   ~TLoading() { FForm->FLoading = FSaved; }
 
 private:
@@ -475,14 +473,14 @@ void TdxfmPageSetupDialog::CreateHeaderFooterTab() {
     info->SetReadOnly(true);
     info->SetTabStop(false);
     info->SetColor(clBtnFace);
-    auto* background = Make<TButton>(t, part ? "btnFooterBackground" : "btnHeaderBackground",
-                                     336, top + 3, 88, ButtonHeight);
+    auto* background = Make<TButton>(t, part ? "btnFooterBackground" : "btnHeaderBackground", 336,
+                                     top + 3, 88, ButtonHeight);
     background->SetCaption(LoadResString(backgrounds[part]));
     background->SetTag(part);
     background->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::BackgroundClick>(this));
     for (int i = 0; i < 3; ++i) {
-      static const char* names[6] = {"memHeaderLeft",  "memHeaderCenter", "memHeaderRight",
-                                     "memFooterLeft",  "memFooterCenter", "memFooterRight"};
+      static const char* names[6] = {"memHeaderLeft", "memHeaderCenter", "memHeaderRight",
+                                     "memFooterLeft", "memFooterCenter", "memFooterRight"};
       auto* m = Make<TMemo>(t, names[part * 3 + i], 8 + i * 140, top + 32, 136, 72);
       m->SetTag(part * 3 + i);
       m->SetAlignment(i == 0 ? taLeftJustify : i == 1 ? taCenter : taRightJustify);
@@ -507,7 +505,8 @@ void TdxfmPageSetupDialog::CreateHeaderFooterTab() {
   tbTAVert = Make<TToolBar>(gbxVertAlignment, "tbTAVert", 16, 18, 76, 28);
   tbTAVert->SetAlign(alNone);
   tbTAVert->SetFlat(true);
-  tbTAVert->SetShowCaptions(false);
+  tbTAVert->SetShowCaptions(true);
+  tbTAVert->SetButtonWidth(24);
   const TResStringRec* hints[3] = {&sdxAlignTop, &sdxAlignCenter, &sdxAlignBottom};
   for (int i = 0; i < 3; ++i) {
     auto* b = new TToolButton(this);
@@ -615,9 +614,8 @@ void TdxfmPageSetupDialog::ApplyOptions() {
   const bool marginsEnabled = en.Contains(psoMargins) && s->AllowChangeMargins();
   gbxMargins->SetEnabled(marginsEnabled);
   for (int i = meTop; i <= meRight; ++i) FMarginEdits[i]->SetReadOnly(!marginsEnabled);
-  prvMargins->SetOptionsView(vis.Contains(psoMargins)
-                                 ? TdxPreviewOptionsView{povMargins}
-                                 : TdxPreviewOptionsView{});
+  prvMargins->SetOptionsView(vis.Contains(psoMargins) ? TdxPreviewOptionsView{povMargins}
+                                                      : TdxPreviewOptionsView{});
   TdxPreviewOptionsBehavior behavior = prvMargins->OptionsBehavior();
   if (marginsEnabled && vis.Contains(psoMargins)) behavior.Include(pobAllowDragMargins);
   else behavior.Exclude(pobAllowDragMargins);
@@ -643,7 +641,8 @@ void TdxfmPageSetupDialog::ApplyOptions() {
     prvMargins->Margins()->Margin(k)->SetVisible(hfRow);
     prvMargins->Margins()->Margin(k)->SetEnabled(hfEnabled);
   }
-  for (int i = meTop; i <= meFooter; ++i) SetEditColor(FMarginEdits[i], !FMarginEdits[i]->ReadOnly());
+  for (int i = meTop; i <= meFooter; ++i)
+    SetEditColor(FMarginEdits[i], !FMarginEdits[i]->ReadOnly());
   chbxCenterHorz->SetVisible(vis.Contains(psoCenterOnPage));
   chbxCenterVert->SetVisible(vis.Contains(psoCenterOnPage));
   chbxCenterHorz->SetEnabled(en.Contains(psoCenterOnPage));
@@ -777,16 +776,15 @@ void TdxfmPageSetupDialog::LoadValues() {
     prvOrientation->SetMeasurementUnits(units);
     prvOrientation->SetOrientation(orientation);
     prvMargins->SetMeasurementUnits(units);
-    prvMargins->SetMinUsefulSize(Point(TdxPrinterPage::GetMinPageSizeLoMetric(),
-                                       TdxPrinterPage::GetMinPageSizeLoMetric()));
+    prvMargins->SetMinUsefulSize(
+        Point(TdxPrinterPage::GetMinPageSizeLoMetric(), TdxPrinterPage::GetMinPageSizeLoMetric()));
     prvMargins->SetOrientation(orientation);
     LoadPreviewMargins();
     LoadMargins();
   }
   CheckMargins();
   UpdateControlsState();
-  if (FManager && edStyleName->CanFocus() && FStyleRow->Visible())
-    SetActiveControl(edStyleName);
+  if (FManager && edStyleName->CanFocus() && FStyleRow->Visible()) SetActiveControl(edStyleName);
   else if (pgctrlMain->ActivePage() == tshPage && lbxPaperType->CanFocus())
     SetActiveControl(lbxPaperType);
   else if (pgctrlMain->ActivePage() == tshMargins && !FMarginEdits[meTop]->ReadOnly())
@@ -882,13 +880,16 @@ void TdxfmPageSetupDialog::DrawPaperItem(TWinControl* Control, int Index, TRect 
                                          TOwnerDrawState State) {
   const bool list = Control == lbxPaperType;
   TCanvas* c = list ? lbxPaperType->Canvas() : cbxPaperSource->Canvas();
-  const AnsiString text = list ? lbxPaperType->Items()->Strings(Index)
-                               : cbxPaperSource->Items()->Strings(Index);
+  const AnsiString text =
+      list ? lbxPaperType->Items()->Strings(Index) : cbxPaperSource->Items()->Strings(Index);
+  const bool selected = State.Contains(odSelected);
+  c->Brush()->SetColor(selected ? clHighlight : clWindow);
+  c->Brush()->SetStyle(bsSolid);
   c->FillRect(Rect);
   InflateRect(Rect, -2, -1);
   // The icon: a sheet, or an envelope (papers) and a tray, or an automatic tray (bins).
-  const bool special = list ? GetPrintDevice()->IsEnvelopePaper(Index)
-                            : GetPrintDevice()->IsAutoBin(Index);
+  const bool special =
+      list ? GetPrintDevice()->IsEnvelopePaper(Index) : GetPrintDevice()->IsAutoBin(Index);
   const TColor ink = (list && !Control->Enabled()) ? clGrayText : c->Font()->Color();
   const int h = Rect.Height() - 2, w = list ? h * 3 / 4 : h;
   const TRect icon(Rect.Left, Rect.Top + 1, Rect.Left + (special && list ? h : w),
@@ -902,7 +903,7 @@ void TdxfmPageSetupDialog::DrawPaperItem(TWinControl* Control, int Index, TRect 
     c->LineTo(icon.Right - 1, icon.Top);
   }
   c->Brush()->SetStyle(bsClear);
-  c->Font()->SetColor(State.Contains(odSelected) ? clHighlightText : ink);
+  c->Font()->SetColor(selected ? clHighlightText : ink);
   const int x = Rect.Left + h + 4;
   c->TextOut(x, Rect.Top + (Rect.Height() - c->TextHeight(text)) / 2, text);
 }
@@ -991,9 +992,8 @@ void TdxfmPageSetupDialog::RadioDblClick(TObject*) { SetModalResult(mrOk); }
 
 void TdxfmPageSetupDialog::PageOrderClick(TObject* Sender) {
   if (FLoading) return;
-  FStyle->PrinterPage()->SetPageOrder(static_cast<TComponent*>(Sender)->Tag() == 1
-                                          ? poDownThenOver
-                                          : poOverThenDown);
+  FStyle->PrinterPage()->SetPageOrder(
+      static_cast<TComponent*>(Sender)->Tag() == 1 ? poDownThenOver : poOverThenDown);
   pbxPageOrder->Invalidate();
   SetModified();
 }
@@ -1016,8 +1016,7 @@ void TdxfmPageSetupDialog::PageOrderPaint(TObject*) {
     c->Brush()->SetStyle(bsClear);
     c->Font()->SetColor(ink);
     const AnsiString n = IntToStr(i + 1);
-    c->TextOut(cells[i].X + (w - c->TextWidth(n)) / 2, cells[i].Y + (h - c->TextHeight(n)) / 2,
-               n);
+    c->TextOut(cells[i].X + (w - c->TextWidth(n)) / 2, cells[i].Y + (h - c->TextHeight(n)) / 2, n);
   }
   c->Pen()->SetColor(clHighlight);
   const TPoint from(cells[0].X + w / 2, cells[0].Y + h / 2),
@@ -1042,8 +1041,7 @@ void TdxfmPageSetupDialog::CenterClick(TObject* Sender) {
   if (FLoading) return;
   if (static_cast<TComponent*>(Sender)->Tag() == 0)
     FStyle->PrinterPage()->SetCenterOnPageH(chbxCenterHorz->Checked());
-  else
-    FStyle->PrinterPage()->SetCenterOnPageV(chbxCenterVert->Checked());
+  else FStyle->PrinterPage()->SetCenterOnPageV(chbxCenterVert->Checked());
   SetModified();
   prvMargins->Invalidate();
 }
@@ -1137,8 +1135,7 @@ void TdxfmPageSetupDialog::CheckMargins() {
 
 void TdxfmPageSetupDialog::UpdateWarningPane() {
   if (FMarginsInvalid) wpMargins->SetStateAndText(true, LoadResString(&sdxInvalidMargins));
-  else if (FMarginsOutside)
-    wpMargins->SetStateAndText(true, LoadResString(&sdxOutOfPrintableArea));
+  else if (FMarginsOutside) wpMargins->SetStateAndText(true, LoadResString(&sdxOutOfPrintableArea));
   else wpMargins->SetState(false);
 }
 
@@ -1156,7 +1153,7 @@ void TdxfmPageSetupDialog::SetMarginsOutside(bool Value) {
 }
 
 void TdxfmPageSetupDialog::SetPreviewMargin(TdxMarginEdit Edit, double Value) {
-  static const TdxPreviewMarginType kinds[6] = {pmTop, pmBottom, pmLeft,
+  static const TdxPreviewMarginType kinds[6] = {pmTop,   pmBottom, pmLeft,
                                                 pmRight, pmHeader, pmFooter};
   prvMargins->Margins()->Margin(kinds[Edit])->SetValue(MarginToLoMetric(Value, Inches()));
 }
@@ -1246,8 +1243,7 @@ void TdxfmPageSetupDialog::ApplyMargins() {
   TScopeExit done([page] { page->EndUpdate(); });
   page->SetHeader(round(v.Header));
   page->SetFooter(round(v.Footer));
-  page->Margins()->SetRect(
-      Rect(round(v.Left), round(v.Top), round(v.Right), round(v.Bottom)));
+  page->Margins()->SetRect(Rect(round(v.Left), round(v.Top), round(v.Right), round(v.Bottom)));
 }
 
 void TdxfmPageSetupDialog::FixClick(TObject*) {
@@ -1266,8 +1262,8 @@ void TdxfmPageSetupDialog::DrawSample(TObject*, TCanvas* Canvas, const TRect& R,
                       R.Bottom - px(m->Bottom()));
   const TRect header(R.Left + px(m->Left()), R.Top + px(m->Header()), R.Right - px(m->Right()),
                      R.Top + px(m->Top()));
-  const TRect footer(R.Left + px(m->Left()), R.Bottom - px(m->Footer()),
-                     R.Right - px(m->Right()), R.Bottom - px(m->Bottom()));
+  const TRect footer(R.Left + px(m->Left()), R.Bottom - px(m->Footer()), R.Right - px(m->Right()),
+                     R.Bottom - px(m->Bottom()));
   const bool valid = AreMarginsValid();
   TdxPreviewOptionsView view = prvMargins->OptionsView();
   if (FSettings.OptionsVisible.Contains(psoMargins) && valid) view.Include(povMargins);

@@ -59,8 +59,8 @@ TEST_F(BuildersTest, StyleMenuListsRadioItemsChecksTheCurrentAndRebuildsInPlace)
   styles.AddObject(c->StyleCaption(), c);
   Build(&styles, c, true);
   Build(&styles, c, true); // a rebuild replaces the items
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"Standard", "Draft", "-",
-                                                  "Define Print &Styles..."}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"Standard", "Draft", "-", "Define Print &Styles..."}));
   TMenuItem* draft = Menu->Items(1);
   EXPECT_TRUE(draft->Checked());
   EXPECT_FALSE(Menu->Items(0)->Checked());
@@ -164,7 +164,8 @@ protected:
   }
   int Buttons() const {
     int n = 0;
-    for (int i = 0; i < Bar->ControlCount(); ++i) n += dynamic_cast<TToolButton*>(Bar->Controls(i)) != nullptr;
+    for (int i = 0; i < Bar->ControlCount(); ++i)
+      n += dynamic_cast<TToolButton*>(Bar->Controls(i)) != nullptr;
     return n;
   }
   TSpeedButton* AutoTextButton() const {

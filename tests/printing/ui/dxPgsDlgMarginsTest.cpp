@@ -137,7 +137,7 @@ TEST(PageSetupMargins, SampleLengthsInTenthsOfAMillimetre) {
     double Value;
     bool Inches;
     int Expected;
-  } cases[] = {{1.0, true, 254}, {0.25, true, 64}, {0.5, true, 127},
+  } cases[] = {{1.0, true, 254},   {0.25, true, 64},   {0.5, true, 127},
                {25.4, false, 254}, {10.0, false, 100}, {12.34, false, 123}};
   for (const auto& c : cases)
     EXPECT_EQ(MarginToLoMetric(c.Value, c.Inches), c.Expected) << c.Value << " " << c.Inches;

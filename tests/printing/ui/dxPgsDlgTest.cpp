@@ -14,16 +14,18 @@
 #include "PSControlsTestSupport.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
-#include "platform/forms/Menus.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/print/Print_internal.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
+#include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/engine/dxPrnPage.h"
 #include "printing/ui/dxPreVw.h"
@@ -265,8 +267,7 @@ TEST_F(PageSetupTest, ADuplicateStyleNameIsRefusedOnlyInTheSameCase) {
   SetDialogScript([](const TDialogRequest&) { return mrOk; });
   TakeShownDialogs();
   EXPECT_TRUE(Run({Do([](TdxfmPageSetupDialog* f) { f->edStyleName->SetText("Wide"); }),
-                   Press(&TdxfmPageSetupDialog::btnOK),
-                   Do([](TdxfmPageSetupDialog* f) {
+                   Press(&TdxfmPageSetupDialog::btnOK), Do([](TdxfmPageSetupDialog* f) {
                      EXPECT_TRUE(f->Visible()) << "the duplicate name keeps the dialog open";
                      EXPECT_EQ(f->ActiveControl(), f->edStyleName);
                      f->edStyleName->SetText("WIDE");
@@ -375,8 +376,7 @@ class PrinterPageSetupTest : public PageSetupTest {
 protected:
   static void SetUpTestSuite() {
     GPrinter = new TIppPrinter;
-    GStarted = GPrinter->Start(
-        "Office", std::filesystem::absolute("data/office.conf").string());
+    GStarted = GPrinter->Start("Office", std::filesystem::absolute("data/office.conf").string());
   }
   static void TearDownTestSuite() {
     delete GPrinter;
@@ -481,6 +481,60 @@ TEST_F(PageSetupTest, TextsToolbarsAndAutoTextInTheBoxes) {
   Pump();
   EXPECT_EQ(f->EditedStyle()->PrinterPage()->PageHeader()->CenterTitle()->Strings(0), "Alone");
   EXPECT_FALSE(f->tbPredefined->Enabled());
+  f->Hide();
+}
+
+} // namespace
+
+namespace {
+
+// Every caption fits its control at the default font, and no two visible controls of one
+// parent overlap, on every tab.
+TEST_F(PageSetupTest, NothingIsClippedOrOverlapping) {
+  auto f = MakeForm({});
+  f->Show();
+  Pump();
+  std::unique_ptr<TBitmap> measure = std::make_unique<TBitmap>();
+  TCanvas* c = measure->Canvas();
+  std::function<void(TWinControl*)> check = [&](TWinControl* Parent) {
+    std::vector<TControl*> shown;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+      if (Parent->Controls(i)->Visible()) shown.push_back(Parent->Controls(i));
+    for (TControl* k : shown) {
+      const TRect r = k->BoundsRect();
+      EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= Parent->ClientWidth() &&
+                  r.Bottom <= Parent->ClientHeight())
+          << k->Name() << " leaves " << Parent->Name();
+      AnsiString caption;
+      int extra = 0;
+      if (auto* l = dynamic_cast<TLabel*>(k)) caption = l->Caption();
+      else if (auto* b = dynamic_cast<TButton*>(k)) caption = b->Caption(), extra = 8;
+      else if (auto* x = dynamic_cast<TCustomCheckBox*>(k)) caption = x->Caption(), extra = 18;
+      if (!caption.empty()) {
+        c->Font()->Assign(k->Font());
+        EXPECT_LE(c->TextWidth(RemoveAccelChars(caption)) + extra, k->Width())
+            << "the caption of " << k->Name() << " (" << caption << ") is clipped";
+      }
+      for (TControl* o : shown) {
+        if (o == k) continue;
+        TRect both;
+        const TRect a = k->BoundsRect(), b = o->BoundsRect();
+        EXPECT_FALSE(IntersectRect(both, a, b))
+            << k->Name() << " overlaps " << o->Name() << " in " << Parent->Name();
+      }
+      if (auto* w = dynamic_cast<TWinControl*>(k))
+        if (!dynamic_cast<TdxPSSpinEdit*>(w) && !dynamic_cast<TToolBar*>(w) &&
+            !dynamic_cast<TCustomdxPreview*>(w))
+          check(w);
+    }
+  };
+  for (int i = 0; i < f->pgctrlMain->PageCount(); ++i) {
+    f->pgctrlMain->SetActivePageIndex(i);
+    Pump();
+    SCOPED_TRACE(f->pgctrlMain->Pages(i)->Name());
+    check(f->pgctrlMain->Pages(i));
+  }
+  check(f.get());
   f->Hide();
 }
 
