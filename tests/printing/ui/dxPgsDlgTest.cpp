@@ -411,6 +411,23 @@ TEST_F(PrinterPageSetupTest, AMarginInTheUnprintableBorderIsFixedOnOk) {
   EXPECT_EQ(Style->PrinterPage()->Margins()->Left(), 250);
 }
 
+// Raising a margin to the printable area can leave less than the smallest page: the dialog
+// then asks about the invalid values as well instead of closing with them.
+TEST_F(PrinterPageSetupTest, AFixThatLeavesTooSmallAPageAsksAboutTheInvalidValues) {
+  TQuestions::Answers = {mrYes, mrCancel};
+  EXPECT_TRUE(Run({Do([](TdxfmPageSetupDialog* f) {
+                     f->MarginEdit(meRight)->SetValue(6.3);
+                     f->MarginEdit(meLeft)->SetValue(0.1);
+                     f->CheckMargins();
+                     EXPECT_FALSE(f->MarginsInvalid());
+                     EXPECT_TRUE(f->MarginsOutside());
+                   }),
+                   Press(&TdxfmPageSetupDialog::btnOK)},
+                  1));
+  EXPECT_EQ(TQuestions::Asked, (std::vector<int>{1, 0}));
+  EXPECT_EQ(Style->PrinterPage()->Margins()->Left(), 250);
+}
+
 TEST_F(PrinterPageSetupTest, IgnoreKeepsTheMarginAndPapersComeFromThePrinter) {
   TQuestions::Answers = {mrIgnore};
   std::vector<std::string> papers;
