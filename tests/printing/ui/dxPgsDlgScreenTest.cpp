@@ -31,14 +31,6 @@
 
 namespace {
 
-class TNoPrinters : public detail::TPrintBackend {
-public:
-  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
-  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
-  int Submit(const detail::TPrintJob&) override { return 0; }
-  bool FilePrinterWhenEmpty() const override { return false; }
-};
-
 class PageSetupScreenTest : public PSControlsTest {
 protected:
   const TXvfb* X = nullptr;
@@ -124,7 +116,7 @@ TEST_F(PageSetupScreenTest, EachTabOnTheDisplayAndInputFromIt) {
 #ifdef __SANITIZE_ADDRESS__
   __lsan::ScopedDisabler systemLibraries;
 #endif
-  detail::SetPrintBackend(std::make_shared<TNoPrinters>());
+  detail::SetPrintBackend(NoPrintersBackend());
   GetPrintDevice()->Refresh();
   {
     std::unique_ptr<TComponent> root = std::make_unique<TComponent>(nullptr);

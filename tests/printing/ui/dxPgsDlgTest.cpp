@@ -40,15 +40,6 @@
 
 namespace {
 
-// A spooler without any printer.
-class TNoPrinters : public detail::TPrintBackend {
-public:
-  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
-  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
-  int Submit(const detail::TPrintJob&) override { return 0; }
-  bool FilePrinterWhenEmpty() const override { return false; }
-};
-
 // The answers the margin questions get, in order; each asked text is kept.
 struct TQuestions {
   static inline std::vector<TModalResult> Answers;
@@ -79,7 +70,7 @@ protected:
 
   void SetUp() override {
     PSControlsTest::SetUp();
-    UseBackend(std::make_shared<TNoPrinters>());
+    UseBackend(NoPrintersBackend());
     Manager = new TdxPrintStyleManager(Root.get());
     Style = AddStyle("Standard");
     Other = AddStyle("Wide");
