@@ -156,10 +156,8 @@ bool RunPageSetupForm(TBasedxPrintStyle* Style, const TdxPageSetupDlgSettings& S
 bool TdxPageSetupDialog::Execute() {
   TBasedxPrintStyle* style = FPrintStyle.Get();
   if (!style) return false;
-  int page = 0;
-  const bool result =
-      RunPageSetupForm(style, MakeSettings(style), page, FPreviewBtnClicked, FPrintBtnClicked);
-  return result;
+  int page = 0; // the component keeps its own ActivePageIndex
+  return RunPageSetupForm(style, MakeSettings(style), page, FPreviewBtnClicked, FPrintBtnClicked);
 }
 
 bool ExecutePageSetupDialog(TdxPageSetupDlgData& Data) {
@@ -1109,8 +1107,9 @@ bool TdxfmPageSetupDialog::AreMarginsInPrintableArea(TdxMarginEdit* Offending) c
   TdxPrintDevice* device = GetPrintDevice();
   if (IsPrinterAvailable(false) && device->GetPrinters()->Count() > 0) {
     HDC dc = device->GetHandle();
-    x = double(device->GetPhysicalOffset(0)) / GetDeviceCaps(dc, LOGPIXELSX);
-    y = double(device->GetPhysicalOffset(1)) / GetDeviceCaps(dc, LOGPIXELSY);
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    if (dpiX > 0) x = double(device->GetPhysicalOffset(0)) / dpiX;
+    if (dpiY > 0) y = double(device->GetPhysicalOffset(1)) / dpiY;
     if (!Inches()) {
       x *= 25.4;
       y *= 25.4;
