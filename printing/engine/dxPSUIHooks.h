@@ -118,7 +118,7 @@ template <class F> F RequireDialog(F Entry, const char* Name) {
   return Entry;
 }
 
-// Splits an auto-text entry at its first two commas into the left, centre and right texts of a
-// header or footer, each trimmed; missing parts are empty.
+// Splits an auto-text entry at its commas into the left, centre and right texts of a header or
+// footer, each trimmed; missing parts are empty and anything after a third comma is dropped.
 void SplitAutoTextEntry(const AnsiString& Text, AnsiString& Left, AnsiString& Center,
                         AnsiString& Right);

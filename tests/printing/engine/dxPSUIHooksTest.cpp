@@ -68,7 +68,8 @@ TEST(dxPSUIHooksTest, SplitAutoTextEntry) {
     const char* Right;
   } cases[] = {{", -[Page #]- ,", "", "-[Page #]-", ""},
                {"a, b , c", "a", "b", "c"},
-               {"a,b,c,d", "a", "b", "c,d"},
+               {"a,b,c,d", "a", "b", "c"}, // after a third comma: dropped
+               {"a,,c", "a", "", "c"},
                {" only ", "only", "", ""},
                {"l,c", "l", "c", ""},
                {"", "", "", ""}};
