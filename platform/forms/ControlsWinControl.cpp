@@ -676,7 +676,9 @@ void TWinControl::PaintHandler(TMessage& Message) {
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP bmp = CreateCompatibleBitmap(dc, bw, bh);
     HGDIOBJ old = SelectObject(mem, bmp);
-    Perform(WM_ERASEBKGND, HdcToWParam(mem), 1);
+    // WParam and LParam both the memory context, as the class library sends it: handlers tell
+    // the buffered erase from one on the window by comparing the two.
+    Perform(WM_ERASEBKGND, HdcToWParam(mem), LPARAM(HdcToWParam(mem)));
     PaintWindow(mem);
     PaintControls(mem, nullptr);
     BitBlt(dc, 0, 0, cr.Width(), cr.Height(), mem, 0, 0, SRCCOPY);
@@ -801,8 +803,9 @@ void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_PAINT: PaintHandler(Message); return;
   case WM_ERASEBKGND: {
-    // Double-buffered controls erase in their memory picture (LParam 1), not on the window.
-    if (FDoubleBuffered && Message.LParam != 1) {
+    // Double-buffered controls erase in their memory picture (LParam the same context as
+    // WParam), not on the window.
+    if (FDoubleBuffered && Message.LParam != LPARAM(Message.WParam)) {
       Message.Result = 1;
       return;
     }
