@@ -235,6 +235,8 @@ void TWinControl::CreateWnd() {
     TScopeExit created([this] { FControlState.Exclude(csCreating); });
     CreateWindowHandle(p);
   }
+  // A new window is told its font, as the class library tells it (an edit resets its margins).
+  if (FHandle) Perform(WM_SETFONT, WPARAM(FFont->Handle().Id), 1);
   // The window may have been given another size than asked (a top-level frame's limits).
   UpdateSizeFromWindow();
 }
@@ -910,6 +912,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     return;
   }
   case CM_FONTCHANGED: {
+    if (FHandle) Perform(WM_SETFONT, WPARAM(FFont->Handle().Id), 1);
     TMessage m;
     m.Msg = CM_PARENTFONTCHANGED;
     for (TControl* c : std::vector<TControl*>(FControls)) c->WindowProc()(m);

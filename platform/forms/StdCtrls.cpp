@@ -616,6 +616,13 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     if (Message.WParam & EC_RIGHTMARGIN) FRightMargin = HiWord(uintptr_t(Message.LParam));
     Invalidate();
     return;
+  case WM_SETFONT:
+    // As the system edit: a new font brings the default margins back (a caller that wants
+    // others sets them again afterwards).
+    FLeftMargin = FRightMargin = 1;
+    if (LoWord(uintptr_t(Message.LParam))) Invalidate();
+    UpdateCaret();
+    return;
   case EM_SETRECT:
   case EM_LINESCROLL: Message.Result = 1; return;
   case EM_POSFROMCHAR:

@@ -1,9 +1,10 @@
 // The edit controls as the system's behave where the editors built on them look: Enter in a
 // single line beeps, Ctrl+Enter breaks a memo's line, a composed (IME) character arrives as
 // typed, centred and right-justified text with the caret where EM_POSFROMCHAR says, the memo's
-// scroll notifications, and the double-buffered erase.
+// scroll notifications, the double-buffered erase, and the font a window is told of.
 
 #include "FormsTestSupport.h"
+#include "platform/forms/ComCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Beeps.h"
@@ -288,6 +289,68 @@ TEST_F(FormsTest, ADoubleBufferedControlErasesOnlyInItsMemoryPicture) {
   EXPECT_EQ(SendMessage(b->Handle(), WM_ERASEBKGND, HdcToWParam(dc), 0), 1);
   ReleaseDC(b->Handle(), dc);
   EXPECT_EQ(WindowPixels(b->Handle(), &w, &h)[0] & 0xFFFFFF, 0x0000FFu);
+}
+
+// An edit that notes the WM_SETFONT messages it receives.
+class TFontNotedEdit : public TEdit {
+public:
+  using TEdit::TEdit;
+  std::vector<WPARAM> Fonts;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_SETFONT) Fonts.push_back(Message.WParam);
+    TEdit::Dispatch(Message);
+  }
+};
+
+TEST_F(FormsTest, AWindowIsToldItsFontAndAnEditTakesItsDefaultMarginsBack) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  auto* e = new TFontNotedEdit(f);
+  e->SetParent(f);
+  e->SetBounds(5, 5, 150, 21);
+  e->SetText("abc");
+  e->Font()->SetSize(12); // no window yet: nothing is sent
+  EXPECT_TRUE(e->Fonts.empty());
+  f->Show();
+  Pump();
+  // The new window hears of its font once.
+  ASSERT_EQ(e->Fonts.size(), 1u);
+  EXPECT_EQ(e->Fonts[0], WPARAM(e->Font()->Handle().Id));
+  auto firstX = [&] { return int(Smallint(LoWord(e->Perform(EM_POSFROMCHAR, 0, 0)))); };
+  EXPECT_EQ(firstX(), 1);
+  e->Perform(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MakeLParam(6, 6));
+  EXPECT_EQ(firstX(), 6);
+  // A changed font is sent again and resets the margins, as the system edit's do.
+  e->Font()->SetSize(14);
+  ASSERT_EQ(e->Fonts.size(), 2u);
+  EXPECT_EQ(e->Fonts[1], WPARAM(e->Font()->Handle().Id));
+  EXPECT_EQ(firstX(), 1);
+  // So does a window made again.
+  e->Perform(EM_SETMARGINS, EC_LEFTMARGIN, MakeLParam(6, 0));
+  e->RecreateWnd();
+  EXPECT_EQ(e->Fonts.size(), 3u);
+  EXPECT_EQ(firstX(), 1);
+}
+
+TEST_F(FormsTest, ASpinEditKeepsItsTextClearOfTheButtonsAcrossFontsAndWindows) {
+  TForm* f = MakeForm(0, 0, 200, 60);
+  auto* s = Add<TSpinEdit>(f, "S", Bounds(5, 5, 80, 21));
+  f->Show();
+  Pump();
+  auto rightRoom = [&] {
+    // A text too long to show scrolls until the caret at its end meets the right margin.
+    s->SetText("99999999999999999999");
+    const int len = int(s->Text().size());
+    s->SetSelStart(len);
+    return int(Smallint(LoWord(s->Perform(EM_POSFROMCHAR, len, 0))));
+  };
+  const int before = rightRoom();
+  s->Font()->SetSize(11);
+  const int afterFont = rightRoom();
+  s->RecreateWnd();
+  const int afterWindow = rightRoom();
+  EXPECT_LT(before, s->ClientWidth() - 10); // clear of the buttons
+  EXPECT_EQ(afterFont, before);
+  EXPECT_EQ(afterWindow, before);
 }
 
 } // namespace
