@@ -4,9 +4,6 @@
 // reports for the form's monitor. The screen must show what the headless capture of the same
 // windows shows.
 
-#include <chrono>
-#include <thread>
-
 #include "FormsTestSupport.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/StringLists.h"
@@ -30,17 +27,6 @@ protected:
     Params.Style |= ES_CENTER;
   }
 };
-
-// Runs the loop until Done holds or five seconds pass (the X server works at its own pace).
-bool WaitFor(const std::function<bool()>& Done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::chrono::steady_clock::now() < until) {
-    Application->ProcessMessages();
-    if (Done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
 
 TEST_F(FormsTest, TextTypedOnTheDisplayReachesTheEditsAndTheListAsTheScreenShows) {
   TXvfb x(640, 480);
@@ -78,23 +64,23 @@ TEST_F(FormsTest, TextTypedOnTheDisplayReachesTheEditsAndTheListAsTheScreenShows
   // it.
   const TPoint in = edit->ClientToScreen(Point(100, 10));
   xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
-  ASSERT_TRUE(WaitFor([&] { return GetFocus() == edit->Handle(); })) << "no click arrived";
+  ASSERT_TRUE(WaitOnDisplay([&] { return GetFocus() == edit->Handle(); })) << "no click arrived";
   xdo("type --delay 20 'Ada'");
-  EXPECT_TRUE(WaitFor([&] { return edit->Text() == "Ada"; })) << edit->Text();
+  EXPECT_TRUE(WaitOnDisplay([&] { return edit->Text() == "Ada"; })) << edit->Text();
   EXPECT_EQ(edit->SelStart(), 3);
   // Tab goes on to the memo; Ctrl+Enter breaks its line although its Enter is the form's.
   xdo("key --delay 20 Tab");
-  ASSERT_TRUE(WaitFor([&] { return GetFocus() == memo->Handle(); }));
+  ASSERT_TRUE(WaitOnDisplay([&] { return GetFocus() == memo->Handle(); }));
   xdo("type --delay 20 'one'");
   xdo("key --delay 20 ctrl+Return");
   xdo("type --delay 20 'two'");
-  EXPECT_TRUE(WaitFor([&] { return memo->Text() == "one\r\ntwo"; })) << memo->Text();
+  EXPECT_TRUE(WaitOnDisplay([&] { return memo->Text() == "one\r\ntwo"; })) << memo->Text();
   EXPECT_EQ(memo->Lines()->Count(), 2);
   // On to the list: the typed prefix finds its item.
   xdo("key --delay 20 Tab");
-  ASSERT_TRUE(WaitFor([&] { return GetFocus() == list->Handle(); }));
+  ASSERT_TRUE(WaitOnDisplay([&] { return GetFocus() == list->Handle(); }));
   xdo("type --delay 20 'br'");
-  EXPECT_TRUE(WaitFor([&] { return list->ItemIndex() == 2; })) << list->ItemIndex();
+  EXPECT_TRUE(WaitOnDisplay([&] { return list->ItemIndex() == 2; })) << list->ItemIndex();
 
   // The screen shows what the headless capture shows.
   TempDir dir;
