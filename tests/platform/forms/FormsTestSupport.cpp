@@ -1,7 +1,9 @@
 #include "FormsTestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
@@ -36,6 +38,16 @@ void TIdleScript::OnIdle(TObject*, bool& Done) {
     if (Guard) Guard->SetModalResult(mrAbort);
     else Application->Terminate();
   }
+}
+
+bool WaitOnDisplay(const std::function<bool()>& Done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < until) {
+    Application->ProcessMessages();
+    if (Done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 void FormsTest::SetUp() {

@@ -49,6 +49,10 @@ private:
   int FSpins = 0;
 };
 
+// Runs the application's loop until Done holds or five seconds of real time pass: what a real X
+// server does comes at its own pace. False when Done never held.
+bool WaitOnDisplay(const std::function<bool()>& Done);
+
 class FormsTest : public ::testing::Test {
 protected:
   TManualClockScope Clock;
