@@ -3,12 +3,18 @@
 // choice over small item lists.
 #include <gtest/gtest.h>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <random>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "grid/editors/cxEditConsts.h"
 #include "grid/editors/cxTextEdit.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -441,4 +447,62 @@ TEST_F(TextEditTest, TheHighlightedItemFollowsTheEditorsText) {
   Edit->Shown = "cherry";
   Data->SyncWithEditText(); // no such item: reset
   EXPECT_EQ(Data->ListItemIndex(), -1);
+}
+
+// ICU's Turkish case mapping is the judge of the case-insensitive search: over generated words of
+// the letters whose Turkish casing differs from the English one (ı, İ, i, I) and of ş and ğ, a
+// prefix typed in any mixture of cases finds the first item whose own prefix ICU upper-cases
+// alike, and nothing when there is none.
+TEST_F(TextEditTest, CaseInsensitiveLocateAgreesWithIcuTurkishCasing) {
+  LocaleScope locale(LANG_TURKISH_TR);
+  const icu::Locale tr("tr", "TR");
+  const std::vector<std::string> letters = {"ı", "İ", "i", "I", "ş", "Ş", "ğ", "Ğ", "a", "e"};
+  auto icuUpper = [&](const AnsiString& S) {
+    std::string r;
+    icu::UnicodeString::fromUTF8(Cp1254ToUtf8(S)).toUpper(tr).toUTF8String(r);
+    return r;
+  };
+  std::mt19937 random(1254);
+  std::vector<AnsiString> words;
+  TStringList* items = Edit->Props()->LookupItems();
+  items->Clear();
+  for (int i = 0; i < 150; ++i) {
+    std::string w;
+    for (int n = 2 + int(random() % 4); n > 0; --n) w += letters[random() % letters.size()];
+    words.push_back(Utf8ToCp1254(w));
+    items->Add(words.back());
+  }
+  int found = 0;
+  for (int q = 0; q < 400; ++q) {
+    // A prefix of some word (or of a fresh word, which may match nothing), its letters' case
+    // flipped at random through ICU.
+    AnsiString source = q % 4 == 3 ? Utf8ToCp1254(letters[random() % letters.size()] +
+                                                  letters[random() % letters.size()] + "ş")
+                                   : words[random() % words.size()];
+    source.resize(1 + random() % source.size());
+    std::string query;
+    for (char c : source) {
+      icu::UnicodeString u = icu::UnicodeString::fromUTF8(Cp1254ToUtf8(AnsiString(1, c)));
+      std::string one;
+      (random() % 2 ? u.toUpper(tr) : u.toLower(tr)).toUTF8String(one);
+      query += one;
+    }
+    const AnsiString text0 = Utf8ToCp1254(query);
+    ASSERT_EQ(text0.size(), source.size()) << query; // every letter stays one byte
+    int expected = -1;
+    for (int i = 0; i < int(words.size()) && expected < 0; ++i)
+      if (words[size_t(i)].size() >= text0.size() &&
+          icuUpper(words[size_t(i)].substr(0, text0.size())) == icuUpper(text0))
+        expected = i;
+    SCOPED_TRACE(query);
+    AnsiString text = text0, tail;
+    Data->SetItemIndex(-1);
+    EXPECT_EQ(Data->Locate(text, tail, false, true), expected >= 0);
+    EXPECT_EQ(Data->ItemIndex(), expected);
+    if (expected >= 0) {
+      ++found;
+      EXPECT_EQ(text + tail, words[size_t(expected)]); // the item's own letters
+    }
+  }
+  EXPECT_GT(found, 100); // the judge saw matches, not only misses
 }
