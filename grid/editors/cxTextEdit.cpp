@@ -5,6 +5,10 @@
 
 #include "grid/data/cxVariants.h"
 #include "grid/editors/cxEditConsts.h"
+#include "grid/foundation/cxGraphics.h"
+#include "platform/forms/Controls.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -14,6 +18,7 @@ IMPLEMENT_CLASS_FACTORY(TcxTextEditPropertiesValues, TcxCustomEditPropertiesValu
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditProperties, TcxCustomEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxTextEditProperties, TcxCustomTextEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditLookupData, TcxInterfacedPersistent)
+IMPLEMENT_CLASS_FACTORY(TcxCustomEditListBox, TcxCustomInnerListBox)
 
 namespace {
 // The unit registers its properties class when the program starts.
@@ -64,6 +69,76 @@ int CopyTextToMessageBuffer(const AnsiString& AText, char* ABuffer, int ABufferS
   std::memcpy(ABuffer, AText.data(), size_t(n));
   ABuffer[n] = '\0';
   return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The editor list box
+
+TcxCustomEditListBox::TcxCustomEditListBox(TComponent* AOwner) : TcxCustomInnerListBox(AOwner) {
+  SetStyle(lbOwnerDrawVariable);
+}
+
+int TcxCustomEditListBox::GetHeight(int ARowCount, int) { return ARowCount * GetItemHeight(-1); }
+
+void TcxCustomEditListBox::GetItemText(int AIndex, AnsiString& AText) {
+  AText = Items()->Strings(AIndex);
+}
+
+int TcxCustomEditListBox::GetItemHeight(int) {
+  Canvas()->Font()->Assign(Font());
+  return Canvas()->TextHeight("Wg");
+}
+
+void TcxCustomEditListBox::SetItemCount(int ACount) {
+  TStrings* items = Items();
+  if (items->Count() == ACount) return;
+  items->BeginUpdate();
+  TScopeExit end([items] { items->EndUpdate(); });
+  items->Clear();
+  for (int i = 0; i < ACount; ++i) items->Add("");
+}
+
+void TcxCustomEditListBox::SetItemIndex(int AIndex) {
+  TcxCustomInnerListBox::SetItemIndex(AIndex);
+  SelectionChanged();
+}
+
+void TcxCustomEditListBox::Click() {
+  TcxCustomInnerListBox::Click();
+  SelectionChanged();
+}
+
+void TcxCustomEditListBox::SelectionChanged() {
+  UpdateScrollBars();
+  if (FOnSelectionChanged) FOnSelectionChanged(this);
+}
+
+void TcxCustomEditListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
+  if (DrawItemHook(Index, Rect, State)) return;
+  TCanvas* canvas = Canvas();
+  canvas->FillRect(Rect);
+  if (Index < 0 || Index >= Items()->Count()) return;
+  AnsiString text;
+  GetItemText(Index, text);
+  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DrawTextBiDiModeFlagsReadingOnly();
+  TRect r = Rect;
+  if (UseRightToLeftAlignment()) {
+    flags |= DT_RIGHT;
+    r.Right -= 2;
+  } else {
+    r.Left += 2;
+  }
+  SetBkMode(canvas->Handle(), TRANSPARENT);
+  DrawText(canvas->Handle(), text.c_str(), int(text.size()), &r, flags);
+}
+
+void TcxCustomEditListBox::MeasureItem(int, int& Height) { Height = GetItemHeight(-1); }
+
+void TcxCustomEditListBox::MouseMove(TShiftState Shift, int X, int Y) {
+  TcxCustomInnerListBox::MouseMove(Shift, X, Y);
+  if (MouseCapture() || !FHotTrack) return;
+  const int index = ItemAtPos(Point(X, Y), true);
+  if (index != -1 && index != ItemIndex()) SetItemIndex(index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -320,6 +395,11 @@ bool TcxCustomTextEditProperties::IsMinValueStored() const {
 // ---------------------------------------------------------------------------------------------
 // Lookup data
 
+TcxCustomTextEditLookupData::TcxCustomTextEditLookupData(TPersistent* AOwner)
+    : TcxInterfacedPersistent(AOwner) {}
+
+TcxCustomTextEditLookupData::~TcxCustomTextEditLookupData() = default;
+
 TcxCustomEdit* TcxCustomTextEditLookupData::GetEdit() const {
   return dynamic_cast<TcxCustomEdit*>(const_cast<TcxCustomTextEditLookupData*>(this)->GetOwner());
 }
@@ -411,7 +491,49 @@ void TcxCustomTextEditLookupData::SetItemIndex(int AIndex) {
 
 void TcxCustomTextEditLookupData::SetListItemIndex(int AIndex) {
   if (AIndex < -1 || AIndex >= GetItemCount() || AIndex == FListItemIndex) return;
+  if (FList && FList->Items()->Count() > 0) {
+    // Row 0 first, so that a list losing its selection scrolls to its top.
+    if (AIndex == -1) FList->SetItemIndex(0);
+    FList->SetItemIndex(AIndex);
+  }
   FListItemIndex = AIndex;
+}
+
+void TcxCustomTextEditLookupData::ListSelectionChanged(TObject*) {
+  if (FList) FListItemIndex = FList->ItemIndex();
+}
+
+void TcxCustomTextEditLookupData::ItemsChanged() {
+  if (FList) FList->SetItemCount(GetItemCount());
+}
+
+void TcxCustomTextEditLookupData::Initialize(TWinControl* AParent) {
+  if (!FList) {
+    TcxCustomEditListBoxClass listClass = GetListBoxClass();
+    if (!listClass.Class()) return;
+    FList = listClass.Create(nullptr);
+  }
+  if (TcxCustomEdit* edit = GetEdit()) {
+    FList->SetColor(edit->Style()->Color());
+    FList->SetFont(edit->Style()->Font());
+    FList->Canvas()->Font()->Assign(edit->Style()->Font());
+  }
+  FList->SetParent(AParent);
+  FList->SetOnSelectionChanged(MakeEvent<&TcxCustomTextEditLookupData::ListSelectionChanged>(this));
+  FList->SetItemCount(GetItemCount());
+  FList->SetItemIndex(FListItemIndex);
+  FList->AfterInitialize();
+  SyncWithEditText();
+}
+
+void TcxCustomTextEditLookupData::PlaceListArea(const TRect& R) {
+  if (FList) FList->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+}
+
+bool TcxCustomTextEditLookupData::IsMouseOverList(const TPoint& AScreenPoint) {
+  if (!FList || !FList->Parent()) return false;
+  TPoint p = FList->Parent()->ScreenToClient(AScreenPoint);
+  return PtInRect(FList->BoundsRect(), p);
 }
 
 void TcxCustomTextEditLookupData::GetDisplayText(const Variant& AKey, AnsiString& AText) {
@@ -478,7 +600,7 @@ void TcxCustomTextEditLookupData::Navigate(TcxEditLookupDataGoDirection ADirecti
     if (index >= count) index = (ACycle && start == count - 1) ? 0 : count - 1;
     break;
   }
-  if (IsListVisible() && !(p && p->ImmediateUpdateText())) SetListItemIndex(index);
+  if (FList && FList->IsVisible() && !(p && p->ImmediateUpdateText())) SetListItemIndex(index);
   else ChangeCurrentKey(index);
 }
 

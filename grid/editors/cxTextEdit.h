@@ -14,8 +14,11 @@
 
 #include "grid/editors/cxEdit.h"
 
+#include "grid/foundation/cxContainer.h"
+
 class TStringList;
 class TcxCustomTextEditLookupData;
+class TcxCustomEditListBox;
 
 enum TcxEditEchoMode { eemNormal, eemPassword };
 DECLARE_ENUM_TYPEINFO(TcxEditEchoMode, eemNormal, eemPassword)
@@ -25,6 +28,7 @@ constexpr int cxesEdit = 0, cxesEditList = 1, cxesFixedList = 2, cxesNoEdit = 3;
 
 using TcxNewLookupDisplayTextEvent = TEvent<void(TObject* Sender, const TCaption& AText)>;
 using TcxCustomTextEditLookupDataClass = TClassRef<TcxCustomTextEditLookupData, TPersistent>;
+using TcxCustomEditListBoxClass = TClassRef<TcxCustomEditListBox, TComponent>;
 
 // ---------------------------------------------------------------------------------------------
 // Text helpers
@@ -47,6 +51,50 @@ bool CalculatePastedText(const AnsiString& AText, int ASelStart, int ASelLength,
 // copied below 1; otherwise at most ABufferSize - 1 bytes and a terminating zero, and the
 // number of bytes copied (without the zero) is answered.
 int CopyTextToMessageBuffer(const AnsiString& AText, char* ABuffer, int ABufferSize);
+
+// ---------------------------------------------------------------------------------------------
+// The editor list box
+
+// The owner-drawn list a lookup data shows in a drop-down window. Its rows are virtual: the list
+// holds as many empty strings as there are items and asks GetItemText for each row's text.
+// With hot tracking the row under the mouse becomes the selected one without a click.
+class TcxCustomEditListBox : public TcxCustomInnerListBox {
+  DECLARE_CLASS(TcxCustomEditListBox, TcxCustomInnerListBox)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxCustomEditListBox(TComponent* AOwner);
+
+  // Whether someone else drew the item; nobody here.
+  virtual bool DrawItemHook(int, const TRect&, TOwnerDrawState) { return false; }
+  // ARowCount rows of GetItemHeight(-1); the maximum is for lists whose rows differ.
+  virtual int GetHeight(int ARowCount, int AMaxHeight);
+  virtual void GetItemText(int AIndex, AnsiString& AText);
+  // The height of "Wg" in the list's font.
+  virtual int GetItemHeight(int AIndex = -1);
+  virtual void AfterInitialize() {}
+
+  bool IsVisible() const { return HandleAllocated() && Visible(); }
+  void RecreateWindow() { RecreateWnd(); }
+  // A different count clears the rows and adds that many empty ones in one update.
+  void SetItemCount(int ACount);
+  // Selects the row, then tells the selection-change callback.
+  void SetItemIndex(int AIndex);
+  bool HotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool Value) { FHotTrack = Value; }
+  TNotifyEvent OnSelectionChanged() const { return FOnSelectionChanged; }
+  void SetOnSelectionChanged(TNotifyEvent Value) { FOnSelectionChanged = Value; }
+
+protected:
+  void Click() override;
+  void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
+  void MeasureItem(int Index, int& Height) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+
+private:
+  void SelectionChanged();
+  bool FHotTrack = true;
+  TNotifyEvent FOnSelectionChanged;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Properties
@@ -222,14 +270,25 @@ protected:
 class TcxCustomTextEditLookupData : public TcxInterfacedPersistent, public IcxTextEditLookupData {
   DECLARE_CLASS(TcxCustomTextEditLookupData, TcxInterfacedPersistent)
 public:
-  explicit TcxCustomTextEditLookupData(TPersistent* AOwner) : TcxInterfacedPersistent(AOwner) {}
+  explicit TcxCustomTextEditLookupData(TPersistent* AOwner);
+  ~TcxCustomTextEditLookupData() override;
 
   virtual void GetItem(int AIndex, AnsiString& AText);
   virtual int GetItemCount();
-  virtual void ListSelectionChanged(TObject*) {}
+  // The list has no class here; the drop-down editors name theirs.
+  virtual TcxCustomEditListBoxClass GetListBoxClass() const { return nullptr; }
+  // The list's selection-change callback: the highlighted item follows the list.
+  virtual void ListSelectionChanged(TObject*);
   // The incremental search (see the implementation); answers whether an item matched.
   virtual bool Locate(AnsiString& AText, AnsiString& ATail, bool ANext, bool AResetOnFailure);
-  virtual void ItemsChanged() {}
+  // The list, when there is one, gets a row per item.
+  virtual void ItemsChanged();
+  // Makes the list on first use (unless GetListBoxClass is nil), gives it the editor style's
+  // colour and font, puts it on AParent and fills it; then the list follows the editor's text.
+  virtual void Initialize(TWinControl* AParent);
+  virtual void PlaceListArea(const TRect& R);
+  bool IsMouseOverList(const TPoint& AScreenPoint);
+  TcxCustomEditListBox* GetListBox() const { return FList.get(); }
   bool CanResizeVisualArea(TSize&) override { return true; }
   // Some item equals the text, compared by the locale's upper-casing.
   bool ItemExists(const AnsiString& AText) override;
@@ -267,14 +326,13 @@ public:
   void SetLookupLock(bool Value) { FLookupLock = Value; }
 
 protected:
-  // Whether the list of a drop-down editor is shown; none here.
-  virtual bool IsListVisible() const { return false; }
   void DoSelectItem();
 
 private:
   int EditingStyle() const;
   AnsiString EditText() const;
 
+  std::unique_ptr<TcxCustomEditListBox> FList;
   int FCurrentKey = -1;
   int FListItemIndex = -1;
   bool FLookupLock = false;

@@ -59,6 +59,41 @@ struct TSelectRecorder : TObject {
   }
 };
 
+// A lookup data with the editor list box, as the drop-down editors have one.
+class TListLookupData : public TcxCustomTextEditLookupData {
+  DECLARE_CLASS(TListLookupData, TcxCustomTextEditLookupData)
+public:
+  using TcxCustomTextEditLookupData::TcxCustomTextEditLookupData;
+  TcxCustomEditListBoxClass GetListBoxClass() const override {
+    return TcxCustomEditListBoxClass::Of<TcxCustomEditListBox>();
+  }
+};
+IMPLEMENT_CLASS_FACTORY(TListLookupData, TcxCustomTextEditLookupData)
+
+// An editor list box that shows the lookup items as its rows' texts.
+class TItemsListBox : public TcxCustomEditListBox {
+  DECLARE_CLASS(TItemsListBox, TcxCustomEditListBox)
+public:
+  using TcxCustomEditListBox::TcxCustomEditListBox;
+  TcxCustomTextEditLookupData* Data = nullptr;
+  void GetItemText(int AIndex, AnsiString& AText) override { Data->GetItem(AIndex, AText); }
+};
+IMPLEMENT_CLASS_FACTORY(TItemsListBox, TcxCustomEditListBox)
+
+class TItemsLookupData : public TcxCustomTextEditLookupData {
+  DECLARE_CLASS(TItemsLookupData, TcxCustomTextEditLookupData)
+public:
+  using TcxCustomTextEditLookupData::TcxCustomTextEditLookupData;
+  TcxCustomEditListBoxClass GetListBoxClass() const override {
+    return TcxCustomEditListBoxClass::Of<TItemsListBox>();
+  }
+  void Initialize(TWinControl* AParent) override {
+    TcxCustomTextEditLookupData::Initialize(AParent);
+    static_cast<TItemsListBox*>(GetListBox())->Data = this;
+  }
+};
+IMPLEMENT_CLASS_FACTORY(TItemsLookupData, TcxCustomTextEditLookupData)
+
 class TextEditTest : public FormsTest {
 protected:
   std::unique_ptr<TLookupEdit> Edit;
@@ -505,4 +540,93 @@ TEST_F(TextEditTest, CaseInsensitiveLocateAgreesWithIcuTurkishCasing) {
     }
   }
   EXPECT_GT(found, 100); // the judge saw matches, not only misses
+}
+
+// ---------------------------------------------------------------------------------------------
+// The editor list box and the lookup data's list
+
+TEST_F(TextEditTest, TheListHasARowPerItemAndFollowsTheHighlightedItem) {
+  Items({"Apple", "Apricot", "Banana"});
+  TListLookupData data(Edit.get());
+  EXPECT_EQ(data.GetListBox(), nullptr); // made on first use
+  TForm* f = MakeForm(40, 40, 200, 120);
+  Edit->Shown = "Banana";
+  data.Initialize(f);
+  TcxCustomEditListBox* list = data.GetListBox();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Parent(), f);
+  EXPECT_EQ(list->Items()->Count(), 3);
+  // The editor's text chose the highlighted row.
+  EXPECT_EQ(data.ListItemIndex(), 2);
+  EXPECT_EQ(list->ItemIndex(), 2);
+
+  data.SetListItemIndex(0);
+  EXPECT_EQ(list->ItemIndex(), 0);
+  data.SetListItemIndex(-1);
+  EXPECT_EQ(list->ItemIndex(), -1);
+  list->SetItemIndex(1); // the list moves: the lookup data hears it
+  EXPECT_EQ(data.ListItemIndex(), 1);
+  EXPECT_EQ(data.ItemIndex(), 2); // the current item stays until one is chosen
+
+  Edit->Props()->LookupItems()->Add("Cherry");
+  data.ApplyPropertiesChange();
+  EXPECT_EQ(list->Items()->Count(), 4);
+
+  const int row = list->GetItemHeight();
+  f->Canvas()->Font()->Assign(list->Font());
+  EXPECT_EQ(row, f->Canvas()->TextHeight("Wg"));
+  EXPECT_EQ(list->GetHeight(5, 1000), 5 * row);
+  EXPECT_EQ(list->RowHeight(0), row);
+
+  data.PlaceListArea(Bounds(10, 20, 150, 4 * row));
+  EXPECT_EQ(list->BoundsRect(), Bounds(10, 20, 150, 4 * row));
+  EXPECT_TRUE(data.IsMouseOverList(f->ClientToScreen(Point(12, 22))));
+  EXPECT_FALSE(data.IsMouseOverList(f->ClientToScreen(Point(5, 22))));
+}
+
+TEST_F(TextEditTest, NavigatingAShownListMovesOnlyItsRowUnlessTextIsUpdatedAtOnce) {
+  Items({"Apple", "Apricot", "Banana"});
+  TListLookupData data(Edit.get());
+  TForm* f = MakeForm(40, 40, 200, 120);
+  data.Initialize(f);
+  data.PlaceListArea(Bounds(0, 0, 150, 80));
+  f->Show();
+  Pump();
+  ASSERT_TRUE(data.GetListBox()->IsVisible());
+  TSelectRecorder rec;
+  rec.Data = &data;
+  data.SetOnSelectItem(MakeEvent<&TSelectRecorder::Selected>(&rec));
+  data.SetItemIndex(0);
+  data.Navigate(egdNext, false);
+  EXPECT_EQ(data.ListItemIndex(), 1);
+  EXPECT_EQ(data.ItemIndex(), 0);
+  EXPECT_EQ(rec.Count, 0);
+  data.SelectItem(); // Enter or a click in the list chooses the highlighted row
+  EXPECT_EQ(data.ItemIndex(), 1);
+  EXPECT_EQ(rec.Count, 1);
+
+  Edit->Props()->SetImmediateUpdateText(true);
+  data.Navigate(egdNext, false);
+  EXPECT_EQ(data.ItemIndex(), 2);
+  EXPECT_EQ(rec.Count, 2);
+}
+
+TEST_F(TextEditTest, AHotTrackedListSelectsTheRowUnderTheMouse) {
+  Items({"Apple", "Apricot", "Banana", "Cherry"});
+  TItemsLookupData data(Edit.get());
+  TForm* f = MakeForm(40, 40, 200, 120);
+  data.Initialize(f);
+  TcxCustomEditListBox* list = data.GetListBox();
+  const int row = list->GetItemHeight();
+  data.PlaceListArea(Bounds(0, 0, 150, 4 * row));
+  f->Show();
+  Pump();
+  InjectMouse(At(list, 20, 2 * row + row / 2).X, At(list, 20, 2 * row + row / 2).Y);
+  Pump();
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(data.ListItemIndex(), 2);
+  list->SetHotTrack(false);
+  InjectMouse(At(list, 20, row / 2).X, At(list, 20, row / 2).Y);
+  Pump();
+  EXPECT_EQ(list->ItemIndex(), 2);
 }
