@@ -114,8 +114,15 @@ void TcxCustomEditListBox::SelectionChanged() {
 }
 
 void TcxCustomEditListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
-  if (DrawItemHook(Index, Rect, State)) return;
+  // A selected row is drawn in the highlight colours, also for a hook that draws it.
   TCanvas* canvas = Canvas();
+  if (State.Contains(odSelected)) {
+    canvas->Brush()->SetColor(clHighlight);
+    canvas->Font()->SetColor(clHighlightText);
+  } else {
+    canvas->Font()->SetColor(Font()->Color());
+  }
+  if (DrawItemHook(Index, Rect, State)) return;
   canvas->FillRect(Rect);
   if (Index < 0 || Index >= Items()->Count()) return;
   AnsiString text;
