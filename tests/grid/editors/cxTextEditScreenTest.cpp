@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "grid/editors/cxTextEdit.h"
 #include "platform/rtl/StringLists.h"
+#include "tests/grid/editors/TextEditTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
@@ -22,54 +22,18 @@
 
 namespace {
 
-class TShowingEdit : public TcxCustomEdit {
-  DECLARE_CLASS(TShowingEdit, TcxCustomEdit)
-public:
-  using FactoryArg = TComponent;
-  explicit TShowingEdit(TComponent* AOwner)
-      : TcxCustomEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>(),
-                      TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
-  TcxTextEditProperties* Props() const {
-    return static_cast<TcxTextEditProperties*>(OwnProperties());
-  }
-};
-IMPLEMENT_CLASS_FACTORY(TShowingEdit, TcxCustomEdit)
-
-class TShownListBox : public TcxCustomEditListBox {
-  DECLARE_CLASS(TShownListBox, TcxCustomEditListBox)
-public:
-  using TcxCustomEditListBox::TcxCustomEditListBox;
-  TcxCustomTextEditLookupData* Data = nullptr;
-  void GetItemText(int AIndex, AnsiString& AText) override { Data->GetItem(AIndex, AText); }
-};
-IMPLEMENT_CLASS_FACTORY(TShownListBox, TcxCustomEditListBox)
-
-class TShownLookupData : public TcxCustomTextEditLookupData {
-  DECLARE_CLASS(TShownLookupData, TcxCustomTextEditLookupData)
-public:
-  using TcxCustomTextEditLookupData::TcxCustomTextEditLookupData;
-  TcxCustomEditListBoxClass GetListBoxClass() const override {
-    return TcxCustomEditListBoxClass::Of<TShownListBox>();
-  }
-  void Initialize(TWinControl* AParent) override {
-    TcxCustomTextEditLookupData::Initialize(AParent);
-    static_cast<TShownListBox*>(GetListBox())->Data = this;
-  }
-};
-IMPLEMENT_CLASS_FACTORY(TShownLookupData, TcxCustomTextEditLookupData)
-
 class ListBoxScreenTest : public FormsTest {
 protected:
-  std::unique_ptr<TShowingEdit> Edit;
-  std::unique_ptr<TShownLookupData> Data;
+  std::unique_ptr<TLookupEdit> Edit;
+  std::unique_ptr<TItemsLookupData> Data;
   TForm* Form = nullptr;
   void SetUp() override {
     FormsTest::SetUp();
-    Edit = std::make_unique<TShowingEdit>(nullptr);
+    Edit = std::make_unique<TLookupEdit>(nullptr);
     for (const AnsiString& s : {AnsiString("Apple"), AnsiString("Apricot"), AnsiString("Banana"),
                                 AnsiString("Cherry"), "Şeftali"_a, "Ilgın"_a})
       Edit->Props()->LookupItems()->Add(s);
-    Data = std::make_unique<TShownLookupData>(Edit.get());
+    Data = std::make_unique<TItemsLookupData>(Edit.get());
     Form = MakeForm(40, 40, 160, 110);
     Form->SetColor(clBtnFace);
     Data->Initialize(Form);

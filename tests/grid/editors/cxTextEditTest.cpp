@@ -6,9 +6,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include <random>
-
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,36 +17,17 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/editors/TextEditTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/platform/rtl/LocaleScope.h"
 
-namespace {
-
-// Text properties whose editing style a test sets, and whose bounds check can be switched on.
-class TStyledProperties : public TcxTextEditProperties {
-  DECLARE_CLASS(TStyledProperties, TcxTextEditProperties)
-public:
-  using TcxTextEditProperties::TcxTextEditProperties;
-  int Style = cxesEdit;
-  bool Bounds = false;
-  int GetEditingStyle() override { return Style; }
-  bool UsesValueBounds() override { return Bounds; }
-};
+// The shared test classes are defined here, once for the suite.
 IMPLEMENT_CLASS_FACTORY(TStyledProperties, TcxTextEditProperties)
-
-// An editor that shows a text of the test's choosing; enough for the lookup data's owner.
-class TLookupEdit : public TcxCustomEdit {
-  DECLARE_CLASS(TLookupEdit, TcxCustomEdit)
-public:
-  using FactoryArg = TComponent;
-  explicit TLookupEdit(TComponent* AOwner)
-      : TcxCustomEdit(AOwner, TcxCustomEditPropertiesClass::Of<TStyledProperties>(),
-                      TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
-  void GetDisplayText(AnsiString& Text) override { Text = Shown; }
-  TStyledProperties* Props() const { return static_cast<TStyledProperties*>(OwnProperties()); }
-  AnsiString Shown;
-};
 IMPLEMENT_CLASS_FACTORY(TLookupEdit, TcxCustomEdit)
+IMPLEMENT_CLASS_FACTORY(TItemsListBox, TcxCustomEditListBox)
+IMPLEMENT_CLASS_FACTORY(TItemsLookupData, TcxCustomTextEditLookupData)
+
+namespace {
 
 struct TSelectRecorder : TObject {
   int Count = 0;
@@ -58,41 +38,6 @@ struct TSelectRecorder : TObject {
     LockedDuringEvent = Data->LookupLock();
   }
 };
-
-// A lookup data with the editor list box, as the drop-down editors have one.
-class TListLookupData : public TcxCustomTextEditLookupData {
-  DECLARE_CLASS(TListLookupData, TcxCustomTextEditLookupData)
-public:
-  using TcxCustomTextEditLookupData::TcxCustomTextEditLookupData;
-  TcxCustomEditListBoxClass GetListBoxClass() const override {
-    return TcxCustomEditListBoxClass::Of<TcxCustomEditListBox>();
-  }
-};
-IMPLEMENT_CLASS_FACTORY(TListLookupData, TcxCustomTextEditLookupData)
-
-// An editor list box that shows the lookup items as its rows' texts.
-class TItemsListBox : public TcxCustomEditListBox {
-  DECLARE_CLASS(TItemsListBox, TcxCustomEditListBox)
-public:
-  using TcxCustomEditListBox::TcxCustomEditListBox;
-  TcxCustomTextEditLookupData* Data = nullptr;
-  void GetItemText(int AIndex, AnsiString& AText) override { Data->GetItem(AIndex, AText); }
-};
-IMPLEMENT_CLASS_FACTORY(TItemsListBox, TcxCustomEditListBox)
-
-class TItemsLookupData : public TcxCustomTextEditLookupData {
-  DECLARE_CLASS(TItemsLookupData, TcxCustomTextEditLookupData)
-public:
-  using TcxCustomTextEditLookupData::TcxCustomTextEditLookupData;
-  TcxCustomEditListBoxClass GetListBoxClass() const override {
-    return TcxCustomEditListBoxClass::Of<TItemsListBox>();
-  }
-  void Initialize(TWinControl* AParent) override {
-    TcxCustomTextEditLookupData::Initialize(AParent);
-    static_cast<TItemsListBox*>(GetListBox())->Data = this;
-  }
-};
-IMPLEMENT_CLASS_FACTORY(TItemsLookupData, TcxCustomTextEditLookupData)
 
 class TextEditTest : public FormsTest {
 protected:
@@ -547,7 +492,7 @@ TEST_F(TextEditTest, CaseInsensitiveLocateAgreesWithIcuTurkishCasing) {
 
 TEST_F(TextEditTest, TheListHasARowPerItemAndFollowsTheHighlightedItem) {
   Items({"Apple", "Apricot", "Banana"});
-  TListLookupData data(Edit.get());
+  TItemsLookupData data(Edit.get());
   EXPECT_EQ(data.GetListBox(), nullptr); // made on first use
   TForm* f = MakeForm(40, 40, 200, 120);
   Edit->Shown = "Banana";
@@ -586,7 +531,7 @@ TEST_F(TextEditTest, TheListHasARowPerItemAndFollowsTheHighlightedItem) {
 
 TEST_F(TextEditTest, NavigatingAShownListMovesOnlyItsRowUnlessTextIsUpdatedAtOnce) {
   Items({"Apple", "Apricot", "Banana"});
-  TListLookupData data(Edit.get());
+  TItemsLookupData data(Edit.get());
   TForm* f = MakeForm(40, 40, 200, 120);
   data.Initialize(f);
   data.PlaceListArea(Bounds(0, 0, 150, 80));
