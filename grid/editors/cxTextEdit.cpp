@@ -403,13 +403,9 @@ bool TcxCustomTextEditProperties::IsMinValueStored() const {
 // Lookup data
 
 TcxCustomTextEditLookupData::TcxCustomTextEditLookupData(TPersistent* AOwner)
-    : TcxInterfacedPersistent(AOwner) {}
+    : TcxInterfacedPersistent(AOwner), FEdit(dynamic_cast<TcxCustomEdit*>(AOwner)) {}
 
 TcxCustomTextEditLookupData::~TcxCustomTextEditLookupData() = default;
-
-TcxCustomEdit* TcxCustomTextEditLookupData::GetEdit() const {
-  return dynamic_cast<TcxCustomEdit*>(const_cast<TcxCustomTextEditLookupData*>(this)->GetOwner());
-}
 
 TcxCustomTextEditProperties* TcxCustomTextEditLookupData::GetProperties() const {
   TcxCustomEdit* edit = GetEdit();
@@ -447,12 +443,21 @@ bool TcxCustomTextEditLookupData::Locate(AnsiString& AText, AnsiString& ATail, b
   if (count == 0) return false;
   const size_t length = AText.size();
   if (length > 0) {
-    const AnsiString key = LocaleUpperCase(AText);
+    // The locale's upper-casing of every byte, made once per search: the scan then compares
+    // in place instead of upper-casing a copy of every item.
+    char upper[256];
+    for (int c = 0; c < 256; ++c) upper[c] = LocaleUpperChar(char(c));
+    auto up = [&upper](char C) { return upper[static_cast<unsigned char>(C)]; };
+    AnsiString key = AText;
+    for (char& c : key) c = up(c);
+    AnsiString item;
     // No wrap-around: the scan ends at the last item.
     for (int i = ANext ? FListItemIndex + 1 : 0; i < count; ++i) {
-      AnsiString item;
       GetItem(i, item);
-      if (item.size() < length || LocaleUpperCase(item.substr(0, length)) != key) continue;
+      if (item.size() < length) continue;
+      size_t k = 0;
+      while (k < length && up(item[k]) == key[k]) ++k;
+      if (k < length) continue;
       AText = item.substr(0, length);
       ATail = item.substr(length);
       SetItemIndex(i);

@@ -318,7 +318,7 @@ public:
   void SetOnCurrentKeyChanged(TNotifyEvent Value) override { FOnCurrentKeyChanged = Value; }
   void SetOnSelectItem(TNotifyEvent Value) override { FOnSelectItem = Value; }
 
-  TcxCustomEdit* GetEdit() const;
+  TcxCustomEdit* GetEdit() const { return FEdit; }
   // The editor's active text properties; nil without an editor.
   TcxCustomTextEditProperties* GetProperties() const;
   TStringList* GetLookupItems() const;
@@ -332,6 +332,7 @@ private:
   int EditingStyle() const;
   AnsiString EditText() const;
 
+  TcxCustomEdit* FEdit; // the owner when it is an editor
   std::unique_ptr<TcxCustomEditListBox> FList;
   int FCurrentKey = -1;
   int FListItemIndex = -1;
