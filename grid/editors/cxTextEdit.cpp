@@ -558,27 +558,30 @@ void TcxCustomTextEditLookupData::GetDisplayText(const Variant& AKey, AnsiString
 Variant TcxCustomTextEditLookupData::GetItemIndexValue() { return Variant(FCurrentKey); }
 
 void TcxCustomTextEditLookupData::ChangeCurrentKey(const Variant& AKey) {
+  ChangeCurrentKeyFired(VarIsNumeric(AKey) ? int(AKey.AsInt64()) : -1);
+}
+
+bool TcxCustomTextEditLookupData::ChangeCurrentKeyFired(int AKey) {
   const int old = FCurrentKey;
-  const int key = VarIsNumeric(AKey) ? int(AKey.AsInt64()) : -1;
-  SetItemIndex(key);
+  SetItemIndex(AKey);
   FLookupLock = true;
   TScopeExit unlock([this] { FLookupLock = false; });
-  if (FCurrentKey != old) {
-    DoSelectItem();
-  } else if (key >= 0 && key < GetItemCount()) {
+  bool fire = FCurrentKey != old;
+  if (!fire && AKey >= 0 && AKey < GetItemCount()) {
     // The same item, but the editor shows another text: the item's text is applied again.
     AnsiString item;
-    GetItem(key, item);
-    if (item != EditText()) DoSelectItem();
+    GetItem(AKey, item);
+    fire = item != EditText();
   }
+  if (fire) DoSelectItem();
+  return fire;
 }
 
 void TcxCustomTextEditLookupData::SelectItem() {
   if (FListItemIndex == -1) return;
-  const int old = FCurrentKey;
-  ChangeCurrentKey(FListItemIndex);
-  // Choosing the current item always reapplies its text.
-  if (FCurrentKey == old) DoSelectItem();
+  // Choosing the current item always reapplies its text, once: unless choosing it fired
+  // already (another item, or the same one showing another text).
+  if (!ChangeCurrentKeyFired(FListItemIndex)) DoSelectItem();
 }
 
 void TcxCustomTextEditLookupData::Navigate(TcxEditLookupDataGoDirection ADirection, bool ACycle) {

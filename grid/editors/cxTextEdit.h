@@ -329,6 +329,8 @@ protected:
   void DoSelectItem();
 
 private:
+  // ChangeCurrentKey; answers whether OnSelectItem fired.
+  bool ChangeCurrentKeyFired(int AKey);
   int EditingStyle() const;
   AnsiString EditText() const;
 

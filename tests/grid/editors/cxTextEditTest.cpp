@@ -388,13 +388,25 @@ TEST_F(TextEditTest, ChoosingAnItemFiresUnderTheLookupLock) {
   }
 }
 
-TEST_F(TextEditTest, SelectingTheCurrentItemStillFires) {
+TEST_F(TextEditTest, SelectingAnItemFiresOnceAlsoForTheCurrentItem) {
   Items({"Apple", "Banana"});
-  Data->SetItemIndex(1);
-  Edit->Shown = "Banana";
-  Data->SelectItem();
-  EXPECT_EQ(Rec.Count, 1);
-  EXPECT_EQ(Data->ItemIndex(), 1);
+  struct Case {
+    const char* Name;
+    int Current, Highlighted;
+    const char* Shown;
+  };
+  for (const Case c : {Case{"the current item", 1, 1, "Banana"},
+                       Case{"the current item showing another text", 1, 1, "banana"},
+                       Case{"another item", 1, 0, "Banana"}}) {
+    SCOPED_TRACE(c.Name);
+    Data->SetItemIndex(c.Current);
+    Data->SetListItemIndex(c.Highlighted);
+    Edit->Shown = c.Shown;
+    Rec.Count = 0;
+    Data->SelectItem();
+    EXPECT_EQ(Rec.Count, 1);
+    EXPECT_EQ(Data->ItemIndex(), c.Highlighted);
+  }
   Data->SetItemIndex(-1);
   Data->SelectItem(); // no highlighted item: nothing
   EXPECT_EQ(Rec.Count, 1);
