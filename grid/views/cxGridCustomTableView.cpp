@@ -61,7 +61,7 @@ void TcxGridDataController::ValueTypeClassChanged(int ItemIndex) {
 }
 
 AnsiString TcxGridDataController::GetDisplayText(int RecordIndex, int ItemIndex) {
-  AnsiString text;
+  AnsiString text = TcxDataController::GetDisplayText(RecordIndex, ItemIndex);
   GetGridView()->GetItemDisplayText(RecordIndex, ItemIndex, text);
   return text;
 }
@@ -877,14 +877,12 @@ int TcxCustomGridTableView::GetMasterRelationIndex() {
 
 void TcxCustomGridTableView::GetItemDisplayText(int ARecordIndex, int AItemIndex,
                                                 AnsiString& AText) {
-  auto* controller = static_cast<TcxGridDataController*>(DataController());
   TcxCustomGridTableItem* item = Items(AItemIndex);
   TcxCustomEditProperties* properties = item->GetActualProperties();
   if (properties && properties->GetValueSource(false) == evsValue)
-    properties->GetDisplayText(controller->GetValue(ARecordIndex, AItemIndex), AText);
-  else AText = controller->GetControllerDisplayText(ARecordIndex, AItemIndex);
+    properties->GetDisplayText(DataController()->GetValue(ARecordIndex, AItemIndex), AText);
   if (item->OnGetDisplayText()) {
-    const int row = controller->GetRowIndexByRecordIndex(ARecordIndex, false);
+    const int row = DataController()->GetRowIndexByRecordIndex(ARecordIndex, false);
     item->DoGetDisplayText(TableViewData()->RecordAtIndex(row), AText);
   }
 }
@@ -900,6 +898,13 @@ TcxEditValueKind TcxCustomGridTableView::GetItemValueSource(int AItemIndex) {
   TcxCustomEditProperties* properties = Items(AItemIndex)->GetActualProperties();
   if (!properties) return evkText;
   return properties->GetValueSource(true) == evsText ? evkText : evkValue;
+}
+
+int TcxCustomGridTableView::GetContentCharWidth(char AChar) {
+  TcxGridSite* site = GetSite();
+  TcxCanvas* canvas = site->GetActiveCanvas();
+  canvas->SetFont(site->Font());
+  return canvas->TextWidth(AnsiString(1, AChar));
 }
 
 void TcxCustomGridTableView::ValueTypeClassChanged(int AItemIndex) {

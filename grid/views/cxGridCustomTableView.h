@@ -103,10 +103,6 @@ public:
   TcxEditValueKind GetItemValueSource(int ItemIndex) override;
   bool GetItemSortByDisplayText(int ItemIndex) override;
   void FocusControl(int ItemIndex, bool& Done) override;
-  // The text of the data controller itself, before the view's hooks.
-  AnsiString GetControllerDisplayText(int RecordIndex, int ItemIndex) {
-    return TcxDataController::GetDisplayText(RecordIndex, ItemIndex);
-  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -239,6 +235,8 @@ public:
   bool IsWidthAssigned() const { return FIsWidthAssigned; }
   int MinWidth() const;
   void SetMinWidth(int Value);
+  // The minimum as set, whether or not the item can be sized.
+  int StoredMinWidth() const { return FMinWidth; }
   virtual bool CanHorzSize() { return true; }
   virtual AnsiString GetDefaultCaption();
   virtual int GetDefaultWidth();
@@ -499,10 +497,18 @@ public:
   virtual bool DoCanSelectRecord(TcxCustomGridRecord* ARecord);
   virtual void FocusItemOnRequest(int AItemIndex, bool& ADone);
   virtual int GetMasterRelationIndex();
+  // AText comes in as the data controller's own text; editor properties that show values
+  // rather than texts replace it, then the item's OnGetDisplayText may change it.
   void GetItemDisplayText(int ARecordIndex, int AItemIndex, AnsiString& AText);
   bool IsItemSortedByDisplayText(int AItemIndex);
   TcxEditValueKind GetItemValueSource(int AItemIndex);
   virtual void ValueTypeClassChanged(int AItemIndex);
+  // Whether the layout tells how many records are visible (none does before it is built).
+  virtual bool IsRecordsCountFromLayout() { return false; }
+  // The number of records the layout shows; 0 without a layout.
+  virtual int GetVisibleRecordCount() { return 0; }
+  // The width of AChar in the font of the view's contents on the view's canvas.
+  int GetContentCharWidth(char AChar);
 
   // --- Notifications from the data controller ---
   void UpdateControl(TcxUpdateControlInfo* AInfo) override;

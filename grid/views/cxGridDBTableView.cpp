@@ -1,0 +1,38 @@
+#include "grid/views/cxGridDBTableView.h"
+
+#include "platform/rtl/Variants.h"
+
+IMPLEMENT_CLASS_FACTORY(TcxGridDBColumn, TcxGridColumn)
+IMPLEMENT_CLASS_FACTORY(TcxGridDBTableView, TcxGridTableView)
+
+namespace {
+const bool Registered = [] {
+  cxGridRegisteredViews().Register(TcxGridDBTableView::StaticClass(), "DB Table");
+  RegisterClass(TcxGridDBColumn::StaticClass());
+  return true;
+}();
+} // namespace
+
+void TcxGridDBColumn::GetStoredProperties(std::vector<AnsiString>& AList) {
+  TcxGridColumn::GetStoredProperties(AList);
+  AList.push_back("FieldName");
+}
+
+bool TcxGridDBColumn::GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) {
+  if (AName != "FieldName") return TcxGridColumn::GetStoredPropertyValue(AName, AValue);
+  AValue = Variant(DataBinding()->FieldName());
+  return true;
+}
+
+void TcxGridDBColumn::SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) {
+  if (AName == "FieldName") DataBinding()->SetFieldName(VarToStr(AValue));
+  else TcxGridColumn::SetStoredPropertyValue(AName, AValue);
+}
+
+TcxGridDataControllerClass TcxGridDBTableView::GetDataControllerClass() {
+  return TcxGridDataControllerClass::Of<TcxGridDBDataController>();
+}
+
+TcxCustomGridTableItemClass TcxGridDBTableView::GetItemClass() {
+  return TcxCustomGridTableItemClass::Of<TcxGridDBColumn>();
+}
