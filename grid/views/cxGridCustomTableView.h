@@ -519,11 +519,11 @@ public:
   // --- Stored-object interface ---
   static constexpr int sgFilter = 1, sgSummary = 2;
   void SetStorageGroups(int Value) { FStorageGroups = Value; }
-  void GetStoredProperties(std::vector<AnsiString>& AList);
+  virtual void GetStoredProperties(std::vector<AnsiString>& AList);
   // False for a name the view does not store.
-  bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue);
+  virtual bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue);
   // A malformed value raises and leaves what it would have set as it was.
-  void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue);
+  virtual void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue);
 
 protected:
   TcxGridDataControllerClass GetDataControllerClass() override;

@@ -7,6 +7,84 @@
 
 class TcxGridTableView;
 
+enum TcxGridGroupFootersMode : Byte { gfInvisible, gfVisibleWhenExpanded, gfAlwaysVisible };
+
+// What the table shows besides its rows. Writers do nothing for the value held; a change of what
+// takes room queues a size change, one of looks a layout change; negative sizes become 0.
+class TcxGridTableOptionsView : public TcxCustomGridOptionsView {
+  DECLARE_CLASS(TcxGridTableOptionsView, TcxCustomGridOptionsView)
+public:
+  explicit TcxGridTableOptionsView(TcxCustomGridView* AGridView);
+  void Assign(TPersistent* Source) override;
+  TcxGridTableView* GridView() const;
+
+  bool ColumnAutoWidth() const { return FColumnAutoWidth; }
+  void SetColumnAutoWidth(bool Value);
+  int DataRowHeight() const { return FDataRowHeight; }
+  void SetDataRowHeight(int Value);
+  bool ExpandButtonsForEmptyDetails() const { return FExpandButtonsForEmptyDetails; }
+  void SetExpandButtonsForEmptyDetails(bool Value);
+  bool Footer() const { return FFooter; }
+  void SetFooter(bool Value);
+  TColor GridLineColor() const { return FGridLineColor; }
+  void SetGridLineColor(TColor Value);
+  TcxGridLines GridLines() const { return FGridLines; }
+  void SetGridLines(TcxGridLines Value);
+  bool GroupByBox() const { return FGroupByBox; }
+  void SetGroupByBox(bool Value);
+  TcxGridGroupFootersMode GroupFooters() const { return FGroupFooters; }
+  void SetGroupFooters(TcxGridGroupFootersMode Value);
+  int GroupRowHeight() const { return FGroupRowHeight; }
+  void SetGroupRowHeight(int Value);
+  bool Header() const { return FHeader; }
+  void SetHeader(bool Value);
+  bool HeaderAutoHeight() const { return FHeaderAutoHeight; }
+  void SetHeaderAutoHeight(bool Value);
+  bool HeaderEndEllipsis() const { return FHeaderEndEllipsis; }
+  void SetHeaderEndEllipsis(bool Value);
+  int HeaderHeight() const { return FHeaderHeight; }
+  void SetHeaderHeight(int Value);
+  bool Indicator() const { return FIndicator; }
+  void SetIndicator(bool Value);
+  int IndicatorWidth() const { return FIndicatorWidth; }
+  void SetIndicatorWidth(int Value);
+  // The view data makes or frees its new-item row; the data controller is told.
+  bool NewItemRow() const { return FNewItemRow; }
+  void SetNewItemRow(bool Value);
+  TColor NewItemRowSeparatorColor() const { return FNewItemRowSeparatorColor; }
+  void SetNewItemRowSeparatorColor(TColor Value);
+  // At least 2.
+  int NewItemRowSeparatorWidth() const { return FNewItemRowSeparatorWidth; }
+  void SetNewItemRowSeparatorWidth(int Value);
+  TColor RowSeparatorColor() const { return FRowSeparatorColor; }
+  void SetRowSeparatorColor(TColor Value);
+  int RowSeparatorWidth() const { return FRowSeparatorWidth; }
+  void SetRowSeparatorWidth(int Value);
+
+private:
+  void SizeChanged();
+  bool FColumnAutoWidth = false;
+  int FDataRowHeight = 0;
+  bool FExpandButtonsForEmptyDetails = true;
+  bool FFooter = false;
+  TColor FGridLineColor = clDefault;
+  TcxGridLines FGridLines = glBoth;
+  bool FGroupByBox = true;
+  TcxGridGroupFootersMode FGroupFooters = gfInvisible;
+  int FGroupRowHeight = 0;
+  bool FHeader = true;
+  bool FHeaderAutoHeight = false;
+  bool FHeaderEndEllipsis = false;
+  int FHeaderHeight = 0;
+  bool FIndicator = false;
+  int FIndicatorWidth = 12;
+  bool FNewItemRow = false;
+  TColor FNewItemRowSeparatorColor = clDefault;
+  int FNewItemRowSeparatorWidth = 6;
+  TColor FRowSeparatorColor = clDefault;
+  int FRowSeparatorWidth = 0;
+};
+
 class TcxGridColumnOptions : public TcxCustomGridTableItemOptions {
   DECLARE_CLASS(TcxGridColumnOptions, TcxCustomGridTableItemOptions)
 public:
@@ -102,9 +180,13 @@ public:
   int GroupedColumnCount();
   TcxGridColumn* GroupedColumns(int Index);
   TcxGridViewData* ViewData() { return static_cast<TcxGridViewData*>(TableViewData()); }
-  // Whether the view data keeps a new-item row; the data controller is told as well.
-  bool NewItemRow() const { return FNewItemRow; }
-  void SetNewItemRow(bool Value);
+  TcxGridTableOptionsView* OptionsView() {
+    return static_cast<TcxGridTableOptionsView*>(TcxCustomGridTableView::OptionsView());
+  }
+  // "GroupByBox" and "NewItemRow" of OptionsView ahead of the view's names.
+  void GetStoredProperties(std::vector<AnsiString>& AList) override;
+  bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) override;
+  void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) override;
 
 protected:
   TcxCustomGridControllerClass GetControllerClass() override;
@@ -112,7 +194,5 @@ protected:
   TcxCustomGridViewDataClass GetViewDataClass() override;
   TcxCustomGridViewInfoClass GetViewInfoClass() override;
   TcxCustomGridTableItemClass GetItemClass() override;
-
-private:
-  bool FNewItemRow = false;
+  TcxCustomGridOptionsClass GetOptionsViewClass() override;
 };

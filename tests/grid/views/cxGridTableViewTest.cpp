@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "grid/data/cxDataStorage.h"
@@ -15,6 +17,20 @@
 
 namespace {
 
+// Counts the size changes it runs (a size change resets the cached sizes; a layout change does
+// not).
+class TCountingTableView : public TcxGridTableView {
+  DECLARE_CLASS(TCountingTableView, TcxGridTableView)
+public:
+  using TcxGridTableView::TcxGridTableView;
+  int SizeResets = 0;
+  void ResetSizes(bool AMasterSizesKept) override {
+    ++SizeResets;
+    TcxGridTableView::ResetSizes(AMasterSizesKept);
+  }
+};
+IMPLEMENT_CLASS_FACTORY(TCountingTableView, TcxGridTableView)
+
 // A table view on the grid with a text column "Name" and an integer column "Count".
 class TableViewTest : public GridTest {
 protected:
@@ -25,7 +41,7 @@ protected:
   void SetUp() override {
     GridTest::SetUp();
     View = static_cast<TcxGridTableView*>(
-        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+        Grid->CreateView(TcxCustomGridViewClass::Of<TCountingTableView>()));
     View->SetName("TableView1");
     NewLevel(Grid, "Level1", View);
     Name = View->CreateColumn();
@@ -138,6 +154,75 @@ TEST_F(TableViewTest, SameValueWritersChangeNothing) {
   EXPECT_EQ(Count->Caption(), "");
 }
 
+TEST_F(TableViewTest, OptionWritersClampAndAskForTheirKindOfChange) {
+  ShowForm();
+  Events.Hook(Grid);
+  auto* view = static_cast<TCountingTableView*>(View);
+  TcxGridTableOptionsView* o = View->OptionsView();
+  enum Kind { Size, Layout };
+  struct Case {
+    const char* Name;
+    std::function<void(int)> Set;
+    std::function<int()> Get;
+    int Default, Value, Stored;
+    Kind Change;
+  } cases[] = {
+      {"DataRowHeight", [&](int v) { o->SetDataRowHeight(v); }, [&] { return o->DataRowHeight(); },
+       0, -5, 0, Size},
+      {"DataRowHeight", [&](int v) { o->SetDataRowHeight(v); }, [&] { return o->DataRowHeight(); },
+       0, 30, 30, Size},
+      {"HeaderHeight", [&](int v) { o->SetHeaderHeight(v); }, [&] { return o->HeaderHeight(); }, 0,
+       -1, 0, Size},
+      {"IndicatorWidth", [&](int v) { o->SetIndicatorWidth(v); },
+       [&] { return o->IndicatorWidth(); }, 12, -3, 0, Size},
+      {"NewItemRowSeparatorWidth", [&](int v) { o->SetNewItemRowSeparatorWidth(v); },
+       [&] { return o->NewItemRowSeparatorWidth(); }, 6, 1, 2, Size},
+      {"RowSeparatorWidth", [&](int v) { o->SetRowSeparatorWidth(v); },
+       [&] { return o->RowSeparatorWidth(); }, 0, 3, 3, Size},
+      {"GroupByBox", [&](int v) { o->SetGroupByBox(v); }, [&] { return int(o->GroupByBox()); }, 1,
+       0, 0, Size},
+      {"Footer", [&](int v) { o->SetFooter(v); }, [&] { return int(o->Footer()); }, 0, 1, 1, Size},
+      {"GridLines", [&](int v) { o->SetGridLines(TcxGridLines(v)); },
+       [&] { return int(o->GridLines()); }, glBoth, glNone, glNone, Size},
+      {"HeaderEndEllipsis", [&](int v) { o->SetHeaderEndEllipsis(v); },
+       [&] { return int(o->HeaderEndEllipsis()); }, 0, 1, 1, Layout},
+      {"GridLineColor", [&](int v) { o->SetGridLineColor(TColor(v)); },
+       [&] { return int(o->GridLineColor()); }, int(clDefault), int(clRed), int(clRed), Layout},
+      {"HorzSizing", [&](int v) { Count->Options()->SetHorzSizing(v); },
+       [&] { return int(Count->Options()->HorzSizing()); }, 1, 0, 0, Layout},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Pump();
+    // The value held changes nothing.
+    const int held = c.Get();
+    Events.Log.clear();
+    const int resets = view->SizeResets;
+    c.Set(held);
+    Pump();
+    EXPECT_EQ(view->SizeResets, resets);
+    EXPECT_TRUE(Events.Log.empty());
+    c.Set(c.Value);
+    EXPECT_EQ(c.Get(), c.Stored);
+    Pump();
+    if (c.Stored == held) continue;
+    const bool laidOut =
+        std::find(Events.Log.begin(), Events.Log.end(), "layout TableView1") != Events.Log.end();
+    if (c.Change == Size) {
+      EXPECT_GT(view->SizeResets, resets);
+    } else {
+      EXPECT_EQ(view->SizeResets, resets);
+      EXPECT_TRUE(laidOut);
+    }
+  }
+  // The options are stored through the view under their names.
+  Variant box;
+  ASSERT_TRUE(View->GetStoredPropertyValue("GroupByBox", box));
+  EXPECT_FALSE(box.AsBoolean());
+  View->SetStoredPropertyValue("NewItemRow", Variant(true));
+  EXPECT_TRUE(o->NewItemRow());
+}
+
 TEST_F(TableViewTest, PropertiesResolutionOrder) {
   auto repository = std::make_unique<TcxEditRepositoryItem>(nullptr);
   // Neither own properties nor a repository item: the default item of the value type.
@@ -236,12 +321,12 @@ TEST_F(TableViewTest, ExpandingKeysActOnGroupRowsAndSwallowTheirCharacter) {
 
 TEST_F(TableViewTest, TheNewItemRowComesAndGoesWithTheOption) {
   AddRows({{"a", 1}});
-  View->SetNewItemRow(true);
+  View->OptionsView()->SetNewItemRow(true);
   ASSERT_NE(View->ViewData()->NewItemRecord(), nullptr);
   EXPECT_TRUE(View->ViewData()->NewItemRecord()->IsNewItemRecord());
   EXPECT_TRUE(Data()->UseNewItemRow());
   EXPECT_TRUE(View->ViewData()->NewItemRecord()->GetHasCells());
-  View->SetNewItemRow(false);
+  View->OptionsView()->SetNewItemRow(false);
   EXPECT_EQ(View->ViewData()->NewItemRecord(), nullptr);
 }
 
