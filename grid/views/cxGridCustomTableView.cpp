@@ -19,64 +19,8 @@ IMPLEMENT_CLASS(TcxCustomGridTableView, TcxCustomGridView)
 // ---------------------------------------------------------------------------------------------
 // TcxGridDataController
 
-TcxCustomGridTableView* TcxGridDataController::GetGridView() {
-  return dynamic_cast<TcxCustomGridTableView*>(GetOwner());
-}
-
 TcxGridItemDataBindingClass TcxGridDataController::GetItemDataBindingClass() {
   return TcxGridItemDataBindingClass::Of<TcxGridItemDataBinding>();
-}
-
-// Without a table controller yet, the focused row stands for the controller's focused record.
-bool TcxGridDataController::IsBOF() { return GetFocusedRowIndex() <= 0; }
-bool TcxGridDataController::IsEOF() {
-  const int row = GetFocusedRowIndex();
-  return row < 0 || row >= GetRowCount() - 1;
-}
-
-TObject* TcxGridDataController::GetItem(int Index) { return GetGridView()->Items(Index); }
-
-int TcxGridDataController::GetItemID(TObject* Item) {
-  auto* item = dynamic_cast<TcxCustomGridTableItem*>(Item);
-  return item ? item->ID() : -1;
-}
-
-AnsiString TcxGridDataController::GetItemName(TObject* Item) {
-  auto* item = dynamic_cast<TcxCustomGridTableItem*>(Item);
-  return item ? item->Caption() : AnsiString();
-}
-
-bool TcxGridDataController::CanSelectRow(int RowIndex) {
-  TcxCustomGridTableView* view = GetGridView();
-  return view->DoCanSelectRecord(view->TableViewData()->RecordAtIndex(RowIndex));
-}
-
-int TcxGridDataController::GetDefaultActiveRelationIndex() {
-  return GetGridView()->GetMasterRelationIndex();
-}
-
-void TcxGridDataController::ValueTypeClassChanged(int ItemIndex) {
-  TcxDataController::ValueTypeClassChanged(ItemIndex);
-  GetGridView()->ValueTypeClassChanged(ItemIndex);
-}
-
-AnsiString TcxGridDataController::GetDisplayText(int RecordIndex, int ItemIndex) {
-  AnsiString text = TcxDataController::GetDisplayText(RecordIndex, ItemIndex);
-  GetGridView()->GetItemDisplayText(RecordIndex, ItemIndex, text);
-  return text;
-}
-
-TcxEditValueKind TcxGridDataController::GetItemValueSource(int ItemIndex) {
-  return GetGridView()->GetItemValueSource(ItemIndex);
-}
-
-bool TcxGridDataController::GetItemSortByDisplayText(int ItemIndex) {
-  return GetGridView()->IsItemSortedByDisplayText(ItemIndex);
-}
-
-void TcxGridDataController::FocusControl(int ItemIndex, bool& Done) {
-  TcxDataController::FocusControl(ItemIndex, Done);
-  GetGridView()->FocusItemOnRequest(ItemIndex, Done);
 }
 
 // ---------------------------------------------------------------------------------------------

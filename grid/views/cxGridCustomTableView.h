@@ -67,44 +67,6 @@ protected:
   ~IcxGridDataControllerOwner() = default;
 };
 
-// Records held in memory; its owner is the view.
-class TcxGridDataController : public TcxDataController,
-                              public IcxGridDataControllerServices,
-                              public IcxGridDataControllerOwner {
-  DECLARE_CLASS(TcxGridDataController, TcxDataController)
-public:
-  using FactoryArg = TPersistent;
-  explicit TcxGridDataController(TPersistent* AOwner) : TcxDataController(AOwner) {}
-
-  // IcxGridDataControllerServices: the in-memory answers.
-  void CheckGridModeBufferCount() override {}
-  bool ScrollRecords(bool) override { return false; }
-  bool ScrollPage(bool) override { return false; }
-  TcxGridItemDataBindingClass GetItemDataBindingClass() override;
-  bool IsBOF() override;
-  bool IsEOF() override;
-  bool GetStoredValue(const AnsiString&, Variant&) override { return false; }
-  int GetScrollBarPos() override { return -1; }
-  int GetScrollBarRecordCount() override { return -1; }
-  bool SetStoredValue(const AnsiString&, const Variant&) override { return false; }
-  bool SetScrollBarPos(int) override { return false; }
-  // IcxGridDataControllerOwner
-  void AddLinkedForms(std::vector<TComponent*>&) override {}
-  TcxCustomGridTableView* GetGridView() override;
-
-  // The data controller's questions, answered by the view.
-  TObject* GetItem(int Index) override;
-  int GetItemID(TObject* Item) override;
-  AnsiString GetItemName(TObject* Item) override;
-  bool CanSelectRow(int RowIndex) override;
-  int GetDefaultActiveRelationIndex() override;
-  void ValueTypeClassChanged(int ItemIndex) override;
-  AnsiString GetDisplayText(int RecordIndex, int ItemIndex) override;
-  TcxEditValueKind GetItemValueSource(int ItemIndex) override;
-  bool GetItemSortByDisplayText(int ItemIndex) override;
-  void FocusControl(int ItemIndex, bool& Done) override;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Item data bindings: an item's tie to a field of its view's data controller.
 
@@ -545,3 +507,81 @@ private:
 // change.
 AnsiString cxGridFilterToStoredText(TcxDataFilterCriteria* AFilter);
 void cxGridFilterFromStoredText(TcxDataFilterCriteria* AFilter, const AnsiString& AText);
+
+// ---------------------------------------------------------------------------------------------
+// The grid's data controllers answer the data controller's questions by asking their owner, the
+// view; TBase is the in-memory or the dataset controller.
+
+template <class TBase>
+class TcxGridDataControllerAnswers : public TBase, public IcxGridDataControllerOwner {
+public:
+  explicit TcxGridDataControllerAnswers(TPersistent* AOwner) : TBase(AOwner) {}
+
+  TcxCustomGridTableView* GetGridView() override {
+    return dynamic_cast<TcxCustomGridTableView*>(this->GetOwner());
+  }
+  TObject* GetItem(int Index) override { return GetGridView()->Items(Index); }
+  int GetItemID(TObject* Item) override {
+    auto* item = dynamic_cast<TcxCustomGridTableItem*>(Item);
+    return item ? item->ID() : -1;
+  }
+  AnsiString GetItemName(TObject* Item) override {
+    auto* item = dynamic_cast<TcxCustomGridTableItem*>(Item);
+    return item ? item->Caption() : AnsiString();
+  }
+  bool CanSelectRow(int RowIndex) override {
+    TcxCustomGridTableView* view = GetGridView();
+    return view->DoCanSelectRecord(view->TableViewData()->RecordAtIndex(RowIndex));
+  }
+  int GetDefaultActiveRelationIndex() override { return GetGridView()->GetMasterRelationIndex(); }
+  void ValueTypeClassChanged(int ItemIndex) override {
+    TBase::ValueTypeClassChanged(ItemIndex);
+    GetGridView()->ValueTypeClassChanged(ItemIndex);
+  }
+  AnsiString GetDisplayText(int RecordIndex, int ItemIndex) override {
+    AnsiString text = TBase::GetDisplayText(RecordIndex, ItemIndex);
+    GetGridView()->GetItemDisplayText(RecordIndex, ItemIndex, text);
+    return text;
+  }
+  TcxEditValueKind GetItemValueSource(int ItemIndex) override {
+    return GetGridView()->GetItemValueSource(ItemIndex);
+  }
+  bool GetItemSortByDisplayText(int ItemIndex) override {
+    return GetGridView()->IsItemSortedByDisplayText(ItemIndex);
+  }
+  void FocusControl(int ItemIndex, bool& Done) override {
+    TBase::FocusControl(ItemIndex, Done);
+    GetGridView()->FocusItemOnRequest(ItemIndex, Done);
+  }
+  // Without the dataset's grid mode: no record before, or after, the focused one.
+  bool IsFocusedRowFirst() { return this->GetFocusedRowIndex() <= 0; }
+  bool IsFocusedRowLast() {
+    const int row = this->GetFocusedRowIndex();
+    return row < 0 || row >= this->GetRowCount() - 1;
+  }
+};
+
+// Records held in memory.
+class TcxGridDataController : public TcxGridDataControllerAnswers<TcxDataController>,
+                              public IcxGridDataControllerServices {
+  DECLARE_CLASS(TcxGridDataController, TcxDataController)
+public:
+  using FactoryArg = TPersistent;
+  explicit TcxGridDataController(TPersistent* AOwner)
+      : TcxGridDataControllerAnswers<TcxDataController>(AOwner) {}
+
+  // IcxGridDataControllerServices: the in-memory answers.
+  void CheckGridModeBufferCount() override {}
+  bool ScrollRecords(bool) override { return false; }
+  bool ScrollPage(bool) override { return false; }
+  TcxGridItemDataBindingClass GetItemDataBindingClass() override;
+  bool IsBOF() override { return IsFocusedRowFirst(); }
+  bool IsEOF() override { return IsFocusedRowLast(); }
+  bool GetStoredValue(const AnsiString&, Variant&) override { return false; }
+  int GetScrollBarPos() override { return -1; }
+  int GetScrollBarRecordCount() override { return -1; }
+  bool SetStoredValue(const AnsiString&, const Variant&) override { return false; }
+  bool SetScrollBarPos(int) override { return false; }
+  // IcxGridDataControllerOwner
+  void AddLinkedForms(std::vector<TComponent*>&) override {}
+};

@@ -17,10 +17,6 @@ const char* const AutoDataSetFilterName = "FilterAutoDataSetFilter";
 // ---------------------------------------------------------------------------------------------
 // TcxGridDBDataController
 
-TcxCustomGridTableView* TcxGridDBDataController::GetGridView() {
-  return dynamic_cast<TcxCustomGridTableView*>(GetOwner());
-}
-
 bool TcxGridDBDataController::IsGridModeScrollable() {
   return IsGridMode() && IsDataSetSequenced() && GetGridView()->IsRecordsCountFromLayout();
 }
@@ -44,14 +40,11 @@ TcxGridItemDataBindingClass TcxGridDBDataController::GetItemDataBindingClass() {
 }
 
 bool TcxGridDBDataController::IsBOF() {
-  if (IsGridMode()) return TcxDBDataController::IsBOF();
-  return GetFocusedRowIndex() <= 0;
+  return IsGridMode() ? TcxDBDataController::IsBOF() : IsFocusedRowFirst();
 }
 
 bool TcxGridDBDataController::IsEOF() {
-  if (IsGridMode()) return TcxDBDataController::IsEOF();
-  const int row = GetFocusedRowIndex();
-  return row < 0 || row >= GetRowCount() - 1;
+  return IsGridMode() ? TcxDBDataController::IsEOF() : IsFocusedRowLast();
 }
 
 bool TcxGridDBDataController::GetStoredValue(const AnsiString& AName, Variant& AValue) {
@@ -86,51 +79,6 @@ void TcxGridDBDataController::AddLinkedForms(std::vector<TComponent*>& AList) {
   if (!source || !source->Owner() || source->Owner() == GetGridView()->Owner()) return;
   if (std::find(AList.begin(), AList.end(), source->Owner()) == AList.end())
     AList.push_back(source->Owner());
-}
-
-TObject* TcxGridDBDataController::GetItem(int Index) { return GetGridView()->Items(Index); }
-
-int TcxGridDBDataController::GetItemID(TObject* Item) {
-  auto* item = dynamic_cast<TcxCustomGridTableItem*>(Item);
-  return item ? item->ID() : -1;
-}
-
-AnsiString TcxGridDBDataController::GetItemName(TObject* Item) {
-  auto* item = dynamic_cast<TcxCustomGridTableItem*>(Item);
-  return item ? item->Caption() : AnsiString();
-}
-
-bool TcxGridDBDataController::CanSelectRow(int RowIndex) {
-  TcxCustomGridTableView* view = GetGridView();
-  return view->DoCanSelectRecord(view->TableViewData()->RecordAtIndex(RowIndex));
-}
-
-int TcxGridDBDataController::GetDefaultActiveRelationIndex() {
-  return GetGridView()->GetMasterRelationIndex();
-}
-
-void TcxGridDBDataController::ValueTypeClassChanged(int ItemIndex) {
-  TcxDBDataController::ValueTypeClassChanged(ItemIndex);
-  GetGridView()->ValueTypeClassChanged(ItemIndex);
-}
-
-AnsiString TcxGridDBDataController::GetDisplayText(int RecordIndex, int ItemIndex) {
-  AnsiString text = TcxDBDataController::GetDisplayText(RecordIndex, ItemIndex);
-  GetGridView()->GetItemDisplayText(RecordIndex, ItemIndex, text);
-  return text;
-}
-
-TcxEditValueKind TcxGridDBDataController::GetItemValueSource(int ItemIndex) {
-  return GetGridView()->GetItemValueSource(ItemIndex);
-}
-
-bool TcxGridDBDataController::GetItemSortByDisplayText(int ItemIndex) {
-  return GetGridView()->IsItemSortedByDisplayText(ItemIndex);
-}
-
-void TcxGridDBDataController::FocusControl(int ItemIndex, bool& Done) {
-  TcxDBDataController::FocusControl(ItemIndex, Done);
-  GetGridView()->FocusItemOnRequest(ItemIndex, Done);
 }
 
 int TcxGridDBDataController::GetDefaultGridModeBufferCount() {

@@ -7,13 +7,13 @@
 
 class TField;
 
-class TcxGridDBDataController : public TcxDBDataController,
-                                public IcxGridDataControllerServices,
-                                public IcxGridDataControllerOwner {
+class TcxGridDBDataController : public TcxGridDataControllerAnswers<TcxDBDataController>,
+                                public IcxGridDataControllerServices {
   DECLARE_CLASS(TcxGridDBDataController, TcxDBDataController)
 public:
   using FactoryArg = TPersistent;
-  explicit TcxGridDBDataController(TPersistent* AOwner) : TcxDBDataController(AOwner) {}
+  explicit TcxGridDBDataController(TPersistent* AOwner)
+      : TcxGridDataControllerAnswers<TcxDBDataController>(AOwner) {}
 
   // Grid mode over a sequenced dataset whose visible record count the view's layout gives.
   virtual bool IsGridModeScrollable();
@@ -33,18 +33,6 @@ public:
   bool SetScrollBarPos(int APosition) override;
   // IcxGridDataControllerOwner: the data source's form when it is not the view's.
   void AddLinkedForms(std::vector<TComponent*>& AList) override;
-  TcxCustomGridTableView* GetGridView() override;
-
-  TObject* GetItem(int Index) override;
-  int GetItemID(TObject* Item) override;
-  AnsiString GetItemName(TObject* Item) override;
-  bool CanSelectRow(int RowIndex) override;
-  int GetDefaultActiveRelationIndex() override;
-  void ValueTypeClassChanged(int ItemIndex) override;
-  AnsiString GetDisplayText(int RecordIndex, int ItemIndex) override;
-  TcxEditValueKind GetItemValueSource(int ItemIndex) override;
-  bool GetItemSortByDisplayText(int ItemIndex) override;
-  void FocusControl(int ItemIndex, bool& Done) override;
   int GetDefaultGridModeBufferCount() override;
 };
 

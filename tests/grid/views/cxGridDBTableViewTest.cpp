@@ -1,6 +1,6 @@
 // The dataset table view: columns bound to fields by name take their captions and widths from
 // the fields; the report query on SQLite through ODBC, sorted and grouped by its columns, shows
-// the order and the group heads of SQLite's own ORDER BY and GROUP BY.
+// the order and the group heads of the database's own ORDER BY and GROUP BY, on PostgreSQL too.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +19,8 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/PostgresServer.h"
+#include "tests/support/SqliteOdbcFile.h"
 #include "tests/platform/db/ReportQuery.h"
 
 namespace {
@@ -40,6 +42,7 @@ protected:
     View->DataController()->SetDataSource(nullptr);
     GridTest::TearDown();
   }
+  void CheckReportView(TADOConnection& AConn, bool APostgres);
   // A column for every field of the dataset, in field order.
   void AddColumnsFromFields(TDataSet* ADataSet) {
     for (int i = 0; i < ADataSet->FieldCount(); ++i)
@@ -140,28 +143,7 @@ TEST_F(DBTableViewTest, TheViewIsRegisteredAsDBTableWithDatasetColumns) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The report query on SQLite
-
-class TSqliteFile {
-public:
-  TSqliteFile() {
-    const int fd = mkstemp(FPath);
-    if (fd < 0) throw std::runtime_error("cannot make a temporary database file");
-    close(fd);
-    FConnection = std::make_unique<TADOConnection>(nullptr);
-    FConnection->SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") +
-                                     FPath);
-  }
-  ~TSqliteFile() {
-    FConnection.reset();
-    std::remove(FPath);
-  }
-  TADOConnection& Connection() { return *FConnection; }
-
-private:
-  char FPath[24] = "/tmp/gridviewXXXXXX";
-  std::unique_ptr<TADOConnection> FConnection;
-};
+// The report query on SQLite and on PostgreSQL
 
 std::vector<std::string> Strings(TADOConnection& AConn, const char* ASql) {
   TADOQuery q(nullptr);
@@ -173,25 +155,37 @@ std::vector<std::string> Strings(TADOConnection& AConn, const char* ASql) {
   return result;
 }
 
-TEST_F(DBTableViewTest, TheReportQueryOnSqliteSortsAndGroupsAsSqliteDoes) {
-  TSqliteFile db;
-  TADOConnection& conn = db.Connection();
-  for (const char* sql :
-       {"CREATE TABLE cihazlar (id INTEGER, serino VARCHAR(20), firma VARCHAR(50), aktif BIT)",
-        "CREATE TABLE sayacfaturaendeks (id INTEGER, sayacserino VARCHAR(20), tarih VARCHAR(20), "
-        "saat VARCHAR(20), aktiftoplam REAL, induktiftoplam REAL, kapasitiftoplam REAL)",
-        "CREATE TABLE sayacokuma (id INTEGER, sayacserino VARCHAR(20), tarih VARCHAR(20), "
-        "saat VARCHAR(20), aktiftoplam REAL, induktiftoplam REAL, kapasitiftoplam REAL)",
-        "CREATE TABLE ayarlar (KAPSMSSINIR REAL, INDSMSSINIR REAL)",
-        "INSERT INTO ayarlar VALUES (0.15, 0.2)",
-        "INSERT INTO cihazlar VALUES (1, 'S1', 'Mavi', 1)",
-        "INSERT INTO cihazlar VALUES (2, 'S2', 'Akdeniz', 0)",
-        "INSERT INTO cihazlar VALUES (3, 'S3', 'Toros', 1)",
-        "INSERT INTO cihazlar VALUES (4, 'S4', 'Bereket', 0)",
-        "INSERT INTO cihazlar VALUES (5, 'S5', 'Kuzey', 1)",
-        "INSERT INTO sayacfaturaendeks VALUES (1, 'S1', '2024-01-01', '2024-01-01', 100, 10, 5)",
-        "INSERT INTO sayacokuma VALUES (1, 'S1', '2024-01-15', '2024-01-15', 160, 19, 9)"})
-    conn.Execute(sql);
+// The report's tables with five installations, one of them with readings (the others come out
+// of the left joins with nulls).
+std::vector<std::string> ReportFixture(bool APostgres) {
+  const std::string flag = APostgres ? "BOOLEAN" : "BIT";
+  const std::string when = APostgres ? "TIMESTAMP" : "VARCHAR(20)";
+  const std::string yes = APostgres ? "true" : "1", no = APostgres ? "false" : "0";
+  std::vector<std::string> sql = {
+      "CREATE TABLE cihazlar (id INTEGER, serino VARCHAR(20), firma VARCHAR(50), aktif " + flag +
+          ")",
+      "CREATE TABLE sayacfaturaendeks (id INTEGER, sayacserino VARCHAR(20), tarih " + when +
+          ", saat " + when + ", aktiftoplam REAL, induktiftoplam REAL, kapasitiftoplam REAL)",
+      "CREATE TABLE sayacokuma (id INTEGER, sayacserino VARCHAR(20), tarih " + when + ", saat " +
+          when + ", aktiftoplam REAL, induktiftoplam REAL, kapasitiftoplam REAL)",
+      "CREATE TABLE ayarlar (KAPSMSSINIR REAL, INDSMSSINIR REAL)",
+      "INSERT INTO ayarlar VALUES (0.15, 0.2)",
+      "INSERT INTO sayacfaturaendeks VALUES (1, 'S1', '2024-01-01 10:00:00', '2024-01-01 "
+      "10:00:00', 100, 10, 5)",
+      "INSERT INTO sayacokuma VALUES (1, 'S1', '2024-01-15 12:30:00', '2024-01-15 12:30:00', 160, "
+      "19, 9)"};
+  const char* const firms[] = {"Mavi", "Akdeniz", "Toros", "Bereket", "Kuzey"};
+  for (int i = 0; i < 5; ++i)
+    sql.push_back("INSERT INTO cihazlar VALUES (" + std::to_string(i + 1) + ", 'S" +
+                  std::to_string(i + 1) + "', '" + firms[i] + "', " + (i % 2 ? no : yes) + ")");
+  return sql;
+}
+
+// The report query bound to the view, its columns made from the fields, sorted by the
+// installation's name and grouped by its active flag, against the database's own ORDER BY and
+// GROUP BY.
+void DBTableViewTest::CheckReportView(TADOConnection& conn, bool APostgres) {
+  for (const std::string& sql : ReportFixture(APostgres)) conn.Execute(sql.c_str());
   TADOQuery query(nullptr);
   query.SetConnection(&conn);
   for (const char* line : ReportSql) query.SQL()->Add(line);
@@ -216,7 +210,7 @@ TEST_F(DBTableViewTest, TheReportQueryOnSqliteSortsAndGroupsAsSqliteDoes) {
   EXPECT_EQ(ColumnTexts(firma->Index()),
             Strings(conn, "SELECT firma FROM cihazlar ORDER BY firma"));
 
-  // Grouped by the installation's own active flag: the group heads are SQLite's GROUP BY.
+  // Grouped by the installation's own active flag: as many group heads as the GROUP BY gives.
   ASSERT_NE(aktif, nullptr);
   aktif->SetGroupIndex(0);
   EXPECT_EQ(View->DataController()->Groups()->GetGroupingItemIndex(0), aktif->Index());
@@ -231,6 +225,35 @@ TEST_F(DBTableViewTest, TheReportQueryOnSqliteSortsAndGroupsAsSqliteDoes) {
   EXPECT_EQ(ColumnTexts(firma->Index()),
             Strings(conn, "SELECT firma FROM cihazlar ORDER BY aktif, firma"));
   Source.SetDataSet(nullptr);
+}
+
+TEST_F(DBTableViewTest, TheReportQueryOnSqlite) {
+  TSqliteOdbcFile db;
+  CheckReportView(db.Connection(), false);
+}
+
+// One private PostgreSQL server for the suite.
+class DBTableViewPostgresTest : public DBTableViewTest {
+protected:
+  static void SetUpTestSuite() {
+    Server = new TPostgresServer;
+    Server->Start();
+  }
+  static void TearDownTestSuite() {
+    Server->Stop();
+    delete Server;
+    Server = nullptr;
+  }
+  static TPostgresServer* Server;
+};
+TPostgresServer* DBTableViewPostgresTest::Server = nullptr;
+
+TEST_F(DBTableViewPostgresTest, TheReportQueryOnPostgres) {
+  ASSERT_TRUE(Server->Started()) << "the private PostgreSQL server did not start";
+  TADOConnection conn(nullptr);
+  conn.SetConnectionString(Server->ConnectionString());
+  conn.Open();
+  CheckReportView(conn, true);
 }
 
 } // namespace
