@@ -19,9 +19,9 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/platform/db/ReportQuery.h"
 #include "tests/support/PostgresServer.h"
 #include "tests/support/SqliteOdbcFile.h"
-#include "tests/platform/db/ReportQuery.h"
 
 namespace {
 
