@@ -465,6 +465,8 @@ public:
   bool IsItemSortedByDisplayText(int AItemIndex);
   TcxEditValueKind GetItemValueSource(int AItemIndex);
   virtual void ValueTypeClassChanged(int AItemIndex);
+  // The summary item class of the view's data controller; nil: the controller's own.
+  virtual TcxDataSummaryItemClass GetSummaryItemClass() { return TcxDataSummaryItemClass(); }
   // Whether the layout tells how many records are visible (none does before it is built).
   virtual bool IsRecordsCountFromLayout() { return false; }
   // The number of records the layout shows; 0 without a layout.
@@ -548,6 +550,10 @@ public:
   }
   bool GetItemSortByDisplayText(int ItemIndex) override {
     return GetGridView()->IsItemSortedByDisplayText(ItemIndex);
+  }
+  TcxDataSummaryItemClass GetSummaryItemClass() override {
+    TcxDataSummaryItemClass viewClass = GetGridView()->GetSummaryItemClass();
+    return viewClass ? viewClass : TBase::GetSummaryItemClass();
   }
   void FocusControl(int ItemIndex, bool& Done) override {
     TBase::FocusControl(ItemIndex, Done);

@@ -4,6 +4,7 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxGridDBColumn, TcxGridColumn)
 IMPLEMENT_CLASS_FACTORY(TcxGridDBTableView, TcxGridTableView)
+IMPLEMENT_CLASS_FACTORY(TcxGridDBTableSummaryItem, TcxDBDataSummaryItem)
 
 namespace {
 const bool Registered = [] {
@@ -33,6 +34,29 @@ TcxGridDataControllerClass TcxGridDBTableView::GetDataControllerClass() {
   return TcxGridDataControllerClass::Of<TcxGridDBDataController>();
 }
 
+TcxDataSummaryItemClass TcxGridDBTableView::GetSummaryItemClass() {
+  return TcxDataSummaryItemClass::Of<TcxGridDBTableSummaryItem>();
+}
+
 TcxCustomGridTableItemClass TcxGridDBTableView::GetItemClass() {
   return TcxCustomGridTableItemClass::Of<TcxGridDBColumn>();
+}
+
+bool TcxGridDBTableSummaryItem::GetStoredPropertyValue(const AnsiString& AName,
+                                                       Variant& AValue) const {
+  if (AName != "Column") return false;
+  TcxGridDBColumn* column = Column();
+  AValue = Variant(column ? column->Name() : AnsiString());
+  return true;
+}
+
+void TcxGridDBTableSummaryItem::SetStoredPropertyValue(const AnsiString& AName,
+                                                       const Variant& AValue) {
+  if (AName != "Column") return;
+  auto* controller = dynamic_cast<TcxGridDBDataController*>(DataController());
+  TcxCustomGridTableItem* item =
+      controller ? controller->GetGridView()->FindItemByName(VarToStr(AValue)) : nullptr;
+  if (item && !dynamic_cast<TcxGridDBColumn*>(item))
+    throw EInvalidCast("A summary item names a column of another class: " + item->Name());
+  SetColumn(static_cast<TcxGridDBColumn*>(item));
 }

@@ -131,6 +131,32 @@ TEST_F(DBTableViewTest, TheAutoDataSetFilterIsAStoredValueOfTheController) {
   EXPECT_FALSE(View->DataController()->ScrollRecords(true));
 }
 
+TEST_F(DBTableViewTest, FooterSummaryItemsNameTheirColumnInStoredLayouts) {
+  TcxGridDBColumn* amount = View->CreateColumn();
+  amount->SetName("DBTableView1amount");
+  auto* item = dynamic_cast<TcxGridDBTableSummaryItem*>(
+      View->DataController()->Summary()->FooterSummaryItems()->Add());
+  ASSERT_NE(item, nullptr);
+  item->SetColumn(amount);
+  EXPECT_EQ(item->GetStoredName(), "");
+  Variant stored;
+  ASSERT_TRUE(item->GetStoredPropertyValue("Column", stored));
+  EXPECT_EQ(stored.AsString(), "DBTableView1amount");
+
+  item->SetStoredPropertyValue("Column", Variant(AnsiString("gone"))); // no such column
+  EXPECT_EQ(item->Column(), nullptr);
+  ASSERT_TRUE(item->GetStoredPropertyValue("Column", stored));
+  EXPECT_EQ(stored.AsString(), "");
+  item->SetStoredPropertyValue("Column", Variant(AnsiString("DBTableView1amount")));
+  EXPECT_EQ(item->Column(), amount);
+  item->SetStoredPropertyValue("Colour", Variant(AnsiString("gone"))); // ignored
+  EXPECT_EQ(item->Column(), amount);
+  Variant none;
+  EXPECT_FALSE(item->GetStoredPropertyValue("Colour", none));
+  delete amount; // a freed column leaves the item without one
+  EXPECT_EQ(item->Column(), nullptr);
+}
+
 TEST_F(DBTableViewTest, TheViewIsRegisteredAsDBTableWithDatasetColumns) {
   TClass viewClass = nullptr;
   for (int i = 0; i < cxGridRegisteredViews().Count(); ++i)
