@@ -182,7 +182,11 @@ public:
   int ID() const { return FID; }
   int VisibleIndex() const { return FVisibleIndex; }
   TcxGridItemDataBinding* DataBinding() const { return FDataBinding.get(); }
-  TcxCustomGridTableItemOptions* Options() const { return FOptions.get(); }
+  // Made on first use (the options class is the descendant's), also outside a view.
+  TcxCustomGridTableItemOptions* Options() const {
+    if (!FOptions) const_cast<TcxCustomGridTableItem*>(this)->CreateSubClasses();
+    return FOptions.get();
+  }
 
   // --- Caption, visibility, widths ---
   AnsiString Caption() const;

@@ -90,6 +90,19 @@ TEST_F(TableViewTest, ANewColumnTakesItsPlaceWithTheDefaults) {
   EXPECT_EQ(Data()->GetItemID(Count), 1);
 }
 
+TEST_F(TableViewTest, AColumnOutsideAViewHasItsOptionsAndNoIdentity) {
+  std::unique_ptr<TcxGridColumn> column(new TcxGridColumn(nullptr));
+  ASSERT_NE(column->Options(), nullptr);
+  EXPECT_TRUE(column->Options()->HorzSizing());
+  EXPECT_TRUE(column->CanMove());
+  EXPECT_EQ(column->Index(), -1);
+  EXPECT_EQ(column->GroupIndex(), -1);
+  EXPECT_EQ(column->GetActualProperties(), nullptr);
+  column->SetParentComponent(View); // as a stored form adds it
+  EXPECT_EQ(column->Index(), 2);
+  EXPECT_EQ(View->Columns(2), column.get());
+}
+
 TEST_F(TableViewTest, HidingAColumnTakesItOutOfTheVisibleOrder) {
   Name->SetVisible(false);
   EXPECT_EQ(Name->VisibleIndex(), -1);
