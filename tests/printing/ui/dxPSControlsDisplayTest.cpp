@@ -140,4 +140,41 @@ TEST_F(dxPSControlsDisplayTest, ASpinEditAndAnOpenColourComboOnTheDisplay) {
   EXPECT_EQ(shownAt.TopLeft(), combo->ClientToScreen(Point(20, 5)));
 }
 
+TEST_F(dxPSControlsDisplayTest, AValueEditTypedAndSteppedInRomanNumeralsOnTheDisplay) {
+  TXvfb x(640, 480);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the controls are not shown on a display";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries; // the X and D-Bus libraries SDL loads, as above
+#endif
+  TScopeExit headless([this] {
+    delete Form;
+    Form = nullptr;
+    Pump();
+    SetUserBackend(nullptr);
+  });
+  Form->SetBounds(40, 40, 200, 80);
+  auto* edit = Add<TdxPSValueEdit>("StartAt", 12, 12, 90, 22);
+  edit->SetMaxValue(10000);
+  edit->SetIntValueType(ivtCapitalRoman);
+  edit->SetValue(1);
+  ShowForm();
+  edit->SetFocus();
+  edit->SelectAll();
+  Pump();
+  ASSERT_EQ(edit->Text(), "I");
+  ExpectShownAsGolden(x, Form->Handle(), "valueedit_form.png");
+
+  // Typed over the selection through the X server: the lower-case and decimal keys are refused,
+  // the numerals taken; Up steps from the number they read.
+  Xdo(x, "type XIa4V");
+  EXPECT_TRUE(PumpUntil([&] { return edit->Text() == "XIV"; })) << edit->Text();
+  Xdo(x, "key Up");
+  EXPECT_TRUE(PumpUntil([&] { return edit->Text() == "XV"; })) << edit->Text();
+  PumpUntil([] { return false; }, nullptr, 200);
+  ExpectShownAsGolden(x, Form->Handle(), "valueedit_stepped.png");
+  EXPECT_EQ(edit->AsInteger(), 15);
+}
+
 } // namespace
