@@ -40,16 +40,16 @@ int dxIntValueFromText(const AnsiString& Text, TdxIntValueType Type) {
     const char first = upper ? 'A' : 'a';
     const int place = Text[0] >= first && Text[0] < first + 26 ? Text[0] - first + 1 : 0;
     const size_t further = Text.size() - 1;
-    // A text too long for an int reads as unreadable.
-    if (further > size_t(INT_MAX / 26)) return -1;
+    // A number too large for an int reads as the largest one (the bounds bring it down).
+    if (further >= size_t(INT_MAX / 26)) return INT_MAX;
     return place + 26 * int(further);
   }
   const char m = upper ? 'M' : 'm';
   size_t at = 0;
   while (at < Text.size() && Text[at] == m) ++at;
-  if (at > size_t(INT_MAX / RomanThousand - 1)) return -1;
   const int rest = RomanToInt(Text.substr(at), upper);
   if (rest < 0) return -1;
+  if (at >= size_t(INT_MAX / RomanThousand)) return INT_MAX;
   return int(at) * RomanThousand + rest;
 }
 
