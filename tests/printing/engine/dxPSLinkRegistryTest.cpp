@@ -70,7 +70,9 @@ const auto LinkB = TdxReportLinkClass::Of<TRegLinkB>();
 const auto LinkC = TdxReportLinkClass::Of<TRegLinkC>();
 const auto Designer = TdxReportLinkDesignerClass::Of<TRegDesigner>();
 
+// The tests start and end with an empty registry (the table fixture registers itself).
 struct RegistryScope {
+  RegistryScope() { dxPSUnregisterAllReportLinks(); }
   ~RegistryScope() { dxPSUnregisterAllReportLinks(); }
 };
 
@@ -131,6 +133,32 @@ TEST(dxPSLinkRegistryTest, LinkWithoutComponentClassHasItsDesignerAndIsStreamabl
   EXPECT_EQ(dxPSGetDesignerClassForLink(LinkD), Designer);
   // A link registered without a component class supports no component.
   EXPECT_FALSE(dxPSIsComponentSupported(TComponent::StaticClass()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(dxPSLinkRegistryTest, LinkAcceptsOnlyAComponentItsClassIsRegisteredFor) {
+  RegistryScope scope;
+  dxPSRegisterReportLink(LinkB, TRegGrid::StaticClass(), nullptr);
+  dxPSRegisterReportLink(LinkA, TRegBase::StaticClass(), nullptr);
+  TRegGrid grid(nullptr);
+  TRegBase base(nullptr);
+  TRegLinkA link(nullptr);
+  try {
+    link.SetComponent(&grid); // the grid is LinkB's
+    FAIL() << "a component of another link class was accepted";
+  } catch (const EdxReportLink& e) {
+    EXPECT_EQ(e.Message(), "Component \"TRegGrid\" not supported by TdxComponentPrinter");
+  }
+  EXPECT_EQ(link.Component(), nullptr);
+  link.SetComponent(&base);
+  EXPECT_EQ(link.Component(), &base);
+  // In a designer the refused component is ignored and the link keeps its own.
+  link.SetDesigning(true);
+  EXPECT_NO_THROW(link.SetComponent(&grid));
+  EXPECT_EQ(link.Component(), &base);
 }
 
 } // namespace
