@@ -15,6 +15,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
@@ -281,6 +282,12 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
     SetActive(false);
     FComponent = nullptr;
   } else {
+    // A link takes only the components its class is registered for; a designer's choice of
+    // another component is ignored, a program's is refused.
+    if (!dxPSIsSupportedByLinkClass(ClassType(), Value->ClassType())) {
+      if (ComponentState().Contains(csDesigning)) return;
+      throw EdxReportLink(Format(LoadResString(&sdxComponentNotSupported), {Value->ClassName()}));
+    }
     FComponent = Value;
     FDateTime = Now();
     if (FActive) {

@@ -22,8 +22,15 @@ void RegisterPreviewWindowClass(TdxPreviewWindowClass Class) {
 }
 
 void UnregisterPreviewWindowClass(TdxPreviewWindowClass Class) {
-  std::erase(PreviewWindowClasses(), Class);
+  auto& classes = PreviewWindowClasses();
+  if (!Class) {
+    if (!classes.empty()) classes.pop_back();
+    return;
+  }
+  std::erase(classes, Class);
 }
+
+void UnregisterAllPreviewWindowClasses() { PreviewWindowClasses().clear(); }
 
 TdxPreviewWindowClass GetPreviewWindowClass() {
   auto& classes = PreviewWindowClasses();

@@ -25,7 +25,9 @@ DECLARE_EXCEPTION(EdxPSDialogMissing, Exception)
 // Preview window classes (forms of printing/ui), by registration order.
 using TdxPreviewWindowClass = TClassRef<TComponent, TComponent>;
 void RegisterPreviewWindowClass(TdxPreviewWindowClass Class);
+// A nil class removes the most recently registered one.
 void UnregisterPreviewWindowClass(TdxPreviewWindowClass Class);
+void UnregisterAllPreviewWindowClasses();
 // The most recently registered class; null when none is.
 TdxPreviewWindowClass GetPreviewWindowClass();
 

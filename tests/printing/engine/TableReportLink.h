@@ -10,6 +10,7 @@
 
 #include "platform/classes/Classes.h"
 #include "printing/engine/dxPSCore.h"
+#include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSReportCellData.h"
 
 class TTableReportLink : public TBasedxReportLink {
@@ -23,6 +24,9 @@ public:
   std::vector<std::pair<int, int>> Gaps; // (top, bottom) pixels without rows
 
   TTableReportLink() : TBasedxReportLink(nullptr), FComponentStandIn(nullptr) {
+    // The stand-in is a plain component: the link's class is registered for it.
+    dxPSRegisterReportLink(TdxReportLinkClass::Of<TBasedxReportLink>(), TComponent::StaticClass(),
+                           nullptr);
     SetComponent(&FComponentStandIn);
   }
 

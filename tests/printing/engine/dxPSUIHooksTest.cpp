@@ -43,6 +43,19 @@ TEST(dxPSUIHooksTest, LastRegisteredPreviewWindowIsCreated) {
   EXPECT_FALSE(GetPreviewWindowClass());
 }
 
+TEST(dxPSUIHooksTest, NilUnregistersTheLastPreviewWindowAndAllEmptiesTheList) {
+  auto a = TdxPreviewWindowClass::Of<TTestPreviewA>();
+  auto b = TdxPreviewWindowClass::Of<TTestPreviewB>();
+  UnregisterPreviewWindowClass(nullptr); // an empty list stays empty
+  RegisterPreviewWindowClass(a);
+  RegisterPreviewWindowClass(b);
+  UnregisterPreviewWindowClass(nullptr);
+  EXPECT_EQ(GetPreviewWindowClass(), a);
+  RegisterPreviewWindowClass(b);
+  UnregisterAllPreviewWindowClasses();
+  EXPECT_FALSE(GetPreviewWindowClass());
+}
+
 TEST(dxPSUIHooksTest, UnsetDialogRaisesAndSetOneIsCalled) {
   TdxPrintDialogData data;
   try {
