@@ -13,6 +13,14 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Variants.h"
 
+IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxProperties, TcxCustomEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxCheckBoxProperties, TcxCustomCheckBoxProperties)
+IMPLEMENT_CLASS_FACTORY(TcxCheckBoxStyle, TcxCustomEditStyle)
+IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxViewInfo, TcxCustomEditViewInfo)
+IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxViewData, TcxCustomEditViewData)
+IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBox, TcxCustomEdit)
+IMPLEMENT_CLASS_FACTORY(TcxCheckBox, TcxCustomCheckBox)
+
 RESOURCESTRING(cxSEditCheckBoxChecked, "True")
 RESOURCESTRING(cxSEditCheckBoxGrayed, "")
 RESOURCESTRING(cxSEditCheckBoxUnchecked, "False")
@@ -222,6 +230,7 @@ void TcxCustomCheckBoxViewInfo::Assign(TcxContainerViewInfo* Source) {
     ThemedState = src->ThemedState;
     State = src->State;
     CheckBoxRect = src->CheckBoxRect;
+    CaptionRect = src->CaptionRect;
   }
 }
 
@@ -238,6 +247,7 @@ void TcxCustomCheckBoxViewInfo::Offset(int DX, int DY) {
   TcxCustomEditViewInfo::Offset(DX, DY);
   OffsetRect(CheckBoxRect, DX, DY);
   OffsetRect(FocusRect, DX, DY);
+  OffsetRect(CaptionRect, DX, DY);
 }
 
 bool TcxCustomCheckBoxViewInfo::Repaint(TWinControl* AControl, TcxCustomEditViewInfo* APrevious,
@@ -290,11 +300,11 @@ void TcxCustomCheckBoxViewInfo::InternalPaint(TcxCanvas* ACanvas) {
   ACanvas->SetBrushColor(FillColor);
   ACanvas->FillRect(Bounds);
   DrawCheckBoxGlyph(ACanvas, this);
-  if (!Caption.empty() && !IsEmpty(TextRect)) {
+  if (!Caption.empty() && !IsEmpty(CaptionRect)) {
     if (Font) ACanvas->SetFont(Font);
     ACanvas->Font()->SetColor(TextColor);
     ACanvas->Brush()->SetStyle(bsClear);
-    ACanvas->DrawText(Caption, TextRect, DrawTextFlags, Enabled);
+    ACanvas->DrawText(Caption, CaptionRect, DrawTextFlags, Enabled);
     ACanvas->Brush()->SetStyle(bsSolid);
   }
   if (!IsEmpty(FocusRect)) ACanvas->DrawFocusRect(FocusRect);
@@ -361,7 +371,10 @@ void TcxCustomCheckBoxViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABoun
     }
   } else text = TRect(text.Left, text.Top, text.Left, text.Top);
   vi.CheckBoxRect = box;
-  vi.TextRect = text;
+  vi.CaptionRect = text;
+  // The box paints its whole rectangle (no frame, the margins in its background): the window's
+  // region, cut to the text rectangle and the frame, keeps all of it.
+  vi.TextRect = vi.Bounds;
 
   // View state.
   const auto* cb = dynamic_cast<TcxCustomCheckBox*>(Edit);
@@ -389,7 +402,7 @@ void TcxCustomCheckBoxViewData::CalculateCheckBoxState(TcxCustomCheckBoxViewInfo
   vi.SetBackgroundColor(Enabled ? GetStyle()->Color() : clBtnFace);
   vi.FocusRect = TRect();
   if (HorzAlignment == taCenter || IsInplace() || !Focused || vi.Caption.empty()) return;
-  TRect r = vi.TextRect;
+  TRect r = vi.CaptionRect;
   if (!vi.FullFocusRect) {
     TcxCanvas* c = GetSharedScreenCanvas();
     c->SetFont(vi.Font ? vi.Font : GetStyle()->Font());
@@ -398,7 +411,7 @@ void TcxCustomCheckBoxViewData::CalculateCheckBoxState(TcxCustomCheckBoxViewInfo
     r = calc;
   }
   InflateRect(r, 1, 1);
-  TRect limit = vi.TextRect;
+  TRect limit = vi.CaptionRect;
   InflateRect(limit, 1, 1);
   IntersectRect(r, r, limit);
   r.Right = std::min(r.Right, vi.ClientRect.Right - 1);
@@ -477,6 +490,8 @@ void TcxCustomCheckBox::SetState(TcxCheckBoxState Value) {
 }
 
 void TcxCustomCheckBox::Toggle() {
+  // A modified editor passes DoEditing without asking again; a read-only one must not toggle.
+  if (!CanModify()) return;
   LockChangeEvents(true);
   {
     TScopeExit unlock([this] { LockChangeEvents(false); });
@@ -561,7 +576,7 @@ void TcxCustomCheckBox::ApplyPropertiesChange(TObject* Sender) {
 void TcxCustomCheckBox::GetEditSizeLimits(TcxEditSizeLimits& Limits) {
   Limits = TcxEditSizeLimits{};
   Limits.MaxLineCount = Properties()->MultiLine() ? 0 : 1;
-  Limits.Width = CheckBoxViewInfo()->TextRect.Width();
+  Limits.Width = CheckBoxViewInfo()->CaptionRect.Width();
 }
 
 void TcxCustomCheckBox::SetName(const AnsiString& NewName) {

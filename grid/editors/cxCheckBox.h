@@ -150,6 +150,9 @@ public:
   TBitmap* Glyph = nullptr; // the properties'; not owned
   int GlyphCount = 6;
   TRect CheckBoxRect; // the glyph
+  // The caption's rectangle (the inherited text rectangle keeps the frame's content, which the
+  // window region is cut to).
+  TRect CaptionRect;
   int CheckBoxViewState = cbvsNormal;
   TRect FocusRect;
   bool FullFocusRect = false;

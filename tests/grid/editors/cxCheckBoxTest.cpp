@@ -42,10 +42,15 @@ protected:
     Pump();
   }
   TcxCustomCheckBoxProperties* P() { return Box->Properties(); }
-  // Screen point of the glyph's centre.
-  TPoint GlyphCentre() {
+  // The pointer moved to the glyph's centre, then the action there.
+  void OnGlyph(TInjectMouse Action) {
     const TRect r = Box->CheckBoxViewInfo()->CheckBoxRect;
-    return Box->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    const TPoint p = Box->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    InjectMouse(p.X, p.Y);
+    Pump();
+    ASSERT_EQ(WindowFromPoint(p), Box->Handle()) << "the glyph is part of the window";
+    InjectMouse(p.X, p.Y, Action);
+    Pump();
   }
   TForm* F = nullptr;
   TcxCheckBox* Box = nullptr;
@@ -207,12 +212,10 @@ TEST_F(CheckBoxTest, SpacePressedAndReleasedTogglesOnceAndOnlyWhenEditable) {
 }
 
 TEST_F(CheckBoxTest, AClickOnTheBoxTogglesAndAPressDraggedOffDoesNot) {
-  InjectMouse(GlyphCentre().X, GlyphCentre().Y, TInjectMouse::Click);
-  Pump();
+  OnGlyph(TInjectMouse::Click);
   EXPECT_EQ(Box->State(), cbsChecked);
   EXPECT_EQ(Count.Clicks, 1) << "the click is reported once, through the value change";
-  InjectMouse(GlyphCentre().X, GlyphCentre().Y, TInjectMouse::Down);
-  Pump();
+  OnGlyph(TInjectMouse::Down);
   EXPECT_EQ(Box->CheckBoxViewInfo()->CheckBoxViewState, cbvsPressed);
   const TPoint away = F->ClientToScreen(TPoint(200, 100));
   InjectMouse(away.X, away.Y);
@@ -221,8 +224,7 @@ TEST_F(CheckBoxTest, AClickOnTheBoxTogglesAndAPressDraggedOffDoesNot) {
   Pump();
   EXPECT_EQ(Box->State(), cbsChecked);
   P()->SetReadOnly(true);
-  InjectMouse(GlyphCentre().X, GlyphCentre().Y, TInjectMouse::Click);
-  Pump();
+  OnGlyph(TInjectMouse::Click);
   EXPECT_EQ(Box->State(), cbsChecked) << "read-only";
 }
 
