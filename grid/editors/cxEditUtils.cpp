@@ -587,7 +587,8 @@ TSize CalculateCheckBoxGlyphSize(TBitmap* AGlyph, int AGlyphCount, bool AThemed)
   return ClassicCheckBoxGlyphSize();
 }
 
-int GetCheckBoxNativeState(int ACheckState, int AViewState, int ANullStyle) {
+int GetCheckBoxNativeState(TcxCheckBoxState ACheckState, int AViewState,
+                           TcxCheckBoxNullValueShowingStyle ANullStyle) {
   const int v = std::clamp(AViewState, 0, 3);
   switch (ACheckState) {
   case 1: return 5 + v;
@@ -598,8 +599,8 @@ int GetCheckBoxNativeState(int ACheckState, int AViewState, int ANullStyle) {
   }
 }
 
-int GetCheckBoxGlyphIndex(int ACheckState, bool APressed, int AGlyphCount) {
-  int i = std::clamp(ACheckState, 0, 2) + (APressed ? 3 : 0);
+int GetCheckBoxGlyphIndex(TcxCheckBoxState ACheckState, bool APressed, int AGlyphCount) {
+  int i = std::clamp(int(ACheckState), 0, 2) + (APressed ? 3 : 0);
   while (i >= AGlyphCount && i > 2) i %= 3;
   return i;
 }

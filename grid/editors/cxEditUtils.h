@@ -82,8 +82,10 @@ void DrawImageListGlyph(TcxCanvas* ACanvas, TCustomImageList* AImages, int AInde
 // ---------------------------------------------------------------------------------------------
 // Check box glyph
 //
-// Check states: 0 unchecked, 1 checked, 2 grayed; view states: 0 normal, 1 hot, 2 pressed,
-// 3 disabled; null styles: 0 shown unchecked, 1 inactive, 2 grayed and checked.
+// Check states and null styles are the check box's (cxCheckBox.h); view states: 0 normal, 1 hot,
+// 2 pressed, 3 disabled.
+enum TcxCheckBoxState : int;
+enum TcxCheckBoxNullValueShowingStyle : int;
 
 // The size of one check mark: a user glyph strip (GlyphCount > 0) gives its width divided by
 // the count and its height; the themed check box part (button part 3, state 5) when AThemed
@@ -92,10 +94,11 @@ void DrawImageListGlyph(TcxCanvas* ACanvas, TCustomImageList* AImages, int AInde
 TSize CalculateCheckBoxGlyphSize(TBitmap* AGlyph, int AGlyphCount, bool AThemed);
 // The themed state: unchecked 1 to 4, checked 5 to 8 by view state; grayed by null style:
 // shown unchecked 1 to 4, inactive 4, grayed and checked 9 to 12.
-int GetCheckBoxNativeState(int ACheckState, int AViewState, int ANullStyle);
+int GetCheckBoxNativeState(TcxCheckBoxState ACheckState, int AViewState,
+                           TcxCheckBoxNullValueShowingStyle ANullStyle);
 // The image of a user glyph strip: 0 unchecked, 1 checked, 2 grayed, 3 more when pressed;
 // while it is at least the count and above 2 it becomes itself mod 3.
-int GetCheckBoxGlyphIndex(int ACheckState, bool APressed, int AGlyphCount);
+int GetCheckBoxGlyphIndex(TcxCheckBoxState ACheckState, bool APressed, int AGlyphCount);
 
 // ---------------------------------------------------------------------------------------------
 // Popup frame and size grip

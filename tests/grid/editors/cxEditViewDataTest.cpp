@@ -636,7 +636,9 @@ TEST(EditPaintGeometry, CheckBoxGlyphSizesStatesAndStripImages) {
                 {2, 2, {9, 10, 11, 12}}};
   for (const StateCase& c : states)
     for (int v = 0; v < 4; ++v)
-      EXPECT_EQ(GetCheckBoxNativeState(c.Check, v, c.NullStyle), c.States[v])
+      EXPECT_EQ(GetCheckBoxNativeState(TcxCheckBoxState(c.Check), v,
+                                       TcxCheckBoxNullValueShowingStyle(c.NullStyle)),
+                c.States[v])
           << c.Check << " " << c.NullStyle << " " << v;
   struct IndexCase {
     int Check;
@@ -645,7 +647,7 @@ TEST(EditPaintGeometry, CheckBoxGlyphSizesStatesAndStripImages) {
   } images[] = {{0, false, 6, 0}, {1, true, 6, 4}, {2, true, 6, 5}, {1, true, 3, 1},
                 {2, true, 3, 2},  {0, true, 4, 3}, {2, true, 4, 2}};
   for (const IndexCase& c : images)
-    EXPECT_EQ(GetCheckBoxGlyphIndex(c.Check, c.Pressed, c.Count), c.Index)
+    EXPECT_EQ(GetCheckBoxGlyphIndex(TcxCheckBoxState(c.Check), c.Pressed, c.Count), c.Index)
         << c.Check << " " << c.Pressed << " " << c.Count;
 }
 

@@ -1,0 +1,130 @@
+// Check boxes on the screen: the three states and the looks against their golden picture;
+// under the private X server, a box clicked and toggled by real keys shows the value the
+// injected input gave, and the window matches its headless capture.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "grid/editors/cxCheckBox.h"
+#include "platform/rtl/Variants.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+class CheckBoxScreenTest : public FormsTest {
+protected:
+  // Unchecked, checked and grayed; then grayed shown inactive, a right-aligned caption and a
+  // disabled checked box.
+  TForm* MakeStatesForm() {
+    TForm* f = MakeForm(40, 40, 330, 100);
+    f->SetColor(clBtnFace);
+    const char* captions[] = {"&Unchecked", "&Checked", "&Grayed", "Inactive", "Right", "Disabled"};
+    for (int i = 0; i < 6; ++i) {
+      auto* b = Add<TcxCheckBox>(f, ("B" + std::to_string(i)).c_str(),
+                                 Bounds(10 + (i % 3) * 105, 10 + (i / 3) * 40, 100, 21));
+      b->SetAutoSize(false);
+      b->Properties()->SetCaption(captions[i]);
+      b->Properties()->SetAllowGrayed(true);
+    }
+    auto box = [&](int I) { return static_cast<TcxCheckBox*>(f->Controls(I)); };
+    box(1)->SetState(cbsChecked);
+    box(2)->SetState(cbsGrayed);
+    box(3)->Properties()->SetNullStyle(nssInactive);
+    box(3)->SetState(cbsGrayed);
+    box(4)->Properties()->Alignment()->SetHorz(taRightJustify);
+    box(4)->Properties()->SetAlignment(box(4)->Properties()->Alignment());
+    box(4)->SetState(cbsChecked);
+    box(5)->SetState(cbsChecked);
+    box(5)->SetEnabled(false);
+    return f;
+  }
+};
+
+bool Await(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
+
+void Xdo(const TXvfb& X, const std::string& Args) {
+  RunCommand("DISPLAY=" + X.Display() + " xdotool " + Args + " 2>&1");
+}
+
+} // namespace
+
+TEST_F(CheckBoxScreenTest, TheThreeStatesAndTheLooksAsTheGoldenPicture) {
+  InjectMouse(790, 590);
+  TForm* f = MakeStatesForm();
+  f->Show();
+  Pump();
+  ExpectWindowMatchesGolden(f->Handle(), "check_box_states.png");
+}
+
+TEST_F(CheckBoxScreenTest, OnTheDisplayAClickAndTheSpaceKeyToggleTheValue) {
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the check box is not shown on a display";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free; the headless suites
+  // check the editor's own leaks.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  InjectMouse(790, 590);
+  TForm* f = MakeForm(40, 40, 240, 80);
+  f->SetColor(clBtnFace);
+  auto* b = Add<TcxCheckBox>(f, "B", Bounds(20, 20, 150, 21));
+  b->SetAutoSize(false);
+  b->Properties()->SetCaption("&Powered");
+  b->Properties()->SetAllowGrayed(true);
+  b->Properties()->SetValueChecked(Variant(AnsiString("on")));
+  b->Properties()->SetValueUnchecked(Variant(AnsiString("off")));
+  b->SetState(cbsUnchecked);
+  f->Show();
+  Pump();
+
+  TempDir dir;
+  const std::string headless = dir.File("headless.png");
+  TRect where;
+  GetWindowRect(f->Handle(), &where);
+  auto expectScreenAsCapture = [&](const char* When) {
+    Pump();
+    ASSERT_TRUE(CaptureWindowToPng(f->Handle(), headless));
+    const TScreenDiff d = CompareScreenWithCapture(x, where, headless);
+    ASSERT_GE(d.Differing, 0) << When << ": compare failed: " << d.Said;
+    EXPECT_TRUE(d.Matches()) << When << ": " << d.Said;
+  };
+  expectScreenAsCapture("shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+
+  const TRect g = b->CheckBoxViewInfo()->CheckBoxRect;
+  const TPoint on = b->ClientToScreen(TPoint((g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2));
+  const std::string at = std::to_string(on.X) + " " + std::to_string(on.Y);
+  // A click on the box: unchecked becomes grayed (AllowGrayed), the value Null.
+  Xdo(x, "mousemove " + at + " click 1");
+  EXPECT_TRUE(Await([&] { return b->State() == cbsGrayed; }));
+  EXPECT_TRUE(b->EditValue().IsNull());
+  EXPECT_TRUE(b->IsFocused());
+  expectScreenAsCapture("clicked to grayed");
+  // Space: grayed becomes checked, the value "on".
+  Xdo(x, "key space");
+  EXPECT_TRUE(Await([&] { return b->State() == cbsChecked; }));
+  EXPECT_EQ(VarToStr(b->EditValue()), "on");
+  // Another Space: unchecked, "off".
+  Xdo(x, "key space");
+  EXPECT_TRUE(Await([&] { return b->State() == cbsUnchecked; }));
+  EXPECT_EQ(VarToStr(b->EditValue()), "off");
+  expectScreenAsCapture("toggled by the keyboard");
+
+  Owned.erase(std::find(Owned.begin(), Owned.end(), f));
+  delete f;
+  Pump();
+  SetUserBackend(nullptr);
+}
