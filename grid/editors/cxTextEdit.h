@@ -143,6 +143,7 @@ public:
                             TObject* AEdit) override;
   int GetValueSource(bool) override { return evsText; }
   TcxCustomEditClass GetContainerClass() const override;
+  TcxCustomEditViewDataClass GetViewDataClass() const override;
 
   // A numeric or date value outside MinValue..MaxValue (both ends allowed) is an error with
   // the kind-1 text; other values pass.
@@ -344,6 +345,23 @@ private:
   bool FLookupLock = false;
   TNotifyEvent FOnCurrentKeyChanged;
   TNotifyEvent FOnSelectItem;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The text view data
+
+// Measures a text value: one line of the style's font, the text's own extent.
+class TcxCustomTextEditViewData : public TcxCustomEditViewData {
+  DECLARE_CLASS(TcxCustomTextEditViewData, TcxCustomEditViewData)
+public:
+  using TcxCustomEditViewData::TcxCustomEditViewData;
+  // The size of the display text (in place the value's plain string, otherwise the value's
+  // display text) by the text editors' minimum-size rule.
+  void GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue, TSize& Size,
+                          const TcxEditSizeLimits& ALimits) override;
+  virtual bool IsComboBoxStyle() const { return false; }
+  // Layout flags for the alignment, single line, kept inside the rectangle.
+  virtual int GetTextFlags() const;
 };
 
 // ---------------------------------------------------------------------------------------------

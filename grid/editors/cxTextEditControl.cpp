@@ -2,6 +2,8 @@
 #include <utility>
 
 #include "grid/data/cxVariants.h"
+#include "grid/editors/cxEditTextUtils.h"
+#include "grid/editors/cxEditUtils.h"
 #include "grid/editors/cxTextEdit.h"
 #include "platform/forms/Controls.h"
 #include "platform/rtl/ScopeExit.h"
@@ -13,9 +15,49 @@
 IMPLEMENT_CLASS_FACTORY(TcxCustomInnerTextEdit, TCustomEdit)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEdit, TcxCustomEdit)
 IMPLEMENT_CLASS_FACTORY(TcxTextEdit, TcxCustomTextEdit)
+IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditViewData, TcxCustomEditViewData)
 
 TcxCustomEditClass TcxCustomTextEditProperties::GetContainerClass() const {
   return TcxCustomEditClass::Of<TcxTextEdit>();
+}
+
+TcxCustomEditViewDataClass TcxCustomTextEditProperties::GetViewDataClass() const {
+  return TcxCustomEditViewDataClass::Of<TcxCustomTextEditViewData>();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text view data
+
+int TcxCustomTextEditViewData::GetTextFlags() const {
+  int flags = cxtoPreventLeftExceed | cxtoPreventTopExceed | cxtoSingleLine;
+  switch (HorzAlignment) {
+  case taRightJustify: flags |= cxtoRight; break;
+  case taCenter: flags |= cxtoCenterHorizontally; break;
+  default: break;
+  }
+  switch (VertAlignment) {
+  case taVCenter: flags |= cxtoCenterVertically; break;
+  case taBottomJustify: flags |= cxtoBottom; break;
+  default: break;
+  }
+  return flags;
+}
+
+void TcxCustomTextEditViewData::GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue,
+                                                   TSize& Size, const TcxEditSizeLimits& ALimits) {
+  auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  AnsiString text;
+  if (IsInplace()) {
+    text = VarToStr(AEditValue);
+  } else {
+    Variant display = AEditValue;
+    if (p->IsEditValueValid(display, false)) p->PrepareDisplayValue(AEditValue, display, false);
+    p->DisplayValueToDisplayText(display, text);
+  }
+  const int style = p->GetEditingStyle();
+  CalculateTextEditMinSize(ACanvas, this, text, Size, true, ALimits, GetTextFlags(),
+                           style == cxesFixedList || style == cxesNoEdit,
+                           IsComboBoxStyle() && NativeStyle);
 }
 
 // ---------------------------------------------------------------------------------------------
