@@ -159,9 +159,11 @@ void TcxCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
 
 void TcxCustomInnerTextEdit::WMKeyDown(TMessage& Message) {
   const TPrevState state = SaveState();
+  // Taken before the native edit runs: it zeroes every key it looked at, also one that changed
+  // nothing.
+  const Word key = Word(Message.WParam);
   FKeyHandled = false;
   TCustomEdit::Dispatch(Message);
-  const Word key = Word(Message.WParam);
   // A key the native edit had no use for (Right at the end of the text, Up, Down) goes to the
   // host, which may move to another cell.
   if (FOwnerEdit && !FKeyHandled && !StateChanged(state) && key != 0)

@@ -249,3 +249,73 @@ TEST_F(TextEditControlTest, TypedTextBecomesTheValueWhenValidated) {
   EXPECT_TRUE(E->ValidateEdit(true));
   EXPECT_EQ(VarToStr(E->EditValue()), "zq");
 }
+
+TEST_F(TextEditControlTest, KeysTheNativeEditHasNoUseForGoToTheHost) {
+  std::vector<Word> after;
+  struct TAfter : TObject {
+    std::vector<Word>* Keys;
+    void Key(TObject*, Word& K, TShiftState) { Keys->push_back(K); }
+  } rec;
+  rec.Keys = &after;
+  E->SetOnAfterKeyDown(MakeEvent<&TAfter::Key>(&rec));
+  E->Props()->LookupItems()->Clear();
+  E->SetEditValue(Variant(AnsiString("abc")));
+  Focus();
+  struct Case {
+    int Caret, Key;
+    bool ToHost;
+  };
+  for (const Case& c : {Case{3, VK_RIGHT, true}, Case{1, VK_RIGHT, false}, Case{0, VK_LEFT, true},
+                        Case{2, VK_LEFT, false}}) {
+    SCOPED_TRACE(std::to_string(c.Caret) + " " + std::to_string(c.Key));
+    after.clear();
+    E->SetSelection(c.Caret, 0);
+    InjectKeyPress(c.Key);
+    Pump();
+    EXPECT_EQ(after.size(), c.ToHost ? 1u : 0u);
+  }
+}
+
+TEST_F(TextEditControlTest, ADoubleByteImeCharacterKeepsTheSelectionUntilItsLastByte) {
+  E->Props()->LookupItems()->Clear();
+  E->SetEditValue(Variant(AnsiString("abcd")));
+  Focus();
+  E->SetSelection(1, 2);
+  TcxCustomInnerTextEdit* inner = E->InnerTextEdit();
+  PostMessage(inner->Handle(), WM_IME_CHAR, WPARAM(0x8182), 0);
+  // Both bytes arrive as WM_CHAR messages; between them the editor reads the old selection.
+  std::vector<std::pair<int, int>> seen;
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_CHAR) seen.emplace_back(E->GetSelStart(), E->GetSelLength());
+    DispatchMessage(&m);
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(1, 2));
+  EXPECT_EQ(seen[1], std::make_pair(1, 2));
+  EXPECT_EQ(inner->ImeCharCount(), 0);
+  EXPECT_EQ(E->Text(),
+            "a\x81\x82"
+            "d");
+  // A single-byte character is one WM_CHAR.
+  PostMessage(inner->Handle(), WM_IME_CHAR, WPARAM('z'), 0);
+  Pump();
+  EXPECT_EQ(E->Text(), "a\x81\x82zd");
+}
+
+TEST_F(TextEditControlTest, CaretIndexAndBoundsLock) {
+  E->SetEditValue(Variant(AnsiString("Wide words")));
+  Focus();
+  for (int caret : {0, 1, 5, 9, 10}) {
+    E->SetSelection(caret, 0);
+    EXPECT_EQ(E->GetCaretCharIndex(), caret);
+  }
+  TcxCustomInnerTextEdit* inner = E->InnerTextEdit();
+  const TRect before = inner->BoundsRect();
+  inner->LockBounds(true);
+  inner->SetBounds(0, 0, 10, 10);
+  EXPECT_EQ(inner->BoundsRect(), before);
+  inner->LockBounds(false);
+  inner->SetBounds(0, 0, 10, 10);
+  EXPECT_EQ(inner->BoundsRect(), Bounds(0, 0, 10, 10));
+}
