@@ -144,6 +144,7 @@ public:
   int GetValueSource(bool) override { return evsText; }
   TcxCustomEditClass GetContainerClass() const override;
   TcxCustomEditViewDataClass GetViewDataClass() const override;
+  TcxCustomEditViewInfoClass GetViewInfoClass() const override;
 
   // A numeric or date value outside MinValue..MaxValue (both ends allowed) is an error with
   // the kind-1 text; other values pass.
@@ -362,6 +363,29 @@ public:
   virtual bool IsComboBoxStyle() const { return false; }
   // Layout flags for the alignment, single line, kept inside the rectangle.
   virtual int GetTextFlags() const;
+  // After the inherited layout: the text rectangle inside the client area, the text flags (the
+  // end ellipsis when the host asks for it), and with an editor its shown text.
+  void Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bool AIsMouseEvent,
+                 TcxCustomEditViewInfo* AViewInfo, TShiftState AShift, int AButton,
+                 const TPoint& P) override;
+  // The value's display text (echo mode and character case applied) into the view info.
+  void CalculateDisplayValue(TcxCanvas* ACanvas, const Variant& AValue,
+                             TcxCustomEditViewInfo* AViewInfo) override;
+};
+
+// A text value laid out for painting: drawn by the view info unless the editor's native edit
+// shows it.
+class TcxCustomTextEditViewInfo : public TcxCustomEditViewInfo {
+  DECLARE_CLASS(TcxCustomTextEditViewInfo, TcxCustomEditViewInfo)
+public:
+  using TcxCustomEditViewInfo::TcxCustomEditViewInfo;
+  AnsiString Text;
+  int TextFlags = 0;
+  int EditingStyle = cxesEdit;
+  bool InnerEditShown = false;
+
+protected:
+  void InternalPaint(TcxCanvas* ACanvas) override;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -478,6 +502,8 @@ public:
   // allows; then it is shown.
   bool ChangeDisplayText(const AnsiString& AText);
   void ResetLookupPrefix();
+  // Whether the native edit shows the text (else the view info paints it).
+  bool IsInnerEditShown() const { return ExcludesInnerEditFromRepaint(); }
 
   void GetDisplayText(AnsiString& Text) override;
   void SetInternalDisplayValue(const Variant& Value) override;

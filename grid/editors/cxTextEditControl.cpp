@@ -16,6 +16,7 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomInnerTextEdit, TCustomEdit)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEdit, TcxCustomEdit)
 IMPLEMENT_CLASS_FACTORY(TcxTextEdit, TcxCustomTextEdit)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditViewData, TcxCustomEditViewData)
+IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditViewInfo, TcxCustomEditViewInfo)
 
 TcxCustomEditClass TcxCustomTextEditProperties::GetContainerClass() const {
   return TcxCustomEditClass::Of<TcxTextEdit>();
@@ -25,8 +26,59 @@ TcxCustomEditViewDataClass TcxCustomTextEditProperties::GetViewDataClass() const
   return TcxCustomEditViewDataClass::Of<TcxCustomTextEditViewData>();
 }
 
+TcxCustomEditViewInfoClass TcxCustomTextEditProperties::GetViewInfoClass() const {
+  return TcxCustomEditViewInfoClass::Of<TcxCustomTextEditViewInfo>();
+}
+
 // ---------------------------------------------------------------------------------------------
-// The text view data
+// The text view data and view info
+
+void TcxCustomTextEditViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABounds,
+                                          bool AIsMouseEvent, TcxCustomEditViewInfo* AViewInfo,
+                                          TShiftState AShift, int AButton, const TPoint& P) {
+  TcxCustomEditViewData::Calculate(ACanvas, ABounds, AIsMouseEvent, AViewInfo, AShift, AButton, P);
+  auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(AViewInfo);
+  if (!vi) return;
+  auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  vi->EditingStyle = p->GetEditingStyle();
+  vi->Font = GetStyle()->Font();
+  auto* edit = dynamic_cast<TcxCustomTextEdit*>(Edit);
+  vi->InnerEditShown = edit && edit->IsInnerEditShown();
+  const bool fixedOrNoEdit = vi->EditingStyle == cxesFixedList || vi->EditingStyle == cxesNoEdit;
+  const TRect offsets = GetTextEditContentOffsets(HorzAlignment, IsInplace(), fixedOrNoEdit,
+                                                  VertAlignment == taTopJustify);
+  vi->TextRect = vi->ClientRect;
+  vi->TextRect.Left += offsets.Left;
+  vi->TextRect.Top += offsets.Top;
+  vi->TextRect.Right -= offsets.Right;
+  vi->TextRect.Bottom -= offsets.Bottom;
+  vi->TextFlags = GetTextFlags() | (HostOptions & 4 ? cxtoEndEllipsis : 0);
+  if (edit) {
+    AnsiString text;
+    edit->GetDisplayText(text);
+    p->DisplayValueToDisplayText(Variant(text), vi->Text);
+  }
+}
+
+void TcxCustomTextEditViewData::CalculateDisplayValue(TcxCanvas*, const Variant& AValue,
+                                                      TcxCustomEditViewInfo* AViewInfo) {
+  auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(AViewInfo);
+  if (!vi) return;
+  auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  Variant display = AValue;
+  if (p->IsEditValueValid(display, IsInplace())) p->PrepareDisplayValue(AValue, display, false);
+  p->DisplayValueToDisplayText(display, vi->Text);
+}
+
+void TcxCustomTextEditViewInfo::InternalPaint(TcxCanvas* ACanvas) {
+  TcxCustomEditViewInfo::InternalPaint(ACanvas);
+  if (InnerEditShown || Text.empty()) return;
+  if (Font) ACanvas->Font()->Assign(Font);
+  ACanvas->Font()->SetColor(TextColor);
+  ACanvas->Brush()->SetStyle(bsClear);
+  TRect r = TextRect;
+  DrawCanvasText(ACanvas, Text, r, TextFlags);
+}
 
 int TcxCustomTextEditViewData::GetTextFlags() const {
   int flags = cxtoPreventLeftExceed | cxtoPreventTopExceed | cxtoSingleLine;
