@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "grid/editors/cxEditTextUtils.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxGraphics.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/UserBackend.h"
@@ -318,4 +321,48 @@ TEST_F(TextEditControlTest, CaretIndexAndBoundsLock) {
   inner->LockBounds(false);
   inner->SetBounds(0, 0, 10, 10);
   EXPECT_EQ(inner->BoundsRect(), Bounds(0, 0, 10, 10));
+}
+
+// A text cell painted by the view info: the text (with password echo as stars) inside the text
+// rectangle, and with the host's end ellipsis nothing past the cell.
+TEST(TextEditViewInfo, PaintsTheDisplayTextInsideItsCell) {
+  TBitmap page;
+  page.SetSize(200, 20);
+  TcxCanvas canvas(page.Canvas());
+  TcxTextEditProperties properties(nullptr);
+  TcxEditStyle style(nullptr, false);
+  style.SetBorderStyle(ebsNone);
+  std::unique_ptr<TcxCustomEditViewInfo> info = properties.GetViewInfoClass().Create();
+  auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(info.get());
+  ASSERT_TRUE(vi);
+  auto darkColumns = [&](int From, int To) {
+    int n = 0;
+    for (int x = From; x < To; ++x)
+      for (int y = 0; y < 20; ++y)
+        if ((ColorToRGB(page.Canvas()->Pixels(x, y)) & 0xFF) < 0x80) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  auto paint = [&](const AnsiString& Text, int Width, int HostOptions) {
+    page.Canvas()->Brush()->SetColor(clWhite);
+    page.Canvas()->FillRect(TRect(0, 0, 200, 20));
+    std::unique_ptr<TcxCustomEditViewData> vd = properties.CreateViewData(&style, true);
+    vd->HostOptions = HostOptions;
+    vd->Calculate(&canvas, TRect(0, 0, Width, 20), false, vi, {}, 0, TPoint(-1, -1));
+    vd->CalculateDisplayValue(&canvas, Variant(Text), vi);
+    vi->Paint(&canvas);
+  };
+  paint("WWW", 100, 0);
+  EXPECT_EQ(vi->Text, "WWW");
+  EXPECT_GT(darkColumns(0, 100), 10);
+  properties.SetEchoMode(eemPassword);
+  paint("abc", 100, 0);
+  EXPECT_EQ(vi->Text, "***");
+  properties.SetEchoMode(eemNormal);
+  paint("a long text that does not fit in forty pixels", 40, 4);
+  EXPECT_TRUE(vi->TextFlags & cxtoEndEllipsis);
+  EXPECT_GT(darkColumns(0, 40), 10);
+  EXPECT_EQ(darkColumns(40, 200), 0);
 }
