@@ -548,7 +548,8 @@ void TcxCustomTextEdit::CutToClipboard() {
   if (style == cxesNoEdit && IsUserChange()) return;
   if (style == cxesFixedList || style == cxesNoEdit) SelectAll();
   const int start = FInnerEdit->SelStart(), length = FInnerEdit->SelLength();
-  if (length <= 0) return;
+  // A password is never copied; cutting it would only delete what the user typed.
+  if (length <= 0 || GetProperties()->EchoMode() == eemPassword) return;
   FInnerEdit->CopyToClipboard();
   AnsiString text;
   GetDisplayText(text);

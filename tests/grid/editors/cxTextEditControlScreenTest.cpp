@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "grid/editors/cxTextEdit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
@@ -41,15 +40,8 @@ protected:
   }
 };
 
-bool WaitFor(const std::function<bool()>& Done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::chrono::steady_clock::now() < until) {
-    Application->ProcessMessages();
-    if (Done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
+// The X server works at its own pace: up to five seconds.
+bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
 
 } // namespace
 

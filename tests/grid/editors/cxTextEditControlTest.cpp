@@ -241,6 +241,14 @@ TEST_F(TextEditControlTest, ReadOnlyRefusesCutAndPasteButCopies) {
   EXPECT_EQ(E->Text(), "ad");
   EXPECT_EQ(GetClipboardText(), "bc");
   EXPECT_EQ(SelStart(), 1);
+  // A password is neither copied nor cut away.
+  E->Props()->SetEchoMode(eemPassword);
+  SetClipboardText("-");
+  E->SetSelection(0, 2);
+  E->InnerTextEdit()->Perform(WM_CUT, 0, 0);
+  E->InnerTextEdit()->Perform(WM_COPY, 0, 0);
+  EXPECT_EQ(E->Text(), "ad");
+  EXPECT_EQ(GetClipboardText(), "-");
 }
 
 TEST_F(TextEditControlTest, TypedTextBecomesTheValueWhenValidated) {
