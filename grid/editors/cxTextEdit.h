@@ -431,6 +431,8 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
+  // The wheel is the owner's.
+  bool DoMouseWheel(TShiftState, int, TPoint) override { return false; }
 
 private:
   struct TPrevState {
@@ -527,6 +529,9 @@ protected:
   bool ExcludesInnerEditFromRepaint() const override;
   void RefreshDisplayState() override;
   void DoExit() override;
+  // Unless the inherited handling takes it, the wheel steps through the lookup items where the
+  // kind allows (previous for a positive delta); handled exactly when it did.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
 
   // Keys and the wheel step through the lookup items only where the kind allows; not here.
   virtual bool CanNavigateLookupItems(bool) { return false; }

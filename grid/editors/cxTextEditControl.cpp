@@ -676,6 +676,26 @@ void TcxCustomTextEdit::NavigateLookup(Word& Key, TShiftState Shift) {
   Key = 0;
 }
 
+bool TcxCustomTextEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  if (TcxCustomEdit::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  if (!CanNavigateLookupItems(true) || HasPopupWindow() || !GetProperties()->UseLookupData() ||
+      !FLookupData || FLookupData->IsEmpty() || !CanChangeByMouseWheel(Shift) || !DoEditing())
+    return false;
+  LockChangeEvents(true);
+  TScopeExit unlock([this] { LockChangeEvents(false); });
+  const int before = FLookupData->ItemIndex();
+  LockClick(true);
+  {
+    TScopeExit unlockClick([this] { LockClick(false); });
+    FLookupData->Navigate(WheelDelta > 0 ? egdPrev : egdNext, false);
+  }
+  if (FLookupData->ItemIndex() != before) {
+    SetModifiedAndClick();
+    PostAfterNavigation();
+  }
+  return true;
+}
+
 void TcxCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   const int style = EditingStyle();
   auto afterKeyDown = [&] {

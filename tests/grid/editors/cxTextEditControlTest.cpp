@@ -374,3 +374,27 @@ TEST(TextEditViewInfo, PaintsTheDisplayTextInsideItsCell) {
   EXPECT_GT(darkColumns(0, 40), 10);
   EXPECT_EQ(darkColumns(40, 200), 0);
 }
+
+TEST_F(TextEditControlTest, TheWheelStepsThroughTheItemsWithoutWrapping) {
+  Focus();
+  auto wheel = [&](int Delta) {
+    E->Perform(WM_MOUSEWHEEL, WPARAM(Word(Delta)) << 16, 0);
+    Pump();
+  };
+  wheel(-120);
+  EXPECT_EQ(E->Text(), "Apple");
+  wheel(-120);
+  wheel(-120);
+  wheel(-120); // no wrap from the last item
+  EXPECT_EQ(E->Text(), "Banana");
+  wheel(120);
+  EXPECT_EQ(E->Text(), "Apricot");
+  // An editor that does not navigate, or an empty list, leaves the text.
+  E->Navigates = false;
+  wheel(120);
+  EXPECT_EQ(E->Text(), "Apricot");
+  E->Navigates = true;
+  E->Props()->LookupItems()->Clear();
+  wheel(120);
+  EXPECT_EQ(E->Text(), "Apricot");
+}
