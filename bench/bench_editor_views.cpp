@@ -12,6 +12,11 @@
 // into a view info and painted by it on a bitmap, and the same pixels drawn straight with cairo
 // (fill, frame, the button's two two-colour frames and face, three dots).
 
+// BM_TextEditCells beside BM_TextCellsCairo (goal: at most 1.5 times the cairo peer's time):
+// 10,000 text cells of 64 x 16 pixels holding texts of 1 to 30 characters: each value turned
+// into its display text, laid out by the text view data (end ellipsis asked for by the host) and
+// painted by the text view info on a bitmap; and cairo drawing the same texts in the same font,
+// each clipped to its cell.
 //
 // BM_TextLocate/100000 (reported): one typed key of incremental completion over 100,000 lookup
 // items, the match near the end of the list: the text editor's lookup data scanning its items.
@@ -210,5 +215,83 @@ static void BM_TextLocate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (n + 1));
 }
 BENCHMARK(BM_TextLocate)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+namespace {
+const std::vector<AnsiString>& CellTexts() {
+  static const std::vector<AnsiString> texts = [] {
+    std::mt19937 rng(40);
+    const AnsiString letters = "abcçdefgğhıijklmnoöprsştuüvyz ABCÇDEFGĞHIİJ0123456789"_a;
+    std::vector<AnsiString> v(size_t(EditRows * EditCols));
+    for (AnsiString& s : v) {
+      const int n = 1 + int(rng() % 30);
+      for (int i = 0; i < n; ++i) s += letters[rng() % letters.size()];
+    }
+    return v;
+  }();
+  return texts;
+}
+
+void BM_TextEditCells(benchmark::State& State) {
+  TBitmap page;
+  page.SetSize(cellpage::PageW, cellpage::PageH);
+  TcxCanvas canvas(page.Canvas());
+  TcxTextEditProperties properties(nullptr);
+  TcxEditStyle style(nullptr, false);
+  style.SetBorderStyle(ebsNone);
+  style.SetHotTrack(false);
+  style.SetTransparentBorder(false);
+  style.Font()->SetName(FontFace);
+  style.Font()->SetHeight(-FontPixels);
+  std::unique_ptr<TcxCustomEditViewInfo> viewInfo = properties.GetViewInfoClass().Create();
+  const std::vector<AnsiString>& texts = CellTexts();
+  std::vector<Variant> values(texts.begin(), texts.end());
+  for (auto _ : State) {
+    std::unique_ptr<TcxCustomEditViewData> viewData = properties.CreateViewData(&style, true);
+    viewData->HostOptions = 4; // end ellipsis
+    for (int pass = 0; pass < EditPasses; ++pass)
+      for (int r = 0; r < EditRows; ++r)
+        for (int c = 0; c < EditCols; ++c) {
+          const TRect cell = Bounds(c * EditCellW, r * EditCellH, EditCellW, EditCellH);
+          viewData->Calculate(&canvas, cell, false, viewInfo.get(), {}, 0, TPoint(-1, -1));
+          viewData->CalculateDisplayValue(&canvas, values[size_t(r * EditCols + c)],
+                                          viewInfo.get());
+          viewInfo->Paint(&canvas);
+        }
+  }
+  State.counters["cells"] = EditPasses * EditRows * EditCols;
+}
+BENCHMARK(BM_TextEditCells)->Unit(benchmark::kMillisecond);
+
+void BM_TextCellsCairo(benchmark::State& State) {
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, FontFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, FontPixels);
+  std::vector<std::string> texts;
+  for (const AnsiString& s : CellTexts()) texts.push_back(Cp1254ToUtf8(s));
+  for (auto _ : State) {
+    for (int pass = 0; pass < EditPasses; ++pass)
+      for (int r = 0; r < EditRows; ++r)
+        for (int c = 0; c < EditCols; ++c) {
+          const double x = c * EditCellW, y = r * EditCellH;
+          cairo_save(cr);
+          cairo_rectangle(cr, x, y, EditCellW, EditCellH);
+          cairo_clip(cr);
+          cairo_set_source_rgb(cr, 1, 1, 1);
+          cairo_paint(cr);
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          cairo_move_to(cr, x + 2, y + EditCellH - 3);
+          cairo_show_text(cr, texts[size_t(r * EditCols + c)].c_str());
+          cairo_restore(cr);
+        }
+    cairo_surface_flush(surface);
+  }
+  State.counters["cells"] = EditPasses * EditRows * EditCols;
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_TextCellsCairo)->Unit(benchmark::kMillisecond);
+} // namespace
 
 BENCHMARK_MAIN();

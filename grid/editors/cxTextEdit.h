@@ -16,6 +16,8 @@
 
 #include "grid/foundation/cxContainer.h"
 
+#include <utility>
+
 class TStringList;
 class TcxCustomTextEditLookupData;
 class TcxCustomEditListBox;
@@ -140,6 +142,9 @@ public:
   void ValidateDisplayValue(Variant& ADisplayValue, TCaption& AErrorText, bool& AError,
                             TObject* AEdit) override;
   int GetValueSource(bool) override { return evsText; }
+  TcxCustomEditClass GetContainerClass() const override;
+  TcxCustomEditViewDataClass GetViewDataClass() const override;
+  TcxCustomEditViewInfoClass GetViewInfoClass() const override;
 
   // A numeric or date value outside MinValue..MaxValue (both ends allowed) is an error with
   // the kind-1 text; other values pass.
@@ -341,4 +346,226 @@ private:
   bool FLookupLock = false;
   TNotifyEvent FOnCurrentKeyChanged;
   TNotifyEvent FOnSelectItem;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The text view data
+
+// Measures a text value: one line of the style's font, the text's own extent.
+class TcxCustomTextEditViewData : public TcxCustomEditViewData {
+  DECLARE_CLASS(TcxCustomTextEditViewData, TcxCustomEditViewData)
+public:
+  using TcxCustomEditViewData::TcxCustomEditViewData;
+  // The size of the display text (in place the value's plain string, otherwise the value's
+  // display text) by the text editors' minimum-size rule.
+  void GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue, TSize& Size,
+                          const TcxEditSizeLimits& ALimits) override;
+  virtual bool IsComboBoxStyle() const { return false; }
+  // Layout flags for the alignment, single line, kept inside the rectangle.
+  virtual int GetTextFlags() const;
+  // After the inherited layout: the text rectangle inside the client area, the text flags (the
+  // end ellipsis when the host asks for it), and with an editor its shown text.
+  void Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bool AIsMouseEvent,
+                 TcxCustomEditViewInfo* AViewInfo, TShiftState AShift, int AButton,
+                 const TPoint& P) override;
+  // The value's display text (echo mode and character case applied) into the view info.
+  void CalculateDisplayValue(TcxCanvas* ACanvas, const Variant& AValue,
+                             TcxCustomEditViewInfo* AViewInfo) override;
+};
+
+// A text value laid out for painting: drawn by the view info unless the editor's native edit
+// shows it.
+class TcxCustomTextEditViewInfo : public TcxCustomEditViewInfo {
+  DECLARE_CLASS(TcxCustomTextEditViewInfo, TcxCustomEditViewInfo)
+public:
+  using TcxCustomEditViewInfo::TcxCustomEditViewInfo;
+  AnsiString Text;
+  int TextFlags = 0;
+  int EditingStyle = cxesEdit;
+  bool InnerEditShown = false;
+
+protected:
+  void InternalPaint(TcxCanvas* ACanvas) override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The inner text edit
+
+class TcxCustomTextEdit;
+
+// The native single-line edit a text editor places inside its container. It keeps no value of
+// its own: keys, clipboard commands and focus changes go to the owner editor first, and a key
+// the owner consumes (zeroes) never reaches the native edit.
+class TcxCustomInnerTextEdit : public TCustomEdit {
+  DECLARE_CLASS(TcxCustomInnerTextEdit, TCustomEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxCustomInnerTextEdit(TComponent* AOwner);
+
+  // The owner editor; nil when the inner edit is not yet placed in one.
+  TcxCustomTextEdit* OwnerEdit() const { return FOwnerEdit; }
+  void SetOwnerEdit(TcxCustomTextEdit* Value) { FOwnerEdit = Value; }
+  bool KeyHandled() const { return FKeyHandled; }
+  void SetKeyHandled(bool Value) { FKeyHandled = Value; }
+  // WM_CHAR messages still expected from the last WM_IME_CHAR (0, 1 or 2).
+  int ImeCharCount() const { return FImeCharCount; }
+  char ImeSecondByte() const { return FImeSecondByte; }
+  // The selection as the editor sees it: while a double-byte character arrives as two WM_CHAR
+  // messages, the values from before the character.
+  int EditorSelStart() const { return FImeCharCount > 0 ? FCachedSelStart : SelStart(); }
+  int EditorSelLength() const { return FImeCharCount > 0 ? FCachedSelLength : SelLength(); }
+  void SetEditorSelStart(int Value);
+  void SetEditorSelLength(int Value);
+  // True increments the bounds lock, False decrements it while positive; SetBounds is ignored
+  // while the lock is set.
+  void LockBounds(bool ALock);
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  bool PasswordEcho() const { return PasswordChar() != 0; }
+  void SetPasswordEcho(bool Value) { SetPasswordChar(Value ? '*' : 0); }
+  // The character index under the caret, found from the caret's x among the characters'
+  // positions.
+  int CaretCharIndex();
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  // The wheel is the owner's.
+  bool DoMouseWheel(TShiftState, int, TPoint) override { return false; }
+
+private:
+  struct TPrevState {
+    AnsiString Text;
+    int SelLength = 0, SelStart = 0;
+  };
+  TPrevState SaveState() const;
+  // No window, another selection, or a text that differs by the locale's upper-casing.
+  bool StateChanged(const TPrevState& AState) const;
+  void WMChar(TMessage& Message);
+  void WMKeyDown(TMessage& Message);
+  void WMImeChar(TMessage& Message);
+
+  TcxCustomTextEdit* FOwnerEdit = nullptr;
+  bool FKeyHandled = false;
+  bool FCreating = true;
+  int FBoundsLock = 0;
+  int FImeCharCount = 0;
+  char FImeSecondByte = 0;
+  int FCachedSelStart = 0, FCachedSelLength = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The text edit control
+
+// A single-line text editor over the inner text edit. Keys and clipboard commands run with the
+// user-change flag set; typed text becomes the edit value when it is validated (leaving, Enter,
+// posting). With lookup data, typed characters complete the text from the lookup items
+// (editing styles 1 and 2) and the navigation keys step through them where the kind allows.
+class TcxCustomTextEdit : public TcxCustomEdit {
+  DECLARE_CLASS(TcxCustomTextEdit, TcxCustomEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxCustomTextEdit(TComponent* AOwner);
+  ~TcxCustomTextEdit() override;
+
+  TcxCustomTextEditProperties* GetProperties() const;
+  TcxCustomInnerTextEdit* InnerTextEdit() const { return FInnerEdit; }
+  TcxCustomTextEditLookupData* LookupData() const { return FLookupData.get(); }
+  IcxTextEditLookupData* GetILookupData() const { return FLookupData.get(); }
+  bool BeepOnEnter() const { return FBeepOnEnter; }
+  void SetBeepOnEnter(bool Value) { FBeepOnEnter = Value; }
+  bool LookupPrefixShown() const { return FLookupPrefixShown; }
+  void SetLookupPrefixShown(bool Value);
+  bool IsNavigationPosting() const { return FNavigationPosting; }
+  // The next Enter the inner edit receives is swallowed once.
+  void SwallowNextEnter() { FSwallowEnter = true; }
+  bool TakeEnterSwallowRequest() { return std::exchange(FSwallowEnter, false); }
+
+  // 0 in editing style 3 and in style 2 while no lookup prefix is shown; else the native
+  // edit's.
+  int GetSelStart();
+  int GetSelLength();
+  virtual void SetSelStart(int Value);
+  virtual void SetSelLength(int Value);
+  void SetSelection(int AStart, int ALength);
+  void SetModifiedAndClick();
+  void LockClick(bool ALock);
+  int GetCaretCharIndex();
+
+  void SelectAll() override;
+  void Clear() override { ChangeDisplayText(""); }
+  void CopyToClipboard() override;
+  void CutToClipboard() override;
+  void PasteFromClipboard() override;
+  virtual void PasteText(const AnsiString& AText);
+  virtual void ClearSelection();
+  // Accepted when the properties find the text valid and, for a user change, DoEditing
+  // allows; then it is shown.
+  bool ChangeDisplayText(const AnsiString& AText);
+  void ResetLookupPrefix();
+  // Whether the native edit shows the text (else the view info paints it).
+  bool IsInnerEditShown() const { return ExcludesInnerEditFromRepaint(); }
+
+  void GetDisplayText(AnsiString& Text) override;
+  void SetInternalDisplayValue(const Variant& Value) override;
+  void SynchronizeDisplayValue() override;
+  void ApplyPropertiesChange(TObject* Sender) override;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  TcxCustomTextEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass,
+                    TcxEditDataBindingClass ADataBindingClass);
+  friend class TcxCustomInnerTextEdit;
+
+  void DoEditKeyDown(Word& Key, TShiftState Shift) override;
+  void DoEditKeyPress(char& Key) override;
+  bool IsValueChangingKey(Word Key, TShiftState Shift) override;
+  bool IsValueChangingChar(char Key) override;
+  bool IsValueEditable() override;
+  bool IsValidChar(char AChar) override;
+  void InternalSetDisplayValue(const Variant& Value) override;
+  void ApplyDisplayValue(const Variant& Value) override;
+  bool ExcludesInnerEditFromRepaint() const override;
+  void RefreshDisplayState() override;
+  void DoExit() override;
+  // Unless the inherited handling takes it, the wheel steps through the lookup items where the
+  // kind allows (previous for a positive delta); handled exactly when it did.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+
+  // Keys and the wheel step through the lookup items only where the kind allows; not here.
+  virtual bool CanNavigateLookupItems(bool) { return false; }
+  virtual void LookupDataSelectItem(TObject* Sender);
+  virtual void GetDisplayTextForMessage(AnsiString& AText) { GetDisplayText(AText); }
+  virtual bool SetDisplayTextFromMessage(const AnsiString& AText) {
+    return ChangeDisplayText(AText);
+  }
+  virtual void LookupKeyToEditValue(const Variant& AKey, Variant& Value);
+  // The text becomes the edit value.
+  void PullEditValueFromText();
+  // Completes APrefix from the lookup items and shows prefix and tail, the tail selected;
+  // answers whether an item was found.
+  bool Complete(AnsiString& APrefix);
+
+private:
+  void Init();
+  void InnerChanged(TObject*);
+  void NavigateLookup(Word& Key, TShiftState Shift);
+  void PostAfterNavigation();
+  int EditingStyle() const { return GetProperties()->GetEditingStyle(); }
+
+  TcxCustomInnerTextEdit* FInnerEdit = nullptr; // a child window, freed with the control
+  std::unique_ptr<TcxCustomTextEditLookupData> FLookupData;
+  bool FBeepOnEnter = true;
+  int FClickLock = 0;
+  bool FLookupPrefixShown = false;
+  bool FNavigationPosting = false;
+  bool FSwallowEnter = false;
+  bool FSettingText = false;
+};
+
+class TcxTextEdit : public TcxCustomTextEdit {
+  DECLARE_CLASS(TcxTextEdit, TcxCustomTextEdit)
+public:
+  using TcxCustomTextEdit::TcxCustomTextEdit;
 };

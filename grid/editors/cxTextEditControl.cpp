@@ -1,0 +1,860 @@
+// The inner text edit and the text edit control.
+#include <utility>
+
+#include "grid/data/cxVariants.h"
+#include "grid/editors/cxEditTextUtils.h"
+#include "grid/editors/cxEditUtils.h"
+#include "grid/editors/cxTextEdit.h"
+#include "platform/forms/Controls.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "platform/user/Messages.h"
+#include "platform/user/WinUser.h"
+
+IMPLEMENT_CLASS_FACTORY(TcxCustomInnerTextEdit, TCustomEdit)
+IMPLEMENT_CLASS_FACTORY(TcxCustomTextEdit, TcxCustomEdit)
+IMPLEMENT_CLASS_FACTORY(TcxTextEdit, TcxCustomTextEdit)
+IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditViewData, TcxCustomEditViewData)
+IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditViewInfo, TcxCustomEditViewInfo)
+
+TcxCustomEditClass TcxCustomTextEditProperties::GetContainerClass() const {
+  return TcxCustomEditClass::Of<TcxTextEdit>();
+}
+
+TcxCustomEditViewDataClass TcxCustomTextEditProperties::GetViewDataClass() const {
+  return TcxCustomEditViewDataClass::Of<TcxCustomTextEditViewData>();
+}
+
+TcxCustomEditViewInfoClass TcxCustomTextEditProperties::GetViewInfoClass() const {
+  return TcxCustomEditViewInfoClass::Of<TcxCustomTextEditViewInfo>();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text view data and view info
+
+void TcxCustomTextEditViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABounds,
+                                          bool AIsMouseEvent, TcxCustomEditViewInfo* AViewInfo,
+                                          TShiftState AShift, int AButton, const TPoint& P) {
+  TcxCustomEditViewData::Calculate(ACanvas, ABounds, AIsMouseEvent, AViewInfo, AShift, AButton, P);
+  auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(AViewInfo);
+  if (!vi) return;
+  auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  vi->EditingStyle = p->GetEditingStyle();
+  vi->Font = GetStyle()->Font();
+  auto* edit = dynamic_cast<TcxCustomTextEdit*>(Edit);
+  vi->InnerEditShown = edit && edit->IsInnerEditShown();
+  const bool fixedOrNoEdit = vi->EditingStyle == cxesFixedList || vi->EditingStyle == cxesNoEdit;
+  const TRect offsets = GetTextEditContentOffsets(HorzAlignment, IsInplace(), fixedOrNoEdit,
+                                                  VertAlignment == taTopJustify);
+  vi->TextRect = vi->ClientRect;
+  vi->TextRect.Left += offsets.Left;
+  vi->TextRect.Top += offsets.Top;
+  vi->TextRect.Right -= offsets.Right;
+  vi->TextRect.Bottom -= offsets.Bottom;
+  vi->TextFlags = GetTextFlags() | (HostOptions & 4 ? cxtoEndEllipsis : 0);
+  if (edit) {
+    AnsiString text;
+    edit->GetDisplayText(text);
+    p->DisplayValueToDisplayText(Variant(text), vi->Text);
+  }
+}
+
+void TcxCustomTextEditViewData::CalculateDisplayValue(TcxCanvas*, const Variant& AValue,
+                                                      TcxCustomEditViewInfo* AViewInfo) {
+  auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(AViewInfo);
+  if (!vi) return;
+  auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  Variant display = AValue;
+  if (p->IsEditValueValid(display, IsInplace())) p->PrepareDisplayValue(AValue, display, false);
+  p->DisplayValueToDisplayText(display, vi->Text);
+}
+
+void TcxCustomTextEditViewInfo::InternalPaint(TcxCanvas* ACanvas) {
+  TcxCustomEditViewInfo::InternalPaint(ACanvas);
+  if (InnerEditShown || Text.empty()) return;
+  if (Font) ACanvas->Font()->Assign(Font);
+  ACanvas->Font()->SetColor(TextColor);
+  ACanvas->Brush()->SetStyle(bsClear);
+  TRect r = TextRect;
+  DrawCanvasText(ACanvas, Text, r, TextFlags);
+}
+
+int TcxCustomTextEditViewData::GetTextFlags() const {
+  int flags = cxtoPreventLeftExceed | cxtoPreventTopExceed | cxtoSingleLine;
+  switch (HorzAlignment) {
+  case taRightJustify: flags |= cxtoRight; break;
+  case taCenter: flags |= cxtoCenterHorizontally; break;
+  default: break;
+  }
+  switch (VertAlignment) {
+  case taVCenter: flags |= cxtoCenterVertically; break;
+  case taBottomJustify: flags |= cxtoBottom; break;
+  default: break;
+  }
+  return flags;
+}
+
+void TcxCustomTextEditViewData::GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue,
+                                                   TSize& Size, const TcxEditSizeLimits& ALimits) {
+  auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  AnsiString text;
+  if (IsInplace()) {
+    text = VarToStr(AEditValue);
+  } else {
+    Variant display = AEditValue;
+    if (p->IsEditValueValid(display, false)) p->PrepareDisplayValue(AEditValue, display, false);
+    p->DisplayValueToDisplayText(display, text);
+  }
+  const int style = p->GetEditingStyle();
+  CalculateTextEditMinSize(ACanvas, this, text, Size, true, ALimits, GetTextFlags(),
+                           style == cxesFixedList || style == cxesNoEdit,
+                           IsComboBoxStyle() && NativeStyle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The inner text edit
+
+TcxCustomInnerTextEdit::TcxCustomInnerTextEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+  SetTabStop(false);
+  SetParentColor(true);
+  SetPasswordChar(0);
+  FCreating = false;
+}
+
+void TcxCustomInnerTextEdit::SetEditorSelStart(int Value) {
+  if (FImeCharCount > 0) FCachedSelStart = Value;
+  else SetSelStart(Value);
+}
+
+void TcxCustomInnerTextEdit::SetEditorSelLength(int Value) {
+  if (FImeCharCount > 0) FCachedSelLength = Value;
+  else SetSelLength(Value);
+}
+
+void TcxCustomInnerTextEdit::LockBounds(bool ALock) {
+  if (ALock) ++FBoundsLock;
+  else if (FBoundsLock > 0) --FBoundsLock;
+}
+
+void TcxCustomInnerTextEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (FCreating || FBoundsLock > 0) return;
+  if (FOwnerEdit) FOwnerEdit->LockContainerAlignment(true);
+  TScopeExit unlock([this] {
+    if (FOwnerEdit) FOwnerEdit->LockContainerAlignment(false);
+  });
+  TCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+int TcxCustomInnerTextEdit::CaretCharIndex() {
+  const int length = int(Text().size());
+  TPoint caret;
+  if (length == 0 || !GetCaretPos(&caret)) return 0;
+  int lo = 0, hi = length - 1;
+  while (hi - lo >= 2) {
+    const int mid = (lo + hi) / 2;
+    if (PosFromChar(mid) <= caret.X) lo = mid;
+    else hi = mid;
+  }
+  if (PosFromChar(lo) == caret.X) return lo;
+  return hi + (PosFromChar(hi) != caret.X ? 1 : 0);
+}
+
+TcxCustomInnerTextEdit::TPrevState TcxCustomInnerTextEdit::SaveState() const {
+  return {Text(), SelLength(), SelStart()};
+}
+
+bool TcxCustomInnerTextEdit::StateChanged(const TPrevState& AState) const {
+  return !HandleAllocated() || SelStart() != AState.SelStart || SelLength() != AState.SelLength ||
+         LocaleUpperCase(Text()) != LocaleUpperCase(AState.Text);
+}
+
+void TcxCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
+  FKeyHandled = false;
+  if (FOwnerEdit) FOwnerEdit->KeyDown(Key, Shift);
+  if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
+  else FKeyHandled = true;
+}
+
+void TcxCustomInnerTextEdit::KeyPress(char& Key) {
+  FKeyHandled = false;
+  if (Key == '\t') Key = 0;
+  if (FOwnerEdit && Key != 0) FOwnerEdit->KeyPress(Key);
+  if (Key == '\r' && FOwnerEdit &&
+      (FOwnerEdit->IsInplace() || !FOwnerEdit->BeepOnEnter() ||
+       FOwnerEdit->TakeEnterSwallowRequest()))
+    Key = 0;
+  // The clipboard keys go through the messages, which the owner answers.
+  UINT clipboard = 0;
+  switch (Key) {
+  case 3: clipboard = WM_COPY; break;
+  case 22: clipboard = WM_PASTE; break;
+  case 24: clipboard = WM_CUT; break;
+  default: break;
+  }
+  if (clipboard != 0) {
+    Perform(clipboard, 0, 0);
+    Key = 0;
+    return;
+  }
+  if (Key != 0) TCustomEdit::KeyPress(Key);
+  else FKeyHandled = true;
+}
+
+void TcxCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
+  FKeyHandled = false;
+  if (Key == VK_TAB) Key = 0;
+  if (FOwnerEdit && Key != 0) FOwnerEdit->KeyUp(Key, Shift);
+  if (Key != 0) TCustomEdit::KeyUp(Key, Shift);
+  else FKeyHandled = true;
+}
+
+void TcxCustomInnerTextEdit::WMKeyDown(TMessage& Message) {
+  const TPrevState state = SaveState();
+  // Taken before the native edit runs: it zeroes every key it looked at, also one that changed
+  // nothing.
+  const Word key = Word(Message.WParam);
+  FKeyHandled = false;
+  TCustomEdit::Dispatch(Message);
+  // A key the native edit had no use for (Right at the end of the text, Up, Down) goes to the
+  // host, which may move to another cell.
+  if (FOwnerEdit && !FKeyHandled && !StateChanged(state) && key != 0)
+    if (TcxEditKeyEvent e = FOwnerEdit->OnAfterKeyDown()) {
+      Word k = key;
+      e(FOwnerEdit, k, KeyDataToShiftState(Message.LParam));
+    }
+}
+
+void TcxCustomInnerTextEdit::WMChar(TMessage& Message) {
+  const TPrevState state = SaveState();
+  FKeyHandled = false;
+  TCustomEdit::Dispatch(Message);
+  if (FImeCharCount > 0 && --FImeCharCount == 0 && FOwnerEdit && FOwnerEdit->LookupPrefixShown()) {
+    // The last byte of the composed character: the completed tail stays selected.
+    SetSelStart(FCachedSelStart);
+    SetSelLength(FCachedSelLength);
+  }
+  if (!FOwnerEdit) return;
+  if (TcxCustomTextEditLookupData* data = FOwnerEdit->LookupData()) data->SetLookupLock(false);
+  if (!FKeyHandled && StateChanged(state)) FOwnerEdit->SetLookupPrefixShown(false);
+}
+
+void TcxCustomInnerTextEdit::WMImeChar(TMessage& Message) {
+  const char lead = char((Message.WParam >> 8) & 0xFF);
+  FImeSecondByte = char(Message.WParam & 0xFF);
+  // The window layer posts a character with a lead byte as two WM_CHAR messages.
+  FImeCharCount = lead != 0 ? 2 : 1;
+  FCachedSelStart = SelStart();
+  FCachedSelLength = SelLength();
+  TCustomEdit::Dispatch(Message);
+}
+
+void TcxCustomInnerTextEdit::Dispatch(TMessage& Message) {
+  const bool owned = FOwnerEdit && !FOwnerEdit->IsInDestruction();
+  switch (Message.Msg) {
+  case WM_KEYDOWN: WMKeyDown(Message); return;
+  case WM_CHAR: WMChar(Message); return;
+  case WM_IME_CHAR: WMImeChar(Message); return;
+  case WM_CUT:
+  case WM_COPY:
+  case WM_PASTE:
+  case WM_CLEAR:
+    if (owned) FOwnerEdit->Perform(Message.Msg, 0, 0);
+    else TCustomEdit::Dispatch(Message);
+    return;
+  case WM_GETDLGCODE:
+    TCustomEdit::Dispatch(Message);
+    Message.Result |= DLGC_WANTCHARS;
+    if (GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
+    if (owned && (FOwnerEdit->IsInplace() || FOwnerEdit->HasPopupWindow()))
+      Message.Result |= DLGC_WANTALLKEYS;
+    return;
+  default: TCustomEdit::Dispatch(Message);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text edit control
+
+TcxCustomTextEdit::TcxCustomTextEdit(TComponent* AOwner)
+    : TcxCustomEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>(),
+                    TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {
+  Init();
+}
+
+TcxCustomTextEdit::TcxCustomTextEdit(TComponent* AOwner,
+                                     TcxCustomEditPropertiesClass APropertiesClass,
+                                     TcxEditDataBindingClass ADataBindingClass)
+    : TcxCustomEdit(AOwner, APropertiesClass, ADataBindingClass) {
+  Init();
+}
+
+void TcxCustomTextEdit::Init() {
+  FInnerEdit = new TcxCustomInnerTextEdit(this);
+  FInnerEdit->SetOwnerEdit(this);
+  FInnerEdit->SetColor(clWindow);
+  FInnerEdit->SetParent(this);
+  FInnerEdit->SetOnChange(MakeEvent<&TcxCustomTextEdit::InnerChanged>(this));
+  SetInnerControl(FInnerEdit);
+  SetParentColor(false);
+  SetBounds(Left(), Top(), 121, 21);
+  TcxCustomTextEditProperties* p = GetProperties();
+  if (TcxCustomTextEditLookupDataClass c = p->GetLookupDataClass(); c.Class()) {
+    FLookupData = c.Create(this);
+    FLookupData->SetOnSelectItem(MakeEvent<&TcxCustomTextEdit::LookupDataSelectItem>(this));
+  }
+  ApplyPropertiesChange(nullptr);
+}
+
+TcxCustomTextEdit::~TcxCustomTextEdit() {
+  FLookupData.reset();
+  FInnerEdit->SetOwnerEdit(nullptr);
+  SetInnerControl(nullptr);
+  delete FInnerEdit;
+}
+
+TcxCustomTextEditProperties* TcxCustomTextEdit::GetProperties() const {
+  return static_cast<TcxCustomTextEditProperties*>(TcxCustomEdit::GetProperties());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection, click and the lookup prefix
+
+int TcxCustomTextEdit::GetSelStart() {
+  const int style = EditingStyle();
+  if (style == cxesNoEdit || (style == cxesFixedList && !FLookupPrefixShown)) return 0;
+  return FInnerEdit->EditorSelStart();
+}
+
+int TcxCustomTextEdit::GetSelLength() {
+  const int style = EditingStyle();
+  if (style == cxesNoEdit || (style == cxesFixedList && !FLookupPrefixShown)) return 0;
+  return FInnerEdit->EditorSelLength();
+}
+
+void TcxCustomTextEdit::SetSelStart(int Value) {
+  if (EditingStyle() != cxesNoEdit) FInnerEdit->SetEditorSelStart(Value);
+}
+
+void TcxCustomTextEdit::SetSelLength(int Value) {
+  if (EditingStyle() != cxesNoEdit) FInnerEdit->SetEditorSelLength(Value);
+}
+
+void TcxCustomTextEdit::SetSelection(int AStart, int ALength) {
+  SetSelStart(AStart);
+  SetSelLength(ALength);
+}
+
+void TcxCustomTextEdit::SetModifiedAndClick() {
+  SetEditModified(true);
+  if (FClickLock == 0) Click();
+}
+
+void TcxCustomTextEdit::LockClick(bool ALock) {
+  if (ALock) ++FClickLock;
+  else if (FClickLock > 0) --FClickLock;
+}
+
+int TcxCustomTextEdit::GetCaretCharIndex() { return FInnerEdit->CaretCharIndex(); }
+
+void TcxCustomTextEdit::SetLookupPrefixShown(bool Value) {
+  // The flag is kept also before the window exists, so that the selection rules hold at once.
+  if (FLookupPrefixShown == Value) return;
+  FLookupPrefixShown = Value;
+  if (!HandleAllocated()) return;
+  CalculateViewInfoAtCursor();
+  RefreshDisplayState();
+}
+
+void TcxCustomTextEdit::ResetLookupPrefix() {
+  if (GetProperties()->UseLookupData()) FLookupPrefixShown = false;
+}
+
+void TcxCustomTextEdit::DoExit() {
+  TcxCustomEdit::DoExit();
+  FLookupPrefixShown = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text and value
+
+void TcxCustomTextEdit::GetDisplayText(AnsiString& Text) {
+  Text = FInnerEdit ? FInnerEdit->Text() : AnsiString();
+}
+
+void TcxCustomTextEdit::SetInternalDisplayValue(const Variant& Value) {
+  TRestoreOnExit<bool> setting(FSettingText);
+  FSettingText = true;
+  FInnerEdit->SetText(VarToStr(Value));
+}
+
+void TcxCustomTextEdit::InternalSetDisplayValue(const Variant& Value) {
+  DataBinding()->SetDisplayValue(Value);
+  if (IsUserChange()) return;
+  ResetLookupPrefix();
+  PullEditValueFromText();
+  SetModifiedAfterEnter(false);
+}
+
+bool TcxCustomTextEdit::ChangeDisplayText(const AnsiString& AText) {
+  Variant value(AText);
+  if (!GetProperties()->IsDisplayValueValid(value, IsEditing())) return false;
+  if (IsUserChange() && !DoEditing()) return false;
+  InternalSetDisplayValue(value);
+  return true;
+}
+
+void TcxCustomTextEdit::PullEditValueFromText() {
+  AnsiString text;
+  GetDisplayText(text);
+  // The base setter compares, sets the modified flags and fires the change events; the text
+  // that is already shown is not written back.
+  TRestoreOnExit<bool> setting(FSettingText);
+  FSettingText = true;
+  InternalSetEditValue(Variant(text), false);
+}
+
+void TcxCustomTextEdit::SynchronizeDisplayValue() {
+  if (FSettingText) return;
+  Variant value = EditValue();
+  const bool valid = GetProperties()->IsEditValueValid(value, IsEditing());
+  Variant display;
+  if (IsFocused() || valid) {
+    if (valid) PrepareDisplayValue(EditValue(), display, IsEditing());
+    else GetProperties()->GetEmptyDisplayValue(display);
+  } else {
+    try {
+      display = Variant(VarToStr(EditValue()));
+    } catch (Exception&) {
+      display = Variant(AnsiString());
+    }
+  }
+  SaveModified();
+  TScopeExit restore([this] { RestoreModified(); });
+  DataBinding()->SetDisplayValue(display);
+  ResetLookupPrefix();
+  RefreshDisplayState();
+}
+
+void TcxCustomTextEdit::ApplyDisplayValue(const Variant& Value) {
+  const bool prefix = FLookupPrefixShown;
+  TScopeExit restore([this, prefix] { SetLookupPrefixShown(prefix); });
+  TcxCustomTextEditProperties* p = GetProperties();
+  const AnsiString text = VarToStr(Value);
+  if (EditingStyle() == cxesEdit && p->UseLookupData() && FLookupData &&
+      !FLookupData->ItemExists(text))
+    p->DoNewLookupDisplayText(this, text);
+  TcxCustomEdit::ApplyDisplayValue(Value);
+}
+
+void TcxCustomTextEdit::InnerChanged(TObject*) {
+  // Typing and user changes mark the editor modified; a text the editor writes itself does not.
+  if (!FSettingText || IsUserChange()) SetEditModified(true);
+  DoChange();
+  if (!ExcludesInnerEditFromRepaint()) RefreshDisplayState();
+}
+
+void TcxCustomTextEdit::LookupKeyToEditValue(const Variant& AKey, Variant& Value) {
+  AnsiString text;
+  if (FLookupData) FLookupData->GetDisplayText(AKey, text);
+  Value = Variant(text);
+}
+
+void TcxCustomTextEdit::LookupDataSelectItem(TObject*) {
+  Variant value;
+  LookupKeyToEditValue(FLookupData->GetItemIndexValue(), value);
+  const bool differs = !VariantsEqual(value, EditValue());
+  if (differs && !DoEditing()) return;
+  const bool prefix = FLookupPrefixShown;
+  SaveModified();
+  SetEditValue(value);
+  RestoreModified();
+  FLookupPrefixShown = prefix;
+  if (differs) SetEditModified(true);
+  SelectAll();
+  ShortRefreshContainer(false);
+}
+
+bool TcxCustomTextEdit::IsValueEditable() { return EditingStyle() != cxesNoEdit; }
+
+bool TcxCustomTextEdit::IsValidChar(char AChar) {
+  return TcxCustomEdit::IsValidChar(AChar) || GetProperties()->IsValidCharListed(AChar);
+}
+
+bool TcxCustomTextEdit::ExcludesInnerEditFromRepaint() const {
+  const int style = EditingStyle();
+  if (style == cxesFixedList || style == cxesNoEdit || !FInnerEdit) return false;
+  if (ComponentState().Contains(csDesigning)) return false;
+  return IsFocused() || GetProperties()->Alignment()->Horz() == taLeftJustify;
+}
+
+void TcxCustomTextEdit::RefreshDisplayState() {
+  if (HandleAllocated()) Invalidate();
+}
+
+void TcxCustomTextEdit::ApplyPropertiesChange(TObject* Sender) {
+  if (!FInnerEdit) return;
+  TcxCustomTextEditProperties* p = GetProperties();
+  if (p->UseLookupData() && FLookupData) {
+    FLookupData->ApplyPropertiesChange();
+    const int style = EditingStyle();
+    if (!FLookupData->LookupLock() && (style == cxesEditList || style == cxesFixedList))
+      FLookupData->SyncWithEditText();
+  }
+  if (!IsInplace()) FInnerEdit->SetAutoSelect(p->AutoSelect());
+  // The native edit folds by the locale, which would change the national letters too: the
+  // editor folds typed characters and shown texts itself (A-Z and a-z only).
+  FInnerEdit->SetCharCase(ecNormal);
+  FInnerEdit->SetPasswordEcho(p->EchoMode() == eemPassword);
+  FInnerEdit->SetHideSelection(p->HideSelection());
+  FInnerEdit->SetMaxLength(p->MaxLength());
+  FInnerEdit->SetOEMConvert(p->OEMConvert());
+  FInnerEdit->SetReadOnly(p->GetReadOnly());
+  if (!IsPosting()) {
+    const int style = EditingStyle();
+    if ((style == cxesEditList || style == cxesFixedList) && EditModified()) {
+      AnsiString text;
+      GetDisplayText(text);
+      Variant value(text);
+      if (!p->IsDisplayValueValid(value, IsEditing())) {
+        Variant empty;
+        p->GetEmptyDisplayValue(empty);
+        SaveModified();
+        TScopeExit restore([this] { RestoreModified(); });
+        DataBinding()->SetDisplayValue(empty);
+      }
+    } else if (!EditModified()) {
+      DataBinding()->UpdateDisplayValue();
+    }
+  }
+  RefreshDisplayState();
+  if (Sender) TcxCustomEdit::ApplyPropertiesChange(Sender);
+  if (FInnerEdit->HandleAllocated()) FInnerEdit->Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+void TcxCustomTextEdit::SelectAll() { FInnerEdit->SelectAll(); }
+
+void TcxCustomTextEdit::CopyToClipboard() {
+  const int style = EditingStyle();
+  if (style == cxesFixedList || style == cxesNoEdit) SelectAll();
+  if (FInnerEdit->SelLength() > 0) FInnerEdit->CopyToClipboard();
+}
+
+void TcxCustomTextEdit::CutToClipboard() {
+  const int style = EditingStyle();
+  if (style == cxesNoEdit && IsUserChange()) return;
+  if (style == cxesFixedList || style == cxesNoEdit) SelectAll();
+  const int start = FInnerEdit->SelStart(), length = FInnerEdit->SelLength();
+  // A password is never copied; cutting it would only delete what the user typed.
+  if (length <= 0 || GetProperties()->EchoMode() == eemPassword) return;
+  FInnerEdit->CopyToClipboard();
+  AnsiString text;
+  GetDisplayText(text);
+  text.erase(size_t(start), size_t(length));
+  if (ChangeDisplayText(text)) SetSelStart(start);
+}
+
+void TcxCustomTextEdit::PasteFromClipboard() {
+  if (IsClipboardFormatAvailable(CF_TEXT)) PasteText(GetClipboardText());
+}
+
+void TcxCustomTextEdit::PasteText(const AnsiString& AText) {
+  const int style = EditingStyle();
+  if (style == cxesNoEdit && IsUserChange()) return;
+  if (style == cxesFixedList || style == cxesNoEdit) SelectAll();
+  AnsiString text;
+  GetDisplayText(text);
+  const int start = FInnerEdit->EditorSelStart(), length = FInnerEdit->EditorSelLength();
+  const int maxLength = GetProperties()->MaxLength();
+  AnsiString newText;
+  int caret = 0;
+  if (IsUserChange() && (style == cxesEdit || style == cxesNoEdit) && maxLength > 0) {
+    if (!CalculatePastedText(text, start, length, AText, maxLength, newText, caret)) return;
+  } else {
+    newText = text.substr(0, size_t(start)) + AText + text.substr(size_t(start + length));
+    caret = start + int(AText.size());
+  }
+  if (ChangeDisplayText(newText)) SetSelStart(caret);
+}
+
+void TcxCustomTextEdit::ClearSelection() {
+  const int start = FInnerEdit->SelStart(), length = FInnerEdit->SelLength();
+  if (length <= 0) return;
+  AnsiString text;
+  GetDisplayText(text);
+  text.erase(size_t(start), size_t(length));
+  if (ChangeDisplayText(text)) SetSelStart(start);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void TcxCustomTextEdit::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_CLEAR:
+    if (!GetProperties()->GetReadOnly()) {
+      const bool user = IsUserChange();
+      TScopeExit restore([this, user] { SetUserChange(user); });
+      SetUserChange(true);
+      ClearSelection();
+    }
+    return;
+  case WM_GETTEXT: {
+    AnsiString text;
+    GetDisplayTextForMessage(text);
+    Message.Result =
+        CopyTextToMessageBuffer(text, reinterpret_cast<char*>(Message.LParam), int(Message.WParam));
+    return;
+  }
+  case WM_GETTEXTLENGTH: {
+    AnsiString text;
+    GetDisplayTextForMessage(text);
+    Message.Result = LRESULT(text.size());
+    return;
+  }
+  case WM_SETTEXT:
+    Message.Result = SetDisplayTextFromMessage(
+        Message.LParam ? AnsiString(reinterpret_cast<const char*>(Message.LParam)) : AnsiString());
+    return;
+  default: TcxCustomEdit::Dispatch(Message);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and completion
+
+bool TcxCustomTextEdit::IsValueChangingKey(Word Key, TShiftState Shift) {
+  if (TcxCustomEdit::IsValueChangingKey(Key, Shift) || Key == VK_BACK || Key == VK_DELETE)
+    return true;
+  if (!GetProperties()->UseLookupData() || !FLookupData || FLookupData->IsEmpty() ||
+      !CanNavigateLookupItems(false) || HasPopupWindow())
+    return false;
+  if (Key == VK_PRIOR || Key == VK_NEXT) return true;
+  return (Key == VK_UP || Key == VK_DOWN) && !Shift.Contains(ssAlt);
+}
+
+bool TcxCustomTextEdit::IsValueChangingChar(char Key) {
+  const unsigned char c = static_cast<unsigned char>(Key);
+  return c == 22 || c == 24 || c == 8 || c >= 32;
+}
+
+void TcxCustomTextEdit::PostAfterNavigation() {
+  LockChangeEvents(true);
+  TScopeExit unlock([this] { LockChangeEvents(false); });
+  if (CanPostEditValue() && GetProperties()->ImmediatePost() && ValidateEdit(true)) {
+    TRestoreOnExit<bool> posting(FNavigationPosting);
+    FNavigationPosting = true;
+    PostEditValue();
+  }
+}
+
+void TcxCustomTextEdit::NavigateLookup(Word& Key, TShiftState Shift) {
+  if (!GetProperties()->UseLookupData() || !FLookupData || !CanNavigateLookupItems(false) ||
+      FLookupData->IsEmpty())
+    return;
+  const int before = FLookupData->ItemIndex();
+  LockClick(true);
+  {
+    TScopeExit unlock([this] { LockClick(false); });
+    const bool ctrl = Shift.Contains(ssCtrl);
+    switch (Key) {
+    case VK_PRIOR: FLookupData->Navigate(ctrl ? egdBegin : egdPageUp, false); break;
+    case VK_NEXT: FLookupData->Navigate(ctrl ? egdEnd : egdPageDown, false); break;
+    case VK_END: FLookupData->Navigate(egdEnd, false); break;
+    case VK_HOME: FLookupData->Navigate(egdBegin, false); break;
+    case VK_UP: FLookupData->Navigate(egdPrev, false); break;
+    default: FLookupData->Navigate(egdNext, false); break;
+    }
+  }
+  if (FLookupData->ItemIndex() != before) {
+    SetModifiedAndClick();
+    PostAfterNavigation();
+  }
+  Key = 0;
+}
+
+bool TcxCustomTextEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  if (TcxCustomEdit::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  if (!CanNavigateLookupItems(true) || HasPopupWindow() || !GetProperties()->UseLookupData() ||
+      !FLookupData || FLookupData->IsEmpty() || !CanChangeByMouseWheel(Shift) || !DoEditing())
+    return false;
+  LockChangeEvents(true);
+  TScopeExit unlock([this] { LockChangeEvents(false); });
+  const int before = FLookupData->ItemIndex();
+  LockClick(true);
+  {
+    TScopeExit unlockClick([this] { LockClick(false); });
+    FLookupData->Navigate(WheelDelta > 0 ? egdPrev : egdNext, false);
+  }
+  if (FLookupData->ItemIndex() != before) {
+    SetModifiedAndClick();
+    PostAfterNavigation();
+  }
+  return true;
+}
+
+void TcxCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
+  const int style = EditingStyle();
+  auto afterKeyDown = [&] {
+    if (TcxEditKeyEvent e = OnAfterKeyDown()) e(this, Key, Shift);
+  };
+  if (style == cxesFixedList && (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DELETE)) {
+    SetLookupPrefixShown(false);
+    afterKeyDown();
+    Key = 0;
+    return;
+  }
+  FInnerEdit->SetKeyHandled(true);
+  const Word key = Key;
+  const bool prefixShown = FLookupPrefixShown;
+  TcxCustomEdit::DoEditKeyDown(Key, Shift);
+  if (key == VK_RETURN && prefixShown) SelectAll();
+  if (Key >= VK_PRIOR && Key <= VK_DELETE) {
+    switch (Key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (!Shift.Contains(ssShift) && FInnerEdit->SelLength() > 0) {
+        const int start = FInnerEdit->SelStart(), length = FInnerEdit->SelLength();
+        FInnerEdit->SetSelStart(Key == VK_RIGHT ? start + length : start);
+        FInnerEdit->SetSelLength(0);
+        Key = 0;
+      }
+      SetLookupPrefixShown(false);
+      break;
+    case 41: // Select, Print, Execute, Snapshot, Insert
+    case 42:
+    case 43:
+    case 44:
+    case VK_INSERT: break;
+    case VK_DELETE:
+      if (style == cxesEditList) {
+        afterKeyDown();
+        Key = 0;
+      } else {
+        SetLookupPrefixShown(false);
+      }
+      break;
+    default: // PgUp, PgDn, End, Home, Up, Down
+      if ((Key != VK_HOME && Key != VK_END) || style == cxesFixedList) NavigateLookup(Key, Shift);
+      if (Key != 0 && Key != VK_HOME && Key != VK_END) {
+        afterKeyDown();
+        Key = 0;
+      }
+      break;
+    }
+  }
+  if (Key == VK_END && FInnerEdit->SelLength() == 0 && style != cxesFixedList)
+    SetLookupPrefixShown(false);
+  if (Key != 0) FInnerEdit->SetKeyHandled(false);
+}
+
+void TcxCustomTextEdit::DoEditKeyPress(char& Key) {
+  FInnerEdit->SetKeyHandled(true);
+  TcxCustomEdit::DoEditKeyPress(Key);
+  if (Key == 0) return;
+  TcxCustomTextEditProperties* p = GetProperties();
+  Key = FoldCharCase(AnsiString(1, Key), p->CharCase())[0];
+  if (FLookupData) FLookupData->SetLookupLock(false);
+  SetUserChange(true);
+  const int style = EditingStyle();
+  if (style == cxesFixedList && !p->FixedListIncrementalSearch() && Key == '\b') {
+    Key = 0;
+    SetLookupPrefixShown(false);
+  }
+  const bool useLookup = p->UseLookupData() && FLookupData;
+  const int itemBefore = FLookupData ? FLookupData->ItemIndex() : -1;
+  const bool prefixBefore = FLookupPrefixShown;
+  bool completed = false;
+  LockClick(true);
+  {
+    TScopeExit done([this] {
+      LockClick(false);
+      SetUserChange(false);
+    });
+    AnsiString text;
+    GetDisplayText(text);
+    if (Key == '\b' && useLookup) {
+      if (style == cxesEditList && !text.empty() && !FLookupPrefixShown) {
+        SetSelLength(int(text.size()) - FInnerEdit->EditorSelStart());
+        SetLookupPrefixShown(true);
+      }
+      if (FLookupPrefixShown) {
+        AnsiString prefix = text.substr(0, size_t(FInnerEdit->EditorSelStart()));
+        if (!prefix.empty()) prefix.pop_back();
+        FLookupData->SetLookupLock(true);
+        completed = Complete(prefix);
+      }
+      if (style == cxesFixedList) Key = 0;
+    } else if (static_cast<unsigned char>(Key) >= 32 && useLookup) {
+      const int start = FInnerEdit->EditorSelStart(), length = FInnerEdit->EditorSelLength();
+      const bool applies = style == cxesEditList || style == cxesFixedList ||
+                           (start == int(text.size()) && length == 0) || length > 0 ||
+                           FLookupPrefixShown;
+      if (applies) {
+        AnsiString candidate;
+        if (length > 0) candidate = text.substr(0, size_t(start)) + Key;
+        else if (style != cxesFixedList)
+          candidate = text.substr(0, size_t(start)) + Key + text.substr(size_t(start));
+        else candidate = AnsiString(1, Key);
+        FLookupData->SetLookupLock(true);
+        completed = Complete(candidate);
+        if (!completed && style == cxesFixedList && !p->FixedListIncrementalSearch()) {
+          candidate = AnsiString(1, Key);
+          completed = Complete(candidate);
+        }
+      }
+      if (!completed && (style == cxesEditList || style == cxesFixedList)) {
+        Key = 0;
+        GetDisplayText(text);
+        if (style == cxesEditList && !text.empty()) SetLookupPrefixShown(true);
+        if (style == cxesFixedList && p->FixedListIncrementalSearch() && prefixBefore)
+          SetLookupPrefixShown(true);
+      }
+    }
+  }
+  if (useLookup && FLookupData->ItemIndex() != itemBefore) {
+    SetModifiedAndClick();
+    LockChangeEvents(true);
+    TScopeExit unlock([this] { LockChangeEvents(false); });
+    if (completed && CanPostEditValue() && p->ImmediatePost() && ValidateEdit(true)) {
+      const bool prefix = FLookupPrefixShown;
+      const int start = FInnerEdit->EditorSelStart(), length = FInnerEdit->EditorSelLength();
+      {
+        TRestoreOnExit<bool> posting(FNavigationPosting);
+        FNavigationPosting = true;
+        PostEditValue();
+      }
+      FLookupPrefixShown = prefix;
+      SetSelection(start, length);
+    }
+  }
+  if (completed) Key = 0;
+  else if (Key != 0) FInnerEdit->SetKeyHandled(false);
+}
+
+bool TcxCustomTextEdit::Complete(AnsiString& APrefix) {
+  // The first WM_CHAR of a double-byte character: the search sees the whole character.
+  const bool pending = FInnerEdit->ImeCharCount() > 1;
+  if (pending) APrefix += FInnerEdit->ImeSecondByte();
+  AnsiString tail;
+  const bool found = FLookupData->Locate(APrefix, tail, false, false);
+  if (found && pending && !APrefix.empty()) {
+    tail.insert(tail.begin(), APrefix.back());
+    APrefix.pop_back();
+  }
+  FLookupPrefixShown = found;
+  if (APrefix.empty()) {
+    if (EditingStyle() != cxesFixedList) InternalSetDisplayValue(Variant(AnsiString()));
+    FLookupPrefixShown = false;
+  }
+  if (found) {
+    DataBinding()->SetDisplayValue(Variant(APrefix + tail));
+    SetSelStart(int(APrefix.size()));
+    SetSelLength(int(tail.size()));
+  }
+  RefreshDisplayState();
+  return found;
+}

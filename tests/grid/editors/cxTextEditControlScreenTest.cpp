@@ -1,0 +1,109 @@
+// The text edit on the screen: an unfocused editor against its golden picture, and under the
+// private X server text typed with xdotool completing from the lookup items, the caret and the
+// selected tail as the keys left them, the window matching its headless capture.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "grid/editors/cxTextEdit.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/Variants.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+class TextEditScreenTest : public FormsTest {
+protected:
+  TForm* Form = nullptr;
+  TcxTextEdit* Edit = nullptr;
+  TcxTextEdit* Other = nullptr;
+  void SetUp() override {
+    FormsTest::SetUp();
+    Form = MakeForm(30, 30, 180, 70);
+    Form->SetColor(clBtnFace);
+    Edit = Add<TcxTextEdit>(Form, "Edit", Bounds(10, 10, 160, 21));
+    Other = Add<TcxTextEdit>(Form, "Other", Bounds(10, 40, 160, 21));
+    for (const char* s : {"Apple", "Apricot", "Banana"})
+      static_cast<TcxCustomTextEditProperties*>(Edit->OwnProperties())->LookupItems()->Add(s);
+    Other->SetEditValue(Variant(AnsiString("Apricot")));
+  }
+};
+
+// The X server works at its own pace: up to five seconds.
+bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
+
+} // namespace
+
+TEST_F(TextEditScreenTest, UnfocusedEditorsLookAsTheGoldenPicture) {
+  Edit->SetEditValue(Variant(AnsiString("Banana")));
+  Form->Show();
+  Pump();
+  ExpectWindowMatchesGolden(Form->Handle(), "text_edit.png");
+}
+
+TEST_F(TextEditScreenTest, TypedTextCompletesOnTheDisplayAsTheScreenShows) {
+  TXvfb x(640, 480);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is typed on a display";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  Form->Show();
+  Pump();
+  auto xdo = [&](const std::string& Args) {
+    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
+  };
+  auto text = [](TcxCustomTextEdit* E) {
+    AnsiString s;
+    E->GetDisplayText(s);
+    return s;
+  };
+  TcxCustomInnerTextEdit* inner = Edit->InnerTextEdit();
+  const TPoint in = inner->ClientToScreen(Point(40, 8));
+  xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "no click arrived";
+  // "ap" completes to Apple with its tail selected; "r" goes on to Apricot.
+  xdo("type --delay 30 'ap'");
+  EXPECT_TRUE(WaitFor([&] { return text(Edit) == "Apple" && inner->SelStart() == 2; }))
+      << text(Edit);
+  EXPECT_EQ(inner->SelLength(), 3);
+  xdo("type --delay 30 'r'");
+  EXPECT_TRUE(WaitFor([&] { return text(Edit) == "Apricot"; })) << text(Edit);
+  EXPECT_EQ(inner->SelStart(), 3);
+  EXPECT_EQ(inner->SelLength(), 4);
+  // Right takes the completion: the caret goes to the end, nothing selected.
+  xdo("key --delay 30 Right");
+  EXPECT_TRUE(WaitFor([&] { return inner->SelLength() == 0 && inner->SelStart() == 7; }));
+  EXPECT_EQ(Edit->LookupData()->ItemIndex(), 1);
+
+  TRect r;
+  GetWindowRect(Form->Handle(), &r);
+  TempDir dir;
+  const std::string typed = dir.File("typed.png");
+  ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), typed));
+  TScreenDiff d = CompareScreenWithCapture(x, r, typed);
+  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+
+  Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
+  delete Form;
+  Pump();
+  SetUserBackend(nullptr);
+}
