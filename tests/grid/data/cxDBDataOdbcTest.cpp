@@ -26,6 +26,7 @@
 #include "tests/grid/data/DBControllerTestSupport.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/support/PostgresServer.h"
+#include "tests/support/ReportSchema.h"
 #include "tests/support/SqliteOdbcFile.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so\n"; }
@@ -51,19 +52,9 @@ const char* const ReportColumns[] = {"serino",    "firma", "indoran", "kaporan",
 // Eight installations (ASCII names, so that the database's and the locale's orders agree), one
 // without any reading, one with equal active readings (a ratio divided by 1).
 std::vector<std::string> Fixture(bool Postgres) {
-  const std::string boolean = Postgres ? "BOOLEAN" : "BIT";
-  const std::string when = Postgres ? "TIMESTAMP" : "VARCHAR(20)";
-  const std::string yes = Postgres ? "true" : "1", no = Postgres ? "false" : "0";
-  std::vector<std::string> sql = {
-      "CREATE TABLE cihazlar (id INTEGER, serino VARCHAR(20), firma VARCHAR(50), aktif " + boolean +
-          ")",
-      "CREATE TABLE sayacfaturaendeks (id INTEGER, sayacserino VARCHAR(20), tarih " + when +
-          ", saat " + when + ", aktiftoplam REAL, induktiftoplam REAL, kapasitiftoplam REAL)",
-      "CREATE TABLE sayacokuma (id INTEGER, sayacserino VARCHAR(20), tarih " + when + ", saat " +
-          when + ", aktiftoplam REAL, induktiftoplam REAL, kapasitiftoplam REAL)",
-      "CREATE TABLE ayarlar (KAPSMSSINIR REAL, INDSMSSINIR REAL)",
-      "INSERT INTO ayarlar VALUES (0.15, 0.2)",
-  };
+  const TReportSchema schema(Postgres);
+  const std::string &yes = schema.Yes, &no = schema.No;
+  std::vector<std::string> sql = schema.Statements;
   const char* const firms[] = {"Mavi",  "Akdeniz", "Toros",  "Bereket",
                                "Kuzey", "Deniz",   "Yildiz", "Ege"};
   for (int i = 0; i < 8; ++i)

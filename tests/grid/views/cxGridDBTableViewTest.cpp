@@ -21,6 +21,7 @@
 #include "tests/grid/views/GridTestSupport.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/support/PostgresServer.h"
+#include "tests/support/ReportSchema.h"
 #include "tests/support/SqliteOdbcFile.h"
 
 namespace {
@@ -184,22 +185,15 @@ std::vector<std::string> Strings(TADOConnection& AConn, const char* ASql) {
 // The report's tables with five installations, one of them with readings (the others come out
 // of the left joins with nulls).
 std::vector<std::string> ReportFixture(bool APostgres) {
-  const std::string flag = APostgres ? "BOOLEAN" : "BIT";
-  const std::string when = APostgres ? "TIMESTAMP" : "VARCHAR(20)";
-  const std::string yes = APostgres ? "true" : "1", no = APostgres ? "false" : "0";
-  std::vector<std::string> sql = {
-      "CREATE TABLE cihazlar (id INTEGER, serino VARCHAR(20), firma VARCHAR(50), aktif " + flag +
-          ")",
-      "CREATE TABLE sayacfaturaendeks (id INTEGER, sayacserino VARCHAR(20), tarih " + when +
-          ", saat " + when + ", aktiftoplam REAL, induktiftoplam REAL, kapasitiftoplam REAL)",
-      "CREATE TABLE sayacokuma (id INTEGER, sayacserino VARCHAR(20), tarih " + when + ", saat " +
-          when + ", aktiftoplam REAL, induktiftoplam REAL, kapasitiftoplam REAL)",
-      "CREATE TABLE ayarlar (KAPSMSSINIR REAL, INDSMSSINIR REAL)",
-      "INSERT INTO ayarlar VALUES (0.15, 0.2)",
-      "INSERT INTO sayacfaturaendeks VALUES (1, 'S1', '2024-01-01 10:00:00', '2024-01-01 "
-      "10:00:00', 100, 10, 5)",
-      "INSERT INTO sayacokuma VALUES (1, 'S1', '2024-01-15 12:30:00', '2024-01-15 12:30:00', 160, "
-      "19, 9)"};
+  const TReportSchema schema(APostgres);
+  const std::string &yes = schema.Yes, &no = schema.No;
+  std::vector<std::string> sql = schema.Statements;
+  sql.insert(
+      sql.end(),
+      {"INSERT INTO sayacfaturaendeks VALUES (1, 'S1', '2024-01-01 10:00:00', '2024-01-01 "
+       "10:00:00', 100, 10, 5)",
+       "INSERT INTO sayacokuma VALUES (1, 'S1', '2024-01-15 12:30:00', '2024-01-15 12:30:00', 160, "
+       "19, 9)"});
   const char* const firms[] = {"Mavi", "Akdeniz", "Toros", "Bereket", "Kuzey"};
   for (int i = 0; i < 5; ++i)
     sql.push_back("INSERT INTO cihazlar VALUES (" + std::to_string(i + 1) + ", 'S" +
