@@ -157,6 +157,19 @@ TEST_F(ComponentTest, RemoveFreeNotificationUnlinksBothSides) {
   TProbe* s2 = NewProbe(&owner, "S2");
   s1->FreeNotification(s2);
   EXPECT_EQ(s1->FreeNotificationCount(), 0);
+  // A component its owner removes (without freeing it) leaves the links it had with any
+  // component that owner holds, down the tree: none is told when it goes later.
+  TProbe* sub = NewProbe(&owner, "Sub");
+  TProbe* deep = NewProbe(sub, "Deep");
+  TProbe* moved = NewProbe(&owner, "Moved");
+  moved->FreeNotification(deep);
+  ASSERT_EQ(deep->FreeNotificationCount(), 1);
+  owner.RemoveComponent(moved);
+  EXPECT_EQ(moved->FreeNotificationCount(), 0);
+  EXPECT_EQ(deep->FreeNotificationCount(), 0);
+  Trace().clear();
+  delete moved;
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"Before:Moved", "~Moved:destroying"}));
 }
 
 TEST_F(ComponentTest, ComponentFreedFromANotificationIsNotTouchedAgain) {
