@@ -4,6 +4,10 @@
 JOBS ?= $(shell nproc)
 # Warnings fail the test build (CI builds the same way); WERROR=OFF lets a half-done change build.
 WERROR ?= ON
+# The test build's optimisation and debug level. -O0 -g1 compiles in about a quarter of the time
+# of -O1 -g and keeps file and line numbers in sanitizer reports; TEST_OPT="-O1 -g" gives full
+# debug information and locals in a debugger.
+TEST_OPT ?= -O0 -g1
 CMAKE_GEN := -G Ninja
 TEST_DIR := build/test
 RELEASE_DIR := build/release
@@ -21,7 +25,7 @@ check: deps
 
 test: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON \
-	  -DWERROR=$(WERROR) -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
+	  -DWERROR=$(WERROR) -DCMAKE_CXX_FLAGS_DEBUG="$(TEST_OPT)" -DCMAKE_C_FLAGS_DEBUG="$(TEST_OPT)"
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure
 

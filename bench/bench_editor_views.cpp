@@ -12,6 +12,10 @@
 // into a view info and painted by it on a bitmap, and the same pixels drawn straight with cairo
 // (fill, frame, the button's two two-colour frames and face, three dots).
 
+//
+// BM_TextLocate/100000 (reported): one typed key of incremental completion over 100,000 lookup
+// items, the match near the end of the list: the text editor's lookup data scanning its items.
+
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
@@ -22,8 +26,10 @@
 #include "bench/CairoCellPage.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxEditTextUtils.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
@@ -173,5 +179,36 @@ void BM_EditCellPageCairo(benchmark::State& State) {
 }
 BENCHMARK(BM_EditCellPageCairo)->Unit(benchmark::kMillisecond);
 } // namespace
+
+namespace {
+class TBenchTextEdit : public TcxCustomEdit {
+  DECLARE_CLASS(TBenchTextEdit, TcxCustomEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TBenchTextEdit(TComponent* AOwner)
+      : TcxCustomEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>(),
+                      TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
+};
+IMPLEMENT_CLASS_FACTORY(TBenchTextEdit, TcxCustomEdit)
+} // namespace
+
+static void BM_TextLocate(benchmark::State& state) {
+  const int n = int(state.range(0));
+  TBenchTextEdit edit(nullptr);
+  auto* props = static_cast<TcxTextEditProperties*>(edit.OwnProperties());
+  TStringList* items = props->LookupItems();
+  items->BeginUpdate();
+  for (int i = 0; i < n; ++i) items->Add("kayıt "_a + std::to_string(i));
+  items->Add("Şebeke"_a);
+  items->EndUpdate();
+  TcxCustomTextEditLookupData data(&edit);
+  for (auto _ : state) {
+    AnsiString text = "şe"_a, tail;
+    benchmark::DoNotOptimize(data.Locate(text, tail, false, false));
+    benchmark::DoNotOptimize(tail);
+  }
+  state.SetItemsProcessed(state.iterations() * (n + 1));
+}
+BENCHMARK(BM_TextLocate)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

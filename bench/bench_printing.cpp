@@ -14,9 +14,19 @@
 // 13 pixels: by the report engine's text layout on the bitmap's device context, and by Pango
 // through pangocairo on a cairo image surface of the same size (as UTF-8, tabs at Pango's
 // default stops).
+//
+// BM_ReportToPdf/10000 beside BM_CairoReportLoop/10000 (goal: no slower): the grid-free table
+// link of the engine's tests with 10,000 rows of 10 columns built, paginated and printed page by
+// page to a PDF file through the print device, against a plain cairo loop that draws the same
+// texts (cairo_show_text) and cell borders on the same A4 pages of a cairo PDF surface.
+// BM_Paginate at 1,000, 10,000 and 100,000 rows: the pagination alone (goal: linear, 100,000
+// within 11 times 10,000), the page count kept as a counter.
 
 #include <benchmark/benchmark.h>
+#include <cairo-pdf.h>
 #include <pango/pangocairo.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -29,6 +39,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSTextOut.h"
+#include "printing/engine/dxPrnDev.h"
+#include "tests/printing/engine/FakePrinter.h"
+#include "tests/printing/engine/TableReportLink.h"
 
 namespace {
 
@@ -171,6 +184,100 @@ void BM_PangoLayout(benchmark::State& State) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_PangoLayout)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// Report pages
+
+// Ten columns fit the width of A4's printable area (697 pixels).
+constexpr int ReportColumns = 10, ReportColumnWidth = 69, ReportRowHeight = 20;
+
+void SetUpTable(TTableReportLink& Link, int Rows) {
+  Link.SetRows(Rows, ReportRowHeight);
+  Link.SetColumns(ReportColumns, ReportColumnWidth);
+  Link.PrinterPage()->SetDMPaper(9); // A4
+}
+
+void BM_ReportToPdf(benchmark::State& State) {
+  detail::SetPrintBackend(std::make_unique<TOnePrinter>(600));
+  const std::string file = "/tmp/bench_report_" + std::to_string(getpid()) + ".pdf";
+  int pages = 0;
+  for (auto _ : State) {
+    TTableReportLink link;
+    SetUpTable(link, int(State.range(0)));
+    link.RebuildReport();
+    TdxPrintDevice device;
+    device.SetOutputFileName(file.c_str());
+    device.BeginDoc();
+    HDC dc = device.GetCanvas()->Handle();
+    const int offX = GetDeviceCaps(dc, PHYSICALOFFSETX), offY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+    const TRect paper(-offX, -offY, GetDeviceCaps(dc, PHYSICALWIDTH) - offX,
+                      GetDeviceCaps(dc, PHYSICALHEIGHT) - offY);
+    pages = link.GetPageCount();
+    for (int p = 0; p < pages; ++p) {
+      if (p > 0) device.NewPage();
+      link.PaintPage(device.GetCanvas(), paper, 100, 0, p);
+    }
+    device.EndDoc();
+  }
+  State.counters["pages"] = pages;
+  std::remove(file.c_str());
+  detail::SetPrintBackend(nullptr);
+}
+BENCHMARK(BM_ReportToPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The peer: A4 pages in points, half-inch margins, the cells of 69 x 20 pixels at 96 per inch.
+void BM_CairoReportLoop(benchmark::State& State) {
+  const int rows = int(State.range(0));
+  const double pageW = 595.28, pageH = 841.89, margin = 36, px = 72.0 / 96;
+  const double cellW = ReportColumnWidth * px, cellH = ReportRowHeight * px, line = 0.75;
+  const int perPage = int((pageH - 2 * margin) / cellH);
+  const std::string file = "/tmp/bench_cairo_report_" + std::to_string(getpid()) + ".pdf";
+  int pages = 0;
+  for (auto _ : State) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), pageW, pageH);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "Times New Roman", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 8);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    pages = 0;
+    for (int first = 0; first < rows; first += perPage, ++pages) {
+      if (first > 0) cairo_show_page(cr);
+      for (int r = first; r < std::min(rows, first + perPage); ++r) {
+        const double y = margin + (r - first) * cellH;
+        for (int c = 0; c < ReportColumns; ++c) {
+          const double x = margin + c * cellW;
+          cairo_rectangle(cr, x, y, line, cellH);
+          cairo_rectangle(cr, x, y, cellW, line);
+          cairo_rectangle(cr, x + cellW - line, y, line, cellH);
+          cairo_rectangle(cr, x, y + cellH - line, cellW, line);
+          cairo_fill(cr);
+          cairo_move_to(cr, x + 2, y + cellH - 4);
+          cairo_show_text(cr, TTableReportLink::CellText(r, c).c_str());
+        }
+      }
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+  }
+  State.counters["pages"] = pages;
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_CairoReportLoop)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Paginate(benchmark::State& State) {
+  TTableReportLink link;
+  SetUpTable(link, int(State.range(0)));
+  link.RebuildReport();
+  const int expected = link.GetPageCount();
+  for (auto _ : State) {
+    link.CalculateRenderInfo();
+    if (link.GetPageCount() != expected) State.SkipWithError("the pages changed");
+  }
+  State.counters["pages"] = expected;
+}
+BENCHMARK(BM_Paginate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // Scope guards over a data provider's paired calls, beside TUpdateGuard (platform/rtl/ScopeExit.h)
-// and by the same exit rule. They are templates over any object with the pair, so this header
-// needs no declaration of the provider and the layers below know nothing of providers.
+// and by the same exit rule (classes, as TUpdateGuard is). They are templates over any object with
+// the pair, so this header needs no declaration of the provider and the layers below know nothing
+// of providers.
 //
 //   TNotifyLock lock(provider);    // LockNotify() now, UnlockNotify() on leaving
 //   TKeepPosition keep(provider);  // SavePos() now, RestorePos() on leaving
@@ -25,8 +26,17 @@ struct TProviderLockCalls {
 };
 } // namespace detail
 
-template <class T> using TNotifyLock = TPairGuard<T, detail::TNotifyLockCalls>;
+template <class T> class TNotifyLock : public TPairGuard<T, detail::TNotifyLockCalls> {
+public:
+  explicit TNotifyLock(T* Obj) : TPairGuard<T, detail::TNotifyLockCalls>(Obj) {}
+};
 
-template <class T> using TKeepPosition = TPairGuard<T, detail::TKeepPositionCalls>;
+template <class T> class TKeepPosition : public TPairGuard<T, detail::TKeepPositionCalls> {
+public:
+  explicit TKeepPosition(T* Obj) : TPairGuard<T, detail::TKeepPositionCalls>(Obj) {}
+};
 
-template <class T> using TProviderLock = TPairGuard<T, detail::TProviderLockCalls>;
+template <class T> class TProviderLock : public TPairGuard<T, detail::TProviderLockCalls> {
+public:
+  explicit TProviderLock(T* Obj) : TPairGuard<T, detail::TProviderLockCalls>(Obj) {}
+};

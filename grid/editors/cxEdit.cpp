@@ -361,6 +361,13 @@ TcxCustomEditProperties::TcxCustomEditProperties(TPersistent* AOwner)
   leave.Dismiss();
 }
 
+void TcxCustomEditProperties::RecreateAssignedValues() {
+  auto values = GetAssignedValuesClass().Create(this);
+  values->Assign(FAssignedValues);
+  delete FAssignedValues;
+  FAssignedValues = values.release();
+}
+
 TcxCustomEditProperties::~TcxCustomEditProperties() {
   FProvider.Reset();
   delete FButtons;

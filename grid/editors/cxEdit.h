@@ -535,6 +535,9 @@ public:
   void SetOnValidate(TcxEditValidateEvent Value) { FOnValidate = Value; }
 
 protected:
+  // The base constructor builds the base assigned values (the factory above is not yet
+  // overridden then): a kind with a class of its own calls this from its constructor.
+  void RecreateAssignedValues();
   virtual void AlignmentChanged(TObject* Sender);
   virtual void ButtonsChanged(TObject* Sender);
   // Whether the owner is an editor control (the provider's change event then reaches Changed).

@@ -55,3 +55,6 @@ const TResStringRec* const scxSmartDateWords[SmartDateWordCount] = {
 
 RESOURCESTRING(cxSEditInvalidInputValue, "Invalid input value. Use escape key to abandon changes")
 RESOURCESTRING(cxSEditRepositoryItemNotAcceptable, "The repository item is not acceptable")
+
+RESOURCESTRING(cxSEditValueOutOfBounds, "Value out of bounds")
+RESOURCESTRING(scxSEditRepositoryTextItem, "TextEdit|Represents a single line text editor")

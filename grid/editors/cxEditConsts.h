@@ -37,3 +37,7 @@ extern const TResStringRec* const scxSmartDateWords[SmartDateWordCount];
 // The editor framework's texts.
 extern const TResStringRec cxSEditInvalidInputValue;
 extern const TResStringRec cxSEditRepositoryItemNotAcceptable;
+
+// The text editor's texts.
+extern const TResStringRec cxSEditValueOutOfBounds;
+extern const TResStringRec scxSEditRepositoryTextItem;

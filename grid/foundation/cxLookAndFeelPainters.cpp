@@ -386,6 +386,14 @@ void TcxRadioButtonImageList::DrawImage(TcxCanvas* ACanvas, int Index, int X, in
   ACanvas->DrawGlyph(X, Y, FScratch.get(), true, BackgroundColor);
 }
 
+void TcxRadioButtonImageList::DrawGlyph(TcxCanvas* ACanvas, int X, int Y, bool Transparent,
+                                        TColor BackgroundColor, bool Highlighted, bool Focused,
+                                        bool Checked, TcxButtonState State, TcxPainterKind Kind) {
+  BuildImages(Highlighted);
+  DrawImage(ACanvas, RadioButtonImageIndex(Focused, Kind, Checked, State), X, Y,
+            Transparent ? clNone : BackgroundColor);
+}
+
 TcxRadioButtonImageList* RadioButtonImageList() {
   TRadioState& s = Radio();
   if (!s.List) {
@@ -402,10 +410,8 @@ int RadioButtonImageIndex(bool Focused, TcxPainterKind Kind, bool Checked, TcxBu
 
 void DrawRadioButton(TcxCanvas* ACanvas, int X, int Y, TcxButtonState State, bool Checked,
                      bool Focused, TColor BackgroundColor, bool Designing, TcxPainterKind Kind) {
-  TcxRadioButtonImageList* list = RadioButtonImageList();
-  list->BuildImages(Designing);
-  list->DrawImage(ACanvas, RadioButtonImageIndex(Focused, Kind, Checked, State), X, Y,
-                  BackgroundColor);
+  RadioButtonImageList()->DrawGlyph(ACanvas, X, Y, false, BackgroundColor, Designing, Focused,
+                                    Checked, State, Kind);
 }
 
 // ---------------------------------------------------------------------------------------------

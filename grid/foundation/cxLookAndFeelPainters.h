@@ -128,6 +128,12 @@ public:
   // Background clDefault or clNone: through the mask, the canvas showing outside the circle;
   // another colour fills the outside.
   void DrawImage(TcxCanvas* ACanvas, int Index, int X, int Y, TColor BackgroundColor);
+  // The image of one radio glyph at (X, Y), the images built first when there are none (with
+  // Highlighted as Designing): Transparent draws through the mask; otherwise over
+  // BackgroundColor. One image-list draw once the images exist.
+  void DrawGlyph(TcxCanvas* ACanvas, int X, int Y, bool Transparent, TColor BackgroundColor,
+                 bool Highlighted, bool Focused, bool Checked, TcxButtonState State,
+                 TcxPainterKind Kind);
   int Count() const;
   int Width() const;
   int Height() const;

@@ -9,6 +9,11 @@
 #include "platform/rtl/ScopeExit.h"
 
 IMPLEMENT_CLASS(TcxCustomGridView, TcxControlChildComponent)
+
+TcxRegisteredClasses& cxGridRegisteredViews() {
+  static TcxRegisteredClasses registry(true);
+  return registry;
+}
 IMPLEMENT_CLASS(TcxCustomGridViewChange, TcxCustomGridChange)
 IMPLEMENT_CLASS(TcxGridDataChange, TcxCustomGridViewChange)
 IMPLEMENT_CLASS(TcxGridRecordChange, TcxCustomGridViewChange)

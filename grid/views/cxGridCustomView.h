@@ -62,6 +62,11 @@ using TcxGridDataControllerClass = TClassRef<TcxCustomDataController, TPersisten
 using TcxCustomGridOptionsClass = TClassRef<TcxCustomGridOptions, TcxCustomGridView>;
 using TcxCustomGridViewStylesClass = TClassRef<TcxCustomGridViewStyles, TPersistent>;
 
+class TcxRegisteredClasses;
+// The registry of view classes by their description ("Table", ...); the classes are registered
+// for stored descriptions too.
+TcxRegisteredClasses& cxGridRegisteredViews();
+
 class TcxCustomGridView : public TcxControlChildComponent {
   DECLARE_CLASS(TcxCustomGridView, TcxControlChildComponent)
 public:

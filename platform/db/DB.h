@@ -413,6 +413,11 @@ public:
   void SetCurrency(bool Value) { FCurrency = Value; }
   int Precision() const { return FPrecision; } // significant digits of the default texts
   void SetPrecision(int Value) { FPrecision = Value; }
+  // The range editors offer (both 0: unlimited); the field itself does not enforce it.
+  double MinValue() const { return FMinValue; }
+  void SetMinValue(double Value) { FMinValue = Value; }
+  double MaxValue() const { return FMaxValue; }
+  void SetMaxValue(double Value) { FMaxValue = Value; }
   AnsiString FormatValue(const Variant& V, bool DisplayText) const override;
   Variant ParseText(const AnsiString& Text) const override;
   Variant Coerce(const Variant& V) const override;
@@ -420,6 +425,7 @@ public:
 private:
   bool FCurrency = false;
   int FPrecision = 15;
+  double FMinValue = 0, FMaxValue = 0;
 };
 class TCurrencyField : public TFloatField {
   DECLARE_CLASS(TCurrencyField, TFloatField)
@@ -437,6 +443,11 @@ public:
   void SetCurrency(bool Value) { FCurrency = Value; }
   int Precision() const { return FPrecision; }
   void SetPrecision(int Value) { FPrecision = Value; }
+  // The range editors offer (both 0: unlimited); the field itself does not enforce it.
+  ::Currency MinValue() const { return FMinValue; }
+  void SetMinValue(::Currency Value) { FMinValue = Value; }
+  ::Currency MaxValue() const { return FMaxValue; }
+  void SetMaxValue(::Currency Value) { FMaxValue = Value; }
   AnsiString FormatValue(const Variant& V, bool DisplayText) const override;
   Variant ParseText(const AnsiString& Text) const override;
   Variant Coerce(const Variant& V) const override;
@@ -444,6 +455,7 @@ public:
 private:
   bool FCurrency = false;
   int FPrecision = 18;
+  ::Currency FMinValue{}, FMaxValue{};
 };
 class TFMTBCDField : public TBCDField {
   DECLARE_CLASS(TFMTBCDField, TBCDField)
@@ -497,9 +509,15 @@ class TSQLTimeStampField : public TField {
   DECLARE_CLASS(TSQLTimeStampField, TField)
 public:
   explicit TSQLTimeStampField(TComponent* AOwner);
+  // A FormatDateTime picture for the display text ("" = the locale's default).
+  const AnsiString& DisplayFormat() const { return FDisplayFormat; }
+  void SetDisplayFormat(const AnsiString& Value) { FDisplayFormat = Value; }
   AnsiString FormatValue(const Variant& V, bool DisplayText) const override;
   Variant ParseText(const AnsiString& Text) const override;
   Variant Coerce(const Variant& V) const override;
+
+private:
+  AnsiString FDisplayFormat;
 };
 
 // Blobs hold bytes in an AnsiString; DisplayText is "(BLOB)"/"(MEMO)" with data and
@@ -517,6 +535,32 @@ class TMemoField : public TBlobField {
 public:
   explicit TMemoField(TComponent* AOwner);
   AnsiString FormatValue(const Variant& V, bool DisplayText) const override;
+};
+// Picture data (DataType ftGraphic): the bytes of a picture file, shown as "(GRAPHIC)".
+class TGraphicField : public TBlobField {
+  DECLARE_CLASS(TGraphicField, TBlobField)
+public:
+  explicit TGraphicField(TComponent* AOwner);
+};
+
+// A summary over the dataset's records (FieldKind fkAggregate, hidden by default): the value
+// is the result of Expression, formatted by DisplayFormat (a FormatFloat picture), else as
+// currency with Currency, else in the general float format.
+class TAggregateField : public TField {
+  DECLARE_CLASS(TAggregateField, TField)
+public:
+  explicit TAggregateField(TComponent* AOwner);
+  const AnsiString& DisplayFormat() const { return FDisplayFormat; }
+  void SetDisplayFormat(const AnsiString& Value) { FDisplayFormat = Value; }
+  bool Currency() const { return FCurrency; }
+  void SetCurrency(bool Value) { FCurrency = Value; }
+  const AnsiString& Expression() const { return FExpression; }
+  void SetExpression(const AnsiString& Value) { FExpression = Value; }
+  AnsiString FormatValue(const Variant& V, bool DisplayText) const override;
+
+private:
+  AnsiString FDisplayFormat, FExpression;
+  bool FCurrency = false;
 };
 
 // ---------------------------------------------------------------------------------------------

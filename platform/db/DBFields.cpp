@@ -96,6 +96,8 @@ const TFieldClassEntry FieldClasses[] = {
     {ftTimeStamp, TSQLTimeStampField::StaticClass(), Make<TSQLTimeStampField>},
     {ftBlob, TBlobField::StaticClass(), Make<TBlobField>},
     {ftMemo, TMemoField::StaticClass(), Make<TMemoField>},
+    {ftFmtMemo, TMemoField::StaticClass(), Make<TMemoField>},
+    {ftGraphic, TGraphicField::StaticClass(), Make<TGraphicField>},
 };
 const TFieldClassEntry* EntryOf(TFieldType T) {
   for (const TFieldClassEntry& e : FieldClasses)
@@ -326,6 +328,8 @@ IMPLEMENT_CLASS_FACTORY(TTimeField, TDateTimeField)
 IMPLEMENT_CLASS_FACTORY(TSQLTimeStampField, TField)
 IMPLEMENT_CLASS_FACTORY(TBlobField, TField)
 IMPLEMENT_CLASS_FACTORY(TMemoField, TBlobField)
+IMPLEMENT_CLASS_FACTORY(TGraphicField, TBlobField)
+IMPLEMENT_CLASS_FACTORY(TAggregateField, TField)
 
 namespace {
 // A value that will not take the field's kind: the class library's type-mismatch text.
@@ -603,7 +607,8 @@ TSQLTimeStampField::TSQLTimeStampField(TComponent* AOwner) : TField(AOwner) {
   SetDataType(ftTimeStamp);
 }
 
-AnsiString TSQLTimeStampField::FormatValue(const Variant& V, bool) const {
+AnsiString TSQLTimeStampField::FormatValue(const Variant& V, bool DisplayText) const {
+  if (DisplayText && !FDisplayFormat.empty()) return FormatDateTime(FDisplayFormat, V.AsDateTime());
   return DateTimeToStr(V.AsDateTime());
 }
 
@@ -617,6 +622,20 @@ Variant TSQLTimeStampField::Coerce(const Variant& V) const {
 
 TBlobField::TBlobField(TComponent* AOwner) : TField(AOwner) { SetDataType(ftBlob); }
 TMemoField::TMemoField(TComponent* AOwner) : TBlobField(AOwner) { SetDataType(ftMemo); }
+TGraphicField::TGraphicField(TComponent* AOwner) : TBlobField(AOwner) { SetDataType(ftGraphic); }
+
+TAggregateField::TAggregateField(TComponent* AOwner) : TField(AOwner) {
+  SetFieldKind(fkAggregate);
+  SetVisible(false);
+}
+
+AnsiString TAggregateField::FormatValue(const Variant& V, bool) const {
+  if (V.IsNull()) return "";
+  double d = V.AsDouble();
+  if (!FDisplayFormat.empty()) return FormatFloat(FDisplayFormat, d);
+  if (FCurrency) return FloatToStrF(d, ffCurrency, 15, FormatSettings.CurrencyDecimals);
+  return FloatToStrF(d, ffGeneral, 15, 0);
+}
 
 AnsiString TBlobField::FormatValue(const Variant& V, bool) const {
   // "(Memo)" for no data, "(MEMO)" when there is some.

@@ -155,7 +155,9 @@ void TSpeedButton::Paint() {
       c->Font()->Assign(FFont.get());
       tw = c->TextWidth(t) + 4;
     }
-    const int gx = tr.Left + (tr.Width() - gw - tw) / 2, gy = tr.Top + (tr.Height() - gh) / 2;
+    const bool right = FLayout == blGlyphRight && !t.empty();
+    const int pairLeft = tr.Left + (tr.Width() - gw - tw) / 2;
+    const int gx = right ? pairLeft + tw : pairLeft, gy = tr.Top + (tr.Height() - gh) / 2;
     const int cell = GlyphCell();
     TBitmap work;
     work.SetSize(gw, gh);
@@ -164,7 +166,7 @@ void TSpeedButton::Paint() {
     const COLORREF transparent = ColorToRGB(FGlyph->Canvas()->Pixels(cell * gw, gh - 1));
     TransparentBlt(c->Handle(), gx, gy, gw, gh, work.Canvas()->Handle(), 0, 0, gw, gh, transparent);
     if (t.empty()) return;
-    tr.Left = gx + gw + 4;
+    tr.Left = right ? pairLeft : gx + gw + 4;
     tr.Right = tr.Left + tw - 4;
   }
   c->Font()->SetColor(FEnabled ? FFont->Color() : clGrayText);

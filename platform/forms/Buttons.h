@@ -66,6 +66,13 @@ public:
   void SetGlyph(TBitmap* Value);
   int NumGlyphs() const { return FNumGlyphs; }
   void SetNumGlyphs(int Value);
+  // Where the glyph stands beside the caption: left (the default) or right; top and bottom are
+  // drawn as left.
+  TButtonLayout Layout() const { return FLayout; }
+  void SetLayout(TButtonLayout Value) {
+    FLayout = Value;
+    Invalidate();
+  }
   ~TSpeedButton() override;
 
 protected:
@@ -87,4 +94,5 @@ private:
   void GlyphChanged(TObject* Sender);
   TBitmap* FGlyph; // owned
   int FNumGlyphs = 1;
+  TButtonLayout FLayout = blGlyphLeft;
 };

@@ -252,6 +252,9 @@ void TSpinEdit::Dispatch(TMessage& Message) {
     FButton->Invalidate();
   }
   TCustomEdit::Dispatch(Message);
+  // A new font brings the edit's default margins back: the text still stops before the buttons.
+  if (Message.Msg == WM_SETFONT)
+    Perform(EM_SETMARGINS, EC_RIGHTMARGIN, MakeLParam(0, SpinButtonWidth + 2));
 }
 
 // ---------------------------------------------------------------------------------------------

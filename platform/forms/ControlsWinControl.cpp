@@ -235,6 +235,8 @@ void TWinControl::CreateWnd() {
     TScopeExit created([this] { FControlState.Exclude(csCreating); });
     CreateWindowHandle(p);
   }
+  // A new window is told its font, as the class library tells it (an edit resets its margins).
+  if (FHandle) Perform(WM_SETFONT, WPARAM(FFont->Handle().Id), 1);
   // The window may have been given another size than asked (a top-level frame's limits).
   UpdateSizeFromWindow();
 }
@@ -676,7 +678,9 @@ void TWinControl::PaintHandler(TMessage& Message) {
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP bmp = CreateCompatibleBitmap(dc, bw, bh);
     HGDIOBJ old = SelectObject(mem, bmp);
-    Perform(WM_ERASEBKGND, HdcToWParam(mem), 1);
+    // WParam and LParam both the memory context, as the class library sends it: handlers tell
+    // the buffered erase from one on the window by comparing the two.
+    Perform(WM_ERASEBKGND, HdcToWParam(mem), LPARAM(HdcToWParam(mem)));
     PaintWindow(mem);
     PaintControls(mem, nullptr);
     BitBlt(dc, 0, 0, cr.Width(), cr.Height(), mem, 0, 0, SRCCOPY);
@@ -801,8 +805,9 @@ void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_PAINT: PaintHandler(Message); return;
   case WM_ERASEBKGND: {
-    // Double-buffered controls erase in their memory picture (LParam 1), not on the window.
-    if (FDoubleBuffered && Message.LParam != 1) {
+    // Double-buffered controls erase in their memory picture (LParam the same context as
+    // WParam), not on the window.
+    if (FDoubleBuffered && Message.LParam != LPARAM(Message.WParam)) {
       Message.Result = 1;
       return;
     }
@@ -907,6 +912,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     return;
   }
   case CM_FONTCHANGED: {
+    if (FHandle) Perform(WM_SETFONT, WPARAM(FFont->Handle().Id), 1);
     TMessage m;
     m.Msg = CM_PARENTFONTCHANGED;
     for (TControl* c : std::vector<TControl*>(FControls)) c->WindowProc()(m);

@@ -387,6 +387,7 @@ void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TMenuItem::Click() {
   if (!FEnabled) return;
+  if (FAutoCheck) SetChecked(FRadioItem || !FChecked);
   if (FActionLink && FActionLink->Execute(this)) return;
   if (FOnClick) FOnClick(this);
 }

@@ -73,6 +73,9 @@ public:
   void SetVisible(bool Value);
   bool RadioItem() const { return FRadioItem; }
   void SetRadioItem(bool Value);
+  // A click toggles Checked (a radio item only checks itself) before OnClick runs.
+  bool AutoCheck() const { return FAutoCheck; }
+  void SetAutoCheck(bool Value) { FAutoCheck = Value; }
   bool Default() const { return FDefault; }
   void SetDefault(bool Value);
   Byte GroupIndex() const { return FGroupIndex; }
@@ -145,6 +148,7 @@ private:
   void DrawDefault(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, bool TopLevel);
   AnsiString FCaption;
   bool FChecked = false, FEnabled = true, FVisible = true, FRadioItem = false, FDefault = false;
+  bool FAutoCheck = false;
   Byte FGroupIndex = 0;
   TShortCut FShortCut = 0;
   int FImageIndex = -1;

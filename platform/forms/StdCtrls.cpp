@@ -249,9 +249,13 @@ void TCustomEdit::TextChanged() {
   Invalidate();
   UpdateCaret();
   // EN_CHANGE reaches the edit back through its parent (CN_COMMAND), as the system edit's.
-  if (FHandle && FParent && FParent->HandleAllocated())
-    SendMessage(FParent->Handle(), WM_COMMAND, WPARAM(EN_CHANGE) << 16, LPARAM(FHandle));
-  else Change();
+  if (!NotifyParent(EN_CHANGE)) Change();
+}
+
+bool TCustomEdit::NotifyParent(Word Code) {
+  if (!FHandle || !FParent || !FParent->HandleAllocated()) return false;
+  SendMessage(FParent->Handle(), WM_COMMAND, WPARAM(Code) << 16, LPARAM(FHandle));
+  return true;
 }
 
 void TCustomEdit::Change() {
@@ -399,11 +403,15 @@ int TCustomEdit::TextWidthOf(const AnsiString& S) {
 int TCustomEdit::PosFromChar(int Index) {
   AnsiString d = DisplayText().substr(0, size_t(std::clamp(Index, 0, int(FText.size()))));
   int origin = FLeftMargin - FScroll;
-  if (FHandle && (GetWindowLong(FHandle, GWL_STYLE) & ES_RIGHT) && !MultiLine()) {
-    // Right-justified: a text that fits ends at the right margin.
+  const LONG_PTR style = FHandle && !MultiLine() ? GetWindowLong(FHandle, GWL_STYLE) : 0;
+  if (style & (ES_RIGHT | ES_CENTER)) {
+    // Right-justified: a text that fits ends at the right margin; centred: it sits in the
+    // middle between the margins (with both styles, right).
     const int whole = TextWidthOf(DisplayText());
-    if (whole <= ClientWidth() - FLeftMargin - FRightMargin)
-      origin = ClientWidth() - FRightMargin - whole;
+    const int room = ClientWidth() - FLeftMargin - FRightMargin;
+    if (whole <= room)
+      origin = (style & ES_RIGHT) ? ClientWidth() - FRightMargin - whole
+                                  : FLeftMargin + (room - whole) / 2;
   }
   return origin + TextWidthOf(d);
 }
@@ -511,7 +519,13 @@ void TCustomEdit::KeyPress(char& Key) {
   case 24: CutToClipboard(); break;     // Ctrl+X
   case 26: Undo(); break;               // Ctrl+Z
   case 1: SelectAll(); break;           // Ctrl+A
-  case 8:                               // Backspace
+  case '\r':
+    // A single line has no use for Enter: the system edit signals it (a multi-line edit takes
+    // it as a line break or drops it).
+    if (MultiLine()) return;
+    MessageBeep(0);
+    break;
+  case 8: // Backspace
     if (FReadOnly) break;
     if (SelLength() > 0) ClearSelection();
     else if (FCaret > 0) ReplaceRange(FCaret - 1, FCaret, "", true);
@@ -601,6 +615,13 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     if (Message.WParam & EC_LEFTMARGIN) FLeftMargin = LoWord(uintptr_t(Message.LParam));
     if (Message.WParam & EC_RIGHTMARGIN) FRightMargin = HiWord(uintptr_t(Message.LParam));
     Invalidate();
+    return;
+  case WM_SETFONT:
+    // As the system edit: a new font brings the default margins back (a caller that wants
+    // others sets them again afterwards).
+    FLeftMargin = FRightMargin = 1;
+    if (LoWord(uintptr_t(Message.LParam))) Invalidate();
+    UpdateCaret();
     return;
   case EM_SETRECT:
   case EM_LINESCROLL: Message.Result = 1; return;

@@ -38,13 +38,20 @@ constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_SETMARGINS = 0x00D3;
 constexpr UINT EM_POSFROMCHAR = 0x00D6;
 constexpr UINT EM_CHARFROMPOS = 0x00D7;
-// Edit styles: ES_RIGHT right-justifies a text that fits (one that does not scrolls as usual).
+// Edit styles: ES_RIGHT right-justifies and ES_CENTER centres a single line that fits (one that
+// does not scrolls as usual). A single line always scrolls sideways to keep the caret in view,
+// so ES_AUTOHSCROLL is accepted and changes nothing.
 constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_CENTER = 0x0001;
 constexpr DWORD ES_RIGHT = 0x0002;
 constexpr DWORD ES_MULTILINE = 0x0004;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr WPARAM EC_LEFTMARGIN = 1;
 constexpr WPARAM EC_RIGHTMARGIN = 2;
 constexpr Word EN_CHANGE = 0x0300;
+// A multi-line edit scrolled by its scroll bar or the wheel (sent after the move).
+constexpr Word EN_HSCROLL = 0x0601;
+constexpr Word EN_VSCROLL = 0x0602;
 constexpr Word BN_CLICKED = 0;
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
@@ -161,6 +168,9 @@ protected:
   // A multi-line edit keeps line breaks that are pasted.
   virtual bool MultiLine() const { return false; }
   void TextChanged();
+  // Sends the EN_ notification Code to the parent (WM_COMMAND, which comes back as CN_COMMAND);
+  // false when the edit or its parent has no window yet.
+  bool NotifyParent(Word Code);
   AnsiString ApplyCase(const AnsiString& S) const;
   int FCaret = 0;  // active end of the selection
   int FAnchor = 0; // fixed end of the selection
@@ -403,6 +413,12 @@ public:
   // LB_SETTABSTOPS); 0 leaves tabs unexpanded.
   int TabWidth() const { return FTabWidth; }
   void SetTabWidth(int Value);
+  // Typed characters search the items: with AutoComplete, the characters typed within half a
+  // second of each other (on the clock) form a prefix, Backspace takes the last one back, and
+  // the first item beginning with the prefix (case ignored; a virtual list asks OnDataFind) is
+  // selected; without it, each character selects the next item that begins with it.
+  bool AutoComplete() const { return FAutoComplete; }
+  void SetAutoComplete(bool Value) { FAutoComplete = Value; }
   // The height shrinks to whole rows (not with variable heights).
   bool IntegralHeight() const { return FIntegralHeight; }
   void SetIntegralHeight(bool Value);
@@ -440,12 +456,18 @@ public:
   int RowHeight(int Index) const;
 
   void Dispatch(TMessage& Message) override;
+  // WM_SETFOCUS and WM_KILLFOCUS that reach the list's own handling turn its focus look on and
+  // off, as in the system's list box: a list shown in a popup that is handed WM_SETFOCUS draws
+  // its current item focused while the keyboard focus stays elsewhere.
+  void DefaultHandler(TMessage& Message) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  // A new window measures the rows of a variable-height list again.
   void CreateWnd() override;
   void PaintWindow(HDC DC) override;
+  void KeyPress(char& Key) override;
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   // Measures one item of a variable-height list (OnMeasureItem when assigned).
   virtual void MeasureItem(int Index, int& Height);
@@ -494,6 +516,12 @@ private:
   int FColumns = 0, FColumnWidth = 0;
   int FTabWidth = 0;
   bool FIntegralHeight = false;
+  bool FAutoComplete = true;
+  bool FFocusLook = false; // the list's own focus state (DefaultHandler)
+  AnsiString FFilter;      // AutoComplete's prefix and the tick of its last character
+  DWORD FFilterTick = 0;
+  // Selects Index as typing does (one item, also in a multiple-selection list) and reports it.
+  void SelectTyped(int Index);
   // Rows in a column (Columns > 0) and the columns in view.
   int RowsPerColumn() const;
   int VisibleColumns() const;

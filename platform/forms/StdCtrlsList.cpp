@@ -27,6 +27,7 @@ BEGIN_PUBLISHED(TCustomListBox, TWinControl)
   PUBLISH_PROPERTY_DEFAULT(Columns, 0)
   PUBLISH_PROPERTY_DEFAULT(TabWidth, 0)
   PUBLISH_PROPERTY_DEFAULT(IntegralHeight, false)
+  PUBLISH_PROPERTY_DEFAULT(AutoComplete, true)
   PUBLISH_PROPERTY(OnDrawItem)
   PUBLISH_PROPERTY(OnData)
   PUBLISH_PROPERTY(OnDataFind)
@@ -157,6 +158,9 @@ void TCustomListBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TCustomListBox::CreateWnd() {
   TWinControl::CreateWnd();
+  FFocusLook = false;
+  // As the system list box measures its items when they are put into a new window.
+  if (VariableHeights()) RemeasureItems();
   // The frame is known once the window exists: snap the height to it.
   if (FIntegralHeight) SetBounds(FLeft, FTop, FWidth, FHeight);
 }
@@ -415,7 +419,7 @@ void TCustomListBox::PaintWindow(HDC DC) {
   TRect all = ClientRect();
   FCanvas->FillRect(all);
   int n = Count();
-  bool focused = Focused();
+  bool focused = FFocusLook || Focused();
   bool reported = false;
   for (int i = FTopIndex; i < n; ++i) {
     TRect r = ItemRect(i);

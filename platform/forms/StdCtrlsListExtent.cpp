@@ -1,11 +1,17 @@
-// List boxes: finding an item by the start of its text, the caret item, and the horizontal
-// extent with its scroll bar.
+// List boxes: finding an item by the start of its text (also as it is typed), the caret item,
+// the list's own focus look, and the horizontal extent with its scroll bar.
 
 #include <algorithm>
 
 #include "platform/forms/StdCtrls.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
+
+namespace {
+// Characters typed closer together than this extend AutoComplete's prefix.
+constexpr DWORD AutoCompleteDelayMs = 500;
+} // namespace
 
 int TCustomListBox::FindPrefix(const AnsiString& Text, int Start) {
   // A virtual list holds no texts to search: its owner answers (OnDataFind).
@@ -23,6 +29,53 @@ int TCustomListBox::FindPrefix(const AnsiString& Text, int Start) {
     if (t.size() >= key.size() && AnsiUpperCase(t.substr(0, key.size())) == key) return i;
   }
   return -1;
+}
+
+void TCustomListBox::KeyPress(char& Key) {
+  TWinControl::KeyPress(Key);
+  const auto k = Byte(Key);
+  // Enter, Escape, Tab and the other control characters are not search characters.
+  if (k == 0 || (k < 32 && k != VK_BACK) || Count() == 0) return;
+  if (!FAutoComplete) {
+    if (k == VK_BACK) return;
+    const int i = FindPrefix(AnsiString(1, Key), FItemIndex);
+    if (i >= 0) SelectTyped(i);
+    Key = 0;
+    return;
+  }
+  const DWORD now = GetTickCount();
+  if (now - FFilterTick >= AutoCompleteDelayMs) FFilter.clear();
+  FFilterTick = now;
+  if (k == VK_BACK) {
+    if (!FFilter.empty()) FFilter.pop_back();
+  } else {
+    FFilter += Key;
+  }
+  // A prefix taken back to nothing goes to the first item, as the class library's list does.
+  const int i = FFilter.empty() ? 0 : FindPrefix(FFilter, -1);
+  if (i >= 0) SelectTyped(i);
+  Key = 0;
+}
+
+void TCustomListBox::SelectTyped(int Index) {
+  if (FMultiSelect) {
+    std::fill(FSelected.begin(), FSelected.end(), false);
+    FSelected[size_t(Index)] = true;
+    FAnchor = Index;
+    SetCaretIndex(Index);
+    Invalidate();
+  } else {
+    SetItemIndex(Index);
+  }
+  NotifySelChange();
+}
+
+void TCustomListBox::DefaultHandler(TMessage& Message) {
+  if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) {
+    FFocusLook = Message.Msg == WM_SETFOCUS;
+    Invalidate();
+  }
+  TWinControl::DefaultHandler(Message);
 }
 
 void TCustomListBox::SetCaretIndex(int Index) {

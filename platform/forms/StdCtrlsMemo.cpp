@@ -478,7 +478,9 @@ void TCustomMemo::KeyDown(Word& Key, TShiftState Shift) {
 
 void TCustomMemo::KeyPress(char& Key) {
   FDesiredX = -1;
-  if (Key == '\r' && FWantReturns && !ReadOnly()) {
+  // Enter types a line break with WantReturns; Ctrl+Enter (a line feed) always does, as in the
+  // system's multi-line edit, so that a memo whose Enter goes to the form still takes one.
+  if ((Key == '\n' || (Key == '\r' && FWantReturns)) && !ReadOnly()) {
     TWinControl::KeyPress(Key);
     if (Key == 0) return;
     if (MaxLength() > 0 && int(FText.size()) - SelLength() + 2 > MaxLength()) {
@@ -596,8 +598,9 @@ void TCustomMemo::Dispatch(TMessage& Message) {
     case SB_THUMBPOSITION: SetTopRow(FThumb.Position(FHandle, SB_VERT, Message.WParam)); break;
     case SB_TOP: SetTopRow(0); break;
     case SB_BOTTOM: SetTopRow(RowCount()); break;
-    default: break;
+    default: return;
     }
+    NotifyParent(EN_VSCROLL);
     return;
   case WM_HSCROLL: {
     if (FWordWrap) return;
@@ -615,7 +618,7 @@ void TCustomMemo::Dispatch(TMessage& Message) {
     case SB_THUMBPOSITION: pos = FThumb.Position(FHandle, SB_HORZ, Message.WParam); break;
     case SB_LEFT: pos = 0; break;
     case SB_RIGHT: pos = maxScroll; break;
-    default: break;
+    default: return;
     }
     FScroll = std::clamp(pos, 0, maxScroll);
     UpdateScrollBars();
@@ -624,10 +627,12 @@ void TCustomMemo::Dispatch(TMessage& Message) {
       TPoint p = CaretPoint(FCaret);
       ::SetCaretPos(p.X, p.Y);
     }
+    NotifyParent(EN_HSCROLL);
     return;
   }
   case WM_MOUSEWHEEL:
     SetTopRow(FTopLine - GET_WHEEL_DELTA_WPARAM(Message.WParam) / WHEEL_DELTA * 3);
+    NotifyParent(EN_VSCROLL);
     return;
   case CM_FONTCHANGED:
     FRowsWidth = -1;

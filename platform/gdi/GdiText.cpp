@@ -289,14 +289,22 @@ int TextWidthOf(TRealFont& Font, const char* Text, int Count) {
   return w;
 }
 
+// X, Y: the run's start on the baseline, in logical units. Font sizes and advances are logical
+// units too, so under a mapping mode the run is scaled from logical to surface pixels as a whole.
 void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int Count,
                   const int* Dx, COLORREF Color) {
   if (Count <= 0 || !DC.Surface) return;
   const auto* p = reinterpret_cast<const Byte*>(Text);
+  const bool mapped = DC.S.MapMode != MM_TEXT;
   if (Font.Symbol) {
+    const int em = mapped && DC.S.WinExt.cy != 0
+                       ? std::max(1, int(int64_t(Font.EmSize) * std::abs(DC.S.VpExt.cy) /
+                                         std::abs(DC.S.WinExt.cy)))
+                       : Font.EmSize;
     int x = X;
     for (int i = 0; i < Count; ++i) {
-      DrawSymbolGlyph(DC, x, Y - Font.Ascent, Font.EmSize, p[i], Color);
+      const TPoint at = LPtoSurface(DC, TPoint(x, Y - Font.Ascent));
+      DrawSymbolGlyph(DC, at.X, at.Y, em, p[i], Color);
       x += Dx ? Dx[i] : Font.Advance[p[i]];
     }
     return;
@@ -308,7 +316,8 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
     for (int i = 0; i < Count; ++i) {
       int adv = Dx ? Dx[i] : Font.Advance[p[i]];
       if (p[i] > 0x20)
-        FillSurfaceRect(DC, TRect(x, Y - Font.Ascent, x + Font.Advance[p[i]] - 1, Y), s);
+        FillSurfaceRect(
+            DC, LRectToSurface(DC, TRect(x, Y - Font.Ascent, x + Font.Advance[p[i]] - 1, Y)), s);
       x += adv;
     }
     return;
@@ -321,21 +330,28 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
     heap.resize(size_t(Count));
     g = heap.data();
   }
-  double x = X;
+  // Glyph positions relative to the run's start; the start itself goes through the mapping.
+  const TPoint origin = LPtoSurface(DC, TPoint(X, Y));
+  double x = 0;
   int n = 0;
   for (int i = 0; i < Count; ++i) {
     if (Font.Glyph[p[i]] != 0 || p[i] >= 0x20) {
       g[n].index = Font.Glyph[p[i]];
       g[n].x = x;
-      g[n].y = Y;
+      g[n].y = 0;
       ++n;
     }
     x += Dx ? Dx[i] : Font.Advance[p[i]];
   }
+  cairo_save(cr);
+  cairo_translate(cr, origin.X, origin.Y);
+  if (mapped)
+    cairo_scale(cr, double(DC.S.VpExt.cx) / DC.S.WinExt.cx, double(DC.S.VpExt.cy) / DC.S.WinExt.cy);
   cairo_set_source_rgb(cr, (Color & 0xFF) / 255.0, ((Color >> 8) & 0xFF) / 255.0,
                        ((Color >> 16) & 0xFF) / 255.0);
   cairo_set_scaled_font(cr, Font.Scaled);
   cairo_show_glyphs(cr, g, n);
+  cairo_restore(cr);
 }
 } // namespace detail
 
@@ -404,25 +420,31 @@ int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const cha
     FillSurfaceRect(dc, LRectToSurface(dc, *Clip), s);
   }
   if (!rotated) {
-    int bx = x + hOff, by = y + baseOff;
+    // Logical units: the font's metrics are; the fills go through the mapping.
+    int bx = ref.X + hOff, by = ref.Y + baseOff;
     if (dc.S.BkMode == OPAQUE && !(Options & ETO_OPAQUE)) {
       TPaintSource s;
       s.Pixel = ColorToPixel(dc.S.BkColor);
-      FillSurfaceRect(dc, TRect(bx, by - f.Ascent, bx + width, by + f.Descent), s);
+      FillSurfaceRect(dc, LRectToSurface(dc, TRect(bx, by - f.Ascent, bx + width, by + f.Descent)),
+                      s);
     }
     DrawGlyphRun(dc, f, bx, by, Text, Count, Dx, dc.S.TextColor);
     TPaintSource s;
     s.Pixel = ColorToPixel(dc.S.TextColor);
     int thick = std::max(1, f.EmSize / 14);
-    if (lf.lfUnderline) FillSurfaceRect(dc, TRect(bx, by + 1, bx + width, by + 1 + thick), s);
+    if (lf.lfUnderline)
+      FillSurfaceRect(dc, LRectToSurface(dc, TRect(bx, by + 1, bx + width, by + 1 + thick)), s);
     if (lf.lfStrikeOut) {
       int sy = by - f.Ascent / 3;
-      FillSurfaceRect(dc, TRect(bx, sy, bx + width, sy + thick), s);
+      FillSurfaceRect(dc, LRectToSurface(dc, TRect(bx, sy, bx + width, sy + thick)), s);
     }
   } else {
     cairo_t* cr = ContextOf(dc);
     cairo_save(cr);
     cairo_translate(cr, x, y);
+    if (dc.S.MapMode != MM_TEXT)
+      cairo_scale(cr, double(dc.S.VpExt.cx) / dc.S.WinExt.cx,
+                  double(dc.S.VpExt.cy) / dc.S.WinExt.cy);
     cairo_rotate(cr, -angle);
     if (dc.S.BkMode == OPAQUE) {
       COLORREF b = dc.S.BkColor;

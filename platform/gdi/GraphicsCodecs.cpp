@@ -160,8 +160,11 @@ TImageData ReadDib(TReaderBytes B, size_t Dib, size_t Bits, int HeightOverride, 
     std::fill(img.Pixels.begin(), img.Pixels.end(), pal[0]);
     int x = 0, y = h - 1;
     size_t i = 0;
+    // x stops at the row's end: runs and deltas past it draw nothing, and a long stream of
+    // them must not carry the column past the integer range.
     auto put = [&](int idx) {
-      if (x < w && y >= 0) img.Pixels[size_t(y) * w + x] = pal[size_t(idx) & (pal.size() - 1)];
+      if (x >= w) return;
+      if (y >= 0) img.Pixels[size_t(y) * w + x] = pal[size_t(idx) & (pal.size() - 1)];
       ++x;
     };
     while (true) {
@@ -177,7 +180,7 @@ TImageData ReadDib(TReaderBytes B, size_t Dib, size_t Bits, int HeightOverride, 
         break;
       } else if (b == 2) {
         if (i + 2 > avail) Bad("truncated RLE delta");
-        x += data[i];
+        x = std::min(x + int(data[i]), w);
         y -= data[i + 1];
         i += 2;
       } else {
@@ -300,6 +303,18 @@ std::vector<TImageData> ReadIco(const std::string& Data) {
   int count = b.U16(4);
   if (count == 0) Bad("no images");
   if ((Data.size() - 6) / 16 < size_t(count)) Bad("truncated directory");
+  // Entries may share their data: the images claimed together are held to the bound of one
+  // image before any is decoded.
+  int64_t pixels = 0;
+  for (int i = 0; i < count; ++i) {
+    size_t e = 6 + 16 * size_t(i);
+    uint32_t size = b.U32(e + 8), off = b.U32(e + 12);
+    if (off > Data.size() || Data.size() - off < size || size < 40) Bad("image outside the file");
+    TReaderBytes img{b.P + off, size};
+    if (img.U32(0) == 0x474E5089u) continue; // PNG, skipped below
+    pixels += int64_t(std::abs(int64_t(img.I32(4)))) * (std::abs(int64_t(img.I32(8))) / 2);
+    if (pixels > MaxImagePixels) Bad("icon images too large together");
+  }
   std::vector<TImageData> out;
   for (int i = 0; i < count; ++i) {
     size_t e = 6 + 16 * size_t(i);

@@ -25,7 +25,8 @@ TImageData ReadBmp(const std::string& Data);
 // BitsPerPixel 1 (black/white by luminance), 24 or 32.
 std::string WriteBmp(const TImageData& Image, int BitsPerPixel);
 
-// The images of an ICO file (each with its mask), largest first.
+// The images of an ICO file (each with its mask), largest first; together at most MaxImagePixels
+// (directory entries may all point at the same data).
 std::vector<TImageData> ReadIco(const std::string& Data);
 std::string WriteIco(const std::vector<TImageData>& Images);
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -58,10 +60,20 @@ void SettleLocked() {
 // goes on rather than hang.
 constexpr auto SettleLimit = std::chrono::seconds(2);
 
+// A hook and the lock its calls run under: removal takes the lock, so that once
+// RemoveClockAdvanceHook returns no call of the hook is running or will start (its owner, often
+// destroyed right after, is never reached through a copy taken by an Advance on another thread).
+// Recursive, so that a hook may remove itself.
+struct THook {
+  std::function<void()> Fn;
+  std::recursive_mutex Calling;
+  bool Removed = false;
+};
+
 struct THooks {
   std::mutex Lock;
   int NextId = 1;
-  std::vector<std::pair<int, std::function<void()>>> List;
+  std::vector<std::pair<int, std::shared_ptr<THook>>> List;
 };
 THooks& Hooks() {
   static auto* h = new THooks;
@@ -130,13 +142,16 @@ void TManualClock::Advance(UInt64 Ms) {
     }
     FTick.store(target);
   }
-  std::vector<std::function<void()>> hooks;
+  std::vector<std::shared_ptr<THook>> hooks;
   {
     auto& h = Hooks();
     std::lock_guard g(h.Lock);
-    for (auto& [id, fn] : h.List) hooks.push_back(fn);
+    for (auto& [id, hook] : h.List) hooks.push_back(hook);
   }
-  for (auto& fn : hooks) fn();
+  for (auto& hook : hooks) {
+    std::lock_guard g(hook->Calling);
+    if (!hook->Removed) hook->Fn();
+  }
 }
 
 TClock& Clock() {
@@ -198,14 +213,26 @@ int AddClockAdvanceHook(std::function<void()> Hook) {
   auto& h = Hooks();
   std::lock_guard g(h.Lock);
   int id = h.NextId++;
-  h.List.emplace_back(id, std::move(Hook));
+  auto hook = std::make_shared<THook>();
+  hook->Fn = std::move(Hook);
+  h.List.emplace_back(id, std::move(hook));
   return id;
 }
 
 void RemoveClockAdvanceHook(int Id) {
-  auto& h = Hooks();
-  std::lock_guard g(h.Lock);
-  std::erase_if(h.List, [&](auto& e) { return e.first == Id; });
+  std::shared_ptr<THook> removed;
+  {
+    auto& h = Hooks();
+    std::lock_guard g(h.Lock);
+    auto it = std::find_if(h.List.begin(), h.List.end(), [&](auto& e) { return e.first == Id; });
+    if (it == h.List.end()) return;
+    removed = std::move(it->second);
+    h.List.erase(it);
+  }
+  // Outside the list's lock, so that other hooks are added and removed meanwhile and a hook that
+  // adds or removes hooks does not wait for itself.
+  std::lock_guard g(removed->Calling);
+  removed->Removed = true;
 }
 
 namespace detail {

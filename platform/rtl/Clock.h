@@ -91,6 +91,8 @@ DWORD TimeoutUntil(UInt64 Deadline);
 // there is none.
 UInt64 ClockNextDeadline();
 
-// Hooks run after each Advance of a manual clock, on the advancing thread, outside any lock.
+// Hooks run after each Advance of a manual clock, on the advancing thread, outside the clock's
+// locks. Once RemoveClockAdvanceHook returns, the hook is not running and will not run again:
+// it waits for a call in progress on another thread, so the hook's owner may go right after.
 int AddClockAdvanceHook(std::function<void()> Hook); // returns the id for removal
 void RemoveClockAdvanceHook(int Id);

@@ -104,4 +104,10 @@ struct TUpdateCalls {
 };
 } // namespace detail
 
-template <class T> using TUpdateGuard = TPairGuard<T, detail::TUpdateCalls>;
+// The named guards are classes rather than alias templates, so that 'TUpdateGuard g(obj);' deduces
+// its argument with every compiler the project builds with (deduction through an alias template
+// is newer than some of them).
+template <class T> class TUpdateGuard : public TPairGuard<T, detail::TUpdateCalls> {
+public:
+  explicit TUpdateGuard(T* Obj) : TPairGuard<T, detail::TUpdateCalls>(Obj) {}
+};

@@ -178,6 +178,9 @@ constexpr UINT WM_MDIACTIVATE = 0x0222;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
+// A character an input method composed: WParam holds it, a double-byte character with its lead
+// byte in the high byte. DefWindowProc posts it on as WM_CHAR messages, one per byte.
+constexpr UINT WM_IME_CHAR = 0x0286;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_CUT = 0x0300;

@@ -1314,6 +1314,14 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   }
   case WM_GETTEXTLENGTH: return LRESULT(w->Text.size());
   case WM_CLOSE: DestroyWindow(Wnd); return 0;
+  case WM_IME_CHAR: {
+    // Posted, as the system does: the characters come after the message that brought them, the
+    // lead byte of a double-byte character first.
+    const Byte lead = Byte(WParam >> 8), trail = Byte(WParam);
+    if (lead) PostMessage(Wnd, WM_CHAR, WPARAM(lead), LParam);
+    PostMessage(Wnd, WM_CHAR, WPARAM(trail), LParam);
+    return 0;
+  }
   case WM_SETCURSOR: {
     // The parent decides first; then the class cursor in the client area, the arrow elsewhere.
     if ((w->Style & WS_CHILD) && w->Parent && Send(w->Parent, WM_SETCURSOR, WParam, LParam))

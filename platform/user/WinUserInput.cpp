@@ -634,6 +634,7 @@ bool TranslateMessage(const MSG* Msg) {
   bool caps = (s.KeyState[VK_CAPITAL] & 1) != 0;
   int ch;
   if (ctrl && !alt && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1; // control characters
+  else if (ctrl && !alt && vk == VK_RETURN) ch = '\n';           // Ctrl+Enter: a line feed
   else if (ctrl && !alt) return false;
   else if (UserBackend().DeliversText() && vk != VK_RETURN && vk != VK_BACK && vk != VK_TAB &&
            vk != VK_ESCAPE)

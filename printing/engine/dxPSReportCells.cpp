@@ -165,13 +165,14 @@ void TdxReportCell::InsertItem(TdxReportItem* Item) {
 void TdxReportCell::RemoveItem(TdxReportItem* Item) {
   if (Item->FParent != this) return;
   // Compared as report items: a data item leaves its list from its base destructor, when it is
-  // no longer of its own class.
+  // no longer of its own class. Searched from the end: a cell frees its children from the last,
+  // so freeing a report of many rows stays linear.
   auto drop = [Item](auto& List) {
     if (!List) return;
-    auto it = std::find_if(List->begin(), List->end(),
+    auto it = std::find_if(List->rbegin(), List->rend(),
                            [Item](TdxReportItem* Entry) { return Entry == Item; });
-    if (it == List->end()) return;
-    List->erase(it);
+    if (it == List->rend()) return;
+    List->erase(std::next(it).base());
     if (List->empty()) List.reset();
   };
   drop(FCells);

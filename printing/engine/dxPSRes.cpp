@@ -39,6 +39,8 @@ RESOURCESTRING(sdxHFFunctionTemplateMachineName, "Machine Name")
 
 RESOURCESTRING(sdxOf, "Of")
 RESOURCESTRING(sdxPage, "&Page")
+RESOURCESTRING(sdxMissingComponent, "Missing \"Component\" property")
+RESOURCESTRING(sdxComponentNotSupported, "Component \"%s\" not supported by TdxComponentPrinter")
 
 RESOURCESTRING(sdxAutoTextConfidential, "Confidential")
 RESOURCESTRING(sdxAutoTextCreatedBy, "Created By ")

@@ -55,3 +55,6 @@ extern const TResStringRec sdxAutoTextCreatedOn;
 extern const TResStringRec sdxAutoTextPrintedBy;
 extern const TResStringRec sdxAutoTextPrintedOn;
 extern const TResStringRec sdxAutoTextLastPrinted;
+// Report links
+extern const TResStringRec sdxMissingComponent;      // "Missing \"Component\" property"
+extern const TResStringRec sdxComponentNotSupported; // "Component \"%s\" not supported by ..."

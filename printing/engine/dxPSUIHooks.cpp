@@ -22,8 +22,15 @@ void RegisterPreviewWindowClass(TdxPreviewWindowClass Class) {
 }
 
 void UnregisterPreviewWindowClass(TdxPreviewWindowClass Class) {
-  std::erase(PreviewWindowClasses(), Class);
+  auto& classes = PreviewWindowClasses();
+  if (!Class) {
+    if (!classes.empty()) classes.pop_back();
+    return;
+  }
+  std::erase(classes, Class);
 }
+
+void UnregisterAllPreviewWindowClasses() { PreviewWindowClasses().clear(); }
 
 TdxPreviewWindowClass GetPreviewWindowClass() {
   auto& classes = PreviewWindowClasses();
@@ -37,9 +44,16 @@ TdxPSDialogs& dxPSDialogs() {
 
 void SplitAutoTextEntry(const AnsiString& Text, AnsiString& Left, AnsiString& Center,
                         AnsiString& Right) {
-  size_t first = Text.find(',');
-  size_t second = first == AnsiString::npos ? AnsiString::npos : Text.find(',', first + 1);
-  Left = Trim(Text.substr(0, first));
-  Center = first == AnsiString::npos ? "" : Trim(Text.substr(first + 1, second - first - 1));
-  Right = second == AnsiString::npos ? "" : Trim(Text.substr(second + 1));
+  // One part at a time from the front: up to the next comma, or the rest without one. The
+  // third part ends at a comma as well; what follows a third comma is dropped.
+  AnsiString rest = Text;
+  auto take = [&rest] {
+    const size_t comma = rest.find(',');
+    AnsiString part = rest.substr(0, comma);
+    rest = comma == AnsiString::npos ? AnsiString() : rest.substr(comma + 1);
+    return Trim(part);
+  };
+  Left = take();
+  Center = rest.empty() ? AnsiString() : take();
+  Right = rest.empty() ? AnsiString() : take();
 }

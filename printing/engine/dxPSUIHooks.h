@@ -25,7 +25,9 @@ DECLARE_EXCEPTION(EdxPSDialogMissing, Exception)
 // Preview window classes (forms of printing/ui), by registration order.
 using TdxPreviewWindowClass = TClassRef<TComponent, TComponent>;
 void RegisterPreviewWindowClass(TdxPreviewWindowClass Class);
+// A nil class removes the most recently registered one.
 void UnregisterPreviewWindowClass(TdxPreviewWindowClass Class);
+void UnregisterAllPreviewWindowClasses();
 // The most recently registered class; null when none is.
 TdxPreviewWindowClass GetPreviewWindowClass();
 
@@ -118,7 +120,7 @@ template <class F> F RequireDialog(F Entry, const char* Name) {
   return Entry;
 }
 
-// Splits an auto-text entry at its first two commas into the left, centre and right texts of a
-// header or footer, each trimmed; missing parts are empty.
+// Splits an auto-text entry at its commas into the left, centre and right texts of a header or
+// footer, each trimmed; missing parts are empty and anything after a third comma is dropped.
 void SplitAutoTextEntry(const AnsiString& Text, AnsiString& Left, AnsiString& Center,
                         AnsiString& Right);

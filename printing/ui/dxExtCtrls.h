@@ -186,6 +186,43 @@ private:
   bool FMouseInside = false;
 };
 
+// How a value edit writes its integer: decimal, letters ("a".."z", "aa", ...) or Roman numerals,
+// lower or upper case. The order is that of the page-number formats, so a format's ordinal is
+// its value type.
+enum TdxIntValueType { ivtDecimal, ivtLiteral, ivtCapitalLiteral, ivtRoman, ivtCapitalRoman };
+DECLARE_ENUM_TYPEINFO(TdxIntValueType, ivtDecimal, ivtLiteral, ivtCapitalLiteral, ivtRoman,
+                      ivtCapitalRoman)
+
+// The text of Value in the style of Type ("" for 0 or less); thousands of Roman numerals repeat M
+// without limit. The decimal style writes the plain number.
+AnsiString dxIntValueToText(int Value, TdxIntValueType Type);
+// The number a text of the style of Type stands for. Letters: the first letter's place in the
+// alphabet (0 when it is no letter of the case) plus 26 for each further character. Roman: the
+// leading Ms count 1000 each, then hundreds, tens and units; -1 when characters are left over.
+// Decimal texts read through StrToIntDef with -1.
+int dxIntValueFromText(const AnsiString& Text, TdxIntValueType Type);
+
+// The spin edit that shows its integer value as letters or Roman numerals. Typing is limited to
+// the characters of the chosen style; a text that cannot be read becomes MinValue, an empty one
+// 1. Changing IntValueType rewrites the text and keeps the number.
+class TdxPSValueEdit : public TdxPSSpinEdit {
+  DECLARE_CLASS(TdxPSValueEdit, TdxPSSpinEdit)
+public:
+  explicit TdxPSValueEdit(TComponent* AOwner);
+
+  TdxIntValueType IntValueType() const { return FIntValueType; }
+  void SetIntValueType(TdxIntValueType Value);
+
+  Extended GetValue() override;
+  bool IsValidChar(char Key) override;
+  void SetValue(Extended AValue) override;
+
+private:
+  // The decimal style, or float values: the spin edit's own reading and writing.
+  bool IsPlain() const { return ValueType() == svtFloat || FIntValueType == ivtDecimal; }
+  TdxIntValueType FIntValueType = ivtDecimal;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Colour combo
 

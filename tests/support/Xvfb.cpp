@@ -81,3 +81,8 @@ std::string RunCommand(const std::string& Cmd) {
   pclose(p);
   return out;
 }
+
+void XdotoolMouse(const TXvfb& X, int ScreenX, int ScreenY, const std::string& Then) {
+  RunCommand("DISPLAY=" + X.Display() + " xdotool mousemove " + std::to_string(ScreenX) + " " +
+             std::to_string(ScreenY) + " sleep 0.2 " + Then + " 2>&1");
+}

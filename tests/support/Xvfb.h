@@ -35,3 +35,7 @@ private:
 
 // What a shell command printed on its standard output.
 std::string RunCommand(const std::string& Cmd);
+
+// Moves X's pointer to the screen point (X, Y) with xdotool, waits 0.2 s for the move to
+// arrive, then runs Then (xdotool commands such as "click 1"; "" for none).
+void XdotoolMouse(const TXvfb& X, int ScreenX, int ScreenY, const std::string& Then = "");

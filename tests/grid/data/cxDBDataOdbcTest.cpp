@@ -26,35 +26,13 @@
 #include "tests/grid/data/DBControllerTestSupport.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/support/PostgresServer.h"
+#include "tests/support/SqliteOdbcFile.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so\n"; }
 
 namespace {
 
 class TColumn : public TObject {};
-
-// A SQLite database in a temporary file, opened through the ODBC driver; the file is removed
-// once the connection is gone.
-class TSqliteFile {
-public:
-  TSqliteFile() {
-    const int fd = mkstemp(FPath);
-    if (fd < 0) throw std::runtime_error("cannot make a temporary database file");
-    close(fd);
-    FConnection = std::make_unique<TADOConnection>(nullptr);
-    FConnection->SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") +
-                                     FPath);
-  }
-  ~TSqliteFile() {
-    FConnection.reset();
-    std::remove(FPath);
-  }
-  TADOConnection& Connection() { return *FConnection; }
-
-private:
-  char FPath[24] = "/tmp/dbdataXXXXXX";
-  std::unique_ptr<TADOConnection> FConnection;
-};
 
 class TReportController : public TColumnDBController {
 public:
@@ -236,7 +214,7 @@ void CheckReportRoad(TADOConnection& Conn, bool Postgres) {
 }
 
 TEST(DBDataOdbc, ReportQueryOnSqlite) {
-  TSqliteFile file;
+  TSqliteOdbcFile file;
   CheckReportRoad(file.Connection(), false);
 }
 
@@ -244,7 +222,7 @@ TEST(DBDataOdbc, ReportQueryOnSqlite) {
 // pass, the same installations as the database's WHERE over the installations table picks (the
 // report has one row per installation).
 TEST(DBDataOdbc, AutoDataSetFilterOnSqlite) {
-  TSqliteFile file;
+  TSqliteOdbcFile file;
   TADOConnection& conn = file.Connection();
   for (const std::string& s : Fixture(false)) conn.Execute(s);
   TADOQuery query(nullptr);
@@ -348,7 +326,7 @@ void CheckSmartRefreshOfAnInsert(TADOConnection& Conn, bool Postgres) {
 }
 
 TEST(DBDataOdbc, SmartRefreshOfAnInsertOnSqlite) {
-  TSqliteFile file;
+  TSqliteOdbcFile file;
   CheckSmartRefreshOfAnInsert(file.Connection(), false);
 }
 
@@ -468,7 +446,7 @@ void CheckSqlModeDetails(TADOConnection& Conn) {
 }
 
 TEST(DBDataOdbc, SqlModeDetailsRunTheQueryPerMasterOnSqlite) {
-  TSqliteFile file;
+  TSqliteOdbcFile file;
   CheckSqlModeDetails(file.Connection());
 }
 

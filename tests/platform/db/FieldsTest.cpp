@@ -187,6 +187,27 @@ TEST_F(FieldsTest, ValuesTakeTheFieldsKind) {
   EXPECT_TRUE(F("memo")->IsBlob());
 }
 
+// Aggregate results and time stamps take their display format; an aggregate without one shows
+// currency only when asked to.
+TEST_F(FieldsTest, AggregateAndTimeStampFieldsFormatTheirDisplayText) {
+  TAggregateField agg(nullptr);
+  EXPECT_EQ(agg.FieldKind(), fkAggregate);
+  EXPECT_FALSE(agg.Visible());
+  EXPECT_EQ(agg.FormatValue(Variant(1234.5), true), "1234,5");
+  agg.SetCurrency(true);
+  EXPECT_EQ(agg.FormatValue(Variant(1234.5), true), "1.234,50 TL");
+  agg.SetDisplayFormat("0.000");
+  EXPECT_EQ(agg.FormatValue(Variant(1234.5), true), "1234,500");
+  EXPECT_EQ(agg.FormatValue(Null(), true), "");
+
+  TSQLTimeStampField ts(nullptr);
+  Variant when = Variant::FromDateTime(EncodeDate(2024, 3, 9) + EncodeTime(7, 5, 0, 0));
+  EXPECT_EQ(ts.FormatValue(when, true), "09.03.2024 07:05:00");
+  ts.SetDisplayFormat("yyyy-mm-dd");
+  EXPECT_EQ(ts.FormatValue(when, true), "2024-03-09");
+  EXPECT_EQ(ts.FormatValue(when, false), "09.03.2024 07:05:00");
+}
+
 TEST(FieldTypesTest, OrdinalsAndClassesOfTheStandardTypes) {
   EXPECT_EQ(int(ftFMTBcd), 37);
   EXPECT_EQ(int(ftWideString), 24);
@@ -203,6 +224,7 @@ TEST(FieldTypesTest, OrdinalsAndClassesOfTheStandardTypes) {
       {ftBCD, TBCDField::StaticClass()},           {ftFMTBcd, TFMTBCDField::StaticClass()},
       {ftTime, TTimeField::StaticClass()},         {ftTimeStamp, TSQLTimeStampField::StaticClass()},
       {ftBlob, TBlobField::StaticClass()},         {ftMemo, TMemoField::StaticClass()},
+      {ftFmtMemo, TMemoField::StaticClass()},      {ftGraphic, TGraphicField::StaticClass()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(FieldTypeNames[c.Type]);

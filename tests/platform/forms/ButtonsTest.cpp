@@ -80,3 +80,45 @@ TEST_F(FormsTest, StoredMaskAndRichEditBehaveAsPlainEdits) {
   EXPECT_EQ(log->Lines()->Count(), 2);
   EXPECT_EQ(serial->Parent(), f);
 }
+
+// The glyph stands left of the caption by default and right of it with blGlyphRight; the pair
+// stays centred either way.
+TEST_F(FormsTest, SpeedButtonGlyphLeftOrRightOfTheCaption) {
+  TForm* f = MakeForm(0, 0, 200, 40);
+  auto* b = Add<TSpeedButton>(f, "Arrow", Bounds(0, 0, 120, 24));
+  b->SetCaption("Insert");
+  TBitmap glyph;
+  glyph.SetSize(8, 8);
+  glyph.Canvas()->Brush()->SetColor(clWhite); // bottom-left pixel: the transparent colour
+  glyph.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  glyph.Canvas()->Brush()->SetColor(clRed);
+  glyph.Canvas()->FillRect(Rect(1, 1, 7, 7));
+  b->SetGlyph(&glyph);
+  f->Show();
+  Pump();
+  // The leftmost and rightmost red columns of the form's pixels.
+  auto redSpan = [&] {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = WindowPixels(f->Handle(), &w, &h);
+    int lo = w, hi = -1;
+    for (int y = 0; y < std::min(h, 24); ++y)
+      for (int x = 0; x < std::min(w, 120); ++x)
+        if ((px[size_t(y * w + x)] & 0xFFFFFF) == 0xFF0000) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+    return std::pair<int, int>(lo, hi);
+  };
+  EXPECT_EQ(b->Layout(), blGlyphLeft);
+  const auto left = redSpan();
+  b->SetLayout(blGlyphRight);
+  Pump();
+  const auto right = redSpan();
+  ASSERT_GE(left.second, 0);
+  ASSERT_GE(right.second, 0);
+  const int textWidth = f->Canvas()->TextWidth("Insert");
+  // The glyph moved right by the caption's width and the gap; the pair stays in the middle.
+  EXPECT_EQ(right.first - left.first, textWidth + 4);
+  EXPECT_GT(left.first, 10);
+  EXPECT_LT(right.second, 110);
+}

@@ -1,12 +1,9 @@
 // A form's AlphaBlend and TransparentColor: the layered window's attributes, and its opacity on
 // a real display (the window property a compositor reads).
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <sstream>
-#include <thread>
 
 #include "FormsTestSupport.h"
 #include "platform/classes/Filer.h"
@@ -82,15 +79,6 @@ double OpacityOf(const std::string& Said) {
   return std::strtod(Said.c_str() + eq + 2, nullptr) / 4294967295.0;
 }
 
-bool WaitFor(const std::function<bool()>& Done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::chrono::steady_clock::now() < until) {
-    Application->ProcessMessages();
-    if (Done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
 } // namespace
 
 TEST_F(FormsTest, ATranslucentFormSetsTheWindowOpacityOnTheDisplay) {
@@ -114,18 +102,18 @@ TEST_F(FormsTest, ATranslucentFormSetsTheWindowOpacityOnTheDisplay) {
   f->Show();
   // The property holds the opacity as a fraction of 0xFFFFFFFF.
   std::string said;
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(WaitOnDisplay([&] {
     said = OpacityProperty(x, "Translucent");
     return std::abs(OpacityOf(said) - 128 / 255.0) < 1e-6;
   })) << said;
   f->SetAlphaBlendValue(64);
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(WaitOnDisplay([&] {
     said = OpacityProperty(x, "Translucent");
     return std::abs(OpacityOf(said) - 64 / 255.0) < 1e-6;
   })) << said;
   // Opaque again: SDL takes the property away.
   f->SetAlphaBlend(false);
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(WaitOnDisplay([&] {
     said = OpacityProperty(x, "Translucent");
     return said.find("not found") != std::string::npos;
   })) << said;

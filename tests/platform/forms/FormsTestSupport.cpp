@@ -1,7 +1,9 @@
 #include "FormsTestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
@@ -9,6 +11,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
 
 void TRecorder::Hook(TControl* C) {
   C->SetOnClick(MakeEvent<&TRecorder::Click>(this));
@@ -35,6 +38,16 @@ void TIdleScript::OnIdle(TObject*, bool& Done) {
     if (Guard) Guard->SetModalResult(mrAbort);
     else Application->Terminate();
   }
+}
+
+bool WaitOnDisplay(const std::function<bool()>& Done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < until) {
+    Application->ProcessMessages();
+    if (Done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 void FormsTest::SetUp() {
@@ -130,4 +143,17 @@ void ExpectWindowMatchesGolden(HWND Wnd, const std::string& Golden, double Fract
   int W = 0, H = 0;
   WindowPixels(Wnd, &W, &H);
   ExpectPictureMatchesGolden(Shot, Golden, Fraction * W * H);
+}
+
+void ExpectWindowOnScreenMatchesGolden(const TXvfb& X, HWND Wnd, const std::string& Golden,
+                                       double MaxDiffering) {
+  TempDir tmp;
+  const std::string shot = tmp.File("shot.png");
+  ASSERT_TRUE(CaptureWindowToPng(Wnd, shot));
+  ExpectPictureMatchesGolden(shot, Golden, MaxDiffering);
+  TRect where;
+  GetWindowRect(Wnd, &where);
+  const TScreenDiff d = CompareScreenWithCapture(X, where, shot);
+  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
 }

@@ -49,6 +49,10 @@ private:
   int FSpins = 0;
 };
 
+// Runs the application's loop until Done holds or five seconds of real time pass: what a real X
+// server does comes at its own pace. False when Done never held.
+bool WaitOnDisplay(const std::function<bool()>& Done);
+
 class FormsTest : public ::testing::Test {
 protected:
   TManualClockScope Clock;
@@ -82,6 +86,11 @@ protected:
 // rewrites the golden file from it): at most MaxDiffering pixels may differ.
 void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Golden,
                                 double MaxDiffering);
+// Captures the window, checks the capture against data/<Golden> (at most MaxDiffering pixels)
+// and that X's screen shows the capture where the window is (GalleryTolerance).
+class TXvfb;
+void ExpectWindowOnScreenMatchesGolden(const TXvfb& X, HWND Wnd, const std::string& Golden,
+                                       double MaxDiffering);
 // Captures the window and checks it against data/<Golden>; at most Fraction of its pixels may
 // differ.
 void ExpectWindowMatchesGolden(HWND Wnd, const std::string& Golden,

@@ -525,3 +525,30 @@ TEST_F(MenusWindowTest, RightClickShowsThePopupMenuAfterOnContextPopup) {
 }
 
 } // namespace
+
+// AutoCheck: a click toggles a plain item and checks a radio item (which clears the others of
+// its group) before OnClick runs.
+TEST_F(MenusWindowTest, AutoCheckItemsCheckThemselvesOnAClick) {
+  TMenuItem root(nullptr);
+  auto* plain = new TMenuItem(&root);
+  auto* a = new TMenuItem(&root);
+  auto* b = new TMenuItem(&root);
+  root.Add(plain);
+  root.Add(a);
+  root.Add(b);
+  for (TMenuItem* i : {plain, a, b}) i->SetAutoCheck(true);
+  a->SetRadioItem(true);
+  b->SetRadioItem(true);
+  plain->Click();
+  EXPECT_TRUE(plain->Checked());
+  plain->Click();
+  EXPECT_FALSE(plain->Checked());
+  a->Click();
+  b->Click();
+  b->Click();
+  EXPECT_FALSE(a->Checked());
+  EXPECT_TRUE(b->Checked()) << "a radio item stays checked";
+  TMenuItem manual(nullptr);
+  manual.Click();
+  EXPECT_FALSE(manual.Checked()) << "without AutoCheck nothing changes";
+}

@@ -116,6 +116,15 @@ TEST(BmpReader, RunLengthFourBitsAndDeltas) {
   EXPECT_EQ(img.Pixels, (std::vector<uint32_t>{c0, c0, c0, c0, c3, c4, c5, c0, c1, c2, c1, c2}));
   // A run or an absolute block past the data is refused.
   EXPECT_THROW(ReadBmp(d.substr(0, d.size() - 9)), EInvalidGraphic);
+  // Deltas that together move past the integer range of a column stay at the row's end: the
+  // run after them draws nothing, then the row below starts at column 0.
+  std::string far = d.substr(0, d.size() - sizeof(rle));
+  std::string delta("\0\2\xff\0", 4);
+  far.reserve(far.size() + delta.size() * 8500000 + 8);
+  for (int i = 0; i < 8500000; ++i) far += delta;
+  far += std::string("\2\x33\0\0\1\x44\0\1", 8);
+  TImageData wide = ReadBmp(far);
+  EXPECT_EQ(wide.Pixels, (std::vector<uint32_t>{c0, c0, c0, c0, c4, c0, c0, c0, c0, c0, c0, c0}));
 }
 
 TEST(BmpReader, CorruptDataIsRefusedAndTheBitmapKept) {
@@ -326,6 +335,24 @@ TEST(IconImage, ReadsImageMagickIconsWithTheirMaskAndWritesThemBack) {
     EXPECT_THROW(icon.LoadFromStream(&b), EInvalidGraphic);
     EXPECT_EQ(icon.Width(), 16);
   }
+  // A directory whose 1100 entries all point at one 256 x 256 image would decode 72 million
+  // pixels from 290 KB: refused before it allocates them.
+  TImageData big;
+  big.Width = big.Height = 256;
+  big.Pixels.assign(size_t(256) * 256, 0xFF204060u);
+  const std::string one = WriteIco({big});
+  const uint32_t count = 1100, dataAt = 6 + 16 * count;
+  std::string many = one.substr(0, 4);
+  many += char(count & 0xFF);
+  many += char(count >> 8);
+  for (uint32_t i = 0; i < count; ++i) {
+    std::string entry = one.substr(6, 16);
+    for (int k = 0; k < 4; ++k) entry[size_t(12 + k)] = char((dataAt >> (8 * k)) & 0xFF);
+    many += entry;
+  }
+  many += one.substr(22);
+  EXPECT_THROW(ReadIco(many), EInvalidGraphic);
+  EXPECT_EQ(ReadIco(one).size(), 1u);
 }
 
 TEST(Picture, RegistryLoadsByExtensionAndKeepsTheGraphicOnFailure) {

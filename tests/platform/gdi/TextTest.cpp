@@ -316,3 +316,49 @@ TEST(RealFontText, AFontUsedLatelyIsNotRealisedAgain) {
   measure("Arial", -20);
   EXPECT_EQ(RealisedFontCount(), realised + 1);
 }
+
+namespace {
+
+// Under a mapping mode a font's height is in logical units: the glyphs shrink with the mapping
+// and stand where the logical point maps to, for the fixed-metric font, a real font and the
+// symbol font alike; the measurements stay logical.
+TEST(MappedText, GlyphsScaleWithTheMapping) {
+  struct TCase {
+    const char* Name;
+    bool TestFont;
+    const char* Face;
+  } cases[] = {
+      {"fixed-metric test font", true, "Tahoma"},
+      {"real font", false, "DejaVu Sans"},
+      {"symbol font", false, "Marlett"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UseFixedMetricTestFont(c.TestFont);
+    TPixelCanvas canvas(100, 100);
+    HDC dc = canvas.DC();
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExtEx(dc, 1000, 1000, nullptr);
+    SetViewportExtEx(dc, 100, 100, nullptr);
+    HFONT font = CreateFont(-200, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, c.Face);
+    HGDIOBJ old = SelectObject(dc, font);
+    TSize extent;
+    GetTextExtentPoint32(dc, "g", 1, &extent);
+    EXPECT_GE(extent.cy, 200); // logical units
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 300, 400, "g", 1);
+    const TRect ink = Ink(canvas);
+    // 200 logical units are 20 pixels; the cell starts at (30, 40).
+    EXPECT_FALSE(ink.IsEmpty());
+    EXPECT_LE(ink.Height(), 22);
+    EXPECT_GE(ink.Top, 38);
+    EXPECT_LE(ink.Bottom, 40 + extent.cy / 10 + 2);
+    EXPECT_GE(ink.Left, 29);
+    EXPECT_LE(ink.Right, 30 + extent.cx / 10 + 2);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    UseFixedMetricTestFont(false);
+  }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -107,6 +108,47 @@ TEST(ManualClock, AdvanceRunsTheHooksAndDeadlinesConvert) {
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(DeadlineAfter(INFINITE), NoDeadline);
   EXPECT_EQ(TimeoutUntil(NoDeadline), INFINITE);
+}
+
+// An owner removes its hook and is destroyed while another thread's Advance is calling it (a
+// serial port closed while a test's ticker thread advances the clock): the removal waits for the
+// call, and a hook removed before its call began is not called at all.
+TEST(ManualClock, RemovingAHookWaitsForItsCallOnAnotherThread) {
+  TManualClockScope clock;
+  std::atomic<bool> inHook{false}, release{false}, removed{false};
+  std::atomic<int> callsAfterRemoval{0};
+  const int id = AddClockAdvanceHook([&] {
+    if (removed) ++callsAfterRemoval;
+    inHook = true;
+    while (!release) std::this_thread::yield();
+    inHook = false;
+  });
+  std::thread advancing([&] { clock.Advance(1); });
+  while (!inHook) std::this_thread::yield();
+  std::thread removing([&] {
+    RemoveClockAdvanceHook(id);
+    removed = true;
+  });
+  // Real time for the removal to finish too early, had it not waited.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(removed) << "the removal returned while the hook was running";
+  release = true;
+  removing.join();
+  advancing.join();
+  EXPECT_TRUE(removed);
+  EXPECT_FALSE(inHook) << "the removal returned before the call ended";
+  clock.Advance(1);
+  EXPECT_EQ(callsAfterRemoval, 0);
+
+  // A hook may remove itself from inside its call.
+  int selfId = -1, selfCalls = 0;
+  selfId = AddClockAdvanceHook([&] {
+    ++selfCalls;
+    RemoveClockAdvanceHook(selfId);
+  });
+  clock.Advance(1);
+  clock.Advance(1);
+  EXPECT_EQ(selfCalls, 1);
 }
 
 TEST(RealClock, NowIsTheLocalDateOfTheSystem) {

@@ -43,6 +43,19 @@ TEST(dxPSUIHooksTest, LastRegisteredPreviewWindowIsCreated) {
   EXPECT_FALSE(GetPreviewWindowClass());
 }
 
+TEST(dxPSUIHooksTest, NilUnregistersTheLastPreviewWindowAndAllEmptiesTheList) {
+  auto a = TdxPreviewWindowClass::Of<TTestPreviewA>();
+  auto b = TdxPreviewWindowClass::Of<TTestPreviewB>();
+  UnregisterPreviewWindowClass(nullptr); // an empty list stays empty
+  RegisterPreviewWindowClass(a);
+  RegisterPreviewWindowClass(b);
+  UnregisterPreviewWindowClass(nullptr);
+  EXPECT_EQ(GetPreviewWindowClass(), a);
+  RegisterPreviewWindowClass(b);
+  UnregisterAllPreviewWindowClasses();
+  EXPECT_FALSE(GetPreviewWindowClass());
+}
+
 TEST(dxPSUIHooksTest, UnsetDialogRaisesAndSetOneIsCalled) {
   TdxPrintDialogData data;
   try {
@@ -68,7 +81,8 @@ TEST(dxPSUIHooksTest, SplitAutoTextEntry) {
     const char* Right;
   } cases[] = {{", -[Page #]- ,", "", "-[Page #]-", ""},
                {"a, b , c", "a", "b", "c"},
-               {"a,b,c,d", "a", "b", "c,d"},
+               {"a,b,c,d", "a", "b", "c"}, // after a third comma: dropped
+               {"a,,c", "a", "", "c"},
                {" only ", "only", "", ""},
                {"l,c", "l", "c", ""},
                {"", "", "", ""}};

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/print/Print_internal.h"
 #include "tests/support/ScreenCompare.h"
 
 void PSControlsTest::SetUp() {
@@ -54,4 +55,18 @@ void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Gold
   const double differing = DifferingPixels(path, Shot, &said);
   ASSERT_GE(differing, 0) << "compare failed: " << said;
   EXPECT_LE(differing, MaxDiffering) << Golden << ": compare says " << said;
+}
+
+namespace {
+class TNoPrinters : public detail::TPrintBackend {
+public:
+  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
+  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
+  int Submit(const detail::TPrintJob&) override { return 0; }
+  bool FilePrinterWhenEmpty() const override { return false; }
+};
+} // namespace
+
+std::shared_ptr<detail::TPrintBackend> NoPrintersBackend() {
+  return std::make_shared<TNoPrinters>();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,3 +45,10 @@ protected:
 // may differ.
 void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Golden,
                                 double MaxDiffering);
+
+namespace detail {
+class TPrintBackend;
+}
+// A spooler without any printer (not even the PDF-file printer), for the dialogs that must not
+// see the printers of the machine running the tests.
+std::shared_ptr<detail::TPrintBackend> NoPrintersBackend();

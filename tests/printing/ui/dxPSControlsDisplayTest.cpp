@@ -7,7 +7,6 @@
 
 #include "PSControlsTestSupport.h"
 #include "platform/forms/Menus.h"
-#include "platform/rtl/ScopeExit.h"
 #include "printing/ui/dxExtCtrls.h"
 #include "printing/ui/dxPSPopupMan.h"
 #include "tests/support/MenuIdleSteps.h"
@@ -29,6 +28,36 @@ protected:
     PSControlsTest::TearDown();
     SetUserBackend(nullptr);
   }
+  // Why the test cannot run on the display; "" when it can.
+  static std::string NoDisplay(const TXvfb& X) {
+    if (!X.Running()) return "Xvfb could not start; the controls are not shown on a display";
+    if (RunCommand("command -v xdotool").empty()) return "xdotool is not installed";
+    return "";
+  }
+  // The test's windows are made on the private display while this lives; at its end they are
+  // freed and the backend is headless again, before the X server goes.
+  class TOnDisplay {
+  public:
+    TOnDisplay(const TXvfb& X, dxPSControlsDisplayTest* Test)
+        : FDisplay(X.Display()), FTest(Test) {}
+    ~TOnDisplay() {
+      delete FTest->Form;
+      FTest->Form = nullptr;
+      FTest->Pump();
+      SetUserBackend(nullptr);
+    }
+    TOnDisplay(const TOnDisplay&) = delete;
+    TOnDisplay& operator=(const TOnDisplay&) = delete;
+
+  private:
+    TDisplayScope FDisplay;
+#ifdef __SANITIZE_ADDRESS__
+    // SDL opens D-Bus and loads the X libraries at run time; they keep allocations that are never
+    // freed. Leaks of the controls are checked by the headless suites.
+    __lsan::ScopedDisabler FSystemLibraries;
+#endif
+    dxPSControlsDisplayTest* FTest;
+  };
   // xdotool on the private display.
   static void Xdo(const TXvfb& X, const std::string& Args) {
     RunCommand("DISPLAY=" + X.Display() + " xdotool " + Args + " 2>&1");
@@ -55,21 +84,8 @@ protected:
 
 TEST_F(dxPSControlsDisplayTest, ASpinEditAndAnOpenColourComboOnTheDisplay) {
   TXvfb x(640, 1024); // tall enough for the list of 47 colours below the combo
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the controls are not shown on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL opens D-Bus and loads the X libraries at run time; they keep allocations that are never
-  // freed. Leaks of the controls are checked by the headless suites.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  // Back to headless, the windows freed, before the X server goes.
-  TScopeExit headless([this] {
-    delete Form;
-    Form = nullptr;
-    Pump();
-    SetUserBackend(nullptr);
-  });
+  if (const std::string why = NoDisplay(x); !why.empty()) GTEST_SKIP() << why;
+  TOnDisplay shown(x, this);
   Form->SetBounds(40, 40, 260, 120);
   auto* spin = Add<TdxPSSpinEdit>("Spin", 12, 12, 90, 22);
   spin->SetMaxValue(100);
@@ -138,6 +154,33 @@ TEST_F(dxPSControlsDisplayTest, ASpinEditAndAnOpenColourComboOnTheDisplay) {
   EXPECT_TRUE(PumpUntil([&] { return shownMenu != nullptr; }));
   EXPECT_EQ(menu->PopupComponent(), combo);
   EXPECT_EQ(shownAt.TopLeft(), combo->ClientToScreen(Point(20, 5)));
+}
+
+TEST_F(dxPSControlsDisplayTest, AValueEditTypedAndSteppedInRomanNumeralsOnTheDisplay) {
+  TXvfb x(640, 480);
+  if (const std::string why = NoDisplay(x); !why.empty()) GTEST_SKIP() << why;
+  TOnDisplay shown(x, this);
+  Form->SetBounds(40, 40, 200, 80);
+  auto* edit = Add<TdxPSValueEdit>("StartAt", 12, 12, 90, 22);
+  edit->SetMaxValue(10000);
+  edit->SetIntValueType(ivtCapitalRoman);
+  edit->SetValue(1);
+  ShowForm();
+  edit->SetFocus();
+  edit->SelectAll();
+  Pump();
+  ASSERT_EQ(edit->Text(), "I");
+  ExpectShownAsGolden(x, Form->Handle(), "valueedit_form.png");
+
+  // Typed over the selection through the X server: the lower-case and decimal keys are refused,
+  // the numerals taken; Up steps from the number they read.
+  Xdo(x, "type XIa4V");
+  EXPECT_TRUE(PumpUntil([&] { return edit->Text() == "XIV"; })) << edit->Text();
+  Xdo(x, "key Up");
+  EXPECT_TRUE(PumpUntil([&] { return edit->Text() == "XV"; })) << edit->Text();
+  PumpUntil([] { return false; }, nullptr, 200);
+  ExpectShownAsGolden(x, Form->Handle(), "valueedit_stepped.png");
+  EXPECT_EQ(edit->AsInteger(), 15);
 }
 
 } // namespace

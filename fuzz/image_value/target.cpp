@@ -1,0 +1,20 @@
+// Picture values from a data field through the image editor's loader, as every graphic class
+// reads them (the first byte picks the class): whatever the bytes, the loader leaves a readable
+// picture or an empty one and raises nothing; a picture it keeps saves to bytes again.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "grid/editors-advanced/cxImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  if (Size == 0) return 0;
+  const std::vector<TGraphicClass>& classes = GetGraphicClassList();
+  const size_t pick = Data[0] % (classes.size() + 1);
+  const TGraphicClass c = pick < classes.size() ? classes[pick] : TGraphicClass();
+  TPicture picture;
+  LoadPictureFromValue(&picture, c,
+                       Variant(std::string(reinterpret_cast<const char*>(Data + 1), Size - 1)));
+  if (!IsPictureEmpty(&picture) && SavePictureToString(&picture).empty()) __builtin_trap();
+  return 0;
+}

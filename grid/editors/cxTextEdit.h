@@ -1,0 +1,344 @@
+#pragma once
+// The text layer every text-based editor inherits: the text properties (character case,
+// password echo, maximum length, value bounds, lookup items) and the lookup data through which
+// a text editor completes typed text from a list of strings and remembers which item its value
+// is.
+//
+// Editing styles (GetEditingStyle): 0 free text, 1 free text completed from the lookup items,
+// 2 only lookup items (typed characters search the list), 3 no typing at all.
+//
+// Text is single-byte (the program's code page); lengths count bytes, except that a paste
+// under MaxLength counts characters.
+//
+// GUI thread only.
+
+#include "grid/editors/cxEdit.h"
+
+#include "grid/foundation/cxContainer.h"
+
+class TStringList;
+class TcxCustomTextEditLookupData;
+class TcxCustomEditListBox;
+
+enum TcxEditEchoMode { eemNormal, eemPassword };
+DECLARE_ENUM_TYPEINFO(TcxEditEchoMode, eemNormal, eemPassword)
+
+// Editing styles.
+constexpr int cxesEdit = 0, cxesEditList = 1, cxesFixedList = 2, cxesNoEdit = 3;
+
+using TcxNewLookupDisplayTextEvent = TEvent<void(TObject* Sender, const TCaption& AText)>;
+using TcxCustomTextEditLookupDataClass = TClassRef<TcxCustomTextEditLookupData, TPersistent>;
+using TcxCustomEditListBoxClass = TClassRef<TcxCustomEditListBox, TComponent>;
+
+// ---------------------------------------------------------------------------------------------
+// Text helpers
+
+// ecUpperCase maps a-z to A-Z, ecLowerCase A-Z to a-z; every other byte (the national letters
+// of the code page included) stays.
+AnsiString FoldCharCase(const AnsiString& AText, TEditCharCase ACharCase);
+
+// The text and caret after AText (the editor's text, its selection at ASelStart of ASelLength)
+// receives APasted. With AMaxLength above 0 only as many characters are inserted as there is
+// room for (AMaxLength minus the text that stays outside the selection), and the text after the
+// selection is kept: a paste never deletes what the user had. Answers False when nothing is
+// inserted (no room, or nothing to paste). Lengths are counted in characters of the text read
+// in the program's code page.
+bool CalculatePastedText(const AnsiString& AText, int ASelStart, int ASelLength,
+                         const AnsiString& APasted, int AMaxLength, AnsiString& NewText,
+                         int& NewCaret);
+
+// A text answered to a window-text request into a buffer of ABufferSize bytes: 0 and nothing
+// copied below 1; otherwise at most ABufferSize - 1 bytes and a terminating zero, and the
+// number of bytes copied (without the zero) is answered.
+int CopyTextToMessageBuffer(const AnsiString& AText, char* ABuffer, int ABufferSize);
+
+// ---------------------------------------------------------------------------------------------
+// The editor list box
+
+// The owner-drawn list a lookup data shows in a drop-down window. Its rows are virtual: the list
+// holds as many empty strings as there are items and asks GetItemText for each row's text.
+// With hot tracking the row under the mouse becomes the selected one without a click.
+class TcxCustomEditListBox : public TcxCustomInnerListBox {
+  DECLARE_CLASS(TcxCustomEditListBox, TcxCustomInnerListBox)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxCustomEditListBox(TComponent* AOwner);
+
+  // Whether someone else drew the item; nobody here.
+  virtual bool DrawItemHook(int, const TRect&, TOwnerDrawState) { return false; }
+  // ARowCount rows of GetItemHeight(-1); the maximum is for lists whose rows differ.
+  virtual int GetHeight(int ARowCount, int AMaxHeight);
+  virtual void GetItemText(int AIndex, AnsiString& AText);
+  // The height of "Wg" in the list's font.
+  virtual int GetItemHeight(int AIndex = -1);
+  virtual void AfterInitialize() {}
+
+  bool IsVisible() const { return HandleAllocated() && Visible(); }
+  void RecreateWindow() { RecreateWnd(); }
+  // A different count clears the rows and adds that many empty ones in one update.
+  void SetItemCount(int ACount);
+  // Selects the row, then tells the selection-change callback.
+  void SetItemIndex(int AIndex);
+  bool HotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool Value) { FHotTrack = Value; }
+  TNotifyEvent OnSelectionChanged() const { return FOnSelectionChanged; }
+  void SetOnSelectionChanged(TNotifyEvent Value) { FOnSelectionChanged = Value; }
+
+protected:
+  void Click() override;
+  void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
+  void MeasureItem(int Index, int& Height) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+
+private:
+  void SelectionChanged();
+  bool FHotTrack = true;
+  TNotifyEvent FOnSelectionChanged;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Properties
+
+class TcxTextEditPropertiesValues : public TcxCustomEditPropertiesValues {
+  DECLARE_CLASS(TcxTextEditPropertiesValues, TcxCustomEditPropertiesValues)
+public:
+  using TcxCustomEditPropertiesValues::TcxCustomEditPropertiesValues;
+  void Assign(TPersistent* Source) override;
+  void RestoreDefaults() override;
+  bool MaxLength = false, MaxValue = false, MinValue = false; // assigned
+};
+
+class TcxCustomTextEditProperties : public TcxCustomEditProperties {
+  DECLARE_CLASS(TcxCustomTextEditProperties, TcxCustomEditProperties)
+public:
+  explicit TcxCustomTextEditProperties(TPersistent* AOwner);
+  ~TcxCustomTextEditProperties() override;
+  void Assign(TPersistent* Source) override;
+
+  TcxCustomEditPropertiesValuesClass GetAssignedValuesClass() const override {
+    return TcxCustomEditPropertiesValuesClass::Of<TcxTextEditPropertiesValues>();
+  }
+  TcxTextEditPropertiesValues* TextAssignedValues() const;
+  void SetAlignment(TcxEditAlignment* Value) override;
+  bool CanValidate() override { return true; }
+  bool CanCompareEditValues() override { return true; }
+  int GetDisplayFormatOptions() override { return dfoSupports; }
+  // Kind 1: "Value out of bounds".
+  void GetValidationErrorText(int AErrorKind, TCaption& AText) override;
+  bool FiresOwnChangeEvent() override { return true; }
+  bool WantsNavigationKeys() override { return true; }
+  // The value as a string, with the echo mode and the character case applied.
+  void GetDisplayText(const Variant& AEditValue, AnsiString& AText) override;
+  int GetSupportedOperations() override;
+  // Null and non-string values are valid; a string as IsDisplayValueValid says.
+  bool IsEditValueValid(Variant& AEditValue, bool AEditFocused) override;
+  bool IsResetEditValueSupported() override { return GetEditingStyle() != cxesNoEdit; }
+  void PrepareDisplayValue(const Variant& AEditValue, Variant& DisplayValue,
+                           bool AEditFocused) override;
+  // The bounds check first (when UsesValueBounds and MaxValue differs from MinValue), then the
+  // inherited validation.
+  void ValidateDisplayValue(Variant& ADisplayValue, TCaption& AErrorText, bool& AError,
+                            TObject* AEdit) override;
+  int GetValueSource(bool) override { return evsText; }
+
+  // A numeric or date value outside MinValue..MaxValue (both ends allowed) is an error with
+  // the kind-1 text; other values pass.
+  virtual void ValidateValueBounds(const Variant& ADisplayValue, TCaption& AErrorText,
+                                   TObject* AEdit, bool& AError);
+  virtual void GetEmptyDisplayValue(Variant& Value);
+  // The value as a string; a run of "*" of the same length with password echo; then CharCase.
+  virtual void DisplayValueToDisplayText(const Variant& ADisplayValue, AnsiString& AText);
+  virtual void DoNewLookupDisplayText(TObject* AEdit, const TCaption& AText);
+  // Some lookup item equals the text, compared by the locale's upper-casing.
+  virtual bool FindLookupText(const AnsiString& AText);
+  virtual int GetDefaultMaxLength();
+  virtual int GetDropDownPageRowCount() { return 8; }
+  virtual int GetEditingStyle() { return FHideCursor ? cxesNoEdit : cxesEdit; }
+  virtual TcxCustomTextEditLookupDataClass GetLookupDataClass() const;
+  virtual bool UsesValueBounds() { return false; }
+  virtual bool IsLookupDataVisual() { return false; }
+  virtual bool IsMultiLine() { return false; }
+  virtual bool IsPopupListKey(Word, TShiftState) { return false; }
+  virtual void SetCharCase(TEditCharCase Value);
+  // Negative values become 0; an equal assigned value changes nothing.
+  virtual void SetMaxLength(int Value);
+  bool UseLookupData() const { return GetLookupDataClass().Class() != nullptr; }
+  // A non-empty string in styles 1 and 2 is valid only as a lookup item; a valid string is
+  // case-folded in place.
+  virtual bool IsDisplayValueValid(Variant& DisplayValue, bool AEditFocused);
+
+  TEditCharCase CharCase() const { return FCharCase; }
+  TcxEditEchoMode EchoMode() const { return FEchoMode; }
+  void SetEchoMode(TcxEditEchoMode Value);
+  bool FixedListIncrementalSearch() const { return FFixedListIncrementalSearch; }
+  // Changed only while the editing style is 2.
+  void SetFixedListIncrementalSearch(bool Value);
+  bool HideCursor() const { return FHideCursor; }
+  void SetHideCursor(bool Value);
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value);
+  bool ImmediateUpdateText() const { return FImmediateUpdateText; }
+  void SetImmediateUpdateText(bool Value) { FImmediateUpdateText = Value; }
+  TStringList* LookupItems() const { return FLookupItems; }
+  void SetLookupItems(TStrings* Value);
+  bool LookupItemsSorted() const;
+  void SetLookupItemsSorted(bool Value);
+  // The stored value when assigned, else GetDefaultMaxLength.
+  int MaxLength();
+  // The stored value when assigned, else the provider's default, else 0.
+  double MaxValue();
+  double MinValue();
+  // Lowered to an assigned MinValue when below it.
+  void SetMaxValue(double Value);
+  // Raised to an assigned MaxValue when above it.
+  void SetMinValue(double Value);
+  bool IsMaxLengthStored() const;
+  bool IsMaxValueStored() const;
+  bool IsMinValueStored() const;
+  bool OEMConvert() const { return FOEMConvert; }
+  void SetOEMConvert(bool Value);
+  // Extra characters the editor accepts.
+  bool IsValidCharListed(char C) const { return FValidChars[static_cast<unsigned char>(C)]; }
+  void SetValidChar(char C, bool AValid) { FValidChars[static_cast<unsigned char>(C)] = AValid; }
+  TcxNewLookupDisplayTextEvent OnNewLookupDisplayText() const { return FOnNewLookupDisplayText; }
+  void SetOnNewLookupDisplayText(TcxNewLookupDisplayTextEvent Value) {
+    FOnNewLookupDisplayText = Value;
+  }
+
+protected:
+  void AlignmentChanged(TObject* Sender) override;
+
+private:
+  void LookupItemsChanged(TObject*) { Changed(); }
+
+  TEditCharCase FCharCase = ecNormal;
+  TcxEditEchoMode FEchoMode = eemNormal;
+  bool FFixedListIncrementalSearch = true;
+  bool FHideCursor = false;
+  bool FHideSelection = true;
+  bool FImmediateUpdateText = false;
+  TStringList* FLookupItems = nullptr; // owned
+  int FMaxLength = 0;
+  double FMaxValue = 0.0, FMinValue = 0.0;
+  bool FValidChars[256] = {};
+  bool FOEMConvert = false;
+  TcxNewLookupDisplayTextEvent FOnNewLookupDisplayText;
+};
+
+// The published text properties; registered as "TextEdit".
+class TcxTextEditProperties : public TcxCustomTextEditProperties {
+  DECLARE_CLASS(TcxTextEditProperties, TcxCustomTextEditProperties)
+public:
+  using TcxCustomTextEditProperties::TcxCustomTextEditProperties;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Lookup data
+
+// Navigation directions.
+enum TcxEditLookupDataGoDirection { egdBegin, egdEnd, egdNext, egdPrev, egdPageUp, egdPageDown };
+
+// What a text editor asks of its lookup data.
+class IcxTextEditLookupData : public virtual IInterface {
+  DECLARE_INTERFACE_GUID(IcxTextEditLookupData, "{F49C5F08-7758-4362-A360-1DF02354E708}")
+public:
+  virtual bool CanResizeVisualArea(TSize& NewSize) = 0;
+  virtual bool ItemExists(const AnsiString& AText) = 0;
+  virtual Variant GetItemIndexValue() = 0;
+  virtual void GetDisplayText(const Variant& AKey, AnsiString& AText) = 0;
+  virtual TNotifyEvent GetOnCurrentKeyChanged() = 0;
+  virtual TNotifyEvent GetOnSelectItem() = 0;
+  virtual void GetListPreferredSize(int AMaxHeight, int AWidth, TSize& Size) = 0;
+  virtual void Navigate(TcxEditLookupDataGoDirection ADirection, bool ACycle) = 0;
+  virtual bool IsEmpty() = 0;
+  virtual bool Locate(AnsiString& AText, AnsiString& ATail, bool ANext) = 0;
+  virtual void ApplyPropertiesChange() = 0;
+  virtual void SelectItem() = 0;
+  virtual void ChangeCurrentKey(const Variant& AKey) = 0;
+  virtual void SetOnCurrentKeyChanged(TNotifyEvent Value) = 0;
+  virtual void SetOnSelectItem(TNotifyEvent Value) = 0;
+  virtual void SyncWithEditText() = 0;
+
+protected:
+  ~IcxTextEditLookupData() = default;
+};
+
+// The lookup data of a text editor: its owner is the editor (a TcxCustomEdit whose active
+// properties are text properties). Here the items are the properties' LookupItems; descendants
+// replace GetItem and GetItemCount. The lookup lock is kept here for the editor: it is set
+// while the item changes through the lookup data, so that the editor does not search again.
+class TcxCustomTextEditLookupData : public TcxInterfacedPersistent, public IcxTextEditLookupData {
+  DECLARE_CLASS(TcxCustomTextEditLookupData, TcxInterfacedPersistent)
+public:
+  explicit TcxCustomTextEditLookupData(TPersistent* AOwner);
+  ~TcxCustomTextEditLookupData() override;
+
+  virtual void GetItem(int AIndex, AnsiString& AText);
+  virtual int GetItemCount();
+  // The list has no class here; the drop-down editors name theirs.
+  virtual TcxCustomEditListBoxClass GetListBoxClass() const { return nullptr; }
+  // The list's selection-change callback: the highlighted item follows the list.
+  virtual void ListSelectionChanged(TObject*);
+  // The incremental search (see the implementation); answers whether an item matched.
+  virtual bool Locate(AnsiString& AText, AnsiString& ATail, bool ANext, bool AResetOnFailure);
+  // The list, when there is one, gets a row per item.
+  virtual void ItemsChanged();
+  // Makes the list on first use (unless GetListBoxClass is nil), gives it the editor style's
+  // colour and font, puts it on AParent and fills it; then the list follows the editor's text.
+  virtual void Initialize(TWinControl* AParent);
+  virtual void PlaceListArea(const TRect& R);
+  bool IsMouseOverList(const TPoint& AScreenPoint);
+  TcxCustomEditListBox* GetListBox() const { return FList.get(); }
+  bool CanResizeVisualArea(TSize&) override { return true; }
+  // Some item equals the text, compared by the locale's upper-casing.
+  bool ItemExists(const AnsiString& AText) override;
+  void GetListPreferredSize(int, int, TSize& Size) override { Size = TSize{0, 0}; }
+  void ApplyPropertiesChange() override { ItemsChanged(); }
+  // Locates the editor's text (resetting on failure) unless it already shows the highlighted
+  // item (compared by the locale's upper-casing).
+  void SyncWithEditText() override;
+
+  // -1 .. count - 1; other indexes are ignored.
+  void SetItemIndex(int AIndex);
+  void SetListItemIndex(int AIndex);
+  int ItemIndex() const { return FCurrentKey; }
+  int ListItemIndex() const { return FListItemIndex; }
+  // The item of a key inside 0 .. count - 1; the empty string for any other key.
+  void GetDisplayText(const Variant& AKey, AnsiString& AText) override;
+  Variant GetItemIndexValue() override;
+  void ChangeCurrentKey(const Variant& AKey) override;
+  void SelectItem() override;
+  void Navigate(TcxEditLookupDataGoDirection ADirection, bool ACycle) override;
+  bool IsEmpty() override { return GetItemCount() == 0; }
+  bool Locate(AnsiString& AText, AnsiString& ATail, bool ANext) override {
+    return Locate(AText, ATail, ANext, false);
+  }
+  TNotifyEvent GetOnCurrentKeyChanged() override { return FOnCurrentKeyChanged; }
+  TNotifyEvent GetOnSelectItem() override { return FOnSelectItem; }
+  void SetOnCurrentKeyChanged(TNotifyEvent Value) override { FOnCurrentKeyChanged = Value; }
+  void SetOnSelectItem(TNotifyEvent Value) override { FOnSelectItem = Value; }
+
+  TcxCustomEdit* GetEdit() const { return FEdit; }
+  // The editor's active text properties; nil without an editor.
+  TcxCustomTextEditProperties* GetProperties() const;
+  TStringList* GetLookupItems() const;
+  bool LookupLock() const { return FLookupLock; }
+  void SetLookupLock(bool Value) { FLookupLock = Value; }
+
+protected:
+  void DoSelectItem();
+
+private:
+  // ChangeCurrentKey; answers whether OnSelectItem fired.
+  bool ChangeCurrentKeyFired(int AKey);
+  int EditingStyle() const;
+  AnsiString EditText() const;
+
+  TcxCustomEdit* FEdit; // the owner when it is an editor
+  std::unique_ptr<TcxCustomEditListBox> FList;
+  int FCurrentKey = -1;
+  int FListItemIndex = -1;
+  bool FLookupLock = false;
+  TNotifyEvent FOnCurrentKeyChanged;
+  TNotifyEvent FOnSelectItem;
+};

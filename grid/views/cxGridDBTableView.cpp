@@ -1,0 +1,62 @@
+#include "grid/views/cxGridDBTableView.h"
+
+#include "platform/rtl/Variants.h"
+
+IMPLEMENT_CLASS_FACTORY(TcxGridDBColumn, TcxGridColumn)
+IMPLEMENT_CLASS_FACTORY(TcxGridDBTableView, TcxGridTableView)
+IMPLEMENT_CLASS_FACTORY(TcxGridDBTableSummaryItem, TcxDBDataSummaryItem)
+
+namespace {
+const bool Registered = [] {
+  cxGridRegisteredViews().Register(TcxGridDBTableView::StaticClass(), "DB Table");
+  RegisterClass(TcxGridDBColumn::StaticClass());
+  return true;
+}();
+} // namespace
+
+void TcxGridDBColumn::GetStoredProperties(std::vector<AnsiString>& AList) {
+  TcxGridColumn::GetStoredProperties(AList);
+  AList.push_back("FieldName");
+}
+
+bool TcxGridDBColumn::GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) {
+  if (AName != "FieldName") return TcxGridColumn::GetStoredPropertyValue(AName, AValue);
+  AValue = Variant(DataBinding()->FieldName());
+  return true;
+}
+
+void TcxGridDBColumn::SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) {
+  if (AName == "FieldName") DataBinding()->SetFieldName(VarToStr(AValue));
+  else TcxGridColumn::SetStoredPropertyValue(AName, AValue);
+}
+
+TcxGridDataControllerClass TcxGridDBTableView::GetDataControllerClass() {
+  return TcxGridDataControllerClass::Of<TcxGridDBDataController>();
+}
+
+TcxDataSummaryItemClass TcxGridDBTableView::GetSummaryItemClass() {
+  return TcxDataSummaryItemClass::Of<TcxGridDBTableSummaryItem>();
+}
+
+TcxCustomGridTableItemClass TcxGridDBTableView::GetItemClass() {
+  return TcxCustomGridTableItemClass::Of<TcxGridDBColumn>();
+}
+
+bool TcxGridDBTableSummaryItem::GetStoredPropertyValue(const AnsiString& AName,
+                                                       Variant& AValue) const {
+  if (AName != "Column") return false;
+  TcxGridDBColumn* column = Column();
+  AValue = Variant(column ? column->Name() : AnsiString());
+  return true;
+}
+
+void TcxGridDBTableSummaryItem::SetStoredPropertyValue(const AnsiString& AName,
+                                                       const Variant& AValue) {
+  if (AName != "Column") return;
+  auto* controller = dynamic_cast<TcxGridDBDataController*>(DataController());
+  TcxCustomGridTableItem* item =
+      controller ? controller->GetGridView()->FindItemByName(VarToStr(AValue)) : nullptr;
+  if (item && !dynamic_cast<TcxGridDBColumn*>(item))
+    throw EInvalidCast("A summary item names a column of another class: " + item->Name());
+  SetColumn(static_cast<TcxGridDBColumn*>(item));
+}

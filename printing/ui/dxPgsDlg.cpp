@@ -1,0 +1,1594 @@
+#include "printing/ui/dxPgsDlg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
+#include "platform/rtl/Beeps.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/user/WinUser.h"
+#include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSStyles.h"
+#include "printing/engine/dxPSUIHooks.h"
+#include "printing/engine/dxPSUtl.h"
+#include "printing/engine/dxPrnDev.h"
+#include "printing/engine/dxPrnPage.h"
+#include "printing/ui/dxPSDlgBuilders.h"
+#include "printing/ui/dxPSDlgRes.h"
+#include "printing/ui/dxPreVw.h"
+
+IMPLEMENT_CLASS(TdxPageSetupDialog, TComponent)
+IMPLEMENT_CLASS(TdxfmPageSetupDialog, TCustomdxPSForm)
+
+TdxPageSetupDlgButtons dxDefaultPageSetupDlgButtons() {
+  return {psbStyleOptions, psbPreview, psbPrint};
+}
+
+TdxPageSetupDlgOptions dxAllPageSetupDlgOptions() {
+  TdxPageSetupDlgOptions all;
+  for (int i = psoCenterOnPage; i <= psoHFVertAlignment; ++i) all.Include(TdxPageSetupDlgOption(i));
+  return all;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The registry of print-style classes and their options dialogs
+
+namespace {
+
+struct TStyleClassPair {
+  TClass Style, Dialog;
+};
+std::vector<TStyleClassPair>*& StyleClasses() {
+  static std::vector<TStyleClassPair>* list = nullptr;
+  return list;
+}
+
+TModalResult DefaultQuestion(int Kind, const AnsiString& Text) {
+  return Kind == 0 ? MessageDlg(Text, mtWarning, {mbYes, mbNo, mbCancel})
+                   : MessageDlg(Text, mtWarning, {mbYes, mbIgnore});
+}
+TdxPageSetupQuestion GQuestion = &DefaultQuestion;
+
+} // namespace
+
+void SetPageSetupQuestionHook(TdxPageSetupQuestion Hook) {
+  GQuestion = Hook ? Hook : &DefaultQuestion;
+}
+
+void RegisterPrintStyleClass(TClass StyleClass, TClass DialogClass) {
+  auto*& list = StyleClasses();
+  if (!list) list = new std::vector<TStyleClassPair>;
+  for (const auto& p : *list)
+    if (p.Style == StyleClass && p.Dialog == DialogClass) return;
+  list->push_back({StyleClass, DialogClass});
+}
+
+void UnregisterPrintStyleClass(TClass StyleClass, TClass DialogClass) {
+  auto* list = StyleClasses();
+  if (!list) return;
+  std::erase_if(*list, [&](const TStyleClassPair& p) {
+    return p.Style == StyleClass && p.Dialog == DialogClass;
+  });
+}
+
+void UnregisterPrintStyleClasses() {
+  delete StyleClasses();
+  StyleClasses() = nullptr;
+}
+
+TClass GetPrintStyleOptionsDialogClass(TClass StyleClass) {
+  auto* list = StyleClasses();
+  if (!list) return nullptr;
+  for (auto p = list->rbegin(); p != list->rend(); ++p)
+    if (p->Style == StyleClass) return p->Dialog;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The component
+
+TdxPageSetupDialog::TdxPageSetupDialog(TComponent* AOwner)
+    : TComponent(AOwner), FTitle(LoadResString(&sdxPageSetupCaption)) {}
+
+TdxPageSetupDialog::~TdxPageSetupDialog() = default;
+
+void TdxPageSetupDialog::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  FPrintStyle.Notification(AComponent, Operation);
+}
+
+bool TdxPageSetupDialog::IsTitleStored() const {
+  return FTitle != LoadResString(&sdxPageSetupCaption);
+}
+
+TdxPageSetupDlgSettings TdxPageSetupDialog::MakeSettings(TBasedxPrintStyle* Style) const {
+  TdxPageSetupDlgSettings s;
+  s.ActivePageIndex = FActivePageIndex;
+  s.HelpContext = FHelpContext;
+  s.Title = FTitle;
+  if (Style && Style->Manager()) {
+    s.Title += ": " + Style->StyleCaption();
+    if (s.Title.size() >= 2 && s.Title.compare(s.Title.size() - 2, 2, ": ") == 0)
+      s.Title.erase(s.Title.size() - 2, 1); // an empty caption: the blank stays
+  }
+  s.ButtonsEnabled = FButtonsEnabled;
+  s.ButtonsVisible = FButtonsVisible;
+  if (!Style || !GetPrintStyleOptionsDialogClass(Style->ClassType()))
+    s.ButtonsVisible.Exclude(psbStyleOptions);
+  s.OptionsEnabled = FOptionsEnabled;
+  s.OptionsVisible = FOptionsVisible;
+  s.HFMode = FHFMode;
+  s.OnClose = OnClose;
+  s.OnCustomDrawPreview = OnCustomDrawPreview;
+  s.OnShow = OnShow;
+  return s;
+}
+
+namespace {
+
+// One run of the form on Style; the answer and the two buttons.
+bool RunPageSetupForm(TBasedxPrintStyle* Style, const TdxPageSetupDlgSettings& Settings,
+                      int& ActivePageIndex, bool& PreviewClicked, bool& PrintClicked) {
+  std::unique_ptr<TdxfmPageSetupDialog> form(new TdxfmPageSetupDialog(nullptr));
+  form->Initialize(Style, Settings);
+  bool result = form->Execute();
+  // Confirmed without a change: nothing to copy back, and the answer says so.
+  result = result && form->Modified();
+  if (result) {
+    Style->Assign(form->EditedStyle());
+    if (form->PreviewBtnClicked() || form->PrintBtnClicked()) Style->SetIsCurrentStyle(true);
+  }
+  ActivePageIndex = form->pgctrlMain->ActivePageIndex();
+  PreviewClicked = form->PreviewBtnClicked();
+  PrintClicked = form->PrintBtnClicked();
+  return result;
+}
+
+} // namespace
+
+bool TdxPageSetupDialog::Execute() {
+  TBasedxPrintStyle* style = FPrintStyle.Get();
+  if (!style) return false;
+  int page = 0; // the component keeps its own ActivePageIndex
+  return RunPageSetupForm(style, MakeSettings(style), page, FPreviewBtnClicked, FPrintBtnClicked);
+}
+
+bool ExecutePageSetupDialog(TdxPageSetupDlgData& Data) {
+  if (!Data.PrintStyle) return false;
+  std::unique_ptr<TdxPageSetupDialog> temporary;
+  auto* dialog = dynamic_cast<TdxPageSetupDialog*>(Data.Dialog);
+  if (!dialog) {
+    temporary = std::make_unique<TdxPageSetupDialog>(nullptr);
+    dialog = temporary.get();
+  }
+  TdxPageSetupDlgSettings settings = dialog->MakeSettings(Data.PrintStyle);
+  settings.ActivePageIndex = Data.ActivePageIndex;
+  if (!Data.ShowPreviewButton) settings.ButtonsVisible.Exclude(psbPreview);
+  if (!Data.ShowPrintButton) settings.ButtonsVisible.Exclude(psbPrint);
+  if (!Data.ShowStyleCaption) settings.OptionsVisible.Exclude(psoStyleCaption);
+  return RunPageSetupForm(Data.PrintStyle, settings, Data.ActivePageIndex, Data.PreviewClicked,
+                          Data.PrintClicked);
+}
+
+void RegisterPageSetupDialog() { dxPSDialogs().ExecutePageSetupDialog = &ExecutePageSetupDialog; }
+
+namespace {
+const bool GRegistered = (RegisterPageSetupDialog(), true);
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The form: construction and layout
+
+namespace {
+
+// The form's measures at the default font: rows of 28 pixels, edits 21 high, buttons 75 x 23.
+constexpr int EditHeight = 21, ButtonHeight = 23, ButtonWidth = 80;
+
+template <class T> T* Make(TWinControl* Parent, const char* Name, int X, int Y, int W, int H) {
+  T* c = new T(Parent->Owner() ? Parent->Owner() : Parent);
+  if (Name && *Name) c->SetName(Name);
+  c->SetParent(Parent);
+  c->SetBounds(X, Y, W, H);
+  return c;
+}
+
+TLabel* MakeLabel(TWinControl* Parent, const TResStringRec* Text, int X, int Y, int W,
+                  TWinControl* Focus = nullptr) {
+  auto* l = Make<TLabel>(Parent, "", X, Y, W, 13);
+  l->SetAutoSize(false);
+  l->SetBounds(X, Y, W, 13);
+  l->SetCaption(LoadResString(Text));
+  if (Focus) l->SetFocusControl(Focus);
+  return l;
+}
+
+TdxPSSpinEdit* MakeSpin(TWinControl* Parent, const char* Name, int X, int Y, int W, bool Float) {
+  auto* e = Make<TdxPSSpinEdit>(Parent, Name, X, Y, W, EditHeight);
+  e->SetValueType(Float ? svtFloat : svtInteger);
+  if (Float) {
+    e->SetDecimal(2);
+    e->SetIncrement(0.1);
+    e->SetPageIncrement(1.0);
+  } else {
+    e->SetIncrement(1);
+    e->SetPageIncrement(10);
+  }
+  return e;
+}
+
+AnsiString TitleText(TStrings* Title) {
+  AnsiString t = Title->Text();
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  return t;
+}
+
+void SetEditColor(TWinControl* C, bool Editable) { C->SetColor(Editable ? clWindow : clBtnFace); }
+
+} // namespace
+
+class TdxfmPageSetupDialog::TLoading {
+public:
+  explicit TLoading(TdxfmPageSetupDialog* F) : FForm(F), FSaved(F->FLoading) { F->FLoading = true; }
+  ~TLoading() { FForm->FLoading = FSaved; }
+
+private:
+  TdxfmPageSetupDialog* FForm;
+  bool FSaved;
+};
+
+TdxfmPageSetupDialog::TdxfmPageSetupDialog(TComponent* AOwner) : TCustomdxPSForm(AOwner, 0) {
+  SetBorderStyle(bsDialog);
+  SetPosition(poScreenCenter);
+  SetCaption(LoadResString(&sdxPageSetupCaption));
+  FFunctions = std::make_unique<TStringList>();
+  GetStandardHFFunctions(FFunctions.get());
+  FFunctionImages = std::make_unique<TCustomImageList>(16, 16);
+  FHeaderGlyph = std::make_unique<TBitmap>();
+  FFooterGlyph = std::make_unique<TBitmap>();
+  CreateControls();
+}
+
+TdxfmPageSetupDialog::~TdxfmPageSetupDialog() {
+  // The toolbar drops its reference to the image list before the list goes.
+  if (tbPredefined) tbPredefined->SetImages(nullptr);
+}
+
+void TdxfmPageSetupDialog::CreateControls() {
+  SetClientWidth(456);
+  SetClientHeight(440);
+  FStyleRow = Make<TPanel>(this, "pnlStyleName", 0, 0, 456, 36);
+  FStyleRow->SetBevelOuter(bvNone);
+  FStyleRow->SetCaption("");
+  edStyleName = Make<TEdit>(FStyleRow, "edStyleName", 88, 8, 268, EditHeight);
+  edStyleName->SetMaxLength(31);
+  edStyleName->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::StyleNameChange>(this));
+  edStyleName->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::StyleNameExit>(this));
+  MakeLabel(FStyleRow, &sdxStyleName, 8, 12, 78, edStyleName);
+  btnOptions = Make<TButton>(FStyleRow, "btnOptions", 368, 7, ButtonWidth, ButtonHeight);
+  btnOptions->SetCaption(LoadResString(&sdxBtnOptions));
+  btnOptions->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::OptionsClick>(this));
+
+  pgctrlMain = Make<TPageControl>(this, "pgctrlMain", 8, 40, 440, 356);
+  pgctrlMain->SetOnChanging(MakeEvent<&TdxfmPageSetupDialog::PageChanging>(this));
+  pgctrlMain->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::PageChange>(this));
+  auto tab = [this](const char* Name, const TResStringRec* Caption) {
+    auto* t = new TTabSheet(this);
+    t->SetName(Name);
+    t->SetPageControl(pgctrlMain);
+    t->SetCaption(LoadResString(Caption));
+    return t;
+  };
+  tshPage = tab("tshPage", &sdxPageTab);
+  tshMargins = tab("tshMargins", &sdxMarginsTab);
+  tshHeaderFooter = tab("tshHeaderFooter", &sdxHeaderFooterTab);
+  tshScaling = tab("tshScaling", &sdxScalingTab);
+  CreatePageTab();
+  CreateMarginsTab();
+  CreateHeaderFooterTab();
+  CreateScalingTab();
+
+  const int y = 404;
+  btnPrint = Make<TButton>(this, "btnPrint", 8, y, ButtonWidth, ButtonHeight);
+  btnPrint->SetCaption(LoadResString(&sdxBtnPrint));
+  btnPrint->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::PrintClick>(this));
+  btnPreview = Make<TButton>(this, "btnPreview", 96, y, 104, ButtonHeight);
+  btnPreview->SetCaption(LoadResString(&sdxBtnPreview));
+  btnPreview->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::PreviewClick>(this));
+  btnOK = Make<TButton>(this, "btnOK", 200, y, ButtonWidth - 5, ButtonHeight);
+  btnOK->SetCaption(LoadResString(&sdxBtnOK));
+  btnOK->SetDefault(true);
+  btnOK->SetModalResult(mrOk);
+  btnCancel = Make<TButton>(this, "btnCancel", 200, y, ButtonWidth - 5, ButtonHeight);
+  btnCancel->SetCaption(LoadResString(&sdxBtnCancel));
+  btnCancel->SetCancel(true);
+  btnCancel->SetModalResult(mrCancel);
+  btnHelp = Make<TButton>(this, "btnHelp", 200, y, ButtonWidth - 5, ButtonHeight);
+  btnHelp->SetCaption(LoadResString(&sdxBtnHelp));
+}
+
+void TdxfmPageSetupDialog::CreatePageTab() {
+  TTabSheet* t = tshPage;
+  gbxPaper = Make<TGroupBox>(t, "gbxPaper", 8, 6, 416, 160);
+  gbxPaper->SetCaption(LoadResString(&sdxPaper));
+  lbxPaperType = Make<TListBox>(gbxPaper, "lbxPaperType", 10, 36, 200, 114);
+  lbxPaperType->SetStyle(lbOwnerDrawFixed);
+  lbxPaperType->SetItemHeight(18);
+  lbxPaperType->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::PaperClick>(this));
+  lbxPaperType->SetOnDrawItem(MakeEvent<&TdxfmPageSetupDialog::DrawPaperItem>(this));
+  MakeLabel(gbxPaper, &sdxPaperType, 10, 18, 200, lbxPaperType);
+  MakeLabel(gbxPaper, &sdxPaperDimension, 224, 18, 180);
+  sePaperWidth = MakeSpin(gbxPaper, "sePaperWidth", 296, 34, 108, true);
+  sePaperHeight = MakeSpin(gbxPaper, "sePaperHeight", 296, 62, 108, true);
+  for (auto* e : {sePaperWidth, sePaperHeight}) {
+    e->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::ScaleEditChange>(this));
+    e->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::PaperSizeChanged>(this));
+    e->SetOnButtonClick(MakeEvent<&TdxfmPageSetupDialog::PaperSizeButton>(this));
+  }
+  MakeLabel(gbxPaper, &sdxPaperWidth, 232, 38, 62, sePaperWidth);
+  MakeLabel(gbxPaper, &sdxPaperHeight, 232, 66, 62, sePaperHeight);
+  cbxPaperSource = Make<TComboBox>(gbxPaper, "cbxPaperSource", 224, 118, 180, EditHeight);
+  cbxPaperSource->SetStyle(csOwnerDrawFixed);
+  cbxPaperSource->SetItemHeight(16);
+  cbxPaperSource->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::PaperSourceChange>(this));
+  cbxPaperSource->SetOnDrawItem(MakeEvent<&TdxfmPageSetupDialog::DrawPaperItem>(this));
+  MakeLabel(gbxPaper, &sdxPaperSource, 224, 100, 180, cbxPaperSource);
+
+  gbxOrientation = Make<TGroupBox>(t, "gbxOrientation", 8, 172, 204, 148);
+  gbxOrientation->SetCaption(LoadResString(&sdxOrientation));
+  prvOrientation = Make<TdxPreview>(gbxOrientation, "prvOrientation", 10, 20, 80, 118);
+  prvOrientation->SetEnabled(false);
+  prvOrientation->SetColor(clBtnFace);
+  prvOrientation->SetZoomMode(pzmPages);
+  prvOrientation->SetPageXYCount(1, 1);
+  prvOrientation->SetScrollBars(ssNone);
+  prvOrientation->SetOptionsHint({});
+  prvOrientation->SetOptionsView({});
+  prvOrientation->SetOptionsZoom({});
+  prvOrientation->SetLookAndFeel(plfFlat);
+  prvOrientation->SetMinHeaderSize(0);
+  prvOrientation->SetMinFooterSize(0);
+  for (int k = pmLeft; k <= pmFooter; ++k)
+    prvOrientation->Margins()->Margin(TdxPreviewMarginType(k))->SetValue(0);
+  prvOrientation->SetMinUsefulSize(Point(0, 0));
+  prvOrientation->SetBorderStyle(bsNone);
+  prvOrientation->SetOnCalcPageCount(MakeEvent<&TdxfmPageSetupDialog::CalcPageCount>(this));
+  rBtnPortrait = Make<TRadioButton>(gbxOrientation, "rBtnPortrait", 100, 48, 96, 17);
+  rBtnPortrait->SetCaption(LoadResString(&sdxPortrait));
+  rBtnLandscape = Make<TRadioButton>(gbxOrientation, "rBtnLandscape", 100, 80, 96, 17);
+  rBtnLandscape->SetCaption(LoadResString(&sdxLandscape));
+  rBtnLandscape->SetTag(1);
+  for (auto* r : {rBtnPortrait, rBtnLandscape}) {
+    r->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::OrientationClick>(this));
+    r->SetOnDblClick(MakeEvent<&TdxfmPageSetupDialog::RadioDblClick>(this));
+  }
+
+  gbxPrintOrder = Make<TGroupBox>(t, "gbxPrintOrder", 220, 172, 204, 92);
+  gbxPrintOrder->SetCaption(LoadResString(&sdxPrintOrder));
+  rbtnDownThenOver = Make<TRadioButton>(gbxPrintOrder, "rbtnDownThenOver", 10, 26, 130, 17);
+  rbtnDownThenOver->SetCaption(LoadResString(&sdxDownThenOver));
+  rbtnDownThenOver->SetTag(1);
+  rbtnOverThenDown = Make<TRadioButton>(gbxPrintOrder, "rbtnOverThenDown", 10, 56, 130, 17);
+  rbtnOverThenDown->SetCaption(LoadResString(&sdxOverThenDown));
+  for (auto* r : {rbtnDownThenOver, rbtnOverThenDown})
+    r->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::PageOrderClick>(this));
+  pbxPageOrder = Make<TPaintBox>(gbxPrintOrder, "pbxPageOrder", 148, 22, 48, 60);
+  pbxPageOrder->SetOnPaint(MakeEvent<&TdxfmPageSetupDialog::PageOrderPaint>(this));
+  pbxPageOrder->SetOnDblClick(MakeEvent<&TdxfmPageSetupDialog::PageOrderDblClick>(this));
+
+  gbxShading = Make<TGroupBox>(t, "gbxShading", 220, 270, 204, 50);
+  gbxShading->SetCaption(LoadResString(&sdxShading));
+  chbxShading = Make<TCheckBox>(gbxShading, "chbxShading", 10, 22, 186, 17);
+  chbxShading->SetCaption(LoadResString(&sdxPrintUsingGrayShading));
+  chbxShading->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::ShadingClick>(this));
+}
+
+void TdxfmPageSetupDialog::CreateMarginsTab() {
+  TTabSheet* t = tshMargins;
+  gbxMargins = Make<TGroupBox>(t, "gbxMargins", 8, 6, 268, 152);
+  gbxMargins->SetCaption("");
+  struct {
+    TdxMarginEdit Edit;
+    const char* Name;
+    const TResStringRec* Caption;
+    int X, Y;
+    TdxPreviewMarginType Kind;
+  } const edits[] = {
+      {meTop, "seTop", &sdxTopMarginLabel, 0, 14, pmTop},
+      {meBottom, "seBottom", &sdxBottomMarginLabel, 1, 14, pmBottom},
+      {meLeft, "seLeft", &sdxLeftMarginLabel, 0, 44, pmLeft},
+      {meRight, "seRight", &sdxRightMarginLabel, 1, 44, pmRight},
+      {meHeader, "seHeader", &sdxHeaderMarginLabel, 0, 82, pmHeader},
+      {meFooter, "seFooter", &sdxFooterMarginLabel, 1, 82, pmFooter},
+  };
+  for (const auto& e : edits) {
+    const int x = e.X == 0 ? 10 : 136;
+    auto* spin = MakeSpin(gbxMargins, e.Name, x + 52, e.Y, 70, true);
+    spin->SetTag(int(e.Kind));
+    spin->SetTabOrder(int(e.Edit));
+    spin->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::MarginChange>(this));
+    spin->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::MarginExit>(this));
+    spin->SetOnButtonClick(MakeEvent<&TdxfmPageSetupDialog::MarginButton>(this));
+    MakeLabel(gbxMargins, e.Caption, x, e.Y + 4, 50, spin);
+    FMarginEdits[e.Edit] = spin;
+  }
+  btnFix = Make<TButton>(gbxMargins, "btnFix", 10, 118, 112, ButtonHeight);
+  btnFix->SetCaption(LoadResString(&sdxFix));
+  btnFix->SetTabOrder(6);
+  btnFix->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::FixClick>(this));
+  btnRestoreOriginalMargins =
+      Make<TButton>(gbxMargins, "btnRestoreOriginalMargins", 136, 118, 122, ButtonHeight);
+  btnRestoreOriginalMargins->SetCaption(LoadResString(&sdxRestoreOriginal));
+  btnRestoreOriginalMargins->SetTabOrder(7);
+  btnRestoreOriginalMargins->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::RestoreClick>(this));
+
+  wpMargins = Make<TdxPSWarningPane>(t, "wpMargins", 8, 164, 268, 44);
+  MakeLabel(t, &sdxCenterOnPage, 8, 220, 268);
+  chbxCenterHorz = Make<TCheckBox>(t, "chbxCenterHorz", 16, 240, 120, 17);
+  chbxCenterHorz->SetCaption(LoadResString(&sdxHorizontally));
+  chbxCenterVert = Make<TCheckBox>(t, "chbxCenterVert", 144, 240, 120, 17);
+  chbxCenterVert->SetCaption(LoadResString(&sdxVertically));
+  chbxCenterVert->SetTag(1);
+  for (auto* c : {chbxCenterHorz, chbxCenterVert})
+    c->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::CenterClick>(this));
+
+  auto* sample = MakeLabel(t, &sdxPreviewLabel, 288, 6, 136);
+  sample->SetCaption(RemoveAccelChars(sample->Caption()));
+  prvMargins = Make<TdxPreview>(t, "prvMargins", 288, 22, 136, 298);
+  prvMargins->SetOptionsZoom({});
+  prvMargins->SetOptionsView({povMargins});
+  prvMargins->SetMinHeaderSize(0);
+  prvMargins->SetMinFooterSize(0);
+  prvMargins->Margins()->Gutter()->SetVisible(false);
+  prvMargins->SetScrollBars(ssNone);
+  prvMargins->SetZoomMode(pzmPages);
+  prvMargins->SetOnCalcPageCount(MakeEvent<&TdxfmPageSetupDialog::CalcPageCount>(this));
+  prvMargins->OnDrawPageContent = MakeEvent<&TdxfmPageSetupDialog::DrawSample>(this);
+  prvMargins->OnAfterDragMargin = MakeEvent<&TdxfmPageSetupDialog::AfterDragMargin>(this);
+}
+
+void TdxfmPageSetupDialog::CreateHeaderFooterTab() {
+  TTabSheet* t = tshHeaderFooter;
+  const TResStringRec* captions[2] = {&sdxHeaderLabel, &sdxFooterLabel};
+  const TResStringRec* fonts[2] = {&sdxHeaderFont, &sdxFooterFont};
+  const TResStringRec* backgrounds[2] = {&sdxHeaderBackground, &sdxFooterBackground};
+  for (int part = 0; part < 2; ++part) {
+    const int top = 4 + part * 112;
+    MakeLabel(t, captions[part], 8, top + 8, 48);
+    auto* font = Make<TButton>(t, part ? "btnFooterFont" : "btnHeaderFont", 58, top + 3,
+                               ButtonWidth, ButtonHeight);
+    font->SetCaption(LoadResString(fonts[part]));
+    font->SetTag(part);
+    font->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::FontClick>(this));
+    auto* info = Make<TEdit>(t, part ? "edFooterFontInfo" : "edHeaderFontInfo", 144, top + 4, 186,
+                             EditHeight);
+    info->SetReadOnly(true);
+    info->SetTabStop(false);
+    info->SetColor(clBtnFace);
+    auto* background = Make<TButton>(t, part ? "btnFooterBackground" : "btnHeaderBackground", 336,
+                                     top + 3, 88, ButtonHeight);
+    background->SetCaption(LoadResString(backgrounds[part]));
+    background->SetTag(part);
+    background->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::BackgroundClick>(this));
+    for (int i = 0; i < 3; ++i) {
+      static const char* names[6] = {"memHeaderLeft", "memHeaderCenter", "memHeaderRight",
+                                     "memFooterLeft", "memFooterCenter", "memFooterRight"};
+      auto* m = Make<TMemo>(t, names[part * 3 + i], 8 + i * 140, top + 32, 136, 72);
+      m->SetTag(part * 3 + i);
+      m->SetAlignment(i == 0 ? taLeftJustify : i == 1 ? taCenter : taRightJustify);
+      m->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::MemoChange>(this));
+      m->SetOnEnter(MakeEvent<&TdxfmPageSetupDialog::MemoEnter>(this));
+      m->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::MemoExit>(this));
+      m->SetOnKeyDown(MakeEvent<&TdxfmPageSetupDialog::MemoKeyDown>(this));
+      memHF[part * 3 + i] = m;
+    }
+    (part ? btnFooterFont : btnHeaderFont) = font;
+    (part ? edFooterFontInfo : edHeaderFontInfo) = info;
+    (part ? btnFooterBackground : btnHeaderBackground) = background;
+  }
+  gbxFunctions = Make<TGroupBox>(t, "gbxFunctions", 8, 228, 300, 56);
+  gbxFunctions->SetCaption(LoadResString(&sdxPredefinedFunctions));
+  tbPredefined = Make<TToolBar>(gbxFunctions, "tbPredefined", 4, 18, 292, 28);
+  tbPredefined->SetAlign(alNone);
+  tbPredefined->SetFlat(true);
+  tbPredefined->SetShowHint(true);
+  gbxVertAlignment = Make<TGroupBox>(t, "gbxVertAlignment", 316, 228, 108, 56);
+  gbxVertAlignment->SetCaption(LoadResString(&sdxVertAlignment));
+  tbTAVert = Make<TToolBar>(gbxVertAlignment, "tbTAVert", 16, 18, 76, 28);
+  tbTAVert->SetAlign(alNone);
+  tbTAVert->SetFlat(true);
+  tbTAVert->SetShowCaptions(true);
+  tbTAVert->SetButtonWidth(24);
+  const TResStringRec* hints[3] = {&sdxAlignTop, &sdxAlignCenter, &sdxAlignBottom};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new TToolButton(this);
+    b->SetParent(tbTAVert);
+    b->SetLeft(i * 24);
+    b->SetStyle(tbsCheck);
+    b->SetGrouped(true);
+    b->SetTag(i);
+    b->SetCaption(LoadResString(hints[i]).substr(0, 1));
+    b->SetHint(LoadResString(hints[i]));
+    b->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::AlignmentClick>(this));
+  }
+  chbxReverseOnEvenPages = Make<TCheckBox>(t, "chbxReverseOnEvenPages", 8, 296, 300, 17);
+  chbxReverseOnEvenPages->SetCaption(LoadResString(&sdxReverseOnEvenPages));
+  chbxReverseOnEvenPages->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::ReverseClick>(this));
+}
+
+void TdxfmPageSetupDialog::CreateScalingTab() {
+  TTabSheet* t = tshScaling;
+  rbtnAdjustTo = Make<TRadioButton>(t, "rbtnAdjustTo", 16, 22, 96, 17);
+  rbtnAdjustTo->SetCaption(LoadResString(&sdxAdjustTo));
+  seScaleFactor = MakeSpin(t, "seScaleFactor", 116, 20, 64, false);
+  seScaleFactor->SetMinValue(10);
+  seScaleFactor->SetMaxValue(500);
+  MakeLabel(t, &sdxPercentOfNormalSize, 188, 24, 120);
+  rbtnFitTo = Make<TRadioButton>(t, "rbtnFitTo", 16, 56, 96, 17);
+  rbtnFitTo->SetCaption(LoadResString(&sdxFitTo));
+  rbtnFitTo->SetTag(1);
+  sePagesWide = MakeSpin(t, "sePagesWide", 116, 54, 56, false);
+  MakeLabel(t, &sdxPagesWideBy, 180, 58, 100, sePagesWide);
+  sePagesTall = MakeSpin(t, "sePagesTall", 284, 54, 56, false);
+  MakeLabel(t, &sdxTall, 348, 58, 40, sePagesTall);
+  for (auto* e : {sePagesWide, sePagesTall}) {
+    e->SetMinValue(1);
+    e->SetMaxValue(100);
+  }
+  for (auto* e : {seScaleFactor, sePagesWide, sePagesTall}) {
+    e->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::ScaleEditChange>(this));
+    e->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::ScaleEditExit>(this));
+  }
+  for (auto* r : {rbtnAdjustTo, rbtnFitTo})
+    r->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::ScaleModeClick>(this));
+  rbtnAdjustTo->SetTabOrder(0);
+  seScaleFactor->SetTabOrder(1);
+  rbtnFitTo->SetTabOrder(2);
+  sePagesWide->SetTabOrder(3);
+  sePagesTall->SetTabOrder(4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialize and loading
+
+bool TdxfmPageSetupDialog::Inches() const {
+  return FStyle->PrinterPage()->GetEffectiveUnits() == muInches;
+}
+
+TPoint TdxfmPageSetupDialog::OrientedSize() const {
+  return FStyle->PrinterPage()->GetOrientedPageSize();
+}
+
+void TdxfmPageSetupDialog::Initialize(TBasedxPrintStyle* Style,
+                                      const TdxPageSetupDlgSettings& Settings) {
+  TLoading loading(this);
+  FSourceStyle = Style;
+  FManager = Style->Manager();
+  FStyle.reset(static_cast<TBasedxPrintStyle*>(
+      TdxPrintStyleClass(Style->ClassType()).Create(nullptr).release()));
+  FStyle->Assign(Style);
+  FSettings = Settings;
+  SetCaption(Settings.Title.empty() ? LoadResString(&sdxPageSetupCaption) : Settings.Title);
+  if (Settings.HelpContext != 0) SetHelpContext(Settings.HelpContext);
+  ApplyOptions();
+  // A style its manager just made starts modified: confirming it keeps it.
+  if (Style->Cloning()) FModified = true;
+}
+
+void TdxfmPageSetupDialog::ApplyOptions() {
+  const TdxPageSetupDlgOptions vis = FSettings.OptionsVisible, en = FSettings.OptionsEnabled;
+  TBasedxPrintStyle* s = FStyle.get();
+
+  // Buttons: Print and Preview by the settings; Preview takes Print's place when Print is
+  // hidden; the options button only with a registered options dialog.
+  btnOptions->SetVisible(FSettings.ButtonsVisible.Contains(psbStyleOptions));
+  btnOptions->SetEnabled(FSettings.ButtonsEnabled.Contains(psbStyleOptions));
+  btnPrint->SetVisible(FSettings.ButtonsVisible.Contains(psbPrint));
+  btnPrint->SetEnabled(FSettings.ButtonsEnabled.Contains(psbPrint));
+  btnPreview->SetVisible(FSettings.ButtonsVisible.Contains(psbPreview));
+  btnPreview->SetEnabled(FSettings.ButtonsEnabled.Contains(psbPreview));
+  btnPreview->SetLeft(btnPrint->Visible() ? 96 : 8);
+
+  // The name row.
+  const bool nameRow = vis.Contains(psoStyleCaption);
+  FStyleRow->SetVisible(nameRow);
+  const int shift = nameRow ? 0 : FStyleRow->Height();
+  pgctrlMain->SetTop(40 - shift);
+  for (TButton* b : {btnPrint, btnPreview, btnOK, btnCancel, btnHelp}) b->SetTop(404 - shift);
+  SetClientHeight(440 - shift);
+  const bool userStyle = !FSourceStyle->BuiltInStyle();
+  edStyleName->SetEnabled(userStyle);
+  edStyleName->SetReadOnly(!userStyle);
+  edStyleName->SetTabStop(userStyle);
+
+  // Margins tab.
+  gbxMargins->SetVisible(vis.Contains(psoMargins));
+  const bool marginsEnabled = en.Contains(psoMargins) && s->AllowChangeMargins();
+  gbxMargins->SetEnabled(marginsEnabled);
+  for (int i = meTop; i <= meRight; ++i) FMarginEdits[i]->SetReadOnly(!marginsEnabled);
+  prvMargins->SetOptionsView(vis.Contains(psoMargins) ? TdxPreviewOptionsView{povMargins}
+                                                      : TdxPreviewOptionsView{});
+  TdxPreviewOptionsBehavior behavior = prvMargins->OptionsBehavior();
+  if (marginsEnabled && vis.Contains(psoMargins)) behavior.Include(pobAllowDragMargins);
+  else behavior.Exclude(pobAllowDragMargins);
+  prvMargins->SetOptionsBehavior(behavior);
+  const bool hfRow = vis.Contains(psoHFMargins) && vis.Contains(psoMargins);
+  const bool hfEnabled = hfRow && en.Contains(psoHFMargins) && marginsEnabled;
+  for (int i = meHeader; i <= meFooter; ++i) {
+    FMarginEdits[i]->SetVisible(hfRow);
+    FMarginEdits[i]->SetReadOnly(!hfEnabled);
+  }
+  for (int i = 0; i < gbxMargins->ControlCount(); ++i)
+    if (auto* l = dynamic_cast<TLabel*>(gbxMargins->Controls(i)))
+      if (l->FocusControl()) {
+        l->SetVisible(l->FocusControl()->Visible());
+        l->SetEnabled(marginsEnabled);
+      }
+  if (!hfRow) {
+    btnFix->SetTop(btnFix->Top() - 38);
+    btnRestoreOriginalMargins->SetTop(btnFix->Top());
+    gbxMargins->SetHeight(gbxMargins->Height() - 38);
+  }
+  for (TdxPreviewMarginType k : {pmHeader, pmFooter}) {
+    prvMargins->Margins()->Margin(k)->SetVisible(hfRow);
+    prvMargins->Margins()->Margin(k)->SetEnabled(hfEnabled);
+  }
+  for (int i = meTop; i <= meFooter; ++i)
+    SetEditColor(FMarginEdits[i], !FMarginEdits[i]->ReadOnly());
+  chbxCenterHorz->SetVisible(vis.Contains(psoCenterOnPage));
+  chbxCenterVert->SetVisible(vis.Contains(psoCenterOnPage));
+  chbxCenterHorz->SetEnabled(en.Contains(psoCenterOnPage));
+  chbxCenterVert->SetEnabled(en.Contains(psoCenterOnPage));
+  tshMargins->SetTabVisible(vis.Contains(psoMargins) || vis.Contains(psoCenterOnPage));
+
+  // Page tab.
+  gbxPrintOrder->SetVisible(vis.Contains(psoPageOrder));
+  gbxPrintOrder->SetEnabled(en.Contains(psoPageOrder));
+  gbxShading->SetVisible(vis.Contains(psoShading));
+  gbxShading->SetEnabled(en.Contains(psoShading));
+  lbxPaperType->SetEnabled(s->AllowChangePaper());
+  rBtnPortrait->SetEnabled(s->AllowChangeOrientation());
+  rBtnLandscape->SetEnabled(s->AllowChangeOrientation());
+  sePaperWidth->SetReadOnly(!s->AllowCustomPaperSizes());
+  sePaperHeight->SetReadOnly(!s->AllowCustomPaperSizes());
+  SetEditColor(lbxPaperType, lbxPaperType->Enabled());
+  SetEditColor(sePaperWidth, !sePaperWidth->ReadOnly());
+  SetEditColor(sePaperHeight, !sePaperHeight->ReadOnly());
+
+  // Header and footer tab.
+  const bool fonts = vis.Contains(psoHFFont), backgrounds = vis.Contains(psoHFBackground);
+  const bool texts = vis.Contains(psoHFText);
+  for (TButton* b : {btnHeaderFont, btnFooterFont}) {
+    b->SetVisible(fonts);
+    b->SetEnabled(en.Contains(psoHFFont));
+  }
+  edHeaderFontInfo->SetVisible(fonts);
+  edFooterFontInfo->SetVisible(fonts);
+  for (TButton* b : {btnHeaderBackground, btnFooterBackground}) {
+    b->SetVisible(backgrounds);
+    b->SetEnabled(en.Contains(psoHFBackground));
+    if (!fonts) b->SetLeft(58);
+  }
+  const bool oneSection = FSettings.HFMode == hfmOneSection;
+  const bool textsEnabled = en.Contains(psoHFText) && s->AllowChangeHFText();
+  for (int i = 0; i < 6; ++i) {
+    memHF[i]->SetVisible(texts && (!oneSection || i % 3 == 0));
+    memHF[i]->SetEnabled(textsEnabled);
+    memHF[i]->SetReadOnly(!textsEnabled);
+    SetEditColor(memHF[i], textsEnabled);
+    if (oneSection) memHF[i]->SetWidth(416);
+  }
+  gbxFunctions->SetVisible(vis.Contains(psoHFFunctions));
+  tbPredefined->SetEnabled(en.Contains(psoHFFunctions));
+  gbxVertAlignment->SetVisible(vis.Contains(psoHFVertAlignment));
+  gbxVertAlignment->SetEnabled(en.Contains(psoHFVertAlignment));
+  chbxReverseOnEvenPages->SetVisible(vis.Contains(psoHFReverse));
+  chbxReverseOnEvenPages->SetEnabled(en.Contains(psoHFReverse));
+  tshHeaderFooter->SetTabVisible(fonts || backgrounds || texts || vis.Contains(psoHFFunctions) ||
+                                 vis.Contains(psoHFVertAlignment) || vis.Contains(psoHFReverse));
+  if (vis.Contains(psoHFFunctions)) {
+    const bool autoText = FManager && vis.Contains(psoHFAutoText);
+    TdxPSHFToolBarBuilder::Build(tbPredefined, FFunctionImages.get(), true,
+                                 MakeEvent<&TdxfmPageSetupDialog::AutoTextClick>(this),
+                                 MakeEvent<&TdxfmPageSetupDialog::FunctionClick>(this),
+                                 FManager ? FManager->AutoHFTextEntries() : nullptr,
+                                 FFunctions.get(), autoText);
+  }
+
+  // Scaling tab.
+  tshScaling->SetTabVisible(s->AllowChangeScale());
+
+  // Units: the legends and the paper's bounds.
+  const bool inches = Inches();
+  const AnsiString legend = inches ? AnsiString("\"") : AnsiString("mm");
+  const double div = inches ? 254.0 : 10.0;
+  for (auto* e : FMarginEdits) e->SetLegendText(legend);
+  for (auto* e : {sePaperWidth, sePaperHeight}) e->SetLegendText(legend);
+  TdxPrintDevice* device = GetPrintDevice();
+  const bool landscape = s->PrinterPage()->Orientation() == poLandscape;
+  sePaperWidth->SetMinValue(device->GetMinExtent(landscape) / div);
+  sePaperWidth->SetMaxValue(device->GetMaxExtent(landscape) / div);
+  sePaperHeight->SetMinValue(device->GetMinExtent(!landscape) / div);
+  sePaperHeight->SetMaxValue(device->GetMaxExtent(!landscape) / div);
+
+  // The tab to open: clamped; a hidden one gives the first visible.
+  int index = std::clamp(FSettings.ActivePageIndex, 0, pgctrlMain->PageCount() - 1);
+  TTabSheet* page = pgctrlMain->Pages(index);
+  if (!page->TabVisible()) page = pgctrlMain->FindNextPage(nullptr, true, true);
+  pgctrlMain->SetActivePage(page);
+
+  // Without a help context the help button goes and OK and Cancel move one place right.
+  const bool help = HelpContext() != 0;
+  btnHelp->SetVisible(help);
+  const int right = ClientWidth() - 8, w = btnOK->Width(), gap = 6;
+  TButton* order[3] = {btnHelp, btnCancel, btnOK};
+  int x = right;
+  for (TButton* b : order) {
+    if (!b->Visible()) continue;
+    b->SetLeft(x - w);
+    x -= w + gap;
+  }
+}
+
+void TdxfmPageSetupDialog::LoadValues() {
+  {
+    TLoading loading(this);
+    TdxPrinterPage* page = FStyle->PrinterPage();
+    FillPapers();
+    if (lbxPaperType->Items()->Count() > 0) PaperClick(nullptr);
+    FillPaperSources();
+    DrawBackgroundGlyph(page->PageHeader()->Background(), FHeaderGlyph.get());
+    DrawBackgroundGlyph(page->PageFooter()->Background(), FFooterGlyph.get());
+    edStyleName->SetText(FSourceStyle->StyleCaption().substr(0, 31));
+    chbxShading->SetChecked(page->GrayShading());
+    chbxCenterHorz->SetChecked(page->CenterOnPageH());
+    chbxCenterVert->SetChecked(page->CenterOnPageV());
+    rbtnDownThenOver->SetChecked(page->PageOrder() == poDownThenOver);
+    rbtnOverThenDown->SetChecked(page->PageOrder() == poOverThenDown);
+    for (int i = 0; i < 6; ++i) {
+      TCustomdxPageObject* part = i < 3 ? static_cast<TCustomdxPageObject*>(page->PageHeader())
+                                        : static_cast<TCustomdxPageObject*>(page->PageFooter());
+      memHF[i]->SetText(TitleText(part->GetTitle(i % 3)));
+    }
+    edHeaderFontInfo->SetText(FormatFontInfo(page->PageHeader()->Font()));
+    edFooterFontInfo->SetText(FormatFontInfo(page->PageFooter()->Font()));
+    rbtnAdjustTo->SetChecked(page->ScaleMode() == smAdjust);
+    rbtnFitTo->SetChecked(page->ScaleMode() == smFit);
+    seScaleFactor->SetValue(page->ScaleFactor());
+    sePagesWide->SetValue(page->FitToPagesByWide());
+    sePagesTall->SetValue(page->FitToPagesByTall());
+    chbxReverseOnEvenPages->SetChecked(page->ReverseTitlesOnEvenPages());
+    rBtnPortrait->SetChecked(page->Orientation() == poPortrait);
+    rBtnLandscape->SetChecked(page->Orientation() == poLandscape);
+    EnableHFToolbars(false);
+    // The sample pages.
+    const TdxPreviewMeasurementUnits units = Inches() ? pmuInches : pmuMillimeters;
+    const TdxPreviewPaperOrientation orientation =
+        page->Orientation() == poLandscape ? ppoLandscape : ppoPortrait;
+    prvOrientation->SetMeasurementUnits(units);
+    prvOrientation->SetOrientation(orientation);
+    prvMargins->SetMeasurementUnits(units);
+    prvMargins->SetMinUsefulSize(
+        Point(TdxPrinterPage::GetMinPageSizeLoMetric(), TdxPrinterPage::GetMinPageSizeLoMetric()));
+    prvMargins->SetOrientation(orientation);
+    LoadPreviewMargins();
+    LoadMargins();
+  }
+  CheckMargins();
+  UpdateControlsState();
+  if (FManager && edStyleName->CanFocus() && FStyleRow->Visible()) SetActiveControl(edStyleName);
+  else if (pgctrlMain->ActivePage() == tshPage && lbxPaperType->CanFocus())
+    SetActiveControl(lbxPaperType);
+  else if (pgctrlMain->ActivePage() == tshMargins && !FMarginEdits[meTop]->ReadOnly())
+    SetActiveControl(FMarginEdits[meTop]);
+}
+
+void TdxfmPageSetupDialog::LoadPreviewMargins() {
+  TdxPrinterPage* page = FStyle->PrinterPage();
+  TdxPreviewMargins* m = prvMargins->Margins();
+  m->Header()->SetValue(page->GetHeaderLoMetric());
+  m->Footer()->SetValue(page->GetFooterLoMetric());
+  const TRect r = page->GetMarginsLoMetric();
+  m->Left()->SetValue(r.Left);
+  m->Top()->SetValue(r.Top);
+  m->Right()->SetValue(r.Right);
+  m->Bottom()->SetValue(r.Bottom);
+}
+
+bool TdxfmPageSetupDialog::Execute() {
+  if (!FStyle) return false;
+  LoadValues();
+  return ShowModal() == mrOk;
+}
+
+void TdxfmPageSetupDialog::DoShow() {
+  TCustomdxPSForm::DoShow();
+  if (FSettings.OnShow) FSettings.OnShow(this);
+}
+
+void TdxfmPageSetupDialog::DoHide() {
+  TCustomdxPSForm::DoHide();
+  if (FSettings.OnClose) FSettings.OnClose(this);
+}
+
+void TdxfmPageSetupDialog::SetModified() {
+  FModified = true;
+  UpdateControlsState();
+}
+
+void TdxfmPageSetupDialog::UpdateControlsState() {
+  btnOptions->SetEnabled(GetPrintStyleOptionsDialogClass(FStyle->ClassType()) != nullptr);
+  btnFix->SetEnabled(FMarginsInvalid || FMarginsOutside);
+  btnRestoreOriginalMargins->SetEnabled(gbxMargins->Enabled() && FMarginsChanged);
+}
+
+void TdxfmPageSetupDialog::UpdateCaption() {
+  AnsiString title = FManager && dynamic_cast<TdxPageSetupDialog*>(FManager->PageSetupDialog())
+                         ? static_cast<TdxPageSetupDialog*>(FManager->PageSetupDialog())->Title()
+                         : LoadResString(&sdxPageSetupCaption);
+  const AnsiString name = edStyleName->Text();
+  SetCaption(name.empty() ? title + " " : title + ": " + name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page tab
+
+void TdxfmPageSetupDialog::FillPapers() {
+  TStrings* items = lbxPaperType->Items();
+  items->BeginUpdate();
+  items->Clear();
+  FStyle->GetFilteredPapers(items);
+  if (!FStyle->AllowCustomPaperSizes())
+    for (int i = items->Count() - 1; i >= 0; --i)
+      if (static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() > 255) items->Delete(i);
+  items->EndUpdate();
+  int index = -1;
+  const int dmPaper = FStyle->PrinterPage()->DMPaper();
+  for (int i = 0; i < items->Count() && index < 0; ++i)
+    if (static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() == dmPaper) index = i;
+  if (index < 0 && FStyle->AllowCustomPaperSizes())
+    for (int i = 0; i < items->Count() && index < 0; ++i)
+      if (items->Strings(i).find("Custom") != AnsiString::npos) index = i;
+  if (index < 0 && items->Count() > 0) index = 0;
+  lbxPaperType->SetItemIndex(index);
+  if (lbxPaperType->Enabled()) lbxPaperType->SetEnabled(items->Count() > 0);
+}
+
+void TdxfmPageSetupDialog::FillPaperSources() {
+  TStringList* bins = GetPrintDevice()->GetBins();
+  TStrings* items = cbxPaperSource->Items();
+  items->Clear();
+  int index = 0;
+  for (int i = 0; bins && i < bins->Count(); ++i) {
+    items->AddObject(bins->Strings(i), bins->Objects(i));
+    if (int(reinterpret_cast<intptr_t>(bins->Objects(i))) == FStyle->PrinterPage()->PaperSource())
+      index = i;
+  }
+  cbxPaperSource->SetEnabled(items->Count() > 0);
+  cbxPaperSource->SetItemIndex(items->Count() > 0 ? index : -1);
+}
+
+void TdxfmPageSetupDialog::DrawPaperItem(TWinControl* Control, int Index, TRect Rect,
+                                         TOwnerDrawState State) {
+  const bool list = Control == lbxPaperType;
+  TCanvas* c = list ? lbxPaperType->Canvas() : cbxPaperSource->Canvas();
+  const AnsiString text =
+      list ? lbxPaperType->Items()->Strings(Index) : cbxPaperSource->Items()->Strings(Index);
+  const bool selected = State.Contains(odSelected);
+  c->Brush()->SetColor(selected ? clHighlight : clWindow);
+  c->Brush()->SetStyle(bsSolid);
+  c->FillRect(Rect);
+  InflateRect(Rect, -2, -1);
+  // The icon: a sheet, or an envelope (papers) and a tray, or an automatic tray (bins).
+  const bool special =
+      list ? GetPrintDevice()->IsEnvelopePaper(Index) : GetPrintDevice()->IsAutoBin(Index);
+  const TColor ink = (list && !Control->Enabled()) ? clGrayText : c->Font()->Color();
+  const int h = Rect.Height() - 2, w = list ? h * 3 / 4 : h;
+  const TRect icon(Rect.Left, Rect.Top + 1, Rect.Left + (special && list ? h : w),
+                   Rect.Top + 1 + (special && list ? w : h));
+  c->Brush()->SetColor(clWindow);
+  c->Pen()->SetColor(ink);
+  c->Rectangle(icon);
+  if (special) {
+    c->MoveTo(icon.Left, icon.Top);
+    c->LineTo((icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2);
+    c->LineTo(icon.Right - 1, icon.Top);
+  }
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetColor(selected ? clHighlightText : ink);
+  const int x = Rect.Left + h + 4;
+  c->TextOut(x, Rect.Top + (Rect.Height() - c->TextHeight(text)) / 2, text);
+}
+
+void TdxfmPageSetupDialog::PaperClick(TObject*) {
+  if (FPaperSync) return;
+  const int index = lbxPaperType->ItemIndex();
+  if (index < 0) return;
+  auto* paper = static_cast<TdxPaperInfo*>(lbxPaperType->Items()->Objects(index));
+  TdxPrinterPage* page = FStyle->PrinterPage();
+  const TPoint size(paper->GetDimension(0), paper->GetDimension(1));
+  prvOrientation->SetOriginalPageSize(size);
+  prvMargins->SetOriginalPageSize(size);
+  page->SetDMPaper(paper->DMPaper());
+  {
+    TLoading loading(this);
+    sePaperWidth->SetValue(OrientedSize().X / 1000.0);
+    sePaperHeight->SetValue(OrientedSize().Y / 1000.0);
+  }
+  UpdateMarginBounds();
+  if (!FLoading) SetModified();
+}
+
+void TdxfmPageSetupDialog::PaperSizeChanged(TObject*) {
+  if (FLoading) return;
+  TdxPrinterPage* page = FStyle->PrinterPage();
+  const TPoint size(int(std::nearbyint(sePaperWidth->Value() * 1000)),
+                    int(std::nearbyint(sePaperHeight->Value() * 1000)));
+  if (size == OrientedSize()) return;
+  page->SetOrientedPageSize(size);
+  prvOrientation->SetOriginalPageSize(page->GetPageSizeLoMetric());
+  prvMargins->SetOriginalPageSize(page->GetPageSizeLoMetric());
+  UpdateMarginBounds();
+  FPaperSync = true;
+  TScopeExit done([this] { FPaperSync = false; });
+  TStrings* items = lbxPaperType->Items();
+  for (int i = 0; i < items->Count(); ++i)
+    if (static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() == page->DMPaper()) {
+      lbxPaperType->SetItemIndex(i);
+      break;
+    }
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::PaperSizeButton(TObject* Sender, TdxButtonType, TUDBtnType) {
+  PaperSizeChanged(Sender);
+}
+
+void TdxfmPageSetupDialog::PaperSourceChange(TObject*) {
+  if (FLoading) return;
+  const int index = cbxPaperSource->ItemIndex();
+  if (index < 0) return;
+  FStyle->PrinterPage()->SetPaperSource(
+      int(reinterpret_cast<intptr_t>(cbxPaperSource->Items()->Objects(index))));
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::OrientationClick(TObject* Sender) {
+  if (FLoading) return;
+  const bool landscape = static_cast<TComponent*>(Sender)->Tag() == 1;
+  TdxPrinterPage* page = FStyle->PrinterPage();
+  if ((page->Orientation() == poLandscape) == landscape) return;
+  const TdxPreviewPaperOrientation o = landscape ? ppoLandscape : ppoPortrait;
+  prvOrientation->SetOrientation(o);
+  prvMargins->SetOrientation(o);
+  ApplyMargins();
+  page->SetOrientation(landscape ? poLandscape : poPortrait);
+  {
+    TLoading loading(this);
+    const Extended w = sePaperWidth->Value(), h = sePaperHeight->Value();
+    const Extended wMin = sePaperWidth->MinValue(), wMax = sePaperWidth->MaxValue();
+    sePaperWidth->SetMinValue(sePaperHeight->MinValue());
+    sePaperWidth->SetMaxValue(sePaperHeight->MaxValue());
+    sePaperHeight->SetMinValue(wMin);
+    sePaperHeight->SetMaxValue(wMax);
+    sePaperWidth->SetValue(h);
+    sePaperHeight->SetValue(w);
+  }
+  LoadPreviewMargins();
+  LoadMargins();
+  CheckMargins();
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::RadioDblClick(TObject*) { SetModalResult(mrOk); }
+
+void TdxfmPageSetupDialog::PageOrderClick(TObject* Sender) {
+  if (FLoading) return;
+  FStyle->PrinterPage()->SetPageOrder(
+      static_cast<TComponent*>(Sender)->Tag() == 1 ? poDownThenOver : poOverThenDown);
+  pbxPageOrder->Invalidate();
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::PageOrderPaint(TObject*) {
+  // Four numbered sheets with the arrow of the order between them.
+  TCanvas* c = pbxPageOrder->Canvas();
+  const bool down = rbtnDownThenOver->Checked();
+  const TColor ink = gbxPrintOrder->Enabled() ? clWindowText : clGrayText;
+  c->Brush()->SetColor(clBtnFace);
+  c->FillRect(pbxPageOrder->ClientRect());
+  const int w = 18, h = 24;
+  const TPoint cells[4] = {Point(2, 2), down ? Point(2, 32) : Point(26, 2),
+                           down ? Point(26, 2) : Point(2, 32), Point(26, 32)};
+  c->Font()->SetSize(7);
+  for (int i = 0; i < 4; ++i) {
+    c->Brush()->SetColor(clWindow);
+    c->Pen()->SetColor(ink);
+    c->Rectangle(Rect(cells[i].X, cells[i].Y, cells[i].X + w, cells[i].Y + h));
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetColor(ink);
+    const AnsiString n = IntToStr(i + 1);
+    c->TextOut(cells[i].X + (w - c->TextWidth(n)) / 2, cells[i].Y + (h - c->TextHeight(n)) / 2, n);
+  }
+  c->Pen()->SetColor(clHighlight);
+  const TPoint from(cells[0].X + w / 2, cells[0].Y + h / 2),
+      to(cells[1].X + w / 2, cells[1].Y + h / 2);
+  c->MoveTo(from.X, from.Y);
+  c->LineTo(to.X, to.Y);
+}
+
+void TdxfmPageSetupDialog::PageOrderDblClick(TObject*) {
+  if (!gbxPrintOrder->Enabled()) return;
+  (rbtnDownThenOver->Checked() ? rbtnOverThenDown : rbtnDownThenOver)->SetChecked(true);
+  PageOrderClick(rbtnDownThenOver->Checked() ? rbtnDownThenOver : rbtnOverThenDown);
+}
+
+void TdxfmPageSetupDialog::ShadingClick(TObject*) {
+  if (FLoading) return;
+  FStyle->PrinterPage()->SetGrayShading(chbxShading->Checked());
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::CenterClick(TObject* Sender) {
+  if (FLoading) return;
+  if (static_cast<TComponent*>(Sender)->Tag() == 0)
+    FStyle->PrinterPage()->SetCenterOnPageH(chbxCenterHorz->Checked());
+  else FStyle->PrinterPage()->SetCenterOnPageV(chbxCenterVert->Checked());
+  SetModified();
+  prvMargins->Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Margins tab
+
+TdxMarginValues TdxfmPageSetupDialog::MarginValues() const {
+  TdxMarginValues v;
+  for (int i = meTop; i <= meFooter; ++i) v[TdxMarginEdit(i)] = FMarginEdits[i]->Value();
+  return v;
+}
+
+void TdxfmPageSetupDialog::SetMarginValues(const TdxMarginValues& V) {
+  for (int i = meTop; i <= meFooter; ++i) FMarginEdits[i]->SetValue(V[TdxMarginEdit(i)]);
+}
+
+TdxMarginPage TdxfmPageSetupDialog::MarginPage() const {
+  const TPoint size = OrientedSize();
+  return {size.X / 1000.0, size.Y / 1000.0, FStyle->PrinterPage()->GetMinPageSize() / 1000.0};
+}
+
+TdxMarginSides TdxfmPageSetupDialog::PrinterMinMargins() const {
+  int l = 0, r = 0, t = 0, b = 0;
+  GetPrinterMinMargins(FStyle->PrinterPage(), l, r, t, b);
+  return {l / 1000.0, t / 1000.0, r / 1000.0, b / 1000.0};
+}
+
+void TdxfmPageSetupDialog::UpdateMarginBounds() {
+  TLoading loading(this);
+  const TdxRectWrapper* min = FStyle->PrinterPage()->MinMargins();
+  const TdxMarginSides sides{min->Left() / 1000.0, min->Top() / 1000.0, min->Right() / 1000.0,
+                             min->Bottom() / 1000.0};
+  for (int i = meTop; i <= meFooter; ++i) {
+    double low = 0, high = 0;
+    GetMarginBounds(TdxMarginEdit(i), MarginPage(), sides, low, high);
+    FMarginEdits[i]->SetMinValue(low);
+    FMarginEdits[i]->SetMaxValue(std::max(low, high));
+  }
+}
+
+void TdxfmPageSetupDialog::LoadMargins() {
+  UpdateMarginBounds();
+  {
+    TLoading loading(this);
+    TdxPrinterPage* page = FStyle->PrinterPage();
+    TdxMarginValues v;
+    v.Header = page->Header() / 1000.0;
+    v.Footer = page->Footer() / 1000.0;
+    v.Top = page->Margins()->Top() / 1000.0;
+    v.Bottom = page->Margins()->Bottom() / 1000.0;
+    v.Left = page->Margins()->Left() / 1000.0;
+    v.Right = page->Margins()->Right() / 1000.0;
+    SetMarginValues(v);
+  }
+  if (!FLoading) CheckMargins();
+}
+
+bool TdxfmPageSetupDialog::AreMarginsValid(TdxMarginEdit* Offending) const {
+  return ::AreMarginsValid(MarginValues(), MarginPage(), Offending);
+}
+
+bool TdxfmPageSetupDialog::AreMarginsInPrintableArea(TdxMarginEdit* Offending) const {
+  double x = 0, y = 0;
+  TdxPrintDevice* device = GetPrintDevice();
+  if (IsPrinterAvailable(false) && device->GetPrinters()->Count() > 0) {
+    HDC dc = device->GetHandle();
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    if (dpiX > 0) x = double(device->GetPhysicalOffset(0)) / dpiX;
+    if (dpiY > 0) y = double(device->GetPhysicalOffset(1)) / dpiY;
+    if (!Inches()) {
+      x *= 25.4;
+      y *= 25.4;
+    }
+  }
+  return ::AreMarginsInPrintableArea(MarginValues(), x, y, Offending);
+}
+
+void TdxfmPageSetupDialog::CheckMargins() {
+  if (FCheckRunning) return;
+  {
+    FCheckRunning = true;
+    TScopeExit done([this] { FCheckRunning = false; });
+    SetMarginsInvalid(!AreMarginsValid());
+    SetMarginsOutside(!AreMarginsInPrintableArea());
+    if (!FMarginsInvalid)
+      for (int i = meTop; i <= meFooter; ++i)
+        SetPreviewMargin(TdxMarginEdit(i), FMarginEdits[i]->Value());
+  }
+  UpdateControlsState();
+}
+
+void TdxfmPageSetupDialog::UpdateWarningPane() {
+  if (FMarginsInvalid) wpMargins->SetStateAndText(true, LoadResString(&sdxInvalidMargins));
+  else if (FMarginsOutside) wpMargins->SetStateAndText(true, LoadResString(&sdxOutOfPrintableArea));
+  else wpMargins->SetState(false);
+}
+
+void TdxfmPageSetupDialog::SetMarginsInvalid(bool Value) {
+  if (FMarginsInvalid == Value) return;
+  FMarginsInvalid = Value;
+  UpdateWarningPane();
+  prvMargins->Invalidate();
+}
+
+void TdxfmPageSetupDialog::SetMarginsOutside(bool Value) {
+  if (FMarginsOutside == Value) return;
+  FMarginsOutside = Value;
+  UpdateWarningPane();
+}
+
+void TdxfmPageSetupDialog::SetPreviewMargin(TdxMarginEdit Edit, double Value) {
+  static const TdxPreviewMarginType kinds[6] = {pmTop,   pmBottom, pmLeft,
+                                                pmRight, pmHeader, pmFooter};
+  prvMargins->Margins()->Margin(kinds[Edit])->SetValue(MarginToLoMetric(Value, Inches()));
+}
+
+void TdxfmPageSetupDialog::MarginChange(TObject*) {
+  if (FLoading || FCheckRunning) return;
+  FMarginsChanged = true;
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::MarginExit(TObject*) { CheckMargins(); }
+
+void TdxfmPageSetupDialog::MarginButton(TObject*, TdxButtonType, TUDBtnType) {
+  CheckMargins();
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::FixMarginsToPrintableArea() {
+  {
+    FCheckRunning = true;
+    TScopeExit done([this] { FCheckRunning = false; });
+    TdxMarginValues v = MarginValues();
+    ::FixMarginsToPrintableArea(v, PrinterMinMargins());
+    SetMarginValues(v);
+    for (int i = meTop; i <= meFooter; ++i) SetPreviewMargin(TdxMarginEdit(i), v[TdxMarginEdit(i)]);
+  }
+  // Raising a margin can leave too small a page: the states are checked anew rather than
+  // cleared, so that the pane and the close never call such margins valid.
+  CheckMargins();
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::FixInvalidMargins() {
+  {
+    FCheckRunning = true;
+    TScopeExit done([this] { FCheckRunning = false; });
+    TdxMarginValues v = MarginValues();
+    ::FixInvalidMargins(v, MarginPage(), PrinterMinMargins());
+    SetMarginValues(v);
+    for (TdxPreviewMarginType k : {pmFooter, pmBottom, pmRight})
+      prvMargins->Margins()->Margin(k)->SetValue(0);
+    for (TdxMarginEdit e : {meTop, meHeader, meBottom, meFooter, meLeft, meRight})
+      SetPreviewMargin(e, v[e]);
+  }
+  SetMarginsInvalid(false);
+  CheckMargins();
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::RestoreOriginalMargins() {
+  {
+    FCheckRunning = true;
+    TScopeExit done([this] { FCheckRunning = false; });
+    TdxPrinterPage* source = FSourceStyle->PrinterPage();
+    // The source page in the copy's orientation: the copy may have been turned since.
+    std::unique_ptr<TdxPrinterPage> original(new TdxPrinterPage);
+    original->Assign(source);
+    original->SetOrientation(FStyle->PrinterPage()->Orientation());
+    TdxMarginValues v;
+    v.Header = original->Header() / 1000.0;
+    v.Footer = original->Footer() / 1000.0;
+    v.Left = original->Margins()->Left() / 1000.0;
+    v.Top = original->Margins()->Top() / 1000.0;
+    v.Right = original->Margins()->Right() / 1000.0;
+    v.Bottom = original->Margins()->Bottom() / 1000.0;
+    SetMarginValues(v);
+    TdxPreviewMargins* m = prvMargins->Margins();
+    m->Header()->SetValue(original->GetHeaderLoMetric());
+    m->Footer()->SetValue(original->GetFooterLoMetric());
+    const TRect r = original->GetMarginsLoMetric();
+    m->Left()->SetValue(r.Left);
+    m->Top()->SetValue(r.Top);
+    m->Right()->SetValue(r.Right);
+    m->Bottom()->SetValue(r.Bottom);
+  }
+  SetMarginsInvalid(false);
+  SetMarginsOutside(false);
+  CheckMargins();
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::ApplyMargins() {
+  TdxPrinterPage* page = FStyle->PrinterPage();
+  const TdxMarginValues v = MarginValues();
+  auto round = [](double Value) { return int(std::nearbyint(Value * 1000)); };
+  page->BeginUpdate();
+  TScopeExit done([page] { page->EndUpdate(); });
+  page->SetHeader(round(v.Header));
+  page->SetFooter(round(v.Footer));
+  page->Margins()->SetRect(Rect(round(v.Left), round(v.Top), round(v.Right), round(v.Bottom)));
+}
+
+void TdxfmPageSetupDialog::FixClick(TObject*) {
+  if (FMarginsOutside) FixMarginsToPrintableArea();
+  else if (FMarginsInvalid) FixInvalidMargins();
+}
+
+void TdxfmPageSetupDialog::RestoreClick(TObject*) { RestoreOriginalMargins(); }
+
+void TdxfmPageSetupDialog::DrawSample(TObject*, TCanvas* Canvas, const TRect& R, int) {
+  TdxPreviewMargins* m = prvMargins->Margins();
+  auto px = [this](TdxPreviewMargin* Margin) {
+    return prvMargins->ZoomedMarginPixels(Margin->Value());
+  };
+  const TRect content(R.Left + px(m->Left()), R.Top + px(m->Top()), R.Right - px(m->Right()),
+                      R.Bottom - px(m->Bottom()));
+  const TRect header(R.Left + px(m->Left()), R.Top + px(m->Header()), R.Right - px(m->Right()),
+                     R.Top + px(m->Top()));
+  const TRect footer(R.Left + px(m->Left()), R.Bottom - px(m->Footer()), R.Right - px(m->Right()),
+                     R.Bottom - px(m->Bottom()));
+  const bool valid = AreMarginsValid();
+  TdxPreviewOptionsView view = prvMargins->OptionsView();
+  if (FSettings.OptionsVisible.Contains(psoMargins) && valid) view.Include(povMargins);
+  else view.Exclude(povMargins);
+  if (view != prvMargins->OptionsView()) prvMargins->SetOptionsView(view);
+  m->Gutter()->SetVisible(false);
+  if (!valid) return;
+  if (FSettings.OnCustomDrawPreview)
+    FSettings.OnCustomDrawPreview(FStyle.get(), Canvas, R, content, header, footer);
+  else DrawStylePreviewGrid(FStyle.get(), Canvas, content);
+}
+
+void TdxfmPageSetupDialog::AfterDragMargin(TObject*, TdxPreviewMargin* Margin) {
+  const double f = Inches() ? 1 / 254.0 : 1 / 10.0;
+  const double d = Margin->Value() * f;
+  auto edit = [this](TdxMarginEdit E) { return FMarginEdits[E]; };
+  switch (Margin->Kind()) {
+  case pmLeft: edit(meLeft)->SetValue(d); break;
+  case pmTop: edit(meTop)->SetValue(d); break;
+  case pmRight: edit(meRight)->SetValue(d); break;
+  case pmBottom: edit(meBottom)->SetValue(d); break;
+  case pmGutter: return;
+  case pmHeader:
+  case pmFooter: {
+    const bool header = Margin->Kind() == pmHeader;
+    {
+      FCheckRunning = true;
+      TScopeExit done([this] { FCheckRunning = false; });
+      TdxPSSpinEdit* distance = edit(header ? meHeader : meFooter);
+      TdxPSSpinEdit* side = edit(header ? meTop : meBottom);
+      distance->SetValue(d);
+      if (distance->Value() > side->Value()) side->SetValue(distance->Value());
+      FMarginsChanged = true;
+      FModified = true;
+    }
+    break;
+  }
+  }
+  CheckMargins();
+}
+
+void TdxfmPageSetupDialog::CalcPageCount(TObject* Sender) {
+  static_cast<TCustomdxPreview*>(Sender)->SetPageCount(1);
+}
+
+bool TdxfmPageSetupDialog::ShowInvalidMarginsQuestion() {
+  MessageBeep(0);
+  switch (GQuestion(0, LoadResString(&sdxInvalidMarginsMessage))) {
+  case mrYes: FixInvalidMargins(); return true;
+  case mrNo: RestoreOriginalMargins(); return true;
+  default: return false;
+  }
+}
+
+void TdxfmPageSetupDialog::PageChanging(TObject*, bool& AllowChange) {
+  EnableHFToolbars(false);
+  if (pgctrlMain->ActivePage() != tshMargins) return;
+  TdxMarginEdit offending = meNone;
+  if (AreMarginsValid(&offending)) return;
+  ShowInvalidMarginsQuestion();
+  AllowChange = false;
+  if (offending != meNone && FMarginEdits[offending]->CanFocus())
+    SetActiveControl(FMarginEdits[offending]);
+}
+
+void TdxfmPageSetupDialog::PageChange(TObject*) { EnableHFToolbars(false); }
+
+bool TdxfmPageSetupDialog::ValidateValues(TWinControl*& Offending) {
+  Offending = nullptr;
+  if (FManager && !edStyleName->ReadOnly()) {
+    const AnsiString name = edStyleName->Text();
+    for (int i = 0; i < FManager->Count(); ++i) {
+      TBasedxPrintStyle* other = FManager->Styles(i);
+      if (other != FSourceStyle && other->StyleCaption() == name) {
+        MessageBeep(0);
+        MessageDlg(Format(LoadResString(&sdxDuplicateStyleName), {name}), mtWarning, {mbOK});
+        Offending = edStyleName;
+        return false;
+      }
+    }
+  }
+  TdxMarginEdit offending = meNone;
+  if (!AreMarginsInPrintableArea(&offending)) {
+    MessageBeep(0);
+    if (GQuestion(1, LoadResString(&sdxOutOfPrintableAreaMessage)) == mrYes) {
+      FixMarginsToPrintableArea();
+      // A fix that leaves too small a page goes on to the validity question.
+      if (AreMarginsValid()) return true;
+    }
+  }
+  if (AreMarginsValid(&offending)) return true;
+  ShowInvalidMarginsQuestion();
+  return true;
+}
+
+bool TdxfmPageSetupDialog::CloseQuery() {
+  if (prvMargins->DraggingMargin()) return false;
+  if (ModalResult() == mrOk) {
+    // The focused spin edit writes its value first.
+    if (auto* spin = dynamic_cast<TdxPSSpinEdit*>(ActiveControl())) spin->Perform(CM_EXIT, 0, 0);
+    TWinControl* offending = nullptr;
+    if (!ValidateValues(offending)) {
+      FPreviewBtnClicked = FPrintBtnClicked = false;
+      if (offending) {
+        for (TWinControl* p = offending->Parent(); p; p = p->Parent())
+          if (auto* tab = dynamic_cast<TTabSheet*>(p)) pgctrlMain->SetActivePage(tab);
+        if (offending->CanFocus()) SetActiveControl(offending);
+      }
+      return false;
+    }
+    if (!edStyleName->ReadOnly()) FStyle->SetStyleCaption(edStyleName->Text());
+    ApplyMargins();
+  }
+  return TCustomdxPSForm::CloseQuery();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header and footer tab
+
+TMemo* TdxfmPageSetupDialog::ActiveMemo() const {
+  for (TMemo* m : memHF)
+    if (m == ActiveControl()) return m;
+  return nullptr;
+}
+
+void TdxfmPageSetupDialog::EnableHFToolbars(bool Value) {
+  tbPredefined->SetEnabled(Value && FSettings.OptionsEnabled.Contains(psoHFFunctions));
+  for (int i = 0; i < tbPredefined->ControlCount(); ++i)
+    tbPredefined->Controls(i)->SetEnabled(tbPredefined->Enabled());
+  tbTAVert->SetEnabled(Value && FSettings.OptionsEnabled.Contains(psoHFVertAlignment));
+  for (int i = 0; i < tbTAVert->ControlCount(); ++i)
+    tbTAVert->Controls(i)->SetEnabled(tbTAVert->Enabled());
+}
+
+namespace {
+TCustomdxPageObject* PartOf(TdxPrinterPage* Page, int Tag) {
+  return Tag < 3 ? static_cast<TCustomdxPageObject*>(Page->PageHeader())
+                 : static_cast<TCustomdxPageObject*>(Page->PageFooter());
+}
+} // namespace
+
+void TdxfmPageSetupDialog::MemoChange(TObject*) {
+  if (!FLoading) SetModified();
+}
+
+void TdxfmPageSetupDialog::MemoEnter(TObject* Sender) {
+  auto* memo = static_cast<TMemo*>(Sender);
+  FLastMemo = memo;
+  EnableHFToolbars(true);
+  const TdxTextAlignY align =
+      PartOf(FStyle->PrinterPage(), memo->Tag())->GetTextAlignY(memo->Tag() % 3);
+  for (int i = 0; i < tbTAVert->ControlCount(); ++i)
+    if (auto* b = dynamic_cast<TToolButton*>(tbTAVert->Controls(i)))
+      b->SetDown(b->Tag() == int(align));
+}
+
+void TdxfmPageSetupDialog::MemoExit(TObject* Sender) {
+  auto* memo = static_cast<TMemo*>(Sender);
+  PartOf(FStyle->PrinterPage(), memo->Tag())->GetTitle(memo->Tag() % 3)->SetText(memo->Text());
+  // The toolbars stay while the focus goes to another text box or to a toolbar button (which
+  // takes no focus).
+  const TWinControl* next = Screen->ActiveControl();
+  if (!dynamic_cast<const TMemo*>(next)) EnableHFToolbars(false);
+}
+
+void TdxfmPageSetupDialog::MemoKeyDown(TObject*, Word& Key, TShiftState Shift) {
+  if (Key == VK_ESCAPE && Shift.Empty()) SetModalResult(mrCancel);
+}
+
+void TdxfmPageSetupDialog::AlignmentClick(TObject* Sender) {
+  TMemo* memo = ActiveMemo();
+  if (!memo) return;
+  PartOf(FStyle->PrinterPage(), memo->Tag())
+      ->SetTextAlignY(memo->Tag() % 3, TdxTextAlignY(static_cast<TComponent*>(Sender)->Tag()));
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::FunctionClick(TObject* Sender) {
+  TMemo* memo = ActiveMemo();
+  if (!memo) return;
+  const int index = static_cast<TComponent*>(Sender)->Tag();
+  if (index < 0 || index >= FFunctions->Count()) return;
+  memo->SetSelText(FFunctions->Strings(index));
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::AutoTextClick(TObject* Sender) {
+  if (!FManager) return;
+  TStrings* entries = FManager->AutoHFTextEntries();
+  const int index = static_cast<TComponent*>(Sender)->Tag();
+  if (index < 0 || index >= entries->Count()) return;
+  AnsiString left, center, right;
+  SplitAutoTextEntry(entries->Strings(index), left, center, right);
+  // The menu took the focus away for a moment: the box that had it gets the text.
+  TMemo* memo = ActiveMemo() ? ActiveMemo() : FLastMemo;
+  if (!memo) return;
+  if (center.empty() && right.empty()) {
+    memo->SetSelText(left);
+  } else {
+    const int base = memo->Tag() >= 3 ? 3 : 0;
+    const AnsiString parts[3] = {left, center, right};
+    for (int i = 0; i < 3; ++i) {
+      if (parts[i].empty()) continue;
+      memHF[base + i]->SetSelText(parts[i]);
+      PartOf(FStyle->PrinterPage(), base + i)->GetTitle(i)->SetText(memHF[base + i]->Text());
+    }
+  }
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::FontClick(TObject* Sender) {
+  const bool footer = static_cast<TComponent*>(Sender)->Tag() == 1;
+  TCustomdxPageObject* part = PartOf(FStyle->PrinterPage(), footer ? 3 : 0);
+  std::unique_ptr<TFontDialog> dialog(new TFontDialog(nullptr));
+  TFontDialogOptions options = dialog->Options();
+  options.Include(fdScalableOnly);
+  dialog->SetOptions(options);
+  dialog->SetDevice(IsPrinterAvailable(false) ? fdPrinter : fdScreen);
+  dialog->Font()->Assign(part->Font());
+  if (!dialog->Execute()) return;
+  part->SetFont(dialog->Font());
+  (footer ? edFooterFontInfo : edHeaderFontInfo)->SetText(FormatFontInfo(part->Font()));
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::DrawBackgroundGlyph(TdxBackground* Background, TBitmap* Glyph) {
+  const int h = std::max(1, btnHeaderBackground->Height() - 10);
+  Glyph->SetWidth(50);
+  Glyph->SetHeight(h);
+  TCanvas* c = Glyph->Canvas();
+  TRect r(0, 0, 50, h);
+  c->Brush()->SetColor(clBtnFace);
+  c->FrameRect(r);
+  InflateRect(r, -1, -1);
+  auto text = [&](const AnsiString& T) {
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(r);
+    c->Font()->Assign(Font());
+    c->TextRect(r, 1, 1, T);
+  };
+  switch (Background->Mode()) {
+  case bmNone: text("[" + RemoveAccelChars(LoadResString(&sdxNoFill)) + "]"); break;
+  case bmPicture: text("(" + RemoveAccelChars(LoadResString(&sdxPicture)) + ")"); break;
+  default:
+    c->Brush()->SetColor(clBtnShadow);
+    c->FrameRect(r);
+    InflateRect(r, -1, -1);
+    c->Brush()->SetColor(Background->Brush()->Color());
+    c->FillRect(r);
+    break;
+  }
+}
+
+void TdxfmPageSetupDialog::BackgroundClick(TObject* Sender) {
+  // The colour of a solid background, through the colour dialog of the printing dialogs.
+  const bool footer = static_cast<TComponent*>(Sender)->Tag() == 1;
+  TdxBackground* background = PartOf(FStyle->PrinterPage(), footer ? 3 : 0)->Background();
+  TColorDialog* dialog = dxPSColorDialog();
+  dialog->SetColor(background->Brush()->Color());
+  if (!dialog->Execute()) return;
+  background->BeginUpdate();
+  background->Brush()->SetColor(dialog->Color());
+  background->Brush()->SetStyle(bsSolid);
+  background->SetMode(bmBrush);
+  background->EndUpdate();
+  DrawBackgroundGlyph(background, footer ? FFooterGlyph.get() : FHeaderGlyph.get());
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::ReverseClick(TObject*) {
+  if (FLoading) return;
+  FStyle->PrinterPage()->SetReverseTitlesOnEvenPages(chbxReverseOnEvenPages->Checked());
+  SetModified();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scaling, style name and the buttons
+
+void TdxfmPageSetupDialog::ScaleModeClick(TObject* Sender) {
+  if (FLoading) return;
+  const bool fit = static_cast<TComponent*>(Sender)->Tag() == 1;
+  FStyle->PrinterPage()->SetScaleMode(fit ? smFit : smAdjust);
+  TWinControl* focus = !fit ? seScaleFactor : sePagesWide->Enabled() ? sePagesWide : sePagesTall;
+  if (focus->CanFocus()) SetActiveControl(focus);
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::ScaleEditChange(TObject* Sender) {
+  if (FLoading) return;
+  if (Sender == seScaleFactor) rbtnAdjustTo->SetChecked(true);
+  else if (Sender == sePagesWide || Sender == sePagesTall) rbtnFitTo->SetChecked(true);
+  SetModified();
+}
+
+void TdxfmPageSetupDialog::ScaleEditExit(TObject* Sender) {
+  if (FLoading) return;
+  TdxPrinterPage* page = FStyle->PrinterPage();
+  if (Sender == seScaleFactor) {
+    page->SetScaleFactor(seScaleFactor->AsInteger());
+    rbtnAdjustTo->SetChecked(true);
+  } else if (Sender == sePagesWide) page->SetFitToPagesByWide(sePagesWide->AsInteger());
+  else if (Sender == sePagesTall) page->SetFitToPagesByTall(sePagesTall->AsInteger());
+}
+
+void TdxfmPageSetupDialog::StyleNameChange(TObject*) {
+  if (!FLoading) SetModified();
+}
+
+void TdxfmPageSetupDialog::StyleNameExit(TObject*) {
+  if (!edStyleName->Enabled()) return;
+  FStyle->SetStyleCaption(edStyleName->Text());
+  UpdateCaption();
+}
+
+void TdxfmPageSetupDialog::OptionsClick(TObject*) {
+  if (FStyle->ExecuteOptionsDialog()) SetModified();
+}
+
+void TdxfmPageSetupDialog::PrintClick(TObject*) {
+  FModified = true;
+  FPrintBtnClicked = true;
+  SetModalResult(mrOk);
+}
+
+void TdxfmPageSetupDialog::PreviewClick(TObject*) {
+  FModified = true;
+  FPreviewBtnClicked = true;
+  SetModalResult(mrOk);
+}

@@ -1,0 +1,209 @@
+// The picture editor control: its value and picture, paste from the keyboard, the context menu,
+// and editors in their looks on a real display.
+
+#include <gtest/gtest.h>
+
+#include "grid/editors-advanced/cxImage.h"
+#include "grid/foundation/cxControls.h"
+#include "platform/forms/Clipbrd.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Menus.h"
+#include "platform/gdi/GraphicsCodecs.h"
+#include "platform/gdi/Jpeg.h"
+#include "platform/rtl/ScopeExit.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/MenuIdleSteps.h"
+#include "tests/support/Pump.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+std::string Fixture(const std::string& Name) { return ReadFileBytes("data/" + Name); }
+
+std::string WithHeader(const std::string& B) {
+  std::string h("\x01\x00\x00\x01", 4);
+  for (int i = 0; i < 4; ++i) h += char((B.size() >> (8 * i)) & 0xFF);
+  return h + B;
+}
+
+// A W x H bitmap value: four coloured quarters.
+std::string Quarters(int W, int H) {
+  TImageData d;
+  d.Width = W;
+  d.Height = H;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      d.Pixels.push_back(x < W / 2 ? (y < H / 2 ? 0xFFFF0000u : 0xFF00A000u)
+                                   : (y < H / 2 ? 0xFF0000FFu : 0xFFFFC000u));
+  return WriteBmp(d, 24);
+}
+
+class ImageEditTest : public FormsTest {
+protected:
+  TForm* Form = nullptr;
+  TcxImage* E = nullptr;
+  void SetUp() override {
+    FormsTest::SetUp();
+    Clipboard()->Clear();
+    Form = MakeForm(100, 100, 300, 200);
+    E = Add<TcxImage>(Form, "E", Bounds(10, 10, 140, 100));
+    Form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    Clipboard()->Clear();
+    FormsTest::TearDown();
+    EndAllMouseTracking();
+  }
+};
+
+TEST_F(ImageEditTest, TheValueIsThePicturesBytesWithoutHeader) {
+  EXPECT_EQ(E->Width(), 140);
+  EXPECT_EQ(E->Height(), 100);
+  const std::string jpg = Fixture("photo.jpg");
+  E->ActiveImageProperties()->SetGraphicClassName("TJPEGImage");
+  E->SetEditValue(Variant(WithHeader(jpg)));
+  ASSERT_TRUE(dynamic_cast<TJPEGImage*>(E->Picture()->Graphic()));
+  EXPECT_EQ(E->Picture()->Width(), 36);
+  EXPECT_EQ(E->EditValue().AsString(), jpg); // unchanged JPEG bytes, no header
+  EXPECT_FALSE(E->EditModified());
+  E->SetEditValue(Variant(AnsiString("not a picture")));
+  EXPECT_TRUE(IsPictureEmpty(E->Picture()));
+  EXPECT_TRUE(E->EditValue().IsNull());
+  // A picture given to the editor is its value.
+  TPicture p;
+  LoadPictureFromValue(&p, TBitmap::StaticClass(), Variant(Quarters(8, 6)));
+  E->SetPicture(&p);
+  EXPECT_EQ(VarType(E->EditValue()), varString);
+  EXPECT_EQ(E->Picture()->Width(), 8);
+}
+
+TEST_F(ImageEditTest, CtrlVPastesABitmapCompressedIntoAJpegEditorAsAUserChange) {
+  E->ActiveImageProperties()->SetGraphicClassName("TJPEGImage");
+  TBitmap b;
+  TStringStream s(Quarters(16, 12));
+  b.LoadFromStream(&s);
+  Clipboard()->Assign(&b);
+  E->SetFocus();
+  Pump();
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress('V');
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  ASSERT_TRUE(dynamic_cast<TJPEGImage*>(E->Picture()->Graphic()));
+  EXPECT_TRUE(E->EditModified());
+  EXPECT_TRUE(LooksLikeJpeg(E->EditValue().AsString()));
+  // Shift+Delete cuts: the picture goes to the clipboard and leaves the editor.
+  Clipboard()->Clear();
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress(VK_DELETE);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_TRUE(IsPictureEmpty(E->Picture()));
+  EXPECT_TRUE(E->EditValue().IsNull());
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+  // Read-only: pasting does nothing.
+  E->ActiveImageProperties()->SetReadOnly(true);
+  E->PasteFromClipboard();
+  EXPECT_TRUE(IsPictureEmpty(E->Picture()));
+}
+
+TEST_F(ImageEditTest, TheContextMenuOffersWhatTheStateAllowsAndDeletes) {
+  E->SetEditValue(Variant(Quarters(20, 10)));
+  TMenuIdleSteps steps;
+  TcxPopupMenuItems shown;
+  steps.Run({[&] {
+    TMenuItem* items = E->ImageMenu()->Items();
+    for (int i = 0; i < items->Count(); ++i)
+      if (items->Items(i)->Tag() >= 0 && items->Items(i)->Enabled() && items->Items(i)->Visible())
+        shown.Include(TcxPopupMenuItem(items->Items(i)->Tag()));
+    InjectKeyPress('D'); // "&Delete"
+  }});
+  const TPoint p = At(E, 30, 30);
+  InjectMouse(p.X, p.Y, TInjectMouse::Click, mbRightButton);
+  Pump();
+  Pump();
+  EXPECT_EQ(steps.Next, 1u);
+  EXPECT_TRUE(shown == (TcxPopupMenuItems{pmiCut, pmiCopy, pmiDelete, pmiLoad, pmiSave}));
+  EXPECT_TRUE(IsPictureEmpty(E->Picture()));
+  EXPECT_TRUE(E->EditModified());
+}
+
+// Editors plain, stretched, centred and focused (the focus frame) on the private X server: the
+// screen shows the headless capture, which matches the golden picture; a click through the X
+// server focuses an editor, which then shows its frame.
+TEST_F(ImageEditTest, EditorsInTheirLooksShowOnARealDisplay) {
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  TDisplayScope display(x.Display());
+  Form->Hide();
+  TForm* f = MakeForm(40, 40, 420, 110);
+  f->SetColor(clBtnFace);
+  const Variant value(Quarters(60, 40));
+  std::vector<TcxImage*> editors;
+  for (int i = 0; i < 4; ++i) {
+    auto* e = new TcxImage(f);
+    e->SetParent(f);
+    e->SetName(AnsiString("I") + char('0' + i));
+    e->SetBounds(10 + i * 100, 10, 90, 80);
+    e->ActiveImageProperties()->SetCenter(i != 0);
+    e->ActiveImageProperties()->SetStretch(i == 1);
+    e->SetEditValue(value);
+    editors.push_back(e);
+  }
+  f->Show();
+  editors[3]->SetFocus();
+  Pump();
+  ExpectWindowOnScreenMatchesGolden(x, f->Handle(), "image_editors.png", 30);
+
+  const TPoint near = At(editors[0], 40, 40), p = At(editors[1], 40, 40);
+  XdotoolMouse(x, near.X, near.Y);
+  PumpUntil([] { return false; }, nullptr, 300); // the pointer's arrival settles first
+  XdotoolMouse(x, p.X, p.Y, "click 1");
+  EXPECT_TRUE(PumpUntil([&] { return editors[1]->Focused(); }, nullptr, 10000)) << "no click";
+  delete f;
+  Owned.pop_back();
+  Pump();
+  SetUserBackend(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImageEditTest, LoadAndSaveGoThroughThePictureDialogs) {
+  TempDir tmp;
+  WriteFileBytes(tmp.File("in.bmp"), Quarters(12, 8));
+  AnsiString filter;
+  SetFileDialogScript([&](TOpenDialog* D, AnsiString& Name) {
+    filter = D->Filter();
+    Name = D->IsSaveDialog() ? tmp.File("out") : tmp.File("in.bmp");
+    return true;
+  });
+  TScopeExit noScript([] { SetFileDialogScript(nullptr); });
+  E->LoadPictureFromFile();
+  EXPECT_EQ(E->Picture()->Width(), 12);
+  EXPECT_TRUE(E->EditModified());
+  EXPECT_NE(filter.find("*.bmp"), std::string::npos);
+  E->ActiveImageProperties()->SetCustomFilter("Resimler|*.bmp");
+  E->SavePictureToFile();
+  EXPECT_EQ(filter, "Resimler|*.bmp");
+  const std::string saved = ReadFileBytes(tmp.File("out.bmp")); // the default extension
+  EXPECT_TRUE(LooksLikeBmp(saved));
+  EXPECT_EQ(RunCommand("identify -format '%w %h' " + tmp.File("out.bmp")), "12 8");
+  // Read-only: no dialog, no change.
+  E->ActiveImageProperties()->SetReadOnly(true);
+  filter.clear();
+  E->LoadPictureFromFile();
+  EXPECT_TRUE(filter.empty());
+}
+
+} // namespace

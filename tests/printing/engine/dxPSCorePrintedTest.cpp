@@ -1,0 +1,161 @@
+// The table link printed page by page to a PDF on a private IPP printer, judged by poppler's
+// tools: page count and size (pdfinfo), the texts of each page (pdftotext -layout) and the
+// lines and fills at 600 dpi (pdftoppm).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/print/Print_internal.h"
+#include "printing/engine/dxPSCore.h"
+#include "printing/engine/dxPrnDev.h"
+#include "tests/printing/engine/TableReportLink.h"
+#include "tests/support/PrintServers.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+namespace {
+
+std::string ConfPath(const char* Name) {
+  return std::filesystem::absolute(std::string("data/") + Name).string();
+}
+
+// Prints every page of Link to File through the private printer.
+void PrintToPdf(TTableReportLink& Link, const std::string& File) {
+  TdxPrintDevice device;
+  device.SetOutputFileName(File.c_str());
+  ASSERT_GT(device.BeginDoc(), 0);
+  HDC dc = device.GetCanvas()->Handle();
+  // The paper's rectangle: the DC's origin is the printable area's corner.
+  const int offX = GetDeviceCaps(dc, PHYSICALOFFSETX), offY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+  const TRect paper(-offX, -offY, GetDeviceCaps(dc, PHYSICALWIDTH) - offX,
+                    GetDeviceCaps(dc, PHYSICALHEIGHT) - offY);
+  for (int p = 0; p < Link.GetPageCount(); ++p) {
+    if (p > 0) device.NewPage();
+    Link.PaintPage(device.GetCanvas(), paper, 100, 0, p);
+  }
+  device.EndDoc();
+}
+
+std::vector<std::string> PageTexts(const std::string& File, int Pages) {
+  std::vector<std::string> out;
+  for (int p = 1; p <= Pages; ++p)
+    out.push_back(RunCommand("pdftotext -layout -f " + std::to_string(p) + " -l " +
+                             std::to_string(p) + " '" + File + "' -"));
+  return out;
+}
+
+// The column (characters from the line start) where Word stands on the line holding it; -1.
+int ColumnOf(const std::string& Page, const std::string& Word) {
+  std::istringstream in(Page);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t at = line.find(Word);
+    if (at != std::string::npos) return int(at);
+  }
+  return -1;
+}
+
+class ReportPrinted : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(FPrinter.Start("Office", ConfPath("office.conf")));
+    detail::TPrinterRecord office;
+    office.Name = "Office";
+    office.Uri = FPrinter.Uri();
+    office.IsDefault = true;
+    detail::SetPrintBackend(detail::CupsBackend({office}));
+  }
+  void TearDown() override { detail::SetPrintBackend(nullptr); }
+  TIppPrinter FPrinter;
+  TempDir FDir;
+};
+
+TEST_F(ReportPrinted, PagesTextsAndLinesInThePdf) {
+  TTableReportLink link;
+  link.SetRows(100, 20);
+  link.HeaderRows = 1;
+  link.FooterRows = 1;
+  link.PrinterPage()->SetDMPaper(9); // A4, as the printer's paper
+  link.PrinterPage()->SetReverseTitlesOnEvenPages(true);
+  link.PrinterPage()->PageHeader()->LeftTitle()->SetText("LeftSide");
+  link.PrinterPage()->PageHeader()->RightTitle()->SetText("RightSide");
+  link.PrinterPage()->PageFooter()->CenterTitle()->SetText("Sheet [Page #] of [Total Pages]");
+  link.ReportTitle()->SetText("Quarterly readings");
+  link.ReportTitle()->SetMode(tmOnFirstPage);
+  link.RebuildReport();
+  ASSERT_EQ(link.GetPageCount(), 3);
+  const std::string file = FDir.File("report.pdf");
+  PrintToPdf(link, file);
+
+  const std::string info = RunCommand("pdfinfo '" + file + "'");
+  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+  EXPECT_NE(info.find("pts (A4)"), std::string::npos) << info;
+
+  const std::vector<std::string> pages = PageTexts(file, 3);
+  TdxPSReportRenderInfo* render = link.GetRenderInfo();
+  for (int p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p + 1);
+    const std::string& text = pages[size_t(p)];
+    ASSERT_EQ(render->Page(p)->RowRuns.size(), 1u);
+    const auto [first, last] = render->Page(p)->RowRuns.front();
+    // Repeated rows, the page's own first and last rows, and nothing of the next page.
+    EXPECT_NE(text.find("H0C0"), std::string::npos);
+    EXPECT_NE(text.find("F0C2"), std::string::npos);
+    EXPECT_NE(text.find(TTableReportLink::CellText(first, 0)), std::string::npos);
+    EXPECT_NE(text.find(TTableReportLink::CellText(last, 2)), std::string::npos);
+    if (p < 2) {
+      EXPECT_EQ(text.find(TTableReportLink::CellText(last + 1, 0)), std::string::npos);
+    }
+    // Expanded footer; the title on the first page only.
+    EXPECT_NE(text.find("Sheet " + std::to_string(p + 1) + " of 3"), std::string::npos);
+    EXPECT_EQ(text.find("Quarterly readings") != std::string::npos, p == 0);
+    // Left and right header parts change places on the even pages.
+    const int left = ColumnOf(text, "LeftSide"), right = ColumnOf(text, "RightSide");
+    ASSERT_GE(left, 0);
+    ASSERT_GE(right, 0);
+    EXPECT_EQ(left < right, p % 2 == 0) << text;
+  }
+
+  // The first page at 600 dpi: the table's left border is a vertical line of about one point
+  // (8 pixels), black, with white on both sides.
+  RunCommand("pdftoppm -r 600 -f 1 -l 1 -gray '" + file + "' '" + FDir.File("page") + "'");
+  std::string pgm;
+  for (const auto& entry : std::filesystem::directory_iterator(FDir.Path()))
+    if (entry.path().extension() == ".pgm") pgm = entry.path().string();
+  ASSERT_FALSE(pgm.empty());
+  std::ifstream in(pgm, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, maxval = 0;
+  in >> magic >> w >> h >> maxval;
+  in.get();
+  std::vector<unsigned char> px(size_t(w) * size_t(h));
+  in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+  ASSERT_EQ(magic, "P5");
+  // Scan lines across the middle of the page; the narrowest dark run starting the line is the
+  // table's left border (the others cross a row's border).
+  int first = -1, width = w;
+  for (int y = h / 2; y < h / 2 + 160; y += 10) {
+    int start = -1, run = 0;
+    for (int x = 0; x < w / 2; ++x) {
+      const bool dark = px[size_t(y) * size_t(w) + size_t(x)] < 100;
+      if (dark && start < 0) start = x;
+      if (start >= 0) {
+        if (!dark) break;
+        ++run;
+      }
+    }
+    if (start >= 0 && run < width) {
+      first = start;
+      width = run;
+    }
+  }
+  // Half an inch of margin (300 pixels): the border lies just left of the content's edge.
+  EXPECT_NEAR(first, 300, 2);
+  EXPECT_NEAR(width, 8, 2);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// The page set-up dialog on a real display: shown modally through the SDL2 backend on a private
+// X server and driven from outside with xdotool (tab clicks, typing into a margin, the scaling
+// radio, Enter for OK); each tab is compared with the headless capture and with its golden
+// picture, and what was typed and clicked reaches the style.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+#include "PSControlsTestSupport.h"
+#include "PreviewTestSupport.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/print/Print_internal.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/user/UserBackend.h"
+#include "platform/user/WinUser.h"
+#include "printing/engine/dxPSStyles.h"
+#include "printing/engine/dxPrnDev.h"
+#include "printing/engine/dxPrnPage.h"
+#include "printing/ui/dxPgsDlg.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+class PageSetupScreenTest : public PSControlsTest {
+protected:
+  const TXvfb* X = nullptr;
+  std::vector<std::function<bool()>> Steps;
+  size_t Next = 0;
+  std::chrono::steady_clock::time_point Deadline;
+  struct TIdle : TObject {
+    PageSetupScreenTest* Test = nullptr;
+    void OnIdle(TObject*, bool& Done) {
+      Done = false;
+      Test->Step();
+    }
+  } Idle;
+
+  void Step() {
+    if (std::chrono::steady_clock::now() > Deadline) {
+      ADD_FAILURE() << "the dialog still runs at step " << Next;
+      if (TdxfmPageSetupDialog* f = Dialog()) f->SetModalResult(mrCancel);
+      Steps.clear();
+      return;
+    }
+    if (Next < Steps.size() && Steps[Next]()) {
+      ++Next;
+      // The next step starts with a later clock: clicks far apart are never a double click.
+      Clock.Advance(GetDoubleClickTime() + 1);
+    }
+  }
+  static TdxfmPageSetupDialog* Dialog() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* f = dynamic_cast<TdxfmPageSetupDialog*>(Screen->Forms(i))) return f;
+    return nullptr;
+  }
+  void Xdo(const std::string& Args) {
+    RunCommand("DISPLAY=" + X->Display() + " xdotool " + Args + " 2>&1");
+  }
+  static std::string Where(TControl* C, int X_, int Y) {
+    const TPoint p = C->ClientToScreen(Point(X_, Y));
+    return std::to_string(p.X) + " " + std::to_string(p.Y);
+  }
+  // A click on the tab of page Index.
+  std::function<bool()> ClickTab(int Index) {
+    return [this, Index] {
+      TdxfmPageSetupDialog* f = Dialog();
+      if (!f || !f->Visible()) return false;
+      const TRect r = f->pgctrlMain->TabRect(Index);
+      Xdo("mousemove " + Where(f->pgctrlMain, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) +
+          " click 1");
+      return true;
+    };
+  }
+  static std::function<bool()> WaitFor(std::function<bool(TdxfmPageSetupDialog*)> Cond) {
+    return [Cond] {
+      TdxfmPageSetupDialog* f = Dialog();
+      return f && f->Visible() && Cond(f);
+    };
+  }
+  // The screen against the headless capture, and the capture against the golden picture.
+  std::function<bool()> Shot(const std::string& Golden) {
+    return [this, Golden] {
+      TdxfmPageSetupDialog* f = Dialog();
+      if (!f || !f->Visible()) return false;
+      TempDir dir;
+      const std::string png = dir.File("shot.png");
+      EXPECT_TRUE(CaptureWindowToPng(f->Handle(), png));
+      TRect where;
+      GetWindowRect(f->Handle(), &where);
+      const TScreenDiff d = CompareScreenWithCapture(*X, where, png);
+      EXPECT_STREQ(UserBackend().Name(), "SDL2") << d.Said;
+      EXPECT_TRUE(d.Matches()) << Golden << ": the screen differs from the capture: " << d.Said;
+      ExpectWindowMatchesGolden(f->Handle(), Golden, GalleryTolerance);
+      return true;
+    };
+  }
+};
+
+TEST_F(PageSetupScreenTest, EachTabOnTheDisplayAndInputFromIt) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TXvfb x(1024, 768); // the size of the headless screen the dialog is centred on
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
+  X = &x;
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  detail::SetPrintBackend(NoPrintersBackend());
+  GetPrintDevice()->Refresh();
+  {
+    std::unique_ptr<TComponent> root = std::make_unique<TComponent>(nullptr);
+    auto* manager = new TdxPrintStyleManager(root.get());
+    auto* style = new TBasedxPrintStyle(root.get());
+    style->SetStyleCaption("Standard");
+    style->SetManager(manager);
+    TdxPrinterPage* page = style->PrinterPage();
+    page->SetMeasurementUnits(muInches);
+    page->SetDMPaper(1);
+    page->Margins()->SetRect(Rect(1000, 1000, 1000, 1000));
+    page->SetHeader(500);
+    page->SetFooter(500);
+    page->PageHeader()->CenterTitle()->SetText("Page #");
+
+    Idle.Test = this;
+    Application->SetOnIdle(MakeEvent<&TIdle::OnIdle>(&Idle));
+    Steps = {
+        Shot("page_setup_page.png"),
+        ClickTab(1),
+        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 1; }),
+        Shot("page_setup_margins.png"),
+        // The top margin typed over: select its text, type, leave with Tab.
+        [this] {
+          TdxfmPageSetupDialog* f = Dialog();
+          TControl* top = f->MarginEdit(meTop);
+          Xdo("mousemove " + Where(top, 8, 10) + " click 1 key Home shift+End type " +
+              FloatToStr(1.5));
+          Xdo("key Tab");
+          return true;
+        },
+        WaitFor([](TdxfmPageSetupDialog* f) { return f->MarginEdit(meTop)->Value() == 1.5; }),
+        ClickTab(2),
+        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 2; }),
+        Shot("page_setup_header_footer.png"),
+        ClickTab(3),
+        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 3; }),
+        Shot("page_setup_scaling.png"),
+        [this] {
+          Xdo("mousemove " + Where(Dialog()->rbtnFitTo, 6, 8) + " click 1");
+          return true;
+        },
+        WaitFor([](TdxfmPageSetupDialog* f) { return f->rbtnFitTo->Checked(); }),
+        [this] {
+          Xdo("key Return");
+          return true;
+        },
+    };
+    Next = 0;
+    Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const bool confirmed = style->PageSetup(0, nullptr, nullptr);
+    Application->SetOnIdle(nullptr);
+    EXPECT_EQ(Next, Steps.size());
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(page->Margins()->Top(), 1500);
+    EXPECT_EQ(page->ScaleMode(), smFit);
+  }
+  Pump();
+  SetUserBackend(nullptr);
+  detail::SetPrintBackend(nullptr);
+  GetPrintDevice()->Refresh();
+}
+
+} // namespace
