@@ -172,13 +172,18 @@ void TComponent::Remove(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  // An owner passes every removal to each component it holds, so this runs for every pair of a
+  // going component and its owner's others: the unlinking is skipped where neither side has a
+  // link (csFreeNotification is set whenever FFreeNotifies holds one).
+  if (Operation == opRemove && AComponent &&
+      (FComponentState.Contains(csFreeNotification) ||
+       AComponent->FComponentState.Contains(csFreeNotification)))
+    RemoveFreeNotification(AComponent);
   // Walk from the end, re-clamping: a handler may free components of this list.
-  int i = int(FComponents.size()) - 1;
-  while (i >= 0) {
-    FComponents[size_t(i)]->Notification(AComponent, Operation);
+  for (size_t i = FComponents.size(); i > 0;) {
     --i;
-    if (i >= int(FComponents.size())) i = int(FComponents.size()) - 1;
+    FComponents[i]->Notification(AComponent, Operation);
+    if (i > FComponents.size()) i = FComponents.size();
   }
 }
 
@@ -194,8 +199,10 @@ void TComponent::FreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::RemoveNotification(TComponent* AComponent) {
-  auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
-  if (it != FFreeNotifies.end()) FFreeNotifies.erase(it);
+  if (!FFreeNotifies.empty()) {
+    auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
+    if (it != FFreeNotifies.end()) FFreeNotifies.erase(it);
+  }
   if (FFreeNotifies.empty()) FComponentState.Exclude(csFreeNotification);
 }
 

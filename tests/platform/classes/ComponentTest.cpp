@@ -157,6 +157,19 @@ TEST_F(ComponentTest, RemoveFreeNotificationUnlinksBothSides) {
   TProbe* s2 = NewProbe(&owner, "S2");
   s1->FreeNotification(s2);
   EXPECT_EQ(s1->FreeNotificationCount(), 0);
+  // A component its owner removes (without freeing it) leaves the links it had with any
+  // component that owner holds, down the tree: none is told when it goes later.
+  TProbe* sub = NewProbe(&owner, "Sub");
+  TProbe* deep = NewProbe(sub, "Deep");
+  TProbe* moved = NewProbe(&owner, "Moved");
+  moved->FreeNotification(deep);
+  ASSERT_EQ(deep->FreeNotificationCount(), 1);
+  owner.RemoveComponent(moved);
+  EXPECT_EQ(moved->FreeNotificationCount(), 0);
+  EXPECT_EQ(deep->FreeNotificationCount(), 0);
+  Trace().clear();
+  delete moved;
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"Before:Moved", "~Moved:destroying"}));
 }
 
 TEST_F(ComponentTest, ComponentFreedFromANotificationIsNotTouchedAgain) {
@@ -186,6 +199,59 @@ TEST_F(ComponentTest, ComponentFreedFromANotificationIsNotTouchedAgain) {
   delete p2;
   EXPECT_EQ(owner.ComponentCount(), 1);
   EXPECT_EQ(owner.Components(0), p3);
+}
+
+TEST_F(ComponentTest, DestructionOfAnOwnerTreeTellsEachPartnerInOrder) {
+  // Top owns Side and Root; Root owns A (with A1, A2), B (with B1) and C; Out owns O1 and O2.
+  // Side frees O2 while it is told that B1 goes (O2's living owner passes that on at once);
+  // O1 frees A1 while it is told that A2 goes (A1's owner is itself going).
+  TProbe top(nullptr);
+  top.SetName("Top");
+  TProbe* side = NewProbe(&top, "Side");
+  TProbe* root = NewProbe(&top, "Root");
+  TProbe* a = NewProbe(root, "A");
+  TProbe* a1 = NewProbe(a, "A1");
+  TProbe* a2 = NewProbe(a, "A2");
+  TProbe* b = NewProbe(root, "B");
+  TProbe* b1 = NewProbe(b, "B1");
+  TProbe* c = NewProbe(root, "C");
+  TProbe out(nullptr);
+  out.SetName("Out");
+  TProbe* o1 = NewProbe(&out, "O1");
+  TProbe* o2 = NewProbe(&out, "O2");
+  a1->FreeNotification(o1);
+  a2->FreeNotification(o1);
+  a2->FreeNotification(b1);
+  side->FreeNotification(b1);
+  c->FreeNotification(&out);
+  o2->FreeNotification(a);
+  side->Victim = b1;
+  side->AlsoFree = o2;
+  o1->Victim = a2;
+  o1->AlsoFree = a1;
+  Trace().clear();
+  delete root;
+  // A component in its base destructor is told nothing more, as any object whose own
+  // destructor has run: the owners of A1 and Root are such when they pass the removals on.
+  const std::vector<std::string> want = {
+      "Before:Root", "~Root:destroying",
+      // Owned ones go from the last; the owner of a free-notified one passes it on first.
+      "Before:C", "~C:destroying", "Notify:O2<-C:rem", "Notify:O1<-C:rem", "Notify:Out<-C:rem",
+      "Before:B", "~B:destroying", "Before:B1", "~B1:destroying", "Notify:Side<-B1:rem",
+      // Side frees O2 from its notification: O2 tells A, its partner (going but not destroyed
+      // yet, so A passes it on to its own), then O2's living owner tells all it holds.
+      "Before:O2", "~O2:destroying", "Notify:A2<-O2:rem", "Notify:A1<-O2:rem", "Notify:A<-O2:rem",
+      "Notify:O1<-O2:rem", "Notify:Out<-O2:rem", "Notify:A2<-B1:rem", "Before:A", "~A:destroying",
+      "Before:A2", "~A2:destroying", "Notify:O1<-A2:rem", "Before:A1", "~A1:destroying",
+      "Notify:O1<-A1:rem",
+      // Root leaves its living owner, which tells every component it holds.
+      "Notify:Side<-Root:rem", "Notify:Top<-Root:rem"};
+  EXPECT_EQ(Trace(), want);
+  EXPECT_EQ(top.ComponentCount(), 1);
+  EXPECT_EQ(out.ComponentCount(), 1);
+  EXPECT_EQ(side->FreeNotificationCount(), 0);
+  EXPECT_EQ(out.FreeNotificationCount(), 0);
+  EXPECT_EQ(o1->FreeNotificationCount(), 0);
 }
 
 TEST_F(ComponentTest, StatesAndSubComponents) {
