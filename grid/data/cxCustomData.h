@@ -1600,5 +1600,5 @@ private:
 // goes to the caller, unless the scope is already left by another one.
 class TcxDataControllerUpdate : public TUpdateGuard<TcxCustomDataController> {
 public:
-  using TPairGuard::TPairGuard;
+  using TUpdateGuard::TUpdateGuard;
 };

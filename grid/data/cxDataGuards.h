@@ -10,6 +10,8 @@
 
 #include "platform/rtl/ScopeExit.h"
 
+// Classes of their own rather than aliases, as TUpdateGuard, so that the guarded type is deduced.
+
 namespace detail {
 struct TNotifyLockCalls {
   template <class T> static void Enter(T* Obj) { Obj->LockNotify(); }
@@ -25,8 +27,20 @@ struct TProviderLockCalls {
 };
 } // namespace detail
 
-template <class T> using TNotifyLock = TPairGuard<T, detail::TNotifyLockCalls>;
+template <class T> class TNotifyLock : public TPairGuard<T, detail::TNotifyLockCalls> {
+public:
+  using TPairGuard<T, detail::TNotifyLockCalls>::TPairGuard;
+};
+template <class T> TNotifyLock(T*) -> TNotifyLock<T>;
 
-template <class T> using TKeepPosition = TPairGuard<T, detail::TKeepPositionCalls>;
+template <class T> class TKeepPosition : public TPairGuard<T, detail::TKeepPositionCalls> {
+public:
+  using TPairGuard<T, detail::TKeepPositionCalls>::TPairGuard;
+};
+template <class T> TKeepPosition(T*) -> TKeepPosition<T>;
 
-template <class T> using TProviderLock = TPairGuard<T, detail::TProviderLockCalls>;
+template <class T> class TProviderLock : public TPairGuard<T, detail::TProviderLockCalls> {
+public:
+  using TPairGuard<T, detail::TProviderLockCalls>::TPairGuard;
+};
+template <class T> TProviderLock(T*) -> TProviderLock<T>;

@@ -104,4 +104,11 @@ struct TUpdateCalls {
 };
 } // namespace detail
 
-template <class T> using TUpdateGuard = TPairGuard<T, detail::TUpdateCalls>;
+// A named guard is a class of its own, not an alias of TPairGuard, so that «TUpdateGuard
+// update(this);» deduces T with every compiler the build uses (deduction through alias
+// templates is not there in all of them).
+template <class T> class TUpdateGuard : public TPairGuard<T, detail::TUpdateCalls> {
+public:
+  using TPairGuard<T, detail::TUpdateCalls>::TPairGuard;
+};
+template <class T> TUpdateGuard(T*) -> TUpdateGuard<T>;
