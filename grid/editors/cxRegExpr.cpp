@@ -353,6 +353,13 @@ AnsiString TcxRegExprParserBlockItem::DumpText() const {
   return r + "<Finish_Block> --> " + FQuantifier->Symbol() + "\r\n";
 }
 
+int TcxRegExprParserBlockItem::GroupCount() const {
+  int n = 1;
+  for (const auto& alt : FAlts.Items)
+    for (const auto& i : alt->Items) n += i->GroupCount();
+  return n;
+}
+
 int TcxRegExprParserBlockItem::StateCount() const {
   int n = 0;
   for (const auto& alt : FAlts.Items)

@@ -22,9 +22,10 @@
 // raised once, as EcxRegExprError over the expression's error list.
 //
 // Limits: a repeat count above MaxRepeatCount is "Incorrect parameter quantifier"; an expansion
-// (counts or back-references) beyond MaxExpressionStates character tests, groups nested more
-// than MaxGroupDepth deep, or more than MaxQuantifierGroups groups made by a second quantifier or
-// a count, is "The expression is too complex" (each bound keeps the graph and its walks small).
+// (counts or back-references) beyond MaxExpressionStates character tests or MaxCopiedGroups
+// copied groups, groups nested more than MaxGroupDepth deep, or more than MaxQuantifierGroups
+// groups made by a second quantifier or a count, is "The expression is too complex" (each bound
+// keeps the graph and its walks small).
 //
 // File map: cxRegExpr.cpp (character tests, states, automaton, matching operations),
 // cxRegExprParser.cpp (scanner, parser, graph construction, error texts).
@@ -354,6 +355,10 @@ public:
   virtual TcxRegExprState* Exit() const = 0;
   // Character tests held, for the expansion limit.
   virtual int StateCount() const = 0;
+  // Groups held (this one included), for the limit on copied groups: a group need hold no
+  // character test («(\1» copies the empty group being parsed), yet each copy is two more
+  // states to build, link and walk.
+  virtual int GroupCount() const = 0;
   bool CanBeOmitted() const { return FQuantifier->AllowsZero(); }
   bool CanBeRepeated() const { return FQuantifier->AllowsMany(); }
   bool HasPlainQuantifier() const;
@@ -378,6 +383,7 @@ public:
   TcxRegExprState* Entry() const override { return FState.get(); }
   TcxRegExprState* Exit() const override { return FState.get(); }
   int StateCount() const override { return 1; }
+  int GroupCount() const override { return 0; }
 
 private:
   std::unique_ptr<TcxRegExprSimpleState> FState;
@@ -416,6 +422,7 @@ public:
   TcxRegExprState* Entry() const override { return FEntryState.get(); }
   TcxRegExprState* Exit() const override { return FExitState.get(); }
   int StateCount() const override;
+  int GroupCount() const override;
   TcxRegExprParserAlts& Alts() { return FAlts; }
   const TcxRegExprParserAlts& Alts() const { return FAlts; }
 
@@ -467,6 +474,7 @@ private:
 
 constexpr int MaxRepeatCount = 1000;
 constexpr int MaxExpressionStates = 20000;
+constexpr int MaxCopiedGroups = 50000;
 constexpr int MaxGroupDepth = 200;
 constexpr int MaxQuantifierGroups = 200; // «a+?», «a{2}{3}»: each wraps the item in a group
 

@@ -263,7 +263,8 @@ private:
   void ApplyRepeatCount(TcxRegExprParserAlt& Alt, const TcxLexem& Open, int N, int M);
   std::unique_ptr<TcxRegExprParserItem> BuildOptionalTail(const TcxRegExprParserItem& Item,
                                                           int Depth, int M);
-  bool Afford(const TcxLexem& At, Int64 States);
+  bool Afford(const TcxLexem& At, Int64 States, Int64 Groups = 0);
+  bool AffordCopies(const TcxLexem& At, const TcxRegExprParserItem& Item, Int64 Copies);
   bool AffordGroup(const TcxLexem& At);
   void SkipCount();
 
@@ -272,6 +273,7 @@ private:
   int FIndex = 0;
   int FDepth = 0;
   Int64 FStates = 0;         // character tests made so far, against MaxExpressionStates
+  Int64 FCopiedGroups = 0;   // groups copied by references and counts, against MaxCopiedGroups
   int FQuantifierGroups = 0; // groups made by quantifiers and counts, against their limit
   bool FTooComplex = false;
   std::vector<TcxRegExprParserBlockItem*> FBlocks; // groups by opening parenthesis
@@ -303,16 +305,26 @@ std::unique_ptr<TcxRegExprItem> TParser::ClassItem(const TcxLexem& L) const {
   }
 }
 
-// Counts a new batch of character tests; past the limit the expression is refused once.
-bool TParser::Afford(const TcxLexem& At, Int64 States) {
+// Counts a new batch of character tests and copied groups; past either limit the expression is
+// refused once. Both are counted before anything is copied: a group that refers to itself
+// («(a\1\1\1)») doubles with each reference.
+bool TParser::Afford(const TcxLexem& At, Int64 States, Int64 Groups) {
   if (FTooComplex) return false;
-  if (FStates + States > MaxExpressionStates) {
+  if (FStates + States > MaxExpressionStates || FCopiedGroups + Groups > MaxCopiedGroups) {
     FTooComplex = true;
     Error(At, Text(scxRegExprTooComplex));
     return false;
   }
   FStates += States;
+  FCopiedGroups += Groups;
   return true;
+}
+
+// Once refused, the item is not measured again: each measure walks the whole item, and a run of
+// references after the refusal would walk the largest item allowed once per reference.
+bool TParser::AffordCopies(const TcxLexem& At, const TcxRegExprParserItem& Item, Int64 Copies) {
+  if (FTooComplex) return false;
+  return Afford(At, Int64(Item.StateCount()) * Copies, Int64(Item.GroupCount()) * Copies);
 }
 
 // Counts one more group made by a quantifier or a count: each nests the item once more.
@@ -352,8 +364,7 @@ TAltEnd TParser::ParseAlternative(TcxRegExprParserAlt& Alt, bool TopLevel) {
     case lkReference: {
       const int k = t.Text[0] - '0';
       if (k <= int(FBlocks.size())) {
-        if (Afford(t, FBlocks[size_t(k - 1)]->StateCount()))
-          item = FBlocks[size_t(k - 1)]->Duplicate();
+        if (AffordCopies(t, *FBlocks[size_t(k - 1)], 1)) item = FBlocks[size_t(k - 1)]->Duplicate();
       } else Error(t, Text(scxRegExprTooBigReferenceNumber));
       break;
     }
@@ -517,7 +528,7 @@ void TParser::ApplyRepeatCount(TcxRegExprParserAlt& Alt, const TcxLexem& Open, i
     return;
   }
   const Int64 copies = M == Unbounded ? Int64(N) + 1 : Int64(M);
-  if (!AffordGroup(Open) || !Afford(Open, Int64(last->StateCount()) * copies)) return;
+  if (!AffordGroup(Open) || !AffordCopies(Open, *last, copies)) return;
   auto block = std::make_unique<TcxRegExprParserBlockItem>();
   auto& items = block->Alts().Add()->Items;
   for (int i = 0; i < N; ++i) items.push_back(last->Duplicate());

@@ -193,6 +193,53 @@ TEST(RegExprGrammar, DeepNestingIsRefusedNotOverflowed) {
   EXPECT_EQ(Feed(e, "a"), (TRun{1, true}));
 }
 
+// A group that refers to itself while it is parsed doubles with each reference: «(\1» copies the
+// still empty group, so «(\1\1...\1a)» holds 2^n groups and a single character test. The copies
+// are counted before they are made, so a long run of references is refused at once instead of
+// building groups without end. The work is read from the parsed items (one "<Start_Block>" per
+// group).
+TEST(RegExprGrammar, SelfReferencesDoubleTheGroupsUpToABound) {
+  auto groups = [](const AnsiString& Dump) {
+    int n = 0;
+    for (size_t at = Dump.find("<Start_Block>"); at != AnsiString::npos;
+         at = Dump.find("<Start_Block>", at + 1))
+      ++n;
+    return n;
+  };
+  auto expression = [](int References) {
+    AnsiString r = "(";
+    for (int i = 0; i < References; ++i) r += "\\1";
+    return r + "a)";
+  };
+  struct Case {
+    int References;
+    int Groups; // 0: refused
+  };
+  const Case cases[] = {{1, 2}, {4, 16}, {8, 256}, {15, 32768}, {16, 0}, {40, 0}, {2000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.References);
+    TcxRegExpr e;
+    const std::string errors = CompileText(e, expression(c.References));
+    if (c.Groups == 0) {
+      // Refused at the first reference past the bound: the 16th, at column 2 * 16.
+      EXPECT_EQ(errors, "Line1, Char32: The expression is too complex");
+      continue;
+    }
+    ASSERT_EQ(errors, "");
+    EXPECT_EQ(groups(e.DumpText()), c.Groups);
+    // Every copy passes straight through: the mask still means one "a".
+    EXPECT_EQ(Feed(e, "aa"), (TRun{1, true}));
+  }
+  // The same shape among empty alternatives, as a stored form may hold it: refused with the
+  // compiler's own errors, quickly.
+  TcxRegExpr e;
+  AnsiString stored = "(a|";
+  for (int i = 0; i < 40; ++i) stored += "\\1";
+  const std::string errors = CompileText(e, stored + "||b)");
+  EXPECT_NE(errors.find("The expression is too complex"), std::string::npos) << errors;
+  EXPECT_FALSE(e.IsCompiled());
+}
+
 TEST(RegExprExpression, MatchingBeforeACompileRaisesAndRecompilingResets) {
   TcxRegExpr e;
   char c = 'a';
