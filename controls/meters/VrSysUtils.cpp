@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/gdi/GlyphLayout.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -71,49 +72,13 @@ void CalcImageTextLayout(TCanvas* Canvas, const TRect& Client, const TPoint& Off
   } else {
     TextBounds = TRect(0, 0, 0, 0);
   }
-  const bool horizontal = Layout == 1 || Layout == 2;
-  TPoint textPos;
-  if (horizontal) {
-    ImagePos.Y = (clientSize.Y - ImageSize.Y + 1) / 2;
-    textPos.Y = (clientSize.Y - textSize.Y + 1) / 2;
-  } else {
-    ImagePos.X = (clientSize.X - ImageSize.X + 1) / 2;
-    textPos.X = (clientSize.X - textSize.X + 1) / 2;
-  }
-  if (textSize.X == 0 || ImageSize.X == 0) Spacing = 0;
-  // The sizes along the layout's axis.
-  const Integer client = horizontal ? clientSize.X : clientSize.Y;
-  const Integer image = horizontal ? ImageSize.X : ImageSize.Y;
-  const Integer text = horizontal ? textSize.X : textSize.Y;
-  if (Margin == -1) {
-    if (Spacing == -1) {
-      Spacing = (client - (image + text)) / 3;
-      Margin = Spacing;
-    } else {
-      Margin = (client - (image + Spacing + text) + 1) / 2;
-    }
-  } else if (Spacing == -1) {
-    Spacing = ((client - (Margin + image)) - text) / 2;
-  }
-  switch (Layout) {
-  case 1:
-    ImagePos.X = Margin;
-    textPos.X = ImagePos.X + ImageSize.X + Spacing;
-    break;
-  case 2:
-    ImagePos.X = clientSize.X - Margin - ImageSize.X;
-    textPos.X = ImagePos.X - Spacing - textSize.X;
-    break;
-  case 3:
-    ImagePos.Y = Margin;
-    textPos.Y = ImagePos.Y + ImageSize.Y + Spacing;
-    break;
-  case 4:
-    ImagePos.Y = clientSize.Y - Margin - ImageSize.Y;
-    textPos.Y = ImagePos.Y - Spacing - textSize.Y;
-    break;
-  default: break;
-  }
+  // Layouts 1 to 4: image left, right, top, bottom of the caption.
+  const TGlyphPlacement place =
+      PlaceGlyphAndText(TSize(clientSize.X, clientSize.Y), TSize(ImageSize.X, ImageSize.Y),
+                        TSize(textSize.X, textSize.Y), Layout == 1 || Layout == 2,
+                        Layout == 1 || Layout == 3, Margin, Spacing);
+  ImagePos = place.Glyph;
+  const TPoint textPos = place.Text;
   ImagePos.X += Client.Left + Offset.X;
   ImagePos.Y += Client.Top + Offset.Y;
   OffsetRect(TextBounds, Client.Left + textPos.X + Offset.X, Client.Top + textPos.Y + Offset.Y);

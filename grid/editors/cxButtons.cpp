@@ -14,6 +14,7 @@
 #include "grid/foundation/dxThemeManager.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
+#include "platform/gdi/GlyphLayout.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/user/WinUser.h"
 
@@ -255,39 +256,10 @@ TcxGlyphLayout TcxButtonGlyph::CalcGlyphLayout(TcxCanvas* ACanvas, const TRect& 
     text = TSize{r.Width(), r.Height()};
   }
   const TSize glyph = GlyphSize();
-  const bool horizontal = ALayout == blGlyphLeft || ALayout == blGlyphRight;
-  TPoint glyphPos, textPos;
-  if (horizontal) {
-    glyphPos.Y = (client.cy - glyph.cy + 1) / 2;
-    textPos.Y = (client.cy - text.cy + 1) / 2;
-  } else {
-    glyphPos.X = (client.cx - glyph.cx + 1) / 2;
-    textPos.X = (client.cx - text.cx + 1) / 2;
-  }
-  if (text.cx == 0 || glyph.cx == 0) ASpacing = 0;
-  const int clientAxis = horizontal ? client.cx : client.cy;
-  const int glyphAxis = horizontal ? glyph.cx : glyph.cy;
-  const int textAxis = horizontal ? text.cx : text.cy;
-  if (AMargin == -1) {
-    if (ASpacing == -1) {
-      AMargin = (clientAxis - (glyphAxis + textAxis)) / 3;
-      ASpacing = AMargin;
-    } else {
-      AMargin = (clientAxis - (glyphAxis + ASpacing + textAxis) + 1) / 2;
-    }
-  } else if (ASpacing == -1) {
-    ASpacing = (clientAxis - AMargin - glyphAxis - textAxis) / 2;
-  }
-  // Along the layout axis: the glyph first (left, top) or last (right, bottom).
-  int& glyphAt = horizontal ? glyphPos.X : glyphPos.Y;
-  int& textAt = horizontal ? textPos.X : textPos.Y;
-  if (ALayout == blGlyphLeft || ALayout == blGlyphTop) {
-    glyphAt = AMargin;
-    textAt = glyphAt + glyphAxis + ASpacing;
-  } else {
-    glyphAt = clientAxis - AMargin - glyphAxis;
-    textAt = glyphAt - ASpacing - textAxis;
-  }
+  const TGlyphPlacement place =
+      PlaceGlyphAndText(client, glyph, text, ALayout == blGlyphLeft || ALayout == blGlyphRight,
+                        ALayout == blGlyphLeft || ALayout == blGlyphTop, AMargin, ASpacing);
+  const TPoint &glyphPos = place.Glyph, &textPos = place.Text;
   const int dx = AClient.Left + AOffset.X, dy = AClient.Top + AOffset.Y;
   TcxGlyphLayout l;
   l.GlyphPos = TPoint(glyphPos.X + dx, glyphPos.Y + dy);
