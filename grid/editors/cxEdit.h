@@ -993,8 +993,9 @@ protected:
   // Kinds name their properties and binding classes here: while the base constructor runs, the
   // kind's own overrides do not answer yet. The style and view info classes come from the
   // properties class.
+  // AOwnScrollBars: the kind lays scroll bars of its own over its inner control (the memo).
   TcxCustomEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass,
-                TcxEditDataBindingClass ADataBindingClass);
+                TcxEditDataBindingClass ADataBindingClass, bool AOwnScrollBars = false);
   std::unique_ptr<TcxContainerStyle> CreateStyle() override;
   std::unique_ptr<TcxContainerViewInfo> CreateViewInfo() override;
   TcxEditDataBindingClass GetDataBindingClass() const { return FDataBindingClass; }

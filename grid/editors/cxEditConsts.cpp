@@ -58,3 +58,5 @@ RESOURCESTRING(cxSEditRepositoryItemNotAcceptable, "The repository item is not a
 
 RESOURCESTRING(cxSEditValueOutOfBounds, "Value out of bounds")
 RESOURCESTRING(scxSEditRepositoryTextItem, "TextEdit|Represents a single line text editor")
+RESOURCESTRING(scxSEditRepositoryMemoItem,
+               "Memo|Represents an edit control that allows editing memo data")

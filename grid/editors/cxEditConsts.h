@@ -41,3 +41,4 @@ extern const TResStringRec cxSEditRepositoryItemNotAcceptable;
 // The text editor's texts.
 extern const TResStringRec cxSEditValueOutOfBounds;
 extern const TResStringRec scxSEditRepositoryTextItem;
+extern const TResStringRec scxSEditRepositoryMemoItem;

@@ -197,8 +197,8 @@ TcxCustomEdit::TcxCustomEdit(TComponent* AOwner)
                     TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
 
 TcxCustomEdit::TcxCustomEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass,
-                             TcxEditDataBindingClass ADataBindingClass)
-    : TcxContainer(AOwner), FPropertiesClass(APropertiesClass),
+                             TcxEditDataBindingClass ADataBindingClass, bool AOwnScrollBars)
+    : TcxContainer(AOwner, AOwnScrollBars), FPropertiesClass(APropertiesClass),
       FDataBindingClass(ADataBindingClass) {
   FIsInplace = GCreatingInplace;
   GCreatingInplace = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "grid/editors/cxEditTextUtils.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
@@ -977,4 +978,101 @@ AnsiString RemoveAccelPrefixes(const AnsiString& ACaption) {
     else r += ACaption[++i];
   }
   return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text content painting
+
+void AdjustTextCellFlags(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewData,
+                         TcxCustomTextEditViewInfo* AViewInfo) {
+  TcxCustomTextEditViewInfo& vi = *AViewInfo;
+  if (!(AViewData->HostOptions & ehoMultiLineCells) || vi.Text.empty()) return;
+  const bool fixed = vi.EditingStyle == cxesFixedList || vi.EditingStyle == cxesNoEdit;
+  const TRect offsets = GetTextEditContentOffsets(AViewData->HorzAlignment, AViewData->IsInplace(),
+                                                  fixed, AViewData->VertAlignment == taTopJustify);
+  const TSize corr = GetTextEditContentSizeCorrection(AViewData->IsInplace(), vi.NativeStyle);
+  int width = vi.TextRect.Width() - offsets.Left - offsets.Right - corr.cx;
+  if (AViewData->HorzAlignment == taRightJustify) --width;
+  if (width <= 0) return;
+  if (vi.Font) ACanvas->Font()->Assign(vi.Font);
+  const int flags =
+      (vi.TextFlags | cxtoWordBreak | cxtoEditControl | cxtoCalcRect | cxtoCalcRowCount) &
+      ~cxtoSingleLine;
+  TRect r(0, 0, width, 0x3FFFFFFF);
+  const int rows = LayoutAndDrawText(ACanvas->Handle(), vi.Text, r, flags);
+  if (rows <= 1) return;
+  vi.TextFlags = (vi.TextFlags & ~cxtoSingleLine) | cxtoWordBreak;
+  if (rows * ACanvas->TextHeight("Zg") > vi.TextRect.Height())
+    vi.TextFlags &= ~cxtoDistributeVertically;
+}
+
+void PrepareTextRows(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo) {
+  TcxCustomTextEditViewInfo& vi = *AViewInfo;
+  vi.RowsLaidOut = false;
+  vi.Rows.clear();
+  vi.RowCount = 0;
+  vi.AllRowsShown = true;
+  vi.RowsRect = vi.TextRect;
+  const int length = Length(vi.Text);
+  if (vi.SelStart < 0 || vi.SelStart >= length) vi.SelLength = 0;
+  else vi.SelLength = std::clamp(vi.SelLength, 0, length - vi.SelStart);
+  vi.SelStart = std::clamp(vi.SelStart, 0, length);
+  HDC dc = ACanvas->Handle();
+  PrepareTextParams(dc, vi.TextFlags & ~cxtoCalcRect, vi.TextParams);
+  if (length > 0 && vi.RowsRect.Width() > 0 && vi.RowsRect.Height() > 0) {
+    vi.AllRowsShown = MakeTextRows(dc, vi.Text.data(), length, vi.RowsRect, vi.TextParams, vi.Rows,
+                                   vi.RowCount, vi.MaxLineCount);
+    if (vi.MaxLineCount > 0) vi.RowCount = std::min(vi.RowCount, vi.MaxLineCount);
+    PositionTextRows(dc, vi.RowsRect, vi.TextParams, vi.Rows, vi.RowCount);
+  }
+  vi.RowsLaidOut = true;
+}
+
+void DrawPreparedText(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo) {
+  TcxCustomTextEditViewInfo& vi = *AViewInfo;
+  if (!vi.RowsLaidOut) PrepareTextRows(ACanvas, AViewInfo);
+  if (vi.RowCount <= 0) return;
+  const TcxTextLayoutParams& p = vi.TextParams;
+  const bool force = !vi.AllRowsShown && p.EndEllipsis && p.EditControl && !p.SingleLine;
+  DrawTextRows(ACanvas->Handle(), vi.RowsRect, p, vi.Rows, vi.RowCount, vi.SelStart, vi.SelLength,
+               vi.SelBackgroundColor, vi.SelTextColor, force);
+}
+
+namespace {
+void DrawViewInfoText(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo) {
+  TcxCustomTextEditViewInfo& vi = *AViewInfo;
+  if (vi.Text.empty()) return;
+  if (vi.Font) ACanvas->Font()->Assign(vi.Font);
+  ACanvas->Font()->SetColor(vi.DrawSelectedWhole ? clHighlightText : vi.TextColor);
+  vi.PrepareTextFont(ACanvas->Font());
+  ACanvas->Brush()->SetStyle(bsClear);
+  DrawPreparedText(ACanvas, AViewInfo);
+}
+} // namespace
+
+void DrawTextEditText(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo) {
+  DrawViewInfoText(ACanvas, AViewInfo);
+}
+
+void DrawMemoText(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo) {
+  DrawViewInfoText(ACanvas, AViewInfo);
+}
+
+void DrawTextEdit(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo) {
+  TcxCustomTextEditViewInfo& vi = *AViewInfo;
+  const bool listStyle = vi.EditingStyle == cxesFixedList || vi.EditingStyle == cxesNoEdit;
+  const int interior = !vi.ComboBoxStyle ? 0 : (listStyle ? 2 : 1);
+  DrawEditBorderAndButtons(ACanvas, AViewInfo, !vi.Transparent && !vi.DrawSelectedWhole, interior);
+  TRect client = vi.ClientRect;
+  if (!vi.IsInplace && !vi.NativeStyle && !vi.Transparent && vi.EditingStyle != cxesNoEdit) {
+    ACanvas->FrameRect(client, vi.FillColor);
+    Deflate(client, 1);
+  }
+  if (vi.DrawSelectedWhole) Fill(ACanvas, client, clHighlight);
+  if (!vi.InnerEditShown) vi.DrawText(ACanvas);
+  if (vi.Focused && !vi.IsInplace && !vi.InnerEditShown && !vi.NoFocusRect) {
+    ACanvas->Font()->SetColor(vi.DrawSelectedWhole ? clHighlightText : clBtnText);
+    ACanvas->Brush()->SetColor(vi.DrawSelectedWhole ? clHighlight : vi.FillColor);
+    ACanvas->DrawFocusRect(client);
+  }
 }

@@ -19,6 +19,7 @@
 
 class TcxCustomEditViewData;
 class TcxCustomEditViewInfo;
+class TcxCustomTextEditViewInfo;
 class TcxEditButtonViewInfo;
 class TCustomImageList;
 
@@ -180,3 +181,27 @@ TcxTextFlags LayoutFlagsToTextFlags(int AFlags);
 int TextFlagsToLayoutFlags(TcxTextFlags AFlags);
 // Every "&" is dropped and the next character kept; a "&" at the very end gives "_".
 AnsiString RemoveAccelPrefixes(const AnsiString& ACaption);
+
+// ---------------------------------------------------------------------------------------------
+// Text content painting of the text editors' view infos
+
+// For a host's multi-line cells: the text is laid out at the content width; more than one row
+// turns single-line drawing into word-wrapped drawing, and rows taller than the text rectangle
+// are drawn from the top.
+void AdjustTextCellFlags(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewData,
+                         TcxCustomTextEditViewInfo* AViewInfo);
+// Lays the view info's text out in its text rectangle with its flags (in the canvas's font),
+// cut to MaxLineCount (AllRowsShown then tells whether all fitted), and clamps the selection
+// to the text. The rows point into the view info's Text.
+void PrepareTextRows(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo);
+// Paints the prepared rows with the selection in its colours (laying them out first when they
+// are not prepared).
+void DrawPreparedText(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo);
+// Nothing for an empty text; the font and its colour (the highlight text colour when the whole
+// text is drawn selected), the kind's font hook, then the prepared rows.
+void DrawTextEditText(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo);
+void DrawMemoText(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo);
+// The whole text editor: frame and buttons, the inner frame of a standalone editor, the
+// whole-text-selected fill, the text (unless the inner edit shows it) and the focus rectangle of
+// a focused standalone editor that draws its own text.
+void DrawTextEdit(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo);

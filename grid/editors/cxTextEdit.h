@@ -13,6 +13,7 @@
 // GUI thread only.
 
 #include "grid/editors/cxEdit.h"
+#include "grid/editors/cxEditTextUtils.h"
 
 #include "grid/foundation/cxContainer.h"
 
@@ -21,6 +22,8 @@
 class TStringList;
 class TcxCustomTextEditLookupData;
 class TcxCustomEditListBox;
+class TcxCustomTextEditViewInfo;
+class TcxCustomTextEdit;
 
 enum TcxEditEchoMode { eemNormal, eemPassword };
 DECLARE_ENUM_TYPEINFO(TcxEditEchoMode, eemNormal, eemPassword)
@@ -31,6 +34,36 @@ constexpr int cxesEdit = 0, cxesEditList = 1, cxesFixedList = 2, cxesNoEdit = 3;
 using TcxNewLookupDisplayTextEvent = TEvent<void(TObject* Sender, const TCaption& AText)>;
 using TcxCustomTextEditLookupDataClass = TClassRef<TcxCustomTextEditLookupData, TPersistent>;
 using TcxCustomEditListBoxClass = TClassRef<TcxCustomEditListBox, TComponent>;
+// The class of a text editor's native inner control (the single-line edit, the memo).
+using TcxInnerTextEditClass = TClassRef<TCustomEdit, TComponent>;
+
+// What a text editor asks of its native inner control beyond the edit control's own members:
+// the selection as the editor sees it (kept from before a double-byte character while its two
+// halves arrive), the key-handled flag the owner sets for a key it consumed, the pending
+// second byte of a double-byte character, the echo mode and the bounds lock. The single-line
+// edit and the memo answer it.
+class IcxInnerTextEdit : public IcxContainerInnerControl {
+  DECLARE_INTERFACE_GUID(IcxInnerTextEdit, "{263EBB8D-1EA9-4CAC-8367-ADD74D2A9651}")
+public:
+  virtual void SetOwnerEdit(TcxCustomTextEdit* AEdit) = 0;
+  virtual TcxEditEchoMode GetEchoMode() = 0;
+  virtual void SetEchoMode(TcxEditEchoMode Value) = 0;
+  // The second byte of a double-byte character whose first half is being handled, else 0.
+  virtual char GetImeLastChar() = 0;
+  virtual bool GetKeyHandled() = 0;
+  virtual void SetKeyHandled(bool Value) = 0;
+  virtual bool GetMultiLine() = 0;
+  virtual int GetSelLength() = 0;
+  virtual int GetSelStart() = 0;
+  virtual void SetSelLength(int Value) = 0;
+  virtual void SetSelStart(int Value) = 0;
+  // True increments the bounds lock, False decrements it while positive; SetBounds is ignored
+  // while the lock is set.
+  virtual void LockBounds(bool ALock) = 0;
+
+protected:
+  ~IcxInnerTextEdit() = default;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Text helpers
@@ -363,6 +396,11 @@ public:
   virtual bool IsComboBoxStyle() const { return false; }
   // Layout flags for the alignment, single line, kept inside the rectangle.
   virtual int GetTextFlags() const;
+  // The text rectangle inside R (the client area) by the text content margins.
+  virtual void CalculateTextRect(TRect& R);
+  // The view info's text flags: laid out in rows for a host's multi-line cells (kinds that are
+  // not multi-line themselves), else GetTextFlags with the host's end ellipsis.
+  virtual void PrepareTextLayout(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo);
   // After the inherited layout: the text rectangle inside the client area, the text flags (the
   // end ellipsis when the host asks for it), and with an editor its shown text.
   void Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bool AIsMouseEvent,
@@ -379,10 +417,37 @@ class TcxCustomTextEditViewInfo : public TcxCustomEditViewInfo {
   DECLARE_CLASS(TcxCustomTextEditViewInfo, TcxCustomEditViewInfo)
 public:
   using TcxCustomEditViewInfo::TcxCustomEditViewInfo;
-  AnsiString Text;
+  // Moves the rectangles, and the laid-out rows with them.
+  void Offset(int DX, int DY) override;
+  // Whether the text does not fit its rectangle (or reaches past ALimit when that is not
+  // empty) at client point P inside the text rectangle; then the hint's text, its bounds (the
+  // text rectangle) and whether it is shown on several lines.
+  bool NeedShowHintEx(TcxCanvas* ACanvas, const TPoint& P, TRect& ABounds, bool& AMultiLine,
+                      AnsiString& AText, const TRect& ALimit) override;
+  // The text as the kind draws it (the memo and the check box replace it).
+  virtual void DrawText(TcxCanvas* ACanvas);
+  // Before drawing, the font may be changed by the kind (an underlined link).
+  virtual void PrepareTextFont(TFont*) {}
+
+  bool ComboBoxStyle = false;
+  bool DrawSelectedWhole = false; // the whole text drawn as selected (a focused fixed list)
   int TextFlags = 0;
   int EditingStyle = cxesEdit;
+  bool PopupOpen = false;
   bool InnerEditShown = false;
+  int TextIndent = 0;
+  int SelStart = 0, SelLength = 0;
+  TColor SelTextColor = clHighlightText, SelBackgroundColor = clHighlight;
+  AnsiString Text;
+  int MaxLineCount = 0; // 0: no limit
+  bool NoFocusRect = false;
+  // The row layout of Text in TextRect, valid while RowsLaidOut holds (PrepareTextRows).
+  bool RowsLaidOut = false;
+  bool AllRowsShown = true;
+  TRect RowsRect;
+  TcxTextRows Rows;
+  int RowCount = 0;
+  TcxTextLayoutParams TextParams;
 
 protected:
   void InternalPaint(TcxCanvas* ACanvas) override;
@@ -396,7 +461,7 @@ class TcxCustomTextEdit;
 // The native single-line edit a text editor places inside its container. It keeps no value of
 // its own: keys, clipboard commands and focus changes go to the owner editor first, and a key
 // the owner consumes (zeroes) never reaches the native edit.
-class TcxCustomInnerTextEdit : public TCustomEdit {
+class TcxCustomInnerTextEdit : public TCustomEdit, public IcxInnerTextEdit {
   DECLARE_CLASS(TcxCustomInnerTextEdit, TCustomEdit)
 public:
   using FactoryArg = TComponent;
@@ -404,9 +469,20 @@ public:
 
   // The owner editor; nil when the inner edit is not yet placed in one.
   TcxCustomTextEdit* OwnerEdit() const { return FOwnerEdit; }
-  void SetOwnerEdit(TcxCustomTextEdit* Value) { FOwnerEdit = Value; }
+  void SetOwnerEdit(TcxCustomTextEdit* Value) override { FOwnerEdit = Value; }
+  TWinControl* GetControl() override { return this; }
+  TcxContainer* GetControlContainer() override;
+  TcxEditEchoMode GetEchoMode() override { return PasswordEcho() ? eemPassword : eemNormal; }
+  void SetEchoMode(TcxEditEchoMode Value) override { SetPasswordEcho(Value == eemPassword); }
+  char GetImeLastChar() override { return FImeCharCount > 1 ? FImeSecondByte : '\0'; }
+  bool GetKeyHandled() override { return FKeyHandled; }
+  bool GetMultiLine() override { return false; }
+  int GetSelLength() override { return EditorSelLength(); }
+  int GetSelStart() override { return EditorSelStart(); }
+  void SetSelLength(int Value) override { SetEditorSelLength(Value); }
+  void SetSelStart(int Value) override { SetEditorSelStart(Value); }
   bool KeyHandled() const { return FKeyHandled; }
-  void SetKeyHandled(bool Value) { FKeyHandled = Value; }
+  void SetKeyHandled(bool Value) override { FKeyHandled = Value; }
   // WM_CHAR messages still expected from the last WM_IME_CHAR (0, 1 or 2).
   int ImeCharCount() const { return FImeCharCount; }
   char ImeSecondByte() const { return FImeSecondByte; }
@@ -416,9 +492,7 @@ public:
   int EditorSelLength() const { return FImeCharCount > 0 ? FCachedSelLength : SelLength(); }
   void SetEditorSelStart(int Value);
   void SetEditorSelLength(int Value);
-  // True increments the bounds lock, False decrements it while positive; SetBounds is ignored
-  // while the lock is set.
-  void LockBounds(bool ALock);
+  void LockBounds(bool ALock) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   bool PasswordEcho() const { return PasswordChar() != 0; }
   void SetPasswordEcho(bool Value) { SetPasswordChar(Value ? '*' : 0); }
@@ -470,7 +544,13 @@ public:
   ~TcxCustomTextEdit() override;
 
   TcxCustomTextEditProperties* GetProperties() const;
-  TcxCustomInnerTextEdit* InnerTextEdit() const { return FInnerEdit; }
+  // The single-line inner edit; nil for kinds with another inner control (the memo).
+  TcxCustomInnerTextEdit* InnerTextEdit() const {
+    return dynamic_cast<TcxCustomInnerTextEdit*>(FInnerEdit);
+  }
+  // The native inner control, and the inner-edit interface it answers.
+  TCustomEdit* InnerEdit() const { return FInnerEdit; }
+  IcxInnerTextEdit* GetInnerTextEdit() const { return FInnerTextEdit; }
   TcxCustomTextEditLookupData* LookupData() const { return FLookupData.get(); }
   IcxTextEditLookupData* GetILookupData() const { return FLookupData.get(); }
   bool BeepOnEnter() const { return FBeepOnEnter; }
@@ -514,8 +594,13 @@ public:
   void Dispatch(TMessage& Message) override;
 
 protected:
-  TcxCustomTextEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass,
-                    TcxEditDataBindingClass ADataBindingClass);
+  // Kinds name their inner control's class here (the memo's is multi-line), and whether the
+  // editor has scroll bars of its own.
+  TcxCustomTextEdit(
+      TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass,
+      TcxEditDataBindingClass ADataBindingClass,
+      TcxInnerTextEditClass AInnerEditClass = TcxInnerTextEditClass::Of<TcxCustomInnerTextEdit>(),
+      bool AOwnScrollBars = false);
   friend class TcxCustomInnerTextEdit;
 
   void DoEditKeyDown(Word& Key, TShiftState Shift) override;
@@ -533,6 +618,18 @@ protected:
   // kind allows (previous for a positive delta); handled exactly when it did.
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
 
+  bool RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
+                        bool AIsMouseEvent) override;
+  // An empty region while the view info paints the text, so that the native edit does not show
+  // its own text over it.
+  void CalculateChildRegionRect(const TRect& AVisibleBounds, TControl* AChild, TRect& R,
+                                bool& AHasRegion) override;
+  // The native edit takes the view info's background and text colours and the style font.
+  virtual void UpdateInnerEditAppearance();
+  // While the editor is designed, a kind with value bounds clamps its value into them.
+  void EnsureValueInBounds();
+  virtual void ClampValueToBounds() {}
+
   // Keys and the wheel step through the lookup items only where the kind allows; not here.
   virtual bool CanNavigateLookupItems(bool) { return false; }
   virtual void LookupDataSelectItem(TObject* Sender);
@@ -541,6 +638,10 @@ protected:
     return ChangeDisplayText(AText);
   }
   virtual void LookupKeyToEditValue(const Variant& AKey, Variant& Value);
+  // While the editor writes its own text into the native edit.
+  bool IsSettingText() const { return FSettingText; }
+  // The native edit's change notification: typing marks the editor modified.
+  virtual void InnerChanged(TObject*);
   // The text becomes the edit value.
   void PullEditValueFromText();
   // Completes APrefix from the lookup items and shows prefix and tail, the tail selected;
@@ -548,13 +649,13 @@ protected:
   bool Complete(AnsiString& APrefix);
 
 private:
-  void Init();
-  void InnerChanged(TObject*);
+  void Init(TcxInnerTextEditClass AInnerEditClass);
   void NavigateLookup(Word& Key, TShiftState Shift);
   void PostAfterNavigation();
   int EditingStyle() const { return GetProperties()->GetEditingStyle(); }
 
-  TcxCustomInnerTextEdit* FInnerEdit = nullptr; // a child window, freed with the control
+  TCustomEdit* FInnerEdit = nullptr;          // a child window, freed with the control
+  IcxInnerTextEdit* FInnerTextEdit = nullptr; // the same control
   std::unique_ptr<TcxCustomTextEditLookupData> FLookupData;
   bool FBeepOnEnter = true;
   int FClickLock = 0;

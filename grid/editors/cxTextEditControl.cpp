@@ -6,6 +6,7 @@
 #include "grid/editors/cxEditUtils.h"
 #include "grid/editors/cxTextEdit.h"
 #include "platform/forms/Controls.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -40,24 +41,44 @@ void TcxCustomTextEditViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABoun
   auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(AViewInfo);
   if (!vi) return;
   auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  vi->DrawSelectedWhole = false;
   vi->EditingStyle = p->GetEditingStyle();
   vi->Font = GetStyle()->Font();
   auto* edit = dynamic_cast<TcxCustomTextEdit*>(Edit);
   vi->InnerEditShown = edit && edit->IsInnerEditShown();
-  const bool fixedOrNoEdit = vi->EditingStyle == cxesFixedList || vi->EditingStyle == cxesNoEdit;
-  const TRect offsets = GetTextEditContentOffsets(HorzAlignment, IsInplace(), fixedOrNoEdit,
-                                                  VertAlignment == taTopJustify);
+  vi->PopupOpen = edit && edit->HasPopupWindow();
   vi->TextRect = vi->ClientRect;
-  vi->TextRect.Left += offsets.Left;
-  vi->TextRect.Top += offsets.Top;
-  vi->TextRect.Right -= offsets.Right;
-  vi->TextRect.Bottom -= offsets.Bottom;
-  vi->TextFlags = GetTextFlags() | (HostOptions & 4 ? cxtoEndEllipsis : 0);
+  CalculateTextRect(vi->TextRect);
+  vi->RowsLaidOut = false;
   if (edit) {
     AnsiString text;
     edit->GetDisplayText(text);
     p->DisplayValueToDisplayText(Variant(text), vi->Text);
   }
+  PrepareTextLayout(ACanvas, vi);
+}
+
+void TcxCustomTextEditViewData::CalculateTextRect(TRect& R) {
+  auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  const int style = p->GetEditingStyle();
+  const TRect offsets = GetTextEditContentOffsets(HorzAlignment, IsInplace(),
+                                                  style == cxesFixedList || style == cxesNoEdit,
+                                                  VertAlignment == taTopJustify);
+  R.Left += offsets.Left;
+  R.Top += offsets.Top;
+  R.Right -= offsets.Right;
+  R.Bottom -= offsets.Bottom;
+}
+
+void TcxCustomTextEditViewData::PrepareTextLayout(TcxCanvas* ACanvas,
+                                                  TcxCustomTextEditViewInfo* AViewInfo) {
+  auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  AViewInfo->TextFlags = GetTextFlags();
+  if (!p->IsMultiLine() && (p->GetSupportedOperations() & esoAutoHeight) &&
+      (HostOptions & ehoMultiLineCells))
+    AdjustTextCellFlags(ACanvas, this, AViewInfo);
+  if (HostOptions & ehoEllipsisWhenCut) AViewInfo->TextFlags |= cxtoEndEllipsis;
+  AViewInfo->ComboBoxStyle = IsComboBoxStyle();
 }
 
 void TcxCustomTextEditViewData::CalculateDisplayValue(TcxCanvas*, const Variant& AValue,
@@ -68,16 +89,57 @@ void TcxCustomTextEditViewData::CalculateDisplayValue(TcxCanvas*, const Variant&
   Variant display = AValue;
   if (p->IsEditValueValid(display, IsInplace())) p->PrepareDisplayValue(AValue, display, false);
   p->DisplayValueToDisplayText(display, vi->Text);
+  vi->RowsLaidOut = false;
 }
 
-void TcxCustomTextEditViewInfo::InternalPaint(TcxCanvas* ACanvas) {
-  TcxCustomEditViewInfo::InternalPaint(ACanvas);
-  if (InnerEditShown || Text.empty()) return;
+void TcxCustomTextEditViewInfo::InternalPaint(TcxCanvas* ACanvas) { DrawTextEdit(ACanvas, this); }
+
+void TcxCustomTextEditViewInfo::DrawText(TcxCanvas* ACanvas) { DrawTextEditText(ACanvas, this); }
+
+void TcxCustomTextEditViewInfo::Offset(int DX, int DY) {
+  TcxCustomEditViewInfo::Offset(DX, DY);
+  if (!RowsLaidOut) return;
+  OffsetRect(RowsRect, DX, DY);
+  for (TcxTextRowData& row : Rows) {
+    row.X += DX;
+    row.Y += DY;
+  }
+}
+
+bool TcxCustomTextEditViewInfo::NeedShowHintEx(TcxCanvas* ACanvas, const TPoint& P, TRect& ABounds,
+                                               bool& AMultiLine, AnsiString& AText,
+                                               const TRect& ALimit) {
+  TRect area = TextRect;
+  const bool limited = !ALimit.IsEmpty();
+  if (limited) IntersectRect(area, area, ALimit);
+  if (!PtInRect(area, P) || Text.empty()) return false;
   if (Font) ACanvas->Font()->Assign(Font);
-  ACanvas->Font()->SetColor(TextColor);
-  ACanvas->Brush()->SetStyle(bsClear);
+  HDC dc = ACanvas->Handle();
+  const bool singleLine = TextFlags & cxtoSingleLine;
+  const int flags = (TextFlags | cxtoWordBreak) & ~cxtoEndEllipsis;
+  TcxTextLayoutParams params;
+  PrepareTextParams(dc, flags, params);
   TRect r = TextRect;
-  DrawCanvasText(ACanvas, Text, r, TextFlags);
+  r.Bottom = r.Top + 0x3FFFFFF;
+  if (singleLine) r.Right = r.Left + 0x3FFFFFF;
+  TcxTextRows rows;
+  int count = 0;
+  bool needed = !MakeTextRows(dc, Text.data(), Length(Text), r, params, rows, count, MaxLineCount);
+  PositionTextRows(dc, r, params, rows, count);
+  for (int i = 0; i < count && !needed; ++i) {
+    const TcxTextRowData& row = rows[size_t(i)];
+    int length = row.Length;
+    while (length > 0 && row.Text[length - 1] == ' ') --length;
+    const int width = MeasureText(dc, row.Text, length, params.ExpandTabs).cx;
+    const int bottom = row.Y + params.TextHeight;
+    needed = width > TextRect.Width() || bottom > TextRect.Bottom ||
+             (limited && (row.X + width > ALimit.Right || bottom > ALimit.Bottom));
+  }
+  if (!needed) return false;
+  AMultiLine = !singleLine;
+  AText = Text;
+  ABounds = TextRect;
+  return true;
 }
 
 int TcxCustomTextEditViewData::GetTextFlags() const {
@@ -122,14 +184,16 @@ TcxCustomInnerTextEdit::TcxCustomInnerTextEdit(TComponent* AOwner) : TCustomEdit
   FCreating = false;
 }
 
+TcxContainer* TcxCustomInnerTextEdit::GetControlContainer() { return FOwnerEdit; }
+
 void TcxCustomInnerTextEdit::SetEditorSelStart(int Value) {
   if (FImeCharCount > 0) FCachedSelStart = Value;
-  else SetSelStart(Value);
+  else TCustomEdit::SetSelStart(Value);
 }
 
 void TcxCustomInnerTextEdit::SetEditorSelLength(int Value) {
   if (FImeCharCount > 0) FCachedSelLength = Value;
-  else SetSelLength(Value);
+  else TCustomEdit::SetSelLength(Value);
 }
 
 void TcxCustomInnerTextEdit::LockBounds(bool ALock) {
@@ -231,8 +295,8 @@ void TcxCustomInnerTextEdit::WMChar(TMessage& Message) {
   TCustomEdit::Dispatch(Message);
   if (FImeCharCount > 0 && --FImeCharCount == 0 && FOwnerEdit && FOwnerEdit->LookupPrefixShown()) {
     // The last byte of the composed character: the completed tail stays selected.
-    SetSelStart(FCachedSelStart);
-    SetSelLength(FCachedSelLength);
+    TCustomEdit::SetSelStart(FCachedSelStart);
+    TCustomEdit::SetSelLength(FCachedSelLength);
   }
   if (!FOwnerEdit) return;
   if (TcxCustomTextEditLookupData* data = FOwnerEdit->LookupData()) data->SetLookupLock(false);
@@ -279,19 +343,25 @@ void TcxCustomInnerTextEdit::Dispatch(TMessage& Message) {
 TcxCustomTextEdit::TcxCustomTextEdit(TComponent* AOwner)
     : TcxCustomEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>(),
                     TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {
-  Init();
+  Init(TcxInnerTextEditClass::Of<TcxCustomInnerTextEdit>());
 }
 
 TcxCustomTextEdit::TcxCustomTextEdit(TComponent* AOwner,
                                      TcxCustomEditPropertiesClass APropertiesClass,
-                                     TcxEditDataBindingClass ADataBindingClass)
-    : TcxCustomEdit(AOwner, APropertiesClass, ADataBindingClass) {
-  Init();
+                                     TcxEditDataBindingClass ADataBindingClass,
+                                     TcxInnerTextEditClass AInnerEditClass, bool AOwnScrollBars)
+    : TcxCustomEdit(AOwner, APropertiesClass, ADataBindingClass, AOwnScrollBars) {
+  Init(AInnerEditClass);
 }
 
-void TcxCustomTextEdit::Init() {
-  FInnerEdit = new TcxCustomInnerTextEdit(this);
-  FInnerEdit->SetOwnerEdit(this);
+void TcxCustomTextEdit::Init(TcxInnerTextEditClass AInnerEditClass) {
+  FInnerEdit = AInnerEditClass.Create(this).release();
+  FInnerTextEdit = dynamic_cast<IcxInnerTextEdit*>(FInnerEdit);
+  if (!FInnerTextEdit) {
+    delete FInnerEdit;
+    throw EInvalidCast("The inner control of a text editor answers no inner text edit");
+  }
+  FInnerTextEdit->SetOwnerEdit(this);
   FInnerEdit->SetColor(clWindow);
   FInnerEdit->SetParent(this);
   FInnerEdit->SetOnChange(MakeEvent<&TcxCustomTextEdit::InnerChanged>(this));
@@ -308,7 +378,7 @@ void TcxCustomTextEdit::Init() {
 
 TcxCustomTextEdit::~TcxCustomTextEdit() {
   FLookupData.reset();
-  FInnerEdit->SetOwnerEdit(nullptr);
+  FInnerTextEdit->SetOwnerEdit(nullptr);
   SetInnerControl(nullptr);
   delete FInnerEdit;
 }
@@ -323,21 +393,21 @@ TcxCustomTextEditProperties* TcxCustomTextEdit::GetProperties() const {
 int TcxCustomTextEdit::GetSelStart() {
   const int style = EditingStyle();
   if (style == cxesNoEdit || (style == cxesFixedList && !FLookupPrefixShown)) return 0;
-  return FInnerEdit->EditorSelStart();
+  return FInnerTextEdit->GetSelStart();
 }
 
 int TcxCustomTextEdit::GetSelLength() {
   const int style = EditingStyle();
   if (style == cxesNoEdit || (style == cxesFixedList && !FLookupPrefixShown)) return 0;
-  return FInnerEdit->EditorSelLength();
+  return FInnerTextEdit->GetSelLength();
 }
 
 void TcxCustomTextEdit::SetSelStart(int Value) {
-  if (EditingStyle() != cxesNoEdit) FInnerEdit->SetEditorSelStart(Value);
+  if (EditingStyle() != cxesNoEdit) FInnerTextEdit->SetSelStart(Value);
 }
 
 void TcxCustomTextEdit::SetSelLength(int Value) {
-  if (EditingStyle() != cxesNoEdit) FInnerEdit->SetEditorSelLength(Value);
+  if (EditingStyle() != cxesNoEdit) FInnerTextEdit->SetSelLength(Value);
 }
 
 void TcxCustomTextEdit::SetSelection(int AStart, int ALength) {
@@ -355,7 +425,10 @@ void TcxCustomTextEdit::LockClick(bool ALock) {
   else if (FClickLock > 0) --FClickLock;
 }
 
-int TcxCustomTextEdit::GetCaretCharIndex() { return FInnerEdit->CaretCharIndex(); }
+int TcxCustomTextEdit::GetCaretCharIndex() {
+  TcxCustomInnerTextEdit* inner = InnerTextEdit();
+  return inner ? inner->CaretCharIndex() : 0;
+}
 
 void TcxCustomTextEdit::SetLookupPrefixShown(bool Value) {
   // The flag is kept also before the window exists, so that the selection rules hold at once.
@@ -489,7 +562,70 @@ bool TcxCustomTextEdit::ExcludesInnerEditFromRepaint() const {
 }
 
 void TcxCustomTextEdit::RefreshDisplayState() {
-  if (HandleAllocated()) Invalidate();
+  if (!HandleAllocated()) return;
+  CalculateViewInfoAtCursor();
+  auto* vi = static_cast<TcxCustomTextEditViewInfo*>(ViewInfo());
+  const int style = EditingStyle();
+  if (style == cxesFixedList || style == cxesNoEdit) {
+    if (style == cxesNoEdit || !FLookupPrefixShown ||
+        !GetProperties()->FixedListIncrementalSearch()) {
+      vi->SelLength = 0;
+    } else if (vi->DrawSelectedWhole) {
+      // The typed prefix drawn inverted inside the selected text.
+      vi->SelStart = 0;
+      vi->SelLength = Length(vi->Text) - FInnerTextEdit->GetSelLength();
+      vi->SelTextColor = clHighlight;
+      vi->SelBackgroundColor = clHighlightText;
+    } else {
+      // The completed tail drawn selected.
+      vi->SelStart = FInnerTextEdit->GetSelStart();
+      vi->SelLength = FInnerTextEdit->GetSelLength();
+      vi->SelTextColor = clHighlightText;
+      vi->SelBackgroundColor = clHighlight;
+    }
+    vi->RowsLaidOut = false;
+  }
+  Invalidate();
+}
+
+void TcxCustomTextEdit::UpdateInnerEditAppearance() {
+  if (ControlState().Contains(csCreating) || !FInnerEdit) return;
+  LockContainerAlignment(true);
+  TScopeExit unlock([this] { LockContainerAlignment(false); });
+  TcxContainerViewInfo* vi = ViewInfo();
+  FInnerEdit->SetColor(vi->FillColor);
+  FInnerEdit->Font()->Assign(Style()->Font());
+  FInnerEdit->Font()->SetColor(static_cast<TcxCustomEditViewInfo*>(vi)->TextColor);
+}
+
+void TcxCustomTextEdit::EnsureValueInBounds() {
+  TcxCustomTextEditProperties* p = GetProperties();
+  if (DataBinding()->IsDesigning() && p->UsesValueBounds() && FInnerEdit &&
+      p->MaxValue() != p->MinValue())
+    ClampValueToBounds();
+}
+
+bool TcxCustomTextEdit::RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
+                                         bool AIsMouseEvent) {
+  if (!HandleAllocated() || IsInDestruction()) return false;
+  const bool changed = TcxCustomEdit::RefreshContainer(P, Button, Shift, AIsMouseEvent);
+  if (changed) UpdateInnerEditAppearance();
+  SetDoubleBuffered(!ExcludesInnerEditFromRepaint());
+  // The native edit's window region follows whether it shows the text.
+  TRect client = ViewInfo()->ClientRect;
+  AlignControls(FInnerEdit, client);
+  return changed;
+}
+
+void TcxCustomTextEdit::CalculateChildRegionRect(const TRect& AVisibleBounds, TControl* AChild,
+                                                 TRect& R, bool& AHasRegion) {
+  if (AChild == FInnerEdit && !ExcludesInnerEditFromRepaint()) {
+    // The view info paints the text: the native edit is not shown at all.
+    R = TRect(0, 0, 0, 0);
+    AHasRegion = true;
+    return;
+  }
+  TcxCustomEdit::CalculateChildRegionRect(AVisibleBounds, AChild, R, AHasRegion);
 }
 
 void TcxCustomTextEdit::ApplyPropertiesChange(TObject* Sender) {
@@ -505,11 +641,12 @@ void TcxCustomTextEdit::ApplyPropertiesChange(TObject* Sender) {
   // The native edit folds by the locale, which would change the national letters too: the
   // editor folds typed characters and shown texts itself (A-Z and a-z only).
   FInnerEdit->SetCharCase(ecNormal);
-  FInnerEdit->SetPasswordEcho(p->EchoMode() == eemPassword);
+  FInnerTextEdit->SetEchoMode(p->EchoMode());
   FInnerEdit->SetHideSelection(p->HideSelection());
   FInnerEdit->SetMaxLength(p->MaxLength());
   FInnerEdit->SetOEMConvert(p->OEMConvert());
   FInnerEdit->SetReadOnly(p->GetReadOnly());
+  EnsureValueInBounds();
   if (!IsPosting()) {
     const int style = EditingStyle();
     if ((style == cxesEditList || style == cxesFixedList) && EditModified()) {
@@ -567,7 +704,7 @@ void TcxCustomTextEdit::PasteText(const AnsiString& AText) {
   if (style == cxesFixedList || style == cxesNoEdit) SelectAll();
   AnsiString text;
   GetDisplayText(text);
-  const int start = FInnerEdit->EditorSelStart(), length = FInnerEdit->EditorSelLength();
+  const int start = FInnerTextEdit->GetSelStart(), length = FInnerTextEdit->GetSelLength();
   const int maxLength = GetProperties()->MaxLength();
   AnsiString newText;
   int caret = 0;
@@ -707,7 +844,7 @@ void TcxCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
-  FInnerEdit->SetKeyHandled(true);
+  FInnerTextEdit->SetKeyHandled(true);
   const Word key = Key;
   const bool prefixShown = FLookupPrefixShown;
   TcxCustomEdit::DoEditKeyDown(Key, Shift);
@@ -739,7 +876,8 @@ void TcxCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
       break;
     default: // PgUp, PgDn, End, Home, Up, Down
       if ((Key != VK_HOME && Key != VK_END) || style == cxesFixedList) NavigateLookup(Key, Shift);
-      if (Key != 0 && Key != VK_HOME && Key != VK_END) {
+      // A multi-line inner edit keeps every such key (it moves its caret between lines).
+      if (Key != 0 && Key != VK_HOME && Key != VK_END && !FInnerTextEdit->GetMultiLine()) {
         afterKeyDown();
         Key = 0;
       }
@@ -748,11 +886,11 @@ void TcxCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_END && FInnerEdit->SelLength() == 0 && style != cxesFixedList)
     SetLookupPrefixShown(false);
-  if (Key != 0) FInnerEdit->SetKeyHandled(false);
+  if (Key != 0) FInnerTextEdit->SetKeyHandled(false);
 }
 
 void TcxCustomTextEdit::DoEditKeyPress(char& Key) {
-  FInnerEdit->SetKeyHandled(true);
+  FInnerTextEdit->SetKeyHandled(true);
   TcxCustomEdit::DoEditKeyPress(Key);
   if (Key == 0) return;
   TcxCustomTextEditProperties* p = GetProperties();
@@ -778,18 +916,18 @@ void TcxCustomTextEdit::DoEditKeyPress(char& Key) {
     GetDisplayText(text);
     if (Key == '\b' && useLookup) {
       if (style == cxesEditList && !text.empty() && !FLookupPrefixShown) {
-        SetSelLength(int(text.size()) - FInnerEdit->EditorSelStart());
+        SetSelLength(int(text.size()) - FInnerTextEdit->GetSelStart());
         SetLookupPrefixShown(true);
       }
       if (FLookupPrefixShown) {
-        AnsiString prefix = text.substr(0, size_t(FInnerEdit->EditorSelStart()));
+        AnsiString prefix = text.substr(0, size_t(FInnerTextEdit->GetSelStart()));
         if (!prefix.empty()) prefix.pop_back();
         FLookupData->SetLookupLock(true);
         completed = Complete(prefix);
       }
       if (style == cxesFixedList) Key = 0;
     } else if (static_cast<unsigned char>(Key) >= 32 && useLookup) {
-      const int start = FInnerEdit->EditorSelStart(), length = FInnerEdit->EditorSelLength();
+      const int start = FInnerTextEdit->GetSelStart(), length = FInnerTextEdit->GetSelLength();
       const bool applies = style == cxesEditList || style == cxesFixedList ||
                            (start == int(text.size()) && length == 0) || length > 0 ||
                            FLookupPrefixShown;
@@ -821,7 +959,7 @@ void TcxCustomTextEdit::DoEditKeyPress(char& Key) {
     TScopeExit unlock([this] { LockChangeEvents(false); });
     if (completed && CanPostEditValue() && p->ImmediatePost() && ValidateEdit(true)) {
       const bool prefix = FLookupPrefixShown;
-      const int start = FInnerEdit->EditorSelStart(), length = FInnerEdit->EditorSelLength();
+      const int start = FInnerTextEdit->GetSelStart(), length = FInnerTextEdit->GetSelLength();
       {
         TRestoreOnExit<bool> posting(FNavigationPosting);
         FNavigationPosting = true;
@@ -832,13 +970,14 @@ void TcxCustomTextEdit::DoEditKeyPress(char& Key) {
     }
   }
   if (completed) Key = 0;
-  else if (Key != 0) FInnerEdit->SetKeyHandled(false);
+  else if (Key != 0) FInnerTextEdit->SetKeyHandled(false);
 }
 
 bool TcxCustomTextEdit::Complete(AnsiString& APrefix) {
   // The first WM_CHAR of a double-byte character: the search sees the whole character.
-  const bool pending = FInnerEdit->ImeCharCount() > 1;
-  if (pending) APrefix += FInnerEdit->ImeSecondByte();
+  const char second = FInnerTextEdit->GetImeLastChar();
+  const bool pending = second != '\0';
+  if (pending) APrefix += second;
   AnsiString tail;
   const bool found = FLookupData->Locate(APrefix, tail, false, false);
   if (found && pending && !APrefix.empty()) {

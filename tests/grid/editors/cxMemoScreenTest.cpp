@@ -1,0 +1,179 @@
+// The memo on the screen: a memo with both of its own scroll bars against its golden picture;
+// under the private X server text typed with xdotool arriving as the same text and caret as the
+// injected keys, the window matching its headless capture. And a fixed-list text edit whose
+// native edit no longer shows its own text over the painted one.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "grid/editors/cxMemo.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "tests/grid/editors/TextEditTestSupport.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+class MemoScreenTest : public FormsTest {
+protected:
+  TForm* Form = nullptr;
+  TcxMemo* Memo = nullptr;
+  void SetUp() override {
+    FormsTest::SetUp();
+    Form = MakeForm(30, 30, 205, 109);
+    Form->SetColor(clBtnFace);
+    Memo = Add<TcxMemo>(Form, "Memo", Bounds(10, 10, 185, 89));
+  }
+  void FillLongText() {
+    Memo->GetProperties()->SetScrollBars(ssBoth);
+    Memo->GetProperties()->SetWordWrap(false);
+    for (int i = 1; i <= 12; ++i)
+      Memo->Lines()->Add("Line " + IntToStr(i) + ": a text wider than the memo shows at once");
+  }
+};
+
+// A text edit whose editing style the test sets.
+class TFixedListEdit : public TcxCustomTextEdit {
+  DECLARE_CLASS(TFixedListEdit, TcxCustomTextEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TFixedListEdit(TComponent* AOwner)
+      : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TStyledProperties>(),
+                          TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
+  TStyledProperties* Props() const { return static_cast<TStyledProperties*>(OwnProperties()); }
+};
+IMPLEMENT_CLASS_FACTORY(TFixedListEdit, TcxCustomTextEdit)
+
+bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
+
+} // namespace
+
+TEST_F(MemoScreenTest, AMemoWithBothScrollBarsLooksAsTheGoldenPicture) {
+  FillLongText();
+  Form->Show();
+  Pump();
+  ASSERT_TRUE(Memo->VScrollBar()->Visible());
+  ASSERT_TRUE(Memo->HScrollBar()->Visible());
+  ExpectWindowMatchesGolden(Form->Handle(), "memo_both_bars.png");
+}
+
+TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
+  TXvfb x(640, 480);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is typed on a display";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  Memo->GetProperties()->SetScrollBars(ssVertical);
+  Form->Show();
+  Pump();
+  auto xdo = [&](const std::string& Args) {
+    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
+  };
+  TCustomEdit* inner = Memo->InnerEdit();
+  const TPoint in = inner->ClientToScreen(Point(40, 8));
+  xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "no click arrived";
+  // Two lines, the second typed after Enter; then Left twice and a letter in the middle.
+  xdo("type --delay 30 'Hello'");
+  xdo("key --delay 30 Return");
+  xdo("type --delay 30 'world'");
+  EXPECT_TRUE(WaitFor([&] { return inner->Text() == "Hello\r\nworld"; })) << inner->Text();
+  EXPECT_EQ(inner->SelStart(), 12);
+  xdo("key --delay 30 Left Left");
+  xdo("type --delay 30 'X'");
+  EXPECT_TRUE(WaitFor([&] {
+    return inner->Text() ==
+           "Hello\r\nwor"
+           "Xld";
+  })) << inner->Text();
+  EXPECT_EQ(inner->SelStart(), 11);
+  EXPECT_EQ(inner->SelLength(), 0);
+  EXPECT_EQ(Memo->Lines()->Count(), 2);
+
+  TRect r;
+  GetWindowRect(Form->Handle(), &r);
+  TempDir dir;
+  const std::string typed = dir.File("typed.png");
+  ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), typed));
+  TScreenDiff d = CompareScreenWithCapture(x, r, typed);
+  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+
+  Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
+  delete Form;
+  Pump();
+  SetUserBackend(nullptr);
+}
+
+TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
+  TXvfb x(640, 480);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is shown on a display";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  Memo->SetVisible(false);
+  auto* edit = Add<TFixedListEdit>(Form, "List", Bounds(10, 10, 160, 21));
+  edit->Props()->Style = cxesFixedList;
+  for (const char* s : {"Apple", "Banana"}) edit->Props()->LookupItems()->Add(s);
+  edit->SetEditValue(Variant(AnsiString("Banana")));
+  Form->Show();
+  Pump();
+  auto xdo = [&](const std::string& Args) {
+    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
+  };
+  const TPoint in = edit->ClientToScreen(Point(40, 8));
+  xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return edit->IsFocused(); })) << "no click arrived";
+  // Typing a searches the list: Apple, its tail after the A selected, painted by the view info.
+  xdo("type --delay 30 'a'");
+  EXPECT_TRUE(WaitFor([&] { return edit->InnerEdit()->Text() == "Apple"; }));
+  Pump();
+  // The native edit has an empty window region: nothing of it is on the screen.
+  EXPECT_FALSE(edit->IsInnerEditShown());
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(edit->InnerEdit()->Handle(), rgn), ERROR);
+  TRect box;
+  GetRgnBox(rgn, &box);
+  EXPECT_TRUE(box.IsEmpty());
+  DeleteObject(rgn);
+
+  // The display matches the headless capture, in which only the editor's painting shows.
+  TRect r;
+  GetWindowRect(Form->Handle(), &r);
+  TempDir dir;
+  const std::string shot = dir.File("list.png");
+  ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
+  const TScreenDiff d = CompareScreenWithCapture(x, r, shot);
+  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+
+  Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
+  delete Form;
+  Pump();
+  SetUserBackend(nullptr);
+}

@@ -1,0 +1,300 @@
+// The memo: its line-break rules (cell text, inserted LF CR), the memo on a form (typing, Enter
+// and Tab by WantReturns and WantTabs, Ctrl+A, paste under MaxLength, Lines and the value), its
+// own scroll bars following the native memo over a long text, and its text drawn in cells.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "grid/editors/cxEditTextUtils.h"
+#include "grid/editors/cxMemo.h"
+#include "grid/foundation/cxControls.h"
+#include "grid/foundation/cxGraphics.h"
+#include "platform/forms/Clipbrd.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "platform/user/Messages.h"
+#include "platform/user/UserBackend.h"
+#include "platform/user/WinUser.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+
+namespace {
+
+TEST(MemoText, CellTextStopsAtTheFirstLineBreakWithinTheLimit) {
+  const AnsiString long300(300, 'x');
+  const AnsiString breakLate = AnsiString(260, 'y') + "\r\nz";
+  struct {
+    AnsiString In, Out;
+  } cases[] = {
+      {"", ""},
+      {"one line", "one line"},
+      {"first\r\nsecond", "first"},
+      {"first\nsecond", "first"},
+      {"first\rsecond", "first"},
+      {"\r\nsecond", ""},
+      {long300, AnsiString(250, 'x')},
+      {breakLate, AnsiString(250, 'y')}, // the break lies past the limit
+  };
+  for (auto& c : cases) EXPECT_EQ(MemoCellText(c.In), c.Out) << c.In;
+}
+
+TEST(MemoText, InsertedLfCrBecomesTwoLineBreaks) {
+  struct {
+    AnsiString In, Out;
+  } cases[] = {
+      {"a\n\rb", "a\r\n\r\nb"},
+      {"a\r\nb", "a\r\nb"},     // a CR LF pair stays
+      {"a\r\n\rb", "a\r\n\rb"}, // the pair is stepped over: the CR after it stays alone
+      {"\n\r\n\r", "\r\n\r\n\r\n\r\n"},
+      {"a\nb", "a\nb"}, // a lone LF stays
+      {"a\n", "a\n"},
+  };
+  for (auto& c : cases) EXPECT_EQ(ConvertMemoLineBreaks(c.In), c.Out) << c.In;
+}
+
+TEST(MemoProperties, DefaultsAssignAndTheCellsDisplayText) {
+  TcxMemoProperties p(nullptr);
+  EXPECT_EQ(p.ScrollBars(), ssNone);
+  EXPECT_TRUE(p.WantReturns());
+  EXPECT_FALSE(p.WantTabs());
+  EXPECT_TRUE(p.WordWrap());
+  EXPECT_FALSE(p.AutoSelect());
+  EXPECT_EQ(p.Alignment()->Vert(), taTopJustify);
+  EXPECT_TRUE(p.IsMultiLine());
+  AnsiString text;
+  p.GetDisplayText(Variant(AnsiString("first\r\nsecond")), text);
+  EXPECT_EQ(text, "first");
+  p.GetDisplayText(Variant(AnsiString("first\r\nsecond")), text, true);
+  EXPECT_EQ(text, "first\r\nsecond");
+
+  TcxMemoProperties q(nullptr);
+  q.SetScrollBars(ssBoth);
+  q.SetWantTabs(true);
+  q.SetWantReturns(false);
+  q.SetWordWrap(false);
+  q.SetMemoAlignment(taRightJustify);
+  p.Assign(&q);
+  EXPECT_EQ(p.ScrollBars(), ssBoth);
+  EXPECT_TRUE(p.WantTabs());
+  EXPECT_FALSE(p.WantReturns());
+  EXPECT_FALSE(p.WordWrap());
+  EXPECT_EQ(p.MemoAlignment(), taRightJustify);
+  EXPECT_TRUE(p.WantsTab());
+}
+
+class MemoTest : public FormsTest {
+protected:
+  TForm* Form = nullptr;
+  TcxMemo* M = nullptr;
+  TcxTextEdit* Next = nullptr;
+  void SetUp() override {
+    FormsTest::SetUp();
+    Form = MakeForm(40, 40, 220, 140);
+    M = Add<TcxMemo>(Form, "M", Bounds(10, 10, 185, 89));
+    Next = Add<TcxTextEdit>(Form, "Next", Bounds(10, 105, 150, 21));
+    Form->Show();
+    Pump();
+  }
+  TcxCustomMemoProperties* Props() const { return M->GetProperties(); }
+  void Focus() {
+    M->InnerEdit()->SetFocus();
+    Pump();
+  }
+  AnsiString Text() const { return M->InnerEdit()->Text(); }
+  void Type(const AnsiString& S) {
+    InjectText(S);
+    Pump();
+  }
+  void Key(int VK, bool Ctrl = false) {
+    if (Ctrl) InjectKey(VK_CONTROL, true);
+    InjectKeyPress(VK);
+    if (Ctrl) InjectKey(VK_CONTROL, false);
+    Pump();
+  }
+};
+
+TEST_F(MemoTest, ANewMemoWrapsTypesEnterAndMovesTheFocusOnTab) {
+  TcxMemo fresh(nullptr);
+  EXPECT_EQ(fresh.Width(), 185);
+  EXPECT_EQ(fresh.Height(), 89);
+  EXPECT_FALSE(fresh.AutoSize());
+  EXPECT_TRUE(fresh.InnerMemo()->WordWrap());
+
+  Focus();
+  Type("ab");
+  Key(VK_RETURN);
+  Type("cd");
+  EXPECT_EQ(Text(), "ab\r\ncd");
+  EXPECT_EQ(M->Lines()->Count(), 2);
+  Key(VK_TAB);
+  EXPECT_EQ(Text(), "ab\r\ncd");
+  EXPECT_TRUE(Next->IsFocused());
+}
+
+TEST_F(MemoTest, WantReturnsAndWantTabsDecideWhatEnterAndTabType) {
+  Props()->SetWantReturns(false);
+  Props()->SetWantTabs(true);
+  Focus();
+  Type("a");
+  Key(VK_RETURN);
+  EXPECT_EQ(Text(), "a");
+  Key(VK_RETURN, true); // Ctrl+Enter still types a line break
+  Type("b");
+  Key(VK_TAB);
+  Type("c");
+  EXPECT_EQ(Text(), "a\r\nb\tc");
+}
+
+TEST_F(MemoTest, CtrlASelectsTheWholeTextButCtrlAltADoesNot) {
+  M->Lines()->Add("one");
+  M->Lines()->Add("two");
+  Focus();
+  M->InnerEdit()->SetSelStart(1);
+  InjectKey(VK_CONTROL, true);
+  InjectKey(VK_MENU, true);
+  InjectKeyPress('A');
+  InjectKey(VK_MENU, false);
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(M->InnerEdit()->SelLength(), 0);
+  Key('A', true);
+  EXPECT_EQ(M->InnerEdit()->SelStart(), 0);
+  EXPECT_EQ(M->InnerEdit()->SelLength(), int(Text().size()));
+}
+
+TEST_F(MemoTest, UpAndDownNeverLeaveTheMemo) {
+  int afterKeys = 0;
+  struct TCounter : TObject {
+    int* N = nullptr;
+    void Handle(TObject*, Word&, TShiftState) { ++*N; }
+  } counter;
+  counter.N = &afterKeys;
+  M->SetOnAfterKeyDown(MakeEvent<&TCounter::Handle>(&counter));
+  M->Lines()->Add("one");
+  M->Lines()->Add("two");
+  Focus();
+  M->InnerEdit()->SetSelStart(0);
+  Key(VK_UP); // on the first line: the native memo has no use for it, yet it stays
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_EQ(afterKeys, 0);
+  Key(VK_RIGHT); // at the very end a Right goes to the host
+  M->InnerEdit()->SetSelStart(int(Text().size()));
+  Key(VK_RIGHT);
+  EXPECT_EQ(afterKeys, 1);
+}
+
+TEST_F(MemoTest, PasteUnderMaxLengthAndInsertedLineBreaks) {
+  Props()->SetMaxLength(5);
+  Focus();
+  SetClipboardText("abcdef");
+  M->InnerEdit()->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(), "abcde"); // six characters into an empty memo: the first five
+  Props()->SetMaxLength(0);
+  M->Lines()->Clear();
+  SetClipboardText("x\n\ry");
+  M->InnerEdit()->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(), "x\r\n\r\ny");
+  EXPECT_EQ(M->Lines()->Count(), 3);
+}
+
+TEST_F(MemoTest, LinesAndTheValueFollowEachOther) {
+  M->Lines()->Add("first");
+  M->Lines()->Add("second");
+  EXPECT_EQ(VarToStr(M->EditValue()), "first\r\nsecond");
+  M->SetEditValue(Variant(AnsiString("x\r\ny\r\nz")));
+  EXPECT_EQ(M->Lines()->Count(), 3);
+  EXPECT_EQ(M->Lines()->Strings(2), "z");
+  // A programmatic clear takes the memo's text into the value.
+  M->InnerEdit()->SelectAll();
+  M->ClearSelection();
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(VarToStr(M->EditValue()), "");
+}
+
+TEST_F(MemoTest, OwnScrollBarsFollowTheNativeMemoOverALongText) {
+  Props()->SetScrollBars(ssBoth);
+  Props()->SetWordWrap(false);
+  Pump();
+  TcxControlScrollBar* v = M->VScrollBar();
+  TcxControlScrollBar* h = M->HScrollBar();
+  for (int i = 0; i < 40; ++i)
+    M->Lines()->Add("line " + IntToStr(i) + " with a text wider than the memo is wide, to scroll");
+  Pump();
+  HWND memo = M->InnerEdit()->Handle();
+  ASSERT_TRUE(v->Visible());
+  ASSERT_TRUE(h->Visible());
+  // Both bars lie where the native memo's system bars are.
+  SCROLLBARINFO info{};
+  ASSERT_TRUE(GetScrollBarInfo(memo, OBJID_VSCROLL, &info));
+  TRect r = info.rcScrollBar;
+  MapWindowRect(nullptr, M->Handle(), r);
+  EXPECT_EQ(v->BoundsRect(), r);
+  ASSERT_TRUE(GetScrollBarInfo(memo, OBJID_HSCROLL, &info));
+  r = info.rcScrollBar;
+  MapWindowRect(nullptr, M->Handle(), r);
+  EXPECT_EQ(h->BoundsRect(), r);
+  EXPECT_EQ(v->Max(), 39);
+  EXPECT_EQ(v->Position(), 0);
+
+  // The caret moved to the end scrolls the native memo: the own bar follows.
+  Focus();
+  M->InnerEdit()->SetSelStart(int(Text().size()));
+  Key(VK_END, true);
+  Pump();
+  EXPECT_EQ(v->Position(), GetScrollPos(memo, SB_VERT));
+  EXPECT_GT(v->Position(), 20);
+
+  // Working the own bar scrolls the memo: a line arrow by one line, a drag to a position.
+  const int before = GetScrollPos(memo, SB_VERT);
+  int pos = v->Position();
+  v->OnScroll()(v, scLineUp, pos);
+  Pump();
+  EXPECT_EQ(GetScrollPos(memo, SB_VERT), before - 1);
+  EXPECT_EQ(v->Position(), before - 1);
+  pos = 5;
+  v->OnScroll()(v, scTrack, pos);
+  Pump();
+  EXPECT_EQ(GetScrollPos(memo, SB_VERT), 5);
+  EXPECT_EQ(M->InnerMemo()->TopRow(), 5);
+
+  // Without scroll bars none of the own bars shows.
+  Props()->SetScrollBars(ssNone);
+  Pump();
+  EXPECT_FALSE(v->Visible());
+  EXPECT_FALSE(h->Visible());
+}
+
+TEST(MemoViewInfo, CellsWrapWithWordWrapAndNotWithAHorizontalBar) {
+  TBitmap page;
+  page.SetSize(120, 80);
+  TcxCanvas canvas(page.Canvas());
+  TcxMemoProperties properties(nullptr);
+  TcxEditStyle style(nullptr, false);
+  style.SetBorderStyle(ebsNone);
+  std::unique_ptr<TcxCustomEditViewInfo> info = properties.GetViewInfoClass().Create();
+  auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(info.get());
+  ASSERT_TRUE(vi);
+  auto paint = [&] {
+    std::unique_ptr<TcxCustomEditViewData> vd = properties.CreateViewData(&style, true);
+    vd->Calculate(&canvas, TRect(0, 0, 120, 80), false, vi, {}, 0, TPoint(-1, -1));
+    AnsiString text;
+    properties.GetDisplayText(Variant(AnsiString("a few words that wrap in the cell\r\nnext")),
+                              text);
+    vd->CalculateDisplayValue(&canvas, Variant(text), vi);
+    vi->Paint(&canvas);
+  };
+  paint();
+  EXPECT_TRUE(vi->TextFlags & cxtoWordBreak);
+  EXPECT_FALSE(vi->TextFlags & cxtoSingleLine);
+  EXPECT_EQ(vi->Text, "a few words that wrap in the cell");
+  ASSERT_TRUE(vi->RowsLaidOut);
+  EXPECT_GT(vi->RowCount, 1);
+  properties.SetScrollBars(ssHorizontal);
+  paint();
+  EXPECT_FALSE(vi->TextFlags & cxtoWordBreak);
+  EXPECT_EQ(vi->RowCount, 1);
+}
+
+} // namespace
