@@ -18,6 +18,12 @@
 // painted by the text view info on a bitmap; and cairo drawing the same texts in the same font,
 // each clipped to its cell.
 //
+// BM_MemoCells beside BM_MemoCellsPango (goal: at least 1.5 times as fast): 1,000 memo cells of
+// 160 x 120 pixels, each value 250 characters of Turkish prose: each value turned into the cell's
+// display text, laid out by the memo view data and wrapped into rows by the view info
+// (PrepareTextRows); and Pango wrapping the same texts (as UTF-8) at the same width in the same
+// font, asked for its size.
+//
 // BM_TextLocate/100000 (reported): one typed key of incremental completion over 100,000 lookup
 // items, the match near the end of the list: the text editor's lookup data scanning its items.
 
@@ -31,6 +37,8 @@
 #include "bench/CairoCellPage.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxEditTextUtils.h"
+#include "grid/editors/cxEditUtils.h"
+#include "grid/editors/cxMemo.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/Graphics.h"
@@ -292,6 +300,89 @@ void BM_TextCellsCairo(benchmark::State& State) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_TextCellsCairo)->Unit(benchmark::kMillisecond);
+constexpr int MemoCells = 1000, MemoCellW = 160, MemoCellH = 120, MemoChars = 250;
+
+const std::vector<AnsiString>& MemoTexts() {
+  static const std::vector<AnsiString> texts = [] {
+    std::vector<AnsiString> v;
+    const AnsiString& prose = Prose();
+    for (size_t i = 0; i < size_t(MemoCells); ++i) {
+      size_t at = (i * 977) % (prose.size() - 1000);
+      while (prose[at] != ' ') ++at; // each text starts at a word
+      AnsiString s = prose.substr(at + 1, 400);
+      for (char& ch : s)
+        if (ch == '\r' || ch == '\n') ch = ' '; // one paragraph per cell
+      v.push_back(s.substr(0, MemoChars));
+    }
+    return v;
+  }();
+  return texts;
+}
+
+void BM_MemoCells(benchmark::State& State) {
+  TBitmap page;
+  page.SetSize(MemoCellW, MemoCellH);
+  TcxCanvas canvas(page.Canvas());
+  TcxMemoProperties properties(nullptr);
+  TcxEditStyle style(nullptr, false);
+  style.SetBorderStyle(ebsNone);
+  style.Font()->SetName(FontFace);
+  style.Font()->SetHeight(-FontPixels);
+  std::unique_ptr<TcxCustomEditViewInfo> info = properties.GetViewInfoClass().Create();
+  auto* viewInfo = static_cast<TcxCustomTextEditViewInfo*>(info.get());
+  std::vector<Variant> values(MemoTexts().begin(), MemoTexts().end());
+  int rows = 0;
+  for (auto _ : State) {
+    std::unique_ptr<TcxCustomEditViewData> viewData = properties.CreateViewData(&style, true);
+    rows = 0;
+    for (const Variant& value : values) {
+      AnsiString text;
+      properties.GetDisplayText(value, text);
+      viewData->Calculate(&canvas, TRect(0, 0, MemoCellW, MemoCellH), false, viewInfo, {}, 0,
+                          TPoint(-1, -1));
+      viewData->CalculateDisplayValue(&canvas, Variant(text), viewInfo);
+      canvas.Font()->Assign(viewInfo->Font);
+      PrepareTextRows(&canvas, viewInfo);
+      rows += viewInfo->RowCount;
+    }
+    benchmark::DoNotOptimize(rows);
+  }
+  State.counters["cells"] = MemoCells;
+  State.counters["rows"] = rows;
+}
+BENCHMARK(BM_MemoCells)->Unit(benchmark::kMillisecond);
+
+void BM_MemoCellsPango(benchmark::State& State) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, MemoCellW, MemoCellH);
+  cairo_t* cr = cairo_create(surface);
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* font = pango_font_description_from_string(FontFace);
+  pango_font_description_set_absolute_size(font, FontPixels * PANGO_SCALE);
+  pango_layout_set_font_description(layout, font);
+  // The memo's text rectangle inside the cell (one pixel of content margin on each side).
+  pango_layout_set_width(layout, (MemoCellW - 2) * PANGO_SCALE);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  std::vector<std::string> texts;
+  for (const AnsiString& s : MemoTexts()) texts.push_back(Cp1254ToUtf8(s));
+  int rows = 0;
+  for (auto _ : State) {
+    rows = 0;
+    for (const std::string& t : texts) {
+      pango_layout_set_text(layout, t.data(), int(t.size()));
+      int w = 0, h = 0;
+      pango_layout_get_pixel_size(layout, &w, &h);
+      rows += pango_layout_get_line_count(layout);
+    }
+    benchmark::DoNotOptimize(rows);
+  }
+  State.counters["cells"] = MemoCells;
+  State.counters["rows"] = rows;
+  pango_font_description_free(font);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_MemoCellsPango)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -636,6 +636,7 @@ static void FreeTree(TWnd* W) {
   if (s.Capture == W) s.Capture = nullptr;
   if (s.MouseOver == W) s.MouseOver = nullptr;
   if (s.LastClick.Wnd == W) s.LastClick.Wnd = nullptr;
+  ForgetCaretOf(W);
   PurgeWindow(W);
   if (W->BackendData) UserBackend().WindowDestroyed(W->Handle);
   if (W->WindowRgn) DestroyRegion(W->WindowRgn);

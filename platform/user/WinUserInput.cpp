@@ -823,6 +823,17 @@ bool CreateCaret(HWND Wnd, HBITMAP, int Width, int Height) {
   return true;
 }
 
+namespace detail {
+void ForgetCaretOf(TWnd* W) {
+  if (!GCaret.Wnd || GCaret.Wnd != W) return;
+  if (GCaretTimer) KillTimer(nullptr, GCaretTimer);
+  GCaretTimer = 0;
+  const UINT blink = GCaret.BlinkTime;
+  GCaret = TCaret();
+  GCaret.BlinkTime = blink;
+}
+} // namespace detail
+
 bool DestroyCaret() {
   if (!GCaret.Wnd) return false;
   CaretOff();

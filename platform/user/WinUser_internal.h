@@ -223,6 +223,8 @@ bool ScrollBarShown(const TWnd* W, int Bar);
 void WakeLoop();           // any thread
 uint64_t NowMs();          // the clock, milliseconds
 void PurgeWindow(TWnd* W); // drop posted messages, timers, input for a dying window
+// A window that is freed takes its caret with it (the caret is destroyed, not drawn again).
+void ForgetCaretOf(TWnd* W);
 void KillTimersOf(TWnd* W);
 bool NextTimerDeadline(uint64_t* Due);
 void ActivationOnDestroyOrHide(TWnd* W);

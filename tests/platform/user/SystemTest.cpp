@@ -262,6 +262,24 @@ TEST_F(UserTest, CaretBlinksOnTheClockAndHidesWhilePainting) {
   EXPECT_FALSE(GetCaretPos(&p));
 }
 
+TEST_F(UserTest, ACaretGoesWithTheWindowThatOwnsIt) {
+  // A child holding the caret is freed with its parent, without a focus change that would
+  // destroy the caret first: the caret goes with it, and painting goes on.
+  HWND parent = Make("P", nullptr, Bounds(0, 0, 60, 40));
+  HWND child = Make("C", parent, Bounds(5, 5, 30, 20), WS_CHILD | WS_VISIBLE);
+  Pump();
+  ASSERT_TRUE(CreateCaret(child, nullptr, 2, 10));
+  ShowCaret(child);
+  EXPECT_TRUE(DestroyWindow(parent));
+  TPoint p;
+  EXPECT_FALSE(GetCaretPos(&p));
+  EXPECT_FALSE(HideCaret(nullptr));
+  HWND other = Make("O", nullptr, Bounds(0, 0, 40, 40));
+  InvalidateRect(other, nullptr, true);
+  Pump();
+  EXPECT_FALSE(DestroyCaret());
+}
+
 TEST_F(UserTest, ClipboardKeepsTextAndFormats) {
   EXPECT_TRUE(SetClipboardText("Sayaç Okuma"_a));
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
