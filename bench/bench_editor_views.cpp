@@ -19,10 +19,10 @@
 // each clipped to its cell.
 //
 // BM_MemoCells beside BM_MemoCellsPango (goal: at least 1.5 times as fast): 1,000 memo cells of
-// 160 x 120 pixels, each value 250 characters of Turkish prose: each value turned into the cell's
-// display text, laid out by the memo view data and wrapped into rows by the view info
-// (PrepareTextRows); and Pango wrapping the same texts (as UTF-8) at the same width in the same
-// font, asked for its size.
+// 160 x 240 pixels (tall enough for every row), each value 250 characters of Turkish prose: each
+// value turned into the cell's display text, laid out by the memo view data and wrapped into rows
+// by the view info (PrepareTextRows); and Pango wrapping the same texts (as UTF-8) at the same
+// width in the same font, asked for its size.
 //
 // BM_TextLocate/100000 (reported): one typed key of incremental completion over 100,000 lookup
 // items, the match near the end of the list: the text editor's lookup data scanning its items.
@@ -300,7 +300,7 @@ void BM_TextCellsCairo(benchmark::State& State) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_TextCellsCairo)->Unit(benchmark::kMillisecond);
-constexpr int MemoCells = 1000, MemoCellW = 160, MemoCellH = 120, MemoChars = 250;
+constexpr int MemoCells = 1000, MemoCellW = 160, MemoCellH = 240, MemoChars = 250;
 
 const std::vector<AnsiString>& MemoTexts() {
   static const std::vector<AnsiString> texts = [] {

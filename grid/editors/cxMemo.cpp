@@ -5,6 +5,7 @@
 #include "grid/editors/cxEditConsts.h"
 #include "grid/editors/cxEditUtils.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
@@ -331,6 +332,8 @@ TcxCustomMemo::TcxCustomMemo(TComponent* AOwner)
   // The text editor's constructor applied the properties before the memo's own rules ran.
   ApplyPropertiesChange(nullptr);
 }
+
+void TcxCustomMemo::SetLines(TStrings* Value) { InnerMemo()->Lines()->Assign(Value); }
 
 TcxCustomMemoProperties* TcxCustomMemo::GetProperties() const {
   return static_cast<TcxCustomMemoProperties*>(TcxCustomTextEdit::GetProperties());

@@ -152,7 +152,7 @@ public:
   TcxCustomMemoProperties* GetProperties() const;
   TcxCustomInnerMemo* InnerMemo() const { return static_cast<TcxCustomInnerMemo*>(InnerEdit()); }
   TStrings* Lines() const { return InnerMemo()->Lines(); }
-  void SetLines(TStrings* Value) { InnerMemo()->Lines()->Assign(Value); }
+  void SetLines(TStrings* Value);
   bool NativeClearing() const { return FNativeClear; }
 
   void CutToClipboard() override;
