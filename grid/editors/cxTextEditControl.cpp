@@ -81,7 +81,7 @@ void TcxCustomTextEditViewData::PrepareTextLayout(TcxCanvas* ACanvas,
   AViewInfo->ComboBoxStyle = IsComboBoxStyle();
 }
 
-void TcxCustomTextEditViewData::CalculateDisplayValue(TcxCanvas*, const Variant& AValue,
+void TcxCustomTextEditViewData::CalculateDisplayValue(TcxCanvas* ACanvas, const Variant& AValue,
                                                       TcxCustomEditViewInfo* AViewInfo) {
   auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(AViewInfo);
   if (!vi) return;
@@ -90,6 +90,8 @@ void TcxCustomTextEditViewData::CalculateDisplayValue(TcxCanvas*, const Variant&
   if (p->IsEditValueValid(display, IsInplace())) p->PrepareDisplayValue(AValue, display, false);
   p->DisplayValueToDisplayText(display, vi->Text);
   vi->RowsLaidOut = false;
+  // A host's multi-line cell is laid out for the text it now holds.
+  if (HostOptions & ehoMultiLineCells) PrepareTextLayout(ACanvas, vi);
 }
 
 void TcxCustomTextEditViewInfo::InternalPaint(TcxCanvas* ACanvas) { DrawTextEdit(ACanvas, this); }

@@ -77,23 +77,16 @@ TEST_F(TextContentTest, MultiLineHostCellsWrapAndAreDrawnFromTheTopWhenTooTall) 
   Properties.Alignment()->SetVert(taVCenter);
   const AnsiString text = "several words that do not fit on one row of a narrow cell";
   Calculate(text, TRect(0, 0, 80, 90), ehoMultiLineCells);
-  // Calculate laid the layout out before the value was known: lay it out again as a host does.
-  std::unique_ptr<TcxCustomEditViewData> vd = Properties.CreateViewData(&Style, true);
-  vd->HostOptions = ehoMultiLineCells;
-  VI->Text = text;
-  vd->VertAlignment = taVCenter;
-  static_cast<TcxCustomTextEditViewData*>(vd.get())->PrepareTextLayout(Canvas.get(), VI);
   EXPECT_FALSE(VI->TextFlags & cxtoSingleLine);
   EXPECT_TRUE(VI->TextFlags & cxtoWordBreak);
   EXPECT_TRUE(VI->TextFlags & cxtoCenterVertically); // the rows fit the tall cell
-  VI->TextRect = TRect(0, 0, 80, RowHeight());
-  static_cast<TcxCustomTextEditViewData*>(vd.get())->PrepareTextLayout(Canvas.get(), VI);
+  Calculate(text, TRect(0, 0, 80, RowHeight() + 2), ehoMultiLineCells);
+  EXPECT_TRUE(VI->TextFlags & cxtoWordBreak);
   EXPECT_FALSE(VI->TextFlags & cxtoDistributeVertically); // too tall: from the top
   // One row stays single-line.
-  VI->Text = "short";
-  VI->TextRect = TRect(0, 0, 80, 90);
-  static_cast<TcxCustomTextEditViewData*>(vd.get())->PrepareTextLayout(Canvas.get(), VI);
+  Calculate("short", TRect(0, 0, 80, 90), ehoMultiLineCells);
   EXPECT_TRUE(VI->TextFlags & cxtoSingleLine);
+  EXPECT_TRUE(VI->TextFlags & cxtoCenterVertically);
 }
 
 TEST_F(TextContentTest, AHintIsNeededExactlyWhenTheTextDoesNotFit) {
