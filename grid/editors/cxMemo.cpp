@@ -203,15 +203,6 @@ void TcxCustomInnerMemo::SetTextBuf(const AnsiString& Value) {
   FOwner->SetEditValue(Variant(Text()));
 }
 
-TcxCustomInnerMemo::TPrevState TcxCustomInnerMemo::SaveState() const {
-  return {Text(), SelLength(), SelStart()};
-}
-
-bool TcxCustomInnerMemo::StateChanged(const TPrevState& AState) const {
-  return !HandleAllocated() || SelStart() != AState.SelStart || SelLength() != AState.SelLength ||
-         LocaleUpperCase(Text()) != LocaleUpperCase(AState.Text);
-}
-
 void TcxCustomInnerMemo::KeyDown(Word& Key, TShiftState Shift) {
   FKeyHandled = false;
   if (OwnerAlive()) FOwner->KeyDown(Key, Shift);
@@ -224,19 +215,7 @@ void TcxCustomInnerMemo::KeyPress(char& Key) {
   // The native memo drops Enter itself when WantReturns is off; Tab is typed only with WantTabs.
   if (Key == '\t' && !WantTabs()) Key = 0;
   if (OwnerAlive() && Key != 0) FOwner->KeyPress(Key);
-  // The clipboard keys go through the messages, which the owner answers.
-  UINT clipboard = 0;
-  switch (Key) {
-  case 3: clipboard = WM_COPY; break;
-  case 22: clipboard = WM_PASTE; break;
-  case 24: clipboard = WM_CUT; break;
-  default: break;
-  }
-  if (clipboard != 0) {
-    Perform(clipboard, 0, 0);
-    Key = 0;
-    return;
-  }
+  if (PerformClipboardChar(this, Key)) return;
   if (Key != 0) TMemo::KeyPress(Key);
   else FKeyHandled = true;
 }
@@ -250,27 +229,22 @@ void TcxCustomInnerMemo::KeyUp(Word& Key, TShiftState Shift) {
 }
 
 void TcxCustomInnerMemo::WMKeyDown(TMessage& Message) {
-  const TPrevState state = SaveState();
+  const auto state = TcxCustomInnerTextEditPrevState::Of(this);
   const Word key = Word(Message.WParam);
   FKeyHandled = false;
   TMemo::Dispatch(Message);
   if (!OwnerAlive()) return;
   FOwner->RequestScrollBarsSynchronization();
   // Up and Down never leave a memo, also at its first or last line.
-  if (!FKeyHandled && !StateChanged(state) && key != 0 && key != VK_UP && key != VK_DOWN)
-    if (TcxEditKeyEvent e = FOwner->OnAfterKeyDown()) {
-      Word k = key;
-      e(FOwner, k, KeyDataToShiftState(Message.LParam));
-    }
+  if (!FKeyHandled && !state.ChangedIn(this) && key != 0 && key != VK_UP && key != VK_DOWN)
+    PassKeyToHost(FOwner, key, Message.LParam);
 }
 
 void TcxCustomInnerMemo::WMChar(TMessage& Message) {
-  const TPrevState state = SaveState();
+  const auto state = TcxCustomInnerTextEditPrevState::Of(this);
   FKeyHandled = false;
   TMemo::Dispatch(Message);
-  if (!OwnerAlive()) return;
-  if (TcxCustomTextEditLookupData* data = FOwner->LookupData()) data->SetLookupLock(false);
-  if (!FKeyHandled && StateChanged(state)) FOwner->SetLookupPrefixShown(false);
+  if (OwnerAlive()) InnerCharHandled(FOwner, FKeyHandled, state.ChangedIn(this));
 }
 
 void TcxCustomInnerMemo::EMReplaceSel(TMessage& Message) {

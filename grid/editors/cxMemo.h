@@ -124,12 +124,6 @@ protected:
   bool DoMouseWheel(TShiftState, int, TPoint) override { return false; }
 
 private:
-  struct TPrevState {
-    AnsiString Text;
-    int SelLength = 0, SelStart = 0;
-  };
-  TPrevState SaveState() const;
-  bool StateChanged(const TPrevState& AState) const;
   bool OwnerAlive() const;
   void WMKeyDown(TMessage& Message);
   void WMChar(TMessage& Message);

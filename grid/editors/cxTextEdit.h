@@ -458,6 +458,26 @@ protected:
 
 class TcxCustomTextEdit;
 
+// What the single-line edit and the memo share of their key handling.
+//
+// The native edit's state before a key is handled.
+struct TcxCustomInnerTextEditPrevState {
+  AnsiString Text;
+  int SelLength = 0, SelStart = 0;
+  static TcxCustomInnerTextEditPrevState Of(const TCustomEdit* AEdit);
+  // No window, another selection, or a text that differs by the locale's upper-casing.
+  bool ChangedIn(const TCustomEdit* AEdit) const;
+};
+// Ctrl+C, Ctrl+V and Ctrl+X typed into an inner edit become WM_COPY, WM_PASTE and WM_CUT to it
+// (which its owner answers); answers whether Key was one of them (it is then 0).
+bool PerformClipboardChar(TWinControl* AEdit, char& Key);
+// A key the native edit had no use for goes to the host through the owner's OnAfterKeyDown,
+// with the shift state of the key message's data.
+void PassKeyToHost(TcxCustomTextEdit* AOwner, Word Key, LPARAM KeyData);
+// After a character: the lookup lock is cleared, and a character the native edit took (one the
+// owner did not handle) ends the lookup prefix.
+void InnerCharHandled(TcxCustomTextEdit* AOwner, bool AKeyHandled, bool AStateChanged);
+
 // The native single-line edit a text editor places inside its container. It keeps no value of
 // its own: keys, clipboard commands and focus changes go to the owner editor first, and a key
 // the owner consumes (zeroes) never reaches the native edit.
@@ -509,13 +529,6 @@ protected:
   bool DoMouseWheel(TShiftState, int, TPoint) override { return false; }
 
 private:
-  struct TPrevState {
-    AnsiString Text;
-    int SelLength = 0, SelStart = 0;
-  };
-  TPrevState SaveState() const;
-  // No window, another selection, or a text that differs by the locale's upper-casing.
-  bool StateChanged(const TPrevState& AState) const;
   void WMChar(TMessage& Message);
   void WMKeyDown(TMessage& Message);
   void WMImeChar(TMessage& Message);

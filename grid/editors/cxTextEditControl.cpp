@@ -226,13 +226,38 @@ int TcxCustomInnerTextEdit::CaretCharIndex() {
   return hi + (PosFromChar(hi) != caret.X ? 1 : 0);
 }
 
-TcxCustomInnerTextEdit::TPrevState TcxCustomInnerTextEdit::SaveState() const {
-  return {Text(), SelLength(), SelStart()};
+TcxCustomInnerTextEditPrevState TcxCustomInnerTextEditPrevState::Of(const TCustomEdit* AEdit) {
+  return {AEdit->Text(), AEdit->SelLength(), AEdit->SelStart()};
 }
 
-bool TcxCustomInnerTextEdit::StateChanged(const TPrevState& AState) const {
-  return !HandleAllocated() || SelStart() != AState.SelStart || SelLength() != AState.SelLength ||
-         LocaleUpperCase(Text()) != LocaleUpperCase(AState.Text);
+bool TcxCustomInnerTextEditPrevState::ChangedIn(const TCustomEdit* AEdit) const {
+  return !AEdit->HandleAllocated() || AEdit->SelStart() != SelStart ||
+         AEdit->SelLength() != SelLength || LocaleUpperCase(AEdit->Text()) != LocaleUpperCase(Text);
+}
+
+bool PerformClipboardChar(TWinControl* AEdit, char& Key) {
+  UINT message = 0;
+  switch (Key) {
+  case 3: message = WM_COPY; break;
+  case 22: message = WM_PASTE; break;
+  case 24: message = WM_CUT; break;
+  default: return false;
+  }
+  AEdit->Perform(message, 0, 0);
+  Key = 0;
+  return true;
+}
+
+void PassKeyToHost(TcxCustomTextEdit* AOwner, Word Key, LPARAM KeyData) {
+  if (TcxEditKeyEvent e = AOwner->OnAfterKeyDown()) {
+    Word k = Key;
+    e(AOwner, k, KeyDataToShiftState(KeyData));
+  }
+}
+
+void InnerCharHandled(TcxCustomTextEdit* AOwner, bool AKeyHandled, bool AStateChanged) {
+  if (TcxCustomTextEditLookupData* data = AOwner->LookupData()) data->SetLookupLock(false);
+  if (!AKeyHandled && AStateChanged) AOwner->SetLookupPrefixShown(false);
 }
 
 void TcxCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
@@ -251,18 +276,7 @@ void TcxCustomInnerTextEdit::KeyPress(char& Key) {
        FOwnerEdit->TakeEnterSwallowRequest()))
     Key = 0;
   // The clipboard keys go through the messages, which the owner answers.
-  UINT clipboard = 0;
-  switch (Key) {
-  case 3: clipboard = WM_COPY; break;
-  case 22: clipboard = WM_PASTE; break;
-  case 24: clipboard = WM_CUT; break;
-  default: break;
-  }
-  if (clipboard != 0) {
-    Perform(clipboard, 0, 0);
-    Key = 0;
-    return;
-  }
+  if (PerformClipboardChar(this, Key)) return;
   if (Key != 0) TCustomEdit::KeyPress(Key);
   else FKeyHandled = true;
 }
@@ -276,7 +290,7 @@ void TcxCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
 }
 
 void TcxCustomInnerTextEdit::WMKeyDown(TMessage& Message) {
-  const TPrevState state = SaveState();
+  const auto state = TcxCustomInnerTextEditPrevState::Of(this);
   // Taken before the native edit runs: it zeroes every key it looked at, also one that changed
   // nothing.
   const Word key = Word(Message.WParam);
@@ -284,15 +298,12 @@ void TcxCustomInnerTextEdit::WMKeyDown(TMessage& Message) {
   TCustomEdit::Dispatch(Message);
   // A key the native edit had no use for (Right at the end of the text, Up, Down) goes to the
   // host, which may move to another cell.
-  if (FOwnerEdit && !FKeyHandled && !StateChanged(state) && key != 0)
-    if (TcxEditKeyEvent e = FOwnerEdit->OnAfterKeyDown()) {
-      Word k = key;
-      e(FOwnerEdit, k, KeyDataToShiftState(Message.LParam));
-    }
+  if (FOwnerEdit && !FKeyHandled && !state.ChangedIn(this) && key != 0)
+    PassKeyToHost(FOwnerEdit, key, Message.LParam);
 }
 
 void TcxCustomInnerTextEdit::WMChar(TMessage& Message) {
-  const TPrevState state = SaveState();
+  const auto state = TcxCustomInnerTextEditPrevState::Of(this);
   FKeyHandled = false;
   TCustomEdit::Dispatch(Message);
   if (FImeCharCount > 0 && --FImeCharCount == 0 && FOwnerEdit && FOwnerEdit->LookupPrefixShown()) {
@@ -300,9 +311,7 @@ void TcxCustomInnerTextEdit::WMChar(TMessage& Message) {
     TCustomEdit::SetSelStart(FCachedSelStart);
     TCustomEdit::SetSelLength(FCachedSelLength);
   }
-  if (!FOwnerEdit) return;
-  if (TcxCustomTextEditLookupData* data = FOwnerEdit->LookupData()) data->SetLookupLock(false);
-  if (!FKeyHandled && StateChanged(state)) FOwnerEdit->SetLookupPrefixShown(false);
+  if (FOwnerEdit) InnerCharHandled(FOwnerEdit, FKeyHandled, state.ChangedIn(this));
 }
 
 void TcxCustomInnerTextEdit::WMImeChar(TMessage& Message) {

@@ -16,6 +16,27 @@ public:
   bool UsesValueBounds() override { return Bounds; }
 };
 
+// A text edit whose editing style the test sets and whose keys step through the lookup items
+// (as the drop-down editors allow).
+class TStyledTextEdit : public TcxCustomTextEdit {
+  DECLARE_CLASS(TStyledTextEdit, TcxCustomTextEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TStyledTextEdit(TComponent* AOwner)
+      : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TStyledProperties>(),
+                          TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
+  TStyledProperties* Props() const { return static_cast<TStyledProperties*>(OwnProperties()); }
+  bool Navigates = true;
+  AnsiString Text() {
+    AnsiString s;
+    GetDisplayText(s);
+    return s;
+  }
+
+protected:
+  bool CanNavigateLookupItems(bool) override { return Navigates; }
+};
+
 // An editor that shows a text of the test's choosing; enough for the lookup data's owner.
 class TLookupEdit : public TcxCustomEdit {
   DECLARE_CLASS(TLookupEdit, TcxCustomEdit)

@@ -36,6 +36,38 @@ protected:
     Form->SetColor(clBtnFace);
     Memo = Add<TcxMemo>(Form, "Memo", Bounds(10, 10, 185, 89));
   }
+  // The SDL2 backend on the private X server's display, for the windows shown next.
+  void StartDisplayBackend() {
+    AnsiString error;
+    std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+    ASSERT_TRUE(backend) << error;
+    SetUserBackend(std::move(backend));
+  }
+  // The display shows the form as its headless capture does.
+  void ExpectScreenShowsCapture(const TXvfb& X) {
+    TRect r;
+    GetWindowRect(Form->Handle(), &r);
+    TempDir dir;
+    const std::string shot = dir.File("shot.png");
+    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
+    const TScreenDiff d = CompareScreenWithCapture(X, r, shot);
+    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  }
+  // The form goes before the backend it was shown on.
+  void CloseDisplayedForm() {
+    Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
+    delete Form;
+    Pump();
+    SetUserBackend(nullptr);
+  }
+  void Xdo(const TXvfb& X, const std::string& Args) {
+    RunCommand("DISPLAY=" + X.Display() + " xdotool " + Args + " 2>&1");
+  }
+  void ClickAt(const TXvfb& X, TControl* C) {
+    const TPoint in = C->ClientToScreen(Point(40, 8));
+    Xdo(X, "mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+  }
   void FillLongText() {
     Memo->GetProperties()->SetScrollBars(ssBoth);
     Memo->GetProperties()->SetWordWrap(false);
@@ -43,18 +75,6 @@ protected:
       Memo->Lines()->Add("Line " + IntToStr(i) + ": a text wider than the memo shows at once");
   }
 };
-
-// A text edit whose editing style the test sets.
-class TFixedListEdit : public TcxCustomTextEdit {
-  DECLARE_CLASS(TFixedListEdit, TcxCustomTextEdit)
-public:
-  using FactoryArg = TComponent;
-  explicit TFixedListEdit(TComponent* AOwner)
-      : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TStyledProperties>(),
-                          TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
-  TStyledProperties* Props() const { return static_cast<TStyledProperties*>(OwnProperties()); }
-};
-IMPLEMENT_CLASS_FACTORY(TFixedListEdit, TcxCustomTextEdit)
 
 bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
 
@@ -78,19 +98,13 @@ TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
   // SDL and the X libraries it loads keep allocations they never free.
   __lsan::ScopedDisabler systemLibraries;
 #endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  StartDisplayBackend();
   Memo->GetProperties()->SetScrollBars(ssVertical);
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
+  auto xdo = [&](const std::string& Args) { Xdo(x, Args); };
   TCustomEdit* inner = Memo->InnerEdit();
-  const TPoint in = inner->ClientToScreen(Point(40, 8));
-  xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+  ClickAt(x, inner);
   ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "no click arrived";
   // Two lines, the second typed after Enter; then Left twice and a letter in the middle.
   xdo("type --delay 30 'Hello'");
@@ -100,28 +114,12 @@ TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
   EXPECT_EQ(inner->SelStart(), 12);
   xdo("key --delay 30 Left Left");
   xdo("type --delay 30 'X'");
-  EXPECT_TRUE(WaitFor([&] {
-    return inner->Text() ==
-           "Hello\r\nwor"
-           "Xld";
-  })) << inner->Text();
+  EXPECT_TRUE(WaitFor([&] { return inner->Text() == "Hello\r\nworXld"; })) << inner->Text();
   EXPECT_EQ(inner->SelStart(), 11);
   EXPECT_EQ(inner->SelLength(), 0);
   EXPECT_EQ(Memo->Lines()->Count(), 2);
-
-  TRect r;
-  GetWindowRect(Form->Handle(), &r);
-  TempDir dir;
-  const std::string typed = dir.File("typed.png");
-  ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), typed));
-  TScreenDiff d = CompareScreenWithCapture(x, r, typed);
-  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
-
-  Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
-  delete Form;
-  Pump();
-  SetUserBackend(nullptr);
+  ExpectScreenShowsCapture(x);
+  CloseDisplayedForm();
 }
 
 TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
@@ -132,25 +130,18 @@ TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
 #ifdef __SANITIZE_ADDRESS__
   __lsan::ScopedDisabler systemLibraries;
 #endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  StartDisplayBackend();
   Memo->SetVisible(false);
-  auto* edit = Add<TFixedListEdit>(Form, "List", Bounds(10, 10, 160, 21));
+  auto* edit = Add<TStyledTextEdit>(Form, "List", Bounds(10, 10, 160, 21));
   edit->Props()->Style = cxesFixedList;
   for (const char* s : {"Apple", "Banana"}) edit->Props()->LookupItems()->Add(s);
   edit->SetEditValue(Variant(AnsiString("Banana")));
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
-  const TPoint in = edit->ClientToScreen(Point(40, 8));
-  xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+  ClickAt(x, edit);
   ASSERT_TRUE(WaitFor([&] { return edit->IsFocused(); })) << "no click arrived";
   // Typing a searches the list: Apple, its tail after the A selected, painted by the view info.
-  xdo("type --delay 30 'a'");
+  Xdo(x, "type --delay 30 'a'");
   EXPECT_TRUE(WaitFor([&] { return edit->InnerEdit()->Text() == "Apple"; }));
   Pump();
   // The native edit has an empty window region: nothing of it is on the screen.
@@ -163,17 +154,6 @@ TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
   DeleteObject(rgn);
 
   // The display matches the headless capture, in which only the editor's painting shows.
-  TRect r;
-  GetWindowRect(Form->Handle(), &r);
-  TempDir dir;
-  const std::string shot = dir.File("list.png");
-  ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
-  const TScreenDiff d = CompareScreenWithCapture(x, r, shot);
-  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
-
-  Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
-  delete Form;
-  Pump();
-  SetUserBackend(nullptr);
+  ExpectScreenShowsCapture(x);
+  CloseDisplayedForm();
 }

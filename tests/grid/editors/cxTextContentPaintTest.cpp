@@ -108,22 +108,18 @@ TEST_F(TextContentTest, AHintIsNeededExactlyWhenTheTextDoesNotFit) {
   EXPECT_EQ(bounds, VI->TextRect);
 }
 
-// A text edit whose editing style the test sets, counting the clamps of its value.
-class TBoundedEdit : public TcxCustomTextEdit {
-  DECLARE_CLASS(TBoundedEdit, TcxCustomTextEdit)
+// A text edit counting the clamps of its value.
+class TBoundedEdit : public TStyledTextEdit {
+  DECLARE_CLASS(TBoundedEdit, TStyledTextEdit)
 public:
-  using FactoryArg = TComponent;
-  explicit TBoundedEdit(TComponent* AOwner)
-      : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TStyledProperties>(),
-                          TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
-  TStyledProperties* Props() const { return static_cast<TStyledProperties*>(OwnProperties()); }
+  using TStyledTextEdit::TStyledTextEdit;
   int Clamps = 0;
   using TcxCustomTextEdit::ViewInfo;
 
 protected:
   void ClampValueToBounds() override { ++Clamps; }
 };
-IMPLEMENT_CLASS_FACTORY(TBoundedEdit, TcxCustomTextEdit)
+IMPLEMENT_CLASS_FACTORY(TBoundedEdit, TStyledTextEdit)
 
 class TextEditAppearanceTest : public FormsTest {
 protected:

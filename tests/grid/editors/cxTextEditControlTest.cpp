@@ -20,27 +20,6 @@
 
 namespace {
 
-// A text edit whose editing style the test sets and whose keys step through the lookup items
-// (as the drop-down editors allow).
-class TStyledTextEdit : public TcxCustomTextEdit {
-  DECLARE_CLASS(TStyledTextEdit, TcxCustomTextEdit)
-public:
-  using FactoryArg = TComponent;
-  explicit TStyledTextEdit(TComponent* AOwner)
-      : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TStyledProperties>(),
-                          TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
-  TStyledProperties* Props() const { return static_cast<TStyledProperties*>(OwnProperties()); }
-  bool Navigates = true;
-  AnsiString Text() {
-    AnsiString s;
-    GetDisplayText(s);
-    return s;
-  }
-
-protected:
-  bool CanNavigateLookupItems(bool) override { return Navigates; }
-};
-
 class TextEditControlTest : public FormsTest {
 protected:
   TForm* Form = nullptr;
@@ -80,8 +59,6 @@ protected:
 };
 
 } // namespace
-
-IMPLEMENT_CLASS_FACTORY(TStyledTextEdit, TcxCustomTextEdit)
 
 TEST_F(TextEditControlTest, KeystrokeScriptsInTheFourEditingStyles) {
   struct Case {

@@ -23,6 +23,7 @@
 
 // The shared test classes are defined here, once for the suite.
 IMPLEMENT_CLASS_FACTORY(TStyledProperties, TcxTextEditProperties)
+IMPLEMENT_CLASS_FACTORY(TStyledTextEdit, TcxCustomTextEdit)
 IMPLEMENT_CLASS_FACTORY(TLookupEdit, TcxCustomEdit)
 IMPLEMENT_CLASS_FACTORY(TItemsListBox, TcxCustomEditListBox)
 IMPLEMENT_CLASS_FACTORY(TItemsLookupData, TcxCustomTextEditLookupData)
