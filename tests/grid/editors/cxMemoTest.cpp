@@ -3,7 +3,9 @@
 // own scroll bars following the native memo over a long text, and its text drawn in cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "grid/editors/cxEditTextUtils.h"
 #include "grid/editors/cxMemo.h"
@@ -211,6 +213,35 @@ TEST_F(MemoTest, LinesAndTheValueFollowEachOther) {
   M->ClearSelection();
   EXPECT_EQ(Text(), "");
   EXPECT_EQ(VarToStr(M->EditValue()), "");
+}
+
+TEST_F(MemoTest, InPlaceAnEnterTheMemoTypesNeverReachesTheHost) {
+  auto cell = TcxCustomEdit::CreateInplace(TcxCustomEditClass::Of<TcxMemo>(), nullptr, true);
+  auto* memo = static_cast<TcxMemo*>(cell.get());
+  memo->SetParent(Form);
+  memo->SetBounds(10, 10, 150, 60);
+  std::vector<Word> hostKeys;
+  struct THost : TObject {
+    std::vector<Word>* Keys = nullptr;
+    void KeyDown(TObject*, Word& Key, TShiftState) { Keys->push_back(Key); }
+  } host;
+  host.Keys = &hostKeys;
+  memo->SetOnKeyDown(MakeEvent<&THost::KeyDown>(&host));
+  Pump();
+  memo->InnerEdit()->SetFocus();
+  Pump();
+  auto enters = [&] { return std::count(hostKeys.begin(), hostKeys.end(), Word(VK_RETURN)); };
+  Type("a");
+  Key(VK_RETURN);
+  EXPECT_EQ(memo->InnerEdit()->Text(), "a\r\n");
+  EXPECT_EQ(enters(), 0);
+  memo->GetProperties()->SetWantReturns(false);
+  Key(VK_RETURN); // not typed: the host sees it
+  EXPECT_EQ(enters(), 1);
+  Key(VK_RETURN, true); // Ctrl+Enter types a line break and stays in the memo
+  EXPECT_EQ(memo->InnerEdit()->Text(), "a\r\n\r\n");
+  EXPECT_EQ(enters(), 1);
+  memo->SetParent(nullptr);
 }
 
 TEST_F(MemoTest, OwnScrollBarsFollowTheNativeMemoOverALongText) {
