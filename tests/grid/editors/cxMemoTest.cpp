@@ -201,6 +201,25 @@ TEST_F(MemoTest, PasteUnderMaxLengthAndInsertedLineBreaks) {
   EXPECT_EQ(M->Lines()->Count(), 3);
 }
 
+TEST_F(MemoTest, CutTakesTheSelectionOutUnlessReadOnlyWhichOnlyCopies) {
+  M->SetEditValue(Variant(AnsiString("one\r\ntwo")));
+  Focus();
+  M->InnerEdit()->SetSelStart(0);
+  M->InnerEdit()->SetSelLength(3);
+  Props()->SetReadOnly(true);
+  SetClipboardText("");
+  M->InnerEdit()->Perform(WM_CUT, 0, 0);
+  EXPECT_EQ(GetClipboardText(), "one");
+  EXPECT_EQ(Text(), "one\r\ntwo");
+  Props()->SetReadOnly(false);
+  M->InnerEdit()->SetSelStart(0);
+  M->InnerEdit()->SetSelLength(5);
+  M->InnerEdit()->Perform(WM_CUT, 0, 0);
+  EXPECT_EQ(GetClipboardText(), "one\r\n");
+  EXPECT_EQ(Text(), "two");
+  EXPECT_TRUE(M->EditModified());
+}
+
 TEST_F(MemoTest, LinesAndTheValueFollowEachOther) {
   M->Lines()->Add("first");
   M->Lines()->Add("second");
