@@ -8,10 +8,12 @@
 #include "grid/editors/cxEditUtils.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxGraphics.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/UserBackend.h"
+#include "platform/user/WinUser.h"
 #include "tests/grid/editors/TextEditTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 
@@ -125,10 +127,13 @@ class TextEditAppearanceTest : public FormsTest {
 protected:
   TForm* Form = nullptr;
   TBoundedEdit* E = nullptr;
+  TcxTextEdit* Other = nullptr;
+  TWinControl* Next() const { return Other->InnerEdit(); }
   void SetUp() override {
     FormsTest::SetUp();
-    Form = MakeForm(40, 40, 200, 60);
+    Form = MakeForm(40, 40, 200, 70);
     E = Add<TBoundedEdit>(Form, "E", Bounds(10, 10, 150, 21));
+    Other = Add<TcxTextEdit>(Form, "Other", Bounds(10, 40, 150, 21));
     for (const char* s : {"Apple", "Banana"}) E->Props()->LookupItems()->Add(s);
     Form->Show();
     Pump();
@@ -154,6 +159,31 @@ TEST_F(TextEditAppearanceTest, AFixedListDrawsTheCompletedTailSelected) {
   E->Props()->Style = cxesNoEdit;
   E->ApplyPropertiesChange(E->OwnProperties());
   EXPECT_EQ(VI()->SelLength, 0);
+}
+
+TEST_F(TextEditAppearanceTest, ARightAlignedEditorShowsItsNativeEditOnlyWhileFocused) {
+  auto regionBox = [&](TRect& Box) {
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(E->InnerEdit()->Handle(), rgn);
+    GetRgnBox(rgn, &Box);
+    DeleteObject(rgn);
+    return kind;
+  };
+  E->Props()->Alignment()->SetHorz(taRightJustify);
+  E->SetEditValue(Variant(AnsiString("Apple")));
+  Pump();
+  TRect box;
+  EXPECT_FALSE(E->IsInnerEditShown());
+  ASSERT_NE(regionBox(box), ERROR);
+  EXPECT_TRUE(box.IsEmpty()); // the view info paints the text: the native edit is not seen
+  E->InnerEdit()->SetFocus();
+  Pump();
+  EXPECT_TRUE(E->IsInnerEditShown());
+  EXPECT_EQ(regionBox(box), ERROR); // no region: the native edit shows the text
+  Next()->SetFocus();
+  Pump();
+  ASSERT_NE(regionBox(box), ERROR);
+  EXPECT_TRUE(box.IsEmpty());
 }
 
 TEST_F(TextEditAppearanceTest, TheNativeEditTakesTheEditorsColours) {
