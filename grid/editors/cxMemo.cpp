@@ -4,6 +4,8 @@
 
 #include "grid/editors/cxEditConsts.h"
 #include "grid/editors/cxEditUtils.h"
+#include "grid/foundation/cxGraphics.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
@@ -256,6 +258,49 @@ void TcxCustomInnerMemo::EMReplaceSel(TMessage& Message) {
   Message.LParam = original;
 }
 
+void TcxCustomInnerMemo::WMEraseBkgnd(TMessage& Message) {
+  Message.Result = 1;
+  // A double-buffered memo erases its buffer itself.
+  if (DoubleBuffered() && Message.WParam != WPARAM(Message.LParam)) return;
+  if (!OwnerAlive()) return;
+  // The rows are the native memo's to paint: only the band below the last row shown is filled.
+  const int rowHeight = std::max(1, FOwner->Canvas()->TextHeight("Zg"));
+  const int rows = std::min(ClientHeight() / rowHeight, Lines()->Count());
+  const TRect band(0, rows * rowHeight, ClientWidth(), ClientHeight());
+  if (band.IsEmpty()) return;
+  HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
+  FillRect(WParamToHdc(Message.WParam), &band, brush);
+  DeleteObject(brush);
+}
+
+void TcxCustomInnerMemo::WMNCPaint(TMessage& Message) {
+  if (!CanGetScrollBarInfo() || !HandleAllocated()) return TMemo::Dispatch(Message);
+  // The editor's own bars lie over the system bars: the system draws none under them.
+  HWND wnd = Handle();
+  const LONG_PTR style = GetWindowLong(wnd, GWL_STYLE) & ~LONG_PTR(WS_HSCROLL | WS_VSCROLL);
+  SetWindowLong(wnd, GWL_STYLE, style);
+  TMemo::Dispatch(Message);
+  const TScrollStyle bars = ScrollBars();
+  LONG_PTR restored = style;
+  if (bars == ssHorizontal || bars == ssBoth) restored |= WS_HSCROLL;
+  if (bars == ssVertical || bars == ssBoth) restored |= WS_VSCROLL;
+  SetWindowLong(wnd, GWL_STYLE, restored);
+  if (bars != ssBoth) return;
+  // The square between the two bars.
+  SCROLLBARINFO vert{}, horz{};
+  if (!GetScrollBarInfo(wnd, OBJID_VSCROLL, &vert) || !GetScrollBarInfo(wnd, OBJID_HSCROLL, &horz))
+    return;
+  const TRect v = vert.rcScrollBar, h = horz.rcScrollBar;
+  if (v.IsEmpty() || h.IsEmpty()) return;
+  TRect window;
+  GetWindowRect(wnd, &window);
+  const TRect corner(v.Left - window.Left, h.Top - window.Top, v.Right - window.Left,
+                     h.Bottom - window.Top);
+  HDC dc = GetWindowDC(wnd);
+  FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+  ReleaseDC(wnd, dc);
+}
+
 void TcxCustomInnerMemo::Dispatch(TMessage& Message) {
   const bool owned = OwnerAlive();
   switch (Message.Msg) {
@@ -276,10 +321,8 @@ void TcxCustomInnerMemo::Dispatch(TMessage& Message) {
     TMemo::Dispatch(Message);
     if (GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
     return;
-  case WM_ERASEBKGND:
-    // The memo's painting fills its whole client area; nothing is erased first.
-    Message.Result = 1;
-    return;
+  case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
+  case WM_NCPAINT: WMNCPaint(Message); return;
   case WM_WINDOWPOSCHANGING:
     TMemo::Dispatch(Message);
     if (owned) FOwner->SynchronizeScrollBars();

@@ -127,6 +127,8 @@ private:
   bool OwnerAlive() const;
   void WMKeyDown(TMessage& Message);
   void WMChar(TMessage& Message);
+  void WMEraseBkgnd(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
   void EMReplaceSel(TMessage& Message);
 
   TcxCustomMemo* FOwner = nullptr;

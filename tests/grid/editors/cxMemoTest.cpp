@@ -12,6 +12,7 @@
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/forms/Clipbrd.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -314,6 +315,34 @@ TEST_F(MemoTest, OwnScrollBarsFollowTheNativeMemoOverALongText) {
   Pump();
   EXPECT_FALSE(v->Visible());
   EXPECT_FALSE(h->Visible());
+}
+
+TEST_F(MemoTest, TheSystemDrawsNoScrollBarsUnderTheOwnOnesButFillsTheCorner) {
+  Props()->SetScrollBars(ssBoth);
+  Pump();
+  HWND memo = M->InnerEdit()->Handle();
+  SCROLLBARINFO v{}, h{};
+  ASSERT_TRUE(GetScrollBarInfo(memo, OBJID_VSCROLL, &v));
+  ASSERT_TRUE(GetScrollBarInfo(memo, OBJID_HSCROLL, &h));
+  TRect window;
+  GetWindowRect(memo, &window);
+  const TPoint inBar((v.rcScrollBar.Left + v.rcScrollBar.Right) / 2 - window.Left,
+                     (v.rcScrollBar.Top + v.rcScrollBar.Bottom) / 2 - window.Top);
+  const TPoint inCorner(v.rcScrollBar.Left + 2 - window.Left, h.rcScrollBar.Top + 2 - window.Top);
+  // The own bars cover the places; moved aside, the memo's own frame can be read.
+  M->VScrollBar()->SetVisible(false);
+  M->HScrollBar()->SetVisible(false);
+  HDC dc = GetWindowDC(memo);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  TRect all(0, 0, window.Width(), window.Height());
+  FillRect(dc, &all, red);
+  DeleteObject(red);
+  SendMessage(memo, WM_NCPAINT, 1, 0);
+  EXPECT_EQ(GetPixel(dc, inBar.X, inBar.Y), RGB(255, 0, 0)); // no system bar drawn there
+  EXPECT_EQ(GetPixel(dc, inCorner.X, inCorner.Y), ColorToRGB(clBtnFace));
+  ReleaseDC(memo, dc);
+  EXPECT_TRUE(GetWindowLong(memo, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_TRUE(GetWindowLong(memo, GWL_STYLE) & WS_HSCROLL);
 }
 
 TEST(MemoViewInfo, CellsWrapWithWordWrapAndNotWithAHorizontalBar) {
