@@ -320,7 +320,7 @@ bool ExecuteDefinePrintStylesDialog(TdxDefinePrintStylesDlgData& Data) {
   Data.PreviewBtnClicked = false;
   Data.PrintBtnClicked = false;
   if (!Data.StyleManager) return false;
-  std::unique_ptr<TdxfmDefinePrintStyles> form(new TdxfmDefinePrintStyles(nullptr));
+  std::unique_ptr<TdxfmDefinePrintStyles> form(NewForm<TdxfmDefinePrintStyles>(nullptr));
   form->SetStyleManager(Data.StyleManager);
   if (!Data.Title.empty()) form->SetCaption(Data.Title);
   if (Data.HelpContext != 0) form->SetHelpContext(Data.HelpContext);

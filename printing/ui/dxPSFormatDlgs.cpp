@@ -32,16 +32,6 @@ RESOURCESTRING(sdxStartAt, "Start &At:")
 RESOURCESTRING(sdxPNFormatsChangeDefault,
                "Do you want to change the default Page numbering format to match \"%s\" ?")
 
-bool MessageQuestion(const AnsiString& Text) {
-  MessageBeep(MB_ICONQUESTION);
-  return MessageBox(Text, Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-void MessageWarning(const AnsiString& Text) {
-  MessageBeep(MB_ICONEXCLAMATION);
-  MessageBox(Text, Application->Title(), MB_OK | MB_ICONEXCLAMATION);
-}
-
 namespace {
 
 constexpr int ButtonWidth = 75, ButtonHeight = 23, ButtonGap = 6;
@@ -91,19 +81,6 @@ void MakeDialogButtons(TCustomdxPSForm* Form, TButton*& OK, TButton*& Cancel, TB
   Help = Make<TButton>(Form, Form, "btnHelp", 0, 0, ButtonWidth, ButtonHeight);
   Help->SetCaption(LoadResString(&sdxBtnHelp));
 }
-
-// Sets a flag for the lifetime of the object and puts the old value back.
-class TFlagScope {
-public:
-  explicit TFlagScope(bool& Flag) : FFlag(Flag), FSaved(Flag) { Flag = true; }
-  ~TFlagScope() { FFlag = FSaved; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-  bool& FFlag;
-  bool FSaved;
-};
 
 } // namespace
 
@@ -157,7 +134,7 @@ void TdxfmDateTimeFormats::Initialize(const TdxDateTimeFormatDlgData& Data) {
 }
 
 void TdxfmDateTimeFormats::Fill() {
-  TFlagScope filling(FFilling);
+  TdxPSLoadingScope filling(FFilling);
   const TDateTime now = Now();
   lbxDateFormats->Items()->Clear();
   FormatDates(FDateFormats.get(), lbxDateFormats->Items(), now);
@@ -221,7 +198,7 @@ bool ExecuteDateTimeFormatsDialog(TdxDateTimeFormatDlgData& Data) {
   if (!Data.DateFormats || !Data.TimeFormats) return false;
   if (Data.DateFormatIndex < 0 || Data.DateFormatIndex >= Data.DateFormats->Count()) return false;
   if (Data.TimeFormatIndex < 0 || Data.TimeFormatIndex >= Data.TimeFormats->Count()) return false;
-  std::unique_ptr<TdxfmDateTimeFormats> form(new TdxfmDateTimeFormats(nullptr));
+  std::unique_ptr<TdxfmDateTimeFormats> form(NewForm<TdxfmDateTimeFormats>(nullptr));
   form->Initialize(Data);
   if (!form->Execute()) return false;
   Data.DateFormatIndex = form->DateFormatIndex();
@@ -291,7 +268,7 @@ void TdxfmPageNumberFormat::Initialize(const TdxPageNumberFormatDlgData& Data) {
 }
 
 void TdxfmPageNumberFormat::Fill() {
-  TFlagScope filling(FFilling);
+  TdxPSLoadingScope filling(FFilling);
   cbxPageNumberingFormat->Items()->Assign(FFormats.get());
   cbxPageNumberingFormat->SetItemIndex(FFormat);
   rbtnContinueFromPrevSection->SetEnabled(FCanContinue);
@@ -314,7 +291,7 @@ void TdxfmPageNumberFormat::SetModified() { FModified = true; }
 void TdxfmPageNumberFormat::SetContinuePageIndexes(bool Value) {
   if (FContinue == Value) return;
   FContinue = Value;
-  TFlagScope filling(FFilling);
+  TdxPSLoadingScope filling(FFilling);
   rbtnContinueFromPrevSection->SetChecked(Value);
   rbtnStartAt->SetChecked(!Value);
   if (Value) sedStartAt->SetText("");
@@ -326,7 +303,7 @@ void TdxfmPageNumberFormat::FormatChange(TObject*) {
   FFormat = cbxPageNumberingFormat->ItemIndex();
   {
     // The box keeps its number and writes it in the new style.
-    TFlagScope filling(FFilling);
+    TdxPSLoadingScope filling(FFilling);
     if (FFormat >= 0)
       sedStartAt->SetIntValueType(TdxIntValueType(std::min(FFormat, int(ivtCapitalRoman))));
   }
@@ -338,7 +315,7 @@ void TdxfmPageNumberFormat::StartAtChange(TObject*) {
   // Typing into the box chooses "Start At"; the box keeps what was typed.
   if (FContinue) {
     FContinue = false;
-    TFlagScope filling(FFilling);
+    TdxPSLoadingScope filling(FFilling);
     rbtnStartAt->SetChecked(true);
     rbtnContinueFromPrevSection->SetChecked(false);
   }
@@ -385,7 +362,7 @@ void TdxfmPageNumberFormat::FormatLabelClick(TObject*) {
 
 bool ExecutePageNumberFormatDialog(TdxPageNumberFormatDlgData& Data) {
   if (!Data.PageNumberFormats) return false;
-  std::unique_ptr<TdxfmPageNumberFormat> form(new TdxfmPageNumberFormat(nullptr));
+  std::unique_ptr<TdxfmPageNumberFormat> form(NewForm<TdxfmPageNumberFormat>(nullptr));
   form->Initialize(Data);
   if (!form->Execute()) return false;
   Data.PageNumberFormat = form->PageNumberFormat();

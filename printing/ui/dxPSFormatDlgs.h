@@ -23,11 +23,6 @@ class TdxPSValueEdit;
 struct TdxDateTimeFormatDlgData;
 struct TdxPageNumberFormatDlgData;
 
-// Yes/No question (beep, question icon, the application's title); true for Yes.
-bool MessageQuestion(const AnsiString& Text);
-// Beep, then the warning with OK, titled with the application's title.
-void MessageWarning(const AnsiString& Text);
-
 // False without a dialog when a format list is missing or an index lies outside its list.
 bool ExecuteDateTimeFormatsDialog(TdxDateTimeFormatDlgData& Data);
 // False without a dialog when the format list is missing.
