@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "platform/forms/StdCtrls.h" // TOwnerDrawState of the owner-drawn lists
 #include "printing/ui/dxPSForm.h"
 
 class TButton;

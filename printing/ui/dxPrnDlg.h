@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/forms/StdCtrls.h" // TOwnerDrawState of the owner-drawn lists
 #include "printing/ui/dxPSForm.h"
 
 class TStringList;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs steps inside a dialog's modal loop: each idle pass of the loop tries the next step, which
-// answers whether it is done (a step may wait for the dialog to show). A dialog still running at
+// answers whether it is done (a step may wait for the dialog to show); a step that opens a
+// nested dialog lets the next steps run inside it. A dialog still running at
 // the deadline fails the test and is cancelled.
 
 #include <gtest/gtest.h>
@@ -57,7 +58,10 @@ private:
       FNext = 0;
       return;
     }
-    if (FSteps[FNext]()) ++FNext;
+    // A step that opens a nested dialog runs the following steps from the nested loop: it
+    // counts as taken while it runs.
+    const size_t step = FNext++;
+    if (!FSteps[step]() && FNext == step + 1) FNext = step;
   }
 
   std::vector<TStep> FSteps;
