@@ -287,4 +287,10 @@ std::shared_ptr<TPrintBackend> CupsBackend(std::vector<TPrinterRecord> Fixed) {
   return std::make_shared<TCupsBackend>(std::move(Fixed));
 }
 
+void UseCupsServer(const std::string& Server) {
+  // An empty name makes the client read the environment (CUPS_SERVER, else its default) anew.
+  cupsSetServer(Server.empty() ? nullptr : Server.c_str());
+  SetPrintBackend(nullptr);
+}
+
 } // namespace detail

@@ -624,7 +624,6 @@ void TdxfmPrintDialog::LoadValues() {
     radio->SetChecked(true);
     if (edPageRanges->Visible() && edPageRanges->Enabled()) edPageRanges->SetText(FData->Pages);
     cbxNumberOfPages->SetItemIndex(pagesIndex);
-    seCopies->SetAsInteger(FData->Copies);
     chbxCollate->SetChecked(FData->Collate);
     if (FManager) {
       btnPrintStyles->SetCaption(LoadResString(&sdxBtnPrintStyles));
@@ -638,6 +637,11 @@ void TdxfmPrintDialog::LoadValues() {
     PlaceButtons();
   }
   UpdatePrinterStatus();
+  {
+    // The copies once the printer's bounds are known.
+    TdxPSLoadingScope loading(FLoading);
+    seCopies->SetAsInteger(FData->Copies);
+  }
   UpdateControls();
 }
 
@@ -1051,8 +1055,9 @@ bool TdxfmPrintDialog::ValidateClose() {
   if (chbxPrintToFile->Checked()) {
     // The file name first; a file name that passes makes the page ranges the next check.
     AnsiString text = Trim(cbxFileName->Text());
+    // A refusal warns (unless the user has just answered a question) and focuses the name.
     auto refuse = [this](const AnsiString& Message) {
-      MessageWarning(Message);
+      if (!Message.empty()) MessageWarning(Message);
       if (cbxFileName->CanFocus()) cbxFileName->SetFocus();
       return false;
     };
