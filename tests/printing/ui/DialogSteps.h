@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/StdCtrls.h"
 
 template <class TDialog> class TDialogSteps : public TObject {
 public:

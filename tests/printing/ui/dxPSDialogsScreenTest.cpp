@@ -1,0 +1,215 @@
+// The print dialog, the define-styles dialog and the two format dialogs on a real display: each
+// shown modally through the SDL2 backend on a private X server, compared with its headless
+// capture and with its golden picture, and driven from outside with xdotool; what was clicked
+// and typed reaches the caller's record.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "DialogSteps.h"
+#include "PSControlsTestSupport.h"
+#include "PreviewTestSupport.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/print/Print_internal.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/user/UserBackend.h"
+#include "platform/user/WinUser.h"
+#include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSStyles.h"
+#include "printing/engine/dxPSUIHooks.h"
+#include "printing/engine/dxPrnDev.h"
+#include "printing/ui/dxExtCtrls.h"
+#include "printing/ui/dxPSDefineStylesDlg.h"
+#include "printing/ui/dxPSFormatDlgs.h"
+#include "printing/ui/dxPSPopupMan.h"
+#include "printing/ui/dxPrnDlg.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// One printer that always reports the same, so that the picture of the dialog is the same on
+// every run.
+class TOnePrinter : public detail::TPrintBackend {
+public:
+  std::vector<detail::TPrinterRecord> Printers() override {
+    detail::TPrinterRecord p;
+    p.Name = "Office";
+    p.Uri = "ipp://printers.example/ipp/office";
+    p.MakeModel = "Test Laser 600";
+    p.Info = "Muhasebe";
+    p.IsDefault = true;
+    p.IsNetwork = true;
+    p.Reasons = {"media-empty-report"};
+    return {p};
+  }
+  bool Capabilities(const std::string&, detail::TPrinterCaps& Caps) override {
+    detail::TPrinterMedium a4;
+    a4.Key = "iso_a4_210x297mm";
+    a4.Name = "A4";
+    a4.Width = 21000;
+    a4.Length = 29700;
+    Caps.Media = {a4};
+    Caps.DefaultMedium = a4.Key;
+    Caps.Sources = {"auto"};
+    Caps.DefaultSource = "auto";
+    Caps.MaxCopies = 99;
+    Caps.Collate = true;
+    return true;
+  }
+  int Submit(const detail::TPrintJob&) override { return 1; }
+  bool FilePrinterWhenEmpty() const override { return false; }
+};
+
+class DialogsScreenTest : public PSControlsTest {
+protected:
+  const TXvfb* X = nullptr;
+
+  void Xdo(const std::string& Args) {
+    RunCommand("DISPLAY=" + X->Display() + " xdotool " + Args + " 2>&1");
+  }
+  static std::string Where(TControl* C, int X_, int Y) {
+    const TPoint p = C->ClientToScreen(Point(X_, Y));
+    return std::to_string(p.X) + " " + std::to_string(p.Y);
+  }
+  void ClickOn(TControl* C, int X_, int Y) { Xdo("mousemove " + Where(C, X_, Y) + " click 1"); }
+  // The screen against the headless capture, and the capture against the golden picture.
+  void Shot(TCustomForm* F, const std::string& Golden) {
+    TempDir dir;
+    const std::string png = dir.File("shot.png");
+    EXPECT_TRUE(CaptureWindowToPng(F->Handle(), png));
+    TRect where;
+    GetWindowRect(F->Handle(), &where);
+    const TScreenDiff d = CompareScreenWithCapture(*X, where, png);
+    EXPECT_STREQ(UserBackend().Name(), "SDL2") << d.Said;
+    EXPECT_TRUE(d.Matches()) << Golden << ": the screen differs from the capture: " << d.Said;
+    ExpectWindowMatchesGolden(F->Handle(), Golden, GalleryTolerance);
+  }
+  template <class TDialog>
+  static std::function<bool()> ShotOf(DialogsScreenTest* T, const std::string& Golden) {
+    return TDialogSteps<TDialog>::Do([T, Golden](TDialog* f) { T->Shot(f, Golden); });
+  }
+  template <class TDialog> static std::function<bool()> WaitFor(std::function<bool(TDialog*)> C) {
+    return [C] {
+      TDialog* f = TDialogSteps<TDialog>::Dialog();
+      return f && C(f);
+    };
+  }
+};
+
+TEST_F(DialogsScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TXvfb x(1024, 768); // the size of the headless screen the dialogs are centred on
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
+  X = &x;
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  detail::SetPrintBackend(std::make_shared<TOnePrinter>());
+  GetPrintDevice()->Refresh();
+  {
+    std::unique_ptr<TComponent> root = std::make_unique<TComponent>(nullptr);
+    auto* manager = new TdxPrintStyleManager(root.get());
+    for (const char* caption : {"Standard", "Wide"}) {
+      auto* style = new TBasedxPrintStyle(root.get());
+      style->SetStyleCaption(caption);
+      style->SetBuiltInStyle(true);
+      style->SetManager(manager);
+    }
+    manager->SetCurrentStyleIndex(0);
+
+    // The print dialog: its picture, then "Pages:" clicked, a range typed and Enter.
+    {
+      TDialogSteps<TdxfmPrintDialog> steps;
+      using P = TdxfmPrintDialog;
+      steps.Set({ShotOf<P>(this, "print_dialog.png"),
+                 TDialogSteps<P>::Do([this](P* f) { ClickOn(f->rbtnPageRanges, 6, 8); }),
+                 WaitFor<P>([](P* f) { return f->edPageRanges->Focused(); }),
+                 TDialogSteps<P>::Do([this](P*) { Xdo("type 2-3"); }),
+                 WaitFor<P>([](P* f) { return f->edPageRanges->Text() == "2-3"; }),
+                 TDialogSteps<P>::Do([this](P*) { Xdo("key Return"); })},
+                60);
+      TdxPrintDialogData data;
+      data.MaxRange = 5;
+      TdxPrintDialogParams params;
+      params.DialogData = &data;
+      EXPECT_TRUE(ExecutePrintDialog(params));
+      EXPECT_TRUE(steps.AllRan());
+      EXPECT_EQ(data.PageRange, int(pdrRanges));
+      EXPECT_EQ(data.Pages, "2-3");
+    }
+    // The define-styles dialog: its picture, then a click on the second style and Enter.
+    {
+      TDialogSteps<TdxfmDefinePrintStyles> steps;
+      using D = TdxfmDefinePrintStyles;
+      steps.Set({ShotOf<D>(this, "define_styles.png"), TDialogSteps<D>::Do([this](D* f) {
+                   const TRect r = f->lbxPrintStyles->ItemRect(1);
+                   ClickOn(f->lbxPrintStyles, r.Left + 60, (r.Top + r.Bottom) / 2);
+                 }),
+                 WaitFor<D>([](D* f) { return f->lbxPrintStyles->ItemIndex() == 1; }),
+                 TDialogSteps<D>::Do([this](D*) { Xdo("key Return"); })},
+                60);
+      TdxDefinePrintStylesDlgData data;
+      data.StyleManager = manager;
+      EXPECT_TRUE(ExecuteDefinePrintStylesDialog(data));
+      EXPECT_TRUE(steps.AllRan());
+      EXPECT_EQ(manager->CurrentStyleIndex(), 1);
+    }
+    // The date-time formats: its picture, then the auto-update box clicked and Enter.
+    {
+      TDialogSteps<TdxfmDateTimeFormats> steps;
+      using T = TdxfmDateTimeFormats;
+      steps.Set({ShotOf<T>(this, "date_time_formats.png"),
+                 TDialogSteps<T>::Do([this](T* f) { ClickOn(f->chbxAutoUpdate, 6, 8); }),
+                 WaitFor<T>([](T* f) { return f->chbxAutoUpdate->Checked(); }),
+                 TDialogSteps<T>::Do([this](T*) { Xdo("key Return"); })},
+                60);
+      TStringList dates, times;
+      dates.Add("dd.MM.yyyy");
+      dates.Add("yyyy-MM-dd");
+      times.Add("HH:mm");
+      TdxDateTimeFormatDlgData data;
+      data.DateFormats = &dates;
+      data.TimeFormats = &times;
+      data.ShowAsDefaultButton = true;
+      EXPECT_TRUE(ExecuteDateTimeFormatsDialog(data));
+      EXPECT_TRUE(steps.AllRan());
+      EXPECT_TRUE(data.AutoUpdateDateTime);
+    }
+    // The page-number format: its picture, then a number typed into the start box and Enter.
+    {
+      TDialogSteps<TdxfmPageNumberFormat> steps;
+      using N = TdxfmPageNumberFormat;
+      steps.Set({ShotOf<N>(this, "page_number_format.png"), TDialogSteps<N>::Do([this](N* f) {
+                   Xdo("mousemove " + Where(f->sedStartAt, 10, 10) +
+                       " click 1 key Home shift+End type 12");
+                 }),
+                 WaitFor<N>([](N* f) { return f->sedStartAt->Text() == "12"; }),
+                 TDialogSteps<N>::Do([this](N*) { Xdo("key Tab key Return"); })},
+                60);
+      TdxPageNumberFormatDlgData data;
+      data.PageNumberFormats = GetPageNumberFormats();
+      data.StartPageIndex = 3;
+      data.ShowAsDefaultButton = true;
+      EXPECT_TRUE(ExecutePageNumberFormatDialog(data));
+      EXPECT_TRUE(steps.AllRan());
+      EXPECT_EQ(data.StartPageIndex, 12);
+    }
+  }
+  TBasedxPSSingleton::ReleaseInstance<TdxPSPopupMenuController>();
+  Pump();
+  SetUserBackend(nullptr);
+  detail::SetPrintBackend(nullptr);
+  GetPrintDevice()->Refresh();
+}
+
+} // namespace
