@@ -182,14 +182,18 @@ bool ReadPrinterState(const AnsiString& Device, TdxPrinterState& State) {
 
 std::vector<TdxPrinterState> ReadPrinterStates() {
   std::vector<TdxPrinterState> result;
+  // Each call reads the spooler anew: a buffer that will usually do saves the size query, and a
+  // list that grew in between is asked for again with the size it reported.
+  constexpr DWORD Flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+  std::vector<Byte> buffer(64 * 1024);
   DWORD needed = 0, count = 0;
-  EnumPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed,
-               &count);
-  if (needed == 0) return result;
-  std::vector<Byte> buffer(needed + 1000);
-  if (!EnumPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buffer.data(),
-                    DWORD(buffer.size()), &needed, &count))
-    return result;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (EnumPrinters(Flags, nullptr, 2, buffer.data(), DWORD(buffer.size()), &needed, &count))
+      break;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return result;
+    buffer.assign(needed + 1000, 0);
+    count = 0;
+  }
   const auto* infos = reinterpret_cast<const PRINTER_INFO_2*>(buffer.data());
   result.reserve(count);
   for (DWORD i = 0; i < count; ++i) result.push_back(StateOf(infos[i]));
