@@ -752,15 +752,13 @@ void TdxfmPrintDialog::SaveLayout(const AnsiString& Key) {
 
 void TdxfmPrintDialog::PrinterChange(TObject*) {
   if (FLoading) return;
-  const TCursor saved = Screen->Cursor();
-  Screen->SetCursor(crHourGlass);
-  try {
+  {
+    // The hourglass while the device opens the printer, the cursor back however it ends.
+    const TCursor saved = Screen->Cursor();
+    TScopeExit restore([saved] { Screen->SetCursor(saved); });
+    Screen->SetCursor(crHourGlass);
     GetPrintDevice()->SetPrinterIndex(cbxPrinters->ItemIndex());
-  } catch (...) {
-    Screen->SetCursor(saved);
-    throw;
   }
-  Screen->SetCursor(saved);
   SetCancelCaptionClose();
   UpdatePrinterStatus();
   UpdateControls();

@@ -70,3 +70,47 @@ public:
 std::shared_ptr<detail::TPrintBackend> NoPrintersBackend() {
   return std::make_shared<TNoPrinters>();
 }
+
+namespace {
+// One printer that always reports the same, so that the picture of the dialog is the same on
+// every run.
+class TOnePrinter : public detail::TPrintBackend {
+public:
+  explicit TOnePrinter(int MaxCopies) : FMaxCopies(MaxCopies) {}
+  std::vector<detail::TPrinterRecord> Printers() override {
+    detail::TPrinterRecord p;
+    p.Name = "Office";
+    p.Uri = "ipp://printers.example/ipp/office";
+    p.MakeModel = "Test Laser 600";
+    p.Info = "Muhasebe";
+    p.IsDefault = true;
+    p.IsNetwork = true;
+    p.Reasons = {"media-empty-report"};
+    return {p};
+  }
+  bool Capabilities(const std::string&, detail::TPrinterCaps& Caps) override {
+    detail::TPrinterMedium a4;
+    a4.Key = "iso_a4_210x297mm";
+    a4.Name = "A4";
+    a4.Width = 21000;
+    a4.Length = 29700;
+    Caps.Media = {a4};
+    Caps.DefaultMedium = a4.Key;
+    Caps.Sources = {"auto"};
+    Caps.DefaultSource = "auto";
+    Caps.MaxCopies = FMaxCopies;
+    Caps.Collate = true;
+    return true;
+  }
+  int Submit(const detail::TPrintJob&) override { return 1; }
+  bool FilePrinterWhenEmpty() const override { return false; }
+
+private:
+  int FMaxCopies;
+};
+
+} // namespace
+
+std::shared_ptr<detail::TPrintBackend> OnePrinterBackend(int MaxCopies) {
+  return std::make_shared<TOnePrinter>(MaxCopies);
+}

@@ -35,39 +35,6 @@
 
 namespace {
 
-// One printer that always reports the same, so that the picture of the dialog is the same on
-// every run.
-class TOnePrinter : public detail::TPrintBackend {
-public:
-  std::vector<detail::TPrinterRecord> Printers() override {
-    detail::TPrinterRecord p;
-    p.Name = "Office";
-    p.Uri = "ipp://printers.example/ipp/office";
-    p.MakeModel = "Test Laser 600";
-    p.Info = "Muhasebe";
-    p.IsDefault = true;
-    p.IsNetwork = true;
-    p.Reasons = {"media-empty-report"};
-    return {p};
-  }
-  bool Capabilities(const std::string&, detail::TPrinterCaps& Caps) override {
-    detail::TPrinterMedium a4;
-    a4.Key = "iso_a4_210x297mm";
-    a4.Name = "A4";
-    a4.Width = 21000;
-    a4.Length = 29700;
-    Caps.Media = {a4};
-    Caps.DefaultMedium = a4.Key;
-    Caps.Sources = {"auto"};
-    Caps.DefaultSource = "auto";
-    Caps.MaxCopies = 99;
-    Caps.Collate = true;
-    return true;
-  }
-  int Submit(const detail::TPrintJob&) override { return 1; }
-  bool FilePrinterWhenEmpty() const override { return false; }
-};
-
 class DialogsScreenTest : public PSControlsTest {
 protected:
   const TXvfb* X = nullptr;
@@ -114,7 +81,7 @@ TEST_F(DialogsScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
 #ifdef __SANITIZE_ADDRESS__
   __lsan::ScopedDisabler systemLibraries;
 #endif
-  detail::SetPrintBackend(std::make_shared<TOnePrinter>());
+  detail::SetPrintBackend(OnePrinterBackend());
   GetPrintDevice()->Refresh();
   {
     std::unique_ptr<TComponent> root = std::make_unique<TComponent>(nullptr);
@@ -127,11 +94,16 @@ TEST_F(DialogsScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
     }
     manager->SetCurrentStyleIndex(0);
 
-    // The print dialog: its picture, then "Pages:" clicked, a range typed and Enter.
+    // The print dialog: its picture, collation clicked and the picture again, then "Pages:"
+    // clicked, a range typed and Enter.
     {
       TDialogSteps<TdxfmPrintDialog> steps;
       using P = TdxfmPrintDialog;
       steps.Set({ShotOf<P>(this, "print_dialog.png"),
+                 // Collated: two stacks of three sheets in the picture.
+                 TDialogSteps<P>::Do([this](P* f) { ClickOn(f->chbxCollate, 6, 8); }),
+                 WaitFor<P>([](P* f) { return f->chbxCollate->Checked(); }),
+                 ShotOf<P>(this, "print_dialog_collated.png"),
                  TDialogSteps<P>::Do([this](P* f) { ClickOn(f->rbtnPageRanges, 6, 8); }),
                  WaitFor<P>([](P* f) { return f->edPageRanges->Focused(); }),
                  TDialogSteps<P>::Do([this](P*) { Xdo("type 2-3"); }),
@@ -146,6 +118,7 @@ TEST_F(DialogsScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
       EXPECT_TRUE(steps.AllRan());
       EXPECT_EQ(data.PageRange, int(pdrRanges));
       EXPECT_EQ(data.Pages, "2-3");
+      EXPECT_TRUE(data.Collate);
     }
     // The define-styles dialog: its picture, then a click on the second style and Enter.
     {

@@ -18,9 +18,12 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/print/Print_internal.h"
 #include "platform/print/WinSpool.h"
+#include "platform/rtl/Beeps.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "printing/engine/dxPSEngn.h"
+#include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
@@ -371,6 +374,115 @@ TEST_F(PrintDialogTest, HiddenOptionsShrinkTheForm) {
       << "Preview takes the place of the hidden page set-up button";
   EXPECT_FALSE(full->gbxPrintStyles->Visible()) << "no style manager";
   EXPECT_FALSE(full->btnHelp->Visible());
+}
+
+} // namespace
+
+namespace {
+
+// The dialog on one fixed printer, with a style manager of two styles.
+class PrintDialogStylesTest : public PSControlsTest {
+protected:
+  using S = TDialogSteps<TdxfmPrintDialog>;
+  std::unique_ptr<TComponent> Root = std::make_unique<TComponent>(nullptr);
+  TdxPrintStyleManager* Manager = nullptr;
+  std::unique_ptr<S> Steps;
+  TdxPrintDialogData Data;
+  TdxPrintDialogParams Params;
+
+  void SetUp() override {
+    PSControlsTest::SetUp();
+    UseBackend(OnePrinterBackend());
+    Manager = new TdxPrintStyleManager(Root.get());
+    for (const char* caption : {"Standard", "Wide"}) {
+      auto* style = new TBasedxPrintStyle(Root.get());
+      style->SetStyleCaption(caption);
+      style->SetManager(Manager);
+    }
+    Manager->SetCurrentStyleIndex(0);
+    Data.StyleManager = Manager;
+    Params.DialogData = &Data;
+    Steps = std::make_unique<S>();
+    // Form layouts are kept under this key.
+    GetPSEngine()->SetRunTimeRegistryPath("Software\\Test\\Printing");
+  }
+  void TearDown() override {
+    GetPSEngine()->SetRunTimeRegistryPath("");
+    Steps.reset();
+    Root.reset();
+    TBasedxPSSingleton::ReleaseInstance<TdxPSPopupMenuController>();
+    UseBackend(nullptr);
+    PSControlsTest::TearDown();
+  }
+  static void UseBackend(std::shared_ptr<detail::TPrintBackend> Backend) {
+    detail::SetPrintBackend(Backend);
+    GetPrintDevice()->Refresh();
+  }
+  bool Run(std::vector<S::TStep> Script) {
+    Steps->Set(std::move(Script));
+    const bool r = ExecutePrintDialog(Params);
+    EXPECT_TRUE(Steps->AllRan());
+    return r;
+  }
+};
+
+TEST_F(PrintDialogStylesTest, TheStylesGroupFoldsAndTheChoiceIsKeptForTheNextRun) {
+  int folded = 0, unfolded = 0;
+  EXPECT_FALSE(Run({S::Do([&](TdxfmPrintDialog* f) {
+                      EXPECT_FALSE(f->StylesShown()) << "folded the first time";
+                      EXPECT_EQ(f->btnPrintStyles->Caption(), "Print Styles");
+                      folded = f->ClientHeight();
+                      f->btnPrintStyles->Click();
+                      EXPECT_TRUE(f->StylesShown());
+                      unfolded = f->ClientHeight();
+                      ASSERT_EQ(f->lbxPrintStyles->Items()->Count(), 2);
+                      EXPECT_EQ(f->lbxPrintStyles->ItemIndex(), 0) << "the current style";
+                      f->lbxPrintStyles->SetItemIndex(1);
+                      f->lbxPrintStyles->Click();
+                      EXPECT_EQ(f->btnCancel->Caption(), "Close");
+                      EXPECT_TRUE(f->btnPageSetup->Enabled());
+                      EXPECT_FALSE(f->btnStyleOptions->Visible()) << "no options dialog";
+                    }),
+                    S::Click(&TdxfmPrintDialog::btnCancel)}));
+  EXPECT_EQ(unfolded - folded, 118);
+  EXPECT_EQ(Manager->CurrentStyleIndex(), 1) << "the style choice is not undone by Cancel";
+  EXPECT_FALSE(Run({S::Do([](TdxfmPrintDialog* f) {
+                      EXPECT_TRUE(f->StylesShown()) << "shown as it was left";
+                      EXPECT_EQ(f->lbxPrintStyles->ItemIndex(), 1);
+                    }),
+                    S::Click(&TdxfmPrintDialog::btnCancel)}));
+}
+
+TEST_F(PrintDialogStylesTest, ThePagesEditTakesDigitsAndSeparatorsAfterADigit) {
+  EXPECT_FALSE(Run({S::Do([](TdxfmPrintDialog* f) {
+                      const struct {
+                        const char* Before;
+                        char Key;
+                        bool Taken;
+                      } cases[] = {{"", '1', true},   {"", '-', false},  {"", ',', false},
+                                   {"", '\b', false}, {"1", '-', true},  {"1", ',', true},
+                                   {"1", '\b', true}, {"1", 'a', false}, {"1", ' ', false}};
+                      for (const auto& c : cases) {
+                        f->edPageRanges->SetText(c.Before);
+                        const Cardinal beeps = BeepLog().MessageBeeps;
+                        char key = c.Key;
+                        f->edPageRanges->OnKeyPress()(f->edPageRanges, key);
+                        EXPECT_EQ(key != 0, c.Taken) << c.Before << " + " << int(c.Key);
+                        EXPECT_EQ(BeepLog().MessageBeeps - beeps, c.Taken ? 0u : 1u);
+                      }
+                    }),
+                    S::Click(&TdxfmPrintDialog::btnCancel)}));
+}
+
+TEST_F(PrintDialogStylesTest, TheCopiesFollowThePrinterSMaximum) {
+  UseBackend(OnePrinterBackend(1));
+  Data.Copies = 3;
+  EXPECT_TRUE(Run({S::Do([](TdxfmPrintDialog* f) {
+                     EXPECT_EQ(f->seCopies->MaxValue(), 1);
+                     EXPECT_EQ(f->seCopies->AsInteger(), 1);
+                   }),
+                   S::Click(&TdxfmPrintDialog::btnOK)}));
+  EXPECT_EQ(Data.Copies, 1);
 }
 
 } // namespace
