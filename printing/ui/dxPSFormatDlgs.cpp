@@ -11,6 +11,7 @@
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/ui/dxExtCtrls.h"
+#include "printing/ui/dxPSDlgLayout_internal.h"
 #include "printing/ui/dxPSDlgRes.h"
 
 IMPLEMENT_CLASS(TdxfmDateTimeFormats, TCustomdxPSForm)
@@ -32,42 +33,20 @@ RESOURCESTRING(sdxStartAt, "Start &At:")
 RESOURCESTRING(sdxPNFormatsChangeDefault,
                "Do you want to change the default Page numbering format to match \"%s\" ?")
 
+using dxpsdlg::Make;
+using dxpsdlg::PlaceDialogButtons;
+
 namespace {
 
-constexpr int ButtonWidth = 75, ButtonHeight = 23, ButtonGap = 6;
-
-template <class T>
-T* Make(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, int W, int H) {
-  T* c = new T(Owner);
-  if (Name && *Name) c->SetName(Name);
-  c->SetParent(Parent);
-  c->SetBounds(X, Y, W, H);
-  return c;
-}
-
+// A label with its resource text, focusing Focus on its accelerator.
 TLabel* MakeLabel(TWinControl* Parent, TComponent* Owner, const char* Name,
                   const TResStringRec* Text, int X, int Y, int W, TWinControl* Focus) {
-  auto* l = Make<TLabel>(Parent, Owner, Name, X, Y, W, 13);
-  l->SetAutoSize(false);
-  l->SetBounds(X, Y, W, 13);
-  l->SetCaption(LoadResString(Text));
+  TLabel* l = dxpsdlg::MakeLabel(Parent, Owner, Name, LoadResString(Text), X, Y, W);
   if (Focus) l->SetFocusControl(Focus);
   return l;
 }
 
-// OK, Cancel and Help right-aligned at Right; without a help context Help goes and OK and
-// Cancel move one place to the right.
-void PlaceDialogButtons(TCustomdxPSForm* Form, TButton* OK, TButton* Cancel, TButton* Help,
-                        int Right, int Top) {
-  Help->SetVisible(Form->HelpContext() != 0);
-  int x = Right;
-  for (TButton* b : {Help, Cancel, OK}) {
-    b->SetTop(Top);
-    if (!b->Visible()) continue;
-    b->SetLeft(x - b->Width());
-    x -= b->Width() + ButtonGap;
-  }
-}
+constexpr int ButtonWidth = 75, ButtonHeight = 23, ButtonGap = 6;
 
 void MakeDialogButtons(TCustomdxPSForm* Form, TButton*& OK, TButton*& Cancel, TButton*& Help) {
   OK = Make<TButton>(Form, Form, "btnOK", 0, 0, ButtonWidth, ButtonHeight);

@@ -25,6 +25,7 @@
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/ui/dxExtCtrls.h"
+#include "printing/ui/dxPSDlgLayout_internal.h"
 #include "printing/ui/dxPSDlgRes.h"
 #include "printing/ui/dxPSPopupMan.h"
 #include "printing/ui/dxPgsDlg.h"
@@ -253,30 +254,15 @@ TdxPageRangesCheck CheckPageRanges(const AnsiString& Ranges, int MinRange, int M
 // ---------------------------------------------------------------------------------------------
 // The form
 
+using dxpsdlg::Make;
+using dxpsdlg::MakeLabel;
+
 namespace {
 
 constexpr int ButtonWidth = 84, ButtonHeight = 23, EditHeight = 21, Margin = 8;
 // The form's width and the heights of its parts at the default font.
 constexpr int FormWidth = 448, PrinterGroupHeight = 154, FileRowHeight = 28, RangeGroupHeight = 176,
               StylesGroupHeight = 112;
-
-template <class T>
-T* Make(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, int W, int H) {
-  T* c = new T(Owner);
-  if (Name && *Name) c->SetName(Name);
-  c->SetParent(Parent);
-  c->SetBounds(X, Y, W, H);
-  return c;
-}
-
-TLabel* MakeLabel(TWinControl* Parent, TComponent* Owner, const char* Name, const AnsiString& Text,
-                  int X, int Y, int W, int H = 13) {
-  auto* l = Make<TLabel>(Parent, Owner, Name, X, Y, W, H);
-  l->SetAutoSize(false);
-  l->SetBounds(X, Y, W, H);
-  l->SetCaption(Text);
-  return l;
-}
 
 TButton* MakeButton(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, int W,
                     const TResStringRec* Caption) {
@@ -478,15 +464,8 @@ const TdxPrintDialogData& TdxfmPrintDialog::SavedData() const { return *FSaved; 
 
 void TdxfmPrintDialog::PlaceButtons() {
   const int top = ClientHeight() - 8 - ButtonHeight;
-  for (TButton* b : {btnPrintStyles, btnPreview, btnOK, btnCancel, btnHelp}) b->SetTop(top);
-  // Without a help context Help goes and OK and Cancel move one place to the right.
-  btnHelp->SetVisible(HelpContext() != 0);
-  int x = ClientWidth() - Margin;
-  for (TButton* b : {btnHelp, btnCancel, btnOK}) {
-    if (!b->Visible()) continue;
-    b->SetLeft(x - b->Width());
-    x -= b->Width() + 6;
-  }
+  for (TButton* b : {btnPrintStyles, btnPreview}) b->SetTop(top);
+  dxpsdlg::PlaceDialogButtons(this, btnOK, btnCancel, btnHelp, ClientWidth() - Margin, top);
   // Preview takes the place of a hidden bottom page-setup button.
   btnPreview->SetLeft(
       btnPrintStyles->Visible() ? btnPrintStyles->Left() + btnPrintStyles->Width() + 6 : Margin);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/print/Print_internal.h"
+#include "tests/printing/engine/FakePrinter.h"
 #include "tests/support/ScreenCompare.h"
 
 void PSControlsTest::SetUp() {
@@ -72,37 +73,30 @@ std::shared_ptr<detail::TPrintBackend> NoPrintersBackend() {
 }
 
 namespace {
-// One printer that always reports the same, so that the picture of the dialog is the same on
-// every run.
-class TOnePrinter : public detail::TPrintBackend {
+// The engine suite's one-printer fake dressed as an office printer that always reports the
+// same, so that the picture of a dialog is the same on every run.
+class TOfficePrinter : public TOnePrinter {
 public:
-  explicit TOnePrinter(int MaxCopies) : FMaxCopies(MaxCopies) {}
+  explicit TOfficePrinter(int MaxCopies) : TOnePrinter(600), FMaxCopies(MaxCopies) {}
   std::vector<detail::TPrinterRecord> Printers() override {
-    detail::TPrinterRecord p;
+    std::vector<detail::TPrinterRecord> list = TOnePrinter::Printers();
+    detail::TPrinterRecord& p = list.front();
     p.Name = "Office";
     p.Uri = "ipp://printers.example/ipp/office";
     p.MakeModel = "Test Laser 600";
     p.Info = "Muhasebe";
-    p.IsDefault = true;
     p.IsNetwork = true;
     p.Reasons = {"media-empty-report"};
-    return {p};
+    return list;
   }
-  bool Capabilities(const std::string&, detail::TPrinterCaps& Caps) override {
-    detail::TPrinterMedium a4;
-    a4.Key = "iso_a4_210x297mm";
-    a4.Name = "A4";
-    a4.Width = 21000;
-    a4.Length = 29700;
-    Caps.Media = {a4};
-    Caps.DefaultMedium = a4.Key;
+  bool Capabilities(const std::string& Printer, detail::TPrinterCaps& Caps) override {
+    if (!TOnePrinter::Capabilities(Printer, Caps)) return false;
     Caps.Sources = {"auto"};
     Caps.DefaultSource = "auto";
     Caps.MaxCopies = FMaxCopies;
     Caps.Collate = true;
     return true;
   }
-  int Submit(const detail::TPrintJob&) override { return 1; }
   bool FilePrinterWhenEmpty() const override { return false; }
 
 private:
@@ -112,5 +106,5 @@ private:
 } // namespace
 
 std::shared_ptr<detail::TPrintBackend> OnePrinterBackend(int MaxCopies) {
-  return std::make_shared<TOnePrinter>(MaxCopies);
+  return std::make_shared<TOfficePrinter>(MaxCopies);
 }

@@ -39,25 +39,11 @@ class DialogsScreenTest : public PSControlsTest {
 protected:
   const TXvfb* X = nullptr;
 
-  void Xdo(const std::string& Args) {
-    RunCommand("DISPLAY=" + X->Display() + " xdotool " + Args + " 2>&1");
-  }
-  static std::string Where(TControl* C, int X_, int Y) {
-    const TPoint p = C->ClientToScreen(Point(X_, Y));
-    return std::to_string(p.X) + " " + std::to_string(p.Y);
-  }
+  void Xdo(const std::string& Args) { Xdotool(*X, Args); }
+  static std::string Where(TControl* C, int X_, int Y) { return ScreenPlace(C, X_, Y); }
   void ClickOn(TControl* C, int X_, int Y) { Xdo("mousemove " + Where(C, X_, Y) + " click 1"); }
-  // The screen against the headless capture, and the capture against the golden picture.
   void Shot(TCustomForm* F, const std::string& Golden) {
-    TempDir dir;
-    const std::string png = dir.File("shot.png");
-    EXPECT_TRUE(CaptureWindowToPng(F->Handle(), png));
-    TRect where;
-    GetWindowRect(F->Handle(), &where);
-    const TScreenDiff d = CompareScreenWithCapture(*X, where, png);
-    EXPECT_STREQ(UserBackend().Name(), "SDL2") << d.Said;
-    EXPECT_TRUE(d.Matches()) << Golden << ": the screen differs from the capture: " << d.Said;
-    ExpectWindowMatchesGolden(F->Handle(), Golden, GalleryTolerance);
+    ExpectShownLikeCaptureAndGolden(*X, F->Handle(), Golden);
   }
   template <class TDialog>
   static std::function<bool()> ShotOf(DialogsScreenTest* T, const std::string& Golden) {
