@@ -568,12 +568,6 @@ bool TdxfmPrintDialog::Execute() {
   LoadValues();
   // The styles group as it was left the last time, when there are styles to show.
   if (FManager && Bit(FParams.OptionsVisible, pdoPrintStyles)) {
-    if (!gbxPrintStyles->Visible()) {
-      gbxPrintStyles->SetVisible(true);
-      SetClientHeight(ClientHeight() + StylesGroupHeight + 6);
-    }
-    gbxPrintStyles->SetVisible(false);
-    SetClientHeight(ClientHeight() - StylesGroupHeight - 6);
     SetStylesShown(FMaximized);
     LoadStyles();
     UpdateControls();
@@ -1057,7 +1051,9 @@ bool TdxfmPrintDialog::ValidateClose() {
     // A name that cannot be written is reported now, before any page is printed.
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     if (!std::filesystem::is_directory(folder, error) ||
-        (exists && std::filesystem::is_directory(path, error)) || access(folder.c_str(), W_OK) != 0)
+        (exists &&
+         (std::filesystem::is_directory(path, error) || access(path.c_str(), W_OK) != 0)) ||
+        access(folder.c_str(), W_OK) != 0)
       return refuse(Format(LoadResString(&sdxFileCannotBeWritten), {full}));
   }
   if (rbtnPageRanges->Checked()) {

@@ -19,6 +19,7 @@
 #include "platform/print/Print_internal.h"
 #include "platform/print/WinSpool.h"
 #include "platform/rtl/Beeps.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -483,6 +484,31 @@ TEST_F(PrintDialogStylesTest, TheCopiesFollowThePrinterSMaximum) {
                    }),
                    S::Click(&TdxfmPrintDialog::btnOK)}));
   EXPECT_EQ(Data.Copies, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintDialogStylesTest, ThePrinterPropertiesSetCopiesAndCollationAtOnce) {
+  SetPrinterPropertiesDialog([](HWND, const AnsiString& Printer, DEVMODE& Mode) {
+    EXPECT_EQ(Printer, "Office");
+    EXPECT_EQ(Mode.dmCopies, 2) << "the dialog's copies go to the printer first";
+    Mode.dmCopies = 4;
+    Mode.dmCollate = DMCOLLATE_TRUE;
+    return true;
+  });
+  TScopeExit restore([] { SetPrinterPropertiesDialog(nullptr); });
+  Data.Copies = 2;
+  EXPECT_FALSE(Run({S::Do([](TdxfmPrintDialog* f) {
+                      f->btnProperties->Click();
+                      EXPECT_EQ(f->seCopies->AsInteger(), 4);
+                      EXPECT_TRUE(f->chbxCollate->Checked());
+                      EXPECT_EQ(f->btnCancel->Caption(), "Close");
+                    }),
+                    S::Click(&TdxfmPrintDialog::btnCancel)}));
+  EXPECT_EQ(Data.Copies, 2) << "the record keeps its copies on Cancel";
+  EXPECT_EQ(GetPrintDevice()->GetCopies(), 4) << "the printer's do not go back";
 }
 
 } // namespace
