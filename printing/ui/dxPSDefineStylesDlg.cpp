@@ -279,7 +279,9 @@ void TdxfmDefinePrintStyles::CopyStyle() {
   }
   FManager->EndDefineStyle(style);
   if (!confirmed) {
+    // The list holds no pointer to the freed style once it is loaded again.
     delete style;
+    LoadList();
   } else {
     LoadList();
     lbxPrintStyles->SetItemIndex(lbxPrintStyles->Items()->IndexOfObject(style));
@@ -298,6 +300,8 @@ void TdxfmDefinePrintStyles::ResetStyle() {
   if (style->BuiltInStyle()) {
     style->RestoreDefaults();
   } else if (GQuestion(Format(LoadResString(&sdxDeleteStyleQuestion), {style->StyleCaption()}))) {
+    // The item goes first, so that nothing reaches the freed style through the list.
+    lbxPrintStyles->Items()->Delete(lbxPrintStyles->ItemIndex());
     delete style;
     LoadList();
   }

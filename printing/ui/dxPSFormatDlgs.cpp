@@ -262,7 +262,10 @@ void TdxfmPageNumberFormat::Fill() {
 bool TdxfmPageNumberFormat::Execute() {
   Fill();
   FModified = false;
-  return ShowModal() == mrOk && FModified;
+  const bool confirmed = ShowModal() == mrOk;
+  // A number typed and confirmed with Enter never left the box: it is taken here.
+  if (confirmed && !FContinue) FStartIndex = sedStartAt->AsInteger();
+  return confirmed && FModified;
 }
 
 void TdxfmPageNumberFormat::SetModified() { FModified = true; }

@@ -271,6 +271,15 @@ TEST_F(PageNumberFormatTest, TypingWhileContinuingChoosesStartAt) {
   EXPECT_EQ(Data.StartPageIndex, 3);
 }
 
+TEST_F(PageNumberFormatTest, ANumberConfirmedWithoutLeavingTheBoxIsKept) {
+  EXPECT_TRUE(Run({S::Do([](TdxfmPageNumberFormat* f) {
+                     f->sedStartAt->SetFocus();
+                     f->sedStartAt->SetText("9");
+                   }),
+                   S::Click(&TdxfmPageNumberFormat::btnOK)})); // as Enter would, focus stays
+  EXPECT_EQ(Data.StartPageIndex, 9);
+}
+
 TEST_F(PageNumberFormatTest, TheDefaultQuestionNamesTheFormatLine) {
   std::vector<AnsiString> asked;
   SetDialogScript([&](const TDialogRequest& R) {
