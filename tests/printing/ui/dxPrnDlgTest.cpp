@@ -29,7 +29,9 @@
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/ui/dxExtCtrls.h"
+#include "printing/ui/dxPSDefineStylesDlg.h"
 #include "printing/ui/dxPSPopupMan.h"
+#include "printing/ui/dxPgsDlg.h"
 #include "tests/support/PrintServers.h"
 #include "tests/support/Xvfb.h" // RunCommand
 
@@ -509,6 +511,60 @@ TEST_F(PrintDialogStylesTest, ThePrinterPropertiesSetCopiesAndCollationAtOnce) {
                     S::Click(&TdxfmPrintDialog::btnCancel)}));
   EXPECT_EQ(Data.Copies, 2) << "the record keeps its copies on Cancel";
   EXPECT_EQ(GetPrintDevice()->GetCopies(), 4) << "the printer's do not go back";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintDialogStylesTest, WithoutAManagerThePageSetupButtonRunsTheCallersHandler) {
+  Data.StyleManager = nullptr;
+  struct THandler : TObject {
+    int Calls = 0;
+    void PageSetup(TObject*, bool& Done, void*, bool& Preview) {
+      ++Calls;
+      Done = true;
+      Preview = true;
+    }
+  } handler;
+  TdxPrintDialogEvents events;
+  events.OnPageSetup = MakeEvent<&THandler::PageSetup>(&handler);
+  Params.Events = &events;
+  Data.Copies = 1;
+  EXPECT_TRUE(Run({S::Do([](TdxfmPrintDialog* f) {
+    EXPECT_EQ(f->btnPrintStyles->Caption(), "Pa&ge Setup...");
+    EXPECT_TRUE(f->btnPrintStyles->Enabled());
+    f->btnPrintStyles->Click();
+  })}))
+      << "the handler's preview closes the dialog with OK";
+  EXPECT_EQ(handler.Calls, 1);
+  EXPECT_TRUE(Params.PreviewBtnClicked);
+}
+
+TEST_F(PrintDialogStylesTest, DefineStylesAndPageSetupRunNestedFromTheStylesGroup) {
+  using D = TDialogSteps<TdxfmDefinePrintStyles>;
+  using P = TDialogSteps<TdxfmPageSetupDialog>;
+  EXPECT_FALSE(Run({S::Do([](TdxfmPrintDialog* f) {
+                      f->SetStylesShown(true);
+                      f->btnDefineStyles->Click();
+                    }),
+                    D::Do([](TdxfmDefinePrintStyles* f) {
+                      EXPECT_EQ(f->lbxPrintStyles->Items()->Count(), 2);
+                      f->btnClose->Click();
+                    }),
+                    S::Do([](TdxfmPrintDialog* f) {
+                      EXPECT_EQ(f->btnCancel->Caption(), "Close");
+                      f->btnCancel->Click();
+                    })}));
+  EXPECT_FALSE(Params.PreviewBtnClicked);
+  // The page set-up's Preview closes the print dialog with OK.
+  EXPECT_TRUE(Run({S::Do([](TdxfmPrintDialog* f) {
+                     ASSERT_TRUE(f->StylesShown());
+                     f->lbxPrintStyles->SetItemIndex(1);
+                     f->btnPageSetup->Click();
+                   }),
+                   P::Do([](TdxfmPageSetupDialog* f) { f->btnPreview->Click(); })}));
+  EXPECT_TRUE(Params.PreviewBtnClicked);
 }
 
 } // namespace
