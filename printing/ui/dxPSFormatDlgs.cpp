@@ -5,7 +5,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
-#include "platform/rtl/Beeps.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
@@ -46,7 +45,7 @@ TLabel* MakeLabel(TWinControl* Parent, TComponent* Owner, const char* Name,
   return l;
 }
 
-constexpr int ButtonWidth = 75, ButtonHeight = 23, ButtonGap = 6;
+constexpr int ButtonWidth = 75, ButtonHeight = 23;
 
 void MakeDialogButtons(TCustomdxPSForm* Form, TButton*& OK, TButton*& Cancel, TButton*& Help) {
   OK = Make<TButton>(Form, Form, "btnOK", 0, 0, ButtonWidth, ButtonHeight);

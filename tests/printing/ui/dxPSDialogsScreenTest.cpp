@@ -106,6 +106,34 @@ TEST_F(DialogsScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
       EXPECT_EQ(data.Pages, "2-3");
       EXPECT_TRUE(data.Collate);
     }
+    // The print dialog with the styles: "Print Styles" unfolds them, then print to a file typed
+    // into the name box, and Enter.
+    {
+      TempDir dir;
+      const std::string name = dir.File("report");
+      TDialogSteps<TdxfmPrintDialog> steps;
+      using P = TdxfmPrintDialog;
+      steps.Set({TDialogSteps<P>::Do([this](P* f) { ClickOn(f->btnPrintStyles, 20, 10); }),
+                 WaitFor<P>([](P* f) { return f->StylesShown(); }),
+                 ShotOf<P>(this, "print_dialog_styles.png"),
+                 TDialogSteps<P>::Do([this](P* f) { ClickOn(f->chbxPrintToFile, 6, 8); }),
+                 WaitFor<P>([](P* f) { return f->cbxFileName->Enabled(); }),
+                 TDialogSteps<P>::Do([this, name](P* f) {
+                   ClickOn(f->cbxFileName, 20, 10);
+                   Xdo("type " + name);
+                 }),
+                 WaitFor<P>([name](P* f) { return f->cbxFileName->Text() == name; }),
+                 TDialogSteps<P>::Do([this](P*) { Xdo("key Return"); })},
+                60);
+      TdxPrintDialogData data;
+      data.StyleManager = manager;
+      TdxPrintDialogParams params;
+      params.DialogData = &data;
+      EXPECT_TRUE(ExecutePrintDialog(params));
+      EXPECT_TRUE(steps.AllRan());
+      EXPECT_TRUE(data.PrintToFile);
+      EXPECT_EQ(data.FileName, name + ".prn");
+    }
     // The define-styles dialog: its picture, then a click on the second style and Enter.
     {
       TDialogSteps<TdxfmDefinePrintStyles> steps;
