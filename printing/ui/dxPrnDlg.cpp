@@ -12,6 +12,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/print/WinSpool.h"
 #include "platform/rtl/Beeps.h"
 #include "platform/rtl/Registry.h"
@@ -273,6 +274,68 @@ TButton* MakeButton(TWinControl* Parent, TComponent* Owner, const char* Name, in
 
 bool Bit(Byte Set, Byte Mask) { return (Set & Mask) != 0; }
 
+// The printer image list: 0 a printer, 1 a network printer, 2 the default printer, 3 the
+// default network printer, 4 page set-up, 5 define styles; 16 x 16 on a fuchsia mask.
+std::unique_ptr<TCustomImageList> MakePrinterImages() {
+  auto images = std::make_unique<TCustomImageList>(16, 16);
+  auto sheet = [](TCanvas* C, int X, int Y) {
+    C->Brush()->SetColor(clWhite);
+    C->Pen()->SetColor(clGray);
+    C->Rectangle(X, Y, X + 10, Y + 13);
+    C->Pen()->SetColor(clSilver);
+    for (int y = Y + 3; y < Y + 11; y += 2) {
+      C->MoveTo(X + 2, y);
+      C->LineTo(X + 8, y);
+    }
+  };
+  for (int index = 0; index < 6; ++index) {
+    TBitmap b;
+    b.SetWidth(16);
+    b.SetHeight(16);
+    TCanvas* c = b.Canvas();
+    c->Brush()->SetColor(clFuchsia);
+    c->FillRect(Rect(0, 0, 16, 16));
+    if (index < 4) {
+      // The paper above the body, the body with its slot and light.
+      c->Brush()->SetColor(clWhite);
+      c->Pen()->SetColor(clGray);
+      c->Rectangle(4, 1, 12, 7);
+      c->Brush()->SetColor(clSilver);
+      c->Pen()->SetColor(clBlack);
+      c->Rectangle(1, 6, 15, 12);
+      c->Brush()->SetColor(clLime);
+      c->FillRect(Rect(11, 8, 13, 10));
+      if (index & 1) { // the network cable
+        c->Pen()->SetColor(clNavy);
+        c->MoveTo(8, 12);
+        c->LineTo(8, 15);
+        c->MoveTo(2, 15);
+        c->LineTo(15, 15);
+      }
+      if (index & 2) { // the default mark
+        c->Pen()->SetColor(clBlack);
+        c->Brush()->SetColor(clBlack);
+        const TPoint tick[] = {Point(0, 10), Point(2, 12), Point(6, 7),
+                               Point(6, 9),  Point(2, 14), Point(0, 12)};
+        c->Polygon(tick, 6);
+      }
+    } else if (index == 4) {
+      sheet(c, 3, 1);
+      c->Pen()->SetColor(clNavy);
+      c->MoveTo(5, 14);
+      c->LineTo(15, 14);
+      c->MoveTo(14, 3);
+      c->LineTo(14, 15);
+    } else {
+      sheet(c, 1, 0);
+      sheet(c, 3, 1);
+      sheet(c, 5, 2);
+    }
+    images->AddMasked(&b, clFuchsia);
+  }
+  return images;
+}
+
 } // namespace
 
 TdxfmPrintDialog::TdxfmPrintDialog(TComponent* AOwner) : TCustomdxPSForm(AOwner, 0) {
@@ -281,6 +344,7 @@ TdxfmPrintDialog::TdxfmPrintDialog(TComponent* AOwner) : TCustomdxPSForm(AOwner,
   SetCaption(LoadResString(&sdxPrintDialogCaption));
   FData = std::make_unique<TdxPrintDialogData>();
   FSaved = std::make_unique<TdxPrintDialogData>();
+  FPrinterImages = MakePrinterImages();
   CreateControls();
   FSubscriber = std::make_unique<TdxStyleListChangedSubscriber>(
       std::initializer_list<TdxEventClass>{TdxEventClass::Of<TdxSMStyleListChangedEvent>()});
@@ -289,6 +353,8 @@ TdxfmPrintDialog::TdxfmPrintDialog(TComponent* AOwner) : TCustomdxPSForm(AOwner,
 }
 
 TdxfmPrintDialog::~TdxfmPrintDialog() {
+  // The menu drops its reference to the image list before the list goes.
+  if (pmPrintStyles) pmPrintStyles->SetImages(nullptr);
   FSubscriber.reset();
   TdxPSPopupMenuController::Instance()->UnregisterControl(lbxPrintStyles);
 }
@@ -300,7 +366,7 @@ void TdxfmPrintDialog::CreateControls() {
   gbxPrinter->SetCaption(LoadResString(&sdxPrinterGroup));
   cbxPrinters = Make<TComboBox>(gbxPrinter, this, "cbxPrinters", 76, 20, 238, EditHeight);
   cbxPrinters->SetStyle(csOwnerDrawFixed);
-  cbxPrinters->SetItemHeight(16);
+  cbxPrinters->SetItemHeight(18);
   cbxPrinters->SetOnChange(MakeEvent<&TdxfmPrintDialog::PrinterChange>(this));
   cbxPrinters->SetOnDrawItem(MakeEvent<&TdxfmPrintDialog::DrawPrinterItem>(this));
   lblName = MakeLabel(gbxPrinter, this, "lblName", LoadResString(&sdxPrinterName), 10, 24, 62);
@@ -436,6 +502,9 @@ void TdxfmPrintDialog::CreateControls() {
   miDefineStyles = item("miDefineStyles", &sdxBtnDefineStyles,
                         MakeEvent<&TdxfmPrintDialog::DefineStylesClick>(this));
   pmPrintStyles->SetOnPopup(MakeEvent<&TdxfmPrintDialog::StylesPopup>(this));
+  pmPrintStyles->SetImages(FPrinterImages.get());
+  miPageSetup->SetImageIndex(4);
+  miDefineStyles->SetImageIndex(5);
   lbxPrintStyles->SetPopupMenu(pmPrintStyles);
 
   // The bottom row
@@ -738,8 +807,15 @@ void TdxfmPrintDialog::PrinterChange(TObject*) {
 }
 
 void TdxfmPrintDialog::DrawPrinterItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
-  DrawPrinterComboItem(cbxPrinters->Canvas(), Rect, cbxPrinters->Items()->Strings(Index), 0,
-                       nullptr);
+  // The device's own list, which the box lists in its order: its entries live as long as the
+  // list, while the box keeps only the names.
+  int image = 0;
+  TStringList* printers = GetPrintDevice()->GetPrinters();
+  if (printers && Index < printers->Count())
+    if (auto* info = dynamic_cast<TdxPrintDeviceInfo*>(printers->Objects(Index)))
+      image = (info->IsNetwork() ? 1 : 0) + (info->IsDefault() ? 2 : 0);
+  DrawPrinterComboItem(cbxPrinters->Canvas(), Rect, cbxPrinters->Items()->Strings(Index), image,
+                       FPrinterImages.get());
 }
 
 void TdxfmPrintDialog::NameLabelClick(TObject*) {

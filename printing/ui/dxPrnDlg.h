@@ -30,6 +30,7 @@ class TPaintBox;
 class TPopupMenu;
 class TMenuItem;
 class TBitmap;
+class TCustomImageList;
 class TBasedxPrintStyle;
 class TdxPrintStyleManager;
 class TdxPSSpinEdit;
@@ -215,5 +216,6 @@ private:
   TdxPrintDialogEvents FEvents;
   TdxPrintStyleManager* FManager = nullptr;
   std::unique_ptr<TdxStyleListChangedSubscriber> FSubscriber;
+  std::unique_ptr<TCustomImageList> FPrinterImages;
   bool FLoading = false, FMaximized = false, FPreviewBtnClicked = false, FPrintBtnClicked = false;
 };
