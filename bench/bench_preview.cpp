@@ -1,12 +1,23 @@
 // The preview: scrolling a view of sixteen fixture pages at 10 % by 30 pixels at a time, beside
 // painting the same view in full. A scroll moves the pixels and paints only the uncovered strip,
 // rendering only the pages that reach into it.
+//
+// The print dialog's printer list: every queue's status, comment and job count read from a
+// private CUPS server with 40 queues, beside cups-client's lpstat listing the same queues.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/forms/Forms.h"
+#include "platform/print/Print_internal.h"
 #include "platform/user/WinUser.h"
 #include "printing/ui/dxPreVw.h"
+#include "printing/ui/dxPrnDlg.h"
 #include "tests/printing/ui/PreviewFixturePages.h"
+#include "tests/support/PrintServers.h"
 
 namespace {
 
@@ -64,5 +75,72 @@ void BM_PreviewRepaint(benchmark::State& State) {
 BENCHMARK(BM_PreviewRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A private CUPS server with 40 queues on one private IPP printer, started once for the run;
+// every tenth queue is paused and holds no jobs, the others report a state reason of their own.
+struct TPrintServers {
+  static constexpr int QueueCount = 40;
+  TIppPrinter Printer;
+  TCupsServer Server;
+  bool Started = false;
+  TPrintServers() {
+    const std::string conf = std::filesystem::absolute("tests/printing/ui/data/office.conf");
+    Started = Printer.Start("Bench Printer", conf);
+    if (!Started) return;
+    const char* reasons[] = {"media-empty-report", "toner-low-report", "door-open-report", ""};
+    std::vector<TCupsServer::TQueue> queues;
+    for (int i = 0; i < QueueCount; ++i) {
+      TCupsServer::TQueue q;
+      q.Name = "Queue" + std::to_string(i);
+      q.Info = "Floor " + std::to_string(i / 10) + ", room " + std::to_string(i);
+      q.DeviceUri = Printer.Uri();
+      q.Default = i == 0;
+      q.Stopped = i % 10 == 9;
+      if (q.Stopped) q.Reasons = {"paused"};
+      else if (*reasons[i % 4]) q.Reasons = {reasons[i % 4]};
+      queues.push_back(q);
+    }
+    Started = Server.Start(queues);
+  }
+};
+
+TPrintServers& Servers() {
+  static TPrintServers servers;
+  return servers;
+}
+
+void BM_PrintDialogPrinters(benchmark::State& State) {
+  TPrintServers& s = Servers();
+  if (!s.Started) {
+    State.SkipWithError("the private CUPS server did not start");
+    return;
+  }
+  detail::UseCupsServer(s.Server.Server());
+  size_t listed = 0;
+  for (auto _ : State) {
+    const std::vector<TdxPrinterState> states = ReadPrinterStates();
+    listed += states.size();
+    benchmark::DoNotOptimize(states.data());
+  }
+  detail::UseCupsServer("");
+  State.counters["printers"] =
+      benchmark::Counter(double(listed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PrintDialogPrinters)->Unit(benchmark::kMillisecond);
+
+void BM_LpstatPeer(benchmark::State& State) {
+  TPrintServers& s = Servers();
+  if (!s.Started) {
+    State.SkipWithError("the private CUPS server did not start");
+    return;
+  }
+  size_t lines = 0;
+  for (auto _ : State) {
+    const std::string out = s.Server.Run("lpstat -l -p");
+    for (char c : out) lines += c == '\n';
+  }
+  State.counters["lines"] = benchmark::Counter(double(lines), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LpstatPeer)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // one PDF job.
 
 #include <cups/cups.h>
+#include <strings.h>
 
 #include <poll.h>
 
@@ -94,6 +95,10 @@ public:
     cups_dest_t* dests = nullptr;
     int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     TScopeExit cleanup1([&] { cupsFreeDests(n, dests); });
+    // The active jobs of every queue in one request, counted by queue below.
+    cups_job_t* jobs = nullptr;
+    const int jobCount = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    TScopeExit cleanup2([&] { cupsFreeJobs(jobCount, jobs); });
     for (int i = 0; i < n; ++i) {
       cups_dest_t* d = &dests[i];
       if (d->instance) continue; // instances are option sets of a queue, not printers
@@ -111,10 +116,8 @@ public:
       std::erase(p.Reasons, std::string("none"));
       long type = std::atol(Option(d, "printer-type").c_str());
       p.IsNetwork = (type & CUPS_PRINTER_REMOTE) != 0 || IsNetworkUri(p.Uri);
-      cups_job_t* jobs = nullptr;
-      int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, d->name, 0, CUPS_WHICHJOBS_ACTIVE);
-      if (count > 0) p.Jobs = count;
-      cupsFreeJobs(count, jobs);
+      for (int j = 0; j < jobCount; ++j)
+        if (jobs[j].dest && strcasecmp(jobs[j].dest, d->name) == 0) ++p.Jobs;
       out.push_back(std::move(p));
     }
     return out;
@@ -285,6 +288,12 @@ private:
 
 std::shared_ptr<TPrintBackend> CupsBackend(std::vector<TPrinterRecord> Fixed) {
   return std::make_shared<TCupsBackend>(std::move(Fixed));
+}
+
+void UseCupsServer(const std::string& Server) {
+  // An empty name makes the client read the environment (CUPS_SERVER, else its default) anew.
+  cupsSetServer(Server.empty() ? nullptr : Server.c_str());
+  SetPrintBackend(nullptr);
 }
 
 } // namespace detail

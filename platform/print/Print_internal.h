@@ -77,6 +77,9 @@ public:
 // The CUPS backend: the server's queues, or, with Fixed not empty, exactly those printers (Name
 // and Uri taken; everything else read from the printer).
 std::shared_ptr<TPrintBackend> CupsBackend(std::vector<TPrinterRecord> Fixed = {});
+// Points the CUPS client at Server ("host:port"; "" for the environment's choice) and puts the
+// CUPS server's queues back as the backend, every cached reading forgotten.
+void UseCupsServer(const std::string& Server);
 // Replaces the backend (null: the CUPS server's queues) and forgets every cached reading.
 void SetPrintBackend(std::shared_ptr<TPrintBackend> Backend);
 TPrintBackend& PrintBackend();

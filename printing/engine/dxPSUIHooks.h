@@ -45,6 +45,7 @@ struct TdxPrintDialogData {
   bool PrintToFile = false;
   TdxPrintStyleManager* StyleManager = nullptr; // may be null
   bool PreviewPressed = false;                  // set by the dialog
+  int MinRange = 1;                             // the lowest page number the page ranges may hold
 };
 
 struct TdxDateTimeFormatDlgData {

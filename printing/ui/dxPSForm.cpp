@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Beeps.h"
 #include "platform/rtl/Registry.h"
 #include "platform/theme/Themes.h"
 #include "printing/engine/dxPSEngn.h"
@@ -46,6 +48,16 @@ TRect FitIntoWorkArea(TRect R, const TRect& Work) {
 } // namespace
 
 void SetdxPSHelpHandler(TdxPSHelpHandler Handler) { GHelpHandler = Handler; }
+
+bool MessageQuestion(const AnsiString& Text) {
+  MessageBeep(MB_ICONQUESTION);
+  return MessageBox(Text, Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void MessageWarning(const AnsiString& Text) {
+  MessageBeep(MB_ICONEXCLAMATION);
+  MessageBox(Text, Application->Title(), MB_OK | MB_ICONEXCLAMATION);
+}
 
 TCustomdxPSForm::TCustomdxPSForm(TComponent* AOwner) : TForm(AOwner) {}
 

@@ -15,6 +15,7 @@
 // leaves the form as it was; any other exception passes to the caller.
 
 #include "platform/forms/Forms.h"
+#include "platform/rtl/ScopeExit.h"
 
 class TCanvas;
 class TdxBackground;
@@ -84,6 +85,18 @@ private:
   int FHelpContext = 0;
   AnsiString FHelpFile;
 };
+
+// Sets a form's loading flag for a scope and puts the earlier value back: change handlers do
+// nothing while a form pushes its values into its controls.
+class TdxPSLoadingScope : public TRestoreOnExit<bool> {
+public:
+  explicit TdxPSLoadingScope(bool& Flag) : TRestoreOnExit<bool>(Flag) { Flag = true; }
+};
+
+// The questions and warnings of the printing dialogs, titled with the application's title after
+// a beep: a Yes/No question (true for Yes) and a warning with OK.
+bool MessageQuestion(const AnsiString& Text);
+void MessageWarning(const AnsiString& Text);
 
 // Where ShowHelp sends a help request with its context and help file (none by default: the
 // request is dropped).

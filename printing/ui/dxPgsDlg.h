@@ -152,6 +152,12 @@ bool ExecutePageSetupDialog(TdxPageSetupDlgData& Data);
 // Fills the engine's entry; done when the library starts, and again is harmless.
 void RegisterPageSetupDialog();
 
+// The options dialog registered for a print-style class (the latest registration); null when
+// there is none.
+void RegisterPrintStyleClass(TClass StyleClass, TClass DialogClass);
+void UnregisterPrintStyleClass(TClass StyleClass, TClass DialogClass);
+TClass GetPrintStyleOptionsDialogClass(TClass StyleClass);
+
 // The form runs its questions through this hook (MessageDlg by default), so that the margin
 // questions can be answered by a test: Kind 0 the invalid-margins question (mrYes Fix, mrNo
 // Restore Original, mrCancel Close), 1 the printable-area one (mrYes Fix, mrIgnore).

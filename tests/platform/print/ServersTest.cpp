@@ -336,6 +336,15 @@ TEST_F(CupsServer, EnumeratesTheQueuesWithTheDefault) {
   EXPECT_EQ(std::string(device), "Office,WINSPOOL," + GPrinter->Uri());
 }
 
+TEST_F(CupsServer, AServerNamedByTheCallerServesWithoutTheEnvironment) {
+  unsetenv("CUPS_SERVER");
+  detail::UseCupsServer(GServer->Server());
+  std::vector<Byte> buf;
+  auto list = List(buf);
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_TRUE(Find(list, "Lab"));
+}
+
 TEST_F(CupsServer, StatusBitsAndJobCounts) {
   std::vector<Byte> buf;
   auto list = List(buf);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/print/Print_internal.h"
+#include "tests/printing/engine/FakePrinter.h"
 #include "tests/support/ScreenCompare.h"
 
 void PSControlsTest::SetUp() {
@@ -69,4 +70,41 @@ public:
 
 std::shared_ptr<detail::TPrintBackend> NoPrintersBackend() {
   return std::make_shared<TNoPrinters>();
+}
+
+namespace {
+// The engine suite's one-printer fake dressed as an office printer that always reports the
+// same, so that the picture of a dialog is the same on every run.
+class TOfficePrinter : public TOnePrinter {
+public:
+  explicit TOfficePrinter(int MaxCopies) : TOnePrinter(600), FMaxCopies(MaxCopies) {}
+  std::vector<detail::TPrinterRecord> Printers() override {
+    std::vector<detail::TPrinterRecord> list = TOnePrinter::Printers();
+    detail::TPrinterRecord& p = list.front();
+    p.Name = "Office";
+    p.Uri = "ipp://printers.example/ipp/office";
+    p.MakeModel = "Test Laser 600";
+    p.Info = "Muhasebe";
+    p.IsNetwork = true;
+    p.Reasons = {"media-empty-report"};
+    return list;
+  }
+  bool Capabilities(const std::string& Printer, detail::TPrinterCaps& Caps) override {
+    if (!TOnePrinter::Capabilities(Printer, Caps)) return false;
+    Caps.Sources = {"auto"};
+    Caps.DefaultSource = "auto";
+    Caps.MaxCopies = FMaxCopies;
+    Caps.Collate = true;
+    return true;
+  }
+  bool FilePrinterWhenEmpty() const override { return false; }
+
+private:
+  int FMaxCopies;
+};
+
+} // namespace
+
+std::shared_ptr<detail::TPrintBackend> OnePrinterBackend(int MaxCopies) {
+  return std::make_shared<TOfficePrinter>(MaxCopies);
 }

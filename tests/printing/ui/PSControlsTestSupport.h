@@ -52,3 +52,6 @@ class TPrintBackend;
 // A spooler without any printer (not even the PDF-file printer), for the dialogs that must not
 // see the printers of the machine running the tests.
 std::shared_ptr<detail::TPrintBackend> NoPrintersBackend();
+// One network printer "Office" that always reports the same (comment "Muhasebe", paper out, A4,
+// up to MaxCopies copies), for pictures that must not change from run to run.
+std::shared_ptr<detail::TPrintBackend> OnePrinterBackend(int MaxCopies = 99);

@@ -7,6 +7,7 @@
 #include "platform/user/WinUser.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
 
 void PreviewTest::SetUp() {
   detail::ResetApplication();
@@ -116,4 +117,25 @@ void ExpectWindowMatchesGolden(HWND Wnd, const std::string& Golden, double Fract
   const double differing = DifferingPixels(path, shot, &said);
   ASSERT_GE(differing, 0) << "compare failed: " << said;
   EXPECT_LE(differing, Fraction * w * h) << Golden << ": compare says " << said;
+}
+
+void Xdotool(const TXvfb& X, const std::string& Args) {
+  RunCommand("DISPLAY=" + X.Display() + " xdotool " + Args + " 2>&1");
+}
+
+std::string ScreenPlace(TControl* C, int X, int Y) {
+  const TPoint p = C->ClientToScreen(Point(X, Y));
+  return std::to_string(p.X) + " " + std::to_string(p.Y);
+}
+
+void ExpectShownLikeCaptureAndGolden(const TXvfb& X, HWND Wnd, const std::string& Golden) {
+  TempDir dir;
+  const std::string png = dir.File("shot.png");
+  EXPECT_TRUE(CaptureWindowToPng(Wnd, png));
+  TRect where;
+  GetWindowRect(Wnd, &where);
+  const TScreenDiff d = CompareScreenWithCapture(X, where, png);
+  EXPECT_STREQ(UserBackend().Name(), "SDL2") << d.Said;
+  EXPECT_TRUE(d.Matches()) << Golden << ": the screen differs from the capture: " << d.Said;
+  ExpectWindowMatchesGolden(Wnd, Golden, GalleryTolerance);
 }

@@ -43,3 +43,13 @@ protected:
 // Captures the window and checks it against data/<Golden> (UPDATE_GOLDEN=1 in the environment
 // first rewrites the golden file from it); at most Fraction of its pixels may differ.
 void ExpectWindowMatchesGolden(HWND Wnd, const std::string& Golden, double Fraction);
+
+class TXvfb;
+class TControl;
+// xdotool with Args on the private X server.
+void Xdotool(const TXvfb& X, const std::string& Args);
+// "X Y": the screen point of a client point of C, for xdotool's mousemove.
+std::string ScreenPlace(TControl* C, int X, int Y);
+// The window on the private X server against its headless capture (shown by the SDL2 backend),
+// and the capture against data/<Golden>.
+void ExpectShownLikeCaptureAndGolden(const TXvfb& X, HWND Wnd, const std::string& Golden);

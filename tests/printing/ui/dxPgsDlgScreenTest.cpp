@@ -63,13 +63,8 @@ protected:
       if (auto* f = dynamic_cast<TdxfmPageSetupDialog*>(Screen->Forms(i))) return f;
     return nullptr;
   }
-  void Xdo(const std::string& Args) {
-    RunCommand("DISPLAY=" + X->Display() + " xdotool " + Args + " 2>&1");
-  }
-  static std::string Where(TControl* C, int X_, int Y) {
-    const TPoint p = C->ClientToScreen(Point(X_, Y));
-    return std::to_string(p.X) + " " + std::to_string(p.Y);
-  }
+  void Xdo(const std::string& Args) { Xdotool(*X, Args); }
+  static std::string Where(TControl* C, int X_, int Y) { return ScreenPlace(C, X_, Y); }
   // A click on the tab of page Index.
   std::function<bool()> ClickTab(int Index) {
     return [this, Index] {
@@ -92,15 +87,7 @@ protected:
     return [this, Golden] {
       TdxfmPageSetupDialog* f = Dialog();
       if (!f || !f->Visible()) return false;
-      TempDir dir;
-      const std::string png = dir.File("shot.png");
-      EXPECT_TRUE(CaptureWindowToPng(f->Handle(), png));
-      TRect where;
-      GetWindowRect(f->Handle(), &where);
-      const TScreenDiff d = CompareScreenWithCapture(*X, where, png);
-      EXPECT_STREQ(UserBackend().Name(), "SDL2") << d.Said;
-      EXPECT_TRUE(d.Matches()) << Golden << ": the screen differs from the capture: " << d.Said;
-      ExpectWindowMatchesGolden(f->Handle(), Golden, GalleryTolerance);
+      ExpectShownLikeCaptureAndGolden(*X, f->Handle(), Golden);
       return true;
     };
   }

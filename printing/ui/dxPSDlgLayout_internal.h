@@ -1,0 +1,44 @@
+#pragma once
+// Building blocks of the printing dialogs' forms, for their .cpp files only: a control placed on
+// its parent, a fixed-size label, and the OK / Cancel / Help row.
+
+#include "platform/forms/StdCtrls.h"
+#include "printing/ui/dxPSForm.h"
+
+namespace dxpsdlg {
+
+// A control owned by Owner on Parent at the given bounds; an empty name leaves it unnamed.
+template <class T>
+T* Make(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, int W, int H) {
+  T* c = new T(Owner);
+  if (Name && *Name) c->SetName(Name);
+  c->SetParent(Parent);
+  c->SetBounds(X, Y, W, H);
+  return c;
+}
+
+// A label of fixed size (no auto size), so that the layout does not move with its text.
+inline TLabel* MakeLabel(TWinControl* Parent, TComponent* Owner, const char* Name,
+                         const AnsiString& Text, int X, int Y, int W, int H = 13) {
+  auto* l = Make<TLabel>(Parent, Owner, Name, X, Y, W, H);
+  l->SetAutoSize(false);
+  l->SetBounds(X, Y, W, H);
+  l->SetCaption(Text);
+  return l;
+}
+
+// OK, Cancel and Help right-aligned at Right on the row at Top. Help shows only with the form's
+// help context; without it OK and Cancel move one place to the right.
+inline void PlaceDialogButtons(TCustomdxPSForm* Form, TButton* OK, TButton* Cancel, TButton* Help,
+                               int Right, int Top, int Gap = 6) {
+  Help->SetVisible(Form->HelpContext() != 0);
+  int x = Right;
+  for (TButton* b : {Help, Cancel, OK}) {
+    b->SetTop(Top);
+    if (!b->Visible()) continue;
+    b->SetLeft(x - b->Width());
+    x -= b->Width() + Gap;
+  }
+}
+
+} // namespace dxpsdlg
