@@ -144,3 +144,250 @@ TEST_F(MaskEditTest, KeystrokeScripts) {
     Unfocus();
   }
 }
+
+namespace {
+// A data field's defaults: its edit mask.
+class TMaskFieldProvider : public TcxCustomEditDefaultValuesProvider {
+  DECLARE_CLASS(TMaskFieldProvider, TcxCustomEditDefaultValuesProvider)
+public:
+  TMaskFieldProvider() : TcxCustomEditDefaultValuesProvider(nullptr) {}
+  AnsiString DefaultEditMask() override { return FieldMask; }
+  AnsiString FieldMask;
+};
+IMPLEMENT_CLASS(TMaskFieldProvider, TcxCustomEditDefaultValuesProvider)
+} // namespace
+
+TEST_F(MaskEditTest, UnfocusedStandardMaskShowsTheStoredFormUnlessBlanksAreKept) {
+  struct Case {
+    bool Keep;
+    const char* Value;
+    const char* Shown;
+  } const cases[] = {
+      {false, "12:__", "12:  "},
+      {true, "12:__", "12:__"},
+      {false, "1234", "12:34"},
+      {true, "", "__:__"},
+  };
+  Mask(emkStandard, "00:99;1;_");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    Props()->SetKeepBlanksUnfocused(c.Keep);
+    E->SetEditValue(Variant(AnsiString(c.Value)));
+    Pump();
+    EXPECT_EQ(Shown(), c.Shown);
+  }
+  // A regular expression shows the typed text as it is.
+  Mask(emkRegExpr, "\\d+");
+  E->SetEditValue(Variant(AnsiString("123")));
+  EXPECT_EQ(Shown(), "123");
+}
+
+TEST_F(MaskEditTest, TheEntryIsStoredWithoutBlanksAndLiteralsAsTheMaskSays) {
+  struct Case {
+    const char* Mask;
+    const char* Keys;
+    const char* Value;
+  } const cases[] = {
+      {"00:00;1;_", "1234", "12:34"},
+      {"00:00;0;_", "1234", "1234"},
+      {"00:99;1;_", "12", "12:  "},
+      {">LL-00;1;_", "ab12", "AB-12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    Mask(emkStandard, c.Mask);
+    E->SetEditValue(Variant::MakeNull());
+    Focus();
+    Script(c.Keys);
+    EXPECT_TRUE(E->ValidateEdit(false));
+    EXPECT_EQ(VarToStr(E->EditValue()), c.Value);
+    Unfocus();
+  }
+}
+
+TEST_F(MaskEditTest, ValidationJudgesTheEntryByTheMask) {
+  struct Case {
+    TcxEditMaskKind Kind;
+    const char* Mask;
+    bool IgnoreBlank;
+    const char* Keys;
+    bool Valid;
+  } const cases[] = {
+      {emkStandard, "00:00;1;_", false, "12", false},
+      {emkStandard, "00:00;1;_", false, "1234", true},
+      // Ignoring blanks lets the untouched mask through, not a half-filled one.
+      {emkStandard, "00:00;1;_", true, "1<BS>", true},
+      {emkStandard, "00:00;1;_", true, "12", false},
+      {emkRegExpr, "\\d\\d-\\d\\d", false, "12-3", false},
+      {emkRegExpr, "\\d\\d-\\d\\d", true, "12-3", true},
+      {emkRegExpr, "\\d\\d-\\d\\d", false, "12-34", true},
+      {emkRegExprEx, "'ID-'\\d+", false, "", true},
+      {emkRegExprEx, "\\d\\d:\\d\\d", false, "12", false},
+      {emkRegExprEx, "\\d\\d:\\d\\d", false, "1234", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Mask) + " " + c.Keys);
+    Mask(c.Kind, c.Mask);
+    Props()->SetIgnoreMaskBlank(c.IgnoreBlank);
+    E->SetEditValue(Variant::MakeNull());
+    Focus();
+    Script(c.Keys);
+    E->SetEditModified(true);
+    EXPECT_EQ(E->ValidateEdit(false), c.Valid);
+    if (!c.Valid) {
+      try {
+        E->ValidateEdit(true);
+        ADD_FAILURE() << "no error raised";
+      } catch (Exception& e) {
+        EXPECT_EQ(e.Message(), "The edit value is invalid");
+      }
+    }
+    E->SetEditValue(Variant::MakeNull());
+    E->SetEditModified(false);
+    Unfocus();
+  }
+}
+
+TEST_F(MaskEditTest, TheEmptyEntryOfAnExpressionWithLeadingLiterals) {
+  Mask(emkRegExprEx, "'ID-'\\d+");
+  EXPECT_EQ(Props()->GetEmptyMaskText(), "ID-");
+  TcxMaskEditCustomMode* mode = E->Mode();
+  EXPECT_TRUE(mode->IsValidText("ID-"));
+  EXPECT_TRUE(mode->IsValidText("ID-42"));
+  EXPECT_FALSE(mode->IsValidText(""));
+  Props()->SetIgnoreMaskBlank(true);
+  EXPECT_TRUE(mode->IsValidText(""));
+}
+
+TEST_F(MaskEditTest, KindAndMaskChangesInAndOutOfAnUpdate) {
+  // Each step sets what it names; the kind the editor's mode then has and the mask it holds are
+  // the properties' own.
+  struct Step {
+    const char* Name;
+    bool InUpdate;
+    int Kind;         // -1: not set
+    const char* Mask; // nullptr: not set
+    int MaskFirst;    // 1: the mask is set before the kind
+    TcxEditMaskKind ExpectKind;
+    const char* ExpectMask;
+  } const steps[] = {
+      {"standard", false, emkStandard, "00:00;1;_", 0, emkStandard, "00:00;1;_"},
+      {"kind alone empties", false, emkRegExpr, nullptr, 0, emkRegExpr, ""},
+      {"both, kind first", true, emkStandard, "00-00;1;_", 0, emkStandard, "00-00;1;_"},
+      {"both, mask first", true, emkRegExpr, "\\d+", 1, emkRegExpr, "\\d+"},
+      {"within the family", false, emkRegExprEx, nullptr, 0, emkRegExprEx, "\\d+"},
+      {"back alone empties", false, emkStandard, nullptr, 0, emkStandard, ""},
+      // A mask the new kind cannot read, set under the old one: no mask rather than a broken
+      // one.
+      {"unreadable", true, emkRegExpr, "(ab", 1, emkRegExpr, ""},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    if (s.InUpdate) Props()->BeginUpdate();
+    if (s.Mask && s.MaskFirst) Props()->SetEditMask(s.Mask);
+    if (s.Kind >= 0) Props()->SetMaskKind(TcxEditMaskKind(s.Kind));
+    if (s.Mask && !s.MaskFirst) Props()->SetEditMask(s.Mask);
+    if (s.InUpdate) Props()->EndUpdate();
+    EXPECT_EQ(Props()->MaskKind(), s.ExpectKind);
+    EXPECT_EQ(Props()->EditMask(), s.ExpectMask);
+    EXPECT_EQ(E->Mode()->ModeKind(), int(s.ExpectKind));
+    EXPECT_EQ(E->Mode()->MaskText(), s.ExpectMask);
+  }
+}
+
+TEST(MaskEditProperties, AMaskIsNeverReadByTheOtherKindWithoutAnEditor) {
+  // A host keeps only the properties: their formatting follows the kind and mask alike.
+  TcxMaskEditProperties p(nullptr);
+  p.SetEditMask("00:00;1;_");
+  Variant shown;
+  p.PrepareDisplayValue(Variant(AnsiString("1234")), shown, true);
+  EXPECT_EQ(VarToStr(shown), "12:34");
+  p.SetMaskKind(emkRegExpr);
+  EXPECT_FALSE(p.IsMasked());
+  p.PrepareDisplayValue(Variant(AnsiString("1234")), shown, true);
+  EXPECT_EQ(VarToStr(shown), "1234");
+  p.SetEditMask("\\d\\d");
+  p.PrepareDisplayValue(Variant(AnsiString("1234")), shown, true);
+  EXPECT_EQ(VarToStr(shown), "12");
+  bool error = false;
+  TCaption text;
+  Variant value(AnsiString("1x"));
+  p.ValidateDisplayValue(value, text, error, nullptr);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(text, "The edit value is invalid");
+}
+
+TEST(MaskEditProperties, ABadExpressionIsRefusedAndNothingChanges) {
+  TcxMaskEditProperties p(nullptr);
+  p.SetMaskKind(emkRegExpr);
+  p.SetEditMask("\\d+");
+  try {
+    p.SetEditMask("(\\d");
+    ADD_FAILURE() << "no error raised";
+  } catch (EcxMaskEditError& e) {
+    EXPECT_EQ(e.Message().rfind("Regular expression errors:\r\n", 0), 0u) << e.Message();
+    EXPECT_GT(e.Message().size(), std::string("Regular expression errors:\r\n").size());
+  }
+  EXPECT_EQ(p.EditMask(), "\\d+");
+}
+
+TEST(MaskEditProperties, SettingsThatFollowTheMask) {
+  TcxMaskEditProperties p(nullptr);
+  EXPECT_TRUE(p.ValidateOnEnter());
+  EXPECT_TRUE(p.CaseInsensitive());
+  p.SetMaxLength(5);
+  EXPECT_EQ(p.MaxLength(), 5);
+  p.SetEditMask("000;0;_");
+  p.SetMaxLength(5);
+  EXPECT_EQ(p.MaxLength(), 0);
+  // Character case forces case-insensitive literals.
+  p.SetCaseInsensitive(false);
+  EXPECT_FALSE(p.CaseInsensitive());
+  p.SetCharCase(ecUpperCase);
+  EXPECT_TRUE(p.CaseInsensitive());
+  p.SetCaseInsensitive(false);
+  EXPECT_TRUE(p.CaseInsensitive());
+  // With a mask every value is acceptable and no lookup items are used.
+  Variant v(AnsiString("anything"));
+  EXPECT_TRUE(p.IsEditValueValid(v, false));
+  EXPECT_FALSE(p.UseLookupData());
+  // Assign copies the mask settings.
+  TcxMaskEditProperties q(nullptr);
+  q.Assign(&p);
+  EXPECT_EQ(q.EditMask(), "000;0;_");
+  EXPECT_EQ(q.CharCase(), ecUpperCase);
+}
+
+TEST_F(MaskEditTest, AFieldsEditMaskTakesEffectWithoutAMaskOfItsOwn) {
+  TMaskFieldProvider provider;
+  provider.FieldMask = "00:00;1;_";
+  Props()->SetIDefaultValuesProvider(&provider);
+  EXPECT_EQ(Props()->EditMask(), "00:00;1;_");
+  Focus();
+  EXPECT_EQ(Shown(), "__:__");
+  Script("0915");
+  EXPECT_EQ(Shown(), "09:15");
+  // A mask of its own wins; the regular-expression kinds never take the field's mask.
+  Props()->SetEditMask("00-00;1;_");
+  EXPECT_EQ(Props()->EditMask(), "00-00;1;_");
+  Props()->BeginUpdate();
+  Props()->SetEditMask("");
+  Props()->SetMaskKind(emkRegExpr);
+  Props()->EndUpdate();
+  EXPECT_EQ(Props()->EditMask(), "");
+  Unfocus();
+  Props()->SetIDefaultValuesProvider(nullptr);
+}
+
+TEST_F(MaskEditTest, ARefusedKeyBeepsOnlyWhenAsked) {
+  Props()->SetBeepOnError(false);
+  for (TcxEditMaskKind kind : {emkStandard, emkRegExpr, emkRegExprEx}) {
+    SCOPED_TRACE(int(kind));
+    Mask(kind, kind == emkStandard ? "000;1;_" : "\\d+");
+    Focus();
+    ResetBeepLog();
+    Script("a");
+    EXPECT_EQ(BeepCount(), 0);
+    Unfocus();
+  }
+}
