@@ -4,6 +4,8 @@
 // defaults provider's mask.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/rtl/Variants.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
+#include "tests/grid/editors/RegExprTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 
 namespace {
@@ -390,4 +393,54 @@ TEST_F(MaskEditTest, ARefusedKeyBeepsOnlyWhenAsked) {
     EXPECT_EQ(BeepCount(), 0);
     Unfocus();
   }
+}
+
+// The judge: std::regex_match on texts over a, b and c for generated patterns. The editor's
+// "valid" must agree for every non-empty text (an empty entry is always valid), for values
+// given to it and for what typing leaves in it.
+TEST_F(MaskEditTest, RegExprValidityAgreesWithStdRegex) {
+  TPatternGenerator generator(20261219);
+  std::mt19937 texts(11);
+  Props()->SetCaseInsensitive(false);
+  int matched = 0, unmatched = 0;
+  for (int p = 0; p < 60; ++p) {
+    const std::string pattern = generator.Pattern();
+    SCOPED_TRACE(pattern);
+    const std::regex judge(pattern, std::regex::ECMAScript);
+    Mask(emkRegExpr, pattern.c_str());
+    ASSERT_EQ(Props()->EditMask(), pattern);
+    for (int t = 0; t < 12; ++t) {
+      std::string text;
+      for (int i = int(texts() % 7); i > 0; --i) text += "abc"[texts() % 3];
+      bool error = false;
+      TCaption message;
+      Variant value{AnsiString(text)};
+      Props()->ValidateDisplayValue(value, message, error, E);
+      const bool expected = text.empty() || std::regex_match(text, judge);
+      EXPECT_EQ(!error, expected) << "value '" << text << "'";
+      (expected ? matched : unmatched) += 1;
+    }
+    // Typed, also with auto-completion: the refused characters are left out, the forced
+    // literals put in; the rest is judged as it stands (the empty entry is valid).
+    std::string keys;
+    for (int i = 1 + int(texts() % 6); i > 0; --i) keys += "abc"[texts() % 3];
+    for (TcxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+      SCOPED_TRACE(int(kind));
+      Mask(kind, pattern.c_str());
+      E->SetEditValue(Variant::MakeNull());
+      Focus();
+      Script(keys);
+      const std::string shown = Shown();
+      E->SetEditModified(true);
+      const bool empty = shown == std::string(Props()->GetEmptyMaskText());
+      EXPECT_EQ(E->ValidateEdit(false), empty || std::regex_match(shown, judge))
+          << "typed '" << keys << "' shows '" << shown << "'";
+      E->SetEditValue(Variant::MakeNull());
+      E->SetEditModified(false);
+      Unfocus();
+    }
+  }
+  // The texts do meet both answers.
+  EXPECT_GT(matched, 60);
+  EXPECT_GT(unmatched, 60);
 }
