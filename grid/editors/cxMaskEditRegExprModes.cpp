@@ -562,9 +562,9 @@ void TcxMaskEditRegExprExMode::RestoreSelection() { TcxMaskEditRegExprMode::Rest
 bool TcxMaskEditRegExprExMode::TypeChar(char& AChar) {
   if (!FRegExpr->IsCompiled()) return true;
   SynchronizeEx();
-  const AnsiString text = InnerText();
   int s = SelStart(), e = s + SelLength();
   if (e > s || !FTail.empty() || (s == 0 && !LeadingLiterals().empty())) {
+    const AnsiString text = InnerText();
     ClampToLeadingLiterals(s, e);
     const char typed = AChar;
     Rebuild(text.substr(0, size_t(s)), &typed, text.substr(size_t(e)));
@@ -582,6 +582,11 @@ bool TcxMaskEditRegExprExMode::TypeChar(char& AChar) {
   ResetCollection();
   FHead += w;
   FHead += literals;
+  if (literals.empty()) {
+    // The native edit types the character itself, as it would have been sent.
+    AChar = w;
+    return true;
+  }
   Editor()->SendInternalChar(w);
   for (char c : literals) Editor()->SendInternalChar(c);
   return false;
