@@ -275,6 +275,8 @@ public:
   ~TcxMaskEditRegExprMode() override;
 
   int ModeKind() const override { return emkRegExpr; }
+  void AfterPaste() override;
+  void BeforePaste() override;
   void CompileMask(const AnsiString& AMask) override;
   AnsiString GetEmptyText() override { return ""; }
   AnsiString FormatText(const AnsiString& AText) override;
@@ -317,6 +319,7 @@ protected:
   AnsiString FCutSelection;
   bool FCutFromTail = false;
   bool FResync = false;
+  int FPasteSuffix = 0; // characters after the selection a paste replaces
 };
 
 // The regular-expression mode with auto-completion: the literals the expression forces after a

@@ -82,6 +82,18 @@ bool TcxMaskEditRegExprMode::IsValidText(const AnsiString& AText) {
   return Properties()->IgnoreMaskBlank() || r->IsComplete();
 }
 
+void TcxMaskEditRegExprMode::BeforePaste() {
+  FPasteSuffix = int(InnerText().size()) - SelStart() - SelLength();
+}
+
+void TcxMaskEditRegExprMode::AfterPaste() {
+  // The pasted text may have lost characters that do not fit, or gained forced literals: the
+  // caret goes before what followed the selection.
+  const int n = int(InnerText().size());
+  SetSelStart(std::clamp(n - FPasteSuffix, 0, n));
+  FResync = true;
+}
+
 bool TcxMaskEditRegExprMode::CaretAtStart() { return SelStart() == 0; }
 
 bool TcxMaskEditRegExprMode::CaretAtEnd() { return SelStart() == int(InnerText().size()); }
@@ -498,7 +510,10 @@ bool TcxMaskEditRegExprExMode::Rebuild(const AnsiString& APrefix, const char* AT
 
 void TcxMaskEditRegExprExMode::SelectForEntry() { FResync = true; }
 
-void TcxMaskEditRegExprExMode::BeforePaste() { SynchronizeEx(); }
+void TcxMaskEditRegExprExMode::BeforePaste() {
+  SynchronizeEx();
+  TcxMaskEditRegExprMode::BeforePaste();
+}
 
 bool TcxMaskEditRegExprExMode::CaretToEnd() {
   FResync = true;

@@ -12,6 +12,7 @@
 #include "grid/editors/cxMaskEdit.h"
 #include "platform/rtl/Beeps.h"
 #include "platform/rtl/Variants.h"
+#include "platform/user/Messages.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 #include "tests/grid/editors/RegExprTestSupport.h"
@@ -443,4 +444,95 @@ TEST_F(MaskEditTest, RegExprValidityAgreesWithStdRegex) {
   // The texts do meet both answers.
   EXPECT_GT(matched, 60);
   EXPECT_GT(unmatched, 60);
+}
+
+TEST_F(MaskEditTest, PastedTextFillsTheFreeCellsOrGrowsAlongTheExpression) {
+  struct Case {
+    TcxEditMaskKind Kind;
+    const char* Mask;
+    const char* Value;
+    int SelStart, SelLength;
+    const char* Pasted;
+    const char* Shown;
+    int Caret;
+  } const cases[] = {
+      // Each character goes to the next cell that takes it; the caret cell after the paste.
+      {emkStandard, "00:00;1;_", "", 0, 1, "1234", "12:34", 4},
+      {emkStandard, "00:00;1;_", "", 0, 1, "12", "12:__", 3},
+      {emkStandard, "00:00;1;_", "", 0, 1, "1x2", "12:__", 3},
+      // An expression keeps what fits of the pasted text.
+      {emkRegExpr, "\\d+", "12", 2, 0, "3a4", "1234", 4},
+      {emkRegExprEx, "\\d\\d:\\d\\d", "", 0, 0, "1234", "12:34", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Mask) + " " + c.Pasted);
+    Mask(c.Kind, c.Mask);
+    E->SetEditValue(Variant(AnsiString(c.Value)));
+    Focus();
+    E->SetSelStart(c.SelStart);
+    E->SetSelLength(c.SelLength);
+    SetClipboardText(c.Pasted);
+    E->Perform(WM_PASTE, 0, 0);
+    Pump();
+    EXPECT_EQ(Shown(), c.Shown);
+    EXPECT_EQ(SelStart(), c.Caret);
+    Unfocus();
+  }
+}
+
+TEST_F(MaskEditTest, WindowTextIsTheStoredFormAndCutBlanksTheCells) {
+  Mask(emkStandard, "00:00;1;_");
+  Focus();
+  Script("12");
+  char buffer[16] = {};
+  // The window text is the entry as it is stored: blanks as spaces.
+  EXPECT_EQ(SendMessage(E->Handle(), WM_GETTEXT, sizeof buffer, LPARAM(buffer)), 5);
+  EXPECT_STREQ(buffer, "12:  ");
+  EXPECT_EQ(SendMessage(E->Handle(), WM_SETTEXT, 0, LPARAM("0915")), 1);
+  EXPECT_EQ(Shown(), "09:15");
+  EXPECT_EQ(VarToStr(E->EditValue()), "09:15");
+  // Cut copies the selection and blanks its cells; the literal stays.
+  E->SetSelStart(1);
+  E->SetSelLength(3);
+  E->Perform(WM_CUT, 0, 0);
+  EXPECT_EQ(GetClipboardText(), "9:1");
+  EXPECT_EQ(Shown(), "0_:_5");
+  // In an expression the cut text leaves, and what no longer fits after it too.
+  Mask(emkRegExpr, "\\d\\d-\\d\\d");
+  E->SetEditValue(Variant(AnsiString("12-34")));
+  E->SetSelStart(1);
+  E->SetSelLength(1);
+  E->Perform(WM_CUT, 0, 0);
+  EXPECT_EQ(GetClipboardText(), "2");
+  EXPECT_EQ(Shown(), "1");
+  Unfocus();
+}
+
+TEST_F(MaskEditTest, KeysTheMaskDoesNotUseGoToTheHost) {
+  std::vector<Word> host;
+  struct THost : TObject {
+    std::vector<Word>* Keys;
+    void AfterKeyDown(TObject*, Word& Key, TShiftState) { Keys->push_back(Key); }
+  } sink;
+  sink.Keys = &host;
+  E->SetOnAfterKeyDown(MakeEvent<&THost::AfterKeyDown>(&sink));
+  Mask(emkStandard, "00:00;1;_");
+  Focus();
+  // Up and Down, and Left from the first cell, are the host's; Ctrl+Right goes to the end.
+  Script("1");
+  InjectKeyPress(VK_UP);
+  InjectKeyPress(VK_DOWN);
+  Pump();
+  E->SetSelStart(0);
+  InjectKeyPress(VK_LEFT);
+  Pump();
+  EXPECT_EQ(host, (std::vector<Word>{VK_UP, VK_DOWN, VK_LEFT}));
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress(VK_RIGHT);
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(SelStart(), 5);
+  EXPECT_EQ(Shown(), "1_:__");
+  E->SetOnAfterKeyDown({});
+  Unfocus();
 }
