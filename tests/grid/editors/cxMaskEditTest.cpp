@@ -536,3 +536,54 @@ TEST_F(MaskEditTest, KeysTheMaskDoesNotUseGoToTheHost) {
   E->SetOnAfterKeyDown({});
   Unfocus();
 }
+
+namespace {
+class TMaskItem : public TcxEditRepositoryItem {
+public:
+  explicit TMaskItem(TComponent* O)
+      : TcxEditRepositoryItem(O, TcxCustomEditPropertiesClass::Of<TcxMaskEditProperties>()) {}
+  TcxCustomMaskEditProperties* Mask() const {
+    return static_cast<TcxCustomMaskEditProperties*>(Properties());
+  }
+};
+} // namespace
+
+TEST_F(MaskEditTest, ARepositoryItemsMaskRulesTheEditorUntilTheItemGoes) {
+  Mask(emkStandard, "00:00;1;_");
+  auto item = std::make_unique<TMaskItem>(nullptr);
+  item->Mask()->SetMaskKind(emkRegExprEx);
+  item->Mask()->SetEditMask("\\d\\d-\\d\\d");
+  E->SetRepositoryItem(item.get());
+  Focus();
+  Script("12");
+  EXPECT_EQ(Shown(), "12-");
+  // A change of the item reaches the editor's mode.
+  item->Mask()->SetEditMask("\\d\\d/\\d\\d");
+  EXPECT_EQ(E->Mode()->MaskText(), "\\d\\d/\\d\\d");
+  // The item freed: the editor is back on its own mask, and typing touches nothing of the item.
+  item.reset();
+  E->SetEditValue(Variant::MakeNull());
+  Script("1234");
+  EXPECT_EQ(Shown(), "12:34");
+  EXPECT_EQ(E->Mode()->Properties(), E->OwnProperties());
+  // The own properties' changes reach the editor again.
+  Props()->SetEditMask("00-00;1;_");
+  EXPECT_EQ(E->Mode()->MaskText(), "00-00;1;_");
+  EXPECT_EQ(Shown(), "12-34");
+  Unfocus();
+}
+
+TEST_F(MaskEditTest, CharacterCaseFoldsTypedLetters) {
+  Props()->SetCharCase(ecUpperCase);
+  Mask(emkRegExpr, "[A-Z]+\\d");
+  Focus();
+  Script("ab1");
+  EXPECT_EQ(Shown(), "AB1");
+  Unfocus();
+  Props()->SetCharCase(ecNormal);
+  Mask(emkStandard, "LL-00;1;_");
+  Focus();
+  Script("xy12");
+  EXPECT_EQ(Shown(), "xy-12");
+  Unfocus();
+}
