@@ -587,3 +587,34 @@ TEST_F(MaskEditTest, CharacterCaseFoldsTypedLetters) {
   EXPECT_EQ(Shown(), "xy-12");
   Unfocus();
 }
+
+// Random keys on generated patterns: whatever is typed, deleted or moved over, the text never
+// leaves the expression (each of its characters fits after those before it), in both
+// regular-expression kinds.
+TEST_F(MaskEditTest, RandomKeysKeepTheTextInsideTheExpression) {
+  TPatternGenerator generator(424242);
+  std::mt19937 keys(5);
+  static const char* const moves[] = {"<BS>",   "<DEL>", "<LEFT>",   "<RIGHT>",
+                                      "<HOME>", "<END>", "<S-LEFT>", "<S-RIGHT>"};
+  Props()->SetCaseInsensitive(false);
+  Props()->SetBeepOnError(false);
+  for (int p = 0; p < 25; ++p) {
+    const std::string pattern = generator.Pattern();
+    for (TcxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+      SCOPED_TRACE(pattern + (kind == emkRegExprEx ? " (auto-complete)" : ""));
+      Mask(kind, pattern.c_str());
+      Props()->SetIgnoreMaskBlank(true); // every prefix the expression allows is valid
+      E->SetEditValue(Variant::MakeNull());
+      Focus();
+      std::string script;
+      for (int k = 0; k < 30; ++k) {
+        const std::string key =
+            keys() % 2 ? std::string(1, "abc"[keys() % 3]) : std::string(moves[keys() % 8]);
+        script += key;
+        Script(key);
+        ASSERT_TRUE(E->Mode()->IsValidText(Shown())) << "keys " << script << " show " << Shown();
+      }
+      Unfocus();
+    }
+  }
+}
