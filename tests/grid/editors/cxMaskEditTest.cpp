@@ -180,6 +180,11 @@ TEST_F(MaskEditTest, UnfocusedStandardMaskShowsTheStoredFormUnlessBlanksAreKept)
     Pump();
     EXPECT_EQ(Shown(), c.Shown);
   }
+  // A half-filled entry of a mask whose cells are all required shows the same way.
+  Mask(emkStandard, "00:00;1;_");
+  Props()->SetKeepBlanksUnfocused(false);
+  E->SetEditValue(Variant(AnsiString("12:__")));
+  EXPECT_EQ(Shown(), "12:  ");
   // A regular expression shows the typed text as it is.
   Mask(emkRegExpr, "\\d+");
   E->SetEditValue(Variant(AnsiString("123")));
