@@ -2,15 +2,22 @@
 
 #include <algorithm>
 
+#include "grid/data/cxCustomDataSummary.h"
+#include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxStorage.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxGridDataController, TcxDataController)
 IMPLEMENT_CLASS_FACTORY(TcxGridItemDataBinding, TPersistent)
+IMPLEMENT_CLASS_FACTORY(TcxGridDefaultValuesProvider, TcxCustomEditDefaultValuesProvider)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableItemOptions, TPersistent)
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableItemStyles, TcxStyles)
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
 IMPLEMENT_CLASS(TcxCustomGridTableItem, TComponent)
 IMPLEMENT_CLASS(TcxCustomGridRecord, TObject)
 IMPLEMENT_CLASS(TcxCustomGridTableViewData, TcxCustomGridViewData)
@@ -21,6 +28,10 @@ IMPLEMENT_CLASS(TcxCustomGridTableView, TcxCustomGridView)
 
 TcxGridItemDataBindingClass TcxGridDataController::GetItemDataBindingClass() {
   return TcxGridItemDataBindingClass::Of<TcxGridItemDataBinding>();
+}
+
+TcxGridDefaultValuesProviderClass TcxGridDataController::GetItemDefaultValuesProviderClass() {
+  return TcxGridDefaultValuesProviderClass::Of<TcxGridDefaultValuesProvider>();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -57,7 +68,20 @@ TcxEditRepositoryItem* cxGridDefaultRepositoryItem(TcxValueTypeClass) {
   return &item;
 }
 
-TcxGridItemDataBinding::TcxGridItemDataBinding(TcxCustomGridTableItem* AItem) : FItem(AItem) {}
+TcxGridItemDataBinding::TcxGridItemDataBinding(TcxCustomGridTableItem* AItem) : FItem(AItem) {
+  if (IcxGridDataControllerServices* services = GetGridView()->DataControllerServices())
+    FDefaultValuesProvider = services->GetItemDefaultValuesProviderClass().Create(this);
+}
+
+TcxGridItemDataBinding::~TcxGridItemDataBinding() = default;
+
+bool TcxGridItemDataBinding::IsDisplayFormatDefined() const {
+  return GetDataController()->GetItemTextStored(FItem->Index()) || bool(FItem->OnGetDisplayText());
+}
+
+bool TcxGridDefaultValuesProvider::IsDisplayFormatDefined(bool) {
+  return static_cast<TcxGridItemDataBinding*>(GetOwner())->IsDisplayFormatDefined();
+}
 
 void TcxGridItemDataBinding::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TcxGridItemDataBinding*>(Source);
@@ -108,6 +132,123 @@ TcxFilterCriteriaItem* TcxGridItemDataBinding::AddToFilter(TcxFilterCriteriaItem
   if (AReplaceExisting) filter->RemoveItemByItemLink(FItem);
   return filter->AddCondition(AParent ? AParent : filter->Root(), FItem, AOperatorKind, AValue,
                               text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styles
+
+void TcxCustomGridTableItemStyles::Assign(TPersistent* Source) {
+  TcxStyles::Assign(Source);
+  if (auto* source = dynamic_cast<TcxCustomGridTableItemStyles*>(Source)) {
+    SetContent(source->Content());
+    FOnGetContentStyle = source->FOnGetContentStyle;
+  }
+}
+
+TcxCustomGridTableItem* TcxCustomGridTableItemStyles::Item() const {
+  return dynamic_cast<TcxCustomGridTableItem*>(
+      const_cast<TcxCustomGridTableItemStyles*>(this)->GetOwner());
+}
+
+TcxCustomGridTableView* TcxCustomGridTableItemStyles::GridView() const {
+  TcxCustomGridTableItem* item = Item();
+  return item ? item->GridView() : nullptr;
+}
+
+void TcxCustomGridTableItemStyles::Changed(int AIndex) {
+  TcxStyles::Changed(AIndex);
+  if (TcxCustomGridTableItem* item = Item(); item && item->GridView())
+    item->Changed(TcxCustomGridTableItem::ckSize);
+}
+
+void TcxCustomGridTableItemStyles::GetContentParams(TcxCustomGridRecord* ARecord,
+                                                    TcxViewStyleParams& AParams) {
+  TcxStyle* style = nullptr;
+  if (FOnGetContentStyle) FOnGetContentStyle(GridView(), ARecord, Item(), style);
+  GetViewParams(isContent, ARecord, style, AParams);
+}
+
+void TcxCustomGridTableItemStyles::GetDefaultViewParams(int AIndex, TObject* AData,
+                                                        TcxViewStyleParams& AParams) {
+  TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
+  TcxCustomGridTableView* view = GridView();
+  if (AIndex == isContent && view)
+    view->Styles()->GetContentParams(static_cast<TcxCustomGridRecord*>(AData), Item(), AParams);
+}
+
+void TcxCustomGridTableViewStyles::Assign(TPersistent* Source) {
+  TcxCustomGridViewStyles::Assign(Source);
+  if (auto* source = dynamic_cast<TcxCustomGridTableViewStyles*>(Source)) {
+    for (int i = vsContent; i <= vsSelection; ++i) SetIndexedStyle(i, source->GetIndexedStyle(i));
+    FOnGetContentStyle = source->FOnGetContentStyle;
+  }
+}
+
+TcxCustomGridTableView* TcxCustomGridTableViewStyles::GetTableView() {
+  return dynamic_cast<TcxCustomGridTableView*>(GetGridView());
+}
+
+void TcxCustomGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
+                                                    TcxCustomGridTableItem* AItem,
+                                                    TcxViewStyleParams& AParams) {
+  TcxStyle* style = nullptr;
+  int index = vsContent;
+  if (ARecord) {
+    if (FOnGetContentStyle) FOnGetContentStyle(GetTableView(), ARecord, AItem, style);
+    const int parity = ARecord->Index() % 2 == 0 ? vsContentEven : vsContentOdd;
+    if (GetIndexedStyle(parity)) index = parity;
+  }
+  GetViewParams(index, ARecord, style, AParams);
+}
+
+void TcxCustomGridTableViewStyles::GetRecordContentParams(TcxCustomGridRecord* ARecord,
+                                                          TcxCustomGridTableItem* AItem,
+                                                          TcxViewStyleParams& AParams) {
+  if (AItem) AItem->Styles()->GetContentParams(ARecord, AParams);
+  else GetContentParams(ARecord, nullptr, AParams);
+}
+
+void TcxCustomGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* AData,
+                                                        TcxViewStyleParams& AParams) {
+  TcxCustomGridViewStyles::GetDefaultViewParams(AIndex, AData, AParams);
+  TcxCustomGridView* view = GetGridView();
+  if (!view) return;
+  auto* record = static_cast<TcxCustomGridRecord*>(AData);
+  const TcxCustomLookAndFeelPainterClass painter = view->GetLookAndFeelPainter();
+  switch (AIndex) {
+  case vsContent:
+    AParams.Color = painter->DefaultContentColor();
+    AParams.TextColor = painter->DefaultContentTextColor();
+    break;
+  case vsContentEven:
+  case vsContentOdd: GetViewParams(vsContent, AData, nullptr, AParams); break;
+  case vsInactive:
+    GetRecordContentParams(record, nullptr, AParams);
+    AParams.Color = painter->DefaultInactiveColor();
+    AParams.TextColor = painter->DefaultInactiveTextColor();
+    break;
+  case vsIncSearch:
+    AParams.Color = clDefault;
+    AParams.TextColor = clDefault;
+    break;
+  case vsSelection:
+    GetRecordContentParams(record, nullptr, AParams);
+    AParams.Color = painter->DefaultSelectionColor();
+    AParams.TextColor = painter->DefaultSelectionTextColor();
+    break;
+  default: break;
+  }
+}
+
+void TcxCustomGridTableBackgroundBitmaps::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TcxCustomGridTableBackgroundBitmaps*>(Source))
+    SetContent(source->Content());
+  TcxCustomGridBackgroundBitmaps::Assign(Source);
+}
+
+int TcxCustomGridTableBackgroundBitmaps::GetBitmapStyleIndex(int AIndex) {
+  return AIndex == bbContent ? TcxCustomGridTableViewStyles::vsContent
+                             : TcxCustomGridBackgroundBitmaps::GetBitmapStyleIndex(AIndex);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,8 +304,13 @@ TcxCustomGridTableItemOptionsClass TcxCustomGridTableItem::GetOptionsClass() {
   return TcxCustomGridTableItemOptionsClass::Of<TcxCustomGridTableItemOptions>();
 }
 
+TcxCustomGridTableItemStylesClass TcxCustomGridTableItem::GetStylesClass() {
+  return TcxCustomGridTableItemStylesClass::Of<TcxCustomGridTableItemStyles>();
+}
+
 void TcxCustomGridTableItem::CreateSubClasses() {
   if (!FOptions) FOptions = GetOptionsClass().Create(this);
+  if (!FStyles) FStyles = GetStylesClass().Create(this);
 }
 
 bool TcxCustomGridTableItem::IsLoading() const {
@@ -188,6 +334,7 @@ void TcxCustomGridTableItem::Assign(TPersistent* Source) {
   if (FProperties && source->FProperties) FProperties->Assign(source->FProperties.get());
   SetRepositoryItem(source->FRepositoryItem);
   SetSortOrder(source->SortOrder());
+  Styles()->Assign(source->Styles());
   SetVisible(source->FVisible);
   FIsWidthAssigned = source->FIsWidthAssigned;
   FWidth = source->FWidth;
@@ -361,7 +508,8 @@ void TcxCustomGridTableItem::RecalculateActualProperties() {
 TcxCustomEditProperties* TcxCustomGridTableItem::GetActualProperties() {
   if (FActualProperties) {
     FActualProperties->SetChangedLocked(true);
-    FActualProperties->SetIDefaultValuesProvider(nullptr);
+    FActualProperties->SetIDefaultValuesProvider(
+        FDataBinding ? FDataBinding->DefaultValuesProvider() : nullptr);
     FActualProperties->SetChangedLocked(false);
   }
   return FActualProperties;
@@ -699,6 +847,14 @@ void TcxCustomGridTableView::BeforeDestruction() {
   TcxCustomGridView::BeforeDestruction();
 }
 
+TcxCustomGridOptionsClass TcxCustomGridTableView::GetBackgroundBitmapsClass() {
+  return TcxCustomGridOptionsClass::Of<TcxCustomGridTableBackgroundBitmaps>();
+}
+
+TcxCustomGridViewStylesClass TcxCustomGridTableView::GetStylesClass() {
+  return TcxCustomGridViewStylesClass::Of<TcxCustomGridTableViewStyles>();
+}
+
 TcxGridDataControllerClass TcxCustomGridTableView::GetDataControllerClass() {
   return TcxGridDataControllerClass::Of<TcxGridDataController>();
 }
@@ -807,7 +963,91 @@ void TcxCustomGridTableView::RefreshFilterableItems() {
     if (item->GridView() && item->IsFilterable()) FFilterableItems.push_back(item);
 }
 
-bool TcxCustomGridTableView::DoCanSelectRecord(TcxCustomGridRecord*) { return true; }
+bool TcxCustomGridTableView::DoCanSelectRecord(TcxCustomGridRecord* ARecord) {
+  bool allow = true;
+  if (FOnCanSelectRecord && IsFiring()) FOnCanSelectRecord(this, ARecord, allow);
+  return allow;
+}
+
+bool TcxCustomGridTableView::DoCellClick(TcxGridTableDataCellViewInfo* ACellViewInfo,
+                                         TMouseButton AButton, TShiftState AShift) {
+  bool handled = false;
+  if (FOnCellClick && IsFiring()) FOnCellClick(this, ACellViewInfo, AButton, AShift, handled);
+  return handled;
+}
+
+void TcxCustomGridTableView::DoCustomDrawCell(TcxCanvas* ACanvas,
+                                              TcxGridTableDataCellViewInfo* AViewInfo,
+                                              bool& ADone) {
+  if (FOnCustomDrawCell && IsFiring()) FOnCustomDrawCell(this, ACanvas, AViewInfo, ADone);
+}
+
+bool TcxCustomGridTableView::DoEditing(TcxCustomGridTableItem* AItem) {
+  bool allow = true;
+  if (FOnEditing && IsFiring()) FOnEditing(this, AItem, allow);
+  return allow;
+}
+
+void TcxCustomGridTableView::DoEditChanged(TcxCustomGridTableItem* AItem) {
+  if (FOnEditChanged && IsFiring()) FOnEditChanged(this, AItem);
+}
+
+void TcxCustomGridTableView::DoEditValueChanged(TcxCustomGridTableItem* AItem) {
+  if (FOnEditValueChanged && IsFiring()) FOnEditValueChanged(this, AItem);
+}
+
+void TcxCustomGridTableView::DoFocusedItemChanged(TcxCustomGridTableItem* APrevFocusedItem,
+                                                  TcxCustomGridTableItem* AFocusedItem) {
+  if (FOnFocusedItemChanged && IsFiring())
+    FOnFocusedItemChanged(this, APrevFocusedItem, AFocusedItem);
+}
+
+void TcxCustomGridTableView::DoFocusedRecordChanged(TcxCustomGridRecord* APrevFocusedRecord,
+                                                    TcxCustomGridRecord* AFocusedRecord,
+                                                    bool ANewItemRecordFocusingChanged) {
+  if (FOnFocusedRecordChanged && IsFiring())
+    FOnFocusedRecordChanged(this, APrevFocusedRecord, AFocusedRecord,
+                            ANewItemRecordFocusingChanged);
+}
+
+void TcxCustomGridTableView::DoInitEdit(TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit) {
+  if (FOnInitEdit && IsFiring()) FOnInitEdit(this, AItem, AEdit);
+}
+
+void TcxCustomGridTableView::DoSelectionChanged() {
+  if (FOnSelectionChanged && IsFiring()) FOnSelectionChanged(this);
+}
+
+void TcxCustomGridTableView::DoTopRecordIndexChanged() {
+  if (FOnTopRecordIndexChanged && IsFiring()) FOnTopRecordIndexChanged(this);
+}
+
+void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {
+  if (auto* source = dynamic_cast<TcxCustomGridTableView*>(ASource)) {
+    BeginUpdate();
+    TScopeExit endUpdate([this] { EndUpdate(); });
+    ClearItems();
+    for (TcxCustomGridTableItem* sourceItem : source->FItems) {
+      TcxCustomGridTableItem* item = CreateItem();
+      item->SetIDField(sourceItem->ID());
+      item->Assign(sourceItem);
+    }
+    FNextID = source->FNextID;
+    FOnCanSelectRecord = source->FOnCanSelectRecord;
+    FOnCellClick = source->FOnCellClick;
+    FOnCustomDrawCell = source->FOnCustomDrawCell;
+    FOnEditing = source->FOnEditing;
+    FOnEditChanged = source->FOnEditChanged;
+    FOnEditValueChanged = source->FOnEditValueChanged;
+    FOnFilterControlDialogShow = source->FOnFilterControlDialogShow;
+    FOnFocusedItemChanged = source->FOnFocusedItemChanged;
+    FOnFocusedRecordChanged = source->FOnFocusedRecordChanged;
+    FOnInitEdit = source->FOnInitEdit;
+    FOnSelectionChanged = source->FOnSelectionChanged;
+    FOnTopRecordIndexChanged = source->FOnTopRecordIndexChanged;
+  }
+  TcxCustomGridView::AssignPattern(ASource);
+}
 
 void TcxCustomGridTableView::FocusItemOnRequest(int, bool&) {}
 
@@ -924,6 +1164,24 @@ TcxFilterCriteriaOptions FilterOptionsOfBits(Byte ABits) {
   return options;
 }
 } // namespace
+
+AnsiString cxGridSummaryLinkToStoredText(TcxCustomDataSummaryItem* ALink) {
+  auto* item = dynamic_cast<TcxCustomGridTableItem*>(ALink->ItemLink());
+  return item ? item->Name() : AnsiString();
+}
+
+void cxGridSummaryLinkFromStoredText(TcxCustomDataSummaryItem* ALink, const AnsiString& AText,
+                                     TClass AItemClass) {
+  ALink->SetItemLink(nullptr);
+  auto* owner = dynamic_cast<IcxGridDataControllerOwner*>(ALink->DataController());
+  TcxCustomGridTableView* view = owner ? owner->GetGridView() : nullptr;
+  // An empty text names no item, not the first item without a name.
+  TcxCustomGridTableItem* item = view && !AText.empty() ? view->FindItemByName(AText) : nullptr;
+  if (!item) return;
+  if (!item->InheritsFrom(AItemClass))
+    throw EInvalidCast("A summary names an item of another class: " + item->Name());
+  ALink->SetItemLink(item);
+}
 
 AnsiString cxGridFilterToStoredText(TcxDataFilterCriteria* AFilter) {
   TMemoryStream stream;

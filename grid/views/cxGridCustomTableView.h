@@ -27,16 +27,21 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/views/cxGridCustomView.h"
 
+class TcxCustomDataSummaryItem;
 class TcxCustomGridTableItem;
 class TcxCustomGridTableView;
 class TcxCustomGridRecord;
 class TcxCustomGridTableViewData;
 class TcxGridItemDataBinding;
+class TcxGridTableDataCellViewInfo;
 
 // ---------------------------------------------------------------------------------------------
 // The interfaces of the grid's data controllers (plain interfaces: no reference counting).
 
 using TcxGridItemDataBindingClass = TClassRef<TcxGridItemDataBinding, TcxCustomGridTableItem>;
+// The class of the default values provider an item data binding owns (its owner: the binding).
+using TcxGridDefaultValuesProviderClass =
+    TClassRef<TcxCustomEditDefaultValuesProvider, TPersistent>;
 
 class IcxGridDataControllerServices {
 public:
@@ -44,6 +49,7 @@ public:
   virtual bool ScrollRecords(bool AForward) = 0;
   virtual bool ScrollPage(bool AForward) = 0;
   virtual TcxGridItemDataBindingClass GetItemDataBindingClass() = 0;
+  virtual TcxGridDefaultValuesProviderClass GetItemDefaultValuesProviderClass() = 0;
   virtual bool IsBOF() = 0;
   virtual bool IsEOF() = 0;
   virtual bool GetStoredValue(const AnsiString& AName, Variant& AValue) = 0;
@@ -74,7 +80,9 @@ class TcxGridItemDataBinding : public TPersistent {
   DECLARE_CLASS(TcxGridItemDataBinding, TPersistent)
 public:
   using FactoryArg = TcxCustomGridTableItem;
+  // The provider comes from the view's data controller services (none when it offers none).
   explicit TcxGridItemDataBinding(TcxCustomGridTableItem* AItem);
+  ~TcxGridItemDataBinding() override;
   void Assign(TPersistent* Source) override;
 
   virtual void DataChanged() {}
@@ -98,17 +106,132 @@ public:
   TcxFilterCriteriaItem* AddToFilter(TcxFilterCriteriaItemList* AParent,
                                      TcxFilterOperatorKind AOperatorKind, const Variant& AValue,
                                      const AnsiString& ADisplayText, bool AReplaceExisting);
+  // The defaults (alignment, display format, limits, read-only) the item's editor properties
+  // take; owned by the binding, nil when the data controller offers no services.
+  TcxCustomEditDefaultValuesProvider* DefaultValuesProvider() const {
+    return FDefaultValuesProvider.get();
+  }
+  // The data controller stores display texts for the item's field, or the item has its own
+  // OnGetDisplayText: the editors then take the text as formatted.
+  bool IsDisplayFormatDefined() const;
   // A value owned by the caller, copied by Assign.
   Variant Data;
 
 private:
   TcxCustomGridTableItem* FItem;
+  std::unique_ptr<TcxCustomEditDefaultValuesProvider> FDefaultValuesProvider;
+};
+
+// The default values providers of the grid's bindings: the base answers, except that a display
+// format counts as defined by the binding's rule above.
+class TcxGridDefaultValuesProvider : public TcxCustomEditDefaultValuesProvider {
+  DECLARE_CLASS(TcxGridDefaultValuesProvider, TcxCustomEditDefaultValuesProvider)
+public:
+  using FactoryArg = TPersistent;
+  explicit TcxGridDefaultValuesProvider(TPersistent* AOwner)
+      : TcxCustomEditDefaultValuesProvider(AOwner) {}
+  bool IsDisplayFormatDefined(bool AIsCurrencyValueAccepted) override;
 };
 
 // The repository item whose properties an item without editor settings of its own uses for a
 // value type. Until the editors of every value type are registered, every value type answers one
 // shared item whose properties show, sort and filter the data controller's text. Never nil.
 TcxEditRepositoryItem* cxGridDefaultRepositoryItem(TcxValueTypeClass AValueTypeClass);
+
+// ---------------------------------------------------------------------------------------------
+// Styles. A request fires its event first (the style it answers wins for every value it sets),
+// then takes the style in the slot, then the defaults of the slot.
+
+// An event that may answer a style for a cell (ARecord nil: no particular record).
+using TcxGridGetCellStyleEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridRecord* ARecord,
+                TcxCustomGridTableItem* AItem, TcxStyle*& AStyle)>;
+
+// The styles of one item; AData of a request is the record (nil for none).
+class TcxCustomGridTableItemStyles : public TcxStyles {
+  DECLARE_CLASS(TcxCustomGridTableItemStyles, TcxStyles)
+public:
+  static constexpr int isContent = 0;
+  using FactoryArg = TPersistent;
+  explicit TcxCustomGridTableItemStyles(TPersistent* AOwner) : TcxStyles(AOwner) {}
+  void Assign(TPersistent* Source) override;
+  TcxCustomGridTableItem* Item() const;
+  TcxCustomGridTableView* GridView() const;
+
+  TcxStyle* Content() const { return GetIndexedStyle(isContent); }
+  void SetContent(TcxStyle* Value) { SetIndexedStyle(isContent, Value); }
+  TcxGridGetCellStyleEvent OnGetContentStyle() const { return FOnGetContentStyle; }
+  void SetOnGetContentStyle(TcxGridGetCellStyleEvent Value) { FOnGetContentStyle = Value; }
+
+  // The item's OnGetContentStyle, then Content, then the view's content for the record and item.
+  void GetContentParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+
+protected:
+  void Changed(int AIndex) override;
+  void GetDefaultViewParams(int AIndex, TObject* AData, TcxViewStyleParams& AParams) override;
+
+private:
+  TcxGridGetCellStyleEvent FOnGetContentStyle;
+};
+
+using TcxCustomGridTableItemStylesClass = TClassRef<TcxCustomGridTableItemStyles, TPersistent>;
+
+// The record styles of a record-based view; AData of a request is the record (nil for none).
+class TcxCustomGridTableViewStyles : public TcxCustomGridViewStyles {
+  DECLARE_CLASS(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
+public:
+  static constexpr int vsContent = 1, vsContentEven = 2, vsContentOdd = 3, vsInactive = 4,
+                       vsIncSearch = 5, vsSelection = 6;
+  using FactoryArg = TPersistent;
+  explicit TcxCustomGridTableViewStyles(TPersistent* AOwner) : TcxCustomGridViewStyles(AOwner) {}
+  void Assign(TPersistent* Source) override;
+  // The owner when it is a record-based view; nil in a style sheet.
+  TcxCustomGridTableView* GetTableView();
+
+  TcxStyle* Content() const { return GetIndexedStyle(vsContent); }
+  void SetContent(TcxStyle* Value) { SetIndexedStyle(vsContent, Value); }
+  TcxStyle* ContentEven() const { return GetIndexedStyle(vsContentEven); }
+  void SetContentEven(TcxStyle* Value) { SetIndexedStyle(vsContentEven, Value); }
+  TcxStyle* ContentOdd() const { return GetIndexedStyle(vsContentOdd); }
+  void SetContentOdd(TcxStyle* Value) { SetIndexedStyle(vsContentOdd, Value); }
+  TcxStyle* Inactive() const { return GetIndexedStyle(vsInactive); }
+  void SetInactive(TcxStyle* Value) { SetIndexedStyle(vsInactive, Value); }
+  TcxStyle* IncSearch() const { return GetIndexedStyle(vsIncSearch); }
+  void SetIncSearch(TcxStyle* Value) { SetIndexedStyle(vsIncSearch, Value); }
+  TcxStyle* Selection() const { return GetIndexedStyle(vsSelection); }
+  void SetSelection(TcxStyle* Value) { SetIndexedStyle(vsSelection, Value); }
+  TcxGridGetCellStyleEvent OnGetContentStyle() const { return FOnGetContentStyle; }
+  void SetOnGetContentStyle(TcxGridGetCellStyleEvent Value) { FOnGetContentStyle = Value; }
+
+  // With a record, OnGetContentStyle first; then ContentEven for a record at an even position
+  // of the view data (0, 2, ...) or ContentOdd for an odd one when that slot has a style, else
+  // Content.
+  virtual void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                                TcxViewStyleParams& AParams);
+  // Without an item the view's content; with one the item's styles (its event, its Content,
+  // then the view's content for the record and the item).
+  void GetRecordContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                              TcxViewStyleParams& AParams);
+
+protected:
+  void GetDefaultViewParams(int AIndex, TObject* AData, TcxViewStyleParams& AParams) override;
+
+private:
+  TcxGridGetCellStyleEvent FOnGetContentStyle;
+};
+
+// The background bitmaps of a record-based view: Content (1) falls back to the Content style.
+class TcxCustomGridTableBackgroundBitmaps : public TcxCustomGridBackgroundBitmaps {
+  DECLARE_CLASS(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
+public:
+  static constexpr int bbContent = 1;
+  using FactoryArg = TcxCustomGridView;
+  using TcxCustomGridBackgroundBitmaps::TcxCustomGridBackgroundBitmaps;
+  void Assign(TPersistent* Source) override;
+  TBitmap* Content() { return GetValue(bbContent); }
+  void SetContent(TBitmap* Value) { SetValue(bbContent, Value); }
+  int GetBitmapStyleIndex(int AIndex) override;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Items
@@ -187,6 +310,12 @@ public:
     if (!FOptions) const_cast<TcxCustomGridTableItem*>(this)->CreateSubClasses();
     return FOptions.get();
   }
+  // Made with the options.
+  TcxCustomGridTableItemStyles* Styles() const {
+    if (!FStyles) const_cast<TcxCustomGridTableItem*>(this)->CreateSubClasses();
+    return FStyles.get();
+  }
+  void SetStyles(TcxCustomGridTableItemStyles* Value) { Styles()->Assign(Value); }
 
   // --- Caption, visibility, widths ---
   AnsiString Caption() const;
@@ -279,6 +408,7 @@ public:
 
 protected:
   virtual TcxCustomGridTableItemOptionsClass GetOptionsClass();
+  virtual TcxCustomGridTableItemStylesClass GetStylesClass();
   virtual void CreateSubClasses();
   bool IsLoading() const;
 
@@ -290,6 +420,7 @@ private:
   TcxCustomGridTableView* FGridView = nullptr;
   std::unique_ptr<TcxGridItemDataBinding> FDataBinding;
   std::unique_ptr<TcxCustomGridTableItemOptions> FOptions;
+  std::unique_ptr<TcxCustomGridTableItemStyles> FStyles;
   std::unique_ptr<TcxCustomEditProperties> FProperties;
   TcxCustomEditPropertiesClass FPropertiesClass;
   TcxCustomEditProperties* FActualProperties = nullptr;
@@ -421,6 +552,28 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The view
 
+// The events of a record-based view.
+using TcxGridCanSelectRecordEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridRecord* ARecord, bool& AAllow)>;
+using TcxGridCellClickEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxGridTableDataCellViewInfo* ACellViewInfo,
+                TMouseButton AButton, TShiftState AShift, bool& AHandled)>;
+using TcxGridTableDataCellCustomDrawEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCanvas* ACanvas,
+                TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
+using TcxGridEditingEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* AItem, bool& AAllow)>;
+using TcxGridCustomTableItemEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* AItem)>;
+using TcxGridFocusedItemChangedEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* APrevFocusedItem,
+                TcxCustomGridTableItem* AFocusedItem)>;
+using TcxGridFocusedRecordChangedEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridRecord* APrevFocusedRecord,
+                TcxCustomGridRecord* AFocusedRecord, bool ANewItemRecordFocusingChanged)>;
+using TcxGridInitEditEvent = TEvent<void(TcxCustomGridTableView* Sender,
+                                         TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit)>;
+
 class TcxCustomGridTableView : public TcxCustomGridView {
   DECLARE_CLASS(TcxCustomGridTableView, TcxCustomGridView)
 public:
@@ -430,6 +583,13 @@ public:
 
   TcxCustomGridTableViewData* TableViewData() {
     return static_cast<TcxCustomGridTableViewData*>(ViewData());
+  }
+  TcxCustomGridTableViewStyles* Styles() {
+    return static_cast<TcxCustomGridTableViewStyles*>(TcxCustomGridView::Styles());
+  }
+  TcxCustomGridTableBackgroundBitmaps* BackgroundBitmaps() {
+    return static_cast<TcxCustomGridTableBackgroundBitmaps*>(
+        TcxCustomGridView::BackgroundBitmaps());
   }
   IcxGridDataControllerServices* DataControllerServices();
 
@@ -484,6 +644,64 @@ public:
   virtual void RecordChanged(int ARecordIndex);
   void RestoreDefaults();
 
+  // --- Events. Each firer does nothing without a handler or while the view is destroyed ---
+  TcxGridCanSelectRecordEvent OnCanSelectRecord() const { return FOnCanSelectRecord; }
+  void SetOnCanSelectRecord(TcxGridCanSelectRecordEvent Value) { FOnCanSelectRecord = Value; }
+  TcxGridCellClickEvent OnCellClick() const { return FOnCellClick; }
+  void SetOnCellClick(TcxGridCellClickEvent Value) { FOnCellClick = Value; }
+  TcxGridTableDataCellCustomDrawEvent OnCustomDrawCell() const { return FOnCustomDrawCell; }
+  void SetOnCustomDrawCell(TcxGridTableDataCellCustomDrawEvent Value) { FOnCustomDrawCell = Value; }
+  TcxGridEditingEvent OnEditing() const { return FOnEditing; }
+  void SetOnEditing(TcxGridEditingEvent Value) { FOnEditing = Value; }
+  TcxGridCustomTableItemEvent OnEditChanged() const { return FOnEditChanged; }
+  void SetOnEditChanged(TcxGridCustomTableItemEvent Value) { FOnEditChanged = Value; }
+  TcxGridCustomTableItemEvent OnEditValueChanged() const { return FOnEditValueChanged; }
+  void SetOnEditValueChanged(TcxGridCustomTableItemEvent Value) { FOnEditValueChanged = Value; }
+  TNotifyEvent OnFilterControlDialogShow() const { return FOnFilterControlDialogShow; }
+  void SetOnFilterControlDialogShow(TNotifyEvent Value) { FOnFilterControlDialogShow = Value; }
+  TcxGridFocusedItemChangedEvent OnFocusedItemChanged() const { return FOnFocusedItemChanged; }
+  void SetOnFocusedItemChanged(TcxGridFocusedItemChangedEvent Value) {
+    FOnFocusedItemChanged = Value;
+  }
+  TcxGridFocusedRecordChangedEvent OnFocusedRecordChanged() const {
+    return FOnFocusedRecordChanged;
+  }
+  void SetOnFocusedRecordChanged(TcxGridFocusedRecordChangedEvent Value) {
+    FOnFocusedRecordChanged = Value;
+  }
+  TcxGridInitEditEvent OnInitEdit() const { return FOnInitEdit; }
+  void SetOnInitEdit(TcxGridInitEditEvent Value) { FOnInitEdit = Value; }
+  TNotifyEvent OnSelectionChanged() const { return FOnSelectionChanged; }
+  void SetOnSelectionChanged(TNotifyEvent Value) { FOnSelectionChanged = Value; }
+  TNotifyEvent OnTopRecordIndexChanged() const { return FOnTopRecordIndexChanged; }
+  void SetOnTopRecordIndexChanged(TNotifyEvent Value) { FOnTopRecordIndexChanged = Value; }
+
+  // AHandled starts False.
+  virtual bool DoCellClick(TcxGridTableDataCellViewInfo* ACellViewInfo, TMouseButton AButton,
+                           TShiftState AShift);
+  virtual void DoCustomDrawCell(TcxCanvas* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo,
+                                bool& ADone);
+  // AAllow starts True.
+  virtual bool DoEditing(TcxCustomGridTableItem* AItem);
+  virtual void DoEditChanged(TcxCustomGridTableItem* AItem);
+  virtual void DoEditValueChanged(TcxCustomGridTableItem* AItem);
+  virtual void DoFocusedItemChanged(TcxCustomGridTableItem* APrevFocusedItem,
+                                    TcxCustomGridTableItem* AFocusedItem);
+  void DoFocusedRecordChanged(TcxCustomGridRecord* APrevFocusedRecord,
+                              TcxCustomGridRecord* AFocusedRecord,
+                              bool ANewItemRecordFocusingChanged);
+  virtual void DoInitEdit(TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit);
+  void DoSelectionChanged();
+  virtual void DoTopRecordIndexChanged();
+
+  // A detail clone copies its pattern: items (with their IDs), the next ID and the events, then
+  // the settings of the base.
+  void AssignPattern(TcxCustomGridView* ASource) override;
+  // The summary group item link class of the view's data controller; nil: the controller's own.
+  virtual TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() {
+    return TcxDataSummaryGroupItemLinkClass();
+  }
+
   // --- Stored-object interface ---
   static constexpr int sgFilter = 1, sgSummary = 2;
   void SetStorageGroups(int Value) { FStorageGroups = Value; }
@@ -495,6 +713,8 @@ public:
 
 protected:
   TcxGridDataControllerClass GetDataControllerClass() override;
+  TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
+  TcxCustomGridViewStylesClass GetStylesClass() override;
   void CreateHandlers() override;
   void DestroyHandlers() override;
   void DoDataChanged() override;
@@ -506,7 +726,28 @@ private:
   std::vector<TcxCustomGridTableItem*> FFilterableItems;
   int FNextID = 0;
   int FStorageGroups = 0;
+  bool IsFiring() const { return !ComponentState().Contains(csDestroying); }
+  TcxGridCanSelectRecordEvent FOnCanSelectRecord;
+  TcxGridCellClickEvent FOnCellClick;
+  TcxGridTableDataCellCustomDrawEvent FOnCustomDrawCell;
+  TcxGridEditingEvent FOnEditing;
+  TcxGridCustomTableItemEvent FOnEditChanged;
+  TcxGridCustomTableItemEvent FOnEditValueChanged;
+  TNotifyEvent FOnFilterControlDialogShow;
+  TcxGridFocusedItemChangedEvent FOnFocusedItemChanged;
+  TcxGridFocusedRecordChangedEvent FOnFocusedRecordChanged;
+  TcxGridInitEditEvent FOnInitEdit;
+  TNotifyEvent FOnSelectionChanged;
+  TNotifyEvent FOnTopRecordIndexChanged;
 };
+
+// The stored "Column" of a summary item or group item link: the linked item's component name,
+// empty without one.
+AnsiString cxGridSummaryLinkToStoredText(TcxCustomDataSummaryItem* ALink);
+// Clears the link, then links the first item of the owning view, in item order, whose component
+// name is AText (none: no link). An item that is not of AItemClass is refused with EInvalidCast.
+void cxGridSummaryLinkFromStoredText(TcxCustomDataSummaryItem* ALink, const AnsiString& AText,
+                                     TClass AItemClass);
 
 // "Hex:" and the criteria stream in hexadecimal; reading requires the prefix (in any letter
 // case) and well-formed digits, raising EcxHexStringConvertError otherwise before the criteria
@@ -559,6 +800,10 @@ public:
     TcxDataSummaryItemClass viewClass = GetGridView()->GetSummaryItemClass();
     return viewClass ? viewClass : TBase::GetSummaryItemClass();
   }
+  TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() override {
+    TcxDataSummaryGroupItemLinkClass viewClass = GetGridView()->GetSummaryGroupItemLinkClass();
+    return viewClass ? viewClass : TBase::GetSummaryGroupItemLinkClass();
+  }
   void FocusControl(int ItemIndex, bool& Done) override {
     TBase::FocusControl(ItemIndex, Done);
     GetGridView()->FocusItemOnRequest(ItemIndex, Done);
@@ -585,6 +830,7 @@ public:
   bool ScrollRecords(bool) override { return false; }
   bool ScrollPage(bool) override { return false; }
   TcxGridItemDataBindingClass GetItemDataBindingClass() override;
+  TcxGridDefaultValuesProviderClass GetItemDefaultValuesProviderClass() override;
   bool IsBOF() override { return IsFocusedRowFirst(); }
   bool IsEOF() override { return IsFocusedRowLast(); }
   bool GetStoredValue(const AnsiString&, Variant&) override { return false; }

@@ -8,6 +8,7 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxGridDBDataController, TcxDBDataController)
 IMPLEMENT_CLASS_FACTORY(TcxGridItemDBDataBinding, TcxGridItemDataBinding)
+IMPLEMENT_CLASS_FACTORY(TcxGridDBDefaultValuesProvider, TcxCustomDBEditDefaultValuesProvider)
 
 namespace {
 const bool Registered = (RegisterClass(TcxGridItemDBDataBinding::StaticClass()), true);
@@ -86,8 +87,22 @@ int TcxGridDBDataController::GetDefaultGridModeBufferCount() {
   return count > 0 ? count : TcxDBDataController::GetDefaultGridModeBufferCount();
 }
 
+TcxGridDefaultValuesProviderClass TcxGridDBDataController::GetItemDefaultValuesProviderClass() {
+  return TcxGridDefaultValuesProviderClass::Of<TcxGridDBDefaultValuesProvider>();
+}
+
+bool TcxGridDBDefaultValuesProvider::IsDisplayFormatDefined(bool) {
+  return static_cast<TcxGridItemDataBinding*>(GetOwner())->IsDisplayFormatDefined();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TcxGridItemDBDataBinding
+
+void TcxGridItemDBDataBinding::DataChanged() {
+  TcxGridItemDataBinding::DataChanged();
+  if (auto* provider = dynamic_cast<TcxGridDBDefaultValuesProvider*>(DefaultValuesProvider()))
+    provider->SetProviderField(Field());
+}
 
 void TcxGridItemDBDataBinding::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TcxGridItemDBDataBinding*>(Source))
