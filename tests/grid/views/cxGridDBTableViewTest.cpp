@@ -108,6 +108,37 @@ TEST_F(DBTableViewTest, ColumnsTakeCaptionsAndWidthsFromTheirFields) {
   EXPECT_EQ(names.back(), "FieldName");
 }
 
+TEST_F(DBTableViewTest, AColumnsEditorTakesItsDefaultsFromTheBoundField) {
+  TClientDataSet people(nullptr);
+  people.FieldDefs()->Add("id", ftInteger);
+  people.FieldDefs()->Add("name", ftString, 20);
+  people.CreateDataSet();
+  people.FieldByName("id")->SetAlignment(taRightJustify);
+  people.AppendRecord({1, "Ayla"});
+  people.FieldByName("name")->SetReadOnly(true);
+  Source.SetDataSet(&people);
+  TcxGridDBColumn* column = View->CreateColumn();
+  column->DataBinding()->SetFieldName("id");
+  auto* provider =
+      dynamic_cast<TcxGridDBDefaultValuesProvider*>(column->DataBinding()->DefaultValuesProvider());
+  ASSERT_NE(provider, nullptr);
+  EXPECT_EQ(provider->Field(), people.FieldByName("id"));
+  TcxCustomEditProperties* properties = column->GetActualProperties();
+  ASSERT_NE(properties, nullptr);
+  EXPECT_EQ(properties->GetIDefaultValuesProvider(),
+            static_cast<IcxEditDefaultValuesProvider*>(provider));
+  EXPECT_EQ(provider->DefaultAlignment(), taRightJustify);
+  EXPECT_FALSE(provider->DefaultReadOnly());
+
+  column->DataBinding()->SetFieldName("name"); // the provider follows the binding
+  EXPECT_EQ(provider->Field(), people.FieldByName("name"));
+  EXPECT_EQ(provider->DefaultAlignment(), taLeftJustify);
+  EXPECT_TRUE(provider->DefaultReadOnly());
+  column->DataBinding()->SetFieldName("nosuchfield");
+  EXPECT_EQ(provider->Field(), nullptr);
+  EXPECT_TRUE(provider->DefaultReadOnly()); // no data: read-only, as the editors' provider says
+}
+
 TEST_F(DBTableViewTest, TheAutoDataSetFilterIsAStoredValueOfTheController) {
   View->SetStorageGroups(TcxCustomGridTableView::sgFilter);
   struct Case {
