@@ -20,6 +20,9 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
 IMPLEMENT_CLASS(TcxCustomGridTableItem, TComponent)
 IMPLEMENT_CLASS(TcxCustomGridRecord, TObject)
+IMPLEMENT_CLASS_FACTORY(TcxGridRecordHitTest, TcxCustomGridViewHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridRecordCellHitTest, TcxGridRecordHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridExpandButtonHitTest, TcxGridRecordHitTest)
 IMPLEMENT_CLASS(TcxCustomGridTableViewData, TcxCustomGridViewData)
 IMPLEMENT_CLASS(TcxCustomGridTableView, TcxCustomGridView)
 
@@ -759,6 +762,18 @@ bool TcxCustomGridRecord::SwallowKeyPress(char&) {
 
 // ---------------------------------------------------------------------------------------------
 // TcxCustomGridTableViewData
+
+TcxCustomGridRecord* TcxGridRecordHitTest::GetGridRecord() const {
+  if (!FViewData) return nullptr;
+  if (FIsNewItemRecord) return FViewData->NewItemRecord();
+  return FViewData->IsValidRecordIndex(FRecordIndex) ? FViewData->GetRecord(FRecordIndex) : nullptr;
+}
+
+void TcxGridRecordHitTest::SetGridRecord(TcxCustomGridRecord* Value) {
+  FViewData = Value ? Value->ViewData() : nullptr;
+  FRecordIndex = Value ? Value->Index() : -1;
+  FIsNewItemRecord = Value && Value->IsNewItemRecord();
+}
 
 TcxCustomGridTableViewData::TcxCustomGridTableViewData(TcxCustomGridView* AGridView)
     : TcxCustomGridViewData(AGridView) {}

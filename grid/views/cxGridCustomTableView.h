@@ -503,6 +503,41 @@ private:
   int FIndex;
 };
 
+// Hit tests over records. The record is kept as its view data, row index and new-item flag, not
+// as a pointer: the instance is cached and outlives the records, which a data change frees.
+class TcxGridRecordHitTest : public TcxCustomGridViewHitTest {
+  DECLARE_CLASS(TcxGridRecordHitTest, TcxCustomGridViewHitTest)
+public:
+  int GetHitTestCode() const override { return 101; }
+  // The new-item record when the flag is set, else the record at the index while it lies within
+  // the view data's records, else nil.
+  TcxCustomGridRecord* GetGridRecord() const;
+  // Nil stores no view data, index -1 and no new-item flag.
+  void SetGridRecord(TcxCustomGridRecord* Value);
+  // Whether a mouse-down here may start selecting records.
+  virtual bool CanStartSelection() const { return true; }
+
+private:
+  TcxCustomGridTableViewData* FViewData = nullptr;
+  int FRecordIndex = -1; // the row in the view data; -1: none
+  bool FIsNewItemRecord = false;
+};
+
+// A cell of a record; Item is the cell's item.
+class TcxGridRecordCellHitTest : public TcxGridRecordHitTest {
+  DECLARE_CLASS(TcxGridRecordCellHitTest, TcxGridRecordHitTest)
+public:
+  int GetHitTestCode() const override { return 102; }
+  TcxCustomGridTableItem* Item = nullptr;
+};
+
+class TcxGridExpandButtonHitTest : public TcxGridRecordHitTest {
+  DECLARE_CLASS(TcxGridExpandButtonHitTest, TcxGridRecordHitTest)
+public:
+  int GetHitTestCode() const override { return 103; }
+  bool CanStartSelection() const override { return false; }
+};
+
 class TcxCustomGridTableViewData : public TcxCustomGridViewData {
   DECLARE_CLASS(TcxCustomGridTableViewData, TcxCustomGridViewData)
 public:

@@ -421,3 +421,47 @@ TEST_F(TableViewTest, TheViewIsRegisteredAsTable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TableViewTest, RecordHitTestsFindTheirRecordAgainAfterADataChange) {
+  AddRows({{"a", 1}, {"b", 2}, {"c", 3}});
+  struct Case {
+    TcxCustomGridHitTestClass Class;
+    int Code;
+    bool CanStartSelection;
+  };
+  const Case cases[] = {
+      {TcxCustomGridHitTestClass::Of<TcxGridRecordHitTest>(), 101, true},
+      {TcxCustomGridHitTestClass::Of<TcxGridRecordCellHitTest>(), 102, true},
+      {TcxCustomGridHitTestClass::Of<TcxGridExpandButtonHitTest>(), 103, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    auto* hit = static_cast<TcxGridRecordHitTest*>(GetHitTestInstance(c.Class, TPoint{1, 2}));
+    EXPECT_EQ(hit->GetHitTestCode(), c.Code);
+    EXPECT_EQ(hit->CanStartSelection(), c.CanStartSelection);
+    EXPECT_EQ(hit->GetGridRecord(), nullptr);
+  }
+
+  auto* hit = GetHitTestInstance<TcxGridRecordCellHitTest>(TPoint{0, 0});
+  hit->SetGridRecord(View->ViewData()->GetRecord(2));
+  hit->Item = Name;
+  // A data change frees the record objects: the hit test answers the new one at its row.
+  Data()->SetValue(0, 0, Variant(AnsiString("z")));
+  Name->SetSortOrder(soAscending); // rows now b, c, z
+  ASSERT_NE(hit->GetGridRecord(), nullptr);
+  EXPECT_EQ(hit->GetGridRecord()->Index(), 2);
+  EXPECT_EQ(hit->GetGridRecord()->GetDisplayText(0), "z");
+  Data()->SetRecordCount(2); // the row is gone
+  EXPECT_EQ(hit->GetGridRecord(), nullptr);
+
+  View->OptionsView()->SetNewItemRow(true);
+  hit->SetGridRecord(View->ViewData()->NewItemRecord());
+  Data()->SetRecordCount(0);
+  EXPECT_EQ(hit->GetGridRecord(), View->ViewData()->NewItemRecord());
+  hit->SetGridRecord(nullptr);
+  EXPECT_EQ(hit->GetGridRecord(), nullptr);
+}
+
+} // namespace
