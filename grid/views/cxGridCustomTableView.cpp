@@ -883,11 +883,93 @@ TcxGridItemDataBindingClass TcxCustomGridTableView::GetItemDataBindingClass() {
   return services ? services->GetItemDataBindingClass() : TcxGridItemDataBindingClass();
 }
 
-void TcxCustomGridTableView::CreateHandlers() { TcxCustomGridView::CreateHandlers(); }
+void TcxCustomGridTableView::CreateHandlers() {
+  TcxCustomGridView::CreateHandlers();
+  FNavigatorButtons = GetNavigatorButtonsClass().Create(this);
+  FNavigatorButtons->SetNavigator(this);
+  FNavigatorButtons->SetConfirmDelete(false);
+}
 
 void TcxCustomGridTableView::DestroyHandlers() {
   ClearItems();
+  FNavigatorButtons.reset();
   TcxCustomGridView::DestroyHandlers();
+}
+
+TcxNavigatorControlButtonsClass TcxCustomGridTableView::GetNavigatorButtonsClass() {
+  return TcxNavigatorControlButtonsClass::Of<TcxNavigatorControlButtons>();
+}
+
+TcxNavigatorControlButtons* TcxCustomGridTableView::NavigatorButtons() {
+  EnsureHandlers();
+  return FNavigatorButtons.get();
+}
+
+void TcxCustomGridTableView::Notification(TComponent* AComponent, TOperation Operation) {
+  TcxCustomGridView::Notification(AComponent, Operation);
+  if (FNavigatorButtons) FNavigatorButtons->Notification(AComponent, Operation);
+}
+
+bool TcxCustomGridTableView::DeleteAllowed() {
+  return DataController()->GetEditOperations().Contains(dceoDelete);
+}
+
+bool TcxCustomGridTableView::EditAllowed() {
+  const TcxDataControllerEditOperations operations = DataController()->GetEditOperations();
+  return operations.Contains(dceoEdit) && operations.Contains(dceoShowEdit);
+}
+
+bool TcxCustomGridTableView::InsertAllowed() {
+  return DataController()->GetEditOperations().Contains(dceoInsert);
+}
+
+bool TcxCustomGridTableView::AtFirstRecord() {
+  IcxGridDataControllerServices* services = DataControllerServices();
+  return services && services->IsBOF();
+}
+
+bool TcxCustomGridTableView::AtLastRecord() {
+  IcxGridDataControllerServices* services = DataControllerServices();
+  return services && services->IsEOF();
+}
+
+bool TcxCustomGridTableView::HasSavedBookmark() { return DataController()->IsBookmarkAvailable(); }
+
+bool TcxCustomGridTableView::InEditMode() { return DataController()->IsEditing(); }
+
+void TcxCustomGridTableView::DropSavedBookmark() { DataController()->ClearBookmark(); }
+
+bool TcxCustomGridTableView::IsNavigatorActive() { return DataController()->Active(); }
+
+void TcxCustomGridTableView::PerformButtonAction(int AButtonIndex) {
+  TcxCustomDataController* data = DataController();
+  const int page = std::max(GetVisibleRecordCount(), 1);
+  auto moveBy = [data](int ADistance) {
+    const int last = data->GetRowCount() - 1;
+    if (last < 0) return;
+    const int from = std::max(data->GetFocusedRowIndex(), 0);
+    data->ChangeFocusedRowIndex(std::clamp(from + ADistance, 0, last));
+  };
+  switch (AButtonIndex) {
+  case NBDI_FIRST: data->GotoFirst(); break;
+  case NBDI_PRIORPAGE: moveBy(-page); break;
+  case NBDI_PRIOR: moveBy(-1); break;
+  case NBDI_NEXT: moveBy(1); break;
+  case NBDI_NEXTPAGE: moveBy(page); break;
+  case NBDI_LAST: data->GotoLast(); break;
+  case NBDI_INSERT: data->Insert(); break;
+  case NBDI_DELETE: data->DeleteSelection(); break;
+  case NBDI_EDIT: data->Edit(); break;
+  case NBDI_POST:
+    data->UpdateData();
+    data->Post();
+    break;
+  case NBDI_CANCEL: data->Cancel(); break;
+  case NBDI_REFRESH: data->Refresh(); break;
+  case NBDI_SAVEBOOKMARK: data->SaveBookmark(); break;
+  case NBDI_GOTOBOOKMARK: data->GotoBookmark(); break;
+  default: break; // the filter dialog, and indexes of no button
+  }
 }
 
 TcxCustomGridTableItem* TcxCustomGridTableView::CreateItem() {
@@ -1132,6 +1214,7 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   } else if (auto* info = dynamic_cast<TcxUpdateRecordInfo*>(AInfo)) {
     RecordChanged(info->RecordIndex);
   }
+  FNavigatorNotifier.RefreshNavigatorButtons();
 }
 
 void TcxCustomGridTableView::LayoutChangedByController() {

@@ -26,6 +26,7 @@
 #include "grid/data/cxData.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/views/cxGridCustomView.h"
+#include "grid/views/cxNavigator.h"
 
 class TcxCustomDataSummaryItem;
 class TcxCustomGridTableItem;
@@ -609,7 +610,7 @@ using TcxGridFocusedRecordChangedEvent =
 using TcxGridInitEditEvent = TEvent<void(TcxCustomGridTableView* Sender,
                                          TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit)>;
 
-class TcxCustomGridTableView : public TcxCustomGridView {
+class TcxCustomGridTableView : public TcxCustomGridView, public IcxNavigator {
   DECLARE_CLASS(TcxCustomGridTableView, TcxCustomGridView)
 public:
   explicit TcxCustomGridTableView(TComponent* AOwner);
@@ -653,6 +654,7 @@ public:
   void RefreshFilterableItems();
   virtual TcxCustomGridTableItemClass GetItemClass() = 0;
   virtual TcxGridItemDataBindingClass GetItemDataBindingClass();
+  virtual TcxNavigatorControlButtonsClass GetNavigatorButtonsClass();
 
   // --- Answers for the data controller ---
   virtual bool DoCanSelectRecord(TcxCustomGridRecord* ARecord);
@@ -678,6 +680,33 @@ public:
   virtual void RecordsChanged();
   virtual void RecordChanged(int ARecordIndex);
   void RestoreDefaults();
+
+  // --- Navigator ---
+  // Made after the base handlers, with ConfirmDelete off; writing copies.
+  TcxNavigatorControlButtons* NavigatorButtons();
+  void SetNavigatorButtons(TcxNavigatorControlButtons* Value) { NavigatorButtons()->Assign(Value); }
+  // Told after every notification of the data controller.
+  TcxNavigatorControlNotifier* NavigatorNotifier() { return &FNavigatorNotifier; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // IcxNavigator. Delete and insert are allowed by the data controller's edit operations; edit
+  // needs both edit and modify. The first and last states come from the data controller's
+  // services (False without them).
+  bool DeleteAllowed() override;
+  bool EditAllowed() override;
+  bool InsertAllowed() override;
+  bool AtFirstRecord() override;
+  bool HasSavedBookmark() override;
+  bool InEditMode() override;
+  bool AtLastRecord() override;
+  void DropSavedBookmark() override;
+  // 0-5 move the focus (first, page back, back, forward, page forward, last; a page is the
+  // layout's visible record count, at least 1); 6 inserts, 7 deletes the selection, 8 edits,
+  // 9 posts, 10 cancels, 11 refreshes, 12 saves and 13 goes to the bookmark; 14 (the filter
+  // dialog) does nothing until the view has a filter dialog.
+  void PerformButtonAction(int AButtonIndex) override;
+  TcxNavigatorControlNotifier* GetChangeNotifier() override { return &FNavigatorNotifier; }
+  // The data controller has data to navigate.
+  bool IsNavigatorActive() override;
 
   // --- Events. Each firer does nothing without a handler or while the view is destroyed ---
   TcxGridCanSelectRecordEvent OnCanSelectRecord() const { return FOnCanSelectRecord; }
@@ -761,6 +790,8 @@ private:
   std::vector<TcxCustomGridTableItem*> FFilterableItems;
   int FNextID = 0;
   int FStorageGroups = 0;
+  TcxNavigatorControlNotifier FNavigatorNotifier;
+  std::unique_ptr<TcxNavigatorControlButtons> FNavigatorButtons;
   bool IsFiring() const { return !ComponentState().Contains(csDestroying); }
   TcxGridCanSelectRecordEvent FOnCanSelectRecord;
   TcxGridCellClickEvent FOnCellClick;
