@@ -780,7 +780,12 @@ TcxCustomGridTableViewData::TcxCustomGridTableViewData(TcxCustomGridView* AGridV
 
 TcxCustomGridTableViewData::~TcxCustomGridTableViewData() {
   FNewItemRecord.reset();
-  FRecords.clear();
+  FRecordPages.clear();
+}
+
+TcxCustomGridRecord* TcxCustomGridTableViewData::MadeRecord(int AIndex) const {
+  const auto& page = FRecordPages[size_t(AIndex / RecordPageSize)];
+  return page ? (*page)[size_t(AIndex % RecordPageSize)].get() : nullptr;
 }
 
 TcxCustomGridTableView* TcxCustomGridTableViewData::GridView() const {
@@ -791,7 +796,9 @@ TcxCustomGridRecord* TcxCustomGridTableViewData::GetRecord(int AIndex) {
   if (!IsValidRecordIndex(AIndex))
     throw EListError("Record index out of bounds (" + IntToStr(AIndex) + " of " +
                      IntToStr(GetRecordCount()) + ")");
-  auto& slot = FRecords[size_t(AIndex)];
+  auto& page = FRecordPages[size_t(AIndex / RecordPageSize)];
+  if (!page) page = std::make_unique<TRecordPage>();
+  auto& slot = (*page)[size_t(AIndex % RecordPageSize)];
   if (!slot) slot = CreateRecord(DataController()->GetRowInfo(AIndex), AIndex);
   return slot.get();
 }
@@ -801,7 +808,7 @@ TcxCustomGridRecord* TcxCustomGridTableViewData::RecordAtIndex(int AIndex) {
 }
 
 bool TcxCustomGridTableViewData::IsRecordMade(int AIndex) const {
-  return IsValidRecordIndex(AIndex) && FRecords[size_t(AIndex)] != nullptr;
+  return IsValidRecordIndex(AIndex) && MadeRecord(AIndex) != nullptr;
 }
 
 TcxCustomGridRecord* TcxCustomGridTableViewData::GetRecordByRecordIndex(int ARecordIndex) {
@@ -813,16 +820,19 @@ TcxCustomGridRecord* TcxCustomGridTableViewData::GetRecordByRecordIndex(int ARec
 void TcxCustomGridTableViewData::Refresh(int ARowCount) {
   CheckNewItemRecord();
   FEditingRecord = nullptr;
-  FRecords.clear();
-  FRecords.resize(size_t(std::max(ARowCount, 0)));
+  FRecordPages.clear();
+  FRecordCount = std::max(ARowCount, 0);
+  FRecordPages.resize(size_t((FRecordCount + RecordPageSize - 1) / RecordPageSize));
   RefreshEditingRecord();
   GridView()->SizeChanged(GridView()->IsPattern(), false);
 }
 
 void TcxCustomGridTableViewData::RefreshRecordInfos() {
   if (FNewItemRecord) FNewItemRecord->RefreshRecordInfo();
-  for (auto& record : FRecords)
-    if (record) record->RefreshRecordInfo();
+  for (auto& page : FRecordPages)
+    if (page)
+      for (auto& record : *page)
+        if (record) record->RefreshRecordInfo();
   RefreshEditingRecord();
 }
 

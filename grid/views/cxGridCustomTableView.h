@@ -20,6 +20,7 @@
 // Names used elsewhere for the same things: the row's record is RowRecord, an item's value in a
 // record is ColumnValue, and fitting the widths to their contents is ApplyBestFit.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -546,7 +547,7 @@ public:
   ~TcxCustomGridTableViewData() override;
   TcxCustomGridTableView* GridView() const;
 
-  int GetRecordCount() const { return int(FRecords.size()); }
+  int GetRecordCount() const { return FRecordCount; }
   // Made on first request; an index outside the rows raises EListError.
   TcxCustomGridRecord* GetRecord(int AIndex);
   // Nil outside the rows.
@@ -580,7 +581,14 @@ protected:
 
 private:
   void RefreshEditingRecord();
-  std::vector<std::unique_ptr<TcxCustomGridRecord>> FRecords;
+  // The record slots in pages made when a record of the page is first made: a million rows of
+  // which a screenful is shown take a few kilobytes, not a pointer each.
+  static constexpr int RecordPageSize = 256;
+  using TRecordPage = std::array<std::unique_ptr<TcxCustomGridRecord>, RecordPageSize>;
+  // Nil while the page of AIndex (within the rows) is not made.
+  TcxCustomGridRecord* MadeRecord(int AIndex) const;
+  std::vector<std::unique_ptr<TRecordPage>> FRecordPages;
+  int FRecordCount = 0;
   std::unique_ptr<TcxCustomGridRecord> FNewItemRecord;
   TcxCustomGridRecord* FEditingRecord = nullptr;
 };
