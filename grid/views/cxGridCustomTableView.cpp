@@ -1,6 +1,7 @@
 #include "grid/views/cxGridCustomTableView.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
@@ -1254,6 +1255,8 @@ void TcxCustomGridTableView::RestoreDefaults() {
 // --- Stored-object interface ---
 
 namespace {
+const TcxEnumNames SummaryOptionNames = {"soNullIgnore", "soSelectedRecords"};
+
 const TcxEnumNames FilterOptionNames = {"fcoCaseInsensitive", "fcoShowOperatorDescription",
                                         "fcoSoftNull", "fcoSoftCompare"};
 
@@ -1317,9 +1320,69 @@ void TcxCustomGridTableView::GetStoredProperties(std::vector<AnsiString>& AList)
                              "FilterMaxValueListCount", "FilterOptions", "FilterPercentWildcard",
                              "FilterUnderscoreWildcard", "Filter"})
       AList.push_back(name);
+  if (FStorageGroups & sgSummary) AList.push_back("SummaryOptions");
+}
+
+void TcxCustomGridTableView::GetStoredChildren(std::vector<TcxStoredChild>& AList) {
+  for (TcxCustomGridTableItem* item : FItems)
+    AList.push_back({item->GetStoredName(), item->ClassName(), item});
+  if (!(FStorageGroups & sgSummary)) return;
+  TcxDataSummary* summary = DataController()->Summary();
+  auto collection = [&AList](const AnsiString& APrefix, TCollection* AItems) {
+    for (int i = 0; i < AItems->Count(); ++i)
+      AList.push_back({APrefix + IntToStr(i), AItems->Items(i)->ClassName(), AItems->Items(i)});
+  };
+  collection("FooterSummaryItem", summary->FooterSummaryItems());
+  collection("DefaultGroupSummaryItem", summary->DefaultGroupSummaryItems());
+  TcxDataSummaryGroups* groups = summary->SummaryGroups();
+  for (int n = 0; n < groups->Count(); ++n) {
+    auto* group = static_cast<TcxDataSummaryGroup*>(groups->Items(n));
+    const AnsiString name = "SummaryGroup" + IntToStr(n);
+    AList.push_back({name, group->ClassName(), group});
+    collection(name + "_Item", group->SummaryItems());
+    collection(name + "_Link", group->Links());
+  }
+}
+
+TPersistent* TcxCustomGridTableView::CreateStoredObject(const AnsiString& AName,
+                                                        const AnsiString& AClassName) {
+  if (SameText(AClassName, GetItemClass().Name())) {
+    TcxCustomGridTableItem* item = CreateItem();
+    if (StorageName().empty()) item->SetName(AName);
+    return item;
+  }
+  if (!(FStorageGroups & sgSummary)) return nullptr;
+  TcxDataSummary* summary = DataController()->Summary();
+  auto startsWith = [&AName](const char* APrefix) {
+    return AName.compare(0, std::strlen(APrefix), APrefix) == 0;
+  };
+  if (startsWith("FooterSummaryItem")) return summary->FooterSummaryItems()->Add();
+  if (startsWith("DefaultGroupSummaryItem")) return summary->DefaultGroupSummaryItems()->Add();
+  if (!startsWith("SummaryGroup")) return nullptr;
+  const bool isItem = AName.find("Item") != AnsiString::npos;
+  const bool isLink = AName.find("Link") != AnsiString::npos;
+  if (!isItem && !isLink) return summary->SummaryGroups()->Add();
+  // The group number: the digits after "SummaryGroup" up to the "_".
+  const size_t digits = std::strlen("SummaryGroup");
+  const size_t end = AName.find('_', digits);
+  int n = 0;
+  if (!TryStrToInt(AName.substr(digits, end == AnsiString::npos ? end : end - digits), n) ||
+      n < 0 || n >= summary->SummaryGroups()->Count())
+    return nullptr;
+  auto* group = static_cast<TcxDataSummaryGroup*>(summary->SummaryGroups()->Items(n));
+  if (isItem) return group->SummaryItems()->Add();
+  return group->Links()->Add();
 }
 
 bool TcxCustomGridTableView::GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) {
+  if ((FStorageGroups & sgSummary) && AName == "SummaryOptions") {
+    Byte bits = 0;
+    const TcxSummaryOptions options = DataController()->Summary()->Options();
+    for (size_t i = 0; i < SummaryOptionNames.size(); ++i)
+      if (options.Contains(TcxSummaryOption(i))) bits |= Byte(1u << i);
+    AValue = Variant(SetToText(&bits, sizeof(bits), SummaryOptionNames));
+    return true;
+  }
   if (!(FStorageGroups & sgFilter)) return false;
   TcxDataFilterCriteria* filter = DataController()->Filter();
   if (AName == "FilterActive") {
@@ -1346,6 +1409,15 @@ bool TcxCustomGridTableView::GetStoredPropertyValue(const AnsiString& AName, Var
 
 void TcxCustomGridTableView::SetStoredPropertyValue(const AnsiString& AName,
                                                     const Variant& AValue) {
+  if ((FStorageGroups & sgSummary) && AName == "SummaryOptions") {
+    Byte bits = 0;
+    TextToSet(AValue.AsString(), &bits, sizeof(bits), SummaryOptionNames);
+    TcxSummaryOptions options;
+    for (size_t i = 0; i < SummaryOptionNames.size(); ++i)
+      if (bits & (1u << i)) options.Include(TcxSummaryOption(i));
+    DataController()->Summary()->SetOptions(options);
+    return;
+  }
   if (!(FStorageGroups & sgFilter)) return;
   TcxDataFilterCriteria* filter = DataController()->Filter();
   auto wildcard = [](const Variant& V) {

@@ -782,6 +782,21 @@ public:
   virtual bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue);
   // A malformed value raises and leaves what it would have set as it was.
   virtual void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue);
+  // A stored child: an object name and its class name.
+  struct TcxStoredChild {
+    AnsiString Name;
+    AnsiString ClassName;
+    TPersistent* Object;
+  };
+  // The items (under their stored names), then with the summary group "FooterSummaryItem" n and
+  // "DefaultGroupSummaryItem" n, "SummaryGroup" n with "SummaryGroup" n "_Item" m and
+  // "SummaryGroup" n "_Link" m.
+  virtual void GetStoredChildren(std::vector<TcxStoredChild>& AList);
+  // The child a stored layout names: a new item for the item class (named by AName unless the
+  // view's storage name is set); with the summary group a new footer or default group summary
+  // item, a summary group, or an item or link of summary group n. Nil for anything else,
+  // including a group number that is not a number or names no group.
+  virtual TPersistent* CreateStoredObject(const AnsiString& AName, const AnsiString& AClassName);
 
 protected:
   TcxGridDataControllerClass GetDataControllerClass() override;
