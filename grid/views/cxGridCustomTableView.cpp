@@ -1192,10 +1192,12 @@ TcxEditValueKind TcxCustomGridTableView::GetItemValueSource(int AItemIndex) {
   return properties->GetValueSource(true) == evsText ? evkText : evkValue;
 }
 
-int TcxCustomGridTableView::GetContentCharWidth(char AChar) {
+int TcxCustomGridTableView::GetContentCharWidth(char AChar, TcxCustomGridTableItem* AItem) {
   TcxGridSite* site = GetSite();
   TcxCanvas* canvas = site->GetActiveCanvas();
-  canvas->SetFont(site->Font());
+  TcxViewStyleParams params;
+  Styles()->GetRecordContentParams(nullptr, AItem, params);
+  canvas->SetFont(params.Font ? params.Font : site->Font());
   return canvas->TextWidth(AnsiString(1, AChar));
 }
 
@@ -1222,6 +1224,7 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
         if (TcxCustomGridRecord* record = TableViewData()->RecordAtIndex(info->RowIndexes(i)))
           record->Invalidate();
     }
+    DoSelectionChanged();
   } else if (auto* info = dynamic_cast<TcxUpdateRecordInfo*>(AInfo)) {
     RecordChanged(info->RecordIndex);
   }

@@ -680,8 +680,9 @@ public:
   virtual bool IsRecordsCountFromLayout() { return false; }
   // The number of records the layout shows; 0 without a layout.
   virtual int GetVisibleRecordCount() { return 0; }
-  // The width of AChar in the font of the view's contents on the view's canvas.
-  int GetContentCharWidth(char AChar);
+  // The width of AChar on the view's canvas in the font of AItem's content (for no particular
+  // record); without an item, of the view's content.
+  int GetContentCharWidth(char AChar, TcxCustomGridTableItem* AItem = nullptr);
 
   // --- Notifications from the data controller ---
   void UpdateControl(TcxUpdateControlInfo* AInfo) override;

@@ -134,6 +134,6 @@ AnsiString TcxGridItemDBDataBinding::GetDefaultCaption() {
 int TcxGridItemDBDataBinding::GetDefaultWidth() {
   TField* field = Field();
   int width = 64;
-  if (field) width = GetGridView()->GetContentCharWidth('0') * field->DisplayWidth() + 4;
+  if (field) width = GetGridView()->GetContentCharWidth('0', Item()) * field->DisplayWidth() + 4;
   return std::max(width, Item()->StoredMinWidth());
 }

@@ -94,6 +94,20 @@ TEST_F(DBTableViewTest, ColumnsTakeCaptionsAndWidthsFromTheirFields) {
   }
   unbound->SetMinWidth(80);
   EXPECT_EQ(unbound->Width(), 80);
+
+  // "0" is measured in the font of the column's content style.
+  TcxStyleRepository repository(nullptr);
+  auto* big = static_cast<TcxStyle*>(repository.NewItem(TcxStyle::StaticClass()));
+  TFont font;
+  font.Assign(Grid->Font());
+  font.SetSize(font.Size() * 3);
+  big->SetFont(&font);
+  View->Columns(1)->Styles()->SetContent(big);
+  bitmap.Canvas()->SetFont(&font);
+  const int bigZero = bitmap.Canvas()->TextWidth("0");
+  ASSERT_GT(bigZero, zero);
+  EXPECT_EQ(View->Columns(1)->Width(), 10 * bigZero + 4);
+  View->Columns(1)->Styles()->SetContent(nullptr);
   EXPECT_EQ(ColumnTexts(1), std::vector<std::string>{"Ayla"});
 
   // The stored field name rebinds a column.

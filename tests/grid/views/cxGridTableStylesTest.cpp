@@ -514,6 +514,17 @@ TEST_F(TableStylesTest, OnCanSelectRecordAnswersTheDataController) {
   EXPECT_TRUE(View->DataController()->CanSelectRow(0));
   EXPECT_FALSE(View->DataController()->CanSelectRow(1));
   EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+
+  // A selection change of the data controller reaches OnSelectionChanged.
+  int changes = 0;
+  TLambdaEvent<void(TObject*)> selectionChanged([&](TObject* Sender) {
+    EXPECT_EQ(Sender, View);
+    ++changes;
+  });
+  View->SetOnSelectionChanged(selectionChanged.Event());
+  View->DataController()->SetMultiSelect(true);
+  View->DataController()->ChangeRowSelection(2, true);
+  EXPECT_EQ(changes, 1);
 }
 
 TEST_F(TableStylesTest, AHeaderClickFiresTheColumnsEventThenTheViews) {
