@@ -1284,8 +1284,9 @@ AnsiString cxGridSummaryLinkToStoredText(TcxCustomDataSummaryItem* ALink) {
   return item ? item->Name() : AnsiString();
 }
 
-void cxGridSummaryLinkFromStoredText(TcxCustomDataSummaryItem* ALink, const AnsiString& AText,
+void cxGridSummaryLinkFromStoredText(TcxCustomDataSummaryItem* ALink, const Variant& AValue,
                                      TClass AItemClass) {
+  const AnsiString AText = VarToStr(AValue);
   ALink->SetItemLink(nullptr);
   auto* owner = dynamic_cast<IcxGridDataControllerOwner*>(ALink->DataController());
   TcxCustomGridTableView* view = owner ? owner->GetGridView() : nullptr;

@@ -836,8 +836,29 @@ private:
 AnsiString cxGridSummaryLinkToStoredText(TcxCustomDataSummaryItem* ALink);
 // Clears the link, then links the first item of the owning view, in item order, whose component
 // name is AText (none: no link). An item that is not of AItemClass is refused with EInvalidCast.
-void cxGridSummaryLinkFromStoredText(TcxCustomDataSummaryItem* ALink, const AnsiString& AText,
+void cxGridSummaryLinkFromStoredText(TcxCustomDataSummaryItem* ALink, const Variant& AText,
                                      TClass AItemClass);
+
+// A summary item or group item link (TBase) computed for a column of class TColumn, which it
+// names in stored layouts: no object name of its own, the property "Column" with the column's
+// component name. A name no column of the view has leaves it without a column; a column of
+// another class is refused with EInvalidCast.
+template <class TBase, class TColumn> class TcxGridSummaryColumnLink : public TBase {
+public:
+  using TBase::TBase;
+  TColumn* Column() const { return dynamic_cast<TColumn*>(this->ItemLink()); }
+  void SetColumn(TColumn* Value) { this->SetItemLink(Value); }
+  AnsiString GetStoredName() const { return AnsiString(); }
+  void GetStoredProperties(std::vector<AnsiString>& AList) const { AList.push_back("Column"); }
+  bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) const {
+    if (AName != "Column") return false;
+    AValue = Variant(cxGridSummaryLinkToStoredText(const_cast<TcxGridSummaryColumnLink*>(this)));
+    return true;
+  }
+  void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) {
+    if (AName == "Column") cxGridSummaryLinkFromStoredText(this, AValue, TColumn::StaticClass());
+  }
+};
 
 // "Hex:" and the criteria stream in hexadecimal; reading requires the prefix (in any letter
 // case) and well-formed digits, raising EcxHexStringConvertError otherwise before the criteria

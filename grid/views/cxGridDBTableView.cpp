@@ -41,16 +41,3 @@ TcxDataSummaryItemClass TcxGridDBTableView::GetSummaryItemClass() {
 TcxCustomGridTableItemClass TcxGridDBTableView::GetItemClass() {
   return TcxCustomGridTableItemClass::Of<TcxGridDBColumn>();
 }
-
-bool TcxGridDBTableSummaryItem::GetStoredPropertyValue(const AnsiString& AName,
-                                                       Variant& AValue) const {
-  if (AName != "Column") return false;
-  AValue = Variant(cxGridSummaryLinkToStoredText(const_cast<TcxGridDBTableSummaryItem*>(this)));
-  return true;
-}
-
-void TcxGridDBTableSummaryItem::SetStoredPropertyValue(const AnsiString& AName,
-                                                       const Variant& AValue) {
-  if (AName == "Column")
-    cxGridSummaryLinkFromStoredText(this, VarToStr(AValue), TcxGridDBColumn::StaticClass());
-}

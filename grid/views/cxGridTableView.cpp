@@ -413,36 +413,6 @@ int TcxGridTableBackgroundBitmaps::GetBitmapStyleIndex(int AIndex) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Summaries
-
-bool TcxGridTableSummaryItem::GetStoredPropertyValue(const AnsiString& AName,
-                                                     Variant& AValue) const {
-  if (AName != "Column") return false;
-  AValue = Variant(cxGridSummaryLinkToStoredText(const_cast<TcxGridTableSummaryItem*>(this)));
-  return true;
-}
-
-void TcxGridTableSummaryItem::SetStoredPropertyValue(const AnsiString& AName,
-                                                     const Variant& AValue) {
-  if (AName == "Column")
-    cxGridSummaryLinkFromStoredText(this, VarToStr(AValue), TcxGridColumn::StaticClass());
-}
-
-bool TcxGridTableSummaryGroupItemLink::GetStoredPropertyValue(const AnsiString& AName,
-                                                              Variant& AValue) const {
-  if (AName != "Column") return false;
-  AValue =
-      Variant(cxGridSummaryLinkToStoredText(const_cast<TcxGridTableSummaryGroupItemLink*>(this)));
-  return true;
-}
-
-void TcxGridTableSummaryGroupItemLink::SetStoredPropertyValue(const AnsiString& AName,
-                                                              const Variant& AValue) {
-  if (AName == "Column")
-    cxGridSummaryLinkFromStoredText(this, VarToStr(AValue), TcxGridColumn::StaticClass());
-}
-
-// ---------------------------------------------------------------------------------------------
 // Preview
 
 TcxGridTableView* TcxGridPreview::GridView() const {

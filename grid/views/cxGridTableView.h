@@ -301,29 +301,17 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Summaries that name their column
 
-class TcxGridTableSummaryItem : public TcxDataSummaryItem {
+class TcxGridTableSummaryItem : public TcxGridSummaryColumnLink<TcxDataSummaryItem, TcxGridColumn> {
   DECLARE_CLASS(TcxGridTableSummaryItem, TcxDataSummaryItem)
 public:
-  using TcxDataSummaryItem::TcxDataSummaryItem;
-  TcxGridColumn* Column() const { return dynamic_cast<TcxGridColumn*>(ItemLink()); }
-  void SetColumn(TcxGridColumn* Value) { SetItemLink(Value); }
-  // Stored-object interface: no object name; "Column" the column's component name.
-  AnsiString GetStoredName() const { return AnsiString(); }
-  void GetStoredProperties(std::vector<AnsiString>& AList) const { AList.push_back("Column"); }
-  bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) const;
-  void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue);
+  using TcxGridSummaryColumnLink::TcxGridSummaryColumnLink;
 };
 
-class TcxGridTableSummaryGroupItemLink : public TcxDataSummaryGroupItemLink {
+class TcxGridTableSummaryGroupItemLink
+    : public TcxGridSummaryColumnLink<TcxDataSummaryGroupItemLink, TcxGridColumn> {
   DECLARE_CLASS(TcxGridTableSummaryGroupItemLink, TcxDataSummaryGroupItemLink)
 public:
-  using TcxDataSummaryGroupItemLink::TcxDataSummaryGroupItemLink;
-  TcxGridColumn* Column() const { return dynamic_cast<TcxGridColumn*>(ItemLink()); }
-  void SetColumn(TcxGridColumn* Value) { SetItemLink(Value); }
-  AnsiString GetStoredName() const { return AnsiString(); }
-  void GetStoredProperties(std::vector<AnsiString>& AList) const { AList.push_back("Column"); }
-  bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) const;
-  void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue);
+  using TcxGridSummaryColumnLink::TcxGridSummaryColumnLink;
 };
 
 // ---------------------------------------------------------------------------------------------
