@@ -83,10 +83,6 @@ bool TcxGridItemDataBinding::IsDisplayFormatDefined() const {
   return GetDataController()->GetItemTextStored(FItem->Index()) || bool(FItem->OnGetDisplayText());
 }
 
-bool TcxGridDefaultValuesProvider::IsDisplayFormatDefined(bool) {
-  return static_cast<TcxGridItemDataBinding*>(GetOwner())->IsDisplayFormatDefined();
-}
-
 void TcxGridItemDataBinding::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TcxGridItemDataBinding*>(Source);
   if (!source) {

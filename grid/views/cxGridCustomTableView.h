@@ -124,15 +124,22 @@ private:
   std::unique_ptr<TcxCustomEditDefaultValuesProvider> FDefaultValuesProvider;
 };
 
-// The default values providers of the grid's bindings: the base answers, except that a display
-// format counts as defined by the binding's rule above.
-class TcxGridDefaultValuesProvider : public TcxCustomEditDefaultValuesProvider {
+// A default values provider of a grid binding (its owner): TBase's answers, except that a
+// display format counts as defined by the binding's rule (IsDisplayFormatDefined above).
+template <class TBase> class TcxGridBindingValuesProvider : public TBase {
+public:
+  explicit TcxGridBindingValuesProvider(TPersistent* AOwner) : TBase(AOwner) {}
+  bool IsDisplayFormatDefined(bool) override {
+    return static_cast<TcxGridItemDataBinding*>(this->GetOwner())->IsDisplayFormatDefined();
+  }
+};
+
+class TcxGridDefaultValuesProvider
+    : public TcxGridBindingValuesProvider<TcxCustomEditDefaultValuesProvider> {
   DECLARE_CLASS(TcxGridDefaultValuesProvider, TcxCustomEditDefaultValuesProvider)
 public:
   using FactoryArg = TPersistent;
-  explicit TcxGridDefaultValuesProvider(TPersistent* AOwner)
-      : TcxCustomEditDefaultValuesProvider(AOwner) {}
-  bool IsDisplayFormatDefined(bool AIsCurrencyValueAccepted) override;
+  using TcxGridBindingValuesProvider::TcxGridBindingValuesProvider;
 };
 
 // The repository item whose properties an item without editor settings of its own uses for a

@@ -91,10 +91,6 @@ TcxGridDefaultValuesProviderClass TcxGridDBDataController::GetItemDefaultValuesP
   return TcxGridDefaultValuesProviderClass::Of<TcxGridDBDefaultValuesProvider>();
 }
 
-bool TcxGridDBDefaultValuesProvider::IsDisplayFormatDefined(bool) {
-  return static_cast<TcxGridItemDataBinding*>(GetOwner())->IsDisplayFormatDefined();
-}
-
 // ---------------------------------------------------------------------------------------------
 // TcxGridItemDBDataBinding
 

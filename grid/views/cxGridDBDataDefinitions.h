@@ -39,14 +39,13 @@ public:
 };
 
 // The dataset binding's provider: the field's alignment, display format, limits and read-only
-// state; a display format counts as defined by the binding's rule.
-class TcxGridDBDefaultValuesProvider : public TcxCustomDBEditDefaultValuesProvider {
+// state.
+class TcxGridDBDefaultValuesProvider
+    : public TcxGridBindingValuesProvider<TcxCustomDBEditDefaultValuesProvider> {
   DECLARE_CLASS(TcxGridDBDefaultValuesProvider, TcxCustomDBEditDefaultValuesProvider)
 public:
   using FactoryArg = TPersistent;
-  explicit TcxGridDBDefaultValuesProvider(TPersistent* AOwner)
-      : TcxCustomDBEditDefaultValuesProvider(AOwner) {}
-  bool IsDisplayFormatDefined(bool AIsCurrencyValueAccepted) override;
+  using TcxGridBindingValuesProvider::TcxGridBindingValuesProvider;
 };
 
 class TcxGridItemDBDataBinding : public TcxGridItemDataBinding {
