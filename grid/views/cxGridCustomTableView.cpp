@@ -173,7 +173,7 @@ void TcxCustomGridTableItemStyles::GetDefaultViewParams(int AIndex, TObject* ADa
   TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
   TcxCustomGridTableView* view = GridView();
   if (AIndex == isContent && view)
-    view->Styles()->GetContentParams(static_cast<TcxCustomGridRecord*>(AData), Item(), AParams);
+    view->Styles()->GetContentParams(dynamic_cast<TcxCustomGridRecord*>(AData), Item(), AParams);
 }
 
 void TcxCustomGridTableViewStyles::Assign(TPersistent* Source) {
@@ -213,7 +213,7 @@ void TcxCustomGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* ADa
   TcxCustomGridViewStyles::GetDefaultViewParams(AIndex, AData, AParams);
   TcxCustomGridView* view = GetGridView();
   if (!view) return;
-  auto* record = static_cast<TcxCustomGridRecord*>(AData);
+  auto* record = dynamic_cast<TcxCustomGridRecord*>(AData);
   const TcxCustomLookAndFeelPainterClass painter = view->GetLookAndFeelPainter();
   switch (AIndex) {
   case vsContent:
@@ -338,8 +338,11 @@ void TcxCustomGridTableItem::Assign(TPersistent* Source) {
   SetVisible(source->FVisible);
   FIsWidthAssigned = source->FIsWidthAssigned;
   FWidth = source->FWidth;
+  FOnCustomDrawCell = source->FOnCustomDrawCell;
   FOnGetDisplayText = source->FOnGetDisplayText;
   FOnGetFilterDisplayText = source->FOnGetFilterDisplayText;
+  FOnGetFilterValues = source->FOnGetFilterValues;
+  SetOnGetProperties(source->FOnGetProperties);
 }
 
 TComponent* TcxCustomGridTableItem::GetParentComponent() const { return FGridView; }
@@ -505,14 +508,40 @@ void TcxCustomGridTableItem::RecalculateActualProperties() {
   FActualProperties = item ? item->Properties() : nullptr;
 }
 
+void TcxCustomGridTableItem::InitProperties(TcxCustomEditProperties* AProperties) {
+  if (!AProperties) return;
+  AProperties->SetChangedLocked(true);
+  AProperties->SetIDefaultValuesProvider(FDataBinding ? FDataBinding->DefaultValuesProvider()
+                                                      : nullptr);
+  AProperties->SetChangedLocked(false);
+}
+
 TcxCustomEditProperties* TcxCustomGridTableItem::GetActualProperties() {
-  if (FActualProperties) {
-    FActualProperties->SetChangedLocked(true);
-    FActualProperties->SetIDefaultValuesProvider(
-        FDataBinding ? FDataBinding->DefaultValuesProvider() : nullptr);
-    FActualProperties->SetChangedLocked(false);
-  }
+  InitProperties(FActualProperties);
   return FActualProperties;
+}
+
+TcxCustomEditProperties* TcxCustomGridTableItem::GetProperties(TcxCustomGridRecord* ARecord) {
+  TcxCustomEditProperties* properties = FActualProperties;
+  if (FOnGetProperties) FOnGetProperties(this, ARecord, properties);
+  InitProperties(properties);
+  return properties;
+}
+
+void TcxCustomGridTableItem::SetOnGetProperties(TGetPropertiesEvent Value) {
+  if (FOnGetProperties == Value) return;
+  FOnGetProperties = Value;
+  if (FGridView) FGridView->SizeChanged();
+}
+
+void TcxCustomGridTableItem::DoCustomDrawCell(TcxCanvas* ACanvas,
+                                              TcxGridTableDataCellViewInfo* AViewInfo,
+                                              bool& ADone) {
+  if (FOnCustomDrawCell) FOnCustomDrawCell(FGridView, ACanvas, AViewInfo, ADone);
+}
+
+void TcxCustomGridTableItem::DoGetFilterValues(TcxDataFilterValueList* AValueList) {
+  if (FOnGetFilterValues) FOnGetFilterValues(this, AValueList);
 }
 
 void TcxCustomGridTableItem::ItemRemoved(TcxEditRepositoryItem* Sender) {

@@ -245,6 +245,11 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Items
 
+// Custom drawing of a data cell; ADone stops the default drawing.
+using TcxGridTableDataCellCustomDrawEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCanvas* ACanvas,
+                TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
+
 enum TcxGridItemShowEditButtons : Byte { isebDefault, isebNever, isebAlways };
 DECLARE_ENUM_TYPEINFO(TcxGridItemShowEditButtons, isebDefault, isebNever, isebAlways)
 
@@ -398,8 +403,26 @@ public:
   void SetOnGetFilterDisplayText(TGetFilterDisplayTextEvent Value) {
     FOnGetFilterDisplayText = Value;
   }
+  using TGetFilterValuesEvent =
+      TEvent<void(TcxCustomGridTableItem* Sender, TcxDataFilterValueList* AValueList)>;
+  using TGetPropertiesEvent =
+      TEvent<void(TcxCustomGridTableItem* Sender, TcxCustomGridRecord* ARecord,
+                  TcxCustomEditProperties*& AProperties)>;
+  TcxGridTableDataCellCustomDrawEvent OnCustomDrawCell() const { return FOnCustomDrawCell; }
+  void SetOnCustomDrawCell(TcxGridTableDataCellCustomDrawEvent Value) { FOnCustomDrawCell = Value; }
+  TGetFilterValuesEvent OnGetFilterValues() const { return FOnGetFilterValues; }
+  void SetOnGetFilterValues(TGetFilterValuesEvent Value) { FOnGetFilterValues = Value; }
+  TGetPropertiesEvent OnGetProperties() const { return FOnGetProperties; }
+  // Another handler changes the cells' sizes: the view's size change.
+  void SetOnGetProperties(TGetPropertiesEvent Value);
   void DoGetDisplayText(TcxCustomGridRecord* ARecord, AnsiString& AText);
   void DoGetFilterDisplayText(const Variant& AValue, AnsiString& AText);
+  // With the view as Sender.
+  void DoCustomDrawCell(TcxCanvas* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
+  void DoGetFilterValues(TcxDataFilterValueList* AValueList);
+  // The properties of one record: the properties in effect, which OnGetProperties may replace;
+  // the binding's default values provider is handed to them. Cells and their editors use this.
+  TcxCustomEditProperties* GetProperties(TcxCustomGridRecord* ARecord);
 
   // --- Stored-object interface of a layout storage ---
   virtual AnsiString GetStoredName();
@@ -448,6 +471,10 @@ private:
   bool FCreatingSubClasses = false;
   TGetDisplayTextEvent FOnGetDisplayText;
   TGetFilterDisplayTextEvent FOnGetFilterDisplayText;
+  TcxGridTableDataCellCustomDrawEvent FOnCustomDrawCell;
+  TGetFilterValuesEvent FOnGetFilterValues;
+  TGetPropertiesEvent FOnGetProperties;
+  void InitProperties(TcxCustomEditProperties* AProperties);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -609,9 +636,6 @@ using TcxGridCanSelectRecordEvent =
 using TcxGridCellClickEvent =
     TEvent<void(TcxCustomGridTableView* Sender, TcxGridTableDataCellViewInfo* ACellViewInfo,
                 TMouseButton AButton, TShiftState AShift, bool& AHandled)>;
-using TcxGridTableDataCellCustomDrawEvent =
-    TEvent<void(TcxCustomGridTableView* Sender, TcxCanvas* ACanvas,
-                TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
 using TcxGridEditingEvent =
     TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* AItem, bool& AAllow)>;
 using TcxGridCustomTableItemEvent =

@@ -288,7 +288,7 @@ void TcxGridColumnStyles::GetDefaultViewParams(int AIndex, TObject* AData,
   }
   TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
   if (AIndex == isFooter)
-    view->Styles()->GetFooterParams(static_cast<TcxCustomGridRecord*>(AData), Item(), AParams);
+    view->Styles()->GetFooterParams(dynamic_cast<TcxCustomGridRecord*>(AData), Item(), AParams);
   else view->Styles()->GetHeaderParams(Item(), AParams);
 }
 
@@ -350,7 +350,7 @@ void TcxGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* AData,
   TcxCustomGridTableViewStyles::GetDefaultViewParams(AIndex, AData, AParams);
   TcxGridTableView* view = GetTableGridView();
   if (!view) return;
-  auto* record = static_cast<TcxCustomGridRecord*>(AData);
+  auto* record = dynamic_cast<TcxCustomGridRecord*>(AData);
   const TcxCustomLookAndFeelPainterClass painter = view->GetLookAndFeelPainter();
   // The content of the record as the base view answers it: the group and preview requests of
   // this class would come back here.

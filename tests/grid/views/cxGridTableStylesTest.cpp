@@ -501,6 +501,42 @@ TEST_F(TableStylesTest, TheBindingsProviderReachesTheItemsPropertiesAndKnowsStor
 
 // --- Events and the pattern copy ----------------------------------------------------------------
 
+TEST_F(TableStylesTest, OnGetPropertiesGivesOneRecordOtherPropertiesWithTheItemsProvider) {
+  std::unique_ptr<TcxCustomEditProperties> other =
+      TcxCustomEditPropertiesClass::Of<TcxCustomEditProperties>().Create(nullptr);
+  TLambdaEvent<void(TcxCustomGridTableItem*, TcxCustomGridRecord*, TcxCustomEditProperties*&)>
+      getProperties([&](TcxCustomGridTableItem* Sender, TcxCustomGridRecord* ARecord,
+                        TcxCustomEditProperties*& AProperties) {
+        EXPECT_EQ(Sender, Name);
+        EXPECT_EQ(AProperties, Name->GetActualProperties()); // starts as the item's own
+        if (ARecord && ARecord->Index() == 1) AProperties = other.get();
+      });
+  Name->SetOnGetProperties(getProperties.Event());
+  EXPECT_EQ(Name->GetProperties(Record(0)), Name->GetActualProperties());
+  TcxCustomEditProperties* replaced = Name->GetProperties(Record(1));
+  EXPECT_EQ(replaced, other.get());
+  EXPECT_EQ(
+      replaced->GetIDefaultValuesProvider(),
+      static_cast<IcxEditDefaultValuesProvider*>(static_cast<TcxCustomEditDefaultValuesProvider*>(
+          Name->DataBinding()->DefaultValuesProvider())));
+
+  // The five item events travel with Assign.
+  TLambdaEvent<void(TcxCustomGridTableView*, TcxCanvas*, TcxGridTableDataCellViewInfo*, bool&)>
+      customDraw([&](TcxCustomGridTableView* Sender, TcxCanvas*, TcxGridTableDataCellViewInfo*,
+                     bool& ADone) {
+        EXPECT_EQ(Sender, View);
+        ADone = true;
+      });
+  Name->SetOnCustomDrawCell(customDraw.Event());
+  Note->Assign(Name);
+  EXPECT_EQ(Note->OnGetProperties(), Name->OnGetProperties());
+  bool done = false;
+  Note->DoCustomDrawCell(nullptr, nullptr, done);
+  EXPECT_TRUE(done);
+  Name->SetOnGetProperties(nullptr);
+  EXPECT_EQ(Name->GetProperties(Record(1)), Name->GetActualProperties());
+}
+
 TEST_F(TableStylesTest, OnCanSelectRecordAnswersTheDataController) {
   EXPECT_TRUE(View->DataController()->CanSelectRow(1));
   std::vector<int> asked;
