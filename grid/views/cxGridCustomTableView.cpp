@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "grid/data/cxCustomDataSummary.h"
+#include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxStorage.h"
@@ -163,8 +164,9 @@ void TcxCustomGridTableItemStyles::Changed(int AIndex) {
 
 void TcxCustomGridTableItemStyles::GetContentParams(TcxCustomGridRecord* ARecord,
                                                     TcxViewStyleParams& AParams) {
+  // As the view's event: asked only for a record, so that handlers may read it.
   TcxStyle* style = nullptr;
-  if (FOnGetContentStyle) FOnGetContentStyle(GridView(), ARecord, Item(), style);
+  if (ARecord && FOnGetContentStyle) FOnGetContentStyle(GridView(), ARecord, Item(), style);
   GetViewParams(isContent, ARecord, style, AParams);
 }
 
@@ -405,6 +407,57 @@ void TcxCustomGridTableItem::SetWidth(int Value) {
   FWidth = Value;
   FIsWidthAssigned = true;
   Changed(ckSize);
+}
+
+void TcxCustomGridTableItem::ApplyBestFit() {
+  if (!FGridView || FGridView->DataController()->IsPattern()) return;
+  BeginWaitCursor();
+  TScopeExit endWait([] { EndWaitCursor(); });
+  SetWidth(CalculateBestFitWidth());
+  Changed(ckSize);
+}
+
+int TcxCustomGridTableItem::CalculateBestFitWidth() {
+  TcxCustomEditProperties* properties = GetActualProperties();
+  TcxGridSite* site = FGridView ? FGridView->GetSite() : nullptr;
+  if (!properties || !site) return 0;
+  TcxCanvas* canvas = site->GetActiveCanvas();
+  std::unique_ptr<TcxCustomEditStyle> style = properties->GetStyleClass().Create(nullptr);
+  std::unique_ptr<TcxCustomEditViewData> viewData = properties->CreateViewData(style.get(), true);
+  const bool byText = properties->GetValueSource(false) == evsText;
+  const TcxEditSizeLimits limits; // any number of lines, no width
+  TcxCustomGridTableViewData* data = FGridView->TableViewData();
+  // The style takes each record's content colour and font (measuring needs no text colour); a
+  // font is copied only when another one comes.
+  const TFont* styleFont = nullptr;
+  auto initStyle = [&](const TcxViewStyleParams& AParams) {
+    style->SetColor(AParams.Color);
+    if (AParams.Font && AParams.Font != styleFont) {
+      style->SetFont(AParams.Font);
+      styleFont = AParams.Font;
+    }
+  };
+  int widest = 0;
+  for (int i = 0; i < data->GetRecordCount(); ++i) {
+    TcxCustomGridRecord* record = data->GetRecord(i);
+    if (!record->GetHasCells()) continue;
+    TcxViewStyleParams params;
+    Styles()->GetContentParams(record, params);
+    initStyle(params);
+    const Variant value =
+        byText ? Variant(record->GetDisplayText(FIndex)) : record->GetValue(FIndex);
+    TSize size{0, 0};
+    viewData->GetEditContentSize(canvas, value, size, limits);
+    widest = std::max(widest, int(size.cx));
+  }
+  TcxViewStyleParams params;
+  Styles()->GetContentParams(nullptr, params);
+  initStyle(params);
+  TSize constant{0, 0};
+  TSize minContent{0, 0};
+  viewData->GetEditConstantPartSize(canvas, limits, constant, minContent);
+  const int result = std::max(widest, int(minContent.cx)) + int(constant.cx);
+  return result == 0 ? 0 : result + 2;
 }
 
 int TcxCustomGridTableItem::MinWidth() const {
@@ -1215,6 +1268,15 @@ TcxEditValueKind TcxCustomGridTableView::GetItemValueSource(int AItemIndex) {
   TcxCustomEditProperties* properties = Items(AItemIndex)->GetActualProperties();
   if (!properties) return evkText;
   return properties->GetValueSource(true) == evsText ? evkText : evkValue;
+}
+
+void TcxCustomGridTableView::ApplyBestFit(TcxCustomGridTableItem* AItem) {
+  if (AItem) {
+    AItem->ApplyBestFit();
+    return;
+  }
+  for (TcxCustomGridTableItem* item : std::vector<TcxCustomGridTableItem*>(FVisibleItems))
+    item->ApplyBestFit();
 }
 
 int TcxCustomGridTableView::GetContentCharWidth(char AChar, TcxCustomGridTableItem* AItem) {

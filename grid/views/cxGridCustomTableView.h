@@ -172,7 +172,8 @@ public:
   TcxGridGetCellStyleEvent OnGetContentStyle() const { return FOnGetContentStyle; }
   void SetOnGetContentStyle(TcxGridGetCellStyleEvent Value) { FOnGetContentStyle = Value; }
 
-  // The item's OnGetContentStyle, then Content, then the view's content for the record and item.
+  // The item's OnGetContentStyle (with a record), then Content, then the view's content for the
+  // record and item.
   void GetContentParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
 
 protected:
@@ -347,6 +348,13 @@ public:
   // The minimum as set, whether or not the item can be sized.
   int StoredMinWidth() const { return FMinWidth; }
   virtual bool CanHorzSize() { return true; }
+  // Fits the width to the widest content of the item's cells (nothing in a pattern view), under
+  // the wait cursor; the width stays at least the minimum.
+  void ApplyBestFit();
+  // The widest content of the data cells over every record, measured by the editor of the
+  // properties in effect in each record's content font, plus the editor's constant part and 2;
+  // 0 when nothing was measured. Columns add their header and footer (their layout's part).
+  virtual int CalculateBestFitWidth();
   virtual AnsiString GetDefaultCaption();
   virtual int GetDefaultWidth();
   virtual void RestoreDefaults();
@@ -711,6 +719,8 @@ public:
   virtual bool IsRecordsCountFromLayout() { return false; }
   // The number of records the layout shows; 0 without a layout.
   virtual int GetVisibleRecordCount() { return 0; }
+  // AItem's best fit; nil: every visible item's in visible order.
+  void ApplyBestFit(TcxCustomGridTableItem* AItem = nullptr);
   // The width of AChar on the view's canvas in the font of AItem's content (for no particular
   // record); without an item, of the view's content.
   int GetContentCharWidth(char AChar, TcxCustomGridTableItem* AItem = nullptr);

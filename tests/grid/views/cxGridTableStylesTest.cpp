@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grid/data/cxDataStorage.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridTableView.h"
@@ -497,6 +498,48 @@ TEST_F(TableStylesTest, TheBindingsProviderReachesTheItemsPropertiesAndKnowsStor
     EXPECT_EQ(provider->IsDisplayFormatDefined(true), c.Expected);
     EXPECT_EQ(binding->IsDisplayFormatDefined(), c.Expected);
   }
+}
+
+// --- Best fit ------------------------------------------------------------------------------------
+
+TEST_F(TableStylesTest, BestFitTakesTheWidestTextInEachRecordsContentFont) {
+  Name->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+  Note->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+  TcxCustomDataController* data = View->DataController();
+  data->SetValue(0, 2, Variant(AnsiString("ok")));
+  data->SetValue(1, 2, Variant(AnsiString("a considerably longer note")));
+  Note->SetWidth(300);
+  TcxCanvas* canvas = View->GetSite()->GetActiveCanvas();
+  canvas->SetFont(Grid->Font());
+  const int longest = canvas->TextWidth("a considerably longer note");
+  View->ApplyBestFit(Note);
+  const int fitted = Note->Width();
+  EXPECT_GE(fitted, longest + 2);
+  EXPECT_LT(fitted, longest + 24); // the text edit's margins, not another record's text
+
+  // The record whose content font is larger decides.
+  auto* big = Colour(clDefault);
+  TFont font;
+  font.Assign(Grid->Font());
+  font.SetSize(font.Size() * 2);
+  big->SetFont(&font);
+  TCellStyleHandler bigSecond([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord,
+                                  TcxCustomGridTableItem*, TcxStyle*& AStyle) {
+    if (ARecord->Index() == 1) AStyle = big;
+  });
+  Note->Styles()->SetOnGetContentStyle(bigSecond.Event());
+  View->ApplyBestFit(Note);
+  EXPECT_GT(Note->Width(), fitted + longest / 2);
+  Note->Styles()->SetOnGetContentStyle(nullptr);
+
+  // Short texts keep the minimum; every visible column is fitted, hidden ones are not.
+  Name->SetWidth(200);
+  Count->SetVisible(false);
+  Count->SetWidth(150);
+  View->ApplyBestFit();
+  EXPECT_EQ(Name->Width(), Name->MinWidth()); // "a", "b", "c"
+  EXPECT_EQ(Note->Width(), fitted);
+  EXPECT_EQ(Count->Width(), 150);
 }
 
 // --- Events and the pattern copy ----------------------------------------------------------------
