@@ -170,6 +170,11 @@ void TcxCustomGridTableItemStyles::GetContentParams(TcxCustomGridRecord* ARecord
   GetViewParams(isContent, ARecord, style, AParams);
 }
 
+bool TcxCustomGridTableItemStyles::ContentVariesByRecord() {
+  TcxCustomGridTableView* view = GridView();
+  return FOnGetContentStyle || (view && view->Styles()->ContentVariesByRecord(Item()));
+}
+
 void TcxCustomGridTableItemStyles::GetDefaultViewParams(int AIndex, TObject* AData,
                                                         TcxViewStyleParams& AParams) {
   TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
@@ -201,6 +206,10 @@ void TcxCustomGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord
     if (GetIndexedStyle(parity)) index = parity;
   }
   GetViewParams(index, ARecord, style, AParams);
+}
+
+bool TcxCustomGridTableViewStyles::ContentVariesByRecord(TcxCustomGridTableItem*) {
+  return FOnGetContentStyle || GetIndexedStyle(vsContentEven) || GetIndexedStyle(vsContentOdd);
 }
 
 void TcxCustomGridTableViewStyles::GetRecordContentParams(TcxCustomGridRecord* ARecord,
@@ -437,13 +446,19 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
       styleFont = AParams.Font;
     }
   };
+  // Without anything that answers per record the content of every record is that of the first.
+  const bool perRecord = Styles()->ContentVariesByRecord();
+  bool styled = false;
   int widest = 0;
   for (int i = 0; i < data->GetRecordCount(); ++i) {
     TcxCustomGridRecord* record = data->GetRecord(i);
     if (!record->GetHasCells()) continue;
-    TcxViewStyleParams params;
-    Styles()->GetContentParams(record, params);
-    initStyle(params);
+    if (perRecord || !styled) {
+      TcxViewStyleParams params;
+      Styles()->GetContentParams(record, params);
+      initStyle(params);
+      styled = true;
+    }
     const Variant value =
         byText ? Variant(record->GetDisplayText(FIndex)) : record->GetValue(FIndex);
     TSize size{0, 0};
@@ -563,9 +578,13 @@ void TcxCustomGridTableItem::RecalculateActualProperties() {
 
 void TcxCustomGridTableItem::InitProperties(TcxCustomEditProperties* AProperties) {
   if (!AProperties) return;
+  IcxEditDefaultValuesProvider* provider = nullptr;
+  if (FDataBinding && FDataBinding->DefaultValuesProvider())
+    provider = FDataBinding->DefaultValuesProvider();
+  // Asked for every cell: nothing to do while the properties hold this item's provider.
+  if (AProperties->GetIDefaultValuesProvider() == provider) return;
   AProperties->SetChangedLocked(true);
-  AProperties->SetIDefaultValuesProvider(FDataBinding ? FDataBinding->DefaultValuesProvider()
-                                                      : nullptr);
+  AProperties->SetIDefaultValuesProvider(provider);
   AProperties->SetChangedLocked(false);
 }
 

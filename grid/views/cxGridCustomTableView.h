@@ -175,6 +175,8 @@ public:
   // The item's OnGetContentStyle (with a record), then Content, then the view's content for the
   // record and item.
   void GetContentParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+  // Whether the content of two records may differ (an event or an even/odd style answers).
+  bool ContentVariesByRecord();
 
 protected:
   void Changed(int AIndex) override;
@@ -222,6 +224,8 @@ public:
   // then the view's content for the record and the item).
   void GetRecordContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
                               TcxViewStyleParams& AParams);
+  // Whether AItem's content (nil: any item's) may differ from record to record.
+  virtual bool ContentVariesByRecord(TcxCustomGridTableItem* AItem);
 
 protected:
   void GetDefaultViewParams(int AIndex, TObject* AData, TcxViewStyleParams& AParams) override;

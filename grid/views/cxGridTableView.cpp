@@ -317,6 +317,13 @@ void TcxGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
   else TcxCustomGridTableViewStyles::GetContentParams(ARecord, AItem, AParams);
 }
 
+bool TcxGridTableViewStyles::ContentVariesByRecord(TcxCustomGridTableItem* AItem) {
+  TcxGridTableView* view = GetTableGridView();
+  const bool preview = AItem && view && view->Preview()->Column() == AItem;
+  return TcxCustomGridTableViewStyles::ContentVariesByRecord(AItem) ||
+         (preview && (FOnGetPreviewStyle || GetIndexedStyle(vsPreview)));
+}
+
 void TcxGridTableViewStyles::GetFooterParams(TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                                              TcxViewStyleParams& AParams) {
   TcxStyle* style = nullptr;

@@ -258,6 +258,8 @@ public:
   // The preview column's content is the preview's, a group row's the group's of its level.
   void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
                         TcxViewStyleParams& AParams) override;
+  // The preview's event and style too, for the preview column.
+  bool ContentVariesByRecord(TcxCustomGridTableItem* AItem) override;
   void GetFooterParams(TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                        TcxViewStyleParams& AParams);
   // A record given answers its own level in place of ALevel.
