@@ -218,7 +218,7 @@ TcxCustomGridTableItemStylesClass TcxGridColumn::GetStylesClass() {
 
 bool TcxGridColumn::IsPreview() const {
   TcxGridTableView* view = GridView();
-  return view && view->Preview()->Column() == this;
+  return view && view->IsPreviewColumn(this);
 }
 
 bool TcxGridColumn::GetVisible() const {
@@ -311,7 +311,7 @@ void TcxGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
                                               TcxCustomGridTableItem* AItem,
                                               TcxViewStyleParams& AParams) {
   TcxGridTableView* view = GetTableGridView();
-  if (AItem && view && view->Preview()->Column() == AItem)
+  if (view && view->IsPreviewColumn(AItem))
     GetPreviewParams(ARecord, static_cast<TcxGridColumn*>(AItem), AParams);
   else if (dynamic_cast<TcxGridGroupRow*>(ARecord)) GetGroupParams(ARecord, -1, AParams);
   else TcxCustomGridTableViewStyles::GetContentParams(ARecord, AItem, AParams);
@@ -319,7 +319,7 @@ void TcxGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
 
 bool TcxGridTableViewStyles::ContentVariesByRecord(TcxCustomGridTableItem* AItem) {
   TcxGridTableView* view = GetTableGridView();
-  const bool preview = AItem && view && view->Preview()->Column() == AItem;
+  const bool preview = view && view->IsPreviewColumn(AItem);
   return TcxCustomGridTableViewStyles::ContentVariesByRecord(AItem) ||
          (preview && (FOnGetPreviewStyle || GetIndexedStyle(vsPreview)));
 }

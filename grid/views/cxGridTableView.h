@@ -456,6 +456,10 @@ public:
   // Made right after the base options, freed before them.
   TcxGridPreview* Preview();
   void SetPreview(TcxGridPreview* Value) { Preview()->Assign(Value); }
+  // Whether AItem is the preview's column; makes nothing (also asked while the view is freed).
+  bool IsPreviewColumn(const TcxCustomGridTableItem* AItem) const {
+    return AItem && FPreview && FPreview->Column() == AItem;
+  }
   // The items (with their IDs) and events of a table view pattern, its preview after the base's
   // settings.
   void AssignPattern(TcxCustomGridView* ASource) override;
