@@ -69,3 +69,37 @@ private:
   cairo_font_options_t* FOptions = nullptr;
   std::string FUtf8 = Cp1254ToUtf8(cellpage::CellText);
 };
+
+// The best-fit peer: the widest of many texts measured one by one with cairo's text extents, in
+// the cell page's font, on a context made once.
+class TCairoTextMeasure {
+public:
+  TCairoTextMeasure() {
+    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    FCr = cairo_create(FSurface);
+    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(FCr, 11);
+  }
+  ~TCairoTextMeasure() {
+    cairo_destroy(FCr);
+    cairo_surface_destroy(FSurface);
+  }
+  TCairoTextMeasure(const TCairoTextMeasure&) = delete;
+  TCairoTextMeasure& operator=(const TCairoTextMeasure&) = delete;
+
+  // The advance of the widest UTF-8 text, rounded up.
+  template <class Texts> int Widest(const Texts& AUtf8) {
+    double widest = 0;
+    for (const std::string& text : AUtf8) {
+      cairo_text_extents_t ext;
+      cairo_text_extents(FCr, text.c_str(), &ext);
+      if (ext.x_advance > widest) widest = ext.x_advance;
+    }
+    return int(widest + 0.999);
+  }
+
+private:
+  cairo_surface_t* FSurface = nullptr;
+  cairo_t* FCr = nullptr;
+};

@@ -1,18 +1,30 @@
 #include "grid/views/cxGridCustomTableView.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "grid/data/cxCustomDataSummary.h"
+#include "grid/foundation/cxControls.h"
+#include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxStorage.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxGridDataController, TcxDataController)
 IMPLEMENT_CLASS_FACTORY(TcxGridItemDataBinding, TPersistent)
+IMPLEMENT_CLASS_FACTORY(TcxGridDefaultValuesProvider, TcxCustomEditDefaultValuesProvider)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableItemOptions, TPersistent)
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableItemStyles, TcxStyles)
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
 IMPLEMENT_CLASS(TcxCustomGridTableItem, TComponent)
 IMPLEMENT_CLASS(TcxCustomGridRecord, TObject)
+IMPLEMENT_CLASS_FACTORY(TcxGridRecordHitTest, TcxCustomGridViewHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridRecordCellHitTest, TcxGridRecordHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridExpandButtonHitTest, TcxGridRecordHitTest)
 IMPLEMENT_CLASS(TcxCustomGridTableViewData, TcxCustomGridViewData)
 IMPLEMENT_CLASS(TcxCustomGridTableView, TcxCustomGridView)
 
@@ -21,6 +33,10 @@ IMPLEMENT_CLASS(TcxCustomGridTableView, TcxCustomGridView)
 
 TcxGridItemDataBindingClass TcxGridDataController::GetItemDataBindingClass() {
   return TcxGridItemDataBindingClass::Of<TcxGridItemDataBinding>();
+}
+
+TcxGridDefaultValuesProviderClass TcxGridDataController::GetItemDefaultValuesProviderClass() {
+  return TcxGridDefaultValuesProviderClass::Of<TcxGridDefaultValuesProvider>();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -57,7 +73,16 @@ TcxEditRepositoryItem* cxGridDefaultRepositoryItem(TcxValueTypeClass) {
   return &item;
 }
 
-TcxGridItemDataBinding::TcxGridItemDataBinding(TcxCustomGridTableItem* AItem) : FItem(AItem) {}
+TcxGridItemDataBinding::TcxGridItemDataBinding(TcxCustomGridTableItem* AItem) : FItem(AItem) {
+  if (IcxGridDataControllerServices* services = GetGridView()->DataControllerServices())
+    FDefaultValuesProvider = services->GetItemDefaultValuesProviderClass().Create(this);
+}
+
+TcxGridItemDataBinding::~TcxGridItemDataBinding() = default;
+
+bool TcxGridItemDataBinding::IsDisplayFormatDefined() const {
+  return GetDataController()->GetItemTextStored(FItem->Index()) || bool(FItem->OnGetDisplayText());
+}
 
 void TcxGridItemDataBinding::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TcxGridItemDataBinding*>(Source);
@@ -108,6 +133,133 @@ TcxFilterCriteriaItem* TcxGridItemDataBinding::AddToFilter(TcxFilterCriteriaItem
   if (AReplaceExisting) filter->RemoveItemByItemLink(FItem);
   return filter->AddCondition(AParent ? AParent : filter->Root(), FItem, AOperatorKind, AValue,
                               text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styles
+
+void TcxCustomGridTableItemStyles::Assign(TPersistent* Source) {
+  TcxStyles::Assign(Source);
+  if (auto* source = dynamic_cast<TcxCustomGridTableItemStyles*>(Source)) {
+    SetContent(source->Content());
+    FOnGetContentStyle = source->FOnGetContentStyle;
+  }
+}
+
+TcxCustomGridTableItem* TcxCustomGridTableItemStyles::Item() const {
+  return dynamic_cast<TcxCustomGridTableItem*>(
+      const_cast<TcxCustomGridTableItemStyles*>(this)->GetOwner());
+}
+
+TcxCustomGridTableView* TcxCustomGridTableItemStyles::GridView() const {
+  TcxCustomGridTableItem* item = Item();
+  return item ? item->GridView() : nullptr;
+}
+
+void TcxCustomGridTableItemStyles::Changed(int AIndex) {
+  TcxStyles::Changed(AIndex);
+  if (TcxCustomGridTableItem* item = Item(); item && item->GridView())
+    item->Changed(TcxCustomGridTableItem::ckSize);
+}
+
+void TcxCustomGridTableItemStyles::GetContentParams(TcxCustomGridRecord* ARecord,
+                                                    TcxViewStyleParams& AParams) {
+  // As the view's event: asked only for a record, so that handlers may read it.
+  TcxStyle* style = nullptr;
+  if (ARecord && FOnGetContentStyle) FOnGetContentStyle(GridView(), ARecord, Item(), style);
+  GetViewParams(isContent, ARecord, style, AParams);
+}
+
+bool TcxCustomGridTableItemStyles::ContentVariesByRecord() {
+  TcxCustomGridTableView* view = GridView();
+  return FOnGetContentStyle || (view && view->Styles()->ContentVariesByRecord(Item()));
+}
+
+void TcxCustomGridTableItemStyles::GetDefaultViewParams(int AIndex, TObject* AData,
+                                                        TcxViewStyleParams& AParams) {
+  TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
+  TcxCustomGridTableView* view = GridView();
+  if (AIndex == isContent && view)
+    view->Styles()->GetContentParams(dynamic_cast<TcxCustomGridRecord*>(AData), Item(), AParams);
+}
+
+void TcxCustomGridTableViewStyles::Assign(TPersistent* Source) {
+  TcxCustomGridViewStyles::Assign(Source);
+  if (auto* source = dynamic_cast<TcxCustomGridTableViewStyles*>(Source)) {
+    for (int i = vsContent; i <= vsSelection; ++i) SetIndexedStyle(i, source->GetIndexedStyle(i));
+    FOnGetContentStyle = source->FOnGetContentStyle;
+  }
+}
+
+TcxCustomGridTableView* TcxCustomGridTableViewStyles::GetTableView() {
+  return dynamic_cast<TcxCustomGridTableView*>(GetGridView());
+}
+
+void TcxCustomGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
+                                                    TcxCustomGridTableItem* AItem,
+                                                    TcxViewStyleParams& AParams) {
+  TcxStyle* style = nullptr;
+  int index = vsContent;
+  if (ARecord) {
+    if (FOnGetContentStyle) FOnGetContentStyle(GetTableView(), ARecord, AItem, style);
+    const int parity = ARecord->Index() % 2 == 0 ? vsContentEven : vsContentOdd;
+    if (GetIndexedStyle(parity)) index = parity;
+  }
+  GetViewParams(index, ARecord, style, AParams);
+}
+
+bool TcxCustomGridTableViewStyles::ContentVariesByRecord(TcxCustomGridTableItem*) {
+  return FOnGetContentStyle || GetIndexedStyle(vsContentEven) || GetIndexedStyle(vsContentOdd);
+}
+
+void TcxCustomGridTableViewStyles::GetRecordContentParams(TcxCustomGridRecord* ARecord,
+                                                          TcxCustomGridTableItem* AItem,
+                                                          TcxViewStyleParams& AParams) {
+  if (AItem) AItem->Styles()->GetContentParams(ARecord, AParams);
+  else GetContentParams(ARecord, nullptr, AParams);
+}
+
+void TcxCustomGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* AData,
+                                                        TcxViewStyleParams& AParams) {
+  TcxCustomGridViewStyles::GetDefaultViewParams(AIndex, AData, AParams);
+  TcxCustomGridView* view = GetGridView();
+  if (!view) return;
+  auto* record = dynamic_cast<TcxCustomGridRecord*>(AData);
+  const TcxCustomLookAndFeelPainterClass painter = view->GetLookAndFeelPainter();
+  switch (AIndex) {
+  case vsContent:
+    AParams.Color = painter->DefaultContentColor();
+    AParams.TextColor = painter->DefaultContentTextColor();
+    break;
+  case vsContentEven:
+  case vsContentOdd: GetViewParams(vsContent, AData, nullptr, AParams); break;
+  case vsInactive:
+    GetRecordContentParams(record, nullptr, AParams);
+    AParams.Color = painter->DefaultInactiveColor();
+    AParams.TextColor = painter->DefaultInactiveTextColor();
+    break;
+  case vsIncSearch:
+    AParams.Color = clDefault;
+    AParams.TextColor = clDefault;
+    break;
+  case vsSelection:
+    GetRecordContentParams(record, nullptr, AParams);
+    AParams.Color = painter->DefaultSelectionColor();
+    AParams.TextColor = painter->DefaultSelectionTextColor();
+    break;
+  default: break;
+  }
+}
+
+void TcxCustomGridTableBackgroundBitmaps::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TcxCustomGridTableBackgroundBitmaps*>(Source))
+    SetContent(source->Content());
+  TcxCustomGridBackgroundBitmaps::Assign(Source);
+}
+
+int TcxCustomGridTableBackgroundBitmaps::GetBitmapStyleIndex(int AIndex) {
+  return AIndex == bbContent ? TcxCustomGridTableViewStyles::vsContent
+                             : TcxCustomGridBackgroundBitmaps::GetBitmapStyleIndex(AIndex);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,8 +315,13 @@ TcxCustomGridTableItemOptionsClass TcxCustomGridTableItem::GetOptionsClass() {
   return TcxCustomGridTableItemOptionsClass::Of<TcxCustomGridTableItemOptions>();
 }
 
+TcxCustomGridTableItemStylesClass TcxCustomGridTableItem::GetStylesClass() {
+  return TcxCustomGridTableItemStylesClass::Of<TcxCustomGridTableItemStyles>();
+}
+
 void TcxCustomGridTableItem::CreateSubClasses() {
   if (!FOptions) FOptions = GetOptionsClass().Create(this);
+  if (!FStyles) FStyles = GetStylesClass().Create(this);
 }
 
 bool TcxCustomGridTableItem::IsLoading() const {
@@ -188,11 +345,15 @@ void TcxCustomGridTableItem::Assign(TPersistent* Source) {
   if (FProperties && source->FProperties) FProperties->Assign(source->FProperties.get());
   SetRepositoryItem(source->FRepositoryItem);
   SetSortOrder(source->SortOrder());
+  Styles()->Assign(source->Styles());
   SetVisible(source->FVisible);
   FIsWidthAssigned = source->FIsWidthAssigned;
   FWidth = source->FWidth;
+  FOnCustomDrawCell = source->FOnCustomDrawCell;
   FOnGetDisplayText = source->FOnGetDisplayText;
   FOnGetFilterDisplayText = source->FOnGetFilterDisplayText;
+  FOnGetFilterValues = source->FOnGetFilterValues;
+  SetOnGetProperties(source->FOnGetProperties);
 }
 
 TComponent* TcxCustomGridTableItem::GetParentComponent() const { return FGridView; }
@@ -255,6 +416,63 @@ void TcxCustomGridTableItem::SetWidth(int Value) {
   FWidth = Value;
   FIsWidthAssigned = true;
   Changed(ckSize);
+}
+
+void TcxCustomGridTableItem::ApplyBestFit() {
+  if (!FGridView || FGridView->DataController()->IsPattern()) return;
+  BeginWaitCursor();
+  TScopeExit endWait([] { EndWaitCursor(); });
+  SetWidth(CalculateBestFitWidth());
+  Changed(ckSize);
+}
+
+int TcxCustomGridTableItem::CalculateBestFitWidth() {
+  TcxCustomEditProperties* properties = GetActualProperties();
+  TcxGridSite* site = FGridView ? FGridView->GetSite() : nullptr;
+  if (!properties || !site) return 0;
+  TcxCanvas* canvas = site->GetActiveCanvas();
+  std::unique_ptr<TcxCustomEditStyle> style = properties->GetStyleClass().Create(nullptr);
+  std::unique_ptr<TcxCustomEditViewData> viewData = properties->CreateViewData(style.get(), true);
+  const bool byText = properties->GetValueSource(false) == evsText;
+  const TcxEditSizeLimits limits; // any number of lines, no width
+  TcxCustomGridTableViewData* data = FGridView->TableViewData();
+  // The style takes each record's content colour and font (measuring needs no text colour); a
+  // font is copied only when another one comes.
+  const TFont* styleFont = nullptr;
+  auto initStyle = [&](const TcxViewStyleParams& AParams) {
+    style->SetColor(AParams.Color);
+    if (AParams.Font && AParams.Font != styleFont) {
+      style->SetFont(AParams.Font);
+      styleFont = AParams.Font;
+    }
+  };
+  // Without anything that answers per record the content of every record is that of the first.
+  const bool perRecord = Styles()->ContentVariesByRecord();
+  bool styled = false;
+  int widest = 0;
+  for (int i = 0; i < data->GetRecordCount(); ++i) {
+    TcxCustomGridRecord* record = data->GetRecord(i);
+    if (!record->GetHasCells()) continue;
+    if (perRecord || !styled) {
+      TcxViewStyleParams params;
+      Styles()->GetContentParams(record, params);
+      initStyle(params);
+      styled = true;
+    }
+    const Variant value =
+        byText ? Variant(record->GetDisplayText(FIndex)) : record->GetValue(FIndex);
+    TSize size{0, 0};
+    viewData->GetEditContentSize(canvas, value, size, limits);
+    widest = std::max(widest, int(size.cx));
+  }
+  TcxViewStyleParams params;
+  Styles()->GetContentParams(nullptr, params);
+  initStyle(params);
+  TSize constant{0, 0};
+  TSize minContent{0, 0};
+  viewData->GetEditConstantPartSize(canvas, limits, constant, minContent);
+  const int result = std::max(widest, int(minContent.cx)) + int(constant.cx);
+  return result == 0 ? 0 : result + 2;
 }
 
 int TcxCustomGridTableItem::MinWidth() const {
@@ -358,13 +576,44 @@ void TcxCustomGridTableItem::RecalculateActualProperties() {
   FActualProperties = item ? item->Properties() : nullptr;
 }
 
+void TcxCustomGridTableItem::InitProperties(TcxCustomEditProperties* AProperties) {
+  if (!AProperties) return;
+  IcxEditDefaultValuesProvider* provider = nullptr;
+  if (FDataBinding && FDataBinding->DefaultValuesProvider())
+    provider = FDataBinding->DefaultValuesProvider();
+  // Asked for every cell: nothing to do while the properties hold this item's provider.
+  if (AProperties->GetIDefaultValuesProvider() == provider) return;
+  AProperties->SetChangedLocked(true);
+  AProperties->SetIDefaultValuesProvider(provider);
+  AProperties->SetChangedLocked(false);
+}
+
 TcxCustomEditProperties* TcxCustomGridTableItem::GetActualProperties() {
-  if (FActualProperties) {
-    FActualProperties->SetChangedLocked(true);
-    FActualProperties->SetIDefaultValuesProvider(nullptr);
-    FActualProperties->SetChangedLocked(false);
-  }
+  InitProperties(FActualProperties);
   return FActualProperties;
+}
+
+TcxCustomEditProperties* TcxCustomGridTableItem::GetProperties(TcxCustomGridRecord* ARecord) {
+  TcxCustomEditProperties* properties = FActualProperties;
+  if (FOnGetProperties) FOnGetProperties(this, ARecord, properties);
+  InitProperties(properties);
+  return properties;
+}
+
+void TcxCustomGridTableItem::SetOnGetProperties(TGetPropertiesEvent Value) {
+  if (FOnGetProperties == Value) return;
+  FOnGetProperties = Value;
+  if (FGridView) FGridView->SizeChanged();
+}
+
+void TcxCustomGridTableItem::DoCustomDrawCell(TcxCanvas* ACanvas,
+                                              TcxGridTableDataCellViewInfo* AViewInfo,
+                                              bool& ADone) {
+  if (FOnCustomDrawCell) FOnCustomDrawCell(FGridView, ACanvas, AViewInfo, ADone);
+}
+
+void TcxCustomGridTableItem::DoGetFilterValues(TcxDataFilterValueList* AValueList) {
+  if (FOnGetFilterValues) FOnGetFilterValues(this, AValueList);
 }
 
 void TcxCustomGridTableItem::ItemRemoved(TcxEditRepositoryItem* Sender) {
@@ -612,12 +861,29 @@ bool TcxCustomGridRecord::SwallowKeyPress(char&) {
 // ---------------------------------------------------------------------------------------------
 // TcxCustomGridTableViewData
 
+TcxCustomGridRecord* TcxGridRecordHitTest::GetGridRecord() const {
+  if (!FViewData) return nullptr;
+  if (FIsNewItemRecord) return FViewData->NewItemRecord();
+  return FViewData->IsValidRecordIndex(FRecordIndex) ? FViewData->GetRecord(FRecordIndex) : nullptr;
+}
+
+void TcxGridRecordHitTest::SetGridRecord(TcxCustomGridRecord* Value) {
+  FViewData = Value ? Value->ViewData() : nullptr;
+  FRecordIndex = Value ? Value->Index() : -1;
+  FIsNewItemRecord = Value && Value->IsNewItemRecord();
+}
+
 TcxCustomGridTableViewData::TcxCustomGridTableViewData(TcxCustomGridView* AGridView)
     : TcxCustomGridViewData(AGridView) {}
 
 TcxCustomGridTableViewData::~TcxCustomGridTableViewData() {
   FNewItemRecord.reset();
-  FRecords.clear();
+  FRecordPages.clear();
+}
+
+TcxCustomGridRecord* TcxCustomGridTableViewData::MadeRecord(int AIndex) const {
+  const auto& page = FRecordPages[size_t(AIndex / RecordPageSize)];
+  return page ? (*page)[size_t(AIndex % RecordPageSize)].get() : nullptr;
 }
 
 TcxCustomGridTableView* TcxCustomGridTableViewData::GridView() const {
@@ -628,7 +894,9 @@ TcxCustomGridRecord* TcxCustomGridTableViewData::GetRecord(int AIndex) {
   if (!IsValidRecordIndex(AIndex))
     throw EListError("Record index out of bounds (" + IntToStr(AIndex) + " of " +
                      IntToStr(GetRecordCount()) + ")");
-  auto& slot = FRecords[size_t(AIndex)];
+  auto& page = FRecordPages[size_t(AIndex / RecordPageSize)];
+  if (!page) page = std::make_unique<TRecordPage>();
+  auto& slot = (*page)[size_t(AIndex % RecordPageSize)];
   if (!slot) slot = CreateRecord(DataController()->GetRowInfo(AIndex), AIndex);
   return slot.get();
 }
@@ -638,7 +906,7 @@ TcxCustomGridRecord* TcxCustomGridTableViewData::RecordAtIndex(int AIndex) {
 }
 
 bool TcxCustomGridTableViewData::IsRecordMade(int AIndex) const {
-  return IsValidRecordIndex(AIndex) && FRecords[size_t(AIndex)] != nullptr;
+  return IsValidRecordIndex(AIndex) && MadeRecord(AIndex) != nullptr;
 }
 
 TcxCustomGridRecord* TcxCustomGridTableViewData::GetRecordByRecordIndex(int ARecordIndex) {
@@ -650,16 +918,19 @@ TcxCustomGridRecord* TcxCustomGridTableViewData::GetRecordByRecordIndex(int ARec
 void TcxCustomGridTableViewData::Refresh(int ARowCount) {
   CheckNewItemRecord();
   FEditingRecord = nullptr;
-  FRecords.clear();
-  FRecords.resize(size_t(std::max(ARowCount, 0)));
+  FRecordPages.clear();
+  FRecordCount = std::max(ARowCount, 0);
+  FRecordPages.resize(size_t((FRecordCount + RecordPageSize - 1) / RecordPageSize));
   RefreshEditingRecord();
   GridView()->SizeChanged(GridView()->IsPattern(), false);
 }
 
 void TcxCustomGridTableViewData::RefreshRecordInfos() {
   if (FNewItemRecord) FNewItemRecord->RefreshRecordInfo();
-  for (auto& record : FRecords)
-    if (record) record->RefreshRecordInfo();
+  for (auto& page : FRecordPages)
+    if (page)
+      for (auto& record : *page)
+        if (record) record->RefreshRecordInfo();
   RefreshEditingRecord();
 }
 
@@ -699,6 +970,14 @@ void TcxCustomGridTableView::BeforeDestruction() {
   TcxCustomGridView::BeforeDestruction();
 }
 
+TcxCustomGridOptionsClass TcxCustomGridTableView::GetBackgroundBitmapsClass() {
+  return TcxCustomGridOptionsClass::Of<TcxCustomGridTableBackgroundBitmaps>();
+}
+
+TcxCustomGridViewStylesClass TcxCustomGridTableView::GetStylesClass() {
+  return TcxCustomGridViewStylesClass::Of<TcxCustomGridTableViewStyles>();
+}
+
 TcxGridDataControllerClass TcxCustomGridTableView::GetDataControllerClass() {
   return TcxGridDataControllerClass::Of<TcxGridDataController>();
 }
@@ -712,11 +991,93 @@ TcxGridItemDataBindingClass TcxCustomGridTableView::GetItemDataBindingClass() {
   return services ? services->GetItemDataBindingClass() : TcxGridItemDataBindingClass();
 }
 
-void TcxCustomGridTableView::CreateHandlers() { TcxCustomGridView::CreateHandlers(); }
+void TcxCustomGridTableView::CreateHandlers() {
+  TcxCustomGridView::CreateHandlers();
+  FNavigatorButtons = GetNavigatorButtonsClass().Create(this);
+  FNavigatorButtons->SetNavigator(this);
+  FNavigatorButtons->SetConfirmDelete(false);
+}
 
 void TcxCustomGridTableView::DestroyHandlers() {
   ClearItems();
+  FNavigatorButtons.reset();
   TcxCustomGridView::DestroyHandlers();
+}
+
+TcxNavigatorControlButtonsClass TcxCustomGridTableView::GetNavigatorButtonsClass() {
+  return TcxNavigatorControlButtonsClass::Of<TcxNavigatorControlButtons>();
+}
+
+TcxNavigatorControlButtons* TcxCustomGridTableView::NavigatorButtons() {
+  EnsureHandlers();
+  return FNavigatorButtons.get();
+}
+
+void TcxCustomGridTableView::Notification(TComponent* AComponent, TOperation Operation) {
+  TcxCustomGridView::Notification(AComponent, Operation);
+  if (FNavigatorButtons) FNavigatorButtons->Notification(AComponent, Operation);
+}
+
+bool TcxCustomGridTableView::DeleteAllowed() {
+  return DataController()->GetEditOperations().Contains(dceoDelete);
+}
+
+bool TcxCustomGridTableView::EditAllowed() {
+  const TcxDataControllerEditOperations operations = DataController()->GetEditOperations();
+  return operations.Contains(dceoEdit) && operations.Contains(dceoShowEdit);
+}
+
+bool TcxCustomGridTableView::InsertAllowed() {
+  return DataController()->GetEditOperations().Contains(dceoInsert);
+}
+
+bool TcxCustomGridTableView::AtFirstRecord() {
+  IcxGridDataControllerServices* services = DataControllerServices();
+  return services && services->IsBOF();
+}
+
+bool TcxCustomGridTableView::AtLastRecord() {
+  IcxGridDataControllerServices* services = DataControllerServices();
+  return services && services->IsEOF();
+}
+
+bool TcxCustomGridTableView::HasSavedBookmark() { return DataController()->IsBookmarkAvailable(); }
+
+bool TcxCustomGridTableView::InEditMode() { return DataController()->IsEditing(); }
+
+void TcxCustomGridTableView::DropSavedBookmark() { DataController()->ClearBookmark(); }
+
+bool TcxCustomGridTableView::IsNavigatorActive() { return DataController()->Active(); }
+
+void TcxCustomGridTableView::PerformButtonAction(int AButtonIndex) {
+  TcxCustomDataController* data = DataController();
+  const int page = std::max(GetVisibleRecordCount(), 1);
+  auto moveBy = [data](int ADistance) {
+    const int last = data->GetRowCount() - 1;
+    if (last < 0) return;
+    const int from = std::max(data->GetFocusedRowIndex(), 0);
+    data->ChangeFocusedRowIndex(std::clamp(from + ADistance, 0, last));
+  };
+  switch (AButtonIndex) {
+  case NBDI_FIRST: data->GotoFirst(); break;
+  case NBDI_PRIORPAGE: moveBy(-page); break;
+  case NBDI_PRIOR: moveBy(-1); break;
+  case NBDI_NEXT: moveBy(1); break;
+  case NBDI_NEXTPAGE: moveBy(page); break;
+  case NBDI_LAST: data->GotoLast(); break;
+  case NBDI_INSERT: data->Insert(); break;
+  case NBDI_DELETE: data->DeleteSelection(); break;
+  case NBDI_EDIT: data->Edit(); break;
+  case NBDI_POST:
+    data->UpdateData();
+    data->Post();
+    break;
+  case NBDI_CANCEL: data->Cancel(); break;
+  case NBDI_REFRESH: data->Refresh(); break;
+  case NBDI_SAVEBOOKMARK: data->SaveBookmark(); break;
+  case NBDI_GOTOBOOKMARK: data->GotoBookmark(); break;
+  default: break; // the filter dialog, and indexes of no button
+  }
 }
 
 TcxCustomGridTableItem* TcxCustomGridTableView::CreateItem() {
@@ -807,7 +1168,91 @@ void TcxCustomGridTableView::RefreshFilterableItems() {
     if (item->GridView() && item->IsFilterable()) FFilterableItems.push_back(item);
 }
 
-bool TcxCustomGridTableView::DoCanSelectRecord(TcxCustomGridRecord*) { return true; }
+bool TcxCustomGridTableView::DoCanSelectRecord(TcxCustomGridRecord* ARecord) {
+  bool allow = true;
+  if (FOnCanSelectRecord && IsFiring()) FOnCanSelectRecord(this, ARecord, allow);
+  return allow;
+}
+
+bool TcxCustomGridTableView::DoCellClick(TcxGridTableDataCellViewInfo* ACellViewInfo,
+                                         TMouseButton AButton, TShiftState AShift) {
+  bool handled = false;
+  if (FOnCellClick && IsFiring()) FOnCellClick(this, ACellViewInfo, AButton, AShift, handled);
+  return handled;
+}
+
+void TcxCustomGridTableView::DoCustomDrawCell(TcxCanvas* ACanvas,
+                                              TcxGridTableDataCellViewInfo* AViewInfo,
+                                              bool& ADone) {
+  if (FOnCustomDrawCell && IsFiring()) FOnCustomDrawCell(this, ACanvas, AViewInfo, ADone);
+}
+
+bool TcxCustomGridTableView::DoEditing(TcxCustomGridTableItem* AItem) {
+  bool allow = true;
+  if (FOnEditing && IsFiring()) FOnEditing(this, AItem, allow);
+  return allow;
+}
+
+void TcxCustomGridTableView::DoEditChanged(TcxCustomGridTableItem* AItem) {
+  if (FOnEditChanged && IsFiring()) FOnEditChanged(this, AItem);
+}
+
+void TcxCustomGridTableView::DoEditValueChanged(TcxCustomGridTableItem* AItem) {
+  if (FOnEditValueChanged && IsFiring()) FOnEditValueChanged(this, AItem);
+}
+
+void TcxCustomGridTableView::DoFocusedItemChanged(TcxCustomGridTableItem* APrevFocusedItem,
+                                                  TcxCustomGridTableItem* AFocusedItem) {
+  if (FOnFocusedItemChanged && IsFiring())
+    FOnFocusedItemChanged(this, APrevFocusedItem, AFocusedItem);
+}
+
+void TcxCustomGridTableView::DoFocusedRecordChanged(TcxCustomGridRecord* APrevFocusedRecord,
+                                                    TcxCustomGridRecord* AFocusedRecord,
+                                                    bool ANewItemRecordFocusingChanged) {
+  if (FOnFocusedRecordChanged && IsFiring())
+    FOnFocusedRecordChanged(this, APrevFocusedRecord, AFocusedRecord,
+                            ANewItemRecordFocusingChanged);
+}
+
+void TcxCustomGridTableView::DoInitEdit(TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit) {
+  if (FOnInitEdit && IsFiring()) FOnInitEdit(this, AItem, AEdit);
+}
+
+void TcxCustomGridTableView::DoSelectionChanged() {
+  if (FOnSelectionChanged && IsFiring()) FOnSelectionChanged(this);
+}
+
+void TcxCustomGridTableView::DoTopRecordIndexChanged() {
+  if (FOnTopRecordIndexChanged && IsFiring()) FOnTopRecordIndexChanged(this);
+}
+
+void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {
+  if (auto* source = dynamic_cast<TcxCustomGridTableView*>(ASource)) {
+    BeginUpdate();
+    TScopeExit endUpdate([this] { EndUpdate(); });
+    ClearItems();
+    for (TcxCustomGridTableItem* sourceItem : source->FItems) {
+      TcxCustomGridTableItem* item = CreateItem();
+      item->SetIDField(sourceItem->ID());
+      item->Assign(sourceItem);
+    }
+    FNextID = source->FNextID;
+    FOnCanSelectRecord = source->FOnCanSelectRecord;
+    FOnCellClick = source->FOnCellClick;
+    FOnCustomDrawCell = source->FOnCustomDrawCell;
+    FOnEditing = source->FOnEditing;
+    FOnEditChanged = source->FOnEditChanged;
+    FOnEditValueChanged = source->FOnEditValueChanged;
+    FOnFilterControlDialogShow = source->FOnFilterControlDialogShow;
+    FOnFocusedItemChanged = source->FOnFocusedItemChanged;
+    FOnFocusedRecordChanged = source->FOnFocusedRecordChanged;
+    FOnInitEdit = source->FOnInitEdit;
+    FOnSelectionChanged = source->FOnSelectionChanged;
+    FOnTopRecordIndexChanged = source->FOnTopRecordIndexChanged;
+  }
+  TcxCustomGridView::AssignPattern(ASource);
+}
 
 void TcxCustomGridTableView::FocusItemOnRequest(int, bool&) {}
 
@@ -844,10 +1289,21 @@ TcxEditValueKind TcxCustomGridTableView::GetItemValueSource(int AItemIndex) {
   return properties->GetValueSource(true) == evsText ? evkText : evkValue;
 }
 
-int TcxCustomGridTableView::GetContentCharWidth(char AChar) {
+void TcxCustomGridTableView::ApplyBestFit(TcxCustomGridTableItem* AItem) {
+  if (AItem) {
+    AItem->ApplyBestFit();
+    return;
+  }
+  for (TcxCustomGridTableItem* item : std::vector<TcxCustomGridTableItem*>(FVisibleItems))
+    item->ApplyBestFit();
+}
+
+int TcxCustomGridTableView::GetContentCharWidth(char AChar, TcxCustomGridTableItem* AItem) {
   TcxGridSite* site = GetSite();
   TcxCanvas* canvas = site->GetActiveCanvas();
-  canvas->SetFont(site->Font());
+  TcxViewStyleParams params;
+  Styles()->GetRecordContentParams(nullptr, AItem, params);
+  canvas->SetFont(params.Font ? params.Font : site->Font());
   return canvas->TextWidth(AnsiString(1, AChar));
 }
 
@@ -874,9 +1330,11 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
         if (TcxCustomGridRecord* record = TableViewData()->RecordAtIndex(info->RowIndexes(i)))
           record->Invalidate();
     }
+    DoSelectionChanged();
   } else if (auto* info = dynamic_cast<TcxUpdateRecordInfo*>(AInfo)) {
     RecordChanged(info->RecordIndex);
   }
+  FNavigatorNotifier.RefreshNavigatorButtons();
 }
 
 void TcxCustomGridTableView::LayoutChangedByController() {
@@ -906,6 +1364,8 @@ void TcxCustomGridTableView::RestoreDefaults() {
 // --- Stored-object interface ---
 
 namespace {
+const TcxEnumNames SummaryOptionNames = {"soNullIgnore", "soSelectedRecords"};
+
 const TcxEnumNames FilterOptionNames = {"fcoCaseInsensitive", "fcoShowOperatorDescription",
                                         "fcoSoftNull", "fcoSoftCompare"};
 
@@ -924,6 +1384,25 @@ TcxFilterCriteriaOptions FilterOptionsOfBits(Byte ABits) {
   return options;
 }
 } // namespace
+
+AnsiString cxGridSummaryLinkToStoredText(TcxCustomDataSummaryItem* ALink) {
+  auto* item = dynamic_cast<TcxCustomGridTableItem*>(ALink->ItemLink());
+  return item ? item->Name() : AnsiString();
+}
+
+void cxGridSummaryLinkFromStoredText(TcxCustomDataSummaryItem* ALink, const Variant& AValue,
+                                     TClass AItemClass) {
+  const AnsiString AText = VarToStr(AValue);
+  ALink->SetItemLink(nullptr);
+  auto* owner = dynamic_cast<IcxGridDataControllerOwner*>(ALink->DataController());
+  TcxCustomGridTableView* view = owner ? owner->GetGridView() : nullptr;
+  // An empty text names no item, not the first item without a name.
+  TcxCustomGridTableItem* item = view && !AText.empty() ? view->FindItemByName(AText) : nullptr;
+  if (!item) return;
+  if (!item->InheritsFrom(AItemClass))
+    throw EInvalidCast("A summary names an item of another class: " + item->Name());
+  ALink->SetItemLink(item);
+}
 
 AnsiString cxGridFilterToStoredText(TcxDataFilterCriteria* AFilter) {
   TMemoryStream stream;
@@ -951,9 +1430,69 @@ void TcxCustomGridTableView::GetStoredProperties(std::vector<AnsiString>& AList)
                              "FilterMaxValueListCount", "FilterOptions", "FilterPercentWildcard",
                              "FilterUnderscoreWildcard", "Filter"})
       AList.push_back(name);
+  if (FStorageGroups & sgSummary) AList.push_back("SummaryOptions");
+}
+
+void TcxCustomGridTableView::GetStoredChildren(std::vector<TcxStoredChild>& AList) {
+  for (TcxCustomGridTableItem* item : FItems)
+    AList.push_back({item->GetStoredName(), item->ClassName(), item});
+  if (!(FStorageGroups & sgSummary)) return;
+  TcxDataSummary* summary = DataController()->Summary();
+  auto collection = [&AList](const AnsiString& APrefix, TCollection* AItems) {
+    for (int i = 0; i < AItems->Count(); ++i)
+      AList.push_back({APrefix + IntToStr(i), AItems->Items(i)->ClassName(), AItems->Items(i)});
+  };
+  collection("FooterSummaryItem", summary->FooterSummaryItems());
+  collection("DefaultGroupSummaryItem", summary->DefaultGroupSummaryItems());
+  TcxDataSummaryGroups* groups = summary->SummaryGroups();
+  for (int n = 0; n < groups->Count(); ++n) {
+    auto* group = static_cast<TcxDataSummaryGroup*>(groups->Items(n));
+    const AnsiString name = "SummaryGroup" + IntToStr(n);
+    AList.push_back({name, group->ClassName(), group});
+    collection(name + "_Item", group->SummaryItems());
+    collection(name + "_Link", group->Links());
+  }
+}
+
+TPersistent* TcxCustomGridTableView::CreateStoredObject(const AnsiString& AName,
+                                                        const AnsiString& AClassName) {
+  if (SameText(AClassName, GetItemClass().Name())) {
+    TcxCustomGridTableItem* item = CreateItem();
+    if (StorageName().empty()) item->SetName(AName);
+    return item;
+  }
+  if (!(FStorageGroups & sgSummary)) return nullptr;
+  TcxDataSummary* summary = DataController()->Summary();
+  auto startsWith = [&AName](const char* APrefix) {
+    return AName.compare(0, std::strlen(APrefix), APrefix) == 0;
+  };
+  if (startsWith("FooterSummaryItem")) return summary->FooterSummaryItems()->Add();
+  if (startsWith("DefaultGroupSummaryItem")) return summary->DefaultGroupSummaryItems()->Add();
+  if (!startsWith("SummaryGroup")) return nullptr;
+  const bool isItem = AName.find("Item") != AnsiString::npos;
+  const bool isLink = AName.find("Link") != AnsiString::npos;
+  if (!isItem && !isLink) return summary->SummaryGroups()->Add();
+  // The group number: the digits after "SummaryGroup" up to the "_".
+  const size_t digits = std::strlen("SummaryGroup");
+  const size_t end = AName.find('_', digits);
+  int n = 0;
+  if (!TryStrToInt(AName.substr(digits, end == AnsiString::npos ? end : end - digits), n) ||
+      n < 0 || n >= summary->SummaryGroups()->Count())
+    return nullptr;
+  auto* group = static_cast<TcxDataSummaryGroup*>(summary->SummaryGroups()->Items(n));
+  if (isItem) return group->SummaryItems()->Add();
+  return group->Links()->Add();
 }
 
 bool TcxCustomGridTableView::GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) {
+  if ((FStorageGroups & sgSummary) && AName == "SummaryOptions") {
+    Byte bits = 0;
+    const TcxSummaryOptions options = DataController()->Summary()->Options();
+    for (size_t i = 0; i < SummaryOptionNames.size(); ++i)
+      if (options.Contains(TcxSummaryOption(i))) bits |= Byte(1u << i);
+    AValue = Variant(SetToText(&bits, sizeof(bits), SummaryOptionNames));
+    return true;
+  }
   if (!(FStorageGroups & sgFilter)) return false;
   TcxDataFilterCriteria* filter = DataController()->Filter();
   if (AName == "FilterActive") {
@@ -980,6 +1519,15 @@ bool TcxCustomGridTableView::GetStoredPropertyValue(const AnsiString& AName, Var
 
 void TcxCustomGridTableView::SetStoredPropertyValue(const AnsiString& AName,
                                                     const Variant& AValue) {
+  if ((FStorageGroups & sgSummary) && AName == "SummaryOptions") {
+    Byte bits = 0;
+    TextToSet(AValue.AsString(), &bits, sizeof(bits), SummaryOptionNames);
+    TcxSummaryOptions options;
+    for (size_t i = 0; i < SummaryOptionNames.size(); ++i)
+      if (bits & (1u << i)) options.Include(TcxSummaryOption(i));
+    DataController()->Summary()->SetOptions(options);
+    return;
+  }
   if (!(FStorageGroups & sgFilter)) return;
   TcxDataFilterCriteria* filter = DataController()->Filter();
   auto wildcard = [](const Variant& V) {

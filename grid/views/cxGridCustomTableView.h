@@ -20,23 +20,30 @@
 // Names used elsewhere for the same things: the row's record is RowRecord, an item's value in a
 // record is ColumnValue, and fitting the widths to their contents is ApplyBestFit.
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "grid/data/cxData.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/views/cxGridCustomView.h"
+#include "grid/views/cxNavigator.h"
 
+class TcxCustomDataSummaryItem;
 class TcxCustomGridTableItem;
 class TcxCustomGridTableView;
 class TcxCustomGridRecord;
 class TcxCustomGridTableViewData;
 class TcxGridItemDataBinding;
+class TcxGridTableDataCellViewInfo;
 
 // ---------------------------------------------------------------------------------------------
 // The interfaces of the grid's data controllers (plain interfaces: no reference counting).
 
 using TcxGridItemDataBindingClass = TClassRef<TcxGridItemDataBinding, TcxCustomGridTableItem>;
+// The class of the default values provider an item data binding owns (its owner: the binding).
+using TcxGridDefaultValuesProviderClass =
+    TClassRef<TcxCustomEditDefaultValuesProvider, TPersistent>;
 
 class IcxGridDataControllerServices {
 public:
@@ -44,6 +51,7 @@ public:
   virtual bool ScrollRecords(bool AForward) = 0;
   virtual bool ScrollPage(bool AForward) = 0;
   virtual TcxGridItemDataBindingClass GetItemDataBindingClass() = 0;
+  virtual TcxGridDefaultValuesProviderClass GetItemDefaultValuesProviderClass() = 0;
   virtual bool IsBOF() = 0;
   virtual bool IsEOF() = 0;
   virtual bool GetStoredValue(const AnsiString& AName, Variant& AValue) = 0;
@@ -74,7 +82,9 @@ class TcxGridItemDataBinding : public TPersistent {
   DECLARE_CLASS(TcxGridItemDataBinding, TPersistent)
 public:
   using FactoryArg = TcxCustomGridTableItem;
+  // The provider comes from the view's data controller services (none when it offers none).
   explicit TcxGridItemDataBinding(TcxCustomGridTableItem* AItem);
+  ~TcxGridItemDataBinding() override;
   void Assign(TPersistent* Source) override;
 
   virtual void DataChanged() {}
@@ -98,11 +108,38 @@ public:
   TcxFilterCriteriaItem* AddToFilter(TcxFilterCriteriaItemList* AParent,
                                      TcxFilterOperatorKind AOperatorKind, const Variant& AValue,
                                      const AnsiString& ADisplayText, bool AReplaceExisting);
+  // The defaults (alignment, display format, limits, read-only) the item's editor properties
+  // take; owned by the binding, nil when the data controller offers no services.
+  TcxCustomEditDefaultValuesProvider* DefaultValuesProvider() const {
+    return FDefaultValuesProvider.get();
+  }
+  // The data controller stores display texts for the item's field, or the item has its own
+  // OnGetDisplayText: the editors then take the text as formatted.
+  bool IsDisplayFormatDefined() const;
   // A value owned by the caller, copied by Assign.
   Variant Data;
 
 private:
   TcxCustomGridTableItem* FItem;
+  std::unique_ptr<TcxCustomEditDefaultValuesProvider> FDefaultValuesProvider;
+};
+
+// A default values provider of a grid binding (its owner): TBase's answers, except that a
+// display format counts as defined by the binding's rule (IsDisplayFormatDefined above).
+template <class TBase> class TcxGridBindingValuesProvider : public TBase {
+public:
+  explicit TcxGridBindingValuesProvider(TPersistent* AOwner) : TBase(AOwner) {}
+  bool IsDisplayFormatDefined(bool) override {
+    return static_cast<TcxGridItemDataBinding*>(this->GetOwner())->IsDisplayFormatDefined();
+  }
+};
+
+class TcxGridDefaultValuesProvider
+    : public TcxGridBindingValuesProvider<TcxCustomEditDefaultValuesProvider> {
+  DECLARE_CLASS(TcxGridDefaultValuesProvider, TcxCustomEditDefaultValuesProvider)
+public:
+  using FactoryArg = TPersistent;
+  using TcxGridBindingValuesProvider::TcxGridBindingValuesProvider;
 };
 
 // The repository item whose properties an item without editor settings of its own uses for a
@@ -111,7 +148,112 @@ private:
 TcxEditRepositoryItem* cxGridDefaultRepositoryItem(TcxValueTypeClass AValueTypeClass);
 
 // ---------------------------------------------------------------------------------------------
+// Styles. A request fires its event first (the style it answers wins for every value it sets),
+// then takes the style in the slot, then the defaults of the slot.
+
+// An event that may answer a style for a cell (ARecord nil: no particular record).
+using TcxGridGetCellStyleEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridRecord* ARecord,
+                TcxCustomGridTableItem* AItem, TcxStyle*& AStyle)>;
+
+// The styles of one item; AData of a request is the record (nil for none).
+class TcxCustomGridTableItemStyles : public TcxStyles {
+  DECLARE_CLASS(TcxCustomGridTableItemStyles, TcxStyles)
+public:
+  static constexpr int isContent = 0;
+  using FactoryArg = TPersistent;
+  explicit TcxCustomGridTableItemStyles(TPersistent* AOwner) : TcxStyles(AOwner) {}
+  void Assign(TPersistent* Source) override;
+  TcxCustomGridTableItem* Item() const;
+  TcxCustomGridTableView* GridView() const;
+
+  TcxStyle* Content() const { return GetIndexedStyle(isContent); }
+  void SetContent(TcxStyle* Value) { SetIndexedStyle(isContent, Value); }
+  TcxGridGetCellStyleEvent OnGetContentStyle() const { return FOnGetContentStyle; }
+  void SetOnGetContentStyle(TcxGridGetCellStyleEvent Value) { FOnGetContentStyle = Value; }
+
+  // The item's OnGetContentStyle (with a record), then Content, then the view's content for the
+  // record and item.
+  void GetContentParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+  // Whether the content of two records may differ (an event or an even/odd style answers).
+  bool ContentVariesByRecord();
+
+protected:
+  void Changed(int AIndex) override;
+  void GetDefaultViewParams(int AIndex, TObject* AData, TcxViewStyleParams& AParams) override;
+
+private:
+  TcxGridGetCellStyleEvent FOnGetContentStyle;
+};
+
+using TcxCustomGridTableItemStylesClass = TClassRef<TcxCustomGridTableItemStyles, TPersistent>;
+
+// The record styles of a record-based view; AData of a request is the record (nil for none).
+class TcxCustomGridTableViewStyles : public TcxCustomGridViewStyles {
+  DECLARE_CLASS(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
+public:
+  static constexpr int vsContent = 1, vsContentEven = 2, vsContentOdd = 3, vsInactive = 4,
+                       vsIncSearch = 5, vsSelection = 6;
+  using FactoryArg = TPersistent;
+  explicit TcxCustomGridTableViewStyles(TPersistent* AOwner) : TcxCustomGridViewStyles(AOwner) {}
+  void Assign(TPersistent* Source) override;
+  // The owner when it is a record-based view; nil in a style sheet.
+  TcxCustomGridTableView* GetTableView();
+
+  TcxStyle* Content() const { return GetIndexedStyle(vsContent); }
+  void SetContent(TcxStyle* Value) { SetIndexedStyle(vsContent, Value); }
+  TcxStyle* ContentEven() const { return GetIndexedStyle(vsContentEven); }
+  void SetContentEven(TcxStyle* Value) { SetIndexedStyle(vsContentEven, Value); }
+  TcxStyle* ContentOdd() const { return GetIndexedStyle(vsContentOdd); }
+  void SetContentOdd(TcxStyle* Value) { SetIndexedStyle(vsContentOdd, Value); }
+  TcxStyle* Inactive() const { return GetIndexedStyle(vsInactive); }
+  void SetInactive(TcxStyle* Value) { SetIndexedStyle(vsInactive, Value); }
+  TcxStyle* IncSearch() const { return GetIndexedStyle(vsIncSearch); }
+  void SetIncSearch(TcxStyle* Value) { SetIndexedStyle(vsIncSearch, Value); }
+  TcxStyle* Selection() const { return GetIndexedStyle(vsSelection); }
+  void SetSelection(TcxStyle* Value) { SetIndexedStyle(vsSelection, Value); }
+  TcxGridGetCellStyleEvent OnGetContentStyle() const { return FOnGetContentStyle; }
+  void SetOnGetContentStyle(TcxGridGetCellStyleEvent Value) { FOnGetContentStyle = Value; }
+
+  // With a record, OnGetContentStyle first; then ContentEven for a record at an even position
+  // of the view data (0, 2, ...) or ContentOdd for an odd one when that slot has a style, else
+  // Content.
+  virtual void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                                TcxViewStyleParams& AParams);
+  // Without an item the view's content; with one the item's styles (its event, its Content,
+  // then the view's content for the record and the item).
+  void GetRecordContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                              TcxViewStyleParams& AParams);
+  // Whether AItem's content (nil: any item's) may differ from record to record.
+  virtual bool ContentVariesByRecord(TcxCustomGridTableItem* AItem);
+
+protected:
+  void GetDefaultViewParams(int AIndex, TObject* AData, TcxViewStyleParams& AParams) override;
+
+private:
+  TcxGridGetCellStyleEvent FOnGetContentStyle;
+};
+
+// The background bitmaps of a record-based view: Content (1) falls back to the Content style.
+class TcxCustomGridTableBackgroundBitmaps : public TcxCustomGridBackgroundBitmaps {
+  DECLARE_CLASS(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
+public:
+  static constexpr int bbContent = 1;
+  using FactoryArg = TcxCustomGridView;
+  using TcxCustomGridBackgroundBitmaps::TcxCustomGridBackgroundBitmaps;
+  void Assign(TPersistent* Source) override;
+  TBitmap* Content() { return GetValue(bbContent); }
+  void SetContent(TBitmap* Value) { SetValue(bbContent, Value); }
+  int GetBitmapStyleIndex(int AIndex) override;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Items
+
+// Custom drawing of a data cell; ADone stops the default drawing.
+using TcxGridTableDataCellCustomDrawEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCanvas* ACanvas,
+                TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
 
 enum TcxGridItemShowEditButtons : Byte { isebDefault, isebNever, isebAlways };
 DECLARE_ENUM_TYPEINFO(TcxGridItemShowEditButtons, isebDefault, isebNever, isebAlways)
@@ -187,6 +329,12 @@ public:
     if (!FOptions) const_cast<TcxCustomGridTableItem*>(this)->CreateSubClasses();
     return FOptions.get();
   }
+  // Made with the options.
+  TcxCustomGridTableItemStyles* Styles() const {
+    if (!FStyles) const_cast<TcxCustomGridTableItem*>(this)->CreateSubClasses();
+    return FStyles.get();
+  }
+  void SetStyles(TcxCustomGridTableItemStyles* Value) { Styles()->Assign(Value); }
 
   // --- Caption, visibility, widths ---
   AnsiString Caption() const;
@@ -204,6 +352,13 @@ public:
   // The minimum as set, whether or not the item can be sized.
   int StoredMinWidth() const { return FMinWidth; }
   virtual bool CanHorzSize() { return true; }
+  // Fits the width to the widest content of the item's cells (nothing in a pattern view), under
+  // the wait cursor; the width stays at least the minimum.
+  void ApplyBestFit();
+  // The widest content of the data cells over every record, measured by the editor of the
+  // properties in effect in each record's content font, plus the editor's constant part and 2;
+  // 0 when nothing was measured. Columns add their header and footer (their layout's part).
+  virtual int CalculateBestFitWidth();
   virtual AnsiString GetDefaultCaption();
   virtual int GetDefaultWidth();
   virtual void RestoreDefaults();
@@ -260,8 +415,26 @@ public:
   void SetOnGetFilterDisplayText(TGetFilterDisplayTextEvent Value) {
     FOnGetFilterDisplayText = Value;
   }
+  using TGetFilterValuesEvent =
+      TEvent<void(TcxCustomGridTableItem* Sender, TcxDataFilterValueList* AValueList)>;
+  using TGetPropertiesEvent =
+      TEvent<void(TcxCustomGridTableItem* Sender, TcxCustomGridRecord* ARecord,
+                  TcxCustomEditProperties*& AProperties)>;
+  TcxGridTableDataCellCustomDrawEvent OnCustomDrawCell() const { return FOnCustomDrawCell; }
+  void SetOnCustomDrawCell(TcxGridTableDataCellCustomDrawEvent Value) { FOnCustomDrawCell = Value; }
+  TGetFilterValuesEvent OnGetFilterValues() const { return FOnGetFilterValues; }
+  void SetOnGetFilterValues(TGetFilterValuesEvent Value) { FOnGetFilterValues = Value; }
+  TGetPropertiesEvent OnGetProperties() const { return FOnGetProperties; }
+  // Another handler changes the cells' sizes: the view's size change.
+  void SetOnGetProperties(TGetPropertiesEvent Value);
   void DoGetDisplayText(TcxCustomGridRecord* ARecord, AnsiString& AText);
   void DoGetFilterDisplayText(const Variant& AValue, AnsiString& AText);
+  // With the view as Sender.
+  void DoCustomDrawCell(TcxCanvas* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
+  void DoGetFilterValues(TcxDataFilterValueList* AValueList);
+  // The properties of one record: the properties in effect, which OnGetProperties may replace;
+  // the binding's default values provider is handed to them. Cells and their editors use this.
+  TcxCustomEditProperties* GetProperties(TcxCustomGridRecord* ARecord);
 
   // --- Stored-object interface of a layout storage ---
   virtual AnsiString GetStoredName();
@@ -279,6 +452,7 @@ public:
 
 protected:
   virtual TcxCustomGridTableItemOptionsClass GetOptionsClass();
+  virtual TcxCustomGridTableItemStylesClass GetStylesClass();
   virtual void CreateSubClasses();
   bool IsLoading() const;
 
@@ -290,6 +464,7 @@ private:
   TcxCustomGridTableView* FGridView = nullptr;
   std::unique_ptr<TcxGridItemDataBinding> FDataBinding;
   std::unique_ptr<TcxCustomGridTableItemOptions> FOptions;
+  std::unique_ptr<TcxCustomGridTableItemStyles> FStyles;
   std::unique_ptr<TcxCustomEditProperties> FProperties;
   TcxCustomEditPropertiesClass FPropertiesClass;
   TcxCustomEditProperties* FActualProperties = nullptr;
@@ -308,6 +483,10 @@ private:
   bool FCreatingSubClasses = false;
   TGetDisplayTextEvent FOnGetDisplayText;
   TGetFilterDisplayTextEvent FOnGetFilterDisplayText;
+  TcxGridTableDataCellCustomDrawEvent FOnCustomDrawCell;
+  TGetFilterValuesEvent FOnGetFilterValues;
+  TGetPropertiesEvent FOnGetProperties;
+  void InitProperties(TcxCustomEditProperties* AProperties);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -372,6 +551,41 @@ private:
   int FIndex;
 };
 
+// Hit tests over records. The record is kept as its view data, row index and new-item flag, not
+// as a pointer: the instance is cached and outlives the records, which a data change frees.
+class TcxGridRecordHitTest : public TcxCustomGridViewHitTest {
+  DECLARE_CLASS(TcxGridRecordHitTest, TcxCustomGridViewHitTest)
+public:
+  int GetHitTestCode() const override { return 101; }
+  // The new-item record when the flag is set, else the record at the index while it lies within
+  // the view data's records, else nil.
+  TcxCustomGridRecord* GetGridRecord() const;
+  // Nil stores no view data, index -1 and no new-item flag.
+  void SetGridRecord(TcxCustomGridRecord* Value);
+  // Whether a mouse-down here may start selecting records.
+  virtual bool CanStartSelection() const { return true; }
+
+private:
+  TcxCustomGridTableViewData* FViewData = nullptr;
+  int FRecordIndex = -1; // the row in the view data; -1: none
+  bool FIsNewItemRecord = false;
+};
+
+// A cell of a record; Item is the cell's item.
+class TcxGridRecordCellHitTest : public TcxGridRecordHitTest {
+  DECLARE_CLASS(TcxGridRecordCellHitTest, TcxGridRecordHitTest)
+public:
+  int GetHitTestCode() const override { return 102; }
+  TcxCustomGridTableItem* Item = nullptr;
+};
+
+class TcxGridExpandButtonHitTest : public TcxGridRecordHitTest {
+  DECLARE_CLASS(TcxGridExpandButtonHitTest, TcxGridRecordHitTest)
+public:
+  int GetHitTestCode() const override { return 103; }
+  bool CanStartSelection() const override { return false; }
+};
+
 class TcxCustomGridTableViewData : public TcxCustomGridViewData {
   DECLARE_CLASS(TcxCustomGridTableViewData, TcxCustomGridViewData)
 public:
@@ -379,7 +593,7 @@ public:
   ~TcxCustomGridTableViewData() override;
   TcxCustomGridTableView* GridView() const;
 
-  int GetRecordCount() const { return int(FRecords.size()); }
+  int GetRecordCount() const { return FRecordCount; }
   // Made on first request; an index outside the rows raises EListError.
   TcxCustomGridRecord* GetRecord(int AIndex);
   // Nil outside the rows.
@@ -413,7 +627,14 @@ protected:
 
 private:
   void RefreshEditingRecord();
-  std::vector<std::unique_ptr<TcxCustomGridRecord>> FRecords;
+  // The record slots in pages made when a record of the page is first made: a million rows of
+  // which a screenful is shown take a few kilobytes, not a pointer each.
+  static constexpr int RecordPageSize = 256;
+  using TRecordPage = std::array<std::unique_ptr<TcxCustomGridRecord>, RecordPageSize>;
+  // Nil while the page of AIndex (within the rows) is not made.
+  TcxCustomGridRecord* MadeRecord(int AIndex) const;
+  std::vector<std::unique_ptr<TRecordPage>> FRecordPages;
+  int FRecordCount = 0;
   std::unique_ptr<TcxCustomGridRecord> FNewItemRecord;
   TcxCustomGridRecord* FEditingRecord = nullptr;
 };
@@ -421,7 +642,26 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The view
 
-class TcxCustomGridTableView : public TcxCustomGridView {
+// The events of a record-based view.
+using TcxGridCanSelectRecordEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridRecord* ARecord, bool& AAllow)>;
+using TcxGridCellClickEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxGridTableDataCellViewInfo* ACellViewInfo,
+                TMouseButton AButton, TShiftState AShift, bool& AHandled)>;
+using TcxGridEditingEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* AItem, bool& AAllow)>;
+using TcxGridCustomTableItemEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* AItem)>;
+using TcxGridFocusedItemChangedEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* APrevFocusedItem,
+                TcxCustomGridTableItem* AFocusedItem)>;
+using TcxGridFocusedRecordChangedEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridRecord* APrevFocusedRecord,
+                TcxCustomGridRecord* AFocusedRecord, bool ANewItemRecordFocusingChanged)>;
+using TcxGridInitEditEvent = TEvent<void(TcxCustomGridTableView* Sender,
+                                         TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit)>;
+
+class TcxCustomGridTableView : public TcxCustomGridView, public IcxNavigator {
   DECLARE_CLASS(TcxCustomGridTableView, TcxCustomGridView)
 public:
   explicit TcxCustomGridTableView(TComponent* AOwner);
@@ -430,6 +670,13 @@ public:
 
   TcxCustomGridTableViewData* TableViewData() {
     return static_cast<TcxCustomGridTableViewData*>(ViewData());
+  }
+  TcxCustomGridTableViewStyles* Styles() {
+    return static_cast<TcxCustomGridTableViewStyles*>(TcxCustomGridView::Styles());
+  }
+  TcxCustomGridTableBackgroundBitmaps* BackgroundBitmaps() {
+    return static_cast<TcxCustomGridTableBackgroundBitmaps*>(
+        TcxCustomGridView::BackgroundBitmaps());
   }
   IcxGridDataControllerServices* DataControllerServices();
 
@@ -458,6 +705,7 @@ public:
   void RefreshFilterableItems();
   virtual TcxCustomGridTableItemClass GetItemClass() = 0;
   virtual TcxGridItemDataBindingClass GetItemDataBindingClass();
+  virtual TcxNavigatorControlButtonsClass GetNavigatorButtonsClass();
 
   // --- Answers for the data controller ---
   virtual bool DoCanSelectRecord(TcxCustomGridRecord* ARecord);
@@ -475,14 +723,102 @@ public:
   virtual bool IsRecordsCountFromLayout() { return false; }
   // The number of records the layout shows; 0 without a layout.
   virtual int GetVisibleRecordCount() { return 0; }
-  // The width of AChar in the font of the view's contents on the view's canvas.
-  int GetContentCharWidth(char AChar);
+  // AItem's best fit; nil: every visible item's in visible order.
+  void ApplyBestFit(TcxCustomGridTableItem* AItem = nullptr);
+  // The width of AChar on the view's canvas in the font of AItem's content (for no particular
+  // record); without an item, of the view's content.
+  int GetContentCharWidth(char AChar, TcxCustomGridTableItem* AItem = nullptr);
 
   // --- Notifications from the data controller ---
   void UpdateControl(TcxUpdateControlInfo* AInfo) override;
   virtual void RecordsChanged();
   virtual void RecordChanged(int ARecordIndex);
   void RestoreDefaults();
+
+  // --- Navigator ---
+  // Made after the base handlers, with ConfirmDelete off; writing copies.
+  TcxNavigatorControlButtons* NavigatorButtons();
+  void SetNavigatorButtons(TcxNavigatorControlButtons* Value) { NavigatorButtons()->Assign(Value); }
+  // Told after every notification of the data controller.
+  TcxNavigatorControlNotifier* NavigatorNotifier() { return &FNavigatorNotifier; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // IcxNavigator. Delete and insert are allowed by the data controller's edit operations; edit
+  // needs both edit and modify. The first and last states come from the data controller's
+  // services (False without them).
+  bool DeleteAllowed() override;
+  bool EditAllowed() override;
+  bool InsertAllowed() override;
+  bool AtFirstRecord() override;
+  bool HasSavedBookmark() override;
+  bool InEditMode() override;
+  bool AtLastRecord() override;
+  void DropSavedBookmark() override;
+  // 0-5 move the focus (first, page back, back, forward, page forward, last; a page is the
+  // layout's visible record count, at least 1); 6 inserts, 7 deletes the selection, 8 edits,
+  // 9 posts, 10 cancels, 11 refreshes, 12 saves and 13 goes to the bookmark; 14 (the filter
+  // dialog) does nothing until the view has a filter dialog.
+  void PerformButtonAction(int AButtonIndex) override;
+  TcxNavigatorControlNotifier* GetChangeNotifier() override { return &FNavigatorNotifier; }
+  // The data controller has data to navigate.
+  bool IsNavigatorActive() override;
+
+  // --- Events. Each firer does nothing without a handler or while the view is destroyed ---
+  TcxGridCanSelectRecordEvent OnCanSelectRecord() const { return FOnCanSelectRecord; }
+  void SetOnCanSelectRecord(TcxGridCanSelectRecordEvent Value) { FOnCanSelectRecord = Value; }
+  TcxGridCellClickEvent OnCellClick() const { return FOnCellClick; }
+  void SetOnCellClick(TcxGridCellClickEvent Value) { FOnCellClick = Value; }
+  TcxGridTableDataCellCustomDrawEvent OnCustomDrawCell() const { return FOnCustomDrawCell; }
+  void SetOnCustomDrawCell(TcxGridTableDataCellCustomDrawEvent Value) { FOnCustomDrawCell = Value; }
+  TcxGridEditingEvent OnEditing() const { return FOnEditing; }
+  void SetOnEditing(TcxGridEditingEvent Value) { FOnEditing = Value; }
+  TcxGridCustomTableItemEvent OnEditChanged() const { return FOnEditChanged; }
+  void SetOnEditChanged(TcxGridCustomTableItemEvent Value) { FOnEditChanged = Value; }
+  TcxGridCustomTableItemEvent OnEditValueChanged() const { return FOnEditValueChanged; }
+  void SetOnEditValueChanged(TcxGridCustomTableItemEvent Value) { FOnEditValueChanged = Value; }
+  TNotifyEvent OnFilterControlDialogShow() const { return FOnFilterControlDialogShow; }
+  void SetOnFilterControlDialogShow(TNotifyEvent Value) { FOnFilterControlDialogShow = Value; }
+  TcxGridFocusedItemChangedEvent OnFocusedItemChanged() const { return FOnFocusedItemChanged; }
+  void SetOnFocusedItemChanged(TcxGridFocusedItemChangedEvent Value) {
+    FOnFocusedItemChanged = Value;
+  }
+  TcxGridFocusedRecordChangedEvent OnFocusedRecordChanged() const {
+    return FOnFocusedRecordChanged;
+  }
+  void SetOnFocusedRecordChanged(TcxGridFocusedRecordChangedEvent Value) {
+    FOnFocusedRecordChanged = Value;
+  }
+  TcxGridInitEditEvent OnInitEdit() const { return FOnInitEdit; }
+  void SetOnInitEdit(TcxGridInitEditEvent Value) { FOnInitEdit = Value; }
+  TNotifyEvent OnSelectionChanged() const { return FOnSelectionChanged; }
+  void SetOnSelectionChanged(TNotifyEvent Value) { FOnSelectionChanged = Value; }
+  TNotifyEvent OnTopRecordIndexChanged() const { return FOnTopRecordIndexChanged; }
+  void SetOnTopRecordIndexChanged(TNotifyEvent Value) { FOnTopRecordIndexChanged = Value; }
+
+  // AHandled starts False.
+  virtual bool DoCellClick(TcxGridTableDataCellViewInfo* ACellViewInfo, TMouseButton AButton,
+                           TShiftState AShift);
+  virtual void DoCustomDrawCell(TcxCanvas* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo,
+                                bool& ADone);
+  // AAllow starts True.
+  virtual bool DoEditing(TcxCustomGridTableItem* AItem);
+  virtual void DoEditChanged(TcxCustomGridTableItem* AItem);
+  virtual void DoEditValueChanged(TcxCustomGridTableItem* AItem);
+  virtual void DoFocusedItemChanged(TcxCustomGridTableItem* APrevFocusedItem,
+                                    TcxCustomGridTableItem* AFocusedItem);
+  void DoFocusedRecordChanged(TcxCustomGridRecord* APrevFocusedRecord,
+                              TcxCustomGridRecord* AFocusedRecord,
+                              bool ANewItemRecordFocusingChanged);
+  virtual void DoInitEdit(TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit);
+  void DoSelectionChanged();
+  virtual void DoTopRecordIndexChanged();
+
+  // A detail clone copies its pattern: items (with their IDs), the next ID and the events, then
+  // the settings of the base.
+  void AssignPattern(TcxCustomGridView* ASource) override;
+  // The summary group item link class of the view's data controller; nil: the controller's own.
+  virtual TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() {
+    return TcxDataSummaryGroupItemLinkClass();
+  }
 
   // --- Stored-object interface ---
   static constexpr int sgFilter = 1, sgSummary = 2;
@@ -492,9 +828,26 @@ public:
   virtual bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue);
   // A malformed value raises and leaves what it would have set as it was.
   virtual void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue);
+  // A stored child: an object name and its class name.
+  struct TcxStoredChild {
+    AnsiString Name;
+    AnsiString ClassName;
+    TPersistent* Object;
+  };
+  // The items (under their stored names), then with the summary group "FooterSummaryItem" n and
+  // "DefaultGroupSummaryItem" n, "SummaryGroup" n with "SummaryGroup" n "_Item" m and
+  // "SummaryGroup" n "_Link" m.
+  virtual void GetStoredChildren(std::vector<TcxStoredChild>& AList);
+  // The child a stored layout names: a new item for the item class (named by AName unless the
+  // view's storage name is set); with the summary group a new footer or default group summary
+  // item, a summary group, or an item or link of summary group n. Nil for anything else,
+  // including a group number that is not a number or names no group.
+  virtual TPersistent* CreateStoredObject(const AnsiString& AName, const AnsiString& AClassName);
 
 protected:
   TcxGridDataControllerClass GetDataControllerClass() override;
+  TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
+  TcxCustomGridViewStylesClass GetStylesClass() override;
   void CreateHandlers() override;
   void DestroyHandlers() override;
   void DoDataChanged() override;
@@ -506,6 +859,50 @@ private:
   std::vector<TcxCustomGridTableItem*> FFilterableItems;
   int FNextID = 0;
   int FStorageGroups = 0;
+  TcxNavigatorControlNotifier FNavigatorNotifier;
+  std::unique_ptr<TcxNavigatorControlButtons> FNavigatorButtons;
+  bool IsFiring() const { return !ComponentState().Contains(csDestroying); }
+  TcxGridCanSelectRecordEvent FOnCanSelectRecord;
+  TcxGridCellClickEvent FOnCellClick;
+  TcxGridTableDataCellCustomDrawEvent FOnCustomDrawCell;
+  TcxGridEditingEvent FOnEditing;
+  TcxGridCustomTableItemEvent FOnEditChanged;
+  TcxGridCustomTableItemEvent FOnEditValueChanged;
+  TNotifyEvent FOnFilterControlDialogShow;
+  TcxGridFocusedItemChangedEvent FOnFocusedItemChanged;
+  TcxGridFocusedRecordChangedEvent FOnFocusedRecordChanged;
+  TcxGridInitEditEvent FOnInitEdit;
+  TNotifyEvent FOnSelectionChanged;
+  TNotifyEvent FOnTopRecordIndexChanged;
+};
+
+// The stored "Column" of a summary item or group item link: the linked item's component name,
+// empty without one.
+AnsiString cxGridSummaryLinkToStoredText(TcxCustomDataSummaryItem* ALink);
+// Clears the link, then links the first item of the owning view, in item order, whose component
+// name is AText (none: no link). An item that is not of AItemClass is refused with EInvalidCast.
+void cxGridSummaryLinkFromStoredText(TcxCustomDataSummaryItem* ALink, const Variant& AText,
+                                     TClass AItemClass);
+
+// A summary item or group item link (TBase) computed for a column of class TColumn, which it
+// names in stored layouts: no object name of its own, the property "Column" with the column's
+// component name. A name no column of the view has leaves it without a column; a column of
+// another class is refused with EInvalidCast.
+template <class TBase, class TColumn> class TcxGridSummaryColumnLink : public TBase {
+public:
+  using TBase::TBase;
+  TColumn* Column() const { return dynamic_cast<TColumn*>(this->ItemLink()); }
+  void SetColumn(TColumn* Value) { this->SetItemLink(Value); }
+  AnsiString GetStoredName() const { return AnsiString(); }
+  void GetStoredProperties(std::vector<AnsiString>& AList) const { AList.push_back("Column"); }
+  bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) const {
+    if (AName != "Column") return false;
+    AValue = Variant(cxGridSummaryLinkToStoredText(const_cast<TcxGridSummaryColumnLink*>(this)));
+    return true;
+  }
+  void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) {
+    if (AName == "Column") cxGridSummaryLinkFromStoredText(this, AValue, TColumn::StaticClass());
+  }
 };
 
 // "Hex:" and the criteria stream in hexadecimal; reading requires the prefix (in any letter
@@ -559,6 +956,10 @@ public:
     TcxDataSummaryItemClass viewClass = GetGridView()->GetSummaryItemClass();
     return viewClass ? viewClass : TBase::GetSummaryItemClass();
   }
+  TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() override {
+    TcxDataSummaryGroupItemLinkClass viewClass = GetGridView()->GetSummaryGroupItemLinkClass();
+    return viewClass ? viewClass : TBase::GetSummaryGroupItemLinkClass();
+  }
   void FocusControl(int ItemIndex, bool& Done) override {
     TBase::FocusControl(ItemIndex, Done);
     GetGridView()->FocusItemOnRequest(ItemIndex, Done);
@@ -585,6 +986,7 @@ public:
   bool ScrollRecords(bool) override { return false; }
   bool ScrollPage(bool) override { return false; }
   TcxGridItemDataBindingClass GetItemDataBindingClass() override;
+  TcxGridDefaultValuesProviderClass GetItemDefaultValuesProviderClass() override;
   bool IsBOF() override { return IsFocusedRowFirst(); }
   bool IsEOF() override { return IsFocusedRowLast(); }
   bool GetStoredValue(const AnsiString&, Variant&) override { return false; }

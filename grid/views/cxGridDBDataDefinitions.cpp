@@ -8,6 +8,7 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxGridDBDataController, TcxDBDataController)
 IMPLEMENT_CLASS_FACTORY(TcxGridItemDBDataBinding, TcxGridItemDataBinding)
+IMPLEMENT_CLASS_FACTORY(TcxGridDBDefaultValuesProvider, TcxCustomDBEditDefaultValuesProvider)
 
 namespace {
 const bool Registered = (RegisterClass(TcxGridItemDBDataBinding::StaticClass()), true);
@@ -86,8 +87,18 @@ int TcxGridDBDataController::GetDefaultGridModeBufferCount() {
   return count > 0 ? count : TcxDBDataController::GetDefaultGridModeBufferCount();
 }
 
+TcxGridDefaultValuesProviderClass TcxGridDBDataController::GetItemDefaultValuesProviderClass() {
+  return TcxGridDefaultValuesProviderClass::Of<TcxGridDBDefaultValuesProvider>();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TcxGridItemDBDataBinding
+
+void TcxGridItemDBDataBinding::DataChanged() {
+  TcxGridItemDataBinding::DataChanged();
+  if (auto* provider = dynamic_cast<TcxGridDBDefaultValuesProvider*>(DefaultValuesProvider()))
+    provider->SetProviderField(Field());
+}
 
 void TcxGridItemDBDataBinding::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TcxGridItemDBDataBinding*>(Source))
@@ -119,6 +130,6 @@ AnsiString TcxGridItemDBDataBinding::GetDefaultCaption() {
 int TcxGridItemDBDataBinding::GetDefaultWidth() {
   TField* field = Field();
   int width = 64;
-  if (field) width = GetGridView()->GetContentCharWidth('0') * field->DisplayWidth() + 4;
+  if (field) width = GetGridView()->GetContentCharWidth('0', Item()) * field->DisplayWidth() + 4;
   return std::max(width, Item()->StoredMinWidth());
 }

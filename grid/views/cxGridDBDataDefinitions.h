@@ -3,6 +3,7 @@
 // FieldName).
 
 #include "grid/data/cxDBData.h"
+#include "grid/editors-advanced/cxDBEdit.h"
 #include "grid/views/cxGridCustomTableView.h"
 
 class TField;
@@ -23,6 +24,7 @@ public:
   bool ScrollRecords(bool AForward) override;
   bool ScrollPage(bool AForward) override;
   TcxGridItemDataBindingClass GetItemDataBindingClass() override;
+  TcxGridDefaultValuesProviderClass GetItemDefaultValuesProviderClass() override;
   bool IsBOF() override;
   bool IsEOF() override;
   // "FilterAutoDataSetFilter" only.
@@ -36,11 +38,23 @@ public:
   int GetDefaultGridModeBufferCount() override;
 };
 
+// The dataset binding's provider: the field's alignment, display format, limits and read-only
+// state.
+class TcxGridDBDefaultValuesProvider
+    : public TcxGridBindingValuesProvider<TcxCustomDBEditDefaultValuesProvider> {
+  DECLARE_CLASS(TcxGridDBDefaultValuesProvider, TcxCustomDBEditDefaultValuesProvider)
+public:
+  using FactoryArg = TPersistent;
+  using TcxGridBindingValuesProvider::TcxGridBindingValuesProvider;
+};
+
 class TcxGridItemDBDataBinding : public TcxGridItemDataBinding {
   DECLARE_CLASS(TcxGridItemDBDataBinding, TcxGridItemDataBinding)
 public:
   using TcxGridItemDataBinding::TcxGridItemDataBinding;
   void Assign(TPersistent* Source) override;
+  // The provider follows the field now bound.
+  void DataChanged() override;
   // The field's display name, else the field name.
   AnsiString GetDefaultCaption() override;
   // "0" in the item's font times the field's DisplayWidth, plus 4; 64 without a field; at least

@@ -41,22 +41,3 @@ TcxDataSummaryItemClass TcxGridDBTableView::GetSummaryItemClass() {
 TcxCustomGridTableItemClass TcxGridDBTableView::GetItemClass() {
   return TcxCustomGridTableItemClass::Of<TcxGridDBColumn>();
 }
-
-bool TcxGridDBTableSummaryItem::GetStoredPropertyValue(const AnsiString& AName,
-                                                       Variant& AValue) const {
-  if (AName != "Column") return false;
-  TcxGridDBColumn* column = Column();
-  AValue = Variant(column ? column->Name() : AnsiString());
-  return true;
-}
-
-void TcxGridDBTableSummaryItem::SetStoredPropertyValue(const AnsiString& AName,
-                                                       const Variant& AValue) {
-  if (AName != "Column") return;
-  auto* controller = dynamic_cast<TcxGridDBDataController*>(DataController());
-  TcxCustomGridTableItem* item =
-      controller ? controller->GetGridView()->FindItemByName(VarToStr(AValue)) : nullptr;
-  if (item && !dynamic_cast<TcxGridDBColumn*>(item))
-    throw EInvalidCast("A summary item names a column of another class: " + item->Name());
-  SetColumn(static_cast<TcxGridDBColumn*>(item));
-}

@@ -21,19 +21,11 @@ public:
 };
 
 // A footer summary item of the dataset view, computed for one of its columns.
-class TcxGridDBTableSummaryItem : public TcxDBDataSummaryItem {
+class TcxGridDBTableSummaryItem
+    : public TcxGridSummaryColumnLink<TcxDBDataSummaryItem, TcxGridDBColumn> {
   DECLARE_CLASS(TcxGridDBTableSummaryItem, TcxDBDataSummaryItem)
 public:
-  using TcxDBDataSummaryItem::TcxDBDataSummaryItem;
-  TcxGridDBColumn* Column() const { return dynamic_cast<TcxGridDBColumn*>(ItemLink()); }
-  void SetColumn(TcxGridDBColumn* Value) { SetItemLink(Value); }
-  // Stored-object interface: no object name; "Column" the column's component name. A name no
-  // column of the view has leaves the item without a column; an item of another class is refused
-  // with EInvalidCast.
-  AnsiString GetStoredName() const { return AnsiString(); }
-  void GetStoredProperties(std::vector<AnsiString>& AList) const { AList.push_back("Column"); }
-  bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) const;
-  void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue);
+  using TcxGridSummaryColumnLink::TcxGridSummaryColumnLink;
 };
 
 class TcxGridDBTableView : public TcxGridTableView {

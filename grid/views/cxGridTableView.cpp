@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "grid/data/cxCustomDataSummary.h"
+#include "grid/foundation/cxLookAndFeelPainters.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
@@ -15,6 +17,13 @@ IMPLEMENT_CLASS(TcxGridNewItemRow, TcxGridDataRow)
 IMPLEMENT_CLASS(TcxGridGroupRow, TcxCustomGridRow)
 IMPLEMENT_CLASS_FACTORY(TcxGridViewData, TcxCustomGridTableViewData)
 IMPLEMENT_CLASS_FACTORY(TcxGridTableView, TcxCustomGridTableView)
+IMPLEMENT_CLASS_FACTORY(TcxGridColumnStyles, TcxCustomGridTableItemStyles)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableViewStyles, TcxCustomGridTableViewStyles)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableViewStyleSheet, TcxCustomStyleSheet)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableSummaryItem, TcxDataSummaryItem)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableSummaryGroupItemLink, TcxDataSummaryGroupItemLink)
+IMPLEMENT_CLASS_FACTORY(TcxGridPreview, TcxCustomGridOptions)
 
 namespace {
 // The view's class is known to the view registry and its items to stored form descriptions.
@@ -22,6 +31,7 @@ const bool Registered = [] {
   cxGridRegisteredViews().Register(TcxGridTableView::StaticClass(), "Table");
   RegisterClass(TcxGridColumn::StaticClass());
   RegisterClass(TcxGridItemDataBinding::StaticClass());
+  RegisterClass(TcxGridTableViewStyleSheet::StaticClass());
   return true;
 }();
 } // namespace
@@ -183,6 +193,306 @@ TcxGridTableView* TcxGridColumn::GridView() const {
   return static_cast<TcxGridTableView*>(TcxCustomGridTableItem::GridView());
 }
 
+TcxGridColumn::~TcxGridColumn() {
+  if (IsPreview()) GridView()->Preview()->Notification(this, opRemove);
+}
+
+void TcxGridColumn::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TcxGridColumn*>(Source)) {
+    SetHidden(source->FHidden);
+    FOnCustomDrawFooterCell = source->FOnCustomDrawFooterCell;
+    FOnCustomDrawHeader = source->FOnCustomDrawHeader;
+    FOnHeaderClick = source->FOnHeaderClick;
+    FOnUserFiltering = source->FOnUserFiltering;
+  }
+  TcxCustomGridTableItem::Assign(Source);
+}
+
+TcxGridColumnStyles* TcxGridColumn::Styles() const {
+  return static_cast<TcxGridColumnStyles*>(TcxCustomGridTableItem::Styles());
+}
+
+TcxCustomGridTableItemStylesClass TcxGridColumn::GetStylesClass() {
+  return TcxCustomGridTableItemStylesClass::Of<TcxGridColumnStyles>();
+}
+
+bool TcxGridColumn::IsPreview() const {
+  TcxGridTableView* view = GridView();
+  return view && view->IsPreviewColumn(this);
+}
+
+bool TcxGridColumn::GetVisible() const {
+  return TcxCustomGridTableItem::GetVisible() && !IsPreview();
+}
+
+void TcxGridColumn::SetHidden(bool Value) {
+  if (!SetIfChanged(FHidden, Value)) return;
+  HiddenChanged();
+}
+
+void TcxGridColumn::HiddenChanged() {
+  if (TcxGridTableView* view = GridView()) view->RefreshFilterableItems();
+}
+
+void TcxGridColumn::DoCustomDrawFooterCell(TcxCanvas* ACanvas,
+                                           TcxGridColumnHeaderViewInfo* AViewInfo, bool& ADone) {
+  if (FOnCustomDrawFooterCell) FOnCustomDrawFooterCell(GridView(), ACanvas, AViewInfo, ADone);
+}
+
+void TcxGridColumn::DoCustomDrawHeader(TcxCanvas* ACanvas, TcxGridColumnHeaderViewInfo* AViewInfo,
+                                       bool& ADone) {
+  if (FOnCustomDrawHeader) FOnCustomDrawHeader(GridView(), ACanvas, AViewInfo, ADone);
+}
+
+void TcxGridColumn::DoHeaderClick() {
+  if (FOnHeaderClick) FOnHeaderClick(this);
+  if (TcxGridTableView* view = GridView()) view->DoColumnHeaderClick(this);
+}
+
+void TcxGridColumn::DoUserFiltering(const Variant& AValue, const AnsiString& ADisplayText) {
+  if (FOnUserFiltering) FOnUserFiltering(this, AValue, ADisplayText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styles
+
+void TcxGridColumnStyles::Assign(TPersistent* Source) {
+  TcxCustomGridTableItemStyles::Assign(Source);
+  if (auto* source = dynamic_cast<TcxGridColumnStyles*>(Source)) {
+    SetFooter(source->Footer());
+    SetHeader(source->Header());
+    FOnGetFooterStyle = source->FOnGetFooterStyle;
+    FOnGetHeaderStyle = source->FOnGetHeaderStyle;
+  }
+}
+
+void TcxGridColumnStyles::GetFooterParams(TcxCustomGridRecord* ARecord,
+                                          TcxViewStyleParams& AParams) {
+  TcxStyle* style = nullptr;
+  if (FOnGetFooterStyle) FOnGetFooterStyle(GridView(), ARecord, Item(), style);
+  GetViewParams(isFooter, ARecord, style, AParams);
+}
+
+void TcxGridColumnStyles::GetHeaderParams(TcxViewStyleParams& AParams) {
+  TcxStyle* style = nullptr;
+  if (FOnGetHeaderStyle) FOnGetHeaderStyle(Item()->GridView(), Item(), style);
+  GetViewParams(isHeader, nullptr, style, AParams);
+}
+
+void TcxGridColumnStyles::GetDefaultViewParams(int AIndex, TObject* AData,
+                                               TcxViewStyleParams& AParams) {
+  TcxGridTableView* view = Item() ? Item()->GridView() : nullptr;
+  if (!view || (AIndex != isFooter && AIndex != isHeader)) {
+    TcxCustomGridTableItemStyles::GetDefaultViewParams(AIndex, AData, AParams);
+    return;
+  }
+  TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
+  if (AIndex == isFooter)
+    view->Styles()->GetFooterParams(dynamic_cast<TcxCustomGridRecord*>(AData), Item(), AParams);
+  else view->Styles()->GetHeaderParams(Item(), AParams);
+}
+
+void TcxGridTableViewStyles::Assign(TPersistent* Source) {
+  TcxCustomGridTableViewStyles::Assign(Source);
+  if (auto* source = dynamic_cast<TcxGridTableViewStyles*>(Source)) {
+    for (int i = vsFilterBox; i <= vsPreview; ++i) SetIndexedStyle(i, source->GetIndexedStyle(i));
+    FOnGetFooterStyle = source->FOnGetFooterStyle;
+    FOnGetGroupStyle = source->FOnGetGroupStyle;
+    FOnGetHeaderStyle = source->FOnGetHeaderStyle;
+    FOnGetPreviewStyle = source->FOnGetPreviewStyle;
+  }
+}
+
+TcxGridTableView* TcxGridTableViewStyles::GetTableGridView() {
+  return dynamic_cast<TcxGridTableView*>(GetGridView());
+}
+
+void TcxGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
+                                              TcxCustomGridTableItem* AItem,
+                                              TcxViewStyleParams& AParams) {
+  TcxGridTableView* view = GetTableGridView();
+  if (view && view->IsPreviewColumn(AItem))
+    GetPreviewParams(ARecord, static_cast<TcxGridColumn*>(AItem), AParams);
+  else if (dynamic_cast<TcxGridGroupRow*>(ARecord)) GetGroupParams(ARecord, -1, AParams);
+  else TcxCustomGridTableViewStyles::GetContentParams(ARecord, AItem, AParams);
+}
+
+bool TcxGridTableViewStyles::ContentVariesByRecord(TcxCustomGridTableItem* AItem) {
+  TcxGridTableView* view = GetTableGridView();
+  const bool preview = view && view->IsPreviewColumn(AItem);
+  return TcxCustomGridTableViewStyles::ContentVariesByRecord(AItem) ||
+         (preview && (FOnGetPreviewStyle || GetIndexedStyle(vsPreview)));
+}
+
+void TcxGridTableViewStyles::GetFooterParams(TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
+                                             TcxViewStyleParams& AParams) {
+  TcxStyle* style = nullptr;
+  if (FOnGetFooterStyle) FOnGetFooterStyle(GetTableGridView(), ARecord, AColumn, style);
+  GetViewParams(vsFooter, ARecord, style, AParams);
+}
+
+void TcxGridTableViewStyles::GetGroupParams(TcxCustomGridRecord* ARecord, int ALevel,
+                                            TcxViewStyleParams& AParams) {
+  TcxStyle* style = nullptr;
+  if (ARecord) ALevel = ARecord->Level();
+  if (FOnGetGroupStyle) FOnGetGroupStyle(GetTableGridView(), ARecord, ALevel, style);
+  GetViewParams(vsGroup, ARecord, style, AParams);
+}
+
+void TcxGridTableViewStyles::GetHeaderParams(TcxGridColumn* AColumn, TcxViewStyleParams& AParams) {
+  TcxStyle* style = nullptr;
+  if (FOnGetHeaderStyle) FOnGetHeaderStyle(GetTableGridView(), AColumn, style);
+  GetViewParams(vsHeader, nullptr, style, AParams);
+}
+
+void TcxGridTableViewStyles::GetPreviewParams(TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
+                                              TcxViewStyleParams& AParams) {
+  TcxStyle* style = nullptr;
+  if (FOnGetPreviewStyle) FOnGetPreviewStyle(GetTableGridView(), ARecord, AColumn, style);
+  GetViewParams(vsPreview, ARecord, style, AParams);
+}
+
+void TcxGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* AData,
+                                                  TcxViewStyleParams& AParams) {
+  TcxCustomGridTableViewStyles::GetDefaultViewParams(AIndex, AData, AParams);
+  TcxGridTableView* view = GetTableGridView();
+  if (!view) return;
+  auto* record = dynamic_cast<TcxCustomGridRecord*>(AData);
+  const TcxCustomLookAndFeelPainterClass painter = view->GetLookAndFeelPainter();
+  // The content of the record as the base view answers it: the group and preview requests of
+  // this class would come back here.
+  auto content = [&](TcxCustomGridTableItem* AItem) {
+    TcxCustomGridTableViewStyles::GetContentParams(record, AItem, AParams);
+  };
+  switch (AIndex) {
+  case vsFilterBox:
+    AParams.Color = painter->DefaultFilterBoxColor();
+    AParams.TextColor = painter->DefaultFilterBoxTextColor();
+    break;
+  case vsFooter:
+    AParams.Color = painter->DefaultFooterColor();
+    AParams.TextColor = painter->DefaultFooterTextColor();
+    break;
+  case vsGroup:
+    content(nullptr);
+    AParams.Color = painter->DefaultGroupColor();
+    AParams.TextColor = painter->DefaultGroupTextColor();
+    break;
+  case vsGroupByBox:
+    AParams.Color = painter->DefaultGroupByBoxColor();
+    AParams.TextColor = painter->DefaultGroupByBoxTextColor();
+    break;
+  case vsHeader:
+    AParams.Color = painter->DefaultHeaderColor();
+    AParams.TextColor = painter->DefaultHeaderTextColor();
+    break;
+  case vsNewItemRowInfoText:
+    content(nullptr);
+    AParams.TextColor = clGrayText;
+    break;
+  case vsIndicator: AParams.Color = painter->DefaultHeaderColor(); break;
+  case vsPreview:
+    content(view->Preview()->Column());
+    AParams.TextColor = painter->DefaultPreviewTextColor();
+    break;
+  default: break;
+  }
+}
+
+void TcxGridTableBackgroundBitmaps::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TcxGridTableBackgroundBitmaps*>(Source))
+    for (int i = bbFilterBox; i <= bbPreview; ++i) SetValue(i, source->GetValue(i));
+  TcxCustomGridTableBackgroundBitmaps::Assign(Source);
+}
+
+int TcxGridTableBackgroundBitmaps::GetBitmapStyleIndex(int AIndex) {
+  using S = TcxGridTableViewStyles;
+  switch (AIndex) {
+  case bbFilterBox: return S::vsFilterBox;
+  case bbFooter: return S::vsFooter;
+  case bbHeader: return S::vsHeader;
+  case bbGroup: return S::vsGroup;
+  case bbGroupByBox: return S::vsGroupByBox;
+  case bbIndicator: return S::vsIndicator;
+  case bbPreview: return S::vsPreview;
+  default: return TcxCustomGridTableBackgroundBitmaps::GetBitmapStyleIndex(AIndex);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preview
+
+TcxGridTableView* TcxGridPreview::GridView() const {
+  return static_cast<TcxGridTableView*>(TcxCustomGridOptions::GridView());
+}
+
+void TcxGridPreview::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TcxGridPreview*>(Source)) {
+    SetAutoHeight(source->FAutoHeight);
+    TcxGridColumn* column = source->FColumn;
+    // A clone shows the column at the same index of its own items.
+    if (column && GridView()->GetPatternView() == source->GridView() &&
+        GridView() != source->GridView())
+      column = column->Index() < GridView()->ColumnCount() ? GridView()->Columns(column->Index())
+                                                           : nullptr;
+    SetColumn(column);
+    SetLeftIndent(source->FLeftIndent);
+    SetMaxLineCount(source->FMaxLineCount);
+    SetPlace(source->FPlace);
+    SetRightIndent(source->FRightIndent);
+    SetVisible(source->FVisible);
+  }
+  TcxCustomGridOptions::Assign(Source);
+}
+
+void TcxGridPreview::Notification(TComponent* AComponent, TOperation Operation) {
+  TcxCustomGridOptions::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FColumn) FColumn = nullptr;
+}
+
+void TcxGridPreview::PropertyChanged() {
+  if (FVisible) GridView()->SizeChanged();
+}
+
+void TcxGridPreview::SetAutoHeight(bool Value) {
+  if (SetIfChanged(FAutoHeight, Value)) PropertyChanged();
+}
+
+void TcxGridPreview::SetColumn(TcxGridColumn* Value) {
+  if (Value && Value->GridView() != GridView()) Value = nullptr;
+  if (Value == FColumn) return;
+  TcxGridTableView* view = GridView();
+  view->BeginUpdate();
+  TScopeExit endUpdate([view] { view->EndUpdate(); });
+  TcxGridColumn* previous = FColumn;
+  FColumn = Value;
+  for (TcxGridColumn* column : {previous, Value}) {
+    if (!column) continue;
+    view->ItemVisibilityChanged(column, column->GetVisible());
+    column->HiddenChanged();
+  }
+}
+
+void TcxGridPreview::SetLeftIndent(int Value) {
+  if (SetIfChanged(FLeftIndent, std::max(Value, 0))) PropertyChanged();
+}
+
+void TcxGridPreview::SetMaxLineCount(int Value) {
+  if (SetIfChanged(FMaxLineCount, std::max(Value, 0))) PropertyChanged();
+}
+
+void TcxGridPreview::SetPlace(TcxGridPreviewPlace Value) {
+  if (SetIfChanged(FPlace, Value)) PropertyChanged();
+}
+
+void TcxGridPreview::SetRightIndent(int Value) {
+  if (SetIfChanged(FRightIndent, std::max(Value, 0))) PropertyChanged();
+}
+
+void TcxGridPreview::SetVisible(bool Value) {
+  if (SetIfChanged(FVisible, Value)) GridView()->SizeChanged();
+}
+
 TcxCustomGridTableItemOptionsClass TcxGridColumn::GetOptionsClass() {
   return TcxCustomGridTableItemOptionsClass::Of<TcxGridColumnOptions>();
 }
@@ -256,6 +566,102 @@ int TcxGridTableView::GroupedColumnCount() {
 
 TcxGridColumn* TcxGridTableView::GroupedColumns(int Index) {
   return Columns(DataController()->Groups()->GetGroupingItemIndex(Index));
+}
+
+TcxGridPreview* TcxGridTableView::Preview() {
+  EnsureHandlers();
+  return FPreview.get();
+}
+
+TcxGridPreviewClass TcxGridTableView::GetPreviewClass() {
+  return TcxGridPreviewClass::Of<TcxGridPreview>();
+}
+
+void TcxGridTableView::CreateOptions() {
+  TcxCustomGridTableView::CreateOptions();
+  FPreview = GetPreviewClass().Create(this);
+}
+
+void TcxGridTableView::DestroyOptions() {
+  FPreview.reset();
+  TcxCustomGridTableView::DestroyOptions();
+}
+
+void TcxGridTableView::AssignPattern(TcxCustomGridView* ASource) {
+  auto* source = dynamic_cast<TcxGridTableView*>(ASource);
+  if (source) {
+    FOnColumnHeaderClick = source->FOnColumnHeaderClick;
+    FOnColumnPosChanged = source->FOnColumnPosChanged;
+    FOnColumnSizeChanged = source->FOnColumnSizeChanged;
+    FOnCustomDrawColumnHeader = source->FOnCustomDrawColumnHeader;
+    FOnCustomDrawFooterCell = source->FOnCustomDrawFooterCell;
+    FOnCustomDrawGroupCell = source->FOnCustomDrawGroupCell;
+    FOnCustomDrawIndicatorCell = source->FOnCustomDrawIndicatorCell;
+    FOnCustomDrawPartBackground = source->FOnCustomDrawPartBackground;
+    FOnCustomization = source->FOnCustomization;
+    FOnLeftPosChanged = source->FOnLeftPosChanged;
+  }
+  TcxCustomGridTableView::AssignPattern(ASource);
+  if (source) Preview()->Assign(source->Preview());
+}
+
+void TcxGridTableView::DoColumnHeaderClick(TcxGridColumn* AColumn) {
+  if (FOnColumnHeaderClick && IsFiring()) FOnColumnHeaderClick(this, AColumn);
+}
+void TcxGridTableView::DoColumnPosChanged(TcxGridColumn* AColumn) {
+  if (FOnColumnPosChanged && IsFiring()) FOnColumnPosChanged(this, AColumn);
+}
+void TcxGridTableView::DoColumnSizeChanged(TcxGridColumn* AColumn) {
+  if (FOnColumnSizeChanged && IsFiring()) FOnColumnSizeChanged(this, AColumn);
+}
+void TcxGridTableView::DoCustomDrawColumnHeader(TcxCanvas* ACanvas,
+                                                TcxGridColumnHeaderViewInfo* AViewInfo,
+                                                bool& ADone) {
+  if (FOnCustomDrawColumnHeader && IsFiring())
+    FOnCustomDrawColumnHeader(this, ACanvas, AViewInfo, ADone);
+}
+void TcxGridTableView::DoCustomDrawFooterCell(TcxCanvas* ACanvas,
+                                              TcxGridColumnHeaderViewInfo* AViewInfo, bool& ADone) {
+  if (FOnCustomDrawFooterCell && IsFiring())
+    FOnCustomDrawFooterCell(this, ACanvas, AViewInfo, ADone);
+}
+void TcxGridTableView::DoCustomDrawGroupCell(TcxCanvas* ACanvas,
+                                             TcxGridTableCellViewInfo* AViewInfo, bool& ADone) {
+  if (FOnCustomDrawGroupCell && IsFiring()) FOnCustomDrawGroupCell(this, ACanvas, AViewInfo, ADone);
+}
+void TcxGridTableView::DoCustomDrawIndicatorCell(TcxCanvas* ACanvas,
+                                                 TcxCustomGridIndicatorItemViewInfo* AViewInfo,
+                                                 bool& ADone) {
+  if (FOnCustomDrawIndicatorCell && IsFiring())
+    FOnCustomDrawIndicatorCell(this, ACanvas, AViewInfo, ADone);
+}
+void TcxGridTableView::DoCustomDrawPartBackground(TcxCanvas* ACanvas,
+                                                  TcxCustomGridCellViewInfo* AViewInfo,
+                                                  bool& ADone) {
+  if (FOnCustomDrawPartBackground && IsFiring())
+    FOnCustomDrawPartBackground(this, ACanvas, AViewInfo, ADone);
+}
+void TcxGridTableView::DoCustomization() {
+  if (FOnCustomization && IsFiring()) FOnCustomization(this);
+}
+void TcxGridTableView::DoLeftPosChanged() {
+  if (FOnLeftPosChanged && IsFiring()) FOnLeftPosChanged(this);
+}
+
+TcxDataSummaryItemClass TcxGridTableView::GetSummaryItemClass() {
+  return TcxDataSummaryItemClass::Of<TcxGridTableSummaryItem>();
+}
+
+TcxDataSummaryGroupItemLinkClass TcxGridTableView::GetSummaryGroupItemLinkClass() {
+  return TcxDataSummaryGroupItemLinkClass::Of<TcxGridTableSummaryGroupItemLink>();
+}
+
+TcxCustomGridOptionsClass TcxGridTableView::GetBackgroundBitmapsClass() {
+  return TcxCustomGridOptionsClass::Of<TcxGridTableBackgroundBitmaps>();
+}
+
+TcxCustomGridViewStylesClass TcxGridTableView::GetStylesClass() {
+  return TcxCustomGridViewStylesClass::Of<TcxGridTableViewStyles>();
 }
 
 TcxCustomGridOptionsClass TcxGridTableView::GetOptionsViewClass() {

@@ -3,8 +3,15 @@
 // a group row for every group header, a data row for every record, and the new-item row when
 // the view shows one.
 
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/views/cxGridCustomTableView.h"
 
+class TcxCanvas;
+class TcxCustomGridCellViewInfo;
+class TcxCustomGridIndicatorItemViewInfo;
+class TcxGridColumn;
+class TcxGridColumnHeaderViewInfo;
+class TcxGridTableCellViewInfo;
 class TcxGridTableView;
 
 enum TcxGridGroupFootersMode : Byte { gfInvisible, gfVisibleWhenExpanded, gfAlwaysVisible };
@@ -97,13 +104,27 @@ private:
   bool FHorzSizing = true;
 };
 
+class TcxGridColumnStyles;
+
+// Custom drawing of a header or footer cell; ADone stops the default drawing.
+using TcxGridColumnCustomDrawHeaderEvent =
+    TEvent<void(TcxGridTableView* Sender, TcxCanvas* ACanvas,
+                TcxGridColumnHeaderViewInfo* AViewInfo, bool& ADone)>;
+using TcxGridColumnEvent = TEvent<void(TcxGridTableView* Sender, TcxGridColumn* AColumn)>;
+using TcxGridColumnUserFilteringEvent =
+    TEvent<void(TcxGridColumn* Sender, const Variant& AValue, const AnsiString& ADisplayText)>;
+
 class TcxGridColumn : public TcxCustomGridTableItem {
   DECLARE_CLASS(TcxGridColumn, TcxCustomGridTableItem)
 public:
   using TcxCustomGridTableItem::TcxCustomGridTableItem;
+  // The preview forgets the column first.
+  ~TcxGridColumn() override;
+  void Assign(TPersistent* Source) override;
   TcxGridColumnOptions* Options() const {
     return static_cast<TcxGridColumnOptions*>(TcxCustomGridTableItem::Options());
   }
+  TcxGridColumnStyles* Styles() const;
   TcxGridTableView* GridView() const;
   bool CanHorzSize() override { return Options()->HorzSizing(); }
   // "GroupIndex" and "Width" after the item's names.
@@ -111,9 +132,247 @@ public:
   bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) override;
   void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) override;
 
+  // The column the view's preview shows: never visible in the rows, always Hidden.
+  bool IsPreview() const;
+  bool GetVisible() const override;
+  // Visible is stored unless the column is the preview column.
+  bool IsVisibleStored() const { return !IsPreview(); }
+  // Hidden from the customization lists (and the filter builder); True for the preview column.
+  bool Hidden() const { return FHidden || IsPreview(); }
+  void SetHidden(bool Value);
+  bool IsHiddenStored() const { return FHidden && !IsPreview(); }
+  bool IsFilterable() override { return TcxCustomGridTableItem::IsFilterable() && !Hidden(); }
+  virtual void HiddenChanged();
+
+  // --- Events ---
+  TcxGridColumnCustomDrawHeaderEvent OnCustomDrawFooterCell() const {
+    return FOnCustomDrawFooterCell;
+  }
+  void SetOnCustomDrawFooterCell(TcxGridColumnCustomDrawHeaderEvent Value) {
+    FOnCustomDrawFooterCell = Value;
+  }
+  TcxGridColumnCustomDrawHeaderEvent OnCustomDrawHeader() const { return FOnCustomDrawHeader; }
+  void SetOnCustomDrawHeader(TcxGridColumnCustomDrawHeaderEvent Value) {
+    FOnCustomDrawHeader = Value;
+  }
+  TNotifyEvent OnHeaderClick() const { return FOnHeaderClick; }
+  void SetOnHeaderClick(TNotifyEvent Value) { FOnHeaderClick = Value; }
+  TcxGridColumnUserFilteringEvent OnUserFiltering() const { return FOnUserFiltering; }
+  void SetOnUserFiltering(TcxGridColumnUserFilteringEvent Value) { FOnUserFiltering = Value; }
+  void DoCustomDrawFooterCell(TcxCanvas* ACanvas, TcxGridColumnHeaderViewInfo* AViewInfo,
+                              bool& ADone);
+  void DoCustomDrawHeader(TcxCanvas* ACanvas, TcxGridColumnHeaderViewInfo* AViewInfo, bool& ADone);
+  // OnHeaderClick (Sender: the column), then the view's OnColumnHeaderClick.
+  void DoHeaderClick();
+  void DoUserFiltering(const Variant& AValue, const AnsiString& ADisplayText);
+
 protected:
   TcxCustomGridTableItemOptionsClass GetOptionsClass() override;
+  TcxCustomGridTableItemStylesClass GetStylesClass() override;
+
+private:
+  bool FHidden = false;
+  TcxGridColumnCustomDrawHeaderEvent FOnCustomDrawFooterCell;
+  TcxGridColumnCustomDrawHeaderEvent FOnCustomDrawHeader;
+  TNotifyEvent FOnHeaderClick;
+  TcxGridColumnUserFilteringEvent FOnUserFiltering;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Styles of the table and its columns, background bitmaps, the style sheet
+
+using TcxGridGetHeaderStyleEvent =
+    TEvent<void(TcxGridTableView* Sender, TcxGridColumn* AColumn, TcxStyle*& AStyle)>;
+using TcxGridGetGroupStyleEvent = TEvent<void(
+    TcxGridTableView* Sender, TcxCustomGridRecord* ARecord, int ALevel, TcxStyle*& AStyle)>;
+
+// A column's Footer and Header fall back to the view's footer and header requests.
+class TcxGridColumnStyles : public TcxCustomGridTableItemStyles {
+  DECLARE_CLASS(TcxGridColumnStyles, TcxCustomGridTableItemStyles)
+public:
+  static constexpr int isFooter = 1, isHeader = 2;
+  using FactoryArg = TPersistent;
+  using TcxCustomGridTableItemStyles::TcxCustomGridTableItemStyles;
+  void Assign(TPersistent* Source) override;
+  TcxGridColumn* Item() const {
+    return static_cast<TcxGridColumn*>(TcxCustomGridTableItemStyles::Item());
+  }
+
+  TcxStyle* Footer() const { return GetIndexedStyle(isFooter); }
+  void SetFooter(TcxStyle* Value) { SetIndexedStyle(isFooter, Value); }
+  TcxStyle* Header() const { return GetIndexedStyle(isHeader); }
+  void SetHeader(TcxStyle* Value) { SetIndexedStyle(isHeader, Value); }
+  TcxGridGetCellStyleEvent OnGetFooterStyle() const { return FOnGetFooterStyle; }
+  void SetOnGetFooterStyle(TcxGridGetCellStyleEvent Value) { FOnGetFooterStyle = Value; }
+  TcxGridGetHeaderStyleEvent OnGetHeaderStyle() const { return FOnGetHeaderStyle; }
+  void SetOnGetHeaderStyle(TcxGridGetHeaderStyleEvent Value) { FOnGetHeaderStyle = Value; }
+
+  // ARecord may be nil (the view's footer).
+  void GetFooterParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+  void GetHeaderParams(TcxViewStyleParams& AParams);
+
+protected:
+  void GetDefaultViewParams(int AIndex, TObject* AData, TcxViewStyleParams& AParams) override;
+
+private:
+  TcxGridGetCellStyleEvent FOnGetFooterStyle;
+  TcxGridGetHeaderStyleEvent FOnGetHeaderStyle;
+};
+
+class TcxGridTableViewStyles : public TcxCustomGridTableViewStyles {
+  DECLARE_CLASS(TcxGridTableViewStyles, TcxCustomGridTableViewStyles)
+public:
+  static constexpr int vsFilterBox = 7, vsFooter = 8, vsGroup = 9, vsGroupByBox = 10, vsHeader = 11,
+                       vsNewItemRowInfoText = 12, vsIndicator = 13, vsPreview = 14;
+  using FactoryArg = TPersistent;
+  using TcxCustomGridTableViewStyles::TcxCustomGridTableViewStyles;
+  void Assign(TPersistent* Source) override;
+  // The owner when it is a table view; nil in a style sheet.
+  TcxGridTableView* GetTableGridView();
+
+  TcxStyle* FilterBox() const { return GetIndexedStyle(vsFilterBox); }
+  void SetFilterBox(TcxStyle* Value) { SetIndexedStyle(vsFilterBox, Value); }
+  TcxStyle* Footer() const { return GetIndexedStyle(vsFooter); }
+  void SetFooter(TcxStyle* Value) { SetIndexedStyle(vsFooter, Value); }
+  TcxStyle* Group() const { return GetIndexedStyle(vsGroup); }
+  void SetGroup(TcxStyle* Value) { SetIndexedStyle(vsGroup, Value); }
+  TcxStyle* GroupByBox() const { return GetIndexedStyle(vsGroupByBox); }
+  void SetGroupByBox(TcxStyle* Value) { SetIndexedStyle(vsGroupByBox, Value); }
+  TcxStyle* Header() const { return GetIndexedStyle(vsHeader); }
+  void SetHeader(TcxStyle* Value) { SetIndexedStyle(vsHeader, Value); }
+  TcxStyle* NewItemRowInfoText() const { return GetIndexedStyle(vsNewItemRowInfoText); }
+  void SetNewItemRowInfoText(TcxStyle* Value) { SetIndexedStyle(vsNewItemRowInfoText, Value); }
+  TcxStyle* Indicator() const { return GetIndexedStyle(vsIndicator); }
+  void SetIndicator(TcxStyle* Value) { SetIndexedStyle(vsIndicator, Value); }
+  TcxStyle* Preview() const { return GetIndexedStyle(vsPreview); }
+  void SetPreview(TcxStyle* Value) { SetIndexedStyle(vsPreview, Value); }
+  TcxGridGetCellStyleEvent OnGetFooterStyle() const { return FOnGetFooterStyle; }
+  void SetOnGetFooterStyle(TcxGridGetCellStyleEvent Value) { FOnGetFooterStyle = Value; }
+  TcxGridGetGroupStyleEvent OnGetGroupStyle() const { return FOnGetGroupStyle; }
+  void SetOnGetGroupStyle(TcxGridGetGroupStyleEvent Value) { FOnGetGroupStyle = Value; }
+  TcxGridGetHeaderStyleEvent OnGetHeaderStyle() const { return FOnGetHeaderStyle; }
+  void SetOnGetHeaderStyle(TcxGridGetHeaderStyleEvent Value) { FOnGetHeaderStyle = Value; }
+  TcxGridGetCellStyleEvent OnGetPreviewStyle() const { return FOnGetPreviewStyle; }
+  void SetOnGetPreviewStyle(TcxGridGetCellStyleEvent Value) { FOnGetPreviewStyle = Value; }
+
+  // The preview column's content is the preview's, a group row's the group's of its level.
+  void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                        TcxViewStyleParams& AParams) override;
+  // The preview's event and style too, for the preview column.
+  bool ContentVariesByRecord(TcxCustomGridTableItem* AItem) override;
+  void GetFooterParams(TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
+                       TcxViewStyleParams& AParams);
+  // A record given answers its own level in place of ALevel.
+  void GetGroupParams(TcxCustomGridRecord* ARecord, int ALevel, TcxViewStyleParams& AParams);
+  void GetHeaderParams(TcxGridColumn* AColumn, TcxViewStyleParams& AParams);
+  void GetPreviewParams(TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
+                        TcxViewStyleParams& AParams);
+
+protected:
+  void GetDefaultViewParams(int AIndex, TObject* AData, TcxViewStyleParams& AParams) override;
+
+private:
+  TcxGridGetCellStyleEvent FOnGetFooterStyle;
+  TcxGridGetGroupStyleEvent FOnGetGroupStyle;
+  TcxGridGetHeaderStyleEvent FOnGetHeaderStyle;
+  TcxGridGetCellStyleEvent FOnGetPreviewStyle;
+};
+
+// Each bitmap of a part falls back to the bitmap of that part's style.
+class TcxGridTableBackgroundBitmaps : public TcxCustomGridTableBackgroundBitmaps {
+  DECLARE_CLASS(TcxGridTableBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
+public:
+  static constexpr int bbFilterBox = 2, bbFooter = 3, bbHeader = 4, bbGroup = 5, bbGroupByBox = 6,
+                       bbIndicator = 7, bbPreview = 8;
+  using FactoryArg = TcxCustomGridView;
+  using TcxCustomGridTableBackgroundBitmaps::TcxCustomGridTableBackgroundBitmaps;
+  void Assign(TPersistent* Source) override;
+  int GetBitmapStyleIndex(int AIndex) override;
+};
+
+class TcxGridTableViewStyleSheet : public TcxCustomStyleSheet {
+  DECLARE_CLASS(TcxGridTableViewStyleSheet, TcxCustomStyleSheet)
+public:
+  using FactoryArg = TComponent;
+  using TcxCustomStyleSheet::TcxCustomStyleSheet;
+  TcxGridTableViewStyles* Styles() { return static_cast<TcxGridTableViewStyles*>(GetStyles()); }
+  void SetStyles(TcxGridTableViewStyles* Value) { GetStyles()->Assign(Value); }
+  TClass GetStylesObjectClass() const override { return TcxGridTableViewStyles::StaticClass(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Summaries that name their column
+
+class TcxGridTableSummaryItem : public TcxGridSummaryColumnLink<TcxDataSummaryItem, TcxGridColumn> {
+  DECLARE_CLASS(TcxGridTableSummaryItem, TcxDataSummaryItem)
+public:
+  using TcxGridSummaryColumnLink::TcxGridSummaryColumnLink;
+};
+
+class TcxGridTableSummaryGroupItemLink
+    : public TcxGridSummaryColumnLink<TcxDataSummaryGroupItemLink, TcxGridColumn> {
+  DECLARE_CLASS(TcxGridTableSummaryGroupItemLink, TcxDataSummaryGroupItemLink)
+public:
+  using TcxGridSummaryColumnLink::TcxGridSummaryColumnLink;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The preview: a text area under (or above) each data row showing one column's value. Active
+// when Visible and a Column is set.
+
+enum TcxGridPreviewPlace : Byte { ppBottom, ppTop };
+DECLARE_ENUM_TYPEINFO(TcxGridPreviewPlace, ppBottom, ppTop)
+
+class TcxGridPreview : public TcxCustomGridOptions {
+  DECLARE_CLASS(TcxGridPreview, TcxCustomGridOptions)
+public:
+  using FactoryArg = TcxCustomGridView;
+  using TcxCustomGridOptions::TcxCustomGridOptions;
+  void Assign(TPersistent* Source) override;
+  // A removed column is forgotten.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  TcxGridTableView* GridView() const;
+  bool Active() const { return FVisible && FColumn; }
+
+  bool AutoHeight() const { return FAutoHeight; }
+  void SetAutoHeight(bool Value);
+  // A column of another view is taken as nil. The previous column gets its visibility back.
+  TcxGridColumn* Column() const { return FColumn; }
+  void SetColumn(TcxGridColumn* Value);
+  int LeftIndent() const { return FLeftIndent; }
+  void SetLeftIndent(int Value);
+  int MaxLineCount() const { return FMaxLineCount; }
+  void SetMaxLineCount(int Value);
+  TcxGridPreviewPlace Place() const { return FPlace; }
+  void SetPlace(TcxGridPreviewPlace Value);
+  int RightIndent() const { return FRightIndent; }
+  void SetRightIndent(int Value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+
+private:
+  // A size change of the view while the preview shows.
+  void PropertyChanged();
+  bool FAutoHeight = true;
+  TcxGridColumn* FColumn = nullptr; // a column of the view; cleared when it goes
+  int FLeftIndent = 20;
+  int FMaxLineCount = 3;
+  TcxGridPreviewPlace FPlace = ppBottom;
+  int FRightIndent = 5;
+  bool FVisible = false;
+};
+using TcxGridPreviewClass = TClassRef<TcxGridPreview, TcxCustomGridView>;
+
+// Custom drawing of the table's parts; ADone stops the default drawing.
+using TcxGridTableCellCustomDrawEvent =
+    TEvent<void(TcxCustomGridTableView* Sender, TcxCanvas* ACanvas,
+                TcxGridTableCellViewInfo* AViewInfo, bool& ADone)>;
+using TcxGridIndicatorCellCustomDrawEvent =
+    TEvent<void(TcxGridTableView* Sender, TcxCanvas* ACanvas,
+                TcxCustomGridIndicatorItemViewInfo* AViewInfo, bool& ADone)>;
+using TcxGridPartCustomDrawBackgroundEvent =
+    TEvent<void(TcxGridTableView* Sender, TcxCanvas* ACanvas, TcxCustomGridCellViewInfo* AViewInfo,
+                bool& ADone)>;
 
 class TcxCustomGridRow : public TcxCustomGridRecord {
   DECLARE_CLASS(TcxCustomGridRow, TcxCustomGridRecord)
@@ -188,6 +447,89 @@ public:
   bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) override;
   void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) override;
 
+  TcxGridTableViewStyles* Styles() {
+    return static_cast<TcxGridTableViewStyles*>(TcxCustomGridTableView::Styles());
+  }
+  TcxGridTableBackgroundBitmaps* BackgroundBitmaps() {
+    return static_cast<TcxGridTableBackgroundBitmaps*>(TcxCustomGridTableView::BackgroundBitmaps());
+  }
+  // Made right after the base options, freed before them.
+  TcxGridPreview* Preview();
+  void SetPreview(TcxGridPreview* Value) { Preview()->Assign(Value); }
+  // Whether AItem is the preview's column; makes nothing (also asked while the view is freed).
+  bool IsPreviewColumn(const TcxCustomGridTableItem* AItem) const {
+    return AItem && FPreview && FPreview->Column() == AItem;
+  }
+  // The items (with their IDs) and events of a table view pattern, its preview after the base's
+  // settings.
+  void AssignPattern(TcxCustomGridView* ASource) override;
+
+  // --- Events; each firer does nothing without a handler or while the view is destroyed ---
+  TcxGridColumnEvent OnColumnHeaderClick() const { return FOnColumnHeaderClick; }
+  void SetOnColumnHeaderClick(TcxGridColumnEvent Value) { FOnColumnHeaderClick = Value; }
+  TcxGridColumnEvent OnColumnPosChanged() const { return FOnColumnPosChanged; }
+  void SetOnColumnPosChanged(TcxGridColumnEvent Value) { FOnColumnPosChanged = Value; }
+  TcxGridColumnEvent OnColumnSizeChanged() const { return FOnColumnSizeChanged; }
+  void SetOnColumnSizeChanged(TcxGridColumnEvent Value) { FOnColumnSizeChanged = Value; }
+  TcxGridColumnCustomDrawHeaderEvent OnCustomDrawColumnHeader() const {
+    return FOnCustomDrawColumnHeader;
+  }
+  void SetOnCustomDrawColumnHeader(TcxGridColumnCustomDrawHeaderEvent Value) {
+    FOnCustomDrawColumnHeader = Value;
+  }
+  TcxGridColumnCustomDrawHeaderEvent OnCustomDrawFooterCell() const {
+    return FOnCustomDrawFooterCell;
+  }
+  void SetOnCustomDrawFooterCell(TcxGridColumnCustomDrawHeaderEvent Value) {
+    FOnCustomDrawFooterCell = Value;
+  }
+  TcxGridTableCellCustomDrawEvent OnCustomDrawGroupCell() const { return FOnCustomDrawGroupCell; }
+  void SetOnCustomDrawGroupCell(TcxGridTableCellCustomDrawEvent Value) {
+    FOnCustomDrawGroupCell = Value;
+  }
+  TcxGridIndicatorCellCustomDrawEvent OnCustomDrawIndicatorCell() const {
+    return FOnCustomDrawIndicatorCell;
+  }
+  void SetOnCustomDrawIndicatorCell(TcxGridIndicatorCellCustomDrawEvent Value) {
+    FOnCustomDrawIndicatorCell = Value;
+  }
+  TcxGridPartCustomDrawBackgroundEvent OnCustomDrawPartBackground() const {
+    return FOnCustomDrawPartBackground;
+  }
+  void SetOnCustomDrawPartBackground(TcxGridPartCustomDrawBackgroundEvent Value) {
+    FOnCustomDrawPartBackground = Value;
+  }
+  TNotifyEvent OnCustomization() const { return FOnCustomization; }
+  void SetOnCustomization(TNotifyEvent Value) { FOnCustomization = Value; }
+  TNotifyEvent OnLeftPosChanged() const { return FOnLeftPosChanged; }
+  void SetOnLeftPosChanged(TNotifyEvent Value) { FOnLeftPosChanged = Value; }
+
+  virtual void DoColumnHeaderClick(TcxGridColumn* AColumn);
+  virtual void DoColumnPosChanged(TcxGridColumn* AColumn);
+  virtual void DoColumnSizeChanged(TcxGridColumn* AColumn);
+  virtual void DoCustomDrawColumnHeader(TcxCanvas* ACanvas, TcxGridColumnHeaderViewInfo* AViewInfo,
+                                        bool& ADone);
+  virtual void DoCustomDrawFooterCell(TcxCanvas* ACanvas, TcxGridColumnHeaderViewInfo* AViewInfo,
+                                      bool& ADone);
+  virtual void DoCustomDrawGroupCell(TcxCanvas* ACanvas, TcxGridTableCellViewInfo* AViewInfo,
+                                     bool& ADone);
+  virtual void DoCustomDrawIndicatorCell(TcxCanvas* ACanvas,
+                                         TcxCustomGridIndicatorItemViewInfo* AViewInfo,
+                                         bool& ADone);
+  virtual void DoCustomDrawPartBackground(TcxCanvas* ACanvas, TcxCustomGridCellViewInfo* AViewInfo,
+                                          bool& ADone);
+  virtual void DoCustomization();
+  virtual void DoLeftPosChanged();
+  // The layout objects ask before painting.
+  bool HasCustomDrawColumnHeader() const { return bool(FOnCustomDrawColumnHeader); }
+  bool HasCustomDrawFooterCell() const { return bool(FOnCustomDrawFooterCell); }
+  bool HasCustomDrawGroupCell() const { return bool(FOnCustomDrawGroupCell); }
+  bool HasCustomDrawIndicatorCell() const { return bool(FOnCustomDrawIndicatorCell); }
+  bool HasCustomDrawPartBackground() const { return bool(FOnCustomDrawPartBackground); }
+
+  TcxDataSummaryItemClass GetSummaryItemClass() override;
+  TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() override;
+
 protected:
   TcxCustomGridControllerClass GetControllerClass() override;
   TcxCustomGridPainterClass GetPainterClass() override;
@@ -195,4 +537,23 @@ protected:
   TcxCustomGridViewInfoClass GetViewInfoClass() override;
   TcxCustomGridTableItemClass GetItemClass() override;
   TcxCustomGridOptionsClass GetOptionsViewClass() override;
+  TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
+  TcxCustomGridViewStylesClass GetStylesClass() override;
+  virtual TcxGridPreviewClass GetPreviewClass();
+  void CreateOptions() override;
+  void DestroyOptions() override;
+
+private:
+  bool IsFiring() const { return !ComponentState().Contains(csDestroying); }
+  std::unique_ptr<TcxGridPreview> FPreview;
+  TcxGridColumnEvent FOnColumnHeaderClick;
+  TcxGridColumnEvent FOnColumnPosChanged;
+  TcxGridColumnEvent FOnColumnSizeChanged;
+  TcxGridColumnCustomDrawHeaderEvent FOnCustomDrawColumnHeader;
+  TcxGridColumnCustomDrawHeaderEvent FOnCustomDrawFooterCell;
+  TcxGridTableCellCustomDrawEvent FOnCustomDrawGroupCell;
+  TcxGridIndicatorCellCustomDrawEvent FOnCustomDrawIndicatorCell;
+  TcxGridPartCustomDrawBackgroundEvent FOnCustomDrawPartBackground;
+  TNotifyEvent FOnCustomization;
+  TNotifyEvent FOnLeftPosChanged;
 };

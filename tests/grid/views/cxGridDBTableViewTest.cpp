@@ -94,6 +94,20 @@ TEST_F(DBTableViewTest, ColumnsTakeCaptionsAndWidthsFromTheirFields) {
   }
   unbound->SetMinWidth(80);
   EXPECT_EQ(unbound->Width(), 80);
+
+  // "0" is measured in the font of the column's content style.
+  TcxStyleRepository repository(nullptr);
+  auto* big = static_cast<TcxStyle*>(repository.NewItem(TcxStyle::StaticClass()));
+  TFont font;
+  font.Assign(Grid->Font());
+  font.SetSize(font.Size() * 3);
+  big->SetFont(&font);
+  View->Columns(1)->Styles()->SetContent(big);
+  bitmap.Canvas()->SetFont(&font);
+  const int bigZero = bitmap.Canvas()->TextWidth("0");
+  ASSERT_GT(bigZero, zero);
+  EXPECT_EQ(View->Columns(1)->Width(), 10 * bigZero + 4);
+  View->Columns(1)->Styles()->SetContent(nullptr);
   EXPECT_EQ(ColumnTexts(1), std::vector<std::string>{"Ayla"});
 
   // The stored field name rebinds a column.
@@ -106,6 +120,37 @@ TEST_F(DBTableViewTest, ColumnsTakeCaptionsAndWidthsFromTheirFields) {
   std::vector<AnsiString> names;
   unbound->GetStoredProperties(names);
   EXPECT_EQ(names.back(), "FieldName");
+}
+
+TEST_F(DBTableViewTest, AColumnsEditorTakesItsDefaultsFromTheBoundField) {
+  TClientDataSet people(nullptr);
+  people.FieldDefs()->Add("id", ftInteger);
+  people.FieldDefs()->Add("name", ftString, 20);
+  people.CreateDataSet();
+  people.FieldByName("id")->SetAlignment(taRightJustify);
+  people.AppendRecord({1, "Ayla"});
+  people.FieldByName("name")->SetReadOnly(true);
+  Source.SetDataSet(&people);
+  TcxGridDBColumn* column = View->CreateColumn();
+  column->DataBinding()->SetFieldName("id");
+  auto* provider =
+      dynamic_cast<TcxGridDBDefaultValuesProvider*>(column->DataBinding()->DefaultValuesProvider());
+  ASSERT_NE(provider, nullptr);
+  EXPECT_EQ(provider->Field(), people.FieldByName("id"));
+  TcxCustomEditProperties* properties = column->GetActualProperties();
+  ASSERT_NE(properties, nullptr);
+  EXPECT_EQ(properties->GetIDefaultValuesProvider(),
+            static_cast<IcxEditDefaultValuesProvider*>(provider));
+  EXPECT_EQ(provider->DefaultAlignment(), taRightJustify);
+  EXPECT_FALSE(provider->DefaultReadOnly());
+
+  column->DataBinding()->SetFieldName("name"); // the provider follows the binding
+  EXPECT_EQ(provider->Field(), people.FieldByName("name"));
+  EXPECT_EQ(provider->DefaultAlignment(), taLeftJustify);
+  EXPECT_TRUE(provider->DefaultReadOnly());
+  column->DataBinding()->SetFieldName("nosuchfield");
+  EXPECT_EQ(provider->Field(), nullptr);
+  EXPECT_TRUE(provider->DefaultReadOnly()); // no data: read-only, as the editors' provider says
 }
 
 TEST_F(DBTableViewTest, TheAutoDataSetFilterIsAStoredValueOfTheController) {

@@ -421,3 +421,134 @@ TEST_F(TableViewTest, TheViewIsRegisteredAsTable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TableViewTest, RecordHitTestsFindTheirRecordAgainAfterADataChange) {
+  AddRows({{"a", 1}, {"b", 2}, {"c", 3}});
+  struct Case {
+    TcxCustomGridHitTestClass Class;
+    int Code;
+    bool CanStartSelection;
+  };
+  const Case cases[] = {
+      {TcxCustomGridHitTestClass::Of<TcxGridRecordHitTest>(), 101, true},
+      {TcxCustomGridHitTestClass::Of<TcxGridRecordCellHitTest>(), 102, true},
+      {TcxCustomGridHitTestClass::Of<TcxGridExpandButtonHitTest>(), 103, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    auto* hit = static_cast<TcxGridRecordHitTest*>(GetHitTestInstance(c.Class, TPoint{1, 2}));
+    EXPECT_EQ(hit->GetHitTestCode(), c.Code);
+    EXPECT_EQ(hit->CanStartSelection(), c.CanStartSelection);
+    EXPECT_EQ(hit->GetGridRecord(), nullptr);
+  }
+
+  auto* hit = GetHitTestInstance<TcxGridRecordCellHitTest>(TPoint{0, 0});
+  hit->SetGridRecord(View->ViewData()->GetRecord(2));
+  hit->Item = Name;
+  // A data change frees the record objects: the hit test answers the new one at its row.
+  Data()->SetValue(0, 0, Variant(AnsiString("z")));
+  Name->SetSortOrder(soAscending); // rows now b, c, z
+  ASSERT_NE(hit->GetGridRecord(), nullptr);
+  EXPECT_EQ(hit->GetGridRecord()->Index(), 2);
+  EXPECT_EQ(hit->GetGridRecord()->GetDisplayText(0), "z");
+  Data()->SetRecordCount(2); // the row is gone
+  EXPECT_EQ(hit->GetGridRecord(), nullptr);
+
+  View->OptionsView()->SetNewItemRow(true);
+  hit->SetGridRecord(View->ViewData()->NewItemRecord());
+  Data()->SetRecordCount(0);
+  EXPECT_EQ(hit->GetGridRecord(), View->ViewData()->NewItemRecord());
+  hit->SetGridRecord(nullptr);
+  EXPECT_EQ(hit->GetGridRecord(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TableViewTest, StoredLayoutsNameTheSummariesAndCreateThemByName) {
+  TcxDataSummary* summary = Data()->Summary();
+  EXPECT_EQ(View->CreateStoredObject("FooterSummaryItem0", "TcxGridTableSummaryItem"), nullptr)
+      << "without the summary group nothing of the summary is stored";
+  View->SetStorageGroups(TcxCustomGridTableView::sgSummary);
+  struct Case {
+    const char* Name;
+    const char* ClassName;
+    std::function<int()> Count; // of what the name adds to
+    bool Made;
+  };
+  auto groupItems = [summary](int AGroup, bool ALinks) {
+    auto* group = static_cast<TcxDataSummaryGroup*>(summary->SummaryGroups()->Items(AGroup));
+    return ALinks ? group->Links()->Count() : group->SummaryItems()->Count();
+  };
+  const Case cases[] = {
+      {"FooterSummaryItem0", "TcxGridTableSummaryItem",
+       [&] { return summary->FooterSummaryItems()->Count(); }, true},
+      {"DefaultGroupSummaryItem7", "TcxGridTableSummaryItem",
+       [&] { return summary->DefaultGroupSummaryItems()->Count(); }, true},
+      {"SummaryGroup0", "TcxDataSummaryGroup", [&] { return summary->SummaryGroups()->Count(); },
+       true},
+      {"SummaryGroup0_Item0", "TcxGridTableSummaryItem", [&] { return groupItems(0, false); },
+       true},
+      {"SummaryGroup0_Link3", "TcxGridTableSummaryGroupItemLink",
+       [&] { return groupItems(0, true); }, true},
+      {"SummaryGroup1_Link0", "TcxGridTableSummaryGroupItemLink",
+       [&] { return summary->SummaryGroups()->Count(); }, false}, // no group 1
+      {"SummaryGroupX_Item0", "TcxGridTableSummaryItem",
+       [&] { return summary->SummaryGroups()->Count(); }, false}, // not a number
+      {"Something", "TcxSomething", [&] { return View->ColumnCount(); }, false},
+      {"TableView1Extra", "TcxGridColumn", [&] { return View->ColumnCount(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int before = c.Count();
+    TPersistent* made = View->CreateStoredObject(c.Name, c.ClassName);
+    EXPECT_EQ(made != nullptr, c.Made);
+    EXPECT_EQ(c.Count(), before + (c.Made ? 1 : 0));
+  }
+  EXPECT_EQ(View->Columns(2)->Name(), "TableView1Extra");
+  EXPECT_NE(
+      dynamic_cast<TcxGridTableSummaryGroupItemLink*>(
+          static_cast<TcxDataSummaryGroup*>(summary->SummaryGroups()->Items(0))->Links()->Items(0)),
+      nullptr);
+
+  std::vector<TcxCustomGridTableView::TcxStoredChild> children;
+  View->GetStoredChildren(children);
+  std::vector<std::string> names;
+  for (const auto& child : children) names.push_back(child.Name + "/" + child.ClassName);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "/TcxGridColumn", "/TcxGridColumn", "TableView1Extra/TcxGridColumn",
+                "FooterSummaryItem0/TcxGridTableSummaryItem",
+                "DefaultGroupSummaryItem0/TcxGridTableSummaryItem",
+                "SummaryGroup0/TcxDataSummaryGroup", "SummaryGroup0_Item0/TcxGridTableSummaryItem",
+                "SummaryGroup0_Link0/TcxGridTableSummaryGroupItemLink"}));
+}
+
+TEST_F(TableViewTest, TheSummaryOptionsAreStoredAsASetText) {
+  View->SetStorageGroups(TcxCustomGridTableView::sgSummary);
+  std::vector<AnsiString> names;
+  View->GetStoredProperties(names);
+  EXPECT_EQ(names, (std::vector<AnsiString>{"GroupByBox", "NewItemRow", "SummaryOptions"}));
+  struct Case {
+    const char* Text;
+    const char* Back;
+  } cases[] = {{"[soNullIgnore]", "[soNullIgnore]"},
+               {"[soSelectedRecords,soNullIgnore]", "[soNullIgnore,soSelectedRecords]"},
+               {"[]", "[]"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    View->SetStoredPropertyValue("SummaryOptions", Variant(AnsiString(c.Text)));
+    Variant back;
+    ASSERT_TRUE(View->GetStoredPropertyValue("SummaryOptions", back));
+    EXPECT_EQ(back.AsString(), c.Back);
+  }
+  View->SetStoredPropertyValue("SummaryOptions", Variant(AnsiString("[soNullIgnore]")));
+  EXPECT_THROW(View->SetStoredPropertyValue("SummaryOptions", Variant(AnsiString("soNullIgnore"))),
+               EPropertyConvertError);
+  EXPECT_TRUE(Data()->Summary()->Options().Contains(soNullIgnore)); // left as it was
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "grid/views/cxNavigator.h"
+
+#include <algorithm>
+
+#include "grid/foundation/cxClasses.h"
+#include "platform/forms/Controls.h"
+#include "platform/gdi/ImgList.h"
+#include "platform/rtl/SysUtils.h"
+
+IMPLEMENT_CLASS(TcxNavigatorButton, TPersistent)
+IMPLEMENT_CLASS_FACTORY(TcxCustomNavigatorButtons, TPersistent)
+IMPLEMENT_CLASS_FACTORY(TcxNavigatorControlButtons, TcxCustomNavigatorButtons)
+IMPLEMENT_CLASS(TcxNavigatorControlNotifier, TObject)
+
+RESOURCESTRING(cxNavigatorHint_First, "First record")
+RESOURCESTRING(cxNavigatorHint_PriorPage, "Prior page")
+RESOURCESTRING(cxNavigatorHint_Prior, "Prior record")
+RESOURCESTRING(cxNavigatorHint_Next, "Next record")
+RESOURCESTRING(cxNavigatorHint_NextPage, "Next page")
+RESOURCESTRING(cxNavigatorHint_Last, "Last record")
+RESOURCESTRING(cxNavigatorHint_Insert, "Insert record")
+RESOURCESTRING(cxNavigatorHint_Delete, "Delete record")
+RESOURCESTRING(cxNavigatorHint_Edit, "Edit record")
+RESOURCESTRING(cxNavigatorHint_Post, "Post edit")
+RESOURCESTRING(cxNavigatorHint_Cancel, "Cancel edit")
+RESOURCESTRING(cxNavigatorHint_Refresh, "Refresh data")
+RESOURCESTRING(cxNavigatorHint_SaveBookmark, "Save Bookmark")
+RESOURCESTRING(cxNavigatorHint_GotoBookmark, "Goto Bookmark")
+RESOURCESTRING(cxNavigatorHint_Filter, "Filter data")
+
+// ---------------------------------------------------------------------------------------------
+// TcxNavigatorButton
+
+void TcxNavigatorButton::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TcxNavigatorButton*>(Source);
+  if (!source) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  SetEnabled(source->FEnabled);
+  SetHint(source->FHint);
+  SetImageIndex(source->FImageIndex);
+  SetVisible(source->FVisible);
+  FOnClick = source->FOnClick;
+}
+
+TPersistent* TcxNavigatorButton::GetOwner() { return FButtons; }
+
+void TcxNavigatorButton::SetEnabled(bool Value) {
+  if (SetIfChanged(FEnabled, Value)) FButtons->LayoutChanged();
+}
+
+void TcxNavigatorButton::SetImageIndex(int Value) {
+  if (SetIfChanged(FImageIndex, Value) && FVisible) FButtons->LayoutChanged();
+}
+
+void TcxNavigatorButton::SetVisible(bool Value) {
+  if (SetIfChanged(FVisible, Value)) FButtons->LayoutChanged();
+}
+
+bool TcxNavigatorButton::GetInternalEnabled() const {
+  return FEnabled && FButtons->IsButtonEnabled(FIndex);
+}
+
+AnsiString TcxNavigatorButton::GetInternalHint() const {
+  return FHint.empty() ? FButtons->GetButtonHint(FIndex) : FHint;
+}
+
+void TcxNavigatorButton::Click() {
+  if (FOnClick) FOnClick(this);
+  else FButtons->ButtonClick(FIndex);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TcxCustomNavigatorButtons
+
+TcxCustomNavigatorButtons::TcxCustomNavigatorButtons(TComponent* AHolder)
+    : FHolder(AHolder), FImages(AHolder), FImageChangeLink(std::make_unique<TChangeLink>()) {
+  if (!AHolder)
+    throw EInvalidOperation("TcxCustomNavigatorButtons: no component holds the buttons");
+  for (int i = 0; i < NavigatorButtonCount; ++i)
+    FButtons[size_t(i)] = std::make_unique<TcxNavigatorButton>(this, i);
+  FImageChangeLink->SetOnChange(MakeEvent<&TcxCustomNavigatorButtons::ImageListChanged>(this));
+}
+
+TcxCustomNavigatorButtons::~TcxCustomNavigatorButtons() {
+  if (TCustomImageList* images = FImages.Get()) images->UnRegisterChanges(FImageChangeLink.get());
+}
+
+void TcxCustomNavigatorButtons::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TcxCustomNavigatorButtons*>(Source);
+  if (!source) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  for (int i = 0; i < NavigatorButtonCount; ++i) Buttons(i)->Assign(source->Buttons(i));
+  SetImages(source->Images());
+  FConfirmDelete = source->FConfirmDelete;
+  FOnButtonClick = source->FOnButtonClick;
+}
+
+void TcxCustomNavigatorButtons::Notification(TComponent* AComponent, TOperation Operation) {
+  // The freed list unregisters its change links itself.
+  if (FImages.Notification(AComponent, Operation)) LayoutChanged();
+}
+
+TcxNavigatorButton* TcxCustomNavigatorButtons::Buttons(int Index) const {
+  if (Index < 0 || Index >= NavigatorButtonCount)
+    throw EListError("Navigator button index out of bounds (" + IntToStr(Index) + ")");
+  return FButtons[size_t(Index)].get();
+}
+
+void TcxCustomNavigatorButtons::SetImages(TCustomImageList* Value) {
+  TCustomImageList* old = FImages.Get();
+  if (!FImages.Set(Value)) return;
+  if (old) old->UnRegisterChanges(FImageChangeLink.get());
+  if (Value) Value->RegisterChanges(FImageChangeLink.get());
+  LayoutChanged();
+}
+
+void TcxCustomNavigatorButtons::ButtonClick(int AIndex) {
+  bool done = false;
+  if (FOnButtonClick) FOnButtonClick(this, AIndex, done);
+  if (!done) DoButtonClick(AIndex);
+}
+
+void TcxCustomNavigatorButtons::LayoutChanged() {
+  if (FNavigatorOwner) FNavigatorOwner->NavigatorLayoutChanged();
+}
+
+bool TcxCustomNavigatorButtons::IsButtonEnabled(int) const {
+  TWinControl* control = FNavigatorOwner ? FNavigatorOwner->GetNavigatorControl() : nullptr;
+  return !control || control->Enabled();
+}
+
+AnsiString TcxCustomNavigatorButtons::GetButtonHint(int AIndex) const {
+  static const TResStringRec* const Hints[NavigatorButtonCount] = {
+      &cxNavigatorHint_First,        &cxNavigatorHint_PriorPage,    &cxNavigatorHint_Prior,
+      &cxNavigatorHint_Next,         &cxNavigatorHint_NextPage,     &cxNavigatorHint_Last,
+      &cxNavigatorHint_Insert,       &cxNavigatorHint_Delete,       &cxNavigatorHint_Edit,
+      &cxNavigatorHint_Post,         &cxNavigatorHint_Cancel,       &cxNavigatorHint_Refresh,
+      &cxNavigatorHint_SaveBookmark, &cxNavigatorHint_GotoBookmark, &cxNavigatorHint_Filter,
+  };
+  return AIndex >= 0 && AIndex < NavigatorButtonCount ? GetResourceString(Hints[AIndex])
+                                                      : AnsiString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TcxNavigatorControlButtons
+
+void TcxNavigatorControlButtons::DoButtonClick(int AIndex) {
+  if (!FNavigator) return;
+  FNavigator->PerformButtonAction(AIndex);
+  if (IcxNavigatorOwner* owner = NavigatorOwner()) owner->RefreshNavigatorButtons();
+}
+
+bool TcxNavigatorControlButtons::IsButtonEnabled(int AIndex) const {
+  if (!FNavigator || !TcxCustomNavigatorButtons::IsButtonEnabled(AIndex)) return false;
+  IcxNavigator* n = FNavigator;
+  switch (AIndex) {
+  case NBDI_FIRST:
+  case NBDI_PRIORPAGE:
+  case NBDI_PRIOR: return !n->AtFirstRecord();
+  case NBDI_NEXT:
+  case NBDI_NEXTPAGE:
+  case NBDI_LAST: return !n->AtLastRecord();
+  case NBDI_INSERT: return n->InsertAllowed();
+  case NBDI_DELETE: return n->DeleteAllowed();
+  case NBDI_EDIT: return n->EditAllowed() && !n->InEditMode();
+  case NBDI_POST:
+  case NBDI_CANCEL: return n->EditAllowed() && n->InEditMode();
+  case NBDI_GOTOBOOKMARK: return n->HasSavedBookmark();
+  default: return true; // refresh, save bookmark, filter
+  }
+}
+
+void TcxNavigatorControlButtons::ReleaseBookmark() {
+  if (FNavigator && FNavigator->HasSavedBookmark()) FNavigator->DropSavedBookmark();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TcxNavigatorControlNotifier
+
+void TcxNavigatorControlNotifier::AddNavigator(IcxNavigatorOwner* ANavigator) {
+  if (std::find(FNavigators.begin(), FNavigators.end(), ANavigator) == FNavigators.end())
+    FNavigators.push_back(ANavigator);
+}
+
+void TcxNavigatorControlNotifier::RemoveNavigator(IcxNavigatorOwner* ANavigator) {
+  FNavigators.erase(std::remove(FNavigators.begin(), FNavigators.end(), ANavigator),
+                    FNavigators.end());
+}
+
+void TcxNavigatorControlNotifier::RefreshNavigatorButtons() {
+  // Over a copy: a host may leave the list while it refreshes.
+  for (IcxNavigatorOwner* owner : std::vector<IcxNavigatorOwner*>(FNavigators))
+    owner->RefreshNavigatorButtons();
+}
