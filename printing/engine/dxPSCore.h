@@ -273,6 +273,10 @@ private:
   TPoint FContentOrigin; // logical units: the margins' corner, where every page's content starts
   std::vector<TRect> FRowBounds;
   bool FRowsOrdered = true;
+  // The real indexes of the pages that are not empty, and per real page the empty pages up to
+  // and including it.
+  std::vector<int> FNonEmptyPages, FEmptyThrough;
+  void IndexPages();
   int FScaleNumerator = 100, FScaleDenominator = 100;
   bool FHeaderFooterFit = true;
 };
