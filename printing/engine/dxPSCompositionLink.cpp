@@ -41,9 +41,9 @@ void TdxCompositionLinkItem::SetReportLink(TBasedxReportLink* Value) {
   if (FReportLink && printer && composition->GetIsCurrentLink() && printer->IsPreviewShown() &&
       !items->HasLink(Value))
     printer->DestroyPreviewWindow();
-  // The composition hears of the link's end through its own notification; an item is no
-  // component, so it cannot hold a TComponentRef.
   FReportLink = Value;
+  // own link: an item is no component and cannot hold a TComponentRef; the composition hears
+  // of the link's end and clears every item that names it.
   if (Value) Value->FreeNotification(composition);
   items->SetDontRebuild(false);
   Changed(false);
@@ -140,12 +140,13 @@ TdxCompositionReportLink::~TdxCompositionReportLink() {
 void TdxCompositionReportLink::Notification(TComponent* AComponent, TOperation Operation) {
   TBasedxReportLink::Notification(AComponent, Operation);
   if (Operation != opRemove || !FItems) return;
+  bool changed = false;
   for (int i = 0; i < FItems->Count(); ++i)
-    if (FItems->Items(i)->ReportLink() == AComponent) FItems->Items(i)->LinkRemoved();
-  for (TPart& part : FParts)
-    if (part.Link == AComponent) part.Link = nullptr;
-  FParts.erase(std::remove_if(FParts.begin(), FParts.end(), [](const TPart& P) { return !P.Link; }),
-               FParts.end());
+    if (FItems->Items(i)->ReportLink() == AComponent) {
+      FItems->Items(i)->LinkRemoved();
+      changed = true;
+    }
+  if (changed && !ComponentState().Contains(csDestroying)) Paginate();
 }
 
 bool TdxCompositionReportLink::HasExpandedDetails() const {
