@@ -21,6 +21,10 @@
 // texts (cairo_show_text) and cell borders on the same A4 pages of a cairo PDF surface.
 // BM_Paginate at 1,000, 10,000 and 100,000 rows: the pagination alone (goal: linear, 100,000
 // within 11 times 10,000), the page count kept as a counter.
+// BM_PrintAll at 1,000 and 10,000 pages: the component printer printing every page of a
+// composition of two table links, each row on its own page followed by an empty detail page
+// (left out of the printing), to a recording printer (goal: linear, 10,000 within 11 times
+// 1,000): the page mapping from composition page to item and real page stays constant per page.
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -38,6 +42,8 @@
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSTextOut.h"
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/FakePrinter.h"
@@ -278,6 +284,55 @@ void BM_Paginate(benchmark::State& State) {
   State.counters["pages"] = expected;
 }
 BENCHMARK(BM_Paginate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Rows of one link: each near the top of an even page, the odd page after it empty (a gap).
+void SetUpSparseTable(TTableReportLink& Link, int Rows) {
+  Link.PrinterPage()->SetDMPaper(9);
+  Link.ExpandedDetails = true;
+  const int page = MulDiv(Link.GetRealPrinterPage()->GetContentRectLoMetric().Height(),
+                          GetScreenPixelsPerInch(), 254);
+  Link.SetRows(Rows, 10);
+  Link.Gaps.clear();
+  int top = 0;
+  for (int r = 0; r < Rows; ++r) {
+    const int wanted = 2 * r * page + page / 4;
+    Link.Gaps.push_back({top, wanted});
+    top = wanted + 10;
+  }
+}
+
+void BM_PrintAll(benchmark::State& State) {
+  auto printer = std::make_shared<TRecordingPrinter>(150);
+  detail::SetPrintBackend(printer);
+  GetPrintDevice()->Refresh();
+  const int pages = int(State.range(0));
+  TdxComponentPrinter componentPrinter;
+  componentPrinter.SetOptions({});
+  auto* first = new TTableReportLink;
+  auto* second = new TTableReportLink;
+  auto* composition = new TdxCompositionReportLink;
+  componentPrinter.AddLink(first);
+  componentPrinter.AddLink(second);
+  componentPrinter.AddLink(composition);
+  SetUpSparseTable(*first, pages / 2);
+  SetUpSparseTable(*second, pages - pages / 2);
+  composition->Items()->AddLink(first);
+  composition->Items()->AddLink(second);
+  composition->PrinterPage()->SetDMPaper(9);
+  componentPrinter.SetCurrentLink(composition);
+  componentPrinter.RebuildReport(composition);
+  if (composition->GetPageCount() != pages) State.SkipWithError("unexpected page count");
+  for (auto _ : State) {
+    printer->Jobs.clear();
+    componentPrinter.PrintAll();
+    if (printer->Jobs.size() != 1 || int(printer->Jobs[0].Pages.size()) != pages)
+      State.SkipWithError("the job lost pages");
+  }
+  State.counters["pages"] = pages;
+  detail::SetPrintBackend(nullptr);
+  GetPrintDevice()->Refresh();
+}
+BENCHMARK(BM_PrintAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
