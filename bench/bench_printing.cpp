@@ -285,21 +285,29 @@ void BM_Paginate(benchmark::State& State) {
 }
 BENCHMARK(BM_Paginate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Rows of one link: each near the top of an even page, the odd page after it empty (a gap).
-void SetUpSparseTable(TTableReportLink& Link, int Rows) {
-  Link.PrinterPage()->SetDMPaper(9);
-  Link.ExpandedDetails = true;
-  const int page = MulDiv(Link.GetRealPrinterPage()->GetContentRectLoMetric().Height(),
-                          GetScreenPixelsPerInch(), 254);
-  Link.SetRows(Rows, 10);
-  Link.Gaps.clear();
-  int top = 0;
-  for (int r = 0; r < Rows; ++r) {
-    const int wanted = 2 * r * page + page / 4;
-    Link.Gaps.push_back({top, wanted});
-    top = wanted + 10;
+// Rows of one link, one and a half pages apart, a page may break before each: every row starts
+// a page, and the page after it is an empty detail page (a gap).
+class TSparseTableLink : public TTableReportLink {
+public:
+  explicit TSparseTableLink(int Rows) {
+    PrinterPage()->SetDMPaper(9);
+    ExpandedDetails = true;
+    const int page = MulDiv(GetRealPrinterPage()->GetContentRectLoMetric().Height(),
+                            GetScreenPixelsPerInch(), 254);
+    SetRows(Rows, 10);
+    int top = 0;
+    for (int r = 0; r < Rows; ++r) {
+      const int wanted = r * (3 * page / 2);
+      if (wanted > top) Gaps.push_back({top, wanted});
+      top = wanted + 10;
+    }
   }
-}
+  void AddHardPageBreaks(TdxReportCells* Cells, std::vector<int>&,
+                         std::vector<int>& Vert) override {
+    TdxReportCell* body = Cells->Cells();
+    for (int i = 1; i < body->GetCellCount(); ++i) Vert.push_back(body->GetCell(i)->Top());
+  }
+};
 
 void BM_PrintAll(benchmark::State& State) {
   auto printer = std::make_shared<TRecordingPrinter>(150);
@@ -308,20 +316,21 @@ void BM_PrintAll(benchmark::State& State) {
   const int pages = int(State.range(0));
   TdxComponentPrinter componentPrinter;
   componentPrinter.SetOptions({});
-  auto* first = new TTableReportLink;
-  auto* second = new TTableReportLink;
+  auto* first = new TSparseTableLink(pages / 2);
+  auto* second = new TSparseTableLink(pages - pages / 2);
   auto* composition = new TdxCompositionReportLink;
   componentPrinter.AddLink(first);
   componentPrinter.AddLink(second);
   componentPrinter.AddLink(composition);
-  SetUpSparseTable(*first, pages / 2);
-  SetUpSparseTable(*second, pages - pages / 2);
   composition->Items()->AddLink(first);
   composition->Items()->AddLink(second);
   composition->PrinterPage()->SetDMPaper(9);
   componentPrinter.SetCurrentLink(composition);
   componentPrinter.RebuildReport(composition);
-  if (composition->GetPageCount() != pages) State.SkipWithError("unexpected page count");
+  // Nearly every other page of the items is empty and left out.
+  if (composition->GetPageCount() != pages ||
+      first->GetRenderInfo()->EmptyPageCount() < pages / 2 - 2)
+    State.SkipWithError("unexpected page count");
   for (auto _ : State) {
     printer->Jobs.clear();
     componentPrinter.PrintAll();
