@@ -564,10 +564,19 @@ bool TBasedxReportLink::ShowDateTimeFormatsDialog() {
   TdxDateTimeFormatDlgData data;
   data.DateFormats = GetDateFormats();
   data.TimeFormats = GetTimeFormats();
-  data.DateFormatIndex = FDateFormat;
-  data.TimeFormatIndex = FTimeFormat;
+  data.DateFormatIndex = DateFormat();
+  data.TimeFormatIndex = TimeFormat();
+  data.AutoUpdateDateTime = FComponentPrinter && FComponentPrinter->AutoUpdateDateTime();
   data.ShowAsDefaultButton = true;
   if (!execute(data)) return false;
+  // The printer takes the auto-update choice, and the formats when they become the default.
+  if (FComponentPrinter) {
+    FComponentPrinter->SetAutoUpdateDateTime(data.AutoUpdateDateTime);
+    if (data.SetDateTimeFormatAsDefault) {
+      FComponentPrinter->SetDateFormat(data.DateFormatIndex);
+      FComponentPrinter->SetTimeFormat(data.TimeFormatIndex);
+    }
+  }
   SetDateFormat(data.DateFormatIndex);
   SetTimeFormat(data.TimeFormatIndex);
   return true;
@@ -577,12 +586,17 @@ bool TBasedxReportLink::ShowPageNumberFormatDialog() {
   auto execute = RequireDialog(dxPSDialogs().ExecutePageNumberFormatDialog, "PageNumberFormat");
   TdxPageNumberFormatDlgData data;
   data.PageNumberFormats = GetPageNumberFormats();
-  data.PageNumberFormat = int(FPageNumberFormat);
+  data.PageNumberFormat = int(PageNumberFormat());
   data.StartPageIndex = FStartPageIndex;
+  data.ContinuousIndexesAvailable = SupportsContinuousPageIndexes();
+  data.ContinuousPageIndexes = GetContinuousPageIndexes();
   data.ShowAsDefaultButton = true;
   if (!execute(data)) return false;
+  if (FComponentPrinter && data.SetPageNumberFormatAsDefault)
+    FComponentPrinter->SetPageNumberFormat(TdxPageNumberFormat(data.PageNumberFormat));
   SetPageNumberFormat(TdxPageNumberFormat(data.PageNumberFormat));
   SetStartPageIndex(data.StartPageIndex);
+  if (SupportsContinuousPageIndexes()) SetContinuousPageIndexes(data.ContinuousPageIndexes);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSCompsProvider.h"
 #include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSPreviewOptions.h"
@@ -139,6 +140,43 @@ TEST_F(LinksTest, FormatsComeFromThePrinterUnlessTheLinkHasItsOwn) {
   EXPECT_EQ(FPrinter.DateFormat(), GetDateFormats()->Count() - 1);
   FPrinter.SetLongOperationTime(-5);
   EXPECT_EQ(FPrinter.LongOperationTime(), 0);
+}
+
+// The format dialogs of a printer's link: the printer takes what is made its default, and a
+// composition its continuous numbering.
+TEST_F(LinksTest, FormatDialogsReachThePrinter) {
+  TRecordingLink* link = AddLink(1);
+  auto* composition = new TdxCompositionReportLink;
+  FPrinter.AddLink(composition);
+  auto saved = dxPSDialogs();
+  dxPSDialogs().ExecuteDateTimeFormatsDialog = [](TdxDateTimeFormatDlgData& Data) {
+    EXPECT_TRUE(Data.AutoUpdateDateTime);
+    Data.AutoUpdateDateTime = false;
+    Data.DateFormatIndex = 2;
+    Data.TimeFormatIndex = 1;
+    Data.SetDateTimeFormatAsDefault = true;
+    return true;
+  };
+  dxPSDialogs().ExecutePageNumberFormatDialog = [](TdxPageNumberFormatDlgData& Data) {
+    Data.PageNumberFormat = int(pnfRoman);
+    Data.ContinuousPageIndexes = !Data.ContinuousIndexesAvailable;
+    Data.SetPageNumberFormatAsDefault = Data.ContinuousIndexesAvailable;
+    return true;
+  };
+  EXPECT_TRUE(link->ShowDateTimeFormatsDialog());
+  EXPECT_FALSE(FPrinter.AutoUpdateDateTime());
+  EXPECT_EQ(FPrinter.DateFormat(), 2);
+  EXPECT_EQ(FPrinter.TimeFormat(), 1);
+  EXPECT_EQ(link->DateFormat(), 2);
+  // A plain link keeps its own format; a composition's becomes the printer's default and turns
+  // its numbering off.
+  EXPECT_TRUE(link->ShowPageNumberFormatDialog());
+  EXPECT_EQ(FPrinter.PageNumberFormat(), pnfNumeral);
+  EXPECT_EQ(link->PageNumberFormat(), pnfRoman);
+  EXPECT_TRUE(composition->ShowPageNumberFormatDialog());
+  EXPECT_EQ(FPrinter.PageNumberFormat(), pnfRoman);
+  EXPECT_FALSE(composition->GetContinuousPageIndexes());
+  dxPSDialogs() = saved;
 }
 
 TEST_F(LinksTest, BuildingThroughThePrinterFiresItsEventsAndStampsTheTime) {
