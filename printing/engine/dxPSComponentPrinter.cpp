@@ -186,8 +186,8 @@ void TCustomdxComponentPrinter::ApplyLinkFormats(TBasedxReportLink* Link) {
 TdxCompositionReportLink*
 TCustomdxComponentPrinter::GetActiveComposition(const TBasedxReportLink* Link) const {
   auto* composition = dynamic_cast<TdxCompositionReportLink*>(FCurrentLink);
-  return composition && composition != Link && composition->Items()->HasLink(Link) ? composition
-                                                                                   : nullptr;
+  if (!composition || composition == Link || !composition->Items()) return nullptr;
+  return composition->Items()->HasLink(Link) ? composition : nullptr;
 }
 
 void TCustomdxComponentPrinter::GetCompositionsOf(

@@ -132,8 +132,9 @@ TdxCompositionReportLink::TdxCompositionReportLink(TComponent* AOwner)
 }
 
 TdxCompositionReportLink::~TdxCompositionReportLink() {
-  // The items go before the link's base tears down: their updates must not reach a half-freed
-  // composition.
+  // The printer lets go of the composition while it is whole; then the items go before the
+  // link's base tears down, so that their updates reach no half-freed composition.
+  if (TCustomdxComponentPrinter* printer = ComponentPrinter()) printer->RemoveLink(this);
   FItems.reset();
 }
 

@@ -108,6 +108,15 @@ TEST_F(CompositionTest, AFreedLinkLeavesItsItem) {
   EXPECT_EQ(C->GetPageCount(), 2);
 }
 
+TEST_F(CompositionTest, FreeingTheCurrentCompositionGivesTheItemsTheirOwnPages) {
+  MakeComposition();
+  delete C;
+  EXPECT_EQ(FPrinter.LinkCount(), 2);
+  EXPECT_EQ(FPrinter.CurrentLink(), B); // the link now at the freed one's index, clamped
+  EXPECT_EQ(A->GetRealPrinterPage(), A->PrinterPage());
+  EXPECT_EQ(FPrinter.GetActiveComposition(A), nullptr);
+}
+
 // Printed to a file: five pages numbered on through both links, or each link apart.
 TEST_F(CompositionTest, PrintsAsOneDocumentWithContinuousNumbers) {
   MakeComposition();
