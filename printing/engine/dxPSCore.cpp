@@ -363,6 +363,9 @@ void TBasedxReportLink::SetDateTime(TDateTime Value) {
 
 void TBasedxReportLink::SetComponent(TComponent* Value) {
   if (FComponent == Value) return;
+  // A shown preview of the printer would show a report of the old component.
+  if (FComponentPrinter && FComponentPrinter->IsPreviewShown())
+    FComponentPrinter->DestroyPreviewWindow();
   if (!Value) {
     SetActive(false);
     FComponent = nullptr;
@@ -384,6 +387,7 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
     FRebuildNeeded = false;
   }
   DoChangeComponent();
+  if (FComponentPrinter) FComponentPrinter->DoChangeComponent(this);
 }
 
 void TBasedxReportLink::SetColor(TColor Value) {

@@ -69,6 +69,7 @@ public:
     P.OnAfterPreview = TdxReportLinkEvent::Bind<&TPrinterEvents::AfterPreview>(this);
     P.OnChangeCurrentLink = MakeEvent<&TPrinterEvents::ChangeCurrentLink>(this);
     P.OnDeleteReportLink = TdxReportLinkEvent::Bind<&TPrinterEvents::DeleteLink>(this);
+    P.OnChangeComponent = TdxReportLinkEvent::Bind<&TPrinterEvents::ChangeComponent>(this);
   }
   void NewPage(TObject*, TBasedxReportLink*, int Index) {
     Log.push_back("new:" + std::to_string(Index));
@@ -92,6 +93,7 @@ public:
   void AfterPreview(TObject*, TBasedxReportLink*) { Log.push_back("after preview"); }
   void ChangeCurrentLink(TObject*) { Log.push_back("current"); }
   void DeleteLink(TObject*, TBasedxReportLink*) { Log.push_back("delete"); }
+  void ChangeComponent(TObject*, TBasedxReportLink*) { Log.push_back("component"); }
   void StyleBefore(TObject*) { Log.push_back("style before"); }
   void StyleAfter(TObject*) { Log.push_back("style after"); }
   int Count(const std::string& Entry) const {

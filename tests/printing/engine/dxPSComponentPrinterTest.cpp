@@ -246,6 +246,18 @@ TEST_F(PreviewTest, NonModalPreviewClosesWithTheCurrentLink) {
   EXPECT_TRUE(TTestPreviewWindow::Live.empty());
 }
 
+TEST_F(PreviewTest, AnotherComponentClosesThePreview) {
+  TRecordingLink* link = AddLink(2);
+  TPrinterEvents& events = FEvents;
+  events.Attach(FPrinter);
+  FPrinter.Preview(false);
+  ASSERT_TRUE(FPrinter.IsPreviewShown());
+  link->SetComponent(nullptr);
+  EXPECT_FALSE(FPrinter.IsPreviewShown());
+  EXPECT_EQ(events.Count("component"), 1);
+  EXPECT_EQ(events.Count("after preview"), 1);
+}
+
 TEST_F(PreviewTest, WithoutARegisteredWindowPreviewRaises) {
   AddLink(1);
   UnregisterPreviewWindowClass(TdxPreviewWindowClass::Of<TTestPreviewWindow>());
