@@ -10,6 +10,8 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Beeps.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
@@ -177,6 +179,30 @@ TEST_F(LinksTest, FormatDialogsReachThePrinter) {
   EXPECT_EQ(FPrinter.PageNumberFormat(), pnfRoman);
   EXPECT_FALSE(composition->GetContinuousPageIndexes());
   dxPSDialogs() = saved;
+}
+
+// A long operation ends with a beep only when it took longer than LongOperationTime; nested
+// brackets count once.
+TEST_F(LinksTest, LongOperationsBeepWhenTheyTookLong) {
+  TManualClockScope clock;
+  FPrinter.SetLongOperationTime(1000);
+  struct Case {
+    bool Beep;
+    UInt64 Ms;
+    Cardinal Beeps;
+  } const cases[] = {{true, 999, 0}, {true, 1001, 1}, {false, 5000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Ms);
+    FPrinter.SetBeepAfterLongOperations(c.Beep);
+    ResetBeepLog();
+    FPrinter.BeginLongOperation();
+    FPrinter.BeginLongOperation();
+    clock.Advance(c.Ms);
+    FPrinter.EndLongOperation();
+    EXPECT_EQ(BeepLog().MessageBeeps, 0u);
+    FPrinter.EndLongOperation();
+    EXPECT_EQ(BeepLog().MessageBeeps, c.Beeps);
+  }
 }
 
 TEST_F(LinksTest, BuildingThroughThePrinterFiresItsEventsAndStampsTheTime) {
