@@ -21,6 +21,10 @@
 // texts (cairo_show_text) and cell borders on the same A4 pages of a cairo PDF surface.
 // BM_Paginate at 1,000, 10,000 and 100,000 rows: the pagination alone (goal: linear, 100,000
 // within 11 times 10,000), the page count kept as a counter.
+// BM_PrintAll at 1,000 and 10,000 pages: the component printer printing every page of a
+// composition of two table links, each row on its own page followed by an empty detail page
+// (left out of the printing), to a recording printer (goal: linear, 10,000 within 11 times
+// 1,000): the page mapping from composition page to item and real page stays constant per page.
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -38,6 +42,8 @@
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSTextOut.h"
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/FakePrinter.h"
@@ -278,6 +284,64 @@ void BM_Paginate(benchmark::State& State) {
   State.counters["pages"] = expected;
 }
 BENCHMARK(BM_Paginate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Rows of one link, one and a half pages apart, a page may break before each: every row starts
+// a page, and the page after it is an empty detail page (a gap).
+class TSparseTableLink : public TTableReportLink {
+public:
+  explicit TSparseTableLink(int Rows) {
+    PrinterPage()->SetDMPaper(9);
+    ExpandedDetails = true;
+    const int page = MulDiv(GetRealPrinterPage()->GetContentRectLoMetric().Height(),
+                            GetScreenPixelsPerInch(), 254);
+    SetRows(Rows, 10);
+    int top = 0;
+    for (int r = 0; r < Rows; ++r) {
+      const int wanted = r * (3 * page / 2);
+      if (wanted > top) Gaps.push_back({top, wanted});
+      top = wanted + 10;
+    }
+  }
+  void AddHardPageBreaks(TdxReportCells* Cells, std::vector<int>&,
+                         std::vector<int>& Vert) override {
+    TdxReportCell* body = Cells->Cells();
+    for (int i = 1; i < body->GetCellCount(); ++i) Vert.push_back(body->GetCell(i)->Top());
+  }
+};
+
+void BM_PrintAll(benchmark::State& State) {
+  auto printer = std::make_shared<TRecordingPrinter>(150);
+  detail::SetPrintBackend(printer);
+  GetPrintDevice()->Refresh();
+  const int pages = int(State.range(0));
+  TdxComponentPrinter componentPrinter;
+  componentPrinter.SetOptions({});
+  auto* first = new TSparseTableLink(pages / 2);
+  auto* second = new TSparseTableLink(pages - pages / 2);
+  auto* composition = new TdxCompositionReportLink;
+  componentPrinter.AddLink(first);
+  componentPrinter.AddLink(second);
+  componentPrinter.AddLink(composition);
+  composition->Items()->AddLink(first);
+  composition->Items()->AddLink(second);
+  composition->PrinterPage()->SetDMPaper(9);
+  componentPrinter.SetCurrentLink(composition);
+  componentPrinter.RebuildReport(composition);
+  // Nearly every other page of the items is empty and left out.
+  if (composition->GetPageCount() != pages ||
+      first->GetRenderInfo()->EmptyPageCount() < pages / 2 - 2)
+    State.SkipWithError("unexpected page count");
+  for (auto _ : State) {
+    printer->Jobs.clear();
+    componentPrinter.PrintAll();
+    if (printer->Jobs.size() != 1 || int(printer->Jobs[0].Pages.size()) != pages)
+      State.SkipWithError("the job lost pages");
+  }
+  State.counters["pages"] = pages;
+  detail::SetPrintBackend(nullptr);
+  GetPrintDevice()->Refresh();
+}
+BENCHMARK(BM_PrintAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/ScopeExit.h"
@@ -15,6 +16,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSStyles.h"
@@ -235,6 +238,8 @@ void TBasedxReportLink::SetStyleManager(TdxPrintStyleManager* Value) {
 }
 
 TdxPrinterPage* TBasedxReportLink::GetRealPrinterPage() const {
+  if (TdxCompositionReportLink* composition = ActiveComposition())
+    return composition->GetRealPrinterPage();
   if (FStyleManager && FStyleManager->CurrentStyle())
     return FStyleManager->CurrentStyle()->PrinterPage();
   return FPrinterPage.get();
@@ -249,6 +254,7 @@ void TBasedxReportLink::Notification(TComponent* AComponent, TOperation Operatio
 
 TBasedxReportLink::~TBasedxReportLink() {
   DoDestroy();
+  if (FComponentPrinter) FComponentPrinter->RemoveLink(this);
   FPageParamsSubscriber.reset();
   FFont->SetOnChange(nullptr);
   FComponent = nullptr;
@@ -272,12 +278,94 @@ void TBasedxReportLink::FontChanged(TObject*) { FRebuildNeeded = true; }
 
 void TBasedxReportLink::SetActive(bool Value) {
   if (FActive == Value) return;
-  if (Value) RebuildReport();
-  else DestroyReport();
+  if (FComponentPrinter) {
+    if (Value) FComponentPrinter->BuildReport(this);
+    else FComponentPrinter->DestroyReport(this);
+  } else if (Value) {
+    RebuildReport();
+  } else {
+    DestroyReport();
+  }
+}
+
+int TBasedxReportLink::GetIndex() const {
+  return FComponentPrinter ? FComponentPrinter->IndexOfLink(this) : -1;
+}
+
+void TBasedxReportLink::SetIndex(int Value) {
+  if (!FComponentPrinter) return;
+  const int last = FComponentPrinter->LinkCount() - 1;
+  FComponentPrinter->MoveLink(GetIndex(), std::max(0, std::min(Value, last)));
+}
+
+bool TBasedxReportLink::GetIsCurrentLink() const {
+  return FComponentPrinter && FComponentPrinter->CurrentLink() == this;
+}
+
+void TBasedxReportLink::SetIsCurrentLink(bool Value) {
+  if (Value && FComponentPrinter && !ComponentState().Contains(csReading))
+    FComponentPrinter->SetCurrentLink(this);
+}
+
+TdxCompositionReportLink* TBasedxReportLink::ActiveComposition() const {
+  return FComponentPrinter ? FComponentPrinter->GetActiveComposition(this) : nullptr;
+}
+
+void TBasedxReportLink::NotifyStyleBeforePrinting() {
+  if (FStyleManager && FStyleManager->CurrentStyle())
+    FStyleManager->CurrentStyle()->BeforePrinting();
+}
+
+void TBasedxReportLink::NotifyStyleAfterPrinting() {
+  if (FStyleManager && FStyleManager->CurrentStyle())
+    FStyleManager->CurrentStyle()->AfterPrinting();
+}
+
+bool TBasedxReportLink::CheckMargins() {
+  if (GetRealPrinterPage()->MarginsInPrintableArea()) return true;
+  return MessageDlg(LoadResString(&sdxOutsideMarginsMessage), mtWarning, {mbYes, mbNo}) == mrYes;
+}
+
+void TBasedxReportLink::UpdatePreviewWindow() {
+  if (!FComponentPrinter || !FComponentPrinter->PreviewWindow()) return;
+  FComponentPrinter->PreviewWindow()->ApplyPageSetup();
+  FComponentPrinter->PreviewWindow()->UpdateControls();
+}
+
+void TBasedxReportLink::RestoreDefaults() {
+  SetTransparent(true);
+  SetColor(clWhite);
+  FFont->SetName("Times New Roman");
+  FFont->SetSize(8);
+  FFont->SetCharset(1);
+  FFont->SetStyle(TFontStyles{});
+  FFont->SetColor(clBlack);
+  FHasPageHeaderCells = FHasPageFooterCells = false;
+  FAssignedFormatValues = 0;
+  FDateFormat = DateFormat();
+  FTimeFormat = TimeFormat();
+  FPageNumberFormat = PageNumberFormat();
+}
+
+void TBasedxReportLink::SetRebuildNeeded(bool Value) {
+  FRebuildNeeded = Value;
+  if (!FComponentPrinter) return;
+  std::vector<TdxCompositionReportLink*> compositions;
+  FComponentPrinter->GetCompositionsOf(this, compositions);
+  for (TdxCompositionReportLink* composition : compositions) composition->SetRebuildNeeded(Value);
+}
+
+void TBasedxReportLink::SetDateTime(TDateTime Value) {
+  if (FDateTime == Value) return;
+  FDateTime = Value;
+  if (GetIsCurrentLink()) GetHFFunctionFormatObject()->SetCurrentDate(Value);
 }
 
 void TBasedxReportLink::SetComponent(TComponent* Value) {
   if (FComponent == Value) return;
+  // A shown preview of the printer would show a report of the old component.
+  if (FComponentPrinter && FComponentPrinter->IsPreviewShown())
+    FComponentPrinter->DestroyPreviewWindow();
   if (!Value) {
     SetActive(false);
     FComponent = nullptr;
@@ -299,6 +387,7 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
     FRebuildNeeded = false;
   }
   DoChangeComponent();
+  if (FComponentPrinter) FComponentPrinter->DoChangeComponent(this);
 }
 
 void TBasedxReportLink::SetColor(TColor Value) {
@@ -323,6 +412,21 @@ void TBasedxReportLink::SetScaleFonts(bool Value) {
   CalculateRenderInfo();
 }
 
+bool TBasedxReportLink::GetShowPageHeader() const {
+  const TdxCompositionReportLink* composition = ActiveComposition();
+  return composition ? composition->GetShowPageHeader() : FShowPageHeader;
+}
+
+bool TBasedxReportLink::GetShowPageFooter() const {
+  const TdxCompositionReportLink* composition = ActiveComposition();
+  return composition ? composition->GetShowPageFooter() : FShowPageFooter;
+}
+
+bool TBasedxReportLink::GetShowEmptyPages() const {
+  const TdxCompositionReportLink* composition = ActiveComposition();
+  return composition ? composition->GetShowEmptyPages() : FShowEmptyPages;
+}
+
 void TBasedxReportLink::SetShowPageHeader(bool Value) {
   if (FShowPageHeader == Value) return;
   FShowPageHeader = Value;
@@ -341,11 +445,16 @@ void TBasedxReportLink::SetShowEmptyPages(bool Value) {
   ShowEmptyPagesChanged();
 }
 
+// A link inside a composition follows the composition's switches: its own change shows later.
 void TBasedxReportLink::ShowEmptyPagesChanged() {
-  if (HasExpandedDetails()) CalculateRenderInfo();
+  if (HasExpandedDetails() && !ActiveComposition()) CalculateRenderInfo();
 }
-void TBasedxReportLink::PageHeaderChanged() { CalculateRenderInfo(); }
-void TBasedxReportLink::PageFooterChanged() { CalculateRenderInfo(); }
+void TBasedxReportLink::PageHeaderChanged() {
+  if (!ActiveComposition()) CalculateRenderInfo();
+}
+void TBasedxReportLink::PageFooterChanged() {
+  if (!ActiveComposition()) CalculateRenderInfo();
+}
 
 bool TBasedxReportLink::GetShrinkToPageWidth() const {
   return GetRealPrinterPage()->ScaleMode() == smFit;
@@ -373,35 +482,71 @@ int WithinList(int Value, TStrings* List) {
 }
 } // namespace
 
+// The value a format is compared with: the printer's, or 0 when the bit is assigned already or
+// there is no printer.
+int TBasedxReportLink::FormatDefault(int Bit) const {
+  if (!FComponentPrinter || (FAssignedFormatValues & Bit)) return 0;
+  switch (Bit) {
+  case fvDate: return FComponentPrinter->DateFormat();
+  case fvTime: return FComponentPrinter->TimeFormat();
+  default: return int(FComponentPrinter->PageNumberFormat());
+  }
+}
+
+int TBasedxReportLink::DateFormat() const {
+  if ((FAssignedFormatValues & fvDate) || !FComponentPrinter) return FDateFormat;
+  return FComponentPrinter->DateFormat();
+}
+
+int TBasedxReportLink::TimeFormat() const {
+  if ((FAssignedFormatValues & fvTime) || !FComponentPrinter) return FTimeFormat;
+  return FComponentPrinter->TimeFormat();
+}
+
+TdxPageNumberFormat TBasedxReportLink::PageNumberFormat() const {
+  if ((FAssignedFormatValues & fvPageNumber) || !FComponentPrinter) return FPageNumberFormat;
+  return FComponentPrinter->PageNumberFormat();
+}
+
 void TBasedxReportLink::SetDateFormat(int Value) {
+  const int def = FormatDefault(fvDate);
   FDateFormat = WithinList(Value, GetDateFormats());
-  SetAssignedFormatValues(FAssignedFormatValues | fvDate);
+  FAssignedFormatValues =
+      FDateFormat != def ? FAssignedFormatValues | fvDate : FAssignedFormatValues & ~fvDate;
+  if (GetIsCurrentLink()) ApplyFormats();
 }
 
 void TBasedxReportLink::SetTimeFormat(int Value) {
+  const int def = FormatDefault(fvTime);
   FTimeFormat = WithinList(Value, GetTimeFormats());
-  SetAssignedFormatValues(FAssignedFormatValues | fvTime);
+  FAssignedFormatValues =
+      FTimeFormat != def ? FAssignedFormatValues | fvTime : FAssignedFormatValues & ~fvTime;
+  if (GetIsCurrentLink()) ApplyFormats();
 }
 
 void TBasedxReportLink::SetPageNumberFormat(TdxPageNumberFormat Value) {
+  const int def = FormatDefault(fvPageNumber);
   FPageNumberFormat = TdxPageNumberFormat(WithinList(int(Value), GetPageNumberFormats()));
-  SetAssignedFormatValues(FAssignedFormatValues | fvPageNumber);
+  FAssignedFormatValues = int(FPageNumberFormat) != def ? FAssignedFormatValues | fvPageNumber
+                                                        : FAssignedFormatValues & ~fvPageNumber;
+  if (GetIsCurrentLink()) ApplyFormats();
 }
 
 void TBasedxReportLink::SetAssignedFormatValues(int Value) {
-  if (FDateFormat == 0) Value &= ~fvDate;
-  if (FTimeFormat == 0) Value &= ~fvTime;
-  if (FPageNumberFormat == pnfNumeral) Value &= ~fvPageNumber;
+  if (FDateFormat == FormatDefault(fvDate)) Value &= ~fvDate;
+  if (FTimeFormat == FormatDefault(fvTime)) Value &= ~fvTime;
+  if (int(FPageNumberFormat) == FormatDefault(fvPageNumber)) Value &= ~fvPageNumber;
   FAssignedFormatValues = Value & (fvDate | fvTime | fvPageNumber);
 }
 
 void TBasedxReportLink::ApplyFormats() {
   TdxHFFunctionFormatObject* format = GetHFFunctionFormatObject();
-  if (TStrings* dates = GetDateFormats(); dates && FDateFormat < dates->Count())
-    format->SetDateFormat(dates->Strings(FDateFormat));
-  if (TStrings* times = GetTimeFormats(); times && FTimeFormat < times->Count())
-    format->SetTimeFormat(times->Strings(FTimeFormat));
-  format->SetPageNumberFormat(FPageNumberFormat);
+  const int date = DateFormat(), time = TimeFormat();
+  if (TStrings* dates = GetDateFormats(); dates && date < dates->Count())
+    format->SetDateFormat(dates->Strings(date));
+  if (TStrings* times = GetTimeFormats(); times && time < times->Count())
+    format->SetTimeFormat(times->Strings(time));
+  format->SetPageNumberFormat(PageNumberFormat());
   format->SetStartPageIndex(FStartPageIndex);
   if (FDateTime != 0) format->SetCurrentDate(FDateTime);
 }
@@ -423,10 +568,19 @@ bool TBasedxReportLink::ShowDateTimeFormatsDialog() {
   TdxDateTimeFormatDlgData data;
   data.DateFormats = GetDateFormats();
   data.TimeFormats = GetTimeFormats();
-  data.DateFormatIndex = FDateFormat;
-  data.TimeFormatIndex = FTimeFormat;
+  data.DateFormatIndex = DateFormat();
+  data.TimeFormatIndex = TimeFormat();
+  data.AutoUpdateDateTime = FComponentPrinter && FComponentPrinter->AutoUpdateDateTime();
   data.ShowAsDefaultButton = true;
   if (!execute(data)) return false;
+  // The printer takes the auto-update choice, and the formats when they become the default.
+  if (FComponentPrinter) {
+    FComponentPrinter->SetAutoUpdateDateTime(data.AutoUpdateDateTime);
+    if (data.SetDateTimeFormatAsDefault) {
+      FComponentPrinter->SetDateFormat(data.DateFormatIndex);
+      FComponentPrinter->SetTimeFormat(data.TimeFormatIndex);
+    }
+  }
   SetDateFormat(data.DateFormatIndex);
   SetTimeFormat(data.TimeFormatIndex);
   return true;
@@ -436,12 +590,17 @@ bool TBasedxReportLink::ShowPageNumberFormatDialog() {
   auto execute = RequireDialog(dxPSDialogs().ExecutePageNumberFormatDialog, "PageNumberFormat");
   TdxPageNumberFormatDlgData data;
   data.PageNumberFormats = GetPageNumberFormats();
-  data.PageNumberFormat = int(FPageNumberFormat);
+  data.PageNumberFormat = int(PageNumberFormat());
   data.StartPageIndex = FStartPageIndex;
+  data.ContinuousIndexesAvailable = SupportsContinuousPageIndexes();
+  data.ContinuousPageIndexes = GetContinuousPageIndexes();
   data.ShowAsDefaultButton = true;
   if (!execute(data)) return false;
+  if (FComponentPrinter && data.SetPageNumberFormatAsDefault)
+    FComponentPrinter->SetPageNumberFormat(TdxPageNumberFormat(data.PageNumberFormat));
   SetPageNumberFormat(TdxPageNumberFormat(data.PageNumberFormat));
   SetStartPageIndex(data.StartPageIndex);
+  if (SupportsContinuousPageIndexes()) SetContinuousPageIndexes(data.ContinuousPageIndexes);
   return true;
 }
 
@@ -483,6 +642,7 @@ TdxPSReportRenderer* TBasedxReportLink::ReportRenderer() { return GetRenderer();
 
 void TBasedxReportLink::ReportProgress(double Percent) {
   if (OnProgress) OnProgress(this, Percent);
+  if (FComponentPrinter) FComponentPrinter->DoGenerateReportProgress(this, Percent);
 }
 
 void TBasedxReportLink::PrepareFonts(TdxReportCells*) {
@@ -522,7 +682,8 @@ void TBasedxReportLink::RaiseMissingComponentError() {
 }
 
 void TBasedxReportLink::RebuildReport() {
-  if (!DataProviderPresent()) RaiseMissingComponentError();
+  // An item of an active composition without a component has nothing to build, quietly.
+  if (!DataProviderPresent() && !ActiveComposition()) RaiseMissingComponentError();
   {
     // A half-built report must not be painted; the failure goes on to the caller.
     TScopeExit destroy([this] { DestroyReport(); });
@@ -635,22 +796,40 @@ bool TBasedxReportLink::GetRebuildOnPageParamsChange(int) const { return false; 
 
 void TBasedxReportLink::PageParamsChanged(TdxPrinterPage* Page, int UpdateCodes) {
   if (Page != GetRealPrinterPage() || !(UpdateCodes & 0x4F)) return;
+  // Of a printer's links only the current one follows its page at once; the others are
+  // paginated when they become current and are built.
+  if (FComponentPrinter && !GetIsCurrentLink()) return;
   if (FActive && GetRebuildOnPageParamsChange(UpdateCodes)) Reactivate();
   else CalculateRenderInfo();
+  UpdatePreviewWindow();
+}
+
+bool TBasedxReportLink::HasPageCustomDraw() const {
+  return bool(OnCustomDrawPage) || (FComponentPrinter && FComponentPrinter->OnCustomDrawPage);
 }
 
 bool TBasedxReportLink::HasHeaderFooterCustomDraw() const {
-  return bool(OnCustomDrawPageHeader) || bool(OnCustomDrawPageFooter);
+  return bool(OnCustomDrawPageHeader) || bool(OnCustomDrawPageFooter) ||
+         (FComponentPrinter &&
+          (FComponentPrinter->OnCustomDrawPageHeader || FComponentPrinter->OnCustomDrawPageFooter));
 }
 
 void TBasedxReportLink::DoCustomDrawPage(TCanvas* Canvas, const TRect& R, int PageIndex) {
   // Pages pass the zoom over 100 to scale a handler's sizes.
+  if (FComponentPrinter)
+    FComponentPrinter->DoCustomDrawPage(this, Canvas, PageIndex, R,
+                                        FComponentPrinter->PreviewZoomFactor(), 100);
   if (OnCustomDrawPage) OnCustomDrawPage(this, Canvas, PageIndex, R, GetRenderer()->Zoom(), 100);
 }
 
 void TBasedxReportLink::DoCustomDrawPageHeaderOrFooter(TCustomdxPageObject* Object, TCanvas* Canvas,
                                                        int PageIndex, TRect& R, bool& DrawText,
                                                        bool& DrawBackground) {
+  if (FComponentPrinter) {
+    FComponentPrinter->DoCustomDrawPageHeaderOrFooter(this, Object, Canvas, PageIndex, R, DrawText,
+                                                      DrawBackground);
+    if (!DrawText && !DrawBackground) return;
+  }
   const TdxCustomDrawReportLinkHFEvent& handler =
       dynamic_cast<TdxPageFooter*>(Object) ? OnCustomDrawPageFooter : OnCustomDrawPageHeader;
   if (handler)
@@ -667,5 +846,6 @@ void TBasedxReportLink::DoCustomDrawReportLinkTitle(TCanvas* Canvas, const TRect
 }
 
 void TBasedxReportLink::DoMeasureReportLinkTitle(int& Height) {
+  if (FComponentPrinter) FComponentPrinter->DoMeasureReportTitle(this, Height);
   if (OnMeasureReportLinkTitle) OnMeasureReportLinkTitle(this, Height);
 }

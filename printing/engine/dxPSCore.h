@@ -38,6 +38,8 @@ class TdxPSReportRenderInfo;
 class TdxPSReportLinkRenderer;
 class TdxPrintStyleManager;
 class TdxEventSubscriber;
+class TCustomdxComponentPrinter;
+class TdxCompositionReportLink;
 
 DECLARE_EXCEPTION(EdxPrintEngine, Exception)
 DECLARE_EXCEPTION(EdxReportLink, EdxPrintEngine)
@@ -273,6 +275,10 @@ private:
   TPoint FContentOrigin; // logical units: the margins' corner, where every page's content starts
   std::vector<TRect> FRowBounds;
   bool FRowsOrdered = true;
+  // The real indexes of the pages that are not empty, and per real page the empty pages up to
+  // and including it.
+  std::vector<int> FNonEmptyPages, FEmptyThrough;
+  void IndexPages();
   int FScaleNumerator = 100, FScaleDenominator = 100;
   bool FHeaderFooterFit = true;
 };
@@ -415,7 +421,38 @@ public:
   ~TBasedxReportLink() override;
 
   bool Active() const { return FActive; }
+  // With a component printer the printer builds (or drops) the report; without one the link
+  // does it itself.
   void SetActive(bool Value);
+  // The printer holding the link (null when none); AddLink and RemoveLink set it.
+  TCustomdxComponentPrinter* ComponentPrinter() const { return FComponentPrinter; }
+  const AnsiString& Caption() const { return FCaption; }
+  void SetCaption(const AnsiString& Value) { FCaption = Value; }
+  const AnsiString& Description() const { return FDescription; }
+  void SetDescription(const AnsiString& Value) { FDescription = Value; }
+  // Position among the printer's links; -1 without a printer. Setting moves the link there
+  // (limited to the list).
+  int GetIndex() const;
+  void SetIndex(int Value);
+  bool GetIsCurrentLink() const;
+  void SetIsCurrentLink(bool Value); // true makes it current; false does nothing
+  // The current link of the printer when it is a composition holding this link; else null.
+  TdxCompositionReportLink* ActiveComposition() const;
+  // Page numbers running on through a composition's items (only compositions support them).
+  virtual bool SupportsContinuousPageIndexes() const { return false; }
+  virtual bool GetContinuousPageIndexes() const { return false; }
+  virtual void SetContinuousPageIndexes(bool) {}
+  virtual bool CanAddToComposition(TdxCompositionReportLink*) const { return true; }
+  // Before and after printing: the current print style hears of it.
+  void NotifyStyleBeforePrinting();
+  void NotifyStyleAfterPrinting();
+  // Asks whether to go on when the margins leave the printable area; true when they do not.
+  bool CheckMargins();
+  // A shown preview of the printer takes the page set-up again.
+  void UpdatePreviewWindow();
+  // The look back to its defaults (the formats to the printer's); a descendant adds its own.
+  virtual void RestoreDefaults();
+  virtual void RestoreFromOriginal() {}
   TComponent* Component() const { return FComponent; }
   virtual void SetComponent(TComponent* Value);
   TColor Color() const { return FColor; }
@@ -434,11 +471,12 @@ public:
   void SetReportTitleMode(TdxReportTitleMode Value) { FReportTitle->SetMode(Value); }
   const AnsiString& ReportTitleText() const { return FReportTitle->Text(); }
   void SetReportTitleText(const AnsiString& Value) { FReportTitle->SetText(Value); }
-  bool GetShowPageHeader() const { return FShowPageHeader; }
+  // The link's own switches, or those of the active composition holding it.
+  bool GetShowPageHeader() const;
   void SetShowPageHeader(bool Value);
-  bool GetShowPageFooter() const { return FShowPageFooter; }
+  bool GetShowPageFooter() const;
   void SetShowPageFooter(bool Value);
-  bool GetShowEmptyPages() const { return FShowEmptyPages; }
+  bool GetShowEmptyPages() const;
   void SetShowEmptyPages(bool Value);
   bool GetShrinkToPageWidth() const;
   void SetShrinkToPageWidth(bool Value);
@@ -449,12 +487,13 @@ public:
   bool UseVertDelimiters() const { return FUseVertDelimiters; }
   void SetUseVertDelimiters(bool Value);
   // Header and footer formats: indexes into the date and time format lists, and the page-number
-  // format. A value other than the default (0) is marked in AssignedFormatValues.
-  int DateFormat() const { return FDateFormat; }
+  // format. A value other than the default (the printer's, else 0) is marked in
+  // AssignedFormatValues; an unmarked value is the printer's.
+  int DateFormat() const;
   void SetDateFormat(int Value); // kept within the list
-  int TimeFormat() const { return FTimeFormat; }
+  int TimeFormat() const;
   void SetTimeFormat(int Value); // kept within the list
-  TdxPageNumberFormat PageNumberFormat() const { return FPageNumberFormat; }
+  TdxPageNumberFormat PageNumberFormat() const;
   void SetPageNumberFormat(TdxPageNumberFormat Value);
   enum : int { fvDate = 1, fvTime = 2, fvPageNumber = 4 };
   int AssignedFormatValues() const { return FAssignedFormatValues; }
@@ -462,7 +501,7 @@ public:
   // The time stamp of the date and time header and footer functions; Now when the component
   // is set.
   TDateTime DateTime() const { return FDateTime; }
-  void SetDateTime(TDateTime Value) { FDateTime = Value; }
+  void SetDateTime(TDateTime Value);
   // Puts the formats, the time stamp and the start page into the header and footer functions'
   // format object.
   void ApplyFormats();
@@ -475,7 +514,8 @@ public:
   bool ShowPageNumberFormatDialog();
 
   bool RebuildNeeded() const { return FRebuildNeeded; }
-  void SetRebuildNeeded(bool Value) { FRebuildNeeded = Value; }
+  // Also marks every composition of the printer that holds the link.
+  void SetRebuildNeeded(bool Value);
   int CurrentPage() const { return FCurrentPage; } // 1-based
   void SetCurrentPage(int Value);                  // kept within 1..GetPageCount
   bool IsPainting() const { return FPainting; }
@@ -495,20 +535,20 @@ public:
   // Building and paginating.
   void RebuildReport();
   virtual void DestroyReport();
-  void CalculateRenderInfo();
+  virtual void CalculateRenderInfo();
   void Reactivate();
-  bool DataProviderPresent() const { return FComponent != nullptr; }
+  virtual bool DataProviderPresent() const { return FComponent != nullptr; }
   bool IsEmpty();
-  bool IsEmptyPage(int Index);
+  virtual bool IsEmptyPage(int Index);
   virtual int GetPageCount();
   virtual int GetNumberedPageCount();
-  void GetPageDimensions(int& Columns, int& Rows);
+  virtual void GetPageDimensions(int& Columns, int& Rows);
   virtual int GetRealScaleFactor();
   virtual int CalculateFitToWidthScale();
   virtual int GetReportWidth() const;
   virtual int GetReportHeight() const;
-  int VirtualPageIndexToReal(int Index, bool IncludeHidden);
-  int RealPageIndexToVirtual(int Index);
+  virtual int VirtualPageIndexToReal(int Index, bool IncludeHidden);
+  virtual int RealPageIndexToVirtual(int Index);
 
   // Painting one page: the renderer's RenderPage, with the drawing operations open meanwhile.
   virtual void PaintPage(TCanvas* Canvas, const TRect& PageRect, int Zoom, int CompositionPageIndex,
@@ -548,7 +588,7 @@ public:
   virtual void DoMeasureReportLinkTitle(int& Height);
   bool HasHeaderFooterCustomDraw() const;
   bool HasTitleCustomDraw() const { return bool(OnCustomDrawReportLinkTitle); }
-  bool HasPageCustomDraw() const { return bool(OnCustomDrawPage); }
+  bool HasPageCustomDraw() const;
 
   // IdxReportCellsLink
   TdxPSReportRenderer* ReportRenderer() override;
@@ -579,8 +619,12 @@ protected:
   virtual void RaiseMissingComponentError();
 
 private:
+  friend class TCustomdxComponentPrinter;
   void FontChanged(TObject* Sender);
+  int FormatDefault(int Bit) const;
 
+  TCustomdxComponentPrinter* FComponentPrinter = nullptr;
+  AnsiString FCaption, FDescription;
   bool FActive = false;
   TComponent* FComponent = nullptr;
   TColor FColor;

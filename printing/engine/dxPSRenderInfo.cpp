@@ -163,6 +163,8 @@ void TdxPSReportRenderInfo::CollectBreakCandidates() {
 
 void TdxPSReportRenderInfo::Clear() {
   FPages.clear();
+  FNonEmptyPages.clear();
+  FEmptyThrough.clear();
   FPageColumnCount = FPageRowCount = FPageCount = FEmptyPageCount = 0;
   FPageFooterCellsRect = FPageHeaderCellsRect = FPageFooterRect = FPageHeaderRect = FTitleRect =
       TRect();
@@ -358,6 +360,20 @@ void TdxPSReportRenderInfo::MarkEmptyPages() {
     page->IsEmptyPage = empty;
     if (empty) ++FEmptyPageCount;
   }
+  IndexPages();
+}
+
+// The index maps: printing asks for one page after another, so neither mapping may walk the
+// page list.
+void TdxPSReportRenderInfo::IndexPages() {
+  FNonEmptyPages.clear();
+  FEmptyThrough.assign(FPages.size(), 0);
+  int empty = 0;
+  for (size_t i = 0; i < FPages.size(); ++i) {
+    if (FPages[i]->IsEmptyPage) ++empty;
+    else FNonEmptyPages.push_back(int(i));
+    FEmptyThrough[i] = empty;
+  }
 }
 
 const std::vector<TRect>& TdxPSReportRenderInfo::RowBounds() {
@@ -403,21 +419,14 @@ bool TdxPSReportRenderInfo::IsPageVisible(int RealIndex) const {
 int TdxPSReportRenderInfo::VirtualPageIndexToReal(int Index, bool IncludeHidden) const {
   if (FEmptyPageCount == 0 || (!IncludeHidden && FReportLink->GetShowEmptyPages())) return Index;
   // The Index-th page that is not empty; the last page when there are fewer.
-  int seen = 0;
-  for (int i = 0; i < FPageCount; ++i) {
-    if (FPages[size_t(i)]->IsEmptyPage) continue;
-    if (seen == Index) return i;
-    ++seen;
-  }
+  if (Index >= 0 && Index < int(FNonEmptyPages.size())) return FNonEmptyPages[size_t(Index)];
   return FPageCount - 1;
 }
 
 int TdxPSReportRenderInfo::RealPageIndexToVirtual(int Index) const {
   if (FEmptyPageCount == 0 || !FReportLink->GetShowEmptyPages()) return Index;
-  int empty = 0;
-  for (int i = 0; i <= Index && i < FPageCount; ++i)
-    if (FPages[size_t(i)]->IsEmptyPage) ++empty;
-  return Index - empty;
+  if (Index < 0 || FEmptyThrough.size() != size_t(FPageCount)) return Index;
+  return Index - FEmptyThrough[size_t(std::min(Index, FPageCount - 1))];
 }
 
 void TdxPSReportRenderInfo::GetPageIndexes(int Index, int& RealIndex, int& NumberedIndex) const {

@@ -14,6 +14,8 @@
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSCore.h"
+
+#include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSFillPatterns.h"
 #include "printing/engine/dxPSTextOut.h"
 
@@ -73,15 +75,22 @@ TdxPSReportLinkRenderer::~TdxPSReportLinkRenderer() = default;
 
 void TdxPSReportLinkRenderer::RenderPage(TCanvas* Canvas, const TRect& PageRect, int Zoom,
                                          int CompositionPageIndex, int PageIndex) {
-  (void)CompositionPageIndex;
   TdxPSReportRenderInfo* info = FReportLink->GetRenderInfo();
   int realIndex = 0, numberedIndex = 0;
   info->GetPageIndexes(PageIndex, realIndex, numberedIndex);
   if (realIndex < 0 || realIndex >= info->PageCount() || !info->IsPageVisible(realIndex)) return;
   FReportLink->ApplyFormats();
   TdxHFFunctionFormatObject* format = GetHFFunctionFormatObject();
-  format->SetPageIndex(numberedIndex + 1);
-  format->SetTotalPages(FReportLink->GetNumberedPageCount());
+  // Inside a composition numbering on through its items, the page is counted in the
+  // composition, and so are the pages in all.
+  TBasedxReportLink* composition = FReportLink->ActiveComposition();
+  if (composition && composition->GetContinuousPageIndexes()) {
+    format->SetPageIndex(composition->RealPageIndexToVirtual(CompositionPageIndex) + 1);
+    format->SetTotalPages(composition->GetNumberedPageCount());
+  } else {
+    format->SetPageIndex(numberedIndex + 1);
+    format->SetTotalPages(FReportLink->GetNumberedPageCount());
+  }
 
   FCanvas = Canvas;
   FDC = Canvas->Handle();

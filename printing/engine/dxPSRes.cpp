@@ -48,3 +48,15 @@ RESOURCESTRING(sdxAutoTextCreatedOn, "Created On ")
 RESOURCESTRING(sdxAutoTextPrintedBy, "Printed By ")
 RESOURCESTRING(sdxAutoTextPrintedOn, "Printed On ")
 RESOURCESTRING(sdxAutoTextLastPrinted, "Last Printed ")
+
+RESOURCESTRING(sdxStandardStyle, "Standard Style")
+RESOURCESTRING(sdxComposition, "Composition")
+RESOURCESTRING(sdxCompositionDesignerCaption, "Composition Editor")
+RESOURCESTRING(sdxPrintPreview, "Print Preview")
+RESOURCESTRING(sdxPrintDialogCaption, "Print")
+RESOURCESTRING(sdxNoPreviewForm, "There is no registered preview form")
+RESOURCESTRING(sdxPrinterBusy, "Printer is busy")
+RESOURCESTRING(sdxPrintDeviceError, "Printer has encountered error !")
+RESOURCESTRING(sdxOutsideMarginsMessage,
+               "One or more margins are set outside the printable area of the page.\r\nDo you "
+               "want to continue ?")

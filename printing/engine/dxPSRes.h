@@ -58,3 +58,14 @@ extern const TResStringRec sdxAutoTextLastPrinted;
 // Report links
 extern const TResStringRec sdxMissingComponent;      // "Missing \"Component\" property"
 extern const TResStringRec sdxComponentNotSupported; // "Component \"%s\" not supported by ..."
+
+// Component printer, printing and compositions
+extern const TResStringRec sdxStandardStyle;              // "Standard Style"
+extern const TResStringRec sdxComposition;                // "Composition"
+extern const TResStringRec sdxCompositionDesignerCaption; // "Composition Editor"
+extern const TResStringRec sdxPrintPreview;               // "Print Preview"
+extern const TResStringRec sdxPrintDialogCaption;         // "Print"
+extern const TResStringRec sdxNoPreviewForm;              // "There is no registered preview form"
+extern const TResStringRec sdxPrinterBusy;                // "Printer is busy"
+extern const TResStringRec sdxPrintDeviceError;           // "Printer has encountered error !"
+extern const TResStringRec sdxOutsideMarginsMessage;      // margins outside the printable area

@@ -22,6 +22,49 @@ class TBasedxPrintStyle;
 
 DECLARE_EXCEPTION(EdxPSDialogMissing, Exception)
 
+class TCustomdxComponentPrinter;
+class TIcon;
+
+// What the component printer asks of a preview window. A window class registered below is a
+// component that also derives from this interface; the printer creates it with no owner, owns
+// it while it is shown and frees it when it closes. The window tells the printer of its end by
+// TCustomdxComponentPrinter::PreviewWindowDestroyed, and Escape while printing calls
+// AbortPrinting.
+class IdxPSPreviewWindow {
+public:
+  virtual ~IdxPSPreviewWindow() = default;
+  virtual void SetComponentPrinter(TCustomdxComponentPrinter* Printer) = 0;
+  virtual TCustomdxComponentPrinter* GetComponentPrinter() const = 0;
+  // The printer applies its options inside this bracket and cancels it when creation fails.
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate() = 0;
+  virtual void CancelUpdate() = 0;
+  virtual void SetEnableOptions(int Options) = 0;  // TdxPreviewEnableOptions bits
+  virtual void SetVisibleOptions(int Options) = 0; // TdxPreviewVisibleOptions bits
+  virtual void SetSaveZoomPosition(bool Value) = 0;
+  virtual void SetCaption(const AnsiString& Value) = 0;
+  virtual void SetIcon(TIcon* Value) = 0;
+  virtual void SetHelpContext(int Value) = 0;
+  virtual void SetHelpFile(const AnsiString& Value) = 0;
+  virtual void SetWindowState(int Value) = 0; // TWindowState
+  virtual int GetZoomFactor() const = 0;      // per cent
+  virtual int GetActivePageIndex() const = 0; // 0-based; the page the preview shows
+  virtual void SetActivePageIndex(int Value) = 0;
+  virtual int GetPageCount() const = 0;
+  virtual void SetPageCount(int Value) = 0;
+  virtual void ApplyPageSetup() = 0;
+  virtual void InvalidateContent() = 0;
+  virtual void InvalidatePagesHeader() = 0;
+  virtual void InvalidatePagesFooter() = 0;
+  virtual void UpdateControls() = 0;
+  virtual int GetHFEditMode() const = 0; // 0 none, 1 header, 2 footer
+  virtual int GetHFEditPart() const = 0; // 0 left, 1 centre, 2 right
+  // Showing: modal answers the modal result; BringToFront restores a minimised window first.
+  virtual int ShowModal() = 0;
+  virtual void Show() = 0;
+  virtual void BringToFront() = 0;
+};
+
 // Preview window classes (forms of printing/ui), by registration order.
 using TdxPreviewWindowClass = TClassRef<TComponent, TComponent>;
 void RegisterPreviewWindowClass(TdxPreviewWindowClass Class);
@@ -46,6 +89,10 @@ struct TdxPrintDialogData {
   TdxPrintStyleManager* StyleManager = nullptr; // may be null
   bool PreviewPressed = false;                  // set by the dialog
   int MinRange = 1;                             // the lowest page number the page ranges may hold
+  // Passed beside the record: the dialog's button and option bit sets (bit 2 of the buttons is
+  // the Preview button; -1 all), and what its Page Setup button runs (null: nothing to run).
+  int ButtonsEnabled = -1, ButtonsVisible = -1, OptionsEnabled = -1, OptionsVisible = -1;
+  TNotifyEvent OnPageSetup;
 };
 
 struct TdxDateTimeFormatDlgData {

@@ -16,6 +16,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/rtl/ScopeExit.h"
+#include "printing/engine/dxPSPreviewOptions.h"
 
 class TCanvas;
 class TdxBackground;
@@ -104,26 +105,7 @@ using TdxPSHelpHandler = void (*)(int HelpContext, const AnsiString& HelpFile);
 void SetdxPSHelpHandler(TdxPSHelpHandler Handler);
 
 // ---------------------------------------------------------------------------------------------
-enum TdxPreviewEnableOption {
-  peoCanChangeMargins,
-  peoHelp,
-  peoPageBackground,
-  peoPageSetup,
-  peoPreferences,
-  peoPrint,
-  peoReportDesign
-};
-using TdxPreviewEnableOptions = Set<TdxPreviewEnableOption>;
-enum TdxPreviewVisibleOption {
-  pvoHelp,
-  pvoPageBackground,
-  pvoPageSetup,
-  pvoPreferences,
-  pvoPrint,
-  pvoReportDesign,
-  pvoPrintStyles
-};
-using TdxPreviewVisibleOptions = Set<TdxPreviewVisibleOption>;
+// The preview's option sets are the engine's (dxPSPreviewOptions.h).
 
 // The preview window the component printer creates from the registered class and drives: it
 // calls BeginUpdate, SetComponentPrinter, the options, caption and zoom settings, then EndUpdate;

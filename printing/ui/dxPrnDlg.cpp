@@ -21,6 +21,7 @@
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxPSEvnt.h"
+#include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPSUtl.h"
@@ -33,7 +34,6 @@
 
 IMPLEMENT_CLASS(TdxfmPrintDialog, TCustomdxPSForm)
 
-RESOURCESTRING(sdxPrintDialogCaption, "Print")
 RESOURCESTRING(sdxPrinterGroup, " Printer ")
 RESOURCESTRING(sdxPrinterName, "&Name:")
 RESOURCESTRING(sdxPrinterStatus, "Status:")
@@ -1175,12 +1175,37 @@ bool ExecutePrintDialog(TdxPrintDialogParams& Params) {
   return result;
 }
 
+namespace {
+// The engine hands a plain notification for the Page Setup button; the dialog's event also
+// reports whether set-up ran (it did) and whether it asked for the preview (it does not).
+class TEnginePageSetupRelay : public TObject {
+public:
+  explicit TEnginePageSetupRelay(TNotifyEvent AHandler) : FHandler(AHandler) {}
+  void Run(TObject* Sender, bool& Done, void*, bool&) {
+    FHandler(Sender);
+    Done = true;
+  }
+
+private:
+  TNotifyEvent FHandler;
+};
+} // namespace
+
 bool RunPrintDialog(TdxPrintDialogData& Data, const AnsiString& Caption) {
   TdxPrintDialogParams params;
   params.DialogData = &Data;
   params.Title = Caption;
-  params.OptionsVisible = pdoAll & ~pdoSelection;
-  params.OptionsEnabled = params.OptionsVisible;
+  // The record's bit sets (-1 for all); the engine prints no selection.
+  params.ButtonsEnabled = static_cast<Byte>(Data.ButtonsEnabled & pdbAll);
+  params.ButtonsVisible = static_cast<Byte>(Data.ButtonsVisible & pdbAll);
+  params.OptionsVisible = static_cast<Byte>(Data.OptionsVisible & pdoAll & ~pdoSelection);
+  params.OptionsEnabled = static_cast<Byte>(Data.OptionsEnabled & params.OptionsVisible);
+  TEnginePageSetupRelay relay(Data.OnPageSetup);
+  TdxPrintDialogEvents events;
+  if (Data.OnPageSetup) {
+    events.OnPageSetup = MakeEvent<&TEnginePageSetupRelay::Run>(&relay);
+    params.Events = &events;
+  }
   const bool result = ExecutePrintDialog(params);
   Data.PreviewPressed = params.PreviewBtnClicked;
   return result;

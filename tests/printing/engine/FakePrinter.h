@@ -30,3 +30,25 @@ public:
 private:
   int FDpi;
 };
+
+// The same printer keeping what it is handed: every job (title, options, pages as drawn); the
+// medium's unprintable margins (hundredths of a millimetre) are the test's.
+class TRecordingPrinter : public TOnePrinter {
+public:
+  explicit TRecordingPrinter(int Dpi = 150, int Margin = 0) : TOnePrinter(Dpi), FMargin(Margin) {}
+  bool Capabilities(const std::string& Printer, detail::TPrinterCaps& Caps) override {
+    TOnePrinter::Capabilities(Printer, Caps);
+    for (auto& m : Caps.Media) m.Left = m.Right = m.Top = m.Bottom = FMargin;
+    Caps.MaxCopies = 99;
+    Caps.Collate = true;
+    return true;
+  }
+  int Submit(const detail::TPrintJob& Job) override {
+    Jobs.push_back(Job);
+    return int(Jobs.size());
+  }
+  std::vector<detail::TPrintJob> Jobs;
+
+private:
+  int FMargin;
+};

@@ -154,6 +154,8 @@ TEST_F(TdxEventFixture, FailingSubscriberGoesToTheApplicationHandler) {
 
   // Without a handler the failure is raised once delivery is over, and the event is freed.
   Log.clear();
+  TRestoreOnExit keep(ApplicationHandleException);
+  ApplicationHandleException = nullptr; // the forms layer, when linked, sets one of its own
   TdxEvent* event = new TTestEvent(nullptr);
   EXPECT_THROW(GetEventSystem()->PublishEvent(event), Exception);
   EXPECT_EQ(event, nullptr);

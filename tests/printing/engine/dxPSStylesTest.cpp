@@ -216,7 +216,9 @@ TEST_F(StylesTest, DefiningAStyleHoldsTheNotificationsUntilItEnds) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->ClassType(), TClass(TdxPrintStyleManager::GetDefaultStyleClass()));
   EXPECT_EQ(fresh->Index(), 0);
-  EXPECT_EQ(fresh->StyleCaption(), "");
+  // Its caption is the class's own (the standard style's, once the engine has started).
+  EXPECT_EQ(fresh->StyleCaption(),
+            TdxPrintStyleManager::GetDefaultStyleClass().Create(nullptr)->StyleCaption());
   EXPECT_EQ(fresh->Owner(), Root.get());
   EXPECT_EQ(Log.ListChanges, before);
   Manager->EndDefineStyle(fresh);

@@ -32,6 +32,7 @@
 #include "printing/ui/dxPSDefineStylesDlg.h"
 #include "printing/ui/dxPSPopupMan.h"
 #include "printing/ui/dxPgsDlg.h"
+#include "tests/support/LambdaEvent.h"
 #include "tests/support/PrintServers.h"
 #include "tests/support/Xvfb.h" // RunCommand
 
@@ -539,6 +540,31 @@ TEST_F(PrintDialogStylesTest, WithoutAManagerThePageSetupButtonRunsTheCallersHan
       << "the handler's preview closes the dialog with OK";
   EXPECT_EQ(handler.Calls, 1);
   EXPECT_TRUE(Params.PreviewBtnClicked);
+}
+
+TEST_F(PrintDialogStylesTest, TheEnginesEntryHonoursTheRecordsBitsAndPageSetupHandler) {
+  // What the component printer hands over: no style manager, the Preview button hidden (a
+  // preview is already shown) and its own Page Setup notification.
+  Data.StyleManager = nullptr;
+  Data.Copies = 1;
+  Data.ButtonsVisible = -1 & ~pdbPreview;
+  Data.OptionsEnabled = -1 & ~pdoPrintToFile;
+  int calls = 0;
+  TLambdaEvent<void(TObject*)> pageSetup([&](TObject*) { ++calls; });
+  Data.OnPageSetup = pageSetup.Event();
+  Steps->Set({S::Do([](TdxfmPrintDialog* f) {
+    EXPECT_FALSE(f->btnPreview->Visible());
+    EXPECT_TRUE(f->btnOK->Visible());
+    EXPECT_FALSE(f->chbxPrintToFile->Enabled());
+    ASSERT_TRUE(f->btnPrintStyles->Enabled()) << "the engine's handler enables Page Setup";
+    f->btnPrintStyles->Click();
+    EXPECT_EQ(f->btnCancel->Caption(), "Close") << "set-up ran: Cancel becomes Close";
+    f->btnCancel->Click();
+  })});
+  EXPECT_FALSE(RunPrintDialog(Data, "Print"));
+  EXPECT_TRUE(Steps->AllRan());
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(Data.PreviewPressed);
 }
 
 TEST_F(PrintDialogStylesTest, DefineStylesAndPageSetupRunNestedFromTheStylesGroup) {

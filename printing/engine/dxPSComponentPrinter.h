@@ -1,0 +1,278 @@
+#pragma once
+// The component printer: the component a form holds to print its report links. It keeps the
+// links (one of them current), builds a link's report, opens the registered preview window,
+// runs the print dialog and the print loop, and fires its events around each step.
+//
+// Ownership: the printer holds its links and frees them (last first) when it is freed; a link
+// freed by itself leaves the printer. It owns its preview options and, while shown, the preview
+// window.
+//
+// Index spaces: link indexes count in the printer's list (-1: not a link of this printer). The
+// print loop takes 1-based page numbers and hands 0-based page indexes (the link's virtual index)
+// to PrintPage.
+//
+// Files: dxPSComponentPrinter.cpp (links, building, preview, registry), dxPSPrinting.cpp (the
+// print dialog path and the print loop).
+
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "printing/engine/dxPSGlbl.h"
+#include "printing/engine/dxPSPrintOrder.h"
+
+class TCanvas;
+class TStrings;
+class TStringList;
+class TBasedxReportLink;
+class TdxCompositionReportLink;
+class TdxPreviewOptions;
+class TdxEventSubscriber;
+class TCustomdxPageObject;
+class IdxPSPreviewWindow;
+struct TdxPrintDialogData;
+
+enum TdxCPOption {
+  cpoAutoRebuildBeforePreview,
+  cpoAutoRebuildBeforePrint,
+  cpoGenerateReportProgressEvent,
+  cpoShowHourGlass
+};
+using TdxCPOptions = Set<TdxCPOption>;
+
+// Bits of the printer's state word.
+enum : int {
+  cpsGenerating = 1,
+  cpsDesigning = 2,
+  cpsPreviewing = 4,
+  cpsPrinting = 8,
+  cpsPrintDialog = 0x10,
+  cpsPageSetupDialog = 0x20,
+  cpsDefiningStyles = 0x40
+};
+
+class TCustomdxComponentPrinter;
+using TdxReportLinkEvent = TEvent<void(TObject* Sender, TBasedxReportLink* Link)>;
+using TdxPrintDeviceEvent = TEvent<void(TObject* Sender, bool& Done)>;
+using TdxCPStartPrintEvent = TEvent<void(TObject* Sender, TBasedxReportLink* Link, int PageCount)>;
+using TdxNewPageEvent = TEvent<void(TObject* Sender, TBasedxReportLink* Link, int PageIndex)>;
+using TdxGenerateReportProgressEvent =
+    TEvent<void(TObject* Sender, TBasedxReportLink* Link, double PercentDone)>;
+using TdxGetPrintTitleEvent =
+    TEvent<void(TObject* Sender, TBasedxReportLink* Link, AnsiString& Title)>;
+using TdxPageSetupEvent = TEvent<void(TObject* Sender, TBasedxReportLink* Link, bool Done)>;
+using TdxFilterComponentEvent =
+    TEvent<void(TObject* Sender, TComponent* Component, AnsiString& Caption,
+                AnsiString& Description, bool& Accept)>;
+using TdxGetSupportedComponentsEvent = TEvent<void(TObject* Sender, TStrings* Components)>;
+using TdxCPCustomDrawPageEvent =
+    TEvent<void(TObject* Sender, TCanvas* Canvas, int PageIndex, const TRect& R,
+                TBasedxReportLink* Link, int Numerator, int Denominator)>;
+using TdxCPCustomDrawHFEvent =
+    TEvent<void(TObject* Sender, TBasedxReportLink* Link, TCanvas* Canvas, int PageIndex, TRect& R,
+                int Numerator, int Denominator, bool& DrawText, bool& DrawBackground)>;
+using TdxCPMeasureReportTitleEvent =
+    TEvent<void(TObject* Sender, TBasedxReportLink* Link, int& Height)>;
+
+class TCustomdxComponentPrinter : public TComponent {
+  DECLARE_CLASS(TCustomdxComponentPrinter, TComponent)
+public:
+  explicit TCustomdxComponentPrinter(TComponent* AOwner = nullptr);
+  ~TCustomdxComponentPrinter() override;
+  void Loaded() override;
+
+  // Settings
+  bool AutoUpdateDateTime() const { return FAutoUpdateDateTime; }
+  void SetAutoUpdateDateTime(bool Value) { FAutoUpdateDateTime = Value; }
+  bool BeepAfterLongOperations() const { return FBeepAfterLongOperations; }
+  void SetBeepAfterLongOperations(bool Value) { FBeepAfterLongOperations = Value; }
+  int DateFormat() const { return FDateFormat; }
+  void SetDateFormat(int Value); // kept within the date format list
+  int TimeFormat() const { return FTimeFormat; }
+  void SetTimeFormat(int Value); // kept within the time format list
+  TdxPageNumberFormat PageNumberFormat() const { return FPageNumberFormat; }
+  void SetPageNumberFormat(TdxPageNumberFormat Value);
+  int LongOperationTime() const { return FLongOperationTime; } // ms
+  void SetLongOperationTime(int Value);                        // below 0 becomes 0
+  TdxCPOptions Options() const { return FOptions; }
+  void SetOptions(TdxCPOptions Value) { FOptions = Value; }
+  bool OverWriteExistingFiles() const { return FOverWriteExistingFiles; }
+  void SetOverWriteExistingFiles(bool Value) { FOverWriteExistingFiles = Value; }
+  TdxPreviewOptions* PreviewOptions() const { return FPreviewOptions.get(); }
+  void SetPreviewOptions(TdxPreviewOptions* Value);
+  const AnsiString& PrintTitle() const { return FPrintTitle; }
+  void SetPrintTitle(const AnsiString& Value) { FPrintTitle = Value; }
+  int Version() const { return FVersion; }
+  void SetVersion(int Value) { FVersion = Value; }
+  bool PrintToFile() const { return FPrintToFile; }
+  void SetPrintToFile(bool Value) { FPrintToFile = Value; }
+  TStringList* PrintFileHistory() const { return FPrintFileHistory.get(); }
+
+  int State() const { return FState; }
+  bool IsDesigning() const;
+  bool IsPreviewShown() const { return FPreviewWindow != nullptr; }
+  IdxPSPreviewWindow* PreviewWindow() const { return FPreviewWindow; }
+  // Set by AbortPrinting; read between printed pages; cleared when a print job ends.
+  bool AbortPrintingFlag() const { return FAbortPrinting; }
+
+  // Links
+  int LinkCount() const { return int(FLinks.size()); }
+  TBasedxReportLink* Links(int Index) const { return FLinks[size_t(Index)]; }
+  void AddLink(TBasedxReportLink* Link);    // the first link becomes current
+  void RemoveLink(TBasedxReportLink* Link); // the link at its index becomes current
+  void MoveLink(int CurIndex, int NewIndex);
+  int IndexOfLink(const TBasedxReportLink* Link) const;
+  TBasedxReportLink* FindLinkByComponent(const TComponent* Component) const;
+  TBasedxReportLink* CurrentLink() const { return FCurrentLink; }
+  // Only a different link of this printer: closes a shown preview, then applies its formats.
+  void SetCurrentLink(TBasedxReportLink* Link);
+  int CurrentLinkIndex() const { return IndexOfLink(FCurrentLink); }
+  // A given link becomes current; the answer is the current link (null without links).
+  TBasedxReportLink* ResolveLink(TBasedxReportLink* Link);
+
+  // Compositions
+  // The current link when it is a composition holding Link among its items; else null.
+  TdxCompositionReportLink* GetActiveComposition(const TBasedxReportLink* Link) const;
+  void GetCompositionsOf(const TBasedxReportLink* Link,
+                         std::vector<TdxCompositionReportLink*>& List) const;
+  // (caption, link) of every link that is not a composition; with HideIncluded, not those in
+  // Composition already. Nothing for a composition of another printer.
+  void GetLinksForComposition(TdxCompositionReportLink* Composition, TStrings* Strings,
+                              bool HideIncluded) const;
+
+  // Building
+  void BuildReport(TBasedxReportLink* Link);
+  void DestroyReport(TBasedxReportLink* Link);
+  void RebuildReport(TBasedxReportLink* Link);
+  void BeginLongOperation();
+  void EndLongOperation();
+
+  // Preview: through the most recently registered preview window class.
+  void Preview(bool Modal = true, TBasedxReportLink* Link = nullptr);
+  void DestroyPreviewWindow();
+  // The window's destructor reports here: the printer forgets it and, for a window shown
+  // non-modally, fires the after-preview event.
+  void PreviewWindowDestroyed(IdxPSPreviewWindow* Window);
+  void ApplyPreviewOptions();
+
+  // Printing (dxPSPrinting.cpp). Without the dialog, all pages once; false for no pages.
+  bool Print(bool ShowDialog, TdxPrintDialogData* Data = nullptr,
+             TBasedxReportLink* Link = nullptr);
+  void PrintAll(TdxPageNumbers PageNumbers = pnAll, int Copies = 1,
+                TBasedxReportLink* Link = nullptr, bool Collate = false);
+  // False, printing nothing, when the text does not parse.
+  bool PrintPageRanges(const AnsiString& Ranges, TdxPageNumbers PageNumbers,
+                       TBasedxReportLink* Link, bool Collate, int Copies);
+  // Pages: 1-based page numbers.
+  void PrintPages(const std::vector<int>& Pages, TBasedxReportLink* Link, bool Collate, int Copies,
+                  TdxPageNumbers PageNumbers);
+  void AbortPrinting() { FAbortPrinting = true; }
+  void PrepareLinkForPrint(TBasedxReportLink* Link);
+  void UnprepareLinkForPrint(TBasedxReportLink* Link);
+
+  // Registry values under the printing engine's registry path; errors are ignored.
+  void LoadFromRegistry();
+  void SaveToRegistry();
+
+  // An auto-text entry chosen for Manager's current style goes into the page header or footer.
+  void AutoTextEntryChosen(TObject* Manager, const AnsiString& Entry);
+
+  // Calls a link makes.
+  virtual void DoCustomDrawPage(TBasedxReportLink* Link, TCanvas* Canvas, int PageIndex,
+                                const TRect& R, int Numerator, int Denominator);
+  virtual void DoCustomDrawPageHeaderOrFooter(TBasedxReportLink* Link, TCustomdxPageObject* Object,
+                                              TCanvas* Canvas, int PageIndex, TRect& R,
+                                              bool& DrawText, bool& DrawBackground);
+  virtual void DoMeasureReportTitle(TBasedxReportLink* Link, int& Height);
+  virtual void DoPrintDeviceBusy();
+  virtual void DoPrintDeviceError();
+  // Paints page PageIndex (0-based, the link's virtual index) on the print device.
+  virtual void PrintPage(TBasedxReportLink* Link, int PageIndex);
+  void DoChangeComponent(TBasedxReportLink* Link);
+  void DoGenerateReportProgress(TBasedxReportLink* Link, double Percent);
+  int PreviewZoomFactor() const; // 100 without a preview
+
+  TdxReportLinkEvent OnAddReportLink, OnDeleteReportLink, OnChangeComponent, OnBeforePreview,
+      OnAfterPreview, OnStartGenerateReport, OnEndGenerateReport, OnEndPrint;
+  TNotifyEvent OnChangeCurrentLink;
+  TdxPrintDeviceEvent OnPrintDeviceBusy, OnPrintDeviceError;
+  TdxCPStartPrintEvent OnStartPrint;
+  TdxNewPageEvent OnNewPage;
+  TdxGenerateReportProgressEvent OnGenerateReportProgress;
+  TdxGetPrintTitleEvent OnGetPrintTitle;
+  TdxPageSetupEvent OnPageSetup;
+  TdxFilterComponentEvent OnFilterComponent;
+  TdxGetSupportedComponentsEvent OnGetSupportedComponents;
+  TdxCPCustomDrawPageEvent OnCustomDrawPage;
+  TdxCPCustomDrawHFEvent OnCustomDrawPageHeader, OnCustomDrawPageFooter;
+  TdxCPMeasureReportTitleEvent OnMeasureReportTitle;
+
+  // Dynamic operations.
+  virtual void DoAddReportLink(TBasedxReportLink* Link);
+  virtual void DoDeleteReportLink(TBasedxReportLink* Link);
+  virtual void DoChangeCurrentLink();
+  virtual void DoBeforePreview(TBasedxReportLink* Link);
+  virtual void DoAfterPreview(TBasedxReportLink* Link);
+  virtual void DoStartGenerateReport(TBasedxReportLink* Link);
+  virtual void DoEndGenerateReport(TBasedxReportLink* Link);
+  virtual void DoStartPrint(TBasedxReportLink* Link, int PageCount);
+  virtual void DoNewPage(TBasedxReportLink* Link, int PageIndex);
+  virtual void DoEndPrint(TBasedxReportLink* Link);
+  virtual void DoGetPrintTitle(TBasedxReportLink* Link, AnsiString& Title);
+  virtual void DoPageSetup(TBasedxReportLink* Link, bool Done);
+  virtual bool DoFilterComponent(TComponent* Component, AnsiString& Caption,
+                                 AnsiString& Description);
+  virtual bool DoGetSupportedComponents(TStrings* Components);
+  void PrintDeviceBusy();
+  void PrintDeviceError();
+
+private:
+  bool ProgressEventsEnabled() const;
+  void ApplyLinkFormats(TBasedxReportLink* Link);
+  void BeginGenerate(TBasedxReportLink* Link);
+  void EndGenerate(TBasedxReportLink* Link);
+  void CreatePreviewWindow();
+  void ShowPrintDialog(TBasedxReportLink* Link, TdxPrintDialogData* Data, bool& Result);
+  void PrintDialogPageSetup(TObject* Sender);
+  void PrintOnePage(TBasedxReportLink* Link, int PageIndex, int& Sent);
+  void BeginPrinting(TBasedxReportLink* Link);
+  void EndPrinting();
+
+  bool FAutoUpdateDateTime = true;
+  bool FBeepAfterLongOperations = true;
+  int FDateFormat = 0, FTimeFormat = 0;
+  TdxPageNumberFormat FPageNumberFormat = pnfNumeral;
+  int FLongOperationTime = 5000;
+  TdxCPOptions FOptions;
+  bool FOverWriteExistingFiles = false;
+  std::unique_ptr<TdxPreviewOptions> FPreviewOptions;
+  AnsiString FPrintTitle;
+  int FVersion = 0;
+
+  std::vector<TBasedxReportLink*> FLinks; // owned, freed last first
+  TBasedxReportLink* FCurrentLink = nullptr;
+  IdxPSPreviewWindow* FPreviewWindow = nullptr; // owned while shown
+  TComponent* FPreviewComponent = nullptr;      // the same window as a component
+  bool FPreviewModal = false;
+  int FState = 0;
+  bool FAbortPrinting = false;
+  bool FPrintAll = false;
+  bool FPrintToFile = false;
+  std::unique_ptr<TStringList> FPrintFileHistory;
+  int FSavedCopies = 0;
+  bool FSavedCollate = false, FCopiesSaved = false, FCollateSaved = false;
+  int FLongOperationCount = 0;
+  int FSavedCursor = 0;
+  unsigned FLongOperationStart = 0;
+  int FPreviewPageWhileGenerating = 0;
+  std::vector<const TBasedxReportLink*> FPreparedLinks;
+  std::unique_ptr<TdxEventSubscriber> FAutoTextSubscriber;
+  bool FDestroying = false;
+  friend class TBasedxReportLink;
+};
+
+class TdxComponentPrinter : public TCustomdxComponentPrinter {
+  DECLARE_CLASS(TdxComponentPrinter, TCustomdxComponentPrinter)
+public:
+  using TCustomdxComponentPrinter::TCustomdxComponentPrinter;
+};

@@ -1,0 +1,145 @@
+#include "printing/engine/dxPSPreviewOptions.h"
+
+#include <cstdint>
+
+#include "platform/classes/Filer.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/Streams.h"
+#include "platform/user/WinUser.h"
+#include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSEngn.h"
+#include "printing/engine/dxPSRes.h"
+#include "printing/engine/dxPSUIHooks.h"
+
+IMPLEMENT_CLASS_FACTORY(TdxPreviewOptions, TdxBaseObject)
+
+namespace {
+
+TRect DesktopWorkArea() {
+  TRect r;
+  if (!SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0)) r = TRect(0, 0, 800, 600);
+  return r;
+}
+
+template <class E> int Bits(const Set<E>& Options) {
+  int bits = 0;
+  for (int i = 0; i < 7; ++i)
+    if (Options.ContainsOrd(i)) bits |= 1 << i;
+  return bits;
+}
+
+} // namespace
+
+int PreviewOptionBits(const TdxPreviewEnableOptions& Options) { return Bits(Options); }
+int PreviewOptionBits(const TdxPreviewVisibleOptions& Options) { return Bits(Options); }
+
+TdxPreviewEnableOptions TdxPreviewOptions::DefaultEnableOptions() {
+  return {peoCanChangeMargins, peoPageBackground, peoPageSetup,
+          peoPreferences,      peoPrint,          peoReportDesign};
+}
+
+TdxPreviewVisibleOptions TdxPreviewOptions::DefaultVisibleOptions() {
+  return {pvoPageBackground, pvoPageSetup,    pvoPreferences,
+          pvoPrint,          pvoReportDesign, pvoPrintStyles};
+}
+
+TdxPreviewOptions::TdxPreviewOptions(TCustomdxComponentPrinter* APrinter)
+    : FComponentPrinter(APrinter), FCaption(LoadResString(&sdxPrintPreview)),
+      FEnableOptions(DefaultEnableOptions()), FVisibleOptions(DefaultVisibleOptions()),
+      FIcon(std::make_unique<TIcon>()), FBoundsRect(DesktopWorkArea()) {}
+
+TdxPreviewOptions::~TdxPreviewOptions() = default;
+
+IdxPSPreviewWindow* TdxPreviewOptions::LiveWindow() const {
+  if (!FComponentPrinter || FComponentPrinter->IsDesigning()) return nullptr;
+  return FComponentPrinter->PreviewWindow();
+}
+
+void TdxPreviewOptions::SetCaption(const AnsiString& Value) {
+  FCaption = Value;
+  if (IdxPSPreviewWindow* window = LiveWindow()) window->SetCaption(Value);
+}
+
+bool TdxPreviewOptions::IsCaptionStored() const {
+  return FCaption != LoadResString(&sdxPrintPreview);
+}
+
+void TdxPreviewOptions::SetEnableOptions(TdxPreviewEnableOptions Value) {
+  if (!SetIfChanged(FEnableOptions, Value)) return;
+  if (IdxPSPreviewWindow* window = LiveWindow()) window->SetEnableOptions(PreviewOptionBits(Value));
+}
+
+void TdxPreviewOptions::SetVisibleOptions(TdxPreviewVisibleOptions Value) {
+  if (!SetIfChanged(FVisibleOptions, Value)) return;
+  if (IdxPSPreviewWindow* window = LiveWindow())
+    window->SetVisibleOptions(PreviewOptionBits(Value));
+}
+
+AnsiString TdxPreviewOptions::HelpFile() const { return GetPSEngine()->HelpFile(); }
+
+void TdxPreviewOptions::SetHelpFile(const AnsiString& Value) {
+  GetPSEngine()->SetHelpFile(Value);
+  if (IdxPSPreviewWindow* window = LiveWindow()) window->SetHelpFile(Value);
+}
+
+void TdxPreviewOptions::SetHelpContext(int Value) {
+  FHelpContext = Value;
+  if (IdxPSPreviewWindow* window = LiveWindow()) window->SetHelpContext(Value);
+}
+
+void TdxPreviewOptions::SetIcon(TIcon* Value) {
+  if (Value != FIcon.get()) FIcon->Assign(Value);
+  FIsDefaultIcon = false;
+}
+
+AnsiString TdxPreviewOptions::RegistryPath() const { return GetPSEngine()->RunTimeRegistryPath(); }
+
+void TdxPreviewOptions::SetRegistryPath(const AnsiString& Value) {
+  GetPSEngine()->SetRunTimeRegistryPath(Value);
+}
+
+void TdxPreviewOptions::SetWindowState(int Value) {
+  FWindowState = Value;
+  if (IdxPSPreviewWindow* window = LiveWindow()) window->SetWindowState(Value);
+}
+
+void TdxPreviewOptions::SetLeft(int Value) { OffsetRect(FBoundsRect, Value - FBoundsRect.Left, 0); }
+
+void TdxPreviewOptions::SetTop(int Value) { OffsetRect(FBoundsRect, 0, Value - FBoundsRect.Top); }
+
+bool TdxPreviewOptions::IsBoundsStored() const { return !(FBoundsRect == DesktopWorkArea()); }
+
+void TdxPreviewOptions::ReadBounds(TStream* Stream) {
+  std::int32_t v[4];
+  Stream->ReadBuffer(v, sizeof v);
+  FBoundsRect = TRect(v[0], v[1], v[2], v[3]);
+}
+
+void TdxPreviewOptions::WriteBounds(TStream* Stream) {
+  const std::int32_t v[4] = {FBoundsRect.Left, FBoundsRect.Top, FBoundsRect.Right,
+                             FBoundsRect.Bottom};
+  Stream->WriteBuffer(v, sizeof v);
+}
+
+void TdxPreviewOptions::DefineProperties(TFiler* Filer) {
+  TdxBaseObject::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "PreviewBoundsRect", [this](TStream* S) { ReadBounds(S); },
+      [this](TStream* S) { WriteBounds(S); }, IsBoundsStored());
+}
+
+void TdxPreviewOptions::DoAssign(TdxBaseObject* Source) {
+  TdxBaseObject::DoAssign(Source);
+  auto* source = dynamic_cast<TdxPreviewOptions*>(Source);
+  if (!source) return;
+  SetCaption(source->Caption());
+  SetEnableOptions(source->EnableOptions());
+  SetHelpContext(source->HelpContext());
+  SetHelpFile(source->HelpFile());
+  if (source->IsIconStored()) SetIcon(source->Icon());
+  FBoundsRect = source->FBoundsRect;
+  FSavePosition = source->FSavePosition;
+  FSaveZoomPosition = source->FSaveZoomPosition;
+  SetWindowState(source->WindowState());
+  SetVisibleOptions(source->VisibleOptions());
+}
