@@ -634,7 +634,7 @@ TRect GetPopupBorderExtent(TcxPopupFrameInfo& AInfo) {
   }
   AInfo.SysPanelHeight = 0;
   if (AInfo.SysPanel) {
-    AInfo.SysPanelHeight = GetPopupSysPanelItemSize();
+    AInfo.SysPanelHeight = std::max(GetPopupSysPanelItemSize(), AInfo.MinSysPanelHeight);
     const int h = AInfo.SysPanelHeight + (AInfo.Native || AInfo.BorderStyle == epbsSingle ? 1 : 0);
     if (AInfo.SizeGripCorner >= 2) r.Bottom += h;
     else r.Top += h;

@@ -109,7 +109,8 @@ struct TcxPopupFrameInfo {
   TcxEditPopupBorderStyle BorderStyle = epbsFlat;
   bool ClientEdge = false, Native = false, Shadow = false;
   bool SysPanel = false, Sizeable = false, CloseButton = false;
-  int SizeGripCorner = 3; // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
+  int SizeGripCorner = 3;    // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
+  int MinSysPanelHeight = 0; // the panel is at least this high when positive
   // Computed.
   int SysPanelHeight = 0;
   TRect SizingRegionBounds, SizeGripSizingRect, SizeGripRect, CloseButtonRect;

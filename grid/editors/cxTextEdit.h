@@ -541,6 +541,8 @@ protected:
     return ChangeDisplayText(AText);
   }
   virtual void LookupKeyToEditValue(const Variant& AKey, Variant& Value);
+  // The native edit changed its text.
+  virtual void ChangeHandler();
   // The text becomes the edit value.
   void PullEditValueFromText();
   // Completes APrefix from the lookup items and shows prefix and tail, the tail selected;
