@@ -260,9 +260,10 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseLeave() override;
+  // Escape closes a shown popup without accepting (a focus-taking popup gets the keys).
+  void KeyDown(Word& Key, TShiftState Shift) override;
 
 private:
-  void DrawCloseButton(TcxCanvas* ACanvas, const TRect& R);
   void InvalidateCloseButton();
   void SetCloseButtonState(int Value);
   void DrawSizingFrame(const TRect& R);

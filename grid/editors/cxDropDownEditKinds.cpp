@@ -546,7 +546,9 @@ TWinControl* TcxCustomPopupEdit::GetPopupFocusedControl() {
 
 void TcxCustomPopupEdit::GetPopupWindowClientPreferredSize(TSize& Size) {
   TControl* c = GetProperties()->PopupControl();
-  Size = c ? TSize{c->Width(), c->Height()} : TSize{0, 0};
+  // While borrowed the control fills the popup: its own size is the one it had in its parent.
+  if (c && c == FBorrowed.Get()) Size = TSize{FSavedBounds.Width(), FSavedBounds.Height()};
+  else Size = c ? TSize{c->Width(), c->Height()} : TSize{0, 0};
 }
 
 void TcxCustomPopupEdit::PositionPopupContent(const TRect& R) {
@@ -601,7 +603,11 @@ void TcxCustomPopupEdit::InitializePopupWindow() {
   if (FBorrowed) RestorePopupControlData();
   SavePopupControlData();
   if (TControl* c = FBorrowed) {
+    // Unaligned while it moves: an aligned control would take the popup's old size, which the
+    // popup then measures as the size the control asks for.
+    c->SetAlign(alNone);
     c->SetParent(PopupWindow());
+    c->SetBoundsRect(FSavedBounds);
     c->SetVisible(true);
   }
   TcxCustomDropDownEdit::InitializePopupWindow();

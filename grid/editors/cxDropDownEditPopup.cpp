@@ -320,6 +320,14 @@ void TcxCustomEditPopupWindow::Dispatch(TMessage& Message) {
   }
 }
 
+void TcxCustomEditPopupWindow::KeyDown(Word& Key, TShiftState Shift) {
+  TcxCustomPopupWindow::KeyDown(Key, Shift);
+  if (Key == VK_ESCAPE && IsShown() && FEdit && !FEdit->IsInDestruction()) {
+    Key = 0;
+    FEdit->CloseUp(false);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Popup window: user sizing and the close button
 
