@@ -17,27 +17,27 @@
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxCustomDropDownEditProperties, TcxCustomTextEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxCustomDropDownEditProperties, TcxCustomMaskEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomDropDownEditData, TcxCustomEditData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomDropDownEditViewData, TcxCustomTextEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomDropDownEditViewInfo, TcxCustomTextEditViewInfo)
-IMPLEMENT_CLASS(TcxCustomDropDownEdit, TcxCustomTextEdit)
+IMPLEMENT_CLASS(TcxCustomDropDownEdit, TcxCustomMaskEdit)
 
 // ---------------------------------------------------------------------------------------------
 // Settings
 
 TcxCustomDropDownEditProperties::TcxCustomDropDownEditProperties(TPersistent* AOwner)
-    : TcxCustomTextEditProperties(AOwner) {
+    : TcxCustomMaskEditProperties(AOwner) {
   Buttons()->Add()->SetKind(bkDown);
   FGlyphButtonIndex = GetDropDownButtonIndex();
 }
 
 void TcxCustomDropDownEditProperties::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TcxCustomDropDownEditProperties*>(Source);
-  if (!src) return TcxCustomTextEditProperties::Assign(Source);
+  if (!src) return TcxCustomMaskEditProperties::Assign(Source);
   BeginUpdate();
   TScopeExit end([this] { EndUpdate(true); });
-  TcxCustomTextEditProperties::Assign(Source);
+  TcxCustomMaskEditProperties::Assign(Source);
   FGlyphButtonIndex = src->FGlyphButtonIndex;
   FImmediateDropDown = src->FImmediateDropDown;
   FImmediatePopup = src->FImmediatePopup;
@@ -72,7 +72,7 @@ void TcxCustomDropDownEditProperties::Changed() {
   TScopeExit done([this] { FChanging = false; });
   if (FGlyphButtonIndex >= 0 && FGlyphButtonIndex < Buttons()->Count())
     UpdateGlyphButtonKind(Buttons()->Items(FGlyphButtonIndex));
-  TcxCustomTextEditProperties::Changed();
+  TcxCustomMaskEditProperties::Changed();
 }
 
 TcxCustomEditClass TcxCustomDropDownEditProperties::GetContainerClass() const {
@@ -217,7 +217,7 @@ TcxCustomDropDownEdit::TcxCustomDropDownEdit(TComponent* AOwner)
 
 TcxCustomDropDownEdit::TcxCustomDropDownEdit(TComponent* AOwner,
                                              TcxCustomEditPropertiesClass APropertiesClass)
-    : TcxCustomTextEdit(AOwner, APropertiesClass,
+    : TcxCustomMaskEdit(AOwner, APropertiesClass,
                         TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {
   Init();
 }
@@ -244,7 +244,7 @@ TcxCustomDropDownEdit::~TcxCustomDropDownEdit() {
   FPopupWindow.reset();
 }
 
-void TcxCustomDropDownEdit::BeforeDestruction() { TcxCustomTextEdit::BeforeDestruction(); }
+void TcxCustomDropDownEdit::BeforeDestruction() { TcxCustomMaskEdit::BeforeDestruction(); }
 
 TcxCustomDropDownEditProperties* TcxCustomDropDownEdit::GetProperties() const {
   return static_cast<TcxCustomDropDownEditProperties*>(TcxCustomEdit::GetProperties());
@@ -266,7 +266,7 @@ void TcxCustomDropDownEdit::CreatePopupWindow() {
 }
 
 void TcxCustomDropDownEdit::CreateWnd() {
-  TcxCustomTextEdit::CreateWnd();
+  TcxCustomMaskEdit::CreateWnd();
   InitializeLookupData();
 }
 
@@ -302,7 +302,7 @@ void TcxCustomDropDownEdit::PurgePendingShow() {
 }
 
 bool TcxCustomDropDownEdit::IsFocused() const {
-  return TcxCustomTextEdit::IsFocused() || HasPopupWindow();
+  return TcxCustomMaskEdit::IsFocused() || HasPopupWindow();
 }
 
 void TcxCustomDropDownEdit::SetDroppedDown(bool Value) {
@@ -321,7 +321,7 @@ void TcxCustomDropDownEdit::UpdateDropDownButtonPressed() {
 }
 
 std::unique_ptr<TcxCustomEditViewData> TcxCustomDropDownEdit::CreateViewData() {
-  std::unique_ptr<TcxCustomEditViewData> vd = TcxCustomTextEdit::CreateViewData();
+  std::unique_ptr<TcxCustomEditViewData> vd = TcxCustomMaskEdit::CreateViewData();
   if (auto* d = dynamic_cast<TcxCustomDropDownEditViewData*>(vd.get())) {
     d->IsPopupOpen = HasPopupWindow();
     d->DropDownButtonPressed = FDropDownButtonPressedWhenOpen;
@@ -331,11 +331,11 @@ std::unique_ptr<TcxCustomEditViewData> TcxCustomDropDownEdit::CreateViewData() {
 
 void TcxCustomDropDownEdit::ContainerStyleChanged(TObject* Sender) {
   if (HandleAllocated() && FLookAndFeel) FLookAndFeel->Refresh();
-  TcxCustomTextEdit::ContainerStyleChanged(Sender);
+  TcxCustomMaskEdit::ContainerStyleChanged(Sender);
 }
 
 void TcxCustomDropDownEdit::ThemeChanged() {
-  TcxCustomTextEdit::ThemeChanged();
+  TcxCustomMaskEdit::ThemeChanged();
   if (FLookAndFeel) FLookAndFeel->Refresh();
 }
 
@@ -343,7 +343,7 @@ void TcxCustomDropDownEdit::ApplyPropertiesChange(TObject* Sender) {
   TcxCustomDropDownEditProperties* p = GetProperties();
   if (!p->PopupSizeable()) FPopupResized = false;
   if (HasPopupWindow()) InitializePopupWindow();
-  TcxCustomTextEdit::ApplyPropertiesChange(Sender);
+  TcxCustomMaskEdit::ApplyPropertiesChange(Sender);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -501,14 +501,14 @@ void TcxCustomDropDownEdit::PopupWindowShown(TObject*) {
 // The drop-down edit: in-place activation
 
 void TcxCustomDropDownEdit::Activate(TcxCustomEditData*& AEditData) {
-  TcxCustomTextEdit::Activate(AEditData);
+  TcxCustomMaskEdit::Activate(AEditData);
   TcxCustomDropDownEditData* data = DropDownEditData();
   FPopupResized = data && data->PopupResized && GetProperties()->PopupSizeable();
   if (GetProperties()->ImmediatePopup()) DropDown();
 }
 
 void TcxCustomDropDownEdit::ActivateByKey(char AKey, TcxCustomEditData*& AEditData) {
-  TcxCustomTextEdit::ActivateByKey(AKey, AEditData);
+  TcxCustomMaskEdit::ActivateByKey(AKey, AEditData);
   TcxCustomDropDownEditProperties* p = GetProperties();
   if (static_cast<unsigned char>(AKey) < 32 || !p->ImmediateDropDown() || p->ImmediatePopup() ||
       AcceptsActivationKey(AKey))
@@ -523,13 +523,13 @@ void TcxCustomDropDownEdit::ActivateByMouse(TShiftState AShift, int X, int Y,
                                             TcxCustomEditData*& AEditData) {
   TRestoreOnExit<bool> activating(FActivatingByMouse);
   FActivatingByMouse = true;
-  TcxCustomTextEdit::ActivateByMouse(AShift, X, Y, AEditData);
+  TcxCustomMaskEdit::ActivateByMouse(AShift, X, Y, AEditData);
 }
 
 bool TcxCustomDropDownEdit::Deactivate() {
   CloseUp(false);
   if (TcxCustomDropDownEditData* data = DropDownEditData()) data->PopupResized = FPopupResized;
-  const bool result = TcxCustomTextEdit::Deactivate();
+  const bool result = TcxCustomMaskEdit::Deactivate();
   // A show still on its way would open a popup for an editor that is no longer active.
   PurgePendingShow();
   return result;
@@ -549,12 +549,12 @@ bool TcxCustomDropDownEdit::AcceptsActivationKey(char AKey) {
 }
 
 bool TcxCustomDropDownEdit::CanNavigateLookupItems(bool AMouseWheel) {
-  if (!InnerTextEdit()) return false;
+  if (IsInnerEditAbsent()) return false;
   return !(IsInplace() && !AMouseWheel && !HasPopupWindow());
 }
 
 bool TcxCustomDropDownEdit::IsClickKey(Word Key, TShiftState Shift) {
-  if (TcxCustomTextEdit::IsClickKey(Key, Shift)) return true;
+  if (TcxCustomMaskEdit::IsClickKey(Key, Shift)) return true;
   return IsInplace() && HasPopupWindow() &&
          (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) || Key < 32 || Key > 255);
 }
@@ -596,7 +596,7 @@ void TcxCustomDropDownEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     }
     if (Key == 0) return;
   }
-  TcxCustomTextEdit::DoEditKeyDown(Key, Shift);
+  TcxCustomMaskEdit::DoEditKeyDown(Key, Shift);
 }
 
 void TcxCustomDropDownEdit::DoEditKeyPress(char& Key) {
@@ -616,11 +616,11 @@ void TcxCustomDropDownEdit::DoEditKeyPress(char& Key) {
       Key = 0;
     }
   }
-  if (Key != 0) TcxCustomTextEdit::DoEditKeyPress(Key);
+  if (Key != 0) TcxCustomMaskEdit::DoEditKeyPress(Key);
 }
 
 void TcxCustomDropDownEdit::DoEditKeyUp(Word& Key, TShiftState Shift) {
-  TcxCustomTextEdit::DoEditKeyUp(Key, Shift);
+  TcxCustomMaskEdit::DoEditKeyUp(Key, Shift);
   // Releasing Alt after Alt+Down must not type the characters the key left in the queue.
   if (Key == VK_MENU && !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && InnerTextEdit() &&
       InnerTextEdit()->HandleAllocated()) {
@@ -630,7 +630,7 @@ void TcxCustomDropDownEdit::DoEditKeyUp(Word& Key, TShiftState Shift) {
 }
 
 void TcxCustomDropDownEdit::DoButtonDown(int AButtonVisibleIndex) {
-  TcxCustomTextEdit::DoButtonDown(AButtonVisibleIndex);
+  TcxCustomMaskEdit::DoButtonDown(AButtonVisibleIndex);
   TcxCustomEditViewInfo* vi = ViewInfo();
   if (AButtonVisibleIndex < 0 || AButtonVisibleIndex >= vi->ButtonCount()) return;
   if (vi->Button(AButtonVisibleIndex)->Index == GetProperties()->GetDropDownButtonIndex())
@@ -639,11 +639,11 @@ void TcxCustomDropDownEdit::DoButtonDown(int AButtonVisibleIndex) {
 
 void TcxCustomDropDownEdit::DoExit() {
   CloseUp(false);
-  TcxCustomTextEdit::DoExit();
+  TcxCustomMaskEdit::DoExit();
 }
 
 bool TcxCustomDropDownEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
-  if (TcxCustomTextEdit::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  if (TcxCustomMaskEdit::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
   TcxCustomDropDownEditProperties* p = GetProperties();
   if (!CanNavigateLookupItems(true) || !HasPopupWindow() || !p->UseLookupData() || !LookupData() ||
       LookupData()->IsEmpty())
@@ -656,7 +656,7 @@ bool TcxCustomDropDownEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoi
 
 void TcxCustomDropDownEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TcxControlDestroyGuard guard(this);
-  TcxCustomTextEdit::MouseDown(Button, Shift, X, Y);
+  TcxCustomMaskEdit::MouseDown(Button, Shift, X, Y);
   if (!guard.Alive() || FActivatingByMouse) return;
   if (GetProperties()->DropDownOnClick() && Button == mbLeft &&
       PtInRect(ViewInfo()->ClientRect, Point(X, Y)) && !HasPopupWindow() &&
@@ -666,7 +666,7 @@ void TcxCustomDropDownEdit::MouseDown(TMouseButton Button, TShiftState Shift, in
 
 bool TcxCustomDropDownEdit::RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
                                              bool AIsMouseEvent) {
-  const bool result = TcxCustomTextEdit::RefreshContainer(P, Button, Shift, AIsMouseEvent);
+  const bool result = TcxCustomMaskEdit::RefreshContainer(P, Button, Shift, AIsMouseEvent);
   if (HasPopupWindow() && ViewInfo()->HasPressedButton && ViewInfo()->PressedButton < 0) {
     // A press on the drop-down button over the open popup closes it; the button stays up.
     CloseUp(false);
@@ -680,9 +680,9 @@ void TcxCustomDropDownEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case CXM_DROPDOWNBYCHAR: DropDown(); return;
   case CM_BIDIMODECHANGED:
-    TcxCustomTextEdit::Dispatch(Message);
+    TcxCustomMaskEdit::Dispatch(Message);
     if (FPopupWindow) FPopupWindow->SetBiDiMode(BiDiMode());
     return;
-  default: TcxCustomTextEdit::Dispatch(Message);
+  default: TcxCustomMaskEdit::Dispatch(Message);
   }
 }

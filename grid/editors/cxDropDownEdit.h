@@ -34,13 +34,13 @@
 //   the popup's OwnerControl, CaptureFocus     HostControl(), TakesFocus() of the foundation
 //   the popup's OwnerBounds, OwnerParent       AnchorBounds(), AnchorParent()
 //   the popup's AlignHorz (start, centre, end) HorzPlacement() 0, 1, 2
-//   the drop-down edit's base class            TcxCustomTextEdit (see the report of the branch)
 //
 // GUI thread only.
 
 #include <memory>
 
 #include "grid/editors/cxEditUtils.h"
+#include "grid/editors/cxMaskEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "platform/forms/Forms.h"
@@ -59,11 +59,11 @@ using TcxCustomEditPopupWindowClass = TClassRef<TcxCustomEditPopupWindow, TcxCus
 // ---------------------------------------------------------------------------------------------
 // Settings
 
-class TcxCustomDropDownEditProperties : public TcxCustomTextEditProperties {
-  DECLARE_CLASS(TcxCustomDropDownEditProperties, TcxCustomTextEditProperties)
+class TcxCustomDropDownEditProperties : public TcxCustomMaskEditProperties {
+  DECLARE_CLASS(TcxCustomDropDownEditProperties, TcxCustomMaskEditProperties)
 public:
   explicit TcxCustomDropDownEditProperties(TPersistent* AOwner);
-  // From other drop-down properties: the text settings, the popup settings through their
+  // From other drop-down properties: the mask settings, the popup settings through their
   // writers and the four events, as one change.
   void Assign(TPersistent* Source) override;
   // The glyph button's kind follows its glyph (bkGlyph with one, bkDown again without).
@@ -356,8 +356,8 @@ protected:
   void InternalPaint(TcxCanvas* ACanvas) override;
 };
 
-class TcxCustomDropDownEdit : public TcxCustomTextEdit {
-  DECLARE_CLASS(TcxCustomDropDownEdit, TcxCustomTextEdit)
+class TcxCustomDropDownEdit : public TcxCustomMaskEdit {
+  DECLARE_CLASS(TcxCustomDropDownEdit, TcxCustomMaskEdit)
 public:
   using FactoryArg = TComponent;
   explicit TcxCustomDropDownEdit(TComponent* AOwner);
