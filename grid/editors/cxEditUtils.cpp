@@ -827,8 +827,8 @@ void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
   Fill(ACanvas, AInfo.ClientRect, clBtnFace);
 }
 
-void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow) {
-  TRect r = AViewInfo->TextRect;
+void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow, const TRect* AArea) {
+  TRect r = AArea ? *AArea : AViewInfo->TextRect;
   const int w = GetEditBorderWidth(AViewInfo->BorderStyle);
   const TcxBorders e = AViewInfo->Edges;
   if (e.Contains(bLeft)) r.Left -= w;

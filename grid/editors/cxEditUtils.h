@@ -135,9 +135,11 @@ TRect GetPopupOwnerRect(TcxCustomEditViewInfo* AViewInfo);
 // The close button is drawn by ADrawCloseButton when given.
 void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
                      TEvent<void(TcxCanvas*, const TRect&)> ADrawCloseButton = {});
-// The editor window's region: the text area grown by the painted border's width on each side
-// in Edges (none for a themed frame).
-void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow);
+// The editor window's region: the text area (or AArea, for editors whose buttons lie outside
+// the text area) grown by the painted border's width on each side in Edges (none for a themed
+// frame).
+void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow,
+                            const TRect* AArea = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Spin buttons

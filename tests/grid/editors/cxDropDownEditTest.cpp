@@ -234,6 +234,33 @@ TEST_F(DropDownTest, OpeningCompletesAfterTheCurrentMessageAndFiresTheEventsInOr
   EXPECT_FALSE(combo->PopupWindow()->Visible());
 }
 
+// The drop-down button opens the list; pressed again over the open list it closes it without
+// opening it again.
+TEST_F(DropDownTest, TheDropDownButtonOpensAndClosesTheList) {
+  TcxComboBox* combo = MakeCombo({"Apple", "Banana"});
+  combo->SetEditValue(Variant(AnsiString("Apple")));
+  Show();
+  const TRect b = combo->ViewInfo()->Button(0)->VisibleBounds;
+  const TPoint p = At(combo, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+  EXPECT_EQ(WindowFromPoint(p), combo->Handle()) << "the window's region keeps its button";
+  InjectMouse(p.X, p.Y);
+  InjectMouse(p.X, p.Y, TInjectMouse::Click);
+  Pump();
+  ASSERT_TRUE(combo->DroppedDown());
+  Key(combo, VK_DOWN);
+  InjectMouse(p.X + 1, p.Y);
+  Pump();
+  InjectMouse(p.X + 1, p.Y, TInjectMouse::Click);
+  Pump();
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_FALSE(combo->IsOpening());
+  EXPECT_EQ(Text(combo), "Apple") << "closed without accepting";
+  // The next press opens it again.
+  InjectMouse(p.X, p.Y, TInjectMouse::Click);
+  Pump();
+  EXPECT_TRUE(combo->DroppedDown());
+}
+
 TEST_F(DropDownTest, AnEmptyComboDoesNotOpen) {
   TcxComboBox* combo = MakeCombo({});
   Show();
