@@ -82,6 +82,18 @@ bool TcxMaskEditRegExprMode::IsValidText(const AnsiString& AText) {
   return Properties()->IgnoreMaskBlank() || r->IsComplete();
 }
 
+void TcxMaskEditRegExprMode::BeforePaste() {
+  FPasteSuffix = int(InnerText().size()) - SelStart() - SelLength();
+}
+
+void TcxMaskEditRegExprMode::AfterPaste() {
+  // The pasted text may have lost characters that do not fit, or gained forced literals: the
+  // caret goes before what followed the selection.
+  const int n = int(InnerText().size());
+  SetSelStart(std::clamp(n - FPasteSuffix, 0, n));
+  FResync = true;
+}
+
 bool TcxMaskEditRegExprMode::CaretAtStart() { return SelStart() == 0; }
 
 bool TcxMaskEditRegExprMode::CaretAtEnd() { return SelStart() == int(InnerText().size()); }
@@ -498,7 +510,10 @@ bool TcxMaskEditRegExprExMode::Rebuild(const AnsiString& APrefix, const char* AT
 
 void TcxMaskEditRegExprExMode::SelectForEntry() { FResync = true; }
 
-void TcxMaskEditRegExprExMode::BeforePaste() { SynchronizeEx(); }
+void TcxMaskEditRegExprExMode::BeforePaste() {
+  SynchronizeEx();
+  TcxMaskEditRegExprMode::BeforePaste();
+}
 
 bool TcxMaskEditRegExprExMode::CaretToEnd() {
   FResync = true;
@@ -513,15 +528,17 @@ bool TcxMaskEditRegExprExMode::CaretToHome() {
   return true;
 }
 
-bool TcxMaskEditRegExprExMode::CaretLeft() {
-  if (!FRegExpr->IsCompiled()) return true;
+bool TcxMaskEditRegExprExMode::MovesByUnit() {
+  if (!FRegExpr->IsCompiled()) return false;
   SynchronizeEx();
-  if (SelLength() > 0 || ShiftFlag()) {
-    // The native edit moves the caret or the selection; the mode follows it on the next key.
-    FResync = true;
-    return true;
-  }
-  if (FHead.empty()) return true;
+  if (SelLength() == 0 && !ShiftFlag()) return true;
+  // The native edit moves the caret or the selection; the mode follows it on the next key.
+  FResync = true;
+  return false;
+}
+
+bool TcxMaskEditRegExprExMode::CaretLeft() {
+  if (!MovesByUnit() || FHead.empty()) return true;
   ResetCollection();
   const bool stepped = FRegExpr->StepBack();
   const int unit = std::min(FRemovedCount + (stepped ? 1 : 0), int(FHead.size()));
@@ -534,13 +551,7 @@ bool TcxMaskEditRegExprExMode::CaretLeft() {
 }
 
 bool TcxMaskEditRegExprExMode::CaretRight() {
-  if (!FRegExpr->IsCompiled()) return true;
-  SynchronizeEx();
-  if (SelLength() > 0 || ShiftFlag()) {
-    FResync = true;
-    return true;
-  }
-  if (FTail.empty()) return true;
+  if (!MovesByUnit() || FTail.empty()) return true;
   ResetCollection();
   char w = FTail[0];
   if (!FRegExpr->AcceptChar(w)) {
@@ -562,9 +573,9 @@ void TcxMaskEditRegExprExMode::RestoreSelection() { TcxMaskEditRegExprMode::Rest
 bool TcxMaskEditRegExprExMode::TypeChar(char& AChar) {
   if (!FRegExpr->IsCompiled()) return true;
   SynchronizeEx();
-  const AnsiString text = InnerText();
   int s = SelStart(), e = s + SelLength();
   if (e > s || !FTail.empty() || (s == 0 && !LeadingLiterals().empty())) {
+    const AnsiString text = InnerText();
     ClampToLeadingLiterals(s, e);
     const char typed = AChar;
     Rebuild(text.substr(0, size_t(s)), &typed, text.substr(size_t(e)));
@@ -582,6 +593,11 @@ bool TcxMaskEditRegExprExMode::TypeChar(char& AChar) {
   ResetCollection();
   FHead += w;
   FHead += literals;
+  if (literals.empty()) {
+    // The native edit types the character itself, as it would have been sent.
+    AChar = w;
+    return true;
+  }
   Editor()->SendInternalChar(w);
   for (char c : literals) Editor()->SendInternalChar(c);
   return false;
