@@ -316,6 +316,14 @@ void TcxCustomDropDownEdit::GetPopupWindowOwnerBounds(TRect& R) {
   OffsetRect(R, Left(), Top());
 }
 
+TRect TcxCustomDropDownEdit::GetPopupWindowOwnerScreenBounds() {
+  TRect r;
+  GetPopupWindowOwnerBounds(r);
+  if (!Parent()) return r;
+  const TPoint tl = Parent()->ClientToScreen(Point(r.Left, r.Top));
+  return TRect(tl.X, tl.Y, tl.X + r.Width(), tl.Y + r.Height());
+}
+
 void TcxCustomDropDownEdit::UpdateDropDownButtonPressed() {
   FDropDownButtonPressedWhenOpen = HasPopupWindow() && (ViewInfo()->ContainerState & csHotFlag);
 }
@@ -429,6 +437,13 @@ void TcxCustomDropDownEdit::InitializePopupWindow() {
   w->Relayout();
   PositionPopupContent(w->GetViewInfo()->Frame.ClientRect);
   UpdatePopupWindowRegion(w);
+  // The popup is as see-through as the form it opens from.
+  if (TCustomForm* form = GetParentForm(this)) {
+    w->SetAlphaBlend(form->AlphaBlend());
+    w->SetAlphaBlendValue(form->AlphaBlendValue());
+    w->SetTransparentColor(form->TransparentColor());
+    w->SetTransparentColorValue(form->TransparentColorValue());
+  }
 }
 
 void TcxCustomDropDownEdit::CloseUp(bool AAccept) {
@@ -683,6 +698,14 @@ bool TcxCustomDropDownEdit::RefreshContainer(const TPoint& P, int Button, TShift
 void TcxCustomDropDownEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case CXM_DROPDOWNBYCHAR: DropDown(); return;
+  case CM_HINTSHOW:
+    // No hint over an open popup.
+    if (HasPopupWindow()) {
+      Message.Result = 1;
+      return;
+    }
+    TcxCustomMaskEdit::Dispatch(Message);
+    return;
   case CM_BIDIMODECHANGED:
     TcxCustomMaskEdit::Dispatch(Message);
     if (FPopupWindow) FPopupWindow->SetBiDiMode(BiDiMode());

@@ -385,6 +385,8 @@ public:
   virtual void PositionPopupContent(const TRect& R);
   // The rectangle the popup attaches to, in the parent's client coordinates.
   void GetPopupWindowOwnerBounds(TRect& R);
+  // The same rectangle in screen coordinates (the parent coordinates without a parent).
+  TRect GetPopupWindowOwnerScreenBounds();
 
   bool HasPopupWindow() const override;
   bool IsFocused() const override;

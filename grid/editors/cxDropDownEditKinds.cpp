@@ -369,10 +369,7 @@ void TcxCustomComboBox::GetPopupWindowClientPreferredSize(TSize& Size) {
   if (!popup || !GetLookupData() || !Parent()) return;
   const TRect e = popup->GetViewInfo()->GetClientExtent();
   const int ey = e.Top + e.Bottom;
-  TRect owner;
-  GetPopupWindowOwnerBounds(owner);
-  const TPoint tl = Parent()->ClientToScreen(Point(owner.Left, owner.Top));
-  const TRect o(tl.X, tl.Y, tl.X + owner.Width(), tl.Y + owner.Height());
+  const TRect o = GetPopupWindowOwnerScreenBounds();
   TRect workTop, workBottom;
   GetMonitorWorkArea(Point(o.Left, o.Top), workTop);
   GetMonitorWorkArea(Point(o.Left, o.Bottom), workBottom);

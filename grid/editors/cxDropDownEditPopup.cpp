@@ -66,11 +66,10 @@ void UpdatePopupWindowRegion(TcxCustomEditPopupWindow* APopup) {
   if (!f.Native && f.Shadow) {
     r.Right -= 3;
     r.Bottom -= 3;
-    if (f.SizeGripCorner < 2 && APopup->AnchorParent()) {
+    if (f.SizeGripCorner < 2 && APopup->GetEdit() && APopup->GetEdit()->Parent()) {
       // Above the editor: no shadow over it.
-      const TRect owner = APopup->AnchorBounds();
-      const TPoint tl = APopup->AnchorParent()->ClientToScreen(Point(owner.Left, owner.Top));
-      const TPoint p = APopup->ScreenToClient(tl);
+      const TRect owner = APopup->GetEdit()->GetPopupWindowOwnerScreenBounds();
+      const TPoint p = APopup->ScreenToClient(Point(owner.Left, owner.Top));
       excluded = TRect(p.X, r.Bottom, p.X + owner.Width() - 3, r.Bottom + 3);
     }
   }
@@ -204,8 +203,7 @@ void TcxCustomEditPopupWindow::CalculatePosition(TPoint& P) {
     return;
   }
   TcxCustomPopupWindow::CalculatePosition(P);
-  const TPoint tl = FEdit->Parent()->ClientToScreen(Point(owner.Left, owner.Top));
-  const TRect o(tl.X, tl.Y, tl.X + owner.Width(), tl.Y + owner.Height());
+  const TRect o = FEdit->GetPopupWindowOwnerScreenBounds();
   TRect work;
   GetMonitorWorkArea(Point(o.Left, o.Top), work);
   const int align = HorzPlacement();
@@ -419,11 +417,7 @@ bool TcxCustomEditPopupWindow::SizingBounds(const TPoint& P, TRect& R) {
   else r.Left = r.Right - w;
   if (GSizing.Vert >= 0) r.Bottom = r.Top + h;
   else r.Top = r.Bottom - h;
-  TRect owner = AnchorBounds();
-  if (AnchorParent()) {
-    const TPoint tl = AnchorParent()->ClientToScreen(Point(owner.Left, owner.Top));
-    owner = TRect(tl.X, tl.Y, tl.X + owner.Width(), tl.Y + owner.Height());
-  }
+  const TRect owner = FEdit->GetPopupWindowOwnerScreenBounds();
   r.Left = std::min(r.Left, owner.Right - 1);
   r.Right = std::max(r.Right, owner.Left + 1);
   TRect work;

@@ -226,9 +226,13 @@ TEST_F(DropDownTest, OpeningCompletesAfterTheCurrentMessageAndFiresTheEventsInOr
   combo->DropDown();
   EXPECT_EQ(log.Log, Lines({"InitPopup"}));
   EXPECT_FALSE(combo->DroppedDown());
+  THintInfo hint;
+  hint.HintControl = combo;
+  EXPECT_EQ(combo->Perform(CM_HINTSHOW, 0, LPARAM(&hint)), 0);
   Pump();
   EXPECT_TRUE(combo->DroppedDown());
   EXPECT_TRUE(combo->PopupWindow()->Visible());
+  EXPECT_NE(combo->Perform(CM_HINTSHOW, 0, LPARAM(&hint)), 0) << "no hint over the open list";
   combo->CloseUp(false);
   EXPECT_EQ(log.Log, Lines({"InitPopup", "Popup", "CloseUp"}));
   EXPECT_FALSE(combo->PopupWindow()->Visible());
@@ -449,6 +453,22 @@ TEST_F(DropDownTest, TheSystemPanelAndGripFollowTheSideThePopupOpensOn) {
     delete edit;
     Pump();
   }
+}
+
+TEST_F(DropDownTest, ThePopupIsAsSeeThroughAsItsForm) {
+  auto* edit = Add<TSizedDropDown>(Form, "Sized", Bounds(100, 100, 200, 21));
+  Form->SetAlphaBlend(true);
+  Form->SetAlphaBlendValue(120);
+  Show();
+  edit->DropDown();
+  Pump();
+  EXPECT_TRUE(edit->PopupWindow()->AlphaBlend());
+  EXPECT_EQ(edit->PopupWindow()->AlphaBlendValue(), 120);
+  edit->CloseUp(false);
+  Form->SetAlphaBlend(false);
+  edit->DropDown();
+  Pump();
+  EXPECT_FALSE(edit->PopupWindow()->AlphaBlend());
 }
 
 TEST_F(DropDownTest, ZeroPopupWidthTakesTheEditorsWidth) {
