@@ -98,17 +98,9 @@ int TcxCustomEditPopupWindowViewInfo::GetSysPanelHeight() const {
 }
 
 void TcxCustomEditPopupWindowViewInfo::InternalPaint(TcxCanvas* ACanvas) {
-  // The shared popup drawing with this class's border over it: the border is drawn again by
-  // DrawBorder, which covers the default one exactly (both draw inside the same rectangle).
   DrawPopupWindow(ACanvas, Frame,
-                  MakeEvent<&TcxCustomEditPopupWindowViewInfo::DrawCloseButton>(this));
-  TRect r = Frame.Bounds;
-  OffsetRect(r, -r.Left, -r.Top);
-  if (Frame.Shadow) {
-    r.Right -= 3;
-    r.Bottom -= 3;
-  }
-  DrawBorder(ACanvas, r);
+                  MakeEvent<&TcxCustomEditPopupWindowViewInfo::DrawCloseButton>(this),
+                  MakeEvent<&TcxCustomEditPopupWindowViewInfo::DrawBorder>(this));
 }
 
 bool TcxCustomEditPopupWindowViewInfo::GetSizingDirection(int X, int Y, int& AHorz,

@@ -779,7 +779,8 @@ TRect GetPopupOwnerRect(TcxCustomEditViewInfo* AViewInfo) {
 }
 
 void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
-                     TEvent<void(TcxCanvas*, const TRect&)> ADrawCloseButton) {
+                     TEvent<void(TcxCanvas*, const TRect&)> ADrawCloseButton,
+                     TEvent<TRect(TcxCanvas*, const TRect&)> ADrawBorder) {
   TRect r = AInfo.Bounds;
   OffsetRect(r, -r.Left, -r.Top);
   if (AInfo.Shadow) {
@@ -787,7 +788,7 @@ void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
     r.Bottom -= 3;
     DrawContainerShadow(ACanvas, r);
   }
-  TRect interior = DrawPopupBorder(ACanvas, r, AInfo);
+  TRect interior = ADrawBorder ? ADrawBorder(ACanvas, r) : DrawPopupBorder(ACanvas, r, AInfo);
   const bool bottomPanel = AInfo.SizeGripCorner >= 2;
   const bool separator = AInfo.SysPanel && (AInfo.BorderStyle == epbsSingle || AInfo.Native);
   TRect panel;
