@@ -11,7 +11,9 @@
 #include <string>
 
 #include "grid/editors/cxDropDownEdit.h"
+#include "grid/foundation/cxGraphics.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
@@ -157,6 +159,30 @@ TEST(DropDownPropertiesTest, TheGlyphButtonsKindFollowsItsGlyph) {
   EXPECT_TRUE(IsGlyphAssigned(p.Buttons()->Items(1)->GlyphIfAny()));
   EXPECT_EQ(p.Buttons()->Items(0)->Kind(), bkDown);
   EXPECT_FALSE(IsGlyphAssigned(p.Buttons()->Items(0)->GlyphIfAny()));
+}
+
+// The 3-D frame's inner rings: the popup edit's ends in two frames (inactive border colour,
+// button face) where the other popups end in a button-face frame and a sunken edge.
+TEST(PopupFrameTest, ThePopupEditsThreeDFrameEndsInTwoFrames) {
+  TcxPopupFrameInfo info;
+  info.BorderStyle = epbsFrame3D;
+  TBitmap a, b;
+  for (TBitmap* bmp : {&a, &b}) {
+    bmp->SetSize(40, 30);
+    bmp->Canvas()->Brush()->SetColor(clRed);
+    bmp->Canvas()->FillRect(TRect(0, 0, 40, 30));
+  }
+  TcxCanvas ca(a.Canvas()), cb(b.Canvas());
+  const TRect interiorA = DrawPopupBorder(&ca, TRect(0, 0, 40, 30), info);
+  const TRect interiorB = DrawPopupEditPopupBorder(&cb, TRect(0, 0, 40, 30), info);
+  EXPECT_EQ(interiorA, TRect(4, 4, 36, 26));
+  EXPECT_EQ(interiorB, interiorA);
+  auto rgb = [](TColor C) { return ColorToRGB(C); };
+  EXPECT_EQ(rgb(a.Canvas()->Pixels(2, 15)), rgb(clBtnFace));
+  EXPECT_EQ(rgb(a.Canvas()->Pixels(3, 15)), rgb(clBtnShadow)) << "the sunken edge";
+  EXPECT_EQ(rgb(b.Canvas()->Pixels(2, 15)), rgb(clInactiveBorder));
+  EXPECT_EQ(rgb(b.Canvas()->Pixels(3, 15)), rgb(clBtnFace));
+  EXPECT_EQ(rgb(b.Canvas()->Pixels(4, 15)), rgb(clRed)) << "the interior is not drawn";
 }
 
 // ---------------------------------------------------------------------------------------------
