@@ -617,6 +617,71 @@ TEST_F(DropDownTest, ResizingTheListSnapsToWholeRows) {
   }
 }
 
+// A list resized by the user in place is remembered by the host's edit data: the next
+// activation opens it at that height again.
+TEST_F(DropDownTest, AnInPlaceListKeepsItsUserSizeForTheHost) {
+  std::unique_ptr<TcxCustomEdit> e =
+      TcxCustomEdit::CreateInplace(TcxCustomEditClass::Of<TcxComboBox>(), nullptr, true);
+  auto* combo = static_cast<TcxComboBox*>(e.get());
+  for (int i = 0; i < 30; ++i) combo->Properties()->Items()->Add("Item " + std::to_string(i));
+  combo->Properties()->SetItemHeight(16);
+  combo->Properties()->SetDropDownSizeable(true);
+  combo->SetParent(Form);
+  combo->SetBounds(10, 10, 150, 21);
+  Show();
+  TcxCustomEditData* data = nullptr;
+  combo->Activate(data);
+  combo->DropDown();
+  Pump();
+  TcxCustomEditPopupWindow* w = combo->PopupWindow();
+  TcxCustomEditListBox* list = combo->GetLookupData()->GetListBox();
+  ASSERT_EQ(list->Height(), 8 * 16);
+  const TRect grip = w->GetViewInfo()->Frame.SizeGripSizingRect;
+  const TPoint g = w->ClientToScreen(Point(grip.Left + 2, grip.Top + 2));
+  InjectMouse(g.X, g.Y);
+  InjectMouse(g.X, g.Y, TInjectMouse::Down);
+  InjectMouse(g.X, g.Y + 4 * 16);
+  InjectMouse(g.X, g.Y + 4 * 16, TInjectMouse::Up);
+  Pump();
+  EXPECT_EQ(list->Height(), 12 * 16) << "whole rows";
+  const int height = w->Height();
+  combo->Deactivate();
+  auto* dd = dynamic_cast<TcxCustomDropDownEditData*>(data);
+  ASSERT_TRUE(dd);
+  EXPECT_TRUE(dd->PopupResized);
+  EXPECT_EQ(dd->Height, height);
+  EXPECT_EQ(combo->Properties()->PopupHeight(), 0) << "the settings stay as they were";
+  combo->Activate(data);
+  combo->DropDown();
+  Pump();
+  EXPECT_EQ(w->Height(), height);
+  EXPECT_EQ(list->Height(), 12 * 16);
+  combo->Deactivate();
+  e.reset();
+  delete data;
+}
+
+// The popup's controls follow a look-and-feel whose kind comes from the editor's button style.
+TEST_F(DropDownTest, ThePopupLookAndFeelFollowsTheButtonStyle) {
+  const struct {
+    TcxEditButtonStyle Style;
+    TcxLookAndFeelKind Kind;
+  } cases[] = {
+      {bts3D, lfStandard}, {btsFlat, lfFlat}, {btsHotFlat, lfFlat}, {btsUltraFlat, lfUltraFlat}};
+  TcxComboBox* combo = MakeCombo({"a", "b"});
+  Show();
+  combo->DropDown();
+  Pump();
+  TcxCustomEditListBox* list = combo->GetLookupData()->GetListBox();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Style));
+    combo->Style()->SetButtonStyle(c.Style);
+    Pump();
+    EXPECT_EQ(combo->PopupControlsLookAndFeel()->Kind(), c.Kind);
+    EXPECT_EQ(list->LookAndFeel()->Kind(), c.Kind) << "the list's bars follow it";
+  }
+}
+
 TEST_F(DropDownTest, OwnerMeasuredRowsAndTheirHeights) {
   struct TMeasure : TObject {
     void Measure(TcxCustomComboBox*, int AIndex, TcxCanvas*, int& AHeight) {
