@@ -13,19 +13,20 @@
 //   control to focus) --message--> shown (ShowPopup: size, position, join the shown list,
 //   OnPopup) --CloseUp / a click outside / deactivation / close button--> closed (OnCloseUp).
 //
-// Opening completes after the current message. In-place deactivation and a freed editor or
-// popup control drop a pending open: the posted message is removed from the popup's queue, and
-// the popup re-reads what to focus from its editor when the message arrives (the pointer in
-// WParam is never dereferenced, so a control freed meanwhile is never touched).
+// Opening completes after the current message. In-place deactivation removes a pending open
+// from the popup's queue, and a freed editor takes its popup (and the message) along. When the
+// message arrives the popup asks its editor again whether it can drop down and what to focus
+// (the pointer in WParam is never dereferenced, so a control freed meanwhile is never touched).
 //
 // Typing while closed reaches the editor as CXM_DROPDOWNBYCHAR (which opens the popup); a
 // character typed before a focus-taking popup shows is posted to the popup as
 // CXM_POPUPCONTROLKEY, so that it reaches the popup's focused control once shown.
 //
 // Ownership: an editor owns its popup window and its popup look-and-feel. A popup edit's
-// PopupControl belongs to the application: while the popup is shown the control is borrowed
-// (its parent becomes the popup) and it is given back on every close and when the editor is
-// freed; a control or saved parent freed meanwhile is forgotten, never touched.
+// PopupControl belongs to the application: from the posted open until the popup closes the
+// control is borrowed (its parent becomes the popup); it is given back on every close, when a
+// pending open is dropped and when the editor is freed; a control or saved parent freed
+// meanwhile is forgotten, never touched.
 //
 // Other names used elsewhere for what is declared here:
 //
