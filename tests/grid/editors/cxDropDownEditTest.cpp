@@ -291,6 +291,32 @@ TEST_F(DropDownTest, TheDropDownButtonOpensAndClosesTheList) {
   EXPECT_TRUE(combo->DroppedDown());
 }
 
+// Escape closes the list; a free text that is no item goes on to the editor's Escape, which
+// gives back the value the editor had on entering.
+TEST_F(DropDownTest, EscapeClosesAndThenResetsAFreeTextThatIsNoItem) {
+  TcxComboBox* combo = MakeCombo({"Apple", "Banana"});
+  combo->SetEditValue(Variant(AnsiString("Banana")));
+  Show();
+  combo->SetFocus();
+  combo->SelectAll();
+  Char(combo, 'z');
+  EXPECT_EQ(Text(combo), "z");
+  Pump();
+  ASSERT_TRUE(combo->DroppedDown()) << "typing opened the list";
+  Key(combo, VK_ESCAPE);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(Text(combo), "Banana");
+  // An item's text stays: Escape only closes.
+  combo->SelectAll();
+  Char(combo, 'a');
+  EXPECT_EQ(Text(combo), "Apple");
+  Pump();
+  ASSERT_TRUE(combo->DroppedDown());
+  Key(combo, VK_ESCAPE);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(Text(combo), "Apple");
+}
+
 TEST_F(DropDownTest, AnEmptyComboDoesNotOpen) {
   TcxComboBox* combo = MakeCombo({});
   Show();
