@@ -612,6 +612,26 @@ TEST_F(DropDownTest, ComboListShowsDropDownRowsWholeRows) {
   }
 }
 
+// More rows than the screen has room for: the list keeps the rows that fit on the larger side.
+TEST_F(DropDownTest, AListTallerThanTheRoomKeepsTheRowsThatFit) {
+  SetHeadlessMonitors({{TRect(0, 0, 1024, 300), TRect(0, 0, 1024, 300), true}});
+  Form->SetBounds(0, 0, 1024, 300);
+  auto* combo = MakeCombo({}, Bounds(10, 100, 150, 21));
+  for (int i = 0; i < 40; ++i) combo->Properties()->Items()->Add("Item " + std::to_string(i));
+  combo->Properties()->SetItemHeight(16);
+  combo->Properties()->SetDropDownRows(30);
+  Show();
+  combo->DropDown();
+  Pump();
+  TcxCustomEditPopupWindow* w = combo->PopupWindow();
+  TRect work(0, 0, 1024, 300);
+  EXPECT_GE(w->Top(), work.Top);
+  EXPECT_LE(w->BoundsRect().Bottom, work.Bottom) << "on the screen";
+  TcxCustomEditListBox* list = combo->GetLookupData()->GetListBox();
+  EXPECT_EQ(list->Height() % 16, 0) << "whole rows";
+  EXPECT_GE(list->Height(), 16 * 9) << "the room below (about 180 pixels) is used";
+}
+
 TEST_F(DropDownTest, ResizingTheListSnapsToWholeRows) {
   auto* combo = MakeCombo({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
   combo->Properties()->SetItemHeight(20);
