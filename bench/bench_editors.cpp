@@ -10,6 +10,7 @@
 // "dd.MM.yyyy HH:mm:ss" turned into dates, by ParseDateText and by glibc's strptime and timegm.
 // Items are texts.
 // BM_CompileRepeat: compiling «\d{1,500}» (500 copies in nested optional groups).
+// BM_ComboOpen/10000: opening, sizing and closing a combo box's list of 10,000 items (reported).
 // BM_RegExprExTyping/N beside BM_StdRegexPerKey/2000 (goals: at least 3 times faster at 2,000
 // characters, and /2000 within 12 times /200, linear per key): N characters typed through
 // WM_CHAR into each of two focused mask edits on a form in the auto-complete mode, «(\d\d:)*\d\d»
@@ -26,12 +27,14 @@
 #include <vector>
 
 #include "grid/editors/cxDateUtils.h"
+#include "grid/editors/cxDropDownEdit.h"
 #include "grid/editors/cxFormats.h"
 #include "grid/editors/cxMaskEdit.h"
 #include "grid/editors/cxRegExpr.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 
@@ -242,5 +245,32 @@ void BM_StdRegexPerKey(benchmark::State& State) {
 BENCHMARK(BM_StdRegexPerKey)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Opening a combo box's list of State.range(0) items: the list filled and measured (the widest
+// item sets the popup's width), the popup sized, placed and shown, then closed again. No peer:
+// the figure is reported.
+void BM_ComboOpen(benchmark::State& State) {
+  auto* form = new TForm(nullptr, 0);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 300, 200);
+  auto* combo = new TcxComboBox(form);
+  combo->SetParent(form);
+  combo->SetBounds(10, 10, 160, 21);
+  TStringList* items = combo->Properties()->Items();
+  items->BeginUpdate();
+  for (int i = 0; i < State.range(0); ++i) items->Add("Item number " + std::to_string(i));
+  items->EndUpdate();
+  form->Show();
+  Application->ProcessMessages();
+  for (auto _ : State) {
+    combo->DropDown();
+    Application->ProcessMessages();
+    if (!combo->DroppedDown()) State.SkipWithError("the list did not open");
+    combo->CloseUp(false);
+  }
+  delete form;
+  Application->ProcessMessages();
+}
+BENCHMARK(BM_ComboOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

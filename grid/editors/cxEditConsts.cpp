@@ -56,6 +56,11 @@ const TResStringRec* const scxSmartDateWords[SmartDateWordCount] = {
 RESOURCESTRING(cxSEditInvalidInputValue, "Invalid input value. Use escape key to abandon changes")
 RESOURCESTRING(cxSEditRepositoryItemNotAcceptable, "The repository item is not acceptable")
 
+RESOURCESTRING(cxSEditPopupCircularReferencingError, "Circular referencing is not allowed")
+RESOURCESTRING(scxSEditRepositoryComboBoxItem, "ComboBox|Represents the combo box editor")
+RESOURCESTRING(scxSEditRepositoryPopupItem,
+               "PopupEdit|Represents an edit control with a dropdown list")
+
 RESOURCESTRING(cxSEditValueOutOfBounds, "Value out of bounds")
 RESOURCESTRING(scxSEditRepositoryTextItem, "TextEdit|Represents a single line text editor")
 RESOURCESTRING(scxSEditRepositoryMemoItem,

@@ -38,6 +38,11 @@ extern const TResStringRec* const scxSmartDateWords[SmartDateWordCount];
 extern const TResStringRec cxSEditInvalidInputValue;
 extern const TResStringRec cxSEditRepositoryItemNotAcceptable;
 
+// The drop-down editors' texts.
+extern const TResStringRec cxSEditPopupCircularReferencingError;
+extern const TResStringRec scxSEditRepositoryComboBoxItem;
+extern const TResStringRec scxSEditRepositoryPopupItem;
+
 // The text editor's texts.
 extern const TResStringRec cxSEditValueOutOfBounds;
 extern const TResStringRec scxSEditRepositoryTextItem;

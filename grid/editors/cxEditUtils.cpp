@@ -635,7 +635,7 @@ TRect GetPopupBorderExtent(TcxPopupFrameInfo& AInfo) {
   }
   AInfo.SysPanelHeight = 0;
   if (AInfo.SysPanel) {
-    AInfo.SysPanelHeight = GetPopupSysPanelItemSize();
+    AInfo.SysPanelHeight = std::max(GetPopupSysPanelItemSize(), AInfo.MinSysPanelHeight);
     const int h = AInfo.SysPanelHeight + (AInfo.Native || AInfo.BorderStyle == epbsSingle ? 1 : 0);
     if (AInfo.SizeGripCorner >= 2) r.Bottom += h;
     else r.Top += h;
@@ -780,7 +780,8 @@ TRect GetPopupOwnerRect(TcxCustomEditViewInfo* AViewInfo) {
 }
 
 void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
-                     TEvent<void(TcxCanvas*, const TRect&)> ADrawCloseButton) {
+                     TEvent<void(TcxCanvas*, const TRect&)> ADrawCloseButton,
+                     TEvent<TRect(TcxCanvas*, const TRect&)> ADrawBorder) {
   TRect r = AInfo.Bounds;
   OffsetRect(r, -r.Left, -r.Top);
   if (AInfo.Shadow) {
@@ -788,7 +789,7 @@ void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
     r.Bottom -= 3;
     DrawContainerShadow(ACanvas, r);
   }
-  TRect interior = DrawPopupBorder(ACanvas, r, AInfo);
+  TRect interior = ADrawBorder ? ADrawBorder(ACanvas, r) : DrawPopupBorder(ACanvas, r, AInfo);
   const bool bottomPanel = AInfo.SizeGripCorner >= 2;
   const bool separator = AInfo.SysPanel && (AInfo.BorderStyle == epbsSingle || AInfo.Native);
   TRect panel;
@@ -828,8 +829,8 @@ void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
   Fill(ACanvas, AInfo.ClientRect, clBtnFace);
 }
 
-void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow) {
-  TRect r = AViewInfo->TextRect;
+void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow, const TRect* AArea) {
+  TRect r = AArea ? *AArea : AViewInfo->TextRect;
   const int w = GetEditBorderWidth(AViewInfo->BorderStyle);
   const TcxBorders e = AViewInfo->Edges;
   if (e.Contains(bLeft)) r.Left -= w;

@@ -110,7 +110,8 @@ struct TcxPopupFrameInfo {
   TcxEditPopupBorderStyle BorderStyle = epbsFlat;
   bool ClientEdge = false, Native = false, Shadow = false;
   bool SysPanel = false, Sizeable = false, CloseButton = false;
-  int SizeGripCorner = 3; // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
+  int SizeGripCorner = 3;    // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
+  int MinSysPanelHeight = 0; // the panel is at least this high when positive
   // Computed.
   int SysPanelHeight = 0;
   TRect SizingRegionBounds, SizeGripSizingRect, SizeGripRect, CloseButtonRect;
@@ -132,12 +133,16 @@ void DrawSizeGrip(TcxCanvas* ACanvas, const TRect& R, int ACorner, bool ATranspa
 TRect GetPopupOwnerRect(TcxCustomEditViewInfo* AViewInfo);
 // The whole popup: shadow, border, the panel's separator, client edges, then the grip and
 // the close button (both excluded from the clip afterwards) and the client and panel fills.
-// The close button is drawn by ADrawCloseButton when given.
+// The close button is drawn by ADrawCloseButton when given, the border by ADrawBorder (which
+// answers the interior) instead of DrawPopupBorder.
 void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
-                     TEvent<void(TcxCanvas*, const TRect&)> ADrawCloseButton = {});
-// The editor window's region: the text area grown by the painted border's width on each side
-// in Edges (none for a themed frame).
-void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow);
+                     TEvent<void(TcxCanvas*, const TRect&)> ADrawCloseButton = {},
+                     TEvent<TRect(TcxCanvas*, const TRect&)> ADrawBorder = {});
+// The editor window's region: the text area (or AArea, for editors whose buttons lie outside
+// the text area) grown by the painted border's width on each side in Edges (none for a themed
+// frame).
+void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow,
+                            const TRect* AArea = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Spin buttons

@@ -655,6 +655,8 @@ protected:
   bool IsSettingText() const { return FSettingText; }
   // The native edit's change notification: typing marks the editor modified.
   virtual void InnerChanged(TObject*);
+  // The native edit changed its text.
+  virtual void ChangeHandler();
   // The text becomes the edit value.
   void PullEditValueFromText();
   // Completes APrefix from the lookup items and shows prefix and tail, the tail selected;

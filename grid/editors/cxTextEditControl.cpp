@@ -533,7 +533,9 @@ void TcxCustomTextEdit::ApplyDisplayValue(const Variant& Value) {
   TcxCustomEdit::ApplyDisplayValue(Value);
 }
 
-void TcxCustomTextEdit::InnerChanged(TObject*) {
+void TcxCustomTextEdit::InnerChanged(TObject*) { ChangeHandler(); }
+
+void TcxCustomTextEdit::ChangeHandler() {
   // Typing and user changes mark the editor modified; a text the editor writes itself does not.
   if (!FSettingText || IsUserChange()) SetEditModified(true);
   DoChange();

@@ -176,11 +176,31 @@ public:
       else SDL_HideWindow(s.Window);
       s.Visible = visible;
       s.Dirty = true;
+      // X hands a shown popup (a menu, a drop-down list) the keyboard focus; once it is hidden
+      // the focus would revert to no window on a display without a window manager, and typing
+      // would reach nobody: the active window takes the focus back.
+      if (!visible && (SDL_GetWindowFlags(s.Window) & SDL_WINDOW_POPUP_MENU)) RaiseActive(Wnd);
     }
     if (visible && GetActiveWindow() == Wnd && FRaised != Wnd) {
       SDL_RaiseWindow(s.Window);
       FRaised = Wnd;
     }
+  }
+
+  void RaiseActive(HWND AHidden) {
+    // The active window, or when the hidden popup was the active one, the top-level window of
+    // its owner.
+    HWND active = GetActiveWindow();
+    if (!active || active == AHidden)
+      if (HWND owner = GetWindow(AHidden, GW_OWNER)) active = GetAncestorTop(owner);
+    if (!active || active == AHidden) return;
+    auto it = FWindows.find(active);
+    if (it == FWindows.end() || !it->second.Window || !it->second.Visible) return;
+    SDL_RaiseWindow(it->second.Window);
+    // Raising asks a window manager to activate the window; without one only setting the
+    // input focus gives it the keys.
+    SDL_SetWindowInputFocus(it->second.Window);
+    FRaised = active;
   }
 
   void WindowDestroyed(HWND Wnd) override {

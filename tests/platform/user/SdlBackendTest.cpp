@@ -1,5 +1,6 @@
-// The SDL2 backend on a private X server: a window shows its surface on the screen, and a
-// click made through the X server arrives as a message with the right coordinates.
+// The SDL2 backend on a private X server: a window shows its surface on the screen, a click
+// made through the X server arrives as a message with the right coordinates, and typing reaches
+// the active window again after a popup that took the keyboard focus is hidden.
 
 #include "UserTestSupport.h"
 #include "tests/support/Pump.h"
@@ -74,4 +75,38 @@ TEST_F(UserTest, SdlBackendShowsWindowsAndDeliversClicksUnderXvfb) {
   SetUserBackend(nullptr);
   if (oldDisplay.empty()) unsetenv("DISPLAY");
   else setenv("DISPLAY", oldDisplay.c_str(), 1);
+}
+
+TEST_F(UserTest, SdlBackendGivesTheFocusBackWhenAPopupHides) {
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the SDL2 backend is not exercised";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  HWND top = Make("Top", nullptr, Bounds(100, 100, 200, 150), 0);
+  ShowWindow(top, SW_SHOW);
+  SetActiveWindow(top);
+  PumpUntil([] { return false; }, nullptr, 300);
+  // A drop-down list: a popup that is never activated.
+  HWND list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "Trace", "List", WS_POPUP, 110,
+                             130, 80, 60, top, nullptr, nullptr, nullptr);
+  ShowWindow(list, SW_SHOWNOACTIVATE);
+  PumpUntil([] { return false; }, nullptr, 300);
+  ShowWindow(list, SW_HIDE);
+  PumpUntil([] { return false; }, nullptr, 300);
+  Trace.Clear();
+  RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove 150 150 key --delay 30 F4 2>&1");
+  EXPECT_TRUE(PumpUntil([&] { return !Trace.Lines({WM_KEYDOWN}).empty(); }, nullptr, 5000))
+      << "the key reached no window: "
+      << RunCommand("DISPLAY=" + x.Display() + " xdotool getwindowfocus 2>&1");
+  DestroyWindow(list);
+  detail::ResetForTests();
+  SetUserBackend(nullptr);
 }
