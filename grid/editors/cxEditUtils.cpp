@@ -828,7 +828,11 @@ void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
 }
 
 void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow) {
-  TRect r = AViewInfo->TextRect;
+  UpdateEditWindowRegion(AViewInfo, AWindow, AViewInfo->TextRect);
+}
+
+void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow, const TRect& AArea) {
+  TRect r = AArea;
   const int w = GetEditBorderWidth(AViewInfo->BorderStyle);
   const TcxBorders e = AViewInfo->Edges;
   if (e.Contains(bLeft)) r.Left -= w;

@@ -137,6 +137,9 @@ void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
 // The editor window's region: the text area grown by the painted border's width on each side
 // in Edges (none for a themed frame).
 void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow);
+// The same for another area (an editor whose buttons must stay inside its window passes the
+// frame's inner rectangle, BorderRect).
+void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow, const TRect& AArea);
 
 // ---------------------------------------------------------------------------------------------
 // Spin buttons
