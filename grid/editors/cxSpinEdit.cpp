@@ -209,7 +209,8 @@ bool TcxCustomSpinEditProperties::TextToNumber(const AnsiString& AText, double& 
 
 void TcxCustomSpinEditProperties::PrepareDisplayValue(const Variant& AEditValue,
                                                       Variant& DisplayValue, bool) {
-  if (VarIsNull(AEditValue)) {
+  // An editor not yet given a value shows what a Null shows.
+  if (VarIsNull(AEditValue) || VarIsEmpty(AEditValue)) {
     DisplayValue = Variant(AnsiString());
     return;
   }

@@ -162,14 +162,18 @@ TEST_F(SpinEditTest, HeldButtonRepeatsOnTheClock) {
   EXPECT_EQ(E->EditValue().AsInteger(), 2);
 }
 
-TEST_F(SpinEditTest, ReadOnlyButtonStepsOnceWithoutRepeating) {
+TEST_F(SpinEditTest, ReadOnlyButtonNeitherStepsNorRepeats) {
   Props()->SetReadOnly(true);
   Focus();
   const TPoint up = ButtonCentre(1);
   InjectMouse(up.X, up.Y, TInjectMouse::Move);
+  Pump();
   InjectMouse(up.X, up.Y, TInjectMouse::Down);
   Pump();
+  EXPECT_EQ(E->ViewInfo()->Button(1)->State, ebsPressed);
   EXPECT_FALSE(E->IsRepeating());
+  Clock.Advance(500);
+  Pump();
   InjectMouse(up.X, up.Y, TInjectMouse::Up);
   Pump();
   EXPECT_EQ(Shown(), "0"); // DoEditing refuses a read-only editor
