@@ -4,6 +4,9 @@
 // buttons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <random>
 #include <string>
 
 #include "grid/editors-advanced/cxCalc.h"
@@ -14,6 +17,8 @@
 #include "tests/grid/editors-advanced/CalcTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
@@ -222,4 +227,50 @@ TEST_F(CalcTest, ClickedButtons) {
   // Disabled memory buttons ignore the mouse.
   click(cbMR);
   EXPECT_EQ(C->Display, "12");
+}
+
+// Random sequences of the four operations judged by Python's decimal module, each result
+// rounded to 13 significant digits as the display does.
+TEST_F(CalcTest, RandomSequencesAgreeWithTheDecimalModule) {
+  if (RunCommand("command -v python3").empty()) GTEST_SKIP() << "python3 is not installed";
+  LocaleScope locale(LANG_ENGLISH_US);
+  std::mt19937 rng(20261219);
+  auto number = [&] {
+    // Whole numbers, numbers with decimals and long ones that fill the display.
+    switch (rng() % 3) {
+    case 0: return std::to_string(1 + rng() % 999);
+    case 1: return std::to_string(rng() % 1000) + "." + std::to_string(1 + rng() % 99);
+    default:
+      return std::to_string(100000 + rng() % 900000) + std::to_string(1000000 + rng() % 9000000);
+    }
+  };
+  TempDir dir;
+  const std::string path = dir.File("sequences.txt");
+  std::ofstream out(path);
+  const char ops[] = "+-*/";
+  for (int s = 0; s < 3000; ++s) {
+    C->ExecuteCalcButton(cbClear);
+    std::string seq = number(), keys = seq;
+    const int n = 1 + int(rng() % 6);
+    for (int i = 0; i < n; ++i) {
+      const char op = ops[rng() % 4];
+      const std::string v = number();
+      seq += std::string(" ") + op + " " + v;
+      keys += op + v;
+    }
+    seq += " =";
+    keys += "=";
+    const AnsiString shown = RunCalcKeys(C, keys.c_str());
+    ASSERT_NE(shown, "Error") << seq;
+    out << seq << '\t' << shown << '\n';
+  }
+  out.close();
+  const std::string said = RunCommand("python3 data/calc_judge.py " + path + " 2>&1");
+  EXPECT_EQ(said.find("disagree"), std::string::npos) << said.substr(0, 2000);
+  int checked = 0, skipped = 0;
+  ASSERT_EQ(sscanf(said.substr(said.rfind("checked")).c_str(), "checked %d skipped %d", &checked,
+                   &skipped),
+            2)
+      << said;
+  EXPECT_GT(checked, 2700) << said;
 }
