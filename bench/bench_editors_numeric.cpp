@@ -24,9 +24,10 @@ private:
 };
 
 constexpr int Keys = 1000000;
-// The operators cycle so that the values stay in range: * 7, / 3, + 5, - 2.
+// The operators cycle * 7, / 9, + 3, - 2: each round maps x to 7x / 9 + 1, which tends to 4.5
+// through results of 13 significant digits and never leaves the range.
 const TcxCalcButtonKind Ops[4] = {cbMul, cbDiv, cbAdd, cbSub};
-const TcxCalcButtonKind Operands[4] = {cbNum7, cbNum3, cbNum5, cbNum2};
+const TcxCalcButtonKind Operands[4] = {cbNum7, cbNum9, cbNum3, cbNum2};
 
 void BM_CalcEngine(benchmark::State& State) {
   FormatSettings.DecimalSeparator = '.';
@@ -39,13 +40,14 @@ void BM_CalcEngine(benchmark::State& State) {
       calc.ExecuteCalcButton(Operands[i & 3]);
     }
     calc.ExecuteCalcButton(cbEqual);
+    if (calc.State() == csError) State.SkipWithError("the engine left the range");
     benchmark::DoNotOptimize(calc.GetCalcValue());
   }
   State.SetItemsProcessed(State.iterations() * Keys);
 }
 
 void BM_CalcLibcRoundTrip(benchmark::State& State) {
-  const long double operands[4] = {7, 3, 5, 2};
+  const long double operands[4] = {7, 9, 3, 2};
   char text[64];
   for (auto _ : State) {
     long double acc = 1;
