@@ -172,7 +172,10 @@ public:
 
   TcxCustomMaskEdit* Editor() const { return FEditor; }
   void SetEditor(TcxCustomMaskEdit* Value) { FEditor = Value; }
-  TcxCustomMaskEditProperties* Properties() const { return FProperties; }
+  // The editor's active properties (a repository item's ones may go at any time), else the
+  // properties the mode was made for.
+  TcxCustomMaskEditProperties* Properties() const;
+  // The properties of a mode without an editor.
   void SetProperties(TcxCustomMaskEditProperties* Value) { FProperties = Value; }
   // The mask text the mode was set up with.
   const AnsiString& MaskText() const { return FMaskText; }
@@ -365,6 +368,9 @@ private:
   // Brings head and tail to the inner edit's text and selection: the head ends at S (at S + L
   // with a selection), unit by unit.
   void SynchronizeEx();
+  // Synchronises; whether Left or Right moves the caret by a unit (nothing selected, no Shift),
+  // else the native edit moves it and the mode follows on the next key.
+  bool MovesByUnit();
   // The automaton restarted and fed AText as a user would type it: each character with the
   // literals it forces, a character equal to the literal just forced taking its place.
   // Answers how many characters fitted; AOut gets them with their literals.

@@ -528,15 +528,17 @@ bool TcxMaskEditRegExprExMode::CaretToHome() {
   return true;
 }
 
-bool TcxMaskEditRegExprExMode::CaretLeft() {
-  if (!FRegExpr->IsCompiled()) return true;
+bool TcxMaskEditRegExprExMode::MovesByUnit() {
+  if (!FRegExpr->IsCompiled()) return false;
   SynchronizeEx();
-  if (SelLength() > 0 || ShiftFlag()) {
-    // The native edit moves the caret or the selection; the mode follows it on the next key.
-    FResync = true;
-    return true;
-  }
-  if (FHead.empty()) return true;
+  if (SelLength() == 0 && !ShiftFlag()) return true;
+  // The native edit moves the caret or the selection; the mode follows it on the next key.
+  FResync = true;
+  return false;
+}
+
+bool TcxMaskEditRegExprExMode::CaretLeft() {
+  if (!MovesByUnit() || FHead.empty()) return true;
   ResetCollection();
   const bool stepped = FRegExpr->StepBack();
   const int unit = std::min(FRemovedCount + (stepped ? 1 : 0), int(FHead.size()));
@@ -549,13 +551,7 @@ bool TcxMaskEditRegExprExMode::CaretLeft() {
 }
 
 bool TcxMaskEditRegExprExMode::CaretRight() {
-  if (!FRegExpr->IsCompiled()) return true;
-  SynchronizeEx();
-  if (SelLength() > 0 || ShiftFlag()) {
-    FResync = true;
-    return true;
-  }
-  if (FTail.empty()) return true;
+  if (!MovesByUnit() || FTail.empty()) return true;
   ResetCollection();
   char w = FTail[0];
   if (!FRegExpr->AcceptChar(w)) {
