@@ -70,9 +70,7 @@ long double TcxCustomCalculator::GetCalcValue() {
 void TcxCustomCalculator::SetCalcValue(long double AValue) {
   // A result that a double cannot hold would give a text that reads back as no number (inf,
   // nan) or a value no caller can store: it is an error like a division by zero.
-  if (!std::isfinite(AValue) || std::fabs(AValue) > LDBL_MAX ||
-      std::fabs(AValue) > (long double)DBL_MAX)
-    return CalcError();
+  if (!std::isfinite(AValue) || std::fabs(AValue) > (long double)DBL_MAX) return CalcError();
   const AnsiString text = FloatToStrF(AValue, ffGeneral, std::max(2, FPrecision), 0);
   AnsiString shown;
   GetCalcDisplay(shown);

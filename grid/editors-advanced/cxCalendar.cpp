@@ -394,7 +394,6 @@ void TcxCustomCalendar::Paint() {
   TCanvas* c = cx->Canvas();
   const TDateTime today = Today();
   std::unique_ptr<TcxRegion> saved = cx->GetClipRegion();
-  const int f = FFlat ? 1 : 0;
   const int W = ClientWidth(), H = ClientHeight();
   c->Font()->Assign(Font());
   // Header.
@@ -470,7 +469,6 @@ void TcxCustomCalendar::Paint() {
   cx->SetBrushColor(Color());
   cx->FillRect(ClientRect());
   cx->SetClipRegion(std::move(saved), roSet);
-  (void)f;
 }
 
 // ---------------------------------------------------------------------------------------------
