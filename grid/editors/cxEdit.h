@@ -1050,6 +1050,8 @@ protected:
   void Click() override;
   TcxContainerStyleValues GetNotPublishedStyleValues() const override;
   void SetUserChange(bool Value) { FUserChange = Value; }
+  // Ends a press that the editor tracks itself (spin buttons held by the mouse).
+  void SetPressedButton(int Value) { FPressedButton = Value; }
 
 private:
   friend class TcxEditRepositoryItemListenerEditHelper;

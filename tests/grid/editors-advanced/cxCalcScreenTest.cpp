@@ -1,0 +1,97 @@
+// The calculator on the screen: its buttons in the standard look against a golden picture, and
+// under the private X server buttons clicked with xdotool and characters typed, the engine's
+// display checked and the window matching its headless capture.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "tests/grid/editors-advanced/CalcTestSupport.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
+
+class CalcScreenTest : public FormsTest {
+protected:
+  LocaleScope Locale{LANG_ENGLISH_US};
+  TForm* Form = nullptr;
+  TDisplayCalculator* C = nullptr;
+  void SetUp() override {
+    FormsTest::SetUp();
+    Form = MakeForm(30, 30, 222, 153);
+    C = Add<TDisplayCalculator>(Form, "C", Bounds(10, 10, 202, 133));
+  }
+};
+} // namespace
+
+TEST_F(CalcScreenTest, ButtonsLookAsTheGoldenPicture) {
+  Form->Show();
+  Pump();
+  ASSERT_EQ(C->Width(), C->CalcWidth());
+  ExpectWindowMatchesGolden(Form->Handle(), "calculator.png");
+}
+
+TEST_F(CalcScreenTest, ClickedAndTypedOnTheDisplayAsTheScreenShows) {
+  TXvfb x(640, 480);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is clicked on a display";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  Form->Show();
+  Pump();
+  auto xdo = [&](const std::string& Args) {
+    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
+  };
+  auto click = [&](TcxCalcButtonKind B) {
+    const TRect r = C->Button(B).Bounds;
+    const TPoint s = C->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    xdo("mousemove " + std::to_string(s.X) + " " + std::to_string(s.Y) + " click 1");
+  };
+  TRect r;
+  GetWindowRect(Form->Handle(), &r);
+  TempDir dir;
+  const std::string capture = dir.File("capture.png");
+  auto expectScreenAsCaptured = [&](const char* AWhen) {
+    SCOPED_TRACE(AWhen);
+    Pump();
+    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), capture));
+    TScreenDiff d = CompareScreenWithCapture(x, r, capture);
+    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  };
+  // 2 + 3 * 4 = by clicks: 20, left to right; the click focused the calculator.
+  for (TcxCalcButtonKind b : {cbNum2, cbAdd, cbNum3, cbMul, cbNum4, cbEqual}) click(b);
+  EXPECT_TRUE(WaitFor([&] { return C->Display == "20"; })) << C->Display;
+  EXPECT_TRUE(WaitFor([&] { return GetFocus() == C->Handle(); }));
+  expectScreenAsCaptured("clicked");
+  // Typed: "/8=" then the memory store by Ctrl+M.
+  xdo("type --delay 30 '/8='");
+  EXPECT_TRUE(WaitFor([&] { return C->Display == "2.5"; })) << C->Display;
+  xdo("key --delay 30 ctrl+m");
+  EXPECT_TRUE(WaitFor([&] { return !C->Button(cbMR).Disabled; }));
+  expectScreenAsCaptured("memory held");
+
+  Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
+  delete Form;
+  Pump();
+  SetUserBackend(nullptr);
+}

@@ -1,0 +1,110 @@
+// The calendar on the screen: a month with a selected day and the buttons against a golden
+// picture, and under the private X server days and the next arrow clicked with xdotool, the
+// selection checked and the window matching its headless capture.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "grid/editors-advanced/cxCalendar.h"
+#include "grid/editors/cxFormats.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
+
+struct TFormatsRefresh {
+  ~TFormatsRefresh() { GetFormatController()->GetFormats(); }
+};
+
+class CalendarScreenTest : public FormsTest {
+protected:
+  TFormatsRefresh Refresh;
+  LocaleScope Locale{LANG_TURKISH_TR};
+  TForm* Form = nullptr;
+  TcxCalendar* C = nullptr;
+  void SetUp() override {
+    FormsTest::SetUp();
+    GetFormatController()->GetFormats();
+    Form = MakeForm(30, 30, 200, 200);
+    Form->SetColor(clBtnFace);
+    C = Add<TcxCalendar>(Form, "C", Bounds(10, 10, 100, 100));
+    C->SetSelectDate(EncodeDate(2024, 5, 15));
+  }
+  TPoint CellCentre(TDateTime ADate) const {
+    const int index = int(ADate - C->GetFirstVisibleDate());
+    const TRect r = C->CellRect(index / 7, index % 7);
+    return C->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  }
+};
+} // namespace
+
+TEST_F(CalendarScreenTest, AMonthLooksAsTheGoldenPicture) {
+  Form->Show();
+  Pump();
+  ASSERT_EQ(C->FirstDate(), EncodeDate(2024, 5, 1));
+  ExpectWindowMatchesGolden(Form->Handle(), "calendar.png");
+}
+
+TEST_F(CalendarScreenTest, DaysAndArrowsClickedOnTheDisplayAsTheScreenShows) {
+  TXvfb x(640, 480);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is clicked on a display";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  Form->Show();
+  Pump();
+  auto xdo = [&](const std::string& Args) {
+    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
+  };
+  auto clickAt = [&](TPoint S) {
+    xdo("mousemove " + std::to_string(S.X) + " " + std::to_string(S.Y) + " click 1");
+  };
+  TRect r;
+  GetWindowRect(Form->Handle(), &r);
+  TempDir dir;
+  const std::string capture = dir.File("capture.png");
+  auto expectScreenAsCaptured = [&](const char* AWhen) {
+    SCOPED_TRACE(AWhen);
+    Pump();
+    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), capture));
+    TScreenDiff d = CompareScreenWithCapture(x, r, capture);
+    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  };
+  clickAt(CellCentre(EncodeDate(2024, 5, 28)));
+  EXPECT_TRUE(WaitFor([&] { return C->SelectDate() == EncodeDate(2024, 5, 28); }));
+  expectScreenAsCaptured("a day clicked");
+  // A day of the next month shown in the last rows is selected where it stands.
+  clickAt(CellCentre(EncodeDate(2024, 6, 3)));
+  EXPECT_TRUE(WaitFor([&] { return C->SelectDate() == EncodeDate(2024, 6, 3); }));
+  EXPECT_EQ(C->FirstDate(), EncodeDate(2024, 5, 1));
+  const TRect next = C->NextArrowRect();
+  clickAt(C->ClientToScreen(Point((next.Left + next.Right) / 2, (next.Top + next.Bottom) / 2)));
+  EXPECT_TRUE(WaitFor([&] { return C->FirstDate() == EncodeDate(2024, 6, 1); }));
+  expectScreenAsCaptured("next month");
+
+  Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
+  delete Form;
+  Pump();
+  SetUserBackend(nullptr);
+}
