@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCustomTableController.h"
 #include "grid/views/cxStorage.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -154,6 +155,7 @@ void TcxCustomGridTableItemOptions::SetShowEditButtons(TcxGridItemShowEditButton
 TcxCustomGridTableItem::TcxCustomGridTableItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TcxCustomGridTableItem::~TcxCustomGridTableItem() {
+  delete FEditData;
   SetRepositoryItem(nullptr);
   if (FGridView) FGridView->RemoveItem(this);
   ReleaseDefaultRepositoryItem();
@@ -763,6 +765,8 @@ void TcxCustomGridTableView::AddItem(TcxCustomGridTableItem* AItem) {
 void TcxCustomGridTableView::RemoveItem(TcxCustomGridTableItem* AItem) {
   auto it = std::find(FItems.begin(), FItems.end(), AItem);
   if (it == FItems.end()) return;
+  if (auto* controller = dynamic_cast<TcxCustomGridTableController*>(Controller()))
+    controller->ItemRemoving(AItem);
   AItem->SetVisible(false);
   FItems.erase(it);
   AItem->SetIndexField(-1);
@@ -863,9 +867,8 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   } else if (dynamic_cast<TcxLayoutChangedInfo*>(AInfo)) {
     LayoutChangedByController();
   } else if (auto* info = dynamic_cast<TcxFocusedRecordChangedInfo*>(AInfo)) {
-    AddChange(std::make_unique<TcxGridFocusedRecordChange>(this, info->NewItemRowFocusingChanged,
-                                                           info->FocusedRecordIndex,
-                                                           info->PrevFocusedRecordIndex));
+    DoFocusedRecordChanged(info->PrevFocusedRecordIndex, info->FocusedRecordIndex,
+                           info->NewItemRowFocusingChanged);
   } else if (auto* info = dynamic_cast<TcxSelectionChangedInfo*>(AInfo)) {
     if (info->Count() == 0) {
       LayoutChanged(true);
@@ -893,8 +896,10 @@ void TcxCustomGridTableView::RecordChanged(int ARecordIndex) {
 void TcxCustomGridTableView::DoDataChanged() { RecordsChanged(); }
 
 void TcxCustomGridTableView::RecordsChanged() {
+  ForgetRecordLayouts();
   ViewInfoCache()->SetCount(DataController()->GetRowCount());
   TableViewData()->Refresh(DataController()->GetRowCount());
+  RecordsLaidOutAgain();
 }
 
 void TcxCustomGridTableView::RestoreDefaults() {
