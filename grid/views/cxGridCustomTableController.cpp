@@ -329,11 +329,13 @@ void TcxCustomGridTableView::FocusedRecordChanged(int APrevFocusedRecordIndex,
                                                   int AFocusedRecordIndex, bool) {
   TcxCustomGridTableController* c = TableController();
   if (!c) return;
-  c->MakeFocusedRecordVisible();
-  if (TcxCustomGridRecord* prev = TableViewData()->RecordAtIndex(APrevFocusedRecordIndex))
-    prev->Invalidate();
-  if (TcxCustomGridRecord* focused = TableViewData()->RecordAtIndex(AFocusedRecordIndex))
-    focused->Invalidate();
+  c->MakeRowVisible(c->FocusedRowIndex());
+  // Rows not made yet are not laid out either: nothing of them is on the screen.
+  TcxCustomGridTableViewData* data = TableViewData();
+  if (data->IsValidRecordIndex(APrevFocusedRecordIndex) && data->IsRecordMade(APrevFocusedRecordIndex))
+    data->GetRecord(APrevFocusedRecordIndex)->Invalidate();
+  if (data->IsValidRecordIndex(AFocusedRecordIndex) && data->IsRecordMade(AFocusedRecordIndex))
+    data->GetRecord(AFocusedRecordIndex)->Invalidate();
 }
 
 void TcxCustomGridTableView::RecalculateRecord(TObject* AItem, int ARecordIndex) {
@@ -761,6 +763,8 @@ TcxCustomGridRecord* TcxCustomGridTableController::SelectedRecords(int AIndex) {
 void TcxCustomGridTableController::ItemRemoving(TcxCustomGridTableItem* AItem) {
   if (FEditingController->EditingItem() == AItem) FEditingController->HideEdit(false);
   if (FFocusedItem == AItem) FFocusedItem = nullptr;
+  // The item's cells go with the record layouts; the next layout pass makes new ones.
+  GridView()->ForgetRecordLayouts();
   if (GridView()->OptionsBehavior() && GridView()->OptionsBehavior()->IncSearchItem() == AItem)
     GridView()->OptionsBehavior()->SetIncSearchItem(nullptr);
 }
@@ -1115,8 +1119,11 @@ int TcxCustomGridTableController::GetPageRowCount(int AFirst, bool ADown) {
 }
 
 void TcxCustomGridTableController::MakeRecordVisible(TcxCustomGridRecord* ARecord) {
-  if (!ARecord || !GridView()->Grid()) return;
-  const int i = ARecord->Index();
+  if (ARecord) MakeRowVisible(ARecord->Index());
+}
+
+void TcxCustomGridTableController::MakeRowVisible(int i) {
+  if (i < 0 || i >= GridView()->TableViewData()->GetRecordCount() || !GridView()->Grid()) return;
   if (i < FTopRecordIndex) SetTopRecordIndex(i);
   TcxCustomGridTableViewInfo* vi = TableViewInfo();
   const int visible = vi ? vi->VisibleRecordCount() : 0;
@@ -1766,5 +1773,9 @@ void TcxCustomGridTableView::ForgetRecordLayouts() {
 }
 
 void TcxCustomGridTableView::RecordsLaidOutAgain() {
-  if (dynamic_cast<TcxCustomGridTableViewInfo*>(ViewInfo())) SizeChanged();
+  if (!dynamic_cast<TcxCustomGridTableViewInfo*>(ViewInfo())) return;
+  // One re-layout after a burst of data changes: the site coalesces its posted requests.
+  TcxGridSite* site = GetSite();
+  if (site && site->HandleAllocated()) PostMessage(site->Handle(), CXM_GRIDSITERELAYOUT, 0, 0);
+  else SizeChanged();
 }

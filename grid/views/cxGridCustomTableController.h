@@ -198,7 +198,9 @@ public:
   virtual bool IsRecordsScrollHorizontal() { return false; }
   virtual void MakeItemVisible(TcxCustomGridTableItem* AItem) { (void)AItem; }
   virtual void MakeRecordVisible(TcxCustomGridRecord* ARecord);
-  void MakeFocusedRecordVisible() { MakeRecordVisible(FocusedRecord()); }
+  void MakeFocusedRecordVisible() { MakeRowVisible(FocusedRowIndex()); }
+  // The same for the row at a view data index, without making its record.
+  void MakeRowVisible(int ARowIndex);
   virtual void FocusNextPage(bool ASyncSelection);
   virtual void FocusPrevPage(bool ASyncSelection);
   virtual void ScrollPage(bool AForward);

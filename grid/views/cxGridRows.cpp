@@ -53,6 +53,19 @@ TcxCustomGridTableView* TcxGridTableCellViewInfo::TableView() const {
   return FRecordViewInfo->TableView();
 }
 
+namespace {
+void DefaultViewParams(TcxCustomGridViewInfo* ALayout, TcxViewStyleParams& AParams, TColor AColor,
+                       TColor ATextColor) {
+  if (TcxGridSite* site = ALayout->Site()) AParams.Font = site->Font();
+  AParams.Color = AColor;
+  AParams.TextColor = ATextColor;
+}
+} // namespace
+
+void TcxGridTableCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  DefaultViewParams(GridViewInfo(), AParams, clWindow, clWindowText);
+}
+
 bool TcxGridTableCellViewInfo::Selected() {
   if (FSelected < 0) FSelected = FRecordViewInfo->SelectedDrawn() ? 1 : 0;
   return FSelected == 1;
@@ -575,6 +588,10 @@ int TcxCustomGridPartViewInfo::GetPartWidth() { return FTableViewInfo->GetClient
 
 TRect TcxCustomGridPartViewInfo::GetBounds() { return FTableViewInfo->GetPartBounds(this); }
 
+void TcxCustomGridPartViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  DefaultViewParams(GridViewInfo(), AParams, clBtnFace, clBtnText);
+}
+
 void TcxCustomGridPartViewInfo::CalculateInvisible() {
   Height = 0;
   Calculate(0, 0, 0, 0);
@@ -806,7 +823,8 @@ void TcxGridRowsViewInfo::Calculate() {
   RowsAreaBounds = Bounds;
   ClearItems();
   VisibleCount = 0;
-  if (GridViewInfo()->FirstRecordIndex() == -1) return;
+  // No room, no rows: an empty area lays out no record (a small one still shows one).
+  if (GridViewInfo()->FirstRecordIndex() == -1 || RowsAreaBounds.Height() <= 0) return;
   int top = RowsAreaBounds.Top;
   for (int position = 0; position < MaxCount(); ++position) {
     RestHeight = RowsAreaBounds.Bottom - top;

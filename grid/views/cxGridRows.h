@@ -74,6 +74,8 @@ public:
   TcxCustomGridRecord* GridRecord() const;
   TcxCustomGridTableView* TableView() const;
   bool Selected();
+  // The site's font in the window colours until the view's styles answer.
+  void GetViewParams(TcxViewStyleParams& AParams) override;
   TcxCustomGridHitTestClass GetHitTestClass() override;
   void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
   bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
@@ -332,6 +334,7 @@ public:
   virtual bool GetIsPart() { return true; }
   virtual bool IsPartVisible() = 0;
   virtual int GetPartWidth();
+  void GetViewParams(TcxViewStyleParams& AParams) override;
   TRect GetBounds();
   void CalculateInvisible();
   void CalculateVisible();
