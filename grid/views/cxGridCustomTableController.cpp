@@ -38,6 +38,47 @@ bool IsShiftEmptyOrAlone(TShiftState AShift) {
   return !AShift.Contains(ssCtrl) && !AShift.Contains(ssAlt);
 }
 
+// In-place editors whose view was freed by a handler of one of their own events: they are freed
+// once the messages queued now are handled, after the editor's call has returned.
+class TcxGridFreedEditLists : public TObject {
+public:
+  static TcxGridFreedEditLists& Instance() {
+    static auto* instance = new TcxGridFreedEditLists; // lives as long as the process
+    return *instance;
+  }
+  void Add(std::unique_ptr<TcxInplaceEditList> AList) {
+    FLists.push_back(std::move(AList));
+    PostMessage(FHandle, cxmFreeEditLists, 0, 0);
+  }
+
+private:
+  static constexpr UINT cxmFreeEditLists = WM_USER + 1;
+  TcxGridFreedEditLists() {
+    FHandle = AllocateHWnd(MakeEvent<&TcxGridFreedEditLists::WndProc>(this));
+  }
+  void WndProc(TMessage& Message) {
+    if (Message.Msg == cxmFreeEditLists) {
+      std::vector<std::unique_ptr<TcxInplaceEditList>> lists;
+      lists.swap(FLists);
+      return;
+    }
+    Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+  }
+  HWND FHandle = nullptr;
+  std::vector<std::unique_ptr<TcxInplaceEditList>> FLists;
+};
+
+// The editor events being handled, in every grid: while one runs, editors outlive a handler
+// that frees their view.
+int EditEventDepth = 0;
+class TcxEditEventScope {
+public:
+  TcxEditEventScope() { ++EditEventDepth; }
+  ~TcxEditEventScope() { --EditEventDepth; }
+  TcxEditEventScope(const TcxEditEventScope&) = delete;
+  TcxEditEventScope& operator=(const TcxEditEventScope&) = delete;
+};
+
 std::unique_ptr<TTimer> MakeTimer(int AInterval, TNotifyEvent AHandler) {
   auto timer = std::make_unique<TTimer>(nullptr);
   timer->SetInterval(Cardinal(AInterval));
@@ -332,7 +373,8 @@ void TcxCustomGridTableView::FocusedRecordChanged(int APrevFocusedRecordIndex,
   c->MakeRowVisible(c->FocusedRowIndex());
   // Rows not made yet are not laid out either: nothing of them is on the screen.
   TcxCustomGridTableViewData* data = TableViewData();
-  if (data->IsValidRecordIndex(APrevFocusedRecordIndex) && data->IsRecordMade(APrevFocusedRecordIndex))
+  if (data->IsValidRecordIndex(APrevFocusedRecordIndex) &&
+      data->IsRecordMade(APrevFocusedRecordIndex))
     data->GetRecord(APrevFocusedRecordIndex)->Invalidate();
   if (data->IsValidRecordIndex(AFocusedRecordIndex) && data->IsRecordMade(AFocusedRecordIndex))
     data->GetRecord(AFocusedRecordIndex)->Invalidate();
@@ -391,8 +433,13 @@ TcxGridEditingController::TcxGridEditingController(TcxCustomGridTableController*
 
 TcxGridEditingController::~TcxGridEditingController() {
   FDelayedShowTimer.reset();
-  if (FEdit) UnbindEdit();
+  if (FEdit) {
+    UnbindEdit();
+    FEdit->SetVisible(false);
+    FEdit->SetParent(nullptr);
+  }
   FEdit = nullptr;
+  if (EditEventDepth > 0) TcxGridFreedEditLists::Instance().Add(std::move(FEditList));
   FEditList.reset();
 }
 
@@ -435,7 +482,7 @@ bool TcxGridEditingController::PrepareEdit(TcxCustomGridTableItem* AItem, bool A
   TcxCustomGrid* grid = GridView()->Grid();
   bool answer;
   if (AItem == FEditingItem && !FSetting) {
-    answer = FEdit && (AIsMouseEvent || (grid && grid->IsFocused() && !FEdit->Focused()));
+    answer = FEdit && (AIsMouseEvent || (grid && grid->IsFocused() && !FEdit->IsFocused()));
   } else {
     TRestoreOnExit<bool> preparing(FPreparing);
     FPreparing = true;
@@ -511,28 +558,36 @@ void TcxGridEditingController::HideEdit(bool AAccept) {
   FUpdateNeeded = false;
   FDelayedShowTimer.reset();
   if (FHiding || !IsEditing()) return;
-  TRestoreOnExit<bool> hiding(FHiding);
-  FHiding = true;
   TcxCustomGridTableView* view = GridView();
+  TcxGridViewDestroyGuard guard(view);
+  FHiding = true;
+  // Reset by hand: a handler may free the view, and this controller with it.
+  TScopeExit hiding([&] {
+    if (guard.Alive()) FHiding = false;
+  });
   if (AAccept && FEdit) {
     if (!FEdit->Deactivate()) Abort();
+    if (!guard.Alive()) return;
     UpdateValue();
+    if (!guard.Alive()) return;
     view->DataController()->UpdateData();
+    if (!guard.Alive()) return;
   }
-  SetEditingItem(nullptr);
   FEditingItem = nullptr;
   if (view->IsFocusedView())
     if (TcxGridSite* site = view->GetSite()) site->SetTabStop(true);
   if (FEdit) {
     TcxCustomEdit* edit = FEdit;
     UnbindEdit();
-    if (edit->Focused() && view->IsFocusedView()) {
+    if (edit->IsFocused() && view->IsFocusedView()) {
       edit->SetModifiedAfterEnter(false);
       FController->SetAllowShowEditor(false);
-      TScopeExit allow([this] { FController->SetAllowShowEditor(true); });
       FController->FocusedViewActivated();
+      if (!guard.Alive()) return;
+      FController->SetAllowShowEditor(true);
       if (TcxGridSite* site = view->GetSite())
         if (site->HandleAllocated() && site->CanFocus()) site->SetFocus();
+      if (!guard.Alive()) return;
     } else if (TcxCustomGridRecord* record = FController->FocusedRecord()) {
       record->Invalidate();
     }
@@ -559,6 +614,14 @@ void TcxGridEditingController::StartDelayedShowEdit(TcxCustomGridTableItem* AIte
 
 void TcxGridEditingController::CancelDelayedShowEdit() { FDelayedShowTimer.reset(); }
 
+void TcxGridEditingController::ItemRemoving(TcxCustomGridTableItem* AItem) {
+  if (FDelayedShowItem == AItem) {
+    FDelayedShowTimer.reset();
+    FDelayedShowItem = nullptr;
+  }
+  if (FEditingItem == AItem) FEditingItem = nullptr;
+}
+
 void TcxGridEditingController::DelayedShowTimer(TObject*) {
   TcxCustomGridTableItem* item = FDelayedShowItem;
   FDelayedShowTimer.reset();
@@ -569,7 +632,7 @@ void TcxGridEditingController::UpdateEditValue() {
   if (!IsEditing() || !FEdit || FHiding || FInitiating || FEdit->IsPosting()) return;
   FEdit->SetEditValue(FEditingItem->GetEditValue());
   FEdit->SetEditModified(false);
-  if (FEdit->Focused()) FEdit->SelectAll();
+  if (FEdit->IsFocused()) FEdit->SelectAll();
 }
 
 void TcxGridEditingController::UpdateValue() {
@@ -618,7 +681,7 @@ void TcxGridEditingController::HideOffscreenIfNeeded() {
 }
 
 bool TcxGridEditingController::CanReleaseFocus() {
-  return !(IsEditing() && FEdit && FEdit->Focused() && !FHiding);
+  return !(IsEditing() && FEdit && FEdit->IsFocused() && !FHiding);
 }
 
 bool TcxGridEditingController::CanHideOnEditExit() {
@@ -636,22 +699,26 @@ bool TcxGridEditingController::NeedsHideOnRecordChange() {
 }
 
 void TcxGridEditingController::EditAfterKeyDown(TObject*, Word& Key, TShiftState Shift) {
+  TcxEditEventScope scope;
   if (Key != 0 && FController->IsKeyForEditor(Key, Shift)) FController->KeyDown(Key, Shift);
 }
 
 void TcxGridEditingController::EditChanged(TObject* Sender) {
+  TcxEditEventScope scope;
   TcxGridViewDestroyGuard guard(GridView());
   if (FSavedOnChange) FSavedOnChange(Sender);
   if (guard.Alive() && FEditingItem) GridView()->DoEditChanged(FEditingItem);
 }
 
 void TcxGridEditingController::EditValueChanged(TObject* Sender) {
+  TcxEditEventScope scope;
   TcxGridViewDestroyGuard guard(GridView());
   if (FSavedOnEditValueChanged) FSavedOnEditValueChanged(Sender);
   if (guard.Alive() && FEditingItem) GridView()->DoEditValueChanged(FEditingItem);
 }
 
 void TcxGridEditingController::EditEditing(TObject*, bool& CanEdit) {
+  TcxEditEventScope scope;
   if (!FEditingItem) return;
   TRestoreOnExit<bool> initiating(FInitiating);
   FInitiating = true;
@@ -659,6 +726,7 @@ void TcxGridEditingController::EditEditing(TObject*, bool& CanEdit) {
 }
 
 void TcxGridEditingController::EditExit(TObject*) {
+  TcxEditEventScope scope;
   if (!CanHideOnEditExit() || !IsEditing()) return;
   try {
     HideEdit(!FController->CancelOnExitApplies());
@@ -670,10 +738,12 @@ void TcxGridEditingController::EditExit(TObject*) {
 }
 
 void TcxGridEditingController::EditFocusChanged(TObject*) {
+  TcxEditEventScope scope;
   if (TcxCustomGrid* grid = GridView()->Grid()) grid->SetControlFocused(grid->IsFocused());
 }
 
 void TcxGridEditingController::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
+  TcxEditEventScope scope;
   TcxCustomGridTableView* view = GridView();
   TcxGridViewDestroyGuard guard(view);
   if (FEditingItem) FController->MakeItemVisible(FEditingItem);
@@ -707,7 +777,10 @@ void TcxGridEditingController::EditKeyDown(TObject*, Word& Key, TShiftState Shif
   }
 }
 
-void TcxGridEditingController::EditPostEditValue(TObject*) { UpdateValue(); }
+void TcxGridEditingController::EditPostEditValue(TObject*) {
+  TcxEditEventScope scope;
+  UpdateValue();
+}
 
 // ---------------------------------------------------------------------------------------------
 // TcxCustomGridTableController
@@ -762,6 +835,7 @@ TcxCustomGridRecord* TcxCustomGridTableController::SelectedRecords(int AIndex) {
 
 void TcxCustomGridTableController::ItemRemoving(TcxCustomGridTableItem* AItem) {
   if (FEditingController->EditingItem() == AItem) FEditingController->HideEdit(false);
+  FEditingController->ItemRemoving(AItem);
   if (FFocusedItem == AItem) FFocusedItem = nullptr;
   // The item's cells go with the record layouts; the next layout pass makes new ones.
   GridView()->ForgetRecordLayouts();
@@ -891,20 +965,16 @@ int TcxCustomGridTableController::FindNext(int AFrom, int ACount, bool& ACycled,
   int i;
   if (AFrom == -1) i = AForward ? 0 : (AGoOnCycle ? ACount - 1 : -1);
   else i = AForward ? AFrom + 1 : AFrom - 1;
-  const int start = i;
-  bool first = true;
-  for (;;) {
+  // Every index is looked at once at most: the search fails when it comes round again.
+  for (int examined = 0;; ++examined) {
     if (AForward ? i > ACount - 1 : i < 0) {
       if (!AGoOnCycle) return -1;
       i = AForward ? 0 : ACount - 1;
       ACycled = true;
     }
-    if (ACycled && i == AFrom) return -1;
+    if ((ACycled && i == AFrom) || examined >= ACount) return -1;
     if (ACanFocus(i)) return i;
     i += AForward ? 1 : -1;
-    if (!first && i == start) return -1;
-    first = false;
-    if (i == -1 && AFrom == -1 && !AForward && !AGoOnCycle) return -1;
   }
 }
 
@@ -1206,6 +1276,28 @@ void TcxCustomGridTableController::SetScrollBarPos(int AValue) {
   else SetTopRecordIndexInternal(AValue);
 }
 
+void TcxCustomGridTableController::InitScrollBars() {
+  TcxCustomGridTableViewInfo* vi = TableViewInfo();
+  const int count = GetScrollBarRecordCount();
+  const int page = vi ? vi->VisibleRecordCount() : 0;
+  SetScrollBarInfo(IsRecordsScrollHorizontal() ? sbHorizontal : sbVertical, 0,
+                   std::max(count - 1, 0), 1, std::max(page, 1), GetScrollBarPos(), true, true);
+}
+
+void TcxCustomGridTableController::Scroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) {
+  if ((AKind == sbVertical) == IsRecordsScrollHorizontal()) return;
+  switch (ACode) {
+  case scLineUp: ScrollRecords(false, 1); break;
+  case scLineDown: ScrollRecords(true, 1); break;
+  case scPageUp: ScrollPage(false); break;
+  case scPageDown: ScrollPage(true); break;
+  case scTrack:
+  case scPosition: SetScrollBarPos(APosition); break;
+  default: break;
+  }
+  APosition = GetScrollBarPos();
+}
+
 // --- Record creation and deletion ---
 
 void TcxCustomGridTableController::CreateNewRecord(bool AAppend) {
@@ -1426,7 +1518,7 @@ bool TcxCustomGridTableController::MayFocus() {
 
 bool TcxCustomGridTableController::IsFocused() {
   TcxCustomEdit* edit = FEditingController->Edit();
-  return edit && edit->Focused();
+  return edit && edit->IsFocused();
 }
 
 void TcxCustomGridTableController::BeforeStartDrag() {
@@ -1613,6 +1705,8 @@ TcxCustomGridRecord* TcxCustomGridTableController::GetRecordAt(int X, int Y) {
   TcxCustomGridTableViewInfo* vi = TableViewInfo();
   if (!vi || !vi->RecordsViewInfo()) return nullptr;
   TcxCustomGridRecordsViewInfo* records = vi->RecordsViewInfo();
+  // The part of a last row that reaches past the records area is not shown.
+  if (!PtInRect(records->Bounds, TPoint(X, Y))) return nullptr;
   for (int i = 0; i < records->Count(); ++i) {
     TcxCustomGridRecordViewInfo* r = records->Items(i);
     if (r && PtInRect(r->Bounds, TPoint(X, Y))) return r->GridRecord();

@@ -67,6 +67,8 @@ public:
   virtual void RemoveEdit(TcxCustomEditProperties* AProperties);
   void StartDelayedShowEdit(TcxCustomGridTableItem* AItem);
   void CancelDelayedShowEdit();
+  // An item leaves the view: no editing of it, no delayed start for it.
+  void ItemRemoving(TcxCustomGridTableItem* AItem);
   bool IsDelayedShowEditPending() const { return FDelayedShowTimer != nullptr; }
   void UpdateEditValue();
   // Writes a modified editor value through the item; an invalid value raises.
@@ -212,6 +214,9 @@ public:
   int GetScrollBarPos();
   int GetScrollBarRecordCount();
   void SetScrollBarPos(int AValue);
+  // The vertical bar over the records: one step a record, a page the visible records.
+  void InitScrollBars() override;
+  void Scroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override;
 
   // --- Record creation and deletion ---
   virtual void CreateNewRecord(bool AAppend);

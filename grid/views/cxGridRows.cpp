@@ -9,7 +9,7 @@
 
 IMPLEMENT_CLASS(TcxCustomGridTableViewInfoCacheItem, TcxCustomGridViewInfoCacheItem)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableViewInfoCache, TcxCustomGridViewInfoCache)
-IMPLEMENT_CLASS(TcxGridTableCellHitTest, TcxCustomGridViewHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableCellHitTest, TcxCustomGridViewHitTest)
 IMPLEMENT_CLASS(TcxGridTableCellViewInfo, TcxCustomGridViewCellViewInfo)
 IMPLEMENT_CLASS(TcxGridTableDataCellViewInfo, TcxGridTableCellViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridRecordViewInfo, TcxCustomGridViewCellViewInfo)
@@ -456,6 +456,7 @@ void TcxCustomGridRecordsViewInfo::Offset(int ARecordCount) {
 }
 
 TcxCustomGridHitTest* TcxCustomGridRecordsViewInfo::GetHitTest(const TPoint& P) {
+  if (!PtInRect(Bounds, P)) return nullptr;
   for (auto& item : FItems)
     if (item && item->GridRecord())
       if (TcxCustomGridHitTest* h = item->GetRecordHitTest(P)) return h;
