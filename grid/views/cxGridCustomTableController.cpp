@@ -657,7 +657,14 @@ void TcxGridEditingController::UpdateEditBounds() {
   FUpdateNeeded = false;
   TcxGridTableDataCellViewInfo* cell = FocusedCell();
   if (!FEdit || !cell || cell->Bounds.IsEmpty()) return;
-  const TRect r = cell->GetEditBounds();
+  TRect r = cell->GetEditBounds();
+  // The cell is in the site's coordinates; the editor lies on the grid control.
+  TcxGridSite* site = GridView()->GetSite();
+  TWinControl* parent = FEdit->Parent();
+  if (site && parent && parent != site && site->HandleAllocated() && parent->HandleAllocated()) {
+    const TPoint p = parent->ScreenToClient(site->ClientToScreen(TPoint(r.Left, r.Top)));
+    OffsetRect(r, p.X - r.Left, p.Y - r.Top);
+  }
   FEdit->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
