@@ -1422,6 +1422,17 @@ void TcxCustomGridTableController::DoKeyDown(Word& AKey, TShiftState AShift) {
     if (view->OptionsBehavior()->GoToNextCellOnEnter() && IsShiftEmptyOrAlone(AShift)) {
       FocusNextCell(!AShift.Contains(ssShift));
       AKey = 0;
+    } else if (!FKeyToRecordBlocked && FFocusedItem && IsNoModifier(AShift) &&
+               FFocusedItem->CanEdit()) {
+      // Enter, like F2, opens the focused cell's editor.
+      FFocusedItem->SetEditing(true);
+      AKey = 0;
+    }
+    break;
+  case VK_F2:
+    if (FFocusedItem && IsNoModifier(AShift) && FFocusedItem->CanEdit()) {
+      FFocusedItem->SetEditing(true);
+      AKey = 0;
     }
     break;
   case VK_ESCAPE: DataController()->Cancel(); break;

@@ -96,7 +96,8 @@ TEST_F(RowsLayoutTest, StripsStackAroundTheRowsAndGiveTheirRoomToTheRowsWhenOff)
   const TStripCase cases[] = {{false, false, false}, {true, false, false}, {false, true, false},
                               {false, false, true},  {true, true, false},  {true, true, true}};
   for (const TStripCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.GroupByBox) + std::to_string(c.Header) + std::to_string(c.Footer));
+    SCOPED_TRACE(std::to_string(c.GroupByBox) + std::to_string(c.Header) +
+                 std::to_string(c.Footer));
     View->OptionsView()->SetGroupByBox(c.GroupByBox);
     View->OptionsView()->SetHeader(c.Header);
     View->OptionsView()->SetFooter(c.Footer);
@@ -128,8 +129,8 @@ TEST_F(RowsLayoutTest, StripsStackAroundTheRowsAndGiveTheirRoomToTheRowsWhenOff)
       EXPECT_EQ(footer.Bottom, client.Bottom);
     }
     // The rows use exactly the room left.
-    EXPECT_EQ(rows.Height(), client.Height() - groupBox.Height() - header.Height() -
-                                 footer.Height());
+    EXPECT_EQ(rows.Height(),
+              client.Height() - groupBox.Height() - header.Height() - footer.Height());
     EXPECT_EQ(Rows()->VisibleCount, rows.Height() / Rows()->RowHeight);
   }
 }
@@ -179,8 +180,8 @@ TEST_F(RowsLayoutTest, AnEditorThatMeasuresNothingStillGivesRowsOfOnePixel) {
   EXPECT_EQ(Rows()->DataRowHeight, 1);
   EXPECT_EQ(Rows()->Items(0)->Bounds.Height(), 1);
   // Rows per page divide by the row height: a finite count, as many as pixels.
-  EXPECT_EQ(Layout()->RowsPerPage(), Layout()->ClientBounds.Height() -
-                                         Layout()->GetNonRecordsAreaHeight(false));
+  EXPECT_EQ(Layout()->RowsPerPage(),
+            Layout()->ClientBounds.Height() - Layout()->GetNonRecordsAreaHeight(false));
   EXPECT_EQ(Rows()->VisibleCount, Rows()->RowsAreaBounds.Height());
 }
 
@@ -248,8 +249,8 @@ TEST_F(RowsLayoutTest, TheEditorTakesTheCellLessOnePixelClippedToTheDataArea) {
   EXPECT_EQ(r.Top, cell->GetContentBounds().Top + 1);
   EXPECT_EQ(r.Right, data.Right);
   // The editor lies there, on the grid control, in the site's coordinates.
-  const TPoint editInSite =
-      View->GetSite()->ScreenToClient(edit->Parent()->ClientToScreen(TPoint(edit->Left(), edit->Top())));
+  const TPoint editInSite = View->GetSite()->ScreenToClient(
+      edit->Parent()->ClientToScreen(TPoint(edit->Left(), edit->Top())));
   EXPECT_EQ(editInSite, TPoint(r.Left, r.Top));
   EXPECT_EQ(edit->Width(), r.Width());
   EXPECT_EQ(edit->Height(), r.Height());
