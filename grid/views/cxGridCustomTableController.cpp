@@ -467,12 +467,13 @@ void TcxGridEditingController::SetEditingItem(TcxCustomGridTableItem* AItem) {
   HideEdit(false);
   FEditingItem = AItem;
   if (!FEditingItem) return;
-  try {
-    ShowEditForItem(AItem);
-  } catch (...) { // the editing state is cleared, then the failure passes on
-    FEditingItem = nullptr;
-    throw;
-  }
+  // A failure clears the editing state before it passes on.
+  bool shown = false;
+  TScopeExit failed([&] {
+    if (!shown) FEditingItem = nullptr;
+  });
+  ShowEditForItem(AItem);
+  shown = true;
   if (!FEdit && !FPreparing) FEditingItem = nullptr;
 }
 
@@ -489,11 +490,14 @@ bool TcxGridEditingController::PrepareEdit(TcxCustomGridTableItem* AItem, bool A
     if (!grid || !grid->IsFocused()) return false;
     AItem->SetEditing(true);
     if (FEditingItem != AItem) return false;
-    try {
+    {
+      // The item stops editing before a failure passes on.
+      bool made = false;
+      TScopeExit failed([&] {
+        if (!made) FEditingItem = nullptr;
+      });
       FEdit = FEditList->GetEdit(GetEditProperties());
-    } catch (...) { // the item stops editing before the failure passes on
-      FEditingItem = nullptr;
-      throw;
+      made = true;
     }
     if (TcxGridTableDataCellViewInfo* cell = FocusedCell()) cell->Invalidate(true);
     InitEdit();
@@ -735,13 +739,15 @@ void TcxGridEditingController::EditEditing(TObject*, bool& CanEdit) {
 void TcxGridEditingController::EditExit(TObject*) {
   TcxEditEventScope scope;
   if (!CanHideOnEditExit() || !IsEditing()) return;
-  try {
-    HideEdit(!FController->CancelOnExitApplies());
-  } catch (...) { // an invalid value keeps the editor: it takes the focus back, then the error
+  // An invalid value keeps the editor: it takes the focus back, then the error passes on.
+  bool hidden = false;
+  TScopeExit failed([&] {
+    if (hidden) return;
     if (FEdit && FEdit->CanFocus()) FEdit->SetFocus();
     FErrorOnExit = true;
-    throw;
-  }
+  });
+  HideEdit(!FController->CancelOnExitApplies());
+  hidden = true;
 }
 
 void TcxGridEditingController::EditFocusChanged(TObject*) {
