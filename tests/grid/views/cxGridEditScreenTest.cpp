@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "GridTestSupport.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridRows.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/views/GridScreenSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
@@ -26,34 +26,7 @@
 
 namespace {
 
-class GridEditScreenTest : public GridTest {
-protected:
-  std::string Display;
-  void Xdo(const std::string& AArgs) {
-    RunCommand("DISPLAY=" + Display + " xdotool " + AArgs + " 2>&1");
-  }
-  std::string Where(TControl* C, TPoint P) {
-    const TPoint s = C->ClientToScreen(P);
-    return std::to_string(s.X) + " " + std::to_string(s.Y);
-  }
-  void ClickAt(TControl* C, TPoint P) {
-    Xdo("mousemove " + Where(C, P));
-    const TPoint s = C->ClientToScreen(P);
-    PumpUntil([&] { return GetMouseCursorPos() == s; }, nullptr, 5000);
-    Xdo("click 1");
-  }
-  void ExpectScreenMatches(const TXvfb& X, const char* AStep) {
-    SCOPED_TRACE(AStep);
-    TempDir dir;
-    const std::string shot = dir.File("headless.png");
-    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
-    TRect r;
-    GetWindowRect(Form->Handle(), &r);
-    const TScreenDiff d = CompareScreenWithCapture(X, r, shot);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
-  }
-};
+class GridEditScreenTest : public GridXTest {};
 
 std::string Sqlite(const std::string& AFile, const std::string& ASql) {
   std::string said = RunCommand("sqlite3 '" + AFile + "' \"" + ASql + "\" 2>&1");
