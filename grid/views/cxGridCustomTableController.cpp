@@ -866,6 +866,8 @@ void TcxCustomGridTableController::AfterLayoutPass() {
   FEditingController->PlaceEdit();
   FEditingController->HideOffscreenIfNeeded();
   UpdateScrollBars();
+  // The dataset's record buffer is fitted to the rows once the layout has settled.
+  StartGridModeBufferCountCheck();
 }
 
 bool TcxCustomGridTableController::IsNavigatorHidden() { return true; }

@@ -165,8 +165,20 @@ TRect TcxGridTableDataCellViewInfo::GetEditBounds() {
   return r;
 }
 
+void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos) {
+  if (!FProperties || !FEditViewInfo || Bounds.IsEmpty()) return;
+  TcxEditStyle* style = RecordViewInfo()->RecordsViewInfo()->EditStyle();
+  if (Params.Font) style->SetFont(Params.Font);
+  style->SetColor(Params.Color);
+  std::unique_ptr<TcxCustomEditViewData> data = FProperties->CreateViewData(style, true);
+  data->ContentOffset = TRect(1, 1, 1, 1);
+  data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
+  data->CalculateDisplayValue(GetCanvas(), GetDisplayValue(), FEditViewInfo.get());
+}
+
 void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
   TcxGridTableCellViewInfo::AfterCalculateBounds(ABounds);
+  CalculateEditViewInfo(GridViewInfo()->MousePos());
   Text = GetText();
   auto* layout = dynamic_cast<TcxCustomGridTableViewInfo*>(GridViewInfo());
   if (layout && !layout->IsInternalCalculation() && IsEditingCell())
@@ -461,6 +473,11 @@ TcxCustomGridHitTest* TcxCustomGridRecordsViewInfo::GetHitTest(const TPoint& P) 
     if (item && item->GridRecord())
       if (TcxCustomGridHitTest* h = item->GetRecordHitTest(P)) return h;
   return nullptr;
+}
+
+TcxEditStyle* TcxCustomGridRecordsViewInfo::EditStyle() {
+  if (!FEditStyle) FEditStyle = std::make_unique<TcxEditStyle>(nullptr, true);
+  return FEditStyle.get();
 }
 
 TcxGridTableDataCellViewInfo* TcxCustomGridRecordsViewInfo::GetIncSearchCell() {

@@ -26,6 +26,7 @@ class TcxCustomGridRecordViewInfo;
 class TcxGridTableViewInfo;
 class TcxGridRowsViewInfo;
 class TcxCustomEditViewInfo;
+class TcxEditStyle;
 
 // ---------------------------------------------------------------------------------------------
 // The layout cache: one entry per row with its calculated height.
@@ -120,6 +121,8 @@ public:
   void Invalidate(bool ARecalculate);
   using TcxGridTableCellViewInfo::Invalidate;
   bool IsIncSearchCell();
+  // The edit view info for the content bounds at a mouse position, with the cell's value.
+  virtual void CalculateEditViewInfo(const TPoint& AMousePos);
 
 protected:
   void AfterCalculateBounds(TRect& ABounds) override;
@@ -230,6 +233,8 @@ public:
     VisibleCount = 0;
     FIncSearchCellKnown = false;
   }
+  // The style the cells' edit view data draw with, made on first use.
+  TcxEditStyle* EditStyle();
   // Layout objects made since construction (recycling frees and makes only what changes).
   int CreatedCount() const { return FCreatedCount; }
 
@@ -245,6 +250,7 @@ private:
   TcxCustomGridTableViewInfo* FGridViewInfo;
   std::vector<std::unique_ptr<TcxCustomGridRecordViewInfo>> FItems;
   TcxGridTableDataCellViewInfo* FIncSearchCell = nullptr;
+  std::unique_ptr<TcxEditStyle> FEditStyle;
   bool FIncSearchCellKnown = false;
   int FCreatedCount = 0;
 };

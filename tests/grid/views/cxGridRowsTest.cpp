@@ -257,3 +257,25 @@ TEST_F(RowsLayoutTest, TheEditorTakesTheCellLessOnePixelClippedToTheDataArea) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RowsLayoutTest, EveryDataCellCarriesTheEditViewInfoOfItsValue) {
+  MakeView(TcxCustomGridViewClass::Of<TcxGridTableView>(), 4);
+  ShowForm();
+  ASSERT_GE(Rows()->Count(), 4);
+  for (int r = 0; r < 4; ++r) {
+    auto* row = static_cast<TcxGridDataRowViewInfo*>(Rows()->Items(r));
+    for (int c = 0; c < row->CellCount(); ++c) {
+      SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+      TcxGridTableDataCellViewInfo* cell = row->Cells(c);
+      auto* info = dynamic_cast<TcxCustomTextEditViewInfo*>(cell->EditViewInfo());
+      ASSERT_NE(info, nullptr);
+      EXPECT_EQ(info->Text, "r" + std::to_string(r));
+      EXPECT_EQ(cell->Text, "r" + std::to_string(r));
+      EXPECT_EQ(info->Bounds, cell->GetContentBounds());
+    }
+  }
+}
+
+} // namespace
