@@ -13,6 +13,7 @@
 
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridRows.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variants.h"
@@ -575,6 +576,50 @@ TEST_F(TableControllerTest, FreeingTheViewInOnEditValueChangedStopsQuietly) {
   EXPECT_TRUE(h.Fired);
   EXPECT_EQ(Grid->ViewCount(), 0);
   Pump();
+}
+
+} // namespace
+
+namespace {
+
+struct TDeleteCase {
+  const char* Name;
+  std::vector<int> Selected; // rows selected before Delete (MultiSelect on when not empty)
+  TModalResult Answer;
+  const char* Asked;
+  int RowsLeft;
+};
+
+TEST_F(TableControllerTest, DeleteAsksForTheFocusedOrTheSelectedRecordsAndCancelKeepsThem) {
+  const TDeleteCase cases[] = {
+      {"the focused record, confirmed", {}, mrOk, "Delete record?", 29},
+      {"the focused record, cancelled", {}, mrCancel, "Delete record?", 30},
+      {"one selected record that is the focused one", {4}, mrOk, "Delete record?", 29},
+      {"three selected records", {4, 6, 8}, mrOk, "Delete all selected records?", 27},
+      {"three selected records, cancelled",
+       {4, 6, 8},
+       mrCancel,
+       "Delete all selected records?",
+       30},
+  };
+  for (const TDeleteCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    while (Data()->GetRecordCount() < 30) AddRows(1);
+    Data()->ClearSelection();
+    View->OptionsSelection()->SetMultiSelect(!c.Selected.empty());
+    C()->FocusRecordByIndex(4, false);
+    for (int row : c.Selected) Data()->ChangeRowSelection(row, true);
+    const TModalResult answer = c.Answer;
+    SetDialogScript([answer](const TDialogRequest&) { return answer; });
+    TakeShownDialogs();
+    Key(VK_DELETE);
+    SetDialogScript(nullptr);
+    const std::vector<TDialogRequest> shown = TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Text, c.Asked);
+    EXPECT_EQ(shown[0].Caption, "Confirm");
+    EXPECT_EQ(Data()->GetRecordCount(), c.RowsLeft);
+  }
 }
 
 } // namespace
