@@ -867,7 +867,7 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   } else if (dynamic_cast<TcxLayoutChangedInfo*>(AInfo)) {
     LayoutChangedByController();
   } else if (auto* info = dynamic_cast<TcxFocusedRecordChangedInfo*>(AInfo)) {
-    DoFocusedRecordChanged(info->PrevFocusedRecordIndex, info->FocusedRecordIndex,
+    DoFocusedRecordChanged(info->PrevFocusedRowIndex, info->FocusedRowIndex,
                            info->NewItemRowFocusingChanged);
   } else if (auto* info = dynamic_cast<TcxSelectionChangedInfo*>(AInfo)) {
     if (info->Count() == 0) {

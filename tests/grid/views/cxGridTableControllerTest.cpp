@@ -623,3 +623,28 @@ TEST_F(TableControllerTest, DeleteAsksForTheFocusedOrTheSelectedRecordsAndCancel
 }
 
 } // namespace
+
+namespace {
+
+struct TFocusLog : TObject {
+  std::vector<std::pair<int, int>> Moves; // (previous row, focused row)
+  void Changed(TcxCustomGridTableView*, TcxCustomGridRecord* APrev, TcxCustomGridRecord* AFocused,
+               bool) {
+    Moves.emplace_back(APrev ? APrev->Index() : -1, AFocused ? AFocused->Index() : -1);
+  }
+};
+
+TEST_F(TableControllerTest, OnFocusedRecordChangedNamesTheRowsOfASortedView) {
+  Name->SetSortOrder(soDescending); // rows no longer in the records' order
+  Pump();
+  ASSERT_NE(Data()->GetRowInfo(1).RecordIndex, 1);
+  C()->FocusRecordByIndex(0, false);
+  TFocusLog log;
+  View->OnFocusedRecordChanged = MakeEvent<&TFocusLog::Changed>(&log);
+  EXPECT_TRUE(C()->GoToNext(false));
+  ASSERT_EQ(log.Moves.size(), 1u);
+  EXPECT_EQ(log.Moves[0], std::make_pair(0, 1));
+  EXPECT_EQ(C()->FocusedRecord()->GetDisplayText(0), Value(1, 0));
+}
+
+} // namespace
