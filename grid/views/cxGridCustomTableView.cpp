@@ -7,6 +7,7 @@
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCustomTableController.h"
 #include "grid/views/cxStorage.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
@@ -306,6 +307,7 @@ void TcxCustomGridTableItemOptions::SetShowEditButtons(TcxGridItemShowEditButton
 TcxCustomGridTableItem::TcxCustomGridTableItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TcxCustomGridTableItem::~TcxCustomGridTableItem() {
+  delete FEditData;
   SetRepositoryItem(nullptr);
   if (FGridView) FGridView->RemoveItem(this);
   ReleaseDefaultRepositoryItem();
@@ -1124,6 +1126,8 @@ void TcxCustomGridTableView::AddItem(TcxCustomGridTableItem* AItem) {
 void TcxCustomGridTableView::RemoveItem(TcxCustomGridTableItem* AItem) {
   auto it = std::find(FItems.begin(), FItems.end(), AItem);
   if (it == FItems.end()) return;
+  if (auto* controller = dynamic_cast<TcxCustomGridTableController*>(Controller()))
+    controller->ItemRemoving(AItem);
   AItem->SetVisible(false);
   FItems.erase(it);
   AItem->SetIndexField(-1);
@@ -1319,9 +1323,8 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   } else if (dynamic_cast<TcxLayoutChangedInfo*>(AInfo)) {
     LayoutChangedByController();
   } else if (auto* info = dynamic_cast<TcxFocusedRecordChangedInfo*>(AInfo)) {
-    AddChange(std::make_unique<TcxGridFocusedRecordChange>(this, info->NewItemRowFocusingChanged,
-                                                           info->FocusedRecordIndex,
-                                                           info->PrevFocusedRecordIndex));
+    DoFocusedRecordChanged(info->PrevFocusedRowIndex, info->FocusedRowIndex,
+                           info->NewItemRowFocusingChanged);
   } else if (auto* info = dynamic_cast<TcxSelectionChangedInfo*>(AInfo)) {
     if (info->Count() == 0) {
       LayoutChanged(true);
@@ -1351,8 +1354,10 @@ void TcxCustomGridTableView::RecordChanged(int ARecordIndex) {
 void TcxCustomGridTableView::DoDataChanged() { RecordsChanged(); }
 
 void TcxCustomGridTableView::RecordsChanged() {
+  ForgetRecordLayouts();
   ViewInfoCache()->SetCount(DataController()->GetRowCount());
   TableViewData()->Refresh(DataController()->GetRowCount());
+  RecordsLaidOutAgain();
 }
 
 void TcxCustomGridTableView::RestoreDefaults() {
