@@ -321,30 +321,9 @@ void TcxCustomGridTableView::DestroyOptions() {
   TcxCustomGridView::DestroyOptions();
 }
 
-bool TcxCustomGridTableView::DoEditing(TcxCustomGridTableItem* AItem) {
-  bool allow = true;
-  if (OnEditing) OnEditing(this, AItem, allow);
-  return allow;
-}
-void TcxCustomGridTableView::DoEditChanged(TcxCustomGridTableItem* AItem) {
-  if (OnEditChanged) OnEditChanged(this, AItem);
-}
-void TcxCustomGridTableView::DoEditValueChanged(TcxCustomGridTableItem* AItem) {
-  if (OnEditValueChanged) OnEditValueChanged(this, AItem);
-}
-void TcxCustomGridTableView::DoInitEdit(TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit) {
-  if (OnInitEdit) OnInitEdit(this, AItem, AEdit);
-}
-void TcxCustomGridTableView::DoFocusedItemChanged(TcxCustomGridTableItem* APrev,
-                                                  TcxCustomGridTableItem* AFocused) {
-  if (OnFocusedItemChanged) OnFocusedItemChanged(this, APrev, AFocused);
-}
-void TcxCustomGridTableView::DoTopRecordIndexChanged() {
-  if (OnTopRecordIndexChanged) OnTopRecordIndexChanged(this);
-}
-
-void TcxCustomGridTableView::DoFocusedRecordChanged(int APrevFocusedRowIndex, int AFocusedRowIndex,
-                                                    bool ANewItemRecordFocusingChanged) {
+void TcxCustomGridTableView::FocusedRecordChangedByController(int APrevFocusedRowIndex,
+                                                              int AFocusedRowIndex,
+                                                              bool ANewItemRecordFocusingChanged) {
   TcxCustomGridTableController* c = TableController();
   if (!c) return;
   TcxGridViewDestroyGuard guard(this);
@@ -360,10 +339,9 @@ void TcxCustomGridTableView::DoFocusedRecordChanged(int APrevFocusedRowIndex, in
   c->AutoShowEdit();
   if (!guard.Alive()) return;
   c->EditingController()->UpdateEditValue();
-  if (OnFocusedRecordChanged)
-    OnFocusedRecordChanged(this, TableViewData()->RecordAtIndex(APrevFocusedRowIndex),
-                           TableViewData()->RecordAtIndex(AFocusedRowIndex),
-                           ANewItemRecordFocusingChanged);
+  DoFocusedRecordChanged(TableViewData()->RecordAtIndex(APrevFocusedRowIndex),
+                         TableViewData()->RecordAtIndex(AFocusedRowIndex),
+                         ANewItemRecordFocusingChanged);
 }
 
 void TcxCustomGridTableView::FocusedRecordChanged(int APrevFocusedRecordIndex,
@@ -704,9 +682,11 @@ bool TcxGridEditingController::NeedsHideOnRecordChange() {
   TcxCustomGridTableView* view = GridView();
   if (!view->OptionsBehavior()->AlwaysShowEditor()) return true;
   if (!FEditingItem) return true;
+  // Properties chosen per record may give the next record another editor.
+  if (FEditingItem->OnGetProperties()) return true;
   TcxCustomEditProperties* p = GetEditProperties();
   if (p && (p->GetSupportedOperations() & esoHotTrack)) return true;
-  return bool(view->OnEditing) || bool(view->OnInitEdit);
+  return bool(view->OnEditing()) || bool(view->OnInitEdit());
 }
 
 void TcxGridEditingController::EditAfterKeyDown(TObject*, Word& Key, TShiftState Shift) {

@@ -1317,14 +1317,16 @@ void TcxCustomGridTableView::ValueTypeClassChanged(int AItemIndex) {
 
 void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   if (ComponentState().Contains(csDestroying)) return;
+  // A handler of the events fired below may free the view.
+  TcxGridViewDestroyGuard guard(this);
   if (dynamic_cast<TcxDataChangedInfo*>(AInfo)) {
     for (TcxCustomGridTableItem* item : FItems) item->DataChanged();
     AddChange(std::make_unique<TcxGridDataChange>(this));
   } else if (dynamic_cast<TcxLayoutChangedInfo*>(AInfo)) {
     LayoutChangedByController();
   } else if (auto* info = dynamic_cast<TcxFocusedRecordChangedInfo*>(AInfo)) {
-    DoFocusedRecordChanged(info->PrevFocusedRowIndex, info->FocusedRowIndex,
-                           info->NewItemRowFocusingChanged);
+    FocusedRecordChangedByController(info->PrevFocusedRowIndex, info->FocusedRowIndex,
+                                     info->NewItemRowFocusingChanged);
   } else if (auto* info = dynamic_cast<TcxSelectionChangedInfo*>(AInfo)) {
     if (info->Count() == 0) {
       LayoutChanged(true);
@@ -1337,6 +1339,7 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   } else if (auto* info = dynamic_cast<TcxUpdateRecordInfo*>(AInfo)) {
     RecordChanged(info->RecordIndex);
   }
+  if (!guard.Alive()) return;
   FNavigatorNotifier.RefreshNavigatorButtons();
 }
 

@@ -465,10 +465,6 @@ public:
   // The focused record's value as the editor takes it, and the editor's value written back.
   Variant GetEditValue();
   void SetEditValue(const Variant& Value);
-  TcxCustomEditProperties* GetProperties(TcxCustomGridRecord* ARecord) {
-    (void)ARecord;
-    return GetActualProperties();
-  }
   // Kept between activations of the in-place editor.
   TcxCustomEditData*& EditData() { return FEditData; }
   // A text line of AFont with the cell's margins.
@@ -892,39 +888,15 @@ public:
   // including a group number that is not a number or names no group.
   virtual TPersistent* CreateStoredObject(const AnsiString& AName, const AnsiString& AClassName);
 
-  // --- Controller, behaviour, data and selection options, focus and editing events ---
+  // --- Controller, behaviour, data and selection options, focus reactions ---
   TcxCustomGridTableController* TableController();
   TcxCustomGridTableOptionsBehavior* OptionsBehavior() { return FOptionsBehavior.get(); }
   TcxCustomGridTableOptionsData* OptionsData() { return FOptionsData.get(); }
   TcxCustomGridTableOptionsSelection* OptionsSelection();
-  using TEditingEvent =
-      TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* AItem, bool& AAllow)>;
-  using TItemEvent = TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* AItem)>;
-  using TInitEditEvent = TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* AItem,
-                                     TcxCustomEdit* AEdit)>;
-  using TFocusedItemChangedEvent =
-      TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridTableItem* APrevFocusedItem,
-                  TcxCustomGridTableItem* AFocusedItem)>;
-  using TFocusedRecordChangedEvent =
-      TEvent<void(TcxCustomGridTableView* Sender, TcxCustomGridRecord* APrevFocusedRecord,
-                  TcxCustomGridRecord* AFocusedRecord, bool ANewItemRecordFocusingChanged)>;
-  TEditingEvent OnEditing;
-  TItemEvent OnEditChanged;
-  TItemEvent OnEditValueChanged;
-  TInitEditEvent OnInitEdit;
-  TFocusedItemChangedEvent OnFocusedItemChanged;
-  TFocusedRecordChangedEvent OnFocusedRecordChanged;
-  TNotifyEvent OnTopRecordIndexChanged;
-  bool DoEditing(TcxCustomGridTableItem* AItem);
-  void DoEditChanged(TcxCustomGridTableItem* AItem);
-  void DoEditValueChanged(TcxCustomGridTableItem* AItem);
-  void DoInitEdit(TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit);
-  void DoFocusedItemChanged(TcxCustomGridTableItem* APrev, TcxCustomGridTableItem* AFocused);
-  void DoTopRecordIndexChanged();
   // The data controller focused another row: the editor, the anchor, the queued repaint, the
   // auto-shown editor and OnFocusedRecordChanged, in that order.
-  virtual void DoFocusedRecordChanged(int APrevFocusedRowIndex, int AFocusedRowIndex,
-                                      bool ANewItemRecordFocusingChanged);
+  virtual void FocusedRecordChangedByController(int APrevFocusedRowIndex, int AFocusedRowIndex,
+                                                bool ANewItemRecordFocusingChanged);
   void FocusedRecordChanged(int APrevFocusedRecordIndex, int AFocusedRecordIndex,
                             bool ANewItemRecordFocusingChanged) override;
   void RecalculateRecord(TObject* AItem, int ARecordIndex) override;

@@ -35,6 +35,7 @@ struct TViewHandlers : TObject {
     delete Sender;
   }
   void InitEdit(TcxCustomGridTableView*, TcxCustomGridTableItem*, TcxCustomEdit*) {}
+  void GetProperties(TcxCustomGridTableItem*, TcxCustomGridRecord*, TcxCustomEditProperties*&) {}
   // Refuses texts with an exclamation mark.
   void Validate(TObject*, Variant& AValue, TCaption& AError, bool& AIsError) {
     if (VarToStr(AValue).find('!') != std::string::npos) {
@@ -530,8 +531,21 @@ TEST_F(TableControllerTest, AlwaysShowEditorKeepsOneEditorAcrossRecords) {
   EXPECT_EQ(VarToStr(edit->EditValue()), "c2");
   // An OnInitEdit handler needs a fresh editor start for each record.
   TViewHandlers h;
-  View->OnInitEdit = MakeEvent<&TViewHandlers::InitEdit>(&h);
+  View->SetOnInitEdit(MakeEvent<&TViewHandlers::InitEdit>(&h));
   EXPECT_TRUE(E()->NeedsHideOnRecordChange());
+}
+
+TEST_F(TableControllerTest, AlwaysShowEditorStartsAfreshWhenTheColumnChoosesPropertiesPerRecord) {
+  View->OptionsBehavior()->SetAlwaysShowEditor(true);
+  FocusCell(1, City);
+  C()->AutoShowEdit();
+  ASSERT_NE(E()->Edit(), nullptr);
+  EXPECT_FALSE(E()->NeedsHideOnRecordChange());
+  TViewHandlers h;
+  City->SetOnGetProperties(MakeEvent<&TViewHandlers::GetProperties>(&h));
+  EXPECT_TRUE(E()->NeedsHideOnRecordChange());
+  City->SetOnGetProperties(nullptr);
+  EXPECT_FALSE(E()->NeedsHideOnRecordChange());
 }
 
 TEST_F(TableControllerTest, ARejectedValueKeepsTheEditorOpenAndFocused) {
@@ -557,7 +571,7 @@ TEST_F(TableControllerTest, ARejectedValueKeepsTheEditorOpenAndFocused) {
 
 TEST_F(TableControllerTest, FreeingTheViewInOnFocusedRecordChangedStopsQuietly) {
   TViewHandlers h;
-  View->OnFocusedRecordChanged = MakeEvent<&TViewHandlers::FreeOnFocusedRecordChanged>(&h);
+  View->SetOnFocusedRecordChanged(MakeEvent<&TViewHandlers::FreeOnFocusedRecordChanged>(&h));
   TcxCustomGridTableController* c = C();
   EXPECT_NO_THROW(c->GoToNext(false));
   EXPECT_TRUE(h.Fired);
@@ -570,7 +584,7 @@ TEST_F(TableControllerTest, FreeingTheViewInOnEditValueChangedStopsQuietly) {
   Name->SetEditing(true);
   ASSERT_NE(E()->Edit(), nullptr);
   TViewHandlers h;
-  View->OnEditValueChanged = MakeEvent<&TViewHandlers::FreeOnEditValueChanged>(&h);
+  View->SetOnEditValueChanged(MakeEvent<&TViewHandlers::FreeOnEditValueChanged>(&h));
   Type("q");
   KeyToFocus(VK_RETURN);
   EXPECT_TRUE(h.Fired);
@@ -640,7 +654,7 @@ TEST_F(TableControllerTest, OnFocusedRecordChangedNamesTheRowsOfASortedView) {
   ASSERT_NE(Data()->GetRowInfo(1).RecordIndex, 1);
   C()->FocusRecordByIndex(0, false);
   TFocusLog log;
-  View->OnFocusedRecordChanged = MakeEvent<&TFocusLog::Changed>(&log);
+  View->SetOnFocusedRecordChanged(MakeEvent<&TFocusLog::Changed>(&log));
   EXPECT_TRUE(C()->GoToNext(false));
   ASSERT_EQ(log.Moves.size(), 1u);
   EXPECT_EQ(log.Moves[0], std::make_pair(0, 1));

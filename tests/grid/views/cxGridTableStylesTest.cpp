@@ -545,6 +545,9 @@ TEST_F(TableStylesTest, BestFitTakesTheWidestTextInEachRecordsContentFont) {
 // --- Events and the pattern copy ----------------------------------------------------------------
 
 TEST_F(TableStylesTest, OnGetPropertiesGivesOneRecordOtherPropertiesWithTheItemsProvider) {
+  // Laid out in no room, no cell asks the items for properties: the handler hears only the
+  // calls made here.
+  Grid->SetHeight(0);
   std::unique_ptr<TcxCustomEditProperties> other =
       TcxCustomEditPropertiesClass::Of<TcxCustomEditProperties>().Create(nullptr);
   TLambdaEvent<void(TcxCustomGridTableItem*, TcxCustomGridRecord*, TcxCustomEditProperties*&)>
