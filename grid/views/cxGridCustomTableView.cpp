@@ -869,6 +869,11 @@ TcxCustomGridRecord* TcxGridRecordHitTest::GetGridRecord() const {
   return FViewData->IsValidRecordIndex(FRecordIndex) ? FViewData->GetRecord(FRecordIndex) : nullptr;
 }
 
+void TcxGridRecordHitTest::Clear() {
+  TcxCustomGridViewHitTest::Clear();
+  SetGridRecord(nullptr);
+}
+
 void TcxGridRecordHitTest::SetGridRecord(TcxCustomGridRecord* Value) {
   FViewData = Value ? Value->ViewData() : nullptr;
   FRecordIndex = Value ? Value->Index() : -1;

@@ -608,6 +608,7 @@ public:
   void SetGridRecord(TcxCustomGridRecord* Value);
   // Whether a mouse-down here may start selecting records.
   virtual bool CanStartSelection() const { return true; }
+  void Clear() override;
 
 private:
   TcxCustomGridTableViewData* FViewData = nullptr;
@@ -620,6 +621,10 @@ class TcxGridRecordCellHitTest : public TcxGridRecordHitTest {
   DECLARE_CLASS(TcxGridRecordCellHitTest, TcxGridRecordHitTest)
 public:
   int GetHitTestCode() const override { return 102; }
+  void Clear() override {
+    TcxGridRecordHitTest::Clear();
+    Item = nullptr;
+  }
   TcxCustomGridTableItem* Item = nullptr;
 };
 

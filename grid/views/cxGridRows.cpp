@@ -9,7 +9,6 @@
 
 IMPLEMENT_CLASS(TcxCustomGridTableViewInfoCacheItem, TcxCustomGridViewInfoCacheItem)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableViewInfoCache, TcxCustomGridViewInfoCache)
-IMPLEMENT_CLASS_FACTORY(TcxGridTableCellHitTest, TcxCustomGridViewHitTest)
 IMPLEMENT_CLASS(TcxGridTableCellViewInfo, TcxCustomGridViewCellViewInfo)
 IMPLEMENT_CLASS(TcxGridTableDataCellViewInfo, TcxGridTableCellViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridRecordViewInfo, TcxCustomGridViewCellViewInfo)
@@ -72,15 +71,13 @@ bool TcxGridTableCellViewInfo::Selected() {
 }
 
 TcxCustomGridHitTestClass TcxGridTableCellViewInfo::GetHitTestClass() {
-  return TcxCustomGridHitTestClass::Of<TcxGridTableCellHitTest>();
+  return TcxCustomGridHitTestClass::Of<TcxGridRecordCellHitTest>();
 }
 
 void TcxGridTableCellViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
   TcxCustomGridViewCellViewInfo::InitHitTest(AHitTest);
-  if (auto* h = dynamic_cast<TcxGridTableCellHitTest*>(AHitTest)) {
-    h->GridRecord = GridRecord();
-    h->Item = nullptr;
-  }
+  if (auto* h = dynamic_cast<TcxGridRecordHitTest*>(AHitTest)) h->SetGridRecord(GridRecord());
+  if (auto* h = dynamic_cast<TcxGridRecordCellHitTest*>(AHitTest)) h->Item = nullptr;
 }
 
 bool TcxGridTableCellViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
@@ -128,12 +125,12 @@ int TcxGridTableDataCellViewInfo::CalculateHeight() {
 }
 
 TcxCustomGridHitTestClass TcxGridTableDataCellViewInfo::GetHitTestClass() {
-  return TcxCustomGridHitTestClass::Of<TcxGridTableCellHitTest>();
+  return TcxCustomGridHitTestClass::Of<TcxGridRecordCellHitTest>();
 }
 
 void TcxGridTableDataCellViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
   TcxGridTableCellViewInfo::InitHitTest(AHitTest);
-  if (auto* h = dynamic_cast<TcxGridTableCellHitTest*>(AHitTest)) h->Item = FItem;
+  if (auto* h = dynamic_cast<TcxGridRecordCellHitTest*>(AHitTest)) h->Item = FItem;
 }
 
 bool TcxGridTableDataCellViewInfo::GetHotTrack() {
@@ -318,15 +315,12 @@ bool TcxCustomGridRecordViewInfo::FocusRecordOnClick(TShiftState AShift) {
 }
 
 TcxCustomGridHitTestClass TcxCustomGridRecordViewInfo::GetHitTestClass() {
-  return TcxCustomGridHitTestClass::Of<TcxGridTableCellHitTest>();
+  return TcxCustomGridHitTestClass::Of<TcxGridRecordHitTest>();
 }
 
 void TcxCustomGridRecordViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
   TcxCustomGridViewCellViewInfo::InitHitTest(AHitTest);
-  if (auto* h = dynamic_cast<TcxGridTableCellHitTest*>(AHitTest)) {
-    h->GridRecord = FRecord;
-    h->Item = nullptr;
-  }
+  if (auto* h = dynamic_cast<TcxGridRecordHitTest*>(AHitTest)) h->SetGridRecord(FRecord);
 }
 
 TcxCustomGridHitTest* TcxCustomGridRecordViewInfo::GetRecordHitTest(const TPoint& P) {

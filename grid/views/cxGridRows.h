@@ -58,15 +58,6 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Cells of records
 
-// A point over a cell of a record; the cell is the hit test's ViewInfo.
-class TcxGridTableCellHitTest : public TcxCustomGridViewHitTest {
-  DECLARE_CLASS(TcxGridTableCellHitTest, TcxCustomGridViewHitTest)
-public:
-  int GetHitTestCode() const override { return 101; }
-  TcxCustomGridRecord* GridRecord = nullptr;
-  TcxCustomGridTableItem* Item = nullptr;
-};
-
 class TcxGridTableCellViewInfo : public TcxCustomGridViewCellViewInfo {
   DECLARE_CLASS(TcxGridTableCellViewInfo, TcxCustomGridViewCellViewInfo)
 public:

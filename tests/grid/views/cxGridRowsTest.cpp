@@ -278,4 +278,25 @@ TEST_F(RowsLayoutTest, EveryDataCellCarriesTheEditViewInfoOfItsValue) {
   }
 }
 
+TEST_F(RowsLayoutTest, APointOverACellAnswersTheRecordCellHitTestOfItsRecordAndItem) {
+  MakeView(TcxCustomGridViewClass::Of<TcxGridTableView>(), 4);
+  ShowForm();
+  ASSERT_GE(Rows()->Count(), 3);
+  auto* row = static_cast<TcxGridDataRowViewInfo*>(Rows()->Items(2));
+  TcxGridTableDataCellViewInfo* cell = row->Cells(1);
+  const TPoint inside(cell->Bounds.Left + 2, cell->Bounds.Top + 2);
+  auto* hit = dynamic_cast<TcxGridRecordCellHitTest*>(Layout()->GetHitTest(inside));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->GetHitTestCode(), 102);
+  EXPECT_EQ(hit->GetGridRecord(), row->GridRecord());
+  EXPECT_EQ(hit->Item, View->Columns(1));
+  // The instance is cached for the process: once the view is gone, asking for it again
+  // answers no record and no item, not the freed view's.
+  delete View;
+  View = nullptr;
+  hit = GetHitTestInstance<TcxGridRecordCellHitTest>(inside);
+  EXPECT_EQ(hit->GetGridRecord(), nullptr);
+  EXPECT_EQ(hit->Item, nullptr);
+}
+
 } // namespace
