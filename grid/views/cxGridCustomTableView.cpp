@@ -1247,6 +1247,9 @@ void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {
       item->Assign(sourceItem);
     }
     FNextID = source->FNextID;
+    NavigatorButtons()->Assign(source->NavigatorButtons());
+    FOptionsBehavior->Assign(source->FOptionsBehavior.get());
+    FOptionsData->Assign(source->FOptionsData.get());
     FOnCanSelectRecord = source->FOnCanSelectRecord;
     FOnCellClick = source->FOnCellClick;
     FOnCustomDrawCell = source->FOnCustomDrawCell;
@@ -1261,9 +1264,15 @@ void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {
     FOnTopRecordIndexChanged = source->FOnTopRecordIndexChanged;
   }
   TcxCustomGridView::AssignPattern(ASource);
+  if (TcxCustomGridTableController* controller = TableController()) controller->FocusFirstItem();
 }
 
-void TcxCustomGridTableView::FocusItemOnRequest(int, bool&) {}
+void TcxCustomGridTableView::FocusItemOnRequest(int AItemIndex, bool& ADone) {
+  if (!TableController() || AItemIndex < 0 || AItemIndex >= ItemCount()) return;
+  TcxCustomGridTableItem* item = Items(AItemIndex);
+  item->SetEditing(true);
+  ADone = item->Editing();
+}
 
 int TcxCustomGridTableView::GetMasterRelationIndex() {
   TcxGridLevel* level = Level();

@@ -548,6 +548,41 @@ TEST_F(TableControllerTest, AlwaysShowEditorStartsAfreshWhenTheColumnChoosesProp
   EXPECT_FALSE(E()->NeedsHideOnRecordChange());
 }
 
+TEST_F(TableControllerTest, TheDataControllersRequestToFocusAnItemStartsEditingIt) {
+  FocusCell(3, Name);
+  struct Case {
+    int ItemIndex;
+    bool Done;
+  };
+  const Case cases[] = {{1, true}, {-1, false}, {2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ItemIndex);
+    E()->HideEdit(false);
+    bool done = false;
+    View->FocusItemOnRequest(c.ItemIndex, done);
+    EXPECT_EQ(done, c.Done);
+    EXPECT_EQ(E()->EditingItem(), c.Done ? City : nullptr);
+  }
+}
+
+TEST_F(TableControllerTest, APatternCopyTakesTheOptionsAndButtonsAndFocusesTheFirstItem) {
+  View->OptionsBehavior()->SetGoToNextCellOnEnter(true);
+  View->OptionsData()->SetAppending(true);
+  View->OptionsData()->SetDeletingConfirmation(false);
+  View->NavigatorButtons()->Buttons(NBDI_REFRESH)->SetVisible(false);
+  auto* copy = static_cast<TcxGridTableView*>(
+      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+  copy->AssignPattern(View);
+  EXPECT_TRUE(copy->OptionsBehavior()->GoToNextCellOnEnter());
+  EXPECT_TRUE(copy->OptionsData()->Appending());
+  EXPECT_FALSE(copy->OptionsData()->DeletingConfirmation());
+  EXPECT_FALSE(copy->NavigatorButtons()->Buttons(NBDI_REFRESH)->Visible());
+  EXPECT_TRUE(copy->NavigatorButtons()->Buttons(NBDI_POST)->Visible());
+  ASSERT_EQ(copy->ColumnCount(), 2);
+  EXPECT_EQ(copy->TableController()->FocusedItem(), copy->Columns(0));
+  delete copy;
+}
+
 TEST_F(TableControllerTest, ARejectedValueKeepsTheEditorOpenAndFocused) {
   TViewHandlers h;
   Name->Properties()->SetOnValidate(MakeEvent<&TViewHandlers::Validate>(&h));
