@@ -124,6 +124,12 @@ int TcxGridTableDataCellViewInfo::CalculateHeight() {
   return FItem->CalculateDefaultCellHeight(GetCanvas(), Params.Font);
 }
 
+void TcxGridTableDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  TableView()->Styles()->GetRecordContentParams(GridRecord(), FItem, AParams);
+  if (!AParams.Font)
+    if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
+}
+
 TcxCustomGridHitTestClass TcxGridTableDataCellViewInfo::GetHitTestClass() {
   return TcxCustomGridHitTestClass::Of<TcxGridRecordCellHitTest>();
 }

@@ -98,6 +98,9 @@ public:
   int CalculateHeight() override;
   TcxBorders GetBorders() override { return FBorders; }
   void SetBorders(TcxBorders Value) { FBorders = Value; }
+  // The item's content style for the record (its event, the view's even and odd slots, then
+  // Content), with the site's font where the styles give none.
+  void GetViewParams(TcxViewStyleParams& AParams) override;
   TcxCustomGridHitTestClass GetHitTestClass() override;
   void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
   bool GetHotTrack() override;

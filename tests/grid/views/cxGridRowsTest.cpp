@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridRows.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
@@ -297,6 +298,30 @@ TEST_F(RowsLayoutTest, APointOverACellAnswersTheRecordCellHitTestOfItsRecordAndI
   hit = GetHitTestInstance<TcxGridRecordCellHitTest>(inside);
   EXPECT_EQ(hit->GetGridRecord(), nullptr);
   EXPECT_EQ(hit->Item, nullptr);
+}
+
+TEST_F(RowsLayoutTest, DataCellsTakeTheContentStylesOfTheirRecordAndItem) {
+  MakeView(TcxCustomGridViewClass::Of<TcxGridTableView>(), 4);
+  TcxStyleRepository repository(nullptr);
+  auto colour = [&](TColor AColor) {
+    auto* style = static_cast<TcxStyle*>(repository.NewItem(TcxStyle::StaticClass()));
+    style->SetColor(AColor);
+    return style;
+  };
+  View->Styles()->SetContent(colour(clYellow));
+  View->Styles()->SetContentOdd(colour(clAqua));
+  View->Columns(1)->Styles()->SetContent(colour(clLime)); // the item's own slot comes first
+  ShowForm();
+  ASSERT_GE(Rows()->Count(), 4);
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    auto* row = static_cast<TcxGridDataRowViewInfo*>(Rows()->Items(r));
+    EXPECT_EQ(row->Cells(0)->Params.Color, r % 2 ? clAqua : clYellow);
+    EXPECT_EQ(row->Cells(1)->Params.Color, clLime);
+    EXPECT_NE(row->Cells(0)->Params.Font, nullptr);
+  }
+  delete View; // before the styles it uses
+  View = nullptr;
 }
 
 } // namespace

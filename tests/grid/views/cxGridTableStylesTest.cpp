@@ -35,6 +35,9 @@ protected:
 
   void SetUp() override {
     GridTest::SetUp();
+    // Laid out in no room, no cell asks for styles or properties: the handlers hear only the
+    // calls the tests make.
+    Grid->SetHeight(0);
     View = static_cast<TcxGridTableView*>(
         Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
     View->SetName("TableView1");
@@ -545,9 +548,6 @@ TEST_F(TableStylesTest, BestFitTakesTheWidestTextInEachRecordsContentFont) {
 // --- Events and the pattern copy ----------------------------------------------------------------
 
 TEST_F(TableStylesTest, OnGetPropertiesGivesOneRecordOtherPropertiesWithTheItemsProvider) {
-  // Laid out in no room, no cell asks the items for properties: the handler hears only the
-  // calls made here.
-  Grid->SetHeight(0);
   std::unique_ptr<TcxCustomEditProperties> other =
       TcxCustomEditPropertiesClass::Of<TcxCustomEditProperties>().Create(nullptr);
   TLambdaEvent<void(TcxCustomGridTableItem*, TcxCustomGridRecord*, TcxCustomEditProperties*&)>
