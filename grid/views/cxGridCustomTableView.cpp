@@ -7,6 +7,7 @@
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCustomTableController.h"
 #include "grid/views/cxStorage.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
@@ -306,6 +307,7 @@ void TcxCustomGridTableItemOptions::SetShowEditButtons(TcxGridItemShowEditButton
 TcxCustomGridTableItem::TcxCustomGridTableItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TcxCustomGridTableItem::~TcxCustomGridTableItem() {
+  delete FEditData;
   SetRepositoryItem(nullptr);
   if (FGridView) FGridView->RemoveItem(this);
   ReleaseDefaultRepositoryItem();
@@ -867,6 +869,11 @@ TcxCustomGridRecord* TcxGridRecordHitTest::GetGridRecord() const {
   return FViewData->IsValidRecordIndex(FRecordIndex) ? FViewData->GetRecord(FRecordIndex) : nullptr;
 }
 
+void TcxGridRecordHitTest::Clear() {
+  TcxCustomGridViewHitTest::Clear();
+  SetGridRecord(nullptr);
+}
+
 void TcxGridRecordHitTest::SetGridRecord(TcxCustomGridRecord* Value) {
   FViewData = Value ? Value->ViewData() : nullptr;
   FRecordIndex = Value ? Value->Index() : -1;
@@ -1124,6 +1131,8 @@ void TcxCustomGridTableView::AddItem(TcxCustomGridTableItem* AItem) {
 void TcxCustomGridTableView::RemoveItem(TcxCustomGridTableItem* AItem) {
   auto it = std::find(FItems.begin(), FItems.end(), AItem);
   if (it == FItems.end()) return;
+  if (auto* controller = dynamic_cast<TcxCustomGridTableController*>(Controller()))
+    controller->ItemRemoving(AItem);
   AItem->SetVisible(false);
   FItems.erase(it);
   AItem->SetIndexField(-1);
@@ -1238,6 +1247,9 @@ void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {
       item->Assign(sourceItem);
     }
     FNextID = source->FNextID;
+    NavigatorButtons()->Assign(source->NavigatorButtons());
+    FOptionsBehavior->Assign(source->FOptionsBehavior.get());
+    FOptionsData->Assign(source->FOptionsData.get());
     FOnCanSelectRecord = source->FOnCanSelectRecord;
     FOnCellClick = source->FOnCellClick;
     FOnCustomDrawCell = source->FOnCustomDrawCell;
@@ -1252,9 +1264,15 @@ void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {
     FOnTopRecordIndexChanged = source->FOnTopRecordIndexChanged;
   }
   TcxCustomGridView::AssignPattern(ASource);
+  if (TcxCustomGridTableController* controller = TableController()) controller->FocusFirstItem();
 }
 
-void TcxCustomGridTableView::FocusItemOnRequest(int, bool&) {}
+void TcxCustomGridTableView::FocusItemOnRequest(int AItemIndex, bool& ADone) {
+  if (!TableController() || AItemIndex < 0 || AItemIndex >= ItemCount()) return;
+  TcxCustomGridTableItem* item = Items(AItemIndex);
+  item->SetEditing(true);
+  ADone = item->Editing();
+}
 
 int TcxCustomGridTableView::GetMasterRelationIndex() {
   TcxGridLevel* level = Level();
@@ -1313,15 +1331,16 @@ void TcxCustomGridTableView::ValueTypeClassChanged(int AItemIndex) {
 
 void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   if (ComponentState().Contains(csDestroying)) return;
+  // A handler of the events fired below may free the view.
+  TcxGridViewDestroyGuard guard(this);
   if (dynamic_cast<TcxDataChangedInfo*>(AInfo)) {
     for (TcxCustomGridTableItem* item : FItems) item->DataChanged();
     AddChange(std::make_unique<TcxGridDataChange>(this));
   } else if (dynamic_cast<TcxLayoutChangedInfo*>(AInfo)) {
     LayoutChangedByController();
   } else if (auto* info = dynamic_cast<TcxFocusedRecordChangedInfo*>(AInfo)) {
-    AddChange(std::make_unique<TcxGridFocusedRecordChange>(this, info->NewItemRowFocusingChanged,
-                                                           info->FocusedRecordIndex,
-                                                           info->PrevFocusedRecordIndex));
+    FocusedRecordChangedByController(info->PrevFocusedRowIndex, info->FocusedRowIndex,
+                                     info->NewItemRowFocusingChanged);
   } else if (auto* info = dynamic_cast<TcxSelectionChangedInfo*>(AInfo)) {
     if (info->Count() == 0) {
       LayoutChanged(true);
@@ -1334,6 +1353,7 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   } else if (auto* info = dynamic_cast<TcxUpdateRecordInfo*>(AInfo)) {
     RecordChanged(info->RecordIndex);
   }
+  if (!guard.Alive()) return;
   FNavigatorNotifier.RefreshNavigatorButtons();
 }
 
@@ -1351,8 +1371,10 @@ void TcxCustomGridTableView::RecordChanged(int ARecordIndex) {
 void TcxCustomGridTableView::DoDataChanged() { RecordsChanged(); }
 
 void TcxCustomGridTableView::RecordsChanged() {
+  ForgetRecordLayouts();
   ViewInfoCache()->SetCount(DataController()->GetRowCount());
   TableViewData()->Refresh(DataController()->GetRowCount());
+  RecordsLaidOutAgain();
 }
 
 void TcxCustomGridTableView::RestoreDefaults() {

@@ -35,7 +35,13 @@ class TcxCustomGridTableView;
 class TcxCustomGridRecord;
 class TcxCustomGridTableViewData;
 class TcxGridItemDataBinding;
+class TcxCustomGridTableController;
+class TcxCustomGridRecordViewInfo;
 class TcxGridTableDataCellViewInfo;
+class TcxCustomGridTableOptionsBehavior;
+class TcxCustomGridTableOptionsData;
+class TcxCustomGridTableOptionsSelection;
+class TcxCustomEditData;
 
 // ---------------------------------------------------------------------------------------------
 // The interfaces of the grid's data controllers (plain interfaces: no reference counting).
@@ -443,6 +449,31 @@ public:
   virtual bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue);
   virtual void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue);
 
+  // --- Focus and editing ---
+  // The item is visible and its Focusing option is on.
+  virtual bool CanFocus();
+  // CanFocus, the item's and the view's Editing options, and the data controller's edit and
+  // modify operations.
+  virtual bool CanEdit();
+  // Whether the focused record may change: puts it into edit state when it can.
+  bool CanModify();
+  bool Focused();
+  void SetFocused(bool Value);
+  // The item's in-place editor is shown (setting it starts or ends editing).
+  bool Editing();
+  void SetEditing(bool Value);
+  // The focused record's value as the editor takes it, and the editor's value written back.
+  Variant GetEditValue();
+  void SetEditValue(const Variant& Value);
+  // Kept between activations of the in-place editor.
+  TcxCustomEditData*& EditData() { return FEditData; }
+  // A text line of AFont with the cell's margins.
+  virtual int CalculateDefaultCellHeight(TcxCanvas* ACanvas, TFont* AFont);
+  // The laid-out data cells of the item; the focused record's one.
+  void AddCell(TcxGridTableDataCellViewInfo* ACell) { FCells.push_back(ACell); }
+  void RemoveCell(TcxGridTableDataCellViewInfo* ACell);
+  TcxGridTableDataCellViewInfo* FocusedCellViewInfo();
+
   // Called by the view only.
   void SetGridView(TcxCustomGridTableView* Value);
   void SetIndexField(int Value) { FIndex = Value; }
@@ -487,6 +518,8 @@ private:
   TGetFilterValuesEvent FOnGetFilterValues;
   TGetPropertiesEvent FOnGetProperties;
   void InitProperties(TcxCustomEditProperties* AProperties);
+  std::vector<TcxGridTableDataCellViewInfo*> FCells; // not owned
+  TcxCustomEditData* FEditData = nullptr;            // owned
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -497,6 +530,8 @@ class TcxCustomGridRecord : public TObject {
 public:
   TcxCustomGridRecord(TcxCustomGridTableViewData* AViewData, const TcxDataRowInfo& ARowInfo,
                       int AIndex);
+  // A layout still showing the record forgets it.
+  ~TcxCustomGridRecord() override;
   TcxCustomGridTableViewData* ViewData() const { return FViewData; }
   TcxCustomGridTableView* GridView() const;
   TcxCustomDataController* DataController() const;
@@ -542,10 +577,19 @@ public:
   // Drops the character that follows a key this record consumed; answers whether it did.
   bool SwallowKeyPress(char& AKey);
 
+  // --- Layout and focus ---
+  // The record's layout object while it is laid out; nil otherwise.
+  TcxCustomGridRecordViewInfo* ViewInfo() const { return FLayout; }
+  void SetViewInfo(TcxCustomGridRecordViewInfo* Value) { FLayout = Value; }
+  virtual bool CanFocus();
+  bool Focused();
+  void SetFocused(bool Value);
+
 protected:
   bool FKeyHandled = false;
 
 private:
+  TcxCustomGridRecordViewInfo* FLayout = nullptr;
   TcxCustomGridTableViewData* FViewData;
   TcxDataRowInfo FRowInfo;
   int FIndex;
@@ -564,6 +608,7 @@ public:
   void SetGridRecord(TcxCustomGridRecord* Value);
   // Whether a mouse-down here may start selecting records.
   virtual bool CanStartSelection() const { return true; }
+  void Clear() override;
 
 private:
   TcxCustomGridTableViewData* FViewData = nullptr;
@@ -576,6 +621,10 @@ class TcxGridRecordCellHitTest : public TcxGridRecordHitTest {
   DECLARE_CLASS(TcxGridRecordCellHitTest, TcxGridRecordHitTest)
 public:
   int GetHitTestCode() const override { return 102; }
+  void Clear() override {
+    TcxGridRecordHitTest::Clear();
+    Item = nullptr;
+  }
   TcxCustomGridTableItem* Item = nullptr;
 };
 
@@ -844,6 +893,30 @@ public:
   // including a group number that is not a number or names no group.
   virtual TPersistent* CreateStoredObject(const AnsiString& AName, const AnsiString& AClassName);
 
+  // --- Controller, behaviour, data and selection options, focus reactions ---
+  TcxCustomGridTableController* TableController();
+  TcxCustomGridTableOptionsBehavior* OptionsBehavior() { return FOptionsBehavior.get(); }
+  TcxCustomGridTableOptionsData* OptionsData() { return FOptionsData.get(); }
+  TcxCustomGridTableOptionsSelection* OptionsSelection();
+  // The data controller focused another row: the editor, the anchor, the queued repaint, the
+  // auto-shown editor and OnFocusedRecordChanged, in that order.
+  virtual void FocusedRecordChangedByController(int APrevFocusedRowIndex, int AFocusedRowIndex,
+                                                bool ANewItemRecordFocusingChanged);
+  void FocusedRecordChanged(int APrevFocusedRecordIndex, int AFocusedRecordIndex,
+                            bool ANewItemRecordFocusingChanged) override;
+  void RecalculateRecord(TObject* AItem, int ARecordIndex) override;
+  bool IsFocused() override;
+  // The layout can shift the painted records by ACount.
+  virtual bool CanOffsetRecords(int ACount);
+  virtual void OffsetRecords(int ACount);
+  bool DrawRecordActive(TcxCustomGridRecord* ARecord);
+  bool DrawRecordFocused(TcxCustomGridRecord* ARecord);
+  bool DrawRecordSelected(TcxCustomGridRecord* ARecord);
+  // Around a rebuild of the records: the record layouts go before their records, and the view
+  // is laid out again afterwards.
+  void ForgetRecordLayouts();
+  void RecordsLaidOutAgain();
+
 protected:
   TcxGridDataControllerClass GetDataControllerClass() override;
   TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
@@ -852,8 +925,13 @@ protected:
   void DestroyHandlers() override;
   void DoDataChanged() override;
   virtual void LayoutChangedByController();
+  TcxCustomGridOptionsClass GetOptionsSelectionClass() override;
+  void CreateOptions() override;
+  void DestroyOptions() override;
 
 private:
+  std::unique_ptr<TcxCustomGridTableOptionsBehavior> FOptionsBehavior;
+  std::unique_ptr<TcxCustomGridTableOptionsData> FOptionsData;
   std::vector<TcxCustomGridTableItem*> FItems; // the items are owned by the view's owner
   std::vector<TcxCustomGridTableItem*> FVisibleItems;
   std::vector<TcxCustomGridTableItem*> FFilterableItems;

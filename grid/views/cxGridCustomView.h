@@ -454,6 +454,9 @@ public:
   virtual TCursor Cursor() const { return crDefault; }
   // The class drag-and-drop objects are made from at the place; nil when nothing may be dragged.
   virtual TcxDragAndDropObjectClass DragAndDropObjectClass() const { return nullptr; }
+  // Forgets what the last cell put in: the cached instance is handed out again for another
+  // point, maybe after the view it described is gone.
+  virtual void Clear() { ViewInfo = nullptr; }
   TPoint Pos;
   // The cell that produced the hit test; nil when no cell did.
   TcxCustomGridCellViewInfo* ViewInfo = nullptr;
@@ -486,7 +489,7 @@ public:
 };
 
 // The cached instance of AClass, made on first use (EInvalidCast for an abstract class), with
-// its point set and its cell cleared.
+// its point set and cleared (Clear).
 TcxCustomGridHitTest* GetHitTestInstance(TcxCustomGridHitTestClass AClass, const TPoint& P);
 template <class T> T* GetHitTestInstance(const TPoint& P) {
   return static_cast<T*>(GetHitTestInstance(TcxCustomGridHitTestClass::Of<T>(), P));

@@ -37,7 +37,7 @@ TcxCustomGridHitTest* GetHitTestInstance(TcxCustomGridHitTestClass AClass, const
   if (it == cache.end()) it = cache.emplace(AClass, AClass.Create()).first;
   TcxCustomGridHitTest* slot = it->second.get();
   slot->Pos = P;
-  slot->ViewInfo = nullptr;
+  slot->Clear();
   return slot;
 }
 

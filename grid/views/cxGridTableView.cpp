@@ -1,5 +1,7 @@
 #include "grid/views/cxGridTableView.h"
 
+#include "grid/views/cxGridRows.h"
+
 #include <algorithm>
 
 #include "grid/data/cxCustomDataSummary.h"
@@ -689,7 +691,7 @@ void TcxGridTableView::SetStoredPropertyValue(const AnsiString& AName, const Var
 
 // The table's own controller, painter and layout are built on these bases.
 TcxCustomGridControllerClass TcxGridTableView::GetControllerClass() {
-  return TcxCustomGridControllerClass::Of<TcxCustomGridController>();
+  return TcxCustomGridControllerClass::Of<TcxGridTableController>();
 }
 TcxCustomGridPainterClass TcxGridTableView::GetPainterClass() {
   return TcxCustomGridPainterClass::Of<TcxCustomGridPainter>();
@@ -698,7 +700,10 @@ TcxCustomGridViewDataClass TcxGridTableView::GetViewDataClass() {
   return TcxCustomGridViewDataClass::Of<TcxGridViewData>();
 }
 TcxCustomGridViewInfoClass TcxGridTableView::GetViewInfoClass() {
-  return TcxCustomGridViewInfoClass::Of<TcxCustomGridViewInfo>();
+  return TcxCustomGridViewInfoClass::Of<TcxGridTableViewInfo>();
+}
+TcxCustomGridViewInfoCacheClass TcxGridTableView::GetViewInfoCacheClass() {
+  return TcxCustomGridViewInfoCacheClass::Of<TcxCustomGridTableViewInfoCache>();
 }
 TcxCustomGridTableItemClass TcxGridTableView::GetItemClass() {
   return TcxCustomGridTableItemClass::Of<TcxGridColumn>();

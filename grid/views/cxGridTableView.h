@@ -535,6 +535,7 @@ protected:
   TcxCustomGridPainterClass GetPainterClass() override;
   TcxCustomGridViewDataClass GetViewDataClass() override;
   TcxCustomGridViewInfoClass GetViewInfoClass() override;
+  TcxCustomGridViewInfoCacheClass GetViewInfoCacheClass() override;
   TcxCustomGridTableItemClass GetItemClass() override;
   TcxCustomGridOptionsClass GetOptionsViewClass() override;
   TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;

@@ -35,6 +35,9 @@ protected:
 
   void SetUp() override {
     GridTest::SetUp();
+    // Laid out in no room, no cell asks for styles or properties: the handlers hear only the
+    // calls the tests make.
+    Grid->SetHeight(0);
     View = static_cast<TcxGridTableView*>(
         Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
     View->SetName("TableView1");

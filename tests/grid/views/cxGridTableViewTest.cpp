@@ -258,6 +258,8 @@ TEST_F(TableViewTest, PropertiesResolutionOrder) {
 }
 
 TEST_F(TableViewTest, RecordsAreMadeOnDemandAndLiveUntilTheDataChanges) {
+  // Laid out in no room, the view asks for no record of its own.
+  Grid->SetHeight(0);
   AddRows({{"a", 1}, {"b", 2}, {"c", 3}});
   TcxGridViewData* data = View->ViewData();
   ASSERT_EQ(data->GetRecordCount(), 3);

@@ -1,0 +1,128 @@
+#pragma once
+// The behaviour, data and selection options of a record-based view. Writers do nothing for the
+// value held; the others take effect at once on the view's controller or data controller.
+
+#include "grid/views/cxGridCustomView.h"
+
+class TcxCustomGridTableItem;
+class TcxCustomGridTableView;
+
+enum TcxGridDragFocusing : Byte { dfNone, dfDragOver, dfDragDrop };
+
+class TcxCustomGridTableOptionsBehavior : public TcxCustomGridOptions {
+  DECLARE_CLASS(TcxCustomGridTableOptionsBehavior, TcxCustomGridOptions)
+public:
+  using TcxCustomGridOptions::TcxCustomGridOptions;
+  void Assign(TPersistent* Source) override;
+  TcxCustomGridTableView* GridView() const;
+
+  bool AlwaysShowEditor() const { return FAlwaysShowEditor; }
+  void SetAlwaysShowEditor(bool Value) { FAlwaysShowEditor = Value; }
+  bool CellHints() const { return FCellHints; }
+  void SetCellHints(bool Value) { FCellHints = Value; }
+  TcxGridDragFocusing DragFocusing() const { return FDragFocusing; }
+  void SetDragFocusing(TcxGridDragFocusing Value) { FDragFocusing = Value; }
+  bool DragHighlighting() const { return FDragHighlighting; }
+  void SetDragHighlighting(bool Value) { FDragHighlighting = Value; }
+  bool DragOpening() const { return FDragOpening; }
+  void SetDragOpening(bool Value) { FDragOpening = Value; }
+  bool DragScrolling() const { return FDragScrolling; }
+  void SetDragScrolling(bool Value) { FDragScrolling = Value; }
+  bool FocusCellOnCycle() const { return FFocusCellOnCycle; }
+  void SetFocusCellOnCycle(bool Value) { FFocusCellOnCycle = Value; }
+  // The grid control is asked for the Tab key while this is set.
+  bool FocusCellOnTab() const { return FFocusCellOnTab; }
+  void SetFocusCellOnTab(bool Value);
+  bool FocusFirstCellOnNewRecord() const { return FFocusFirstCellOnNewRecord; }
+  void SetFocusFirstCellOnNewRecord(bool Value) { FFocusFirstCellOnNewRecord = Value; }
+  bool GoToNextCellOnEnter() const { return FGoToNextCellOnEnter; }
+  void SetGoToNextCellOnEnter(bool Value) { FGoToNextCellOnEnter = Value; }
+  bool ImmediateEditor() const { return FImmediateEditor; }
+  void SetImmediateEditor(bool Value) { FImmediateEditor = Value; }
+  // Turning it off ends a running search first.
+  bool IncSearch() const { return FIncSearch; }
+  void SetIncSearch(bool Value);
+  TcxCustomGridTableItem* IncSearchItem() const { return FIncSearchItem; }
+  void SetIncSearchItem(TcxCustomGridTableItem* Value);
+  bool NavigatorHints() const { return FNavigatorHints; }
+  void SetNavigatorHints(bool Value) { FNavigatorHints = Value; }
+  bool PullFocusing() const { return FPullFocusing; }
+  void SetPullFocusing(bool Value) { FPullFocusing = Value; }
+
+private:
+  bool FAlwaysShowEditor = false;
+  bool FCellHints = false;
+  TcxGridDragFocusing FDragFocusing = dfNone;
+  bool FDragHighlighting = true;
+  bool FDragOpening = true;
+  bool FDragScrolling = true;
+  bool FFocusCellOnCycle = false;
+  bool FFocusCellOnTab = false;
+  bool FFocusFirstCellOnNewRecord = false;
+  bool FGoToNextCellOnEnter = false;
+  bool FImmediateEditor = true;
+  bool FIncSearch = false;
+  TcxCustomGridTableItem* FIncSearchItem = nullptr;
+  bool FNavigatorHints = false;
+  bool FPullFocusing = false;
+};
+
+class TcxCustomGridTableOptionsData : public TcxCustomGridOptions {
+  DECLARE_CLASS(TcxCustomGridTableOptionsData, TcxCustomGridOptions)
+public:
+  using TcxCustomGridOptions::TcxCustomGridOptions;
+  void Assign(TPersistent* Source) override;
+  TcxCustomGridTableView* GridView() const;
+
+  bool Appending() const { return FAppending; }
+  void SetAppending(bool Value) { FAppending = Value; }
+  bool CancelOnExit() const { return FCancelOnExit; }
+  void SetCancelOnExit(bool Value) { FCancelOnExit = Value; }
+  bool Deleting() const { return FDeleting; }
+  void SetDeleting(bool Value) { FDeleting = Value; }
+  bool DeletingConfirmation() const { return FDeletingConfirmation; }
+  void SetDeletingConfirmation(bool Value) { FDeletingConfirmation = Value; }
+  // False ends a running edit.
+  bool Editing() const { return FEditing; }
+  void SetEditing(bool Value);
+  bool Inserting() const { return FInserting; }
+  void SetInserting(bool Value) { FInserting = Value; }
+
+private:
+  bool FAppending = false;
+  bool FCancelOnExit = true;
+  bool FDeleting = true;
+  bool FDeletingConfirmation = true;
+  bool FEditing = true;
+  bool FInserting = true;
+};
+
+class TcxCustomGridTableOptionsSelection : public TcxCustomGridOptionsSelection {
+  DECLARE_CLASS(TcxCustomGridTableOptionsSelection, TcxCustomGridOptionsSelection)
+public:
+  using TcxCustomGridOptionsSelection::TcxCustomGridOptionsSelection;
+  void Assign(TPersistent* Source) override;
+  TcxCustomGridTableView* GridView() const;
+
+  // True focuses the first focusable item; False leaves no item focused.
+  bool CellSelect() const { return FCellSelect; }
+  void SetCellSelect(bool Value);
+  bool HideFocusRect() const { return FHideFocusRect; }
+  void SetHideFocusRect(bool Value);
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value);
+  bool InvertSelect() const { return FInvertSelect; }
+  void SetInvertSelect(bool Value);
+  // Kept by the data controller.
+  bool MultiSelect() const;
+  void SetMultiSelect(bool Value);
+  bool UnselectFocusedRecordOnExit() const { return FUnselectFocusedRecordOnExit; }
+  void SetUnselectFocusedRecordOnExit(bool Value) { FUnselectFocusedRecordOnExit = Value; }
+
+private:
+  bool FCellSelect = true;
+  bool FHideFocusRect = true;
+  bool FHideSelection = false;
+  bool FInvertSelect = true;
+  bool FUnselectFocusedRecordOnExit = true;
+};

@@ -1,0 +1,1119 @@
+#include "grid/views/cxGridRows.h"
+
+#include <algorithm>
+
+#include "grid/editors/cxEdit.h"
+#include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/views/cxGrid.h"
+#include "platform/rtl/Variants.h"
+
+IMPLEMENT_CLASS(TcxCustomGridTableViewInfoCacheItem, TcxCustomGridViewInfoCacheItem)
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableViewInfoCache, TcxCustomGridViewInfoCache)
+IMPLEMENT_CLASS(TcxGridTableCellViewInfo, TcxCustomGridViewCellViewInfo)
+IMPLEMENT_CLASS(TcxGridTableDataCellViewInfo, TcxGridTableCellViewInfo)
+IMPLEMENT_CLASS(TcxCustomGridRecordViewInfo, TcxCustomGridViewCellViewInfo)
+IMPLEMENT_CLASS(TcxCustomGridRecordsViewInfo, TObject)
+IMPLEMENT_CLASS(TcxCustomGridTableViewInfo, TcxCustomGridViewInfo)
+IMPLEMENT_CLASS(TcxCustomGridPartViewInfo, TcxCustomGridViewCellViewInfo)
+IMPLEMENT_CLASS(TcxGridGroupByBoxViewInfo, TcxCustomGridPartViewInfo)
+IMPLEMENT_CLASS(TcxGridHeaderViewInfo, TcxCustomGridPartViewInfo)
+IMPLEMENT_CLASS(TcxGridFooterViewInfo, TcxCustomGridPartViewInfo)
+IMPLEMENT_CLASS(TcxCustomGridRowViewInfo, TcxCustomGridRecordViewInfo)
+IMPLEMENT_CLASS(TcxGridDataRowViewInfo, TcxCustomGridRowViewInfo)
+IMPLEMENT_CLASS(TcxGridRowsViewInfo, TcxCustomGridRecordsViewInfo)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableViewInfo, TcxCustomGridViewInfo)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableController, TcxCustomGridTableController)
+
+// ---------------------------------------------------------------------------------------------
+// Cache
+
+void TcxCustomGridTableViewInfoCacheItem::UnassignValues(bool AKeepMaster) {
+  TcxCustomGridViewInfoCacheItem::UnassignValues(AKeepMaster);
+  FHeightAssigned = false;
+}
+
+std::unique_ptr<TcxCustomGridViewInfoCacheItem>
+TcxCustomGridTableViewInfoCache::CreateItem(int AIndex) {
+  return std::make_unique<TcxCustomGridTableViewInfoCacheItem>(this, AIndex);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table cells
+
+TcxGridTableCellViewInfo::TcxGridTableCellViewInfo(TcxCustomGridRecordViewInfo* ARecordViewInfo)
+    : TcxCustomGridViewCellViewInfo(ARecordViewInfo->GridViewInfo()),
+      FRecordViewInfo(ARecordViewInfo) {}
+
+TcxCustomGridRecord* TcxGridTableCellViewInfo::GridRecord() const {
+  return FRecordViewInfo->GridRecord();
+}
+
+TcxCustomGridTableView* TcxGridTableCellViewInfo::TableView() const {
+  return FRecordViewInfo->TableView();
+}
+
+namespace {
+void DefaultViewParams(TcxCustomGridViewInfo* ALayout, TcxViewStyleParams& AParams, TColor AColor,
+                       TColor ATextColor) {
+  if (TcxGridSite* site = ALayout->Site()) AParams.Font = site->Font();
+  AParams.Color = AColor;
+  AParams.TextColor = ATextColor;
+}
+} // namespace
+
+void TcxGridTableCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  DefaultViewParams(GridViewInfo(), AParams, clWindow, clWindowText);
+}
+
+bool TcxGridTableCellViewInfo::Selected() {
+  if (FSelected < 0) FSelected = FRecordViewInfo->SelectedDrawn() ? 1 : 0;
+  return FSelected == 1;
+}
+
+TcxCustomGridHitTestClass TcxGridTableCellViewInfo::GetHitTestClass() {
+  return TcxCustomGridHitTestClass::Of<TcxGridRecordCellHitTest>();
+}
+
+void TcxGridTableCellViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
+  TcxCustomGridViewCellViewInfo::InitHitTest(AHitTest);
+  if (auto* h = dynamic_cast<TcxGridRecordHitTest*>(AHitTest)) h->SetGridRecord(GridRecord());
+  if (auto* h = dynamic_cast<TcxGridRecordCellHitTest*>(AHitTest)) h->Item = nullptr;
+}
+
+bool TcxGridTableCellViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
+                                         TShiftState AShift) {
+  TcxCustomGridView* view = TableView();
+  TcxGridViewDestroyGuard guard(view);
+  TcxCustomGridViewInfo* layout = GridViewInfo();
+  layout->AddCellGuard(this);
+  const bool handled = FRecordViewInfo->MouseDown(AHitTest, AButton, AShift);
+  if (!guard.Alive()) return false;
+  const bool alive = layout->IsCellAlive(this);
+  if (alive) layout->RemoveCellGuard(this);
+  if (handled && alive) TcxCustomGridViewCellViewInfo::MouseDown(AHitTest, AButton, AShift);
+  return guard.Alive() && handled;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data cells
+
+TcxGridTableDataCellViewInfo::TcxGridTableDataCellViewInfo(
+    TcxCustomGridRecordViewInfo* ARecordViewInfo, TcxCustomGridTableItem* AItem)
+    : TcxGridTableCellViewInfo(ARecordViewInfo), FItem(AItem) {
+  FItem->AddCell(this);
+  FProperties = FItem->GetProperties(ARecordViewInfo->GridRecord());
+  if (FProperties) FEditViewInfo = FProperties->GetViewInfoClass().Create();
+}
+
+TcxGridTableDataCellViewInfo::~TcxGridTableDataCellViewInfo() {
+  FDestroying = true;
+  FItem->RemoveCell(this);
+}
+
+bool TcxGridTableDataCellViewInfo::IsFocusedCell() {
+  TcxCustomGridTableController* c = TableView()->TableController();
+  return c->FocusedItem() == FItem && GridRecord() && GridRecord()->Focused();
+}
+
+bool TcxGridTableDataCellViewInfo::IsEditingCell() {
+  return IsFocusedCell() &&
+         TableView()->TableController()->EditingController()->EditingItem() == FItem;
+}
+
+int TcxGridTableDataCellViewInfo::CalculateHeight() {
+  return FItem->CalculateDefaultCellHeight(GetCanvas(), Params.Font);
+}
+
+void TcxGridTableDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  TableView()->Styles()->GetRecordContentParams(GridRecord(), FItem, AParams);
+  if (!AParams.Font)
+    if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
+}
+
+TcxCustomGridHitTestClass TcxGridTableDataCellViewInfo::GetHitTestClass() {
+  return TcxCustomGridHitTestClass::Of<TcxGridRecordCellHitTest>();
+}
+
+void TcxGridTableDataCellViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
+  TcxGridTableCellViewInfo::InitHitTest(AHitTest);
+  if (auto* h = dynamic_cast<TcxGridRecordCellHitTest*>(AHitTest)) h->Item = FItem;
+}
+
+bool TcxGridTableDataCellViewInfo::GetHotTrack() {
+  if (!FProperties || !(FProperties->GetSupportedOperations() & esoHotTrack)) return false;
+  return TableView()->OptionsBehavior()->ImmediateEditor() || IsFocusedCell();
+}
+
+AnsiString TcxGridTableDataCellViewInfo::GetText() {
+  TcxCustomGridRecord* record = GridRecord();
+  return record ? record->GetDisplayText(FItem->Index()) : AnsiString();
+}
+
+Variant TcxGridTableDataCellViewInfo::GetDisplayValue() {
+  TcxCustomGridRecord* record = GridRecord();
+  if (!record) return Variant();
+  if (FProperties && FProperties->GetValueSource(false) == evsText)
+    return Variant(record->GetDisplayText(FItem->Index()));
+  return record->GetValue(FItem->Index());
+}
+
+TRect TcxGridTableDataCellViewInfo::GetEditBounds() {
+  TRect r = GetContentBounds();
+  InflateRect(r, -1, -1);
+  if (auto* layout = dynamic_cast<TcxCustomGridTableViewInfo*>(GridViewInfo())) {
+    const TRect data = layout->GetDataAreaBounds();
+    r.Right = std::min(r.Right, data.Right);
+    r.Bottom = std::min(r.Bottom, data.Bottom);
+  }
+  return r;
+}
+
+void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos) {
+  if (!FProperties || !FEditViewInfo || Bounds.IsEmpty()) return;
+  TcxEditStyle* style = RecordViewInfo()->RecordsViewInfo()->EditStyle();
+  if (Params.Font) style->SetFont(Params.Font);
+  style->SetColor(Params.Color);
+  std::unique_ptr<TcxCustomEditViewData> data = FProperties->CreateViewData(style, true);
+  data->ContentOffset = TRect(1, 1, 1, 1);
+  data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
+  data->CalculateDisplayValue(GetCanvas(), GetDisplayValue(), FEditViewInfo.get());
+}
+
+void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
+  TcxGridTableCellViewInfo::AfterCalculateBounds(ABounds);
+  CalculateEditViewInfo(GridViewInfo()->MousePos());
+  Text = GetText();
+  auto* layout = dynamic_cast<TcxCustomGridTableViewInfo*>(GridViewInfo());
+  if (layout && !layout->IsInternalCalculation() && IsEditingCell())
+    TableView()->TableController()->EditingController()->PlaceEdit();
+}
+
+void TcxGridTableDataCellViewInfo::Invalidate(bool ARecalculate) {
+  if (FDestroying) return;
+  if (ARecalculate && Calculated) Recalculate();
+  TcxGridTableCellViewInfo::Invalidate();
+}
+
+bool TcxGridTableDataCellViewInfo::IsIncSearchCell() {
+  TcxCustomGridRecordsViewInfo* records = RecordViewInfo()->RecordsViewInfo();
+  return records && records->GetIncSearchCell() == this;
+}
+
+bool TcxGridTableDataCellViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
+                                             TShiftState AShift) {
+  FWasFocusedCell = IsFocusedCell();
+  TcxCustomGridTableView* view = TableView();
+  TcxGridViewDestroyGuard guard(view);
+  TcxCustomGridTableItem* item = FItem;
+  const bool hotTrackActivation = GetHotTrack();
+  TcxCustomGridTableController* c = view->TableController();
+  c->SetAllowShowEditor(false);
+  bool handled = false;
+  {
+    TScopeExit restore([&] {
+      if (guard.Alive()) c->SetAllowShowEditor(true);
+    });
+    handled = TcxGridTableCellViewInfo::MouseDown(AHitTest, AButton, AShift);
+    if (handled && guard.Alive() && !c->EditingController()->IsErrorOnExit()) {
+      item->SetFocused(true);
+      if (guard.Alive() && AButton == mbLeft && !AShift.Contains(ssShift) &&
+          !AShift.Contains(ssCtrl) && hotTrackActivation)
+        c->EditingController()->ShowEditByMouse(item, AShift, AHitTest->Pos.X, AHitTest->Pos.Y);
+    }
+  }
+  return guard.Alive() && handled;
+}
+
+bool TcxGridTableDataCellViewInfo::MouseUp(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
+                                           TShiftState AShift) {
+  TcxGridTableCellViewInfo::MouseUp(AHitTest, AButton, AShift);
+  if (AButton != mbLeft || AShift.Contains(ssShift) || AShift.Contains(ssCtrl) || !IsFocusedCell())
+    return false;
+  TcxCustomGridTableView* view = TableView();
+  TcxGridEditingController* ec = view->TableController()->EditingController();
+  if (IsEditingCell() && ec->Edit()) return true;
+  if (view->OptionsBehavior()->ImmediateEditor()) {
+    ec->ShowEditByMouse(FItem, AShift, AHitTest->Pos.X, AHitTest->Pos.Y);
+  } else if (FWasFocusedCell && !AShift.Contains(ssDouble) &&
+             !view->TableController()->IsDoubleClick()) {
+    ec->StartDelayedShowEdit(FItem);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record layouts
+
+TcxCustomGridRecordViewInfo::TcxCustomGridRecordViewInfo(
+    TcxCustomGridRecordsViewInfo* ARecordsViewInfo, TcxCustomGridRecord* ARecord)
+    : TcxCustomGridViewCellViewInfo(ARecordsViewInfo->GridViewInfo()),
+      FRecordsViewInfo(ARecordsViewInfo), FRecord(ARecord),
+      FNotOwning(ARecord->ViewInfo() != nullptr) {
+  if (!FNotOwning) FRecord->SetViewInfo(this);
+}
+
+TcxCustomGridRecordViewInfo::~TcxCustomGridRecordViewInfo() {
+  FDestroying = true;
+  if (!FNotOwning && FRecord && FRecord->ViewInfo() == this) FRecord->SetViewInfo(nullptr);
+}
+
+TcxCustomGridTableView* TcxCustomGridRecordViewInfo::TableView() const {
+  return FRecordsViewInfo->GridView();
+}
+
+int TcxCustomGridRecordViewInfo::GetHeight() {
+  TcxCustomGridViewInfoCache* cache = TableView()->ViewInfoCache();
+  auto* entry =
+      dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(cache->GetItem(FRecord->Index()));
+  if (!entry) return CalculateHeight();
+  if (!entry->IsHeightAssigned()) entry->SetHeight(CalculateHeight());
+  return entry->Height();
+}
+
+void TcxCustomGridRecordViewInfo::MainCalculate(int ALeft, int ATop) {
+  FSelected = -1;
+  Calculate(ALeft, ATop, GetWidth(), GetHeight());
+  if (FRecord->GetExpandable()) CalculateExpandButtonBounds(ExpandButtonBounds);
+}
+
+void TcxCustomGridRecordViewInfo::CalculateExpandButtonBounds(TRect& R) {
+  if (Bounds.IsEmpty()) {
+    R = TRect();
+    return;
+  }
+  auto* layout = static_cast<TcxCustomGridTableViewInfo*>(GridViewInfo());
+  const int side = layout->ExpandButtonSide();
+  R.Left = Bounds.Left + layout->ExpandButtonOffset;
+  R.Right = R.Left + side;
+  R.Top = Bounds.Top + (Bounds.Height() - side) / 2;
+  R.Bottom = R.Top + side;
+}
+
+bool TcxCustomGridRecordViewInfo::GetSelected() { return TableView()->DrawRecordSelected(FRecord); }
+
+bool TcxCustomGridRecordViewInfo::SelectedDrawn() {
+  if (FSelected < 0) FSelected = GetSelected() ? 1 : 0;
+  return FSelected == 1;
+}
+
+TRect TcxCustomGridRecordViewInfo::GetCellBounds(TcxCustomGridTableItem* AItem) {
+  return AItem ? TRect() : Bounds;
+}
+
+bool TcxCustomGridRecordViewInfo::GetVisible() {
+  return FRecordsViewInfo->GetPosition(FRecord->Index()) < FRecordsViewInfo->VisibleCount;
+}
+
+void TcxCustomGridRecordViewInfo::OffsetRecord(int DX, int DY) {
+  Offset(DX, DY);
+  OffsetRect(ExpandButtonBounds, DX, DY);
+}
+
+bool TcxCustomGridRecordViewInfo::FocusRecordOnClick(TShiftState AShift) {
+  TcxCustomGridTableView* view = TableView();
+  TcxGridViewDestroyGuard guard(view);
+  TcxCustomGridRecord* record = FRecord;
+  TcxCustomGridTableController* c = view->TableController();
+  c->FocusRecord(record);
+  if (!guard.Alive()) return false;
+  if (record->Focused()) c->DoMouseDownSelection(record, AShift);
+  return guard.Alive();
+}
+
+TcxCustomGridHitTestClass TcxCustomGridRecordViewInfo::GetHitTestClass() {
+  return TcxCustomGridHitTestClass::Of<TcxGridRecordHitTest>();
+}
+
+void TcxCustomGridRecordViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
+  TcxCustomGridViewCellViewInfo::InitHitTest(AHitTest);
+  if (auto* h = dynamic_cast<TcxGridRecordHitTest*>(AHitTest)) h->SetGridRecord(FRecord);
+}
+
+TcxCustomGridHitTest* TcxCustomGridRecordViewInfo::GetRecordHitTest(const TPoint& P) {
+  return GetHitTest(P);
+}
+
+bool TcxCustomGridRecordViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
+                                            TShiftState AShift) {
+  bool handled = TcxCustomGridViewCellViewInfo::MouseDown(AHitTest, AButton, AShift);
+  if (AButton == mbLeft && FRecord->GetExpandable() &&
+      PtInRect(ExpandButtonBounds, AHitTest->Pos)) {
+    FRecord->SetExpanded(!FRecord->GetExpanded());
+    return true;
+  }
+  if (!handled && AButton != mbMiddle) {
+    TcxGridSite* site = TableView()->GetSite();
+    if (site && site->Focused()) handled = FocusRecordOnClick(AShift);
+  }
+  return handled;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records layout
+
+TcxCustomGridRecordsViewInfo::TcxCustomGridRecordsViewInfo(
+    TcxCustomGridTableViewInfo* AGridViewInfo)
+    : FGridViewInfo(AGridViewInfo) {}
+
+TcxCustomGridRecordsViewInfo::~TcxCustomGridRecordsViewInfo() { FItems.clear(); }
+
+TcxCustomGridTableView* TcxCustomGridRecordsViewInfo::GridView() const {
+  return FGridViewInfo->GridView();
+}
+
+int TcxCustomGridRecordsViewInfo::GetRecordIndex(int APosition) const {
+  const int first = FGridViewInfo->FirstRecordIndex();
+  return FGridViewInfo->CalculateDown ? first + APosition : first - APosition;
+}
+
+int TcxCustomGridRecordsViewInfo::GetPosition(int ARecordIndex) const {
+  const int first = FGridViewInfo->FirstRecordIndex();
+  const int position = FGridViewInfo->CalculateDown ? ARecordIndex - first : first - ARecordIndex;
+  return position < 0 || position >= Count() ? -1 : position;
+}
+
+int TcxCustomGridRecordsViewInfo::MaxCount() const {
+  const int first = FGridViewInfo->FirstRecordIndex();
+  const int count = GridView()->TableViewData()->GetRecordCount();
+  if (first == -1 || count == 0) return 0;
+  return std::max(FGridViewInfo->CalculateDown ? count - first : first + 1, 0);
+}
+
+TcxCustomGridRecordViewInfo* TcxCustomGridRecordsViewInfo::GetItem(int APosition) {
+  if (APosition < Count()) {
+    TcxCustomGridRecordViewInfo* item = FItems[size_t(APosition)].get();
+    return item && item->GridRecord() ? item : nullptr;
+  }
+  if (APosition != Count() || APosition >= MaxCount()) return nullptr;
+  TcxCustomGridRecord* record = GridView()->TableViewData()->GetRecord(GetRecordIndex(APosition));
+  FItems.push_back(CreateRecordViewInfo(record));
+  ++FCreatedCount;
+  return FItems.back().get();
+}
+
+TcxCustomGridRecordViewInfo* TcxCustomGridRecordsViewInfo::GetItemByRecordIndex(int ARecordIndex) {
+  const int position = GetPosition(ARecordIndex);
+  return position < 0 ? nullptr : FItems[size_t(position)].get();
+}
+
+TRect TcxCustomGridRecordsViewInfo::GetBounds() { return FGridViewInfo->GetClientBounds(); }
+
+void TcxCustomGridRecordsViewInfo::MainCalculate() {
+  BeforeCalculate();
+  CalculateBounds();
+  Calculate();
+  AfterCalculate();
+}
+
+void TcxCustomGridRecordsViewInfo::BeforeCalculate() {
+  FIncSearchCellKnown = false;
+  if (!FGridViewInfo->IsInternalCalculation())
+    FGridViewInfo->TableController()->EditingController()->ResetPlaced();
+}
+
+void TcxCustomGridRecordsViewInfo::AfterCalculate() {
+  if (!FGridViewInfo->IsInternalCalculation())
+    FGridViewInfo->TableController()->EditingController()->HideOffscreenIfNeeded();
+}
+
+void TcxCustomGridRecordsViewInfo::ControlFocusChanged() {
+  for (auto& item : FItems)
+    if (item) item->ControlFocusChanged();
+}
+
+void TcxCustomGridRecordsViewInfo::VisibilityChanged(bool AVisible) {
+  for (auto& item : FItems)
+    if (item) item->VisibilityChanged(AVisible);
+}
+
+bool TcxCustomGridRecordsViewInfo::CanOffset(int ARecordCount) const {
+  return Count() > 0 && std::abs(ARecordCount) < Count();
+}
+
+void TcxCustomGridRecordsViewInfo::Offset(int ARecordCount) {
+  if (ARecordCount == 0) return;
+  FIncSearchCellKnown = false;
+  const int count = Count();
+  const int n = std::abs(ARecordCount);
+  const int kept = count - n;
+  if (ARecordCount > 0) {
+    PixelOffset = GetPixelScrollSize(ARecordCount);
+    FItems.erase(FItems.begin(), FItems.begin() + n);
+    for (int i = 0; i < kept; ++i) OffsetItem(i, PixelOffset);
+    const int limit = std::min(count, MaxCount());
+    TruncateItems(limit);
+    for (int position = Count(); position < limit; ++position)
+      if (TcxCustomGridRecordViewInfo* item = GetItem(position))
+        item->MainCalculate(GetItemLeftBound(position), GetItemTopBound(position));
+  } else {
+    FItems.erase(FItems.end() - n, FItems.end());
+    TcxCustomGridTableViewData* data = GridView()->TableViewData();
+    for (int position = 0; position < n; ++position) {
+      const int index = GetRecordIndex(position);
+      if (!data->IsValidRecordIndex(index)) break;
+      FItems.insert(FItems.begin() + position, CreateRecordViewInfo(data->GetRecord(index)));
+      ++FCreatedCount;
+      FItems[size_t(position)]->MainCalculate(GetItemLeftBound(position),
+                                              GetItemTopBound(position));
+    }
+    PixelOffset = GetPixelScrollSize(ARecordCount);
+    for (int i = n; i < Count(); ++i) OffsetItem(i, PixelOffset);
+  }
+  CalculateVisibleCount();
+  for (int position = 0; position < Count(); ++position) {
+    TcxCustomGridRecordViewInfo* item = FItems[size_t(position)].get();
+    if (!item->Calculated)
+      item->MainCalculate(GetItemLeftBound(position), GetItemTopBound(position));
+  }
+}
+
+TcxCustomGridHitTest* TcxCustomGridRecordsViewInfo::GetHitTest(const TPoint& P) {
+  if (!PtInRect(Bounds, P)) return nullptr;
+  for (auto& item : FItems)
+    if (item && item->GridRecord())
+      if (TcxCustomGridHitTest* h = item->GetRecordHitTest(P)) return h;
+  return nullptr;
+}
+
+TcxEditStyle* TcxCustomGridRecordsViewInfo::EditStyle() {
+  if (!FEditStyle) FEditStyle = std::make_unique<TcxEditStyle>(nullptr, true);
+  return FEditStyle.get();
+}
+
+TcxGridTableDataCellViewInfo* TcxCustomGridRecordsViewInfo::GetIncSearchCell() {
+  if (!FIncSearchCellKnown) {
+    FIncSearchCellKnown = true;
+    FIncSearchCell = nullptr;
+    TcxCustomGridTableController* c = FGridViewInfo->TableController();
+    if (c->IsIncSearching())
+      if (TcxCustomGridTableItem* item = c->IncSearchingItem())
+        FIncSearchCell = item->FocusedCellViewInfo();
+  }
+  return FIncSearchCell;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableViewInfo
+
+TcxCustomGridTableViewInfo::TcxCustomGridTableViewInfo(TcxCustomGridView* AGridView)
+    : TcxCustomGridViewInfo(AGridView) {}
+
+TcxCustomGridTableViewInfo::~TcxCustomGridTableViewInfo() = default;
+
+TcxCustomGridTableView* TcxCustomGridTableViewInfo::GridView() const {
+  return static_cast<TcxCustomGridTableView*>(TcxCustomGridViewInfo::GridView());
+}
+
+TcxCustomGridTableController* TcxCustomGridTableViewInfo::TableController() const {
+  return GridView()->TableController();
+}
+
+int TcxCustomGridTableViewInfo::FirstRecordIndex() const {
+  if (FirstRecordIndexOverride != -1) return FirstRecordIndexOverride;
+  if (GridView()->TableViewData()->GetRecordCount() == 0) return -1;
+  return TableController()->TopRecordIndex();
+}
+
+int TcxCustomGridTableViewInfo::ExpandButtonSide() const {
+  return LookAndFeelPainter()->SmallExpandBoxSize();
+}
+
+void TcxCustomGridTableViewInfo::CreateViewInfos() {
+  TcxCustomGridViewInfo::CreateViewInfos();
+  FRecordsViewInfo = CreateRecordsViewInfo();
+}
+
+void TcxCustomGridTableViewInfo::DestroyViewInfos(bool AIsRecreating) {
+  FRecordsViewInfo.reset();
+  TcxCustomGridViewInfo::DestroyViewInfos(AIsRecreating);
+}
+
+void TcxCustomGridTableViewInfo::CalculateParams() {
+  ExpandButtonOffset = 3;
+  ExpandButtonAreaWidth = ExpandButtonSide() + 2 * ExpandButtonOffset;
+}
+
+void TcxCustomGridTableViewInfo::BeforeCalculate() {
+  TcxCustomGridViewInfo::BeforeCalculate();
+  if (!IsInternalCalculation()) TableController()->BeforeLayoutPass();
+}
+
+void TcxCustomGridTableViewInfo::Calculate() {
+  CalculateParams();
+  FRecordsViewInfo->MainCalculate();
+}
+
+void TcxCustomGridTableViewInfo::AfterCalculate() {
+  TcxCustomGridViewInfo::AfterCalculate();
+  if (IsInternalCalculation()) return;
+  TcxCustomGridTableController* c = TableController();
+  if (NeedsTopIndexCheck()) c->CheckCoordinates();
+  c->SetPendingAutoShow(true);
+  c->AfterLayoutPass();
+}
+
+void TcxCustomGridTableViewInfo::ControlFocusChanged() {
+  TcxCustomGridViewInfo::ControlFocusChanged();
+  if (FRecordsViewInfo) FRecordsViewInfo->ControlFocusChanged();
+}
+
+bool TcxCustomGridTableViewInfo::IsLaidOutByMaster() const {
+  return TcxCustomGridViewInfo::IsLaidOutByMaster() || FirstRecordIndexOverride != -1;
+}
+
+TcxCustomGridHitTest* TcxCustomGridTableViewInfo::GetHitTest(const TPoint& P) {
+  if (FRecordsViewInfo && PtInRect(ClientBounds, P))
+    if (TcxCustomGridHitTest* h = FRecordsViewInfo->GetHitTest(P)) return h;
+  return TcxCustomGridViewInfo::GetHitTest(P);
+}
+
+bool TcxCustomGridTableViewInfo::NeedsTopIndexCheck() const {
+  return TopIndexCheck && !IsInternalCalculation();
+}
+
+bool TcxCustomGridTableViewInfo::CanOffset(int, int, int) { return true; }
+
+bool TcxCustomGridTableViewInfo::CanOffsetRecords(int ARecordCount) const {
+  return FRecordsViewInfo && !IsCalculating() && FRecordsViewInfo->CanOffset(ARecordCount);
+}
+
+void TcxCustomGridTableViewInfo::Offset(int ARecordCount, int DX, int DY) {
+  if (!CanOffset(ARecordCount, DX, DY)) {
+    Recalculate();
+    return;
+  }
+  TcxCustomGridTableController* c = TableController();
+  c->BeforeLayoutPass();
+  FRecordsViewInfo->BeforeOffset();
+  if (ARecordCount != 0) OffsetRecords(ARecordCount);
+  else OffsetPixels(DX, DY);
+  c->AfterLayoutPass();
+  GridView()->InvalidateSite(TRect());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parts
+
+TcxCustomGridPartViewInfo::TcxCustomGridPartViewInfo(TcxGridTableViewInfo* AGridViewInfo)
+    : TcxCustomGridViewCellViewInfo(AGridViewInfo), FTableViewInfo(AGridViewInfo) {}
+
+TcxCustomGridPartViewInfo::~TcxCustomGridPartViewInfo() {
+  FDestroying = true;
+  FTableViewInfo->RemovePart(this);
+}
+
+int TcxCustomGridPartViewInfo::GetPartWidth() { return FTableViewInfo->GetClientBounds().Width(); }
+
+TRect TcxCustomGridPartViewInfo::GetBounds() { return FTableViewInfo->GetPartBounds(this); }
+
+void TcxCustomGridPartViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  DefaultViewParams(GridViewInfo(), AParams, clBtnFace, clBtnText);
+}
+
+void TcxCustomGridPartViewInfo::CalculateInvisible() {
+  Height = 0;
+  Calculate(0, 0, 0, 0);
+}
+
+void TcxCustomGridPartViewInfo::CalculateVisible() { CalculateRect(GetBounds()); }
+
+void TcxCustomGridPartViewInfo::CalculatePart() {
+  if (IsPartVisible()) CalculateVisible();
+  else CalculateInvisible();
+}
+
+bool TcxGridGroupByBoxViewInfo::IsPartVisible() {
+  return TableViewInfo()->GridView()->OptionsView()->GroupByBox();
+}
+
+int TcxGridGroupByBoxViewInfo::CalculateHeight() {
+  return AddCellTextMargin(GridViewInfo()->GetFontHeight(Params.Font)) + 2 + 2 * 6;
+}
+
+bool TcxGridHeaderViewInfo::IsPartVisible() {
+  return TableViewInfo()->GridView()->OptionsView()->Header();
+}
+
+int TcxGridHeaderViewInfo::CalculateHeight() {
+  const int assigned = TableViewInfo()->GridView()->OptionsView()->HeaderHeight();
+  if (assigned > 0) return assigned;
+  return AddCellTextMargin(GridViewInfo()->GetFontHeight(Params.Font)) + 2;
+}
+
+int TcxGridHeaderViewInfo::GetPartWidth() {
+  TcxGridTableView* view = TableViewInfo()->GridView();
+  int width = 0;
+  for (int i = 0; i < view->VisibleColumnCount(); ++i) width += view->VisibleColumns(i)->Width();
+  return width;
+}
+
+bool TcxGridFooterViewInfo::IsPartVisible() {
+  return TableViewInfo()->GridView()->OptionsView()->Footer();
+}
+
+int TcxGridFooterViewInfo::CalculateHeight() {
+  return AddCellTextMargin(GridViewInfo()->GetFontHeight(Params.Font)) + 2 * 3;
+}
+
+int TcxGridFooterViewInfo::GetPartWidth() { return TableViewInfo()->DataWidth(); }
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+TcxCustomGridRowViewInfo::TcxCustomGridRowViewInfo(TcxGridRowsViewInfo* ARowsViewInfo,
+                                                   TcxCustomGridRecord* ARecord)
+    : TcxCustomGridRecordViewInfo(ARowsViewInfo, ARecord) {}
+
+TcxGridRowsViewInfo* TcxCustomGridRowViewInfo::RowsViewInfo() const {
+  return static_cast<TcxGridRowsViewInfo*>(TcxCustomGridRecordViewInfo::RecordsViewInfo());
+}
+
+TcxGridTableView* TcxCustomGridRowViewInfo::TableView() const {
+  return static_cast<TcxGridTableView*>(TcxCustomGridRecordViewInfo::TableView());
+}
+
+int TcxCustomGridRowViewInfo::LevelIndent() {
+  return GridRecord()->Level() * RowsViewInfo()->TableViewInfo()->ExpandButtonAreaWidth;
+}
+
+int TcxCustomGridRowViewInfo::GetWidth() { return RowsViewInfo()->GetDataWidth(); }
+
+int TcxCustomGridRowViewInfo::SeparatorWidth() {
+  return HasSeparator() ? RowsViewInfo()->GetSeparatorWidth() : 0;
+}
+
+bool TcxCustomGridRowViewInfo::HasLastHorzGridLine() {
+  return RowsViewInfo()->HasLastHorzGridLine(this) && GridRecord()->GetIsLast();
+}
+
+int TcxCustomGridRowViewInfo::GetBottomPartHeight() {
+  return SeparatorWidth() +
+         (HasLastHorzGridLine() ? RowsViewInfo()->TableViewInfo()->GetGridLineWidth() : 0);
+}
+
+TRect TcxCustomGridRowViewInfo::GetSeparatorBounds() {
+  TRect r;
+  r.Left = GetContentLeft();
+  r.Right = r.Left + GetContentWidth();
+  TcxCustomGridRecord* record = GridRecord();
+  for (int i = 0; i < record->Level(); ++i) {
+    if (!record->IsLastInGroup(i)) break;
+    r.Left -= RowsViewInfo()->TableViewInfo()->ExpandButtonAreaWidth;
+  }
+  r.Bottom = Bounds.Bottom;
+  r.Top = r.Bottom - SeparatorWidth();
+  return r;
+}
+
+int TcxCustomGridRowViewInfo::CalculateHeight() {
+  return RowsViewInfo()->RecordHeight(GridRecord()->Index());
+}
+
+TcxGridDataRowViewInfo::TcxGridDataRowViewInfo(TcxGridRowsViewInfo* ARowsViewInfo,
+                                               TcxCustomGridRecord* ARecord)
+    : TcxCustomGridRowViewInfo(ARowsViewInfo, ARecord) {}
+
+TcxGridDataRowViewInfo::~TcxGridDataRowViewInfo() { FCells.clear(); }
+
+TcxGridTableDataCellViewInfo*
+TcxGridDataRowViewInfo::GetCellViewInfoByItem(TcxCustomGridTableItem* AItem) {
+  for (auto& cell : FCells)
+    if (cell->Item() == AItem) return cell.get();
+  return nullptr;
+}
+
+TRect TcxGridDataRowViewInfo::GetCellBounds(TcxCustomGridTableItem* AItem) {
+  if (!AItem) return Bounds;
+  TcxGridTableDataCellViewInfo* cell = GetCellViewInfoByItem(AItem);
+  return cell ? cell->Bounds : TRect();
+}
+
+int TcxGridDataRowViewInfo::CalculateHeight() {
+  return TcxCustomGridRowViewInfo::CalculateHeight();
+}
+
+void TcxGridDataRowViewInfo::MainCalculate(int ALeft, int ATop) {
+  TcxCustomGridRowViewInfo::MainCalculate(ALeft, ATop);
+  TcxGridTableView* view = TableView();
+  TcxGridTableViewInfo* layout = RowsViewInfo()->TableViewInfo();
+  if (FCells.empty())
+    for (int i = 0; i < view->VisibleColumnCount(); ++i)
+      FCells.push_back(
+          std::make_unique<TcxGridTableDataCellViewInfo>(this, view->VisibleColumns(i)));
+  int left = GetContentLeft();
+  const int height = GetDataHeight();
+  for (size_t i = 0; i < FCells.size(); ++i) {
+    TcxGridTableDataCellViewInfo* cell = FCells[i].get();
+    cell->SetBorders(layout->GetCellBorders(i + 1 == FCells.size(), false));
+    const int width = cell->Item()->Width();
+    cell->Calculate(left, Bounds.Top, width, height);
+    left += width;
+  }
+}
+
+void TcxGridDataRowViewInfo::OffsetRecord(int DX, int DY) {
+  TcxCustomGridRowViewInfo::OffsetRecord(DX, DY);
+  for (auto& cell : FCells) cell->Offset(DX, DY);
+}
+
+TcxCustomGridHitTest* TcxGridDataRowViewInfo::GetRecordHitTest(const TPoint& P) {
+  for (auto& cell : FCells)
+    if (TcxCustomGridHitTest* h = cell->GetHitTest(P)) return h;
+  return TcxCustomGridRowViewInfo::GetRecordHitTest(P);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TcxGridRowsViewInfo
+
+TcxGridRowsViewInfo::TcxGridRowsViewInfo(TcxGridTableViewInfo* AGridViewInfo)
+    : TcxCustomGridRecordsViewInfo(AGridViewInfo) {}
+
+TcxGridTableViewInfo* TcxGridRowsViewInfo::TableViewInfo() const {
+  return static_cast<TcxGridTableViewInfo*>(GridViewInfo());
+}
+
+TcxGridTableView* TcxGridRowsViewInfo::TableView() const { return TableViewInfo()->GridView(); }
+
+bool TcxGridRowsViewInfo::IsDataRowHeightAssigned() {
+  return TableView()->OptionsView()->DataRowHeight() != 0;
+}
+
+int TcxGridRowsViewInfo::AdjustRowHeight(int AHeight) {
+  const TcxGridLines lines = TableView()->OptionsView()->GridLines();
+  if (lines == glBoth || lines == glHorizontal) AHeight += TableViewInfo()->GetGridLineWidth();
+  return AHeight;
+}
+
+int TcxGridRowsViewInfo::CalculateDataRowHeight() {
+  TcxGridTableView* view = TableView();
+  if (IsDataRowHeightAssigned()) return view->OptionsView()->DataRowHeight();
+  TcxCanvas* canvas = TableViewInfo()->GetCanvas();
+  TFont* font = TableViewInfo()->Site()->Font();
+  int height = 0;
+  if (view->VisibleColumnCount() > 0) {
+    for (int i = 0; i < view->VisibleColumnCount(); ++i)
+      height = std::max(height, view->VisibleColumns(i)->CalculateDefaultCellHeight(canvas, font));
+  } else {
+    height = TableViewInfo()->GetFontHeight(font) + 4;
+  }
+  // A row is at least one pixel high, so that the rows per page never divide by zero.
+  return std::max(AdjustRowHeight(height), 1);
+}
+
+int TcxGridRowsViewInfo::CalculateGroupRowHeight() {
+  TcxGridTableView* view = TableView();
+  if (view->OptionsView()->GroupRowHeight() != 0) return view->OptionsView()->GroupRowHeight();
+  const int text = TableViewInfo()->GetFontHeight(TableViewInfo()->Site()->Font());
+  return std::max(AdjustRowHeight(std::max(text, TableViewInfo()->ExpandButtonSide()) + 4), 1);
+}
+
+void TcxGridRowsViewInfo::CalculateRowHeights() {
+  DataRowHeight = CalculateDataRowHeight();
+  RowHeight = CalculateRowHeight();
+  GroupRowHeight = CalculateGroupRowHeight();
+}
+
+int TcxGridRowsViewInfo::GetSeparatorWidth() {
+  return TableView()->OptionsView()->RowSeparatorWidth();
+}
+
+bool TcxGridRowsViewInfo::HasLastHorzGridLine(TcxCustomGridRowViewInfo* ARow) {
+  if (TableView()->OptionsView()->GridLines() != glVertical) return false;
+  return ARow ? ARow->SeparatorWidth() == 0 : GetSeparatorWidth() == 0;
+}
+
+int TcxGridRowsViewInfo::GetDataWidth() { return TableViewInfo()->DataWidth(); }
+
+int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
+  TcxCustomGridRecord* record = TableView()->TableViewData()->RecordAtIndex(ARecordIndex);
+  const bool data = !record || record->GetIsData();
+  int height = data ? RowHeight : GroupRowHeight;
+  height += GetSeparatorWidth();
+  const bool last = ARecordIndex == TableView()->TableViewData()->GetRecordCount() - 1;
+  if (last && TableView()->OptionsView()->GridLines() == glVertical && GetSeparatorWidth() == 0)
+    height += TableViewInfo()->GetGridLineWidth();
+  return height;
+}
+
+void TcxGridRowsViewInfo::Calculate() {
+  CalculateRowHeights();
+  TcxCustomGridRecordsViewInfo::Calculate();
+  RowsAreaBounds = Bounds;
+  ClearItems();
+  VisibleCount = 0;
+  // No room, no rows: an empty area lays out no record (a small one still shows one).
+  if (GridViewInfo()->FirstRecordIndex() == -1 || RowsAreaBounds.Height() <= 0) return;
+  int top = RowsAreaBounds.Top;
+  for (int position = 0; position < MaxCount(); ++position) {
+    RestHeight = RowsAreaBounds.Bottom - top;
+    TcxCustomGridRecordViewInfo* item = GetItem(position);
+    if (!item) break;
+    top += item->GetHeight();
+    if (top > RowsAreaBounds.Bottom) break;
+    ++VisibleCount;
+    if (top == RowsAreaBounds.Bottom) break;
+  }
+  if (VisibleCount == 0 && Count() > 0) VisibleCount = 1;
+  if (!GridViewInfo()->CalculateDown) return;
+  for (int position = 0; position < Count(); ++position)
+    Items(position)->MainCalculate(GetItemLeftBound(position), GetItemTopBound(position));
+}
+
+int TcxGridRowsViewInfo::GetItemLeftBound(int) { return RowsAreaBounds.Left; }
+
+int TcxGridRowsViewInfo::GetItemTopBound(int APosition) {
+  if (APosition == 0) return RowsAreaBounds.Top;
+  return Items(APosition - 1)->Bounds.Bottom;
+}
+
+int TcxGridRowsViewInfo::GetPixelScrollSize(int ARecordCount) {
+  int size = 0;
+  for (int i = 0; i < std::abs(ARecordCount) && i < Count(); ++i) size += Items(i)->Bounds.Height();
+  return ARecordCount > 0 ? -size : size;
+}
+
+void TcxGridRowsViewInfo::OffsetItem(int APosition, int APixelOffset) {
+  Items(APosition)->OffsetRecord(0, APixelOffset);
+}
+
+void TcxGridRowsViewInfo::CalculateVisibleCount() {
+  // Rows that slid below the area go; the rows that now fit below the last one come.
+  while (Count() > 1 && Items(Count() - 1)->Bounds.Top >= RowsAreaBounds.Bottom)
+    TruncateItems(Count() - 1);
+  while (Count() > 0 && Count() < MaxCount() &&
+         Items(Count() - 1)->Bounds.Bottom < RowsAreaBounds.Bottom) {
+    const int position = Count();
+    TcxCustomGridRecordViewInfo* item = GetItem(position);
+    if (!item) break;
+    item->MainCalculate(GetItemLeftBound(position), GetItemTopBound(position));
+  }
+  VisibleCount = 0;
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->Bounds.Bottom <= RowsAreaBounds.Bottom) ++VisibleCount;
+  if (VisibleCount == 0 && Count() > 0) VisibleCount = 1;
+}
+
+std::unique_ptr<TcxCustomGridRecordViewInfo>
+TcxGridRowsViewInfo::CreateRecordViewInfo(TcxCustomGridRecord* ARecord) {
+  if (ARecord->GetHasCells()) return std::make_unique<TcxGridDataRowViewInfo>(this, ARecord);
+  return std::make_unique<TcxCustomGridRowViewInfo>(this, ARecord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TcxGridTableViewInfo
+
+TcxGridTableViewInfo::TcxGridTableViewInfo(TcxCustomGridView* AGridView)
+    : TcxCustomGridTableViewInfo(AGridView) {}
+
+TcxGridTableViewInfo::~TcxGridTableViewInfo() = default;
+
+TcxGridTableView* TcxGridTableViewInfo::GridView() const {
+  return static_cast<TcxGridTableView*>(TcxCustomGridTableViewInfo::GridView());
+}
+
+TcxGridRowsViewInfo* TcxGridTableViewInfo::RowsViewInfo() const {
+  return static_cast<TcxGridRowsViewInfo*>(RecordsViewInfo());
+}
+
+void TcxGridTableViewInfo::RemovePart(TcxCustomGridPartViewInfo* APart) {
+  auto it = std::find(FParts.begin(), FParts.end(), APart);
+  if (it != FParts.end()) FParts.erase(it);
+}
+
+void TcxGridTableViewInfo::CreateViewInfos() {
+  FGroupByBox = std::make_unique<TcxGridGroupByBoxViewInfo>(this);
+  AddPart(FGroupByBox.get());
+  FHeader = std::make_unique<TcxGridHeaderViewInfo>(this);
+  AddPart(FHeader.get());
+  FFooter = std::make_unique<TcxGridFooterViewInfo>(this);
+  AddPart(FFooter.get());
+  TcxCustomGridTableViewInfo::CreateViewInfos();
+}
+
+void TcxGridTableViewInfo::DestroyViewInfos(bool AIsRecreating) {
+  TcxCustomGridTableViewInfo::DestroyViewInfos(AIsRecreating);
+  FFooter.reset();
+  FHeader.reset();
+  FGroupByBox.reset();
+}
+
+std::unique_ptr<TcxCustomGridRecordsViewInfo> TcxGridTableViewInfo::CreateRecordsViewInfo() {
+  return std::make_unique<TcxGridRowsViewInfo>(this);
+}
+
+int TcxGridTableViewInfo::IndicatorWidth() {
+  return GridView()->OptionsView()->Indicator() ? GridView()->OptionsView()->IndicatorWidth() : 0;
+}
+
+int TcxGridTableViewInfo::DataWidth() {
+  if (FDataWidth == 0) {
+    FDataWidth = FHeader->GetPartWidth();
+    if (FDataWidth == 0 && GridView()->OptionsView()->ColumnAutoWidth())
+      FDataWidth = FTableClientBounds.Width();
+  }
+  return FDataWidth;
+}
+
+TcxBorders TcxGridTableViewInfo::GetCellBorders(bool AIsRight, bool) {
+  switch (GridView()->OptionsView()->GridLines()) {
+  case glBoth: return {bRight, bBottom};
+  case glNone: return {};
+  case glVertical: return {bRight};
+  case glHorizontal: return AIsRight ? TcxBorders{bRight, bBottom} : TcxBorders{bBottom};
+  }
+  return {};
+}
+
+int TcxGridTableViewInfo::GetTopPartsHeight() {
+  int height = 0;
+  for (TcxCustomGridPartViewInfo* part : FParts)
+    if (part->GetAlignment() == 0) height += part->Height;
+  return height;
+}
+
+int TcxGridTableViewInfo::GetBottomPartsHeight() {
+  int height = 0;
+  for (TcxCustomGridPartViewInfo* part : FParts)
+    if (part->GetAlignment() == 1) height += part->Height;
+  return height;
+}
+
+TRect TcxGridTableViewInfo::GetPartBounds(TcxCustomGridPartViewInfo* APart) {
+  TRect r = FTableClientBounds;
+  if (!APart->GetIsScrollable() && APart->GetIsAutoWidth()) {
+    r.Left = ClientBounds.Left;
+    r.Right = ClientBounds.Right;
+  }
+  if (!APart->GetIsAutoWidth()) r.Right = r.Left + APart->GetPartWidth();
+  for (int i = PartCount() - 1; i >= 0; --i) {
+    TcxCustomGridPartViewInfo* part = Parts(i);
+    if (part->GetAlignment() == 0) r.Top -= part->Height;
+    else r.Bottom += part->Height;
+    if (part == APart) break;
+  }
+  if (APart->GetAlignment() == 0) r.Bottom = r.Top + APart->Height;
+  else r.Top = r.Bottom - APart->Height;
+  return r;
+}
+
+void TcxGridTableViewInfo::Calculate() {
+  FDataWidth = 0;
+  for (TcxCustomGridPartViewInfo* part : FParts) {
+    part->EnsureParams();
+    part->Height = part->IsPartVisible() ? part->CalculateHeight() : 0;
+  }
+  FTableClientBounds = ClientBounds;
+  FTableClientBounds.Left += IndicatorWidth();
+  FTableClientBounds.Top += GetTopPartsHeight();
+  FTableClientBounds.Bottom -= GetBottomPartsHeight();
+  if (FTableClientBounds.Bottom < FTableClientBounds.Top)
+    FTableClientBounds.Bottom = FTableClientBounds.Top;
+  for (TcxCustomGridPartViewInfo* part : FParts) {
+    const int height = part->Height;
+    part->CalculatePart();
+    part->Height = part->IsPartVisible() ? height : 0;
+  }
+  TcxCustomGridTableViewInfo::Calculate();
+}
+
+TRect TcxGridTableViewInfo::GetDataAreaBounds() { return RowsViewInfo()->RowsAreaBounds; }
+
+TRect TcxGridTableViewInfo::GetHorzScrollingBounds() {
+  TRect r = ClientBounds;
+  r.Top += FGroupByBox->Height;
+  r.Bottom -= 0;
+  return r;
+}
+
+TRect TcxGridTableViewInfo::GetVertScrollingBounds() {
+  TRect r = ClientBounds;
+  r.Top = RowsViewInfo()->RowsAreaBounds.Top;
+  r.Bottom = RowsViewInfo()->RowsAreaBounds.Bottom;
+  return r;
+}
+
+void TcxGridTableViewInfo::CalculateVertScrollRects(int ADelta, TRect& AInvalidRect,
+                                                    TRect& AScrollRect) {
+  AScrollRect = GetVertScrollingBounds();
+  AInvalidRect = AScrollRect;
+  TcxGridRowsViewInfo* rows = RowsViewInfo();
+  if (ADelta < 0) {
+    AScrollRect.Top -= ADelta;
+    if (rows->VisibleCount > 1)
+      AScrollRect.Bottom = rows->Items(rows->VisibleCount - 2)->Bounds.Bottom;
+    AInvalidRect.Top = ADelta + AScrollRect.Bottom;
+  } else if (ADelta > 0) {
+    AScrollRect.Bottom -= ADelta;
+    if (rows->Count() > 1) AScrollRect.Top = rows->Items(1)->Bounds.Top;
+    AInvalidRect.Bottom = ADelta + AScrollRect.Top;
+  }
+}
+
+void TcxGridTableViewInfo::CalculateHorzScrollRects(int ADelta, TRect& AInvalidRect,
+                                                    TRect& AScrollRect) {
+  AScrollRect = GetHorzScrollingBounds();
+  AInvalidRect = AScrollRect;
+  if (ADelta < 0) {
+    AScrollRect.Left -= ADelta;
+    AInvalidRect.Left = AInvalidRect.Right + ADelta;
+  } else if (ADelta > 0) {
+    AScrollRect.Right -= ADelta;
+    AInvalidRect.Right = AInvalidRect.Left + ADelta;
+  }
+}
+
+TcxCustomGridHitTest* TcxGridTableViewInfo::GetHitTest(const TPoint& P) {
+  if (PtInRect(ClientBounds, P))
+    for (TcxCustomGridPartViewInfo* part : FParts)
+      if (part->Height > 0)
+        if (TcxCustomGridHitTest* h = part->GetHitTest(P)) return h;
+  return TcxCustomGridTableViewInfo::GetHitTest(P);
+}
+
+int TcxGridTableViewInfo::GetNonRecordsAreaHeight(bool AWithScrollBar) {
+  int height = GetTopPartsHeight() + GetBottomPartsHeight();
+  if (AWithScrollBar && Site() && Site()->HScrollBarVisible())
+    height += GetSystemScrollBarSize().cy;
+  return height;
+}
+
+int TcxGridTableViewInfo::GetLevelIndent() {
+  return (GridView()->GroupedColumnCount() + (GridView()->IsMaster() ? 1 : 0)) *
+         ExpandButtonAreaWidth;
+}
+
+int TcxGridTableViewInfo::RowsPerPage() {
+  const int row = RowsViewInfo()->GetRowHeightWithSeparator();
+  if (row <= 0) return 0;
+  return (ClientBounds.Height() - GetNonRecordsAreaHeight(false)) / row;
+}
+
+int TcxGridTableViewInfo::GetRecordsCountFromLayout() { return -1; }
+
+int TcxGridTableViewInfo::FitHeightToRecords(int AHeight, int AExtra) {
+  const int row = std::max(RowsViewInfo()->RowHeight, 1);
+  const int nonRecords = GetNonRecordsAreaHeight(true);
+  int n = (AHeight - nonRecords) / row;
+  n = std::clamp(n, 1, std::max(GridView()->TableViewData()->GetRecordCount() + AExtra, 1));
+  return nonRecords + n * row;
+}
+
+int TcxGridTableViewInfo::GetHeightForRecordCount(int ACount) {
+  return GetNonRecordsAreaHeight(true) + ACount * RowsViewInfo()->RowHeight;
+}
+
+int TcxGridTableViewInfo::CountRecordsFrom(int AFirst, bool ADown) {
+  TcxGridRowsViewInfo* rows = RowsViewInfo();
+  const int count = GridView()->TableViewData()->GetRecordCount();
+  if (AFirst < 0 || AFirst >= count) return 0;
+  if (rows->RowHeight <= 0) rows->CalculateRowHeights();
+  const int area = std::max(rows->Bounds.Height(), 0);
+  int used = 0, fit = 0;
+  for (int i = AFirst; ADown ? i < count : i >= 0; i += ADown ? 1 : -1) {
+    used += rows->RecordHeight(i);
+    if (used > area) break;
+    ++fit;
+    if (used == area) break;
+  }
+  return std::max(fit, 1);
+}

@@ -1,0 +1,528 @@
+#pragma once
+// Layout of record-based views and of the table view's rows.
+//
+// TcxCustomGridTableViewInfo owns the records layout and knows where records start (the first
+// record index and the direction); the records layout keeps one record layout per record shown,
+// made lazily, and shifts and recycles them when the view scrolls by whole records, so that a
+// scroll by n records costs n new record layouts, not a new layout of the whole page.
+//
+// TcxGridTableViewInfo stacks the table's horizontal strips (group-by box and header at the top,
+// footer at the bottom) around the rows area, which TcxGridRowsViewInfo fills from the top record
+// down: every data row is DataRowHeight high (at least 1 pixel), group rows GroupRowHeight. The
+// data cells of a row lie left to right in the visible columns' widths; a data cell knows the
+// rectangle its in-place editor takes (its content less 1 pixel, clipped to the data area).
+//
+// Layouts hold geometry and state only: the header cells, the row painters and the strips'
+// pictures are drawn by the table view's painters.
+
+#include <memory>
+#include <vector>
+
+#include "grid/views/cxGridCustomTableController.h"
+#include "grid/views/cxGridTableView.h"
+
+class TcxCustomGridRecordsViewInfo;
+class TcxCustomGridRecordViewInfo;
+class TcxGridTableViewInfo;
+class TcxGridRowsViewInfo;
+class TcxCustomEditViewInfo;
+class TcxEditStyle;
+
+// ---------------------------------------------------------------------------------------------
+// The layout cache: one entry per row with its calculated height.
+
+class TcxCustomGridTableViewInfoCacheItem : public TcxCustomGridViewInfoCacheItem {
+  DECLARE_CLASS(TcxCustomGridTableViewInfoCacheItem, TcxCustomGridViewInfoCacheItem)
+public:
+  using TcxCustomGridViewInfoCacheItem::TcxCustomGridViewInfoCacheItem;
+  void UnassignValues(bool AKeepMaster) override;
+  int Height() const { return FHeight; }
+  bool IsHeightAssigned() const { return FHeightAssigned; }
+  void SetHeight(int Value) {
+    FHeight = Value;
+    FHeightAssigned = true;
+  }
+
+private:
+  int FHeight = 0;
+  bool FHeightAssigned = false;
+};
+
+class TcxCustomGridTableViewInfoCache : public TcxCustomGridViewInfoCache {
+  DECLARE_CLASS(TcxCustomGridTableViewInfoCache, TcxCustomGridViewInfoCache)
+public:
+  using TcxCustomGridViewInfoCache::TcxCustomGridViewInfoCache;
+  std::unique_ptr<TcxCustomGridViewInfoCacheItem> CreateItem(int AIndex) override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Cells of records
+
+class TcxGridTableCellViewInfo : public TcxCustomGridViewCellViewInfo {
+  DECLARE_CLASS(TcxGridTableCellViewInfo, TcxCustomGridViewCellViewInfo)
+public:
+  explicit TcxGridTableCellViewInfo(TcxCustomGridRecordViewInfo* ARecordViewInfo);
+  TcxCustomGridRecordViewInfo* RecordViewInfo() const { return FRecordViewInfo; }
+  TcxCustomGridRecord* GridRecord() const;
+  TcxCustomGridTableView* TableView() const;
+  bool Selected();
+  // The site's font in the window colours until the view's styles answer.
+  void GetViewParams(TcxViewStyleParams& AParams) override;
+  TcxCustomGridHitTestClass GetHitTestClass() override;
+  void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
+  bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
+  TColor GetBorderColor(TcxBorder) override { return clBtnShadow; }
+  int GetBorderWidth(TcxBorder) override { return 1; }
+  int CalculateWidth() override { return Bounds.Width(); }
+
+private:
+  TcxCustomGridRecordViewInfo* FRecordViewInfo;
+  int FSelected = -1; // -1 not known yet
+};
+
+// The cell of one item in one record: its edit view info and the in-place editor's place.
+class TcxGridTableDataCellViewInfo : public TcxGridTableCellViewInfo {
+  DECLARE_CLASS(TcxGridTableDataCellViewInfo, TcxGridTableCellViewInfo)
+public:
+  TcxGridTableDataCellViewInfo(TcxCustomGridRecordViewInfo* ARecordViewInfo,
+                               TcxCustomGridTableItem* AItem);
+  ~TcxGridTableDataCellViewInfo() override;
+  TcxCustomGridTableItem* Item() const { return FItem; }
+  TcxCustomEditViewInfo* EditViewInfo() const { return FEditViewInfo.get(); }
+  TcxCustomEditProperties* Properties() const { return FProperties; }
+  bool WasFocusedCell() const { return FWasFocusedCell; }
+  // The focused item's cell in the focused record.
+  bool IsFocusedCell();
+  bool IsEditingCell();
+
+  int CalculateHeight() override;
+  TcxBorders GetBorders() override { return FBorders; }
+  void SetBorders(TcxBorders Value) { FBorders = Value; }
+  // The item's content style for the record (its event, the view's even and odd slots, then
+  // Content), with the site's font where the styles give none.
+  void GetViewParams(TcxViewStyleParams& AParams) override;
+  TcxCustomGridHitTestClass GetHitTestClass() override;
+  void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
+  bool GetHotTrack() override;
+  AnsiString GetText() override;
+  virtual Variant GetDisplayValue();
+  // The content less 1 on each side; right and bottom clipped to the view's data area.
+  virtual TRect GetEditBounds();
+  bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
+  bool MouseUp(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
+  bool InvalidateOnStateChange() override { return false; }
+  // Recalculates when asked, then repaints; nothing while the cell is being destroyed.
+  void Invalidate(bool ARecalculate);
+  using TcxGridTableCellViewInfo::Invalidate;
+  bool IsIncSearchCell();
+  // The edit view info for the content bounds at a mouse position, with the cell's value.
+  virtual void CalculateEditViewInfo(const TPoint& AMousePos);
+
+protected:
+  void AfterCalculateBounds(TRect& ABounds) override;
+
+private:
+  TcxCustomGridTableItem* FItem;
+  TcxCustomEditProperties* FProperties;
+  std::unique_ptr<TcxCustomEditViewInfo> FEditViewInfo;
+  TcxBorders FBorders;
+  bool FWasFocusedCell = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Record layouts
+
+class TcxCustomGridRecordViewInfo : public TcxCustomGridViewCellViewInfo {
+  DECLARE_CLASS(TcxCustomGridRecordViewInfo, TcxCustomGridViewCellViewInfo)
+public:
+  TcxCustomGridRecordViewInfo(TcxCustomGridRecordsViewInfo* ARecordsViewInfo,
+                              TcxCustomGridRecord* ARecord);
+  ~TcxCustomGridRecordViewInfo() override;
+  TcxCustomGridRecordsViewInfo* RecordsViewInfo() const { return FRecordsViewInfo; }
+  TcxCustomGridRecord* GridRecord() const { return FRecord; }
+  TcxCustomGridTableView* TableView() const;
+  void ForgetRecord() { FRecord = nullptr; }
+  TRect ExpandButtonBounds;
+
+  // The cached height of the record's cache entry; calculated and stored on first use.
+  int GetHeight();
+  virtual int GetWidth() { return 0; }
+  virtual void MainCalculate(int ALeft, int ATop);
+  virtual void CalculateExpandButtonBounds(TRect& R);
+  virtual bool GetSelected();
+  bool SelectedDrawn();
+  virtual void ControlFocusChanged() {}
+  virtual void VisibilityChanged(bool AVisible) { (void)AVisible; }
+  virtual TRect GetCellBounds(TcxCustomGridTableItem* AItem);
+  virtual TcxGridTableDataCellViewInfo* GetCellViewInfoByItem(TcxCustomGridTableItem* AItem) {
+    (void)AItem;
+    return nullptr;
+  }
+  bool GetVisible() override;
+  virtual void OffsetRecord(int DX, int DY);
+  // Asks the controller to focus the record; False when that destroyed the view.
+  bool FocusRecordOnClick(TShiftState AShift);
+  TcxCustomGridHitTestClass GetHitTestClass() override;
+  void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
+  bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
+  TColor GetBorderColor(TcxBorder) override { return clBtnShadow; }
+  int GetBorderWidth(TcxBorder) override { return 0; }
+  int CalculateWidth() override { return GetWidth(); }
+  // A subordinate cell at P, else the record itself; nil outside it.
+  virtual TcxCustomGridHitTest* GetRecordHitTest(const TPoint& P);
+
+private:
+  TcxCustomGridRecordsViewInfo* FRecordsViewInfo;
+  TcxCustomGridRecord* FRecord;
+  bool FNotOwning;
+  int FSelected = -1;
+};
+
+class TcxCustomGridRecordsViewInfo : public TObject {
+  DECLARE_CLASS(TcxCustomGridRecordsViewInfo, TObject)
+public:
+  explicit TcxCustomGridRecordsViewInfo(TcxCustomGridTableViewInfo* AGridViewInfo);
+  ~TcxCustomGridRecordsViewInfo() override;
+  TcxCustomGridTableViewInfo* GridViewInfo() const { return FGridViewInfo; }
+  TcxCustomGridTableView* GridView() const;
+  TRect Bounds;
+  int VisibleCount = 0;
+  int PixelOffset = 0;
+
+  int Count() const { return int(FItems.size()); }
+  // The layout at a position; made for the record there when the list ends at APosition.
+  TcxCustomGridRecordViewInfo* GetItem(int APosition);
+  TcxCustomGridRecordViewInfo* Items(int APosition) const {
+    return FItems.at(size_t(APosition)).get();
+  }
+  int GetRecordIndex(int APosition) const;
+  int GetPosition(int ARecordIndex) const;
+  int MaxCount() const;
+  TcxCustomGridRecordViewInfo* GetItemByRecordIndex(int ARecordIndex);
+  void MainCalculate();
+  virtual void Calculate() {}
+  virtual void BeforeCalculate();
+  virtual void AfterCalculate();
+  virtual void BeforeOffset() { FIncSearchCellKnown = false; }
+  virtual void CalculateBounds() { Bounds = GetBounds(); }
+  virtual TRect GetBounds();
+  virtual void CalculateVisibleCount() { VisibleCount = 0; }
+  virtual int GetItemLeftBound(int APosition) = 0;
+  virtual int GetItemTopBound(int APosition) = 0;
+  virtual int GetPixelScrollSize(int ARecordCount) = 0;
+  virtual void OffsetItem(int APosition, int APixelOffset) = 0;
+  virtual int AdjustRowHeight(int AHeight) { return AHeight; }
+  virtual void ControlFocusChanged();
+  virtual void VisibilityChanged(bool AVisible);
+  // Records are laid out and the shift is smaller than their number.
+  bool CanOffset(int ARecordCount) const;
+  // Shifts by whole records: the leaving layouts go, the kept ones move, new ones come.
+  void Offset(int ARecordCount);
+  virtual void OffsetPixels(int DX, int DY) { OffsetRect(Bounds, DX, DY); }
+  TcxCustomGridHitTest* GetHitTest(const TPoint& P);
+  TcxGridTableDataCellViewInfo* GetIncSearchCell();
+  // Every record layout goes (their records are about to be rebuilt).
+  void Clear() {
+    FItems.clear();
+    VisibleCount = 0;
+    FIncSearchCellKnown = false;
+  }
+  // The style the cells' edit view data draw with, made on first use.
+  TcxEditStyle* EditStyle();
+  // Layout objects made since construction (recycling frees and makes only what changes).
+  int CreatedCount() const { return FCreatedCount; }
+
+protected:
+  virtual std::unique_ptr<TcxCustomGridRecordViewInfo>
+  CreateRecordViewInfo(TcxCustomGridRecord* ARecord) = 0;
+  void ClearItems() { FItems.clear(); }
+  void TruncateItems(int ACount) {
+    if (ACount < Count()) FItems.resize(size_t(ACount));
+  }
+
+private:
+  TcxCustomGridTableViewInfo* FGridViewInfo;
+  std::vector<std::unique_ptr<TcxCustomGridRecordViewInfo>> FItems;
+  TcxGridTableDataCellViewInfo* FIncSearchCell = nullptr;
+  std::unique_ptr<TcxEditStyle> FEditStyle;
+  bool FIncSearchCellKnown = false;
+  int FCreatedCount = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Layout of a record-based view
+
+class TcxCustomGridTableViewInfo : public TcxCustomGridViewInfo {
+  DECLARE_CLASS(TcxCustomGridTableViewInfo, TcxCustomGridViewInfo)
+public:
+  explicit TcxCustomGridTableViewInfo(TcxCustomGridView* AGridView);
+  ~TcxCustomGridTableViewInfo() override;
+  TcxCustomGridTableView* GridView() const;
+  TcxCustomGridTableController* TableController() const;
+  TcxCustomGridRecordsViewInfo* RecordsViewInfo() const { return FRecordsViewInfo.get(); }
+
+  bool CalculateDown = true;
+  int ExpandButtonOffset = 3;
+  int ExpandButtonAreaWidth = 0;
+  int FirstRecordIndexOverride = -1;
+  bool TopIndexCheck = true;
+  int FirstRecordIndex() const;
+  int VisibleRecordCount() const { return FRecordsViewInfo ? FRecordsViewInfo->VisibleCount : 0; }
+  int ExpandButtonSide() const;
+
+  void CreateViewInfos() override;
+  void DestroyViewInfos(bool AIsRecreating) override;
+  void BeforeCalculate() override;
+  void AfterCalculate() override;
+  void Calculate() override;
+  void ControlFocusChanged() override;
+  bool IsLaidOutByMaster() const override;
+  TcxCustomGridHitTest* GetHitTest(const TPoint& P) override;
+  // An internal calculation: a detail its master lays out or a temporary layout.
+  bool IsInternalCalculation() const { return IsLaidOutByMasterChain(); }
+
+  virtual void CalculateParams();
+  virtual int GetRecordsCountFromLayout() { return -1; }
+  virtual TRect GetContentAreaBounds() { return GetClientBounds(); }
+  virtual TRect GetDataAreaBounds() { return GetContentAreaBounds(); }
+  virtual TRect GetHorzScrollingBounds() { return GetContentAreaBounds(); }
+  virtual TRect GetVertScrollingBounds() { return GetContentAreaBounds(); }
+  virtual bool NeedsTopIndexCheck() const;
+  virtual bool CanOffset(int ARecordCount, int DX, int DY);
+  bool CanOffsetRecords(int ARecordCount) const;
+  // Shifts the laid-out records by ARecordCount, or by pixels for 0.
+  void Offset(int ARecordCount, int DX, int DY);
+  virtual void OffsetRecords(int ARecordCount) { FRecordsViewInfo->Offset(ARecordCount); }
+  virtual void OffsetPixels(int DX, int DY) { FRecordsViewInfo->OffsetPixels(DX, DY); }
+  virtual int FitHeightToRecords(int AHeight, int AExtra) {
+    (void)AExtra;
+    return AHeight;
+  }
+  virtual int GetHeightForRecordCount(int ACount) {
+    (void)ACount;
+    return 0;
+  }
+  // How many records fit in the records area from AFirst in the given direction; a count of
+  // the records whose layouts would be made, without making them.
+  virtual int CountRecordsFrom(int AFirst, bool ADown) {
+    (void)AFirst;
+    (void)ADown;
+    return 0;
+  }
+
+protected:
+  virtual std::unique_ptr<TcxCustomGridRecordsViewInfo> CreateRecordsViewInfo() = 0;
+
+private:
+  std::unique_ptr<TcxCustomGridRecordsViewInfo> FRecordsViewInfo;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The table view's strips
+
+class TcxCustomGridPartViewInfo : public TcxCustomGridViewCellViewInfo {
+  DECLARE_CLASS(TcxCustomGridPartViewInfo, TcxCustomGridViewCellViewInfo)
+public:
+  explicit TcxCustomGridPartViewInfo(TcxGridTableViewInfo* AGridViewInfo);
+  ~TcxCustomGridPartViewInfo() override;
+  TcxGridTableViewInfo* TableViewInfo() const { return FTableViewInfo; }
+  int Height = 0;
+  // 0: stacked from the top; 1: from the bottom.
+  virtual int GetAlignment() = 0;
+  virtual bool GetIsAutoWidth() = 0;
+  virtual bool GetIsScrollable() = 0;
+  virtual bool GetIsPart() { return true; }
+  virtual bool IsPartVisible() = 0;
+  virtual int GetPartWidth();
+  void GetViewParams(TcxViewStyleParams& AParams) override;
+  TRect GetBounds();
+  void CalculateInvisible();
+  void CalculateVisible();
+  void CalculatePart();
+  TColor GetBorderColor(TcxBorder) override { return clBtnShadow; }
+  int GetBorderWidth(TcxBorder) override { return 1; }
+  int CalculateWidth() override { return GetPartWidth(); }
+  TcxCustomGridHitTestClass GetHitTestClass() override {
+    return TcxCustomGridHitTestClass::Of<TcxGridViewNoneHitTest>();
+  }
+
+private:
+  TcxGridTableViewInfo* FTableViewInfo;
+};
+
+class TcxGridGroupByBoxViewInfo : public TcxCustomGridPartViewInfo {
+  DECLARE_CLASS(TcxGridGroupByBoxViewInfo, TcxCustomGridPartViewInfo)
+public:
+  using TcxCustomGridPartViewInfo::TcxCustomGridPartViewInfo;
+  int GetAlignment() override { return 0; }
+  bool GetIsAutoWidth() override { return true; }
+  bool GetIsScrollable() override { return false; }
+  bool IsPartVisible() override;
+  // Room for one row of grouped column buttons: a text cell with a frame of 6 around it.
+  int CalculateHeight() override;
+};
+
+class TcxGridHeaderViewInfo : public TcxCustomGridPartViewInfo {
+  DECLARE_CLASS(TcxGridHeaderViewInfo, TcxCustomGridPartViewInfo)
+public:
+  using TcxCustomGridPartViewInfo::TcxCustomGridPartViewInfo;
+  int GetAlignment() override { return 0; }
+  bool GetIsAutoWidth() override { return false; }
+  bool GetIsScrollable() override { return true; }
+  bool IsPartVisible() override;
+  // HeaderHeight when set, else one text cell with its border.
+  int CalculateHeight() override;
+  // The sum of the visible column widths.
+  int GetPartWidth() override;
+};
+
+class TcxGridFooterViewInfo : public TcxCustomGridPartViewInfo {
+  DECLARE_CLASS(TcxGridFooterViewInfo, TcxCustomGridPartViewInfo)
+public:
+  using TcxCustomGridPartViewInfo::TcxCustomGridPartViewInfo;
+  int GetAlignment() override { return 1; }
+  bool GetIsAutoWidth() override { return false; }
+  bool GetIsScrollable() override { return true; }
+  bool IsPartVisible() override;
+  int CalculateHeight() override;
+  int GetPartWidth() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+class TcxCustomGridRowViewInfo : public TcxCustomGridRecordViewInfo {
+  DECLARE_CLASS(TcxCustomGridRowViewInfo, TcxCustomGridRecordViewInfo)
+public:
+  TcxCustomGridRowViewInfo(TcxGridRowsViewInfo* ARowsViewInfo, TcxCustomGridRecord* ARecord);
+  TcxGridRowsViewInfo* RowsViewInfo() const;
+  TcxGridTableView* TableView() const;
+  int LevelIndent();
+  int GetContentLeft() { return Bounds.Left + LevelIndent(); }
+  int GetContentWidth() { return GetWidth() - LevelIndent(); }
+  int GetWidth() override;
+  int SeparatorWidth();
+  virtual bool HasSeparator() { return true; }
+  bool HasLastHorzGridLine();
+  int GetBottomPartHeight();
+  int GetDataHeight() { return Bounds.Height() - GetBottomPartHeight(); }
+  TRect GetSeparatorBounds();
+  int CalculateHeight() override;
+};
+
+class TcxGridDataRowViewInfo : public TcxCustomGridRowViewInfo {
+  DECLARE_CLASS(TcxGridDataRowViewInfo, TcxCustomGridRowViewInfo)
+public:
+  TcxGridDataRowViewInfo(TcxGridRowsViewInfo* ARowsViewInfo, TcxCustomGridRecord* ARecord);
+  ~TcxGridDataRowViewInfo() override;
+  int CellCount() const { return int(FCells.size()); }
+  TcxGridTableDataCellViewInfo* Cells(int AIndex) const { return FCells.at(size_t(AIndex)).get(); }
+  TcxGridTableDataCellViewInfo* GetCellViewInfoByItem(TcxCustomGridTableItem* AItem) override;
+  TRect GetCellBounds(TcxCustomGridTableItem* AItem) override;
+  void MainCalculate(int ALeft, int ATop) override;
+  void OffsetRecord(int DX, int DY) override;
+  int CalculateHeight() override;
+  TcxCustomGridHitTest* GetRecordHitTest(const TPoint& P) override;
+
+private:
+  std::vector<std::unique_ptr<TcxGridTableDataCellViewInfo>> FCells;
+};
+
+class TcxGridRowsViewInfo : public TcxCustomGridRecordsViewInfo {
+  DECLARE_CLASS(TcxGridRowsViewInfo, TcxCustomGridRecordsViewInfo)
+public:
+  explicit TcxGridRowsViewInfo(TcxGridTableViewInfo* AGridViewInfo);
+  TcxGridTableViewInfo* TableViewInfo() const;
+  TcxGridTableView* TableView() const;
+  TRect RowsAreaBounds;
+  int DataRowHeight = 0;
+  int RowHeight = 0;
+  int GroupRowHeight = 0;
+  int RestHeight = 0;
+
+  void Calculate() override;
+  void CalculateRowHeights();
+  virtual int CalculateDataRowHeight();
+  virtual int CalculateGroupRowHeight();
+  int CalculateRowHeight() { return DataRowHeight; }
+  int GetRowHeightWithSeparator() { return GetSeparatorWidth() + RowHeight; }
+  int GetSeparatorWidth();
+  bool IsDataRowHeightAssigned();
+  bool HasLastHorzGridLine(TcxCustomGridRowViewInfo* ARow);
+  int AdjustRowHeight(int AHeight) override;
+  int GetDataWidth();
+  // The height of the row of the record at a view data index, without laying it out.
+  int RecordHeight(int ARecordIndex);
+  int GetItemLeftBound(int APosition) override;
+  int GetItemTopBound(int APosition) override;
+  int GetPixelScrollSize(int ARecordCount) override;
+  void OffsetItem(int APosition, int APixelOffset) override;
+  void CalculateVisibleCount() override;
+
+protected:
+  std::unique_ptr<TcxCustomGridRecordViewInfo>
+  CreateRecordViewInfo(TcxCustomGridRecord* ARecord) override;
+};
+
+class TcxGridTableViewInfo : public TcxCustomGridTableViewInfo {
+  DECLARE_CLASS(TcxGridTableViewInfo, TcxCustomGridTableViewInfo)
+public:
+  explicit TcxGridTableViewInfo(TcxCustomGridView* AGridView);
+  ~TcxGridTableViewInfo() override;
+  TcxGridTableView* GridView() const;
+  TcxGridRowsViewInfo* RowsViewInfo() const;
+  TcxGridGroupByBoxViewInfo* GroupByBoxViewInfo() const { return FGroupByBox.get(); }
+  TcxGridHeaderViewInfo* HeaderViewInfo() const { return FHeader.get(); }
+  TcxGridFooterViewInfo* FooterViewInfo() const { return FFooter.get(); }
+  int PartCount() const { return int(FParts.size()); }
+  TcxCustomGridPartViewInfo* Parts(int AIndex) const { return FParts.at(size_t(AIndex)); }
+  void AddPart(TcxCustomGridPartViewInfo* APart) { FParts.push_back(APart); }
+  void RemovePart(TcxCustomGridPartViewInfo* APart);
+
+  void CreateViewInfos() override;
+  void DestroyViewInfos(bool AIsRecreating) override;
+  void Calculate() override;
+  TRect GetClientBounds() override { return FTableClientBounds; }
+  TRect GetDataAreaBounds() override;
+  TRect GetHorzScrollingBounds() override;
+  TRect GetVertScrollingBounds() override;
+  TcxCustomGridHitTest* GetHitTest(const TPoint& P) override;
+  int GetRecordsCountFromLayout() override;
+  int FitHeightToRecords(int AHeight, int AExtra) override;
+  int GetHeightForRecordCount(int ACount) override;
+  int CountRecordsFrom(int AFirst, bool ADown) override;
+
+  int DataWidth();
+  int IndicatorWidth();
+  int GetGridLineWidth() { return 1; }
+  TcxBorders GetCellBorders(bool AIsRight, bool AIsBottom);
+  TRect GetPartBounds(TcxCustomGridPartViewInfo* APart);
+  int GetTopPartsHeight();
+  int GetBottomPartsHeight();
+  int GetNonRecordsAreaHeight(bool AWithScrollBar);
+  int GetLevelIndent();
+  // Whole data rows that fit in the records area (0 while the row height is unknown).
+  int RowsPerPage();
+  // The scrolled areas and the rectangles a scroll by ADelta pixels moves and uncovers.
+  void CalculateVertScrollRects(int ADelta, TRect& AInvalidRect, TRect& AScrollRect);
+  void CalculateHorzScrollRects(int ADelta, TRect& AInvalidRect, TRect& AScrollRect);
+
+protected:
+  std::unique_ptr<TcxCustomGridRecordsViewInfo> CreateRecordsViewInfo() override;
+
+private:
+  std::unique_ptr<TcxGridGroupByBoxViewInfo> FGroupByBox;
+  std::unique_ptr<TcxGridHeaderViewInfo> FHeader;
+  std::unique_ptr<TcxGridFooterViewInfo> FFooter;
+  std::vector<TcxCustomGridPartViewInfo*> FParts; // not owned
+  TRect FTableClientBounds;
+  int FDataWidth = 0;
+};
+
+// The table view's controller: records scroll vertically.
+class TcxGridTableController : public TcxCustomGridTableController {
+  DECLARE_CLASS(TcxGridTableController, TcxCustomGridTableController)
+public:
+  using TcxCustomGridTableController::TcxCustomGridTableController;
+  bool IsRecordsScrollHorizontal() override { return false; }
+};

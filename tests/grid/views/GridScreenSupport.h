@@ -1,0 +1,66 @@
+#pragma once
+// The grid suite's fixture for the private X server: xdotool input at points of controls,
+// screen pixels, and the screen compared with the headless capture of the form.
+
+#include <cstdio>
+#include <string>
+
+#include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+class GridXTest : public GridTest {
+protected:
+  std::string Display;
+  void Xdo(const std::string& AArgs) {
+    RunCommand("DISPLAY=" + Display + " xdotool " + AArgs + " 2>&1");
+  }
+  // Moves the X pointer to P of C's client area and lets the move arrive before anything else.
+  void MoveTo(TControl* C, TPoint P) {
+    Xdo("mousemove " + Where(C, P));
+    const TPoint s = C->ClientToScreen(P);
+    PumpUntil([&] { return GetMouseCursorPos() == s; }, nullptr, 5000);
+  }
+  void ClickAt(TControl* C, TPoint P) {
+    MoveTo(C, P);
+    Xdo("click 1");
+  }
+  // The colour the X screen shows at P of C's client area, as "#RRGGBB".
+  std::string ScreenPixel(TControl* C, TPoint P) {
+    const TPoint s = C->ClientToScreen(P);
+    const std::string said =
+        RunCommand("import -display " + Display + " -window root -crop 1x1+" + std::to_string(s.X) +
+                   "+" + std::to_string(s.Y) + " -depth 8 txt:- 2>/dev/null");
+    // A header line, then "0,0: (r,g,b)  #RRGGBB  srgb(...)".
+    const size_t at = said.find("  #");
+    return at == std::string::npos ? said : said.substr(at + 2, 7);
+  }
+  static std::string Hex(TColor AColor) {
+    const COLORREF c = ColorToRGB(AColor);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    return text;
+  }
+  // Screen coordinates of a point of a control's client area, as xdotool takes them.
+  std::string Where(TControl* C, TPoint P) {
+    const TPoint s = C->ClientToScreen(P);
+    return std::to_string(s.X) + " " + std::to_string(s.Y);
+  }
+  static TPoint Centre(const TRect& R) {
+    return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  }
+  // The screen shows what the headless backend draws of the form now.
+  void ExpectScreenMatches(const TXvfb& X, const char* AStep) {
+    SCOPED_TRACE(AStep);
+    TempDir dir;
+    const std::string shot = dir.File("headless.png");
+    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
+    TRect r;
+    GetWindowRect(Form->Handle(), &r);
+    const TScreenDiff d = CompareScreenWithCapture(X, r, shot);
+    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  }
+};
