@@ -10,6 +10,11 @@
 // "dd.MM.yyyy HH:mm:ss" turned into dates, by ParseDateText and by glibc's strptime and timegm.
 // Items are texts.
 // BM_CompileRepeat: compiling «\d{1,500}» (500 copies in nested optional groups).
+// BM_RegExprExTyping/N beside BM_StdRegexPerKey/2000 (goals: at least 3 times faster at 2,000
+// characters, and /2000 within 12 times /200, linear per key): N characters typed through
+// WM_CHAR into each of two focused mask edits on a form in the auto-complete mode, «(\d\d:)*\d\d»
+// ("12:12:...") and «[A-Z]\d*» ("A1234..."); the peer runs std::regex_match over the whole text
+// after each of the same keys, the least a mask check by library would cost. Items are keys.
 
 #include <benchmark/benchmark.h>
 
@@ -22,9 +27,13 @@
 
 #include "grid/editors/cxDateUtils.h"
 #include "grid/editors/cxFormats.h"
+#include "grid/editors/cxMaskEdit.h"
 #include "grid/editors/cxRegExpr.h"
+#include "platform/forms/Forms.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Variants.h"
+#include "platform/user/WinUser.h"
 
 namespace {
 
@@ -163,6 +172,74 @@ void BM_CompileRepeat(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_CompileRepeat)->Unit(benchmark::kMicrosecond);
+
+// The typed keys of the two masks: the separators of the first are typed (a complete position
+// forces nothing), the second's digits follow one letter.
+struct TTypingCase {
+  AnsiString Mask;
+  std::string Keys;
+};
+
+std::vector<TTypingCase> TypingCases(int N) {
+  std::string times, code = "A";
+  while (int(times.size()) < N) times += "12:";
+  times.resize(size_t(N));
+  while (int(code.size()) < N) code += char('0' + code.size() % 10);
+  return {{"(\\d\\d:)*\\d\\d", times}, {"[A-Z]\\d*", code}};
+}
+
+void BM_RegExprExTyping(benchmark::State& State) {
+  const std::vector<TTypingCase> cases = TypingCases(int(State.range(0)));
+  auto* form = new TForm(nullptr, 0);
+  form->SetBounds(20, 20, 400, 120);
+  std::vector<TcxMaskEdit*> edits;
+  for (const TTypingCase& c : cases) {
+    auto* e = new TcxMaskEdit(form);
+    e->SetParent(form);
+    e->SetBounds(10, 10 + 40 * int(edits.size()), 380, 25);
+    e->GetProperties()->SetMaskKind(emkRegExprEx);
+    e->GetProperties()->SetEditMask(c.Mask);
+    edits.push_back(e);
+  }
+  form->Show();
+  Application->ProcessMessages();
+  for (auto _ : State) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      TcxMaskEdit* e = edits[i];
+      State.PauseTiming();
+      e->InnerTextEdit()->SetFocus();
+      e->SetEditValue(Variant(AnsiString()));
+      State.ResumeTiming();
+      const HWND inner = e->InnerTextEdit()->Handle();
+      for (char k : cases[i].Keys) SendMessage(inner, WM_CHAR, WPARAM(Byte(k)), 0);
+      if (e->InnerTextEdit()->Text() != cases[i].Keys) State.SkipWithError("a key was refused");
+    }
+  }
+  State.SetItemsProcessed(Int64(State.iterations()) * 2 * State.range(0));
+  delete form;
+  Application->ProcessMessages();
+}
+BENCHMARK(BM_RegExprExTyping)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_StdRegexPerKey(benchmark::State& State) {
+  const std::vector<TTypingCase> cases = TypingCases(int(State.range(0)));
+  std::vector<std::regex> judges;
+  for (const TTypingCase& c : cases)
+    judges.emplace_back(ToEcmaScript(c.Mask), std::regex::ECMAScript);
+  for (auto _ : State) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      std::string text;
+      bool complete = false;
+      for (char k : cases[i].Keys) {
+        text += k;
+        complete = std::regex_match(text, judges[i]);
+      }
+      benchmark::DoNotOptimize(complete);
+    }
+  }
+  State.SetItemsProcessed(Int64(State.iterations()) * 2 * State.range(0));
+}
+BENCHMARK(BM_StdRegexPerKey)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1017,6 +1017,9 @@ protected:
   virtual void HandleValidationError(const AnsiString& AErrorText);
   virtual void InternalSetEditValue(const Variant& Value, bool AValidateEditValue);
   virtual void InternalSetDisplayValue(const Variant&) {}
+  // The edit value a shown value stands for (a masked editor stores it without its blanks).
+  virtual void DisplayValueToEditValue(const Variant& ADisplayValue, Variant& EditValue,
+                                       bool AEditFocused);
   virtual void ApplyDisplayValue(const Variant& Value);
   virtual bool IsClickKey(Word Key, TShiftState Shift);
   virtual bool IsValidChar(char AChar);

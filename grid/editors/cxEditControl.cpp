@@ -447,6 +447,11 @@ bool TcxCustomEdit::ValidateEdit(bool ARaise) {
   return false;
 }
 
+void TcxCustomEdit::DisplayValueToEditValue(const Variant& ADisplayValue, Variant& EditValue,
+                                            bool) {
+  EditValue = ADisplayValue;
+}
+
 void TcxCustomEdit::ApplyDisplayValue(const Variant& Value) {
   SaveModified();
   TScopeExit restore([this] { RestoreModified(); });

@@ -493,9 +493,11 @@ void TcxCustomTextEdit::PullEditValueFromText() {
   GetDisplayText(text);
   // The base setter compares, sets the modified flags and fires the change events; the text
   // that is already shown is not written back.
+  Variant value;
+  DisplayValueToEditValue(Variant(text), value, IsEditing());
   TRestoreOnExit<bool> setting(FSettingText);
   FSettingText = true;
-  InternalSetEditValue(Variant(text), false);
+  InternalSetEditValue(value, false);
 }
 
 void TcxCustomTextEdit::SynchronizeDisplayValue() {

@@ -3,6 +3,7 @@
 #include "platform/forms/StdCtrls.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/Controls_internal.h"
@@ -400,20 +401,48 @@ int TCustomEdit::TextWidthOf(const AnsiString& S) {
   return s.cx;
 }
 
+int TCustomEdit::PrefixWidth(int Index) {
+  const AnsiString d = DisplayText();
+  Index = std::clamp(Index, 0, int(d.size()));
+  size_t known = FPrefixWidths.empty() ? 0 : FPrefixWidths.size() - 1;
+  if (known > d.size() || std::memcmp(FMeasuredText.data(), d.data(), known) != 0) {
+    // Another text: the widths of the prefix both share stay.
+    known = size_t(
+        std::mismatch(d.begin(), d.begin() + std::min(known, d.size()), FMeasuredText.begin())
+            .first -
+        d.begin());
+  }
+  if (FPrefixWidths.empty()) FPrefixWidths.push_back(0);
+  FPrefixWidths.resize(known + 1);
+  FMeasuredText = d;
+  if (size_t(Index) > known) {
+    // Widths are sums of the characters' advances, so the missing prefixes continue the known.
+    const int count = Index - int(known);
+    std::vector<int> dx(static_cast<size_t>(count));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, FFont->Handle());
+    GetTextExtentExPoint(dc, d.data() + known, count, 0, nullptr, dx.data(), nullptr);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const int base = FPrefixWidths.back();
+    for (int w : dx) FPrefixWidths.push_back(base + w);
+  }
+  return FPrefixWidths[size_t(Index)];
+}
+
 int TCustomEdit::PosFromChar(int Index) {
-  AnsiString d = DisplayText().substr(0, size_t(std::clamp(Index, 0, int(FText.size()))));
   int origin = FLeftMargin - FScroll;
   const LONG_PTR style = FHandle && !MultiLine() ? GetWindowLong(FHandle, GWL_STYLE) : 0;
   if (style & (ES_RIGHT | ES_CENTER)) {
     // Right-justified: a text that fits ends at the right margin; centred: it sits in the
     // middle between the margins (with both styles, right).
-    const int whole = TextWidthOf(DisplayText());
+    const int whole = PrefixWidth(int(FText.size()));
     const int room = ClientWidth() - FLeftMargin - FRightMargin;
     if (whole <= room)
       origin = (style & ES_RIGHT) ? ClientWidth() - FRightMargin - whole
                                   : FLeftMargin + (room - whole) / 2;
   }
-  return origin + TextWidthOf(d);
+  return origin + PrefixWidth(Index);
 }
 
 int TCustomEdit::CharFromPos(int X, int) {
@@ -552,6 +581,7 @@ void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TCustomEdit::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_FONTCHANGED || Message.Msg == WM_SETFONT) FPrefixWidths.clear();
   switch (Message.Msg) {
   case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL; return;
   case WM_SETFOCUS:

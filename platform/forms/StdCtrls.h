@@ -161,6 +161,8 @@ protected:
   virtual int CharFromPos(int X, int Y);
   int PosFromChar(int Index);
   int TextWidthOf(const AnsiString& S);
+  // The width of the display text's first Index characters in the edit's font.
+  int PrefixWidth(int Index);
   void MoveCaret(int Pos, bool Extend);
   // Replaces [From, To) by S as one editing step; Typing merges with the step before.
   void ReplaceRange(int From, int To, AnsiString S, bool Typing);
@@ -192,6 +194,12 @@ private:
   bool FLastWasTyping = false;
   AnsiString FUndoText;
   int FUndoCaret = 0;
+  // The widths of the prefixes of FMeasuredText (FPrefixWidths[i]: its first i characters),
+  // measured as far as asked: typing at the end measures one character, not the whole text
+  // before the caret. Kept while the display text starts with FMeasuredText; dropped when the
+  // font changes.
+  AnsiString FMeasuredText;
+  std::vector<int> FPrefixWidths;
   TNotifyEvent FOnChange;
 };
 

@@ -1,0 +1,150 @@
+// The mask editor on the screen: focused and unfocused editors against their golden picture,
+// and under the private X server digits typed with xdotool into a standard mask and into an
+// auto-completing expression, the masked text and the caret as the keys left them, the window
+// matching its headless capture.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "grid/editors/cxMaskEdit.h"
+#include "platform/rtl/Variants.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+class MaskEditScreenTest : public FormsTest {
+protected:
+  TForm* Form = nullptr;
+  TcxMaskEdit* Time = nullptr;  // «00:00;1;_»
+  TcxMaskEdit* Kept = nullptr;  // the same, blanks kept when unfocused
+  TcxMaskEdit* Clock = nullptr; // «\d\d:\d\d» with auto-completion
+  void SetUp() override {
+    FormsTest::SetUp();
+    Form = MakeForm(30, 30, 180, 115);
+    Form->SetColor(clBtnFace);
+    Time = Add<TcxMaskEdit>(Form, "Time", Bounds(10, 10, 160, 25));
+    Kept = Add<TcxMaskEdit>(Form, "Kept", Bounds(10, 45, 160, 25));
+    Clock = Add<TcxMaskEdit>(Form, "Clock", Bounds(10, 80, 160, 25));
+    // The inner edit keeps a sunken border of its own inside the editor's frame; at the measured
+    // height that border hides the bottom of the text, and with it the mask's blanks. The
+    // editors are made taller than measured so that the blanks show.
+    for (TcxMaskEdit* e : {Time, Kept, Clock}) {
+      e->SetAutoSize(false);
+      e->SetBounds(e->Left(), e->Top(), 160, 25);
+    }
+    for (TcxMaskEdit* e : {Time, Kept}) e->GetProperties()->SetEditMask("00:99;1;_");
+    Kept->GetProperties()->SetKeepBlanksUnfocused(true);
+    Clock->GetProperties()->SetMaskKind(emkRegExprEx);
+    Clock->GetProperties()->SetEditMask("\\d\\d:\\d\\d");
+  }
+  static AnsiString Shown(TcxMaskEdit* E) { return E->InnerTextEdit()->Text(); }
+};
+
+// The X server works at its own pace: up to five seconds.
+bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
+
+} // namespace
+
+TEST_F(MaskEditScreenTest, FocusedAndUnfocusedEditorsLookAsTheGoldenPicture) {
+  Time->SetEditValue(Variant(AnsiString("12:__")));
+  Kept->SetEditValue(Variant(AnsiString("12:__")));
+  Clock->SetEditValue(Variant(AnsiString("09:3")));
+  Form->Show();
+  Pump();
+  ASSERT_EQ(Shown(Time), "12:  ");
+  ASSERT_EQ(Shown(Kept), "12:__");
+  ExpectWindowMatchesGolden(Form->Handle(), "mask_edit_unfocused.png");
+  // Focused, the standard mask shows its blanks and the caret cell selected.
+  Time->InnerTextEdit()->SetFocus();
+  Pump();
+  Time->SetSelStart(3);
+  Pump();
+  ASSERT_EQ(Shown(Time), "12:__");
+  ASSERT_EQ(Time->InnerTextEdit()->SelLength(), 1);
+  ExpectWindowMatchesGolden(Form->Handle(), "mask_edit_focused.png");
+}
+
+TEST_F(MaskEditScreenTest, TypedDigitsFillTheMaskOnTheDisplayAsTheScreenShows) {
+  TXvfb x(640, 480);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is typed on a display";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  Time->GetProperties()->SetAutoSelect(false);
+  Form->Show();
+  Pump();
+  auto xdo = [&](const std::string& Args) {
+    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
+  };
+  TRect r;
+  GetWindowRect(Form->Handle(), &r);
+  TempDir dir;
+  const std::string capture = dir.File("capture.png");
+  auto expectScreenAsCaptured = [&](const char* AWhen) {
+    SCOPED_TRACE(AWhen);
+    Pump();
+    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), capture));
+    TScreenDiff d = CompareScreenWithCapture(x, r, capture);
+    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
+    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  };
+
+  // A click at the left edge puts the caret cell on the first blank.
+  TcxCustomInnerTextEdit* inner = Time->InnerTextEdit();
+  const TPoint in = inner->ClientToScreen(Point(1, 8));
+  xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "no click arrived";
+  EXPECT_TRUE(WaitFor([&] { return Shown(Time) == "__:__"; })) << Shown(Time);
+  EXPECT_EQ(inner->SelStart(), 0);
+  EXPECT_EQ(inner->SelLength(), 1);
+  // Two digits: the caret cell passes the separator by itself.
+  xdo("type --delay 30 '12'");
+  EXPECT_TRUE(WaitFor([&] { return Shown(Time) == "12:__" && inner->SelStart() == 3; }))
+      << Shown(Time);
+  EXPECT_EQ(inner->SelLength(), 1);
+  expectScreenAsCaptured("after 12");
+  // A letter is refused; two more digits fill the mask, the caret at the end.
+  xdo("type --delay 30 'x34'");
+  EXPECT_TRUE(WaitFor([&] { return Shown(Time) == "12:34" && inner->SelStart() == 5; }))
+      << Shown(Time);
+  expectScreenAsCaptured("after 34");
+
+  // The auto-completing expression inserts the separator after two digits.
+  TcxCustomInnerTextEdit* clock = Clock->InnerTextEdit();
+  const TPoint at = clock->ClientToScreen(Point(40, 8));
+  xdo("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return GetFocus() == clock->Handle(); })) << "no click arrived";
+  EXPECT_EQ(VarToStr(Time->EditValue()), "12:34"); // the first editor kept its entry
+  xdo("type --delay 30 '09'");
+  EXPECT_TRUE(WaitFor([&] { return Shown(Clock) == "09:" && clock->SelStart() == 3; }))
+      << Shown(Clock);
+  xdo("key --delay 30 BackSpace");
+  EXPECT_TRUE(WaitFor([&] { return Shown(Clock) == "0" && clock->SelStart() == 1; }))
+      << Shown(Clock);
+  xdo("type --delay 30 '930'");
+  EXPECT_TRUE(WaitFor([&] { return Shown(Clock) == "09:30"; })) << Shown(Clock);
+  expectScreenAsCaptured("clock typed");
+
+  Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
+  delete Form;
+  Pump();
+  SetUserBackend(nullptr);
+}
