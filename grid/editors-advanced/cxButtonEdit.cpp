@@ -47,17 +47,21 @@ TcxContainerStyleValues TcxCustomButtonEdit::GetNotPublishedStyleValues() const 
   return v;
 }
 
-bool TcxCustomButtonEdit::RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
-                                           bool AIsMouseEvent) {
-  const bool result = TcxCustomMaskEdit::RefreshContainer(P, Button, Shift, AIsMouseEvent);
-  if (!result || !HandleAllocated()) return result;
-  TcxCustomEditViewInfo* vi = ViewInfo();
+void UpdateButtonsWindowRegion(TcxCustomEdit* AEdit) {
+  if (!AEdit->HandleAllocated()) return;
+  TcxCustomEditViewInfo* vi = AEdit->ViewInfo();
   TRect r = vi->BorderRect;
   const int w = GetEditBorderWidth(vi->BorderStyle);
   if (vi->Edges.Contains(bLeft)) r.Left -= w;
   if (vi->Edges.Contains(bTop)) r.Top -= w;
   if (vi->Edges.Contains(bRight)) r.Right += w;
   if (vi->Edges.Contains(bBottom)) r.Bottom += w;
-  UpdateWindowRegion(Handle(), r, vi->Shadow, vi->NativeStyle, TRect());
+  UpdateWindowRegion(AEdit->Handle(), r, vi->Shadow, vi->NativeStyle, TRect());
+}
+
+bool TcxCustomButtonEdit::RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
+                                           bool AIsMouseEvent) {
+  const bool result = TcxCustomMaskEdit::RefreshContainer(P, Button, Shift, AIsMouseEvent);
+  if (result) UpdateButtonsWindowRegion(this);
   return result;
 }

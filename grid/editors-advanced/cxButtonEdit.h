@@ -7,6 +7,10 @@
 
 #include "grid/editors/cxMaskEdit.h"
 
+// Gives the editor's window the whole frame as its region: a region cut to the text area would
+// leave the edit buttons outside the window, where no click reaches them.
+void UpdateButtonsWindowRegion(TcxCustomEdit* AEdit);
+
 class TcxCustomButtonEditProperties : public TcxCustomMaskEditProperties {
   DECLARE_CLASS(TcxCustomButtonEditProperties, TcxCustomMaskEditProperties)
 public:
@@ -26,8 +30,7 @@ class TcxCustomButtonEdit : public TcxCustomMaskEdit {
 public:
   explicit TcxCustomButtonEdit(TComponent* AOwner);
   TcxCustomButtonEditProperties* Properties() const;
-  // The window keeps the whole frame: a region cut to the text area would leave the buttons
-  // outside the window, where no click reaches them.
+  // The window keeps the whole frame (UpdateButtonsWindowRegion).
   bool RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
                         bool AIsMouseEvent) override;
 
