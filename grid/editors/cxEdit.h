@@ -1054,6 +1054,9 @@ protected:
 private:
   friend class TcxEditRepositoryItemListenerEditHelper;
   void PropertiesChangedHandler(TObject* Sender) { ApplyPropertiesChange(Sender); }
+  // After the repository item is unset or freed: the own properties' change hook and provider
+  // back, then RepositoryItemAssigned.
+  void ReturnToOwnProperties();
   void ClickTimerHandler(TObject*);
   bool IsLoadingOrDestroying() const;
   // IsFocused, except while a WM_KILLFOCUS is handled: then whether the focus goes to the

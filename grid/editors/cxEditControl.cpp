@@ -167,6 +167,9 @@ public:
     if (FEdit->FRepositoryItem != Sender) return;
     Sender->RemoveListener(this);
     FEdit->FRepositoryItem = nullptr;
+    // Back on its own properties as when the item is unset: their changes reach the editor
+    // again, and the kind hears of the switch.
+    FEdit->ReturnToOwnProperties();
   }
   void ItemPropertiesChanged(TcxEditRepositoryItem* Sender) override {
     if (FEdit->ComponentState().Contains(csLoading) || FEdit->IsInDestruction()) return;
@@ -306,12 +309,16 @@ void TcxCustomEdit::SetRepositoryItem(TcxEditRepositoryItem* Value) {
     Value->AddListener(FRepositoryListener.get());
     FRepositoryListener->ItemPropertiesChanged(Value);
     FProperties->SetOnPropertiesChanged({});
+    RepositoryItemAssigned();
   } else {
-    if (!IsLoadingOrDestroying())
-      FProperties->SetOnPropertiesChanged(
-          MakeEvent<&TcxCustomEdit::PropertiesChangedHandler>(this));
-    FProperties->SetIDefaultValuesProvider(FDataBinding->GetDefaultValuesProvider());
+    ReturnToOwnProperties();
   }
+}
+
+void TcxCustomEdit::ReturnToOwnProperties() {
+  if (!IsLoadingOrDestroying())
+    FProperties->SetOnPropertiesChanged(MakeEvent<&TcxCustomEdit::PropertiesChangedHandler>(this));
+  FProperties->SetIDefaultValuesProvider(FDataBinding->GetDefaultValuesProvider());
   RepositoryItemAssigned();
 }
 

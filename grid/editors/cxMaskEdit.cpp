@@ -211,6 +211,10 @@ void TcxCustomMaskEditProperties::ValidateDisplayValue(Variant& ADisplayValue, T
 
 TcxMaskEditCustomMode::~TcxMaskEditCustomMode() = default;
 
+TcxCustomMaskEditProperties* TcxMaskEditCustomMode::Properties() const {
+  return FEditor ? FEditor->GetProperties() : FProperties;
+}
+
 bool TcxMaskEditCustomMode::HasUsableEditor() const {
   return FEditor && !FEditor->IsInnerEditAbsent();
 }
@@ -712,7 +716,9 @@ void TcxCustomMaskEdit::CutToClipboard() {
 
 void TcxCustomMaskEdit::RepositoryItemAssigned() {
   TcxCustomTextEdit::RepositoryItemAssigned();
-  if (FMode) FMode->SetProperties(GetProperties());
+  // The mode follows the properties now in effect (on the item's change when one is set).
+  if (FMode && !RepositoryItem() && !IsInDestruction() && !ComponentState().Contains(csLoading))
+    ApplyPropertiesChange(GetProperties());
 }
 
 void TcxCustomMaskEdit::RefreshEmptyMaskText() {
@@ -730,7 +736,6 @@ void TcxCustomMaskEdit::ReplaceMode(TcxEditMaskKind AKind) {
 void TcxCustomMaskEdit::ApplyPropertiesChange(TObject* Sender) {
   if (!FMode || !InnerTextEdit()) return TcxCustomTextEdit::ApplyPropertiesChange(Sender);
   TcxCustomMaskEditProperties* p = GetProperties();
-  FMode->SetProperties(p);
   int savedStart = -1, savedLength = 0;
   {
     const bool locked = p->IsChangedLocked();

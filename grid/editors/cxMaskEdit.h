@@ -172,7 +172,10 @@ public:
 
   TcxCustomMaskEdit* Editor() const { return FEditor; }
   void SetEditor(TcxCustomMaskEdit* Value) { FEditor = Value; }
-  TcxCustomMaskEditProperties* Properties() const { return FProperties; }
+  // The editor's active properties (a repository item's ones may go at any time), else the
+  // properties the mode was made for.
+  TcxCustomMaskEditProperties* Properties() const;
+  // The properties of a mode without an editor.
   void SetProperties(TcxCustomMaskEditProperties* Value) { FProperties = Value; }
   // The mask text the mode was set up with.
   const AnsiString& MaskText() const { return FMaskText; }

@@ -180,6 +180,11 @@ TEST_F(MaskEditTest, UnfocusedStandardMaskShowsTheStoredFormUnlessBlanksAreKept)
     Pump();
     EXPECT_EQ(Shown(), c.Shown);
   }
+  // A half-filled entry of a mask whose cells are all required shows the same way.
+  Mask(emkStandard, "00:00;1;_");
+  Props()->SetKeepBlanksUnfocused(false);
+  E->SetEditValue(Variant(AnsiString("12:__")));
+  EXPECT_EQ(Shown(), "12:  ");
   // A regular expression shows the typed text as it is.
   Mask(emkRegExpr, "\\d+");
   E->SetEditValue(Variant(AnsiString("123")));
@@ -535,4 +540,86 @@ TEST_F(MaskEditTest, KeysTheMaskDoesNotUseGoToTheHost) {
   EXPECT_EQ(Shown(), "1_:__");
   E->SetOnAfterKeyDown({});
   Unfocus();
+}
+
+namespace {
+class TMaskItem : public TcxEditRepositoryItem {
+public:
+  explicit TMaskItem(TComponent* O)
+      : TcxEditRepositoryItem(O, TcxCustomEditPropertiesClass::Of<TcxMaskEditProperties>()) {}
+  TcxCustomMaskEditProperties* Mask() const {
+    return static_cast<TcxCustomMaskEditProperties*>(Properties());
+  }
+};
+} // namespace
+
+TEST_F(MaskEditTest, ARepositoryItemsMaskRulesTheEditorUntilTheItemGoes) {
+  Mask(emkStandard, "00:00;1;_");
+  auto item = std::make_unique<TMaskItem>(nullptr);
+  item->Mask()->SetMaskKind(emkRegExprEx);
+  item->Mask()->SetEditMask("\\d\\d-\\d\\d");
+  E->SetRepositoryItem(item.get());
+  Focus();
+  Script("12");
+  EXPECT_EQ(Shown(), "12-");
+  // A change of the item reaches the editor's mode.
+  item->Mask()->SetEditMask("\\d\\d/\\d\\d");
+  EXPECT_EQ(E->Mode()->MaskText(), "\\d\\d/\\d\\d");
+  // The item freed: the editor is back on its own mask, and typing touches nothing of the item.
+  item.reset();
+  E->SetEditValue(Variant::MakeNull());
+  Script("1234");
+  EXPECT_EQ(Shown(), "12:34");
+  EXPECT_EQ(E->Mode()->Properties(), E->OwnProperties());
+  // The own properties' changes reach the editor again.
+  Props()->SetEditMask("00-00;1;_");
+  EXPECT_EQ(E->Mode()->MaskText(), "00-00;1;_");
+  EXPECT_EQ(Shown(), "12-34");
+  Unfocus();
+}
+
+TEST_F(MaskEditTest, CharacterCaseFoldsTypedLetters) {
+  Props()->SetCharCase(ecUpperCase);
+  Mask(emkRegExpr, "[A-Z]+\\d");
+  Focus();
+  Script("ab1");
+  EXPECT_EQ(Shown(), "AB1");
+  Unfocus();
+  Props()->SetCharCase(ecNormal);
+  Mask(emkStandard, "LL-00;1;_");
+  Focus();
+  Script("xy12");
+  EXPECT_EQ(Shown(), "xy-12");
+  Unfocus();
+}
+
+// Random keys on generated patterns: whatever is typed, deleted or moved over, the text never
+// leaves the expression (each of its characters fits after those before it), in both
+// regular-expression kinds.
+TEST_F(MaskEditTest, RandomKeysKeepTheTextInsideTheExpression) {
+  TPatternGenerator generator(424242);
+  std::mt19937 keys(5);
+  static const char* const moves[] = {"<BS>",   "<DEL>", "<LEFT>",   "<RIGHT>",
+                                      "<HOME>", "<END>", "<S-LEFT>", "<S-RIGHT>"};
+  Props()->SetCaseInsensitive(false);
+  Props()->SetBeepOnError(false);
+  for (int p = 0; p < 25; ++p) {
+    const std::string pattern = generator.Pattern();
+    for (TcxEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+      SCOPED_TRACE(pattern + (kind == emkRegExprEx ? " (auto-complete)" : ""));
+      Mask(kind, pattern.c_str());
+      Props()->SetIgnoreMaskBlank(true); // every prefix the expression allows is valid
+      E->SetEditValue(Variant::MakeNull());
+      Focus();
+      std::string script;
+      for (int k = 0; k < 30; ++k) {
+        const std::string key =
+            keys() % 2 ? std::string(1, "abc"[keys() % 3]) : std::string(moves[keys() % 8]);
+        script += key;
+        Script(key);
+        ASSERT_TRUE(E->Mode()->IsValidText(Shown())) << "keys " << script << " show " << Shown();
+      }
+      Unfocus();
+    }
+  }
 }
