@@ -10,15 +10,11 @@
 
 #include "grid/editors-advanced/cxButtonEdit.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/editors-advanced/ScreenSession.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -119,13 +115,9 @@ TEST_F(ButtonEditTest, TheMaskOfTheMaskEditApplies) {
 // On the private X server: the button edit shows as its headless capture and a click on the
 // button made through the X server reaches OnButtonClick.
 TEST_F(ButtonEditTest, OnTheDisplayAClickOnTheButtonFiresTheEvent) {
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  TScreenSession screen;
+  if (!screen.Running()) GTEST_SKIP() << "Xvfb could not start";
+  const TXvfb& x = screen.X();
   F->Hide();
   InjectMouse(790, 590);
   TForm* f = MakeForm(40, 40, 240, 50);
@@ -137,8 +129,7 @@ TEST_F(ButtonEditTest, OnTheDisplayAClickOnTheButtonFiresTheEvent) {
   Pump();
   ExpectWindowOnScreenMatchesGolden(x, f->Handle(), "button_edit.png", 30);
   const TPoint p = OnButton(0);
-  RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove " + std::to_string(p.X) + " " +
-             std::to_string(p.Y) + " click 1 2>&1");
+  screen.ClickAt(p.X, p.Y);
   ASSERT_TRUE(PumpUntil([&] { return !Clicks.Indexes.empty(); }, nullptr, 5000))
       << "the click did not reach the button";
   EXPECT_EQ(Clicks.Indexes, std::vector<int>{0});

@@ -12,16 +12,12 @@
 #include "grid/editors-advanced/cxHyperLinkEdit.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/editors-advanced/ScreenSession.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/ShellFakes.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -221,13 +217,9 @@ TEST(HyperLinkProperties, AssignCopiesTheLinkSettings) {
 // On the private X server: the link shows underlined in its colour, and a click made through
 // the X server starts it in the test's opener.
 TEST_F(HyperLinkTest, OnTheDisplayAClickStartsTheLink) {
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  TScreenSession screen;
+  if (!screen.Running()) GTEST_SKIP() << "Xvfb could not start";
+  const TXvfb& x = screen.X();
   F->Hide();
   InjectMouse(790, 590);
   TForm* f = MakeForm(40, 40, 240, 50);
@@ -239,8 +231,7 @@ TEST_F(HyperLinkTest, OnTheDisplayAClickStartsTheLink) {
   Pump();
   ExpectWindowOnScreenMatchesGolden(x, f->Handle(), "hyperlink.png", 30);
   const TPoint p = At(e, 30, 10);
-  RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove " + std::to_string(p.X) + " " +
-             std::to_string(p.Y) + " click 1 2>&1");
+  screen.ClickAt(p.X, p.Y);
   ASSERT_TRUE(PumpUntil([&] { return !Opened.empty(); }, nullptr, 5000)) << "nothing started";
   EXPECT_EQ(Opened[0].Target, "https://example.org/rapor");
   EXPECT_EQ(Opened.size(), 1u);

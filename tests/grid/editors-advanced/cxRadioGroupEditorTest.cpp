@@ -15,15 +15,11 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/editors-advanced/ScreenSession.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -350,20 +346,12 @@ TEST(RadioGroupCell, TheCellPaintsTheCheckedItemsDotThroughTheRadioGlyphs) {
 
 bool Await(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
 
-void Xdo(const TXvfb& X, const std::string& Args) {
-  RunCommand("DISPLAY=" + X.Display() + " xdotool " + Args + " 2>&1");
-}
-
 // On the private X server: the groups in each look show as their golden picture, a click
 // chooses an item and the arrow keys move the choice; the screen shows the headless capture.
 TEST_F(RadioGroupTest, OnTheDisplayAClickAndTheArrowKeysChooseItems) {
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  TScreenSession screen;
+  if (!screen.Running()) GTEST_SKIP() << "Xvfb could not start";
+  const TXvfb& x = screen.X();
   F->Hide();
   InjectMouse(790, 590);
   TForm* f = MakeForm(40, 40, 420, 130);
@@ -389,15 +377,15 @@ TEST_F(RadioGroupTest, OnTheDisplayAClickAndTheArrowKeysChooseItems) {
   TcxRadioGroup* g = groups[0];
   TcxCustomRadioGroupButton* b = g->Buttons(2);
   const TPoint at = b->ClientToScreen(TPoint(6, b->Height() / 2));
-  Xdo(x, "mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1");
+  screen.ClickAt(at.X, at.Y);
   ASSERT_TRUE(Await([&] { return g->ItemIndex() == 2; })) << "the click chose nothing";
   EXPECT_EQ(Describe(g->EditValue()), Describe(Variant(30)));
   EXPECT_TRUE(b->Focused());
   // Standalone, the arrows go through the group's buttons in turn.
-  Xdo(x, "key Up");
+  screen.Xdotool("key Up");
   ASSERT_TRUE(Await([&] { return g->ItemIndex() == 1; })) << "Up moved nothing";
   EXPECT_EQ(Describe(g->EditValue()), Describe(Variant(20)));
-  Xdo(x, "key Up");
+  screen.Xdotool("key Up");
   ASSERT_TRUE(Await([&] { return g->ItemIndex() == 0; }));
   EXPECT_TRUE(g->Buttons(0)->Checked());
   EXPECT_FALSE(g->Buttons(2)->Checked());
