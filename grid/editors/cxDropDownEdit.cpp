@@ -682,10 +682,6 @@ void TcxCustomDropDownEdit::MouseDown(TMouseButton Button, TShiftState Shift, in
 bool TcxCustomDropDownEdit::RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
                                              bool AIsMouseEvent) {
   const bool result = TcxCustomMaskEdit::RefreshContainer(P, Button, Shift, AIsMouseEvent);
-  // The window keeps the whole frame interior: a region cut to the text area would leave the
-  // drop-down button outside the window, where no click reaches it.
-  if (result && HandleAllocated())
-    UpdateEditWindowRegion(ViewInfo(), Handle(), &ViewInfo()->BorderRect);
   if (HasPopupWindow() && ViewInfo()->HasPressedButton && ViewInfo()->PressedButton < 0) {
     // A press on the drop-down button over the open popup closes it; the button stays up.
     CloseUp(false);

@@ -1027,6 +1027,9 @@ protected:
   virtual void RefreshDisplayState() {}
   virtual bool AcceptsActivationKey(char) { return true; }
   virtual bool ExcludesInnerEditFromRepaint() const { return false; }
+  // The area the window's region is cut to (before the painted border is added); null for the
+  // view info's text area.
+  virtual const TRect* WindowRegionArea() { return nullptr; }
   virtual bool CheckKeyDownEditing(Word& Key, TShiftState Shift);
   virtual bool CheckKeyPressEditing(char& Key);
   virtual void RepositoryItemAssigned() {}

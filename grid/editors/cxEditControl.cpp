@@ -858,7 +858,7 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& P, int Button, TShiftState Sh
   const bool changed = ViewInfo()->Repaint(this, previous.get(), excluded);
   if (AIsMouseEvent && !changed) return false;
   AdjustInnerControlBounds();
-  UpdateEditWindowRegion(ViewInfo(), Handle());
+  UpdateEditWindowRegion(ViewInfo(), Handle(), WindowRegionArea());
   if (AIsMouseEvent && changed) ProcessButtonStates(previous.get());
   return true;
 }

@@ -612,9 +612,6 @@ void TcxCustomSpinEdit::StopTracking() {
 bool TcxCustomSpinEdit::RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
                                          bool AIsMouseEvent) {
   const bool r = TcxCustomMaskEdit::RefreshContainer(P, Button, Shift, AIsMouseEvent);
-  // The text kinds' region covers their text area only: the spin buttons must stay in the
-  // window to be seen and pressed.
-  if (r && HandleAllocated()) UpdateEditWindowRegion(ViewInfo(), Handle(), &ViewInfo()->BorderRect);
   if (FTimer && FPressedState == 0 && ViewInfo()->PressedButton < 0) StopTracking();
   return r;
 }

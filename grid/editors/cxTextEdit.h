@@ -633,6 +633,9 @@ protected:
 
   bool RefreshContainer(const TPoint& P, int Button, TShiftState Shift,
                         bool AIsMouseEvent) override;
+  // With edit buttons the whole frame interior: a region cut to the text area would leave the
+  // buttons outside the window, where no click reaches them.
+  const TRect* WindowRegionArea() override;
   // An empty region while the view info paints the text, so that the native edit does not show
   // its own text over it.
   void CalculateChildRegionRect(const TRect& AVisibleBounds, TControl* AChild, TRect& R,

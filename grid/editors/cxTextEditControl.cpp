@@ -632,6 +632,10 @@ bool TcxCustomTextEdit::RefreshContainer(const TPoint& P, int Button, TShiftStat
   return changed;
 }
 
+const TRect* TcxCustomTextEdit::WindowRegionArea() {
+  return ViewInfo()->ButtonCount() > 0 ? &ViewInfo()->BorderRect : nullptr;
+}
+
 void TcxCustomTextEdit::CalculateChildRegionRect(const TRect& AVisibleBounds, TControl* AChild,
                                                  TRect& R, bool& AHasRegion) {
   if (AChild == FInnerEdit && !ExcludesInnerEditFromRepaint()) {

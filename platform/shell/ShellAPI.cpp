@@ -55,6 +55,9 @@ public:
   int Open(const TShellOpenRequest& R) override {
     std::string program = ToOsPath(FProgram);
     std::string target = R.IsUrl ? Cp1254ToUtf8(R.Target) : ToOsPath(R.Target);
+    // The opener would read a leading "-" as an option of its own; ShellExecute only hands
+    // over URLs and absolute paths, so such a target is not a document.
+    if (target.empty() || target.front() == '-') return SE_ERR_FNF;
     char* argv[] = {program.data(), target.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -92,6 +92,41 @@ TEST_F(ShellOpenFixture, FailuresAreResultsOnly) {
   EXPECT_FALSE(ShellOpenDocument(Dir.File("report.xls")));
 }
 
+// A text from the data that starts with "-" never reaches the opener as an option: a relative
+// name becomes an absolute path, a missing one is not opened, and no such text is a URL.
+TEST_F(ShellOpenFixture, ATextStartingWithADashIsNoOptionOfTheOpener) {
+  WriteFileBytes(Dir.File("-h"), "x");
+  struct Case {
+    const char* File;
+    intptr_t Result;
+    std::string Target; // empty: nothing opened
+  };
+  const Case cases[] = {
+      {"-h", 42, Dir.File("-h")},
+      {"--version", SE_ERR_FNF, ""},
+      {"-x:--help", SE_ERR_FNF, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    Requests.clear();
+    EXPECT_EQ(
+        ShellResultCode(ShellExecute(nullptr, "OPEN", c.File, nullptr, Dir.Path().c_str(), 3)),
+        c.Result);
+    if (c.Target.empty()) {
+      EXPECT_TRUE(Requests.empty());
+    } else {
+      ASSERT_EQ(Requests.size(), 1u);
+      EXPECT_EQ(Requests[0].Target, c.Target);
+      EXPECT_FALSE(Requests[0].IsUrl);
+    }
+  }
+  // The real opener refuses such a target from any other caller.
+  TShellOpenRequest r;
+  r.Verb = "open";
+  r.Target = "--help";
+  EXPECT_EQ(CreateSpawnShellOpener(Dir.File("never-run"))->Open(r), SE_ERR_FNF);
+}
+
 TEST_F(ShellOpenFixture, ShellExecuteExReportsThroughTheRecord) {
   SHELLEXECUTEINFO info;
   info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;

@@ -1,0 +1,255 @@
+// The hyperlink edit.
+
+#include "grid/editors-advanced/cxHyperLinkEdit.h"
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "platform/shell/ShellAPI.h"
+#include "platform/user/WinUser.h"
+
+IMPLEMENT_CLASS_FACTORY(TcxCustomHyperLinkEditProperties, TcxCustomTextEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxHyperLinkEditProperties, TcxCustomHyperLinkEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxHyperLinkEditViewInfo, TcxCustomTextEditViewInfo)
+IMPLEMENT_CLASS_FACTORY(TcxHyperLinkEditViewData, TcxCustomTextEditViewData)
+IMPLEMENT_CLASS_FACTORY(TcxCustomHyperLinkEdit, TcxCustomTextEdit)
+IMPLEMENT_CLASS_FACTORY(TcxHyperLinkEdit, TcxCustomHyperLinkEdit)
+
+namespace {
+const bool HyperLinkRegistered = [] {
+  GetRegisteredEditProperties()->Register(
+      &TcxHyperLinkEditProperties::ClassInfoData,
+      "HyperLink|Represents a text editor with hyperlink functionality");
+  return true;
+}();
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Properties
+
+TcxCustomHyperLinkEditProperties::TcxCustomHyperLinkEditProperties(TPersistent* AOwner)
+    : TcxCustomTextEditProperties(AOwner) {
+  SetAutoSelect(false);
+}
+
+void TcxCustomHyperLinkEditProperties::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TcxCustomHyperLinkEditProperties*>(Source);
+  if (!src) {
+    TcxCustomTextEditProperties::Assign(Source);
+    return;
+  }
+  BeginUpdate();
+  TcxCustomTextEditProperties::Assign(Source);
+  FLinkColor = src->FLinkColor;
+  FSingleClick = src->FSingleClick;
+  FStartKey = src->FStartKey;
+  FOnStartClick = src->FOnStartClick;
+  EndUpdate(true);
+}
+
+TcxCustomEditClass TcxCustomHyperLinkEditProperties::GetContainerClass() const {
+  return TcxCustomEditClass::Of<TcxHyperLinkEdit>();
+}
+TcxCustomEditViewDataClass TcxCustomHyperLinkEditProperties::GetViewDataClass() const {
+  return TcxCustomEditViewDataClass::Of<TcxHyperLinkEditViewData>();
+}
+TcxCustomEditViewInfoClass TcxCustomHyperLinkEditProperties::GetViewInfoClass() const {
+  return TcxCustomEditViewInfoClass::Of<TcxHyperLinkEditViewInfo>();
+}
+
+int TcxCustomHyperLinkEditProperties::GetSupportedOperations() {
+  int ops = TcxCustomTextEditProperties::GetSupportedOperations();
+  if (FSingleClick) ops |= esoHotTrack;
+  return ops;
+}
+
+void TcxCustomHyperLinkEditProperties::SetLinkColor(TColor Value) {
+  if (!SetIfChanged(FLinkColor, Value)) return;
+  Changed();
+}
+
+void TcxCustomHyperLinkEditProperties::SetSingleClick(bool Value) {
+  if (!SetIfChanged(FSingleClick, Value)) return;
+  Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// View data and view info
+
+void TcxHyperLinkEditViewInfo::Assign(TcxContainerViewInfo* Source) {
+  TcxCustomTextEditViewInfo::Assign(Source);
+  if (auto* src = dynamic_cast<TcxHyperLinkEditViewInfo*>(Source)) {
+    LinkColor = src->LinkColor;
+    SingleClick = src->SingleClick;
+  }
+}
+
+bool TcxHyperLinkEditViewInfo::IsHotTrack() const {
+  return TcxCustomTextEditViewInfo::IsHotTrack() || SingleClick;
+}
+
+void TcxHyperLinkEditViewInfo::PrepareTextFont(TFont* AFont) {
+  TFontStyles styles = AFont->Style();
+  styles.Include(fsUnderline);
+  AFont->SetStyle(styles);
+  if (Focused) AFont->SetColor(LinkColor);
+  else if (IsInplace && IsHost) AFont->SetColor(TextColor);
+  else AFont->SetColor(LinkColor);
+}
+
+void TcxHyperLinkEditViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABounds,
+                                         bool AIsMouseEvent, TcxCustomEditViewInfo* AViewInfo,
+                                         TShiftState AShift, int AButton, const TPoint& P) {
+  auto& vi = static_cast<TcxHyperLinkEditViewInfo&>(*AViewInfo);
+  auto* p = static_cast<TcxCustomHyperLinkEditProperties*>(GetProperties());
+  vi.LinkColor = p->LinkColor();
+  vi.SingleClick = p->SingleClick();
+  TcxCustomTextEditViewData::Calculate(ACanvas, ABounds, AIsMouseEvent, AViewInfo, AShift, AButton,
+                                       P);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The control
+
+TcxCustomHyperLinkEdit::TcxCustomHyperLinkEdit(TComponent* AOwner)
+    : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxHyperLinkEditProperties>(),
+                        TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {
+  InnerTextEdit()->SetOnMouseDown(MakeEvent<&TcxCustomHyperLinkEdit::InnerMouseDown>(this));
+  InnerTextEdit()->SetOnMouseUp(MakeEvent<&TcxCustomHyperLinkEdit::InnerMouseUp>(this));
+  InnerTextEdit()->SetOnMouseMove(MakeEvent<&TcxCustomHyperLinkEdit::InnerMouseMove>(this));
+}
+
+TcxCustomHyperLinkEdit::~TcxCustomHyperLinkEdit() {
+  if (TcxCustomInnerTextEdit* inner = InnerTextEdit()) {
+    inner->SetOnMouseDown({});
+    inner->SetOnMouseUp({});
+    inner->SetOnMouseMove({});
+  }
+}
+
+TcxCustomHyperLinkEditProperties* TcxCustomHyperLinkEdit::Properties() const {
+  return static_cast<TcxCustomHyperLinkEditProperties*>(ActiveProperties());
+}
+
+void TcxCustomHyperLinkEdit::DoStartLink() {
+  TcxCustomHyperLinkEditProperties* p = Properties();
+  if (p->OnStartClick()) {
+    p->OnStartClick()(this);
+    return;
+  }
+  AnsiString text;
+  GetDisplayText(text);
+  if (Trim(text).empty()) return;
+  // The shell hands the text to the desktop's handler as one argument, never through a
+  // command interpreter; its answer is not reported.
+  ShellExecute(nullptr, "OPEN", text.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+}
+
+void TcxCustomHyperLinkEdit::KeyDown(Word& Key, TShiftState Shift) {
+  const TShortCut sc =
+      ShortCut(Key, Shift.Contains(ssShift), Shift.Contains(ssCtrl), Shift.Contains(ssAlt));
+  if (sc != 0 && sc == Properties()->StartKey()) {
+    DoStartLink();
+    Key = 0;
+    return;
+  }
+  TcxCustomTextEdit::KeyDown(Key, Shift);
+}
+
+void TcxCustomHyperLinkEdit::LinkMouseDown(TShiftState Shift, TPoint P) {
+  if (Shift.Contains(ssDouble) && !Properties()->SingleClick() &&
+      PtInRect(ViewInfo()->ClientRect, P))
+    DoStartLink();
+}
+
+void TcxCustomHyperLinkEdit::LinkMouseUp(TPoint P) {
+  if (Properties()->SingleClick() && PtInRect(ViewInfo()->ClientRect, P) && GetSelLength() == 0)
+    DoStartLink();
+}
+
+void TcxCustomHyperLinkEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TcxCustomTextEdit::MouseDown(Button, Shift, X, Y);
+  if (Button == mbLeft) LinkMouseDown(Shift, Point(X, Y));
+}
+
+void TcxCustomHyperLinkEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TcxCustomTextEdit::MouseUp(Button, Shift, X, Y);
+  if (Button == mbLeft) LinkMouseUp(Point(X, Y));
+}
+
+// The native edit covers the content: its presses and releases are the editor's.
+void TcxCustomHyperLinkEdit::InnerMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X,
+                                            int Y) {
+  if (Button != mbLeft) return;
+  TWinControl* inner = InnerEdit();
+  LinkMouseDown(Shift, Point(X + inner->Left(), Y + inner->Top()));
+}
+
+void TcxCustomHyperLinkEdit::InnerMouseUp(TObject*, TMouseButton Button, TShiftState, int X,
+                                          int Y) {
+  if (Button != mbLeft) return;
+  TWinControl* inner = InnerEdit();
+  LinkMouseUp(Point(X + inner->Left(), Y + inner->Top()));
+}
+
+void TcxCustomHyperLinkEdit::InnerMouseMove(TObject*, TShiftState, int, int) {
+  if (Properties()->SingleClick()) ShowHandCursor();
+}
+
+void TcxCustomHyperLinkEdit::RestoreCursor() {
+  if (!FHandShown) return;
+  FHandShown = false;
+  SetCursor(FPreviousCursor);
+  InnerEdit()->SetCursor(FPreviousInnerCursor);
+}
+
+void TcxCustomHyperLinkEdit::ApplyPropertiesChange(TObject* Sender) {
+  TcxCustomTextEdit::ApplyPropertiesChange(Sender);
+  if (!Properties()->SingleClick()) RestoreCursor();
+}
+
+void TcxCustomHyperLinkEdit::ShowHandCursor() {
+  if (Cursor() == crHandPoint) return;
+  FPreviousCursor = Cursor();
+  FPreviousInnerCursor = InnerEdit()->Cursor();
+  FHandShown = true;
+  SetCursor(crHandPoint);
+  InnerEdit()->SetCursor(crHandPoint);
+}
+
+void TcxCustomHyperLinkEdit::MouseEnterControl(TControl* AControl) {
+  TcxCustomTextEdit::MouseEnterControl(AControl);
+  if (Properties()->SingleClick()) ShowHandCursor();
+}
+
+void TcxCustomHyperLinkEdit::MouseLeaveControl(TControl* AControl) {
+  TcxCustomTextEdit::MouseLeaveControl(AControl);
+  if (Properties()->SingleClick()) RestoreCursor();
+}
+
+void TcxCustomHyperLinkEdit::ActivateByMouse(TShiftState AShift, int X, int Y,
+                                             TcxCustomEditData*& AEditData) {
+  if (IsInplace() && Properties()->SingleClick() && Cursor() != crHandPoint) {
+    ShowHandCursor();
+    ::SetCursor(Screen->Cursors(crHandPoint));
+  }
+  TcxCustomTextEdit::ActivateByMouse(AShift, X, Y, AEditData);
+}
+
+void TcxCustomHyperLinkEdit::SelectAll() {
+  if (IsInplace() && Properties()->SingleClick()) return;
+  TcxCustomTextEdit::SelectAll();
+}
+
+void TcxCustomHyperLinkEdit::UpdateInnerEditAppearance() {
+  TcxCustomTextEdit::UpdateInnerEditAppearance();
+  TWinControl* inner = InnerEdit();
+  if (!inner) return;
+  TFont* font = static_cast<TCustomEdit*>(inner)->Font();
+  TFontStyles styles = font->Style();
+  styles.Include(fsUnderline);
+  font->SetStyle(styles);
+  font->SetColor(Properties()->LinkColor());
+}
