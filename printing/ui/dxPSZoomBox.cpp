@@ -476,6 +476,7 @@ void TdxZoomFactorComboEdit::Dispatch(TMessage& Message) {
     break;
   }
   case WM_NCLBUTTONDOWN:
+  case WM_NCLBUTTONDBLCLK: // a quick second press on the button toggles again
     if (Message.WParam == HTBORDER) {
       if (CanFocus() && !Focused()) SetFocus();
       SetButtonPressed(true);
