@@ -196,11 +196,12 @@ void TfmZoom::LoadControls() {
   switch (FPreview->ZoomMode()) {
   case pzmPageWidth: rbtnPageWidth->SetChecked(true); break;
   case pzmPages: {
-    const int c = FPreview->GetColumnCount();
-    (c == 1   ? rbtnWholePage
-     : c == 2 ? rbtnTwoPages
-     : c == 4 ? rbtnFourPages
-              : rbtnManyPages)
+    // "Four Pages" shows two columns of two rows: the rows tell it from "Two Pages".
+    const int c = FPreview->GetColumnCount(), r = FPreview->GetVisibleRowCount();
+    (c == 1                         ? rbtnWholePage
+     : c == 2 && r == 1             ? rbtnTwoPages
+     : (c == 2 && r == 2) || c == 4 ? rbtnFourPages
+                                    : rbtnManyPages)
         ->SetChecked(true);
     break;
   }
@@ -228,7 +229,9 @@ bool TfmZoom::Execute() {
 void TfmZoom::ApplyTo(TCustomdxPreview* Preview) {
   Preview->SetZoomMode(FPreview->ZoomMode());
   Preview->SetPageXYCount(FPreview->GetColumnCount(), FPreview->GetVisibleRowCount());
-  Preview->SetZoomFactor(FPreview->ZoomFactor());
+  // In page width and pages the preview works its own factor out for its own client area; a
+  // factor set from the hidden copy would switch it back to a fixed zoom.
+  if (FPreview->ZoomMode() == pzmNone) Preview->SetZoomFactor(FPreview->ZoomFactor());
 }
 
 void TfmZoom::RepaintPanels() {
