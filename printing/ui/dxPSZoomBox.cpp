@@ -313,6 +313,9 @@ void TdxZoomFactorComboEdit::DropDown() {
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   DrawFrame();
   if (CanFocus() && !Focused()) SetFocus();
+  // The box holds the mouse while the list is open and hands the list what happens over it:
+  // the list never takes the activation, and a press anywhere else closes it.
+  if (IsWindowVisible(Handle())) SetCapture(Handle());
   if (FOnDropDown) FOnDropDown(this);
 }
 
@@ -450,8 +453,49 @@ void TdxZoomFactorComboEdit::DrawFrame() {
   ReleaseDC(Handle(), dc);
 }
 
+bool TdxZoomFactorComboEdit::RouteCapturedMouse(TMessage& Message) {
+  if (!FDroppedDown || GetCapture() != Handle() || !FListBox || !FListBox->HandleAllocated())
+    return false;
+  const TPoint screen =
+      ClientToScreen(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+  TRect list;
+  GetWindowRect(FListBox->Handle(), &list);
+  if (PtInRect(list, screen)) {
+    const TPoint p = FListBox->ScreenToClient(screen);
+    SendMessage(FListBox->Handle(), Message.Msg, Message.WParam, MakeLParam(p.X, p.Y));
+    return true;
+  }
+  if (Message.Msg == WM_MOUSEMOVE) return false;
+  if (Message.Msg == WM_LBUTTONUP) {
+    SetButtonPressed(false);
+    return true;
+  }
+  // A press off the list closes it; on the button it is the toggle's second half.
+  TRect wr;
+  GetWindowRect(Handle(), &wr);
+  if (Message.Msg != WM_RBUTTONUP) {
+    SetButtonPressed(PtInRect(ButtonRect(), TPoint(screen.X - wr.Left, screen.Y - wr.Top)));
+    CloseUp(false);
+  }
+  return true;
+}
+
 void TdxZoomFactorComboEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+  case WM_MOUSEMOVE:
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+  case WM_LBUTTONUP:
+  case WM_RBUTTONDOWN:
+  case WM_RBUTTONUP:
+    if (RouteCapturedMouse(Message)) return;
+    if (Message.Msg == WM_LBUTTONUP) SetButtonPressed(false);
+    // While the list is open a right click gets only the default handling.
+    if (Message.Msg == WM_RBUTTONUP && FDroppedDown) {
+      DefaultHandler(Message);
+      return;
+    }
+    break;
   case WM_NCCALCSIZE: {
     TRect* r = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
                               : reinterpret_cast<TRect*>(Message.LParam);
@@ -484,8 +528,7 @@ void TdxZoomFactorComboEdit::Dispatch(TMessage& Message) {
       return;
     }
     break;
-  case WM_NCLBUTTONUP:
-  case WM_LBUTTONUP: SetButtonPressed(false); break;
+  case WM_NCLBUTTONUP: SetButtonPressed(false); break;
   case WM_NCMOUSEMOVE:
     if (Message.WParam != HTBORDER) SetButtonPressed(false);
     break;
@@ -522,7 +565,6 @@ void TdxZoomFactorComboEdit::Dispatch(TMessage& Message) {
       CloseUp(false);
     break;
   case WM_CONTEXTMENU:
-  case WM_RBUTTONUP:
     if (FDroppedDown) {
       DefaultHandler(Message);
       return;

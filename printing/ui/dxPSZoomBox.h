@@ -131,6 +131,9 @@ private:
   // Handles one key of a key-down message; true when it was consumed.
   bool HandleKey(Word Key, bool Alt);
   void SetButtonPressed(bool Value);
+  // A mouse message while the box holds the mouse for its open list: handed to the list over
+  // it, closing the list for a press elsewhere. True when it was taken.
+  bool RouteCapturedMouse(TMessage& Message);
 
   TCustomImageList* FDisabledImages = nullptr;
   TCustomImageList* FImages = nullptr;

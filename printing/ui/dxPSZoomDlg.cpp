@@ -405,8 +405,11 @@ void TfmZoom::PaintPreview(TObject*) {
             window.Top + MulDiv(b.Bottom, window.Width(), previewW) + 4);
     if (r.Width() < window.Width()) OffsetRect(&r, 1, 0);
     if (r.Top >= window.Bottom) break;
+    // A flat sheet: a shadow outline around the window-coloured page.
     c->Brush()->SetColor(clWindow);
-    DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_MIDDLE | BF_FLAT);
+    c->FillRect(r);
+    c->Brush()->SetColor(cl3DDkShadow);
+    c->FrameRect(r);
   }
   SelectClipRgn(dc, nullptr);
   DeleteObject(clip);
