@@ -193,30 +193,18 @@ TStrings* TdxZoomFactorComboEdit::Items() const { return FItems.get(); }
 void TdxZoomFactorComboEdit::SetItems(TStrings* Value) { FItems->Assign(Value); }
 
 void TdxZoomFactorComboEdit::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImagesLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImagesLink.get());
-    FImages->FreeNotification(this);
-  }
+  if (FImages.Get() == Value) return;
+  if (FImages) FImages->UnRegisterChanges(FImagesLink.get());
+  FImages.Set(Value);
+  if (Value) Value->RegisterChanges(FImagesLink.get());
   ImagesChanged(nullptr);
 }
 
 void TdxZoomFactorComboEdit::SetDisabledImages(TCustomImageList* Value) {
-  if (FDisabledImages == Value) return;
-  if (FDisabledImages) {
-    FDisabledImages->UnRegisterChanges(FDisabledImagesLink.get());
-    FDisabledImages->RemoveFreeNotification(this);
-  }
-  FDisabledImages = Value;
-  if (FDisabledImages) {
-    FDisabledImages->RegisterChanges(FDisabledImagesLink.get());
-    FDisabledImages->FreeNotification(this);
-  }
+  if (FDisabledImages.Get() == Value) return;
+  if (FDisabledImages) FDisabledImages->UnRegisterChanges(FDisabledImagesLink.get());
+  FDisabledImages.Set(Value);
+  if (Value) Value->RegisterChanges(FDisabledImagesLink.get());
   ImagesChanged(nullptr);
 }
 
@@ -228,10 +216,11 @@ void TdxZoomFactorComboEdit::ImagesChanged(TObject*) {
 
 void TdxZoomFactorComboEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomEdit::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FImages) SetImages(nullptr);
-  if (AComponent == FDisabledImages) SetDisabledImages(nullptr);
-  if (AComponent == FListBox) FListBox = nullptr;
+  // A list being freed has dropped its change links itself.
+  if (FImages.Notification(AComponent, Operation) ||
+      FDisabledImages.Notification(AComponent, Operation))
+    ImagesChanged(nullptr);
+  if (Operation == opRemove && AComponent == FListBox) FListBox = nullptr;
 }
 
 void TdxZoomFactorComboEdit::SetFlat(bool Value) {

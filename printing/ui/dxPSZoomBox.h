@@ -69,13 +69,13 @@ public:
   explicit TdxZoomFactorComboEdit(TComponent* AOwner);
   ~TdxZoomFactorComboEdit() override;
 
-  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  TCustomImageList* DisabledImages() const { return FDisabledImages.Get(); }
   void SetDisabledImages(TCustomImageList* Value);
   int DropDownCount() const { return FDropDownCount; }
   void SetDropDownCount(int Value) { FDropDownCount = std::max(1, Value); }
   bool Flat() const { return FFlat; }
   void SetFlat(bool Value);
-  TCustomImageList* Images() const { return FImages; }
+  TCustomImageList* Images() const { return FImages.Get(); }
   void SetImages(TCustomImageList* Value);
   int ItemIndex() const { return FItemIndex; }
   // Clamped to -1 .. count - 1; the text becomes the entry's string ("" for -1) on a change.
@@ -135,8 +135,8 @@ private:
   // it, closing the list for a press elsewhere. True when it was taken.
   bool RouteCapturedMouse(TMessage& Message);
 
-  TCustomImageList* FDisabledImages = nullptr;
-  TCustomImageList* FImages = nullptr;
+  TComponentRef<TCustomImageList> FDisabledImages{this};
+  TComponentRef<TCustomImageList> FImages{this};
   std::unique_ptr<TChangeLink> FDisabledImagesLink, FImagesLink;
   std::unique_ptr<TdxComboEditStrings> FItems;
   std::vector<TEntry> FEntries;    // one per item, same index

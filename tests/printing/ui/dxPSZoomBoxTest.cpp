@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "PSControlsTestSupport.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 
@@ -211,6 +212,20 @@ TEST_F(ZoomBoxTest, TheButtonTogglesTheListAndADisabledEntryCannotBePicked) {
   ASSERT_TRUE(Box->DroppedDown());
   ClickButton();
   EXPECT_FALSE(Box->DroppedDown());
+}
+
+TEST_F(ZoomBoxTest, PicturesSetTheRowHeightAndAFreedListIsDropped) {
+  auto* images = new TImageList(nullptr);
+  images->SetHeight(20);
+  Box->SetImages(images);
+  EXPECT_EQ(Box->ListBox()->ItemHeight(), 22);
+  delete images;
+  EXPECT_EQ(Box->Images(), nullptr);
+  EXPECT_EQ(Box->ListBox()->ItemHeight(), 16);
+  Box->DropDown(); // draws the entries without the freed list
+  Pump();
+  EXPECT_TRUE(Box->DroppedDown());
+  Box->CloseUp(false);
 }
 
 TEST_F(ZoomBoxTest, NearTheBottomOfTheScreenTheListOpensAbove) {
