@@ -90,16 +90,7 @@ TdxfmOptions::TdxfmOptions(TComponent* AOwner) : TCustomdxPSForm(AOwner, 0) {
   chbxZoomOnRoll = Make<TCheckBox>(gbxZoomOpt, this, "chbxZoomOnRoll", 164, 24, 244, 17);
   chbxZoomOnRoll->SetCaption(LoadResString(&sdxOptionsZoomOnRoll));
 
-  btnOk = Make<TButton>(this, this, "btnOk", 0, 0, 75, 23);
-  btnOk->SetCaption(LoadResString(&sdxBtnOK));
-  btnOk->SetDefault(true);
-  btnOk->SetModalResult(mrOk);
-  btnCancel = Make<TButton>(this, this, "btnCancel", 0, 0, 75, 23);
-  btnCancel->SetCaption(LoadResString(&sdxBtnCancel));
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
-  btnHelp = Make<TButton>(this, this, "btnHelp", 0, 0, 75, 23);
-  btnHelp->SetCaption(LoadResString(&sdxBtnHelp));
+  dxpsdlg::MakeDialogButtons(this, btnOk, "btnOk", btnCancel, btnHelp);
 
   // The run-time controls, each at its place-holder's bounds and after it in the tab order.
   const TRect cr = bvlMarginColorHolder->BoundsRect();

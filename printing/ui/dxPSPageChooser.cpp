@@ -164,9 +164,8 @@ void TfmPageChooser::ApplyChoice(int Columns, int Rows, bool Grow) {
   const int oldCols = FSelCols, oldRows = FSelRows;
   FSelCols = Columns;
   FSelRows = Rows;
+  // Every cell inside the larger of the two selections may have changed its state.
   InvalidateCells(std::max(oldCols, Columns), std::max(oldRows, Rows), 0, 0);
-  (void)oldCols;
-  (void)oldRows;
   if (HandleAllocated()) {
     TRect strip = CaptionRect();
     InvalidateRect(Handle(), &strip, false);

@@ -122,16 +122,7 @@ TfmZoom::TfmZoom(TComponent* AOwner) : TCustomdxPSForm(AOwner, 0) {
   bvlFontPreviewHolder = Make<TBevel>(gbxPreview, this, "bvlFontPreviewHolder", 8, 164, 182, 62);
   bvlFontPreviewHolder->SetVisible(false);
 
-  btnOK = Make<TButton>(this, this, "btnOK", 0, 0, 75, 23);
-  btnOK->SetCaption(LoadResString(&sdxBtnOK));
-  btnOK->SetDefault(true);
-  btnOK->SetModalResult(mrOk);
-  btnCancel = Make<TButton>(this, this, "btnCancel", 0, 0, 75, 23);
-  btnCancel->SetCaption(LoadResString(&sdxBtnCancel));
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
-  btnHelp = Make<TButton>(this, this, "btnHelp", 0, 0, 75, 23);
-  btnHelp->SetCaption(LoadResString(&sdxBtnHelp));
+  dxpsdlg::MakeDialogButtons(this, btnOK, "btnOK", btnCancel, btnHelp);
 
   // The hidden preview evaluates zoom modes and page placement with the real preview's size.
   FPreview = new TdxPreview(this);
