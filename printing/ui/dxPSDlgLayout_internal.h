@@ -3,6 +3,7 @@
 // its parent, a fixed-size label, and the OK / Cancel / Help row.
 
 #include "platform/forms/StdCtrls.h"
+#include "printing/ui/dxPSDlgRes.h"
 #include "printing/ui/dxPSForm.h"
 
 namespace dxpsdlg {
@@ -25,6 +26,22 @@ inline TLabel* MakeLabel(TWinControl* Parent, TComponent* Owner, const char* Nam
   l->SetBounds(X, Y, W, H);
   l->SetCaption(Text);
   return l;
+}
+
+// The OK (default), Cancel (cancel) and Help buttons of a dialog, 75 x 23, unplaced; the names
+// are the dialog's own.
+inline void MakeDialogButtons(TCustomdxPSForm* Form, TButton*& OK, const char* OKName,
+                              TButton*& Cancel, TButton*& Help) {
+  OK = Make<TButton>(Form, Form, OKName, 0, 0, 75, 23);
+  OK->SetCaption(LoadResString(&sdxBtnOK));
+  OK->SetDefault(true);
+  OK->SetModalResult(mrOk);
+  Cancel = Make<TButton>(Form, Form, "btnCancel", 0, 0, 75, 23);
+  Cancel->SetCaption(LoadResString(&sdxBtnCancel));
+  Cancel->SetCancel(true);
+  Cancel->SetModalResult(mrCancel);
+  Help = Make<TButton>(Form, Form, "btnHelp", 0, 0, 75, 23);
+  Help->SetCaption(LoadResString(&sdxBtnHelp));
 }
 
 // OK, Cancel and Help right-aligned at Right on the row at Top. Help shows only with the form's

@@ -45,20 +45,7 @@ TLabel* MakeLabel(TWinControl* Parent, TComponent* Owner, const char* Name,
   return l;
 }
 
-constexpr int ButtonWidth = 75, ButtonHeight = 23;
-
-void MakeDialogButtons(TCustomdxPSForm* Form, TButton*& OK, TButton*& Cancel, TButton*& Help) {
-  OK = Make<TButton>(Form, Form, "btnOK", 0, 0, ButtonWidth, ButtonHeight);
-  OK->SetCaption(LoadResString(&sdxBtnOK));
-  OK->SetDefault(true);
-  OK->SetModalResult(mrOk);
-  Cancel = Make<TButton>(Form, Form, "btnCancel", 0, 0, ButtonWidth, ButtonHeight);
-  Cancel->SetCaption(LoadResString(&sdxBtnCancel));
-  Cancel->SetCancel(true);
-  Cancel->SetModalResult(mrCancel);
-  Help = Make<TButton>(Form, Form, "btnHelp", 0, 0, ButtonWidth, ButtonHeight);
-  Help->SetCaption(LoadResString(&sdxBtnHelp));
-}
+constexpr int ButtonHeight = 23;
 
 } // namespace
 
@@ -86,7 +73,7 @@ TdxfmDateTimeFormats::TdxfmDateTimeFormats(TComponent* AOwner) : TCustomdxPSForm
   chbxAutoUpdate->SetCaption(LoadResString(&sdxUpdateAutomatically));
   btnDefault = Make<TButton>(gbxFormats, this, "btnDefault", 170, 259, 86, ButtonHeight);
   btnDefault->SetCaption(LoadResString(&sdxBtnDefault));
-  MakeDialogButtons(this, btnOK, btnCancel, btnHelp);
+  dxpsdlg::MakeDialogButtons(this, btnOK, "btnOK", btnCancel, btnHelp);
 
   lbxDateFormats->SetOnClick(MakeEvent<&TdxfmDateTimeFormats::DateClick>(this));
   lbxTimeFormats->SetOnClick(MakeEvent<&TdxfmDateTimeFormats::TimeClick>(this));
@@ -220,7 +207,7 @@ TdxfmPageNumberFormat::TdxfmPageNumberFormat(TComponent* AOwner) : TCustomdxPSFo
   sedStartAt->SetMaxValue(10000);
   sedStartAt->SetValue(1);
   sedStartAt->SetTabOrder(rbtnStartAt->TabOrder() + 1);
-  MakeDialogButtons(this, btnOK, btnCancel, btnHelp);
+  dxpsdlg::MakeDialogButtons(this, btnOK, "btnOK", btnCancel, btnHelp);
 
   cbxPageNumberingFormat->SetOnChange(MakeEvent<&TdxfmPageNumberFormat::FormatChange>(this));
   lblPageNumberFormat->SetOnClick(MakeEvent<&TdxfmPageNumberFormat::FormatLabelClick>(this));
