@@ -86,6 +86,11 @@ TPoint InContainer(TControl* Inner, int X, int Y) {
 
 void TcxCustomInnerListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TListBox::MouseDown(Button, Shift, X, Y);
+  ContainerMouseDown(Button, Shift, X, Y);
+}
+
+void TcxCustomInnerListBox::ContainerMouseDown(TMouseButton Button, TShiftState Shift, int X,
+                                               int Y) {
   if (!FContainer) return;
   FContainer->FInnerClick = true;
   TcxControl* container = FContainer;

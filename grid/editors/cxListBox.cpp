@@ -1,0 +1,357 @@
+// Sections: the inner list box (clicks under the binding's rule), the list box (construction,
+// forwarded properties, binding, keys, height snapping, messages).
+
+#include "grid/editors/cxListBox.h"
+
+#include "grid/data/cxDataUtils.h"
+#include "grid/foundation/cxControls.h"
+#include "grid/foundation/cxGraphics.h"
+#include "grid/foundation/cxLookAndFeels.h"
+#include "grid/foundation/cxScrollBar.h"
+#include "platform/forms/Controls.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/Variants.h"
+#include "platform/user/Messages.h"
+#include "platform/user/WinUser.h"
+
+IMPLEMENT_CLASS_FACTORY(TcxInnerListBox, TcxCustomInnerListBox)
+
+BEGIN_PUBLISHED(TcxListBox, TcxContainer)
+  PUBLISH_PROPERTY_DEFAULT(AutoComplete, true)
+  PUBLISH_PROPERTY_DEFAULT(Columns, 0)
+  PUBLISH_PROPERTY_DEFAULT(ExtendedSelect, true)
+  PUBLISH_PROPERTY_DEFAULT(IntegralHeight, false)
+  PUBLISH_PROPERTY_DEFAULT(ItemHeight, 16)
+  PUBLISH_PROPERTY(Items)
+  PUBLISH_PROPERTY_DEFAULT(ListStyle, lbStandard)
+  PUBLISH_PROPERTY_DEFAULT(MultiSelect, false)
+  PUBLISH_PROPERTY_DEFAULT(ScrollWidth, 0)
+  PUBLISH_PROPERTY_DEFAULT(Sorted, false)
+  PUBLISH_PROPERTY_DEFAULT(TabWidth, 0)
+  PUBLISH_PROPERTY_READONLY(Style)
+END_PUBLISHED(TcxListBox, TcxContainer)
+
+namespace {
+// LB_ADDSTRING through the last list-box message: the list box answers them for its inner list.
+constexpr UINT FirstListBoxMessage = 0x180, LastListBoxMessage = 0x1B0;
+
+bool IsSideAlign(TAlign A) { return A == alLeft || A == alRight || A == alClient; }
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The inner list box
+
+TcxInnerListBox::TcxInnerListBox(TComponent* AOwner) : TcxCustomInnerListBox(AOwner) {}
+
+TcxListBox* TcxInnerListBox::ListBox() const { return static_cast<TcxListBox*>(Container()); }
+
+bool TcxInnerListBox::CanModify() const {
+  TcxListBox* box = ListBox();
+  return !box || !box->DataBinding() || box->DataBinding()->CanModifyValue();
+}
+
+bool TcxInnerListBox::CanFocus() const {
+  if (TcxListBox* box = ListBox()) return box->CanFocusInForm();
+  return TcxCustomInnerListBox::CanFocus();
+}
+
+bool TcxInnerListBox::ExecuteAction(TBasicAction* Action) {
+  if (TcxCustomInnerListBox::ExecuteAction(Action)) return true;
+  TcxListBox* box = ListBox();
+  return box && box->DataBinding() && box->DataBinding()->HandleExecuteAction(Action);
+}
+
+bool TcxInnerListBox::UpdateAction(TBasicAction* Action) {
+  if (TcxCustomInnerListBox::UpdateAction(Action)) return true;
+  TcxListBox* box = ListBox();
+  return box && box->DataBinding() && box->DataBinding()->HandleUpdateAction(Action);
+}
+
+void TcxInnerListBox::Click() {
+  if (CanModify()) TcxCustomInnerListBox::Click();
+}
+
+void TcxInnerListBox::CreateWindowHandle(const TCreateParams& Params) {
+  TcxCustomInnerListBox::CreateWindowHandle(Params);
+  UpdateScrollBars();
+}
+
+void TcxInnerListBox::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_LBUTTONDOWN && !CanModify()) {
+    // The selection stays: the list only takes the focus and reports the press.
+    if (CanFocus()) SetFocus();
+    const int x = short(LoWord(uintptr_t(Message.LParam)));
+    const int y = short(HiWord(uintptr_t(Message.LParam)));
+    const TShiftState shift = KeysToShiftState(Message.WParam);
+    TWinControl::MouseDown(mbLeft, shift, x, y);
+    ContainerMouseDown(mbLeft, shift, x, y);
+    return;
+  }
+  TcxCustomInnerListBox::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list box: construction
+
+TcxListBox::TcxListBox(TComponent* AOwner)
+    : TcxListBox(AOwner, TcxCustomDataBindingClass::Of<TcxDataBinding>()) {}
+
+TcxListBox::TcxListBox(TComponent* AOwner, TcxCustomDataBindingClass ADataBindingClass)
+    : TcxContainer(AOwner), FDataBindingClass(ADataBindingClass) {
+  FDataBinding = FDataBindingClass.Create(this);
+  FDataBinding->SetOnDataChange(MakeEvent<&TcxListBox::BindingDataChange>(this));
+  FDataBinding->SetOnDataSetChange(MakeEvent<&TcxListBox::BindingDataSetChange>(this));
+  FDataBinding->SetOnUpdateData(MakeEvent<&TcxListBox::BindingUpdateData>(this));
+  FInnerListBox = new TcxInnerListBox(this);
+  // No border of its own (the inner list box's window style): the container draws the frame.
+  FInnerListBox->SetContainer(this);
+  FInnerListBox->SetParent(this);
+  FInnerListBox->SetTabStop(false);
+  FInnerListBox->LookAndFeel()->SetMasterLookAndFeel(Style()->LookAndFeel());
+  SetInnerControl(FInnerListBox);
+  SetBounds(Left(), Top(), 121, 97);
+}
+
+TcxListBox::~TcxListBox() {
+  FInnerListBox->LookAndFeel()->SetMasterLookAndFeel(nullptr);
+  FInnerListBox->SetContainer(nullptr);
+  SetInnerControl(nullptr);
+  delete FInnerListBox;
+  FInnerListBox = nullptr;
+  FDataBinding.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forwarded properties
+
+int TcxListBox::Columns() const { return FInnerListBox->Columns(); }
+void TcxListBox::SetColumns(int Value) {
+  FInnerListBox->SetColumns(Value);
+  FInnerListBox->UpdateScrollBars();
+}
+bool TcxListBox::ExtendedSelect() const { return FInnerListBox->ExtendedSelect(); }
+void TcxListBox::SetExtendedSelect(bool Value) { FInnerListBox->SetExtendedSelect(Value); }
+int TcxListBox::ItemHeight() const { return FInnerListBox->ItemHeight(); }
+void TcxListBox::SetItemHeight(int Value) { FInnerListBox->SetItemHeight(Value); }
+int TcxListBox::ItemIndex() const { return FInnerListBox->ItemIndex(); }
+void TcxListBox::SetItemIndex(int Value) { FInnerListBox->SetItemIndex(Value); }
+TStrings* TcxListBox::Items() const { return FInnerListBox->Items(); }
+void TcxListBox::SetItems(TStrings* Value) {
+  FInnerListBox->Items()->Assign(Value);
+  FDataBinding->DoDataChange();
+}
+TListBoxStyle TcxListBox::ListStyle() const { return FInnerListBox->Style(); }
+void TcxListBox::SetListStyle(TListBoxStyle Value) { FInnerListBox->SetStyle(Value); }
+bool TcxListBox::MultiSelect() const { return FInnerListBox->MultiSelect(); }
+void TcxListBox::SetMultiSelect(bool Value) { FInnerListBox->SetMultiSelect(Value); }
+bool TcxListBox::Sorted() const { return FInnerListBox->Sorted(); }
+void TcxListBox::SetSorted(bool Value) { FInnerListBox->SetSorted(Value); }
+bool TcxListBox::AutoComplete() const { return FInnerListBox->AutoComplete(); }
+void TcxListBox::SetAutoComplete(bool Value) { FInnerListBox->SetAutoComplete(Value); }
+int TcxListBox::ScrollWidth() const { return FInnerListBox->HorzExtent(); }
+void TcxListBox::SetScrollWidth(int Value) { FInnerListBox->SetHorzExtent(Value); }
+int TcxListBox::TabWidth() const { return FInnerListBox->TabWidth(); }
+void TcxListBox::SetTabWidth(int Value) { FInnerListBox->SetTabWidth(Value); }
+TLBGetDataEvent TcxListBox::OnData() const { return FInnerListBox->OnData(); }
+void TcxListBox::SetOnData(TLBGetDataEvent Value) { FInnerListBox->SetOnData(Value); }
+TLBFindDataEvent TcxListBox::OnDataFind() const { return FInnerListBox->OnDataFind(); }
+void TcxListBox::SetOnDataFind(TLBFindDataEvent Value) { FInnerListBox->SetOnDataFind(Value); }
+TLBGetDataObjectEvent TcxListBox::OnDataObject() const { return FInnerListBox->OnDataObject(); }
+void TcxListBox::SetOnDataObject(TLBGetDataObjectEvent Value) {
+  FInnerListBox->SetOnDataObject(Value);
+}
+void TcxListBox::Clear() { FInnerListBox->Clear(); }
+int TcxListBox::ItemAtPos(TPoint Pos, bool Existing) const {
+  return FInnerListBox->ItemAtPos(Pos, Existing);
+}
+
+void TcxListBox::SetIntegralHeight(bool Value) {
+  if (!SetIfChanged(FIntegralHeight, Value)) return;
+  AdjustInnerControlBounds();
+}
+
+void TcxListBox::SetOnDrawItem(TcxListBoxDrawItemEvent Value) {
+  FOnDrawItem = Value;
+  FInnerListBox->SetOnDrawItem(FOnDrawItem ? MakeEvent<&TcxListBox::DrawItemRelay>(this)
+                                           : TDrawItemEvent());
+}
+
+void TcxListBox::SetOnMeasureItem(TcxListBoxMeasureItemEvent Value) {
+  FOnMeasureItem = Value;
+  FInnerListBox->SetOnMeasureItem(FOnMeasureItem ? MakeEvent<&TcxListBox::MeasureItemRelay>(this)
+                                                 : TMeasureItemEvent());
+}
+
+void TcxListBox::DrawItemRelay(TWinControl*, int Index, TRect Rect, TOwnerDrawState State) {
+  if (FOnDrawItem) FOnDrawItem(this, FInnerListBox->cxCanvas(), Index, Rect, State);
+}
+
+void TcxListBox::MeasureItemRelay(TWinControl*, int Index, int& Height) {
+  if (FOnMeasureItem) FOnMeasureItem(this, Index, Height);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Binding
+
+bool TcxListBox::ExecuteAction(TBasicAction* Action) {
+  return TcxContainer::ExecuteAction(Action) || FDataBinding->HandleExecuteAction(Action);
+}
+
+bool TcxListBox::UpdateAction(TBasicAction* Action) {
+  return TcxContainer::UpdateAction(Action) || FDataBinding->HandleUpdateAction(Action);
+}
+
+void TcxListBox::DataChange() {
+  if (!FInnerListBox) return;
+  if (FDataBinding->CanReadValue()) {
+    const AnsiString text = VarToStr(FDataBinding->GetStoredValue(evkText, IsFocused()));
+    SetItemIndex(Items()->IndexOf(text));
+  } else {
+    SetItemIndex(-1);
+  }
+}
+
+void TcxListBox::UpdateData() {
+  const int index = ItemIndex();
+  const AnsiString text = index >= 0 ? Items()->Strings(index) : AnsiString();
+  FDataBinding->SetStoredValue(evkText, Variant(text));
+}
+
+void TcxListBox::DoExit() {
+  if (IsInDestruction() || FExiting) return;
+  {
+    TRestoreOnExit<bool> guard(FExiting);
+    FExiting = true;
+    // A value the binding cannot post keeps the focus here; the failure goes on to the caller.
+    TScopeExit refocus([this] {
+      if (CanFocus()) SetFocus();
+    });
+    FDataBinding->PostValue();
+    refocus.Dismiss();
+  }
+  TcxContainer::DoExit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void TcxListBox::KeyDown(Word& Key, TShiftState Shift) {
+  TcxContainer::KeyDown(Key, Shift);
+  if (Key >= VK_PRIOR && Key <= VK_DOWN && !FDataBinding->CanModifyValue()) Key = 0;
+}
+
+void TcxListBox::KeyPress(char& Key) {
+  TcxContainer::KeyPress(Key);
+  if (Key == VK_ESCAPE) FDataBinding->DiscardChanges();
+  else if (static_cast<unsigned char>(Key) >= 32 && !FDataBinding->CanModifyValue()) Key = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inner control and height snapping
+
+void TcxListBox::AdjustInnerControl() {
+  if (!FInnerListBox) return;
+  FInnerListBox->SetColor(ViewInfo()->FillColor);
+  FInnerListBox->Font()->Assign(Font());
+  FInnerListBox->Font()->SetColor(Enabled() ? Font()->Color() : clGrayText);
+}
+
+void TcxListBox::ControlFontChanged() {
+  TcxContainer::ControlFontChanged();
+  AdjustInnerControlBounds();
+}
+
+bool TcxListBox::IsInternalControl(TControl* AControl) const {
+  if (FInnerListBox && AControl &&
+      (AControl == FInnerListBox->HScrollBar() || AControl == FInnerListBox->VScrollBar()))
+    return true;
+  return TcxContainer::IsInternalControl(AControl);
+}
+
+bool TcxListBox::SnapsHeight() const { return FIntegralHeight && !IsSideAlign(Align()); }
+
+int TcxListBox::GetRowHeight(int AIndex) {
+  switch (ListStyle()) {
+  case lbOwnerDrawFixed:
+  case lbVirtualOwnerDraw: return ItemHeight();
+  case lbOwnerDrawVariable: {
+    int height = ItemHeight();
+    if (AIndex < FInnerListBox->Count() && FOnMeasureItem) FOnMeasureItem(this, AIndex, height);
+    return height;
+  }
+  default: {
+    TcxScreenCanvas canvas;
+    return canvas.GetFontHeight(Font());
+  }
+  }
+}
+
+void TcxListBox::SnapHeight(int& AHeight) {
+  TRect border;
+  GetBorderExtent(border);
+  const TSize bars = GetSystemScrollBarSize();
+  const int neededWidth = ScrollWidth() > 0 ? ScrollWidth() + 4 : 0;
+  const int count = FInnerListBox->Count();
+  // The height of ARows rows of ARowsHeight, with the horizontal bar when the rows' width
+  // (less the vertical bar while not every item shows) is narrower than the text.
+  auto candidate = [&](int ARows, int ARowsHeight) {
+    int height = border.Top + border.Bottom + ARowsHeight;
+    int rowsWidth = Width() - border.Left - border.Right - (ARows < count ? bars.cx : 0);
+    if (rowsWidth < neededWidth) height += bars.cy;
+    return height;
+  };
+  int rowsHeight = 0;
+  for (int i = 0;; ++i) {
+    // A row measured below one pixel counts as one, so that the walk always ends.
+    const int row = std::max(1, GetRowHeight(i));
+    const int next = candidate(i + 1, rowsHeight + row);
+    if (AHeight == next) return;
+    if (AHeight < next) {
+      AHeight = i > 0 ? candidate(i, rowsHeight) : next;
+      return;
+    }
+    rowsHeight += row;
+  }
+}
+
+bool TcxListBox::CanResize(int& NewWidth, int& NewHeight) {
+  if (!TcxContainer::CanResize(NewWidth, NewHeight)) return false;
+  if (FInnerListBox && SnapsHeight() && !IsLoading()) SnapHeight(NewHeight);
+  return true;
+}
+
+void TcxListBox::Loaded() {
+  TcxContainer::Loaded();
+  AdjustInnerControlBounds();
+}
+
+void TcxListBox::AdjustInnerControlBounds() {
+  if (!FInnerListBox || IsLoading()) return;
+  const TRect before = FInnerListBox->BoundsRect();
+  if (SnapsHeight()) {
+    int height = Height();
+    SnapHeight(height);
+    SetHeight(height);
+  }
+  TcxContainer::AdjustInnerControlBounds();
+  if (FInnerListBox->BoundsRect() == before || !FInnerListBox->HandleAllocated()) return;
+  // A resize never hot-tracks a row under a pointer that did not move.
+  MSG msg;
+  while (PeekMessage(&msg, FInnerListBox->Handle(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void TcxListBox::WndProc(TMessage& Message) {
+  if (FInnerListBox && Message.Msg >= FirstListBoxMessage && Message.Msg <= LastListBoxMessage) {
+    Message.Result =
+        SendMessage(FInnerListBox->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  TcxContainer::WndProc(Message);
+  if (Message.Msg == WM_COMMAND && HiWord(Message.WParam) == LBN_SELCHANGE && FInnerListBox)
+    FInnerListBox->UpdateScrollBars();
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The list box in the container look of the editors: a container (border, style, look-and-feel,
+// hot tracking) hosting a platform list box with painted scroll bars, whose properties and
+// events it forwards. It is no editor (no properties object, no edit value): a data binding
+// ties the selected item's text to a value, and while the binding forbids modification keys,
+// characters and clicks that would move the selection are dropped (the list still takes the
+// focus). With IntegralHeight the height snaps to whole rows, variable row heights included.
+//
+// Values between list and binding: the binding's stored value (as text) selects the item of the
+// same text, -1 when no item has it; the selected item's text (the empty text with none) is what
+// the list stores. Leaving the list posts the value; a failure keeps the focus in the list.
+//
+// GUI thread only.
+
+#include "grid/foundation/cxContainer.h"
+
+#include "platform/forms/StdCtrls.h"
+
+class TcxListBox;
+class TcxCustomDataBinding;
+
+using TcxListBoxDrawItemEvent = TEvent<void(TcxListBox* AControl, TcxCanvas* ACanvas, int AIndex,
+                                            TRect ARect, TOwnerDrawState AState)>;
+using TcxListBoxMeasureItemEvent = TEvent<void(TcxListBox* AControl, int AIndex, int& Height)>;
+using TcxCustomDataBindingClass = TClassRef<TcxCustomDataBinding, TComponent>;
+
+// The hosted list. Its container is the TcxListBox; clicks and selection changes pass only
+// while the container's binding allows modification.
+class TcxInnerListBox : public TcxCustomInnerListBox {
+  DECLARE_CLASS(TcxInnerListBox, TcxCustomInnerListBox)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxInnerListBox(TComponent* AOwner);
+
+  TcxListBox* ListBox() const;
+  bool CanFocus() const override;
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void Click() override;
+  void CreateWindowHandle(const TCreateParams& Params) override;
+
+private:
+  bool CanModify() const;
+};
+
+class TcxListBox : public TcxContainer {
+  DECLARE_CLASS(TcxListBox, TcxContainer)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxListBox(TComponent* AOwner);
+  ~TcxListBox() override;
+
+  TcxInnerListBox* InnerListBox() const { return FInnerListBox; }
+  TcxCustomDataBinding* DataBinding() const { return FDataBinding.get(); }
+  // The class the binding was made of: TcxDataBinding, or what a descendant's constructor named.
+  TcxCustomDataBindingClass GetDataBindingClass() const { return FDataBindingClass; }
+
+  // Forwarded to the inner list box.
+  int Columns() const;
+  // Also lays the painted bars again.
+  void SetColumns(int Value);
+  bool ExtendedSelect() const;
+  void SetExtendedSelect(bool Value);
+  int ItemHeight() const;
+  void SetItemHeight(int Value);
+  // -1: no item selected.
+  int ItemIndex() const;
+  void SetItemIndex(int Value);
+  TStrings* Items() const;
+  // Assigns the strings, then the selection follows the bound value again.
+  void SetItems(TStrings* Value);
+  TListBoxStyle ListStyle() const;
+  void SetListStyle(TListBoxStyle Value);
+  bool MultiSelect() const;
+  void SetMultiSelect(bool Value);
+  bool Sorted() const;
+  void SetSorted(bool Value);
+  bool AutoComplete() const;
+  void SetAutoComplete(bool Value);
+  // The width the rows scroll through sideways; 0 for none.
+  int ScrollWidth() const;
+  void SetScrollWidth(int Value);
+  int TabWidth() const;
+  void SetTabWidth(int Value);
+  TLBGetDataEvent OnData() const;
+  void SetOnData(TLBGetDataEvent Value);
+  TLBFindDataEvent OnDataFind() const;
+  void SetOnDataFind(TLBFindDataEvent Value);
+  TLBGetDataObjectEvent OnDataObject() const;
+  void SetOnDataObject(TLBGetDataObjectEvent Value);
+  void Clear();
+  int ItemAtPos(TPoint Pos, bool Existing) const;
+
+  bool IntegralHeight() const { return FIntegralHeight; }
+  void SetIntegralHeight(bool Value);
+  TcxListBoxDrawItemEvent OnDrawItem() const { return FOnDrawItem; }
+  // While assigned the inner list box draws its rows through it.
+  void SetOnDrawItem(TcxListBoxDrawItemEvent Value);
+  TcxListBoxMeasureItemEvent OnMeasureItem() const { return FOnMeasureItem; }
+  void SetOnMeasureItem(TcxListBoxMeasureItemEvent Value);
+
+  // The height of row AIndex as the height snapping counts it (rows past the items have their
+  // style's default height).
+  int GetRowHeight(int AIndex);
+  // AHeight snapped to the candidate of whole rows: the proposed height when it is one, else
+  // the largest that is not above it, at least one row.
+  void SnapHeight(int& AHeight);
+
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
+  void AdjustInnerControlBounds() override;
+  // True for the inner list box's own scroll bars, which the alignment skips.
+  bool IsInternalControl(TControl* AControl) const override;
+  void DataChange() override;
+  void UpdateData() override;
+  bool CanResize(int& NewWidth, int& NewHeight) override;
+  // After loading the height snaps as IntegralHeight asks (it is left alone while loading).
+  void Loaded() override;
+  void WndProc(TMessage& Message) override;
+
+protected:
+  friend class TcxInnerListBox;
+  // A data-aware descendant names its binding's class here: the binding is made while the
+  // list box is constructed, before a descendant's overrides would answer.
+  TcxListBox(TComponent* AOwner, TcxCustomDataBindingClass ADataBindingClass);
+  void AdjustInnerControl() override;
+  void DoExit() override;
+  void ControlFontChanged() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+
+private:
+  bool SnapsHeight() const;
+  void BindingDataChange(TObject*) { DataChange(); }
+  void BindingDataSetChange(TObject*) { DataSetChange(); }
+  void BindingUpdateData(TObject*) { UpdateData(); }
+  void DrawItemRelay(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+  void MeasureItemRelay(TWinControl* Control, int Index, int& Height);
+
+  TcxCustomDataBindingClass FDataBindingClass;
+  TcxInnerListBox* FInnerListBox = nullptr; // a child window, freed by the destructor
+  bool FExiting = false;
+  bool FIntegralHeight = false;
+  std::unique_ptr<TcxCustomDataBinding> FDataBinding;
+  TcxListBoxDrawItemEvent FOnDrawItem;
+  TcxListBoxMeasureItemEvent FOnMeasureItem;
+};
