@@ -258,6 +258,20 @@ void TcxListBox::AdjustInnerControl() {
   FInnerListBox->Font()->SetColor(Enabled() ? Font()->Color() : clGrayText);
 }
 
+void TcxListBox::Resize() {
+  TcxContainer::Resize();
+  PlaceInnerWithoutWindow();
+}
+
+void TcxListBox::PlaceInnerWithoutWindow() {
+  if (!FInnerListBox || HandleAllocated()) return;
+  TRect r(0, 0, Width(), Height());
+  TRect border;
+  GetBorderExtent(border);
+  DeflateRectByMargins(r, border);
+  FInnerListBox->SetBounds(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height()));
+}
+
 void TcxListBox::ControlFontChanged() {
   TcxContainer::ControlFontChanged();
   AdjustInnerControlBounds();
@@ -335,7 +349,8 @@ void TcxListBox::AdjustInnerControlBounds() {
     SnapHeight(height);
     SetHeight(height);
   }
-  TcxContainer::AdjustInnerControlBounds();
+  if (HandleAllocated()) TcxContainer::AdjustInnerControlBounds();
+  else PlaceInnerWithoutWindow();
   if (FInnerListBox->BoundsRect() == before || !FInnerListBox->HandleAllocated()) return;
   // A resize never hot-tracks a row under a pointer that did not move.
   MSG msg;

@@ -129,11 +129,15 @@ protected:
   void AdjustInnerControl() override;
   void DoExit() override;
   void ControlFontChanged() override;
+  // Without a window the frame is not laid out yet: the inner list still takes the area inside
+  // the border, so that a row selected before the list is shown scrolls by its real height.
+  void Resize() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
 
 private:
   bool SnapsHeight() const;
+  void PlaceInnerWithoutWindow();
   void BindingDataChange(TObject*) { DataChange(); }
   void BindingDataSetChange(TObject*) { DataSetChange(); }
   void BindingUpdateData(TObject*) { UpdateData(); }

@@ -131,6 +131,20 @@ TEST_F(ListBoxTest, TheInnerListFillsTheFrameAndItsBarsAreTheContainersOwn) {
   EXPECT_FALSE(Box->IsInternalControl(Box->InnerListBox()));
 }
 
+TEST_F(ListBoxTest, ARowSelectedBeforeTheListIsShownScrollsByTheListsRealHeight) {
+  TForm* hidden = MakeForm(40, 40, 200, 200);
+  auto* list = Add<TcxListBox>(hidden, "Hidden", Bounds(10, 10, 150, 120));
+  for (const char* s : {"One", "Two", "Three", "Four"}) list->Items()->Add(s);
+  ASSERT_FALSE(list->HandleAllocated());
+  EXPECT_GT(list->InnerListBox()->Height(), 3 * 16) << "the inner list fills the frame at once";
+  list->SetItemIndex(2);
+  EXPECT_EQ(list->InnerListBox()->TopIndex(), 0) << "the third row fits without scrolling";
+  hidden->Show();
+  Pump();
+  EXPECT_EQ(list->InnerListBox()->TopIndex(), 0);
+  EXPECT_EQ(list->InnerListBox()->BoundsRect(), list->ViewInfo()->ClientRect);
+}
+
 struct SnapCase {
   const char* Name;
   TListBoxStyle Style;
