@@ -318,6 +318,9 @@ public:
   virtual void SynchronizeScrollBars();
   virtual void AdjustInnerControlBounds();
   virtual bool HandlesTab() const { return false; }
+  // A press on the inner control, at (X, Y) in the container's coordinates: MouseDown with the
+  // inner-control-click flag set around it (the container then leaves the focus where it is).
+  void InnerControlMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void UpdateData() {}
   virtual void DataChange() {}
   virtual void DataSetChange() {}
