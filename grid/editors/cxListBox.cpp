@@ -3,11 +3,11 @@
 
 #include "grid/editors/cxListBox.h"
 
-#include "grid/data/cxDataUtils.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "grid/foundation/cxScrollBar.h"
+#include "platform/db/DB.h"
 #include "platform/forms/Controls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/ScopeExit.h"
@@ -370,3 +370,88 @@ void TcxListBox::WndProc(TMessage& Message) {
   if (Message.Msg == WM_COMMAND && HiWord(Message.WParam) == LBN_SELCHANGE && FInnerListBox)
     FInnerListBox->UpdateScrollBars();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The list box bound to a field
+
+// The data source's events for one binding: a change of the record or of the bound field reads
+// the field again; writing the record asks the list box for its selection.
+class TcxListBoxFieldDataLink : public TDataLink {
+  DECLARE_CLASS(TcxListBoxFieldDataLink, TDataLink)
+public:
+  explicit TcxListBoxFieldDataLink(TcxDBListBoxDataBinding* ABinding) : FBinding(ABinding) {
+    SetVisualControl(true);
+  }
+
+protected:
+  void ActiveChanged() override { FBinding->DoDataChange(); }
+  void RecordChanged(TField* Field) override {
+    if (!Field || Field == FBinding->Field()) FBinding->DoDataChange();
+  }
+  void UpdateData() override { FBinding->DoUpdateData(); }
+
+private:
+  TcxDBListBoxDataBinding* FBinding;
+};
+IMPLEMENT_CLASS(TcxListBoxFieldDataLink, TDataLink)
+
+BEGIN_PUBLISHED(TcxDBListBoxDataBinding, TcxCustomDataBinding)
+  PUBLISH_PROPERTY(DataSource)
+  PUBLISH_PROPERTY(DataField)
+END_PUBLISHED(TcxDBListBoxDataBinding, TcxCustomDataBinding)
+
+TcxDBListBoxDataBinding::TcxDBListBoxDataBinding(TComponent* AControl)
+    : TcxCustomDataBinding(AControl), FDataLink(std::make_unique<TcxListBoxFieldDataLink>(this)) {}
+
+TcxDBListBoxDataBinding::~TcxDBListBoxDataBinding() { FDataLink->SetDataSource(nullptr); }
+
+TDataSource* TcxDBListBoxDataBinding::DataSource() const { return FDataLink->DataSource(); }
+
+void TcxDBListBoxDataBinding::SetDataSource(TDataSource* Value) {
+  FDataLink->SetDataSource(Value);
+  DoDataChange();
+}
+
+void TcxDBListBoxDataBinding::SetDataField(const AnsiString& Value) {
+  if (!SetIfChanged(FDataField, Value)) return;
+  DoDataChange();
+}
+
+TField* TcxDBListBoxDataBinding::Field() const {
+  TDataSet* data = FDataLink->Active() ? FDataLink->DataSet() : nullptr;
+  return data && !FDataField.empty() ? data->FindField(FDataField) : nullptr;
+}
+
+bool TcxDBListBoxDataBinding::HandleExecuteAction(TBasicAction* Action) {
+  return FDataLink->ExecuteAction(Action);
+}
+
+bool TcxDBListBoxDataBinding::HandleUpdateAction(TBasicAction* Action) {
+  return FDataLink->UpdateAction(Action);
+}
+
+Variant TcxDBListBoxDataBinding::GetStoredValue(TcxEditValueKind, bool) {
+  TField* field = Field();
+  return field ? Variant(field->AsString()) : Variant::MakeNull();
+}
+
+bool TcxDBListBoxDataBinding::CanModifyValue() {
+  TField* field = Field();
+  return field && !field->ReadOnly() && field->CanModify() && FDataLink->Edit();
+}
+
+void TcxDBListBoxDataBinding::SetStoredValue(TcxEditValueKind, const Variant& Value) {
+  TField* field = Field();
+  if (field && FDataLink->Editing()) field->SetAsString(VarToStr(Value));
+}
+
+void TcxDBListBoxDataBinding::PostValue() {
+  if (FDataLink->Editing()) FDataLink->UpdateRecord();
+}
+
+BEGIN_PUBLISHED(TcxDBListBox, TcxListBox)
+  PUBLISH_PROPERTY_READONLY(DataBinding)
+END_PUBLISHED(TcxDBListBox, TcxListBox)
+
+TcxDBListBox::TcxDBListBox(TComponent* AOwner)
+    : TcxListBox(AOwner, TcxCustomDataBindingClass::Of<TcxDBListBoxDataBinding>()) {}

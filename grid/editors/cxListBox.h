@@ -12,12 +12,15 @@
 //
 // GUI thread only.
 
+#include "grid/data/cxDataUtils.h"
 #include "grid/foundation/cxContainer.h"
 
 #include "platform/forms/StdCtrls.h"
 
 class TcxListBox;
 class TcxCustomDataBinding;
+class TDataSource;
+class TField;
 
 using TcxListBoxDrawItemEvent = TEvent<void(TcxListBox* AControl, TcxCanvas* ACanvas, int AIndex,
                                             TRect ARect, TOwnerDrawState AState)>;
@@ -151,4 +154,57 @@ private:
   std::unique_ptr<TcxCustomDataBinding> FDataBinding;
   TcxListBoxDrawItemEvent FOnDrawItem;
   TcxListBoxMeasureItemEvent FOnMeasureItem;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The list box bound to a field
+
+class TcxListBoxFieldDataLink;
+
+// The binding of a list box to one field of a data source: the field's text selects the item,
+// changing the selection puts the dataset into edit mode (through the source's AutoEdit) and is
+// refused when it cannot go there, and leaving the list writes the selected text into the field
+// (the record is posted as the dataset's own rules say, not here). Esc reads the field again.
+class TcxDBListBoxDataBinding : public TcxCustomDataBinding {
+  DECLARE_CLASS(TcxDBListBoxDataBinding, TcxCustomDataBinding)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxDBListBoxDataBinding(TComponent* AControl);
+  ~TcxDBListBoxDataBinding() override;
+
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  const AnsiString& DataField() const { return FDataField; }
+  // Found by name (case-insensitive) in the source's dataset; the list follows it at once.
+  void SetDataField(const AnsiString& Value);
+  // The bound field; nil without an open dataset holding it.
+  TField* Field() const;
+
+  bool HandleExecuteAction(TBasicAction* Action) override;
+  bool HandleUpdateAction(TBasicAction* Action) override;
+  // The field's text (Null without a field).
+  Variant GetStoredValue(TcxEditValueKind Kind, bool Focused) override;
+  bool CanReadValue() override { return Field() != nullptr; }
+  void DiscardChanges() override { DoDataChange(); }
+  // The field is writable and the dataset is (or now goes) into edit mode.
+  bool CanModifyValue() override;
+  void SetStoredValue(TcxEditValueKind Kind, const Variant& Value) override;
+  // While the dataset edits the record the selected text goes into the field.
+  void PostValue() override;
+
+private:
+  friend class TcxListBoxFieldDataLink;
+  std::unique_ptr<TcxListBoxFieldDataLink> FDataLink;
+  AnsiString FDataField;
+};
+
+// The list box whose selection is the text of a field.
+class TcxDBListBox : public TcxListBox {
+  DECLARE_CLASS(TcxDBListBox, TcxListBox)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxDBListBox(TComponent* AOwner);
+  TcxDBListBoxDataBinding* DataBinding() const {
+    return static_cast<TcxDBListBoxDataBinding*>(TcxListBox::DataBinding());
+  }
 };
