@@ -4,7 +4,6 @@
 #include "grid/editors/cxListBox.h"
 
 #include "grid/foundation/cxControls.h"
-#include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "grid/foundation/cxScrollBar.h"
 #include "platform/db/DB.h"
@@ -295,10 +294,10 @@ int TcxListBox::GetRowHeight(int AIndex) {
     if (AIndex < FInnerListBox->Count() && FOnMeasureItem) FOnMeasureItem(this, AIndex, height);
     return height;
   }
-  default: {
-    TcxScreenCanvas canvas;
-    return canvas.GetFontHeight(Font());
-  }
+  default:
+    // The rows of a standard or virtual list as the platform's list box lays them out (its
+    // ItemHeight), so that the snapped height shows whole rows of what it draws.
+    return FInnerListBox->RowHeight(AIndex);
   }
 }
 

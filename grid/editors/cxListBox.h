@@ -105,8 +105,9 @@ public:
   TcxListBoxMeasureItemEvent OnMeasureItem() const { return FOnMeasureItem; }
   void SetOnMeasureItem(TcxListBoxMeasureItemEvent Value);
 
-  // The height of row AIndex as the height snapping counts it (rows past the items have their
-  // style's default height).
+  // The height of row AIndex as the height snapping counts it: ItemHeight in the owner-drawn
+  // styles (a variable row as OnMeasureItem says, for a row that exists), else the row as the
+  // inner list lays it out. Rows past the items have their style's default height.
   int GetRowHeight(int AIndex);
   // AHeight snapped to the candidate of whole rows: the proposed height when it is one, else
   // the largest that is not above it, at least one row.

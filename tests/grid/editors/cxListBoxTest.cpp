@@ -194,6 +194,8 @@ TEST_F(ListBoxTest, AStandardListSnapsToItsFontsRowsAndASideAlignedOneNotAtAll) 
   ASSERT_GT(row, 0);
   Box->SetHeight(Border() + 3 * row + row / 2);
   EXPECT_EQ(Box->Height(), Border() + 3 * row);
+  EXPECT_EQ(Box->InnerListBox()->Height() % Box->InnerListBox()->RowHeight(0), 0)
+      << "whole rows of what the list draws";
 
   Other->SetItemHeight(16);
   Other->SetListStyle(lbOwnerDrawFixed);
