@@ -13,7 +13,10 @@
 #include "grid/editors/cxListBox.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxScrollBar.h"
+#include "platform/db/DB.h"
+#include "platform/db/DBClient.h"
 #include "platform/rtl/StringLists.h"
+#include "tests/grid/editors/EditorScreenSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
@@ -105,68 +108,95 @@ TEST_F(ListBoxOnScreenTest, APlainAndAnOwnerDrawnListLookAsTheGoldenPicture) {
 }
 
 TEST_F(ListBoxOnScreenTest, ClicksAndKeysOnTheDisplayChooseRowsAsTheScreenShows) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is chosen on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
+  TPrivateDisplay screen;
 #ifdef __SANITIZE_ADDRESS__
   // SDL and the X libraries it loads keep allocations they never free.
   __lsan::ScopedDisabler systemLibraries;
 #endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is chosen on a display";
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
-  TRect where;
-  GetWindowRect(Form->Handle(), &where);
-  TempDir dir;
-  const std::string capture = dir.File("list.png");
-  auto expectScreenAsCapture = [&](const char* When) {
-    Pump();
-    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), capture));
-    const TScreenDiff d = CompareScreenWithCapture(x, where, capture);
-    ASSERT_GE(d.Differing, 0) << When << ": compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << When << ": " << d.Said;
-  };
   TcxInnerListBox* inner = List->InnerListBox();
   auto clickRow = [&](int AIndex) {
     const TRect r = inner->ItemRect(AIndex);
     const TPoint p = inner->ClientToScreen(Point(r.Left + 20, (r.Top + r.Bottom) / 2));
-    xdo("mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y) + " click 1");
+    screen.Xdo("mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y) + " click 1");
   };
 
   clickRow(3);
   ASSERT_TRUE(WaitFor([&] { return List->ItemIndex() == 3; })) << "no click arrived";
   EXPECT_TRUE(List->IsFocused());
-  expectScreenAsCapture("Cherry clicked");
+  screen.ExpectShowsCapture(Form->Handle(), "Cherry clicked");
   // Down moves to Damson; a typed "g" searches on to Grape, End goes to the last row.
-  xdo("key --delay 30 Down");
+  screen.Xdo("key --delay 30 Down");
   EXPECT_TRUE(WaitFor([&] { return List->ItemIndex() == 4; })) << List->ItemIndex();
-  xdo("type --delay 30 g");
+  screen.Xdo("type --delay 30 g");
   EXPECT_TRUE(WaitFor([&] { return List->ItemIndex() == 7; })) << List->ItemIndex();
-  xdo("key --delay 30 End");
+  screen.Xdo("key --delay 30 End");
   EXPECT_TRUE(WaitFor([&] { return List->ItemIndex() == 8; })) << List->ItemIndex();
   EXPECT_GT(inner->TopIndex(), 0) << "the last row scrolled into view";
-  expectScreenAsCapture("scrolled to the last row");
+  screen.ExpectShowsCapture(Form->Handle(), "scrolled to the last row");
 
   // Locked: a click and keys leave the selection where it is.
   List->Binding()->Locked = true;
-  xdo("key --delay 30 Home");
+  screen.Xdo("key --delay 30 Home");
   clickRow(inner->TopIndex());
   Pump();
-  xdo("key --delay 30 Up");
+  screen.Xdo("key --delay 30 Up");
   // Nothing may change: a second of the X server's pace is given for a wrong change to show.
   EXPECT_FALSE(PumpUntil([&] { return List->ItemIndex() != 8; }, nullptr, 1000));
   EXPECT_EQ(List->ItemIndex(), 8);
-  expectScreenAsCapture("locked");
+  screen.ExpectShowsCapture(Form->Handle(), "locked");
 
   Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
   delete Form;
   Pump();
-  SetUserBackend(nullptr);
+}
+
+TEST_F(ListBoxOnScreenTest, ARowChosenOnTheDisplayIsWrittenIntoTheBoundField) {
+  TClientDataSet orders(nullptr);
+  orders.FieldDefs()->Add("fruit", ftString, 20);
+  orders.CreateDataSet();
+  orders.AppendRecord({"Banana"});
+  orders.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&orders);
+  TPrivateDisplay screen;
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is chosen on a display";
+  TForm* f = MakeForm(30, 30, 290, 130);
+  f->SetColor(clBtnFace);
+  auto* bound = Add<TcxDBListBox>(f, "Bound", Bounds(10, 10, 130, 110));
+  for (const char* s : Fruits) bound->Items()->Add(s);
+  bound->DataBinding()->SetDataSource(&source);
+  bound->DataBinding()->SetDataField("fruit");
+  auto* next = Add<TcxListBox>(f, "Next", Bounds(150, 10, 130, 110));
+  next->Items()->Add("Next");
+  f->Show();
+  Pump();
+  ASSERT_EQ(bound->ItemIndex(), 2) << "the field's Banana";
+
+  TcxInnerListBox* inner = bound->InnerListBox();
+  const TRect r = inner->ItemRect(0);
+  const TPoint p = inner->ClientToScreen(Point(r.Left + 20, (r.Top + r.Bottom) / 2));
+  screen.Xdo("mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return bound->ItemIndex() == 0; })) << "no click arrived";
+  EXPECT_EQ(orders.State(), dsEdit);
+  EXPECT_EQ(orders.FieldByName("fruit")->AsString(), "Banana") << "not before the list is left";
+  screen.ExpectShowsCapture(f->Handle(), "Apple chosen");
+  // Tab leaves the list: the choice goes into the field.
+  screen.Xdo("key --delay 30 Tab");
+  EXPECT_TRUE(WaitFor([&] { return orders.FieldByName("fruit")->AsString() == "Apple"; }))
+      << orders.FieldByName("fruit")->AsString();
+  EXPECT_TRUE(next->IsFocused());
+  screen.ExpectShowsCapture(f->Handle(), "left");
+
+  Owned.erase(std::find(Owned.begin(), Owned.end(), f));
+  delete f;
+  Pump();
 }
