@@ -1,8 +1,7 @@
-// The inner text edit's roads on the private X server: a drag begun by xdotool on the native edit
-// of an editor that drags automatically, passing over another editor's native edit (which its
-// editor hears in its own coordinates), and a right click on an editor that paints its own text
-// reaching the editor; the windows show as their captures. The drop itself is checked with the
-// headless input of the forms layer (cxInnerTextEditTest.cpp).
+// The inner text edit's roads on the private X server: a text dragged by xdotool from the native
+// edit of an editor that drags automatically and dropped on another editor's native edit (which
+// its editor hears in its own coordinates), and a right click on an editor that paints its own
+// text reaching the editor; the windows show as their captures.
 
 #include <gtest/gtest.h>
 
@@ -35,8 +34,14 @@ public:
 };
 IMPLEMENT_CLASS_FACTORY(TScreenStyledEdit, TcxCustomTextEdit)
 
-// The drag's passes over the target in its editor's points; the context request is answered
-// without a menu.
+// The editor that a drag carries: the editors drag through a drag object of their own.
+TcxCustomTextEdit* Dragged(TObject* Source) {
+  auto* object = dynamic_cast<TBaseDragControlObject*>(Source);
+  return dynamic_cast<TcxCustomTextEdit*>(object ? object->Control() : Source);
+}
+
+// The drag's passes over the target in its editor's points and the drop, taking the dragged
+// editor's text; the context request is answered without a menu.
 struct TDrops : TObject {
   Lines Log;
   int Overs = 0;
@@ -44,7 +49,13 @@ struct TDrops : TObject {
   void Over(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {
     Points.push_back(std::to_string(X) + "," + std::to_string(Y));
     ++Overs;
-    Accept = dynamic_cast<TcxCustomTextEdit*>(Source) != nullptr;
+    Accept = Dragged(Source) != nullptr;
+  }
+  void Drop(TObject* Sender, TObject* Source, int X, int Y) {
+    AnsiString text;
+    Dragged(Source)->GetDisplayText(text);
+    static_cast<TcxCustomTextEdit*>(Sender)->SetEditValue(Variant(text));
+    Log.push_back("drop@" + std::to_string(X) + "," + std::to_string(Y));
   }
   void Popup(TObject* Sender, TPoint, bool& Handled) {
     Log.push_back(std::string(static_cast<TComponent*>(Sender)->Name().c_str()) + ":popup");
@@ -56,7 +67,7 @@ bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr
 
 } // namespace
 
-TEST_F(FormsTest, OnTheDisplayADragLeavesTheNativeEditAndARightClickReachesTheEditor) {
+TEST_F(FormsTest, OnTheDisplayATextIsDraggedBetweenEditorsAndARightClickReachesTheEditor) {
   TPrivateDisplay screen;
 #ifdef __SANITIZE_ADDRESS__
   // SDL and the X libraries it loads keep allocations they never free.
@@ -73,6 +84,7 @@ TEST_F(FormsTest, OnTheDisplayADragLeavesTheNativeEditAndARightClickReachesTheEd
   from->SetDragMode(dmAutomatic);
   TDrops drops;
   to->SetOnDragOver(MakeEvent<&TDrops::Over>(&drops));
+  to->SetOnDragDrop(MakeEvent<&TDrops::Drop>(&drops));
   fixed->Props()->Style = cxesFixedList;
   fixed->Props()->Changed();
   fixed->SetOnContextPopup(MakeEvent<&TDrops::Popup>(&drops));
@@ -98,12 +110,18 @@ TEST_F(FormsTest, OnTheDisplayADragLeavesTheNativeEditAndARightClickReachesTheEd
       << expected;
   screen.ExpectShowsCapture(f->Handle(), "dragging");
   screen.Xdo("mouseup 1");
-  EXPECT_TRUE(WaitFor([&] { return !from->Dragging(); })) << "the release ends the drag";
+  ASSERT_TRUE(WaitFor([&] { return !drops.Log.empty(); })) << "no drop arrived";
+  EXPECT_EQ(drops.Log[0], "drop@" + expected);
+  EXPECT_FALSE(from->Dragging());
+  AnsiString text;
+  to->GetDisplayText(text);
+  EXPECT_EQ(text, "Apricot");
+  screen.ExpectShowsCapture(f->Handle(), "dropped");
 
   // The fixed list paints its own text: the right click is the editor's, no menu shows.
   const TPoint c = fixed->InnerTextEdit()->ClientToScreen(Point(20, 8));
   screen.Xdo("mousemove " + xy(c) + " click 3");
-  EXPECT_TRUE(WaitFor([&] { return !drops.Log.empty() && drops.Log.back() == "Fixed:popup"; }));
+  EXPECT_TRUE(WaitFor([&] { return drops.Log.size() == 2; }));
   EXPECT_EQ(drops.Log.back(), "Fixed:popup");
   screen.ExpectShowsCapture(f->Handle(), "right-clicked");
 
