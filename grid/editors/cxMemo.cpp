@@ -164,14 +164,23 @@ TcxCustomInnerMemo::TcxCustomInnerMemo(TComponent* AOwner) : TMemo(AOwner) {
   if (!ComponentState().Contains(csDesigning)) SetCursor(crIBeam);
   SetParentColor(true);
   SetParentFont(true);
+  FHelper = std::make_unique<TcxCustomInnerMemoHelper>(this);
   FCreating = false;
 }
 
-void TcxCustomInnerMemo::SetOwnerEdit(TcxCustomTextEdit* AEdit) {
-  FOwner = dynamic_cast<TcxCustomMemo*>(AEdit);
+TcxCustomInnerMemo::~TcxCustomInnerMemo() = default;
+
+HRESULT TcxCustomInnerMemo::QueryInterface(const TGUID& IID, void** Obj) {
+  if (IID == IcxContainerInnerControl::IID || IID == IcxCustomInnerEdit::IID ||
+      IID == IcxInnerTextEdit::IID)
+    return FHelper->QueryInterface(IID, Obj);
+  return TMemo::QueryInterface(IID, Obj);
 }
 
-TcxContainer* TcxCustomInnerMemo::GetControlContainer() { return FOwner; }
+void TcxCustomInnerMemo::DoEnter() {
+  TMemo::DoEnter();
+  if (FAutoSelect) SelectAll();
+}
 
 bool TcxCustomInnerMemo::OwnerAlive() const { return FOwner && !FOwner->IsInDestruction(); }
 
@@ -336,19 +345,76 @@ void TcxCustomInnerMemo::Dispatch(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The inner memo's interfaces
+
+IMPLEMENT_CLASS(TcxCustomInnerMemoHelper, TObject)
+
+HRESULT TcxCustomInnerMemoHelper::QueryInterface(const TGUID& IID, void** Obj) {
+  *Obj = detail::CastToInterface(this, IID);
+  return *Obj ? S_OK : E_NOINTERFACE;
+}
+
+TWinControl* TcxCustomInnerMemoHelper::GetControl() { return FMemo; }
+TcxContainer* TcxCustomInnerMemoHelper::GetControlContainer() { return FMemo->OwnerMemo(); }
+Variant TcxCustomInnerMemoHelper::GetEditValue() { return Variant(FMemo->Text()); }
+TNotifyEvent TcxCustomInnerMemoHelper::GetOnChange() { return FMemo->OnChange(); }
+bool TcxCustomInnerMemoHelper::GetReadOnly() { return FMemo->ReadOnly(); }
+void TcxCustomInnerMemoHelper::LockBounds(bool ALock) { FMemo->LockBounds(ALock); }
+
+void TcxCustomInnerMemoHelper::SafelySetFocus() {
+  const bool autoSelect = FMemo->MemoAutoSelect();
+  FMemo->SetMemoAutoSelect(false);
+  TScopeExit restore([this, autoSelect] { FMemo->SetMemoAutoSelect(autoSelect); });
+  FMemo->SetFocus();
+}
+
+void TcxCustomInnerMemoHelper::SetEditValue(const Variant& Value) {
+  // The lines follow the control's text, with a window and without.
+  FMemo->SetText(VarToStr(Value));
+}
+
+void TcxCustomInnerMemoHelper::SetParent(TWinControl* Value) { FMemo->SetParent(Value); }
+void TcxCustomInnerMemoHelper::SetOnChange(TNotifyEvent Value) { FMemo->SetOnChange(Value); }
+void TcxCustomInnerMemoHelper::SetReadOnly(bool Value) { FMemo->SetReadOnly(Value); }
+void TcxCustomInnerMemoHelper::CopyToClipboard() { FMemo->CopyToClipboard(); }
+TAlignment TcxCustomInnerMemoHelper::GetAlignment() { return FMemo->Alignment(); }
+bool TcxCustomInnerMemoHelper::GetAutoSelect() { return FMemo->MemoAutoSelect(); }
+TEditCharCase TcxCustomInnerMemoHelper::GetCharCase() { return FMemo->CharCase(); }
+bool TcxCustomInnerMemoHelper::GetHideSelection() { return FMemo->HideSelection(); }
+bool TcxCustomInnerMemoHelper::GetKeyHandled() { return FMemo->KeyHandled(); }
+int TcxCustomInnerMemoHelper::GetMaxLength() { return FMemo->MaxLength(); }
+bool TcxCustomInnerMemoHelper::GetOEMConvert() { return FMemo->OEMConvert(); }
+int TcxCustomInnerMemoHelper::GetSelLength() { return FMemo->SelLength(); }
+int TcxCustomInnerMemoHelper::GetSelStart() { return FMemo->SelStart(); }
+AnsiString TcxCustomInnerMemoHelper::GetSelText() { return FMemo->SelText(); }
+void TcxCustomInnerMemoHelper::SelectAll() { FMemo->SelectAll(); }
+void TcxCustomInnerMemoHelper::SetAlignment(TAlignment Value) { FMemo->SetAlignment(Value); }
+void TcxCustomInnerMemoHelper::SetAutoSelect(bool Value) { FMemo->SetMemoAutoSelect(Value); }
+void TcxCustomInnerMemoHelper::SetCharCase(TEditCharCase Value) { FMemo->SetCharCase(Value); }
+void TcxCustomInnerMemoHelper::SetHideSelection(bool Value) { FMemo->SetHideSelection(Value); }
+void TcxCustomInnerMemoHelper::SetKeyHandled(bool Value) { FMemo->SetKeyHandled(Value); }
+void TcxCustomInnerMemoHelper::SetMaxLength(int Value) { FMemo->SetMaxLength(Value); }
+void TcxCustomInnerMemoHelper::SetOEMConvert(bool Value) { FMemo->SetOEMConvert(Value); }
+void TcxCustomInnerMemoHelper::SetSelLength(int Value) { FMemo->SetSelLength(Value); }
+void TcxCustomInnerMemoHelper::SetSelStart(int Value) { FMemo->SetSelStart(Value); }
+void TcxCustomInnerMemoHelper::SetSelText(const AnsiString& Value) { FMemo->SetSelText(Value); }
+
+// ---------------------------------------------------------------------------------------------
 // The memo editor
 
 TcxCustomMemo::TcxCustomMemo(TComponent* AOwner)
     : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxMemoProperties>(),
                         TcxEditDataBindingClass::Of<TcxEditDataBinding>(),
                         TcxInnerTextEditClass::Of<TcxCustomInnerMemo>(), true) {
-  // The text editor's constructor named its owner before this object was a memo.
-  GetInnerTextEdit()->SetOwnerEdit(this);
+  // The inner memo was made by the text editor's constructor, before this object was a memo.
+  InnerMemo()->SetOwnerMemo(this);
   SetAutoSize(false);
   SetBounds(Left(), Top(), 185, 89);
   // The text editor's constructor applied the properties before the memo's own rules ran.
   ApplyPropertiesChange(nullptr);
 }
+
+TcxCustomMemo::~TcxCustomMemo() { InnerMemo()->SetOwnerMemo(nullptr); }
 
 void TcxCustomMemo::SetLines(TStrings* Value) { InnerMemo()->Lines()->Assign(Value); }
 
@@ -379,7 +445,8 @@ void TcxCustomMemo::CreateWnd() {
 }
 
 void TcxCustomMemo::RequestScrollBarsSynchronization() {
-  if (IsInDestruction() || !InnerEdit() || !InnerEdit()->HandleAllocated() || !HandleAllocated())
+  if (IsInDestruction() || !InnerEditControl() || !InnerEditControl()->HandleAllocated() ||
+      !HandleAllocated())
     return;
   PostMessage(Handle(), CM_SYNCHRONIZESCROLLBARS, 0, 0);
 }
@@ -390,7 +457,7 @@ void TcxCustomMemo::SynchronizeScrollBars() {
 }
 
 void TcxCustomMemo::AdjustInnerControlBounds() {
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   if (FAdjustingPosition || !memo) return;
   TRestoreOnExit<bool> guard(FAdjustingPosition);
   FAdjustingPosition = true;
@@ -440,7 +507,7 @@ void TcxCustomMemo::InnerChanged(TObject* Sender) {
 
 void TcxCustomMemo::Scroll(TScrollBarKind Kind, TScrollCode Code, int& Position) {
   TcxCustomTextEdit::Scroll(Kind, Code, Position);
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   if (!memo || !memo->HandleAllocated()) return;
   const bool vert = Kind == sbVertical;
   if (vert && (Code == scLineUp || Code == scLineDown)) {
@@ -461,14 +528,14 @@ void TcxCustomMemo::Scroll(TScrollBarKind Kind, TScrollCode Code, int& Position)
 }
 
 void TcxCustomMemo::CutToClipboard() {
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   if (memo->SelLength() <= 0) return;
   memo->CopyToClipboard();
   ClearSelection();
 }
 
 void TcxCustomMemo::PasteText(const AnsiString& AText) {
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   AnsiString text = AText;
   const int maxLength = GetProperties()->MaxLength();
   if (IsUserChange() && maxLength > 0) {
@@ -487,7 +554,7 @@ void TcxCustomMemo::PasteText(const AnsiString& AText) {
 }
 
 void TcxCustomMemo::ClearSelection() {
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   if (memo->SelLength() <= 0 || (IsUserChange() && !DoEditing())) return;
   {
     TRestoreOnExit<bool> native(FNativeClear);

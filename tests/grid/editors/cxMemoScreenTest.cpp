@@ -103,7 +103,7 @@ TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
   Form->Show();
   Pump();
   auto xdo = [&](const std::string& Args) { Xdo(x, Args); };
-  TCustomEdit* inner = Memo->InnerEdit();
+  TCustomEdit* inner = Memo->InnerEditControl();
   ClickAt(x, inner);
   ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "no click arrived";
   // Two lines, the second typed after Enter; then Left twice and a letter in the middle.
@@ -142,12 +142,12 @@ TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
   ASSERT_TRUE(WaitFor([&] { return edit->IsFocused(); })) << "no click arrived";
   // Typing a searches the list: Apple, its tail after the A selected, painted by the view info.
   Xdo(x, "type --delay 30 'a'");
-  EXPECT_TRUE(WaitFor([&] { return edit->InnerEdit()->Text() == "Apple"; }));
+  EXPECT_TRUE(WaitFor([&] { return edit->InnerEditControl()->Text() == "Apple"; }));
   Pump();
   // The native edit has an empty window region: nothing of it is on the screen.
   EXPECT_FALSE(edit->IsInnerEditShown());
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_NE(GetWindowRgn(edit->InnerEdit()->Handle(), rgn), ERROR);
+  EXPECT_NE(GetWindowRgn(edit->InnerEditControl()->Handle(), rgn), ERROR);
   TRect box;
   GetRgnBox(rgn, &box);
   EXPECT_TRUE(box.IsEmpty());
