@@ -347,57 +347,24 @@ void TcxCustomInnerMemo::Dispatch(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // The inner memo's interfaces
 
-IMPLEMENT_CLASS(TcxCustomInnerMemoHelper, TObject)
+IMPLEMENT_CLASS(TcxCustomInnerMemoHelper, TcxInnerEditHelper)
 
-HRESULT TcxCustomInnerMemoHelper::QueryInterface(const TGUID& IID, void** Obj) {
-  *Obj = detail::CastToInterface(this, IID);
-  return *Obj ? S_OK : E_NOINTERFACE;
-}
+TcxCustomInnerMemoHelper::TcxCustomInnerMemoHelper(TcxCustomInnerMemo* AMemo)
+    : TcxInnerEditHelper(AMemo), FMemo(AMemo) {}
 
-TWinControl* TcxCustomInnerMemoHelper::GetControl() { return FMemo; }
 TcxContainer* TcxCustomInnerMemoHelper::GetControlContainer() { return FMemo->OwnerMemo(); }
-Variant TcxCustomInnerMemoHelper::GetEditValue() { return Variant(FMemo->Text()); }
-TNotifyEvent TcxCustomInnerMemoHelper::GetOnChange() { return FMemo->OnChange(); }
-bool TcxCustomInnerMemoHelper::GetReadOnly() { return FMemo->ReadOnly(); }
 void TcxCustomInnerMemoHelper::LockBounds(bool ALock) { FMemo->LockBounds(ALock); }
-
-void TcxCustomInnerMemoHelper::SafelySetFocus() {
-  const bool autoSelect = FMemo->MemoAutoSelect();
-  FMemo->SetMemoAutoSelect(false);
-  TScopeExit restore([this, autoSelect] { FMemo->SetMemoAutoSelect(autoSelect); });
-  FMemo->SetFocus();
-}
-
-void TcxCustomInnerMemoHelper::SetEditValue(const Variant& Value) {
-  // The lines follow the control's text, with a window and without.
-  FMemo->SetText(VarToStr(Value));
-}
-
-void TcxCustomInnerMemoHelper::SetParent(TWinControl* Value) { FMemo->SetParent(Value); }
-void TcxCustomInnerMemoHelper::SetOnChange(TNotifyEvent Value) { FMemo->SetOnChange(Value); }
-void TcxCustomInnerMemoHelper::SetReadOnly(bool Value) { FMemo->SetReadOnly(Value); }
-void TcxCustomInnerMemoHelper::CopyToClipboard() { FMemo->CopyToClipboard(); }
 TAlignment TcxCustomInnerMemoHelper::GetAlignment() { return FMemo->Alignment(); }
 bool TcxCustomInnerMemoHelper::GetAutoSelect() { return FMemo->MemoAutoSelect(); }
-TEditCharCase TcxCustomInnerMemoHelper::GetCharCase() { return FMemo->CharCase(); }
-bool TcxCustomInnerMemoHelper::GetHideSelection() { return FMemo->HideSelection(); }
 bool TcxCustomInnerMemoHelper::GetKeyHandled() { return FMemo->KeyHandled(); }
-int TcxCustomInnerMemoHelper::GetMaxLength() { return FMemo->MaxLength(); }
-bool TcxCustomInnerMemoHelper::GetOEMConvert() { return FMemo->OEMConvert(); }
 int TcxCustomInnerMemoHelper::GetSelLength() { return FMemo->SelLength(); }
 int TcxCustomInnerMemoHelper::GetSelStart() { return FMemo->SelStart(); }
-AnsiString TcxCustomInnerMemoHelper::GetSelText() { return FMemo->SelText(); }
 void TcxCustomInnerMemoHelper::SelectAll() { FMemo->SelectAll(); }
 void TcxCustomInnerMemoHelper::SetAlignment(TAlignment Value) { FMemo->SetAlignment(Value); }
 void TcxCustomInnerMemoHelper::SetAutoSelect(bool Value) { FMemo->SetMemoAutoSelect(Value); }
-void TcxCustomInnerMemoHelper::SetCharCase(TEditCharCase Value) { FMemo->SetCharCase(Value); }
-void TcxCustomInnerMemoHelper::SetHideSelection(bool Value) { FMemo->SetHideSelection(Value); }
 void TcxCustomInnerMemoHelper::SetKeyHandled(bool Value) { FMemo->SetKeyHandled(Value); }
-void TcxCustomInnerMemoHelper::SetMaxLength(int Value) { FMemo->SetMaxLength(Value); }
-void TcxCustomInnerMemoHelper::SetOEMConvert(bool Value) { FMemo->SetOEMConvert(Value); }
 void TcxCustomInnerMemoHelper::SetSelLength(int Value) { FMemo->SetSelLength(Value); }
 void TcxCustomInnerMemoHelper::SetSelStart(int Value) { FMemo->SetSelStart(Value); }
-void TcxCustomInnerMemoHelper::SetSelText(const AnsiString& Value) { FMemo->SetSelText(Value); }
 
 // ---------------------------------------------------------------------------------------------
 // The memo editor

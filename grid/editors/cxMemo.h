@@ -89,61 +89,33 @@ public:
 
 class TcxCustomInnerMemo;
 
-// The object that answers the inner memo's interfaces for the memo editor (its lifetime is the
-// inner memo's; no reference counting). The selection is the native memo's, without the cache
-// the single-line edit keeps for double-byte characters; the echo is always normal.
-class TcxCustomInnerMemoHelper : public TObject, public IcxInnerTextEdit {
-  DECLARE_CLASS(TcxCustomInnerMemoHelper, TObject)
+// The object that answers the inner memo's interfaces for the memo editor. The selection is the
+// native memo's, without the cache the single-line edit keeps for double-byte characters; the
+// alignment is the native one (no left alignment while editing); auto select is the inner
+// memo's own field; the echo is always normal.
+class TcxCustomInnerMemoHelper : public TcxInnerEditHelper {
+  DECLARE_CLASS(TcxCustomInnerMemoHelper, TcxInnerEditHelper)
 public:
-  explicit TcxCustomInnerMemoHelper(TcxCustomInnerMemo* AMemo) : FMemo(AMemo) {}
+  explicit TcxCustomInnerMemoHelper(TcxCustomInnerMemo* AMemo);
   TcxCustomInnerMemo* Memo() const { return FMemo; }
 
-  HRESULT QueryInterface(const TGUID& IID, void** Obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
-
-  // IcxContainerInnerControl
-  TWinControl* GetControl() override;
   TcxContainer* GetControlContainer() override;
-  // IcxCustomInnerEdit
-  Variant GetEditValue() override;
-  TNotifyEvent GetOnChange() override;
-  bool GetReadOnly() override;
   void LockBounds(bool ALock) override;
-  void SafelySetFocus() override;
-  void SetEditValue(const Variant& Value) override;
-  void SetParent(TWinControl* Value) override;
-  void SetOnChange(TNotifyEvent Value) override;
-  void SetReadOnly(bool Value) override;
-  // IcxInnerTextEdit
-  void CopyToClipboard() override;
-  // The native alignment (no left alignment while editing).
   TAlignment GetAlignment() override;
-  // The inner memo's own auto-select field.
   bool GetAutoSelect() override;
-  TEditCharCase GetCharCase() override;
   TcxEditEchoMode GetEchoMode() override { return eemNormal; }
-  bool GetHideSelection() override;
   char GetImeLastChar() override { return 0; }
   bool GetKeyHandled() override;
-  int GetMaxLength() override;
   bool GetMultiLine() override { return true; }
-  bool GetOEMConvert() override;
   int GetSelLength() override;
   int GetSelStart() override;
-  AnsiString GetSelText() override;
   void SelectAll() override;
   void SetAlignment(TAlignment Value) override;
   void SetAutoSelect(bool Value) override;
-  void SetCharCase(TEditCharCase Value) override;
   void SetEchoMode(TcxEditEchoMode) override {}
-  void SetHideSelection(bool Value) override;
   void SetKeyHandled(bool Value) override;
-  void SetMaxLength(int Value) override;
-  void SetOEMConvert(bool Value) override;
   void SetSelLength(int Value) override;
   void SetSelStart(int Value) override;
-  void SetSelText(const AnsiString& Value) override;
 
 private:
   TcxCustomInnerMemo* FMemo;

@@ -474,58 +474,67 @@ protected:
   ~IcxInnerTextEdit() = default;
 };
 
-// The object that answers the inner edit's interfaces (its lifetime is the inner edit's; no
-// reference counting).
-class TcxCustomInnerTextEditHelper : public TObject, public IcxInnerTextEdit {
-  DECLARE_CLASS(TcxCustomInnerTextEditHelper, TObject)
+// What the helper objects of the single-line edit and of the memo share: the operations that
+// read and write the native edit's own members. A helper lives as long as its control (no
+// reference counting). A safe focus switches the helper's auto select off for that call.
+class TcxInnerEditHelper : public TObject, public IcxInnerTextEdit {
+  DECLARE_CLASS(TcxInnerEditHelper, TObject)
 public:
-  explicit TcxCustomInnerTextEditHelper(TcxCustomInnerTextEdit* AEdit) : FEdit(AEdit) {}
-  TcxCustomInnerTextEdit* Edit() const { return FEdit; }
+  explicit TcxInnerEditHelper(TCustomEdit* AControl) : FControl(AControl) {}
 
   HRESULT QueryInterface(const TGUID& IID, void** Obj) override;
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
 
-  // IcxContainerInnerControl
   TWinControl* GetControl() override;
-  TcxContainer* GetControlContainer() override;
-  // IcxCustomInnerEdit
   Variant GetEditValue() override;
   TNotifyEvent GetOnChange() override;
   bool GetReadOnly() override;
-  void LockBounds(bool ALock) override;
   void SafelySetFocus() override;
   void SetEditValue(const Variant& Value) override;
   void SetParent(TWinControl* Value) override;
   void SetOnChange(TNotifyEvent Value) override;
   void SetReadOnly(bool Value) override;
-  // IcxInnerTextEdit
   void CopyToClipboard() override;
+  TEditCharCase GetCharCase() override;
+  bool GetHideSelection() override;
+  int GetMaxLength() override;
+  bool GetOEMConvert() override;
+  AnsiString GetSelText() override;
+  void SetCharCase(TEditCharCase Value) override;
+  void SetHideSelection(bool Value) override;
+  void SetMaxLength(int Value) override;
+  void SetOEMConvert(bool Value) override;
+  void SetSelText(const AnsiString& Value) override;
+
+private:
+  TCustomEdit* FControl;
+};
+
+// The object that answers the single-line inner edit's interfaces.
+class TcxCustomInnerTextEditHelper : public TcxInnerEditHelper {
+  DECLARE_CLASS(TcxCustomInnerTextEditHelper, TcxInnerEditHelper)
+public:
+  explicit TcxCustomInnerTextEditHelper(TcxCustomInnerTextEdit* AEdit);
+  TcxCustomInnerTextEdit* Edit() const { return FEdit; }
+
+  TcxContainer* GetControlContainer() override;
+  void LockBounds(bool ALock) override;
   TAlignment GetAlignment() override;
   bool GetAutoSelect() override;
-  TEditCharCase GetCharCase() override;
   TcxEditEchoMode GetEchoMode() override;
-  bool GetHideSelection() override;
   char GetImeLastChar() override;
   bool GetKeyHandled() override;
-  int GetMaxLength() override;
   bool GetMultiLine() override { return false; }
-  bool GetOEMConvert() override;
   int GetSelLength() override;
   int GetSelStart() override;
-  AnsiString GetSelText() override;
   void SelectAll() override;
   void SetAlignment(TAlignment Value) override;
   void SetAutoSelect(bool Value) override;
-  void SetCharCase(TEditCharCase Value) override;
   void SetEchoMode(TcxEditEchoMode Value) override;
-  void SetHideSelection(bool Value) override;
   void SetKeyHandled(bool Value) override;
-  void SetMaxLength(int Value) override;
-  void SetOEMConvert(bool Value) override;
   void SetSelLength(int Value) override;
   void SetSelStart(int Value) override;
-  void SetSelText(const AnsiString& Value) override;
 
 private:
   friend class TcxCustomInnerTextEdit;

@@ -476,49 +476,60 @@ void TcxCustomInnerTextEdit::Dispatch(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // The inner text edit's interfaces
 
-IMPLEMENT_CLASS(TcxCustomInnerTextEditHelper, TObject)
+IMPLEMENT_CLASS(TcxInnerEditHelper, TObject)
+IMPLEMENT_CLASS(TcxCustomInnerTextEditHelper, TcxInnerEditHelper)
 
-HRESULT TcxCustomInnerTextEditHelper::QueryInterface(const TGUID& IID, void** Obj) {
+HRESULT TcxInnerEditHelper::QueryInterface(const TGUID& IID, void** Obj) {
   *Obj = detail::CastToInterface(this, IID);
   return *Obj ? S_OK : E_NOINTERFACE;
 }
 
-TWinControl* TcxCustomInnerTextEditHelper::GetControl() { return FEdit; }
+TWinControl* TcxInnerEditHelper::GetControl() { return FControl; }
+Variant TcxInnerEditHelper::GetEditValue() { return Variant(FControl->Text()); }
+TNotifyEvent TcxInnerEditHelper::GetOnChange() { return FControl->OnChange(); }
+bool TcxInnerEditHelper::GetReadOnly() { return FControl->ReadOnly(); }
+
+void TcxInnerEditHelper::SafelySetFocus() {
+  const bool autoSelect = GetAutoSelect();
+  SetAutoSelect(false);
+  TScopeExit restore([this, autoSelect] { SetAutoSelect(autoSelect); });
+  FControl->SetFocus();
+}
+
+void TcxInnerEditHelper::SetEditValue(const Variant& Value) {
+  // The native control reports a changed text itself, at design time too.
+  FControl->SetText(VarToStr(Value));
+}
+
+void TcxInnerEditHelper::SetParent(TWinControl* Value) { FControl->SetParent(Value); }
+void TcxInnerEditHelper::SetOnChange(TNotifyEvent Value) { FControl->SetOnChange(Value); }
+void TcxInnerEditHelper::SetReadOnly(bool Value) { FControl->SetReadOnly(Value); }
+void TcxInnerEditHelper::CopyToClipboard() { FControl->CopyToClipboard(); }
+TEditCharCase TcxInnerEditHelper::GetCharCase() { return FControl->CharCase(); }
+bool TcxInnerEditHelper::GetHideSelection() { return FControl->HideSelection(); }
+int TcxInnerEditHelper::GetMaxLength() { return FControl->MaxLength(); }
+bool TcxInnerEditHelper::GetOEMConvert() { return FControl->OEMConvert(); }
+AnsiString TcxInnerEditHelper::GetSelText() { return FControl->SelText(); }
+void TcxInnerEditHelper::SetCharCase(TEditCharCase Value) { FControl->SetCharCase(Value); }
+void TcxInnerEditHelper::SetHideSelection(bool Value) { FControl->SetHideSelection(Value); }
+void TcxInnerEditHelper::SetMaxLength(int Value) { FControl->SetMaxLength(Value); }
+void TcxInnerEditHelper::SetOEMConvert(bool Value) { FControl->SetOEMConvert(Value); }
+void TcxInnerEditHelper::SetSelText(const AnsiString& Value) { FControl->SetSelText(Value); }
+
+TcxCustomInnerTextEditHelper::TcxCustomInnerTextEditHelper(TcxCustomInnerTextEdit* AEdit)
+    : TcxInnerEditHelper(AEdit), FEdit(AEdit) {}
+
 TcxContainer* TcxCustomInnerTextEditHelper::GetControlContainer() { return FEdit->OwnerEdit(); }
-Variant TcxCustomInnerTextEditHelper::GetEditValue() { return Variant(FEdit->Text()); }
-TNotifyEvent TcxCustomInnerTextEditHelper::GetOnChange() { return FEdit->OnChange(); }
-bool TcxCustomInnerTextEditHelper::GetReadOnly() { return FEdit->ReadOnly(); }
 void TcxCustomInnerTextEditHelper::LockBounds(bool ALock) { FEdit->LockBounds(ALock); }
-
-void TcxCustomInnerTextEditHelper::SafelySetFocus() {
-  const bool autoSelect = FEdit->AutoSelect();
-  FEdit->SetAutoSelect(false);
-  TScopeExit restore([this, autoSelect] { FEdit->SetAutoSelect(autoSelect); });
-  FEdit->SetFocus();
-}
-
-void TcxCustomInnerTextEditHelper::SetEditValue(const Variant& Value) {
-  // The native edit reports a changed text itself, at design time too.
-  FEdit->SetText(VarToStr(Value));
-}
-
-void TcxCustomInnerTextEditHelper::SetParent(TWinControl* Value) { FEdit->SetParent(Value); }
-void TcxCustomInnerTextEditHelper::SetOnChange(TNotifyEvent Value) { FEdit->SetOnChange(Value); }
-void TcxCustomInnerTextEditHelper::SetReadOnly(bool Value) { FEdit->SetReadOnly(Value); }
-void TcxCustomInnerTextEditHelper::CopyToClipboard() { FEdit->CopyToClipboard(); }
 TAlignment TcxCustomInnerTextEditHelper::GetAlignment() { return FEdit->Alignment(); }
 bool TcxCustomInnerTextEditHelper::GetAutoSelect() { return FEdit->AutoSelect(); }
-TEditCharCase TcxCustomInnerTextEditHelper::GetCharCase() { return FEdit->CharCase(); }
 TcxEditEchoMode TcxCustomInnerTextEditHelper::GetEchoMode() {
   return FEdit->PasswordEcho() ? eemPassword : eemNormal;
 }
-bool TcxCustomInnerTextEditHelper::GetHideSelection() { return FEdit->HideSelection(); }
 char TcxCustomInnerTextEditHelper::GetImeLastChar() {
   return FEdit->ImeCharCount() == 2 ? FEdit->ImeSecondByte() : 0;
 }
 bool TcxCustomInnerTextEditHelper::GetKeyHandled() { return FEdit->KeyHandled(); }
-int TcxCustomInnerTextEditHelper::GetMaxLength() { return FEdit->MaxLength(); }
-bool TcxCustomInnerTextEditHelper::GetOEMConvert() { return FEdit->OEMConvert(); }
 
 int TcxCustomInnerTextEditHelper::GetSelLength() {
   return FEdit->ImeCharCount() > 0 ? FCachedSelLength : FEdit->SelLength();
@@ -527,8 +538,6 @@ int TcxCustomInnerTextEditHelper::GetSelLength() {
 int TcxCustomInnerTextEditHelper::GetSelStart() {
   return FEdit->ImeCharCount() > 0 ? FCachedSelStart : FEdit->SelStart();
 }
-
-AnsiString TcxCustomInnerTextEditHelper::GetSelText() { return FEdit->SelText(); }
 
 void TcxCustomInnerTextEditHelper::SelectAll() {
   if (FEdit->HandleAllocated()) FEdit->SelectAll();
@@ -541,14 +550,10 @@ void TcxCustomInnerTextEditHelper::SetAlignment(TAlignment Value) {
 }
 
 void TcxCustomInnerTextEditHelper::SetAutoSelect(bool Value) { FEdit->SetAutoSelect(Value); }
-void TcxCustomInnerTextEditHelper::SetCharCase(TEditCharCase Value) { FEdit->SetCharCase(Value); }
 void TcxCustomInnerTextEditHelper::SetEchoMode(TcxEditEchoMode Value) {
   FEdit->SetPasswordEcho(Value == eemPassword);
 }
-void TcxCustomInnerTextEditHelper::SetHideSelection(bool Value) { FEdit->SetHideSelection(Value); }
 void TcxCustomInnerTextEditHelper::SetKeyHandled(bool Value) { FEdit->SetKeyHandled(Value); }
-void TcxCustomInnerTextEditHelper::SetMaxLength(int Value) { FEdit->SetMaxLength(Value); }
-void TcxCustomInnerTextEditHelper::SetOEMConvert(bool Value) { FEdit->SetOEMConvert(Value); }
 
 void TcxCustomInnerTextEditHelper::SetSelLength(int Value) {
   if (!FEdit->HandleAllocated()) return;
@@ -561,8 +566,6 @@ void TcxCustomInnerTextEditHelper::SetSelStart(int Value) {
   if (FEdit->ImeCharCount() > 0) FCachedSelStart = Value;
   else FEdit->SetSelStart(Value);
 }
-
-void TcxCustomInnerTextEditHelper::SetSelText(const AnsiString& Value) { FEdit->SetSelText(Value); }
 
 // ---------------------------------------------------------------------------------------------
 // The text edit control

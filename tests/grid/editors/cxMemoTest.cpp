@@ -117,6 +117,50 @@ protected:
   }
 };
 
+TEST_F(MemoTest, TheMemosHelperAnswersTheInnerEditInterfaces) {
+  IcxInnerTextEdit* text = nullptr;
+  IcxCustomInnerEdit* custom = nullptr;
+  IcxContainerInnerControl* inner = nullptr;
+  ASSERT_TRUE(Supports(M->InnerMemo(), &text));
+  ASSERT_TRUE(Supports(M->InnerMemo(), &custom));
+  ASSERT_TRUE(Supports(M->InnerMemo(), &inner));
+  EXPECT_EQ(text, M->InnerEdit()) << "the editor holds the same interface";
+  EXPECT_EQ(text, M->GetInnerTextEdit());
+  EXPECT_EQ(static_cast<IcxCustomInnerEdit*>(text), custom);
+  EXPECT_EQ(M->InnerTextEdit(), nullptr) << "no single-line edit in a memo";
+  EXPECT_EQ(inner->GetControl(), M->InnerMemo());
+  EXPECT_EQ(inner->GetControlContainer(), M);
+  EXPECT_TRUE(text->GetMultiLine());
+  EXPECT_EQ(text->GetImeLastChar(), 0);
+  Props()->SetEchoMode(eemPassword);
+  text->SetEchoMode(eemPassword);
+  EXPECT_EQ(text->GetEchoMode(), eemNormal) << "a memo never hides its text";
+  EXPECT_EQ(M->InnerMemo()->PasswordChar(), 0);
+  M->SetEditValue(Variant(AnsiString("one\r\ntwo")));
+  EXPECT_EQ(VarToStr(custom->GetEditValue()), "one\r\ntwo");
+  EXPECT_EQ(M->Lines()->Count(), 2);
+  text->SetSelStart(5);
+  text->SetSelLength(3);
+  EXPECT_EQ(text->GetSelText(), "two") << "the line break counts two characters";
+}
+
+TEST_F(MemoTest, AutoSelectIsTheMemosOwnAndASafeFocusSkipsIt) {
+  M->SetEditValue(Variant(AnsiString("alpha\r\nbeta")));
+  IcxInnerTextEdit* text = M->InnerEdit();
+  EXPECT_FALSE(text->GetAutoSelect()) << "the memo properties' default";
+  text->SetAutoSelect(true);
+  EXPECT_TRUE(M->InnerMemo()->MemoAutoSelect());
+  text->SafelySetFocus();
+  Pump();
+  EXPECT_EQ(GetFocus(), M->InnerMemo()->Handle());
+  EXPECT_EQ(M->InnerMemo()->SelLength(), 0);
+  EXPECT_TRUE(text->GetAutoSelect()) << "auto select comes back after the safe focus";
+  Next->InnerEditControl()->SetFocus();
+  Pump();
+  Focus();
+  EXPECT_EQ(M->InnerMemo()->SelLength(), int(Text().size())) << "entering selects the text";
+}
+
 TEST_F(MemoTest, ANewMemoWrapsTypesEnterAndMovesTheFocusOnTab) {
   TcxMemo fresh(nullptr);
   EXPECT_EQ(fresh.Width(), 185);
