@@ -198,6 +198,12 @@ void TcxCustomInnerMemo::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
   TMemo::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+void TcxCustomInnerMemo::CreateParams(TCreateParams& Params) {
+  TMemo::CreateParams(Params);
+  Params.Style &= ~WS_BORDER;
+  Params.ExStyle &= ~WS_EX_CLIENTEDGE;
+}
+
 void TcxCustomInnerMemo::CreateWnd() {
   TMemo::CreateWnd();
   if (!OwnerAlive()) return;

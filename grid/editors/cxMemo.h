@@ -148,6 +148,8 @@ public:
   void Dispatch(TMessage& Message) override;
 
 protected:
+  // No frame of its own: the editor draws the frame around it.
+  void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DoEnter() override;
   // A text set from outside the editor (Lines, the window text) becomes the editor's value.

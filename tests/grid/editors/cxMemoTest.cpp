@@ -142,6 +142,10 @@ TEST_F(MemoTest, TheMemosHelperAnswersTheInnerEditInterfaces) {
   text->SetSelStart(5);
   text->SetSelLength(3);
   EXPECT_EQ(text->GetSelText(), "two") << "the line break counts two characters";
+  // The editor draws the only frame; the own scroll bars lie over the memo's.
+  const HWND wnd = M->InnerMemo()->Handle();
+  EXPECT_FALSE(GetWindowLong(wnd, GWL_STYLE) & WS_BORDER);
+  EXPECT_FALSE(GetWindowLong(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
 }
 
 TEST_F(MemoTest, AutoSelectIsTheMemosOwnAndASafeFocusSkipsIt) {
