@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
   bool Start(std::string& Why) {
     if (!X.Running()) return Why = "Xvfb could not start", false;
     if (RunCommand("command -v xdotool").empty()) return Why = "xdotool is not installed", false;
+    // The window's own X framebuffer, not one through the GL library: the GL drivers keep
+    // dynamic thread-local storage that the leak checker misreads at exit.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     Display = std::make_unique<TDisplayScope>(X.Display());
     AnsiString error;
     std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);

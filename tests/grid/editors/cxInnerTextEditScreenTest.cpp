@@ -23,17 +23,6 @@
 
 namespace {
 
-class TScreenStyledEdit : public TcxCustomTextEdit {
-  DECLARE_CLASS(TScreenStyledEdit, TcxCustomTextEdit)
-public:
-  using FactoryArg = TComponent;
-  explicit TScreenStyledEdit(TComponent* AOwner)
-      : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TStyledProperties>(),
-                          TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
-  TStyledProperties* Props() const { return static_cast<TStyledProperties*>(OwnProperties()); }
-};
-IMPLEMENT_CLASS_FACTORY(TScreenStyledEdit, TcxCustomTextEdit)
-
 // The editor that a drag carries: the editors drag through a drag object of their own.
 TcxCustomTextEdit* Dragged(TObject* Source) {
   auto* object = dynamic_cast<TBaseDragControlObject*>(Source);
@@ -77,9 +66,9 @@ TEST_F(FormsTest, OnTheDisplayATextIsDraggedBetweenEditorsAndARightClickReachesT
   if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is dragged on a display";
   TForm* f = MakeForm(30, 30, 200, 110);
   f->SetColor(clBtnFace);
-  auto* from = Add<TScreenStyledEdit>(f, "From", Bounds(10, 10, 180, 21));
-  auto* to = Add<TScreenStyledEdit>(f, "To", Bounds(10, 45, 180, 21));
-  auto* fixed = Add<TScreenStyledEdit>(f, "Fixed", Bounds(10, 80, 180, 21));
+  auto* from = Add<TStyledTextEdit>(f, "From", Bounds(10, 10, 180, 21));
+  auto* to = Add<TStyledTextEdit>(f, "To", Bounds(10, 45, 180, 21));
+  auto* fixed = Add<TStyledTextEdit>(f, "Fixed", Bounds(10, 80, 180, 21));
   from->SetEditValue(Variant(AnsiString("Apricot")));
   from->SetDragMode(dmAutomatic);
   TDrops drops;

@@ -17,17 +17,6 @@
 
 namespace {
 
-class TInnerStyledEdit : public TcxCustomTextEdit {
-  DECLARE_CLASS(TInnerStyledEdit, TcxCustomTextEdit)
-public:
-  using FactoryArg = TComponent;
-  explicit TInnerStyledEdit(TComponent* AOwner)
-      : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TStyledProperties>(),
-                          TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
-  TStyledProperties* Props() const { return static_cast<TStyledProperties*>(OwnProperties()); }
-};
-IMPLEMENT_CLASS_FACTORY(TInnerStyledEdit, TcxCustomTextEdit)
-
 // Events with their points, as "Name:Event@x,y".
 struct TPoints : TObject {
   Lines Log;
@@ -57,15 +46,15 @@ struct TPoints : TObject {
 class InnerTextEditTest : public FormsTest {
 protected:
   TForm* Form = nullptr;
-  TInnerStyledEdit* E = nullptr;
-  TInnerStyledEdit* Other = nullptr;
+  TStyledTextEdit* E = nullptr;
+  TStyledTextEdit* Other = nullptr;
   TPoints Points;
   void SetUp() override {
     FormsTest::SetUp();
     Form = MakeForm(40, 40, 240, 80);
     Form->SetName("Form");
-    E = Add<TInnerStyledEdit>(Form, "E", Bounds(10, 10, 150, 21));
-    Other = Add<TInnerStyledEdit>(Form, "Other", Bounds(10, 45, 150, 21));
+    E = Add<TStyledTextEdit>(Form, "E", Bounds(10, 10, 150, 21));
+    Other = Add<TStyledTextEdit>(Form, "Other", Bounds(10, 45, 150, 21));
     Form->Show();
     Pump();
   }
@@ -116,7 +105,7 @@ TEST_F(InnerTextEditTest, ThePropertiesReachTheNativeEditThroughTheInterface) {
 }
 
 TEST_F(InnerTextEditTest, TheSelectionNeedsAWindowAndSelectedTextIsTheNativeOnes) {
-  std::unique_ptr<TInnerStyledEdit> loose(new TInnerStyledEdit(nullptr));
+  std::unique_ptr<TStyledTextEdit> loose(new TStyledTextEdit(nullptr));
   loose->SetEditValue(Variant(AnsiString("Banana")));
   ASSERT_FALSE(loose->InnerTextEdit()->HandleAllocated());
   loose->InnerEdit()->SetSelStart(2);
