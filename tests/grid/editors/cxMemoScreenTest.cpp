@@ -67,12 +67,12 @@ TEST_F(MemoScreenTest, AMemoWithBothScrollBarsLooksAsTheGoldenPicture) {
 
 TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
 #ifdef __SANITIZE_ADDRESS__
   // SDL and the X libraries it loads keep allocations they never free.
   __lsan::ScopedDisabler systemLibraries;
 #endif
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
   Memo->GetProperties()->SetScrollBars(ssVertical);
   Form->Show();
   Pump();
@@ -96,13 +96,42 @@ TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
   CloseDisplayedForm();
 }
 
-TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
+TEST_F(MemoScreenTest, TabbingIntoAnAutoSelectingMemoSelectsItsTextOnTheDisplay) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
 #ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
   __lsan::ScopedDisabler systemLibraries;
 #endif
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
+  Form->SetHeight(140);
+  auto* before = Add<TcxTextEdit>(Form, "Before", Bounds(10, 105, 150, 21));
+  Memo->GetProperties()->SetAutoSelect(true);
+  Memo->SetEditValue(Variant(AnsiString("first\r\nsecond")));
+  Form->Show();
+  Pump();
+  TCustomEdit* inner = Memo->InnerEditControl();
+  ClickAt(screen, before->InnerEditControl());
+  ASSERT_TRUE(WaitFor([&] { return before->IsFocused(); })) << "no click arrived";
+  screen.Xdo("key --delay 30 Tab");
+  ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "Tab did not arrive";
+  EXPECT_EQ(inner->SelStart(), 0);
+  EXPECT_EQ(inner->SelLength(), int(inner->Text().size())) << "entering selects the whole text";
+  // Typing replaces the selected text.
+  screen.Xdo("type --delay 30 'new'");
+  EXPECT_TRUE(WaitFor([&] { return inner->Text() == "new"; })) << inner->Text();
+  screen.ExpectShowsCapture(Form->Handle(), "after typing");
+  CloseDisplayedForm();
+}
+
+TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
+  TPrivateDisplay screen;
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
   Memo->SetVisible(false);
   auto* edit = Add<TStyledTextEdit>(Form, "List", Bounds(10, 10, 160, 21));
   edit->Props()->Style = cxesFixedList;
