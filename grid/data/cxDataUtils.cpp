@@ -6,8 +6,8 @@
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/SysUtils.h"
 
-IMPLEMENT_CLASS(TcxCustomDataBinding, TPersistent)
-IMPLEMENT_CLASS(TcxDataBinding, TcxCustomDataBinding)
+IMPLEMENT_CLASS_FACTORY(TcxCustomDataBinding, TPersistent)
+IMPLEMENT_CLASS_FACTORY(TcxDataBinding, TcxCustomDataBinding)
 
 AnsiString GetCurrencyDisplayFormat() {
   AnsiString format = ",0";

@@ -36,7 +36,10 @@ bool MatchTextCaseInsensitive(const AnsiString& Text, const AnsiString& Pattern,
 class TcxCustomDataBinding : public TPersistent {
   DECLARE_CLASS(TcxCustomDataBinding, TPersistent)
 public:
+  using FactoryArg = TComponent;
   TcxCustomDataBinding(TComponent* AOwner, TComponent* AControl);
+  // The control is its own owner (the list box makes its binding so).
+  explicit TcxCustomDataBinding(TComponent* AControl) : TcxCustomDataBinding(AControl, AControl) {}
 
   TComponent* Control() const { return FControl; }
   TPersistent* GetOwner() override;

@@ -116,15 +116,11 @@ void TcxHyperLinkEditViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABound
 TcxCustomHyperLinkEdit::TcxCustomHyperLinkEdit(TComponent* AOwner)
     : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxHyperLinkEditProperties>(),
                         TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {
-  InnerTextEdit()->SetOnMouseDown(MakeEvent<&TcxCustomHyperLinkEdit::InnerMouseDown>(this));
-  InnerTextEdit()->SetOnMouseUp(MakeEvent<&TcxCustomHyperLinkEdit::InnerMouseUp>(this));
   InnerTextEdit()->SetOnMouseMove(MakeEvent<&TcxCustomHyperLinkEdit::InnerMouseMove>(this));
 }
 
 TcxCustomHyperLinkEdit::~TcxCustomHyperLinkEdit() {
   if (TcxCustomInnerTextEdit* inner = InnerTextEdit()) {
-    inner->SetOnMouseDown({});
-    inner->SetOnMouseUp({});
     inner->SetOnMouseMove({});
   }
 }
@@ -179,21 +175,6 @@ void TcxCustomHyperLinkEdit::MouseUp(TMouseButton Button, TShiftState Shift, int
   if (Button == mbLeft) LinkMouseUp(Point(X, Y));
 }
 
-// The native edit covers the content: its presses and releases are the editor's.
-void TcxCustomHyperLinkEdit::InnerMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X,
-                                            int Y) {
-  if (Button != mbLeft) return;
-  TWinControl* inner = InnerEdit();
-  LinkMouseDown(Shift, Point(X + inner->Left(), Y + inner->Top()));
-}
-
-void TcxCustomHyperLinkEdit::InnerMouseUp(TObject*, TMouseButton Button, TShiftState, int X,
-                                          int Y) {
-  if (Button != mbLeft) return;
-  TWinControl* inner = InnerEdit();
-  LinkMouseUp(Point(X + inner->Left(), Y + inner->Top()));
-}
-
 void TcxCustomHyperLinkEdit::InnerMouseMove(TObject*, TShiftState, int, int) {
   if (Properties()->SingleClick()) ShowHandCursor();
 }
@@ -202,7 +183,7 @@ void TcxCustomHyperLinkEdit::RestoreCursor() {
   if (!FHandShown) return;
   FHandShown = false;
   SetCursor(FPreviousCursor);
-  InnerEdit()->SetCursor(FPreviousInnerCursor);
+  InnerEditControl()->SetCursor(FPreviousInnerCursor);
 }
 
 void TcxCustomHyperLinkEdit::ApplyPropertiesChange(TObject* Sender) {
@@ -213,10 +194,10 @@ void TcxCustomHyperLinkEdit::ApplyPropertiesChange(TObject* Sender) {
 void TcxCustomHyperLinkEdit::ShowHandCursor() {
   if (Cursor() == crHandPoint) return;
   FPreviousCursor = Cursor();
-  FPreviousInnerCursor = InnerEdit()->Cursor();
+  FPreviousInnerCursor = InnerEditControl()->Cursor();
   FHandShown = true;
   SetCursor(crHandPoint);
-  InnerEdit()->SetCursor(crHandPoint);
+  InnerEditControl()->SetCursor(crHandPoint);
 }
 
 void TcxCustomHyperLinkEdit::MouseEnterControl(TControl* AControl) {
@@ -245,7 +226,7 @@ void TcxCustomHyperLinkEdit::SelectAll() {
 
 void TcxCustomHyperLinkEdit::UpdateInnerEditAppearance() {
   TcxCustomTextEdit::UpdateInnerEditAppearance();
-  TWinControl* inner = InnerEdit();
+  TWinControl* inner = InnerEditControl();
   if (!inner) return;
   TFont* font = static_cast<TCustomEdit*>(inner)->Font();
   TFontStyles styles = font->Style();

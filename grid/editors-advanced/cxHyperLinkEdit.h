@@ -93,8 +93,6 @@ protected:
   void UpdateInnerEditAppearance() override;
 
 private:
-  void InnerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void InnerMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   // The native edit tells no entry of the pointer to the editor: a move over it shows the hand.
   void InnerMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void RestoreCursor();

@@ -9,6 +9,7 @@
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/dxThemeManager.h"
 #include "grid/foundation/dxUxTheme.h"
+#include "platform/classes/Filer.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Variants.h"
@@ -19,7 +20,9 @@ IMPLEMENT_CLASS_FACTORY(TcxCheckBoxStyle, TcxCustomEditStyle)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxViewInfo, TcxCustomEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxViewData, TcxCustomEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBox, TcxCustomEdit)
-IMPLEMENT_CLASS_FACTORY(TcxCheckBox, TcxCustomCheckBox)
+BEGIN_PUBLISHED(TcxCheckBox, TcxCustomCheckBox)
+  PUBLISH_PROPERTY_READONLY(Properties)
+END_PUBLISHED(TcxCheckBox, TcxCustomCheckBox)
 
 RESOURCESTRING(cxSEditCheckBoxChecked, "True")
 RESOURCESTRING(cxSEditCheckBoxGrayed, "")
@@ -124,6 +127,13 @@ void TcxCustomCheckBoxProperties::SetCaption(const TCaption& Value) {
   if (Value == FCaption) return;
   FCaption = Value;
   Changed();
+}
+
+void TcxCustomCheckBoxProperties::DefineProperties(TFiler* Filer) {
+  TcxCustomEditProperties::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Caption", [this](TReader* Reader) { SetCaption(Reader->ReadString()); },
+      [this](TWriter* Writer) { Writer->WriteString(FCaption); }, FCaptionAssigned);
 }
 
 void TcxCustomCheckBoxProperties::SetCaptionFromName(const TCaption& Value) {

@@ -90,6 +90,11 @@ public:
   void SetValueGrayed(const Variant& Value);
   void SetValueUnchecked(const Variant& Value);
 
+  // The caption is stored as the defined property "Caption" exactly when it was assigned (an
+  // empty assigned caption too), and read back through SetCaption: a caption taken from the
+  // editor's Name is never stored.
+  void DefineProperties(TFiler* Filer) override;
+
   // Stored tests of the published values.
   bool IsDisplayCheckedStored() const;
   bool IsDisplayGrayedStored() const;
@@ -239,4 +244,6 @@ class TcxCheckBox : public TcxCustomCheckBox {
   DECLARE_CLASS(TcxCheckBox, TcxCustomCheckBox)
 public:
   using TcxCustomCheckBox::TcxCustomCheckBox;
+  // Published: the properties are stored with the editor in a form description.
+  TcxCustomCheckBoxProperties* Properties() const { return TcxCustomCheckBox::Properties(); }
 };

@@ -823,6 +823,31 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The edit control
 
+// The native control an editor hosts, as the editor reaches it (GetControl answers the control,
+// GetControlContainer its editor). A helper object of the native control answers it, so that
+// each editor kind can supply a native control of its own.
+class IcxCustomInnerEdit : public virtual IcxContainerInnerControl {
+  DECLARE_INTERFACE_GUID(IcxCustomInnerEdit, "{468D21B5-48AA-4077-8ED5-4C6112D460B1}")
+public:
+  // The native text as a string.
+  virtual Variant GetEditValue() = 0;
+  virtual TNotifyEvent GetOnChange() = 0;
+  virtual bool GetReadOnly() = 0;
+  // True increments the bounds lock, False decrements it while positive; SetBounds is ignored
+  // while it is set.
+  virtual void LockBounds(bool ALock) = 0;
+  // Focuses the native control without letting AutoSelect select its text.
+  virtual void SafelySetFocus() = 0;
+  // At design time a really changed text (case-sensitive) fires the change notification.
+  virtual void SetEditValue(const Variant& Value) = 0;
+  virtual void SetParent(TWinControl* Value) = 0;
+  virtual void SetOnChange(TNotifyEvent Value) = 0;
+  virtual void SetReadOnly(bool Value) = 0;
+
+protected:
+  ~IcxCustomInnerEdit() = default;
+};
+
 class TcxEditDataBinding;
 class TcxCustomEditData;
 using TcxEditDataBindingClass = TClassRef<TcxEditDataBinding, TcxCustomEdit>;
@@ -943,6 +968,9 @@ public:
   virtual void CutToClipboard() {}
   virtual void PasteFromClipboard() {}
   virtual bool HasPopupWindow() const { return false; }
+  // The inner control is losing the focus to AGoesTo: FocusChanged, judged as if the focus were
+  // already there (the focus window changes only after WM_KILLFOCUS).
+  void InnerControlFocusLost(HWND AGoesTo);
   virtual bool IsRepositoryItemAcceptable(TcxEditRepositoryItem* AItem) const;
   virtual void ApplyPropertiesChange(TObject* Sender);
   virtual void PrepareDisplayValue(const Variant& AEditValue, Variant& DisplayValue,

@@ -602,6 +602,14 @@ bool TcxCustomEdit::FocusedNow() const {
   return inner && inner->HandleAllocated() && FFocusGoesTo == inner->Handle();
 }
 
+void TcxCustomEdit::InnerControlFocusLost(HWND AGoesTo) {
+  TcxControlDestroyGuard guard(this);
+  FLosingFocus = true;
+  FFocusGoesTo = AGoesTo;
+  FocusChanged();
+  if (guard.Alive()) FLosingFocus = false;
+}
+
 void TcxCustomEdit::WndProc(TMessage& Message) {
   if (Message.Msg != WM_KILLFOCUS) return TcxContainer::WndProc(Message);
   TcxControlDestroyGuard guard(this);

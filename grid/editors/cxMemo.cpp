@@ -164,14 +164,23 @@ TcxCustomInnerMemo::TcxCustomInnerMemo(TComponent* AOwner) : TMemo(AOwner) {
   if (!ComponentState().Contains(csDesigning)) SetCursor(crIBeam);
   SetParentColor(true);
   SetParentFont(true);
+  FHelper = std::make_unique<TcxCustomInnerMemoHelper>(this);
   FCreating = false;
 }
 
-void TcxCustomInnerMemo::SetOwnerEdit(TcxCustomTextEdit* AEdit) {
-  FOwner = dynamic_cast<TcxCustomMemo*>(AEdit);
+TcxCustomInnerMemo::~TcxCustomInnerMemo() = default;
+
+HRESULT TcxCustomInnerMemo::QueryInterface(const TGUID& IID, void** Obj) {
+  if (IID == IcxContainerInnerControl::IID || IID == IcxCustomInnerEdit::IID ||
+      IID == IcxInnerTextEdit::IID)
+    return FHelper->QueryInterface(IID, Obj);
+  return TMemo::QueryInterface(IID, Obj);
 }
 
-TcxContainer* TcxCustomInnerMemo::GetControlContainer() { return FOwner; }
+void TcxCustomInnerMemo::DoEnter() {
+  TMemo::DoEnter();
+  if (FAutoSelect) SelectAll();
+}
 
 bool TcxCustomInnerMemo::OwnerAlive() const { return FOwner && !FOwner->IsInDestruction(); }
 
@@ -187,6 +196,12 @@ void TcxCustomInnerMemo::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (FOwner) FOwner->LockContainerAlignment(false);
   });
   TMemo::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TcxCustomInnerMemo::CreateParams(TCreateParams& Params) {
+  TMemo::CreateParams(Params);
+  Params.Style &= ~WS_BORDER;
+  Params.ExStyle &= ~WS_EX_CLIENTEDGE;
 }
 
 void TcxCustomInnerMemo::CreateWnd() {
@@ -336,19 +351,43 @@ void TcxCustomInnerMemo::Dispatch(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The inner memo's interfaces
+
+IMPLEMENT_CLASS(TcxCustomInnerMemoHelper, TcxInnerEditHelper)
+
+TcxCustomInnerMemoHelper::TcxCustomInnerMemoHelper(TcxCustomInnerMemo* AMemo)
+    : TcxInnerEditHelper(AMemo), FMemo(AMemo) {}
+
+TcxContainer* TcxCustomInnerMemoHelper::GetControlContainer() { return FMemo->OwnerMemo(); }
+void TcxCustomInnerMemoHelper::LockBounds(bool ALock) { FMemo->LockBounds(ALock); }
+TAlignment TcxCustomInnerMemoHelper::GetAlignment() { return FMemo->Alignment(); }
+bool TcxCustomInnerMemoHelper::GetAutoSelect() { return FMemo->MemoAutoSelect(); }
+bool TcxCustomInnerMemoHelper::GetKeyHandled() { return FMemo->KeyHandled(); }
+int TcxCustomInnerMemoHelper::GetSelLength() { return FMemo->SelLength(); }
+int TcxCustomInnerMemoHelper::GetSelStart() { return FMemo->SelStart(); }
+void TcxCustomInnerMemoHelper::SelectAll() { FMemo->SelectAll(); }
+void TcxCustomInnerMemoHelper::SetAlignment(TAlignment Value) { FMemo->SetAlignment(Value); }
+void TcxCustomInnerMemoHelper::SetAutoSelect(bool Value) { FMemo->SetMemoAutoSelect(Value); }
+void TcxCustomInnerMemoHelper::SetKeyHandled(bool Value) { FMemo->SetKeyHandled(Value); }
+void TcxCustomInnerMemoHelper::SetSelLength(int Value) { FMemo->SetSelLength(Value); }
+void TcxCustomInnerMemoHelper::SetSelStart(int Value) { FMemo->SetSelStart(Value); }
+
+// ---------------------------------------------------------------------------------------------
 // The memo editor
 
 TcxCustomMemo::TcxCustomMemo(TComponent* AOwner)
     : TcxCustomTextEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxMemoProperties>(),
                         TcxEditDataBindingClass::Of<TcxEditDataBinding>(),
                         TcxInnerTextEditClass::Of<TcxCustomInnerMemo>(), true) {
-  // The text editor's constructor named its owner before this object was a memo.
-  GetInnerTextEdit()->SetOwnerEdit(this);
+  // The inner memo was made by the text editor's constructor, before this object was a memo.
+  InnerMemo()->SetOwnerMemo(this);
   SetAutoSize(false);
   SetBounds(Left(), Top(), 185, 89);
   // The text editor's constructor applied the properties before the memo's own rules ran.
   ApplyPropertiesChange(nullptr);
 }
+
+TcxCustomMemo::~TcxCustomMemo() { InnerMemo()->SetOwnerMemo(nullptr); }
 
 void TcxCustomMemo::SetLines(TStrings* Value) { InnerMemo()->Lines()->Assign(Value); }
 
@@ -379,7 +418,8 @@ void TcxCustomMemo::CreateWnd() {
 }
 
 void TcxCustomMemo::RequestScrollBarsSynchronization() {
-  if (IsInDestruction() || !InnerEdit() || !InnerEdit()->HandleAllocated() || !HandleAllocated())
+  if (IsInDestruction() || !InnerEditControl() || !InnerEditControl()->HandleAllocated() ||
+      !HandleAllocated())
     return;
   PostMessage(Handle(), CM_SYNCHRONIZESCROLLBARS, 0, 0);
 }
@@ -390,7 +430,7 @@ void TcxCustomMemo::SynchronizeScrollBars() {
 }
 
 void TcxCustomMemo::AdjustInnerControlBounds() {
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   if (FAdjustingPosition || !memo) return;
   TRestoreOnExit<bool> guard(FAdjustingPosition);
   FAdjustingPosition = true;
@@ -440,7 +480,7 @@ void TcxCustomMemo::InnerChanged(TObject* Sender) {
 
 void TcxCustomMemo::Scroll(TScrollBarKind Kind, TScrollCode Code, int& Position) {
   TcxCustomTextEdit::Scroll(Kind, Code, Position);
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   if (!memo || !memo->HandleAllocated()) return;
   const bool vert = Kind == sbVertical;
   if (vert && (Code == scLineUp || Code == scLineDown)) {
@@ -461,14 +501,14 @@ void TcxCustomMemo::Scroll(TScrollBarKind Kind, TScrollCode Code, int& Position)
 }
 
 void TcxCustomMemo::CutToClipboard() {
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   if (memo->SelLength() <= 0) return;
   memo->CopyToClipboard();
   ClearSelection();
 }
 
 void TcxCustomMemo::PasteText(const AnsiString& AText) {
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   AnsiString text = AText;
   const int maxLength = GetProperties()->MaxLength();
   if (IsUserChange() && maxLength > 0) {
@@ -487,7 +527,7 @@ void TcxCustomMemo::PasteText(const AnsiString& AText) {
 }
 
 void TcxCustomMemo::ClearSelection() {
-  TCustomEdit* memo = InnerEdit();
+  TCustomEdit* memo = InnerEditControl();
   if (memo->SelLength() <= 0 || (IsUserChange() && !DoEditing())) return;
   {
     TRestoreOnExit<bool> native(FNativeClear);

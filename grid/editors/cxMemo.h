@@ -87,34 +87,71 @@ public:
   void DrawText(TcxCanvas* ACanvas) override;
 };
 
+class TcxCustomInnerMemo;
+
+// The object that answers the inner memo's interfaces for the memo editor. The selection is the
+// native memo's, without the cache the single-line edit keeps for double-byte characters; the
+// alignment is the native one (no left alignment while editing); auto select is the inner
+// memo's own field; the echo is always normal.
+class TcxCustomInnerMemoHelper : public TcxInnerEditHelper {
+  DECLARE_CLASS(TcxCustomInnerMemoHelper, TcxInnerEditHelper)
+public:
+  explicit TcxCustomInnerMemoHelper(TcxCustomInnerMemo* AMemo);
+  TcxCustomInnerMemo* Memo() const { return FMemo; }
+
+  TcxContainer* GetControlContainer() override;
+  void LockBounds(bool ALock) override;
+  TAlignment GetAlignment() override;
+  bool GetAutoSelect() override;
+  TcxEditEchoMode GetEchoMode() override { return eemNormal; }
+  char GetImeLastChar() override { return 0; }
+  bool GetKeyHandled() override;
+  bool GetMultiLine() override { return true; }
+  int GetSelLength() override;
+  int GetSelStart() override;
+  void SelectAll() override;
+  void SetAlignment(TAlignment Value) override;
+  void SetAutoSelect(bool Value) override;
+  void SetEchoMode(TcxEditEchoMode) override {}
+  void SetKeyHandled(bool Value) override;
+  void SetSelLength(int Value) override;
+  void SetSelStart(int Value) override;
+
+private:
+  TcxCustomInnerMemo* FMemo;
+};
+
 // The native multi-line edit a memo editor places inside its container; like the inner text
-// edit it hands keys, clipboard commands and inserted text to its owner first.
-class TcxCustomInnerMemo : public TMemo, public IcxInnerTextEdit {
+// edit it hands keys, clipboard commands and inserted text to its owner first. The editor
+// reaches it through the interfaces its helper object answers.
+class TcxCustomInnerMemo : public TMemo {
   DECLARE_CLASS(TcxCustomInnerMemo, TMemo)
 public:
   using FactoryArg = TComponent;
   explicit TcxCustomInnerMemo(TComponent* AOwner);
+  ~TcxCustomInnerMemo() override;
 
   TcxCustomMemo* OwnerMemo() const { return FOwner; }
-  void SetOwnerEdit(TcxCustomTextEdit* AEdit) override;
-  TWinControl* GetControl() override { return this; }
-  TcxContainer* GetControlContainer() override;
-  TcxEditEchoMode GetEchoMode() override { return eemNormal; }
-  void SetEchoMode(TcxEditEchoMode) override {}
-  char GetImeLastChar() override { return '\0'; }
-  bool GetKeyHandled() override { return FKeyHandled; }
-  void SetKeyHandled(bool Value) override { FKeyHandled = Value; }
-  bool GetMultiLine() override { return true; }
-  int GetSelLength() override { return SelLength(); }
-  int GetSelStart() override { return SelStart(); }
-  void SetSelLength(int Value) override { TMemo::SetSelLength(Value); }
-  void SetSelStart(int Value) override { TMemo::SetSelStart(Value); }
-  void LockBounds(bool ALock) override;
+  void SetOwnerMemo(TcxCustomMemo* AMemo) { FOwner = AMemo; }
+  TcxCustomInnerMemoHelper* Helper() const { return FHelper.get(); }
+  // The three interfaces are the helper's.
+  HRESULT QueryInterface(const TGUID& IID, void** Obj) override;
+  bool KeyHandled() const { return FKeyHandled; }
+  void SetKeyHandled(bool Value) { FKeyHandled = Value; }
+  // Select the whole text when the memo gets the focus.
+  bool MemoAutoSelect() const { return FAutoSelect; }
+  void SetMemoAutoSelect(bool Value) { FAutoSelect = Value; }
+  // True increments the bounds lock, False decrements it while positive; SetBounds is ignored
+  // while the lock is set.
+  void LockBounds(bool ALock);
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Dispatch(TMessage& Message) override;
 
 protected:
+  // No frame of its own: the editor draws the frame around it.
+  void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void DoEnter() override;
   // A text set from outside the editor (Lines, the window text) becomes the editor's value.
   void SetTextBuf(const AnsiString& Value) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -131,6 +168,8 @@ private:
   void WMNCPaint(TMessage& Message);
   void EMReplaceSel(TMessage& Message);
 
+  bool FAutoSelect = false;
+  std::unique_ptr<TcxCustomInnerMemoHelper> FHelper;
   TcxCustomMemo* FOwner = nullptr;
   bool FKeyHandled = false;
   bool FCreating = true;
@@ -144,9 +183,12 @@ class TcxCustomMemo : public TcxCustomTextEdit {
 public:
   using FactoryArg = TComponent;
   explicit TcxCustomMemo(TComponent* AOwner);
+  ~TcxCustomMemo() override;
 
   TcxCustomMemoProperties* GetProperties() const;
-  TcxCustomInnerMemo* InnerMemo() const { return static_cast<TcxCustomInnerMemo*>(InnerEdit()); }
+  TcxCustomInnerMemo* InnerMemo() const {
+    return static_cast<TcxCustomInnerMemo*>(InnerEditControl());
+  }
   TStrings* Lines() const { return InnerMemo()->Lines(); }
   void SetLines(TStrings* Value);
   bool NativeClearing() const { return FNativeClear; }

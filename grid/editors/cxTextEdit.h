@@ -37,34 +37,6 @@ using TcxCustomEditListBoxClass = TClassRef<TcxCustomEditListBox, TComponent>;
 // The class of a text editor's native inner control (the single-line edit, the memo).
 using TcxInnerTextEditClass = TClassRef<TCustomEdit, TComponent>;
 
-// What a text editor asks of its native inner control beyond the edit control's own members:
-// the selection as the editor sees it (kept from before a double-byte character while its two
-// halves arrive), the key-handled flag the owner sets for a key it consumed, the pending
-// second byte of a double-byte character, the echo mode and the bounds lock. The single-line
-// edit and the memo answer it.
-class IcxInnerTextEdit : public IcxContainerInnerControl {
-  DECLARE_INTERFACE_GUID(IcxInnerTextEdit, "{263EBB8D-1EA9-4CAC-8367-ADD74D2A9651}")
-public:
-  virtual void SetOwnerEdit(TcxCustomTextEdit* AEdit) = 0;
-  virtual TcxEditEchoMode GetEchoMode() = 0;
-  virtual void SetEchoMode(TcxEditEchoMode Value) = 0;
-  // The second byte of a double-byte character whose first half is being handled, else 0.
-  virtual char GetImeLastChar() = 0;
-  virtual bool GetKeyHandled() = 0;
-  virtual void SetKeyHandled(bool Value) = 0;
-  virtual bool GetMultiLine() = 0;
-  virtual int GetSelLength() = 0;
-  virtual int GetSelStart() = 0;
-  virtual void SetSelLength(int Value) = 0;
-  virtual void SetSelStart(int Value) = 0;
-  // True increments the bounds lock, False decrements it while positive; SetBounds is ignored
-  // while the lock is set.
-  virtual void LockBounds(bool ALock) = 0;
-
-protected:
-  ~IcxInnerTextEdit() = default;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Text helpers
 
@@ -457,6 +429,119 @@ protected:
 // The inner text edit
 
 class TcxCustomTextEdit;
+class TcxCustomInnerTextEdit;
+
+// The native text edit as a text editor reaches it: the caret, the selection, the key-handled
+// flag and the text settings. While a double-byte character from an input method arrives as two
+// WM_CHAR messages, SelStart and SelLength answer (and take) the values from before it.
+class IcxInnerTextEdit : public IcxCustomInnerEdit {
+  DECLARE_INTERFACE_GUID(IcxInnerTextEdit, "{263EBB8D-1EA9-4CAC-8367-ADD74D2A9651}")
+public:
+  virtual void CopyToClipboard() = 0;
+  virtual TAlignment GetAlignment() = 0;
+  virtual bool GetAutoSelect() = 0;
+  virtual TEditCharCase GetCharCase() = 0;
+  virtual TcxEditEchoMode GetEchoMode() = 0;
+  virtual bool GetHideSelection() = 0;
+  // The second byte of the double-byte character still arriving; 0 when none is.
+  virtual char GetImeLastChar() = 0;
+  virtual bool GetKeyHandled() = 0;
+  virtual int GetMaxLength() = 0;
+  // False here; a multi-line native control answers True.
+  virtual bool GetMultiLine() = 0;
+  virtual bool GetOEMConvert() = 0;
+  virtual int GetSelLength() = 0;
+  virtual int GetSelStart() = 0;
+  virtual AnsiString GetSelText() = 0;
+  // Only when the window exists.
+  virtual void SelectAll() = 0;
+  // taLeftJustify when the owner's properties use left alignment while editing; a change
+  // recreates the native window.
+  virtual void SetAlignment(TAlignment Value) = 0;
+  virtual void SetAutoSelect(bool Value) = 0;
+  virtual void SetCharCase(TEditCharCase Value) = 0;
+  virtual void SetEchoMode(TcxEditEchoMode Value) = 0;
+  virtual void SetHideSelection(bool Value) = 0;
+  virtual void SetKeyHandled(bool Value) = 0;
+  virtual void SetMaxLength(int Value) = 0;
+  virtual void SetOEMConvert(bool Value) = 0;
+  // Both: nothing without a window.
+  virtual void SetSelLength(int Value) = 0;
+  virtual void SetSelStart(int Value) = 0;
+  virtual void SetSelText(const AnsiString& Value) = 0;
+
+protected:
+  ~IcxInnerTextEdit() = default;
+};
+
+// What the helper objects of the single-line edit and of the memo share: the operations that
+// read and write the native edit's own members. A helper lives as long as its control (no
+// reference counting). A safe focus switches the helper's auto select off for that call.
+class TcxInnerEditHelper : public TObject, public IcxInnerTextEdit {
+  DECLARE_CLASS(TcxInnerEditHelper, TObject)
+public:
+  explicit TcxInnerEditHelper(TCustomEdit* AControl) : FControl(AControl) {}
+
+  HRESULT QueryInterface(const TGUID& IID, void** Obj) override;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+
+  TWinControl* GetControl() override;
+  Variant GetEditValue() override;
+  TNotifyEvent GetOnChange() override;
+  bool GetReadOnly() override;
+  void SafelySetFocus() override;
+  void SetEditValue(const Variant& Value) override;
+  void SetParent(TWinControl* Value) override;
+  void SetOnChange(TNotifyEvent Value) override;
+  void SetReadOnly(bool Value) override;
+  void CopyToClipboard() override;
+  TEditCharCase GetCharCase() override;
+  bool GetHideSelection() override;
+  int GetMaxLength() override;
+  bool GetOEMConvert() override;
+  AnsiString GetSelText() override;
+  void SetCharCase(TEditCharCase Value) override;
+  void SetHideSelection(bool Value) override;
+  void SetMaxLength(int Value) override;
+  void SetOEMConvert(bool Value) override;
+  void SetSelText(const AnsiString& Value) override;
+
+private:
+  TCustomEdit* FControl;
+};
+
+// The object that answers the single-line inner edit's interfaces.
+class TcxCustomInnerTextEditHelper : public TcxInnerEditHelper {
+  DECLARE_CLASS(TcxCustomInnerTextEditHelper, TcxInnerEditHelper)
+public:
+  explicit TcxCustomInnerTextEditHelper(TcxCustomInnerTextEdit* AEdit);
+  TcxCustomInnerTextEdit* Edit() const { return FEdit; }
+
+  TcxContainer* GetControlContainer() override;
+  void LockBounds(bool ALock) override;
+  TAlignment GetAlignment() override;
+  bool GetAutoSelect() override;
+  TcxEditEchoMode GetEchoMode() override;
+  char GetImeLastChar() override;
+  bool GetKeyHandled() override;
+  bool GetMultiLine() override { return false; }
+  int GetSelLength() override;
+  int GetSelStart() override;
+  void SelectAll() override;
+  void SetAlignment(TAlignment Value) override;
+  void SetAutoSelect(bool Value) override;
+  void SetEchoMode(TcxEditEchoMode Value) override;
+  void SetKeyHandled(bool Value) override;
+  void SetSelLength(int Value) override;
+  void SetSelStart(int Value) override;
+
+private:
+  friend class TcxCustomInnerTextEdit;
+  TcxCustomInnerTextEdit* FEdit;
+  // The selection from before a double-byte character, kept while its WM_CHAR messages arrive.
+  int FCachedSelLength = 0, FCachedSelStart = 0;
+};
 
 // What the single-line edit and the memo share of their key handling.
 //
@@ -479,67 +564,85 @@ void PassKeyToHost(TcxCustomTextEdit* AOwner, Word Key, LPARAM KeyData);
 void InnerCharHandled(TcxCustomTextEdit* AOwner, bool AKeyHandled, bool AStateChanged);
 
 // The native single-line edit a text editor places inside its container. It keeps no value of
-// its own: keys, clipboard commands and focus changes go to the owner editor first, and a key
-// the owner consumes (zeroes) never reaches the native edit.
-class TcxCustomInnerTextEdit : public TCustomEdit, public IcxInnerTextEdit {
+// its own: keys, mouse events, drags, clipboard commands and focus changes go to the owner
+// editor first, and a key the owner consumes (zeroes) never reaches the native edit. The editor
+// reaches it through its interfaces (IcxContainerInnerControl, IcxCustomInnerEdit,
+// IcxInnerTextEdit), which the helper object answers.
+class TcxCustomInnerTextEdit : public TCustomEdit {
   DECLARE_CLASS(TcxCustomInnerTextEdit, TCustomEdit)
 public:
   using FactoryArg = TComponent;
   explicit TcxCustomInnerTextEdit(TComponent* AOwner);
+  ~TcxCustomInnerTextEdit() override;
 
   // The owner editor; nil when the inner edit is not yet placed in one.
   TcxCustomTextEdit* OwnerEdit() const { return FOwnerEdit; }
-  void SetOwnerEdit(TcxCustomTextEdit* Value) override { FOwnerEdit = Value; }
-  TWinControl* GetControl() override { return this; }
-  TcxContainer* GetControlContainer() override;
-  TcxEditEchoMode GetEchoMode() override { return PasswordEcho() ? eemPassword : eemNormal; }
-  void SetEchoMode(TcxEditEchoMode Value) override { SetPasswordEcho(Value == eemPassword); }
-  char GetImeLastChar() override { return FImeCharCount > 1 ? FImeSecondByte : '\0'; }
-  bool GetKeyHandled() override { return FKeyHandled; }
-  bool GetMultiLine() override { return false; }
-  int GetSelLength() override { return EditorSelLength(); }
-  int GetSelStart() override { return EditorSelStart(); }
-  void SetSelLength(int Value) override { SetEditorSelLength(Value); }
-  void SetSelStart(int Value) override { SetEditorSelStart(Value); }
+  void SetOwnerEdit(TcxCustomTextEdit* Value) { FOwnerEdit = Value; }
+  TcxCustomInnerTextEditHelper* Helper() const { return FHelper.get(); }
+  // The three interfaces are the helper's.
+  HRESULT QueryInterface(const TGUID& IID, void** Obj) override;
   bool KeyHandled() const { return FKeyHandled; }
-  void SetKeyHandled(bool Value) override { FKeyHandled = Value; }
+  void SetKeyHandled(bool Value) { FKeyHandled = Value; }
   // WM_CHAR messages still expected from the last WM_IME_CHAR (0, 1 or 2).
   int ImeCharCount() const { return FImeCharCount; }
   char ImeSecondByte() const { return FImeSecondByte; }
-  // The selection as the editor sees it: while a double-byte character arrives as two WM_CHAR
-  // messages, the values from before the character.
-  int EditorSelStart() const { return FImeCharCount > 0 ? FCachedSelStart : SelStart(); }
-  int EditorSelLength() const { return FImeCharCount > 0 ? FCachedSelLength : SelLength(); }
-  void SetEditorSelStart(int Value);
-  void SetEditorSelLength(int Value);
-  void LockBounds(bool ALock) override;
+  // True increments the bounds lock, False decrements it while positive; SetBounds is ignored
+  // while the lock is set.
+  void LockBounds(bool ALock);
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   bool PasswordEcho() const { return PasswordChar() != 0; }
   void SetPasswordEcho(bool Value) { SetPasswordChar(Value ? '*' : 0); }
+  TAlignment Alignment() const { return FAlignment; }
+  // A change recreates the native window with the new ES_ style.
+  void SetAlignment(TAlignment Value);
   // The character index under the caret, found from the caret's x among the characters'
   // positions.
   int CaretCharIndex();
+  // The owner's CanFocusInForm.
+  bool CanFocus() const override;
+  TPopupMenu* GetPopupMenu() override;
+  // No left margin, one pixel on the right (EM_SETMARGINS).
+  virtual void SetMargins();
   void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
 
 protected:
+  void CreateParams(TCreateParams& Params) override;
+  // The owner container's child region is reset first, then the window is made with its
+  // margins.
+  void CreateWnd() override;
+  void Click() override;
+  void DblClick() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
+  // Mouse events and drags are the native edit's, then the owner's in its coordinates.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
   // The wheel is the owner's.
   bool DoMouseWheel(TShiftState, int, TPoint) override { return false; }
+  virtual void MouseEnterInner(TControl*) {}
+  // The owner's frame and buttons follow the pointer leaving the native edit.
+  virtual void MouseLeaveInner(TControl* AControl);
 
 private:
+  friend class TcxCustomInnerTextEditHelper;
+  bool Owned() const;
   void WMChar(TMessage& Message);
   void WMKeyDown(TMessage& Message);
   void WMImeChar(TMessage& Message);
 
   TcxCustomTextEdit* FOwnerEdit = nullptr;
+  std::unique_ptr<TcxCustomInnerTextEditHelper> FHelper;
   bool FKeyHandled = false;
   bool FCreating = true;
   int FBoundsLock = 0;
+  TAlignment FAlignment = taLeftJustify;
   int FImeCharCount = 0;
   char FImeSecondByte = 0;
-  int FCachedSelStart = 0, FCachedSelLength = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -558,11 +661,11 @@ public:
 
   TcxCustomTextEditProperties* GetProperties() const;
   // The single-line inner edit; nil for kinds with another inner control (the memo).
-  TcxCustomInnerTextEdit* InnerTextEdit() const {
-    return dynamic_cast<TcxCustomInnerTextEdit*>(FInnerEdit);
-  }
-  // The native inner control, and the inner-edit interface it answers.
-  TCustomEdit* InnerEdit() const { return FInnerEdit; }
+  TcxCustomInnerTextEdit* InnerTextEdit() const;
+  // The native inner control (the single-line edit or the memo).
+  TCustomEdit* InnerEditControl() const { return FInnerEdit; }
+  // The inner control as the editor reaches it: the interface its helper object answers.
+  IcxInnerTextEdit* InnerEdit() const { return FInnerTextEdit; }
   IcxInnerTextEdit* GetInnerTextEdit() const { return FInnerTextEdit; }
   TcxCustomTextEditLookupData* LookupData() const { return FLookupData.get(); }
   IcxTextEditLookupData* GetILookupData() const { return FLookupData.get(); }
@@ -673,7 +776,7 @@ private:
   int EditingStyle() const { return GetProperties()->GetEditingStyle(); }
 
   TCustomEdit* FInnerEdit = nullptr;          // a child window, freed with the control
-  IcxInnerTextEdit* FInnerTextEdit = nullptr; // the same control
+  IcxInnerTextEdit* FInnerTextEdit = nullptr; // the interface its helper answers
   std::unique_ptr<TcxCustomTextEditLookupData> FLookupData;
   bool FBeepOnEnter = true;
   int FClickLock = 0;

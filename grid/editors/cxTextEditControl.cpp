@@ -180,23 +180,27 @@ void TcxCustomTextEditViewData::GetEditContentSize(TcxCanvas* ACanvas, const Var
 // The inner text edit
 
 TcxCustomInnerTextEdit::TcxCustomInnerTextEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+  FHelper = std::make_unique<TcxCustomInnerTextEditHelper>(this);
   SetTabStop(false);
+  TControlStyle style = ControlStyle();
+  style.Include(csDoubleClicks);
+  SetControlStyle(style);
   SetParentColor(true);
+  SetParentFont(false);
   SetPasswordChar(0);
   FCreating = false;
 }
 
-TcxContainer* TcxCustomInnerTextEdit::GetControlContainer() { return FOwnerEdit; }
+TcxCustomInnerTextEdit::~TcxCustomInnerTextEdit() = default;
 
-void TcxCustomInnerTextEdit::SetEditorSelStart(int Value) {
-  if (FImeCharCount > 0) FCachedSelStart = Value;
-  else TCustomEdit::SetSelStart(Value);
+HRESULT TcxCustomInnerTextEdit::QueryInterface(const TGUID& IID, void** Obj) {
+  if (IID == IcxContainerInnerControl::IID || IID == IcxCustomInnerEdit::IID ||
+      IID == IcxInnerTextEdit::IID)
+    return FHelper->QueryInterface(IID, Obj);
+  return TCustomEdit::QueryInterface(IID, Obj);
 }
 
-void TcxCustomInnerTextEdit::SetEditorSelLength(int Value) {
-  if (FImeCharCount > 0) FCachedSelLength = Value;
-  else TCustomEdit::SetSelLength(Value);
-}
+bool TcxCustomInnerTextEdit::Owned() const { return FOwnerEdit && !FOwnerEdit->IsInDestruction(); }
 
 void TcxCustomInnerTextEdit::LockBounds(bool ALock) {
   if (ALock) ++FBoundsLock;
@@ -210,6 +214,79 @@ void TcxCustomInnerTextEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHei
     if (FOwnerEdit) FOwnerEdit->LockContainerAlignment(false);
   });
   TCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TcxCustomInnerTextEdit::SetAlignment(TAlignment Value) {
+  if (!SetIfChanged(FAlignment, Value)) return;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+bool TcxCustomInnerTextEdit::CanFocus() const {
+  if (FOwnerEdit) return FOwnerEdit->CanFocusInForm();
+  return TCustomEdit::CanFocus();
+}
+
+TPopupMenu* TcxCustomInnerTextEdit::GetPopupMenu() {
+  return FOwnerEdit ? FOwnerEdit->GetPopupMenu() : TCustomEdit::GetPopupMenu();
+}
+
+void TcxCustomInnerTextEdit::SetMargins() {
+  if (HandleAllocated())
+    SendMessage(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MakeLParam(0, 1));
+}
+
+void TcxCustomInnerTextEdit::CreateParams(TCreateParams& Params) {
+  TCustomEdit::CreateParams(Params);
+  Params.Style &= ~(ES_CENTER | ES_RIGHT | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME);
+  if (FAlignment == taRightJustify) Params.Style |= ES_RIGHT;
+  else if (FAlignment == taCenter) Params.Style |= ES_CENTER;
+  Params.Style |= ES_AUTOHSCROLL;
+  Params.ExStyle &= ~WS_EX_CLIENTEDGE;
+}
+
+void TcxCustomInnerTextEdit::CreateWnd() {
+  if (FOwnerEdit) FOwnerEdit->ResetChildRegionRect();
+  TCustomEdit::CreateWnd();
+  SetMargins();
+}
+
+void TcxCustomInnerTextEdit::Click() {
+  TCustomEdit::Click();
+  if (FOwnerEdit) FOwnerEdit->Click();
+}
+
+void TcxCustomInnerTextEdit::DblClick() {
+  TCustomEdit::DblClick();
+  if (FOwnerEdit) FOwnerEdit->DblClick();
+}
+
+void TcxCustomInnerTextEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseDown(Button, Shift, X, Y);
+  if (FOwnerEdit) FOwnerEdit->InnerControlMouseDown(Button, Shift, X + Left(), Y + Top());
+}
+
+void TcxCustomInnerTextEdit::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseMove(Shift, X, Y);
+  if (FOwnerEdit) FOwnerEdit->MouseMove(Shift, X + Left(), Y + Top());
+}
+
+void TcxCustomInnerTextEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseUp(Button, Shift, X, Y);
+  if (FOwnerEdit) FOwnerEdit->MouseUp(Button, Shift, X + Left(), Y + Top());
+}
+
+void TcxCustomInnerTextEdit::DragOver(TObject* Source, int X, int Y, TDragState State,
+                                      bool& Accept) {
+  Accept = false;
+  if (FOwnerEdit) FOwnerEdit->DragOver(Source, X + Left(), Y + Top(), State, Accept);
+}
+
+void TcxCustomInnerTextEdit::DragDrop(TObject* Source, int X, int Y) {
+  if (FOwnerEdit) FOwnerEdit->DragDrop(Source, X + Left(), Y + Top());
+}
+
+void TcxCustomInnerTextEdit::MouseLeaveInner(TControl*) {
+  if (Owned()) FOwnerEdit->ShortRefreshContainer(true);
 }
 
 int TcxCustomInnerTextEdit::CaretCharIndex() {
@@ -308,8 +385,8 @@ void TcxCustomInnerTextEdit::WMChar(TMessage& Message) {
   TCustomEdit::Dispatch(Message);
   if (FImeCharCount > 0 && --FImeCharCount == 0 && FOwnerEdit && FOwnerEdit->LookupPrefixShown()) {
     // The last byte of the composed character: the completed tail stays selected.
-    TCustomEdit::SetSelStart(FCachedSelStart);
-    TCustomEdit::SetSelLength(FCachedSelLength);
+    SetSelStart(FHelper->FCachedSelStart);
+    SetSelLength(FHelper->FCachedSelLength);
   }
   if (FOwnerEdit) InnerCharHandled(FOwnerEdit, FKeyHandled, state.ChangedIn(this));
 }
@@ -319,13 +396,23 @@ void TcxCustomInnerTextEdit::WMImeChar(TMessage& Message) {
   FImeSecondByte = char(Message.WParam & 0xFF);
   // The window layer posts a character with a lead byte as two WM_CHAR messages.
   FImeCharCount = lead != 0 ? 2 : 1;
-  FCachedSelStart = SelStart();
-  FCachedSelLength = SelLength();
+  FHelper->FCachedSelStart = SelStart();
+  FHelper->FCachedSelLength = SelLength();
   TCustomEdit::Dispatch(Message);
 }
 
+void TcxCustomInnerTextEdit::WndProc(TMessage& Message) {
+  // An owner that drags automatically starts its drag instead of the edit taking the press.
+  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && Owned() &&
+      FOwnerEdit->DragMode() == dmAutomatic && !FOwnerEdit->GetIsDesigning()) {
+    FOwnerEdit->BeginDrag(false);
+    return;
+  }
+  TCustomEdit::WndProc(Message);
+}
+
 void TcxCustomInnerTextEdit::Dispatch(TMessage& Message) {
-  const bool owned = FOwnerEdit && !FOwnerEdit->IsInDestruction();
+  const bool owned = Owned();
   switch (Message.Msg) {
   case WM_KEYDOWN: WMKeyDown(Message); return;
   case WM_CHAR: WMChar(Message); return;
@@ -344,8 +431,140 @@ void TcxCustomInnerTextEdit::Dispatch(TMessage& Message) {
     if (owned && (FOwnerEdit->IsInplace() || FOwnerEdit->HasPopupWindow()))
       Message.Result |= DLGC_WANTALLKEYS;
     return;
+  case WM_CONTEXTMENU:
+    // The native edit's own handling only while it is shown; otherwise the owner answers, as
+    // it does for a press on the text it paints itself.
+    if (owned && !FOwnerEdit->IsInnerEditShown()) {
+      Message.Result = FOwnerEdit->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+      return;
+    }
+    TCustomEdit::Dispatch(Message);
+    return;
+  case WM_ERASEBKGND: Message.Result = 1; return;
+  case WM_NCPAINT: Message.Result = 0; return;
+  case WM_SETFOCUS:
+    TCustomEdit::Dispatch(Message);
+    if (!owned) return;
+    // The owner moving the focus into its own native edit is no change of the editor's focus.
+    if (FOwnerEdit->HandleAllocated() &&
+        reinterpret_cast<HWND>(Message.WParam) == FOwnerEdit->Handle())
+      return;
+    FOwnerEdit->FocusChanged();
+    return;
+  case WM_KILLFOCUS:
+    TCustomEdit::Dispatch(Message);
+    if (owned) FOwnerEdit->InnerControlFocusLost(reinterpret_cast<HWND>(Message.WParam));
+    return;
+  case WM_SIZE:
+  case WM_SETFONT:
+    // A new font brings the native margins back: they are set again.
+    TCustomEdit::Dispatch(Message);
+    SetMargins();
+    return;
+  case CM_MOUSEENTER:
+    TCustomEdit::Dispatch(Message);
+    MouseEnterInner(Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this);
+    return;
+  case CM_MOUSELEAVE:
+    TCustomEdit::Dispatch(Message);
+    MouseLeaveInner(Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this);
+    return;
   default: TCustomEdit::Dispatch(Message);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The inner text edit's interfaces
+
+IMPLEMENT_CLASS(TcxInnerEditHelper, TObject)
+IMPLEMENT_CLASS(TcxCustomInnerTextEditHelper, TcxInnerEditHelper)
+
+HRESULT TcxInnerEditHelper::QueryInterface(const TGUID& IID, void** Obj) {
+  *Obj = detail::CastToInterface(this, IID);
+  return *Obj ? S_OK : E_NOINTERFACE;
+}
+
+TWinControl* TcxInnerEditHelper::GetControl() { return FControl; }
+Variant TcxInnerEditHelper::GetEditValue() { return Variant(FControl->Text()); }
+TNotifyEvent TcxInnerEditHelper::GetOnChange() { return FControl->OnChange(); }
+bool TcxInnerEditHelper::GetReadOnly() { return FControl->ReadOnly(); }
+
+void TcxInnerEditHelper::SafelySetFocus() {
+  const bool autoSelect = GetAutoSelect();
+  SetAutoSelect(false);
+  TScopeExit restore([this, autoSelect] { SetAutoSelect(autoSelect); });
+  FControl->SetFocus();
+}
+
+void TcxInnerEditHelper::SetEditValue(const Variant& Value) {
+  // The native control reports a changed text itself, at design time too.
+  FControl->SetText(VarToStr(Value));
+}
+
+void TcxInnerEditHelper::SetParent(TWinControl* Value) { FControl->SetParent(Value); }
+void TcxInnerEditHelper::SetOnChange(TNotifyEvent Value) { FControl->SetOnChange(Value); }
+void TcxInnerEditHelper::SetReadOnly(bool Value) { FControl->SetReadOnly(Value); }
+void TcxInnerEditHelper::CopyToClipboard() { FControl->CopyToClipboard(); }
+TEditCharCase TcxInnerEditHelper::GetCharCase() { return FControl->CharCase(); }
+bool TcxInnerEditHelper::GetHideSelection() { return FControl->HideSelection(); }
+int TcxInnerEditHelper::GetMaxLength() { return FControl->MaxLength(); }
+bool TcxInnerEditHelper::GetOEMConvert() { return FControl->OEMConvert(); }
+AnsiString TcxInnerEditHelper::GetSelText() { return FControl->SelText(); }
+void TcxInnerEditHelper::SetCharCase(TEditCharCase Value) { FControl->SetCharCase(Value); }
+void TcxInnerEditHelper::SetHideSelection(bool Value) { FControl->SetHideSelection(Value); }
+void TcxInnerEditHelper::SetMaxLength(int Value) { FControl->SetMaxLength(Value); }
+void TcxInnerEditHelper::SetOEMConvert(bool Value) { FControl->SetOEMConvert(Value); }
+void TcxInnerEditHelper::SetSelText(const AnsiString& Value) { FControl->SetSelText(Value); }
+
+TcxCustomInnerTextEditHelper::TcxCustomInnerTextEditHelper(TcxCustomInnerTextEdit* AEdit)
+    : TcxInnerEditHelper(AEdit), FEdit(AEdit) {}
+
+TcxContainer* TcxCustomInnerTextEditHelper::GetControlContainer() { return FEdit->OwnerEdit(); }
+void TcxCustomInnerTextEditHelper::LockBounds(bool ALock) { FEdit->LockBounds(ALock); }
+TAlignment TcxCustomInnerTextEditHelper::GetAlignment() { return FEdit->Alignment(); }
+bool TcxCustomInnerTextEditHelper::GetAutoSelect() { return FEdit->AutoSelect(); }
+TcxEditEchoMode TcxCustomInnerTextEditHelper::GetEchoMode() {
+  return FEdit->PasswordEcho() ? eemPassword : eemNormal;
+}
+char TcxCustomInnerTextEditHelper::GetImeLastChar() {
+  return FEdit->ImeCharCount() == 2 ? FEdit->ImeSecondByte() : 0;
+}
+bool TcxCustomInnerTextEditHelper::GetKeyHandled() { return FEdit->KeyHandled(); }
+
+int TcxCustomInnerTextEditHelper::GetSelLength() {
+  return FEdit->ImeCharCount() > 0 ? FCachedSelLength : FEdit->SelLength();
+}
+
+int TcxCustomInnerTextEditHelper::GetSelStart() {
+  return FEdit->ImeCharCount() > 0 ? FCachedSelStart : FEdit->SelStart();
+}
+
+void TcxCustomInnerTextEditHelper::SelectAll() {
+  if (FEdit->HandleAllocated()) FEdit->SelectAll();
+}
+
+void TcxCustomInnerTextEditHelper::SetAlignment(TAlignment Value) {
+  TcxCustomTextEdit* owner = FEdit->OwnerEdit();
+  if (owner && owner->GetProperties()->UseLeftAlignmentOnEditing()) Value = taLeftJustify;
+  FEdit->SetAlignment(Value);
+}
+
+void TcxCustomInnerTextEditHelper::SetAutoSelect(bool Value) { FEdit->SetAutoSelect(Value); }
+void TcxCustomInnerTextEditHelper::SetEchoMode(TcxEditEchoMode Value) {
+  FEdit->SetPasswordEcho(Value == eemPassword);
+}
+void TcxCustomInnerTextEditHelper::SetKeyHandled(bool Value) { FEdit->SetKeyHandled(Value); }
+
+void TcxCustomInnerTextEditHelper::SetSelLength(int Value) {
+  if (!FEdit->HandleAllocated()) return;
+  if (FEdit->ImeCharCount() > 0) FCachedSelLength = Value;
+  else FEdit->SetSelLength(Value);
+}
+
+void TcxCustomInnerTextEditHelper::SetSelStart(int Value) {
+  if (!FEdit->HandleAllocated()) return;
+  if (FEdit->ImeCharCount() > 0) FCachedSelStart = Value;
+  else FEdit->SetSelStart(Value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,15 +586,15 @@ TcxCustomTextEdit::TcxCustomTextEdit(TComponent* AOwner,
 
 void TcxCustomTextEdit::Init(TcxInnerTextEditClass AInnerEditClass) {
   FInnerEdit = AInnerEditClass.Create(this).release();
-  FInnerTextEdit = dynamic_cast<IcxInnerTextEdit*>(FInnerEdit);
-  if (!FInnerTextEdit) {
+  if (!Supports(FInnerEdit, &FInnerTextEdit)) {
     delete FInnerEdit;
     throw EInvalidCast("The inner control of a text editor answers no inner text edit");
   }
-  FInnerTextEdit->SetOwnerEdit(this);
+  // The memo's inner control learns its owner from the memo, which is not built yet here.
+  if (TcxCustomInnerTextEdit* single = InnerTextEdit()) single->SetOwnerEdit(this);
   FInnerEdit->SetColor(clWindow);
-  FInnerEdit->SetParent(this);
-  FInnerEdit->SetOnChange(MakeEvent<&TcxCustomTextEdit::InnerChanged>(this));
+  FInnerTextEdit->SetParent(this);
+  FInnerTextEdit->SetOnChange(MakeEvent<&TcxCustomTextEdit::InnerChanged>(this));
   SetInnerControl(FInnerEdit);
   SetParentColor(false);
   SetBounds(Left(), Top(), 121, 21);
@@ -389,9 +608,13 @@ void TcxCustomTextEdit::Init(TcxInnerTextEditClass AInnerEditClass) {
 
 TcxCustomTextEdit::~TcxCustomTextEdit() {
   FLookupData.reset();
-  FInnerTextEdit->SetOwnerEdit(nullptr);
+  if (TcxCustomInnerTextEdit* single = InnerTextEdit()) single->SetOwnerEdit(nullptr);
   SetInnerControl(nullptr);
   delete FInnerEdit;
+}
+
+TcxCustomInnerTextEdit* TcxCustomTextEdit::InnerTextEdit() const {
+  return dynamic_cast<TcxCustomInnerTextEdit*>(FInnerEdit);
 }
 
 TcxCustomTextEditProperties* TcxCustomTextEdit::GetProperties() const {
@@ -463,13 +686,13 @@ void TcxCustomTextEdit::DoExit() {
 // Text and value
 
 void TcxCustomTextEdit::GetDisplayText(AnsiString& Text) {
-  Text = FInnerEdit ? FInnerEdit->Text() : AnsiString();
+  Text = FInnerTextEdit ? VarToStr(FInnerTextEdit->GetEditValue()) : AnsiString();
 }
 
 void TcxCustomTextEdit::SetInternalDisplayValue(const Variant& Value) {
   TRestoreOnExit<bool> setting(FSettingText);
   FSettingText = true;
-  FInnerEdit->SetText(VarToStr(Value));
+  FInnerTextEdit->SetEditValue(Variant(VarToStr(Value)));
 }
 
 void TcxCustomTextEdit::InternalSetDisplayValue(const Variant& Value) {
@@ -656,15 +879,15 @@ void TcxCustomTextEdit::ApplyPropertiesChange(TObject* Sender) {
     if (!FLookupData->LookupLock() && (style == cxesEditList || style == cxesFixedList))
       FLookupData->SyncWithEditText();
   }
-  if (!IsInplace()) FInnerEdit->SetAutoSelect(p->AutoSelect());
+  if (!IsInplace()) FInnerTextEdit->SetAutoSelect(p->AutoSelect());
   // The native edit folds by the locale, which would change the national letters too: the
   // editor folds typed characters and shown texts itself (A-Z and a-z only).
-  FInnerEdit->SetCharCase(ecNormal);
+  FInnerTextEdit->SetCharCase(ecNormal);
   FInnerTextEdit->SetEchoMode(p->EchoMode());
-  FInnerEdit->SetHideSelection(p->HideSelection());
-  FInnerEdit->SetMaxLength(p->MaxLength());
-  FInnerEdit->SetOEMConvert(p->OEMConvert());
-  FInnerEdit->SetReadOnly(p->GetReadOnly());
+  FInnerTextEdit->SetHideSelection(p->HideSelection());
+  FInnerTextEdit->SetMaxLength(p->MaxLength());
+  FInnerTextEdit->SetOEMConvert(p->OEMConvert());
+  FInnerTextEdit->SetReadOnly(p->GetReadOnly());
   EnsureValueInBounds();
   if (!IsPosting()) {
     const int style = EditingStyle();
@@ -691,22 +914,22 @@ void TcxCustomTextEdit::ApplyPropertiesChange(TObject* Sender) {
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
-void TcxCustomTextEdit::SelectAll() { FInnerEdit->SelectAll(); }
+void TcxCustomTextEdit::SelectAll() { FInnerTextEdit->SelectAll(); }
 
 void TcxCustomTextEdit::CopyToClipboard() {
   const int style = EditingStyle();
   if (style == cxesFixedList || style == cxesNoEdit) SelectAll();
-  if (FInnerEdit->SelLength() > 0) FInnerEdit->CopyToClipboard();
+  if (FInnerTextEdit->GetSelLength() > 0) FInnerTextEdit->CopyToClipboard();
 }
 
 void TcxCustomTextEdit::CutToClipboard() {
   const int style = EditingStyle();
   if (style == cxesNoEdit && IsUserChange()) return;
   if (style == cxesFixedList || style == cxesNoEdit) SelectAll();
-  const int start = FInnerEdit->SelStart(), length = FInnerEdit->SelLength();
+  const int start = FInnerTextEdit->GetSelStart(), length = FInnerTextEdit->GetSelLength();
   // A password is never copied; cutting it would only delete what the user typed.
   if (length <= 0 || GetProperties()->EchoMode() == eemPassword) return;
-  FInnerEdit->CopyToClipboard();
+  FInnerTextEdit->CopyToClipboard();
   AnsiString text;
   GetDisplayText(text);
   text.erase(size_t(start), size_t(length));
@@ -737,7 +960,7 @@ void TcxCustomTextEdit::PasteText(const AnsiString& AText) {
 }
 
 void TcxCustomTextEdit::ClearSelection() {
-  const int start = FInnerEdit->SelStart(), length = FInnerEdit->SelLength();
+  const int start = FInnerTextEdit->GetSelStart(), length = FInnerTextEdit->GetSelLength();
   if (length <= 0) return;
   AnsiString text;
   GetDisplayText(text);
@@ -872,10 +1095,10 @@ void TcxCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     switch (Key) {
     case VK_LEFT:
     case VK_RIGHT:
-      if (!Shift.Contains(ssShift) && FInnerEdit->SelLength() > 0) {
-        const int start = FInnerEdit->SelStart(), length = FInnerEdit->SelLength();
-        FInnerEdit->SetSelStart(Key == VK_RIGHT ? start + length : start);
-        FInnerEdit->SetSelLength(0);
+      if (!Shift.Contains(ssShift) && FInnerTextEdit->GetSelLength() > 0) {
+        const int start = FInnerTextEdit->GetSelStart(), length = FInnerTextEdit->GetSelLength();
+        FInnerTextEdit->SetSelStart(Key == VK_RIGHT ? start + length : start);
+        FInnerTextEdit->SetSelLength(0);
         Key = 0;
       }
       SetLookupPrefixShown(false);
@@ -903,7 +1126,7 @@ void TcxCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
       break;
     }
   }
-  if (Key == VK_END && FInnerEdit->SelLength() == 0 && style != cxesFixedList)
+  if (Key == VK_END && FInnerTextEdit->GetSelLength() == 0 && style != cxesFixedList)
     SetLookupPrefixShown(false);
   if (Key != 0) FInnerTextEdit->SetKeyHandled(false);
 }

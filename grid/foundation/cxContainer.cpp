@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/theme/UxTheme.h"
 #include "platform/user/WinUser.h"
 
@@ -966,6 +967,18 @@ void TcxContainer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   if (!self) return;
   RemoveDestroyGuard(&self);
   RefreshContainer(Point(X, Y), TranslateMouseButton(Button), GetCurrentShiftState(), true);
+}
+
+void TcxContainer::InnerControlMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FInnerClick = true;
+  TcxControl* self = this;
+  AddDestroyGuard(&self);
+  TScopeExit clear([&self] {
+    if (!self) return;
+    static_cast<TcxContainer*>(self)->FInnerClick = false;
+    self->RemoveDestroyGuard(&self);
+  });
+  MouseDown(Button, Shift, X, Y);
 }
 
 void TcxContainer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -318,6 +318,9 @@ public:
   virtual void SynchronizeScrollBars();
   virtual void AdjustInnerControlBounds();
   virtual bool HandlesTab() const { return false; }
+  // A press on the inner control, at (X, Y) in the container's coordinates: MouseDown with the
+  // inner-control-click flag set around it (the container then leaves the focus where it is).
+  void InnerControlMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void UpdateData() {}
   virtual void DataChange() {}
   virtual void DataSetChange() {}
@@ -517,6 +520,8 @@ public:
   TcxScrollBar* HScrollBar() const { return FHScrollBar; }
   TcxScrollBar* VScrollBar() const { return FVScrollBar; }
   TcxLookAndFeel* LookAndFeel() const { return FLookAndFeel.get(); }
+  // The drawing wrapper over the list's canvas (owner drawing hands it on).
+  TcxCanvas* cxCanvas() const { return FCanvas.get(); }
   TWinControl* GetControl() override { return this; }
   TcxContainer* GetControlContainer() override { return FContainer; }
   void GetSizeGripRect(TRect& R);
@@ -533,6 +538,9 @@ protected:
   virtual void MouseEnterInner(TControl* AControl) { (void)AControl; }
   virtual void MouseLeaveInner(TControl* AControl);
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // The container's MouseDown with the point in its coordinates and its inner-click flag set
+  // around the call (what MouseDown adds to the list's own handling).
+  void ContainerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Click() override;

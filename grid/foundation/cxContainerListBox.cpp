@@ -86,20 +86,14 @@ TPoint InContainer(TControl* Inner, int X, int Y) {
 
 void TcxCustomInnerListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TListBox::MouseDown(Button, Shift, X, Y);
+  ContainerMouseDown(Button, Shift, X, Y);
+}
+
+void TcxCustomInnerListBox::ContainerMouseDown(TMouseButton Button, TShiftState Shift, int X,
+                                               int Y) {
   if (!FContainer) return;
-  FContainer->FInnerClick = true;
-  TcxControl* container = FContainer;
-  container->AddDestroyGuard(&container);
-  struct TClear {
-    TcxControl*& C;
-    ~TClear() {
-      if (!C) return;
-      static_cast<TcxContainer*>(C)->FInnerClick = false;
-      C->RemoveDestroyGuard(&C);
-    }
-  } clear{container};
   TPoint p = InContainer(this, X, Y);
-  FContainer->MouseDown(Button, Shift, p.X, p.Y);
+  FContainer->InnerControlMouseDown(Button, Shift, p.X, p.Y);
 }
 
 void TcxCustomInnerListBox::MouseMove(TShiftState Shift, int X, int Y) {

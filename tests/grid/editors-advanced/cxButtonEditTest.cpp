@@ -109,7 +109,7 @@ TEST_F(ButtonEditTest, TheMaskOfTheMaskEditApplies) {
   Pump();
   for (int k : {'1', 'A', '2', '3', '4'}) InjectKeyPress(k);
   Pump();
-  EXPECT_EQ(E->InnerEdit()->Text(), "123"); // the letter is refused, the fourth digit too
+  EXPECT_EQ(E->InnerEditControl()->Text(), "123"); // the letter is refused, the fourth digit too
 }
 
 // On the private X server: the button edit shows as its headless capture and a click on the

@@ -176,23 +176,23 @@ TEST_F(HyperLinkTest, TheLinkIsUnderlinedInTheLinkColourAndSingleClickShowsAHand
   vi->PrepareTextFont(&f);
   EXPECT_EQ(f.Color(), clRed);
   // The native edit shows the link look too.
-  EXPECT_TRUE(E->InnerEdit()->Font()->Style().Contains(fsUnderline));
-  EXPECT_EQ(E->InnerEdit()->Font()->Color(), clRed);
+  EXPECT_TRUE(E->InnerEditControl()->Font()->Style().Contains(fsUnderline));
+  EXPECT_EQ(E->InnerEditControl()->Font()->Color(), clRed);
 
   EXPECT_EQ(P()->GetSupportedOperations() & esoHotTrack,
             TcxTextEditProperties(nullptr).GetSupportedOperations() & esoHotTrack);
   P()->SetSingleClick(true);
   EXPECT_TRUE(P()->GetSupportedOperations() & esoHotTrack);
-  const TCursor textCursor = E->InnerEdit()->Cursor();
+  const TCursor textCursor = E->InnerEditControl()->Cursor();
   const TPoint in = At(E, 20, 10);
   InjectMouse(in.X, in.Y);
   Pump();
   EXPECT_EQ(E->Cursor(), crHandPoint);
-  EXPECT_EQ(E->InnerEdit()->Cursor(), crHandPoint);
+  EXPECT_EQ(E->InnerEditControl()->Cursor(), crHandPoint);
   // SingleClick switched off: the cursors the editor had come back.
   P()->SetSingleClick(false);
   EXPECT_EQ(E->Cursor(), crDefault);
-  EXPECT_EQ(E->InnerEdit()->Cursor(), textCursor);
+  EXPECT_EQ(E->InnerEditControl()->Cursor(), textCursor);
 }
 
 TEST(HyperLinkProperties, AssignCopiesTheLinkSettings) {

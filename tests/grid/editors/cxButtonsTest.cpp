@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "grid/editors/cxButtons.h"
 #include "grid/foundation/cxControls.h"
 #include "platform/classes/Filer.h"
@@ -379,6 +381,9 @@ TEST_F(ButtonTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
 TEST_F(ButtonTest, ButtonsInTheirStatesShowOnARealDisplay) {
   TXvfb x;
   if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
+  // The window's own X framebuffer, not one through the GL library: the GL drivers keep
+  // dynamic thread-local storage that the leak checker misreads at exit.
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
 #ifdef __SANITIZE_ADDRESS__
   __lsan::ScopedDisabler systemLibraries;
 #endif

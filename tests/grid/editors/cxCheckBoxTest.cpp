@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "grid/editors/cxCheckBox.h"
+#include "platform/classes/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Variants.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 
@@ -266,4 +268,38 @@ TEST_F(CheckBoxTest, ImmediatePostPostsTheToggledValue) {
   EXPECT_EQ(cb->State(), cbsChecked);
   EXPECT_EQ(posts.N, 1);
   EXPECT_EQ(cb->CheckBoxViewInfo()->FocusRect, TRect()) << "no focus rectangle in place";
+}
+
+// The caption is stored with the form exactly when it was assigned; one taken from the Name is
+// not, so that the box read back shows its own Name again.
+TEST_F(CheckBoxTest, TheCaptionIsStoredWithTheFormOnlyWhenAssigned) {
+  RegisterClass(TcxCheckBox::StaticClass());
+  F->SetName("F");
+  auto* cleared = Add<TcxCheckBox>(F, "Cleared", Bounds(10, 90, 150, 21));
+  cleared->Properties()->SetCaption("");
+  P()->SetCaption("&Powered");
+  ASSERT_EQ(Other->Properties()->Caption(), "Other");
+  TStringStream out("");
+  WriteComponentText(&out, F);
+  const std::string text = out.DataString();
+  EXPECT_NE(text.find("Properties.Caption = '&Powered'"), std::string::npos) << text;
+  EXPECT_NE(text.find("Properties.Caption = ''"), std::string::npos) << text;
+  EXPECT_EQ(text.find("'Other'"), std::string::npos) << "a caption from the Name: " << text;
+
+  struct Case {
+    const char* Name;
+    const char* Caption;
+    bool Assigned;
+  } cases[] = {{"Box", "&Powered", true}, {"Other", "Other", false}, {"Cleared", "", true}};
+  TForm* back = ReadForm(text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* b = dynamic_cast<TcxCheckBox*>(back->FindComponent(c.Name));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Properties()->Caption(), c.Caption);
+    EXPECT_EQ(b->Properties()->IsCaptionAssigned(), c.Assigned);
+    b->SetName(AnsiString(c.Name) + "2");
+    EXPECT_EQ(b->Properties()->Caption(), c.Assigned ? AnsiString(c.Caption) : b->Name())
+        << "a renamed box shows its new Name only while no caption was assigned";
+  }
 }

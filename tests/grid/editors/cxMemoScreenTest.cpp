@@ -13,12 +13,10 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/editors/EditorScreenSupport.h"
 #include "tests/grid/editors/TextEditTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/Pump.h"
-#include "tests/support/ScreenCompare.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -36,37 +34,15 @@ protected:
     Form->SetColor(clBtnFace);
     Memo = Add<TcxMemo>(Form, "Memo", Bounds(10, 10, 185, 89));
   }
-  // The SDL2 backend on the private X server's display, for the windows shown next.
-  void StartDisplayBackend() {
-    AnsiString error;
-    std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-    ASSERT_TRUE(backend) << error;
-    SetUserBackend(std::move(backend));
-  }
-  // The display shows the form as its headless capture does.
-  void ExpectScreenShowsCapture(const TXvfb& X) {
-    TRect r;
-    GetWindowRect(Form->Handle(), &r);
-    TempDir dir;
-    const std::string shot = dir.File("shot.png");
-    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
-    const TScreenDiff d = CompareScreenWithCapture(X, r, shot);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
-  }
   // The form goes before the backend it was shown on.
   void CloseDisplayedForm() {
     Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
     delete Form;
     Pump();
-    SetUserBackend(nullptr);
   }
-  void Xdo(const TXvfb& X, const std::string& Args) {
-    RunCommand("DISPLAY=" + X.Display() + " xdotool " + Args + " 2>&1");
-  }
-  void ClickAt(const TXvfb& X, TControl* C) {
+  void ClickAt(TPrivateDisplay& Screen, TControl* C) {
     const TPoint in = C->ClientToScreen(Point(40, 8));
-    Xdo(X, "mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+    Screen.Xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
   }
   void FillLongText() {
     Memo->GetProperties()->SetScrollBars(ssBoth);
@@ -90,21 +66,19 @@ TEST_F(MemoScreenTest, AMemoWithBothScrollBarsLooksAsTheGoldenPicture) {
 }
 
 TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is typed on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
+  TPrivateDisplay screen;
 #ifdef __SANITIZE_ADDRESS__
   // SDL and the X libraries it loads keep allocations they never free.
   __lsan::ScopedDisabler systemLibraries;
 #endif
-  StartDisplayBackend();
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
   Memo->GetProperties()->SetScrollBars(ssVertical);
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) { Xdo(x, Args); };
-  TCustomEdit* inner = Memo->InnerEdit();
-  ClickAt(x, inner);
+  auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
+  TCustomEdit* inner = Memo->InnerEditControl();
+  ClickAt(screen, inner);
   ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "no click arrived";
   // Two lines, the second typed after Enter; then Left twice and a letter in the middle.
   xdo("type --delay 30 'Hello'");
@@ -118,19 +92,46 @@ TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
   EXPECT_EQ(inner->SelStart(), 11);
   EXPECT_EQ(inner->SelLength(), 0);
   EXPECT_EQ(Memo->Lines()->Count(), 2);
-  ExpectScreenShowsCapture(x);
+  screen.ExpectShowsCapture(Form->Handle(), "the form");
+  CloseDisplayedForm();
+}
+
+TEST_F(MemoScreenTest, TabbingIntoAnAutoSelectingMemoSelectsItsTextOnTheDisplay) {
+  TPrivateDisplay screen;
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
+  Form->SetHeight(140);
+  auto* before = Add<TcxTextEdit>(Form, "Before", Bounds(10, 105, 150, 21));
+  Memo->GetProperties()->SetAutoSelect(true);
+  Memo->SetEditValue(Variant(AnsiString("first\r\nsecond")));
+  Form->Show();
+  Pump();
+  TCustomEdit* inner = Memo->InnerEditControl();
+  ClickAt(screen, before->InnerEditControl());
+  ASSERT_TRUE(WaitFor([&] { return before->IsFocused(); })) << "no click arrived";
+  screen.Xdo("key --delay 30 Tab");
+  ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "Tab did not arrive";
+  EXPECT_EQ(inner->SelStart(), 0);
+  EXPECT_EQ(inner->SelLength(), int(inner->Text().size())) << "entering selects the whole text";
+  // Typing replaces the selected text.
+  screen.Xdo("type --delay 30 'new'");
+  EXPECT_TRUE(WaitFor([&] { return inner->Text() == "new"; })) << inner->Text();
+  screen.ExpectShowsCapture(Form->Handle(), "after typing");
   CloseDisplayedForm();
 }
 
 TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is shown on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
+  TPrivateDisplay screen;
 #ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
   __lsan::ScopedDisabler systemLibraries;
 #endif
-  StartDisplayBackend();
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
   Memo->SetVisible(false);
   auto* edit = Add<TStyledTextEdit>(Form, "List", Bounds(10, 10, 160, 21));
   edit->Props()->Style = cxesFixedList;
@@ -138,22 +139,22 @@ TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
   edit->SetEditValue(Variant(AnsiString("Banana")));
   Form->Show();
   Pump();
-  ClickAt(x, edit);
+  ClickAt(screen, edit);
   ASSERT_TRUE(WaitFor([&] { return edit->IsFocused(); })) << "no click arrived";
   // Typing a searches the list: Apple, its tail after the A selected, painted by the view info.
-  Xdo(x, "type --delay 30 'a'");
-  EXPECT_TRUE(WaitFor([&] { return edit->InnerEdit()->Text() == "Apple"; }));
+  screen.Xdo("type --delay 30 'a'");
+  EXPECT_TRUE(WaitFor([&] { return edit->InnerEditControl()->Text() == "Apple"; }));
   Pump();
   // The native edit has an empty window region: nothing of it is on the screen.
   EXPECT_FALSE(edit->IsInnerEditShown());
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_NE(GetWindowRgn(edit->InnerEdit()->Handle(), rgn), ERROR);
+  EXPECT_NE(GetWindowRgn(edit->InnerEditControl()->Handle(), rgn), ERROR);
   TRect box;
   GetRgnBox(rgn, &box);
   EXPECT_TRUE(box.IsEmpty());
   DeleteObject(rgn);
 
   // The display matches the headless capture, in which only the editor's painting shows.
-  ExpectScreenShowsCapture(x);
+  screen.ExpectShowsCapture(Form->Handle(), "the form");
   CloseDisplayedForm();
 }

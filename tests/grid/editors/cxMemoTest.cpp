@@ -101,10 +101,10 @@ protected:
   }
   TcxCustomMemoProperties* Props() const { return M->GetProperties(); }
   void Focus() {
-    M->InnerEdit()->SetFocus();
+    M->InnerEditControl()->SetFocus();
     Pump();
   }
-  AnsiString Text() const { return M->InnerEdit()->Text(); }
+  AnsiString Text() const { return M->InnerEditControl()->Text(); }
   void Type(const AnsiString& S) {
     InjectText(S);
     Pump();
@@ -116,6 +116,54 @@ protected:
     Pump();
   }
 };
+
+TEST_F(MemoTest, TheMemosHelperAnswersTheInnerEditInterfaces) {
+  IcxInnerTextEdit* text = nullptr;
+  IcxCustomInnerEdit* custom = nullptr;
+  IcxContainerInnerControl* inner = nullptr;
+  ASSERT_TRUE(Supports(M->InnerMemo(), &text));
+  ASSERT_TRUE(Supports(M->InnerMemo(), &custom));
+  ASSERT_TRUE(Supports(M->InnerMemo(), &inner));
+  EXPECT_EQ(text, M->InnerEdit()) << "the editor holds the same interface";
+  EXPECT_EQ(text, M->GetInnerTextEdit());
+  EXPECT_EQ(static_cast<IcxCustomInnerEdit*>(text), custom);
+  EXPECT_EQ(M->InnerTextEdit(), nullptr) << "no single-line edit in a memo";
+  EXPECT_EQ(inner->GetControl(), M->InnerMemo());
+  EXPECT_EQ(inner->GetControlContainer(), M);
+  EXPECT_TRUE(text->GetMultiLine());
+  EXPECT_EQ(text->GetImeLastChar(), 0);
+  Props()->SetEchoMode(eemPassword);
+  text->SetEchoMode(eemPassword);
+  EXPECT_EQ(text->GetEchoMode(), eemNormal) << "a memo never hides its text";
+  EXPECT_EQ(M->InnerMemo()->PasswordChar(), 0);
+  M->SetEditValue(Variant(AnsiString("one\r\ntwo")));
+  EXPECT_EQ(VarToStr(custom->GetEditValue()), "one\r\ntwo");
+  EXPECT_EQ(M->Lines()->Count(), 2);
+  text->SetSelStart(5);
+  text->SetSelLength(3);
+  EXPECT_EQ(text->GetSelText(), "two") << "the line break counts two characters";
+  // The editor draws the only frame; the own scroll bars lie over the memo's.
+  const HWND wnd = M->InnerMemo()->Handle();
+  EXPECT_FALSE(GetWindowLong(wnd, GWL_STYLE) & WS_BORDER);
+  EXPECT_FALSE(GetWindowLong(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+}
+
+TEST_F(MemoTest, AutoSelectIsTheMemosOwnAndASafeFocusSkipsIt) {
+  M->SetEditValue(Variant(AnsiString("alpha\r\nbeta")));
+  IcxInnerTextEdit* text = M->InnerEdit();
+  EXPECT_FALSE(text->GetAutoSelect()) << "the memo properties' default";
+  text->SetAutoSelect(true);
+  EXPECT_TRUE(M->InnerMemo()->MemoAutoSelect());
+  text->SafelySetFocus();
+  Pump();
+  EXPECT_EQ(GetFocus(), M->InnerMemo()->Handle());
+  EXPECT_EQ(M->InnerMemo()->SelLength(), 0);
+  EXPECT_TRUE(text->GetAutoSelect()) << "auto select comes back after the safe focus";
+  Next->InnerEditControl()->SetFocus();
+  Pump();
+  Focus();
+  EXPECT_EQ(M->InnerMemo()->SelLength(), int(Text().size())) << "entering selects the text";
+}
 
 TEST_F(MemoTest, ANewMemoWrapsTypesEnterAndMovesTheFocusOnTab) {
   TcxMemo fresh(nullptr);
@@ -153,17 +201,17 @@ TEST_F(MemoTest, CtrlASelectsTheWholeTextButCtrlAltADoesNot) {
   M->Lines()->Add("one");
   M->Lines()->Add("two");
   Focus();
-  M->InnerEdit()->SetSelStart(1);
+  M->InnerEditControl()->SetSelStart(1);
   InjectKey(VK_CONTROL, true);
   InjectKey(VK_MENU, true);
   InjectKeyPress('A');
   InjectKey(VK_MENU, false);
   InjectKey(VK_CONTROL, false);
   Pump();
-  EXPECT_EQ(M->InnerEdit()->SelLength(), 0);
+  EXPECT_EQ(M->InnerEditControl()->SelLength(), 0);
   Key('A', true);
-  EXPECT_EQ(M->InnerEdit()->SelStart(), 0);
-  EXPECT_EQ(M->InnerEdit()->SelLength(), int(Text().size()));
+  EXPECT_EQ(M->InnerEditControl()->SelStart(), 0);
+  EXPECT_EQ(M->InnerEditControl()->SelLength(), int(Text().size()));
 }
 
 TEST_F(MemoTest, UpAndDownNeverLeaveTheMemo) {
@@ -177,13 +225,13 @@ TEST_F(MemoTest, UpAndDownNeverLeaveTheMemo) {
   M->Lines()->Add("one");
   M->Lines()->Add("two");
   Focus();
-  M->InnerEdit()->SetSelStart(0);
+  M->InnerEditControl()->SetSelStart(0);
   Key(VK_UP); // on the first line: the native memo has no use for it, yet it stays
   Key(VK_DOWN);
   Key(VK_DOWN);
   EXPECT_EQ(afterKeys, 0);
   Key(VK_RIGHT); // at the very end a Right goes to the host
-  M->InnerEdit()->SetSelStart(int(Text().size()));
+  M->InnerEditControl()->SetSelStart(int(Text().size()));
   Key(VK_RIGHT);
   EXPECT_EQ(afterKeys, 1);
 }
@@ -192,12 +240,12 @@ TEST_F(MemoTest, PasteUnderMaxLengthAndInsertedLineBreaks) {
   Props()->SetMaxLength(5);
   Focus();
   SetClipboardText("abcdef");
-  M->InnerEdit()->Perform(WM_PASTE, 0, 0);
+  M->InnerEditControl()->Perform(WM_PASTE, 0, 0);
   EXPECT_EQ(Text(), "abcde"); // six characters into an empty memo: the first five
   Props()->SetMaxLength(0);
   M->Lines()->Clear();
   SetClipboardText("x\n\ry");
-  M->InnerEdit()->Perform(WM_PASTE, 0, 0);
+  M->InnerEditControl()->Perform(WM_PASTE, 0, 0);
   EXPECT_EQ(Text(), "x\r\n\r\ny");
   EXPECT_EQ(M->Lines()->Count(), 3);
 }
@@ -205,17 +253,17 @@ TEST_F(MemoTest, PasteUnderMaxLengthAndInsertedLineBreaks) {
 TEST_F(MemoTest, CutTakesTheSelectionOutUnlessReadOnlyWhichOnlyCopies) {
   M->SetEditValue(Variant(AnsiString("one\r\ntwo")));
   Focus();
-  M->InnerEdit()->SetSelStart(0);
-  M->InnerEdit()->SetSelLength(3);
+  M->InnerEditControl()->SetSelStart(0);
+  M->InnerEditControl()->SetSelLength(3);
   Props()->SetReadOnly(true);
   SetClipboardText("");
-  M->InnerEdit()->Perform(WM_CUT, 0, 0);
+  M->InnerEditControl()->Perform(WM_CUT, 0, 0);
   EXPECT_EQ(GetClipboardText(), "one");
   EXPECT_EQ(Text(), "one\r\ntwo");
   Props()->SetReadOnly(false);
-  M->InnerEdit()->SetSelStart(0);
-  M->InnerEdit()->SetSelLength(5);
-  M->InnerEdit()->Perform(WM_CUT, 0, 0);
+  M->InnerEditControl()->SetSelStart(0);
+  M->InnerEditControl()->SetSelLength(5);
+  M->InnerEditControl()->Perform(WM_CUT, 0, 0);
   EXPECT_EQ(GetClipboardText(), "one\r\n");
   EXPECT_EQ(Text(), "two");
   EXPECT_TRUE(M->EditModified());
@@ -229,7 +277,7 @@ TEST_F(MemoTest, LinesAndTheValueFollowEachOther) {
   EXPECT_EQ(M->Lines()->Count(), 3);
   EXPECT_EQ(M->Lines()->Strings(2), "z");
   // A programmatic clear takes the memo's text into the value.
-  M->InnerEdit()->SelectAll();
+  M->InnerEditControl()->SelectAll();
   M->ClearSelection();
   EXPECT_EQ(Text(), "");
   EXPECT_EQ(VarToStr(M->EditValue()), "");
@@ -248,18 +296,18 @@ TEST_F(MemoTest, InPlaceAnEnterTheMemoTypesNeverReachesTheHost) {
   host.Keys = &hostKeys;
   memo->SetOnKeyDown(MakeEvent<&THost::KeyDown>(&host));
   Pump();
-  memo->InnerEdit()->SetFocus();
+  memo->InnerEditControl()->SetFocus();
   Pump();
   auto enters = [&] { return std::count(hostKeys.begin(), hostKeys.end(), Word(VK_RETURN)); };
   Type("a");
   Key(VK_RETURN);
-  EXPECT_EQ(memo->InnerEdit()->Text(), "a\r\n");
+  EXPECT_EQ(memo->InnerEditControl()->Text(), "a\r\n");
   EXPECT_EQ(enters(), 0);
   memo->GetProperties()->SetWantReturns(false);
   Key(VK_RETURN); // not typed: the host sees it
   EXPECT_EQ(enters(), 1);
   Key(VK_RETURN, true); // Ctrl+Enter types a line break and stays in the memo
-  EXPECT_EQ(memo->InnerEdit()->Text(), "a\r\n\r\n");
+  EXPECT_EQ(memo->InnerEditControl()->Text(), "a\r\n\r\n");
   EXPECT_EQ(enters(), 1);
   memo->SetParent(nullptr);
 }
@@ -273,7 +321,7 @@ TEST_F(MemoTest, OwnScrollBarsFollowTheNativeMemoOverALongText) {
   for (int i = 0; i < 40; ++i)
     M->Lines()->Add("line " + IntToStr(i) + " with a text wider than the memo is wide, to scroll");
   Pump();
-  HWND memo = M->InnerEdit()->Handle();
+  HWND memo = M->InnerEditControl()->Handle();
   ASSERT_TRUE(v->Visible());
   ASSERT_TRUE(h->Visible());
   // Both bars lie where the native memo's system bars are.
@@ -291,7 +339,7 @@ TEST_F(MemoTest, OwnScrollBarsFollowTheNativeMemoOverALongText) {
 
   // The caret moved to the end scrolls the native memo: the own bar follows.
   Focus();
-  M->InnerEdit()->SetSelStart(int(Text().size()));
+  M->InnerEditControl()->SetSelStart(int(Text().size()));
   Key(VK_END, true);
   Pump();
   EXPECT_EQ(v->Position(), GetScrollPos(memo, SB_VERT));
@@ -320,7 +368,7 @@ TEST_F(MemoTest, OwnScrollBarsFollowTheNativeMemoOverALongText) {
 TEST_F(MemoTest, TheSystemDrawsNoScrollBarsUnderTheOwnOnesButFillsTheCorner) {
   Props()->SetScrollBars(ssBoth);
   Pump();
-  HWND memo = M->InnerEdit()->Handle();
+  HWND memo = M->InnerEditControl()->Handle();
   SCROLLBARINFO v{}, h{};
   ASSERT_TRUE(GetScrollBarInfo(memo, OBJID_VSCROLL, &v));
   ASSERT_TRUE(GetScrollBarInfo(memo, OBJID_HSCROLL, &h));

@@ -128,7 +128,7 @@ protected:
   TForm* Form = nullptr;
   TBoundedEdit* E = nullptr;
   TcxTextEdit* Other = nullptr;
-  TWinControl* Next() const { return Other->InnerEdit(); }
+  TWinControl* Next() const { return Other->InnerEditControl(); }
   void SetUp() override {
     FormsTest::SetUp();
     Form = MakeForm(40, 40, 200, 70);
@@ -145,11 +145,11 @@ protected:
 
 TEST_F(TextEditAppearanceTest, AFixedListDrawsTheCompletedTailSelected) {
   E->Props()->Style = cxesFixedList;
-  E->InnerEdit()->SetFocus();
+  E->InnerEditControl()->SetFocus();
   Pump();
   InjectText("b");
   Pump();
-  EXPECT_EQ(E->InnerEdit()->Text(), "Banana");
+  EXPECT_EQ(E->InnerEditControl()->Text(), "Banana");
   EXPECT_FALSE(VI()->InnerEditShown);
   EXPECT_EQ(VI()->SelStart, 1);
   EXPECT_EQ(VI()->SelLength, 5);
@@ -164,7 +164,7 @@ TEST_F(TextEditAppearanceTest, AFixedListDrawsTheCompletedTailSelected) {
 TEST_F(TextEditAppearanceTest, ARightAlignedEditorShowsItsNativeEditOnlyWhileFocused) {
   auto regionBox = [&](TRect& Box) {
     HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    const int kind = GetWindowRgn(E->InnerEdit()->Handle(), rgn);
+    const int kind = GetWindowRgn(E->InnerEditControl()->Handle(), rgn);
     GetRgnBox(rgn, &Box);
     DeleteObject(rgn);
     return kind;
@@ -176,7 +176,7 @@ TEST_F(TextEditAppearanceTest, ARightAlignedEditorShowsItsNativeEditOnlyWhileFoc
   EXPECT_FALSE(E->IsInnerEditShown());
   ASSERT_NE(regionBox(box), ERROR);
   EXPECT_TRUE(box.IsEmpty()); // the view info paints the text: the native edit is not seen
-  E->InnerEdit()->SetFocus();
+  E->InnerEditControl()->SetFocus();
   Pump();
   EXPECT_TRUE(E->IsInnerEditShown());
   EXPECT_EQ(regionBox(box), ERROR); // no region: the native edit shows the text
@@ -191,8 +191,8 @@ TEST_F(TextEditAppearanceTest, TheNativeEditTakesTheEditorsColours) {
   E->Style()->Font()->SetColor(clRed);
   Pump();
   E->ShortRefreshContainer(false);
-  EXPECT_EQ(E->InnerEdit()->Color(), clYellow);
-  EXPECT_EQ(E->InnerEdit()->Font()->Color(), clRed);
+  EXPECT_EQ(E->InnerEditControl()->Color(), clYellow);
+  EXPECT_EQ(E->InnerEditControl()->Font()->Color(), clRed);
 }
 
 TEST_F(TextEditAppearanceTest, ValueBoundsAreClampedOnlyWhileTheEditorIsDesigned) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -61,6 +62,9 @@ TEST_F(TextEditScreenTest, TypedTextCompletesOnTheDisplayAsTheScreenShows) {
   // SDL and the X libraries it loads keep allocations they never free.
   __lsan::ScopedDisabler systemLibraries;
 #endif
+  // The window's own X framebuffer, not one through the GL library: the GL drivers keep
+  // dynamic thread-local storage that the leak checker misreads at exit.
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   AnsiString error;
   std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
   ASSERT_TRUE(backend) << error;
