@@ -211,91 +211,69 @@ void TcxEditDBRegisteredRepositoryItems::ItemRemoved(TcxEditRepositoryItem* Send
 namespace {
 constexpr int DefaultPriority = -1;
 
-struct TValueTypeDefault {
-  TcxValueTypeClass ValueType;
+struct TDefaultRow {
+  intptr_t Key; // a value-type class or a field-type ordinal
   TcxEditRepositoryItemClass ItemClass;
 };
 
-struct TFieldTypeDefault {
-  TFieldType FieldType;
-  TcxEditRepositoryItemClass ItemClass;
+struct TDefaultTable {
+  TcxEditRepositoryItemClass DefaultItemClass; // for every key without a row
+  std::vector<TDefaultRow> Rows;               // in ascending key order for field types
 };
 
 template <class T> TcxEditRepositoryItemClass ItemClass() {
   return TcxEditRepositoryItemClass::Of<T>();
 }
 
-// The value types' defaults (data held in memory); other value types take the text item.
-const std::vector<TValueTypeDefault>& ValueTypeDefaults() {
-  static const std::vector<TValueTypeDefault> rows = {
-      {cxValueTypeClass<TcxBooleanValueType>(), ItemClass<TcxEditRepositoryCheckBoxItem>()},
-  };
-  return rows;
-}
-TcxEditRepositoryItemClass ValueTypeDefaultItemClass() {
-  return ItemClass<TcxEditRepositoryTextItem>();
-}
-
-// The field types' defaults in ordinal order (data read from a dataset); field types without a
-// row take the mask item.
-const std::vector<TFieldTypeDefault>& FieldTypeDefaults() {
-  static const std::vector<TFieldTypeDefault> rows = {
-      {ftBoolean, ItemClass<TcxEditRepositoryCheckBoxItem>()},
-      {ftMemo, ItemClass<TcxEditRepositoryMemoItem>()},
-      {ftGraphic, ItemClass<TcxEditRepositoryImageItem>()},
-  };
-  return rows;
-}
-TcxEditRepositoryItemClass FieldTypeDefaultItemClass() {
-  return ItemClass<TcxEditRepositoryMaskItem>();
+// Data held in memory: by value type; other value types take the text item.
+const TDefaultTable& ValueTypeDefaults() {
+  static const TDefaultTable table = {ItemClass<TcxEditRepositoryTextItem>(),
+                                      {
+                                          {KeyOf(cxValueTypeClass<TcxBooleanValueType>()),
+                                           ItemClass<TcxEditRepositoryCheckBoxItem>()},
+                                      }};
+  return table;
 }
 
-TcxEditRepositoryItem* NewDefaultItem(TcxEditRepositoryItemClass AClass) {
-  return GetDefaultEditRepository()->CreateItem(AClass);
+// Data read from a dataset: by field type, in ordinal order; other field types take the mask
+// item.
+const TDefaultTable& FieldTypeDefaults() {
+  static const TDefaultTable table = {ItemClass<TcxEditRepositoryMaskItem>(),
+                                      {
+                                          {ftBoolean, ItemClass<TcxEditRepositoryCheckBoxItem>()},
+                                          {ftMemo, ItemClass<TcxEditRepositoryMemoItem>()},
+                                          {ftGraphic, ItemClass<TcxEditRepositoryImageItem>()},
+                                      }};
+  return table;
 }
 
-// The registries live from their first use to the program's end; at the end each takes its
-// defaults away before it is freed. The items stay in the default repository.
-struct TValueTypeEditorRegistry {
-  std::unique_ptr<TcxEditDataRegisteredRepositoryItems> Registry =
-      std::make_unique<TcxEditDataRegisteredRepositoryItems>(nullptr);
-  TValueTypeEditorRegistry() {
-    Registry->RegisterDefaultItem(DefaultPriority, NewDefaultItem(ValueTypeDefaultItemClass()));
-    for (const TValueTypeDefault& row : ValueTypeDefaults())
-      Registry->RegisterValueTypeItem(row.ValueType, DefaultPriority,
-                                      NewDefaultItem(row.ItemClass));
+// A registry that lives from its first use to the program's end, with the table's default
+// items; at the end it takes them away before it is freed. The items stay in the default
+// repository.
+template <class TRegistry> struct TDefaultEditorRegistry {
+  const TDefaultTable& Table;
+  std::unique_ptr<TRegistry> Registry = std::make_unique<TRegistry>(nullptr);
+  explicit TDefaultEditorRegistry(const TDefaultTable& ATable) : Table(ATable) {
+    TcxEditRepository* repository = GetDefaultEditRepository();
+    Registry->RegisterDefaultItem(DefaultPriority, repository->CreateItem(Table.DefaultItemClass));
+    for (const TDefaultRow& row : Table.Rows)
+      Registry->RegisterItem(row.Key, DefaultPriority, repository->CreateItem(row.ItemClass));
   }
-  ~TValueTypeEditorRegistry() {
+  ~TDefaultEditorRegistry() {
     Registry->UnregisterDefaultItem(DefaultPriority);
-    for (const TValueTypeDefault& row : ValueTypeDefaults())
-      Registry->UnregisterValueTypeItem(row.ValueType, DefaultPriority);
-  }
-};
-
-struct TFieldTypeEditorRegistry {
-  std::unique_ptr<TcxEditDBRegisteredRepositoryItems> Registry =
-      std::make_unique<TcxEditDBRegisteredRepositoryItems>(nullptr);
-  TFieldTypeEditorRegistry() {
-    Registry->RegisterDefaultItem(DefaultPriority, NewDefaultItem(FieldTypeDefaultItemClass()));
-    for (const TFieldTypeDefault& row : FieldTypeDefaults())
-      Registry->RegisterFieldTypeItem(row.FieldType, DefaultPriority,
-                                      NewDefaultItem(row.ItemClass));
-  }
-  ~TFieldTypeEditorRegistry() {
-    Registry->UnregisterDefaultItem(DefaultPriority);
-    for (const TFieldTypeDefault& row : FieldTypeDefaults())
-      Registry->UnregisterFieldTypeItem(row.FieldType, DefaultPriority);
+    for (const TDefaultRow& row : Table.Rows) Registry->UnregisterItem(row.Key, DefaultPriority);
   }
 };
 } // namespace
 
 TcxEditDataRegisteredRepositoryItems* GetValueTypeEditorRegistry() {
-  static TValueTypeEditorRegistry GRegistry;
+  static TDefaultEditorRegistry<TcxEditDataRegisteredRepositoryItems> GRegistry(
+      ValueTypeDefaults());
   return GRegistry.Registry.get();
 }
 
 TcxEditDBRegisteredRepositoryItems* GetFieldTypeEditorRegistry() {
-  static TFieldTypeEditorRegistry GRegistry;
+  static TDefaultEditorRegistry<TcxEditDBRegisteredRepositoryItems> GRegistry(FieldTypeDefaults());
   return GRegistry.Registry.get();
 }
 

@@ -9,99 +9,53 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Controls.h"
 
-namespace {
+template <class P>
+TcxTypedEditRepositoryItem<P>::TcxTypedEditRepositoryItem(TComponent* AOwner)
+    : TcxEditRepositoryItem(AOwner, TcxCustomEditPropertiesClass::Of<P>()) {}
+
 // The item's properties object as the class the item was built with; EInvalidCast should the
 // object ever be of another class.
-template <class P> P* TypedProperties(const TcxEditRepositoryItem* AItem) {
-  auto* p = dynamic_cast<P*>(AItem->TcxEditRepositoryItem::Properties());
+template <class P> P* TcxTypedEditRepositoryItem<P>::Properties() const {
+  auto* p = dynamic_cast<P*>(TcxEditRepositoryItem::Properties());
   if (!p) throw EInvalidCast("Invalid class typecast");
   return p;
 }
-template <class P> TcxCustomEditPropertiesClass PropertiesClassOf() {
-  return TcxCustomEditPropertiesClass::Of<P>();
-}
-} // namespace
 
-TcxEditRepositoryTextItem::TcxEditRepositoryTextItem(TComponent* AOwner)
-    : TcxEditRepositoryItem(AOwner, PropertiesClassOf<TcxTextEditProperties>()) {}
-TcxTextEditProperties* TcxEditRepositoryTextItem::Properties() const {
-  return TypedProperties<TcxTextEditProperties>(this);
-}
-void TcxEditRepositoryTextItem::SetProperties(TcxTextEditProperties* Value) {
+template <class P> void TcxTypedEditRepositoryItem<P>::SetProperties(P* Value) {
   TcxEditRepositoryItem::SetProperties(Value);
 }
+
+template class TcxTypedEditRepositoryItem<TcxTextEditProperties>;
 BEGIN_PUBLISHED(TcxEditRepositoryTextItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryTextItem, TcxEditRepositoryItem)
 
-TcxEditRepositoryMaskItem::TcxEditRepositoryMaskItem(TComponent* AOwner)
-    : TcxEditRepositoryItem(AOwner, PropertiesClassOf<TcxMaskEditProperties>()) {}
-TcxMaskEditProperties* TcxEditRepositoryMaskItem::Properties() const {
-  return TypedProperties<TcxMaskEditProperties>(this);
-}
-void TcxEditRepositoryMaskItem::SetProperties(TcxMaskEditProperties* Value) {
-  TcxEditRepositoryItem::SetProperties(Value);
-}
+template class TcxTypedEditRepositoryItem<TcxMaskEditProperties>;
 BEGIN_PUBLISHED(TcxEditRepositoryMaskItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryMaskItem, TcxEditRepositoryItem)
 
-TcxEditRepositoryMemoItem::TcxEditRepositoryMemoItem(TComponent* AOwner)
-    : TcxEditRepositoryItem(AOwner, PropertiesClassOf<TcxMemoProperties>()) {}
-TcxMemoProperties* TcxEditRepositoryMemoItem::Properties() const {
-  return TypedProperties<TcxMemoProperties>(this);
-}
-void TcxEditRepositoryMemoItem::SetProperties(TcxMemoProperties* Value) {
-  TcxEditRepositoryItem::SetProperties(Value);
-}
+template class TcxTypedEditRepositoryItem<TcxMemoProperties>;
 BEGIN_PUBLISHED(TcxEditRepositoryMemoItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryMemoItem, TcxEditRepositoryItem)
 
-TcxEditRepositoryCheckBoxItem::TcxEditRepositoryCheckBoxItem(TComponent* AOwner)
-    : TcxEditRepositoryItem(AOwner, PropertiesClassOf<TcxCheckBoxProperties>()) {}
-TcxCheckBoxProperties* TcxEditRepositoryCheckBoxItem::Properties() const {
-  return TypedProperties<TcxCheckBoxProperties>(this);
-}
-void TcxEditRepositoryCheckBoxItem::SetProperties(TcxCheckBoxProperties* Value) {
-  TcxEditRepositoryItem::SetProperties(Value);
-}
+template class TcxTypedEditRepositoryItem<TcxCheckBoxProperties>;
 BEGIN_PUBLISHED(TcxEditRepositoryCheckBoxItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryCheckBoxItem, TcxEditRepositoryItem)
 
-TcxEditRepositoryComboBoxItem::TcxEditRepositoryComboBoxItem(TComponent* AOwner)
-    : TcxEditRepositoryItem(AOwner, PropertiesClassOf<TcxComboBoxProperties>()) {}
-TcxComboBoxProperties* TcxEditRepositoryComboBoxItem::Properties() const {
-  return TypedProperties<TcxComboBoxProperties>(this);
-}
-void TcxEditRepositoryComboBoxItem::SetProperties(TcxComboBoxProperties* Value) {
-  TcxEditRepositoryItem::SetProperties(Value);
-}
+template class TcxTypedEditRepositoryItem<TcxComboBoxProperties>;
 BEGIN_PUBLISHED(TcxEditRepositoryComboBoxItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryComboBoxItem, TcxEditRepositoryItem)
 
-TcxEditRepositoryPopupItem::TcxEditRepositoryPopupItem(TComponent* AOwner)
-    : TcxEditRepositoryItem(AOwner, PropertiesClassOf<TcxPopupEditProperties>()) {}
-TcxPopupEditProperties* TcxEditRepositoryPopupItem::Properties() const {
-  return TypedProperties<TcxPopupEditProperties>(this);
-}
-void TcxEditRepositoryPopupItem::SetProperties(TcxPopupEditProperties* Value) {
-  TcxEditRepositoryItem::SetProperties(Value);
-}
+template class TcxTypedEditRepositoryItem<TcxPopupEditProperties>;
 BEGIN_PUBLISHED(TcxEditRepositoryPopupItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryPopupItem, TcxEditRepositoryItem)
 
-TcxEditRepositoryImageItem::TcxEditRepositoryImageItem(TComponent* AOwner)
-    : TcxEditRepositoryItem(AOwner, PropertiesClassOf<TcxImageProperties>()) {}
-TcxImageProperties* TcxEditRepositoryImageItem::Properties() const {
-  return TypedProperties<TcxImageProperties>(this);
-}
-void TcxEditRepositoryImageItem::SetProperties(TcxImageProperties* Value) {
-  TcxEditRepositoryItem::SetProperties(Value);
-}
+template class TcxTypedEditRepositoryItem<TcxImageProperties>;
 BEGIN_PUBLISHED(TcxEditRepositoryImageItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryImageItem, TcxEditRepositoryItem)

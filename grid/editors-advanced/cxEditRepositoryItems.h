@@ -18,65 +18,53 @@ class TcxComboBoxProperties;
 class TcxPopupEditProperties;
 class TcxImageProperties;
 
-class TcxEditRepositoryTextItem : public TcxEditRepositoryItem {
+// The typed face of an item whose properties are of class P (defined for the kinds below).
+template <class P> class TcxTypedEditRepositoryItem : public TcxEditRepositoryItem {
+public:
+  using FactoryArg = TComponent;
+  explicit TcxTypedEditRepositoryItem(TComponent* AOwner);
+  P* Properties() const;
+  void SetProperties(P* Value);
+};
+
+class TcxEditRepositoryTextItem : public TcxTypedEditRepositoryItem<TcxTextEditProperties> {
   DECLARE_CLASS(TcxEditRepositoryTextItem, TcxEditRepositoryItem)
 public:
-  using FactoryArg = TComponent;
-  explicit TcxEditRepositoryTextItem(TComponent* AOwner);
-  TcxTextEditProperties* Properties() const;
-  void SetProperties(TcxTextEditProperties* Value);
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };
 
-class TcxEditRepositoryMaskItem : public TcxEditRepositoryItem {
+class TcxEditRepositoryMaskItem : public TcxTypedEditRepositoryItem<TcxMaskEditProperties> {
   DECLARE_CLASS(TcxEditRepositoryMaskItem, TcxEditRepositoryItem)
 public:
-  using FactoryArg = TComponent;
-  explicit TcxEditRepositoryMaskItem(TComponent* AOwner);
-  TcxMaskEditProperties* Properties() const;
-  void SetProperties(TcxMaskEditProperties* Value);
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };
 
-class TcxEditRepositoryMemoItem : public TcxEditRepositoryItem {
+class TcxEditRepositoryMemoItem : public TcxTypedEditRepositoryItem<TcxMemoProperties> {
   DECLARE_CLASS(TcxEditRepositoryMemoItem, TcxEditRepositoryItem)
 public:
-  using FactoryArg = TComponent;
-  explicit TcxEditRepositoryMemoItem(TComponent* AOwner);
-  TcxMemoProperties* Properties() const;
-  void SetProperties(TcxMemoProperties* Value);
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };
 
-class TcxEditRepositoryCheckBoxItem : public TcxEditRepositoryItem {
+class TcxEditRepositoryCheckBoxItem : public TcxTypedEditRepositoryItem<TcxCheckBoxProperties> {
   DECLARE_CLASS(TcxEditRepositoryCheckBoxItem, TcxEditRepositoryItem)
 public:
-  using FactoryArg = TComponent;
-  explicit TcxEditRepositoryCheckBoxItem(TComponent* AOwner);
-  TcxCheckBoxProperties* Properties() const;
-  void SetProperties(TcxCheckBoxProperties* Value);
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };
 
-class TcxEditRepositoryComboBoxItem : public TcxEditRepositoryItem {
+class TcxEditRepositoryComboBoxItem : public TcxTypedEditRepositoryItem<TcxComboBoxProperties> {
   DECLARE_CLASS(TcxEditRepositoryComboBoxItem, TcxEditRepositoryItem)
 public:
-  using FactoryArg = TComponent;
-  explicit TcxEditRepositoryComboBoxItem(TComponent* AOwner);
-  TcxComboBoxProperties* Properties() const;
-  void SetProperties(TcxComboBoxProperties* Value);
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };
 
-class TcxEditRepositoryPopupItem : public TcxEditRepositoryItem {
+class TcxEditRepositoryPopupItem : public TcxTypedEditRepositoryItem<TcxPopupEditProperties> {
   DECLARE_CLASS(TcxEditRepositoryPopupItem, TcxEditRepositoryItem)
 public:
-  using FactoryArg = TComponent;
-  explicit TcxEditRepositoryPopupItem(TComponent* AOwner);
-  TcxPopupEditProperties* Properties() const;
-  void SetProperties(TcxPopupEditProperties* Value);
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };
 
-class TcxEditRepositoryImageItem : public TcxEditRepositoryItem {
+class TcxEditRepositoryImageItem : public TcxTypedEditRepositoryItem<TcxImageProperties> {
   DECLARE_CLASS(TcxEditRepositoryImageItem, TcxEditRepositoryItem)
 public:
-  using FactoryArg = TComponent;
-  explicit TcxEditRepositoryImageItem(TComponent* AOwner);
-  TcxImageProperties* Properties() const;
-  void SetProperties(TcxImageProperties* Value);
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };
