@@ -17,8 +17,12 @@
 #include "grid/editors/cxMaskEdit.h"
 #include "grid/editors/cxMemo.h"
 #include "grid/editors/cxTextEdit.h"
+#include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/db/DBClient.h"
+#include "platform/forms/Forms.h"
+#include "platform/rtl/Streams.h"
+#include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/LookupField.h"
 
 namespace {
@@ -93,6 +97,40 @@ TEST(EditRepositoryItemsTest, TheTypedPropertiesAreThoseOfTheKind) {
   source.SetEditMask("000");
   mask->SetProperties(&source);
   EXPECT_EQ(mask->Properties()->EditMask(), "000");
+}
+
+// A form holding a repository with one item of each kind is stored and read back with the
+// items' classes and names, each item in its repository.
+class EditRepositoryStreamingTest : public FormsTest {};
+
+TEST_F(EditRepositoryStreamingTest, StoredFormsNameTheItemClasses) {
+  RegisterClass(TcxEditRepository::StaticClass());
+  const TcxEditRepositoryItemClass classes[] = {
+      ItemClass<TcxEditRepositoryTextItem>(),     ItemClass<TcxEditRepositoryMaskItem>(),
+      ItemClass<TcxEditRepositoryMemoItem>(),     ItemClass<TcxEditRepositoryCheckBoxItem>(),
+      ItemClass<TcxEditRepositoryComboBoxItem>(), ItemClass<TcxEditRepositoryPopupItem>(),
+      ItemClass<TcxEditRepositoryImageItem>()};
+  TForm* form = MakeForm(0, 0, 100, 100);
+  form->SetName("F");
+  auto* repository = new TcxEditRepository(form);
+  repository->SetName("Repo");
+  int n = 0;
+  for (TcxEditRepositoryItemClass c : classes)
+    repository->CreateItemEx(c, form)->SetName("Item" + std::to_string(++n));
+  TStringStream out("");
+  WriteComponentText(&out, form);
+  const std::string text = out.DataString();
+  TForm* back = ReadForm(text);
+  auto* read = dynamic_cast<TcxEditRepository*>(back->FindComponent("Repo"));
+  ASSERT_NE(read, nullptr) << text;
+  ASSERT_EQ(read->Count(), int(std::size(classes))) << text;
+  for (int i = 0; i < read->Count(); ++i) {
+    SCOPED_TRACE(TClass(classes[i])->Name);
+    EXPECT_EQ(read->Items(i)->ClassType(), TClass(classes[i]));
+    EXPECT_EQ(read->Items(i)->Name(), "Item" + std::to_string(i + 1));
+    EXPECT_EQ(read->Items(i)->Properties()->ClassType(),
+              TClass(read->Items(i)->GetPropertiesClass()));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
