@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "grid/data/cxCustomDataSummary.h"
+#include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
@@ -43,35 +44,10 @@ TcxGridDefaultValuesProviderClass TcxGridDataController::GetItemDefaultValuesPro
 // ---------------------------------------------------------------------------------------------
 // Item data bindings
 
-namespace {
-// The editor settings of a value type without a registered editor kind: the value is shown,
-// sorted, grouped, filtered and searched as the data controller's text.
-class TcxGridDefaultEditProperties : public TcxCustomEditProperties {
-  DECLARE_CLASS(TcxGridDefaultEditProperties, TcxCustomEditProperties)
-public:
-  using FactoryArg = TPersistent;
-  explicit TcxGridDefaultEditProperties(TPersistent* AOwner) : TcxCustomEditProperties(AOwner) {}
-  int GetValueSource(bool) override { return evsText; }
-  int GetSupportedOperations() override {
-    return TcxCustomEditProperties::GetSupportedOperations() | esoFiltering | esoIncSearch |
-           esoSorting;
-  }
-};
-IMPLEMENT_CLASS_FACTORY(TcxGridDefaultEditProperties, TcxCustomEditProperties)
-
-class TcxGridDefaultRepositoryItem : public TcxEditRepositoryItem {
-  DECLARE_CLASS(TcxGridDefaultRepositoryItem, TcxEditRepositoryItem)
-public:
-  TcxGridDefaultRepositoryItem()
-      : TcxEditRepositoryItem(nullptr,
-                              TcxCustomEditPropertiesClass::Of<TcxGridDefaultEditProperties>()) {}
-};
-IMPLEMENT_CLASS(TcxGridDefaultRepositoryItem, TcxEditRepositoryItem)
-} // namespace
-
-TcxEditRepositoryItem* cxGridDefaultRepositoryItem(TcxValueTypeClass) {
-  static TcxGridDefaultRepositoryItem item;
-  return &item;
+// A column bound to in-memory data edits, by default, with the editor the value-type registry
+// gives its value type.
+TcxEditRepositoryItem* cxGridDefaultRepositoryItem(TcxValueTypeClass AValueTypeClass) {
+  return GetValueTypeEditorRegistry()->GetItemByValueType(AValueTypeClass);
 }
 
 TcxGridItemDataBinding::TcxGridItemDataBinding(TcxCustomGridTableItem* AItem) : FItem(AItem) {

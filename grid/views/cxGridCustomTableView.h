@@ -149,8 +149,8 @@ public:
 };
 
 // The repository item whose properties an item without editor settings of its own uses for a
-// value type. Until the editors of every value type are registered, every value type answers one
-// shared item whose properties show, sort and filter the data controller's text. Never nil.
+// value type: the value-type registry's item for it, the text item for a value type without a
+// default editor (and for none). Never nil.
 TcxEditRepositoryItem* cxGridDefaultRepositoryItem(TcxValueTypeClass AValueTypeClass);
 
 // ---------------------------------------------------------------------------------------------

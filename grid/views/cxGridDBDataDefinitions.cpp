@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/views/cxStorage.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Variants.h"
@@ -98,6 +99,15 @@ void TcxGridItemDBDataBinding::DataChanged() {
   TcxGridItemDataBinding::DataChanged();
   if (auto* provider = dynamic_cast<TcxGridDBDefaultValuesProvider*>(DefaultValuesProvider()))
     provider->SetProviderField(Field());
+  // A column without editor settings of its own edits with the default of the field now bound.
+  TcxCustomGridTableItem* item = Item();
+  if (!item->RepositoryItem() && !item->Properties() &&
+      item->DefaultRepositoryItem() != GetDefaultRepositoryItem())
+    item->ValueTypeClassChanged();
+}
+
+TcxEditRepositoryItem* TcxGridItemDBDataBinding::GetDefaultRepositoryItem() {
+  return GetFieldTypeEditorRegistry()->GetItemByField(Field());
 }
 
 void TcxGridItemDBDataBinding::Assign(TPersistent* Source) {

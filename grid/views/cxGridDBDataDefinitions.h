@@ -53,8 +53,10 @@ class TcxGridItemDBDataBinding : public TcxGridItemDataBinding {
 public:
   using TcxGridItemDataBinding::TcxGridItemDataBinding;
   void Assign(TPersistent* Source) override;
-  // The provider follows the field now bound.
+  // The provider follows the field now bound, and so does the default editor.
   void DataChanged() override;
+  // The field registry's item for the bound field (its default without a field).
+  TcxEditRepositoryItem* GetDefaultRepositoryItem() override;
   // The field's display name, else the field name.
   AnsiString GetDefaultCaption() override;
   // "0" in the item's font times the field's DisplayWidth, plus 4; 64 without a field; at least

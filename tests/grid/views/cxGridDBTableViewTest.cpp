@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridLevel.h"
 #include "platform/db/ADODB.h"
@@ -20,6 +21,7 @@
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
 #include "tests/platform/db/ReportQuery.h"
+#include "tests/support/LookupField.h"
 #include "tests/support/PostgresServer.h"
 #include "tests/support/ReportSchema.h"
 #include "tests/support/SqliteOdbcFile.h"
@@ -151,6 +153,66 @@ TEST_F(DBTableViewTest, AColumnsEditorTakesItsDefaultsFromTheBoundField) {
   column->DataBinding()->SetFieldName("nosuchfield");
   EXPECT_EQ(provider->Field(), nullptr);
   EXPECT_TRUE(provider->DefaultReadOnly()); // no data: read-only, as the editors' provider says
+}
+
+// A column without settings of its own edits with the default editor of its field's kind, and
+// follows the field it is bound to.
+TEST_F(DBTableViewTest, AColumnWithoutSettingsEditsWithTheDefaultOfItsField) {
+  TClientDataSet groups(nullptr);
+  groups.FieldDefs()->Add("gid", ftInteger);
+  groups.FieldDefs()->Add("title", ftString, 20);
+  groups.CreateDataSet();
+  TClientDataSet ds(nullptr);
+  const std::pair<const char*, TFieldType> defs[] = {{"id", ftInteger},     {"name", ftString},
+                                                     {"active", ftBoolean}, {"note", ftMemo},
+                                                     {"photo", ftGraphic},  {"price", ftFMTBcd}};
+  for (const auto& [name, type] : defs) {
+    TField* f = TFieldDef(name, type, type == ftString ? 20 : 0, false, 0).CreateField(&ds);
+    f->SetDataSet(&ds);
+  }
+  AddLookupField(&ds, "title", &groups, "id", "gid", "title");
+  ds.CreateDataSet();
+  Source.SetDataSet(&ds);
+  AddColumnsFromFields(&ds);
+  ASSERT_EQ(View->ColumnCount(), ds.FieldCount());
+
+  struct Row {
+    const char* Field;
+    const char* Properties;
+  };
+  // Kinds without an editor of their own (and a lookup field while the lookup editor is not
+  // registered) edit with the mask editor.
+  const Row rows[] = {{"id", "TcxMaskEditProperties"},     {"name", "TcxMaskEditProperties"},
+                      {"active", "TcxCheckBoxProperties"}, {"note", "TcxMemoProperties"},
+                      {"photo", "TcxImageProperties"},     {"price", "TcxMaskEditProperties"},
+                      {"title", "TcxMaskEditProperties"}};
+  TcxEditDBRegisteredRepositoryItems* registry = GetFieldTypeEditorRegistry();
+  auto columnOf = [this](const char* AFieldName) -> TcxGridDBColumn* {
+    for (int i = 0; i < View->ColumnCount(); ++i)
+      if (View->Columns(i)->DataBinding()->FieldName() == AFieldName) return View->Columns(i);
+    return nullptr;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Field);
+    TcxGridDBColumn* column = columnOf(row.Field);
+    ASSERT_NE(column, nullptr);
+    TField* field = ds.FieldByName(row.Field);
+    EXPECT_EQ(column->DefaultRepositoryItem(), registry->GetItemByField(field));
+    ASSERT_NE(column->GetActualProperties(), nullptr);
+    EXPECT_EQ(column->GetActualProperties(), registry->GetItemByField(field)->Properties());
+    if (!field->Lookup() && !dynamic_cast<TFMTBCDField*>(field)) {
+      EXPECT_EQ(column->DefaultRepositoryItem(), registry->GetItemByFieldType(field->DataType()));
+    }
+    EXPECT_EQ(column->GetActualProperties()->ClassName(), row.Properties);
+  }
+  // Bound to another field, the column takes that field's default; unbound, the registry's.
+  TcxGridDBColumn* column = columnOf("id");
+  column->DataBinding()->SetFieldName("active");
+  EXPECT_EQ(column->GetActualProperties()->ClassName(), "TcxCheckBoxProperties");
+  column->DataBinding()->SetFieldName("note");
+  EXPECT_EQ(column->GetActualProperties()->ClassName(), "TcxMemoProperties");
+  column->DataBinding()->SetFieldName("nosuchfield");
+  EXPECT_EQ(column->DefaultRepositoryItem(), registry->GetDefaultItem());
 }
 
 TEST_F(DBTableViewTest, TheAutoDataSetFilterIsAStoredValueOfTheController) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "grid/data/cxDataStorage.h"
+#include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridTableView.h"
@@ -255,6 +256,36 @@ TEST_F(TableViewTest, PropertiesResolutionOrder) {
   const int listeners = cxGridDefaultRepositoryItem(nullptr)->ListenerCount();
   delete Count; // releases the default item
   EXPECT_EQ(cxGridDefaultRepositoryItem(nullptr)->ListenerCount(), listeners - 1);
+}
+
+// A column without settings of its own edits with the default editor of its value type, and
+// follows a change of the value type.
+TEST_F(TableViewTest, AColumnWithoutSettingsEditsWithTheDefaultOfItsValueType) {
+  struct Row {
+    TcxValueTypeClass ValueType;
+    const char* Properties;
+  };
+  const Row rows[] = {
+      {cxValueTypeClass<TcxStringValueType>(), "TcxTextEditProperties"},
+      {cxValueTypeClass<TcxIntegerValueType>(), "TcxTextEditProperties"},
+      {cxValueTypeClass<TcxBooleanValueType>(), "TcxCheckBoxProperties"},
+      {nullptr, "TcxTextEditProperties"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Properties);
+    Count->DataBinding()->SetValueTypeClass(row.ValueType);
+    TcxEditRepositoryItem* item = GetValueTypeEditorRegistry()->GetItemByValueType(row.ValueType);
+    EXPECT_EQ(Count->DefaultRepositoryItem(), item);
+    ASSERT_NE(Count->GetActualProperties(), nullptr);
+    EXPECT_EQ(Count->GetActualProperties(), item->Properties());
+    EXPECT_EQ(Count->GetActualProperties()->ClassName(), row.Properties);
+  }
+  // Own properties win over the default; dropping them brings it back.
+  Count->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxBooleanValueType>());
+  Count->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxCustomEditProperties>());
+  EXPECT_EQ(Count->GetActualProperties(), Count->Properties());
+  Count->SetPropertiesClass(nullptr);
+  EXPECT_EQ(Count->GetActualProperties()->ClassName(), "TcxCheckBoxProperties");
 }
 
 TEST_F(TableViewTest, RecordsAreMadeOnDemandAndLiveUntilTheDataChanges) {

@@ -1,0 +1,70 @@
+#pragma once
+// The concrete repository items: one TcxEditRepositoryItem descendant per editor kind, holding
+// the settings object (properties) of that kind, so that an edit repository can keep shared
+// editor settings that grid columns, editors and filter items link to. Each item adds only the
+// class of its properties and a typed Properties: reading answers the item's own properties
+// object, writing copies the given settings into it (the object itself is never replaced).
+//
+// The unit's start registers the item classes for streaming by name and groups them, with the
+// repository, with the controls, so that stored form descriptions can name them.
+
+#include "grid/editors/cxEdit.h"
+
+class TcxTextEditProperties;
+class TcxMaskEditProperties;
+class TcxMemoProperties;
+class TcxCheckBoxProperties;
+class TcxComboBoxProperties;
+class TcxPopupEditProperties;
+class TcxImageProperties;
+
+// The typed face of an item whose properties are of class P (defined for the kinds below).
+template <class P> class TcxTypedEditRepositoryItem : public TcxEditRepositoryItem {
+public:
+  using FactoryArg = TComponent;
+  explicit TcxTypedEditRepositoryItem(TComponent* AOwner);
+  P* Properties() const;
+  void SetProperties(P* Value);
+};
+
+class TcxEditRepositoryTextItem : public TcxTypedEditRepositoryItem<TcxTextEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryTextItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryMaskItem : public TcxTypedEditRepositoryItem<TcxMaskEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryMaskItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryMemoItem : public TcxTypedEditRepositoryItem<TcxMemoProperties> {
+  DECLARE_CLASS(TcxEditRepositoryMemoItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryCheckBoxItem : public TcxTypedEditRepositoryItem<TcxCheckBoxProperties> {
+  DECLARE_CLASS(TcxEditRepositoryCheckBoxItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryComboBoxItem : public TcxTypedEditRepositoryItem<TcxComboBoxProperties> {
+  DECLARE_CLASS(TcxEditRepositoryComboBoxItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryPopupItem : public TcxTypedEditRepositoryItem<TcxPopupEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryPopupItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryImageItem : public TcxTypedEditRepositoryItem<TcxImageProperties> {
+  DECLARE_CLASS(TcxEditRepositoryImageItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
