@@ -451,6 +451,8 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
     }
     FRebuildNeeded = false;
   }
+  // A link being freed (its component goes with it, or before it) reports no change.
+  if (ComponentState().Contains(csDestroying)) return;
   DoChangeComponent();
   if (FComponentPrinter) FComponentPrinter->DoChangeComponent(this);
 }
