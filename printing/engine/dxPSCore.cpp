@@ -424,6 +424,7 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
   if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading)) {
     // Checked and built once the whole description is read (Loaded).
     FComponent = Value;
+    // own link: a component that goes must pass through SetComponent (deactivation, events).
     if (Value) Value->FreeNotification(this);
     return;
   }
@@ -441,6 +442,7 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
       throw EdxReportLink(Format(LoadResString(&sdxComponentNotSupported), {Value->ClassName()}));
     }
     FComponent = Value;
+    // own link: a component that goes must pass through SetComponent (deactivation, events).
     Value->FreeNotification(this);
     if (!FComponentPrinter || !FComponentPrinter->AutoUpdateDateTime()) FDateTime = Now();
     if (FActive) {
