@@ -935,28 +935,7 @@ void HandleInApplication(TObject* Sender) {
 
 void TBasedxReportLink::Assign(TPersistent* Source) {
   if (auto* link = dynamic_cast<TBasedxReportLink*>(Source)) {
-    SetCaption(link->Caption());
-    SetColor(link->Color());
-    SetDateFormat(link->DateFormat());
-    SetDescription(link->Description());
-    SetFont(link->Font());
-    FHasPageFooterCells = link->FHasPageFooterCells;
-    FHasPageHeaderCells = link->FHasPageHeaderCells;
-    SetPageNumberFormat(link->PageNumberFormat());
-    {
-      TdxPrinterPage* page = GetRealPrinterPage();
-      page->BeginUpdate();
-      TScopeExit end([page] { page->EndUpdate(); });
-      page->Assign(link->GetRealPrinterPage());
-    }
-    SetReportTitle(link->ReportTitle());
-    SetScaleFonts(link->ScaleFonts());
-    SetShowEmptyPages(link->FShowEmptyPages);
-    SetShowPageFooter(link->FShowPageFooter);
-    SetShowPageHeader(link->FShowPageHeader);
-    SetShrinkToPageWidth(link->GetShrinkToPageWidth());
-    SetTimeFormat(link->TimeFormat());
-    SetTransparent(link->Transparent());
+    CopySettings(link, true);
     return;
   }
   if (auto* style = dynamic_cast<TBasedxPrintStyle*>(Source)) {
@@ -964,6 +943,31 @@ void TBasedxReportLink::Assign(TPersistent* Source) {
     return;
   }
   inherited::Assign(Source);
+}
+
+void TBasedxReportLink::CopySettings(TBasedxReportLink* From, bool PageInEffect) {
+  SetCaption(From->Caption());
+  SetColor(From->Color());
+  SetDateFormat(From->DateFormat());
+  SetDescription(From->Description());
+  SetFont(From->Font());
+  FHasPageFooterCells = From->FHasPageFooterCells;
+  FHasPageHeaderCells = From->FHasPageHeaderCells;
+  SetPageNumberFormat(From->PageNumberFormat());
+  if (PageInEffect) {
+    TdxPrinterPage* page = GetRealPrinterPage();
+    page->BeginUpdate();
+    TScopeExit end([page] { page->EndUpdate(); });
+    page->Assign(From->GetRealPrinterPage());
+  }
+  SetReportTitle(From->ReportTitle());
+  SetScaleFonts(From->ScaleFonts());
+  SetShowEmptyPages(From->FShowEmptyPages);
+  SetShowPageFooter(From->FShowPageFooter);
+  SetShowPageHeader(From->FShowPageHeader);
+  if (PageInEffect) SetShrinkToPageWidth(From->GetShrinkToPageWidth());
+  SetTimeFormat(From->TimeFormat());
+  SetTransparent(From->Transparent());
 }
 
 void TBasedxReportLink::AssignTo(TPersistent* Dest) {
@@ -975,7 +979,8 @@ void TBasedxReportLink::AssignTo(TPersistent* Dest) {
 }
 
 void TBasedxReportLink::RestoreState(TBasedxReportLink* From) {
-  Assign(From);
+  // The link's own page, not the one in effect: a style's page is not the link's to change.
+  CopySettings(From, false);
   FPrinterPage->Assign(From->PrinterPage());
   FStartPageIndex = From->FStartPageIndex;
   FDateTime = From->FDateTime;
@@ -992,6 +997,13 @@ void TBasedxReportLink::RestoreState(TBasedxReportLink* From) {
   FPendingActive = From->FPendingActive;
   OnDestroy = From->OnDestroy;
   OnChangeComponent = From->OnChangeComponent;
+}
+
+std::unique_ptr<TBasedxReportLink> TBasedxReportLink::NewOfSameClass() const {
+  const TComponentClass own(ClassType());
+  if (!own.CanCreate()) return nullptr;
+  return std::unique_ptr<TBasedxReportLink>(
+      static_cast<TBasedxReportLink*>(own.Create().release()));
 }
 
 void TBasedxReportLink::AttachTo(TCustomdxComponentPrinter* Printer) {
@@ -1011,11 +1023,8 @@ void TBasedxReportLink::ReadState(TReader* Reader) {
   if (auto* printer = dynamic_cast<TCustomdxComponentPrinter*>(Reader->Parent())) AttachTo(printer);
   // A description that cannot be read leaves the link as it was: the properties read before
   // the fault are put back from a copy taken first.
-  std::unique_ptr<TBasedxReportLink> backup;
-  if (TComponentClass(ClassType()).CanCreate()) {
-    backup.reset(static_cast<TBasedxReportLink*>(TComponentClass(ClassType()).Create().release()));
-    backup->RestoreState(this);
-  }
+  std::unique_ptr<TBasedxReportLink> backup = NewOfSameClass();
+  if (backup) backup->RestoreState(this);
   TComponent* component = FComponent;
   TdxPrintStyleManager* manager = FStyleManager;
   TScopeExit restore([&] {
@@ -1103,11 +1112,8 @@ bool TBasedxReportLink::DesignReport() {
   window->SetReportLink(this);
   DoBeforeDesignReport(designer.get());
   // What the link was, for a designer that is cancelled having applied nothing.
-  std::unique_ptr<TBasedxReportLink> backup;
-  if (TComponentClass(ClassType()).CanCreate()) {
-    backup.reset(static_cast<TBasedxReportLink*>(TComponentClass(ClassType()).Create().release()));
-    backup->Assign(this);
-  }
+  std::unique_ptr<TBasedxReportLink> backup = NewOfSameClass();
+  if (backup) backup->Assign(this);
   const bool result = window->Execute();
   if (FComponentPrinter) FComponentPrinter->DoDesignReport(this, result);
   if (!result && !window->Applied() && backup) Assign(backup.get());

@@ -698,6 +698,11 @@ private:
   // What Assign copies and, beyond it, the rest of what a description holds: a read that fails
   // puts the link back with it.
   void RestoreState(TBasedxReportLink* From);
+  // What Assign copies from a link; the page in effect only with PageInEffect.
+  void CopySettings(TBasedxReportLink* From, bool PageInEffect);
+  // A free-standing link of this one's class (null for a class without a factory): the copies
+  // a failed read and a cancelled designer are undone from.
+  std::unique_ptr<TBasedxReportLink> NewOfSameClass() const;
   void StylesMenuDefineClick(TObject* Sender) { DefinePrintStyles(Sender); }
   int FormatDefault(int Bit) const;
 

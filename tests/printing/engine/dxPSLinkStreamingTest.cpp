@@ -340,6 +340,29 @@ TEST_F(ReportLinkStreaming, ADescriptionThatCannotBeReadLeavesTheLinkAsItWas) {
   }
 }
 
+// Undoing a failed read touches the link's own page only, never its style's page in effect.
+TEST_F(ReportLinkStreaming, AFailedReadLeavesTheStylesPageAlone) {
+  TComponent owner(nullptr);
+  auto* manager = new TdxPrintStyleManager(&owner);
+  auto* style = new TdxPSPrintStyle(&owner);
+  style->SetManager(manager);
+  manager->SetCurrentStyle(style);
+  style->PrinterPage()->SetOrientation(poLandscape);
+  style->PrinterPage()->SetScaleMode(smFit);
+  TBasedxReportLink link;
+  link.SetName("Link1");
+  link.SetStyleManager(manager);
+  link.PrinterPage()->Margins()->SetLeft(19000);
+  EXPECT_THROW(ReadText("object Link1: TBasedxReportLink\n  PrinterPage.Margins.Left = 25000\n"
+                        "  Unknown = 1\nend\n",
+                        &link),
+               Exception);
+  EXPECT_EQ(link.PrinterPage()->Margins()->Left(), 19000);
+  EXPECT_EQ(style->PrinterPage()->Orientation(), poLandscape);
+  EXPECT_EQ(style->PrinterPage()->ScaleMode(), smFit);
+  EXPECT_EQ(link.GetRealPrinterPage(), style->PrinterPage());
+}
+
 // Values the link refuses are refused from a description too.
 TEST_F(ReportLinkStreaming, RefusedValuesStayRefused) {
   TBasedxReportLink link;
