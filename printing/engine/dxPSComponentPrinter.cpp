@@ -588,6 +588,11 @@ bool TCustomdxComponentPrinter::DesignReport(TBasedxReportLink* Link) {
   return Link->DesignReport();
 }
 
+void TCustomdxComponentPrinter::SetChildOrder(TComponent* Child, int Order) {
+  inherited::SetChildOrder(Child, Order);
+  if (auto* link = dynamic_cast<TBasedxReportLink*>(Child)) link->SetIndex(Order);
+}
+
 void TCustomdxComponentPrinter::GetChildren(TGetChildProc Proc, TComponent* Root) {
   inherited::GetChildren(Proc, Root);
   for (TBasedxReportLink* link : FLinks)

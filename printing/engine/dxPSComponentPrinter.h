@@ -185,6 +185,8 @@ public:
   bool DesignReport(TBasedxReportLink* Link = nullptr);
   // Streaming: the links the form Root owns are written inside the printer.
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  // A link's stored position among the printer's children is its index.
+  void SetChildOrder(TComponent* Child, int Order) override;
 
   // Registry values under the printing engine's registry path; errors are ignored.
   void LoadFromRegistry();

@@ -361,8 +361,12 @@ bool TBasedxReportLink::GetIsCurrentLink() const {
 }
 
 void TBasedxReportLink::SetIsCurrentLink(bool Value) {
-  if (Value && FComponentPrinter && !ComponentState().Contains(csReading))
-    FComponentPrinter->SetCurrentLink(this);
+  // While read, the printer's list is still filling: Loaded makes the link current.
+  if (ComponentState().Contains(csReading)) {
+    FPendingCurrent = Value;
+    return;
+  }
+  if (Value && FComponentPrinter) FComponentPrinter->SetCurrentLink(this);
 }
 
 TdxCompositionReportLink* TBasedxReportLink::ActiveComposition() const {
@@ -1043,6 +1047,10 @@ void TBasedxReportLink::Loaded() {
   // dropped rather than failing the whole form.
   if (FComponent && !dxPSIsSupportedByLinkClass(ClassType(), FComponent->ClassType()))
     FComponent = nullptr;
+  if (FPendingCurrent) {
+    FPendingCurrent = false;
+    SetIsCurrentLink(true);
+  }
   if (!FPendingActive) return;
   FPendingActive = false;
   try {

@@ -727,7 +727,7 @@ private:
   TDateTime FDateTime = 0;
   bool FPainting = false;
   bool FDestroyFired = false;
-  bool FPendingActive = false;
+  bool FPendingActive = false, FPendingCurrent = false;
   AnsiString FDesignerCaption;
   int FDesignerHelpContext = 0;
   bool FShowDesigner = false;

@@ -281,6 +281,22 @@ TEST_F(ReportLinkStreaming, AConfiguredLinkComesBackWithEveryProperty) {
   EXPECT_NE(description.find("BuiltInReportLink = True"), std::string::npos) << description;
 }
 
+// The printer's current link and the links' order come back with the description.
+TEST_F(ReportLinkStreaming, CurrentLinkAndOrderSurviveARoundTrip) {
+  TTestForm form, copy;
+  Build(&form);
+  Link(&form, "Link2")->SetIsCurrentLink(true);
+  ReadText(Text(&form), &copy);
+  auto* printer = dynamic_cast<TCustomdxComponentPrinter*>(copy.FindComponent("Printer1"));
+  ASSERT_NE(printer, nullptr);
+  ASSERT_EQ(printer->LinkCount(), 2);
+  EXPECT_EQ(printer->Links(0), Link(&copy, "Link1"));
+  EXPECT_EQ(printer->CurrentLink(), Link(&copy, "Link2"));
+  // A stored child position moves the link there.
+  printer->SetChildOrder(Link(&copy, "Link2"), 0);
+  EXPECT_EQ(printer->Links(0), Link(&copy, "Link2"));
+}
+
 // The formats are written only when they are the link's own, not the printer's.
 TEST_F(ReportLinkStreaming, FormatsAreStoredOnlyWhenAssigned) {
   TTestForm form;
