@@ -124,6 +124,18 @@ void Configure(TBasedxReportLink* L) {
   L->SetTransparent(false);
 }
 
+// A style manager whose current style has a landscape page.
+struct TLandscapeStyle {
+  TComponent Owner{nullptr};
+  TdxPrintStyleManager* Manager = new TdxPrintStyleManager(&Owner);
+  TdxPSPrintStyle* Style = new TdxPSPrintStyle(&Owner);
+  TLandscapeStyle() {
+    Style->SetManager(Manager);
+    Manager->SetCurrentStyle(Style);
+    Style->PrinterPage()->SetOrientation(poLandscape);
+  }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Assign
 
@@ -153,12 +165,9 @@ TEST(ReportLinkAssign, CopiesEveryListedPropertyAndNothingElse) {
 // The page a link copies is the one in effect: a style manager's current style gives it, and a
 // link assigned into one with a style writes the style's page.
 TEST(ReportLinkAssign, TakesAndGivesThePageInEffect) {
-  TComponent owner(nullptr);
-  auto* manager = new TdxPrintStyleManager(&owner);
-  auto* style = new TdxPSPrintStyle(&owner);
-  style->SetManager(manager);
-  manager->SetCurrentStyle(style);
-  style->PrinterPage()->SetOrientation(poLandscape);
+  TLandscapeStyle landscape;
+  TdxPrintStyleManager* manager = landscape.Manager;
+  TdxPSPrintStyle* style = landscape.Style;
   TBasedxReportLink source, target;
   source.SetStyleManager(manager);
   target.Assign(&source);
@@ -237,6 +246,13 @@ protected:
     link->SetShowDesigner(true);
     link->SetBuiltInReportLink(true);
   }
+  // Builds Form, lets Change touch its second link, and reads Form's description into Copy.
+  void RoundTrip(TComponent* Form, TComponent* Copy,
+                 const std::function<void(TBasedxReportLink*)>& Change) {
+    Build(Form);
+    Change(Link(Form, "Link2"));
+    ReadText(Text(Form), Copy);
+  }
   static TBasedxReportLink* Link(TComponent* Form, const char* Name) {
     return dynamic_cast<TBasedxReportLink*>(Form->FindComponent(Name));
   }
@@ -284,9 +300,7 @@ TEST_F(ReportLinkStreaming, AConfiguredLinkComesBackWithEveryProperty) {
 // The printer's current link and the links' order come back with the description.
 TEST_F(ReportLinkStreaming, CurrentLinkAndOrderSurviveARoundTrip) {
   TTestForm form, copy;
-  Build(&form);
-  Link(&form, "Link2")->SetIsCurrentLink(true);
-  ReadText(Text(&form), &copy);
+  RoundTrip(&form, &copy, [](TBasedxReportLink* L) { L->SetIsCurrentLink(true); });
   auto* printer = dynamic_cast<TCustomdxComponentPrinter*>(copy.FindComponent("Printer1"));
   ASSERT_NE(printer, nullptr);
   ASSERT_EQ(printer->LinkCount(), 2);
@@ -318,10 +332,10 @@ TEST_F(ReportLinkStreaming, FormatsAreStoredOnlyWhenAssigned) {
 // Active read from a description takes effect once the component is known: the link is built.
 TEST_F(ReportLinkStreaming, ActiveIsAppliedOnceLoaded) {
   TTestForm form, copy;
-  Build(&form);
-  Link(&form, "Link2")->SetActive(true);
-  ASSERT_TRUE(Link(&form, "Link2")->Active());
-  ReadText(Text(&form), &copy);
+  RoundTrip(&form, &copy, [](TBasedxReportLink* L) {
+    L->SetActive(true);
+    ASSERT_TRUE(L->Active());
+  });
   TBasedxReportLink* read = Link(&copy, "Link2");
   EXPECT_TRUE(read->Active());
   EXPECT_NE(read->ReportCells(), nullptr);
@@ -358,12 +372,9 @@ TEST_F(ReportLinkStreaming, ADescriptionThatCannotBeReadLeavesTheLinkAsItWas) {
 
 // Undoing a failed read touches the link's own page only, never its style's page in effect.
 TEST_F(ReportLinkStreaming, AFailedReadLeavesTheStylesPageAlone) {
-  TComponent owner(nullptr);
-  auto* manager = new TdxPrintStyleManager(&owner);
-  auto* style = new TdxPSPrintStyle(&owner);
-  style->SetManager(manager);
-  manager->SetCurrentStyle(style);
-  style->PrinterPage()->SetOrientation(poLandscape);
+  TLandscapeStyle landscape;
+  TdxPrintStyleManager* manager = landscape.Manager;
+  TdxPSPrintStyle* style = landscape.Style;
   style->PrinterPage()->SetScaleMode(smFit);
   TBasedxReportLink link;
   link.SetName("Link1");
