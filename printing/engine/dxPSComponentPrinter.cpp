@@ -464,6 +464,15 @@ void TCustomdxComponentPrinter::DoCustomDrawPageHeaderOrFooter(TBasedxReportLink
             DrawText, DrawBackground);
 }
 
+void TCustomdxComponentPrinter::DoCustomDrawReportTitle(TBasedxReportLink* Link, TCanvas* Canvas,
+                                                        const TRect& R, TdxTextAlignX& AlignX,
+                                                        TdxTextAlignY& AlignY, TColor& Color,
+                                                        TFont* Font, bool& Done) {
+  if (OnCustomDrawReportTitle)
+    OnCustomDrawReportTitle(this, Link, Canvas, R, AlignX, AlignY, Color, Font, Done,
+                            GetReportUnitsPerInch(), GetScreenPixelsPerInch());
+}
+
 void TCustomdxComponentPrinter::DoMeasureReportTitle(TBasedxReportLink* Link, int& Height) {
   if (OnMeasureReportTitle) OnMeasureReportTitle(this, Link, Height);
 }
@@ -555,6 +564,41 @@ void TCustomdxComponentPrinter::DoPageSetup(TBasedxReportLink* Link, bool Done) 
   if (OnPageSetup) OnPageSetup(this, Link, Done);
 }
 
+void TCustomdxComponentPrinter::DoBeforeDesignReport(TBasedxReportLink* Link,
+                                                     TComponent* Designer) {
+  if (OnBeforeDesignReport) OnBeforeDesignReport(this, Link, Designer);
+}
+
+void TCustomdxComponentPrinter::DoDesignReport(TBasedxReportLink* Link, bool Done) {
+  if (OnDesignReport) OnDesignReport(this, Link, Done);
+  if (Done && Link && Link->DataProviderPresent()) RebuildReport(Link);
+}
+
+bool TCustomdxComponentPrinter::PageSetup(TBasedxReportLink* Link, bool* PreviewClicked,
+                                          bool* PrintClicked) {
+  if (!Link) Link = FCurrentLink;
+  return Link && Link->PageSetup(PreviewClicked, PrintClicked);
+}
+
+bool TCustomdxComponentPrinter::DesignReport(TBasedxReportLink* Link) {
+  if (!Link) Link = FCurrentLink;
+  if (!Link) return false;
+  FState |= cpsDesigning;
+  TScopeExit clear([this] { FState &= ~cpsDesigning; });
+  return Link->DesignReport();
+}
+
+void TCustomdxComponentPrinter::SetChildOrder(TComponent* Child, int Order) {
+  inherited::SetChildOrder(Child, Order);
+  if (auto* link = dynamic_cast<TBasedxReportLink*>(Child)) link->SetIndex(Order);
+}
+
+void TCustomdxComponentPrinter::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  inherited::GetChildren(Proc, Root);
+  for (TBasedxReportLink* link : FLinks)
+    if (link->Owner() == Root) Proc(link);
+}
+
 bool TCustomdxComponentPrinter::DoFilterComponent(TComponent* Component, AnsiString& Caption,
                                                   AnsiString& Description) {
   bool accept = true;
@@ -567,3 +611,11 @@ bool TCustomdxComponentPrinter::DoGetSupportedComponents(TStrings* Components) {
   OnGetSupportedComponents(this, Components);
   return true;
 }
+
+namespace {
+// Forms hold printers and, inside them, their links.
+const bool GComponentPrinterRegistered = [] {
+  RegisterClass(TdxComponentPrinter::StaticClass());
+  return true;
+}();
+} // namespace

@@ -20,6 +20,7 @@
 #include "platform/classes/Classes.h"
 #include "printing/engine/dxPSGlbl.h"
 #include "printing/engine/dxPSPrintOrder.h"
+#include "printing/engine/dxPrnPage.h"
 
 class TCanvas;
 class TStrings;
@@ -71,6 +72,13 @@ using TdxCPCustomDrawPageEvent =
 using TdxCPCustomDrawHFEvent =
     TEvent<void(TObject* Sender, TBasedxReportLink* Link, TCanvas* Canvas, int PageIndex, TRect& R,
                 int Numerator, int Denominator, bool& DrawText, bool& DrawBackground)>;
+using TdxCPCustomDrawReportTitleEvent =
+    TEvent<void(TObject* Sender, TBasedxReportLink* Link, TCanvas* Canvas, const TRect& R,
+                TdxTextAlignX& AlignX, TdxTextAlignY& AlignY, TColor& Color, TFont* Font,
+                bool& Done, int Numerator, int Denominator)>;
+using TdxBeforeDesignReportEvent =
+    TEvent<void(TObject* Sender, TBasedxReportLink* Link, TComponent* Designer)>;
+using TdxDesignReportEvent = TEvent<void(TObject* Sender, TBasedxReportLink* Link, bool& Done)>;
 using TdxCPMeasureReportTitleEvent =
     TEvent<void(TObject* Sender, TBasedxReportLink* Link, int& Height)>;
 
@@ -170,6 +178,16 @@ public:
   void PrepareLinkForPrint(TBasedxReportLink* Link);
   void UnprepareLinkForPrint(TBasedxReportLink* Link);
 
+  // Page set-up and the designer window of a link (the current link when null); the designer
+  // runs with cpsDesigning in State.
+  bool PageSetup(TBasedxReportLink* Link = nullptr, bool* PreviewClicked = nullptr,
+                 bool* PrintClicked = nullptr);
+  bool DesignReport(TBasedxReportLink* Link = nullptr);
+  // Streaming: the links the form Root owns are written inside the printer.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  // A link's stored position among the printer's children is its index.
+  void SetChildOrder(TComponent* Child, int Order) override;
+
   // Registry values under the printing engine's registry path; errors are ignored.
   void LoadFromRegistry();
   void SaveToRegistry();
@@ -183,6 +201,10 @@ public:
   virtual void DoCustomDrawPageHeaderOrFooter(TBasedxReportLink* Link, TCustomdxPageObject* Object,
                                               TCanvas* Canvas, int PageIndex, TRect& R,
                                               bool& DrawText, bool& DrawBackground);
+  // The title's handler gets report units per inch over screen pixels per inch.
+  virtual void DoCustomDrawReportTitle(TBasedxReportLink* Link, TCanvas* Canvas, const TRect& R,
+                                       TdxTextAlignX& AlignX, TdxTextAlignY& AlignY, TColor& Color,
+                                       TFont* Font, bool& Done);
   virtual void DoMeasureReportTitle(TBasedxReportLink* Link, int& Height);
   virtual void DoPrintDeviceBusy();
   virtual void DoPrintDeviceError();
@@ -206,6 +228,9 @@ public:
   TdxCPCustomDrawPageEvent OnCustomDrawPage;
   TdxCPCustomDrawHFEvent OnCustomDrawPageHeader, OnCustomDrawPageFooter;
   TdxCPMeasureReportTitleEvent OnMeasureReportTitle;
+  TdxCPCustomDrawReportTitleEvent OnCustomDrawReportTitle;
+  TdxBeforeDesignReportEvent OnBeforeDesignReport;
+  TdxDesignReportEvent OnDesignReport;
 
   // Dynamic operations.
   virtual void DoAddReportLink(TBasedxReportLink* Link);
@@ -220,6 +245,9 @@ public:
   virtual void DoEndPrint(TBasedxReportLink* Link);
   virtual void DoGetPrintTitle(TBasedxReportLink* Link, AnsiString& Title);
   virtual void DoPageSetup(TBasedxReportLink* Link, bool Done);
+  virtual void DoBeforeDesignReport(TBasedxReportLink* Link, TComponent* Designer);
+  // The handler may change Done; when done, a link with a component is rebuilt.
+  virtual void DoDesignReport(TBasedxReportLink* Link, bool Done);
   virtual bool DoFilterComponent(TComponent* Component, AnsiString& Caption,
                                  AnsiString& Description);
   virtual bool DoGetSupportedComponents(TStrings* Components);

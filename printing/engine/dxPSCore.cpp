@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -18,6 +20,7 @@
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSCompositionLink.h"
+#include "printing/engine/dxPSCompsProvider.h"
 #include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSStyles.h"
@@ -25,9 +28,49 @@
 
 IMPLEMENT_CLASS(EdxPrintEngine, Exception)
 IMPLEMENT_CLASS(EdxReportLink, EdxPrintEngine)
-IMPLEMENT_CLASS(TdxReportTitle, TPersistent)
+RESOURCESTRING(sdxReportDesignerCaption, "Format Report")
+
+BEGIN_PUBLISHED(TdxReportTitle, TPersistent)
+  PUBLISH_PROPERTY_DEFAULT(AdjustOnReportScale, false)
+  PUBLISH_PROPERTY_DEFAULT_AS(Color, clWhite, ColorTypeInfo)
+  PUBLISH_PROPERTY(Font)
+  PUBLISH_PROPERTY_DEFAULT(Mode, tmOnEveryTopPage)
+  PUBLISH_PROPERTY_DEFAULT(Text, "")
+  PUBLISH_PROPERTY_DEFAULT(TextAlignX, taCenterX)
+  PUBLISH_PROPERTY_DEFAULT(TextAlignY, taCenterY)
+  PUBLISH_PROPERTY_DEFAULT(Transparent, true)
+END_PUBLISHED(TdxReportTitle, TPersistent)
 IMPLEMENT_CLASS(TdxReportLinkPrinterPage, TdxPrinterPage)
-IMPLEMENT_CLASS_FACTORY(TBasedxReportLink, TComponent)
+
+BEGIN_PUBLISHED(TBasedxReportLink, TComponent)
+  PUBLISH_PROPERTY_DEFAULT(Active, false)
+  PUBLISH_PROPERTY_DEFAULT(Caption, "")
+  PUBLISH_PROPERTY(Component)
+  PUBLISH_PROPERTY_STORED(DateFormat, IsDateFormatStored)
+  PUBLISH_PROPERTY_DEFAULT(DateTime, 0.0)
+  PUBLISH_PROPERTY_DEFAULT(Description, "")
+  PUBLISH_PROPERTY_STORED(DesignerCaption, IsDesignerCaptionStored)
+  PUBLISH_PROPERTY_DEFAULT(DesignerHelpContext, 0)
+  // The position follows from the order the links are stored in.
+  PUBLISH_PROPERTY_NOT_STORED(Index)
+  PUBLISH_PROPERTY_EX(IsCurrentLink, GetIsCurrentLink, SetIsCurrentLink, false)
+  PUBLISH_PROPERTY_STORED(PageNumberFormat, IsPageNumberFormatStored)
+  PUBLISH_PROPERTY(PrinterPage)
+  PUBLISH_PROPERTY(ReportTitle)
+  // Both stand inside ReportTitle too.
+  PUBLISH_PROPERTY_NOT_STORED(ReportTitleMode)
+  PUBLISH_PROPERTY_NOT_STORED(ReportTitleText)
+  PUBLISH_PROPERTY_DEFAULT(ShowDesigner, false)
+  PUBLISH_PROPERTY_EX(ShowPageFooter, GetShowPageFooter, SetShowPageFooter, true)
+  PUBLISH_PROPERTY_EX(ShowPageHeader, GetShowPageHeader, SetShowPageHeader, true)
+  PUBLISH_PROPERTY_EX(ShrinkToPageWidth, GetShrinkToPageWidth, SetShrinkToPageWidth, false)
+  PUBLISH_PROPERTY_DEFAULT(StartPageIndex, 1)
+  PUBLISH_PROPERTY(StyleManager)
+  PUBLISH_PROPERTY_STORED(TimeFormat, IsTimeFormatStored)
+  PUBLISH_PROPERTY_DEFAULT(AssignedFormatValues, 0)
+  PUBLISH_PROPERTY_EX(OnChangeComponent, GetOnChangeComponent, SetOnChangeComponent)
+  PUBLISH_PROPERTY_EX(OnDestroy, GetOnDestroy, SetOnDestroy)
+END_PUBLISHED(TBasedxReportLink, TComponent)
 
 namespace {
 int GUnitsPerInch = 4800;
@@ -193,6 +236,13 @@ void TdxReportTitle::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------------------------
 // The link's printer page
 
+TPersistent* TdxReportLinkPrinterPage::GetOwner() { return FReportLink; }
+
+bool TdxReportLinkPrinterPage::IsOwnerLoading() const {
+  return TdxPrinterPage::IsOwnerLoading() ||
+         (FReportLink && FReportLink->ComponentState().Contains(csLoading));
+}
+
 void TdxReportLinkPrinterPage::PageParamsChanged(int UpdateCodes) {
   TdxPrinterPage::PageParamsChanged(UpdateCodes);
   if (FReportLink) FReportLink->PageParamsChanged(this, UpdateCodes);
@@ -223,7 +273,8 @@ private:
 TBasedxReportLink::TBasedxReportLink(TComponent* AOwner)
     : TComponent(AOwner), FColor(clWhite), FFont(std::make_unique<TFont>()),
       FPrinterPage(std::make_unique<TdxReportLinkPrinterPage>(this)),
-      FReportTitle(std::make_unique<TdxReportTitle>(this)) {
+      FReportTitle(std::make_unique<TdxReportTitle>(this)),
+      FDesignerCaption(LoadResString(&sdxReportDesignerCaption)) {
   FFont->SetName("Times New Roman");
   FFont->SetSize(8);
   FFont->SetCharset(1);
@@ -234,6 +285,7 @@ TBasedxReportLink::TBasedxReportLink(TComponent* AOwner)
 
 void TBasedxReportLink::SetStyleManager(TdxPrintStyleManager* Value) {
   if (!FStyleManager.Set(Value)) return;
+  if (ComponentState().Contains(csLoading)) return;
   PageParamsChanged(GetRealPrinterPage(), ucAll);
 }
 
@@ -277,6 +329,12 @@ void TBasedxReportLink::DoChangeComponent() {
 void TBasedxReportLink::FontChanged(TObject*) { FRebuildNeeded = true; }
 
 void TBasedxReportLink::SetActive(bool Value) {
+  // While read, the link has neither its component nor its printer's settings yet: Loaded
+  // applies what was read.
+  if (ComponentState().Contains(csReading)) {
+    FPendingActive = Value;
+    return;
+  }
   if (FActive == Value) return;
   if (FComponentPrinter) {
     if (Value) FComponentPrinter->BuildReport(this);
@@ -303,8 +361,12 @@ bool TBasedxReportLink::GetIsCurrentLink() const {
 }
 
 void TBasedxReportLink::SetIsCurrentLink(bool Value) {
-  if (Value && FComponentPrinter && !ComponentState().Contains(csReading))
-    FComponentPrinter->SetCurrentLink(this);
+  // While read, the printer's list is still filling: Loaded makes the link current.
+  if (ComponentState().Contains(csReading)) {
+    FPendingCurrent = Value;
+    return;
+  }
+  if (Value && FComponentPrinter) FComponentPrinter->SetCurrentLink(this);
 }
 
 TdxCompositionReportLink* TBasedxReportLink::ActiveComposition() const {
@@ -363,6 +425,13 @@ void TBasedxReportLink::SetDateTime(TDateTime Value) {
 
 void TBasedxReportLink::SetComponent(TComponent* Value) {
   if (FComponent == Value) return;
+  if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading)) {
+    // Checked and built once the whole description is read (Loaded).
+    FComponent = Value;
+    // own link: a component that goes must pass through SetComponent (deactivation, events).
+    if (Value) Value->FreeNotification(this);
+    return;
+  }
   // A shown preview of the printer would show a report of the old component.
   if (FComponentPrinter && FComponentPrinter->IsPreviewShown())
     FComponentPrinter->DestroyPreviewWindow();
@@ -377,7 +446,9 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
       throw EdxReportLink(Format(LoadResString(&sdxComponentNotSupported), {Value->ClassName()}));
     }
     FComponent = Value;
-    FDateTime = Now();
+    // own link: a component that goes must pass through SetComponent (deactivation, events).
+    Value->FreeNotification(this);
+    if (!FComponentPrinter || !FComponentPrinter->AutoUpdateDateTime()) FDateTime = Now();
     if (FActive) {
       // A component whose report cannot be built is not kept.
       TScopeExit drop([this] { FComponent = nullptr; });
@@ -386,6 +457,8 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
     }
     FRebuildNeeded = false;
   }
+  // A link being freed (its component goes with it, or before it) reports no change.
+  if (ComponentState().Contains(csDestroying)) return;
   DoChangeComponent();
   if (FComponentPrinter) FComponentPrinter->DoChangeComponent(this);
 }
@@ -840,7 +913,9 @@ void TBasedxReportLink::DoCustomDrawPageHeaderOrFooter(TCustomdxPageObject* Obje
 void TBasedxReportLink::DoCustomDrawReportLinkTitle(TCanvas* Canvas, const TRect& R,
                                                     TdxTextAlignX& AlignX, TdxTextAlignY& AlignY,
                                                     TColor& Color, TFont* Font, bool& Done) {
-  if (OnCustomDrawReportLinkTitle)
+  if (FComponentPrinter)
+    FComponentPrinter->DoCustomDrawReportTitle(this, Canvas, R, AlignX, AlignY, Color, Font, Done);
+  if (!Done && OnCustomDrawReportLinkTitle)
     OnCustomDrawReportLinkTitle(this, Canvas, R, AlignX, AlignY, Color, Font, Done,
                                 GetReportUnitsPerInch(), GetScreenPixelsPerInch());
 }
@@ -849,3 +924,291 @@ void TBasedxReportLink::DoMeasureReportLinkTitle(int& Height) {
   if (FComponentPrinter) FComponentPrinter->DoMeasureReportTitle(this, Height);
   if (OnMeasureReportLinkTitle) OnMeasureReportLinkTitle(this, Height);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Copying and streaming
+
+namespace {
+// Called inside a catch block: the application's handler takes the exception, or, when the
+// forms layer set none, it travels on.
+void HandleInApplication(TObject* Sender) {
+  if (!ApplicationHandleException) throw;
+  ApplicationHandleException(Sender);
+}
+} // namespace
+
+void TBasedxReportLink::Assign(TPersistent* Source) {
+  if (auto* link = dynamic_cast<TBasedxReportLink*>(Source)) {
+    CopySettings(link, true);
+    return;
+  }
+  if (auto* style = dynamic_cast<TBasedxPrintStyle*>(Source)) {
+    FPrinterPage->Assign(style->PrinterPage());
+    return;
+  }
+  inherited::Assign(Source);
+}
+
+void TBasedxReportLink::CopySettings(TBasedxReportLink* From, bool PageInEffect) {
+  SetCaption(From->Caption());
+  SetColor(From->Color());
+  SetDateFormat(From->DateFormat());
+  SetDescription(From->Description());
+  SetFont(From->Font());
+  FHasPageFooterCells = From->FHasPageFooterCells;
+  FHasPageHeaderCells = From->FHasPageHeaderCells;
+  SetPageNumberFormat(From->PageNumberFormat());
+  if (PageInEffect) {
+    TdxPrinterPage* page = GetRealPrinterPage();
+    page->BeginUpdate();
+    TScopeExit end([page] { page->EndUpdate(); });
+    page->Assign(From->GetRealPrinterPage());
+  }
+  SetReportTitle(From->ReportTitle());
+  SetScaleFonts(From->ScaleFonts());
+  SetShowEmptyPages(From->FShowEmptyPages);
+  SetShowPageFooter(From->FShowPageFooter);
+  SetShowPageHeader(From->FShowPageHeader);
+  if (PageInEffect) SetShrinkToPageWidth(From->GetShrinkToPageWidth());
+  SetTimeFormat(From->TimeFormat());
+  SetTransparent(From->Transparent());
+}
+
+void TBasedxReportLink::AssignTo(TPersistent* Dest) {
+  if (auto* style = dynamic_cast<TBasedxPrintStyle*>(Dest)) {
+    style->SetPrinterPage(FPrinterPage.get());
+    return;
+  }
+  inherited::AssignTo(Dest);
+}
+
+void TBasedxReportLink::RestoreState(TBasedxReportLink* From) {
+  // The link's own page, not the one in effect: a style's page is not the link's to change.
+  CopySettings(From, false);
+  FPrinterPage->Assign(From->PrinterPage());
+  FStartPageIndex = From->FStartPageIndex;
+  FDateTime = From->FDateTime;
+  FDateFormat = From->FDateFormat;
+  FTimeFormat = From->FTimeFormat;
+  FPageNumberFormat = From->FPageNumberFormat;
+  FAssignedFormatValues = From->FAssignedFormatValues;
+  FDesignerCaption = From->FDesignerCaption;
+  FDesignerHelpContext = From->FDesignerHelpContext;
+  FShowDesigner = From->FShowDesigner;
+  FBuiltInReportLink = From->FBuiltInReportLink;
+  FUseHorzDelimiters = From->FUseHorzDelimiters;
+  FUseVertDelimiters = From->FUseVertDelimiters;
+  FPendingActive = From->FPendingActive;
+  OnDestroy = From->OnDestroy;
+  OnChangeComponent = From->OnChangeComponent;
+}
+
+std::unique_ptr<TBasedxReportLink> TBasedxReportLink::NewOfSameClass() const {
+  const TComponentClass own(ClassType());
+  if (!own.CanCreate()) return nullptr;
+  return std::unique_ptr<TBasedxReportLink>(
+      static_cast<TBasedxReportLink*>(own.Create().release()));
+}
+
+void TBasedxReportLink::AttachTo(TCustomdxComponentPrinter* Printer) {
+  if (Printer == FComponentPrinter) return;
+  if (FComponentPrinter) FComponentPrinter->RemoveLink(this);
+  if (Printer) Printer->AddLink(this);
+}
+
+TComponent* TBasedxReportLink::GetParentComponent() const { return FComponentPrinter; }
+
+void TBasedxReportLink::SetParentComponent(TComponent* Value) {
+  if (ComponentState().Contains(csLoading)) return;
+  AttachTo(dynamic_cast<TCustomdxComponentPrinter*>(Value));
+}
+
+void TBasedxReportLink::ReadState(TReader* Reader) {
+  if (auto* printer = dynamic_cast<TCustomdxComponentPrinter*>(Reader->Parent())) AttachTo(printer);
+  // A description that cannot be read leaves the link as it was: the properties read before
+  // the fault are put back from a copy taken first.
+  std::unique_ptr<TBasedxReportLink> backup = NewOfSameClass();
+  if (backup) backup->RestoreState(this);
+  TComponent* component = FComponent;
+  TdxPrintStyleManager* manager = FStyleManager;
+  TScopeExit restore([&] {
+    if (!backup) return;
+    RestoreState(backup.get());
+    FComponent = component;
+    FStyleManager.Set(manager);
+  });
+  inherited::ReadState(Reader);
+  restore.Dismiss();
+}
+
+void TBasedxReportLink::Loaded() {
+  inherited::Loaded();
+  // The component read is checked as a program's choice would be; an unsupported one is
+  // dropped rather than failing the whole form.
+  if (FComponent && !dxPSIsSupportedByLinkClass(ClassType(), FComponent->ClassType()))
+    FComponent = nullptr;
+  if (FPendingCurrent) {
+    FPendingCurrent = false;
+    SetIsCurrentLink(true);
+  }
+  if (!FPendingActive) return;
+  FPendingActive = false;
+  try {
+    SetActive(true);
+  } catch (const Exception&) {
+    // A report that cannot be built leaves the link inactive; the form still loads.
+    HandleInApplication(this);
+  }
+}
+
+void TBasedxReportLink::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "BuiltInReportLink", [this](TReader* R) { FBuiltInReportLink = R->ReadBoolean(); },
+      [this](TWriter* W) { W->WriteBoolean(FBuiltInReportLink); }, true);
+}
+
+void TBasedxReportLink::SetName(const AnsiString& NewName) {
+  inherited::SetName(NewName);
+  if (FCaption.empty()) FCaption = NewName;
+}
+
+bool TBasedxReportLink::IsDesignerCaptionStored() const {
+  return FDesignerCaption != LoadResString(&sdxReportDesignerCaption);
+}
+
+bool TBasedxReportLink::HasTitleCustomDraw() const {
+  return bool(OnCustomDrawReportLinkTitle) ||
+         (FComponentPrinter && FComponentPrinter->OnCustomDrawReportTitle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page set-up, designer, print styles
+
+bool TBasedxReportLink::PageSetup(bool* PreviewClicked, bool* PrintClicked) {
+  bool preview = false, print = false;
+  const bool offer = DataProviderPresent();
+  bool* previewFlag = offer && PreviewClicked ? &preview : nullptr;
+  bool* printFlag = offer && PrintClicked ? &print : nullptr;
+  bool result;
+  TBasedxPrintStyle* current = FStyleManager ? FStyleManager->CurrentStyle() : nullptr;
+  if (current) {
+    result = current->PageSetup(0, previewFlag, printFlag);
+  } else {
+    // The link's own page is edited on a style of its own, taken back only when confirmed.
+    TdxPSPrintStyle style(nullptr);
+    style.Assign(this);
+    result = style.PageSetup(0, previewFlag, printFlag);
+    if (result) Assign(&style);
+  }
+  if (PreviewClicked) *PreviewClicked = preview;
+  if (PrintClicked) *PrintClicked = print;
+  if (FComponentPrinter) FComponentPrinter->DoPageSetup(this, result);
+  return result;
+}
+
+bool TBasedxReportLink::HasDesignWindow() const {
+  return bool(dxPSGetDesignerClassForLink(ClassType()));
+}
+
+bool TBasedxReportLink::DesignReport() {
+  TdxReportLinkDesignerClass designerClass = dxPSGetDesignerClassForLink(ClassType());
+  if (!designerClass || !designerClass.CanCreate()) return false;
+  std::unique_ptr<TComponent> designer = designerClass.Create(Owner());
+  auto* window = dynamic_cast<IdxReportLinkDesigner*>(designer.get());
+  if (!window) return false;
+  window->SetReportLink(this);
+  DoBeforeDesignReport(designer.get());
+  // What the link was, for a designer that is cancelled having applied nothing.
+  std::unique_ptr<TBasedxReportLink> backup = NewOfSameClass();
+  if (backup) backup->Assign(this);
+  const bool result = window->Execute();
+  if (FComponentPrinter) FComponentPrinter->DoDesignReport(this, result);
+  if (!result && !window->Applied() && backup) Assign(backup.get());
+  return result;
+}
+
+void TBasedxReportLink::DoBeforeDesignReport(TComponent* Designer) {
+  if (FComponentPrinter) FComponentPrinter->DoBeforeDesignReport(this, Designer);
+}
+
+bool TBasedxReportLink::DoFilterStyle(TBasedxPrintStyle* Style) {
+  bool accept = true;
+  if (OnFilterStyle) OnFilterStyle(this, Style, accept);
+  return accept || (FStyleManager && Style == FStyleManager->CurrentStyle());
+}
+
+void TBasedxReportLink::BuildPrintStylesMenu(TComponent* Root) {
+  if (!FStyleManager) return;
+  try {
+    auto build = RequireDialog(dxPSDialogs().BuildPrintStylesMenu, "BuildPrintStylesMenu");
+    TStringList styles;
+    for (int i = 0; i < FStyleManager->Count(); ++i) {
+      TBasedxPrintStyle* style = FStyleManager->Styles(i);
+      if (DoFilterStyle(style)) styles.AddObject(style->StyleCaption(), style);
+    }
+    build(Root, TNotifyEvent::Bind<&TBasedxReportLink::StylesMenuDefineClick>(this),
+          TNotifyEvent::Bind<&TBasedxReportLink::SelectPrintStyle>(this),
+          FStyleManager->CurrentStyle(), &styles, true);
+  } catch (const Exception&) {
+    // A menu that cannot be built is reported, never thrown into the menu's owner.
+    HandleInApplication(this);
+  }
+}
+
+void TBasedxReportLink::SelectPrintStyle(TObject* Sender) {
+  if (!FStyleManager) return;
+  TBasedxPrintStyle* style = nullptr;
+  try {
+    style = RequireDialog(dxPSDialogs().StyleOfMenuItem, "StyleOfMenuItem")(Sender);
+  } catch (const Exception&) {
+    // The item names no style: reported, and nothing changes.
+    HandleInApplication(this);
+    return;
+  }
+  if (!style || FStyleManager->IndexOfStyle(style) < 0) return;
+  TBasedxPrintStyle* previous = FStyleManager->CurrentStyle();
+  FStyleManager->SetCurrentStyle(style);
+  if (!FComponentPrinter) return;
+  if (IdxPSPreviewWindow* preview = FComponentPrinter->PreviewWindow()) {
+    auto* form = dynamic_cast<TWinControl*>(preview);
+    if (form && form->HandleAllocated() && GetForegroundWindow() == form->Handle()) return;
+  }
+  bool previewClicked = false, printClicked = false;
+  if (!PageSetup(&previewClicked, &printClicked)) {
+    FStyleManager->SetCurrentStyle(previous);
+    return;
+  }
+  if (printClicked) Print(true);
+  else if (previewClicked) Preview(true);
+}
+
+void TBasedxReportLink::DefinePrintStyles(TObject*) {
+  if (!FStyleManager) return;
+  bool previewClicked = false, printClicked = false;
+  if (FComponentPrinter) FComponentPrinter->FState |= cpsDefiningStyles;
+  {
+    TScopeExit clear([this] {
+      if (FComponentPrinter) FComponentPrinter->FState &= ~cpsDefiningStyles;
+    });
+    FStyleManager->DefinePrintStyles(&previewClicked, &printClicked);
+  }
+  if (printClicked) Print(true);
+  else if (previewClicked) Preview(true);
+}
+
+void TBasedxReportLink::Preview(bool Modal) {
+  if (FComponentPrinter) FComponentPrinter->Preview(Modal, this);
+}
+
+bool TBasedxReportLink::Print(bool ShowDialog, TdxPrintDialogData* Data) {
+  return FComponentPrinter && FComponentPrinter->Print(ShowDialog, Data, this);
+}
+
+namespace {
+// The base link is read from forms like any registered link class.
+const bool GReportLinkRegistered = [] {
+  RegisterClass(TBasedxReportLink::StaticClass());
+  return true;
+}();
+} // namespace

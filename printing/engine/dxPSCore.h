@@ -40,6 +40,13 @@ class TdxPrintStyleManager;
 class TdxEventSubscriber;
 class TCustomdxComponentPrinter;
 class TdxCompositionReportLink;
+class TBasedxPrintStyle;
+struct TdxPrintDialogData;
+
+// Names of the enumerations the link and its title publish.
+DECLARE_ENUM_TYPEINFO(TdxTextAlignX, taLeft, taCenterX, taRight, taJustifyX, taDistributeX)
+DECLARE_ENUM_TYPEINFO(TdxPageNumberFormat, pnfNumeral, pnfChars, pnfUpperChars, pnfRoman,
+                      pnfUpperRoman)
 
 DECLARE_EXCEPTION(EdxPrintEngine, Exception)
 DECLARE_EXCEPTION(EdxReportLink, EdxPrintEngine)
@@ -92,6 +99,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 enum TdxReportTitleMode { tmNone, tmOnFirstPage, tmOnEveryTopPage };
+DECLARE_ENUM_TYPEINFO(TdxReportTitleMode, tmNone, tmOnFirstPage, tmOnEveryTopPage)
 
 // The settings of the title printed above the body. Changes that alter the layout re-paginate
 // the owning link (once per update bracket); colour and transparency only change the drawing.
@@ -408,6 +416,12 @@ public:
   TBasedxReportLink* ReportLink() const { return FReportLink; }
   void PageParamsChanged(int UpdateCodes) override;
 
+protected:
+  TPersistent* GetOwner() override;
+  // A link read from a description reads its page too: a stored landscape page keeps the
+  // margins it was written with.
+  bool IsOwnerLoading() const override;
+
 private:
   TBasedxReportLink* FReportLink;
 };
@@ -433,6 +447,7 @@ public:
   // Position among the printer's links; -1 without a printer. Setting moves the link there
   // (limited to the list).
   int GetIndex() const;
+  int Index() const { return GetIndex(); }
   void SetIndex(int Value);
   bool GetIsCurrentLink() const;
   void SetIsCurrentLink(bool Value); // true makes it current; false does nothing
@@ -512,6 +527,53 @@ public:
   bool ShowTitlePropertiesDialog();
   bool ShowDateTimeFormatsDialog();
   bool ShowPageNumberFormatDialog();
+  // Page set-up of the current print style, or of a temporary style that takes the link's page
+  // and gives it back when confirmed. The preview and print requests are offered only with a
+  // component; a null flag hides its button. The dialog's answer.
+  bool PageSetup(bool* PreviewClicked = nullptr, bool* PrintClicked = nullptr);
+  // The registered designer window for the link: false without one. A cancelled designer that
+  // applied nothing leaves the link as it was before.
+  bool DesignReport();
+  bool HasDesignWindow() const;
+  // The print-styles menu under Root (a menu item): one item per style DoFilterStyle accepts,
+  // the current one marked, and the define-styles item. Nothing without a style manager.
+  void BuildPrintStylesMenu(TComponent* Root);
+  // A style item clicked: its style becomes current and, unless the printer's preview is in
+  // front, the page set-up runs (cancelled: the previous style comes back).
+  void SelectPrintStyle(TObject* Sender);
+  // The style manager's define-styles dialog; then printing or previewing when it asked.
+  void DefinePrintStyles(TObject* Sender = nullptr);
+  // The link becomes current and the printer previews or prints it.
+  void Preview(bool Modal = true);
+  bool Print(bool ShowDialog, TdxPrintDialogData* Data = nullptr);
+  // The designer window's caption and help context, and whether it is offered.
+  const AnsiString& DesignerCaption() const { return FDesignerCaption; }
+  void SetDesignerCaption(const AnsiString& Value) { FDesignerCaption = Value; }
+  int DesignerHelpContext() const { return FDesignerHelpContext; }
+  void SetDesignerHelpContext(int Value) { FDesignerHelpContext = Value; }
+  bool ShowDesigner() const { return FShowDesigner; }
+  void SetShowDesigner(bool Value) { FShowDesigner = Value; }
+  // Made at design time; written as the defined property "BuiltInReportLink".
+  bool BuiltInReportLink() const { return FBuiltInReportLink; }
+  void SetBuiltInReportLink(bool Value) { FBuiltInReportLink = Value; }
+
+  // Copies the look, the formats, the switches and the page in effect from another link (the
+  // component, the printer, the style manager, the start page and the events stay); from a
+  // print style, its page.
+  void Assign(TPersistent* Source) override;
+  // Streaming: a link read inside a component printer joins it; Active and the component are
+  // applied once the whole description is read.
+  TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
+  void SetParentComponent(TComponent* Value) override;
+  void ReadState(TReader* Reader) override;
+  void Loaded() override;
+  void DefineProperties(TFiler* Filer) override;
+  void SetName(const AnsiString& NewName) override;
+  bool IsDesignerCaptionStored() const;
+  bool IsDateFormatStored() const { return FAssignedFormatValues & fvDate; }
+  bool IsTimeFormatStored() const { return FAssignedFormatValues & fvTime; }
+  bool IsPageNumberFormatStored() const { return FAssignedFormatValues & fvPageNumber; }
 
   bool RebuildNeeded() const { return FRebuildNeeded; }
   // Also marks every composition of the printer that holds the link.
@@ -587,7 +649,7 @@ public:
                                            bool& Done);
   virtual void DoMeasureReportLinkTitle(int& Height);
   bool HasHeaderFooterCustomDraw() const;
-  bool HasTitleCustomDraw() const { return bool(OnCustomDrawReportLinkTitle); }
+  bool HasTitleCustomDraw() const;
   bool HasPageCustomDraw() const;
 
   // IdxReportCellsLink
@@ -601,8 +663,19 @@ public:
   TdxMeasureReportLinkTitleEvent OnMeasureReportLinkTitle;
   TdxCustomDrawPageEvent OnCustomDrawPage;
   TEvent<void(TBasedxReportLink* Sender, double Percent)> OnProgress;
+  TEvent<void(TBasedxReportLink* Sender, TBasedxPrintStyle* Style, bool& Accept)> OnFilterStyle;
+  // Streamed under their published names (the handlers of the form that owns the link).
+  TNotifyEvent GetOnDestroy() const { return OnDestroy; }
+  void SetOnDestroy(TNotifyEvent Value) { OnDestroy = Value; }
+  TNotifyEvent GetOnChangeComponent() const { return OnChangeComponent; }
+  void SetOnChangeComponent(TNotifyEvent Value) { OnChangeComponent = Value; }
+
+  // The current style is always accepted; others as OnFilterStyle says.
+  virtual bool DoFilterStyle(TBasedxPrintStyle* Style);
+  virtual void DoBeforeDesignReport(TComponent* Designer);
 
 protected:
+  void AssignTo(TPersistent* Dest) override;
   // The build: a descendant fills the report cells here (the base prepares the font pool).
   virtual void PrepareFonts(TdxReportCells* Cells);
   virtual void CreateReport();
@@ -621,6 +694,16 @@ protected:
 private:
   friend class TCustomdxComponentPrinter;
   void FontChanged(TObject* Sender);
+  void AttachTo(TCustomdxComponentPrinter* Printer);
+  // What Assign copies and, beyond it, the rest of what a description holds: a read that fails
+  // puts the link back with it.
+  void RestoreState(TBasedxReportLink* From);
+  // What Assign copies from a link; the page in effect only with PageInEffect.
+  void CopySettings(TBasedxReportLink* From, bool PageInEffect);
+  // A free-standing link of this one's class (null for a class without a factory): the copies
+  // a failed read and a cancelled designer are undone from.
+  std::unique_ptr<TBasedxReportLink> NewOfSameClass() const;
+  void StylesMenuDefineClick(TObject* Sender) { DefinePrintStyles(Sender); }
   int FormatDefault(int Bit) const;
 
   TCustomdxComponentPrinter* FComponentPrinter = nullptr;
@@ -644,6 +727,11 @@ private:
   TDateTime FDateTime = 0;
   bool FPainting = false;
   bool FDestroyFired = false;
+  bool FPendingActive = false, FPendingCurrent = false;
+  AnsiString FDesignerCaption;
+  int FDesignerHelpContext = 0;
+  bool FShowDesigner = false;
+  bool FBuiltInReportLink = false;
   std::unique_ptr<TdxReportCells> FReportCells;
   std::unique_ptr<TdxPSReportRenderInfo> FRenderInfo;
   std::unique_ptr<TdxPSReportLinkRenderer> FRenderer;

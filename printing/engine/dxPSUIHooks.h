@@ -147,6 +147,18 @@ struct TdxPageSetupDlgData {
   bool PrintClicked = false;   // set by the dialog
 };
 
+// What a link's designer window (a registered designer class, dxPSLinkRegistry.h) offers: it
+// is a component that also derives from this interface.
+class IdxReportLinkDesigner {
+public:
+  virtual ~IdxReportLinkDesigner() = default;
+  virtual void SetReportLink(TBasedxReportLink* Link) = 0;
+  // Shows the window modally on its link: true when closed with OK with changes not yet applied.
+  virtual bool Execute() = 0;
+  // Whether the window applied changes to the link while it was open.
+  virtual bool Applied() const = 0;
+};
+
 // The entry points printing/ui fills. Each answers whether the user confirmed.
 struct TdxPSDialogs {
   bool (*ExecutePrintDialog)(TdxPrintDialogData& Data, const AnsiString& Caption) = nullptr;
@@ -159,6 +171,13 @@ struct TdxPSDialogs {
   bool (*ExecuteDesignWindow)(TBasedxReportLink* ReportLink) = nullptr;
   bool (*ExecutePrintStyleOptionsDialog)(TBasedxPrintStyle* Style) = nullptr;
   bool (*ExecutePageSetupDialog)(TdxPageSetupDlgData& Data) = nullptr;
+  // The print-styles menu builder: fills Root (a menu item) with one item per style of Styles
+  // (objects: the styles), CurrentStyle marked, and the define-styles item; StyleOfMenuItem
+  // names the style of a clicked item (null when it stands for none).
+  void (*BuildPrintStylesMenu)(TComponent* Root, TNotifyEvent DefineStylesClick,
+                               TNotifyEvent StyleClick, TBasedxPrintStyle* CurrentStyle,
+                               TStrings* Styles, bool IncludeDefineItem) = nullptr;
+  TBasedxPrintStyle* (*StyleOfMenuItem)(TObject* Sender) = nullptr;
 };
 TdxPSDialogs& dxPSDialogs();
 

@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSStyles.h"
+#include "printing/engine/dxPSUIHooks.h"
 #include "printing/ui/dxPSDlgRes.h"
 
 IMPLEMENT_CLASS(TAbstractdxPSPageSetupMenuBuilder, TObject)
@@ -291,3 +292,29 @@ void TdxPSHFToolBarBuilder::Build(TToolBar* ToolBar, TCustomImageList* Images, b
   }
   ToolBar->SetVisible(ToolBar->ControlCount() > 0);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The report engine's print-styles menu: built by the active page-setup menu builder.
+
+namespace {
+
+void BuildPrintStylesMenuEntry(TComponent* Root, TNotifyEvent DefineStylesClick,
+                               TNotifyEvent StyleClick, TBasedxPrintStyle* CurrentStyle,
+                               TStrings* Styles, bool IncludeDefineItem) {
+  auto builder = GetPageSetupMenuBuilderFactory()->GetActiveBuilderClass().Create();
+  builder->BuildMenu(Root, nullptr, DefineStylesClick, StyleClick, CurrentStyle, Styles,
+                     IncludeDefineItem);
+}
+
+TBasedxPrintStyle* StyleOfMenuItemEntry(TObject* Sender) {
+  auto builder = GetPageSetupMenuBuilderFactory()->GetActiveBuilderClass().Create();
+  return builder->ExtractFromObj(Sender);
+}
+
+const bool GPrintStylesMenuRegistered = [] {
+  dxPSDialogs().BuildPrintStylesMenu = &BuildPrintStylesMenuEntry;
+  dxPSDialogs().StyleOfMenuItem = &StyleOfMenuItemEntry;
+  return true;
+}();
+
+} // namespace

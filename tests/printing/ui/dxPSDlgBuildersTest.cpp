@@ -14,6 +14,7 @@
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/StringLists.h"
 #include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSCore.h"
 #include "printing/engine/dxPSStyles.h"
 
 namespace {
@@ -84,6 +85,25 @@ TEST_F(BuildersTest, StyleMenuListsRadioItemsChecksTheCurrentAndRebuildsInPlace)
   delete c;
   EXPECT_EQ(builder->ExtractFromObj(draft), nullptr);
   (void)b;
+}
+
+// A report link's print-styles menu is built by the active builder, and a style chosen there
+// becomes the manager's current style (no printer: no page set-up follows).
+TEST_F(BuildersTest, ALinksStylesMenuGoesThroughTheActiveBuilder) {
+  TBasedxPrintStyle* a = AddStyle("Standard");
+  TBasedxPrintStyle* b = AddStyle("Wide");
+  Manager->SetCurrentStyle(a);
+  TBasedxReportLink link;
+  link.SetStyleManager(Manager);
+  link.BuildPrintStylesMenu(Menu);
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"Standard", "Wide", "-", "Define Print &Styles..."}));
+  EXPECT_TRUE(Menu->Items(0)->Checked());
+  Menu->Items(1)->Click();
+  EXPECT_EQ(Manager->CurrentStyle(), b);
+  // The separator stands for no style: nothing changes.
+  Menu->Items(2)->Click();
+  EXPECT_EQ(Manager->CurrentStyle(), b);
 }
 
 TEST_F(BuildersTest, EmptyStyleListAndRootsThatAreNoMenuItems) {

@@ -1,0 +1,734 @@
+// The report link's copies (Assign from a link and from and to a print style), its form
+// description (a configured link written and read back inside its printer, a description that
+// cannot be read, activation once loaded) and its dialog entries through test registrations:
+// page set-up, the designer window, the print-styles menu and the define-styles dialog.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "platform/classes/Filer.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSCompsProvider.h"
+#include "printing/engine/dxPSLinkRegistry.h"
+#include "printing/engine/dxPSStyles.h"
+#include "printing/engine/dxPSUIHooks.h"
+#include "tests/printing/engine/PrinterFixtures.h"
+
+namespace {
+
+// The dialog registrations a test replaces, put back when it ends.
+class DialogsScope {
+public:
+  DialogsScope() : FSaved(dxPSDialogs()) {}
+  ~DialogsScope() { dxPSDialogs() = FSaved; }
+
+private:
+  TdxPSDialogs FSaved;
+};
+
+std::string Text(TComponent* Root) {
+  TMemoryStream stream;
+  WriteComponentText(&stream, Root);
+  return std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+}
+
+void ReadText(const std::string& Description, TComponent* Root) {
+  TMemoryStream stream;
+  stream.Write(Description.data(), Int64(Description.size()));
+  stream.SetPosition(0);
+  ReadComponentText(&stream, Root);
+}
+
+// What a configured link holds, as text, property by property.
+struct LinkProperty {
+  const char* Name;
+  std::function<std::string(TBasedxReportLink*)> Get;
+  bool Published = true; // the base link leaves the look to its descendants to publish
+};
+
+const std::vector<LinkProperty>& CopiedProperties() {
+  static const std::vector<LinkProperty> properties = {
+      {"Caption", [](TBasedxReportLink* L) { return L->Caption(); }},
+      {"Color", [](TBasedxReportLink* L) { return std::to_string(L->Color()); }, false},
+      {"DateFormat", [](TBasedxReportLink* L) { return std::to_string(L->DateFormat()); }},
+      {"Description", [](TBasedxReportLink* L) { return L->Description(); }},
+      {"Font.Name", [](TBasedxReportLink* L) { return L->Font()->Name(); }, false},
+      {"Font.Size", [](TBasedxReportLink* L) { return std::to_string(L->Font()->Size()); }, false},
+      {"PageNumberFormat",
+       [](TBasedxReportLink* L) { return std::to_string(int(L->PageNumberFormat())); }},
+      {"PrinterPage.Orientation",
+       [](TBasedxReportLink* L) {
+         return std::to_string(int(L->GetRealPrinterPage()->Orientation()));
+       }},
+      {"PrinterPage.Margins.Left",
+       [](TBasedxReportLink* L) {
+         return std::to_string(L->GetRealPrinterPage()->Margins()->Left());
+       }},
+      {"PrinterPage.PageHeader.CenterTitle",
+       [](TBasedxReportLink* L) {
+         return L->GetRealPrinterPage()->PageHeader()->CenterTitle()->Text();
+       }},
+      {"ReportTitle.Text", [](TBasedxReportLink* L) { return L->ReportTitle()->Text(); }},
+      {"ReportTitle.Mode",
+       [](TBasedxReportLink* L) { return std::to_string(int(L->ReportTitle()->Mode())); }},
+      {"ReportTitle.Font.Size",
+       [](TBasedxReportLink* L) { return std::to_string(L->ReportTitle()->Font()->Size()); }},
+      {"ReportTitle.TextAlignX",
+       [](TBasedxReportLink* L) { return std::to_string(int(L->ReportTitle()->TextAlignX())); }},
+      {"ScaleFonts", [](TBasedxReportLink* L) { return std::to_string(L->ScaleFonts()); }, false},
+      {"ShowEmptyPages",
+       [](TBasedxReportLink* L) { return std::to_string(L->GetShowEmptyPages()); }, false},
+      {"ShowPageFooter",
+       [](TBasedxReportLink* L) { return std::to_string(L->GetShowPageFooter()); }},
+      {"ShowPageHeader",
+       [](TBasedxReportLink* L) { return std::to_string(L->GetShowPageHeader()); }},
+      {"ShrinkToPageWidth",
+       [](TBasedxReportLink* L) { return std::to_string(L->GetShrinkToPageWidth()); }},
+      {"TimeFormat", [](TBasedxReportLink* L) { return std::to_string(L->TimeFormat()); }},
+      {"Transparent", [](TBasedxReportLink* L) { return std::to_string(L->Transparent()); }, false},
+  };
+  return properties;
+}
+
+// Every stored property is off its default.
+void Configure(TBasedxReportLink* L) {
+  L->SetCaption("Readings");
+  L->SetColor(clYellow);
+  L->SetDateFormat(2);
+  L->SetDescription("Meter readings of the day");
+  L->Font()->SetName("Arial");
+  L->Font()->SetSize(11);
+  L->SetPageNumberFormat(pnfRoman);
+  L->PrinterPage()->SetOrientation(poLandscape);
+  L->PrinterPage()->Margins()->SetLeft(19000);
+  L->PrinterPage()->PageHeader()->CenterTitle()->SetText("Station 7");
+  L->ReportTitle()->SetText("Daily readings");
+  L->ReportTitle()->SetMode(tmOnFirstPage);
+  L->ReportTitle()->Font()->SetSize(20);
+  L->ReportTitle()->SetTextAlignX(taRight);
+  L->SetScaleFonts(false);
+  L->SetShowEmptyPages(true);
+  L->SetShowPageFooter(false);
+  L->SetShowPageHeader(false);
+  L->SetShrinkToPageWidth(true);
+  L->SetTimeFormat(1);
+  L->SetTransparent(false);
+}
+
+// A style manager whose current style has a landscape page.
+struct TLandscapeStyle {
+  TComponent Owner{nullptr};
+  TdxPrintStyleManager* Manager = new TdxPrintStyleManager(&Owner);
+  TdxPSPrintStyle* Style = new TdxPSPrintStyle(&Owner);
+  TLandscapeStyle() {
+    Style->SetManager(Manager);
+    Manager->SetCurrentStyle(Style);
+    Style->PrinterPage()->SetOrientation(poLandscape);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Assign
+
+TEST(ReportLinkAssign, CopiesEveryListedPropertyAndNothingElse) {
+  TBasedxReportLink source, target;
+  Configure(&source);
+  source.SetStartPageIndex(5);
+  source.SetDesignerCaption("Designer");
+  source.SetUseHorzDelimiters(false);
+  TComponent standIn(nullptr);
+  dxPSRegisterReportLink(TdxReportLinkClass::Of<TBasedxReportLink>(), TComponent::StaticClass(),
+                         nullptr);
+  source.SetComponent(&standIn);
+  target.Assign(&source);
+  for (const LinkProperty& p : CopiedProperties())
+    EXPECT_EQ(p.Get(&target), p.Get(&source)) << p.Name;
+  // What stays the target's own.
+  EXPECT_EQ(target.Component(), nullptr);
+  EXPECT_EQ(target.StartPageIndex(), 1);
+  EXPECT_EQ(target.DesignerCaption(), "Format Report");
+  EXPECT_TRUE(target.UseHorzDelimiters());
+  // The title and the page are copies, not the source's objects.
+  source.ReportTitle()->SetText("changed");
+  EXPECT_EQ(target.ReportTitle()->Text(), "Daily readings");
+}
+
+// The page a link copies is the one in effect: a style manager's current style gives it, and a
+// link assigned into one with a style writes the style's page.
+TEST(ReportLinkAssign, TakesAndGivesThePageInEffect) {
+  TLandscapeStyle landscape;
+  TdxPrintStyleManager* manager = landscape.Manager;
+  TdxPSPrintStyle* style = landscape.Style;
+  TBasedxReportLink source, target;
+  source.SetStyleManager(manager);
+  target.Assign(&source);
+  EXPECT_EQ(target.PrinterPage()->Orientation(), poLandscape);
+
+  TBasedxReportLink styled;
+  styled.SetStyleManager(manager);
+  TBasedxReportLink plain;
+  plain.PrinterPage()->Margins()->SetTop(20000);
+  styled.Assign(&plain);
+  EXPECT_EQ(style->PrinterPage()->Margins()->Top(), 20000);
+  EXPECT_NE(styled.PrinterPage()->Margins()->Top(), 20000);
+}
+
+TEST(ReportLinkAssign, ExchangesThePageWithAPrintStyle) {
+  TdxPSPrintStyle style(nullptr);
+  TBasedxReportLink link;
+  link.PrinterPage()->Margins()->SetRight(21000);
+  style.Assign(&link);
+  EXPECT_EQ(style.PrinterPage()->Margins()->Right(), 21000);
+  style.PrinterPage()->Margins()->SetBottom(22000);
+  EXPECT_EQ(style.PrinterPage()->Margins()->Right(), 21000);
+  link.Assign(&style);
+  EXPECT_EQ(link.PrinterPage()->Margins()->Bottom(), 22000);
+  EXPECT_EQ(link.PrinterPage()->Margins()->Right(), 21000);
+  // Anything else is refused as by any persistent.
+  TFont font;
+  EXPECT_THROW(link.Assign(&font), EConvertError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form descriptions
+
+// A form's part in streaming: it writes the components it owns that have no parent of their own.
+class TTestForm : public TComponent {
+  DECLARE_CLASS(TTestForm, TComponent)
+public:
+  explicit TTestForm(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override {
+    TComponent::GetChildren(Proc, Root);
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (!Components(i)->HasParent()) Proc(Components(i));
+  }
+};
+IMPLEMENT_CLASS_FACTORY(TTestForm, TComponent)
+
+class ReportLinkStreaming : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterClass(TComponent::StaticClass());
+    dxPSRegisterReportLink(TdxReportLinkClass::Of<TBasedxReportLink>(), TComponent::StaticClass(),
+                           nullptr);
+  }
+  // A form holding a component, a style manager and a printer with two links.
+  void Build(TComponent* Form) {
+    Form->SetName("Form1");
+    auto* meter = new TComponent(Form);
+    meter->SetName("Meter1");
+    auto* manager = new TdxPrintStyleManager(Form);
+    manager->SetName("Styles1");
+    auto* printer = new TdxComponentPrinter(Form);
+    printer->SetName("Printer1");
+    auto* first = new TBasedxReportLink(Form);
+    first->SetName("Link1");
+    printer->AddLink(first);
+    auto* link = new TBasedxReportLink(Form);
+    link->SetName("Link2");
+    printer->AddLink(link);
+    Configure(link);
+    link->SetComponent(meter);
+    link->SetStyleManager(manager);
+    link->SetStartPageIndex(4);
+    link->SetDateTime(46000.5);
+    link->SetDesignerCaption("Readings designer");
+    link->SetDesignerHelpContext(77);
+    link->SetShowDesigner(true);
+    link->SetBuiltInReportLink(true);
+  }
+  // Builds Form, lets Change touch its second link, and reads Form's description into Copy.
+  void RoundTrip(TComponent* Form, TComponent* Copy,
+                 const std::function<void(TBasedxReportLink*)>& Change) {
+    Build(Form);
+    Change(Link(Form, "Link2"));
+    ReadText(Text(Form), Copy);
+  }
+  static TBasedxReportLink* Link(TComponent* Form, const char* Name) {
+    return dynamic_cast<TBasedxReportLink*>(Form->FindComponent(Name));
+  }
+};
+
+TEST_F(ReportLinkStreaming, AConfiguredLinkComesBackWithEveryProperty) {
+  TTestForm form, copy;
+  Build(&form);
+  const std::string description = Text(&form);
+  ReadText(description, &copy);
+  TBasedxReportLink* source = Link(&form, "Link2");
+  TBasedxReportLink* read = Link(&copy, "Link2");
+  ASSERT_NE(read, nullptr) << description;
+  const std::vector<LinkProperty> more = {
+      {"Component", [](TBasedxReportLink* L) { return L->Component()->Name(); }},
+      {"StyleManager", [](TBasedxReportLink* L) { return L->StyleManager()->Name(); }},
+      {"ComponentPrinter", [](TBasedxReportLink* L) { return L->ComponentPrinter()->Name(); }},
+      {"Index", [](TBasedxReportLink* L) { return std::to_string(L->GetIndex()); }},
+      {"StartPageIndex", [](TBasedxReportLink* L) { return std::to_string(L->StartPageIndex()); }},
+      {"DateTime", [](TBasedxReportLink* L) { return std::to_string(double(L->DateTime())); }},
+      {"AssignedFormatValues",
+       [](TBasedxReportLink* L) { return std::to_string(L->AssignedFormatValues()); }},
+      {"DesignerCaption", [](TBasedxReportLink* L) { return L->DesignerCaption(); }},
+      {"DesignerHelpContext",
+       [](TBasedxReportLink* L) { return std::to_string(L->DesignerHelpContext()); }},
+      {"ShowDesigner", [](TBasedxReportLink* L) { return std::to_string(L->ShowDesigner()); }},
+      {"BuiltInReportLink",
+       [](TBasedxReportLink* L) { return std::to_string(L->BuiltInReportLink()); }},
+  };
+  for (const auto* table : {&CopiedProperties(), &more})
+    for (const LinkProperty& p : *table)
+      if (p.Published) {
+        EXPECT_EQ(p.Get(read), p.Get(source)) << p.Name << "\n" << description;
+      }
+  // The references are the copy's own components.
+  EXPECT_EQ(read->Component(), copy.FindComponent("Meter1"));
+  EXPECT_EQ(read->StyleManager(), copy.FindComponent("Styles1"));
+  // Defaults are left out; the designer caption is written only when changed.
+  EXPECT_EQ(description.find("StartPageIndex = 1\n"), std::string::npos);
+  const std::string plain = Text(&copy).substr(0, Text(&copy).find("object Link2"));
+  EXPECT_EQ(plain.find("DesignerCaption"), std::string::npos) << plain;
+  EXPECT_NE(description.find("BuiltInReportLink = True"), std::string::npos) << description;
+}
+
+// The printer's current link and the links' order come back with the description.
+TEST_F(ReportLinkStreaming, CurrentLinkAndOrderSurviveARoundTrip) {
+  TTestForm form, copy;
+  RoundTrip(&form, &copy, [](TBasedxReportLink* L) { L->SetIsCurrentLink(true); });
+  auto* printer = dynamic_cast<TCustomdxComponentPrinter*>(copy.FindComponent("Printer1"));
+  ASSERT_NE(printer, nullptr);
+  ASSERT_EQ(printer->LinkCount(), 2);
+  EXPECT_EQ(printer->Links(0), Link(&copy, "Link1"));
+  EXPECT_EQ(printer->CurrentLink(), Link(&copy, "Link2"));
+  // A stored child position moves the link there.
+  printer->SetChildOrder(Link(&copy, "Link2"), 0);
+  EXPECT_EQ(printer->Links(0), Link(&copy, "Link2"));
+}
+
+// The formats are written only when they are the link's own, not the printer's.
+TEST_F(ReportLinkStreaming, FormatsAreStoredOnlyWhenAssigned) {
+  TTestForm form;
+  form.SetName("Form1");
+  auto* printer = new TdxComponentPrinter(&form);
+  printer->SetName("Printer1");
+  auto* link = new TBasedxReportLink(&form);
+  link->SetName("Link1");
+  printer->AddLink(link);
+  std::string description = Text(&form);
+  for (const char* name : {"DateFormat", "TimeFormat", "PageNumberFormat"})
+    EXPECT_EQ(description.find(name), std::string::npos) << name << "\n" << description;
+  link->SetTimeFormat(1);
+  description = Text(&form);
+  EXPECT_NE(description.find("TimeFormat = 1"), std::string::npos) << description;
+  EXPECT_EQ(description.find("DateFormat"), std::string::npos) << description;
+}
+
+// Active read from a description takes effect once the component is known: the link is built.
+TEST_F(ReportLinkStreaming, ActiveIsAppliedOnceLoaded) {
+  TTestForm form, copy;
+  RoundTrip(&form, &copy, [](TBasedxReportLink* L) {
+    L->SetActive(true);
+    ASSERT_TRUE(L->Active());
+  });
+  TBasedxReportLink* read = Link(&copy, "Link2");
+  EXPECT_TRUE(read->Active());
+  EXPECT_NE(read->ReportCells(), nullptr);
+  EXPECT_FALSE(Link(&copy, "Link1")->Active());
+}
+
+// A link whose description fails part way keeps everything it had; the table runs the fault
+// at several depths of the description.
+TEST_F(ReportLinkStreaming, ADescriptionThatCannotBeReadLeavesTheLinkAsItWas) {
+  const std::vector<std::pair<const char*, const char*>> faults = {
+      {"unknown property", "  Caption = 'Other'\n  StartPageIndex = 9\n  Unknown = 1\n"},
+      {"wrong value kind", "  Caption = 'Other'\n  ShowPageHeader = 'yes'\n"},
+      {"bad sub-object",
+       "  Caption = 'Other'\n  ReportTitle.Text = 'Other'\n  PrinterPage.Nothing = 3\n"},
+      {"unknown enumeration", "  ReportTitle.Mode = tmSometimes\n"},
+  };
+  for (const auto& [what, body] : faults) {
+    TBasedxReportLink link;
+    link.SetName("Link1");
+    Configure(&link);
+    link.SetStartPageIndex(3);
+    std::vector<std::string> before;
+    for (const LinkProperty& p : CopiedProperties()) before.push_back(p.Get(&link));
+    const std::string description =
+        std::string("object Link1: TBasedxReportLink\n") + body + "end\n";
+    EXPECT_THROW(ReadText(description, &link), Exception) << what;
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(CopiedProperties()[i].Get(&link), before[i])
+          << what << ": " << CopiedProperties()[i].Name;
+    EXPECT_EQ(link.StartPageIndex(), 3) << what;
+    EXPECT_FALSE(link.ComponentState().Contains(csLoading)) << what;
+  }
+}
+
+// Undoing a failed read touches the link's own page only, never its style's page in effect.
+TEST_F(ReportLinkStreaming, AFailedReadLeavesTheStylesPageAlone) {
+  TLandscapeStyle landscape;
+  TdxPrintStyleManager* manager = landscape.Manager;
+  TdxPSPrintStyle* style = landscape.Style;
+  style->PrinterPage()->SetScaleMode(smFit);
+  TBasedxReportLink link;
+  link.SetName("Link1");
+  link.SetStyleManager(manager);
+  link.PrinterPage()->Margins()->SetLeft(19000);
+  EXPECT_THROW(ReadText("object Link1: TBasedxReportLink\n  PrinterPage.Margins.Left = 25000\n"
+                        "  Unknown = 1\nend\n",
+                        &link),
+               Exception);
+  EXPECT_EQ(link.PrinterPage()->Margins()->Left(), 19000);
+  EXPECT_EQ(style->PrinterPage()->Orientation(), poLandscape);
+  EXPECT_EQ(style->PrinterPage()->ScaleMode(), smFit);
+  EXPECT_EQ(link.GetRealPrinterPage(), style->PrinterPage());
+}
+
+// Values the link refuses are refused from a description too.
+TEST_F(ReportLinkStreaming, RefusedValuesStayRefused) {
+  TBasedxReportLink link;
+  link.SetName("Link1");
+  ReadText(
+      "object Link1: TBasedxReportLink\n  StartPageIndex = -4\n"
+      "  ReportTitle.TextAlignX = taJustifyX\nend\n",
+      &link);
+  EXPECT_EQ(link.StartPageIndex(), 1);
+  EXPECT_EQ(link.ReportTitle()->TextAlignX(), taCenterX);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialog entries
+
+// Event handlers that run the test's functions (events bind to methods).
+class THandlers : public TObject {
+public:
+  std::function<void(bool)> PageSetup;
+  std::function<void(TComponent*)> BeforeDesign;
+  std::function<void(bool&)> Design;
+  std::function<void(TBasedxPrintStyle*, bool&)> FilterStyle;
+  std::function<void(TBasedxReportLink*, TdxTextAlignX&, bool&, int, int)> PrinterTitle;
+  std::function<void(TdxTextAlignX&)> LinkTitle;
+  void OnPageSetup(TObject*, TBasedxReportLink*, bool Done) { PageSetup(Done); }
+  void OnBeforeDesign(TObject*, TBasedxReportLink*, TComponent* D) { BeforeDesign(D); }
+  void OnDesign(TObject*, TBasedxReportLink*, bool& Done) { Design(Done); }
+  void OnFilterStyle(TBasedxReportLink*, TBasedxPrintStyle* S, bool& Accept) {
+    FilterStyle(S, Accept);
+  }
+  void OnPrinterTitle(TObject*, TBasedxReportLink* L, TCanvas*, const TRect&, TdxTextAlignX& AlignX,
+                      TdxTextAlignY&, TColor&, TFont*, bool& Done, int Numerator, int Denominator) {
+    PrinterTitle(L, AlignX, Done, Numerator, Denominator);
+  }
+  void OnLinkTitle(TBasedxReportLink*, TCanvas*, const TRect&, TdxTextAlignX& AlignX,
+                   TdxTextAlignY&, TColor&, TFont*, bool&, int, int) {
+    LinkTitle(AlignX);
+  }
+};
+
+class ReportLinkDialogs : public PrinterTest {
+protected:
+  DialogsScope FDialogs;
+  THandlers FHandlers;
+};
+
+struct PageSetupCall {
+  bool Called = false;
+  bool PreviewOffered = false, PrintOffered = false;
+  TBasedxPrintStyle* Style = nullptr;
+};
+PageSetupCall GPageSetup;
+std::function<bool(TdxPageSetupDlgData&)> GPageSetupScript;
+
+bool ScriptedPageSetup(TdxPageSetupDlgData& Data) {
+  GPageSetup.Called = true;
+  GPageSetup.PreviewOffered = Data.ShowPreviewButton;
+  GPageSetup.PrintOffered = Data.ShowPrintButton;
+  GPageSetup.Style = Data.PrintStyle;
+  return GPageSetupScript(Data);
+}
+
+// Without a style manager the page set-up edits a style of its own and gives the page back
+// only when confirmed; the preview and print requests are offered only with a component.
+TEST_F(ReportLinkDialogs, PageSetupOnTheLinksOwnPage) {
+  TRecordingLink* link = AddLink(2);
+  dxPSDialogs().ExecutePageSetupDialog = &ScriptedPageSetup;
+  std::vector<std::string> events;
+  FHandlers.PageSetup = [&](bool Done) { events.push_back(Done ? "done" : "cancelled"); };
+  FPrinter.OnPageSetup = MakeEvent<&THandlers::OnPageSetup>(&FHandlers);
+  struct Case {
+    const char* Name;
+    bool Confirm, WithComponent;
+    bool PreviewClicked;
+  };
+  for (const Case& c : std::vector<Case>{{"cancelled", false, true, false},
+                                         {"confirmed", true, true, true},
+                                         {"without component", true, false, true}}) {
+    GPageSetup = {};
+    link->PrinterPage()->SetOrientation(poPortrait);
+    if (!c.WithComponent) link->SetComponent(nullptr);
+    GPageSetupScript = [&](TdxPageSetupDlgData& Data) {
+      Data.PrintStyle->PrinterPage()->SetOrientation(poLandscape);
+      Data.PreviewClicked = c.PreviewClicked;
+      return c.Confirm;
+    };
+    bool preview = false, print = false;
+    EXPECT_EQ(link->PageSetup(&preview, &print), c.Confirm) << c.Name;
+    EXPECT_TRUE(GPageSetup.Called) << c.Name;
+    EXPECT_EQ(GPageSetup.PreviewOffered, c.WithComponent) << c.Name;
+    EXPECT_EQ(GPageSetup.PrintOffered, c.WithComponent) << c.Name;
+    EXPECT_EQ(link->PrinterPage()->Orientation(), c.Confirm ? poLandscape : poPortrait) << c.Name;
+    EXPECT_EQ(preview, c.WithComponent && c.PreviewClicked) << c.Name;
+    EXPECT_FALSE(print) << c.Name;
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"cancelled", "done", "done"}));
+}
+
+TEST_F(ReportLinkDialogs, PageSetupOnTheCurrentStyleAndThroughThePrinter) {
+  TRecordingLink* link = AddLink(2);
+  auto* manager = new TdxPrintStyleManager(&FPrinter);
+  auto* style = new TdxPSPrintStyle(&FPrinter);
+  style->SetManager(manager);
+  manager->SetCurrentStyle(style);
+  link->SetStyleManager(manager);
+  dxPSDialogs().ExecutePageSetupDialog = &ScriptedPageSetup;
+  GPageSetup = {};
+  GPageSetupScript = [](TdxPageSetupDlgData&) { return true; };
+  EXPECT_TRUE(FPrinter.PageSetup());
+  EXPECT_EQ(GPageSetup.Style, style);
+  EXPECT_FALSE(GPageSetup.PreviewOffered); // no flag asked for: no button
+}
+
+// A designer window registered for the link's class.
+class TTestDesigner : public TComponent, public IdxReportLinkDesigner {
+  DECLARE_CLASS(TTestDesigner, TComponent)
+public:
+  explicit TTestDesigner(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+  void SetReportLink(TBasedxReportLink* L) override { FLink = L; }
+  bool Execute() override { return Script(FLink, FApplied); }
+  bool Applied() const override { return FApplied; }
+  // The window's run: changes the link, says whether it applied them, answers the result.
+  static std::function<bool(TBasedxReportLink*, bool& Applied)> Script;
+
+private:
+  TBasedxReportLink* FLink = nullptr;
+  bool FApplied = false;
+};
+std::function<bool(TBasedxReportLink*, bool&)> TTestDesigner::Script;
+IMPLEMENT_CLASS_FACTORY(TTestDesigner, TComponent)
+
+TEST_F(ReportLinkDialogs, DesignReportKeepsOrUndoesTheDesignersChanges) {
+  TRecordingLink* link = AddLink(2);
+  EXPECT_FALSE(link->HasDesignWindow());
+  EXPECT_FALSE(FPrinter.DesignReport(link)); // no designer registered
+  const auto designer = TdxReportLinkDesignerClass::Of<TTestDesigner>();
+  dxPSRegisterReportLink(TdxReportLinkClass::Of<TBasedxReportLink>(), TComponent::StaticClass(),
+                         designer);
+  std::vector<std::string> log;
+  FHandlers.BeforeDesign = [&](TComponent* D) {
+    log.push_back(D && D->ClassType() == TTestDesigner::StaticClass() ? "before" : "?");
+  };
+  FHandlers.Design = [&](bool& Done) {
+    log.push_back(Done ? "designed" : "not designed");
+    log.push_back(FPrinter.State() & cpsDesigning ? "designing" : "idle");
+  };
+  FPrinter.OnBeforeDesignReport = MakeEvent<&THandlers::OnBeforeDesign>(&FHandlers);
+  FPrinter.OnDesignReport = MakeEvent<&THandlers::OnDesign>(&FHandlers);
+  struct Case {
+    const char* Name;
+    bool Result, Applied;
+    const char* Caption; // the caption the link ends with
+  };
+  for (const Case& c : std::vector<Case>{{"confirmed", true, false, "changed"},
+                                         {"cancelled", false, false, "original"},
+                                         {"applied, then cancelled", false, true, "changed"}}) {
+    link->SetCaption("original");
+    link->SetRebuildNeeded(true);
+    TTestDesigner::Script = [&](TBasedxReportLink* L, bool& Applied) {
+      L->SetCaption("changed");
+      Applied = c.Applied;
+      return c.Result;
+    };
+    log.clear();
+    EXPECT_EQ(FPrinter.DesignReport(link), c.Result) << c.Name;
+    EXPECT_EQ(link->Caption(), c.Caption) << c.Name;
+    EXPECT_EQ(log, (std::vector<std::string>{"before", c.Result ? "designed" : "not designed",
+                                             "designing"}))
+        << c.Name;
+    // A confirmed design rebuilds the report.
+    EXPECT_EQ(link->RebuildNeeded(), !c.Result) << c.Name;
+    EXPECT_FALSE(FPrinter.State() & cpsDesigning);
+  }
+  dxPSUnregisterReportLink(TdxReportLinkClass::Of<TBasedxReportLink>(), TComponent::StaticClass(),
+                           designer);
+}
+
+// The menu builder a test registers: it records what the link gives it and hands the items'
+// clicks back.
+struct MenuCall {
+  std::vector<std::string> Captions;
+  TBasedxPrintStyle* Current = nullptr;
+  TNotifyEvent DefineClick, StyleClick;
+  bool IncludeDefine = false;
+};
+MenuCall GMenu;
+
+void RecordMenu(TComponent*, TNotifyEvent DefineClick, TNotifyEvent StyleClick,
+                TBasedxPrintStyle* Current, TStrings* Styles, bool IncludeDefine) {
+  GMenu = {};
+  for (int i = 0; i < Styles->Count(); ++i) GMenu.Captions.push_back(Styles->Strings(i));
+  GMenu.Current = Current;
+  GMenu.DefineClick = DefineClick;
+  GMenu.StyleClick = StyleClick;
+  GMenu.IncludeDefine = IncludeDefine;
+}
+
+// A menu item stands for a style through its owner in these tests.
+TBasedxPrintStyle* StyleOfItem(TObject* Sender) { return dynamic_cast<TBasedxPrintStyle*>(Sender); }
+
+class PrintStylesMenu : public ReportLinkDialogs {
+protected:
+  void SetUp() override {
+    ReportLinkDialogs::SetUp();
+    FLink = AddLink(2);
+    FManager = new TdxPrintStyleManager(&FPrinter);
+    for (const char* caption : {"Portrait", "Landscape", "Draft"}) {
+      auto* style = new TdxPSPrintStyle(&FPrinter);
+      style->SetStyleCaption(caption);
+      style->SetManager(FManager);
+      FStyles.push_back(style);
+    }
+    FManager->SetCurrentStyle(FStyles[0]);
+    FLink->SetStyleManager(FManager);
+    dxPSDialogs().BuildPrintStylesMenu = &RecordMenu;
+    dxPSDialogs().StyleOfMenuItem = &StyleOfItem;
+    dxPSDialogs().ExecutePageSetupDialog = &ScriptedPageSetup;
+  }
+  TRecordingLink* FLink = nullptr;
+  TdxPrintStyleManager* FManager = nullptr;
+  std::vector<TBasedxPrintStyle*> FStyles;
+};
+
+// The styles the filter accepts, the current one always among them, the define item last.
+TEST_F(PrintStylesMenu, ListsTheStylesTheFilterAccepts) {
+  FManager->SetCurrentStyle(FStyles[2]);
+  FHandlers.FilterStyle = [](TBasedxPrintStyle* S, bool& Accept) {
+    Accept = S->StyleCaption() == "Landscape";
+  };
+  FLink->OnFilterStyle = MakeEvent<&THandlers::OnFilterStyle>(&FHandlers);
+  TComponent root(nullptr);
+  FLink->BuildPrintStylesMenu(&root);
+  EXPECT_EQ(GMenu.Captions, (std::vector<std::string>{"Landscape", "Draft"}));
+  EXPECT_EQ(GMenu.Current, FStyles[2]);
+  EXPECT_TRUE(GMenu.IncludeDefine);
+  // Without a style manager there is no menu.
+  GMenu = {};
+  FLink->SetStyleManager(nullptr);
+  FLink->BuildPrintStylesMenu(&root);
+  EXPECT_TRUE(GMenu.Captions.empty() && !GMenu.StyleClick);
+}
+
+// A style chosen becomes current and its page set-up runs: cancelled, the previous style comes
+// back; a print request prints, a preview request previews.
+TEST_F(PrintStylesMenu, ChoosingAStyleRunsItsPageSetup) {
+  TComponent root(nullptr);
+  FLink->BuildPrintStylesMenu(&root);
+  ASSERT_TRUE(bool(GMenu.StyleClick));
+  struct Case {
+    const char* Name;
+    bool Confirm, Print;
+    TBasedxPrintStyle* Expected;
+    int Jobs;
+  };
+  const std::vector<Case> cases = {{"cancelled", false, false, FStyles[0], 0},
+                                   {"confirmed", true, false, FStyles[1], 0},
+                                   {"print asked", true, true, FStyles[1], 1}};
+  for (const Case& c : cases) {
+    FManager->SetCurrentStyle(FStyles[0]);
+    const size_t jobs = FBackend->Jobs.size();
+    GPageSetup = {};
+    GPageSetupScript = [&](TdxPageSetupDlgData& Data) {
+      Data.PrintClicked = c.Print;
+      return c.Confirm;
+    };
+    dxPSDialogs().ExecutePrintDialog = [](TdxPrintDialogData&, const AnsiString&) { return true; };
+    GMenu.StyleClick(FStyles[1]);
+    EXPECT_EQ(GPageSetup.Style, FStyles[1]) << c.Name;
+    EXPECT_EQ(FManager->CurrentStyle(), c.Expected) << c.Name;
+    EXPECT_EQ(FBackend->Jobs.size() - jobs, size_t(c.Jobs)) << c.Name;
+  }
+  // An item that stands for no style changes nothing.
+  FManager->SetCurrentStyle(FStyles[0]);
+  GPageSetup = {};
+  GMenu.StyleClick(&root);
+  EXPECT_FALSE(GPageSetup.Called);
+  EXPECT_EQ(FManager->CurrentStyle(), FStyles[0]);
+}
+
+TEST_F(PrintStylesMenu, DefineStylesRunsTheManagersDialog) {
+  TComponent root(nullptr);
+  FLink->BuildPrintStylesMenu(&root);
+  ASSERT_TRUE(bool(GMenu.DefineClick));
+  static int state = 0;
+  static bool print = false;
+  dxPSDialogs().ShowDefinePrintStylesDialog = [](TdxDefinePrintStylesDlgData& Data) {
+    state = Data.StyleManager ? 1 : 0;
+    Data.PrintBtnClicked = print;
+    return true;
+  };
+  dxPSDialogs().ExecutePrintDialog = [](TdxPrintDialogData&, const AnsiString&) { return true; };
+  for (bool asked : {false, true}) {
+    print = asked;
+    state = 0;
+    const size_t jobs = FBackend->Jobs.size();
+    GMenu.DefineClick(nullptr);
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(FBackend->Jobs.size() - jobs, size_t(asked ? 1 : 0)) << asked;
+    EXPECT_FALSE(FPrinter.State() & cpsDefiningStyles);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The title's custom drawing: the printer's handler first, the link's only when it left the
+// drawing to do.
+TEST_F(ReportLinkDialogs, TitleCustomDrawGoesToThePrinterFirst) {
+  TRecordingLink* link = AddLink(1);
+  EXPECT_FALSE(link->HasTitleCustomDraw());
+  std::vector<std::string> log;
+  bool printerDone = false;
+  FHandlers.PrinterTitle = [&](TBasedxReportLink* L, TdxTextAlignX& AlignX, bool& Done,
+                               int Numerator, int Denominator) {
+    log.push_back("printer " + std::to_string(Numerator) + "/" + std::to_string(Denominator) +
+                  (L == link ? "" : " other"));
+    AlignX = taRight;
+    Done = printerDone;
+  };
+  FPrinter.OnCustomDrawReportTitle = MakeEvent<&THandlers::OnPrinterTitle>(&FHandlers);
+  EXPECT_TRUE(link->HasTitleCustomDraw());
+  FHandlers.LinkTitle = [&](TdxTextAlignX& AlignX) {
+    log.push_back(AlignX == taRight ? "link sees right" : "link");
+  };
+  link->OnCustomDrawReportLinkTitle = MakeEvent<&THandlers::OnLinkTitle>(&FHandlers);
+  const std::string pair =
+      std::to_string(GetReportUnitsPerInch()) + "/" + std::to_string(GetScreenPixelsPerInch());
+  for (bool done : {false, true}) {
+    printerDone = done;
+    log.clear();
+    TdxTextAlignX x = taLeft;
+    TdxTextAlignY y = taTop;
+    TColor color = clWhite;
+    bool handled = false;
+    link->DoCustomDrawReportLinkTitle(nullptr, TRect(0, 0, 10, 10), x, y, color,
+                                      link->ReportTitle()->Font(), handled);
+    std::vector<std::string> expected{"printer " + pair};
+    if (!done) expected.push_back("link sees right");
+    EXPECT_EQ(log, expected) << done;
+    EXPECT_EQ(handled, done);
+  }
+}
+
+} // namespace
