@@ -1043,10 +1043,18 @@ void TcxCustomFilterControl::CheckValue(TcxConditionViewInfo* Condition, Variant
   if (VarIsStr(Value) && VarToStr(Value).empty() && !type->HoldsText()) Value = Null();
   if (Value.IsNull() || Condition->Operator() == fcoLike || Condition->Operator() == fcoNotLike)
     return;
+  // A value the item's type holds is kept in that type, so that the criteria compares and
+  // writes it as the item's values (a number, not its text).
   bool valid;
   try {
     const TVarType kind = type->VariantKind();
-    valid = kind == varVariant || !VarAsType(Value, kind).IsNull();
+    if (kind != varVariant) {
+      const Variant converted = VarAsType(Value, kind);
+      valid = !converted.IsNull();
+      if (valid) Value = converted;
+    } else {
+      valid = true;
+    }
   } catch (const Exception&) {
     valid = false;
   }
