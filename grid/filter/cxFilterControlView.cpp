@@ -467,6 +467,11 @@ TcxCustomFilterControl::~TcxCustomFilterControl() {
   FModel->SetOnMakeFocusVisible(nullptr);
 }
 
+void TcxCustomFilterControl::ApplyFilter() {
+  if (!EndEdit(true)) return;
+  FModel->ApplyFilter();
+}
+
 TcxFilterControlViewInfoClass TcxCustomFilterControl::GetViewInfoClass() {
   return TcxFilterControlViewInfoClass::Of<TcxFilterControlViewInfo>();
 }
@@ -1065,29 +1070,25 @@ void TcxCustomFilterControl::CheckValue(TcxConditionViewInfo* Condition, Variant
 }
 
 bool TcxCustomFilterControl::EndEdit(bool Accept) {
-  if (FPopupMode == fpmValueEdit) FPopupMode = fpmNone;
-  if (!FEdit) return true;
+  if (!FEdit) {
+    if (FPopupMode == fpmValueEdit) FPopupMode = fpmNone;
+    return true;
+  }
   TcxConditionViewInfo* c = FocusedCondition();
   const int index = FModel->FocusedValueIndex();
+  // While the editor refuses its value or the check fails, the edit stays open (popup mode 5).
   if (Accept && c && index >= 0 && index < c->Values()->Count()) {
-    if (!FEdit->Deactivate()) {
-      FPopupMode = fpmValueEdit;
-      return false;
-    }
+    if (!FEdit->Deactivate()) return false;
     TcxCustomFilterEditHelperClass helper =
         cxFilterEditHelperFor(FModel->GetItemProperties(c->ItemIndex()));
     AnsiString text;
     Variant value;
     helper->ReadValue(FEdit, FEdit->ActiveProperties(), text, value);
-    try {
-      CheckValue(c, value);
-    } catch (...) {
-      FPopupMode = fpmValueEdit; // the editor stays open with what was typed
-      throw;
-    }
+    CheckValue(c, value);
     c->Values()->Items(index)->Value = value;
     c->Values()->Items(index)->ValueText = value.IsNull() ? AnsiString() : text;
   }
+  FPopupMode = fpmNone;
   TcxCustomEdit* edit = FEdit;
   FEdit = nullptr;
   edit->SetOnKeyDown(nullptr);

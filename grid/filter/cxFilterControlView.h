@@ -148,7 +148,8 @@ public:
   // The client area inside the border and the scroll bars.
   TRect ContentRect();
 
-  virtual void ApplyFilter() { FModel->ApplyFilter(); }
+  // An open value edit is ended accepting first.
+  virtual void ApplyFilter();
   virtual TcxFilterControlViewInfoClass GetViewInfoClass();
   virtual void ShowRowMenu();
   virtual void ShowBoolOperatorList();
