@@ -472,6 +472,14 @@ void TcxCustomFilterControl::ApplyFilter() {
   FModel->ApplyFilter();
 }
 
+void TcxCustomFilterControl::SaveToFile(const AnsiString& FileName) {
+  if (EndEdit(true)) FModel->SaveToFile(FileName);
+}
+
+void TcxCustomFilterControl::SaveToStream(TStream* Stream) {
+  if (EndEdit(true)) FModel->SaveToStream(Stream);
+}
+
 TcxFilterControlViewInfoClass TcxCustomFilterControl::GetViewInfoClass() {
   return TcxFilterControlViewInfoClass::Of<TcxFilterControlViewInfo>();
 }

@@ -158,6 +158,11 @@ public:
   // Activation 0 plain, 1 by key (with Key), 2 by the focusing click.
   virtual void EditValue(int Activation, char Key);
   void Clear() { FModel->Clear(); }
+  // Filter files (the row model's); an open value edit is ended accepting before saving.
+  void LoadFromFile(const AnsiString& FileName) { FModel->LoadFromFile(FileName); }
+  void LoadFromStream(TStream* Stream) { FModel->LoadFromStream(Stream); }
+  void SaveToFile(const AnsiString& FileName);
+  void SaveToStream(TStream* Stream);
   void LoadCaptions();
   void LayoutChanged();
   // Brings the focused element into view, then relayouts and repaints.
