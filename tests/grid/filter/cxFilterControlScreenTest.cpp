@@ -94,20 +94,26 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
   EXPECT_EQ(condition->Operator(), fcoLike); // a text item starts with "like"
 
   // The field list: "Caption Count", the second entry.
-  auto pickEntry = [&](const TRect& Element, int Entry, TcxFilterControlPopupMode Mode) {
+  auto pickEntry = [&](const TRect& Element, int Entry, TcxFilterControlPopupMode Mode,
+                       const char* Golden) {
     Xdo(x, "mousemove " + ScreenAt(fc, Centre(Element)) + " click 1");
     ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == Mode; }));
+    if (Golden) {
+      expectScreenAsCapture(Golden);
+      ExpectWindowMatchesGolden(f->Handle(), Golden);
+    }
     TcxFilterControlListBox* list = fc->ListBox();
     const int h = list->GetItemHeight();
     Xdo(x, "mousemove " + ScreenAt(list, TPoint(10, Entry * h + h / 2)) + " click 1");
     ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == fpmNone; }));
   };
-  pickEntry(fc->ViewInfo()->RowLayout(1).ItemRect, 1, fpmFieldList);
+  pickEntry(fc->ViewInfo()->RowLayout(1).ItemRect, 1, fpmFieldList, nullptr);
   EXPECT_EQ(condition->ItemText(), "Caption Count");
   EXPECT_EQ(condition->Operator(), fcoEqual);
   // The operator list of an integer item: equals, does not equal, less, less or equal,
   // greater, ...; "is greater than" is the fifth entry.
-  pickEntry(fc->ViewInfo()->RowLayout(1).OperatorRect, 4, fpmOperatorList);
+  pickEntry(fc->ViewInfo()->RowLayout(1).OperatorRect, 4, fpmOperatorList,
+            "filter_control_operator_list.png");
   EXPECT_EQ(condition->Operator(), fcoGreater);
 
   // Without a window manager the keyboard focus of the closed menu's window goes to no window;

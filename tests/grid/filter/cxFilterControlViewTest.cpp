@@ -14,6 +14,7 @@
 #include "grid/filter/cxFilterControlUtils.h"
 #include "grid/filter/cxFilterControlView.h"
 #include "grid/foundation/cxGraphics.h"
+#include "platform/forms/Menus.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/filter/FilterControlTestSupport.h"
@@ -463,6 +464,70 @@ TEST_F(FilterControlViewTest, FreeingTheLinkedComponentUnlinksTheControl) {
   EXPECT_EQ(FC->LinkComponent(), nullptr);
   EXPECT_EQ(M()->RowCount(), 1);
   EXPECT_FALSE(FC->HasItems());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FilterControlViewTest, InsertAddsAndCtrlDeleteRemovesWhatIsFocused) {
+  FC->SetFocus();
+  Word key = VK_INSERT;
+  FC->Perform(WM_KEYDOWN, key, 0);
+  ASSERT_EQ(M()->RowCount(), 2);
+  EXPECT_EQ(M()->FocusedElement(), fhtItem);
+  // An "in" list of two: Ctrl+Delete on a value removes that value, then the row.
+  M()->ChangeOperator(Condition(1), fcoInList);
+  M()->SetFocus(Condition(1), fhtValue, 0);
+  M()->AddValue();
+  ASSERT_EQ(Condition(1)->Values()->Count(), 2);
+  auto ctrlDelete = [&] {
+    // The control reads the modifier state of the keyboard, as the message loop gives it.
+    InjectKey(VK_CONTROL, true);
+    Pump();
+    Word k = VK_DELETE;
+    FC->Perform(WM_KEYDOWN, k, 0);
+    InjectKey(VK_CONTROL, false);
+    Pump();
+  };
+  ctrlDelete();
+  EXPECT_EQ(Condition(1)->Values()->Count(), 1);
+  ctrlDelete();
+  EXPECT_EQ(M()->RowCount(), 1);
+  // Delete alone removes nothing.
+  key = VK_INSERT;
+  FC->Perform(WM_KEYDOWN, key, 0);
+  key = VK_DELETE;
+  FC->Perform(WM_KEYDOWN, key, 0);
+  EXPECT_EQ(M()->RowCount(), 2);
+}
+
+TEST_F(FilterControlViewTest, RowMenuReadsRemoveRowOrClearAll) {
+  M()->AddCondition(nullptr);
+  TPopupMenu* menu = FC->RowMenu();
+  struct Case {
+    int Row;
+    const char* Last;
+    int RowsAfter;
+  } cases[] = {{1, "&Remove Row", 1}, {0, "Clear &All", 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Last);
+    if (M()->RowCount() == 1) M()->AddCondition(nullptr);
+    M()->SetFocus(M()->Rows(k.Row), fhtButton);
+    // Shown and closed at once by Escape; the captions are set for the focused row.
+    InjectKeyPress(VK_ESCAPE);
+    FC->ShowRowMenu();
+    EXPECT_EQ(FC->PopupMode(), fpmNone);
+    EXPECT_EQ(menu->Items()->Items(3)->Caption(), k.Last);
+    EXPECT_TRUE(menu->Items()->Items(3)->Visible());
+    menu->Items()->Items(3)->Click();
+    EXPECT_EQ(M()->RowCount(), k.RowsAfter);
+  }
+  // The root without rows offers no removal.
+  M()->SetFocus(M()->Root(), fhtButton);
+  InjectKeyPress(VK_ESCAPE);
+  FC->ShowRowMenu();
+  EXPECT_FALSE(menu->Items()->Items(3)->Visible());
 }
 
 } // namespace
