@@ -5,7 +5,11 @@
 // aside, then rows and criteria replaced). The conditions stand ten to a group, ten groups to an
 // OR group, under the root. Goal: linear loading, /100000 within 11 times /10000. Items are
 // conditions.
-// (The paint of the visible rows waits for the builder control.)
+//
+// BM_BuilderPaint/N: one paint of the builder control holding the N conditions of the same file
+// (and their groups), scrolled to the middle: the rows are laid out beforehand, the paint draws
+// the visible rows into the off-screen bitmap and copies it. Goal: painting independent of the
+// number of rows, /100000 within 1.1 times /100. Items are paints.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +19,9 @@
 #include "grid/data/cxData.h"
 #include "grid/data/cxVariants.h"
 #include "grid/filter/cxFilterControlModel.h"
+#include "grid/filter/cxFilterControlView.h"
+#include "platform/forms/Forms.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -81,6 +88,37 @@ void BM_FltLoad(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * count);
 }
 BENCHMARK(BM_FltLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_BuilderPaint(benchmark::State& State) {
+  const int count = int(State.range(0));
+  const std::string& file = FilterFile(count);
+  TBenchLink link;
+  auto form = std::make_unique<TForm>(nullptr, 0);
+  form->SetBounds(0, 0, 640, 480);
+  auto* control = new TcxFilterControl(form.get());
+  control->SetParent(form.get());
+  control->SetBounds(0, 0, 640, 480);
+  control->SetLinkComponent(&link);
+  TMemoryStream stream;
+  stream.WriteBuffer(file.data(), Integer(file.size()));
+  stream.SetPosition(0);
+  control->LoadFromStream(&stream);
+  form->Show();
+  Application->ProcessMessages();
+  control->Model()->SetTopRowIndex(control->Model()->RowCount() / 2);
+  control->LayoutChanged();
+  TBitmap target;
+  target.SetWidth(640);
+  target.SetHeight(480);
+  for (auto _ : State) {
+    control->ViewInfo()->Paint(target.Canvas());
+    benchmark::DoNotOptimize(target.Canvas()->Pixels(10, 10));
+  }
+  if (control->Model()->RowCount() < count) State.SkipWithError("the file did not load whole");
+  State.SetItemsProcessed(State.iterations());
+  control->SetLinkComponent(nullptr);
+}
+BENCHMARK(BM_BuilderPaint)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -10,7 +10,9 @@
 #include "grid/data/cxDataConsts.h"
 #include "grid/data/cxFilterConsts.h"
 #include "grid/data/cxVariants.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/filter/cxFilterControlStrs.h"
+#include "grid/filter/cxFilterControlUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 
@@ -23,13 +25,6 @@ IMPLEMENT_CLASS_FACTORY(TcxFilterControlModel, TcxCustomFilterControlModel)
 namespace {
 TcxFilterControlValueCount ValueCountOf(TcxFilterControlOperator Operator) {
   return Operator == fcoNone ? fvcNone : cxFilterControlOperatorInfo(Operator).Values;
-}
-
-// The operators the text editors' value helper offers with the extended set.
-TcxFilterControlOperators TextEditOperators() {
-  TcxFilterControlOperators result;
-  for (int op = fcoEqual; op <= fcoNotInList; ++op) result.IncludeOrd(op);
-  return result;
 }
 
 AnsiString BlankText() { return GetFilterText(cxSFilterBlankCaption); }
@@ -193,6 +188,7 @@ TcxCustomFilterControlModel::~TcxCustomFilterControlModel() {
   FRows.clear();
   FRoot.reset();
   FCriteria.reset();
+  FDefaultProperties.reset();
 }
 
 TcxFilterControlCriteria* TcxCustomFilterControlModel::Criteria() {
@@ -209,8 +205,34 @@ void TcxCustomFilterControlModel::CorrectOperatorClass(TcxFilterOperatorClass&) 
 
 IcxFilterControl* TcxCustomFilterControlModel::GetLink() { return nullptr; }
 
-TcxFilterControlOperators TcxCustomFilterControlModel::GetItemSupportedOperators(int) {
-  return TextEditOperators();
+TcxFilterControlOperators TcxCustomFilterControlModel::GetItemSupportedOperators(int ItemIndex) {
+  TcxCustomEditProperties* properties = GetItemProperties(ItemIndex);
+  return cxFilterEditHelperFor(properties)->GetSupportedOperators(properties, true);
+}
+
+TcxCustomEditProperties* TcxCustomFilterControlModel::GetDefaultProperties() {
+  if (!FDefaultProperties) FDefaultProperties = std::make_unique<TcxTextEditProperties>(nullptr);
+  return FDefaultProperties.get();
+}
+
+TcxCustomEditProperties* TcxCustomFilterControlModel::GetItemProperties(int ItemIndex) {
+  IcxFilterControl* link = GetLink();
+  TcxCustomEditProperties* properties = nullptr;
+  if (link && ItemIndex >= 0 && ItemIndex < link->GetItemCount())
+    properties = link->GetItemProperties(ItemIndex);
+  return properties ? properties : GetDefaultProperties();
+}
+
+void TcxCustomFilterControlModel::FillFieldList(TStrings* Strings) {
+  TStringsUpdate update(Strings);
+  Strings->Clear();
+  IcxFilterControl* link = GetLink();
+  if (!link) return;
+  for (int i = 0; i < link->GetItemCount(); ++i) {
+    TcxCustomEditProperties* properties = link->GetItemProperties(i);
+    if (properties && (properties->GetSupportedOperations() & esoFiltering))
+      Strings->AddObject(link->GetItemCaption(i), cxFilterItemLinkToObject(i));
+  }
 }
 
 bool TcxCustomFilterControlModel::HasItems() {

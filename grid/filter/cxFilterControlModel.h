@@ -34,6 +34,7 @@
 #include "platform/classes/Classes.h"
 
 class TStrings;
+class TcxCustomEditProperties;
 class TcxGroupViewInfo;
 class TcxConditionViewInfo;
 
@@ -196,9 +197,17 @@ public:
   virtual AnsiString GetFilterText();    // the expression form; empty without rows
   virtual void Clear();                  // rows and criteria
   virtual bool AreRowsComplete();
-  // The operators an item offers for its values. Here the text editors' rule, which every item
-  // follows while no value helper is registered: "equals" .. "not in".
+  // The operators an item offers for its values: the extended set of the value helper of its
+  // properties (GetItemProperties).
   virtual TcxFilterControlOperators GetItemSupportedOperators(int ItemIndex);
+  // The text-edit properties used for items without properties and for empty values; owned.
+  virtual TcxCustomEditProperties* GetDefaultProperties();
+  // The link's properties of the item, the default properties when it has none or the index is
+  // not valid.
+  TcxCustomEditProperties* GetItemProperties(int ItemIndex);
+  // The captions of the link's items whose properties are set and allow filtering, the item
+  // index attached.
+  virtual void FillFieldList(TStrings* Strings);
   // Rebuilds the criteria from the rows when every row is complete; otherwise leaves it as it
   // was.
   virtual void UpdateCriteriaFromRows();
@@ -292,7 +301,8 @@ private:
   void ReplaceRowsFrom(TcxFilterCriteriaItemList* Source);
   TcxGroupViewInfo* NearestGroup(TcxCustomRowViewInfo* Row) const;
 
-  std::unique_ptr<TcxFilterControlCriteria> FCriteria; // made by Criteria()
+  std::unique_ptr<TcxFilterControlCriteria> FCriteria;         // made by Criteria()
+  std::unique_ptr<TcxCustomEditProperties> FDefaultProperties; // made on first use
   std::unique_ptr<TcxGroupViewInfo> FRoot;
   std::vector<TcxCustomRowViewInfo*> FRows; // the flat list, not owning
   TcxCustomRowViewInfo* FFocusedRow = nullptr;

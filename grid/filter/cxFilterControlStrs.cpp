@@ -20,3 +20,4 @@ RESOURCESTRING(cxSFilterBoolOperatorNotOr, "NOT OR")
 AnsiString cxFilterControlText(const TResStringRec& ResString) {
   return GetResourceString(&ResString);
 }
+RESOURCESTRING(cxSFilterInvalidValue, "Invalid value")

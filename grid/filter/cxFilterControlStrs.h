@@ -18,5 +18,6 @@ extern const TResStringRec cxSFilterBoolOperatorAnd;
 extern const TResStringRec cxSFilterBoolOperatorOr;
 extern const TResStringRec cxSFilterBoolOperatorNotAnd;
 extern const TResStringRec cxSFilterBoolOperatorNotOr;
+extern const TResStringRec cxSFilterInvalidValue;
 
 AnsiString cxFilterControlText(const TResStringRec& ResString);

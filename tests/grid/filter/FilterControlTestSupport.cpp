@@ -2,6 +2,7 @@
 
 #include "grid/data/cxDBFilter.h"
 #include "grid/data/cxData.h"
+#include "grid/editors/cxEdit.h"
 
 int TFilterTestController::GetItemID(TObject* Item) {
   const int id = TTestDataController::GetItemID(Item);
@@ -29,14 +30,20 @@ AnsiString TTestFilterable::GetItemFieldName(int Index) {
   return DC.GetItemName(DC.GetItem(Index));
 }
 
-TcxCustomEditProperties* TTestFilterable::GetItemProperties(int) { return nullptr; }
+TcxCustomEditProperties* TTestFilterable::GetItemProperties(int Index) {
+  return Index >= 0 && Index < int(Properties.size()) ? Properties[Index].get() : nullptr;
+}
 
 TcxValueTypeClass TTestFilterable::GetItemValueType(int Index) {
   return DC.GetItemValueTypeClass(Index);
 }
 
-int TTestFilterable::AddColumn(TcxValueTypeClass Type, const AnsiString& Name) {
-  return DC.AddColumn(Type, Name);
+int TTestFilterable::AddColumn(TcxValueTypeClass Type, const AnsiString& Name,
+                               std::unique_ptr<TcxCustomEditProperties> AProperties) {
+  const int index = DC.AddColumn(Type, Name);
+  if (int(Properties.size()) <= index) Properties.resize(index + 1);
+  Properties[index] = std::move(AProperties);
+  return index;
 }
 
 void TSqlModel::CorrectOperatorClass(TcxFilterOperatorClass& OperatorClass) {

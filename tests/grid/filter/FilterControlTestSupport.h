@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/editors/cxEdit.h"
 #include "grid/filter/cxFilterControlModel.h"
 #include "tests/grid/data/ControllerTestSupport.h"
 
@@ -32,8 +33,11 @@ public:
   TcxCustomEditProperties* GetItemProperties(int Index) override;
   TcxValueTypeClass GetItemValueType(int Index) override;
 
-  // Adds a column; answers its item index.
-  int AddColumn(TcxValueTypeClass Type, const AnsiString& Name);
+  // Adds a column; answers its item index. Properties (owned) are what the item is edited with;
+  // null leaves the item without properties.
+  int AddColumn(TcxValueTypeClass Type, const AnsiString& Name,
+                std::unique_ptr<TcxCustomEditProperties> Properties = nullptr);
+  std::vector<std::unique_ptr<TcxCustomEditProperties>> Properties; // by item index
   TFilterTestController DC;
   bool NoCriteria = false;            // GetCriteria answers null
   TcxFilterItemLink LinkOverride = 0; // when not 0, the identifier of every item

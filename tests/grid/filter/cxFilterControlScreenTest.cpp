@@ -1,0 +1,147 @@
+// The builder control on the private X server: a condition added through the row menu, its
+// field and operator chosen from their lists and its value typed into the in-place editor, all by
+// injected input through the real message loop; the screen shows the rows as the headless capture
+// and the golden picture do, and the filter applied selects the linked component's records.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "grid/editors/cxEdit.h"
+#include "grid/editors/cxTextEdit.h"
+#include "grid/filter/cxFilterControlListBox.h"
+#include "grid/filter/cxFilterControlView.h"
+#include "platform/rtl/Variants.h"
+#include "tests/grid/filter/FilterControlTestSupport.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/MenuIdleSteps.h"
+#include "tests/support/Pump.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+class FilterControlScreenTest : public FormsTest {};
+
+void Xdo(const TXvfb& X, const std::string& Args) {
+  RunCommand("DISPLAY=" + X.Display() + " xdotool " + Args + " 2>&1");
+}
+
+std::string ScreenAt(TControl* C, const TPoint& P) {
+  const TPoint s = C->ClientToScreen(P);
+  return std::to_string(s.X) + " " + std::to_string(s.Y);
+}
+
+TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+
+} // namespace
+
+TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApplied) {
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the builder is not shown on a display";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free; the headless suites
+  // check the control's own leaks.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  InjectMouse(790, 590);
+  TTestFilterable link(nullptr, 100);
+  link.AddColumn(cxValueTypeClass<TcxStringValueType>(), "Name",
+                 std::make_unique<TcxTextEditProperties>(nullptr));
+  link.AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "Count",
+                 std::make_unique<TcxTextEditProperties>(nullptr));
+  link.DC.AddRows(
+      {{Variant("ab"), Variant(1)}, {Variant("b"), Variant(5)}, {Variant("abc"), Variant(10)}});
+  TForm* f = MakeForm(40, 40, 460, 200);
+  f->SetColor(clBtnFace);
+  f->SetCaption("Filter builder");
+  auto* fc = Add<TcxFilterControl>(f, "FC", Bounds(10, 10, 440, 180));
+  fc->SetLinkComponent(&link);
+  f->Show();
+  Pump();
+  // The first comparison brings the window onto the X server.
+  TempDir dir;
+  const std::string headless = dir.File("headless.png");
+  TRect where;
+  GetWindowRect(f->Handle(), &where);
+  auto expectScreenAsCapture = [&](const char* When) {
+    Pump();
+    ASSERT_TRUE(CaptureWindowToPng(f->Handle(), headless));
+    const TScreenDiff d = CompareScreenWithCapture(x, where, headless);
+    ASSERT_GE(d.Differing, 0) << When << ": compare failed: " << d.Said;
+    EXPECT_TRUE(d.Matches()) << When << ": " << d.Said;
+  };
+  expectScreenAsCapture("shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  TcxCustomFilterControlModel* m = fc->Model();
+
+  // The root's button opens the row menu; its first item adds a condition.
+  TMenuIdleSteps steps;
+  steps.Run({[&] { Xdo(x, "key Down Return"); }, [] {}, [] {}});
+  const TRect button = fc->ViewInfo()->RowLayout(0).ButtonRect;
+  Xdo(x, "mousemove " + ScreenAt(fc, Centre(button)) + " click 1");
+  ASSERT_TRUE(WaitOnDisplay([&] { return m->RowCount() == 2; })) << "no condition added";
+  auto* condition = static_cast<TcxConditionViewInfo*>(m->Rows(1));
+  EXPECT_EQ(condition->ItemText(), "Caption Name");
+  EXPECT_EQ(condition->Operator(), fcoLike); // a text item starts with "like"
+
+  // The field list: "Caption Count", the second entry.
+  auto pickEntry = [&](const TRect& Element, int Entry, TcxFilterControlPopupMode Mode,
+                       const char* Golden) {
+    Xdo(x, "mousemove " + ScreenAt(fc, Centre(Element)) + " click 1");
+    ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == Mode; }));
+    if (Golden) {
+      expectScreenAsCapture(Golden);
+      ExpectWindowMatchesGolden(f->Handle(), Golden);
+    }
+    TcxFilterControlListBox* list = fc->ListBox();
+    const int h = list->GetItemHeight();
+    Xdo(x, "mousemove " + ScreenAt(list, TPoint(10, Entry * h + h / 2)) + " click 1");
+    ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == fpmNone; }));
+  };
+  pickEntry(fc->ViewInfo()->RowLayout(1).ItemRect, 1, fpmFieldList, nullptr);
+  EXPECT_EQ(condition->ItemText(), "Caption Count");
+  EXPECT_EQ(condition->Operator(), fcoEqual);
+  // The operator list of an integer item: equals, does not equal, less, less or equal,
+  // greater, ...; "is greater than" is the fifth entry.
+  pickEntry(fc->ViewInfo()->RowLayout(1).OperatorRect, 4, fpmOperatorList,
+            "filter_control_operator_list.png");
+  EXPECT_EQ(condition->Operator(), fcoGreater);
+
+  // Without a window manager the keyboard focus of the closed menu's window goes to no window;
+  // as a window manager would, it is given back to the form.
+  Xdo(x, "search --name 'Filter builder' windowfocus");
+  PumpUntil([] { return false; }, nullptr, 300);
+  // The value: a click opens the editor, the digit is typed and Enter stores it.
+  Xdo(x, "mousemove " + ScreenAt(fc, Centre(fc->ViewInfo()->RowLayout(1).ValueRects.at(0))) +
+             " click 1");
+  ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == fpmValueEdit; }));
+  Xdo(x, "type --delay 30 4");
+  Xdo(x, "key Return");
+  ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == fpmNone; }));
+  EXPECT_EQ(VarToStr(condition->Values()->Items(0)->Value), "4");
+  Xdo(x, "mousemove 790 590");
+  Pump();
+
+  // The screen shows what the headless capture shows, and that is the golden picture.
+  expectScreenAsCapture("the condition built");
+  ExpectWindowMatchesGolden(f->Handle(), "filter_control_condition.png");
+
+  fc->ApplyFilter();
+  EXPECT_EQ(link.DC.FilteredRecords(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(m->GetFilterText(), "(Count > 4)");
+
+  fc->SetLinkComponent(nullptr);
+  Owned.erase(std::find(Owned.begin(), Owned.end(), f));
+  delete f;
+  Pump();
+  SetUserBackend(nullptr);
+}
