@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "grid/data/cxVariants.h"
+#include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
@@ -19,6 +20,8 @@ IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxItem, TCollectionItem)
 IMPLEMENT_CLASS(TcxImageComboBoxItems, TOwnedCollection)
 IMPLEMENT_CLASS_FACTORY(TcxCustomImageComboBoxProperties, TcxCustomComboBoxProperties)
 IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxProperties, TcxCustomImageComboBoxProperties)
+IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxViewInfo, TcxCustomDropDownEditViewInfo)
+IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxViewData, TcxCustomComboBoxViewData)
 IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxLookupData, TcxComboBoxLookupData)
 IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxListBox, TcxComboBoxListBox)
 IMPLEMENT_CLASS_FACTORY(TcxCustomImageComboBox, TcxCustomComboBox)
@@ -166,7 +169,11 @@ TcxCustomEditClass TcxCustomImageComboBoxProperties::GetContainerClass() const {
 }
 
 TcxCustomEditViewDataClass TcxCustomImageComboBoxProperties::GetViewDataClass() const {
-  return TcxCustomComboBoxProperties::GetViewDataClass();
+  return TcxCustomEditViewDataClass::Of<TcxImageComboBoxViewData>();
+}
+
+TcxCustomEditViewInfoClass TcxCustomImageComboBoxProperties::GetViewInfoClass() const {
+  return TcxCustomEditViewInfoClass::Of<TcxImageComboBoxViewInfo>();
 }
 
 TcxCustomTextEditLookupDataClass TcxCustomImageComboBoxProperties::GetLookupDataClass() const {
@@ -275,6 +282,109 @@ void TcxCustomImageComboBoxProperties::SetMultiLineText(bool Value) {
 
 void TcxCustomImageComboBoxProperties::SetShowDescriptions(bool Value) {
   if (SetIfChanged(FShowDescriptions, Value)) Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout and painting
+
+void TcxImageComboBoxViewInfo::Offset(int DX, int DY) {
+  TcxCustomDropDownEditViewInfo::Offset(DX, DY);
+  OffsetRect(ImageRect, DX, DY);
+}
+
+void TcxImageComboBoxViewInfo::InternalPaint(TcxCanvas* ACanvas) {
+  if (!ACanvas->RectVisible(Bounds)) return;
+  // An index outside the list (or no list) draws no picture; the text stays where it was laid.
+  if (Images && ImageIndex >= 0 && ImageIndex < Images->Count()) {
+    TRect clip;
+    // A cell without a frame of its own clips to its bounds.
+    IntersectRect(clip, ImageRect, IsRectEmpty(&BorderRect) ? Bounds : BorderRect);
+    std::unique_ptr<TcxRegion> saved = ACanvas->GetClipRegion();
+    ACanvas->IntersectClipRect(clip);
+    if (Transparent)
+      Images->Draw(ACanvas->Canvas(), ImageRect.Left, ImageRect.Top, ImageIndex, Enabled);
+    else DrawImageListGlyph(ACanvas, Images, ImageIndex, ImageRect, FillColor, Enabled);
+    ACanvas->SetClipRegion(std::move(saved), roSet);
+    if (!Transparent) ACanvas->ExcludeClipRect(clip);
+  }
+  TcxCustomDropDownEditViewInfo::InternalPaint(ACanvas);
+}
+
+namespace {
+// What the view info shows for an item (the defaults without one).
+void ShowItem(TcxCustomImageComboBoxProperties* P, const TcxImageComboBoxItem* AItem,
+              TcxImageComboBoxViewInfo* AViewInfo) {
+  P->GetShownItem(AItem, AViewInfo->ImageIndex, AViewInfo->Text);
+}
+} // namespace
+
+void TcxImageComboBoxViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABounds,
+                                         bool AIsMouseEvent, TcxCustomEditViewInfo* AViewInfo,
+                                         TShiftState AShift, int AButton, const TPoint& P) {
+  TcxCustomComboBoxViewData::Calculate(ACanvas, ABounds, AIsMouseEvent, AViewInfo, AShift, AButton,
+                                       P);
+  auto* vi = static_cast<TcxImageComboBoxViewInfo*>(AViewInfo);
+  auto* p = static_cast<TcxCustomImageComboBoxProperties*>(GetProperties());
+  vi->ImageAlign = p->ImageAlign();
+  vi->Images = p->Images();
+  vi->ShowDescriptions = p->ShowDescriptions();
+  const TRect client = vi->ClientRect;
+  TRect text = client;
+  vi->ImageRect = TRect{};
+  if (TCustomImageList* images = vi->Images) {
+    const int w = images->Width(), h = images->Height();
+    TRect r;
+    if (!vi->ShowDescriptions) r.Left = client.Left + (client.Width() - w) / 2;
+    else if (vi->ImageAlign == iaLeft) r.Left = client.Left + 2;
+    else r.Left = client.Right - 2 - w;
+    r.Top = client.Top + (client.Height() - h) / 2;
+    r.Right = r.Left + w;
+    r.Bottom = r.Top + h;
+    vi->ImageRect = r;
+    if (vi->ShowDescriptions) {
+      if (vi->ImageAlign == iaLeft) text.Left = r.Right + 2;
+      else text.Right = r.Left - 2;
+    }
+  }
+  // A standalone editor's native edit sits beside the picture.
+  if (!IsInplace() && Edit) {
+    vi->ClientRect = text;
+    if (vi->HasInnerEdit) {
+      vi->InnerEditRect.Left = std::max(vi->InnerEditRect.Left, text.Left);
+      vi->InnerEditRect.Right = std::min(vi->InnerEditRect.Right, text.Right);
+    }
+  }
+  vi->TextRect = TRect{text.Left + 2, text.Top + 1, text.Right - 2, text.Bottom - 1};
+  if (!vi->ShowDescriptions) {
+    vi->Text.clear();
+    if (!IsInplace()) vi->WholeTextSelected = false;
+  }
+  if (Edit) {
+    // The editor shows its current item, else the item of its value.
+    auto* data = dynamic_cast<TcxCustomTextEdit*>(Edit);
+    TcxCustomTextEditLookupData* lookup = data ? data->LookupData() : nullptr;
+    const int index = lookup ? lookup->ItemIndex() : -1;
+    ShowItem(p,
+             index >= 0 && index < p->Items()->Count() ? p->Items()->Items(index)
+                                                       : p->FindItemByValue(Edit->EditValue()),
+             vi);
+  }
+}
+
+void TcxImageComboBoxViewData::CalculateDisplayValue(TcxCanvas* ACanvas, const Variant& AValue,
+                                                     TcxCustomEditViewInfo* AViewInfo) {
+  TcxCustomComboBoxViewData::CalculateDisplayValue(ACanvas, AValue, AViewInfo);
+  auto* p = static_cast<TcxCustomImageComboBoxProperties*>(GetProperties());
+  ShowItem(p, p->FindItemByValue(AValue), static_cast<TcxImageComboBoxViewInfo*>(AViewInfo));
+}
+
+void TcxImageComboBoxViewData::GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue,
+                                                  TSize& Size, const TcxEditSizeLimits& ALimits) {
+  auto* p = static_cast<TcxCustomImageComboBoxProperties*>(GetProperties());
+  AnsiString text;
+  if (p->ShowDescriptions()) p->GetDisplayText(AEditValue, text);
+  TcxCustomComboBoxViewData::GetEditContentSize(ACanvas, Variant(text), Size, ALimits);
+  Size.cx += p->Images() ? p->Images()->Width() + 5 : 1;
 }
 
 // ---------------------------------------------------------------------------------------------

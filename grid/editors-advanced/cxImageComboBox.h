@@ -76,6 +76,7 @@ public:
 
   TcxCustomEditClass GetContainerClass() const override;
   TcxCustomEditViewDataClass GetViewDataClass() const override;
+  TcxCustomEditViewInfoClass GetViewInfoClass() const override;
   TcxCustomTextEditLookupDataClass GetLookupDataClass() const override;
   int GetDisplayFormatOptions() override { return 0; }
   // The description of the value's item, else DefaultDescription, whether descriptions are
@@ -135,6 +136,40 @@ class TcxImageComboBoxProperties : public TcxCustomImageComboBoxProperties {
   DECLARE_CLASS(TcxImageComboBoxProperties, TcxCustomImageComboBoxProperties)
 public:
   using TcxCustomImageComboBoxProperties::TcxCustomImageComboBoxProperties;
+};
+
+// A value laid out for painting: the item's picture in its rectangle and the description.
+class TcxImageComboBoxViewInfo : public TcxCustomDropDownEditViewInfo {
+  DECLARE_CLASS(TcxImageComboBoxViewInfo, TcxCustomDropDownEditViewInfo)
+public:
+  using TcxCustomDropDownEditViewInfo::TcxCustomDropDownEditViewInfo;
+  void Offset(int DX, int DY) override;
+
+  TRect ImageRect;
+  bool ShowDescriptions = true;
+  TcxImageAlign ImageAlign = iaLeft;
+  int ImageIndex = -1;
+  TCustomImageList* Images = nullptr; // not owned
+
+protected:
+  // The picture, clipped to the border, when the index is inside the list; then the text.
+  void InternalPaint(TcxCanvas* ACanvas) override;
+};
+
+// Places the picture beside (or, without descriptions, in the middle of) the text and shows
+// the value's item.
+class TcxImageComboBoxViewData : public TcxCustomComboBoxViewData {
+  DECLARE_CLASS(TcxImageComboBoxViewData, TcxCustomComboBoxViewData)
+public:
+  using TcxCustomComboBoxViewData::TcxCustomComboBoxViewData;
+  void Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bool AIsMouseEvent,
+                 TcxCustomEditViewInfo* AViewInfo, TShiftState AShift, int AButton,
+                 const TPoint& P) override;
+  void CalculateDisplayValue(TcxCanvas* ACanvas, const Variant& AValue,
+                             TcxCustomEditViewInfo* AViewInfo) override;
+  // The description's size (or none with descriptions hidden), widened by the picture.
+  void GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue, TSize& Size,
+                          const TcxEditSizeLimits& ALimits) override;
 };
 
 // The lookup items are the items' descriptions; the current item follows the edit value.

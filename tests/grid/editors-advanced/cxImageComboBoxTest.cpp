@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grid/editors-advanced/cxImageComboBox.h"
+#include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/ScopeExit.h"
@@ -170,6 +171,85 @@ TEST(ImageComboBoxProperties, ImageListsAreFollowedAndAFreedListIsForgotten) {
   images.reset();
   EXPECT_EQ(p.Images(), nullptr);
   EXPECT_EQ(copy.Images(), nullptr);
+}
+
+// A grid cell: the view data places the picture and the text, the view info paints the item's
+// picture; an index outside the list draws none and leaves the text where the layout put it.
+TEST(ImageComboBoxCell, ThePictureIsPlacedAndPaintedAndABadIndexDrawsNone) {
+  auto images = MakeImages(16, {clRed, clBlue});
+  TcxImageComboBoxProperties p(nullptr);
+  p.SetImages(images.get());
+  p.SetDefaultImageIndex(5); // not in the list
+  p.SetDefaultDescription("?");
+  AddItem(&p, Variant(1), "Kırmızı"_a, 0);
+  AddItem(&p, Variant(2), "Mavi", 1);
+  AddItem(&p, Variant(3), "Yok", 12);
+  TcxEditStyle style(nullptr, false);
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetSize(120, 24);
+  TcxCanvas canvas(bmp->Canvas());
+  const TRect bounds = Rect(0, 0, 120, 24);
+  struct Case {
+    const char* Name;
+    TcxImageAlign Align;
+    bool Descriptions;
+    Variant Value;
+    TColor Picture; // clNone: no picture drawn
+    AnsiString Text;
+  };
+  const Case cases[] = {
+      {"left", iaLeft, true, Variant(2), clBlue, "Mavi"},
+      {"right", iaRight, true, Variant(1), clRed, "Kırmızı"_a},
+      {"centred without descriptions", iaLeft, false, Variant(2), clBlue, ""},
+      {"an index outside the list", iaLeft, true, Variant(3), clNone, "Yok"},
+      {"a missing value: the defaults", iaLeft, true, Variant(9), clNone, "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    p.SetImageAlign(c.Align);
+    p.SetShowDescriptions(c.Descriptions);
+    auto vd = p.CreateViewData(&style, true);
+    auto vi = p.GetViewInfoClass().Create();
+    vd->Calculate(&canvas, bounds, false, vi.get(), {}, 0, TPoint(-1, -1));
+    vd->CalculateDisplayValue(&canvas, c.Value, vi.get());
+    auto* ivi = static_cast<TcxImageComboBoxViewInfo*>(vi.get());
+    const TRect client = ivi->ClientRect;
+    const TRect r = ivi->ImageRect;
+    ASSERT_EQ(r.Width(), 16);
+    EXPECT_EQ(r.Top, client.Top + (client.Height() - 16) / 2);
+    if (!c.Descriptions) {
+      EXPECT_EQ(r.Left, client.Left + (client.Width() - 16) / 2);
+    } else if (c.Align == iaLeft) {
+      EXPECT_EQ(r.Left, client.Left + 2);
+      EXPECT_EQ(ivi->TextRect.Left, r.Right + 2 + 2) << "the text starts right of the picture";
+    } else {
+      EXPECT_EQ(r.Right, client.Right - 2);
+      EXPECT_EQ(ivi->TextRect.Right, r.Left - 2 - 2) << "the text ends left of the picture";
+    }
+    EXPECT_EQ(ivi->Text, c.Text);
+    bmp->Canvas()->Brush()->SetColor(clWhite);
+    bmp->Canvas()->FillRect(bounds);
+    // The picture stays excluded from the host's later painting: the clip is put back here.
+    std::unique_ptr<TcxRegion> clip = canvas.GetClipRegion();
+    ASSERT_NO_THROW(vi->Paint(&canvas));
+    canvas.SetClipRegion(std::move(clip), roSet);
+    const TColor px = bmp->Canvas()->Pixels(r.Left + 8, r.Top + 8);
+    if (c.Picture == clNone) {
+      EXPECT_NE(COLORREF(px), COLORREF(clBlue)) << "no picture";
+      EXPECT_NE(COLORREF(px), COLORREF(clRed)) << "no picture";
+    } else {
+      EXPECT_EQ(COLORREF(px), COLORREF(c.Picture));
+    }
+  }
+  // The content size: the description's width plus the picture and its margin.
+  p.SetShowDescriptions(true);
+  auto vd = p.CreateViewData(&style, true);
+  TSize with{}, without{};
+  vd->GetEditContentSize(&canvas, Variant(2), with, TcxEditSizeLimits{});
+  p.SetImages(nullptr);
+  vd = p.CreateViewData(&style, true);
+  vd->GetEditContentSize(&canvas, Variant(2), without, TcxEditSizeLimits{});
+  EXPECT_EQ(with.cx - without.cx, 16 + 5 - 1);
 }
 
 class ImageComboBoxTest : public FormsTest {
@@ -339,6 +419,15 @@ TEST_F(ImageComboBoxTest, OnTheDisplayAnItemWithItsPictureIsPicked) {
   E->GetDisplayText(text);
   EXPECT_EQ(text, "Arızalı"_a);
   expectOnScreen(F->Handle(), "the picked item shown");
+  // The editor shows the picked item's blue picture beside its description.
+  Pump();
+  auto* vi = static_cast<TcxImageComboBoxViewInfo*>(E->ViewInfo());
+  EXPECT_EQ(vi->ImageIndex, 2);
+  const TRect img = vi->ImageRect;
+  const std::vector<uint32_t> shown = WindowPixels(E->Handle(), &w, &h);
+  const int ex = img.Left + 8, ey = img.Top + 8;
+  ASSERT_TRUE(ex < w && ey < h);
+  EXPECT_EQ(shown[size_t(ey) * w + ex] & 0xFFFFFFu, 0x0000FFu) << "the blue picture in the editor";
 }
 
 } // namespace
