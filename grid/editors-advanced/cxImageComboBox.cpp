@@ -10,7 +10,6 @@
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/ImgList.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -43,16 +42,10 @@ bool SameExactly(const Variant& A, const Variant& B) {
 }
 
 // An item value that cannot be compared with the looked-up one (a text that is no number
-// against a number, an array against a scalar) is simply not that value: a lookup made while
-// painting a cell must never raise.
+// against a number) is simply not that value: the comparison answers "not equal" and never
+// raises, which a lookup made while painting a cell relies on.
 bool SameValue(const Variant& AItemValue, const Variant& AValue) {
-  try {
-    return VariantsEqual(AItemValue, AValue);
-  } catch (const EVariantError&) {
-    return false;
-  } catch (const EConvertError&) {
-    return false;
-  }
+  return VariantsEqual(AItemValue, AValue);
 }
 } // namespace
 

@@ -17,15 +17,10 @@
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/editors-advanced/SdlScreen.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/Pump.h"
-#include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -356,53 +351,32 @@ TEST_F(ImageComboBoxTest, TheEditValueMovesTheCurrentItemAndLettersAreAccepted) 
 // a click on a row takes its value, and the editor shows the chosen picture and description,
 // the screen matching the headless capture at each step.
 TEST_F(ImageComboBoxTest, OnTheDisplayAnItemWithItsPictureIsPicked) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is clicked on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  TSdlScreen screen;
+  bool failed = false;
+  if (const std::string why = screen.Start(failed); !why.empty()) {
+    ASSERT_FALSE(failed) << why;
+    GTEST_SKIP() << why;
+  }
+  // The form goes before the display does, also when an assertion ends the test early.
   TScopeExit cleanUp([this] {
     if (auto it = std::find(Owned.begin(), Owned.end(), F); it != Owned.end()) {
       Owned.erase(it);
       delete F;
     }
     Pump();
-    SetUserBackend(nullptr);
   });
   E->SetEditValue(Variant(10));
   F->Show();
   Pump();
-  TempDir dir;
-  auto expectOnScreen = [&](HWND Wnd, const char* Step) {
-    SCOPED_TRACE(Step);
-    Pump();
-    TRect r;
-    GetWindowRect(Wnd, &r);
-    const std::string shot = dir.File("step.png");
-    ASSERT_TRUE(CaptureWindowToPng(Wnd, shot));
-    const TScreenDiff d = CompareScreenWithCapture(x, r, shot);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
-  };
-  auto click = [&](TControl* C, TPoint P) {
-    const TPoint s = C->ClientToScreen(P);
-    RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove " + std::to_string(s.X) + " " +
-               std::to_string(s.Y) + " click 1 2>&1");
-  };
-  expectOnScreen(F->Handle(), "closed");
+  Pump();
+  screen.ExpectAsCaptured(F->Handle(), "closed");
   const TRect b = E->ViewInfo()->Button(0)->VisibleBounds;
-  click(E, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  screen.Click(E, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
   ASSERT_TRUE(PumpUntil([&] { return E->DroppedDown(); }, nullptr, 5000)) << "no click arrived";
   auto* list = dynamic_cast<TcxImageComboBoxListBox*>(E->GetLookupData()->GetListBox());
   ASSERT_NE(list, nullptr);
-  expectOnScreen(E->PopupWindow()->Handle(), "the list of pictures opened");
+  Pump();
+  screen.ExpectAsCaptured(E->PopupWindow()->Handle(), "the list of pictures opened");
   // The third row's picture is blue: the list shows it in the image column.
   const TRect row = list->ItemRect(2);
   const TRect column = list->GetImageRect(row);
@@ -411,14 +385,15 @@ TEST_F(ImageComboBoxTest, OnTheDisplayAnItemWithItsPictureIsPicked) {
   const int px = column.Left + 1 + 8, py = (row.Top + row.Bottom) / 2;
   ASSERT_TRUE(px < w && py < h);
   EXPECT_EQ(pixels[size_t(py) * w + px] & 0xFFFFFFu, 0x0000FFu) << "the blue picture";
-  click(list, Point(row.Right - 10, (row.Top + row.Bottom) / 2));
+  screen.Click(list, Point(row.Right - 10, (row.Top + row.Bottom) / 2));
   EXPECT_TRUE(PumpUntil([&] { return !E->DroppedDown() && E->EditValue().AsInteger() == 30; },
                         nullptr, 5000))
       << E->EditValue().AsString();
   AnsiString text;
   E->GetDisplayText(text);
   EXPECT_EQ(text, "Arızalı"_a);
-  expectOnScreen(F->Handle(), "the picked item shown");
+  Pump();
+  screen.ExpectAsCaptured(F->Handle(), "the picked item shown");
   // The editor shows the picked item's blue picture beside its description.
   Pump();
   auto* vi = static_cast<TcxImageComboBoxViewInfo*>(E->ViewInfo());

@@ -16,15 +16,10 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/editors-advanced/SdlScreen.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/Pump.h"
-#include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -254,67 +249,44 @@ TEST_F(MRUEditTest, ArrowKeysUnderImmediatePostLeaveTheOrder) {
 // On the private X server: the list opens under a click on the drop-down button, shows as its
 // headless capture, and a click on an entry takes it; posted, it moves to the top.
 TEST_F(MRUEditTest, OnTheDisplayTheListOpensAndAnEntryIsPicked) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is clicked on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
+  TSdlScreen screen;
+  bool failed = false;
+  if (const std::string why = screen.Start(failed); !why.empty()) {
+    ASSERT_FALSE(failed) << why;
+    GTEST_SKIP() << why;
+  }
   F->Hide();
-  SetUserBackend(std::move(backend));
   TForm* f = MakeForm(40, 40, 240, 160);
   f->SetColor(clBtnFace);
-  // The form goes and the backend is put back also when an assertion ends the test early.
+  // The form goes before the display does, also when an assertion ends the test early.
   TScopeExit cleanUp([&] {
     if (auto it = std::find(Owned.begin(), Owned.end(), f); it != Owned.end()) {
       Owned.erase(it);
       delete f;
     }
     Pump();
-    SetUserBackend(nullptr);
   });
   E = Add<TcxCustomMRUEdit>(f, "Shown", Bounds(10, 10, 200, 21));
   SetItems(P(), {"Sayaç 7"_a, "Pano B", "Röle 3"_a});
   E->SetEditValue(Variant(AnsiString("Pano B")));
   f->Show();
   Pump();
-  auto click = [&](TPoint S) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove " + std::to_string(S.X) + " " +
-               std::to_string(S.Y) + " click 1 2>&1");
-  };
-  TempDir dir;
-  auto expectOnScreen = [&](HWND Wnd, const char* Step) {
-    SCOPED_TRACE(Step);
-    Pump();
-    TRect r;
-    GetWindowRect(Wnd, &r);
-    const std::string shot = dir.File("step.png");
-    ASSERT_TRUE(CaptureWindowToPng(Wnd, shot));
-    const TScreenDiff d = CompareScreenWithCapture(x, r, shot);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
-  };
   const TRect b = E->ViewInfo()->Button(0)->VisibleBounds;
-  const TPoint p = At(E, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
-  click(p);
+  screen.Click(E, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
   ASSERT_TRUE(PumpUntil([&] { return E->DroppedDown(); }, nullptr, 5000))
       << "the click did not open the list";
   TcxCustomEditListBox* list = E->GetLookupData()->GetListBox();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Items()->Count(), 3);
-  expectOnScreen(E->PopupWindow()->Handle(), "the list opened");
+  Pump();
+  screen.ExpectAsCaptured(E->PopupWindow()->Handle(), "the list opened");
   const TRect row = list->ItemRect(2);
-  const TPoint r = At(list, row.Left + 20, (row.Top + row.Bottom) / 2);
-  click(r);
+  screen.Click(list, Point(row.Left + 20, (row.Top + row.Bottom) / 2));
   EXPECT_TRUE(PumpUntil(
       [&] { return !E->DroppedDown() && E->EditValue().AsString() == "Röle 3"_a; }, nullptr, 5000))
       << E->EditValue().AsString();
-  expectOnScreen(f->Handle(), "the entry picked");
+  Pump();
+  screen.ExpectAsCaptured(f->Handle(), "the entry picked");
   E->PostEditValue();
   EXPECT_EQ(ItemsOf(P()), (Texts{"Röle 3"_a, "Sayaç 7"_a, "Pano B"}));
 }
