@@ -8,9 +8,9 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxCustomMRUEditProperties, TcxCustomMaskEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxCustomMRUEditProperties, TcxCustomComboBoxProperties)
 IMPLEMENT_CLASS_FACTORY(TcxMRUEditProperties, TcxCustomMRUEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxCustomMRUEdit, TcxCustomMaskEdit)
+IMPLEMENT_CLASS_FACTORY(TcxCustomMRUEdit, TcxCustomComboBox)
 
 namespace {
 const bool MRUEditRegistered = [] {
@@ -23,21 +23,36 @@ const bool MRUEditRegistered = [] {
 } // namespace
 
 TcxCustomMRUEditProperties::TcxCustomMRUEditProperties(TPersistent* AOwner)
-    : TcxCustomMaskEditProperties(AOwner) {
+    : TcxCustomComboBoxProperties(AOwner) {
   TcxEditButton* b = Buttons()->Add();
   b->SetKind(bkEllipsis);
   b->SetDefault(true);
+  SetGlyphButtonIndex(EllipsisButtonIndex());
+  SetDropDownListStyle(lsEditList);
+  UpdateButtonKinds();
+}
+
+void TcxCustomMRUEditProperties::UpdateButtonKinds() {
+  SetChangedLocked(true);
+  TScopeExit unlock([this] { SetChangedLocked(false); });
+  const auto set = [](TcxEditButton* b, TcxEditButtonKind plain) {
+    const bool glyph = b->GlyphIfAny() && !b->GlyphIfAny()->Empty();
+    const TcxEditButtonKind kind = glyph ? bkGlyph : plain;
+    if (b->Kind() != kind) b->SetKind(kind);
+  };
+  set(Buttons()->Items(GetDropDownButtonIndex()), bkDown);
+  set(Buttons()->Items(EllipsisButtonIndex()), bkEllipsis);
 }
 
 void TcxCustomMRUEditProperties::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TcxCustomMRUEditProperties*>(Source);
   if (!src) {
-    TcxCustomMaskEditProperties::Assign(Source);
+    TcxCustomComboBoxProperties::Assign(Source);
     return;
   }
   BeginUpdate();
   TScopeExit end([this] { EndUpdate(true); });
-  TcxCustomMaskEditProperties::Assign(Source);
+  TcxCustomComboBoxProperties::Assign(Source);
   SetMaxItemCount(src->MaxItemCount());
   SetShowEllipsis(src->ShowEllipsis());
   FOnButtonClick = src->FOnButtonClick;
@@ -48,7 +63,7 @@ TcxCustomEditClass TcxCustomMRUEditProperties::GetContainerClass() const {
 }
 
 void TcxCustomMRUEditProperties::TransferRuntimeData(TcxCustomEditProperties* AProperties) {
-  TcxCustomMaskEditProperties::TransferRuntimeData(AProperties);
+  TcxCustomComboBoxProperties::TransferRuntimeData(AProperties);
   if (auto* target = dynamic_cast<TcxCustomMRUEditProperties*>(AProperties))
     target->LookupItems()->Assign(LookupItems());
 }
@@ -71,11 +86,12 @@ void TcxCustomMRUEditProperties::SetShowEllipsis(bool Value) {
   TScopeExit end([this] { EndUpdate(true); });
   FShowEllipsis = Value;
   Buttons()->Items(EllipsisButtonIndex())->SetVisible(Value);
+  SetGlyphButtonIndex(Value ? EllipsisButtonIndex() : GetDropDownButtonIndex());
+  UpdateButtonKinds();
 }
 
 TcxCustomMRUEdit::TcxCustomMRUEdit(TComponent* AOwner)
-    : TcxCustomMaskEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxMRUEditProperties>(),
-                        TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {}
+    : TcxCustomComboBox(AOwner, TcxCustomEditPropertiesClass::Of<TcxMRUEditProperties>()) {}
 
 TcxCustomMRUEditProperties* TcxCustomMRUEdit::Properties() const {
   return static_cast<TcxCustomMRUEditProperties*>(ActiveProperties());
@@ -101,17 +117,17 @@ void TcxCustomMRUEdit::AddItem(const AnsiString& AText) {
 }
 
 void TcxCustomMRUEdit::DoEnter() {
-  TcxCustomMaskEdit::DoEnter();
+  TcxCustomComboBox::DoEnter();
   FTextOnEnter = CurrentText();
 }
 
 void TcxCustomMRUEdit::BeforePosting() {
-  TcxCustomMaskEdit::BeforePosting();
+  TcxCustomComboBox::BeforePosting();
   if (!IsNavigationPosting() && CanModify()) AddItem(CurrentText());
 }
 
 bool TcxCustomMRUEdit::Deactivate() {
-  const bool result = TcxCustomMaskEdit::Deactivate();
+  const bool result = TcxCustomComboBox::Deactivate();
   const AnsiString text = CurrentText();
   if (text != FTextOnEnter && CanModify()) AddItem(text);
   return result;
@@ -125,14 +141,6 @@ void TcxCustomMRUEdit::DoButtonClick(int AButtonVisibleIndex) {
 }
 
 void TcxCustomMRUEdit::ApplyPropertiesChange(TObject* Sender) {
-  TcxCustomMRUEditProperties* p = Properties();
-  TcxEditButton* ellipsis = p->Buttons()->Items(p->EllipsisButtonIndex());
-  const bool glyph = ellipsis->GlyphIfAny() && !ellipsis->GlyphIfAny()->Empty();
-  const TcxEditButtonKind kind = glyph ? bkGlyph : bkEllipsis;
-  if (ellipsis->Kind() != kind) {
-    p->SetChangedLocked(true);
-    TScopeExit unlock([p] { p->SetChangedLocked(false); });
-    ellipsis->SetKind(kind);
-  }
-  TcxCustomMaskEdit::ApplyPropertiesChange(Sender);
+  Properties()->UpdateButtonKinds();
+  TcxCustomComboBox::ApplyPropertiesChange(Sender);
 }

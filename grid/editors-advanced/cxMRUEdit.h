@@ -5,16 +5,16 @@
 // inserted at the top and the list is cut to MaxItemCount (0: no limit). The ellipsis button
 // fires OnButtonClick.
 //
-// The list is offered in the combo box's drop-down; until that drop-down exists here the
-// editor is a mask edit whose only button is the ellipsis, and the lookup items complete the
-// typed text.
+// The editor is a combo box: the list is offered in its drop-down (button 0) and completes the
+// typed text; the ellipsis is button 1, the default button, and carries ButtonGlyph while it is
+// shown (the drop-down button carries it when the ellipsis is hidden).
 //
 // GUI thread only.
 
-#include "grid/editors/cxMaskEdit.h"
+#include "grid/editors/cxDropDownEdit.h"
 
-class TcxCustomMRUEditProperties : public TcxCustomMaskEditProperties {
-  DECLARE_CLASS(TcxCustomMRUEditProperties, TcxCustomMaskEditProperties)
+class TcxCustomMRUEditProperties : public TcxCustomComboBoxProperties {
+  DECLARE_CLASS(TcxCustomMRUEditProperties, TcxCustomComboBoxProperties)
 public:
   explicit TcxCustomMRUEditProperties(TPersistent* AOwner);
   // From recently-used properties, one Changed at the end: the inherited settings, then
@@ -27,13 +27,18 @@ public:
 
   // Deletes the last items while the list holds more than MaxItemCount (above 0).
   void TrimItems();
+  // Without a glyph the ellipsis is bkEllipsis and the drop-down button bkDown; the button
+  // that carries ButtonGlyph is bkGlyph while the glyph is set.
+  void UpdateButtonKinds();
   // The ellipsis button's index among the buttons.
-  int EllipsisButtonIndex() const { return 0; }
+  int EllipsisButtonIndex() const { return 1; }
 
   int MaxItemCount() const { return FMaxItemCount; }
   // A negative value is stored as 0; a change trims the list.
   void SetMaxItemCount(int Value);
   bool ShowEllipsis() const { return FShowEllipsis; }
+  // Shows or hides the ellipsis; ButtonGlyph moves to the ellipsis when shown, to the
+  // drop-down button when hidden.
   void SetShowEllipsis(bool Value);
   // Fired with the editor when the ellipsis button is clicked.
   TNotifyEvent OnButtonClick() const { return FOnButtonClick; }
@@ -51,8 +56,8 @@ public:
   using TcxCustomMRUEditProperties::TcxCustomMRUEditProperties;
 };
 
-class TcxCustomMRUEdit : public TcxCustomMaskEdit {
-  DECLARE_CLASS(TcxCustomMRUEdit, TcxCustomMaskEdit)
+class TcxCustomMRUEdit : public TcxCustomComboBox {
+  DECLARE_CLASS(TcxCustomMRUEdit, TcxCustomComboBox)
 public:
   explicit TcxCustomMRUEdit(TComponent* AOwner);
   TcxCustomMRUEditProperties* Properties() const;
@@ -62,7 +67,8 @@ public:
   virtual void AddItem(const AnsiString& AText);
   // In place: a text other (case-sensitively) than the one entered with is remembered.
   bool Deactivate() override;
-  // The ellipsis button's kind follows the glyph.
+  // The glyph button's kind follows the glyph: the ellipsis (or, hidden, the drop-down arrow)
+  // while ButtonGlyph is empty.
   void ApplyPropertiesChange(TObject* Sender) override;
 
 protected:
@@ -70,7 +76,7 @@ protected:
   void DoEnter() override;
   // A post remembers the text, unless the text edit posts after stepping through the items.
   void BeforePosting() override;
-  // Only the ellipsis button, to OnButtonClick.
+  // Only the ellipsis button, to OnButtonClick (the drop-down button opens the list).
   void DoButtonClick(int AButtonVisibleIndex) override;
 
 private:
