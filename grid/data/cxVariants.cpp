@@ -41,6 +41,11 @@ int CompareVariantArrays(const Variant& A, const Variant& B) {
 
 bool SameVariants(const Variant& A, const Variant& B) { return CompareVariants(A, B) == 0; }
 
+bool VarEqualsExact(const Variant& A, const Variant& B) {
+  if (VarType(A) != VarType(B)) return false;
+  return A.IsNull() || SameVariants(A, B);
+}
+
 bool VariantsEqual(const Variant& A, const Variant& B) {
   if (!A.IsNull() && !B.IsNull() && (VarType(A) == varBoolean || VarType(B) == varBoolean)) {
     try {

@@ -35,6 +35,8 @@ bool SameVariants(const Variant& A, const Variant& B); // CompareVariants == 0
 // both are compared as single-byte texts (a failed conversion: not equal; True equals "True");
 // otherwise SameVariants.
 bool VariantsEqual(const Variant& A, const Variant& B);
+// Same type and same value: 'True' (a text) is not True (a Boolean); two Nulls are the same.
+bool VarEqualsExact(const Variant& A, const Variant& B);
 
 bool IsDateVarType(TVarType VarType); // varDate or the SQL time stamp kind
 bool VarIsDateOrTimeStamp(const Variant& V);

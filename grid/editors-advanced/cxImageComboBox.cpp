@@ -35,12 +35,6 @@ const bool ImageComboBoxRegistered = [] {
   return true;
 }();
 
-// Same type and same value.
-bool SameExactly(const Variant& A, const Variant& B) {
-  if (VarType(A) != VarType(B)) return false;
-  return A.IsNull() || SameVariants(A, B);
-}
-
 // An item value that cannot be compared with the looked-up one (a text that is no number
 // against a number) is simply not that value: the comparison answers "not equal" and never
 // raises, which a lookup made while painting a cell relies on.
@@ -90,7 +84,7 @@ void TcxImageComboBoxItem::SetImageIndex(int Value) {
 }
 
 void TcxImageComboBoxItem::SetValue(const Variant& Value) {
-  if (SameExactly(*FValue, Value)) return;
+  if (VarEqualsExact(*FValue, Value)) return;
   *FValue = Value;
   Changed(true);
 }

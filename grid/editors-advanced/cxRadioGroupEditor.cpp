@@ -38,12 +38,6 @@ const bool RadioGroupRegistered = [] {
   return true;
 }();
 
-// Same type and same value.
-bool VarEqualsExact(const Variant& A, const Variant& B) {
-  if (VarType(A) != VarType(B)) return false;
-  return A.IsNull() || SameVariants(A, B);
-}
-
 constexpr int BP_RADIOBUTTON = 2, BP_GROUPBOX = 4;
 
 // The themed radio part's state: unchecked disabled 4, normal 1, pressed 3, hot 2; checked +4.

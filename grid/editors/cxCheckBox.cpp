@@ -35,12 +35,6 @@ const bool CheckBoxRegistered = [] {
   return true;
 }();
 
-// Same type and same value: 'True' (a text) is not True (a Boolean).
-bool VarEqualsExact(const Variant& A, const Variant& B) {
-  if (VarType(A) != VarType(B)) return false;
-  return A.IsNull() || SameVariants(A, B);
-}
-
 bool IsEmpty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
 } // namespace
 
