@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "grid/editors-advanced/cxCurrencyEdit.h"
-#include "grid/editors/cxEditConsts.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "platform/classes/ResStrings.h"
