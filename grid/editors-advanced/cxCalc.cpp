@@ -3,17 +3,30 @@
 #include <cfloat>
 #include <cmath>
 
+#include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/foundation/cxGraphics.h"
+#include "grid/foundation/cxLookAndFeels.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/rtl/Beeps.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 
 RESOURCESTRING(scxSCalcError, "Error")
 
+RESOURCESTRING(scxSEditRepositoryCalcItem,
+               "CalcEdit|Represents an edit control with a dropdown calculator window")
+
 IMPLEMENT_CLASS_FACTORY(TcxCustomCalculator, TcxControl)
+IMPLEMENT_CLASS_FACTORY(TcxPopupCalculator, TcxCustomCalculator)
+IMPLEMENT_CLASS_FACTORY(TcxCustomCalcEditProperties, TcxCustomPopupEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxCalcEditProperties, TcxCustomCalcEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxCustomCalcEdit, TcxCustomPopupEdit)
+IMPLEMENT_CLASS_FACTORY(TcxCalcEdit, TcxCustomCalcEdit)
 
 namespace {
 struct TButtonText {
@@ -31,6 +44,12 @@ const TButtonText ButtonTexts[CalcButtonCount] = {
     {"-", TColor(0x0000FF)},    {"+", TColor(0x0000FF)},   {"sqrt", TColor(0x800000)},
     {"%", TColor(0x800000)},    {"1/x", TColor(0x800000)}, {"=", TColor(0x0000FF)},
 };
+
+const bool CalcEditRegistered = [] {
+  GetRegisteredEditProperties()->Register(&TcxCalcEditProperties::ClassInfoData,
+                                          GetResourceString(&scxSEditRepositoryCalcItem));
+  return true;
+}();
 
 bool IsArithmetic(TcxCalcButtonKind K) { return K >= cbDiv && K <= cbAdd; }
 bool IsOperator(TcxCalcButtonKind K) { return IsArithmetic(K) || K == cbPercent || K == cbEqual; }
@@ -96,6 +115,12 @@ void TcxCustomCalculator::ResetCalculator() {
   FOperator = cbEqual;
   FState = csFirst;
   FMemory = 0;
+}
+
+void TcxCustomCalculator::LeaveError() {
+  if (FState != csError) return;
+  FState = csFirst;
+  FOperator = cbEqual;
 }
 
 void TcxCustomCalculator::UpdateMemoryButtons() {
@@ -512,4 +537,272 @@ void TcxCustomCalculator::MouseLeaveControl(TControl* AControl) {
 void TcxCustomCalculator::FocusChanged() {
   TcxControl::FocusChanged();
   InvalidateButton(cbEqual);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The popup calculator
+
+TcxPopupCalculator::TcxPopupCalculator(TComponent* AOwner) : TcxCustomCalculator(AOwner) {
+  SetIsPopup(true);
+}
+
+void TcxPopupCalculator::GetCalcDisplay(AnsiString& AText) {
+  if (FEdit) FEdit->GetDisplayText(AText);
+  else AText = "";
+}
+
+void TcxPopupCalculator::SetCalcDisplay(const AnsiString& AText) {
+  if (!FEdit || !FEdit->DoEditing()) return;
+  FEdit->InnerEditControl()->SetText(AText);
+  FEdit->SetEditModified(true);
+}
+
+TcxCustomLookAndFeelPainterClass TcxPopupCalculator::GetCalculatorPainter() const {
+  if (!FEdit) return TcxCustomCalculator::GetCalculatorPainter();
+  TcxCustomEditStyle* style = FEdit->Style();
+  TcxLookAndFeel* look = style->LookAndFeel();
+  if (!look->NativeStyle()) {
+    switch (style->PopupBorderStyle()) {
+    case epbsSingle: return TcxCustomLookAndFeelPainterClass::Of<TcxUltraFlatLookAndFeelPainter>();
+    case epbsFrame3D: return TcxCustomLookAndFeelPainterClass::Of<TcxStandardLookAndFeelPainter>();
+    case epbsFlat: return TcxCustomLookAndFeelPainterClass::Of<TcxFlatLookAndFeelPainter>();
+    default: break;
+    }
+  }
+  return look->GetPainter();
+}
+
+void TcxPopupCalculator::CreateParams(TCreateParams& Params) {
+  TcxCustomCalculator::CreateParams(Params);
+  Params.Style &= ~DWORD(WS_BORDER);
+}
+
+void TcxPopupCalculator::KeyDown(Word& Key, TShiftState Shift) {
+  auto only = [](TShiftStateItem AItem) {
+    TShiftState s;
+    s.Include(AItem);
+    return s;
+  };
+  if (Key == VK_ESCAPE) {
+    HidePopup();
+    Key = 0;
+    return;
+  }
+  if (Key == VK_INSERT && Shift == only(ssShift)) PasteDisplay();
+  else if (Key == VK_INSERT && Shift == only(ssCtrl)) CopyDisplay();
+  else if (Key == VK_F4 || ((Key == VK_UP || Key == VK_DOWN) && Shift.Contains(ssAlt))) {
+    HidePopup();
+    Key = 0;
+    return;
+  }
+  TcxCustomCalculator::KeyDown(Key, Shift);
+}
+
+void TcxPopupCalculator::KeyPress(char& Key) {
+  // The engine consumes "=" (and Enter arrives as its key): judge the character before.
+  const char typed = Key;
+  TcxCustomCalculator::KeyPress(Key);
+  const bool quick = FEdit && FEdit->GetProperties()->QuickClose();
+  if (typed == '\r' || (typed == '=' && quick)) HidePopup();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calc editor properties
+
+TcxCustomCalcEditProperties::TcxCustomCalcEditProperties(TPersistent* AOwner)
+    : TcxCustomPopupEditProperties(AOwner) {
+  SetBeepOnError(true);
+  SetPopupSizeable(false);
+  SetImmediateDropDown(false);
+  SetValidateOnEnter(true);
+  GetFormatController()->AddListener(this);
+}
+
+TcxCustomCalcEditProperties::~TcxCustomCalcEditProperties() {
+  GetFormatController()->RemoveListener(this);
+}
+
+TcxCustomEditClass TcxCustomCalcEditProperties::GetContainerClass() const {
+  return TcxCustomEditClass::Of<TcxCalcEdit>();
+}
+
+void TcxCustomCalcEditProperties::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TcxCustomCalcEditProperties*>(Source);
+  if (!src) return TcxCustomPopupEditProperties::Assign(Source);
+  BeginUpdate();
+  TScopeExit end([this] { EndUpdate(); });
+  TcxCustomPopupEditProperties::Assign(Source);
+  SetPrecision(src->FPrecision);
+  SetQuickClose(src->FQuickClose);
+}
+
+void TcxCustomCalcEditProperties::FormatChanged() {
+  TRestoreOnExit<bool> changing(FFormatChanging);
+  FFormatChanging = true;
+  Changed();
+}
+
+void TcxCustomCalcEditProperties::SetPrecision(int Value) {
+  if (FPrecision == Value) return;
+  FPrecision = Value;
+  Changed();
+}
+
+void TcxCustomCalcEditProperties::SetQuickClose(bool Value) {
+  if (FQuickClose == Value) return;
+  FQuickClose = Value;
+  Changed();
+}
+
+void TcxCustomCalcEditProperties::PrepareDisplayValue(const Variant& AEditValue,
+                                                      Variant& DisplayValue, bool AEditFocused) {
+  if (VarIsNull(AEditValue) || VarIsEmpty(AEditValue) ||
+      (VarIsStr(AEditValue) && VarToStr(AEditValue).empty())) {
+    DisplayValue = Variant(AnsiString());
+    return;
+  }
+  try {
+    if (AEditFocused) DisplayValue = Variant(FloatToStr(AEditValue.AsDouble()));
+    else TcxCustomPopupEditProperties::PrepareDisplayValue(AEditValue, DisplayValue, false);
+  } catch (const EVariantError&) { // a value that is no number shows as it stands
+    DisplayValue = Variant(VarToStr(AEditValue));
+  } catch (const EConvertError&) { // a text that reads as no number shows as it stands
+    DisplayValue = Variant(VarToStr(AEditValue));
+  }
+}
+
+void TcxCustomCalcEditProperties::ValidateDisplayValue(Variant& ADisplayValue, TCaption& AErrorText,
+                                                       bool& AError, TObject* AEdit) {
+  AError = false;
+  TcxCustomPopupEditProperties::ValidateDisplayValue(ADisplayValue, AErrorText, AError, AEdit);
+}
+
+bool TcxCustomCalcEditProperties::IsCalcCharValid(char AChar, const AnsiString& AText,
+                                                  int ASelStart, int ASelLength) {
+  return IsNumberCharValid(AChar, AText, ASelStart, ASelLength, FPrecision, FPrecision, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calc editor
+
+TcxCustomCalcEdit::TcxCustomCalcEdit(TComponent* AOwner)
+    : TcxCustomCalcEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxCalcEditProperties>()) {}
+
+TcxCustomCalcEdit::TcxCustomCalcEdit(TComponent* AOwner,
+                                     TcxCustomEditPropertiesClass APropertiesClass)
+    : TcxCustomPopupEdit(AOwner, APropertiesClass) {
+  Init();
+}
+
+void TcxCustomCalcEdit::Init() {
+  FCalculator = new TcxPopupCalculator(this);
+  FCalculator->SetEdit(this);
+  FCalculator->SetAutoFontSize(false);
+  FCalculator->SetVisible(false);
+  if (PopupWindow()) FCalculator->SetParent(PopupWindow());
+  FCalculator->SetOnHidePopup(MakeEvent<&TcxCustomCalcEdit::CalculatorHidePopup>(this));
+  // The calculator is the whole drop-down: the popup need not run modally around it.
+  if (PopupWindow()) PopupWindow()->SetRunsModal(false);
+  GetProperties()->SetPopupControl(FCalculator);
+  GetFormatController()->AddListener(this);
+}
+
+TcxCustomCalcEdit::~TcxCustomCalcEdit() { GetFormatController()->RemoveListener(this); }
+
+TcxCustomCalcEditProperties* TcxCustomCalcEdit::GetProperties() const {
+  return static_cast<TcxCustomCalcEditProperties*>(TcxCustomEdit::GetProperties());
+}
+
+void TcxCustomCalcEdit::FormatChanged() {
+  GetProperties()->FormatChanged();
+  if (!IsFocused()) DataBinding()->UpdateDisplayValue();
+}
+
+long double TcxCustomCalcEdit::Value() {
+  const Variant& v = EditValue();
+  if (VarIsNull(v) || VarIsEmpty(v) || (VarIsStr(v) && VarToStr(v).empty())) return 0;
+  if (VarIsStr(v)) return StrToFloat(VarToStr(v));
+  return v.AsDouble();
+}
+
+void TcxCustomCalcEdit::SetValue(long double AValue) { SetEditValue(Variant(double(AValue))); }
+
+bool TcxCustomCalcEdit::CanDropDown() { return !GetProperties()->ReadOnly(); }
+
+void TcxCustomCalcEdit::ApplyPropertiesChange(TObject* Sender) {
+  if (GetProperties()->FormatChanging()) return;
+  TcxCustomPopupEdit::ApplyPropertiesChange(Sender);
+  if (IsInnerEditAbsent() || !FCalculator) return;
+  FCalculator->SetBeepOnError(GetProperties()->BeepOnError());
+  FCalculator->SetPrecision(GetProperties()->Precision());
+  GetProperties()->SetPopupControl(FCalculator);
+}
+
+void TcxCustomCalcEdit::DoInitPopup() {
+  TcxCustomPopupEdit::DoInitPopup();
+  GetProperties()->SetPopupControl(FCalculator);
+  // The size is fixed before the popup measures its content: the calculator's buttons follow
+  // the editor's font.
+  FCalculator->Font()->Assign(Style()->Font());
+  FCalculator->HandleNeeded();
+  FCalculator->CalcCalculatorMetrics(0, 0);
+  FCalculator->SetBounds(FCalculator->Left(), FCalculator->Top(), FCalculator->CalcWidth(),
+                         FCalculator->CalcHeight());
+}
+
+void TcxCustomCalcEdit::CalculatorHidePopup(TObject*) {
+  if (PopupWindow() && PopupWindow()->IsShown()) PopupWindow()->ClosePopup(false);
+}
+
+void TcxCustomCalcEdit::PopupWindowClosed(TObject* Sender) {
+  AnsiString text;
+  GetDisplayText(text);
+  if (text == GetResourceString(&scxSCalcError)) {
+    SetEditValue(Variant(0.0));
+    // The editor now shows 0: the next drop-down starts from it instead of refusing every
+    // button but C and CE.
+    FCalculator->LeaveError();
+  }
+  if (GetProperties()->AutoSelect()) SelectAll();
+  else if (!IsInnerEditAbsent()) SetSelStart(Length(InnerEditControl()->Text()));
+  TcxCustomPopupEdit::PopupWindowClosed(Sender);
+}
+
+void TcxCustomCalcEdit::DoEnter() {
+  SynchronizeDisplayValue();
+  TcxCustomPopupEdit::DoEnter();
+}
+
+void TcxCustomCalcEdit::DoExit() {
+  TcxCustomPopupEdit::DoExit();
+  DataBinding()->UpdateDisplayValue();
+}
+
+void TcxCustomCalcEdit::PasteFromClipboard() {
+  if (DoEditing()) FCalculator->PasteDisplay();
+}
+
+void TcxCustomCalcEdit::DoEditKeyPress(char& Key) {
+  if (Key == ',' || Key == '.') Key = FormatSettings.DecimalSeparator;
+  if (static_cast<unsigned char>(Key) > 31) {
+    AnsiString text;
+    GetDisplayText(text);
+    if (!GetProperties()->IsCalcCharValid(Key, text, GetSelStart(), GetSelLength())) {
+      Key = 0;
+      if (GetProperties()->BeepOnError()) MessageBeep(0);
+      return;
+    }
+  }
+  TcxCustomPopupEdit::DoEditKeyPress(Key);
+}
+
+void TcxCustomCalcEdit::DisplayValueToEditValue(const Variant& ADisplayValue, Variant& EditValue,
+                                                bool) {
+  const AnsiString text = Trim(VarToStr(ADisplayValue));
+  if (text.empty()) {
+    EditValue = Null();
+    return;
+  }
+  Extended v = 0;
+  if (TryStrToFloat(text, v)) EditValue = Variant(double(v));
 }

@@ -8,8 +8,14 @@
 // The calculator has no display of its own: a descendant supplies the display text through
 // GetCalcDisplay and SetCalcDisplay (the plain calculator shows nothing).
 //
+// The calc editor (TcxCustomCalcEdit, published as TcxCalcEdit) is a popup editor for
+// floating-point values whose drop-down holds a TcxPopupCalculator: the calculator's display is
+// the editor's text, Enter (or "=" with QuickClose) closes the drop-down.
+//
 // GUI thread only.
 
+#include "grid/editors/cxDropDownEdit.h"
+#include "grid/editors/cxFormats.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 
@@ -75,6 +81,8 @@ public:
   void PasteDisplay();
   // Pending operator Equal, a new number next, the memory 0.
   void ResetCalculator();
+  // Out of the error state as by C, the memory kept; nothing in the other states.
+  void LeaveError();
   void SetEnabled(bool Value) override;
 
   // Sizes, by the client size (the control keeps its computed size).
@@ -165,4 +173,118 @@ private:
   TNotifyEvent FOnDisplayChange;
   TcxCalcButtonClickEvent FOnButtonClick;
   TNotifyEvent FOnError, FOnResult, FOnHidePopup;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The calc editor
+
+class TcxCustomCalcEdit;
+
+// The calculator in a calc editor's drop-down: its display is the editor's text.
+class TcxPopupCalculator : public TcxCustomCalculator {
+  DECLARE_CLASS(TcxPopupCalculator, TcxCustomCalculator)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxPopupCalculator(TComponent* AOwner);
+  TcxCustomCalcEdit* Edit() const { return FEdit; }
+  void SetEdit(TcxCustomCalcEdit* Value) { FEdit = Value; }
+
+  void GetCalcDisplay(AnsiString& AText) override;
+  // Written only when the editor allows editing; the editor is then modified.
+  void SetCalcDisplay(const AnsiString& AText) override;
+  // The style's popup border picks the painter unless the look is native.
+  TcxCustomLookAndFeelPainterClass GetCalculatorPainter() const override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+
+private:
+  TcxCustomCalcEdit* FEdit = nullptr; // the owner
+};
+
+class TcxCustomCalcEditProperties : public TcxCustomPopupEditProperties,
+                                    public IcxFormatChangeObserver {
+  DECLARE_CLASS(TcxCustomCalcEditProperties, TcxCustomPopupEditProperties)
+public:
+  explicit TcxCustomCalcEditProperties(TPersistent* AOwner);
+  ~TcxCustomCalcEditProperties() override;
+  void Assign(TPersistent* Source) override;
+  void FormatChanged() override;
+  TcxCustomEditClass GetContainerClass() const override;
+  bool PostsOnPopupClosed() override { return true; }
+  // Null and "" give ""; editing shows the plain number, otherwise the mask editor's text.
+  void PrepareDisplayValue(const Variant& AEditValue, Variant& DisplayValue,
+                           bool AEditFocused) override;
+  void ValidateDisplayValue(Variant& ADisplayValue, TCaption& AErrorText, bool& AError,
+                            TObject* AEdit) override;
+  int GetValueSource(bool AEditFocused) override { return AEditFocused ? evsValue : evsText; }
+  bool IsDisplayValueValid(Variant&, bool) override { return true; }
+
+  // Whether the character may go into AText at the selection (the key filter's test).
+  bool IsCalcCharValid(char AChar, const AnsiString& AText, int ASelStart, int ASelLength);
+  bool FormatChanging() const { return FFormatChanging; }
+
+  // Precision + 2: room for a sign and the decimal separator.
+  int GetDefaultMaxLength() override { return FPrecision + 2; }
+  int Precision() const { return FPrecision; }
+  void SetPrecision(int Value);
+  bool QuickClose() const { return FQuickClose; }
+  void SetQuickClose(bool Value);
+
+private:
+  int FPrecision = 13;
+  bool FQuickClose = false;
+  bool FFormatChanging = false;
+};
+
+class TcxCalcEditProperties : public TcxCustomCalcEditProperties {
+  DECLARE_CLASS(TcxCalcEditProperties, TcxCustomCalcEditProperties)
+public:
+  using TcxCustomCalcEditProperties::TcxCustomCalcEditProperties;
+};
+
+class TcxCustomCalcEdit : public TcxCustomPopupEdit, public IcxFormatChangeObserver {
+  DECLARE_CLASS(TcxCustomCalcEdit, TcxCustomPopupEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxCustomCalcEdit(TComponent* AOwner);
+  ~TcxCustomCalcEdit() override;
+  TcxCustomCalcEditProperties* GetProperties() const;
+  TcxPopupCalculator* Calculator() const { return FCalculator; }
+  void FormatChanged() override;
+
+  // 0 for Null and ""; else the edit value as a number.
+  long double Value();
+  void SetValue(long double AValue);
+
+  bool CanDropDown() override;
+  void ApplyPropertiesChange(TObject* Sender) override;
+  void PasteFromClipboard() override;
+
+protected:
+  TcxCustomCalcEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass);
+  void DoInitPopup() override;
+  void PopupWindowClosed(TObject* Sender) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void DoEditKeyPress(char& Key) override;
+  void DisplayValueToEditValue(const Variant& ADisplayValue, Variant& EditValue,
+                               bool AEditFocused) override;
+
+private:
+  void Init();
+  void CalculatorHidePopup(TObject* Sender);
+  TcxPopupCalculator* FCalculator = nullptr; // owned as a component
+};
+
+class TcxCalcEdit : public TcxCustomCalcEdit {
+  DECLARE_CLASS(TcxCalcEdit, TcxCustomCalcEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxCalcEdit(TComponent* AOwner) : TcxCustomCalcEdit(AOwner) {}
+  TcxCalcEditProperties* Properties() const {
+    return static_cast<TcxCalcEditProperties*>(OwnProperties());
+  }
 };

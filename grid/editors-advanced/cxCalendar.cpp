@@ -2,20 +2,28 @@
 
 #include <cmath>
 
+#include "grid/data/cxVariants.h"
 #include "grid/editors/cxButtons.h"
 #include "grid/editors/cxDateUtils.h"
 #include "grid/editors/cxFormats.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/foundation/cxLookAndFeels.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 
 RESOURCESTRING(cxSDateToday, "Today")
 RESOURCESTRING(cxSDateClear, "Clear")
+RESOURCESTRING(cxSDateError, "Invalid Date")
+RESOURCESTRING(scxSEditRepositoryDateItem,
+               "DateEdit|Represents an edit control with a dropdown calendar")
 
 IMPLEMENT_CLASS(TMonthListBox, TcxCustomPopupWindow)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCalendar, TcxControl)
@@ -571,4 +579,367 @@ void TcxCustomCalendar::ButtonClick(TObject* Sender) {
   SetSelectDate(Sender == FToday ? Today() : NullDate);
   DoDateChosen();
   HidePopup();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The popup calendar
+
+IMPLEMENT_CLASS_FACTORY(TcxPopupCalendar, TcxCustomCalendar)
+IMPLEMENT_CLASS_FACTORY(TcxCustomDateEditProperties, TcxCustomPopupEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxDateEditProperties, TcxCustomDateEditProperties)
+IMPLEMENT_CLASS_FACTORY(TcxCustomDateEdit, TcxCustomPopupEdit)
+IMPLEMENT_CLASS_FACTORY(TcxDateEdit, TcxCustomDateEdit)
+
+namespace {
+const bool DateEditRegistered = [] {
+  GetRegisteredEditProperties()->Register(&TcxDateEditProperties::ClassInfoData,
+                                          GetResourceString(&scxSEditRepositoryDateItem));
+  return true;
+}();
+
+bool IsNullValue(const Variant& V) {
+  return VarIsNull(V) || VarIsEmpty(V) || (VarIsStr(V) && VarToStr(V).empty());
+}
+
+// The time of day of ATimeSource joined to the whole day ADay, on the side of the day's sign.
+TDateTime AddTimeOfDay(TDateTime ADay, TDateTime ATime) {
+  return ADay >= 0 ? ADay + ATime : ADay - ATime;
+}
+} // namespace
+
+void TcxPopupCalendar::HidePopup() {
+  TcxCustomCalendar::HidePopup();
+  if (FOnHidePopup) FOnHidePopup(this);
+}
+
+void TcxPopupCalendar::KeyDown(Word& Key, TShiftState Shift) {
+  const Word key = Key;
+  TcxCustomCalendar::KeyDown(Key, Shift);
+  switch (key) {
+  case VK_RETURN:
+    if (!MonthList() || !MonthList()->Visible()) {
+      HidePopup();
+      DoDateChosen();
+    }
+    break;
+  case VK_ESCAPE: HidePopup(); break;
+  case VK_UP:
+  case VK_DOWN:
+    if (Shift.Contains(ssAlt)) HidePopup();
+    break;
+  case VK_F4:
+    if (!Shift.Contains(ssAlt)) HidePopup();
+    break;
+  default: break;
+  }
+}
+
+void TcxPopupCalendar::MouseMove(TShiftState Shift, int X, int Y) {
+  TcxCustomCalendar::MouseMove(Shift, X, Y);
+  const bool armed = ArrowTimer() && ArrowTimer()->Enabled();
+  if (armed || !Shift.Contains(ssLeft) || PtInRect(ClientRect(), Point(X, Y)) || !FEdit) return;
+  // Dragged out of the calendar: the choice goes back to the editor's date.
+  SetSelectDate(FEdit->Date());
+  InvalidateRect(GridRect(), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Date editor properties
+
+TcxCustomDateEditProperties::TcxCustomDateEditProperties(TPersistent* AOwner)
+    : TcxCustomPopupEditProperties(AOwner) {
+  FDateButtons.Include(btnToday).Include(btnClear);
+  SetCaseInsensitive(true);
+  SetImmediateDropDown(false);
+  SetPopupSizeable(false);
+  SetValidateOnEnter(true);
+  ApplyInputKind();
+  GetFormatController()->AddListener(this);
+}
+
+TcxCustomDateEditProperties::~TcxCustomDateEditProperties() {
+  GetFormatController()->RemoveListener(this);
+}
+
+TcxCustomEditClass TcxCustomDateEditProperties::GetContainerClass() const {
+  return TcxCustomEditClass::Of<TcxDateEdit>();
+}
+
+void TcxCustomDateEditProperties::ApplyInputKind() {
+  const bool locked = IsChangedLocked();
+  SetChangedLocked(true);
+  TScopeExit unlock([this, locked] { SetChangedLocked(locked); });
+  TcxFormatController* f = GetFormatController();
+  switch (FInputKind) {
+  case ikMask:
+    SetMaskKind(emkStandard);
+    SetEditMask(f->StandardDateEditMask());
+    break;
+  case ikRegExpr:
+    SetMaskKind(emkRegExprEx);
+    SetEditMask(f->RegExprDateMask());
+    break;
+  case ikStandard: SetEditMask(""); break;
+  }
+}
+
+void TcxCustomDateEditProperties::Changed() {
+  if (IsChangedLocked()) return;
+  ApplyInputKind();
+  TcxCustomPopupEditProperties::Changed();
+}
+
+void TcxCustomDateEditProperties::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TcxCustomDateEditProperties*>(Source);
+  if (!src) return TcxCustomPopupEditProperties::Assign(Source);
+  BeginUpdate();
+  TScopeExit end([this] { EndUpdate(); });
+  TcxCustomPopupEditProperties::Assign(Source);
+  SetDateButtons(src->FDateButtons);
+  SetDateOnError(src->FDateOnError);
+  SetInputKind(src->FInputKind);
+  SetSaveTime(src->FSaveTime);
+  SetShowTime(src->FShowTime);
+}
+
+#define CX_DATE_SETTER(Name, Type, Field)                                                          \
+  void TcxCustomDateEditProperties::Set##Name(Type Value) {                                        \
+    if (Field == Value) return;                                                                    \
+    Field = Value;                                                                                 \
+    Changed();                                                                                     \
+  }
+CX_DATE_SETTER(DateButtons, TDateButtons, FDateButtons)
+CX_DATE_SETTER(DateOnError, TDateOnError, FDateOnError)
+CX_DATE_SETTER(InputKind, TcxInputKind, FInputKind)
+CX_DATE_SETTER(SaveTime, bool, FSaveTime)
+CX_DATE_SETTER(ShowTime, bool, FShowTime)
+#undef CX_DATE_SETTER
+
+bool TcxCustomDateEditProperties::IsEditValueValid(Variant& AEditValue, bool) {
+  return VarIsNull(AEditValue) || VarIsEmpty(AEditValue) || VarIsDateOrTimeStamp(AEditValue) ||
+         VarIsNumericOrBcd(AEditValue);
+}
+
+int TcxCustomDateEditProperties::GetValueSource(bool AEditFocused) {
+  return UsesDisplayFormat(AEditFocused) ? evsText : evsValue;
+}
+
+void TcxCustomDateEditProperties::PrepareDisplayValue(const Variant& AEditValue,
+                                                      Variant& DisplayValue, bool AEditFocused) {
+  if (VarIsNull(AEditValue) || VarIsEmpty(AEditValue)) {
+    DisplayValue = Variant(GetEmptyMaskText());
+    return;
+  }
+  if (VarIsStr(AEditValue) ||
+      !(VarIsDateOrTimeStamp(AEditValue) || VarIsNumericOrBcd(AEditValue))) {
+    DisplayValue = AEditValue;
+    return;
+  }
+  TDateTime d = AEditValue.AsDouble();
+  if (!FShowTime) d = TDateTime(GetDateOnly(d));
+  const AnsiString text = DateToEditText(AEditFocused && FInputKind == ikMask, d);
+  if (AEditFocused)
+    TcxCustomPopupEditProperties::PrepareDisplayValue(Variant(text), DisplayValue, true);
+  else DisplayValue = Variant(text);
+}
+
+void TcxCustomDateEditProperties::ValidateDisplayValue(Variant& ADisplayValue, TCaption& AErrorText,
+                                                       bool& AError, TObject* AEdit) {
+  auto* edit = dynamic_cast<TcxCustomDateEdit*>(AEdit);
+  const AnsiString empty = GetEmptyMaskText();
+  const bool masked = FInputKind == ikMask;
+  TDateTime d = NullDate;
+  AError = false;
+  if (VarToStr(ADisplayValue) != empty) {
+    AError = !ParseDateText(VarToStr(ADisplayValue), d);
+    if (!AError) ADisplayValue = Variant(DateToEditText(masked, d));
+  }
+  if (AError) AErrorText = GetResourceString(&cxSDateError);
+  if (TcxEditValidateEvent handler = OnValidate(); handler && edit) {
+    handler(edit, ADisplayValue, AErrorText, AError);
+    if (!AError && VarToStr(ADisplayValue) != empty) {
+      d = NullDate;
+      AError = !ParseDateText(VarToStr(ADisplayValue), d);
+    }
+  } else if (AError && FDateOnError != deNoChange) {
+    d = FDateOnError == deToday ? TDateTime(double(GetDateOnly(Now()))) : NullDate;
+    AError = false;
+    ADisplayValue = Variant(d == NullDate ? empty : DateToEditText(masked, d));
+  }
+  if (AError || !edit) return;
+  if (VarToStr(ADisplayValue) == empty || d == NullDate) {
+    edit->StoreValidatedDate(NullDate);
+    return;
+  }
+  if (!FSaveTime) d = TDateTime(GetDateOnly(d));
+  if (MaxDate() != MinDate()) {
+    ValidateValueBounds(VarFromDateTime(d), AErrorText, AEdit, AError);
+    if (AError) return;
+  }
+  if (!edit->IsInDestruction()) edit->StoreValidatedDate(d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Date editor
+
+TcxCustomDateEdit::TcxCustomDateEdit(TComponent* AOwner)
+    : TcxCustomDateEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxDateEditProperties>()) {}
+
+TcxCustomDateEdit::TcxCustomDateEdit(TComponent* AOwner,
+                                     TcxCustomEditPropertiesClass APropertiesClass)
+    : TcxCustomPopupEdit(AOwner, APropertiesClass), FPopupStart(NullDate) {
+  Init();
+}
+
+void TcxCustomDateEdit::Init() {
+  TControlStyle style = ControlStyle();
+  style.Exclude(csSetCaption);
+  SetControlStyle(style);
+  FCalendar = new TcxPopupCalendar(this);
+  FCalendar->SetEdit(this);
+  FCalendar->SetVisible(false);
+  FCalendar->SetOnHidePopup(MakeEvent<&TcxCustomDateEdit::CalendarHidePopup>(this));
+  if (PopupWindow()) {
+    FCalendar->SetParent(PopupWindow());
+    // The calendar is the whole drop-down: the popup need not run modally around it.
+    PopupWindow()->SetRunsModal(false);
+  }
+  GetProperties()->SetPopupControl(FCalendar);
+}
+
+TcxCustomDateEditProperties* TcxCustomDateEdit::GetProperties() const {
+  return static_cast<TcxCustomDateEditProperties*>(TcxCustomEdit::GetProperties());
+}
+
+TDateTime TcxCustomDateEdit::Date() const {
+  const Variant& v = EditValue();
+  if (IsNullValue(v)) return NullDate;
+  try {
+    return v.AsDateTime();
+  } catch (const EConvertError&) { // a text that reads as no date
+    return NullDate;
+  } catch (const EVariantError&) { // a value of no date kind
+    return NullDate;
+  }
+}
+
+void TcxCustomDateEdit::SetDate(TDateTime Value) {
+  if (Value == Date()) return;
+  SetEditValue(Value == NullDate ? Null() : VarFromDateTime(Value));
+}
+
+void TcxCustomDateEdit::StoreValidatedDate(TDateTime ADate) {
+  TcxCustomDateEditProperties* p = GetProperties();
+  if (ADate == NullDate) {
+    FTime = 0;
+    InternalSetEditValue(Null(), false);
+    return;
+  }
+  if (GetTimeOnly(ADate) == 0 && FTime != 0) ADate = AddTimeOfDay(ADate, FTime);
+  const TDateTime time = p->SaveTime() ? GetTimeOnly(ADate) : 0;
+  InternalSetEditValue(VarFromDateTime(ADate), false);
+  FTime = time;
+}
+
+void TcxCustomDateEdit::InternalSetEditValue(const Variant& Value, bool AValidateEditValue) {
+  if (IsInDestruction() || FKeepValue) return;
+  if (!VarIsDateOrTimeStamp(Value) && !VarIsNumericOrBcd(Value))
+    return TcxCustomPopupEdit::InternalSetEditValue(Value, AValidateEditValue);
+  if (GetProperties()->SaveTime()) {
+    FTime = GetTimeOnly(Value.AsDouble());
+    TcxCustomPopupEdit::InternalSetEditValue(Value, AValidateEditValue);
+  } else {
+    FTime = 0;
+    TcxCustomPopupEdit::InternalSetEditValue(Variant(Integer(GetDateOnly(Value.AsDouble()))),
+                                             AValidateEditValue);
+  }
+}
+
+void TcxCustomDateEdit::InternalSetDisplayValue(const Variant& Value) {
+  if (IsFocused()) {
+    // The shown text does not stand for a new value: validation has stored it already, with
+    // the time the text may not show.
+    TRestoreOnExit<bool> keep(FKeepValue);
+    FKeepValue = true;
+    TcxCustomPopupEdit::InternalSetDisplayValue(Value);
+    return;
+  }
+  Variant shown;
+  GetProperties()->PrepareDisplayValue(EditValue(), shown, false);
+  if (!IsInnerEditAbsent()) InnerEditControl()->SetText(VarToStr(shown));
+}
+
+void TcxCustomDateEdit::DisplayValueToEditValue(const Variant& ADisplayValue, Variant& EditValue,
+                                                bool) {
+  TcxCustomDateEditProperties* p = GetProperties();
+  const AnsiString text = VarToStr(ADisplayValue);
+  TDateTime d = NullDate;
+  if (text != p->GetEmptyMaskText()) ConvertTextToDate(text, true, d);
+  if (d != NullDate) EditValue = VarFromDateTime(d);
+  else if (text != p->GetEmptyMaskText() && p->DateOnError() == deToday)
+    EditValue = VarFromDateTime(double(GetDateOnly(Now())));
+  else EditValue = Null();
+}
+
+void TcxCustomDateEdit::ClampValueToBounds() {
+  // An empty editor has no date to bring into the range: it stays empty, as validation leaves
+  // the null date out of the range check.
+  const TDateTime d = Date();
+  if (d == NullDate) return;
+  TcxCustomDateEditProperties* p = GetProperties();
+  if (p->MinDate() > d) SetDate(p->MinDate());
+  else if (d > p->MaxDate()) SetDate(p->MaxDate());
+}
+
+void TcxCustomDateEdit::ApplyPropertiesChange(TObject* Sender) {
+  if (IsInnerEditAbsent()) return;
+  ValidateEdit(false);
+  const Variant& v = EditValue();
+  if (!GetProperties()->SaveTime() && (VarIsDateOrTimeStamp(v) || VarIsNumericOrBcd(v)))
+    TcxCustomPopupEdit::InternalSetEditValue(VarFromDateTime(double(GetDateOnly(v.AsDouble()))),
+                                             false);
+  GetProperties()->ApplyInputKind();
+  TcxCustomPopupEdit::ApplyPropertiesChange(Sender);
+}
+
+void TcxCustomDateEdit::DropDown() {
+  GetProperties()->SetPopupControl(FCalendar);
+  TcxCustomPopupEdit::DropDown();
+}
+
+void TcxCustomDateEdit::SetupPopupWindow() {
+  TcxCustomPopupEdit::SetupPopupWindow();
+  TcxCustomDateEditProperties* p = GetProperties();
+  FCalendar->HandleNeeded();
+  FCalendar->SetColor(Style()->Color());
+  const TcxLookAndFeelKind kind = Style()->LookAndFeel()->Kind();
+  FCalendar->SetFlat(kind == lfFlat || kind == lfUltraFlat);
+  FCalendar->SetShownButtons(p->DateButtons());
+  FCalendar->SetOnDateChosen(nullptr);
+  const TDateTime d = Date();
+  FPopupStart = d;
+  const TDateTime shown = d != NullDate ? TDateTime(GetDateOnly(d)) : TDateTime(GetDateOnly(Now()));
+  FCalendar->SetFirstDate(shown);
+  FCalendar->SetSelectDate(shown);
+  FCalendar->Font()->Assign(Style()->Font());
+  FCalendar->UpdateCalendarSize();
+  FCalendar->SetOnDateChosen(MakeEvent<&TcxCustomDateEdit::CalendarDateChosen>(this));
+}
+
+void TcxCustomDateEdit::CalendarHidePopup(TObject*) {
+  if (PopupWindow() && PopupWindow()->IsShown()) PopupWindow()->PostClosePopup();
+}
+
+void TcxCustomDateEdit::CalendarDateChosen(TObject*) {
+  TDateTime d = FCalendar->SelectDate();
+  if (GetProperties()->SaveTime() && d != NullDate && FPopupStart != NullDate)
+    d = AddTimeOfDay(d, GetTimeOnly(FPopupStart));
+  AnsiString text;
+  GetDisplayText(text);
+  Variant prepared;
+  GetProperties()->PrepareDisplayValue(d == NullDate ? Null() : VarFromDateTime(d), prepared, true);
+  if (d == Date() && text == VarToStr(prepared)) return;
+  if (!DoEditing()) return;
+  SetEditValue(d == NullDate ? Null() : VarFromDateTime(d));
+  SetEditModified(true);
 }

@@ -5,10 +5,16 @@
 // TDateTime values; NullDate (-700000.0) means no date. The first day of the week comes from
 // the format controller (0 = Sunday).
 //
+// The date editor (TcxCustomDateEdit, published as TcxDateEdit) is a masked popup editor whose
+// drop-down holds a TcxPopupCalendar; typed text is read by the smart date parser. Its edit
+// value is a date or Null.
+//
 // GUI thread only.
 
 #include <memory>
 
+#include "grid/editors/cxDropDownEdit.h"
+#include "grid/editors/cxFormats.h"
 #include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxControls.h"
 
@@ -145,4 +151,136 @@ class TcxCalendar : public TcxCustomCalendar {
   DECLARE_CLASS(TcxCalendar, TcxCustomCalendar)
 public:
   explicit TcxCalendar(TComponent* AOwner) : TcxCustomCalendar(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------------------------
+// The date editor
+
+class TcxCustomDateEdit;
+
+// The calendar in a date editor's drop-down: Enter, Escape, F4 and Alt+Up/Down close it.
+class TcxPopupCalendar : public TcxCustomCalendar {
+  DECLARE_CLASS(TcxPopupCalendar, TcxCustomCalendar)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxPopupCalendar(TComponent* AOwner) : TcxCustomCalendar(AOwner) {}
+  TcxCustomDateEdit* Edit() const { return FEdit; }
+  void SetEdit(TcxCustomDateEdit* Value) { FEdit = Value; }
+  void HidePopup() override;
+  TNotifyEvent OnHidePopup() const { return FOnHidePopup; }
+  void SetOnHidePopup(TNotifyEvent Value) { FOnHidePopup = Value; }
+
+protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+
+private:
+  TcxCustomDateEdit* FEdit = nullptr; // the owner
+  TNotifyEvent FOnHidePopup;
+};
+
+enum TDateOnError { deNoChange, deToday, deNull };
+enum TcxInputKind { ikStandard, ikMask, ikRegExpr };
+
+class TcxCustomDateEditProperties : public TcxCustomPopupEditProperties,
+                                    public IcxFormatChangeObserver {
+  DECLARE_CLASS(TcxCustomDateEditProperties, TcxCustomPopupEditProperties)
+public:
+  explicit TcxCustomDateEditProperties(TPersistent* AOwner);
+  ~TcxCustomDateEditProperties() override;
+  void Assign(TPersistent* Source) override;
+  // Re-applies the input kind, so the masks follow the locale.
+  void Changed() override;
+  void FormatChanged() override { Changed(); }
+  TcxCustomEditClass GetContainerClass() const override;
+  bool PostsOnPopupClosed() override { return true; }
+  bool UsesValueBounds() override { return true; }
+  bool IsEditValueValid(Variant& AEditValue, bool AEditFocused) override;
+  void PrepareDisplayValue(const Variant& AEditValue, Variant& DisplayValue,
+                           bool AEditFocused) override;
+  // Reads the text with the smart date parser; DateOnError applies without an OnValidate
+  // handler; a valid date becomes the editor's edit value.
+  void ValidateDisplayValue(Variant& ADisplayValue, TCaption& AErrorText, bool& AError,
+                            TObject* AEdit) override;
+  int GetValueSource(bool AEditFocused) override;
+  // The standard or regular-expression date mask of the format controller, or none.
+  void ApplyInputKind();
+
+  TDateButtons DateButtons() const { return FDateButtons; }
+  void SetDateButtons(TDateButtons Value);
+  TDateOnError DateOnError() const { return FDateOnError; }
+  void SetDateOnError(TDateOnError Value);
+  TcxInputKind InputKind() const { return FInputKind; }
+  void SetInputKind(TcxInputKind Value);
+  bool SaveTime() const { return FSaveTime; }
+  void SetSaveTime(bool Value);
+  bool ShowTime() const { return FShowTime; }
+  void SetShowTime(bool Value);
+  TDateTime MinDate() { return MinValue(); }
+  void SetMinDate(TDateTime Value) { SetMinValue(Value); }
+  TDateTime MaxDate() { return MaxValue(); }
+  void SetMaxDate(TDateTime Value) { SetMaxValue(Value); }
+
+private:
+  TDateButtons FDateButtons;
+  TDateOnError FDateOnError = deNoChange;
+  TcxInputKind FInputKind = ikRegExpr;
+  bool FSaveTime = true, FShowTime = true;
+};
+
+class TcxDateEditProperties : public TcxCustomDateEditProperties {
+  DECLARE_CLASS(TcxDateEditProperties, TcxCustomDateEditProperties)
+public:
+  using TcxCustomDateEditProperties::TcxCustomDateEditProperties;
+};
+
+class TcxCustomDateEdit : public TcxCustomPopupEdit {
+  DECLARE_CLASS(TcxCustomDateEdit, TcxCustomPopupEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxCustomDateEdit(TComponent* AOwner);
+  TcxCustomDateEditProperties* GetProperties() const;
+  TcxPopupCalendar* Calendar() const { return FCalendar; }
+
+  // NullDate for Null, Empty, "" and a value that converts to no date.
+  TDateTime Date() const;
+  // Null for NullDate.
+  void SetDate(TDateTime Value);
+  // The time of day kept for entries of a bare date (0: none).
+  TDateTime RememberedTime() const { return FTime; }
+
+  void DropDown() override;
+  void ApplyPropertiesChange(TObject* Sender) override;
+
+protected:
+  TcxCustomDateEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass);
+  friend class TcxCustomDateEditProperties;
+  void SetupPopupWindow() override;
+  void InternalSetEditValue(const Variant& Value, bool AValidateEditValue) override;
+  void InternalSetDisplayValue(const Variant& Value) override;
+  void DisplayValueToEditValue(const Variant& ADisplayValue, Variant& EditValue,
+                               bool AEditFocused) override;
+  // Into MinDate..MaxDate; an empty editor stays empty.
+  void ClampValueToBounds() override;
+
+private:
+  void Init();
+  void CalendarDateChosen(TObject* Sender);
+  void CalendarHidePopup(TObject* Sender);
+  // The validated date as the edit value, the remembered time updated.
+  void StoreValidatedDate(TDateTime ADate);
+  TcxPopupCalendar* FCalendar = nullptr; // owned as a component
+  TDateTime FPopupStart;
+  TDateTime FTime = 0;
+  bool FKeepValue = false;
+};
+
+class TcxDateEdit : public TcxCustomDateEdit {
+  DECLARE_CLASS(TcxDateEdit, TcxCustomDateEdit)
+public:
+  using FactoryArg = TComponent;
+  explicit TcxDateEdit(TComponent* AOwner) : TcxCustomDateEdit(AOwner) {}
+  TcxDateEditProperties* Properties() const {
+    return static_cast<TcxDateEditProperties*>(OwnProperties());
+  }
 };

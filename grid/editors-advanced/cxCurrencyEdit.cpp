@@ -45,6 +45,34 @@ bool TryTextToDouble(const AnsiString& AText, double& Value) {
   return true;
 }
 
+bool IsNumberCharValid(char AChar, const AnsiString& AText, int ASelStart, int ASelLength,
+                       int ADecimals, int ADigits, bool AThousands) {
+  const char dec = FormatSettings.DecimalSeparator;
+  const bool allowed = AChar == '+' || AChar == '-' || (AChar >= '0' && AChar <= '9') ||
+                       AChar == 'E' || AChar == 'e' || AChar == dec ||
+                       (AThousands && AChar == FormatSettings.ThousandSeparator);
+  if (!allowed) return false;
+  const size_t start = size_t(std::clamp(ASelStart, 0, Length(AText)));
+  const size_t length = std::min(size_t(std::max(ASelLength, 0)), AText.size() - start);
+  const AnsiString result = AText.substr(0, start) + AChar + AText.substr(start + length);
+  if (AChar == '-' && result == "-") return true;
+  const size_t sep = result.find(dec);
+  if (sep != AnsiString::npos) {
+    int decimals = 0;
+    for (size_t i = sep + 1; i < result.size() && result[i] != 'E' && result[i] != 'e'; ++i)
+      if (result[i] >= '0' && result[i] <= '9') ++decimals;
+    if (decimals > ADecimals) return false;
+  }
+  if (ADigits >= 0) {
+    int digits = 0;
+    for (char c : result)
+      if (c >= '0' && c <= '9') ++digits;
+    if (digits > ADigits) return false;
+  }
+  double v = 0;
+  return TryTextToDouble(result, v);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Assigned values
 
@@ -183,24 +211,8 @@ int TcxCustomCurrencyEditProperties::GetValueSource(bool AEditFocused) {
 
 bool TcxCustomCurrencyEditProperties::IsCurrencyCharValid(char AChar, const AnsiString& AText,
                                                           int ASelStart, int ASelLength) {
-  const char dec = FormatSettings.DecimalSeparator;
-  const bool allowed = AChar == '+' || AChar == '-' || (AChar >= '0' && AChar <= '9') ||
-                       AChar == 'E' || AChar == 'e' || AChar == dec ||
-                       (FUseThousandSeparator && AChar == FormatSettings.ThousandSeparator);
-  if (!allowed) return false;
-  const size_t start = size_t(std::clamp(ASelStart, 0, Length(AText)));
-  const size_t length = std::min(size_t(std::max(ASelLength, 0)), AText.size() - start);
-  const AnsiString result = AText.substr(0, start) + AChar + AText.substr(start + length);
-  if (AChar == '-' && result == "-") return true;
-  const size_t sep = result.find(dec);
-  if (sep != AnsiString::npos) {
-    int digits = 0;
-    for (size_t i = sep + 1; i < result.size() && result[i] != 'E' && result[i] != 'e'; ++i)
-      if (result[i] >= '0' && result[i] <= '9') ++digits;
-    if (digits > FDecimalPlaces) return false;
-  }
-  double v = 0;
-  return TryTextToDouble(result, v);
+  return IsNumberCharValid(AChar, AText, ASelStart, ASelLength, FDecimalPlaces, -1,
+                           FUseThousandSeparator);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,14 @@
 // and for magnitudes from 5.0E-324 to 1.7E308, which a double holds.
 bool TryTextToDouble(const AnsiString& AText, double& Value);
 
+// Whether AChar typed into AText over the selection leaves an acceptable number: AChar is one
+// of "+", "-", the digits, "E", "e", the decimal separator and, with AThousands, the thousand
+// separator; a lone "-" is accepted; otherwise at most ADecimals digits stand after the decimal
+// separator (up to an exponent), at most ADigits digits in all (ADigits below 0: no limit), and
+// TryTextToDouble reads the text.
+bool IsNumberCharValid(char AChar, const AnsiString& AText, int ASelStart, int ASelLength,
+                       int ADecimals, int ADigits, bool AThousands);
+
 class TcxCurrencyEditPropertiesValues : public TcxTextEditPropertiesValues {
   DECLARE_CLASS(TcxCurrencyEditPropertiesValues, TcxTextEditPropertiesValues)
 public:

@@ -1,0 +1,202 @@
+// The date editor: entries read by the smart parser, what an unreadable entry becomes with and
+// without an OnValidate handler, the time kept across entries of a bare day, the range, an
+// empty editor staying empty, and the drop-down calendar's choice.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "grid/editors-advanced/cxCalendar.h"
+#include "grid/editors/cxButtons.h"
+#include "grid/editors/cxDateUtils.h"
+#include "platform/rtl/Locale.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "platform/user/WinUser.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/Pump.h"
+
+namespace {
+
+AnsiString Text(TcxCustomTextEdit* E) {
+  AnsiString s;
+  E->GetDisplayText(s);
+  return s;
+}
+
+TDateTime Day(int Y, int M, int D) { return EncodeDate(Word(Y), Word(M), Word(D)); }
+
+class DateEditTest : public FormsTest {
+protected:
+  LocaleScope Locale{LANG_ENGLISH_US};
+  TForm* Form = nullptr;
+  TcxDateEdit* E = nullptr;
+  TcxTextEdit* Other = nullptr;
+  void SetUp() override {
+    FormsTest::SetUp();
+    SetHeadlessMonitors({});
+    Form = MakeForm(0, 0, 640, 480);
+    E = Add<TcxDateEdit>(Form, "Date", Bounds(10, 10, 150, 21));
+    // Typed text is judged by the parser, not shaped by a mask.
+    E->Properties()->SetInputKind(ikStandard);
+    Other = Add<TcxTextEdit>(Form, "Other", Bounds(10, 40, 150, 21));
+    Form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    FormsTest::TearDown();
+    SetHeadlessMonitors({});
+    RemovePopupHooks();
+  }
+  // The text typed into the focused editor, then validated as when the focus leaves.
+  bool Enter(const AnsiString& AText) {
+    E->SetFocus();
+    E->SelectAll();
+    for (char c : AText)
+      SendMessage(E->InnerTextEdit()->Handle(), WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 0);
+    if (AText.empty()) SendMessage(E->InnerTextEdit()->Handle(), WM_CHAR, VK_BACK, 0);
+    return E->ValidateEdit(false);
+  }
+};
+
+} // namespace
+
+TEST(DateEditPropertiesTest, DefaultsMasksAndCopy) {
+  TcxDateEditProperties p(nullptr);
+  EXPECT_EQ(p.InputKind(), ikRegExpr);
+  EXPECT_EQ(p.MaskKind(), emkRegExprEx);
+  EXPECT_EQ(p.EditMask(), GetFormatController()->RegExprDateMask());
+  EXPECT_EQ(p.DateOnError(), deNoChange);
+  EXPECT_TRUE(p.SaveTime());
+  EXPECT_TRUE(p.ShowTime());
+  EXPECT_TRUE(p.DateButtons().Contains(btnToday) && p.DateButtons().Contains(btnClear));
+  EXPECT_FALSE(p.PopupSizeable());
+  EXPECT_FALSE(p.ImmediateDropDown());
+  p.SetInputKind(ikMask);
+  EXPECT_EQ(p.MaskKind(), emkStandard);
+  EXPECT_EQ(p.EditMask(), GetFormatController()->StandardDateEditMask());
+  p.SetInputKind(ikStandard);
+  EXPECT_EQ(p.EditMask(), "");
+  p.SetDateOnError(deToday);
+  p.SetSaveTime(false);
+  TcxDateEditProperties q(nullptr);
+  q.Assign(&p);
+  EXPECT_EQ(q.InputKind(), ikStandard);
+  EXPECT_EQ(q.DateOnError(), deToday);
+  EXPECT_FALSE(q.SaveTime());
+  EXPECT_NE(GetRegisteredEditProperties()->FindByClassName("TcxDateEditProperties"), nullptr);
+}
+
+TEST_F(DateEditTest, SmartWordsAndReadableEntriesBecomeDates) {
+  ASSERT_TRUE(Enter("today"));
+  EXPECT_EQ(E->Date(), TDateTime(double(GetDateOnly(Now()))));
+  EXPECT_EQ(Text(E), DateToEditText(false, E->Date())) << "the text is rewritten";
+  ASSERT_TRUE(Enter("3/14/2024"));
+  EXPECT_EQ(E->Date(), Day(2024, 3, 14));
+  ASSERT_TRUE(Enter(""));
+  EXPECT_TRUE(VarIsNull(E->EditValue()));
+  EXPECT_EQ(E->Date(), NullDate);
+}
+
+TEST_F(DateEditTest, AnUnreadableEntryByDateOnErrorAndByTheValidateHandler) {
+  const struct {
+    TDateOnError Choice;
+    bool Valid;
+    bool Null;
+  } cases[] = {{deNoChange, false, false}, {deToday, true, false}, {deNull, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Choice));
+    E->SetDate(Day(2020, 1, 2) + 0.5); // a remembered time of 12:00
+    E->Properties()->SetDateOnError(c.Choice);
+    EXPECT_EQ(Enter("no such day"), c.Valid);
+    if (!c.Valid) EXPECT_EQ(E->Date(), Day(2020, 1, 2) + 0.5) << "the value is unchanged";
+    else if (c.Null) EXPECT_TRUE(VarIsNull(E->EditValue())) << "empty despite the kept time";
+    else EXPECT_EQ(E->Date(), TDateTime(double(GetDateOnly(Now()))) + 0.5);
+    E->SetEditModified(false);
+  }
+  // With a handler DateOnError has no say: the handler's verdict stands, and a text it
+  // replaces is read again.
+  E->Properties()->SetDateOnError(deToday);
+  struct THandler : TObject {
+    bool Called = false;
+    AnsiString Message;
+    void Validate(TObject*, Variant& Display, TCaption& AMessage, bool& Error) {
+      Called = true;
+      Message = AMessage;
+      if (VarToStr(Display) == "fix me") {
+        Display = Variant(AnsiString("5/6/2021"));
+        Error = false;
+      }
+    }
+  } handler;
+  E->Properties()->SetOnValidate(MakeEvent<&THandler::Validate>(&handler));
+  EXPECT_FALSE(Enter("no such day"));
+  EXPECT_TRUE(handler.Called);
+  EXPECT_EQ(handler.Message, "Invalid Date");
+  EXPECT_TRUE(Enter("fix me"));
+  EXPECT_EQ(GetDateOnly(E->Date()), GetDateOnly(Day(2021, 5, 6)));
+}
+
+TEST_F(DateEditTest, TheTimeIsKeptForABareDayOnlyWithSaveTime) {
+  E->SetDate(Day(2022, 7, 1) + 0.25);
+  ASSERT_TRUE(Enter("7/9/2022"));
+  EXPECT_DOUBLE_EQ(E->Date(), Day(2022, 7, 9) + 0.25);
+  E->Properties()->SetSaveTime(false);
+  EXPECT_DOUBLE_EQ(E->Date(), Day(2022, 7, 9)) << "the properties change cuts the time";
+  E->SetDate(Day(2022, 7, 1) + 0.25);
+  EXPECT_EQ(VarType(E->EditValue()), varInteger) << "a whole day number";
+  EXPECT_EQ(E->RememberedTime(), 0);
+  ASSERT_TRUE(Enter("7/10/2022"));
+  EXPECT_DOUBLE_EQ(E->Date(), Day(2022, 7, 10));
+}
+
+TEST_F(DateEditTest, TheRangeChecksEntriesAndAnEmptyEditorStaysEmpty) {
+  E->Properties()->SetMinDate(Day(2020, 1, 1));
+  E->Properties()->SetMaxDate(Day(2020, 12, 31));
+  EXPECT_FALSE(Enter("1/1/2021"));
+  ASSERT_TRUE(Enter("6/1/2020"));
+  EXPECT_EQ(E->Date(), Day(2020, 6, 1));
+  ASSERT_TRUE(Enter(""));
+  Other->SetFocus();
+  // A designed editor clamps its value into the range on a properties change.
+  E->SetDesigning(true);
+  E->Properties()->SetShowTime(false);
+  EXPECT_TRUE(VarIsNull(E->EditValue())) << "no date to clamp";
+  E->SetDate(Day(2019, 5, 5));
+  E->Properties()->SetShowTime(true);
+  EXPECT_EQ(E->Date(), Day(2020, 1, 1)) << "a date before the range";
+  E->SetDesigning(false);
+}
+
+TEST_F(DateEditTest, TheCalendarsChoiceAndTheHeldDate) {
+  E->SetDate(Day(2023, 4, 10) + 0.5);
+  E->SetFocus();
+  E->DropDown();
+  Pump();
+  ASSERT_TRUE(E->DroppedDown());
+  TcxPopupCalendar* cal = E->Calendar();
+  EXPECT_EQ(cal->SelectDate(), Day(2023, 4, 10));
+  E->SetEditModified(false);
+  // The held date chosen again: nothing changes, the editor stays unmodified.
+  cal->SetSelectDate(Day(2023, 4, 10));
+  SendMessage(cal->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+  Pump();
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_FALSE(E->EditModified());
+  // Another day keeps the time of the value the popup opened with.
+  E->DropDown();
+  Pump();
+  cal->SetSelectDate(Day(2023, 4, 20));
+  SendMessage(cal->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+  Pump();
+  EXPECT_DOUBLE_EQ(E->Date(), Day(2023, 4, 20) + 0.5);
+  EXPECT_TRUE(E->EditModified());
+  // Clear stores Null.
+  E->DropDown();
+  Pump();
+  cal->ClearButton()->Click();
+  Pump();
+  EXPECT_TRUE(VarIsNull(E->EditValue()));
+  EXPECT_FALSE(E->DroppedDown());
+}
