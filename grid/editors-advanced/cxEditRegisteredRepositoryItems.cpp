@@ -231,6 +231,10 @@ const TDefaultTable& ValueTypeDefaults() {
                                       {
                                           {KeyOf(cxValueTypeClass<TcxBooleanValueType>()),
                                            ItemClass<TcxEditRepositoryCheckBoxItem>()},
+                                          {KeyOf(cxValueTypeClass<TcxCurrencyValueType>()),
+                                           ItemClass<TcxEditRepositoryCurrencyItem>()},
+                                          {KeyOf(cxValueTypeClass<TcxFMTBcdValueType>()),
+                                           ItemClass<TcxEditRepositoryCurrencyItem>()},
                                       }};
   return table;
 }
@@ -241,8 +245,12 @@ const TDefaultTable& FieldTypeDefaults() {
   static const TDefaultTable table = {ItemClass<TcxEditRepositoryMaskItem>(),
                                       {
                                           {ftBoolean, ItemClass<TcxEditRepositoryCheckBoxItem>()},
+                                          {ftCurrency, ItemClass<TcxEditRepositoryCurrencyItem>()},
+                                          {ftBCD, ItemClass<TcxEditRepositoryCurrencyItem>()},
+                                          {ftTime, ItemClass<TcxEditRepositoryTimeItem>()},
                                           {ftMemo, ItemClass<TcxEditRepositoryMemoItem>()},
                                           {ftGraphic, ItemClass<TcxEditRepositoryImageItem>()},
+                                          {ftFMTBcd, ItemClass<TcxEditRepositoryCurrencyItem>()},
                                       }};
   return table;
 }
