@@ -113,8 +113,10 @@ public:
   int Calls = 0;
   void Handler(TObject*) { ++Calls; }
 };
-static_assert(detail::MethodCodeOf<&TStartupListener::Handler>::Code.Thunk != nullptr,
-              "event descriptors are constant-initialised");
+// Reading the descriptor in a constant initialiser compiles only while it is a constant.
+using TStartupThunk = void (*)(TObject*, TObject*);
+static constinit const TStartupThunk GStartupThunk =
+    detail::MethodCodeOf<&TStartupListener::Handler>::Code.Thunk;
 
 static TStartupListener GStartupListener;
 static const int GStartupCalls = [] {
@@ -125,6 +127,8 @@ static const int GStartupCalls = [] {
 
 TEST(Events, EventsFireDuringStartup) {
   EXPECT_EQ(GStartupCalls, 1);
+  GStartupThunk(&GStartupListener, nullptr);
+  EXPECT_EQ(GStartupListener.Calls, 2);
   TNotifyEvent e = MakeEvent<&TStartupListener::Handler>(&GStartupListener);
   EXPECT_EQ(TNotifyEvent::FromMethod(e.Method()), e);
 }
