@@ -620,3 +620,22 @@ TEST(DefaultEditorsTest, EveryDefaultIsAnItemOfItsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+// The default items live to the program's end; the currency and time settings listen to the
+// format controller, which is made after the default repository, so the items must leave it
+// before it goes. The child process ends through the normal exit path.
+TEST(DefaultEditorsDeathTest, TheProgramEndsCleanlyWithTheDefaultItems) {
+  EXPECT_EXIT(
+      {
+        GetFieldTypeEditorRegistry()
+            ->GetItemByFieldType(ftCurrency)
+            ->Properties()
+            ->SetReadOnly(true);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
