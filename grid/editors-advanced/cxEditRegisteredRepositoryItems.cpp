@@ -231,6 +231,10 @@ const TDefaultTable& ValueTypeDefaults() {
                                       {
                                           {KeyOf(cxValueTypeClass<TcxBooleanValueType>()),
                                            ItemClass<TcxEditRepositoryCheckBoxItem>()},
+                                          {KeyOf(cxValueTypeClass<TcxCurrencyValueType>()),
+                                           ItemClass<TcxEditRepositoryCurrencyItem>()},
+                                          {KeyOf(cxValueTypeClass<TcxFMTBcdValueType>()),
+                                           ItemClass<TcxEditRepositoryCurrencyItem>()},
                                       }};
   return table;
 }
@@ -241,15 +245,22 @@ const TDefaultTable& FieldTypeDefaults() {
   static const TDefaultTable table = {ItemClass<TcxEditRepositoryMaskItem>(),
                                       {
                                           {ftBoolean, ItemClass<TcxEditRepositoryCheckBoxItem>()},
+                                          {ftCurrency, ItemClass<TcxEditRepositoryCurrencyItem>()},
+                                          {ftBCD, ItemClass<TcxEditRepositoryCurrencyItem>()},
+                                          {ftTime, ItemClass<TcxEditRepositoryTimeItem>()},
                                           {ftMemo, ItemClass<TcxEditRepositoryMemoItem>()},
                                           {ftGraphic, ItemClass<TcxEditRepositoryImageItem>()},
+                                          {ftFMTBcd, ItemClass<TcxEditRepositoryCurrencyItem>()},
                                       }};
   return table;
 }
 
 // A registry that lives from its first use to the program's end, with the table's default
-// items; at the end it takes them away before it is freed. The items stay in the default
-// repository.
+// items; at the end it takes them away before it is freed, then frees the items it made.
+// Freeing them here rather than with the default repository matters at exit: this object is
+// finished after the repository and after everything the items' settings made on first use
+// (the format controller and its caches), so it is destroyed before them, and the settings can
+// still leave the controller they listen to.
 template <class TRegistry> struct TDefaultEditorRegistry {
   const TDefaultTable& Table;
   std::unique_ptr<TRegistry> Registry = std::make_unique<TRegistry>(nullptr);
@@ -260,8 +271,20 @@ template <class TRegistry> struct TDefaultEditorRegistry {
       Registry->RegisterItem(row.Key, DefaultPriority, repository->CreateItem(row.ItemClass));
   }
   ~TDefaultEditorRegistry() {
+    // The registry has forgotten every item freed meanwhile, so what it still holds is alive.
+    std::vector<TcxEditRepositoryItem*> items;
+    auto take = [&](const typename TRegistry::TRegistrations& AList, intptr_t AKey) {
+      int index;
+      if (TRegistry::FindRegistration(AList, AKey, DefaultPriority, index))
+        items.push_back(AList[size_t(index)].Item);
+    };
+    take(Registry->DefaultRegistrations(), 0);
+    for (const TDefaultRow& row : Table.Rows) take(Registry->Registrations(), row.Key);
     Registry->UnregisterDefaultItem(DefaultPriority);
     for (const TDefaultRow& row : Table.Rows) Registry->UnregisterItem(row.Key, DefaultPriority);
+    Registry.reset();
+    for (TcxEditRepositoryItem* item : items)
+      if (item && item->Repository() == GetDefaultEditRepository()) delete item;
   }
 };
 } // namespace

@@ -1,11 +1,18 @@
 #include "grid/editors-advanced/cxEditRepositoryItems.h"
 
+#include "grid/editors-advanced/cxButtonEdit.h"
+#include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors-advanced/cxHyperLinkEdit.h"
 #include "grid/editors-advanced/cxImage.h"
+#include "grid/editors-advanced/cxMRUEdit.h"
+#include "grid/editors-advanced/cxRadioGroup.h"
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxDropDownEdit.h"
 #include "grid/editors/cxMaskEdit.h"
 #include "grid/editors/cxMemo.h"
+#include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/editors/cxTimeEdit.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Controls.h"
 
@@ -60,15 +67,54 @@ BEGIN_PUBLISHED(TcxEditRepositoryImageItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryImageItem, TcxEditRepositoryItem)
 
+template class TcxTypedEditRepositoryItem<TcxSpinEditProperties>;
+BEGIN_PUBLISHED(TcxEditRepositorySpinItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositorySpinItem, TcxEditRepositoryItem)
+
+template class TcxTypedEditRepositoryItem<TcxTimeEditProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryTimeItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryTimeItem, TcxEditRepositoryItem)
+
+template class TcxTypedEditRepositoryItem<TcxCurrencyEditProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryCurrencyItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryCurrencyItem, TcxEditRepositoryItem)
+
+template class TcxTypedEditRepositoryItem<TcxHyperLinkEditProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryHyperLinkItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryHyperLinkItem, TcxEditRepositoryItem)
+
+template class TcxTypedEditRepositoryItem<TcxButtonEditProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryButtonItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryButtonItem, TcxEditRepositoryItem)
+
+template class TcxTypedEditRepositoryItem<TcxMRUEditProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryMRUItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryMRUItem, TcxEditRepositoryItem)
+
+template class TcxTypedEditRepositoryItem<TcxRadioGroupProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryRadioGroupItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryRadioGroupItem, TcxEditRepositoryItem)
+
 namespace {
 // Unit start: stored form descriptions may name the item classes; they are grouped with the
 // controls, as the repository is.
 [[maybe_unused]] const bool GItemClassesRegistered = [] {
   RegisterClasses(
       {TcxEditRepositoryItem::StaticClass(), TcxEditRepositoryTextItem::StaticClass(),
-       TcxEditRepositoryMaskItem::StaticClass(), TcxEditRepositoryMemoItem::StaticClass(),
-       TcxEditRepositoryCheckBoxItem::StaticClass(), TcxEditRepositoryComboBoxItem::StaticClass(),
-       TcxEditRepositoryPopupItem::StaticClass(), TcxEditRepositoryImageItem::StaticClass()});
+       TcxEditRepositoryButtonItem::StaticClass(), TcxEditRepositoryImageItem::StaticClass(),
+       TcxEditRepositoryComboBoxItem::StaticClass(), TcxEditRepositoryMaskItem::StaticClass(),
+       TcxEditRepositoryPopupItem::StaticClass(), TcxEditRepositoryCurrencyItem::StaticClass(),
+       TcxEditRepositorySpinItem::StaticClass(), TcxEditRepositoryMemoItem::StaticClass(),
+       TcxEditRepositoryCheckBoxItem::StaticClass(), TcxEditRepositoryTimeItem::StaticClass(),
+       TcxEditRepositoryMRUItem::StaticClass(), TcxEditRepositoryHyperLinkItem::StaticClass(),
+       TcxEditRepositoryRadioGroupItem::StaticClass()});
   StartClassGroup(TControl::StaticClass());
   GroupDescendentsWith(TcxEditRepositoryItem::StaticClass(), TControl::StaticClass());
   GroupDescendentsWith(TcxEditRepository::StaticClass(), TControl::StaticClass());

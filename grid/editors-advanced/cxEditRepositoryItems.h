@@ -17,6 +17,13 @@ class TcxCheckBoxProperties;
 class TcxComboBoxProperties;
 class TcxPopupEditProperties;
 class TcxImageProperties;
+class TcxSpinEditProperties;
+class TcxTimeEditProperties;
+class TcxCurrencyEditProperties;
+class TcxHyperLinkEditProperties;
+class TcxButtonEditProperties;
+class TcxMRUEditProperties;
+class TcxRadioGroupProperties;
 
 // The typed face of an item whose properties are of class P (defined for the kinds below).
 template <class P> class TcxTypedEditRepositoryItem : public TcxEditRepositoryItem {
@@ -65,6 +72,49 @@ public:
 
 class TcxEditRepositoryImageItem : public TcxTypedEditRepositoryItem<TcxImageProperties> {
   DECLARE_CLASS(TcxEditRepositoryImageItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositorySpinItem : public TcxTypedEditRepositoryItem<TcxSpinEditProperties> {
+  DECLARE_CLASS(TcxEditRepositorySpinItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryTimeItem : public TcxTypedEditRepositoryItem<TcxTimeEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryTimeItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryCurrencyItem : public TcxTypedEditRepositoryItem<TcxCurrencyEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryCurrencyItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryHyperLinkItem
+    : public TcxTypedEditRepositoryItem<TcxHyperLinkEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryHyperLinkItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryButtonItem : public TcxTypedEditRepositoryItem<TcxButtonEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryButtonItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryMRUItem : public TcxTypedEditRepositoryItem<TcxMRUEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryMRUItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryRadioGroupItem : public TcxTypedEditRepositoryItem<TcxRadioGroupProperties> {
+  DECLARE_CLASS(TcxEditRepositoryRadioGroupItem, TcxEditRepositoryItem)
 public:
   using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };

@@ -438,9 +438,10 @@ template <class T> void FreeAndNil(T*& Obj) {
 // when both the object and the member are (listener removal and "same handler" tests need it).
 // The code part is a pointer to one static descriptor per member function, so a published
 // method found by name (platform/classes) becomes an event of any matching signature.
+// The descriptors are constants, fixed before any code runs, so that an event bound and fired
+// while static objects are being built (a unit's start-up code) never meets an unset one.
 struct TMethodCode {
   const std::type_info* Signature; // typeid of R(A...)
-  void (*Thunk)();                 // R (*)(TObject*, A...), erased
 };
 
 struct TMethod {
@@ -456,17 +457,23 @@ template <class C, class R, class... A> struct MemberTraits<R (C::*)(A...)> {
   using Class = C;
   using Signature = R(A...);
 };
-template <auto Fn> struct MethodCodeOf {
-  using Traits = MemberTraits<decltype(Fn)>;
-  using C = typename Traits::Class;
-  template <class R, class... A> static R Call(TObject* Self, A... Args) {
+// The descriptor of every member of one signature: the signature and the call through the
+// object pointer.
+template <class Sig> struct TypedMethodCode;
+template <class R, class... A> struct TypedMethodCode<R(A...)> : TMethodCode {
+  R (*Thunk)(TObject*, A...);
+};
+template <class C, auto Fn, class Sig> struct MethodThunk;
+template <class C, auto Fn, class R, class... A> struct MethodThunk<C, Fn, R(A...)> {
+  static R Call(TObject* Self, A... Args) {
     return (static_cast<C*>(Self)->*Fn)(std::forward<A>(Args)...);
   }
-  template <class R, class... A> static void (*Erase(R (*)(A...)))() {
-    return reinterpret_cast<void (*)()>(&Call<R, A...>);
-  }
-  static inline const TMethodCode Code = {&typeid(typename Traits::Signature),
-                                          Erase(static_cast<typename Traits::Signature*>(nullptr))};
+};
+template <auto Fn> struct MethodCodeOf {
+  using Traits = MemberTraits<decltype(Fn)>;
+  using Signature = typename Traits::Signature;
+  static constexpr TypedMethodCode<Signature> Code = {
+      {&typeid(Signature)}, &MethodThunk<typename Traits::Class, Fn, Signature>::Call};
 };
 } // namespace detail
 
@@ -504,9 +511,10 @@ public:
   bool operator==(const TEvent&) const = default;
   bool operator==(std::nullptr_t) const { return !FMethod.Code; }
 
+  // Only descriptors of this signature are ever stored (Bind, FromMethod).
   R operator()(A... Args) const {
-    auto f = reinterpret_cast<R (*)(TObject*, A...)>(FMethod.Code->Thunk);
-    return f(FMethod.Data, std::forward<A>(Args)...);
+    auto* code = static_cast<const detail::TypedMethodCode<R(A...)>*>(FMethod.Code);
+    return code->Thunk(FMethod.Data, std::forward<A>(Args)...);
   }
 };
 

@@ -9,14 +9,18 @@
 #include <memory>
 #include <set>
 
+#include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/editors-advanced/cxEditRepositoryItems.h"
 #include "grid/editors-advanced/cxImage.h"
+#include "grid/editors-advanced/cxMRUEdit.h"
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxDropDownEdit.h"
 #include "grid/editors/cxMaskEdit.h"
 #include "grid/editors/cxMemo.h"
+#include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/editors/cxTimeEdit.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/db/DBClient.h"
@@ -57,6 +61,13 @@ TEST(EditRepositoryItemsTest, EachItemHoldsTheSettingsOfItsEditorKind) {
       {ItemClass<TcxEditRepositoryComboBoxItem>(), "TcxComboBoxProperties"},
       {ItemClass<TcxEditRepositoryPopupItem>(), "TcxPopupEditProperties"},
       {ItemClass<TcxEditRepositoryImageItem>(), "TcxImageProperties"},
+      {ItemClass<TcxEditRepositorySpinItem>(), "TcxSpinEditProperties"},
+      {ItemClass<TcxEditRepositoryTimeItem>(), "TcxTimeEditProperties"},
+      {ItemClass<TcxEditRepositoryCurrencyItem>(), "TcxCurrencyEditProperties"},
+      {ItemClass<TcxEditRepositoryHyperLinkItem>(), "TcxHyperLinkEditProperties"},
+      {ItemClass<TcxEditRepositoryButtonItem>(), "TcxButtonEditProperties"},
+      {ItemClass<TcxEditRepositoryMRUItem>(), "TcxMRUEditProperties"},
+      {ItemClass<TcxEditRepositoryRadioGroupItem>(), "TcxRadioGroupProperties"},
   };
   TcxEditRepository repository(nullptr);
   for (const Row& row : rows) {
@@ -97,6 +108,31 @@ TEST(EditRepositoryItemsTest, TheTypedPropertiesAreThoseOfTheKind) {
   source.SetEditMask("000");
   mask->SetProperties(&source);
   EXPECT_EQ(mask->Properties()->EditMask(), "000");
+
+  // Writing copies the settings of the kind, not only those every editor has.
+  auto* currency = static_cast<TcxEditRepositoryCurrencyItem*>(
+      repository.CreateItem(ItemClass<TcxEditRepositoryCurrencyItem>()));
+  TcxCurrencyEditProperties money(nullptr);
+  money.SetDisplayFormat("0.000 TL");
+  money.SetDecimalPlaces(3);
+  currency->SetProperties(&money);
+  EXPECT_NE(currency->Properties(), &money);
+  EXPECT_EQ(currency->Properties()->DisplayFormat(), "0.000 TL");
+  EXPECT_EQ(currency->Properties()->DecimalPlaces(), 3);
+  auto* spin = static_cast<TcxEditRepositorySpinItem*>(
+      repository.CreateItem(ItemClass<TcxEditRepositorySpinItem>()));
+  TcxSpinEditProperties step(nullptr);
+  step.SetIncrement(2.5);
+  spin->SetProperties(&step);
+  EXPECT_EQ(spin->Properties()->Increment(), 2.5);
+  auto* time = static_cast<TcxEditRepositoryTimeItem*>(
+      repository.CreateItem(ItemClass<TcxEditRepositoryTimeItem>()));
+  TcxTimeEditProperties clock(nullptr);
+  clock.SetTimeFormat(tfHourMin);
+  clock.SetUse24HourFormat(false);
+  time->SetProperties(&clock);
+  EXPECT_EQ(time->Properties()->TimeFormat(), tfHourMin);
+  EXPECT_FALSE(time->Properties()->Use24HourFormat());
 }
 
 // A form holding a repository with one item of each kind is stored and read back with the
@@ -106,10 +142,13 @@ class EditRepositoryStreamingTest : public FormsTest {};
 TEST_F(EditRepositoryStreamingTest, StoredFormsNameTheItemClasses) {
   RegisterClass(TcxEditRepository::StaticClass());
   const TcxEditRepositoryItemClass classes[] = {
-      ItemClass<TcxEditRepositoryTextItem>(),     ItemClass<TcxEditRepositoryMaskItem>(),
-      ItemClass<TcxEditRepositoryMemoItem>(),     ItemClass<TcxEditRepositoryCheckBoxItem>(),
-      ItemClass<TcxEditRepositoryComboBoxItem>(), ItemClass<TcxEditRepositoryPopupItem>(),
-      ItemClass<TcxEditRepositoryImageItem>()};
+      ItemClass<TcxEditRepositoryTextItem>(),      ItemClass<TcxEditRepositoryMaskItem>(),
+      ItemClass<TcxEditRepositoryMemoItem>(),      ItemClass<TcxEditRepositoryCheckBoxItem>(),
+      ItemClass<TcxEditRepositoryComboBoxItem>(),  ItemClass<TcxEditRepositoryPopupItem>(),
+      ItemClass<TcxEditRepositoryImageItem>(),     ItemClass<TcxEditRepositorySpinItem>(),
+      ItemClass<TcxEditRepositoryTimeItem>(),      ItemClass<TcxEditRepositoryCurrencyItem>(),
+      ItemClass<TcxEditRepositoryHyperLinkItem>(), ItemClass<TcxEditRepositoryButtonItem>(),
+      ItemClass<TcxEditRepositoryMRUItem>(),       ItemClass<TcxEditRepositoryRadioGroupItem>()};
   TForm* form = MakeForm(0, 0, 100, 100);
   form->SetName("F");
   auto* repository = new TcxEditRepository(form);
@@ -380,8 +419,9 @@ TEST_F(RegistryTest, AFieldIsAnsweredByItsKind) {
 // ---------------------------------------------------------------------------------------------
 // The process-wide defaults
 //
-// The expected tables name the item classes; a kind whose item class is not registered (its
-// editor is not part of the program) gets the default item until its row is added.
+// The expected tables name the item classes. The kinds whose editors are not part of the
+// program yet get the default item until their item class is registered and their row added;
+// every other kind must get its own item class.
 
 bool HasFieldClass(TFieldType AType) {
   try {
@@ -392,7 +432,12 @@ bool HasFieldClass(TFieldType AType) {
 }
 
 AnsiString ExpectedItemClass(const char* AName, const char* ADefault) {
-  return AName && GetClass(AName) ? AName : ADefault;
+  static const std::set<std::string> pending = {"TcxEditRepositoryDateItem",
+                                                "TcxEditRepositoryBlobItem",
+                                                "TcxEditRepositoryLookupComboBoxItem"};
+  if (!AName) return ADefault;
+  if (pending.count(AName) && !GetClass(AName)) return ADefault;
+  return AName;
 }
 
 TEST(DefaultEditorsTest, ValueTypesGetTheirDefaultEditors) {
@@ -557,6 +602,40 @@ TEST(DefaultEditorsTest, EveryDefaultIsAnItemOfItsOwn) {
   EXPECT_FALSE(booleanValue->Properties()->ReadOnly());
   EXPECT_FALSE(GetFieldTypeEditorRegistry()->GetDefaultItem()->Properties()->ReadOnly());
   boolean->Properties()->SetReadOnly(false);
+
+  // The currency fields and values share the item class, not the settings.
+  TcxEditRepositoryItem* currency = GetFieldTypeEditorRegistry()->GetItemByFieldType(ftCurrency);
+  const TcxEditRepositoryItem* sharing[] = {
+      GetFieldTypeEditorRegistry()->GetItemByFieldType(ftBCD),
+      GetFieldTypeEditorRegistry()->GetItemByFieldType(ftFMTBcd),
+      GetValueTypeEditorRegistry()->GetItemByValueType(cxValueTypeClass<TcxCurrencyValueType>()),
+      GetValueTypeEditorRegistry()->GetItemByValueType(cxValueTypeClass<TcxFMTBcdValueType>())};
+  currency->Properties()->SetReadOnly(true);
+  for (const TcxEditRepositoryItem* other : sharing) {
+    EXPECT_EQ(other->ClassType(), currency->ClassType());
+    EXPECT_NE(other, currency);
+    EXPECT_FALSE(other->Properties()->ReadOnly());
+  }
+  currency->Properties()->SetReadOnly(false);
+}
+
+} // namespace
+
+namespace {
+
+// The default items live to the program's end; the currency and time settings listen to the
+// format controller, which is made after the default repository, so the items must leave it
+// before it goes. The child process ends through the normal exit path.
+TEST(DefaultEditorsDeathTest, TheProgramEndsCleanlyWithTheDefaultItems) {
+  EXPECT_EXIT(
+      {
+        GetFieldTypeEditorRegistry()
+            ->GetItemByFieldType(ftCurrency)
+            ->Properties()
+            ->SetReadOnly(true);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -105,6 +105,34 @@ TEST(Events, CallCompareAndErase) {
   EXPECT_EQ(twice(21), 42);
 }
 
+// Start-up code of a unit may bind and fire events before any other unit's start-up has run
+// (a default object built at start-up whose settings notify their owner): the member's
+// descriptor must be a constant then, not something a later start-up step fills in.
+class TStartupListener : public TObject {
+public:
+  int Calls = 0;
+  void Handler(TObject*) { ++Calls; }
+};
+// Reading the descriptor in a constant initialiser compiles only while it is a constant.
+using TStartupThunk = void (*)(TObject*, TObject*);
+static constinit const TStartupThunk GStartupThunk =
+    detail::MethodCodeOf<&TStartupListener::Handler>::Code.Thunk;
+
+static TStartupListener GStartupListener;
+static const int GStartupCalls = [] {
+  TNotifyEvent e = MakeEvent<&TStartupListener::Handler>(&GStartupListener);
+  e(nullptr);
+  return GStartupListener.Calls;
+}();
+
+TEST(Events, EventsFireDuringStartup) {
+  EXPECT_EQ(GStartupCalls, 1);
+  GStartupThunk(&GStartupListener, nullptr);
+  EXPECT_EQ(GStartupListener.Calls, 2);
+  TNotifyEvent e = MakeEvent<&TStartupListener::Handler>(&GStartupListener);
+  EXPECT_EQ(TNotifyEvent::FromMethod(e.Method()), e);
+}
+
 class TPoint3 : public TPersistent {
   DECLARE_CLASS(TPoint3, TPersistent)
 public:
