@@ -12,14 +12,9 @@
 #include "tests/grid/editors-advanced/CalcTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
@@ -45,39 +40,20 @@ TEST_F(CalcScreenTest, ButtonsLookAsTheGoldenPicture) {
 }
 
 TEST_F(CalcScreenTest, ClickedAndTypedOnTheDisplayAsTheScreenShows) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is clicked on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is clicked on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
+  auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
   auto click = [&](TcxCalcButtonKind B) {
     const TRect r = C->Button(B).Bounds;
-    const TPoint s = C->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-    xdo("mousemove " + std::to_string(s.X) + " " + std::to_string(s.Y) + " click 1");
+    screen.ClickAt(C, Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   };
-  TRect r;
-  GetWindowRect(Form->Handle(), &r);
-  TempDir dir;
-  const std::string capture = dir.File("capture.png");
   auto expectScreenAsCaptured = [&](const char* AWhen) {
-    SCOPED_TRACE(AWhen);
-    Pump();
-    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), capture));
-    TScreenDiff d = CompareScreenWithCapture(x, r, capture);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+    screen.ExpectShowsCapture(Form->Handle(), AWhen, [&] { Pump(); });
   };
   // 2 + 3 * 4 = by clicks: 20, left to right; the click focused the calculator.
   for (TcxCalcButtonKind b : {cbNum2, cbAdd, cbNum3, cbMul, cbNum4, cbEqual}) click(b);
@@ -94,7 +70,6 @@ TEST_F(CalcScreenTest, ClickedAndTypedOnTheDisplayAsTheScreenShows) {
   Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
   delete Form;
   Pump();
-  SetUserBackend(nullptr);
 }
 
 TEST_F(CalcScreenTest, ACalcEditOpenedByF4ComputesByClicksAndWritesTheValueBack) {

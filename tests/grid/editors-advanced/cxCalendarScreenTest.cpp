@@ -14,14 +14,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
@@ -60,37 +55,16 @@ TEST_F(CalendarScreenTest, AMonthLooksAsTheGoldenPicture) {
 }
 
 TEST_F(CalendarScreenTest, DaysAndArrowsClickedOnTheDisplayAsTheScreenShows) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is clicked on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is clicked on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
-  auto clickAt = [&](TPoint S) {
-    xdo("mousemove " + std::to_string(S.X) + " " + std::to_string(S.Y) + " click 1");
-  };
-  TRect r;
-  GetWindowRect(Form->Handle(), &r);
-  TempDir dir;
-  const std::string capture = dir.File("capture.png");
+  auto clickAt = [&](TPoint S) { screen.ClickAt(S); };
   auto expectScreenAsCaptured = [&](const char* AWhen) {
-    SCOPED_TRACE(AWhen);
-    Pump();
-    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), capture));
-    TScreenDiff d = CompareScreenWithCapture(x, r, capture);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+    screen.ExpectShowsCapture(Form->Handle(), AWhen, [&] { Pump(); });
   };
   clickAt(CellCentre(EncodeDate(2024, 5, 28)));
   EXPECT_TRUE(WaitFor([&] { return C->SelectDate() == EncodeDate(2024, 5, 28); }));
@@ -107,7 +81,6 @@ TEST_F(CalendarScreenTest, DaysAndArrowsClickedOnTheDisplayAsTheScreenShows) {
   Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
   delete Form;
   Pump();
-  SetUserBackend(nullptr);
 }
 
 TEST_F(CalendarScreenTest, ADateEditsCalendarOpenedByF4TakesAClickedDay) {

@@ -11,14 +11,10 @@
 #include "grid/editors/cxCheckBox.h"
 #include "platform/rtl/Variants.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -53,10 +49,6 @@ protected:
 
 bool Await(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
 
-void Xdo(const TXvfb& X, const std::string& Args) {
-  RunCommand("DISPLAY=" + X.Display() + " xdotool " + Args + " 2>&1");
-}
-
 } // namespace
 
 TEST_F(CheckBoxScreenTest, TheThreeStatesAndTheLooksAsTheGoldenPicture) {
@@ -68,15 +60,11 @@ TEST_F(CheckBoxScreenTest, TheThreeStatesAndTheLooksAsTheGoldenPicture) {
 }
 
 TEST_F(CheckBoxScreenTest, OnTheDisplayAClickAndTheSpaceKeyToggleTheValue) {
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the check box is not shown on a display";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free; the headless suites
-  // check the editor's own leaks.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  TPrivateDisplay screen(800, 600);
+  if (!screen.X.Running())
+    GTEST_SKIP() << "Xvfb could not start; the check box is not shown on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  screen.OpenDisplay();
   InjectMouse(790, 590);
   TForm* f = MakeForm(40, 40, 240, 80);
   f->SetColor(clBtnFace);
@@ -90,16 +78,8 @@ TEST_F(CheckBoxScreenTest, OnTheDisplayAClickAndTheSpaceKeyToggleTheValue) {
   f->Show();
   Pump();
 
-  TempDir dir;
-  const std::string headless = dir.File("headless.png");
-  TRect where;
-  GetWindowRect(f->Handle(), &where);
   auto expectScreenAsCapture = [&](const char* When) {
-    Pump();
-    ASSERT_TRUE(CaptureWindowToPng(f->Handle(), headless));
-    const TScreenDiff d = CompareScreenWithCapture(x, where, headless);
-    ASSERT_GE(d.Differing, 0) << When << ": compare failed: " << d.Said;
-    EXPECT_TRUE(d.Matches()) << When << ": " << d.Said;
+    screen.ExpectShowsCapture(f->Handle(), When, [&] { Pump(); });
   };
   expectScreenAsCapture("shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
@@ -108,17 +88,17 @@ TEST_F(CheckBoxScreenTest, OnTheDisplayAClickAndTheSpaceKeyToggleTheValue) {
   const TPoint on = b->ClientToScreen(TPoint((g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2));
   const std::string at = std::to_string(on.X) + " " + std::to_string(on.Y);
   // A click on the box: unchecked becomes grayed (AllowGrayed), the value Null.
-  Xdo(x, "mousemove " + at + " click 1");
+  screen.Xdo("mousemove " + at + " click 1");
   EXPECT_TRUE(Await([&] { return b->State() == cbsGrayed; }));
   EXPECT_TRUE(b->EditValue().IsNull());
   EXPECT_TRUE(b->IsFocused());
   expectScreenAsCapture("clicked to grayed");
   // Space: grayed becomes checked, the value "on".
-  Xdo(x, "key space");
+  screen.Xdo("key space");
   EXPECT_TRUE(Await([&] { return b->State() == cbsChecked; }));
   EXPECT_EQ(VarToStr(b->EditValue()), "on");
   // Another Space: unchecked, "off".
-  Xdo(x, "key space");
+  screen.Xdo("key space");
   EXPECT_TRUE(Await([&] { return b->State() == cbsUnchecked; }));
   EXPECT_EQ(VarToStr(b->EditValue()), "off");
   expectScreenAsCapture("toggled by the keyboard");
@@ -126,5 +106,4 @@ TEST_F(CheckBoxScreenTest, OnTheDisplayAClickAndTheSpaceKeyToggleTheValue) {
   Owned.erase(std::find(Owned.begin(), Owned.end(), f));
   delete f;
   Pump();
-  SetUserBackend(nullptr);
 }

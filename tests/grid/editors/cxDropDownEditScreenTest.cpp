@@ -16,14 +16,10 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -90,47 +86,26 @@ TEST_F(DropDownScreenTest, APopupEditsPopupWithItsGripLooksAsTheGoldenPicture) {
 }
 
 TEST_F(DropDownScreenTest, AComboBoxWalkedThroughOnTheDisplayShowsEachStep) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is shown on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
-  // The form goes and the backend is put back also when an assertion ends the test early.
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  // The form goes also when an assertion ends the test early (before the display puts the
+  // backend back).
   TScopeExit cleanUp([this] {
     if (auto it = std::find(Owned.begin(), Owned.end(), Form); it != Owned.end()) {
       Owned.erase(it);
       delete Form;
     }
     Pump();
-    SetUserBackend(nullptr);
   });
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
-  auto click = [&](TControl* C, TPoint P) {
-    const TPoint s = C->ClientToScreen(P);
-    xdo("mousemove " + std::to_string(s.X) + " " + std::to_string(s.Y) + " click 1");
-  };
-  TempDir dir;
+  auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
+  auto click = [&](TControl* C, TPoint P) { screen.ClickAt(C, P); };
   auto expectOnScreen = [&](HWND Wnd, const char* Step) {
-    SCOPED_TRACE(Step);
-    Pump();
-    TRect r;
-    GetWindowRect(Wnd, &r);
-    const std::string shot = dir.File("step.png");
-    ASSERT_TRUE(CaptureWindowToPng(Wnd, shot));
-    const TScreenDiff d = CompareScreenWithCapture(x, r, shot);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+    screen.ExpectShowsCapture(Wnd, Step, [&] { Pump(); });
   };
   TcxComboBoxLookupData* data = Combo->GetLookupData();
   expectOnScreen(Form->Handle(), "closed");

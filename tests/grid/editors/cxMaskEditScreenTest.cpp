@@ -13,14 +13,9 @@
 #include "grid/editors/cxMaskEdit.h"
 #include "platform/rtl/Variants.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -77,44 +72,23 @@ TEST_F(MaskEditScreenTest, FocusedAndUnfocusedEditorsLookAsTheGoldenPicture) {
 }
 
 TEST_F(MaskEditScreenTest, TypedDigitsFillTheMaskOnTheDisplayAsTheScreenShows) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is typed on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  // The window's own X framebuffer, not one through the GL library: the GL drivers keep
-  // dynamic thread-local storage that the leak checker misreads at exit.
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   Time->GetProperties()->SetAutoSelect(false);
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
-  TRect r;
-  GetWindowRect(Form->Handle(), &r);
-  TempDir dir;
-  const std::string capture = dir.File("capture.png");
+  auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
   auto expectScreenAsCaptured = [&](const char* AWhen) {
-    SCOPED_TRACE(AWhen);
-    Pump();
-    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), capture));
-    TScreenDiff d = CompareScreenWithCapture(x, r, capture);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+    screen.ExpectShowsCapture(Form->Handle(), AWhen, [&] { Pump(); });
   };
 
   // A click at the left edge puts the caret cell on the first blank.
   TcxCustomInnerTextEdit* inner = Time->InnerTextEdit();
   const TPoint in = inner->ClientToScreen(Point(1, 8));
-  xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+  screen.ClickAt(in);
   ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "no click arrived";
   EXPECT_TRUE(WaitFor([&] { return Shown(Time) == "__:__"; })) << Shown(Time);
   EXPECT_EQ(inner->SelStart(), 0);
@@ -134,7 +108,7 @@ TEST_F(MaskEditScreenTest, TypedDigitsFillTheMaskOnTheDisplayAsTheScreenShows) {
   // The auto-completing expression inserts the separator after two digits.
   TcxCustomInnerTextEdit* clock = Clock->InnerTextEdit();
   const TPoint at = clock->ClientToScreen(Point(40, 8));
-  xdo("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1");
+  screen.ClickAt(at);
   ASSERT_TRUE(WaitFor([&] { return GetFocus() == clock->Handle(); })) << "no click arrived";
   EXPECT_EQ(VarToStr(Time->EditValue()), "12:34"); // the first editor kept its entry
   xdo("type --delay 30 '09'");
@@ -150,5 +124,4 @@ TEST_F(MaskEditScreenTest, TypedDigitsFillTheMaskOnTheDisplayAsTheScreenShows) {
   Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
   delete Form;
   Pump();
-  SetUserBackend(nullptr);
 }

@@ -13,9 +13,9 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
-#include "tests/grid/editors/EditorScreenSupport.h"
 #include "tests/grid/editors/TextEditTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 
 #ifdef __SANITIZE_ADDRESS__

@@ -15,14 +15,8 @@
 #include "platform/rtl/Variants.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
-#include "tests/support/ScreenCompare.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -72,42 +66,21 @@ TEST_F(SpinEditScreenTest, LayoutsAndATimeLookAsTheGoldenPicture) {
 }
 
 TEST_F(SpinEditScreenTest, ButtonsKeysAndTypingOnTheDisplayAsTheScreenShows) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is clicked on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is clicked on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
-  auto clickAt = [&](TControl* C, TPoint P) {
-    const TPoint s = C->ClientToScreen(P);
-    xdo("mousemove " + std::to_string(s.X) + " " + std::to_string(s.Y) + " click 1");
-  };
+  auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
+  auto clickAt = [&](TControl* C, TPoint P) { screen.ClickAt(C, P); };
   auto centre = [](TcxCustomSpinEdit* E, int AButton) {
     const TRect b = E->ViewInfo()->Button(AButton)->Bounds;
     return Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
   };
-  TRect r;
-  GetWindowRect(Form->Handle(), &r);
-  TempDir dir;
-  const std::string capture = dir.File("capture.png");
   auto expectScreenAsCaptured = [&](const char* AWhen) {
-    SCOPED_TRACE(AWhen);
-    Pump();
-    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), capture));
-    TScreenDiff d = CompareScreenWithCapture(x, r, capture);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+    screen.ExpectShowsCapture(Form->Handle(), AWhen, [&] { Pump(); });
   };
 
   // The up button of the vertical pair, then the fast up and the down of the right-hand row.
@@ -151,5 +124,4 @@ TEST_F(SpinEditScreenTest, ButtonsKeysAndTypingOnTheDisplayAsTheScreenShows) {
   Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
   delete Form;
   Pump();
-  SetUserBackend(nullptr);
 }

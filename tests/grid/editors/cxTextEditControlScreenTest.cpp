@@ -13,14 +13,10 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -54,26 +50,14 @@ TEST_F(TextEditScreenTest, UnfocusedEditorsLookAsTheGoldenPicture) {
 }
 
 TEST_F(TextEditScreenTest, TypedTextCompletesOnTheDisplayAsTheScreenShows) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is typed on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  // The window's own X framebuffer, not one through the GL library: the GL drivers keep
-  // dynamic thread-local storage that the leak checker misreads at exit.
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
+  auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
   auto text = [](TcxCustomTextEdit* E) {
     AnsiString s;
     E->GetDisplayText(s);
@@ -81,7 +65,7 @@ TEST_F(TextEditScreenTest, TypedTextCompletesOnTheDisplayAsTheScreenShows) {
   };
   TcxCustomInnerTextEdit* inner = Edit->InnerTextEdit();
   const TPoint in = inner->ClientToScreen(Point(40, 8));
-  xdo("mousemove " + std::to_string(in.X) + " " + std::to_string(in.Y) + " click 1");
+  screen.ClickAt(in);
   ASSERT_TRUE(WaitFor([&] { return GetFocus() == inner->Handle(); })) << "no click arrived";
   // "ap" completes to Apple with its tail selected; "r" goes on to Apricot.
   xdo("type --delay 30 'ap'");
@@ -97,17 +81,9 @@ TEST_F(TextEditScreenTest, TypedTextCompletesOnTheDisplayAsTheScreenShows) {
   EXPECT_TRUE(WaitFor([&] { return inner->SelLength() == 0 && inner->SelStart() == 7; }));
   EXPECT_EQ(Edit->LookupData()->ItemIndex(), 1);
 
-  TRect r;
-  GetWindowRect(Form->Handle(), &r);
-  TempDir dir;
-  const std::string typed = dir.File("typed.png");
-  ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), typed));
-  TScreenDiff d = CompareScreenWithCapture(x, r, typed);
-  ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-  EXPECT_LE(d.Differing, d.Allowed) << d.Said;
+  screen.ExpectShowsCapture(Form->Handle(), "typed");
 
   Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
   delete Form;
   Pump();
-  SetUserBackend(nullptr);
 }

@@ -16,21 +16,13 @@
 #include "tests/grid/filter/FilterControlTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/MenuIdleSteps.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
 class FilterControlScreenTest : public FormsTest {};
-
-void Xdo(const TXvfb& X, const std::string& Args) {
-  RunCommand("DISPLAY=" + X.Display() + " xdotool " + Args + " 2>&1");
-}
 
 std::string ScreenAt(TControl* C, const TPoint& P) {
   const TPoint s = C->ClientToScreen(P);
@@ -42,16 +34,11 @@ TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R
 } // namespace
 
 TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApplied) {
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the builder is not shown on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free; the headless suites
-  // check the control's own leaks.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  TPrivateDisplay screen(800, 600);
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why << "; the builder is not shown on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  screen.OpenDisplay();
   InjectMouse(790, 590);
   TTestFilterable link(nullptr, 100);
   link.AddColumn(cxValueTypeClass<TcxStringValueType>(), "Name",
@@ -68,16 +55,8 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
   f->Show();
   Pump();
   // The first comparison brings the window onto the X server.
-  TempDir dir;
-  const std::string headless = dir.File("headless.png");
-  TRect where;
-  GetWindowRect(f->Handle(), &where);
   auto expectScreenAsCapture = [&](const char* When) {
-    Pump();
-    ASSERT_TRUE(CaptureWindowToPng(f->Handle(), headless));
-    const TScreenDiff d = CompareScreenWithCapture(x, where, headless);
-    ASSERT_GE(d.Differing, 0) << When << ": compare failed: " << d.Said;
-    EXPECT_TRUE(d.Matches()) << When << ": " << d.Said;
+    screen.ExpectShowsCapture(f->Handle(), When, [&] { Pump(); });
   };
   expectScreenAsCapture("shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
@@ -85,9 +64,9 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
 
   // The root's button opens the row menu; its first item adds a condition.
   TMenuIdleSteps steps;
-  steps.Run({[&] { Xdo(x, "key Down Return"); }, [] {}, [] {}});
+  steps.Run({[&] { screen.Xdo("key Down Return"); }, [] {}, [] {}});
   const TRect button = fc->ViewInfo()->RowLayout(0).ButtonRect;
-  Xdo(x, "mousemove " + ScreenAt(fc, Centre(button)) + " click 1");
+  screen.Xdo("mousemove " + ScreenAt(fc, Centre(button)) + " click 1");
   ASSERT_TRUE(WaitOnDisplay([&] { return m->RowCount() == 2; })) << "no condition added";
   auto* condition = static_cast<TcxConditionViewInfo*>(m->Rows(1));
   EXPECT_EQ(condition->ItemText(), "Caption Name");
@@ -96,7 +75,7 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
   // The field list: "Caption Count", the second entry.
   auto pickEntry = [&](const TRect& Element, int Entry, TcxFilterControlPopupMode Mode,
                        const char* Golden) {
-    Xdo(x, "mousemove " + ScreenAt(fc, Centre(Element)) + " click 1");
+    screen.Xdo("mousemove " + ScreenAt(fc, Centre(Element)) + " click 1");
     ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == Mode; }));
     if (Golden) {
       expectScreenAsCapture(Golden);
@@ -104,7 +83,7 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
     }
     TcxFilterControlListBox* list = fc->ListBox();
     const int h = list->GetItemHeight();
-    Xdo(x, "mousemove " + ScreenAt(list, TPoint(10, Entry * h + h / 2)) + " click 1");
+    screen.Xdo("mousemove " + ScreenAt(list, TPoint(10, Entry * h + h / 2)) + " click 1");
     ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == fpmNone; }));
   };
   pickEntry(fc->ViewInfo()->RowLayout(1).ItemRect, 1, fpmFieldList, nullptr);
@@ -118,17 +97,17 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
 
   // Without a window manager the keyboard focus of the closed menu's window goes to no window;
   // as a window manager would, it is given back to the form.
-  Xdo(x, "search --name 'Filter builder' windowfocus");
+  screen.Xdo("search --name 'Filter builder' windowfocus");
   PumpUntil([] { return false; }, nullptr, 300);
   // The value: a click opens the editor, the digit is typed and Enter stores it.
-  Xdo(x, "mousemove " + ScreenAt(fc, Centre(fc->ViewInfo()->RowLayout(1).ValueRects.at(0))) +
+  screen.Xdo("mousemove " + ScreenAt(fc, Centre(fc->ViewInfo()->RowLayout(1).ValueRects.at(0))) +
              " click 1");
   ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == fpmValueEdit; }));
-  Xdo(x, "type --delay 30 4");
-  Xdo(x, "key Return");
+  screen.Xdo("type --delay 30 4");
+  screen.Xdo("key Return");
   ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == fpmNone; }));
   EXPECT_EQ(VarToStr(condition->Values()->Items(0)->Value), "4");
-  Xdo(x, "mousemove 790 590");
+  screen.Xdo("mousemove 790 590");
   Pump();
 
   // The screen shows what the headless capture shows, and that is the golden picture.
@@ -143,5 +122,4 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
   Owned.erase(std::find(Owned.begin(), Owned.end(), f));
   delete f;
   Pump();
-  SetUserBackend(nullptr);
 }
