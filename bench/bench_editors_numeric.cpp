@@ -1,6 +1,7 @@
 // The calculator's engine: 1,000,000 operator keys (BM_CalcEngine), each result shown as its
 // display text of 13 significant digits and read back as the next operand, beside the same
 // arithmetic with glibc's snprintf("%.13Lg") and strtold per result (BM_CalcLibcRoundTrip).
+// BM_CalendarPaint: a month of the calendar painted 1,000 times on its form (reported alone).
 
 #include <benchmark/benchmark.h>
 
@@ -8,8 +9,10 @@
 #include <cstdlib>
 
 #include "grid/editors-advanced/cxCalc.h"
+#include "grid/editors-advanced/cxCalendar.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -69,6 +72,22 @@ void BM_CalcLibcRoundTrip(benchmark::State& State) {
 
 BENCHMARK(BM_CalcEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalcLibcRoundTrip)->Unit(benchmark::kMillisecond);
+
+void BM_CalendarPaint(benchmark::State& State) {
+  auto form = std::make_unique<TForm>(nullptr, 0);
+  form->SetBounds(0, 0, 320, 280);
+  auto* calendar = new TcxCalendar(form.get());
+  calendar->SetParent(form.get());
+  calendar->SetBounds(10, 10, 220, 180);
+  calendar->SetSelectDate(EncodeDate(2024, 5, 15));
+  form->Show();
+  Application->ProcessMessages();
+  for (auto _ : State) {
+    for (int i = 0; i < 1000; ++i) calendar->Repaint();
+  }
+  State.SetItemsProcessed(State.iterations() * 1000);
+}
+BENCHMARK(BM_CalendarPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
