@@ -497,6 +497,8 @@ TEST_F(UserTest, TimersBeyondTheLimitAreRefusedWhileExistingOnesMayBeSetAgain) {
   EXPECT_EQ(Trace.Lines({WM_TIMER}).size(), 2u);
 }
 
+namespace {
+
 // What a program made in the window layer and still holds when it ends, taken down by a static
 // destructor. The holder is built before main, so before the layer's first use: the layer must
 // still be whole when it is destroyed, as the system's window manager outlives a program's own
@@ -533,3 +535,5 @@ TEST(UserExitDeathTest, TheLayerOutlivesTheProgramsStaticDestructors) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(LeaveTheLayerInUseAndExit(), ::testing::ExitedWithCode(0), "");
 }
+
+} // namespace
