@@ -112,9 +112,13 @@ long long TRectSet::Area() const {
 // ---------------------------------------------------------------------------------------------
 // State and handles
 
+// The window layer lives for the whole process, as the system's window manager outlives a
+// program's own finalisation: never destroyed, so that what a static destructor or an exit
+// handler still does with windows, hooks or timers (a singleton removing its hooks at exit) finds
+// the layer whole, whichever was made first.
 TUserState& State() {
-  static TUserState s;
-  return s;
+  static auto* s = new TUserState;
+  return *s;
 }
 
 bool OnGuiThread() {

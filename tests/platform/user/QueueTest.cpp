@@ -496,3 +496,44 @@ TEST_F(UserTest, TimersBeyondTheLimitAreRefusedWhileExistingOnesMayBeSetAgain) {
   Pump();
   EXPECT_EQ(Trace.Lines({WM_TIMER}).size(), 2u);
 }
+
+namespace {
+
+// What a program made in the window layer and still holds when it ends, taken down by a static
+// destructor. The holder is built before main, so before the layer's first use: the layer must
+// still be whole when it is destroyed, as the system's window manager outlives a program's own
+// finalisation. A layer found emptied ends the child with the code of the step that failed.
+struct TExitTimeUser {
+  HHOOK Hook = nullptr;
+  HWND Wnd = nullptr;
+  UINT_PTR Timer = 0;
+  ~TExitTimeUser() {
+    if (!Hook) return; // not the child
+    if (CallNextHookEx(Hook, HC_ACTION, 'K', 0) != 7) std::_Exit(3);
+    if (!UnhookWindowsHookEx(Hook)) std::_Exit(4);
+    if (!KillTimer(nullptr, Timer)) std::_Exit(5);
+    if (!IsWindow(Wnd) || !DestroyWindow(Wnd) || IsWindow(Wnd)) std::_Exit(6);
+  }
+} GExitTimeUser;
+
+[[noreturn]] void LeaveTheLayerInUseAndExit() {
+  static HHOOK older = nullptr;
+  // The hook removed at exit passes the call on to this older one, which answers 7.
+  older = SetWindowsHookEx(
+      WH_KEYBOARD, [](int, WPARAM, LPARAM) -> LRESULT { return 7; }, nullptr, 0);
+  GExitTimeUser.Hook = SetWindowsHookEx(
+      WH_KEYBOARD,
+      [](int C, WPARAM W, LPARAM L) -> LRESULT { return CallNextHookEx(older, C, W, L); }, nullptr,
+      0);
+  GExitTimeUser.Timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {});
+  GExitTimeUser.Wnd = CreateWindowEx(0, "STATIC", "held", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+                                     nullptr, nullptr);
+  std::exit(GExitTimeUser.Hook && GExitTimeUser.Timer && GExitTimeUser.Wnd ? 0 : 2);
+}
+
+TEST(UserExitDeathTest, TheLayerOutlivesTheProgramsStaticDestructors) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LeaveTheLayerInUseAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -260,4 +260,26 @@ TEST_F(dxPSPopupManTest, TheStandardBuilderPopsTheMenuUpOnceAtTheControl) {
   EXPECT_EQ(Log.Lines, std::vector<std::string>{"EditMenu:popup"});
 }
 
+// A program that uses the controller and never releases it: the controller's hooks and its
+// registered control are still there when the process ends, and the normal exit path must take
+// them down while the window layer is still whole.
+[[noreturn]] void UseTheControllerAndExit() {
+  auto* form = new TForm(Application, 0); // the application's forms live to the end
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(40, 40, 300, 200);
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 120, 22);
+  TdxPSPopupMenuController* controller = TdxPSPopupMenuController::Instance();
+  controller->RegisterControl(edit);
+  form->Show();
+  Application->ProcessMessages();
+  std::exit(controller->HooksInstalled() && controller->IsControlRegistered(edit) ? 0 : 2);
+}
+
+TEST(dxPSPopupManDeathTest, TheProgramEndsCleanlyWithTheControllerInUse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(UseTheControllerAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
