@@ -227,15 +227,19 @@ template <class T> TcxEditRepositoryItemClass ItemClass() {
 
 // Data held in memory: by value type; other value types take the text item.
 const TDefaultTable& ValueTypeDefaults() {
-  static const TDefaultTable table = {ItemClass<TcxEditRepositoryTextItem>(),
-                                      {
-                                          {KeyOf(cxValueTypeClass<TcxBooleanValueType>()),
-                                           ItemClass<TcxEditRepositoryCheckBoxItem>()},
-                                          {KeyOf(cxValueTypeClass<TcxCurrencyValueType>()),
-                                           ItemClass<TcxEditRepositoryCurrencyItem>()},
-                                          {KeyOf(cxValueTypeClass<TcxFMTBcdValueType>()),
-                                           ItemClass<TcxEditRepositoryCurrencyItem>()},
-                                      }};
+  static const TDefaultTable table = {
+      ItemClass<TcxEditRepositoryTextItem>(),
+      {
+          {KeyOf(cxValueTypeClass<TcxBooleanValueType>()),
+           ItemClass<TcxEditRepositoryCheckBoxItem>()},
+          {KeyOf(cxValueTypeClass<TcxCurrencyValueType>()),
+           ItemClass<TcxEditRepositoryCurrencyItem>()},
+          {KeyOf(cxValueTypeClass<TcxDateTimeValueType>()), ItemClass<TcxEditRepositoryDateItem>()},
+          {KeyOf(cxValueTypeClass<TcxFMTBcdValueType>()),
+           ItemClass<TcxEditRepositoryCurrencyItem>()},
+          {KeyOf(cxValueTypeClass<TcxSQLTimeStampValueType>()),
+           ItemClass<TcxEditRepositoryDateItem>()},
+      }};
   return table;
 }
 
@@ -247,9 +251,12 @@ const TDefaultTable& FieldTypeDefaults() {
                                           {ftBoolean, ItemClass<TcxEditRepositoryCheckBoxItem>()},
                                           {ftCurrency, ItemClass<TcxEditRepositoryCurrencyItem>()},
                                           {ftBCD, ItemClass<TcxEditRepositoryCurrencyItem>()},
+                                          {ftDate, ItemClass<TcxEditRepositoryDateItem>()},
                                           {ftTime, ItemClass<TcxEditRepositoryTimeItem>()},
+                                          {ftDateTime, ItemClass<TcxEditRepositoryDateItem>()},
                                           {ftMemo, ItemClass<TcxEditRepositoryMemoItem>()},
                                           {ftGraphic, ItemClass<TcxEditRepositoryImageItem>()},
+                                          {ftTimeStamp, ItemClass<TcxEditRepositoryDateItem>()},
                                           {ftFMTBcd, ItemClass<TcxEditRepositoryCurrencyItem>()},
                                       }};
   return table;
@@ -289,6 +296,10 @@ template <class TRegistry> struct TDefaultEditorRegistry {
 };
 } // namespace
 
+// The registries are made on first use, never during static initialisation: their items'
+// settings read the locale settings (through the format controller), which are set up by
+// another unit's initialiser that may not have run yet, so a registry made then would give the
+// date settings an empty date format and the controller formats of no locale.
 TcxEditDataRegisteredRepositoryItems* GetValueTypeEditorRegistry() {
   static TDefaultEditorRegistry<TcxEditDataRegisteredRepositoryItems> GRegistry(
       ValueTypeDefaults());
@@ -299,9 +310,3 @@ TcxEditDBRegisteredRepositoryItems* GetFieldTypeEditorRegistry() {
   static TDefaultEditorRegistry<TcxEditDBRegisteredRepositoryItems> GRegistry(FieldTypeDefaults());
   return GRegistry.Registry.get();
 }
-
-namespace {
-// Start-up: the registries and their default items exist before the first form is made.
-[[maybe_unused]] const bool GDefaultEditorsCreated =
-    (GetValueTypeEditorRegistry(), GetFieldTypeEditorRegistry(), true);
-} // namespace

@@ -2,8 +2,8 @@
 // The default-editor registries: which editor settings a value gets when nobody chose an
 // editor. The value-type registry answers by the value type of in-memory data, the field
 // registry by the dataset field. Both create their repository items in the process-wide
-// default edit repository when they are first used (the program's start-up asks for them) and
-// hand them out; callers use the item's Properties to draw and edit the value.
+// default edit repository when they are first asked for and hand them out; callers use the
+// item's Properties to draw and edit the value.
 //
 // A registration is (key, priority, item): the key is 0 for default and lookup registrations, a
 // value-type class in the value-type registry, a field-type ordinal in the field registry. The

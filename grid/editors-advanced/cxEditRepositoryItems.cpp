@@ -1,6 +1,8 @@
 #include "grid/editors-advanced/cxEditRepositoryItems.h"
 
 #include "grid/editors-advanced/cxButtonEdit.h"
+#include "grid/editors-advanced/cxCalc.h"
+#include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors-advanced/cxHyperLinkEdit.h"
 #include "grid/editors-advanced/cxImage.h"
@@ -62,6 +64,16 @@ BEGIN_PUBLISHED(TcxEditRepositoryPopupItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryPopupItem, TcxEditRepositoryItem)
 
+template class TcxTypedEditRepositoryItem<TcxCalcEditProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryCalcItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryCalcItem, TcxEditRepositoryItem)
+
+template class TcxTypedEditRepositoryItem<TcxDateEditProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryDateItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryDateItem, TcxEditRepositoryItem)
+
 template class TcxTypedEditRepositoryItem<TcxImageProperties>;
 BEGIN_PUBLISHED(TcxEditRepositoryImageItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
@@ -110,7 +122,8 @@ namespace {
       {TcxEditRepositoryItem::StaticClass(), TcxEditRepositoryTextItem::StaticClass(),
        TcxEditRepositoryButtonItem::StaticClass(), TcxEditRepositoryImageItem::StaticClass(),
        TcxEditRepositoryComboBoxItem::StaticClass(), TcxEditRepositoryMaskItem::StaticClass(),
-       TcxEditRepositoryPopupItem::StaticClass(), TcxEditRepositoryCurrencyItem::StaticClass(),
+       TcxEditRepositoryPopupItem::StaticClass(), TcxEditRepositoryCalcItem::StaticClass(),
+       TcxEditRepositoryDateItem::StaticClass(), TcxEditRepositoryCurrencyItem::StaticClass(),
        TcxEditRepositorySpinItem::StaticClass(), TcxEditRepositoryMemoItem::StaticClass(),
        TcxEditRepositoryCheckBoxItem::StaticClass(), TcxEditRepositoryTimeItem::StaticClass(),
        TcxEditRepositoryMRUItem::StaticClass(), TcxEditRepositoryHyperLinkItem::StaticClass(),

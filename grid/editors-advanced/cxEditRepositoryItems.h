@@ -16,6 +16,8 @@ class TcxMemoProperties;
 class TcxCheckBoxProperties;
 class TcxComboBoxProperties;
 class TcxPopupEditProperties;
+class TcxCalcEditProperties;
+class TcxDateEditProperties;
 class TcxImageProperties;
 class TcxSpinEditProperties;
 class TcxTimeEditProperties;
@@ -66,6 +68,18 @@ public:
 
 class TcxEditRepositoryPopupItem : public TcxTypedEditRepositoryItem<TcxPopupEditProperties> {
   DECLARE_CLASS(TcxEditRepositoryPopupItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryCalcItem : public TcxTypedEditRepositoryItem<TcxCalcEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryCalcItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryDateItem : public TcxTypedEditRepositoryItem<TcxDateEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryDateItem, TcxEditRepositoryItem)
 public:
   using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };

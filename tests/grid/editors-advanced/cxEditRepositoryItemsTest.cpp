@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 
+#include "grid/editors-advanced/cxCalc.h"
+#include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/editors-advanced/cxEditRepositoryItems.h"
@@ -16,6 +18,7 @@
 #include "grid/editors-advanced/cxMRUEdit.h"
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxDropDownEdit.h"
+#include "grid/editors/cxFormats.h"
 #include "grid/editors/cxMaskEdit.h"
 #include "grid/editors/cxMemo.h"
 #include "grid/editors/cxSpinEdit.h"
@@ -60,6 +63,8 @@ TEST(EditRepositoryItemsTest, EachItemHoldsTheSettingsOfItsEditorKind) {
       {ItemClass<TcxEditRepositoryCheckBoxItem>(), "TcxCheckBoxProperties"},
       {ItemClass<TcxEditRepositoryComboBoxItem>(), "TcxComboBoxProperties"},
       {ItemClass<TcxEditRepositoryPopupItem>(), "TcxPopupEditProperties"},
+      {ItemClass<TcxEditRepositoryCalcItem>(), "TcxCalcEditProperties"},
+      {ItemClass<TcxEditRepositoryDateItem>(), "TcxDateEditProperties"},
       {ItemClass<TcxEditRepositoryImageItem>(), "TcxImageProperties"},
       {ItemClass<TcxEditRepositorySpinItem>(), "TcxSpinEditProperties"},
       {ItemClass<TcxEditRepositoryTimeItem>(), "TcxTimeEditProperties"},
@@ -133,6 +138,27 @@ TEST(EditRepositoryItemsTest, TheTypedPropertiesAreThoseOfTheKind) {
   time->SetProperties(&clock);
   EXPECT_EQ(time->Properties()->TimeFormat(), tfHourMin);
   EXPECT_FALSE(time->Properties()->Use24HourFormat());
+  auto* calc = static_cast<TcxEditRepositoryCalcItem*>(
+      repository.CreateItem(ItemClass<TcxEditRepositoryCalcItem>()));
+  TcxCalcEditProperties calculator(nullptr);
+  calculator.SetPrecision(7);
+  calculator.SetQuickClose(true);
+  calc->SetProperties(&calculator);
+  EXPECT_EQ(calc->Properties()->Precision(), 7);
+  EXPECT_TRUE(calc->Properties()->QuickClose());
+  auto* date = static_cast<TcxEditRepositoryDateItem*>(
+      repository.CreateItem(ItemClass<TcxEditRepositoryDateItem>()));
+  TcxDateEditProperties calendar(nullptr);
+  calendar.SetDateOnError(deToday);
+  calendar.SetShowTime(false);
+  TDateButtons clearOnly;
+  clearOnly.Include(btnClear);
+  calendar.SetDateButtons(clearOnly);
+  date->SetProperties(&calendar);
+  EXPECT_NE(date->Properties(), &calendar);
+  EXPECT_EQ(date->Properties()->DateOnError(), deToday);
+  EXPECT_FALSE(date->Properties()->ShowTime());
+  EXPECT_TRUE(date->Properties()->DateButtons() == clearOnly);
 }
 
 // A form holding a repository with one item of each kind is stored and read back with the
@@ -148,7 +174,8 @@ TEST_F(EditRepositoryStreamingTest, StoredFormsNameTheItemClasses) {
       ItemClass<TcxEditRepositoryImageItem>(),     ItemClass<TcxEditRepositorySpinItem>(),
       ItemClass<TcxEditRepositoryTimeItem>(),      ItemClass<TcxEditRepositoryCurrencyItem>(),
       ItemClass<TcxEditRepositoryHyperLinkItem>(), ItemClass<TcxEditRepositoryButtonItem>(),
-      ItemClass<TcxEditRepositoryMRUItem>(),       ItemClass<TcxEditRepositoryRadioGroupItem>()};
+      ItemClass<TcxEditRepositoryMRUItem>(),       ItemClass<TcxEditRepositoryRadioGroupItem>(),
+      ItemClass<TcxEditRepositoryCalcItem>(),      ItemClass<TcxEditRepositoryDateItem>()};
   TForm* form = MakeForm(0, 0, 100, 100);
   form->SetName("F");
   auto* repository = new TcxEditRepository(form);
@@ -432,8 +459,7 @@ bool HasFieldClass(TFieldType AType) {
 }
 
 AnsiString ExpectedItemClass(const char* AName, const char* ADefault) {
-  static const std::set<std::string> pending = {"TcxEditRepositoryDateItem",
-                                                "TcxEditRepositoryBlobItem",
+  static const std::set<std::string> pending = {"TcxEditRepositoryBlobItem",
                                                 "TcxEditRepositoryLookupComboBoxItem"};
   if (!AName) return ADefault;
   if (pending.count(AName) && !GetClass(AName)) return ADefault;
@@ -617,14 +643,53 @@ TEST(DefaultEditorsTest, EveryDefaultIsAnItemOfItsOwn) {
     EXPECT_FALSE(other->Properties()->ReadOnly());
   }
   currency->Properties()->SetReadOnly(false);
+
+  // Likewise the date fields and values: the ftDate item's settings are its own.
+  auto* date = static_cast<TcxEditRepositoryDateItem*>(
+      GetFieldTypeEditorRegistry()->GetItemByFieldType(ftDate));
+  const TcxEditRepositoryItem* dates[] = {
+      GetFieldTypeEditorRegistry()->GetItemByFieldType(ftDateTime),
+      GetFieldTypeEditorRegistry()->GetItemByFieldType(ftTimeStamp),
+      GetValueTypeEditorRegistry()->GetItemByValueType(cxValueTypeClass<TcxDateTimeValueType>()),
+      GetValueTypeEditorRegistry()->GetItemByValueType(
+          cxValueTypeClass<TcxSQLTimeStampValueType>())};
+  date->Properties()->SetShowTime(false);
+  date->Properties()->SetReadOnly(true);
+  for (const TcxEditRepositoryItem* other : dates) {
+    EXPECT_EQ(other->ClassType(), date->ClassType());
+    EXPECT_NE(other, date);
+    EXPECT_FALSE(other->Properties()->ReadOnly());
+    EXPECT_TRUE(static_cast<const TcxEditRepositoryDateItem*>(other)->Properties()->ShowTime());
+  }
+  date->Properties()->SetShowTime(true);
+  date->Properties()->SetReadOnly(false);
+}
+
+// The default items take the locale's formats: a controller made now from the locale settings
+// gives the formats the default date and currency settings use, so none of them was built
+// before the locale settings were set up.
+TEST(DefaultEditorsTest, TheDefaultItemsUseTheFormatsOfTheLocale) {
+  auto* date = static_cast<TcxEditRepositoryDateItem*>(
+      GetFieldTypeEditorRegistry()->GetItemByFieldType(ftDate));
+  auto* currency = static_cast<TcxEditRepositoryCurrencyItem*>(
+      GetValueTypeEditorRegistry()->GetItemByValueType(cxValueTypeClass<TcxCurrencyValueType>()));
+  TcxFormatController fresh;
+  ASSERT_NE(&fresh, GetFormatController());
+  ASSERT_FALSE(fresh.DateEditFormat().empty());
+  EXPECT_EQ(GetFormatController()->DateEditFormat(), fresh.DateEditFormat());
+  EXPECT_EQ(GetFormatController()->RegExprDateMask(), fresh.RegExprDateMask());
+  EXPECT_EQ(GetFormatController()->CurrencyDisplayFormat(), fresh.CurrencyDisplayFormat());
+  EXPECT_EQ(date->Properties()->InputKind(), ikRegExpr);
+  EXPECT_EQ(date->Properties()->EditMask(), fresh.RegExprDateMask());
+  EXPECT_EQ(currency->Properties()->DisplayFormat(), fresh.CurrencyDisplayFormat());
 }
 
 } // namespace
 
 namespace {
 
-// The default items live to the program's end; the currency and time settings listen to the
-// format controller, which is made after the default repository, so the items must leave it
+// The default items live to the program's end; the currency, time and date settings listen to
+// the format controller, which is made after the default repository, so the items must leave it
 // before it goes. The child process ends through the normal exit path.
 TEST(DefaultEditorsDeathTest, TheProgramEndsCleanlyWithTheDefaultItems) {
   EXPECT_EXIT(
@@ -633,6 +698,7 @@ TEST(DefaultEditorsDeathTest, TheProgramEndsCleanlyWithTheDefaultItems) {
             ->GetItemByFieldType(ftCurrency)
             ->Properties()
             ->SetReadOnly(true);
+        GetFieldTypeEditorRegistry()->GetItemByFieldType(ftDate)->Properties()->SetReadOnly(true);
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
