@@ -17,8 +17,8 @@
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
-#include "tests/grid/editors-advanced/SdlScreen.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 
@@ -351,12 +351,11 @@ TEST_F(ImageComboBoxTest, TheEditValueMovesTheCurrentItemAndLettersAreAccepted) 
 // a click on a row takes its value, and the editor shows the chosen picture and description,
 // the screen matching the headless capture at each step.
 TEST_F(ImageComboBoxTest, OnTheDisplayAnItemWithItsPictureIsPicked) {
-  TSdlScreen screen;
-  bool failed = false;
-  if (const std::string why = screen.Start(failed); !why.empty()) {
-    ASSERT_FALSE(failed) << why;
-    GTEST_SKIP() << why;
-  }
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   // The form goes before the display does, also when an assertion ends the test early.
   TScopeExit cleanUp([this] {
     if (auto it = std::find(Owned.begin(), Owned.end(), F); it != Owned.end()) {
@@ -369,14 +368,14 @@ TEST_F(ImageComboBoxTest, OnTheDisplayAnItemWithItsPictureIsPicked) {
   F->Show();
   Pump();
   Pump();
-  screen.ExpectAsCaptured(F->Handle(), "closed");
+  screen.ExpectShowsCapture(F->Handle(), "closed");
   const TRect b = E->ViewInfo()->Button(0)->VisibleBounds;
-  screen.Click(E, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  screen.ClickAt(E, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
   ASSERT_TRUE(PumpUntil([&] { return E->DroppedDown(); }, nullptr, 5000)) << "no click arrived";
   auto* list = dynamic_cast<TcxImageComboBoxListBox*>(E->GetLookupData()->GetListBox());
   ASSERT_NE(list, nullptr);
   Pump();
-  screen.ExpectAsCaptured(E->PopupWindow()->Handle(), "the list of pictures opened");
+  screen.ExpectShowsCapture(E->PopupWindow()->Handle(), "the list of pictures opened");
   // The third row's picture is blue: the list shows it in the image column.
   const TRect row = list->ItemRect(2);
   const TRect column = list->GetImageRect(row);
@@ -385,7 +384,7 @@ TEST_F(ImageComboBoxTest, OnTheDisplayAnItemWithItsPictureIsPicked) {
   const int px = column.Left + 1 + 8, py = (row.Top + row.Bottom) / 2;
   ASSERT_TRUE(px < w && py < h);
   EXPECT_EQ(pixels[size_t(py) * w + px] & 0xFFFFFFu, 0x0000FFu) << "the blue picture";
-  screen.Click(list, Point(row.Right - 10, (row.Top + row.Bottom) / 2));
+  screen.ClickAt(list, Point(row.Right - 10, (row.Top + row.Bottom) / 2));
   EXPECT_TRUE(PumpUntil([&] { return !E->DroppedDown() && E->EditValue().AsInteger() == 30; },
                         nullptr, 5000))
       << E->EditValue().AsString();
@@ -393,7 +392,7 @@ TEST_F(ImageComboBoxTest, OnTheDisplayAnItemWithItsPictureIsPicked) {
   E->GetDisplayText(text);
   EXPECT_EQ(text, "Arızalı"_a);
   Pump();
-  screen.ExpectAsCaptured(F->Handle(), "the picked item shown");
+  screen.ExpectShowsCapture(F->Handle(), "the picked item shown");
   // The editor shows the picked item's blue picture beside its description.
   Pump();
   auto* vi = static_cast<TcxImageComboBoxViewInfo*>(E->ViewInfo());

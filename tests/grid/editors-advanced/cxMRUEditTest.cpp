@@ -16,8 +16,8 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
-#include "tests/grid/editors-advanced/SdlScreen.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 
@@ -249,12 +249,11 @@ TEST_F(MRUEditTest, ArrowKeysUnderImmediatePostLeaveTheOrder) {
 // On the private X server: the list opens under a click on the drop-down button, shows as its
 // headless capture, and a click on an entry takes it; posted, it moves to the top.
 TEST_F(MRUEditTest, OnTheDisplayTheListOpensAndAnEntryIsPicked) {
-  TSdlScreen screen;
-  bool failed = false;
-  if (const std::string why = screen.Start(failed); !why.empty()) {
-    ASSERT_FALSE(failed) << why;
-    GTEST_SKIP() << why;
-  }
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   F->Hide();
   TForm* f = MakeForm(40, 40, 240, 160);
   f->SetColor(clBtnFace);
@@ -272,21 +271,21 @@ TEST_F(MRUEditTest, OnTheDisplayTheListOpensAndAnEntryIsPicked) {
   f->Show();
   Pump();
   const TRect b = E->ViewInfo()->Button(0)->VisibleBounds;
-  screen.Click(E, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  screen.ClickAt(E, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
   ASSERT_TRUE(PumpUntil([&] { return E->DroppedDown(); }, nullptr, 5000))
       << "the click did not open the list";
   TcxCustomEditListBox* list = E->GetLookupData()->GetListBox();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Items()->Count(), 3);
   Pump();
-  screen.ExpectAsCaptured(E->PopupWindow()->Handle(), "the list opened");
+  screen.ExpectShowsCapture(E->PopupWindow()->Handle(), "the list opened");
   const TRect row = list->ItemRect(2);
-  screen.Click(list, Point(row.Left + 20, (row.Top + row.Bottom) / 2));
+  screen.ClickAt(list, Point(row.Left + 20, (row.Top + row.Bottom) / 2));
   EXPECT_TRUE(PumpUntil(
       [&] { return !E->DroppedDown() && E->EditValue().AsString() == "Röle 3"_a; }, nullptr, 5000))
       << E->EditValue().AsString();
   Pump();
-  screen.ExpectAsCaptured(f->Handle(), "the entry picked");
+  screen.ExpectShowsCapture(f->Handle(), "the entry picked");
   E->PostEditValue();
   EXPECT_EQ(ItemsOf(P()), (Texts{"Röle 3"_a, "Sayaç 7"_a, "Pano B"}));
 }
