@@ -73,18 +73,11 @@ TEST_F(CalcScreenTest, ClickedAndTypedOnTheDisplayAsTheScreenShows) {
 }
 
 TEST_F(CalcScreenTest, ACalcEditOpenedByF4ComputesByClicksAndWritesTheValueBack) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is clicked on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   Form->SetBounds(30, 30, 300, 240);
   C->SetVisible(false);
   auto* edit = Add<TcxCalcEdit>(Form, "Edit", Bounds(10, 10, 150, 21));
@@ -94,45 +87,28 @@ TEST_F(CalcScreenTest, ACalcEditOpenedByF4ComputesByClicksAndWritesTheValueBack)
       delete Form;
     }
     Pump();
-    SetUserBackend(nullptr);
   });
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
-  auto clickAt = [&](TControl* AControl, TPoint P) {
-    const TPoint s = AControl->ClientToScreen(P);
-    xdo("mousemove " + std::to_string(s.X) + " " + std::to_string(s.Y) + " click 1");
-  };
   auto text = [&] {
     AnsiString s;
     edit->GetDisplayText(s);
     return s;
   };
-  clickAt(edit, Point(20, 10));
+  screen.ClickAt(edit, Point(20, 10));
   ASSERT_TRUE(WaitFor([&] { return edit->Focused() || edit->IsFocused(); }));
-  xdo("key F4");
+  screen.Xdo("key F4");
   ASSERT_TRUE(WaitFor([&] { return edit->DroppedDown(); })) << "F4 did not open the calculator";
   TcxPopupCalculator* calc = edit->Calculator();
   for (TcxCalcButtonKind b : {cbNum2, cbAdd, cbNum3, cbMul, cbNum4, cbEqual}) {
     const TRect r = calc->Button(b).Bounds;
-    clickAt(calc, Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    screen.ClickAt(calc, Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   }
   EXPECT_TRUE(WaitFor([&] { return text() == "20"; })) << text();
   // The open calculator on the screen as the headless capture paints it.
-  {
-    Pump();
-    TRect pr;
-    GetWindowRect(edit->PopupWindow()->Handle(), &pr);
-    TempDir dir;
-    const std::string capture = dir.File("popup.png");
-    ASSERT_TRUE(CaptureWindowToPng(edit->PopupWindow()->Handle(), capture));
-    TScreenDiff d = CompareScreenWithCapture(x, pr, capture);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
-  }
-  xdo("key Return");
+  screen.ExpectShowsCapture(edit->PopupWindow()->Handle(), "the open calculator",
+                            [this] { Pump(); });
+  screen.Xdo("key Return");
   EXPECT_TRUE(WaitFor([&] { return !edit->DroppedDown(); })) << "Enter did not close it";
   EXPECT_TRUE(edit->ValidateEdit(true));
   EXPECT_DOUBLE_EQ(double(edit->Value()), 20);

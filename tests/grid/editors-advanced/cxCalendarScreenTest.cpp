@@ -84,18 +84,11 @@ TEST_F(CalendarScreenTest, DaysAndArrowsClickedOnTheDisplayAsTheScreenShows) {
 }
 
 TEST_F(CalendarScreenTest, ADateEditsCalendarOpenedByF4TakesAClickedDay) {
-  TXvfb x(640, 480);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; nothing is clicked on a display";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   Form->SetBounds(30, 30, 300, 260);
   C->SetVisible(false);
   auto* edit = Add<TcxDateEdit>(Form, "Edit", Bounds(10, 10, 150, 21));
@@ -106,38 +99,21 @@ TEST_F(CalendarScreenTest, ADateEditsCalendarOpenedByF4TakesAClickedDay) {
       delete Form;
     }
     Pump();
-    SetUserBackend(nullptr);
   });
   Form->Show();
   Pump();
-  auto xdo = [&](const std::string& Args) {
-    RunCommand("DISPLAY=" + x.Display() + " xdotool " + Args + " 2>&1");
-  };
-  auto clickAt = [&](TPoint S) {
-    xdo("mousemove " + std::to_string(S.X) + " " + std::to_string(S.Y) + " click 1");
-  };
-  clickAt(edit->ClientToScreen(Point(20, 10)));
+  screen.ClickAt(edit->ClientToScreen(Point(20, 10)));
   ASSERT_TRUE(WaitFor([&] { return edit->IsFocused(); }));
-  xdo("key F4");
+  screen.Xdo("key F4");
   ASSERT_TRUE(WaitFor([&] { return edit->DroppedDown(); })) << "F4 did not open the calendar";
   TcxPopupCalendar* cal = edit->Calendar();
   EXPECT_EQ(cal->SelectDate(), EncodeDate(2024, 5, 15));
-  {
-    // The open calendar on the screen as the headless capture paints it.
-    Pump();
-    TRect pr;
-    GetWindowRect(edit->PopupWindow()->Handle(), &pr);
-    TempDir dir;
-    const std::string capture = dir.File("popup.png");
-    ASSERT_TRUE(CaptureWindowToPng(edit->PopupWindow()->Handle(), capture));
-    TScreenDiff d = CompareScreenWithCapture(x, pr, capture);
-    ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
-    EXPECT_LE(d.Differing, d.Allowed) << d.Said;
-  }
+  // The open calendar on the screen as the headless capture paints it.
+  screen.ExpectShowsCapture(edit->PopupWindow()->Handle(), "the open calendar", [this] { Pump(); });
   const TDateTime day = EncodeDate(2024, 5, 22);
   const int index = int(day - cal->GetFirstVisibleDate());
   const TRect r = cal->CellRect(index / 7, index % 7);
-  clickAt(cal->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)));
+  screen.ClickAt(cal->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)));
   EXPECT_TRUE(WaitFor([&] { return !edit->DroppedDown(); })) << "the click did not close it";
   EXPECT_DOUBLE_EQ(edit->Date(), day + 0.75) << "the day taken, the time kept";
   EXPECT_TRUE(edit->EditModified());
