@@ -18,6 +18,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/user/WinUser.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSCompsProvider.h"
@@ -31,7 +32,75 @@
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPSUtl.h"
 
-IMPLEMENT_CLASS(TCustomdxComponentPrinter, TComponent)
+namespace {
+
+// The printer's events are data members; their published entries read and write them directly.
+template <auto Member> struct EventMember;
+template <class C, class T, T C::*Member> struct EventMember<Member> {
+  static TMethod Get(TObject* o) { return (static_cast<C*>(o)->*Member).Method(); }
+  static void Set(TObject* o, const TMethod& m) {
+    if (m.Code && !T::SignatureMatches(m)) detail::RaiseInvalidPropertyValue("method");
+    static_cast<C*>(o)->*Member = T::FromMethod(m);
+  }
+  static TPublishedEntry Entry(const char* Name) {
+    TPublishedEntry e{};
+    e.Kind = pkProperty;
+    e.Name = Name;
+    e.Type = &detail::TypeInfoFor<T>::Get;
+    e.Access.GetMethod = &Get;
+    e.Access.SetMethod = &Set;
+    e.StoredConst = true;
+    return e;
+  }
+};
+
+} // namespace
+
+#define PUBLISH_EVENT_FIELD(Name) EventMember<&Self::Name>::Entry(#Name),
+
+BEGIN_PUBLISHED(TCustomdxComponentPrinter, TComponent)
+  PUBLISH_PROPERTY_DEFAULT(AutoUpdateDateTime, true)
+  PUBLISH_PROPERTY_DEFAULT(BeepAfterLongOperations, true)
+  PUBLISH_PROPERTY(CurrentLink)
+  PUBLISH_PROPERTY_DEFAULT(CustomizeDlgOptions, TdxCustomizeDlgOptions{cdoShowDescription})
+  PUBLISH_PROPERTY_DEFAULT(DateFormat, 0)
+  PUBLISH_PROPERTY_DEFAULT(LongOperationTime, 5000)
+  PUBLISH_PROPERTY_DEFAULT(Options,
+                           (TdxCPOptions{cpoAutoRebuildBeforePreview, cpoAutoRebuildBeforePrint,
+                                         cpoGenerateReportProgressEvent, cpoShowHourGlass}))
+  PUBLISH_PROPERTY_DEFAULT(OverWriteExistingFiles, false)
+  PUBLISH_PROPERTY_DEFAULT(PageNumberFormat, pnfNumeral)
+  PUBLISH_PROPERTY(PreviewOptions)
+  PUBLISH_PROPERTY_DEFAULT(PrintTitle, "")
+  PUBLISH_PROPERTY_DEFAULT(TimeFormat, 0)
+  PUBLISH_PROPERTY_DEFAULT(Version, 0)
+  PUBLISH_EVENT_FIELD(OnAddReportLink)
+  PUBLISH_EVENT_FIELD(OnAfterPreview)
+  PUBLISH_EVENT_FIELD(OnBeforeDesignReport)
+  PUBLISH_EVENT_FIELD(OnBeforePreview)
+  PUBLISH_EVENT_FIELD(OnChangeComponent)
+  PUBLISH_EVENT_FIELD(OnChangeCurrentLink)
+  PUBLISH_EVENT_FIELD(OnCustomDrawPage)
+  PUBLISH_EVENT_FIELD(OnCustomDrawPageFooter)
+  PUBLISH_EVENT_FIELD(OnCustomDrawPageHeader)
+  PUBLISH_EVENT_FIELD(OnCustomDrawReportTitle)
+  PUBLISH_EVENT_FIELD(OnDeleteReportLink)
+  PUBLISH_EVENT_FIELD(OnDesignReport)
+  PUBLISH_EVENT_FIELD(OnEndGenerateReport)
+  PUBLISH_EVENT_FIELD(OnEndPrint)
+  PUBLISH_EVENT_FIELD(OnFilterComponent)
+  PUBLISH_EVENT_FIELD(OnGenerateReportProgress)
+  PUBLISH_EVENT_FIELD(OnGetPrintTitle)
+  PUBLISH_EVENT_FIELD(OnGetSupportedComponents)
+  PUBLISH_EVENT_FIELD(OnMeasureReportTitle)
+  PUBLISH_EVENT_FIELD(OnNewPage)
+  PUBLISH_EVENT_FIELD(OnPageSetup)
+  PUBLISH_EVENT_FIELD(OnPrintDeviceBusy)
+  PUBLISH_EVENT_FIELD(OnPrintDeviceError)
+  PUBLISH_EVENT_FIELD(OnStartGenerateReport)
+  PUBLISH_EVENT_FIELD(OnStartPrint)
+END_PUBLISHED(TCustomdxComponentPrinter, TComponent)
+#undef PUBLISH_EVENT_FIELD
 IMPLEMENT_CLASS_FACTORY(TdxComponentPrinter, TCustomdxComponentPrinter)
 
 namespace {
@@ -65,11 +134,14 @@ TCustomdxComponentPrinter::TCustomdxComponentPrinter(TComponent* AOwner)
       FPrintFileHistory(std::make_unique<TStringList>()),
       FAutoTextSubscriber(std::make_unique<TAutoTextSubscriber>(this)) {
   dxPSEnsureEngineStartUp();
+  FWindow = AllocateHWnd(MakeEvent<&TCustomdxComponentPrinter::WndProc>(this));
 }
 
 TCustomdxComponentPrinter::~TCustomdxComponentPrinter() {
   FDestroying = true;
   if (!IsDesigning()) SaveToRegistry();
+  if (FWindow) DeallocateHWnd(FWindow);
+  FWindow = nullptr;
   FAutoTextSubscriber.reset();
   if (!IsDesigning()) DestroyPreviewWindow();
   // Each link leaves the list as it is freed.
@@ -85,6 +157,36 @@ void TCustomdxComponentPrinter::Loaded() {
   TComponent::Loaded();
   if (!FCurrentLink && !FLinks.empty()) SetCurrentLink(FLinks.front());
   if (!IsDesigning()) LoadFromRegistry();
+}
+
+void TCustomdxComponentPrinter::SetName(const AnsiString& NewName) {
+  const AnsiString oldName = Name();
+  TComponent::SetName(NewName);
+  if (!IsDesigning() || oldName == NewName) return;
+  for (TBasedxReportLink* link : FLinks) {
+    AnsiString name = link->Name();
+    const size_t at = oldName.empty() ? AnsiString::npos : name.find(oldName);
+    if (at != AnsiString::npos) name.replace(at, oldName.size(), NewName);
+    else name = NewName + name;
+    try {
+      link->SetName(name);
+    } catch (const EComponentError&) {
+      // A name another component holds already: the link keeps its own.
+    }
+  }
+}
+
+void TCustomdxComponentPrinter::NotifyObserver(TBasedxReportLink* Link) {
+  if (FObserver) FObserver->PrinterChanged(this, Link);
+}
+
+void TCustomdxComponentPrinter::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_WININICHANGE) {
+    ResetDefaultPrinterPage();
+    for (TBasedxReportLink* link : FLinks) link->DefaultHandler(Message);
+    NotifyObserver(nullptr);
+  }
+  Message.Result = DefWindowProc(FWindow, Message.Msg, Message.WParam, Message.LParam);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,6 +271,7 @@ void TCustomdxComponentPrinter::SetCurrentLink(TBasedxReportLink* Link) {
   FCurrentLink = Link;
   DoChangeCurrentLink();
   ApplyLinkFormats(Link);
+  NotifyObserver(nullptr);
 }
 
 TBasedxReportLink* TCustomdxComponentPrinter::ResolveLink(TBasedxReportLink* Link) {

@@ -22,6 +22,9 @@
 #include "printing/engine/dxPSPrintOrder.h"
 #include "printing/engine/dxPrnPage.h"
 
+struct HWND__;
+using HWND = HWND__*;
+struct TMessage;
 class TCanvas;
 class TStrings;
 class TStringList;
@@ -39,7 +42,14 @@ enum TdxCPOption {
   cpoGenerateReportProgressEvent,
   cpoShowHourGlass
 };
+DECLARE_ENUM_TYPEINFO(TdxCPOption, cpoAutoRebuildBeforePreview, cpoAutoRebuildBeforePrint,
+                      cpoGenerateReportProgressEvent, cpoShowHourGlass)
 using TdxCPOptions = Set<TdxCPOption>;
+
+// What the customize dialog shows.
+enum TdxCustomizeDlgOption { cdoShowDescription };
+DECLARE_ENUM_TYPEINFO(TdxCustomizeDlgOption, cdoShowDescription)
+using TdxCustomizeDlgOptions = Set<TdxCustomizeDlgOption>;
 
 // Bits of the printer's state word.
 enum : int {
@@ -53,6 +63,17 @@ enum : int {
 };
 
 class TCustomdxComponentPrinter;
+
+// A design window watching a printer: told when one of its links or the printer itself changed.
+// A printer has none at run time.
+class IdxComponentPrinterObserver {
+public:
+  virtual ~IdxComponentPrinterObserver() = default;
+  // Link: the link that changed (renamed, another component, other formats); null for the
+  // printer (another current link, a settings change).
+  virtual void PrinterChanged(TCustomdxComponentPrinter* Printer, TBasedxReportLink* Link) = 0;
+};
+
 using TdxReportLinkEvent = TEvent<void(TObject* Sender, TBasedxReportLink* Link)>;
 using TdxPrintDeviceEvent = TEvent<void(TObject* Sender, bool& Done)>;
 using TdxCPStartPrintEvent = TEvent<void(TObject* Sender, TBasedxReportLink* Link, int PageCount)>;
@@ -88,6 +109,18 @@ public:
   explicit TCustomdxComponentPrinter(TComponent* AOwner = nullptr);
   ~TCustomdxComponentPrinter() override;
   void Loaded() override;
+  // At design time the links' names follow: the printer's old name in a link name becomes the
+  // new one, and any other link name gets the new name in front.
+  void SetName(const AnsiString& NewName) override;
+
+  // The design window watching the printer (not owned; null at run time).
+  IdxComponentPrinterObserver* Observer() const { return FObserver; }
+  void SetObserver(IdxComponentPrinterObserver* Value) { FObserver = Value; }
+  // Tells the observer that Link (null: the printer) changed.
+  void NotifyObserver(TBasedxReportLink* Link);
+  // The hidden window hearing system setting changes: the pages of the default units follow
+  // the locale's measurement system.
+  HWND WindowHandle() const { return FWindow; }
 
   // Settings
   bool AutoUpdateDateTime() const { return FAutoUpdateDateTime; }
@@ -102,6 +135,8 @@ public:
   void SetPageNumberFormat(TdxPageNumberFormat Value);
   int LongOperationTime() const { return FLongOperationTime; } // ms
   void SetLongOperationTime(int Value);                        // below 0 becomes 0
+  TdxCustomizeDlgOptions CustomizeDlgOptions() const { return FCustomizeDlgOptions; }
+  void SetCustomizeDlgOptions(TdxCustomizeDlgOptions Value) { FCustomizeDlgOptions = Value; }
   TdxCPOptions Options() const { return FOptions; }
   void SetOptions(TdxCPOptions Value) { FOptions = Value; }
   bool OverWriteExistingFiles() const { return FOverWriteExistingFiles; }
@@ -255,6 +290,7 @@ public:
   void PrintDeviceError();
 
 private:
+  void WndProc(TMessage& Message);
   bool ProgressEventsEnabled() const;
   void ApplyLinkFormats(TBasedxReportLink* Link);
   void BeginGenerate(TBasedxReportLink* Link);
@@ -272,6 +308,7 @@ private:
   TdxPageNumberFormat FPageNumberFormat = pnfNumeral;
   int FLongOperationTime = 5000;
   TdxCPOptions FOptions;
+  TdxCustomizeDlgOptions FCustomizeDlgOptions{cdoShowDescription};
   bool FOverWriteExistingFiles = false;
   std::unique_ptr<TdxPreviewOptions> FPreviewOptions;
   AnsiString FPrintTitle;
@@ -296,6 +333,8 @@ private:
   std::vector<const TBasedxReportLink*> FPreparedLinks;
   std::unique_ptr<TdxEventSubscriber> FAutoTextSubscriber;
   bool FDestroying = false;
+  IdxComponentPrinterObserver* FObserver = nullptr;
+  HWND FWindow = nullptr;
   friend class TBasedxReportLink;
 };
 

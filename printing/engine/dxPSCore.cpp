@@ -460,7 +460,10 @@ void TBasedxReportLink::SetComponent(TComponent* Value) {
   // A link being freed (its component goes with it, or before it) reports no change.
   if (ComponentState().Contains(csDestroying)) return;
   DoChangeComponent();
-  if (FComponentPrinter) FComponentPrinter->DoChangeComponent(this);
+  if (FComponentPrinter) {
+    FComponentPrinter->DoChangeComponent(this);
+    FComponentPrinter->NotifyObserver(this);
+  }
 }
 
 void TBasedxReportLink::SetColor(TColor Value) {
@@ -609,7 +612,10 @@ void TBasedxReportLink::SetAssignedFormatValues(int Value) {
   if (FDateFormat == FormatDefault(fvDate)) Value &= ~fvDate;
   if (FTimeFormat == FormatDefault(fvTime)) Value &= ~fvTime;
   if (int(FPageNumberFormat) == FormatDefault(fvPageNumber)) Value &= ~fvPageNumber;
-  FAssignedFormatValues = Value & (fvDate | fvTime | fvPageNumber);
+  Value &= fvDate | fvTime | fvPageNumber;
+  if (Value == FAssignedFormatValues) return;
+  FAssignedFormatValues = Value;
+  if (FComponentPrinter) FComponentPrinter->NotifyObserver(this);
 }
 
 void TBasedxReportLink::ApplyFormats() {
@@ -1071,6 +1077,11 @@ void TBasedxReportLink::DefineProperties(TFiler* Filer) {
 void TBasedxReportLink::SetName(const AnsiString& NewName) {
   inherited::SetName(NewName);
   if (FCaption.empty()) FCaption = NewName;
+  if (FComponentPrinter) FComponentPrinter->NotifyObserver(this);
+}
+
+void TBasedxReportLink::DefaultHandler(TMessage& Message) {
+  if (Message.Msg == WM_WININICHANGE) FPrinterPage->UpdateDefaultUnits();
 }
 
 bool TBasedxReportLink::IsDesignerCaptionStored() const {

@@ -39,6 +39,7 @@ class TdxPSReportLinkRenderer;
 class TdxPrintStyleManager;
 class TdxEventSubscriber;
 class TCustomdxComponentPrinter;
+struct TMessage;
 class TdxCompositionReportLink;
 class TBasedxPrintStyle;
 struct TdxPrintDialogData;
@@ -569,7 +570,11 @@ public:
   void ReadState(TReader* Reader) override;
   void Loaded() override;
   void DefineProperties(TFiler* Filer) override;
+  // An empty Caption takes the name; the printer's observer hears of it.
   void SetName(const AnsiString& NewName) override;
+  // Messages the printer passes on: a setting change lets the link's own page follow the
+  // locale's measurement system when its units are the default.
+  virtual void DefaultHandler(TMessage& Message);
   bool IsDesignerCaptionStored() const;
   bool IsDateFormatStored() const { return FAssignedFormatValues & fvDate; }
   bool IsTimeFormatStored() const { return FAssignedFormatValues & fvTime; }

@@ -11,7 +11,23 @@
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSUIHooks.h"
 
-IMPLEMENT_CLASS_FACTORY(TdxPreviewOptions, TdxBaseObject)
+// The bounds stand in "PreviewBoundsRect"; HelpFile and RegistryPath are the engine's.
+BEGIN_PUBLISHED(TdxPreviewOptions, TdxBaseObject)
+  PUBLISH_PROPERTY_DEFAULT(EnableOptions, TdxPreviewOptions::DefaultEnableOptions())
+  PUBLISH_PROPERTY_STORED(Caption, IsCaptionStored)
+  PUBLISH_PROPERTY_NOT_STORED(Height)
+  PUBLISH_PROPERTY_DEFAULT(HelpFile, "")
+  PUBLISH_PROPERTY_DEFAULT(HelpContext, 0)
+  PUBLISH_PROPERTY_STORED(Icon, IsIconStored)
+  PUBLISH_PROPERTY_NOT_STORED(Left)
+  PUBLISH_PROPERTY_DEFAULT(RegistryPath, "")
+  PUBLISH_PROPERTY_DEFAULT(SavePosition, true)
+  PUBLISH_PROPERTY_DEFAULT(SaveZoomPosition, true)
+  PUBLISH_PROPERTY_NOT_STORED(Top)
+  PUBLISH_PROPERTY_DEFAULT(VisibleOptions, TdxPreviewOptions::DefaultVisibleOptions())
+  PUBLISH_PROPERTY_NOT_STORED(Width)
+  PUBLISH_PROPERTY_DEFAULT(WindowState, 0)
+END_PUBLISHED(TdxPreviewOptions, TdxBaseObject)
 
 namespace {
 

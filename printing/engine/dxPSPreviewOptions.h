@@ -25,6 +25,8 @@ enum TdxPreviewEnableOption {
   peoPrint,
   peoReportDesign
 };
+DECLARE_ENUM_TYPEINFO(TdxPreviewEnableOption, peoCanChangeMargins, peoHelp, peoPageBackground,
+                      peoPageSetup, peoPreferences, peoPrint, peoReportDesign)
 using TdxPreviewEnableOptions = Set<TdxPreviewEnableOption>;
 enum TdxPreviewVisibleOption {
   pvoHelp,
@@ -35,6 +37,8 @@ enum TdxPreviewVisibleOption {
   pvoReportDesign,
   pvoPrintStyles
 };
+DECLARE_ENUM_TYPEINFO(TdxPreviewVisibleOption, pvoHelp, pvoPageBackground, pvoPageSetup,
+                      pvoPreferences, pvoPrint, pvoReportDesign, pvoPrintStyles)
 using TdxPreviewVisibleOptions = Set<TdxPreviewVisibleOption>;
 
 // Both option sets as bit words (bit n for the option of value n), as the window takes them.

@@ -12,9 +12,12 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Beeps.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Locale.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
+#include "platform/user/WinUser.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSCompsProvider.h"
@@ -24,6 +27,7 @@
 #include "printing/engine/dxPSUIHooks.h"
 #include "tests/printing/engine/PrinterFixtures.h"
 #include "tests/support/ConfigHomeScope.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -122,6 +126,98 @@ TEST_F(LinksTest, CurrentLinkFollowsAddingAndRemoving) {
                                                   "current", "delete"}));
   a->SetIndex(5);
   EXPECT_EQ(a->GetIndex(), 0);
+}
+
+// What a design window watching the printer hears: the link that changed, or "printer".
+class TRecordingObserver : public IdxComponentPrinterObserver {
+public:
+  void PrinterChanged(TCustomdxComponentPrinter*, TBasedxReportLink* Link) override {
+    Log.push_back(Link ? std::string(Link->Name()) : std::string("printer"));
+  }
+  std::vector<std::string> Log;
+};
+
+TEST_F(LinksTest, TheObserverHearsOfRenamedLinksComponentsAndTheCurrentLink) {
+  TRecordingObserver observer;
+  TRecordingLink* a = AddLink(1);
+  TRecordingLink* b = AddLink(1);
+  FPrinter.SetObserver(&observer);
+  a->SetName("Readings");
+  EXPECT_EQ(a->Caption(), "Readings"); // an empty caption takes the name
+  b->SetCaption("Kept");
+  b->SetName("Totals");
+  EXPECT_EQ(b->Caption(), "Kept");
+  b->SetIsCurrentLink(true);
+  b->SetComponent(nullptr);
+  EXPECT_EQ(observer.Log, (std::vector<std::string>{"Readings", "Totals", "printer", "Totals"}));
+  // A link of no printer tells nobody.
+  observer.Log.clear();
+  TBasedxReportLink alone;
+  alone.SetName("Alone");
+  FPrinter.SetObserver(nullptr);
+  a->SetName("Other");
+  EXPECT_TRUE(observer.Log.empty());
+}
+
+// At design time renaming the printer renames its links; at run time the links keep their names.
+TEST(PrinterRename, LinkNamesFollowThePrinterAtDesignTime) {
+  struct Case {
+    const char* Before;
+    const char* After;
+  };
+  const std::vector<Case> cases = {
+      {"Printer1Link1", "MainLink1"},     // the old name at the front is replaced
+      {"LinkPrinter1x", "LinkMainx"},     // wherever it stands, its first occurrence
+      {"Readings", "MainReadings"},       // without it the new name goes in front
+      {"Printer1Taken", "Printer1Taken"}, // "MainTaken" belongs to another: the link keeps its own
+  };
+  for (bool designing : {false, true}) {
+    TComponent form(nullptr);
+    form.SetName("Form1");
+    (new TComponent(&form))->SetName("MainTaken");
+    auto* printer = new TdxComponentPrinter(&form);
+    printer->SetName("Printer1");
+    std::vector<TBasedxReportLink*> links;
+    for (const Case& c : cases) {
+      links.push_back(new TBasedxReportLink(&form));
+      links.back()->SetName(c.Before);
+      printer->AddLink(links.back());
+    }
+    if (designing) form.SetDesigning(true);
+    printer->SetName("Main");
+    for (size_t i = 0; i < cases.size(); ++i)
+      EXPECT_EQ(links[i]->Name(), designing ? cases[i].After : cases[i].Before)
+          << cases[i].Before << (designing ? " designing" : " running");
+  }
+}
+
+// A setting change reaching the printer's window lets the pages of the default units of its
+// links follow the locale's measurement system; a page of fixed units stays.
+TEST_F(LinksTest, ASettingChangeConvertsTheLinksPagesOfDefaultUnits) {
+  LCID savedLocale = GetThreadLocale();
+  TScopeExit restore([savedLocale] {
+    SetThreadLocale(savedLocale);
+    ResetDefaultPrinterPage();
+  });
+  ASSERT_TRUE(SetThreadLocale(LANG_TURKISH_TR)); // metric
+  TRecordingLink* byLocale = AddLink(1);
+  TRecordingLink* fixed = AddLink(1);
+  byLocale->PrinterPage()->SetMeasurementUnits(muDefault);
+  byLocale->PrinterPage()->Margins()->SetRect(TRect(12700, 25400, 12700, 12700));
+  fixed->PrinterPage()->SetMeasurementUnits(muMillimeters);
+  fixed->PrinterPage()->Margins()->SetRect(TRect(12700, 25400, 12700, 12700));
+  TRecordingObserver observer;
+  FPrinter.SetObserver(&observer);
+
+  ASSERT_TRUE(SetThreadLocale(LANG_ENGLISH_US)); // inches
+  PostMessage(FPrinter.WindowHandle(), WM_WININICHANGE, 0, 0);
+  PumpPending();
+  EXPECT_EQ(byLocale->PrinterPage()->LastMeasurementUnits(), muInches);
+  EXPECT_EQ(byLocale->PrinterPage()->Margins()->Rect(), TRect(500, 1000, 500, 500));
+  EXPECT_EQ(fixed->PrinterPage()->Margins()->Rect(), TRect(12700, 25400, 12700, 12700));
+  EXPECT_EQ(GetDefaultPrinterPage()->Margins()->Rect(), TRect(500, 500, 500, 500));
+  EXPECT_EQ(observer.Log, std::vector<std::string>{"printer"});
+  FPrinter.SetObserver(nullptr);
 }
 
 TEST_F(LinksTest, FormatsComeFromThePrinterUnlessTheLinkHasItsOwn) {

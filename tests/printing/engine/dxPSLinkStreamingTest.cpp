@@ -16,9 +16,11 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSCompsProvider.h"
 #include "printing/engine/dxPSLinkRegistry.h"
+#include "printing/engine/dxPSPreviewOptions.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "tests/printing/engine/PrinterFixtures.h"
@@ -400,6 +402,214 @@ TEST_F(ReportLinkStreaming, RefusedValuesStayRefused) {
       &link);
   EXPECT_EQ(link.StartPageIndex(), 1);
   EXPECT_EQ(link.ReportTitle()->TextAlignX(), taCenterX);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The printer's own description
+
+} // namespace
+
+// A form whose handlers the printer's stored events name.
+class TPrinterForm : public TTestForm {
+  DECLARE_CLASS(TPrinterForm, TTestForm)
+public:
+  using TTestForm::TTestForm;
+  void LinkAdded(TObject*, TBasedxReportLink*) {}
+  void CurrentLinkChanged(TObject*) {}
+  void PageStarted(TObject*, TBasedxReportLink*, int) {}
+  void DeviceBusy(TObject*, bool&) {}
+};
+BEGIN_PUBLISHED(TPrinterForm, TTestForm)
+  PUBLISH_METHOD(LinkAdded)
+  PUBLISH_METHOD(CurrentLinkChanged)
+  PUBLISH_METHOD(PageStarted)
+  PUBLISH_METHOD(DeviceBusy)
+END_PUBLISHED(TPrinterForm, TTestForm)
+
+namespace {
+
+// One stored property of the printer: its name in the description, a value off its default
+// and the value as text.
+struct PrinterProperty {
+  const char* Name;
+  std::function<void(TCustomdxComponentPrinter*)> Set;
+  std::function<std::string(TCustomdxComponentPrinter*)> Get;
+};
+
+std::string Method(TObject* Root, const TMethod& M) {
+  return M.Code ? std::string(MethodName(Root->ClassType(), M.Code)) : std::string("none");
+}
+
+const std::vector<PrinterProperty>& PrinterProperties() {
+  using P = TCustomdxComponentPrinter;
+  static const std::vector<PrinterProperty> properties = {
+      {"AutoUpdateDateTime", [](P* p) { p->SetAutoUpdateDateTime(false); },
+       [](P* p) { return std::to_string(p->AutoUpdateDateTime()); }},
+      {"BeepAfterLongOperations", [](P* p) { p->SetBeepAfterLongOperations(false); },
+       [](P* p) { return std::to_string(p->BeepAfterLongOperations()); }},
+      {"CustomizeDlgOptions", [](P* p) { p->SetCustomizeDlgOptions({}); },
+       [](P* p) { return std::to_string(p->CustomizeDlgOptions().Low64()); }},
+      {"DateFormat", [](P* p) { p->SetDateFormat(2); },
+       [](P* p) { return std::to_string(p->DateFormat()); }},
+      {"LongOperationTime", [](P* p) { p->SetLongOperationTime(1200); },
+       [](P* p) { return std::to_string(p->LongOperationTime()); }},
+      {"Options", [](P* p) { p->SetOptions({cpoShowHourGlass}); },
+       [](P* p) { return std::to_string(p->Options().Low64()); }},
+      {"OverWriteExistingFiles", [](P* p) { p->SetOverWriteExistingFiles(true); },
+       [](P* p) { return std::to_string(p->OverWriteExistingFiles()); }},
+      {"PageNumberFormat", [](P* p) { p->SetPageNumberFormat(pnfRoman); },
+       [](P* p) { return std::to_string(int(p->PageNumberFormat())); }},
+      {"PrintTitle", [](P* p) { p->SetPrintTitle("Station 7"); },
+       [](P* p) { return std::string(p->PrintTitle()); }},
+      {"TimeFormat", [](P* p) { p->SetTimeFormat(1); },
+       [](P* p) { return std::to_string(p->TimeFormat()); }},
+      {"Version", [](P* p) { p->SetVersion(3); },
+       [](P* p) { return std::to_string(p->Version()); }},
+      {"CurrentLink", [](P* p) { p->SetCurrentLink(p->Links(1)); },
+       [](P* p) { return std::string(p->CurrentLink()->Name()); }},
+      {"PreviewOptions.Caption", [](P* p) { p->PreviewOptions()->SetCaption("Readings"); },
+       [](P* p) { return std::string(p->PreviewOptions()->Caption()); }},
+      {"PreviewOptions.EnableOptions",
+       [](P* p) {
+         p->PreviewOptions()->SetEnableOptions({peoHelp, peoPrint});
+       },
+       [](P* p) { return std::to_string(p->PreviewOptions()->EnableOptions().Low64()); }},
+      {"PreviewOptions.VisibleOptions",
+       [](P* p) { p->PreviewOptions()->SetVisibleOptions({pvoPrint}); },
+       [](P* p) { return std::to_string(p->PreviewOptions()->VisibleOptions().Low64()); }},
+      {"PreviewOptions.HelpContext", [](P* p) { p->PreviewOptions()->SetHelpContext(12); },
+       [](P* p) { return std::to_string(p->PreviewOptions()->HelpContext()); }},
+      {"PreviewOptions.SavePosition", [](P* p) { p->PreviewOptions()->SetSavePosition(false); },
+       [](P* p) { return std::to_string(p->PreviewOptions()->SavePosition()); }},
+      {"PreviewOptions.SaveZoomPosition",
+       [](P* p) { p->PreviewOptions()->SetSaveZoomPosition(false); },
+       [](P* p) { return std::to_string(p->PreviewOptions()->SaveZoomPosition()); }},
+      {"PreviewOptions.WindowState", [](P* p) { p->PreviewOptions()->SetWindowState(2); },
+       [](P* p) { return std::to_string(p->PreviewOptions()->WindowState()); }},
+      {"PreviewOptions.PreviewBoundsRect",
+       [](P* p) { p->PreviewOptions()->SetBoundsRect(TRect(100, 50, 600, 450)); },
+       [](P* p) {
+         const TRect r = p->PreviewOptions()->BoundsRect();
+         return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
+                std::to_string(r.Width()) + "," + std::to_string(r.Height());
+       }},
+      {"OnAddReportLink",
+       [](P* p) {
+         p->OnAddReportLink =
+             MakeEvent<&TPrinterForm::LinkAdded>(static_cast<TPrinterForm*>(p->Owner()));
+       },
+       [](P* p) { return Method(p->Owner(), p->OnAddReportLink.Method()); }},
+      {"OnChangeCurrentLink",
+       [](P* p) {
+         p->OnChangeCurrentLink =
+             MakeEvent<&TPrinterForm::CurrentLinkChanged>(static_cast<TPrinterForm*>(p->Owner()));
+       },
+       [](P* p) { return Method(p->Owner(), p->OnChangeCurrentLink.Method()); }},
+      {"OnNewPage",
+       [](P* p) {
+         p->OnNewPage =
+             MakeEvent<&TPrinterForm::PageStarted>(static_cast<TPrinterForm*>(p->Owner()));
+       },
+       [](P* p) { return Method(p->Owner(), p->OnNewPage.Method()); }},
+      {"OnPrintDeviceBusy",
+       [](P* p) {
+         p->OnPrintDeviceBusy =
+             MakeEvent<&TPrinterForm::DeviceBusy>(static_cast<TPrinterForm*>(p->Owner()));
+       },
+       [](P* p) { return Method(p->Owner(), p->OnPrintDeviceBusy.Method()); }},
+  };
+  return properties;
+}
+
+class PrinterStreaming : public ReportLinkStreaming {
+protected:
+  // A form holding a printer with two links.
+  static TCustomdxComponentPrinter* Build(TComponent* Form) {
+    Form->SetName("Form1");
+    auto* printer = new TdxComponentPrinter(Form);
+    printer->SetName("Printer1");
+    for (const char* name : {"Link1", "Link2"}) {
+      auto* link = new TBasedxReportLink(Form);
+      link->SetName(name);
+      printer->AddLink(link);
+    }
+    return printer;
+  }
+  // The printer's own lines of a description, before its links.
+  static std::string PrinterPart(const std::string& Description) {
+    const size_t from = Description.find("object Printer1");
+    return Description.substr(from, Description.find("object Link1") - from);
+  }
+  static TCustomdxComponentPrinter* PrinterOf(TComponent* Form) {
+    return dynamic_cast<TCustomdxComponentPrinter*>(Form->FindComponent("Printer1"));
+  }
+};
+
+// A printer at its defaults writes none of its properties; each one set is written and read back
+// alone, the others staying at their defaults.
+TEST_F(PrinterStreaming, EachStoredPropertyIsWrittenOnlyOffItsDefaultAndReadBack) {
+  TPrinterForm plain;
+  Build(&plain);
+  const std::string fresh = PrinterPart(Text(&plain));
+  // The current link is a reference, written whenever there is one.
+  EXPECT_NE(fresh.find("CurrentLink = Link1"), std::string::npos) << fresh;
+  for (const PrinterProperty& p : PrinterProperties()) {
+    const std::string name = std::string(p.Name).substr(std::string(p.Name).rfind('.') + 1);
+    if (name != "CurrentLink") {
+      EXPECT_EQ(fresh.find(name + " ="), std::string::npos) << name << "\n" << fresh;
+    }
+  }
+  TPrinterForm reference;
+  TCustomdxComponentPrinter* defaults = Build(&reference);
+  for (const PrinterProperty& p : PrinterProperties()) {
+    TPrinterForm form, copy;
+    TCustomdxComponentPrinter* printer = Build(&form);
+    p.Set(printer);
+    const std::string description = Text(&form);
+    ASSERT_NE(p.Get(printer), p.Get(defaults)) << p.Name;
+    const std::string name = std::string(p.Name).substr(std::string(p.Name).rfind('.') + 1);
+    EXPECT_NE(PrinterPart(description).find(name), std::string::npos) << p.Name << "\n"
+                                                                      << description;
+    ReadText(description, &copy);
+    TCustomdxComponentPrinter* read = PrinterOf(&copy);
+    ASSERT_NE(read, nullptr) << description;
+    for (const PrinterProperty& other : PrinterProperties())
+      EXPECT_EQ(other.Get(read), other.Get(other.Name == p.Name ? printer : defaults))
+          << other.Name << " after setting " << p.Name << "\n"
+          << description;
+  }
+}
+
+// Every property set at once survives too, and the handlers are the copy's own methods.
+TEST_F(PrinterStreaming, AConfiguredPrinterComesBackWhole) {
+  TPrinterForm form, copy;
+  TCustomdxComponentPrinter* printer = Build(&form);
+  for (const PrinterProperty& p : PrinterProperties()) p.Set(printer);
+  const std::string description = Text(&form);
+  ReadText(description, &copy);
+  TCustomdxComponentPrinter* read = PrinterOf(&copy);
+  ASSERT_NE(read, nullptr) << description;
+  for (const PrinterProperty& p : PrinterProperties())
+    EXPECT_EQ(p.Get(read), p.Get(printer)) << p.Name << "\n" << description;
+  EXPECT_EQ(read->OnNewPage.Method().Data, &copy);
+  EXPECT_EQ(read->CurrentLink(), copy.FindComponent("Link2"));
+  ASSERT_EQ(read->LinkCount(), 2);
+}
+
+// The setters' limits hold for a description too.
+TEST_F(PrinterStreaming, RefusedValuesStayRefused) {
+  TPrinterForm form, copy;
+  Build(&form);
+  std::string description = Text(&form);
+  const size_t head = description.find("object Printer1: TdxComponentPrinter");
+  ASSERT_NE(head, std::string::npos) << description;
+  description.insert(description.find('\n', head) + 1,
+                     "    LongOperationTime = -5\n    DateFormat = 999\n");
+  ASSERT_NO_THROW(ReadText(description, &copy)) << description;
+  TCustomdxComponentPrinter* printer = PrinterOf(&copy);
+  ASSERT_NE(printer, nullptr) << description;
+  EXPECT_EQ(printer->LongOperationTime(), 0);
+  EXPECT_EQ(printer->DateFormat(), GetDateFormats()->Count() - 1);
 }
 
 // ---------------------------------------------------------------------------------------------
