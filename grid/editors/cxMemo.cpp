@@ -198,6 +198,53 @@ void TcxCustomInnerMemo::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
   TMemo::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+bool TcxCustomInnerMemo::CanFocus() const {
+  if (FOwner) return FOwner->CanFocusInForm();
+  return TMemo::CanFocus();
+}
+
+TPopupMenu* TcxCustomInnerMemo::GetPopupMenu() {
+  return FOwner ? FOwner->GetPopupMenu() : TMemo::GetPopupMenu();
+}
+
+void TcxCustomInnerMemo::Click() {
+  TMemo::Click();
+  TcxInnerEditForwarding::Click(FOwner);
+}
+
+void TcxCustomInnerMemo::DblClick() {
+  TMemo::DblClick();
+  TcxInnerEditForwarding::DblClick(FOwner);
+}
+
+void TcxCustomInnerMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TMemo::MouseDown(Button, Shift, X, Y);
+  TcxInnerEditForwarding::MouseDown(this, FOwner, Button, Shift, X, Y);
+}
+
+void TcxCustomInnerMemo::MouseMove(TShiftState Shift, int X, int Y) {
+  TMemo::MouseMove(Shift, X, Y);
+  TcxInnerEditForwarding::MouseMove(this, FOwner, Shift, X, Y);
+}
+
+void TcxCustomInnerMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TMemo::MouseUp(Button, Shift, X, Y);
+  TcxInnerEditForwarding::MouseUp(this, FOwner, Button, Shift, X, Y);
+}
+
+void TcxCustomInnerMemo::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  TcxInnerEditForwarding::DragOver(this, FOwner, Source, X, Y, State, Accept);
+}
+
+void TcxCustomInnerMemo::DragDrop(TObject* Source, int X, int Y) {
+  TcxInnerEditForwarding::DragDrop(this, FOwner, Source, X, Y);
+}
+
+void TcxCustomInnerMemo::WndProc(TMessage& Message) {
+  if (OwnerAlive() && TcxInnerEditForwarding::StartsOwnerDrag(FOwner, Message)) return;
+  TMemo::WndProc(Message);
+}
+
 void TcxCustomInnerMemo::CreateParams(TCreateParams& Params) {
   TMemo::CreateParams(Params);
   Params.Style &= ~WS_BORDER;
@@ -205,6 +252,7 @@ void TcxCustomInnerMemo::CreateParams(TCreateParams& Params) {
 }
 
 void TcxCustomInnerMemo::CreateWnd() {
+  if (OwnerAlive()) FOwner->ResetChildRegionRect();
   TMemo::CreateWnd();
   if (!OwnerAlive()) return;
   FOwner->SynchronizeScrollBars();
@@ -338,6 +386,16 @@ void TcxCustomInnerMemo::Dispatch(TMessage& Message) {
     return;
   case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
   case WM_NCPAINT: WMNCPaint(Message); return;
+  case WM_SETFOCUS:
+  case WM_KILLFOCUS:
+    TMemo::Dispatch(Message);
+    TcxInnerEditForwarding::FocusMessage(owned ? FOwner : nullptr, Message);
+    return;
+  case CM_MOUSELEAVE:
+    TMemo::Dispatch(Message);
+    // The owner's frame and bars follow the pointer leaving the native memo.
+    if (owned) FOwner->ShortRefreshContainer(true);
+    return;
   case WM_WINDOWPOSCHANGING:
     TMemo::Dispatch(Message);
     if (owned) FOwner->SynchronizeScrollBars();

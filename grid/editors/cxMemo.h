@@ -145,9 +145,21 @@ public:
   // while the lock is set.
   void LockBounds(bool ALock);
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // The owner's CanFocusInForm and popup menu.
+  bool CanFocus() const override;
+  TPopupMenu* GetPopupMenu() override;
   void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
 
 protected:
+  // Clicks, mouse events and drags are the native memo's, then the owner's in its coordinates.
+  void Click() override;
+  void DblClick() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
   // No frame of its own: the editor draws the frame around it.
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;

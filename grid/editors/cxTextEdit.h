@@ -431,6 +431,28 @@ protected:
 class TcxCustomTextEdit;
 class TcxCustomInnerTextEdit;
 
+// What the native control inside a text editor (the single-line edit, the memo) hands to its
+// owner editor: mouse events and drags in the owner's coordinates, clicks, the popup menu, the
+// focus changes and the owner's automatic drag. Each call does nothing without an owner.
+struct TcxInnerEditForwarding {
+  static void MouseDown(TControl* Inner, TcxCustomTextEdit* Owner, TMouseButton Button,
+                        TShiftState Shift, int X, int Y);
+  static void MouseMove(TControl* Inner, TcxCustomTextEdit* Owner, TShiftState Shift, int X, int Y);
+  static void MouseUp(TControl* Inner, TcxCustomTextEdit* Owner, TMouseButton Button,
+                      TShiftState Shift, int X, int Y);
+  static void DragOver(TControl* Inner, TcxCustomTextEdit* Owner, TObject* Source, int X, int Y,
+                       TDragState State, bool& Accept);
+  static void DragDrop(TControl* Inner, TcxCustomTextEdit* Owner, TObject* Source, int X, int Y);
+  static void Click(TcxCustomTextEdit* Owner);
+  static void DblClick(TcxCustomTextEdit* Owner);
+  // A left press or double click on an owner that drags automatically (outside design time)
+  // starts the owner's drag instead of reaching the native control: True then.
+  static bool StartsOwnerDrag(TcxCustomTextEdit* Owner, const TMessage& Message);
+  // After the native control had WM_SETFOCUS or WM_KILLFOCUS: the owner's focus changed,
+  // unless the owner moved the focus into its own native control. Owner: null while destroying.
+  static void FocusMessage(TcxCustomTextEdit* Owner, const TMessage& Message);
+};
+
 // The native text edit as a text editor reaches it: the caret, the selection, the key-handled
 // flag and the text settings. While a double-byte character from an input method arrives as two
 // WM_CHAR messages, SelStart and SelLength answer (and take) the values from before it.
@@ -718,6 +740,7 @@ protected:
       TcxInnerTextEditClass AInnerEditClass = TcxInnerTextEditClass::Of<TcxCustomInnerTextEdit>(),
       bool AOwnScrollBars = false);
   friend class TcxCustomInnerTextEdit;
+  friend struct TcxInnerEditForwarding;
 
   void DoEditKeyDown(Word& Key, TShiftState Shift) override;
   void DoEditKeyPress(char& Key) override;

@@ -177,6 +177,63 @@ void TcxCustomTextEditViewData::GetEditContentSize(TcxCanvas* ACanvas, const Var
 }
 
 // ---------------------------------------------------------------------------------------------
+// What the native controls inside text editors hand to their owners
+
+void TcxInnerEditForwarding::MouseDown(TControl* Inner, TcxCustomTextEdit* Owner,
+                                       TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Owner) Owner->InnerControlMouseDown(Button, Shift, X + Inner->Left(), Y + Inner->Top());
+}
+
+void TcxInnerEditForwarding::MouseMove(TControl* Inner, TcxCustomTextEdit* Owner, TShiftState Shift,
+                                       int X, int Y) {
+  if (Owner) Owner->MouseMove(Shift, X + Inner->Left(), Y + Inner->Top());
+}
+
+void TcxInnerEditForwarding::MouseUp(TControl* Inner, TcxCustomTextEdit* Owner, TMouseButton Button,
+                                     TShiftState Shift, int X, int Y) {
+  if (Owner) Owner->MouseUp(Button, Shift, X + Inner->Left(), Y + Inner->Top());
+}
+
+void TcxInnerEditForwarding::DragOver(TControl* Inner, TcxCustomTextEdit* Owner, TObject* Source,
+                                      int X, int Y, TDragState State, bool& Accept) {
+  Accept = false;
+  if (Owner) Owner->DragOver(Source, X + Inner->Left(), Y + Inner->Top(), State, Accept);
+}
+
+void TcxInnerEditForwarding::DragDrop(TControl* Inner, TcxCustomTextEdit* Owner, TObject* Source,
+                                      int X, int Y) {
+  if (Owner) Owner->DragDrop(Source, X + Inner->Left(), Y + Inner->Top());
+}
+
+void TcxInnerEditForwarding::Click(TcxCustomTextEdit* Owner) {
+  if (Owner) Owner->Click();
+}
+
+void TcxInnerEditForwarding::DblClick(TcxCustomTextEdit* Owner) {
+  if (Owner) Owner->DblClick();
+}
+
+bool TcxInnerEditForwarding::StartsOwnerDrag(TcxCustomTextEdit* Owner, const TMessage& Message) {
+  if (!Owner || (Message.Msg != WM_LBUTTONDOWN && Message.Msg != WM_LBUTTONDBLCLK) ||
+      Owner->DragMode() != dmAutomatic || Owner->GetIsDesigning())
+    return false;
+  Owner->BeginDrag(false);
+  return true;
+}
+
+void TcxInnerEditForwarding::FocusMessage(TcxCustomTextEdit* Owner, const TMessage& Message) {
+  if (!Owner) return;
+  const HWND other = reinterpret_cast<HWND>(Message.WParam);
+  if (Message.Msg == WM_KILLFOCUS) {
+    Owner->InnerControlFocusLost(other);
+    return;
+  }
+  // The owner moving the focus into its own native control is no change of the editor's focus.
+  if (Owner->HandleAllocated() && other == Owner->Handle()) return;
+  Owner->FocusChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
 // The inner text edit
 
 TcxCustomInnerTextEdit::TcxCustomInnerTextEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
@@ -252,37 +309,36 @@ void TcxCustomInnerTextEdit::CreateWnd() {
 
 void TcxCustomInnerTextEdit::Click() {
   TCustomEdit::Click();
-  if (FOwnerEdit) FOwnerEdit->Click();
+  TcxInnerEditForwarding::Click(FOwnerEdit);
 }
 
 void TcxCustomInnerTextEdit::DblClick() {
   TCustomEdit::DblClick();
-  if (FOwnerEdit) FOwnerEdit->DblClick();
+  TcxInnerEditForwarding::DblClick(FOwnerEdit);
 }
 
 void TcxCustomInnerTextEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseDown(Button, Shift, X, Y);
-  if (FOwnerEdit) FOwnerEdit->InnerControlMouseDown(Button, Shift, X + Left(), Y + Top());
+  TcxInnerEditForwarding::MouseDown(this, FOwnerEdit, Button, Shift, X, Y);
 }
 
 void TcxCustomInnerTextEdit::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseMove(Shift, X, Y);
-  if (FOwnerEdit) FOwnerEdit->MouseMove(Shift, X + Left(), Y + Top());
+  TcxInnerEditForwarding::MouseMove(this, FOwnerEdit, Shift, X, Y);
 }
 
 void TcxCustomInnerTextEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseUp(Button, Shift, X, Y);
-  if (FOwnerEdit) FOwnerEdit->MouseUp(Button, Shift, X + Left(), Y + Top());
+  TcxInnerEditForwarding::MouseUp(this, FOwnerEdit, Button, Shift, X, Y);
 }
 
 void TcxCustomInnerTextEdit::DragOver(TObject* Source, int X, int Y, TDragState State,
                                       bool& Accept) {
-  Accept = false;
-  if (FOwnerEdit) FOwnerEdit->DragOver(Source, X + Left(), Y + Top(), State, Accept);
+  TcxInnerEditForwarding::DragOver(this, FOwnerEdit, Source, X, Y, State, Accept);
 }
 
 void TcxCustomInnerTextEdit::DragDrop(TObject* Source, int X, int Y) {
-  if (FOwnerEdit) FOwnerEdit->DragDrop(Source, X + Left(), Y + Top());
+  TcxInnerEditForwarding::DragDrop(this, FOwnerEdit, Source, X, Y);
 }
 
 void TcxCustomInnerTextEdit::MouseLeaveInner(TControl*) {
@@ -402,12 +458,7 @@ void TcxCustomInnerTextEdit::WMImeChar(TMessage& Message) {
 }
 
 void TcxCustomInnerTextEdit::WndProc(TMessage& Message) {
-  // An owner that drags automatically starts its drag instead of the edit taking the press.
-  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && Owned() &&
-      FOwnerEdit->DragMode() == dmAutomatic && !FOwnerEdit->GetIsDesigning()) {
-    FOwnerEdit->BeginDrag(false);
-    return;
-  }
+  if (Owned() && TcxInnerEditForwarding::StartsOwnerDrag(FOwnerEdit, Message)) return;
   TCustomEdit::WndProc(Message);
 }
 
@@ -443,17 +494,9 @@ void TcxCustomInnerTextEdit::Dispatch(TMessage& Message) {
   case WM_ERASEBKGND: Message.Result = 1; return;
   case WM_NCPAINT: Message.Result = 0; return;
   case WM_SETFOCUS:
-    TCustomEdit::Dispatch(Message);
-    if (!owned) return;
-    // The owner moving the focus into its own native edit is no change of the editor's focus.
-    if (FOwnerEdit->HandleAllocated() &&
-        reinterpret_cast<HWND>(Message.WParam) == FOwnerEdit->Handle())
-      return;
-    FOwnerEdit->FocusChanged();
-    return;
   case WM_KILLFOCUS:
     TCustomEdit::Dispatch(Message);
-    if (owned) FOwnerEdit->InnerControlFocusLost(reinterpret_cast<HWND>(Message.WParam));
+    TcxInnerEditForwarding::FocusMessage(owned ? FOwnerEdit : nullptr, Message);
     return;
   case WM_SIZE:
   case WM_SETFONT:

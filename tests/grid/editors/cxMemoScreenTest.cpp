@@ -54,6 +54,34 @@ protected:
 
 bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
 
+std::string Join(const Lines& Log) {
+  std::string all;
+  for (const std::string& line : Log) all += line + " ";
+  return all;
+}
+
+// The memo editors' own events as "name" or "name@x,y" (in the editor's points), and a drop that
+// takes the dragged editor's text.
+struct TMemoEvents : TObject {
+  Lines Log;
+  static std::string At(const char* Name, int X, int Y) {
+    return std::string(Name) + "@" + std::to_string(X) + "," + std::to_string(Y);
+  }
+  void Down(TObject*, TMouseButton, TShiftState, int X, int Y) { Log.push_back(At("down", X, Y)); }
+  void Up(TObject*, TMouseButton, TShiftState, int X, int Y) { Log.push_back(At("up", X, Y)); }
+  void Clicked(TObject*) { Log.push_back("click"); }
+  void Over(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {
+    auto* object = dynamic_cast<TBaseDragControlObject*>(Source);
+    Accept = object && dynamic_cast<TcxMemo*>(object->Control());
+    if (Log.empty() || Log.back() != At("over", X, Y)) Log.push_back(At("over", X, Y));
+  }
+  void Drop(TObject* Sender, TObject* Source, int X, int Y) {
+    auto* from = dynamic_cast<TcxMemo*>(dynamic_cast<TBaseDragControlObject*>(Source)->Control());
+    static_cast<TcxMemo*>(Sender)->SetEditValue(from->EditValue());
+    Log.push_back(At("drop", X, Y));
+  }
+};
+
 } // namespace
 
 TEST_F(MemoScreenTest, AMemoWithBothScrollBarsLooksAsTheGoldenPicture) {
@@ -156,5 +184,78 @@ TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
 
   // The display matches the headless capture, in which only the editor's painting shows.
   screen.ExpectShowsCapture(Form->Handle(), "the form");
+  CloseDisplayedForm();
+}
+
+// A click on the native memo reaches the memo editor's own mouse and click events in the
+// editor's points, and the editor has the focus.
+TEST_F(MemoScreenTest, AClickOnTheNativeMemoReachesTheEditorsEvents) {
+  TPrivateDisplay screen;
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is clicked on a display";
+  TMemoEvents events;
+  Memo->SetOnMouseDown(MakeEvent<&TMemoEvents::Down>(&events));
+  Memo->SetOnMouseUp(MakeEvent<&TMemoEvents::Up>(&events));
+  Memo->SetOnClick(MakeEvent<&TMemoEvents::Clicked>(&events));
+  Memo->SetEditValue(Variant(AnsiString("first\r\nsecond")));
+  Form->Show();
+  Pump();
+  TCustomEdit* inner = Memo->InnerEditControl();
+  ClickAt(screen, inner);
+  ASSERT_TRUE(WaitFor([&] { return events.Log.size() >= 3; })) << Join(events.Log);
+  const int x = 40 + inner->Left(), y = 8 + inner->Top();
+  EXPECT_EQ(events.Log,
+            (Lines{TMemoEvents::At("down", x, y), "click", TMemoEvents::At("up", x, y)}));
+  EXPECT_TRUE(WaitFor([&] { return Memo->IsFocused(); }));
+  screen.ExpectShowsCapture(Form->Handle(), "clicked");
+  CloseDisplayedForm();
+}
+
+// A press on the native memo of an editor that drags automatically starts the editor's drag; a
+// drag over another memo's native memo and the drop there reach that editor in its own points.
+TEST_F(MemoScreenTest, ATextIsDraggedFromOneMemoIntoAnother) {
+  TPrivateDisplay screen;
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  std::string why;
+  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is dragged on a display";
+  Form->SetWidth(400);
+  auto* target = Add<TcxMemo>(Form, "Target", Bounds(205, 10, 185, 89));
+  Memo->SetEditValue(Variant(AnsiString("Apricot")));
+  Memo->SetDragMode(dmAutomatic);
+  TMemoEvents events;
+  target->SetOnDragOver(MakeEvent<&TMemoEvents::Over>(&events));
+  target->SetOnDragDrop(MakeEvent<&TMemoEvents::Drop>(&events));
+  Form->Show();
+  Pump();
+
+  auto xy = [](TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); };
+  const TPoint a = Memo->InnerEditControl()->ClientToScreen(Point(20, 8));
+  TCustomEdit* into = target->InnerEditControl();
+  const TPoint b = into->ClientToScreen(Point(40, 20));
+  screen.Xdo("mousemove " + xy(a) + " mousedown 1");
+  ASSERT_TRUE(WaitFor([&] { return Memo->Dragging(); })) << "the press starts the editor's drag";
+  screen.Xdo("mousemove " + xy(Point(a.X + 10, a.Y + 15)));
+  screen.Xdo("mousemove " + xy(b));
+  screen.Xdo("mousemove " + xy(Point(b.X + 1, b.Y)));
+  const std::string over = TMemoEvents::At("over", 41 + into->Left(), 20 + into->Top());
+  EXPECT_TRUE(WaitFor([&] {
+    return std::find(events.Log.begin(), events.Log.end(), over) != events.Log.end();
+  })) << Join(events.Log);
+  screen.ExpectShowsCapture(Form->Handle(), "dragging");
+  screen.Xdo("mouseup 1");
+  ASSERT_TRUE(WaitFor([&] {
+    return !events.Log.empty() && events.Log.back().rfind("drop", 0) == 0;
+  })) << Join(events.Log);
+  EXPECT_EQ(events.Log.back(), TMemoEvents::At("drop", 41 + into->Left(), 20 + into->Top()));
+  EXPECT_FALSE(Memo->Dragging());
+  EXPECT_EQ(VarToStr(target->EditValue()), "Apricot");
+  screen.ExpectShowsCapture(Form->Handle(), "dropped");
   CloseDisplayedForm();
 }

@@ -12,6 +12,7 @@
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/forms/Clipbrd.h"
+#include "platform/forms/Menus.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
@@ -116,6 +117,32 @@ protected:
     Pump();
   }
 };
+
+// The native memo's focus changes reach the editor's focus state and OnFocusChanged, and the
+// native memo offers the editor's popup menu.
+struct TFocusCounter : TObject {
+  int Changes = 0;
+  void FocusChanged(TObject*) { ++Changes; }
+};
+
+TEST_F(MemoTest, FocusChangesAndThePopupMenuAreTheEditors) {
+  TFocusCounter counter;
+  M->SetOnFocusChanged(MakeEvent<&TFocusCounter::FocusChanged>(&counter));
+  Next->InnerEditControl()->SetFocus();
+  Pump();
+  counter.Changes = 0;
+  Focus();
+  EXPECT_EQ(counter.Changes, 1);
+  EXPECT_TRUE(M->ViewInfo()->ContainerState & csFocusedFlag);
+  Next->InnerEditControl()->SetFocus();
+  Pump();
+  EXPECT_EQ(counter.Changes, 2);
+  EXPECT_FALSE(M->ViewInfo()->ContainerState & csFocusedFlag);
+
+  auto* menu = new TPopupMenu(Form);
+  M->SetPopupMenu(menu);
+  EXPECT_EQ(M->InnerEditControl()->GetPopupMenu(), menu);
+}
 
 TEST_F(MemoTest, TheMemosHelperAnswersTheInnerEditInterfaces) {
   IcxInnerTextEdit* text = nullptr;
