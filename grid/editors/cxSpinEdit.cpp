@@ -284,6 +284,7 @@ void TcxSpinEditViewData::LayOut(TcxCanvas* ACanvas, TcxCustomEditViewInfo* AVie
       GetEditArrowSize(TSize{regular + 2, AArea.Height() / 2 + 2}, TcxArrowPointing(apUp));
   vi->ArrowSize = arrow.cy;
   vi->Arrangement = pos;
+  vi->ButtonsAreaLeft = AArea.Left;
   const int w = std::max(4 * arrow.cy - 3, 1);
   const int fw = (3 * w + 1) / 2;
   const int L = AArea.Left, T = AArea.Top, B = AArea.Bottom;
@@ -351,11 +352,51 @@ void TcxSpinEditViewInfo::Assign(TcxContainerViewInfo* Source) {
   if (auto* src = dynamic_cast<TcxSpinEditViewInfo*>(Source)) {
     ArrowSize = src->ArrowSize;
     Arrangement = src->Arrangement;
+    ButtonsAreaLeft = src->ButtonsAreaLeft;
   }
+}
+
+void TcxSpinEditViewInfo::DrawUltraFlatOutline(TcxCanvas* ACanvas, int AButtonVisibleIndex,
+                                               const TRect& R) {
+  TcxEditButtonViewInfo* b = Button(AButtonVisibleIndex);
+  const bool pressed = b->State == ebsPressed;
+  TColor face = pressed ? GetPressedHighlightColor() : GetHotHighlightColor();
+  if (b->Transparent) face = b->BackgroundColor;
+  // The sides another spin button lies along.
+  TcxBorders shared;
+  for (int i = 0; i < ButtonCount(); ++i) {
+    const TRect o = Button(i)->Bounds;
+    if (i == AButtonVisibleIndex || IsEmptyRect(o)) continue;
+    const bool besideV = o.Top < R.Bottom && o.Bottom > R.Top;
+    const bool besideH = o.Left < R.Right && o.Right > R.Left;
+    if (besideV && o.Left == R.Right) shared.Include(bRight);
+    if (besideV && o.Right == R.Left) shared.Include(bLeft);
+    if (besideH && o.Top == R.Bottom) shared.Include(bBottom);
+    if (besideH && o.Bottom == R.Top) shared.Include(bTop);
+  }
+  // A full frame at the inner left edge is open towards the text, as the part open at the
+  // right is.
+  if (GetSpinHotFlatPartType(ButtonCount() == 4, Arrangement, AButtonVisibleIndex) == 1 &&
+      R.Left == ButtonsAreaLeft)
+    shared.Include(bRight);
+  TcxBorders highlight{bLeft, bTop, bRight, bBottom};
+  for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
+    if (shared.Contains(side)) highlight.Exclude(side);
+  // The outline keeps its corners: the shared sides go first.
+  ACanvas->FrameRect(R, face, 1, shared);
+  ACanvas->FrameRect(R, clHighlight, 1, highlight);
+  TRect r = R;
+  InflateRect(r, -1, -1);
+  DrawButtonContent(ACanvas, AButtonVisibleIndex, face, clBtnText, r);
 }
 
 void TcxSpinEditViewInfo::DrawButtonBorder(TcxCanvas* ACanvas, int AButtonVisibleIndex,
                                            const TRect& R, TcxEditButtonStyle AStyle) {
+  if (AStyle == btsUltraFlat) {
+    TcxEditButtonViewInfo* b = Button(AButtonVisibleIndex);
+    if (b->NativeState == 0 && !b->InPlace && (b->State == ebsPressed || b->State == ebsSelected))
+      return DrawUltraFlatOutline(ACanvas, AButtonVisibleIndex, R);
+  }
   if (AStyle != btsHotFlat)
     return TcxCustomTextEditViewInfo::DrawButtonBorder(ACanvas, AButtonVisibleIndex, R, AStyle);
   TcxEditButtonViewInfo* b = Button(AButtonVisibleIndex);

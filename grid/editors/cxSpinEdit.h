@@ -174,6 +174,12 @@ public:
 
   int ArrowSize = 0;
   TcxSpinEditButtonsPosition Arrangement = sbpVert;
+  int ButtonsAreaLeft = 0; // the inner left edge the buttons are laid out from
+
+private:
+  // A standalone ultra-flat button pressed or hot: a highlight outline whose sides shared with a
+  // neighbouring spin button are drawn in the face colour.
+  void DrawUltraFlatOutline(TcxCanvas* ACanvas, int AButtonVisibleIndex, const TRect& R);
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -125,3 +125,51 @@ TEST_F(SpinEditScreenTest, ButtonsKeysAndTypingOnTheDisplayAsTheScreenShows) {
   delete Form;
   Pump();
 }
+
+// Ultra-flat spin buttons on the display: a button of each layout held down by the pointer shows
+// its highlight outline with the sides it shares with its neighbours (or, at the inner left edge,
+// its side towards the text) in the pressed face colour; each editor stands at the bound its
+// button steps towards, so the held button does not change the text.
+TEST_F(SpinEditScreenTest, AHeldUltraFlatButtonLooksAsTheGoldenPicture) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is pressed on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  Time->SetVisible(false);
+  for (TcxSpinEdit* e : {Vert, Right, Both}) {
+    e->Style()->SetButtonStyle(btsUltraFlat);
+    e->GetProperties()->SetMinValue(0);
+    e->GetProperties()->SetMaxValue(5);
+    e->SetEditValue(Variant(int32_t(e == Both ? 0 : 5)));
+  }
+  Form->Show();
+  Pump();
+  const struct {
+    TcxSpinEdit* Editor;
+    int Button;
+    const char* Text;
+    const char* Golden;
+  } presses[] = {{Vert, 1, "5", "spin_ultra_flat_vert.png"},
+                 {Right, 1, "5", "spin_ultra_flat_right.png"},
+                 {Both, 0, "0", "spin_ultra_flat_both.png"}};
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.Golden);
+    const TRect b = p.Editor->ViewInfo()->Button(p.Button)->Bounds;
+    const TPoint at =
+        p.Editor->ClientToScreen(Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    screen.Xdo("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " mousedown 1");
+    ASSERT_TRUE(WaitFor([&] {
+      return p.Editor->ViewInfo()->Button(p.Button)->State == ebsPressed;
+    })) << "the press never arrived";
+    Pump();
+    EXPECT_EQ(Shown(p.Editor), p.Text);
+    ExpectWindowOnScreenMatchesGolden(screen.X, Form->Handle(), p.Golden, 30);
+    screen.Xdo("mouseup 1");
+    ASSERT_TRUE(
+        WaitFor([&] { return p.Editor->ViewInfo()->Button(p.Button)->State != ebsPressed; }));
+  }
+  Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
+  delete Form;
+  Pump();
+}

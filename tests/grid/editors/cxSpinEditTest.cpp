@@ -6,6 +6,7 @@
 #include <string>
 
 #include "grid/editors/cxSpinEdit.h"
+#include "grid/foundation/cxGraphics.h"
 #include "platform/rtl/Beeps.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/UserBackend.h"
@@ -418,3 +419,71 @@ TEST_F(SpinEditTest, ButtonLayouts) {
     EXPECT_EQ(Shown(), shown) << button;
   }
 }
+
+namespace {
+
+// A standalone ultra-flat spin button held down: a highlight outline, and the sides it shares
+// with a neighbouring spin button (or, for the lone button at the inner left edge, its side
+// towards the text) in the pressed face colour; the other buttons keep their plain frame.
+TEST_F(SpinEditTest, APressedUltraFlatButtonIsOutlinedApartFromItsSharedSides) {
+  enum : unsigned { L = 1, T = 2, Rt = 4, B = 8 };
+  struct Case {
+    TcxSpinEditButtonsPosition Position;
+    bool Fast;
+    int Button;
+    unsigned FaceSides;
+  };
+  const std::vector<Case> cases = {
+      {sbpVert, false, 1, B},           {sbpVert, false, 0, T},
+      {sbpHorzRight, false, 0, Rt},     {sbpHorzRight, false, 1, L},
+      {sbpHorzLeftRight, false, 0, Rt}, {sbpHorzLeftRight, false, 1, 0},
+      {sbpVert, true, 1, L | Rt | B},   {sbpVert, true, 0, L | Rt | T},
+      {sbpVert, true, 2, Rt},           {sbpVert, true, 3, L},
+      {sbpHorzRight, true, 2, Rt},      {sbpHorzRight, true, 0, L | Rt},
+      {sbpHorzRight, true, 1, L | Rt},  {sbpHorzRight, true, 3, L},
+      {sbpHorzLeftRight, true, 2, Rt},  {sbpHorzLeftRight, true, 0, L},
+      {sbpHorzLeftRight, true, 1, Rt},  {sbpHorzLeftRight, true, 3, L},
+  };
+  E->SetBounds(10, 10, 190, 25);
+  E->Style()->SetButtonStyle(btsUltraFlat);
+  auto rgb = [](TColor C) { return COLORREF(ColorToRGB(C)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.Position)) + (c.Fast ? " fast, button " : ", button ") +
+                 std::to_string(c.Button));
+    Props()->SpinButtons()->SetPosition(c.Position);
+    Props()->SpinButtons()->SetShowFastButtons(c.Fast);
+    Pump();
+    const TPoint p = ButtonCentre(c.Button);
+    InjectMouse(p.X, p.Y);
+    InjectMouse(p.X, p.Y, TInjectMouse::Down);
+    Pump();
+    ASSERT_EQ(E->ViewInfo()->Button(c.Button)->State, ebsPressed);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = WindowPixels(E->Handle(), &w, &h);
+    auto at = [&](int X, int Y) {
+      const uint32_t v = px[size_t(Y * w + X)] & 0xFFFFFF;
+      return COLORREF(((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16));
+    };
+    const TRect r = ButtonRect(c.Button);
+    const int mx = (r.Left + r.Right) / 2, my = (r.Top + r.Bottom) / 2;
+    const struct {
+      unsigned Side;
+      int X, Y;
+    } probes[] = {{L, r.Left, my}, {T, mx, r.Top}, {Rt, r.Right - 1, my}, {B, mx, r.Bottom - 1}};
+    for (const auto& probe : probes)
+      EXPECT_EQ(at(probe.X, probe.Y),
+                rgb(c.FaceSides & probe.Side ? GetPressedHighlightColor() : clHighlight))
+          << "side " << probe.Side;
+    // A corner stays in the outline unless both of its sides are shared.
+    EXPECT_EQ(at(r.Left, r.Top),
+              rgb((c.FaceSides & (L | T)) == (L | T) ? GetPressedHighlightColor() : clHighlight));
+    // A button not pressed keeps its one-pixel frame in the background colour.
+    const int other = c.Button == 0 ? 1 : 0;
+    const TRect o = ButtonRect(other);
+    EXPECT_NE(at((o.Left + o.Right) / 2, o.Top), rgb(clHighlight)) << "button " << other;
+    InjectMouse(p.X, p.Y, TInjectMouse::Up);
+    Pump();
+  }
+}
+
+} // namespace
