@@ -799,6 +799,9 @@ void TcxCustomDateEdit::Init() {
   FCalendar->SetEdit(this);
   FCalendar->SetVisible(false);
   FCalendar->SetOnHidePopup(MakeEvent<&TcxCustomDateEdit::CalendarHidePopup>(this));
+  // The calendar's buttons look as the editor does.
+  for (TcxButton* b : {FCalendar->TodayButton(), FCalendar->ClearButton()})
+    b->LookAndFeel()->SetMasterLookAndFeel(Style()->LookAndFeel());
   if (PopupWindow()) {
     FCalendar->SetParent(PopupWindow());
     // The calendar is the whole drop-down: the popup need not run modally around it.
@@ -922,7 +925,8 @@ void TcxCustomDateEdit::SetupPopupWindow() {
   FCalendar->SetFirstDate(shown);
   FCalendar->SetSelectDate(shown);
   FCalendar->Font()->Assign(Style()->Font());
-  FCalendar->UpdateCalendarSize();
+  // The captions are read again, and the buttons and the size follow them.
+  FCalendar->CalculateMetrics();
   FCalendar->SetOnDateChosen(MakeEvent<&TcxCustomDateEdit::CalendarDateChosen>(this));
 }
 

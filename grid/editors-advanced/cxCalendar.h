@@ -21,6 +21,11 @@
 class TTimer;
 class TcxButton;
 class TcxCustomCalendar;
+struct TResStringRec;
+
+// The captions of the calendar's buttons, read again whenever its metrics are computed.
+extern const TResStringRec cxSDateToday; // "Today"
+extern const TResStringRec cxSDateClear; // "Clear"
 
 enum TDateButton { btnToday, btnClear };
 using TDateButtons = Set<TDateButton>;
@@ -92,7 +97,7 @@ public:
   TcxButton* ClearButton() const { return FClear; }
   TMonthListBox* MonthList() const { return FMonthList.get(); }
   TTimer* ArrowTimer() const { return FArrowTimer.get(); }
-  // Metrics and size from the font.
+  // Metrics and size from the font and the buttons' captions (read from their resource texts).
   void CalculateMetrics();
   void UpdateCalendarSize();
   int ColWidth() const { return FColWidth; }

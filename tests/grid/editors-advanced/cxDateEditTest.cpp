@@ -9,7 +9,10 @@
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors/cxButtons.h"
 #include "grid/editors/cxDateUtils.h"
+#include "grid/foundation/cxLookAndFeels.h"
+#include "platform/classes/ResStrings.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
@@ -199,4 +202,49 @@ TEST_F(DateEditTest, TheCalendarsChoiceAndTheHeldDate) {
   Pump();
   EXPECT_TRUE(VarIsNull(E->EditValue()));
   EXPECT_FALSE(E->DroppedDown());
+}
+
+// The calendar's buttons take the editor's look: a kind set on the editor's style reaches them,
+// and one the editor leaves to the application follows that.
+TEST_F(DateEditTest, TheCalendarButtonsLookAsTheEditor) {
+  TcxPopupCalendar* cal = E->Calendar();
+  for (TcxLookAndFeelKind kind : {lfFlat, lfStandard, lfUltraFlat}) {
+    E->Style()->LookAndFeel()->SetKind(kind);
+    for (TcxButton* b : {cal->TodayButton(), cal->ClearButton()}) {
+      EXPECT_EQ(b->LookAndFeel()->Kind(), kind) << b->Caption();
+      EXPECT_EQ(b->LookAndFeel()->GetMasterLookAndFeel(), E->Style()->LookAndFeel());
+    }
+  }
+  // A button's own kind still wins over the editor's.
+  cal->ClearButton()->LookAndFeel()->SetKind(lfFlat);
+  E->Style()->LookAndFeel()->SetKind(lfStandard);
+  EXPECT_EQ(cal->ClearButton()->LookAndFeel()->Kind(), lfFlat);
+  EXPECT_EQ(cal->TodayButton()->LookAndFeel()->Kind(), lfStandard);
+}
+
+// Each drop-down reads the buttons' captions again, and the buttons are made wide enough for
+// them.
+TEST_F(DateEditTest, EachDropDownReadsTheButtonCaptionsAgain) {
+  TScopeExit restore([] {
+    SetResourceString(&cxSDateToday, "Today");
+    SetResourceString(&cxSDateClear, "Clear");
+  });
+  TcxPopupCalendar* cal = E->Calendar();
+  E->SetFocus();
+  E->DropDown();
+  Pump();
+  ASSERT_TRUE(E->DroppedDown());
+  EXPECT_EQ(cal->TodayButton()->Caption(), "Today");
+  const int narrow = cal->TodayButton()->Width();
+  E->CloseUp(false);
+  Pump();
+  SetResourceString(&cxSDateToday, "Today, the present day");
+  SetResourceString(&cxSDateClear, "Temizle");
+  E->DropDown();
+  Pump();
+  ASSERT_TRUE(E->DroppedDown());
+  EXPECT_EQ(cal->TodayButton()->Caption(), "Today, the present day");
+  EXPECT_EQ(cal->ClearButton()->Caption(), "Temizle");
+  EXPECT_GT(cal->TodayButton()->Width(), narrow);
+  EXPECT_EQ(cal->ClearButton()->Width(), cal->TodayButton()->Width());
 }
