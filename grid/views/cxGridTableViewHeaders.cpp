@@ -50,7 +50,8 @@ TBitmap* TcxGridColumn::HeaderGlyph() {
 }
 
 void TcxGridColumn::SetHeaderGlyph(TBitmap* Value) {
-  HeaderGlyph()->Assign(Value);
+  if (Value) HeaderGlyph()->Assign(Value);
+  else FHeaderGlyph.reset(); // nil empties the glyph
   Changed(ckLayout);
 }
 
@@ -85,9 +86,11 @@ void TcxGridTableController::DoColumnHeaderClick(TcxGridColumn* AColumn, TShiftS
     });
     if (AShift.Contains(ssCtrl)) AColumn->SetSortOrder(soNone);
     else {
+      // Read before the other columns' sorting goes: clearing it clears this column's too.
+      const bool wasAscending = AColumn->SortOrder() == soAscending;
       if (!AShift.Contains(ssShift) && AColumn->GroupIndex() == -1)
         DataController()->ClearSorting(true);
-      AColumn->SetSortOrder(AColumn->SortOrder() == soAscending ? soDescending : soAscending);
+      AColumn->SetSortOrder(wasAscending ? soDescending : soAscending);
     }
   }
   if (guard.Alive()) MakeFocusedRecordVisible();

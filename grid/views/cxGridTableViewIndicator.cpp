@@ -84,8 +84,12 @@ int TcxGridIndicatorRowItemViewInfo::GetIndicatorKind() {
   if (!record) return 0;
   TcxCustomGridTableViewData* data = record->ViewData();
   if (record == data->NewItemRecord()) return 3;
-  if (record == data->EditingRecord())
-    return GridView()->DataController()->GetEditState().Contains(dceInsert) ? 3 : 2;
+  // The editing record as the data controller has it now: the view data takes it over only at
+  // its next refresh, and the glyph must change as soon as editing starts.
+  TcxCustomDataController* dc = GridView()->DataController();
+  if (record == data->EditingRecord() || (dc->IsEditing() && !record->IsNewItemRecord() &&
+                                          dc->GetEditingRecordIndex() == record->RecordIndex()))
+    return dc->GetEditState().Contains(dceInsert) ? 3 : 2;
   if (GridView()->OptionsSelection()->MultiSelect() && record->GetSelected())
     return record->Focused() ? 5 : 4;
   return record->Focused() ? 1 : 0;
