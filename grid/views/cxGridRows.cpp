@@ -661,6 +661,11 @@ void TcxCustomGridRowViewInfo::MainCalculate(int ALeft, int ATop) {
                             Bounds.Height());
 }
 
+void TcxCustomGridRowViewInfo::Invalidate() {
+  TcxCustomGridRecordViewInfo::Invalidate();
+  if (FIndicatorItem) FIndicatorItem->Invalidate();
+}
+
 void TcxCustomGridRowViewInfo::OffsetRecord(int DX, int DY) {
   TcxCustomGridRecordViewInfo::OffsetRecord(DX, DY);
   if (FIndicatorItem) FIndicatorItem->Offset(0, DY);

@@ -397,6 +397,8 @@ public:
   // The record layout, then the row's indicator cell beside it.
   void MainCalculate(int ALeft, int ATop) override;
   void OffsetRecord(int DX, int DY) override;
+  // The row and its indicator cell: the cell shows the row's focus and editing state.
+  void Invalidate() override;
   TcxGridTableView* TableView() const;
   int LevelIndent();
   int GetContentLeft() { return Bounds.Left + LevelIndent(); }

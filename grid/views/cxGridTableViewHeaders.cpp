@@ -802,10 +802,14 @@ void TcxGridColumnHeaderPainter::DrawContent() {
   if (h->GetBackgroundBitmap())
     background = MakeEvent<&TcxCustomGridCellPainter::DrawBackgroundBitmap>(
         static_cast<TcxCustomGridCellPainter*>(this));
+  // The caption keeps the cell text margin of 2 pixels on every side of its text area (the
+  // room the cell's height and best-fit width make for it).
+  const TRect& t = h->TextAreaBounds;
+  const TRect text(t.Left + 2, t.Top + 2, t.Right - 2, t.Bottom - 2);
   h->GridView()->GetLookAndFeelPainter()->DrawHeader(
-      Canvas(), h->Bounds, h->TextAreaBounds, h->Neighbors, h->Borders, DrawingState(),
-      h->AlignmentHorz, h->AlignmentVert, h->MultiLinePainting, h->GetShowEndEllipsis(), h->Text,
-      h->Params.Font, h->Params.TextColor, h->Params.Color, background);
+      Canvas(), h->Bounds, text, h->Neighbors, h->Borders, DrawingState(), h->AlignmentHorz,
+      h->AlignmentVert, h->MultiLinePainting, h->GetShowEndEllipsis(), h->Text, h->Params.Font,
+      h->Params.TextColor, h->Params.Color, background);
   DrawAreas();
 }
 
