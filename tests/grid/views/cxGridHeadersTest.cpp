@@ -575,6 +575,10 @@ TEST_F(HeadersTest, TheIndicatorIsAsWideAsTheOptionOnlyWhileShown) {
     EXPECT_EQ(Row(i)->IndicatorItem()->Bounds, TRect(ind.Left, r.Top, ind.Right, r.Bottom));
     EXPECT_EQ(Indicator()->GetRowItemBounds(Row(i)->GridRecord()), Row(i)->IndicatorItem()->Bounds);
   }
+  // The indicator's own cells answer the indicator's hit test.
+  TcxCustomGridHitTest* h = HitAt(Centre(Indicator()->HeaderItem()->Bounds));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->GetHitTestCode(), 215);
   View->OptionsView()->SetHeader(false);
   Relayout();
   EXPECT_EQ(Indicator()->HeaderItem(), nullptr);
