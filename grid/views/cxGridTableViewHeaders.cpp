@@ -34,12 +34,15 @@ IMPLEMENT_CLASS(TcxGridColumnHeaderSortingMarkPainter, TcxCustomGridCellPainter)
 IMPLEMENT_CLASS(TcxGridColumnHeaderFilterButtonPainter, TcxCustomGridCellPainter)
 IMPLEMENT_CLASS(TcxGridColumnHeaderGlyphPainter, TcxCustomGridCellPainter)
 
-namespace {
+TBitmap* NonEmptyBitmap(TBitmap* ABitmap) {
+  return ABitmap && !ABitmap->Empty() ? ABitmap : nullptr;
+}
 
-// A bitmap counts only when it holds a picture.
-TBitmap* NonEmpty(TBitmap* ABitmap) { return ABitmap && !ABitmap->Empty() ? ABitmap : nullptr; }
-
-} // namespace
+TcxDrawBackgroundProc CellBackgroundProc(TcxCustomGridCellPainter* APainter,
+                                         TcxCustomGridCellViewInfo* ACell) {
+  if (!ACell->GetBackgroundBitmap()) return {};
+  return MakeEvent<&TcxCustomGridCellPainter::DrawBackgroundBitmap>(APainter);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The column's header glyph
@@ -421,6 +424,10 @@ TcxAlignmentVert TcxGridColumnHeaderViewInfo::GetAlignmentVert() {
   return FColumn->HeaderAlignmentVert();
 }
 
+TcxBorders TcxGridColumnHeaderViewInfo::GetBorders() {
+  return LookAndFeelPainter()->HeaderSides(Neighbors);
+}
+
 int TcxGridColumnHeaderViewInfo::GetBorderWidth(TcxBorder) {
   return LookAndFeelPainter()->HeaderFrameWidth();
 }
@@ -610,8 +617,9 @@ bool TcxGridHeaderViewInfo::IsPartVisible() { return GridView()->OptionsView()->
 
 int TcxGridHeaderViewInfo::CalculateHeight() {
   CheckItems();
+  // The cells live from layout to layout: their styles are asked again at every one.
+  for (int i = 0; i < Count(); ++i) Items(i)->CalculateParams();
   ResetItemHeight();
-  FWidthsCalculated = false;
   return FSpecific->Height();
 }
 
@@ -658,7 +666,6 @@ TRect TcxGridHeaderViewInfo::GetZonesAreaBounds() {
 }
 
 int TcxGridHeaderViewInfo::GetPartWidth() {
-  if (!FWidthsCalculated) CalculateColumnWidths();
   int width = 0;
   for (int i = 0; i < Count(); ++i) width += Items(i)->Width();
   return width;
@@ -671,7 +678,7 @@ void TcxGridHeaderViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
 }
 
 TBitmap* TcxGridHeaderViewInfo::GetBackgroundBitmap() {
-  return NonEmpty(
+  return NonEmptyBitmap(
       GridView()->BackgroundBitmaps()->GetBitmap(TcxGridTableBackgroundBitmaps::bbHeader));
 }
 
@@ -702,7 +709,6 @@ void TcxGridHeaderViewInfo::CalculateColumnAutoWidths() {
 
 void TcxGridHeaderViewInfo::CalculateColumnWidths() {
   CheckItems();
-  FWidthsCalculated = true;
   for (int i = 0; i < Count(); ++i) Items(i)->SetWidth(-1);
   if (IsColumnAutoWidth()) CalculateColumnAutoWidths();
 }
@@ -719,7 +725,7 @@ void TcxGridHeaderViewInfo::CalculateItems() {
 }
 
 void TcxGridHeaderViewInfo::CalculatePart() {
-  if (!FWidthsCalculated) CalculateColumnWidths();
+  CalculateColumnWidths();
   if (IsPartVisible()) {
     CalculateVisible();
     CalculateItems();
@@ -737,7 +743,6 @@ void TcxGridHeaderViewInfo::CalculatePart() {
     CalculateInvisible();
     Bounds = TRect();
   }
-  FWidthsCalculated = false;
 }
 
 std::unique_ptr<TcxCustomGridCellPainter> TcxGridHeaderViewInfo::CreatePainter(TcxCanvas* ACanvas) {
@@ -798,10 +803,7 @@ TcxButtonState TcxGridColumnHeaderPainter::DrawingState() {
 
 void TcxGridColumnHeaderPainter::DrawContent() {
   TcxGridColumnHeaderViewInfo* h = Header();
-  TcxDrawBackgroundProc background;
-  if (h->GetBackgroundBitmap())
-    background = MakeEvent<&TcxCustomGridCellPainter::DrawBackgroundBitmap>(
-        static_cast<TcxCustomGridCellPainter*>(this));
+  const TcxDrawBackgroundProc background = CellBackgroundProc(this, h);
   // The caption keeps the cell text margin of 2 pixels on every side of its text area (the
   // room the cell's height and best-fit width make for it).
   const TRect& t = h->TextAreaBounds;

@@ -25,6 +25,13 @@ class TcxGridColumnContainerViewInfo;
 class TcxGridColumnHeaderViewInfo;
 class TcxGridHeaderViewInfo;
 
+// A bitmap that holds a picture, else nil: an empty background bitmap draws nothing.
+TBitmap* NonEmptyBitmap(TBitmap* ABitmap);
+// The background handler a look-and-feel drawing gets for a cell: it tiles the cell's background
+// bitmap; empty when the cell has none, so that the drawing fills its colour.
+TcxDrawBackgroundProc CellBackgroundProc(TcxCustomGridCellPainter* APainter,
+                                         TcxCustomGridCellViewInfo* ACell);
+
 // ---------------------------------------------------------------------------------------------
 // Hit tests of columns
 
@@ -208,6 +215,8 @@ public:
   TAlignment GetAlignmentHorz() override;
   TcxAlignmentVert GetAlignmentVert() override;
   TColor GetBorderColor(TcxBorder) override { return clBtnShadow; }
+  // The look-and-feel's header sides for the cell's neighbours.
+  TcxBorders GetBorders() override;
   int GetBorderWidth(TcxBorder) override;
   bool GetHotTrack() override;
   bool GetMultiLine() override;
@@ -326,7 +335,7 @@ public:
   bool IsPartVisible() override;
   // The specific object's height.
   int CalculateHeight() override;
-  // The sum of the cells' widths.
+  // The sum of the cells' widths as the last layout made them.
   int GetPartWidth() override;
   void GetViewParams(TcxViewStyleParams& AParams) override;
   TBitmap* GetBackgroundBitmap() override;
@@ -362,7 +371,6 @@ public:
 
 private:
   std::unique_ptr<TcxGridHeaderViewInfoSpecific> FSpecific;
-  bool FWidthsCalculated = false;
 };
 
 // ---------------------------------------------------------------------------------------------

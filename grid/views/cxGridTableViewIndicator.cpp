@@ -23,12 +23,6 @@ IMPLEMENT_CLASS(TcxGridIndicatorHeaderItemPainter, TcxCustomGridIndicatorItemPai
 IMPLEMENT_CLASS(TcxGridIndicatorRowItemPainter, TcxCustomGridIndicatorItemPainter)
 IMPLEMENT_CLASS(TcxGridIndicatorFooterItemPainter, TcxCustomGridIndicatorItemPainter)
 
-namespace {
-
-TBitmap* NonEmpty(TBitmap* ABitmap) { return ABitmap && !ABitmap->Empty() ? ABitmap : nullptr; }
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Items
 
@@ -103,7 +97,7 @@ TRect TcxGridIndicatorRowItemViewInfo::GetSizingEdgeBounds() {
 }
 
 TBitmap* TcxGridIndicatorRowItemViewInfo::GetBackgroundBitmap() {
-  return NonEmpty(
+  return NonEmptyBitmap(
       GridView()->BackgroundBitmaps()->GetBitmap(TcxGridTableBackgroundBitmaps::bbIndicator));
 }
 
@@ -143,7 +137,7 @@ TcxGridIndicatorRowItemViewInfo::CreatePainter(TcxCanvas* ACanvas) {
 }
 
 TBitmap* TcxGridIndicatorFooterItemViewInfo::GetBackgroundBitmap() {
-  return NonEmpty(
+  return NonEmptyBitmap(
       GridView()->BackgroundBitmaps()->GetBitmap(TcxGridTableBackgroundBitmaps::bbFooter));
 }
 
@@ -201,7 +195,7 @@ void TcxGridIndicatorViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
 }
 
 TBitmap* TcxGridIndicatorViewInfo::GetBackgroundBitmap() {
-  return NonEmpty(FTableViewInfo->GetBackgroundBitmap());
+  return NonEmptyBitmap(FTableViewInfo->GetBackgroundBitmap());
 }
 
 void TcxGridIndicatorViewInfo::Calculate(int ALeft, int ATop) {
@@ -282,10 +276,7 @@ void TcxGridIndicatorHeaderItemPainter::DrawContent() {
 
 void TcxGridIndicatorRowItemPainter::DrawContent() {
   auto* cell = static_cast<TcxGridIndicatorRowItemViewInfo*>(ViewInfo());
-  TcxDrawBackgroundProc background;
-  if (cell->GetBackgroundBitmap())
-    background = MakeEvent<&TcxCustomGridCellPainter::DrawBackgroundBitmap>(
-        static_cast<TcxCustomGridCellPainter*>(this));
+  const TcxDrawBackgroundProc background = CellBackgroundProc(this, cell);
   LookAndFeelPainter()->DrawIndicatorItem(Canvas(), cell->Bounds,
                                           TcxIndicatorGlyph(cell->GetIndicatorKind()),
                                           cell->Params.Color, background);

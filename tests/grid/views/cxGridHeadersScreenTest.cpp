@@ -178,15 +178,7 @@ TEST_F(HeadersPaintTest, AHeaderClickedOnTheScreenSortsAndShowsItsMark) {
   // SDL and the X libraries it loads keep allocations they never free.
   __lsan::ScopedDisabler systemLibraries;
 #endif
-  TScopeExit headless([this] {
-    auto it = std::find(Owned.begin(), Owned.end(), Form);
-    if (it != Owned.end()) {
-      Owned.erase(it);
-      delete Form;
-    }
-    Pump();
-    SetUserBackend(nullptr);
-  });
+  TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   ShowForm();
   View->TableController()->FocusRecordByIndex(0, true);
