@@ -11,6 +11,7 @@
 
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridCustomTableOptions.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableViewHeaders.h"
@@ -377,6 +378,19 @@ TEST_F(HeadersTest, HeaderHeightFromTheCaptionLineOrTheOptionForEveryCell) {
   const int line = Layout()->GetFontHeight(Cell(0)->Params.Font);
   // The "Qq" line, its margins of 2 above and below, the border above and below.
   EXPECT_EQ(Header()->Height, line + 4 + 2);
+  // A header style with a larger font makes every header taller at the next layout.
+  TcxStyleRepository repository(nullptr);
+  auto* big = static_cast<TcxStyle*>(repository.NewItem(TcxStyle::StaticClass()));
+  TFont font;
+  font.SetSize(24);
+  big->SetFont(&font);
+  View->Styles()->SetHeader(big);
+  Relayout();
+  const int bigLine = Layout()->GetFontHeight(Cell(0)->Params.Font);
+  ASSERT_GT(bigLine, line);
+  EXPECT_EQ(Header()->Height, bigLine + 4 + 2);
+  EXPECT_EQ(Cell(1)->Bounds.Height(), bigLine + 4 + 2);
+  View->Styles()->SetHeader(nullptr);
   View->OptionsView()->SetHeaderHeight(40);
   Relayout();
   EXPECT_EQ(Header()->Height, 40);
