@@ -354,6 +354,32 @@ TEST_F(HeadersTest, AGlyphTakesItsPlaceByItsAlignmentAndOnlyAreasThatTakeSpaceNa
   EXPECT_EQ(Cell(0)->TextAreaBounds, Cell(0)->GetContentBounds());
 }
 
+TEST_F(HeadersTest, AColumnCopyTakesItsHeaderAlignmentsAndGlyph) {
+  MakeView(2, 1);
+  TcxGridColumn* source = View->Columns(0);
+  TcxGridColumn* copy = View->Columns(1);
+  source->SetHeaderAlignmentHorz(taCenter);
+  source->SetHeaderAlignmentVert(vaBottom);
+  TBitmap glyph;
+  glyph.SetSize(9, 5);
+  source->SetHeaderGlyph(&glyph);
+  source->SetHeaderGlyphAlignmentHorz(taRightJustify);
+  source->SetHeaderGlyphAlignmentVert(vaTop);
+  copy->Assign(source);
+  EXPECT_EQ(copy->HeaderAlignmentHorz(), taCenter);
+  EXPECT_EQ(copy->HeaderAlignmentVert(), vaBottom);
+  EXPECT_TRUE(copy->IsHeaderAlignmentHorzAssigned());
+  ASSERT_TRUE(copy->HasHeaderGlyph());
+  EXPECT_EQ(copy->HeaderGlyph()->Width(), 9);
+  EXPECT_NE(copy->HeaderGlyph(), source->HeaderGlyph()); // a copy of the picture
+  EXPECT_EQ(copy->HeaderGlyphAlignmentHorz(), taRightJustify);
+  EXPECT_EQ(copy->HeaderGlyphAlignmentVert(), vaTop);
+  // A source without a glyph empties the copy's.
+  source->SetHeaderGlyph(nullptr);
+  copy->Assign(source);
+  EXPECT_FALSE(copy->HasHeaderGlyph());
+}
+
 TEST_F(HeadersTest, TheBestFitWidthCountsBordersCaptionAndTheAreasThatTakeSpace) {
   MakeView(1, 2);
   TcxGridColumn* column = View->Columns(0);
