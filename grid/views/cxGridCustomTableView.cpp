@@ -327,6 +327,10 @@ void TcxCustomGridTableItem::Assign(TPersistent* Source) {
   SetVisible(source->FVisible);
   FIsWidthAssigned = source->FIsWidthAssigned;
   FWidth = source->FWidth;
+  FHeaderAlignmentHorz = source->FHeaderAlignmentHorz;
+  FHeaderAlignmentVert = source->FHeaderAlignmentVert;
+  FIsHeaderAlignmentHorzAssigned = source->FIsHeaderAlignmentHorzAssigned;
+  FIsHeaderAlignmentVertAssigned = source->FIsHeaderAlignmentVertAssigned;
   FOnCustomDrawCell = source->FOnCustomDrawCell;
   FOnGetDisplayText = source->FOnGetDisplayText;
   FOnGetFilterDisplayText = source->FOnGetFilterDisplayText;

@@ -481,6 +481,34 @@ public:
   void SetVisibleIndexField(int Value) { FVisibleIndex = Value; }
   void SetVisibleField(bool Value) { FVisible = Value; }
 
+  // --- Header captions and width distribution ---
+  // The stored header alignments when assigned, else taLeftJustify and vaTop; a different value
+  // is stored, marked assigned and causes a layout change.
+  TAlignment HeaderAlignmentHorz() const {
+    return FIsHeaderAlignmentHorzAssigned ? FHeaderAlignmentHorz : taLeftJustify;
+  }
+  void SetHeaderAlignmentHorz(TAlignment Value) {
+    if (Value == HeaderAlignmentHorz()) return;
+    FHeaderAlignmentHorz = Value;
+    FIsHeaderAlignmentHorzAssigned = true;
+    Changed(ckLayout);
+  }
+  TcxAlignmentVert HeaderAlignmentVert() const {
+    return FIsHeaderAlignmentVertAssigned ? FHeaderAlignmentVert : vaTop;
+  }
+  void SetHeaderAlignmentVert(TcxAlignmentVert Value) {
+    if (Value == HeaderAlignmentVert()) return;
+    FHeaderAlignmentVert = Value;
+    FIsHeaderAlignmentVertAssigned = true;
+    Changed(ckLayout);
+  }
+  bool IsHeaderAlignmentHorzAssigned() const { return FIsHeaderAlignmentHorzAssigned; }
+  bool IsHeaderAlignmentVertAssigned() const { return FIsHeaderAlignmentVertAssigned; }
+  // The item keeps its width when the view fits its items to the available width.
+  virtual bool IsForcingWidth() { return false; }
+  // The first of the visible items.
+  virtual bool IsMostLeft() { return FVisibleIndex == 0; }
+
 protected:
   virtual TcxCustomGridTableItemOptionsClass GetOptionsClass();
   virtual TcxCustomGridTableItemStylesClass GetStylesClass();
@@ -512,6 +540,10 @@ private:
   bool FVisible = false;
   bool FWasVisibleBeforeGrouping = false;
   bool FCreatingSubClasses = false;
+  TAlignment FHeaderAlignmentHorz = taLeftJustify;
+  TcxAlignmentVert FHeaderAlignmentVert = vaTop;
+  bool FIsHeaderAlignmentHorzAssigned = false;
+  bool FIsHeaderAlignmentVertAssigned = false;
   TGetDisplayTextEvent FOnGetDisplayText;
   TGetFilterDisplayTextEvent FOnGetFilterDisplayText;
   TcxGridTableDataCellCustomDrawEvent FOnCustomDrawCell;

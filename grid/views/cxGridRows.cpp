@@ -5,6 +5,8 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridTableViewHeaders.h"
+#include "grid/views/cxGridTableViewIndicator.h"
 #include "platform/rtl/Variants.h"
 
 IMPLEMENT_CLASS(TcxCustomGridTableViewInfoCacheItem, TcxCustomGridViewInfoCacheItem)
@@ -16,7 +18,6 @@ IMPLEMENT_CLASS(TcxCustomGridRecordsViewInfo, TObject)
 IMPLEMENT_CLASS(TcxCustomGridTableViewInfo, TcxCustomGridViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridPartViewInfo, TcxCustomGridViewCellViewInfo)
 IMPLEMENT_CLASS(TcxGridGroupByBoxViewInfo, TcxCustomGridPartViewInfo)
-IMPLEMENT_CLASS(TcxGridHeaderViewInfo, TcxCustomGridPartViewInfo)
 IMPLEMENT_CLASS(TcxGridFooterViewInfo, TcxCustomGridPartViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridRowViewInfo, TcxCustomGridRecordViewInfo)
 IMPLEMENT_CLASS(TcxGridDataRowViewInfo, TcxCustomGridRowViewInfo)
@@ -630,23 +631,6 @@ int TcxGridGroupByBoxViewInfo::CalculateHeight() {
   return AddCellTextMargin(GridViewInfo()->GetFontHeight(Params.Font)) + 2 + 2 * 6;
 }
 
-bool TcxGridHeaderViewInfo::IsPartVisible() {
-  return TableViewInfo()->GridView()->OptionsView()->Header();
-}
-
-int TcxGridHeaderViewInfo::CalculateHeight() {
-  const int assigned = TableViewInfo()->GridView()->OptionsView()->HeaderHeight();
-  if (assigned > 0) return assigned;
-  return AddCellTextMargin(GridViewInfo()->GetFontHeight(Params.Font)) + 2;
-}
-
-int TcxGridHeaderViewInfo::GetPartWidth() {
-  TcxGridTableView* view = TableViewInfo()->GridView();
-  int width = 0;
-  for (int i = 0; i < view->VisibleColumnCount(); ++i) width += view->VisibleColumns(i)->Width();
-  return width;
-}
-
 bool TcxGridFooterViewInfo::IsPartVisible() {
   return TableViewInfo()->GridView()->OptionsView()->Footer();
 }
@@ -662,7 +646,30 @@ int TcxGridFooterViewInfo::GetPartWidth() { return TableViewInfo()->DataWidth();
 
 TcxCustomGridRowViewInfo::TcxCustomGridRowViewInfo(TcxGridRowsViewInfo* ARowsViewInfo,
                                                    TcxCustomGridRecord* ARecord)
-    : TcxCustomGridRecordViewInfo(ARowsViewInfo, ARecord) {}
+    : TcxCustomGridRecordViewInfo(ARowsViewInfo, ARecord) {
+  if (TcxGridIndicatorViewInfo* indicator = ARowsViewInfo->TableViewInfo()->IndicatorViewInfo())
+    FIndicatorItem = indicator->AddRowItem(this);
+}
+
+TcxCustomGridRowViewInfo::~TcxCustomGridRowViewInfo() { delete FIndicatorItem; }
+
+void TcxCustomGridRowViewInfo::MainCalculate(int ALeft, int ATop) {
+  TcxCustomGridRecordViewInfo::MainCalculate(ALeft, ATop);
+  if (!FIndicatorItem) return;
+  TcxGridIndicatorViewInfo* indicator = FIndicatorItem->Indicator();
+  FIndicatorItem->Calculate(indicator->Bounds.Left, Bounds.Top, indicator->Bounds.Width(),
+                            Bounds.Height());
+}
+
+void TcxCustomGridRowViewInfo::Invalidate() {
+  TcxCustomGridRecordViewInfo::Invalidate();
+  if (FIndicatorItem) FIndicatorItem->Invalidate();
+}
+
+void TcxCustomGridRowViewInfo::OffsetRecord(int DX, int DY) {
+  TcxCustomGridRecordViewInfo::OffsetRecord(DX, DY);
+  if (FIndicatorItem) FIndicatorItem->Offset(0, DY);
+}
 
 TcxGridRowsViewInfo* TcxCustomGridRowViewInfo::RowsViewInfo() const {
   return static_cast<TcxGridRowsViewInfo*>(TcxCustomGridRecordViewInfo::RecordsViewInfo());
@@ -927,11 +934,13 @@ void TcxGridTableViewInfo::CreateViewInfos() {
   AddPart(FHeader.get());
   FFooter = std::make_unique<TcxGridFooterViewInfo>(this);
   AddPart(FFooter.get());
+  FIndicator = std::make_unique<TcxGridIndicatorViewInfo>(this);
   TcxCustomGridTableViewInfo::CreateViewInfos();
 }
 
 void TcxGridTableViewInfo::DestroyViewInfos(bool AIsRecreating) {
   TcxCustomGridTableViewInfo::DestroyViewInfos(AIsRecreating);
+  FIndicator.reset();
   FFooter.reset();
   FHeader.reset();
   FGroupByBox.reset();
@@ -1013,6 +1022,7 @@ void TcxGridTableViewInfo::Calculate() {
     part->CalculatePart();
     part->Height = part->IsPartVisible() ? height : 0;
   }
+  FIndicator->Calculate(ClientBounds.Left, FTableClientBounds.Top - FHeader->Height);
   TcxCustomGridTableViewInfo::Calculate();
 }
 
@@ -1063,10 +1073,12 @@ void TcxGridTableViewInfo::CalculateHorzScrollRects(int ADelta, TRect& AInvalidR
 }
 
 TcxCustomGridHitTest* TcxGridTableViewInfo::GetHitTest(const TPoint& P) {
-  if (PtInRect(ClientBounds, P))
+  if (PtInRect(ClientBounds, P)) {
+    if (TcxCustomGridHitTest* h = FIndicator->GetIndicatorHitTest(P)) return h;
     for (TcxCustomGridPartViewInfo* part : FParts)
       if (part->Height > 0)
-        if (TcxCustomGridHitTest* h = part->GetHitTest(P)) return h;
+        if (TcxCustomGridHitTest* h = part->GetPartHitTest(P)) return h;
+  }
   return TcxCustomGridTableViewInfo::GetHitTest(P);
 }
 

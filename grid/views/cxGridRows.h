@@ -25,6 +25,9 @@ class TcxCustomGridRecordsViewInfo;
 class TcxCustomGridRecordViewInfo;
 class TcxGridTableViewInfo;
 class TcxGridRowsViewInfo;
+class TcxGridHeaderViewInfo;
+class TcxGridIndicatorViewInfo;
+class TcxGridIndicatorRowItemViewInfo;
 class TcxCustomEditViewInfo;
 class TcxEditStyle;
 
@@ -338,7 +341,9 @@ public:
   TRect GetBounds();
   void CalculateInvisible();
   void CalculateVisible();
-  void CalculatePart();
+  virtual void CalculatePart();
+  // What the part shows at P; the part's own hit test unless its cells answer.
+  virtual TcxCustomGridHitTest* GetPartHitTest(const TPoint& P) { return GetHitTest(P); }
   TColor GetBorderColor(TcxBorder) override { return clBtnShadow; }
   int GetBorderWidth(TcxBorder) override { return 1; }
   int CalculateWidth() override { return GetPartWidth(); }
@@ -362,20 +367,6 @@ public:
   int CalculateHeight() override;
 };
 
-class TcxGridHeaderViewInfo : public TcxCustomGridPartViewInfo {
-  DECLARE_CLASS(TcxGridHeaderViewInfo, TcxCustomGridPartViewInfo)
-public:
-  using TcxCustomGridPartViewInfo::TcxCustomGridPartViewInfo;
-  int GetAlignment() override { return 0; }
-  bool GetIsAutoWidth() override { return false; }
-  bool GetIsScrollable() override { return true; }
-  bool IsPartVisible() override;
-  // HeaderHeight when set, else one text cell with its border.
-  int CalculateHeight() override;
-  // The sum of the visible column widths.
-  int GetPartWidth() override;
-};
-
 class TcxGridFooterViewInfo : public TcxCustomGridPartViewInfo {
   DECLARE_CLASS(TcxGridFooterViewInfo, TcxCustomGridPartViewInfo)
 public:
@@ -395,7 +386,19 @@ class TcxCustomGridRowViewInfo : public TcxCustomGridRecordViewInfo {
   DECLARE_CLASS(TcxCustomGridRowViewInfo, TcxCustomGridRecordViewInfo)
 public:
   TcxCustomGridRowViewInfo(TcxGridRowsViewInfo* ARowsViewInfo, TcxCustomGridRecord* ARecord);
+  ~TcxCustomGridRowViewInfo() override;
   TcxGridRowsViewInfo* RowsViewInfo() const;
+  // The row's cell in the indicator, made by the indicator with the row; nil once it is gone.
+  TcxGridIndicatorRowItemViewInfo* IndicatorItem() const { return FIndicatorItem; }
+  void ForgetIndicatorItem() { FIndicatorItem = nullptr; }
+  virtual bool CanSize() { return false; }
+  // Sets the row's own height; 0 gives it back the view's row height.
+  virtual void SetRowHeight(int Value) { (void)Value; }
+  // The record layout, then the row's indicator cell beside it.
+  void MainCalculate(int ALeft, int ATop) override;
+  void OffsetRecord(int DX, int DY) override;
+  // The row and its indicator cell: the cell shows the row's focus and editing state.
+  void Invalidate() override;
   TcxGridTableView* TableView() const;
   int LevelIndent();
   int GetContentLeft() { return Bounds.Left + LevelIndent(); }
@@ -408,6 +411,9 @@ public:
   int GetDataHeight() { return Bounds.Height() - GetBottomPartHeight(); }
   TRect GetSeparatorBounds();
   int CalculateHeight() override;
+
+private:
+  TcxGridIndicatorRowItemViewInfo* FIndicatorItem = nullptr; // owned
 };
 
 class TcxGridDataRowViewInfo : public TcxCustomGridRowViewInfo {
@@ -474,6 +480,7 @@ public:
   TcxGridGroupByBoxViewInfo* GroupByBoxViewInfo() const { return FGroupByBox.get(); }
   TcxGridHeaderViewInfo* HeaderViewInfo() const { return FHeader.get(); }
   TcxGridFooterViewInfo* FooterViewInfo() const { return FFooter.get(); }
+  TcxGridIndicatorViewInfo* IndicatorViewInfo() const { return FIndicator.get(); }
   int PartCount() const { return int(FParts.size()); }
   TcxCustomGridPartViewInfo* Parts(int AIndex) const { return FParts.at(size_t(AIndex)); }
   void AddPart(TcxCustomGridPartViewInfo* APart) { FParts.push_back(APart); }
@@ -514,6 +521,7 @@ private:
   std::unique_ptr<TcxGridGroupByBoxViewInfo> FGroupByBox;
   std::unique_ptr<TcxGridHeaderViewInfo> FHeader;
   std::unique_ptr<TcxGridFooterViewInfo> FFooter;
+  std::unique_ptr<TcxGridIndicatorViewInfo> FIndicator;
   std::vector<TcxCustomGridPartViewInfo*> FParts; // not owned
   TRect FTableClientBounds;
   int FDataWidth = 0;
@@ -525,4 +533,21 @@ class TcxGridTableController : public TcxCustomGridTableController {
 public:
   using TcxCustomGridTableController::TcxCustomGridTableController;
   bool IsRecordsScrollHorizontal() override { return false; }
+
+  // The column whose header is held down by the left button; a change repaints both headers.
+  TcxGridColumn* PressedColumn() const { return FPressedColumn; }
+  void SetPressedColumn(TcxGridColumn* Value);
+  // A click on a sortable column's header: Ctrl removes the column from the sorting; otherwise,
+  // unless Shift is held or the column is grouped, the other columns' sorting goes (grouped ones
+  // keep theirs), and the column turns from ascending to descending, else to ascending.
+  virtual void DoColumnHeaderClick(TcxGridColumn* AColumn, TShiftState AShift);
+  // A release near the press point on a pressed header clicks it; the pressed column goes.
+  void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void DoCancelMode() override;
+
+private:
+  TcxGridColumn* FPressedColumn = nullptr;
 };
+
+// The header strip's layout: every user of HeaderViewInfo() reaches its cells.
+#include "grid/views/cxGridTableViewHeaders.h" // IWYU pragma: export

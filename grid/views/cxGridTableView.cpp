@@ -206,6 +206,9 @@ void TcxGridColumn::Assign(TPersistent* Source) {
     FOnCustomDrawHeader = source->FOnCustomDrawHeader;
     FOnHeaderClick = source->FOnHeaderClick;
     FOnUserFiltering = source->FOnUserFiltering;
+    SetHeaderGlyph(source->HasHeaderGlyph() ? source->FHeaderGlyph.get() : nullptr);
+    FHeaderGlyphAlignmentHorz = source->FHeaderGlyphAlignmentHorz;
+    FHeaderGlyphAlignmentVert = source->FHeaderGlyphAlignmentVert;
   }
   TcxCustomGridTableItem::Assign(Source);
 }

@@ -166,6 +166,29 @@ public:
   void DoHeaderClick();
   void DoUserFiltering(const Variant& AValue, const AnsiString& ADisplayText);
 
+  // --- Header glyph ---
+  // The picture shown in the header beside the caption; empty until one is written. Writing
+  // copies the picture and causes a layout change.
+  TBitmap* HeaderGlyph();
+  void SetHeaderGlyph(TBitmap* Value);
+  bool HasHeaderGlyph() const;
+  TAlignment HeaderGlyphAlignmentHorz() const { return FHeaderGlyphAlignmentHorz; }
+  void SetHeaderGlyphAlignmentHorz(TAlignment Value) {
+    if (Value == FHeaderGlyphAlignmentHorz) return;
+    FHeaderGlyphAlignmentHorz = Value;
+    Changed(ckLayout);
+  }
+  TcxAlignmentVert HeaderGlyphAlignmentVert() const { return FHeaderGlyphAlignmentVert; }
+  void SetHeaderGlyphAlignmentVert(TcxAlignmentVert Value) {
+    if (Value == FHeaderGlyphAlignmentVert) return;
+    FHeaderGlyphAlignmentVert = Value;
+    Changed(ckLayout);
+  }
+  // A column that cannot be sized keeps its width under automatic widths.
+  bool IsForcingWidth() override {
+    return TcxCustomGridTableItem::IsForcingWidth() || !Options()->HorzSizing();
+  }
+
 protected:
   TcxCustomGridTableItemOptionsClass GetOptionsClass() override;
   TcxCustomGridTableItemStylesClass GetStylesClass() override;
@@ -175,6 +198,9 @@ private:
   TcxGridColumnCustomDrawHeaderEvent FOnCustomDrawFooterCell;
   TcxGridColumnCustomDrawHeaderEvent FOnCustomDrawHeader;
   TNotifyEvent FOnHeaderClick;
+  std::shared_ptr<TBitmap> FHeaderGlyph; // made on first use
+  TAlignment FHeaderGlyphAlignmentHorz = taLeftJustify;
+  TcxAlignmentVert FHeaderGlyphAlignmentVert = vaCenter;
   TcxGridColumnUserFilteringEvent FOnUserFiltering;
 };
 

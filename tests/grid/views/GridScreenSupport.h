@@ -2,9 +2,11 @@
 // The grid suite's fixture for the private X server: xdotool input at points of controls,
 // screen pixels, and the screen compared with the headless capture of the form.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "platform/user/UserBackend.h"
 #include "tests/grid/views/GridTestSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
@@ -47,6 +49,17 @@ protected:
   std::string Where(TControl* C, TPoint P) {
     const TPoint s = C->ClientToScreen(P);
     return std::to_string(s.X) + " " + std::to_string(s.Y);
+  }
+  // Frees the form and puts the SDL2 backend away: a screen test's last step, before its X
+  // server stops.
+  void LeaveScreen() {
+    auto it = std::find(Owned.begin(), Owned.end(), Form);
+    if (it != Owned.end()) {
+      Owned.erase(it);
+      delete Form;
+    }
+    Pump();
+    SetUserBackend(nullptr);
   }
   static TPoint Centre(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
