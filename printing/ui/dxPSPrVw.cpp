@@ -987,8 +987,10 @@ void TCustomdxPSPreviewWindow::DrawStatusPanel(TStatusBar* Bar, TStatusPanel* Pa
   c->Font()->SetColor(dragged ? clHighlightText : Bar->Font()->Color());
   c->FillRect(Rect);
   c->Brush()->SetStyle(bsClear);
+  // Right-aligned 1 pixel from the edge, on the line of the caption panels' text.
   const int w = c->TextWidth(Panel->Text());
-  c->TextOut(Rect.Right - 1 - w, Rect.Top + 2, Panel->Text());
+  const int h = c->TextHeight("Wg");
+  c->TextOut(Rect.Right - 1 - w, Rect.Top + (Rect.Height() - h) / 2, Panel->Text());
   c->Brush()->SetStyle(bsSolid);
 }
 
