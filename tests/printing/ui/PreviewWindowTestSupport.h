@@ -18,12 +18,15 @@ protected:
   std::shared_ptr<TRecordingPrinter> Spooler = std::make_shared<TRecordingPrinter>(150);
   std::unique_ptr<TdxComponentPrinter> Printer;
   TTableReportLink* Link = nullptr;
+  bool FRegistered = false;
 
   void SetUp() override {
     PSControlsTest::SetUp();
     detail::SetPrintBackend(Spooler);
     GetPrintDevice()->Refresh();
-    RegisterPreviewWindowClass(TdxPreviewWindowClass::Of<TWindow>());
+    // The standard form is registered from the start: that registration stays.
+    FRegistered = GetPreviewWindowClass() != TdxPreviewWindowClass::Of<TWindow>();
+    if (FRegistered) RegisterPreviewWindowClass(TdxPreviewWindowClass::Of<TWindow>());
     Printer = std::make_unique<TdxComponentPrinter>(nullptr);
     Link = new TTableReportLink;
     Link->SetColumns(10, 60);
@@ -31,7 +34,7 @@ protected:
   }
   void TearDown() override {
     Printer.reset();
-    UnregisterPreviewWindowClass(TdxPreviewWindowClass::Of<TWindow>());
+    if (FRegistered) UnregisterPreviewWindowClass(TdxPreviewWindowClass::Of<TWindow>());
     GetPrintDevice()->SetOutputFileName("");
     detail::SetPrintBackend(nullptr);
     GetPrintDevice()->Refresh();

@@ -14,6 +14,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxPSEngn.h"
+#include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPrnPage.h"
 #include "tests/support/LambdaEvent.h"
 #include "tests/support/PrintServers.h"
@@ -316,6 +317,54 @@ TEST_F(PreviewWindowTest, ClosingWhilePrintingAsksAndAbortsOrKeepsPrinting) {
   EXPECT_TRUE(w->CloseAfterAbort());
   Pump();
   EXPECT_EQ(Printer->PreviewWindow(), nullptr);
+}
+
+TEST_F(PreviewWindowTest, PageSetupOpensOnTheAskedTabAndItsPrintButtonPrints) {
+  TCustomdxPSPreviewWindow* w = Open(120);
+  ASSERT_NE(w, nullptr);
+  auto savedSetup = dxPSDialogs().ExecutePageSetupDialog;
+  auto savedPrint = dxPSDialogs().ExecutePrintDialog;
+  TScopeExit restore([=] {
+    dxPSDialogs().ExecutePageSetupDialog = savedSetup;
+    dxPSDialogs().ExecutePrintDialog = savedPrint;
+  });
+  static TdxPageSetupDlgData seen;
+  static bool pressPrint;
+  static int printDialogs;
+  printDialogs = 0;
+  dxPSDialogs().ExecutePageSetupDialog = [](TdxPageSetupDlgData& Data) {
+    seen = Data;
+    // The dialog widens the left margin and, when asked, presses Print.
+    Data.PrintStyle->PrinterPage()->Margins()->SetLeft(
+        Data.PrintStyle->PrinterPage()->Margins()->Left() * 2);
+    Data.PrintClicked = pressPrint;
+    return true;
+  };
+  dxPSDialogs().ExecutePrintDialog = [](TdxPrintDialogData&, const AnsiString&) {
+    ++printDialogs;
+    return false;
+  };
+  const int left = w->Preview()->Margins()->Left()->Value();
+  pressPrint = false;
+  w->DoPageSetup(1);
+  EXPECT_EQ(seen.ActivePageIndex, 1);
+  EXPECT_FALSE(seen.ShowPreviewButton) << "the preview is open already";
+  EXPECT_TRUE(seen.ShowPrintButton);
+  EXPECT_EQ(w->Preview()->Margins()->Left()->Value(), 2 * left) << "the accepted page is shown";
+  EXPECT_EQ(printDialogs, 0);
+  // The margin bar's double click opens the margins tab; Print in the dialog runs the print
+  // dialog.
+  pressPrint = true;
+  w->MarginBar()->OnDblClick()(w->MarginBar());
+  EXPECT_EQ(seen.ActivePageIndex, 1);
+  EXPECT_EQ(printDialogs, 1);
+  // Without pages there is nothing to print: no print button.
+  Printer->DestroyPreviewWindow();
+  w = Open(0);
+  ASSERT_NE(w, nullptr);
+  w->DoPageSetup(0);
+  EXPECT_EQ(seen.ActivePageIndex, 0);
+  EXPECT_FALSE(seen.ShowPrintButton);
 }
 
 } // namespace
