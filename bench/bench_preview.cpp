@@ -2,9 +2,17 @@
 // painting the same view in full. A scroll moves the pixels and paints only the uncovered strip,
 // rendering only the pages that reach into it.
 //
+// Paging down through the table link in the standard preview window at 100 %, each page
+// painted, beside poppler rendering the same pages of the printed PDF to images of the same
+// pixel size.
+//
 // The print dialog's printer list: every queue's status, comment and job count read from a
 // private CUPS server with 40 queues, beside cups-client's lpstat listing the same queues.
 #include <benchmark/benchmark.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,10 +22,16 @@
 #include "platform/forms/Forms.h"
 #include "platform/print/Print_internal.h"
 #include "platform/user/WinUser.h"
+#include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPrnDev.h"
+#include "printing/ui/dxPSPrVwStd.h"
 #include "printing/ui/dxPreVw.h"
 #include "printing/ui/dxPrnDlg.h"
+#include "tests/printing/engine/FakePrinter.h"
+#include "tests/printing/engine/TableReportLink.h"
 #include "tests/printing/ui/PreviewFixturePages.h"
 #include "tests/support/PrintServers.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -142,5 +156,90 @@ void BM_LpstatPeer(benchmark::State& State) {
   State.counters["lines"] = benchmark::Counter(double(lines), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LpstatPeer)->Unit(benchmark::kMillisecond);
+
+// The table link, 10 columns and about 50 rows a page, 10 pages, previewed by the component
+// printer in the standard preview form at 100 %; printed once to a PDF for the peer.
+struct TPreviewReport {
+  std::shared_ptr<TRecordingPrinter> Spooler = std::make_shared<TRecordingPrinter>(150);
+  TdxComponentPrinter Printer{nullptr};
+  TTableReportLink* Link = new TTableReportLink;
+  TdxfmStdPreview* Window = nullptr;
+  TempDir Dir;
+  std::string Pdf;
+  TPreviewReport() {
+    detail::SetPrintBackend(Spooler);
+    GetPrintDevice()->Refresh();
+    Link->SetColumns(10, 60);
+    Printer.AddLink(Link);
+    // The tallest rows that put 500 rows on at most 10 pages.
+    for (int h = 20; h >= 10; --h) {
+      Link->SetRows(500, h);
+      Printer.RebuildReport(Link);
+      if (Link->GetPageCount() <= 10) break;
+    }
+    Pdf = Dir.File("report.pdf");
+    GetPrintDevice()->SetOutputFileName(Pdf.c_str());
+    Printer.Print(false);
+    GetPrintDevice()->SetOutputFileName("");
+    Printer.Preview(false);
+    Window = dynamic_cast<TdxfmStdPreview*>(Printer.PreviewWindow());
+    Window->SetBounds(0, 0, 1000, 1200);
+    Window->SetZoomFactor(100);
+    Application->ProcessMessages();
+  }
+  ~TPreviewReport() {
+    Printer.DestroyPreviewWindow();
+    Application->ProcessMessages();
+    detail::SetPrintBackend(nullptr);
+    GetPrintDevice()->Refresh();
+  }
+};
+
+void BM_PreviewNextPage(benchmark::State& State) {
+  TPreviewReport r;
+  if (!r.Window || r.Link->GetPageCount() < 2) {
+    State.SkipWithError("the preview did not open on the report");
+    return;
+  }
+  TdxPreview* preview = r.Window->Preview();
+  const int pages = r.Link->GetPageCount();
+  for (auto _ : State) {
+    if (r.Window->GetActivePageIndex() == pages - 1) r.Window->GoToFirstPage();
+    else r.Window->GoToNextPage();
+    preview->Update();
+    if (preview->PaintedPages().empty()) {
+      State.SkipWithError("the page was not painted");
+      break;
+    }
+  }
+  State.counters["pages"] = pages;
+  State.counters["page_width"] = preview->GetZoomedPageSize().X;
+}
+BENCHMARK(BM_PreviewNextPage)->Unit(benchmark::kMillisecond);
+
+void BM_PopplerPage(benchmark::State& State) {
+  TPreviewReport r;
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(r.Pdf));
+  if (!r.Window || !doc || doc->pages() < 2) {
+    State.SkipWithError("no printed report");
+    return;
+  }
+  // The resolution that gives the preview's pixel size of a page.
+  const TPoint size = r.Window->Preview()->GetZoomedPageSize();
+  const int pages = doc->pages();
+  std::vector<std::unique_ptr<poppler::page>> sheets;
+  for (int i = 0; i < pages; ++i) sheets.emplace_back(doc->create_page(i));
+  const poppler::rectf box = sheets[0]->page_rect();
+  const double dpiX = 72.0 * size.X / box.width(), dpiY = 72.0 * size.Y / box.height();
+  poppler::page_renderer renderer;
+  int index = 0;
+  for (auto _ : State) {
+    index = (index + 1) % pages;
+    poppler::image image = renderer.render_page(sheets[size_t(index)].get(), dpiX, dpiY);
+    benchmark::DoNotOptimize(image.const_data());
+  }
+  State.counters["pages"] = pages;
+}
+BENCHMARK(BM_PopplerPage)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

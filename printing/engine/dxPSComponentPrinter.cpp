@@ -678,9 +678,9 @@ void TCustomdxComponentPrinter::DoDesignReport(TBasedxReportLink* Link, bool Don
 }
 
 bool TCustomdxComponentPrinter::PageSetup(TBasedxReportLink* Link, bool* PreviewClicked,
-                                          bool* PrintClicked) {
+                                          bool* PrintClicked, int ActivePageIndex) {
   if (!Link) Link = FCurrentLink;
-  return Link && Link->PageSetup(PreviewClicked, PrintClicked);
+  return Link && Link->PageSetup(PreviewClicked, PrintClicked, ActivePageIndex);
 }
 
 bool TCustomdxComponentPrinter::DesignReport(TBasedxReportLink* Link) {

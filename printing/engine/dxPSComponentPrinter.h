@@ -216,7 +216,7 @@ public:
   // Page set-up and the designer window of a link (the current link when null); the designer
   // runs with cpsDesigning in State.
   bool PageSetup(TBasedxReportLink* Link = nullptr, bool* PreviewClicked = nullptr,
-                 bool* PrintClicked = nullptr);
+                 bool* PrintClicked = nullptr, int ActivePageIndex = 0);
   bool DesignReport(TBasedxReportLink* Link = nullptr);
   // Streaming: the links the form Root owns are written inside the printer.
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;

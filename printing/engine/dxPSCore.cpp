@@ -1096,7 +1096,7 @@ bool TBasedxReportLink::HasTitleCustomDraw() const {
 // ---------------------------------------------------------------------------------------------
 // Page set-up, designer, print styles
 
-bool TBasedxReportLink::PageSetup(bool* PreviewClicked, bool* PrintClicked) {
+bool TBasedxReportLink::PageSetup(bool* PreviewClicked, bool* PrintClicked, int ActivePageIndex) {
   bool preview = false, print = false;
   const bool offer = DataProviderPresent();
   bool* previewFlag = offer && PreviewClicked ? &preview : nullptr;
@@ -1104,12 +1104,12 @@ bool TBasedxReportLink::PageSetup(bool* PreviewClicked, bool* PrintClicked) {
   bool result;
   TBasedxPrintStyle* current = FStyleManager ? FStyleManager->CurrentStyle() : nullptr;
   if (current) {
-    result = current->PageSetup(0, previewFlag, printFlag);
+    result = current->PageSetup(ActivePageIndex, previewFlag, printFlag);
   } else {
     // The link's own page is edited on a style of its own, taken back only when confirmed.
     TdxPSPrintStyle style(nullptr);
     style.Assign(this);
-    result = style.PageSetup(0, previewFlag, printFlag);
+    result = style.PageSetup(ActivePageIndex, previewFlag, printFlag);
     if (result) Assign(&style);
   }
   if (PreviewClicked) *PreviewClicked = preview;

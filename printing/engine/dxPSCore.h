@@ -530,8 +530,10 @@ public:
   bool ShowPageNumberFormatDialog();
   // Page set-up of the current print style, or of a temporary style that takes the link's page
   // and gives it back when confirmed. The preview and print requests are offered only with a
-  // component; a null flag hides its button. The dialog's answer.
-  bool PageSetup(bool* PreviewClicked = nullptr, bool* PrintClicked = nullptr);
+  // component; a null flag hides its button. The dialog opens on tab ActivePageIndex (0 the
+  // paper, 1 the margins). The dialog's answer.
+  bool PageSetup(bool* PreviewClicked = nullptr, bool* PrintClicked = nullptr,
+                 int ActivePageIndex = 0);
   // The registered designer window for the link: false without one. A cancelled designer that
   // applied nothing leaves the link as it was before.
   bool DesignReport();

@@ -1,0 +1,117 @@
+// The standard preview on a real display: the component printer previews the table link through
+// the SDL2 backend on a private X server; xdotool pages forward, zooms to the page width and to
+// four pages and prints from the toolbar to a file, whose pages (read with pdftotext) are the
+// ones the preview showed. The window is compared with its headless capture and with golden
+// pictures at 100 % and at four pages.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "PreviewTestSupport.h"
+#include "PreviewWindowTestSupport.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/user/UserBackend.h"
+#include "printing/ui/dxPSPrVwStd.h"
+#include "printing/ui/dxPSZoomBox.h"
+#include "tests/support/PrintServers.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
+#include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// The first and last body rows ("R<n>C0") a printed page holds; (-1, -1) for none.
+std::pair<int, int> RowsOnPage(const std::string& Pdf, int Page) {
+  const std::string text = RunCommand("pdftotext -f " + std::to_string(Page) + " -l " +
+                                      std::to_string(Page) + " '" + Pdf + "' -");
+  std::pair<int, int> rows(-1, -1);
+  const std::regex cell("R([0-9]+)C0\\b");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), cell); it != std::sregex_iterator();
+       ++it) {
+    const int row = std::stoi((*it)[1].str());
+    if (rows.first < 0 || row < rows.first) rows.first = row;
+    rows.second = std::max(rows.second, row);
+  }
+  return rows;
+}
+
+class StdPreviewScreenTest : public PreviewWindowTestBase<TdxfmStdPreview> {
+protected:
+  const TXvfb* X = nullptr;
+  void ClickOn(TControl* C) {
+    Clock.Advance(GetDoubleClickTime() + 1);
+    Xdotool(*X, "mousemove " + ScreenPlace(C, C->Width() / 2, C->Height() / 2) + " click 1");
+  }
+};
+
+TEST_F(StdPreviewScreenTest, ThePrinterPreviewsPagesZoomsAndPrintsWhatItShowed) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TXvfb x(1024, 768);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
+  X = &x;
+  TDisplayScope display(x.Display());
+  // Back to the headless backend before the server goes, also when an assertion fails.
+  TScopeExit headless([] { SetUserBackend(nullptr); });
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  TdxfmStdPreview* f = Open(200, 900, 640);
+  ASSERT_NE(f, nullptr);
+  const int pages = Link->GetPageCount();
+  ASSERT_GE(pages, 4);
+  ASSERT_TRUE(PumpUntil([&] { return f->Visible() && !f->Preview()->PaintedPages().empty(); }));
+  Pump();
+  EXPECT_EQ(f->GetZoomFactor(), 100);
+  EXPECT_EQ(f->cbxPredefinedZoom->Text(), "100%");
+  ExpectShownLikeCaptureAndGolden(x, f->Handle(), "std_preview_100.png");
+
+  // A page forward from the toolbar: the preview, the page box and the status bar follow.
+  ClickOn(f->tbGotoNextPage);
+  ASSERT_TRUE(PumpUntil([&] { return f->GetActivePageIndex() == 1; }));
+  EXPECT_EQ(f->seActivePage->AsInteger(), 2);
+  EXPECT_EQ(f->StatusBar()->Panels()->Items(dxPSPanelPage)->Text(), "2");
+  EXPECT_TRUE(f->tbGotoPrevPage->Enabled());
+
+  // Page width, then four pages.
+  ClickOn(f->tbPageWidth);
+  ASSERT_TRUE(PumpUntil([&] { return f->Preview()->ZoomMode() == pzmPageWidth; }));
+  EXPECT_GT(f->GetZoomFactor(), 100) << "the sheet fills the width of the window";
+  ClickOn(f->tbFourPage);
+  ASSERT_TRUE(PumpUntil([&] { return f->Preview()->PageXCount() == 2; }));
+  EXPECT_EQ(f->Preview()->PageYCount(), 2);
+  Pump();
+  const std::vector<int> shown = f->Preview()->PaintedPages();
+  EXPECT_GE(shown.size(), 4u);
+  ExpectShownLikeCaptureAndGolden(x, f->Handle(), "std_preview_four_pages.png");
+
+  // Printing from the toolbar to a file: the pages the preview had, row after row.
+  const std::string pdf = Dir.File("preview.pdf");
+  GetPrintDevice()->SetOutputFileName(pdf.c_str());
+  ClickOn(f->tbPrint);
+  ASSERT_TRUE(PumpUntil([&] { return PdfPageCount(pdf) == pages && !f->IsPrinting(); }));
+  EXPECT_EQ(f->StatusBar()->Panels()->Items(dxPSPanelPageCount)->Text(), std::to_string(pages));
+  int next = 0;
+  for (int p = 1; p <= pages; ++p) {
+    const auto rows = RowsOnPage(pdf, p);
+    EXPECT_EQ(rows.first, next) << "page " << p;
+    EXPECT_GE(rows.second, rows.first) << "page " << p;
+    next = rows.second + 1;
+  }
+  EXPECT_EQ(next, 200) << "every row printed once";
+  // The preview is still on the page it showed.
+  EXPECT_EQ(f->GetActivePageIndex(), 1);
+
+  // Closing from the toolbar frees the window.
+  ClickOn(f->tbClose);
+  EXPECT_TRUE(PumpUntil([&] { return Printer->PreviewWindow() == nullptr; }));
+}
+
+} // namespace
