@@ -1021,7 +1021,8 @@ void TcxCustomFilterControl::EditValue(int Activation, char Key) {
   FPopupMode = fpmValueEdit;
   FEdit = FEditList->GetEditByPropertiesClass(helper->GetEditPropertiesClass());
   helper->InitEdit(FEdit, source);
-  helper->WriteValue(FEdit, FEdit->ActiveProperties(), c->Values()->Items(index)->Value);
+  // The item's properties map the value to the editor (a check state to an entry, for one).
+  helper->WriteValue(FEdit, source, c->Values()->Items(index)->Value);
   // Wildcards are typed only into patterns.
   if (auto* text = dynamic_cast<TcxCustomTextEditProperties*>(FEdit->ActiveProperties())) {
     const bool pattern = c->Operator() == fcoLike || c->Operator() == fcoNotLike;
@@ -1087,11 +1088,10 @@ bool TcxCustomFilterControl::EndEdit(bool Accept) {
   // While the editor refuses its value or the check fails, the edit stays open (popup mode 5).
   if (Accept && c && index >= 0 && index < c->Values()->Count()) {
     if (!FEdit->Deactivate()) return false;
-    TcxCustomFilterEditHelperClass helper =
-        cxFilterEditHelperFor(FModel->GetItemProperties(c->ItemIndex()));
+    TcxCustomEditProperties* source = FModel->GetItemProperties(c->ItemIndex());
     AnsiString text;
     Variant value;
-    helper->ReadValue(FEdit, FEdit->ActiveProperties(), text, value);
+    cxFilterEditHelperFor(source)->ReadValue(FEdit, source, text, value);
     CheckValue(c, value);
     c->Values()->Items(index)->Value = value;
     c->Values()->Items(index)->ValueText = value.IsNull() ? AnsiString() : text;
