@@ -86,10 +86,16 @@ public:
   explicit TPropertiesQuiet(TcxCustomEditProperties* P)
       : FProperties(P), FLocked(P->IsChangedLocked()), FProvider(P->GetIDefaultValuesProvider()) {
     P->SetChangedLocked(true);
-    if (FProvider) P->SetIDefaultValuesProvider(nullptr);
+    if (FProvider) {
+      FProvider->_AddRef(); // the properties may hold the only reference
+      P->SetIDefaultValuesProvider(nullptr);
+    }
   }
   ~TPropertiesQuiet() {
-    if (FProvider) FProperties->SetIDefaultValuesProvider(FProvider);
+    if (FProvider) {
+      FProperties->SetIDefaultValuesProvider(FProvider);
+      FProvider->_Release();
+    }
     FProperties->SetChangedLocked(FLocked);
   }
   TPropertiesQuiet(const TPropertiesQuiet&) = delete;
@@ -215,6 +221,8 @@ void TcxFilterControlViewInfo::CalcValues(TcxConditionViewInfo* Condition,
   L.ValueSelected.assign(count, false);
   if (!Condition->HasValues()) return;
   const TRect band(L.RowRect.Left, Bottom - FRowHeight, L.RowRect.Right, Bottom);
+  const TRect client = FControl->ContentRect();
+  const bool visible = band.Bottom > client.Top && band.Top < client.Bottom;
   const TcxFilterControlOperator op = Condition->Operator();
   int x = L.OperatorRect.Right + 8;
   if (IsListOperator(op)) x += TextWidth(FControl->FontValue(), "(");
@@ -248,7 +256,9 @@ void TcxFilterControlViewInfo::CalcValues(TcxConditionViewInfo* Condition,
     const int width = selected ? std::max(size.cx, FMinValueWidth) : size.cx;
     L.ValueRects[i] = Centred(x, width, size.cy, band);
     L.ValueSelected[i] = selected;
-    {
+    // Rows outside the client area are measured only: their view infos are made when they
+    // scroll in (every scroll recalculates).
+    if (visible) {
       TPropertiesQuiet quiet(properties);
       std::shared_ptr<TcxCustomEditViewInfo> vi(properties->GetViewInfoClass().Create());
       std::unique_ptr<TcxCustomEditViewData> vd =

@@ -65,9 +65,10 @@ struct TcxFilterControlRowLayout {
   TRect ItemRect, OperatorRect, AddValueRect; // conditions
   TcxButtonState AddValueState = cxbsNormal;
   std::vector<TRect> ValueRects;
-  std::vector<AnsiString> ValueTexts; // as shown
+  std::vector<AnsiString> ValueTexts; // as shown; empty outside the client area
   std::vector<bool> ValueSelected;
-  // Each value as its editor shows it, laid out in its rectangle; painted by the painter.
+  // Each value as its editor shows it, laid out in its rectangle (null outside the client
+  // area); painted by the painter.
   std::vector<std::shared_ptr<TcxCustomEditViewInfo>> ValueViewInfos;
 };
 

@@ -273,6 +273,38 @@ TEST_F(FilterControlViewTest, ValuesAreShownAsTheirEditorsShowThem) {
   for (const auto& vi : range.ValueViewInfos) EXPECT_NE(vi, nullptr);
 }
 
+// A provider that counts how often the properties consult it.
+class TCountingProvider : public TcxCustomEditDefaultValuesProvider {
+public:
+  TCountingProvider() : TcxCustomEditDefaultValuesProvider(nullptr) {}
+  int Asked = 0;
+  TAlignment DefaultAlignment() override {
+    ++Asked;
+    return taRightJustify;
+  }
+};
+
+TEST_F(FilterControlViewTest, LayingValuesOutNeitherAsksTheProviderNorNotifies) {
+  TCountingProvider provider;
+  TcxCustomEditProperties* p = Link.Properties[Count].get();
+  p->SetIDefaultValuesProvider(&provider);
+  TEventProbe changed;
+  p->SetOnPropertiesChanged(changed.Event());
+  M()->AddCondition(nullptr);
+  M()->ChangeItem(Condition(1), Count);
+  M()->ChangeOperator(Condition(1), fcoEqual);
+  Condition(1)->Values()->Items(0)->Value = Variant(7);
+  provider.Asked = 0;
+  FC->LayoutChanged();
+  FC->Repaint();
+  EXPECT_EQ(provider.Asked, 0);
+  EXPECT_EQ(changed.Count, 0);
+  EXPECT_EQ(p->GetIDefaultValuesProvider(), &provider); // attached again
+  EXPECT_FALSE(p->IsChangedLocked());
+  EXPECT_EQ(VI()->RowLayout(1).ValueTexts.at(0), "7");
+  p->SetIDefaultValuesProvider(nullptr);
+}
+
 TEST_F(FilterControlViewTest, ACheckBoxValueIsChosenInAComboOfItsTexts) {
   auto check = std::make_unique<TcxCheckBoxProperties>(nullptr);
   check->SetValueChecked(Variant("Y"));
