@@ -11,6 +11,7 @@
 #include "grid/editors/cxButtons.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/filter/cxFilterControlDialog.h"
+#include "grid/foundation/cxLookAndFeels.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/Streams.h"
@@ -63,17 +64,19 @@ protected:
     SetDialogScript(nullptr);
     FormsTest::TearDown();
   }
-  bool Run(std::vector<std::function<void()>> Steps) {
+  // Opens the dialog (by default on Link, without look and feel) and runs the steps in it.
+  bool Run(std::vector<std::function<void()>> Steps, std::function<bool()> Open = nullptr) {
     Script = std::make_unique<TIdleScript>();
     Script->Steps = std::move(Steps);
     H.Script = Script.get();
     Application->SetOnIdle(MakeEvent<&TIdleScript::OnIdle>(Script.get()));
-    const bool ok = ShowFilterControlDialog(&Link, nullptr, clDefault, Dir,
-                                            MakeEvent<&TDialogHandlers::Shown>(&H),
-                                            MakeEvent<&TDialogHandlers::Apply>(&H));
+    const bool ok = Open ? Open()
+                         : ShowFilterControlDialog(&Link, nullptr, clDefault, Dir, ShowHandler(),
+                                                   MakeEvent<&TDialogHandlers::Apply>(&H));
     Dialog = nullptr;
     return ok;
   }
+  TNotifyEvent ShowHandler() { return MakeEvent<&TDialogHandlers::Shown>(&H); }
   std::function<void()> Click(std::function<TControl*()> Of) {
     return [this, Of] {
       Clock.Advance(1000); // never a double click
@@ -260,6 +263,44 @@ TEST_F(FilterDialogTest, TheNextOpeningTakesTheLastPlaceAndSize) {
   EXPECT_EQ(first.Top, (Screen->Height() - first.Height()) / 2);
   Run({[&] { second = Dialog->BoundsRect(); }, Click([&] { return Dialog->btCancel; })});
   EXPECT_EQ(second, Bounds(30, 40, 600, 400));
+}
+
+TEST_F(FilterDialogTest, LookAndFeelAndColourReachTheButtonsAndTheControl) {
+  TcxLookAndFeel lookAndFeel(nullptr);
+  lookAndFeel.SetKind(lfFlat);
+  lookAndFeel.SetNativeStyle(false);
+  TcxLookAndFeelKind buttonKind = lfStandard, controlKind = lfStandard;
+  TColor color = clNone;
+  EXPECT_FALSE(Run({[&] {
+                      buttonKind = Dialog->btApply->LookAndFeel()->Kind();
+                      controlKind = Dialog->FilterControl()->LookAndFeel()->Kind();
+                      color = Dialog->FilterControl()->Color();
+                    },
+                    Click([&] { return Dialog->btCancel; })},
+                   [&] {
+                     return ExecuteFilterControlDialog(
+                         TcxCustomFilterControlClass::Of<TcxFilterControl>(), &Link, &lookAndFeel,
+                         Dir, clYellow, ShowHandler(), TNotifyEvent());
+                   }));
+  EXPECT_EQ(buttonKind, lfFlat);
+  EXPECT_EQ(controlKind, lfFlat);
+  EXPECT_EQ(color, clYellow);
+}
+
+TEST_F(FilterDialogTest, AComponentThatOffersNoFilterLeavesTheControlEmpty) {
+  TPlainComponent plain(nullptr);
+  int rows = -1;
+  bool hasItems = true;
+  EXPECT_TRUE(
+      Run({[&] {
+             Model()->AddCondition(nullptr); // needs items: nothing happens
+             rows = Model()->RowCount();
+             hasItems = Dialog->FilterControl()->HasItems();
+           },
+           Click([&] { return Dialog->btOk; })},
+          [&] { return ShowFilterControlDialog(&plain, nullptr, clDefault, Dir, ShowHandler()); }));
+  EXPECT_EQ(rows, 1);
+  EXPECT_FALSE(hasItems);
 }
 
 } // namespace
