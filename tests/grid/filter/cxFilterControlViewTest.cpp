@@ -34,20 +34,6 @@ public:
 };
 IMPLEMENT_CLASS(TDerivedMaskProperties, TcxMaskEditProperties)
 
-TcxFilterControlOperators Ops(std::initializer_list<std::pair<int, int>> Ranges) {
-  TcxFilterControlOperators s;
-  for (auto [a, b] : Ranges)
-    for (int op = a; op <= b; ++op) s.IncludeOrd(op);
-  return s;
-}
-
-std::string OpsText(TcxFilterControlOperators S) {
-  std::string r;
-  for (int op = 1; op < cxFilterControlOperatorCount; ++op)
-    if (S.ContainsOrd(op)) r += std::to_string(op) + " ";
-  return r;
-}
-
 TEST(FilterEditHelpers, LookupByParentClassAndTheOperatorSetOfEachKind) {
   auto masked = std::make_unique<TcxMaskEditProperties>(nullptr);
   masked->SetEditMask("000");
@@ -247,12 +233,7 @@ TEST_F(FilterControlViewTest, ValuesAreShownAsTheirEditorsShowThem) {
   auto currency = std::make_unique<TcxCurrencyEditProperties>(nullptr);
   currency->SetDisplayFormat("0.00");
   Link.Properties[Count] = std::move(currency);
-  auto check = std::make_unique<TcxCheckBoxProperties>(nullptr);
-  check->SetValueChecked(Variant("Y"));
-  check->SetValueUnchecked(Variant("N"));
-  check->SetDisplayChecked("Yes");
-  check->SetDisplayUnchecked("No");
-  Link.Properties[Notes] = std::move(check);
+  Link.Properties[Notes] = YesNoCheck();
   M()->AddCondition(nullptr);
   M()->ChangeItem(Condition(1), Count);
   M()->ChangeOperator(Condition(1), fcoBetween);
@@ -306,12 +287,7 @@ TEST_F(FilterControlViewTest, LayingValuesOutNeitherAsksTheProviderNorNotifies) 
 }
 
 TEST_F(FilterControlViewTest, ACheckBoxValueIsChosenInAComboOfItsTexts) {
-  auto check = std::make_unique<TcxCheckBoxProperties>(nullptr);
-  check->SetValueChecked(Variant("Y"));
-  check->SetValueUnchecked(Variant("N"));
-  check->SetDisplayChecked("Yes");
-  check->SetDisplayUnchecked("No");
-  Link.Properties[Notes] = std::move(check);
+  Link.Properties[Notes] = YesNoCheck();
   M()->AddCondition(nullptr);
   M()->ChangeItem(Condition(1), Notes);
   M()->ChangeOperator(Condition(1), fcoEqual);

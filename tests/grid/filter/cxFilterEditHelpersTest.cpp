@@ -24,6 +24,7 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/filter/FilterControlTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 
 namespace {
@@ -35,29 +36,6 @@ public:
   using TcxDateEditProperties::TcxDateEditProperties;
 };
 IMPLEMENT_CLASS(TOwnDateProperties, TcxDateEditProperties)
-
-TcxFilterControlOperators Ops(std::initializer_list<std::pair<int, int>> Ranges) {
-  TcxFilterControlOperators s;
-  for (auto [a, b] : Ranges)
-    for (int op = a; op <= b; ++op) s.IncludeOrd(op);
-  return s;
-}
-
-std::string OpsText(TcxFilterControlOperators S) {
-  std::string r;
-  for (int op = 1; op < cxFilterControlOperatorCount; ++op)
-    if (S.ContainsOrd(op)) r += std::to_string(op) + " ";
-  return r;
-}
-
-std::unique_ptr<TcxCheckBoxProperties> YesNoCheck() {
-  auto p = std::make_unique<TcxCheckBoxProperties>(nullptr);
-  p->SetValueChecked(Variant("Y"));
-  p->SetValueUnchecked(Variant("N"));
-  p->SetDisplayChecked("Yes");
-  p->SetDisplayUnchecked("No");
-  return p;
-}
 
 std::unique_ptr<TcxRadioGroupProperties> Levels() {
   auto p = std::make_unique<TcxRadioGroupProperties>(nullptr);
