@@ -21,3 +21,15 @@ AnsiString cxFilterControlText(const TResStringRec& ResString) {
   return GetResourceString(&ResString);
 }
 RESOURCESTRING(cxSFilterInvalidValue, "Invalid value")
+RESOURCESTRING(cxSFilterControlDialogCaption, "Filter builder")
+RESOURCESTRING(cxSFilterControlDialogFileExt, "flt")
+RESOURCESTRING(cxSFilterControlDialogFileFilter, "Filters (*.flt)|*.flt")
+RESOURCESTRING(cxSFilterControlDialogOpenDialogCaption, "Open an existing filter")
+RESOURCESTRING(cxSFilterControlDialogSaveDialogCaption, "Save the active filter to file")
+RESOURCESTRING(cxSFilterControlDialogActionSaveCaption, "&Save As...")
+RESOURCESTRING(cxSFilterControlDialogActionOpenCaption, "&Open...")
+RESOURCESTRING(cxSFilterControlDialogActionApplyCaption, "&Apply")
+RESOURCESTRING(cxSFilterControlDialogActionOkCaption, "OK")
+RESOURCESTRING(cxSFilterControlDialogActionCancelCaption, "Cancel")
+RESOURCESTRING(cxSFilterControlDialogNewFile, "untitled.flt")
+RESOURCESTRING(cxSFilterControlDialogCaptionFormat, "%s - [%s]")

@@ -19,5 +19,18 @@ extern const TResStringRec cxSFilterBoolOperatorOr;
 extern const TResStringRec cxSFilterBoolOperatorNotAnd;
 extern const TResStringRec cxSFilterBoolOperatorNotOr;
 extern const TResStringRec cxSFilterInvalidValue;
+// The builder dialog.
+extern const TResStringRec cxSFilterControlDialogCaption;
+extern const TResStringRec cxSFilterControlDialogFileExt;
+extern const TResStringRec cxSFilterControlDialogFileFilter;
+extern const TResStringRec cxSFilterControlDialogOpenDialogCaption;
+extern const TResStringRec cxSFilterControlDialogSaveDialogCaption;
+extern const TResStringRec cxSFilterControlDialogActionSaveCaption;
+extern const TResStringRec cxSFilterControlDialogActionOpenCaption;
+extern const TResStringRec cxSFilterControlDialogActionApplyCaption;
+extern const TResStringRec cxSFilterControlDialogActionOkCaption;
+extern const TResStringRec cxSFilterControlDialogActionCancelCaption;
+extern const TResStringRec cxSFilterControlDialogNewFile;
+extern const TResStringRec cxSFilterControlDialogCaptionFormat;
 
 AnsiString cxFilterControlText(const TResStringRec& ResString);

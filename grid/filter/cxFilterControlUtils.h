@@ -35,6 +35,7 @@ public:
   virtual TcxCustomEditPropertiesClass GetEditPropertiesClass() const {
     return TcxCustomEditPropertiesClass();
   }
+  // Properties are the item's (the source of InitEdit), not the editor's.
   virtual void ReadValue(TcxCustomEdit* Edit, TcxCustomEditProperties* Properties,
                          AnsiString& DisplayText, Variant& Value) const;
   // Extended adds the range, list and date-period operators.
@@ -85,14 +86,137 @@ public:
                       bool KeepButtons) const override;
 };
 
-// Check-box items: equality and blank tests, values shown by their stored text. Their values
-// are edited with a two-entry combo box, which this helper names once that editor exists; until
-// then it names no editor and the builder offers no value editing for them.
+// Combo boxes: a masked text editor with a list; the edit list style, no glyph, 7 rows.
+class TcxFilterComboBoxHelper : public TcxFilterMaskEditHelper {
+  DECLARE_CLASS(TcxFilterComboBoxHelper, TcxFilterMaskEditHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  void InitProperties(TcxCustomEditProperties* Target, TcxCustomEditProperties* Source,
+                      bool KeepButtons) const override;
+};
+
+// Numbers edited with a masked editor kind of their own: ordering, blank, range and list tests.
+class TcxFilterCalcEditHelper : public TcxFilterMaskEditHelper {
+  DECLARE_CLASS(TcxFilterCalcEditHelper, TcxFilterMaskEditHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  TcxFilterControlOperators GetSupportedOperators(TcxCustomEditProperties* Properties,
+                                                  bool Extended) const override;
+  void InitProperties(TcxCustomEditProperties* Target, TcxCustomEditProperties* Source,
+                      bool KeepButtons) const override;
+};
+
+// Dates: the numbers' operators and, extended, the date periods ("yesterday" .. "next year").
+class TcxFilterDateEditHelper : public TcxFilterMaskEditHelper {
+  DECLARE_CLASS(TcxFilterDateEditHelper, TcxFilterMaskEditHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  TcxFilterControlOperators GetSupportedOperators(TcxCustomEditProperties* Properties,
+                                                  bool Extended) const override;
+  void InitProperties(TcxCustomEditProperties* Target, TcxCustomEditProperties* Source,
+                      bool KeepButtons) const override;
+};
+
+// Currency: unbounded and nullable, with an empty null text.
+class TcxFilterCurrencyEditHelper : public TcxFilterTextEditHelper {
+  DECLARE_CLASS(TcxFilterCurrencyEditHelper, TcxFilterTextEditHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  TcxFilterControlOperators GetSupportedOperators(TcxCustomEditProperties* Properties,
+                                                  bool Extended) const override;
+  void InitProperties(TcxCustomEditProperties* Target, TcxCustomEditProperties* Source,
+                      bool KeepButtons) const override;
+};
+
+// Spin editors, whose text can always be typed.
+class TcxFilterSpinEditHelper : public TcxFilterMaskEditHelper {
+  DECLARE_CLASS(TcxFilterSpinEditHelper, TcxFilterMaskEditHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  TcxFilterControlOperators GetSupportedOperators(TcxCustomEditProperties* Properties,
+                                                  bool Extended) const override;
+  void InitProperties(TcxCustomEditProperties* Target, TcxCustomEditProperties* Source,
+                      bool KeepButtons) const override;
+};
+
+// Times: a spin editor kind whose editor starts at midnight.
+class TcxFilterTimeEditHelper : public TcxFilterSpinEditHelper {
+  DECLARE_CLASS(TcxFilterTimeEditHelper, TcxFilterSpinEditHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  void InitEdit(TcxCustomEdit* Edit, TcxCustomEditProperties* Properties) const override;
+};
+
+// Image combo boxes: a fixed list that drops down at once, values read with their description;
+// equality, blank and list tests.
+class TcxFilterImageComboBoxHelper : public TcxFilterComboBoxHelper {
+  DECLARE_CLASS(TcxFilterImageComboBoxHelper, TcxFilterComboBoxHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  void ReadValue(TcxCustomEdit* Edit, TcxCustomEditProperties* Properties, AnsiString& DisplayText,
+                 Variant& Value) const override;
+  TcxFilterControlOperators GetSupportedOperators(TcxCustomEditProperties* Properties,
+                                                  bool Extended) const override;
+  void InitProperties(TcxCustomEditProperties* Target, TcxCustomEditProperties* Source,
+                      bool KeepButtons) const override;
+};
+
+// Most-recently-used lists are filtered in a plain text editor, never with the list's button.
+class TcxFilterMRUEditHelper : public TcxFilterTextEditHelper {
+  DECLARE_CLASS(TcxFilterMRUEditHelper, TcxFilterTextEditHelper)
+public:
+  bool KeepsButtons(TcxCustomEditProperties*) const override { return false; }
+};
+
+class TcxFilterHyperLinkEditHelper : public TcxFilterTextEditHelper {
+  DECLARE_CLASS(TcxFilterHyperLinkEditHelper, TcxFilterTextEditHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+};
+
+// Check-box items: a fixed two-entry combo box of the checked and unchecked display texts;
+// equality and blank tests; rows show a value's stored text.
 class TcxFilterCheckBoxHelper : public TcxCustomFilterEditHelper {
   DECLARE_CLASS(TcxFilterCheckBoxHelper, TcxCustomFilterEditHelper)
 public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  // Entry 0 reads as ValueChecked, 1 as ValueUnchecked, none as Null (Properties: the item's).
+  void ReadValue(TcxCustomEdit* Edit, TcxCustomEditProperties* Properties, AnsiString& DisplayText,
+                 Variant& Value) const override;
   TcxFilterControlOperators GetSupportedOperators(TcxCustomEditProperties* Properties,
                                                   bool Extended) const override;
+  void InitProperties(TcxCustomEditProperties* Target, TcxCustomEditProperties* Source,
+                      bool KeepButtons) const override;
+  void WriteValue(TcxCustomEdit* Edit, TcxCustomEditProperties* Properties,
+                  const Variant& Value) const override;
+  bool DisplaysValueText() const override { return true; }
+};
+
+// Radio-group items: a fixed combo box of the radio captions; equality, blank and list tests;
+// rows show a value's stored text.
+class TcxFilterRadioGroupHelper : public TcxCustomFilterEditHelper {
+  DECLARE_CLASS(TcxFilterRadioGroupHelper, TcxCustomFilterEditHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  // No entry reads as the item's DefaultValue and DefaultCaption (Properties: the item's).
+  void ReadValue(TcxCustomEdit* Edit, TcxCustomEditProperties* Properties, AnsiString& DisplayText,
+                 Variant& Value) const override;
+  TcxFilterControlOperators GetSupportedOperators(TcxCustomEditProperties* Properties,
+                                                  bool Extended) const override;
+  void InitProperties(TcxCustomEditProperties* Target, TcxCustomEditProperties* Source,
+                      bool KeepButtons) const override;
+  void WriteValue(TcxCustomEdit* Edit, TcxCustomEditProperties* Properties,
+                  const Variant& Value) const override;
   bool DisplaysValueText() const override { return true; }
 };
 

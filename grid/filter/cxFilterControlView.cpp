@@ -63,6 +63,7 @@ TcxFilterControlViewInfo::TcxFilterControlViewInfo(TcxCustomFilterControl* ACont
       FPainter(std::make_unique<TcxFilterControlPainter>(AControl)),
       FAddConditionCaption(cxFilterControlText(cxSFilterFooterAddCondition)) {
   FCanvas = std::make_unique<TcxCanvas>(FBitmap->Canvas());
+  FEditStyle = std::make_unique<TcxEditStyle>(nullptr);
 }
 
 TcxFilterControlViewInfo::~TcxFilterControlViewInfo() = default;
@@ -74,6 +75,46 @@ int TcxFilterControlViewInfo::TextWidth(TFont* Font, const AnsiString& Text) {
 TSize TcxFilterControlViewInfo::TextSize(TFont* Font, const AnsiString& Text) {
   FCanvas->SetFont(Font);
   return FCanvas->TextExtent(Text);
+}
+
+namespace {
+
+// Measuring and laying a value out must neither notify the properties' owners nor consult the
+// item's default-values provider: changes are locked and the provider detached meanwhile.
+class TPropertiesQuiet {
+public:
+  explicit TPropertiesQuiet(TcxCustomEditProperties* P)
+      : FProperties(P), FLocked(P->IsChangedLocked()), FProvider(P->GetIDefaultValuesProvider()) {
+    P->SetChangedLocked(true);
+    if (FProvider) {
+      FProvider->_AddRef(); // the properties may hold the only reference
+      P->SetIDefaultValuesProvider(nullptr);
+    }
+  }
+  ~TPropertiesQuiet() {
+    if (FProvider) {
+      FProperties->SetIDefaultValuesProvider(FProvider);
+      FProvider->_Release();
+    }
+    FProperties->SetChangedLocked(FLocked);
+  }
+  TPropertiesQuiet(const TPropertiesQuiet&) = delete;
+  TPropertiesQuiet& operator=(const TPropertiesQuiet&) = delete;
+
+private:
+  TcxCustomEditProperties* FProperties;
+  bool FLocked;
+  IcxEditDefaultValuesProvider* FProvider;
+};
+
+} // namespace
+
+TSize TcxFilterControlViewInfo::EditSize(TcxCustomEditProperties* Properties,
+                                         const Variant& Value) {
+  TPropertiesQuiet quiet(Properties);
+  TSize size{0, 0};
+  Properties->GetEditSize(FCanvas.get(), FEditStyle.get(), true, Value, TcxEditSizeLimits(), size);
+  return size;
 }
 
 TRect TcxFilterControlViewInfo::Centred(int Left, int Width, int Height, const TRect& Band) const {
@@ -109,8 +150,9 @@ void TcxFilterControlViewInfo::Calculate() {
                     FCanvas->GetFontHeight(FControl->FontBoolOperator()),
                     FCanvas->GetFontHeight(FControl->FontItem()),
                     FCanvas->GetFontHeight(FControl->FontCondition())});
-  // The value editor's height for a line of text in FontValue: the text and its frame.
-  h = std::max(h, FCanvas->GetFontHeight(FControl->FontValue()) + 4);
+  // The height an in-place value editor needs for a line of text in FontValue.
+  FEditStyle->SetFont(FControl->FontValue());
+  h = std::max(h, EditSize(m->GetDefaultProperties(), Variant("Yy")).cy);
   FRowHeight = MulDiv(h, 3, 2);
   FMinValueWidth = 12 * TextWidth(FControl->Font(), "0");
   const TRect client = FControl->ContentRect();
@@ -179,29 +221,56 @@ void TcxFilterControlViewInfo::CalcValues(TcxConditionViewInfo* Condition,
   L.ValueSelected.assign(count, false);
   if (!Condition->HasValues()) return;
   const TRect band(L.RowRect.Left, Bottom - FRowHeight, L.RowRect.Right, Bottom);
+  const TRect client = FControl->ContentRect();
+  const bool visible = band.Bottom > client.Top && band.Top < client.Bottom;
   const TcxFilterControlOperator op = Condition->Operator();
   int x = L.OperatorRect.Right + 8;
   if (IsListOperator(op)) x += TextWidth(FControl->FontValue(), "(");
   const int separatorWidth = TextWidth(FControl->FontValue(), values->Separator());
   const bool hot = FControl->AllowHotTrack();
-  const bool showsText =
-      cxFilterEditHelperFor(m->GetItemProperties(Condition->ItemIndex()))->DisplaysValueText();
-  const int valueHeight = FCanvas->GetFontHeight(FControl->FontValue()) + 4;
+  TcxCustomEditProperties* own = m->GetItemProperties(Condition->ItemIndex());
+  const bool showsText = cxFilterEditHelperFor(own)->DisplaysValueText();
+  TcxCustomEditProperties* plain = m->GetDefaultProperties();
+  L.ValueViewInfos.assign(count, nullptr);
+  FEditStyle->SetFont(FControl->FontValue());
   for (int i = 0; i < count; ++i) {
     TcxValueInfo* v = values->Items(i);
-    AnsiString text;
-    if (v->Value.IsNull()) text = m->NullString();
-    else if (showsText || !v->ValueText.empty()) text = v->ValueText;
-    else text = VarToStr(v->Value);
+    // Null shows the null text; a value whose stored text stands for it (a check state, a radio
+    // item) that text; any other the item's editor formats.
+    TcxCustomEditProperties* properties = own;
+    Variant shown = v->Value;
+    if (v->Value.IsNull()) {
+      properties = plain;
+      shown = Variant(m->NullString());
+    } else if (showsText) {
+      properties = plain;
+      shown = Variant(v->ValueText);
+    }
     const bool selected = hot && ((m->HotRow() == Condition && m->HotElement() == fhtValue &&
                                    m->HotValueIndex() == i && FControl->PopupMode() == fpmNone) ||
                                   (FControl->HasFocusInside() && m->FocusedRow() == Condition &&
                                    m->FocusedElement() == fhtValue && m->FocusedValueIndex() == i));
-    int width = TextWidth(FControl->FontValue(), text) + 4;
-    if (selected) width = std::max(width, FMinValueWidth);
-    L.ValueRects[i] = Centred(x, width, valueHeight, band);
-    L.ValueTexts[i] = text;
+    FEditStyle->SetColor(selected ? clWindow : FControl->Color());
+    FEditStyle->SetButtonTransparency(selected ? ebtNone : ebtHideInactive);
+    const TSize size = EditSize(properties, shown);
+    const int width = selected ? std::max(size.cx, FMinValueWidth) : size.cx;
+    L.ValueRects[i] = Centred(x, width, size.cy, band);
     L.ValueSelected[i] = selected;
+    // Rows outside the client area are measured only: their view infos are made when they
+    // scroll in (every scroll recalculates).
+    if (visible) {
+      TPropertiesQuiet quiet(properties);
+      std::shared_ptr<TcxCustomEditViewInfo> vi(properties->GetViewInfoClass().Create());
+      std::unique_ptr<TcxCustomEditViewData> vd =
+          properties->CreateViewData(FEditStyle.get(), true);
+      vd->Enabled = FEnabled;
+      vd->Calculate(FCanvas.get(), L.ValueRects[i], false, vi.get(), {}, 0, TPoint(-1, -1));
+      vd->CalculateDisplayValue(FCanvas.get(), shown, vi.get());
+      if (auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(vi.get()))
+        L.ValueTexts[i] = text->Text;
+      else L.ValueTexts[i] = VarToStr(shown);
+      L.ValueViewInfos[i] = std::move(vi);
+    }
     x += IsRangeOperator(op) || IsListOperator(op) ? width + separatorWidth + 8 : width + 4;
   }
   if (IsListOperator(op)) {
@@ -394,12 +463,7 @@ void TcxFilterControlPainter::PaintRow(TcxCanvas* ACanvas, int RowIndex) {
   const TcxFilterControlOperator op = condition->Operator();
   const AnsiString separator = condition->Values()->Separator();
   for (int i = 0; i < int(L.ValueRects.size()); ++i) {
-    const TRect& r = L.ValueRects[i];
-    if (L.ValueSelected[i]) {
-      ACanvas->SetBrushColor(clWindow);
-      ACanvas->FillRect(r);
-    }
-    DrawText(ACanvas, L.ValueTexts[i], r.Left + 2, r.Top + 2, FControl->FontValue());
+    if (L.ValueViewInfos[i]) L.ValueViewInfos[i]->Paint(ACanvas);
     if (i == 0) continue;
     const TRect& prev = L.ValueRects[i - 1];
     if (IsRangeOperator(op))
@@ -1021,7 +1085,8 @@ void TcxCustomFilterControl::EditValue(int Activation, char Key) {
   FPopupMode = fpmValueEdit;
   FEdit = FEditList->GetEditByPropertiesClass(helper->GetEditPropertiesClass());
   helper->InitEdit(FEdit, source);
-  helper->WriteValue(FEdit, FEdit->ActiveProperties(), c->Values()->Items(index)->Value);
+  // The item's properties map the value to the editor (a check state to an entry, for one).
+  helper->WriteValue(FEdit, source, c->Values()->Items(index)->Value);
   // Wildcards are typed only into patterns.
   if (auto* text = dynamic_cast<TcxCustomTextEditProperties*>(FEdit->ActiveProperties())) {
     const bool pattern = c->Operator() == fcoLike || c->Operator() == fcoNotLike;
@@ -1087,11 +1152,10 @@ bool TcxCustomFilterControl::EndEdit(bool Accept) {
   // While the editor refuses its value or the check fails, the edit stays open (popup mode 5).
   if (Accept && c && index >= 0 && index < c->Values()->Count()) {
     if (!FEdit->Deactivate()) return false;
-    TcxCustomFilterEditHelperClass helper =
-        cxFilterEditHelperFor(FModel->GetItemProperties(c->ItemIndex()));
+    TcxCustomEditProperties* source = FModel->GetItemProperties(c->ItemIndex());
     AnsiString text;
     Variant value;
-    helper->ReadValue(FEdit, FEdit->ActiveProperties(), text, value);
+    cxFilterEditHelperFor(source)->ReadValue(FEdit, source, text, value);
     CheckValue(c, value);
     c->Values()->Items(index)->Value = value;
     c->Values()->Items(index)->ValueText = value.IsNull() ? AnsiString() : text;

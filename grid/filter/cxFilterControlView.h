@@ -31,6 +31,8 @@ class TcxCanvas;
 class TcxCustomEdit;
 class TcxCustomEditData;
 class TcxCustomEditStyle;
+class TcxCustomEditViewInfo;
+class TcxCustomEditProperties;
 class TcxInplaceEditList;
 class TcxCustomFilterControl;
 class TcxFilterControlListBox;
@@ -63,8 +65,11 @@ struct TcxFilterControlRowLayout {
   TRect ItemRect, OperatorRect, AddValueRect; // conditions
   TcxButtonState AddValueState = cxbsNormal;
   std::vector<TRect> ValueRects;
-  std::vector<AnsiString> ValueTexts; // as shown
+  std::vector<AnsiString> ValueTexts; // as shown; empty outside the client area
   std::vector<bool> ValueSelected;
+  // Each value as its editor shows it, laid out in its rectangle (null outside the client
+  // area); painted by the painter.
+  std::vector<std::shared_ptr<TcxCustomEditViewInfo>> ValueViewInfos;
 };
 
 class TcxFilterControlPainter : public TObject {
@@ -120,11 +125,14 @@ private:
   TRect Centred(int Left, int Width, int Height, const TRect& Band) const;
   int TextWidth(TFont* Font, const AnsiString& Text);
   TSize TextSize(TFont* Font, const AnsiString& Text);
+  // The size of an in-place editor of Properties showing Value in the edit style.
+  TSize EditSize(TcxCustomEditProperties* Properties, const Variant& Value);
 
   TcxCustomFilterControl* FControl;
   std::unique_ptr<TBitmap> FBitmap;
   std::unique_ptr<TcxCanvas> FCanvas;
   std::unique_ptr<TcxFilterControlPainter> FPainter;
+  std::unique_ptr<TcxCustomEditStyle> FEditStyle; // the values' style
   std::vector<TcxFilterControlRowLayout> FRows;
   bool FEnabled = false;
   int FRowHeight = 0, FMinValueWidth = 0, FMaxRowWidth = 0;

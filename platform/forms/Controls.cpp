@@ -252,6 +252,10 @@ void TControl::Dispatch(TMessage& Message) {
   case WM_RBUTTONDBLCLK: DoMouseDown(Message, mbRight, {ssDouble}); return;
   case WM_MBUTTONDBLCLK: DoMouseDown(Message, mbMiddle, {ssDouble}); return;
   case WM_LBUTTONUP:
+    // The capture goes before the click, so that a click handler that raises leaves no control
+    // holding the mouse (the next click would reach it instead of the control under the mouse).
+    if (FControlStyle.Contains(csCaptureMouse) && GetCaptureControl() == this)
+      SetCaptureControl(nullptr);
     if (FControlState.Contains(csClicked)) {
       FControlState.Exclude(csClicked);
       if (PtInRect(ClientRect(), Point(x, y))) Click();

@@ -2,6 +2,7 @@
 
 #include "grid/data/cxDBFilter.h"
 #include "grid/data/cxData.h"
+#include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxEdit.h"
 
 int TFilterTestController::GetItemID(TObject* Item) {
@@ -51,4 +52,27 @@ void TSqlModel::CorrectOperatorClass(TcxFilterOperatorClass& OperatorClass) {
     OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNullOperator>();
   else if (OperatorClass == TcxFilterOperatorClass::Of<TcxFilterNotNullOperator>())
     OperatorClass = TcxFilterOperatorClass::Of<TcxFilterSQLNotNullOperator>();
+}
+
+TcxFilterControlOperators Ops(std::initializer_list<std::pair<int, int>> Ranges) {
+  TcxFilterControlOperators s;
+  for (auto [a, b] : Ranges)
+    for (int op = a; op <= b; ++op) s.IncludeOrd(op);
+  return s;
+}
+
+std::string OpsText(TcxFilterControlOperators S) {
+  std::string r;
+  for (int op = 1; op < cxFilterControlOperatorCount; ++op)
+    if (S.ContainsOrd(op)) r += std::to_string(op) + " ";
+  return r;
+}
+
+std::unique_ptr<TcxCheckBoxProperties> YesNoCheck() {
+  auto p = std::make_unique<TcxCheckBoxProperties>(nullptr);
+  p->SetValueChecked(Variant("Y"));
+  p->SetValueUnchecked(Variant("N"));
+  p->SetDisplayChecked("Yes");
+  p->SetDisplayUnchecked("No");
+  return p;
 }

@@ -4,6 +4,7 @@
 // with item identifiers that need not be the items' positions.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,14 @@ private:
     if (Action) Action();
   }
 };
+
+// The operator set of ranges of operator numbers ({1, 6}: 1 to 6), and its numbers as text.
+TcxFilterControlOperators Ops(std::initializer_list<std::pair<int, int>> Ranges);
+std::string OpsText(TcxFilterControlOperators S);
+
+class TcxCheckBoxProperties;
+// Check-box properties storing 'Y' checked and 'N' unchecked, shown as "Yes" and "No".
+std::unique_ptr<TcxCheckBoxProperties> YesNoCheck();
 
 // A component that answers no filter interface.
 class TPlainComponent : public TComponent {

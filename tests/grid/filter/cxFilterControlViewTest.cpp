@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors/cxCheckBox.h"
+#include "grid/editors/cxDropDownEdit.h"
 #include "grid/editors/cxMaskEdit.h"
 #include "grid/editors/cxMemo.h"
 #include "grid/editors/cxTextEdit.h"
@@ -17,6 +19,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/data/DataTestSupport.h"
 #include "tests/grid/filter/FilterControlTestSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 
@@ -30,20 +33,6 @@ public:
   using TcxMaskEditProperties::TcxMaskEditProperties;
 };
 IMPLEMENT_CLASS(TDerivedMaskProperties, TcxMaskEditProperties)
-
-TcxFilterControlOperators Ops(std::initializer_list<std::pair<int, int>> Ranges) {
-  TcxFilterControlOperators s;
-  for (auto [a, b] : Ranges)
-    for (int op = a; op <= b; ++op) s.IncludeOrd(op);
-  return s;
-}
-
-std::string OpsText(TcxFilterControlOperators S) {
-  std::string r;
-  for (int op = 1; op < cxFilterControlOperatorCount; ++op)
-    if (S.ContainsOrd(op)) r += std::to_string(op) + " ";
-  return r;
-}
 
 TEST(FilterEditHelpers, LookupByParentClassAndTheOperatorSetOfEachKind) {
   auto masked = std::make_unique<TcxMaskEditProperties>(nullptr);
@@ -179,10 +168,16 @@ TEST_F(FilterControlViewTest, RowGeometryFollowsTheFontsAndTheLevels) {
   Pump();
   ASSERT_EQ(M()->RowCount(), 4); // root, condition, group, its condition
   TcxCanvas* c = VI()->Canvas();
-  const int fontMax =
-      std::max({c->GetFontHeight(FC->Font()), c->GetFontHeight(FC->FontItem()),
-                c->GetFontHeight(FC->FontCondition()), c->GetFontHeight(FC->FontBoolOperator()),
-                c->GetFontHeight(FC->FontValue()) + 4});
+  // The value editor: an in-place text editor showing "Yy" in FontValue.
+  TcxTextEditProperties text(nullptr);
+  TcxEditStyle style(nullptr);
+  style.SetFont(FC->FontValue());
+  TSize editor{0, 0};
+  text.GetEditSize(c, &style, true, Variant("Yy"), TcxEditSizeLimits(), editor);
+  ASSERT_GE(editor.cy, c->GetFontHeight(FC->FontValue()));
+  const int fontMax = std::max({c->GetFontHeight(FC->Font()), c->GetFontHeight(FC->FontItem()),
+                                c->GetFontHeight(FC->FontCondition()),
+                                c->GetFontHeight(FC->FontBoolOperator()), editor.cy});
   const int h = MulDiv(fontMax, 3, 2);
   ASSERT_EQ(VI()->RowHeight(), h);
   c->SetFont(FC->Font());
@@ -231,6 +226,87 @@ TEST_F(FilterControlViewTest, AFocusedValueIsAtLeastTwelveZerosWide) {
   const int wide = VI()->RowLayout(1).ValueRects.at(0).Width();
   EXPECT_LT(narrow, VI()->MinValueWidth());
   EXPECT_EQ(wide, VI()->MinValueWidth());
+}
+
+TEST_F(FilterControlViewTest, ValuesAreShownAsTheirEditorsShowThem) {
+  TLocaleScope locale(LANG_ENGLISH_US); // '.' decimals
+  auto currency = std::make_unique<TcxCurrencyEditProperties>(nullptr);
+  currency->SetDisplayFormat("0.00");
+  Link.Properties[Count] = std::move(currency);
+  Link.Properties[Notes] = YesNoCheck();
+  M()->AddCondition(nullptr);
+  M()->ChangeItem(Condition(1), Count);
+  M()->ChangeOperator(Condition(1), fcoBetween);
+  Condition(1)->Values()->Items(0)->Value = Variant(5);
+  M()->AddCondition(nullptr);
+  M()->ChangeItem(Condition(2), Notes);
+  M()->ChangeOperator(Condition(2), fcoEqual);
+  TcxValueInfo* v = Condition(2)->Values()->Items(0);
+  v->Value = Variant("Y");
+  v->ValueText = "Yes";
+  FC->LayoutChanged();
+  // The currency editor formats the number; Null shows the null text; the check box's value
+  // shows its stored text.
+  const TcxFilterControlRowLayout& range = VI()->RowLayout(1);
+  EXPECT_EQ(range.ValueTexts.at(0), "5.00");
+  EXPECT_EQ(range.ValueTexts.at(1), FC->NullString());
+  EXPECT_EQ(VI()->RowLayout(2).ValueTexts.at(0), "Yes");
+  for (const auto& vi : range.ValueViewInfos) EXPECT_NE(vi, nullptr);
+}
+
+// A provider that counts how often the properties consult it.
+class TCountingProvider : public TcxCustomEditDefaultValuesProvider {
+public:
+  TCountingProvider() : TcxCustomEditDefaultValuesProvider(nullptr) {}
+  int Asked = 0;
+  TAlignment DefaultAlignment() override {
+    ++Asked;
+    return taRightJustify;
+  }
+};
+
+TEST_F(FilterControlViewTest, LayingValuesOutNeitherAsksTheProviderNorNotifies) {
+  TCountingProvider provider;
+  TcxCustomEditProperties* p = Link.Properties[Count].get();
+  p->SetIDefaultValuesProvider(&provider);
+  TEventProbe changed;
+  p->SetOnPropertiesChanged(changed.Event());
+  M()->AddCondition(nullptr);
+  M()->ChangeItem(Condition(1), Count);
+  M()->ChangeOperator(Condition(1), fcoEqual);
+  Condition(1)->Values()->Items(0)->Value = Variant(7);
+  provider.Asked = 0;
+  FC->LayoutChanged();
+  FC->Repaint();
+  EXPECT_EQ(provider.Asked, 0);
+  EXPECT_EQ(changed.Count, 0);
+  EXPECT_EQ(p->GetIDefaultValuesProvider(), &provider); // attached again
+  EXPECT_FALSE(p->IsChangedLocked());
+  EXPECT_EQ(VI()->RowLayout(1).ValueTexts.at(0), "7");
+  p->SetIDefaultValuesProvider(nullptr);
+}
+
+TEST_F(FilterControlViewTest, ACheckBoxValueIsChosenInAComboOfItsTexts) {
+  Link.Properties[Notes] = YesNoCheck();
+  M()->AddCondition(nullptr);
+  M()->ChangeItem(Condition(1), Notes);
+  M()->ChangeOperator(Condition(1), fcoEqual);
+  FC->SetFocus();
+  M()->SetFocus(M()->Rows(1), fhtValue, 0);
+  FC->EditValue(0, 0);
+  auto* combo = dynamic_cast<TcxComboBox*>(FC->InplaceEdit());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->GetProperties()->Items()->Count(), 2);
+  combo->SetItemIndex(0); // "Yes"
+  ASSERT_TRUE(FC->EndEdit(true));
+  EXPECT_EQ(VarToStr(Condition(1)->Values()->Items(0)->Value), "Y");
+  EXPECT_EQ(Condition(1)->Values()->Items(0)->ValueText, "Yes");
+  EXPECT_EQ(VI()->RowLayout(1).ValueTexts.at(0), "Yes");
+  // Opened again, the combo shows the stored value's entry.
+  FC->EditValue(0, 0);
+  ASSERT_NE(FC->InplaceEdit(), nullptr);
+  EXPECT_EQ(static_cast<TcxComboBox*>(FC->InplaceEdit())->ItemIndex(), 0);
+  FC->EndEdit(false);
 }
 
 TEST_F(FilterControlViewTest, WithoutALinkOnlyTheRootAndAFrameInsideTheBorder) {

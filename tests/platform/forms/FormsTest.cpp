@@ -142,6 +142,29 @@ TEST_F(ModalTest, AButtonsModalResultEndsTheLoop) {
   EXPECT_THROW(Dlg->ShowModal(), EInvalidOperation);
 }
 
+namespace {
+struct TRaisingClick : TObject {
+  void Click(TObject*) { throw Exception("refused"); }
+};
+} // namespace
+
+TEST_F(ModalTest, AClickHandlerThatRaisesLeavesTheMouseToTheNextButton) {
+  // The error is shown; the button released the mouse before its handler ran, so the next
+  // click reaches the button under the mouse and ends the loop.
+  TRaisingClick raising;
+  CloseBtn->SetOnClick(MakeEvent<&TRaisingClick::Click>(&raising));
+  std::vector<AnsiString> shown;
+  SetDialogScript([&](const TDialogRequest& R) {
+    shown.push_back(R.Text);
+    return mrOk;
+  });
+  Script.Steps = {ClickOn(CloseBtn), [] { EXPECT_EQ(GetCapture(), HWND(nullptr)); },
+                  ClickOn(OkBtn)};
+  EXPECT_EQ(Dlg->ShowModal(), mrOk);
+  SetDialogScript(nullptr);
+  EXPECT_EQ(shown, (std::vector<AnsiString>{"refused."}));
+}
+
 TEST_F(ModalTest, CloseQueryCanRefuseAndCloseActionNoneKeepsTheForm) {
   Ev.Refusals = 1;
   Script.Steps = {ClickOn(CloseBtn), ClickOn(CloseBtn)};
