@@ -165,10 +165,12 @@ protected:
     TypeInto(LoginLeft + 180, 78, Password);
     ClickAt(LoginLeft + 47, 157); // "Bağlan"
   }
-  // Captures the part of the screen until it shows the picture, or the deadline passes.
+  // Captures the part of the screen until it shows the picture, or the deadline passes. The
+  // deadline is generous: a sanitized program on a loaded machine can take many seconds to
+  // start or to repaint, and a matching screen returns at once.
   // When writing the pictures, the screen counts as settled SettleMs after the step.
   ::testing::AssertionResult Shows(const char* Golden, TScreenPart P, int SettleMs,
-                                   int WithinMs = 10000) {
+                                   int WithinMs = 30000) {
     const std::string shot = Shots.File(Golden);
     const std::string golden = std::string("data/") + Golden;
     const std::string crop = std::to_string(P.W) + "x" + std::to_string(P.H) + "+" +
