@@ -10,13 +10,17 @@
 #include "DialogSteps.h"
 #include "PSControlsTestSupport.h"
 #include "PreviewTestSupport.h"
+#include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/user/UserBackend.h"
+#include "printing/engine/dxPSCore.h"
 #include "printing/engine/dxPSUIHooks.h"
+#include "printing/ui/dxExtCtrls.h"
 #include "printing/ui/dxPSAutoTextDlg.h"
 #include "printing/ui/dxPSPopupMan.h"
+#include "printing/ui/dxPSReportTitleDlg.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/Xvfb.h"
 
@@ -88,6 +92,37 @@ TEST_F(TitleAutoTextScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
     EXPECT_TRUE(steps.AllRan());
     EXPECT_EQ(entries.Count(), 3);
     EXPECT_EQ(entries.IndexOf("Draft"), 2);
+  }
+  // The title dialog: the Properties tab clicked, its picture, then "Transparent" clicked off
+  // (the colour combo comes on), the text tab with Alt+T, a title typed and Enter.
+  {
+    TDialogSteps<TdxfmReportTitleProperties> steps;
+    using T = TdxfmReportTitleProperties;
+    steps.Set({TDialogSteps<T>::Do([this](T* f) {
+                 const TRect r = f->pctlMain->TabRect(1);
+                 ClickOn(f->pctlMain, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+               }),
+               WaitFor<T>([](T* f) { return f->pctlMain->ActivePageIndex() == 1; }),
+               ShotOf<T>(this, "report_title.png"),
+               TDialogSteps<T>::Do([this](T* f) { ClickOn(f->chbxTransparent, 6, 8); }),
+               WaitFor<T>([](T* f) { return f->ccbxColor->Enabled(); }),
+               TDialogSteps<T>::Do([this](T*) { Xdo("key alt+t"); }),
+               WaitFor<T>([](T* f) { return f->pctlMain->ActivePageIndex() == 0; }),
+               TDialogSteps<T>::Do([this](T* f) {
+                 ClickOn(f->memText, 20, 10);
+                 Xdo("type Readings");
+               }),
+               WaitFor<T>([](T* f) { return f->memText->Text() == "Readings"; }),
+               TDialogSteps<T>::Do([this](T* f) { ClickOn(f->btnOK, 30, 10); })},
+              60);
+    TBasedxReportLink link;
+    TdxReportTitle* title = link.ReportTitle();
+    title->SetColor(clAqua);
+    EXPECT_TRUE(link.ShowTitlePropertiesDialog());
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_FALSE(title->Transparent());
+    EXPECT_EQ(title->Color(), clAqua);
+    EXPECT_EQ(title->Text(), "Readings");
   }
   TBasedxPSSingleton::ReleaseInstance<TdxPSPopupMenuController>();
   Pump();
