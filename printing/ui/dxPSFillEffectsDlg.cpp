@@ -179,7 +179,7 @@ TdxFEFDialog::~TdxFEFDialog() {
 }
 
 void TdxFEFDialog::CreateTexturePage() {
-  dgTexture = Make<TDrawGrid>(tshTexture, this, "dgTexture", 6, 6, 279, 200);
+  dgTexture = Make<TDrawGrid>(tshTexture, this, "dgTexture", 6, 6, 285, 200);
   dgTexture->SetColCount(dxFEFTextureCols);
   dgTexture->SetRowCount(dxFEFTextureRows);
   dgTexture->SetFixedCols(0);
@@ -193,16 +193,18 @@ void TdxFEFDialog::CreateTexturePage() {
   dgTexture->SetOnMouseMove(MakeEvent<&TdxFEFDialog::GridMouseMove>(this));
   dgTexture->SetOnDblClick(MakeEvent<&TdxFEFDialog::GridDblClick>(this));
   dgTexture->SetShowHint(true);
-  pnlTextureName = Make<TPanel>(tshTexture, this, "pnlTextureName", 6, 209, 279, 21);
+  pnlTextureName = Make<TPanel>(tshTexture, this, "pnlTextureName", 6, 209, 285, 21);
   pnlTextureName->SetBevelOuter(bvLowered);
   pnlTextureName->SetCaption("");
-  btnOtherTexture = Make<TButton>(tshTexture, this, "btnOtherTexture", 165, 238, 120, 23);
+  btnOtherTexture = Make<TButton>(tshTexture, this, "btnOtherTexture", 171, 238, 120, 23);
   btnOtherTexture->SetCaption(LoadResString(&sdxFEFOtherTexture));
   btnOtherTexture->SetOnClick(MakeEvent<&TdxFEFDialog::OtherTextureClick>(this));
 }
 
 void TdxFEFDialog::CreatePatternPage() {
-  dgPattern = Make<TDrawGrid>(tshPattern, this, "dgPattern", 6, 6, 281, 157);
+  // Made larger than it stays: a grid judges its scroll bars with both of them shown when its
+  // window is made, and the cells fit only without them (see FitPatternGrid).
+  dgPattern = Make<TDrawGrid>(tshPattern, this, "dgPattern", 6, 6, 300, 176);
   dgPattern->SetColCount(dxFEFPatternCols);
   dgPattern->SetRowCount(dxFEFPatternRows);
   dgPattern->SetFixedCols(0);
@@ -216,11 +218,11 @@ void TdxFEFDialog::CreatePatternPage() {
   dgPattern->SetOnMouseMove(MakeEvent<&TdxFEFDialog::GridMouseMove>(this));
   dgPattern->SetOnDblClick(MakeEvent<&TdxFEFDialog::GridDblClick>(this));
   dgPattern->SetShowHint(true);
-  pnlPatternName = Make<TPanel>(tshPattern, this, "pnlPatternName", 6, 166, 281, 21);
+  pnlPatternName = Make<TPanel>(tshPattern, this, "pnlPatternName", 6, 170, 285, 21);
   pnlPatternName->SetBevelOuter(bvLowered);
   pnlPatternName->SetCaption("");
-  ccbxForeground = Make<TdxPSColorCombo>(tshPattern, this, "ccbxForeground", 6, 210, 134, 21);
-  ccbxBackground = Make<TdxPSColorCombo>(tshPattern, this, "ccbxBackground", 153, 210, 134, 21);
+  ccbxForeground = Make<TdxPSColorCombo>(tshPattern, this, "ccbxForeground", 6, 212, 136, 21);
+  ccbxBackground = Make<TdxPSColorCombo>(tshPattern, this, "ccbxBackground", 155, 212, 136, 21);
   for (TdxPSColorCombo* c : {ccbxForeground, ccbxBackground}) {
     c->SetColorTypes(TdxColorTypes{ctPure});
     c->SetShowColorName(true);
@@ -231,20 +233,20 @@ void TdxFEFDialog::CreatePatternPage() {
   ccbxForeground->SetTabOrder(1);
   ccbxBackground->SetTabOrder(2);
   lblForeground = dxpsdlg::MakeLabel(tshPattern, this, "lblForeground",
-                                     LoadResString(&sdxFEFForeground), 6, 194, 130);
+                                     LoadResString(&sdxFEFForeground), 6, 196, 136);
   lblForeground->SetFocusControl(ccbxForeground);
   lblForeground->SetOnClick(MakeEvent<&TdxFEFDialog::LabelClick>(this));
   lblBackground = dxpsdlg::MakeLabel(tshPattern, this, "lblBackground",
-                                     LoadResString(&sdxFEFBackground), 153, 194, 130);
+                                     LoadResString(&sdxFEFBackground), 155, 196, 136);
   lblBackground->SetFocusControl(ccbxBackground);
   lblBackground->SetOnClick(MakeEvent<&TdxFEFDialog::LabelClick>(this));
-  btnInvert = Make<TButton>(tshPattern, this, "btnInvert", 6, 238, 281, 23);
+  btnInvert = Make<TButton>(tshPattern, this, "btnInvert", 6, 240, 285, 23);
   btnInvert->SetCaption(LoadResString(&sdxFEFInvertColors));
   btnInvert->SetOnClick(MakeEvent<&TdxFEFDialog::InvertClick>(this));
 }
 
 void TdxFEFDialog::CreatePicturePage() {
-  sbxPicture = Make<TScrollBox>(tshPicture, this, "sbxPicture", 6, 6, 281, 176);
+  sbxPicture = Make<TScrollBox>(tshPicture, this, "sbxPicture", 6, 6, 285, 176);
   pnlPicture = Make<TPanel>(sbxPicture, this, "pnlPicture", 0, 0, 10, 10);
   pnlPicture->SetBevelOuter(bvNone);
   pnlPicture->SetCaption("");
@@ -252,13 +254,13 @@ void TdxFEFDialog::CreatePicturePage() {
   pbxPicture->SetParent(pnlPicture);
   pbxPicture->SetAlign(alClient);
   pbxPicture->SetOnPaint(MakeEvent<&TdxFEFDialog::PicturePaint>(this));
-  pnlPictureName = Make<TPanel>(tshPicture, this, "pnlPictureName", 6, 185, 281, 21);
+  pnlPictureName = Make<TPanel>(tshPicture, this, "pnlPictureName", 6, 185, 285, 21);
   pnlPictureName->SetBevelOuter(bvLowered);
   pnlPictureName->SetCaption("");
   btnPreview = Make<TButton>(tshPicture, this, "btnPreview", 6, 238, 120, 23);
   btnPreview->SetCaption(LoadResString(&sdxFEFPreview));
   btnPreview->SetOnClick(MakeEvent<&TdxFEFDialog::PreviewClick>(this));
-  btnSelectPicture = Make<TButton>(tshPicture, this, "btnSelectPicture", 167, 238, 120, 23);
+  btnSelectPicture = Make<TButton>(tshPicture, this, "btnSelectPicture", 171, 238, 120, 23);
   btnSelectPicture->SetCaption(LoadResString(&sdxFEFSelectPicture));
   btnSelectPicture->SetOnClick(MakeEvent<&TdxFEFDialog::SelectPictureClick>(this));
   cbxPaintMode = Make<TComboBox>(tshPicture, this, "cbxPaintMode", 80, 211, 120, 21);
@@ -428,7 +430,13 @@ void TdxFEFDialog::Apply() {
   UpdateButtons();
 }
 
+void TdxFEFDialog::FitPatternGrid() {
+  dgPattern->HandleNeeded();
+  dgPattern->SetBounds(6, 6, 285, 161);
+}
+
 bool TdxFEFDialog::Execute() {
+  FitPatternGrid();
   FModified = false;
   if (FActivePage >= 0 && FActivePage < PageControl1->PageCount())
     PageControl1->SetActivePageIndex(FActivePage);
@@ -599,18 +607,14 @@ void TdxFEFDialog::DeletePicture() {
 // ---------------------------------------------------------------------------------------------
 // Events
 
-void TdxFEFDialog::TextureMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-  if (Button != mbLeft) return;
-  int c = -1, r = -1;
-  dgTexture->MouseToCell(X, Y, c, r);
-  if (c >= 0 && r >= 0) SelectTexture(c, r);
+// The grid has made the clicked cell its current one (and may have scrolled it into view, so
+// the point no longer names it): the current cell is the choice.
+void TdxFEFDialog::TextureMouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+  if (Button == mbLeft) SelectTexture(dgTexture->Col(), dgTexture->Row());
 }
 
-void TdxFEFDialog::PatternMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-  if (Button != mbLeft) return;
-  int c = -1, r = -1;
-  dgPattern->MouseToCell(X, Y, c, r);
-  if (c >= 0 && r >= 0) SelectPattern(c, r);
+void TdxFEFDialog::PatternMouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+  if (Button == mbLeft) SelectPattern(dgPattern->Col(), dgPattern->Row());
 }
 
 void TdxFEFDialog::GridMouseMove(TObject* Sender, TShiftState, int X, int Y) {

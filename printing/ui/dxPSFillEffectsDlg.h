@@ -118,6 +118,8 @@ private:
   void CreatePicturePage();
   void LoadFromBackground();
   void RecolorPatterns();
+  // The pattern grid at its place, its 8 x 6 cells shown whole without scroll bars.
+  void FitPatternGrid();
   TBitmap* PatternCell(int Col, int Row) const; // a new 8 x 8 bitmap of the coloured cell
   TBitmap* TextureCell(int Col, int Row) const; // a new 64 x 64 bitmap (own texture at row 6)
   void RebuildCurrentBitmap();
