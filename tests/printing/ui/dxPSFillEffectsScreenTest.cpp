@@ -1,7 +1,8 @@
-// The fill-effects dialog and the picture preview on a real display: each page of the dialog
-// shown modally through the SDL2 backend on a private X server, compared with its headless
-// capture and its golden picture, and driven with xdotool: a texture clicked, a pattern clicked
-// on its page, a picture opened through the open dialog and previewed, and OK.
+// The fill-effects dialog, the picture preview and the colour palette on a real display: each page
+// of the dialog shown modally through the SDL2 backend on a private X server, compared with its
+// headless capture and its golden picture, and driven with xdotool: a texture clicked, a pattern
+// clicked on its page, a picture opened through the open dialog and previewed, and OK; a colour of
+// the palette clicked, More Colors by its key, and Escape.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxBkGnd.h"
+#include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPSFillEffectsDlg.h"
 #include "printing/ui/dxPSPicturePreview.h"
 #include "printing/ui/dxPSPopupMan.h"
@@ -137,6 +139,44 @@ TEST_F(FillEffectsScreenTest, EachPageOnTheDisplayAndAChoiceMadeOnIt) {
   }
   EXPECT_EQ(background.Mode(), bmPicture);
   EXPECT_EQ(background.Picture()->Width(), 400);
+  // The palette: its picture with "Yellow" pressed, then a click on "Red"; again, and M with a
+  // scripted colour dialog; again, and Escape.
+  {
+    using C = TdxfmColorPalette;
+    TDialogSteps<C> steps;
+    auto shown = [] { return TDialogSteps<C>::Dialog() != nullptr; };
+    background.SetMode(bmBrush);
+    background.Brush()->SetColor(TColor(0x00FFFF));
+    steps.Set({shown, TDialogSteps<C>::Do([this](C* p) {
+                 ExpectShownLikeCaptureAndGolden(*X, p->Handle(), "color_palette.png");
+               }),
+               TDialogSteps<C>::Do([this](C* p) { ClickOn(p->ColorButton(2, 0), 9, 9); })},
+              60);
+    EXPECT_TRUE(ShowColorPalette(&background, Point(300, 200)));
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_EQ(background.Brush()->Color(), TColor(0x0004FF));
+    SetDialogScript([](const TDialogRequest& R) {
+      if (auto* d = dynamic_cast<TColorDialog*>(R.Dialog)) d->SetColor(TColor(0x336699));
+      return mrOk;
+    });
+    steps.Set({shown, TDialogSteps<C>::Do([this](C* p) {
+                 ExpectOnDisplay(p->Handle());
+                 Xdo("key m");
+               })},
+              60);
+    EXPECT_TRUE(ShowColorPalette(&background, Point(300, 200)));
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_EQ(background.Brush()->Color(), TColor(0x336699));
+    SetDialogScript(nullptr);
+    steps.Set({shown, TDialogSteps<C>::Do([this](C* p) {
+                 ExpectOnDisplay(p->Handle());
+                 Xdo("key Escape");
+               })},
+              60);
+    EXPECT_FALSE(ShowColorPalette(&background, Point(300, 200)));
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_EQ(background.Brush()->Color(), TColor(0x336699));
+  }
   SetFileDialogScript(nullptr);
   TBasedxPSSingleton::ReleaseInstance<TdxPSPopupMenuController>();
   Pump();
