@@ -479,9 +479,12 @@ void TdxFEFDialog::SelectPattern(int Col, int Row) {
 }
 
 void TdxFEFDialog::SetPictureFrom(TGraphic* Graphic, const AnsiString& Name) {
+  // The picture is kept as a bitmap of its own, as the current bitmap's class: a compressed
+  // picture is decoded once here, and painting or previewing it never decodes it again.
   FCurrentBitmap = BitmapOf(Graphic);
-  FPicture.reset(TGraphicClass(Graphic->ClassType()).Create().release());
-  FPicture->Assign(FCurrentBitmap.get());
+  auto picture = std::make_unique<TBitmap>();
+  picture->Assign(FCurrentBitmap.get());
+  FPicture = std::move(picture);
   FPictureName = Name;
   pnlPictureName->SetCaption(Name);
   pnlPicture->SetBounds(0, 0, FPicture->Width(), FPicture->Height());
