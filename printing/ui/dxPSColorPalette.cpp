@@ -358,6 +358,23 @@ void TdxfmColorPalette::Dispatch(TMessage& Message) {
   case WM_ACTIVATE:
     if (LoWord(Message.WParam) == WA_INACTIVE) Cancel();
     break;
+  // Without a border the palette draws its own: a raised edge two pixels wide.
+  case WM_NCCALCSIZE:
+    if (BorderStyle() != bsNone) break;
+    InflateRect(Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                               : reinterpret_cast<TRect*>(Message.LParam),
+                -2, -2);
+    Message.Result = 0;
+    return;
+  case WM_NCPAINT:
+    if (BorderStyle() != bsNone) break;
+    {
+      HDC dc = GetWindowDC(Handle());
+      TRect r(0, 0, Width(), Height());
+      DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+      ReleaseDC(Handle(), dc);
+    }
+    return;
   default: break;
   }
   TForm::Dispatch(Message);

@@ -178,21 +178,30 @@ TdxFEFDialog::~TdxFEFDialog() {
     c->UnregisterControl(sbxPicture);
 }
 
+TDrawGrid* TdxFEFDialog::MakeGrid(TWinControl* Page, const char* Name, const TRect& Bounds,
+                                  int Cols, int Rows, int CellWidth, int CellHeight) {
+  auto* g =
+      Make<TDrawGrid>(Page, this, Name, Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  g->SetColCount(Cols);
+  g->SetRowCount(Rows);
+  g->SetFixedCols(0);
+  g->SetFixedRows(0);
+  g->SetDefaultColWidth(CellWidth);
+  g->SetDefaultRowHeight(CellHeight);
+  g->SetOptions(TGridOptions{goVertLine, goHorzLine});
+  g->SetDefaultDrawing(false);
+  g->SetOnMouseMove(MakeEvent<&TdxFEFDialog::GridMouseMove>(this));
+  g->SetOnDblClick(MakeEvent<&TdxFEFDialog::GridDblClick>(this));
+  g->SetShowHint(true);
+  return g;
+}
+
 void TdxFEFDialog::CreateTexturePage() {
-  dgTexture = Make<TDrawGrid>(tshTexture, this, "dgTexture", 6, 6, 285, 200);
-  dgTexture->SetColCount(dxFEFTextureCols);
-  dgTexture->SetRowCount(dxFEFTextureRows);
-  dgTexture->SetFixedCols(0);
-  dgTexture->SetFixedRows(0);
-  dgTexture->SetDefaultColWidth(65);
-  dgTexture->SetDefaultRowHeight(65);
+  dgTexture = MakeGrid(tshTexture, "dgTexture", Rect(6, 6, 291, 206), dxFEFTextureCols,
+                       dxFEFTextureRows, 65, 65);
   dgTexture->SetOptions(TGridOptions{goVertLine, goHorzLine, goThumbTracking});
-  dgTexture->SetDefaultDrawing(false);
   dgTexture->SetOnDrawCell(MakeEvent<&TdxFEFDialog::TextureDrawCell>(this));
   dgTexture->SetOnMouseDown(MakeEvent<&TdxFEFDialog::TextureMouseDown>(this));
-  dgTexture->SetOnMouseMove(MakeEvent<&TdxFEFDialog::GridMouseMove>(this));
-  dgTexture->SetOnDblClick(MakeEvent<&TdxFEFDialog::GridDblClick>(this));
-  dgTexture->SetShowHint(true);
   pnlTextureName = Make<TPanel>(tshTexture, this, "pnlTextureName", 6, 209, 285, 21);
   pnlTextureName->SetBevelOuter(bvLowered);
   pnlTextureName->SetCaption("");
@@ -202,22 +211,12 @@ void TdxFEFDialog::CreateTexturePage() {
 }
 
 void TdxFEFDialog::CreatePatternPage() {
-  // Made larger than it stays: a grid judges its scroll bars with both of them shown when its
-  // window is made, and the cells fit only without them (see FitPatternGrid).
-  dgPattern = Make<TDrawGrid>(tshPattern, this, "dgPattern", 6, 6, 300, 176);
-  dgPattern->SetColCount(dxFEFPatternCols);
-  dgPattern->SetRowCount(dxFEFPatternRows);
-  dgPattern->SetFixedCols(0);
-  dgPattern->SetFixedRows(0);
-  dgPattern->SetDefaultColWidth(34);
-  dgPattern->SetDefaultRowHeight(25);
-  dgPattern->SetOptions(TGridOptions{goVertLine, goHorzLine});
-  dgPattern->SetDefaultDrawing(false);
+  // Made larger than it stays (300 x 176): a grid judges its scroll bars with both of them
+  // shown when its window is made, and the cells fit only without them (see FitPatternGrid).
+  dgPattern = MakeGrid(tshPattern, "dgPattern", Rect(6, 6, 306, 182), dxFEFPatternCols,
+                       dxFEFPatternRows, 34, 25);
   dgPattern->SetOnDrawCell(MakeEvent<&TdxFEFDialog::PatternDrawCell>(this));
   dgPattern->SetOnMouseDown(MakeEvent<&TdxFEFDialog::PatternMouseDown>(this));
-  dgPattern->SetOnMouseMove(MakeEvent<&TdxFEFDialog::GridMouseMove>(this));
-  dgPattern->SetOnDblClick(MakeEvent<&TdxFEFDialog::GridDblClick>(this));
-  dgPattern->SetShowHint(true);
   pnlPatternName = Make<TPanel>(tshPattern, this, "pnlPatternName", 6, 170, 285, 21);
   pnlPatternName->SetBevelOuter(bvLowered);
   pnlPatternName->SetCaption("");
@@ -401,7 +400,6 @@ void TdxFEFDialog::WriteTo(TdxBackground* B) {
     B->SetMode(bmBrushBitmap);
     break;
   case 2: {
-    B->SetPicture(FCurrentBitmap.get());
     std::unique_ptr<TBitmap> cell(PatternCell(FPatternCol, FPatternRow));
     B->SetPicture(cell.get());
     B->SetMode(bmBrushBitmap);

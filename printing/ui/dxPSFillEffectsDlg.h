@@ -113,6 +113,10 @@ public:
   TButton *btnOK = nullptr, *btnCancel = nullptr, *btnApply = nullptr, *btnHelp = nullptr;
 
 private:
+  // A draw grid of Cols x Rows cells without fixed ones, drawn by the dialog, with the hint and
+  // double-click handling both grids share.
+  TDrawGrid* MakeGrid(TWinControl* Page, const char* Name, const TRect& Bounds, int Cols, int Rows,
+                      int CellWidth, int CellHeight);
   void CreateTexturePage();
   void CreatePatternPage();
   void CreatePicturePage();

@@ -1,7 +1,7 @@
 // The colour palette: the buttons following the background, a colour chosen by a click and by
 // keys (no fill, More Colors), fill effects from it, the ways it closes without a choice (Esc,
 // Alt, another window, keypad keys whose codes are letters), its place inside the work area and
-// its captions.
+// its captions and its own edge without a border.
 
 #include "printing/ui/dxPSColorPalette.h"
 
@@ -206,11 +206,15 @@ TEST_F(ColorPaletteTest, CaptionsAndTheBottomPanelFromTheCallersRecord) {
   data.NoFillCaption = "&Transparent";
   data.ShowMoreColors = false;
   data.ShowFillEffects = false;
+  data.BorderStyle = bsNone;
   EXPECT_FALSE(Run({S::Do([](P* f) {
                       EXPECT_EQ(f->Caption(), "Header");
                       EXPECT_EQ(f->NoFillButton()->Caption(), "&Transparent");
                       EXPECT_EQ(f->ClientHeight(), 121);
                       EXPECT_FALSE(f->pnlBottom->Visible());
+                      // Its own raised edge, two pixels on each side.
+                      EXPECT_EQ(f->Width() - f->ClientWidth(), 4);
+                      EXPECT_EQ(f->Height() - f->ClientHeight(), 4);
                     }),
                     Key('F'), StillOpen(), Key(VK_ESCAPE)},
                    &data));

@@ -1,13 +1,15 @@
-// The fill-effects dialog, the picture preview and the colour palette on a real display: each page
-// of the dialog shown modally through the SDL2 backend on a private X server, compared with its
-// headless capture and its golden picture, and driven with xdotool: a texture clicked, a pattern
-// clicked on its page, a picture opened through the open dialog and previewed, and OK; a colour of
-// the palette clicked, More Colors by its key, and Escape.
+// The auto-text and report title dialogs, the fill-effects dialog, the picture preview and the
+// colour palette on a real display: each shown through the SDL2 backend on a private X server,
+// compared with its headless capture and its golden picture, and driven with xdotool: an entry
+// typed and added; the properties tab, "Transparent" and a title typed; a texture clicked, a
+// pattern clicked on its page, a picture opened through the open dialog and previewed, and OK;
+// a colour of the palette clicked, More Colors by its key, and Escape.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <type_traits>
 
 #include "DialogSteps.h"
 #include "PSControlsTestSupport.h"
@@ -17,13 +19,19 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxBkGnd.h"
+#include "printing/engine/dxPSCore.h"
+#include "printing/engine/dxPSUIHooks.h"
+#include "printing/ui/dxExtCtrls.h"
+#include "printing/ui/dxPSAutoTextDlg.h"
 #include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPSFillEffectsDlg.h"
 #include "printing/ui/dxPSPicturePreview.h"
 #include "printing/ui/dxPSPopupMan.h"
+#include "printing/ui/dxPSReportTitleDlg.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/Xvfb.h"
 
@@ -36,16 +44,16 @@ namespace {
 using F = TdxFEFDialog;
 using S = TDialogSteps<F>;
 
-class FillEffectsScreenTest : public PSControlsTest {
+class BackgroundTitleScreenTest : public PSControlsTest {
 protected:
   const TXvfb* X = nullptr;
   void Xdo(const std::string& Args) { Xdotool(*X, Args); }
   void ClickOn(TControl* C, int X_, int Y) {
     Xdo("mousemove " + ScreenPlace(C, X_, Y) + " click 1");
   }
-  S::TStep Shot(const std::string& Golden) {
-    return S::Do(
-        [this, Golden](F* f) { ExpectShownLikeCaptureAndGolden(*X, f->Handle(), Golden); });
+  template <class TDialog = F> std::function<bool()> Shot(const std::string& Golden) {
+    return TDialogSteps<TDialog>::Do(
+        [this, Golden](TDialog* f) { ExpectShownLikeCaptureAndGolden(*X, f->Handle(), Golden); });
   }
   // Hands the shown windows to the display (as a picture step does) and compares the window
   // with its headless capture.
@@ -63,15 +71,16 @@ protected:
       ClickOn(f->PageControl1, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     });
   }
-  static S::TStep WaitFor(std::function<bool(F*)> C) {
+  template <class TDialog = F>
+  static std::function<bool()> WaitFor(std::function<bool(std::type_identity_t<TDialog>*)> C) {
     return [C] {
-      F* f = S::Dialog();
+      TDialog* f = TDialogSteps<TDialog>::Dialog();
       return f && C(f);
     };
   }
 };
 
-TEST_F(FillEffectsScreenTest, EachPageOnTheDisplayAndAChoiceMadeOnIt) {
+TEST_F(BackgroundTitleScreenTest, EachPageOnTheDisplayAndAChoiceMadeOnIt) {
   if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   TXvfb x(1024, 768);
@@ -178,6 +187,85 @@ TEST_F(FillEffectsScreenTest, EachPageOnTheDisplayAndAChoiceMadeOnIt) {
     EXPECT_EQ(background.Brush()->Color(), TColor(0x336699));
   }
   SetFileDialogScript(nullptr);
+  TBasedxPSSingleton::ReleaseInstance<TdxPSPopupMenuController>();
+  Pump();
+  SetUserBackend(nullptr);
+}
+
+TEST_F(BackgroundTitleScreenTest, TheAutoTextAndTitleDialogsOnTheDisplayAndInputFromThem) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TXvfb x(1024, 768);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
+  X = &x;
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  // The auto-text dialog: its picture with an entry selected, then a new entry typed into the
+  // edit line and added with Enter, and OK clicked.
+  {
+    TDialogSteps<TdxfmAutoText> steps;
+    using A = TdxfmAutoText;
+    steps.Set({TDialogSteps<A>::Do([](A* f) {
+                 f->cbxAutoEntries->SetItemIndex(0);
+                 f->UpdateControlsState();
+                 f->pbxPreview->Invalidate();
+               }),
+               Shot<A>("auto_text.png"), TDialogSteps<A>::Do([this](A* f) {
+                 ClickOn(f->cbxAutoEntries, 40, 8);
+                 Xdo("key End shift+Home BackSpace type Draft");
+               }),
+               WaitFor<A>([](A* f) {
+                 if (f->cbxAutoEntries->Text() == "Draft") return true;
+                 GTEST_LOG_(INFO) << f->cbxAutoEntries->Text();
+                 return false;
+               }),
+               TDialogSteps<A>::Do([this](A*) { Xdo("key Return"); }),
+               WaitFor<A>([](A* f) { return f->cbxAutoEntries->Items()->Count() == 3; }),
+               TDialogSteps<A>::Do([this](A* f) { ClickOn(f->btnOK, 30, 10); })},
+              60);
+    TStringList entries;
+    entries.Add("Confidential");
+    entries.Add("Company,Confidential,Page [Page #]");
+    TdxAutoTextDlgData data;
+    data.AutoTextEntries = &entries;
+    EXPECT_TRUE(ExecuteAutoTextDialog(data));
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_EQ(entries.Count(), 3);
+    EXPECT_EQ(entries.IndexOf("Draft"), 2);
+  }
+  // The title dialog: the Properties tab clicked, its picture, then "Transparent" clicked off
+  // (the colour combo comes on), the text tab with Alt+T, a title typed and Enter.
+  {
+    TDialogSteps<TdxfmReportTitleProperties> steps;
+    using T = TdxfmReportTitleProperties;
+    steps.Set({TDialogSteps<T>::Do([this](T* f) {
+                 const TRect r = f->pctlMain->TabRect(1);
+                 ClickOn(f->pctlMain, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+               }),
+               WaitFor<T>([](T* f) { return f->pctlMain->ActivePageIndex() == 1; }),
+               Shot<T>("report_title.png"),
+               TDialogSteps<T>::Do([this](T* f) { ClickOn(f->chbxTransparent, 6, 8); }),
+               WaitFor<T>([](T* f) { return f->ccbxColor->Enabled(); }),
+               TDialogSteps<T>::Do([this](T*) { Xdo("key alt+t"); }),
+               WaitFor<T>([](T* f) { return f->pctlMain->ActivePageIndex() == 0; }),
+               TDialogSteps<T>::Do([this](T* f) {
+                 ClickOn(f->memText, 20, 10);
+                 Xdo("type Readings");
+               }),
+               WaitFor<T>([](T* f) { return f->memText->Text() == "Readings"; }),
+               TDialogSteps<T>::Do([this](T* f) { ClickOn(f->btnOK, 30, 10); })},
+              60);
+    TBasedxReportLink link;
+    TdxReportTitle* title = link.ReportTitle();
+    title->SetColor(clAqua);
+    EXPECT_TRUE(link.ShowTitlePropertiesDialog());
+    EXPECT_TRUE(steps.AllRan());
+    EXPECT_FALSE(title->Transparent());
+    EXPECT_EQ(title->Color(), clAqua);
+    EXPECT_EQ(title->Text(), "Readings");
+  }
   TBasedxPSSingleton::ReleaseInstance<TdxPSPopupMenuController>();
   Pump();
   SetUserBackend(nullptr);
