@@ -80,7 +80,7 @@ protected:
   }
 };
 
-TEST_F(BackgroundTitleScreenTest, EachPageOnTheDisplayAndAChoiceMadeOnIt) {
+TEST_F(BackgroundTitleScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
   if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   TXvfb x(1024, 768);
@@ -186,22 +186,6 @@ TEST_F(BackgroundTitleScreenTest, EachPageOnTheDisplayAndAChoiceMadeOnIt) {
     EXPECT_TRUE(steps.AllRan());
     EXPECT_EQ(background.Brush()->Color(), TColor(0x336699));
   }
-  SetFileDialogScript(nullptr);
-  TBasedxPSSingleton::ReleaseInstance<TdxPSPopupMenuController>();
-  Pump();
-  SetUserBackend(nullptr);
-}
-
-TEST_F(BackgroundTitleScreenTest, TheAutoTextAndTitleDialogsOnTheDisplayAndInputFromThem) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  TXvfb x(1024, 768);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
-  X = &x;
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler systemLibraries;
-#endif
   // The auto-text dialog: its picture with an entry selected, then a new entry typed into the
   // edit line and added with Enter, and OK clicked.
   {
@@ -266,6 +250,7 @@ TEST_F(BackgroundTitleScreenTest, TheAutoTextAndTitleDialogsOnTheDisplayAndInput
     EXPECT_EQ(title->Color(), clAqua);
     EXPECT_EQ(title->Text(), "Readings");
   }
+  SetFileDialogScript(nullptr);
   TBasedxPSSingleton::ReleaseInstance<TdxPSPopupMenuController>();
   Pump();
   SetUserBackend(nullptr);
