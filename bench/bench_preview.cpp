@@ -5,6 +5,9 @@
 // Paging down through the table link in the standard preview window at 100 %, each page
 // painted, beside poppler rendering the same pages of the printed PDF to images of the same
 // pixel size.
+// A 4,000 x 3,000 JPEG picture chosen in the fill-effects dialog and shown scaled to 1024 x 768
+// and in the picture preview window (shown again after a resize, which must not decode it
+// again), beside ImageMagick's convert resizing the same file to the same size.
 //
 // The print dialog's printer list: every queue's status, comment and job count read from a
 // private CUPS server with 40 queues, beside cups-client's lpstat listing the same queues.
@@ -14,17 +17,26 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/Jpeg.h"
 #include "platform/print/Print_internal.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/ui/dxPSPrVwStd.h"
+#include "printing/ui/dxExtCtrls.h"
+#include "printing/ui/dxPSFillEffectsDlg.h"
+#include "printing/ui/dxPSPicturePreview.h"
 #include "printing/ui/dxPreVw.h"
 #include "printing/ui/dxPrnDlg.h"
 #include "tests/printing/engine/FakePrinter.h"
@@ -241,5 +253,76 @@ void BM_PopplerPage(benchmark::State& State) {
   State.counters["pages"] = pages;
 }
 BENCHMARK(BM_PopplerPage)->Unit(benchmark::kMillisecond);
+// The picture both sides read: a gradient with a pattern over it, so that it compresses as a
+// photograph would rather than as a flat colour.
+const std::string& BigJpeg() {
+  static const std::string file = [] {
+    const std::string name =
+        (std::filesystem::temp_directory_path() / "bench_preview_picture.jpg").string();
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(4000, 3000);
+    for (int y = 0; y < 3000; ++y) {
+      auto* line = static_cast<uint32_t*>(b.ScanLine(y));
+      for (int x = 0; x < 4000; ++x)
+        line[x] = 0xFF000000u | (uint32_t(x * 255 / 4000) << 16) | (uint32_t(y * 255 / 3000) << 8) |
+                  uint32_t(((x ^ y) & 0x3F) * 4);
+    }
+    TJPEGImage j;
+    j.Assign(&b);
+    j.SaveToFile(name);
+    return name;
+  }();
+  return file;
+}
+
+TClass JpegAwareLookup(const AnsiString& Name) {
+  return LowerCase(ExtractFileExt(Name)) == ".jpg" ? &TJPEGImage::ClassInfoData
+                                                   : GraphicClassFromFileName(Name);
+}
+
+void BM_PicturePreview(benchmark::State& State) {
+  const std::string file = BigJpeg();
+  SetFileDialogScript([&](TOpenDialog*, AnsiString& Name) {
+    Name = file;
+    return true;
+  });
+  SetdxFEFGraphicClassLookup(&JpegAwareLookup);
+  TBitmap shown;
+  shown.SetSize(1024, 768);
+  for (auto _ : State) {
+    std::unique_ptr<TdxFEFDialog> dialog(NewForm<TdxFEFDialog>(nullptr));
+    if (!dialog->OpenPicture(1)) {
+      State.SkipWithError("the picture was refused");
+      break;
+    }
+    shown.Canvas()->StretchDraw(Rect(0, 0, 1024, 768), dialog->CurrentBitmap());
+    // The preview window paints the decoded bitmap: after a resize it paints it again as it is.
+    std::unique_ptr<TfmPicturePreview> preview(NewForm<TfmPicturePreview>(nullptr));
+    preview->SetBitmap(dialog->CurrentBitmap());
+    preview->Prepare();
+    for (int w : {1024, 800}) {
+      preview->SetBounds(0, 0, w, 700);
+      preview->PaintPanel->Canvas()->Draw(0, 0, dialog->CurrentBitmap());
+    }
+    benchmark::DoNotOptimize(shown.ScanLine(384));
+  }
+  SetdxFEFGraphicClassLookup(nullptr);
+  SetFileDialogScript(nullptr);
+}
+BENCHMARK(BM_PicturePreview)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertPeer(benchmark::State& State) {
+  const std::string file = BigJpeg();
+  const std::string out =
+      (std::filesystem::temp_directory_path() / "bench_preview_picture.bmp").string();
+  const std::string command = "convert '" + file + "' -resize '1024x768!' '" + out + "'";
+  for (auto _ : State)
+    if (std::system(command.c_str()) != 0) {
+      State.SkipWithError("convert failed");
+      break;
+    }
+}
+BENCHMARK(BM_ConvertPeer)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -132,6 +132,7 @@ struct TdxDefinePrintStylesDlgData {
 
 struct TdxAutoTextDlgData {
   TStrings* AutoTextEntries = nullptr;
+  int HelpContext = 0;
 };
 
 // A print style's page set-up: the style manager's dialog component (null: a temporary one),
