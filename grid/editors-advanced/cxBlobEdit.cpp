@@ -438,9 +438,12 @@ void TcxCustomBlobEdit::PopupEditorEditing(TObject*, bool& CanEdit) {
 }
 
 void TcxCustomBlobEdit::UpdateOkButton(TObject*) {
-  if (!FOkButton || !FPopupEditor) return;
-  FOkButton->SetEnabled(FPopupEditor->EditModified());
-  if (FOkButton->Enabled()) FOkButton->SetDefault(true);
+  // Kept here: the popup editor forgets its own modified state once it validates on leaving
+  // (a click on OK takes the focus from it).
+  if (FPopupEditor && FPopupEditor->EditModified()) FPopupModified = true;
+  if (!FOkButton) return;
+  FOkButton->SetEnabled(FPopupModified);
+  if (FPopupModified) FOkButton->SetDefault(true);
 }
 
 void TcxCustomBlobEdit::CreatePopupEditors() {
@@ -448,6 +451,7 @@ void TcxCustomBlobEdit::CreatePopupEditors() {
   const TcxBlobEditKind kind = p->ResolvedBlobEditKind();
   if (kind != bekMemo && kind != bekPict) return;
   const bool readOnly = p->ReadOnly();
+  FPopupModified = false;
   if (kind == bekMemo) {
     if (!PopupMemo()) {
       FPopupEditor.reset();
@@ -582,7 +586,7 @@ void TcxCustomBlobEdit::PopupWindowClosed(TObject* Sender) {
   // What the popup editor holds is read before the popup edit takes the editor out of the
   // popup (its window, and the memo's text with it, goes then).
   const int result = PopupWindow()->ModalResult();
-  const bool modified = FPopupEditor && FPopupEditor->EditModified();
+  const bool modified = FPopupEditor && (FPopupModified || FPopupEditor->EditModified());
   Variant value;
   TGraphicClass graphicClass;
   if (TcxPopupMemo* memo = PopupMemo()) value = Variant(memo->InnerMemo()->Text());

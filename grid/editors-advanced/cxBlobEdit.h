@@ -263,6 +263,7 @@ private:
   std::unique_ptr<TcxCustomEdit> FPopupEditor;
   std::unique_ptr<TcxButton> FCancelButton, FOkButton;
   int FButtonWidth = 0, FButtonHeight = 0;
+  bool FPopupModified = false; // the popup editor was changed since the popup opened
 };
 
 class TcxBlobEdit : public TcxCustomBlobEdit {

@@ -587,35 +587,36 @@ TEST_F(BlobEditTest, OnTheDisplayTheMemoIsEditedAndStoredWithOK) {
   f->Show();
   Pump();
   const TRect b = blob->ViewInfo()->Button(0)->VisibleBounds;
-  // The popup runs its own loop: the click is made from the outer loop's idle turn, and what
-  // follows happens inside the popup's loop, one step per idle turn.
-  bool typed = false, compared = false;
-  TIdleScript script;
-  script.Guard = blob->PopupWindow();
-  script.Steps = {
-      [&] {
-        screen.ClickAt(blob, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
-        WaitOnDisplay([&] { return compared && !blob->DroppedDown(); });
-      },
-      [&] {
-        ASSERT_TRUE(WaitOnDisplay([&] {
-          return blob->PopupMemo() && GetFocus() == blob->PopupMemo()->InnerMemo()->Handle();
-        }));
-        blob->PopupMemo()->SelectAll();
-        screen.Type("Yeni not");
-      },
-      [&] {
-        typed = WaitOnDisplay([&] { return blob->PopupMemo()->InnerMemo()->Text() == "Yeni not"; });
-        ExpectWindowOnScreenMatchesGolden(screen.X, blob->PopupWindow()->Handle(),
-                                          "blob_memo_popup.png", 60);
-        compared = true;
-        TcxButton* ok = blob->OkButton();
-        screen.ClickAt(ok, Point(ok->Width() / 2, ok->Height() / 2));
-      },
+  // The popup runs its own loop: what follows the click happens in that loop's idle turns, each
+  // turn doing the next step once what the last one waited for is on the screen.
+  struct TSteps : TObject {
+    std::function<void()> Turn;
+    void OnIdle(TObject*, bool& Done) {
+      Done = false;
+      Turn();
+    }
+  } steps;
+  int state = 0;
+  bool typed = false;
+  steps.Turn = [&] {
+    if (state == 0 && blob->PopupMemo() && GetFocus() == blob->PopupMemo()->InnerMemo()->Handle()) {
+      blob->PopupMemo()->SelectAll();
+      screen.Type("Yeni not");
+      state = 1;
+    } else if (state == 1 && blob->PopupMemo()->InnerMemo()->Text() == "Yeni not") {
+      typed = true;
+      Pump();
+      ExpectWindowOnScreenMatchesGolden(screen.X, blob->PopupWindow()->Handle(),
+                                        "blob_memo_popup.png", 60);
+      TcxButton* ok = blob->OkButton();
+      screen.ClickAt(ok, Point(ok->Width() / 2, ok->Height() / 2));
+      state = 2;
+    }
   };
-  Application->SetOnIdle(MakeEvent<&TIdleScript::OnIdle>(&script));
-  ASSERT_TRUE(PumpUntil([&] { return compared && !blob->DroppedDown(); }, nullptr, 15000))
-      << "the popup did not open or close";
+  Application->SetOnIdle(MakeEvent<&TSteps::OnIdle>(&steps));
+  screen.ClickAt(blob, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  ASSERT_TRUE(PumpUntil([&] { return state == 2 && !blob->DroppedDown(); }, nullptr, 15000))
+      << "the popup did not open or close; step " << state;
   Application->SetOnIdle(nullptr);
   EXPECT_TRUE(typed);
   EXPECT_EQ(blob->EditValue().AsString(), "Yeni not");
