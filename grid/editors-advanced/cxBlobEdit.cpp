@@ -325,16 +325,16 @@ void TcxBlobEditViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bo
 
 void TcxBlobEditViewData::CalculateDisplayValue(TcxCanvas* ACanvas, const Variant& AValue,
                                                 TcxCustomEditViewInfo* AViewInfo) {
-  TcxCustomDropDownEditViewData::CalculateDisplayValue(ACanvas, AValue, AViewInfo);
   auto* p = static_cast<TcxCustomBlobEditProperties*>(GetProperties());
   auto* vi = static_cast<TcxBlobEditViewInfo*>(AViewInfo);
-  if (p->BlobPaintStyle() == bpsIcon) {
-    vi->Text.clear();
-    vi->IconIndex = BlobIconIndex(p->ResolvedBlobEditKind(), AValue.IsNull());
-  } else {
-    vi->Text = BlobDisplayText(AValue, p, false);
-    vi->IconIndex = -1;
-  }
+  const bool icon = p->BlobPaintStyle() == bpsIcon;
+  const AnsiString text = icon ? AnsiString() : BlobDisplayText(AValue, p, false);
+  // The text editor's pass sees the painted text, never the whole value: a memo of megabytes
+  // is neither converted nor laid out again for a cell that shows 80 characters of it.
+  TcxCustomDropDownEditViewData::CalculateDisplayValue(
+      ACanvas, AValue.IsNull() ? Null() : Variant(text), AViewInfo);
+  vi->Text = text;
+  vi->IconIndex = icon ? BlobIconIndex(p->ResolvedBlobEditKind(), AValue.IsNull()) : -1;
   vi->SelLength = 0;
   vi->RowsLaidOut = false;
 }
