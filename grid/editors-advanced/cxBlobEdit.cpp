@@ -37,6 +37,11 @@ RESOURCESTRING(cxSBlobButtonCancel, "&Cancel")
 RESOURCESTRING(cxSBlobButtonClose, "&Close")
 RESOURCESTRING(scxSEditRepositoryBlobItem, "BlobEdit|Represents the BLOB editor")
 
+namespace {
+// No value: Null, or nothing assigned yet (a new editor).
+bool HasNoValue(const Variant& AValue) { return AValue.IsNull() || VarIsEmpty(AValue); }
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Icons
 
@@ -232,9 +237,9 @@ AnsiString BlobDisplayText(const Variant& AValue, TcxCustomBlobEditProperties* A
   switch (AProperties->BlobPaintStyle()) {
   case bpsDefault:
     if (kind == bekMemo)
-      return GetResourceString(AValue.IsNull() ? &cxSBlobMemoEmpty : &cxSBlobMemo);
+      return GetResourceString(HasNoValue(AValue) ? &cxSBlobMemoEmpty : &cxSBlobMemo);
     if (kind == bekPict)
-      return GetResourceString(AValue.IsNull() ? &cxSBlobPictureEmpty : &cxSBlobPicture);
+      return GetResourceString(HasNoValue(AValue) ? &cxSBlobPictureEmpty : &cxSBlobPicture);
     return "";
   case bpsText: {
     if (kind != bekMemo || !isString) return "";
@@ -257,7 +262,7 @@ void TcxCustomBlobEditProperties::GetDisplayText(const Variant& AEditValue, Ansi
 void TcxCustomBlobEditProperties::GetDisplayText(const Variant& AEditValue, AnsiString& AText,
                                                  bool AEditing) {
   AText.clear();
-  if (AEditValue.IsNull()) return;
+  if (HasNoValue(AEditValue)) return;
   switch (ResolvedBlobEditKind()) {
   case bekMemo: AText = BlobDisplayText(AEditValue, this, AEditing); break;
   case bekPict: AText = GetResourceString(&cxSBlobPicture); break;
@@ -279,6 +284,18 @@ void TcxBlobEditViewInfo::Offset(int DX, int DY) {
   TcxCustomDropDownEditViewInfo::Offset(DX, DY);
   OffsetRect(IconRect, DX, DY);
 }
+
+namespace {
+// The text or icon a value is painted with.
+void ShowBlobValue(TcxCustomBlobEditProperties* P, const Variant& AValue, const AnsiString& AText,
+                   TcxBlobEditViewInfo* AViewInfo) {
+  const bool icon = P->BlobPaintStyle() == bpsIcon;
+  AViewInfo->Text = icon ? AnsiString() : AText;
+  AViewInfo->IconIndex = icon ? BlobIconIndex(P->ResolvedBlobEditKind(), HasNoValue(AValue)) : -1;
+  AViewInfo->SelLength = 0;
+  AViewInfo->RowsLaidOut = false;
+}
+} // namespace
 
 void TcxBlobEditViewInfo::InternalPaint(TcxCanvas* ACanvas) {
   if (!ACanvas->RectVisible(Bounds)) return;
@@ -318,7 +335,10 @@ void TcxBlobEditViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bo
   vi->IconRect.Bottom = vi->IconRect.Top + images->Height();
   vi->DrawFocusRect = false;
   if (Edit && !IsInplace()) {
-    CalculateDisplayValue(ACanvas, Edit->EditValue(), vi);
+    // A standalone editor shows its own value; its colours stay those of its state.
+    auto* p = static_cast<TcxCustomBlobEditProperties*>(GetProperties());
+    const Variant& value = Edit->EditValue();
+    ShowBlobValue(p, value, BlobDisplayText(value, p, false), vi);
     vi->DrawFocusRect = Edit->IsFocused() && !Edit->HasPopupWindow();
   }
 }
@@ -326,17 +346,13 @@ void TcxBlobEditViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bo
 void TcxBlobEditViewData::CalculateDisplayValue(TcxCanvas* ACanvas, const Variant& AValue,
                                                 TcxCustomEditViewInfo* AViewInfo) {
   auto* p = static_cast<TcxCustomBlobEditProperties*>(GetProperties());
-  auto* vi = static_cast<TcxBlobEditViewInfo*>(AViewInfo);
-  const bool icon = p->BlobPaintStyle() == bpsIcon;
-  const AnsiString text = icon ? AnsiString() : BlobDisplayText(AValue, p, false);
+  const AnsiString text =
+      p->BlobPaintStyle() == bpsIcon ? AnsiString() : BlobDisplayText(AValue, p, false);
   // The text editor's pass sees the painted text, never the whole value: a memo of megabytes
   // is neither converted nor laid out again for a cell that shows 80 characters of it.
   TcxCustomDropDownEditViewData::CalculateDisplayValue(
-      ACanvas, AValue.IsNull() ? Null() : Variant(text), AViewInfo);
-  vi->Text = text;
-  vi->IconIndex = icon ? BlobIconIndex(p->ResolvedBlobEditKind(), AValue.IsNull()) : -1;
-  vi->SelLength = 0;
-  vi->RowsLaidOut = false;
+      ACanvas, HasNoValue(AValue) ? Null() : Variant(text), AViewInfo);
+  ShowBlobValue(p, AValue, text, static_cast<TcxBlobEditViewInfo*>(AViewInfo));
 }
 
 void TcxBlobEditViewData::GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue,

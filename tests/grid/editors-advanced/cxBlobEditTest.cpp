@@ -175,6 +175,7 @@ TEST(BlobEditProperties, ThePaintStylesShowCaptionsTextOrNothing) {
   const Case cases[] = {
       {"default, memo", bpsDefault, bekMemo, Variant(AnsiString("x")), "(MEMO)"},
       {"default, Null memo", bpsDefault, bekMemo, Null(), "(memo)"},
+      {"default, a memo never assigned", bpsDefault, bekMemo, Unassigned(), "(memo)"},
       {"default, picture", bpsDefault, bekPict, Variant(AnsiString("x")), "(PICTURE)"},
       {"default, Null picture", bpsDefault, bekPict, Null(), "(picture)"},
       {"default, OLE", bpsDefault, bekOle, Variant(AnsiString("x")), ""},
@@ -624,6 +625,75 @@ TEST_F(BlobEditTest, OnTheDisplayTheMemoIsEditedAndStoredWithOK) {
   AnsiString shown;
   blob->GetDisplayText(shown);
   EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(blob->ViewInfo())->Text, "Yeni not");
+}
+
+// On the private X server: BLOB cells in each paint style, and a picture editor's popup opened
+// by a click on its button showing the field's picture with its buttons, closed by Escape typed
+// through the X server without a change.
+TEST_F(BlobEditTest, OnTheDisplayThePaintStylesAndThePicturePopupShow) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  TForm* f = MakeForm(40, 40, 300, 130);
+  f->SetColor(clBtnFace);
+  TScopeExit cleanUp([&] {
+    Application->SetOnIdle(nullptr);
+    if (auto it = std::find(Owned.begin(), Owned.end(), f); it != Owned.end()) {
+      Owned.erase(it);
+      delete f;
+    }
+    Pump();
+  });
+  const TcxBlobPaintStyle styles[] = {bpsIcon, bpsDefault, bpsText};
+  int top = 10;
+  for (TcxBlobPaintStyle style : styles) {
+    auto* memo = Add<TcxBlobEdit>(f, ("Memo" + std::to_string(int(style))).c_str(),
+                                  Bounds(10, top, 130, 21));
+    memo->Properties()->SetBlobEditKind(bekMemo);
+    memo->Properties()->SetBlobPaintStyle(style);
+    memo->SetEditValue(Variant(AnsiString("  Pano 3: sigorta\r\ndegisti")));
+    auto* empty = Add<TcxBlobEdit>(f, ("Empty" + std::to_string(int(style))).c_str(),
+                                   Bounds(150, top, 130, 21));
+    empty->Properties()->SetBlobEditKind(bekPict);
+    empty->Properties()->SetBlobPaintStyle(style);
+    top += 30;
+  }
+  auto* pict = Add<TcxBlobEdit>(f, "Picture", Bounds(10, top, 130, 21));
+  pict->Properties()->SetBlobEditKind(bekPict);
+  const std::string bytes = Halves(60, 40);
+  pict->SetEditValue(Variant(AnsiString(bytes)));
+  f->Show();
+  Pump();
+  ExpectWindowOnScreenMatchesGolden(screen.X, f->Handle(), "blob_cells.png", 60);
+  const TRect b = pict->ViewInfo()->Button(0)->VisibleBounds;
+  struct TSteps : TObject {
+    std::function<void()> Turn;
+    void OnIdle(TObject*, bool& Done) {
+      Done = false;
+      Turn();
+    }
+  } steps;
+  int state = 0;
+  steps.Turn = [&] {
+    if (state == 0 && pict->PopupImage() && pict->PopupWindow()->Visible()) {
+      Pump();
+      ExpectWindowOnScreenMatchesGolden(screen.X, pict->PopupWindow()->Handle(),
+                                        "blob_picture_popup.png", 60);
+      EXPECT_EQ(pict->PopupImage()->Picture()->Width(), 60);
+      EXPECT_FALSE(pict->OkButton()->Enabled());
+      screen.Keys("Escape");
+      state = 1;
+    }
+  };
+  Application->SetOnIdle(MakeEvent<&TSteps::OnIdle>(&steps));
+  screen.ClickAt(pict, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  ASSERT_TRUE(PumpUntil([&] { return state == 1 && !pict->DroppedDown(); }, nullptr, 15000))
+      << "the picture popup did not open or close; step " << state;
+  Application->SetOnIdle(nullptr);
+  EXPECT_EQ(pict->EditValue().AsString(), bytes) << "Escape changes nothing";
+  EXPECT_FALSE(pict->EditModified());
 }
 
 } // namespace
