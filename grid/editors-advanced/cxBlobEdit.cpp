@@ -411,6 +411,8 @@ void TcxBlobEditPopupWindow::PopupControlKey(char AKey) {
 
 TcxCustomBlobEdit::TcxCustomBlobEdit(TComponent* AOwner)
     : TcxCustomPopupEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxBlobEditProperties>()) {
+  // The shown text is made from the value, never from the Name.
+  SetControlStyle(ControlStyle() - csSetCaption);
   SetTabStop(true);
 }
 
