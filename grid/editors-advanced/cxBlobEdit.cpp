@@ -299,18 +299,10 @@ void ShowBlobValue(TcxCustomBlobEditProperties* P, const Variant& AValue, const 
 
 void TcxBlobEditViewInfo::InternalPaint(TcxCanvas* ACanvas) {
   if (!ACanvas->RectVisible(Bounds)) return;
-  TCustomImageList* images = GetBlobEditImages();
-  if (IconIndex >= 0 && IconIndex < images->Count()) {
-    TRect clip;
-    IntersectRect(clip, IconRect, ClientRect);
-    std::unique_ptr<TcxRegion> saved = ACanvas->GetClipRegion();
-    ACanvas->IntersectClipRect(clip);
-    if (Transparent)
-      images->Draw(ACanvas->Canvas(), IconRect.Left, IconRect.Top, IconIndex, Enabled);
-    else DrawImageListGlyph(ACanvas, images, IconIndex, IconRect, FillColor, Enabled);
-    ACanvas->SetClipRegion(std::move(saved), roSet);
-    if (!Transparent) ACanvas->ExcludeClipRect(clip);
-  }
+  TRect clip;
+  IntersectRect(clip, IconRect, ClientRect);
+  DrawClippedImageListGlyph(ACanvas, GetBlobEditImages(), IconIndex, IconRect, clip, Transparent,
+                            FillColor, Enabled);
   TcxCustomDropDownEditViewInfo::InternalPaint(ACanvas);
   if (DrawFocusRect) {
     TRect r = ClientRect;

@@ -351,18 +351,11 @@ void TcxImageComboBoxViewInfo::Offset(int DX, int DY) {
 void TcxImageComboBoxViewInfo::InternalPaint(TcxCanvas* ACanvas) {
   if (!ACanvas->RectVisible(Bounds)) return;
   // An index outside the list (or no list) draws no picture; the text stays where it was laid.
-  if (Images && ImageIndex >= 0 && ImageIndex < Images->Count()) {
-    TRect clip;
-    // A cell without a frame of its own clips to its bounds.
-    IntersectRect(clip, ImageRect, IsRectEmpty(&BorderRect) ? Bounds : BorderRect);
-    std::unique_ptr<TcxRegion> saved = ACanvas->GetClipRegion();
-    ACanvas->IntersectClipRect(clip);
-    if (Transparent)
-      Images->Draw(ACanvas->Canvas(), ImageRect.Left, ImageRect.Top, ImageIndex, Enabled);
-    else DrawImageListGlyph(ACanvas, Images, ImageIndex, ImageRect, FillColor, Enabled);
-    ACanvas->SetClipRegion(std::move(saved), roSet);
-    if (!Transparent) ACanvas->ExcludeClipRect(clip);
-  }
+  // A cell without a frame of its own clips to its bounds.
+  TRect clip;
+  IntersectRect(clip, ImageRect, IsRectEmpty(&BorderRect) ? Bounds : BorderRect);
+  DrawClippedImageListGlyph(ACanvas, Images, ImageIndex, ImageRect, clip, Transparent, FillColor,
+                            Enabled);
   TcxCustomDropDownEditViewInfo::InternalPaint(ACanvas);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -250,6 +251,16 @@ TEST(BlobEditProperties, TheKindSetsTheButtonAndAssignCopiesTheSettings) {
 // ---------------------------------------------------------------------------------------------
 // The popup
 
+// A popup runs its own loop: a screen test acts in that loop's idle turns, each turn doing the
+// next step once what the last one waited for is on the screen.
+struct TIdleTurns : TObject {
+  std::function<void()> Turn;
+  void OnIdle(TObject*, bool& Done) {
+    Done = false;
+    Turn();
+  }
+};
+
 class BlobEditTest : public FormsTest {
 protected:
   TForm* F = nullptr;
@@ -293,6 +304,16 @@ protected:
     InjectKey(VK_CONTROL, true);
     InjectKeyPress(Key);
     InjectKey(VK_CONTROL, false);
+  }
+  // The form of a screen test goes before the display does, also when an assertion ends the
+  // test early.
+  void FreeScreenForm(TForm* AForm) {
+    Application->SetOnIdle(nullptr);
+    if (auto it = std::find(Owned.begin(), Owned.end(), AForm); it != Owned.end()) {
+      Owned.erase(it);
+      delete AForm;
+    }
+    Pump();
   }
   static void AltKey(int Key) {
     InjectKey(VK_MENU, true);
@@ -573,14 +594,7 @@ TEST_F(BlobEditTest, OnTheDisplayTheMemoIsEditedAndStoredWithOK) {
   ASSERT_TRUE(screen.StartBackend(why)) << why;
   TForm* f = MakeForm(40, 40, 300, 280);
   f->SetColor(clBtnFace);
-  TScopeExit cleanUp([&] {
-    Application->SetOnIdle(nullptr);
-    if (auto it = std::find(Owned.begin(), Owned.end(), f); it != Owned.end()) {
-      Owned.erase(it);
-      delete f;
-    }
-    Pump();
-  });
+  TScopeExit cleanUp([&] { FreeScreenForm(f); });
   auto* blob = Add<TcxBlobEdit>(f, "Memo", Bounds(10, 10, 140, 21));
   blob->Properties()->SetBlobEditKind(bekMemo);
   blob->Properties()->SetBlobPaintStyle(bpsText);
@@ -588,15 +602,7 @@ TEST_F(BlobEditTest, OnTheDisplayTheMemoIsEditedAndStoredWithOK) {
   f->Show();
   Pump();
   const TRect b = blob->ViewInfo()->Button(0)->VisibleBounds;
-  // The popup runs its own loop: what follows the click happens in that loop's idle turns, each
-  // turn doing the next step once what the last one waited for is on the screen.
-  struct TSteps : TObject {
-    std::function<void()> Turn;
-    void OnIdle(TObject*, bool& Done) {
-      Done = false;
-      Turn();
-    }
-  } steps;
+  TIdleTurns steps;
   int state = 0;
   bool typed = false;
   steps.Turn = [&] {
@@ -614,7 +620,7 @@ TEST_F(BlobEditTest, OnTheDisplayTheMemoIsEditedAndStoredWithOK) {
       state = 2;
     }
   };
-  Application->SetOnIdle(MakeEvent<&TSteps::OnIdle>(&steps));
+  Application->SetOnIdle(MakeEvent<&TIdleTurns::OnIdle>(&steps));
   screen.ClickAt(blob, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
   ASSERT_TRUE(PumpUntil([&] { return state == 2 && !blob->DroppedDown(); }, nullptr, 15000))
       << "the popup did not open or close; step " << state;
@@ -638,14 +644,7 @@ TEST_F(BlobEditTest, OnTheDisplayThePaintStylesAndThePicturePopupShow) {
   ASSERT_TRUE(screen.StartBackend(why)) << why;
   TForm* f = MakeForm(40, 40, 300, 130);
   f->SetColor(clBtnFace);
-  TScopeExit cleanUp([&] {
-    Application->SetOnIdle(nullptr);
-    if (auto it = std::find(Owned.begin(), Owned.end(), f); it != Owned.end()) {
-      Owned.erase(it);
-      delete f;
-    }
-    Pump();
-  });
+  TScopeExit cleanUp([&] { FreeScreenForm(f); });
   const TcxBlobPaintStyle styles[] = {bpsIcon, bpsDefault, bpsText};
   int top = 10;
   for (TcxBlobPaintStyle style : styles) {
@@ -668,13 +667,7 @@ TEST_F(BlobEditTest, OnTheDisplayThePaintStylesAndThePicturePopupShow) {
   Pump();
   ExpectWindowOnScreenMatchesGolden(screen.X, f->Handle(), "blob_cells.png", 60);
   const TRect b = pict->ViewInfo()->Button(0)->VisibleBounds;
-  struct TSteps : TObject {
-    std::function<void()> Turn;
-    void OnIdle(TObject*, bool& Done) {
-      Done = false;
-      Turn();
-    }
-  } steps;
+  TIdleTurns steps;
   int state = 0;
   steps.Turn = [&] {
     if (state == 0 && pict->PopupImage() && pict->PopupWindow()->Visible()) {
@@ -687,7 +680,7 @@ TEST_F(BlobEditTest, OnTheDisplayThePaintStylesAndThePicturePopupShow) {
       state = 1;
     }
   };
-  Application->SetOnIdle(MakeEvent<&TSteps::OnIdle>(&steps));
+  Application->SetOnIdle(MakeEvent<&TIdleTurns::OnIdle>(&steps));
   screen.ClickAt(pict, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
   ASSERT_TRUE(PumpUntil([&] { return state == 1 && !pict->DroppedDown(); }, nullptr, 15000))
       << "the picture popup did not open or close; step " << state;
