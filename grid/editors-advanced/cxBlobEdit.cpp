@@ -297,6 +297,18 @@ void ShowBlobValue(TcxCustomBlobEditProperties* P, const Variant& AValue, const 
 }
 } // namespace
 
+void TcxBlobEditViewInfo::DrawText(TcxCanvas* ACanvas) {
+  if (!Enabled && !Text.empty()) {
+    const TColor color = TextColor;
+    Offset(1, 1);
+    TextColor = clBtnHighlight;
+    TcxCustomDropDownEditViewInfo::DrawText(ACanvas);
+    TextColor = color;
+    Offset(-1, -1);
+  }
+  TcxCustomDropDownEditViewInfo::DrawText(ACanvas);
+}
+
 void TcxBlobEditViewInfo::InternalPaint(TcxCanvas* ACanvas) {
   if (!ACanvas->RectVisible(Bounds)) return;
   TRect clip;

@@ -158,6 +158,9 @@ public:
     return false;
   }
 
+  // Disabled, the text stands embossed: first in the highlight colour a pixel right and down.
+  void DrawText(TcxCanvas* ACanvas) override;
+
   TRect IconRect;
   int IconIndex = -1;
   bool DrawFocusRect = false; // a focused standalone editor without an open popup

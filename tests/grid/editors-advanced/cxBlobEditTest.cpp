@@ -209,6 +209,31 @@ TEST(BlobEditProperties, ThePaintStylesShowCaptionsTextOrNothing) {
     EXPECT_EQ(bvi->Text, c.Shown);
     EXPECT_EQ(bvi->IconIndex >= 0, c.Style == bpsIcon);
   }
+  // Disabled, the text stands embossed: highlight pixels appear that an enabled text lacks.
+  p.SetBlobEditKind(bekMemo);
+  p.SetBlobPaintStyle(bpsDefault);
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    auto vd = p.CreateViewData(&style, true);
+    vd->Enabled = enabled;
+    auto vi = p.GetViewInfoClass().Create();
+    vd->Calculate(&canvas, Rect(0, 0, 200, 24), false, vi.get(), {}, 0, TPoint(-1, -1));
+    vd->CalculateDisplayValue(&canvas, Variant(AnsiString("x")), vi.get());
+    bmp.Canvas()->Brush()->SetColor(clBtnFace);
+    bmp.Canvas()->FillRect(Rect(0, 0, 200, 24));
+    std::unique_ptr<TcxRegion> clip = canvas.GetClipRegion();
+    vi->Paint(&canvas);
+    canvas.SetClipRegion(std::move(clip), roSet);
+    const COLORREF highlight = COLORREF(ColorToRGB(clBtnHighlight)) & 0xFFFFFF;
+    const COLORREF background =
+        COLORREF(bmp.Canvas()->Pixels(vi->TextRect.Right - 2, 2)) & 0xFFFFFF;
+    int lit = 0;
+    for (int y = vi->TextRect.Top; y < vi->TextRect.Bottom; ++y)
+      for (int x = vi->TextRect.Left; x < vi->TextRect.Left + 60; ++x)
+        lit += (COLORREF(bmp.Canvas()->Pixels(x, y)) & 0xFFFFFF) == highlight &&
+               background != highlight;
+    EXPECT_EQ(lit > 0, !enabled) << "highlight pixels: " << lit;
+  }
   // While editing a memo shows its whole text.
   p.SetBlobEditKind(bekMemo);
   p.SetBlobPaintStyle(bpsDefault);
