@@ -1,11 +1,13 @@
 #include "grid/editors-advanced/cxEditRepositoryItems.h"
 
+#include "grid/editors-advanced/cxBlobEdit.h"
 #include "grid/editors-advanced/cxButtonEdit.h"
 #include "grid/editors-advanced/cxCalc.h"
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors-advanced/cxHyperLinkEdit.h"
 #include "grid/editors-advanced/cxImage.h"
+#include "grid/editors-advanced/cxImageComboBox.h"
 #include "grid/editors-advanced/cxMRUEdit.h"
 #include "grid/editors-advanced/cxRadioGroup.h"
 #include "grid/editors/cxCheckBox.h"
@@ -17,6 +19,7 @@
 #include "grid/editors/cxTimeEdit.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Controls.h"
+#include "platform/gdi/ImgList.h"
 
 template <class P>
 TcxTypedEditRepositoryItem<P>::TcxTypedEditRepositoryItem(TComponent* AOwner)
@@ -114,6 +117,25 @@ BEGIN_PUBLISHED(TcxEditRepositoryRadioGroupItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryRadioGroupItem, TcxEditRepositoryItem)
 
+template class TcxTypedEditRepositoryItem<TcxBlobEditProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryBlobItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryBlobItem, TcxEditRepositoryItem)
+
+template class TcxTypedEditRepositoryItem<TcxImageComboBoxProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryImageComboBoxItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryImageComboBoxItem, TcxEditRepositoryItem)
+
+void TcxEditRepositoryImageComboBoxItem::Notification(TComponent* AComponent,
+                                                      TOperation Operation) {
+  TcxEditRepositoryItem::Notification(AComponent, Operation);
+  if (Operation != opRemove || ComponentState().Contains(csDestroying) || !AComponent) return;
+  TcxImageComboBoxProperties* p = Properties();
+  if (AComponent == p->Images()) p->SetImages(nullptr);
+  if (AComponent == p->LargeImages()) p->SetLargeImages(nullptr);
+}
+
 namespace {
 // Unit start: stored form descriptions may name the item classes; they are grouped with the
 // controls, as the repository is.
@@ -127,7 +149,9 @@ namespace {
        TcxEditRepositorySpinItem::StaticClass(), TcxEditRepositoryMemoItem::StaticClass(),
        TcxEditRepositoryCheckBoxItem::StaticClass(), TcxEditRepositoryTimeItem::StaticClass(),
        TcxEditRepositoryMRUItem::StaticClass(), TcxEditRepositoryHyperLinkItem::StaticClass(),
-       TcxEditRepositoryRadioGroupItem::StaticClass()});
+       TcxEditRepositoryRadioGroupItem::StaticClass(),
+       TcxEditRepositoryImageComboBoxItem::StaticClass(),
+       TcxEditRepositoryBlobItem::StaticClass()});
   StartClassGroup(TControl::StaticClass());
   GroupDescendentsWith(TcxEditRepositoryItem::StaticClass(), TControl::StaticClass());
   GroupDescendentsWith(TcxEditRepository::StaticClass(), TControl::StaticClass());

@@ -26,6 +26,8 @@ class TcxHyperLinkEditProperties;
 class TcxButtonEditProperties;
 class TcxMRUEditProperties;
 class TcxRadioGroupProperties;
+class TcxBlobEditProperties;
+class TcxImageComboBoxProperties;
 
 // The typed face of an item whose properties are of class P (defined for the kinds below).
 template <class P> class TcxTypedEditRepositoryItem : public TcxEditRepositoryItem {
@@ -131,4 +133,20 @@ class TcxEditRepositoryRadioGroupItem : public TcxTypedEditRepositoryItem<TcxRad
   DECLARE_CLASS(TcxEditRepositoryRadioGroupItem, TcxEditRepositoryItem)
 public:
   using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryBlobItem : public TcxTypedEditRepositoryItem<TcxBlobEditProperties> {
+  DECLARE_CLASS(TcxEditRepositoryBlobItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+// An image list the settings use that is being removed is taken out of them (unless the item
+// itself is being destroyed).
+class TcxEditRepositoryImageComboBoxItem
+    : public TcxTypedEditRepositoryItem<TcxImageComboBoxProperties> {
+  DECLARE_CLASS(TcxEditRepositoryImageComboBoxItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 };

@@ -51,6 +51,9 @@ TcxImageComboBoxItem::TcxImageComboBoxItem(TCollection* Collection)
 
 void TcxImageComboBoxItem::SetCollection(TCollection* Value) {
   const bool added = !Collection() && Value;
+  for (TCollection* c : {Collection(), Value})
+    if (auto* items = dynamic_cast<TcxImageComboBoxItems*>(c))
+      items->Properties()->ItemValuesChanged();
   TCollectionItem::SetCollection(Value);
   if (!added) return;
   // Items are made outside the collection and then added: the image follows the position.
@@ -59,7 +62,10 @@ void TcxImageComboBoxItem::SetCollection(TCollection* Value) {
   if (images && images->Count() >= Value->Count()) FImageIndex = Value->Count() - 1;
 }
 
-TcxImageComboBoxItem::~TcxImageComboBoxItem() = default;
+TcxImageComboBoxItem::~TcxImageComboBoxItem() {
+  if (auto* items = dynamic_cast<TcxImageComboBoxItems*>(Collection()))
+    items->Properties()->ItemValuesChanged();
+}
 
 void TcxImageComboBoxItem::Assign(TPersistent* Source) {
   if (auto* src = dynamic_cast<TcxImageComboBoxItem*>(Source)) {
@@ -86,6 +92,8 @@ void TcxImageComboBoxItem::SetImageIndex(int Value) {
 void TcxImageComboBoxItem::SetValue(const Variant& Value) {
   if (VarEqualsExact(*FValue, Value)) return;
   *FValue = Value;
+  if (auto* items = dynamic_cast<TcxImageComboBoxItems*>(Collection()))
+    items->Properties()->ItemValuesChanged();
   Changed(true);
 }
 
@@ -95,6 +103,7 @@ TcxImageComboBoxItems::TcxImageComboBoxItems(TcxCustomImageComboBoxProperties* A
     : TOwnedCollection(AOwner, TcxImageComboBoxItem::StaticClass()), FProperties(AOwner) {}
 
 void TcxImageComboBoxItems::Update(TCollectionItem* Item) {
+  FProperties->ItemValuesChanged();
   TOwnedCollection::Update(Item);
   FProperties->Changed();
 }
@@ -196,8 +205,68 @@ bool TcxCustomImageComboBoxProperties::FindLookupText(const AnsiString& AText) {
   return FindItemByText(AText) != nullptr;
 }
 
+namespace {
+// The number a value stands for in the index, when it is a number that compares as exactly that
+// double: the integer and floating types (NaN and integers beyond 2^53 excluded).
+bool IndexKeyOf(const Variant& AValue, double& AKey) {
+  switch (VarType(AValue)) {
+  case varSmallint:
+  case varInteger:
+  case varShortInt:
+  case varByte:
+  case varWord:
+  case varLongWord:
+  case varInt64: {
+    const Int64 v = AValue.AsInt64();
+    constexpr Int64 exact = Int64(1) << 53;
+    if (v > exact || v < -exact) return false;
+    AKey = double(v);
+    return true;
+  }
+  case varSingle:
+  case varDouble:
+    AKey = AValue.AsDouble();
+    if (AKey != AKey) return false;
+    if (AKey == 0) AKey = 0; // -0 and 0 are one key
+    return true;
+  default: return false;
+  }
+}
+} // namespace
+
+void TcxCustomImageComboBoxProperties::BuildValueIndex() const {
+  TValueIndex& x = FValueIndex;
+  x.FirstOf.clear();
+  x.FirstNull = -1;
+  x.Usable = true;
+  x.Count = FItems->Count();
+  x.Valid = true;
+  for (int i = 0; i < x.Count; ++i) {
+    const Variant& v = FItems->Items(i)->Value();
+    double key;
+    if (v.IsNull()) {
+      if (x.FirstNull < 0) x.FirstNull = i;
+    } else if (IndexKeyOf(v, key)) x.FirstOf.emplace(key, i); // the first stays
+    else {
+      x.Usable = false;
+      x.FirstOf.clear();
+      return;
+    }
+  }
+}
+
 TcxImageComboBoxItem*
 TcxCustomImageComboBoxProperties::FindItemByValue(const Variant& AValue) const {
+  if (!FValueIndex.Valid || FValueIndex.Count != FItems->Count()) BuildValueIndex();
+  double key;
+  if (FValueIndex.Usable) {
+    if (AValue.IsNull())
+      return FValueIndex.FirstNull < 0 ? nullptr : FItems->Items(FValueIndex.FirstNull);
+    if (IndexKeyOf(AValue, key)) {
+      auto it = FValueIndex.FirstOf.find(key);
+      return it == FValueIndex.FirstOf.end() ? nullptr : FItems->Items(it->second);
+    }
+  }
   for (int i = 0; i < FItems->Count(); ++i) {
     TcxImageComboBoxItem* item = FItems->Items(i);
     if (SameValue(item->Value(), AValue)) return item;
@@ -282,18 +351,11 @@ void TcxImageComboBoxViewInfo::Offset(int DX, int DY) {
 void TcxImageComboBoxViewInfo::InternalPaint(TcxCanvas* ACanvas) {
   if (!ACanvas->RectVisible(Bounds)) return;
   // An index outside the list (or no list) draws no picture; the text stays where it was laid.
-  if (Images && ImageIndex >= 0 && ImageIndex < Images->Count()) {
-    TRect clip;
-    // A cell without a frame of its own clips to its bounds.
-    IntersectRect(clip, ImageRect, IsRectEmpty(&BorderRect) ? Bounds : BorderRect);
-    std::unique_ptr<TcxRegion> saved = ACanvas->GetClipRegion();
-    ACanvas->IntersectClipRect(clip);
-    if (Transparent)
-      Images->Draw(ACanvas->Canvas(), ImageRect.Left, ImageRect.Top, ImageIndex, Enabled);
-    else DrawImageListGlyph(ACanvas, Images, ImageIndex, ImageRect, FillColor, Enabled);
-    ACanvas->SetClipRegion(std::move(saved), roSet);
-    if (!Transparent) ACanvas->ExcludeClipRect(clip);
-  }
+  // A cell without a frame of its own clips to its bounds.
+  TRect clip;
+  IntersectRect(clip, ImageRect, IsRectEmpty(&BorderRect) ? Bounds : BorderRect);
+  DrawClippedImageListGlyph(ACanvas, Images, ImageIndex, ImageRect, clip, Transparent, FillColor,
+                            Enabled);
   TcxCustomDropDownEditViewInfo::InternalPaint(ACanvas);
 }
 
@@ -571,4 +633,31 @@ void TcxCustomImageComboBox::GetPopupWindowClientPreferredSize(TSize& Size) {
   }
   if (auto* list = dynamic_cast<TcxImageComboBoxListBox*>(GetLookupData()->GetListBox()))
     Size.cx = std::max<int>(Size.cx, list->GetMaxItemWidth());
+}
+
+void TcxCustomImageComboBox::SynchronizeDisplayValue() {
+  TcxCustomTextEditLookupData* lookup = LookupData();
+  if (!lookup) return TcxCustomComboBox::SynchronizeDisplayValue();
+  SaveModified();
+  const Variant before = lookup->GetItemIndexValue();
+  {
+    LockClick(true);
+    TScopeExit unlock([this] { LockClick(false); });
+    lookup->SyncWithEditText();
+  }
+  TcxControlDestroyGuard guard(this);
+  if (!VariantsEqual(lookup->GetItemIndexValue(), before)) SetModifiedAndClick();
+  if (!guard.Alive()) return;
+  RestoreModified();
+  ResetLookupPrefix();
+  RefreshDisplayState();
+}
+
+void TcxCustomImageComboBox::RefreshDisplayState() {
+  TcxCustomComboBox::RefreshDisplayState();
+  if (FRefreshingDisplay || !HandleAllocated() || !InnerEditControl()) return;
+  TRestoreOnExit<bool> refreshing(FRefreshingDisplay);
+  FRefreshingDisplay = true;
+  const AnsiString& text = static_cast<TcxCustomTextEditViewInfo*>(ViewInfo())->Text;
+  if (InnerEditControl()->Text() != text) SetInternalDisplayValue(Variant(text));
 }

@@ -11,6 +11,7 @@
 // GUI thread only.
 
 #include <memory>
+#include <unordered_map>
 
 #include "grid/editors/cxDropDownEdit.h"
 
@@ -89,8 +90,12 @@ public:
   bool IsEditValueValid(Variant&, bool) override { return true; }
   bool FindLookupText(const AnsiString& AText) override;
 
-  // The first item whose value equals AValue; nil when none does.
+  // The first item whose value equals AValue; nil when none does. Numbers and Null are found
+  // through an index of the items' values (built on first use after a change of the items) while
+  // every item value is a number or Null; other values are compared item by item.
   TcxImageComboBoxItem* FindItemByValue(const Variant& AValue) const;
+  // The items changed: the value index is built again on the next lookup.
+  void ItemValuesChanged() { FValueIndex.Valid = false; }
   // Nil with ShowDescriptions off; else the first item whose description equals the text
   // ignoring case.
   TcxImageComboBoxItem* FindItemByText(const AnsiString& AText) const;
@@ -129,6 +134,15 @@ private:
   std::unique_ptr<TcxImageComboBoxItems> FItems;
   bool FMultiLineText = false;
   bool FShowDescriptions = true;
+  // The first item of each number value (as a double) and of Null; Usable is false when an item
+  // holds a value the index cannot stand for (a text, a date, a number beyond 2^53).
+  struct TValueIndex {
+    bool Valid = false, Usable = false;
+    int Count = 0, FirstNull = -1;
+    std::unordered_map<double, int> FirstOf;
+  };
+  mutable TValueIndex FValueIndex;
+  void BuildValueIndex() const;
 };
 
 // The published image combo settings; registered as "ImageComboBox".
@@ -218,8 +232,13 @@ public:
   explicit TcxCustomImageComboBox(TComponent* AOwner);
   TcxCustomImageComboBoxProperties* Properties() const;
   void GetPopupWindowClientPreferredSize(TSize& Size) override;
+  // The current item follows the edit value; OnClick fires only when that moves the current
+  // item, and the modified flags stay as they were.
+  void SynchronizeDisplayValue() override;
 
 protected:
+  // Then the native edit shows the description that is painted.
+  void RefreshDisplayState() override;
   // Typed characters search descriptions, whatever the value's type.
   bool IsValidChar(char AChar) override;
   // The key is an item index: Null for -1, else that item's value.
@@ -227,6 +246,9 @@ protected:
   // From the current item, not from the shown text.
   void DisplayValueToEditValue(const Variant& ADisplayValue, Variant& EditValue,
                                bool AEditFocused) override;
+
+private:
+  bool FRefreshingDisplay = false;
 };
 
 class TcxImageComboBox : public TcxCustomImageComboBox {

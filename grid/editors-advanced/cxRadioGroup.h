@@ -319,7 +319,17 @@ public:
   void SetItemIndex(int Value);
   const TCaption& Caption() const { return FCaption; }
   void SetCaption(const TCaption& Value);
+  // The caption is stored as the defined property "Caption" exactly when it was set (an empty
+  // caption too) and read back through SetCaption; a caption taken from the Name is not stored.
+  void DefineProperties(TFiler* Filer) override;
   int ButtonCount() const { return int(FButtons.size()); }
+
+protected:
+  // The control's text is the caption: a stored form reads "Caption" through the control's
+  // published text, which lands here.
+  void SetTextBuf(const AnsiString& Value) override;
+
+public:
   TcxCustomRadioGroupButton* Buttons(int Index) const { return FButtons[size_t(Index)]; }
   void Clear() override { SetItemIndex(-1); }
   bool IsEditing() override { return IsFocused(); }

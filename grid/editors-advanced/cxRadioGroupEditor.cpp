@@ -11,6 +11,7 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/foundation/dxThemeManager.h"
 #include "grid/foundation/dxUxTheme.h"
+#include "platform/classes/Filer.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
@@ -690,6 +691,9 @@ void TcxCustomRadioGroupButton::Dispatch(TMessage& Message) {
 TcxCustomRadioGroup::TcxCustomRadioGroup(TComponent* AOwner)
     : TcxCustomEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxRadioGroupProperties>(),
                     TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {
+  // The caption is the group's own (from its Name until set, stored as "Caption" when set): the
+  // control's published text is never stored besides it.
+  SetControlStyle(ControlStyle() - csSetCaption);
   SetParentColor(true);
   SetTabStop(false);
   SetBounds(Left(), Top(), 185, 105);
@@ -785,13 +789,28 @@ void TcxCustomRadioGroup::SetCaption(const TCaption& Value) {
   FCaptionSet = true;
   if (FCaption == Value) return;
   FCaption = Value;
+  // The control's text follows, without coming back here.
+  TcxCustomEdit::SetTextBuf(Value);
   ApplyPropertiesChange(nullptr);
+}
+
+void TcxCustomRadioGroup::SetTextBuf(const AnsiString& Value) {
+  TcxCustomEdit::SetTextBuf(Value);
+  SetCaption(Value);
+}
+
+void TcxCustomRadioGroup::DefineProperties(TFiler* Filer) {
+  TcxCustomEdit::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Caption", [this](TReader* Reader) { SetCaption(Reader->ReadString()); },
+      [this](TWriter* Writer) { Writer->WriteString(FCaption); }, FCaptionSet);
 }
 
 void TcxCustomRadioGroup::SetName(const AnsiString& NewName) {
   TcxCustomEdit::SetName(NewName);
   if (!FCaptionSet) {
     FCaption = NewName;
+    TcxCustomEdit::SetTextBuf(NewName);
     ApplyPropertiesChange(nullptr);
   }
 }

@@ -557,6 +557,18 @@ void DrawImageListGlyph(TcxCanvas* ACanvas, TCustomImageList* AImages, int AInde
   ACanvas->Draw(R.Left, R.Top, buffer);
 }
 
+void DrawClippedImageListGlyph(TcxCanvas* ACanvas, TCustomImageList* AImages, int AIndex,
+                               const TRect& R, const TRect& AClip, bool ATransparent,
+                               TColor ABackgroundColor, bool AEnabled) {
+  if (!AImages || AIndex < 0 || AIndex >= AImages->Count()) return;
+  std::unique_ptr<TcxRegion> saved = ACanvas->GetClipRegion();
+  ACanvas->IntersectClipRect(AClip);
+  if (ATransparent) AImages->Draw(ACanvas->Canvas(), R.Left, R.Top, AIndex, AEnabled);
+  else DrawImageListGlyph(ACanvas, AImages, AIndex, R, ABackgroundColor, AEnabled);
+  ACanvas->SetClipRegion(std::move(saved), roSet);
+  if (!ATransparent) ACanvas->ExcludeClipRect(AClip);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Check box glyph
 

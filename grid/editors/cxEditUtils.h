@@ -79,6 +79,13 @@ void DrawGlyphTransparent(TcxCanvas* ACanvas, int X, int Y, TBitmap* AGlyph,
 // ABackgroundColor (or on ABuffer as it is), enabled or disabled.
 void DrawImageListGlyph(TcxCanvas* ACanvas, TCustomImageList* AImages, int AIndex, const TRect& R,
                         TColor ABackgroundColor, bool AEnabled, TBitmap* ABuffer = nullptr);
+// A view info's picture: image AIndex at R's top-left corner clipped to AClip, drawn straight
+// onto the canvas when transparent, else on ABackgroundColor, after which AClip is excluded
+// from the clipping (so that the rest of the painting leaves it). Nothing for an index outside
+// the list or no list.
+void DrawClippedImageListGlyph(TcxCanvas* ACanvas, TCustomImageList* AImages, int AIndex,
+                               const TRect& R, const TRect& AClip, bool ATransparent,
+                               TColor ABackgroundColor, bool AEnabled);
 
 // ---------------------------------------------------------------------------------------------
 // Check box glyph

@@ -51,9 +51,12 @@ TRectSet VisibleRegion(TWnd* W, bool ClientOnly, bool ClipChildren) {
       vis.Intersect(rgn);
     }
   }
+  // A child whose window region is empty covers nothing: the parent paints where it stands.
   if (ClipChildren)
     for (TWnd* c : W->Children)
-      if ((c->Style & WS_VISIBLE) && !c->Utility) vis.Subtract(ScreenWindowRect(c));
+      if ((c->Style & WS_VISIBLE) && !c->Utility &&
+          !(c->WindowRgn && RegionRects(c->WindowRgn).IsEmpty()))
+        vis.Subtract(ScreenWindowRect(c));
   TPoint o = ClientOnly ? ClientOrigin(W) : WindowOrigin(W);
   vis.Offset(-o.X, -o.Y);
   return vis;

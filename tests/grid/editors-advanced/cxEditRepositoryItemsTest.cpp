@@ -9,12 +9,14 @@
 #include <memory>
 #include <set>
 
+#include "grid/editors-advanced/cxBlobEdit.h"
 #include "grid/editors-advanced/cxCalc.h"
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/editors-advanced/cxEditRepositoryItems.h"
 #include "grid/editors-advanced/cxImage.h"
+#include "grid/editors-advanced/cxImageComboBox.h"
 #include "grid/editors-advanced/cxMRUEdit.h"
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxDropDownEdit.h"
@@ -28,6 +30,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/db/DBClient.h"
 #include "platform/forms/Forms.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/LookupField.h"
@@ -73,6 +76,8 @@ TEST(EditRepositoryItemsTest, EachItemHoldsTheSettingsOfItsEditorKind) {
       {ItemClass<TcxEditRepositoryButtonItem>(), "TcxButtonEditProperties"},
       {ItemClass<TcxEditRepositoryMRUItem>(), "TcxMRUEditProperties"},
       {ItemClass<TcxEditRepositoryRadioGroupItem>(), "TcxRadioGroupProperties"},
+      {ItemClass<TcxEditRepositoryImageComboBoxItem>(), "TcxImageComboBoxProperties"},
+      {ItemClass<TcxEditRepositoryBlobItem>(), "TcxBlobEditProperties"},
   };
   TcxEditRepository repository(nullptr);
   for (const Row& row : rows) {
@@ -161,6 +166,22 @@ TEST(EditRepositoryItemsTest, TheTypedPropertiesAreThoseOfTheKind) {
   EXPECT_TRUE(date->Properties()->DateButtons() == clearOnly);
 }
 
+// The image combo item drops an image list of its settings that is freed; the other list stays.
+TEST(EditRepositoryItemsTest, TheImageComboItemForgetsAFreedImageList) {
+  TcxEditRepository repository(nullptr);
+  auto* item = static_cast<TcxEditRepositoryImageComboBoxItem*>(
+      repository.CreateItem(ItemClass<TcxEditRepositoryImageComboBoxItem>()));
+  auto small = std::make_unique<TImageList>(16, 16);
+  auto large = std::make_unique<TImageList>(32, 32);
+  item->Properties()->SetImages(small.get());
+  item->Properties()->SetLargeImages(large.get());
+  small.reset();
+  EXPECT_EQ(item->Properties()->Images(), nullptr);
+  EXPECT_EQ(item->Properties()->LargeImages(), large.get());
+  large.reset();
+  EXPECT_EQ(item->Properties()->LargeImages(), nullptr);
+}
+
 // A form holding a repository with one item of each kind is stored and read back with the
 // items' classes and names, each item in its repository.
 class EditRepositoryStreamingTest : public FormsTest {};
@@ -175,7 +196,8 @@ TEST_F(EditRepositoryStreamingTest, StoredFormsNameTheItemClasses) {
       ItemClass<TcxEditRepositoryTimeItem>(),      ItemClass<TcxEditRepositoryCurrencyItem>(),
       ItemClass<TcxEditRepositoryHyperLinkItem>(), ItemClass<TcxEditRepositoryButtonItem>(),
       ItemClass<TcxEditRepositoryMRUItem>(),       ItemClass<TcxEditRepositoryRadioGroupItem>(),
-      ItemClass<TcxEditRepositoryCalcItem>(),      ItemClass<TcxEditRepositoryDateItem>()};
+      ItemClass<TcxEditRepositoryCalcItem>(),      ItemClass<TcxEditRepositoryDateItem>(),
+      ItemClass<TcxEditRepositoryBlobItem>(),      ItemClass<TcxEditRepositoryImageComboBoxItem>()};
   TForm* form = MakeForm(0, 0, 100, 100);
   form->SetName("F");
   auto* repository = new TcxEditRepository(form);
@@ -459,8 +481,7 @@ bool HasFieldClass(TFieldType AType) {
 }
 
 AnsiString ExpectedItemClass(const char* AName, const char* ADefault) {
-  static const std::set<std::string> pending = {"TcxEditRepositoryBlobItem",
-                                                "TcxEditRepositoryLookupComboBoxItem"};
+  static const std::set<std::string> pending = {"TcxEditRepositoryLookupComboBoxItem"};
   if (!AName) return ADefault;
   if (pending.count(AName) && !GetClass(AName)) return ADefault;
   return AName;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/data/cxVariants.h"
 #include "grid/editors-advanced/cxImageComboBox.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/Graphics.h"
@@ -97,6 +98,63 @@ TEST(ImageComboBoxProperties, TheItemOfAValueIsTheFirstEqualOneElseTheDefaults) 
   p.GetShownItem(p.FindItemByValue(Variant(1)), image, text);
   EXPECT_EQ(image, 0);
   EXPECT_EQ(text, "");
+}
+
+// The value index answers as the item-by-item comparison does: the first equal item, for
+// integers, floats, Null, duplicates and values beyond the doubles' exact integers, also after
+// items change, move or go, and with an item value the index cannot hold.
+TEST(ImageComboBoxProperties, TheValueIndexFindsTheFirstEqualItemAsTheScanDoes) {
+  TcxImageComboBoxProperties p(nullptr);
+  const Int64 big = (Int64(1) << 53) + 1;
+  const Variant values[] = {Variant(1),        Variant(2.5),        Variant(1.0), Null(),
+                            Variant(Int64(7)), Variant(-0.0),       Variant(2.5), Variant(big),
+                            Variant(big - 1),  Variant(int16_t(3)), Null(),       Variant(0)};
+  for (const Variant& v : values) AddItem(&p, v, "x");
+  const Variant probes[] = {Variant(1),
+                            Variant(1.0),
+                            Variant(2.5),
+                            Null(),
+                            Variant(7.0),
+                            Variant(0),
+                            Variant(0.0),
+                            Variant(3),
+                            Variant(big),
+                            Variant(big - 1),
+                            Variant(double(big)),
+                            Variant(99),
+                            Variant(AnsiString("1")),
+                            Variant(AnsiString("yok")),
+                            Variant(true)};
+  auto scan = [&](const Variant& V) {
+    for (int i = 0; i < p.Items()->Count(); ++i)
+      if (VariantsEqual(p.Items()->Items(i)->Value(), V)) return i;
+    return -1;
+  };
+  auto check = [&](const char* When) {
+    SCOPED_TRACE(When);
+    for (const Variant& v : probes) {
+      SCOPED_TRACE(VarToStr(v));
+      TcxImageComboBoxItem* found = p.FindItemByValue(v);
+      EXPECT_EQ(found ? found->Index() : -1, scan(v));
+    }
+  };
+  check("as added");
+  EXPECT_EQ(p.FindItemByValue(Variant(1.0))->Index(), 0) << "1.0 is the first item's 1";
+  EXPECT_EQ(p.FindItemByValue(Null())->Index(), 3);
+  p.Items()->Items(0)->SetValue(Variant(5));
+  check("the first 1 changed to 5");
+  EXPECT_EQ(p.FindItemByValue(Variant(1))->Index(), 2);
+  p.Items()->Items(2)->SetIndex(0);
+  check("an item moved");
+  delete p.Items()->Items(0);
+  check("an item deleted");
+  EXPECT_EQ(p.FindItemByValue(Variant(1)), nullptr);
+  AddItem(&p, Variant(1), "y");
+  check("an item added");
+  AddItem(&p, Variant(AnsiString("1")), "text");
+  check("with a text item");
+  p.Items()->Clear();
+  check("no items");
 }
 
 TEST(ImageComboBoxProperties, TypingSearchesDescriptionsOnlyWhileTheyAreShown) {
@@ -277,6 +335,42 @@ protected:
   TcxImageComboBox* E = nullptr;
   std::unique_ptr<TImageList> Small, Large;
 };
+
+// Setting the edit value moves the current item: OnClick fires only when it moves, the
+// modified flags stay, and the native edit shows the painted description.
+TEST_F(ImageComboBoxTest, TheCurrentItemFollowsTheEditValueAndClickOnlyWhenItMoves) {
+  struct TClicks : TObject {
+    int N = 0;
+    void Click(TObject*) { ++N; }
+  } clicks;
+  F->Show();
+  Pump();
+  E->SetOnClick(MakeEvent<&TClicks::Click>(&clicks));
+  struct Step {
+    Variant Value;
+    int Item;   // the current item afterwards
+    int Clicks; // in all so far
+    AnsiString Shown;
+  };
+  const Step steps[] = {
+      {Variant(20), 1, 1, "Kapalı"_a},
+      {Variant(20), 1, 1, "Kapalı"_a},
+      {Variant(AnsiString("20")), 1, 1, "Kapalı"_a},
+      {Variant(30), 2, 2, "Arızalı"_a},
+      {Variant(99), -1, 3, ""},
+      {Null(), -1, 3, ""},
+  };
+  // A moved item clicks (which marks the editor modified) but a value set by the program leaves
+  // the editor unmodified afterwards.
+  for (const Step& s : steps) {
+    SCOPED_TRACE(VarToStr(s.Value));
+    E->SetEditValue(s.Value);
+    EXPECT_EQ(E->GetLookupData()->ItemIndex(), s.Item);
+    EXPECT_EQ(clicks.N, s.Clicks);
+    EXPECT_FALSE(E->EditModified()) << "the flags stay as they were";
+    EXPECT_EQ(E->InnerEditControl()->Text(), s.Shown);
+  }
+}
 
 TEST_F(ImageComboBoxTest, TheListUsesLargeImagesAndRowsFitTheirPictures) {
   F->Show();

@@ -12,6 +12,8 @@
 #include "grid/editors-advanced/cxRadioGroup.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "platform/classes/Classes.h"
+#include "platform/classes/Filer.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Variants.h"
@@ -246,6 +248,52 @@ TEST_F(RadioGroupTest, ANewGroupShowsItsNameAsCaptionUntilOneIsSet) {
   G->SetName("Again");
   EXPECT_EQ(G->Caption(), "Mode");
   EXPECT_EQ(G->RadioGroupViewInfo()->Caption, "Mode");
+}
+
+// A stored form keeps a caption that was set (an empty one too) and none that came from the
+// Name, which the group read back takes from its Name again.
+TEST_F(RadioGroupTest, TheCaptionIsStoredOnlyWhenItWasSet) {
+  RegisterClass(TcxRadioGroup::StaticClass());
+  struct Case {
+    const char* Name;
+    bool Set;
+    AnsiString Caption;
+  };
+  const Case cases[] = {
+      {"Named", false, ""},
+      {"Titled", true, "Çalışma modu"_a},
+      {"Blank", true, ""},
+  };
+  TForm* form = MakeForm(0, 0, 200, 200);
+  form->SetName("F");
+  int top = 0;
+  for (const Case& c : cases) {
+    auto* g = Add<TcxRadioGroup>(form, c.Name, Bounds(0, top, 150, 40));
+    if (c.Set) g->SetCaption(c.Caption);
+    top += 50;
+  }
+  TStringStream out("");
+  WriteComponentText(&out, form);
+  const std::string text = out.DataString();
+  TForm* back = ReadForm(text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* g = dynamic_cast<TcxRadioGroup*>(back->FindComponent(c.Name));
+    ASSERT_NE(g, nullptr) << text;
+    const AnsiString want = c.Set ? c.Caption : AnsiString(c.Name);
+    EXPECT_EQ(g->Caption(), want);
+    g->SetName(AnsiString(c.Name) + "2");
+    EXPECT_EQ(g->Caption(), c.Set ? want : AnsiString(c.Name) + "2")
+        << "a stored caption stays when the group is renamed";
+  }
+  const size_t captions = [&] {
+    size_t n = 0;
+    for (size_t at = text.find("Caption = "); at != std::string::npos;
+         at = text.find("Caption = ", at + 1))
+      ++n;
+    return n;
+  }();
+  EXPECT_EQ(captions, 2u) << text;
 }
 
 // An in-place group takes the arrow keys: Up and Down wrap inside the column, Left and Right

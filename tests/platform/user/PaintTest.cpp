@@ -181,6 +181,24 @@ TEST_F(UserTest, WindowRegionShapesHitTestingAndPainting) {
   DeleteObject(copy);
 }
 
+// A parent that clips its children paints where a child with an empty window region stands
+// (the child shows nothing there), and not where a visible child does.
+TEST_F(UserTest, ClippingChildrenLeavesOutAChildWithAnEmptyRegion) {
+  HWND parent = Make("P", nullptr, Bounds(0, 0, 60, 30), WS_VISIBLE | WS_CLIPCHILDREN);
+  HWND hidden = Make("H", parent, Bounds(0, 0, 30, 30));
+  HWND shown = Make("S", parent, Bounds(30, 0, 30, 30));
+  TPainter painter;
+  painter.Colors[parent] = RGB(0, 128, 0);
+  painter.Colors[hidden] = RGB(255, 0, 0);
+  painter.Colors[shown] = RGB(0, 0, 255);
+  Trace.Handler = std::ref(painter);
+  SetWindowRgn(hidden, CreateRectRgn(0, 0, 0, 0), true);
+  InvalidateRect(parent, nullptr, true);
+  Pump();
+  EXPECT_EQ(PixelAt(parent, 10, 10), Argb(RGB(0, 128, 0))) << "under the hidden child";
+  EXPECT_EQ(PixelAt(parent, 45, 10), Argb(RGB(0, 0, 255))) << "the shown child";
+}
+
 TEST_F(UserTest, CapturedWindowTreeMatchesGoldenPng) {
   // A framed, captioned window with a scroll bar, a sunken child and two coloured children.
   HWND top = Make("Top", nullptr, Bounds(50, 60, 120, 90),
