@@ -20,6 +20,7 @@
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/engine/dxPrnPage.h"
+#include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPSOptionsDlg.h"
 #include "printing/ui/dxPSPageChooser.h"
 #include "printing/ui/dxPSZoomDlg.h"
@@ -641,18 +642,9 @@ void TCustomdxPSPreviewWindow::DoShowHelp() {
 void TCustomdxPSPreviewWindow::DoZoomSetup() { ShowZoomDialog(FPreview); }
 
 void TCustomdxPSPreviewWindow::DoPageBackground(TPoint ScreenPoint) {
-  // The colour of the paper, chosen with the colour dialog near the point.
-  (void)ScreenPoint;
-  TColorDialog dialog(nullptr);
-  TdxBackground* background = FPreview->PageBackground();
-  dialog.SetColor(background->BkColor());
-  if (!dialog.Execute()) return;
-  background->BeginUpdate();
-  background->SetBkColor(dialog.Color());
-  background->Brush()->SetColor(dialog.Color());
-  background->SetMode(bmBrush);
-  background->EndUpdate();
-  if (TdxPrinterPage* page = PrinterPage()) page->Background()->Assign(background);
+  // The colour palette at the point; its choice is the paper's background.
+  if (!ShowColorPalette(FPreview->PageBackground(), ScreenPoint)) return;
+  if (TdxPrinterPage* page = PrinterPage()) page->Background()->Assign(FPreview->PageBackground());
   UpdateControls();
 }
 

@@ -13,9 +13,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
+#include "printing/engine/dxBkGnd.h"
 #include "printing/engine/dxPSEngn.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPrnPage.h"
+#include "printing/ui/dxPSColorPalette.h"
+#include "printing/ui/dxPSPopupMan.h"
+#include "tests/printing/ui/DialogSteps.h"
 #include "tests/support/LambdaEvent.h"
 #include "tests/support/PrintServers.h"
 
@@ -62,6 +66,29 @@ TEST_F(PreviewWindowTest, ThePrinterOpensTheWindowOnItsLinkAndPages) {
   w->Close();
   Pump();
   EXPECT_EQ(Printer->PreviewWindow(), nullptr);
+}
+
+// The page-background command opens the colour palette on the preview's background: a colour
+// clicked there becomes the printer page's background, Escape leaves both as they were.
+TEST_F(PreviewWindowTest, TheBackgroundCommandPutsThePalettesChoiceOnThePage) {
+  using Palette = TdxfmColorPalette;
+  TCustomdxPSPreviewWindow* w = Open(120);
+  ASSERT_NE(w, nullptr);
+  TdxPrinterPage* page = Link->GetRealPrinterPage();
+  TDialogSteps<Palette> steps;
+  steps.Set({TDialogSteps<Palette>::Do([this](Palette* f) { Click(f->ColorButton(2, 0), 9, 9); })});
+  w->DoPageBackground(Point(100, 100));
+  EXPECT_TRUE(steps.AllRan());
+  EXPECT_EQ(w->Preview()->PageBackground()->Mode(), bmBrush);
+  EXPECT_EQ(page->Background()->Mode(), bmBrush);
+  EXPECT_EQ(page->Background()->Brush()->Color(), TColor(0x0004FF));
+  steps.Set({TDialogSteps<Palette>::Do([this](Palette*) { Press(VK_ESCAPE); })});
+  w->DoPageBackground(Point(100, 100));
+  EXPECT_TRUE(steps.AllRan());
+  EXPECT_EQ(page->Background()->Brush()->Color(), TColor(0x0004FF));
+  w->Close();
+  Pump();
+  TBasedxPSSingleton::ReleaseInstance<TdxPSPopupMenuController>();
 }
 
 TEST_F(PreviewWindowTest, ZoomByText) {
