@@ -36,6 +36,7 @@ IMPLEMENT_CLASS_FACTORY(TcxGridTableController, TcxCustomGridTableController)
 void TcxCustomGridTableViewInfoCacheItem::UnassignValues(bool AKeepMaster) {
   TcxCustomGridViewInfoCacheItem::UnassignValues(AKeepMaster);
   FHeightAssigned = false;
+  FPreviewHeightAssigned = false;
 }
 
 std::unique_ptr<TcxCustomGridViewInfoCacheItem>
@@ -180,6 +181,11 @@ TRect TcxGridTableDataCellViewInfo::GetEditBounds() {
     r.Bottom = std::min(r.Bottom, data.Bottom);
   }
   return r;
+}
+
+void TcxGridTableDataCellViewInfo::OffsetCell(int DX, int DY) {
+  Offset(DX, DY);
+  if (FEditViewInfo) FEditViewInfo->Offset(DX, DY);
 }
 
 bool TcxGridTableDataCellViewInfo::CalculateSelected() {
@@ -875,13 +881,13 @@ void TcxGridDataRowViewInfo::OffsetRecord(int DX, int DY) {
     if (!IsCellVisible(i)) {
       if (DX != 0) cell.reset();
     } else if (cell && cell->Calculated) {
-      cell->Offset(DX, DY);
+      cell->OffsetCell(DX, DY);
     } else {
       CalculateCell(i);
     }
   }
   if (FCellsArea->Calculated) FCellsArea->Offset(DX, DY);
-  if (FPreview && FPreview->Calculated) FPreview->Offset(DX, DY);
+  if (FPreview && FPreview->Calculated) FPreview->OffsetCell(DX, DY);
 }
 
 TcxCustomGridHitTest* TcxGridDataRowViewInfo::GetRecordHitTest(const TPoint& P) {

@@ -126,6 +126,8 @@ public:
   bool IsIncSearchCell();
   // The edit view info for the content bounds at a mouse position, with the cell's value.
   virtual void CalculateEditViewInfo(const TPoint& AMousePos);
+  // Moves the cell and its edit view info with it.
+  void OffsetCell(int DX, int DY);
   // The margins the editor's painting keeps inside the content.
   virtual TRect GetEditContentOffsets() { return TRect(1, 1, 1, 1); }
   // The editor lays its text out on several lines.

@@ -130,7 +130,10 @@ void TcxCustomGridRecordPainter::DrawFocusRect() {
 void TcxCustomGridRecordsPainter::Paint() {
   for (int i = 0; i < FViewInfo->Count(); ++i) {
     TcxCustomGridRecordViewInfo* record = FViewInfo->Items(i);
-    if (record && record->GridRecord() && record->Calculated) record->Paint(FCanvas);
+    // A last row that only partly fits is not counted visible, yet its visible part is drawn.
+    if (!record || !record->GridRecord() || !record->Calculated) continue;
+    if (std::unique_ptr<TcxCustomGridCellPainter> painter = record->CreatePainter(FCanvas))
+      painter->MainPaint();
   }
 }
 

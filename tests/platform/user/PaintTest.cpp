@@ -224,6 +224,38 @@ TEST_F(UserTest, ScrollWindowExMovesOutOfTheScrollRectangleInsideTheClip) {
   EXPECT_EQ(PixelAt(a, 20, 25), Argb(colors[4]));
 }
 
+// The same in a child window away from the top-left corner of its top-level window.
+TEST_F(UserTest, ScrollWindowExInAChildWindowMovesItsOwnPixels) {
+  HWND top = Make("T", nullptr, Bounds(0, 0, 120, 120));
+  HWND c = Make("C", top, Bounds(13, 17, 40, 40));
+  const COLORREF colors[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+  Trace.Handler = [&](HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
+    if (M == WM_ERASEBKGND) {
+      R = 1;
+      return true;
+    }
+    if (M != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(W, &ps);
+    for (int i = 0; i < 4; ++i) {
+      TRect r(0, i * 10, 80, i * 10 + 10);
+      HBRUSH b = CreateSolidBrush(W == c ? colors[i] : RGB(0, 0, 0));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    }
+    EndPaint(W, &ps);
+    return true;
+  };
+  Pump();
+  const TRect scroll(0, 10, 40, 40), clip(0, 0, 40, 40);
+  TRect upd;
+  ScrollWindowEx(c, 0, -10, &scroll, &clip, nullptr, &upd, SW_INVALIDATE);
+  EXPECT_EQ(upd, TRect(0, 30, 40, 40));
+  EXPECT_EQ(PixelAt(top, 13 + 20, 17 + 5), Argb(colors[1]));
+  EXPECT_EQ(PixelAt(top, 13 + 20, 17 + 25), Argb(colors[3]));
+  EXPECT_EQ(PixelAt(top, 5, 5), Argb(RGB(0, 0, 0))); // the parent is untouched
+}
+
 TEST_F(UserTest, InvalidateRgnAddsTheRegionToTheUpdateRegion) {
   HWND a = Make("A", nullptr, Bounds(0, 0, 60, 60));
   TPainter painter;
