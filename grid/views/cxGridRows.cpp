@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
@@ -228,7 +229,15 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   data->ContentOffset = GetEditContentOffsets();
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
-  data->CalculateDisplayValue(GetCanvas(), GetDisplayValue(), FEditViewInfo.get());
+  Variant value = GetDisplayValue();
+  // The check box draws the state its properties make of the value (the text kinds prepare
+  // their value themselves).
+  if (dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
+    Variant state;
+    FProperties->PrepareDisplayValue(value, state, false);
+    value = state;
+  }
+  data->CalculateDisplayValue(GetCanvas(), value, FEditViewInfo.get());
 }
 
 void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
@@ -845,6 +854,7 @@ TcxBorders TcxGridDataRowViewInfo::GetCellBorders(bool AIsRight, bool AIsBottom)
 void TcxGridDataRowViewInfo::CalculateCell(int AIndex) {
   TcxGridTableDataCellViewInfo* cell = GetCellViewInfo(AIndex);
   CellsAreaBeforeRecalculation();
+  cell->ResetParams();
   TcxBorders borders = GetCellBorders(AIndex + 1 == CellCount(), CellsAreaHasBottomBorder());
   // A preview below the cells draws the line between them and it.
   if (!CellsAreaHasBottomBorder()) borders.Exclude(bBottom);
@@ -862,6 +872,7 @@ void TcxGridDataRowViewInfo::MainCalculate(int ALeft, int ATop) {
   if (top) CellsAreaBounds.Top += preview;
   else CellsAreaBounds.Bottom -= preview;
   if (FPreview) {
+    FPreview->ResetParams();
     TcxBorders borders{bRight};
     if (!top || CellCount() == 0) borders.Include(bBottom);
     FPreview->SetBorders(borders);
