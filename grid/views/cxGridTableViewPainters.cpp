@@ -211,7 +211,6 @@ void TcxGridTablePainter::PaintContent() {
   TScopeExit done([this] {
     FGatheringGridLines = false;
     FGridLines.clear();
-    FGridLines.shrink_to_fit();
   });
   DrawGroupByBox();
   DrawFilterBar();

@@ -2,6 +2,7 @@
 // The grid suite's fixture for the private X server: xdotool input at points of controls,
 // screen pixels, and the screen compared with the headless capture of the form.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -50,6 +51,17 @@ protected:
   }
   static TPoint Centre(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  }
+  // At the end of a screen test: the form goes and the SDL2 backend is put away before the X
+  // server stops.
+  void PutAwayForm() {
+    auto it = std::find(Owned.begin(), Owned.end(), Form);
+    if (it != Owned.end()) {
+      Owned.erase(it);
+      delete Form;
+    }
+    Pump();
+    SetUserBackend(nullptr);
   }
   // The screen shows what the headless backend draws of the form now.
   void ExpectScreenMatches(const TXvfb& X, const char* AStep) {

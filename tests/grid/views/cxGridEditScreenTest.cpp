@@ -85,13 +85,7 @@ TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextInto
   // put away before the X server stops.
   TScopeExit headless([&] {
     view->DataController()->SetDataSource(nullptr);
-    auto it = std::find(Owned.begin(), Owned.end(), Form);
-    if (it != Owned.end()) {
-      Owned.erase(it);
-      delete Form;
-    }
-    Pump();
-    SetUserBackend(nullptr);
+    PutAwayForm();
   });
   ShowForm();
   PumpPending();

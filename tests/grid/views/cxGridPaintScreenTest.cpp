@@ -158,13 +158,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   view->DataController()->SetDataSource(&source);
   TScopeExit headless([&] {
     view->DataController()->SetDataSource(nullptr);
-    auto it = std::find(Owned.begin(), Owned.end(), Form);
-    if (it != Owned.end()) {
-      Owned.erase(it);
-      delete Form;
-    }
-    Pump();
-    SetUserBackend(nullptr);
+    PutAwayForm();
   });
   ShowForm();
   PumpPending();

@@ -45,15 +45,7 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
 #endif
   // However the test ends: the form goes and the SDL2 backend is put away before the X server
   // stops.
-  TScopeExit headless([this] {
-    auto it = std::find(Owned.begin(), Owned.end(), Form);
-    if (it != Owned.end()) {
-      Owned.erase(it);
-      delete Form;
-    }
-    Pump();
-    SetUserBackend(nullptr);
-  });
+  TScopeExit headless([this] { PutAwayForm(); });
   // A drag source beside the grid.
   TPanel* source = Add<TPanel>(Form, "Source", Bounds(320, 10, 30, 30));
   source->SetDragMode(dmAutomatic);

@@ -35,6 +35,35 @@ struct TPainter {
   }
 };
 
+// Paints bands of ten pixels down the client area of the windows named in Bands, in their
+// colours, and every other window black; notes the paint rectangles.
+struct TBandPainter {
+  std::map<HWND, std::vector<COLORREF>> Bands;
+  std::vector<TRect> PaintRects;
+  bool operator()(HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
+    if (M == WM_ERASEBKGND) {
+      R = 1;
+      return true;
+    }
+    if (M != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(W, &ps);
+    PaintRects.push_back(ps.rcPaint);
+    TRect client;
+    GetClientRect(W, &client);
+    auto it = Bands.find(W);
+    const size_t count = it != Bands.end() ? it->second.size() : size_t(client.Bottom + 9) / 10;
+    for (size_t i = 0; i < count; ++i) {
+      TRect r(0, int(i) * 10, client.Right, int(i) * 10 + 10);
+      HBRUSH b = CreateSolidBrush(it != Bands.end() ? it->second[i] : RGB(0, 0, 0));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    }
+    EndPaint(W, &ps);
+    return true;
+  }
+};
+
 // 0x00BBGGRR as the surface's 0xAARRGGBB.
 uint32_t Argb(COLORREF C) {
   return 0xFF000000u | (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) |
@@ -130,24 +159,9 @@ TEST_F(UserTest, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered) {
   HWND a = Make("A", nullptr, Bounds(0, 0, 40, 40));
   HWND c = Make("C", a, Bounds(0, 30, 10, 10));
   // Rows of four colours, ten pixels each.
-  Trace.Handler = [&](HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
-    if (M == WM_ERASEBKGND) {
-      R = 1;
-      return true;
-    }
-    if (M != WM_PAINT) return false;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(W, &ps);
-    const COLORREF colors[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
-    for (int i = 0; i < 4; ++i) {
-      TRect r(0, i * 10, 40, i * 10 + 10);
-      HBRUSH b = CreateSolidBrush(W == a ? colors[i] : RGB(0, 0, 0));
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-    }
-    EndPaint(W, &ps);
-    return true;
-  };
+  TBandPainter bands;
+  bands.Bands[a] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+  Trace.Handler = std::ref(bands);
   Pump();
   TRect upd;
   int kind =
@@ -171,25 +185,10 @@ TEST_F(UserTest, ScrollWindowExMovesOutOfTheScrollRectangleInsideTheClip) {
   // Five bands of ten pixels: a header and four rows.
   const COLORREF colors[5] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
                               RGB(255, 255, 0)};
-  std::vector<TRect> painted;
-  Trace.Handler = [&](HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
-    if (M == WM_ERASEBKGND) {
-      R = 1;
-      return true;
-    }
-    if (M != WM_PAINT) return false;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(W, &ps);
-    painted.push_back(ps.rcPaint);
-    for (int i = 0; i < 5; ++i) {
-      TRect r(0, i * 10, 40, i * 10 + 10);
-      HBRUSH b = CreateSolidBrush(colors[i]);
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-    }
-    EndPaint(W, &ps);
-    return true;
-  };
+  TBandPainter bands;
+  bands.Bands[a] = {colors, colors + 5};
+  Trace.Handler = std::ref(bands);
+  std::vector<TRect>& painted = bands.PaintRects;
   Pump();
   painted.clear();
   // One row up: the rows from the second on move, the rows area (below the header) clips.
@@ -229,23 +228,9 @@ TEST_F(UserTest, ScrollWindowExInAChildWindowMovesItsOwnPixels) {
   HWND top = Make("T", nullptr, Bounds(0, 0, 120, 120));
   HWND c = Make("C", top, Bounds(13, 17, 40, 40));
   const COLORREF colors[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
-  Trace.Handler = [&](HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
-    if (M == WM_ERASEBKGND) {
-      R = 1;
-      return true;
-    }
-    if (M != WM_PAINT) return false;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(W, &ps);
-    for (int i = 0; i < 4; ++i) {
-      TRect r(0, i * 10, 80, i * 10 + 10);
-      HBRUSH b = CreateSolidBrush(W == c ? colors[i] : RGB(0, 0, 0));
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-    }
-    EndPaint(W, &ps);
-    return true;
-  };
+  TBandPainter bands;
+  bands.Bands[c] = {colors, colors + 4};
+  Trace.Handler = std::ref(bands);
   Pump();
   const TRect scroll(0, 10, 40, 40), clip(0, 0, 40, 40);
   TRect upd;
