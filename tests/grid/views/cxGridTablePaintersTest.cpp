@@ -377,3 +377,62 @@ TEST_F(TablePaintTest, CustomDrawCellReachesTheItemThenTheView) {
   EXPECT_EQ(px.at(size_t(green.Top + 2) * w + green.Right - 4), 0xFF00A000u);
   EXPECT_NE(px.at(size_t(plain.Top + 2) * w + plain.Right - 4), 0xFF00A000u);
 }
+
+// Without columns each data row shows its cells area as one empty cell across the content; it
+// draws its own borders, so no lines are gathered.
+TEST_F(TablePaintTest, WithoutColumnsTheCellsAreaFillsEachRow) {
+  MakeView(4, 0);
+  // The rows span the client area only with automatic column widths.
+  View->OptionsView()->SetColumnAutoWidth(true);
+  ShowForm();
+  TcxGridDataRowViewInfo* row = Row(1);
+  TcxGridDataRowCellsAreaViewInfo* area = row->CellsAreaViewInfo();
+  ASSERT_TRUE(area->GetVisible());
+  EXPECT_EQ(area->Bounds, row->CellsAreaBounds);
+  EXPECT_EQ(area->Bounds.Width(), row->GetContentWidth());
+  EXPECT_EQ(area->Bounds.Width(), Layout()->ClientBounds.Width());
+  const std::vector<TGdiCall> calls = RecordPaint();
+  EXPECT_TRUE(IndicesOf(calls, "PolyPolyline").empty());
+  // Its content and its right and bottom borders, in the grid line colour.
+  const TRect r = area->Bounds;
+  int borders = 0;
+  for (size_t i : IndicesOf(calls, "FillRect"))
+    if (calls[i].Args == std::vector<int>{r.Right - 1, r.Top, r.Right, r.Bottom} ||
+        calls[i].Args == std::vector<int>{r.Left, r.Bottom - 1, r.Right - 1, r.Bottom}) {
+      EXPECT_EQ(calls[i].Color, ColorToRGB(Layout()->GetGridLineColor()));
+      ++borders;
+    }
+  EXPECT_EQ(borders, 2);
+}
+
+// With InvertSelect the focus rectangle surrounds the focused record, drawn after its cells
+// (drawn first, they would paint it over); without it the focused cell is drawn selected and
+// gets none.
+TEST_F(TablePaintTest, TheFocusRectangleLiesOverTheFocusedRecord) {
+  MakeView(6, 3);
+  ShowForm();
+  View->GetSite()->SetFocus();
+  View->TableController()->FocusRecordByIndex(2, false);
+  View->Columns(1)->SetFocused(true);
+  Pump();
+  std::vector<TGdiCall> calls = RecordPaint();
+  std::vector<size_t> rects = IndicesOf(calls, "DrawFocusRect");
+  ASSERT_EQ(rects.size(), 1u);
+  const TRect focus = Row(2)->GetFocusRectBounds();
+  EXPECT_EQ(calls[rects[0]].Args,
+            (std::vector<int>{focus.Left, focus.Top, focus.Right, focus.Bottom}));
+  const TRect last = Row(2)->Cells(2)->Bounds;
+  size_t lastCellFill = 0;
+  for (size_t i : IndicesOf(calls, "FillRect"))
+    if (calls[i].Args[0] == last.Left && calls[i].Args[1] == last.Top) lastCellFill = i;
+  EXPECT_GT(rects[0], lastCellFill);
+  // The focused cell keeps the content colours; the others of the row are selected.
+  EXPECT_EQ(Row(2)->Cells(1)->Params.Color, clWindow);
+  EXPECT_EQ(Row(2)->Cells(0)->Params.Color, clHighlight);
+  View->OptionsSelection()->SetInvertSelect(false);
+  Pump();
+  calls = RecordPaint();
+  EXPECT_TRUE(IndicesOf(calls, "DrawFocusRect").empty());
+  EXPECT_EQ(Row(2)->Cells(1)->Params.Color, clHighlight);
+  EXPECT_EQ(Row(2)->Cells(0)->Params.Color, clWindow);
+}
