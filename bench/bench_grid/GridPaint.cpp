@@ -11,12 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cairo.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/CairoCellPage.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGrid.h"
@@ -135,51 +134,19 @@ void BM_GridPageCairo(benchmark::State& State) {
   TPaintedGrid& g = Grid();
   g.View()->TableController()->SetTopRecordIndex(0);
   g.PaintPage();
-  struct TCell {
-    TRect R;
-    std::string Text;
-  };
-  std::vector<TCell> cells;
+  std::vector<TCairoGridPage::TCell> cells;
   TcxGridRowsViewInfo* rows = g.Layout()->RowsViewInfo();
   for (int p = 0; p < rows->Count(); ++p) {
     auto* row = static_cast<TcxGridDataRowViewInfo*>(rows->Items(p));
     for (int i = 0; i < row->CellCount(); ++i)
-      if (TcxGridTableDataCellViewInfo* cell = row->Cells(i))
-        cells.push_back({cell->Bounds, std::string(cell->GetText().c_str())});
+      if (TcxGridTableDataCellViewInfo* cell = row->Cells(i)) {
+        const TRect& r = cell->Bounds;
+        cells.push_back({r.Left, r.Top, r.Right, r.Bottom, Cp1254ToUtf8(cell->GetText())});
+      }
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 800);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  for (auto _ : State) {
-    for (const TCell& c : cells) {
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_rectangle(cr, c.R.Left, c.R.Top, c.R.Width() - 1, c.R.Height() - 1);
-      cairo_fill(cr);
-      cairo_save(cr);
-      cairo_rectangle(cr, c.R.Left + 2, c.R.Top + 1, c.R.Width() - 4, c.R.Height() - 2);
-      cairo_clip(cr);
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr, c.Text.c_str(), &ext);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_move_to(cr, c.R.Right - 3 - ext.x_advance, c.R.Top + 12);
-      cairo_show_text(cr, c.Text.c_str());
-      cairo_restore(cr);
-    }
-    for (const TCell& c : cells) {
-      cairo_move_to(cr, c.R.Right - 0.5, c.R.Top);
-      cairo_line_to(cr, c.R.Right - 0.5, c.R.Bottom);
-      cairo_move_to(cr, c.R.Left, c.R.Bottom - 0.5);
-      cairo_line_to(cr, c.R.Right, c.R.Bottom - 0.5);
-    }
-    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    cairo_surface_flush(surface);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  State.counters["cells"] = double(cells.size());
+  TCairoGridPage page(std::move(cells));
+  for (auto _ : State) page.Paint();
+  State.counters["cells"] = page.CellCount();
 }
 BENCHMARK(BM_GridPageCairo)->Unit(benchmark::kMillisecond);
 
