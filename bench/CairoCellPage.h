@@ -7,6 +7,8 @@
 #include <cairo.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/System.h"
 
@@ -100,6 +102,63 @@ public:
   }
 
 private:
+  cairo_surface_t* FSurface = nullptr;
+  cairo_t* FCr = nullptr;
+};
+
+// The table view's page peer: cells given as rectangles (right and bottom edges outside) with
+// their UTF-8 texts, each filled and given its text right-aligned in the cell page's font, then
+// every right and bottom border line in one stroke, on a 1280x800 surface made once.
+class TCairoGridPage {
+public:
+  struct TCell {
+    int Left, Top, Right, Bottom;
+    std::string Utf8;
+  };
+  explicit TCairoGridPage(std::vector<TCell> ACells) : FCells(std::move(ACells)) {
+    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
+    FCr = cairo_create(FSurface);
+    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(FCr, 11);
+  }
+  ~TCairoGridPage() {
+    cairo_destroy(FCr);
+    cairo_surface_destroy(FSurface);
+  }
+  TCairoGridPage(const TCairoGridPage&) = delete;
+  TCairoGridPage& operator=(const TCairoGridPage&) = delete;
+  int CellCount() const { return int(FCells.size()); }
+
+  void Paint() {
+    for (const TCell& c : FCells) {
+      cairo_set_source_rgb(FCr, 1, 1, 1);
+      cairo_rectangle(FCr, c.Left, c.Top, c.Right - c.Left - 1, c.Bottom - c.Top - 1);
+      cairo_fill(FCr);
+      cairo_save(FCr);
+      cairo_rectangle(FCr, c.Left + 2, c.Top + 1, c.Right - c.Left - 4, c.Bottom - c.Top - 2);
+      cairo_clip(FCr);
+      cairo_text_extents_t ext;
+      cairo_text_extents(FCr, c.Utf8.c_str(), &ext);
+      cairo_set_source_rgb(FCr, 0, 0, 0);
+      cairo_move_to(FCr, c.Right - 3 - ext.x_advance, c.Top + 12);
+      cairo_show_text(FCr, c.Utf8.c_str());
+      cairo_restore(FCr);
+    }
+    for (const TCell& c : FCells) {
+      cairo_move_to(FCr, c.Right - 0.5, c.Top);
+      cairo_line_to(FCr, c.Right - 0.5, c.Bottom);
+      cairo_move_to(FCr, c.Left, c.Bottom - 0.5);
+      cairo_line_to(FCr, c.Right, c.Bottom - 0.5);
+    }
+    cairo_set_source_rgb(FCr, 0.5, 0.5, 0.5);
+    cairo_set_line_width(FCr, 1);
+    cairo_stroke(FCr);
+    cairo_surface_flush(FSurface);
+  }
+
+private:
+  std::vector<TCell> FCells;
   cairo_surface_t* FSurface = nullptr;
   cairo_t* FCr = nullptr;
 };

@@ -99,7 +99,8 @@ bool TcxCanvas::RectVisible(const TRect& R) const { return ::RectVisible(Handle(
 // Frames and edges
 
 void TcxCanvas::SetBrushColor(TColor Value) {
-  if (Brush()->Color() != Value) Brush()->SetColor(Value);
+  // A clear brush (left by text drawn on a transparent background) fills again with the colour.
+  if (Brush()->Color() != Value || Brush()->Style() == bsClear) Brush()->SetColor(Value);
 }
 
 namespace {

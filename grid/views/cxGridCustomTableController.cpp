@@ -363,7 +363,8 @@ void TcxCustomGridTableView::RecalculateRecord(TObject* AItem, int ARecordIndex)
   if (!record) return;
   TcxCustomGridRecordViewInfo* layout = record->ViewInfo();
   if (!layout) return;
-  layout->Recalculate();
+  // The whole record again: its cells take the selection and focus it now has.
+  if (layout->Calculated) layout->MainCalculate(layout->Bounds.Left, layout->Bounds.Top);
   if (auto* item = dynamic_cast<TcxCustomGridTableItem*>(AItem))
     if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(item)) {
       cell->Invalidate();

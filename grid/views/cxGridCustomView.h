@@ -571,6 +571,8 @@ public:
   void Calculate(int ALeft, int ATop, int AWidth = -1, int AHeight = -1);
   void CalculateRect(const TRect& R) { Calculate(R.Left, R.Top, R.Width(), R.Height()); }
   void Recalculate();
+  // The params are calculated again at the next Calculate (the cell's state changed).
+  void ResetParams() { FParamsCalculated = false; }
   int GetBorderWidthOf(TcxBorder ASide) {
     return Borders.Contains(ASide) ? GetBorderWidth(ASide) : 0;
   }

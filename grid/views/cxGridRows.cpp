@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
+#include "grid/views/cxGridTableViewPainters.h"
 #include "platform/rtl/Variants.h"
 
 IMPLEMENT_CLASS(TcxCustomGridTableViewInfoCacheItem, TcxCustomGridViewInfoCacheItem)
@@ -21,6 +23,11 @@ IMPLEMENT_CLASS(TcxGridGroupByBoxViewInfo, TcxCustomGridPartViewInfo)
 IMPLEMENT_CLASS(TcxGridFooterViewInfo, TcxCustomGridPartViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridRowViewInfo, TcxCustomGridRecordViewInfo)
 IMPLEMENT_CLASS(TcxGridDataRowViewInfo, TcxCustomGridRowViewInfo)
+IMPLEMENT_CLASS(TcxGridCellViewInfo, TcxGridTableCellViewInfo)
+IMPLEMENT_CLASS(TcxGridDataRowCellsAreaViewInfo, TcxGridCellViewInfo)
+IMPLEMENT_CLASS(TcxGridDataCellViewInfo, TcxGridTableDataCellViewInfo)
+IMPLEMENT_CLASS(TcxGridPreviewCellViewInfo, TcxGridDataCellViewInfo)
+IMPLEMENT_CLASS_FACTORY(TcxGridPreviewHitTest, TcxGridRecordCellHitTest)
 IMPLEMENT_CLASS(TcxGridRowsViewInfo, TcxCustomGridRecordsViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridTableViewInfo, TcxCustomGridViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridTableController, TcxCustomGridTableController)
@@ -31,6 +38,7 @@ IMPLEMENT_CLASS_FACTORY(TcxGridTableController, TcxCustomGridTableController)
 void TcxCustomGridTableViewInfoCacheItem::UnassignValues(bool AKeepMaster) {
   TcxCustomGridViewInfoCacheItem::UnassignValues(AKeepMaster);
   FHeightAssigned = false;
+  FPreviewHeightAssigned = false;
 }
 
 std::unique_ptr<TcxCustomGridViewInfoCacheItem>
@@ -126,7 +134,15 @@ int TcxGridTableDataCellViewInfo::CalculateHeight() {
 }
 
 void TcxGridTableDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
-  TableView()->Styles()->GetRecordContentParams(GridRecord(), FItem, AParams);
+  TcxCustomGridTableView* view = TableView();
+  if (CalculateSelected()) {
+    const int index = view->DrawRecordActive(GridRecord())
+                          ? TcxCustomGridTableViewStyles::vsSelection
+                          : TcxCustomGridTableViewStyles::vsInactive;
+    view->Styles()->GetViewParams(index, GridRecord(), nullptr, AParams);
+  } else {
+    view->Styles()->GetRecordContentParams(GridRecord(), FItem, AParams);
+  }
   if (!AParams.Font)
     if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
 }
@@ -169,15 +185,60 @@ TRect TcxGridTableDataCellViewInfo::GetEditBounds() {
   return r;
 }
 
+void TcxGridTableDataCellViewInfo::OffsetCell(int DX, int DY) {
+  Offset(DX, DY);
+  if (FEditViewInfo) FEditViewInfo->Offset(DX, DY);
+}
+
+bool TcxGridTableDataCellViewInfo::CalculateSelected() {
+  TcxCustomGridRecord* record = GridRecord();
+  if (!record || !RecordViewInfo()->SelectedDrawn()) return false;
+  TcxCustomGridTableView* view = TableView();
+  auto* options = view->OptionsSelection();
+  const bool focusedCell = IsFocusedCell();
+  bool selected;
+  if (options->InvertSelect()) selected = !focusedCell;
+  else selected = (view->TableController()->MultiSelect() || focusedCell) && !IsEditingCell();
+  if (!selected) return false;
+  return view->IsFocused() || !options->HideSelection();
+}
+
+bool TcxGridTableDataCellViewInfo::HasCustomDraw() {
+  return FItem->OnCustomDrawCell() || TableView()->OnCustomDrawCell();
+}
+
+bool TcxGridTableDataCellViewInfo::CustomDraw(TcxCanvas* ACanvas) {
+  TcxCustomGridTableView* view = TableView();
+  TcxGridViewDestroyGuard guard(view);
+  bool done = false;
+  FItem->DoCustomDrawCell(ACanvas, this, done);
+  if (!done && guard.Alive()) view->DoCustomDrawCell(ACanvas, this, done);
+  return done;
+}
+
+std::unique_ptr<TcxCustomGridCellPainter>
+TcxGridTableDataCellViewInfo::CreatePainter(TcxCanvas* ACanvas) {
+  return std::make_unique<TcxGridTableDataCellPainter>(ACanvas, this);
+}
+
 void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos) {
   if (!FProperties || !FEditViewInfo || Bounds.IsEmpty()) return;
   TcxEditStyle* style = RecordViewInfo()->RecordsViewInfo()->EditStyle();
   if (Params.Font) style->SetFont(Params.Font);
   style->SetColor(Params.Color);
   std::unique_ptr<TcxCustomEditViewData> data = FProperties->CreateViewData(style, true);
-  data->ContentOffset = TRect(1, 1, 1, 1);
+  data->ContentOffset = GetEditContentOffsets();
+  if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
-  data->CalculateDisplayValue(GetCanvas(), GetDisplayValue(), FEditViewInfo.get());
+  Variant value = GetDisplayValue();
+  // The check box draws the state its properties make of the value (the text kinds prepare
+  // their value themselves).
+  if (dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
+    Variant state;
+    FProperties->PrepareDisplayValue(value, state, false);
+    value = state;
+  }
+  data->CalculateDisplayValue(GetCanvas(), value, FEditViewInfo.get());
 }
 
 void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
@@ -589,7 +650,10 @@ void TcxCustomGridTableViewInfo::Offset(int ARecordCount, int DX, int DY) {
   if (ARecordCount != 0) OffsetRecords(ARecordCount);
   else OffsetPixels(DX, DY);
   c->AfterLayoutPass();
-  GridView()->InvalidateSite(TRect());
+  // The painter moves the pixels that stay and repaints what came into view.
+  if (auto* painter = dynamic_cast<TcxCustomGridTablePainter*>(GridView()->Painter()))
+    painter->Offset(ARecordCount != 0 ? FRecordsViewInfo->PixelOffset : 0, DX, DY);
+  else GridView()->InvalidateSite(TRect());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -718,15 +782,33 @@ int TcxCustomGridRowViewInfo::CalculateHeight() {
 
 TcxGridDataRowViewInfo::TcxGridDataRowViewInfo(TcxGridRowsViewInfo* ARowsViewInfo,
                                                TcxCustomGridRecord* ARecord)
-    : TcxCustomGridRowViewInfo(ARowsViewInfo, ARecord) {}
+    : TcxCustomGridRowViewInfo(ARowsViewInfo, ARecord) {
+  FCells.resize(size_t(TableView()->VisibleColumnCount()));
+  FCellsArea = std::make_unique<TcxGridDataRowCellsAreaViewInfo>(this);
+  if (GetShowPreview())
+    FPreview = std::make_unique<TcxGridPreviewCellViewInfo>(this, TableView()->Preview()->Column());
+}
 
-TcxGridDataRowViewInfo::~TcxGridDataRowViewInfo() { FCells.clear(); }
+TcxGridDataRowViewInfo::~TcxGridDataRowViewInfo() {
+  FPreview.reset();
+  FCellsArea.reset();
+  FCells.clear();
+}
+
+TcxGridTableDataCellViewInfo* TcxGridDataRowViewInfo::GetCellViewInfo(int AIndex) {
+  std::unique_ptr<TcxGridTableDataCellViewInfo>& slot = FCells.at(size_t(AIndex));
+  if (!slot)
+    slot = std::make_unique<TcxGridDataCellViewInfo>(this, TableView()->VisibleColumns(AIndex));
+  return slot.get();
+}
 
 TcxGridTableDataCellViewInfo*
 TcxGridDataRowViewInfo::GetCellViewInfoByItem(TcxCustomGridTableItem* AItem) {
-  for (auto& cell : FCells)
-    if (cell->Item() == AItem) return cell.get();
-  return nullptr;
+  if (FPreview && FPreview->Item() == AItem) return FPreview.get();
+  auto* column = dynamic_cast<TcxGridColumn*>(AItem);
+  const int index = column ? column->VisibleIndex() : -1;
+  if (index < 0 || index >= CellCount()) return nullptr;
+  return GetCellViewInfo(index);
 }
 
 TRect TcxGridDataRowViewInfo::GetCellBounds(TcxCustomGridTableItem* AItem) {
@@ -735,38 +817,208 @@ TRect TcxGridDataRowViewInfo::GetCellBounds(TcxCustomGridTableItem* AItem) {
   return cell ? cell->Bounds : TRect();
 }
 
+bool TcxGridDataRowViewInfo::GetShowPreview() {
+  return TableView()->Preview()->Active() && !GridRecord()->IsNewItemRecord();
+}
+
+int TcxGridDataRowViewInfo::PreviewHeight() {
+  return FPreview ? RowsViewInfo()->GetPreviewHeight(GridRecord()) : 0;
+}
+
+bool TcxGridDataRowViewInfo::CellsAreaHasBottomBorder() {
+  return !FPreview || PreviewHeight() == 0 || TableView()->Preview()->Place() == ppTop;
+}
+
 int TcxGridDataRowViewInfo::CalculateHeight() {
   return TcxCustomGridRowViewInfo::CalculateHeight();
 }
 
+int TcxGridDataRowViewInfo::GetCellsHeight() { return GetDataHeight() - PreviewHeight(); }
+
+int TcxGridDataRowViewInfo::GetCellLeft(int AIndex) {
+  int left = GetContentLeft();
+  TcxGridTableView* view = TableView();
+  for (int i = 0; i < AIndex; ++i) left += view->VisibleColumns(i)->Width();
+  return left;
+}
+
+int TcxGridDataRowViewInfo::GetCellWidth(int AIndex) {
+  return TableView()->VisibleColumns(AIndex)->Width();
+}
+
+int TcxGridDataRowViewInfo::GetCellTop(int) { return CellsAreaBounds.Top; }
+
+int TcxGridDataRowViewInfo::GetCellHeight(int) { return CellHeight; }
+
+bool TcxGridDataRowViewInfo::IsCellVisible(int AIndex) {
+  return AIndex >= 0 && AIndex < CellCount();
+}
+
+TcxBorders TcxGridDataRowViewInfo::GetCellBorders(bool AIsRight, bool AIsBottom) {
+  return RowsViewInfo()->TableViewInfo()->GetCellBorders(AIsRight, AIsBottom);
+}
+
+void TcxGridDataRowViewInfo::CalculateCell(int AIndex) {
+  TcxGridTableDataCellViewInfo* cell = GetCellViewInfo(AIndex);
+  CellsAreaBeforeRecalculation();
+  cell->ResetParams();
+  TcxBorders borders = GetCellBorders(AIndex + 1 == CellCount(), CellsAreaHasBottomBorder());
+  // A preview below the cells draws the line between them and it.
+  if (!CellsAreaHasBottomBorder()) borders.Exclude(bBottom);
+  cell->SetBorders(borders);
+  cell->Calculate(GetCellLeft(AIndex), GetCellTop(AIndex), GetCellWidth(AIndex),
+                  GetCellHeight(AIndex));
+}
+
 void TcxGridDataRowViewInfo::MainCalculate(int ALeft, int ATop) {
   TcxCustomGridRowViewInfo::MainCalculate(ALeft, ATop);
-  TcxGridTableView* view = TableView();
-  TcxGridTableViewInfo* layout = RowsViewInfo()->TableViewInfo();
-  if (FCells.empty())
-    for (int i = 0; i < view->VisibleColumnCount(); ++i)
-      FCells.push_back(
-          std::make_unique<TcxGridTableDataCellViewInfo>(this, view->VisibleColumns(i)));
-  int left = GetContentLeft();
-  const int height = GetDataHeight();
-  for (size_t i = 0; i < FCells.size(); ++i) {
-    TcxGridTableDataCellViewInfo* cell = FCells[i].get();
-    cell->SetBorders(layout->GetCellBorders(i + 1 == FCells.size(), false));
-    const int width = cell->Item()->Width();
-    cell->Calculate(left, Bounds.Top, width, height);
-    left += width;
+  const int preview = PreviewHeight();
+  const bool top = TableView()->Preview()->Place() == ppTop;
+  CellsAreaBounds = TRect(GetContentLeft(), Bounds.Top, GetContentLeft() + GetContentWidth(),
+                          Bounds.Top + GetDataHeight());
+  if (top) CellsAreaBounds.Top += preview;
+  else CellsAreaBounds.Bottom -= preview;
+  if (FPreview) {
+    FPreview->ResetParams();
+    TcxBorders borders{bRight};
+    if (!top || CellCount() == 0) borders.Include(bBottom);
+    FPreview->SetBorders(borders);
+    FPreview->Calculate(CellsAreaBounds.Left, top ? Bounds.Top : CellsAreaBounds.Bottom);
   }
+  CellHeight = GetCellsHeight();
+  for (int i = 0; i < CellCount(); ++i)
+    if (IsCellVisible(i)) CalculateCell(i);
+  if (FCellsArea->GetVisible()) FCellsArea->CalculateRect(CellsAreaBounds);
 }
 
 void TcxGridDataRowViewInfo::OffsetRecord(int DX, int DY) {
   TcxCustomGridRowViewInfo::OffsetRecord(DX, DY);
-  for (auto& cell : FCells) cell->Offset(DX, DY);
+  OffsetRect(CellsAreaBounds, DX, DY);
+  for (int i = 0; i < CellCount(); ++i) {
+    std::unique_ptr<TcxGridTableDataCellViewInfo>& cell = FCells[size_t(i)];
+    if (!IsCellVisible(i)) {
+      if (DX != 0) cell.reset();
+    } else if (cell && cell->Calculated) {
+      cell->OffsetCell(DX, DY);
+    } else {
+      CalculateCell(i);
+    }
+  }
+  if (FCellsArea->Calculated) FCellsArea->Offset(DX, DY);
+  if (FPreview && FPreview->Calculated) FPreview->OffsetCell(DX, DY);
 }
 
 TcxCustomGridHitTest* TcxGridDataRowViewInfo::GetRecordHitTest(const TPoint& P) {
   for (auto& cell : FCells)
-    if (TcxCustomGridHitTest* h = cell->GetHitTest(P)) return h;
+    if (cell)
+      if (TcxCustomGridHitTest* h = cell->GetHitTest(P)) return h;
+  if (FPreview)
+    if (TcxCustomGridHitTest* h = FPreview->GetHitTest(P)) return h;
   return TcxCustomGridRowViewInfo::GetRecordHitTest(P);
+}
+
+std::unique_ptr<TcxCustomGridCellPainter>
+TcxGridDataRowViewInfo::CreatePainter(TcxCanvas* ACanvas) {
+  return std::make_unique<TcxGridDataRowPainter>(ACanvas, this);
+}
+
+TRect TcxGridDataRowViewInfo::GetFocusRectBounds() {
+  TRect r(GetContentLeft(), Bounds.Top, Bounds.Right, Bounds.Top + GetDataHeight());
+  if (FPreview && FPreview->GetBackgroundBitmap()) {
+    r.Top = CellsAreaBounds.Top;
+    r.Bottom = CellsAreaBounds.Bottom;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells of rows
+
+TcxGridTableViewInfo* TcxGridCellViewInfo::TableViewInfo() const {
+  return static_cast<TcxGridTableViewInfo*>(GridViewInfo());
+}
+
+TColor TcxGridCellViewInfo::GetBorderColor(TcxBorder) {
+  return TableViewInfo()->GetGridLineColor();
+}
+
+int TcxGridCellViewInfo::GetBorderWidth(TcxBorder) { return TableViewInfo()->GetGridLineWidth(); }
+
+TcxGridDataRowCellsAreaViewInfo::TcxGridDataRowCellsAreaViewInfo(TcxGridDataRowViewInfo* ARow)
+    : TcxGridCellViewInfo(ARow) {}
+
+TcxGridDataRowViewInfo* TcxGridDataRowCellsAreaViewInfo::Row() const {
+  return static_cast<TcxGridDataRowViewInfo*>(RecordViewInfo());
+}
+
+bool TcxGridDataRowCellsAreaViewInfo::GetVisible() {
+  return static_cast<TcxGridTableView*>(TableView())->VisibleColumnCount() == 0;
+}
+
+TcxBorders TcxGridDataRowCellsAreaViewInfo::GetBorders() {
+  if (Row()->CellsAreaHasBottomBorder()) return {bRight, bBottom};
+  return {bRight};
+}
+
+void TcxGridDataRowCellsAreaViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  TableView()->Styles()->GetRecordContentParams(GridRecord(), nullptr, AParams);
+  if (!AParams.Font)
+    if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
+}
+
+TcxGridDataCellViewInfo::TcxGridDataCellViewInfo(TcxGridDataRowViewInfo* ARow,
+                                                 TcxCustomGridTableItem* AItem)
+    : TcxGridTableDataCellViewInfo(ARow, AItem) {}
+
+TcxGridDataRowViewInfo* TcxGridDataCellViewInfo::Row() const {
+  return static_cast<TcxGridDataRowViewInfo*>(RecordViewInfo());
+}
+
+TColor TcxGridDataCellViewInfo::GetBorderColor(TcxBorder) {
+  return Row()->RowsViewInfo()->TableViewInfo()->GetGridLineColor();
+}
+
+int TcxGridDataCellViewInfo::GetBorderWidth(TcxBorder) {
+  return Row()->RowsViewInfo()->TableViewInfo()->GetGridLineWidth();
+}
+
+std::unique_ptr<TcxCustomGridCellPainter>
+TcxGridDataCellViewInfo::CreatePainter(TcxCanvas* ACanvas) {
+  return std::make_unique<TcxGridDataCellPainter>(ACanvas, this);
+}
+
+int TcxGridPreviewCellViewInfo::CalculateHeight() { return Row()->PreviewHeight(); }
+
+int TcxGridPreviewCellViewInfo::CalculateWidth() { return Row()->GetContentWidth(); }
+
+TBitmap* TcxGridPreviewCellViewInfo::GetBackgroundBitmap() {
+  auto* view = static_cast<TcxGridTableView*>(TableView());
+  return view->BackgroundBitmaps()->GetBitmap(TcxGridTableBackgroundBitmaps::bbPreview);
+}
+
+TRect TcxGridPreviewCellViewInfo::GetTextAreaBounds() {
+  TRect r = TcxGridDataCellViewInfo::GetTextAreaBounds();
+  TcxGridPreview* preview = static_cast<TcxGridTableView*>(TableView())->Preview();
+  r.Left += preview->LeftIndent() - 2;
+  r.Right -= preview->RightIndent() - 2;
+  return r;
+}
+
+TRect TcxGridPreviewCellViewInfo::GetEditContentOffsets() {
+  TcxGridPreview* preview = static_cast<TcxGridTableView*>(TableView())->Preview();
+  return TRect(preview->LeftIndent(), 1, preview->RightIndent(), 1);
+}
+
+void TcxGridPreviewCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  if (CalculateSelected()) {
+    TcxGridDataCellViewInfo::GetViewParams(AParams);
+    return;
+  }
+  auto* view = static_cast<TcxGridTableView*>(TableView());
+  static_cast<TcxGridTableViewStyles*>(view->Styles())
+      ->GetPreviewParams(GridRecord(), view->Preview()->Column(), AParams);
+  if (!AParams.Font)
+    if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -831,10 +1083,50 @@ bool TcxGridRowsViewInfo::HasLastHorzGridLine(TcxCustomGridRowViewInfo* ARow) {
 
 int TcxGridRowsViewInfo::GetDataWidth() { return TableViewInfo()->DataWidth(); }
 
+int TcxGridRowsViewInfo::GetPreviewHeight(TcxCustomGridRecord* ARecord) {
+  TcxGridTableView* view = TableView();
+  TcxGridPreview* preview = view->Preview();
+  if (!ARecord || !preview->Active() || !ARecord->GetIsData() || ARecord->IsNewItemRecord())
+    return 0;
+  auto* entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
+      view->ViewInfoCache()->GetItem(ARecord->Index()));
+  if (entry && entry->IsPreviewHeightAssigned()) return entry->PreviewHeight();
+  TcxViewStyleParams params;
+  static_cast<TcxGridTableViewStyles*>(view->Styles())
+      ->GetPreviewParams(ARecord, preview->Column(), params);
+  TFont* font = params.Font ? params.Font : TableViewInfo()->Site()->Font();
+  const int line = TableViewInfo()->GetFontHeight(font);
+  int height = 0;
+  if (!preview->AutoHeight()) {
+    height = line * preview->MaxLineCount() + 4;
+  } else {
+    const AnsiString text = ARecord->GetDisplayText(preview->Column()->Index());
+    if (!text.empty()) {
+      // The text area: the row's content less its right border and the two indents.
+      const int width = GetDataWidth() - TableViewInfo()->GetLevelIndent() -
+                        TableViewInfo()->GetGridLineWidth() - preview->LeftIndent() -
+                        preview->RightIndent();
+      TcxCanvas* canvas = TableViewInfo()->GetCanvas();
+      canvas->SetFont(font);
+      TRect r(0, 0, std::max(width, 1), 0);
+      canvas->CalculateTextRect(text, r, cxAlignLeft | cxAlignTop | cxWordBreak);
+      int textHeight = r.Height();
+      if (preview->MaxLineCount() > 0)
+        textHeight = std::min(textHeight, line * preview->MaxLineCount());
+      height = textHeight + 4;
+    }
+  }
+  if (height != 0) height = AdjustRowHeight(height);
+  if (entry) entry->SetPreviewHeight(height);
+  return height;
+}
+
 int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
   TcxCustomGridRecord* record = TableView()->TableViewData()->RecordAtIndex(ARecordIndex);
   const bool data = !record || record->GetIsData();
   int height = data ? RowHeight : GroupRowHeight;
+  if (data && record) height += GetPreviewHeight(record);
+
   height += GetSeparatorWidth();
   const bool last = ARecordIndex == TableView()->TableViewData()->GetRecordCount() - 1;
   if (last && TableView()->OptionsView()->GridLines() == glVertical && GetSeparatorWidth() == 0)
@@ -963,6 +1255,11 @@ int TcxGridTableViewInfo::DataWidth() {
   return FDataWidth;
 }
 
+TColor TcxGridTableViewInfo::GetGridLineColor() {
+  const TColor color = GridView()->OptionsView()->GridLineColor();
+  return color == clDefault ? GridView()->GetLookAndFeelPainter()->DefaultGridLineColor() : color;
+}
+
 TcxBorders TcxGridTableViewInfo::GetCellBorders(bool AIsRight, bool) {
   switch (GridView()->OptionsView()->GridLines()) {
   case glBoth: return {bRight, bBottom};
@@ -1044,18 +1341,15 @@ TRect TcxGridTableViewInfo::GetVertScrollingBounds() {
 
 void TcxGridTableViewInfo::CalculateVertScrollRects(int ADelta, TRect& AInvalidRect,
                                                     TRect& AScrollRect) {
+  // Every pixel of the rows area moves by ADelta; the strip it leaves is repainted.
   AScrollRect = GetVertScrollingBounds();
   AInvalidRect = AScrollRect;
-  TcxGridRowsViewInfo* rows = RowsViewInfo();
   if (ADelta < 0) {
-    AScrollRect.Top -= ADelta;
-    if (rows->VisibleCount > 1)
-      AScrollRect.Bottom = rows->Items(rows->VisibleCount - 2)->Bounds.Bottom;
-    AInvalidRect.Top = ADelta + AScrollRect.Bottom;
+    AScrollRect.Top = std::min(AScrollRect.Top - ADelta, AScrollRect.Bottom);
+    AInvalidRect.Top = std::max(AInvalidRect.Bottom + ADelta, AInvalidRect.Top);
   } else if (ADelta > 0) {
-    AScrollRect.Bottom -= ADelta;
-    if (rows->Count() > 1) AScrollRect.Top = rows->Items(1)->Bounds.Top;
-    AInvalidRect.Bottom = ADelta + AScrollRect.Top;
+    AScrollRect.Bottom = std::max(AScrollRect.Bottom - ADelta, AScrollRect.Top);
+    AInvalidRect.Bottom = std::min(AInvalidRect.Top + ADelta, AInvalidRect.Bottom);
   }
 }
 

@@ -45,10 +45,19 @@ public:
     FHeight = Value;
     FHeightAssigned = true;
   }
+  // The height of the record's preview, kept once measured.
+  int PreviewHeight() const { return FPreviewHeight; }
+  bool IsPreviewHeightAssigned() const { return FPreviewHeightAssigned; }
+  void SetPreviewHeight(int Value) {
+    FPreviewHeight = Value;
+    FPreviewHeightAssigned = true;
+  }
 
 private:
   int FHeight = 0;
   bool FHeightAssigned = false;
+  int FPreviewHeight = 0;
+  bool FPreviewHeightAssigned = false;
 };
 
 class TcxCustomGridTableViewInfoCache : public TcxCustomGridViewInfoCache {
@@ -120,6 +129,19 @@ public:
   bool IsIncSearchCell();
   // The edit view info for the content bounds at a mouse position, with the cell's value.
   virtual void CalculateEditViewInfo(const TPoint& AMousePos);
+  // Moves the cell and its edit view info with it.
+  void OffsetCell(int DX, int DY);
+  // The margins the editor's painting keeps inside the content.
+  virtual TRect GetEditContentOffsets() { return TRect(1, 1, 1, 1); }
+  // The editor lays its text out on several lines.
+  virtual bool IsMultiLineEdit() { return false; }
+  // Drawn in the selection (or inactive) colours: the record is drawn selected and the
+  // selection rules of the view take this cell in.
+  bool CalculateSelected();
+  // Custom draw: the item's OnCustomDrawCell first, then the view's when the item's left it.
+  bool HasCustomDraw() override;
+  bool CustomDraw(TcxCanvas* ACanvas) override;
+  std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
 
 protected:
   void AfterCalculateBounds(TRect& ABounds) override;
@@ -416,6 +438,73 @@ private:
   TcxGridIndicatorRowItemViewInfo* FIndicatorItem = nullptr; // owned
 };
 
+class TcxGridDataRowViewInfo;
+
+// A cell of a row that shows no item (the cells area).
+class TcxGridCellViewInfo : public TcxGridTableCellViewInfo {
+  DECLARE_CLASS(TcxGridCellViewInfo, TcxGridTableCellViewInfo)
+public:
+  using TcxGridTableCellViewInfo::TcxGridTableCellViewInfo;
+  TcxGridTableViewInfo* TableViewInfo() const;
+  TColor GetBorderColor(TcxBorder) override;
+  int GetBorderWidth(TcxBorder) override;
+  TcxBorders GetBorders() override { return FBorders; }
+  void SetBorders(TcxBorders Value) { FBorders = Value; }
+  int CalculateHeight() override { return 0; }
+  int CalculateWidth() override { return 0; }
+
+private:
+  TcxBorders FBorders;
+};
+
+// The row's data part when the view has no columns: one empty cell across the content.
+class TcxGridDataRowCellsAreaViewInfo : public TcxGridCellViewInfo {
+  DECLARE_CLASS(TcxGridDataRowCellsAreaViewInfo, TcxGridCellViewInfo)
+public:
+  explicit TcxGridDataRowCellsAreaViewInfo(TcxGridDataRowViewInfo* ARow);
+  TcxGridDataRowViewInfo* Row() const;
+  // Only while the view shows no columns.
+  bool GetVisible() override;
+  TcxBorders GetBorders() override;
+  void GetViewParams(TcxViewStyleParams& AParams) override;
+};
+
+// The data cell of a table row: its borders are the grid lines.
+class TcxGridDataCellViewInfo : public TcxGridTableDataCellViewInfo {
+  DECLARE_CLASS(TcxGridDataCellViewInfo, TcxGridTableDataCellViewInfo)
+public:
+  TcxGridDataCellViewInfo(TcxGridDataRowViewInfo* ARow, TcxCustomGridTableItem* AItem);
+  TcxGridDataRowViewInfo* Row() const;
+  TColor GetBorderColor(TcxBorder) override;
+  int GetBorderWidth(TcxBorder) override;
+  std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
+};
+
+class TcxGridPreviewHitTest : public TcxGridRecordCellHitTest {
+  DECLARE_CLASS(TcxGridPreviewHitTest, TcxGridRecordCellHitTest)
+public:
+  int GetHitTestCode() const override { return 231; }
+};
+
+// The preview of a data row: the preview column's text across the row, on several lines.
+class TcxGridPreviewCellViewInfo : public TcxGridDataCellViewInfo {
+  DECLARE_CLASS(TcxGridPreviewCellViewInfo, TcxGridDataCellViewInfo)
+public:
+  using TcxGridDataCellViewInfo::TcxGridDataCellViewInfo;
+  int CalculateHeight() override;
+  int CalculateWidth() override;
+  bool GetMultiLine() override { return true; }
+  bool IsMultiLineEdit() override { return true; }
+  TBitmap* GetBackgroundBitmap() override;
+  // The text margin widened by 2 on each side, then the preview's indents.
+  TRect GetTextAreaBounds() override;
+  TRect GetEditContentOffsets() override;
+  void GetViewParams(TcxViewStyleParams& AParams) override;
+  TcxCustomGridHitTestClass GetHitTestClass() override {
+    return TcxCustomGridHitTestClass::Of<TcxGridPreviewHitTest>();
+  }
+};
+
 class TcxGridDataRowViewInfo : public TcxCustomGridRowViewInfo {
   DECLARE_CLASS(TcxGridDataRowViewInfo, TcxCustomGridRowViewInfo)
 public:
@@ -429,9 +518,38 @@ public:
   void OffsetRecord(int DX, int DY) override;
   int CalculateHeight() override;
   TcxCustomGridHitTest* GetRecordHitTest(const TPoint& P) override;
+  std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
+
+  // The rectangle of the data cells (the row less its preview and bottom part).
+  TRect CellsAreaBounds;
+  // The height each data cell gets.
+  int CellHeight = 0;
+  // The cell of the visible column at AIndex, made on first use.
+  TcxGridTableDataCellViewInfo* GetCellViewInfo(int AIndex);
+  TcxGridDataRowCellsAreaViewInfo* CellsAreaViewInfo() const { return FCellsArea.get(); }
+  // The preview cell; nil unless the preview is shown.
+  TcxGridPreviewCellViewInfo* PreviewViewInfo() const { return FPreview.get(); }
+  int PreviewHeight();
+  virtual void CalculateCell(int AIndex);
+  virtual int GetCellHeight(int AIndex);
+  virtual int GetCellsHeight();
+  virtual int GetCellLeft(int AIndex);
+  virtual int GetCellTop(int AIndex);
+  virtual int GetCellWidth(int AIndex);
+  virtual bool GetShowPreview();
+  virtual bool IsCellVisible(int AIndex);
+  virtual void CellsAreaBeforeRecalculation() {}
+  virtual TcxBorders GetCellBorders(bool AIsRight, bool AIsBottom);
+  // No preview of non-zero height lies below the cells.
+  bool CellsAreaHasBottomBorder();
+  // The focus rectangle: the row less its bottom part; with a preview background bitmap only
+  // the cells area's height.
+  TRect GetFocusRectBounds();
 
 private:
   std::vector<std::unique_ptr<TcxGridTableDataCellViewInfo>> FCells;
+  std::unique_ptr<TcxGridDataRowCellsAreaViewInfo> FCellsArea;
+  std::unique_ptr<TcxGridPreviewCellViewInfo> FPreview;
 };
 
 class TcxGridRowsViewInfo : public TcxCustomGridRecordsViewInfo {
@@ -459,6 +577,9 @@ public:
   int GetDataWidth();
   // The height of the row of the record at a view data index, without laying it out.
   int RecordHeight(int ARecordIndex);
+  // The preview's height in a data row of ARecord (0 without a shown preview); measured once
+  // and kept in the record's layout cache entry.
+  int GetPreviewHeight(TcxCustomGridRecord* ARecord);
   int GetItemLeftBound(int APosition) override;
   int GetItemTopBound(int APosition) override;
   int GetPixelScrollSize(int ARecordCount) override;
@@ -502,6 +623,8 @@ public:
   int DataWidth();
   int IndicatorWidth();
   int GetGridLineWidth() { return 1; }
+  // OptionsView.GridLineColor, the look-and-feel's default for clDefault.
+  TColor GetGridLineColor();
   TcxBorders GetCellBorders(bool AIsRight, bool AIsBottom);
   TRect GetPartBounds(TcxCustomGridPartViewInfo* APart);
   int GetTopPartsHeight();

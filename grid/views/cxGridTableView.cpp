@@ -1,6 +1,7 @@
 #include "grid/views/cxGridTableView.h"
 
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableViewPainters.h"
 
 #include <algorithm>
 
@@ -697,7 +698,7 @@ TcxCustomGridControllerClass TcxGridTableView::GetControllerClass() {
   return TcxCustomGridControllerClass::Of<TcxGridTableController>();
 }
 TcxCustomGridPainterClass TcxGridTableView::GetPainterClass() {
-  return TcxCustomGridPainterClass::Of<TcxCustomGridPainter>();
+  return TcxCustomGridPainterClass::Of<TcxGridTablePainter>();
 }
 TcxCustomGridViewDataClass TcxGridTableView::GetViewDataClass() {
   return TcxCustomGridViewDataClass::Of<TcxGridViewData>();

@@ -733,9 +733,33 @@ BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
   return 1;
 }
 BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polys) {
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
   if (!Points || !Counts) return 0;
+  // Every polyline needs two points: a bad count draws nothing at all.
+  for (DWORD i = 0; i < Polys; ++i)
+    if (Counts[i] < 2) return 0;
+  // One recorded call: the number of polylines, then each one's count and points.
+  if (dc->Recorder && dc->RecordDepth == 0) {
+    TGdiCall call;
+    call.Name = "PolyPolyline";
+    call.Args.push_back(int(Polys));
+    const TPoint* p = Points;
+    for (DWORD i = 0; i < Polys; ++i) {
+      call.Args.push_back(int(Counts[i]));
+      for (DWORD k = 0; k < Counts[i]; ++k, ++p) {
+        call.Args.push_back(p->X);
+        call.Args.push_back(p->Y);
+      }
+    }
+    call.Color = PenColorOf(*dc);
+    dc->Recorder->Calls.push_back(std::move(call));
+  }
+  TPenObj* pen = PenOf(dc->S.Pen);
   for (DWORD i = 0; i < Polys; ++i) {
-    if (!Polyline(DC, Points, int(Counts[i]))) return 0;
+    TLineState st;
+    for (DWORD k = 0; k + 1 < Counts[i]; ++k)
+      DrawSegment(*dc, LPtoSurface(*dc, Points[k]), LPtoSurface(*dc, Points[k + 1]), *pen, st);
     Points += Counts[i];
   }
   return 1;

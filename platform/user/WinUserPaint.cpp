@@ -275,18 +275,24 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* C
   TWnd* w = FromHandle(Wnd);
   if (!w) return ERROR;
   TRect client(0, 0, w->Client.Width(), w->Client.Height());
-  TRect area = Scroll ? *Scroll : client;
+  // The pixels of the scroll rectangle move; only those of the clip rectangle (the scroll
+  // rectangle when none is given) change, so pixels may move out of the scroll rectangle into
+  // the rest of the clip rectangle. What the clip rectangle keeps of the scroll rectangle and
+  // nothing moved into is uncovered.
+  TRect source = Scroll ? *Scroll : client;
+  IntersectRect(source, source, client);
+  TRect area = Clip ? *Clip : source;
   IntersectRect(area, area, client);
-  if (Clip) IntersectRect(area, area, *Clip);
-  TRectSet uncovered(area);
-  TRectSet visible;
+  TRect kept;
+  IntersectRect(kept, source, area);
+  TRectSet uncovered(kept);
   if (IsVisibleChain(w)) {
     // Only pixels that are on screen (visible, no pending update) move; what they leave and
     // what was invalid before is repainted.
-    visible = VisibleRegion(w, true, (w->Style & WS_CLIPCHILDREN) != 0);
-    visible.Intersect(area);
+    TRectSet visible = VisibleRegion(w, true, (w->Style & WS_CLIPCHILDREN) != 0);
     TRectSet stale = w->Update;
     TRectSet moved = visible;
+    moved.Intersect(source);
     moved.Subtract(stale);
     TRectSet dest = moved;
     dest.Offset(DX, DY);
@@ -296,8 +302,8 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* C
     uncovered.Subtract(dest);
     // The pending update region moves with the contents it describes.
     TRectSet inside = w->Update;
-    inside.Intersect(area);
-    w->Update.Subtract(area);
+    inside.Intersect(kept);
+    w->Update.Subtract(kept);
     inside.Offset(DX, DY);
     inside.Intersect(area);
     w->Update.Add(inside);

@@ -98,6 +98,19 @@ TEST(CxCanvas, SetBrushColorKeepsTheBrushHandleWhenTheColourIsTheSame) {
   EXPECT_EQ(img.Canvas()->Brush()->Color(), clBlue);
 }
 
+// Text drawn on a transparent background leaves the brush clear; the next fill in the same
+// colour must paint (a row of cells in one colour filled only its first cell).
+TEST(CxCanvas, SetBrushColorMakesAClearBrushSolidAgain) {
+  TCxTestImage img(3, 1);
+  img.Canvas()->SetBrushColor(clRed);
+  img.Canvas()->FillRect(TRect(0, 0, 1, 1));
+  img.Canvas()->Brush()->SetStyle(bsClear);
+  img.Canvas()->SetBrushColor(clRed);
+  EXPECT_EQ(img.Canvas()->Brush()->Style(), bsSolid);
+  img.Canvas()->FillRect(TRect(1, 0, 2, 1));
+  EXPECT_EQ(img.Art({{clRed, 'r'}, {clWhite, '.'}}), "rr.\n");
+}
+
 TEST(CxCanvas, InvertRectTwiceRestoresAndLeavesPlainCopy) {
   TCxTestImage img(4, 2);
   img.Canvas()->InvertRect(TRect(1, 0, 3, 2));

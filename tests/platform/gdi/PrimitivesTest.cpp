@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiTestHooks.h"
 #include "tests/platform/gdi/PixelFixture.h"
 
 namespace {
@@ -64,6 +65,33 @@ TEST(Primitives, LinesInEightDirectionsLeaveTheLastPoint) {
     GetCurrentPositionEx(c.DC(), &pos);
     EXPECT_EQ(pos, k.To);
   }
+}
+
+// Grid lines go in one call: each two-point polyline leaves its last point; a count below two
+// anywhere refuses the whole call before anything is drawn.
+TEST(Primitives, PolyPolylineDrawsEveryLineInOneRecordedCall) {
+  TPixelCanvas c(6, 5);
+  TGdiRecorder recorder;
+  SetDCRecorder(c.DC(), &recorder);
+  const TPoint points[] = {{0, 1}, {6, 1}, {2, 0}, {2, 5}, {4, 2}, {4, 4}, {5, 4}};
+  const DWORD counts[] = {2, 2, 3};
+  EXPECT_TRUE(PolyPolyline(c.DC(), points, counts, 3));
+  EXPECT_EQ(c.Art(BW), Rows({"..#...", "######", "..#.#.", "..#.#.", "..#.#."}));
+  ASSERT_EQ(recorder.Calls.size(), 1u);
+  EXPECT_EQ(recorder.Calls[0].Name, "PolyPolyline");
+  EXPECT_EQ(recorder.Calls[0].Args,
+            (std::vector<int>{3, 2, 0, 1, 6, 1, 2, 2, 0, 2, 5, 3, 4, 2, 4, 4, 5, 4}));
+  EXPECT_EQ(recorder.Calls[0].Color, COLORREF(0));
+  recorder.Clear();
+  TPixelCanvas d(6, 5);
+  SetDCRecorder(d.DC(), &recorder);
+  const DWORD bad[] = {2, 1};
+  EXPECT_FALSE(PolyPolyline(d.DC(), points, bad, 2));
+  EXPECT_EQ(d.Art(BW), Rows({"......", "......", "......", "......", "......"}));
+  EXPECT_TRUE(recorder.Calls.empty());
+  EXPECT_FALSE(PolyPolyline(d.DC(), nullptr, counts, 1));
+  SetDCRecorder(d.DC(), nullptr);
+  SetDCRecorder(c.DC(), nullptr);
 }
 
 TEST(Primitives, PolygonFillsPixelCentresAndFramesWithThePen) {

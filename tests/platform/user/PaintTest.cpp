@@ -35,6 +35,35 @@ struct TPainter {
   }
 };
 
+// Paints bands of ten pixels down the client area of the windows named in Bands, in their
+// colours, and every other window black; notes the paint rectangles.
+struct TBandPainter {
+  std::map<HWND, std::vector<COLORREF>> Bands;
+  std::vector<TRect> PaintRects;
+  bool operator()(HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
+    if (M == WM_ERASEBKGND) {
+      R = 1;
+      return true;
+    }
+    if (M != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(W, &ps);
+    PaintRects.push_back(ps.rcPaint);
+    TRect client;
+    GetClientRect(W, &client);
+    auto it = Bands.find(W);
+    const size_t count = it != Bands.end() ? it->second.size() : size_t(client.Bottom + 9) / 10;
+    for (size_t i = 0; i < count; ++i) {
+      TRect r(0, int(i) * 10, client.Right, int(i) * 10 + 10);
+      HBRUSH b = CreateSolidBrush(it != Bands.end() ? it->second[i] : RGB(0, 0, 0));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    }
+    EndPaint(W, &ps);
+    return true;
+  }
+};
+
 // 0x00BBGGRR as the surface's 0xAARRGGBB.
 uint32_t Argb(COLORREF C) {
   return 0xFF000000u | (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) |
@@ -130,24 +159,9 @@ TEST_F(UserTest, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered) {
   HWND a = Make("A", nullptr, Bounds(0, 0, 40, 40));
   HWND c = Make("C", a, Bounds(0, 30, 10, 10));
   // Rows of four colours, ten pixels each.
-  Trace.Handler = [&](HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
-    if (M == WM_ERASEBKGND) {
-      R = 1;
-      return true;
-    }
-    if (M != WM_PAINT) return false;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(W, &ps);
-    const COLORREF colors[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
-    for (int i = 0; i < 4; ++i) {
-      TRect r(0, i * 10, 40, i * 10 + 10);
-      HBRUSH b = CreateSolidBrush(W == a ? colors[i] : RGB(0, 0, 0));
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-    }
-    EndPaint(W, &ps);
-    return true;
-  };
+  TBandPainter bands;
+  bands.Bands[a] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+  Trace.Handler = std::ref(bands);
   Pump();
   TRect upd;
   int kind =
@@ -162,6 +176,97 @@ TEST_F(UserTest, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered) {
   TRect pending;
   GetUpdateRect(a, &pending, false);
   EXPECT_EQ(pending, TRect(0, 30, 40, 40));
+}
+
+// A grid scrolls the rows below its header: the pixels of the scroll rectangle move, the clip
+// rectangle keeps them inside the rows area, and only the strip nothing moved into is invalid.
+TEST_F(UserTest, ScrollWindowExMovesOutOfTheScrollRectangleInsideTheClip) {
+  HWND a = Make("A", nullptr, Bounds(0, 0, 40, 50));
+  // Five bands of ten pixels: a header and four rows.
+  const COLORREF colors[5] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
+                              RGB(255, 255, 0)};
+  TBandPainter bands;
+  bands.Bands[a] = {colors, colors + 5};
+  Trace.Handler = std::ref(bands);
+  std::vector<TRect>& painted = bands.PaintRects;
+  Pump();
+  painted.clear();
+  // One row up: the rows from the second on move, the rows area (below the header) clips.
+  const TRect scroll(0, 20, 40, 50), clip(0, 10, 40, 50);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  TRect upd;
+  const int kind = ScrollWindowEx(a, 0, -10, &scroll, &clip, rgn, &upd, SW_INVALIDATE);
+  EXPECT_EQ(kind, SIMPLEREGION);
+  EXPECT_EQ(upd, TRect(0, 40, 40, 50));
+  TRect box;
+  EXPECT_EQ(GetRgnBox(rgn, &box), SIMPLEREGION);
+  EXPECT_EQ(box, TRect(0, 40, 40, 50));
+  DeleteObject(rgn);
+  EXPECT_EQ(PixelAt(a, 20, 5), Argb(colors[0]));  // the header stays
+  EXPECT_EQ(PixelAt(a, 20, 15), Argb(colors[2])); // moved out of the scroll rectangle
+  EXPECT_EQ(PixelAt(a, 20, 35), Argb(colors[4]));
+  TRect pending;
+  GetUpdateRect(a, &pending, false);
+  EXPECT_EQ(pending, TRect(0, 40, 40, 50));
+  Pump();
+  EXPECT_EQ(painted, (std::vector<TRect>{TRect(0, 40, 40, 50)}));
+  // Without a clip rectangle the scroll rectangle clips: nothing reaches the row above it.
+  Pump();
+  painted.clear();
+  rgn = CreateRectRgn(0, 0, 0, 0);
+  ScrollWindowEx(a, 0, -10, &scroll, nullptr, rgn, nullptr, SW_INVALIDATE);
+  EXPECT_EQ(GetRgnBox(rgn, &box), SIMPLEREGION);
+  EXPECT_EQ(box, TRect(0, 40, 40, 50));
+  DeleteObject(rgn);
+  // Rows were black, green, blue, yellow, yellow; the green one above the rectangle stays.
+  EXPECT_EQ(PixelAt(a, 20, 15), Argb(colors[2]));
+  EXPECT_EQ(PixelAt(a, 20, 25), Argb(colors[4]));
+}
+
+// The same in a child window away from the top-left corner of its top-level window.
+TEST_F(UserTest, ScrollWindowExInAChildWindowMovesItsOwnPixels) {
+  HWND top = Make("T", nullptr, Bounds(0, 0, 120, 120));
+  HWND c = Make("C", top, Bounds(13, 17, 40, 40));
+  const COLORREF colors[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+  TBandPainter bands;
+  bands.Bands[c] = {colors, colors + 4};
+  Trace.Handler = std::ref(bands);
+  Pump();
+  const TRect scroll(0, 10, 40, 40), clip(0, 0, 40, 40);
+  TRect upd;
+  ScrollWindowEx(c, 0, -10, &scroll, &clip, nullptr, &upd, SW_INVALIDATE);
+  EXPECT_EQ(upd, TRect(0, 30, 40, 40));
+  EXPECT_EQ(PixelAt(top, 13 + 20, 17 + 5), Argb(colors[1]));
+  EXPECT_EQ(PixelAt(top, 13 + 20, 17 + 25), Argb(colors[3]));
+  EXPECT_EQ(PixelAt(top, 5, 5), Argb(RGB(0, 0, 0))); // the parent is untouched
+}
+
+TEST_F(UserTest, InvalidateRgnAddsTheRegionToTheUpdateRegion) {
+  HWND a = Make("A", nullptr, Bounds(0, 0, 60, 60));
+  TPainter painter;
+  painter.Colors[a] = RGB(255, 255, 255);
+  Trace.Handler = std::ref(painter);
+  Pump();
+  painter.PaintRects.clear();
+  HRGN two = CreateRectRgn(5, 5, 15, 15);
+  HRGN other = CreateRectRgn(30, 40, 50, 50);
+  CombineRgn(two, two, other, RGN_OR);
+  EXPECT_TRUE(InvalidateRgn(a, two, false));
+  HRGN pending = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(a, pending, false), COMPLEXREGION);
+  EXPECT_TRUE(EqualRgn(pending, two));
+  // Nil invalidates the whole client area.
+  EXPECT_TRUE(InvalidateRgn(a, nullptr, false));
+  TRect upd;
+  GetUpdateRect(a, &upd, false);
+  EXPECT_EQ(upd, TRect(0, 0, 60, 60));
+  ValidateRect(a, nullptr);
+  EXPECT_TRUE(InvalidateRgn(a, two, false));
+  Pump();
+  EXPECT_EQ(painter.PaintRects, (std::vector<TRect>{TRect(5, 5, 50, 50)}));
+  DeleteObject(pending);
+  DeleteObject(other);
+  DeleteObject(two);
 }
 
 TEST_F(UserTest, WindowRegionShapesHitTestingAndPainting) {

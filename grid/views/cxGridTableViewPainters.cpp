@@ -1,0 +1,403 @@
+#include "grid/views/cxGridTableViewPainters.h"
+
+#include "grid/editors/cxEdit.h"
+#include "grid/foundation/cxGraphics.h"
+#include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/views/cxGridCustomTableOptions.h"
+#include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableViewIndicator.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/user/WinUser.h"
+
+IMPLEMENT_CLASS(TcxGridTableDataCellPainter, TcxCustomGridCellPainter)
+IMPLEMENT_CLASS(TcxCustomGridRecordPainter, TcxCustomGridCellPainter)
+IMPLEMENT_CLASS(TcxCustomGridRecordsPainter, TObject)
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTablePainter, TcxCustomGridPainter)
+IMPLEMENT_CLASS_FACTORY(TcxGridTablePainter, TcxCustomGridTablePainter)
+IMPLEMENT_CLASS(TcxGridRowsPainter, TcxCustomGridRecordsPainter)
+IMPLEMENT_CLASS(TcxCustomGridRowPainter, TcxCustomGridRecordPainter)
+IMPLEMENT_CLASS(TcxGridDataRowPainter, TcxCustomGridRowPainter)
+IMPLEMENT_CLASS(TcxGridDataCellPainter, TcxGridTableDataCellPainter)
+
+namespace {
+TcxCustomGridTablePainter* TablePainterOf(TcxCustomGridView* AView) {
+  return dynamic_cast<TcxCustomGridTablePainter*>(AView->Painter());
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Data cell
+
+TcxGridTableDataCellPainter::TcxGridTableDataCellPainter(TcxCanvas* ACanvas,
+                                                         TcxGridTableDataCellViewInfo* AViewInfo)
+    : TcxCustomGridCellPainter(ACanvas, AViewInfo) {}
+
+TcxGridTableDataCellViewInfo* TcxGridTableDataCellPainter::DataCell() const {
+  return static_cast<TcxGridTableDataCellViewInfo*>(ViewInfo());
+}
+
+TcxCustomGridTablePainter* TcxGridTableDataCellPainter::ViewPainter() const {
+  return TablePainterOf(DataCell()->TableView());
+}
+
+void TcxGridTableDataCellPainter::DrawContent() {
+  TcxGridTableDataCellViewInfo* cell = DataCell();
+  TcxCustomEditViewInfo* edit = cell->EditViewInfo();
+  if (!edit) {
+    TcxCustomGridCellPainter::DrawContent();
+    return;
+  }
+  DrawBackgroundBitmap(Canvas(), cell->GetContentBounds());
+  // What a custom-draw handler left on the canvas is what the editor paints with.
+  edit->SetBackgroundColor(cell->Params.Color);
+  edit->TextColor = cell->Params.TextColor;
+  if (cell->Params.Font) edit->Font = cell->Params.Font;
+  edit->Paint(Canvas());
+}
+
+void TcxGridTableDataCellPainter::Paint() {
+  TcxCustomGridCellPainter::Paint();
+  DrawFocusRect();
+}
+
+void TcxGridTableDataCellPainter::DrawFocusRect() {
+  TcxGridTableDataCellViewInfo* cell = DataCell();
+  TcxCustomGridTableView* view = cell->TableView();
+  auto* options = view->OptionsSelection();
+  if (!cell->IsFocusedCell() || options->InvertSelect() || cell->IsEditingCell()) return;
+  if (!view->DrawRecordFocused(cell->GridRecord()) || cell->CalculateSelected()) return;
+  if (TcxCustomGridTablePainter* painter = ViewPainter())
+    painter->PaintFocusRect(cell->Bounds, options->HideFocusRect());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record
+
+TcxCustomGridRecordPainter::TcxCustomGridRecordPainter(TcxCanvas* ACanvas,
+                                                       TcxCustomGridRecordViewInfo* AViewInfo)
+    : TcxCustomGridCellPainter(ACanvas, AViewInfo) {}
+
+TcxCustomGridRecordViewInfo* TcxCustomGridRecordPainter::Record() const {
+  return static_cast<TcxCustomGridRecordViewInfo*>(ViewInfo());
+}
+
+TcxCustomGridTablePainter* TcxCustomGridRecordPainter::ViewPainter() const {
+  return TablePainterOf(Record()->TableView());
+}
+
+void TcxCustomGridRecordPainter::BeforePaint() {
+  if (TcxCustomGridTablePainter* painter = ViewPainter())
+    painter->ExcludeFromBackground(Record()->Bounds);
+}
+
+// The focus rectangle lies over what the record and its cells drew: drawn before them, they
+// would paint it over.
+void TcxCustomGridRecordPainter::AfterPaint() { DrawFocusRect(); }
+
+void TcxCustomGridRecordPainter::DrawContent() {
+  TcxCustomGridRecordViewInfo* record = Record();
+  if (record->GridRecord() && record->GridRecord()->GetExpandable()) DrawExpandButton();
+  DrawBackground();
+}
+
+void TcxCustomGridRecordPainter::DrawBackground() {
+  DrawBackgroundBitmap(Canvas(), Record()->GetContentBounds());
+}
+
+void TcxCustomGridRecordPainter::DrawExpandButton() {
+  TcxCustomGridRecordViewInfo* record = Record();
+  // A framed box with the plus or minus sign.
+  const TRect r = record->ExpandButtonBounds;
+  Canvas()->SetBrushColor(clWindow);
+  Canvas()->FillRect(r);
+  Canvas()->FrameRect(r, clBtnShadow);
+  DrawExpandSign(Canvas(), r, record->GridRecord()->GetExpanded(), clBtnText);
+}
+
+TRect TcxCustomGridRecordPainter::GetFocusRectBounds() { return Record()->Bounds; }
+
+void TcxCustomGridRecordPainter::DrawFocusRect() {
+  TcxCustomGridRecordViewInfo* record = Record();
+  TcxCustomGridTableView* view = record->TableView();
+  if (!view->OptionsSelection()->InvertSelect()) return;
+  if (!view->DrawRecordFocused(record->GridRecord())) return;
+  if (TcxCustomGridTablePainter* painter = ViewPainter())
+    painter->PaintFocusRect(GetFocusRectBounds(), view->OptionsSelection()->HideFocusRect());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+void TcxCustomGridRecordsPainter::Paint() {
+  for (int i = 0; i < FViewInfo->Count(); ++i) {
+    TcxCustomGridRecordViewInfo* record = FViewInfo->Items(i);
+    // A last row that only partly fits is not counted visible, yet its visible part is drawn.
+    if (!record || !record->GridRecord() || !record->Calculated) continue;
+    if (std::unique_ptr<TcxCustomGridCellPainter> painter = record->CreatePainter(FCanvas))
+      painter->MainPaint();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// View painter of record-based views
+
+bool TcxCustomGridTablePainter::CanOffset(int, int, int) {
+  auto* view = static_cast<TcxCustomGridTableView*>(GridView());
+  if (ViewInfo()->GetBackgroundBitmap()) return false;
+  return !view->BackgroundBitmaps()->GetBitmap(TcxCustomGridTableBackgroundBitmaps::bbContent);
+}
+
+void TcxCustomGridTablePainter::Offset(int APixelDistance, int DX, int DY) {
+  TcxGridSite* site = Site();
+  if (!site || !site->HandleAllocated()) return;
+  if (!CanOffset(APixelDistance, DX, DY)) {
+    GridView()->AddChange(std::make_unique<TcxGridViewChange>(GridView()));
+    return;
+  }
+  if (APixelDistance != 0) OffsetRecords(APixelDistance);
+  else OffsetContent(DX, DY);
+}
+
+void TcxCustomGridTablePainter::PaintContent() {
+  TcxCustomGridPainter::PaintContent();
+  DrawNavigator();
+  DrawRecords();
+}
+
+std::unique_ptr<TcxCustomGridRecordsPainter> TcxCustomGridTablePainter::CreateRecordsPainter() {
+  auto* layout = static_cast<TcxCustomGridTableViewInfo*>(ViewInfo());
+  return std::make_unique<TcxCustomGridRecordsPainter>(GetCanvas(), layout->RecordsViewInfo());
+}
+
+void TcxCustomGridTablePainter::DrawRecords() {
+  auto* layout = static_cast<TcxCustomGridTableViewInfo*>(ViewInfo());
+  if (!layout->RecordsViewInfo()) return;
+  CreateRecordsPainter()->Paint();
+}
+
+void TcxCustomGridTablePainter::OffsetRecords(int) { InvalidateAll(); }
+
+void TcxCustomGridTablePainter::OffsetContent(int, int) { InvalidateAll(); }
+
+// ---------------------------------------------------------------------------------------------
+// Table view painter
+
+TcxGridTablePainter::~TcxGridTablePainter() = default;
+
+TcxGridTableViewInfo* TcxGridTablePainter::TableViewInfo() const {
+  return static_cast<TcxGridTableViewInfo*>(ViewInfo());
+}
+
+bool TcxGridTablePainter::CanOffset(int APixelDistance, int DX, int DY) {
+  if (!TcxCustomGridTablePainter::CanOffset(APixelDistance, DX, DY)) return false;
+  auto* view = static_cast<TcxGridTableView*>(GridView());
+  TcxGridTableBackgroundBitmaps* bitmaps = view->BackgroundBitmaps();
+  if (bitmaps->GetBitmap(TcxGridTableBackgroundBitmaps::bbFooter)) return false;
+  if (APixelDistance == 0) {
+    if (view->IsMaster()) return false;
+    if (bitmaps->GetBitmap(TcxGridTableBackgroundBitmaps::bbHeader)) return false;
+  }
+  return true;
+}
+
+bool TcxGridTablePainter::AddGridLine(const TRect& R) {
+  if (!FGatheringGridLines) return false;
+  if (!R.IsEmpty()) FGridLines.push_back(R);
+  return true;
+}
+
+void TcxGridTablePainter::PaintContent() {
+  FGridLines.clear();
+  FGatheringGridLines = true;
+  TScopeExit done([this] {
+    FGatheringGridLines = false;
+    FGridLines.clear();
+  });
+  DrawGroupByBox();
+  DrawFilterBar();
+  DrawIndicator();
+  DrawHeader();
+  DrawFooter();
+  TcxCustomGridTablePainter::PaintContent();
+  // Before the background: the background ends by clipping the whole client area out.
+  DrawGridLines();
+}
+
+void TcxGridTablePainter::DrawPart(TcxCustomGridCellViewInfo* APart) {
+  auto* part = static_cast<TcxCustomGridPartViewInfo*>(APart);
+  if (!part || part->Height <= 0 || !part->Calculated) return;
+  part->Paint(GetCanvas());
+  GetCanvas()->ExcludeClipRect(part->Bounds);
+  ExcludeFromBackground(part->Bounds);
+}
+
+// The filter bar has no layout of its own yet.
+void TcxGridTablePainter::DrawFilterBar() {}
+
+void TcxGridTablePainter::DrawFooter() { DrawPart(TableViewInfo()->FooterViewInfo()); }
+
+void TcxGridTablePainter::DrawGroupByBox() { DrawPart(TableViewInfo()->GroupByBoxViewInfo()); }
+
+void TcxGridTablePainter::DrawHeader() { DrawPart(TableViewInfo()->HeaderViewInfo()); }
+
+// The indicator's painter keeps its drawing inside the strip and takes the strip out of the
+// clip region when done.
+void TcxGridTablePainter::DrawIndicator() {
+  TcxGridIndicatorViewInfo* indicator = TableViewInfo()->IndicatorViewInfo();
+  if (!indicator || !indicator->GetVisible()) return;
+  indicator->Paint(GetCanvas());
+  ExcludeFromBackground(indicator->Bounds);
+}
+
+std::unique_ptr<TcxCustomGridRecordsPainter> TcxGridTablePainter::CreateRecordsPainter() {
+  return std::make_unique<TcxGridRowsPainter>(GetCanvas(), TableViewInfo()->RowsViewInfo());
+}
+
+void TcxGridTablePainter::DrawGridLines() {
+  if (FGridLines.empty()) return;
+  std::vector<TPoint> points;
+  std::vector<DWORD> counts(FGridLines.size(), 2);
+  points.reserve(FGridLines.size() * 2);
+  for (const TRect& r : FGridLines) {
+    points.emplace_back(r.Left, r.Top);
+    if (r.Top + 1 == r.Bottom) points.emplace_back(r.Right, r.Top);
+    else points.emplace_back(r.Left, r.Bottom);
+  }
+  TcxCanvas* canvas = GetCanvas();
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetColor(TableViewInfo()->GetGridLineColor());
+  PolyPolyline(canvas->Handle(), points.data(), counts.data(), DWORD(counts.size()));
+}
+
+void TcxGridTablePainter::OffsetRecords(int APixelDistance) { OffsetRows(APixelDistance); }
+
+void TcxGridTablePainter::OffsetContent(int DX, int DY) {
+  if (DX != 0) OffsetHorz(DX);
+  else if (DY != 0) OffsetRows(DY);
+}
+
+void TcxGridTablePainter::OffsetRows(int DY) {
+  TcxGridSite* site = Site();
+  TRect invalid, scroll;
+  TableViewInfo()->CalculateVertScrollRects(DY, invalid, scroll);
+  const TRect clip = TableViewInfo()->GetVertScrollingBounds();
+  ScrollWindowEx(site->Handle(), 0, DY, &scroll, &clip, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+  if (!invalid.IsEmpty()) site->InvalidateRect(invalid, true);
+  auto* view = static_cast<TcxCustomGridTableView*>(GridView());
+  if (TcxCustomGridRecord* focused = view->TableController()->FocusedRecord())
+    if (focused->ViewInfo()) focused->Invalidate();
+}
+
+void TcxGridTablePainter::OffsetHorz(int DX) {
+  TcxGridSite* site = Site();
+  TRect invalid, scroll;
+  TableViewInfo()->CalculateHorzScrollRects(DX, invalid, scroll);
+  ScrollWindowEx(site->Handle(), DX, 0, &scroll, &scroll, nullptr, nullptr,
+                 SW_INVALIDATE | SW_ERASE);
+  if (!invalid.IsEmpty()) site->InvalidateRect(invalid, true);
+  site->Update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+void TcxGridRowsPainter::DrawDataRowCells(TcxGridDataRowViewInfo* ARow, TcxCanvas* ACanvas) {
+  for (int i = 0; i < ARow->CellCount(); ++i)
+    if (TcxGridTableDataCellViewInfo* cell = ARow->Cells(i))
+      if (cell->Calculated) cell->Paint(ACanvas);
+  TcxGridDataRowCellsAreaViewInfo* area = ARow->CellsAreaViewInfo();
+  if (area->GetVisible() && area->Calculated) area->Paint(ACanvas);
+}
+
+TcxCustomGridRowPainter::TcxCustomGridRowPainter(TcxCanvas* ACanvas,
+                                                 TcxCustomGridRowViewInfo* AViewInfo)
+    : TcxCustomGridRecordPainter(ACanvas, AViewInfo) {}
+
+TcxCustomGridRowViewInfo* TcxCustomGridRowPainter::Row() const {
+  return static_cast<TcxCustomGridRowViewInfo*>(ViewInfo());
+}
+
+void TcxCustomGridRowPainter::Paint() {
+  DrawFooters();
+  DrawIndent();
+  if (Row()->HasLastHorzGridLine()) DrawLastHorzGridLine();
+  if (Row()->SeparatorWidth() > 0) DrawSeparator();
+  TcxCustomGridRecordPainter::Paint();
+}
+
+void TcxCustomGridRowPainter::DrawIndent() {
+  TcxCustomGridRowViewInfo* row = Row();
+  const int width = row->RowsViewInfo()->TableViewInfo()->ExpandButtonAreaWidth;
+  if (width <= 0) return;
+  const int bottom = row->Bounds.Bottom - row->GetBottomPartHeight();
+  for (int level = 0; level < row->GridRecord()->Level(); ++level) {
+    const int left = row->Bounds.Left + level * width;
+    DrawIndentPart(level, TRect(left, row->Bounds.Top, left + width, bottom));
+  }
+}
+
+void TcxCustomGridRowPainter::DrawIndentPart(int ALevel, const TRect& R) {
+  TcxCustomGridRowViewInfo* row = Row();
+  TcxViewStyleParams params;
+  static_cast<TcxGridTableViewStyles*>(row->TableView()->Styles())
+      ->GetGroupParams(nullptr, ALevel, params);
+  Canvas()->SetBrushColor(params.Color);
+  Canvas()->FillRect(R);
+}
+
+void TcxCustomGridRowPainter::DrawLastHorzGridLine() {
+  TcxCustomGridRowViewInfo* row = Row();
+  TcxGridTableViewInfo* layout = row->RowsViewInfo()->TableViewInfo();
+  const int bottom = row->Bounds.Bottom - row->SeparatorWidth();
+  Canvas()->SetBrushColor(layout->GetGridLineColor());
+  Canvas()->FillRect(TRect(row->GetContentLeft(), bottom - layout->GetGridLineWidth(),
+                           row->GetContentLeft() + row->GetContentWidth(), bottom));
+}
+
+void TcxCustomGridRowPainter::DrawSeparator() {
+  TcxCustomGridRowViewInfo* row = Row();
+  TcxGridTableView* view = row->TableView();
+  TColor color = view->OptionsView()->RowSeparatorColor();
+  if (color == clDefault) color = view->GetLookAndFeelPainter()->DefaultRowSeparatorColor();
+  Canvas()->SetBrushColor(color);
+  Canvas()->FillRect(row->GetSeparatorBounds());
+}
+
+TcxGridDataRowPainter::TcxGridDataRowPainter(TcxCanvas* ACanvas, TcxGridDataRowViewInfo* AViewInfo)
+    : TcxCustomGridRowPainter(ACanvas, AViewInfo) {}
+
+TcxGridDataRowViewInfo* TcxGridDataRowPainter::DataRow() const {
+  return static_cast<TcxGridDataRowViewInfo*>(ViewInfo());
+}
+
+TRect TcxGridDataRowPainter::GetFocusRectBounds() { return DataRow()->GetFocusRectBounds(); }
+
+void TcxGridDataRowPainter::Paint() {
+  if (GetShowCells()) {
+    TcxGridDataRowViewInfo* row = DataRow();
+    std::unique_ptr<TcxRegion> clip = Canvas()->GetClipRegion();
+    TScopeExit restore([&] { Canvas()->SetClipRegion(std::move(clip), roSet); });
+    TcxGridRowsPainter::DrawDataRowCells(row, Canvas());
+    if (TcxGridPreviewCellViewInfo* preview = row->PreviewViewInfo())
+      if (preview->Calculated && preview->Bounds.Height() > 0) preview->Paint(Canvas());
+  }
+  TcxCustomGridRowPainter::Paint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table data cell
+
+bool TcxGridDataCellPainter::GathersGridLines() {
+  auto* row = static_cast<TcxGridDataRowViewInfo*>(DataCell()->RecordViewInfo());
+  return !row->CellsAreaViewInfo()->GetVisible();
+}
+
+void TcxGridDataCellPainter::DrawBorder(TcxBorder ASide) {
+  if (GathersGridLines())
+    if (auto* painter = dynamic_cast<TcxGridTablePainter*>(ViewPainter()))
+      if (painter->AddGridLine(DataCell()->GetBorderBounds(ASide))) return;
+  TcxGridTableDataCellPainter::DrawBorder(ASide);
+}
+
+bool TcxGridDataCellPainter::ExcludeFromClipRect() { return !GathersGridLines(); }

@@ -1,0 +1,248 @@
+// The report grid painted on the private X server: the report query over a SQLite file through
+// ODBC, shown plain, sorted by "firma", with a focused and selected row, with the application's
+// colouring of the ratio cells and scrolled to the last row. Each step's screen equals the
+// headless capture and its golden picture (UPDATE_GOLDEN=1 writes them anew), and every cell
+// text of the painted page equals what the sqlite3 program prints for the same query and row,
+// formatted with the column's display format.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "grid/editors/cxCheckBox.h"
+#include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxGraphics.h"
+#include "grid/views/cxGridDBTableView.h"
+#include "grid/views/cxGridRows.h"
+#include "platform/db/ADODB.h"
+#include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/Variants.h"
+#include "tests/grid/views/GridScreenSupport.h"
+#include "tests/platform/db/ReportQuery.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/LambdaEvent.h"
+#include "tests/support/ReportSchema.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+class GridPaintScreenTest : public GridXTest {};
+
+std::string Sqlite(const std::string& AFile, const std::string& ASql) {
+  std::string said = RunCommand("sqlite3 -separator '|' '" + AFile + "' \"" + ASql + "\" 2>&1");
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+  return said;
+}
+
+std::vector<std::string> Split(const std::string& AText, char ASeparator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = AText.find(ASeparator, start);
+    parts.push_back(AText.substr(start, at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}
+
+// "#,##0.###" written out by hand: grouped thousands, at most three decimals, no trailing zeros.
+std::string FormatRatio(const std::string& AText) {
+  if (AText.empty()) return "";
+  const double value = std::strtod(AText.c_str(), nullptr);
+  const long long thousandths = std::llround(std::fabs(value) * 1000.0);
+  std::string whole = std::to_string(thousandths / 1000);
+  for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+    whole.insert(size_t(i), 1, FormatSettings.ThousandSeparator);
+  std::string fraction = std::to_string(1000 + thousandths % 1000).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string text = (value < 0 && thousandths != 0 ? "-" : "") + whole;
+  if (!fraction.empty()) text += FormatSettings.DecimalSeparator + fraction;
+  return text;
+}
+
+std::string QueryText() {
+  std::string sql;
+  // The lines as the query's SQL list joins them.
+  for (const char* line : ReportSql) sql += std::string(line) + "\n";
+  return sql;
+}
+
+// Twelve installations; seven with readings, whose ratios fall on both sides of the thresholds
+// (0.15 capacitive, 0.2 inductive).
+std::vector<std::string> Fixture() {
+  const TReportSchema schema(false);
+  std::vector<std::string> sql = schema.Statements;
+  const char* const firms[] = {"Mavi Enerji",   "Akdeniz Un",    "Toros Tekstil", "Bereket Gida",
+                               "Kuzey Metal",   "Ege Plastik",   "Yildiz Cam",    "Deniz Boya",
+                               "Cinar Mobilya", "Anadolu Kagit", "Vadi Su",       "Zirve Beton"};
+  for (int i = 0; i < 12; ++i) {
+    const std::string n = std::to_string(i + 1);
+    sql.push_back("INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + firms[i] + "', " +
+                  (i % 3 ? schema.Yes : schema.No) + ")");
+    if (i % 5 == 4) continue;
+    const int base = 1000 * (i + 1);
+    sql.push_back("INSERT INTO sayacfaturaendeks VALUES (" + n + ", 'S" + n +
+                  "', '2024-01-01', '10:00', " + std::to_string(base) + ", " +
+                  std::to_string(base / 10) + ", " + std::to_string(base / 20) + ")");
+    sql.push_back("INSERT INTO sayacokuma VALUES (" + n + ", 'S" + n + "', '2024-01-" +
+                  std::to_string(10 + i) + "', '12:30', " + std::to_string(base + 1234 * (i + 1)) +
+                  ", " + std::to_string(base / 10 + 97 * (i + 1) * (i % 4)) + ", " +
+                  std::to_string(base / 20 + 61 * (i + 1) * (i % 3)) + ")");
+  }
+  return sql;
+}
+
+} // namespace
+
+TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
+  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+
+  TempDir dir;
+  const std::string file = dir.File("report.db");
+  std::string script;
+  for (const std::string& s : Fixture()) script += s + ";";
+  ASSERT_EQ(Sqlite(file, script), "");
+
+  TDisplayScope display(x.Display());
+  Display = x.Display();
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  TADOConnection conn(nullptr);
+  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
+  conn.Open();
+  TADOQuery query(nullptr);
+  query.SetConnection(&conn);
+  for (const char* line : ReportSql) query.SQL()->Add(line);
+  query.Open();
+  for (int i = 0; i < query.FieldCount(); ++i)
+    if (auto* f = dynamic_cast<TFloatField*>(query.Fields(i))) f->SetDisplayFormat("#,##0.###");
+  TDataSource source(nullptr);
+  source.SetDataSet(&query);
+
+  // Eight rows show: the last rows come by scrolling.
+  Form->SetBounds(0, 0, 780, 220);
+  Grid->SetBounds(4, 4, 764, 180);
+  auto* view = static_cast<TcxGridDBTableView*>(
+      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
+  view->SetName("Report");
+  NewLevel(Grid, "Level1", view);
+  view->OptionsView()->SetGroupByBox(false);
+  // The installation, the last reading and the consumption with its ratios.
+  const std::vector<std::string> shown = {"id",      "firma",    "aktif",     "t",
+                                          "ak",      "induktif", "kapasitif", "indoran",
+                                          "kaporan", "kapceza",  "indceza"};
+  std::vector<int> fieldOf;
+  for (const std::string& name : shown) {
+    for (int i = 0; i < query.FieldCount(); ++i)
+      if (query.Fields(i)->FieldName() == name.c_str()) {
+        fieldOf.push_back(i);
+        break;
+      }
+    TcxGridDBColumn* c = view->CreateColumn();
+    c->DataBinding()->SetFieldName(name.c_str());
+    c->SetWidth(name == "firma" ? 110 : 62);
+  }
+  ASSERT_EQ(fieldOf.size(), shown.size());
+  view->DataController()->SetDataSource(&source);
+  TScopeExit headless([&] {
+    view->DataController()->SetDataSource(nullptr);
+    LeaveScreen();
+  });
+  ShowForm();
+  PumpPending();
+  auto* layout = static_cast<TcxGridTableViewInfo*>(view->ViewInfo());
+  TcxCustomGridTableController* c = view->TableController();
+  ASSERT_EQ(view->ViewData()->GetRowCount(), 12);
+
+  // Every painted cell's text against sqlite3's row of the same installation.
+  const std::string sql = QueryText();
+  auto judge = [&](const char* AStep) {
+    SCOPED_TRACE(AStep);
+    TcxGridRowsViewInfo* rows = layout->RowsViewInfo();
+    ASSERT_GT(rows->VisibleCount, 3);
+    for (int p = 0; p < rows->VisibleCount; ++p) {
+      auto* row = static_cast<TcxGridDataRowViewInfo*>(rows->Items(p));
+      const std::string id = row->GridRecord()->GetDisplayText(0).c_str();
+      const std::vector<std::string> said =
+          Split(Sqlite(file, sql + " WHERE cihazlar.id = " + id), '|');
+      ASSERT_EQ(said.size(), size_t(query.FieldCount())) << id;
+      for (int i = 0; i < row->CellCount(); ++i) {
+        const std::string& value = said[size_t(fieldOf[size_t(i)])];
+        auto* edit = dynamic_cast<TcxCustomTextEditViewInfo*>(row->Cells(i)->EditViewInfo());
+        if (!edit) {
+          // The flag's check box: checked as the database's bit says.
+          auto* box = dynamic_cast<TcxCustomCheckBoxViewInfo*>(row->Cells(i)->EditViewInfo());
+          ASSERT_NE(box, nullptr);
+          EXPECT_EQ(box->State, value == "1" ? cbsChecked : cbsUnchecked) << "row of " << id;
+          continue;
+        }
+        const bool ratio = dynamic_cast<TFloatField*>(query.Fields(fieldOf[size_t(i)])) != nullptr;
+        EXPECT_EQ(std::string(edit->Text.c_str()), ratio ? FormatRatio(value) : value)
+            << "row of " << id << ", " << shown[size_t(i)];
+      }
+    }
+  };
+
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_plain.png", 200);
+  judge("plain");
+
+  view->Columns(1)->SetSortOrder(soAscending);
+  PumpPending();
+  EXPECT_EQ(layout->RowsViewInfo()->Items(0)->GridRecord()->GetDisplayText(1), "Akdeniz Un");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_sorted.png", 200);
+  judge("sorted by firma");
+
+  // A click on the third row focuses and selects it.
+  TcxCustomGridRecordViewInfo* third = layout->RowsViewInfo()->Items(2);
+  ClickAt(view->GetSite(), Centre(third->GetCellBounds(view->Columns(1))));
+  ASSERT_TRUE(PumpUntil([&] { return c->FocusedRowIndex() == 2; }, nullptr, 10000));
+  PumpPending();
+  const TRect selected = layout->RowsViewInfo()->Items(2)->GetCellBounds(view->Columns(3));
+  EXPECT_EQ(ScreenPixel(view->GetSite(), TPoint(selected.Right - 3, selected.Top + 2)),
+            Hex(clHighlight));
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_focused.png", 200);
+  judge("focused and selected");
+
+  // The application colours the ratio cells at or above their thresholds.
+  const TColor alarm = TColor(RGB(255, 200, 200));
+  TLambdaEvent<void(TcxCustomGridTableView*, TcxCanvas*, TcxGridTableDataCellViewInfo*, bool&)>
+      colouring([&](TcxCustomGridTableView*, TcxCanvas* ACanvas,
+                    TcxGridTableDataCellViewInfo* ACell, bool&) {
+        const std::string name =
+            static_cast<TcxGridDBColumn*>(ACell->Item())->DataBinding()->FieldName().c_str();
+        const Variant v = ACell->GridRecord()->GetValue(ACell->Item()->Index());
+        if (v.IsNull() || (name != "indoran" && name != "kaporan")) return;
+        if (v.AsDouble() < (name == "indoran" ? 0.2 : 0.15)) return;
+        ACanvas->SetBrushColor(alarm);
+        ACanvas->Font()->SetColor(clWindowText);
+      });
+  view->SetOnCustomDrawCell(colouring.Event());
+  view->GetSite()->Invalidate();
+  PumpPending();
+  const std::string over = Sqlite(file, sql + " WHERE indoran >= 0.2 ORDER BY firma LIMIT 1");
+  ASSERT_FALSE(over.empty());
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_colouring.png", 200);
+  judge("ratio cells coloured");
+
+  // Scrolled to the last row: it is drawn whole above the bottom of the rows area.
+  c->FocusRecordByIndex(11, false);
+  PumpPending();
+  TcxGridRowsViewInfo* rows = layout->RowsViewInfo();
+  TcxCustomGridRecordViewInfo* last = rows->Items(rows->VisibleCount - 1);
+  EXPECT_EQ(last->GridRecord()->Index(), 11);
+  EXPECT_LE(last->Bounds.Bottom, rows->RowsAreaBounds.Bottom);
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_last.png", 200);
+  judge("scrolled to the last row");
+}
