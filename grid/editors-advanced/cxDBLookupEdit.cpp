@@ -22,21 +22,6 @@ RESOURCESTRING(cxSPropertyDefinedByLookupField, "Property already defined by loo
 RESOURCESTRING(cxSCircularDataLink, "Circular datalinks are not allowed")
 
 namespace {
-// Holds the list-data locks of a properties object for a scope.
-class TListDataChangesLock {
-public:
-  explicit TListDataChangesLock(TcxCustomLookupEditProperties* AProperties)
-      : FProperties(AProperties) {
-    FProperties->LockListDataChanges();
-  }
-  ~TListDataChangesLock() { FProperties->UnlockListDataChanges(); }
-  TListDataChangesLock(const TListDataChangesLock&) = delete;
-  TListDataChangesLock& operator=(const TListDataChangesLock&) = delete;
-
-private:
-  TcxCustomLookupEditProperties* FProperties;
-};
-
 // The dataset is open and not editing: moving its cursor loses nothing.
 bool IsBrowsing(TDataSet* D) { return D && D->Active() && D->State() == dsBrowse; }
 } // namespace
@@ -55,7 +40,7 @@ void TcxCustomDBLookupEditLookupData::FocusRecordOfKey() {
   auto* p = dynamic_cast<TcxCustomDBLookupEditProperties*>(GetLookupProperties());
   TcxDBDataController* dc = p ? p->GetListDBDataController() : nullptr;
   if (!dc) return;
-  TListDataChangesLock lock(p);
+  TcxListDataChangesLock lock(p);
   try {
     dc->LocateByKey(CurrentKey());
   } catch (const EVariantError&) {
@@ -236,7 +221,7 @@ int TcxCustomDBLookupEditProperties::FindRecordByText(int AColumnIndex, const An
   TcxDBDataController* dc = GetListDBDataController();
   if (!GridMode() || !dc)
     return TcxCustomLookupEditProperties::FindRecordByText(AColumnIndex, AText, APartial);
-  TListDataChangesLock lock(this);
+  TcxListDataChangesLock lock(this);
   TDataSet* ds = dc->DataSet();
   if (!IsBrowsing(ds) || AColumnIndex == -1) return -1;
   TLocateOptions options{loCaseInsensitive};
@@ -266,7 +251,7 @@ void TcxCustomDBLookupEditProperties::GetKeyDisplayText(const Variant& AKey, Ans
     // not known yet, and nothing is cached.
     if (ds && ds->Active() && !IsBrowsing(ds)) return;
     {
-      TListDataChangesLock lock(this);
+      TcxListDataChangesLock lock(this);
       TField* field = GetCurrentListField();
       // A key of another shape than the key fields (an array for one field, a scalar for
       // several) names no record.

@@ -278,8 +278,7 @@ void TcxCustomLookupEditLookupData::Navigate(TcxEditLookupDataGoDirection ADirec
     TcxLookupDataLock lock(p);
     ResetListFilter();
     FitListHeightToRows();
-    p->LockListDataChanges();
-    TScopeExit unlock([p] { p->UnlockListDataChanges(); });
+    TcxListDataChangesLock listLock(p);
     switch (ADirection) {
     case egdBegin: dc->GotoFirst(); break;
     case egdEnd: dc->GotoLast(); break;
@@ -509,6 +508,11 @@ TcxCustomLookupEdit::TcxCustomLookupEdit(TComponent* AOwner,
 }
 
 void TcxCustomLookupEdit::Init() { SetWidth(145); }
+
+TcxCustomLookupEdit::~TcxCustomLookupEdit() {
+  if (TcxCustomLookupEditLookupData* data = GetLookupEditData())
+    if (data->ListVisible()) data->HideList();
+}
 
 TcxCustomLookupEditProperties* TcxCustomLookupEdit::GetProperties() const {
   return static_cast<TcxCustomLookupEditProperties*>(TcxCustomEdit::GetProperties());

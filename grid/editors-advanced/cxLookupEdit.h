@@ -229,11 +229,29 @@ private:
   TcxCustomLookupEditProperties* FProperties;
 };
 
+// Holds the list-data locks (LockListDataChanges) of a properties object for a scope.
+class TcxListDataChangesLock {
+public:
+  explicit TcxListDataChangesLock(TcxCustomLookupEditProperties* AProperties)
+      : FProperties(AProperties) {
+    FProperties->LockListDataChanges();
+  }
+  ~TcxListDataChangesLock() { FProperties->UnlockListDataChanges(); }
+  TcxListDataChangesLock(const TcxListDataChangesLock&) = delete;
+  TcxListDataChangesLock& operator=(const TcxListDataChangesLock&) = delete;
+
+private:
+  TcxCustomLookupEditProperties* FProperties;
+};
+
 class TcxCustomLookupEdit : public TcxCustomComboBox {
   DECLARE_CLASS(TcxCustomLookupEdit, TcxCustomComboBox)
 public:
   using FactoryArg = TComponent;
   explicit TcxCustomLookupEdit(TComponent* AOwner);
+  // A list still shown releases the lock it holds on the list's notifications (the list may
+  // serve other editors).
+  ~TcxCustomLookupEdit() override;
 
   TcxCustomLookupEditProperties* GetProperties() const;
   TcxCustomLookupEditLookupData* GetLookupEditData() const;

@@ -27,12 +27,14 @@
 #include "platform/db/ADODB.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/UserBackend.h"
 #include "tests/grid/data/SqliteJudge.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/LookupField.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/SqliteOdbcFile.h"
 
@@ -379,6 +381,58 @@ TEST_F(DBLookupEditTest, TheListDatasetClosedReopenedOrFreedLeavesNothingDanglin
   EXPECT_EQ(P()->GetCurrentListField(), nullptr);
   E->SetEditValue(Variant(6));
   EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(DBLookupEditTest, OnTheDisplayTypingCompletesAnItemAndLeavingTakesItsKey) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  F->Hide();
+  TForm* f = MakeForm(40, 40, 240, 100);
+  f->SetColor(clBtnFace);
+  // The form goes before the display does, also when an assertion ends the test early.
+  TScopeExit cleanUp([&] {
+    if (auto it = std::find(Owned.begin(), Owned.end(), f); it != Owned.end()) {
+      Owned.erase(it);
+      delete f;
+    }
+    Pump();
+  });
+  auto* e = Add<TTestDBLookupEdit>(f, "Shown", Bounds(10, 10, 200, 21));
+  Add<TcxTextEdit>(f, "Next", Bounds(10, 40, 200, 21));
+  e->P()->List.SetDataSource(&CitySource);
+  e->P()->SetKeyFieldNames("id");
+  e->P()->SetListFieldNames("name");
+  e->SetEditValue(Variant(6));
+  f->Show();
+  Pump();
+  screen.ExpectShowsCapture(f->Handle(), "the key's text shown", [&] { Pump(); });
+  TcxCustomInnerTextEdit* inner = e->InnerTextEdit();
+  screen.ClickAt(inner, Point(5, 8));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == inner->Handle(); }, nullptr, 5000))
+      << "no click arrived";
+  screen.Keys("ctrl+a");
+  screen.Type("bu");
+  AnsiString shown;
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        e->GetDisplayText(shown);
+        return shown == "Bursa";
+      },
+      nullptr, 5000))
+      << shown.c_str();
+  EXPECT_EQ(e->GetSelStart(), 2) << "the completed tail is selected";
+  EXPECT_EQ(e->GetSelLength(), 3);
+  Pump();
+  // (While typed into, the combo family's editor does not show on the server as its capture
+  // does; that is the drop-down editor's matter. The screen is compared before and after.)
+  screen.Keys("Tab");
+  EXPECT_TRUE(PumpUntil([&] { return !e->Focused(); }, nullptr, 5000)) << "still focused";
+  EXPECT_TRUE(VariantsEqual(e->EditValue(), Variant(16))) << VarToStr(e->EditValue()).c_str();
+  Pump();
+  screen.ExpectShowsCapture(f->Handle(), "the key taken", [&] { Pump(); });
 }
 
 // ---------------------------------------------------------------------------------------------

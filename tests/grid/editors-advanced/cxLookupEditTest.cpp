@@ -296,4 +296,32 @@ TEST_F(LookupEditTest, ListDataChangesRefreshTheEditorsOnlyWhileNothingHoldsThem
   EXPECT_EQ(p->ChangedCount, before);
 }
 
+// A repository item of the test's lookup settings: its editors share one properties object.
+class TTestLookupItem : public TcxEditRepositoryItem {
+public:
+  explicit TTestLookupItem(TComponent* AOwner)
+      : TcxEditRepositoryItem(AOwner, TcxCustomEditPropertiesClass::Of<TTestLookupProperties>()) {}
+  TTestLookupProperties* P() const { return static_cast<TTestLookupProperties*>(Properties()); }
+};
+
+TEST_F(LookupEditTest, AnEditorFreedWithItsListShownReleasesTheSharedListsLock) {
+  TTestLookupItem item(nullptr);
+  item.P()->List.AddColumn();
+  item.P()->List.AddRows({{"Bursa"}, {"Bolu"}});
+  auto* second = Add<TTestLookupEdit>(F, "Second", Bounds(10, 58, 200, 21));
+  E->SetRepositoryItem(&item);
+  second->SetRepositoryItem(&item);
+  E->SetEditValue(Variant(0));
+  second->GetLookupEditData()->ShowList();
+  ASSERT_TRUE(item.P()->List.IsChangeNotifyLocked());
+  delete second;
+  EXPECT_FALSE(item.P()->List.IsChangeNotifyLocked());
+  // The other editor hears of the list's changes again.
+  item.P()->List.SetValue(0, 0, Variant(AnsiString("Bursa Merkez")));
+  AnsiString shown;
+  E->GetDisplayText(shown);
+  EXPECT_EQ(shown, "Bursa Merkez");
+  E->SetRepositoryItem(nullptr);
+}
+
 } // namespace
