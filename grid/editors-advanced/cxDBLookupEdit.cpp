@@ -306,9 +306,7 @@ void TcxCustomDBLookupEditProperties::BindLookupField(TField* AField) {
   if (FBoundField) FreeNotificator()->RemoveWatchedComponent(FBoundField);
   FBoundField = AField;
   if (!AField) {
-    if (TcxDBDataController* dc = GetListDBDataController())
-      if (dc->DataSource() == FOwnDataSource.get()) dc->SetDataSource(nullptr);
-    FOwnDataSource.reset();
+    DropOwnDataSource();
     return;
   }
   FreeNotificator()->AddWatchedComponent(AField);
@@ -327,14 +325,21 @@ void TcxCustomDBLookupEditProperties::BindLookupField(TField* AField) {
   SetListFieldIndex(0);
 }
 
+// own link: the properties are no component and cannot hold a TComponentRef; their free
+// notificator watches the bound field and reports here.
 void TcxCustomDBLookupEditProperties::FreeNotification(TComponent* Sender) {
   if (Sender == FBoundField) {
     FBoundField = nullptr;
-    if (TcxDBDataController* dc = GetListDBDataController())
-      if (dc->DataSource() == FOwnDataSource.get()) dc->SetDataSource(nullptr);
-    FOwnDataSource.reset();
+    DropOwnDataSource();
   }
+  // own link: handed on to the base, which watches components of its own the same way
   TcxCustomLookupEditProperties::FreeNotification(Sender);
+}
+
+void TcxCustomDBLookupEditProperties::DropOwnDataSource() {
+  if (TcxDBDataController* dc = GetListDBDataController())
+    if (dc->DataSource() == FOwnDataSource.get()) dc->SetDataSource(nullptr);
+  FOwnDataSource.reset();
 }
 
 void TcxCustomDBLookupEditProperties::CheckCircularDataLink(TDataSource* ASource) {

@@ -53,6 +53,8 @@ public:
   int GetValueSource(bool AEditFocused) override;
   TAlignment GetDefaultHorzAlignment() override;
   int GetDefaultMaxLength() override;
+  // own link: the properties are no component; the bound lookup field reports its destruction
+  // through their free notificator.
   void FreeNotification(TComponent* Sender) override;
 
   // What the lookup base leaves open, answered from the dataset.
@@ -104,6 +106,8 @@ protected:
 
 private:
   void BindLookupField(TField* AField);
+  // The list leaves the own data source, which goes.
+  void DropOwnDataSource();
   void ResetLookupCache();
 
   int FProviderLockCount = 0;
