@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "grid/editors/cxTextEdit.h"
 #include "platform/db/ADODB.h"
 #include "platform/db/DBClient.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
@@ -33,6 +36,7 @@
 #include "platform/user/UserBackend.h"
 #include "tests/grid/data/SqliteJudge.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/platform/rtl/LocaleScope.h"
 #include "tests/support/LookupField.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
@@ -522,6 +526,53 @@ TEST_F(DBLookupJudgeTest, TheOdbcQueryOverSqliteAgreesWithSql) {
   q.SQL()->Add("select id, name from t");
   q.Open();
   Judge(&q);
+}
+
+// SQLite's LIKE folds ASCII letters only: Turkish names are judged by ICU's Turkish upper-casing
+// (i and İ, ı and I). Under the Turkish locale, the rows the filter leaves for a prefix are the
+// names whose upper-cased form begins with the upper-cased prefix.
+TEST_F(DBLookupEditTest, TurkishPrefixesFilterAsIcuUpperCases) {
+  LocaleScope locale(LANG_TURKISH_TR);
+  const icu::Locale turkish("tr", "TR");
+  auto upper = [&](const std::string& Utf8) {
+    std::string r;
+    icu::UnicodeString::fromUTF8(Utf8).toUpper(turkish).toUTF8String(r);
+    return r;
+  };
+  std::mt19937 random(1254);
+  const char* const letters[] = {"i", "I", "ı", "İ", "ş", "Ş", "ç", "a", "Ü", "ü"};
+  std::vector<std::string> names;
+  TClientDataSet d(nullptr);
+  d.FieldDefs()->Add("id", ftInteger);
+  d.FieldDefs()->Add("name", ftString, 20);
+  d.CreateDataSet();
+  for (int i = 0; i < 200; ++i) {
+    std::string s;
+    for (int k = 0, n = 1 + int(random() % 4); k < n; ++k) s += letters[random() % 10];
+    names.push_back(s);
+    d.AppendRecord({i, Utf8ToCp1254(s)});
+  }
+  TDataSource source(nullptr);
+  source.SetDataSet(&d);
+  P()->List.SetDataSource(&source);
+  P()->SetKeyFieldNames("id");
+  P()->SetListFieldNames("name");
+  P()->SetDropDownListStyle(lsEditList); // a miss empties the list: every prefix is judged
+  TcxCustomLookupEditLookupData* data = E->GetLookupEditData();
+  data->ShowList();
+  for (const char* prefix : {"i", "İ", "I", "ı", "iş", "IŞ", "ç", "Ü", "ıi", "şa"}) {
+    AnsiString text = Utf8ToCp1254(prefix), tail;
+    data->Locate(text, tail, false);
+    std::set<int> rows, expected;
+    for (int i = 0; i < P()->List.GetFilteredRecordCount(); ++i)
+      rows.insert(P()->List.GetKeyFieldsValues(P()->List.GetFilteredRecordIndex(i)).AsInteger());
+    const std::string p = upper(prefix);
+    for (size_t i = 0; i < names.size(); ++i)
+      if (upper(names[i]).compare(0, p.size(), p) == 0) expected.insert(int(i));
+    EXPECT_EQ(rows, expected) << prefix;
+  }
+  data->HideList();
+  P()->List.SetDataSource(nullptr);
 }
 
 } // namespace
