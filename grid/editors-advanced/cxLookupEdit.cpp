@@ -260,14 +260,14 @@ void TcxCustomLookupEditLookupData::FilterByText() {
 void TcxCustomLookupEditLookupData::FitListHeightToRows() {
   TcxCustomLookupEditProperties* p = GetLookupProperties();
   TcxCustomDataController* dc = GetDataController();
-  auto* edit = dynamic_cast<TcxCustomComboBox*>(GetEdit());
+  TcxCustomLookupEdit* edit = GetLookupEdit();
   if (!FListVisible || !p || !dc || !edit || !edit->HasPopupWindow()) return;
   const int rows = std::max(1, std::min(dc->GetRowCount(), p->DropDownRows()));
   const int h = p->GetListHeightForRows(rows);
   TWinControl* grid = p->GetLookupGrid();
   if (!grid || h == grid->ClientHeight()) return;
   if (!edit->PopupResized()) edit->ResetPopupHeight();
-  edit->ApplyPropertiesChange(nullptr);
+  edit->RefitPopup();
 }
 
 void TcxCustomLookupEditLookupData::Navigate(TcxEditLookupDataGoDirection ADirection, bool ACycle) {
@@ -595,6 +595,10 @@ void TcxCustomLookupEdit::InitializePopupWindow() {
     data->ShowList();
   }
   TcxCustomComboBox::InitializePopupWindow();
+}
+
+void TcxCustomLookupEdit::RefitPopup() {
+  if (HasPopupWindow()) InitializePopupWindow();
 }
 
 void TcxCustomLookupEdit::PopupWindowClosed(TObject* Sender) {

@@ -262,6 +262,8 @@ public:
   // The list opens on the current value.
   void DropDown() override;
   void ApplyPropertiesChange(TObject* Sender) override;
+  // The open popup takes the size and position its content asks for now.
+  void RefitPopup();
 
 protected:
   TcxCustomLookupEdit(TComponent* AOwner, TcxCustomEditPropertiesClass APropertiesClass);

@@ -183,7 +183,11 @@ TEST_F(LookupEditTest, APrefixMatchingNothingKeepsTheRowsUnlessFreeTextIsAllowed
     E->P()->SetDropDownListStyle(c.Style);
     Data()->ShowList();
     ASSERT_TRUE(Data()->ListVisible());
-    AnsiString text = "b", tail;
+    AnsiString text = "z", tail;
+    EXPECT_FALSE(Data()->Locate(text, tail, false));
+    EXPECT_EQ(List().GetFilteredRecordCount(), c.RowsAfterMiss == 0 ? 0 : 5)
+        << "a first letter that matches nothing";
+    text = "b";
     ASSERT_TRUE(Data()->Locate(text, tail, false));
     EXPECT_EQ(List().GetFilteredRecordCount(), 2) << "Bursa and Bolu";
     text = "bz";
