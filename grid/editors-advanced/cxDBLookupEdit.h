@@ -99,10 +99,12 @@ protected:
   // Raises "Circular datalinks are not allowed" when the edited field's dataset is the
   // dataset of ASource.
   void CheckCircularDataLink(TDataSource* ASource);
+  bool IsBinding() const { return FBinding; }
+
+public:
   // "Property already defined by lookup field" while the settings come from a lookup field
   // (except while the binding itself writes them).
   void CheckNotBoundToLookupField();
-  bool IsBinding() const { return FBinding; }
 
 private:
   void BindLookupField(TField* AField);

@@ -512,6 +512,10 @@ void TcxCustomLookupEdit::Init() { SetWidth(145); }
 TcxCustomLookupEdit::~TcxCustomLookupEdit() {
   if (TcxCustomLookupEditLookupData* data = GetLookupEditData())
     if (data->ListVisible()) data->HideList();
+  // The list belongs to the properties: it leaves this editor's popup before the popup frees
+  // its children.
+  TWinControl* list = GetProperties()->GetListControl();
+  if (list && PopupWindow() && list->Parent() == PopupWindow()) list->SetParent(nullptr);
 }
 
 TcxCustomLookupEditProperties* TcxCustomLookupEdit::GetProperties() const {

@@ -32,23 +32,32 @@ bool TcxLookupGridDefaultValuesProvider::IsDisplayFormatDefined(bool) {
 }
 
 TcxLookupGridColumn::TcxLookupGridColumn(TCollection* Collection) : TCollectionItem(nullptr) {
-  FProvider = GetDefaultValuesProviderClass().Create(this);
   SetCollection(Collection);
+}
+
+TcxCustomEditDefaultValuesProvider* TcxLookupGridColumn::DefaultValuesProvider() {
+  if (!FProvider) FProvider = GetDefaultValuesProviderClass().Create(this);
+  return FProvider.get();
 }
 
 void TcxLookupGridColumn::SetCollection(TCollection* Value) {
   if (Value == Collection()) return;
   // The grid's controller has an item per column: the column leaves the old grid's items and
-  // joins the new one's, each inside an update of its grid.
+  // joins the new one's, each inside an update of its grid; the new grid's update is open
+  // before the collection tells it of the item.
   if (TcxCustomLookupGrid* old = Grid(); old && !old->Destroying()) {
     old->BeginListUpdate();
     TScopeExit end([old] { old->EndListUpdate(); });
     old->RemoveColumnItem(this);
   }
+  auto* columns = dynamic_cast<TcxLookupGridColumns*>(Value);
+  TcxCustomLookupGrid* grid = columns ? columns->Grid() : nullptr;
+  if (grid) grid->BeginListUpdate();
+  TScopeExit end([grid] {
+    if (grid) grid->EndListUpdate();
+  });
   TCollectionItem::SetCollection(Value);
-  if (TcxCustomLookupGrid* grid = Grid()) {
-    grid->BeginListUpdate();
-    TScopeExit end([grid] { grid->EndListUpdate(); });
+  if (grid) {
     grid->AddColumnItem(this);
     Changed(false);
   }
@@ -146,9 +155,9 @@ void TcxLookupGridColumn::SetWidth(int Value) {
   Changed(false);
 }
 
-TClassRef<TcxLookupGridDefaultValuesProvider, TPersistent>
+TClassRef<TcxCustomEditDefaultValuesProvider, TPersistent>
 TcxLookupGridColumn::GetDefaultValuesProviderClass() const {
-  return TClassRef<TcxLookupGridDefaultValuesProvider,
+  return TClassRef<TcxCustomEditDefaultValuesProvider,
                    TPersistent>::Of<TcxLookupGridDefaultValuesProvider>();
 }
 

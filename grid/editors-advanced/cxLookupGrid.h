@@ -76,10 +76,12 @@ public:
   bool IsWidthAssigned() const { return FWidthAssigned; }
   // The properties of the column's editor.
   TcxCustomEditProperties* Properties();
-  TcxLookupGridDefaultValuesProvider* DefaultValuesProvider() const { return FProvider.get(); }
+  // Made on first use from GetDefaultValuesProviderClass (a descendant's class, which the
+  // constructor cannot reach yet).
+  TcxCustomEditDefaultValuesProvider* DefaultValuesProvider();
 
   virtual void CheckWidth(int& Value) { Value = std::max(Value, FMinWidth); }
-  virtual TClassRef<TcxLookupGridDefaultValuesProvider, TPersistent>
+  virtual TClassRef<TcxCustomEditDefaultValuesProvider, TPersistent>
   GetDefaultValuesProviderClass() const;
   virtual AnsiString GetDefaultCaption() { return AnsiString(); }
   // The value-type registry's default item.
@@ -100,7 +102,7 @@ private:
   bool FSorting = true;
   TcxEditRepositoryItem* FRepositoryItem = nullptr; // not owned; it reports its removal
   std::unique_ptr<TcxEditRepositoryItem> FFallbackItem;
-  std::unique_ptr<TcxLookupGridDefaultValuesProvider> FProvider;
+  std::unique_ptr<TcxCustomEditDefaultValuesProvider> FProvider;
   int FMinWidth = 20;
   int FWidth = 64;
   bool FWidthAssigned = false;
@@ -312,7 +314,8 @@ public:
   // The hit test of a client point: the column (header or row hit) and the row (row hit).
   bool HitTest(const TPoint& P, int& AColumnIndex, int& ARowIndex, bool& AHeader);
 
-  void AddColumnItem(TcxLookupGridColumn* AColumn);
+  // The column becomes an item of the controller (a text item here).
+  virtual void AddColumnItem(TcxLookupGridColumn* AColumn);
   void RemoveColumnItem(TcxLookupGridColumn* AColumn);
   void FocusColumn(int AIndex);
 
@@ -347,10 +350,16 @@ protected:
   void LookAndFeelChanged(TcxLookAndFeel* Sender, TcxLookAndFeelValues AChangedValues) override;
   void DoCancelMode() override;
   bool AllowUnfocusedMouseDown() const override { return true; }
+  // In a popup the editor keeps the focus (typing filters the list): clicks do not take it.
+  bool CanFocusOnClick() const override { return !FPopupMode && TcxControl::CanFocusOnClick(); }
 
   // For descendants with another controller (the dataset one).
   TcxLookupGridCloseUpEvent CloseUpHook() const { return FOnCloseUp; }
+  // Both before any column exists (the constructor's virtuals are the base's).
   void ReplaceDataController(std::unique_ptr<TcxCustomDataController> AController);
+  void ReplaceColumns(std::unique_ptr<TcxLookupGridColumns> AColumns) {
+    FColumns = std::move(AColumns);
+  }
 
 private:
   void CheckLayoutChanges();
