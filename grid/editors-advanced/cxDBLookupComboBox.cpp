@@ -20,15 +20,23 @@ const bool LookupComboBoxRegistered = [] {
 } // namespace
 
 TcxLookupComboBoxProperties::TcxLookupComboBoxProperties(TPersistent* AOwner)
-    : TcxCustomDBLookupEditProperties(AOwner), FGrid(std::make_unique<TcxLookupDBGrid>(nullptr)) {
-  FGrid->SetPopupMode(true);
-  FGrid->Options()->SetOnChanged(MakeEvent<&TcxLookupComboBoxProperties::ListOptionsChanged>(this));
-  AddListDataListener();
-}
+    : TcxCustomDBLookupEditProperties(AOwner) {}
 
 TcxLookupComboBoxProperties::~TcxLookupComboBoxProperties() {
-  RemoveListDataListener();
+  if (FGrid) RemoveListDataListener();
   FGrid.reset();
+}
+
+TcxLookupDBGrid* TcxLookupComboBoxProperties::Grid() const {
+  if (!FGrid) {
+    FGrid = std::make_unique<TcxLookupDBGrid>(nullptr);
+    FGrid->SetPopupMode(true);
+    auto* self = const_cast<TcxLookupComboBoxProperties*>(this);
+    FGrid->Options()->SetOnChanged(
+        MakeEvent<&TcxLookupComboBoxProperties::ListOptionsChanged>(self));
+    self->AddListDataListener();
+  }
+  return FGrid.get();
 }
 
 void TcxLookupComboBoxProperties::ListOptionsChanged(TObject*) { Changed(); }
@@ -38,40 +46,40 @@ TcxCustomEditClass TcxLookupComboBoxProperties::GetContainerClass() const {
 }
 
 TcxLookupDBGridColumns* TcxLookupComboBoxProperties::ListColumns() const {
-  return FGrid->DBColumns();
+  return Grid()->DBColumns();
 }
 
 void TcxLookupComboBoxProperties::SetListColumns(TcxLookupDBGridColumns* Value) {
-  FGrid->AssignColumns(Value);
+  Grid()->AssignColumns(Value);
   EnsureLookupResultColumn();
   const int last = GetListColumnCount() - 1;
   if (last >= 0 && TcxCustomLookupEditProperties::GetRawListFieldIndex() > last)
     TcxCustomLookupEditProperties::SetListFieldIndex(last);
 }
 
-TcxLookupGridOptions* TcxLookupComboBoxProperties::ListOptions() const { return FGrid->Options(); }
+TcxLookupGridOptions* TcxLookupComboBoxProperties::ListOptions() const { return Grid()->Options(); }
 
 void TcxLookupComboBoxProperties::SetListOptions(TcxLookupGridOptions* Value) {
-  FGrid->SetOptions(Value);
+  Grid()->SetOptions(Value);
 }
 
 TDataSource* TcxLookupComboBoxProperties::ListSource() {
-  return IsBoundToLookupField() ? nullptr : FGrid->DataSource();
+  return IsBoundToLookupField() ? nullptr : Grid()->DataSource();
 }
 
 void TcxLookupComboBoxProperties::SetListSource(TDataSource* Value) {
   CheckNotBoundToLookupField();
   CheckCircularDataLink(Value);
-  FGrid->SetDataSource(Value);
+  Grid()->SetDataSource(Value);
   Changed();
 }
 
 TNotifyEvent TcxLookupComboBoxProperties::OnSortingChanged() const {
-  return FGrid->DataController()->OnSortingChanged();
+  return Grid()->DataController()->OnSortingChanged();
 }
 
 void TcxLookupComboBoxProperties::SetOnSortingChanged(TNotifyEvent Value) {
-  FGrid->DataController()->SetOnSortingChanged(Value);
+  Grid()->DataController()->SetOnSortingChanged(Value);
 }
 
 void TcxLookupComboBoxProperties::Assign(TPersistent* Source) {
@@ -92,81 +100,78 @@ void TcxLookupComboBoxProperties::Assign(TPersistent* Source) {
   TcxCustomDBLookupEditProperties::Assign(Source);
 }
 
-int TcxLookupComboBoxProperties::GetListColumnCount() {
-  return FGrid ? FGrid->Columns()->Count() : 0;
-}
-TWinControl* TcxLookupComboBoxProperties::GetLookupGrid() { return FGrid.get(); }
+int TcxLookupComboBoxProperties::GetListColumnCount() { return Grid()->Columns()->Count(); }
+TWinControl* TcxLookupComboBoxProperties::GetLookupGrid() { return Grid(); }
 TcxCustomDataController* TcxLookupComboBoxProperties::GetListDataController() {
-  return FGrid ? FGrid->DataController() : nullptr;
+  return Grid()->DataController();
 }
 TcxDBDataController* TcxLookupComboBoxProperties::GetListDBDataController() {
-  return FGrid ? FGrid->DBDataController() : nullptr;
+  return Grid()->DBDataController();
 }
 
 int TcxLookupComboBoxProperties::GetListPreferredWidth() {
   int width = 0;
-  for (int i = 0; i < GetListColumnCount(); ++i) width += FGrid->Columns()->Items(i)->Width();
+  for (int i = 0; i < GetListColumnCount(); ++i) width += Grid()->Columns()->Items(i)->Width();
   return width;
 }
 
 int TcxLookupComboBoxProperties::RoundListHeight(int AHeight) {
-  return FGrid->RoundHeightToRows(AHeight);
+  return Grid()->RoundHeightToRows(AHeight);
 }
 
 int TcxLookupComboBoxProperties::GetListHeightForRows(int ARowCount) {
-  return FGrid->GetHeightForRows(ARowCount);
+  return Grid()->GetHeightForRows(ARowCount);
 }
 
 bool TcxLookupComboBoxProperties::IsPointOnListRow(const TPoint& P) {
-  return FGrid->IsPointOnRow(P);
+  return Grid()->IsPointOnRow(P);
 }
 
 void TcxLookupComboBoxProperties::SetListEvents(TNotifyEvent AClick, TNotifyEvent AFocus,
                                                 TcxLookupListCloseUpEvent ACloseUp) {
-  FGrid->SetHooks(AClick, AFocus, ACloseUp);
+  Grid()->SetHooks(AClick, AFocus, ACloseUp);
 }
 
 void TcxLookupComboBoxProperties::InitListAppearance(TcxLookAndFeel* ALookAndFeel, TColor AColor,
                                                      TFont* AFont) {
-  FGrid->LookAndFeel()->SetMasterLookAndFeel(ALookAndFeel);
-  FGrid->SetColor(AColor);
-  FGrid->SetFont(AFont);
+  Grid()->LookAndFeel()->SetMasterLookAndFeel(ALookAndFeel);
+  Grid()->SetColor(AColor);
+  Grid()->SetFont(AFont);
 }
 
-void TcxLookupComboBoxProperties::ListShowing() { FGrid->SetIgnoreNextMouseMove(true); }
+void TcxLookupComboBoxProperties::ListShowing() { Grid()->SetIgnoreNextMouseMove(true); }
 
-void TcxLookupComboBoxProperties::MakeFocusedListRowVisible() { FGrid->MakeFocusedRowVisible(); }
+void TcxLookupComboBoxProperties::MakeFocusedListRowVisible() { Grid()->MakeFocusedRowVisible(); }
 
 void TcxLookupComboBoxProperties::ListHidden() {
-  if (FGrid->HandleAllocated() && GetCapture() == FGrid->Handle()) ReleaseCapture();
-  FGrid->SetIgnoreNextMouseMove(false);
+  if (Grid()->HandleAllocated() && GetCapture() == Grid()->Handle()) ReleaseCapture();
+  Grid()->SetIgnoreNextMouseMove(false);
 }
 
-void TcxLookupComboBoxProperties::BeginListColumnsUpdate() { FGrid->BeginListUpdate(); }
-void TcxLookupComboBoxProperties::EndListColumnsUpdate() { FGrid->EndListUpdate(); }
+void TcxLookupComboBoxProperties::BeginListColumnsUpdate() { Grid()->BeginListUpdate(); }
+void TcxLookupComboBoxProperties::EndListColumnsUpdate() { Grid()->EndListUpdate(); }
 
 void TcxLookupComboBoxProperties::EnsureListFieldColumn(const AnsiString& AFieldName) {
-  if (AFieldName.empty() || FGrid->DBColumns()->FindColumnByFieldName(AFieldName)) return;
-  TcxLookupDBGridColumn* column = FGrid->DBColumns()->Add();
+  if (AFieldName.empty() || Grid()->DBColumns()->FindColumnByFieldName(AFieldName)) return;
+  TcxLookupDBGridColumn* column = Grid()->DBColumns()->Add();
   column->SetFieldName(AFieldName);
   column->SetIndex(0);
 }
 
 void TcxLookupComboBoxProperties::CreateListColumns(const AnsiString& AFieldNames) {
-  FGrid->RecreateColumnsFromFieldNames(AFieldNames);
+  Grid()->RecreateColumnsFromFieldNames(AFieldNames);
 }
 
 TField* TcxLookupComboBoxProperties::GetListField(int AIndex) {
-  return FGrid->DBColumns()->Items(AIndex)->Field();
+  return Grid()->DBColumns()->Items(AIndex)->Field();
 }
 
 void TcxLookupComboBoxProperties::GetListFieldName(int AIndex, AnsiString& AName) {
-  AName = FGrid->DBColumns()->Items(AIndex)->FieldName();
+  AName = Grid()->DBColumns()->Items(AIndex)->FieldName();
 }
 
 int TcxLookupComboBoxProperties::GetListColumnIndexOfField(const AnsiString& AFieldName) {
-  TcxLookupDBGridColumn* column =
-      FGrid ? FGrid->DBColumns()->FindColumnByFieldName(AFieldName) : nullptr;
+  TcxLookupDBGridColumn* column = Grid()->DBColumns()->FindColumnByFieldName(AFieldName);
   return column ? column->Index() : -1;
 }
 

@@ -24,7 +24,8 @@ public:
   void Assign(TPersistent* Source) override;
   TcxCustomEditClass GetContainerClass() const override;
 
-  TcxLookupDBGrid* Grid() const { return FGrid.get(); }
+  // Made on first use: a default item's settings are made at start-up, before any window may be.
+  TcxLookupDBGrid* Grid() const;
   TcxLookupDBGridColumns* ListColumns() const;
   void SetListColumns(TcxLookupDBGridColumns* Value);
   TcxLookupGridOptions* ListOptions() const;
@@ -66,7 +67,7 @@ protected:
   virtual void ListOptionsChanged(TObject* Sender);
 
 private:
-  std::unique_ptr<TcxLookupDBGrid> FGrid;
+  mutable std::unique_ptr<TcxLookupDBGrid> FGrid;
 };
 
 class TcxCustomLookupComboBox : public TcxCustomDBLookupEdit {

@@ -4,6 +4,7 @@
 #include "grid/editors-advanced/cxCalc.h"
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors-advanced/cxDBLookupComboBox.h"
 #include "grid/editors-advanced/cxHyperLinkEdit.h"
 #include "grid/editors-advanced/cxImage.h"
 #include "grid/editors-advanced/cxMRUEdit.h"
@@ -114,7 +115,18 @@ BEGIN_PUBLISHED(TcxEditRepositoryRadioGroupItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryRadioGroupItem, TcxEditRepositoryItem)
 
+template class TcxTypedEditRepositoryItem<TcxLookupComboBoxProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryLookupComboBoxItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryLookupComboBoxItem, TcxEditRepositoryItem)
+
 namespace {
+// Registered before the grouping below, which takes every item class registered by then.
+[[maybe_unused]] const bool GLookupItemClassRegistered = [] {
+  RegisterClasses({TcxEditRepositoryLookupComboBoxItem::StaticClass()});
+  return true;
+}();
+
 // Unit start: stored form descriptions may name the item classes; they are grouped with the
 // controls, as the repository is.
 [[maybe_unused]] const bool GItemClassesRegistered = [] {

@@ -26,6 +26,7 @@ class TcxHyperLinkEditProperties;
 class TcxButtonEditProperties;
 class TcxMRUEditProperties;
 class TcxRadioGroupProperties;
+class TcxLookupComboBoxProperties;
 
 // The typed face of an item whose properties are of class P (defined for the kinds below).
 template <class P> class TcxTypedEditRepositoryItem : public TcxEditRepositoryItem {
@@ -129,6 +130,13 @@ public:
 
 class TcxEditRepositoryRadioGroupItem : public TcxTypedEditRepositoryItem<TcxRadioGroupProperties> {
   DECLARE_CLASS(TcxEditRepositoryRadioGroupItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
+};
+
+class TcxEditRepositoryLookupComboBoxItem
+    : public TcxTypedEditRepositoryItem<TcxLookupComboBoxProperties> {
+  DECLARE_CLASS(TcxEditRepositoryLookupComboBoxItem, TcxEditRepositoryItem)
 public:
   using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };
