@@ -514,8 +514,9 @@ TcxCustomLookupEdit::~TcxCustomLookupEdit() {
     if (data->ListVisible()) data->HideList();
   // The list belongs to the properties: it leaves this editor's popup before the popup frees
   // its children.
+  if (!PopupWindow()) return;
   TWinControl* list = GetProperties()->GetListControl();
-  if (list && PopupWindow() && list->Parent() == PopupWindow()) list->SetParent(nullptr);
+  if (list && list->Parent() == PopupWindow()) list->SetParent(nullptr);
 }
 
 TcxCustomLookupEditProperties* TcxCustomLookupEdit::GetProperties() const {
