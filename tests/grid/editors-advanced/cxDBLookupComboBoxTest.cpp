@@ -19,6 +19,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/UserBackend.h"
+#include "tests/grid/editors-advanced/ScreenForm.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/LookupField.h"
 #include "tests/support/PrivateDisplay.h"
@@ -182,15 +183,9 @@ TEST_F(LookupComboTest, OnTheDisplayTheListOpensSortsFiltersAndARowIsChosen) {
   screen.IgnoreSystemLibraryLeaks();
   ASSERT_TRUE(screen.StartBackend(why)) << why;
   F->Hide();
-  TForm* f = MakeForm(40, 40, 320, 260);
+  TScreenForm screenForm(Owned, MakeForm(40, 40, 320, 260), [this] { Pump(); });
+  TForm* f = screenForm.Form();
   f->SetColor(clBtnFace);
-  TScopeExit cleanUp([&] {
-    if (auto it = std::find(Owned.begin(), Owned.end(), f); it != Owned.end()) {
-      Owned.erase(it);
-      delete f;
-    }
-    Pump();
-  });
   E = Add<TcxLookupComboBox>(f, "Shown", Bounds(10, 10, 240, 21));
   Add<TcxTextEdit>(f, "Next", Bounds(10, 220, 200, 21));
   Bind();

@@ -35,6 +35,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/UserBackend.h"
 #include "tests/grid/data/SqliteJudge.h"
+#include "tests/grid/editors-advanced/ScreenForm.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/platform/rtl/LocaleScope.h"
 #include "tests/support/LookupField.h"
@@ -394,16 +395,9 @@ TEST_F(DBLookupEditTest, OnTheDisplayTypingCompletesAnItemAndLeavingTakesItsKey)
   screen.IgnoreSystemLibraryLeaks();
   ASSERT_TRUE(screen.StartBackend(why)) << why;
   F->Hide();
-  TForm* f = MakeForm(40, 40, 240, 100);
+  TScreenForm screenForm(Owned, MakeForm(40, 40, 240, 100), [this] { Pump(); });
+  TForm* f = screenForm.Form();
   f->SetColor(clBtnFace);
-  // The form goes before the display does, also when an assertion ends the test early.
-  TScopeExit cleanUp([&] {
-    if (auto it = std::find(Owned.begin(), Owned.end(), f); it != Owned.end()) {
-      Owned.erase(it);
-      delete f;
-    }
-    Pump();
-  });
   auto* e = Add<TTestDBLookupEdit>(f, "Shown", Bounds(10, 10, 200, 21));
   Add<TcxTextEdit>(f, "Next", Bounds(10, 40, 200, 21));
   e->P()->List.SetDataSource(&CitySource);

@@ -15,6 +15,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/UserBackend.h"
+#include "tests/grid/editors-advanced/ScreenForm.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
@@ -275,14 +276,8 @@ TEST_F(LookupGridTest, OnTheDisplayTheGridShowsAsItsCapture) {
   screen.IgnoreSystemLibraryLeaks();
   ASSERT_TRUE(screen.StartBackend(why)) << why;
   F->Hide();
-  TForm* f = MakeForm(40, 40, 320, 200);
-  TScopeExit cleanUp([&] {
-    if (auto it = std::find(Owned.begin(), Owned.end(), f); it != Owned.end()) {
-      Owned.erase(it);
-      delete f;
-    }
-    Pump();
-  });
+  TScreenForm screenForm(Owned, MakeForm(40, 40, 320, 200), [this] { Pump(); });
+  TForm* f = screenForm.Form();
   G = Add<TcxCustomLookupGrid>(f, "Shown", Bounds(0, 0, 300, 180));
   Fill({"Name", "Code", "Region"}, 20);
   f->Show();
