@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 #include "grid/editors-advanced/cxEditRepositoryItems.h"
 
@@ -217,8 +218,9 @@ struct TDefaultRow {
 };
 
 struct TDefaultTable {
-  TcxEditRepositoryItemClass DefaultItemClass; // for every key without a row
-  std::vector<TDefaultRow> Rows;               // in ascending key order for field types
+  TcxEditRepositoryItemClass DefaultItemClass;  // for every key without a row
+  std::vector<TDefaultRow> Rows;                // in ascending key order for field types
+  TcxEditRepositoryItemClass LookupItemClass{}; // lookup fields (field registry only)
 };
 
 template <class T> TcxEditRepositoryItemClass ItemClass() {
@@ -265,7 +267,8 @@ const TDefaultTable& FieldTypeDefaults() {
                                           {ftTypedBinary, ItemClass<TcxEditRepositoryBlobItem>()},
                                           {ftTimeStamp, ItemClass<TcxEditRepositoryDateItem>()},
                                           {ftFMTBcd, ItemClass<TcxEditRepositoryCurrencyItem>()},
-                                      }};
+                                      },
+                                      ItemClass<TcxEditRepositoryLookupComboBoxItem>()};
   return table;
 }
 
@@ -283,6 +286,10 @@ template <class TRegistry> struct TDefaultEditorRegistry {
     Registry->RegisterDefaultItem(DefaultPriority, repository->CreateItem(Table.DefaultItemClass));
     for (const TDefaultRow& row : Table.Rows)
       Registry->RegisterItem(row.Key, DefaultPriority, repository->CreateItem(row.ItemClass));
+    if constexpr (std::is_same_v<TRegistry, TcxEditDBRegisteredRepositoryItems>)
+      if (Table.LookupItemClass.Class())
+        Registry->RegisterLookupItem(DefaultPriority,
+                                     repository->CreateItem(Table.LookupItemClass));
   }
   ~TDefaultEditorRegistry() {
     // The registry has forgotten every item freed meanwhile, so what it still holds is alive.
@@ -294,6 +301,8 @@ template <class TRegistry> struct TDefaultEditorRegistry {
     };
     take(Registry->DefaultRegistrations(), 0);
     for (const TDefaultRow& row : Table.Rows) take(Registry->Registrations(), row.Key);
+    if constexpr (std::is_same_v<TRegistry, TcxEditDBRegisteredRepositoryItems>)
+      take(Registry->LookupRegistrations(), 0); // taken away with the registry below
     Registry->UnregisterDefaultItem(DefaultPriority);
     for (const TDefaultRow& row : Table.Rows) Registry->UnregisterItem(row.Key, DefaultPriority);
     Registry.reset();

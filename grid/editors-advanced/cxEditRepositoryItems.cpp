@@ -5,6 +5,7 @@
 #include "grid/editors-advanced/cxCalc.h"
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors-advanced/cxDBLookupComboBox.h"
 #include "grid/editors-advanced/cxHyperLinkEdit.h"
 #include "grid/editors-advanced/cxImage.h"
 #include "grid/editors-advanced/cxImageComboBox.h"
@@ -136,22 +137,35 @@ void TcxEditRepositoryImageComboBoxItem::Notification(TComponent* AComponent,
   if (AComponent == p->LargeImages()) p->SetLargeImages(nullptr);
 }
 
+template class TcxTypedEditRepositoryItem<TcxLookupComboBoxProperties>;
+BEGIN_PUBLISHED(TcxEditRepositoryLookupComboBoxItem, TcxEditRepositoryItem)
+  PUBLISH_PROPERTY(Properties)
+END_PUBLISHED(TcxEditRepositoryLookupComboBoxItem, TcxEditRepositoryItem)
+
 namespace {
 // Unit start: stored form descriptions may name the item classes; they are grouped with the
 // controls, as the repository is.
 [[maybe_unused]] const bool GItemClassesRegistered = [] {
-  RegisterClasses(
-      {TcxEditRepositoryItem::StaticClass(), TcxEditRepositoryTextItem::StaticClass(),
-       TcxEditRepositoryButtonItem::StaticClass(), TcxEditRepositoryImageItem::StaticClass(),
-       TcxEditRepositoryComboBoxItem::StaticClass(), TcxEditRepositoryMaskItem::StaticClass(),
-       TcxEditRepositoryPopupItem::StaticClass(), TcxEditRepositoryCalcItem::StaticClass(),
-       TcxEditRepositoryDateItem::StaticClass(), TcxEditRepositoryCurrencyItem::StaticClass(),
-       TcxEditRepositorySpinItem::StaticClass(), TcxEditRepositoryMemoItem::StaticClass(),
-       TcxEditRepositoryCheckBoxItem::StaticClass(), TcxEditRepositoryTimeItem::StaticClass(),
-       TcxEditRepositoryMRUItem::StaticClass(), TcxEditRepositoryHyperLinkItem::StaticClass(),
-       TcxEditRepositoryRadioGroupItem::StaticClass(),
-       TcxEditRepositoryImageComboBoxItem::StaticClass(),
-       TcxEditRepositoryBlobItem::StaticClass()});
+  RegisterClasses({TcxEditRepositoryItem::StaticClass(),
+                   TcxEditRepositoryTextItem::StaticClass(),
+                   TcxEditRepositoryButtonItem::StaticClass(),
+                   TcxEditRepositoryImageItem::StaticClass(),
+                   TcxEditRepositoryComboBoxItem::StaticClass(),
+                   TcxEditRepositoryMaskItem::StaticClass(),
+                   TcxEditRepositoryPopupItem::StaticClass(),
+                   TcxEditRepositoryCalcItem::StaticClass(),
+                   TcxEditRepositoryDateItem::StaticClass(),
+                   TcxEditRepositoryCurrencyItem::StaticClass(),
+                   TcxEditRepositorySpinItem::StaticClass(),
+                   TcxEditRepositoryMemoItem::StaticClass(),
+                   TcxEditRepositoryCheckBoxItem::StaticClass(),
+                   TcxEditRepositoryTimeItem::StaticClass(),
+                   TcxEditRepositoryMRUItem::StaticClass(),
+                   TcxEditRepositoryHyperLinkItem::StaticClass(),
+                   TcxEditRepositoryRadioGroupItem::StaticClass(),
+                   TcxEditRepositoryImageComboBoxItem::StaticClass(),
+                   TcxEditRepositoryBlobItem::StaticClass(),
+                   TcxEditRepositoryLookupComboBoxItem::StaticClass()});
   StartClassGroup(TControl::StaticClass());
   GroupDescendentsWith(TcxEditRepositoryItem::StaticClass(), TControl::StaticClass());
   GroupDescendentsWith(TcxEditRepository::StaticClass(), TControl::StaticClass());

@@ -28,6 +28,7 @@ class TcxMRUEditProperties;
 class TcxRadioGroupProperties;
 class TcxBlobEditProperties;
 class TcxImageComboBoxProperties;
+class TcxLookupComboBoxProperties;
 
 // The typed face of an item whose properties are of class P (defined for the kinds below).
 template <class P> class TcxTypedEditRepositoryItem : public TcxEditRepositoryItem {
@@ -149,4 +150,11 @@ class TcxEditRepositoryImageComboBoxItem
 public:
   using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+};
+
+class TcxEditRepositoryLookupComboBoxItem
+    : public TcxTypedEditRepositoryItem<TcxLookupComboBoxProperties> {
+  DECLARE_CLASS(TcxEditRepositoryLookupComboBoxItem, TcxEditRepositoryItem)
+public:
+  using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };

@@ -180,12 +180,12 @@ TEST_F(DBTableViewTest, AColumnWithoutSettingsEditsWithTheDefaultOfItsField) {
     const char* Field;
     const char* Properties;
   };
-  // Kinds without an editor of their own (and a lookup field while the lookup editor is not
-  // registered) edit with the mask editor.
-  const Row rows[] = {{"id", "TcxMaskEditProperties"},     {"name", "TcxMaskEditProperties"},
-                      {"active", "TcxCheckBoxProperties"}, {"note", "TcxMemoProperties"},
-                      {"photo", "TcxImageProperties"},     {"price", "TcxMaskEditProperties"},
-                      {"title", "TcxMaskEditProperties"}};
+  // Kinds without an editor of their own edit with the mask editor; a lookup field with the
+  // lookup combo box.
+  const Row rows[] = {{"id", "TcxMaskEditProperties"},         {"name", "TcxMaskEditProperties"},
+                      {"active", "TcxCheckBoxProperties"},     {"note", "TcxMemoProperties"},
+                      {"photo", "TcxImageProperties"},         {"price", "TcxMaskEditProperties"},
+                      {"title", "TcxLookupComboBoxProperties"}};
   TcxEditDBRegisteredRepositoryItems* registry = GetFieldTypeEditorRegistry();
   auto columnOf = [this](const char* AFieldName) -> TcxGridDBColumn* {
     for (int i = 0; i < View->ColumnCount(); ++i)
