@@ -31,10 +31,10 @@ void Fill(IcxExportProvider* P, int Rows) {
   header.FontSize = 9;
   header.BrushBkColor = 0xE0E0E0;
   TcxExportCellStyle text = cxExportDefaultStyle();
-  text.AlignText = cxAlignLeft;
+  text.AlignText = cxExportAlignLeft;
   text.FontCharset = 162;
   TcxExportCellStyle number = text;
-  number.AlignText = cxAlignRight;
+  number.AlignText = cxExportAlignRight;
   const Integer titleStyle = P->RegisterStyle(title), headerStyle = P->RegisterStyle(header),
                 textStyle = P->RegisterStyle(text), numberStyle = P->RegisterStyle(number);
 
