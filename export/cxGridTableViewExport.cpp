@@ -162,6 +162,7 @@ void TcxGridTableViewExport::RegisterStyles() {
   FDetailOddStyle = detail(styles->ContentOdd());
 
   const int columns = view->ColumnCount();
+  FColumnKinds.assign(size_t(columns), TColumnKind());
   FHeaderStyles.assign(size_t(columns), 0);
   FContentEvenStyles.assign(size_t(columns), 0);
   FContentOddStyles.assign(size_t(columns), 0);
@@ -350,10 +351,11 @@ void TcxGridTableViewExport::WriteIndentCells(Integer ACount, Integer ARow) {
   for (int k = 0; k < ACount; ++k) Provider()->SetCellStyle(k, ARow, FIndentStyles[size_t(k)]);
 }
 
-void TcxGridTableViewExport::WritePreviewRow(Integer APosition, Integer ALevel, Integer& ARow) {
+void TcxGridTableViewExport::WritePreviewRow(TcxCustomGridRecord* ARecord, Integer APosition,
+                                             Integer ALevel, Integer& ARow) {
   const Integer style = APosition % 2 ? FPreviewOddStyle : FPreviewEvenStyle;
   WriteCell(ALevel, ARow, FColumnCount - ALevel, style,
-            GetCellText(TableView()->Preview()->Column()->Index(), APosition), nullptr);
+            GetCellText(ARecord, TableView()->Preview()->Column()->Index()), nullptr);
   WriteIndentCells(ALevel, ARow);
   ++ARow;
 }
@@ -393,10 +395,10 @@ void TcxGridTableViewExport::ExportRecords(Integer ARow) {
       ++ARow;
       if (FAllRecords && HasGroupFooter(group)) FPendingFooters.emplace_back(level, p);
     } else if (dynamic_cast<TcxGridDataRow*>(record)) {
-      if (previewTop) WritePreviewRow(p, level, ARow);
+      if (previewTop) WritePreviewRow(record, p, level, ARow);
       ExportRow(ARow, p, level, rkData);
       ARow += GetRecordLineCount();
-      if (preview && !previewTop) WritePreviewRow(p, level, ARow);
+      if (preview && !previewTop) WritePreviewRow(record, p, level, ARow);
     }
   }
   WritePendingGroupFooters(Integer(FPendingFooters.size()), ARow);
@@ -431,10 +433,10 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                           : FContentEvenStyles[size_t(item.ItemIndex)];
       if (FTypedValues) {
-        const Variant value = GetCellValue(item.ItemIndex, APosition);
+        const Variant value = GetCellValue(record, item.ItemIndex);
         WriteCell(col, ARow, 1, style, AnsiString(), &value);
       } else {
-        WriteCell(col, ARow, 1, style, GetCellText(item.ItemIndex, APosition), nullptr);
+        WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
       }
       break;
     }
@@ -483,22 +485,30 @@ Integer TcxGridTableViewExport::FooterSummaryIndex(Integer AVisibleIndex) const 
   return -1;
 }
 
-AnsiString TcxGridTableViewExport::GetCellText(Integer AColumnIndex, Integer APosition) const {
-  TcxCustomGridRecord* record = Walked(APosition);
-  TcxCustomEditProperties* properties = TableView()->Columns(AColumnIndex)->GetProperties(record);
-  // Text editors show the record's display text; the others convert the value themselves.
-  if (!properties || dynamic_cast<TcxCustomTextEditProperties*>(properties))
-    return record->GetDisplayText(AColumnIndex);
+const TcxGridTableViewExport::TColumnKind&
+TcxGridTableViewExport::KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
+  TcxCustomEditProperties* properties = TableView()->Columns(AColumnIndex)->GetProperties(ARecord);
+  TColumnKind& kind = FColumnKinds[size_t(AColumnIndex)];
+  if (kind.Properties != properties || !properties) {
+    kind.Properties = properties;
+    // Text editors show the record's display text; the others convert the value themselves.
+    kind.RecordText = !properties || dynamic_cast<TcxCustomTextEditProperties*>(properties);
+    kind.Native = HasNativeValue(properties);
+  }
+  return kind;
+}
+
+AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
+  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
+  if (kind.RecordText) return ARecord->GetDisplayText(AColumnIndex);
   AnsiString text;
-  properties->GetDisplayText(record->GetValue(AColumnIndex), text);
+  kind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), text);
   return text;
 }
 
-Variant TcxGridTableViewExport::GetCellValue(Integer AColumnIndex, Integer APosition) const {
-  TcxCustomGridRecord* record = Walked(APosition);
-  if (HasNativeValue(TableView()->Columns(AColumnIndex)->GetProperties(record)))
-    return record->GetValue(AColumnIndex);
-  return Variant(GetCellText(AColumnIndex, APosition));
+Variant TcxGridTableViewExport::GetCellValue(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
+  if (KindOf(ARecord, AColumnIndex).Native) return ARecord->GetValue(AColumnIndex);
+  return Variant(GetCellText(ARecord, AColumnIndex));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,7 +61,8 @@ private:
   void ExportRecords(Integer ARow);
   void WritePendingGroupFooters(Integer ACount, Integer& ARow);
   void WriteIndentCells(Integer ACount, Integer ARow);
-  void WritePreviewRow(Integer APosition, Integer ALevel, Integer& ARow);
+  void WritePreviewRow(TcxCustomGridRecord* ARecord, Integer APosition, Integer ALevel,
+                       Integer& ARow);
   void WriteCell(Integer ACol, Integer ARow, Integer ACount, Integer AStyle,
                  const AnsiString& AText, const Variant* AValue);
   void CloseRightEdge();
@@ -70,8 +71,16 @@ private:
   Integer WrittenRowCount() const;
   Integer WrittenColumnCount() const;
 
-  AnsiString GetCellText(Integer AColumnIndex, Integer APosition) const;
-  Variant GetCellValue(Integer AColumnIndex, Integer APosition) const;
+  // A record's text and typed value in column AColumnIndex (its Index).
+  AnsiString GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
+  Variant GetCellValue(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
+  // What a column's editor properties say of its cells, asked once per properties object.
+  struct TColumnKind {
+    TcxCustomEditProperties* Properties = nullptr;
+    bool RecordText = false; // the record's display text (text editors)
+    bool Native = false;     // a typed value
+  };
+  const TColumnKind& KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
   Integer FooterSummaryIndex(Integer AVisibleIndex) const;
   void ApplyGridLines(TcxExportCellStyle& AStyle) const;
 
@@ -85,6 +94,7 @@ private:
   std::vector<Integer> FContentEvenStyles, FContentOddStyles;
   Integer FPreviewEvenStyle = 0, FPreviewOddStyle = 0;
   std::vector<Integer> FGroupExpandStyles, FIndentStyles;
+  std::vector<TColumnKind> FColumnKinds;
   // Group footers still to write: (level, position), innermost last.
   std::vector<std::pair<Integer, Integer>> FPendingFooters;
 };
