@@ -330,6 +330,12 @@ void TcxGridTableViewExport::ExportCells() {
   provider->SetRange(FColumnCount, FRowCount, false);
   const Integer columns = WrittenColumnCount();
   for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
+  FHeaderLine.clear();
+  if (FTableMap->LineCount() > 0) {
+    TcxGridExportTableMapLine* line = FTableMap->GetLine(0);
+    FHeaderLine.resize(size_t(line->Count()));
+    for (int i = 0; i < line->Count(); ++i) line->GetItem(i, FHeaderLine[size_t(i)]);
+  }
   ExportRecords(0);
 }
 
@@ -412,7 +418,6 @@ void TcxGridTableViewExport::ExportRecords(Integer ARow) {
 void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer ALevel,
                                        Byte AKind) {
   TcxGridTableView* view = TableView();
-  TcxGridExportTableMapLine* line = FTableMap->GetLine(0);
   const int grouped = view->GroupedColumnCount();
   const bool whenExpanded = view->OptionsView()->GroupFooters() == gfVisibleWhenExpanded;
   if (AKind == rkData) WriteIndentCells(ALevel, ARow);
@@ -420,9 +425,8 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
   TcxDataSummary* summary = view->DataController()->Summary();
   TcxCustomGridRecord* record =
       (AKind == rkData || AKind == rkGroupFooter) ? Walked(APosition) : nullptr;
-  TcxGridExportTableMapItem item;
-  for (int i = 0; i < line->Count(); ++i) {
-    line->GetItem(i, item);
+  for (int i = 0; i < Integer(FHeaderLine.size()); ++i) {
+    const TcxGridExportTableMapItem& item = FHeaderLine[size_t(i)];
     switch (AKind) {
     case rkHeader:
       WriteCell(item.Col, ARow, item.ColCount, FHeaderStyles[size_t(item.ItemIndex)], item.Caption,
@@ -531,7 +535,7 @@ void TcxGridTableViewExport::CloseRightEdge() {
 void TcxGridTableViewExport::CloseBottomEdge(Integer ARow) {
   if (ARow >= WrittenRowCount()) return;
   IcxExportProvider* provider = Provider();
-  const Integer items = FTableMap->LineCount() > 0 ? FTableMap->GetLine(0)->Count() : 0;
+  const Integer items = Integer(FHeaderLine.size());
   const Integer columns = WrittenColumnCount();
   for (int i = 0; i < items && i < columns; ++i) {
     TcxExportCellStyle* current = provider->GetCellStyle(i, ARow);

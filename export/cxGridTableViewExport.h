@@ -95,6 +95,7 @@ private:
   Integer FPreviewEvenStyle = 0, FPreviewOddStyle = 0;
   std::vector<Integer> FGroupExpandStyles, FIndentStyles;
   std::vector<TColumnKind> FColumnKinds;
+  std::vector<TcxGridExportTableMapItem> FHeaderLine; // the map's line 0, read once
   // Group footers still to write: (level, position), innermost last.
   std::vector<std::pair<Integer, Integer>> FPendingFooters;
 };

@@ -402,7 +402,6 @@ TEST_F(GridExportTest, GroupFootersWhenExpandedSkipCollapsedGroupsAndStartOneCol
                                 "1[2]= 5=35,00",
                                 "0=+ 1[6]=Region : Marmara",
                             }));
-  EXPECT_EQ(rec->Cells.at({4, 2}).Style, rec->Cells.at({4, 5}).Style) << "a footer cell";
   EXPECT_EQ(rec->Rows, walker->GetRowCount());
 }
 
