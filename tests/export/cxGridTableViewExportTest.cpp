@@ -464,6 +464,25 @@ TEST_F(GridExportTest, SelectedRowsBringTheirParentGroupsAndNoFooters) {
   EXPECT_EQ(rec->Rows, walker->GetRowCount());
 }
 
+TEST_F(GridExportTest, ExpandingInSelectedRowsModeOpensOnlyTheSelectedRows) {
+  MakeReadings();
+  View->OptionsSelection()->SetMultiSelect(true);
+  View->OptionsView()->SetHeader(false);
+  TcxGridViewData* data = View->ViewData();
+  ASSERT_EQ(data->GetRowCount(), 2);  // both regions collapsed
+  data->GetRow(1)->SetSelected(true); // Marmara
+  auto walker = Walk(false, false, true);
+  EXPECT_EQ(Rec()->AllRows(), (std::vector<std::string>{
+                                  "0=- 1[6]=Region : Marmara",
+                                  "1=- 2[5]=City : Bursa",
+                                  "2=Marmara 3=Bursa 4=M-04 5=7 6=04.03.2026",
+                                  "2[5]=late",
+                              }));
+  // The grid stays as the export left it: Ege closed, Marmara open.
+  EXPECT_FALSE(data->GetRow(0)->GetExpanded());
+  EXPECT_TRUE(data->GetRow(1)->GetExpanded());
+}
+
 TEST_F(GridExportTest, NothingSelectedWithoutHeaderAndFooterGivesNoRangeButCommits) {
   MakeReadings();
   View->OptionsSelection()->SetMultiSelect(true);
