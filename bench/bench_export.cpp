@@ -12,6 +12,10 @@
 // wall clock (much of a write is waiting for the disk): the same bytes per second means the
 // writer is bound by the disk (the goal is 0.8 of it), and the two sizes show it linear.
 // BM_HtmlWrite, BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
+// BM_ExportGrid/65536: a table view holding the table of BM_XlsWrite/65536 plus a key column
+// that groups it into 1,000 groups, all expanded, walked into a workbook with typed values
+// (goal: 1.25 times the writer alone at most); BM_ExportGridHtml/100000 likewise into HTML
+// beside BM_HtmlWrite/100000. The view is built once; each run is one walker's export.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -21,9 +25,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "export/cxExport.h"
+#include "export/cxGridTableViewExport.h"
+#include "grid/data/cxDataStorage.h"
+#include "grid/editors-advanced/cxCalendar.h"
+#include "grid/editors/cxSpinEdit.h"
+#include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGridTableView.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -188,6 +200,64 @@ void BM_HtmlWrite(benchmark::State& State) { CacheWrite(State, cxExportToHtml, "
 void BM_XmlWrite(benchmark::State& State) { CacheWrite(State, cxExportToXML, "table.xml"); }
 void BM_TextWrite(benchmark::State& State) { CacheWrite(State, cxExportToText, "table.txt"); }
 
+// The table as a view: the ten columns of Fill, then the key of its group (1,000 groups).
+TcxGridTableView* GridOf(int Rows) {
+  // Never destroyed: the grid's process-wide objects may be gone by the time statics are.
+  static auto* views = new std::map<int, std::unique_ptr<TcxGridTableView>>;
+  auto& slot = (*views)[Rows];
+  if (slot) return slot.get();
+  slot = std::make_unique<TcxGridTableView>(nullptr);
+  TcxGridTableView* view = slot.get();
+  for (int c = 0; c <= Columns; ++c) {
+    TcxGridColumn* column = view->CreateColumn();
+    column->SetWidth(80);
+    if (c < 5 || c == Columns) {
+      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+    } else if (c < 8) {
+      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxFloatValueType>());
+      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxSpinEditProperties>());
+    } else {
+      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxDateTimeValueType>());
+      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxDateEditProperties>());
+    }
+  }
+  TcxCustomDataController* data = view->DataController();
+  {
+    TcxDataControllerUpdate update(data);
+    const int perGroup = (Rows + 999) / 1000;
+    for (int r = 0; r < Rows; ++r) {
+      const int i = data->AppendRecord();
+      for (int c = 0; c < Columns; ++c) {
+        if (c < 5) data->SetValue(i, c, Variant(Utf8ToCp1254(TextOf(r, c))));
+        else if (c < 8) data->SetValue(i, c, Variant(NumberOf(r, c)));
+        else data->SetValue(i, c, Variant::FromDateTime(DateOf(r, c)));
+      }
+      char key[16];
+      std::snprintf(key, sizeof key, "G%04d", r / perGroup);
+      data->SetValue(i, Columns, Variant(AnsiString(key)));
+    }
+  }
+  view->Columns(Columns)->SetGroupIndex(0);
+  return view;
+}
+
+void ExportGrid(benchmark::State& State, Integer Type, const char* Name) {
+  const int rows = int(State.range(0));
+  TcxGridTableView* view = GridOf(rows);
+  const std::string path = OutputDir() + "/" + Name;
+  for (auto _ : State) {
+    TcxGridTableViewExport walker(path, Type, view, nullptr);
+    walker.SetTypedValues(true);
+    walker.DoExport();
+  }
+  State.counters["rows"] = view->ViewData()->GetRowCount();
+  State.counters["file_MB"] = FileMB(path);
+}
+
+void BM_ExportGrid(benchmark::State& State) { ExportGrid(State, cxExportToXLS, "grid.xls"); }
+void BM_ExportGridHtml(benchmark::State& State) { ExportGrid(State, cxExportToHtml, "grid.html"); }
+
 BENCHMARK(BM_XlwtPeer)->Arg(65536)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XlsxWriterPeer)->Arg(65536)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XlsWrite)->Arg(65536)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -206,6 +276,8 @@ BENCHMARK(BM_DiskWrite)
 BENCHMARK(BM_HtmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportGrid)->Arg(65536)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportGridHtml)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -47,7 +47,7 @@ struct TDefaultStyle {
   TDefaultStyle() {
     std::memset(&Style, 0, sizeof Style);
     WindowColor = GetSysColor(COLOR_WINDOW);
-    Style.AlignText = cxAlignCenter;
+    Style.AlignText = cxExportAlignCenter;
     SetExportFontName(Style, "Tahoma");
     Style.FontColor = GetSysColor(COLOR_BTNTEXT);
     Style.FontSize = 8;

@@ -42,9 +42,9 @@ constexpr Integer cxExportToText = 4;
 // Cell style record
 
 // TcxExportCellStyle::AlignText values.
-constexpr Byte cxAlignLeft = 0;
-constexpr Byte cxAlignCenter = 1;
-constexpr Byte cxAlignRight = 2;
+constexpr Byte cxExportAlignLeft = 0;
+constexpr Byte cxExportAlignCenter = 1;
+constexpr Byte cxExportAlignRight = 2;
 // TcxExportCellStyle::FontStyle bits.
 constexpr Byte cxFontBold = 0x01;
 constexpr Byte cxFontItalic = 0x02;
@@ -66,7 +66,7 @@ struct TcxExportCellStyleBorder {
 // Fields follow one another without gaps (96 bytes). Whoever builds a record starts from a
 // zero-filled or default record: every byte counts, those after the end of the font name too.
 struct TcxExportCellStyle {
-  Byte AlignText;      // cxAlignLeft, cxAlignCenter, cxAlignRight
+  Byte AlignText;      // cxExportAlignLeft, cxExportAlignCenter, cxExportAlignRight
   char FontName[33];   // zero-terminated, at most 32 characters, zeros after the terminator
   Byte FontStyle;      // cxFontBold | cxFontItalic | cxFontUnderline | cxFontStrikeOut
   Cardinal FontColor;  // RGB

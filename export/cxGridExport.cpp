@@ -1,14 +1,23 @@
 #include "export/cxGridExport.h"
 
+#include "grid/editors-advanced/cxCalc.h"
+#include "grid/editors-advanced/cxCalendar.h"
+#include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors/cxSpinEdit.h"
+#include "grid/editors/cxTimeEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 
 IMPLEMENT_CLASS(EcxGridExport, Exception)
 IMPLEMENT_CLASS(TcxGridExportTableMapLine, TObject)
 IMPLEMENT_CLASS(TcxGridExportTableMap, TObject)
+IMPLEMENT_CLASS(TcxGridCustomExport, TObject)
 
 RESOURCESTRING(scxCantCreateExportOutputFile, "Can't create the export output file")
+RESOURCESTRING(scxNotExistGridLevel, "Active grid level does not exist")
+RESOURCESTRING(scxNotExistGridView, "Grid view does not exist")
 
 namespace {
 
@@ -121,9 +130,9 @@ TcxGridExportTableMapLine* TcxGridExportTableMap::GetLine(Integer AIndex) const 
 
 Byte cxGridExportConvertAlignment(TAlignment AAlignment) {
   switch (AAlignment) {
-  case taCenter: return cxAlignCenter;
-  case taRightJustify: return cxAlignRight;
-  default: return cxAlignLeft;
+  case taCenter: return cxExportAlignCenter;
+  case taRightJustify: return cxExportAlignRight;
+  default: return cxExportAlignLeft;
   }
 }
 
@@ -181,7 +190,7 @@ void InitStyleOpenSidesFace(TcxExportCellStyle& AStyle) {
 
 void InitStyleCentredFace(TcxExportCellStyle& AStyle) {
   AStyle = cxExportDefaultStyle();
-  AStyle.AlignText = cxAlignCenter;
+  AStyle.AlignText = cxExportAlignCenter;
   AStyle.BrushBkColor = ExportColorToRGB(clBtnFace);
 }
 
@@ -193,4 +202,63 @@ void InitStyleFace(TcxExportCellStyle& AStyle) {
 void InitStyleBlueText(TcxExportCellStyle& AStyle) {
   AStyle = cxExportDefaultStyle();
   AStyle.FontColor = ExportColorToRGB(clBlue);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The walker base
+
+TcxGridCustomExport::TcxGridCustomExport(const AnsiString& AFileName, Integer AExportType,
+                                         TcxCustomGridView* AGridView,
+                                         TcxCustomGridViewInfo* AViewInfo)
+    : FViewInfo(AViewInfo), FGridView(AGridView), FExportType(AExportType), FFileName(AFileName),
+      FTextSeparators(std::make_unique<TStringList>()) {
+  TcxCustomExportProvider* provider;
+  try {
+    provider = TcxExport::CreateProvider(AExportType, AFileName);
+  } catch (const EFCreateError&) {
+    throw EcxGridExport(cxGetResString(&scxCantCreateExportOutputFile));
+  }
+  FProvider = TInterfaceRef<IcxExportProvider>(provider);
+}
+
+TcxGridCustomExport::~TcxGridCustomExport() = default;
+
+void TcxGridCustomExport::ExportToProvider() {
+  TInterfaceRef<IcxTXTExportParameters> text(dynamic_cast<TObject*>(FProvider.Get()));
+  if (!text) return;
+  for (int i = 0; i < FTextSeparators->Count(); ++i)
+    text->AddParameter(FTextSeparators->Strings(i));
+}
+
+void TcxGridCustomExport::AddRecord(TcxCustomGridRecord* ARecord, bool AAllDetails) {
+  FRecords.push_back({ARecord, AAllDetails});
+}
+
+TcxCustomGridRecord* TcxGridCustomExport::GetRecord(Integer AIndex) const {
+  if (AIndex < 0 || AIndex >= RecordCount()) IndexError(AIndex);
+  return FRecords[size_t(AIndex)].Record;
+}
+
+bool TcxGridCustomExport::GetRecordAllDetails(Integer AIndex) const {
+  if (AIndex < 0 || AIndex >= RecordCount()) IndexError(AIndex);
+  return FRecords[size_t(AIndex)].AllDetails;
+}
+
+Integer TcxGridCustomExport::CutColumnCount() const {
+  TInterfaceRef<IcxExportLimits> limits(dynamic_cast<TObject*>(FProvider.Get()));
+  return limits ? limits->CutColumnCount() : 0;
+}
+
+Integer TcxGridCustomExport::CutRowCount() const {
+  TInterfaceRef<IcxExportLimits> limits(dynamic_cast<TObject*>(FProvider.Get()));
+  return limits ? limits->CutRowCount() : 0;
+}
+
+bool TcxGridCustomExport::HasNativeValue(TcxCustomEditProperties* AProperties) {
+  if (!AProperties) return false;
+  return dynamic_cast<TcxDateEditProperties*>(AProperties) ||
+         dynamic_cast<TcxCurrencyEditProperties*>(AProperties) ||
+         dynamic_cast<TcxSpinEditProperties*>(AProperties) ||
+         dynamic_cast<TcxCalcEditProperties*>(AProperties) ||
+         dynamic_cast<TcxTimeEditProperties*>(AProperties);
 }

@@ -9,13 +9,20 @@
 #include "export/cxExport.h"
 #include "platform/classes/Classes.h"
 
+class TcxCustomEditProperties;
+class TcxCustomGridRecord;
+class TcxCustomGridView;
+class TcxCustomGridViewInfo;
 class TcxStyle;
+class TStringList;
 
 // The exception of every walker failure.
 DECLARE_EXCEPTION(EcxGridExport, Exception)
 
 // Walker message texts.
 extern const TResStringRec scxCantCreateExportOutputFile; // "Can't create the export output file"
+extern const TResStringRec scxNotExistGridLevel;          // "Active grid level does not exist"
+extern const TResStringRec scxNotExistGridView;           // "Grid view does not exist"
 
 // One header cell of a map line, by value.
 struct TcxGridExportTableMapItem {
@@ -99,3 +106,109 @@ void InitStyleOpenSidesFace(TcxExportCellStyle& AStyle); // no top and bottom bo
 void InitStyleCentredFace(TcxExportCellStyle& AStyle);   // centred, button-face background
 void InitStyleFace(TcxExportCellStyle& AStyle);          // button-face background
 void InitStyleBlueText(TcxExportCellStyle& AStyle);      // blue text
+
+// ---------------------------------------------------------------------------------------------
+// The walker base
+
+class TcxGridCustomExport;
+template <class C> struct TcxGridExportSide;
+
+// The class side of a walker class: its virtual constructor.
+struct TcxGridExportClassSide {
+  virtual ~TcxGridExportClassSide() = default;
+  // A new walker (owned by the caller) for the view; AViewInfo nil means the view's own layout.
+  virtual TcxGridCustomExport* Create(const AnsiString& AFileName, Integer AExportType,
+                                      TcxCustomGridView* AGridView,
+                                      TcxCustomGridViewInfo* AViewInfo) const = 0;
+};
+
+// The base of every grid walker: it owns the writer made for the export type, the export
+// options, the records chosen in selected-rows mode, and turns grid styles into cell styles.
+// A walker lives for one export: made, given its options, run once with DoExport, freed.
+class TcxGridCustomExport : public TObject {
+  DECLARE_CLASS(TcxGridCustomExport, TObject)
+public:
+  using ClassSide = TcxGridExportClassSide;
+  template <class C> using ClassSideFor = TcxGridExportSide<C>;
+
+  // Makes the writer through the provider registry. A file that cannot be created raises
+  // EcxGridExport "Can't create the export output file"; an export type without a writer the
+  // registry's EcxExportData. Options start as: expand groups, all records, texts.
+  TcxGridCustomExport(const AnsiString& AFileName, Integer AExportType,
+                      TcxCustomGridView* AGridView, TcxCustomGridViewInfo* AViewInfo);
+  // Drops the writer reference (the last one destroys the writer).
+  ~TcxGridCustomExport() override;
+
+  // The whole export, Commit included.
+  virtual void DoExport() = 0;
+  // Everything but closing the table and Commit; the base hands the text separators to a text
+  // writer. Descendants call it first.
+  virtual void ExportToProvider();
+  // Output rows, equal to what the walker writes.
+  virtual Integer GetRowCount() = 0;
+
+  // --- Options (set by the caller before the export) ---
+  bool ExpandGroups() const { return FExpandGroups; }
+  void SetExpandGroups(bool Value) { FExpandGroups = Value; }
+  bool AllRecords() const { return FAllRecords; }
+  void SetAllRecords(bool Value) { FAllRecords = Value; }
+  bool TypedValues() const { return FTypedValues; }
+  void SetTypedValues(bool Value) { FTypedValues = Value; }
+  // Separator, begin string and end string for a text writer, in that order.
+  TStringList* TextSeparators() const { return FTextSeparators.get(); }
+
+  // --- Records chosen in selected-rows mode, in output order ---
+  void AddRecord(TcxCustomGridRecord* ARecord, bool AAllDetails);
+  Integer RecordCount() const { return Integer(FRecords.size()); }
+  TcxCustomGridRecord* GetRecord(Integer AIndex) const; // EListError outside the list
+  bool GetRecordAllDetails(Integer AIndex) const;       // EListError outside the list
+
+  IcxExportProvider* Provider() const { return FProvider.Get(); }
+  TcxCustomGridView* GridView() const { return FGridView; }
+  const AnsiString& FileName() const { return FFileName; }
+  Integer ExportType() const { return FExportType; }
+  // What the writer had to leave out at its limits (0 for writers without limits).
+  Integer CutColumnCount() const;
+  Integer CutRowCount() const;
+
+  // Whether a column with these editor properties is written as a typed value: date,
+  // currency, spin, calculator and time editors (and their descendants).
+  static bool HasNativeValue(TcxCustomEditProperties* AProperties);
+
+protected:
+  // Builds and registers every cell style of the export.
+  virtual void RegisterStyles() = 0;
+  // Sizes the table and writes the cells.
+  virtual void ExportCells() = 0;
+
+  TcxCustomGridViewInfo* FViewInfo; // nil: the view's own layout
+  bool FExpandGroups = true;
+  bool FAllRecords = true;
+  bool FTypedValues = false;
+
+private:
+  struct TRecordEntry {
+    TcxCustomGridRecord* Record;
+    bool AllDetails;
+  };
+  std::vector<TRecordEntry> FRecords;
+  TcxCustomGridView* FGridView;
+  TInterfaceRef<IcxExportProvider> FProvider;
+  Integer FExportType;
+  AnsiString FFileName;
+  std::unique_ptr<TStringList> FTextSeparators;
+};
+
+template <class C> struct TcxGridExportSide : TcxGridExportClassSide {
+  TcxGridCustomExport* Create(const AnsiString& AFileName, Integer AExportType,
+                              TcxCustomGridView* AGridView,
+                              TcxCustomGridViewInfo* AViewInfo) const override {
+    if constexpr (std::is_abstract_v<C>)
+      detail::RaiseClassRefError(detail::crfAbstract, C::StaticClass(),
+                                 TcxGridCustomExport::StaticClass(), nullptr);
+    else return new C(AFileName, AExportType, AGridView, AViewInfo);
+  }
+};
+
+// A walker class.
+using TcxGridExportClass = TClassRef<TcxGridCustomExport>;

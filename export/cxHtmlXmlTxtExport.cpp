@@ -424,7 +424,7 @@ void TcxHTMLExportProvider::WriteContent(TStream* AStream) {
       const Byte align = GetStyle(item.StyleIndex)->AlignText;
       // Another value writes no ALIGN at all: an empty one would take the next attribute, the
       // cell's class, for its value.
-      if (align <= cxAlignRight) out << " ALIGN=" << HtmlAlign[align];
+      if (align <= cxExportAlignRight) out << " ALIGN=" << HtmlAlign[align];
       out << " CLASS=Style" << item.StyleIndex << ">";
       if (item.InternalCache) {
         out.Flush();
@@ -528,7 +528,7 @@ void TcxXMLExportProvider::WriteStyles(TStream* AStream) {
   for (Integer n = 0; n < manager->StyleCount(); ++n) {
     const TcxExportCellStyle& st = *manager->GetStyle(n);
     s += "<STYLE" + Attr("Id", IntToStr(n)) +
-         Attr("AlignText", st.AlignText <= cxAlignRight ? XmlAlignText[st.AlignText] : "") +
+         Attr("AlignText", st.AlignText <= cxExportAlignRight ? XmlAlignText[st.AlignText] : "") +
          Attr("FontName", FontNameOf(st)) + Attr("FontCharset", IntToStr(st.FontCharset)) +
          Attr("Bold", BoolText(st.FontStyle & cxFontBold)) +
          Attr("Italic", BoolText(st.FontStyle & cxFontItalic)) +
@@ -577,7 +577,7 @@ void TcxXMLExportProvider::WriteContent(TStream* AStream) {
       const Integer width = GetCellWidth(c, r);
       if (width > 0) out << Attr("Width", IntToStr(width));
       const Byte align = GetStyle(item.StyleIndex)->AlignText;
-      out << Attr("Align", align <= cxAlignRight ? XmlAlign[align] : "");
+      out << Attr("Align", align <= cxExportAlignRight ? XmlAlign[align] : "");
       if (item.Union) {
         if (item.UnionWidth > 1) out << Attr("ColSpan", IntToStr(item.UnionWidth));
         if (item.UnionHeight > 1) out << Attr("RowSpan", IntToStr(item.UnionHeight));

@@ -27,6 +27,12 @@ using namespace detail;
 
 IMPLEMENT_CLASS(TcxXLSExportProvider, TcxCustomExportProvider)
 
+struct TcxXLSExportProvider::TParseTexts {
+  // A copy of the locale's settings for currencies: the process-wide ones stay as they are.
+  TFormatSettings Currency;
+  AnsiString True, False;
+};
+
 namespace {
 // Cell flags: kind in bits 0-2, merged block in bit 3, pending number format in bits 4-6,
 // style set in bit 7.
@@ -338,19 +344,22 @@ bool TcxXLSExportProvider::TryTypedValue(Integer ACol, Integer ARow, const AnsiS
     SetCellDataDateTime(ACol, ARow, date);
     return true;
   }
-  // A copy of the locale's settings: the process-wide ones stay as they are.
-  TFormatSettings settings = FormatSettings;
-  if (settings.ThousandSeparator == '\0') settings.ThousandSeparator = ',';
+  if (!FParseTexts) {
+    FParseTexts = std::make_unique<TParseTexts>(
+        TParseTexts{FormatSettings, cxGetResString(&scxBoolTrue), cxGetResString(&scxBoolFalse)});
+    if (FParseTexts->Currency.ThousandSeparator == '\0')
+      FParseTexts->Currency.ThousandSeparator = ',';
+  }
   Currency money;
-  if (XLSParseCurrency(AText, settings, money)) {
+  if (XLSParseCurrency(AText, FParseTexts->Currency, money)) {
     SetCellDataCurrency(ACol, ARow, money);
     return true;
   }
-  if (SameText(AText, cxGetResString(&scxBoolTrue))) {
+  if (SameText(AText, FParseTexts->True)) {
     SetCellDataBoolean(ACol, ARow, true);
     return true;
   }
-  if (SameText(AText, cxGetResString(&scxBoolFalse))) {
+  if (SameText(AText, FParseTexts->False)) {
     SetCellDataBoolean(ACol, ARow, false);
     return true;
   }

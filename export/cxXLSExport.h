@@ -141,5 +141,9 @@ private:
   Integer FCutColumns = 0, FCutRows = 0;
   bool FGridLines = false;
   bool FParseStrings = false; // on only inside SetCellValue for string variants
+  // What the typed parse of texts compares with, taken from the locale and the resource texts
+  // at the first parse: one export runs in one locale.
+  struct TParseTexts;
+  std::unique_ptr<TParseTexts> FParseTexts;
   bool FCommitted = false;
 };

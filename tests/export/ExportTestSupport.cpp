@@ -1,5 +1,6 @@
 #include "tests/export/ExportTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -112,7 +113,7 @@ TcxExportCellStyle MakeStyle(const char* FontName, Byte FontStyle, Cardinal Font
   return s;
 }
 
-std::vector<std::string> Lines(const std::string& Text) {
+std::vector<std::string> TextLines(const std::string& Text) {
   std::vector<std::string> r;
   std::istringstream in(Text);
   std::string line;
@@ -128,4 +129,24 @@ std::string Listing(const std::string& Dir) {
   for (auto& e : std::filesystem::directory_iterator(Dir))
     listing += e.path().filename().string() + " ";
   return listing;
+}
+
+std::string XlrdDump(const std::string& Path, bool Summary) {
+  const auto r = RunCommand("PYTHONIOENCODING=utf-8 /usr/bin/python3 data/xlrd_dump.py " +
+                            Quoted(Path) + (Summary ? " --summary" : ""));
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  return r.Output;
+}
+
+std::string Brief(const std::string& Output) {
+  std::string r;
+  for (const auto& l : TextLines(Output))
+    r += (l.size() > 400 ? l.substr(0, 400) + "..." : l) + "\n";
+  return r;
+}
+
+bool Has(const std::string& Output, const std::string& Line) {
+  for (const auto& l : TextLines(Output))
+    if (l == Line) return true;
+  return false;
 }

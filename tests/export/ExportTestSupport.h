@@ -51,7 +51,14 @@ TcxExportCellStyle MakeStyle(const char* FontName = "Tahoma", Byte FontStyle = 0
                              Cardinal FontColor = 0, Integer FontSize = 8, Integer FontCharset = 0);
 
 // The lines of a text.
-std::vector<std::string> Lines(const std::string& Text);
+std::vector<std::string> TextLines(const std::string& Text);
 
 // The names in a directory, each followed by a space, in the order the system lists them.
 std::string Listing(const std::string& Dir);
+
+// What data/xlrd_dump.py prints of a workbook (a failed run fails the calling test).
+std::string XlrdDump(const std::string& Path, bool Summary = false);
+// The output without its long lines, for failure messages.
+std::string Brief(const std::string& Output);
+// Whether one line of the output is Line.
+bool Has(const std::string& Output, const std::string& Line);

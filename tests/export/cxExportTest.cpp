@@ -42,7 +42,7 @@ TEST(ExportCellStyle, FieldsLieAtTheirOffsetsWithoutGaps) {
 
 TEST(ExportCellStyle, DefaultStyleComesFromTheSystemColours) {
   const TcxExportCellStyle& s = cxExportDefaultStyle();
-  EXPECT_EQ(s.AlignText, cxAlignCenter);
+  EXPECT_EQ(s.AlignText, cxExportAlignCenter);
   EXPECT_STREQ(s.FontName, "Tahoma");
   for (size_t i = 6; i < sizeof s.FontName; ++i) EXPECT_EQ(s.FontName[i], 0) << i;
   EXPECT_EQ(s.FontStyle, 0);

@@ -92,10 +92,10 @@ TEST(GridExportTableMap, ItemsGoToTheirLinesMadeOnDemand) {
 }
 
 TEST(GridExportStyles, AlignmentsConvert) {
-  EXPECT_EQ(cxGridExportConvertAlignment(taLeftJustify), cxAlignLeft);
-  EXPECT_EQ(cxGridExportConvertAlignment(taCenter), cxAlignCenter);
-  EXPECT_EQ(cxGridExportConvertAlignment(taRightJustify), cxAlignRight);
-  EXPECT_EQ(cxGridExportConvertAlignment(TAlignment(7)), cxAlignLeft);
+  EXPECT_EQ(cxGridExportConvertAlignment(taLeftJustify), cxExportAlignLeft);
+  EXPECT_EQ(cxGridExportConvertAlignment(taCenter), cxExportAlignCenter);
+  EXPECT_EQ(cxGridExportConvertAlignment(taRightJustify), cxExportAlignRight);
+  EXPECT_EQ(cxGridExportConvertAlignment(TAlignment(7)), cxExportAlignLeft);
 }
 
 // A grid style layered over a cell style changes exactly the parts it has assigned and the
@@ -171,14 +171,19 @@ TEST(GridExportStyles, StartingPointsChangeOneThingOfTheDefault) {
        InitStyleNoBordersGray,
        {0, 0, 0, 0},
        ExportColorToRGB(clGray),
-       cxAlignCenter,
+       cxExportAlignCenter,
        0},
-      {"no borders", InitStyleNoBorders, {0, 0, 0, 0}, 0, cxAlignCenter, 0},
-      {"no borders face", InitStyleNoBordersFace, {0, 0, 0, 0}, face, cxAlignCenter, 0},
-      {"open sides face", InitStyleOpenSidesFace, {1, 0, 1, 0}, face, cxAlignCenter, 0},
-      {"centred face", InitStyleCentredFace, {1, 1, 1, 1}, face, cxAlignCenter, 0},
-      {"face", InitStyleFace, {1, 1, 1, 1}, face, cxAlignCenter, 0},
-      {"blue text", InitStyleBlueText, {1, 1, 1, 1}, 0, cxAlignCenter, ExportColorToRGB(clBlue)},
+      {"no borders", InitStyleNoBorders, {0, 0, 0, 0}, 0, cxExportAlignCenter, 0},
+      {"no borders face", InitStyleNoBordersFace, {0, 0, 0, 0}, face, cxExportAlignCenter, 0},
+      {"open sides face", InitStyleOpenSidesFace, {1, 0, 1, 0}, face, cxExportAlignCenter, 0},
+      {"centred face", InitStyleCentredFace, {1, 1, 1, 1}, face, cxExportAlignCenter, 0},
+      {"face", InitStyleFace, {1, 1, 1, 1}, face, cxExportAlignCenter, 0},
+      {"blue text",
+       InitStyleBlueText,
+       {1, 1, 1, 1},
+       0,
+       cxExportAlignCenter,
+       ExportColorToRGB(clBlue)},
   };
   const TcxExportCellStyle& base = cxExportDefaultStyle();
   for (const TCase& c : Cases) {

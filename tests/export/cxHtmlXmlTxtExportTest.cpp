@@ -199,11 +199,11 @@ TEST_F(CacheWriters, CellsAlignAsTheirStyleSays) {
     const char* Xml;
   };
   const TCase Cases[] = {
-      {cxAlignLeft, "<TD NOWRAP ALIGN=LEFT CLASS=Style0>x</TD>",
+      {cxExportAlignLeft, "<TD NOWRAP ALIGN=LEFT CLASS=Style0>x</TD>",
        "<CELL Align=\"left\" StyleClass=\"0\">"},
-      {cxAlignCenter, "<TD NOWRAP ALIGN=CENTER CLASS=Style0>",
+      {cxExportAlignCenter, "<TD NOWRAP ALIGN=CENTER CLASS=Style0>",
        "<CELL Align=\"center\" StyleClass=\"0\">"},
-      {cxAlignRight, "<TD NOWRAP ALIGN=RIGHT CLASS=Style0>",
+      {cxExportAlignRight, "<TD NOWRAP ALIGN=RIGHT CLASS=Style0>",
        "<CELL Align=\"right\" StyleClass=\"0\">"},
       // No word for it: no ALIGN at all, since an empty one would take the class for its value.
       {3, "<TD NOWRAP CLASS=Style0>x</TD>", "<CELL Align=\"\" StyleClass=\"0\">"},
@@ -243,7 +243,7 @@ TEST_F(CacheWriters, HtmlCellsCarrySpansWidthsAlignmentAndEscapedText) {
     p->SetRange(4, 3, true);
     TcxExportCellStyle style =
         MakeStyle("Arial", cxFontBold | cxFontUnderline | cxFontStrikeOut, 0x0000FF, 10, 162);
-    style.AlignText = cxAlignRight;
+    style.AlignText = cxExportAlignRight;
     style.Borders[1].IsDefault = true;
     style.BrushBkColor = 0x102030;
     const Integer s = p->RegisterStyle(style);
@@ -335,7 +335,7 @@ TEST_F(CacheWriters, XmlDocumentAndItsStylesheet) {
   EXPECT_EQ(TcxXMLExportProvider::StylesheetBaseName("C:\\exports\\report 1.xml"),
             "C:/exports/report 1_xml");
   EXPECT_EQ(TcxXMLExportProvider::StylesheetBaseName("rapor-ş+1.xml"_a), "rapor-__1_xml");
-  const auto lines = Lines(doc);
+  const auto lines = TextLines(doc);
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[0], "<?xml version=\"1.0\"?>");
   EXPECT_EQ(lines[1], "<?xml-stylesheet type=\"text/xsl\" href=\"report 1_xml.xsl\"?>");

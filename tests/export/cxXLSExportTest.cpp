@@ -517,37 +517,17 @@ TEST_F(XLSWriter, AFailedWriteLeavesTheOldFileAndNoOther) {
 // ---------------------------------------------------------------------------------------------
 // Judges
 
-std::string XlrdDump(const std::string& Path, bool Summary = false) {
-  const auto r = RunCommand("PYTHONIOENCODING=utf-8 /usr/bin/python3 data/xlrd_dump.py " +
-                            Quoted(Path) + (Summary ? " --summary" : ""));
-  EXPECT_EQ(r.Status, 0) << r.Output;
-  return r.Output;
-}
-
-// The output without its long lines, for failure messages.
-std::string Brief(const std::string& Output) {
-  std::string r;
-  for (const auto& l : Lines(Output)) r += (l.size() > 400 ? l.substr(0, 400) + "..." : l) + "\n";
-  return r;
-}
-
-bool Has(const std::string& Output, const std::string& Line) {
-  for (const auto& l : Lines(Output))
-    if (l == Line) return true;
-  return false;
-}
-
 TEST_F(XLSWriter, XlrdReadsEveryKindOfCellWithItsFormattingAndNoWarning) {
   ASSERT_TRUE(PythonModuleInstalled("xlrd")) << InstallHint("python3-xlrd");
   LocaleScope turkish(LANG_TURKISH_TR);
   Write([](IcxExportProvider* p) {
     p->SetRange(4, 6, true);
     TcxExportCellStyle title = MakeStyle("Arial", cxFontBold | cxFontUnderline, 0x0000FF, 12, 162);
-    title.AlignText = cxAlignLeft;
+    title.AlignText = cxExportAlignLeft;
     title.BrushBkColor = 0x00FFFF; // yellow
     TcxExportCellStyle money =
         MakeStyle("Times New Roman", cxFontItalic | cxFontStrikeOut, 0x808000, 9, 162);
-    money.AlignText = cxAlignRight;
+    money.AlignText = cxExportAlignRight;
     money.Borders[cxBorderBottom] = {false, 3, 0xFF0000};
     money.Borders[cxBorderTop].IsDefault = true;
     const Integer titleStyle = p->RegisterStyle(title), moneyStyle = p->RegisterStyle(money);
@@ -680,7 +660,7 @@ TEST_P(XLSCompoundFileJudges, ReadTheStreamBack) {
   const auto list = RunCommand("gsf list " + dir.File("book.xls"));
   EXPECT_EQ(list.Status, 0) << list.Output;
   bool listed = false; // a line "f <size> Workbook"
-  for (const auto& line : Lines(list.Output)) {
+  for (const auto& line : TextLines(list.Output)) {
     std::istringstream words(line);
     std::string kind, bytes, name;
     words >> kind >> bytes >> name;

@@ -72,12 +72,12 @@ TEST(XLSRecords, FontAndXFRecordsOfStyles) {
   TcxXLSPalette palette;
   TcxExportCellStyle fancy = MakeStyle(
       "Arial", cxFontBold | cxFontItalic | cxFontUnderline | cxFontStrikeOut, 0x0000FF, 10, 162);
-  TcxExportCellStyle borders = NoBorders(cxAlignRight, cxBrushSolid);
+  TcxExportCellStyle borders = NoBorders(cxExportAlignRight, cxBrushSolid);
   borders.Borders[cxBorderLeft] = {false, 1, 0};
   borders.Borders[cxBorderTop] = {false, 2, 0x0000FF};
   borders.Borders[cxBorderRight] = {false, 3, 0x0000FF};
   borders.BrushBkColor = 0x00FF00;
-  TcxExportCellStyle window = NoBorders(cxAlignCenter, cxBrushSolid);
+  TcxExportCellStyle window = NoBorders(cxExportAlignCenter, cxBrushSolid);
   window.BrushBkColor = cxExportWindowColor();
   struct TCase {
     const char* Name;
@@ -91,7 +91,7 @@ TEST(XLSRecords, FontAndXFRecordsOfStyles) {
       {"bold italic underlined struck red Turkish font", XLSFontBody(fancy, palette),
        "c8 00 0b 00 3f 00 bc 02 00 00 01 00 a2 00 05 01 41 00 72 00 69 00 61 00 6c 00"},
       {"left, no borders, clear",
-       XLSXFBody(NoBorders(cxAlignLeft, cxBrushClear), 6, 0, false, palette),
+       XLSXFBody(NoBorders(cxExportAlignLeft, cxBrushClear), 6, 0, false, palette),
        "06 00 00 00 01 00 09 00 00 fc 00 00 00 00 00 00 00 00 c0 20"},
       {"right, merged, date, three borders, green fill", XLSXFBody(borders, 7, 14, true, palette),
        "07 00 0e 00 01 00 0b 00 20 fc 51 02 c0 1f 3f 00 00 04 be 20"},

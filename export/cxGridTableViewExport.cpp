@@ -1,0 +1,596 @@
+#include "export/cxGridTableViewExport.h"
+
+#include "grid/data/cxCustomDataSummary.h"
+#include "grid/editors/cxEdit.h"
+#include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxStyles.h"
+#include "grid/views/cxGrid.h"
+#include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableView.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+
+IMPLEMENT_CLASS(TcxGridTableViewExport, TcxGridCustomExport)
+
+namespace {
+
+// A style layered with colour, text colour and font.
+void Merge(TcxStyle* AStyle, TcxExportCellStyle& ACellStyle) {
+  cxGridExportApplyStyle(AStyle, ACellStyle, true, true, true);
+}
+
+void MergeFont(TcxStyle* AStyle, TcxExportCellStyle& ACellStyle) {
+  cxGridExportApplyStyle(AStyle, ACellStyle, false, false, true);
+}
+
+} // namespace
+
+TcxGridTableViewExport::TcxGridTableViewExport(const AnsiString& AFileName, Integer AExportType,
+                                               TcxCustomGridView* AGridView,
+                                               TcxCustomGridViewInfo* AViewInfo)
+    : TcxGridCustomExport(AFileName, AExportType, AGridView, AViewInfo),
+      FTableMap(std::make_unique<TcxGridExportTableMap>()) {}
+
+TcxGridTableViewExport::~TcxGridTableViewExport() = default;
+
+TcxGridTableView* TcxGridTableViewExport::TableView() const {
+  return static_cast<TcxGridTableView*>(GridView());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+void TcxGridTableViewExport::DoExport() {
+  ExportToProvider();
+  const TcxGridLines lines = TableView()->OptionsView()->GridLines();
+  if (lines == glBoth || lines == glVertical) CloseRightEdge();
+  Provider()->Commit();
+}
+
+void TcxGridTableViewExport::ExportToProvider() {
+  TcxGridCustomExport::ExportToProvider();
+  if (FExpandGroups) ExpandRecords();
+  BuildTableMap();
+  ExportCells();
+}
+
+void TcxGridTableViewExport::ExpandRecords() {
+  TcxGridTableView* view = TableView();
+  TcxCustomGrid* grid = view->Level() ? view->Level()->Grid() : nullptr;
+  if (grid) grid->BeginUpdate();
+  TScopeExit unlock([grid] {
+    if (grid) grid->EndUpdate();
+  });
+  if (FAllRecords) {
+    // Every row recursively: the data controller opens every group in one pass, where expanding
+    // row by row would rebuild the row list once per group.
+    view->DataController()->Groups()->FullExpand();
+    return;
+  }
+  TcxGridViewData* data = view->ViewData();
+  const int count = data->GetRowCount();
+  int p = 0;
+  for (int n = 0; n < count && p < data->GetRowCount(); ++n) {
+    const int before = data->GetRowCount();
+    TcxCustomGridRow* row = data->GetRow(p);
+    if (row->GetSelected()) row->Expand(true);
+    p += data->GetRowCount() - before + 1;
+  }
+}
+
+void TcxGridTableViewExport::BuildTableMap() {
+  TcxGridTableView* view = TableView();
+  TcxGridHeaderViewInfo* header =
+      static_cast<TcxGridTableViewInfo*>(FViewInfo ? FViewInfo : view->ViewInfo())
+          ->HeaderViewInfo();
+  const int cells = header->Count();
+  int x = 0;
+  for (int i = 0; i < cells; ++i) {
+    x += header->Items(i)->Width();
+    FTableMap->AddColumnEdge(x);
+  }
+  if (view->VisibleColumnCount() > 0) {
+    int y = 0;
+    for (int g = 0; g < view->GroupedColumnCount(); ++g) {
+      y += GetGroupIndentWidth();
+      FTableMap->AddColumnEdge(y);
+    }
+  }
+  x = 0;
+  for (int i = 0; i < cells; ++i) {
+    TcxGridColumnHeaderViewInfo* cell = header->Items(i);
+    const int width = cell->Width();
+    FTableMap->AddItem(x, 0, width, 1, cell->Column()->Index(), cell->Column()->Caption());
+    x += width;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styles
+
+void TcxGridTableViewExport::ApplyGridLines(TcxExportCellStyle& AStyle) const {
+  const TcxGridLines lines = TableView()->OptionsView()->GridLines();
+  const Integer horz = (lines == glBoth || lines == glHorizontal) ? 1 : 0;
+  const Integer vert = (lines == glBoth || lines == glVertical) ? 1 : 0;
+  AStyle.Borders[cxBorderTop].Width = horz;
+  AStyle.Borders[cxBorderBottom].Width = horz;
+  AStyle.Borders[cxBorderLeft].Width = vert;
+  AStyle.Borders[cxBorderRight].Width = vert;
+}
+
+void TcxGridTableViewExport::RegisterStyles() {
+  TcxGridTableView* view = TableView();
+  TcxGridTableViewStyles* styles = view->Styles();
+  IcxExportProvider* provider = Provider();
+  TcxExportCellStyle style;
+
+  provider->SetDefaultStyle(cxExportDefaultStyle());
+
+  TcxGridColumn* previewColumn = view->Preview()->Column();
+  auto preview = [&](TcxStyle* AParity) {
+    InitStyleBlueText(style);
+    ApplyGridLines(style);
+    style.AlignText = previewColumn ? cxGridExportConvertAlignment(
+                                          previewColumn->GetActualProperties()->Alignment()->Horz())
+                                    : cxExportAlignLeft;
+    Merge(styles->Content(), style);
+    Merge(AParity, style);
+    Merge(styles->Preview(), style);
+    if (previewColumn) Merge(previewColumn->Styles()->Content(), style);
+    return provider->RegisterStyle(style);
+  };
+  FPreviewEvenStyle = preview(styles->ContentEven());
+  FPreviewOddStyle = preview(styles->ContentOdd());
+
+  InitStyleFace(style);
+  Merge(styles->Footer(), style);
+  FEmptyFooterStyle = provider->RegisterStyle(style);
+
+  InitStyleCentredFace(style);
+  FExpandButtonStyle = provider->RegisterStyle(style);
+
+  auto detail = [&](TcxStyle* AParity) {
+    style = cxExportDefaultStyle();
+    Merge(styles->Content(), style);
+    Merge(AParity, style);
+    return provider->RegisterStyle(style);
+  };
+  FDetailEvenStyle = detail(styles->ContentEven());
+  FDetailOddStyle = detail(styles->ContentOdd());
+
+  const int columns = view->ColumnCount();
+  FColumnKinds.assign(size_t(columns), TColumnKind());
+  FHeaderStyles.assign(size_t(columns), 0);
+  FContentEvenStyles.assign(size_t(columns), 0);
+  FContentOddStyles.assign(size_t(columns), 0);
+  FFooterStyles.assign(size_t(columns), 0);
+  for (int c = 0; c < columns; ++c) {
+    TcxGridColumn* column = view->Columns(c);
+    InitStyleFace(style);
+    style.AlignText = cxGridExportConvertAlignment(column->HeaderAlignmentHorz());
+    Merge(styles->Header(), style);
+    Merge(column->Styles()->Header(), style);
+    FHeaderStyles[size_t(c)] = provider->RegisterStyle(style);
+  }
+  for (int c = 0; c < columns; ++c) {
+    TcxGridColumn* column = view->Columns(c);
+    const Byte align =
+        cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
+    auto content = [&](TcxStyle* AParity) {
+      style = cxExportDefaultStyle();
+      ApplyGridLines(style);
+      style.AlignText = align;
+      Merge(styles->Content(), style);
+      Merge(AParity, style);
+      Merge(column->Styles()->Content(), style);
+      return provider->RegisterStyle(style);
+    };
+    FContentEvenStyles[size_t(c)] = content(styles->ContentEven());
+    FContentOddStyles[size_t(c)] = content(styles->ContentOdd());
+  }
+  for (int c = 0; c < columns; ++c) {
+    TcxGridColumn* column = view->Columns(c);
+    InitStyleFace(style);
+    // The footer cell is aligned as the column's values are.
+    style.AlignText =
+        cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
+    Merge(styles->Footer(), style);
+    Merge(column->Styles()->Footer(), style);
+    FFooterStyles[size_t(c)] = provider->RegisterStyle(style);
+  }
+
+  const int levels = view->GroupedColumnCount();
+  FGroupEvenStyles.assign(size_t(levels), 0);
+  FGroupOddStyles.assign(size_t(levels), 0);
+  FGroupExpandStyles.assign(size_t(levels), 0);
+  FIndentStyles.assign(size_t(levels), 0);
+  for (int l = 0; l < levels; ++l) {
+    auto group = [&](TcxStyle* AParity) {
+      InitStyleFace(style);
+      ApplyGridLines(style);
+      MergeFont(styles->Content(), style);
+      MergeFont(AParity, style);
+      Merge(styles->Group(), style);
+      return provider->RegisterStyle(style);
+    };
+    FGroupEvenStyles[size_t(l)] = group(styles->ContentEven());
+    FGroupOddStyles[size_t(l)] = group(styles->ContentOdd());
+  }
+  for (int l = 0; l < levels; ++l) {
+    InitStyleCentredFace(style);
+    FGroupExpandStyles[size_t(l)] = provider->RegisterStyle(style);
+  }
+  const TcxGridLines lines = view->OptionsView()->GridLines();
+  for (int l = 0; l < levels; ++l) {
+    InitStyleOpenSidesFace(style);
+    if (lines != glBoth && lines != glHorizontal) {
+      style.Borders[cxBorderLeft].Width = 0;
+      style.Borders[cxBorderRight].Width = 0;
+    }
+    Merge(styles->Group(), style);
+    FIndentStyles[size_t(l)] = provider->RegisterStyle(style);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Walked records
+
+Integer TcxGridTableViewExport::WalkedCount() const {
+  return FAllRecords ? TableView()->ViewData()->GetRowCount() : RecordCount();
+}
+
+TcxCustomGridRecord* TcxGridTableViewExport::Walked(Integer APosition) const {
+  return FAllRecords ? TableView()->ViewData()->GetRow(APosition) : GetRecord(APosition);
+}
+
+bool TcxGridTableViewExport::PreviewVisible() const { return TableView()->Preview()->Active(); }
+
+bool TcxGridTableViewExport::HasGroupFooter(TcxCustomGridRecord* ARecord) const {
+  switch (TableView()->OptionsView()->GroupFooters()) {
+  case gfAlwaysVisible: return true;
+  case gfVisibleWhenExpanded: return ARecord->GetExpandable() && ARecord->GetExpanded();
+  default: return false;
+  }
+}
+
+void TcxGridTableViewExport::CollectSelectedRecords() {
+  TcxGridViewData* data = TableView()->ViewData();
+  const int count = data->GetRowCount();
+  int marker = 0;
+  for (int i = 0; i < count; ++i) {
+    TcxCustomGridRow* row = data->GetRow(i);
+    if (marker > 0) {
+      if (row->Level() >= marker) {
+        AddRecord(row, true);
+        continue;
+      }
+      marker = 0;
+    }
+    if (row->GetSelected()) {
+      AddParentRecords(i);
+      AddRecord(row, true);
+      marker = row->Level() + 1;
+    }
+  }
+}
+
+void TcxGridTableViewExport::AddParentRecords(Integer AIndex) {
+  TcxGridViewData* data = TableView()->ViewData();
+  const int level = data->GetRow(AIndex)->Level();
+  for (int i = AIndex - 1; i >= 0; --i) {
+    TcxCustomGridRow* row = data->GetRow(i);
+    if (row->Level() >= level) {
+      // A selected row on this level already brought the parents in.
+      if (row->GetSelected()) return;
+      continue;
+    }
+    if (row->Level() > 0) AddParentRecords(i);
+    AddRecord(row, true);
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells
+
+Integer TcxGridTableViewExport::GetRowCount() {
+  TcxGridTableView* view = TableView();
+  Integer rows = 0;
+  if (view->OptionsView()->Header()) rows += GetRecordLineCount();
+  const bool preview = PreviewVisible();
+  const int count = WalkedCount();
+  for (int p = 0; p < count; ++p) {
+    TcxCustomGridRecord* record = Walked(p);
+    if (dynamic_cast<TcxGridGroupRow*>(record)) {
+      rows += 1;
+      if (FAllRecords && HasGroupFooter(record)) rows += GetRecordLineCount();
+    } else if (dynamic_cast<TcxGridDataRow*>(record)) {
+      rows += GetRecordLineCount() + (preview ? 1 : 0);
+    }
+  }
+  if (FAllRecords && view->OptionsView()->Footer()) rows += GetRecordLineCount();
+  return rows;
+}
+
+void TcxGridTableViewExport::ExportCells() {
+  RegisterStyles();
+  if (!FAllRecords) CollectSelectedRecords();
+  TcxGridTableView* view = TableView();
+  if (view->VisibleColumnCount() == 0) return;
+  if (!FAllRecords && RecordCount() == 0 && !view->OptionsView()->Header() &&
+      !view->OptionsView()->Footer())
+    return;
+  FColumnCount = FTableMap->ColumnCount();
+  FRowCount = GetRowCount();
+  if (FColumnCount <= 0 || FRowCount <= 0) return;
+  IcxExportProvider* provider = Provider();
+  provider->SetRange(FColumnCount, FRowCount, false);
+  const Integer columns = WrittenColumnCount();
+  for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
+  FHeaderLine.clear();
+  if (FTableMap->LineCount() > 0) {
+    TcxGridExportTableMapLine* line = FTableMap->GetLine(0);
+    FHeaderLine.resize(size_t(line->Count()));
+    for (int i = 0; i < line->Count(); ++i) line->GetItem(i, FHeaderLine[size_t(i)]);
+  }
+  ExportRecords(0);
+}
+
+Integer TcxGridTableViewExport::WrittenRowCount() const { return FRowCount - CutRowCount(); }
+
+Integer TcxGridTableViewExport::WrittenColumnCount() const {
+  return FColumnCount - CutColumnCount();
+}
+
+void TcxGridTableViewExport::WriteCell(Integer ACol, Integer ARow, Integer ACount, Integer AStyle,
+                                       const AnsiString& AText, const Variant* AValue) {
+  IcxExportProvider* provider = Provider();
+  provider->SetCellUnionStyled(ACol, ARow, 1, ACount, AStyle);
+  if (AValue) provider->SetCellValue(ACol, ARow, *AValue);
+  else provider->SetCellDataString(ACol, ARow, AText);
+}
+
+void TcxGridTableViewExport::WriteIndentCells(Integer ACount, Integer ARow) {
+  for (int k = 0; k < ACount; ++k) Provider()->SetCellStyle(k, ARow, FIndentStyles[size_t(k)]);
+}
+
+void TcxGridTableViewExport::WritePreviewRow(TcxCustomGridRecord* ARecord, Integer APosition,
+                                             Integer ALevel, Integer& ARow) {
+  const Integer style = APosition % 2 ? FPreviewOddStyle : FPreviewEvenStyle;
+  WriteCell(ALevel, ARow, FColumnCount - ALevel, style,
+            GetCellText(ARecord, TableView()->Preview()->Column()->Index()), nullptr);
+  WriteIndentCells(ALevel, ARow);
+  ++ARow;
+}
+
+void TcxGridTableViewExport::WritePendingGroupFooters(Integer ACount, Integer& ARow) {
+  for (int n = 0; n < ACount && !FPendingFooters.empty(); ++n) {
+    const auto [level, position] = FPendingFooters.back();
+    FPendingFooters.pop_back();
+    ExportRow(ARow, position, level, rkGroupFooter);
+    ARow += GetRecordLineCount();
+  }
+}
+
+void TcxGridTableViewExport::ExportRecords(Integer ARow) {
+  TcxGridTableView* view = TableView();
+  IcxExportProvider* provider = Provider();
+  FPendingFooters.clear();
+  if (view->OptionsView()->Header()) {
+    ExportRow(ARow, 0, 0, rkHeader);
+    ARow += GetRecordLineCount();
+  }
+  const bool preview = PreviewVisible();
+  const bool previewTop = preview && view->Preview()->Place() == ppTop;
+  const int count = WalkedCount();
+  for (int p = 0; p < count; ++p) {
+    TcxCustomGridRecord* record = Walked(p);
+    const int level = record->Level();
+    if (auto* group = dynamic_cast<TcxGridGroupRow*>(record)) {
+      if (FAllRecords && level < Integer(FPendingFooters.size()))
+        WritePendingGroupFooters(Integer(FPendingFooters.size()) - level, ARow);
+      provider->SetCellStyle(level, ARow, FGroupExpandStyles[size_t(level)]);
+      provider->SetCellDataString(level, ARow, group->GetExpanded() ? "-" : "+");
+      WriteIndentCells(level, ARow);
+      WriteCell(level + 1, ARow, FColumnCount - level - 1,
+                p % 2 ? FGroupOddStyles[size_t(level)] : FGroupEvenStyles[size_t(level)],
+                group->GetDisplayCaption(), nullptr);
+      ++ARow;
+      if (FAllRecords && HasGroupFooter(group)) FPendingFooters.emplace_back(level, p);
+    } else if (dynamic_cast<TcxGridDataRow*>(record)) {
+      if (previewTop) WritePreviewRow(record, p, level, ARow);
+      ExportRow(ARow, p, level, rkData);
+      ARow += GetRecordLineCount();
+      if (preview && !previewTop) WritePreviewRow(record, p, level, ARow);
+    }
+  }
+  WritePendingGroupFooters(Integer(FPendingFooters.size()), ARow);
+  if (FAllRecords && view->OptionsView()->Footer()) {
+    ExportRow(ARow, 0, 0, rkFooter);
+    ARow += GetRecordLineCount();
+  }
+  if (--ARow >= 0) CloseBottomEdge(ARow);
+}
+
+void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer ALevel,
+                                       Byte AKind) {
+  TcxGridTableView* view = TableView();
+  const int grouped = view->GroupedColumnCount();
+  const bool whenExpanded = view->OptionsView()->GroupFooters() == gfVisibleWhenExpanded;
+  if (AKind == rkData) WriteIndentCells(ALevel, ARow);
+  else if (AKind == rkGroupFooter) WriteIndentCells(whenExpanded ? ALevel + 1 : ALevel, ARow);
+  TcxDataSummary* summary = view->DataController()->Summary();
+  TcxCustomGridRecord* record =
+      (AKind == rkData || AKind == rkGroupFooter) ? Walked(APosition) : nullptr;
+  for (int i = 0; i < Integer(FHeaderLine.size()); ++i) {
+    const TcxGridExportTableMapItem& item = FHeaderLine[size_t(i)];
+    switch (AKind) {
+    case rkHeader:
+      WriteCell(item.Col, ARow, item.ColCount, FHeaderStyles[size_t(item.ItemIndex)], item.Caption,
+                nullptr);
+      break;
+    case rkData: {
+      const Integer col = i == 0 ? ALevel : item.Col;
+      const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
+                                          : FContentEvenStyles[size_t(item.ItemIndex)];
+      if (FTypedValues) {
+        const Variant value = GetCellValue(record, item.ItemIndex);
+        WriteCell(col, ARow, 1, style, AnsiString(), &value);
+      } else {
+        WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
+      }
+      break;
+    }
+    case rkFooter:
+    case rkGroupFooter: {
+      Variant value;
+      AnsiString text;
+      Integer col = item.Col, span = 1;
+      if (AKind == rkFooter) {
+        span = item.ColCount;
+        const int index = FooterSummaryIndex(i);
+        if (index >= 0) {
+          if (FTypedValues) value = summary->GetFooterSummaryValue(index);
+          text = summary->GetFooterSummaryText(index);
+        }
+      } else {
+        if (i == 0) {
+          col = whenExpanded ? ALevel + 1 : ALevel;
+          span = whenExpanded ? grouped - ALevel : grouped - ALevel + 1;
+        }
+        TcxGridColumn* column = view->VisibleColumns(i);
+        const int index = summary->GetGroupFooterSummaryIndex(ALevel, column);
+        if (index >= 0) {
+          if (FTypedValues)
+            value = summary->GetGroupFooterSummaryValue(record->Index(), ALevel, index);
+          text = summary->GetGroupFooterSummaryText(record->Index(), ALevel, index);
+        }
+      }
+      const Integer style = text.empty() && value.IsNull() ? FEmptyFooterStyle
+                                                           : FFooterStyles[size_t(item.ItemIndex)];
+      if (FTypedValues) WriteCell(col, ARow, span, style, AnsiString(), &value);
+      else WriteCell(col, ARow, span, style, text, nullptr);
+      break;
+    }
+    default: break;
+    }
+  }
+}
+
+Integer TcxGridTableViewExport::FooterSummaryIndex(Integer AVisibleIndex) const {
+  TcxDataFooterSummaryItems* items = TableView()->DataController()->Summary()->FooterSummaryItems();
+  for (int k = 0; k < items->Count(); ++k) {
+    auto* column = dynamic_cast<TcxGridColumn*>(items->Items(k)->ItemLink());
+    if (column && column->VisibleIndex() == AVisibleIndex) return k;
+  }
+  return -1;
+}
+
+const TcxGridTableViewExport::TColumnKind&
+TcxGridTableViewExport::KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
+  TcxCustomEditProperties* properties = TableView()->Columns(AColumnIndex)->GetProperties(ARecord);
+  TColumnKind& kind = FColumnKinds[size_t(AColumnIndex)];
+  if (kind.Properties != properties || !properties) {
+    kind.Properties = properties;
+    // Text editors show the record's display text; the others convert the value themselves.
+    kind.RecordText = !properties || dynamic_cast<TcxCustomTextEditProperties*>(properties);
+    kind.Native = HasNativeValue(properties);
+  }
+  return kind;
+}
+
+AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
+  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
+  if (kind.RecordText) return ARecord->GetDisplayText(AColumnIndex);
+  AnsiString text;
+  kind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), text);
+  return text;
+}
+
+Variant TcxGridTableViewExport::GetCellValue(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
+  if (KindOf(ARecord, AColumnIndex).Native) return ARecord->GetValue(AColumnIndex);
+  return Variant(GetCellText(ARecord, AColumnIndex));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing the table's right and bottom edges. Cells past what the writer keeps (the workbook
+// stops at 65,536 rows) have no style and are skipped.
+
+void TcxGridTableViewExport::CloseRightEdge() {
+  if (FColumnCount <= 0 || FColumnCount > WrittenColumnCount()) return;
+  IcxExportProvider* provider = Provider();
+  const Integer rows = WrittenRowCount();
+  for (int r = 0; r < rows; ++r) {
+    TcxExportCellStyle* current = provider->GetCellStyle(FColumnCount - 1, r);
+    if (!current) continue;
+    TcxExportCellStyle style = *current;
+    style.Borders[cxBorderRight].Width = 1;
+    provider->SetCellStyle(FColumnCount - 1, r, provider->RegisterStyle(style));
+  }
+}
+
+void TcxGridTableViewExport::CloseBottomEdge(Integer ARow) {
+  if (ARow >= WrittenRowCount()) return;
+  IcxExportProvider* provider = Provider();
+  const Integer items = Integer(FHeaderLine.size());
+  const Integer columns = WrittenColumnCount();
+  for (int i = 0; i < items && i < columns; ++i) {
+    TcxExportCellStyle* current = provider->GetCellStyle(i, ARow);
+    if (!current) return;
+    TcxExportCellStyle style = *current;
+    if (style.Borders[cxBorderBottom].Width != 0) return;
+    style.Borders[cxBorderBottom].Width = 1;
+    provider->SetCellStyle(i, ARow, provider->RegisterStyle(style));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry functions
+
+TcxGridExportClass GetGridExportClassForLevel(TcxGridLevel* ALevel) {
+  TcxCustomGridView* view = ALevel ? ALevel->GridView() : nullptr;
+  // Only table views have a walker here; any other view has none to export it with.
+  if (!dynamic_cast<TcxGridTableView*>(view))
+    throw EcxGridExport(cxGetResString(&scxNotExistGridView));
+  return TcxGridExportClass::Of<TcxGridTableViewExport>();
+}
+
+TcxGridExportClass GetGridExportClassForGrid(TcxGrid* AGrid) {
+  if (!AGrid->ActiveLevel()) throw EcxGridExport(cxGetResString(&scxNotExistGridLevel));
+  TcxCustomGridView* view = AGrid->FocusedView();
+  if (!view) throw EcxGridExport(cxGetResString(&scxNotExistGridView));
+  return GetGridExportClassForLevel(view->Level());
+}
+
+TcxGridExportCut ExportGridView(const AnsiString& AFileName, Integer AExportType, TcxGrid* AGrid,
+                                bool AExpandGroups, bool AAllRecords, bool ATypedValues,
+                                const AnsiString& ASeparator, const AnsiString& ABeginString,
+                                const AnsiString& AEndString, const AnsiString& AExtension) {
+  TcxGridExportCut cut;
+  if (!AGrid) return cut;
+  const AnsiString fileName =
+      AExtension.empty() ? AFileName : ChangeFileExt(AFileName, "." + AExtension);
+  const TcxGridExportClass walkerClass = GetGridExportClassForGrid(AGrid);
+  std::unique_ptr<TcxGridCustomExport> walker(
+      walkerClass->Create(fileName, AExportType, AGrid->FocusedView(), nullptr));
+  walker->SetAllRecords(AAllRecords);
+  walker->SetExpandGroups(AExpandGroups);
+  walker->SetTypedValues(ATypedValues);
+  walker->TextSeparators()->Add(ASeparator);
+  walker->TextSeparators()->Add(ABeginString);
+  walker->TextSeparators()->Add(AEndString);
+  walker->DoExport();
+  cut.Columns = walker->CutColumnCount();
+  cut.Rows = walker->CutRowCount();
+  return cut;
+}
+
+TcxGridExportCut ExportGridToXLS(const AnsiString& AFileName, TcxGrid* AGrid, bool AExpandGroups,
+                                 bool AAllRecords, bool ATypedValues,
+                                 const AnsiString& AExtension) {
+  return ExportGridView(AFileName, cxExportToXLS, AGrid, AExpandGroups, AAllRecords, ATypedValues,
+                        "", "", "", AExtension);
+}

@@ -1,0 +1,769 @@
+// The walker base and the table view walker over real table views of a grid on a form, written
+// through a recording writer (row sequence and kinds, styles, selected rows, typed values) and
+// end to end through the workbook, HTML and XML writers, judged by xlrd and xmllint.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "export/cxGridTableViewExport.h"
+#include "grid/data/cxCustomDataSummary.h"
+#include "grid/data/cxDataStorage.h"
+#include "grid/editors-advanced/cxCalc.h"
+#include "grid/editors-advanced/cxCalendar.h"
+#include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors/cxSpinEdit.h"
+#include "grid/editors/cxTextEdit.h"
+#include "grid/editors/cxTimeEdit.h"
+#include "grid/foundation/cxStyles.h"
+#include "grid/views/cxGrid.h"
+#include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableView.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "tests/export/ExportTestSupport.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr Integer cxExportToRecorder = 60;
+
+// A writer that keeps what it was told: the range, each cell's span, text or value and style,
+// and every style registered, in call order.
+class TRecordingProvider : public TcxCustomExportProvider, public IcxExportProvider {
+  DECLARE_CLASS(TRecordingProvider, TcxCustomExportProvider)
+public:
+  explicit TRecordingProvider(const AnsiString& AFileName) : TcxCustomExportProvider(AFileName) {
+    Last = this;
+  }
+  ~TRecordingProvider() override {
+    if (Last == this) Last = nullptr;
+  }
+  static Integer ExportType() { return cxExportToRecorder; }
+  static inline TRecordingProvider* Last = nullptr; // the newest one alive
+
+  struct TCell {
+    Integer Span = 1, Style = -1;
+    std::string Text;         // "" when nothing was written
+    TVarType Type = varEmpty; // the variant kind of SetCellValue; varEmpty for texts
+  };
+  Integer Cols = -1, Rows = -1;
+  bool Committed = false;
+  std::map<std::pair<Integer, Integer>, TCell> Cells; // (row, col)
+  std::vector<TcxExportCellStyle> Registered;         // every RegisterStyle call
+  std::vector<TcxExportCellStyle> Styles;             // distinct styles by index
+  std::vector<Integer> Widths;
+
+  // One row as "col[span]=text" for every cell with a text or a span above 1.
+  std::string Row(Integer ARow) const {
+    std::string s;
+    for (const auto& [key, cell] : Cells) {
+      if (key.first != ARow || (cell.Text.empty() && cell.Span == 1 && cell.Type == varEmpty))
+        continue;
+      if (!s.empty()) s += " ";
+      s += std::to_string(key.second);
+      if (cell.Span != 1) s += "[" + std::to_string(cell.Span) + "]";
+      s += "=" + cell.Text;
+    }
+    return s;
+  }
+  std::vector<std::string> AllRows() const {
+    std::vector<std::string> r;
+    for (Integer i = 0; i < Rows; ++i) r.push_back(Row(i));
+    return r;
+  }
+  const TcxExportCellStyle& StyleAt(Integer ACol, Integer ARow) const {
+    return Styles.at(size_t(Cells.at({ARow, ACol}).Style));
+  }
+
+  void Commit() override { Committed = true; }
+  TcxExportCellStyle* GetCellStyle(Integer ACol, Integer ARow) override {
+    auto it = Cells.find({ARow, ACol});
+    return it == Cells.end() || it->second.Style < 0 ? nullptr : &Styles[size_t(it->second.Style)];
+  }
+  TcxExportCellStyle* GetStyle(Integer AStyleIndex) override {
+    return &Styles.at(size_t(AStyleIndex));
+  }
+  Integer RegisterStyle(const TcxExportCellStyle& AStyle) override {
+    Registered.push_back(AStyle);
+    for (size_t i = 0; i < Styles.size(); ++i)
+      if (std::memcmp(&Styles[i], &AStyle, cxExportStyleHashedSize) == 0) return Integer(i);
+    Styles.push_back(AStyle);
+    return Integer(Styles.size() - 1);
+  }
+  void SetCellDataDouble(Integer ACol, Integer ARow, const double& AValue) override {
+    Cell(ACol, ARow).Text = FloatToStr(AValue);
+  }
+  void SetCellDataInteger(Integer ACol, Integer ARow, const Integer AValue) override {
+    Cell(ACol, ARow).Text = std::to_string(AValue);
+  }
+  void SetCellDataString(Integer ACol, Integer ARow, const AnsiString& AText) override {
+    Cell(ACol, ARow).Text = AText;
+  }
+  void SetCellDataWideString(Integer ACol, Integer ARow, const WideString&) override {
+    Cell(ACol, ARow).Text = "(wide)";
+  }
+  void SetCellStyle(Integer ACol, Integer ARow, Integer AStyleIndex) override {
+    Cell(ACol, ARow).Style = AStyleIndex;
+  }
+  void CopyCellStyle(Integer, Integer, Integer, Integer) override {}
+  void SetCellStyleRecord(Integer ACol, Integer ARow, const TcxExportCellStyle& AStyle) override {
+    Cell(ACol, ARow).Style = RegisterStyle(AStyle);
+  }
+  void SetCellUnionStyled(Integer ACol, Integer ARow, Integer AHeight, Integer AWidth,
+                          Integer AStyleIndex) override {
+    EXPECT_EQ(AHeight, 1);
+    EXPECT_GE(AWidth, 1) << "row " << ARow << " col " << ACol;
+    EXPECT_LE(ACol + AWidth, Cols) << "row " << ARow << " col " << ACol;
+    Cell(ACol, ARow).Span = AWidth;
+    Cell(ACol, ARow).Style = AStyleIndex;
+  }
+  void SetCellUnion(Integer ACol, Integer ARow, Integer, Integer AWidth) override {
+    Cell(ACol, ARow).Span = AWidth;
+  }
+  void SetCellValue(Integer ACol, Integer ARow, const Variant& AValue) override {
+    TCell& cell = Cell(ACol, ARow);
+    cell.Type = VarType(AValue);
+    cell.Text = VarToStr(AValue);
+  }
+  void SetColumnWidth(Integer ACol, Integer AWidth) override {
+    if (Integer(Widths.size()) <= ACol) Widths.resize(size_t(ACol) + 1);
+    Widths[size_t(ACol)] = AWidth;
+  }
+  void SetDefaultStyle(const TcxExportCellStyle&) override {}
+  void SetRange(Integer AColCount, Integer ARowCount, bool) override {
+    EXPECT_EQ(Rows, -1) << "the range is set once";
+    Cols = AColCount;
+    Rows = ARowCount;
+  }
+  void SetRowHeight(Integer, Integer) override {}
+
+private:
+  TCell& Cell(Integer ACol, Integer ARow) {
+    EXPECT_TRUE(ACol >= 0 && ACol < Cols && ARow >= 0 && ARow < Rows)
+        << "cell " << ACol << "," << ARow << " outside the range";
+    return Cells[{ARow, ACol}];
+  }
+};
+IMPLEMENT_CLASS(TRecordingProvider, TcxCustomExportProvider)
+
+const bool RecorderRegistered =
+    TcxExport::RegisterProviderClass(cxExportProviderClass<TRecordingProvider>());
+
+struct TRowData {
+  const char* Region;
+  const char* City;
+  const char* Meter;
+  double Kwh;
+  int Day;
+  const char* Note;
+};
+
+const TRowData Readings[] = {
+    {"Ege", "Izmir", "M-01", 10, 1, "ok"},
+    {"Ege", "Izmir", "M-02", 20, 2, "check"},
+    {"Ege", "Manisa", "00123", 5, 3, "new"},
+    {"Marmara", "Bursa", "M-04", 7, 4, "late"},
+};
+
+// A packed record's field by value (the style record has no alignment).
+template <class T> T Val(T AValue) { return AValue; }
+
+class GridExportTest : public FormsTest {
+protected:
+  LocaleScope Turkish{LANG_TURKISH_TR}; // decimal comma, day.month.year dates
+  TempDir Dir;
+  TForm* Form = nullptr;
+  TcxGrid* Grid = nullptr;
+  TcxGridTableView* View = nullptr;
+  TcxGridColumn *Region = nullptr, *City = nullptr, *Meter = nullptr, *Kwh = nullptr,
+                *Read = nullptr, *Note = nullptr;
+
+  void SetUp() override {
+    FormsTest::SetUp();
+    ASSERT_TRUE(RecorderRegistered);
+    Form = MakeForm(20, 20, 500, 300);
+    Grid = new TcxGrid(Form);
+    Grid->SetParent(Form);
+    Grid->SetBounds(5, 5, 480, 280);
+    View = static_cast<TcxGridTableView*>(
+        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+    View->SetName("Readings");
+    auto* level = new TcxGridLevel(Form);
+    level->SetParentComponent(Grid);
+    level->SetGridView(View);
+  }
+
+  TcxGridColumn* AddColumn(const char* ACaption, TcxValueTypeClass AType,
+                           TcxCustomEditPropertiesClass AProperties, int AWidth) {
+    TcxGridColumn* column = View->CreateColumn();
+    column->SetCaption(ACaption);
+    column->DataBinding()->SetValueTypeClass(AType);
+    column->SetPropertiesClass(AProperties);
+    column->SetWidth(AWidth);
+    return column;
+  }
+
+  // The readings view: grouped by region and city, the note as preview, sums of kWh in the
+  // footer and in every group footer.
+  void MakeReadings(bool AGroup = true) {
+    const auto text = TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>();
+    Region = AddColumn("Region", cxValueTypeClass<TcxStringValueType>(), text, 70);
+    City = AddColumn("City", cxValueTypeClass<TcxStringValueType>(), text, 70);
+    Meter = AddColumn("Meter", cxValueTypeClass<TcxStringValueType>(), text, 80);
+    Kwh = AddColumn("kWh", cxValueTypeClass<TcxFloatValueType>(),
+                    TcxCustomEditPropertiesClass::Of<TcxSpinEditProperties>(), 60);
+    Read = AddColumn("Read", cxValueTypeClass<TcxDateTimeValueType>(),
+                     TcxCustomEditPropertiesClass::Of<TcxDateEditProperties>(), 90);
+    Note = AddColumn("Note", cxValueTypeClass<TcxStringValueType>(), text, 50);
+    TcxCustomDataController* data = View->DataController();
+    {
+      TcxDataControllerUpdate update(data);
+      for (const TRowData& r : Readings) {
+        const int i = data->AppendRecord();
+        data->SetValue(i, Region->Index(), Variant(AnsiString(r.Region)));
+        data->SetValue(i, City->Index(), Variant(AnsiString(r.City)));
+        data->SetValue(i, Meter->Index(), Variant(AnsiString(r.Meter)));
+        data->SetValue(i, Kwh->Index(), Variant(r.Kwh));
+        data->SetValue(i, Read->Index(), Variant::FromDateTime(EncodeDate(2026, 3, Word(r.Day))));
+        data->SetValue(i, Note->Index(), Variant(AnsiString(r.Note)));
+      }
+    }
+    View->Preview()->SetColumn(Note);
+    View->Preview()->SetVisible(true);
+    View->OptionsView()->SetFooter(true);
+    View->OptionsView()->SetGroupFooters(gfAlwaysVisible);
+    TcxDataSummary* summary = data->Summary();
+    TcxDataSummaryItem* total = summary->FooterSummaryItems()->Add();
+    total->SetItemLink(Kwh);
+    total->SetKind(skSum);
+    TcxDataSummaryItem* groupTotal = summary->DefaultGroupSummaryItems()->Add();
+    groupTotal->SetItemLink(Kwh);
+    groupTotal->SetKind(skSum);
+    groupTotal->SetPosition(spFooter);
+    if (AGroup) {
+      Region->SetGroupIndex(0);
+      City->SetGroupIndex(1);
+    }
+    Form->Show();
+    Pump();
+  }
+
+  // Runs a walker of the view into the recording writer.
+  std::unique_ptr<TcxGridTableViewExport> Walk(bool AAllRecords = true, bool ATypedValues = false,
+                                               bool AExpand = true) {
+    auto walker = std::make_unique<TcxGridTableViewExport>(Dir.File("rec"), cxExportToRecorder,
+                                                           View, nullptr);
+    walker->SetAllRecords(AAllRecords);
+    walker->SetTypedValues(ATypedValues);
+    walker->SetExpandGroups(AExpand);
+    walker->DoExport();
+    return walker;
+  }
+  TRecordingProvider* Rec() const { return TRecordingProvider::Last; }
+  int LevelIndent() const {
+    return static_cast<TcxGridTableViewInfo*>(View->ViewInfo())->GetLevelIndent();
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Walker base
+
+TEST_F(GridExportTest, BaseKeepsItsRecordsOptionsAndWriterAndReportsCreationFailures) {
+  MakeReadings(false);
+  TcxGridTableViewExport walker(Dir.File("rec"), cxExportToRecorder, View, nullptr);
+  EXPECT_TRUE(walker.ExpandGroups());
+  EXPECT_TRUE(walker.AllRecords());
+  EXPECT_FALSE(walker.TypedValues());
+  EXPECT_EQ(walker.TextSeparators()->Count(), 0);
+  ASSERT_NE(Rec(), nullptr);
+  EXPECT_EQ(dynamic_cast<TObject*>(walker.Provider()), Rec());
+  EXPECT_EQ(Rec()->FileName(), Dir.File("rec"));
+
+  TcxCustomGridRecord* first = View->ViewData()->GetRow(0);
+  TcxCustomGridRecord* second = View->ViewData()->GetRow(1);
+  walker.AddRecord(second, false);
+  walker.AddRecord(first, true);
+  ASSERT_EQ(walker.RecordCount(), 2);
+  EXPECT_EQ(walker.GetRecord(0), second);
+  EXPECT_FALSE(walker.GetRecordAllDetails(0));
+  EXPECT_EQ(walker.GetRecord(1), first);
+  EXPECT_TRUE(walker.GetRecordAllDetails(1));
+  EXPECT_THROW(walker.GetRecord(2), EListError);
+  EXPECT_THROW(walker.GetRecordAllDetails(-1), EListError);
+
+  // A file that cannot be made is the walkers' own error; an unknown type the registry's.
+  try {
+    TcxGridTableViewExport bad(Dir.File("missing/book.xls"), cxExportToXLS, View, nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const EcxGridExport& e) {
+    EXPECT_EQ(e.Message(), "Can't create the export output file");
+  }
+  EXPECT_THROW(TcxGridTableViewExport(Dir.File("x"), 99, View, nullptr), EcxExportData);
+
+  // The class side builds a walker of the class.
+  std::unique_ptr<TcxGridCustomExport> made(
+      TcxGridExportClass::Of<TcxGridTableViewExport>()->Create(Dir.File("rec"), cxExportToRecorder,
+                                                               View, nullptr));
+  EXPECT_EQ(made->ClassType(), TcxGridTableViewExport::StaticClass());
+}
+
+TEST(GridExportBase, TypedValuesBelongToDateCurrencySpinCalcAndTimeEditors) {
+  struct TCase {
+    TcxCustomEditPropertiesClass Class;
+    bool Native;
+  };
+  const TCase Cases[] = {
+      {TcxCustomEditPropertiesClass::Of<TcxDateEditProperties>(), true},
+      {TcxCustomEditPropertiesClass::Of<TcxCurrencyEditProperties>(), true},
+      {TcxCustomEditPropertiesClass::Of<TcxSpinEditProperties>(), true},
+      {TcxCustomEditPropertiesClass::Of<TcxCalcEditProperties>(), true},
+      {TcxCustomEditPropertiesClass::Of<TcxTimeEditProperties>(), true},
+      {TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>(), false},
+  };
+  for (const TCase& c : Cases) {
+    std::unique_ptr<TcxCustomEditProperties> p = c.Class.Create(nullptr);
+    EXPECT_EQ(TcxGridCustomExport::HasNativeValue(p.get()), c.Native) << c.Class->Name;
+  }
+  EXPECT_FALSE(TcxGridCustomExport::HasNativeValue(nullptr));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table view walker: rows
+
+TEST_F(GridExportTest, TwoGroupingsWritePreviewsGroupFootersInnermostFirstAndTheFooter) {
+  MakeReadings();
+  auto walker = Walk();
+  TRecordingProvider* rec = Rec();
+  ASSERT_NE(rec, nullptr);
+  EXPECT_TRUE(rec->Committed);
+  // Two indent columns of 16 pixels inside the first header cell, then one per header cell.
+  ASSERT_EQ(rec->Cols, 7);
+  EXPECT_EQ(rec->Widths,
+            (std::vector<Integer>{16, 16, Region->Width() + LevelIndent() - 32, 70, 80, 60, 90}));
+  EXPECT_EQ(rec->Rows, walker->GetRowCount());
+  const std::vector<std::string> expected = {
+      "0[3]=Region 3=City 4=Meter 5=kWh 6=Read",
+      "0=- 1[6]=Region : Ege",
+      "1=- 2[5]=City : Izmir",
+      "2=Ege 3=Izmir 4=M-01 5=10 6=01.03.2026",
+      "2[5]=ok",
+      "2=Ege 3=Izmir 4=M-02 5=20 6=02.03.2026",
+      "2[5]=check",
+      "1[2]= 5=30,00", // Izmir's footer before Manisa's group row
+      "1=- 2[5]=City : Manisa",
+      "2=Ege 3=Manisa 4=00123 5=5 6=03.03.2026",
+      "2[5]=new",
+      "1[2]= 5=5,00", // Manisa's, then Ege's
+      "0[3]= 5=35,00",
+      "0=- 1[6]=Region : Marmara",
+      "1=- 2[5]=City : Bursa",
+      "2=Marmara 3=Bursa 4=M-04 5=7 6=04.03.2026",
+      "2[5]=late",
+      "1[2]= 5=7,00",
+      "0[3]= 5=7,00",
+      "0[3]= 5=42,00", // the view's footer closes the table
+  };
+  EXPECT_EQ(rec->AllRows(), expected);
+}
+
+TEST_F(GridExportTest, GroupFootersWhenExpandedSkipCollapsedGroupsAndStartOneColumnRight) {
+  MakeReadings();
+  View->OptionsView()->SetGroupFooters(gfVisibleWhenExpanded);
+  View->OptionsView()->SetHeader(false);
+  View->OptionsView()->SetFooter(false);
+  View->Preview()->SetVisible(false);
+  // Marmara's region row stays collapsed and gets no footer; Ege's groups are open.
+  View->DataController()->Groups()->FullExpand();
+  TcxGridViewData* data = View->ViewData();
+  for (int i = data->GetRowCount() - 1; i >= 0; --i)
+    if (data->GetRow(i)->Level() == 0 &&
+        data->GetRow(i)->GetDisplayText(Region->Index()) == "Marmara")
+      data->GetRow(i)->Collapse(true);
+  auto walker = Walk(true, false, false);
+  TRecordingProvider* rec = Rec();
+  EXPECT_EQ(rec->AllRows(), (std::vector<std::string>{
+                                "0=- 1[6]=Region : Ege",
+                                "1=- 2[5]=City : Izmir",
+                                "2=Ege 3=Izmir 4=M-01 5=10 6=01.03.2026",
+                                "2=Ege 3=Izmir 4=M-02 5=20 6=02.03.2026",
+                                "5=30,00", // starts at column 2 and spans it alone
+                                "1=- 2[5]=City : Manisa",
+                                "2=Ege 3=Manisa 4=00123 5=5 6=03.03.2026",
+                                "5=5,00",
+                                "1[2]= 5=35,00",
+                                "0=+ 1[6]=Region : Marmara",
+                            }));
+  EXPECT_EQ(rec->Rows, walker->GetRowCount());
+}
+
+TEST_F(GridExportTest, PreviewOnTopPrecedesItsRowAndNoHeaderStartsWithTheFirstRecord) {
+  MakeReadings(false);
+  View->Preview()->SetPlace(ppTop);
+  View->OptionsView()->SetHeader(false);
+  View->OptionsView()->SetFooter(false);
+  auto walker = Walk();
+  TRecordingProvider* rec = Rec();
+  ASSERT_EQ(rec->Rows, 8);
+  EXPECT_EQ(rec->Row(0), "0[5]=ok"); // no grouping: one map column per header cell
+  EXPECT_EQ(rec->Row(1), "0=Ege 1=Izmir 2=M-01 3=10 4=01.03.2026");
+  EXPECT_EQ(rec->Row(2), "0[5]=check");
+}
+
+TEST_F(GridExportTest, SelectedRowsBringTheirParentGroupsAndNoFooters) {
+  MakeReadings();
+  View->OptionsSelection()->SetMultiSelect(true);
+  View->OptionsView()->SetHeader(false);
+  View->DataController()->Groups()->FullExpand();
+  TcxGridViewData* data = View->ViewData();
+  auto rowOf = [&](int ALevel, TcxGridColumn* AColumn, const char* AText) {
+    for (int i = 0; i < data->GetRowCount(); ++i)
+      if (data->GetRow(i)->Level() == ALevel &&
+          data->GetRow(i)->GetDisplayText(AColumn->Index()) == AText)
+        return data->GetRow(i);
+    return static_cast<TcxCustomGridRow*>(nullptr);
+  };
+  rowOf(2, Meter, "M-02")->SetSelected(true);
+  auto walker = Walk(false);
+  TRecordingProvider* rec = Rec();
+  EXPECT_EQ(rec->AllRows(), (std::vector<std::string>{
+                                "0=- 1[6]=Region : Ege",
+                                "1=- 2[5]=City : Izmir",
+                                "2=Ege 3=Izmir 4=M-02 5=20 6=02.03.2026",
+                                "2[5]=check",
+                            }));
+  EXPECT_EQ(rec->Rows, walker->GetRowCount());
+
+  // A selected group row brings every row below it; a selected row beside it brings its
+  // parents only once.
+  rowOf(2, Meter, "M-02")->SetSelected(false);
+  rowOf(1, City, "Manisa")->SetSelected(true);
+  rowOf(2, Meter, "M-01")->SetSelected(true);
+  rowOf(2, Meter, "M-02")->SetSelected(true);
+  walker = Walk(false);
+  rec = Rec();
+  EXPECT_EQ(rec->AllRows(), (std::vector<std::string>{
+                                "0=- 1[6]=Region : Ege",
+                                "1=- 2[5]=City : Izmir",
+                                "2=Ege 3=Izmir 4=M-01 5=10 6=01.03.2026",
+                                "2[5]=ok",
+                                "2=Ege 3=Izmir 4=M-02 5=20 6=02.03.2026",
+                                "2[5]=check",
+                                "1=- 2[5]=City : Manisa",
+                                "2=Ege 3=Manisa 4=00123 5=5 6=03.03.2026",
+                                "2[5]=new",
+                            }));
+  EXPECT_EQ(rec->Rows, walker->GetRowCount());
+}
+
+TEST_F(GridExportTest, ExpandingInSelectedRowsModeOpensOnlyTheSelectedRows) {
+  MakeReadings();
+  View->OptionsSelection()->SetMultiSelect(true);
+  View->OptionsView()->SetHeader(false);
+  TcxGridViewData* data = View->ViewData();
+  ASSERT_EQ(data->GetRowCount(), 2);  // both regions collapsed
+  data->GetRow(1)->SetSelected(true); // Marmara
+  auto walker = Walk(false, false, true);
+  EXPECT_EQ(Rec()->AllRows(), (std::vector<std::string>{
+                                  "0=- 1[6]=Region : Marmara",
+                                  "1=- 2[5]=City : Bursa",
+                                  "2=Marmara 3=Bursa 4=M-04 5=7 6=04.03.2026",
+                                  "2[5]=late",
+                              }));
+  // The grid stays as the export left it: Ege closed, Marmara open.
+  EXPECT_FALSE(data->GetRow(0)->GetExpanded());
+  EXPECT_TRUE(data->GetRow(1)->GetExpanded());
+}
+
+TEST_F(GridExportTest, NothingSelectedWithoutHeaderAndFooterGivesNoRangeButCommits) {
+  MakeReadings();
+  View->OptionsSelection()->SetMultiSelect(true);
+  View->OptionsView()->SetHeader(false);
+  View->OptionsView()->SetFooter(false);
+  auto walker = Walk(false);
+  EXPECT_EQ(Rec()->Rows, -1);
+  EXPECT_TRUE(Rec()->Cells.empty());
+  EXPECT_TRUE(Rec()->Committed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styles
+
+TEST_F(GridExportTest, StylesAreRegisteredInStepOrderFromTheViewsAssignedValues) {
+  MakeReadings();
+  auto* header = new TcxStyle(Form);
+  header->SetColor(clYellow);
+  auto* odd = new TcxStyle(Form);
+  odd->SetColor(clAqua);
+  auto* meterContent = new TcxStyle(Form);
+  meterContent->SetTextColor(clRed);
+  View->Styles()->SetHeader(header);
+  View->Styles()->SetContentOdd(odd);
+  Meter->Styles()->SetContent(meterContent);
+  Kwh->SetHeaderAlignmentHorz(taRightJustify);
+  View->OptionsView()->SetGridLines(glHorizontal);
+  auto walker = Walk();
+  TRecordingProvider* rec = Rec();
+  const size_t columns = size_t(View->ColumnCount()), levels = 2;
+  // Six single styles, four per column, four per grouping level; the last row (the footer)
+  // already has its bottom border and adds none.
+  ASSERT_EQ(rec->Registered.size(), 6 + 4 * columns + 4 * levels);
+  const auto& r = rec->Registered;
+  const Cardinal face = ExportColorToRGB(clBtnFace), aqua = ExportColorToRGB(clAqua);
+  // Previews: blue text over the content parity; the odd one takes the odd colour.
+  EXPECT_EQ(Val(r[0].FontColor), ExportColorToRGB(clBlue));
+  EXPECT_NE(Val(r[0].BrushBkColor), aqua);
+  EXPECT_EQ(Val(r[1].BrushBkColor), aqua);
+  EXPECT_EQ(Val(r[2].BrushBkColor), face);             // empty footer
+  EXPECT_EQ(Val(r[3].AlignText), cxExportAlignCenter); // expand button
+  EXPECT_EQ(Val(r[5].BrushBkColor), aqua);             // odd detail
+  // Headers in item order: the view's header colour; kWh right-aligned.
+  for (size_t c = 0; c < columns; ++c)
+    EXPECT_EQ(Val(r[6 + c].BrushBkColor), ExportColorToRGB(clYellow)) << c;
+  EXPECT_EQ(Val(r[6 + size_t(Kwh->Index())].AlignText), cxExportAlignRight);
+  EXPECT_EQ(Val(r[6 + size_t(Meter->Index())].AlignText), cxExportAlignLeft);
+  // Content even and odd interleaved per column, with horizontal grid lines only.
+  const size_t content = 6 + columns;
+  const TcxExportCellStyle meterEven = r[content + 2 * size_t(Meter->Index())];
+  const TcxExportCellStyle meterOdd = r[content + 2 * size_t(Meter->Index()) + 1];
+  EXPECT_EQ(Val(meterEven.FontColor), ExportColorToRGB(clRed));
+  EXPECT_EQ(Val(meterOdd.FontColor), ExportColorToRGB(clRed));
+  EXPECT_EQ(Val(meterOdd.BrushBkColor), aqua);
+  EXPECT_EQ(Val(meterEven.Borders[cxBorderTop].Width), 1);
+  EXPECT_EQ(Val(meterEven.Borders[cxBorderLeft].Width), 0);
+  // Group captions (even, odd per level), expand cells and indents per level; indents are
+  // open above and below and keep their sides under horizontal lines.
+  const size_t groups = content + 3 * columns;
+  EXPECT_EQ(Val(r[groups].BrushBkColor), face);
+  EXPECT_EQ(Val(r[groups + 4].AlignText), cxExportAlignCenter);
+  const TcxExportCellStyle indent = r[groups + 6];
+  EXPECT_EQ(Val(indent.Borders[cxBorderTop].Width), 0);
+  EXPECT_EQ(Val(indent.Borders[cxBorderBottom].Width), 0);
+  EXPECT_EQ(Val(indent.Borders[cxBorderLeft].Width), 1);
+  // The cells use them: M-02, at the odd position 3, takes the odd content style.
+  EXPECT_EQ(Val(rec->StyleAt(4, 5).BrushBkColor), aqua);
+  EXPECT_EQ(Val(rec->StyleAt(4, 5).FontColor), ExportColorToRGB(clRed));
+  EXPECT_NE(Val(rec->StyleAt(4, 3).BrushBkColor), aqua);
+}
+
+TEST_F(GridExportTest, VerticalLinesCloseTheRightEdgeAndTheLastRowGetsABottomBorder) {
+  MakeReadings(false);
+  View->OptionsView()->SetFooter(false);
+  View->Preview()->SetVisible(false);
+  View->OptionsView()->SetGridLines(glVertical);
+  auto walker = Walk();
+  TRecordingProvider* rec = Rec();
+  const Integer last = rec->Cols - 1;
+  for (Integer r = 0; r < rec->Rows; ++r)
+    EXPECT_EQ(Val(rec->StyleAt(last, r).Borders[cxBorderRight].Width), 1) << r;
+  // Without horizontal lines the last row gains a bottom border; the rows above keep none.
+  for (Integer c = 0; c < rec->Cols; ++c) {
+    EXPECT_EQ(Val(rec->StyleAt(c, rec->Rows - 1).Borders[cxBorderBottom].Width), 1) << c;
+    EXPECT_EQ(Val(rec->StyleAt(c, rec->Rows - 2).Borders[cxBorderBottom].Width), 0) << c;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typed values
+
+TEST_F(GridExportTest, TypedValuesGoAsVariantsPerEditorKindAndTextColumnsAsStrings) {
+  struct TCase {
+    const char* Name;
+    TcxValueTypeClass Type;
+    TcxCustomEditPropertiesClass Properties;
+    Variant Value;
+    TVarType Typed; // the variant kind the writer gets
+  };
+  const TCase Cases[] = {
+      {"text", cxValueTypeClass<TcxStringValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>(), Variant(AnsiString("00123")),
+       varString},
+      {"spin", cxValueTypeClass<TcxFloatValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxSpinEditProperties>(), Variant(1.5), varDouble},
+      {"calc", cxValueTypeClass<TcxFloatValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxCalcEditProperties>(), Variant(2.25), varDouble},
+      {"currency", cxValueTypeClass<TcxCurrencyValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxCurrencyEditProperties>(),
+       Variant(Currency::FromDouble(12.5)), varCurrency},
+      {"date", cxValueTypeClass<TcxDateTimeValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxDateEditProperties>(),
+       Variant::FromDateTime(EncodeDate(2026, 3, 1)), varDate},
+      {"time", cxValueTypeClass<TcxDateTimeValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxTimeEditProperties>(), Variant::FromDateTime(0.25),
+       varDate},
+  };
+  std::vector<TcxGridColumn*> columns;
+  for (const TCase& c : Cases) columns.push_back(AddColumn(c.Name, c.Type, c.Properties, 60));
+  const int record = View->DataController()->AppendRecord();
+  for (size_t i = 0; i < std::size(Cases); ++i)
+    View->DataController()->SetValue(record, int(i), Cases[i].Value);
+  Form->Show();
+  Pump();
+  for (bool typed : {true, false}) {
+    auto walker = Walk(true, typed);
+    TRecordingProvider* rec = Rec();
+    for (size_t i = 0; i < std::size(Cases); ++i) {
+      SCOPED_TRACE(std::string(Cases[i].Name) + (typed ? " typed" : " text"));
+      // Headers are texts in both modes.
+      EXPECT_EQ(rec->Cells.at({0, Integer(i)}).Type, varEmpty);
+      EXPECT_EQ(rec->Cells.at({0, Integer(i)}).Text, Cases[i].Name);
+      const auto& cell = rec->Cells.at({1, Integer(i)});
+      EXPECT_EQ(cell.Type, typed ? Cases[i].Typed : varEmpty);
+      if (!typed) {
+        EXPECT_FALSE(cell.Text.empty());
+      }
+    }
+    // The text column keeps its leading zeros as the string it hands over.
+    EXPECT_EQ(rec->Cells.at({1, 0}).Text, "00123");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry functions
+
+TEST_F(GridExportTest, EntryFunctionsChooseTheWalkerChangeTheExtensionAndReportTheirErrors) {
+  MakeReadings();
+  EXPECT_EQ(GetGridExportClassForGrid(Grid).Class(), TcxGridTableViewExport::StaticClass());
+  ExportGridView(Dir.File("readings.dat"), cxExportToHtml, Grid, true, true, false, "", "", "",
+                 "html");
+  EXPECT_FALSE(ReadFileBytes(Dir.File("readings.html")).empty());
+  EXPECT_TRUE(ReadFileBytes(Dir.File("readings.dat")).empty());
+  ExportGridView(Dir.File("plain.dat"), cxExportToText, Grid, true, true, false, ";", "<", ">", "");
+  const std::string text = ReadFileBytes(Dir.File("plain.dat"));
+  EXPECT_NE(text.find("<Meter>;<kWh>;<Read>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<City : Izmir>"), std::string::npos) << text;
+  EXPECT_EQ(
+      ExportGridView(Dir.File("x"), cxExportToXLS, nullptr, true, true, false, "", "", "", "xls")
+          .Rows,
+      0);
+
+  try {
+    ExportGridToXLS(Dir.File("nope/x"), Grid, true, true, false);
+    ADD_FAILURE();
+  } catch (const EcxGridExport& e) {
+    EXPECT_EQ(e.Message(), "Can't create the export output file");
+  }
+  try {
+    ExportGridView(Dir.File("x"), 99, Grid, true, true, false, "", "", "", "");
+    ADD_FAILURE();
+  } catch (const EcxExportData& e) {
+    EXPECT_EQ(e.Message(), "Unsupported export type: 99");
+  }
+  // A grid whose only level has no view, and one without levels.
+  auto* noView = new TcxGrid(Form);
+  noView->SetParent(Form);
+  auto* level = new TcxGridLevel(Form);
+  level->SetParentComponent(noView);
+  auto* noLevel = new TcxGrid(Form);
+  noLevel->SetParent(Form);
+  Pump();
+  ASSERT_NE(noView->ActiveLevel(), nullptr);
+  try {
+    GetGridExportClassForGrid(noView);
+    ADD_FAILURE();
+  } catch (const EcxGridExport& e) {
+    EXPECT_EQ(e.Message(), "Grid view does not exist");
+  }
+  try {
+    ExportGridToXLS(Dir.File("x"), noLevel, true, true, false);
+    ADD_FAILURE();
+  } catch (const EcxGridExport& e) {
+    EXPECT_EQ(e.Message(), "Active grid level does not exist");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// End to end, judged by readers nobody here wrote
+
+TEST_F(GridExportTest, XlrdReadsMergedGroupCaptionsValuesDatesAndFormatsWithoutWarnings) {
+  ASSERT_TRUE(PythonModuleInstalled("xlrd")) << InstallHint("python3-xlrd");
+  MakeReadings();
+  const std::string path = Dir.File("readings.xls");
+  const TcxGridExportCut cut = ExportGridToXLS(path, Grid, true, true, true);
+  EXPECT_EQ(cut.Rows, 0);
+  EXPECT_EQ(cut.Columns, 0);
+  const std::string out = XlrdDump(path);
+  EXPECT_TRUE(Has(out, "log: ")) << Brief(out);
+  EXPECT_NE(out.find(" rows=20 cols=7"), std::string::npos) << Brief(out);
+  // The region captions span from column 1 to the right edge, the city captions from 2.
+  EXPECT_TRUE(Has(out, "merge rows 1-1 cols 1-6")) << Brief(out);
+  EXPECT_TRUE(Has(out, "merge rows 2-2 cols 2-6")) << Brief(out);
+  EXPECT_TRUE(Has(out, "merge rows 13-13 cols 1-6")) << Brief(out);
+  EXPECT_TRUE(Has(out, "merge rows 0-0 cols 0-2")) << Brief(out); // the first header cell
+  auto cell = [&](int r, int c) {
+    const std::string prefix = "cell " + std::to_string(r) + " " + std::to_string(c) + " ";
+    for (const auto& l : TextLines(out))
+      if (l.rfind(prefix, 0) == 0) return l.substr(prefix.size());
+    return std::string();
+  };
+  EXPECT_EQ(cell(1, 1).substr(0, 23), "text 'Region : Ege' fmt") << cell(1, 1);
+  EXPECT_EQ(cell(3, 4).substr(0, 11), "text 'M-01'") << cell(3, 4);
+  EXPECT_EQ(cell(3, 5).substr(0, 11), "number 10.0") << cell(3, 5);
+  EXPECT_EQ(cell(3, 6).substr(0, 4), "date") << cell(3, 6);
+  EXPECT_NE(cell(3, 6).find("(2026, 3, 1, 0, 0, 0)"), std::string::npos) << cell(3, 6);
+  EXPECT_EQ(cell(3, 6).find("fmt=General"), std::string::npos) << cell(3, 6);
+  // Typed values re-parse text columns: the meter "00123" arrives as the number 123.
+  EXPECT_EQ(cell(9, 4).substr(0, 12), "number 123.0") << cell(9, 4);
+  EXPECT_EQ(cell(19, 5).substr(0, 11), "number 42.0") << cell(19, 5);
+  // Vertical lines close the right edge, inside the merged captions too (left, right, top,
+  // bottom line styles follow "borders=").
+  for (int r : {0, 1, 4, 19}) {
+    const std::string last = cell(r, 6);
+    const size_t at = last.find("borders=");
+    ASSERT_NE(at, std::string::npos) << last;
+    EXPECT_EQ(last[at + 9], '1') << r << ": " << last;
+  }
+}
+
+TEST_F(GridExportTest, HtmlAndXmlOfAGroupedViewPassXmllint) {
+  ASSERT_TRUE(ProgramInstalled("xmllint")) << InstallHint("libxml2-utils");
+  MakeReadings();
+  const std::string html = Dir.File("readings.html"), xml = Dir.File("readings.xml");
+  ExportGridView(html, cxExportToHtml, Grid, true, true, false, "", "", "", "");
+  const auto check = RunCommand("xmllint --html --noout " + Quoted(html));
+  EXPECT_EQ(check.Status, 0) << check.Output;
+  EXPECT_EQ(check.Output, "");
+  const auto caption = RunCommand("xmllint --html --xpath 'string(//tr[2]/td[2])' " + Quoted(html));
+  EXPECT_EQ(caption.Output, "Region : Ege\n");
+  const auto span =
+      RunCommand("xmllint --html --xpath 'string(//tr[2]/td[2]/@colspan)' " + Quoted(html));
+  EXPECT_EQ(span.Output, "6\n");
+
+  ExportGridView(xml, cxExportToXML, Grid, true, true, false, "", "", "", "");
+  const auto xcheck = RunCommand("xmllint --noout " + Quoted(xml));
+  EXPECT_EQ(xcheck.Status, 0) << xcheck.Output;
+  EXPECT_EQ(xcheck.Output, "");
+  EXPECT_NE(ReadFileBytes(xml).find("City : Manisa"), std::string::npos);
+}
+
+TEST_F(GridExportTest, SeventyThousandRowsWriteAWorkbookAndTellTheCallerWhatWasCut) {
+  ASSERT_TRUE(PythonModuleInstalled("xlrd")) << InstallHint("python3-xlrd");
+  TcxGridColumn* column = AddColumn("N", cxValueTypeClass<TcxIntegerValueType>(),
+                                    TcxCustomEditPropertiesClass::Of<TcxSpinEditProperties>(), 60);
+  {
+    TcxDataControllerUpdate update(View->DataController());
+    for (int i = 0; i < 70000; ++i) {
+      const int r = View->DataController()->AppendRecord();
+      View->DataController()->SetValue(r, column->Index(), Variant(i));
+    }
+  }
+  Form->Show();
+  Pump();
+  const std::string path = Dir.File("big.xls");
+  const TcxGridExportCut cut = ExportGridToXLS(path, Grid, true, true, true);
+  EXPECT_EQ(cut.Rows, 70001 - 65536); // the header and 70,000 rows
+  EXPECT_EQ(cut.Columns, 0);
+  const std::string out = XlrdDump(path, true);
+  EXPECT_TRUE(Has(out, "log: ")) << Brief(out);
+  EXPECT_NE(out.find("rows=65536 cols=1"), std::string::npos) << Brief(out);
+}
+
+} // namespace
