@@ -363,7 +363,13 @@ void TcxCustomGridTableView::RecalculateRecord(TObject* AItem, int ARecordIndex)
   if (!record) return;
   TcxCustomGridRecordViewInfo* layout = record->ViewInfo();
   if (!layout) return;
+  // Its own parameters, then its cached answers (selection) and cells placed again, and the
+  // cells' parameters and edit view infos: a focus or selection change recolours them.
   layout->Recalculate();
+  layout->MainCalculate(layout->Bounds.Left, layout->Bounds.Top);
+  for (int i = 0; i < VisibleItemCount(); ++i)
+    if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(VisibleItems(i)))
+      if (cell->Calculated) cell->Recalculate();
   if (auto* item = dynamic_cast<TcxCustomGridTableItem*>(AItem))
     if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(item)) {
       cell->Invalidate();
@@ -401,6 +407,32 @@ bool TcxCustomGridTableView::DrawRecordSelected(TcxCustomGridRecord* ARecord) {
   TcxCustomGridTableController* c = TableController();
   return (ARecord->GetSelected() && (IsFocusedView() || OptionsSelection()->MultiSelect())) ||
          (c && c->DragHighlightedRecord() == ARecord);
+}
+
+bool TcxCustomGridTableView::DrawDataCellSelected(TcxCustomGridRecord* ARecord,
+                                                  TcxCustomGridTableItem* AItem,
+                                                  TcxGridTableCellViewInfo* ACell,
+                                                  bool AUseLayoutAnswers) {
+  if (ACell && !ACell->CanDrawSelected()) return false;
+  if (!ARecord) return false;
+  auto* dataCell = dynamic_cast<TcxGridTableDataCellViewInfo*>(ACell);
+  if (!AItem && dataCell) AItem = dataCell->Item();
+  TcxCustomGridRecordViewInfo* layout = ACell ? ACell->RecordViewInfo() : ARecord->ViewInfo();
+  const bool selected = AUseLayoutAnswers && layout && layout->GridRecord() == ARecord
+                            ? layout->SelectedDrawn()
+                            : DrawRecordSelected(ARecord);
+  if (!selected) return false;
+  if (!IsFocused() && OptionsSelection()->HideSelection()) return false;
+  if (ACell && ACell->IsAlwaysSelected()) return true;
+  TcxCustomGridTableController* c = TableController();
+  const bool focusedCell = AItem && c && c->FocusedItem() == AItem && DrawRecordFocused(ARecord);
+  if (OptionsSelection()->InvertSelect()) return !focusedCell;
+  if (!OptionsSelection()->MultiSelect() && !focusedCell) return false;
+  // The cell whose in-place editor is open shows the editor's own colours.
+  const bool editing = AItem && c && ARecord->Focused() &&
+                       c->EditingController()->EditingItem() == AItem &&
+                       c->EditingController()->Edit();
+  return !editing;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCustomTableController.h"
+#include "grid/views/cxGridRows.h"
 #include "grid/views/cxStorage.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
@@ -194,6 +195,25 @@ void TcxCustomGridTableViewStyles::GetRecordContentParams(TcxCustomGridRecord* A
                                                           TcxViewStyleParams& AParams) {
   if (AItem) AItem->Styles()->GetContentParams(ARecord, AParams);
   else GetContentParams(ARecord, nullptr, AParams);
+}
+
+void TcxCustomGridTableViewStyles::GetDataCellParams(TcxCustomGridRecord* ARecord,
+                                                     TcxCustomGridTableItem* AItem,
+                                                     TcxGridTableCellViewInfo* ACell,
+                                                     bool AIsForDrawing,
+                                                     TcxViewStyleParams& AParams) {
+  TcxCustomGridTableView* view = GetTableView();
+  bool selected = false;
+  if (view) {
+    if (AIsForDrawing && ACell) selected = ACell->Selected();
+    else selected = view->DrawDataCellSelected(ARecord, AItem, nullptr, false);
+  }
+  if (!selected) {
+    GetRecordContentParams(ARecord, AItem, AParams);
+    return;
+  }
+  const int index = view->DrawRecordActive(ARecord) ? vsSelection : vsInactive;
+  GetViewParams(index, ARecord, nullptr, AParams);
 }
 
 void TcxCustomGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* AData,

@@ -63,12 +63,17 @@ void DefaultViewParams(TcxCustomGridViewInfo* ALayout, TcxViewStyleParams& APara
 } // namespace
 
 void TcxGridTableCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  ResetSelected();
   DefaultViewParams(GridViewInfo(), AParams, clWindow, clWindowText);
 }
 
 bool TcxGridTableCellViewInfo::Selected() {
-  if (FSelected < 0) FSelected = FRecordViewInfo->SelectedDrawn() ? 1 : 0;
+  if (FSelected < 0) FSelected = CalculateSelected() ? 1 : 0;
   return FSelected == 1;
+}
+
+bool TcxGridTableCellViewInfo::CalculateSelected() {
+  return TableView()->DrawDataCellSelected(GridRecord(), nullptr, this, true);
 }
 
 TcxCustomGridHitTestClass TcxGridTableCellViewInfo::GetHitTestClass() {
@@ -126,7 +131,8 @@ int TcxGridTableDataCellViewInfo::CalculateHeight() {
 }
 
 void TcxGridTableDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
-  TableView()->Styles()->GetRecordContentParams(GridRecord(), FItem, AParams);
+  ResetSelected();
+  TableView()->Styles()->GetDataCellParams(GridRecord(), FItem, this, true, AParams);
   if (!AParams.Font)
     if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
 }

@@ -69,6 +69,13 @@ public:
   TcxCustomGridRecord* GridRecord() const;
   TcxCustomGridTableView* TableView() const;
   bool Selected();
+  // The view's DrawDataCellSelected for this cell with the layout's answers; cached by Selected.
+  virtual bool CalculateSelected();
+  virtual bool IsAlwaysSelected() { return false; }
+  // Only cells that allow it are ever drawn selected.
+  virtual bool CanDrawSelected() { return false; }
+  // A new calculation of the parameters asks Selected again.
+  void ResetSelected() { FSelected = -1; }
   // The site's font in the window colours until the view's styles answer.
   void GetViewParams(TcxViewStyleParams& AParams) override;
   TcxCustomGridHitTestClass GetHitTestClass() override;
@@ -97,6 +104,7 @@ public:
   // The focused item's cell in the focused record.
   bool IsFocusedCell();
   bool IsEditingCell();
+  bool CanDrawSelected() override { return true; }
 
   int CalculateHeight() override;
   TcxBorders GetBorders() override { return FBorders; }

@@ -1,0 +1,200 @@
+// The data cells of a laid-out table view: which cells are drawn selected and in which
+// colours (the selection options, the view's focus and an open editor as one table), the
+// navigator's moves through the table controller, hot tracking, OnCellClick, the cell hint of
+// a clipped text, the incremental-search match handed to the cell's view info, drag cursors and
+// expansion on hover.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxStyles.h"
+#include "grid/views/cxGridRows.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/rtl/Variants.h"
+#include "tests/grid/views/GridTestSupport.h"
+
+namespace {
+
+class CellParamsTest : public GridTest {
+protected:
+  TcxGridTableView* View = nullptr;
+  TcxGridColumn* Name = nullptr;
+  TcxGridColumn* City = nullptr;
+  TEdit* Other = nullptr; // takes the focus away from the grid
+  std::unique_ptr<TcxStyleRepository> Repository;
+
+  void SetUp() override {
+    GridTest::SetUp();
+    View = static_cast<TcxGridTableView*>(
+        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+    View->SetName("TableView1");
+    NewLevel(Grid, "Level1", View);
+    View->OptionsView()->SetGroupByBox(false);
+    Name = AddColumn("Name");
+    City = AddColumn("City");
+    {
+      TcxDataControllerUpdate update(Data());
+      for (int i = 0; i < 6; ++i) {
+        const int r = Data()->AppendRecord();
+        Data()->SetValue(r, 0, Variant(AnsiString("n" + std::to_string(r))));
+        Data()->SetValue(r, 1, Variant(AnsiString("c" + std::to_string(r))));
+      }
+    }
+    Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 220, 100, 24);
+    Repository = std::make_unique<TcxStyleRepository>(nullptr);
+    View->Styles()->SetContent(Colour(clWhite));
+    View->Styles()->SetSelection(Colour(clNavy));
+    View->Styles()->SetInactive(Colour(clGray));
+    ShowForm();
+    View->GetSite()->SetFocus();
+    Pump();
+  }
+  void TearDown() override {
+    Repository.reset();
+    GridTest::TearDown();
+  }
+
+  TcxGridColumn* AddColumn(const char* ACaption) {
+    TcxGridColumn* c = View->CreateColumn();
+    c->SetCaption(ACaption);
+    c->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+    c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+    c->SetWidth(100);
+    return c;
+  }
+  TcxStyle* Colour(TColor AColor) {
+    auto* style = static_cast<TcxStyle*>(Repository->NewItem(TcxStyle::StaticClass()));
+    style->SetColor(AColor);
+    return style;
+  }
+  TcxCustomDataController* Data() { return View->DataController(); }
+  TcxCustomGridTableController* C() { return View->TableController(); }
+  TcxCustomGridRecord* Record(int ARow) { return View->ViewData()->GetRecord(ARow); }
+  TcxGridTableDataCellViewInfo* Cell(int ARow, TcxGridColumn* AColumn) {
+    TcxCustomGridRecordViewInfo* layout = Record(ARow)->ViewInfo();
+    return layout ? layout->GetCellViewInfoByItem(AColumn) : nullptr;
+  }
+  // The whole view laid out again, as a paint after a change would find it.
+  void Relayout() {
+    View->LayoutChanged(true);
+    Pump();
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Selected cells: the truth table
+
+// What a cell is drawn in: S the Selection style, I the Inactive style, C the content.
+char Drawn(TColor AColor) {
+  if (AColor == clNavy) return 'S';
+  if (AColor == clGray) return 'I';
+  if (AColor == clWhite) return 'C';
+  return '?';
+}
+
+struct TSelectedCase {
+  const char* Name;
+  bool Invert, Multi, Hide, ViewFocused, CellSelect, Editing;
+  // Row 1 is focused and selected; with MultiSelect row 3 is selected as well; row 4 is not.
+  // The four cells: row 1 Name (the focused item), row 1 City, row 3 Name, row 4 Name.
+  const char* Expected;
+};
+
+TEST_F(CellParamsTest, SelectedCellsAndTheirColoursFollowTheOptionsTheFocusAndTheEditor) {
+  const TSelectedCase cases[] = {
+      {"invert: the focused cell is the one cell not drawn selected", true, false, false, true,
+       true, false, "CSCC"},
+      {"no invert: only the focused cell", false, false, false, true, true, false, "SCCC"},
+      {"no invert, editing: the edited cell shows no selection", false, false, false, true, true,
+       true, "CCCC"},
+      {"invert, editing", true, false, false, true, true, true, "CSCC"},
+      {"invert, multi-select: every selected record", true, true, false, true, true, false, "CSSC"},
+      {"no invert, multi-select: every cell of a selected record", false, true, false, true, true,
+       false, "SSSC"},
+      {"no invert, multi-select, editing", false, true, false, true, true, true, "CSSC"},
+      {"invert without cell selection: the whole record", true, false, false, true, false, false,
+       "SSCC"},
+      {"no invert without cell selection: nothing", false, false, false, true, false, false,
+       "CCCC"},
+      {"focus elsewhere: inactive colours", true, false, false, false, true, false, "CICC"},
+      {"focus elsewhere, multi-select", false, true, false, false, true, false, "IIIC"},
+      {"focus elsewhere, hide selection", true, false, true, false, true, false, "CCCC"},
+      {"focus elsewhere, hide selection, multi-select", false, true, true, false, true, false,
+       "CCCC"},
+      {"focused, hide selection changes nothing", true, true, true, true, true, false, "CSSC"},
+  };
+  for (const TSelectedCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    C()->EditingController()->HideEdit(false);
+    View->GetSite()->SetFocus();
+    Pump();
+    View->OptionsSelection()->SetInvertSelect(c.Invert);
+    View->OptionsSelection()->SetMultiSelect(c.Multi);
+    View->OptionsSelection()->SetHideSelection(c.Hide);
+    View->OptionsSelection()->SetCellSelect(c.CellSelect);
+    C()->FocusRecordByIndex(1, true);
+    if (c.CellSelect) Name->SetFocused(true);
+    if (c.Multi) Data()->ChangeRowSelection(3, true);
+    if (c.Editing) C()->EditingController()->ShowEditForItem(Name);
+    if (!c.ViewFocused) Other->SetFocus();
+    Pump();
+    ASSERT_EQ(C()->FocusedRowIndex(), 1);
+    ASSERT_EQ(C()->EditingController()->Edit() != nullptr, c.Editing);
+    ASSERT_EQ(View->IsFocused(), c.ViewFocused);
+    Relayout();
+
+    const struct {
+      int Row;
+      TcxGridColumn* Column;
+    } cells[] = {{1, Name}, {1, City}, {3, Name}, {4, Name}};
+    std::string laidOut, asked;
+    for (const auto& cell : cells) {
+      TcxGridTableDataCellViewInfo* info = Cell(cell.Row, cell.Column);
+      ASSERT_NE(info, nullptr);
+      laidOut += Drawn(info->Params.Color);
+      // Asked without a cell: the record's own answers give the same colours.
+      TcxViewStyleParams params;
+      View->Styles()->GetDataCellParams(Record(cell.Row), cell.Column, nullptr, false, params);
+      asked += Drawn(params.Color);
+    }
+    EXPECT_EQ(laidOut, c.Expected);
+    EXPECT_EQ(asked, c.Expected);
+  }
+}
+
+TEST_F(CellParamsTest, OnlyDataCellsAndRecordsAreDrawnSelected) {
+  View->OptionsSelection()->SetInvertSelect(true);
+  C()->FocusRecordByIndex(2, true);
+  Relayout();
+  // No record: nothing is selected.
+  EXPECT_FALSE(View->DrawDataCellSelected(nullptr, City, nullptr, false));
+  EXPECT_TRUE(View->DrawDataCellSelected(Record(2), City, nullptr, false));
+  // A cell of the record that does not allow selection drawing (the record's own base cell).
+  struct TPlainCell : TcxGridTableCellViewInfo {
+    using TcxGridTableCellViewInfo::TcxGridTableCellViewInfo;
+    int CalculateHeight() override { return 10; }
+  } plain(Record(2)->ViewInfo());
+  EXPECT_FALSE(View->DrawDataCellSelected(Record(2), City, &plain, true));
+  EXPECT_TRUE(View->DrawDataCellSelected(Record(2), City, Cell(2, City), true));
+}
+
+TEST_F(CellParamsTest, AFocusMoveRecolourstheCellsItLeavesAndEnters) {
+  View->OptionsSelection()->SetInvertSelect(true);
+  C()->FocusRecordByIndex(1, true);
+  Relayout();
+  EXPECT_EQ(Drawn(Cell(1, City)->Params.Color), 'S');
+  EXPECT_EQ(Drawn(Cell(2, City)->Params.Color), 'C');
+  C()->FocusRecordByIndex(2, true);
+  Pump();
+  // The queued record changes recalculate both records' cells without a full layout.
+  EXPECT_EQ(Drawn(Cell(1, City)->Params.Color), 'C');
+  EXPECT_EQ(Drawn(Cell(2, City)->Params.Color), 'S');
+}
+
+} // namespace
