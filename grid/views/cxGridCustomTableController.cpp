@@ -1237,12 +1237,9 @@ void TcxCustomGridTableController::MakeRowVisible(int i) {
 
 void TcxCustomGridTableController::FocusNextPage(bool ASyncSelection) {
   MakeFocusedRecordVisible();
-  TcxCustomGridTableViewInfo* vi = TableViewInfo();
-  const int visible = vi ? vi->VisibleRecordCount() : 0;
-  if (FTopRecordIndex + visible == FocusedRowIndex() + 1) ScrollPageDown();
-  const int visibleNow = vi ? vi->VisibleRecordCount() : 0;
-  const int last =
-      std::min(FTopRecordIndex + visibleNow - 1, GridView()->TableViewData()->GetRecordCount() - 1);
+  if (FTopRecordIndex + GetPageRecordCount() == FocusedRowIndex() + 1) ScrollPageDown();
+  const int last = std::min(FTopRecordIndex + GetPageRecordCount() - 1,
+                            GridView()->TableViewData()->GetRecordCount() - 1);
   FocusRecordByIndex(last, ASyncSelection);
 }
 
@@ -1265,14 +1262,17 @@ void TcxCustomGridTableController::ScrollRecords(bool AForward, int ACount) {
   SetTopRecordIndex(FTopRecordIndex + (AForward ? ACount : -ACount));
 }
 
-void TcxCustomGridTableController::ScrollPageDown() {
+int TcxCustomGridTableController::GetPageRecordCount() {
   TcxCustomGridTableViewInfo* vi = TableViewInfo();
-  SetTopRecordIndex(FTopRecordIndex + (vi ? vi->VisibleRecordCount() : 0));
+  return std::max(vi ? vi->VisibleRecordCount() : 0, 1);
+}
+
+void TcxCustomGridTableController::ScrollPageDown() {
+  SetTopRecordIndex(FTopRecordIndex + GetPageRecordCount());
 }
 
 void TcxCustomGridTableController::ScrollPageUp() {
-  TcxCustomGridTableViewInfo* vi = TableViewInfo();
-  SetTopRecordIndex(FTopRecordIndex - (vi ? vi->VisibleRecordCount() : 0));
+  SetTopRecordIndex(FTopRecordIndex - GetPageRecordCount());
 }
 
 int TcxCustomGridTableController::GetScrollBarRecordsBefore() {

@@ -209,6 +209,9 @@ public:
   virtual void ScrollRecords(bool AForward, int ACount);
   void ScrollPageDown();
   void ScrollPageUp();
+  // The records a page moves by: those fully shown, at least one (a record taller than the
+  // site, or no layout yet, still pages forward rather than back).
+  int GetPageRecordCount();
   int GetScrollBarRecordsBefore();
   int GetScrollBarRecordsAfter();
   int GetScrollBarPos();

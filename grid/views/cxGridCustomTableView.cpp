@@ -1057,26 +1057,25 @@ void TcxCustomGridTableView::DropSavedBookmark() { DataController()->ClearBookma
 bool TcxCustomGridTableView::IsNavigatorActive() { return DataController()->Active(); }
 
 void TcxCustomGridTableView::PerformButtonAction(int AButtonIndex) {
+  // The moves go through the controller (the new focused record is made visible, the selection
+  // follows it); none of them goes into details.
+  TcxCustomGridTableController* c = TableController();
   TcxCustomDataController* data = DataController();
-  const int page = std::max(GetVisibleRecordCount(), 1);
-  auto moveBy = [data](int ADistance) {
-    const int last = data->GetRowCount() - 1;
-    if (last < 0) return;
-    const int from = std::max(data->GetFocusedRowIndex(), 0);
-    data->ChangeFocusedRowIndex(std::clamp(from + ADistance, 0, last));
-  };
   switch (AButtonIndex) {
-  case NBDI_FIRST: data->GotoFirst(); break;
-  case NBDI_PRIORPAGE: moveBy(-page); break;
-  case NBDI_PRIOR: moveBy(-1); break;
-  case NBDI_NEXT: moveBy(1); break;
-  case NBDI_NEXTPAGE: moveBy(page); break;
-  case NBDI_LAST: data->GotoLast(); break;
-  case NBDI_INSERT: data->Insert(); break;
-  case NBDI_DELETE: data->DeleteSelection(); break;
-  case NBDI_EDIT: data->Edit(); break;
+  case NBDI_FIRST: c->GoToFirst(); break;
+  case NBDI_PRIORPAGE: c->FocusPrevPage(true); break;
+  case NBDI_PRIOR: c->GoToPrev(false, true); break;
+  case NBDI_NEXT: c->GoToNext(false, true); break;
+  case NBDI_NEXTPAGE: c->FocusNextPage(true); break;
+  case NBDI_LAST: c->GoToLast(false); break;
+  case NBDI_INSERT: c->CreateNewRecord(false); break;
+  case NBDI_DELETE: c->DeleteSelection(); break;
+  case NBDI_EDIT:
+    data->Edit();
+    c->EditingController()->SetEditingItem(c->FocusedItem());
+    break;
   case NBDI_POST:
-    data->UpdateData();
+    c->EditingController()->UpdateValue();
     data->Post();
     break;
   case NBDI_CANCEL: data->Cancel(); break;

@@ -197,4 +197,70 @@ TEST_F(CellParamsTest, AFocusMoveRecolourstheCellsItLeavesAndEnters) {
   EXPECT_EQ(Drawn(Cell(2, City)->Params.Color), 'S');
 }
 
+// ---------------------------------------------------------------------------------------------
+// The navigator's buttons through the table controller
+
+TEST_F(CellParamsTest, NavigatorPagesByTheLaidOutRecordsAndTheSelectionFollows) {
+  {
+    TcxDataControllerUpdate update(Data());
+    for (int i = 0; i < 24; ++i) Data()->SetValue(Data()->AppendRecord(), 0, Variant(i));
+  }
+  Pump();
+  View->OptionsSelection()->SetMultiSelect(true);
+  TcxNavigatorControlButtons* buttons = View->NavigatorButtons();
+  buttons->First()->Click();
+  const int page =
+      View->ViewInfo()
+          ? static_cast<TcxCustomGridTableViewInfo*>(View->ViewInfo())->VisibleRecordCount()
+          : 0;
+  ASSERT_GT(page, 1);
+  ASSERT_LT(page, Data()->GetRowCount() / 2);
+  Data()->ChangeRowSelection(5, true); // a selection the moves replace
+  struct Step {
+    const char* Name;
+    TcxNavigatorButton* Button;
+    int Focused, Top;
+  };
+  const Step steps[] = {
+      {"next page: the last shown record", buttons->NextPage(), page - 1, 0},
+      {"next page again: a page further", buttons->NextPage(), 2 * page - 1, page},
+      {"prior: one up, no scrolling", buttons->Prior(), 2 * page - 2, page},
+      {"prior page: the top record", buttons->PriorPage(), page, page},
+      {"prior page again: a page up", buttons->PriorPage(), 0, 0},
+      {"last: scrolled into view", buttons->Last(), Data()->GetRowCount() - 1,
+       Data()->GetRowCount() - page},
+      {"next at the end stays", buttons->Next(), Data()->GetRowCount() - 1,
+       Data()->GetRowCount() - page},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Button->Click();
+    Pump();
+    EXPECT_EQ(C()->FocusedRowIndex(), step.Focused);
+    EXPECT_EQ(C()->TopRecordIndex(), step.Top);
+    // Only the new focused record stays selected.
+    ASSERT_EQ(Data()->GetSelectedCount(), 1);
+    EXPECT_EQ(Data()->GetSelectedRowIndex(0), step.Focused);
+  }
+}
+
+TEST_F(CellParamsTest, NavigatorEditOpensTheEditorAndPostWritesItsValue) {
+  C()->FocusRecordByIndex(2, false);
+  City->SetFocused(true);
+  Pump();
+  View->NavigatorButtons()->Edit()->Click();
+  Pump();
+  TcxCustomEdit* edit = C()->EditingController()->Edit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(C()->EditingController()->EditingItem(), City);
+  // Typed into the editor, which selected its whole text first.
+  for (char ch : std::string("Sinop")) SendMessage(GetFocus(), WM_CHAR, WPARAM(Byte(ch)), 0);
+  Pump();
+  EXPECT_TRUE(Data()->GetEditState().Contains(dceEdit));
+  View->NavigatorButtons()->Post()->Click();
+  Pump();
+  EXPECT_FALSE(Data()->GetEditState().Contains(dceEdit));
+  EXPECT_EQ(VarToStr(Data()->GetValue(Data()->GetRowInfo(2).RecordIndex, City->Index())), "Sinop");
+}
+
 } // namespace
