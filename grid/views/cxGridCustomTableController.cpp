@@ -365,6 +365,8 @@ void TcxCustomGridTableView::RecalculateRecord(TObject* AItem, int ARecordIndex)
   if (!layout) return;
   // Its own parameters, then its cached answers (selection) and cells placed again, and the
   // cells' parameters and edit view infos: a focus or selection change recolours them.
+  if (TcxCustomGridRecordsViewInfo* records = layout->RecordsViewInfo())
+    records->ForgetIncSearchCell();
   layout->Recalculate();
   layout->MainCalculate(layout->Bounds.Left, layout->Bounds.Top);
   for (int i = 0; i < VisibleItemCount(); ++i)

@@ -1351,9 +1351,16 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
     DoSelectionChanged();
   } else if (auto* info = dynamic_cast<TcxUpdateRecordInfo*>(AInfo)) {
     RecordChanged(info->RecordIndex);
+  } else if (dynamic_cast<TcxSearchChangedInfo*>(AInfo)) {
+    SearchChanged();
   }
   if (!guard.Alive()) return;
   FNavigatorNotifier.RefreshNavigatorButtons();
+}
+
+void TcxCustomGridTableView::SearchChanged() {
+  // The match is drawn in the focused record: its cells are recalculated with the new text.
+  if (TcxCustomGridRecord* record = TableController()->FocusedRecord()) record->Invalidate();
 }
 
 void TcxCustomGridTableView::LayoutChangedByController() {

@@ -948,6 +948,8 @@ public:
   // The layout can shift the painted records by ACount.
   virtual bool CanOffsetRecords(int ACount);
   virtual void OffsetRecords(int ACount);
+  // The data controller's incremental search changed its text or ended.
+  virtual void SearchChanged();
   bool DrawRecordActive(TcxCustomGridRecord* ARecord);
   bool DrawRecordFocused(TcxCustomGridRecord* ARecord);
   bool DrawRecordSelected(TcxCustomGridRecord* ARecord);

@@ -184,6 +184,7 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   data->ContentOffset = TRect(1, 1, 1, 1);
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
   data->CalculateDisplayValue(GetCanvas(), GetDisplayValue(), FEditViewInfo.get());
+  InitIncSearchParams();
 }
 
 void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
@@ -234,6 +235,11 @@ bool TcxGridTableDataCellViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMo
 bool TcxGridTableDataCellViewInfo::MouseUp(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
                                            TShiftState AShift) {
   TcxGridTableCellViewInfo::MouseUp(AHitTest, AButton, AShift);
+  {
+    TcxGridViewDestroyGuard guard(TableView());
+    const bool handled = TableView()->DoCellClick(this, AButton, AShift);
+    if (!guard.Alive() || handled) return true;
+  }
   if (AButton != mbLeft || AShift.Contains(ssShift) || AShift.Contains(ssCtrl) || !IsFocusedCell())
     return false;
   TcxCustomGridTableView* view = TableView();
@@ -488,13 +494,15 @@ TcxEditStyle* TcxCustomGridRecordsViewInfo::EditStyle() {
 }
 
 TcxGridTableDataCellViewInfo* TcxCustomGridRecordsViewInfo::GetIncSearchCell() {
+  // Only a found cell is kept: cells laid out before the focused record's layout exists ask
+  // too, and must not fix the answer at nil for the rest of the pass.
   if (!FIncSearchCellKnown) {
-    FIncSearchCellKnown = true;
     FIncSearchCell = nullptr;
     TcxCustomGridTableController* c = FGridViewInfo->TableController();
     if (c->IsIncSearching())
       if (TcxCustomGridTableItem* item = c->IncSearchingItem())
         FIncSearchCell = item->FocusedCellViewInfo();
+    FIncSearchCellKnown = FIncSearchCell != nullptr;
   }
   return FIncSearchCell;
 }

@@ -129,10 +129,29 @@ public:
   // The edit view info for the content bounds at a mouse position, with the cell's value.
   virtual void CalculateEditViewInfo(const TPoint& AMousePos);
 
+  // Hot tracking: a move over the cell, or the mouse leaving it, recalculates the edit view
+  // info at the mouse position; what changed (a hot button) is repainted.
+  bool MouseMove(TcxCustomGridHitTest* AHitTest, TShiftState AShift) override;
+  void MouseLeave() override;
+  // Hints (OptionsBehavior.CellHints): the full text of a clipped cell text, while the grid's
+  // form is active, over the cell clipped to the records area.
+  bool HasHint() override;
+  TRect GetHintBounds() override;
+  bool NeedShowHint(const TPoint& P, AnsiString& AText, TRect& ATextArea,
+                    bool& AMultiLine) override;
+  // The incremental-search match of this cell: the first IncSearchLength characters of its text
+  // (0 unless it is the searching item's cell in the focused record), drawn in the IncSearch
+  // style's colours (clDefault: the highlight colours).
+  int IncSearchLength();
+  void GetIncSearchParams(TcxViewStyleParams& AParams);
+  // Hands the match to a text edit view info (its selection range and colours).
+  virtual void InitIncSearchParams();
+
 protected:
   void AfterCalculateBounds(TRect& ABounds) override;
 
 private:
+  void UpdateHotTrackState(const TPoint& P);
   TcxCustomGridTableItem* FItem;
   TcxCustomEditProperties* FProperties;
   std::unique_ptr<TcxCustomEditViewInfo> FEditViewInfo;
@@ -232,6 +251,7 @@ public:
   virtual void OffsetPixels(int DX, int DY) { OffsetRect(Bounds, DX, DY); }
   TcxCustomGridHitTest* GetHitTest(const TPoint& P);
   TcxGridTableDataCellViewInfo* GetIncSearchCell();
+  void ForgetIncSearchCell() { FIncSearchCellKnown = false; }
   // Every record layout goes (their records are about to be rebuilt).
   void Clear() {
     FItems.clear();

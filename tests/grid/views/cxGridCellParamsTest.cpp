@@ -15,7 +15,9 @@
 #include "grid/views/cxGridRows.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/Variants.h"
+#include "platform/user/UserBackend.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 
 namespace {
 
@@ -79,6 +81,20 @@ protected:
   TcxGridTableDataCellViewInfo* Cell(int ARow, TcxGridColumn* AColumn) {
     TcxCustomGridRecordViewInfo* layout = Record(ARow)->ViewInfo();
     return layout ? layout->GetCellViewInfoByItem(AColumn) : nullptr;
+  }
+  TPoint Centre(int ARow, TcxGridColumn* AColumn) {
+    const TRect r = Cell(ARow, AColumn)->Bounds;
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  // Input as the desktop delivers it, at a point of the site.
+  void Mouse(TInjectMouse AAction, TPoint P) {
+    const TPoint s = View->GetSite()->ClientToScreen(P);
+    InjectMouse(s.X, s.Y, AAction);
+    Pump();
+  }
+  void ClickAt(TPoint P) {
+    Clock.Advance(UInt64(GetDoubleClickTime()) + 1); // no double click with the click before
+    Mouse(TInjectMouse::Click, P);
   }
   // The whole view laid out again, as a paint after a change would find it.
   void Relayout() {
@@ -261,6 +277,130 @@ TEST_F(CellParamsTest, NavigatorEditOpensTheEditorAndPostWritesItsValue) {
   Pump();
   EXPECT_FALSE(Data()->GetEditState().Contains(dceEdit));
   EXPECT_EQ(VarToStr(Data()->GetValue(Data()->GetRowInfo(2).RecordIndex, City->Index())), "Sinop");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clicks, hints and the search match
+
+using TCellClickHandler = TLambdaEvent<void(TcxCustomGridTableView*, TcxGridTableDataCellViewInfo*,
+                                            TMouseButton, TShiftState, bool&)>;
+
+TEST_F(CellParamsTest, AClickFiresOnCellClickWithTheCellAndAHandledClickOpensNoEditor) {
+  std::vector<std::string> clicks;
+  bool handle = false;
+  TCellClickHandler onClick([&](TcxCustomGridTableView*, TcxGridTableDataCellViewInfo* ACell,
+                                TMouseButton AButton, TShiftState, bool& AHandled) {
+    clicks.push_back(std::to_string(ACell->GridRecord()->Index()) + " " +
+                     ACell->Item()->Caption().c_str() + (AButton == mbLeft ? " left" : " other"));
+    AHandled = handle;
+  });
+  View->SetOnCellClick(onClick.Event());
+  View->OptionsBehavior()->SetImmediateEditor(true);
+  ClickAt(Centre(3, City));
+  EXPECT_EQ(clicks, std::vector<std::string>{"3 City left"});
+  EXPECT_EQ(C()->FocusedRowIndex(), 3);
+  EXPECT_EQ(C()->FocusedItem(), City);
+  // Not handled: the click on the focused cell opened the editor as usual.
+  EXPECT_NE(C()->EditingController()->Edit(), nullptr);
+  C()->EditingController()->HideEdit(false);
+  Pump();
+
+  handle = true;
+  ClickAt(Centre(4, Name));
+  EXPECT_EQ(clicks.back(), "4 Name left");
+  EXPECT_EQ(C()->FocusedRowIndex(), 4); // the mouse down focused it before the click
+  EXPECT_EQ(C()->EditingController()->Edit(), nullptr);
+}
+
+TEST_F(CellParamsTest, AClippedTextShowsItsHintWhichGoesWhenTheMouseLeaves) {
+  View->OptionsBehavior()->SetCellHints(true);
+  Data()->SetValue(Data()->GetRowInfo(2).RecordIndex, City->Index(),
+                   Variant(AnsiString("a city name far too long for its column")));
+  Pump();
+  Relayout();
+  TcxCustomGridController* c = View->Controller();
+  struct Step {
+    const char* Name;
+    int Row;
+    TcxGridColumn* Column;
+    const char* Hint; // nullptr: none shown
+  };
+  const Step steps[] = {
+      {"a short text: no hint", 1, City, nullptr},
+      {"the clipped text: its whole text", 2, City, "a city name far too long for its column"},
+      {"back to a short text", 3, Name, nullptr},
+      {"clipped again", 2, City, "a city name far too long for its column"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    Mouse(TInjectMouse::Move, Centre(step.Row, step.Column));
+    if (!step.Hint) {
+      EXPECT_EQ(c->HintWindow(), nullptr);
+      continue;
+    }
+    ASSERT_NE(c->HintWindow(), nullptr);
+    EXPECT_EQ(c->HintWindow()->Caption(), step.Hint);
+  }
+  // Off the grid: the mouse-leave tracking hides the hint on its next tick.
+  const TPoint outside = Form->ClientToScreen(TPoint(330, 240));
+  InjectMouse(outside.X, outside.Y, TInjectMouse::Move);
+  Pump();
+  Clock.Advance(20);
+  Pump();
+  EXPECT_EQ(c->HintWindow(), nullptr);
+
+  View->OptionsBehavior()->SetCellHints(false);
+  Mouse(TInjectMouse::Move, Centre(2, City));
+  EXPECT_EQ(c->HintWindow(), nullptr);
+}
+
+TEST_F(CellParamsTest, TheSearchMatchIsTheTypedPrefixOfTheSearchedCellOnly) {
+  View->OptionsBehavior()->SetIncSearch(true);
+  View->OptionsSelection()->SetCellSelect(false); // the search runs on the first visible item
+  {
+    TcxDataControllerUpdate update(Data());
+    const char* names[] = {"ada", "adana", "bolu", "bursa", "burdur", "adiyaman"};
+    for (int r = 0; r < 6; ++r) Data()->SetValue(r, 0, Variant(AnsiString(names[r])));
+  }
+  C()->FocusRecordByIndex(0, false);
+  Pump();
+  struct Case {
+    const char* Typed;
+    int Focused;   // the row the search focused
+    int MatchName; // characters matched in that row's Name cell
+  };
+  const Case cases[] = {
+      {"b", 2, 1}, {"bu", 3, 2}, {"bur", 3, 3}, {"burd", 4, 4}, {"burdu", 4, 5},
+  };
+  TcxViewStyleParams searchColours;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    C()->SetIncSearchingText(c.Typed);
+    Pump(); // the search change recalculates the focused record's cells
+    ASSERT_EQ(C()->FocusedRowIndex(), c.Focused);
+    TcxGridTableDataCellViewInfo* match = Cell(c.Focused, Name);
+    EXPECT_EQ(match->IncSearchLength(), c.MatchName);
+    auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(match->EditViewInfo());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->SelStart, 0);
+    EXPECT_EQ(text->SelLength, c.MatchName);
+    match->GetIncSearchParams(searchColours);
+    EXPECT_EQ(text->SelBackgroundColor, searchColours.Color);
+    // The other item of the focused record and the same item of other records match nothing.
+    EXPECT_EQ(Cell(c.Focused, City)->IncSearchLength(), 0);
+    EXPECT_EQ(Cell(1, Name)->IncSearchLength(), 0);
+    auto* other = dynamic_cast<TcxCustomTextEditViewInfo*>(Cell(1, Name)->EditViewInfo());
+    EXPECT_EQ(other->SelLength, 0);
+  }
+  // The IncSearch style's colours; without one the highlight colours.
+  EXPECT_EQ(searchColours.Color, clHighlight);
+  View->Styles()->SetIncSearch(Colour(clYellow));
+  Cell(4, Name)->GetIncSearchParams(searchColours);
+  EXPECT_EQ(searchColours.Color, clYellow);
+  // Cancelled: nothing is highlighted any more.
+  C()->CancelIncSearching();
+  Pump();
+  EXPECT_EQ(Cell(4, Name)->IncSearchLength(), 0);
 }
 
 } // namespace
