@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridRows.h"
@@ -401,6 +402,32 @@ TEST_F(CellParamsTest, TheSearchMatchIsTheTypedPrefixOfTheSearchedCellOnly) {
   C()->CancelIncSearching();
   Pump();
   EXPECT_EQ(Cell(4, Name)->IncSearchLength(), 0);
+}
+
+TEST_F(CellParamsTest, ACheckBoxCellTurnsHotUnderTheMouseAndBackWhenItLeaves) {
+  TcxGridColumn* done = View->CreateColumn();
+  done->SetCaption("Done");
+  done->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxBooleanValueType>());
+  done->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxCheckBoxProperties>());
+  done->SetWidth(60);
+  Data()->SetValue(Data()->GetRowInfo(2).RecordIndex, done->Index(), Variant(true));
+  Pump();
+  Relayout();
+  auto look = [&]() {
+    auto* info = dynamic_cast<TcxCustomCheckBoxViewInfo*>(Cell(2, done)->EditViewInfo());
+    return info ? info->CheckBoxViewState : -1;
+  };
+  ASSERT_EQ(look(), cbvsNormal);
+  const TRect box =
+      dynamic_cast<TcxCustomCheckBoxViewInfo*>(Cell(2, done)->EditViewInfo())->CheckBoxRect;
+  Mouse(TInjectMouse::Move, TPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2));
+  EXPECT_EQ(look(), cbvsHot);
+  EXPECT_EQ(Cell(2, done)->State, gcsHot);
+  // Over a text cell of another row: the check box is left, its hot look goes.
+  Mouse(TInjectMouse::Move, Centre(4, Name));
+  Clock.Advance(20);
+  Pump();
+  EXPECT_EQ(look(), cbvsNormal);
 }
 
 } // namespace
