@@ -15,6 +15,7 @@
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsBehavior, TcxCustomGridOptions)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsData, TcxCustomGridOptions)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsSelection, TcxCustomGridOptionsSelection)
+IMPLEMENT_CLASS(TcxGridDragOpenInfoExpand, TcxCustomGridDragOpenInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridEditingController, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableController, TcxCustomGridController)
 
@@ -1792,8 +1793,46 @@ void TcxCustomGridTableController::DragOver(TObject* ASource, int X, int Y, TDra
       FDragScrollTimer.reset();
     }
   }
+  if (options->DragOpening())
+    if (TcxCustomGrid* grid = GridView()->Grid()) {
+      if (leaving) grid->Controller()->StopDragOpen();
+      else grid->Controller()->SetDragOpenInfo(GetDragOpenInfo(ViewInfo()->GetHitTestAt(X, Y)));
+    }
   if (options->DragHighlighting()) SetDragHighlightedRecord(leaving ? nullptr : GetRecordAt(X, Y));
   if (options->DragFocusing() == dfDragOver && !leaving) FocusAtPoint(X, Y);
+}
+
+std::unique_ptr<TcxCustomGridDragOpenInfo>
+TcxCustomGridTableController::GetDragOpenInfo(TcxCustomGridHitTest* AHit) {
+  auto* expand = dynamic_cast<TcxGridExpandButtonHitTest*>(AHit);
+  TcxCustomGridRecord* record = expand ? expand->GetGridRecord() : nullptr;
+  if (!record) return nullptr;
+  return std::make_unique<TcxGridDragOpenInfoExpand>(GridView(), record->Index());
+}
+
+bool TcxCustomGridTableController::CanDrag(int X, int Y) {
+  return TcxCustomGridController::CanDrag(X, Y) &&
+         dynamic_cast<TcxGridRecordHitTest*>(ViewInfo()->GetHitTestAt(X, Y)) != nullptr;
+}
+
+void TcxCustomGridTableController::StartDrag(TDragObject*& ADragObject) {
+  TcxCustomGridController::StartDrag(ADragObject);
+  const TCursor cursor = SelectedRecordCount() < 2 ? TCursor(crcxDrag) : TCursor(crcxMultiDrag);
+  // The site is the control being dragged: its drag cursor is the one the drag shows.
+  if (TcxGridSite* site = Site()) site->SetDragCursor(cursor);
+  if (TcxCustomGrid* grid = GridView()->Grid()) grid->SetDragCursor(cursor);
+}
+
+bool TcxGridDragOpenInfoExpand::SameAs(const TcxCustomGridDragOpenInfo& AOther) const {
+  if (!TcxCustomGridDragOpenInfo::SameAs(AOther)) return false;
+  auto& other = static_cast<const TcxGridDragOpenInfoExpand&>(AOther);
+  return other.FView == FView && other.FRowIndex == FRowIndex;
+}
+
+void TcxGridDragOpenInfoExpand::Open() {
+  TcxCustomGridTableViewData* data = FView->TableViewData();
+  if (!data || !data->IsValidRecordIndex(FRowIndex)) return;
+  data->GetRecord(FRowIndex)->Expand(false);
 }
 
 void TcxCustomGridTableController::DragScrollTimer(TObject*) {
@@ -1810,6 +1849,7 @@ void TcxCustomGridTableController::DragDrop(TObject* ASource, int X, int Y) {
 
 void TcxCustomGridTableController::EndDrag(TObject* ATarget, int X, int Y) {
   SetDragHighlightedRecord(nullptr);
+  if (TcxCustomGrid* grid = GridView()->Grid()) grid->Controller()->StopDragOpen();
   FDragScrollTimer.reset();
   TcxCustomGridController::EndDrag(ATarget, X, Y);
 }

@@ -923,6 +923,9 @@ TcxCustomGridRecord* TcxCustomGridTableViewData::GetRecordByRecordIndex(int ARec
 }
 
 void TcxCustomGridTableViewData::Refresh(int ARowCount) {
+  // The records go: nothing may keep pointing at one of them.
+  if (TcxCustomGridTableController* c = GridView()->TableController())
+    c->ForgetDragHighlightedRecord();
   CheckNewItemRecord();
   FEditingRecord = nullptr;
   FRecordPages.clear();

@@ -343,6 +343,15 @@ void TcxCustomGridRecordViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
 }
 
 TcxCustomGridHitTest* TcxCustomGridRecordViewInfo::GetRecordHitTest(const TPoint& P) {
+  // The expand button of an expandable record answers for itself (a drag resting on it opens
+  // the record).
+  if (FRecord && FRecord->GetExpandable() && PtInRect(ExpandButtonBounds, P) &&
+      PtInRect(Bounds, P)) {
+    auto* hitTest = GetHitTestInstance<TcxGridExpandButtonHitTest>(P);
+    TcxCustomGridViewCellViewInfo::InitHitTest(hitTest);
+    hitTest->SetGridRecord(FRecord);
+    return hitTest;
+  }
   return GetHitTest(P);
 }
 

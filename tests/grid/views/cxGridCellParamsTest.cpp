@@ -430,4 +430,95 @@ TEST_F(CellParamsTest, ACheckBoxCellTurnsHotUnderTheMouseAndBackWhenItLeaves) {
   EXPECT_EQ(look(), cbvsNormal);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Dragging
+
+TEST_F(CellParamsTest, ADragRestingOnACollapsedGroupsButtonExpandsItAfterTheWait) {
+  {
+    TcxDataControllerUpdate update(Data());
+    for (int r = 0; r < 6; ++r)
+      Data()->SetValue(r, City->Index(), Variant(AnsiString(r < 3 ? "Adana" : "Bursa")));
+  }
+  City->SetGroupIndex(0);
+  Pump();
+  Relayout();
+  TcxCustomGridRecord* first = Record(0);
+  ASSERT_TRUE(first->GetExpandable());
+  ASSERT_FALSE(first->GetExpanded());
+  const TRect button = first->ViewInfo()->ExpandButtonBounds;
+  ASSERT_FALSE(button.IsEmpty());
+  const TPoint onButton((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+
+  // What a drag would open: the record of an expand button, nothing over a plain row part.
+  std::unique_ptr<TcxCustomGridDragOpenInfo> info =
+      C()->GetDragOpenInfo(View->ViewInfo()->GetHitTestAt(onButton.X, onButton.Y));
+  ASSERT_NE(info, nullptr);
+  const TPoint rowMiddle(first->ViewInfo()->Bounds.Right - 5, onButton.Y);
+  EXPECT_EQ(C()->GetDragOpenInfo(View->ViewInfo()->GetHitTestAt(rowMiddle.X, rowMiddle.Y)),
+            nullptr);
+  EXPECT_TRUE(info->SameAs(TcxGridDragOpenInfoExpand(View, 0)));
+  EXPECT_FALSE(info->SameAs(TcxGridDragOpenInfoExpand(View, 1)));
+
+  const int wait = Grid->DragOpeningWaitTime();
+  bool accept = true;
+  // Resting over the button, then leaving before the wait ends: nothing opens.
+  C()->DragOver(nullptr, onButton.X, onButton.Y, dsDragMove, accept);
+  Clock.Advance(UInt64(wait) - 1);
+  Pump();
+  C()->DragOver(nullptr, onButton.X, onButton.Y, dsDragLeave, accept);
+  Clock.Advance(UInt64(wait) + 1);
+  Pump();
+  EXPECT_FALSE(first->GetExpanded());
+  // Moving on the same button keeps the wait; the full wait expands the record.
+  C()->DragOver(nullptr, onButton.X, onButton.Y, dsDragMove, accept);
+  Clock.Advance(UInt64(wait) / 2);
+  Pump();
+  C()->DragOver(nullptr, onButton.X + 1, onButton.Y, dsDragMove, accept);
+  Clock.Advance(UInt64(wait) / 2 + 1);
+  Pump();
+  EXPECT_TRUE(Record(0)->GetExpanded());
+  // With DragOpening off a resting drag opens nothing.
+  View->OptionsBehavior()->SetDragOpening(false);
+  Relayout();
+  TcxCustomGridRecord* last = Record(View->ViewData()->GetRecordCount() - 1);
+  ASSERT_TRUE(last->GetExpandable());
+  const TRect lastButton = last->ViewInfo()->ExpandButtonBounds;
+  C()->DragOver(nullptr, (lastButton.Left + lastButton.Right) / 2,
+                (lastButton.Top + lastButton.Bottom) / 2, dsDragMove, accept);
+  Clock.Advance(UInt64(wait) + 1);
+  Pump();
+  EXPECT_FALSE(last->GetExpanded());
+}
+
+TEST_F(CellParamsTest, DragsStartOverRecordsWithTheCursorForOneOrSeveralRecords) {
+  Relayout();
+  const TPoint onCell = Centre(1, Name);
+  EXPECT_TRUE(C()->CanDrag(onCell.X, onCell.Y));
+  // The column header is no record.
+  TcxGridTableViewInfo* layout = static_cast<TcxGridTableViewInfo*>(View->ViewInfo());
+  const TRect header = layout->HeaderViewInfo()->Bounds;
+  EXPECT_FALSE(C()->CanDrag(header.Left + 5, (header.Top + header.Bottom) / 2));
+
+  struct Case {
+    const char* Name;
+    std::vector<int> Selected;
+    TCursor Cursor;
+  };
+  const Case cases[] = {
+      {"the focused record", {}, TCursor(crcxDrag)},
+      {"one selected record", {2}, TCursor(crcxDrag)},
+      {"two selected records", {2, 4}, TCursor(crcxMultiDrag)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    View->OptionsSelection()->SetMultiSelect(!c.Selected.empty());
+    Data()->ClearSelection();
+    for (int row : c.Selected) Data()->ChangeRowSelection(row, true);
+    TDragObject* dragObject = nullptr;
+    C()->StartDrag(dragObject);
+    EXPECT_EQ(View->GetSite()->DragCursor(), c.Cursor);
+    EXPECT_EQ(Grid->DragCursor(), c.Cursor);
+  }
+}
+
 } // namespace
