@@ -45,13 +45,7 @@ TEST_F(CellHintScreenTest, HoveringAClippedCellShowsItsTextAndAClickReachesOnCel
   view->OptionsBehavior()->SetImmediateEditor(false);
   TcxGridColumn* columns[2];
   const char* captions[] = {"Town", "Code"};
-  for (int i = 0; i < 2; ++i) {
-    columns[i] = view->CreateColumn();
-    columns[i]->SetCaption(captions[i]);
-    columns[i]->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-    columns[i]->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-    columns[i]->SetWidth(110);
-  }
+  for (int i = 0; i < 2; ++i) columns[i] = AddTextColumn(view, captions[i], 110);
   {
     TcxCustomDataController* data = view->DataController();
     TcxDataControllerUpdate update(data);

@@ -63,14 +63,7 @@ protected:
     GridTest::TearDown();
   }
 
-  TcxGridColumn* AddColumn(const char* ACaption) {
-    TcxGridColumn* c = View->CreateColumn();
-    c->SetCaption(ACaption);
-    c->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-    c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-    c->SetWidth(100);
-    return c;
-  }
+  TcxGridColumn* AddColumn(const char* ACaption) { return AddTextColumn(View, ACaption); }
   TcxStyle* Colour(TColor AColor) {
     auto* style = static_cast<TcxStyle*>(Repository->NewItem(TcxStyle::StaticClass()));
     style->SetColor(AColor);
