@@ -214,8 +214,10 @@ void TcxGridController::DragOver(TObject*, int X, int Y, TDragState AState, bool
     StopDragOpen();
     return;
   }
-  std::unique_ptr<TcxCustomGridDragOpenInfo> info =
-      GetDragOpenInfo(Control()->ViewInfo()->GetHitTest(X, Y));
+  SetDragOpenInfo(GetDragOpenInfo(Control()->ViewInfo()->GetHitTest(X, Y)));
+}
+
+void TcxGridController::SetDragOpenInfo(std::unique_ptr<TcxCustomGridDragOpenInfo> info) {
   if (!info) {
     StopDragOpen();
     return;

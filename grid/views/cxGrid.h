@@ -183,6 +183,9 @@ public:
   // Open raises).
   void DragOpen();
   void StopDragOpen();
+  // A place to open (a tab, a view's collapsed record) the drag rests over; nil stops the
+  // pending opening. The same place again lets the wait go on undisturbed.
+  void SetDragOpenInfo(std::unique_ptr<TcxCustomGridDragOpenInfo> AInfo);
 
 private:
   void DragOpenTimerHandler(TObject*) { DragOpen(); }

@@ -15,6 +15,7 @@
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsBehavior, TcxCustomGridOptions)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsData, TcxCustomGridOptions)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsSelection, TcxCustomGridOptionsSelection)
+IMPLEMENT_CLASS(TcxGridDragOpenInfoExpand, TcxCustomGridDragOpenInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridEditingController, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableController, TcxCustomGridController)
 
@@ -363,8 +364,18 @@ void TcxCustomGridTableView::RecalculateRecord(TObject* AItem, int ARecordIndex)
   if (!record) return;
   TcxCustomGridRecordViewInfo* layout = record->ViewInfo();
   if (!layout) return;
-  // The whole record again: its cells take the selection and focus it now has.
-  if (layout->Calculated) layout->MainCalculate(layout->Bounds.Left, layout->Bounds.Top);
+  // Its own parameters, then its cached answers (selection) and cells placed again, and the
+  // cells' parameters and edit view infos: a focus or selection change recolours them. A record
+  // not laid out yet is left to its first layout.
+  if (TcxCustomGridRecordsViewInfo* records = layout->RecordsViewInfo())
+    records->ForgetIncSearchCell();
+  if (layout->Calculated) {
+    layout->Recalculate();
+    layout->MainCalculate(layout->Bounds.Left, layout->Bounds.Top);
+    for (int i = 0; i < VisibleItemCount(); ++i)
+      if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(VisibleItems(i)))
+        if (cell->Calculated) cell->Recalculate();
+  }
   if (auto* item = dynamic_cast<TcxCustomGridTableItem*>(AItem))
     if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(item)) {
       cell->Invalidate();
@@ -402,6 +413,32 @@ bool TcxCustomGridTableView::DrawRecordSelected(TcxCustomGridRecord* ARecord) {
   TcxCustomGridTableController* c = TableController();
   return (ARecord->GetSelected() && (IsFocusedView() || OptionsSelection()->MultiSelect())) ||
          (c && c->DragHighlightedRecord() == ARecord);
+}
+
+bool TcxCustomGridTableView::DrawDataCellSelected(TcxCustomGridRecord* ARecord,
+                                                  TcxCustomGridTableItem* AItem,
+                                                  TcxGridTableCellViewInfo* ACell,
+                                                  bool AUseLayoutAnswers) {
+  if (ACell && !ACell->CanDrawSelected()) return false;
+  if (!ARecord) return false;
+  auto* dataCell = dynamic_cast<TcxGridTableDataCellViewInfo*>(ACell);
+  if (!AItem && dataCell) AItem = dataCell->Item();
+  TcxCustomGridRecordViewInfo* layout = ACell ? ACell->RecordViewInfo() : ARecord->ViewInfo();
+  const bool selected = AUseLayoutAnswers && layout && layout->GridRecord() == ARecord
+                            ? layout->SelectedDrawn()
+                            : DrawRecordSelected(ARecord);
+  if (!selected) return false;
+  if (!IsFocused() && OptionsSelection()->HideSelection()) return false;
+  if (ACell && ACell->IsAlwaysSelected()) return true;
+  TcxCustomGridTableController* c = TableController();
+  const bool focusedCell = AItem && c && c->FocusedItem() == AItem && DrawRecordFocused(ARecord);
+  if (OptionsSelection()->InvertSelect()) return !focusedCell;
+  if (!OptionsSelection()->MultiSelect() && !focusedCell) return false;
+  // The cell whose in-place editor is open shows the editor's own colours.
+  const bool editing = AItem && c && ARecord->Focused() &&
+                       c->EditingController()->EditingItem() == AItem &&
+                       c->EditingController()->Edit();
+  return !editing;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1206,12 +1243,9 @@ void TcxCustomGridTableController::MakeRowVisible(int i) {
 
 void TcxCustomGridTableController::FocusNextPage(bool ASyncSelection) {
   MakeFocusedRecordVisible();
-  TcxCustomGridTableViewInfo* vi = TableViewInfo();
-  const int visible = vi ? vi->VisibleRecordCount() : 0;
-  if (FTopRecordIndex + visible == FocusedRowIndex() + 1) ScrollPageDown();
-  const int visibleNow = vi ? vi->VisibleRecordCount() : 0;
-  const int last =
-      std::min(FTopRecordIndex + visibleNow - 1, GridView()->TableViewData()->GetRecordCount() - 1);
+  if (FTopRecordIndex + GetPageRecordCount() == FocusedRowIndex() + 1) ScrollPageDown();
+  const int last = std::min(FTopRecordIndex + GetPageRecordCount() - 1,
+                            GridView()->TableViewData()->GetRecordCount() - 1);
   FocusRecordByIndex(last, ASyncSelection);
 }
 
@@ -1234,14 +1268,17 @@ void TcxCustomGridTableController::ScrollRecords(bool AForward, int ACount) {
   SetTopRecordIndex(FTopRecordIndex + (AForward ? ACount : -ACount));
 }
 
-void TcxCustomGridTableController::ScrollPageDown() {
+int TcxCustomGridTableController::GetPageRecordCount() {
   TcxCustomGridTableViewInfo* vi = TableViewInfo();
-  SetTopRecordIndex(FTopRecordIndex + (vi ? vi->VisibleRecordCount() : 0));
+  return std::max(vi ? vi->VisibleRecordCount() : 0, 1);
+}
+
+void TcxCustomGridTableController::ScrollPageDown() {
+  SetTopRecordIndex(FTopRecordIndex + GetPageRecordCount());
 }
 
 void TcxCustomGridTableController::ScrollPageUp() {
-  TcxCustomGridTableViewInfo* vi = TableViewInfo();
-  SetTopRecordIndex(FTopRecordIndex - (vi ? vi->VisibleRecordCount() : 0));
+  SetTopRecordIndex(FTopRecordIndex - GetPageRecordCount());
 }
 
 int TcxCustomGridTableController::GetScrollBarRecordsBefore() {
@@ -1759,8 +1796,46 @@ void TcxCustomGridTableController::DragOver(TObject* ASource, int X, int Y, TDra
       FDragScrollTimer.reset();
     }
   }
+  if (options->DragOpening())
+    if (TcxCustomGrid* grid = GridView()->Grid()) {
+      if (leaving) grid->Controller()->StopDragOpen();
+      else grid->Controller()->SetDragOpenInfo(GetDragOpenInfo(ViewInfo()->GetHitTestAt(X, Y)));
+    }
   if (options->DragHighlighting()) SetDragHighlightedRecord(leaving ? nullptr : GetRecordAt(X, Y));
   if (options->DragFocusing() == dfDragOver && !leaving) FocusAtPoint(X, Y);
+}
+
+std::unique_ptr<TcxCustomGridDragOpenInfo>
+TcxCustomGridTableController::GetDragOpenInfo(TcxCustomGridHitTest* AHit) {
+  auto* expand = dynamic_cast<TcxGridExpandButtonHitTest*>(AHit);
+  TcxCustomGridRecord* record = expand ? expand->GetGridRecord() : nullptr;
+  if (!record) return nullptr;
+  return std::make_unique<TcxGridDragOpenInfoExpand>(GridView(), record->Index());
+}
+
+bool TcxCustomGridTableController::CanDrag(int X, int Y) {
+  return TcxCustomGridController::CanDrag(X, Y) &&
+         dynamic_cast<TcxGridRecordHitTest*>(ViewInfo()->GetHitTestAt(X, Y)) != nullptr;
+}
+
+void TcxCustomGridTableController::StartDrag(TDragObject*& ADragObject) {
+  TcxCustomGridController::StartDrag(ADragObject);
+  const TCursor cursor = SelectedRecordCount() < 2 ? TCursor(crcxDrag) : TCursor(crcxMultiDrag);
+  // The site is the control being dragged: its drag cursor is the one the drag shows.
+  if (TcxGridSite* site = Site()) site->SetDragCursor(cursor);
+  if (TcxCustomGrid* grid = GridView()->Grid()) grid->SetDragCursor(cursor);
+}
+
+bool TcxGridDragOpenInfoExpand::SameAs(const TcxCustomGridDragOpenInfo& AOther) const {
+  if (!TcxCustomGridDragOpenInfo::SameAs(AOther)) return false;
+  auto& other = static_cast<const TcxGridDragOpenInfoExpand&>(AOther);
+  return other.FView == FView && other.FRowIndex == FRowIndex;
+}
+
+void TcxGridDragOpenInfoExpand::Open() {
+  TcxCustomGridTableViewData* data = FView->TableViewData();
+  if (!data || !data->IsValidRecordIndex(FRowIndex)) return;
+  data->GetRecord(FRowIndex)->Expand(false);
 }
 
 void TcxCustomGridTableController::DragScrollTimer(TObject*) {
@@ -1777,6 +1852,7 @@ void TcxCustomGridTableController::DragDrop(TObject* ASource, int X, int Y) {
 
 void TcxCustomGridTableController::EndDrag(TObject* ATarget, int X, int Y) {
   SetDragHighlightedRecord(nullptr);
+  if (TcxCustomGrid* grid = GridView()->Grid()) grid->Controller()->StopDragOpen();
   FDragScrollTimer.reset();
   TcxCustomGridController::EndDrag(ATarget, X, Y);
 }

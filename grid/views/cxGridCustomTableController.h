@@ -20,6 +20,8 @@
 #include "grid/views/cxGridCustomTableView.h"
 
 class TTimer;
+class TcxCustomGridHitTest;
+class TcxCustomGridDragOpenInfo;
 class TcxCustomEdit;
 class TcxCustomEditData;
 class TcxInplaceEditList;
@@ -120,6 +122,23 @@ private:
 using TcxGridEditingControllerClass =
     TClassRef<TcxGridEditingController, TcxCustomGridTableController>;
 
+// Expands a view's record (not its children) that a drag rested over; names the record by its
+// row, so that a data change meanwhile leaves nothing dangling.
+class TcxGridDragOpenInfoExpand : public TcxCustomGridDragOpenInfo {
+  DECLARE_CLASS(TcxGridDragOpenInfoExpand, TcxCustomGridDragOpenInfo)
+public:
+  TcxGridDragOpenInfoExpand(TcxCustomGridTableView* AView, int ARowIndex)
+      : FView(AView), FRowIndex(ARowIndex) {}
+  TcxCustomGridTableView* View() const { return FView; }
+  int RowIndex() const { return FRowIndex; }
+  bool SameAs(const TcxCustomGridDragOpenInfo& AOther) const override;
+  void Open() override;
+
+private:
+  TcxCustomGridTableView* FView;
+  int FRowIndex;
+};
+
 class TcxCustomGridTableController : public TcxCustomGridController {
   DECLARE_CLASS(TcxCustomGridTableController, TcxCustomGridController)
 public:
@@ -209,6 +228,9 @@ public:
   virtual void ScrollRecords(bool AForward, int ACount);
   void ScrollPageDown();
   void ScrollPageUp();
+  // The records a page moves by: those fully shown, at least one (a record taller than the
+  // site, or no layout yet, still pages forward rather than back).
+  int GetPageRecordCount();
   int GetScrollBarRecordsBefore();
   int GetScrollBarRecordsAfter();
   int GetScrollBarPos();
@@ -277,10 +299,18 @@ public:
   // Scroll codes of ScrollContent: 0 none, 1 left, 2 right, 3 up, 4 down.
   virtual int GetAutoScrollDirection(int X, int Y);
   void FocusAtPoint(int X, int Y);
+  // An expand button under the drag: its record to expand; nil anywhere else.
+  virtual std::unique_ptr<TcxCustomGridDragOpenInfo> GetDragOpenInfo(TcxCustomGridHitTest* AHit);
+  // Dragging starts only over a record.
+  bool CanDrag(int X, int Y) override;
+  // The single-record or, with two or more selected, the multi-record drag cursor.
+  void StartDrag(TDragObject*& ADragObject) override;
   void DragOver(TObject* ASource, int X, int Y, TDragState AState, bool& AAccept) override;
   void DragDrop(TObject* ASource, int X, int Y) override;
   void EndDrag(TObject* ATarget, int X, int Y) override;
   void SetDragHighlightedRecord(TcxCustomGridRecord* ARecord);
+  // The view data rebuilds its records: the highlighted one is gone without a repaint.
+  void ForgetDragHighlightedRecord() { FDragHighlightedRecord = nullptr; }
   bool IsDragScrolling() const { return FDragScrollTimer != nullptr; }
   virtual bool IsPullScrollNeeded(int X, int Y, bool& AForward);
   void StartPullFocusing();

@@ -9,6 +9,7 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCustomTableController.h"
+#include "grid/views/cxGridRows.h"
 #include "grid/views/cxStorage.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
@@ -194,6 +195,25 @@ void TcxCustomGridTableViewStyles::GetRecordContentParams(TcxCustomGridRecord* A
                                                           TcxViewStyleParams& AParams) {
   if (AItem) AItem->Styles()->GetContentParams(ARecord, AParams);
   else GetContentParams(ARecord, nullptr, AParams);
+}
+
+void TcxCustomGridTableViewStyles::GetDataCellParams(TcxCustomGridRecord* ARecord,
+                                                     TcxCustomGridTableItem* AItem,
+                                                     TcxGridTableCellViewInfo* ACell,
+                                                     bool AIsForDrawing,
+                                                     TcxViewStyleParams& AParams) {
+  TcxCustomGridTableView* view = GetTableView();
+  bool selected = false;
+  if (view) {
+    if (AIsForDrawing && ACell) selected = ACell->Selected();
+    else selected = view->DrawDataCellSelected(ARecord, AItem, nullptr, false);
+  }
+  if (!selected) {
+    GetRecordContentParams(ARecord, AItem, AParams);
+    return;
+  }
+  const int index = view->DrawRecordActive(ARecord) ? vsSelection : vsInactive;
+  GetViewParams(index, ARecord, nullptr, AParams);
 }
 
 void TcxCustomGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* AData,
@@ -903,6 +923,9 @@ TcxCustomGridRecord* TcxCustomGridTableViewData::GetRecordByRecordIndex(int ARec
 }
 
 void TcxCustomGridTableViewData::Refresh(int ARowCount) {
+  // The records go: nothing may keep pointing at one of them.
+  if (TcxCustomGridTableController* c = GridView()->TableController())
+    c->ForgetDragHighlightedRecord();
   CheckNewItemRecord();
   FEditingRecord = nullptr;
   FRecordPages.clear();
@@ -1037,26 +1060,25 @@ void TcxCustomGridTableView::DropSavedBookmark() { DataController()->ClearBookma
 bool TcxCustomGridTableView::IsNavigatorActive() { return DataController()->Active(); }
 
 void TcxCustomGridTableView::PerformButtonAction(int AButtonIndex) {
+  // The moves go through the controller (the new focused record is made visible, the selection
+  // follows it); none of them goes into details.
+  TcxCustomGridTableController* c = TableController();
   TcxCustomDataController* data = DataController();
-  const int page = std::max(GetVisibleRecordCount(), 1);
-  auto moveBy = [data](int ADistance) {
-    const int last = data->GetRowCount() - 1;
-    if (last < 0) return;
-    const int from = std::max(data->GetFocusedRowIndex(), 0);
-    data->ChangeFocusedRowIndex(std::clamp(from + ADistance, 0, last));
-  };
   switch (AButtonIndex) {
-  case NBDI_FIRST: data->GotoFirst(); break;
-  case NBDI_PRIORPAGE: moveBy(-page); break;
-  case NBDI_PRIOR: moveBy(-1); break;
-  case NBDI_NEXT: moveBy(1); break;
-  case NBDI_NEXTPAGE: moveBy(page); break;
-  case NBDI_LAST: data->GotoLast(); break;
-  case NBDI_INSERT: data->Insert(); break;
-  case NBDI_DELETE: data->DeleteSelection(); break;
-  case NBDI_EDIT: data->Edit(); break;
+  case NBDI_FIRST: c->GoToFirst(); break;
+  case NBDI_PRIORPAGE: c->FocusPrevPage(true); break;
+  case NBDI_PRIOR: c->GoToPrev(false, true); break;
+  case NBDI_NEXT: c->GoToNext(false, true); break;
+  case NBDI_NEXTPAGE: c->FocusNextPage(true); break;
+  case NBDI_LAST: c->GoToLast(false); break;
+  case NBDI_INSERT: c->CreateNewRecord(false); break;
+  case NBDI_DELETE: c->DeleteSelection(); break;
+  case NBDI_EDIT:
+    data->Edit();
+    c->EditingController()->SetEditingItem(c->FocusedItem());
+    break;
   case NBDI_POST:
-    data->UpdateData();
+    c->EditingController()->UpdateValue();
     data->Post();
     break;
   case NBDI_CANCEL: data->Cancel(); break;
@@ -1332,9 +1354,16 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
     DoSelectionChanged();
   } else if (auto* info = dynamic_cast<TcxUpdateRecordInfo*>(AInfo)) {
     RecordChanged(info->RecordIndex);
+  } else if (dynamic_cast<TcxSearchChangedInfo*>(AInfo)) {
+    SearchChanged();
   }
   if (!guard.Alive()) return;
   FNavigatorNotifier.RefreshNavigatorButtons();
+}
+
+void TcxCustomGridTableView::SearchChanged() {
+  // The match is drawn in the focused record: its cells are recalculated with the new text.
+  if (TcxCustomGridRecord* record = TableController()->FocusedRecord()) record->Invalidate();
 }
 
 void TcxCustomGridTableView::LayoutChangedByController() {

@@ -38,6 +38,7 @@ class TcxGridItemDataBinding;
 class TcxCustomGridTableController;
 class TcxCustomGridRecordViewInfo;
 class TcxGridTableDataCellViewInfo;
+class TcxGridTableCellViewInfo;
 class TcxCustomGridTableOptionsBehavior;
 class TcxCustomGridTableOptionsData;
 class TcxCustomGridTableOptionsSelection;
@@ -232,6 +233,12 @@ public:
                               TcxViewStyleParams& AParams);
   // Whether AItem's content (nil: any item's) may differ from record to record.
   virtual bool ContentVariesByRecord(TcxCustomGridTableItem* AItem);
+  // The parameters of a data cell: Selection (the record drawn active) or Inactive for a cell
+  // drawn selected, else the record's content for the item. With AIsForDrawing the cell's own
+  // cached answer decides, otherwise the view's DrawDataCellSelected for the record and item.
+  void GetDataCellParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                         TcxGridTableCellViewInfo* ACell, bool AIsForDrawing,
+                         TcxViewStyleParams& AParams);
 
 protected:
   void GetDefaultViewParams(int AIndex, TObject* AData, TcxViewStyleParams& AParams) override;
@@ -941,9 +948,15 @@ public:
   // The layout can shift the painted records by ACount.
   virtual bool CanOffsetRecords(int ACount);
   virtual void OffsetRecords(int ACount);
+  // The data controller's incremental search changed its text or ended.
+  virtual void SearchChanged();
   bool DrawRecordActive(TcxCustomGridRecord* ARecord);
   bool DrawRecordFocused(TcxCustomGridRecord* ARecord);
   bool DrawRecordSelected(TcxCustomGridRecord* ARecord);
+  // Whether the cell of AItem in ARecord is drawn selected (ACell may be nil; its item stands
+  // for a nil AItem). AUseLayoutAnswers takes the record layout's cached selection.
+  virtual bool DrawDataCellSelected(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                                    TcxGridTableCellViewInfo* ACell, bool AUseLayoutAnswers);
   // Around a rebuild of the records: the record layouts go before their records, and the view
   // is laid out again afterwards.
   void ForgetRecordLayouts();

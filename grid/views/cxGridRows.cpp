@@ -71,12 +71,17 @@ void DefaultViewParams(TcxCustomGridViewInfo* ALayout, TcxViewStyleParams& APara
 } // namespace
 
 void TcxGridTableCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  ResetSelected();
   DefaultViewParams(GridViewInfo(), AParams, clWindow, clWindowText);
 }
 
 bool TcxGridTableCellViewInfo::Selected() {
-  if (FSelected < 0) FSelected = FRecordViewInfo->SelectedDrawn() ? 1 : 0;
+  if (FSelected < 0) FSelected = CalculateSelected() ? 1 : 0;
   return FSelected == 1;
+}
+
+bool TcxGridTableCellViewInfo::CalculateSelected() {
+  return TableView()->DrawDataCellSelected(GridRecord(), nullptr, this, true);
 }
 
 TcxCustomGridHitTestClass TcxGridTableCellViewInfo::GetHitTestClass() {
@@ -134,15 +139,8 @@ int TcxGridTableDataCellViewInfo::CalculateHeight() {
 }
 
 void TcxGridTableDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
-  TcxCustomGridTableView* view = TableView();
-  if (CalculateSelected()) {
-    const int index = view->DrawRecordActive(GridRecord())
-                          ? TcxCustomGridTableViewStyles::vsSelection
-                          : TcxCustomGridTableViewStyles::vsInactive;
-    view->Styles()->GetViewParams(index, GridRecord(), nullptr, AParams);
-  } else {
-    view->Styles()->GetRecordContentParams(GridRecord(), FItem, AParams);
-  }
+  ResetSelected();
+  TableView()->Styles()->GetDataCellParams(GridRecord(), FItem, this, true, AParams);
   if (!AParams.Font)
     if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
 }
@@ -239,6 +237,7 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
     value = state;
   }
   data->CalculateDisplayValue(GetCanvas(), value, FEditViewInfo.get());
+  InitIncSearchParams();
 }
 
 void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
@@ -289,6 +288,11 @@ bool TcxGridTableDataCellViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMo
 bool TcxGridTableDataCellViewInfo::MouseUp(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
                                            TShiftState AShift) {
   TcxGridTableCellViewInfo::MouseUp(AHitTest, AButton, AShift);
+  {
+    TcxGridViewDestroyGuard guard(TableView());
+    const bool handled = TableView()->DoCellClick(this, AButton, AShift);
+    if (!guard.Alive() || handled) return true;
+  }
   if (AButton != mbLeft || AShift.Contains(ssShift) || AShift.Contains(ssCtrl) || !IsFocusedCell())
     return false;
   TcxCustomGridTableView* view = TableView();
@@ -392,6 +396,15 @@ void TcxCustomGridRecordViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
 }
 
 TcxCustomGridHitTest* TcxCustomGridRecordViewInfo::GetRecordHitTest(const TPoint& P) {
+  // The expand button of an expandable record answers for itself (a drag resting on it opens
+  // the record).
+  if (FRecord && FRecord->GetExpandable() && PtInRect(ExpandButtonBounds, P) &&
+      PtInRect(Bounds, P)) {
+    auto* hitTest = GetHitTestInstance<TcxGridExpandButtonHitTest>(P);
+    TcxCustomGridViewCellViewInfo::InitHitTest(hitTest);
+    hitTest->SetGridRecord(FRecord);
+    return hitTest;
+  }
   return GetHitTest(P);
 }
 
@@ -543,13 +556,15 @@ TcxEditStyle* TcxCustomGridRecordsViewInfo::EditStyle() {
 }
 
 TcxGridTableDataCellViewInfo* TcxCustomGridRecordsViewInfo::GetIncSearchCell() {
+  // Only a found cell is kept: cells laid out before the focused record's layout exists ask
+  // too, and must not fix the answer at nil for the rest of the pass.
   if (!FIncSearchCellKnown) {
-    FIncSearchCellKnown = true;
     FIncSearchCell = nullptr;
     TcxCustomGridTableController* c = FGridViewInfo->TableController();
     if (c->IsIncSearching())
       if (TcxCustomGridTableItem* item = c->IncSearchingItem())
         FIncSearchCell = item->FocusedCellViewInfo();
+    FIncSearchCellKnown = FIncSearchCell != nullptr;
   }
   return FIncSearchCell;
 }

@@ -78,6 +78,13 @@ public:
   TcxCustomGridRecord* GridRecord() const;
   TcxCustomGridTableView* TableView() const;
   bool Selected();
+  // The view's DrawDataCellSelected for this cell with the layout's answers; cached by Selected.
+  virtual bool CalculateSelected();
+  virtual bool IsAlwaysSelected() { return false; }
+  // Only cells that allow it are ever drawn selected.
+  virtual bool CanDrawSelected() { return false; }
+  // A new calculation of the parameters asks Selected again.
+  void ResetSelected() { FSelected = -1; }
   // The site's font in the window colours until the view's styles answer.
   void GetViewParams(TcxViewStyleParams& AParams) override;
   TcxCustomGridHitTestClass GetHitTestClass() override;
@@ -106,6 +113,7 @@ public:
   // The focused item's cell in the focused record.
   bool IsFocusedCell();
   bool IsEditingCell();
+  bool CanDrawSelected() override { return true; }
 
   int CalculateHeight() override;
   TcxBorders GetBorders() override { return FBorders; }
@@ -143,10 +151,29 @@ public:
   bool CustomDraw(TcxCanvas* ACanvas) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
 
+  // Hot tracking: a move over the cell, or the mouse leaving it, recalculates the edit view
+  // info at the mouse position; what changed (a hot button) is repainted.
+  bool MouseMove(TcxCustomGridHitTest* AHitTest, TShiftState AShift) override;
+  void MouseLeave() override;
+  // Hints (OptionsBehavior.CellHints): the full text of a clipped cell text, while the grid's
+  // form is active, over the cell clipped to the records area.
+  bool HasHint() override;
+  TRect GetHintBounds() override;
+  bool NeedShowHint(const TPoint& P, AnsiString& AText, TRect& ATextArea,
+                    bool& AMultiLine) override;
+  // The incremental-search match of this cell: the first IncSearchLength characters of its text
+  // (0 unless it is the searching item's cell in the focused record), drawn in the IncSearch
+  // style's colours (clDefault: the highlight colours).
+  int IncSearchLength();
+  void GetIncSearchParams(TcxViewStyleParams& AParams);
+  // Hands the match to a text edit view info (its selection range and colours).
+  virtual void InitIncSearchParams();
+
 protected:
   void AfterCalculateBounds(TRect& ABounds) override;
 
 private:
+  void UpdateHotTrackState(const TPoint& P);
   TcxCustomGridTableItem* FItem;
   TcxCustomEditProperties* FProperties;
   std::unique_ptr<TcxCustomEditViewInfo> FEditViewInfo;
@@ -246,6 +273,7 @@ public:
   virtual void OffsetPixels(int DX, int DY) { OffsetRect(Bounds, DX, DY); }
   TcxCustomGridHitTest* GetHitTest(const TPoint& P);
   TcxGridTableDataCellViewInfo* GetIncSearchCell();
+  void ForgetIncSearchCell() { FIncSearchCellKnown = false; }
   // Every record layout goes (their records are about to be rebuilt).
   void Clear() {
     FItems.clear();

@@ -1,5 +1,7 @@
 #include "GridTestSupport.h"
 
+#include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGridTableView.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS_FACTORY(TTestGridDataController, TcxDataController)
@@ -148,4 +150,13 @@ TcxGridLevel* GridTest::NewLevel(TComponent* AParent, const char* AName, TcxCust
 void GridTest::ShowForm() {
   Form->Show();
   Pump();
+}
+
+TcxGridColumn* AddTextColumn(TcxGridTableView* AView, const char* ACaption, int AWidth) {
+  TcxGridColumn* c = AView->CreateColumn();
+  c->SetCaption(ACaption);
+  c->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+  c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+  c->SetWidth(AWidth);
+  return c;
 }

@@ -147,3 +147,8 @@ protected:
   // Shows the form and lets the queued changes and paints run.
   void ShowForm();
 };
+
+class TcxGridTableView;
+class TcxGridColumn;
+// A string column of AView edited by the text editor, with a caption and a width.
+TcxGridColumn* AddTextColumn(TcxGridTableView* AView, const char* ACaption, int AWidth = 100);

@@ -65,14 +65,7 @@ protected:
     FocusSite();
   }
 
-  TcxGridColumn* AddColumn(const char* ACaption) {
-    TcxGridColumn* c = View->CreateColumn();
-    c->SetCaption(ACaption);
-    c->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-    c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-    c->SetWidth(100);
-    return c;
-  }
+  TcxGridColumn* AddColumn(const char* ACaption) { return AddTextColumn(View, ACaption); }
   void AddRows(int ACount) {
     TcxDataControllerUpdate update(Data());
     for (int i = 0; i < ACount; ++i) {

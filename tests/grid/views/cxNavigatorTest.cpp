@@ -13,6 +13,7 @@
 #include "grid/views/cxGridTableView.h"
 #include "grid/views/cxNavigator.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
@@ -261,11 +262,11 @@ TEST_F(NavigatedViewTest, TheButtonsMoveEditAndMarkTheViewsRecords) {
     int Focused;
     bool AtFirst, AtLast;
   };
+  // The five records fit the view: a page down focuses the last of them, a page up the first.
   const Step steps[] = {
-      {NBDI_FIRST, 0, true, false},     {NBDI_NEXT, 1, false, false},
-      {NBDI_NEXTPAGE, 2, false, false}, // no layout: a page is one record
-      {NBDI_LAST, 4, false, true},      {NBDI_NEXT, 4, false, true},
-      {NBDI_PRIOR, 3, false, false},    {NBDI_PRIORPAGE, 2, false, false},
+      {NBDI_FIRST, 0, true, false}, {NBDI_NEXT, 1, false, false},  {NBDI_NEXTPAGE, 4, false, true},
+      {NBDI_NEXT, 4, false, true},  {NBDI_PRIOR, 3, false, false}, {NBDI_PRIORPAGE, 0, true, false},
+      {NBDI_LAST, 4, false, true},  {NBDI_PRIOR, 3, false, false}, {NBDI_PRIOR, 2, false, false},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.Button);
@@ -300,8 +301,19 @@ TEST_F(NavigatedViewTest, TheButtonsMoveEditAndMarkTheViewsRecords) {
                 .AsInteger(),
             42);
 
+  // The deletion asks the view's own confirmation (the buttons ask none); Cancel keeps the row.
   const int rows = View->DataController()->GetRowCount();
+  TModalResult answer = mrCancel;
+  SetDialogScript([&answer](const TDialogRequest&) { return answer; });
+  TakeShownDialogs();
   buttons->Delete()->Click();
+  EXPECT_EQ(View->DataController()->GetRowCount(), rows);
+  answer = mrOk;
+  buttons->Delete()->Click();
+  SetDialogScript(nullptr);
+  const std::vector<TDialogRequest> asked = TakeShownDialogs();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].Text, "Delete record?");
   EXPECT_EQ(View->DataController()->GetRowCount(), rows - 1);
 
   View->NavigatorNotifier()->RemoveNavigator(&Site);
