@@ -188,19 +188,6 @@ void TcxGridTableDataCellViewInfo::OffsetCell(int DX, int DY) {
   if (FEditViewInfo) FEditViewInfo->Offset(DX, DY);
 }
 
-bool TcxGridTableDataCellViewInfo::CalculateSelected() {
-  TcxCustomGridRecord* record = GridRecord();
-  if (!record || !RecordViewInfo()->SelectedDrawn()) return false;
-  TcxCustomGridTableView* view = TableView();
-  auto* options = view->OptionsSelection();
-  const bool focusedCell = IsFocusedCell();
-  bool selected;
-  if (options->InvertSelect()) selected = !focusedCell;
-  else selected = (view->TableController()->MultiSelect() || focusedCell) && !IsEditingCell();
-  if (!selected) return false;
-  return view->IsFocused() || !options->HideSelection();
-}
-
 bool TcxGridTableDataCellViewInfo::HasCustomDraw() {
   return FItem->OnCustomDrawCell() || TableView()->OnCustomDrawCell();
 }

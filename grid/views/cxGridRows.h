@@ -143,9 +143,6 @@ public:
   virtual TRect GetEditContentOffsets() { return TRect(1, 1, 1, 1); }
   // The editor lays its text out on several lines.
   virtual bool IsMultiLineEdit() { return false; }
-  // Drawn in the selection (or inactive) colours: the record is drawn selected and the
-  // selection rules of the view take this cell in.
-  bool CalculateSelected();
   // Custom draw: the item's OnCustomDrawCell first, then the view's when the item's left it.
   bool HasCustomDraw() override;
   bool CustomDraw(TcxCanvas* ACanvas) override;
