@@ -207,8 +207,8 @@ public:
   virtual void FocusPrevPage(bool ASyncSelection);
   virtual void ScrollPage(bool AForward);
   virtual void ScrollRecords(bool AForward, int ACount);
-  void ScrollPageDown();
-  void ScrollPageUp();
+  virtual void ScrollPageDown();
+  virtual void ScrollPageUp();
   int GetScrollBarRecordsBefore();
   int GetScrollBarRecordsAfter();
   int GetScrollBarPos();

@@ -585,9 +585,11 @@ TcxGridPreviewClass TcxGridTableView::GetPreviewClass() {
 void TcxGridTableView::CreateOptions() {
   TcxCustomGridTableView::CreateOptions();
   FPreview = GetPreviewClass().Create(this);
+  FOptionsCustomize = std::make_unique<TcxGridTableOptionsCustomize>(this);
 }
 
 void TcxGridTableView::DestroyOptions() {
+  FOptionsCustomize.reset();
   FPreview.reset();
   TcxCustomGridTableView::DestroyOptions();
 }

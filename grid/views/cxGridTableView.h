@@ -92,6 +92,28 @@ private:
   int FRowSeparatorWidth = 0;
 };
 
+// What the user may rearrange with the mouse. Writers store; nothing is laid out anew.
+class TcxGridTableOptionsCustomize : public TcxCustomGridOptions {
+  DECLARE_CLASS(TcxGridTableOptionsCustomize, TcxCustomGridOptions)
+public:
+  using TcxCustomGridOptions::TcxCustomGridOptions;
+  void Assign(TPersistent* Source) override;
+  // A header dragged off the header hides its column (also while the customization form is
+  // open, whatever this says).
+  bool ColumnHiding() const { return FColumnHiding; }
+  void SetColumnHiding(bool Value) { FColumnHiding = Value; }
+  bool ColumnHidingOnGrouping() const { return FColumnHidingOnGrouping; }
+  void SetColumnHidingOnGrouping(bool Value) { FColumnHidingOnGrouping = Value; }
+  // The customization form shows its columns page.
+  bool ColumnMoving() const { return FColumnMoving; }
+  void SetColumnMoving(bool Value) { FColumnMoving = Value; }
+
+private:
+  bool FColumnHiding = false;
+  bool FColumnHidingOnGrouping = true;
+  bool FColumnMoving = true;
+};
+
 class TcxGridColumnOptions : public TcxCustomGridTableItemOptions {
   DECLARE_CLASS(TcxGridColumnOptions, TcxCustomGridTableItemOptions)
 public:
@@ -184,10 +206,9 @@ public:
     FHeaderGlyphAlignmentVert = Value;
     Changed(ckLayout);
   }
-  // A column that cannot be sized keeps its width under automatic widths.
-  bool IsForcingWidth() override {
-    return TcxCustomGridTableItem::IsForcingWidth() || !Options()->HorzSizing();
-  }
+  // A column that cannot be sized keeps its width under automatic widths, and so do the columns
+  // the controller holds while one is sized.
+  bool IsForcingWidth() override;
 
 protected:
   TcxCustomGridTableItemOptionsClass GetOptionsClass() override;
@@ -482,6 +503,8 @@ public:
   // Made right after the base options, freed before them.
   TcxGridPreview* Preview();
   void SetPreview(TcxGridPreview* Value) { Preview()->Assign(Value); }
+  // Made with the other options, freed before them.
+  TcxGridTableOptionsCustomize* OptionsCustomize() const { return FOptionsCustomize.get(); }
   // Whether AItem is the preview's column; makes nothing (also asked while the view is freed).
   bool IsPreviewColumn(const TcxCustomGridTableItem* AItem) const {
     return AItem && FPreview && FPreview->Column() == AItem;
@@ -573,6 +596,7 @@ protected:
 private:
   bool IsFiring() const { return !ComponentState().Contains(csDestroying); }
   std::unique_ptr<TcxGridPreview> FPreview;
+  std::unique_ptr<TcxGridTableOptionsCustomize> FOptionsCustomize;
   TcxGridColumnEvent FOnColumnHeaderClick;
   TcxGridColumnEvent FOnColumnPosChanged;
   TcxGridColumnEvent FOnColumnSizeChanged;

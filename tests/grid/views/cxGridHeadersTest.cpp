@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridCustomTableOptions.h"
@@ -465,7 +466,7 @@ TEST_F(HeadersTest, HitTestsFindTheCaptionTheSizingEdgeAndTheFilterButton) {
     EXPECT_EQ(column->ColumnContainerKind, 1);
   }
   // The sizing edge shows the sizing cursor.
-  EXPECT_EQ(HitAt(TPoint(first->Bounds.Right - 2, first->Bounds.Top + 2))->Cursor(), crHSplit);
+  EXPECT_EQ(HitAt(TPoint(first->Bounds.Right - 2, first->Bounds.Top + 2))->Cursor(), crcxHorzSize);
   // Without sizing the border belongs to the caption.
   View->Columns(0)->Options()->SetHorzSizing(false);
   Relayout();
