@@ -170,6 +170,7 @@ void TcxGridTableCustomizationForm::CreateControls() {
   FColumnsListBox->SetParent(FColumnsPage);
   FColumnsListBox->SetAlign(alClient);
   FColumnsListBox->RefreshItems();
+  ActivatePage(FColumnsPage);
 }
 
 void TcxGridTableCustomizationForm::CreatePages() {
@@ -190,4 +191,10 @@ void TcxGridTableCustomizationForm::RefreshData() {
 void TcxGridTableCustomizationForm::DoClose(TCloseAction& Action) {
   TForm::DoClose(Action);
   Action = caFree;
+}
+
+void TcxGridTableCustomizationForm::CreateParams(TCreateParams& Params) {
+  TForm::CreateParams(Params);
+  TcxCustomGrid* grid = FController ? FController->GridView()->Grid() : nullptr;
+  if (grid && grid->HandleAllocated()) Params.WndParent = grid->Handle();
 }

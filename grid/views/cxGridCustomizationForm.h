@@ -73,6 +73,8 @@ protected:
   virtual void CreateControls();
   virtual void CreatePages();
   void DoClose(TCloseAction& Action) override;
+  // Owned by the grid's window: it stays above the grid.
+  void CreateParams(TCreateParams& Params) override;
 
 private:
   TcxGridTableController* FController;

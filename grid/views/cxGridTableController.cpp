@@ -423,3 +423,33 @@ void TcxGridTableController::CustomizationFormDestroying() {
   FCustomizationForm = nullptr;
   SetCustomization(false);
 }
+
+void TcxGridTableView::RefreshCustomizationForm() {
+  auto* controller = dynamic_cast<TcxGridTableController*>(Controller());
+  if (controller && controller->CustomizationForm()) controller->CustomizationForm()->RefreshData();
+}
+
+void TcxGridTableView::ItemVisibilityChanged(TcxCustomGridTableItem* AItem, bool Value) {
+  TcxCustomGridTableView::ItemVisibilityChanged(AItem, Value);
+  RefreshCustomizationForm();
+}
+
+void TcxGridTableView::RemoveItem(TcxCustomGridTableItem* AItem) {
+  auto* controller = dynamic_cast<TcxGridTableController*>(Controller());
+  if (controller) {
+    TcxCustomGridDragAndDropObject* object = controller->GetDragAndDropObject();
+    auto* moving = dynamic_cast<TcxGridColumnHeaderMovingObject*>(object);
+    auto* sizing = dynamic_cast<TcxCustomGridColumnSizingObject*>(object);
+    if ((moving && moving->Column == AItem) || (sizing && sizing->Column == AItem))
+      if (TcxGridSite* site = GetSite()) site->FinishDragAndDrop(false);
+    if (controller->MovingColumn() == AItem) controller->SetMovingColumn(nullptr);
+    if (controller->SizingColumn() == AItem) controller->SetSizingColumn(nullptr);
+  }
+  TcxCustomGridTableView::RemoveItem(AItem);
+  RefreshCustomizationForm();
+}
+
+void TcxGridColumn::CaptionChanged() {
+  TcxCustomGridTableItem::CaptionChanged();
+  if (TcxGridTableView* view = GridView()) view->RefreshCustomizationForm();
+}

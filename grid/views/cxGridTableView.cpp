@@ -236,7 +236,10 @@ void TcxGridColumn::SetHidden(bool Value) {
 }
 
 void TcxGridColumn::HiddenChanged() {
-  if (TcxGridTableView* view = GridView()) view->RefreshFilterableItems();
+  if (TcxGridTableView* view = GridView()) {
+    view->RefreshFilterableItems();
+    view->RefreshCustomizationForm();
+  }
 }
 
 void TcxGridColumn::DoCustomDrawFooterCell(TcxCanvas* ACanvas,

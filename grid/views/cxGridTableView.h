@@ -165,6 +165,8 @@ public:
   bool IsHiddenStored() const { return FHidden && !IsPreview(); }
   bool IsFilterable() override { return TcxCustomGridTableItem::IsFilterable() && !Hidden(); }
   virtual void HiddenChanged();
+  // The customization form lists the caption anew.
+  void CaptionChanged() override;
 
   // --- Events ---
   TcxGridColumnCustomDrawHeaderEvent OnCustomDrawFooterCell() const {
@@ -578,6 +580,13 @@ public:
 
   TcxDataSummaryItemClass GetSummaryItemClass() override;
   TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() override;
+
+  // A removed column ends a drag or sizing of it; the customization form follows removals and
+  // visibility changes.
+  void RemoveItem(TcxCustomGridTableItem* AItem) override;
+  void ItemVisibilityChanged(TcxCustomGridTableItem* AItem, bool Value) override;
+  // Refills the customization form's lists when it is open.
+  void RefreshCustomizationForm();
 
 protected:
   TcxCustomGridControllerClass GetControllerClass() override;

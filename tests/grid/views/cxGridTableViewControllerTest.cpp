@@ -630,6 +630,40 @@ TEST_F(TableViewControllerTest, TheCustomizationFormListsTheHiddenColumnsByCapti
   EXPECT_EQ(Controller()->CustomizationForm(), nullptr);
 }
 
+TEST_F(TableViewControllerTest, TheFormFollowsCaptionsVisibilityAndRemovedColumns) {
+  MakeView(4, 2);
+  View->Columns(1)->SetVisible(false);
+  View->Columns(2)->SetVisible(false);
+  ShowForm();
+  Controller()->SetCustomization(true);
+  TcxGridTableColumnsListBox* list = Controller()->CustomizationForm()->ColumnsListBox();
+  auto items = [&] {
+    std::vector<std::string> s;
+    for (int i = 0; i < list->Items()->Count(); ++i) s.push_back(list->Items()->Strings(i).c_str());
+    return s;
+  };
+  EXPECT_EQ(items(), (std::vector<std::string>{"C1", "C2"}));
+  View->Columns(2)->SetCaption("A2");
+  EXPECT_EQ(items(), (std::vector<std::string>{"A2", "C1"}));
+  View->Columns(3)->SetVisible(false);
+  EXPECT_EQ(items(), (std::vector<std::string>{"A2", "C1", "C3"}));
+  View->Columns(1)->SetHidden(true);
+  EXPECT_EQ(items(), (std::vector<std::string>{"A2", "C3"}));
+  // A freed column leaves the list (no item keeps it).
+  delete View->Columns(2);
+  EXPECT_EQ(items(), (std::vector<std::string>{"C3"}));
+  // A column freed while its header is dragged ends the drag.
+  const TPoint from = Centre(Cell(0)->Bounds);
+  Press(from);
+  MoveTo(from, TPoint(from.X + 40, from.Y));
+  ASSERT_TRUE(Controller()->IsDragging());
+  delete View->Columns(0);
+  EXPECT_FALSE(Controller()->IsDragging());
+  EXPECT_EQ(Controller()->MovingColumn(), nullptr);
+  Mouse(TInjectMouse::Up, TPoint(from.X + 40, from.Y));
+  Controller()->SetCustomization(false);
+}
+
 TEST_F(TableViewControllerTest, AColumnDraggedFromTheFormToTheHeaderIsShownThere) {
   MakeView(3, 2);
   View->Columns(1)->SetVisible(false);
