@@ -572,6 +572,10 @@ public:
   void ScrollPageUp() override;
   void MakeItemVisible(TcxCustomGridTableItem* AItem) override;
   void DoKeyDown(Word& AKey, TShiftState AShift) override;
+  // Records are added through the new-item row while it shows; the new-item row itself cannot
+  // be deleted.
+  bool CanAppend() override;
+  bool CanDelete(bool ACheckOptions) override;
   bool IsSelectionKey(Word AKey, TShiftState AShift, bool ARowChanged) override;
   int GetAutoScrollDirection(int X, int Y) override;
   void EndDragAndDrop(bool AAccepted) override;

@@ -268,6 +268,14 @@ void TcxGridTableController::DoKeyDown(Word& AKey, TShiftState AShift) {
   if (guard.Alive()) AKey = 0;
 }
 
+bool TcxGridTableController::CanAppend() {
+  return !GridView()->TableViewData()->NewItemRecord() && TcxCustomGridTableController::CanAppend();
+}
+
+bool TcxGridTableController::CanDelete(bool ACheckOptions) {
+  return !IsNewItemRowFocused() && TcxCustomGridTableController::CanDelete(ACheckOptions);
+}
+
 bool TcxGridTableController::IsSelectionKey(Word AKey, TShiftState AShift, bool ARowChanged) {
   if (TcxCustomGridTableController::IsSelectionKey(AKey, AShift, ARowChanged)) return true;
   if (AKey == VK_UP || AKey == VK_DOWN) return true;

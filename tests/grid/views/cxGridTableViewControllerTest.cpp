@@ -308,9 +308,12 @@ TEST_F(TableViewControllerTest, UpAndPageUpFromTheFirstRowReachTheNewItemRowAndD
   ShowForm();
   TcxCustomDataController* dc = View->DataController();
   Controller()->FocusRecordByIndex(0, true);
+  EXPECT_FALSE(Controller()->CanAppend()) << "records come through the new-item row";
+  EXPECT_TRUE(Controller()->CanDelete(false));
   Word k = VK_UP;
   Controller()->KeyDown(k, {});
   EXPECT_TRUE(dc->IsNewItemRowFocused());
+  EXPECT_FALSE(Controller()->CanDelete(false)) << "the new-item row cannot be deleted";
   k = VK_DOWN;
   Controller()->KeyDown(k, {});
   EXPECT_FALSE(dc->IsNewItemRowFocused());
