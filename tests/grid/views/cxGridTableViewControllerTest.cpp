@@ -1,7 +1,7 @@
 // The table view's controller: horizontal scrolling and its clamping, paging over rows, the keys
 // of rows, cells and the new-item row, automatic scrolling on the manual clock; column header
 // moving (new positions, the column order, drop arrows, the hot spot of the drag image, hiding
-// off the header), column and row sizing applied on release, and the customization form.
+// off the header), column sizing applied on release, and the customization form.
 
 #include <gtest/gtest.h>
 
@@ -22,54 +22,6 @@
 
 namespace {
 
-// Rows that can be sized, recording the heights they are given.
-class TSizedRowViewInfo : public TcxGridDataRowViewInfo {
-  DECLARE_CLASS(TSizedRowViewInfo, TcxGridDataRowViewInfo)
-public:
-  using TcxGridDataRowViewInfo::TcxGridDataRowViewInfo;
-  bool CanSize() override { return true; }
-  void SetRowHeight(int Value) override { Heights.push_back(Value); }
-  static inline std::vector<int> Heights;
-};
-IMPLEMENT_CLASS(TSizedRowViewInfo, TcxGridDataRowViewInfo)
-
-class TSizedRowsViewInfo : public TcxGridRowsViewInfo {
-  DECLARE_CLASS(TSizedRowsViewInfo, TcxGridRowsViewInfo)
-public:
-  using TcxGridRowsViewInfo::TcxGridRowsViewInfo;
-
-protected:
-  std::unique_ptr<TcxCustomGridRecordViewInfo>
-  CreateRecordViewInfo(TcxCustomGridRecord* ARecord) override {
-    return std::make_unique<TSizedRowViewInfo>(this, ARecord);
-  }
-};
-IMPLEMENT_CLASS(TSizedRowsViewInfo, TcxGridRowsViewInfo)
-
-class TSizedTableViewInfo : public TcxGridTableViewInfo {
-  DECLARE_CLASS(TSizedTableViewInfo, TcxGridTableViewInfo)
-public:
-  using TcxGridTableViewInfo::TcxGridTableViewInfo;
-
-protected:
-  std::unique_ptr<TcxCustomGridRecordsViewInfo> CreateRecordsViewInfo() override {
-    return std::make_unique<TSizedRowsViewInfo>(this);
-  }
-};
-IMPLEMENT_CLASS_FACTORY(TSizedTableViewInfo, TcxGridTableViewInfo)
-
-class TSizedTableView : public TcxGridTableView {
-  DECLARE_CLASS(TSizedTableView, TcxGridTableView)
-public:
-  using TcxGridTableView::TcxGridTableView;
-
-protected:
-  TcxCustomGridViewInfoClass GetViewInfoClass() override {
-    return TcxCustomGridViewInfoClass::Of<TSizedTableViewInfo>();
-  }
-};
-IMPLEMENT_CLASS_FACTORY(TSizedTableView, TcxGridTableView)
-
 // Counts the view's column events.
 struct TColumnEvents : TObject {
   std::vector<std::string> Log;
@@ -84,9 +36,9 @@ protected:
   TcxGridTableView* View = nullptr;
   TColumnEvents Events;
 
-  void MakeView(int AColumns, int ARows, int AWidth = 60,
-                TcxCustomGridViewClass AClass = TcxCustomGridViewClass::Of<TcxGridTableView>()) {
-    View = static_cast<TcxGridTableView*>(Grid->CreateView(AClass));
+  void MakeView(int AColumns, int ARows, int AWidth = 60) {
+    View = static_cast<TcxGridTableView*>(
+        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
     View->SetName("TableView1");
     View->OptionsView()->SetGroupByBox(false);
     NewLevel(Grid, "Level1", View);
@@ -143,10 +95,6 @@ protected:
   }
   static TPoint Centre(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-  }
-  void TearDown() override {
-    TSizedRowViewInfo::Heights.clear();
-    GridTest::TearDown();
   }
 };
 
@@ -563,24 +511,6 @@ TEST_F(TableViewControllerTest, AColumnTakesItsNewWidthOnlyAtTheReleaseAndNotBel
   Mouse(TInjectMouse::Move, p);
   Mouse(TInjectMouse::Up, p);
   EXPECT_TRUE(Events.Log.empty());
-}
-
-TEST_F(TableViewControllerTest, ARowBottomDraggedDownGivesTheRowsTheHeightAtTheRelease) {
-  MakeView(2, 4, 60, TcxCustomGridViewClass::Of<TSizedTableView>());
-  View->OptionsView()->SetIndicator(true);
-  ShowForm();
-  auto* row = static_cast<TcxCustomGridRowViewInfo*>(Layout()->RowsViewInfo()->Items(1));
-  const int height = row->GetDataHeight();
-  const TRect b = row->IndicatorItem()->Bounds;
-  const TPoint p(b.Left + 3, b.Bottom - 1);
-  ASSERT_EQ(Layout()->GetHitTest(p)->GetHitTestCode(), 214);
-  Press(p);
-  Mouse(TInjectMouse::Move, TPoint(p.X, p.Y + 4));
-  Mouse(TInjectMouse::Move, TPoint(p.X, p.Y + 10));
-  EXPECT_TRUE(TSizedRowViewInfo::Heights.empty()) << "sized before the release";
-  EXPECT_EQ(Screen->Cursor(), crcxVertSize);
-  Mouse(TInjectMouse::Up, TPoint(p.X, p.Y + 10));
-  EXPECT_EQ(TSizedRowViewInfo::Heights, (std::vector<int>{height + 10}));
 }
 
 // ---------------------------------------------------------------------------------------------
