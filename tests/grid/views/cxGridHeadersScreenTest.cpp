@@ -173,6 +173,43 @@ TEST_F(HeadersPaintTest, TheSortMarkThePressedLookAndTheFocusedGlyphArePainted) 
   EXPECT_EQ(Count(Mark(0)->Bounds, clBtnText), 0) << "the caption runs into the mark";
 }
 
+TEST_F(HeadersPaintTest, ADraggedHeaderLeavesNoTraceOfItsImageOrArrows) {
+  MakeView();
+  ShowForm();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> before = WindowPixels(Form->Handle(), &w, &h);
+  auto* controller = static_cast<TcxGridTableController*>(View->Controller());
+  // The third header over the first one: the image under the mouse, arrows at the drop place.
+  const TPoint from((Cell(2)->Bounds.Left + Cell(2)->Bounds.Right) / 2, Cell(2)->Bounds.Top + 6);
+  const TPoint over(Cell(0)->Bounds.Left + 4, from.Y);
+  Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+  Mouse(TInjectMouse::Down, from);
+  for (int i = 1; i <= 4; ++i)
+    Mouse(TInjectMouse::Move,
+          TPoint(from.X + (over.X - from.X) * i / 4, from.Y + (over.Y - from.Y) * i / 4));
+  auto* object = dynamic_cast<TcxGridColumnHeaderMovingObject*>(controller->GetDragAndDropObject());
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(object->DragImageVisible());
+  ASSERT_TRUE(object->ArrowsVisible());
+  // The arrow below the drop place, pointing up at it (the one above lies outside the site
+  // while the header is the view's top part).
+  const TRect arrow = object->GetArrowBounds(gapRight);
+  EXPECT_GT(Count(TRect(arrow.Left + 4, arrow.Bottom - 3, arrow.Left + 7, arrow.Bottom - 1),
+                  TColor(0x00FF00)),
+            0)
+      << "no green arrow below the drop place";
+  EXPECT_NE(WindowPixels(Form->Handle(), &w, &h), before) << "nothing of the drag is shown";
+  // A repaint of the whole view while the drag goes on, then back where it started.
+  View->GetSite()->Invalidate();
+  PumpPending();
+  Mouse(TInjectMouse::Move, TPoint(from.X - 30, from.Y));
+  Mouse(TInjectMouse::Move, from);
+  Mouse(TInjectMouse::Up, from);
+  PumpPending();
+  EXPECT_EQ(View->VisibleColumns(2)->Caption(), "Amount") << "the column moved";
+  EXPECT_EQ(WindowPixels(Form->Handle(), &w, &h), before) << "the drag left traces";
+}
+
 TEST_F(HeadersPaintTest, AHeaderClickedOnTheScreenSortsAndShowsItsMark) {
   TXvfb x;
   if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
