@@ -37,7 +37,9 @@ void TcxGridTableOptionsCustomize::Assign(TPersistent* Source) {
 // Hit tests naming the table view's drag objects
 
 TcxDragAndDropObjectClass TcxGridColumnHeaderHitTest::DragAndDropObjectClass() const {
-  if (!Column || !Column->CanMove()) return nullptr;
+  // A footer cell of the column (kind 4) never moves it: only headers and the customization
+  // form's items do.
+  if (!Column || !Column->CanMove() || ColumnContainerKind == 4) return nullptr;
   auto* controller = dynamic_cast<TcxGridTableController*>(Column->GridView()->Controller());
   return controller ? controller->GetColumnHeaderDragAndDropObjectClass() : nullptr;
 }

@@ -213,10 +213,3 @@ public:
   void BeginDragAndDrop() override;
   void EndDragAndDrop(bool Accepted) override;
 };
-
-// The customization form's hit test (code 217): the drop target for hiding a column.
-class TcxGridCustomozationFormHitTest : public TcxCustomGridViewHitTest {
-  DECLARE_CLASS(TcxGridCustomozationFormHitTest, TcxCustomGridViewHitTest)
-public:
-  int GetHitTestCode() const override { return 217; }
-};

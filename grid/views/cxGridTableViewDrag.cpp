@@ -20,7 +20,6 @@ IMPLEMENT_CLASS(TcxCustomGridSizingObject, TcxGridDragAndDropObject)
 IMPLEMENT_CLASS(TcxCustomGridColumnSizingObject, TcxCustomGridSizingObject)
 IMPLEMENT_CLASS_FACTORY(TcxGridColumnHorzSizingObject, TcxCustomGridColumnSizingObject)
 IMPLEMENT_CLASS_FACTORY(TcxGridRowSizingObject, TcxCustomGridSizingObject)
-IMPLEMENT_CLASS_FACTORY(TcxGridCustomozationFormHitTest, TcxCustomGridViewHitTest)
 
 namespace {
 constexpr int cxArrowLength = 11;             // across the drop line
