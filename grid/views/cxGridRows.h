@@ -576,6 +576,9 @@ public:
   // be deleted.
   bool CanAppend() override;
   bool CanDelete(bool ACheckOptions) override;
+  // The new-item record is focused through the data controller's new-item row; leaving it for
+  // another row focuses that row by its place, since the rows may be made again.
+  void FocusRecord(TcxCustomGridRecord* ARecord) override;
   bool IsSelectionKey(Word AKey, TShiftState AShift, bool ARowChanged) override;
   int GetAutoScrollDirection(int X, int Y) override;
   void EndDragAndDrop(bool AAccepted) override;

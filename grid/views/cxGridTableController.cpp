@@ -270,6 +270,22 @@ void TcxGridTableController::DoKeyDown(Word& AKey, TShiftState AShift) {
   if (guard.Alive()) AKey = 0;
 }
 
+void TcxGridTableController::FocusRecord(TcxCustomGridRecord* ARecord) {
+  TcxCustomGridRecord* newItem = GridView()->TableViewData()->NewItemRecord();
+  if (newItem && ARecord == newItem) {
+    FocusNewItemRow();
+    return;
+  }
+  if (newItem && ARecord && IsNewItemRowFocused()) {
+    const int index = ARecord->Index();
+    TcxGridViewDestroyGuard guard(GridView());
+    DataController()->SetNewItemRowFocused(false);
+    if (guard.Alive()) ChangeFocusedRowIndex(index);
+    return;
+  }
+  TcxCustomGridTableController::FocusRecord(ARecord);
+}
+
 bool TcxGridTableController::CanAppend() {
   return !GridView()->TableViewData()->NewItemRecord() && TcxCustomGridTableController::CanAppend();
 }

@@ -277,6 +277,12 @@ TEST_F(TableViewControllerTest, UpAndPageUpFromTheFirstRowReachTheNewItemRowAndD
   Controller()->KeyDown(k, {});
   EXPECT_FALSE(dc->IsNewItemRowFocused());
   EXPECT_EQ(Controller()->FocusedRowIndex(), 0);
+  // Focusing the new-item record focuses the new-item row; another record leaves it.
+  Controller()->SetFocusedRecord(View->ViewData()->NewItemRecord());
+  EXPECT_TRUE(dc->IsNewItemRowFocused());
+  Controller()->SetFocusedRecord(View->ViewData()->GetRecord(2));
+  EXPECT_FALSE(dc->IsNewItemRowFocused());
+  EXPECT_EQ(Controller()->FocusedRowIndex(), 2);
 }
 
 // ---------------------------------------------------------------------------------------------
