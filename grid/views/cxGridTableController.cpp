@@ -27,7 +27,6 @@ constexpr int cxHorzScrollStep = 10;     // pixels of one horizontal scroll step
 void TcxGridTableOptionsCustomize::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TcxGridTableOptionsCustomize*>(Source)) {
     FColumnHiding = source->FColumnHiding;
-    FColumnHidingOnGrouping = source->FColumnHidingOnGrouping;
     FColumnMoving = source->FColumnMoving;
   }
   TcxCustomGridOptions::Assign(Source);

@@ -102,15 +102,12 @@ public:
   // open, whatever this says).
   bool ColumnHiding() const { return FColumnHiding; }
   void SetColumnHiding(bool Value) { FColumnHiding = Value; }
-  bool ColumnHidingOnGrouping() const { return FColumnHidingOnGrouping; }
-  void SetColumnHidingOnGrouping(bool Value) { FColumnHidingOnGrouping = Value; }
   // The customization form shows its columns page.
   bool ColumnMoving() const { return FColumnMoving; }
   void SetColumnMoving(bool Value) { FColumnMoving = Value; }
 
 private:
   bool FColumnHiding = false;
-  bool FColumnHidingOnGrouping = true;
   bool FColumnMoving = true;
 };
 
