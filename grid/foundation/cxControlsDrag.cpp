@@ -63,6 +63,17 @@ HCURSOR MakeMarkCursor(bool Plus, bool Cross) {
     }
   return CreateCursorFromPixels(16, 16, px.data(), TPoint(0, 0));
 }
+
+// No drop here: a ring with a bar across it, centred on the hot spot.
+HCURSOR MakeNoDropCursor() {
+  std::vector<uint32_t> px(256, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const int d = (x - 7) * (x - 7) + (y - 7) * (y - 7);
+      if ((d >= 30 && d <= 49) || (x == y && d < 30)) Plot(px, x, y, Black);
+    }
+  return CreateCursorFromPixels(16, 16, px.data(), TPoint(7, 7));
+}
 } // namespace
 
 void LoadFamilyCursors() {
@@ -84,7 +95,7 @@ void LoadFamilyCursors() {
       {crcxVertSize, MakeArrowsCursor({3, 4}, false)},
       {crcxHorzSize, MakeArrowsCursor({1, 2}, false)},
       {crcxMultiDrag, MakeMarkCursor(true, true)},
-      {crcxNoDrop, MakeMarkCursor(false, true)},
+      {crcxNoDrop, MakeNoDropCursor()},
       {crcxDrag, MakeMarkCursor(false, false)},
   };
   for (const TEntry& e : entries) Screen->SetCursors(e.Id, e.Cursor);

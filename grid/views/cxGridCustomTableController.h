@@ -226,8 +226,8 @@ public:
   virtual void FocusPrevPage(bool ASyncSelection);
   virtual void ScrollPage(bool AForward);
   virtual void ScrollRecords(bool AForward, int ACount);
-  void ScrollPageDown();
-  void ScrollPageUp();
+  virtual void ScrollPageDown();
+  virtual void ScrollPageUp();
   // The records a page moves by: those fully shown, at least one (a record taller than the
   // site, or no layout yet, still pages forward rather than back).
   int GetPageRecordCount();

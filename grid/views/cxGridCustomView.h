@@ -1115,6 +1115,9 @@ constexpr int cxGridSiteParkingLeft = 30000;
 class TcxGridSite : public TcxControl {
   DECLARE_CLASS(TcxGridSite, TcxControl)
 public:
+  // Begins the drag of the current drag-and-drop object at once: a drag that started in another
+  // window (the customization form's list) goes on in the site.
+  void BeginDragAndDropNow() { BeginDragAndDrop(); }
   using FactoryArg = TcxCustomGridViewInfo;
   explicit TcxGridSite(TcxCustomGridViewInfo* AViewInfo);
   TcxCustomGridViewInfo* ViewInfo() const { return FViewInfo; }

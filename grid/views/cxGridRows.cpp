@@ -1160,7 +1160,9 @@ void TcxGridRowsViewInfo::Calculate() {
     Items(position)->MainCalculate(GetItemLeftBound(position), GetItemTopBound(position));
 }
 
-int TcxGridRowsViewInfo::GetItemLeftBound(int) { return RowsAreaBounds.Left; }
+int TcxGridRowsViewInfo::GetItemLeftBound(int) {
+  return RowsAreaBounds.Left - TableViewInfo()->LeftPos();
+}
 
 int TcxGridRowsViewInfo::GetItemTopBound(int APosition) {
   if (APosition == 0) return RowsAreaBounds.Top;
@@ -1292,6 +1294,7 @@ TRect TcxGridTableViewInfo::GetPartBounds(TcxCustomGridPartViewInfo* APart) {
     r.Left = ClientBounds.Left;
     r.Right = ClientBounds.Right;
   }
+  if (APart->GetIsScrollable()) r.Left -= LeftPos();
   if (!APart->GetIsAutoWidth()) r.Right = r.Left + APart->GetPartWidth();
   for (int i = PartCount() - 1; i >= 0; --i) {
     TcxCustomGridPartViewInfo* part = Parts(i);
@@ -1383,6 +1386,11 @@ int TcxGridTableViewInfo::GetNonRecordsAreaHeight(bool AWithScrollBar) {
   if (AWithScrollBar && Site() && Site()->HScrollBarVisible())
     height += GetSystemScrollBarSize().cy;
   return height;
+}
+
+int TcxGridTableViewInfo::LeftPos() {
+  auto* controller = dynamic_cast<TcxGridTableController*>(GridView()->Controller());
+  return controller ? controller->LeftPos() : 0;
 }
 
 int TcxGridTableViewInfo::GetLevelIndent() {

@@ -656,6 +656,8 @@ public:
   int GetBottomPartsHeight();
   int GetNonRecordsAreaHeight(bool AWithScrollBar);
   int GetLevelIndent();
+  // The controller's horizontal scroll offset: scrollable parts and the rows start that far left.
+  int LeftPos();
   // Whole data rows that fit in the records area (0 while the row height is unknown).
   int RowsPerPage();
   // The scrolled areas and the rectangles a scroll by ADelta pixels moves and uncovers.
@@ -675,6 +677,11 @@ private:
   int FDataWidth = 0;
 };
 
+class TcxGridTableController;
+class TcxGridTableCustomizationForm;
+using TcxGridTableCustomizationFormClass =
+    TClassRef<TcxGridTableCustomizationForm, TcxGridTableController>;
+
 // The table view's controller: records scroll vertically.
 class TcxGridTableController : public TcxCustomGridTableController {
   DECLARE_CLASS(TcxGridTableController, TcxCustomGridTableController)
@@ -693,8 +700,74 @@ public:
   void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
   void DoCancelMode() override;
 
+  // The rest of the table controller: horizontal scrolling, paging, keys, automatic scrolling
+  // while dragging, the moved and sized columns, and the customization form.
+  ~TcxGridTableController() override;
+  int LeftPos() const { return FLeftPos; }
+  void SetLeftPos(int Value);
+  // 0 .. data width - client width, never below 0.
+  int CheckLeftPos(int Value);
+  virtual void DoMakeLeftPosVisible();
+  virtual bool IsColumnFixedDuringHorzSizing(TcxGridColumn* AColumn);
+  virtual TcxDragAndDropObjectClass GetColumnHeaderDragAndDropObjectClass();
+  virtual TcxGridTableCustomizationFormClass GetCustomizationFormClass();
+  int GetMouseWheelScrollingKind() override { return 2; }
+  bool IsPixelScrollBar(TScrollBarKind AKind) override { return AKind == sbHorizontal; }
+  void CheckCoordinates() override;
+  void InitScrollBars() override;
+  void Scroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override;
+  void ScrollPageDown() override;
+  void ScrollPageUp() override;
+  void MakeItemVisible(TcxCustomGridTableItem* AItem) override;
+  void DoKeyDown(Word& AKey, TShiftState AShift) override;
+  // Records are added through the new-item row while it shows; the new-item row itself cannot
+  // be deleted.
+  bool CanAppend() override;
+  bool CanDelete(bool ACheckOptions) override;
+  // The new-item record is focused through the data controller's new-item row; leaving it for
+  // another row focuses that row by its place, since the rows may be made again.
+  void FocusRecord(TcxCustomGridRecord* ARecord) override;
+  bool IsSelectionKey(Word AKey, TShiftState AShift, bool ARowChanged) override;
+  int GetAutoScrollDirection(int X, int Y) override;
+  void EndDragAndDrop(bool AAccepted) override;
+
+  // Automatic scrolling while a column is dragged: 0 none, 1 left, 2 right, 3 up, 4 down; a
+  // direction other than none runs a 35 ms timer.
+  int ScrollDirection() const { return FScrollDirection; }
+  void SetScrollDirection(int Value);
+  bool IsAutoScrolling() const { return FScrollTimer != nullptr; }
+  // The 15-pixel zones at the content's left and right edges.
+  int GetHorzAutoScrollDirection(const TPoint& P);
+  // One step of the automatic scroll; False when the view cannot scroll that way.
+  bool AutoScrollStep();
+
+  TcxGridColumn* MovingColumn() const { return FMovingColumn; }
+  void SetMovingColumn(TcxGridColumn* Value) { FMovingColumn = Value; }
+  TcxGridColumn* SizingColumn() const { return FSizingColumn; }
+  void SetSizingColumn(TcxGridColumn* Value) { FSizingColumn = Value; }
+
+  bool Customization() const { return FCustomization; }
+  void SetCustomization(bool Value);
+  TcxGridTableCustomizationForm* CustomizationForm() const { return FCustomizationForm; }
+  TRect CustomizationFormBounds;
+  // The form's bounds: CustomizationFormBounds when set, else 180 by 300 at the bottom-right
+  // corner of the grid's client area, in screen coordinates.
+  TRect GetCustomizationFormBounds();
+  // The form tells the controller it is being freed.
+  void CustomizationFormDestroying();
+
 private:
+  void ScrollTimerTick(TObject* Sender);
+  bool FocusNewItemRow();
+  bool IsNewItemRowFocused();
   TcxGridColumn* FPressedColumn = nullptr;
+  int FLeftPos = 0;
+  int FScrollDirection = 0;
+  std::unique_ptr<TTimer> FScrollTimer;
+  TcxGridColumn* FMovingColumn = nullptr;
+  TcxGridColumn* FSizingColumn = nullptr;
+  bool FCustomization = false;
+  TcxGridTableCustomizationForm* FCustomizationForm = nullptr; // owned; freed when closed
 };
 
 // The header strip's layout: every user of HeaderViewInfo() reaches its cells.

@@ -237,7 +237,10 @@ void TcxGridColumn::SetHidden(bool Value) {
 }
 
 void TcxGridColumn::HiddenChanged() {
-  if (TcxGridTableView* view = GridView()) view->RefreshFilterableItems();
+  if (TcxGridTableView* view = GridView()) {
+    view->RefreshFilterableItems();
+    view->RefreshCustomizationForm();
+  }
 }
 
 void TcxGridColumn::DoCustomDrawFooterCell(TcxCanvas* ACanvas,
@@ -586,9 +589,11 @@ TcxGridPreviewClass TcxGridTableView::GetPreviewClass() {
 void TcxGridTableView::CreateOptions() {
   TcxCustomGridTableView::CreateOptions();
   FPreview = GetPreviewClass().Create(this);
+  FOptionsCustomize = std::make_unique<TcxGridTableOptionsCustomize>(this);
 }
 
 void TcxGridTableView::DestroyOptions() {
+  FOptionsCustomize.reset();
   FPreview.reset();
   TcxCustomGridTableView::DestroyOptions();
 }

@@ -92,6 +92,25 @@ private:
   int FRowSeparatorWidth = 0;
 };
 
+// What the user may rearrange with the mouse. Writers store; nothing is laid out anew.
+class TcxGridTableOptionsCustomize : public TcxCustomGridOptions {
+  DECLARE_CLASS(TcxGridTableOptionsCustomize, TcxCustomGridOptions)
+public:
+  using TcxCustomGridOptions::TcxCustomGridOptions;
+  void Assign(TPersistent* Source) override;
+  // A header dragged off the header hides its column (also while the customization form is
+  // open, whatever this says).
+  bool ColumnHiding() const { return FColumnHiding; }
+  void SetColumnHiding(bool Value) { FColumnHiding = Value; }
+  // The customization form shows its columns page.
+  bool ColumnMoving() const { return FColumnMoving; }
+  void SetColumnMoving(bool Value) { FColumnMoving = Value; }
+
+private:
+  bool FColumnHiding = false;
+  bool FColumnMoving = true;
+};
+
 class TcxGridColumnOptions : public TcxCustomGridTableItemOptions {
   DECLARE_CLASS(TcxGridColumnOptions, TcxCustomGridTableItemOptions)
 public:
@@ -143,6 +162,8 @@ public:
   bool IsHiddenStored() const { return FHidden && !IsPreview(); }
   bool IsFilterable() override { return TcxCustomGridTableItem::IsFilterable() && !Hidden(); }
   virtual void HiddenChanged();
+  // The customization form lists the caption anew.
+  void CaptionChanged() override;
 
   // --- Events ---
   TcxGridColumnCustomDrawHeaderEvent OnCustomDrawFooterCell() const {
@@ -184,10 +205,9 @@ public:
     FHeaderGlyphAlignmentVert = Value;
     Changed(ckLayout);
   }
-  // A column that cannot be sized keeps its width under automatic widths.
-  bool IsForcingWidth() override {
-    return TcxCustomGridTableItem::IsForcingWidth() || !Options()->HorzSizing();
-  }
+  // A column that cannot be sized keeps its width under automatic widths, and so do the columns
+  // the controller holds while one is sized.
+  bool IsForcingWidth() override;
 
 protected:
   TcxCustomGridTableItemOptionsClass GetOptionsClass() override;
@@ -482,6 +502,8 @@ public:
   // Made right after the base options, freed before them.
   TcxGridPreview* Preview();
   void SetPreview(TcxGridPreview* Value) { Preview()->Assign(Value); }
+  // Made with the other options, freed before them.
+  TcxGridTableOptionsCustomize* OptionsCustomize() const { return FOptionsCustomize.get(); }
   // Whether AItem is the preview's column; makes nothing (also asked while the view is freed).
   bool IsPreviewColumn(const TcxCustomGridTableItem* AItem) const {
     return AItem && FPreview && FPreview->Column() == AItem;
@@ -556,6 +578,13 @@ public:
   TcxDataSummaryItemClass GetSummaryItemClass() override;
   TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() override;
 
+  // A removed column ends a drag or sizing of it; the customization form follows removals and
+  // visibility changes.
+  void RemoveItem(TcxCustomGridTableItem* AItem) override;
+  void ItemVisibilityChanged(TcxCustomGridTableItem* AItem, bool Value) override;
+  // Refills the customization form's lists when it is open.
+  void RefreshCustomizationForm();
+
 protected:
   TcxCustomGridControllerClass GetControllerClass() override;
   TcxCustomGridPainterClass GetPainterClass() override;
@@ -573,6 +602,7 @@ protected:
 private:
   bool IsFiring() const { return !ComponentState().Contains(csDestroying); }
   std::unique_ptr<TcxGridPreview> FPreview;
+  std::unique_ptr<TcxGridTableOptionsCustomize> FOptionsCustomize;
   TcxGridColumnEvent FOnColumnHeaderClick;
   TcxGridColumnEvent FOnColumnPosChanged;
   TcxGridColumnEvent FOnColumnSizeChanged;

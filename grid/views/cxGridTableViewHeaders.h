@@ -52,13 +52,16 @@ class TcxGridColumnHeaderHitTest : public TcxCustomGridColumnHitTest {
   DECLARE_CLASS(TcxGridColumnHeaderHitTest, TcxCustomGridColumnHitTest)
 public:
   int GetHitTestCode() const override { return 202; }
+  // The controller's column moving class when the column may move.
+  TcxDragAndDropObjectClass DragAndDropObjectClass() const override;
 };
 
 class TcxGridColumnHeaderHorzSizingEdgeHitTest : public TcxCustomGridColumnHitTest {
   DECLARE_CLASS(TcxGridColumnHeaderHorzSizingEdgeHitTest, TcxCustomGridColumnHitTest)
 public:
   int GetHitTestCode() const override { return 203; }
-  TCursor Cursor() const override { return crHSplit; }
+  TCursor Cursor() const override;
+  TcxDragAndDropObjectClass DragAndDropObjectClass() const override;
 };
 
 class TcxGridColumnHeaderFilterButtonHitTest : public TcxCustomGridColumnHitTest {

@@ -23,7 +23,8 @@ class TcxGridRowSizingEdgeHitTest : public TcxGridRecordHitTest {
   DECLARE_CLASS(TcxGridRowSizingEdgeHitTest, TcxGridRecordHitTest)
 public:
   int GetHitTestCode() const override { return 214; }
-  TCursor Cursor() const override { return crVSplit; }
+  TCursor Cursor() const override;
+  TcxDragAndDropObjectClass DragAndDropObjectClass() const override;
 };
 
 class TcxGridIndicatorHitTest : public TcxCustomGridViewHitTest {

@@ -317,6 +317,26 @@ TEST_F(ControlTest, ADesignedControlShowsItsOwnCursorWhereItAnswersTheClick) {
   }
 }
 
+TEST_F(ControlTest, TheSixGridCursorsArePicturesOfTheirOwn) {
+  LoadFamilyCursors();
+  const TCursor ids[] = {crcxHorzSize, crcxVertSize, crcxRemove,
+                         crcxNoDrop,   crcxDrag,     crcxMultiDrag};
+  std::vector<std::vector<uint32_t>> pictures;
+  for (TCursor id : ids) {
+    SCOPED_TRACE(id);
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    TPoint hot;
+    ASSERT_TRUE(GetCursorPicture(Screen->Cursors(id), &w, &h, &px, &hot));
+    EXPECT_EQ(w, 16);
+    pictures.push_back(px);
+  }
+  // Each can be told from the others: remove and no drop above all.
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      EXPECT_NE(pictures[i], pictures[j]) << ids[i] << " looks like " << ids[j];
+}
+
 TEST_F(ControlTest, AControlWiderThan32768PixelsGetsTrueCoordinates) {
   C->SetBounds(-39000, 10, 40000, 100);
   Pump();

@@ -1,14 +1,19 @@
 // The table view's header strip and indicator as they are painted: the sorting mark appearing
 // after a header click, the pressed look while a header is held down, the focused row's glyph,
 // on the headless backend and on the private X server (the screen against the headless capture
-// and a golden picture).
+// and a golden picture); and columns moved, sized, hidden onto the customization form and shown
+// from it by xdotool on the private X server.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGridCustomizationForm.h"
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableController.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
 #include "platform/rtl/ScopeExit.h"
@@ -168,6 +173,43 @@ TEST_F(HeadersPaintTest, TheSortMarkThePressedLookAndTheFocusedGlyphArePainted) 
   EXPECT_EQ(Count(Mark(0)->Bounds, clBtnText), 0) << "the caption runs into the mark";
 }
 
+TEST_F(HeadersPaintTest, ADraggedHeaderLeavesNoTraceOfItsImageOrArrows) {
+  MakeView();
+  ShowForm();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> before = WindowPixels(Form->Handle(), &w, &h);
+  auto* controller = static_cast<TcxGridTableController*>(View->Controller());
+  // The third header over the first one: the image under the mouse, arrows at the drop place.
+  const TPoint from((Cell(2)->Bounds.Left + Cell(2)->Bounds.Right) / 2, Cell(2)->Bounds.Top + 6);
+  const TPoint over(Cell(0)->Bounds.Left + 4, from.Y);
+  Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+  Mouse(TInjectMouse::Down, from);
+  for (int i = 1; i <= 4; ++i)
+    Mouse(TInjectMouse::Move,
+          TPoint(from.X + (over.X - from.X) * i / 4, from.Y + (over.Y - from.Y) * i / 4));
+  auto* object = dynamic_cast<TcxGridColumnHeaderMovingObject*>(controller->GetDragAndDropObject());
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(object->DragImageVisible());
+  ASSERT_TRUE(object->ArrowsVisible());
+  // The arrow below the drop place, pointing up at it (the one above lies outside the site
+  // while the header is the view's top part).
+  const TRect arrow = object->GetArrowBounds(gapRight);
+  EXPECT_GT(Count(TRect(arrow.Left + 4, arrow.Bottom - 3, arrow.Left + 7, arrow.Bottom - 1),
+                  TColor(0x00FF00)),
+            0)
+      << "no green arrow below the drop place";
+  EXPECT_NE(WindowPixels(Form->Handle(), &w, &h), before) << "nothing of the drag is shown";
+  // A repaint of the whole view while the drag goes on, then back where it started.
+  View->GetSite()->Invalidate();
+  PumpPending();
+  Mouse(TInjectMouse::Move, TPoint(from.X - 30, from.Y));
+  Mouse(TInjectMouse::Move, from);
+  Mouse(TInjectMouse::Up, from);
+  PumpPending();
+  EXPECT_EQ(View->VisibleColumns(2)->Caption(), "Amount") << "the column moved";
+  EXPECT_EQ(WindowPixels(Form->Handle(), &w, &h), before) << "the drag left traces";
+}
+
 TEST_F(HeadersPaintTest, AHeaderClickedOnTheScreenSortsAndShowsItsMark) {
   TXvfb x;
   if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
@@ -198,6 +240,109 @@ TEST_F(HeadersPaintTest, AHeaderClickedOnTheScreenSortsAndShowsItsMark) {
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers_sorted.png", 40);
   // The sorted rows put Alpha first.
   EXPECT_EQ(View->ViewData()->GetRecord(0)->GetDisplayText(0), "Alpha");
+}
+
+// The same header strip with its columns moved, sized, hidden and shown by the X pointer.
+class ColumnMovingPaintTest : public HeadersPaintTest {
+protected:
+  TcxGridTableController* Controller() {
+    return static_cast<TcxGridTableController*>(View->Controller());
+  }
+  std::vector<std::string> Captions() {
+    std::vector<std::string> c;
+    for (int i = 0; i < View->VisibleColumnCount(); ++i)
+      c.push_back(View->VisibleColumns(i)->Caption().c_str());
+    return c;
+  }
+  // Presses at AFrom of AFromControl, moves in steps to ATo of AToControl and releases there.
+  void Drag(TControl* AFromControl, TPoint AFrom, TControl* AToControl, TPoint ATo) {
+    MoveTo(AFromControl, AFrom);
+    Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    Xdo("mousedown 1");
+    PumpPending();
+    const TPoint a = AFromControl->ClientToScreen(AFrom), b = AToControl->ClientToScreen(ATo);
+    for (int i = 1; i <= 5; ++i) {
+      const TPoint p(a.X + (b.X - a.X) * i / 5, a.Y + (b.Y - a.Y) * i / 5);
+      Xdo("mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y));
+      PumpUntil([&] { return GetMouseCursorPos() == p; }, nullptr, 5000);
+      PumpPending();
+    }
+    Xdo("mouseup 1");
+  }
+};
+
+TEST_F(ColumnMovingPaintTest, AColumnIsMovedSizedHiddenAndShownAgainWithTheMouse) {
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  TDisplayScope display(x.Display());
+  Display = x.Display();
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView();
+  // Tall enough that the customization form, standing in the grid's bottom-right corner, leaves
+  // the header free.
+  Form->SetBounds(20, 40, 360, 480);
+  Grid->SetBounds(10, 10, 300, 440);
+  ShowForm();
+  // The first comparison puts the form on the X server.
+  ExpectScreenMatches(x, "shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  TcxGridSite* site = View->GetSite();
+  TcxGridColumn* firmaColumn = View->Columns(0);
+  TcxGridColumn* cityColumn = View->Columns(1);
+
+  // "Amount" dragged onto the left half of "Firma" becomes the first column.
+  Drag(site, Centre(Cell(2)->Bounds), site,
+       TPoint(Cell(0)->Bounds.Left + 4, Centre(Cell(0)->Bounds).Y));
+  ASSERT_TRUE(PumpUntil([&] { return Captions()[0] == "Amount"; }, nullptr, 10000))
+      << "the drop did not move the column";
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Amount", "Firma", "City"}));
+  PumpPending();
+  ExpectScreenMatches(x, "moved");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_moved.png", 40);
+
+  // The right edge of "Firma" dragged 40 pixels to the right: 150 pixels wide at the release.
+  const TRect firma = Cell(1)->Bounds;
+  const TPoint edge(firma.Right - 1, Centre(firma).Y);
+  Drag(site, edge, site, TPoint(edge.X + 40, edge.Y));
+  ASSERT_TRUE(PumpUntil([&] { return firmaColumn->Width() == 150; }, nullptr, 10000))
+      << "the release did not size the column: " << firmaColumn->Width();
+  PumpPending();
+  ExpectScreenMatches(x, "sized");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_sized.png", 40);
+
+  // With the customization form open, "City" dragged onto it is hidden and listed there ...
+  Controller()->SetCustomization(true);
+  TcxGridTableCustomizationForm* form = Controller()->CustomizationForm();
+  ASSERT_NE(form, nullptr);
+  PumpPending();
+  TcxGridTableColumnsListBox* list = form->ColumnsListBox();
+  Drag(site, Centre(Cell(2)->Bounds), list, TPoint(list->ClientWidth() / 2, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !cityColumn->Visible(); }, nullptr, 10000))
+      << "the drop on the form did not hide the column";
+  ASSERT_EQ(list->Items()->Count(), 1);
+  EXPECT_EQ(list->Items()->Strings(0), "City");
+  PumpPending();
+  ExpectScreenMatches(x, "hidden");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_hidden.png", 40);
+  ExpectWindowMatchesGolden(form->Handle(), "grid_customization_form.png");
+
+  // ... and its item dragged back to the end of the header shows it there again.
+  const TRect item = list->ItemRect(0);
+  const TRect last = Cell(1)->Bounds;
+  Drag(list, Centre(item), site, TPoint(last.Right - 4, Centre(last).Y));
+  ASSERT_TRUE(PumpUntil([&] { return cityColumn->Visible(); }, nullptr, 10000))
+      << "the item dragged from the form did not show the column";
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Amount", "Firma", "City"}));
+  EXPECT_EQ(list->Items()->Count(), 0);
+  Controller()->SetCustomization(false);
+  PumpPending();
+  ExpectScreenMatches(x, "shown again");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_shown.png", 40);
 }
 
 } // namespace

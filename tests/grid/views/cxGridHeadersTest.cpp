@@ -1,7 +1,7 @@
 // The table view's column headers and indicator: cell widths from the columns and fitted to the
 // client width, the sizing limit while a column is sized, the areas of a header cell placed from
 // its edges inwards, hit tests on the areas, a header click sorting, the indicator's kinds and
-// its row sizing band.
+// its row sizing band, sized by a drag at the release.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridCustomTableOptions.h"
@@ -465,7 +466,7 @@ TEST_F(HeadersTest, HitTestsFindTheCaptionTheSizingEdgeAndTheFilterButton) {
     EXPECT_EQ(column->ColumnContainerKind, 1);
   }
   // The sizing edge shows the sizing cursor.
-  EXPECT_EQ(HitAt(TPoint(first->Bounds.Right - 2, first->Bounds.Top + 2))->Cursor(), crHSplit);
+  EXPECT_EQ(HitAt(TPoint(first->Bounds.Right - 2, first->Bounds.Top + 2))->Cursor(), crcxHorzSize);
   // Without sizing the border belongs to the caption.
   View->Columns(0)->Options()->SetHorzSizing(false);
   Relayout();
@@ -692,6 +693,27 @@ TEST_F(HeadersTest, TheSizingBandStraddlesTheRowBottomAndADoubleClickResetsTheHe
   Mouse(TInjectMouse::Click, p);
   Mouse(TInjectMouse::Click, p);
   EXPECT_EQ(TSizableRowViewInfo::Heights, (std::vector<int>{0}));
+}
+
+TEST_F(HeadersTest, ARowBottomDraggedDownSizesTheRowsOnlyAtTheRelease) {
+  MakeView(2, 4, TcxCustomGridViewClass::Of<TSizableTableView>());
+  View->OptionsView()->SetIndicator(true);
+  ShowForm();
+  TSizableRowViewInfo::Heights.clear();
+  const int height = Row(1)->GetDataHeight();
+  const TRect b = Row(1)->IndicatorItem()->Bounds;
+  const TPoint p(b.Left + 3, b.Bottom - 1);
+  ASSERT_EQ(HitAt(p)->GetHitTestCode(), 214);
+  EXPECT_EQ(HitAt(p)->Cursor(), crcxVertSize);
+  Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+  Mouse(TInjectMouse::Down, p);
+  Mouse(TInjectMouse::Move, TPoint(p.X, p.Y + 4));
+  Mouse(TInjectMouse::Move, TPoint(p.X, p.Y + 10));
+  EXPECT_TRUE(TSizableRowViewInfo::Heights.empty()) << "sized before the release";
+  EXPECT_EQ(Screen->Cursor(), crcxVertSize);
+  Mouse(TInjectMouse::Up, TPoint(p.X, p.Y + 10));
+  EXPECT_EQ(TSizableRowViewInfo::Heights, (std::vector<int>{height + 10}));
+  TSizableRowViewInfo::Heights.clear();
 }
 
 TEST_F(HeadersTest, RowsThatCannotBeSizedHaveNoSizingBand) {

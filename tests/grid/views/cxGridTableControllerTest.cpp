@@ -250,11 +250,12 @@ TEST_F(TableControllerTest, PageDownFocusesTheLastVisibleRecordThenScrollsAPage)
   Key(VK_NEXT);
   EXPECT_EQ(C()->FocusedRowIndex(), page - 1);
   EXPECT_EQ(C()->TopRecordIndex(), 0);
+  // The table view pages by all but one of the visible rows: the last row stays in sight.
   Key(VK_NEXT);
-  EXPECT_EQ(C()->TopRecordIndex(), page);
-  EXPECT_EQ(C()->FocusedRowIndex(), 2 * page - 1);
+  EXPECT_EQ(C()->TopRecordIndex(), page - 1);
+  EXPECT_EQ(C()->FocusedRowIndex(), 2 * page - 2);
   Key(VK_PRIOR);
-  EXPECT_EQ(C()->FocusedRowIndex(), page);
+  EXPECT_EQ(C()->FocusedRowIndex(), page - 1);
 }
 
 TEST_F(TableControllerTest, FocusingARecordBelowThePageScrollsItIntoView) {

@@ -1,0 +1,639 @@
+// The table view's controller: horizontal scrolling and its clamping, paging over rows, the keys
+// of rows, cells and the new-item row, automatic scrolling on the manual clock; column header
+// moving (new positions, the column order, drop arrows, the hot spot of the drag image, hiding
+// off the header), column sizing applied on release, and the customization form.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxControls.h"
+#include "grid/views/cxGridCustomizationForm.h"
+#include "grid/views/cxGridCustomizationForm_internal.h"
+#include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableController.h"
+#include "grid/views/cxGridTableViewHeaders.h"
+#include "grid/views/cxGridTableViewIndicator.h"
+#include "platform/rtl/Variants.h"
+#include "platform/user/UserBackend.h"
+#include "tests/grid/views/GridTestSupport.h"
+
+namespace {
+
+// Counts the view's column events.
+struct TColumnEvents : TObject {
+  std::vector<std::string> Log;
+  void Pos(TcxGridTableView*, TcxGridColumn* C) { Log.push_back("pos " + C->Caption()); }
+  void Size(TcxGridTableView*, TcxGridColumn* C) { Log.push_back("size " + C->Caption()); }
+  void Left(TObject*) { Log.push_back("left"); }
+  void Customization(TObject*) { Log.push_back("customization"); }
+};
+
+class TableViewControllerTest : public GridTest {
+protected:
+  TcxGridTableView* View = nullptr;
+  TColumnEvents Events;
+
+  void MakeView(int AColumns, int ARows, int AWidth = 60) {
+    View = static_cast<TcxGridTableView*>(
+        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+    View->SetName("TableView1");
+    View->OptionsView()->SetGroupByBox(false);
+    NewLevel(Grid, "Level1", View);
+    for (int c = 0; c < AColumns; ++c) {
+      TcxGridColumn* column = View->CreateColumn();
+      column->SetName(("Column" + std::to_string(c)).c_str());
+      column->SetCaption(("C" + std::to_string(c)).c_str());
+      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+      column->SetWidth(AWidth);
+    }
+    TcxDataControllerUpdate update(View->DataController());
+    for (int r = 0; r < ARows; ++r) {
+      const int i = View->DataController()->AppendRecord();
+      for (int c = 0; c < AColumns; ++c)
+        View->DataController()->SetValue(i, c, Variant(AnsiString("r" + std::to_string(r))));
+    }
+    View->SetOnColumnPosChanged(MakeEvent<&TColumnEvents::Pos>(&Events));
+    View->SetOnColumnSizeChanged(MakeEvent<&TColumnEvents::Size>(&Events));
+    View->SetOnLeftPosChanged(MakeEvent<&TColumnEvents::Left>(&Events));
+    View->SetOnCustomization(MakeEvent<&TColumnEvents::Customization>(&Events));
+  }
+  TcxGridTableController* Controller() {
+    return static_cast<TcxGridTableController*>(View->Controller());
+  }
+  TcxGridTableViewInfo* Layout() { return static_cast<TcxGridTableViewInfo*>(View->ViewInfo()); }
+  TcxGridHeaderViewInfo* Header() { return Layout()->HeaderViewInfo(); }
+  TcxGridColumnHeaderViewInfo* Cell(int AIndex) { return Header()->Items(AIndex); }
+  void Relayout() {
+    View->LayOutInSite();
+    Pump();
+  }
+  void Mouse(TInjectMouse AAction, TPoint P) {
+    const TPoint s = View->GetSite()->ClientToScreen(P);
+    InjectMouse(s.X, s.Y, AAction);
+    Pump();
+  }
+  // A press apart in time from the one before, so that no two make a double click.
+  void Press(TPoint P) {
+    Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    Mouse(TInjectMouse::Down, P);
+  }
+  // Moves in a few steps, as a hand does, so that a drag starts past its threshold.
+  void MoveTo(TPoint AFrom, TPoint ATo) {
+    for (int i = 1; i <= 4; ++i)
+      Mouse(TInjectMouse::Move,
+            TPoint(AFrom.X + (ATo.X - AFrom.X) * i / 4, AFrom.Y + (ATo.Y - AFrom.Y) * i / 4));
+  }
+  std::vector<std::string> VisibleCaptions() {
+    std::vector<std::string> c;
+    for (int i = 0; i < View->VisibleColumnCount(); ++i)
+      c.push_back(View->VisibleColumns(i)->Caption().c_str());
+    return c;
+  }
+  static TPoint Centre(const TRect& R) {
+    return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Horizontal scrolling
+
+TEST_F(TableViewControllerTest, LeftPosIsClampedToTheDataBeyondTheClientAndShiftsTheHeader) {
+  MakeView(4, 3, 200);
+  ShowForm();
+  const int beyond = Layout()->DataWidth() - Layout()->GetClientBounds().Width();
+  ASSERT_GT(beyond, 40) << "the columns must be wider than the client area";
+  const int firstLeft = Cell(0)->Bounds.Left;
+  struct {
+    int Value, Expected;
+  } cases[] = {{-5, 0}, {30, 30}, {beyond + 500, beyond}, {beyond, beyond}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    Controller()->SetLeftPos(c.Value);
+    EXPECT_EQ(Controller()->LeftPos(), c.Expected);
+    Relayout();
+    EXPECT_EQ(Cell(0)->Bounds.Left, firstLeft - c.Expected);
+  }
+  // Only real changes fire: 30, beyond, 0.
+  EXPECT_EQ(Events.Log, (std::vector<std::string>{"left", "left", "left"}));
+
+  // The horizontal bar counts pixels: lines of 10, pages of the client width, the thumb.
+  EXPECT_TRUE(Controller()->IsPixelScrollBar(sbHorizontal));
+  EXPECT_FALSE(Controller()->IsPixelScrollBar(sbVertical));
+  int pos = 0;
+  Controller()->Scroll(sbHorizontal, scLineDown, pos);
+  EXPECT_EQ(pos, 10);
+  Controller()->Scroll(sbHorizontal, scPageDown, pos);
+  EXPECT_EQ(pos, std::min(10 + Layout()->GetClientBounds().Width(), beyond));
+  pos = 25;
+  Controller()->Scroll(sbHorizontal, scTrack, pos);
+  EXPECT_EQ(pos, 25);
+  Controller()->Scroll(sbHorizontal, scLineUp, pos);
+  EXPECT_EQ(Controller()->LeftPos(), 15);
+
+  // A narrow view cannot scroll at all.
+  View->OptionsView()->SetColumnAutoWidth(true);
+  Relayout();
+  Controller()->SetLeftPos(50);
+  EXPECT_EQ(Controller()->LeftPos(), 0);
+}
+
+TEST_F(TableViewControllerTest, MakingAColumnVisibleScrollsItsHeaderIntoTheContent) {
+  MakeView(5, 3, 150);
+  ShowForm();
+  const int client = Layout()->GetClientBounds().Width();
+  ASSERT_LT(client, 5 * 150);
+  // A column half hidden on the right: its right edge meets the content's right edge.
+  const int column = client / 150; // the first column that does not fit entirely
+  const int right = Cell(column)->Bounds.Right;
+  Controller()->MakeItemVisible(View->Columns(column));
+  EXPECT_EQ(Controller()->LeftPos(), right - Layout()->GetClientBounds().Right);
+  Relayout();
+  EXPECT_EQ(Cell(column)->Bounds.Right, Layout()->GetClientBounds().Right);
+  // Back to the first column: its left edge meets the content's left edge.
+  Controller()->MakeItemVisible(View->Columns(0));
+  EXPECT_EQ(Controller()->LeftPos(), 0);
+  // A column wider than the content is aligned by its left edge.
+  View->Columns(3)->SetWidth(client + 100);
+  Relayout();
+  const int left = Cell(3)->Bounds.Left;
+  Controller()->MakeItemVisible(View->Columns(3));
+  EXPECT_EQ(Controller()->LeftPos(), left - Layout()->GetClientBounds().Left);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paging
+
+struct TPageCase {
+  const char* Name;
+  int Visible; // rows fully visible
+  int Top, ExpectedDown, ExpectedUp;
+};
+
+TEST_F(TableViewControllerTest, PagingMovesTheTopRowByAllButOneOfTheVisibleRows) {
+  MakeView(2, 40);
+  ShowForm();
+  const TPageCase cases[] = {
+      {"five rows visible", 5, 10, 14, 10},
+      {"a single tall row", 1, 10, 11, 10},
+      {"two rows", 2, 0, 1, 0},
+  };
+  for (const TPageCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    const int area = Layout()->RowsViewInfo()->Bounds.Height();
+    View->OptionsView()->SetDataRowHeight(area / k.Visible);
+    Relayout();
+    Controller()->SetTopRecordIndex(k.Top);
+    Relayout();
+    ASSERT_EQ(Layout()->VisibleRecordCount(), k.Visible);
+    Controller()->ScrollPageDown();
+    EXPECT_EQ(Controller()->TopRecordIndex(), k.ExpectedDown);
+    Relayout();
+    Controller()->ScrollPageUp();
+    EXPECT_EQ(Controller()->TopRecordIndex(), k.ExpectedUp);
+  }
+  // Paging up at the top row does nothing outside grid mode.
+  Controller()->SetTopRecordIndex(0);
+  Controller()->ScrollPageUp();
+  EXPECT_EQ(Controller()->TopRecordIndex(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+TEST_F(TableViewControllerTest, KeysMoveThroughCellsRowsAndTheNewItemRow) {
+  MakeView(3, 6, 200);
+  ShowForm();
+  auto key = [&](Word AKey, TShiftState AShift = {}) { Controller()->KeyDown(AKey, AShift); };
+  Controller()->FocusRecordByIndex(2, true);
+  Controller()->SetFocusedItem(View->Columns(1));
+  struct {
+    const char* Name;
+    Word Key;
+    TShiftState Shift;
+    int Row, Item; // expected focused row and item index
+  } cases[] = {
+      {"Up", VK_UP, {}, 1, 1},
+      {"Down", VK_DOWN, {}, 2, 1},
+      {"Right: the next cell", VK_RIGHT, {}, 2, 2},
+      {"Left: the previous cell", VK_LEFT, {}, 2, 1},
+      {"Home: the first cell", VK_HOME, {}, 2, 0},
+      {"End: the last cell", VK_END, {}, 2, 2},
+      {"Ctrl+Home: the first row", VK_HOME, {ssCtrl}, 0, 2},
+      {"Ctrl+End: the last row", VK_END, {ssCtrl}, 5, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    key(c.Key, c.Shift);
+    EXPECT_EQ(Controller()->FocusedRowIndex(), c.Row);
+    EXPECT_EQ(Controller()->FocusedItem(), View->Columns(c.Item));
+  }
+  // Without cell selection Left and Right scroll the view by 10 pixels, Home goes to the first
+  // row.
+  View->OptionsSelection()->SetCellSelect(false);
+  Controller()->SetLeftPos(0);
+  Relayout();
+  key(VK_RIGHT);
+  key(VK_RIGHT);
+  EXPECT_EQ(Controller()->LeftPos(), 20);
+  key(VK_LEFT);
+  EXPECT_EQ(Controller()->LeftPos(), 10);
+  key(VK_HOME);
+  EXPECT_EQ(Controller()->FocusedRowIndex(), 0);
+  // Up and Down extend a selection; Home and End too without cell selection.
+  EXPECT_TRUE(Controller()->IsSelectionKey(VK_UP, {}, false));
+  EXPECT_TRUE(Controller()->IsSelectionKey(VK_HOME, {}, false));
+  View->OptionsSelection()->SetCellSelect(true);
+  EXPECT_FALSE(Controller()->IsSelectionKey(VK_HOME, {}, false));
+}
+
+TEST_F(TableViewControllerTest, UpAndPageUpFromTheFirstRowReachTheNewItemRowAndDownLeavesIt) {
+  MakeView(2, 4);
+  View->OptionsView()->SetNewItemRow(true);
+  ShowForm();
+  TcxCustomDataController* dc = View->DataController();
+  Controller()->FocusRecordByIndex(0, true);
+  EXPECT_FALSE(Controller()->CanAppend()) << "records come through the new-item row";
+  EXPECT_TRUE(Controller()->CanDelete(false));
+  Word k = VK_UP;
+  Controller()->KeyDown(k, {});
+  EXPECT_TRUE(dc->IsNewItemRowFocused());
+  EXPECT_FALSE(Controller()->CanDelete(false)) << "the new-item row cannot be deleted";
+  k = VK_DOWN;
+  Controller()->KeyDown(k, {});
+  EXPECT_FALSE(dc->IsNewItemRowFocused());
+  EXPECT_EQ(Controller()->FocusedRowIndex(), Controller()->TopRecordIndex());
+  k = VK_PRIOR;
+  Controller()->KeyDown(k, {});
+  EXPECT_TRUE(dc->IsNewItemRowFocused());
+  // Page Up on the new-item row stays there; Page Down goes to the top row.
+  k = VK_PRIOR;
+  Controller()->KeyDown(k, {});
+  EXPECT_TRUE(dc->IsNewItemRowFocused());
+  k = VK_NEXT;
+  Controller()->KeyDown(k, {});
+  EXPECT_FALSE(dc->IsNewItemRowFocused());
+  EXPECT_EQ(Controller()->FocusedRowIndex(), 0);
+  // Focusing the new-item record focuses the new-item row; another record leaves it.
+  Controller()->SetFocusedRecord(View->ViewData()->NewItemRecord());
+  EXPECT_TRUE(dc->IsNewItemRowFocused());
+  Controller()->SetFocusedRecord(View->ViewData()->GetRecord(2));
+  EXPECT_FALSE(dc->IsNewItemRowFocused());
+  EXPECT_EQ(Controller()->FocusedRowIndex(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Automatic scrolling
+
+TEST_F(TableViewControllerTest, AHeaderDraggedToTheLeftEdgeScrollsTenPixelsEvery35Milliseconds) {
+  MakeView(4, 3, 200);
+  ShowForm();
+  Controller()->SetLeftPos(25);
+  Relayout();
+  const TRect content = Layout()->GetClientBounds();
+  struct {
+    int X, Direction;
+  } zones[] = {{content.Left + 14, 1},
+               {content.Left + 15, 0},
+               {content.Right - 16, 0},
+               {content.Right - 15, 2},
+               {content.Left - 1, 0}};
+  for (const auto& z : zones) {
+    SCOPED_TRACE(z.X);
+    EXPECT_EQ(Controller()->GetHorzAutoScrollDirection(TPoint(z.X, content.Top + 5)), z.Direction);
+  }
+  const TPoint start = Centre(Cell(0)->Bounds);
+  Press(start);
+  MoveTo(start, TPoint(content.Left + 5, start.Y));
+  ASSERT_TRUE(Controller()->IsDragging());
+  ASSERT_EQ(Controller()->ScrollDirection(), 1);
+  std::vector<int> steps;
+  for (int i = 0; i < 4; ++i) {
+    Clock.Advance(35);
+    Pump();
+    steps.push_back(Controller()->LeftPos());
+  }
+  EXPECT_EQ(steps, (std::vector<int>{15, 5, 0, 0}));
+  Mouse(TInjectMouse::Up, TPoint(content.Left + 5, start.Y));
+  EXPECT_FALSE(Controller()->IsAutoScrolling()) << "the drag's end stops the scrolling";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Column moving
+
+struct TPositionCase {
+  int Column, Drop;
+  bool NewPosition;
+  std::vector<std::string> Order; // after ChangeColumnPosition
+};
+
+TEST_F(TableViewControllerTest, ANewPositionIsOneNotJustBeforeOrAfterTheColumn) {
+  MakeView(4, 2);
+  ShowForm();
+  const TPositionCase cases[] = {
+      {2, 3, false, {"C0", "C1", "C2", "C3"}}, {2, 2, false, {"C0", "C1", "C2", "C3"}},
+      {2, 0, true, {"C2", "C0", "C1", "C3"}},  {2, 1, true, {"C0", "C2", "C1", "C3"}},
+      {0, 4, true, {"C1", "C2", "C3", "C0"}},  {0, 2, true, {"C1", "C0", "C2", "C3"}},
+      {3, 0, true, {"C3", "C0", "C1", "C2"}},  {1, 3, true, {"C0", "C2", "C1", "C3"}},
+  };
+  std::vector<TcxGridColumn*> columns;
+  for (int i = 0; i < 4; ++i) columns.push_back(View->Columns(i));
+  for (const TPositionCase& k : cases) {
+    SCOPED_TRACE(std::to_string(k.Column) + " to " + std::to_string(k.Drop));
+    for (int i = 0; i < 4; ++i) columns[size_t(i)]->SetIndex(i);
+    Relayout();
+    TcxGridColumnHeaderMovingObject object(View->GetSite());
+    object.Column = columns[size_t(k.Column)];
+    object.SourceItemContainerKind = ckHeader;
+    object.DestItemContainerKind = ckHeader;
+    object.DestZone = std::make_unique<TcxGridColumnContainerZone>(k.Drop);
+    EXPECT_EQ(object.IsNewPosition(), k.NewPosition);
+    EXPECT_EQ(object.CanDrop(), k.NewPosition);
+    if (k.NewPosition) object.ChangeColumnPosition();
+    EXPECT_EQ(VisibleCaptions(), k.Order);
+  }
+  // In the group-by box the column's group index counts.
+  TcxGridColumnHeaderMovingObject object(View->GetSite());
+  object.Column = View->Columns(1);
+  object.DestItemContainerKind = ckGroupByBox;
+  View->Columns(1)->SetGroupIndex(0);
+  View->Columns(0)->SetGroupIndex(1);
+  const struct {
+    int Drop;
+    bool NewPosition;
+  } grouped[] = {{0, false}, {1, false}, {2, true}};
+  for (const auto& g : grouped) {
+    object.DestZone = std::make_unique<TcxGridColumnContainerZone>(g.Drop);
+    EXPECT_EQ(object.IsNewPosition(), g.NewPosition) << g.Drop;
+  }
+}
+
+TEST_F(TableViewControllerTest, ArrowsAreSevenPointPolygonsMirroredForTheSecondPlace) {
+  const TRect r(10, 20, 21, 29); // 11 x 9
+  using P = TPoint;
+  const std::array<TPoint, 7> down = {P(13, 20), P(17, 20), P(17, 23), P(20, 23),
+                                      P(15, 28), P(10, 23), P(13, 23)};
+  const std::array<TPoint, 7> up = {P(13, 28), P(17, 28), P(17, 25), P(20, 25),
+                                    P(15, 20), P(10, 25), P(13, 25)};
+  EXPECT_EQ(TcxCustomGridMovingObject::GetArrowPoints(r, true, gapLeft), down);
+  EXPECT_EQ(TcxCustomGridMovingObject::GetArrowPoints(r, true, gapRight), up);
+  const TRect h(10, 20, 19, 31); // 9 x 11
+  const std::array<TPoint, 7> right = {P(13, 20), P(13, 23), P(10, 23), P(10, 27),
+                                       P(13, 27), P(13, 30), P(18, 25)};
+  const std::array<TPoint, 7> left = {P(15, 20), P(15, 23), P(18, 23), P(18, 27),
+                                      P(15, 27), P(15, 30), P(10, 25)};
+  EXPECT_EQ(TcxCustomGridMovingObject::GetArrowPoints(h, false, gapLeft), right);
+  EXPECT_EQ(TcxCustomGridMovingObject::GetArrowPoints(h, false, gapRight), left);
+}
+
+TEST_F(TableViewControllerTest, TheArrowsStandAboveAndBelowTheDropPlaceInTheHeader) {
+  MakeView(3, 2);
+  ShowForm();
+  TcxGridColumnHeaderMovingObject object(View->GetSite());
+  object.Column = View->Columns(2);
+  object.SourceItemContainerKind = ckHeader;
+  object.DestItemContainerKind = ckHeader;
+  object.DestZone = std::make_unique<TcxGridColumnContainerZone>(1);
+  const TRect cell = Cell(1)->Bounds;
+  EXPECT_EQ(object.GetArrowBounds(gapLeft),
+            TRect(cell.Left - 5, cell.Top - 9, cell.Left + 6, cell.Top));
+  EXPECT_EQ(object.GetArrowBounds(gapRight),
+            TRect(cell.Left - 5, cell.Bottom, cell.Left + 6, cell.Bottom + 9));
+  // After the last cell: a zero-width area at its right edge.
+  object.DestZone = std::make_unique<TcxGridColumnContainerZone>(3);
+  EXPECT_EQ(object.GetArrowAreaBounds(gapLeft).Left, Cell(2)->Bounds.Right);
+  EXPECT_EQ(object.GetArrowAreaBounds(gapLeft).Width(), 0);
+}
+
+TEST_F(TableViewControllerTest, TheHotSpotScalesTheSourcePointAndIsTheCornerForEmptyBounds) {
+  struct {
+    TPoint Source;
+    TRect Bounds;
+    TSize Image;
+    TPoint Expected;
+  } cases[] = {
+      {TPoint(30, 15), TRect(10, 10, 110, 30), {100, 20}, TPoint(20, 5)},
+      {TPoint(30, 15), TRect(10, 10, 110, 30), {50, 10}, TPoint(10, 3)}, // 2.5 rounds up
+      {TPoint(11, 10), TRect(10, 10, 13, 13), {2, 2}, TPoint(1, 0)},     // 0.67 rounds up
+      {TPoint(30, 15), TRect(10, 10, 10, 30), {0, 20}, TPoint(0, 0)},    // no width
+      {TPoint(30, 15), TRect(), {0, 0}, TPoint(0, 0)},                   // no bounds at all
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TcxCustomGridMovingObject::CalculateHotSpot(c.Source, c.Bounds, c.Image), c.Expected);
+}
+
+TEST_F(TableViewControllerTest, AHeaderDroppedBeforeAnotherMovesAndJustBeforeTheNextDoesNothing) {
+  MakeView(4, 2);
+  ShowForm();
+  // The third header dropped on the left half of the fourth: its own place.
+  TPoint from = Centre(Cell(2)->Bounds);
+  Press(from);
+  MoveTo(from, TPoint(Cell(3)->Bounds.Left + 5, from.Y));
+  auto* object =
+      dynamic_cast<TcxGridColumnHeaderMovingObject*>(Controller()->GetDragAndDropObject());
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(Controller()->MovingColumn(), View->Columns(2));
+  EXPECT_FALSE(object->ArrowsVisible());
+  EXPECT_TRUE(object->DragImageVisible());
+  Mouse(TInjectMouse::Up, TPoint(Cell(3)->Bounds.Left + 5, from.Y));
+  EXPECT_EQ(VisibleCaptions(), (std::vector<std::string>{"C0", "C1", "C2", "C3"}));
+  EXPECT_TRUE(Events.Log.empty());
+  EXPECT_EQ(Controller()->MovingColumn(), nullptr);
+  // Before the first header: it becomes the first.
+  from = Centre(Cell(2)->Bounds);
+  Press(from);
+  MoveTo(from, TPoint(Cell(0)->Bounds.Left + 3, from.Y));
+  object = dynamic_cast<TcxGridColumnHeaderMovingObject*>(Controller()->GetDragAndDropObject());
+  ASSERT_NE(object, nullptr);
+  EXPECT_TRUE(object->ArrowsVisible());
+  Mouse(TInjectMouse::Up, TPoint(Cell(0)->Bounds.Left + 3, from.Y));
+  EXPECT_EQ(VisibleCaptions(), (std::vector<std::string>{"C2", "C0", "C1", "C3"}));
+  EXPECT_EQ(Events.Log, (std::vector<std::string>{"pos C2"}));
+}
+
+TEST_F(TableViewControllerTest, AHeaderDraggedOffTheHeaderHidesOnlyWhenHidingIsAllowed) {
+  MakeView(3, 2);
+  ShowForm();
+  const TPoint from = Centre(Cell(1)->Bounds);
+  const TPoint off(from.X, Layout()->RowsViewInfo()->Bounds.Bottom - 5);
+  struct {
+    const char* Name;
+    bool Hiding;
+    TCursor Cursor;
+    std::vector<std::string> Order;
+  } cases[] = {
+      {"hiding not allowed", false, crcxNoDrop, {"C0", "C1", "C2"}},
+      {"hiding allowed", true, crcxRemove, {"C0", "C2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    View->OptionsCustomize()->SetColumnHiding(c.Hiding);
+    Press(from);
+    MoveTo(from, off);
+    EXPECT_EQ(Screen->Cursor(), c.Cursor);
+    Mouse(TInjectMouse::Up, off);
+    EXPECT_EQ(VisibleCaptions(), c.Order);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sizing
+
+TEST_F(TableViewControllerTest, AColumnTakesItsNewWidthOnlyAtTheReleaseAndNotBelowItsMinimum) {
+  MakeView(3, 2, 80);
+  ShowForm();
+  auto edge = [&] { return TPoint(Cell(0)->Bounds.Right - 1, Centre(Cell(0)->Bounds).Y); };
+  TPoint p = edge();
+  ASSERT_EQ(Layout()->GetHitTest(p)->GetHitTestCode(), 203);
+  Press(p);
+  auto* object = dynamic_cast<TcxGridColumnHorzSizingObject*>(Controller()->GetDragAndDropObject());
+  ASSERT_NE(object, nullptr) << "sizing starts at the press";
+  EXPECT_EQ(Controller()->SizingColumn(), View->Columns(0));
+  Mouse(TInjectMouse::Move, TPoint(p.X + 30, p.Y));
+  EXPECT_EQ(View->Columns(0)->Width(), 80) << "nothing is sized while the mouse moves";
+  EXPECT_TRUE(object->MarkVisible());
+  EXPECT_EQ(object->GetSizingMarkBounds().Right, Cell(0)->Bounds.Left + 110);
+  EXPECT_EQ(Screen->Cursor(), crcxHorzSize);
+  Mouse(TInjectMouse::Up, TPoint(p.X + 30, p.Y));
+  EXPECT_EQ(View->Columns(0)->Width(), 110);
+  EXPECT_EQ(Controller()->SizingColumn(), nullptr);
+  EXPECT_EQ(Events.Log, (std::vector<std::string>{"size C0"}));
+  // Far to the left: the minimum width.
+  Relayout();
+  p = edge();
+  Press(p);
+  Mouse(TInjectMouse::Move, TPoint(p.X - 200, p.Y));
+  Mouse(TInjectMouse::Up, TPoint(p.X - 200, p.Y));
+  EXPECT_EQ(View->Columns(0)->Width(), View->Columns(0)->MinWidth());
+  // Released where it started: no change, no event.
+  Events.Log.clear();
+  Relayout();
+  p = edge();
+  Press(p);
+  Mouse(TInjectMouse::Move, TPoint(p.X + 20, p.Y));
+  Mouse(TInjectMouse::Move, p);
+  Mouse(TInjectMouse::Up, p);
+  EXPECT_TRUE(Events.Log.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Customization form
+
+TEST_F(TableViewControllerTest, TheCustomizationFormListsTheHiddenColumnsByCaption) {
+  MakeView(4, 2);
+  View->Columns(3)->SetCaption("Alpha");
+  View->Columns(3)->SetVisible(false);
+  View->Columns(1)->SetCaption("Zulu");
+  View->Columns(1)->SetVisible(false);
+  View->Columns(2)->SetVisible(false);
+  View->Columns(2)->SetHidden(true);
+  ShowForm();
+  Controller()->SetCustomization(true);
+  Pump();
+  TcxGridTableCustomizationForm* form = Controller()->CustomizationForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Events.Log, (std::vector<std::string>{"customization"}));
+  // 180 by 300 at the grid's bottom-right corner.
+  const TPoint corner = Grid->ClientToScreen(TPoint(Grid->ClientWidth(), Grid->ClientHeight()));
+  EXPECT_EQ(form->BoundsRect(), TRect(corner.X - 180, corner.Y - 300, corner.X, corner.Y));
+  EXPECT_EQ(form->Caption(), "Customization");
+  TcxGridTableColumnsListBox* list = form->ColumnsListBox();
+  ASSERT_EQ(list->Items()->Count(), 2) << "a Hidden column is never listed";
+  EXPECT_EQ(list->Items()->Strings(0), "Alpha");
+  EXPECT_EQ(list->Items()->Strings(1), "Zulu");
+  EXPECT_TRUE(IsCustomizationPageTabVisible(form->ColumnsPage()));
+  // A header dragged onto the form hides its column, which the list then shows in its place.
+  const TPoint from = Centre(Cell(0)->Bounds);
+  Press(from);
+  const TPoint onForm = View->GetSite()->ScreenToClient(
+      TPoint(form->BoundsRect().Left + 40, form->BoundsRect().Top + 60));
+  MoveTo(from, onForm);
+  Mouse(TInjectMouse::Up, onForm);
+  EXPECT_FALSE(View->Columns(0)->Visible());
+  ASSERT_EQ(list->Items()->Count(), 3);
+  EXPECT_EQ(list->Items()->Strings(0), "Alpha");
+  EXPECT_EQ(list->Items()->Strings(1), "C0");
+  // Closing the form frees it and ends the customization.
+  form->Close();
+  Pump();
+  EXPECT_EQ(Controller()->CustomizationForm(), nullptr);
+  EXPECT_FALSE(Controller()->Customization());
+  // Without column moving the columns page shows no tab.
+  View->OptionsCustomize()->SetColumnMoving(false);
+  Controller()->SetCustomization(true);
+  EXPECT_FALSE(IsCustomizationPageTabVisible(Controller()->CustomizationForm()->ColumnsPage()));
+  Controller()->SetCustomization(false);
+  EXPECT_EQ(Controller()->CustomizationForm(), nullptr);
+}
+
+TEST_F(TableViewControllerTest, TheFormFollowsCaptionsVisibilityAndRemovedColumns) {
+  MakeView(4, 2);
+  View->Columns(1)->SetVisible(false);
+  View->Columns(2)->SetVisible(false);
+  ShowForm();
+  Controller()->SetCustomization(true);
+  TcxGridTableColumnsListBox* list = Controller()->CustomizationForm()->ColumnsListBox();
+  auto items = [&] {
+    std::vector<std::string> s;
+    for (int i = 0; i < list->Items()->Count(); ++i) s.push_back(list->Items()->Strings(i).c_str());
+    return s;
+  };
+  EXPECT_EQ(items(), (std::vector<std::string>{"C1", "C2"}));
+  View->Columns(2)->SetCaption("A2");
+  EXPECT_EQ(items(), (std::vector<std::string>{"A2", "C1"}));
+  View->Columns(3)->SetVisible(false);
+  EXPECT_EQ(items(), (std::vector<std::string>{"A2", "C1", "C3"}));
+  View->Columns(1)->SetHidden(true);
+  EXPECT_EQ(items(), (std::vector<std::string>{"A2", "C3"}));
+  // A freed column leaves the list (no item keeps it).
+  delete View->Columns(2);
+  EXPECT_EQ(items(), (std::vector<std::string>{"C3"}));
+  // A column freed while its header is dragged ends the drag.
+  const TPoint from = Centre(Cell(0)->Bounds);
+  Press(from);
+  MoveTo(from, TPoint(from.X + 40, from.Y));
+  ASSERT_TRUE(Controller()->IsDragging());
+  delete View->Columns(0);
+  EXPECT_FALSE(Controller()->IsDragging());
+  EXPECT_EQ(Controller()->MovingColumn(), nullptr);
+  Mouse(TInjectMouse::Up, TPoint(from.X + 40, from.Y));
+  Controller()->SetCustomization(false);
+}
+
+TEST_F(TableViewControllerTest, AColumnDraggedFromTheFormToTheHeaderIsShownThere) {
+  MakeView(3, 2);
+  View->Columns(1)->SetVisible(false);
+  ShowForm();
+  Controller()->SetCustomization(true);
+  Pump();
+  TcxGridTableColumnsListBox* list = Controller()->CustomizationForm()->ColumnsListBox();
+  ASSERT_EQ(list->Items()->Count(), 1);
+  const TRect item = list->ItemRect(0);
+  const TPoint start = list->ClientToScreen(Centre(item));
+  // A short click does not start a drag.
+  Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+  InjectMouse(start.X, start.Y, TInjectMouse::Click);
+  Pump();
+  EXPECT_FALSE(Controller()->IsDragging());
+  // Pressed on the item and moved over the header: the column goes before the drop place.
+  Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+  InjectMouse(start.X, start.Y, TInjectMouse::Down);
+  Pump();
+  const TPoint target =
+      View->GetSite()->ClientToScreen(TPoint(Cell(1)->Bounds.Left + 3, Centre(Cell(1)->Bounds).Y));
+  for (int i = 1; i <= 6; ++i) {
+    InjectMouse(start.X + (target.X - start.X) * i / 6, start.Y + (target.Y - start.Y) * i / 6);
+    Pump();
+  }
+  EXPECT_TRUE(Controller()->IsDragging());
+  InjectMouse(target.X, target.Y, TInjectMouse::Up);
+  Pump();
+  EXPECT_EQ(VisibleCaptions(), (std::vector<std::string>{"C0", "C1", "C2"}));
+  EXPECT_EQ(list->Items()->Count(), 0);
+  Controller()->SetCustomization(false);
+}
+
+} // namespace
