@@ -205,6 +205,48 @@ TEST_F(HeadersTest, AHiddenHeaderStillFitsTheColumnsForTheRows) {
   EXPECT_EQ(Layout()->DataWidth(), 200);
 }
 
+// The data cells stand under their header cells: each cell's left and right edges are its
+// header cell's data left and right edges, with the columns' own widths and with widths fitted
+// to the client width, the indicator shown or not.
+TEST_F(HeadersTest, DataCellsLineUpWithTheirHeaderCells) {
+  struct Case {
+    const char* Name;
+    bool AutoWidth, Indicator;
+    std::vector<int> Widths;
+  };
+  const Case cases[] = {
+      {"own widths", false, false, {50, 80, 30}},
+      {"own widths, indicator", false, true, {50, 80, 30}},
+      {"auto width", true, false, {50, 80, 30}},
+      {"auto width, indicator", true, true, {20, 20, 110}},
+  };
+  MakeView(3, 4);
+  ShowForm();
+  Grid->SetWidth(Grid->Width() - ClientWidth() + 250);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    View->OptionsView()->SetColumnAutoWidth(c.AutoWidth);
+    View->OptionsView()->SetIndicator(c.Indicator);
+    for (int i = 0; i < 3; ++i) View->Columns(i)->SetWidth(c.Widths[size_t(i)]);
+    Relayout();
+    // Automatic widths differ from the columns' own: the rows must follow the header.
+    if (c.AutoWidth) {
+      EXPECT_NE(Cell(2)->Bounds.Width(), c.Widths[2]);
+    }
+    for (int r = 0; r < 4; ++r) {
+      auto* row = static_cast<TcxGridDataRowViewInfo*>(Row(r));
+      ASSERT_EQ(row->CellCount(), 3);
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TRect cell = row->Cells(i)->Bounds;
+        EXPECT_EQ(cell.Left, Cell(i)->GetDataLeft());
+        EXPECT_EQ(cell.Left, Cell(i)->Bounds.Left);
+        EXPECT_EQ(cell.Right, Cell(i)->Bounds.Right);
+      }
+    }
+  }
+}
+
 struct TMaxWidthCase {
   int Column;
   int Expected; // for a client width of 300, widths 50, 70, 90, 60, minimums 20
