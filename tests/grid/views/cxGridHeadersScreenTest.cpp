@@ -23,42 +23,6 @@
 
 namespace {
 
-// The view painter's steps for the indicator and the header: each part paints itself and is
-// kept out of the background.
-class THeaderPainter : public TcxCustomGridPainter {
-  DECLARE_CLASS(THeaderPainter, TcxCustomGridPainter)
-public:
-  using TcxCustomGridPainter::TcxCustomGridPainter;
-
-protected:
-  void PaintContent() override {
-    auto* layout = static_cast<TcxGridTableViewInfo*>(ViewInfo());
-    TcxGridIndicatorViewInfo* indicator = layout->IndicatorViewInfo();
-    if (indicator->GetVisible()) {
-      indicator->Paint(GetCanvas());
-      ExcludeFromBackground(indicator->Bounds);
-    }
-    TcxGridHeaderViewInfo* header = layout->HeaderViewInfo();
-    if (header->Height > 0) {
-      header->Paint(GetCanvas());
-      ExcludeFromBackground(header->Bounds);
-    }
-  }
-};
-IMPLEMENT_CLASS_FACTORY(THeaderPainter, TcxCustomGridPainter)
-
-class THeaderTableView : public TcxGridTableView {
-  DECLARE_CLASS(THeaderTableView, TcxGridTableView)
-public:
-  using TcxGridTableView::TcxGridTableView;
-
-protected:
-  TcxCustomGridPainterClass GetPainterClass() override {
-    return TcxCustomGridPainterClass::Of<THeaderPainter>();
-  }
-};
-IMPLEMENT_CLASS_FACTORY(THeaderTableView, TcxGridTableView)
-
 class HeadersPaintTest : public GridXTest {
 protected:
   TcxGridTableView* View = nullptr;
@@ -66,7 +30,7 @@ protected:
   // Three captioned columns over four records kept in memory, with the indicator.
   void MakeView() {
     View = static_cast<TcxGridTableView*>(
-        Grid->CreateView(TcxCustomGridViewClass::Of<THeaderTableView>()));
+        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
     View->SetName("TableView1");
     View->OptionsView()->SetGroupByBox(false);
     View->OptionsView()->SetIndicator(true);

@@ -139,6 +139,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   view->SetName("Report");
   NewLevel(Grid, "Level1", view);
   view->OptionsView()->SetGroupByBox(false);
+  view->OptionsView()->SetIndicator(true);
   // The installation, the last reading and the consumption with its ratios.
   const std::vector<std::string> shown = {"id",      "firma",    "aktif",     "t",
                                           "ak",      "induktif", "kapasitif", "indoran",
