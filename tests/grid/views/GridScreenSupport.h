@@ -61,6 +61,13 @@ protected:
     Pump();
     SetUserBackend(nullptr);
   }
+  // What the sqlite3 program prints for ASql over the database file AFile (columns separated by
+  // '|'), without the last line break: the outside judge of what the grid shows and posts.
+  static std::string Sqlite(const std::string& AFile, const std::string& ASql) {
+    std::string said = RunCommand("sqlite3 -separator '|' '" + AFile + "' \"" + ASql + "\" 2>&1");
+    while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+    return said;
+  }
   static TPoint Centre(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   }

@@ -28,12 +28,6 @@ namespace {
 
 class GridEditScreenTest : public GridXTest {};
 
-std::string Sqlite(const std::string& AFile, const std::string& ASql) {
-  std::string said = RunCommand("sqlite3 '" + AFile + "' \"" + ASql + "\" 2>&1");
-  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-  return said;
-}
-
 TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextIntoTheDatabase) {
   if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
   TXvfb x;

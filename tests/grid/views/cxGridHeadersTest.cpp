@@ -76,23 +76,12 @@ protected:
 
   void MakeView(int AColumns, int ARows,
                 TcxCustomGridViewClass AClass = TcxCustomGridViewClass::Of<TcxGridTableView>()) {
-    View = static_cast<TcxGridTableView*>(Grid->CreateView(AClass));
-    View->SetName("TableView1");
+    View = NewTextTableView(AClass, AColumns, 60, ARows,
+                            [](int r, int) { return "r" + std::to_string(r); });
     View->OptionsView()->SetGroupByBox(false);
-    NewLevel(Grid, "Level1", View);
     for (int c = 0; c < AColumns; ++c) {
-      TcxGridColumn* column = View->CreateColumn();
-      column->SetName(("Column" + std::to_string(c)).c_str());
-      column->SetCaption(("C" + std::to_string(c)).c_str());
-      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-      column->SetWidth(60);
-    }
-    TcxDataControllerUpdate update(View->DataController());
-    for (int r = 0; r < ARows; ++r) {
-      const int i = View->DataController()->AppendRecord();
-      for (int c = 0; c < AColumns; ++c)
-        View->DataController()->SetValue(i, c, Variant(AnsiString("r" + std::to_string(r))));
+      View->Columns(c)->SetName(("Column" + std::to_string(c)).c_str());
+      View->Columns(c)->SetCaption(("C" + std::to_string(c)).c_str());
     }
   }
   TcxGridTableViewInfo* Layout() { return static_cast<TcxGridTableViewInfo*>(View->ViewInfo()); }

@@ -35,12 +35,6 @@ namespace {
 
 class GridPaintScreenTest : public GridXTest {};
 
-std::string Sqlite(const std::string& AFile, const std::string& ASql) {
-  std::string said = RunCommand("sqlite3 -separator '|' '" + AFile + "' \"" + ASql + "\" 2>&1");
-  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-  return said;
-}
-
 std::vector<std::string> Split(const std::string& AText, char ASeparator) {
   std::vector<std::string> parts;
   size_t start = 0;

@@ -30,23 +30,9 @@ protected:
   TcxGridTableView* View = nullptr;
 
   void MakeView(int ARows, int AColumns, int AWidth = 50) {
-    View = static_cast<TcxGridTableView*>(
-        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-    View->SetName("TableView1");
-    NewLevel(Grid, "Level1", View);
-    for (int c = 0; c < AColumns; ++c) {
-      TcxGridColumn* column = View->CreateColumn();
-      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-      column->SetWidth(AWidth);
-    }
-    TcxDataControllerUpdate update(View->DataController());
-    for (int r = 0; r < ARows; ++r) {
-      const int i = View->DataController()->AppendRecord();
-      for (int c = 0; c < AColumns; ++c)
-        View->DataController()->SetValue(
-            i, c, Variant(AnsiString("r" + std::to_string(r) + "c" + std::to_string(c))));
-    }
+    View = NewTextTableView(AColumns, AWidth, ARows, [](int r, int c) {
+      return "r" + std::to_string(r) + "c" + std::to_string(c);
+    });
   }
   TcxGridTableViewInfo* Layout() { return static_cast<TcxGridTableViewInfo*>(View->ViewInfo()); }
   TcxGridRowsViewInfo* Rows() { return Layout()->RowsViewInfo(); }
