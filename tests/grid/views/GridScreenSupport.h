@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/user/UserBackend.h"
@@ -13,9 +15,26 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 class GridXTest : public GridTest {
 protected:
   std::string Display;
+  // Points the test at the private X server X for the rest of the test: empty when it can
+  // show the grid there, else why not (the test then skips).
+  std::string EnterScreen(const TXvfb& X) {
+    if (!X.Running()) return "Xvfb could not start; the grid is not shown on a display";
+    if (std::system("command -v xdotool >/dev/null") != 0) return "xdotool is missing";
+    FDisplay.emplace(X.Display());
+    Display = X.Display();
+#ifdef __SANITIZE_ADDRESS__
+    // SDL and the X libraries it loads keep allocations they never free.
+    FSystemLibraries.emplace();
+#endif
+    return "";
+  }
   void Xdo(const std::string& AArgs) {
     RunCommand("DISPLAY=" + Display + " xdotool " + AArgs + " 2>&1");
   }
@@ -83,4 +102,10 @@ protected:
     ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
     EXPECT_LE(d.Differing, d.Allowed) << d.Said;
   }
+
+private:
+  std::optional<TDisplayScope> FDisplay;
+#ifdef __SANITIZE_ADDRESS__
+  std::optional<__lsan::ScopedDisabler> FSystemLibraries;
+#endif
 };

@@ -17,10 +17,6 @@
 #include "tests/grid/views/GridScreenSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 class HeadersPaintTest : public GridXTest {
@@ -134,14 +130,8 @@ TEST_F(HeadersPaintTest, TheSortMarkThePressedLookAndTheFocusedGlyphArePainted) 
 
 TEST_F(HeadersPaintTest, AHeaderClickedOnTheScreenSortsAndShowsItsMark) {
   TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  TDisplayScope display(x.Display());
-  Display = x.Display();
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   ShowForm();

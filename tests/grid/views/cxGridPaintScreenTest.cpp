@@ -27,10 +27,6 @@
 #include "tests/support/LambdaEvent.h"
 #include "tests/support/ReportSchema.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 class GridPaintScreenTest : public GridXTest {};
@@ -98,8 +94,8 @@ std::vector<std::string> Fixture() {
 TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
   TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
 
   TempDir dir;
   const std::string file = dir.File("report.db");
@@ -107,12 +103,6 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   for (const std::string& s : Fixture()) script += s + ";";
   ASSERT_EQ(Sqlite(file, script), "");
 
-  TDisplayScope display(x.Display());
-  Display = x.Display();
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
   TADOConnection conn(nullptr);
   conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
   conn.Open();
