@@ -236,6 +236,46 @@ TEST_F(HeadersTest, DataCellsLineUpWithTheirHeaderCells) {
   }
 }
 
+// What a strip's background fills: every pixel of the bounds that no cell covers, once.
+TEST(UncoveredRects, CoverEveryUncoveredPixelOnce) {
+  struct Case {
+    const char* Name;
+    TRect Bounds;
+    std::vector<TRect> Covered;
+  };
+  const Case cases[] = {
+      {"nothing covered", TRect(0, 0, 8, 4), {}},
+      {"all covered", TRect(0, 0, 8, 4), {TRect(-1, -1, 9, 5)}},
+      {"cells side by side, a gap at the right",
+       TRect(0, 0, 10, 4),
+       {TRect(0, 0, 3, 4), TRect(3, 0, 6, 4)}},
+      {"a button inside", TRect(0, 0, 10, 6), {TRect(6, 1, 9, 5)}},
+      {"overlapping covers, one reaching out",
+       TRect(0, 0, 10, 6),
+       {TRect(2, 2, 6, 8), TRect(4, -2, 12, 3)}},
+      {"empty bounds", TRect(3, 3, 3, 7), {TRect(0, 0, 2, 2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int hits[12][12] = {};
+    for (const TRect& r : UncoveredRects(c.Bounds, c.Covered)) {
+      EXPECT_FALSE(r.IsEmpty());
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+          ASSERT_TRUE(x >= 0 && y >= 0 && x < 12 && y < 12) << x << "," << y;
+          ++hits[y][x];
+        }
+    }
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const TPoint p(x, y);
+        bool covered = false;
+        for (const TRect& r : c.Covered) covered = covered || PtInRect(r, p);
+        EXPECT_EQ(hits[y][x], PtInRect(c.Bounds, p) && !covered ? 1 : 0) << x << "," << y;
+      }
+  }
+}
+
 struct TMaxWidthCase {
   int Column;
   int Expected; // for a client width of 300, widths 50, 70, 90, 60, minimums 20
