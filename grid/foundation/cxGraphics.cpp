@@ -104,12 +104,18 @@ void TcxCanvas::SetBrushColor(TColor Value) {
 }
 
 namespace {
-// The band of one side, LineWidth thick, as FrameRect and DrawTwoColorFrame fill it.
-TRect SideBand(const TRect& R, TcxBorder Side, int LineWidth) {
+// The band of one side, LineWidth thick, as FrameRect and DrawTwoColorFrame fill it. The bands
+// do not overlap, so each pixel of the frame is painted once: the top-right corner belongs to
+// the right side, the bottom corners to the bottom side and the top-left corner to the top side
+// (the colours a frame drawn left, top, right, bottom over each other would show).
+TRect SideBand(const TRect& R, TcxBorder Side, int LineWidth, TcxBorders Borders) {
+  const int top = Borders.Contains(bTop) ? LineWidth : 0;
+  const int right = Borders.Contains(bRight) ? LineWidth : 0;
+  const int bottom = Borders.Contains(bBottom) ? LineWidth : 0;
   switch (Side) {
-  case bLeft: return TRect(R.Left, R.Top, R.Left + LineWidth, R.Bottom);
-  case bTop: return TRect(R.Left, R.Top, R.Right, R.Top + LineWidth);
-  case bRight: return TRect(R.Right - LineWidth, R.Top, R.Right, R.Bottom);
+  case bLeft: return TRect(R.Left, R.Top + top, R.Left + LineWidth, R.Bottom - bottom);
+  case bTop: return TRect(R.Left, R.Top, R.Right - right, R.Top + LineWidth);
+  case bRight: return TRect(R.Right - LineWidth, R.Top, R.Right, R.Bottom - bottom);
   case bBottom: return TRect(R.Left, R.Bottom - LineWidth, R.Right, R.Bottom);
   }
   return TRect();
@@ -119,7 +125,7 @@ TRect SideBand(const TRect& R, TcxBorder Side, int LineWidth) {
 void TcxCanvas::FrameRect(const TRect& R, TColor Color, int LineWidth, TcxBorders Borders) {
   if (Color != clDefault) SetBrushColor(Color);
   for (TcxBorder side : {bLeft, bRight, bTop, bBottom})
-    if (Borders.Contains(side)) FillRect(SideBand(R, side, LineWidth));
+    if (Borders.Contains(side)) FillRect(SideBand(R, side, LineWidth, Borders));
 }
 
 void TcxCanvas::DrawTwoColorFrame(const TRect& R, TColor LeftTopColor, TColor RightBottomColor,
@@ -127,7 +133,7 @@ void TcxCanvas::DrawTwoColorFrame(const TRect& R, TColor LeftTopColor, TColor Ri
   for (TcxBorder side : {bLeft, bTop, bRight, bBottom}) {
     if (!Borders.Contains(side)) continue;
     SetBrushColor(side == bLeft || side == bTop ? LeftTopColor : RightBottomColor);
-    FillRect(SideBand(R, side, LineWidth));
+    FillRect(SideBand(R, side, LineWidth, Borders));
   }
 }
 

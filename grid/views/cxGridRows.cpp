@@ -837,15 +837,14 @@ int TcxGridDataRowViewInfo::CalculateHeight() {
 
 int TcxGridDataRowViewInfo::GetCellsHeight() { return GetDataHeight() - PreviewHeight(); }
 
+// The cells stand under their column headers: the header cell's data left edge and data width
+// (without the first column's level indent), automatic widths included.
 int TcxGridDataRowViewInfo::GetCellLeft(int AIndex) {
-  int left = GetContentLeft();
-  TcxGridTableView* view = TableView();
-  for (int i = 0; i < AIndex; ++i) left += view->VisibleColumns(i)->Width();
-  return left;
+  return RowsViewInfo()->TableViewInfo()->HeaderViewInfo()->Items(AIndex)->GetDataLeft();
 }
 
 int TcxGridDataRowViewInfo::GetCellWidth(int AIndex) {
-  return TableView()->VisibleColumns(AIndex)->Width();
+  return RowsViewInfo()->TableViewInfo()->HeaderViewInfo()->Items(AIndex)->RealWidth();
 }
 
 int TcxGridDataRowViewInfo::GetCellTop(int) { return CellsAreaBounds.Top; }

@@ -27,7 +27,8 @@ IMPLEMENT_CLASS(TcxGridColumnContainerZone, TObject)
 IMPLEMENT_CLASS(TcxGridColumnContainerViewInfo, TcxCustomGridPartViewInfo)
 IMPLEMENT_CLASS(TcxGridHeaderViewInfoSpecific, TObject)
 IMPLEMENT_CLASS(TcxGridHeaderViewInfo, TcxGridColumnContainerViewInfo)
-IMPLEMENT_CLASS(TcxGridColumnContainerPainter, TcxCustomGridCellPainter)
+IMPLEMENT_CLASS(TcxGridCellsStripPainter, TcxCustomGridCellPainter)
+IMPLEMENT_CLASS(TcxGridColumnContainerPainter, TcxGridCellsStripPainter)
 IMPLEMENT_CLASS(TcxGridHeaderPainter, TcxGridColumnContainerPainter)
 IMPLEMENT_CLASS(TcxGridColumnHeaderPainter, TcxCustomGridCellPainter)
 IMPLEMENT_CLASS(TcxGridColumnHeaderSortingMarkPainter, TcxCustomGridCellPainter)
@@ -42,6 +43,30 @@ TcxDrawBackgroundProc CellBackgroundProc(TcxCustomGridCellPainter* APainter,
                                          TcxCustomGridCellViewInfo* ACell) {
   if (!ACell->GetBackgroundBitmap()) return {};
   return MakeEvent<&TcxCustomGridCellPainter::DrawBackgroundBitmap>(APainter);
+}
+
+std::vector<TRect> UncoveredRects(const TRect& ABounds, const std::vector<TRect>& ACovered) {
+  std::vector<TRect> result;
+  if (ABounds.IsEmpty()) return result;
+  result.push_back(ABounds);
+  for (const TRect& c : ACovered) {
+    std::vector<TRect> next;
+    for (const TRect& r : result) {
+      const TRect cut(std::max(r.Left, c.Left), std::max(r.Top, c.Top), std::min(r.Right, c.Right),
+                      std::min(r.Bottom, c.Bottom));
+      if (cut.Left >= cut.Right || cut.Top >= cut.Bottom) {
+        next.push_back(r);
+        continue;
+      }
+      // The bands above and below the cut over the whole width, then its left and right.
+      if (r.Top < cut.Top) next.emplace_back(r.Left, r.Top, r.Right, cut.Top);
+      if (cut.Bottom < r.Bottom) next.emplace_back(r.Left, cut.Bottom, r.Right, r.Bottom);
+      if (r.Left < cut.Left) next.emplace_back(r.Left, cut.Top, cut.Left, cut.Bottom);
+      if (cut.Right < r.Right) next.emplace_back(cut.Right, cut.Top, r.Right, cut.Bottom);
+    }
+    result = std::move(next);
+  }
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -752,11 +777,11 @@ std::unique_ptr<TcxCustomGridCellPainter> TcxGridHeaderViewInfo::CreatePainter(T
 // ---------------------------------------------------------------------------------------------
 // Painters
 
-void TcxGridColumnContainerPainter::DrawContent() {
+void TcxGridCellsStripPainter::DrawContent() {
   TcxCanvas* canvas = Canvas();
   std::shared_ptr<TcxRegion> saved(canvas->GetClipRegion());
   TScopeExit restore([&] { canvas->SetClipRegion(saved.get(), roSet); });
-  canvas->IntersectClipRect(Container()->Bounds);
+  canvas->IntersectClipRect(ViewInfo()->Bounds);
   if (DrawItemsFirst()) {
     DrawItems();
     DrawBackground();
@@ -764,6 +789,16 @@ void TcxGridColumnContainerPainter::DrawContent() {
     DrawBackground();
     DrawItems();
   }
+}
+
+void TcxGridCellsStripPainter::DrawBackground() {
+  for (const TRect& r : UncoveredRects(ViewInfo()->Bounds, GetItemsBounds())) DrawBackgroundPart(r);
+}
+
+void TcxGridCellsStripPainter::DrawBackgroundPart(const TRect& R) {
+  if (DrawBackgroundBitmap(Canvas(), R)) return;
+  Canvas()->SetBrushColor(ViewInfo()->Params.Color);
+  Canvas()->FillRect(R);
 }
 
 void TcxGridColumnContainerPainter::DrawItems() {
@@ -774,15 +809,25 @@ void TcxGridColumnContainerPainter::DrawItems() {
   }
 }
 
-void TcxGridColumnContainerPainter::DrawBackground() {
-  Canvas()->SetBrushColor(ViewInfo()->Params.Color);
-  Canvas()->FillRect(ViewInfo()->Bounds);
+std::vector<TRect> TcxGridColumnContainerPainter::GetItemsBounds() {
+  std::vector<TRect> result;
+  TcxGridColumnContainerViewInfo* container = Container();
+  for (int i = 0; i < container->Count(); ++i) {
+    TcxGridColumnHeaderViewInfo* item = container->Items(i);
+    if (item->Calculated && item->Visible) result.push_back(item->Bounds);
+  }
+  return result;
 }
 
-void TcxGridHeaderPainter::DrawBackground() {
+// The container's own colour, without a bitmap: only the header has one.
+void TcxGridColumnContainerPainter::DrawBackgroundPart(const TRect& R) {
+  Canvas()->SetBrushColor(ViewInfo()->Params.Color);
+  Canvas()->FillRect(R);
+}
+
+void TcxGridHeaderPainter::DrawBackgroundPart(const TRect& R) {
   auto* header = static_cast<TcxGridHeaderViewInfo*>(ViewInfo());
-  if (!header->DrawBackground(Canvas(), header->Bounds))
-    TcxGridColumnContainerPainter::DrawBackground();
+  if (!header->DrawBackground(Canvas(), R)) TcxGridColumnContainerPainter::DrawBackgroundPart(R);
 }
 
 bool TcxGridHeaderPainter::DrawItemsFirst() {
@@ -801,9 +846,26 @@ TcxButtonState TcxGridColumnHeaderPainter::DrawingState() {
   return cxbsNormal;
 }
 
+bool TcxGridColumnHeaderPainter::DrawContentBackground(TcxCanvas* ACanvas, const TRect& R) {
+  TcxGridColumnHeaderViewInfo* h = Header();
+  std::vector<TRect> buttons;
+  for (int i = 0; i < h->AreaCount(); ++i) {
+    TcxGridColumnHeaderAreaViewInfo* area = h->Areas(i);
+    if (dynamic_cast<TcxGridColumnHeaderFilterButtonViewInfo*>(area) && area->GetVisible())
+      buttons.push_back(area->Bounds);
+  }
+  for (const TRect& r : UncoveredRects(R, buttons)) {
+    if (DrawBackgroundBitmap(ACanvas, r)) continue;
+    ACanvas->SetBrushColor(h->Params.Color);
+    ACanvas->FillRect(r);
+  }
+  return true;
+}
+
 void TcxGridColumnHeaderPainter::DrawContent() {
   TcxGridColumnHeaderViewInfo* h = Header();
-  const TcxDrawBackgroundProc background = CellBackgroundProc(this, h);
+  const TcxDrawBackgroundProc background =
+      MakeEvent<&TcxGridColumnHeaderPainter::DrawContentBackground>(this);
   // The caption keeps the cell text margin of 2 pixels on every side of its text area (the
   // room the cell's height and best-fit width make for it).
   const TRect& t = h->TextAreaBounds;

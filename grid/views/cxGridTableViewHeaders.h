@@ -31,6 +31,9 @@ TBitmap* NonEmptyBitmap(TBitmap* ABitmap);
 // bitmap; empty when the cell has none, so that the drawing fills its colour.
 TcxDrawBackgroundProc CellBackgroundProc(TcxCustomGridCellPainter* APainter,
                                          TcxCustomGridCellViewInfo* ACell);
+// The parts of ABounds no rectangle of ACovered overlaps, as rectangles that do not overlap
+// each other: what a background fills so that no pixel is painted twice.
+std::vector<TRect> UncoveredRects(const TRect& ABounds, const std::vector<TRect>& ACovered);
 
 // ---------------------------------------------------------------------------------------------
 // Hit tests of columns
@@ -379,23 +382,41 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Painters
 
-// Paints a container's cells and its background, in the order DrawItemsFirst says, with the
-// clip limited to the container; the container is then excluded from the clip.
-class TcxGridColumnContainerPainter : public TcxCustomGridCellPainter {
-  DECLARE_CLASS(TcxGridColumnContainerPainter, TcxCustomGridCellPainter)
+// Paints a strip of cells (a column container, the indicator): the cells and the background in
+// the order DrawItemsFirst says, with the clip limited to the strip. The background fills only
+// what no cell covers, so each pixel of the strip is painted once; the strip is then excluded
+// from the clip.
+class TcxGridCellsStripPainter : public TcxCustomGridCellPainter {
+  DECLARE_CLASS(TcxGridCellsStripPainter, TcxCustomGridCellPainter)
 public:
   using TcxCustomGridCellPainter::TcxCustomGridCellPainter;
+
+protected:
+  void DrawContent() override;
+  void DrawBackground() override;
+  void DrawBorders() override {}
+  bool ExcludeFromClipRect() override { return true; }
+  virtual void DrawItems() = 0;
+  virtual bool DrawItemsFirst() { return true; }
+  // The bounds of the cells DrawItems paints, which the background leaves out.
+  virtual std::vector<TRect> GetItemsBounds() = 0;
+  // One piece of the uncovered background: the strip's bitmap, else its colour.
+  virtual void DrawBackgroundPart(const TRect& R);
+};
+
+// Paints a container's cells and its background.
+class TcxGridColumnContainerPainter : public TcxGridCellsStripPainter {
+  DECLARE_CLASS(TcxGridColumnContainerPainter, TcxGridCellsStripPainter)
+public:
+  using TcxGridCellsStripPainter::TcxGridCellsStripPainter;
 
 protected:
   TcxGridColumnContainerViewInfo* Container() const {
     return static_cast<TcxGridColumnContainerViewInfo*>(ViewInfo());
   }
-  void DrawContent() override;
-  void DrawBackground() override;
-  void DrawBorders() override {}
-  virtual void DrawItems();
-  virtual bool DrawItemsFirst() { return true; }
-  bool ExcludeFromClipRect() override { return true; }
+  void DrawItems() override;
+  std::vector<TRect> GetItemsBounds() override;
+  void DrawBackgroundPart(const TRect& R) override;
 };
 
 class TcxGridHeaderPainter : public TcxGridColumnContainerPainter {
@@ -404,7 +425,7 @@ public:
   using TcxGridColumnContainerPainter::TcxGridColumnContainerPainter;
 
 protected:
-  void DrawBackground() override;
+  void DrawBackgroundPart(const TRect& R) override;
   bool DrawItemsFirst() override;
 };
 
@@ -420,6 +441,8 @@ protected:
     return static_cast<TcxGridColumnHeaderViewInfo*>(ViewInfo());
   }
   TcxButtonState DrawingState();
+  // The content's background without the filter button, which paints its whole face itself.
+  bool DrawContentBackground(TcxCanvas* ACanvas, const TRect& R);
   void DrawContent() override;
   void DrawBorders() override {}
   virtual void DrawAreas();

@@ -17,7 +17,7 @@ IMPLEMENT_CLASS(TcxGridIndicatorHeaderItemViewInfo, TcxCustomGridIndicatorItemVi
 IMPLEMENT_CLASS(TcxGridIndicatorRowItemViewInfo, TcxCustomGridIndicatorItemViewInfo)
 IMPLEMENT_CLASS(TcxGridIndicatorFooterItemViewInfo, TcxCustomGridIndicatorItemViewInfo)
 IMPLEMENT_CLASS(TcxGridIndicatorViewInfo, TcxCustomGridViewCellViewInfo)
-IMPLEMENT_CLASS(TcxGridIndicatorPainter, TcxCustomGridCellPainter)
+IMPLEMENT_CLASS(TcxGridIndicatorPainter, TcxGridCellsStripPainter)
 IMPLEMENT_CLASS(TcxCustomGridIndicatorItemPainter, TcxCustomGridCellPainter)
 IMPLEMENT_CLASS(TcxGridIndicatorHeaderItemPainter, TcxCustomGridIndicatorItemPainter)
 IMPLEMENT_CLASS(TcxGridIndicatorRowItemPainter, TcxCustomGridIndicatorItemPainter)
@@ -242,23 +242,21 @@ bool TcxGridIndicatorPainter::DrawItemsFirst() {
 
 void TcxGridIndicatorPainter::DrawItems() {
   TcxGridIndicatorViewInfo* indicator = Indicator();
+  if (TcxGridIndicatorHeaderItemViewInfo* header = indicator->HeaderItem()) header->Paint(Canvas());
+  if (TcxGridIndicatorFooterItemViewInfo* footer = indicator->FooterItem()) footer->Paint(Canvas());
   for (int i = 0; i < indicator->Count(); ++i) {
     auto* row = dynamic_cast<TcxGridIndicatorRowItemViewInfo*>(indicator->Items(i));
     if (row && row->Calculated) row->Paint(Canvas());
   }
 }
 
-void TcxGridIndicatorPainter::DrawContent() {
+std::vector<TRect> TcxGridIndicatorPainter::GetItemsBounds() {
+  std::vector<TRect> result;
   TcxGridIndicatorViewInfo* indicator = Indicator();
-  if (TcxGridIndicatorHeaderItemViewInfo* header = indicator->HeaderItem()) header->Paint(Canvas());
-  if (TcxGridIndicatorFooterItemViewInfo* footer = indicator->FooterItem()) footer->Paint(Canvas());
-  if (DrawItemsFirst()) {
-    DrawItems();
-    DrawBackground();
-  } else {
-    DrawBackground();
-    DrawItems();
-  }
+  for (int i = 0; i < indicator->Count(); ++i)
+    if (TcxCustomGridIndicatorItemViewInfo* item = indicator->Items(i))
+      if (item->Calculated) result.push_back(item->Bounds);
+  return result;
 }
 
 TcxCustomLookAndFeelPainterClass TcxCustomGridIndicatorItemPainter::LookAndFeelPainter() const {

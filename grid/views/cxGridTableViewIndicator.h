@@ -154,22 +154,20 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Painters
 
-// The row cells and the background in the order the look-and-feel asks for; the header and
-// footer cells after them. The indicator is then excluded from the clip.
-class TcxGridIndicatorPainter : public TcxCustomGridCellPainter {
-  DECLARE_CLASS(TcxGridIndicatorPainter, TcxCustomGridCellPainter)
+// The header, footer and row cells and the background in the order the look-and-feel asks
+// for. The indicator is then excluded from the clip.
+class TcxGridIndicatorPainter : public TcxGridCellsStripPainter {
+  DECLARE_CLASS(TcxGridIndicatorPainter, TcxGridCellsStripPainter)
 public:
-  using TcxCustomGridCellPainter::TcxCustomGridCellPainter;
+  using TcxGridCellsStripPainter::TcxGridCellsStripPainter;
 
 protected:
   TcxGridIndicatorViewInfo* Indicator() const {
     return static_cast<TcxGridIndicatorViewInfo*>(ViewInfo());
   }
-  void DrawContent() override;
-  void DrawBorders() override {}
-  virtual void DrawItems();
-  virtual bool DrawItemsFirst();
-  bool ExcludeFromClipRect() override { return true; }
+  void DrawItems() override;
+  bool DrawItemsFirst() override;
+  std::vector<TRect> GetItemsBounds() override;
 };
 
 class TcxCustomGridIndicatorItemPainter : public TcxCustomGridCellPainter {

@@ -597,10 +597,11 @@ TEST(EditPaint, AnInplaceCellIsTheBackgroundThenTheButtonFrameFaceAndDots) {
   std::vector<std::string> fills;
   for (const TGdiCall& c : rc.CallsNamed("FillRect")) fills.push_back(c.ToString());
   // The cell's background (the button is clipped out of it), the ultra-flat frame in the
-  // background colour, the face, and three one-pixel dots centred in the 10-pixel face.
+  // background colour (left, right, top, bottom, no corner filled twice), the face, and three
+  // one-pixel dots centred in the 10-pixel face.
   EXPECT_EQ(fills, (std::vector<std::string>{
-                       "FillRect(0,0,30,12) #010203", "FillRect(18,0,19,12) #010203",
-                       "FillRect(29,0,30,12) #010203", "FillRect(18,0,30,1) #010203",
+                       "FillRect(0,0,30,12) #010203", "FillRect(18,1,19,11) #010203",
+                       "FillRect(29,0,30,11) #010203", "FillRect(18,0,29,1) #010203",
                        "FillRect(18,11,30,12) #010203", "FillRect(19,1,29,11) #C8BEB4",
                        "FillRect(20,5,21,6) #0A141E", "FillRect(23,5,24,6) #0A141E",
                        "FillRect(26,5,27,6) #0A141E"}));

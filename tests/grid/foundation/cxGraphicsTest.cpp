@@ -62,6 +62,43 @@ TEST(CxCanvas, TwoColorFrameLetsRightAndBottomCoverTheCorners) {
             Rows({"rrrbb", "rrrbb", "...bb", "...bb", "...bb"}));
 }
 
+// A frame fills each of its pixels once: no two side bands overlap at a corner (a pixel filled
+// twice flickers), whatever sides and width.
+TEST(CxCanvas, FrameBandsNeverOverlap) {
+  struct Case {
+    const char* Name;
+    TcxBorders Borders;
+    int Width;
+    bool TwoColors;
+  };
+  const Case cases[] = {
+      {"all", cxBordersAll, 1, false},           {"all, width 2", cxBordersAll, 2, false},
+      {"left and top", {bLeft, bTop}, 1, false}, {"right and bottom", {bRight, bBottom}, 2, false},
+      {"two colours", cxBordersAll, 1, true},    {"two colours, width 2", cxBordersAll, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCxTestImage img(7, 6);
+    TGdiRecorder recorder;
+    SetDCRecorder(img.Canvas()->Handle(), &recorder);
+    if (c.TwoColors)
+      img.Canvas()->DrawTwoColorFrame(TRect(0, 0, 7, 6), clRed, clRed, c.Borders, c.Width);
+    else img.Canvas()->FrameRect(TRect(0, 0, 7, 6), clRed, c.Width, c.Borders);
+    SetDCRecorder(img.Canvas()->Handle(), nullptr);
+    int hits[6][7] = {};
+    for (const TGdiCall& call : recorder.Calls) {
+      if (call.Name != "FillRect") continue;
+      for (int y = call.Args[1]; y < call.Args[3]; ++y)
+        for (int x = call.Args[0]; x < call.Args[2]; ++x) ++hits[y][x];
+    }
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const bool red = img.Pixel(x, y) == COLORREF(RGB(255, 0, 0));
+        EXPECT_EQ(hits[y][x], red ? 1 : 0) << x << "," << y;
+      }
+  }
+}
+
 TEST(CxCanvas, DrawEdgeHasFourColourPairs) {
   TDistinctSysColors colors;
   struct Case {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/user/UserBackend.h"
@@ -13,9 +15,26 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 class GridXTest : public GridTest {
 protected:
   std::string Display;
+  // Points the test at the private X server X for the rest of the test: empty when it can
+  // show the grid there, else why not (the test then skips).
+  std::string EnterScreen(const TXvfb& X) {
+    if (!X.Running()) return "Xvfb could not start; the grid is not shown on a display";
+    if (std::system("command -v xdotool >/dev/null") != 0) return "xdotool is missing";
+    FDisplay.emplace(X.Display());
+    Display = X.Display();
+#ifdef __SANITIZE_ADDRESS__
+    // SDL and the X libraries it loads keep allocations they never free.
+    FSystemLibraries.emplace();
+#endif
+    return "";
+  }
   void Xdo(const std::string& AArgs) {
     RunCommand("DISPLAY=" + Display + " xdotool " + AArgs + " 2>&1");
   }
@@ -61,6 +80,13 @@ protected:
     Pump();
     SetUserBackend(nullptr);
   }
+  // What the sqlite3 program prints for ASql over the database file AFile (columns separated by
+  // '|'), without the last line break: the outside judge of what the grid shows and posts.
+  static std::string Sqlite(const std::string& AFile, const std::string& ASql) {
+    std::string said = RunCommand("sqlite3 -separator '|' '" + AFile + "' \"" + ASql + "\" 2>&1");
+    while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+    return said;
+  }
   static TPoint Centre(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   }
@@ -76,4 +102,10 @@ protected:
     ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
     EXPECT_LE(d.Differing, d.Allowed) << d.Said;
   }
+
+private:
+  std::optional<TDisplayScope> FDisplay;
+#ifdef __SANITIZE_ADDRESS__
+  std::optional<__lsan::ScopedDisabler> FSystemLibraries;
+#endif
 };

@@ -2,6 +2,7 @@
 
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridTableView.h"
+#include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS_FACTORY(TTestGridDataController, TcxDataController)
@@ -145,6 +146,33 @@ TcxGridLevel* GridTest::NewLevel(TComponent* AParent, const char* AName, TcxCust
   level->SetCaption(AName);
   level->SetGridView(AView);
   return level;
+}
+
+TcxGridTableView* GridTest::NewTextTableView(TcxCustomGridViewClass AClass, int AColumns,
+                                             int AWidth, int ARows,
+                                             const std::function<std::string(int, int)>& AValue) {
+  auto* view = static_cast<TcxGridTableView*>(Grid->CreateView(AClass));
+  view->SetName("TableView1");
+  NewLevel(Grid, "Level1", view);
+  for (int c = 0; c < AColumns; ++c) {
+    TcxGridColumn* column = view->CreateColumn();
+    column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+    column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+    column->SetWidth(AWidth);
+  }
+  TcxDataControllerUpdate update(view->DataController());
+  for (int r = 0; r < ARows; ++r) {
+    const int i = view->DataController()->AppendRecord();
+    for (int c = 0; c < AColumns; ++c)
+      view->DataController()->SetValue(i, c, Variant(AnsiString(AValue(r, c))));
+  }
+  return view;
+}
+
+TcxGridTableView* GridTest::NewTextTableView(int AColumns, int AWidth, int ARows,
+                                             const std::function<std::string(int, int)>& AValue) {
+  return NewTextTableView(TcxCustomGridViewClass::Of<TcxGridTableView>(), AColumns, AWidth, ARows,
+                          AValue);
 }
 
 void GridTest::ShowForm() {

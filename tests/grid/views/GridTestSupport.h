@@ -28,6 +28,7 @@ public:
 };
 
 class TTestGridView;
+class TcxGridTableView;
 
 class TTestRowCell : public TcxCustomGridViewCellViewInfo {
   DECLARE_CLASS(TTestRowCell, TcxCustomGridViewCellViewInfo)
@@ -144,6 +145,13 @@ protected:
   TTestGridView* NewView(const char* AName, std::vector<std::string> ALines = {"one", "two"});
   // A level under AParent (the grid or a level) showing AView (may be nil).
   TcxGridLevel* NewLevel(TComponent* AParent, const char* AName, TcxCustomGridView* AView);
+  // A table view "TableView1" of AClass (a table view class) on a new level "Level1": AColumns
+  // columns of strings edited as text, each AWidth pixels wide, over ARows records whose value
+  // in column c of record r is AValue(r, c).
+  TcxGridTableView* NewTextTableView(TcxCustomGridViewClass AClass, int AColumns, int AWidth,
+                                     int ARows, const std::function<std::string(int, int)>& AValue);
+  TcxGridTableView* NewTextTableView(int AColumns, int AWidth, int ARows,
+                                     const std::function<std::string(int, int)>& AValue);
   // Shows the form and lets the queued changes and paints run.
   void ShowForm();
 };

@@ -20,25 +20,15 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 class GridEditScreenTest : public GridXTest {};
 
-std::string Sqlite(const std::string& AFile, const std::string& ASql) {
-  std::string said = RunCommand("sqlite3 '" + AFile + "' \"" + ASql + "\" 2>&1");
-  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-  return said;
-}
-
 TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextIntoTheDatabase) {
   if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
   TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
 
   // The fixture database, made by the outside judge itself.
   TempDir dir;
@@ -50,12 +40,6 @@ TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextInto
              "(3, 'Cem', 'Adana'), (4, 'Deniz', 'Bursa'), (5, 'Ece', 'Konya');"),
       "");
 
-  TDisplayScope display(x.Display());
-  Display = x.Display();
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
   TADOConnection conn(nullptr);
   conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
   conn.Open();

@@ -22,47 +22,7 @@
 #include "tests/grid/views/GridScreenSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
-
-// The view painter's steps for the indicator and the header: each part paints itself and is
-// kept out of the background.
-class THeaderPainter : public TcxCustomGridPainter {
-  DECLARE_CLASS(THeaderPainter, TcxCustomGridPainter)
-public:
-  using TcxCustomGridPainter::TcxCustomGridPainter;
-
-protected:
-  void PaintContent() override {
-    auto* layout = static_cast<TcxGridTableViewInfo*>(ViewInfo());
-    TcxGridIndicatorViewInfo* indicator = layout->IndicatorViewInfo();
-    if (indicator->GetVisible()) {
-      indicator->Paint(GetCanvas());
-      ExcludeFromBackground(indicator->Bounds);
-    }
-    TcxGridHeaderViewInfo* header = layout->HeaderViewInfo();
-    if (header->Height > 0) {
-      header->Paint(GetCanvas());
-      ExcludeFromBackground(header->Bounds);
-    }
-  }
-};
-IMPLEMENT_CLASS_FACTORY(THeaderPainter, TcxCustomGridPainter)
-
-class THeaderTableView : public TcxGridTableView {
-  DECLARE_CLASS(THeaderTableView, TcxGridTableView)
-public:
-  using TcxGridTableView::TcxGridTableView;
-
-protected:
-  TcxCustomGridPainterClass GetPainterClass() override {
-    return TcxCustomGridPainterClass::Of<THeaderPainter>();
-  }
-};
-IMPLEMENT_CLASS_FACTORY(THeaderTableView, TcxGridTableView)
 
 class HeadersPaintTest : public GridXTest {
 protected:
@@ -71,7 +31,7 @@ protected:
   // Three captioned columns over four records kept in memory, with the indicator.
   void MakeView() {
     View = static_cast<TcxGridTableView*>(
-        Grid->CreateView(TcxCustomGridViewClass::Of<THeaderTableView>()));
+        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
     View->SetName("TableView1");
     View->OptionsView()->SetGroupByBox(false);
     View->OptionsView()->SetIndicator(true);
@@ -212,14 +172,8 @@ TEST_F(HeadersPaintTest, ADraggedHeaderLeavesNoTraceOfItsImageOrArrows) {
 
 TEST_F(HeadersPaintTest, AHeaderClickedOnTheScreenSortsAndShowsItsMark) {
   TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  TDisplayScope display(x.Display());
-  Display = x.Display();
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   ShowForm();

@@ -77,23 +77,12 @@ protected:
 
   void MakeView(int AColumns, int ARows,
                 TcxCustomGridViewClass AClass = TcxCustomGridViewClass::Of<TcxGridTableView>()) {
-    View = static_cast<TcxGridTableView*>(Grid->CreateView(AClass));
-    View->SetName("TableView1");
+    View = NewTextTableView(AClass, AColumns, 60, ARows,
+                            [](int r, int) { return "r" + std::to_string(r); });
     View->OptionsView()->SetGroupByBox(false);
-    NewLevel(Grid, "Level1", View);
     for (int c = 0; c < AColumns; ++c) {
-      TcxGridColumn* column = View->CreateColumn();
-      column->SetName(("Column" + std::to_string(c)).c_str());
-      column->SetCaption(("C" + std::to_string(c)).c_str());
-      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-      column->SetWidth(60);
-    }
-    TcxDataControllerUpdate update(View->DataController());
-    for (int r = 0; r < ARows; ++r) {
-      const int i = View->DataController()->AppendRecord();
-      for (int c = 0; c < AColumns; ++c)
-        View->DataController()->SetValue(i, c, Variant(AnsiString("r" + std::to_string(r))));
+      View->Columns(c)->SetName(("Column" + std::to_string(c)).c_str());
+      View->Columns(c)->SetCaption(("C" + std::to_string(c)).c_str());
     }
   }
   TcxGridTableViewInfo* Layout() { return static_cast<TcxGridTableViewInfo*>(View->ViewInfo()); }
@@ -204,6 +193,88 @@ TEST_F(HeadersTest, AHiddenHeaderStillFitsTheColumnsForTheRows) {
   EXPECT_EQ(Header()->Height, 0);
   EXPECT_EQ(CellWidths(), (std::vector<int>{100, 100}));
   EXPECT_EQ(Layout()->DataWidth(), 200);
+}
+
+// The data cells stand under their header cells: each cell's left and right edges are its
+// header cell's data left and right edges, with the columns' own widths and with widths fitted
+// to the client width, the indicator shown or not.
+TEST_F(HeadersTest, DataCellsLineUpWithTheirHeaderCells) {
+  struct Case {
+    const char* Name;
+    bool AutoWidth, Indicator;
+    std::vector<int> Widths;
+  };
+  const Case cases[] = {
+      {"own widths", false, false, {50, 80, 30}},
+      {"own widths, indicator", false, true, {50, 80, 30}},
+      {"auto width", true, false, {50, 80, 30}},
+      {"auto width, indicator", true, true, {20, 20, 110}},
+  };
+  MakeView(3, 4);
+  ShowForm();
+  Grid->SetWidth(Grid->Width() - ClientWidth() + 250);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    View->OptionsView()->SetColumnAutoWidth(c.AutoWidth);
+    View->OptionsView()->SetIndicator(c.Indicator);
+    for (int i = 0; i < 3; ++i) View->Columns(i)->SetWidth(c.Widths[size_t(i)]);
+    Relayout();
+    // Automatic widths differ from the columns' own: the rows must follow the header.
+    if (c.AutoWidth) {
+      EXPECT_NE(Cell(2)->Bounds.Width(), c.Widths[2]);
+    }
+    for (int r = 0; r < 4; ++r) {
+      auto* row = static_cast<TcxGridDataRowViewInfo*>(Row(r));
+      ASSERT_EQ(row->CellCount(), 3);
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TRect cell = row->Cells(i)->Bounds;
+        EXPECT_EQ(cell.Left, Cell(i)->GetDataLeft());
+        EXPECT_EQ(cell.Left, Cell(i)->Bounds.Left);
+        EXPECT_EQ(cell.Right, Cell(i)->Bounds.Right);
+      }
+    }
+  }
+}
+
+// What a strip's background fills: every pixel of the bounds that no cell covers, once.
+TEST(UncoveredRects, CoverEveryUncoveredPixelOnce) {
+  struct Case {
+    const char* Name;
+    TRect Bounds;
+    std::vector<TRect> Covered;
+  };
+  const Case cases[] = {
+      {"nothing covered", TRect(0, 0, 8, 4), {}},
+      {"all covered", TRect(0, 0, 8, 4), {TRect(-1, -1, 9, 5)}},
+      {"cells side by side, a gap at the right",
+       TRect(0, 0, 10, 4),
+       {TRect(0, 0, 3, 4), TRect(3, 0, 6, 4)}},
+      {"a button inside", TRect(0, 0, 10, 6), {TRect(6, 1, 9, 5)}},
+      {"overlapping covers, one reaching out",
+       TRect(0, 0, 10, 6),
+       {TRect(2, 2, 6, 8), TRect(4, -2, 12, 3)}},
+      {"empty bounds", TRect(3, 3, 3, 7), {TRect(0, 0, 2, 2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int hits[12][12] = {};
+    for (const TRect& r : UncoveredRects(c.Bounds, c.Covered)) {
+      EXPECT_FALSE(r.IsEmpty());
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+          ASSERT_TRUE(x >= 0 && y >= 0 && x < 12 && y < 12) << x << "," << y;
+          ++hits[y][x];
+        }
+    }
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const TPoint p(x, y);
+        bool covered = false;
+        for (const TRect& r : c.Covered) covered = covered || PtInRect(r, p);
+        EXPECT_EQ(hits[y][x], PtInRect(c.Bounds, p) && !covered ? 1 : 0) << x << "," << y;
+      }
+  }
 }
 
 struct TMaxWidthCase {

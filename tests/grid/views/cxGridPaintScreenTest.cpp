@@ -27,19 +27,9 @@
 #include "tests/support/LambdaEvent.h"
 #include "tests/support/ReportSchema.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 class GridPaintScreenTest : public GridXTest {};
-
-std::string Sqlite(const std::string& AFile, const std::string& ASql) {
-  std::string said = RunCommand("sqlite3 -separator '|' '" + AFile + "' \"" + ASql + "\" 2>&1");
-  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-  return said;
-}
 
 std::vector<std::string> Split(const std::string& AText, char ASeparator) {
   std::vector<std::string> parts;
@@ -104,8 +94,8 @@ std::vector<std::string> Fixture() {
 TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
   TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
 
   TempDir dir;
   const std::string file = dir.File("report.db");
@@ -113,12 +103,6 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   for (const std::string& s : Fixture()) script += s + ";";
   ASSERT_EQ(Sqlite(file, script), "");
 
-  TDisplayScope display(x.Display());
-  Display = x.Display();
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
   TADOConnection conn(nullptr);
   conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
   conn.Open();
@@ -139,6 +123,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   view->SetName("Report");
   NewLevel(Grid, "Level1", view);
   view->OptionsView()->SetGroupByBox(false);
+  view->OptionsView()->SetIndicator(true);
   // The installation, the last reading and the consumption with its ratios.
   const std::vector<std::string> shown = {"id",      "firma",    "aktif",     "t",
                                           "ak",      "induktif", "kapasitif", "indoran",

@@ -42,21 +42,8 @@ protected:
   TcxGridTableView* View = nullptr;
 
   void MakeView(TcxCustomGridViewClass AClass, int ARows, int AColumns = 2) {
-    View = static_cast<TcxGridTableView*>(Grid->CreateView(AClass));
-    View->SetName("TableView1");
-    NewLevel(Grid, "Level1", View);
-    for (int c = 0; c < AColumns; ++c) {
-      TcxGridColumn* column = View->CreateColumn();
-      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-      column->SetWidth(90);
-    }
-    TcxDataControllerUpdate update(View->DataController());
-    for (int r = 0; r < ARows; ++r) {
-      const int i = View->DataController()->AppendRecord();
-      for (int c = 0; c < AColumns; ++c)
-        View->DataController()->SetValue(i, c, Variant(AnsiString("r" + std::to_string(r))));
-    }
+    View = NewTextTableView(AClass, AColumns, 90, ARows,
+                            [](int r, int) { return "r" + std::to_string(r); });
   }
   void SetUp() override { GridTest::SetUp(); }
   TcxGridTableViewInfo* Layout() { return static_cast<TcxGridTableViewInfo*>(View->ViewInfo()); }

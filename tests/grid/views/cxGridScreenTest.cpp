@@ -14,10 +14,6 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 class GridScreenTest : public GridXTest {
@@ -35,14 +31,8 @@ protected:
 
 TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  TDisplayScope display(x.Display());
-  Display = x.Display();
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
   // However the test ends: the form goes and the SDL2 backend is put away before the X server
   // stops.
   TScopeExit headless([this] { LeaveScreen(); });

@@ -14,6 +14,7 @@
 #include "grid/foundation/cxGraphics.h"
 #include "grid/views/cxGridCustomTableOptions.h"
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableViewIndicator.h"
 #include "grid/views/cxGridTableViewPainters.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Variants.h"
@@ -29,23 +30,9 @@ protected:
   TcxGridTableView* View = nullptr;
 
   void MakeView(int ARows, int AColumns, int AWidth = 50) {
-    View = static_cast<TcxGridTableView*>(
-        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-    View->SetName("TableView1");
-    NewLevel(Grid, "Level1", View);
-    for (int c = 0; c < AColumns; ++c) {
-      TcxGridColumn* column = View->CreateColumn();
-      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-      column->SetWidth(AWidth);
-    }
-    TcxDataControllerUpdate update(View->DataController());
-    for (int r = 0; r < ARows; ++r) {
-      const int i = View->DataController()->AppendRecord();
-      for (int c = 0; c < AColumns; ++c)
-        View->DataController()->SetValue(
-            i, c, Variant(AnsiString("r" + std::to_string(r) + "c" + std::to_string(c))));
-    }
+    View = NewTextTableView(AColumns, AWidth, ARows, [](int r, int c) {
+      return "r" + std::to_string(r) + "c" + std::to_string(c);
+    });
   }
   TcxGridTableViewInfo* Layout() { return static_cast<TcxGridTableViewInfo*>(View->ViewInfo()); }
   TcxGridRowsViewInfo* Rows() { return Layout()->RowsViewInfo(); }
@@ -127,20 +114,26 @@ TEST_F(TablePaintTest, PartsThenRowsThenOneMultiPolylineBeforeTheBackground) {
   EXPECT_EQ(px.at(size_t(cell.Bottom - 1) * w + cell.Left + 3), 0xFFC80000u);
 }
 
-// Every pixel of the rows is covered once by the cells' fills and the grid lines, and the
-// background fill comes last, clipped to what nothing covered.
+// Every pixel of the rows, the header strip and the indicator strip is covered once by the
+// cells' fills, the frames and the grid lines, and the background fill comes last, clipped to
+// what nothing covered.
 TEST_F(TablePaintTest, EveryPixelOfTheRowsIsPaintedOnce) {
   struct Case {
     TcxGridLines Lines;
     int Separator;
+    bool Indicator;
   };
-  const Case cases[] = {{glBoth, 0}, {glNone, 0}, {glVertical, 0}, {glHorizontal, 2}};
+  const Case cases[] = {
+      {glBoth, 0, true}, {glNone, 0, false}, {glVertical, 0, true}, {glHorizontal, 2, true}};
   MakeView(6, 4, 40);
+  // The filter buttons lie over the header cells.
+  for (int c = 0; c < View->ColumnCount(); ++c) View->Columns(c)->SetSortOrder(soAscending);
   ShowForm();
   for (const Case& k : cases) {
     SCOPED_TRACE(int(k.Lines));
     View->OptionsView()->SetGridLines(k.Lines);
     View->OptionsView()->SetRowSeparatorWidth(k.Separator);
+    View->OptionsView()->SetIndicator(k.Indicator);
     View->LayOutInSite();
     Pump();
     const std::vector<TGdiCall> calls = RecordPaint();
@@ -175,14 +168,19 @@ TEST_F(TablePaintTest, EveryPixelOfTheRowsIsPaintedOnce) {
     }
     TRect rowsCovered = Row(0)->Bounds;
     rowsCovered.Bottom = Rows()->Items(Rows()->Count() - 1)->Bounds.Bottom;
-    // The rows and the strips above them once; the rest is left to the background.
+    // The rows, the strips above them and the indicator once; the rest is left to the
+    // background.
     const TRect header = Layout()->HeaderViewInfo()->Bounds;
     const TRect groupBox = Layout()->GroupByBoxViewInfo()->Bounds;
+    const TRect indicator = k.Indicator ? Layout()->IndicatorViewInfo()->Bounds : TRect();
+    EXPECT_EQ(indicator.IsEmpty(), !k.Indicator);
     for (int y = 0; y < client.Bottom; ++y)
       for (int x = 0; x < client.Right; ++x) {
         const TPoint p(x, y);
-        const int expected =
-            PtInRect(rowsCovered, p) || PtInRect(header, p) || PtInRect(groupBox, p) ? 1 : 0;
+        const int expected = PtInRect(rowsCovered, p) || PtInRect(header, p) ||
+                                     PtInRect(groupBox, p) || PtInRect(indicator, p)
+                                 ? 1
+                                 : 0;
         ASSERT_EQ(hits[size_t(y * client.Right + x)], expected) << x << "," << y;
       }
   }
