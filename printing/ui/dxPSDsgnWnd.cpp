@@ -43,7 +43,14 @@ void TAbstractdxReportLinkDesignWindow::SetModified(bool Value) {
   UpdateControlsState();
 }
 
+void TAbstractdxReportLinkDesignWindow::AfterConstruction() {
+  FConstructed = true;
+  TCustomdxPSForm::AfterConstruction();
+}
+
 bool TAbstractdxReportLinkDesignWindow::Execute() {
+  // A window made through its class reference has not read its layout yet.
+  if (!FConstructed) AfterConstruction();
   Initialize();
   const TModalResult result = ShowModal();
   return FReportLink && result == mrOk && FModified && !FApplied;

@@ -33,8 +33,11 @@ public:
   // True clears Applied; then the controls' state follows.
   void SetModified(bool Value);
   bool Applied() const override { return FApplied; }
+  // Notes that the form was completed (its stored layout read).
+  void AfterConstruction() override;
 
-  // Initialize, the modal run; true when a link is assigned and the window closed with OK
+  // Completes a window made through its class (the report engine's way), Initialize, the modal
+  // run; true when a link is assigned and the window closed with OK
   // (modal result 1) after a change not applied since.
   bool Execute() override;
 
@@ -51,6 +54,7 @@ private:
   TBasedxReportLink* FReportLink = nullptr; // not owned
   bool FModified = false;
   bool FApplied = false;
+  bool FConstructed = false;
 };
 
 class TStandarddxReportLinkDesignWindow : public TAbstractdxReportLinkDesignWindow {
