@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogSteps.h"
+#include "PreviewTestSupport.h"
 #include "PreviewWindowTestSupport.h"
 #include "platform/forms/ComCtrlsListView.h"
 #include "platform/forms/Dialogs.h"
@@ -23,7 +24,13 @@
 #include "printing/ui/dxPSPrVwStd.h"
 #include "tests/printing/engine/PrinterFixtures.h"
 #include "tests/support/PrintServers.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScreenCompare.h"
 #include "tests/support/Xvfb.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -334,6 +341,106 @@ TEST_F(CompositionDesignerTest, TheDesignedCompositionPrintsWithRunningPageNumbe
                                         std::to_string(p) + " '" + file + "' -");
     EXPECT_NE(text.find("Sheet " + std::to_string(p) + " of 4"), std::string::npos) << text;
   }
+}
+
+// On the private display: the designer and the add dialog against their captures and golden
+// pictures, then every road through them driven from outside: Add with a row clicked and OK, a
+// row dragged to the top, Ctrl+Down, F2 with a typed name and Enter, Delete answered Yes, Close.
+TEST_F(CompositionDesignerTest, TheDesignerOnTheDisplayDrivenFromOutside) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TXvfb x(1024, 768);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
+  TDisplayScope display(x.Display());
+  TScopeExit headless([] { SetUserBackend(nullptr); });
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  C->SetCaption("Monthly report");
+  C->SetDesignerCaption("Composition Designer");
+  C->Items()->AddLink(Links[0]);
+  C->Items()->AddLink(Links[1]);
+  auto xdo = [&x](const std::string& Args) { Xdotool(x, Args); };
+  auto designer = [] { return dynamic_cast<TdxfmCompositionDesignWindow*>(Steps::Dialog()); };
+  auto rowAt = [](TListView* L, int Row) {
+    const TRect r = L->Items()->Item(Row)->DisplayRect(drBounds);
+    return ScreenPlace(L, r.Left + 30, (r.Top + r.Bottom) / 2);
+  };
+  auto clickRow = [&](TListView* L, int Row) {
+    Clock.Advance(GetDoubleClickTime() + 1);
+    xdo("mousemove " + rowAt(L, Row) + " click 1");
+  };
+  auto clickOn = [&](TControl* B) {
+    Clock.Advance(GetDoubleClickTime() + 1);
+    xdo("mousemove " + ScreenPlace(B, B->Width() / 2, B->Height() / 2) + " click 1");
+  };
+  auto until = [](std::function<bool()> F) -> Steps::TStep { return F; };
+  auto onDesigner = [&](std::function<void(TdxfmCompositionDesignWindow*)> F) -> Steps::TStep {
+    return [designer, F] {
+      TdxfmCompositionDesignWindow* d = designer();
+      if (!d || dynamic_cast<TdxfmCompositionAddItems*>(Steps::Dialog())) return false;
+      F(d);
+      return true;
+    };
+  };
+  S->Set({onDesigner([&](TdxfmCompositionDesignWindow* d) {
+            ExpectShownLikeCaptureAndGolden(x, d->Handle(), "composition_designer.png");
+            clickOn(d->btnAdd);
+          }),
+          OnAddDialog([&](TdxfmCompositionAddItems* a) {
+            ExpectShownLikeCaptureAndGolden(x, a->Handle(), "composition_add_items.png");
+            clickRow(a->lvItems, 0); // "Third"
+          }),
+          OnAddDialog([&](TdxfmCompositionAddItems* a) {
+            ASSERT_EQ(a->lvItems->SelCount(), 1);
+            clickOn(a->btnOK);
+          }),
+          onDesigner([&](TdxfmCompositionDesignWindow* d) {
+            // "Third" at the bottom, dragged onto the top row.
+            ASSERT_EQ(ItemCaptions(), (std::vector<std::string>{"First", "Second", "Third"}));
+            clickRow(d->lvItems, 2);
+          }),
+          until([&] { return designer() && designer()->lvItems->Items()->Item(2)->Selected(); }),
+          onDesigner([&](TdxfmCompositionDesignWindow* d) {
+            Clock.Advance(GetDoubleClickTime() + 1);
+            const TRect from = d->lvItems->Items()->Item(2)->DisplayRect(drBounds);
+            const TRect to = d->lvItems->Items()->Item(0)->DisplayRect(drBounds);
+            const int y0 = (from.Top + from.Bottom) / 2, y1 = (to.Top + to.Bottom) / 2;
+            xdo("mousemove " + ScreenPlace(d->lvItems, 40, y0) + " mousedown 1");
+            xdo("mousemove " + ScreenPlace(d->lvItems, 44, y0 - 6));
+            xdo("mousemove " + ScreenPlace(d->lvItems, 46, y1 + 2));
+            xdo("mousemove " + ScreenPlace(d->lvItems, 46, y1) + " mouseup 1");
+          }),
+          until([&] { return ItemCaptions()[0] == "Third"; }),
+          onDesigner([&](TdxfmCompositionDesignWindow*) {
+            // This display has no window manager to give the keyboard back to the designer when
+            // the add dialog closes: it is given by hand.
+            xdo("search --name '^Composition Designer$' windowfocus");
+            xdo("key ctrl+Down");
+          }),
+          until([&] { return ItemCaptions()[1] == "Third"; }),
+          onDesigner([&](TdxfmCompositionDesignWindow*) { xdo("key F2"); }),
+          until([&] { return designer() && designer()->lvItems->IsEditing(); }),
+          onDesigner([&](TdxfmCompositionDesignWindow*) { xdo("key ctrl+a type Renamed"); }),
+          until([&] {
+            return designer() &&
+                   designer()->lvItems->EditControl()->Text() == AnsiString("Renamed");
+          }),
+          onDesigner([&](TdxfmCompositionDesignWindow*) { xdo("key Return"); }),
+          until([&] { return Links[2]->Caption() == "Renamed"; }),
+          onDesigner([&](TdxfmCompositionDesignWindow* d) {
+            EXPECT_FALSE(d->lvItems->IsEditing());
+            xdo("key Delete");
+          }),
+          until([&] { return C->Items()->Count() == 2; }),
+          onDesigner([&](TdxfmCompositionDesignWindow* d) { clickOn(d->btnClose); })},
+         60);
+  EXPECT_TRUE(Printer->DesignReport(C));
+  EXPECT_TRUE(S->AllRan());
+  EXPECT_EQ(ItemCaptions(), (std::vector<std::string>{"First", "Second"}));
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0], "Do you want to delete next items: \"Renamed\" ?");
+  Pump();
 }
 
 } // namespace
