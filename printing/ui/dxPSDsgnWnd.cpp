@@ -149,7 +149,7 @@ bool TStandarddxReportLinkDesignWindow::CanApply() const {
 void TStandarddxReportLinkDesignWindow::Apply() {
   try {
     ReportLink()->Reactivate();
-  } catch (...) {
+  } catch (const Exception&) {
     // The failure is shown here and ends the designer with Cancel; the caller sees it too.
     Application->HandleException(this);
     SetModalResult(mrCancel);
