@@ -154,6 +154,15 @@ void SelectFirstWhenNone(TListView* List) {
   first->SetFocused(true);
 }
 
+// The page control keeps its left and top and fills the client area with the same margin at
+// the right, leaving the button row at the bottom; answers the top of that row.
+int FillWithPageControl(TControl* Form, TPageControl* Pages) {
+  const int left = Pages->Left();
+  Pages->SetBounds(left, Pages->Top(), Form->ClientWidth() - 2 * left,
+                   Form->ClientHeight() - Pages->Top() - ButtonHeight - 2 * Margin);
+  return Pages->Top() + Pages->Height() + Margin;
+}
+
 bool IsDesignTimeItem(const TdxCompositionLinkItem* Item) { return Item->BuiltInCompositionItem(); }
 
 } // namespace
@@ -550,6 +559,16 @@ void TdxfmCompositionDesignWindow::ListDragDrop(TObject*, TObject* Source, int X
   MoveSelected(target->Index() - first->Index());
 }
 
+void TdxfmCompositionDesignWindow::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGCHAR && IsAccel(Word(Message.WParam), tbsItems->Caption()) &&
+      lvItems->CanFocus()) {
+    lvItems->SetFocus();
+    Message.Result = 1;
+    return;
+  }
+  TAbstractdxReportLinkDesignWindow::Dispatch(Message);
+}
+
 bool TdxfmCompositionDesignWindow::CloseQuery() {
   if (lvItems->IsEditing()) return false;
   return TAbstractdxReportLinkDesignWindow::CloseQuery();
@@ -570,15 +589,13 @@ void TdxfmCompositionDesignWindow::Resize() {
   TAbstractdxReportLinkDesignWindow::Resize();
   if (!pgctrlItems) return;
   const int left = pgctrlItems->Left();
-  pgctrlItems->SetBounds(left, pgctrlItems->Top(), ClientWidth() - 2 * left,
-                         ClientHeight() - pgctrlItems->Top() - ButtonHeight - 2 * Margin);
+  const int buttonsTop = FillWithPageControl(this, pgctrlItems);
   const TRect tab = tbsItems->ClientRect();
   pnlButtons->SetBounds(tab.Right - pnlButtons->Width(), 0, pnlButtons->Width(), tab.Height());
   lvItems->SetBounds(4, 4, std::max(0, pnlButtons->Left() - 4), std::max(0, tab.Height() - 8));
   PlaceNoItemsPanel();
   TControl* buttons[] = {btnHelp, btnClose};
-  ArrangeDialogButtons(buttons, 1, left, pgctrlItems->Top() + pgctrlItems->Height() + Margin,
-                       pgctrlItems->Left() + pgctrlItems->Width());
+  ArrangeDialogButtons(buttons, 1, left, buttonsTop, pgctrlItems->BoundsRect().Right);
 }
 
 void TdxfmCompositionDesignWindow::PlaceNoItemsPanel() {
@@ -719,16 +736,14 @@ void TdxfmCompositionAddItems::Resize() {
   TCustomdxPSForm::Resize();
   if (!pgctrlItems) return;
   const int left = pgctrlItems->Left();
-  pgctrlItems->SetBounds(left, pgctrlItems->Top(), ClientWidth() - 2 * left,
-                         ClientHeight() - pgctrlItems->Top() - ButtonHeight - 2 * Margin);
+  const int buttonsTop = FillWithPageControl(this, pgctrlItems);
   const TRect tab = tbsItems->ClientRect();
   pnlBottom->SetBounds(0, tab.Bottom - pnlBottom->Height(), tab.Width(), pnlBottom->Height());
   lvItems->SetBounds(4, 4, std::max(0, tab.Width() - 8), std::max(0, pnlBottom->Top() - 4));
   const TRect list = lvItems->ClientRect();
   pnlNoItems->SetBounds(3, 3, std::max(0, list.Width() - 6), std::max(0, list.Height() - 6));
   TControl* buttons[] = {btnHelp, btnCancel, btnOK};
-  ArrangeDialogButtons(buttons, 2, left, pgctrlItems->Top() + pgctrlItems->Height() + Margin,
-                       pgctrlItems->Left() + pgctrlItems->Width());
+  ArrangeDialogButtons(buttons, 2, left, buttonsTop, pgctrlItems->BoundsRect().Right);
 }
 
 bool TdxfmCompositionAddItems::CanResize(int& NewWidth, int& NewHeight) {

@@ -97,6 +97,8 @@ public:
   bool CloseQuery() override;
   void LoadLayout(const AnsiString& Key) override;
   void SaveLayout(const AnsiString& Key) override;
+  // The accelerator of the tab's caption focuses the list.
+  void Dispatch(TMessage& Message) override;
 
 protected:
   void ShowHourglass() override;

@@ -249,6 +249,10 @@ TEST_F(CompositionDesignerTest, RenamingTakesThePopupMenuAwayAndKeepsTheWindowOp
   EXPECT_EQ(Links[2]->Caption(), "Renamed");
   EXPECT_TRUE(d->Modified());
   EXPECT_TRUE(d->CloseQuery());
+  // The tab's accelerator brings the focus back to the list.
+  d->btnAdd->SetFocus();
+  EXPECT_EQ(d->Perform(CM_DIALOGCHAR, 'I', 0), 1);
+  EXPECT_TRUE(d->lvItems->Focused());
   // A design-time item is not renamed.
   C->Items()->Items(0)->SetBuiltInCompositionItem(true);
   Select(d->lvItems, {0});
