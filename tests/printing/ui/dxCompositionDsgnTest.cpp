@@ -249,6 +249,16 @@ TEST_F(CompositionDesignerTest, RenamingTakesThePopupMenuAwayAndKeepsTheWindowOp
   EXPECT_EQ(Links[2]->Caption(), "Renamed");
   EXPECT_TRUE(d->Modified());
   EXPECT_TRUE(d->CloseQuery());
+  // Escape and Enter end the designer with Cancel (while no caption is edited): only Close
+  // confirms.
+  for (int key : {VK_ESCAPE, VK_RETURN}) {
+    d->SetModalResult(mrNone);
+    d->lvItems->SetFocus();
+    Press(key);
+    Pump();
+    EXPECT_EQ(d->ModalResult(), mrCancel) << key;
+  }
+  d->SetModalResult(mrNone);
   // The tab's accelerator brings the focus back to the list.
   d->btnAdd->SetFocus();
   EXPECT_EQ(d->Perform(CM_DIALOGCHAR, 'I', 0), 1);
