@@ -9,9 +9,8 @@
 
 #include "platform/forms/ComCtrlsListView.h"
 
-#include <utility>
-
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"

@@ -723,7 +723,6 @@ void TdxfmCompositionAddItems::RefreshList() {
   ShowEmptiness(lvItems, pnlNoItems, FEmpty);
   lvItems->SetEnabled(!FEmpty);
   SelectFirstWhenNone(lvItems);
-  btnOK->SetEnabled(!FEmpty);
 }
 
 void TdxfmCompositionAddItems::HideIncludedClick(TObject*) { RefreshList(); }

@@ -298,7 +298,7 @@ TEST_F(CompositionDesignerTest, TheAddDialogHidesIncludedLinksAndNeverOffersComp
     EXPECT_FALSE(a->lvItems->Enabled());
     EXPECT_TRUE(a->pnlNoItems->Visible());
     EXPECT_EQ(a->pnlNoItems->Caption(), "There are no items in this view");
-    a->SetModalResult(mrOk);
+    a->btnOK->Click();
   })});
   EXPECT_FALSE(ShowAddItemsDialog(C, &links, true));
   EXPECT_TRUE(S->AllRan());
