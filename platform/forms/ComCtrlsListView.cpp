@@ -10,6 +10,7 @@
 #include "platform/forms/ComCtrlsListView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
@@ -1593,10 +1594,21 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   }
   int row = RowAt(X, Y, true);
   FPressedRow = Button == mbLeft ? row : -1;
+  FDeferredRow = -1;
   if (Button == mbLeft) {
-    if (row >= 0 && FCheckboxes && PtInRect(CheckRect(row), Point(X, Y)))
-      SetRowChecked(row, !RowChecked(row));
-    UserSelect(row, Shift, true);
+    const bool checkBox = row >= 0 && FCheckboxes && PtInRect(CheckRect(row), Point(X, Y));
+    if (checkBox) SetRowChecked(row, !RowChecked(row));
+    // A plain press on a row of a selection of several keeps them selected, so that they can be
+    // dragged together; a release without a drag selects that row alone.
+    if (!checkBox && row >= 0 && FMultiSelect && !Shift.Contains(ssShift) &&
+        !Shift.Contains(ssCtrl) && !Shift.Contains(ssDouble) && RowSelected(row) &&
+        SelCount() > 1) {
+      FDeferredRow = row;
+      FAnchorRow = row;
+      SetFocusRow(row);
+    } else {
+      UserSelect(row, Shift, true);
+    }
   } else if (Button == mbRight && row >= 0 && !RowSelected(row)) {
     UserSelect(row, {}, false);
   }
@@ -1633,6 +1645,11 @@ void TCustomListView::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TCustomListView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A drag takes the release itself: only a press that dragged nothing gets here.
+  if (Button == mbLeft && FDeferredRow >= 0) {
+    const int row = std::exchange(FDeferredRow, -1);
+    if (row < FItems->Count()) UserSelect(row, {}, true);
+  }
   if (Button == mbLeft && FHeaderState != hsNone) {
     THeaderState was = FHeaderState;
     int col = FHeaderColumn;

@@ -481,6 +481,8 @@ private:
   bool FHeaderDown = false; // the pressed section is drawn down (pointer over it)
   int FSizeOffset = 0;      // sizing: pointer x minus the column's right edge at the press
   int FPressedRow = -1;     // the row under the last left press; -1: none (or the header)
+  int FDeferredRow = -1;    // a selected row pressed in a multi-selection, selected alone on
+                            // a release without a drag; -1: none
 
   TLVEdit* FEdit = nullptr;
   int FEditRow = -1; // the row whose label is edited; -1: none

@@ -8,6 +8,7 @@
 #include "platform/forms/Controls_internal.h"
 #include "platform/forms/DockTree.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Exceptions.h"
@@ -771,6 +772,10 @@ void TWinControl::KeyPress(char& Key) {
 void TWinControl::CNKeyDown(TMessage& Message) {
   Message.Result = 1;
   if (Perform(CM_CHILDKEY, Message.WParam, LPARAM(this)) != 0) return;
+  // The short cuts of the popup menus of this control and of its parents come next.
+  const TShiftState shift = KeyDataToShiftState(Message.LParam);
+  for (TControl* c = this; c; c = c->Parent())
+    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(Word(Message.WParam), shift)) return;
   LRESULT mask = 0;
   switch (int(Message.WParam)) {
   case VK_TAB: mask = DLGC_WANTTAB; break;

@@ -65,8 +65,9 @@ bool dxPSIsSupportedByLinkClass(TdxReportLinkClass LinkClass, TClass ComponentCl
 }
 
 TdxReportLinkDesignerClass dxPSGetDesignerClassForLink(TdxReportLinkClass LinkClass) {
+  // A registration without a designer (the engine's own, made when it starts) hides none.
   for (const TdxReportLinkEntry& entry : Entries())
-    if (entry.LinkClass == LinkClass) return entry.DesignerClass;
+    if (entry.LinkClass == LinkClass && entry.DesignerClass) return entry.DesignerClass;
   return nullptr;
 }
 

@@ -29,5 +29,6 @@ bool dxPSIsComponentSupported(TClass ComponentClass);
 // Whether the component's registered link class is exactly LinkClass: a link accepts a
 // component only then.
 bool dxPSIsSupportedByLinkClass(TdxReportLinkClass LinkClass, TClass ComponentClass);
+// The newest registration of the link class that names a designer; nil when none does.
 TdxReportLinkDesignerClass dxPSGetDesignerClassForLink(TdxReportLinkClass LinkClass);
 TdxReportLinkDesignerClass dxPSGetDesignerClassForComponent(TClass ComponentClass);

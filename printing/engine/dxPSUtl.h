@@ -100,3 +100,15 @@ bool HasPublishedProperty(TClass Class, const AnsiString& Name);
 // Sets a published property by its kind (float, string, variant, ordinal); nothing when the
 // object has no such property or the kind is another one.
 void SetPublishedPropValue(TObject* Object, const AnsiString& Name, const Variant& Value);
+
+// The column widths of a list view under Key + "\" + its name + "\ColumnWidths", one integer
+// value "Column<i>" per column. Loading sets only the columns that have a value; saving deletes
+// the key first and writes every column. Registry failures are ignored; other errors pass.
+class TCustomListView;
+void LoadListViewColumnWidths(TCustomListView* ListView, const AnsiString& Key);
+void SaveListViewColumnWidths(TCustomListView* ListView, const AnsiString& Key);
+
+// Buttons[0..LastIndex] placed from Right leftwards in array order on the row at Top, Gap apart;
+// hidden buttons take no place (they keep their position).
+class TControl;
+void ArrangeDialogButtons(TControl* const* Buttons, int LastIndex, int Gap, int Top, int Right);

@@ -950,6 +950,34 @@ TEST_F(ListViewTest, RowsDragAndDropOntoTheListItself) {
   EXPECT_EQ(probe.Log.size(), 1u);
 }
 
+// A selection of several rows drags whole from a press on any of them; a press and release
+// without a drag then selects that row alone.
+TEST_F(ListViewTest, APressOnASelectionOfSeveralKeepsItForTheDrag) {
+  TDropProbe probe;
+  LV->SetMultiSelect(true);
+  LV->SetDragMode(dmAutomatic);
+  LV->SetOnDragOver(MakeEvent<&TDropProbe::Over>(&probe));
+  LV->SetOnDragDrop(MakeEvent<&TDropProbe::Drop>(&probe));
+  ClickAt(50, RowY(1));
+  ClickWith(VK_SHIFT, 50, RowY(3));
+  ASSERT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3}));
+  TPoint a = At(LV, 50, RowY(2)), b = At(LV, 60, RowY(6));
+  InjectMouse(a.X, a.Y, TInjectMouse::Down);
+  Pump();
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3}));
+  InjectMouse(a.X + 4, a.Y + 4, TInjectMouse::Move);
+  InjectMouse(b.X, b.Y, TInjectMouse::Move);
+  InjectMouse(b.X, b.Y, TInjectMouse::Up);
+  Pump();
+  Clock.Advance(1000);
+  EXPECT_EQ(probe.Log, (Lines{"drop item 01 on item 06"}));
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(LV->ItemFocused()->Index(), 2);
+  // No drag: the release selects the pressed row alone.
+  ClickAt(50, RowY(3));
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
+}
+
 TEST_F(ListViewTest, AnUnfocusedSelectionShowsOnlyWithoutHideSelection) {
   LV->Items()->Item(1)->SetSelected(true);
   auto* other = Add<TEdit>(F, "Other", Bounds(10, 170, 100, 21));

@@ -133,6 +133,13 @@ TEST(dxPSLinkRegistryTest, LinkWithoutComponentClassHasItsDesignerAndIsStreamabl
   EXPECT_EQ(dxPSGetDesignerClassForLink(LinkD), Designer);
   // A link registered without a component class supports no component.
   EXPECT_FALSE(dxPSIsComponentSupported(TComponent::StaticClass()));
+  // A later registration without a designer (as the engine's start-up makes) keeps the
+  // designer found; one with another designer replaces it.
+  dxPSRegisterReportLink(LinkD, nullptr, nullptr);
+  EXPECT_EQ(dxPSGetDesignerClassForLink(LinkD), Designer);
+  dxPSUnregisterReportLink(LinkD, nullptr, Designer);
+  dxPSUnregisterReportLink(LinkD, nullptr, Designer);
+  EXPECT_FALSE(dxPSGetDesignerClassForLink(LinkD));
 }
 
 } // namespace
