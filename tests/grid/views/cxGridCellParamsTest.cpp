@@ -233,9 +233,10 @@ TEST_F(CellParamsTest, NavigatorPagesByTheLaidOutRecordsAndTheSelectionFollows) 
   };
   const Step steps[] = {
       {"next page: the last shown record", buttons->NextPage(), page - 1, 0},
-      {"next page again: a page further", buttons->NextPage(), 2 * page - 1, page},
-      {"prior: one up, no scrolling", buttons->Prior(), 2 * page - 2, page},
-      {"prior page: the top record", buttons->PriorPage(), page, page},
+      // The table view pages by all but one of its rows: the last row stays in view on top.
+      {"next page again: a page further", buttons->NextPage(), 2 * page - 2, page - 1},
+      {"prior: one up, no scrolling", buttons->Prior(), 2 * page - 3, page - 1},
+      {"prior page: the top record", buttons->PriorPage(), page - 1, page - 1},
       {"prior page again: a page up", buttons->PriorPage(), 0, 0},
       {"last: scrolled into view", buttons->Last(), Data()->GetRowCount() - 1,
        Data()->GetRowCount() - page},
