@@ -29,6 +29,9 @@
 // covering index (BM_SummariesSqliteIndexed).
 // BM_ValueList/N: a filter drop-down's value list over N distinct texts in shuffled order (goal:
 // n log n, so the time per value grows slowly from N = 10,000 to 100,000).
+// BM_AppendRecords/N/S: N records of 17 integers appended to the unbound controller inside one
+// update bracket, without (S = 0) and with (S = 1) a sort order and an active filter; the goal is
+// linear, a million records at most 11 times a hundred thousand.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -593,11 +596,50 @@ void BM_ValueList(benchmark::State& State) {
       double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Appending: N records of the grid benchmark's 17 integer columns appended to an unbound
+// controller and their values set inside one update bracket, as a program fills the grid. The
+// controller is made and destroyed outside the timing.
+void BM_AppendRecords(benchmark::State& State) {
+  constexpr int Columns = 17;
+  const int count = int(State.range(0));
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto dc = std::make_unique<TBenchController>();
+    for (int c = 0; c < Columns; ++c) {
+      dc->Items.push_back(std::make_unique<TObject>());
+      dc->AddItem(dc->Items.back().get());
+      dc->ChangeValueTypeClass(c, cxValueTypeClass<TcxIntegerValueType>());
+    }
+    if (State.range(1)) {
+      dc->SetSortOrderOf(0, soAscending);
+      dc->Filter()->AddCondition(nullptr, dc->GetItem(1), foLess, 500000, "500000");
+      dc->Filter()->SetActive(true);
+    }
+    State.ResumeTiming();
+    {
+      TcxDataControllerUpdate update(dc.get());
+      for (int r = 0; r < count; ++r) {
+        const int i = dc->AppendRecord();
+        for (int c = 0; c < Columns; ++c)
+          dc->SetValue(i, c, Variant(int((Int64(r) * 7919 + c * 104729) % 1000000)));
+      }
+    }
+    benchmark::DoNotOptimize(dc->GetRowCount());
+    State.PauseTiming();
+    dc.reset();
+    State.ResumeTiming();
+  }
+  CountPerRecord(State, count);
+}
+
 BENCHMARK(BM_SummariesSqlite)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Summaries)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummariesSqliteIndexed)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummariesRecalc)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendRecords)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 // The controller table is made once per size: the benchmarks of one size run together.
 BENCHMARK(BM_SortRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterInt)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Painting the table view.
 //
-// A 1280x800 form holds a grid whose table view shows the report's 17 columns over 100,000
-// in-memory records (a million take minutes to append to the in-memory controller).
+// A 1280x800 form holds a grid whose table view shows the report's 17 columns over 1,000,000
+// in-memory records (their values computed in 64 bits: the products of a record index over
+// 271,183 leave an int).
 // BM_GridPaintPage: layout and paint of the page at the top (the rows made, every cell drawn
 // through its editor, the grid lines in one pass, the background). BM_GridPageCairo: the peer, the
 // same cell fills, texts and grid lines of that page drawn straight to a cairo image surface.
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int ColumnCount = 17, RecordCount = 100000;
+constexpr int ColumnCount = 17, RecordCount = 1000000;
 
 // One form with the grid, made once for all the benchmarks of this file.
 class TPaintedGrid {
@@ -59,7 +60,7 @@ public:
       for (int r = 0; r < RecordCount; ++r) {
         const int i = data->AppendRecord();
         for (int c = 0; c < ColumnCount; ++c)
-          data->SetValue(i, c, Variant((r * 7919 + c * 104729) % 1000000));
+          data->SetValue(i, c, Variant(int((Int64(r) * 7919 + c * 104729) % 1000000)));
       }
     }
     FForm->Show();
