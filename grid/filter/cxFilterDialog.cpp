@@ -8,12 +8,14 @@
 #include "grid/editors/cxButtons.h"
 #include "grid/editors/cxDropDownEdit.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/filter/cxFilterControlDialog.h"
 #include "grid/filter/cxFilterControlStrs.h"
 #include "grid/filter/cxFilterControlView.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -56,18 +58,6 @@ namespace {
 const bool ClassesStreamed =
     (RegisterClass(TcxButton::StaticClass()), RegisterClass(TcxComboBox::StaticClass()),
      RegisterClass(TcxRadioButton::StaticClass()), true);
-
-// The window of the active form, unless another form stays on top (which would then hide the
-// dialog behind itself).
-HWND DialogOwnerWindow() {
-  TCustomForm* active = Screen->ActiveForm();
-  if (!active) return nullptr;
-  for (int i = 0; i < Screen->FormCount(); ++i) {
-    TCustomForm* f = Screen->Forms(i);
-    if (f != active && f->FormStyle() == fsStayOnTop && f->Visible()) return nullptr;
-  }
-  return active->HandleAllocated() ? active->Handle() : nullptr;
-}
 
 bool IsPattern(TcxFilterControlOperator Operator) {
   return Operator == fcoLike || Operator == fcoNotLike;
@@ -282,23 +272,19 @@ void TcxFilterDialog::AddCondition(TcxFilterCriteriaItemList* Parent, TcxComboBo
 }
 
 void TcxFilterDialog::ApplyChanges() {
+  // One change notification for the whole rewrite.
   FCriteria->BeginUpdate();
-  try {
-    FCriteria->Root()->SetBoolKind(fboAnd);
-    FCriteria->RemoveItemByItemLink(FItem);
-    if (SelectedOperator(cbOperator2) != fcoNone) {
-      TcxFilterCriteriaItemList* group =
-          FCriteria->Root()->AddItemList(rbOr->Checked() ? fboOr : fboAnd);
-      AddCondition(group, cbOperator1, FValue1, FDisplayText1);
-      AddCondition(group, cbOperator2, FValue2, FDisplayText2);
-    } else {
-      AddCondition(FCriteria->Root(), cbOperator1, FValue1, FDisplayText1);
-    }
-  } catch (...) {
-    FCriteria->EndUpdate();
-    throw;
+  TScopeExit endUpdate([this] { FCriteria->EndUpdate(); });
+  FCriteria->Root()->SetBoolKind(fboAnd);
+  FCriteria->RemoveItemByItemLink(FItem);
+  if (SelectedOperator(cbOperator2) != fcoNone) {
+    TcxFilterCriteriaItemList* group =
+        FCriteria->Root()->AddItemList(rbOr->Checked() ? fboOr : fboAnd);
+    AddCondition(group, cbOperator1, FValue1, FDisplayText1);
+    AddCondition(group, cbOperator2, FValue2, FDisplayText2);
+  } else {
+    AddCondition(FCriteria->Root(), cbOperator1, FValue1, FDisplayText1);
   }
-  FCriteria->EndUpdate();
 }
 
 bool ShowFilterDialog(TcxFilterCriteria* ACriteria, TObject* AItem,
@@ -307,7 +293,7 @@ bool ShowFilterDialog(TcxFilterCriteria* ACriteria, TObject* AItem,
   const TcxCustomFilterEditHelperClass helper = GetFilterEditsController()->FindHelper(
       AItemProperties ? AItemProperties->ClassType() : nullptr);
   if (!helper) return false;
-  const HWND ownerWindow = DialogOwnerWindow();
+  const HWND ownerWindow = cxFilterDialogOwnerWindow();
   std::unique_ptr<TcxFilterDialog> dialog(NewForm<TcxFilterDialog>(Application));
   dialog->SetOwnerWindow(ownerWindow);
   dialog->SetBorderStyle(bsDialog);
