@@ -37,9 +37,11 @@ namespace {
 // The description names the look-and-feel button, which the streaming layer must know by name.
 const bool ButtonStreamed = (RegisterClass(TcxButton::StaticClass()), true);
 
+} // namespace
+
 // The window of the active form, unless another form stays on top (which would then hide the
 // dialog behind itself).
-HWND DialogOwnerWindow() {
+HWND cxFilterDialogOwnerWindow() {
   TCustomForm* active = Screen->ActiveForm();
   if (!active) return nullptr;
   for (int i = 0; i < Screen->FormCount(); ++i) {
@@ -48,8 +50,6 @@ HWND DialogOwnerWindow() {
   }
   return active->HandleAllocated() ? active->Handle() : nullptr;
 }
-
-} // namespace
 
 TfmFilterControlDialog::TfmFilterControlDialog(TComponent* AOwner) : TForm(AOwner) {
   (void)ButtonStreamed;
@@ -149,7 +149,7 @@ bool ExecuteFilterControlDialog(TcxCustomFilterControlClass AControlClass,
                                 TComponent* ALinkComponent, TcxLookAndFeel* ALookAndFeel,
                                 const AnsiString& InitialDir, TColor AColor,
                                 TNotifyEvent AShowHandler, TNotifyEvent AApplyHandler) {
-  const HWND ownerWindow = DialogOwnerWindow();
+  const HWND ownerWindow = cxFilterDialogOwnerWindow();
   std::unique_ptr<TfmFilterControlDialog> dialog(NewForm<TfmFilterControlDialog>(Application));
   dialog->SetOwnerWindow(ownerWindow);
   // Declared after the dialog, so freed before it (the dialog is its parent).

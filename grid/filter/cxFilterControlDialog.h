@@ -71,6 +71,10 @@ private:
   HWND FOwnerWindow = nullptr;
 };
 
+// The window to own the filter dialogs: the active form's, unless another form stays on top
+// (which would then hide the dialog behind itself); null then or without an active form.
+HWND cxFilterDialogOwnerWindow();
+
 // Shows the builder dialog with a control of AControlClass linked to ALinkComponent; the look
 // and feel (when given) goes to the buttons and the control, AColor (unless clDefault) to the
 // control, AShowHandler to the dialog's OnShow and AApplyHandler to the control's

@@ -1115,17 +1115,16 @@ void TcxCustomFilterControl::EditValue(int Activation, char Key) {
   else FEdit->Activate(FEditData);
 }
 
-void TcxCustomFilterControl::CheckValue(TcxConditionViewInfo* Condition, Variant& Value) {
-  TcxValueTypeClass type = Condition->ValueType();
-  if (!type) return;
-  if (VarIsStr(Value) && VarToStr(Value).empty() && !type->HoldsText()) Value = Null();
-  if (Value.IsNull() || Condition->Operator() == fcoLike || Condition->Operator() == fcoNotLike)
-    return;
+void cxFilterControlCheckValue(TcxCustomEdit* Edit, Variant& Value,
+                               TcxFilterControlOperator Operator, TcxValueTypeClass ValueType) {
+  if (!ValueType) return;
+  if (VarIsStr(Value) && VarToStr(Value).empty() && !ValueType->HoldsText()) Value = Null();
+  if (Value.IsNull() || Operator == fcoLike || Operator == fcoNotLike) return;
   // A value the item's type holds is kept in that type, so that the criteria compares and
   // writes it as the item's values (a number, not its text).
   bool valid;
   try {
-    const TVarType kind = type->VariantKind();
+    const TVarType kind = ValueType->VariantKind();
     if (kind != varVariant) {
       const Variant converted = VarAsType(Value, kind);
       valid = !converted.IsNull();
@@ -1137,9 +1136,13 @@ void TcxCustomFilterControl::CheckValue(TcxConditionViewInfo* Condition, Variant
     valid = false;
   }
   if (!valid) {
-    if (FEdit && FEdit->CanFocus()) FEdit->SetFocus();
+    if (Edit && Edit->CanFocus()) Edit->SetFocus();
     throw Exception(cxFilterControlText(cxSFilterInvalidValue));
   }
+}
+
+void TcxCustomFilterControl::CheckValue(TcxConditionViewInfo* Condition, Variant& Value) {
+  cxFilterControlCheckValue(FEdit, Value, Condition->Operator(), Condition->ValueType());
 }
 
 bool TcxCustomFilterControl::EndEdit(bool Accept) {

@@ -72,6 +72,13 @@ struct TcxFilterControlRowLayout {
   std::vector<std::shared_ptr<TcxCustomEditViewInfo>> ValueViewInfos;
 };
 
+// The value check of a filter value typed for Operator on an item of ValueType (nothing without
+// one): an empty text becomes Null for a type that holds no text; a value other than Null and
+// other than a pattern must convert to the type's variant kind and is kept converted. A value
+// that fails focuses Edit (when given and focusable) and raises "Invalid value".
+void cxFilterControlCheckValue(TcxCustomEdit* Edit, Variant& Value,
+                               TcxFilterControlOperator Operator, TcxValueTypeClass ValueType);
+
 class TcxFilterControlPainter : public TObject {
   DECLARE_CLASS(TcxFilterControlPainter, TObject)
 public:

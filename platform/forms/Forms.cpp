@@ -535,9 +535,19 @@ int TCustomForm::ShowModal() {
 
 void TCustomForm::CloseModal() {
   TCloseAction action = caNone;
-  if (CloseQuery()) {
-    action = caHide;
-    DoClose(action);
+  try {
+    if (CloseQuery()) {
+      action = caHide;
+      DoClose(action);
+    }
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    // A close refused by an error (a value that fails its check, say) leaves the form open and
+    // the application reports the error.
+    FModalResult = mrNone;
+    Application->HandleException(this);
+    return;
   }
   switch (action) {
   case caNone: FModalResult = mrNone; break;

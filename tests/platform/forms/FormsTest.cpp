@@ -165,6 +165,32 @@ TEST_F(ModalTest, AClickHandlerThatRaisesLeavesTheMouseToTheNextButton) {
   EXPECT_EQ(shown, (std::vector<AnsiString>{"refused."}));
 }
 
+namespace {
+struct TRaisingCloseQuery : TObject {
+  int Raised = 0;
+  void CloseQuery(TObject*, bool&) {
+    if (Raised++ == 0) throw Exception("not yet");
+  }
+};
+} // namespace
+
+TEST_F(ModalTest, ACloseQueryThatRaisesShowsTheErrorAndKeepsTheFormOpen) {
+  TRaisingCloseQuery raising;
+  Dlg->SetOnCloseQuery(MakeEvent<&TRaisingCloseQuery::CloseQuery>(&raising));
+  std::vector<AnsiString> shown;
+  SetDialogScript([&](const TDialogRequest& R) {
+    shown.push_back(R.Text);
+    return mrOk;
+  });
+  bool openAfterError = false;
+  Script.Steps = {ClickOn(OkBtn), [&] { openAfterError = Dlg->Visible(); }, ClickOn(OkBtn)};
+  EXPECT_EQ(Dlg->ShowModal(), mrOk);
+  SetDialogScript(nullptr);
+  EXPECT_TRUE(openAfterError);
+  EXPECT_EQ(raising.Raised, 2);
+  EXPECT_EQ(shown, (std::vector<AnsiString>{"not yet."}));
+}
+
 TEST_F(ModalTest, CloseQueryCanRefuseAndCloseActionNoneKeepsTheForm) {
   Ev.Refusals = 1;
   Script.Steps = {ClickOn(CloseBtn), ClickOn(CloseBtn)};

@@ -1,0 +1,59 @@
+#pragma once
+// The screen suites' script: steps run from the application's idle passes, so they run in
+// whichever modal loop waits.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/forms/Forms.h"
+
+// Runs steps from the application's idle passes, in whichever loop waits (the dialog's, a file
+// dialog's): each step's action once, then the next step when its condition holds. A step that
+// waits more than eight seconds fails the test and closes every modal form.
+class TScreenScript : public TObject {
+public:
+  struct TStep {
+    const char* What;
+    std::function<void()> Act;
+    std::function<bool()> Done;
+  };
+  std::vector<TStep> Steps;
+  size_t Next = 0;
+  bool Failed = false;
+  std::function<void()> OnFail;
+
+  void OnIdle(TObject*, bool& Done) {
+    Done = false;
+    if (Next >= Steps.size()) return;
+    TStep& s = Steps[Next];
+    if (!FStarted) {
+      FStarted = true;
+      FSince = std::chrono::steady_clock::now();
+      if (s.Act) s.Act();
+      return;
+    }
+    if (!s.Done || s.Done()) {
+      ++Next;
+      FStarted = false;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (std::chrono::steady_clock::now() - FSince > std::chrono::seconds(8)) {
+      ADD_FAILURE() << "step " << Next << " (\"" << s.What << "\") waited in vain";
+      Failed = true;
+      if (OnFail) OnFail();
+      Next = Steps.size();
+      for (int i = 0; i < Screen->FormCount(); ++i)
+        if (Screen->Forms(i)->FormState().Contains(fsModal))
+          Screen->Forms(i)->SetModalResult(mrAbort);
+    }
+  }
+
+private:
+  bool FStarted = false;
+  std::chrono::steady_clock::time_point FSince;
+};
