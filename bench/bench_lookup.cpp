@@ -47,6 +47,20 @@ const std::vector<std::string>& Names(int N) {
   return names;
 }
 
+// The rows (id, name) of Names(N) inserted into table t of Db.
+void InsertNames(sqlite3* Db, int N) {
+  const std::vector<std::string>& names = Names(N);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(Db, "INSERT INTO t VALUES (?, ?)", -1, &st, nullptr);
+  for (int i = 0; i < N; ++i) {
+    sqlite3_bind_int(st, 1, i + 1);
+    sqlite3_bind_text(st, 2, names[size_t(i)].c_str(), -1, SQLITE_STATIC);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+}
+
 // A form holding a focused lookup combo box over Source, keyed by id, showing name.
 struct TComboForm {
   TForm* Form = new TForm(nullptr, 0);
@@ -113,20 +127,11 @@ BENCHMARK(BM_LookupIncremental)->Arg(100000)->UseManualTime()->Unit(benchmark::k
 
 void BM_SqliteLikePrefix(benchmark::State& State) {
   const int n = int(State.range(0));
-  const std::vector<std::string>& names = Names(n);
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   sqlite3_exec(db, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?)", -1, &insert, nullptr);
-  for (int i = 0; i < n; ++i) {
-    sqlite3_bind_int(insert, 1, i + 1);
-    sqlite3_bind_text(insert, 2, names[size_t(i)].c_str(), -1, SQLITE_STATIC);
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
+  InsertNames(db, n);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_stmt* select = nullptr;
   sqlite3_prepare_v2(db, "SELECT id, name FROM t WHERE name LIKE 'abc%'", -1, &select, nullptr);
@@ -149,18 +154,7 @@ BENCHMARK(BM_SqliteLikePrefix)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 std::string TableFile(int N) {
   return SqliteTableFile("bench_lookup", N, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)", 1,
-                         [N](sqlite3* Db) {
-                           const std::vector<std::string>& names = Names(N);
-                           sqlite3_stmt* st = nullptr;
-                           sqlite3_prepare_v2(Db, "INSERT INTO t VALUES (?, ?)", -1, &st, nullptr);
-                           for (int i = 0; i < N; ++i) {
-                             sqlite3_bind_int(st, 1, i + 1);
-                             sqlite3_bind_text(st, 2, names[size_t(i)].c_str(), -1, SQLITE_STATIC);
-                             sqlite3_step(st);
-                             sqlite3_reset(st);
-                           }
-                           sqlite3_finalize(st);
-                         });
+                         [N](sqlite3* Db) { InsertNames(Db, N); });
 }
 
 void BM_LookupOdbcOpen(benchmark::State& State) {

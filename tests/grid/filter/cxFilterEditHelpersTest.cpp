@@ -64,15 +64,25 @@ std::unique_ptr<TcxImageComboBoxProperties> Phases() {
   return p;
 }
 
-// Devices keyed by id, listed by name.
-void MakeDevices(TClientDataSet& D) {
-  D.FieldDefs()->Add("id", ftInteger);
-  D.FieldDefs()->Add("name", ftString, 20);
-  D.CreateDataSet();
-  D.AppendRecord({1, "Sayac A"});
-  D.AppendRecord({2, "Role 3"});
-  D.AppendRecord({3, "Pano B"});
-}
+// Three devices keyed by id and a lookup combo box's settings listing them by name.
+struct TDeviceList {
+  TClientDataSet Devices{nullptr};
+  TDataSource Source{nullptr};
+  std::unique_ptr<TcxLookupComboBoxProperties> Properties =
+      std::make_unique<TcxLookupComboBoxProperties>(nullptr);
+  TDeviceList() {
+    Devices.FieldDefs()->Add("id", ftInteger);
+    Devices.FieldDefs()->Add("name", ftString, 20);
+    Devices.CreateDataSet();
+    Devices.AppendRecord({1, "Sayac A"});
+    Devices.AppendRecord({2, "Role 3"});
+    Devices.AppendRecord({3, "Pano B"});
+    Source.SetDataSet(&Devices);
+    Properties->SetListSource(&Source);
+    Properties->SetKeyFieldNames("id");
+    Properties->SetListFieldNames("name");
+  }
+};
 
 TEST(FilterEditHelpersMore, EachKindHasItsHelperEditorAndOperators) {
   struct Case {
@@ -227,27 +237,21 @@ TEST_F(FilterValueRoundTrip, ValuesComeBackWithTheTextsTheRowsShow) {
 // The lookup combo box's editor lists the item's rows: a key written comes back with the text of
 // its row; a key the list lacks comes back with no text.
 TEST_F(FilterValueRoundTrip, ALookupKeyComesBackWithTheTextOfItsRow) {
-  TClientDataSet devices(nullptr);
-  MakeDevices(devices);
-  TDataSource source(nullptr);
-  source.SetDataSet(&devices);
-  auto lookup = std::make_unique<TcxLookupComboBoxProperties>(nullptr);
-  lookup->SetListSource(&source);
-  lookup->SetKeyFieldNames("id");
-  lookup->SetListFieldNames("name");
+  TDeviceList list;
+  TcxLookupComboBoxProperties* lookup = list.Properties.get();
   const struct {
     Variant Written;
     AnsiString Text;
   } cases[] = {{Variant(2), "Role 3"}, {Variant(3), "Pano B"}, {Variant(9), ""}};
-  TcxCustomFilterEditHelperClass helper = cxFilterEditHelperFor(lookup.get());
-  TcxCustomEdit* edit = EditFor(lookup.get());
+  TcxCustomFilterEditHelperClass helper = cxFilterEditHelperFor(lookup);
+  TcxCustomEdit* edit = EditFor(lookup);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text.c_str());
-    helper->WriteValue(edit, lookup.get(), c.Written);
+    helper->WriteValue(edit, lookup, c.Written);
     Activate(edit);
     AnsiString text = "unset";
     Variant value;
-    helper->ReadValue(edit, lookup.get(), text, value);
+    helper->ReadValue(edit, lookup, text, value);
     EXPECT_EQ(VarToStr(value), VarToStr(c.Written)) << "the key is the value";
     EXPECT_EQ(text, c.Text);
   }
@@ -351,25 +355,19 @@ TEST_F(FilterValueRoundTrip, PropertiesAreSetUpPerKind) {
   EXPECT_EQ(image->Items()->Count(), 3);
 
   // The lookup combo box keeps the item's list in a fixed, sizeable list filtered by typing.
-  TClientDataSet devices(nullptr);
-  MakeDevices(devices);
-  TDataSource source(nullptr);
-  source.SetDataSet(&devices);
-  auto sourceLookup = std::make_unique<TcxLookupComboBoxProperties>(nullptr);
-  sourceLookup->SetListSource(&source);
-  sourceLookup->SetKeyFieldNames("id");
-  sourceLookup->SetListFieldNames("name");
+  TDeviceList devices;
+  TcxLookupComboBoxProperties* sourceLookup = devices.Properties.get();
   sourceLookup->SetDropDownAutoSize(true);
   sourceLookup->SetDropDownListStyle(lsEditList);
   sourceLookup->SetDropDownSizeable(false);
   sourceLookup->SetIncrementalFiltering(false);
   auto* lookup =
-      static_cast<TcxLookupComboBoxProperties*>(EditFor(sourceLookup.get())->ActiveProperties());
+      static_cast<TcxLookupComboBoxProperties*>(EditFor(sourceLookup)->ActiveProperties());
   EXPECT_FALSE(lookup->DropDownAutoSize());
   EXPECT_EQ(lookup->DropDownListStyle(), lsFixedList);
   EXPECT_TRUE(lookup->DropDownSizeable());
   EXPECT_TRUE(lookup->IncrementalFiltering());
-  EXPECT_EQ(lookup->ListSource(), &source);
+  EXPECT_EQ(lookup->ListSource(), &devices.Source);
   EXPECT_EQ(lookup->KeyFieldNames(), "id");
   EXPECT_EQ(lookup->ListFieldNames(), "name");
   EXPECT_EQ(lookup->DropDownRows(), 7) << "the combo box's step first";
