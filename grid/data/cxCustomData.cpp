@@ -381,6 +381,14 @@ Variant TcxCustomDataController::GetFilterValue(int RecordIndex, TcxCustomDataFi
   return GetFieldValue(RecordIndex, Field);
 }
 
+bool TcxCustomDataController::GetFieldDisplayTextRef(int RecordIndex, TcxCustomDataField* Field,
+                                                     const AnsiString*& Text) {
+  Text = nullptr;
+  if (RecordIndex < 0 || IsProviderMode() || IsGridMode()) return false;
+  TcxValueDef* def = Field->ValueDef();
+  return def && FStorage->GetValueTextRef(RecordIndex, def, Text);
+}
+
 bool TcxCustomDataController::GetFilterTextRef(int RecordIndex, TcxCustomDataField* Field,
                                                const AnsiString*& Text) {
   Text = nullptr;
@@ -1534,6 +1542,15 @@ bool TcxCustomDataController::HasIncrementalFilter() {
 }
 
 bool TcxCustomDataController::IsIncrementalFilterMatch(int RecordIndex) {
+  // Read in place where it can be: the filter runs over every record for each typed key.
+  const AnsiString* text = nullptr;
+  const size_t n = FIncrementalFilterFolded.size();
+  if (n != 0 && GetFieldDisplayTextRef(RecordIndex, FIncrementalFilterField, text)) {
+    if (!text || text->size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (AnsiUpperChar((*text)[i]) != FIncrementalFilterFolded[i]) return false;
+    return true;
+  }
   return MatchTextCaseInsensitive(GetFieldDisplayText(RecordIndex, FIncrementalFilterField),
                                   FIncrementalFilterText, true);
 }
@@ -1544,6 +1561,7 @@ int TcxCustomDataController::SetIncrementalFilter(int ItemIndex, const AnsiStrin
   CheckItemIndex(ItemIndex);
   FIncrementalFilterField = FieldOfItemIndex(ItemIndex);
   FIncrementalFilterText = Text;
+  FIncrementalFilterFolded = AnsiUpperCase(Text);
   Refresh();
   // The editing record stays in the rows whether it matches or not: the answer is a match.
   for (int i = 0; i < GetFilteredRecordCount(); ++i) {
@@ -1563,6 +1581,7 @@ void TcxCustomDataController::ResetIncrementalFilter() {
   const bool active = HasIncrementalFilter();
   FIncrementalFilterField = nullptr;
   FIncrementalFilterText.clear();
+  FIncrementalFilterFolded.clear();
   if (active && !IsDestroying()) Refresh();
 }
 

@@ -1176,6 +1176,11 @@ public:
   virtual TcxCustomDataFieldClass GetFieldClass();
   virtual TcxDataFilterCriteriaClass GetFilterCriteriaClass();
   virtual AnsiString GetFieldDisplayText(int RecordIndex, TcxCustomDataField* Field);
+  // GetFieldDisplayText seen in place where it is a stored single-byte text (Text null for an
+  // empty one); false where it must be made. A descendant that changes GetFieldDisplayText
+  // answers False here or gives the same text.
+  virtual bool GetFieldDisplayTextRef(int RecordIndex, TcxCustomDataField* Field,
+                                      const AnsiString*& Text);
   virtual int GetItemID(TObject* Item); // -1
   virtual Variant GetFieldValue(int RecordIndex, TcxCustomDataField* Field);
   virtual int GetFocusingRecordIndex();
@@ -1570,6 +1575,7 @@ private:
   bool FFocusedRowSelected = true;
   TcxCustomDataField* FIncrementalFilterField = nullptr;
   AnsiString FIncrementalFilterText;
+  AnsiString FIncrementalFilterFolded; // the text upper-cased once for the pass over the records
   TcxCustomDataField* FRecordHandleField = nullptr; // provider mode's hidden item
   bool FSortingEventRunning = false;
   bool FLocating = false;

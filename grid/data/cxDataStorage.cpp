@@ -1002,6 +1002,14 @@ bool TcxDataStorage::GetTextRef(int RecordIndex, TcxValueDef* ValueDef,
   return true;
 }
 
+bool TcxDataStorage::GetValueTextRef(int RecordIndex, TcxValueDef* ValueDef,
+                                     const AnsiString*& Text) const {
+  Text = nullptr;
+  const TcxValueDef* def = MapToInternalDef(RecordIndex, ValueDef);
+  if (def && def->IsLaidOutWithText()) return false;
+  return GetTextRef(RecordIndex, ValueDef, Text);
+}
+
 bool TcxDataStorage::GetValueRef(int RecordIndex, TcxValueDef* ValueDef, const void*& Ref) const {
   Ref = nullptr;
   const Byte* buffer = RecordBufferOf(RecordIndex);

@@ -379,6 +379,10 @@ public:
   // GetValue maps it): true, with Text null for a null value (or no buffer) and otherwise the
   // stored text, valid until the value changes. False, with Text null, for any other type.
   bool GetTextRef(int RecordIndex, TcxValueDef* ValueDef, const AnsiString*& Text) const;
+  // The record's display text (GetValueText) seen in place where it is the stored single-byte
+  // text itself: as GetTextRef, and false as well where a display text is laid out beside the
+  // value.
+  bool GetValueTextRef(int RecordIndex, TcxValueDef* ValueDef, const AnsiString*& Text) const;
   // Without mapping; the record must have a buffer. Answers whether the value is null and, when
   // not, its reference.
   bool GetValueRef(int RecordIndex, TcxValueDef* ValueDef, const void*& Ref) const;

@@ -44,10 +44,12 @@ TDateTime GetStartOfWeek(TDateTime D) {
 }
 
 bool MatchTextCaseInsensitive(const AnsiString& Text, const AnsiString& Pattern, bool Partial) {
-  const AnsiString text = AnsiUpperCase(Text), pattern = AnsiUpperCase(Pattern);
-  if (Partial && !pattern.empty())
-    return text.size() >= pattern.size() && text.compare(0, pattern.size(), pattern) == 0;
-  return text == pattern;
+  // Letter by letter, as AnsiUpperCase folds each alone: no copies of either text.
+  const size_t n = Pattern.size();
+  if (Partial && n != 0 ? Text.size() < n : Text.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (Text[i] != Pattern[i] && AnsiUpperChar(Text[i]) != AnsiUpperChar(Pattern[i])) return false;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

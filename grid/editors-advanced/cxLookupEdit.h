@@ -19,6 +19,7 @@
 // binding replaces it by key field values. GUI thread only.
 
 #include "grid/editors/cxDropDownEdit.h"
+#include "platform/rtl/Variants.h" // the current key member
 
 class TcxCustomDataController;
 class TcxCustomLookupEdit;

@@ -5,6 +5,7 @@
 #include "grid/editors-advanced/cxCalc.h"
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors-advanced/cxDBLookupComboBox.h"
 #include "grid/editors-advanced/cxHyperLinkEdit.h"
 #include "grid/editors-advanced/cxImageComboBox.h"
 #include "grid/editors-advanced/cxMRUEdit.h"
@@ -30,6 +31,7 @@ IMPLEMENT_CLASS(TcxFilterCurrencyEditHelper, TcxFilterTextEditHelper)
 IMPLEMENT_CLASS(TcxFilterSpinEditHelper, TcxFilterMaskEditHelper)
 IMPLEMENT_CLASS(TcxFilterTimeEditHelper, TcxFilterSpinEditHelper)
 IMPLEMENT_CLASS(TcxFilterImageComboBoxHelper, TcxFilterComboBoxHelper)
+IMPLEMENT_CLASS(TcxFilterLookupComboBoxHelper, TcxFilterComboBoxHelper)
 IMPLEMENT_CLASS(TcxFilterMRUEditHelper, TcxFilterTextEditHelper)
 IMPLEMENT_CLASS(TcxFilterHyperLinkEditHelper, TcxFilterTextEditHelper)
 IMPLEMENT_CLASS(TcxFilterCheckBoxHelper, TcxCustomFilterEditHelper)
@@ -362,6 +364,31 @@ void TcxFilterImageComboBoxHelper::InitProperties(TcxCustomEditProperties* Targe
   image->SetShowDescriptions(true);
 }
 
+TcxCustomEditClass TcxFilterLookupComboBoxHelper::GetEditClass() const {
+  return TcxCustomEditClass::Of<TcxLookupComboBox>();
+}
+
+TcxCustomEditPropertiesClass TcxFilterLookupComboBoxHelper::GetEditPropertiesClass() const {
+  return TcxCustomEditPropertiesClass::Of<TcxLookupComboBoxProperties>();
+}
+
+TcxFilterControlOperators
+TcxFilterLookupComboBoxHelper::GetSupportedOperators(TcxCustomEditProperties*, bool) const {
+  return EqualityOperators(false, false);
+}
+
+void TcxFilterLookupComboBoxHelper::InitProperties(TcxCustomEditProperties* Target,
+                                                   TcxCustomEditProperties* Source,
+                                                   bool KeepButtons) const {
+  TcxFilterComboBoxHelper::InitProperties(Target, Source, KeepButtons);
+  auto* lookup = dynamic_cast<TcxCustomLookupEditProperties*>(Target);
+  if (!lookup) return;
+  lookup->SetDropDownAutoSize(false);
+  lookup->SetDropDownListStyle(lsFixedList);
+  lookup->SetDropDownSizeable(true);
+  lookup->SetIncrementalFiltering(true);
+}
+
 TcxCustomEditClass TcxFilterHyperLinkEditHelper::GetEditClass() const {
   return TcxCustomEditClass::Of<TcxHyperLinkEdit>();
 }
@@ -512,6 +539,8 @@ TcxFilterEditsController* GetFilterEditsController() {
                 TcxFilterImageComboBoxHelper::StaticClass());
     c->Register(TcxTimeEditProperties::StaticClass(), TcxFilterTimeEditHelper::StaticClass());
     c->Register(TcxMRUEditProperties::StaticClass(), TcxFilterMRUEditHelper::StaticClass());
+    c->Register(TcxLookupComboBoxProperties::StaticClass(),
+                TcxFilterLookupComboBoxHelper::StaticClass());
     c->Register(TcxHyperLinkEditProperties::StaticClass(),
                 TcxFilterHyperLinkEditHelper::StaticClass());
     c->Register(TcxRadioGroupProperties::StaticClass(), TcxFilterRadioGroupHelper::StaticClass());

@@ -168,6 +168,19 @@ public:
                       bool KeepButtons) const override;
 };
 
+// Lookup combo boxes: the item's list in a fixed, sizeable list filtered by typing, the key as
+// the value; equality and blank tests.
+class TcxFilterLookupComboBoxHelper : public TcxFilterComboBoxHelper {
+  DECLARE_CLASS(TcxFilterLookupComboBoxHelper, TcxFilterComboBoxHelper)
+public:
+  TcxCustomEditClass GetEditClass() const override;
+  TcxCustomEditPropertiesClass GetEditPropertiesClass() const override;
+  TcxFilterControlOperators GetSupportedOperators(TcxCustomEditProperties* Properties,
+                                                  bool Extended) const override;
+  void InitProperties(TcxCustomEditProperties* Target, TcxCustomEditProperties* Source,
+                      bool KeepButtons) const override;
+};
+
 // Most-recently-used lists are filtered in a plain text editor, never with the list's button.
 class TcxFilterMRUEditHelper : public TcxFilterTextEditHelper {
   DECLARE_CLASS(TcxFilterMRUEditHelper, TcxFilterTextEditHelper)

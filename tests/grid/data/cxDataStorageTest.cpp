@@ -358,6 +358,34 @@ TEST(DataStorage, TextsSeenInPlace) {
   EXPECT_THROW(storage.GetTextRef(3, name, text), EListError);
 }
 
+// The display text seen in place only where it is the stored text itself: the same text as
+// GetValueText, and refused where a display text is kept beside the value.
+TEST(DataStorage, DisplayTextsSeenInPlace) {
+  TcxDataStorage storage;
+  TcxValueDef* name =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, false);
+  TcxValueDef* shown =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, true);
+  TcxValueDef* number =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  storage.SetRecordCount(3);
+  storage.SetValue(1, name, "Bursa");
+  storage.SetValue(2, name, "");
+  storage.SetValue(1, shown, "16");
+  storage.SetValueText(1, shown, "Bursa (16)");
+  storage.SetValue(1, number, 16);
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    const AnsiString* text = nullptr;
+    ASSERT_TRUE(storage.GetValueTextRef(r, name, text));
+    EXPECT_EQ(text ? *text : AnsiString(), storage.GetValueText(r, name));
+    EXPECT_FALSE(storage.GetValueTextRef(r, shown, text)) << "the kept text is not the value";
+    EXPECT_EQ(text, nullptr);
+    EXPECT_FALSE(storage.GetValueTextRef(r, number, text));
+  }
+  EXPECT_EQ(storage.GetValueText(1, shown), "Bursa (16)");
+}
+
 // A record given a buffer takes a copy of its bytes, with the cells they hold; deleted records'
 // buffers are reused, and the values of the others stay.
 TEST(DataStorage, GivenAndReusedBuffers) {

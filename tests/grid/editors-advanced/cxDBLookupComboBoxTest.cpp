@@ -1,7 +1,8 @@
 // The dataset lookup grid (columns naming fields: captions, widths and editors from them) and the
 // lookup combo box over it: no list source, circular links, settings locked by a lookup field,
-// the preferred popup width, and on the private display the list opened, sorted by a header
-// click and filtered by typing, then a row chosen.
+// the preferred popup width, and on the private display the list of three columns opened,
+// sorted by a header click and filtered by typing (each shown as the window's capture and as
+// the golden picture), then a row chosen.
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,7 @@ TEST_F(LookupComboTest, OnTheDisplayTheListOpensSortsFiltersAndARowIsChosen) {
                         nullptr, 5000));
   Pump();
   screen.ExpectShowsCapture(E->PopupWindow()->Handle(), "opened and sorted", [&] { Pump(); });
+  ExpectWindowMatchesGolden(E->PopupWindow()->Handle(), "lookup_combo_sorted.png");
   // Typing over the selected text filters the open list.
   screen.Keys("ctrl+a");
   screen.Type("Sa");
@@ -215,6 +217,7 @@ TEST_F(LookupComboTest, OnTheDisplayTheListOpensSortsFiltersAndARowIsChosen) {
       << grid->DataController()->GetFilteredRecordCount() << " rows for " << Shown().c_str();
   Pump();
   screen.ExpectShowsCapture(E->PopupWindow()->Handle(), "filtered", [&] { Pump(); });
+  ExpectWindowMatchesGolden(E->PopupWindow()->Handle(), "lookup_combo_filtered.png");
   // A click on the last row chooses it.
   const auto& rows = grid->ViewInfo()->Rows;
   ASSERT_EQ(rows.size(), 3u);

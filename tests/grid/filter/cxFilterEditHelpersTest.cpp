@@ -10,6 +10,7 @@
 #include "grid/editors-advanced/cxCalc.h"
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors-advanced/cxDBLookupComboBox.h"
 #include "grid/editors-advanced/cxHyperLinkEdit.h"
 #include "grid/editors-advanced/cxImageComboBox.h"
 #include "grid/editors-advanced/cxMRUEdit.h"
@@ -21,6 +22,7 @@
 #include "grid/editors/cxTextEdit.h"
 #include "grid/editors/cxTimeEdit.h"
 #include "grid/filter/cxFilterControlUtils.h"
+#include "platform/db/DBClient.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -62,6 +64,26 @@ std::unique_ptr<TcxImageComboBoxProperties> Phases() {
   return p;
 }
 
+// Three devices keyed by id and a lookup combo box's settings listing them by name.
+struct TDeviceList {
+  TClientDataSet Devices{nullptr};
+  TDataSource Source{nullptr};
+  std::unique_ptr<TcxLookupComboBoxProperties> Properties =
+      std::make_unique<TcxLookupComboBoxProperties>(nullptr);
+  TDeviceList() {
+    Devices.FieldDefs()->Add("id", ftInteger);
+    Devices.FieldDefs()->Add("name", ftString, 20);
+    Devices.CreateDataSet();
+    Devices.AppendRecord({1, "Sayac A"});
+    Devices.AppendRecord({2, "Role 3"});
+    Devices.AppendRecord({3, "Pano B"});
+    Source.SetDataSet(&Devices);
+    Properties->SetListSource(&Source);
+    Properties->SetKeyFieldNames("id");
+    Properties->SetListFieldNames("name");
+  }
+};
+
 TEST(FilterEditHelpersMore, EachKindHasItsHelperEditorAndOperators) {
   struct Case {
     const char* Name;
@@ -97,6 +119,9 @@ TEST(FilterEditHelpersMore, EachKindHasItsHelperEditorAndOperators) {
        true, false},
       {"image combo box", Phases(), TcxFilterImageComboBoxHelper::StaticClass(),
        TcxImageComboBox::StaticClass(), equality, Ops({{1, 2}, {9, 10}, {13, 14}}), true, false},
+      {"lookup combo box", std::make_unique<TcxLookupComboBoxProperties>(nullptr),
+       TcxFilterLookupComboBoxHelper::StaticClass(), TcxLookupComboBox::StaticClass(), equality,
+       equality, true, false},
       {"MRU", std::make_unique<TcxMRUEditProperties>(nullptr),
        TcxFilterMRUEditHelper::StaticClass(), TcxTextEdit::StaticClass(), Ops({{1, 10}}),
        Ops({{1, 14}}), false, false},
@@ -209,6 +234,30 @@ TEST_F(FilterValueRoundTrip, ValuesComeBackWithTheTextsTheRowsShow) {
   }
 }
 
+// The lookup combo box's editor lists the item's rows: a key written comes back with the text of
+// its row; a key the list lacks comes back with no text.
+TEST_F(FilterValueRoundTrip, ALookupKeyComesBackWithTheTextOfItsRow) {
+  TDeviceList list;
+  TcxLookupComboBoxProperties* lookup = list.Properties.get();
+  const struct {
+    Variant Written;
+    AnsiString Text;
+  } cases[] = {{Variant(2), "Role 3"}, {Variant(3), "Pano B"}, {Variant(9), ""}};
+  TcxCustomFilterEditHelperClass helper = cxFilterEditHelperFor(lookup);
+  TcxCustomEdit* edit = EditFor(lookup);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text.c_str());
+    helper->WriteValue(edit, lookup, c.Written);
+    Activate(edit);
+    AnsiString text = "unset";
+    Variant value;
+    helper->ReadValue(edit, lookup, text, value);
+    EXPECT_EQ(VarToStr(value), VarToStr(c.Written)) << "the key is the value";
+    EXPECT_EQ(text, c.Text);
+  }
+  List.reset(); // the editor goes before the list it shows
+}
+
 TEST_F(FilterValueRoundTrip, ADateAndATimeComeBackAsTheSameMoment) {
   auto date = std::make_unique<TcxDateEditProperties>(nullptr);
   auto time = std::make_unique<TcxTimeEditProperties>(nullptr);
@@ -304,6 +353,24 @@ TEST_F(FilterValueRoundTrip, PropertiesAreSetUpPerKind) {
   EXPECT_TRUE(image->ImmediateDropDown());
   EXPECT_TRUE(image->ShowDescriptions());
   EXPECT_EQ(image->Items()->Count(), 3);
+
+  // The lookup combo box keeps the item's list in a fixed, sizeable list filtered by typing.
+  TDeviceList devices;
+  TcxLookupComboBoxProperties* sourceLookup = devices.Properties.get();
+  sourceLookup->SetDropDownAutoSize(true);
+  sourceLookup->SetDropDownListStyle(lsEditList);
+  sourceLookup->SetDropDownSizeable(false);
+  sourceLookup->SetIncrementalFiltering(false);
+  auto* lookup =
+      static_cast<TcxLookupComboBoxProperties*>(EditFor(sourceLookup)->ActiveProperties());
+  EXPECT_FALSE(lookup->DropDownAutoSize());
+  EXPECT_EQ(lookup->DropDownListStyle(), lsFixedList);
+  EXPECT_TRUE(lookup->DropDownSizeable());
+  EXPECT_TRUE(lookup->IncrementalFiltering());
+  EXPECT_EQ(lookup->ListSource(), &devices.Source);
+  EXPECT_EQ(lookup->KeyFieldNames(), "id");
+  EXPECT_EQ(lookup->ListFieldNames(), "name");
+  EXPECT_EQ(lookup->DropDownRows(), 7) << "the combo box's step first";
 
   // The MRU list is filtered in a text editor without the list's button.
   auto sourceMru = std::make_unique<TcxMRUEditProperties>(nullptr);
