@@ -53,9 +53,6 @@ void MarkFirstOf(bool (&AMayStart)[256], const AnsiString& AWord) {
   }
 }
 
-} // namespace
-
-namespace {
 // Cell flags: kind in bits 0-2, merged block in bit 3, pending number format in bits 4-6,
 // style set in bit 7.
 constexpr Byte KindMask = 0x07;
