@@ -12,8 +12,8 @@
 // wall clock (much of a write is waiting for the disk): the same bytes per second means the
 // writer is bound by the disk (the goal is 0.8 of it), and the two sizes show it linear.
 // BM_HtmlWrite, BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
-// BM_ExportGrid/65536: a table view holding the table of BM_XlsWrite/65536 plus a key column
-// that groups it into 1,000 groups, all expanded, walked into a workbook with typed values
+// BM_ExportGrid/65536: a table view holding the table of BM_XlsWrite/65536 plus a hidden key
+// column that groups it into 1,000 groups, all expanded, walked into a workbook with typed values
 // (goal: 1.25 times the writer alone at most); BM_ExportGridHtml/100000 likewise into HTML
 // beside BM_HtmlWrite/100000. The view is built once; each run is one walker's export.
 
@@ -238,6 +238,9 @@ TcxGridTableView* GridOf(int Rows) {
       data->SetValue(i, Columns, Variant(AnsiString(key)));
     }
   }
+  // The key groups the rows but is no column of the table: hidden, it is not written, so that
+  // the walker writes the values the writer alone writes.
+  view->Columns(Columns)->SetVisible(false);
   view->Columns(Columns)->SetGroupIndex(0);
   return view;
 }

@@ -1,5 +1,7 @@
 #include "export/cxGridTableViewExport.h"
 
+#include <cstring>
+
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxTextEdit.h"
@@ -523,12 +525,20 @@ void TcxGridTableViewExport::CloseRightEdge() {
   if (FColumnCount <= 0 || FColumnCount > WrittenColumnCount()) return;
   IcxExportProvider* provider = Provider();
   const Integer rows = WrittenRowCount();
+  // Runs of rows share a style: a cell styled as the one before takes the style closed for it,
+  // the one registering the same style again would return.
+  TcxExportCellStyle previous;
+  Integer closed = -1;
   for (int r = 0; r < rows; ++r) {
     TcxExportCellStyle* current = provider->GetCellStyle(FColumnCount - 1, r);
     if (!current) continue;
-    TcxExportCellStyle style = *current;
-    style.Borders[cxBorderRight].Width = 1;
-    provider->SetCellStyle(FColumnCount - 1, r, provider->RegisterStyle(style));
+    if (closed < 0 || std::memcmp(current, &previous, size_t(cxExportStyleHashedSize)) != 0) {
+      previous = *current;
+      TcxExportCellStyle style = *current;
+      style.Borders[cxBorderRight].Width = 1;
+      closed = provider->RegisterStyle(style);
+    }
+    provider->SetCellStyle(FColumnCount - 1, r, closed);
   }
 }
 

@@ -31,9 +31,28 @@ struct TcxXLSExportProvider::TParseTexts {
   // A copy of the locale's settings for currencies: the process-wide ones stay as they are.
   TFormatSettings Currency;
   AnsiString True, False;
+  // The first characters any of the parses can accept; a text starting with another one is a
+  // text without trying them (most texts of a typed text column).
+  bool MayStart[256] = {};
 };
 
 namespace {
+
+// Marks every character a case-insensitive comparison (ASCII or Windows-1254) may match with
+// AWord's first one.
+void MarkFirstOf(bool (&AMayStart)[256], const AnsiString& AWord) {
+  if (AWord.empty()) return;
+  const char first = AWord[0];
+  for (int i = 0; i < 256; ++i) {
+    const char c = char(i);
+    const char a = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    const char b = (first >= 'a' && first <= 'z') ? char(first - 32) : first;
+    if (c == first || a == b || AnsiUpperChar(c) == AnsiUpperChar(first) ||
+        AnsiLowerChar(c) == AnsiLowerChar(first))
+      AMayStart[i] = true;
+  }
+}
+
 // Cell flags: kind in bits 0-2, merged block in bit 3, pending number format in bits 4-6,
 // style set in bit 7.
 constexpr Byte KindMask = 0x07;
@@ -332,7 +351,35 @@ void TcxXLSExportProvider::SetCellValue(Integer ACol, Integer ARow, const Varian
 // ---------------------------------------------------------------------------------------------
 // Typed parse of texts from string variants: a number, a date, a currency, a Boolean.
 
+void TcxXLSExportProvider::PrepareParseTexts() {
+  FParseTexts = std::make_unique<TParseTexts>(
+      TParseTexts{FormatSettings, cxGetResString(&scxBoolTrue), cxGetResString(&scxBoolFalse)});
+  TParseTexts& t = *FParseTexts;
+  if (t.Currency.ThousandSeparator == '\0') t.Currency.ThousandSeparator = ',';
+  bool(&may)[256] = t.MayStart;
+  // Blanks: the number, date and time parses skip them.
+  for (int i = 0; i <= 0x20; ++i) may[i] = true;
+  for (char c = '0'; c <= '9'; ++c) may[Byte(c)] = true;
+  may[Byte('+')] = may[Byte('-')] = true;
+  may[Byte(FormatSettings.DecimalSeparator)] = true;
+  may[Byte(t.Currency.DecimalSeparator)] = may[Byte(t.Currency.ThousandSeparator)] = true;
+  if (!t.Currency.CurrencyString.empty()) may[Byte(t.Currency.CurrencyString[0])] = true;
+  // A time may start with its designator, a month-first date with the month's name.
+  for (const AnsiString* w : {&FormatSettings.TimeAMString, &FormatSettings.TimePMString})
+    MarkFirstOf(may, *w);
+  MarkFirstOf(may, "AM");
+  MarkFirstOf(may, "PM");
+  for (int m = 0; m < 12; ++m) {
+    MarkFirstOf(may, FormatSettings.LongMonthNames[m]);
+    MarkFirstOf(may, FormatSettings.ShortMonthNames[m]);
+  }
+  MarkFirstOf(may, t.True);
+  MarkFirstOf(may, t.False);
+}
+
 bool TcxXLSExportProvider::TryTypedValue(Integer ACol, Integer ARow, const AnsiString& AText) {
+  if (!FParseTexts) PrepareParseTexts();
+  if (!FParseTexts->MayStart[Byte(AText[0])]) return false;
   Extended number;
   if (TextToFloat(AText.c_str(), number, FormatSettings) && std::isfinite(number) &&
       std::fabs(number) <= 1.7976931348623157e308L) {
@@ -343,12 +390,6 @@ bool TcxXLSExportProvider::TryTypedValue(Integer ACol, Integer ARow, const AnsiS
   if (TryStrToDateTime(AText, date)) {
     SetCellDataDateTime(ACol, ARow, date);
     return true;
-  }
-  if (!FParseTexts) {
-    FParseTexts = std::make_unique<TParseTexts>(
-        TParseTexts{FormatSettings, cxGetResString(&scxBoolTrue), cxGetResString(&scxBoolFalse)});
-    if (FParseTexts->Currency.ThousandSeparator == '\0')
-      FParseTexts->Currency.ThousandSeparator = ',';
   }
   Currency money;
   if (XLSParseCurrency(AText, FParseTexts->Currency, money)) {

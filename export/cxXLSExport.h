@@ -144,6 +144,7 @@ private:
   // What the typed parse of texts compares with, taken from the locale and the resource texts
   // at the first parse: one export runs in one locale.
   struct TParseTexts;
+  void PrepareParseTexts();
   std::unique_ptr<TParseTexts> FParseTexts;
   bool FCommitted = false;
 };

@@ -333,6 +333,13 @@ bool TcxStringValueType::HoldsText() const { return true; }
 const void* TcxStringValueType::FieldToRef(const Byte* Field) const {
   return TextCells().Get(HandleAt(Field));
 }
+AnsiString TcxStringValueType::FieldToText(const Byte* Field) const {
+  const AnsiString* cell = TextCells().Get(HandleAt(Field));
+  return cell ? *cell : AnsiString();
+}
+AnsiString TcxWideStringValueType::FieldToText(const Byte* Field) const {
+  return TcxValueType::FieldToText(Field);
+}
 
 int TcxWideStringValueType::FieldSize() const { return 4; }
 TVarType TcxWideStringValueType::VariantKind() const { return varOleStr; }

@@ -106,6 +106,7 @@ public:
   bool DataToField(Byte* Field, const TFieldData& Data) const override;
   bool HoldsText() const override;
   const void* FieldToRef(const Byte* Field) const override;
+  AnsiString FieldToText(const Byte* Field) const override; // the cell's text, no variant
 };
 
 // UTF-16 text in a cell; ordinal by unit. Stream: Int32 unit count, units.
@@ -118,6 +119,7 @@ public:
   void SaveField(const Byte* Field, TStream* Stream) const override;
   bool DataToField(Byte* Field, const TFieldData& Data) const override; // false: no wide texts
   const void* FieldToRef(const Byte* Field) const override;
+  AnsiString FieldToText(const Byte* Field) const override; // converted as a variant is
 };
 
 // Fixed-size numbers: their own bytes in the stream.

@@ -571,6 +571,37 @@ TEST_F(GridExportTest, VerticalLinesCloseTheRightEdgeAndTheLastRowGetsABottomBor
   }
 }
 
+// The closed right edge keeps each cell's own style when neighbouring rows differ in it.
+TEST_F(GridExportTest, TheClosedRightEdgeKeepsEveryRowsOwnStyle) {
+  MakeReadings(false);
+  View->OptionsView()->SetFooter(false);
+  View->Preview()->SetVisible(false);
+  View->OptionsView()->SetGridLines(glBoth);
+  auto* even = new TcxStyle(Form);
+  even->SetColor(clYellow);
+  auto* odd = new TcxStyle(Form);
+  odd->SetColor(clAqua);
+  odd->SetTextColor(clRed);
+  View->Styles()->SetContentEven(even);
+  View->Styles()->SetContentOdd(odd);
+  auto walker = Walk();
+  TRecordingProvider* rec = Rec();
+  const Integer last = rec->Cols - 1;
+  ASSERT_GE(rec->Rows, 4);
+  EXPECT_EQ(Val(rec->StyleAt(last, 0).BrushBkColor), ExportColorToRGB(clBtnFace));
+  for (Integer r = 0; r < rec->Rows; ++r) {
+    SCOPED_TRACE(r);
+    const TcxExportCellStyle& style = rec->StyleAt(last, r);
+    EXPECT_EQ(Val(style.Borders[cxBorderRight].Width), 1);
+    EXPECT_EQ(Val(style.Borders[cxBorderTop].Width), 1);
+    if (r == 0) continue;
+    const bool oddRow = (r - 1) % 2 != 0;
+    EXPECT_EQ(Val(style.BrushBkColor), ExportColorToRGB(oddRow ? clAqua : clYellow));
+    EXPECT_EQ(Val(style.FontColor), Val(rec->StyleAt(last - 1, r).FontColor));
+    EXPECT_EQ(Val(style.FontColor) == Val(ExportColorToRGB(clRed)), oddRow);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Typed values
 

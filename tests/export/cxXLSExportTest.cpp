@@ -341,6 +341,55 @@ TEST_F(XLSWriter, StringVariantsAreParsedAsNumbersDatesCurrenciesAndBooleans) {
   EXPECT_EQ(xfs.size(), 5u) << "none, currency, date, date and time, time";
 }
 
+// Texts are only tried as typed values when their first character can start one: each case
+// starts with a character of a different parse (blank, sign, separator, currency, designator,
+// month name, Boolean word, in other letter cases too) or with one that starts none.
+TEST_F(XLSWriter, StringVariantsAreTriedByTheirFirstCharacter) {
+  struct TCase {
+    LCID Locale;
+    AnsiString Text;
+    uint16_t Id;
+    double Number; // NUMBER value, or BOOLERR value
+  };
+  const TCase Cases[] = {
+      {LANG_TURKISH_TR, " 12,5", xlsNUMBER, 12.5},
+      {LANG_TURKISH_TR, "\t7", xlsNUMBER, 7},
+      {LANG_TURKISH_TR, "+3", xlsNUMBER, 3},
+      {LANG_TURKISH_TR, "-3", xlsNUMBER, -3},
+      {LANG_TURKISH_TR, ",5", xlsNUMBER, 0.5},
+      {LANG_TURKISH_TR, "TL5", xlsNUMBER, 5},
+      {LANG_TURKISH_TR, "tRUE", xlsBOOLERR, 1},
+      {LANG_TURKISH_TR, "fALSE", xlsBOOLERR, 0},
+      {LANG_TURKISH_TR, "Customer 7", xlsLABEL, 0},
+      {LANG_TURKISH_TR, "Sayaç 8"_a, xlsLABEL, 0},
+      {LANG_TURKISH_TR, "xTL5", xlsLABEL, 0},
+      {LANG_ENGLISH_US, "$5", xlsNUMBER, 5},
+      {LANG_ENGLISH_US, ".5", xlsNUMBER, 0.5},
+      {LANG_ENGLISH_US, "PM 3", xlsNUMBER, 0.625},
+      {LANG_ENGLISH_US, "am 3", xlsNUMBER, 0.125},
+      {LANG_ENGLISH_US, "March 15 2023", xlsNUMBER, 45000},
+      {LANG_ENGLISH_US, "mar 15 2023", xlsNUMBER, 45000},
+      {LANG_ENGLISH_US, "Customer 7", xlsLABEL, 0},
+      {LANG_ENGLISH_US, "Zoo 15 2023", xlsLABEL, 0},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Text);
+    LocaleScope locale(c.Locale);
+    TBook book(Write([&](IcxExportProvider* p) {
+      p->SetRange(1, 1, false);
+      p->SetCellValue(0, 0, Variant(c.Text));
+    }));
+    const TRecord cell = book.Cell(0, 0);
+    EXPECT_EQ(cell.Id, c.Id);
+    if (cell.Id == xlsNUMBER) {
+      EXPECT_DOUBLE_EQ(NumberOf(cell), c.Number);
+    }
+    if (cell.Id == xlsBOOLERR) {
+      EXPECT_EQ(Hex(cell.Body.substr(6)), c.Number ? "01 00" : "00 00");
+    }
+  }
+}
+
 TEST_F(XLSWriter, TheProcessWideThousandsSeparatorIsLeftAlone) {
   LocaleScope english(LANG_ENGLISH_US);
   FormatSettings.ThousandSeparator = '\0';
