@@ -6,6 +6,7 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
 #include "grid/views/cxGridTableViewPainters.h"
@@ -19,7 +20,6 @@ IMPLEMENT_CLASS(TcxCustomGridRecordViewInfo, TcxCustomGridViewCellViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridRecordsViewInfo, TObject)
 IMPLEMENT_CLASS(TcxCustomGridTableViewInfo, TcxCustomGridViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridPartViewInfo, TcxCustomGridViewCellViewInfo)
-IMPLEMENT_CLASS(TcxGridGroupByBoxViewInfo, TcxCustomGridPartViewInfo)
 IMPLEMENT_CLASS(TcxGridFooterViewInfo, TcxCustomGridPartViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridRowViewInfo, TcxCustomGridRecordViewInfo)
 IMPLEMENT_CLASS(TcxGridDataRowViewInfo, TcxCustomGridRowViewInfo)
@@ -687,14 +687,6 @@ void TcxCustomGridPartViewInfo::CalculateVisible() { CalculateRect(GetBounds());
 void TcxCustomGridPartViewInfo::CalculatePart() {
   if (IsPartVisible()) CalculateVisible();
   else CalculateInvisible();
-}
-
-bool TcxGridGroupByBoxViewInfo::IsPartVisible() {
-  return TableViewInfo()->GridView()->OptionsView()->GroupByBox();
-}
-
-int TcxGridGroupByBoxViewInfo::CalculateHeight() {
-  return AddCellTextMargin(GridViewInfo()->GetFontHeight(Params.Font)) + 2 + 2 * 6;
 }
 
 bool TcxGridFooterViewInfo::IsPartVisible() {

@@ -26,6 +26,7 @@ class TcxCustomGridRecordViewInfo;
 class TcxGridTableViewInfo;
 class TcxGridRowsViewInfo;
 class TcxGridHeaderViewInfo;
+class TcxGridGroupByBoxViewInfo;
 class TcxGridIndicatorViewInfo;
 class TcxGridIndicatorRowItemViewInfo;
 class TcxCustomEditViewInfo;
@@ -400,18 +401,6 @@ public:
 
 private:
   TcxGridTableViewInfo* FTableViewInfo;
-};
-
-class TcxGridGroupByBoxViewInfo : public TcxCustomGridPartViewInfo {
-  DECLARE_CLASS(TcxGridGroupByBoxViewInfo, TcxCustomGridPartViewInfo)
-public:
-  using TcxCustomGridPartViewInfo::TcxCustomGridPartViewInfo;
-  int GetAlignment() override { return 0; }
-  bool GetIsAutoWidth() override { return true; }
-  bool GetIsScrollable() override { return false; }
-  bool IsPartVisible() override;
-  // Room for one row of grouped column buttons: a text cell with a frame of 6 around it.
-  int CalculateHeight() override;
 };
 
 class TcxGridFooterViewInfo : public TcxCustomGridPartViewInfo {

@@ -28,6 +28,7 @@ void TcxGridTableOptionsCustomize::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TcxGridTableOptionsCustomize*>(Source)) {
     FColumnHiding = source->FColumnHiding;
     FColumnMoving = source->FColumnMoving;
+    FColumnHidingOnGrouping = source->FColumnHidingOnGrouping;
   }
   TcxCustomGridOptions::Assign(Source);
 }

@@ -119,6 +119,8 @@ public:
   // the index is the visible count).
   virtual void ChangeColumnPosition();
   virtual TRect GetHeaderArrowAreaBounds(TcxGridArrowPlace APlace);
+  // The drop place among the group-by box's buttons.
+  TRect GetGroupByBoxArrowAreaBounds();
   // Whether dropping at the drop index changes anything: just before or after the column's own
   // place does not.
   virtual bool IsNewPosition();

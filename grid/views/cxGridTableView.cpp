@@ -227,6 +227,17 @@ bool TcxGridColumn::IsPreview() const {
   return view && view->IsPreviewColumn(this);
 }
 
+bool TcxGridColumn::CanHide() {
+  TcxGridTableView* view = GridView();
+  if (!CanMove()) return false;
+  return !(view && VisibleIndex() == 0 && view->VisibleColumnCount() == 1);
+}
+
+bool TcxGridColumn::HideOnGrouping() {
+  TcxGridTableView* view = GridView();
+  return view && view->OptionsCustomize()->ColumnHidingOnGrouping();
+}
+
 bool TcxGridColumn::GetVisible() const {
   return TcxCustomGridTableItem::GetVisible() && !IsPreview();
 }

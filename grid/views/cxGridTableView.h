@@ -105,10 +105,14 @@ public:
   // The customization form shows its columns page.
   bool ColumnMoving() const { return FColumnMoving; }
   void SetColumnMoving(bool Value) { FColumnMoving = Value; }
+  // A column dragged into the group-by box leaves the header.
+  bool ColumnHidingOnGrouping() const { return FColumnHidingOnGrouping; }
+  void SetColumnHidingOnGrouping(bool Value) { FColumnHidingOnGrouping = Value; }
 
 private:
   bool FColumnHiding = false;
   bool FColumnMoving = true;
+  bool FColumnHidingOnGrouping = true;
 };
 
 class TcxGridColumnOptions : public TcxCustomGridTableItemOptions {
@@ -146,6 +150,12 @@ public:
   TcxGridColumnStyles* Styles() const;
   TcxGridTableView* GridView() const;
   bool CanHorzSize() override { return Options()->HorzSizing(); }
+  // False for the only visible column and for a column that cannot move.
+  virtual bool CanHide();
+  // Grouping by the column hides its header: the view's ColumnHidingOnGrouping.
+  virtual bool HideOnGrouping();
+  // Ungrouping the column from the group-by box shows it again when it was visible before.
+  virtual bool ShowOnUngrouping() { return true; }
   // "GroupIndex" and "Width" after the item's names.
   void GetStoredProperties(std::vector<AnsiString>& AList) override;
   bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) override;

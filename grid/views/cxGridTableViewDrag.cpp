@@ -9,6 +9,7 @@
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCustomizationForm.h"
 #include "grid/views/cxGridTableController.h"
+#include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -283,6 +284,10 @@ int TcxGridColumnHeaderMovingObject::ColumnHeaderPosition() {
 }
 
 TcxCustomGridCellViewInfo* TcxGridColumnHeaderMovingObject::GetSourceItemViewInfo() {
+  if (SourceItemContainerKind == ckGroupByBox) {
+    TcxGridTableViewInfo* vi = TableViewInfo();
+    return vi && Column ? vi->GroupByBoxViewInfo()->Items(Column->GroupIndex()) : nullptr;
+  }
   if (SourceItemContainerKind != ckHeader) return nullptr;
   const int position = ColumnHeaderPosition();
   return position == -1 ? nullptr : TableViewInfo()->HeaderViewInfo()->Items(position);
@@ -300,8 +305,8 @@ bool TcxGridColumnHeaderMovingObject::CanRemove() {
   switch (SourceItemContainerKind) {
   case ckGroupByBox: return Column->CanGroup();
   case ckHeader:
-    return TableView()->OptionsCustomize()->ColumnHiding() ||
-           (Controller() && Controller()->CustomizationForm());
+    return Column->CanHide() && (TableView()->OptionsCustomize()->ColumnHiding() ||
+                                 (Controller() && Controller()->CustomizationForm()));
   default: return false;
   }
 }
@@ -354,8 +359,33 @@ TRect TcxGridColumnHeaderMovingObject::GetHeaderArrowAreaBounds(TcxGridArrowPlac
   return r;
 }
 
+TRect TcxGridColumnHeaderMovingObject::GetGroupByBoxArrowAreaBounds() {
+  TcxGridGroupByBoxViewInfo* box = TableViewInfo()->GroupByBoxViewInfo();
+  const int count = box->Count();
+  if (count == 0) {
+    TRect r = box->Bounds;
+    r.Left += TcxGridGroupByBoxViewInfo::cxTextIndent;
+    r.Top += TcxGridGroupByBoxViewInfo::cxTopOffset;
+    r.Bottom -= TcxGridGroupByBoxViewInfo::cxTopOffset;
+    return r;
+  }
+  const int drop = DestZone ? DestZone->ItemIndex : count;
+  if (drop >= count) {
+    // After the last button: a line just right of it.
+    TRect r = box->Items(count - 1)->Bounds;
+    r.Left = r.Right = r.Right + 2;
+    return r;
+  }
+  TRect r = box->Items(drop)->Bounds;
+  r.Left -= 2;
+  // Up to the middle of the step from the previous button.
+  if (drop > 0) r.Top -= box->GetItemHeight() / 2 / 2;
+  return r;
+}
+
 TRect TcxGridColumnHeaderMovingObject::GetArrowAreaBounds(TcxGridArrowPlace APlace) {
   if (DestItemContainerKind == ckHeader) return GetHeaderArrowAreaBounds(APlace);
+  if (DestItemContainerKind == ckGroupByBox) return GetGroupByBoxArrowAreaBounds();
   return TRect();
 }
 
@@ -375,9 +405,12 @@ void TcxGridColumnHeaderMovingObject::DragAndDrop(const TPoint& P, bool& Accepte
   if (IsOverCustomizationForm(c, Site(), P)) {
     kind = ckCustomizationForm;
   } else if (TcxGridTableViewInfo* vi = TableViewInfo()) {
-    // The group-by box takes no columns yet: only the header offers drop zones.
-    zone = vi->HeaderViewInfo()->GetZone(P);
-    if (zone) kind = ckHeader;
+    zone = vi->GroupByBoxViewInfo()->GetZone(P);
+    if (zone) kind = ckGroupByBox;
+    else {
+      zone = vi->HeaderViewInfo()->GetZone(P);
+      if (zone) kind = ckHeader;
+    }
   }
   const bool sameZone =
       (!zone && !DestZone) ||
@@ -412,10 +445,28 @@ void TcxGridColumnHeaderMovingObject::EndDragAndDrop(bool Accepted) {
       changed = true;
     }
     break;
+  case ckGroupByBox:
+    if (CanDrop() && Column->CanGroup()) {
+      const int old = Column->GroupIndex();
+      int index = DestZone ? DestZone->ItemIndex : view->GroupedColumnCount();
+      if (old != -1 && old < index) --index;
+      Column->SetGroupIndex(index);
+      if (Column->HideOnGrouping() && Column->CanHide()) Column->SetVisible(false);
+      groupChanged = changed = true;
+    }
+    break;
   default:
-    if (CanRemove() && SourceItemContainerKind == ckHeader) {
+    if (!CanRemove()) break;
+    if (SourceItemContainerKind == ckHeader && Column->CanHide()) {
       Column->SetVisible(false);
       changed = true;
+    } else if (SourceItemContainerKind == ckGroupByBox && Column->CanGroup()) {
+      Column->SetGroupIndex(-1);
+      // Dropped on the customization form, the column stays among the hidden ones.
+      if (DestItemContainerKind != ckCustomizationForm && Column->ShowOnUngrouping() &&
+          Column->WasVisibleBeforeGrouping())
+        Column->SetVisible(true);
+      groupChanged = changed = true;
     }
     break;
   }

@@ -289,7 +289,7 @@ public:
   virtual TcxGridColumn* GetColumn(int AIndex) = 0;
   virtual int GetColumnCount() = 0;
   // The column indent is the level indent of the rows, for the first visible column only.
-  int GetColumnIndent(TcxGridColumn* AColumn);
+  virtual int GetColumnIndent(TcxGridColumn* AColumn);
   virtual int GetColumnMinWidth(TcxGridColumn* AColumn);
   virtual TcxBorders GetColumnNeighbors(TcxGridColumn* AColumn) {
     (void)AColumn;

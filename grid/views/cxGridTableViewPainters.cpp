@@ -5,6 +5,7 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGridCustomTableOptions.h"
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewIndicator.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"

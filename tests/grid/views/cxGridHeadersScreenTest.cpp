@@ -2,7 +2,8 @@
 // after a header click, the pressed look while a header is held down, the focused row's glyph,
 // on the headless backend and on the private X server (the screen against the headless capture
 // and a golden picture); and columns moved, sized, hidden onto the customization form and shown
-// from it by xdotool on the private X server.
+// from it by xdotool on the private X server; a header dragged into the group-by box groups the
+// rows and its button dragged back into the header ungroups them.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "grid/views/cxGridCustomizationForm.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableController.h"
+#include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
 #include "platform/rtl/ScopeExit.h"
@@ -297,6 +299,65 @@ TEST_F(ColumnMovingPaintTest, AColumnIsMovedSizedHiddenAndShownAgainWithTheMouse
   PumpPending();
   ExpectScreenMatches(x, "shown again");
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_shown.png", 40);
+}
+
+TEST_F(ColumnMovingPaintTest, AHeaderDraggedIntoTheGroupByBoxGroupsAndDraggedBackUngroups) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView();
+  View->OptionsView()->SetGroupByBox(true);
+  {
+    // Two more records, so that two of the firms hold two records each.
+    TcxDataControllerUpdate update(View->DataController());
+    const char* rows[][3] = {{"Alpha", "Izmir", "3"}, {"Delta", "Ankara", "9"}};
+    for (auto& r : rows) {
+      const int i = View->DataController()->AppendRecord();
+      for (int c = 0; c < 3; ++c) View->DataController()->SetValue(i, c, Variant(AnsiString(r[c])));
+    }
+  }
+  Form->SetBounds(20, 40, 360, 300);
+  Grid->SetBounds(10, 10, 300, 260);
+  ShowForm();
+  ExpectScreenMatches(x, "shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  TcxGridSite* site = View->GetSite();
+  TcxGridColumn* firma = View->Columns(0);
+  TcxGridGroupByBoxViewInfo* box = Layout()->GroupByBoxViewInfo();
+  ASSERT_EQ(box->Text, "Drag a column header here to group by that column");
+
+  // "Firma" dragged into the empty box: the rows become its groups, its header leaves.
+  Drag(site, Centre(Cell(0)->Bounds), site, TPoint(box->Bounds.Left + 40, Centre(box->Bounds).Y));
+  ASSERT_TRUE(PumpUntil([&] { return firma->GroupIndex() == 0; }, nullptr, 10000))
+      << "the drop did not group by the column";
+  PumpPending();
+  EXPECT_FALSE(firma->Visible());
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"City", "Amount"}));
+  ASSERT_EQ(box->Count(), 1);
+  EXPECT_EQ(box->Items(0)->Column(), firma);
+  auto* data = static_cast<TcxGridViewData*>(View->ViewData());
+  std::vector<std::string> groups;
+  for (int i = 0; i < data->GetRowCount(); ++i)
+    if (auto* row = dynamic_cast<TcxGridGroupRow*>(data->GetRow(i)))
+      groups.push_back(row->GetDisplayCaption().c_str());
+  EXPECT_EQ(groups, (std::vector<std::string>{"Firma : Alpha", "Firma : Beta", "Firma : Delta",
+                                              "Firma : Gamma"}));
+  ExpectScreenMatches(x, "grouped");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_grouped.png", 40);
+
+  // Its button dragged back before "Amount": ungrouped and shown there.
+  Drag(site, Centre(box->Items(0)->Bounds), site,
+       TPoint(Cell(1)->Bounds.Left + 4, Centre(Cell(1)->Bounds).Y));
+  ASSERT_TRUE(PumpUntil([&] { return firma->GroupIndex() == -1; }, nullptr, 10000))
+      << "the drop did not ungroup the column";
+  PumpPending();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"City", "Firma", "Amount"}));
+  EXPECT_EQ(data->GetRowCount(), 6);
+  EXPECT_EQ(box->Count(), 0);
+  EXPECT_EQ(box->Text, "Drag a column header here to group by that column");
+  ExpectScreenMatches(x, "ungrouped");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_ungrouped.png", 40);
 }
 
 } // namespace

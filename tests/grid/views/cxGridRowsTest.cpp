@@ -11,6 +11,7 @@
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableViewGroupByBox.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
 

@@ -14,6 +14,7 @@
 #include "grid/foundation/cxGraphics.h"
 #include "grid/views/cxGridCustomTableOptions.h"
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewIndicator.h"
 #include "grid/views/cxGridTableViewPainters.h"
 #include "platform/gdi/GdiTestHooks.h"

@@ -1,7 +1,8 @@
 // The table view's controller: horizontal scrolling and its clamping, paging over rows, the keys
 // of rows, cells and the new-item row, automatic scrolling on the manual clock; column header
 // moving (new positions, the column order, drop arrows, the hot spot of the drag image, hiding
-// off the header), column sizing applied on release, and the customization form.
+// off the header), column sizing applied on release, and the customization form; the group-by
+// box's staircase and hint text, and grouping and ungrouping by dragging into and out of it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "grid/views/cxGridCustomizationForm_internal.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableController.h"
+#include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
 #include "platform/rtl/Variants.h"
@@ -523,7 +525,8 @@ TEST_F(TableViewControllerTest, AColumnTakesItsNewWidthOnlyAtTheReleaseAndNotBel
 // Customization form
 
 TEST_F(TableViewControllerTest, TheCustomizationFormListsTheHiddenColumnsByCaption) {
-  MakeView(4, 2);
+  // The last column stays visible: the only visible column could not be hidden.
+  MakeView(5, 2);
   View->Columns(3)->SetCaption("Alpha");
   View->Columns(3)->SetVisible(false);
   View->Columns(1)->SetCaption("Zulu");
@@ -634,6 +637,283 @@ TEST_F(TableViewControllerTest, AColumnDraggedFromTheFormToTheHeaderIsShownThere
   EXPECT_EQ(VisibleCaptions(), (std::vector<std::string>{"C0", "C1", "C2"}));
   EXPECT_EQ(list->Items()->Count(), 0);
   Controller()->SetCustomization(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Group-by box
+
+class GroupByBoxTest : public TableViewControllerTest {
+protected:
+  std::vector<TcxGridColumn*> Original;
+  void MakeBoxView(int AColumns = 4) {
+    MakeView(AColumns, 4, 80);
+    View->OptionsView()->SetGroupByBox(true);
+    for (int i = 0; i < AColumns; ++i) Original.push_back(View->Columns(i));
+    ShowForm();
+  }
+  TcxGridGroupByBoxViewInfo* Box() { return Layout()->GroupByBoxViewInfo(); }
+  TcxGridColumnHeaderViewInfo* BoxCell(int AIndex) { return Box()->Items(AIndex); }
+  std::vector<std::string> GroupedCaptions() {
+    std::vector<std::string> c;
+    for (int i = 0; i < View->GroupedColumnCount(); ++i)
+      c.push_back(View->GroupedColumns(i)->Caption().c_str());
+    return c;
+  }
+  // The colour of a site pixel as the headless backend holds it.
+  uint32_t PixelAt(TPoint P) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = WindowPixels(Form->Handle(), &w, &h);
+    TRect form;
+    GetWindowRect(Form->Handle(), &form);
+    const TPoint s = View->GetSite()->ClientToScreen(P);
+    return px.at(size_t((s.Y - form.Top) * w + (s.X - form.Left))) & 0xFFFFFFu;
+  }
+  static uint32_t Rgb(TColor AColor) {
+    const COLORREF c = ColorToRGB(AColor);
+    return (uint32_t(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  }
+};
+
+TEST_F(GroupByBoxTest, GroupedColumnsStandAsAStaircaseOfButtonsAsWideAsTheirCaptions) {
+  MakeBoxView();
+  // Header buttons of a 10-point font are 21 pixels high.
+  Grid->Font()->SetSize(10);
+  struct {
+    int Grouped, Height;
+    std::vector<int> Tops;
+  } cases[] = {
+      {1, 10 * 2 + 1 + 16, {8}}, {2, 10 * 3 + 1 + 16, {8, 18}}, {3, 10 * 4 + 1 + 16, {8, 18, 28}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Grouped);
+    // Grouped from the last column back, so that the grouping order is not the column order.
+    View->Columns(c.Grouped - 1)->SetGroupIndex(0);
+    Relayout();
+    ASSERT_EQ(Box()->GetItemHeight(), 21);
+    ASSERT_EQ(Box()->Count(), c.Grouped);
+    const TRect box = Box()->Bounds;
+    EXPECT_EQ(box.Height(), c.Height);
+    EXPECT_EQ(Header()->Bounds.Top, box.Bottom) << "the header follows the box";
+    int left = box.Left + 6;
+    for (int i = 0; i < c.Grouped; ++i) {
+      TcxGridColumnHeaderViewInfo* cell = BoxCell(i);
+      EXPECT_EQ(cell->Column(), View->Columns(c.Grouped - 1 - i));
+      EXPECT_EQ(cell->Bounds.Left, left) << i;
+      EXPECT_EQ(cell->Bounds.Top - box.Top, c.Tops[size_t(i)]) << i;
+      EXPECT_EQ(cell->Bounds.Height(), 21);
+      // As wide as the caption needs, not as the column's 80 pixels.
+      EXPECT_EQ(cell->Bounds.Width(), cell->GetBestFitWidth());
+      EXPECT_LT(cell->Bounds.Width(), 80);
+      left = cell->Bounds.Right + 4;
+    }
+  }
+  // The connectors between neighbours are painted in the button text colour.
+  Relayout();
+  View->GetSite()->Update();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TRect b = BoxCell(i)->Bounds;
+    for (int y = b.Bottom; y < b.Bottom + 4; ++y)
+      EXPECT_EQ(PixelAt(TPoint(b.Right - 8, y)), Rgb(clBtnText)) << y;
+    for (int x = b.Right - 8; x < b.Right + 4; ++x)
+      EXPECT_EQ(PixelAt(TPoint(x, b.Bottom + 3)), Rgb(clBtnText)) << x;
+    EXPECT_EQ(PixelAt(TPoint(b.Right, b.Bottom + 1)), Rgb(Box()->Params.Color));
+  }
+}
+
+TEST_F(GroupByBoxTest, WithoutGroupingTheBoxShowsItsHintSixPixelsFromItsLeftEdge) {
+  MakeBoxView();
+  TcxGridGroupByBoxViewInfo* box = Box();
+  EXPECT_EQ(box->Text, "Drag a column header here to group by that column");
+  EXPECT_EQ(box->Bounds.Height(), Layout()->GetFontHeight(box->Params.Font) + 22);
+  View->GetSite()->Update();
+  auto textColumns = [&] {
+    // The leftmost column of the box holding a text pixel, else -1.
+    const TRect b = Box()->Bounds;
+    for (int x = b.Left; x < b.Right; ++x)
+      for (int y = b.Top + 1; y < b.Bottom - 1; ++y)
+        if (PixelAt(TPoint(x, y)) == Rgb(Box()->Params.TextColor)) return x - b.Left;
+    return -1;
+  };
+  const int first = textColumns();
+  EXPECT_GE(first, 6);
+  EXPECT_LE(first, 9) << "the hint begins at the text indent";
+  // Grouped, the hint gives way to the buttons; hidden, the box gives its height to the rows.
+  View->Columns(1)->SetGroupIndex(0);
+  Relayout();
+  EXPECT_EQ(Box()->Text, "");
+  // The box answers its own hit test, a button the column's header hit test in kind 2, and a
+  // click on the button sorts the grouped column the other way.
+  EXPECT_EQ(Layout()
+                ->GetHitTest(TPoint(Box()->Bounds.Right - 5, Box()->Bounds.Top + 3))
+                ->GetHitTestCode(),
+            201);
+  const TPoint button = Centre(BoxCell(0)->Bounds);
+  auto* hit = dynamic_cast<TcxGridColumnHeaderHitTest*>(Layout()->GetHitTest(button));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->Column, View->Columns(1));
+  EXPECT_EQ(hit->ColumnContainerKind, 2);
+  ASSERT_EQ(View->Columns(1)->SortOrder(), soAscending);
+  Press(button);
+  Mouse(TInjectMouse::Up, button);
+  EXPECT_EQ(View->Columns(1)->SortOrder(), soDescending);
+  EXPECT_EQ(View->Columns(1)->GroupIndex(), 0);
+  const int rowsTop = Layout()->RowsViewInfo()->RowsAreaBounds.Top;
+  View->OptionsView()->SetGroupByBox(false);
+  Relayout();
+  EXPECT_EQ(Box()->Height, 0);
+  const int h = Box()->GetItemHeight();
+  EXPECT_EQ(Layout()->RowsViewInfo()->RowsAreaBounds.Top, rowsTop - (h / 2 * 2 + h % 2 + 16));
+  EXPECT_EQ(View->GroupedColumnCount(), 1);
+}
+
+TEST_F(GroupByBoxTest, TheArrowsMarkTheDropPlaceAmongTheButtons) {
+  MakeBoxView();
+  Grid->Font()->SetSize(10); // buttons 21 high: steps of 10
+  Relayout();
+  TcxGridColumnHeaderMovingObject object(View->GetSite());
+  object.Column = View->Columns(3);
+  object.SourceItemContainerKind = ckHeader;
+  object.DestItemContainerKind = ckGroupByBox;
+  object.DestZone = std::make_unique<TcxGridColumnContainerZone>(0);
+  // An empty box: its bounds 6 in from the left and 8 in from the top and the bottom.
+  TRect box = Box()->Bounds;
+  EXPECT_EQ(object.GetArrowAreaBounds(gapLeft),
+            TRect(box.Left + 6, box.Top + 8, box.Right, box.Bottom - 8));
+  View->Columns(0)->SetGroupIndex(0);
+  View->Columns(1)->SetGroupIndex(1);
+  Relayout();
+  const TRect first = BoxCell(0)->Bounds, second = BoxCell(1)->Bounds;
+  struct {
+    int Drop;
+    TRect Expected;
+  } cases[] = {
+      {0, TRect(first.Left - 2, first.Top, first.Right, first.Bottom)},
+      // Raised by half the step of 10.
+      {1, TRect(second.Left - 2, second.Top - 5, second.Right, second.Bottom)},
+      {2, TRect(second.Right + 2, second.Top, second.Right + 2, second.Bottom)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Drop);
+    object.DestZone = std::make_unique<TcxGridColumnContainerZone>(c.Drop);
+    EXPECT_EQ(object.GetArrowAreaBounds(gapLeft), c.Expected);
+  }
+}
+
+TEST_F(GroupByBoxTest, DraggingIntoTheBoxGroupsAtTheDropPlaceAndOutOfItUngroups) {
+  MakeBoxView();
+  enum TFrom { FromHeader, FromBox };
+  enum TTo { ToBoxItem, ToBoxEnd, ToHeaderCell, ToRows };
+  struct {
+    const char* Name;
+    std::vector<int> Grouped; // grouped before the drag, in order
+    bool HideOnGrouping;
+    TFrom From;
+    int Source; // a column index (from the header) or a button index (from the box)
+    TTo To;
+    int Target; // the button or header cell dropped before
+    int Kind, Drop;
+    bool Arrows;
+    std::vector<std::string> ExpectedGrouped, ExpectedVisible, ExpectedLog;
+  } cases[] = {
+      // clang-format off
+      {"into the empty box, hidden", {}, true, FromHeader, 1, ToBoxItem, 0,
+       ckGroupByBox, 0, true, {"C1"}, {"C0", "C2", "C3"}, {"pos C1"}},
+      {"into the empty box, kept", {}, false, FromHeader, 1, ToBoxItem, 0,
+       ckGroupByBox, 0, true, {"C1"}, {"C0", "C1", "C2", "C3"}, {"pos C1"}},
+      {"before the first button", {0}, false, FromHeader, 2, ToBoxItem, 0,
+       ckGroupByBox, 0, true, {"C2", "C0"}, {"C0", "C1", "C2", "C3"}, {"pos C2"}},
+      {"after the last button", {0}, false, FromHeader, 2, ToBoxEnd, 0,
+       ckGroupByBox, 1, true, {"C0", "C2"}, {"C0", "C1", "C2", "C3"}, {"pos C2"}},
+      {"a button after the last", {0, 1}, false, FromBox, 0, ToBoxEnd, 0,
+       ckGroupByBox, 2, true, {"C1", "C0"}, {"C0", "C1", "C2", "C3"}, {"pos C0"}},
+      {"a button before the first", {0, 1}, false, FromBox, 1, ToBoxItem, 0,
+       ckGroupByBox, 0, true, {"C1", "C0"}, {"C0", "C1", "C2", "C3"}, {"pos C1"}},
+      {"a button just after itself", {0, 1}, false, FromBox, 0, ToBoxItem, 1,
+       ckGroupByBox, 1, false, {"C0", "C1"}, {"C0", "C1", "C2", "C3"}, {}},
+      {"a button into the header", {0}, true, FromBox, 0, ToHeaderCell, 2,
+       ckHeader, 2, true, {}, {"C1", "C2", "C0", "C3"}, {"pos C0"}},
+      {"a button onto the rows, hidden", {0}, true, FromBox, 0, ToRows, 0,
+       ckNone, -1, false, {}, {"C0", "C1", "C2", "C3"}, {"pos C0"}},
+      {"a button onto the rows, kept", {1}, false, FromBox, 0, ToRows, 0,
+       ckNone, -1, false, {}, {"C0", "C1", "C2", "C3"}, {"pos C1"}},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // Back to four visible columns in their first order, nothing grouped.
+    for (int i = 0; i < 4; ++i) {
+      Original[size_t(i)]->SetGroupIndex(-1);
+      Original[size_t(i)]->SetVisible(true);
+      View->ChangeItemIndex(Original[size_t(i)], i);
+    }
+    View->OptionsCustomize()->SetColumnHidingOnGrouping(c.HideOnGrouping);
+    for (size_t g = 0; g < c.Grouped.size(); ++g) {
+      TcxGridColumn* column = Original[size_t(c.Grouped[g])];
+      column->SetGroupIndex(int(g));
+      if (c.HideOnGrouping) column->SetVisible(false);
+    }
+    Relayout();
+    Events.Log.clear();
+    const TPoint from =
+        Centre(c.From == FromHeader ? Cell(c.Source)->Bounds : BoxCell(c.Source)->Bounds);
+    TPoint to;
+    switch (c.To) {
+    case ToBoxItem:
+      to = Box()->Count() == 0
+               ? TPoint(Box()->Bounds.Left + 20, Centre(Box()->Bounds).Y)
+               : TPoint(BoxCell(c.Target)->Bounds.Left + 3, Centre(BoxCell(c.Target)->Bounds).Y);
+      break;
+    case ToBoxEnd: {
+      const TRect last = BoxCell(Box()->Count() - 1)->Bounds;
+      to = TPoint(last.Right + 10, Centre(last).Y);
+      break;
+    }
+    case ToHeaderCell:
+      to = TPoint(Cell(c.Target)->Bounds.Left + 3, Centre(Cell(c.Target)->Bounds).Y);
+      break;
+    case ToRows: to = TPoint(100, Header()->Bounds.Bottom + 40); break;
+    }
+    Press(from);
+    MoveTo(from, to);
+    auto* object =
+        dynamic_cast<TcxGridColumnHeaderMovingObject*>(Controller()->GetDragAndDropObject());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->DestItemContainerKind, c.Kind);
+    EXPECT_EQ(object->DestZone ? object->DestZone->ItemIndex : -1, c.Drop);
+    EXPECT_EQ(object->ArrowsVisible(), c.Arrows);
+    if (c.To == ToRows) {
+      EXPECT_EQ(object->GetDragAndDropCursor(false), crcxRemove);
+    }
+    Mouse(TInjectMouse::Up, to);
+    EXPECT_EQ(GroupedCaptions(), c.ExpectedGrouped);
+    EXPECT_EQ(VisibleCaptions(), c.ExpectedVisible);
+    EXPECT_EQ(Events.Log, c.ExpectedLog);
+  }
+}
+
+TEST_F(GroupByBoxTest, TheOnlyVisibleColumnStaysWhenDraggedOffOrGrouped) {
+  MakeBoxView(2);
+  View->Columns(1)->SetVisible(false);
+  View->OptionsCustomize()->SetColumnHiding(true);
+  Relayout();
+  TPoint from = Centre(Cell(0)->Bounds);
+  TPoint to(100, Header()->Bounds.Bottom + 40);
+  Press(from);
+  MoveTo(from, to);
+  auto* object =
+      dynamic_cast<TcxGridColumnHeaderMovingObject*>(Controller()->GetDragAndDropObject());
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetDragAndDropCursor(false), crcxNoDrop);
+  Mouse(TInjectMouse::Up, to);
+  EXPECT_TRUE(View->Columns(0)->Visible());
+  // Grouped by it, it keeps its header.
+  from = Centre(Cell(0)->Bounds);
+  to = TPoint(Box()->Bounds.Left + 20, Centre(Box()->Bounds).Y);
+  Press(from);
+  MoveTo(from, to);
+  Mouse(TInjectMouse::Up, to);
+  EXPECT_EQ(GroupedCaptions(), (std::vector<std::string>{"C0"}));
+  EXPECT_TRUE(View->Columns(0)->Visible());
 }
 
 } // namespace
