@@ -55,6 +55,12 @@ TcxCustomLookAndFeelPainterClass PainterOf(TcxGridTableView* AView) {
   return AView->GetLookAndFeelPainter();
 }
 
+// Styles without a font leave the site's.
+void FallBackToSiteFont(TcxCustomGridViewInfo* AViewInfo, TcxViewStyleParams& AParams) {
+  if (!AParams.Font)
+    if (TcxGridSite* site = AViewInfo->Site()) AParams.Font = site->Font();
+}
+
 } // namespace
 
 TcxGridFooterCellViewInfo::TcxGridFooterCellViewInfo(TcxGridFooterViewInfo* AFooter,
@@ -101,8 +107,7 @@ int TcxGridFooterCellViewInfo::GetBorderWidth(TcxBorder) {
 
 void TcxGridFooterCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
   Column()->Styles()->GetFooterParams(nullptr, AParams);
-  if (!AParams.Font)
-    if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
+  FallBackToSiteFont(GridViewInfo(), AParams);
 }
 
 bool TcxGridFooterCellViewInfo::HasCustomDraw() {
@@ -185,8 +190,7 @@ TRect TcxGridFooterViewInfo::GetItemsAreaBounds() {
 
 void TcxGridFooterViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
   GridView()->Styles()->GetFooterParams(nullptr, nullptr, AParams);
-  if (!AParams.Font)
-    if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
+  FallBackToSiteFont(GridViewInfo(), AParams);
 }
 
 TBitmap* TcxGridFooterViewInfo::GetBackgroundBitmap() {
@@ -292,8 +296,7 @@ AnsiString TcxGridRowFooterCellViewInfo::GetText() {
 
 void TcxGridRowFooterCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
   Column()->Styles()->GetFooterParams(RowFooter()->Row()->GridRecord(), AParams);
-  if (!AParams.Font)
-    if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
+  FallBackToSiteFont(GridViewInfo(), AParams);
 }
 
 TcxGridRowFooterViewInfo::TcxGridRowFooterViewInfo(TcxGridRowFootersViewInfo* AContainer,
@@ -321,8 +324,7 @@ int TcxGridRowFooterViewInfo::GetItemWidth(int AIndex) {
 
 void TcxGridRowFooterViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
   GridView()->Styles()->GetFooterParams(Row()->GridRecord(), nullptr, AParams);
-  if (!AParams.Font)
-    if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
+  FallBackToSiteFont(GridViewInfo(), AParams);
 }
 
 std::unique_ptr<TcxGridColumnHeaderViewInfo>

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 
 namespace {
 
@@ -227,6 +229,46 @@ TEST_F(FootersTest, ScrollingRightLaysOutTheCellsThatComeIntoView) {
   EXPECT_TRUE(cell->Visible);
   EXPECT_EQ(cell->Text, Local("50.25"));
   EXPECT_EQ(cell->Bounds.Left, Header()->Items(2)->Bounds.Left);
+}
+
+TEST_F(FootersTest, CustomDrawAsksTheColumnThenTheViewForEveryPaintedFooterCell) {
+  MakeView(kFlat);
+  View->OptionsView()->SetFooter(true);
+  View->OptionsView()->SetGroupFooters(gfAlwaysVisible);
+  AddFooterItem(Value, skSum, "0.00");
+  AddGroupFooterItem(Value, skSum, "0.00");
+  G1->SetGroupIndex(0);
+  Form->SetBounds(0, 0, 400, 400);
+  Grid->SetBounds(0, 0, 390, 360);
+  ShowForm();
+  View->DataController()->Groups()->FullExpand();
+  Pump();
+  std::vector<std::string> log;
+  auto name = [](TcxGridColumnHeaderViewInfo* ACell) {
+    return std::string(dynamic_cast<TcxGridRowFooterCellViewInfo*>(ACell) ? "group " : "footer ") +
+           ACell->Text.c_str();
+  };
+  TLambdaEvent<void(TcxGridTableView*, TcxCanvas*, TcxGridColumnHeaderViewInfo*, bool&)> column(
+      [&](TcxGridTableView*, TcxCanvas*, TcxGridColumnHeaderViewInfo* ACell, bool& ADone) {
+        log.push_back("column " + name(ACell));
+        // The group footers' cells are drawn by the column alone.
+        ADone = dynamic_cast<TcxGridRowFooterCellViewInfo*>(ACell) != nullptr;
+      });
+  TLambdaEvent<void(TcxGridTableView*, TcxCanvas*, TcxGridColumnHeaderViewInfo*, bool&)> view(
+      [&](TcxGridTableView*, TcxCanvas*, TcxGridColumnHeaderViewInfo* ACell, bool&) {
+        log.push_back("view " + name(ACell));
+      });
+  Value->SetOnCustomDrawFooterCell(column.Event());
+  View->SetOnCustomDrawFooterCell(view.Event());
+  EXPECT_TRUE(Footer()->FooterItems(2)->HasCustomDraw());
+  log.clear();
+  View->GetSite()->Repaint();
+  Pump();
+  std::sort(log.begin(), log.end());
+  // A: 12.5 + 7.25; B: 30 + 0.5.
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "column footer " + Local("50.25"), "column group " + Local("19.75"),
+                     "column group " + Local("30.50"), "view footer " + Local("50.25")}));
 }
 
 // --- Group footers ------------------------------------------------------------------------------
