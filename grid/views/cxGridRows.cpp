@@ -20,7 +20,6 @@ IMPLEMENT_CLASS(TcxCustomGridRecordViewInfo, TcxCustomGridViewCellViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridRecordsViewInfo, TObject)
 IMPLEMENT_CLASS(TcxCustomGridTableViewInfo, TcxCustomGridViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridPartViewInfo, TcxCustomGridViewCellViewInfo)
-IMPLEMENT_CLASS(TcxGridFooterViewInfo, TcxCustomGridPartViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridRowViewInfo, TcxCustomGridRecordViewInfo)
 IMPLEMENT_CLASS(TcxGridDataRowViewInfo, TcxCustomGridRowViewInfo)
 IMPLEMENT_CLASS(TcxGridCellViewInfo, TcxGridTableCellViewInfo)
@@ -689,16 +688,6 @@ void TcxCustomGridPartViewInfo::CalculatePart() {
   else CalculateInvisible();
 }
 
-bool TcxGridFooterViewInfo::IsPartVisible() {
-  return TableViewInfo()->GridView()->OptionsView()->Footer();
-}
-
-int TcxGridFooterViewInfo::CalculateHeight() {
-  return AddCellTextMargin(GridViewInfo()->GetFontHeight(Params.Font)) + 2 * 3;
-}
-
-int TcxGridFooterViewInfo::GetPartWidth() { return TableViewInfo()->DataWidth(); }
-
 // ---------------------------------------------------------------------------------------------
 // Rows
 
@@ -712,11 +701,21 @@ TcxCustomGridRowViewInfo::TcxCustomGridRowViewInfo(TcxGridRowsViewInfo* ARowsVie
 TcxCustomGridRowViewInfo::~TcxCustomGridRowViewInfo() { delete FIndicatorItem; }
 
 void TcxCustomGridRowViewInfo::MainCalculate(int ALeft, int ATop) {
+  FFooters = std::make_unique<TcxGridRowFootersViewInfo>(this);
   TcxCustomGridRecordViewInfo::MainCalculate(ALeft, ATop);
+  FFooters->Calculate(GetContentLeft(), Bounds.Bottom - GetBottomPartHeight());
   if (!FIndicatorItem) return;
   TcxGridIndicatorViewInfo* indicator = FIndicatorItem->Indicator();
   FIndicatorItem->Calculate(indicator->Bounds.Left, Bounds.Top, indicator->Bounds.Width(),
                             Bounds.Height());
+}
+
+int TcxCustomGridRowViewInfo::FootersHeight() { return FFooters ? FFooters->Height() : 0; }
+
+TcxCustomGridHitTest* TcxCustomGridRowViewInfo::GetRecordHitTest(const TPoint& P) {
+  if (FFooters)
+    if (TcxCustomGridHitTest* h = FFooters->GetHitTest(P)) return h;
+  return TcxCustomGridRecordViewInfo::GetRecordHitTest(P);
 }
 
 void TcxCustomGridRowViewInfo::Invalidate() {
@@ -726,6 +725,7 @@ void TcxCustomGridRowViewInfo::Invalidate() {
 
 void TcxCustomGridRowViewInfo::OffsetRecord(int DX, int DY) {
   TcxCustomGridRecordViewInfo::OffsetRecord(DX, DY);
+  if (FFooters) FFooters->Offset(DX, DY);
   if (FIndicatorItem) FIndicatorItem->Offset(0, DY);
 }
 
@@ -752,7 +752,7 @@ bool TcxCustomGridRowViewInfo::HasLastHorzGridLine() {
 }
 
 int TcxCustomGridRowViewInfo::GetBottomPartHeight() {
-  return SeparatorWidth() +
+  return FootersHeight() + SeparatorWidth() +
          (HasLastHorzGridLine() ? RowsViewInfo()->TableViewInfo()->GetGridLineWidth() : 0);
 }
 
@@ -1063,6 +1063,12 @@ void TcxGridRowsViewInfo::CalculateRowHeights() {
   DataRowHeight = CalculateDataRowHeight();
   RowHeight = CalculateRowHeight();
   GroupRowHeight = CalculateGroupRowHeight();
+  GroupFooterHeight = 0;
+  if (TableView()->OptionsView()->GroupFooters() != gfInvisible)
+    if (TcxGridFooterViewInfo* footer = TableViewInfo()->FooterViewInfo()) {
+      footer->EnsureParams();
+      GroupFooterHeight = footer->CalculateHeight() - footer->GetSeparatorWidth();
+    }
 }
 
 int TcxGridRowsViewInfo::GetSeparatorWidth() {
@@ -1121,6 +1127,11 @@ int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
   if (data && record) height += GetPreviewHeight(record);
 
   height += GetSeparatorWidth();
+  if (record && GroupFooterHeight > 0) {
+    const TcxGridGroupFootersMode mode = TableView()->OptionsView()->GroupFooters();
+    for (int i = 0; i <= record->Level(); ++i)
+      if (RowHasGroupFooter(record, i, mode)) height += GroupFooterHeight;
+  }
   const bool last = ARecordIndex == TableView()->TableViewData()->GetRecordCount() - 1;
   if (last && TableView()->OptionsView()->GridLines() == glVertical && GetSeparatorWidth() == 0)
     height += TableViewInfo()->GetGridLineWidth();

@@ -28,6 +28,8 @@ class TcxGridRowsViewInfo;
 class TcxGridHeaderViewInfo;
 class TcxGridGroupByBoxViewInfo;
 class TcxGridIndicatorViewInfo;
+class TcxGridFooterViewInfo;
+class TcxGridRowFootersViewInfo;
 class TcxGridIndicatorRowItemViewInfo;
 class TcxCustomEditViewInfo;
 class TcxEditStyle;
@@ -403,18 +405,6 @@ private:
   TcxGridTableViewInfo* FTableViewInfo;
 };
 
-class TcxGridFooterViewInfo : public TcxCustomGridPartViewInfo {
-  DECLARE_CLASS(TcxGridFooterViewInfo, TcxCustomGridPartViewInfo)
-public:
-  using TcxCustomGridPartViewInfo::TcxCustomGridPartViewInfo;
-  int GetAlignment() override { return 1; }
-  bool GetIsAutoWidth() override { return false; }
-  bool GetIsScrollable() override { return true; }
-  bool IsPartVisible() override;
-  int CalculateHeight() override;
-  int GetPartWidth() override;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Rows
 
@@ -447,9 +437,14 @@ public:
   int GetDataHeight() { return Bounds.Height() - GetBottomPartHeight(); }
   TRect GetSeparatorBounds();
   int CalculateHeight() override;
+  // The row's group footers under its data part; nil before the row is laid out.
+  TcxGridRowFootersViewInfo* FootersViewInfo() const { return FFooters.get(); }
+  int FootersHeight();
+  TcxCustomGridHitTest* GetRecordHitTest(const TPoint& P) override;
 
 private:
   TcxGridIndicatorRowItemViewInfo* FIndicatorItem = nullptr; // owned
+  std::unique_ptr<TcxGridRowFootersViewInfo> FFooters;
 };
 
 class TcxGridDataRowViewInfo;
@@ -577,6 +572,8 @@ public:
   int RowHeight = 0;
   int GroupRowHeight = 0;
   int RestHeight = 0;
+  // The height of one group footer (0 while group footers are off).
+  int GroupFooterHeight = 0;
 
   void Calculate() override;
   void CalculateRowHeights();

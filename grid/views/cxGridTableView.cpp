@@ -210,6 +210,8 @@ void TcxGridColumn::Assign(TPersistent* Source) {
     SetHeaderGlyph(source->HasHeaderGlyph() ? source->FHeaderGlyph.get() : nullptr);
     FHeaderGlyphAlignmentHorz = source->FHeaderGlyphAlignmentHorz;
     FHeaderGlyphAlignmentVert = source->FHeaderGlyphAlignmentVert;
+    FFooterAlignmentHorz = source->FFooterAlignmentHorz;
+    FIsFooterAlignmentHorzAssigned = source->FIsFooterAlignmentHorzAssigned;
   }
   TcxCustomGridTableItem::Assign(Source);
 }

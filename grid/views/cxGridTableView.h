@@ -161,6 +161,12 @@ public:
   bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) override;
   void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) override;
 
+  // The footer cells' alignment when assigned, else the editor's horizontal alignment; a different
+  // value is stored, marked assigned and causes a layout change.
+  TAlignment FooterAlignmentHorz();
+  void SetFooterAlignmentHorz(TAlignment Value);
+  bool IsFooterAlignmentHorzAssigned() const { return FIsFooterAlignmentHorzAssigned; }
+
   // The column the view's preview shows: never visible in the rows, always Hidden.
   bool IsPreview() const;
   bool GetVisible() const override;
@@ -227,6 +233,8 @@ private:
   bool FHidden = false;
   TcxGridColumnCustomDrawHeaderEvent FOnCustomDrawFooterCell;
   TcxGridColumnCustomDrawHeaderEvent FOnCustomDrawHeader;
+  TAlignment FFooterAlignmentHorz = taLeftJustify;
+  bool FIsFooterAlignmentHorzAssigned = false;
   TNotifyEvent FOnHeaderClick;
   std::shared_ptr<TBitmap> FHeaderGlyph; // made on first use
   TAlignment FHeaderGlyphAlignmentHorz = taLeftJustify;

@@ -477,3 +477,6 @@ public:
 protected:
   void Paint() override;
 };
+
+// The footer strip's layout: every user of FooterViewInfo() reaches its cells.
+#include "grid/views/cxGridTableViewFooters.h" // IWYU pragma: export

@@ -160,8 +160,8 @@ public:
 protected:
   TcxCustomGridRowViewInfo* Row() const;
   void Paint() override;
-  // Row footers come with the footers; nothing yet.
-  virtual void DrawFooters() {}
+  // The row's group footers paint themselves.
+  virtual void DrawFooters();
   virtual void DrawIndent();
   virtual void DrawIndentPart(int ALevel, const TRect& R);
   virtual void DrawLastHorzGridLine();
