@@ -215,7 +215,9 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   data->ContentOffset = GetEditContentOffsets();
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
-  Variant value = GetDisplayValue();
+  // A text-sourced editor shows the cell's text, formatted once when the cell was calculated.
+  Variant value = FProperties->GetValueSource(false) == evsText && GridRecord() ? Variant(Text)
+                                                                                : GetDisplayValue();
   // The check box draws the state its properties make of the value (the text kinds prepare
   // their value themselves).
   if (dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
@@ -229,8 +231,8 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
 
 void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
   TcxGridTableCellViewInfo::AfterCalculateBounds(ABounds);
-  CalculateEditViewInfo(GridViewInfo()->MousePos());
   Text = GetText();
+  CalculateEditViewInfo(GridViewInfo()->MousePos());
   auto* layout = dynamic_cast<TcxCustomGridTableViewInfo*>(GridViewInfo());
   if (layout && !layout->IsInternalCalculation() && IsEditingCell())
     TableView()->TableController()->EditingController()->PlaceEdit();
