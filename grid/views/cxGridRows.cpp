@@ -216,11 +216,11 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
   // A text-sourced editor shows the cell's text, formatted once when the cell was calculated.
-  Variant value = FProperties->GetValueSource(false) == evsText && GridRecord() ? Variant(Text)
-                                                                                : GetDisplayValue();
+  const bool byText = FProperties->GetValueSource(false) == evsText;
+  Variant value = byText && GridRecord() ? Variant(Text) : GetDisplayValue();
   // The check box draws the state its properties make of the value (the text kinds prepare
-  // their value themselves).
-  if (dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
+  // their value themselves; a check box takes its value, never its text).
+  if (!byText && dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
     Variant state;
     FProperties->PrepareDisplayValue(value, state, false);
     value = state;
