@@ -215,9 +215,8 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   data->ContentOffset = GetEditContentOffsets();
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
-  // A text-sourced editor shows the cell's text, formatted once when the cell was calculated.
   const bool byText = FProperties->GetValueSource(false) == evsText;
-  Variant value = byText && GridRecord() ? Variant(Text) : GetDisplayValue();
+  Variant value = byText && FTextJustFormatted && GridRecord() ? Variant(Text) : GetDisplayValue();
   // The check box draws the state its properties make of the value (the text kinds prepare
   // their value themselves; a check box takes its value, never its text).
   if (!byText && dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
@@ -232,7 +231,11 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
 void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
   TcxGridTableCellViewInfo::AfterCalculateBounds(ABounds);
   Text = GetText();
-  CalculateEditViewInfo(GridViewInfo()->MousePos());
+  {
+    FTextJustFormatted = true;
+    TScopeExit formatted([this] { FTextJustFormatted = false; });
+    CalculateEditViewInfo(GridViewInfo()->MousePos());
+  }
   auto* layout = dynamic_cast<TcxCustomGridTableViewInfo*>(GridViewInfo());
   if (layout && !layout->IsInternalCalculation() && IsEditingCell())
     TableView()->TableController()->EditingController()->PlaceEdit();
