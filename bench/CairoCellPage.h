@@ -107,13 +107,15 @@ private:
 };
 
 // The table view's page peer: cells given as rectangles (right and bottom edges outside) with
-// their UTF-8 texts, each filled and given its text right-aligned in the cell page's font, then
+// their UTF-8 texts, each filled in its grey level (white for data cells, the button face for
+// header and indicator cells) and given its text right-aligned in the cell page's font, then
 // every right and bottom border line in one stroke, on a 1280x800 surface made once.
 class TCairoGridPage {
 public:
   struct TCell {
     int Left, Top, Right, Bottom;
     std::string Utf8;
+    double Fill = 1;
   };
   explicit TCairoGridPage(std::vector<TCell> ACells) : FCells(std::move(ACells)) {
     FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
@@ -132,7 +134,7 @@ public:
 
   void Paint() {
     for (const TCell& c : FCells) {
-      cairo_set_source_rgb(FCr, 1, 1, 1);
+      cairo_set_source_rgb(FCr, c.Fill, c.Fill, c.Fill);
       cairo_rectangle(FCr, c.Left, c.Top, c.Right - c.Left - 1, c.Bottom - c.Top - 1);
       cairo_fill(FCr);
       cairo_save(FCr);

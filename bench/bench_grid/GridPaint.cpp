@@ -3,9 +3,10 @@
 // A 1280x800 form holds a grid whose table view shows the report's 17 columns over 1,000,000
 // in-memory records (their values computed in 64 bits: the products of a record index over
 // 271,183 leave an int).
-// BM_GridPaintPage: layout and paint of the page at the top (the rows made, every cell drawn
-// through its editor, the grid lines in one pass, the background). BM_GridPageCairo: the peer, the
-// same cell fills, texts and grid lines of that page drawn straight to a cairo image surface.
+// BM_GridPaintPage: layout and paint of the page at the top (the header, the rows made, every cell
+// drawn through its editor, the grid lines in one pass, the background). BM_GridPageCairo: the
+// peer, the same cell fills, texts and grid lines of that page (header and indicator cells too)
+// drawn straight to a cairo image surface.
 // BM_GridScrollLine: one row down (the rows recycled, the window scrolled, the new row painted).
 // BM_GridPaintPageEnd: the page at the last record. Goals: the page within 1.5x of cairo, a line at
 // most a quarter of cairo's page, the last page within 1.1x of the first.
@@ -24,6 +25,8 @@
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
+#include "grid/views/cxGridTableViewHeaders.h"
+#include "grid/views/cxGridTableViewIndicator.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -129,13 +132,27 @@ void BM_GridScrollLine(benchmark::State& State) {
 }
 BENCHMARK(BM_GridScrollLine)->Unit(benchmark::kMicrosecond);
 
-// The peer: the page's cells as the grid lays them out, filled, given their display texts in
-// an 11-pixel sans font and bordered by one stroke of all the grid lines.
+// The peer: the page's cells as the grid lays them out (header and indicator cells in the button
+// face), filled, given their display texts in an 11-pixel sans font and bordered by one stroke of
+// all the grid lines.
 void BM_GridPageCairo(benchmark::State& State) {
   TPaintedGrid& g = Grid();
   g.View()->TableController()->SetTopRecordIndex(0);
   g.PaintPage();
   std::vector<TCairoGridPage::TCell> cells;
+  constexpr double Face = 0xF0 / 255.0;
+  if (TcxGridHeaderViewInfo* header = g.Layout()->HeaderViewInfo(); header && header->Calculated)
+    for (int i = 0; i < header->Count(); ++i) {
+      const TRect& r = header->Items(i)->Bounds;
+      cells.push_back(
+          {r.Left, r.Top, r.Right, r.Bottom, Cp1254ToUtf8(header->Items(i)->Text), Face});
+    }
+  if (TcxGridIndicatorViewInfo* indicator = g.Layout()->IndicatorViewInfo();
+      indicator && indicator->GetVisible())
+    for (int i = 0; i < indicator->Count(); ++i) {
+      const TRect& r = indicator->Items(i)->Bounds;
+      cells.push_back({r.Left, r.Top, r.Right, r.Bottom, std::string(), Face});
+    }
   TcxGridRowsViewInfo* rows = g.Layout()->RowsViewInfo();
   for (int p = 0; p < rows->Count(); ++p) {
     auto* row = static_cast<TcxGridDataRowViewInfo*>(rows->Items(p));

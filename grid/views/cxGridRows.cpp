@@ -214,10 +214,11 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   data->ContentOffset = GetEditContentOffsets();
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
-  Variant value = GetDisplayValue();
+  const bool byText = FProperties->GetValueSource(false) == evsText;
+  Variant value = byText && FTextJustFormatted && GridRecord() ? Variant(Text) : GetDisplayValue();
   // The check box draws the state its properties make of the value (the text kinds prepare
-  // their value themselves).
-  if (dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
+  // their value themselves; a check box takes its value, never its text).
+  if (!byText && dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
     Variant state;
     FProperties->PrepareDisplayValue(value, state, false);
     value = state;
@@ -228,8 +229,12 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
 
 void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
   TcxGridTableCellViewInfo::AfterCalculateBounds(ABounds);
-  CalculateEditViewInfo(GridViewInfo()->MousePos());
   Text = GetText();
+  {
+    FTextJustFormatted = true;
+    TScopeExit formatted([this] { FTextJustFormatted = false; });
+    CalculateEditViewInfo(GridViewInfo()->MousePos());
+  }
   auto* layout = dynamic_cast<TcxCustomGridTableViewInfo*>(GridViewInfo());
   if (layout && !layout->IsInternalCalculation() && IsEditingCell())
     TableView()->TableController()->EditingController()->PlaceEdit();

@@ -179,6 +179,9 @@ private:
   std::unique_ptr<TcxCustomEditViewInfo> FEditViewInfo;
   TcxBorders FBorders;
   bool FWasFocusedCell = false;
+  // Set while the layout calculates the edit view info just after formatting Text: a
+  // text-sourced editor then takes Text rather than formatting the value again.
+  bool FTextJustFormatted = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -396,7 +396,7 @@ bool TcxGridDataCellPainter::GathersGridLines() {
 
 void TcxGridDataCellPainter::DrawBorder(TcxBorder ASide) {
   if (GathersGridLines())
-    if (auto* painter = dynamic_cast<TcxGridTablePainter*>(ViewPainter()))
+    if (auto* painter = dynamic_cast<TcxGridTablePainter*>(DataCell()->TableView()->Painter()))
       if (painter->AddGridLine(DataCell()->GetBorderBounds(ASide))) return;
   TcxGridTableDataCellPainter::DrawBorder(ASide);
 }

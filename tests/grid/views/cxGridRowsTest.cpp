@@ -14,6 +14,7 @@
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 
 namespace {
 
@@ -265,6 +266,32 @@ TEST_F(RowsLayoutTest, EveryDataCellCarriesTheEditViewInfoOfItsValue) {
       EXPECT_EQ(info->Bounds, cell->GetContentBounds());
     }
   }
+}
+
+// A display text handler that answers another text at every call shows whether the editor
+// paints the very text the cell holds, and how often a layout formats each cell.
+TEST_F(RowsLayoutTest, TheEditorPaintsTheTextTheLayoutFormattedForTheCell) {
+  MakeView(TcxCustomGridViewClass::Of<TcxGridTableView>(), 3);
+  int calls = 0;
+  TLambdaEvent<void(TcxCustomGridTableItem*, TcxCustomGridRecord*, AnsiString&)> numbered(
+      [&](TcxCustomGridTableItem*, TcxCustomGridRecord*, AnsiString& AText) {
+        AText = "#" + std::to_string(++calls);
+      });
+  View->Columns(0)->SetOnGetDisplayText(numbered.Event());
+  ShowForm();
+  calls = 0;
+  Relayout();
+  ASSERT_GE(Rows()->Count(), 3);
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    TcxGridTableDataCellViewInfo* cell =
+        static_cast<TcxGridDataRowViewInfo*>(Rows()->Items(r))->Cells(0);
+    auto* info = dynamic_cast<TcxCustomTextEditViewInfo*>(cell->EditViewInfo());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Text, cell->Text);
+  }
+  // The cell's parameters and its bounds each take the text once; the editor formats nothing.
+  EXPECT_LE(calls, 2 * Rows()->Count());
 }
 
 TEST_F(RowsLayoutTest, APointOverACellAnswersTheRecordCellHitTestOfItsRecordAndItem) {
