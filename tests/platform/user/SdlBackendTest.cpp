@@ -110,3 +110,38 @@ TEST_F(UserTest, SdlBackendGivesTheFocusBackWhenAPopupHides) {
   detail::ResetForTests();
   SetUserBackend(nullptr);
 }
+
+// A press that arrives together with the focus change it causes is a click like any other: the
+// first press on a window that had not the keyboard focus reaches it, with its release.
+TEST_F(UserTest, SdlBackendDeliversThePressThatBringsTheFocus) {
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the SDL2 backend is not exercised";
+  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  HWND top = Make("Top", nullptr, Bounds(100, 100, 200, 150), 0);
+  HWND other = Make("Other", nullptr, Bounds(400, 100, 200, 150), 0);
+  ShowWindow(top, SW_SHOW);
+  ShowWindow(other, SW_SHOW);
+  SetActiveWindow(other);
+  PumpUntil([] { return false; }, nullptr, 500);
+  // The focus moved to Top and the click on it sent in one go, before anything is pumped: SDL
+  // reads the focus change and the press in the same few milliseconds.
+  const std::string said = RunCommand(
+      "DISPLAY=" + x.Display() +
+      " xdotool search --name '^Top$' windowfocus --sync %1 mousemove 150 150 click 1 2>&1");
+  Trace.Clear();
+  EXPECT_TRUE(PumpUntil([&] { return !Trace.Lines({WM_LBUTTONUP}).empty(); }, nullptr, 5000))
+      << "the press that brought the focus was lost: " << said;
+  EXPECT_EQ(Trace.Lines({WM_LBUTTONDOWN, WM_LBUTTONUP}),
+            (std::vector<std::string>{"Top:LBUTTONDOWN(50,50)", "Top:LBUTTONUP(50,50)"}));
+  detail::ResetForTests();
+  SetUserBackend(nullptr);
+}
