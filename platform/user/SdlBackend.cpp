@@ -401,6 +401,10 @@ std::unique_ptr<TUserBackend> CreateSdlBackend(AnsiString* Error) {
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The click that brings a window the focus is a click like any other (WM_MOUSEACTIVATE
+  // decides what it does); SDL would otherwise drop a press that arrives within a few
+  // milliseconds of the focus change, and the release after it with it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_StartTextInput();
   return std::make_unique<TSdlBackend>();
 }

@@ -44,6 +44,12 @@ protected:
     const TPoint s = C->ClientToScreen(P);
     PumpUntil([&] { return GetMouseCursorPos() == s; }, nullptr, 5000);
   }
+  // Presses (ADown) or releases the left button where the X pointer is and waits until the
+  // program has taken it: false when it never arrived.
+  bool LeftButton(bool ADown) {
+    Xdo(ADown ? "mousedown 1" : "mouseup 1");
+    return PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == ADown; }, nullptr, 5000);
+  }
   void ClickAt(TControl* C, TPoint P) {
     MoveTo(C, P);
     Xdo("click 1");

@@ -214,16 +214,17 @@ protected:
   void Drag(TControl* AFromControl, TPoint AFrom, TControl* AToControl, TPoint ATo) {
     MoveTo(AFromControl, AFrom);
     Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
-    Xdo("mousedown 1");
+    EXPECT_TRUE(LeftButton(true)) << "the press did not arrive";
     PumpPending();
     const TPoint a = AFromControl->ClientToScreen(AFrom), b = AToControl->ClientToScreen(ATo);
     for (int i = 1; i <= 5; ++i) {
       const TPoint p(a.X + (b.X - a.X) * i / 5, a.Y + (b.Y - a.Y) * i / 5);
       Xdo("mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y));
-      PumpUntil([&] { return GetMouseCursorPos() == p; }, nullptr, 5000);
+      EXPECT_TRUE(PumpUntil([&] { return GetMouseCursorPos() == p; }, nullptr, 5000))
+          << "the move to " << p.X << "," << p.Y << " did not arrive";
       PumpPending();
     }
-    Xdo("mouseup 1");
+    EXPECT_TRUE(LeftButton(false)) << "the release did not arrive";
   }
 };
 

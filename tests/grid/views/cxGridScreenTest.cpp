@@ -89,7 +89,7 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   Grid->SetDragOpeningWaitTime(300);
   const TPoint firstTab = Tab(0);
   MoveTo(source, TPoint(15, 15));
-  Xdo("mousedown 1");
+  ASSERT_TRUE(LeftButton(true)) << "the press on the source did not arrive";
   MoveTo(source, TPoint(25, 25));
   MoveTo(Grid, TPoint(firstTab.X + 2, firstTab.Y));
   MoveTo(Grid, firstTab);
@@ -105,7 +105,7 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
       << "timer " << (Grid->Controller()->DragOpenTimer() != nullptr) << " info "
       << (Grid->Controller()->DragOpenInfo() != nullptr) << " active "
       << Grid->ActiveLevel()->Name() << " dragging " << source->Dragging();
-  Xdo("mouseup 1");
+  ASSERT_TRUE(LeftButton(false)) << "the release did not arrive";
   ASSERT_TRUE(PumpUntil([&] { return !source->Dragging(); }, nullptr, 10000));
   EXPECT_EQ(Grid->Controller()->DragOpenInfo(), nullptr);
   PumpPending();

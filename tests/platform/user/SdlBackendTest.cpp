@@ -7,9 +7,43 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
+#include <optional>
+
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
+
+// The SDL2 backend put up on a private X server that xdotool drives, and put away at the end.
+class SdlScreenTest : public UserTest {
+protected:
+  TXvfb X;
+  // Empty when the backend runs on X, else why the test skips.
+  std::string Start() {
+    if (!X.Running()) return "Xvfb could not start; the SDL2 backend is not exercised";
+    if (RunCommand("command -v xdotool").empty()) return "xdotool is not installed";
+    FDisplay.emplace(X.Display());
+#ifdef __SANITIZE_ADDRESS__
+    // SDL and the X libraries it loads keep allocations they never free.
+    FSystemLibraries.emplace();
+#endif
+    AnsiString error;
+    std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+    if (!backend) return std::string("the SDL2 backend did not start: ") + error.c_str();
+    SetUserBackend(std::move(backend));
+    return "";
+  }
+  void TearDown() override {
+    detail::ResetForTests();
+    SetUserBackend(nullptr);
+    UserTest::TearDown();
+  }
+
+private:
+  std::optional<TDisplayScope> FDisplay;
+#ifdef __SANITIZE_ADDRESS__
+  std::optional<__lsan::ScopedDisabler> FSystemLibraries;
+#endif
+};
 
 TEST_F(UserTest, SdlBackendShowsWindowsAndDeliversClicksUnderXvfb) {
   TXvfb x;
@@ -77,19 +111,9 @@ TEST_F(UserTest, SdlBackendShowsWindowsAndDeliversClicksUnderXvfb) {
   else setenv("DISPLAY", oldDisplay.c_str(), 1);
 }
 
-TEST_F(UserTest, SdlBackendGivesTheFocusBackWhenAPopupHides) {
-  TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the SDL2 backend is not exercised";
-  if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+TEST_F(SdlScreenTest, SdlBackendGivesTheFocusBackWhenAPopupHides) {
+  const std::string cannot = Start();
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
   HWND top = Make("Top", nullptr, Bounds(100, 100, 200, 150), 0);
   ShowWindow(top, SW_SHOW);
   SetActiveWindow(top);
@@ -102,11 +126,32 @@ TEST_F(UserTest, SdlBackendGivesTheFocusBackWhenAPopupHides) {
   ShowWindow(list, SW_HIDE);
   PumpUntil([] { return false; }, nullptr, 300);
   Trace.Clear();
-  RunCommand("DISPLAY=" + x.Display() + " xdotool mousemove 150 150 key --delay 30 F4 2>&1");
+  RunCommand("DISPLAY=" + X.Display() + " xdotool mousemove 150 150 key --delay 30 F4 2>&1");
   EXPECT_TRUE(PumpUntil([&] { return !Trace.Lines({WM_KEYDOWN}).empty(); }, nullptr, 5000))
       << "the key reached no window: "
-      << RunCommand("DISPLAY=" + x.Display() + " xdotool getwindowfocus 2>&1");
+      << RunCommand("DISPLAY=" + X.Display() + " xdotool getwindowfocus 2>&1");
   DestroyWindow(list);
-  detail::ResetForTests();
-  SetUserBackend(nullptr);
+}
+
+// A press that arrives together with the focus change it causes is a click like any other: the
+// first press on a window that had not the keyboard focus reaches it, with its release.
+TEST_F(SdlScreenTest, SdlBackendDeliversThePressThatBringsTheFocus) {
+  const std::string cannot = Start();
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  HWND top = Make("Top", nullptr, Bounds(100, 100, 200, 150), 0);
+  HWND other = Make("Other", nullptr, Bounds(400, 100, 200, 150), 0);
+  ShowWindow(top, SW_SHOW);
+  ShowWindow(other, SW_SHOW);
+  SetActiveWindow(other);
+  PumpUntil([] { return false; }, nullptr, 500);
+  // The focus moved to Top and the click on it sent in one go, before anything is pumped: SDL
+  // reads the focus change and the press in the same few milliseconds.
+  const std::string said = RunCommand(
+      "DISPLAY=" + X.Display() +
+      " xdotool search --name '^Top$' windowfocus --sync %1 mousemove 150 150 click 1 2>&1");
+  Trace.Clear();
+  EXPECT_TRUE(PumpUntil([&] { return !Trace.Lines({WM_LBUTTONUP}).empty(); }, nullptr, 5000))
+      << "the press that brought the focus was lost: " << said;
+  EXPECT_EQ(Trace.Lines({WM_LBUTTONDOWN, WM_LBUTTONUP}),
+            (std::vector<std::string>{"Top:LBUTTONDOWN(50,50)", "Top:LBUTTONUP(50,50)"}));
 }
