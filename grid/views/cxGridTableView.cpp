@@ -600,8 +600,8 @@ TcxGridPreviewClass TcxGridTableView::GetPreviewClass() {
 }
 
 // A view freed as a local (not by delete) has not run BeforeDestruction: it runs here, while the
-// whole view is still alive, so that its columns leave the editors' repository items and the
-// handlers go in their order before the members are destroyed.
+// whole view is still alive, so that its columns, handlers and options go in the order delete
+// gives them and its destroy guards are cleared.
 TcxGridTableView::~TcxGridTableView() {
   if (!ComponentState().Contains(csDestroying)) BeforeDestruction();
 }

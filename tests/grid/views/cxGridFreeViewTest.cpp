@@ -47,14 +47,18 @@ protected:
 };
 
 TEST_P(FreeViewTest, AFreedViewWithoutAGridLeavesNothingForALaterGrid) {
+  TcxCustomGridView* guarded = nullptr; // set to nil when the view goes
   if (GetParam()) {
     auto* view = new TcxGridTableView(nullptr);
+    view->AddDestroyGuard(&(guarded = view));
     FillAndRefresh(*view);
     delete view;
   } else {
     TcxGridTableView view(nullptr);
+    view.AddDestroyGuard(&(guarded = &view));
     FillAndRefresh(view);
   }
+  EXPECT_EQ(guarded, nullptr);
   EXPECT_EQ(PaintedRows(), 3);
 }
 
