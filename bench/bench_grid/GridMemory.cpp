@@ -5,8 +5,8 @@
 // each iteration refreshes the view data (a data change) and touches the first thousand rows'
 // records and display texts. Counters: view_bytes_per_row, the heap the view and its controller
 // hold beyond what the same controller holds alone with the same records, divided by N (the
-// controller alone is the floor, floor_bytes_per_row; goal at most 16; the view is built first,
-// since a second build of the same values in one process takes less heap); for the record,
+// controller alone is the floor, floor_bytes_per_row, measured first; goal at most 16; both are
+// measured over the text cell slots a first plain build leaves free for reuse); for the record,
 // sqlite_bytes_per_row, the memory of SQLite's in-memory database holding the same table.
 
 #include <benchmark/benchmark.h>
@@ -104,8 +104,22 @@ void FillPlain(TPlainDataController& AData, int AN) {
   FillValues(AData, AN);
 }
 
+// The heap a plain controller of AN records holds while it lives.
+size_t PlainBytes(int AN) {
+  const size_t start = HeapInUse();
+  TPlainDataController plain;
+  FillPlain(plain, AN);
+  return HeapInUse() - start;
+}
+
 void BM_GridMemory(benchmark::State& State) {
   const int n = int(State.range(0));
+  // The data storage keeps the slots of freed text cells for reuse, so a build of these records
+  // takes less heap when earlier builds (another benchmark's, say) left free slots behind. One
+  // plain build first leaves at least the slots these records need: the floor and the view then
+  // both start with them, alone or after other benchmarks.
+  PlainBytes(n);
+  const size_t floor = PlainBytes(n);
   const size_t before = HeapInUse();
   TcxGridTableView view(nullptr);
   Fill(view, n);
@@ -118,14 +132,6 @@ void BM_GridMemory(benchmark::State& State) {
   }
   benchmark::DoNotOptimize(sum);
   const size_t total = HeapInUse() - before;
-  size_t floor = 0;
-  {
-    const size_t start = HeapInUse();
-    TPlainDataController plain;
-    FillPlain(plain, n);
-
-    floor = HeapInUse() - start;
-  }
   State.counters["view_bytes_per_row"] = (double(total) - double(floor)) / n;
   State.counters["floor_bytes_per_row"] = double(floor) / n;
   State.counters["sqlite_bytes_per_row"] = double(SqliteBytes(n)) / n;

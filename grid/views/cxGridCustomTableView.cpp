@@ -973,7 +973,10 @@ void TcxCustomGridTableViewData::RefreshEditingRecord() {
 
 TcxCustomGridTableView::TcxCustomGridTableView(TComponent* AOwner) : TcxCustomGridView(AOwner) {}
 
-TcxCustomGridTableView::~TcxCustomGridTableView() = default;
+// Freed without delete (a local): see ~TcxGridTableView; this one serves the other table views.
+TcxCustomGridTableView::~TcxCustomGridTableView() {
+  if (!ComponentState().Contains(csDestroying)) BeforeDestruction();
+}
 
 void TcxCustomGridTableView::BeforeDestruction() {
   ClearItems();

@@ -50,6 +50,8 @@ bool MasterIn(const TcxCustomGridView* AView,
 TcxCustomGridView::TcxCustomGridView(TComponent* AOwner) : TcxControlChildComponent(AOwner) {}
 
 TcxCustomGridView::~TcxCustomGridView() {
+  // Freed without delete (a local): the cleanup delete would have run first.
+  if (!ComponentState().Contains(csDestroying)) BeforeDestruction();
   // Freed while still bound (the base destructor's unbinding no longer reaches SetControl
   // below): no queued record may outlive the view.
   if (TcxGridChangeRunner* runner = GridRunner()) runner->RemoveViewChanges(this);

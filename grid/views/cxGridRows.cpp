@@ -1215,7 +1215,14 @@ TcxGridRowsViewInfo::CreateRecordViewInfo(TcxCustomGridRecord* ARecord) {
 TcxGridTableViewInfo::TcxGridTableViewInfo(TcxCustomGridView* AGridView)
     : TcxCustomGridTableViewInfo(AGridView) {}
 
-TcxGridTableViewInfo::~TcxGridTableViewInfo() = default;
+// The parts leave FParts as they go (RemovePart), so they go while the list is still alive; a
+// view info freed without Finalize would otherwise reach a destroyed list.
+TcxGridTableViewInfo::~TcxGridTableViewInfo() {
+  FIndicator.reset();
+  FFooter.reset();
+  FHeader.reset();
+  FGroupByBox.reset();
+}
 
 TcxGridTableView* TcxGridTableViewInfo::GridView() const {
   return static_cast<TcxGridTableView*>(TcxCustomGridTableViewInfo::GridView());

@@ -599,6 +599,13 @@ TcxGridPreviewClass TcxGridTableView::GetPreviewClass() {
   return TcxGridPreviewClass::Of<TcxGridPreview>();
 }
 
+// A view freed as a local (not by delete) has not run BeforeDestruction: it runs here, while the
+// whole view is still alive, so that its columns, handlers and options go in the order delete
+// gives them and its destroy guards are cleared.
+TcxGridTableView::~TcxGridTableView() {
+  if (!ComponentState().Contains(csDestroying)) BeforeDestruction();
+}
+
 void TcxGridTableView::CreateOptions() {
   TcxCustomGridTableView::CreateOptions();
   FPreview = GetPreviewClass().Create(this);

@@ -493,6 +493,7 @@ class TcxGridTableView : public TcxCustomGridTableView {
   DECLARE_CLASS(TcxGridTableView, TcxCustomGridTableView)
 public:
   explicit TcxGridTableView(TComponent* AOwner) : TcxCustomGridTableView(AOwner) {}
+  ~TcxGridTableView() override;
   TcxGridColumn* CreateColumn() { return static_cast<TcxGridColumn*>(CreateItem()); }
   int ColumnCount() const { return ItemCount(); }
   TcxGridColumn* Columns(int Index) const { return static_cast<TcxGridColumn*>(Items(Index)); }
