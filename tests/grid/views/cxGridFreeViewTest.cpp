@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "grid/data/cxDataStorage.h"
 #include "grid/views/cxGridRows.h"
