@@ -189,9 +189,9 @@ void TcxGridCardRowViewInfo::BeforeRecalculation() {
 }
 
 void TcxGridCardRowViewInfo::Calculate(const TRect& ABounds) {
+  // The cells' parameters were forgotten before the card's calculation (BeforeRecalculation);
+  // the caption width may have computed them since.
   Bounds = ABounds;
-  FCaption->ResetParams();
-  FData->ResetParams();
   const int captionWidth = FCaption->CalculateWidth();
   FCaption->Calculate(ABounds.Left, ABounds.Top, captionWidth, ABounds.Height());
   FData->Calculate(ABounds.Left + captionWidth, ABounds.Top, ABounds.Width() - captionWidth,
@@ -207,7 +207,13 @@ int TcxGridCardRowViewInfo::CalculateHeight() {
 }
 
 int TcxGridCardRowViewInfo::GetHeight() {
-  if (FHeight == 0) FHeight = CalculateHeight();
+  if (FHeight == 0) {
+    // Cards of the common height take their rows' heights from it: nothing is measured again.
+    TcxGridCardsViewInfo* cards = FCard->CardsViewInfo();
+    if (!cards->IsCardHeightVariable() && FIndex < int(cards->RowHeights.size()))
+      FHeight = cards->RowHeights[size_t(FIndex)];
+    else FHeight = CalculateHeight();
+  }
   return FHeight;
 }
 
@@ -297,13 +303,20 @@ int TcxGridCardViewInfo::CaptionWidth() {
 }
 
 int TcxGridCardViewInfo::CalculateCaptionWidth() {
+  TcxGridCardsViewInfo* cards = CardsViewInfo();
   int width = GridView()->OptionsView()->CaptionWidth();
   if (width == 0) {
+    // Every card has the same captions: measured once per calculation unless their fonts may
+    // differ from card to card.
+    const bool shared = !cards->CaptionStylesVaryByRecord();
+    if (shared && cards->CommonCaptionWidth >= 0) return cards->CommonCaptionWidth;
     for (auto& row : FRows)
       if (row->Row()->Options()->ShowCaption()) width = std::max(width, row->GetCaptionTextWidth());
-    width += 2;
+    width = std::min(width + 2, cards->CardContentWidth());
+    if (shared) cards->CommonCaptionWidth = width;
+    return width;
   }
-  return std::min(width, CardsViewInfo()->CardContentWidth());
+  return std::min(width, cards->CardContentWidth());
 }
 
 TBitmap* TcxGridCardViewInfo::GetBorderBackgroundBitmap() {
@@ -442,6 +455,7 @@ int TcxGridCardsViewInfo::CalculateCardHeight() {
   TcxCanvas* canvas = GridViewInfo()->GetCanvas();
   TFont* siteFont = GridViewInfo()->Site() ? GridViewInfo()->Site()->Font() : nullptr;
   int height = 2 * CardBorderWidth();
+  RowHeights.clear();
   for (int i = 0; i < view->GetVisibleRowCount(); ++i) {
     TcxGridCardViewRow* row = view->GetVisibleRow(i);
     TcxViewStyleParams caption, data;
@@ -456,7 +470,8 @@ int TcxGridCardsViewInfo::CalculateCardHeight() {
     TFont* dataFont = data.Font ? data.Font : siteFont;
     const int captionHeight = AddCellTextMargin(GridViewInfo()->GetFontHeight(captionFont));
     const int dataHeight = AdjustRowHeight(row->CalculateDefaultCellHeight(canvas, dataFont));
-    height += std::max(captionHeight, dataHeight);
+    RowHeights.push_back(std::max(captionHeight, dataHeight));
+    height += RowHeights.back();
   }
   return height;
 }
@@ -486,7 +501,21 @@ int TcxGridCardsViewInfo::GetItemTopBound(int APosition) {
   return item ? item->Bounds.Top : GetCardsArea().Top;
 }
 
+bool TcxGridCardsViewInfo::CaptionStylesVaryByRecord() {
+  TcxGridCardView* view = GridView();
+  TcxGridCardViewStyles* styles = view->Styles();
+  if (styles->OnGetRowCaptionStyle() || styles->OnGetCaptionRowStyle()) return true;
+  for (int i = 0; i < view->GetVisibleRowCount(); ++i) {
+    TcxGridCardViewRow* row = view->GetVisibleRow(i);
+    if (row->Styles()->OnGetCaptionStyle() || row->Styles()->OnGetCaptionRowStyle() ||
+        row->Styles()->ContentVariesByRecord())
+      return true;
+  }
+  return false;
+}
+
 void TcxGridCardsViewInfo::BeginFlow() {
+  CommonCaptionWidth = -1;
   ClearItems();
   FColumns.Clear();
   VisibleCount = 0;

@@ -254,8 +254,16 @@ public:
   TcxGridCardViewColumns* Columns() { return &FColumns; }
   // -1 until calculated.
   int CardHeight = -1;
+  // The height of each visible row in the common card height, by visible index.
+  std::vector<int> RowHeights;
   // The cards shown whole (the cards of a partly shown column or row are not).
   int FullyVisibleCount = 0;
+  // The automatic caption width every card shares while no caption style varies by record;
+  // -1: not measured in this calculation.
+  int CommonCaptionWidth = -1;
+  // Whether a row's caption font may differ from card to card (an event answers it, or the
+  // content it falls back to varies).
+  bool CaptionStylesVaryByRecord();
 
   int CardBorderWidth() const;
   int CardWidth() const;

@@ -6,18 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxControls.h"
+#include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridCardViewController.h"
 #include "grid/views/cxGridDBCardView.h"
 #include "platform/forms/Forms.h"
+#include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Variants.h"
+#include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 
 namespace {
 
@@ -81,8 +86,27 @@ protected:
     Pump();
   }
   int Focused() { return C()->FocusedRowIndex(); }
+  void TearDown() override {
+    FRepository.reset();
+    GridTest::TearDown();
+  }
+  // A style that sets only its colour.
+  TcxStyle* Colour(TColor AColor) {
+    if (!FRepository) FRepository = std::make_unique<TcxStyleRepository>(nullptr);
+    auto* style = static_cast<TcxStyle*>(FRepository->NewItem(TcxStyle::StaticClass()));
+    style->SetColor(AColor);
+    return style;
+  }
+  // The site's pixel at P, as 0xAARRGGBB.
+  uint32_t Pixel(TPoint P) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = WindowPixels(View->GetSite()->Handle(), &w, &h);
+    return px.at(size_t(P.Y) * size_t(w) + size_t(P.X));
+  }
+  static uint32_t Argb(TColor AColor) { return 0xFF000000u | ColorToRGB(AColor); }
 
 private:
+  std::unique_ptr<TcxStyleRepository> FRepository;
   int FViews = 0;
   TcxGridLevel* FLevel = nullptr;
 };
@@ -470,6 +494,135 @@ TEST_F(CardViewTest, MeasurementsAndTheGridModeBufferAreGuardedAgainstEmptySizes
     Cards()->CardHeight = unknown;
     EXPECT_EQ(View->GetVisibleRecordCount(), 0);
   }
+}
+
+// --- Styles and painting ---------------------------------------------------------------------
+
+using TCellStyleHandler = TLambdaEvent<void(TcxCustomGridTableView*, TcxCustomGridRecord*,
+                                            TcxCustomGridTableItem*, TcxStyle*&)>;
+
+TEST_F(CardViewTest, CaptionRowCaptionAndBorderStylesFallBackInOrder) {
+  MakeView(2, 2);
+  Show();
+  TcxGridCardView* v = View;
+  TcxGridCardViewRow* row = v->GetRow(0);
+  TcxCustomGridRecord* record = v->GetViewData()->GetCard(0);
+  auto captionRow = [&] {
+    TcxViewStyleParams p;
+    row->Styles()->GetCaptionRowParams(record, p);
+    return p.Color;
+  };
+  auto caption = [&] {
+    TcxViewStyleParams p;
+    row->Styles()->GetCaptionParams(record, p);
+    return p.Color;
+  };
+  auto border = [&] {
+    TcxViewStyleParams p;
+    v->Styles()->GetCardBorderParams(record, p);
+    return p.Color;
+  };
+  // The look-and-feel's header colours, then the view's slot, then the row's.
+  EXPECT_EQ(captionRow(), clBtnFace);
+  v->Styles()->SetCaptionRow(Colour(clYellow));
+  EXPECT_EQ(captionRow(), clYellow);
+  row->Styles()->SetCaptionRow(Colour(clAqua));
+  EXPECT_EQ(captionRow(), clAqua);
+  // Captions take the record's content until a slot or an event answers.
+  v->Styles()->SetContent(Colour(clSilver));
+  EXPECT_EQ(caption(), clSilver);
+  v->Styles()->SetRowCaption(Colour(clLime));
+  EXPECT_EQ(caption(), clLime);
+  row->Styles()->SetCaption(Colour(clFuchsia));
+  EXPECT_EQ(caption(), clFuchsia);
+  TcxStyle* answered = Colour(clMaroon);
+  TCellStyleHandler handler([&](TcxCustomGridTableView*, TcxCustomGridRecord*,
+                                TcxCustomGridTableItem*, TcxStyle*& AStyle) { AStyle = answered; });
+  row->Styles()->SetOnGetCaptionStyle(handler.Event());
+  EXPECT_EQ(caption(), clMaroon);
+  // The border takes the content of the record, then its own slot.
+  EXPECT_EQ(border(), clSilver);
+  v->Styles()->SetCardBorder(Colour(clNavy));
+  EXPECT_EQ(border(), clNavy);
+  // A caption row's value cell is drawn in its caption-row style.
+  row->SetKind(rkCaption);
+  TcxViewStyleParams content;
+  v->Styles()->GetContentParams(record, row, content);
+  EXPECT_EQ(content.Color, clAqua);
+}
+
+TEST_F(CardViewTest, AnEmptyRowCaptionBitmapShowsTheContentBitmap) {
+  MakeView(1, 1);
+  TcxGridCardViewBackgroundBitmaps* b = View->BackgroundBitmaps();
+  EXPECT_EQ(b->GetBitmap(TcxGridCardViewBackgroundBitmaps::bbRowCaption), nullptr);
+  auto content = std::make_unique<TBitmap>();
+  content->SetWidth(3);
+  content->SetHeight(3);
+  b->SetContent(content.get());
+  EXPECT_EQ(b->GetBitmap(TcxGridCardViewBackgroundBitmaps::bbRowCaption),
+            b->GetBitmap(TcxGridCardViewBackgroundBitmaps::bbContent));
+  auto own = std::make_unique<TBitmap>();
+  own->SetWidth(2);
+  own->SetHeight(2);
+  b->SetValue(TcxGridCardViewBackgroundBitmaps::bbRowCaption, own.get());
+  EXPECT_NE(b->GetBitmap(TcxGridCardViewBackgroundBitmaps::bbRowCaption),
+            b->GetBitmap(TcxGridCardViewBackgroundBitmaps::bbContent));
+}
+
+TEST_F(CardViewTest, SeparatorsAndCardFramesArePaintedInTheirColours) {
+  MakeView(12, 3, 600, 300);
+  View->OptionsView()->SetSeparatorColor(TColor(RGB(200, 0, 0)));
+  View->OptionsView()->SetCardBorderWidth(3);
+  View->Styles()->SetCardBorder(Colour(TColor(RGB(0, 0, 160))));
+  Show();
+  const TRect separator = Layout()->SeparatorsViewInfo()->GetRect(0);
+  EXPECT_EQ(Pixel(TPoint(separator.Left, separator.Top + 5)), 0xFFC80000u);
+  EXPECT_EQ(Pixel(TPoint(separator.Right - 1, separator.Bottom - 1)), 0xFFC80000u);
+  const TRect card = Card(0)->Bounds;
+  for (int inset : {0, 1, 2}) {
+    SCOPED_TRACE(inset);
+    EXPECT_EQ(Pixel(TPoint(card.Left + inset, card.Top + 20)), 0xFF0000A0u);
+    EXPECT_EQ(Pixel(TPoint(card.Right - 1 - inset, card.Top + 20)), 0xFF0000A0u);
+    EXPECT_EQ(Pixel(TPoint(card.Left + 30, card.Top + inset)), 0xFF0000A0u);
+    EXPECT_EQ(Pixel(TPoint(card.Left + 30, card.Bottom - 1 - inset)), 0xFF0000A0u);
+  }
+  EXPECT_NE(Pixel(TPoint(card.Left + 3, card.Top + 20)), 0xFF0000A0u);
+  // A border bitmap fills the four strips around the content instead.
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetWidth(4);
+  bitmap->SetHeight(4);
+  bitmap->Canvas()->Brush()->SetColor(TColor(RGB(0, 160, 0)));
+  bitmap->Canvas()->FillRect(TRect(0, 0, 4, 4));
+  View->BackgroundBitmaps()->SetValue(TcxGridCardViewBackgroundBitmaps::bbCardBorder, bitmap.get());
+  Relayout();
+  View->GetSite()->Update();
+  for (TPoint p : {TPoint(card.Left + 1, card.Top + 20), TPoint(card.Left + 30, card.Top + 2),
+                   TPoint(card.Right - 2, card.Top + 20), TPoint(card.Left + 30, card.Bottom - 1)})
+    EXPECT_EQ(Pixel(p), 0xFF00A000u) << p.X << "," << p.Y;
+  EXPECT_NE(Pixel(TPoint(card.Left + 3, card.Top + 20)), 0xFF00A000u);
+}
+
+TEST_F(CardViewTest, AFocusedRowThatHidesItsCaptionStillFramesTheWholeRow) {
+  MakeView(3, 3, 600, 300);
+  View->GetRow(1)->Options()->SetShowCaption(false);
+  Show();
+  C()->FocusRecord(View->GetViewData()->GetCard(0));
+  View->GetRow(1)->SetFocused(true);
+  Pump();
+  TcxGridCardRowViewInfo* row = Card(0)->GetRow(1);
+  ASSERT_EQ(row->CaptionViewInfo()->Bounds.Width(), 0);
+  TcxCanvas* canvas = View->GetSite()->GetActiveCanvas();
+  TGdiRecorder recorder;
+  SetDCRecorder(canvas->Handle(), &recorder);
+  View->Painter()->Paint();
+  SetDCRecorder(canvas->Handle(), nullptr);
+  bool framed = false;
+  for (const TGdiCall& call : recorder.Calls)
+    if (call.Name == "DrawFocusRect" && call.Args.size() == 4)
+      framed |= TRect(call.Args[0], call.Args[1], call.Args[2], call.Args[3]) == row->Bounds;
+  EXPECT_TRUE(framed);
+  EXPECT_EQ(row->Bounds.Left, Card(0)->Bounds.Left + 2);
+  EXPECT_EQ(row->Bounds.Right, Card(0)->Bounds.Right - 2);
 }
 
 } // namespace
