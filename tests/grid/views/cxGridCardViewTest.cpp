@@ -374,25 +374,35 @@ TEST_F(CardViewTest, KeysMoveTheFocusByTheFlow) {
   View->OptionsSelection()->SetCellSelect(false);
   Show();
   const int perColumn = Cards()->Columns()->Items(0)->GetCount();
+  const int pageH = Cards()->VisibleCount;
   View->SetLayoutDirection(ldVertical);
   Relayout();
   const int perRow = Cards()->Columns()->GetCount();
+  const int pageV = Cards()->VisibleCount;
   View->SetLayoutDirection(ldHorizontal);
   Relayout();
+  ASSERT_GT(perColumn, 1);
+  ASSERT_GT(perRow, 1);
   const TKeyCase cases[] = {
       {"down in a column", ldHorizontal, 0, VK_DOWN, 1},
       {"up at the first", ldHorizontal, 0, VK_UP, 0},
       {"right to the next column", ldHorizontal, 1, VK_RIGHT, perColumn + 1},
       {"left to the first column", ldHorizontal, perColumn + 1, VK_LEFT, 1},
+      {"left in the first column stays", ldHorizontal, 1, VK_LEFT, 1},
       {"home", ldHorizontal, 5, VK_HOME, 0},
       {"end", ldHorizontal, 5, VK_END, -2},
+      {"page down to the last visible", ldHorizontal, 0, VK_NEXT, pageH - 1},
+      {"page up to the top", ldHorizontal, 3, VK_PRIOR, 0},
       {"right to the next card", ldVertical, 0, VK_RIGHT, 1},
       {"left at the first", ldVertical, 0, VK_LEFT, 0},
       {"down a card row", ldVertical, 1, VK_DOWN, 1 + perRow},
       {"up a card row", ldVertical, 1 + perRow, VK_UP, 1},
+      {"up in the first row stays", ldVertical, 1, VK_UP, 1},
       {"down at the end stays", ldVertical, 39, VK_DOWN, 39},
       {"home", ldVertical, 7, VK_HOME, 0},
       {"end", ldVertical, 7, VK_END, -2},
+      {"page down to the last visible", ldVertical, 0, VK_NEXT, pageV - 1},
+      {"page up to the top", ldVertical, 3, VK_PRIOR, 0},
   };
   for (const TKeyCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -404,13 +414,88 @@ TEST_F(CardViewTest, KeysMoveTheFocusByTheFlow) {
     Key(c.Key);
     EXPECT_EQ(Focused(), c.Expected == -2 ? 39 : c.Expected);
   }
-  // Paging moves by the visible cards.
-  View->SetLayoutDirection(ldHorizontal);
+}
+
+TEST_F(CardViewTest, WithCellSelectTheKeysMoveBetweenTheRowsOfTheCard) {
+  MakeView(10, 4, 600, 300);
+  View->GetRow(2)->SetKind(rkCaption);
+  Show();
+  C()->FocusRecordByIndex(1, true);
+  C()->SetFocusedItem(View->GetRow(0));
+  struct TCellKey {
+    const char* Name;
+    Word Key;
+    int Row; // the focused row afterwards; -1: none
+    int Record;
+  };
+  const TCellKey steps[] = {
+      {"down to the next row", VK_DOWN, 1, 1},
+      {"down over the caption row", VK_DOWN, 3, 1},
+      {"end: the last row", VK_END, 3, 1},
+      {"home: the first row", VK_HOME, 0, 1},
+      {"escape: no row", VK_ESCAPE, -1, 1},
+      {"without a row down moves the record", VK_DOWN, -1, 2},
+      {"F2 focuses the first row", VK_F2, 0, 2},
+  };
+  for (const TCellKey& s : steps) {
+    SCOPED_TRACE(s.Name);
+    Key(s.Key);
+    EXPECT_EQ(C()->FocusedItem(), s.Row < 0 ? nullptr : View->GetRow(s.Row));
+    EXPECT_EQ(Focused(), s.Record);
+    if (C()->EditingController()->IsEditing()) C()->EditingController()->HideEdit(false);
+  }
+  // Only the moves that change the record select with the keyboard.
+  EXPECT_TRUE(C()->IsSelectionKey(VK_LEFT, {}, false));
+  EXPECT_FALSE(C()->IsSelectionKey(VK_DOWN, {}, false));
+  EXPECT_TRUE(C()->IsSelectionKey(VK_DOWN, {}, true));
+  EXPECT_FALSE(C()->IsSelectionKey('X', {}, false));
+}
+
+TEST_F(CardViewTest, TheRecordsBarFollowsTheFlowAndStepsByAColumnOrARow) {
+  MakeView(40, 3, 600, 300);
+  Show();
+  const int perColumn = Cards()->Columns()->Items(0)->GetCount();
+  TcxGridSite* site = View->GetSite();
+  EXPECT_TRUE(site->HScrollBarVisible());
+  EXPECT_FALSE(site->VScrollBarVisible());
+  EXPECT_EQ(site->HScrollBar()->Max(), 39);
+  EXPECT_EQ(site->HScrollBar()->PageSize(), Cards()->VisibleCount);
+  int position = 0;
+  C()->Scroll(sbHorizontal, scLineDown, position);
+  EXPECT_EQ(C()->TopRecordIndex(), perColumn);
+  EXPECT_EQ(position, perColumn);
+  C()->Scroll(sbVertical, scLineDown, position); // the other bar does nothing
+  EXPECT_EQ(C()->TopRecordIndex(), perColumn);
+  C()->Scroll(sbHorizontal, scLineUp, position);
+  EXPECT_EQ(C()->TopRecordIndex(), 0);
+  position = 5;
+  C()->Scroll(sbHorizontal, scTrack, position);
+  EXPECT_EQ(C()->TopRecordIndex(), 5);
+  View->SetLayoutDirection(ldVertical);
   C()->SetTopRecordIndex(0);
   Relayout();
-  C()->FocusRecordByIndex(0, true);
-  Key(VK_NEXT);
-  EXPECT_EQ(Focused(), Cards()->VisibleCount - 1);
+  const int perRow = Cards()->Columns()->GetCount();
+  EXPECT_FALSE(site->HScrollBarVisible());
+  EXPECT_TRUE(site->VScrollBarVisible());
+  C()->Scroll(sbVertical, scLineDown, position);
+  EXPECT_EQ(C()->TopRecordIndex(), perRow);
+}
+
+TEST_F(CardViewTest, ADatasetRowStoresItsFieldNameAndAPatternGivesItsDirection) {
+  MakeView(1, 1, 600, 300, TcxCustomGridViewClass::Of<TcxGridDBCardView>());
+  auto* row = static_cast<TcxGridDBCardViewRow*>(View->GetRow(0));
+  row->SetStoredPropertyValue("FieldName", Variant(AnsiString("firma")));
+  EXPECT_EQ(row->DataBinding()->FieldName(), "firma");
+  std::vector<AnsiString> names;
+  row->GetStoredProperties(names);
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names[names.size() - 2], "Kind");
+  EXPECT_EQ(names.back(), "FieldName");
+  View->SetLayoutDirection(ldVertical);
+  TcxGridCardView copy(Form);
+  copy.AssignPattern(View);
+  EXPECT_EQ(copy.LayoutDirection(), ldVertical);
+  EXPECT_TRUE(dynamic_cast<TcxGridCardViewControllerVerticalImpl*>(copy.GetController()->Impl()));
 }
 
 TEST_F(CardViewTest, RightInTheLastVisibleColumnScrollsOneColumnAndStopsAtTheEnd) {
