@@ -10,7 +10,6 @@
 // page within 1.1x of the first.
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <string>
 #include <vector>
@@ -109,65 +108,32 @@ void BM_CardPageCairo(benchmark::State& State) {
   TCardGrid& g = Grid();
   g.View()->GetController()->SetTopRecordIndex(0);
   g.PaintPage();
-  struct TText {
-    TRect R;
-    std::string Utf8;
-    bool Right;
-  };
-  std::vector<TRect> frames, separators;
-  std::vector<TText> texts;
+  std::vector<TCairoCardPage::TBox> frames, separators;
+  std::vector<TCairoCardPage::TText> texts;
   TcxGridCardsViewInfo* cards = g.Layout()->GetCardsViewInfo();
   for (int p = 0; p < cards->Count(); ++p) {
     auto* card = static_cast<TcxGridCardViewInfo*>(cards->Items(p));
-    frames.push_back(card->Bounds);
+    const TRect& b = card->Bounds;
+    frames.push_back({b.Left, b.Top, b.Right, b.Bottom});
     for (int i = 0; i < card->GetRowCount(); ++i) {
       TcxGridCardRowViewInfo* row = card->GetRow(i);
+      const TRect& c = row->CaptionViewInfo()->Bounds;
       texts.push_back(
-          {row->CaptionViewInfo()->Bounds, Cp1254ToUtf8(row->CaptionViewInfo()->Text), false});
+          {c.Left, c.Top, c.Right, c.Bottom, Cp1254ToUtf8(row->CaptionViewInfo()->Text), false});
+      const TRect& d = row->DataViewInfo()->Bounds;
       texts.push_back(
-          {row->DataViewInfo()->Bounds, Cp1254ToUtf8(row->DataViewInfo()->GetText()), true});
+          {d.Left, d.Top, d.Right, d.Bottom, Cp1254ToUtf8(row->DataViewInfo()->GetText()), true});
     }
   }
   TcxGridCardViewSeparatorsViewInfo* s = g.Layout()->SeparatorsViewInfo();
-  for (int i = 0; i < s->Count(); ++i) separators.push_back(s->GetRect(i));
-  const int border = cards->CardBorderWidth();
-
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  for (auto _ : State) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    for (const TText& t : texts) {
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_rectangle(cr, t.R.Left, t.R.Top, t.R.Width(), t.R.Height());
-      cairo_fill(cr);
-      cairo_save(cr);
-      cairo_rectangle(cr, t.R.Left + 2, t.R.Top + 2, t.R.Width() - 4, t.R.Height() - 4);
-      cairo_clip(cr);
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr, t.Utf8.c_str(), &ext);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_move_to(cr, t.Right ? t.R.Right - 3 - ext.x_advance : t.R.Left + 2, t.R.Top + 13);
-      cairo_show_text(cr, t.Utf8.c_str());
-      cairo_restore(cr);
-    }
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, border);
-    for (const TRect& f : frames)
-      cairo_rectangle(cr, f.Left + border / 2.0, f.Top + border / 2.0, f.Width() - border,
-                      f.Height() - border);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0xF0 / 255.0, 0xF0 / 255.0, 0xF0 / 255.0);
-    for (const TRect& r : separators) cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
-    cairo_fill(cr);
-    cairo_surface_flush(surface);
+  for (int i = 0; i < s->Count(); ++i) {
+    const TRect r = s->GetRect(i);
+    separators.push_back({r.Left, r.Top, r.Right, r.Bottom});
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  State.counters["cards"] = int(frames.size());
+  TCairoCardPage page(std::move(frames), std::move(texts), std::move(separators),
+                      cards->CardBorderWidth());
+  for (auto _ : State) page.Paint();
+  State.counters["cards"] = page.CardCount();
 }
 BENCHMARK(BM_CardPageCairo)->Unit(benchmark::kMillisecond);
 
