@@ -62,14 +62,15 @@ TcxGridCardViewRow* TcxGridCardViewRowStyles::Row() const {
 void TcxGridCardViewRowStyles::GetCaptionParams(TcxCustomGridRecord* ARecord,
                                                 TcxViewStyleParams& AParams) {
   TcxStyle* style = nullptr;
-  if (FOnGetCaptionStyle && GridView()) FOnGetCaptionStyle(GridView(), ARecord, Item(), style);
+  if (ARecord && FOnGetCaptionStyle && GridView())
+    FOnGetCaptionStyle(GridView(), ARecord, Item(), style);
   GetViewParams(isCaption, ARecord, style, AParams);
 }
 
 void TcxGridCardViewRowStyles::GetCaptionRowParams(TcxCustomGridRecord* ARecord,
                                                    TcxViewStyleParams& AParams) {
   TcxStyle* style = nullptr;
-  if (FOnGetCaptionRowStyle && GridView())
+  if (ARecord && FOnGetCaptionRowStyle && GridView())
     FOnGetCaptionRowStyle(GridView(), ARecord, Item(), style);
   GetViewParams(isCaptionRow, ARecord, style, AParams);
 }
@@ -240,7 +241,7 @@ void TcxGridCardViewStyles::GetCaptionRowParams(TcxCustomGridRecord* ARecord,
                                                 TcxCustomGridTableItem* AItem,
                                                 TcxViewStyleParams& AParams) {
   TcxStyle* style = nullptr;
-  if (FOnGetCaptionRowStyle && GetTableView())
+  if (ARecord && FOnGetCaptionRowStyle && GetTableView())
     FOnGetCaptionRowStyle(GetTableView(), ARecord, AItem, style);
   TRestoreOnExit<TcxCustomGridTableItem*> keep(FRequestItem);
   FRequestItem = AItem;
@@ -250,7 +251,7 @@ void TcxGridCardViewStyles::GetCaptionRowParams(TcxCustomGridRecord* ARecord,
 void TcxGridCardViewStyles::GetCardBorderParams(TcxCustomGridRecord* ARecord,
                                                 TcxViewStyleParams& AParams) {
   TcxStyle* style = nullptr;
-  if (FOnGetCardBorderStyle && GetTableView())
+  if (ARecord && FOnGetCardBorderStyle && GetTableView())
     FOnGetCardBorderStyle(GetTableView(), ARecord, style);
   GetViewParams(vsCardBorder, ARecord, style, AParams);
 }
@@ -259,7 +260,7 @@ void TcxGridCardViewStyles::GetRowCaptionParams(TcxCustomGridRecord* ARecord,
                                                 TcxCustomGridTableItem* AItem,
                                                 TcxViewStyleParams& AParams) {
   TcxStyle* style = nullptr;
-  if (FOnGetRowCaptionStyle && GetTableView())
+  if (ARecord && FOnGetRowCaptionStyle && GetTableView())
     FOnGetRowCaptionStyle(GetTableView(), ARecord, AItem, style);
   TRestoreOnExit<TcxCustomGridTableItem*> keep(FRequestItem);
   FRequestItem = AItem;

@@ -58,7 +58,8 @@ public:
   TcxGridGetCellStyleEvent OnGetCaptionStyle() const { return FOnGetCaptionStyle; }
   void SetOnGetCaptionStyle(TcxGridGetCellStyleEvent Value) { FOnGetCaptionStyle = Value; }
 
-  // The row's event, its slot, then the view's RowCaption (or CaptionRow) for the record.
+  // The row's event, its slot, then the view's RowCaption (or CaptionRow) for the record. The
+  // events of rows and of the view are asked only for a record, so that handlers may read it.
   virtual void GetCaptionParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
   virtual void GetCaptionRowParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
 

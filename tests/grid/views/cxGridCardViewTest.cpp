@@ -625,6 +625,26 @@ TEST_F(CardViewTest, CaptionRowCaptionAndBorderStylesFallBackInOrder) {
                                 TcxCustomGridTableItem*, TcxStyle*& AStyle) { AStyle = answered; });
   row->Styles()->SetOnGetCaptionStyle(handler.Event());
   EXPECT_EQ(caption(), clMaroon);
+  // The card height is measured without records: no handler is asked for none.
+  int asked = 0, withoutRecord = 0;
+  TCellStyleHandler counting([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord,
+                                 TcxCustomGridTableItem*, TcxStyle*&) {
+    ++asked;
+    if (!ARecord) ++withoutRecord;
+  });
+  v->Styles()->SetOnGetRowCaptionStyle(counting.Event());
+  v->Styles()->SetOnGetCaptionRowStyle(counting.Event());
+  v->GetRow(1)->Styles()->SetOnGetCaptionRowStyle(counting.Event());
+  v->GetRow(1)->SetKind(rkCaption);
+  Relayout();
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(withoutRecord, 0);
+  // The handlers go with the test body: the view must not reach them afterwards.
+  v->Styles()->SetOnGetRowCaptionStyle({});
+  v->Styles()->SetOnGetCaptionRowStyle({});
+  v->GetRow(1)->Styles()->SetOnGetCaptionRowStyle({});
+  row->Styles()->SetOnGetCaptionStyle({});
+  v->GetRow(1)->SetKind(rkData);
   // The border takes the content of the record, then its own slot.
   EXPECT_EQ(border(), clSilver);
   v->Styles()->SetCardBorder(Colour(clNavy));
