@@ -514,13 +514,25 @@ bool TcxGridCardsViewInfo::CaptionStylesVaryByRecord() {
   return false;
 }
 
-void TcxGridCardsViewInfo::BeginFlow() {
+bool TcxGridCardsViewInfo::BeginFlow() {
+  TcxCustomGridRecordsViewInfo::Calculate();
   CommonCaptionWidth = -1;
   ClearItems();
   FColumns.Clear();
   VisibleCount = 0;
   FullyVisibleCount = 0;
   CardHeight = CalculateCardHeight();
+  return GridViewInfo()->FirstRecordIndex() != -1;
+}
+
+void TcxGridCardsViewInfo::PlaceCard(TcxGridCardViewInfo* ACard, int AColumn, int APosition,
+                                     int ALeft, int ATop) {
+  // Only the normal layout from the top record places the cards.
+  if (!GridViewInfo()->CalculateDown) return;
+  FColumns.GetItem(AColumn)->SetCard(APosition, ACard);
+  ACard->ColumnIndex = AColumn;
+  ACard->PositionInColumn = APosition;
+  ACard->MainCalculate(ALeft, ATop);
 }
 
 std::unique_ptr<TcxCustomGridRecordViewInfo>
@@ -529,13 +541,10 @@ TcxGridCardsViewInfo::CreateRecordViewInfo(TcxCustomGridRecord* ARecord) {
 }
 
 void TcxGridCardsHorizontalViewInfo::Calculate() {
-  TcxGridCardsViewInfo::Calculate();
-  BeginFlow();
-  if (GridViewInfo()->FirstRecordIndex() == -1) return;
+  if (!BeginFlow()) return;
   const TRect area = GetCardsArea();
   const TRect client = Bounds;
   const int separator = GridView()->OptionsView()->SeparatorWidth();
-  const bool down = GridViewInfo()->CalculateDown;
   int left = area.Left, top = area.Top, column = 0, position = 0;
   for (int i = 0; i < MaxCount(); ++i) {
     auto* card = static_cast<TcxGridCardViewInfo*>(GetItem(i));
@@ -551,12 +560,7 @@ void TcxGridCardsHorizontalViewInfo::Calculate() {
       }
       top = area.Top;
     }
-    if (down) {
-      Columns()->GetItem(column)->SetCard(position, card);
-      card->ColumnIndex = column;
-      card->PositionInColumn = position;
-      card->MainCalculate(left, top);
-    }
+    PlaceCard(card, column, position, left, top);
     if (left + card->GetWidth() <= client.Right || column == 0) ++FullyVisibleCount;
     ++VisibleCount;
     ++position;
@@ -565,13 +569,10 @@ void TcxGridCardsHorizontalViewInfo::Calculate() {
 }
 
 void TcxGridCardsVerticalViewInfo::Calculate() {
-  TcxGridCardsViewInfo::Calculate();
-  BeginFlow();
-  if (GridViewInfo()->FirstRecordIndex() == -1) return;
+  if (!BeginFlow()) return;
   const TRect area = GetCardsArea();
   const TRect client = Bounds;
   const int separator = GridView()->OptionsView()->SeparatorWidth();
-  const bool down = GridViewInfo()->CalculateDown;
   int left = area.Left, top = area.Top, row = 0, position = 0, rowHeight = 0;
   int countedInRow = 0;
   bool counting = true;
@@ -592,12 +593,7 @@ void TcxGridCardsVerticalViewInfo::Calculate() {
       rowHeight = 0;
       countedInRow = 0;
     }
-    if (down) {
-      Columns()->GetItem(position)->SetCard(row, card);
-      card->ColumnIndex = position;
-      card->PositionInColumn = row;
-      card->MainCalculate(left, top);
-    }
+    PlaceCard(card, position, row, left, top);
     if (counting) {
       if (top + height > client.Bottom && row > 0) {
         FullyVisibleCount -= countedInRow;

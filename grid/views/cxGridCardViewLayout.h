@@ -283,8 +283,11 @@ public:
   void CalculateVisibleCount() override {}
 
 protected:
-  // Clears the columns and the counters and computes the card height.
-  void BeginFlow();
+  // Clears the columns and the counters and computes the card height; False when there is no
+  // record to lay out.
+  bool BeginFlow();
+  // Puts ACard at APosition of column AColumn and calculates it at (ALeft, ATop).
+  void PlaceCard(TcxGridCardViewInfo* ACard, int AColumn, int APosition, int ALeft, int ATop);
   std::unique_ptr<TcxCustomGridRecordViewInfo>
   CreateRecordViewInfo(TcxCustomGridRecord* ARecord) override;
 

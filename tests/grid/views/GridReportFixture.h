@@ -1,13 +1,15 @@
 #pragma once
 // The report query's database for the grid's screen tests: twelve installations, seven with
 // readings, whose ratios fall on both sides of the thresholds (0.15 capacitive, 0.2 inductive),
-// and the texts the grid shows for them, written out by hand for the sqlite3 judge.
+// the report query opened over it through ODBC, and the texts the grid shows for them, written
+// out by hand for the sqlite3 judge.
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/db/ADODB.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/support/ReportSchema.h"
@@ -67,3 +69,36 @@ inline std::vector<std::string> ReportFixture() {
   }
   return sql;
 }
+
+// The fixture's statements as one script for the sqlite3 program.
+inline std::string ReportFixtureScript() {
+  std::string script;
+  for (const std::string& s : ReportFixture()) script += s + ";";
+  return script;
+}
+
+// The report query open over the SQLite file AFile through ODBC, its ratio fields shown as
+// "#,##0.###", behind a data source.
+class TReportQueryOnFile {
+public:
+  explicit TReportQueryOnFile(const std::string& AFile) {
+    Connection.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") +
+                                   AFile);
+    Connection.Open();
+    Query.SetConnection(&Connection);
+    for (const char* line : ReportSql) Query.SQL()->Add(line);
+    Query.Open();
+    for (int i = 0; i < Query.FieldCount(); ++i)
+      if (auto* f = dynamic_cast<TFloatField*>(Query.Fields(i))) f->SetDisplayFormat("#,##0.###");
+    Source.SetDataSet(&Query);
+  }
+  // The index of the query's field AName; -1 when it has none.
+  int FieldIndex(const std::string& AName) {
+    for (int i = 0; i < Query.FieldCount(); ++i)
+      if (Query.Fields(i)->FieldName() == AName.c_str()) return i;
+    return -1;
+  }
+  TADOConnection Connection{nullptr};
+  TADOQuery Query{nullptr};
+  TDataSource Source{nullptr};
+};

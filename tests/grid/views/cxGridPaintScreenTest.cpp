@@ -42,21 +42,9 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
 
   TempDir dir;
   const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : ReportFixture()) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  for (const char* line : ReportSql) query.SQL()->Add(line);
-  query.Open();
-  for (int i = 0; i < query.FieldCount(); ++i)
-    if (auto* f = dynamic_cast<TFloatField*>(query.Fields(i))) f->SetDisplayFormat("#,##0.###");
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
+  ASSERT_EQ(Sqlite(file, ReportFixtureScript()), "");
+  TReportQueryOnFile report(file);
+  TADOQuery& query = report.Query;
 
   // Eight rows show: the last rows come by scrolling.
   Form->SetBounds(0, 0, 780, 220);
@@ -73,17 +61,13 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
                                           "kaporan", "kapceza",  "indceza"};
   std::vector<int> fieldOf;
   for (const std::string& name : shown) {
-    for (int i = 0; i < query.FieldCount(); ++i)
-      if (query.Fields(i)->FieldName() == name.c_str()) {
-        fieldOf.push_back(i);
-        break;
-      }
+    if (report.FieldIndex(name) >= 0) fieldOf.push_back(report.FieldIndex(name));
     TcxGridDBColumn* c = view->CreateColumn();
     c->DataBinding()->SetFieldName(name.c_str());
     c->SetWidth(name == "firma" ? 110 : 62);
   }
   ASSERT_EQ(fieldOf.size(), shown.size());
-  view->DataController()->SetDataSource(&source);
+  view->DataController()->SetDataSource(&report.Source);
   TScopeExit headless([&] {
     view->DataController()->SetDataSource(nullptr);
     LeaveScreen();
