@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/CairoCellPage.h"
+#include "bench/bench_grid/GridBenchForm.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCardViewController.h"
@@ -29,53 +30,19 @@ namespace {
 constexpr int RowCount = 8, RecordCount = 1000000;
 
 // One form with the grid, made once for all the benchmarks of this file.
-class TCardGrid {
+class TCardGrid : public TBenchGridForm<TcxGridCardView> {
 public:
   TCardGrid() {
-    FForm = new TForm(nullptr, 0);
-    FForm->SetBounds(0, 0, 1280, 800);
-    FGrid = new TcxGrid(FForm);
-    FGrid->SetParent(FForm);
-    FGrid->SetAlign(alClient);
-    FView = static_cast<TcxGridCardView*>(
-        FGrid->CreateView(TcxCustomGridViewClass::Of<TcxGridCardView>()));
-    auto* level = new TcxGridLevel(FForm);
-    level->SetParentComponent(FGrid);
-    level->SetGridView(FView);
     for (int r = 0; r < RowCount; ++r) {
-      TcxGridCardViewRow* row = FView->CreateRow();
+      TcxGridCardViewRow* row = View()->CreateRow();
       row->SetCaption(AnsiString("Değer "_a + std::to_string(r + 1)));
       row->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
       row->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
     }
-    TcxCustomDataController* data = FView->DataController();
-    {
-      TcxDataControllerUpdate update(data);
-      for (int r = 0; r < RecordCount; ++r) {
-        const int i = data->AppendRecord();
-        for (int c = 0; c < RowCount; ++c)
-          data->SetValue(i, c, Variant(int((Int64(r) * 7919 + c * 104729) % 1000000)));
-      }
-    }
-    FForm->Show();
-    Application->ProcessMessages();
+    FillBenchRecords(View()->DataController(), RecordCount, RowCount);
+    Show();
   }
-  ~TCardGrid() {
-    delete FForm;
-    Application->ProcessMessages();
-  }
-  TcxGridCardView* View() const { return FView; }
-  HWND Site() const { return FView->GetSite()->Handle(); }
-  TcxGridCardViewViewInfo* Layout() const { return FView->GetViewInfo(); }
-  void PaintPage() {
-    FView->LayOutInSite();
-    RedrawWindow(Site(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  }
-
-private:
-  TForm* FForm;
-  TcxGrid* FGrid;
-  TcxGridCardView* FView;
+  TcxGridCardViewViewInfo* Layout() const { return View()->GetViewInfo(); }
 };
 
 TCardGrid& Grid() {

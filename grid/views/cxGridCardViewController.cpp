@@ -371,14 +371,22 @@ void TcxGridCardPainter::DrawCardBorder() {
     Canvas()->FillRectWithBitmap(TRect(b.Left, c.Bottom, b.Right, b.Bottom), bitmap);
     return;
   }
-  Canvas()->FrameRect(b, card->GetBorderColor(), card->CardsViewInfo()->CardBorderWidth());
+  // The card's parameters are its border's (GetViewParams).
+  Canvas()->FrameRect(b, card->Params.Color, card->CardsViewInfo()->CardBorderWidth());
 }
 
 void TcxGridCardPainter::DrawRows() {
   TcxGridCardViewInfo* card = Card();
   for (int i = 0; i < card->GetRowCount(); ++i) {
     TcxGridCardRowViewInfo* row = card->GetRow(i);
-    std::unique_ptr<TcxGridCardRowPainter> painter = row->GetPainterClass().Create();
+    const TcxGridCardRowPainterClass cls = row->GetPainterClass();
+    // The plain row painter is made on the stack: a page paints hundreds of rows.
+    if (cls == TcxGridCardRowPainterClass::Of<TcxGridCardRowPainter>()) {
+      TcxGridCardRowPainter painter(Canvas(), row);
+      painter.Paint();
+      continue;
+    }
+    std::unique_ptr<TcxGridCardRowPainter> painter = cls.Create();
     painter->Init(Canvas(), row);
     painter->Paint();
   }

@@ -89,7 +89,7 @@ bool TcxGridCardRowCaptionViewInfo::GetShowEndEllipsis() {
 
 void TcxGridCardRowCaptionViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
   ResetSelected();
-  FRow->GetCaptionParams(AParams);
+  CardViewInfo()->CardsViewInfo()->GetCaptionParams(FRow, AParams);
   if (!AParams.Font)
     if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
 }
@@ -501,7 +501,27 @@ int TcxGridCardsViewInfo::GetItemTopBound(int APosition) {
   return item ? item->Bounds.Top : GetCardsArea().Top;
 }
 
+void TcxGridCardsViewInfo::GetCaptionParams(TcxGridCardRowViewInfo* ARow,
+                                            TcxViewStyleParams& AParams) {
+  if (CaptionStylesVaryByRecord()) {
+    ARow->GetCaptionParams(AParams);
+    return;
+  }
+  const size_t index = size_t(ARow->Index());
+  if (index >= FCaptionParams.size()) {
+    FCaptionParams.resize(index + 1);
+    FCaptionParamsKnown.resize(index + 1, false);
+  }
+  if (!FCaptionParamsKnown[index]) {
+    ARow->GetCaptionParams(FCaptionParams[index]);
+    FCaptionParamsKnown[index] = true;
+  }
+  AParams = FCaptionParams[index];
+}
+
 bool TcxGridCardsViewInfo::CaptionStylesVaryByRecord() {
+  if (FCaptionStylesVary >= 0) return FCaptionStylesVary == 1;
+  FCaptionStylesVary = 1;
   TcxGridCardView* view = GridView();
   TcxGridCardViewStyles* styles = view->Styles();
   if (styles->OnGetRowCaptionStyle() || styles->OnGetCaptionRowStyle()) return true;
@@ -511,12 +531,16 @@ bool TcxGridCardsViewInfo::CaptionStylesVaryByRecord() {
         row->Styles()->ContentVariesByRecord())
       return true;
   }
+  FCaptionStylesVary = 0;
   return false;
 }
 
 bool TcxGridCardsViewInfo::BeginFlow() {
   TcxCustomGridRecordsViewInfo::Calculate();
   CommonCaptionWidth = -1;
+  FCaptionStylesVary = -1;
+  FCaptionParams.clear();
+  FCaptionParamsKnown.clear();
   ClearItems();
   FColumns.Clear();
   VisibleCount = 0;

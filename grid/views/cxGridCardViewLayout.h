@@ -264,6 +264,9 @@ public:
   // Whether a row's caption font may differ from card to card (an event answers it, or the
   // content it falls back to varies).
   bool CaptionStylesVaryByRecord();
+  // The caption cell parameters of the visible row at ARowIndex: asked of the styles once per
+  // layout while no caption style varies by record, else for every card.
+  void GetCaptionParams(TcxGridCardRowViewInfo* ARow, TcxViewStyleParams& AParams);
 
   int CardBorderWidth() const;
   int CardWidth() const;
@@ -293,6 +296,9 @@ protected:
 
 private:
   TcxGridCardViewColumns FColumns{this};
+  std::vector<TcxViewStyleParams> FCaptionParams; // by visible row index
+  std::vector<bool> FCaptionParamsKnown;
+  int FCaptionStylesVary = -1; // -1: not asked in this layout
 };
 
 // Cards top to bottom, columns of cards left to right.

@@ -656,6 +656,25 @@ TEST_F(CardViewTest, CaptionRowCaptionAndBorderStylesFallBackInOrder) {
   EXPECT_EQ(content.Color, clAqua);
 }
 
+TEST_F(CardViewTest, CaptionsThatVaryByRecordAreAskedForEveryCard) {
+  MakeView(3, 2, 600, 300);
+  Show();
+  // Shared while nothing varies: every card's caption has the same parameters.
+  EXPECT_EQ(Card(0)->GetRow(0)->CaptionViewInfo()->Params.Color,
+            Card(1)->GetRow(0)->CaptionViewInfo()->Params.Color);
+  TcxStyle* first = Colour(clRed);
+  TcxStyle* other = Colour(clBlue);
+  TCellStyleHandler byRecord(
+      [&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord, TcxCustomGridTableItem*,
+          TcxStyle*& AStyle) { AStyle = ARecord->Index() == 0 ? first : other; });
+  View->Styles()->SetOnGetRowCaptionStyle(byRecord.Event());
+  Relayout();
+  EXPECT_EQ(Card(0)->GetRow(1)->CaptionViewInfo()->Params.Color, clRed);
+  EXPECT_EQ(Card(1)->GetRow(1)->CaptionViewInfo()->Params.Color, clBlue);
+  EXPECT_EQ(Card(2)->GetRow(0)->CaptionViewInfo()->Params.Color, clBlue);
+  View->Styles()->SetOnGetRowCaptionStyle({});
+}
+
 TEST_F(CardViewTest, AnEmptyRowCaptionBitmapShowsTheContentBitmap) {
   MakeView(1, 1);
   TcxGridCardViewBackgroundBitmaps* b = View->BackgroundBitmaps();
