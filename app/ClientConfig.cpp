@@ -39,6 +39,7 @@ TClientConfig ReadClientConfig(const AnsiString& FileName) {
     const AnsiString path = Trim(ini.ReadString("SerialPorts", names[i], ""));
     if (n >= 1 && n <= 255 && !path.empty()) c.SerialDevices.emplace_back(n, path);
   }
+  c.ReportConnectionString = Trim(ini.ReadString("ReportDatabase", "ConnectionString", ""));
   return c;
 }
 

@@ -12,6 +12,11 @@
 //   COM5=/dev/ttyUSB0         the device a port name stands for (the local device screen opens
 //                             "COM5"); without a key COMn is /dev/ttyS<n-1>
 //
+//   [ReportDatabase]
+//   ConnectionString=         the report tab's database as an ADO-style connection string
+//                             (see app/ReportDatabase.h); without it the embedded SQLite
+//                             database
+//
 // A missing file or key gives the built-in default: the relay simulator on the loopback address.
 
 #include <utility>
@@ -29,6 +34,8 @@ struct TClientConfig {
   AnsiString AlternateAddress = DefaultHost;
   // (n, path) for every "COMn=path" key of [SerialPorts] with n in 1..255 and a path.
   std::vector<std::pair<Integer, AnsiString>> SerialDevices;
+  // The report tab's database; empty for the embedded one.
+  AnsiString ReportConnectionString;
 };
 
 // The INI file's path (Windows-1254, as the file classes take it).
