@@ -23,12 +23,17 @@ TEST(ReportRows, ARowTakesTheClassOfItsRatiosTheCapacitiveOneFirst) {
       {"0,16", "0,05", C::Kritik}, // yellow
       {"0,16", "0,13", C::Alarm},  // fuchsia: the capacitive class replaces the inductive one
       {"0,25", "0", C::Ceza},      // red
-      {"0,149", "0,099", C::Normal}, {"", "", C::Normal},        // no readings
-      {"0,15", "", C::Kritik},       {"0,17", "0,1", C::Kritik}, // inductive ALARM replaced by
-                                                                 // capacitive KRİTİK
-      {"0,2", "0,099", C::Ceza},     {"0,199", "0,12", C::Alarm}, {"", "0,15", C::Ceza},
-      {"-0,5", "0", C::Normal},      {"yok", "0,11", C::Kritik}, // a text that is no number adds
-                                                                 // nothing
+      {"0,149", "0,099", C::Normal},
+      {"", "", C::Normal}, // no readings
+      {"0,15", "", C::Kritik},
+      {"0,17", "0,1", C::Kritik}, // inductive ALARM replaced by
+                                  // capacitive KRİTİK
+      {"0,2", "0,099", C::Ceza},
+      {"0,199", "0,12", C::Alarm},
+      {"", "0,15", C::Ceza},
+      {"-0,5", "0", C::Normal},
+      {"yok", "0,11", C::Kritik}, // a text that is no number adds
+                                  // nothing
   };
   const TFormatSettings tr = Turkish();
   for (const Case& k : cases) {
