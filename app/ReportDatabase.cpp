@@ -53,8 +53,9 @@ AnsiString ReportOdbcConnectionString(const AnsiString& Configured) {
     const AnsiString integrated = Attr(a, "Integrated Security");
     const bool trusted = SameText(integrated, "SSPI") || SameText(integrated, "True") ||
                          SameText(Attr(a, "Trusted_Connection"), "Yes");
-    if (trusted || Attr(a, "User ID").empty())
+    if (trusted)
       Refuse("integrated (Windows) login is not available here; give User ID and Password");
+    if (Attr(a, "User ID").empty()) Refuse("it names no user (User ID)");
     if (Attr(a, "Data Source").empty()) Refuse("it names no server (Data Source)");
     return TADOConnection::MapConnectionString(Configured);
   }

@@ -6,8 +6,8 @@
 // the FreeTDS ODBC driver with its server, catalogue, user and password carried over; an ODBC
 // string (Provider=MSDASQL, or one naming Driver= or DSN=) is taken as it is. What cannot be
 // carried over is refused with a text that says why: integrated (Windows) login, which has no
-// counterpart here (give User ID and Password), a SQL Server string naming no server, and any
-// other provider.
+// counterpart here (give User ID and Password), a SQL Server string naming no server or no user,
+// and any other provider.
 //
 // Without a configured string the tab reads the embedded SQLite database in the user's data
 // folder, which the client creates with the relay server's report tables (ReportSchema.sql)

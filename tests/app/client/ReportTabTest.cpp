@@ -14,7 +14,7 @@
 #include "controls/skin/SUIPageControl.h"
 #include "platform/db/ADODB.h"
 #include "platform/gdi/Graphics.h"
-#include "platform/rtl/Locale.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ShellAPI.h"
@@ -118,6 +118,7 @@ TEST(ReportDatabase, ConnectionStringsAreMappedToOdbcOrRefusedWithTheReason) {
       {"Provider=SQLOLEDB;Data Source=db;User ID=a;Password=geheim;Trusted_Connection=Yes", nullptr,
        "integrated (Windows) login"},
       {"Provider=SQLOLEDB;User ID=a;Password=geheim", nullptr, "names no server"},
+      {"Provider=MSOLEDBSQL;Data Source=db;Password=geheim", nullptr, "names no user"},
       {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=rapor.mdb", nullptr,
        "the provider Microsoft.Jet.OLEDB.4.0 is not available"},
       {"Provider=MSDASQL.1;Persist Security Info=False", nullptr, "needs a Driver or DSN"},
@@ -222,6 +223,10 @@ TEST_F(ReportTab, WithoutAConfiguredDatabaseTheEmbeddedOneIsCreated) {
   ConfigHomeScope data(Dir.Path()); // the INI's folder: not where the database goes
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
+  TScopeExit restore([&] {
+    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+  });
   ::setenv("XDG_DATA_HOME", Dir.File("data").c_str(), 1);
   ShowOnReportTab();
   FrmAna->suiButton3Click(FrmAna->suiButton3);
@@ -236,8 +241,6 @@ TEST_F(ReportTab, WithoutAConfiguredDatabaseTheEmbeddedOneIsCreated) {
       "Provider=SQLOLEDB.1;Integrated Security=SSPI;Data Source=.\\SQLEXPRESS";
   EXPECT_THROW(FrmAna->suiButton3Click(FrmAna->suiButton3), EDatabaseError);
   EXPECT_EQ(Rows(), 0);
-  if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
 }
 
 // The workbook's rows as xlrd reads them: each row's cells joined by "|".
@@ -264,7 +267,10 @@ TEST_F(ReportTab, ExcelExportWritesTheDaysWorkbookAndOpensIt) {
   ShowOnReportTab();
   FrmAna->suiButton3Click(FrmAna->suiButton3);
   std::vector<TShellOpenRequest> opened;
-  auto previous = SetShellOpener(std::make_unique<TRecordingShellOpener>(&opened));
+  std::unique_ptr<TShellOpener> previous =
+      SetShellOpener(std::make_unique<TRecordingShellOpener>(&opened));
+  TScopeExit restoreOpener([&] { SetShellOpener(std::move(previous)); });
+  TRestoreOnExit keepFormats(FormatSettings);
   // 10 December 2026: the client's Turkish short date names the file.
   Clock.Advance(UInt64(EncodeDate(2026, 12, 10) - Date()) * 86400000);
   ASSERT_EQ(DateToStr(Date()), "10.12.2026");
@@ -298,8 +304,6 @@ TEST_F(ReportTab, ExcelExportWritesTheDaysWorkbookAndOpensIt) {
   for (const auto& e : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(e.path().filename().string().find("Tüketim"), std::string::npos)
         << "no half file: " << e.path();
-  GetLocaleFormatSettings(1055, FormatSettings);
-  SetShellOpener(std::move(previous));
 }
 
 } // namespace
