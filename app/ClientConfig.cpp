@@ -11,15 +11,15 @@ namespace {
 const char* const Section = "RelayServer";
 }
 
+std::string XdgBaseFolder(const char* Variable, const char* Fallback) {
+  const char* xdg = std::getenv(Variable);
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/" + Fallback;
+}
+
 AnsiString ClientConfigPath() {
-  std::string base;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') base = xdg;
-  else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : "/tmp") + "/.config";
-  }
-  return Utf8ToCp1254(base + "/TavroGPRSSayac.ini");
+  return Utf8ToCp1254(XdgBaseFolder("XDG_CONFIG_HOME", ".config") + "/TavroGPRSSayac.ini");
 }
 
 TClientConfig ReadClientConfig(const AnsiString& FileName) {

@@ -19,6 +19,7 @@
 //
 // A missing file or key gives the built-in default: the relay simulator on the loopback address.
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct TClientConfig {
   AnsiString ReportConnectionString;
 };
 
+// A base folder of the user's: $Variable when it holds an absolute path, else $HOME/Fallback
+// (UTF-8).
+std::string XdgBaseFolder(const char* Variable, const char* Fallback);
 // The INI file's path (Windows-1254, as the file classes take it).
 AnsiString ClientConfigPath();
 // Reads the values from FileName; a port outside 1..65535 or not a number keeps the default.

@@ -1,9 +1,9 @@
 #include "app/ReportDatabase.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "app/ClientConfig.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -67,14 +67,8 @@ AnsiString ReportOdbcConnectionString(const AnsiString& Configured) {
 }
 
 AnsiString EmbeddedReportDatabasePath() {
-  std::string base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') base = xdg;
-  else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : "/tmp") + "/.local/share";
-  }
-  return Utf8ToCp1254(base + "/TavroGPRSSayac/KavrimostenaServer17817.db");
+  return Utf8ToCp1254(XdgBaseFolder("XDG_DATA_HOME", ".local/share") +
+                      "/TavroGPRSSayac/KavrimostenaServer17817.db");
 }
 
 std::vector<AnsiString> ReportSchemaStatements() {
