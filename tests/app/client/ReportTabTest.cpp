@@ -241,6 +241,20 @@ TEST_F(ReportTab, WithoutAConfiguredDatabaseTheEmbeddedOneIsCreated) {
       "Provider=SQLOLEDB.1;Integrated Security=SSPI;Data Source=.\\SQLEXPRESS";
   EXPECT_THROW(FrmAna->suiButton3Click(FrmAna->suiButton3), EDatabaseError);
   EXPECT_EQ(Rows(), 0);
+  // A SQL Server string reaches the FreeTDS driver; with no server at the address, the driver's
+  // error is what the operator is told.
+  TFrmGiris::Config().ReportConnectionString =
+      "Provider=SQLOLEDB.1;Data Source=127.0.0.1,1;User ID=rapor;Password=geheim;"
+      "Initial Catalog=KavrimostenaServer17817";
+  try {
+    FrmAna->suiButton3Click(FrmAna->suiButton3);
+    ADD_FAILURE() << "no server, yet connected";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.Message()).find("geheim"), std::string::npos) << e.Message();
+    EXPECT_NE(std::string(e.Message()).find("[FreeTDS]"), std::string::npos) << e.Message();
+    EXPECT_FALSE(FrmAna->QKavrimostenaServer->Connected());
+  }
+  EXPECT_EQ(Rows(), 0);
 }
 
 // The workbook's rows as xlrd reads them: each row's cells joined by "|".
@@ -296,6 +310,12 @@ TEST_F(ReportTab, ExcelExportWritesTheDaysWorkbookAndOpensIt) {
   EXPECT_THROW(FrmAna->suiButton9Click(FrmAna->suiButton9), EAbort);
   EXPECT_TRUE(std::filesystem::is_directory(file));
   std::filesystem::remove(file);
+  {
+    // The disk fills up while the workbook is written.
+    FileSizeLimit full(2048);
+    EXPECT_THROW(FrmAna->suiButton9Click(FrmAna->suiButton9), EAbort);
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
   FormatSettings.ShortDateFormat = "dd/MM/yyyy";
   FormatSettings.DateSeparator = '/';
   EXPECT_THROW(FrmAna->suiButton9Click(FrmAna->suiButton9), EAbort);
