@@ -124,7 +124,7 @@ void TFrmAna::suiButton9Click(TObject*) {
     ExportGridToXLS(name, cxGrid2, true, true, true, "xls");
     if (!ShellOpenDocument(name)) Abort();
   } catch (const Exception&) {
-    // Silent, as the tab has always been: the export leaves no file behind when it fails.
+    // Silent: the operator is told nothing, and a failed export leaves no file behind.
     Abort();
   }
 }
