@@ -124,6 +124,10 @@ int TcxCustomGridDetailsSiteTabViewInfo::TextHeight() {
   return AddCellTextMargin(GetCanvas()->GetFontHeight(Params.Font));
 }
 
+// The 5 pixels kept free on each side of the text, and the cell's own text margin of 2 on each
+// side inside which they lie: a tab only as wide as text + 10 would cut its last letters.
+int TcxCustomGridDetailsSiteTabViewInfo::TextMargins() { return 2 * 5 + 2 * 2; }
+
 int TcxCustomGridDetailsSiteTabViewInfo::TextWidth() {
   EnsureParams();
   TcxCanvas* canvas = GetCanvas();
@@ -147,7 +151,8 @@ int TcxGridDetailsSiteLeftTabViewInfo::CalculateAlong() {
 }
 
 int TcxGridDetailsSiteLeftTabViewInfo::CalculateNaturalAcross() {
-  return TextWidth() + 10 + BorderCount(CalculateBorders(), bLeft, bRight) * TabBorderSize();
+  return TextWidth() + TextMargins() +
+         BorderCount(CalculateBorders(), bLeft, bRight) * TabBorderSize();
 }
 
 int TcxGridDetailsSiteLeftTabViewInfo::CalculateWidth() { return Tabs()->Width() - 5; }
@@ -162,7 +167,7 @@ TcxBorders TcxGridDetailsSiteTopTabViewInfo::CalculateBorders() {
 
 int TcxGridDetailsSiteTopTabViewInfo::CalculateAlong() {
   const int border = TabBorderSize();
-  int width = TextWidth() + 10 + BorderCount(CalculateBorders(), bLeft, bRight) * border;
+  int width = TextWidth() + TextMargins() + BorderCount(CalculateBorders(), bLeft, bRight) * border;
   if (IsActive()) width += 2 * border;
   return width;
 }

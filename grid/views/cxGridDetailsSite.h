@@ -85,6 +85,7 @@ protected:
   // The font's line height plus the cell text margin.
   int TextHeight();
   int TextWidth();
+  int TextMargins();
 
 private:
   TcxCustomGridDetailsSiteTabsViewInfo* FTabs;

@@ -511,6 +511,9 @@ void TcxGridTableViewInfo::UpdateDetailSitesVisibility() {
   for (int i = 0; i < level->Count(); ++i) {
     TcxCustomGridView* pattern = level->Items(i)->GridView();
     if (!pattern) continue;
+    // A detail level's own view only defines the clones: its window never shows.
+    if (TcxGridSite* site = pattern->GetSite(); site && site->Parent() && !pattern->IsVisible())
+      pattern->ViewInfo()->UpdateSiteVisibility(false);
     for (int c = 0; c < pattern->CloneCount(); ++c) {
       TcxCustomGridView* clone = pattern->Clones(c);
       if (clone->GetMasterView() == GridView() && !clone->IsVisible())

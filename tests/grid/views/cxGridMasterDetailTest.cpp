@@ -269,6 +269,12 @@ TEST_F(MasterDetailTest, TabsLieOnTopOrOnTheLeftWithTheActiveTabStandingOut) {
       EXPECT_EQ(active->Borders, (TcxBorders{bLeft, bTop, bBottom}));
       EXPECT_FALSE(other->Borders.Contains(bTop));
     }
+    // Every caption fits its text area, active or not.
+    for (TcxCustomGridDetailsSiteTabViewInfo* tab : {active, other}) {
+      const TRect text = tab->GetTextAreaBounds();
+      EXPECT_GE(text.Width(), tab->GetTextWidth()) << tab->GetText().c_str();
+      EXPECT_GE(text.Height(), tab->GetTextHeight()) << tab->GetText().c_str();
+    }
     // A press on the other tab makes its level the row's active detail.
     TcxCustomGridHitTest* hit =
         Layout(0)->GetRecordHitTest(TPoint((o.Left + o.Right) / 2, (o.Top + o.Bottom) / 2));
@@ -397,6 +403,28 @@ TEST_F(MasterDetailTest, TheExpandButtonCellGrowsDownAlongTheDetails) {
                                            expanded->GetBottomPartHeight());
   // The next row starts below the details.
   EXPECT_EQ(Layout(1)->Bounds.Top, expanded->Bounds.Bottom);
+}
+
+} // namespace
+
+namespace {
+
+// A press on a master row's expand button expands it; a second press collapses it.
+TEST_F(MasterDetailTest, APressOnTheExpandButtonExpandsAndCollapsesTheRow) {
+  for (bool expanded : {true, false}) {
+    SCOPED_TRACE(expanded);
+    TcxGridMasterDataRowViewInfo* layout = Layout(1);
+    ASSERT_NE(layout, nullptr);
+    const TRect r = layout->ExpandButtonBounds;
+    const TPoint p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    ASSERT_NE(dynamic_cast<TcxGridExpandButtonHitTest*>(Master->ViewInfo()->GetHitTest(p)),
+              nullptr);
+    Master->Controller()->MouseDown(mbLeft, {}, p.X, p.Y);
+    Master->Controller()->MouseUp(mbLeft, {}, p.X, p.Y);
+    PumpPending();
+    EXPECT_EQ(Row(1)->GetExpanded(), expanded);
+    EXPECT_EQ(Pattern->CloneCount(), expanded ? 1 : 0);
+  }
 }
 
 } // namespace
