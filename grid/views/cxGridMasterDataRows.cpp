@@ -564,3 +564,9 @@ void TcxGridTableController::DetailFocused(TcxCustomGridView* ADetail) {
   TScopeExit restore([this, makeVisible] { SetMakeVisibleFlag(makeVisible); });
   ChangeFocusedRowIndex(row);
 }
+
+bool TcxGridTableController::IsDesignHitTest(const TcxCustomGridHitTest* AHitTest) {
+  if (AHitTest && (AHitTest->GetHitTestCode() == 50 || AHitTest->GetHitTestCode() == 103))
+    return true;
+  return TcxCustomGridTableController::IsDesignHitTest(AHitTest);
+}

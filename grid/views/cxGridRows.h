@@ -736,6 +736,8 @@ public:
   int GetAutoScrollDirection(int X, int Y) override;
   // A master row's detail tab opens while something is dragged over it.
   std::unique_ptr<TcxCustomGridDragOpenInfo> GetDragOpenInfo(TcxCustomGridHitTest* AHit) override;
+  // Detail tabs (50) and expand buttons (103) take the mouse while the form is designed too.
+  bool IsDesignHitTest(const TcxCustomGridHitTest* AHitTest) override;
   // A detail took the focus: its master row is focused, without scrolling the master.
   void DetailFocused(TcxCustomGridView* ADetail) override;
   void EndDragAndDrop(bool AAccepted) override;

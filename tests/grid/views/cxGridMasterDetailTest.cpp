@@ -428,3 +428,39 @@ TEST_F(MasterDetailTest, APressOnTheExpandButtonExpandsAndCollapsesTheRow) {
 }
 
 } // namespace
+
+namespace {
+
+// Something dragged over a master row's inactive tab opens it: the controller's drag-open record
+// names the tab's level and row, equals another for the same tab, and opening switches the tab.
+TEST_F(MasterDetailTest, ADragRestingOnADetailTabOpensIt) {
+  TcxGridTableView* bills = static_cast<TcxGridTableView*>(
+      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+  bills->SetName("Bills");
+  AddTextColumn(bills, "fatura", 80);
+  TcxGridLevel* billsLevel = NewLevel(Master->Level(), "BillsLevel", bills);
+  Master->Level()->Options()->SetDetailTabsPosition(dtpLeft);
+  Expand(3);
+  TcxCustomGridDetailsSiteTabViewInfo* tab =
+      Layout(3)->DetailsSiteViewInfo()->TabsViewInfo()->Items(1);
+  const TPoint p((tab->Bounds.Left + tab->Bounds.Right) / 2,
+                 (tab->Bounds.Top + tab->Bounds.Bottom) / 2);
+  auto* controller = static_cast<TcxGridTableController*>(Master->Controller());
+  TcxCustomGridHitTest* hit = Master->ViewInfo()->GetHitTest(p);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->GetHitTestCode(), 50);
+  EXPECT_TRUE(controller->IsDesignHitTest(hit));
+  std::unique_ptr<TcxCustomGridDragOpenInfo> info = controller->GetDragOpenInfo(hit);
+  ASSERT_NE(dynamic_cast<TcxGridDragOpenInfoMasterDataRowTab*>(info.get()), nullptr);
+  std::unique_ptr<TcxCustomGridDragOpenInfo> again =
+      controller->GetDragOpenInfo(Master->ViewInfo()->GetHitTest(p));
+  EXPECT_TRUE(info->SameAs(*again));
+  TcxGridDragOpenInfoMasterDataRowTab otherRow(billsLevel, Master, 2);
+  EXPECT_FALSE(info->SameAs(otherRow));
+  info->Open();
+  PumpPending();
+  EXPECT_EQ(Row(3)->GetActiveDetailLevel(), billsLevel);
+  EXPECT_EQ(Row(0)->GetActiveDetailIndex(), 0) << "the other rows keep their tabs";
+}
+
+} // namespace
