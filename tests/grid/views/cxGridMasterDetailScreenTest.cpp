@@ -72,12 +72,10 @@ TEST_F(GridMasterDetailScreenTest, TwoMastersExpandedByClicksShowTheirOwnDetailR
 
   TempDir dir;
   const std::string file = dir.File("details.db");
-  std::string script;
-  for (const std::string& s : Fixture()) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
+  ASSERT_EQ(SqliteScript(file, Fixture()), "");
 
   TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
+  conn.SetConnectionString(SqliteOdbc(file).c_str());
   conn.Open();
   TADOQuery masters(nullptr), readings(nullptr), bills(nullptr);
   for (TADOQuery* q : {&masters, &readings, &bills}) q->SetConnection(&conn);

@@ -99,12 +99,10 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
 
   TempDir dir;
   const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : Fixture()) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
+  ASSERT_EQ(SqliteScript(file, Fixture()), "");
 
   TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
+  conn.SetConnectionString(SqliteOdbc(file).c_str());
   conn.Open();
   TADOQuery query(nullptr);
   query.SetConnection(&conn);
