@@ -464,3 +464,29 @@ TEST_F(MasterDetailTest, ADragRestingOnADetailTabOpensIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A clone freed while a laid-out site holds it leaves the site without a view, not a dangling
+// one; the row, still expanded, gets a new clone at its next layout.
+TEST_F(MasterDetailTest, ASiteWhoseViewIsFreedHoldsNoView) {
+  Expand(0);
+  TcxGridDetailsSiteViewInfo* site = Layout(0)->DetailsSiteViewInfo();
+  ASSERT_NE(site->GetActiveGridView(), nullptr);
+  ASSERT_TRUE(site->GetActiveGridViewExists());
+  // Under the grid's lock the layout that holds the site stays until the lock ends.
+  Grid->BeginUpdate();
+  Master->DataController()->Relations()->ClearDetailObject(0, -1);
+  EXPECT_EQ(Pattern->CloneCount(), 0);
+  EXPECT_EQ(site->GetActiveGridView(), nullptr);
+  EXPECT_FALSE(site->GetActiveGridViewExists());
+  EXPECT_EQ(site->GetHitTest(TPoint(site->Bounds.Left + 40, site->Bounds.Bottom - 5)), nullptr);
+  Grid->EndUpdate();
+  // The row is still expanded: its next layout makes a new clone.
+  Master->SizeChanged(false, false);
+  PumpPending();
+  EXPECT_EQ(Pattern->CloneCount(), 1);
+  EXPECT_EQ(Layout(0)->DetailsSiteViewInfo()->GetActiveGridView(), Clone(0));
+}
+
+} // namespace
