@@ -199,5 +199,11 @@ TEST_F(GridMasterDetailScreenTest, TwoMastersExpandedByClicksShowTheirOwnDetailR
     EXPECT_EQ(record->GetActiveDetailGridView()->GetSite()->BoundsRect(),
               rowLayout(r)->DetailsSiteViewInfo()->GetClientBounds());
   }
-  (void)layout;
+  // The master query run again: every clone goes with the records it belonged to.
+  masters.Close();
+  masters.Open();
+  PumpPending();
+  EXPECT_EQ(readingView->CloneCount() + billView->CloneCount(), 0);
+  EXPECT_EQ(master->ViewData()->GetRowCount(), 6);
+  EXPECT_EQ(layout->RowsViewInfo()->Count(), 6);
 }
