@@ -101,17 +101,21 @@ void TcxGridMasterDataRow::DoCollapse(bool ARecursive) {
           ExpandAllRows(detail, false, true);
   if (!guard.Alive() || !dc->ChangeDetailExpanding(record, false) || !guard.Alive()) return;
   if (!dc->HasDetailLinkObject(record, -1)) return;
-  // The clones go with the collapse, and what they held unposted goes with them: a clone that
-  // holds the focus gives it to its master first.
+  // The clones go with the collapse, and what they held unposted goes with them: the edit is
+  // cancelled before a clone that holds the focus gives it to its master, since leaving a view
+  // posts its edit.
   TcxCustomGrid* grid = view->Grid();
   for (int i = 0; i < dc->Relations()->Count(); ++i) {
     if (!dc->HasDetailLinkObject(record, i)) continue;
     auto* clone = dynamic_cast<TcxCustomGridView*>(dc->GetDetailLinkObject(record, i));
     if (!clone) continue;
-    TcxCustomGridView* focused = grid ? grid->FocusedView() : nullptr;
-    if (focused && (focused == clone || focused->HasMaster(clone))) view->SetFocused(true);
+    if (auto* table = dynamic_cast<TcxCustomGridTableView*>(clone))
+      table->TableController()->EditingController()->HideEdit(false);
     if (!guard.Alive()) return;
     if (clone->DataController()->IsEditing()) clone->DataController()->Cancel();
+    if (!guard.Alive()) return;
+    TcxCustomGridView* focused = grid ? grid->FocusedView() : nullptr;
+    if (focused && (focused == clone || focused->HasMaster(clone))) view->SetFocused(true);
     if (!guard.Alive()) return;
   }
   dc->Relations()->ClearDetailObject(record, -1);

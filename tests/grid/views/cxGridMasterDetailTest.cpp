@@ -141,14 +141,17 @@ TEST_F(MasterDetailTest, WhatACloneHeldUnpostedGoesWithIt) {
   Expand(1);
   TcxGridTableView* clone = Clone(1);
   ASSERT_NE(clone, nullptr);
+  // The clone holds the focus: the collapse moves it to the master without posting.
+  clone->TableController()->FocusRecordByIndex(0, false);
+  ASSERT_EQ(Grid->FocusedView(), clone);
   TcxCustomDataController* dc = clone->DataController();
-  dc->ChangeFocusedRowIndex(0);
   dc->Edit();
   dc->SetEditValue(0, Variant(AnsiString("changed")), evkValue);
   ASSERT_TRUE(dc->IsEditing());
   Row(1)->Collapse(false);
   PumpPending();
   EXPECT_EQ(Pattern->CloneCount(), 0);
+  EXPECT_EQ(Grid->FocusedView(), Master);
   // Whatever the edit wrote through, the source holds the reading as it was.
   EXPECT_EQ(VarToStr(Source.GetValue(100, 0)), "D1.0");
   Expand(1);
