@@ -486,7 +486,7 @@ int TcxGridDetailsSiteViewInfo::GetHeight() {
     sizes.Height = CalculateHeight();
     sizes.FullyVisible = FullyVisible;
     sizes.NormalHeight = NormalHeight;
-    sizes.HeightAssigned = sizes.NormalHeightAssigned = true;
+    sizes.HeightAssigned = true;
   }
   FullyVisible = sizes.FullyVisible;
   NormalHeight = sizes.NormalHeight;

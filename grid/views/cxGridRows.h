@@ -56,12 +56,12 @@ public:
     FPreviewHeightAssigned = true;
   }
 
-  // A master row's details site: its height (with whether the view fitted), its height without
-  // a limit and its width, each kept once calculated.
+  // A master row's details site: its height (with its height without a limit and whether the
+  // view fitted, found with it) and its width, each kept once calculated.
   struct TDetailsSiteSizes {
     int Height = 0, NormalHeight = 0, Width = 0;
     bool FullyVisible = true;
-    bool HeightAssigned = false, NormalHeightAssigned = false, WidthAssigned = false;
+    bool HeightAssigned = false, WidthAssigned = false;
   };
   TDetailsSiteSizes DetailsSite;
 
