@@ -1128,21 +1128,52 @@ bool TcxCustomGridTableController::FocusNextRecord(int AFromRow, bool AForward, 
     else if (AGoOnCycle) dc->GotoLast();
     if (!guard.Alive()) return true;
   }
-  (void)AGoIntoDetail; // details are entered through the master rows' layouts
-  bool cycled = false;
-  const int i = FindNextRecord(AFromRow, AForward, AGoOnCycle, cycled);
-  if (i == -1) {
-    if (AForward && view->OptionsData()->Appending() && CanAppend()) CreateNewRecord(true);
-    return false;
+  TcxCustomGridTableViewData* data = view->TableViewData();
+  TcxCustomGridRecord* target = nullptr;
+  // Forward into the details of an expanded master row: its active detail's first record.
+  if (AForward && AGoIntoDetail && view->IsMaster() && data->IsValidRecordIndex(AFromRow))
+    target = data->GetRecord(AFromRow)->GetFirstFocusableChild();
+  if (!guard.Alive()) return true;
+  if (!target) {
+    bool cycled = false;
+    const int i = FindNextRecord(AFromRow, AForward, AGoOnCycle, cycled);
+    if (i != -1) {
+      target = data->GetRecord(i);
+      // Backward into a master row above: the last record of its details, however deep.
+      if (!AForward && AGoIntoDetail && view->IsMaster())
+        if (TcxCustomGridRecord* child = target->GetLastFocusableChild(true)) target = child;
+      if (!guard.Alive()) return true;
+    } else if (AForward && view->OptionsData()->Appending() && CanAppend()) {
+      CreateNewRecord(true);
+      return false;
+    } else if (view->IsDetail()) {
+      // Past either end of a detail: backward the master row itself, else the master's next.
+      auto* master = dynamic_cast<TcxCustomGridTableView*>(view->GetMasterView());
+      if (!master) return false;
+      const int masterRow = view->GetMasterRowIndex();
+      TcxCustomGridTableViewData* masterData = master->TableViewData();
+      if (!AForward && masterData->IsValidRecordIndex(masterRow) &&
+          masterData->GetRecord(masterRow)->CanFocus())
+        target = masterData->GetRecord(masterRow);
+      else if (dc->IsGridMode()) return false;
+      else
+        return master->TableController()->FocusNextRecord(masterRow, AForward, AGoOnCycle,
+                                                          !AForward);
+    } else return false;
   }
   const bool wasFocusedView = view->IsFocusedView();
   TcxCustomGridRecord* prev = FocusedRecord();
   const int prevIndex = prev ? prev->Index() : -1;
-  view->TableViewData()->GetRecord(i)->SetFocused(true);
+  TcxCustomGridTableView* targetView = target->GridView();
+  const int targetIndex = target->Index();
+  TcxGridViewDestroyGuard targetGuard(targetView);
+  target->SetFocused(true);
   if (!guard.Alive()) return true;
   if (view->IsFocusedView() != wasFocusedView && prevIndex >= 0)
-    ApplyUnselectOnExit(view->TableViewData()->RecordAtIndex(prevIndex));
-  return FocusedRowIndex() == i;
+    ApplyUnselectOnExit(data->RecordAtIndex(prevIndex));
+  if (targetView == view) return FocusedRowIndex() == targetIndex;
+  return targetGuard.Alive() && targetView->IsFocusedView() &&
+         targetView->TableController()->FocusedRowIndex() == targetIndex;
 }
 
 bool TcxCustomGridTableController::FocusRecordEx(int AFromRow, bool AForward, bool AGoOnCycle,

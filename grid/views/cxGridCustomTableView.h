@@ -588,6 +588,12 @@ public:
   virtual bool GetHasCells() { return false; }
   virtual bool GetIsData() { return true; }
   virtual bool GetIsParent() { return false; }
+  // The records of an expanded master's active detail that the focus enters first and last.
+  virtual TcxCustomGridRecord* GetFirstFocusableChild() { return nullptr; }
+  virtual TcxCustomGridRecord* GetLastFocusableChild(bool ARecursive) {
+    (void)ARecursive;
+    return nullptr;
+  }
   bool GetIsFirst() const { return FIndex == 0; }
   bool GetIsLast() const;
   // For Level 0 the master view's record that holds this detail; else the nearest record before
@@ -1041,6 +1047,11 @@ void cxGridFilterFromStoredText(TcxDataFilterCriteria* AFilter, const AnsiString
 // The grid's data controllers answer the data controller's questions by asking their owner, the
 // view; TBase is the in-memory or the dataset controller.
 
+// The detail clone that the relation's level makes for a master record (nil for an item that
+// is no level); the data controller of a detail clone.
+TObject* cxGridCreateDetailLinkObject(TcxCustomDataRelation* ARelation, int ARecordIndex);
+TcxCustomDataController* cxGridGetDetailDataController(TObject* ALinkObject);
+
 template <class TBase>
 class TcxGridDataControllerAnswers : public TBase, public IcxGridDataControllerOwner {
 public:
@@ -1063,6 +1074,12 @@ public:
     return view->DoCanSelectRecord(view->TableViewData()->RecordAtIndex(RowIndex));
   }
   int GetDefaultActiveRelationIndex() override { return GetGridView()->GetMasterRelationIndex(); }
+  TObject* CreateDetailLinkObject(TcxCustomDataRelation* Relation, int RecordIndex) override {
+    return cxGridCreateDetailLinkObject(Relation, RecordIndex);
+  }
+  TcxCustomDataController* GetDetailDataControllerByLinkObject(TObject* LinkObject) override {
+    return cxGridGetDetailDataController(LinkObject);
+  }
   void ValueTypeClassChanged(int ItemIndex) override {
     TBase::ValueTypeClassChanged(ItemIndex);
     GetGridView()->ValueTypeClassChanged(ItemIndex);

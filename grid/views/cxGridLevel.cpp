@@ -112,6 +112,9 @@ TcxGridLevel::~TcxGridLevel() = default;
 
 void TcxGridLevel::BeforeDestruction() {
   TComponent::BeforeDestruction();
+  // The detail clones made from this level go first: they keep this level as theirs.
+  if (FParent && FRelation && FParent->GridView())
+    FParent->GridView()->DataController()->ClearDetailLinkObjects(this);
   while (!FItems.empty()) {
     // The child leaves this level (RemoveChild) on its way.
     delete FItems.back();

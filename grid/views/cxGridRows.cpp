@@ -6,6 +6,7 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
@@ -38,6 +39,7 @@ void TcxCustomGridTableViewInfoCacheItem::UnassignValues(bool AKeepMaster) {
   TcxCustomGridViewInfoCacheItem::UnassignValues(AKeepMaster);
   FHeightAssigned = false;
   FPreviewHeightAssigned = false;
+  DetailsSite = TDetailsSiteSizes();
 }
 
 std::unique_ptr<TcxCustomGridViewInfoCacheItem>
@@ -642,7 +644,9 @@ bool TcxCustomGridTableViewInfo::NeedsTopIndexCheck() const {
 bool TcxCustomGridTableViewInfo::CanOffset(int, int, int) { return true; }
 
 bool TcxCustomGridTableViewInfo::CanOffsetRecords(int ARecordCount) const {
-  return FRecordsViewInfo && !IsCalculating() && FRecordsViewInfo->CanOffset(ARecordCount);
+  // Master rows take the height their place leaves their details: a scroll lays them out anew.
+  return FRecordsViewInfo && !IsCalculating() && !GridView()->IsMaster() &&
+         FRecordsViewInfo->CanOffset(ARecordCount);
 }
 
 void TcxCustomGridTableViewInfo::Offset(int ARecordCount, int DX, int DY) {
@@ -1126,6 +1130,11 @@ int TcxGridRowsViewInfo::GetPreviewHeight(TcxCustomGridRecord* ARecord) {
 }
 
 int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
+  // A master row's height depends on its details: the one its layout stored, when it has one.
+  if (TableView()->IsMaster())
+    if (auto* entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
+            TableView()->ViewInfoCache()->Items(ARecordIndex)))
+      if (entry->IsHeightAssigned()) return entry->Height();
   TcxCustomGridRecord* record = TableView()->TableViewData()->RecordAtIndex(ARecordIndex);
   const bool data = !record || record->GetIsData();
   int height = data ? RowHeight : GroupRowHeight;
@@ -1156,8 +1165,11 @@ void TcxGridRowsViewInfo::Calculate() {
     RestHeight = RowsAreaBounds.Bottom - top;
     TcxCustomGridRecordViewInfo* item = GetItem(position);
     if (!item) break;
+    const int rowTop = top;
     top += item->GetHeight();
     if (top > RowsAreaBounds.Bottom) break;
+    // A master row whose details do not fit counts as partly visible however high it is.
+    if (item->GetFullHeight() > RowsAreaBounds.Bottom - rowTop) break;
     ++VisibleCount;
     if (top == RowsAreaBounds.Bottom) break;
   }
@@ -1205,6 +1217,8 @@ void TcxGridRowsViewInfo::CalculateVisibleCount() {
 
 std::unique_ptr<TcxCustomGridRecordViewInfo>
 TcxGridRowsViewInfo::CreateRecordViewInfo(TcxCustomGridRecord* ARecord) {
+  if (dynamic_cast<TcxGridMasterDataRow*>(ARecord))
+    return std::make_unique<TcxGridMasterDataRowViewInfo>(this, ARecord);
   if (ARecord->GetHasCells()) return std::make_unique<TcxGridDataRowViewInfo>(this, ARecord);
   return std::make_unique<TcxCustomGridRowViewInfo>(this, ARecord);
 }
@@ -1340,6 +1354,7 @@ void TcxGridTableViewInfo::Calculate() {
   }
   FIndicator->Calculate(ClientBounds.Left, FTableClientBounds.Top - FHeader->Height);
   TcxCustomGridTableViewInfo::Calculate();
+  if (GridView()->IsMaster()) UpdateDetailSitesVisibility();
 }
 
 TRect TcxGridTableViewInfo::GetDataAreaBounds() { return RowsViewInfo()->RowsAreaBounds; }

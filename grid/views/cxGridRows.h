@@ -56,6 +56,15 @@ public:
     FPreviewHeightAssigned = true;
   }
 
+  // A master row's details site: its height (with its height without a limit and whether the
+  // view fitted, found with it) and its width, each kept once calculated.
+  struct TDetailsSiteSizes {
+    int Height = 0, NormalHeight = 0, Width = 0;
+    bool FullyVisible = true;
+    bool HeightAssigned = false, WidthAssigned = false;
+  };
+  TDetailsSiteSizes DetailsSite;
+
 private:
   int FHeight = 0;
   bool FHeightAssigned = false;
@@ -201,6 +210,8 @@ public:
 
   // The cached height of the record's cache entry; calculated and stored on first use.
   int GetHeight();
+  // The height the rows layout counts when it decides whether the record is fully visible.
+  virtual int GetFullHeight() { return GetHeight(); }
   virtual int GetWidth() { return 0; }
   virtual void MainCalculate(int ALeft, int ATop);
   virtual void CalculateExpandButtonBounds(TRect& R);
@@ -430,14 +441,14 @@ public:
   void Invalidate() override;
   TcxGridTableView* TableView() const;
   int LevelIndent();
-  int GetContentLeft() { return Bounds.Left + LevelIndent(); }
-  int GetContentWidth() { return GetWidth() - LevelIndent(); }
+  virtual int GetContentLeft() { return Bounds.Left + LevelIndent(); }
+  virtual int GetContentWidth() { return GetWidth() - LevelIndent(); }
   int GetWidth() override;
   int SeparatorWidth();
   virtual bool HasSeparator() { return true; }
   bool HasLastHorzGridLine();
   int GetBottomPartHeight();
-  int GetDataHeight() { return Bounds.Height() - GetBottomPartHeight(); }
+  virtual int GetDataHeight() { return Bounds.Height() - GetBottomPartHeight(); }
   TRect GetSeparatorBounds();
   int CalculateHeight() override;
   // The row's group footers under its data part; nil before the row is laid out.
@@ -633,6 +644,11 @@ public:
   int FitHeightToRecords(int AHeight, int AExtra) override;
   int GetHeightForRecordCount(int ACount) override;
   int CountRecordsFrom(int AFirst, bool ADown) override;
+  // The height the view needs for at most AMaxSize (a details site asks), laid out aside.
+  void CalculateHeight(const TPoint& AMaxSize, int& AHeight, bool& AFullyVisible) override;
+  void CalculateWidth(const TPoint& AMaxSize, int& AWidth) override;
+  // The sites of the detail clones whose master rows are not laid out leave the screen.
+  void UpdateDetailSitesVisibility();
 
   int DataWidth();
   int IndicatorWidth();
@@ -718,6 +734,12 @@ public:
   void FocusRecord(TcxCustomGridRecord* ARecord) override;
   bool IsSelectionKey(Word AKey, TShiftState AShift, bool ARowChanged) override;
   int GetAutoScrollDirection(int X, int Y) override;
+  // A master row's detail tab opens while something is dragged over it.
+  std::unique_ptr<TcxCustomGridDragOpenInfo> GetDragOpenInfo(TcxCustomGridHitTest* AHit) override;
+  // Detail tabs (50) and expand buttons (103) take the mouse while the form is designed too.
+  bool IsDesignHitTest(const TcxCustomGridHitTest* AHitTest) override;
+  // A detail took the focus: its master row is focused, without scrolling the master.
+  void DetailFocused(TcxCustomGridView* ADetail) override;
   void EndDragAndDrop(bool AAccepted) override;
 
   // Automatic scrolling while a column is dragged: 0 none, 1 left, 2 right, 3 up, 4 down; a

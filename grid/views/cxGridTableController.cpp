@@ -255,14 +255,14 @@ void TcxGridTableController::DoKeyDown(Word& AKey, TShiftState AShift) {
     break;
   case VK_UP:
     if (hasNewItemRow && !IsNewItemRowFocused() && IsFirstRecordFocused()) FocusNewItemRow();
-    else GoToPrev(false, sync);
+    else GoToPrev(!AShift.Contains(ssShift), sync);
     break;
   case VK_DOWN:
     if (IsNewItemRowFocused()) {
       DataController()->SetNewItemRowFocused(false);
       if (guard.Alive()) FocusRecordByIndex(TopRecordIndex(), sync);
     } else {
-      GoToNext(false, sync);
+      GoToNext(!AShift.Contains(ssShift), sync);
     }
     break;
   default: return;

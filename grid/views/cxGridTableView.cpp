@@ -7,6 +7,7 @@
 
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/views/cxGridMasterDataRows.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -572,6 +573,7 @@ std::unique_ptr<TcxCustomGridRecord> TcxGridViewData::CreateRecord(const TcxData
                                                                    int AIndex) {
   if (ARowInfo.Level < DataController()->Groups()->GetGroupingItemCount())
     return std::make_unique<TcxGridGroupRow>(this, ARowInfo, AIndex);
+  if (GridView()->IsMaster()) return std::make_unique<TcxGridMasterDataRow>(this, ARowInfo, AIndex);
   return std::make_unique<TcxGridDataRow>(this, ARowInfo, AIndex);
 }
 

@@ -603,6 +603,8 @@ public:
   void ItemVisibilityChanged(TcxCustomGridTableItem* AItem, bool Value) override;
   // Refills the customization form's lists when it is open.
   void RefreshCustomizationForm();
+  // The master row of ADetail's master record is laid out and its details site shows ADetail.
+  bool IsDetailVisible(TcxCustomGridView* ADetail) override;
 
 protected:
   TcxCustomGridControllerClass GetControllerClass() override;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/user/UserBackend.h"
 #include "tests/grid/views/GridTestSupport.h"
@@ -92,6 +93,18 @@ protected:
     std::string said = RunCommand("sqlite3 -separator '|' '" + AFile + "' \"" + ASql + "\" 2>&1");
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
     return said;
+  }
+  // Runs AStatements with the sqlite3 program over the database file AFile (made when missing):
+  // empty when it took them all, else what it said.
+  static std::string SqliteScript(const std::string& AFile,
+                                  const std::vector<std::string>& AStatements) {
+    std::string script;
+    for (const std::string& s : AStatements) script += s + ";";
+    return Sqlite(AFile, script);
+  }
+  // The ODBC connection string of the SQLite database file AFile.
+  static std::string SqliteOdbc(const std::string& AFile) {
+    return "Provider=MSDASQL.1;Driver=SQLite3;Database=" + AFile;
   }
   static TPoint Centre(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
