@@ -13,6 +13,7 @@
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
+#include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Variants.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "tests/platform/forms/FormsTestSupport.h"
@@ -28,6 +29,7 @@ protected:
 
   void SetUp() override {
     FormsTest::SetUp();
+    UseFixedMetricTestFont(true); // metrics that follow from the sizes alone
     Form = MakeForm(20, 20, 500, 300);
     Grid = new TcxGrid(Form);
     Grid->SetParent(Form);
@@ -44,6 +46,7 @@ protected:
   void TearDown() override {
     Link.reset();
     FormsTest::TearDown();
+    UseFixedMetricTestFont(false);
   }
   virtual std::unique_ptr<TdxGridReportLink> MakeLink() {
     auto link = std::make_unique<TdxGridReportLink>();
