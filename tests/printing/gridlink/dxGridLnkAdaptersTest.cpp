@@ -85,8 +85,7 @@ TEST_F(TableAdapterTest, AGroupedViewHasOneIndentPerGroupingInItsLeftmostColumn)
   Adapter()->CalculateGeometry(1000);
   const int indent = Adapter()->GetIndentWidth();
   EXPECT_GT(indent, 0);
-  EXPECT_EQ(indent,
-            static_cast<TcxGridTableViewInfo*>(View->ViewInfo())->ExpandButtonAreaWidth);
+  EXPECT_EQ(indent, static_cast<TcxGridTableViewInfo*>(View->ViewInfo())->ExpandButtonAreaWidth);
   EXPECT_EQ(Adapter()->GetIndentCount(), 1);
   EXPECT_EQ(Adapter()->GetIndentsWidth(), indent);
   EXPECT_EQ(Adapter()->GetGroupedColumn(0), Region);
@@ -114,12 +113,18 @@ TEST_F(TableAdapterTest, GroupFootersFollowTheViewsMode) {
   Region->SetGroupIndex(0);
   ShowGrid();
   const std::vector<TFooterCase> cases = {
-      {gfInvisible, 3, 0, false},         {gfVisibleWhenExpanded, 3, 0, true},
-      {gfVisibleWhenExpanded, 2, 0, false}, {gfVisibleWhenExpanded, 6, 0, true},
-      {gfVisibleWhenExpanded, -1, 0, false}, {gfVisibleWhenExpanded, 3, 1, false},
-      {gfAlwaysVisible, 3, 1, true},      {gfAlwaysVisible, 3, 0, false},
-      {gfAlwaysVisible, 2, 1, false},     {gfAlwaysVisible, -1, 0, true},
-      {gfAlwaysVisible, 0, 0, false},     {gfInvisible, -1, 0, false},
+      {gfInvisible, 3, 0, false},
+      {gfVisibleWhenExpanded, 3, 0, true},
+      {gfVisibleWhenExpanded, 2, 0, false},
+      {gfVisibleWhenExpanded, 6, 0, true},
+      {gfVisibleWhenExpanded, -1, 0, false},
+      {gfVisibleWhenExpanded, 3, 1, false},
+      {gfAlwaysVisible, 3, 1, true},
+      {gfAlwaysVisible, 3, 0, false},
+      {gfAlwaysVisible, 2, 1, false},
+      {gfAlwaysVisible, -1, 0, true},
+      {gfAlwaysVisible, 0, 0, false},
+      {gfInvisible, -1, 0, false},
   };
   for (const TFooterCase& c : cases) {
     SCOPED_TRACE(std::to_string(int(c.Mode)) + " row " + std::to_string(c.Row) + " index " +
