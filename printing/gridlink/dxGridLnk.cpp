@@ -12,6 +12,7 @@
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
+#include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 
 BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
@@ -273,12 +274,12 @@ void TdxGridReportLink::PrepareFonts(TdxReportCells* Cells) {
 void TdxGridReportLink::BuildView(TcxCustomGridView* AView) {
   std::unique_ptr<TdxCustomGridViewAdapter> adapter = CreateViewAdapter(nullptr, AView);
   if (!adapter) return;
-  const int width = FOptionsSize->AutoWidth()
-                        ? GetRealPrinterPage()->GetContentRectPixels().Width() - 1
-                        : adapter->GetGridClientWidth();
-  adapter->CalculateGeometry(width);
-  TdxGridViewBuildScope build(adapter.get());
-  ProduceRows(adapter.get());
+  std::unique_ptr<TdxCustomGridViewFormatter> formatter =
+      dxGridLinkCreateFormatter(this, adapter.get());
+  adapter->CalculateGeometry(formatter->GetAvailableWidth());
+  TdxGridViewBuildScope build(formatter.get());
+  ProduceRows(formatter.get());
+  build.Finish();
 }
 
 void TdxGridReportLink::FitRootCell(TdxReportCell* ACell) {

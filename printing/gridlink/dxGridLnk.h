@@ -27,6 +27,7 @@ class TdxReportCellString;
 class TAbstractdxReportCellData;
 class TdxReportItem;
 class TdxCustomGridViewAdapter;
+class TdxCustomGridViewFormatter;
 struct TdxGridAttributeInfo;
 
 using TdxGridReportLinkCustomDrawCellEvent =
@@ -193,12 +194,12 @@ protected:
   virtual void CreateOptions();
   virtual void DestroyOptions();
   virtual void ExpandRows();
-  // The printed view's adapter measures the view for the width the report gives it, and the
-  // rows are produced between its BeforeBuild and AfterBuild.
+  // The printed view's adapter measures the view for the width its formatter gives it, and the
+  // rows are produced between the formatter's BeforeBuild and AfterBuild.
   virtual void BuildView(TcxCustomGridView* AView);
   // Producing the rows of report cells: the view builders' step, which this library does not
   // register yet; nothing is produced here.
-  virtual void ProduceRows(TdxCustomGridViewAdapter* AAdapter) { (void)AAdapter; }
+  virtual void ProduceRows(TdxCustomGridViewFormatter* AFormatter) { (void)AFormatter; }
 
   virtual void DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,

@@ -7,8 +7,8 @@
 //
 // An adapter is found by the class of its view (nearest ancestor) in TdxGridViewAdaptersFactory.
 // A dataset view is taken out of grid mode between BeforeBuild and AfterBuild, so that the view
-// holds every record of its dataset while the report is built; TdxGridViewBuildScope restores it
-// however the build ends.
+// holds every record of its dataset while the report is built (TdxGridViewBuildScope of the
+// formatters restores it however the build ends).
 
 #include <memory>
 #include <vector>
@@ -236,21 +236,6 @@ public:
 
 private:
   bool FGridModeWasOn = false;
-};
-
-// Brackets a build: BeforeBuild now, AfterBuild when the scope ends, also when the build raises,
-// so a dataset view never stays out of grid mode with all its records loaded.
-class TdxGridViewBuildScope {
-public:
-  explicit TdxGridViewBuildScope(TdxCustomGridViewAdapter* AAdapter) : FAdapter(AAdapter) {
-    FAdapter->BeforeBuild();
-  }
-  ~TdxGridViewBuildScope() { FAdapter->AfterBuild(); }
-  TdxGridViewBuildScope(const TdxGridViewBuildScope&) = delete;
-  TdxGridViewBuildScope& operator=(const TdxGridViewBuildScope&) = delete;
-
-private:
-  TdxCustomGridViewAdapter* FAdapter;
 };
 
 // The adapters by view class.

@@ -15,6 +15,7 @@
 #include "platform/db/ADODB.h"
 #include "platform/db/DB.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkFormatters.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 #include "tests/support/SqliteOdbcFile.h"
 
@@ -218,8 +219,8 @@ public:
   int RowsSeen = -1;
 
 protected:
-  void ProduceRows(TdxCustomGridViewAdapter* AAdapter) override {
-    auto* adapter = static_cast<TdxGridDBTableViewAdapter*>(AAdapter);
+  void ProduceRows(TdxCustomGridViewFormatter* AFormatter) override {
+    auto* adapter = static_cast<TdxGridDBTableViewAdapter*>(AFormatter->GetAdapter());
     GridModeSeen = adapter->GetDataModeController()->GridMode();
     RowsSeen = adapter->GetRowCount();
     if (Raise) throw EdxReportLink("the build failed");

@@ -15,6 +15,7 @@
 #include "grid/editors/cxMemo.h"
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 
@@ -245,7 +246,7 @@ public:
   TClass MapSeen = nullptr;
 
 protected:
-  void ProduceRows(TdxCustomGridViewAdapter*) override {
+  void ProduceRows(TdxCustomGridViewFormatter*) override {
     TcxImageProperties image(nullptr);
     MapSeen = TdxGridColumnTypeMaps::Instance()->GetMapClass(&image).Class();
     OptionsRefinements()->SetDisplayGraphicsAsText(false);
