@@ -196,7 +196,7 @@ public:
   bool HasGroupFooter(TcxCustomGridRecord* ARow, int AIndex);
   int GetGroupFooterCount(TcxCustomGridRecord* ARow);
   bool HasGroupFooters(TcxCustomGridRecord* ARow) { return GetGroupFooterCount(ARow) > 0; }
-  int GetExpandButtonSize();
+  virtual int GetExpandButtonSize();
   TColor GetExpandButtonColor() const { return clBtnFace; }
   TcxGridLines GetGridLines() const;
   bool HasHorzGridLines() const;

@@ -138,11 +138,12 @@ void TdxCustomGridViewFormatter::InitializeFilterBar(TdxReportCellString* AItem)
   ApplyParams(AItem, params);
   AItem->SetCreator(TdxReportItemCreator::OfClass(TdxGridFilterBar::StaticClass()));
   AItem->SetEndEllipsis(true);
-  AItem->SetText(FAdapter->GetFilterText());
+  // The check goes to the left first: a centred check box keeps no text.
   if (auto* check = dynamic_cast<TdxReportCellCheck*>(AItem); check && !FAdapter->IsFilterEmpty()) {
     check->SetChecked(FAdapter->IsFilterActive());
     check->SetCheckPos(ccpLeft);
   }
+  AItem->SetText(FAdapter->GetFilterText());
 }
 
 TdxReportItemClass TdxCustomGridViewFormatter::FilterBarCellClass() const {
@@ -252,7 +253,9 @@ void TdxCustomGridViewFormatter::ApplyExpandButtonLook() {
   }
 }
 
-bool TdxCustomGridViewFormatter::ShowCaption() const { return FReportLink->OptionsView()->Caption(); }
+bool TdxCustomGridViewFormatter::ShowCaption() const {
+  return FReportLink->OptionsView()->Caption();
+}
 bool TdxCustomGridViewFormatter::ShowFilterBar() const {
   return FReportLink->OptionsView()->FilterBar();
 }
@@ -290,8 +293,8 @@ void TdxGridCustomTableViewFormatter::BuildSelectedRows() {
     if (!take && !exact && helper) {
       helper = adapter->GetRecordHelper(row); // rebound: the check above may have moved it
       TcxCustomGridRecord* group = helper->GetParentGroupRow();
-      take = group && std::find(FSelectedRows.begin(), FSelectedRows.end(), group) !=
-                          FSelectedRows.end();
+      take = group &&
+             std::find(FSelectedRows.begin(), FSelectedRows.end(), group) != FSelectedRows.end();
     }
     if (take) FSelectedRows.push_back(row);
   }
@@ -317,8 +320,9 @@ void TdxGridCustomTableViewFormatter::FillCellData(TAbstractdxReportCellData* AI
   AItem->SetCreator(TdxReportItemCreator::OfObject(AColumn));
 }
 
-TdxReportItemClass TdxGridCustomTableViewFormatter::GetCellDataClass(TcxCustomGridTableItem* AColumn,
-                                                                     TcxCustomGridRecord* ARecord) {
+TdxReportItemClass
+TdxGridCustomTableViewFormatter::GetCellDataClass(TcxCustomGridTableItem* AColumn,
+                                                  TcxCustomGridRecord* ARecord) {
   TcxCustomEditProperties* props = GetTableAdapter()->GetItemProperties(AColumn, ARecord);
   TdxPSDataMapClass map = TdxGridColumnTypeMaps::Instance()->GetMapClass(props);
   return map ? map->DataClass(props) : TdxReportItemClass::Of<TdxReportCellString>();
@@ -388,14 +392,10 @@ void TdxGridTableViewFormatter::CalculateLineHeights() {
 
 int TdxGridTableViewFormatter::GridLinesSides() const {
   switch (GetTableViewAdapter()->GetGridLines()) {
-  case glBoth:
-    return dxSideAll;
-  case glVertical:
-    return dxSideLeft | dxSideRight;
-  case glHorizontal:
-    return dxSideTop | dxSideBottom;
-  default:
-    return 0;
+  case glBoth: return dxSideAll;
+  case glVertical: return dxSideLeft | dxSideRight;
+  case glHorizontal: return dxSideTop | dxSideBottom;
+  default: return 0;
   }
 }
 
@@ -440,7 +440,8 @@ TRect TdxGridTableViewFormatter::GetFooterCellBounds(int AColumnIndex) const {
   return r;
 }
 
-void TdxGridTableViewFormatter::GetFooterParams(TcxGridColumn* AColumn, TdxGridItemParams& AParams) {
+void TdxGridTableViewFormatter::GetFooterParams(TcxGridColumn* AColumn,
+                                                TdxGridItemParams& AParams) {
   TcxViewStyleParams style;
   GetTableViewAdapter()->GetFooterParams(nullptr, AColumn, style);
   ResetParams(AParams, style);
@@ -502,8 +503,8 @@ void TdxGridTableViewFormatter::InitializeGroupRowCell(TdxReportCellString* AIte
   TdxGridItemParams params;
   GetGroupRowParams(ARecord, ARecord->Level(), params);
   ApplyParams(AItem, params);
-  AItem->SetCreator(TdxReportItemCreator::OfObject(
-      GetTableViewAdapter()->GetGroupedColumn(ARecord->Level())));
+  AItem->SetCreator(
+      TdxReportItemCreator::OfObject(GetTableViewAdapter()->GetGroupedColumn(ARecord->Level())));
   if (auto* group = dynamic_cast<TcxGridGroupRow*>(ARecord))
     AItem->SetText(group->GetDisplayCaption());
   AItem->SetTextAlignX(taLeft);
@@ -525,8 +526,7 @@ void TdxGridTableViewFormatter::GetGroupRowParams(TcxCustomGridRecord* ARecord, 
   if (ARecord && ARecord->Index() == 0) AParams.CellSides |= dxSideTop;
 }
 
-void TdxGridTableViewFormatter::InitializeHeaderCell(TdxReportCellString* AItem,
-                                                     int AColumnIndex) {
+void TdxGridTableViewFormatter::InitializeHeaderCell(TdxReportCellString* AItem, int AColumnIndex) {
   TdxGridTableViewAdapter* adapter = GetTableViewAdapter();
   TcxGridColumn* column = adapter->GetColumn(AColumnIndex);
   TdxGridItemParams params;
@@ -557,7 +557,8 @@ TRect TdxGridTableViewFormatter::GetHeaderCellBounds(int AColumnIndex) const {
                (p.RowIndex + p.LineCount) * HeaderLineHeight);
 }
 
-void TdxGridTableViewFormatter::GetHeaderParams(TcxGridColumn* AColumn, TdxGridItemParams& AParams) {
+void TdxGridTableViewFormatter::GetHeaderParams(TcxGridColumn* AColumn,
+                                                TdxGridItemParams& AParams) {
   TcxViewStyleParams style;
   GetTableViewAdapter()->GetHeaderParams(AColumn, style);
   ResetParams(AParams, style);
@@ -582,9 +583,8 @@ void TdxGridTableViewFormatter::InitializeExpandButton(TdxExpandButtonDataItem* 
   RegisterExpandButton(AButton);
 }
 
-void TdxGridTableViewFormatter::InitializeGroupRowIndent(TdxExpandButtonDataItem* AItem,
-                                                         int AIndex, TcxCustomGridRecord* ARow,
-                                                         int ALevel) {
+void TdxGridTableViewFormatter::InitializeGroupRowIndent(TdxExpandButtonDataItem* AItem, int AIndex,
+                                                         TcxCustomGridRecord* ARow, int ALevel) {
   TdxGridItemParams params;
   GetIndentParams(AIndex, params);
   ApplyParams(AItem, params);

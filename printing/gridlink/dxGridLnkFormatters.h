@@ -111,7 +111,8 @@ private:
 class TdxGridCustomTableViewFormatter : public TdxCustomGridViewFormatter {
   DECLARE_CLASS(TdxGridCustomTableViewFormatter, TdxCustomGridViewFormatter)
 public:
-  TdxGridCustomTableViewFormatter(TdxGridReportLink* ALink, TdxCustomGridTableViewAdapter* AAdapter);
+  TdxGridCustomTableViewFormatter(TdxGridReportLink* ALink,
+                                  TdxCustomGridTableViewAdapter* AAdapter);
   TdxCustomGridTableViewAdapter* GetTableAdapter() const;
   void AfterBuild() override;
   // The selected rows, with the group rows that hold them and (unless exact) the rows below a
@@ -140,8 +141,8 @@ public:
   TdxGridTableViewFormatter(TdxGridReportLink* ALink, TdxGridTableViewAdapter* AAdapter);
   TdxGridTableViewAdapter* GetTableViewAdapter() const;
 
-  int DataLineHeight = 0, FooterLineHeight = 0, GroupFooterLineHeight = 0,
-      GroupRowLineHeight = 0, HeaderLineHeight = 0;
+  int DataLineHeight = 0, FooterLineHeight = 0, GroupFooterLineHeight = 0, GroupRowLineHeight = 0,
+      HeaderLineHeight = 0;
 
   void AddHorizontalPageBreaks() override;
   void CalculateLineHeights() override;
@@ -202,5 +203,5 @@ private:
 
 // The formatter of the adapter's view kind: the table formatter for table views, the
 // record-based one for other record-based views, the base otherwise.
-std::unique_ptr<TdxCustomGridViewFormatter> dxGridLinkCreateFormatter(
-    TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AAdapter);
+std::unique_ptr<TdxCustomGridViewFormatter>
+dxGridLinkCreateFormatter(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AAdapter);

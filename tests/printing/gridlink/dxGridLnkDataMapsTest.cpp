@@ -15,8 +15,8 @@
 #include "grid/editors/cxMemo.h"
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
-#include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
+#include "printing/gridlink/dxGridLnkFormatters.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 
 namespace {
