@@ -1,5 +1,7 @@
 #include "printing/gridlink/dxGridLnk.h"
 
+#include <algorithm>
+
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridTableView.h"

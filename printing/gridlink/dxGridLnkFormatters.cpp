@@ -26,7 +26,8 @@ TdxTextAlignY AlignY(TcxAlignmentVert A) {
   return A == vaBottom ? taBottom : A == vaCenter ? taCenterY : taTop;
 }
 
-// The screen context of a formatter used outside a build, released with it.
+// The screen context formatters measure on outside a build (a link's build lends its own), taken
+// once and given back when the program ends.
 struct TOwnScreenDC {
   HDC DC = 0;
   ~TOwnScreenDC() {

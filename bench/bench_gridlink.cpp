@@ -1,0 +1,145 @@
+// The grid report link's formatting of report items.
+//
+// BM_FormatItems/N: a table view on a form holds N in-memory meter readings in four columns (a
+// text, a number, a check box and an image combo box); one pass gives every record its row cell
+// and every column's data item through the formatter (the data item class of the column's
+// editor, the map's filling, the style parameters and the font registration), with the record
+// helper looked up for each record. Goal: linear, 100,000 records within 11 times 10,000 (the
+// pair in scripts/bench-ratios), so that the helper lookups and the font pool stay constant per
+// record.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+#include "grid/data/cxDataStorage.h"
+#include "grid/editors-advanced/cxImageComboBox.h"
+#include "grid/editors/cxCheckBox.h"
+#include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGrid.h"
+#include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableView.h"
+#include "platform/forms/Forms.h"
+#include "platform/rtl/Variants.h"
+#include "printing/engine/dxPSReportCellData.h"
+#include "printing/engine/dxPSReportCells.h"
+#include "printing/gridlink/dxGridLnk.h"
+#include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkFormatters.h"
+#include "printing/gridlink/dxGridLnkHelpers.h"
+
+namespace {
+
+class TReadingsGrid {
+public:
+  explicit TReadingsGrid(int ARecords) {
+    FForm = new TForm(nullptr, 0);
+    FForm->SetBounds(0, 0, 800, 600);
+    FGrid = new TcxGrid(FForm);
+    FGrid->SetParent(FForm);
+    FGrid->SetAlign(alClient);
+    FView = static_cast<TcxGridTableView*>(
+        FGrid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+    auto* level = new TcxGridLevel(FForm);
+    level->SetParentComponent(FGrid);
+    level->SetGridView(FView);
+    Add(cxValueTypeClass<TcxStringValueType>(),
+        TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+    Add(cxValueTypeClass<TcxFloatValueType>(),
+        TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+    Add(cxValueTypeClass<TcxBooleanValueType>(),
+        TcxCustomEditPropertiesClass::Of<TcxCheckBoxProperties>());
+    TcxGridColumn* kind = Add(cxValueTypeClass<TcxIntegerValueType>(),
+                              TcxCustomEditPropertiesClass::Of<TcxImageComboBoxProperties>());
+    auto* combo = static_cast<TcxImageComboBoxProperties*>(kind->Properties());
+    for (int i = 0; i < 4; ++i) {
+      TcxImageComboBoxItem* item = combo->Items()->Add();
+      item->SetValue(Variant(i));
+      item->SetImageIndex(i);
+      item->SetDescription(AnsiString("Kind ") + char('A' + i));
+    }
+    TcxCustomDataController* data = FView->DataController();
+    {
+      TcxDataControllerUpdate update(data);
+      for (int r = 0; r < ARecords; ++r) {
+        const int i = data->AppendRecord();
+        data->SetValue(i, 0, Variant(AnsiString("S-") + std::to_string(r)));
+        data->SetValue(i, 1, Variant(r * 0.25));
+        data->SetValue(i, 2, Variant(r % 3 == 0));
+        data->SetValue(i, 3, Variant(r % 5));
+      }
+    }
+    FGrid->SetFocusedView(FView);
+    FForm->Show();
+    Application->ProcessMessages();
+    FLink = std::make_unique<TdxGridReportLink>();
+    FLink->SetComponent(FGrid);
+  }
+  ~TReadingsGrid() {
+    FLink.reset();
+    delete FForm;
+    Application->ProcessMessages();
+  }
+  TcxGridTableView* View() const { return FView; }
+  TdxGridReportLink* Link() const { return FLink.get(); }
+
+private:
+  TcxGridColumn* Add(TcxValueTypeClass AType, TcxCustomEditPropertiesClass AProperties) {
+    TcxGridColumn* column = FView->CreateColumn();
+    column->DataBinding()->SetValueTypeClass(AType);
+    column->SetPropertiesClass(AProperties);
+    column->SetWidth(90);
+    return column;
+  }
+  TForm* FForm;
+  TcxGrid* FGrid;
+  TcxGridTableView* FView;
+  std::unique_ptr<TdxGridReportLink> FLink;
+};
+
+TReadingsGrid& GridOf(int ARecords) {
+  static auto* grids = new std::map<int, std::unique_ptr<TReadingsGrid>>;
+  std::unique_ptr<TReadingsGrid>& slot = (*grids)[ARecords];
+  if (!slot) slot = std::make_unique<TReadingsGrid>(ARecords);
+  return *slot;
+}
+
+void BM_FormatItems(benchmark::State& State) {
+  TReadingsGrid& grid = GridOf(int(State.range(0)));
+  TdxGridReportLink* link = grid.Link();
+  std::unique_ptr<TdxCustomGridViewAdapter> made = link->CreateViewAdapter(nullptr, grid.View());
+  auto* adapter = static_cast<TdxGridTableViewAdapter*>(made.get());
+  adapter->CalculateGeometry(800);
+  TdxGridTableViewFormatter formatter(link, adapter);
+  for (auto _ : State) {
+    TdxReportCells cells(link);
+    TdxReportCell* host = new TdxReportCell(cells.Cells());
+    formatter.InitializeRowHost(host);
+    const int rows = formatter.GetRowCount(), columns = adapter->GetColumnCount();
+    int helpers = 0;
+    for (int r = 0; r < rows; ++r) {
+      TcxCustomGridRecord* record = formatter.GetRow(r);
+      helpers += adapter->GetRecordHelper(record) != nullptr;
+      auto* row = new TdxReportCell(host);
+      row->SetCreator(TdxReportItemCreator::OfObject(record));
+      for (int c = 0; c < columns; ++c) {
+        TcxGridColumn* column = adapter->GetColumn(c);
+        std::unique_ptr<TdxReportItem> item =
+            formatter.GetCellDataClass(column, record).Create(row);
+        auto* data = static_cast<TAbstractdxReportCellData*>(item.release());
+        data->SetBoundsRect(formatter.GetCellBounds(c));
+        formatter.FillCellData(data, column, record);
+      }
+    }
+    benchmark::DoNotOptimize(helpers);
+  }
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_FormatItems)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
