@@ -566,9 +566,45 @@ void TdxGridTableViewFormatter::GetHeaderParams(TcxGridColumn* AColumn,
 }
 
 void TdxGridTableViewFormatter::InitializeDataRowIndent(TdxReportVisualItem* AItem, int AIndex) {
-  TdxGridItemParams params;
-  GetIndentParams(AIndex, params);
-  ApplyParams(AItem, params);
+  InitializeIndent(AItem, AIndex);
+}
+
+void TdxGridTableViewFormatter::InitializeGroupFooterIndent(TdxReportVisualItem* AItem,
+                                                            int AIndex) {
+  InitializeIndent(AItem, AIndex);
+}
+
+void TdxGridTableViewFormatter::InitializeRowSeparatorIndent(TdxReportVisualItem* AItem,
+                                                             int AIndex) {
+  InitializeIndent(AItem, AIndex);
+}
+
+void TdxGridTableViewFormatter::InitializeMasterRowIndent(TdxExpandButtonDataItem* AItem,
+                                                          int AIndex, TcxCustomGridRecord* ARow,
+                                                          int ALevel) {
+  if (!ARow) {
+    InitializeIndent(AItem, AIndex);
+    return;
+  }
+  InitializeGroupRowIndent(AItem, AIndex, ARow, ALevel);
+  if (!ARow->GetExpanded()) AItem->SetCellSides(AItem->CellSides() | dxSideBottom);
+}
+
+void TdxGridTableViewFormatter::InitializePreviewRow(TdxReportCell* ARow,
+                                                     TcxCustomGridRecord* ARecord) {
+  ARow->SetCellSides(dxSideLeft | dxSideRight);
+  ARow->SetCreator(TdxReportItemCreator::OfObject(ARecord));
+  ARow->SetTransparent(true);
+}
+
+void TdxGridTableViewFormatter::GetPreviewParams(TcxCustomGridRecord* ARecord,
+                                                 TcxGridColumn* AColumn,
+                                                 TdxGridItemParams& AParams) {
+  TcxViewStyleParams style;
+  GetTableViewAdapter()->GetPreviewParams(ARecord, AColumn, style);
+  ResetParams(AParams, style);
+  AParams.CellSides = dxSideLeft | dxSideRight;
+  if (GetTableViewAdapter()->HasHorzGridLines()) AParams.CellSides |= dxSideTop | dxSideBottom;
 }
 
 void TdxGridTableViewFormatter::InitializeExpandButton(TdxExpandButtonDataItem* AButton,

@@ -168,7 +168,18 @@ public:
   void InitializeHeadersRow(TdxReportCell* ARow);
   TRect GetHeaderCellBounds(int AColumnIndex) const;
   void GetHeaderParams(TcxGridColumn* AColumn, TdxGridItemParams& AParams);
+  // The indent cells of data rows, group footer rows and row separators: the indent's
+  // parameters.
   void InitializeDataRowIndent(TdxReportVisualItem* AItem, int AIndex);
+  void InitializeGroupFooterIndent(TdxReportVisualItem* AItem, int AIndex);
+  void InitializeRowSeparatorIndent(TdxReportVisualItem* AItem, int AIndex);
+  // As a group row's indent, closed at the bottom while the row is collapsed; without a row
+  // only the parameters.
+  void InitializeMasterRowIndent(TdxExpandButtonDataItem* AItem, int AIndex,
+                                 TcxCustomGridRecord* ARow, int ALevel);
+  void InitializePreviewRow(TdxReportCell* ARow, TcxCustomGridRecord* ARecord);
+  void GetPreviewParams(TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
+                        TdxGridItemParams& AParams);
   void InitializeExpandButton(TdxExpandButtonDataItem* AButton, TcxCustomGridRecord* ARow);
   void InitializeGroupRowIndent(TdxExpandButtonDataItem* AItem, int AIndex,
                                 TcxCustomGridRecord* ARow, int ALevel);

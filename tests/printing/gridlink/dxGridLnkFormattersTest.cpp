@@ -254,6 +254,55 @@ TEST_F(FormatterTest, GroupRowsAndTheirIndentsCarryTheirRecordAndButton) {
   EXPECT_EQ(row->Creator().Number, 0);
 }
 
+TEST_F(FormatterTest, IndentsAndPreviewsTakeTheirSidesFromTheGridLines) {
+  Region->SetGroupIndex(0);
+  Pump();
+  Make();
+  struct TCase {
+    TcxGridLines Lines;
+    int Indent, Preview;
+  };
+  const std::vector<TCase> cases = {
+      {glBoth, dxSideLeft | dxSideRight, dxSideAll},
+      {glNone, 0, dxSideLeft | dxSideRight},
+      {glVertical, dxSideLeft | dxSideRight, dxSideLeft | dxSideRight},
+      {glHorizontal, 0, dxSideAll},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.Lines));
+    View->OptionsView()->SetGridLines(c.Lines);
+    for (auto init : {&TdxGridTableViewFormatter::InitializeDataRowIndent,
+                      &TdxGridTableViewFormatter::InitializeGroupFooterIndent,
+                      &TdxGridTableViewFormatter::InitializeRowSeparatorIndent}) {
+      auto* indent = New<TdxExpandButtonDataItem>();
+      (Formatter.get()->*init)(indent, 0);
+      EXPECT_EQ(indent->CellSides(), c.Indent);
+    }
+    TdxGridItemParams preview;
+    Formatter->GetPreviewParams(Rows()->GetRow(0), Meter, preview);
+    EXPECT_EQ(preview.CellSides, c.Preview);
+  }
+  // A master row's indent closes at the bottom while the row is collapsed.
+  View->OptionsView()->SetGridLines(glBoth);
+  Rows()->Collapse(true);
+  auto* collapsed = New<TdxExpandButtonDataItem>();
+  Formatter->InitializeMasterRowIndent(collapsed, 0, Rows()->GetRow(0), 1);
+  EXPECT_EQ(collapsed->CellSides(), dxSideLeft | dxSideTop | dxSideBottom);
+  Rows()->Expand(true);
+  auto* expanded = New<TdxExpandButtonDataItem>();
+  Formatter->InitializeMasterRowIndent(expanded, 0, Rows()->GetRow(0), 1);
+  EXPECT_EQ(expanded->CellSides(), dxSideLeft | dxSideTop);
+  EXPECT_TRUE(expanded->GetFormatBit(dxFormat::ButtonExpanded));
+  auto* plain = New<TdxExpandButtonDataItem>();
+  Formatter->InitializeMasterRowIndent(plain, 0, nullptr, 1);
+  EXPECT_EQ(plain->CellSides(), dxSideLeft | dxSideRight);
+  EXPECT_FALSE(plain->GetFormatBit(dxFormat::ShowButton));
+  auto* row = new TdxReportCell(Cells->Cells());
+  Formatter->InitializePreviewRow(row, Rows()->GetRow(1));
+  EXPECT_EQ(row->CellSides(), dxSideLeft | dxSideRight);
+  EXPECT_TRUE(row->Creator().IsObject() && row->Creator().Object == Rows()->GetRow(1));
+}
+
 TEST_F(FormatterTest, WithTheSelectionOnlySelectedRowsAndTheirGroupsArePrinted) {
   Region->SetGroupIndex(0);
   View->OptionsSelection()->SetMultiSelect(true);
