@@ -15,6 +15,7 @@
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/gridlink/dxGridLnk.h"
+#include "tests/support/ComponentText.h"
 
 // A form's part in streaming: it writes the components it owns that have no parent of their own.
 class TGridLinkTestForm : public TComponent {
@@ -31,17 +32,10 @@ IMPLEMENT_CLASS_FACTORY(TGridLinkTestForm, TComponent)
 
 namespace {
 
-std::string Text(TComponent* Root) {
-  TMemoryStream stream;
-  WriteComponentText(&stream, Root);
-  return std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
-}
-
+// The suite's names for the description round trip.
+std::string Text(TComponent* Root) { return DescriptionOf(Root); }
 void ReadText(const std::string& Description, TComponent* Root) {
-  TMemoryStream stream;
-  stream.Write(Description.data(), Int64(Description.size()));
-  stream.SetPosition(0);
-  ReadComponentText(&stream, Root);
+  ReadDescription(Description, Root);
 }
 
 // One stored setting of each group, off its default, with its name in the description.
