@@ -12,13 +12,17 @@
 #include "controls/meters/VrControls.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/skin/SUIMgr.h"
+#include "grid/views/cxGrid.h"
+#include "grid/views/cxGridLevel.h"
 #include "platform/classes/Classes.h"
+#include "platform/db/ADODB.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TerminationSignals.h"
 #include "platform/media/MPlayer.h"
 #include "platform/net/ClientSocket.h"
 #include "platform/rtl/Threads.h"
 #include "platform/user/UserBackend.h"
+#include "printing/engine/dxPSComponentPrinter.h"
 #include "serial/CPort.h"
 
 void InitClientUnits() {
@@ -29,6 +33,10 @@ void InitClientUnits() {
   RegisterSkinClasses();
   RegisterSerialClasses();
   RegisterClasses({TClientSocket::StaticClass(), TMediaPlayer::StaticClass()});
+  // The report tab's components.
+  RegisterClasses({TADOConnection::StaticClass(), TADOQuery::StaticClass(),
+                   TDataSource::StaticClass(), TcxGrid::StaticClass(), TcxGridLevel::StaticClass(),
+                   TdxComponentPrinter::StaticClass()});
 }
 
 void CreateClientForms() {
@@ -50,6 +58,13 @@ int RunClient(int, char**) {
   // Logging out of the desktop or Ctrl+C in the terminal closes the client as its close box does.
   CloseMainFormOnTerminationSignals();
   Application->Run();
+  // The forms go before the process's static objects: the report grid's columns hear from the
+  // editor registries, which are static objects, as long as they live.
+  for (TCustomForm* f :
+       {static_cast<TCustomForm*>(frmuyari), static_cast<TCustomForm*>(FrmMesajlar),
+        static_cast<TCustomForm*>(VD1KAL), static_cast<TCustomForm*>(Frmhaberlesme),
+        static_cast<TCustomForm*>(FrmGiris), static_cast<TCustomForm*>(FrmAna)})
+    delete f;
   FinalizeUnits();
   return 0;
 }

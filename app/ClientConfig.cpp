@@ -11,15 +11,15 @@ namespace {
 const char* const Section = "RelayServer";
 }
 
+std::string XdgBaseFolder(const char* Variable, const char* Fallback) {
+  const char* xdg = std::getenv(Variable);
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/" + Fallback;
+}
+
 AnsiString ClientConfigPath() {
-  std::string base;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') base = xdg;
-  else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : "/tmp") + "/.config";
-  }
-  return Utf8ToCp1254(base + "/TavroGPRSSayac.ini");
+  return Utf8ToCp1254(XdgBaseFolder("XDG_CONFIG_HOME", ".config") + "/TavroGPRSSayac.ini");
 }
 
 TClientConfig ReadClientConfig(const AnsiString& FileName) {
@@ -39,6 +39,7 @@ TClientConfig ReadClientConfig(const AnsiString& FileName) {
     const AnsiString path = Trim(ini.ReadString("SerialPorts", names[i], ""));
     if (n >= 1 && n <= 255 && !path.empty()) c.SerialDevices.emplace_back(n, path);
   }
+  c.ReportConnectionString = Trim(ini.ReadString("ReportDatabase", "ConnectionString", ""));
   return c;
 }
 

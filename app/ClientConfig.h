@@ -12,8 +12,14 @@
 //   COM5=/dev/ttyUSB0         the device a port name stands for (the local device screen opens
 //                             "COM5"); without a key COMn is /dev/ttyS<n-1>
 //
+//   [ReportDatabase]
+//   ConnectionString=         the report tab's database as an ADO-style connection string
+//                             (see app/ReportDatabase.h); without it the embedded SQLite
+//                             database
+//
 // A missing file or key gives the built-in default: the relay simulator on the loopback address.
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,8 +35,13 @@ struct TClientConfig {
   AnsiString AlternateAddress = DefaultHost;
   // (n, path) for every "COMn=path" key of [SerialPorts] with n in 1..255 and a path.
   std::vector<std::pair<Integer, AnsiString>> SerialDevices;
+  // The report tab's database; empty for the embedded one.
+  AnsiString ReportConnectionString;
 };
 
+// A base folder of the user's: $Variable when it holds an absolute path, else $HOME/Fallback
+// (UTF-8).
+std::string XdgBaseFolder(const char* Variable, const char* Fallback);
 // The INI file's path (Windows-1254, as the file classes take it).
 AnsiString ClientConfigPath();
 // Reads the values from FileName; a port outside 1..65535 or not a number keeps the default.

@@ -16,6 +16,7 @@
 #include "controls/panels/RzGroupBar.h"
 #include "controls/panels/RzLabel.h"
 #include "controls/panels/RzTray.h"
+#include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIPageControl.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/ComCtrls.h"
@@ -71,6 +72,10 @@ BEGIN_PUBLISHED(TFrmAna, TForm)
   PUBLISH_FIELD(DateTimePicker2)
   PUBLISH_FIELD(dtsycilktarih)
   PUBLISH_FIELD(dtsycsontarih)
+  PUBLISH_FIELD(suiTabSheet9)
+  PUBLISH_FIELD(suiButton3)
+  PUBLISH_FIELD(suiButton4)
+  PUBLISH_FIELD(suiButton9)
   PUBLISH_METHOD(FormShow)
   PUBLISH_METHOD(suiTabSheetShow)
   PUBLISH_METHOD(ClientsoketConnect)
@@ -135,6 +140,8 @@ BEGIN_PUBLISHED(TFrmAna, TForm)
   PUBLISH_METHOD(Motor2startClick)
   PUBLISH_METHOD(Motor1stopClick)
   PUBLISH_METHOD(Motor2stopClick)
+  PUBLISH_METHOD(suiButton3Click)
+  PUBLISH_METHOD(suiButton9Click)
 END_PUBLISHED(TFrmAna, TForm)
 
 USE_FORM_RESOURCE(TFrmAna)
@@ -201,6 +208,7 @@ void TFrmAna::FormShow(TObject*) {
   GetLocaleFormatSettings(1, fs);
   DecimalSep = fs.DecimalSeparator;
   FParser->SetDecimalSep(DecimalSep);
+  ShowReportTab();
   if (FrmGiris) FrmGiris->ShowModal();
   TDateTime today = Date();
   DateTimePicker1->SetDate(today - 7);

@@ -5963,6 +5963,59 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
       Enabled = False
       PageIndex = 9
       OnShow = suiTabSheetShow
+      object Panel9: TPanel
+        Align = alTop
+        Height = 44
+        Caption = 'Rapor'
+        Alignment = taLeftJustify
+        BevelOuter = bvNone
+        object suiButton3: TsuiButton
+          Caption = 'Raporla'
+          Left = 60
+          Top = 8
+          Width = 104
+          Height = 28
+          OnClick = suiButton3Click
+        end
+        object suiButton4: TsuiButton
+          Caption = 'Yazd'#253'r'
+          Left = 172
+          Top = 8
+          Width = 104
+          Height = 28
+        end
+        object suiButton9: TsuiButton
+          Caption = 'Excel Export'
+          Left = 284
+          Top = 8
+          Width = 104
+          Height = 28
+          OnClick = suiButton9Click
+        end
+      end
+      object cxGrid2: TcxGrid
+        Align = alClient
+        object cxGridLevel1: TcxGridLevel
+        end
+      end
     end
+  end
+  object QKavrimostenaServer: TADOConnection
+    ConnectionString = 'Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=KavrimostenaServer17817;Data Source=.\SQLEXPRESS;Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Use Encryption for Data=False;Tag with column collation when possible=False'
+    LoginPrompt = False
+  end
+  object qsayacendeks: TADOQuery
+    Connection = QKavrimostenaServer
+    SQL.Strings = (
+      'select *,sayacokuma.ak-sayacfaturaendeks.ak as aktif,sayacokuma.ind-sayacfaturaendeks.ind as induktif,sayacokuma.kap-sayacfaturaendeks.kap as kapasitif, (sayacokuma.ind-sayacfaturaendeks.ind)/(CASE WHEN (sayacokuma.ak-sayacfaturaendeks.ak) = 0 THEN 1 ELSE (sayacokuma.ak-sayacfaturaendeks.ak) END) as indoran, (sayacokuma.kap-sayacfaturaendeks.kap)/(CASE WHEN (sayacokuma.ak-sayacfaturaendeks.ak) = 0 THEN 1 ELSE (sayacokuma.ak-sayacfaturaendeks.ak) END) as kaporan,(case when(sayacokuma.kap-sayacfaturaendeks.kap)/(CASE WHEN (sayacokuma.ak-sayacfaturaendeks.ak) = 0 THEN 1 ELSE (sayacokuma.ak-sayacfaturaendeks.ak) END)>=(select KAPSMSSINIR  from ayarlar ) then 1 else 0 end) as kapceza,(case when (sayacokuma.ind-sayacfaturaendeks.ind)/(CASE WHEN (sayacokuma.ak-sayacfaturaendeks.ak) = 0 THEN 1 ELSE (sayacokuma.ak-sayacfaturaendeks.ak) END)>=(select INDSMSSINIR from ayarlar) then 1 else 0 end)as indceza   from cihazlar left join'
+      '(select sayacserino,max(tarih) as t, max(saat) as s, max(aktiftoplam) as ak, max(induktiftoplam) as ind, max(kapasitiftoplam) as kap from  sayacfaturaendeks where id in(select max(id) from sayacfaturaendeks group by sayacserino) group by sayacserino   )'
+      ' sayacfaturaendeks on sayacfaturaendeks.sayacserino=cihazlar.serino'
+      'left join (select sayacserino,max(tarih) as t, max(saat) as s, max(aktiftoplam) as ak, max(induktiftoplam) as ind, max(kapasitiftoplam) as kap from sayacokuma where id in(select max(id) from sayacokuma group by sayacserino) group by sayacserino)'
+      ' sayacokuma on sayacokuma.sayacserino=cihazlar.serino ')
+  end
+  object dssayacendeks: TDataSource
+    DataSet = qsayacendeks
+  end
+  object printer: TdxComponentPrinter
   end
 end

@@ -9,6 +9,7 @@
 //   UnitAnaReplies.cpp   IReplyHandler: each server record's effect on the form
 //   UnitAnaCommands.cpp  the device selection and every command button
 //   UnitAnaRefresh.cpp   Timer1: the register table copied into the read-outs
+//   UnitAnaReport.cpp    the report tab: its query, grid, row colours and workbook
 
 #include <array>
 #include <memory>
@@ -42,6 +43,18 @@ class TVrMeter;
 class TsuiPageControl;
 class TsuiTabSheet;
 class TsuiCheckBox;
+class TsuiButton;
+class TADOConnection;
+class TADOQuery;
+class TDataSource;
+class TcxGrid;
+class TcxGridLevel;
+class TcxGridDBTableView;
+class TcxGridDBColumn;
+class TcxCustomGridTableView;
+class TcxCanvas;
+class TcxGridTableDataCellViewInfo;
+class TdxComponentPrinter;
 struct TClientRequest;
 class TDeviceRegisterTable;
 
@@ -100,6 +113,21 @@ public:
   TDateTimePicker* DateTimePicker2 = nullptr;
   TDateTimePicker* dtsycilktarih = nullptr;
   TDateTimePicker* dtsycsontarih = nullptr;
+  // The report tab (suiTabSheet9). The grid's table view and its columns are made when the form
+  // is loaded (UnitAnaReport.cpp), which also finds the tab's other components by name.
+  TsuiTabSheet* suiTabSheet9 = nullptr;
+  TADOConnection* QKavrimostenaServer = nullptr;
+  TADOQuery* qsayacendeks = nullptr;
+  TDataSource* dssayacendeks = nullptr;
+  TcxGrid* cxGrid2 = nullptr;
+  TcxGridLevel* cxGridLevel1 = nullptr;
+  TcxGridDBTableView* cxGridDBTableView1 = nullptr;
+  TcxGridDBColumn* cxGridDBTableView1sycinduktif = nullptr;
+  TcxGridDBColumn* cxGridDBTableView1syckapasitif = nullptr;
+  TdxComponentPrinter* printer = nullptr;
+  TsuiButton* suiButton3 = nullptr; // "Raporla"
+  TsuiButton* suiButton4 = nullptr; // "Yazdır"
+  TsuiButton* suiButton9 = nullptr; // "Excel Export"
 
   // State of the login and of the selected device.
   std::array<AnsiString, NameTableSize> FNameTable;    // 0: user; 1..: serials in arrival order
@@ -179,6 +207,17 @@ public:
   void Motor1stopClick(TObject* Sender);
   void Motor2stopClick(TObject* Sender);
 
+  // The report tab. "Raporla": the query closed and opened again, on the configured database or
+  // the embedded one; a failure reaches the application's error handling with the grid empty.
+  void suiButton3Click(TObject* Sender);
+  // "Excel Export": the grid written to the day's workbook in the program's folder, which is
+  // then opened with the desktop's program for it; any failure is silent (EAbort).
+  void suiButton9Click(TObject* Sender);
+  // Every cell of a row whose ratios reach a class other than NORMAL gets the class's colour as
+  // its background; the grid then paints the cell in its default way.
+  void cxGridDBTableView1CustomDrawCell(TcxCustomGridTableView* Sender, TcxCanvas* ACanvas,
+                                        TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
+
   // The reply dispatcher of one received chunk (the socket's read event calls it).
   void ParseReply(const AnsiString& Text);
   // Sends a record on the socket (nothing leaves while it is not connected) after noting the
@@ -232,8 +271,16 @@ public:
                     const TEnergyItems& Items) override;
   void DeviceListEntry(const TReplyFields& Fields) override;
 
+protected:
+  void Loaded() override;
+
 private:
   struct TReadouts;
+  // Makes the report grid's table view with its columns (once, when the form is loaded).
+  void CreateReportView();
+  // The stored description keeps the report tab hidden and disabled, and no right or device
+  // shows it: the client shows it when the form is shown, keeping the active page.
+  void ShowReportTab();
   TComponent* FindTyped(const char* Name, TClass Class) const;
   // The caption of a control by name; an LED display's own text for an LED display.
   void SetCaptionOf(const char* Name, const AnsiString& Text);

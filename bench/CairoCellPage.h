@@ -164,3 +164,76 @@ private:
   cairo_surface_t* FSurface = nullptr;
   cairo_t* FCr = nullptr;
 };
+
+// The card-view peer: framed cards of caption and value cells and the separators between their
+// columns, through cairo calls alone, on an image surface made once.
+class TCairoCardPage {
+public:
+  struct TText {
+    int Left, Top, Right, Bottom;
+    std::string Utf8;
+    bool AlignRight; // values to the right, captions to the left
+  };
+  struct TBox {
+    int Left, Top, Right, Bottom;
+  };
+  TCairoCardPage(std::vector<TBox> AFrames, std::vector<TText> ATexts,
+                 std::vector<TBox> ASeparators, int ABorderWidth)
+      : FFrames(std::move(AFrames)), FTexts(std::move(ATexts)), FSeparators(std::move(ASeparators)),
+        FBorderWidth(ABorderWidth) {
+    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
+    FCr = cairo_create(FSurface);
+    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(FCr, 11);
+  }
+  ~TCairoCardPage() {
+    cairo_destroy(FCr);
+    cairo_surface_destroy(FSurface);
+  }
+  TCairoCardPage(const TCairoCardPage&) = delete;
+  TCairoCardPage& operator=(const TCairoCardPage&) = delete;
+  int CardCount() const { return int(FFrames.size()); }
+
+  // The background, every cell filled with its text clipped to its text area, the frames in
+  // one stroke, the separators in one fill; then the surface flushed.
+  void Paint() {
+    cairo_set_source_rgb(FCr, 1, 1, 1);
+    cairo_paint(FCr);
+    for (const TText& t : FTexts) {
+      const int w = t.Right - t.Left, h = t.Bottom - t.Top;
+      cairo_set_source_rgb(FCr, 1, 1, 1);
+      cairo_rectangle(FCr, t.Left, t.Top, w, h);
+      cairo_fill(FCr);
+      cairo_save(FCr);
+      cairo_rectangle(FCr, t.Left + 2, t.Top + 2, w - 4, h - 4);
+      cairo_clip(FCr);
+      cairo_text_extents_t ext;
+      cairo_text_extents(FCr, t.Utf8.c_str(), &ext);
+      cairo_set_source_rgb(FCr, 0, 0, 0);
+      cairo_move_to(FCr, t.AlignRight ? t.Right - 3 - ext.x_advance : t.Left + 2, t.Top + 13);
+      cairo_show_text(FCr, t.Utf8.c_str());
+      cairo_restore(FCr);
+    }
+    const double half = FBorderWidth / 2.0;
+    cairo_set_source_rgb(FCr, 1, 1, 1);
+    cairo_set_line_width(FCr, FBorderWidth);
+    for (const TBox& f : FFrames)
+      cairo_rectangle(FCr, f.Left + half, f.Top + half, f.Right - f.Left - FBorderWidth,
+                      f.Bottom - f.Top - FBorderWidth);
+    cairo_stroke(FCr);
+    cairo_set_source_rgb(FCr, 0xF0 / 255.0, 0xF0 / 255.0, 0xF0 / 255.0);
+    for (const TBox& r : FSeparators)
+      cairo_rectangle(FCr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    cairo_fill(FCr);
+    cairo_surface_flush(FSurface);
+  }
+
+private:
+  std::vector<TBox> FFrames;
+  std::vector<TText> FTexts;
+  std::vector<TBox> FSeparators;
+  int FBorderWidth;
+  cairo_surface_t* FSurface = nullptr;
+  cairo_t* FCr = nullptr;
+};

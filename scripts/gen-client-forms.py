@@ -345,7 +345,7 @@ def main_form():
     meter_tab(sheet(pc, "suiTabSheet7", "Sayaç Okuma", True, True, 6))
     gas_tab(sheet(pc, "suiTabSheet8", "Doğal Gaz", False, False, 7))
     detail_tab(sheet(pc, "suiTabSheet10", "Sayaç Okuma Ayrıntı", True, False, 8))
-    sheet(pc, "suiTabSheet9", "Sayaç % lik Rapor", False, False, 9)
+    report_tab(f, sheet(pc, "suiTabSheet9", "Sayaç % lik Rapor", False, False, 9))
     return f
 
 
@@ -678,6 +678,54 @@ def detail_tab(t):
     shadow_button(t, "VrShadowButton16", "Tedaş Okuma", 788, 316, 200, 32)
     label(t, "Okunan Veriler", 576, 356, 200, Font__Style="=[fsBold]")
     t.add(Obj("Memo5", "TMemo", ScrollBars="=ssVertical", ReadOnly=True, **bounds(576, 376, 430, 200)))
+
+
+# The report query, five lines as the form stores them.
+REPORT_SQL = [
+    "select *,sayacokuma.ak-sayacfaturaendeks.ak as aktif,sayacokuma.ind-sayacfaturaendeks.ind as induktif,"
+    "sayacokuma.kap-sayacfaturaendeks.kap as kapasitif, (sayacokuma.ind-sayacfaturaendeks.ind)/(CASE WHEN "
+    "(sayacokuma.ak-sayacfaturaendeks.ak) = 0 THEN 1 ELSE (sayacokuma.ak-sayacfaturaendeks.ak) END) as indoran, "
+    "(sayacokuma.kap-sayacfaturaendeks.kap)/(CASE WHEN (sayacokuma.ak-sayacfaturaendeks.ak) = 0 THEN 1 ELSE "
+    "(sayacokuma.ak-sayacfaturaendeks.ak) END) as kaporan,(case when(sayacokuma.kap-sayacfaturaendeks.kap)/"
+    "(CASE WHEN (sayacokuma.ak-sayacfaturaendeks.ak) = 0 THEN 1 ELSE (sayacokuma.ak-sayacfaturaendeks.ak) END)"
+    ">=(select KAPSMSSINIR  from ayarlar ) then 1 else 0 end) as kapceza,(case when "
+    "(sayacokuma.ind-sayacfaturaendeks.ind)/(CASE WHEN (sayacokuma.ak-sayacfaturaendeks.ak) = 0 THEN 1 ELSE "
+    "(sayacokuma.ak-sayacfaturaendeks.ak) END)>=(select INDSMSSINIR from ayarlar) then 1 else 0 end)as indceza"
+    "   from cihazlar left join",
+    "(select sayacserino,max(tarih) as t, max(saat) as s, max(aktiftoplam) as ak, max(induktiftoplam) as ind, "
+    "max(kapasitiftoplam) as kap from  sayacfaturaendeks where id in(select max(id) from sayacfaturaendeks "
+    "group by sayacserino) group by sayacserino   )",
+    " sayacfaturaendeks on sayacfaturaendeks.sayacserino=cihazlar.serino",
+    "left join (select sayacserino,max(tarih) as t, max(saat) as s, max(aktiftoplam) as ak, "
+    "max(induktiftoplam) as ind, max(kapasitiftoplam) as kap from sayacokuma where id in(select max(id) from "
+    "sayacokuma group by sayacserino) group by sayacserino)",
+    " sayacokuma on sayacokuma.sayacserino=cihazlar.serino ",
+]
+
+
+def report_tab(f, t):
+    # The connection as the form stores it; the client points it at the configured or the
+    # embedded database before the first query.
+    f.add(Obj("QKavrimostenaServer", "TADOConnection", ConnectionString=(
+        "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;"
+        "Initial Catalog=KavrimostenaServer17817;Data Source=.\\SQLEXPRESS;Use Procedure for Prepare=1;"
+        "Auto Translate=True;Packet Size=4096;Use Encryption for Data=False;"
+        "Tag with column collation when possible=False"), LoginPrompt=False))
+    f.add(Obj("qsayacendeks", "TADOQuery", Connection="=QKavrimostenaServer", SQL__Strings=REPORT_SQL))
+    f.add(Obj("dssayacendeks", "TDataSource", DataSet="=qsayacendeks"))
+    f.add(Obj("printer", "TdxComponentPrinter"))
+    # The button panel along the top, the grid under it.
+    p = t.add(Obj("Panel9", "TPanel", Align="=alTop", Height=44, Caption="Rapor",
+                  Alignment="=taLeftJustify", BevelOuter="=bvNone"))
+    for i, (n, c) in enumerate((("suiButton3", "Raporla"), ("suiButton4", "Yazdır"),
+                                ("suiButton9", "Excel Export"))):
+        props = dict(Caption=c, **bounds(60 + 112 * i, 8, 104, 28))
+        if n != "suiButton4":  # the print button's handler comes with the grid's report link
+            props["OnClick"] = "=" + n + "Click"
+        p.add(Obj(n, "TsuiButton", **props))
+    # The table view of the level is made by the form when it is loaded (its columns, editors
+    # and colouring handler with it).
+    t.add(Obj("cxGrid2", "TcxGrid", Align="=alClient")).add(Obj("cxGridLevel1", "TcxGridLevel"))
 
 
 def main():

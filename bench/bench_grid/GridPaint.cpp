@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/CairoCellPage.h"
+#include "bench/bench_grid/GridBenchForm.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGrid.h"
@@ -37,56 +38,22 @@ namespace {
 constexpr int ColumnCount = 17, RecordCount = 1000000;
 
 // One form with the grid, made once for all the benchmarks of this file.
-class TPaintedGrid {
+class TPaintedGrid : public TBenchGridForm<TcxGridTableView> {
 public:
   TPaintedGrid() {
-    FForm = new TForm(nullptr, 0);
-    FForm->SetBounds(0, 0, 1280, 800);
-    FGrid = new TcxGrid(FForm);
-    FGrid->SetParent(FForm);
-    FGrid->SetAlign(alClient);
-    FView = static_cast<TcxGridTableView*>(
-        FGrid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-    auto* level = new TcxGridLevel(FForm);
-    level->SetParentComponent(FGrid);
-    level->SetGridView(FView);
-    FView->OptionsView()->SetGroupByBox(false);
+    View()->OptionsView()->SetGroupByBox(false);
     for (int c = 0; c < ColumnCount; ++c) {
-      TcxGridColumn* column = FView->CreateColumn();
+      TcxGridColumn* column = View()->CreateColumn();
       column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
       column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
       column->SetWidth(74);
     }
-    TcxCustomDataController* data = FView->DataController();
-    {
-      TcxDataControllerUpdate update(data);
-      for (int r = 0; r < RecordCount; ++r) {
-        const int i = data->AppendRecord();
-        for (int c = 0; c < ColumnCount; ++c)
-          data->SetValue(i, c, Variant(int((Int64(r) * 7919 + c * 104729) % 1000000)));
-      }
-    }
-    FForm->Show();
-    Application->ProcessMessages();
+    FillBenchRecords(View()->DataController(), RecordCount, ColumnCount);
+    Show();
   }
-  ~TPaintedGrid() {
-    delete FForm;
-    Application->ProcessMessages();
-  }
-  TcxGridTableView* View() const { return FView; }
-  HWND Site() const { return FView->GetSite()->Handle(); }
   TcxGridTableViewInfo* Layout() const {
-    return static_cast<TcxGridTableViewInfo*>(FView->ViewInfo());
+    return static_cast<TcxGridTableViewInfo*>(View()->ViewInfo());
   }
-  void PaintPage() {
-    FView->LayOutInSite();
-    RedrawWindow(Site(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  }
-
-private:
-  TForm* FForm;
-  TcxGrid* FGrid;
-  TcxGridTableView* FView;
 };
 
 TPaintedGrid& Grid() {

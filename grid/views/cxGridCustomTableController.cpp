@@ -312,8 +312,18 @@ TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsSelectionClass() {
 
 void TcxCustomGridTableView::CreateOptions() {
   TcxCustomGridView::CreateOptions();
-  FOptionsBehavior = std::make_unique<TcxCustomGridTableOptionsBehavior>(this);
-  FOptionsData = std::make_unique<TcxCustomGridTableOptionsData>(this);
+  FOptionsBehavior.reset(static_cast<TcxCustomGridTableOptionsBehavior*>(
+      GetOptionsBehaviorClass().Create(this).release()));
+  FOptionsData.reset(
+      static_cast<TcxCustomGridTableOptionsData*>(GetOptionsDataClass().Create(this).release()));
+}
+
+TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsBehaviorClass() {
+  return TcxCustomGridOptionsClass::Of<TcxCustomGridTableOptionsBehavior>();
+}
+
+TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsDataClass() {
+  return TcxCustomGridOptionsClass::Of<TcxCustomGridTableOptionsData>();
 }
 
 void TcxCustomGridTableView::DestroyOptions() {

@@ -971,6 +971,9 @@ protected:
   void DoDataChanged() override;
   virtual void LayoutChangedByController();
   TcxCustomGridOptionsClass GetOptionsSelectionClass() override;
+  // The classes of the behaviour and data options.
+  virtual TcxCustomGridOptionsClass GetOptionsBehaviorClass();
+  virtual TcxCustomGridOptionsClass GetOptionsDataClass();
   void CreateOptions() override;
   void DestroyOptions() override;
 

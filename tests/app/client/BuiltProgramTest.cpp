@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,18 +75,24 @@ private:
   std::thread FThread;
 };
 
-// One run of the client executable on the display, with its own configuration folder.
+// One run of the client executable on the display, with its own configuration folder; Extra
+// ("NAME=value") replaces or adds variables of the environment.
 class TClientProcess {
 public:
-  TClientProcess(const std::string& Display, const std::string& ConfigDir) {
+  TClientProcess(const std::string& Display, const std::string& ConfigDir,
+                 const std::vector<std::string>& Extra = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
       if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
           v.rfind("ASAN_OPTIONS=", 0) == 0)
         continue;
-      env.push_back(v);
+      bool replaced = false;
+      for (const std::string& x : Extra)
+        replaced = replaced || v.rfind(x.substr(0, x.find('=') + 1), 0) == 0;
+      if (!replaced) env.push_back(v);
     }
+    env.insert(env.end(), Extra.begin(), Extra.end());
     env.push_back("DISPLAY=" + Display);
     env.push_back("XDG_CONFIG_HOME=" + ConfigDir);
     // SDL and the X libraries keep allocations they never free; the program's own leaks are
@@ -277,6 +284,95 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
       ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
     }
   }
+}
+
+// The report tab as `make run` shows it: the embedded database filled with the demonstration
+// installations by the script `make run` uses, the tab chosen, "Raporla" and "Excel Export"
+// clicked. The desktop's opener is a script of the test that notes what it was asked to open.
+TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
+  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
+  TempDir data, bin;
+  const std::string db = data.File("TavroGPRSSayac/KavrimostenaServer17817.db");
+  ASSERT_EQ(std::system(("../../../scripts/fill-report-demo '" + db + "'").c_str()), 0);
+  const std::string asked = bin.File("opened.txt");
+  std::ofstream(bin.File("xdg-open")) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << asked << "'\n";
+  ASSERT_EQ(std::system(("chmod +x '" + bin.File("xdg-open") + "'").c_str()), 0);
+  // The workbook goes beside the program, named by the day in the Turkish short date format.
+  const std::time_t now = std::time(nullptr);
+  char day[16];
+  std::strftime(day, sizeof day, "%d.%m.%Y", std::localtime(&now));
+  const std::string workbook =
+      std::filesystem::path(CLIENT_EXE).parent_path().string() + "/" + day + "Tüketim.xls";
+  std::filesystem::remove(workbook);
+
+  Word port = 0;
+  {
+    TTcpListener probe;
+    probe.Listen(0);
+    port = probe.Port();
+  }
+  WriteConfig(port);
+  TSimThread sim(DemoScenario());
+  sim.Start(port);
+  const char* path = std::getenv("PATH");
+  TClientProcess client(X.Display(), Config.Path(),
+                        {"XDG_DATA_HOME=" + data.Path(),
+                         "PATH=" + bin.Path() + ":" + (path ? path : "/usr/bin:/bin")});
+  ASSERT_TRUE(client.Started());
+  ASSERT_TRUE(Shows("run_login_form.png", LoginForm, 1500));
+  LogIn("operator", "secret");
+  ASSERT_TRUE(Shows("run_device_list.png", DeviceList, 1500));
+  ClickAt(533, 120); // the tab "Sayaç % lik Rapor"
+  ClickAt(368, 159); // "Raporla"
+  constexpr TScreenPart Grid{256, 136, 1018, 340};
+  ASSERT_TRUE(Shows("run_report_tab.png", Grid, 2500));
+  // Whole rows in their class's colour, the others in the grid's own: the 8th row (Mavi
+  // Enerji, 21 % inductive) red from its first cell to its last, the 5th (Göksu Tekstil, no
+  // consumption) white, the 3rd (Deniz Boya, 13 % capacitive) fuchsia.
+  const std::string shot = Shots.File("report_pixels.png");
+  ASSERT_EQ(std::system(("import -display " + X.Display() + " -window root png24:" + shot).c_str()),
+            0);
+  const auto pixel = [&](int X0, int Y0) {
+    const std::string cmd = "convert '" + shot + "' -format '%[hex:p{" + std::to_string(X0) + "," +
+                            std::to_string(Y0) + "}]' info: 2>/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[64];
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    if (p) pclose(p);
+    return out.substr(0, 6);
+  };
+  struct TRowColour {
+    int Y;
+    const char* Hex;
+  };
+  for (const TRowColour& r : {TRowColour{362, "FF0000"}, TRowColour{310, "FFFFFF"},
+                              TRowColour{276, "FF00FF"}, TRowColour{242, "FFFF00"}})
+    for (int x : {262, 700, 1060}) {
+      SCOPED_TRACE("row at " + std::to_string(r.Y) + ", x " + std::to_string(x));
+      EXPECT_EQ(pixel(x, r.Y), r.Hex);
+    }
+
+  ClickAt(592, 159); // "Excel Export"
+  const TDeadline deadline = DeadlineAfter(30000);
+  while (ReadFileBytes(asked).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ReadFileBytes(asked), workbook + "\n") << "the desktop's opener is asked once";
+  const std::string cmd =
+      "/usr/bin/python3 -c 'import sys, xlrd\n"
+      "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+      "print(s.nrows, s.ncols, s.cell_value(0, 1), s.cell_value(8, 1))' '" +
+      workbook + "'";
+  std::string said;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[256];
+  while (p && std::fgets(buf, sizeof buf, p)) said += buf;
+  if (p) pclose(p);
+  EXPECT_EQ(said, "15 17 Tesis Mavi Enerji\n") << "the header and the 14 installations";
+  std::filesystem::remove(workbook);
+  EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0);
 }
 
 } // namespace

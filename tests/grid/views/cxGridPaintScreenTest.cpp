@@ -21,6 +21,7 @@
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/views/GridReportFixture.h"
 #include "tests/grid/views/GridScreenSupport.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/platform/forms/FormsTestSupport.h"
@@ -30,64 +31,6 @@
 namespace {
 
 class GridPaintScreenTest : public GridXTest {};
-
-std::vector<std::string> Split(const std::string& AText, char ASeparator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = AText.find(ASeparator, start);
-    parts.push_back(AText.substr(start, at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
-// "#,##0.###" written out by hand: grouped thousands, at most three decimals, no trailing zeros.
-std::string FormatRatio(const std::string& AText) {
-  if (AText.empty()) return "";
-  const double value = std::strtod(AText.c_str(), nullptr);
-  const long long thousandths = std::llround(std::fabs(value) * 1000.0);
-  std::string whole = std::to_string(thousandths / 1000);
-  for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-    whole.insert(size_t(i), 1, FormatSettings.ThousandSeparator);
-  std::string fraction = std::to_string(1000 + thousandths % 1000).substr(1);
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string text = (value < 0 && thousandths != 0 ? "-" : "") + whole;
-  if (!fraction.empty()) text += FormatSettings.DecimalSeparator + fraction;
-  return text;
-}
-
-std::string QueryText() {
-  std::string sql;
-  // The lines as the query's SQL list joins them.
-  for (const char* line : ReportSql) sql += std::string(line) + "\n";
-  return sql;
-}
-
-// Twelve installations; seven with readings, whose ratios fall on both sides of the thresholds
-// (0.15 capacitive, 0.2 inductive).
-std::vector<std::string> Fixture() {
-  const TReportSchema schema(false);
-  std::vector<std::string> sql = schema.Statements;
-  const char* const firms[] = {"Mavi Enerji",   "Akdeniz Un",    "Toros Tekstil", "Bereket Gida",
-                               "Kuzey Metal",   "Ege Plastik",   "Yildiz Cam",    "Deniz Boya",
-                               "Cinar Mobilya", "Anadolu Kagit", "Vadi Su",       "Zirve Beton"};
-  for (int i = 0; i < 12; ++i) {
-    const std::string n = std::to_string(i + 1);
-    sql.push_back("INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + firms[i] + "', " +
-                  (i % 3 ? schema.Yes : schema.No) + ")");
-    if (i % 5 == 4) continue;
-    const int base = 1000 * (i + 1);
-    sql.push_back("INSERT INTO sayacfaturaendeks VALUES (" + n + ", 'S" + n +
-                  "', '2024-01-01', '10:00', " + std::to_string(base) + ", " +
-                  std::to_string(base / 10) + ", " + std::to_string(base / 20) + ")");
-    sql.push_back("INSERT INTO sayacokuma VALUES (" + n + ", 'S" + n + "', '2024-01-" +
-                  std::to_string(10 + i) + "', '12:30', " + std::to_string(base + 1234 * (i + 1)) +
-                  ", " + std::to_string(base / 10 + 97 * (i + 1) * (i % 4)) + ", " +
-                  std::to_string(base / 20 + 61 * (i + 1) * (i % 3)) + ")");
-  }
-  return sql;
-}
 
 } // namespace
 
@@ -99,21 +42,9 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
 
   TempDir dir;
   const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : Fixture()) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  for (const char* line : ReportSql) query.SQL()->Add(line);
-  query.Open();
-  for (int i = 0; i < query.FieldCount(); ++i)
-    if (auto* f = dynamic_cast<TFloatField*>(query.Fields(i))) f->SetDisplayFormat("#,##0.###");
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
+  ASSERT_EQ(Sqlite(file, ReportFixtureScript()), "");
+  TReportQueryOnFile report(file);
+  TADOQuery& query = report.Query;
 
   // Eight rows show: the last rows come by scrolling.
   Form->SetBounds(0, 0, 780, 220);
@@ -130,17 +61,13 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
                                           "kaporan", "kapceza",  "indceza"};
   std::vector<int> fieldOf;
   for (const std::string& name : shown) {
-    for (int i = 0; i < query.FieldCount(); ++i)
-      if (query.Fields(i)->FieldName() == name.c_str()) {
-        fieldOf.push_back(i);
-        break;
-      }
+    if (report.FieldIndex(name) >= 0) fieldOf.push_back(report.FieldIndex(name));
     TcxGridDBColumn* c = view->CreateColumn();
     c->DataBinding()->SetFieldName(name.c_str());
     c->SetWidth(name == "firma" ? 110 : 62);
   }
   ASSERT_EQ(fieldOf.size(), shown.size());
-  view->DataController()->SetDataSource(&source);
+  view->DataController()->SetDataSource(&report.Source);
   TScopeExit headless([&] {
     view->DataController()->SetDataSource(nullptr);
     LeaveScreen();
@@ -152,7 +79,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   ASSERT_EQ(view->ViewData()->GetRowCount(), 12);
 
   // Every painted cell's text against sqlite3's row of the same installation.
-  const std::string sql = QueryText();
+  const std::string sql = ReportQueryText();
   auto judge = [&](const char* AStep) {
     SCOPED_TRACE(AStep);
     TcxGridRowsViewInfo* rows = layout->RowsViewInfo();
@@ -161,7 +88,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
       auto* row = static_cast<TcxGridDataRowViewInfo*>(rows->Items(p));
       const std::string id = row->GridRecord()->GetDisplayText(0).c_str();
       const std::vector<std::string> said =
-          Split(Sqlite(file, sql + " WHERE cihazlar.id = " + id), '|');
+          SplitSqliteRow(Sqlite(file, sql + " WHERE cihazlar.id = " + id), '|');
       ASSERT_EQ(said.size(), size_t(query.FieldCount())) << id;
       for (int i = 0; i < row->CellCount(); ++i) {
         const std::string& value = said[size_t(fieldOf[size_t(i)])];
@@ -174,7 +101,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
           continue;
         }
         const bool ratio = dynamic_cast<TFloatField*>(query.Fields(fieldOf[size_t(i)])) != nullptr;
-        EXPECT_EQ(std::string(edit->Text.c_str()), ratio ? FormatRatio(value) : value)
+        EXPECT_EQ(std::string(edit->Text.c_str()), ratio ? FormatReportRatio(value) : value)
             << "row of " << id << ", " << shown[size_t(i)];
       }
     }

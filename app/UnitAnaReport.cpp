@@ -1,0 +1,139 @@
+// The report tab: the query over the relay server's database (or the embedded one), the grid's
+// table view with the report's columns, the rows coloured by their ratios, and the workbook.
+
+#include "app/ClientConfig.h"
+#include "app/ReportDatabase.h"
+#include "app/UnitAna.h"
+#include "app/Unitgiris.h"
+#include "app/core/ReportRows.h"
+#include "controls/skin/SUIPageControl.h"
+#include "export/cxGridTableViewExport.h"
+#include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors/cxTimeEdit.h"
+#include "grid/foundation/cxGraphics.h"
+#include "grid/foundation/cxLookAndFeels.h"
+#include "grid/views/cxGrid.h"
+#include "grid/views/cxGridDBTableView.h"
+#include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridRows.h"
+#include "platform/db/ADODB.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "platform/shell/ShellAPI.h"
+#include "printing/engine/dxPSComponentPrinter.h"
+
+namespace {
+enum class TDisplay { Plain, Currency, Time };
+
+struct TReportColumn {
+  const char* Name; // after the view's name
+  const char* Caption;
+  const char* Field;
+  TDisplay Display;
+  int Width;
+};
+
+// The grid's columns in order, with the query's field each shows.
+const TReportColumn ReportColumns[] = {
+    {"sayacserino", "Sayac Serino", "serino", TDisplay::Plain, 86},
+    {"firma", "Tesis", "firma", TDisplay::Plain, 66},
+    {"sycinduktif", "İnd%", "indoran", TDisplay::Currency, 46},
+    {"syckapasitif", "Kap%", "kaporan", TDisplay::Currency, 50},
+    {"minakt", "Ft Aktif", "ak", TDisplay::Currency, 58},
+    {"maxakt", "Son Aktif", "ak_1", TDisplay::Currency, 66},
+    {"aktfark", "Aktif Tük.", "aktif_1", TDisplay::Currency, 70},
+    {"minind", "Ft İnd", "ind", TDisplay::Currency, 52},
+    {"maxind", "Son İnd", "ind_1", TDisplay::Currency, 60},
+    {"indfark", "İnd Tük.", "induktif", TDisplay::Currency, 63},
+    {"minkap", "Ft Kap", "kap", TDisplay::Currency, 55},
+    {"maxkap", "Son Kap", "kap_1", TDisplay::Currency, 64},
+    {"kapfark", "Kap Tük.", "kapasitif", TDisplay::Currency, 59},
+    {"DBColumn1", "Ft Tarih", "t", TDisplay::Plain, 54},
+    {"DBColumn2", "Sontarih", "t_1", TDisplay::Plain, 62},
+    {"DBColumn3", "Ft Saat", "s", TDisplay::Time, 53},
+    {"DBColumn4", "Sonsaat", "s_1", TDisplay::Time, 62},
+};
+} // namespace
+
+void TFrmAna::Loaded() {
+  TForm::Loaded();
+  CreateReportView();
+}
+
+void TFrmAna::CreateReportView() {
+  if (cxGridDBTableView1) return;
+  QKavrimostenaServer = Control<TADOConnection>("QKavrimostenaServer");
+  qsayacendeks = Control<TADOQuery>("qsayacendeks");
+  dssayacendeks = Control<TDataSource>("dssayacendeks");
+  cxGrid2 = Control<TcxGrid>("cxGrid2");
+  cxGridLevel1 = Control<TcxGridLevel>("cxGridLevel1");
+  printer = Control<TdxComponentPrinter>("printer");
+  cxGrid2->LookAndFeel()->SetNativeStyle(true);
+  cxGridDBTableView1 = static_cast<TcxGridDBTableView*>(
+      cxGrid2->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
+  TcxGridDBTableView* v = cxGridDBTableView1;
+  v->SetName("cxGridDBTableView1");
+  v->DataController()->SetDataSource(dssayacendeks);
+  v->DataController()->DBFilter()->SetAutoDataSetFilter(true);
+  v->OptionsData()->SetEditing(false);
+  v->OptionsData()->SetInserting(false);
+  v->OptionsData()->SetDeleting(false);
+  v->OptionsView()->SetGroupFooters(gfAlwaysVisible);
+  v->SetOnCustomDrawCell(MakeEvent<&TFrmAna::cxGridDBTableView1CustomDrawCell>(this));
+  for (const TReportColumn& rc : ReportColumns) {
+    TcxGridDBColumn* c = v->CreateColumn();
+    c->SetName(AnsiString("cxGridDBTableView1") + rc.Name);
+    c->SetCaption(Utf8ToCp1254(rc.Caption));
+    c->DataBinding()->SetFieldName(rc.Field);
+    c->SetWidth(rc.Width);
+    if (rc.Display == TDisplay::Currency) {
+      c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxCurrencyEditProperties>());
+      static_cast<TcxCurrencyEditProperties*>(c->Properties())->SetDisplayFormat("#,##0.###");
+    } else if (rc.Display == TDisplay::Time) {
+      c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTimeEditProperties>());
+    }
+  }
+  cxGridDBTableView1sycinduktif = v->Columns(2);
+  cxGridDBTableView1syckapasitif = v->Columns(3);
+  v->Columns(1)->SetSortOrder(soAscending);
+  cxGridLevel1->SetGridView(v);
+}
+
+void TFrmAna::ShowReportTab() {
+  TsuiTabSheet* active = suiPageControl1->ActivePage();
+  suiTabSheet9->SetEnabled(true);
+  suiTabSheet9->SetTabVisible(true);
+  suiPageControl1->SetActivePage(active);
+}
+
+void TFrmAna::suiButton3Click(TObject*) {
+  qsayacendeks->Close();
+  // The configured database is taken up the first time; a connection that failed to open is
+  // tried again (and its error reported again) at the next click.
+  if (!QKavrimostenaServer->Connected())
+    OpenReportDatabase(QKavrimostenaServer, TFrmGiris::Config().ReportConnectionString);
+  qsayacendeks->Open();
+}
+
+void TFrmAna::suiButton9Click(TObject*) {
+  // The spreadsheet program's automation object has no counterpart here: the workbook is
+  // written, then opened with the desktop's program for it.
+  try {
+    const AnsiString name =
+        ReportWorkbookName(ExtractFilePath(Application->ExeName()), Date(), FormatSettings);
+    ExportGridToXLS(name, cxGrid2, true, true, true, "xls");
+    if (!ShellOpenDocument(name)) Abort();
+  } catch (const Exception&) {
+    // Silent: the operator is told nothing, and a failed export leaves no file behind.
+    Abort();
+  }
+}
+
+void TFrmAna::cxGridDBTableView1CustomDrawCell(TcxCustomGridTableView*, TcxCanvas* ACanvas,
+                                               TcxGridTableDataCellViewInfo* AViewInfo, bool&) {
+  TcxCustomGridRecord* row = AViewInfo->GridRecord();
+  const AnsiString ind = VarToStr(row->GetValue(cxGridDBTableView1sycinduktif->Index()));
+  const AnsiString kap = VarToStr(row->GetValue(cxGridDBTableView1syckapasitif->Index()));
+  const TRatioClass c = ReportRowClass(ind, kap, FormatSettings);
+  if (c != TRatioClass::Normal) ACanvas->SetBrushColor(TColor(RatioClassColor(c)));
+}

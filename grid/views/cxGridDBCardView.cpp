@@ -1,0 +1,38 @@
+#include "grid/views/cxGridDBCardView.h"
+
+#include "platform/rtl/Variants.h"
+
+IMPLEMENT_CLASS_FACTORY(TcxGridDBCardViewRow, TcxGridCardViewRow)
+IMPLEMENT_CLASS_FACTORY(TcxGridDBCardView, TcxGridCardView)
+
+namespace {
+const bool Registered = [] {
+  cxGridRegisteredViews().Register(TcxGridDBCardView::StaticClass(), "DB Card View");
+  RegisterClass(TcxGridDBCardViewRow::StaticClass());
+  return true;
+}();
+} // namespace
+
+void TcxGridDBCardViewRow::GetStoredProperties(std::vector<AnsiString>& AList) {
+  TcxGridCardViewRow::GetStoredProperties(AList);
+  AList.push_back("FieldName");
+}
+
+bool TcxGridDBCardViewRow::GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) {
+  if (AName != "FieldName") return TcxGridCardViewRow::GetStoredPropertyValue(AName, AValue);
+  AValue = Variant(DataBinding()->FieldName());
+  return true;
+}
+
+void TcxGridDBCardViewRow::SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) {
+  if (AName == "FieldName") DataBinding()->SetFieldName(VarToStr(AValue));
+  else TcxGridCardViewRow::SetStoredPropertyValue(AName, AValue);
+}
+
+TcxGridDataControllerClass TcxGridDBCardView::GetDataControllerClass() {
+  return TcxGridDataControllerClass::Of<TcxGridDBDataController>();
+}
+
+TcxCustomGridTableItemClass TcxGridDBCardView::GetItemClass() {
+  return TcxCustomGridTableItemClass::Of<TcxGridDBCardViewRow>();
+}

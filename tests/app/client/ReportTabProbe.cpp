@@ -1,0 +1,50 @@
+#include "ReportTabProbe.h"
+
+#include "app/UnitAna.h"
+#include "grid/foundation/cxGraphics.h"
+#include "grid/views/cxGridDBTableView.h"
+#include "grid/views/cxGridRows.h"
+#include "platform/gdi/Graphics.h"
+
+namespace ReportProbe {
+
+int RecordCount(TFrmAna* Form) {
+  return Form->cxGridDBTableView1->DataController()->GetRecordCount();
+}
+
+AnsiString CellText(TFrmAna* Form, int Row, const char* Column) {
+  auto* item = static_cast<TcxCustomGridTableItem*>(Form->FindComponent(Column));
+  return Form->cxGridDBTableView1->ViewData()->GetRecord(Row)->GetDisplayText(item->Index());
+}
+
+std::string Captions(TFrmAna* Form) {
+  std::string r;
+  TcxGridDBTableView* v = Form->cxGridDBTableView1;
+  for (int i = 0; i < v->ColumnCount(); ++i) r += Cp1254ToUtf8(v->Columns(i)->Caption()) + "|";
+  return r;
+}
+
+std::vector<TPaintedRow> PaintRows(TFrmAna* Form) {
+  TcxGridDBTableView* v = Form->cxGridDBTableView1;
+  TcxGridRowsViewInfo* rows = static_cast<TcxGridTableViewInfo*>(v->ViewInfo())->RowsViewInfo();
+  TBitmap bitmap;
+  bitmap.SetSize(8, 8);
+  TcxCanvas canvas(bitmap.Canvas());
+  std::vector<TPaintedRow> r;
+  for (int p = 0; p < rows->VisibleCount; ++p) {
+    auto* row = static_cast<TcxGridDataRowViewInfo*>(rows->Items(p));
+    TPaintedRow painted;
+    painted.Firm = row->GridRecord()->GetDisplayText(1);
+    for (int i = 0; i < row->CellCount(); ++i) {
+      canvas.SetBrushColor(clWindow);
+      bool done = false;
+      Form->cxGridDBTableView1CustomDrawCell(v, &canvas, row->Cells(i), done);
+      painted.Brushes.push_back(canvas.Brush()->Color());
+      painted.Done = painted.Done || done;
+    }
+    r.push_back(painted);
+  }
+  return r;
+}
+
+} // namespace ReportProbe

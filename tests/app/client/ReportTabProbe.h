@@ -1,0 +1,28 @@
+#pragma once
+// What the report tab's tests read of its grid, in a unit of its own: the grid's headers and the
+// forms layer's common controls cannot share one translation unit (both name a value sbpNone).
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/rtl/System.h"
+
+class TFrmAna;
+
+namespace ReportProbe {
+// The records the grid's data controller holds.
+int RecordCount(TFrmAna* Form);
+// The display text of the column named Column (a component name) in the shown row Row.
+AnsiString CellText(TFrmAna* Form, int Row, const char* Column);
+// The columns' captions, each followed by "|" (UTF-8).
+std::string Captions(TFrmAna* Form);
+
+struct TPaintedRow {
+  AnsiString Firm;             // the "Tesis" cell's text
+  std::vector<TColor> Brushes; // each cell's brush after the handler, from clWindow
+  bool Done = false;           // whether the handler set the done flag for any cell
+};
+// Runs the form's cell painting handler over every cell of the rows the grid lays out.
+std::vector<TPaintedRow> PaintRows(TFrmAna* Form);
+} // namespace ReportProbe
