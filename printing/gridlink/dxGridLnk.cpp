@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/classes/TypInfo.h"
@@ -184,8 +185,7 @@ void TdxGridReportLink::CalculateViewState() {
       FOptionsDetails->StartFromFocusedView() && FOptionsDetails->OnlyFocusedView();
   FHasExpandedDetails =
       view->IsMaster() && !focusedOnly && adapter && !adapter->AllMasterRowsCollapsed();
-  // Card views are printed with their own builder; none is registered in this library.
-  FIsCardView = false;
+  FIsCardView = view->Is<TcxGridCardView>();
   FCanUseOnEveryPageMode = !FHasExpandedDetails && adapter && adapter->GetRowCount() > 0;
 }
 
@@ -383,7 +383,9 @@ void TdxGridReportLink::DoCustomDrawLevelCaption(TCanvas* ACanvas, TcxCustomGrid
 
 bool TdxGridReportLink::GetRebuildOnPageParamsChange(int UpdateCodes) const {
   // Both lay the view out to the page width.
-  return (UpdateCodes & (1 | 4)) && (FIsCardView || FOptionsSize->AutoWidth());
+  TcxCustomGridView* view = GetPrintedView();
+  const bool cards = view && view->Is<TcxGridCardView>();
+  return (UpdateCodes & (1 | 4)) && (cards || FOptionsSize->AutoWidth());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -427,7 +429,9 @@ void TdxGridReportLink::RestoreFromOriginal() {
   if (!grid) return;
   FOptionsFormatting->SetLookAndFeelKind(grid->LookAndFeel()->Kind());
   FOptionsView->SetCaption(grid->RootLevelOptions()->DetailTabsPosition() != dtpNone);
-  auto* table = dynamic_cast<TcxGridTableView*>(GetPrintedView());
+  TcxCustomGridView* printed = GetPrintedView();
+  if (printed && printed->Is<TcxGridCardView>()) FOptionsView->SetFilterBar(false);
+  auto* table = dynamic_cast<TcxGridTableView*>(printed);
   if (!table) return;
   TcxGridPreview* preview = table->Preview();
   FOptionsPreview->SetAutoHeight(preview->AutoHeight());

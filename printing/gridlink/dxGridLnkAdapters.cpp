@@ -7,6 +7,8 @@
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCardView.h"
+#include "grid/views/cxGridDBCardView.h"
 #include "grid/views/cxGridDBDataDefinitions.h"
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridLevel.h"
@@ -21,6 +23,8 @@ IMPLEMENT_CLASS_FACTORY(TdxCustomGridViewAdapter, TdxCustomClassMapItem)
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridTableViewAdapter, TdxCustomGridViewAdapter)
 IMPLEMENT_CLASS_FACTORY(TdxGridTableViewAdapter, TdxCustomGridTableViewAdapter)
 IMPLEMENT_CLASS_FACTORY(TdxGridDBTableViewAdapter, TdxGridTableViewAdapter)
+IMPLEMENT_CLASS_FACTORY(TdxGridCardViewAdapter, TdxCustomGridTableViewAdapter)
+IMPLEMENT_CLASS_FACTORY(TdxGridDBCardViewAdapter, TdxGridCardViewAdapter)
 IMPLEMENT_CLASS(TdxGridViewAdaptersFactory, TdxCustomClassMaps)
 
 TdxGridViewAdaptersFactory::TdxGridViewAdaptersFactory(TInstanceKey Key)
@@ -48,6 +52,8 @@ void dxGridLinkRegisterAdapters() {
   f->Register(TdxGridViewAdapterClass::Of<TdxCustomGridTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridDBTableViewAdapter>());
+  f->Register(TdxGridViewAdapterClass::Of<TdxGridCardViewAdapter>());
+  f->Register(TdxGridViewAdapterClass::Of<TdxGridDBCardViewAdapter>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,14 +484,32 @@ void TdxGridDBTableViewAdapter::AfterBuild() {
   TdxGridTableViewAdapter::AfterBuild();
 }
 
-void TdxGridDBTableViewAdapter::SaveAndClearGridMode() {
-  TcxDBDataModeController* mode = GetDataModeController();
-  FGridModeWasOn = mode->GridMode();
-  if (FGridModeWasOn) mode->SetGridMode(false);
+void TdxGridModeKeeper::SaveAndClear(TcxDBDataModeController* AController) {
+  FWasOn = AController->GridMode();
+  if (FWasOn) AController->SetGridMode(false);
 }
 
-void TdxGridDBTableViewAdapter::RestoreGridMode() {
-  if (!FGridModeWasOn) return;
-  FGridModeWasOn = false;
-  GetDataModeController()->SetGridMode(true);
+void TdxGridModeKeeper::Restore(TcxDBDataModeController* AController) {
+  if (!FWasOn) return;
+  FWasOn = false;
+  AController->SetGridMode(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+TClass TdxGridCardViewAdapter::GridViewClass() { return TcxGridCardView::StaticClass(); }
+
+TClass TdxGridDBCardViewAdapter::GridViewClass() { return TcxGridDBCardView::StaticClass(); }
+
+TcxDBDataModeController* TdxGridDBCardViewAdapter::GetDataModeController() const {
+  return static_cast<TcxGridDBCardView*>(GridView())->DataController()->DataModeController();
+}
+
+void TdxGridDBCardViewAdapter::BeforeBuild() {
+  TdxGridCardViewAdapter::BeforeBuild();
+  SaveAndClearGridMode();
+}
+
+void TdxGridDBCardViewAdapter::AfterBuild() {
+  RestoreGridMode();
+  TdxGridCardViewAdapter::AfterBuild();
 }

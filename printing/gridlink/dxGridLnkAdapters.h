@@ -221,6 +221,16 @@ private:
   std::vector<TdxGridColumnPlace> FColumnPlaces;
 };
 
+// A dataset view's grid mode, switched off for a build and back on after it when it was on.
+class TdxGridModeKeeper {
+public:
+  void SaveAndClear(TcxDBDataModeController* AController);
+  void Restore(TcxDBDataModeController* AController);
+
+private:
+  bool FWasOn = false;
+};
+
 // The dataset table view: out of grid mode between BeforeBuild and AfterBuild.
 class TdxGridDBTableViewAdapter : public TdxGridTableViewAdapter {
   DECLARE_CLASS(TdxGridDBTableViewAdapter, TdxGridTableViewAdapter)
@@ -231,11 +241,37 @@ public:
   void BeforeBuild() override;
   void AfterBuild() override;
   TcxDBDataModeController* GetDataModeController() const;
-  void SaveAndClearGridMode();
-  void RestoreGridMode();
+  void SaveAndClearGridMode() { FGridMode.SaveAndClear(GetDataModeController()); }
+  void RestoreGridMode() { FGridMode.Restore(GetDataModeController()); }
 
 private:
-  bool FGridModeWasOn = false;
+  TdxGridModeKeeper FGridMode;
+};
+
+// The card view: what it adds is its builder's (cards and their rows).
+class TdxGridCardViewAdapter : public TdxCustomGridTableViewAdapter {
+  DECLARE_CLASS(TdxGridCardViewAdapter, TdxCustomGridTableViewAdapter)
+public:
+  using TdxCustomGridTableViewAdapter::TdxCustomGridTableViewAdapter;
+  static TClass PairClass() { return GridViewClass(); }
+  static TClass GridViewClass();
+};
+
+// The dataset card view: out of grid mode between BeforeBuild and AfterBuild.
+class TdxGridDBCardViewAdapter : public TdxGridCardViewAdapter {
+  DECLARE_CLASS(TdxGridDBCardViewAdapter, TdxGridCardViewAdapter)
+public:
+  using TdxGridCardViewAdapter::TdxGridCardViewAdapter;
+  static TClass PairClass() { return GridViewClass(); }
+  static TClass GridViewClass();
+  void BeforeBuild() override;
+  void AfterBuild() override;
+  TcxDBDataModeController* GetDataModeController() const;
+  void SaveAndClearGridMode() { FGridMode.SaveAndClear(GetDataModeController()); }
+  void RestoreGridMode() { FGridMode.Restore(GetDataModeController()); }
+
+private:
+  TdxGridModeKeeper FGridMode;
 };
 
 // The adapters by view class.

@@ -1,5 +1,6 @@
 #include "printing/gridlink/dxGridLnkHelpers.h"
 
+#include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridCustomTableView.h"
 #include "grid/views/cxGridTableView.h"
 #include "printing/engine/dxPSReportCells.h"
@@ -20,6 +21,7 @@ IMPLEMENT_CLASS(TdxGridPreview, TdxGridAttribute)
 
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridViewHelper, TdxCustomClassMapItem)
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridTableViewHelper, TdxCustomGridViewHelper)
+IMPLEMENT_CLASS_FACTORY(TdxGridCardViewHelper, TdxCustomGridTableViewHelper)
 IMPLEMENT_CLASS_FACTORY(TdxGridTableViewHelper, TdxCustomGridTableViewHelper)
 IMPLEMENT_CLASS(TdxViewHelpersFactory, TdxCustomClassMaps)
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridRecordHelper, TdxCustomClassMapItem)
@@ -99,6 +101,33 @@ int TdxCustomGridTableViewHelper::GetAttributeKind(TdxReportItem* AItem) {
 void TdxCustomGridTableViewHelper::GetSupportedAttributes(TdxGridAttributeClasses& AList) {
   TdxCustomGridViewHelper::GetSupportedAttributes(AList);
   AddAttribute(AList, TdxGridFilterBar::StaticClass());
+}
+
+// ---------------------------------------------------------------------------------------------
+TClass TdxGridCardViewHelper::ViewClass() { return TcxGridCardView::StaticClass(); }
+
+int TdxGridCardViewHelper::GetAttributeKind(TdxReportItem* AItem) {
+  const int kind = TdxCustomGridTableViewHelper::GetAttributeKind(AItem);
+  if (kind != dxGridAttributeNone || !AItem || !GetCardRow(AItem)) return kind;
+  return CreatorOf(AItem).IsClass(TdxGridCardRowCaption::StaticClass())
+             ? dxGridAttributeCardRowCaption
+             : dxGridAttributeCardRowData;
+}
+
+TcxCustomGridRecord* TdxGridCardViewHelper::GetRecord(TdxReportItem* AItem) {
+  TdxReportCell* row = AItem ? AItem->Parent() : nullptr;
+  return row ? CreatorObject<TcxCustomGridRecord>(row->Parent()) : nullptr;
+}
+
+TcxCustomGridTableItem* TdxGridCardViewHelper::GetCardRow(TdxReportItem* AItem) {
+  return AItem ? CreatorObject<TcxGridCardViewRow>(AItem->Parent()) : nullptr;
+}
+
+void TdxGridCardViewHelper::FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo) {
+  if (AInfo.Kind != dxGridAttributeCardRowCaption && AInfo.Kind != dxGridAttributeCardRowData)
+    return;
+  AInfo.Record = GetCard(AItem);
+  AInfo.Column = GetCardRow(AItem);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,6 +268,7 @@ void dxGridLinkRegisterHelpers() {
   TdxViewHelpersFactory* views = TdxViewHelpersFactory::Instance();
   views->RegisterHelper(TdxGridViewHelperClass::Of<TdxCustomGridViewHelper>());
   views->RegisterHelper(TdxGridViewHelperClass::Of<TdxCustomGridTableViewHelper>());
+  views->RegisterHelper(TdxGridViewHelperClass::Of<TdxGridCardViewHelper>());
   views->RegisterHelper(TdxGridViewHelperClass::Of<TdxGridTableViewHelper>());
   TdxRecordHelpersFactory* records = TdxRecordHelpersFactory::Instance();
   records->RegisterHelper(TdxGridRecordHelperClass::Of<TdxCustomGridRecordHelper>());

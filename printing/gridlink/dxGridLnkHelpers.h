@@ -121,6 +121,25 @@ public:
   virtual TcxCustomGridRecord* GetRecord(TdxReportItem*) { return nullptr; }
 };
 
+// Card views: an item in a card row (a row made for a card view row) is that row's caption or
+// its value.
+class TdxGridCardViewHelper : public TdxCustomGridTableViewHelper {
+  DECLARE_CLASS(TdxGridCardViewHelper, TdxCustomGridTableViewHelper)
+public:
+  using TdxCustomGridTableViewHelper::TdxCustomGridTableViewHelper;
+  static TClass PairClass() { return ViewClass(); }
+  static TClass ViewClass();
+  int GetAttributeKind(TdxReportItem* AItem) override;
+  // The creator of the item's parent's parent: the card.
+  TcxCustomGridRecord* GetRecord(TdxReportItem* AItem) override;
+  TcxCustomGridRecord* GetCard(TdxReportItem* AItem) { return GetRecord(AItem); }
+  // The card view row of the item's row.
+  static TcxCustomGridTableItem* GetCardRow(TdxReportItem* AItem);
+
+protected:
+  void FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo) override;
+};
+
 class TdxGridTableViewHelper : public TdxCustomGridTableViewHelper {
   DECLARE_CLASS(TdxGridTableViewHelper, TdxCustomGridTableViewHelper)
 public:

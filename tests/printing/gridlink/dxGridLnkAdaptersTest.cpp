@@ -9,13 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "grid/views/cxGridCardView.h"
+#include "grid/views/cxGridDBCardView.h"
 #include "grid/views/cxGridDBDataDefinitions.h"
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "platform/db/ADODB.h"
 #include "platform/db/DB.h"
+#include "printing/engine/dxPSReportCellData.h"
+#include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
+#include "printing/gridlink/dxGridLnkHelpers.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 #include "tests/support/SqliteOdbcFile.h"
 
@@ -220,20 +225,22 @@ public:
 
 protected:
   void ProduceRows(TdxCustomGridViewFormatter* AFormatter) override {
-    auto* adapter = static_cast<TdxGridDBTableViewAdapter*>(AFormatter->GetAdapter());
-    GridModeSeen = adapter->GetDataModeController()->GridMode();
+    auto* adapter = static_cast<TdxCustomGridTableViewAdapter*>(AFormatter->GetAdapter());
+    auto* data = static_cast<TcxDBDataController*>(adapter->GetDataController());
+    GridModeSeen = data->DataModeController()->GridMode();
     RowsSeen = adapter->GetRowCount();
     if (Raise) throw EdxReportLink("the build failed");
   }
 };
 
-class DBAdapterTest : public GridLinkTest {
+// Each dataset view kind over the same query: a table view, or cards with Cards set.
+class DBAdapterTest : public GridLinkTest, public ::testing::WithParamInterface<bool> {
 protected:
   static constexpr int Readings = 300;
   TSqliteOdbcFile Db;
   std::unique_ptr<TADOQuery> Query;
   TDataSource Source{nullptr};
-  TcxGridDBTableView* DBView = nullptr;
+  TcxCustomGridTableView* DBView = nullptr;
 
   std::unique_ptr<TdxGridReportLink> MakeLink() override {
     auto link = std::make_unique<TProbeLink>();
@@ -256,32 +263,45 @@ protected:
     Query->SetConnection(&conn);
     Query->SQL()->Add("SELECT id, sayac, kwh FROM okuma ORDER BY id");
     Query->Open();
-    DBView = static_cast<TcxGridDBTableView*>(
-        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
+    if (GetParam()) {
+      auto* cards = static_cast<TcxGridDBCardView*>(
+          Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBCardView>()));
+      for (const char* field : {"id", "sayac", "kwh"})
+        cards->CreateRow()->DataBinding()->SetFieldName(field);
+      DBView = cards;
+    } else {
+      auto* table = static_cast<TcxGridDBTableView*>(
+          Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
+      for (const char* field : {"id", "sayac", "kwh"})
+        table->CreateColumn()->DataBinding()->SetFieldName(field);
+      DBView = table;
+    }
     Level->SetGridView(DBView);
-    DBView->DataController()->SetDataSource(&Source);
+    Data()->SetDataSource(&Source);
     Source.SetDataSet(Query.get());
-    for (const char* field : {"id", "sayac", "kwh"})
-      DBView->CreateColumn()->DataBinding()->SetFieldName(field);
-    DBView->DataController()->SetKeyFieldNames("id");
-    DBView->DataController()->DataModeController()->SetGridModeBufferCount(20);
-    DBView->DataController()->DataModeController()->SetGridMode(true);
+    Data()->SetKeyFieldNames("id");
+    Data()->DataModeController()->SetGridModeBufferCount(20);
+    Data()->DataModeController()->SetGridMode(true);
     Grid->SetFocusedView(DBView);
     Form->Show();
     Pump();
   }
+  TcxGridDBDataController* Data() {
+    return static_cast<TcxGridDBDataController*>(DBView->DataController());
+  }
   void TearDown() override {
-    DBView->DataController()->SetDataSource(nullptr);
+    Data()->SetDataSource(nullptr);
     Link.reset();
     Source.SetDataSet(nullptr);
     Query.reset();
     GridLinkTest::TearDown();
   }
-  int ViewRows() { return DBView->ViewData()->GetRowCount(); }
-  bool GridMode() { return DBView->DataController()->DataModeController()->GridMode(); }
+  int ViewRows() { return DBView->TableViewData()->GetRecordCount(); }
+  bool GridMode() { return Data()->DataModeController()->GridMode(); }
 };
+INSTANTIATE_TEST_SUITE_P(TableAndCards, DBAdapterTest, ::testing::Bool());
 
-TEST_F(DBAdapterTest, AViewInGridModeIsBuiltWithAllItsRecordsAndGoesBackToGridMode) {
+TEST_P(DBAdapterTest, AViewInGridModeIsBuiltWithAllItsRecordsAndGoesBackToGridMode) {
   ASSERT_TRUE(GridMode());
   ASSERT_LT(ViewRows(), Readings);
   Link->RebuildReport();
@@ -291,7 +311,7 @@ TEST_F(DBAdapterTest, AViewInGridModeIsBuiltWithAllItsRecordsAndGoesBackToGridMo
   EXPECT_LT(ViewRows(), Readings);
 }
 
-TEST_F(DBAdapterTest, ABuildThatRaisesStillPutsTheViewBackInGridMode) {
+TEST_P(DBAdapterTest, ABuildThatRaisesStillPutsTheViewBackInGridMode) {
   Probe()->Raise = true;
   EXPECT_THROW(Link->RebuildReport(), EdxReportLink);
   EXPECT_EQ(Probe()->RowsSeen, Readings);
@@ -301,11 +321,109 @@ TEST_F(DBAdapterTest, ABuildThatRaisesStillPutsTheViewBackInGridMode) {
   EXPECT_EQ(Link->ReportCells(), nullptr); // the half-built report is gone
 }
 
-TEST_F(DBAdapterTest, AViewOutOfGridModeStaysOutOfIt) {
-  DBView->DataController()->DataModeController()->SetGridMode(false);
+TEST_P(DBAdapterTest, AViewOutOfGridModeStaysOutOfIt) {
+  Data()->DataModeController()->SetGridMode(false);
   Link->RebuildReport();
   EXPECT_EQ(Probe()->RowsSeen, Readings);
   EXPECT_FALSE(GridMode());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Card views
+
+class CardAdapterTest : public GridLinkTest {
+protected:
+  TcxGridCardView* Cards = nullptr;
+  TcxGridCardViewRow *Name = nullptr, *Value = nullptr;
+  void SetUp() override {
+    GridLinkTest::SetUp();
+    Cards = static_cast<TcxGridCardView*>(
+        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridCardView>()));
+    Level->SetGridView(Cards);
+    Name = Cards->CreateRow();
+    Name->SetCaption("Meter");
+    Name->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+    Value = Cards->CreateRow();
+    Value->SetCaption("kWh");
+    Value->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxFloatValueType>());
+    TcxCustomDataController* data = Cards->DataController();
+    {
+      TcxDataControllerUpdate update(data);
+      for (int i = 0; i < 6; ++i) {
+        const int r = data->AppendRecord();
+        data->SetValue(r, 0, Variant(AnsiString("M-") + std::to_string(i)));
+        data->SetValue(r, 1, Variant(i * 2.0));
+      }
+    }
+    Grid->SetFocusedView(Cards);
+    Form->Show();
+    Pump();
+  }
+};
+
+TEST_F(CardAdapterTest, CardsShareOneHelperOfTheirNearestClassHoweverOftenAsked) {
+  std::unique_ptr<TdxCustomGridViewAdapter> made = Link->CreateViewAdapter(nullptr, Cards);
+  ASSERT_NE(dynamic_cast<TdxGridCardViewAdapter*>(made.get()), nullptr);
+  auto* adapter = static_cast<TdxCustomGridTableViewAdapter*>(made.get());
+  ASSERT_EQ(adapter->GetRowCount(), 6);
+  for (int round = 0; round < 50; ++round)
+    for (int i = 0; i < adapter->GetRowCount(); ++i) {
+      TdxCustomGridRecordHelper* helper = adapter->GetRecordHelper(adapter->GetRow(i));
+      ASSERT_NE(helper, nullptr);
+      EXPECT_EQ(helper->ClassType(), TdxCustomGridRecordHelper::StaticClass());
+      EXPECT_EQ(helper->GridRecord(), adapter->GetRow(i));
+    }
+  EXPECT_EQ(adapter->RecordHelpersCache()->Count(), 1);
+  EXPECT_FALSE(adapter->HasSelection());
+}
+
+TEST_F(CardAdapterTest, ACardViewIsLaidOutToThePageAndPrintsNoFilterBar) {
+  Link->CalculateViewState();
+  EXPECT_TRUE(Link->IsCardView());
+  EXPECT_TRUE(Link->CanUseOnEveryPageMode());
+  EXPECT_TRUE(Link->GetRebuildOnPageParamsChange(1));
+  EXPECT_TRUE(Link->GetRebuildOnPageParamsChange(4));
+  EXPECT_FALSE(Link->GetRebuildOnPageParamsChange(2));
+  Link->RestoreFromOriginal();
+  EXPECT_FALSE(Link->OptionsView()->FilterBar());
+  // Cards have a caption and a filter bar, none of the table's parts.
+  TdxGridAttributeHostInfoServices* s = Link->AttributeHostInfoServices();
+  EXPECT_TRUE(s->IsAttributeSupported(TdxGridLevelCaption::StaticClass()));
+  EXPECT_TRUE(s->IsAttributeSupported(TdxGridFilterBar::StaticClass()));
+  EXPECT_FALSE(s->IsAttributeSupported(TdxGridHeader::StaticClass()));
+  EXPECT_FALSE(s->IsAttributeSupported(TdxGridFooter::StaticClass()));
+  // No headers or footers to conflict with the caption or the filter bar.
+  Link->OptionsOnEveryPage()->SetCaption(false);
+  Link->OptionsOnEveryPage()->SetFilterBar(false);
+  Link->OptionsView()->SetFilterBar(true);
+  EXPECT_EQ(s->OnEveryPageConflictText(), "");
+}
+
+TEST_F(CardAdapterTest, ACardRowsCaptionAndValueAreToldApart) {
+  TdxReportCells cells(Link.get());
+  auto* host = new TdxReportCell(cells.Cells());
+  host->SetCreator(TdxReportItemCreator::OfObject(Cards));
+  TcxCustomGridRecord* card = Cards->GetViewData()->GetCard(2);
+  auto* cardCell = new TdxReportCell(host);
+  cardCell->SetCreator(TdxReportItemCreator::OfObject(card));
+  auto* row = new TdxReportCell(cardCell);
+  row->SetCreator(TdxReportItemCreator::OfObject(Value));
+  auto* caption = new TdxReportCellString(row);
+  caption->SetCreator(TdxReportItemCreator::OfClass(TdxGridCardRowCaption::StaticClass()));
+  auto* value = new TdxReportCellString(row);
+  value->SetCreator(TdxReportItemCreator::OfObject(Value));
+  auto* loose = new TdxReportCellString(cardCell); // in the card, not in a card row
+  loose->SetCreator(TdxReportItemCreator::OfObject(Value));
+  TdxGridAttributeInfo info;
+  EXPECT_EQ(Link->GetItemCustomDrawInfo(caption, info), dxGridAttributeCardRowCaption);
+  EXPECT_EQ(info.Record, card);
+  EXPECT_EQ(info.Column, Value);
+  EXPECT_EQ(Link->GetItemCustomDrawInfo(value, info), dxGridAttributeCardRowData);
+  EXPECT_EQ(info.Record, card);
+  EXPECT_EQ(info.Column, Value);
+  EXPECT_EQ(info.GridView, Cards);
+  EXPECT_EQ(Link->GetItemCustomDrawInfo(loose, info), dxGridAttributeNone);
+  EXPECT_EQ(info.Record, nullptr);
 }
 
 } // namespace
