@@ -132,6 +132,38 @@ public:
   virtual void ReportProgress(double Percent) = 0;
 };
 
+// What made a report item, tagged with its kind, so that the link that built the item tells an
+// object from a class or a small number when it meets the item again (custom drawing). Kept
+// with the item in memory only; a stream does not carry it.
+struct TdxReportItemCreator {
+  enum TKind : unsigned char { ckNone, ckObject, ckClass, ckNumber };
+  TKind Kind = ckNone;
+  TObject* Object = nullptr;
+  TClass Class = nullptr;
+  int Number = 0;
+  static TdxReportItemCreator OfObject(TObject* AObject) {
+    TdxReportItemCreator c;
+    if (AObject) c.Kind = ckObject;
+    c.Object = AObject;
+    return c;
+  }
+  static TdxReportItemCreator OfClass(TClass AClass) {
+    TdxReportItemCreator c;
+    if (AClass) c.Kind = ckClass;
+    c.Class = AClass;
+    return c;
+  }
+  static TdxReportItemCreator OfNumber(int ANumber) {
+    TdxReportItemCreator c;
+    c.Kind = ckNumber;
+    c.Number = ANumber;
+    return c;
+  }
+  bool IsObject() const { return Kind == ckObject; }
+  bool IsClass(TClass AClass) const { return Kind == ckClass && Class == AClass; }
+  bool IsNumber() const { return Kind == ckNumber; }
+};
+
 // ---------------------------------------------------------------------------------------------
 class TdxReportItem : public TPersistent {
   DECLARE_CLASS(TdxReportItem, TPersistent)
@@ -148,6 +180,8 @@ public:
   void SetParent(TdxReportCell* Value);
   int Data() const { return FData; }
   void SetData(int Value) { FData = Value; }
+  const TdxReportItemCreator& Creator() const { return FCreator; }
+  void SetCreator(const TdxReportItemCreator& Value) { FCreator = Value; }
   virtual TdxReportCells* GetReportCells() const;
   virtual bool IsCell() const { return false; }
   // Position in the parent's cell list or data-item list; -1 without a parent.
@@ -167,6 +201,7 @@ private:
   friend class TdxReportCell; // keeps FParent in step with its lists
   TdxReportCell* FParent = nullptr;
   int FData = 0;
+  TdxReportItemCreator FCreator;
 };
 using TdxReportItemClass = TClassRef<TdxReportItem, TdxReportCell>;
 

@@ -24,6 +24,7 @@
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "tests/printing/engine/PrinterFixtures.h"
+#include "tests/support/ComponentText.h"
 
 namespace {
 
@@ -37,17 +38,10 @@ private:
   TdxPSDialogs FSaved;
 };
 
-std::string Text(TComponent* Root) {
-  TMemoryStream stream;
-  WriteComponentText(&stream, Root);
-  return std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
-}
-
+// The suite's names for the description round trip.
+std::string Text(TComponent* Root) { return DescriptionOf(Root); }
 void ReadText(const std::string& Description, TComponent* Root) {
-  TMemoryStream stream;
-  stream.Write(Description.data(), Int64(Description.size()));
-  stream.SetPosition(0);
-  ReadComponentText(&stream, Root);
+  ReadDescription(Description, Root);
 }
 
 // What a configured link holds, as text, property by property.

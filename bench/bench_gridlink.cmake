@@ -1,0 +1,2 @@
+# The grid report link: formatting and mapping the items of a table view.
+project_bench(bench_gridlink LIBS printing_gridlink)
