@@ -6,6 +6,7 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridGroupRows.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
@@ -1060,7 +1061,11 @@ int TcxGridRowsViewInfo::CalculateDataRowHeight() {
 int TcxGridRowsViewInfo::CalculateGroupRowHeight() {
   TcxGridTableView* view = TableView();
   if (view->OptionsView()->GroupRowHeight() != 0) return view->OptionsView()->GroupRowHeight();
-  const int text = TableViewInfo()->GetFontHeight(TableViewInfo()->Site()->Font());
+  // The font of the outermost group level's style.
+  TcxViewStyleParams params;
+  static_cast<TcxGridTableViewStyles*>(view->Styles())->GetGroupParams(nullptr, 0, params);
+  const int text =
+      TableViewInfo()->GetFontHeight(params.Font ? params.Font : TableViewInfo()->Site()->Font());
   return std::max(AdjustRowHeight(std::max(text, TableViewInfo()->ExpandButtonSide()) + 4), 1);
 }
 
@@ -1206,6 +1211,8 @@ void TcxGridRowsViewInfo::CalculateVisibleCount() {
 std::unique_ptr<TcxCustomGridRecordViewInfo>
 TcxGridRowsViewInfo::CreateRecordViewInfo(TcxCustomGridRecord* ARecord) {
   if (ARecord->GetHasCells()) return std::make_unique<TcxGridDataRowViewInfo>(this, ARecord);
+  if (dynamic_cast<TcxGridGroupRow*>(ARecord))
+    return std::make_unique<TcxGridGroupRowViewInfo>(this, ARecord);
   return std::make_unique<TcxCustomGridRowViewInfo>(this, ARecord);
 }
 

@@ -438,7 +438,7 @@ public:
   bool HasLastHorzGridLine();
   int GetBottomPartHeight();
   int GetDataHeight() { return Bounds.Height() - GetBottomPartHeight(); }
-  TRect GetSeparatorBounds();
+  virtual TRect GetSeparatorBounds();
   int CalculateHeight() override;
   // The row's group footers under its data part; nil before the row is laid out.
   TcxGridRowFootersViewInfo* FootersViewInfo() const { return FFooters.get(); }

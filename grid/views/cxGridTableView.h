@@ -108,11 +108,15 @@ public:
   // A column dragged into the group-by box leaves the header.
   bool ColumnHidingOnGrouping() const { return FColumnHidingOnGrouping; }
   void SetColumnHidingOnGrouping(bool Value) { FColumnHidingOnGrouping = Value; }
+  // A group row's bottom edge sizes every group row (OptionsView.GroupRowHeight).
+  bool GroupRowSizing() const { return FGroupRowSizing; }
+  void SetGroupRowSizing(bool Value) { FGroupRowSizing = Value; }
 
 private:
   bool FColumnHiding = false;
   bool FColumnMoving = true;
   bool FColumnHidingOnGrouping = true;
+  bool FGroupRowSizing = false;
 };
 
 class TcxGridColumnOptions : public TcxCustomGridTableItemOptions {
