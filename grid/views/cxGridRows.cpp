@@ -7,6 +7,7 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridGroupRows.h"
+#include "grid/views/cxGridNewItemRow.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
@@ -321,6 +322,8 @@ TcxCustomGridTableView* TcxCustomGridRecordViewInfo::TableView() const {
 
 int TcxCustomGridRecordViewInfo::GetHeight() {
   TcxCustomGridViewInfoCache* cache = TableView()->ViewInfoCache();
+  // The new-item record stands outside the rows and keeps its height itself.
+  if (FRecord->Index() < 0) return CalculateHeight();
   auto* entry =
       dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(cache->GetItem(FRecord->Index()));
   if (!entry) return CalculateHeight();
@@ -1026,6 +1029,9 @@ void TcxGridPreviewCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
 TcxGridRowsViewInfo::TcxGridRowsViewInfo(TcxGridTableViewInfo* AGridViewInfo)
     : TcxCustomGridRecordsViewInfo(AGridViewInfo) {}
 
+// The new-item row's layout goes before the row layouts its indicator cell sits among.
+TcxGridRowsViewInfo::~TcxGridRowsViewInfo() { FNewItemRow.reset(); }
+
 TcxGridTableViewInfo* TcxGridRowsViewInfo::TableViewInfo() const {
   return static_cast<TcxGridTableViewInfo*>(GridViewInfo());
 }
@@ -1152,6 +1158,7 @@ void TcxGridRowsViewInfo::Calculate() {
   CalculateRowHeights();
   TcxCustomGridRecordsViewInfo::Calculate();
   RowsAreaBounds = Bounds;
+  CalculateNewItemRow();
   ClearItems();
   VisibleCount = 0;
   // No room, no rows: an empty area lays out no record (a small one still shows one).
@@ -1398,6 +1405,7 @@ TcxCustomGridHitTest* TcxGridTableViewInfo::GetHitTest(const TPoint& P) {
     for (TcxCustomGridPartViewInfo* part : FParts)
       if (part->Height > 0)
         if (TcxCustomGridHitTest* h = part->GetPartHitTest(P)) return h;
+    if (TcxCustomGridHitTest* h = RowsViewInfo()->GetNewItemRowHitTest(P)) return h;
   }
   return TcxCustomGridTableViewInfo::GetHitTest(P);
 }
@@ -1422,7 +1430,9 @@ int TcxGridTableViewInfo::GetLevelIndent() {
 int TcxGridTableViewInfo::RowsPerPage() {
   const int row = RowsViewInfo()->GetRowHeightWithSeparator();
   if (row <= 0) return 0;
-  return (ClientBounds.Height() - GetNonRecordsAreaHeight(false)) / row;
+  return (ClientBounds.Height() - GetNonRecordsAreaHeight(false) -
+          RowsViewInfo()->NewItemRowHeight()) /
+         row;
 }
 
 int TcxGridTableViewInfo::GetRecordsCountFromLayout() { return -1; }
@@ -1444,7 +1454,7 @@ int TcxGridTableViewInfo::CountRecordsFrom(int AFirst, bool ADown) {
   const int count = GridView()->TableViewData()->GetRecordCount();
   if (AFirst < 0 || AFirst >= count) return 0;
   if (rows->RowHeight <= 0) rows->CalculateRowHeights();
-  const int area = std::max(rows->Bounds.Height(), 0);
+  const int area = std::max(rows->Bounds.Height() - rows->NewItemRowHeight(), 0);
   int used = 0, fit = 0;
   for (int i = AFirst; ADown ? i < count : i >= 0; i += ADown ? 1 : -1) {
     used += rows->RecordHeight(i);

@@ -63,6 +63,11 @@ public:
   // At least 2.
   int NewItemRowSeparatorWidth() const { return FNewItemRowSeparatorWidth; }
   void SetNewItemRowSeparatorWidth(int Value);
+  // The text the new-item row shows until it is focused: the resource text until assigned.
+  AnsiString NewItemRowInfoText() const;
+  void SetNewItemRowInfoText(const AnsiString& Value);
+  // Stored only when it differs from the resource text.
+  bool IsNewItemRowInfoTextStored() const;
   TColor RowSeparatorColor() const { return FRowSeparatorColor; }
   void SetRowSeparatorColor(TColor Value);
   int RowSeparatorWidth() const { return FRowSeparatorWidth; }
@@ -88,6 +93,8 @@ private:
   bool FNewItemRow = false;
   TColor FNewItemRowSeparatorColor = clDefault;
   int FNewItemRowSeparatorWidth = 6;
+  AnsiString FNewItemRowInfoText;
+  bool FIsNewItemRowInfoTextAssigned = false;
   TColor FRowSeparatorColor = clDefault;
   int FRowSeparatorWidth = 0;
 };
