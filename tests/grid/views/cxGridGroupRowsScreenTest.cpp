@@ -48,17 +48,13 @@ std::vector<std::string> Fixture() {
                                "Toros Tekstil", "Ege Plastik",  "Akdeniz Un",    "Toros Tekstil",
                                "Mavi Enerji",   "Toros Tekstil"};
   for (int i = 0; i < 10; ++i) {
-    const std::string n = std::to_string(i + 1);
-    sql.push_back("INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + firms[i] + "', " +
-                  (i % 3 ? schema.Yes : schema.No) + ")");
+    sql.push_back(schema.Installation(i + 1, firms[i], i % 3 != 0));
     const int base = 1000 * (i + 1);
-    sql.push_back("INSERT INTO sayacfaturaendeks VALUES (" + n + ", 'S" + n +
-                  "', '2024-01-01', '10:00', " + std::to_string(base) + ", " +
-                  std::to_string(base / 10) + ", " + std::to_string(base / 20) + ")");
-    sql.push_back("INSERT INTO sayacokuma VALUES (" + n + ", 'S" + n + "', '2024-01-" +
-                  std::to_string(10 + i) + "', '12:30', " + std::to_string(base + 1234 * (i + 1)) +
-                  ", " + std::to_string(base / 10 + 97 * (i + 1)) + ", " +
-                  std::to_string(base / 20 + 61 * (i + 1)) + ")");
+    sql.push_back(TReportSchema::Index("sayacfaturaendeks", i + 1, "2024-01-01", "10:00", base,
+                                       base / 10, base / 20));
+    sql.push_back(TReportSchema::Index("sayacokuma", i + 1, "2024-01-" + std::to_string(10 + i),
+                                       "12:30", base + 1234 * (i + 1), base / 10 + 97 * (i + 1),
+                                       base / 20 + 61 * (i + 1)));
   }
   return sql;
 }

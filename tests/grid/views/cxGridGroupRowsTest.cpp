@@ -81,15 +81,7 @@ protected:
     View->LayOutInSite();
     Pump();
   }
-  // One paint of the whole view on the site's canvas, recorded.
-  std::vector<TGdiCall> RecordPaint() {
-    TcxCanvas* canvas = View->GetSite()->GetActiveCanvas();
-    TGdiRecorder recorder;
-    SetDCRecorder(canvas->Handle(), &recorder);
-    View->Painter()->Paint();
-    SetDCRecorder(canvas->Handle(), nullptr);
-    return recorder.Calls;
-  }
+  std::vector<TGdiCall> RecordPaint() { return RecordViewPaint(View); }
   // The texts drawn with their top inside R's rows.
   static std::vector<std::string> TextsIn(const std::vector<TGdiCall>& ACalls, const TRect& R) {
     std::vector<std::string> texts;

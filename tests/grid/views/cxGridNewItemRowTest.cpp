@@ -41,14 +41,7 @@ protected:
     View->LayOutInSite();
     Pump();
   }
-  std::vector<TGdiCall> RecordPaint() {
-    TcxCanvas* canvas = View->GetSite()->GetActiveCanvas();
-    TGdiRecorder recorder;
-    SetDCRecorder(canvas->Handle(), &recorder);
-    View->Painter()->Paint();
-    SetDCRecorder(canvas->Handle(), nullptr);
-    return recorder.Calls;
-  }
+  std::vector<TGdiCall> RecordPaint() { return RecordViewPaint(View); }
   static std::vector<TGdiCall> TextsIn(const std::vector<TGdiCall>& ACalls, const TRect& R) {
     std::vector<TGdiCall> texts;
     for (const TGdiCall& c : ACalls)

@@ -73,18 +73,14 @@ std::vector<std::string> Fixture() {
                                "Kuzey Metal",   "Ege Plastik",   "Yildiz Cam",    "Deniz Boya",
                                "Cinar Mobilya", "Anadolu Kagit", "Vadi Su",       "Zirve Beton"};
   for (int i = 0; i < 12; ++i) {
-    const std::string n = std::to_string(i + 1);
-    sql.push_back("INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + firms[i] + "', " +
-                  (i % 3 ? schema.Yes : schema.No) + ")");
+    sql.push_back(schema.Installation(i + 1, firms[i], i % 3 != 0));
     if (i % 5 == 4) continue;
     const int base = 1000 * (i + 1);
-    sql.push_back("INSERT INTO sayacfaturaendeks VALUES (" + n + ", 'S" + n +
-                  "', '2024-01-01', '10:00', " + std::to_string(base) + ", " +
-                  std::to_string(base / 10) + ", " + std::to_string(base / 20) + ")");
-    sql.push_back("INSERT INTO sayacokuma VALUES (" + n + ", 'S" + n + "', '2024-01-" +
-                  std::to_string(10 + i) + "', '12:30', " + std::to_string(base + 1234 * (i + 1)) +
-                  ", " + std::to_string(base / 10 + 97 * (i + 1) * (i % 4)) + ", " +
-                  std::to_string(base / 20 + 61 * (i + 1) * (i % 3)) + ")");
+    sql.push_back(TReportSchema::Index("sayacfaturaendeks", i + 1, "2024-01-01", "10:00", base,
+                                       base / 10, base / 20));
+    sql.push_back(TReportSchema::Index(
+        "sayacokuma", i + 1, "2024-01-" + std::to_string(10 + i), "12:30", base + 1234 * (i + 1),
+        base / 10 + 97 * (i + 1) * (i % 4), base / 20 + 61 * (i + 1) * (i % 3)));
   }
   return sql;
 }
