@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/CairoCellPage.h"
+#include "bench/bench_grid/GridBenchForm.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGrid.h"
@@ -40,16 +41,7 @@ constexpr int ColumnCount = 17, RecordCount = 1000000;
 class TPaintedGrid {
 public:
   TPaintedGrid() {
-    FForm = new TForm(nullptr, 0);
-    FForm->SetBounds(0, 0, 1280, 800);
-    FGrid = new TcxGrid(FForm);
-    FGrid->SetParent(FForm);
-    FGrid->SetAlign(alClient);
-    FView = static_cast<TcxGridTableView*>(
-        FGrid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-    auto* level = new TcxGridLevel(FForm);
-    level->SetParentComponent(FGrid);
-    level->SetGridView(FView);
+    FView = NewBenchGridForm(FForm, FGrid);
     FView->OptionsView()->SetGroupByBox(false);
     for (int c = 0; c < ColumnCount; ++c) {
       TcxGridColumn* column = FView->CreateColumn();

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_grid/GridBenchForm.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
@@ -112,16 +113,7 @@ double Number(int ARecord, int AColumn) {
 class TSortedGrid {
 public:
   TSortedGrid() {
-    FForm = new TForm(nullptr, 0);
-    FForm->SetBounds(0, 0, 1280, 800);
-    FGrid = new TcxGrid(FForm);
-    FGrid->SetParent(FForm);
-    FGrid->SetAlign(alClient);
-    FView = static_cast<TcxGridTableView*>(
-        FGrid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-    auto* level = new TcxGridLevel(FForm);
-    level->SetParentComponent(FGrid);
-    level->SetGridView(FView);
+    FView = NewBenchGridForm(FForm, FGrid);
     FView->OptionsView()->SetGroupFooters(gfAlwaysVisible);
     FView->OptionsCustomize()->SetColumnHidingOnGrouping(false);
     for (int c = 0; c < ColumnCount; ++c) {

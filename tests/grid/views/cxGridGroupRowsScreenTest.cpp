@@ -16,11 +16,10 @@
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridGroupRows.h"
-#include "platform/db/ADODB.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridScreenSupport.h"
-#include "tests/platform/db/ReportQuery.h"
+#include "tests/grid/views/ReportGridSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/ReportSchema.h"
 
@@ -67,25 +66,11 @@ TEST_F(GroupRowsScreenTest, TheReportGridGroupedByFirmOpensAndClosesAGroupByItsB
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : Fixture()) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  std::string sql;
-  for (const char* line : ReportSql) {
-    query.SQL()->Add(line);
-    sql += std::string(line) + "\n";
-  }
-  query.Open();
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
+  TReportQueryFile report(Fixture(), &GridXTest::Sqlite);
+  ASSERT_TRUE(report.Open()) << report.Said;
+  const std::string& file = report.File;
+  const std::string& sql = report.Sql;
+  TDataSource& source = report.Source;
 
   Form->SetBounds(0, 0, 520, 260);
   Grid->SetBounds(4, 4, 504, 220);

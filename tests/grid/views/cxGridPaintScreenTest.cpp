@@ -22,7 +22,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridScreenSupport.h"
-#include "tests/platform/db/ReportQuery.h"
+#include "tests/grid/views/ReportGridSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/LambdaEvent.h"
 #include "tests/support/ReportSchema.h"
@@ -57,13 +57,6 @@ std::string FormatRatio(const std::string& AText) {
   return text;
 }
 
-std::string QueryText() {
-  std::string sql;
-  // The lines as the query's SQL list joins them.
-  for (const char* line : ReportSql) sql += std::string(line) + "\n";
-  return sql;
-}
-
 // Twelve installations; seven with readings, whose ratios fall on both sides of the thresholds
 // (0.15 capacitive, 0.2 inductive).
 std::vector<std::string> Fixture() {
@@ -93,23 +86,13 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : Fixture()) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  for (const char* line : ReportSql) query.SQL()->Add(line);
-  query.Open();
+  TReportQueryFile report(Fixture(), &GridXTest::Sqlite);
+  ASSERT_TRUE(report.Open()) << report.Said;
+  const std::string& file = report.File;
+  TADOQuery& query = report.Query;
+  TDataSource& source = report.Source;
   for (int i = 0; i < query.FieldCount(); ++i)
     if (auto* f = dynamic_cast<TFloatField*>(query.Fields(i))) f->SetDisplayFormat("#,##0.###");
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
 
   // Eight rows show: the last rows come by scrolling.
   Form->SetBounds(0, 0, 780, 220);
@@ -148,7 +131,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   ASSERT_EQ(view->ViewData()->GetRowCount(), 12);
 
   // Every painted cell's text against sqlite3's row of the same installation.
-  const std::string sql = QueryText();
+  const std::string& sql = report.Sql;
   auto judge = [&](const char* AStep) {
     SCOPED_TRACE(AStep);
     TcxGridRowsViewInfo* rows = layout->RowsViewInfo();
