@@ -1029,7 +1029,7 @@ void TcxGridPreviewCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
 TcxGridRowsViewInfo::TcxGridRowsViewInfo(TcxGridTableViewInfo* AGridViewInfo)
     : TcxCustomGridRecordsViewInfo(AGridViewInfo) {}
 
-// The new-item row's layout goes before the row layouts its indicator cell sits among.
+// Out of line: the new-item row's layout class is complete only where its header is included.
 TcxGridRowsViewInfo::~TcxGridRowsViewInfo() { FNewItemRow.reset(); }
 
 TcxGridTableViewInfo* TcxGridRowsViewInfo::TableViewInfo() const {
