@@ -6,6 +6,7 @@
 #include "grid/data/cxData.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridTableView.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
@@ -21,19 +22,24 @@ inline void FillBenchRecords(TcxCustomDataController* AData, int ARecords, int A
   }
 }
 
+// A form of 1280x800 with a grid filling it whose one level shows a new view of class TView;
+// the caller frees the form (which owns the rest).
+template <class TView = TcxGridTableView> TView* NewBenchGridForm(TForm*& AForm, TcxGrid*& AGrid) {
+  AForm = new TForm(nullptr, 0);
+  AForm->SetBounds(0, 0, 1280, 800);
+  AGrid = new TcxGrid(AForm);
+  AGrid->SetParent(AForm);
+  AGrid->SetAlign(alClient);
+  auto* view = static_cast<TView*>(AGrid->CreateView(TcxCustomGridViewClass::Of<TView>()));
+  auto* level = new TcxGridLevel(AForm);
+  level->SetParentComponent(AGrid);
+  level->SetGridView(view);
+  return view;
+}
+
 template <class TView> class TBenchGridForm {
 public:
-  TBenchGridForm() {
-    FForm = new TForm(nullptr, 0);
-    FForm->SetBounds(0, 0, 1280, 800);
-    FGrid = new TcxGrid(FForm);
-    FGrid->SetParent(FForm);
-    FGrid->SetAlign(alClient);
-    FView = static_cast<TView*>(FGrid->CreateView(TcxCustomGridViewClass::Of<TView>()));
-    auto* level = new TcxGridLevel(FForm);
-    level->SetParentComponent(FGrid);
-    level->SetGridView(FView);
-  }
+  TBenchGridForm() { FView = NewBenchGridForm<TView>(FForm, FGrid); }
   ~TBenchGridForm() {
     delete FForm;
     Application->ProcessMessages();

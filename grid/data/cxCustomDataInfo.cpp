@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "grid/data/cxCustomData.h"
@@ -588,9 +590,10 @@ uint64_t TextKey(const AnsiString& Text) {
   return key << 8 | std::min<size_t>(Text.size(), 8);
 }
 
-// The key of one stored value; false when its order cannot be kept in a key.
-bool MakeKey(const Byte* Buffer, const TcxValueDef* Def, TKeyKind Kind, uint64_t& Key,
-             Byte& Class) {
+// The key of one stored value; false when its order cannot be kept in a key. AText, when given,
+// receives a text value's text (nil for other values).
+bool MakeKey(const Byte* Buffer, const TcxValueDef* Def, TKeyKind Kind, uint64_t& Key, Byte& Class,
+             const AnsiString** AText = nullptr) {
   Key = 0;
   if (!Buffer) {
     Class = kcNoBuffer;
@@ -614,6 +617,7 @@ bool MakeKey(const Byte* Buffer, const TcxValueDef* Def, TKeyKind Kind, uint64_t
     const auto* text = static_cast<const AnsiString*>(Def->TypeClass()->FieldToRef(field));
     if (text) Key = TextKey(*text);
     else Class = kcNoCell;
+    if (AText) *AText = text;
     break;
   }
   case TKeyKind::None: return false;
@@ -739,22 +743,82 @@ private:
 
   template <int F> TRow<F>* Rows() const { return reinterpret_cast<TRow<F>*>(FRows.get()); }
 
+  // The text of field Field in Record, from the storage.
+  const AnsiString* TextOf(uint32_t Record, int Field) const {
+    const TcxValueDef* def = FDefs[size_t(Field)];
+    const Byte* field = FStorage->RecordBufferOf(int(Record)) + def->Position() + 1;
+    return static_cast<const AnsiString*>(def->TypeClass()->FieldToRef(field));
+  }
+
   // The raw order of two texts whose keys are equal and at least 8 bytes long.
   int CompareTexts(uint32_t RecordA, uint32_t RecordB, int Field) const {
-    const TcxValueDef* def = FDefs[size_t(Field)];
-    auto text = [&](uint32_t Record) {
-      const Byte* field = FStorage->RecordBufferOf(int(Record)) + def->Position() + 1;
-      return static_cast<const AnsiString*>(def->TypeClass()->FieldToRef(field));
-    };
-    const int c = text(RecordA)->compare(*text(RecordB));
+    const std::vector<const AnsiString*>& texts = FTexts[size_t(Field)];
+    const AnsiString* a = RecordA < texts.size() ? texts[RecordA] : nullptr;
+    const AnsiString* b = RecordB < texts.size() ? texts[RecordB] : nullptr;
+    if (!a) a = TextOf(RecordA, Field);
+    if (!b) b = TextOf(RecordB, Field);
+    const int c = a->compare(*b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+
+  // Texts that repeat (a firm's name on each of its rows) would make most comparisons of equal
+  // keys walk to both texts: when at most one text in four is distinct, each row's key becomes
+  // its text's rank among the distinct texts (equal texts equal ranks, the raw order kept), so
+  // the sort compares keys only. Otherwise each text whose key holds only its start is looked up
+  // once per record (FTexts) rather than at every comparison.
+  template <int F> void PrepareTexts(TRow<F>* ARows, size_t ACount) {
+    FTexts.assign(size_t(F), {});
+    FRankedKeys.assign(size_t(F), false);
+    size_t records = 0;
+    for (size_t i = 0; i < ACount; ++i) records = std::max(records, size_t(ARows[i].Record) + 1);
+    for (int f = 0; f < F; ++f) {
+      if (FKinds[size_t(f)] != TKeyKind::Text) continue;
+      if (RankTexts<F>(ARows, ACount, f)) {
+        FRankedKeys[size_t(f)] = true;
+        continue;
+      }
+      std::vector<const AnsiString*>& texts = FTexts[size_t(f)];
+      for (size_t i = 0; i < ACount; ++i) {
+        const TRow<F>& row = ARows[i];
+        if (row.Classes[f] != kcValue || (row.Keys[f] & 0xFF) != 8) continue;
+        if (texts.empty()) texts.assign(records, nullptr);
+        texts[row.Record] = FRowTexts[size_t(f)][i];
+      }
+    }
+  }
+
+  template <int F> bool RankTexts(TRow<F>* ARows, size_t ACount, int Field) {
+    const size_t limit = ACount / 4;
+    std::unordered_map<std::string_view, uint32_t> ids;
+    std::vector<const AnsiString*> distinct;
+    std::vector<uint32_t> idOf(ACount, 0);
+    for (size_t i = 0; i < ACount; ++i) {
+      if (ARows[i].Classes[Field] != kcValue) continue;
+      const AnsiString* text = FRowTexts[size_t(Field)][i];
+      const auto [it, added] = ids.try_emplace(std::string_view(*text), uint32_t(distinct.size()));
+      if (added) {
+        if (distinct.size() >= limit) return false;
+        distinct.push_back(text);
+      }
+      idOf[i] = it->second;
+    }
+    std::vector<uint32_t> order(distinct.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return distinct[a]->compare(*distinct[b]) < 0; });
+    std::vector<uint32_t> rankOf(distinct.size());
+    for (uint32_t i = 0; i < order.size(); ++i) rankOf[order[i]] = i;
+    for (size_t i = 0; i < ACount; ++i)
+      if (ARows[i].Classes[Field] == kcValue) ARows[i].Keys[Field] = rankOf[idOf[i]];
+    return true;
   }
 
   template <int F> int CompareField(const TRow<F>& A, const TRow<F>& B, int Field) const {
     const int f = Field;
     if (A.Classes[f] != B.Classes[f]) return A.Classes[f] < B.Classes[f] ? -1 : 1;
     if (A.Keys[f] != B.Keys[f]) return A.Keys[f] < B.Keys[f] ? -1 : 1;
-    if (A.Classes[f] == kcValue && FKinds[size_t(f)] == TKeyKind::Text && (A.Keys[f] & 0xFF) == 8)
+    if (A.Classes[f] == kcValue && FKinds[size_t(f)] == TKeyKind::Text && !FRankedKeys[size_t(f)] &&
+        (A.Keys[f] & 0xFF) == 8)
       return CompareTexts(A.Record, B.Record, f);
     return 0;
   }
@@ -766,14 +830,21 @@ private:
   template <int F> bool SortRows(const std::vector<bool>& Descending, std::vector<int>& Records) {
     FCounted = false;
     TRow<F>* rows = reinterpret_cast<TRow<F>*>(RowBuffer(Records.size(), sizeof(TRow<F>)));
+    // The texts met while the keys are made, by row, for PrepareTexts.
+    FRowTexts.assign(size_t(F), {});
+    for (int f = 0; f < F; ++f)
+      if (FKinds[size_t(f)] == TKeyKind::Text) FRowTexts[size_t(f)].assign(Records.size(), nullptr);
     for (size_t i = 0; i < Records.size(); ++i) {
       TRow<F>& row = rows[i];
       const Byte* buffer = FStorage->RecordBufferOf(Records[i]);
       for (int f = 0; f < F; ++f)
-        if (!MakeKey(buffer, FDefs[size_t(f)], FKinds[size_t(f)], row.Keys[f], row.Classes[f]))
+        if (!MakeKey(buffer, FDefs[size_t(f)], FKinds[size_t(f)], row.Keys[f], row.Classes[f],
+                     FRowTexts[size_t(f)].empty() ? nullptr : &FRowTexts[size_t(f)][i]))
           return false;
       row.Record = uint32_t(Records[i]);
     }
+    PrepareTexts<F>(rows, Records.size());
+    FRowTexts.clear();
     bool desc[F];
     for (int f = 0; f < F; ++f) desc[f] = Descending[size_t(f)];
     // Ties end by record index ascending, so the order is total and std::sort gives the one
@@ -875,6 +946,13 @@ private:
   std::vector<uint32_t> FBuckets;
   std::vector<int> FOrder, FNext;
   std::vector<std::vector<uint32_t>> FRankOf;
+  // Per field, the text of each record sorted whose key holds only the text's start; nil for
+  // the others (looked up when asked); empty for a field whose keys are ranks.
+  std::vector<std::vector<const AnsiString*>> FTexts;
+  // Per text field, the text of each row while the keys are made (in the rows' first order).
+  std::vector<std::vector<const AnsiString*>> FRowTexts;
+  // Per field, whether the rows' keys are the ranks of their texts (see PrepareTexts).
+  std::vector<bool> FRankedKeys;
 };
 } // namespace
 

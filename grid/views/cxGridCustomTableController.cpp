@@ -289,6 +289,9 @@ bool TcxCustomGridRecord::CanFocus() {
 }
 
 bool TcxCustomGridRecord::Focused() {
+  // The new-item record stands outside the rows: it is focused through the data controller,
+  // not whenever no row is.
+  if (IsNewItemRecord()) return DataController()->IsNewItemRowFocused();
   return GridView()->TableController()->FocusedRowIndex() == FIndex;
 }
 

@@ -7,6 +7,8 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridMasterDataRows.h"
+#include "grid/views/cxGridGroupRows.h"
+#include "grid/views/cxGridNewItemRow.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
@@ -322,6 +324,8 @@ TcxCustomGridTableView* TcxCustomGridRecordViewInfo::TableView() const {
 
 int TcxCustomGridRecordViewInfo::GetHeight() {
   TcxCustomGridViewInfoCache* cache = TableView()->ViewInfoCache();
+  // The new-item record stands outside the rows and keeps its height itself.
+  if (FRecord->Index() < 0) return CalculateHeight();
   auto* entry =
       dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(cache->GetItem(FRecord->Index()));
   if (!entry) return CalculateHeight();
@@ -1029,6 +1033,9 @@ void TcxGridPreviewCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
 TcxGridRowsViewInfo::TcxGridRowsViewInfo(TcxGridTableViewInfo* AGridViewInfo)
     : TcxCustomGridRecordsViewInfo(AGridViewInfo) {}
 
+// Out of line: the new-item row's layout class is complete only where its header is included.
+TcxGridRowsViewInfo::~TcxGridRowsViewInfo() { FNewItemRow.reset(); }
+
 TcxGridTableViewInfo* TcxGridRowsViewInfo::TableViewInfo() const {
   return static_cast<TcxGridTableViewInfo*>(GridViewInfo());
 }
@@ -1064,7 +1071,11 @@ int TcxGridRowsViewInfo::CalculateDataRowHeight() {
 int TcxGridRowsViewInfo::CalculateGroupRowHeight() {
   TcxGridTableView* view = TableView();
   if (view->OptionsView()->GroupRowHeight() != 0) return view->OptionsView()->GroupRowHeight();
-  const int text = TableViewInfo()->GetFontHeight(TableViewInfo()->Site()->Font());
+  // The font of the outermost group level's style.
+  TcxViewStyleParams params;
+  static_cast<TcxGridTableViewStyles*>(view->Styles())->GetGroupParams(nullptr, 0, params);
+  const int text =
+      TableViewInfo()->GetFontHeight(params.Font ? params.Font : TableViewInfo()->Site()->Font());
   return std::max(AdjustRowHeight(std::max(text, TableViewInfo()->ExpandButtonSide()) + 4), 1);
 }
 
@@ -1156,6 +1167,7 @@ void TcxGridRowsViewInfo::Calculate() {
   CalculateRowHeights();
   TcxCustomGridRecordsViewInfo::Calculate();
   RowsAreaBounds = Bounds;
+  CalculateNewItemRow();
   ClearItems();
   VisibleCount = 0;
   // No room, no rows: an empty area lays out no record (a small one still shows one).
@@ -1220,6 +1232,8 @@ TcxGridRowsViewInfo::CreateRecordViewInfo(TcxCustomGridRecord* ARecord) {
   if (dynamic_cast<TcxGridMasterDataRow*>(ARecord))
     return std::make_unique<TcxGridMasterDataRowViewInfo>(this, ARecord);
   if (ARecord->GetHasCells()) return std::make_unique<TcxGridDataRowViewInfo>(this, ARecord);
+  if (dynamic_cast<TcxGridGroupRow*>(ARecord))
+    return std::make_unique<TcxGridGroupRowViewInfo>(this, ARecord);
   return std::make_unique<TcxCustomGridRowViewInfo>(this, ARecord);
 }
 
@@ -1406,6 +1420,7 @@ TcxCustomGridHitTest* TcxGridTableViewInfo::GetHitTest(const TPoint& P) {
     for (TcxCustomGridPartViewInfo* part : FParts)
       if (part->Height > 0)
         if (TcxCustomGridHitTest* h = part->GetPartHitTest(P)) return h;
+    if (TcxCustomGridHitTest* h = RowsViewInfo()->GetNewItemRowHitTest(P)) return h;
   }
   return TcxCustomGridTableViewInfo::GetHitTest(P);
 }
@@ -1430,7 +1445,9 @@ int TcxGridTableViewInfo::GetLevelIndent() {
 int TcxGridTableViewInfo::RowsPerPage() {
   const int row = RowsViewInfo()->GetRowHeightWithSeparator();
   if (row <= 0) return 0;
-  return (ClientBounds.Height() - GetNonRecordsAreaHeight(false)) / row;
+  return (ClientBounds.Height() - GetNonRecordsAreaHeight(false) -
+          RowsViewInfo()->NewItemRowHeight()) /
+         row;
 }
 
 int TcxGridTableViewInfo::GetRecordsCountFromLayout() { return -1; }
@@ -1452,7 +1469,7 @@ int TcxGridTableViewInfo::CountRecordsFrom(int AFirst, bool ADown) {
   const int count = GridView()->TableViewData()->GetRecordCount();
   if (AFirst < 0 || AFirst >= count) return 0;
   if (rows->RowHeight <= 0) rows->CalculateRowHeights();
-  const int area = std::max(rows->Bounds.Height(), 0);
+  const int area = std::max(rows->Bounds.Height() - rows->NewItemRowHeight(), 0);
   int used = 0, fit = 0;
   for (int i = AFirst; ADown ? i < count : i >= 0; i += ADown ? 1 : -1) {
     used += rows->RecordHeight(i);

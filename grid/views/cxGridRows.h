@@ -289,7 +289,7 @@ public:
   TcxGridTableDataCellViewInfo* GetIncSearchCell();
   void ForgetIncSearchCell() { FIncSearchCellKnown = false; }
   // Every record layout goes (their records are about to be rebuilt).
-  void Clear() {
+  virtual void Clear() {
     FItems.clear();
     VisibleCount = 0;
     FIncSearchCellKnown = false;
@@ -447,9 +447,9 @@ public:
   int SeparatorWidth();
   virtual bool HasSeparator() { return true; }
   bool HasLastHorzGridLine();
-  int GetBottomPartHeight();
+  virtual int GetBottomPartHeight();
   virtual int GetDataHeight() { return Bounds.Height() - GetBottomPartHeight(); }
-  TRect GetSeparatorBounds();
+  virtual TRect GetSeparatorBounds();
   int CalculateHeight() override;
   // The row's group footers under its data part; nil before the row is laid out.
   TcxGridRowFootersViewInfo* FootersViewInfo() const { return FFooters.get(); }
@@ -575,10 +575,24 @@ private:
   std::unique_ptr<TcxGridPreviewCellViewInfo> FPreview;
 };
 
+class TcxGridNewItemRowViewInfo;
+
 class TcxGridRowsViewInfo : public TcxCustomGridRecordsViewInfo {
   DECLARE_CLASS(TcxGridRowsViewInfo, TcxCustomGridRecordsViewInfo)
 public:
   explicit TcxGridRowsViewInfo(TcxGridTableViewInfo* AGridViewInfo);
+  ~TcxGridRowsViewInfo() override;
+  // The new-item row's layout above the rows while OptionsView.NewItemRow; nil otherwise.
+  TcxGridNewItemRowViewInfo* NewItemRowViewInfo() const { return FNewItemRow.get(); }
+  // The new-item row's layout goes with the rows'.
+  void Clear() override;
+  // Its height (0 without one): the rows area starts that much lower.
+  int NewItemRowHeight();
+  // Makes or frees the new-item row's layout for the view data's new-item record, takes its
+  // height off the top of the rows area and lays it out when the layout runs downwards.
+  void CalculateNewItemRow();
+  // The new-item row's hit test at P; nil outside it.
+  TcxCustomGridHitTest* GetNewItemRowHitTest(const TPoint& P);
   TcxGridTableViewInfo* TableViewInfo() const;
   TcxGridTableView* TableView() const;
   TRect RowsAreaBounds;
@@ -614,6 +628,9 @@ public:
 protected:
   std::unique_ptr<TcxCustomGridRecordViewInfo>
   CreateRecordViewInfo(TcxCustomGridRecord* ARecord) override;
+
+private:
+  std::unique_ptr<TcxGridNewItemRowViewInfo> FNewItemRow;
 };
 
 class TcxGridTableViewInfo : public TcxCustomGridTableViewInfo {
@@ -732,6 +749,8 @@ public:
   // The new-item record is focused through the data controller's new-item row; leaving it for
   // another row focuses that row by its place, since the rows may be made again.
   void FocusRecord(TcxCustomGridRecord* ARecord) override;
+  // Another view takes the focus: a focused new-item row is left first.
+  void BeforeKillFocus() override;
   bool IsSelectionKey(Word AKey, TShiftState AShift, bool ARowChanged) override;
   int GetAutoScrollDirection(int X, int Y) override;
   // A master row's detail tab opens while something is dragged over it.

@@ -29,6 +29,7 @@ void TcxGridTableOptionsCustomize::Assign(TPersistent* Source) {
     FColumnHiding = source->FColumnHiding;
     FColumnMoving = source->FColumnMoving;
     FColumnHidingOnGrouping = source->FColumnHidingOnGrouping;
+    FGroupRowSizing = source->FGroupRowSizing;
   }
   TcxCustomGridOptions::Assign(Source);
 }

@@ -63,6 +63,7 @@ void TcxGridTableOptionsView::Assign(TPersistent* Source) {
     SetGroupByBox(source->FGroupByBox);
     SetGroupFooters(source->FGroupFooters);
     SetGroupRowHeight(source->FGroupRowHeight);
+    if (source->FIsNewItemRowInfoTextAssigned) SetNewItemRowInfoText(source->FNewItemRowInfoText);
     SetHeader(source->FHeader);
     SetHeaderAutoHeight(source->FHeaderAutoHeight);
     SetHeaderEndEllipsis(source->FHeaderEndEllipsis);

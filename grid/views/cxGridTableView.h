@@ -63,6 +63,11 @@ public:
   // At least 2.
   int NewItemRowSeparatorWidth() const { return FNewItemRowSeparatorWidth; }
   void SetNewItemRowSeparatorWidth(int Value);
+  // The text the new-item row shows until it is focused: the resource text until assigned.
+  AnsiString NewItemRowInfoText() const;
+  void SetNewItemRowInfoText(const AnsiString& Value);
+  // Stored only when it differs from the resource text.
+  bool IsNewItemRowInfoTextStored() const;
   TColor RowSeparatorColor() const { return FRowSeparatorColor; }
   void SetRowSeparatorColor(TColor Value);
   int RowSeparatorWidth() const { return FRowSeparatorWidth; }
@@ -88,6 +93,8 @@ private:
   bool FNewItemRow = false;
   TColor FNewItemRowSeparatorColor = clDefault;
   int FNewItemRowSeparatorWidth = 6;
+  AnsiString FNewItemRowInfoText;
+  bool FIsNewItemRowInfoTextAssigned = false;
   TColor FRowSeparatorColor = clDefault;
   int FRowSeparatorWidth = 0;
 };
@@ -108,11 +115,15 @@ public:
   // A column dragged into the group-by box leaves the header.
   bool ColumnHidingOnGrouping() const { return FColumnHidingOnGrouping; }
   void SetColumnHidingOnGrouping(bool Value) { FColumnHidingOnGrouping = Value; }
+  // A group row's bottom edge sizes every group row (OptionsView.GroupRowHeight).
+  bool GroupRowSizing() const { return FGroupRowSizing; }
+  void SetGroupRowSizing(bool Value) { FGroupRowSizing = Value; }
 
 private:
   bool FColumnHiding = false;
   bool FColumnMoving = true;
   bool FColumnHidingOnGrouping = true;
+  bool FGroupRowSizing = false;
 };
 
 class TcxGridColumnOptions : public TcxCustomGridTableItemOptions {

@@ -442,6 +442,13 @@ void TcxGridFooterPainter::DrawSeparator() {
 
 void TcxGridFooterCellPainter::DrawContent() {
   auto* cell = static_cast<TcxGridFooterCellViewInfo*>(ViewInfo());
+  // The look-and-feel draws inside the text area; the cell's margin around it is the cell's too
+  // (the strip leaves the whole cell to it), so it is filled here, once.
+  for (const TRect& r : UncoveredRects(cell->Bounds, {cell->TextAreaBounds}))
+    if (!DrawBackgroundBitmap(Canvas(), r)) {
+      Canvas()->SetBrushColor(cell->Params.Color);
+      Canvas()->FillRect(r);
+    }
   PainterOf(cell->GridView())
       ->DrawFooterCell(Canvas(), cell->TextAreaBounds, cell->AlignmentHorz, cell->AlignmentVert,
                        cell->MultiLine, cell->Text, cell->Params.Font, cell->Params.TextColor,

@@ -4,6 +4,7 @@
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGridCustomTableOptions.h"
+#include "grid/views/cxGridGroupRows.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewIndicator.h"
@@ -339,12 +340,7 @@ void TcxCustomGridRowPainter::DrawIndent() {
 }
 
 void TcxCustomGridRowPainter::DrawIndentPart(int ALevel, const TRect& R) {
-  TcxCustomGridRowViewInfo* row = Row();
-  TcxViewStyleParams params;
-  static_cast<TcxGridTableViewStyles*>(row->TableView()->Styles())
-      ->GetGroupParams(nullptr, ALevel, params);
-  Canvas()->SetBrushColor(params.Color);
-  Canvas()->FillRect(R);
+  FillGridRowIndent(Canvas(), Row()->TableView(), ALevel, R);
 }
 
 void TcxCustomGridRowPainter::DrawLastHorzGridLine() {

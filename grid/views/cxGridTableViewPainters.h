@@ -149,6 +149,8 @@ class TcxGridRowsPainter : public TcxCustomGridRecordsPainter {
   DECLARE_CLASS(TcxGridRowsPainter, TcxCustomGridRecordsPainter)
 public:
   using TcxCustomGridRecordsPainter::TcxCustomGridRecordsPainter;
+  // The new-item row first, then the rows.
+  void Paint() override;
   static void DrawDataRowCells(TcxGridDataRowViewInfo* ARow, TcxCanvas* ACanvas);
 };
 

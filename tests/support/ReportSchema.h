@@ -23,6 +23,21 @@ struct TReportSchema {
         "INSERT INTO ayarlar VALUES (0.15, 0.2)",
     };
   }
+  // The record of installation AId, whose meter's serial number is "S<id>".
+  std::string Installation(int AId, const std::string& AFirm, bool AActive) const {
+    const std::string n = std::to_string(AId);
+    return "INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + AFirm + "', " +
+           (AActive ? Yes : No) + ")";
+  }
+  // A row of installation AId's meter in ATable (sayacfaturaendeks or sayacokuma): the date,
+  // the time and the active, inductive and capacitive counters.
+  static std::string Index(const char* ATable, int AId, const std::string& ADate, const char* ATime,
+                           int AAktif, int AInduktif, int AKapasitif) {
+    const std::string n = std::to_string(AId);
+    return std::string("INSERT INTO ") + ATable + " VALUES (" + n + ", 'S" + n + "', '" + ADate +
+           "', '" + ATime + "', " + std::to_string(AAktif) + ", " + std::to_string(AInduktif) +
+           ", " + std::to_string(AKapasitif) + ")";
+  }
   std::string Yes, No;                 // a Boolean value in the database's words
   std::vector<std::string> Statements; // the tables and the thresholds' row
 };

@@ -27,8 +27,10 @@ struct TTable {
   TJudge Db;
   // LongTexts: some texts share a long Turkish prefix (Windows-1254 bytes above 0x7F), so that
   // the sort keys' prefixes tie and the texts themselves decide. Only for the raw path, whose
-  // byte order is SQLite's; the general one compares texts by the locale.
-  TTable(bool MixedCase, bool LongTexts) {
+  // byte order is SQLite's; the general one compares texts by the locale. Repeated: every text
+  // comes from a pool of twelve long ones, so that each repeats on many rows (the raw path then
+  // orders them by their ranks among the distinct texts).
+  TTable(bool MixedCase, bool LongTexts, bool Repeated = false) {
     DC.CheckAfterNotifications = false; // checked once per trial below
     DC.AddColumn(cxValueTypeClass<TcxStringValueType>(), "T1");
     DC.AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "N");
@@ -38,7 +40,11 @@ struct TTable {
     std::mt19937 rng(MixedCase ? 11 : 7);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const std::string prefixes[] = {"Çalışma "_a, "Çalışmalı"_a, "Çalış"_a};
+    std::vector<std::string> pool;
+    for (int i = 0; i < 12; ++i)
+      pool.push_back(prefixes[size_t(i % 3)] + std::string(size_t(1 + i / 3), char('a' + i % 4)));
     auto text = [&] {
+      if (Repeated) return pool[size_t(pick(12))];
       std::string s;
       if (LongTexts && pick(3) == 0) s = prefixes[pick(3)];
       for (int n = pick(4); n > 0; --n) s += char((MixedCase && pick(2) ? 'A' : 'a') + pick(4));
@@ -122,15 +128,16 @@ void Apply(TTestDataController& DC, const TTrial& Trial, bool Group) {
 
 struct TJudgeCase {
   const char* Name;
-  bool MixedCase; // texts of both cases, compared without case (dcoCaseInsensitive)
-  bool General;   // every key compared as values (the general comparison)
+  bool MixedCase;        // texts of both cases, compared without case (dcoCaseInsensitive)
+  bool General;          // every key compared as values (the general comparison)
+  bool Repeated = false; // texts from a small pool of long ones (see TTable)
 };
 
 class SortJudge : public ::testing::TestWithParam<TJudgeCase> {};
 
 TEST_P(SortJudge, RowOrderEqualsOrderBy) {
   const TJudgeCase c = GetParam();
-  TTable table(c.MixedCase, !c.MixedCase && !c.General);
+  TTable table(c.MixedCase, !c.MixedCase && !c.General, c.Repeated);
   TTestDataController& dc = table.DC;
   if (c.MixedCase) dc.SetOptions(dc.GetOptions() + TcxDataControllerOptions{dcoCaseInsensitive});
   if (c.General)
@@ -149,7 +156,7 @@ TEST_P(SortJudge, RowOrderEqualsOrderBy) {
 
 TEST_P(SortJudge, GroupSizesEqualGroupBy) {
   const TJudgeCase c = GetParam();
-  TTable table(c.MixedCase, !c.MixedCase && !c.General);
+  TTable table(c.MixedCase, !c.MixedCase && !c.General, c.Repeated);
   TTestDataController& dc = table.DC;
   if (c.MixedCase) dc.SetOptions(dc.GetOptions() + TcxDataControllerOptions{dcoCaseInsensitive});
   if (c.General)
@@ -185,7 +192,8 @@ TEST_P(SortJudge, GroupSizesEqualGroupBy) {
 INSTANTIATE_TEST_SUITE_P(Paths, SortJudge,
                          ::testing::Values(TJudgeCase{"Raw", false, false},
                                            TJudgeCase{"General", false, true},
-                                           TJudgeCase{"CaseInsensitive", true, false}),
+                                           TJudgeCase{"CaseInsensitive", true, false},
+                                           TJudgeCase{"RepeatedLongTexts", false, false, true}),
                          [](const ::testing::TestParamInfo<TJudgeCase>& Info) {
                            return std::string(Info.param.Name);
                          });

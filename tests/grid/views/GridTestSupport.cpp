@@ -2,6 +2,7 @@
 
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridTableView.h"
+#include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 
@@ -187,4 +188,13 @@ TcxGridColumn* AddTextColumn(TcxGridTableView* AView, const char* ACaption, int 
   c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
   c->SetWidth(AWidth);
   return c;
+}
+
+std::vector<TGdiCall> RecordViewPaint(TcxCustomGridView* AView) {
+  TcxCanvas* canvas = AView->GetSite()->GetActiveCanvas();
+  TGdiRecorder recorder;
+  SetDCRecorder(canvas->Handle(), &recorder);
+  AView->Painter()->Paint();
+  SetDCRecorder(canvas->Handle(), nullptr);
+  return recorder.Calls;
 }

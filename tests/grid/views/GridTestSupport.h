@@ -160,3 +160,7 @@ class TcxGridTableView;
 class TcxGridColumn;
 // A string column of AView edited by the text editor, with a caption and a width.
 TcxGridColumn* AddTextColumn(TcxGridTableView* AView, const char* ACaption, int AWidth = 100);
+
+struct TGdiCall;
+// One paint of AView's whole picture on its site's canvas, every drawing call recorded.
+std::vector<TGdiCall> RecordViewPaint(TcxCustomGridView* AView);

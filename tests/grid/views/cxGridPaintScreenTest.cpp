@@ -23,7 +23,6 @@
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridReportFixture.h"
 #include "tests/grid/views/GridScreenSupport.h"
-#include "tests/platform/db/ReportQuery.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/LambdaEvent.h"
 #include "tests/support/ReportSchema.h"

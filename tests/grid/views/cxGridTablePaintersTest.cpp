@@ -41,15 +41,7 @@ protected:
     return static_cast<TcxGridDataRowViewInfo*>(Rows()->Items(APosition));
   }
   HWND SiteHandle() { return View->GetSite()->Handle(); }
-  // One paint of the whole view on the site's canvas, recorded.
-  std::vector<TGdiCall> RecordPaint() {
-    TcxCanvas* canvas = View->GetSite()->GetActiveCanvas();
-    TGdiRecorder recorder;
-    SetDCRecorder(canvas->Handle(), &recorder);
-    View->Painter()->Paint();
-    SetDCRecorder(canvas->Handle(), nullptr);
-    return recorder.Calls;
-  }
+  std::vector<TGdiCall> RecordPaint() { return RecordViewPaint(View); }
   static std::vector<size_t> IndicesOf(const std::vector<TGdiCall>& ACalls, const char* AName) {
     std::vector<size_t> result;
     for (size_t i = 0; i < ACalls.size(); ++i)
