@@ -888,7 +888,10 @@ void TcxCustomGridTableController::AfterLayoutPass() {
   StartGridModeBufferCountCheck();
 }
 
-bool TcxCustomGridTableController::IsNavigatorHidden() { return true; }
+bool TcxCustomGridTableController::IsNavigatorHidden() {
+  TcxCustomGridTableViewInfo* vi = TableViewInfo();
+  return !vi || !vi->IsNavigatorSiteVisible();
+}
 
 // --- Editing state queries ---
 
