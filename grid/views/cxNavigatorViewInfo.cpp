@@ -12,6 +12,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS(TcxNavigatorViewInfo, TObject)
@@ -286,13 +287,10 @@ void TcxNavigatorViewInfo::PressTimerTick(TObject*) {
   if (FPressedIndex < 0 || FPressedIndex != FHotIndex) return;
   const TcxNavigatorButtonViewInfo& b = FButtons[size_t(FPressedIndex)];
   if (!b.Enabled || !Repeats(b.Button)) return;
-  try {
-    b.Button->Click();
-  } catch (...) {
-    // A failing action stops the repeat; the failure goes on to the caller.
-    FPressTimer->SetEnabled(false);
-    throw;
-  }
+  // A failing action stops the repeat; the failure goes on to the caller.
+  TScopeExit stop([this] { FPressTimer->SetEnabled(false); });
+  b.Button->Click();
+  stop.Dismiss();
 }
 
 // ---------------------------------------------------------------------------------------------
