@@ -7,6 +7,7 @@
 #include "grid/views/cxNavigator.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/GraphicsCodecs.h"
 #include "platform/gdi/ImgList.h"
 
 namespace {
@@ -64,18 +65,13 @@ const char* const Art[NavigatorButtonCount][ImageHeight] = {
 };
 // clang-format on
 
-void PutLE(std::string& S, uint32_t V, int Bytes) {
-  for (int i = 0; i < Bytes; ++i) S += char((V >> (8 * i)) & 0xFF);
-}
-
-// A 24-bit BMP file of the 15 pictures side by side.
-std::string ButtonsBmp() {
-  const int w = ImageWidth * NavigatorButtonCount, h = ImageHeight;
-  const int stride = (w * 3 + 3) / 4 * 4;
-  std::string pixels;
-  for (int y = h - 1; y >= 0; --y) { // bottom-up
-    std::string row;
-    for (int x = 0; x < w; ++x) {
+// The 15 pictures side by side, 0xAARRGGBB, top row first.
+TImageData ButtonsImage() {
+  TImageData d;
+  d.Width = ImageWidth * NavigatorButtonCount;
+  d.Height = ImageHeight;
+  for (int y = 0; y < d.Height; ++y)
+    for (int x = 0; x < d.Width; ++x) {
       uint32_t rgb = 0x808000; // olive
       switch (Art[x / ImageWidth][y][x % ImageWidth]) {
       case '#': rgb = 0x000000; break;
@@ -84,32 +80,13 @@ std::string ButtonsBmp() {
       case 'g': rgb = 0x008000; break;
       default: break;
       }
-      PutLE(row, rgb, 3); // blue, green, red
+      d.Pixels.push_back(0xFF000000u | rgb);
     }
-    row.resize(size_t(stride), '\0');
-    pixels += row;
-  }
-  const uint32_t offset = 14 + 40;
-  std::string s = "BM";
-  PutLE(s, offset + uint32_t(pixels.size()), 4);
-  PutLE(s, 0, 4);
-  PutLE(s, offset, 4);
-  PutLE(s, 40, 4);
-  PutLE(s, uint32_t(w), 4);
-  PutLE(s, uint32_t(h), 4);
-  PutLE(s, 1, 2);
-  PutLE(s, 24, 2);
-  PutLE(s, 0, 4); // BI_RGB
-  PutLE(s, uint32_t(pixels.size()), 4);
-  PutLE(s, 0, 4);
-  PutLE(s, 0, 4);
-  PutLE(s, 0, 4);
-  PutLE(s, 0, 4);
-  return s + pixels;
+  return d;
 }
 
 const bool ButtonsResourceRegistered = [] {
-  RegisterResource(rtBitmap, "CXNAVIGATORBUTTONS", ButtonsBmp());
+  RegisterResource(rtBitmap, "CXNAVIGATORBUTTONS", WriteBmp(ButtonsImage(), 24));
   return true;
 }();
 

@@ -2,45 +2,33 @@
 
 #include <cstring>
 
+#include "grid/data/cxDataConsts.h"
+#include "grid/data/cxFilterConsts.h"
+#include "grid/editors-advanced/cxCalendar.h"
+#include "grid/editors/cxEditConsts.h"
 #include "grid/editors/cxFormats.h"
+#include "grid/filter/cxFilterControlStrs.h"
 #include "grid/filter/cxFilterControlView.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCommon.h"
+#include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxNavigator.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/SysUtils.h"
 
-// The records of the grid family that the groups replace, defined where they are read.
+// The records of the grid family that the groups replace which no header declares (they are
+// defined where they are read).
 
 extern const TResStringRec scxGridConfirmationCaption;
 extern const TResStringRec scxGridDeletingFocusedConfirmationText;
 extern const TResStringRec scxGridDeletingSelectedConfirmationText;
 extern const TResStringRec scxGridCustomizationFormCaption;
 extern const TResStringRec scxGridCustomizationFormColumnsPageCaption;
-extern const TResStringRec scxGridGroupByBoxCaption;
-extern const TResStringRec cxNavigatorHint_First;
-extern const TResStringRec cxNavigatorHint_Prior;
-extern const TResStringRec cxNavigatorHint_PriorPage;
-extern const TResStringRec cxNavigatorHint_Next;
-extern const TResStringRec cxNavigatorHint_NextPage;
-extern const TResStringRec cxNavigatorHint_Last;
-extern const TResStringRec cxNavigatorHint_Insert;
-extern const TResStringRec cxNavigatorHint_Delete;
-extern const TResStringRec cxNavigatorHint_Edit;
-extern const TResStringRec cxNavigatorHint_Post;
-extern const TResStringRec cxNavigatorHint_Cancel;
-extern const TResStringRec cxNavigatorHint_Refresh;
-extern const TResStringRec cxNavigatorHint_SaveBookmark;
-extern const TResStringRec cxNavigatorHint_GotoBookmark;
-extern const TResStringRec cxNavigatorHint_Filter;
-extern const TResStringRec cxSEditRepositoryItemNotAcceptable;
 extern const TResStringRec cxSEditNumericValueConvertError;
-extern const TResStringRec cxSEditPopupCircularReferencingError;
 extern const TResStringRec cxSEditTimeConvertError;
-extern const TResStringRec cxSEditInvalidInputValue;
-extern const TResStringRec cxSEditValueOutOfBounds;
 extern const TResStringRec cxSEditCheckBoxChecked;
 extern const TResStringRec cxSEditCheckBoxGrayed;
 extern const TResStringRec cxSEditCheckBoxUnchecked;
@@ -58,8 +46,6 @@ extern const TResStringRec scxMenuItemCaptionPaste;
 extern const TResStringRec scxMenuItemCaptionDelete;
 extern const TResStringRec scxMenuItemCaptionLoad;
 extern const TResStringRec scxMenuItemCaptionSave;
-extern const TResStringRec cxSDateToday;
-extern const TResStringRec cxSDateClear;
 extern const TResStringRec cxSDateError;
 extern const TResStringRec scxSDateToday;
 extern const TResStringRec scxSDateYesterday;
@@ -84,145 +70,21 @@ extern const TResStringRec scxSDateNow;
 extern const TResStringRec scxSCalcError;
 extern const TResStringRec scxSEditRepositoryBlobItem;
 extern const TResStringRec scxSEditRepositoryCalcItem;
-extern const TResStringRec scxSEditRepositoryComboBoxItem;
 extern const TResStringRec scxSEditRepositoryCurrencyItem;
 extern const TResStringRec scxSEditRepositoryDateItem;
 extern const TResStringRec scxSEditRepositoryImageItem;
 extern const TResStringRec scxSEditRepositoryMaskItem;
-extern const TResStringRec scxSEditRepositoryMemoItem;
-extern const TResStringRec scxSEditRepositoryPopupItem;
 extern const TResStringRec scxSEditRepositorySpinItem;
-extern const TResStringRec scxSEditRepositoryTextItem;
 extern const TResStringRec scxSEditRepositoryTimeItem;
-extern const TResStringRec scxRegExprLine;
-extern const TResStringRec scxRegExprChar;
-extern const TResStringRec scxRegExprNotAssignedSourceStream;
-extern const TResStringRec scxRegExprEmptySourceStream;
-extern const TResStringRec scxRegExprCantUsePlusQuantifier;
-extern const TResStringRec scxRegExprCantUseStarQuantifier;
-extern const TResStringRec scxRegExprEmptyAlternative;
-extern const TResStringRec scxRegExprEmptyBlock;
-extern const TResStringRec scxRegExprIllegal;
-extern const TResStringRec scxRegExprIllegalQuantifier;
-extern const TResStringRec scxRegExprIllegalIntegerValue;
-extern const TResStringRec scxRegExprTooBigReferenceNumber;
-extern const TResStringRec scxRegExprCantCreateEmptyEnum;
-extern const TResStringRec scxRegExprSubrangeOrder;
-extern const TResStringRec scxRegExprHexNumberExpected;
-extern const TResStringRec scxRegExprHexNumberExpected0;
-extern const TResStringRec scxRegExprMissing;
-extern const TResStringRec scxRegExprUnnecessary;
-extern const TResStringRec scxRegExprSpaceAfterBackslash;
-extern const TResStringRec scxRegExprNotCompiled;
-extern const TResStringRec scxRegExprIncorrectParameterQuantifier;
-extern const TResStringRec scxRegExprCantUseParameterQuantifier;
 extern const TResStringRec scxMaskEditRegExprError;
 extern const TResStringRec cxSEditMaskInvalid;
-extern const TResStringRec cxSDataReadError;
-extern const TResStringRec cxSDataWriteError;
-extern const TResStringRec cxSDataItemExistError;
-extern const TResStringRec cxSDataRecordIndexError;
-extern const TResStringRec cxSDataItemIndexError;
-extern const TResStringRec cxSDataProviderModeError;
-extern const TResStringRec cxSDataInvalidStreamFormat;
-extern const TResStringRec cxSDataRowIndexError;
-extern const TResStringRec cxSDataCustomDataSourceInvalidCompare;
-extern const TResStringRec cxSDBDetailFilterControllerNotFound;
-extern const TResStringRec cxSDBNotInGridMode;
-extern const TResStringRec cxSFilterOperatorEqual;
-extern const TResStringRec cxSFilterOperatorNotEqual;
-extern const TResStringRec cxSFilterOperatorLess;
-extern const TResStringRec cxSFilterOperatorLessEqual;
-extern const TResStringRec cxSFilterOperatorGreater;
-extern const TResStringRec cxSFilterOperatorGreaterEqual;
-extern const TResStringRec cxSFilterOperatorLike;
-extern const TResStringRec cxSFilterOperatorNotLike;
-extern const TResStringRec cxSFilterOperatorBetween;
-extern const TResStringRec cxSFilterOperatorNotBetween;
-extern const TResStringRec cxSFilterOperatorInList;
-extern const TResStringRec cxSFilterOperatorNotInList;
-extern const TResStringRec cxSFilterOperatorYesterday;
-extern const TResStringRec cxSFilterOperatorToday;
-extern const TResStringRec cxSFilterOperatorTomorrow;
-extern const TResStringRec cxSFilterOperatorLastWeek;
-extern const TResStringRec cxSFilterOperatorLastMonth;
-extern const TResStringRec cxSFilterOperatorLastYear;
-extern const TResStringRec cxSFilterOperatorThisWeek;
-extern const TResStringRec cxSFilterOperatorThisMonth;
-extern const TResStringRec cxSFilterOperatorThisYear;
-extern const TResStringRec cxSFilterOperatorNextWeek;
-extern const TResStringRec cxSFilterOperatorNextMonth;
-extern const TResStringRec cxSFilterOperatorNextYear;
-extern const TResStringRec cxSFilterAndCaption;
-extern const TResStringRec cxSFilterOrCaption;
-extern const TResStringRec cxSFilterNotCaption;
-extern const TResStringRec cxSFilterBlankCaption;
-extern const TResStringRec cxSFilterOperatorIsNull;
-extern const TResStringRec cxSFilterOperatorIsNotNull;
-extern const TResStringRec cxSFilterOperatorBeginsWith;
-extern const TResStringRec cxSFilterOperatorDoesNotBeginWith;
-extern const TResStringRec cxSFilterOperatorEndsWith;
-extern const TResStringRec cxSFilterOperatorDoesNotEndWith;
-extern const TResStringRec cxSFilterOperatorContains;
-extern const TResStringRec cxSFilterOperatorDoesNotContain;
-extern const TResStringRec cxSFilterBoxAllCaption;
-extern const TResStringRec cxSFilterBoxCustomCaption;
-extern const TResStringRec cxSFilterBoxBlanksCaption;
-extern const TResStringRec cxSFilterBoxNonBlanksCaption;
-extern const TResStringRec cxSFilterBoolOperatorAnd;
-extern const TResStringRec cxSFilterBoolOperatorOr;
-extern const TResStringRec cxSFilterBoolOperatorNotAnd;
-extern const TResStringRec cxSFilterBoolOperatorNotOr;
-extern const TResStringRec cxSFilterRootButtonCaption;
-extern const TResStringRec cxSFilterAddCondition;
-extern const TResStringRec cxSFilterAddGroup;
-extern const TResStringRec cxSFilterRemoveRow;
-extern const TResStringRec cxSFilterClearAll;
-extern const TResStringRec cxSFilterFooterAddCondition;
-extern const TResStringRec cxSFilterGroupCaption;
-extern const TResStringRec cxSFilterRootGroupCaption;
-extern const TResStringRec cxSFilterControlNullString;
-extern const TResStringRec cxSFilterErrorBuilding;
 extern const TResStringRec cxSFilterDialogCaption;
-extern const TResStringRec cxSFilterInvalidValue;
 extern const TResStringRec cxSFilterDialogUse;
 extern const TResStringRec cxSFilterDialogSingleCharacter;
 extern const TResStringRec cxSFilterDialogCharactersSeries;
 extern const TResStringRec cxSFilterDialogOperationAnd;
 extern const TResStringRec cxSFilterDialogOperationOr;
 extern const TResStringRec cxSFilterDialogRows;
-extern const TResStringRec cxSFilterControlDialogCaption;
-extern const TResStringRec cxSFilterControlDialogNewFile;
-extern const TResStringRec cxSFilterControlDialogOpenDialogCaption;
-extern const TResStringRec cxSFilterControlDialogSaveDialogCaption;
-extern const TResStringRec cxSFilterControlDialogActionSaveCaption;
-extern const TResStringRec cxSFilterControlDialogActionOpenCaption;
-extern const TResStringRec cxSFilterControlDialogActionApplyCaption;
-extern const TResStringRec cxSFilterControlDialogActionOkCaption;
-extern const TResStringRec cxSFilterControlDialogActionCancelCaption;
-extern const TResStringRec cxSFilterControlDialogFileExt;
-extern const TResStringRec cxSFilterControlDialogFileFilter;
-extern const TResStringRec cxSGridNone;
-extern const TResStringRec cxSGridSortColumnAsc;
-extern const TResStringRec cxSGridSortColumnDesc;
-extern const TResStringRec cxSGridGroupByThisField;
-extern const TResStringRec cxSGridGroupByBox;
-extern const TResStringRec cxSGridAlignmentSubMenu;
-extern const TResStringRec cxSGridAlignLeft;
-extern const TResStringRec cxSGridAlignRight;
-extern const TResStringRec cxSGridAlignCenter;
-extern const TResStringRec cxSGridRemoveColumn;
-extern const TResStringRec cxSGridFieldChooser;
-extern const TResStringRec cxSGridBestFit;
-extern const TResStringRec cxSGridBestFitAllColumns;
-extern const TResStringRec cxSGridShowFooter;
-extern const TResStringRec cxSGridShowGroupFooter;
-extern const TResStringRec cxSGridSumMenuItem;
-extern const TResStringRec cxSGridMinMenuItem;
-extern const TResStringRec cxSGridMaxMenuItem;
-extern const TResStringRec cxSGridCountMenuItem;
-extern const TResStringRec cxSGridAvgMenuItem;
-extern const TResStringRec cxSGridNoneMenuItem;
 
 // The texts of parts of the library this program does not contain (converters, the filter
 // bar's button, further editors, the export's style manager ...): records of their own, so that

@@ -148,7 +148,8 @@ TEST_F(NavigatorViewInfoTest, EnabledStatesFollowTheDataControllersState) {
   TcxCustomDataController* data = Data();
   TcxCustomGridTableController* c = View->TableController();
   const Case cases[] = {
-      {"at the first record", [&] { c->GoToFirst(); }, "000111111001101"},
+      {"no focused item: nothing to edit", [&] { c->GoToFirst(); }, "000111110001101"},
+      {"at the first record", [&] { View->Columns(0)->SetFocused(true); }, "000111111001101"},
       {"between first and last", [&] { c->FocusRecordByIndex(5, true); }, "111111111001101"},
       {"at the last record", [&] { c->GoToLast(false); }, "111000111001101"},
       {"editing: post and cancel instead of edit",
@@ -168,10 +169,24 @@ TEST_F(NavigatorViewInfoTest, EnabledStatesFollowTheDataControllersState) {
          filter->EndUpdate();
        },
        "000000111001101"},
-      {"a saved bookmark",
+      {"the filter cleared",
        [&] {
          data->Filter()->Clear();
          c->FocusRecordByIndex(2, true);
+       },
+       "111111111001101"},
+      {"the view's options forbid deleting, inserting and editing",
+       [&] {
+         View->OptionsData()->SetDeleting(false);
+         View->OptionsData()->SetInserting(false);
+         View->OptionsData()->SetEditing(false);
+       },
+       "111111000001101"},
+      {"a saved bookmark",
+       [&] {
+         View->OptionsData()->SetDeleting(true);
+         View->OptionsData()->SetInserting(true);
+         View->OptionsData()->SetEditing(true);
          data->SaveBookmark();
        },
        "111111111001111"},
