@@ -18,6 +18,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/rtl/ScopeExit.h"
 #include "tests/grid/views/GridScreenSupport.h"
+#include "tests/grid/views/ReportDatabase.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/ReportSchema.h"
@@ -60,19 +61,9 @@ TEST_F(GridNavigatorScreenTest, NextLastHeldNextAndTheHint) {
 
   TempDir dir;
   const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : Fixture()) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  for (const char* line : ReportSql) query.SQL()->Add(line);
-  query.Open();
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
+  TReportDatabase db;
+  ASSERT_EQ(db.Open(file, Fixture()), "");
+  TDataSource& source = db.Source;
 
   Form->SetBounds(0, 0, 520, 220);
   Grid->SetBounds(4, 4, 500, 180);

@@ -22,6 +22,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridScreenSupport.h"
+#include "tests/grid/views/ReportDatabase.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/LambdaEvent.h"
@@ -99,21 +100,12 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
 
   TempDir dir;
   const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : Fixture()) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  for (const char* line : ReportSql) query.SQL()->Add(line);
-  query.Open();
+  TReportDatabase db;
+  ASSERT_EQ(db.Open(file, Fixture()), "");
+  TADOQuery& query = db.Query;
   for (int i = 0; i < query.FieldCount(); ++i)
     if (auto* f = dynamic_cast<TFloatField*>(query.Fields(i))) f->SetDisplayFormat("#,##0.###");
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
+  TDataSource& source = db.Source;
 
   // Eight rows show: the last rows come by scrolling.
   Form->SetBounds(0, 0, 780, 220);
