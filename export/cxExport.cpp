@@ -29,6 +29,18 @@ RESOURCESTRING(scxWorkbookWrite, "Error write XLS file")
 RESOURCESTRING(scxInvalidCellDimension, "Invalid cell dimension")
 RESOURCESTRING(scxBoolTrue, "True")
 RESOURCESTRING(scxBoolFalse, "False")
+
+namespace {
+// The grid's localisation component finds the export's texts by their keys.
+const bool GExportTextsRegistered =
+    (RegisterResourceStrings({&scxUnsupportedExport, &scxStyleManagerKill, &scxExportToHtml,
+                              &scxExportToXml, &scxExportToText, &scxIncorrectUnion,
+                              &scxIllegalWidth, &scxInvalidColumnRowCount, &scxIllegalHeight,
+                              &scxInvalidColumnIndex, &scxInvalidRowIndex, &scxInvalidStyleIndex,
+                              &scxExportToExcel, &scxWorkbookWrite, &scxInvalidCellDimension,
+                              &scxBoolTrue, &scxBoolFalse}),
+     true);
+} // namespace
 // clang-format on
 
 IMPLEMENT_CLASS(EcxExportData, Exception)

@@ -5,6 +5,7 @@
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTimeEdit.h"
+#include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxStyles.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
@@ -18,6 +19,14 @@ IMPLEMENT_CLASS(TcxGridCustomExport, TObject)
 RESOURCESTRING(scxCantCreateExportOutputFile, "Can't create the export output file")
 RESOURCESTRING(scxNotExistGridLevel, "Active grid level does not exist")
 RESOURCESTRING(scxNotExistGridView, "Grid view does not exist")
+
+namespace {
+// The grid's localisation component finds these texts by their keys.
+const bool GGridExportTextsRegistered =
+    (RegisterResourceStrings(
+         {&scxCantCreateExportOutputFile, &scxNotExistGridLevel, &scxNotExistGridView}),
+     true);
+} // namespace
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "grid/foundation/cxClasses.h"
 
+#include <map>
+#include <string>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -182,6 +185,22 @@ TClass TcxRegisteredClasses::FindByClassName(const AnsiString& AClassName) const
 // the message catalogues and the built-in text; the grid family's texts are records like any
 // other, so its loader is that one.
 AnsiString GetResourceString(const TResStringRec* ResString) { return LoadResString(ResString); }
+
+namespace {
+std::map<std::string, const TResStringRec*>& RegisteredResourceStrings() {
+  static std::map<std::string, const TResStringRec*> records;
+  return records;
+}
+} // namespace
+
+void RegisterResourceStrings(std::initializer_list<const TResStringRec*> ARecords) {
+  for (const TResStringRec* rec : ARecords) RegisteredResourceStrings()[rec->Key] = rec;
+}
+
+const TResStringRec* FindRegisteredResourceString(const char* AKey) {
+  auto it = RegisteredResourceStrings().find(AKey);
+  return it == RegisteredResourceStrings().end() ? nullptr : it->second;
+}
 
 Integer DivRoundUp(Integer A, Integer B) { return A / B + (A % B != 0 ? 1 : 0); }
 

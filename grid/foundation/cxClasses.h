@@ -23,6 +23,7 @@
 //   SetResourceString (record, text)              SetResourceString of platform/classes: the one
 //                                                   override list the loader below consults
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -203,9 +204,14 @@ private:
 // Resource texts: every message, caption and menu text of the grid family, its printing and its
 // export is read through GetResourceString. It answers the replacement set for the record with
 // SetResourceString (the grid's localisation component fills them; a second call for a record
-// replaces the first; there is no removal), else the text of the program's string tables.
-// Nothing is cached: a replacement set later is seen at the next read.
+// replaces the first; the component removes its own when disconnected), else the text of the
+// program's string tables. Nothing is cached: a replacement set later is seen at the next read.
 AnsiString GetResourceString(const TResStringRec* ResString);
+// The records of the libraries above the grid views (the export's) made known by their key, so
+// that the localisation component can replace them without calling those libraries. A key
+// registered again names the later record; unknown keys answer nil.
+void RegisterResourceStrings(std::initializer_list<const TResStringRec*> ARecords);
+const TResStringRec* FindRegisteredResourceString(const char* AKey);
 
 // ---------------------------------------------------------------------------------------------
 constexpr TSize MakeSize(Integer cx, Integer cy) { return TSize(cx, cy); }

@@ -278,6 +278,13 @@ public:
   virtual void DrawEditorButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState,
                                 int AButtonCount, int AButtonIndex, TColor AFrameColor) const;
   virtual void DrawButtonFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const;
+  // Button AIndex of the ACount buttons of a record navigator in R, its image already taken out
+  // of the clip region: the frame and face of the state; ABkColor is the colour around them.
+  virtual void DrawNavigatorButton(TcxCanvas* ACanvas, const TRect& R, TColor ABkColor, int AIndex,
+                                   int ACount, TcxButtonState AState) const;
+  // The frame widths of navigator button AIndex of ACount on the left, top, right and bottom
+  // (the fields of the answer): the button's frame width on every side here.
+  virtual TRect NavigatorButtonBorders(int AIndex, int ACount) const;
   // The painters with an expand box exclude its bounds from the clip region afterwards.
   virtual void DrawExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
                              TColor AColor = clDefault) const;
@@ -494,6 +501,12 @@ public:
   void DrawEditorButton(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState, int AButtonCount,
                         int AButtonIndex, TColor AFrameColor) const override;
   void DrawButtonFrame(TcxCanvas* ACanvas, const TRect& R, TcxButtonState AState) const override;
+  // Flat faces inside the navigator's own one-pixel frame (which the navigator draws): a frame
+  // in clHighlight only while hot or pressed.
+  void DrawNavigatorButton(TcxCanvas* ACanvas, const TRect& R, TColor ABkColor, int AIndex,
+                           int ACount, TcxButtonState AState) const override;
+  // 1, 2, 1, 2, and one more on the outer side of the first and the last button.
+  TRect NavigatorButtonBorders(int AIndex, int ACount) const override;
   void DrawExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
                      TColor AColor = clDefault) const override;
   int ExpandBoxSize() const override { return 11; }
@@ -559,6 +572,12 @@ public:
   void DrawButton(TcxCanvas* ACanvas, const TRect& R, const AnsiString& ACaption,
                   TcxButtonState AState, bool ADrawBorder = true, TColor AColor = clDefault,
                   TColor ATextColor = clDefault) const override;
+  // The themed push button of the state; the standard button without the Button class.
+  void DrawNavigatorButton(TcxCanvas* ACanvas, const TRect& R, TColor ABkColor, int AIndex,
+                           int ACount, TcxButtonState AState) const override;
+  // The push button's content margins (one more where its background is partly transparent);
+  // the standard widths without the Button class.
+  TRect NavigatorButtonBorders(int AIndex, int ACount) const override;
   void DrawExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
                      TColor AColor = clDefault) const override;
   void DrawSmallExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,

@@ -160,6 +160,16 @@ void TcxCustomLookAndFeelPainter::DrawEditorButton(TcxCanvas* ACanvas, const TRe
 
 void TcxCustomLookAndFeelPainter::DrawButtonFrame(TcxCanvas*, const TRect&, TcxButtonState) const {}
 
+void TcxCustomLookAndFeelPainter::DrawNavigatorButton(TcxCanvas* ACanvas, const TRect& R, TColor,
+                                                      int, int, TcxButtonState AState) const {
+  DrawButton(ACanvas, R, "", AState, true, clDefault, clDefault);
+}
+
+TRect TcxCustomLookAndFeelPainter::NavigatorButtonBorders(int, int) const {
+  const int w = ButtonFrameWidth(cxbsNormal);
+  return TRect(w, w, w, w);
+}
+
 void TcxCustomLookAndFeelPainter::DrawExpandBox(TcxCanvas*, const TRect&, bool, TColor) const {}
 
 void TcxCustomLookAndFeelPainter::DrawSmallExpandBox(TcxCanvas* ACanvas, const TRect& R,

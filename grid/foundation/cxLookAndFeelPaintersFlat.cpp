@@ -191,6 +191,26 @@ void TcxUltraFlatLookAndFeelPainter::DrawButtonFrame(TcxCanvas* ACanvas, const T
   }
 }
 
+void TcxUltraFlatLookAndFeelPainter::DrawNavigatorButton(TcxCanvas* ACanvas, const TRect& R, TColor,
+                                                         int AIndex, int ACount,
+                                                         TcxButtonState AState) const {
+  // The outer pixels belong to the navigator's frame.
+  TRect r = R;
+  ++r.Top;
+  --r.Bottom;
+  if (AIndex == 0) ++r.Left;
+  if (AIndex == ACount - 1) --r.Right;
+  if (AState == cxbsHot || AState == cxbsPressed) {
+    ACanvas->FrameRect(r, clHighlight);
+    r = Shrunk(r, 1);
+  }
+  Fill(ACanvas, r, ButtonFaceColor(AState));
+}
+
+TRect TcxUltraFlatLookAndFeelPainter::NavigatorButtonBorders(int AIndex, int ACount) const {
+  return TRect(AIndex == 0 ? 2 : 1, 2, AIndex == ACount - 1 ? 2 : 1, 2);
+}
+
 void TcxUltraFlatLookAndFeelPainter::DrawExpandBox(TcxCanvas* ACanvas, const TRect& R,
                                                    bool AExpanded, TColor AColor) const {
   ACanvas->FrameRect(R, clBtnShadow);

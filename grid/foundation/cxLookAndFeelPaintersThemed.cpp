@@ -228,6 +228,33 @@ void TcxWinXPLookAndFeelPainter::DrawButton(TcxCanvas* ACanvas, const TRect& R,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0, &R);
 }
 
+void TcxWinXPLookAndFeelPainter::DrawNavigatorButton(TcxCanvas* ACanvas, const TRect& R,
+                                                     TColor ABkColor, int AIndex, int ACount,
+                                                     TcxButtonState AState) const {
+  HTHEME t = Theme(totButton);
+  if (!t) {
+    TStandard::DrawNavigatorButton(ACanvas, R, ABkColor, AIndex, ACount, AState);
+    return;
+  }
+  DrawPart(t, ACanvas, BP_PUSHBUTTON, PushButtonStates[AState], R);
+}
+
+TRect TcxWinXPLookAndFeelPainter::NavigatorButtonBorders(int AIndex, int ACount) const {
+  HTHEME t = Theme(totButton);
+  TRect c;
+  if (!t || !ContentRect(t, BP_PUSHBUTTON, PushButtonStates[cxbsNormal], MarginProbe, c))
+    return TStandard::NavigatorButtonBorders(AIndex, ACount);
+  TRect b(c.Left - MarginProbe.Left, c.Top - MarginProbe.Top, MarginProbe.Right - c.Right,
+          MarginProbe.Bottom - c.Bottom);
+  if (IsThemeBackgroundPartiallyTransparent(t, BP_PUSHBUTTON, PushButtonStates[cxbsNormal])) {
+    ++b.Left;
+    ++b.Top;
+    ++b.Right;
+    ++b.Bottom;
+  }
+  return b;
+}
+
 void TcxWinXPLookAndFeelPainter::DrawExpandBox(TcxCanvas* ACanvas, const TRect& R, bool AExpanded,
                                                TColor AColor) const {
   HTHEME t = Theme(totTreeview);

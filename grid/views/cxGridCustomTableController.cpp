@@ -158,9 +158,19 @@ void TcxCustomGridTableOptionsData::Assign(TPersistent* Source) {
 }
 
 void TcxCustomGridTableOptionsData::SetEditing(bool Value) {
-  if (!SetIfChanged(FEditing, Value) || Value) return;
-  if (TcxCustomGridTableController* c = GridView()->TableController())
-    c->EditingController()->SetEditingItem(nullptr);
+  if (!SetIfChanged(FEditing, Value)) return;
+  if (!Value)
+    if (TcxCustomGridTableController* c = GridView()->TableController())
+      c->EditingController()->SetEditingItem(nullptr);
+  GridView()->NavigatorNotifier()->RefreshNavigatorButtons();
+}
+
+void TcxCustomGridTableOptionsData::SetDeleting(bool Value) {
+  if (SetIfChanged(FDeleting, Value)) GridView()->NavigatorNotifier()->RefreshNavigatorButtons();
+}
+
+void TcxCustomGridTableOptionsData::SetInserting(bool Value) {
+  if (SetIfChanged(FInserting, Value)) GridView()->NavigatorNotifier()->RefreshNavigatorButtons();
 }
 
 TcxCustomGridTableView* TcxCustomGridTableOptionsSelection::GridView() const {
@@ -901,7 +911,10 @@ void TcxCustomGridTableController::AfterLayoutPass() {
   StartGridModeBufferCountCheck();
 }
 
-bool TcxCustomGridTableController::IsNavigatorHidden() { return true; }
+bool TcxCustomGridTableController::IsNavigatorHidden() {
+  TcxCustomGridTableViewInfo* vi = TableViewInfo();
+  return !vi || !vi->IsNavigatorSiteVisible();
+}
 
 // --- Editing state queries ---
 
@@ -970,6 +983,8 @@ void TcxCustomGridTableController::FocusedItemChanged(TcxCustomGridTableItem* AP
     if (APrevFocusedItem) record->Invalidate(APrevFocusedItem);
     if (FFocusedItem) record->Invalidate(FFocusedItem);
   }
+  // Whether there is an item to edit may have changed.
+  if (!APrevFocusedItem || !FFocusedItem) view->NavigatorNotifier()->RefreshNavigatorButtons();
   view->DoFocusedItemChanged(APrevFocusedItem, FFocusedItem);
 }
 

@@ -79,14 +79,15 @@ public:
   bool CancelOnExit() const { return FCancelOnExit; }
   void SetCancelOnExit(bool Value) { FCancelOnExit = Value; }
   bool Deleting() const { return FDeleting; }
-  void SetDeleting(bool Value) { FDeleting = Value; }
+  // Deleting, Editing and Inserting refresh the navigator's buttons.
+  void SetDeleting(bool Value);
   bool DeletingConfirmation() const { return FDeletingConfirmation; }
   void SetDeletingConfirmation(bool Value) { FDeletingConfirmation = Value; }
   // False ends a running edit.
   bool Editing() const { return FEditing; }
   void SetEditing(bool Value);
   bool Inserting() const { return FInserting; }
-  void SetInserting(bool Value) { FInserting = Value; }
+  void SetInserting(bool Value);
 
 private:
   bool FAppending = false;

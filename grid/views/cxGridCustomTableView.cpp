@@ -1031,18 +1031,13 @@ void TcxCustomGridTableView::Notification(TComponent* AComponent, TOperation Ope
   if (FNavigatorButtons) FNavigatorButtons->Notification(AComponent, Operation);
 }
 
-bool TcxCustomGridTableView::DeleteAllowed() {
-  return DataController()->GetEditOperations().Contains(dceoDelete);
-}
+// The controller's answers, which also ask the view's data options (and, to edit, a focused
+// item): a button the options forbid is drawn disabled.
+bool TcxCustomGridTableView::DeleteAllowed() { return TableController()->CanDelete(true); }
 
-bool TcxCustomGridTableView::EditAllowed() {
-  const TcxDataControllerEditOperations operations = DataController()->GetEditOperations();
-  return operations.Contains(dceoEdit) && operations.Contains(dceoShowEdit);
-}
+bool TcxCustomGridTableView::EditAllowed() { return TableController()->CanEdit(); }
 
-bool TcxCustomGridTableView::InsertAllowed() {
-  return DataController()->GetEditOperations().Contains(dceoInsert);
-}
+bool TcxCustomGridTableView::InsertAllowed() { return TableController()->CanInsert(true); }
 
 bool TcxCustomGridTableView::AtFirstRecord() {
   IcxGridDataControllerServices* services = DataControllerServices();

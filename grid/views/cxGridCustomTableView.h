@@ -836,9 +836,10 @@ public:
   // Told after every notification of the data controller.
   TcxNavigatorControlNotifier* NavigatorNotifier() { return &FNavigatorNotifier; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // IcxNavigator. Delete and insert are allowed by the data controller's edit operations; edit
-  // needs both edit and modify. The first and last states come from the data controller's
-  // services (False without them).
+  // IcxNavigator. Delete and insert are allowed by the data controller's edit operations and the
+  // view's OptionsData; edit needs both edit and modify, OptionsData.Editing and a focused item
+  // (the table controller's answers). The first and last states come from the data
+  // controller's services (False without them).
   bool DeleteAllowed() override;
   bool EditAllowed() override;
   bool InsertAllowed() override;

@@ -6,8 +6,9 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
-#include "grid/views/cxGridMasterDataRows.h"
+#include "grid/views/cxGridCustomTableNavigator.h"
 #include "grid/views/cxGridGroupRows.h"
+#include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridNewItemRow.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
@@ -594,12 +595,81 @@ int TcxCustomGridTableViewInfo::ExpandButtonSide() const {
 
 void TcxCustomGridTableViewInfo::CreateViewInfos() {
   TcxCustomGridViewInfo::CreateViewInfos();
+  FNavigatorSite = std::make_unique<TcxNavigatorSiteViewInfo>(this);
+  if (!FNavigatorViewInfo) {
+    FNavigatorOwner = std::make_unique<TcxGridViewNavigatorOwner>(this);
+    FNavigatorViewInfo = std::make_unique<TcxNavigatorViewInfo>(FNavigatorOwner.get());
+    FNavigatorViewInfo->InPlace = true;
+    GridView()->NavigatorNotifier()->AddNavigator(FNavigatorOwner.get());
+  }
   FRecordsViewInfo = CreateRecordsViewInfo();
 }
 
 void TcxCustomGridTableViewInfo::DestroyViewInfos(bool AIsRecreating) {
   FRecordsViewInfo.reset();
+  if (!AIsRecreating && FNavigatorOwner) {
+    GridView()->NavigatorNotifier()->RemoveNavigator(FNavigatorOwner.get());
+    FNavigatorViewInfo.reset();
+    FNavigatorOwner.reset();
+  }
+  FNavigatorSite.reset();
   TcxCustomGridViewInfo::DestroyViewInfos(AIsRecreating);
+}
+
+TRect TcxCustomGridTableViewInfo::GetNavigatorSiteBounds() {
+  TRect r;
+  TcxGridSite* site = Site();
+  if (!site) return r;
+  site->GetClientBounds(r);
+  const int left = r.Left;
+  r = TRect(left, r.Bottom, left + NavigatorSize.cx + GetNavigatorOffset(),
+            r.Bottom + site->HScrollBar()->Height());
+  return r;
+}
+
+TRect TcxCustomGridTableViewInfo::GetNavigatorBounds() {
+  TRect r = GetNavigatorSiteBounds();
+  r.Right = std::max(r.Left, r.Right - GetNavigatorOffset());
+  return r;
+}
+
+void TcxCustomGridTableViewInfo::AdjustHScrollBarBounds(TRect& R) {
+  if (!IsNavigatorSiteVisible()) return;
+  R.Left = std::min(R.Left + NavigatorSize.cx + GetNavigatorOffset(), R.Right);
+}
+
+void TcxCustomGridTableViewInfo::CalculateNavigator() {
+  if (!FNavigatorSite) return;
+  FNavigatorSite->Visible = IsNavigatorSiteVisible() && Site();
+  if (!FNavigatorSite->Visible) {
+    NavigatorSize = TSize(0, 0);
+    return;
+  }
+  GridView()->NavigatorButtons()->SetNavigatorOwner(FNavigatorOwner.get());
+  // Measured in a rectangle of no width first: the buttons' own widths.
+  TRect site = GetNavigatorSiteBounds();
+  FNavigatorOwner->NavigatorRect = TRect(site.Left, site.Top, site.Left, site.Bottom);
+  int width, height;
+  FNavigatorViewInfo->CalcLayout(width, height);
+  NavigatorSize = TSize(width, height);
+  FNavigatorOwner->NavigatorRect = GetNavigatorBounds();
+  FNavigatorViewInfo->MakeDirty();
+  FNavigatorSite->CalculateRect(GetNavigatorSiteBounds());
+  FNavigatorViewInfo->ForgetPressed();
+}
+
+void TcxCustomGridTableViewInfo::NavigatorSizeChanged() {
+  if (GridView()->IsPattern() || !FNavigatorViewInfo) return;
+  FNavigatorViewInfo->MakeDirty();
+  if (!IsNavigatorSiteVisible()) return;
+  const TSize old = NavigatorSize;
+  TRect site = GetNavigatorSiteBounds();
+  FNavigatorOwner->NavigatorRect = TRect(site.Left, site.Top, site.Left, site.Bottom);
+  int width, height;
+  FNavigatorViewInfo->CalcLayout(width, height);
+  FNavigatorOwner->NavigatorRect = GetNavigatorBounds();
+  if (width == old.cx && height == old.cy) GridView()->InvalidateSite(TRect());
+  else GridView()->LayoutChanged(true);
 }
 
 void TcxCustomGridTableViewInfo::CalculateParams() {
@@ -615,6 +685,7 @@ void TcxCustomGridTableViewInfo::BeforeCalculate() {
 void TcxCustomGridTableViewInfo::Calculate() {
   CalculateParams();
   FRecordsViewInfo->MainCalculate();
+  CalculateNavigator();
 }
 
 void TcxCustomGridTableViewInfo::AfterCalculate() {
@@ -638,6 +709,8 @@ bool TcxCustomGridTableViewInfo::IsLaidOutByMaster() const {
 TcxCustomGridHitTest* TcxCustomGridTableViewInfo::GetHitTest(const TPoint& P) {
   if (FRecordsViewInfo && PtInRect(ClientBounds, P))
     if (TcxCustomGridHitTest* h = FRecordsViewInfo->GetHitTest(P)) return h;
+  if (FNavigatorSite && FNavigatorSite->Visible)
+    if (TcxCustomGridHitTest* h = FNavigatorSite->GetHitTest(P)) return h;
   return TcxCustomGridViewInfo::GetHitTest(P);
 }
 
@@ -1369,6 +1442,14 @@ void TcxGridTableViewInfo::Calculate() {
   FIndicator->Calculate(ClientBounds.Left, FTableClientBounds.Top - FHeader->Height);
   TcxCustomGridTableViewInfo::Calculate();
   if (GridView()->IsMaster()) UpdateDetailSitesVisibility();
+}
+
+bool TcxGridTableViewInfo::IsNavigatorSiteVisible() {
+  return GridView()->OptionsView()->Navigator();
+}
+
+int TcxGridTableViewInfo::GetNavigatorOffset() {
+  return GridView()->OptionsView()->NavigatorOffset();
 }
 
 TRect TcxGridTableViewInfo::GetDataAreaBounds() { return RowsViewInfo()->RowsAreaBounds; }

@@ -33,6 +33,9 @@ class TcxGridRowFootersViewInfo;
 class TcxGridIndicatorRowItemViewInfo;
 class TcxCustomEditViewInfo;
 class TcxEditStyle;
+class TcxGridViewNavigatorOwner;
+class TcxNavigatorSiteViewInfo;
+class TcxNavigatorViewInfo;
 
 // ---------------------------------------------------------------------------------------------
 // The layout cache: one entry per row with its calculated height.
@@ -377,11 +380,34 @@ public:
     return 0;
   }
 
+  // --- Navigator: a site in the scroll-bar row, left of the horizontal scroll bar ---
+  TcxNavigatorSiteViewInfo* NavigatorSiteViewInfo() const { return FNavigatorSite.get(); }
+  // Kept across rebuilds of the layout, so that its hot and pressed buttons stay.
+  TcxNavigatorViewInfo* NavigatorViewInfo() const { return FNavigatorViewInfo.get(); }
+  TcxGridViewNavigatorOwner* NavigatorOwner() const { return FNavigatorOwner.get(); }
+  // The navigator's calculated width and height.
+  TSize NavigatorSize;
+  virtual bool IsNavigatorSiteVisible() { return false; }
+  virtual int GetNavigatorOffset() { return 50; }
+  // The site: from the left of the scroll-bar row, the navigator's width plus the offset wide.
+  virtual TRect GetNavigatorSiteBounds();
+  // The navigator: the site less the offset at the right.
+  virtual TRect GetNavigatorBounds();
+  // The scroll bar starts right of the navigator site.
+  void AdjustHScrollBarBounds(TRect& R) override;
+  // The navigator asks to be measured again: an unchanged size repaints the view, a changed
+  // one lays it out anew.
+  void NavigatorSizeChanged();
+
 protected:
   virtual std::unique_ptr<TcxCustomGridRecordsViewInfo> CreateRecordsViewInfo() = 0;
+  void CalculateNavigator();
 
 private:
   std::unique_ptr<TcxCustomGridRecordsViewInfo> FRecordsViewInfo;
+  std::unique_ptr<TcxGridViewNavigatorOwner> FNavigatorOwner;
+  std::unique_ptr<TcxNavigatorViewInfo> FNavigatorViewInfo;
+  std::unique_ptr<TcxNavigatorSiteViewInfo> FNavigatorSite;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -653,6 +679,9 @@ public:
   void DestroyViewInfos(bool AIsRecreating) override;
   void Calculate() override;
   TRect GetClientBounds() override { return FTableClientBounds; }
+  // OptionsView.Navigator and NavigatorOffset.
+  bool IsNavigatorSiteVisible() override;
+  int GetNavigatorOffset() override;
   TRect GetDataAreaBounds() override;
   TRect GetHorzScrollingBounds() override;
   TRect GetVertScrollingBounds() override;

@@ -98,7 +98,7 @@ void TcxGridTableController::InitScrollBars() {
   auto* vi = dynamic_cast<TcxGridTableViewInfo*>(ViewInfo());
   if (!vi) return;
   SetScrollBarInfo(sbHorizontal, 0, vi->DataWidth() - 1, cxHorzScrollStep,
-                   vi->GetClientBounds().Width(), FLeftPos, true, true);
+                   vi->GetClientBounds().Width(), FLeftPos, true, IsNavigatorHidden());
 }
 
 void TcxGridTableController::Scroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) {

@@ -70,6 +70,8 @@ void TcxGridTableOptionsView::Assign(TPersistent* Source) {
     SetHeaderHeight(source->FHeaderHeight);
     SetIndicator(source->FIndicator);
     SetIndicatorWidth(source->FIndicatorWidth);
+    SetNavigator(source->FNavigator);
+    SetNavigatorOffset(source->FNavigatorOffset);
     SetNewItemRow(source->FNewItemRow);
     SetNewItemRowSeparatorColor(source->FNewItemRowSeparatorColor);
     SetNewItemRowSeparatorWidth(source->FNewItemRowSeparatorWidth);
@@ -151,6 +153,16 @@ void TcxGridTableOptionsView::SetIndicator(bool Value) {
 
 void TcxGridTableOptionsView::SetIndicatorWidth(int Value) {
   if (!SetIfChanged(FIndicatorWidth, std::max(Value, 0))) return;
+  SizeChanged();
+}
+
+void TcxGridTableOptionsView::SetNavigator(bool Value) {
+  if (!SetIfChanged(FNavigator, Value)) return;
+  SizeChanged();
+}
+
+void TcxGridTableOptionsView::SetNavigatorOffset(int Value) {
+  if (!SetIfChanged(FNavigatorOffset, std::max(Value, 0))) return;
   SizeChanged();
 }
 

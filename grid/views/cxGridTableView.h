@@ -55,6 +55,11 @@ public:
   void SetIndicator(bool Value);
   int IndicatorWidth() const { return FIndicatorWidth; }
   void SetIndicatorWidth(int Value);
+  // The record navigator left of the horizontal scroll bar, NavigatorOffset pixels away from it.
+  bool Navigator() const { return FNavigator; }
+  void SetNavigator(bool Value);
+  int NavigatorOffset() const { return FNavigatorOffset; }
+  void SetNavigatorOffset(int Value);
   // The view data makes or frees its new-item row; the data controller is told.
   bool NewItemRow() const { return FNewItemRow; }
   void SetNewItemRow(bool Value);
@@ -90,6 +95,8 @@ private:
   int FHeaderHeight = 0;
   bool FIndicator = false;
   int FIndicatorWidth = 12;
+  bool FNavigator = false;
+  int FNavigatorOffset = 50;
   bool FNewItemRow = false;
   TColor FNewItemRowSeparatorColor = clDefault;
   int FNewItemRowSeparatorWidth = 6;

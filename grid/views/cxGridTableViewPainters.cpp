@@ -3,6 +3,7 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/views/cxGridCustomTableNavigator.h"
 #include "grid/views/cxGridCustomTableOptions.h"
 #include "grid/views/cxGridGroupRows.h"
 #include "grid/views/cxGridRows.h"
@@ -164,6 +165,15 @@ void TcxCustomGridTablePainter::PaintContent() {
   TcxCustomGridPainter::PaintContent();
   DrawNavigator();
   DrawRecords();
+}
+
+void TcxCustomGridTablePainter::DrawNavigator() {
+  auto* layout = static_cast<TcxCustomGridTableViewInfo*>(ViewInfo());
+  TcxNavigatorSiteViewInfo* site = layout->NavigatorSiteViewInfo();
+  if (!site || !site->Visible || !site->Calculated) return;
+  layout->NavigatorViewInfo()->Paint();
+  site->Paint(GetCanvas());
+  ExcludeFromBackground(site->Bounds);
 }
 
 std::unique_ptr<TcxCustomGridRecordsPainter> TcxCustomGridTablePainter::CreateRecordsPainter() {

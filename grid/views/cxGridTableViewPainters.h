@@ -98,7 +98,8 @@ public:
 
 protected:
   void PaintContent() override;
-  virtual void DrawNavigator() {}
+  // The navigator, then its site around it, when the site is shown.
+  virtual void DrawNavigator();
   virtual void DrawRecords();
   virtual std::unique_ptr<TcxCustomGridRecordsPainter> CreateRecordsPainter();
   // Both repaint the whole view here; the table view moves pixels.

@@ -27,6 +27,8 @@ RESOURCESTRING(cxNavigatorHint_Refresh, "Refresh data")
 RESOURCESTRING(cxNavigatorHint_SaveBookmark, "Save Bookmark")
 RESOURCESTRING(cxNavigatorHint_GotoBookmark, "Goto Bookmark")
 RESOURCESTRING(cxNavigatorHint_Filter, "Filter data")
+// Asked by a navigator that confirms its own deletions (a record view asks its own question).
+RESOURCESTRING(cxNavigator_DeleteRecordQuestion, "Delete record?")
 
 // ---------------------------------------------------------------------------------------------
 // TcxNavigatorButton

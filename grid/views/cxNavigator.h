@@ -14,9 +14,14 @@
 #include <memory>
 #include <vector>
 
+#include "grid/foundation/cxLookAndFeelPainters.h"
 #include "platform/classes/Classes.h"
+#include "platform/gdi/GdiTypes.h"
 
 class TCanvas;
+class TcxCanvas;
+class THintWindow;
+class TTimer;
 class TCustomImageList;
 class TChangeLink;
 class TcxCustomNavigatorButtons;
@@ -24,7 +29,6 @@ class TcxLookAndFeel;
 class TcxNavigatorControlButtons;
 class TcxNavigatorControlNotifier;
 class TWinControl;
-struct TRect;
 
 // The buttons by index.
 enum : int {
@@ -233,19 +237,109 @@ private:
   std::vector<IcxNavigatorOwner*> FNavigators;
 };
 
+// ---------------------------------------------------------------------------------------------
+// The navigator's layout, painting and mouse handling in its host's window.
+
+// One shown button: where it lies, and its enabled state and hint when last laid out.
+struct TcxNavigatorButtonViewInfo {
+  TcxNavigatorButton* Button = nullptr;
+  TRect Bounds;
+  bool Enabled = false;
+  AnsiString Hint;
+};
+
+// The buttons of a navigator laid out left to right in the host's navigator rectangle. A held
+// button presses again after 400 ms and then every 100 ms (Prior and Next only); the hint of
+// the button under the resting mouse shows after 500 ms. Both timers run on the GUI thread's
+// clock. A button clicks when the mouse is released over it after being pressed on it; a
+// release elsewhere clicks nothing, as with every other button of the system.
+class TcxNavigatorViewInfo : public TObject {
+  DECLARE_CLASS(TcxNavigatorViewInfo, TObject)
+public:
+  explicit TcxNavigatorViewInfo(IcxNavigatorOwner* AOwner);
+  ~TcxNavigatorViewInfo() override;
+  IcxNavigatorOwner* Owner() const { return FOwner; }
+  // Set by a grid, whose site shows the navigator in its own window.
+  bool InPlace = false;
+
+  // AWidth and AHeight start as the size of the host's navigator rectangle and become the
+  // navigator's: at least the buttons' total width (the rest of a wider rectangle shared
+  // evenly among the buttons) and the tallest button's height.
+  void CalcLayout(int& AWidth, int& AHeight);
+  // Lays out again first when dirty.
+  void Paint();
+  void MouseDown(int X, int Y);
+  void MouseMove(int X, int Y);
+  // The mouse released at X, Y: the pressed button clicks only when the point is over it.
+  void MouseUp(int X, int Y);
+  // Repaints the buttons whose enabled state or hint no longer matches their button.
+  void UpdateEnabledStates();
+  void MakeDirty() { FDirty = true; }
+  // The pressed entry is forgotten (after the host's own layout).
+  void ForgetPressed() { FPressedIndex = -1; }
+  // The hint hides and its timer stops (the mouse left the host).
+  void HideHint();
+
+  int ButtonCount() const { return int(FButtons.size()); }
+  const TcxNavigatorButtonViewInfo& ButtonInfo(int AIndex) const;
+  // The entry under P; -1 where no button lies.
+  int GetButtonAt(const TPoint& P) const;
+  int HotIndex() const { return FHotIndex; }
+  int PressedIndex() const { return FPressedIndex; }
+  int FocusedIndex() const { return FFocusedIndex; }
+  TcxButtonState GetButtonState(int AIndex) const;
+  // The image list and image a button shows: its own images at its ImageIndex when both are
+  // set, else the default images at its index.
+  TCustomImageList* GetButtonImages(const TcxNavigatorButton* AButton, int& AImageIndex) const;
+  // The hint shown now (its part before "|"); empty when none shows.
+  AnsiString ShownHint() const { return FShownHint; }
+  THintWindow* HintWindow() const { return FHintWindow.get(); }
+  // The navigator's extent of the last layout: the buttons' union.
+  TRect NavigatorBounds() const { return FNavigatorBounds; }
+
+private:
+  void CheckLayout();
+  void InvalidateButton(int AIndex);
+  void InvalidateRect(const TRect& R);
+  void PressTimerTick(TObject*);
+  void HintTimerTick(TObject*);
+  void ShowHint();
+  void UpdateSelected();
+  TcxCustomLookAndFeelPainterClass Painter() const;
+
+  IcxNavigatorOwner* FOwner;
+  bool FDirty = true;
+  std::vector<TcxNavigatorButtonViewInfo> FButtons;
+  int FHotIndex = -1;
+  int FPressedIndex = -1;
+  int FFocusedIndex = -1;
+  std::unique_ptr<TTimer> FPressTimer;
+  std::unique_ptr<TTimer> FHintTimer;
+  std::unique_ptr<THintWindow> FHintWindow;
+  AnsiString FShownHint;
+  std::unique_ptr<TcxCanvas> FCanvas;
+  bool FSelected = false;
+  TRect FNavigatorBounds;
+};
+
+// The process-wide default images of the buttons, 12 by 11, one per button index, made on first
+// use from the bitmap resource "CXNAVIGATORBUTTONS" (olive is transparent).
+TCustomImageList* NavigatorImages();
+
 // Default hints of the buttons, read through the grid family's resource-text loader.
-extern const TResStringRec cxNavigatorHint_First;        // "First record"
-extern const TResStringRec cxNavigatorHint_PriorPage;    // "Prior page"
-extern const TResStringRec cxNavigatorHint_Prior;        // "Prior record"
-extern const TResStringRec cxNavigatorHint_Next;         // "Next record"
-extern const TResStringRec cxNavigatorHint_NextPage;     // "Next page"
-extern const TResStringRec cxNavigatorHint_Last;         // "Last record"
-extern const TResStringRec cxNavigatorHint_Insert;       // "Insert record"
-extern const TResStringRec cxNavigatorHint_Delete;       // "Delete record"
-extern const TResStringRec cxNavigatorHint_Edit;         // "Edit record"
-extern const TResStringRec cxNavigatorHint_Post;         // "Post edit"
-extern const TResStringRec cxNavigatorHint_Cancel;       // "Cancel edit"
-extern const TResStringRec cxNavigatorHint_Refresh;      // "Refresh data"
-extern const TResStringRec cxNavigatorHint_SaveBookmark; // "Save Bookmark"
-extern const TResStringRec cxNavigatorHint_GotoBookmark; // "Goto Bookmark"
-extern const TResStringRec cxNavigatorHint_Filter;       // "Filter data"
+extern const TResStringRec cxNavigatorHint_First;            // "First record"
+extern const TResStringRec cxNavigatorHint_PriorPage;        // "Prior page"
+extern const TResStringRec cxNavigatorHint_Prior;            // "Prior record"
+extern const TResStringRec cxNavigatorHint_Next;             // "Next record"
+extern const TResStringRec cxNavigatorHint_NextPage;         // "Next page"
+extern const TResStringRec cxNavigatorHint_Last;             // "Last record"
+extern const TResStringRec cxNavigatorHint_Insert;           // "Insert record"
+extern const TResStringRec cxNavigatorHint_Delete;           // "Delete record"
+extern const TResStringRec cxNavigatorHint_Edit;             // "Edit record"
+extern const TResStringRec cxNavigatorHint_Post;             // "Post edit"
+extern const TResStringRec cxNavigatorHint_Cancel;           // "Cancel edit"
+extern const TResStringRec cxNavigatorHint_Refresh;          // "Refresh data"
+extern const TResStringRec cxNavigatorHint_SaveBookmark;     // "Save Bookmark"
+extern const TResStringRec cxNavigatorHint_GotoBookmark;     // "Goto Bookmark"
+extern const TResStringRec cxNavigatorHint_Filter;           // "Filter data"
+extern const TResStringRec cxNavigator_DeleteRecordQuestion; // "Delete record?"

@@ -62,6 +62,21 @@ void SetResourceString(const TResStringRec* Rec, const AnsiString& Text) {
   ++GResourceTextsGeneration;
 }
 
+bool FindResourceStringOverride(const TResStringRec* Rec, AnsiString& Text) {
+  auto& s = Texts();
+  std::lock_guard<std::mutex> lock(s.Lock);
+  auto it = s.Overrides.find(Rec);
+  if (it == s.Overrides.end()) return false;
+  Text = it->second;
+  return true;
+}
+
+void RemoveResourceString(const TResStringRec* Rec) {
+  auto& s = Texts();
+  std::lock_guard<std::mutex> lock(s.Lock);
+  if (s.Overrides.erase(Rec) > 0) ++GResourceTextsGeneration;
+}
+
 UInt64 ResourceTextsGeneration() { return GResourceTextsGeneration.load(); }
 
 void RegisterTextDomain(const AnsiString& Domain, const AnsiString& Directory) {

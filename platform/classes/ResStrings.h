@@ -33,9 +33,13 @@ struct TResStringRec {
   extern const TResStringRec Name = {#Name, Text, Domain};
 
 AnsiString LoadResString(const TResStringRec* Rec);
-// Replaces the text of one record for the rest of the run (Windows-1254); a second call for the
-// same record replaces the first. There is no removal.
+// Replaces the text of one record (Windows-1254) until it is replaced again or removed; a second
+// call for the same record replaces the first.
 void SetResourceString(const TResStringRec* Rec, const AnsiString& Text);
+// The replacement set for the record: True and its text when there is one.
+bool FindResourceStringOverride(const TResStringRec* Rec, AnsiString& Text);
+// The record reads its own text again (nothing when no replacement is set).
+void RemoveResourceString(const TResStringRec* Rec);
 // Binds a gettext domain to a directory holding <lang>/LC_MESSAGES/<domain>.mo, with UTF-8
 // output, and adds it to the domains LoadResString consults. Registering again moves nothing.
 void RegisterTextDomain(const AnsiString& Domain, const AnsiString& Directory);

@@ -227,6 +227,14 @@ TEST(ResourceTexts, AnOverrideReplacesOneRecordAndASecondReplacesTheFirst) {
   EXPECT_EQ(GetResourceString(&SGridTestCaption), "Başlık"_a);
 }
 
+TEST(ResourceTexts, RecordsOfHigherLibrariesAreFoundByTheirKey) {
+  EXPECT_EQ(FindRegisteredResourceString("SGridTestCaption"), nullptr);
+  RegisterResourceStrings({&SGridTestCaption, &SGridTestHint});
+  EXPECT_EQ(FindRegisteredResourceString("SGridTestCaption"), &SGridTestCaption);
+  EXPECT_EQ(FindRegisteredResourceString("SGridTestHint"), &SGridTestHint);
+  EXPECT_EQ(FindRegisteredResourceString("sgridtestcaption"), nullptr); // keys keep their case
+}
+
 TEST(ObjectList, FreesItsObjectsFirstToLast) {
   std::vector<int> log;
   {

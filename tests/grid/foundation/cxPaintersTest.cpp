@@ -20,6 +20,10 @@ std::string Str(int V) { return std::to_string(V); }
 std::string Str(bool V) { return V ? "yes" : "no"; }
 std::string Str(TPoint V) { return std::to_string(V.X) + "x" + std::to_string(V.Y); }
 std::string ColorStr(TColor V) { return ColorToString(V); }
+// The four fields of a rectangle of widths: left, top, right, bottom.
+std::string Str(const TRect& V) {
+  return Str(V.Left) + " " + Str(V.Top) + " " + Str(V.Right) + " " + Str(V.Bottom);
+}
 std::string Str(TcxBorders V) {
   std::string s;
   for (auto [b, c] : {std::pair{bLeft, 'L'}, {bTop, 'T'}, {bRight, 'R'}, {bBottom, 'B'}})
@@ -151,6 +155,18 @@ TEST(PainterMetrics, EveryPainterAndMetric) {
       {"PaintsIndicatorItemsFirst",
        [](P p) { return Str(p->PaintsIndicatorItemsFirst()); },
        {"yes", "yes", "yes", "yes", "yes"}},
+      {"NavigatorButtonBorders(first of 3)",
+       [](P p) { return Str(p->NavigatorButtonBorders(0, 3)); },
+       {"2 2 2 2", "1 1 1 1", "2 2 1 2", "2 2 2 2", "4 4 4 4"}},
+      {"NavigatorButtonBorders(middle of 3)",
+       [](P p) { return Str(p->NavigatorButtonBorders(1, 3)); },
+       {"2 2 2 2", "1 1 1 1", "1 2 1 2", "2 2 2 2", "4 4 4 4"}},
+      {"NavigatorButtonBorders(last of 3)",
+       [](P p) { return Str(p->NavigatorButtonBorders(2, 3)); },
+       {"2 2 2 2", "1 1 1 1", "1 2 2 2", "2 2 2 2", "4 4 4 4"}},
+      {"NavigatorButtonBorders(only one)",
+       [](P p) { return Str(p->NavigatorButtonBorders(0, 1)); },
+       {"2 2 2 2", "1 1 1 1", "2 2 2 2", "2 2 2 2", "4 4 4 4"}},
   };
   const P painters[] = {
       TcxStandardLookAndFeelPainter::Instance(), TcxFlatLookAndFeelPainter::Instance(),
@@ -559,3 +575,60 @@ TEST_F(PainterPixelsTest, FocusBoundsAndHeaderWidth) {
 }
 
 } // namespace
+
+// A navigator button of the standard and flat looks is their push button without a caption; the
+// ultra-flat one leaves the outer pixels to the navigator's own frame and frames itself only
+// while hot or pressed; the themed painter without themes draws the standard button.
+TEST(NavigatorButtonFrame, EachLookByItsPixels) {
+  TDistinctSysColors colors;
+  for (P p : {TcxStandardLookAndFeelPainter::Instance(), TcxFlatLookAndFeelPainter::Instance(),
+              TcxWinXPLookAndFeelPainter::Instance()})
+    for (TcxButtonState state : {cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled}) {
+      SCOPED_TRACE(int(state));
+      TCxTestImage button(9, 8), push(9, 8);
+      p->DrawNavigatorButton(button.Canvas(), TRect(0, 0, 9, 8), clWindow, 1, 3, state);
+      p->DrawButton(push.Canvas(), TRect(0, 0, 9, 8), "", state);
+      EXPECT_TRUE(SamePixels(button, push));
+    }
+  TCxTestImage standard(9, 8), themed(9, 8);
+  TcxStandardLookAndFeelPainter::Instance()->DrawNavigatorButton(
+      standard.Canvas(), TRect(0, 0, 9, 8), clWindow, 0, 1, cxbsPressed);
+  TcxWinXPLookAndFeelPainter::Instance()->DrawNavigatorButton(themed.Canvas(), TRect(0, 0, 9, 8),
+                                                              clWindow, 0, 1, cxbsPressed);
+  EXPECT_TRUE(SamePixels(standard, themed));
+
+  struct Case {
+    int Index, Count;
+    TcxButtonState State;
+    const char* Art;
+  };
+  const Case cases[] = {
+      {1, 3, cxbsNormal, "......\nFFFFFF\nFFFFFF\nFFFFFF\n......\n"},
+      {0, 3, cxbsNormal, "......\n.FFFFF\n.FFFFF\n.FFFFF\n......\n"},
+      {2, 3, cxbsDisabled, "......\nFFFFF.\nFFFFF.\nFFFFF.\n......\n"},
+      {0, 1, cxbsNormal, "......\n.FFFF.\n.FFFF.\n.FFFF.\n......\n"},
+      {1, 3, cxbsHot, "......\nIIIIII\nIppppI\nIIIIII\n......\n"},
+  };
+  const P ultra = TcxUltraFlatLookAndFeelPainter::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Art);
+    TCxTestImage image(6, 5);
+    ultra->DrawNavigatorButton(image.Canvas(), TRect(0, 0, 6, 5), clWindow, c.Index, c.Count,
+                               c.State);
+    EXPECT_EQ(image.Art(PainterLegend(GetHotHighlightColor())), c.Art);
+  }
+}
+
+TEST(NavigatorButtonFrame, TheThemedPainterDrawsThePushButtonOfTheState) {
+  TFakeThemeScope theme;
+  AddPainterTheme(theme.Fake());
+  for (auto [state, themeState] :
+       {std::pair{cxbsNormal, 1}, {cxbsHot, 2}, {cxbsPressed, 3}, {cxbsDisabled, 4}}) {
+    TCxTestImage image(20, 16);
+    TcxWinXPLookAndFeelPainter::Instance()->DrawNavigatorButton(image.Canvas(), TRect(2, 1, 18, 15),
+                                                                clWindow, 0, 2, state);
+    EXPECT_EQ(image.BoundsOf(TColor(TFakeThemeProvider::FillColor("BUTTON", 1, themeState))),
+              TRect(2, 1, 18, 15))
+        << int(state);
+  }
+}

@@ -286,6 +286,9 @@ TEST_F(NavigatedViewTest, TheButtonsMoveEditAndMarkTheViewsRecords) {
   View->DropSavedBookmark();
   EXPECT_FALSE(View->HasSavedBookmark());
 
+  // Editing needs a focused item to edit.
+  EXPECT_FALSE(View->EditAllowed());
+  View->Columns(0)->SetFocused(true);
   EXPECT_TRUE(View->EditAllowed());
   EXPECT_TRUE(buttons->Edit()->GetInternalEnabled());
   EXPECT_FALSE(buttons->Post()->GetInternalEnabled());

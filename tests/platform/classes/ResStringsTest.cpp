@@ -76,6 +76,23 @@ TEST(ResStrings, OverrideThenCatalogueThenDefault) {
   std::setlocale(LC_MESSAGES, oldLocale.c_str());
 }
 
+TEST(ResStrings, AnOverrideIsFoundAndRemovedAgain) {
+  AnsiString text = "untouched";
+  EXPECT_FALSE(FindResourceStringOverride(&SUntranslated, text));
+  EXPECT_EQ(text, "untouched");
+  const UInt64 before = ResourceTextsGeneration();
+  RemoveResourceString(&SUntranslated); // nothing to remove: nothing changes
+  EXPECT_EQ(ResourceTextsGeneration(), before);
+  SetResourceString(&SUntranslated, "Bağlı değil"_a);
+  ASSERT_TRUE(FindResourceStringOverride(&SUntranslated, text));
+  EXPECT_EQ(text, "Bağlı değil"_a);
+  const UInt64 set = ResourceTextsGeneration();
+  RemoveResourceString(&SUntranslated);
+  EXPECT_NE(ResourceTextsGeneration(), set);
+  EXPECT_FALSE(FindResourceStringOverride(&SUntranslated, text));
+  EXPECT_EQ(LoadResString(&SUntranslated), "Bağlantı yok"_a);
+}
+
 TEST(ResourceTable, ByNameCaseInsensitiveAndById) {
   static char Other;
   EXPECT_NE(HInstance, nullptr);
