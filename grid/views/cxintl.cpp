@@ -85,13 +85,13 @@ extern const TResStringRec cxSFilterDialogCharactersSeries;
 extern const TResStringRec cxSFilterDialogOperationAnd;
 extern const TResStringRec cxSFilterDialogOperationOr;
 extern const TResStringRec cxSFilterDialogRows;
+extern const TResStringRec scxGridNewItemRowInfoText;
 
 // The texts of parts of the library this program does not contain (converters, the filter
 // bar's button, further editors, the export's style manager ...): records of their own, so that
 // a replacement has a record to belong to.
 RESOURCESTRING(scxCantCreateRegistryKey, "Can't create the registry key: \\%s")
 RESOURCESTRING(scxGridRecursiveLevels, "You cannot create recursive levels")
-RESOURCESTRING(scxGridNewItemRowInfoText, "Click here to add a new row")
 RESOURCESTRING(scxGridFilterIsEmpty, "<Filter is Empty>")
 RESOURCESTRING(scxGridFilterCustomizeButtonCaption, "Customize...")
 RESOURCESTRING(scxGridCustomizationFormBandsPageCaption, "Bands")
