@@ -7,6 +7,7 @@
 #include "grid/foundation/cxContainer.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableFiltering.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/Exceptions.h"
@@ -312,6 +313,7 @@ TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsSelectionClass() {
 
 void TcxCustomGridTableView::CreateOptions() {
   TcxCustomGridView::CreateOptions();
+  FFiltering = GetFilteringClass().Create(this);
   FOptionsBehavior = std::make_unique<TcxCustomGridTableOptionsBehavior>(this);
   FOptionsData = std::make_unique<TcxCustomGridTableOptionsData>(this);
 }
@@ -319,6 +321,7 @@ void TcxCustomGridTableView::CreateOptions() {
 void TcxCustomGridTableView::DestroyOptions() {
   FOptionsData.reset();
   FOptionsBehavior.reset();
+  FFiltering.reset();
   TcxCustomGridView::DestroyOptions();
 }
 

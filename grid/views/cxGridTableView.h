@@ -596,6 +596,8 @@ public:
 
   TcxDataSummaryItemClass GetSummaryItemClass() override;
   TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() override;
+  // TcxGridTableFiltering.
+  TClassRef<TcxCustomGridTableFiltering, TcxCustomGridView> GetFilteringClass() override;
 
   // A removed column ends a drag or sizing of it; the customization form follows removals and
   // visibility changes.
