@@ -868,6 +868,7 @@ enum TcxFilterValueItemKind : Byte {
   fviCustom = 1,
   fviBlanks = 2,
   fviNonBlanks = 3,
+  fviUser = 4, // an entry of the application's own (a drop-down's OnGetFilterValues)
   fviValue = 5
 };
 

@@ -668,6 +668,7 @@ private:
 
 class TcxGridTableController;
 class TcxGridTableCustomizationForm;
+class TcxGridFilterPopup;
 using TcxGridTableCustomizationFormClass =
     TClassRef<TcxGridTableCustomizationForm, TcxGridTableController>;
 
@@ -745,6 +746,11 @@ public:
   // The form tells the controller it is being freed.
   void CustomizationFormDestroying();
 
+  // The column filter drop-down, made on first request and freed with the controller.
+  TcxGridFilterPopup* FilterPopup();
+  bool HasFilterPopup() const { return FFilterPopup != nullptr; }
+  virtual TClassRef<TcxGridFilterPopup, TcxGridTableView> GetFilterPopupClass();
+
 private:
   void ScrollTimerTick(TObject* Sender);
   bool FocusNewItemRow();
@@ -757,6 +763,7 @@ private:
   TcxGridColumn* FSizingColumn = nullptr;
   bool FCustomization = false;
   TcxGridTableCustomizationForm* FCustomizationForm = nullptr; // owned; freed when closed
+  TcxGridFilterPopup* FFilterPopup = nullptr;                  // owned
 };
 
 // The header strip's layout: every user of HeaderViewInfo() reaches its cells.

@@ -598,6 +598,8 @@ public:
   TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() override;
   // TcxGridTableFiltering.
   TClassRef<TcxCustomGridTableFiltering, TcxCustomGridView> GetFilteringClass() override;
+  // Also while the column filter drop-down is shown.
+  bool IsFocused() override;
 
   // A removed column ends a drag or sizing of it; the customization form follows removals and
   // visibility changes.
