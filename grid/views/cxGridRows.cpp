@@ -6,6 +6,7 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridFilterBar.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
@@ -1222,6 +1223,7 @@ TcxGridTableViewInfo::~TcxGridTableViewInfo() {
   FFooter.reset();
   FHeader.reset();
   FGroupByBox.reset();
+  FFilter.reset();
 }
 
 TcxGridTableView* TcxGridTableViewInfo::GridView() const {
@@ -1242,6 +1244,8 @@ void TcxGridTableViewInfo::CreateViewInfos() {
   AddPart(FGroupByBox.get());
   FHeader = std::make_unique<TcxGridHeaderViewInfo>(this);
   AddPart(FHeader.get());
+  FFilter = GetFilterViewInfoClass().Create(this);
+  AddPart(FFilter.get());
   FFooter = std::make_unique<TcxGridFooterViewInfo>(this);
   AddPart(FFooter.get());
   FIndicator = std::make_unique<TcxGridIndicatorViewInfo>(this);
@@ -1254,6 +1258,7 @@ void TcxGridTableViewInfo::DestroyViewInfos(bool AIsRecreating) {
   FFooter.reset();
   FHeader.reset();
   FGroupByBox.reset();
+  FFilter.reset();
 }
 
 std::unique_ptr<TcxCustomGridRecordsViewInfo> TcxGridTableViewInfo::CreateRecordsViewInfo() {

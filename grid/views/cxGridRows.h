@@ -29,6 +29,7 @@ class TcxGridHeaderViewInfo;
 class TcxGridGroupByBoxViewInfo;
 class TcxGridIndicatorViewInfo;
 class TcxGridFooterViewInfo;
+class TcxGridFilterViewInfo;
 class TcxGridRowFootersViewInfo;
 class TcxGridIndicatorRowItemViewInfo;
 class TcxCustomEditViewInfo;
@@ -616,6 +617,8 @@ public:
   TcxGridHeaderViewInfo* HeaderViewInfo() const { return FHeader.get(); }
   TcxGridFooterViewInfo* FooterViewInfo() const { return FFooter.get(); }
   TcxGridIndicatorViewInfo* IndicatorViewInfo() const { return FIndicator.get(); }
+  TcxGridFilterViewInfo* FilterViewInfo() const { return FFilter.get(); }
+  virtual TClassRef<TcxGridFilterViewInfo, TcxGridTableViewInfo> GetFilterViewInfoClass();
   int PartCount() const { return int(FParts.size()); }
   TcxCustomGridPartViewInfo* Parts(int AIndex) const { return FParts.at(size_t(AIndex)); }
   void AddPart(TcxCustomGridPartViewInfo* APart) { FParts.push_back(APart); }
@@ -661,6 +664,7 @@ private:
   std::unique_ptr<TcxGridHeaderViewInfo> FHeader;
   std::unique_ptr<TcxGridFooterViewInfo> FFooter;
   std::unique_ptr<TcxGridIndicatorViewInfo> FIndicator;
+  std::unique_ptr<TcxGridFilterViewInfo> FFilter;
   std::vector<TcxCustomGridPartViewInfo*> FParts; // not owned
   TRect FTableClientBounds;
   int FDataWidth = 0;
