@@ -52,6 +52,9 @@ bool TcxCustomGridFilterButtonViewInfo::IsButtonVisible() { return !Criteria()->
 TcxCanvas* TcxCustomGridFilterButtonViewInfo::GetCanvas() { return FilterViewInfo()->GetCanvas(); }
 
 void TcxCustomGridFilterButtonViewInfo::StateChanged() {
+  // The colours follow the state.
+  ResetParams();
+  EnsureParams();
   TcxCustomGridViewCellViewInfo::StateChanged();
   if (State == gcsPressed) SetMouseCapture(true);
   else if (State == gcsNone) SetMouseCapture(false);
@@ -155,6 +158,7 @@ void TcxGridFilterButtonsViewInfo::CreateItems() {
 void TcxGridFilterButtonsViewInfo::Calculate(const TRect& ABounds) {
   int left = ABounds.Left + cxButtonSpacing, right = ABounds.Right - cxButtonSpacing;
   for (auto& button : FItems) {
+    button->ResetParams();
     button->Visible = button->IsButtonVisible();
     if (!button->Visible) {
       button->Calculate(0, 0, 0, 0);
@@ -230,7 +234,9 @@ bool TcxGridFilterViewInfo::IsPartVisible() {
   return false;
 }
 
+// Each layout reads the filter's text and style anew: the bar outlives the filter's changes.
 int TcxGridFilterViewInfo::CalculateHeight() {
+  ResetParams();
   EnsureParams();
   return std::max(GetTextHeightWithMargins() + 6, FButtons->Height());
 }

@@ -75,13 +75,14 @@ TEST_F(FilterBarTest, ShowsAsFilteringVisibleSays) {
 TEST_F(FilterBarTest, EmptyFilterShowsItsHintAndOnlyTheCustomizeButton) {
   View->Filtering()->SetVisible(fvAlways);
   Pump();
-  EXPECT_EQ(Bar()->GetText(), "<Filter is Empty>");
+  EXPECT_EQ(Bar()->Text, "<Filter is Empty>");
   EXPECT_FALSE(Button(0)->Visible);
   EXPECT_FALSE(Button(1)->Visible);
   EXPECT_TRUE(Button(2)->Visible);
   FilterOn("fig");
-  EXPECT_EQ(Bar()->GetText(), Filter()->GetFilterCaption());
-  EXPECT_NE(Bar()->GetText().find("fig"), std::string::npos);
+  // What the bar paints follows the filter.
+  EXPECT_EQ(Bar()->Text, Filter()->GetFilterCaption());
+  EXPECT_NE(Bar()->Text.find("fig"), std::string::npos);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Button(i)->Visible) << i;
 }
 
@@ -146,7 +147,7 @@ TEST_F(FilterBarTest, ButtonsSwitchClearAndCustomizeTheFilter) {
   EXPECT_FALSE(Filter()->Active());
   EXPECT_EQ(Rows(), 4);
   EXPECT_GT(Bar()->Height, 0);
-  EXPECT_NE(Bar()->GetText().find("fig"), std::string::npos);
+  EXPECT_NE(Bar()->Text.find("fig"), std::string::npos);
   EXPECT_FALSE(static_cast<TcxGridFilterActivateButtonViewInfo*>(Button(1))->IsChecked());
   // And on again.
   ClickAt(Centre(Button(1)->Bounds));
