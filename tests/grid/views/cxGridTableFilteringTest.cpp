@@ -14,10 +14,12 @@
 #include "grid/filter/cxFilterControlView.h"
 #include "grid/filter/cxFilterDialog.h"
 #include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableFiltering.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -228,6 +230,62 @@ TEST_F(TableFilteringTest, OkSwitchesTheFilterOnAndCancelLeavesIt) {
       [&] { View->Filtering()->ShowFilterDialog(nullptr); });
   EXPECT_TRUE(Filter()->Active());
   EXPECT_EQ(View->ViewData()->GetRowCount(), 1);
+}
+
+TEST_F(TableFilteringTest, AFilterSavedByTheBuilderFiltersAFreshViewAlike) {
+  // An OR of two conditions built in the builder over the view, applied and saved.
+  TcxFilterControlModel model(nullptr);
+  model.SetLinkComponent(View);
+  model.ChangeBoolOperator(model.Root(), fboOr);
+  model.AddCondition(nullptr);
+  model.AddCondition(nullptr);
+  auto* first = static_cast<TcxConditionViewInfo*>(model.Rows(1));
+  auto* second = static_cast<TcxConditionViewInfo*>(model.Rows(2));
+  model.ChangeItem(first, 0);
+  model.ChangeOperator(first, fcoEqual);
+  first->Values()->Items(0)->Value = Variant("a");
+  first->Values()->Items(0)->ValueText = "a";
+  model.ChangeItem(second, 1);
+  model.ChangeOperator(second, fcoGreater);
+  second->Values()->Items(0)->Value = Variant(6);
+  second->Values()->Items(0)->ValueText = "6";
+  model.ApplyFilter();
+  Filter()->SetActive(true);
+  std::vector<std::string> shown;
+  for (int r = 0; r < View->ViewData()->GetRowCount(); ++r)
+    shown.push_back(View->ViewData()->GetRow(r)->GetDisplayText(0).c_str());
+  EXPECT_EQ(shown, (std::vector<std::string>{"a", "c"}));
+  TempDir dir;
+  const std::string file = dir.File("report.flt");
+  model.SaveToFile(file.c_str());
+
+  // A second view of the same columns and rows, its builder opened fresh on the file.
+  auto* other = static_cast<TcxGridTableView*>(
+      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+  other->SetName("TableView2");
+  for (TcxGridColumn* c : {Name, Count, City}) {
+    TcxGridColumn* copy = other->CreateColumn();
+    copy->SetCaption(c->Caption());
+    copy->DataBinding()->SetValueTypeClass(c->DataBinding()->GetValueTypeClass());
+    copy->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+  }
+  {
+    TcxDataControllerUpdate update(other->DataController());
+    for (int r = 0; r < Data()->GetRecordCount(); ++r) {
+      const int i = other->DataController()->AppendRecord();
+      for (int c = 0; c < 2; ++c) other->DataController()->SetValue(i, c, Data()->GetValue(r, c));
+    }
+  }
+  TcxFilterControlModel fresh(nullptr);
+  fresh.SetLinkComponent(other);
+  fresh.LoadFromFile(file.c_str());
+  fresh.ApplyFilter();
+  other->DataController()->Filter()->SetActive(true);
+  std::vector<std::string> again;
+  for (int r = 0; r < other->ViewData()->GetRowCount(); ++r)
+    again.push_back(other->ViewData()->GetRow(r)->GetDisplayText(0).c_str());
+  EXPECT_EQ(again, shown);
+  EXPECT_EQ(other->DataController()->Filter()->GetFilterCaption(), Filter()->GetFilterCaption());
 }
 
 } // namespace
