@@ -847,8 +847,8 @@ public:
   void DropSavedBookmark() override;
   // 0-5 move the focus (first, page back, back, forward, page forward, last; a page is the
   // layout's visible record count, at least 1); 6 inserts, 7 deletes the selection, 8 edits,
-  // 9 posts, 10 cancels, 11 refreshes, 12 saves and 13 goes to the bookmark; 14 (the filter
-  // dialog) does nothing until the view has a filter dialog.
+  // 9 posts, 10 cancels, 11 refreshes, 12 saves and 13 goes to the bookmark; 14 opens the filter
+  // builder dialog (Filtering()->ShowFilterDialog without an item).
   void PerformButtonAction(int AButtonIndex) override;
   TcxNavigatorControlNotifier* GetChangeNotifier() override { return &FNavigatorNotifier; }
   // The data controller has data to navigate.
