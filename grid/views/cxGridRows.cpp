@@ -7,6 +7,7 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCustomTableNavigator.h"
+#include "grid/views/cxGridFilterBar.h"
 #include "grid/views/cxGridGroupRows.h"
 #include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridNewItemRow.h"
@@ -1323,6 +1324,7 @@ TcxGridTableViewInfo::~TcxGridTableViewInfo() {
   FFooter.reset();
   FHeader.reset();
   FGroupByBox.reset();
+  FFilter.reset();
 }
 
 TcxGridTableView* TcxGridTableViewInfo::GridView() const {
@@ -1343,6 +1345,8 @@ void TcxGridTableViewInfo::CreateViewInfos() {
   AddPart(FGroupByBox.get());
   FHeader = std::make_unique<TcxGridHeaderViewInfo>(this);
   AddPart(FHeader.get());
+  FFilter = GetFilterViewInfoClass().Create(this);
+  AddPart(FFilter.get());
   FFooter = std::make_unique<TcxGridFooterViewInfo>(this);
   AddPart(FFooter.get());
   FIndicator = std::make_unique<TcxGridIndicatorViewInfo>(this);
@@ -1355,6 +1359,7 @@ void TcxGridTableViewInfo::DestroyViewInfos(bool AIsRecreating) {
   FFooter.reset();
   FHeader.reset();
   FGroupByBox.reset();
+  FFilter.reset();
 }
 
 std::unique_ptr<TcxCustomGridRecordsViewInfo> TcxGridTableViewInfo::CreateRecordsViewInfo() {
