@@ -86,14 +86,14 @@ extern const TResStringRec cxSFilterDialogOperationAnd;
 extern const TResStringRec cxSFilterDialogOperationOr;
 extern const TResStringRec cxSFilterDialogRows;
 extern const TResStringRec scxGridNewItemRowInfoText;
+extern const TResStringRec scxGridFilterCustomizeButtonCaption;
+extern const TResStringRec scxGridFilterIsEmpty;
 
-// The texts of parts of the library this program does not contain (converters, the filter
-// bar's button, further editors, the export's style manager ...): records of their own, so that
+// The texts of parts of the library this program does not contain (converters, further
+// editors, the export's style manager ...): records of their own, so that
 // a replacement has a record to belong to.
 RESOURCESTRING(scxCantCreateRegistryKey, "Can't create the registry key: \\%s")
 RESOURCESTRING(scxGridRecursiveLevels, "You cannot create recursive levels")
-RESOURCESTRING(scxGridFilterIsEmpty, "<Filter is Empty>")
-RESOURCESTRING(scxGridFilterCustomizeButtonCaption, "Customize...")
 RESOURCESTRING(scxGridCustomizationFormBandsPageCaption, "Bands")
 RESOURCESTRING(scxGridConverterIntermediaryMissing,
                "Missing an intermediary component!\nPlease add a %s component to the form.")
