@@ -973,6 +973,9 @@ protected:
   TcxCustomGridOptionsClass GetOptionsSelectionClass() override;
   void CreateOptions() override;
   void DestroyOptions() override;
+  // The visible items as RefreshVisibleItems collected them; descendants that order them
+  // differently sort this list and renumber the visible indexes.
+  std::vector<TcxCustomGridTableItem*>& VisibleItemList() { return FVisibleItems; }
 
 private:
   std::unique_ptr<TcxCustomGridTableOptionsBehavior> FOptionsBehavior;
