@@ -4,6 +4,8 @@
 #include <map>
 
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/views/cxGridBandedTableViewInfo.h"
+#include "grid/views/cxGridBandedTableViewPainters.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -1026,6 +1028,14 @@ void TcxGridBandedTableView::DestroyOptions() {
 
 std::unique_ptr<TcxGridTableOptionsCustomize> TcxGridBandedTableView::CreateOptionsCustomize() {
   return std::make_unique<TcxGridBandedTableOptionsCustomize>(this);
+}
+
+TcxCustomGridPainterClass TcxGridBandedTableView::GetPainterClass() {
+  return TcxCustomGridPainterClass::Of<TcxGridBandedTablePainter>();
+}
+
+TcxCustomGridViewInfoClass TcxGridBandedTableView::GetViewInfoClass() {
+  return TcxCustomGridViewInfoClass::Of<TcxGridBandedTableViewInfo>();
 }
 
 TcxCustomGridTableItemClass TcxGridBandedTableView::GetItemClass() {

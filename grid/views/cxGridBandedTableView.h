@@ -628,6 +628,8 @@ public:
 
 protected:
   virtual TcxGridBandsClass GetBandsClass();
+  TcxCustomGridPainterClass GetPainterClass() override;
+  TcxCustomGridViewInfoClass GetViewInfoClass() override;
   TcxCustomGridTableItemClass GetItemClass() override;
   TcxCustomGridOptionsClass GetOptionsViewClass() override;
   TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
