@@ -4,6 +4,7 @@
 #include <map>
 
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/views/cxGridBandedTableController.h"
 #include "grid/views/cxGridBandedTableViewInfo.h"
 #include "grid/views/cxGridBandedTableViewPainters.h"
 #include "platform/rtl/ScopeExit.h"
@@ -1028,6 +1029,10 @@ void TcxGridBandedTableView::DestroyOptions() {
 
 std::unique_ptr<TcxGridTableOptionsCustomize> TcxGridBandedTableView::CreateOptionsCustomize() {
   return std::make_unique<TcxGridBandedTableOptionsCustomize>(this);
+}
+
+TcxCustomGridControllerClass TcxGridBandedTableView::GetControllerClass() {
+  return TcxCustomGridControllerClass::Of<TcxGridBandedTableController>();
 }
 
 TcxCustomGridPainterClass TcxGridBandedTableView::GetPainterClass() {

@@ -628,6 +628,7 @@ public:
 
 protected:
   virtual TcxGridBandsClass GetBandsClass();
+  TcxCustomGridControllerClass GetControllerClass() override;
   TcxCustomGridPainterClass GetPainterClass() override;
   TcxCustomGridViewInfoClass GetViewInfoClass() override;
   TcxCustomGridTableItemClass GetItemClass() override;

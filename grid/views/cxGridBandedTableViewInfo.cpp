@@ -968,6 +968,12 @@ TRect TcxGridBandedTableViewInfo::GetDataAreaBounds() {
   return r;
 }
 
+void TcxGridBandedTableViewInfo::Calculate() {
+  TcxGridTableViewInfo::Calculate();
+  FLaidOut = true;
+  FLaidOutLeftPos = LeftPos();
+}
+
 bool TcxGridBandedTableViewInfo::CanOffset(int ARecordCount, int DX, int DY) {
   if (ARecordCount == 0 && BandedView()->Bands()->FixedBandKinds() != fbkNone) return false;
   return TcxGridTableViewInfo::CanOffset(ARecordCount, DX, DY);

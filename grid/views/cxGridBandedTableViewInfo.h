@@ -422,8 +422,17 @@ public:
   TRect GetHorzScrollingBounds() override;
   // Moving the painted image sideways would move the fixed bands too.
   bool CanOffset(int ARecordCount, int DX, int DY) override;
+  // The scroll position of the last layout, and whether one ran.
+  void Calculate() override;
+  bool IsLaidOut() const { return FLaidOut; }
+  int LaidOutLeftPos() const { return FLaidOutLeftPos; }
+  void SetLaidOutLeftPos(int Value) { FLaidOutLeftPos = Value; }
 
 protected:
   std::unique_ptr<TcxCustomGridRecordsViewInfo> CreateRecordsViewInfo() override;
   std::unique_ptr<TcxGridHeaderViewInfo> CreateHeaderViewInfo() override;
+
+private:
+  bool FLaidOut = false;
+  int FLaidOutLeftPos = 0;
 };

@@ -316,3 +316,41 @@ TEST_F(BandedLayoutTest, AColumnOutsideEveryRowHasNoHeaderAndNoCell) {
   EXPECT_FALSE(Row(0)->IsCellVisible(View->Columns(1)->VisibleIndex()));
   EXPECT_EQ(BandOf(0)->GetColumnViewInfoCount(), 1);
 }
+
+// A scroll step beside a fixed band shifts what scrolls: the places, and the pixels on the
+// screen, are those a whole new layout and paint make.
+TEST_F(BandedLayoutTest, AScrollStepBesideAFixedBandEqualsAWholeLayout) {
+  MakeView(6, 90);
+  AddBand("fixed", fkLeft);
+  AddBand("scrolled");
+  AddBand("last");
+  Place(0, 0);
+  for (int col = 1; col < 6; ++col) Place(col, col < 4 ? 1 : 2, col % 2);
+  ShowForm();
+  struct TPlaces {
+    std::vector<TRect> Headers, Cells;
+    bool operator==(const TPlaces&) const = default;
+  };
+  auto places = [&] {
+    TPlaces result;
+    for (int c = 0; c < 6; ++c) {
+      result.Headers.push_back(HeaderOf(c)->Bounds);
+      for (int r = 0; r < 3; ++r) result.Cells.push_back(CellOf(r, c)->Bounds);
+    }
+    return result;
+  };
+  const HWND site = View->GetSite()->Handle();
+  int w = 0, h = 0;
+  for (int left : {30, 55, 20, 0}) {
+    SCOPED_TRACE(left);
+    SetLeftPos(left);
+    ASSERT_EQ(Layout()->LeftPos(), left);
+    const TPlaces shifted = places();
+    const std::vector<uint32_t> shiftedPixels = WindowPixels(site, &w, &h);
+    View->SizeChanged();
+    View->GetSite()->Invalidate();
+    Pump();
+    EXPECT_TRUE(places() == shifted);
+    EXPECT_TRUE(WindowPixels(site, &w, &h) == shiftedPixels);
+  }
+}
