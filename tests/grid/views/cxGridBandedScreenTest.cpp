@@ -22,6 +22,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridScreenSupport.h"
+#include "tests/grid/views/ReportScreenTexts.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/ReportSchema.h"
@@ -29,32 +30,6 @@
 namespace {
 
 class GridBandedScreenTest : public GridXTest {};
-
-std::vector<std::string> SplitBars(const std::string& AText) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = AText.find('|', start);
-    parts.push_back(AText.substr(start, at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
-// "#,##0.###" written out by hand.
-std::string FormatRatio(const std::string& AText) {
-  if (AText.empty()) return "";
-  const double value = std::strtod(AText.c_str(), nullptr);
-  const long long thousandths = std::llround(std::fabs(value) * 1000.0);
-  std::string whole = std::to_string(thousandths / 1000);
-  for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-    whole.insert(size_t(i), 1, FormatSettings.ThousandSeparator);
-  std::string fraction = std::to_string(1000 + thousandths % 1000).substr(1);
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string text = (value < 0 && thousandths != 0 ? "-" : "") + whole;
-  if (!fraction.empty()) text += FormatSettings.DecimalSeparator + fraction;
-  return text;
-}
 
 // Eight installations, six with readings.
 std::vector<std::string> Fixture() {
@@ -173,7 +148,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
       auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(rows->Items(p));
       const std::string id = row->GridRecord()->GetDisplayText(columns[0]->Index()).c_str();
       const std::vector<std::string> said =
-          SplitBars(Sqlite(file, sql + " WHERE cihazlar.id = " + id));
+          Split(Sqlite(file, sql + " WHERE cihazlar.id = " + id), '|');
       ASSERT_EQ(said.size(), size_t(query.FieldCount())) << id;
       for (size_t i = 0; i < columns.size(); ++i) {
         const int index = columns[i]->VisibleIndex();
