@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "grid/views/cxGridBandedTableController.h"
 #include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridBandedTableViewInfo.h"
 #include "platform/user/UserBackend.h"
+#include "platform/user/WinUser.h"
 #include "tests/grid/views/GridTestSupport.h"
 
 namespace {
@@ -353,4 +355,87 @@ TEST_F(BandedLayoutTest, AScrollStepBesideAFixedBandEqualsAWholeLayout) {
     EXPECT_TRUE(places() == shifted);
     EXPECT_TRUE(WindowPixels(site, &w, &h) == shiftedPixels);
   }
+}
+
+// Tab-like order across bands: along a line through every band, then the next line. Band A:
+// "a b" over "c"; band B: "d" over "e f"; band C: "g" two lines high.
+TEST_F(BandedLayoutTest, TheFocusWalksAcrossBandsAlongLines) {
+  MakeView(7);
+  AddBand("A");
+  AddBand("B");
+  AddBand("C");
+  const int band[] = {0, 0, 0, 1, 1, 1, 2}, row[] = {0, 0, 1, 0, 1, 1, 0};
+  for (int c = 0; c < 7; ++c) Place(c, band[c], row[c]);
+  for (int c = 0; c < 7; ++c) View->Columns(c)->SetCaption(std::string(1, char('a' + c)).c_str());
+  View->Columns(6)->Position()->SetLineCount(2);
+  ShowForm();
+  auto* controller = static_cast<TcxGridBandedTableController*>(View->Controller());
+  auto order = [&](int AFrom, bool AForward) {
+    std::vector<TcxGridBandedColumn*> list;
+    controller->GetNextItemsList(AFrom == -1 ? nullptr : View->Columns(AFrom), AForward, list);
+    std::string result;
+    for (TcxGridBandedColumn* column : list) result += column->Caption().c_str();
+    return result;
+  };
+  struct Case {
+    int From;
+    bool Forward;
+    const char* Order;
+  };
+  const Case cases[] = {
+      {-1, true, "abdgcef"}, {-1, false, "fecgdba"}, {1, true, "dgcef"}, {3, true, "gcef"},
+      {6, true, "cef"},      {5, true, ""},          {2, false, "gdba"}, {0, false, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(order(c.From, c.Forward), c.Order) << c.From << (c.Forward ? " forward" : " back");
+
+  bool cycled = false;
+  EXPECT_EQ(controller->FindNextItem(View->Columns(5)->VisibleIndex(), true, cycled, true),
+            View->Columns(0)->VisibleIndex());
+  EXPECT_TRUE(cycled);
+  EXPECT_EQ(controller->FindNextItem(View->Columns(5)->VisibleIndex(), true, cycled, false), -1);
+  // A column that cannot be focused is passed over.
+  View->Columns(3)->Options()->SetFocusing(false);
+  EXPECT_EQ(controller->FindNextItem(View->Columns(1)->VisibleIndex(), true, cycled, false),
+            View->Columns(6)->VisibleIndex());
+
+  // Vertically within the band: the row's column at the same index, or its last.
+  EXPECT_EQ(controller->FindNextItemVertically(View->Columns(1)->VisibleIndex(), true, false),
+            View->Columns(2)->VisibleIndex());
+  EXPECT_EQ(controller->FindNextItemVertically(View->Columns(2)->VisibleIndex(), true, false), -1);
+  EXPECT_EQ(controller->FindNextItemVertically(View->Columns(2)->VisibleIndex(), true, true),
+            View->Columns(0)->VisibleIndex());
+  EXPECT_EQ(controller->FindNextItemVertically(View->Columns(6)->VisibleIndex(), true, true), -1);
+}
+
+// Down goes to the band row below in the record, then into the next record's first band row;
+// Up comes back into the previous record's last band row.
+TEST_F(BandedLayoutTest, UpAndDownMoveBetweenBandRowsBeforeRecords) {
+  MakeView(3);
+  AddBand("A");
+  Place(0, 0, 0);
+  Place(1, 0, 0);
+  Place(2, 0, 1);
+  ShowForm();
+  TcxCustomGridTableController* c = View->TableController();
+  c->FocusRecordByIndex(0, false);
+  c->SetFocusedItem(View->Columns(1));
+  Pump();
+  auto press = [&](Word AKey) {
+    Word key = AKey;
+    c->KeyDown(key, {});
+    Pump();
+  };
+  press(VK_DOWN);
+  EXPECT_EQ(c->FocusedRowIndex(), 0);
+  EXPECT_EQ(c->FocusedItem(), View->Columns(2));
+  press(VK_DOWN);
+  EXPECT_EQ(c->FocusedRowIndex(), 1);
+  EXPECT_EQ(c->FocusedItem(), View->Columns(0));
+  press(VK_UP);
+  EXPECT_EQ(c->FocusedRowIndex(), 0);
+  EXPECT_EQ(c->FocusedItem(), View->Columns(2));
+  press(VK_UP);
+  EXPECT_EQ(c->FocusedRowIndex(), 0);
+  EXPECT_EQ(c->FocusedItem(), View->Columns(0));
 }
