@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableController.h"
 
 class TcxGridBandedColumn;
 
@@ -34,8 +35,26 @@ public:
   // Up and Down go to the band row above or below in the record first; a record entered from
   // above starts in its first band row, one entered from below in its last.
   void KeyDown(Word& AKey, TShiftState AShift) override;
+  // The column whose height is being sized; nil otherwise.
+  TcxGridBandedColumn* VertSizingColumn() const { return FVertSizingColumn; }
+  void SetVertSizingColumn(TcxGridBandedColumn* Value) { FVertSizingColumn = Value; }
 
 private:
+  TcxGridBandedColumn* FVertSizingColumn = nullptr;
   // Shifts the scrolled parts to the new scroll position; False when the layout cannot.
   bool ShiftScrolledParts();
+};
+
+// Sizing a column's height: the mark snaps to whole lines of the header, at least one.
+class TcxGridColumnVertSizingObject : public TcxCustomGridColumnSizingObject {
+  DECLARE_CLASS(TcxGridColumnVertSizingObject, TcxCustomGridColumnSizingObject)
+public:
+  using TcxCustomGridColumnSizingObject::TcxCustomGridColumnSizingObject;
+  bool GetIsHorizontal() override { return false; }
+  // The header line height.
+  int LineHeight();
+  // The dragged height rounded to whole lines, at least one, in pixels.
+  int GetCurrentSize() override;
+  void BeginDragAndDrop() override;
+  void EndDragAndDrop(bool Accepted) override;
 };

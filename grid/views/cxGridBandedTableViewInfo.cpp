@@ -6,12 +6,17 @@
 
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/views/cxGridBandedTableController.h"
 #include "grid/views/cxGridBandedTableViewPainters.h"
 #include "grid/views/cxGridTableController.h"
 
-IMPLEMENT_CLASS(TcxGridBandHitTest, TcxCustomGridViewHitTest)
-IMPLEMENT_CLASS(TcxGridBandHeaderHitTest, TcxGridBandHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridBandHitTest, TcxCustomGridViewHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridBandHeaderHitTest, TcxGridBandHitTest)
 IMPLEMENT_CLASS(TcxGridBandedColumnHeaderViewInfo, TcxGridColumnHeaderViewInfo)
+IMPLEMENT_CLASS_FACTORY(TcxGridColumnHeaderVertSizingEdgeHitTest, TcxCustomGridColumnHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridBandedColumnHeaderVertSizingEdgeViewInfo,
+                        TcxGridColumnHeaderAreaViewInfo)
+IMPLEMENT_CLASS_FACTORY(TcxGridColumnVertSizingObject, TcxCustomGridColumnSizingObject)
 IMPLEMENT_CLASS(TcxGridBandHeaderViewInfo, TcxCustomGridViewCellViewInfo)
 IMPLEMENT_CLASS(TcxGridBandViewInfo, TcxCustomGridViewCellViewInfo)
 IMPLEMENT_CLASS(TcxGridBandedHeaderViewInfoSpecific, TcxGridHeaderViewInfoSpecific)
@@ -84,6 +89,64 @@ int TcxGridBandedColumnHeaderViewInfo::GetMaxWidth() {
 bool TcxGridBandedColumnHeaderViewInfo::GetMultiLinePainting() {
   return TcxGridColumnHeaderViewInfo::GetMultiLinePainting() ||
          BandedColumn()->Position()->LineCount() > 1;
+}
+
+bool TcxGridBandedColumnHeaderViewInfo::HasVertSizingEdge() {
+  return BandedColumn()->CanVertSize() && Container()->GetKind() == 1;
+}
+
+std::vector<TClass> TcxGridBandedColumnHeaderViewInfo::EnumAreaClasses() {
+  std::vector<TClass> classes = TcxGridColumnHeaderViewInfo::EnumAreaClasses();
+  if (HasVertSizingEdge())
+    classes.push_back(TcxGridBandedColumnHeaderVertSizingEdgeViewInfo::StaticClass());
+  return classes;
+}
+
+void TcxGridBandedColumnHeaderVertSizingEdgeViewInfo::CalculateArea(const TRect& ACellBounds,
+                                                                    TRect& ATextArea) {
+  TcxGridColumnHeaderAreaViewInfo::CalculateArea(ACellBounds, ATextArea);
+  const int half = CalculateHeight() / 2;
+  Bounds.Top += half;
+  Bounds.Bottom += half;
+}
+
+TCursor TcxGridColumnHeaderVertSizingEdgeHitTest::Cursor() const { return crcxVertSize; }
+
+TcxDragAndDropObjectClass TcxGridColumnHeaderVertSizingEdgeHitTest::DragAndDropObjectClass() const {
+  return TcxDragAndDropObjectClass::Of<TcxGridColumnVertSizingObject>();
+}
+
+int TcxGridColumnVertSizingObject::LineHeight() {
+  TcxGridTableViewInfo* vi = TableViewInfo();
+  return vi ? std::max(vi->HeaderViewInfo()->GetItemHeight(), 1) : 1;
+}
+
+int TcxGridColumnVertSizingObject::GetCurrentSize() {
+  const int line = LineHeight();
+  const int dragged = TcxCustomGridColumnSizingObject::GetCurrentSize();
+  const int lines = std::max((dragged + line / 2) / line, 1);
+  return lines * line;
+}
+
+void TcxGridColumnVertSizingObject::BeginDragAndDrop() {
+  TcxGridColumnHeaderViewInfo* cell = ColumnHeaderViewInfo();
+  StartSize = cell ? cell->Bounds.Height() : 0;
+  if (auto* c = dynamic_cast<TcxGridBandedTableController*>(Controller()))
+    c->SetVertSizingColumn(dynamic_cast<TcxGridBandedColumn*>(Column));
+  TcxCustomGridColumnSizingObject::BeginDragAndDrop();
+}
+
+void TcxGridColumnVertSizingObject::EndDragAndDrop(bool Accepted) {
+  TcxCustomGridColumnSizingObject::EndDragAndDrop(Accepted);
+  auto* c = dynamic_cast<TcxGridBandedTableController*>(Controller());
+  auto* column = dynamic_cast<TcxGridBandedColumn*>(Column);
+  const int size = GetCurrentSize();
+  if (c) c->SetVertSizingColumn(nullptr);
+  if (!Accepted || !column) return;
+  TcxGridTableView* view = TableView();
+  TcxGridViewDestroyGuard guard(view);
+  column->Position()->SetLineCount(size / LineHeight());
+  if (guard.Alive()) view->DoColumnSizeChanged(column);
 }
 
 // ---------------------------------------------------------------------------------------------

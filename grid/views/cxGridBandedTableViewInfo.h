@@ -52,6 +52,32 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Column headers in bands
 
+// The bottom edge of a column header: dragging it sets the column's height in whole lines.
+class TcxGridColumnHeaderVertSizingEdgeHitTest : public TcxCustomGridColumnHitTest {
+  DECLARE_CLASS(TcxGridColumnHeaderVertSizingEdgeHitTest, TcxCustomGridColumnHitTest)
+public:
+  int GetHitTestCode() const override { return 251; }
+  TCursor Cursor() const override;
+  TcxDragAndDropObjectClass DragAndDropObjectClass() const override;
+};
+
+// 8 pixels high across the header, straddling its bottom edge; it paints nothing.
+class TcxGridBandedColumnHeaderVertSizingEdgeViewInfo : public TcxGridColumnHeaderAreaViewInfo {
+  DECLARE_CLASS(TcxGridBandedColumnHeaderVertSizingEdgeViewInfo, TcxGridColumnHeaderAreaViewInfo)
+public:
+  using FactoryArg = TcxGridColumnHeaderViewInfo;
+  using TcxGridColumnHeaderAreaViewInfo::TcxGridColumnHeaderAreaViewInfo;
+  bool OccupiesSpace() override { return false; }
+  TcxAlignmentVert GetAlignmentVert() override { return vaBottom; }
+  int CalculateWidth() override { return 0; }
+  int CalculateHeight() override { return 8; }
+  void CalculateArea(const TRect& ACellBounds, TRect& ATextArea) override;
+  TcxCustomGridHitTestClass GetHitTestClass() override {
+    return TcxCustomGridHitTestClass::Of<TcxGridColumnHeaderVertSizingEdgeHitTest>();
+  }
+  std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas*) override { return nullptr; }
+};
+
 class TcxGridBandedColumnHeaderViewInfo : public TcxGridColumnHeaderViewInfo {
   DECLARE_CLASS(TcxGridBandedColumnHeaderViewInfo, TcxGridColumnHeaderViewInfo)
 public:
@@ -61,6 +87,9 @@ public:
   int GetMaxWidth() override;
   // A column several lines high paints its caption on several lines.
   bool GetMultiLinePainting() override;
+  // The column may be sized in lines and the header is the view's header.
+  virtual bool HasVertSizingEdge();
+  std::vector<TClass> EnumAreaClasses() override;
 };
 
 // ---------------------------------------------------------------------------------------------

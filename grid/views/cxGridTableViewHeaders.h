@@ -108,6 +108,9 @@ private:
   TcxGridColumnHeaderViewInfo* FHeader;
 };
 
+using TcxGridColumnHeaderAreaViewInfoClass =
+    TClassRef<TcxGridColumnHeaderAreaViewInfo, TcxGridColumnHeaderViewInfo>;
+
 class TcxGridColumnHeaderHorzSizingEdgeViewInfo : public TcxGridColumnHeaderAreaViewInfo {
   DECLARE_CLASS(TcxGridColumnHeaderHorzSizingEdgeViewInfo, TcxGridColumnHeaderAreaViewInfo)
 public:

@@ -439,3 +439,33 @@ TEST_F(BandedLayoutTest, UpAndDownMoveBetweenBandRowsBeforeRecords) {
   EXPECT_EQ(c->FocusedRowIndex(), 0);
   EXPECT_EQ(c->FocusedItem(), View->Columns(0));
 }
+
+// Where the mouse is over the banded header: a band's caption, a column header in it, or the
+// band's empty part below its rows (the row count as the row under the point).
+TEST_F(BandedLayoutTest, HitTestsTellBandsTheirHeadersAndColumns) {
+  MakeView(3);
+  AddBand("A");
+  AddBand("B");
+  Place(0, 0, 0);
+  Place(1, 0, 1);
+  Place(2, 1, 0);
+  ShowForm();
+  const TRect caption = BandOf(1)->HeaderViewInfo()->Bounds;
+  auto* onCaption = dynamic_cast<TcxGridBandHeaderHitTest*>(
+      Layout()->GetHitTest(TPoint(caption.Left + 10, caption.Top + 3)));
+  ASSERT_NE(onCaption, nullptr);
+  EXPECT_EQ(onCaption->Band, View->Bands()->Items(1));
+  EXPECT_EQ(onCaption->GetHitTestCode(), 253);
+  const TRect column = HeaderOf(2)->Bounds;
+  auto* onColumn = dynamic_cast<TcxGridColumnHeaderHitTest*>(
+      Layout()->GetHitTest(TPoint(column.Left + 10, column.Top + 3)));
+  ASSERT_NE(onColumn, nullptr);
+  EXPECT_EQ(onColumn->Column, View->Columns(2));
+  // Band B has one row; below it (past the header's sizing edge) lies the band's own part.
+  auto* below = dynamic_cast<TcxGridBandHitTest*>(
+      Layout()->GetHitTest(TPoint(column.Left + 10, column.Bottom + 6)));
+  ASSERT_NE(below, nullptr);
+  EXPECT_EQ(below->GetHitTestCode(), 252);
+  EXPECT_EQ(below->Band, View->Bands()->Items(1));
+  EXPECT_EQ(below->VisibleRowIndex, 1);
+}

@@ -15,6 +15,7 @@
 
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGridBandedTableController.h"
 #include "grid/views/cxGridBandedTableViewInfo.h"
 #include "grid/views/cxGridDBBandedTableView.h"
 #include "platform/db/ADODB.h"
@@ -236,4 +237,54 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
             2 * layout->HeaderViewInfo()->GetItemHeight());
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_report_two_lines.png", 200);
   judge("a column two lines high");
+}
+
+// A column header's bottom edge dragged with the mouse sets the column's height in whole lines:
+// 2.4 lines give 2, 0.3 lines give 1.
+TEST_F(GridBandedScreenTest, AHeadersBottomEdgeSizesItsColumnInWholeLines) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  auto* view = static_cast<TcxGridBandedTableView*>(NewTextTableView(
+      TcxCustomGridViewClass::Of<TcxGridBandedTableView>(), 3, 80, 5,
+      [](int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); }));
+  view->OptionsView()->SetGroupByBox(false);
+  view->Bands()->Add()->SetCaption("Band");
+  for (int c = 0; c < 3; ++c) view->Columns(c)->Position()->SetBandIndex(0);
+  TScopeExit headless([&] { LeaveScreen(); });
+  Xdo("mousemove 0 0");
+  ShowForm();
+  PumpPending();
+  ExpectScreenMatches(x, "shown");
+  auto* layout = static_cast<TcxGridBandedTableViewInfo*>(view->ViewInfo());
+  const int line = layout->HeaderViewInfo()->GetItemHeight();
+  auto header = [&] { return layout->HeaderViewInfo()->Items(view->Columns(1)->VisibleIndex()); };
+  // The edge answers the vertical sizing cursor.
+  const TPoint edge((header()->Bounds.Left + header()->Bounds.Right) / 2,
+                    header()->Bounds.Bottom - 1);
+  TcxCustomGridHitTest* hit = layout->GetHitTest(edge);
+  ASSERT_NE(dynamic_cast<TcxGridColumnHeaderVertSizingEdgeHitTest*>(hit), nullptr);
+  EXPECT_EQ(hit->Cursor(), crcxVertSize);
+
+  struct Step {
+    double Lines; // dragged by this many lines
+    int Expected;
+  };
+  const Step steps[] = {{1.4, 2}, {-1.7, 1}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Lines);
+    const TRect b = header()->Bounds;
+    const TPoint from((b.Left + b.Right) / 2, b.Bottom - 1);
+    MoveTo(view->GetSite(), from);
+    ASSERT_TRUE(LeftButton(true));
+    MoveTo(view->GetSite(), TPoint(from.X, from.Y + int(s.Lines * line)));
+    PumpPending();
+    ASSERT_TRUE(LeftButton(false));
+    PumpPending();
+    EXPECT_EQ(view->Columns(1)->Position()->LineCount(), s.Expected);
+    EXPECT_EQ(header()->Bounds.Height(), s.Expected * line);
+  }
+  MoveTo(Form, TPoint(4, Form->ClientHeight() - 4));
+  PumpPending();
+  ExpectScreenMatches(x, "sized back to one line");
 }
