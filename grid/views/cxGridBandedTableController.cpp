@@ -169,6 +169,17 @@ int TcxGridBandedTableController::FindNextItemVertically(int AItemIndex, bool AG
   return -1;
 }
 
+bool TcxGridBandedTableController::IsColumnFixedDuringHorzSizing(TcxGridColumn* AColumn) {
+  auto* sizing = dynamic_cast<TcxGridBandedColumn*>(SizingColumn());
+  auto* column = dynamic_cast<TcxGridBandedColumn*>(AColumn);
+  if (!sizing || !column) return false;
+  if (column == sizing) return true;
+  if (sizing->IsLast()) return false;
+  TcxGridBandedColumnPosition* p = column->Position();
+  return p->BandRow() && p->BandRow() == sizing->Position()->BandRow() &&
+         p->VisibleColIndex() < sizing->Position()->VisibleColIndex();
+}
+
 bool TcxGridBandedTableController::FocusNextItemVertically(bool AGoDown, bool AGoOnCycle) {
   TcxCustomGridTableItem* focused = FocusedItem();
   const int index =

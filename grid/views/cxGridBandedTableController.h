@@ -35,6 +35,9 @@ public:
   // Up and Down go to the band row above or below in the record first; a record entered from
   // above starts in its first band row, one entered from below in its last.
   void KeyDown(Word& AKey, TShiftState AShift) override;
+  // While a column is sized: the column itself keeps its width, and, unless it is the last of
+  // its band row, so do the columns left of it in that row.
+  bool IsColumnFixedDuringHorzSizing(TcxGridColumn* AColumn) override;
   // The column whose height is being sized; nil otherwise.
   TcxGridBandedColumn* VertSizingColumn() const { return FVertSizingColumn; }
   void SetVertSizingColumn(TcxGridBandedColumn* Value) { FVertSizingColumn = Value; }

@@ -469,3 +469,35 @@ TEST_F(BandedLayoutTest, HitTestsTellBandsTheirHeadersAndColumns) {
   EXPECT_EQ(below->Band, View->Bands()->Items(1));
   EXPECT_EQ(below->VisibleRowIndex, 1);
 }
+
+// While a column is sized, its row keeps the columns left of it (and the sized one) as they
+// are; the last column of a row holds nothing else.
+TEST_F(BandedLayoutTest, SizingAColumnHoldsTheColumnsLeftOfItInItsRow) {
+  MakeView(5);
+  AddBand("A");
+  AddBand("B");
+  for (int c = 0; c < 3; ++c) Place(c, 0, 0);
+  Place(3, 0, 1);
+  Place(4, 1, 0);
+  ShowForm();
+  auto* controller = static_cast<TcxGridBandedTableController*>(View->Controller());
+  struct Case {
+    int Sized;
+    std::vector<bool> Fixed; // per column
+  };
+  const Case cases[] = {
+      {1, {true, true, false, false, false}},
+      {0, {true, false, false, false, false}},
+      {2, {false, false, true, false, false}}, // the last of its row
+      {3, {false, false, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Sized);
+    controller->SetSizingColumn(View->Columns(c.Sized));
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(controller->IsColumnFixedDuringHorzSizing(View->Columns(i)), c.Fixed[size_t(i)])
+          << i;
+  }
+  controller->SetSizingColumn(nullptr);
+  EXPECT_FALSE(controller->IsColumnFixedDuringHorzSizing(View->Columns(0)));
+}
