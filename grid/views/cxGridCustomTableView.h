@@ -1000,6 +1000,9 @@ protected:
   virtual TcxCustomGridOptionsClass GetOptionsDataClass();
   void CreateOptions() override;
   void DestroyOptions() override;
+  // The visible items as RefreshVisibleItems collected them; descendants that order them
+  // differently sort this list and renumber the visible indexes.
+  std::vector<TcxCustomGridTableItem*>& VisibleItemList() { return FVisibleItems; }
 
 private:
   std::unique_ptr<TcxCustomGridTableOptionsBehavior> FOptionsBehavior;

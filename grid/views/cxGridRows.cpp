@@ -1129,6 +1129,11 @@ int TcxGridRowsViewInfo::AdjustRowHeight(int AHeight) {
 int TcxGridRowsViewInfo::CalculateDataRowHeight() {
   TcxGridTableView* view = TableView();
   if (IsDataRowHeightAssigned()) return view->OptionsView()->DataRowHeight();
+  return MeasureDataRowHeight();
+}
+
+int TcxGridRowsViewInfo::MeasureDataRowHeight() {
+  TcxGridTableView* view = TableView();
   TcxCanvas* canvas = TableViewInfo()->GetCanvas();
   TFont* font = TableViewInfo()->Site()->Font();
   int height = 0;
@@ -1343,7 +1348,7 @@ void TcxGridTableViewInfo::RemovePart(TcxCustomGridPartViewInfo* APart) {
 void TcxGridTableViewInfo::CreateViewInfos() {
   FGroupByBox = std::make_unique<TcxGridGroupByBoxViewInfo>(this);
   AddPart(FGroupByBox.get());
-  FHeader = std::make_unique<TcxGridHeaderViewInfo>(this);
+  FHeader = CreateHeaderViewInfo();
   AddPart(FHeader.get());
   FFilter = GetFilterViewInfoClass().Create(this);
   AddPart(FFilter.get());
@@ -1362,6 +1367,10 @@ void TcxGridTableViewInfo::DestroyViewInfos(bool AIsRecreating) {
   FFilter.reset();
 }
 
+std::unique_ptr<TcxGridHeaderViewInfo> TcxGridTableViewInfo::CreateHeaderViewInfo() {
+  return std::make_unique<TcxGridHeaderViewInfo>(this);
+}
+
 std::unique_ptr<TcxCustomGridRecordsViewInfo> TcxGridTableViewInfo::CreateRecordsViewInfo() {
   return std::make_unique<TcxGridRowsViewInfo>(this);
 }
@@ -1372,7 +1381,7 @@ int TcxGridTableViewInfo::IndicatorWidth() {
 
 int TcxGridTableViewInfo::DataWidth() {
   if (FDataWidth == 0) {
-    FDataWidth = FHeader->GetPartWidth();
+    FDataWidth = FHeader->GetDataWidth();
     if (FDataWidth == 0 && GridView()->OptionsView()->ColumnAutoWidth())
       FDataWidth = FTableClientBounds.Width();
   }

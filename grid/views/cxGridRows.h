@@ -596,6 +596,12 @@ public:
   // the cells area's height.
   TRect GetFocusRectBounds();
 
+protected:
+  // Descendants put their own cells area in place from their constructor.
+  void SetCellsAreaViewInfo(std::unique_ptr<TcxGridDataRowCellsAreaViewInfo> Value) {
+    FCellsArea = std::move(Value);
+  }
+
 private:
   std::vector<std::unique_ptr<TcxGridTableDataCellViewInfo>> FCells;
   std::unique_ptr<TcxGridDataRowCellsAreaViewInfo> FCellsArea;
@@ -633,6 +639,9 @@ public:
   void Calculate() override;
   void CalculateRowHeights();
   virtual int CalculateDataRowHeight();
+  // One line of cells measured in the site's font (with the grid line), whatever DataRowHeight
+  // says.
+  int MeasureDataRowHeight();
   virtual int CalculateGroupRowHeight();
   int CalculateRowHeight() { return DataRowHeight; }
   int GetRowHeightWithSeparator() { return GetSeparatorWidth() + RowHeight; }
@@ -720,6 +729,8 @@ public:
 
 protected:
   std::unique_ptr<TcxCustomGridRecordsViewInfo> CreateRecordsViewInfo() override;
+  // The header strip's layout class; descendants answer their own.
+  virtual std::unique_ptr<TcxGridHeaderViewInfo> CreateHeaderViewInfo();
 
 private:
   std::unique_ptr<TcxGridGroupByBoxViewInfo> FGroupByBox;

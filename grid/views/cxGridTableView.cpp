@@ -624,7 +624,11 @@ TcxGridTableView::~TcxGridTableView() {
 void TcxGridTableView::CreateOptions() {
   TcxCustomGridTableView::CreateOptions();
   FPreview = GetPreviewClass().Create(this);
-  FOptionsCustomize = std::make_unique<TcxGridTableOptionsCustomize>(this);
+  FOptionsCustomize = CreateOptionsCustomize();
+}
+
+std::unique_ptr<TcxGridTableOptionsCustomize> TcxGridTableView::CreateOptionsCustomize() {
+  return std::make_unique<TcxGridTableOptionsCustomize>(this);
 }
 
 void TcxGridTableView::DestroyOptions() {

@@ -639,6 +639,8 @@ protected:
   TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
   TcxCustomGridViewStylesClass GetStylesClass() override;
   virtual TcxGridPreviewClass GetPreviewClass();
+  // The customization options object; descendants answer their own class.
+  virtual std::unique_ptr<TcxGridTableOptionsCustomize> CreateOptionsCustomize();
   void CreateOptions() override;
   void DestroyOptions() override;
 

@@ -314,6 +314,9 @@ void TcxGridColumnHeaderViewInfo::CheckAreas() {
       FAreas.push_back(std::make_unique<TcxGridColumnHeaderFilterButtonViewInfo>(this));
     else if (c == TcxGridColumnHeaderSortingMarkViewInfo::StaticClass())
       FAreas.push_back(std::make_unique<TcxGridColumnHeaderSortingMarkViewInfo>(this));
+    else if (c != TcxGridColumnHeaderGlyphViewInfo::StaticClass() && c->Factory)
+      // A descendant's own area, made through its class.
+      FAreas.push_back(TcxGridColumnHeaderAreaViewInfoClass(c).Create(this));
     else FAreas.push_back(std::make_unique<TcxGridColumnHeaderGlyphViewInfo>(this));
   }
 }

@@ -108,6 +108,9 @@ private:
   TcxGridColumnHeaderViewInfo* FHeader;
 };
 
+using TcxGridColumnHeaderAreaViewInfoClass =
+    TClassRef<TcxGridColumnHeaderAreaViewInfo, TcxGridColumnHeaderViewInfo>;
+
 class TcxGridColumnHeaderHorzSizingEdgeViewInfo : public TcxGridColumnHeaderAreaViewInfo {
   DECLARE_CLASS(TcxGridColumnHeaderHorzSizingEdgeViewInfo, TcxGridColumnHeaderAreaViewInfo)
 public:
@@ -349,6 +352,8 @@ public:
   int CalculateHeight() override;
   // The sum of the cells' widths as the last layout made them.
   int GetPartWidth() override;
+  // The width the view scrolls over; the strip's own width unless a descendant says otherwise.
+  virtual int GetDataWidth() { return GetPartWidth(); }
   void GetViewParams(TcxViewStyleParams& AParams) override;
   TBitmap* GetBackgroundBitmap() override;
   TcxCustomGridHitTestClass GetHitTestClass() override {
@@ -380,6 +385,12 @@ public:
   // The part's calculation: column widths, the strip, then its cells; a hidden header still
   // places its cells horizontally.
   void CalculatePart() override;
+
+protected:
+  // Descendants that count the strip's height differently put their own companion in place.
+  void SetSpecific(std::unique_ptr<TcxGridHeaderViewInfoSpecific> Value) {
+    FSpecific = std::move(Value);
+  }
 
 private:
   std::unique_ptr<TcxGridHeaderViewInfoSpecific> FSpecific;

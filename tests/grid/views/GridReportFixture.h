@@ -47,17 +47,18 @@ inline std::string ReportQueryText() {
   return sql;
 }
 
-inline std::vector<std::string> ReportFixture() {
+// The first AInstallations of the twelve (at most), every ANoReadingsEvery-th without readings.
+inline std::vector<std::string> ReportFixture(int AInstallations = 12, int ANoReadingsEvery = 5) {
   const TReportSchema schema(false);
   std::vector<std::string> sql = schema.Statements;
   const char* const firms[] = {"Mavi Enerji",   "Akdeniz Un",    "Toros Tekstil", "Bereket Gida",
                                "Kuzey Metal",   "Ege Plastik",   "Yildiz Cam",    "Deniz Boya",
                                "Cinar Mobilya", "Anadolu Kagit", "Vadi Su",       "Zirve Beton"};
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < AInstallations && i < 12; ++i) {
     const std::string n = std::to_string(i + 1);
     sql.push_back("INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + firms[i] + "', " +
                   (i % 3 ? schema.Yes : schema.No) + ")");
-    if (i % 5 == 4) continue;
+    if (i % ANoReadingsEvery == ANoReadingsEvery - 1) continue;
     const int base = 1000 * (i + 1);
     sql.push_back("INSERT INTO sayacfaturaendeks VALUES (" + n + ", 'S" + n +
                   "', '2024-01-01', '10:00', " + std::to_string(base) + ", " +

@@ -1,0 +1,202 @@
+#include "grid/views/cxGridBandedTableViewPainters.h"
+
+#include "grid/foundation/cxGraphics.h"
+#include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/views/cxGridBandedTableViewInfo.h"
+#include "platform/rtl/ScopeExit.h"
+
+IMPLEMENT_CLASS(TcxGridBandHeaderPainter, TcxCustomGridCellPainter)
+IMPLEMENT_CLASS(TcxGridBandPainter, TcxCustomGridCellPainter)
+IMPLEMENT_CLASS(TcxGridBandedHeaderPainter, TcxGridHeaderPainter)
+IMPLEMENT_CLASS(TcxGridBandedDataRowCellsAreaItemPainter, TcxCustomGridCellPainter)
+IMPLEMENT_CLASS(TcxGridBandedDataRowPainter, TcxGridDataRowPainter)
+IMPLEMENT_CLASS_FACTORY(TcxGridBandedTablePainter, TcxGridTablePainter)
+
+namespace {
+// Each group of bands in visible order: left-fixed, right-fixed, then the scrolled ones.
+template <class F> void ForBandsInPaintOrder(TcxGridBandsViewInfo* ABands, F AProc) {
+  TcxGridBands* bands = ABands->GridView()->Bands();
+  for (TcxGridBandFixedKind kind : {fkLeft, fkRight, fkNone})
+    for (int i = bands->GetFirstVisibleIndex(kind); i <= bands->GetLastVisibleIndex(kind); ++i)
+      AProc(ABands->GetItem(i));
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Band header
+
+TcxGridBandHeaderViewInfo* TcxGridBandHeaderPainter::Header() const {
+  return static_cast<TcxGridBandHeaderViewInfo*>(ViewInfo());
+}
+
+TcxButtonState TcxGridBandHeaderPainter::DrawingState() {
+  TcxGridBandHeaderViewInfo* header = Header();
+  if (Canvas() != header->GetCanvas()) return cxbsNormal;
+  if (header->IsPressed()) return cxbsPressed;
+  return header->State == gcsHot ? cxbsHot : cxbsNormal;
+}
+
+void TcxGridBandHeaderPainter::DrawContent() {
+  TcxGridBandHeaderViewInfo* h = Header();
+  const TRect& b = h->Bounds;
+  const TRect text(b.Left + 2, b.Top + 2, b.Right - 2, b.Bottom - 2);
+  h->GridView()->GetLookAndFeelPainter()->DrawHeader(
+      Canvas(), b, text, {}, h->Borders, DrawingState(), h->AlignmentHorz, h->AlignmentVert,
+      h->MultiLinePainting, h->GetShowEndEllipsis(), h->Text, h->Params.Font, h->Params.TextColor,
+      h->Params.Color, CellBackgroundProc(this, h));
+}
+
+void TcxGridBandHeaderPainter::DrawPressed() {
+  Header()->GridView()->GetLookAndFeelPainter()->DrawHeaderPressed(Canvas(), Header()->Bounds);
+}
+
+void TcxGridBandHeaderPainter::Paint() {
+  TcxCustomGridCellPainter::Paint();
+  if (Header()->IsPressed() && Canvas() == Header()->GetCanvas()) DrawPressed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Band
+
+TcxGridBandViewInfo* TcxGridBandPainter::Band() const {
+  return static_cast<TcxGridBandViewInfo*>(ViewInfo());
+}
+
+void TcxGridBandPainter::DrawContent() {
+  DrawBandHeader();
+  DrawColumnHeaders();
+  TcxCustomGridCellPainter::DrawContent();
+}
+
+void TcxGridBandPainter::DrawBandHeader() {
+  TcxGridBandHeaderViewInfo* header = Band()->HeaderViewInfo();
+  if (header->Calculated && header->GetVisible()) header->Paint(Canvas());
+}
+
+void TcxGridBandPainter::DrawColumnHeaders() {
+  if (!Band()->BandsViewInfo()->GetShowColumnHeaders()) return;
+  TcxGridBandRowsViewInfo* rows = Band()->RowsViewInfo();
+  for (int r = 0; r < rows->GetCount(); ++r) {
+    TcxGridBandRowViewInfo* row = rows->GetItem(r);
+    for (int i = 0; i < row->GetCount(); ++i)
+      if (row->GetItem(i)->Calculated) row->GetItem(i)->Paint(Canvas());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Banded header
+
+TcxGridBandedHeaderViewInfo* TcxGridBandedHeaderPainter::BandedHeader() const {
+  return static_cast<TcxGridBandedHeaderViewInfo*>(ViewInfo());
+}
+
+void TcxGridBandedHeaderPainter::DrawItems() { DrawBands(); }
+
+void TcxGridBandedHeaderPainter::DrawBands() {
+  TcxGridBandsViewInfo* bands = BandedHeader()->BandsViewInfo();
+  if (!bands) return;
+  ForBandsInPaintOrder(bands, [this](TcxGridBandViewInfo* ABand) {
+    if (ABand->Calculated) ABand->Paint(Canvas());
+  });
+}
+
+std::vector<TRect> TcxGridBandedHeaderPainter::GetItemsBounds() {
+  std::vector<TRect> result;
+  if (TcxGridBandsViewInfo* bands = BandedHeader()->BandsViewInfo())
+    for (int i = 0; i < bands->GetCount(); ++i)
+      if (bands->GetItem(i)->Calculated) result.push_back(bands->GetItem(i)->Bounds);
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells area item
+
+TcxGridBandedDataRowCellsAreaItemViewInfo* TcxGridBandedDataRowCellsAreaItemPainter::Item() const {
+  return static_cast<TcxGridBandedDataRowCellsAreaItemViewInfo*>(ViewInfo());
+}
+
+void TcxGridBandedDataRowCellsAreaItemPainter::Paint() {
+  DrawFixedBandSeparator();
+  TcxCustomGridCellPainter::Paint();
+}
+
+void TcxGridBandedDataRowCellsAreaItemPainter::DrawFixedBandSeparator() {
+  const TRect r = Item()->GetFixedBandSeparatorBounds();
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  Canvas()->SetBrushColor(Item()->BandViewInfo()->TableViewInfo()->FixedBandSeparatorColor());
+  Canvas()->FillRect(r);
+  Canvas()->ExcludeClipRect(r);
+}
+
+void TcxGridBandedDataRowCellsAreaItemPainter::DrawLines() {
+  const TColor color = Item()->TableViewInfo()->GetGridLineColor();
+  for (const TRect& r : Item()->Lines()) {
+    Canvas()->SetBrushColor(color);
+    Canvas()->FillRect(r);
+    Canvas()->ExcludeClipRect(r);
+  }
+}
+
+void TcxGridBandedDataRowCellsAreaItemPainter::DrawContent() {
+  DrawLines();
+  TcxCustomGridCellPainter::DrawContent();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data row
+
+TcxGridBandedDataRowPainter::TcxGridBandedDataRowPainter(TcxCanvas* ACanvas,
+                                                         TcxGridBandedDataRowViewInfo* AViewInfo)
+    : TcxGridDataRowPainter(ACanvas, AViewInfo) {}
+
+void TcxGridBandedDataRowPainter::DrawCells() {
+  auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(DataRow());
+  TcxGridBandedDataRowCellsAreaViewInfo* area = row->BandedCellsArea();
+  const bool showArea = area->GetVisible() && area->Calculated;
+  if (showArea) Canvas()->IntersectClipRect(area->Bounds);
+  TcxGridBandsViewInfo* bands =
+      row->BandedRowsViewInfo()->BandedViewInfo()->BandedHeaderViewInfo()->BandsViewInfo();
+  ForBandsInPaintOrder(bands, [&](TcxGridBandViewInfo* ABand) {
+    for (int i = 0; i < ABand->GetColumnViewInfoCount(); ++i) {
+      const int index = ABand->GetColumnViewInfo(i)->Column()->VisibleIndex();
+      if (!row->IsCellVisible(index)) continue;
+      TcxGridTableDataCellViewInfo* cell = row->Cells(index);
+      if (cell && cell->Calculated) cell->Paint(Canvas());
+    }
+    if (showArea && ABand->Index() < area->GetItemCount())
+      area->GetItem(ABand->Index())->Paint(Canvas());
+  });
+}
+
+void TcxGridBandedDataRowPainter::Paint() {
+  if (GetShowCells()) {
+    TcxGridDataRowViewInfo* row = DataRow();
+    {
+      std::unique_ptr<TcxRegion> clip = Canvas()->GetClipRegion();
+      TScopeExit restore([&] { Canvas()->SetClipRegion(std::move(clip), roSet); });
+      DrawCells();
+    }
+    std::unique_ptr<TcxRegion> clip = Canvas()->GetClipRegion();
+    TScopeExit restore([&] { Canvas()->SetClipRegion(std::move(clip), roSet); });
+    if (TcxGridPreviewCellViewInfo* preview = row->PreviewViewInfo())
+      if (preview->Calculated && preview->Bounds.Height() > 0) preview->Paint(Canvas());
+  }
+  TcxCustomGridRowPainter::Paint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// View
+
+bool TcxGridBandedTablePainter::CanOffset(int APixelDistance, int DX, int DY) {
+  if (!TcxGridTablePainter::CanOffset(APixelDistance, DX, DY)) return false;
+  if (APixelDistance != 0) return true;
+  auto* view = static_cast<TcxGridBandedTableView*>(GridView());
+  TcxGridBandedTableBackgroundBitmaps* bitmaps = view->BackgroundBitmaps();
+  if (bitmaps->GetBitmap(TcxGridBandedTableBackgroundBitmaps::bbBandBackground) ||
+      bitmaps->GetBitmap(TcxGridBandedTableBackgroundBitmaps::bbBandHeader))
+    return false;
+  if (view->Bands()->FixedBandKinds() != fbkNone &&
+      (view->GroupedColumnCount() > 0 || view->Preview()->Active()))
+    return false;
+  return true;
+}

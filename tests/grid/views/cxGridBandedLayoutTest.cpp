@@ -1,0 +1,503 @@
+// The banded view's layout and painting: band widths at both levels, heights in lines, the band
+// header strip, fixed bands standing still while the others scroll (and never painted over),
+// the cells of a data row under their headers, and the cells areas.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "grid/views/cxGridBandedTableController.h"
+#include "grid/views/cxGridBandedTableView.h"
+#include "grid/views/cxGridBandedTableViewInfo.h"
+#include "platform/user/UserBackend.h"
+#include "platform/user/WinUser.h"
+#include "tests/grid/views/GridTestSupport.h"
+
+namespace {
+
+class BandedLayoutTest : public GridTest {
+protected:
+  TcxGridBandedTableView* View = nullptr;
+
+  // AColumns text columns AWidth wide over ARows records, in no band yet.
+  void MakeView(int AColumns, int AWidth = 40, int ARows = 6) {
+    View = static_cast<TcxGridBandedTableView*>(NewTextTableView(
+        TcxCustomGridViewClass::Of<TcxGridBandedTableView>(), AColumns, AWidth, ARows,
+        [](int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); }));
+    View->OptionsView()->SetGroupByBox(false);
+  }
+  TcxGridBand* AddBand(const char* ACaption, TcxGridBandFixedKind AKind = fkNone) {
+    TcxGridBand* band = View->Bands()->Add();
+    band->SetCaption(ACaption);
+    band->SetFixedKind(AKind);
+    return band;
+  }
+  // Column c into band b, row r (appended).
+  void Place(int c, int b, int r = 0) {
+    TcxGridBandedColumnPosition* p = View->Columns(c)->Position();
+    p->SetBandIndex(b);
+    p->SetRowIndex(r);
+  }
+  TcxGridBandedTableViewInfo* Layout() {
+    return static_cast<TcxGridBandedTableViewInfo*>(View->ViewInfo());
+  }
+  TcxGridBandsViewInfo* Bands() { return Layout()->BandedHeaderViewInfo()->BandsViewInfo(); }
+  TcxGridBandViewInfo* BandOf(int AVisibleIndex) { return Bands()->GetItem(AVisibleIndex); }
+  TcxGridColumnHeaderViewInfo* HeaderOf(int AColumn) {
+    return Layout()->HeaderViewInfo()->Items(View->Columns(AColumn)->VisibleIndex());
+  }
+  TcxGridBandedDataRowViewInfo* Row(int APosition) {
+    return static_cast<TcxGridBandedDataRowViewInfo*>(Layout()->RowsViewInfo()->Items(APosition));
+  }
+  TcxGridTableDataCellViewInfo* CellOf(int ARow, int AColumn) {
+    return Row(ARow)->Cells(View->Columns(AColumn)->VisibleIndex());
+  }
+  void SetLeftPos(int AValue) {
+    static_cast<TcxGridTableController*>(View->Controller())->SetLeftPos(AValue);
+    Pump();
+  }
+  int ClientWidth() { return Layout()->GetClientBounds().Width(); }
+};
+
+} // namespace
+
+TEST_F(BandedLayoutTest, BandWidthsComeFromTheWidestRowOrTheBandsWidth) {
+  MakeView(5);
+  AddBand("Auto");
+  AddBand("Set")->SetWidth(100);
+  AddBand("Empty");
+  Place(0, 0, 0);
+  Place(1, 0, 0);
+  Place(2, 0, 1); // a narrower second row is stretched to the band
+  Place(3, 1, 0);
+  Place(4, 1, 0);
+  ShowForm();
+  EXPECT_EQ(BandOf(0)->Bounds.Width(), 80);
+  EXPECT_EQ(BandOf(1)->Bounds.Width(), 100);
+  EXPECT_EQ(BandOf(2)->Bounds.Width(), 50); // no rows: 50, no separator
+  EXPECT_EQ(HeaderOf(2)->Bounds.Width(), 80);
+  EXPECT_EQ(HeaderOf(3)->Bounds.Width() + HeaderOf(4)->Bounds.Width(), 100);
+  // Bands stand side by side, rows under the band header.
+  EXPECT_EQ(BandOf(1)->Bounds.Left, BandOf(0)->Bounds.Right);
+  EXPECT_EQ(HeaderOf(0)->Bounds.Top, BandOf(0)->HeaderViewInfo()->Bounds.Bottom);
+  EXPECT_EQ(HeaderOf(2)->Bounds.Top, HeaderOf(0)->Bounds.Bottom);
+  // The cells stand under their headers, row by row.
+  for (int c = 0; c < 5; ++c) {
+    EXPECT_EQ(CellOf(0, c)->Bounds.Left, HeaderOf(c)->Bounds.Left) << c;
+    EXPECT_EQ(CellOf(0, c)->Bounds.Width(), HeaderOf(c)->Bounds.Width()) << c;
+  }
+  EXPECT_EQ(CellOf(0, 2)->Bounds.Top, CellOf(0, 0)->Bounds.Bottom);
+}
+
+TEST_F(BandedLayoutTest, AutoWidthFitsBandsToTheClientAndColumnsToTheirBand) {
+  MakeView(3, 30);
+  AddBand("A");
+  AddBand("B");
+  Place(0, 0);
+  Place(1, 0);
+  Place(2, 1);
+  View->OptionsView()->SetColumnAutoWidth(true);
+  ShowForm();
+  EXPECT_EQ(BandOf(0)->Bounds.Left, Layout()->GetClientBounds().Left);
+  EXPECT_EQ(BandOf(1)->Bounds.Right, Layout()->GetClientBounds().Right);
+  EXPECT_EQ(HeaderOf(0)->Bounds.Width() + HeaderOf(1)->Bounds.Width(), BandOf(0)->Bounds.Width());
+  EXPECT_EQ(HeaderOf(2)->Bounds.Width(), BandOf(1)->Bounds.Width());
+  // A band that may not be sized keeps its width.
+  View->Bands()->Items(1)->Options()->SetSizing(false);
+  View->Bands()->Items(1)->SetWidth(30);
+  Pump();
+  EXPECT_EQ(BandOf(1)->Bounds.Width(), 30);
+  EXPECT_EQ(BandOf(0)->Bounds.Width(), ClientWidth() - 30);
+}
+
+TEST_F(BandedLayoutTest, HeightsCountLines) {
+  MakeView(4);
+  AddBand("A");
+  AddBand("B");
+  Place(0, 0, 0);
+  Place(1, 0, 1);
+  Place(2, 0, 1);
+  Place(3, 1, 0);
+  View->Columns(0)->Position()->SetLineCount(2);
+  ShowForm();
+  const int line = Layout()->HeaderViewInfo()->GetItemHeight();
+  EXPECT_EQ(Bands()->GetLineCount(), 3);
+  EXPECT_EQ(HeaderOf(0)->Bounds.Height(), 2 * line);
+  EXPECT_EQ(HeaderOf(1)->Bounds.Top, HeaderOf(0)->Bounds.Bottom);
+  EXPECT_EQ(Layout()->HeaderViewInfo()->Bounds.Height(), Bands()->BandHeaderHeight() + 3 * line);
+  // A data row is three one-line rows high; the cell in the second band row sits two lines down.
+  TcxGridBandedRowsViewInfo* rows = Layout()->BandedRowsViewInfo();
+  EXPECT_EQ(rows->DataRowHeight, 3 * rows->LineHeight());
+  EXPECT_EQ(CellOf(0, 0)->Bounds.Height(), 2 * rows->LineHeight());
+  EXPECT_EQ(CellOf(0, 1)->Bounds.Top - Row(0)->CellsAreaBounds.Top, 2 * rows->LineHeight());
+  // An assigned row height no longer applies.
+  View->OptionsView()->SetDataRowHeight(70);
+  Pump();
+  EXPECT_EQ(rows->DataRowHeight, 3 * rows->LineHeight());
+}
+
+TEST_F(BandedLayoutTest, BandHeaderStripFollowsItsOptions) {
+  MakeView(1);
+  AddBand("A");
+  Place(0, 0);
+  ShowForm();
+  const int oneLine = Bands()->BandHeaderHeight();
+  EXPECT_GT(oneLine, 0);
+  View->OptionsView()->SetBandHeaderLineCount(2);
+  Pump();
+  EXPECT_EQ(Bands()->BandHeaderHeight(), 2 * oneLine);
+  View->OptionsView()->SetBandHeaderHeight(33);
+  Pump();
+  EXPECT_EQ(Bands()->BandHeaderHeight(), 33);
+  View->OptionsView()->SetBandHeaders(false);
+  Pump();
+  EXPECT_EQ(Layout()->HeaderViewInfo()->Bounds.Height(),
+            Layout()->HeaderViewInfo()->GetItemHeight());
+  View->OptionsView()->SetHeader(false);
+  Pump();
+  EXPECT_FALSE(Layout()->HeaderViewInfo()->IsPartVisible());
+  EXPECT_EQ(Layout()->HeaderViewInfo()->Height, 0);
+}
+
+TEST_F(BandedLayoutTest, FixedBandsStandStillWhileTheOthersScroll) {
+  struct Case {
+    const char* Name;
+    TcxGridBandFixedKind First, Last;
+  };
+  const Case cases[] = {
+      {"left fixed", fkLeft, fkNone},
+      {"right fixed", fkNone, fkRight},
+      {"both", fkLeft, fkRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (View) {
+      delete View;
+      View = nullptr;
+      for (int i = Grid->Levels()->Count() - 1; i >= 0; --i) delete Grid->Levels()->Items(i);
+    }
+    MakeView(6, 60);
+    AddBand("first", c.First);
+    AddBand("middle");
+    AddBand("last", c.Last);
+    for (int col = 0; col < 6; ++col) Place(col, col / 2);
+    ShowForm();
+    const TRect client = Layout()->GetClientBounds();
+    const TRect first0 = BandOf(0)->Bounds, last0 = BandOf(2)->Bounds;
+    const int middle0 = BandOf(1)->Bounds.Left;
+    SetLeftPos(40);
+    ASSERT_EQ(Layout()->LeftPos(), 40);
+    EXPECT_EQ(BandOf(1)->Bounds.Left, middle0 - 40);
+    if (c.First == fkLeft) {
+      EXPECT_EQ(BandOf(0)->Bounds, first0);
+      EXPECT_EQ(CellOf(0, 0)->Bounds.Left, HeaderOf(0)->Bounds.Left);
+      EXPECT_EQ(Layout()->GetScrollableAreaBounds().Left, first0.Right);
+    }
+    if (c.Last == fkRight) {
+      EXPECT_EQ(BandOf(2)->Bounds.Right, client.Right);
+      EXPECT_EQ(Layout()->GetScrollableAreaBounds().Right, BandOf(2)->Bounds.Left);
+    } else {
+      EXPECT_EQ(BandOf(2)->Bounds.Left, last0.Left - 40);
+    }
+    // A sideways scroll repaints instead of moving the fixed parts' pixels.
+    EXPECT_FALSE(Layout()->CanOffset(0, -40, 0));
+  }
+}
+
+TEST_F(BandedLayoutTest, ScrolledCellsNeverPaintOverALeftFixedBand) {
+  MakeView(6, 60);
+  AddBand("fixed", fkLeft);
+  AddBand("scrolled");
+  Place(0, 0);
+  for (int col = 1; col < 6; ++col) Place(col, 1);
+  ShowForm();
+  const TRect fixed = BandOf(0)->Bounds;
+  const HWND site = View->GetSite()->Handle();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> before = WindowPixels(site, &w, &h);
+  SetLeftPos(50);
+  // Scrolled cells now start left of the fixed band's right edge: they must be clipped away.
+  ASSERT_EQ(Layout()->LeftPos(), 50);
+  ASSERT_LT(HeaderOf(1)->Bounds.Left, fixed.Right);
+  View->GetSite()->Invalidate();
+  Pump();
+  const std::vector<uint32_t> after = WindowPixels(site, &w, &h);
+  const TRect rows = Layout()->RowsViewInfo()->RowsAreaBounds;
+  int compared = 0;
+  for (int y = 0;
+       y < std::min(h, int(rows.Top) + 3 * Layout()->BandedRowsViewInfo()->DataRowHeight); ++y)
+    for (int x = fixed.Left; x < fixed.Right && x < w; ++x) {
+      ASSERT_EQ(after[size_t(y * w + x)], before[size_t(y * w + x)]) << x << "," << y;
+      ++compared;
+    }
+  EXPECT_GT(compared, 1000);
+}
+
+TEST_F(BandedLayoutTest, TheCellsAreaAppearsWhereBandsNeedIt) {
+  struct Case {
+    const char* Name;
+    bool Fixed, TwoLines, EmptyBand;
+    bool Expected;
+  };
+  const Case cases[] = {
+      {"plain bands", false, false, false, false},
+      {"a fixed band", true, false, false, true},
+      {"two lines", false, true, false, true},
+      {"a band without columns", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (View) {
+      delete View;
+      View = nullptr;
+      for (int i = Grid->Levels()->Count() - 1; i >= 0; --i) delete Grid->Levels()->Items(i);
+    }
+    MakeView(2);
+    AddBand("A", c.Fixed ? fkLeft : fkNone);
+    AddBand("B");
+    if (c.EmptyBand) AddBand("C");
+    Place(0, 0);
+    Place(1, 1);
+    if (c.TwoLines) View->Columns(1)->Position()->SetLineCount(2);
+    ShowForm();
+    EXPECT_EQ(Layout()->BandedRowsViewInfo()->ShowCellsArea(), c.Expected);
+    TcxGridBandedDataRowCellsAreaViewInfo* area = Row(0)->BandedCellsArea();
+    EXPECT_EQ(area->GetVisible(), c.Expected);
+    if (c.Expected) {
+      ASSERT_EQ(area->GetItemCount(), Bands()->GetCount());
+    }
+  }
+}
+
+TEST_F(BandedLayoutTest, TheSeparatorStandsAtTheEdgeOfTheFixedBands) {
+  MakeView(3);
+  AddBand("L", fkLeft);
+  AddBand("N");
+  AddBand("R", fkRight);
+  for (int c = 0; c < 3; ++c) Place(c, c);
+  View->OptionsView()->SetFixedBandSeparatorWidth(3);
+  ShowForm();
+  EXPECT_EQ(BandOf(0)->Borders, TcxBorders{bRight});
+  EXPECT_EQ(BandOf(1)->Borders, TcxBorders{});
+  EXPECT_EQ(BandOf(2)->Borders, TcxBorders{bLeft});
+  EXPECT_EQ(BandOf(0)->Bounds.Width(), 40 + 3);
+  TcxGridBandedDataRowCellsAreaViewInfo* area = Row(0)->BandedCellsArea();
+  const TRect left = area->GetItem(0)->GetFixedBandSeparatorBounds();
+  EXPECT_EQ(left.Width(), 3);
+  EXPECT_EQ(left.Right, BandOf(0)->Bounds.Right);
+  const TRect right = area->GetItem(2)->GetFixedBandSeparatorBounds();
+  EXPECT_EQ(right.Left, BandOf(2)->Bounds.Left);
+  EXPECT_TRUE(area->GetItem(1)->GetFixedBandSeparatorBounds().IsEmpty());
+  // The separator is painted in its colour on the screen.
+  View->OptionsView()->SetFixedBandSeparatorColor(TColor(RGB(200, 0, 0)));
+  Pump();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> pixels = WindowPixels(View->GetSite()->Handle(), &w, &h);
+  const int y = (Row(0)->Bounds.Top + Row(0)->Bounds.Bottom) / 2;
+  EXPECT_EQ(pixels[size_t(y * w + left.Left + 1)] & 0xFFFFFF, 0xC80000u);
+}
+
+TEST_F(BandedLayoutTest, AColumnOutsideEveryRowHasNoHeaderAndNoCell) {
+  MakeView(2);
+  AddBand("A");
+  Place(0, 0);
+  Place(1, 0);
+  View->Bands()->Items(0)->Rows()->Items(0)->Delete(1); // column 1 stays in the band, in no row
+  View->RefreshVisibleItems();
+  ShowForm();
+  HeaderOf(1)->Calculated = true; // as an earlier layout left it
+  View->SizeChanged();
+  Pump();
+  ASSERT_EQ(View->Columns(1)->Position()->RowIndex(), -1);
+  ASSERT_EQ(View->Columns(1)->Position()->VisibleRowIndex(), -1);
+  ASSERT_EQ(View->Bands()->Items(0)->Rows()->Count(), 1);
+  ASSERT_EQ(View->Bands()->Items(0)->Rows()->Items(0)->Count(), 1);
+  ASSERT_NE(View->Columns(1)->VisibleIndex(), -1);
+  EXPECT_FALSE(HeaderOf(1)->Calculated);
+  EXPECT_FALSE(Row(0)->IsCellVisible(View->Columns(1)->VisibleIndex()));
+  EXPECT_EQ(BandOf(0)->GetColumnViewInfoCount(), 1);
+}
+
+// A scroll step beside a fixed band shifts what scrolls: the places, and the pixels on the
+// screen, are those a whole new layout and paint make.
+TEST_F(BandedLayoutTest, AScrollStepBesideAFixedBandEqualsAWholeLayout) {
+  MakeView(6, 90);
+  AddBand("fixed", fkLeft);
+  AddBand("scrolled");
+  AddBand("last");
+  Place(0, 0);
+  for (int col = 1; col < 6; ++col) Place(col, col < 4 ? 1 : 2, col % 2);
+  ShowForm();
+  struct TPlaces {
+    std::vector<TRect> Headers, Cells;
+    bool operator==(const TPlaces&) const = default;
+  };
+  auto places = [&] {
+    TPlaces result;
+    for (int c = 0; c < 6; ++c) {
+      result.Headers.push_back(HeaderOf(c)->Bounds);
+      for (int r = 0; r < 3; ++r) result.Cells.push_back(CellOf(r, c)->Bounds);
+    }
+    return result;
+  };
+  const HWND site = View->GetSite()->Handle();
+  int w = 0, h = 0;
+  for (int left : {30, 55, 20, 0}) {
+    SCOPED_TRACE(left);
+    SetLeftPos(left);
+    ASSERT_EQ(Layout()->LeftPos(), left);
+    const TPlaces shifted = places();
+    const std::vector<uint32_t> shiftedPixels = WindowPixels(site, &w, &h);
+    View->SizeChanged();
+    View->GetSite()->Invalidate();
+    Pump();
+    EXPECT_TRUE(places() == shifted);
+    EXPECT_TRUE(WindowPixels(site, &w, &h) == shiftedPixels);
+  }
+}
+
+// Tab-like order across bands: along a line through every band, then the next line. Band A:
+// "a b" over "c"; band B: "d" over "e f"; band C: "g" two lines high.
+TEST_F(BandedLayoutTest, TheFocusWalksAcrossBandsAlongLines) {
+  MakeView(7);
+  AddBand("A");
+  AddBand("B");
+  AddBand("C");
+  const int band[] = {0, 0, 0, 1, 1, 1, 2}, row[] = {0, 0, 1, 0, 1, 1, 0};
+  for (int c = 0; c < 7; ++c) Place(c, band[c], row[c]);
+  for (int c = 0; c < 7; ++c) View->Columns(c)->SetCaption(std::string(1, char('a' + c)).c_str());
+  View->Columns(6)->Position()->SetLineCount(2);
+  ShowForm();
+  auto* controller = static_cast<TcxGridBandedTableController*>(View->Controller());
+  auto order = [&](int AFrom, bool AForward) {
+    std::vector<TcxGridBandedColumn*> list;
+    controller->GetNextItemsList(AFrom == -1 ? nullptr : View->Columns(AFrom), AForward, list);
+    std::string result;
+    for (TcxGridBandedColumn* column : list) result += column->Caption().c_str();
+    return result;
+  };
+  struct Case {
+    int From;
+    bool Forward;
+    const char* Order;
+  };
+  const Case cases[] = {
+      {-1, true, "abdgcef"}, {-1, false, "fecgdba"}, {1, true, "dgcef"}, {3, true, "gcef"},
+      {6, true, "cef"},      {5, true, ""},          {2, false, "gdba"}, {0, false, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(order(c.From, c.Forward), c.Order) << c.From << (c.Forward ? " forward" : " back");
+
+  bool cycled = false;
+  EXPECT_EQ(controller->FindNextItem(View->Columns(5)->VisibleIndex(), true, cycled, true),
+            View->Columns(0)->VisibleIndex());
+  EXPECT_TRUE(cycled);
+  EXPECT_EQ(controller->FindNextItem(View->Columns(5)->VisibleIndex(), true, cycled, false), -1);
+  // A column that cannot be focused is passed over.
+  View->Columns(3)->Options()->SetFocusing(false);
+  EXPECT_EQ(controller->FindNextItem(View->Columns(1)->VisibleIndex(), true, cycled, false),
+            View->Columns(6)->VisibleIndex());
+
+  // Vertically within the band: the row's column at the same index, or its last.
+  EXPECT_EQ(controller->FindNextItemVertically(View->Columns(1)->VisibleIndex(), true, false),
+            View->Columns(2)->VisibleIndex());
+  EXPECT_EQ(controller->FindNextItemVertically(View->Columns(2)->VisibleIndex(), true, false), -1);
+  EXPECT_EQ(controller->FindNextItemVertically(View->Columns(2)->VisibleIndex(), true, true),
+            View->Columns(0)->VisibleIndex());
+  EXPECT_EQ(controller->FindNextItemVertically(View->Columns(6)->VisibleIndex(), true, true), -1);
+}
+
+// Down goes to the band row below in the record, then into the next record's first band row;
+// Up comes back into the previous record's last band row.
+TEST_F(BandedLayoutTest, UpAndDownMoveBetweenBandRowsBeforeRecords) {
+  MakeView(3);
+  AddBand("A");
+  Place(0, 0, 0);
+  Place(1, 0, 0);
+  Place(2, 0, 1);
+  ShowForm();
+  TcxCustomGridTableController* c = View->TableController();
+  c->FocusRecordByIndex(0, false);
+  c->SetFocusedItem(View->Columns(1));
+  Pump();
+  auto press = [&](Word AKey) {
+    Word key = AKey;
+    c->KeyDown(key, {});
+    Pump();
+  };
+  press(VK_DOWN);
+  EXPECT_EQ(c->FocusedRowIndex(), 0);
+  EXPECT_EQ(c->FocusedItem(), View->Columns(2));
+  press(VK_DOWN);
+  EXPECT_EQ(c->FocusedRowIndex(), 1);
+  EXPECT_EQ(c->FocusedItem(), View->Columns(0));
+  press(VK_UP);
+  EXPECT_EQ(c->FocusedRowIndex(), 0);
+  EXPECT_EQ(c->FocusedItem(), View->Columns(2));
+  press(VK_UP);
+  EXPECT_EQ(c->FocusedRowIndex(), 0);
+  EXPECT_EQ(c->FocusedItem(), View->Columns(0));
+}
+
+// Where the mouse is over the banded header: a band's caption, a column header in it, or the
+// band's empty part below its rows (the row count as the row under the point).
+TEST_F(BandedLayoutTest, HitTestsTellBandsTheirHeadersAndColumns) {
+  MakeView(3);
+  AddBand("A");
+  AddBand("B");
+  Place(0, 0, 0);
+  Place(1, 0, 1);
+  Place(2, 1, 0);
+  ShowForm();
+  const TRect caption = BandOf(1)->HeaderViewInfo()->Bounds;
+  auto* onCaption = dynamic_cast<TcxGridBandHeaderHitTest*>(
+      Layout()->GetHitTest(TPoint(caption.Left + 10, caption.Top + 3)));
+  ASSERT_NE(onCaption, nullptr);
+  EXPECT_EQ(onCaption->Band, View->Bands()->Items(1));
+  EXPECT_EQ(onCaption->GetHitTestCode(), 253);
+  const TRect column = HeaderOf(2)->Bounds;
+  auto* onColumn = dynamic_cast<TcxGridColumnHeaderHitTest*>(
+      Layout()->GetHitTest(TPoint(column.Left + 10, column.Top + 3)));
+  ASSERT_NE(onColumn, nullptr);
+  EXPECT_EQ(onColumn->Column, View->Columns(2));
+  // Band B has one row; below it (past the header's sizing edge) lies the band's own part.
+  auto* below = dynamic_cast<TcxGridBandHitTest*>(
+      Layout()->GetHitTest(TPoint(column.Left + 10, column.Bottom + 6)));
+  ASSERT_NE(below, nullptr);
+  EXPECT_EQ(below->GetHitTestCode(), 252);
+  EXPECT_EQ(below->Band, View->Bands()->Items(1));
+  EXPECT_EQ(below->VisibleRowIndex, 1);
+}
+
+// While a column is sized, its row keeps the columns left of it (and the sized one) as they
+// are; the last column of a row holds nothing else.
+TEST_F(BandedLayoutTest, SizingAColumnHoldsTheColumnsLeftOfItInItsRow) {
+  MakeView(5);
+  AddBand("A");
+  AddBand("B");
+  for (int c = 0; c < 3; ++c) Place(c, 0, 0);
+  Place(3, 0, 1);
+  Place(4, 1, 0);
+  ShowForm();
+  auto* controller = static_cast<TcxGridBandedTableController*>(View->Controller());
+  struct Case {
+    int Sized;
+    std::vector<bool> Fixed; // per column
+  };
+  const Case cases[] = {
+      {1, {true, true, false, false, false}},
+      {0, {true, false, false, false, false}},
+      {2, {false, false, true, false, false}}, // the last of its row
+      {3, {false, false, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Sized);
+    controller->SetSizingColumn(View->Columns(c.Sized));
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(controller->IsColumnFixedDuringHorzSizing(View->Columns(i)), c.Fixed[size_t(i)])
+          << i;
+  }
+  controller->SetSizingColumn(nullptr);
+  EXPECT_FALSE(controller->IsColumnFixedDuringHorzSizing(View->Columns(0)));
+}
