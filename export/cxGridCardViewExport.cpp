@@ -65,7 +65,8 @@ void TcxGridCardViewExport::ExportToProvider() {
 void TcxGridCardViewExport::CalculateSize() {
   TcxGridCardView* view = CardView();
   auto* layout = static_cast<TcxGridCardViewViewInfo*>(FViewInfo ? FViewInfo : view->ViewInfo());
-  TcxGridCardViewColumns* columns = layout ? layout->GetCardsViewInfo()->Columns() : nullptr;
+  TcxGridCardsViewInfo* cards = layout ? layout->GetCardsViewInfo() : nullptr;
+  TcxGridCardViewColumns* columns = cards ? cards->Columns() : nullptr;
   // C card columns on screen, K cards in the first of them. A layout without cards (never
   // calculated, or no room) gives no cards per column or row: the output then has no cards.
   const Integer c = columns ? columns->GetCount() : 0;

@@ -183,7 +183,8 @@ TEST_F(CardExportTest, HorizontalLayoutFlowsDownCardColumnsWithSeparatorColumnsB
   EXPECT_EQ(Val(Rec()->Styles[size_t(right)].Borders[cxBorderLeft].Width), 0);
   EXPECT_EQ(Val(Rec()->Styles[size_t(left)].Borders[cxBorderLeft].Width), 1);
   EXPECT_EQ(Val(Rec()->Styles[size_t(left)].Borders[cxBorderRight].Width), 0);
-  const Cardinal line = ExportColorToRGB(View->OptionsView()->GetSeparatorColor());
+  // Without a separator colour of its own the line takes the look and feel's, button face.
+  const Cardinal line = ExportColorToRGB(clBtnFace);
   EXPECT_EQ(Val(Rec()->Styles[size_t(right)].Borders[cxBorderRight].Color), line);
   for (Integer r = 0; r < 10; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
@@ -269,6 +270,24 @@ TEST_F(CardExportTest, OutputSizesFollowTheScreensCardsPerColumnOrRow) {
     EXPECT_EQ(walker->GetRowCount(), std::max(c.Rows, 0));
     if (c.Rows > 0) EXPECT_EQ(Rec()->Cells.size(), size_t(c.Cols * c.Rows));
     else EXPECT_TRUE(Rec()->Cells.empty());
+  }
+}
+
+TEST_F(CardExportTest, ALayoutWithoutCardColumnsWritesNoCards) {
+  Show(3, 600, 150);
+  // A layout given to the walker (as a parent walker gives a detail's) that was never
+  // calculated has no card column to take the cards per column or row from.
+  TcxGridCardViewViewInfo layout(View);
+  ASSERT_EQ(layout.GetCardsViewInfo() ? layout.GetCardsViewInfo()->Columns()->GetCount() : 0, 0);
+  for (const TcxGridCardViewLayoutDirection direction : {ldHorizontal, ldVertical}) {
+    View->SetLayoutDirection(direction);
+    TcxGridCardViewExport walker(Dir.File("rec"), cxExportToRecorder, View, &layout);
+    walker.DoExport();
+    EXPECT_TRUE(Rec()->Committed);
+    EXPECT_EQ(Rec()->Rows, -1);
+    EXPECT_TRUE(Rec()->Cells.empty());
+    EXPECT_EQ(walker.GetRowCount(), 0);
+    EXPECT_EQ(walker.GetColumnCount(), 0);
   }
 }
 
@@ -402,7 +421,13 @@ TEST_F(CardExportTest, SelectedCardsKeepTheirOwnParityAndNothingSelectedWritesNo
   View->GetViewData()->GetCard(1)->SetSelected(true);
   View->GetViewData()->GetCard(3)->SetSelected(true);
   View->GetViewData()->GetCard(4)->SetSelected(true);
-  walker = Walk(false);
+  // A size asked before the export, when no card was chosen yet, does not stick.
+  walker =
+      std::make_unique<TcxGridCardViewExport>(Dir.File("rec"), cxExportToRecorder, View, nullptr);
+  walker->SetAllRecords(false);
+  EXPECT_EQ(walker->GetRowCount(), 0);
+  walker->DoExport();
+  EXPECT_EQ(walker->GetRowCount(), 10);
   ASSERT_EQ(walker->RecordCount(), 3);
   EXPECT_TRUE(walker->GetRecordAllDetails(0));
   EXPECT_EQ(Rec()->Cols, 8);
