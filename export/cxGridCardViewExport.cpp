@@ -117,31 +117,28 @@ void TcxGridCardViewExport::RegisterStyles() {
   FCaptionRowValueStyles.assign(size_t(rows), 0);
   FCaptionRowCaptionStyles.assign(size_t(rows), 0);
   if (rows > 0) {
+    // A data row's cell: the content styles from the view's to the row's, for a caption then
+    // the caption styles from the view's to the row's.
+    auto dataCell = [&](TcxGridCardViewRow* ARow, TcxStyle* AParity, bool ACaption) {
+      InitStyleNoBorders(style);
+      Merge(styles->Content(), style);
+      Merge(AParity, style);
+      Merge(ARow->Styles()->Content(), style);
+      if (ACaption) {
+        Merge(styles->RowCaption(), style);
+        Merge(ARow->Styles()->Caption(), style);
+      }
+      return provider->RegisterStyle(style);
+    };
     for (int k = 0; k < rows; ++k) {
       TcxGridCardViewRow* row = view->GetVisibleRow(k);
-      auto value = [&](TcxStyle* AParity) {
-        InitStyleNoBorders(style);
-        Merge(styles->Content(), style);
-        Merge(AParity, style);
-        Merge(row->Styles()->Content(), style);
-        return provider->RegisterStyle(style);
-      };
-      FValueEvenStyles[size_t(k)] = value(styles->ContentEven());
-      FValueOddStyles[size_t(k)] = value(styles->ContentOdd());
+      FValueEvenStyles[size_t(k)] = dataCell(row, styles->ContentEven(), false);
+      FValueOddStyles[size_t(k)] = dataCell(row, styles->ContentOdd(), false);
     }
     for (int k = 0; k < rows; ++k) {
       TcxGridCardViewRow* row = view->GetVisibleRow(k);
-      auto caption = [&](TcxStyle* AParity) {
-        InitStyleNoBorders(style);
-        Merge(styles->Content(), style);
-        Merge(AParity, style);
-        Merge(row->Styles()->Content(), style);
-        Merge(styles->RowCaption(), style);
-        Merge(row->Styles()->Caption(), style);
-        return provider->RegisterStyle(style);
-      };
-      FCaptionEvenStyles[size_t(k)] = caption(styles->ContentEven());
-      FCaptionOddStyles[size_t(k)] = caption(styles->ContentOdd());
+      FCaptionEvenStyles[size_t(k)] = dataCell(row, styles->ContentEven(), true);
+      FCaptionOddStyles[size_t(k)] = dataCell(row, styles->ContentOdd(), true);
     }
     for (int k = 0; k < rows; ++k) {
       TcxGridCardViewRow* row = view->GetVisibleRow(k);
