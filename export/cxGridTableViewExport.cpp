@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "export/cxGridCardViewExport.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
@@ -562,7 +564,9 @@ void TcxGridTableViewExport::CloseBottomEdge(Integer ARow) {
 
 TcxGridExportClass GetGridExportClassForLevel(TcxGridLevel* ALevel) {
   TcxCustomGridView* view = ALevel ? ALevel->GridView() : nullptr;
-  // Only table views have a walker here; any other view has none to export it with.
+  // Card views (their dataset variant included) have the card walker.
+  if (dynamic_cast<TcxGridCardView*>(view)) return TcxGridExportClass::Of<TcxGridCardViewExport>();
+  // Only table and card views have a walker here; any other view has none to export it with.
   if (!dynamic_cast<TcxGridTableView*>(view))
     throw EcxGridExport(cxGetResString(&scxNotExistGridView));
   return TcxGridExportClass::Of<TcxGridTableViewExport>();

@@ -102,7 +102,7 @@ private:
 
 // The walker class for the grid's focused view: EcxGridExport "Active grid level does not
 // exist" without an active level, "Grid view does not exist" without a focused view or for a
-// view no walker exists for (only table views are walked).
+// view no walker exists for (table and card views are walked).
 TcxGridExportClass GetGridExportClassForGrid(TcxGrid* AGrid);
 // The walker class for a level's view: EcxGridExport "Grid view does not exist" without one.
 TcxGridExportClass GetGridExportClassForLevel(TcxGridLevel* ALevel);

@@ -7,8 +7,11 @@
 // has a merged title row, a header row in bold, texts with Turkish letters, numbers, currency
 // amounts, dates and Boolean states, column widths and one taller row. With --grid the readings
 // are a table view instead, grouped by region and district with a preview line, group footers
-// and a footer of sums, walked into each writer as the report tab exports its grid.
+// and a footer of sums, walked into each writer as the report tab exports its grid; the first
+// readings go as a card view (laid out in 800 x 600 pixels) to FOLDER/Kartlar.xls, .html, .xml
+// and .txt as well.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "export/cxExport.h"
+#include "export/cxGridCardViewExport.h"
 #include "export/cxGridTableViewExport.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataStorage.h"
@@ -23,6 +27,7 @@
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -139,6 +144,48 @@ std::unique_ptr<TcxGridTableView> MakeView(int Rows) {
   return view;
 }
 
+// The demonstration card view: the first readings as cards titled by the customer.
+std::unique_ptr<TcxGridCardView> MakeCardView(int Rows) {
+  auto view = std::make_unique<TcxGridCardView>(nullptr);
+  struct TRow {
+    const char* Caption;
+    TcxValueTypeClass Type;
+    TcxCustomEditPropertiesClass Properties;
+  };
+  const TRow CardRows[] = {
+      {"Müşteri", cxValueTypeClass<TcxStringValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>()},
+      {"Endeks (kWh)", cxValueTypeClass<TcxFloatValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxSpinEditProperties>()},
+      {"Tutar", cxValueTypeClass<TcxCurrencyValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxCurrencyEditProperties>()},
+      {"Okuma Tarihi", cxValueTypeClass<TcxDateTimeValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxDateEditProperties>()},
+  };
+  for (const TRow& r : CardRows) {
+    TcxGridCardViewRow* row = view->CreateRow();
+    row->SetCaption(Utf8ToCp1254(r.Caption));
+    row->DataBinding()->SetValueTypeClass(r.Type);
+    row->SetPropertiesClass(r.Properties);
+  }
+  view->GetRow(0)->SetKind(rkCaption);
+  const char* const Names[] = {"Şükrü Öztürk", "İlkay Çağlar", "Ayşe Yılmaz", "Gül Ünal"};
+  TcxCustomDataController* data = view->DataController();
+  {
+    TcxDataControllerUpdate update(data);
+    for (int r = 0; r < std::min(Rows, 24); ++r) {
+      const int i = data->AppendRecord();
+      data->SetValue(i, 0, Variant(Utf8ToCp1254(Names[r % 4])));
+      data->SetValue(i, 1, Variant(1234.5 + r * 17.25));
+      data->SetValue(i, 2, Variant(Currency::FromRaw(int64_t(125000 + r * 3700))));
+      data->SetValue(i, 3, Variant::FromDateTime(45000 + r + 0.375));
+    }
+  }
+  // The walker takes the cards per column from the layout, as on a screen of this size.
+  view->ViewInfo()->MainCalculate(TRect{0, 0, 800, 600});
+  return view;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +202,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<TcxGridTableView> view = grid ? MakeView(rows) : nullptr;
+  std::unique_ptr<TcxGridCardView> cards = grid ? MakeCardView(rows) : nullptr;
   struct TTarget {
     Integer Type;
     const char* Extension;
@@ -186,6 +234,19 @@ int main(int argc, char** argv) {
       std::printf("%s\n", Cp1254ToUtf8(name).c_str());
     } catch (const Exception& e) {
       std::fprintf(stderr, "export-demo: %s: %s\n", Cp1254ToUtf8(name).c_str(), e.what());
+      status = 1;
+    }
+    if (!cards) continue;
+    const AnsiString cardName =
+        IncludeTrailingPathDelimiter(Utf8ToCp1254(folder)) + "Kartlar" + t.Extension;
+    try {
+      TcxGridCardViewExport walker(cardName, t.Type, cards.get(), nullptr);
+      walker.SetTypedValues(t.Type == cxExportToXLS);
+      walker.TextSeparators()->Add(";");
+      walker.DoExport();
+      std::printf("%s\n", Cp1254ToUtf8(cardName).c_str());
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "export-demo: %s: %s\n", Cp1254ToUtf8(cardName).c_str(), e.what());
       status = 1;
     }
   }
