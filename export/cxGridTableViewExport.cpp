@@ -165,6 +165,17 @@ void TcxGridTableViewExport::RegisterStyles() {
 
   const int columns = view->ColumnCount();
   FColumnKinds.assign(size_t(columns), TColumnKind());
+  for (int c = 0; c < columns; ++c) {
+    TcxGridColumn* column = view->Columns(c);
+    TColumnKind& kind = FColumnKinds[size_t(c)];
+    kind.PerRecord = bool(column->OnGetProperties());
+    // As the view's display text: the column's properties replace the controller's text when
+    // they show values, then its OnGetDisplayText may change it.
+    TcxCustomEditProperties* actual = column->GetActualProperties();
+    kind.StoredText =
+        !column->OnGetDisplayText() && (!actual || actual->GetValueSource(false) != evsValue);
+  }
+  FGroupingLevels = view->DataController()->Groups()->GetGroupingItemCount();
   FHeaderStyles.assign(size_t(columns), 0);
   FContentEvenStyles.assign(size_t(columns), 0);
   FContentOddStyles.assign(size_t(columns), 0);
@@ -493,28 +504,44 @@ Integer TcxGridTableViewExport::FooterSummaryIndex(Integer AVisibleIndex) const 
 
 const TcxGridTableViewExport::TColumnKind&
 TcxGridTableViewExport::KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
-  TcxCustomEditProperties* properties = TableView()->Columns(AColumnIndex)->GetProperties(ARecord);
   TColumnKind& kind = FColumnKinds[size_t(AColumnIndex)];
-  if (kind.Properties != properties || !properties) {
+  if (kind.Resolved && !kind.PerRecord) return kind;
+  TcxCustomEditProperties* properties = TableView()->Columns(AColumnIndex)->GetProperties(ARecord);
+  if (!kind.Resolved || kind.Properties != properties || !properties) {
     kind.Properties = properties;
     // Text editors show the record's display text; the others convert the value themselves.
     kind.RecordText = !properties || dynamic_cast<TcxCustomTextEditProperties*>(properties);
     kind.Native = HasNativeValue(properties);
+    kind.Resolved = true;
   }
   return kind;
 }
 
-AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
-  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
-  if (kind.RecordText) return ARecord->GetDisplayText(AColumnIndex);
+AnsiString TcxGridTableViewExport::CellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex,
+                                            const TColumnKind& AKind) {
+  if (AKind.RecordText) {
+    // A data row's text is its own column's; the stored text, where there is one, is the text
+    // the record would give.
+    const AnsiString* stored = nullptr;
+    if (AKind.StoredText && ARecord->Level() >= FGroupingLevels &&
+        TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
+                                                         stored))
+      return stored ? *stored : AnsiString();
+    return ARecord->GetDisplayText(AColumnIndex);
+  }
   AnsiString text;
-  kind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), text);
+  AKind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), text);
   return text;
 }
 
+AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
+  return CellText(ARecord, AColumnIndex, KindOf(ARecord, AColumnIndex));
+}
+
 Variant TcxGridTableViewExport::GetCellValue(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
-  if (KindOf(ARecord, AColumnIndex).Native) return ARecord->GetValue(AColumnIndex);
-  return Variant(GetCellText(ARecord, AColumnIndex));
+  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
+  if (kind.Native) return ARecord->GetValue(AColumnIndex);
+  return Variant(CellText(ARecord, AColumnIndex, kind));
 }
 
 // ---------------------------------------------------------------------------------------------
