@@ -309,19 +309,30 @@ void TcxGridTableViewExport::AddParentRecords(Integer AIndex) {
 // ---------------------------------------------------------------------------------------------
 // Cells
 
+void TcxGridTableViewExport::ClassifyWalked() {
+  const int count = WalkedCount();
+  FWalkedKinds.assign(size_t(count), wkOther);
+  for (int p = 0; p < count; ++p) {
+    TcxCustomGridRecord* record = Walked(p);
+    // Data rows first: most records are.
+    if (dynamic_cast<TcxGridDataRow*>(record)) FWalkedKinds[size_t(p)] = wkData;
+    else if (dynamic_cast<TcxGridGroupRow*>(record)) FWalkedKinds[size_t(p)] = wkGroup;
+  }
+}
+
 Integer TcxGridTableViewExport::GetRowCount() {
   TcxGridTableView* view = TableView();
   Integer rows = 0;
   if (view->OptionsView()->Header()) rows += GetRecordLineCount();
   const bool preview = PreviewVisible();
+  ClassifyWalked();
   const int count = WalkedCount();
   for (int p = 0; p < count; ++p) {
-    TcxCustomGridRecord* record = Walked(p);
-    if (dynamic_cast<TcxGridGroupRow*>(record)) {
+    const Byte kind = FWalkedKinds[size_t(p)];
+    if (kind == wkData) rows += GetRecordLineCount() + (preview ? 1 : 0);
+    else if (kind == wkGroup) {
       rows += 1;
-      if (FAllRecords && HasGroupFooter(record)) rows += GetRecordLineCount();
-    } else if (dynamic_cast<TcxGridDataRow*>(record)) {
-      rows += GetRecordLineCount() + (preview ? 1 : 0);
+      if (FAllRecords && HasGroupFooter(Walked(p))) rows += GetRecordLineCount();
     }
   }
   if (FAllRecords && view->OptionsView()->Footer()) rows += GetRecordLineCount();
@@ -399,10 +410,14 @@ void TcxGridTableViewExport::ExportRecords(Integer ARow) {
   const bool preview = PreviewVisible();
   const bool previewTop = preview && view->Preview()->Place() == ppTop;
   const int count = WalkedCount();
+  if (FWalkedKinds.size() != size_t(count)) ClassifyWalked();
   for (int p = 0; p < count; ++p) {
+    const Byte kind = FWalkedKinds[size_t(p)];
+    if (kind == wkOther) continue;
     TcxCustomGridRecord* record = Walked(p);
     const int level = record->Level();
-    if (auto* group = dynamic_cast<TcxGridGroupRow*>(record)) {
+    if (kind == wkGroup) {
+      auto* group = static_cast<TcxGridGroupRow*>(record);
       if (FAllRecords && level < Integer(FPendingFooters.size()))
         WritePendingGroupFooters(Integer(FPendingFooters.size()) - level, ARow);
       provider->SetCellStyle(level, ARow, FGroupExpandStyles[size_t(level)]);
@@ -413,7 +428,7 @@ void TcxGridTableViewExport::ExportRecords(Integer ARow) {
                 group->GetDisplayCaption(), nullptr);
       ++ARow;
       if (FAllRecords && HasGroupFooter(group)) FPendingFooters.emplace_back(level, p);
-    } else if (dynamic_cast<TcxGridDataRow*>(record)) {
+    } else {
       if (previewTop) WritePreviewRow(record, p, level, ARow);
       ExportRow(ARow, p, level, rkData);
       ARow += GetRecordLineCount();

@@ -105,6 +105,11 @@ private:
   std::vector<TColumnKind> FColumnKinds;
   Integer FGroupingLevels = 0;                        // data rows are on this level
   std::vector<TcxGridExportTableMapItem> FHeaderLine; // the map's line 0, read once
+  // What each walked record is, found once while counting the rows: a data row, a group row
+  // or another record (written as nothing).
+  enum TWalkedKind : Byte { wkOther, wkData, wkGroup };
+  std::vector<Byte> FWalkedKinds;
+  void ClassifyWalked();
   // Group footers still to write: (level, position), innermost last.
   std::vector<std::pair<Integer, Integer>> FPendingFooters;
 };
