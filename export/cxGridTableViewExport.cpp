@@ -555,7 +555,12 @@ AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Int
 
 Variant TcxGridTableViewExport::GetCellValue(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
   const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
-  if (kind.Native) return ARecord->GetValue(AColumnIndex);
+  if (kind.Native) {
+    // A data row's value is its record's in its own column: asked of the controller directly.
+    if (ARecord->Level() >= FGroupingLevels)
+      return TableView()->DataController()->GetValue(ARecord->RecordIndex(), AColumnIndex);
+    return ARecord->GetValue(AColumnIndex);
+  }
   return Variant(CellText(ARecord, AColumnIndex, kind));
 }
 
