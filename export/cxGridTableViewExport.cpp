@@ -167,6 +167,17 @@ void TcxGridTableViewExport::RegisterStyles() {
 
   const int columns = view->ColumnCount();
   FColumnKinds.assign(size_t(columns), TColumnKind());
+  for (int c = 0; c < columns; ++c) {
+    TcxGridColumn* column = view->Columns(c);
+    TColumnKind& kind = FColumnKinds[size_t(c)];
+    kind.PerRecord = bool(column->OnGetProperties());
+    // As the view's display text: the column's properties replace the controller's text when
+    // they show values, then its OnGetDisplayText may change it.
+    TcxCustomEditProperties* actual = column->GetActualProperties();
+    kind.StoredText =
+        !column->OnGetDisplayText() && (!actual || actual->GetValueSource(false) != evsValue);
+  }
+  FGroupingLevels = view->DataController()->Groups()->GetGroupingItemCount();
   FHeaderStyles.assign(size_t(columns), 0);
   FContentEvenStyles.assign(size_t(columns), 0);
   FContentOddStyles.assign(size_t(columns), 0);
@@ -300,19 +311,30 @@ void TcxGridTableViewExport::AddParentRecords(Integer AIndex) {
 // ---------------------------------------------------------------------------------------------
 // Cells
 
+void TcxGridTableViewExport::ClassifyWalked() {
+  const int count = WalkedCount();
+  FWalkedKinds.assign(size_t(count), wkOther);
+  for (int p = 0; p < count; ++p) {
+    TcxCustomGridRecord* record = Walked(p);
+    // Data rows first: most records are.
+    if (dynamic_cast<TcxGridDataRow*>(record)) FWalkedKinds[size_t(p)] = wkData;
+    else if (dynamic_cast<TcxGridGroupRow*>(record)) FWalkedKinds[size_t(p)] = wkGroup;
+  }
+}
+
 Integer TcxGridTableViewExport::GetRowCount() {
   TcxGridTableView* view = TableView();
   Integer rows = 0;
   if (view->OptionsView()->Header()) rows += GetRecordLineCount();
   const bool preview = PreviewVisible();
+  ClassifyWalked();
   const int count = WalkedCount();
   for (int p = 0; p < count; ++p) {
-    TcxCustomGridRecord* record = Walked(p);
-    if (dynamic_cast<TcxGridGroupRow*>(record)) {
+    const Byte kind = FWalkedKinds[size_t(p)];
+    if (kind == wkData) rows += GetRecordLineCount() + (preview ? 1 : 0);
+    else if (kind == wkGroup) {
       rows += 1;
-      if (FAllRecords && HasGroupFooter(record)) rows += GetRecordLineCount();
-    } else if (dynamic_cast<TcxGridDataRow*>(record)) {
-      rows += GetRecordLineCount() + (preview ? 1 : 0);
+      if (FAllRecords && HasGroupFooter(Walked(p))) rows += GetRecordLineCount();
     }
   }
   if (FAllRecords && view->OptionsView()->Footer()) rows += GetRecordLineCount();
@@ -390,10 +412,14 @@ void TcxGridTableViewExport::ExportRecords(Integer ARow) {
   const bool preview = PreviewVisible();
   const bool previewTop = preview && view->Preview()->Place() == ppTop;
   const int count = WalkedCount();
+  if (FWalkedKinds.size() != size_t(count)) ClassifyWalked();
   for (int p = 0; p < count; ++p) {
+    const Byte kind = FWalkedKinds[size_t(p)];
+    if (kind == wkOther) continue;
     TcxCustomGridRecord* record = Walked(p);
     const int level = record->Level();
-    if (auto* group = dynamic_cast<TcxGridGroupRow*>(record)) {
+    if (kind == wkGroup) {
+      auto* group = static_cast<TcxGridGroupRow*>(record);
       if (FAllRecords && level < Integer(FPendingFooters.size()))
         WritePendingGroupFooters(Integer(FPendingFooters.size()) - level, ARow);
       provider->SetCellStyle(level, ARow, FGroupExpandStyles[size_t(level)]);
@@ -404,7 +430,7 @@ void TcxGridTableViewExport::ExportRecords(Integer ARow) {
                 group->GetDisplayCaption(), nullptr);
       ++ARow;
       if (FAllRecords && HasGroupFooter(group)) FPendingFooters.emplace_back(level, p);
-    } else if (dynamic_cast<TcxGridDataRow*>(record)) {
+    } else {
       if (previewTop) WritePreviewRow(record, p, level, ARow);
       ExportRow(ARow, p, level, rkData);
       ARow += GetRecordLineCount();
@@ -495,28 +521,49 @@ Integer TcxGridTableViewExport::FooterSummaryIndex(Integer AVisibleIndex) const 
 
 const TcxGridTableViewExport::TColumnKind&
 TcxGridTableViewExport::KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
-  TcxCustomEditProperties* properties = TableView()->Columns(AColumnIndex)->GetProperties(ARecord);
   TColumnKind& kind = FColumnKinds[size_t(AColumnIndex)];
-  if (kind.Properties != properties || !properties) {
+  if (kind.Resolved && !kind.PerRecord) return kind;
+  TcxCustomEditProperties* properties = TableView()->Columns(AColumnIndex)->GetProperties(ARecord);
+  if (!kind.Resolved || kind.Properties != properties || !properties) {
     kind.Properties = properties;
     // Text editors show the record's display text; the others convert the value themselves.
     kind.RecordText = !properties || dynamic_cast<TcxCustomTextEditProperties*>(properties);
     kind.Native = HasNativeValue(properties);
+    kind.Resolved = true;
   }
   return kind;
 }
 
-AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
-  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
-  if (kind.RecordText) return ARecord->GetDisplayText(AColumnIndex);
+AnsiString TcxGridTableViewExport::CellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex,
+                                            const TColumnKind& AKind) {
+  if (AKind.RecordText) {
+    // A data row's text is its own column's; the stored text, where there is one, is the text
+    // the record would give.
+    const AnsiString* stored = nullptr;
+    if (AKind.StoredText && ARecord->Level() >= FGroupingLevels &&
+        TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
+                                                         stored))
+      return stored ? *stored : AnsiString();
+    return ARecord->GetDisplayText(AColumnIndex);
+  }
   AnsiString text;
-  kind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), text);
+  AKind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), text);
   return text;
 }
 
+AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
+  return CellText(ARecord, AColumnIndex, KindOf(ARecord, AColumnIndex));
+}
+
 Variant TcxGridTableViewExport::GetCellValue(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
-  if (KindOf(ARecord, AColumnIndex).Native) return ARecord->GetValue(AColumnIndex);
-  return Variant(GetCellText(ARecord, AColumnIndex));
+  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
+  if (kind.Native) {
+    // A data row's value is its record's in its own column: asked of the controller directly.
+    if (ARecord->Level() >= FGroupingLevels)
+      return TableView()->DataController()->GetValue(ARecord->RecordIndex(), AColumnIndex);
+    return ARecord->GetValue(AColumnIndex);
+  }
+  return Variant(CellText(ARecord, AColumnIndex, kind));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -79,8 +79,16 @@ private:
     TcxCustomEditProperties* Properties = nullptr;
     bool RecordText = false; // the record's display text (text editors)
     bool Native = false;     // a typed value
+    // Whether the properties are asked per record (the column's OnGetProperties); without the
+    // event a column keeps its properties through the export and they are asked once.
+    bool PerRecord = false;
+    // Whether the view leaves the data controller's text as it is (no OnGetDisplayText, and
+    // properties that show texts): the stored text is then read in place.
+    bool StoredText = false;
+    bool Resolved = false;
   };
   const TColumnKind& KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
+  AnsiString CellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex, const TColumnKind& AKind);
   Integer FooterSummaryIndex(Integer AVisibleIndex) const;
   void ApplyGridLines(TcxExportCellStyle& AStyle) const;
 
@@ -95,7 +103,13 @@ private:
   Integer FPreviewEvenStyle = 0, FPreviewOddStyle = 0;
   std::vector<Integer> FGroupExpandStyles, FIndentStyles;
   std::vector<TColumnKind> FColumnKinds;
+  Integer FGroupingLevels = 0;                        // data rows are on this level
   std::vector<TcxGridExportTableMapItem> FHeaderLine; // the map's line 0, read once
+  // What each walked record is, found once while counting the rows: a data row, a group row
+  // or another record (written as nothing).
+  enum TWalkedKind : Byte { wkOther, wkData, wkGroup };
+  std::vector<Byte> FWalkedKinds;
+  void ClassifyWalked();
   // Group footers still to write: (level, position), innermost last.
   std::vector<std::pair<Integer, Integer>> FPendingFooters;
 };

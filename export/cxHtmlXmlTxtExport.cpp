@@ -183,6 +183,16 @@ void TcxCustomHtmlXmlTXTExportProvider::SetCellUnionStyled(Integer ACol, Integer
   CheckStyleIndex(AStyleIndex);
   if (AWidth <= 0 || AHeight <= 0 || AWidth > FColCount - ACol || AHeight > FRowCount - ARow)
     throw EcxExportData(cxGetResString(&scxIncorrectUnion));
+  if (AWidth == 1 && AHeight == 1) {
+    // One cell, checked above: its style and the block of itself SetCellUnion would make.
+    TcxCacheItem& item = Item(ACol, ARow);
+    item.StyleIndex = AStyleIndex;
+    item.Hidden = false;
+    item.Union = true;
+    item.UnionWidth = 1;
+    item.UnionHeight = 1;
+    return;
+  }
   SetCellStyle(ACol, ARow, AStyleIndex);
   SetCellUnion(ACol, ARow, AHeight, AWidth);
 }
@@ -242,7 +252,10 @@ void TcxCustomHtmlXmlTXTExportProvider::SetCellValue(Integer ACol, Integer ARow,
                                                      const Variant& AValue) {
   CheckCol(ACol);
   CheckRow(ARow);
-  SetCellDataString(ACol, ARow, VarToStr(AValue));
+  // Stored as SetCellDataString stores a text, the text made for it moved in.
+  TcxCacheItem& item = Item(ACol, ARow);
+  item.Data = VarToStr(AValue);
+  item.DataType = cxDataAnsiString;
 }
 
 void TcxCustomHtmlXmlTXTExportProvider::SetColumnWidth(Integer ACol, Integer AWidth) {

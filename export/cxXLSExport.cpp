@@ -424,6 +424,11 @@ bool TcxXLSExportProvider::AddMergedRange(Integer ACol, Integer ARow, Integer& A
 
 void TcxXLSExportProvider::SetCellUnionStyled(Integer ACol, Integer ARow, Integer AHeight,
                                               Integer AWidth, Integer AStyleIndex) {
+  // A single cell merges nothing: it is styled as SetCellStyle styles it.
+  if (AHeight == 1 && AWidth == 1) {
+    SetCellStyle(ACol, ARow, AStyleIndex);
+    return;
+  }
   CheckCell(ACol, ARow);
   if (!AddMergedRange(ACol, ARow, AHeight, AWidth)) {
     SetCellStyle(ACol, ARow, AStyleIndex);

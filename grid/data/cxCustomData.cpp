@@ -377,6 +377,13 @@ AnsiString TcxCustomDataController::GetDisplayText(int RecordIndex, int ItemInde
   return GetFieldDisplayText(RecordIndex, FieldOfItemIndex(ItemIndex));
 }
 
+bool TcxCustomDataController::GetDisplayTextRef(int RecordIndex, int ItemIndex,
+                                                const AnsiString*& Text) {
+  CheckRecordIndex(RecordIndex);
+  CheckItemIndex(ItemIndex);
+  return GetFieldDisplayTextRef(RecordIndex, FieldOfItemIndex(ItemIndex), Text);
+}
+
 Variant TcxCustomDataController::GetFilterValue(int RecordIndex, TcxCustomDataField* Field) {
   return GetFieldValue(RecordIndex, Field);
 }

@@ -1249,6 +1249,11 @@ public:
   // record in range (a template outside the records gives Null at every level).
   virtual void GetGroupValues(int RecordIndex, std::vector<Variant>& Values);
   virtual AnsiString GetDisplayText(int RecordIndex, int ItemIndex);
+  // This class's GetDisplayText seen in place where it is a stored single-byte text (Text null
+  // for an empty one), for readers that take many texts; false where it must be made. The
+  // indexes are checked as GetDisplayText checks them. A descendant's GetDisplayText that
+  // changes the text (the grid's adds the column's own) is not asked: its callers check that.
+  bool GetDisplayTextRef(int RecordIndex, int ItemIndex, const AnsiString*& Text);
   virtual int GetRecordCount();
   virtual Variant GetValue(int RecordIndex, int ItemIndex);
   virtual void Refresh();

@@ -31,6 +31,7 @@
 #include "tests/export/GridExportRecorder.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/LambdaEvent.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -531,6 +532,64 @@ TEST_F(GridExportTest, TypedValuesGoAsVariantsPerEditorKindAndTextColumnsAsStrin
     }
     // The text column keeps its leading zeros as the string it hands over.
     EXPECT_EQ(rec->Cells.at({1, 0}).Text, "00123");
+  }
+}
+
+// The texts are the view's own, as it shows them: the column's OnGetDisplayText changes the
+// stored text of every data row, grouped or not, and properties that OnGetProperties gives one
+// record decide that record's cell alone.
+TEST_F(GridExportTest, CellsFollowTheColumnsTextEventAndPerRecordProperties) {
+  MakeReadings();
+  TLambdaEvent<void(TcxCustomGridTableItem*, TcxCustomGridRecord*, AnsiString&)> marked(
+      [](TcxCustomGridTableItem*, TcxCustomGridRecord*, AnsiString& AText) {
+        AText = "#" + AText;
+      });
+  std::unique_ptr<TcxCustomEditProperties> text =
+      TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>().Create(nullptr);
+  TLambdaEvent<void(TcxCustomGridTableItem*, TcxCustomGridRecord*, TcxCustomEditProperties*&)>
+      secondAsText([&](TcxCustomGridTableItem*, TcxCustomGridRecord* ARecord,
+                       TcxCustomEditProperties*& AProperties) {
+        if (ARecord && ARecord->RecordIndex() == 1) AProperties = text.get();
+      });
+  // The cell of the first data row whose text is AText; nullptr when there is none.
+  auto cellOf = [this](const std::string& AText) -> const TRecordingProvider::TCell* {
+    for (const auto& [key, cell] : Rec()->Cells)
+      if (key.first > 0 && cell.Text == AText) return &cell;
+    return nullptr;
+  };
+  for (const bool grouped : {true, false}) {
+    Region->SetGroupIndex(grouped ? 0 : -1);
+    City->SetGroupIndex(grouped ? 1 : -1);
+    Region->SetVisible(true);
+    City->SetVisible(true);
+    for (const bool typed : {true, false}) {
+      SCOPED_TRACE(std::string(grouped ? "grouped" : "flat") + (typed ? " typed" : " text"));
+      Meter->SetOnGetDisplayText(marked.Event());
+      Kwh->SetOnGetProperties(secondAsText.Event());
+      auto walker = Walk(true, typed);
+      for (const char* meter : {"M-01", "M-02", "00123", "M-04"}) {
+        EXPECT_NE(cellOf(std::string("#") + meter), nullptr) << meter;
+        EXPECT_EQ(cellOf(meter), nullptr) << meter;
+      }
+      // Record 1 shows its value as a text editor does; the others stay numbers.
+      const TRecordingProvider::TCell* second = cellOf("20");
+      const TRecordingProvider::TCell* first = cellOf("10");
+      ASSERT_NE(second, nullptr);
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(second->Type, typed ? varString : varEmpty);
+      EXPECT_EQ(first->Type, typed ? varDouble : varEmpty);
+
+      // Without the events the stored texts come back unchanged.
+      Meter->SetOnGetDisplayText(TcxCustomGridTableItem::TGetDisplayTextEvent());
+      Kwh->SetOnGetProperties(TcxCustomGridTableItem::TGetPropertiesEvent());
+      walker = Walk(true, typed);
+      for (const char* meter : {"M-01", "M-02", "00123", "M-04"}) {
+        EXPECT_NE(cellOf(meter), nullptr) << meter;
+        EXPECT_EQ(cellOf(std::string("#") + meter), nullptr) << meter;
+      }
+      ASSERT_NE(cellOf("20"), nullptr);
+      EXPECT_EQ(cellOf("20")->Type, typed ? varDouble : varEmpty);
+    }
   }
 }
 

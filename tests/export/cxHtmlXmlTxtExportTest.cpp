@@ -164,6 +164,52 @@ TEST_F(CacheWriters, NestedTablesLiveWhileTheirCellHoldsThem) {
   cells.Reset(); // the outer writer goes and takes the nested one with it (ASan sees leaks)
 }
 
+// The shortcuts for one-cell blocks and values leave the cells as the long ways do: a styled
+// one-cell block as SetCellStyle then SetCellUnion, also over a cell of an earlier block, and a
+// value as SetCellDataString of its text.
+TEST_F(CacheWriters, OneCellBlocksAndValuesAreTheCellsOfTheLongWay) {
+  LocaleScope turkish(LANG_TURKISH_TR);
+  const Variant values[] = {Variant(12.5),
+                            Variant("Sayaç okuma 1234567"_a),
+                            Variant::FromDateTime(45000.5),
+                            Variant(7),
+                            Variant(true),
+                            Null()};
+  TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToHtml, Dir.File("s.html")));
+  auto* cache = dynamic_cast<TcxCustomHtmlXmlTXTExportProvider*>(p.Get());
+  const Integer style = p->RegisterStyle(MakeStyle("Arial"));
+  const Integer n = Integer(std::size(values));
+  p->SetRange(n, 4, false);
+  p->SetCellUnion(0, 0, 4, n); // every cell hidden in one block first
+  for (Integer c = 0; c < n; ++c) {
+    p->SetCellUnionStyled(c, 0, 1, 1, style);
+    p->SetCellStyle(c, 1, style);
+    p->SetCellUnion(c, 1, 1, 1);
+    p->SetCellValue(c, 2, values[c]);
+    p->SetCellDataString(c, 3, VarToStr(values[c]));
+  }
+  auto same = [&](Integer c, Integer a, Integer b) {
+    const TcxCacheItem x = cache->GetCacheItem(c, a), y = cache->GetCacheItem(c, b);
+    EXPECT_EQ(x.Data, y.Data);
+    EXPECT_EQ(x.DataType, y.DataType);
+    EXPECT_EQ(x.StyleIndex, y.StyleIndex);
+    EXPECT_EQ(x.Hidden, y.Hidden);
+    EXPECT_EQ(x.Union, y.Union);
+    EXPECT_EQ(x.UnionWidth, y.UnionWidth);
+    EXPECT_EQ(x.UnionHeight, y.UnionHeight);
+  };
+  for (Integer c = 0; c < n; ++c) {
+    SCOPED_TRACE(c);
+    same(c, 0, 1);
+    same(c, 2, 3);
+  }
+  EXPECT_EQ(cache->GetCacheItem(0, 0).StyleIndex, style);
+  EXPECT_FALSE(cache->GetCacheItem(0, 0).Hidden);
+  EXPECT_EQ(cache->GetCacheItem(1, 2).Data, "Sayaç okuma 1234567"_a);
+  EXPECT_THROW(p->SetCellUnionStyled(n, 0, 1, 1, style), EcxExportData);
+  EXPECT_THROW(p->SetCellUnionStyled(0, 0, 1, 1, style + 1), EcxExportData);
+}
+
 TEST_F(CacheWriters, AOneCellUnionWritesNoSpans) {
   for (Integer type : {cxExportToHtml, cxExportToXML}) {
     SCOPED_TRACE(type);

@@ -411,6 +411,8 @@ TEST_F(XLSWriter, MergedBlocksAreClippedToTheRangeAndNeverWrap) {
   };
   const TCase Cases[] = {
       {"one cell merges nothing", 5, 4, 0, 0, 1, 1, ""},
+      {"one cell right of the range", 5, 4, 5, 0, 1, 1, ""},
+      {"one cell at a negative row", 5, 4, 0, -1, 1, 1, ""},
       {"3 x 2", 5, 4, 0, 0, 2, 3, "0 1 0 2"},
       {"past the right and bottom", 5, 4, 3, 2, 5, 5, "2 3 3 4"},
       {"to the last cell exactly", 5, 4, 3, 2, 2, 2, "2 3 3 4"},
@@ -433,6 +435,14 @@ TEST_F(XLSWriter, MergedBlocksAreClippedToTheRangeAndNeverWrap) {
     const auto merged = RecordsWithId(book.Sheet, xlsMERGEDCELLS);
     if (!*c.Range) {
       EXPECT_TRUE(merged.empty());
+      if (c.Height == 1 && c.Width == 1) {
+        // A single cell is the cell SetCellStyle makes, or nothing outside the range.
+        TBook plain(Write([&](IcxExportProvider* p) {
+          p->SetRange(c.Cols, c.Rows, false);
+          p->SetCellStyle(c.Col, c.Row, p->RegisterStyle(MakeStyle("Arial", cxFontBold)));
+        }));
+        EXPECT_EQ(book.Stream, plain.Stream);
+      }
       if (c.Col >= 0 && c.Col < c.Cols && c.Row >= 0 && c.Row < c.Rows) {
         EXPECT_FALSE(book.Merged(book.Cell(c.Col, c.Row)));
       }

@@ -1442,6 +1442,37 @@ TEST_F(TGroupedFixture, HiddenSelectionEntriesDoNotHideTheOthers) {
   for (int row : {2, 3, 6, 10}) EXPECT_TRUE(DC.IsRowSelected(row)) << row;
 }
 
+// The text in place is GetDisplayText's own wherever it is given; values without a stored text
+// are made, and the indexes are checked as GetDisplayText checks them.
+TEST(DataControllerItems, DisplayTextRefIsTheStoredTextOrAsksForTheMadeOne) {
+  TTestDataController dc;
+  const int number = dc.AddColumn(IntType());
+  const int text = dc.AddColumn(TextType());
+  dc.AddRows({{1, "one"}, {2, Null()}, {3, "Sayaç"_a}});
+  struct TCase {
+    int Record, Item;
+    bool InPlace;
+  };
+  const TCase cases[] = {
+      {0, text, true}, {1, text, true}, {2, text, true}, {0, number, false}, {2, number, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Record) + "," + std::to_string(c.Item));
+    const AnsiString* ref = nullptr;
+    ASSERT_EQ(dc.GetDisplayTextRef(c.Record, c.Item, ref), c.InPlace);
+    if (c.InPlace) {
+      EXPECT_EQ(ref ? *ref : AnsiString(), dc.GetDisplayText(c.Record, c.Item));
+    }
+  }
+  // A value changed after the first look is seen in place too.
+  dc.SetValue(0, text, Variant(AnsiString("bir")));
+  const AnsiString* ref = nullptr;
+  ASSERT_TRUE(dc.GetDisplayTextRef(0, text, ref));
+  ASSERT_NE(ref, nullptr);
+  EXPECT_EQ(*ref, "bir");
+  EXPECT_THROW(dc.GetDisplayTextRef(3, text, ref), EcxInvalidDataControllerOperation);
+  EXPECT_THROW(dc.GetDisplayTextRef(0, 2, ref), EcxInvalidDataControllerOperation);
+}
+
 TEST(DataControllerItems, StoredTextsIndexesAndRowWalks) {
   TTestDataController dc;
   const int a = dc.AddColumn(IntType());
