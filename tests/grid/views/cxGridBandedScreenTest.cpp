@@ -47,23 +47,11 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : ReportFixture(8, 4)) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  for (const char* line : ReportSql) query.SQL()->Add(line);
-  query.Open();
-  for (int i = 0; i < query.FieldCount(); ++i)
-    if (auto* f = dynamic_cast<TFloatField*>(query.Fields(i))) f->SetDisplayFormat("#,##0.###");
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
+  TSqliteQueryFile report(ReportFixture(8, 4));
+  ASSERT_TRUE(report.Open()) << report.Said;
+  report.FormatRatios();
+  const std::string& file = report.File;
+  TADOQuery& query = report.Query;
 
   Form->SetBounds(0, 0, 560, 300);
   Grid->SetBounds(4, 4, 544, 260);
@@ -87,11 +75,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
     band->SetFixedKind(spec.Kind);
     for (size_t r = 0; r < spec.Rows.size(); ++r)
       for (const char* name : spec.Rows[r]) {
-        for (int i = 0; i < query.FieldCount(); ++i)
-          if (query.Fields(i)->FieldName() == name) {
-            fieldOf.push_back(i);
-            break;
-          }
+        if (report.FieldIndex(name) >= 0) fieldOf.push_back(report.FieldIndex(name));
         TcxGridDBBandedColumn* c = view->CreateColumn();
         c->DataBinding()->SetFieldName(name);
         c->SetWidth(std::string(name) == "firma" ? 110 : 66);
@@ -101,7 +85,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
       }
   }
   ASSERT_EQ(fieldOf.size(), columns.size());
-  view->DataController()->SetDataSource(&source);
+  view->DataController()->SetDataSource(&report.Source);
   TScopeExit headless([&] {
     view->DataController()->SetDataSource(nullptr);
     LeaveScreen();
@@ -115,8 +99,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   ASSERT_EQ(view->ViewData()->GetRowCount(), 8);
 
   // Every painted cell's text against sqlite3's row of the same installation.
-  std::string sql;
-  for (const char* line : ReportSql) sql += std::string(line) + "\n";
+  const std::string sql = ReportQueryText();
   auto judge = [&](const char* AStep) {
     SCOPED_TRACE(AStep);
     TcxGridRowsViewInfo* rows = layout->RowsViewInfo();

@@ -31,10 +31,10 @@ TEST_F(GridCardScreenTest, TheReportCardsShowWhatTheDatabaseHoldsInBothFlows) {
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  ASSERT_EQ(Sqlite(file, ReportFixtureScript()), "");
-  TReportQueryOnFile report(file);
+  TSqliteQueryFile report(ReportFixture());
+  ASSERT_TRUE(report.Open()) << report.Said;
+  report.FormatRatios();
+  const std::string& file = report.File;
   TADOQuery& query = report.Query;
 
   Form->SetBounds(0, 0, 720, 420);
