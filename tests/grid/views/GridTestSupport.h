@@ -155,6 +155,13 @@ protected:
                                      const std::function<std::string(int, int)>& AValue);
   // Shows the form and lets the queued changes and paints run.
   void ShowForm();
+  // A view of class TView named AName on a new level "Level1" of the grid.
+  template <class TView> TView* NewViewOnLevel(const char* AName) {
+    auto* view = static_cast<TView*>(Grid->CreateView(TcxCustomGridViewClass::Of<TView>()));
+    view->SetName(AName);
+    NewLevel(Grid, "Level1", view);
+    return view;
+  }
 };
 
 class TcxGridTableView;

@@ -55,10 +55,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
 
   Form->SetBounds(0, 0, 560, 300);
   Grid->SetBounds(4, 4, 544, 260);
-  auto* view = static_cast<TcxGridDBBandedTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBBandedTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBBandedTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
   const TBandSpec bands[] = {

@@ -39,10 +39,7 @@ TEST_F(GridCardScreenTest, TheReportCardsShowWhatTheDatabaseHoldsInBothFlows) {
 
   Form->SetBounds(0, 0, 720, 420);
   Grid->SetBounds(4, 4, 704, 384);
-  auto* view = static_cast<TcxGridDBCardView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBCardView>()));
-  view->SetName("ReportCards");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBCardView>("ReportCards");
   // The firm titles the card; the installation, its last reading and the consumption follow.
   const std::vector<std::string> shown = {"firma",    "id",        "t",       "ak",
                                           "induktif", "kapasitif", "indoran", "kaporan"};

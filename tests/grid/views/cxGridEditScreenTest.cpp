@@ -41,10 +41,7 @@ TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextInto
   TADOQuery& query = people.Query;
   TDataSource& source = people.Source;
 
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("People");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("People");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsBehavior()->SetFocusCellOnTab(true);
   view->OptionsBehavior()->SetFocusCellOnCycle(true);

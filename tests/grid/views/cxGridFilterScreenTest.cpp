@@ -66,10 +66,7 @@ TEST_F(GridFilterScreenTest, DropDownCustomDialogAndFilterBarFilterAsSqliteSelec
 
   Form->SetBounds(0, 0, 560, 420);
   Grid->SetBounds(4, 4, 540, 380);
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   const char* const shown[] = {"id", "firma", "aktif", "induktif"};
   for (const char* name : shown) {

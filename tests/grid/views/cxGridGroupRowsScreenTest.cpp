@@ -67,10 +67,7 @@ TEST_F(GroupRowsScreenTest, TheReportGridGroupedByFirmOpensAndClosesAGroupByItsB
 
   Form->SetBounds(0, 0, 520, 260);
   Grid->SetBounds(4, 4, 504, 220);
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
   TcxGridDBColumn* firma = nullptr;

@@ -55,10 +55,7 @@ TEST_F(GridNavigatorScreenTest, NextLastHeldNextAndTheHint) {
 
   Form->SetBounds(0, 0, 520, 220);
   Grid->SetBounds(4, 4, 500, 180);
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
   view->OptionsView()->SetNavigator(true);

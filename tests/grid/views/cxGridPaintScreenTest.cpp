@@ -48,10 +48,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   // Eight rows show: the last rows come by scrolling.
   Form->SetBounds(0, 0, 780, 220);
   Grid->SetBounds(4, 4, 764, 180);
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
   // The installation, the last reading and the consumption with its ratios.
