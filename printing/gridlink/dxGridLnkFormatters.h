@@ -79,6 +79,8 @@ public:
   virtual void InitializeIndent(TdxReportVisualItem*, int) {}
   virtual TdxReportItemClass ExpandButtonClass() const;
   virtual void InitializeTerminator(TdxReportVisualItem* AItem);
+  // The row cell of a caption, filter bar or frame row: no borders, transparent.
+  virtual void InitializePartRow(TdxReportCell* ARow);
 
   // Parameters to items.
   void ApplyParams(TdxReportVisualItem* AItem, const TdxGridItemParams& AParams);
@@ -123,6 +125,9 @@ public:
   // the item's creator becomes the column.
   virtual void FillCellData(TAbstractdxReportCellData* AItem, TcxCustomGridTableItem* AColumn,
                             TcxCustomGridRecord* ARecord);
+  // The value and the given parameters.
+  void FillItemData(TAbstractdxReportCellData* AItem, TcxCustomGridTableItem* AColumn,
+                    TcxCustomGridRecord* ARecord, TdxGridItemParams& AParams);
   virtual TdxReportItemClass GetCellDataClass(TcxCustomGridTableItem* AColumn,
                                               TcxCustomGridRecord* ARecord);
   virtual void GetCellParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AColumn,
@@ -180,6 +185,10 @@ public:
   void InitializePreviewRow(TdxReportCell* ARow, TcxCustomGridRecord* ARecord);
   void GetPreviewParams(TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                         TdxGridItemParams& AParams);
+  // The preview column's value: the item class its map gives, and the item filled in the
+  // preview's look, word-wrapped, with the view's preview left indent.
+  TdxReportItemClass PreviewCellClass(TcxCustomGridRecord* ARecord);
+  void InitializePreviewCell(TAbstractdxReportCellData* AItem, TcxCustomGridRecord* ARecord);
   void InitializeExpandButton(TdxExpandButtonDataItem* AButton, TcxCustomGridRecord* ARow);
   void InitializeGroupRowIndent(TdxExpandButtonDataItem* AItem, int AIndex,
                                 TcxCustomGridRecord* ARow, int ALevel);
