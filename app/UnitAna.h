@@ -126,10 +126,11 @@ public:
   TcxGridDBColumn* cxGridDBTableView1sycinduktif = nullptr;
   TcxGridDBColumn* cxGridDBTableView1syckapasitif = nullptr;
   TdxComponentPrinter* printer = nullptr;
-  TdxGridReportLink* printerLink3 = nullptr; // the grid's link, printer's current one
-  TsuiButton* suiButton3 = nullptr;          // "Raporla"
-  TsuiButton* suiButton4 = nullptr;          // "Yazdır"
-  TsuiButton* suiButton9 = nullptr;          // "Excel Export"
+  // The grid's report link, printer's current one.
+  TdxGridReportLink* printerLink3 = nullptr;
+  TsuiButton* suiButton3 = nullptr; // "Raporla"
+  TsuiButton* suiButton4 = nullptr; // "Yazdır"
+  TsuiButton* suiButton9 = nullptr; // "Excel Export"
 
   // State of the login and of the selected device.
   std::array<AnsiString, NameTableSize> FNameTable;    // 0: user; 1..: serials in arrival order
