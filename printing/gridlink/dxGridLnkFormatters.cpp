@@ -206,17 +206,24 @@ void TdxCustomGridViewFormatter::ApplyParams(TdxReportVisualItem* AItem,
   AItem->SetTransparent(AParams.Transparent);
 }
 
-int TdxCustomGridViewFormatter::RegisterFont(const TdxGridItemParams& AParams) {
-  if (!AParams.Font) return 0;
+TFont* TdxCustomGridViewFormatter::PrintedFont(const TdxGridItemParams& AParams) {
   FFont->Assign(AParams.Font);
   FFont->SetName(FReportLink->Font()->Name());
   FFont->SetColor(TColor(ColorToRGB(AParams.TextColor)));
   FFont->SetStyle(FFont->Style() + AParams.FontStyle);
-  return FReportLink->AddFontToPool(FFont.get());
+  return FFont.get();
 }
 
+int TdxCustomGridViewFormatter::RegisterFont(const TdxGridItemParams& AParams) {
+  if (!AParams.Font) return 0;
+  return FReportLink->AddFontToPool(PrintedFont(AParams));
+}
+
+// Measured in the face the items are printed in: a line of the grid's own face may be lower,
+// and the printed text would lose its descenders.
 int TdxCustomGridViewFormatter::GetFontHeight(const TdxGridItemParams& AParams) {
-  return TdxPSReportRenderer::CalcFontLineHeight(GetScreenDC(), AParams.Font);
+  if (!AParams.Font) return TdxPSReportRenderer::CalcFontLineHeight(GetScreenDC(), nullptr);
+  return TdxPSReportRenderer::CalcFontLineHeight(GetScreenDC(), PrintedFont(AParams));
 }
 
 void TdxCustomGridViewFormatter::UpdateMaxFontHeight(const TdxGridItemParams& AParams, int& AMax) {

@@ -103,6 +103,9 @@ public:
   HDC GetScreenDC() const;
 
 private:
+  // The style's font in the link font's typeface with the style's colour and added styles.
+  TFont* PrintedFont(const TdxGridItemParams& AParams);
+
   TdxGridReportLink* FReportLink;
   TdxCustomGridViewAdapter* FAdapter;
   std::unique_ptr<TFont> FFont;
