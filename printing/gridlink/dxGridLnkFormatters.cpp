@@ -219,11 +219,12 @@ int TdxCustomGridViewFormatter::RegisterFont(const TdxGridItemParams& AParams) {
   return FReportLink->AddFontToPool(PrintedFont(AParams));
 }
 
-// Measured in the face the items are printed in: a line of the grid's own face may be lower,
-// and the printed text would lose its descenders.
+// A line as the items draw it: in the face they are printed in (a line of the grid's own face
+// may be lower), with the text layout's inset above and below; without either the printed text
+// would lose its descenders.
 int TdxCustomGridViewFormatter::GetFontHeight(const TdxGridItemParams& AParams) {
-  if (!AParams.Font) return TdxPSReportRenderer::CalcFontLineHeight(GetScreenDC(), nullptr);
-  return TdxPSReportRenderer::CalcFontLineHeight(GetScreenDC(), PrintedFont(AParams));
+  TFont* font = AParams.Font ? PrintedFont(AParams) : nullptr;
+  return TdxPSReportRenderer::CalcFontLineHeight(GetScreenDC(), font) + dxGridTextInsets;
 }
 
 void TdxCustomGridViewFormatter::UpdateMaxFontHeight(const TdxGridItemParams& AParams, int& AMax) {

@@ -26,6 +26,10 @@ class TdxGridTableViewAdapter;
 class TdxReportCellString;
 class TdxExpandButtonDataItem;
 
+// The text layout insets a report item's text by 2 pixels on every side: the height a line of
+// text takes in an item is the font's line height and these.
+constexpr int dxGridTextInsets = 4;
+
 // Sides of TdxGridItemParams::CellSides.
 enum : int { dxSideLeft = 1, dxSideTop = 2, dxSideRight = 4, dxSideBottom = 8, dxSideAll = 15 };
 

@@ -92,7 +92,10 @@ int TdxGridViewRowProducer::GetWidth() {
   return LeftIndentsWidth() + ViewWidth() + RightIndentsWidth();
 }
 
+// A text item's content with the layout's insets, which its measurement leaves out.
 int TdxGridViewRowProducer::MeasureItemHeight(TdxReportVisualItem* AItem) {
+  if (auto* text = dynamic_cast<TdxReportCellText*>(AItem))
+    return text->MeasureContentHeight(MeasureDC()) + dxGridTextInsets;
   auto* data = dynamic_cast<TAbstractdxReportCellData*>(AItem);
   return data ? data->MeasureContentHeight(MeasureDC()) : AItem->Height();
 }
@@ -537,10 +540,12 @@ int TdxGridTableViewDataRowProducer::GetPreviewLineCount() {
   return options->AutoHeight() ? 1 : options->MaxLineCount();
 }
 
+// The item measures its lines without the text layout's insets: a line is the font's line
+// height, the whole text its content height, and the insets come once with the item.
 int TdxGridTableViewDataRowProducer::GetPreviewLineHeight() {
   if (!FPreviewItem) return 0;
   TdxGridReportLinkOptionsPreview* options = GetBuilder()->Link()->OptionsPreview();
-  const int lineHeight = FPreviewItem->MeasureFontHeight(MeasureDC()) - 4;
+  const int lineHeight = FPreviewItem->MeasureFontHeight(MeasureDC());
   if (!options->AutoHeight()) return lineHeight;
   const int content = FPreviewItem->MeasureContentHeight(MeasureDC());
   return options->MaxLineCount() ? std::min(content, lineHeight * options->MaxLineCount())
@@ -548,9 +553,7 @@ int TdxGridTableViewDataRowProducer::GetPreviewLineHeight() {
 }
 
 int TdxGridTableViewDataRowProducer::GetPreviewHeight() {
-  TdxGridReportLinkOptionsPreview* options = GetBuilder()->Link()->OptionsPreview();
-  const int height = GetPreviewLineCount() * GetPreviewLineHeight();
-  return options->AutoHeight() && options->MaxLineCount() == 0 ? height : height + 4;
+  return GetPreviewLineCount() * GetPreviewLineHeight() + dxGridTextInsets;
 }
 
 void TdxGridTableViewDataRowProducer::CalculateRowHeight() {

@@ -320,15 +320,16 @@ TEST_F(PreviewBuildTest, PreviewHeightsFollowAutoHeightAndTheLineLimit) {
   struct TCase {
     bool AutoHeight;
     int MaxLines;
-    // The expected height from the item's one-line height f (font height) and its measured
-    // height m: -1 for "m", otherwise the number of lines of (f - 4) plus the 4-pixel margin.
+    // The expected height from the item's line height f and its measured text height m, both
+    // without the text layout's insets: -1 for all of m, otherwise that many lines of f (at
+    // most m when capped), and the insets on top.
     int Lines;
     bool CappedByContent;
   };
   const std::vector<TCase> cases = {
       {false, 3, 3, false}, // always exactly three lines, however short the text
-      {true, 0, -1, false}, // as tall as the text, no margin
-      {true, 2, 2, true},   // as tall as the text, at most two lines, with the margin
+      {true, 0, -1, false}, // as tall as the text
+      {true, 2, 2, true},   // as tall as the text, at most two lines
   };
   HDC dc = GetDC(0);
   for (const TCase& c : cases) {
@@ -339,13 +340,14 @@ TEST_F(PreviewBuildTest, PreviewHeightsFollowAutoHeightAndTheLineLimit) {
       TdxReportCell* row = RowCell(Body()->GetCell(r));
       TAbstractdxReportCellData* preview = Preview(row);
       ASSERT_NE(preview, nullptr) << c.AutoHeight << c.MaxLines;
-      EXPECT_EQ(preview->MeasureFontHeight(dc) > 4, true);
-      const int f = preview->MeasureFontHeight(dc) - 4;
+      const int f = preview->MeasureFontHeight(dc);
       const int m = preview->MeasureContentHeight(dc);
+      ASSERT_GT(f, 0);
       int expected = 0;
       if (c.Lines < 0) expected = m;
-      else if (c.CappedByContent) expected = std::min(m, f * c.Lines) + 4;
-      else expected = f * c.Lines + 4;
+      else if (c.CappedByContent) expected = std::min(m, f * c.Lines);
+      else expected = f * c.Lines;
+      expected += dxGridTextInsets;
       EXPECT_EQ(preview->Height(), expected) << c.AutoHeight << " " << c.MaxLines << " row " << r;
       // The long text needs more than two lines, so the cap holds there.
       if (r == 0 && c.CappedByContent) {

@@ -370,7 +370,8 @@ TEST_F(FormatterTest, TheAvailableWidthIsThePagesWithAutoWidthElseTheGrids) {
 namespace {
 
 // Line heights are measured in the typeface the items are printed in (the link's), at the size
-// of the grid's style: a face with taller lines than the grid's own would lose its descenders.
+// of the grid's style, with the text layout's insets: a face with taller lines than the grid's
+// own, or a row without the insets, would lose the text's descenders.
 TEST_F(FormatterTest, LineHeightsAreThoseOfThePrintedTypeface) {
   UseFixedMetricTestFont(false);
   TScopeExit fixed([] { UseFixedMetricTestFont(true); });
@@ -387,7 +388,7 @@ TEST_F(FormatterTest, LineHeightsAreThoseOfThePrintedTypeface) {
     TFont f;
     f.Assign(style->Font());
     f.SetName(AFace);
-    return TdxPSReportRenderer::CalcFontLineHeight(dc, &f);
+    return TdxPSReportRenderer::CalcFontLineHeight(dc, &f) + dxGridTextInsets;
   };
   ASSERT_NE(height("Liberation Serif"), height("DejaVu Sans")) << "faces of one line height";
   for (const char* face : {"Liberation Serif", "DejaVu Sans"}) {
