@@ -10,6 +10,7 @@
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/rtl/ScopeExit.h"
@@ -57,6 +58,7 @@ void TcxGridTableViewExport::DoExport() {
 void TcxGridTableViewExport::ExportToProvider() {
   TcxGridCustomExport::ExportToProvider();
   if (FExpandGroups) ExpandRecords();
+  FHasDetails = HasDetails();
   BuildTableMap();
   ExportCells();
 }
@@ -72,6 +74,13 @@ void TcxGridTableViewExport::ExpandRecords() {
     // Every row recursively: the data controller opens every group in one pass, where expanding
     // row by row would rebuild the row list once per group.
     view->DataController()->Groups()->FullExpand();
+    // Master rows open their details in place: the view's row list stays as it is.
+    if (HasDetails()) {
+      TcxGridViewData* rows = view->ViewData();
+      for (int i = 0; i < rows->GetRowCount(); ++i)
+        if (auto* master = dynamic_cast<TcxGridMasterDataRow*>(rows->GetRow(i)))
+          master->Expand(true);
+    }
     return;
   }
   TcxGridViewData* data = view->ViewData();
@@ -96,13 +105,7 @@ void TcxGridTableViewExport::BuildTableMap() {
     x += header->Items(i)->Width();
     FTableMap->AddColumnEdge(x);
   }
-  if (view->VisibleColumnCount() > 0) {
-    int y = 0;
-    for (int g = 0; g < view->GroupedColumnCount(); ++g) {
-      y += GetGroupIndentWidth();
-      FTableMap->AddColumnEdge(y);
-    }
-  }
+  if (view->VisibleColumnCount() > 0) AddIndentEdges();
   x = 0;
   for (int i = 0; i < cells; ++i) {
     TcxGridColumnHeaderViewInfo* cell = header->Items(i);
@@ -110,6 +113,25 @@ void TcxGridTableViewExport::BuildTableMap() {
     FTableMap->AddItem(x, 0, width, 1, cell->Column()->Index(), cell->Column()->Caption());
     x += width;
   }
+}
+
+void TcxGridTableViewExport::AddIndentEdges() {
+  int y = 0;
+  for (int g = 0; g < TableView()->GroupedColumnCount(); ++g) {
+    y += GetGroupIndentWidth();
+    FTableMap->AddColumnEdge(y);
+  }
+  if (FHasDetails) {
+    y += GetDetailIndentWidth();
+    FTableMap->AddColumnEdge(y);
+  }
+}
+
+bool TcxGridTableViewExport::HasDetails() const {
+  TcxGridTableView* view = TableView();
+  TcxCustomDataController* data = view->DataController();
+  return data->HasRelations() && data->Relations()->Count() > 0 && view->Level() &&
+         view->Level()->VisibleCount() > 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,6 +147,58 @@ void TcxGridTableViewExport::ApplyGridLines(TcxExportCellStyle& AStyle) const {
   AStyle.Borders[cxBorderRight].Width = vert;
 }
 
+// The preview row: blue text, grid lines, the preview column's alignment, then the view's
+// content, parity and preview styles and the preview column's content.
+void TcxGridTableViewExport::GetPreviewEvenStyle(TcxExportCellStyle& AStyle) {
+  PreviewStyle(TableView()->Styles()->ContentEven(), nullptr, AStyle);
+}
+
+void TcxGridTableViewExport::GetPreviewOddStyle(TcxExportCellStyle& AStyle) {
+  PreviewStyle(TableView()->Styles()->ContentOdd(), nullptr, AStyle);
+}
+
+void TcxGridTableViewExport::PreviewStyle(TcxStyle* AParity, TcxStyle* ABand,
+                                          TcxExportCellStyle& AStyle) {
+  TcxGridTableView* view = TableView();
+  TcxGridTableViewStyles* styles = view->Styles();
+  TcxGridColumn* previewColumn = view->Preview()->Column();
+  InitStyleBlueText(AStyle);
+  ApplyGridLines(AStyle);
+  AStyle.AlignText =
+      previewColumn
+          ? cxGridExportConvertAlignment(previewColumn->GetActualProperties()->Alignment()->Horz())
+          : cxExportAlignLeft;
+  Merge(styles->Content(), AStyle);
+  Merge(AParity, AStyle);
+  Merge(styles->Preview(), AStyle);
+  if (ABand) Merge(ABand, AStyle);
+  if (previewColumn) Merge(previewColumn->Styles()->Content(), AStyle);
+}
+
+// A data cell: grid lines, the alignment of the column's editor, then the view's content and
+// parity styles and the column's content.
+void TcxGridTableViewExport::GetContentEvenStyle(Integer AColumnIndex, TcxExportCellStyle& AStyle) {
+  ContentStyle(AColumnIndex, TableView()->Styles()->ContentEven(), nullptr, AStyle);
+}
+
+void TcxGridTableViewExport::GetContentOddStyle(Integer AColumnIndex, TcxExportCellStyle& AStyle) {
+  ContentStyle(AColumnIndex, TableView()->Styles()->ContentOdd(), nullptr, AStyle);
+}
+
+void TcxGridTableViewExport::ContentStyle(Integer AColumnIndex, TcxStyle* AParity, TcxStyle* ABand,
+                                          TcxExportCellStyle& AStyle) {
+  TcxGridTableView* view = TableView();
+  TcxGridColumn* column = view->Columns(AColumnIndex);
+  AStyle = cxExportDefaultStyle();
+  ApplyGridLines(AStyle);
+  AStyle.AlignText =
+      cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
+  Merge(view->Styles()->Content(), AStyle);
+  Merge(AParity, AStyle);
+  if (ABand) Merge(ABand, AStyle);
+  Merge(column->Styles()->Content(), AStyle);
+}
+
 void TcxGridTableViewExport::RegisterStyles() {
   TcxGridTableView* view = TableView();
   TcxGridTableViewStyles* styles = view->Styles();
@@ -133,21 +207,10 @@ void TcxGridTableViewExport::RegisterStyles() {
 
   provider->SetDefaultStyle(cxExportDefaultStyle());
 
-  TcxGridColumn* previewColumn = view->Preview()->Column();
-  auto preview = [&](TcxStyle* AParity) {
-    InitStyleBlueText(style);
-    ApplyGridLines(style);
-    style.AlignText = previewColumn ? cxGridExportConvertAlignment(
-                                          previewColumn->GetActualProperties()->Alignment()->Horz())
-                                    : cxExportAlignLeft;
-    Merge(styles->Content(), style);
-    Merge(AParity, style);
-    Merge(styles->Preview(), style);
-    if (previewColumn) Merge(previewColumn->Styles()->Content(), style);
-    return provider->RegisterStyle(style);
-  };
-  FPreviewEvenStyle = preview(styles->ContentEven());
-  FPreviewOddStyle = preview(styles->ContentOdd());
+  GetPreviewEvenStyle(style);
+  FPreviewEvenStyle = provider->RegisterStyle(style);
+  GetPreviewOddStyle(style);
+  FPreviewOddStyle = provider->RegisterStyle(style);
 
   InitStyleFace(style);
   Merge(styles->Footer(), style);
@@ -191,20 +254,10 @@ void TcxGridTableViewExport::RegisterStyles() {
     FHeaderStyles[size_t(c)] = provider->RegisterStyle(style);
   }
   for (int c = 0; c < columns; ++c) {
-    TcxGridColumn* column = view->Columns(c);
-    const Byte align =
-        cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
-    auto content = [&](TcxStyle* AParity) {
-      style = cxExportDefaultStyle();
-      ApplyGridLines(style);
-      style.AlignText = align;
-      Merge(styles->Content(), style);
-      Merge(AParity, style);
-      Merge(column->Styles()->Content(), style);
-      return provider->RegisterStyle(style);
-    };
-    FContentEvenStyles[size_t(c)] = content(styles->ContentEven());
-    FContentOddStyles[size_t(c)] = content(styles->ContentOdd());
+    GetContentEvenStyle(c, style);
+    FContentEvenStyles[size_t(c)] = provider->RegisterStyle(style);
+    GetContentOddStyle(c, style);
+    FContentOddStyles[size_t(c)] = provider->RegisterStyle(style);
   }
   for (int c = 0; c < columns; ++c) {
     TcxGridColumn* column = view->Columns(c);
@@ -288,8 +341,34 @@ void TcxGridTableViewExport::CollectSelectedRecords() {
       AddParentRecords(i);
       AddRecord(row, true);
       marker = row->Level() + 1;
+    } else if (auto* master = dynamic_cast<TcxGridMasterDataRow*>(row);
+               master && master->GetExpanded() &&
+               HasSelectedRecords(master->GetActiveDetailGridView())) {
+      // Its detail then exports only its own selected rows.
+      AddParentRecords(i);
+      AddRecord(row, false);
     }
   }
+}
+
+bool TcxGridTableViewExport::HasSelectedRecords(TcxCustomGridView* AView) const {
+  if (auto* table = dynamic_cast<TcxGridTableView*>(AView)) {
+    TcxGridViewData* data = table->ViewData();
+    for (int i = 0; i < data->GetRowCount(); ++i) {
+      TcxCustomGridRow* row = data->GetRow(i);
+      if (row->GetSelected()) return true;
+      auto* master = dynamic_cast<TcxGridMasterDataRow*>(row);
+      if (master && master->GetExpanded() && HasSelectedRecords(master->GetActiveDetailGridView()))
+        return true;
+    }
+    return false;
+  }
+  if (auto* cards = dynamic_cast<TcxGridCardView*>(AView)) {
+    TcxCustomGridTableViewData* data = cards->TableViewData();
+    for (int i = 0; i < data->GetRecordCount(); ++i)
+      if (data->GetRecord(i)->GetSelected()) return true;
+  }
+  return false;
 }
 
 void TcxGridTableViewExport::AddParentRecords(Integer AIndex) {
@@ -316,8 +395,9 @@ void TcxGridTableViewExport::ClassifyWalked() {
   FWalkedKinds.assign(size_t(count), wkOther);
   for (int p = 0; p < count; ++p) {
     TcxCustomGridRecord* record = Walked(p);
-    // Data rows first: most records are.
-    if (dynamic_cast<TcxGridDataRow*>(record)) FWalkedKinds[size_t(p)] = wkData;
+    // Data rows first: most records are; a master row is a data row with details.
+    if (dynamic_cast<TcxGridDataRow*>(record))
+      FWalkedKinds[size_t(p)] = dynamic_cast<TcxGridMasterDataRow*>(record) ? wkMaster : wkData;
     else if (dynamic_cast<TcxGridGroupRow*>(record)) FWalkedKinds[size_t(p)] = wkGroup;
   }
 }
@@ -332,6 +412,8 @@ Integer TcxGridTableViewExport::GetRowCount() {
   for (int p = 0; p < count; ++p) {
     const Byte kind = FWalkedKinds[size_t(p)];
     if (kind == wkData) rows += GetRecordLineCount() + (preview ? 1 : 0);
+    else if (kind == wkMaster)
+      rows += GetRecordLineCount() + (preview ? 1 : 0) + (Walked(p)->GetExpanded() ? 1 : 0);
     else if (kind == wkGroup) {
       rows += 1;
       if (FAllRecords && HasGroupFooter(Walked(p))) rows += GetRecordLineCount();
@@ -349,13 +431,7 @@ void TcxGridTableViewExport::ExportCells() {
   if (!FAllRecords && RecordCount() == 0 && !view->OptionsView()->Header() &&
       !view->OptionsView()->Footer())
     return;
-  FColumnCount = FTableMap->ColumnCount();
-  FRowCount = GetRowCount();
-  if (FColumnCount <= 0 || FRowCount <= 0) return;
-  IcxExportProvider* provider = Provider();
-  provider->SetRange(FColumnCount, FRowCount, false);
-  const Integer columns = WrittenColumnCount();
-  for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
+  if (!SetTableRange()) return;
   FHeaderLine.clear();
   if (FTableMap->LineCount() > 0) {
     TcxGridExportTableMapLine* line = FTableMap->GetLine(0);
@@ -363,6 +439,17 @@ void TcxGridTableViewExport::ExportCells() {
     for (int i = 0; i < line->Count(); ++i) line->GetItem(i, FHeaderLine[size_t(i)]);
   }
   ExportRecords(0);
+}
+
+bool TcxGridTableViewExport::SetTableRange() {
+  FColumnCount = FTableMap->ColumnCount();
+  FRowCount = GetRowCount();
+  if (FColumnCount <= 0 || FRowCount <= 0) return false;
+  IcxExportProvider* provider = Provider();
+  provider->SetRange(FColumnCount, FRowCount, false);
+  const Integer columns = WrittenColumnCount();
+  for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
+  return true;
 }
 
 Integer TcxGridTableViewExport::WrittenRowCount() const { return FRowCount - CutRowCount(); }
@@ -389,6 +476,16 @@ void TcxGridTableViewExport::WritePreviewRow(TcxCustomGridRecord* ARecord, Integ
   WriteCell(ALevel, ARow, FColumnCount - ALevel, style,
             GetCellText(ARecord, TableView()->Preview()->Column()->Index()), nullptr);
   WriteIndentCells(ALevel, ARow);
+  ++ARow;
+}
+
+void TcxGridTableViewExport::WriteMasterPreviewRow(TcxCustomGridRecord* ARecord, Integer APosition,
+                                                   Integer ALevel, Integer& ARow) {
+  const Integer style = APosition % 2 ? FPreviewOddStyle : FPreviewEvenStyle;
+  WriteCell(ALevel + 1, ARow, FColumnCount - ALevel - 1, style,
+            GetCellText(ARecord, TableView()->Preview()->Column()->Index()), nullptr);
+  WriteIndentCells(ALevel, ARow);
+  Provider()->SetCellStyle(ALevel, ARow, APosition % 2 ? FDetailOddStyle : FDetailEvenStyle);
   ++ARow;
 }
 
@@ -430,6 +527,24 @@ void TcxGridTableViewExport::ExportRecords(Integer ARow) {
                 group->GetDisplayCaption(), nullptr);
       ++ARow;
       if (FAllRecords && HasGroupFooter(group)) FPendingFooters.emplace_back(level, p);
+    } else if (kind == wkMaster) {
+      auto* master = static_cast<TcxGridMasterDataRow*>(record);
+      const bool expanded = master->GetExpanded();
+      if (previewTop) WriteMasterPreviewRow(record, p, level, ARow);
+      ExportRow(ARow, p, level, rkData);
+      provider->SetCellStyle(level, ARow, FExpandButtonStyle);
+      provider->SetCellDataString(level, ARow, expanded ? "-" : "+");
+      WriteIndentCells(level, ARow);
+      ARow += GetRecordLineCount();
+      if (preview && !previewTop) WriteMasterPreviewRow(record, p, level, ARow);
+      if (expanded) {
+        WriteIndentCells(level, ARow);
+        const Integer style = p % 2 ? FDetailOddStyle : FDetailEvenStyle;
+        provider->SetCellStyle(level, ARow, style);
+        provider->SetCellUnionStyled(level + 1, ARow, 1, FColumnCount - level - 1, style);
+        ExportDetail(master, p, level, ARow);
+        ++ARow;
+      }
     } else {
       if (previewTop) WritePreviewRow(record, p, level, ARow);
       ExportRow(ARow, p, level, rkData);
@@ -450,6 +565,7 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
   TcxGridTableView* view = TableView();
   const int grouped = view->GroupedColumnCount();
   const bool whenExpanded = view->OptionsView()->GroupFooters() == gfVisibleWhenExpanded;
+  const Integer detailColumn = FHasDetails ? 1 : 0;
   if (AKind == rkData) WriteIndentCells(ALevel, ARow);
   else if (AKind == rkGroupFooter) WriteIndentCells(whenExpanded ? ALevel + 1 : ALevel, ARow);
   TcxDataSummary* summary = view->DataController()->Summary();
@@ -463,7 +579,7 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
                 nullptr);
       break;
     case rkData: {
-      const Integer col = i == 0 ? ALevel : item.Col;
+      const Integer col = i == 0 ? ALevel + detailColumn : item.Col;
       const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                           : FContentEvenStyles[size_t(item.ItemIndex)];
       if (FTypedValues) {
@@ -489,7 +605,7 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       } else {
         if (i == 0) {
           col = whenExpanded ? ALevel + 1 : ALevel;
-          span = whenExpanded ? grouped - ALevel : grouped - ALevel + 1;
+          span = (whenExpanded ? grouped - ALevel : grouped - ALevel + 1) + detailColumn;
         }
         TcxGridColumn* column = view->VisibleColumns(i);
         const int index = summary->GetGroupFooterSummaryIndex(ALevel, column);
@@ -564,6 +680,89 @@ Variant TcxGridTableViewExport::GetCellValue(TcxCustomGridRecord* ARecord, Integ
     return ARecord->GetValue(AColumnIndex);
   }
   return Variant(CellText(ARecord, AColumnIndex, kind));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nested details
+
+namespace {
+
+// A fresh layout of a detail view, calculated from its first record down within ABounds.
+std::unique_ptr<TcxCustomGridViewInfo> CalculatedDetailViewInfo(TcxCustomGridView* AView,
+                                                                const TRect& ABounds) {
+  std::unique_ptr<TcxCustomGridViewInfo> info = AView->NewViewInfo();
+  info->Initialize();
+  if (auto* table = dynamic_cast<TcxCustomGridTableViewInfo*>(info.get())) {
+    table->CalculateDown = true;
+    table->FirstRecordIndexOverride = 0;
+  }
+  info->MainCalculate(ABounds);
+  return info;
+}
+
+// Frees a detail layout the way the view frees its own.
+void FreeDetailViewInfo(std::unique_ptr<TcxCustomGridViewInfo>& AInfo) {
+  if (AInfo) AInfo->Finalize();
+  AInfo.reset();
+}
+
+} // namespace
+
+std::unique_ptr<TcxCustomGridViewInfo>
+TcxGridTableViewExport::CreateTableDetailViewInfo(TcxCustomGridView* AView, const TRect& ABounds) {
+  try {
+    return CalculatedDetailViewInfo(AView, ABounds);
+  } catch (const Exception&) {
+    return nullptr; // no layout, no nested table
+  }
+}
+
+std::unique_ptr<TcxCustomGridViewInfo>
+TcxGridTableViewExport::CreateCardDetailViewInfo(TcxCustomGridView* AView, const TRect& ABounds) {
+  // A failure to make the object passes on; one in the calculation gives no layout.
+  std::unique_ptr<TcxCustomGridViewInfo> info = AView->NewViewInfo();
+  try {
+    info->Initialize();
+    if (auto* table = dynamic_cast<TcxCustomGridTableViewInfo*>(info.get())) {
+      table->CalculateDown = true;
+      table->FirstRecordIndexOverride = 0;
+    }
+    info->MainCalculate(ABounds);
+  } catch (const Exception&) {
+    FreeDetailViewInfo(info);
+  }
+  return info;
+}
+
+void TcxGridTableViewExport::ExportDetail(TcxGridMasterDataRow* ARow, Integer APosition,
+                                          Integer ALevel, Integer ARowIndex) {
+  // Only writers that keep a nested table in a cell take details; the workbook leaves the
+  // merged cell empty.
+  TInterfaceRef<IcxCellInternalCache> outer(dynamic_cast<TObject*>(Provider()));
+  if (!outer) return;
+  TcxCustomGridView* detail = ARow->GetActiveDetailGridView();
+  if (!detail) return;
+  TcxCustomGridViewInfo* own = FViewInfo ? FViewInfo : TableView()->ViewInfo();
+  const TRect bounds = own->ClientBounds;
+  std::unique_ptr<TcxCustomGridViewInfo> info;
+  TScopeExit freeInfo([&info] { FreeDetailViewInfo(info); });
+  try {
+    info = dynamic_cast<TcxGridCardView*>(detail) ? CreateCardDetailViewInfo(detail, bounds)
+                                                  : CreateTableDetailViewInfo(detail, bounds);
+    if (!info) return;
+    const TcxGridExportClass walkerClass = GetGridExportClassForLevel(ARow->GetActiveDetailLevel());
+    std::unique_ptr<TcxGridCustomExport> child(
+        walkerClass->Create(FileName(), ExportType(), detail, info.get()));
+    child->SetAllRecords(FAllRecords || GetRecordAllDetails(APosition));
+    child->SetExpandGroups(FExpandGroups);
+    child->ExportToProvider();
+    TInterfaceRef<IcxCellInternalCache> inner(dynamic_cast<TObject*>(child->Provider()));
+    if (inner) outer->SetInternalCache(ALevel + 1, ARowIndex, inner.Get());
+  } catch (const EcxExportData&) {
+    // The cell stays as styled.
+  } catch (const EcxGridExport&) {
+    // The cell stays as styled.
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
