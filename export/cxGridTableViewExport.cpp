@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "export/cxGridBandedTableViewExport.h"
 #include "export/cxGridCardViewExport.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridMasterDataRows.h"
@@ -432,13 +434,17 @@ void TcxGridTableViewExport::ExportCells() {
       !view->OptionsView()->Footer())
     return;
   if (!SetTableRange()) return;
+  LoadHeaderLine();
+  ExportRecords(0);
+}
+
+void TcxGridTableViewExport::LoadHeaderLine() {
   FHeaderLine.clear();
   if (FTableMap->LineCount() > 0) {
     TcxGridExportTableMapLine* line = FTableMap->GetLine(0);
     FHeaderLine.resize(size_t(line->Count()));
     for (int i = 0; i < line->Count(); ++i) line->GetItem(i, FHeaderLine[size_t(i)]);
   }
-  ExportRecords(0);
 }
 
 bool TcxGridTableViewExport::SetTableRange() {
@@ -459,9 +465,10 @@ Integer TcxGridTableViewExport::WrittenColumnCount() const {
 }
 
 void TcxGridTableViewExport::WriteCell(Integer ACol, Integer ARow, Integer ACount, Integer AStyle,
-                                       const AnsiString& AText, const Variant* AValue) {
+                                       const AnsiString& AText, const Variant* AValue,
+                                       Integer AHeight) {
   IcxExportProvider* provider = Provider();
-  provider->SetCellUnionStyled(ACol, ARow, 1, ACount, AStyle);
+  provider->SetCellUnionStyled(ACol, ARow, AHeight, ACount, AStyle);
   if (AValue) provider->SetCellValue(ACol, ARow, *AValue);
   else provider->SetCellDataString(ACol, ARow, AText);
 }
@@ -568,7 +575,6 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
   const Integer detailColumn = FHasDetails ? 1 : 0;
   if (AKind == rkData) WriteIndentCells(ALevel, ARow);
   else if (AKind == rkGroupFooter) WriteIndentCells(whenExpanded ? ALevel + 1 : ALevel, ARow);
-  TcxDataSummary* summary = view->DataController()->Summary();
   TcxCustomGridRecord* record =
       (AKind == rkData || AKind == rkGroupFooter) ? Walked(APosition) : nullptr;
   for (int i = 0; i < Integer(FHeaderLine.size()); ++i) {
@@ -595,28 +601,12 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       Variant value;
       AnsiString text;
       Integer col = item.Col, span = 1;
-      if (AKind == rkFooter) {
-        span = item.ColCount;
-        const int index = FooterSummaryIndex(i);
-        if (index >= 0) {
-          if (FTypedValues) value = summary->GetFooterSummaryValue(index);
-          text = summary->GetFooterSummaryText(index);
-        }
-      } else {
-        if (i == 0) {
-          col = whenExpanded ? ALevel + 1 : ALevel;
-          span = (whenExpanded ? grouped - ALevel : grouped - ALevel + 1) + detailColumn;
-        }
-        TcxGridColumn* column = view->VisibleColumns(i);
-        const int index = summary->GetGroupFooterSummaryIndex(ALevel, column);
-        if (index >= 0) {
-          if (FTypedValues)
-            value = summary->GetGroupFooterSummaryValue(record->Index(), ALevel, index);
-          text = summary->GetGroupFooterSummaryText(record->Index(), ALevel, index);
-        }
+      if (AKind == rkFooter) span = item.ColCount;
+      else if (i == 0) {
+        col = whenExpanded ? ALevel + 1 : ALevel;
+        span = (whenExpanded ? grouped - ALevel : grouped - ALevel + 1) + detailColumn;
       }
-      const Integer style = text.empty() && value.IsNull() ? FEmptyFooterStyle
-                                                           : FFooterStyles[size_t(item.ItemIndex)];
+      const Integer style = FooterCell(AKind, view->VisibleColumns(i), record, ALevel, text, value);
       if (FTypedValues) WriteCell(col, ARow, span, style, AnsiString(), &value);
       else WriteCell(col, ARow, span, style, text, nullptr);
       break;
@@ -624,6 +614,28 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
     default: break;
     }
   }
+}
+
+Integer TcxGridTableViewExport::FooterCell(Byte AKind, TcxGridColumn* AColumn,
+                                           TcxCustomGridRecord* ARecord, Integer ALevel,
+                                           AnsiString& AText, Variant& AValue) {
+  TcxDataSummary* summary = TableView()->DataController()->Summary();
+  if (AKind == rkFooter) {
+    const int index = FooterSummaryIndex(AColumn->VisibleIndex());
+    if (index >= 0) {
+      if (FTypedValues) AValue = summary->GetFooterSummaryValue(index);
+      AText = summary->GetFooterSummaryText(index);
+    }
+  } else {
+    const int index = summary->GetGroupFooterSummaryIndex(ALevel, AColumn);
+    if (index >= 0) {
+      if (FTypedValues)
+        AValue = summary->GetGroupFooterSummaryValue(ARecord->Index(), ALevel, index);
+      AText = summary->GetGroupFooterSummaryText(ARecord->Index(), ALevel, index);
+    }
+  }
+  return AText.empty() && AValue.IsNull() ? FEmptyFooterStyle
+                                          : FFooterStyles[size_t(AColumn->Index())];
 }
 
 Integer TcxGridTableViewExport::FooterSummaryIndex(Integer AVisibleIndex) const {
@@ -812,6 +824,9 @@ TcxGridExportClass GetGridExportClassForLevel(TcxGridLevel* ALevel) {
   TcxCustomGridView* view = ALevel ? ALevel->GridView() : nullptr;
   // Card views (their dataset variant included) have the card walker.
   if (dynamic_cast<TcxGridCardView*>(view)) return TcxGridExportClass::Of<TcxGridCardViewExport>();
+  // Banded views (their dataset variant included) before the table views they derive from.
+  if (dynamic_cast<TcxGridBandedTableView*>(view))
+    return TcxGridExportClass::Of<TcxGridBandedTableViewExport>();
   // Only table and card views have a walker here; any other view has none to export it with.
   if (!dynamic_cast<TcxGridTableView*>(view))
     throw EcxGridExport(cxGetResString(&scxNotExistGridView));

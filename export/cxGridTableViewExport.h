@@ -19,6 +19,7 @@ class TcxGrid;
 class TcxGridLevel;
 class TcxGridMasterDataRow;
 class TcxGridTableView;
+class TcxGridColumn;
 class TcxStyle;
 struct TRect;
 class Variant;
@@ -77,6 +78,17 @@ protected:
   // when there is nothing to size.
   bool SetTableRange();
   void ExportRecords(Integer ARow);
+  void CollectSelectedRecords();
+  // Reads the map's line 0 (the line CloseBottomEdge walks).
+  void LoadHeaderLine();
+  // A footer (rkFooter) or group footer (rkGroupFooter, of ARecord on ALevel) cell of AColumn:
+  // its text and, in typed mode, its value; returns its style.
+  Integer FooterCell(Byte AKind, TcxGridColumn* AColumn, TcxCustomGridRecord* ARecord,
+                     Integer ALevel, AnsiString& AText, Variant& AValue);
+  // Writes a cell AHeight rows high and ACount columns wide, then its text, or its value when
+  // AValue is given.
+  void WriteCell(Integer ACol, Integer ARow, Integer ACount, Integer AStyle,
+                 const AnsiString& AText, const Variant* AValue, Integer AHeight = 1);
 
   Integer FColumnCount = 0;
   Integer FRowCount = 0;
@@ -100,13 +112,10 @@ private:
   bool PreviewVisible() const;
   bool HasGroupFooter(TcxCustomGridRecord* ARecord) const;
   void ExpandRecords();
-  void CollectSelectedRecords();
   void AddParentRecords(Integer AIndex);
   void WritePendingGroupFooters(Integer ACount, Integer& ARow);
   void WritePreviewRow(TcxCustomGridRecord* ARecord, Integer APosition, Integer ALevel,
                        Integer& ARow);
-  void WriteCell(Integer ACol, Integer ARow, Integer ACount, Integer AStyle,
-                 const AnsiString& AText, const Variant* AValue);
   void CloseRightEdge();
   void CloseBottomEdge(Integer ARow);
   // An expanded master row's detail row at ARow: indents, the styled cell and, when the writer
