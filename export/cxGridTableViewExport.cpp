@@ -699,17 +699,14 @@ Variant TcxGridTableViewExport::GetCellValue(TcxCustomGridRecord* ARecord, Integ
 
 namespace {
 
-// A fresh layout of a detail view, calculated from its first record down within ABounds.
-std::unique_ptr<TcxCustomGridViewInfo> CalculatedDetailViewInfo(TcxCustomGridView* AView,
-                                                                const TRect& ABounds) {
-  std::unique_ptr<TcxCustomGridViewInfo> info = AView->NewViewInfo();
-  info->Initialize();
-  if (auto* table = dynamic_cast<TcxCustomGridTableViewInfo*>(info.get())) {
+// Lays a detail view's fresh layout out from its first record down within ABounds.
+void CalculateDetailViewInfo(TcxCustomGridViewInfo* AInfo, const TRect& ABounds) {
+  AInfo->Initialize();
+  if (auto* table = dynamic_cast<TcxCustomGridTableViewInfo*>(AInfo)) {
     table->CalculateDown = true;
     table->FirstRecordIndexOverride = 0;
   }
-  info->MainCalculate(ABounds);
-  return info;
+  AInfo->MainCalculate(ABounds);
 }
 
 // Frees a detail layout the way the view frees its own.
@@ -722,11 +719,14 @@ void FreeDetailViewInfo(std::unique_ptr<TcxCustomGridViewInfo>& AInfo) {
 
 std::unique_ptr<TcxCustomGridViewInfo>
 TcxGridTableViewExport::CreateTableDetailViewInfo(TcxCustomGridView* AView, const TRect& ABounds) {
+  std::unique_ptr<TcxCustomGridViewInfo> info;
   try {
-    return CalculatedDetailViewInfo(AView, ABounds);
+    info = AView->NewViewInfo();
+    CalculateDetailViewInfo(info.get(), ABounds);
   } catch (const Exception&) {
-    return nullptr; // no layout, no nested table
+    FreeDetailViewInfo(info); // no layout, no nested table
   }
+  return info;
 }
 
 std::unique_ptr<TcxCustomGridViewInfo>
@@ -734,12 +734,7 @@ TcxGridTableViewExport::CreateCardDetailViewInfo(TcxCustomGridView* AView, const
   // A failure to make the object passes on; one in the calculation gives no layout.
   std::unique_ptr<TcxCustomGridViewInfo> info = AView->NewViewInfo();
   try {
-    info->Initialize();
-    if (auto* table = dynamic_cast<TcxCustomGridTableViewInfo*>(info.get())) {
-      table->CalculateDown = true;
-      table->FirstRecordIndexOverride = 0;
-    }
-    info->MainCalculate(ABounds);
+    CalculateDetailViewInfo(info.get(), ABounds);
   } catch (const Exception&) {
     FreeDetailViewInfo(info);
   }
