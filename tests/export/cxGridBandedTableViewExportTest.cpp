@@ -272,6 +272,20 @@ TEST_F(BandedExportTest, AViewWithAllColumnsHiddenWritesOnlyTheBandHeaderRow) {
   EXPECT_EQ(rec->AllRows(), (std::vector<std::string>{"0=Meter 1=Reading"}));
 }
 
+TEST_F(BandedExportTest, WithoutHeaderAndRecordsNothingIsStyledPastTheBandHeaderRow) {
+  // The header area's background belongs to the header lines: with no header line and no
+  // record its rows lie outside the range (the recorder fails any cell there).
+  AddBand("Meter");
+  AddColumn("no", 0, 60);
+  View->OptionsView()->SetHeader(false);
+  Show();
+  auto walker = Walk();
+  TRecordingProvider* rec = Rec();
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->Rows, 1);
+  EXPECT_EQ(rec->AllRows(), (std::vector<std::string>{"0=Meter"}));
+}
+
 TEST_F(BandedExportTest, BandedViewsAndTheirDatasetVariantGetTheBandedWalker) {
   EXPECT_EQ(GetGridExportClassForGrid(Grid),
             TcxGridExportClass::Of<TcxGridBandedTableViewExport>());
