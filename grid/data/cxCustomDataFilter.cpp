@@ -1,6 +1,8 @@
 // The controller's filter beyond its evaluation: the value list of a filter drop-down, the
 // criteria's events and its stored "Criteria" property.
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
@@ -47,6 +49,28 @@ TcxCustomDataController* TcxDataFilterValueList::DataController() const {
   return criteria ? criteria->DataController() : nullptr;
 }
 
+namespace {
+// The exact identity of a text or whole-number value as a key (its kind and its bytes); false
+// for other kinds, whose equal values only the sort finds.
+bool IdentityKey(const Variant& Value, std::string& Key) {
+  switch (Value.VType()) {
+  case varString: Key.assign(1, 'S').append(Value.AsString()); return true;
+  case varShortInt:
+  case varByte:
+  case varSmallint:
+  case varWord:
+  case varInteger:
+  case varLongWord:
+  case varInt64: {
+    const Int64 v = Value.AsInt64();
+    Key.assign(1, 'I').append(reinterpret_cast<const char*>(&v), sizeof v);
+    return true;
+  }
+  default: return false;
+  }
+}
+} // namespace
+
 void TcxDataFilterValueList::Load(int AItemIndex) {
   TcxCustomDataController* controller = DataController();
   controller->CheckItemIndex(AItemIndex);
@@ -59,13 +83,29 @@ void TcxDataFilterValueList::Load(int AItemIndex) {
   if (!controller->IsGridMode()) {
     blanks = false;
     std::vector<TcxFilterValueItem> values;
+    // A record whose value (or, when sorted by display text, whose text) is the very same as one
+    // met before adds nothing: of equal entries the first met is kept anyway. Leaving them out
+    // here spares their display texts and their sorting, for a column of many records holds
+    // few values. Values of other kinds than texts and whole numbers all go to the sort.
+    std::unordered_set<std::string> seen;
+    std::string key;
+    const bool byText = SortByDisplayText();
     const int count = controller->GetRecordCount();
     for (int record = 0; record < count; ++record) {
       Variant value = controller->GetFilterValue(record, field);
-      if (Criteria()->IsNullValue(value)) blanks = true;
-      else
-        values.push_back(TcxFilterValueItem{fviValue, std::move(value),
-                                            controller->GetFilterDisplayText(record, AItemIndex)});
+      if (Criteria()->IsNullValue(value)) {
+        blanks = true;
+        continue;
+      }
+      AnsiString text;
+      const bool known = byText || IdentityKey(value, key);
+      if (byText) {
+        text = controller->GetFilterDisplayText(record, AItemIndex);
+        key.assign(1, 'D').append(text);
+      }
+      if (known && !seen.insert(key).second) continue;
+      if (!byText) text = controller->GetFilterDisplayText(record, AItemIndex);
+      values.push_back(TcxFilterValueItem{fviValue, std::move(value), std::move(text)});
     }
     AddValues(std::move(values));
   }

@@ -221,8 +221,16 @@ public:
   void PrepareOperand(const Variant& Operand) override;
   using TcxFilterOperator::TcxFilterOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
+  // A single-byte text operand takes the text path: a record's text equals it as Matches says
+  // (the locale's case-sensitive comparison), a Null never does.
+  bool TakesText() override { return FTakesText; }
+  bool MatchesText(std::string_view Text, bool IsNull) override;
   AnsiString GetCaption() override;
   AnsiString GetExpressionText() override;
+
+private:
+  bool FTakesText = false;
+  AnsiString FText; // the prepared text operand
 };
 
 class TcxFilterNotEqualOperator : public TcxFilterEqualOperator {
@@ -231,6 +239,7 @@ public:
   void PrepareOperand(const Variant& Operand) override;
   using TcxFilterEqualOperator::TcxFilterEqualOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
+  bool MatchesText(std::string_view Text, bool IsNull) override;
   AnsiString GetCaption() override;
   AnsiString GetExpressionText() override;
 };
@@ -368,7 +377,8 @@ public:
 class TcxFilterNullOperator : public TcxFilterEqualOperator {
   DECLARE_CLASS(TcxFilterNullOperator, TcxFilterEqualOperator)
 public:
-  bool TakesNumbers() override; // false: Matches asks the criteria what is null
+  bool TakesNumbers() override;               // false: Matches asks the criteria what is null
+  bool TakesText() override { return false; } // the same
   using TcxFilterEqualOperator::TcxFilterEqualOperator;
   bool Matches(const Variant& Value, const Variant& Operand) override;
   void PrepareDisplayValue(AnsiString& Text) override;
@@ -868,6 +878,7 @@ enum TcxFilterValueItemKind : Byte {
   fviCustom = 1,
   fviBlanks = 2,
   fviNonBlanks = 3,
+  fviUser = 4, // an entry of the application's own (a drop-down's OnGetFilterValues)
   fviValue = 5
 };
 

@@ -131,12 +131,39 @@ bool TcxFilterEqualOperator::Matches(const Variant& Value, const Variant& Operan
 }
 void TcxFilterEqualOperator::PrepareOperand(const Variant& Operand) {
   PrepareNumbers(ntEqual, {Operand});
+  FTakesText = Operand.VType() == varString;
+  FText = FTakesText ? Operand.AsString() : AnsiString();
+}
+namespace {
+// Whether no two different characters compare equal in the locale's case-sensitive comparison.
+// Texts of one length compare equal exactly when each position's characters do, so then two
+// texts compare equal exactly when their bytes are the same.
+bool CollationTellsEveryCharacter() {
+  static const bool tells = [] {
+    for (int a = 0; a < 256; ++a)
+      for (int b = a + 1; b < 256; ++b)
+        if (AnsiCompareStr(AnsiString(1, char(a)), AnsiString(1, char(b))) == 0) return false;
+    return true;
+  }();
+  return tells;
+}
+} // namespace
+
+bool TcxFilterEqualOperator::MatchesText(std::string_view Text, bool IsNull) {
+  if (IsNull || !FTakesText) return false;
+  // Texts of different lengths never compare equal; equal bytes always do.
+  if (Text.size() != FText.size()) return false;
+  if (Text == FText) return true;
+  return !CollationTellsEveryCharacter() && AnsiCompareStr(AnsiString(Text), FText) == 0;
 }
 AnsiString TcxFilterEqualOperator::GetCaption() { return GetFilterText(cxSFilterOperatorEqual); }
 AnsiString TcxFilterEqualOperator::GetExpressionText() { return "="; }
 
 bool TcxFilterNotEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return !TcxFilterEqualOperator::Matches(Value, Operand);
+}
+bool TcxFilterNotEqualOperator::MatchesText(std::string_view Text, bool IsNull) {
+  return !TcxFilterEqualOperator::MatchesText(Text, IsNull);
 }
 void TcxFilterNotEqualOperator::PrepareOperand(const Variant& Operand) {
   TcxFilterEqualOperator::PrepareOperand(Operand);

@@ -7,6 +7,7 @@
 #include "grid/foundation/cxContainer.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableFiltering.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/Exceptions.h"
@@ -315,6 +316,7 @@ TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsSelectionClass() {
 
 void TcxCustomGridTableView::CreateOptions() {
   TcxCustomGridView::CreateOptions();
+  FFiltering = GetFilteringClass().Create(this);
   FOptionsBehavior.reset(static_cast<TcxCustomGridTableOptionsBehavior*>(
       GetOptionsBehaviorClass().Create(this).release()));
   FOptionsData.reset(
@@ -332,6 +334,7 @@ TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsDataClass() {
 void TcxCustomGridTableView::DestroyOptions() {
   FOptionsData.reset();
   FOptionsBehavior.reset();
+  FFiltering.reset();
   TcxCustomGridView::DestroyOptions();
 }
 

@@ -10,6 +10,7 @@
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCustomTableController.h"
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableFiltering.h"
 #include "grid/views/cxStorage.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
@@ -1088,7 +1089,8 @@ void TcxCustomGridTableView::PerformButtonAction(int AButtonIndex) {
   case NBDI_REFRESH: data->Refresh(); break;
   case NBDI_SAVEBOOKMARK: data->SaveBookmark(); break;
   case NBDI_GOTOBOOKMARK: data->GotoBookmark(); break;
-  default: break; // the filter dialog, and indexes of no button
+  case NBDI_FILTER: Filtering()->ShowFilterDialog(nullptr); break;
+  default: break; // indexes of no button
   }
 }
 
@@ -1252,6 +1254,7 @@ void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {
       item->Assign(sourceItem);
     }
     FNextID = source->FNextID;
+    FFiltering->Assign(source->FFiltering.get());
     NavigatorButtons()->Assign(source->NavigatorButtons());
     FOptionsBehavior->Assign(source->FOptionsBehavior.get());
     FOptionsData->Assign(source->FOptionsData.get());

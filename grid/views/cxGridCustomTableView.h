@@ -26,6 +26,7 @@
 
 #include "grid/data/cxData.h"
 #include "grid/editors/cxEdit.h"
+#include "grid/filter/cxFilterControl.h"
 #include "grid/views/cxGridCustomView.h"
 #include "grid/views/cxNavigator.h"
 
@@ -42,6 +43,7 @@ class TcxGridTableCellViewInfo;
 class TcxCustomGridTableOptionsBehavior;
 class TcxCustomGridTableOptionsData;
 class TcxCustomGridTableOptionsSelection;
+class TcxCustomGridTableFiltering;
 class TcxCustomEditData;
 
 // ---------------------------------------------------------------------------------------------
@@ -755,7 +757,9 @@ using TcxGridFocusedRecordChangedEvent =
 using TcxGridInitEditEvent = TEvent<void(TcxCustomGridTableView* Sender,
                                          TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit)>;
 
-class TcxCustomGridTableView : public TcxCustomGridView, public IcxNavigator {
+class TcxCustomGridTableView : public TcxCustomGridView,
+                               public IcxNavigator,
+                               public IcxFilterControl {
   DECLARE_CLASS(TcxCustomGridTableView, TcxCustomGridView)
 public:
   explicit TcxCustomGridTableView(TComponent* AOwner);
@@ -849,8 +853,8 @@ public:
   void DropSavedBookmark() override;
   // 0-5 move the focus (first, page back, back, forward, page forward, last; a page is the
   // layout's visible record count, at least 1); 6 inserts, 7 deletes the selection, 8 edits,
-  // 9 posts, 10 cancels, 11 refreshes, 12 saves and 13 goes to the bookmark; 14 (the filter
-  // dialog) does nothing until the view has a filter dialog.
+  // 9 posts, 10 cancels, 11 refreshes, 12 saves and 13 goes to the bookmark; 14 opens the filter
+  // builder dialog (Filtering()->ShowFilterDialog without an item).
   void PerformButtonAction(int AButtonIndex) override;
   TcxNavigatorControlNotifier* GetChangeNotifier() override { return &FNavigatorNotifier; }
   // The data controller has data to navigate.
@@ -938,6 +942,19 @@ public:
   // including a group number that is not a number or names no group.
   virtual TPersistent* CreateStoredObject(const AnsiString& AName, const AnsiString& AClassName);
 
+  // --- Filtering ---
+  TcxCustomGridTableFiltering* Filtering() { return FFiltering.get(); }
+  void SetFiltering(TcxCustomGridTableFiltering* Value);
+  virtual TClassRef<TcxCustomGridTableFiltering, TcxCustomGridView> GetFilteringClass();
+  // IcxFilterControl over the filterable items: the item's ID as link, no field names.
+  AnsiString GetItemCaption(int Index) override;
+  int GetItemCount() override { return FilterableItemCount(); }
+  TcxFilterCriteria* GetCriteria() override;
+  TcxFilterItemLink GetItemLink(int Index) override;
+  AnsiString GetItemFieldName(int Index) override;
+  TcxCustomEditProperties* GetItemProperties(int Index) override;
+  TcxValueTypeClass GetItemValueType(int Index) override;
+
   // --- Controller, behaviour, data and selection options, focus reactions ---
   TcxCustomGridTableController* TableController();
   TcxCustomGridTableOptionsBehavior* OptionsBehavior() { return FOptionsBehavior.get(); }
@@ -986,6 +1003,7 @@ protected:
 private:
   std::unique_ptr<TcxCustomGridTableOptionsBehavior> FOptionsBehavior;
   std::unique_ptr<TcxCustomGridTableOptionsData> FOptionsData;
+  std::unique_ptr<TcxCustomGridTableFiltering> FFiltering;
   std::vector<TcxCustomGridTableItem*> FItems; // the items are owned by the view's owner
   std::vector<TcxCustomGridTableItem*> FVisibleItems;
   std::vector<TcxCustomGridTableItem*> FFilterableItems;

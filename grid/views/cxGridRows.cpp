@@ -9,6 +9,7 @@
 #include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridGroupRows.h"
 #include "grid/views/cxGridNewItemRow.h"
+#include "grid/views/cxGridFilterBar.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
@@ -1250,6 +1251,7 @@ TcxGridTableViewInfo::~TcxGridTableViewInfo() {
   FFooter.reset();
   FHeader.reset();
   FGroupByBox.reset();
+  FFilter.reset();
 }
 
 TcxGridTableView* TcxGridTableViewInfo::GridView() const {
@@ -1270,6 +1272,8 @@ void TcxGridTableViewInfo::CreateViewInfos() {
   AddPart(FGroupByBox.get());
   FHeader = std::make_unique<TcxGridHeaderViewInfo>(this);
   AddPart(FHeader.get());
+  FFilter = GetFilterViewInfoClass().Create(this);
+  AddPart(FFilter.get());
   FFooter = std::make_unique<TcxGridFooterViewInfo>(this);
   AddPart(FFooter.get());
   FIndicator = std::make_unique<TcxGridIndicatorViewInfo>(this);
@@ -1282,6 +1286,7 @@ void TcxGridTableViewInfo::DestroyViewInfos(bool AIsRecreating) {
   FFooter.reset();
   FHeader.reset();
   FGroupByBox.reset();
+  FFilter.reset();
 }
 
 std::unique_ptr<TcxCustomGridRecordsViewInfo> TcxGridTableViewInfo::CreateRecordsViewInfo() {

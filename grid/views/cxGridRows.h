@@ -29,6 +29,7 @@ class TcxGridHeaderViewInfo;
 class TcxGridGroupByBoxViewInfo;
 class TcxGridIndicatorViewInfo;
 class TcxGridFooterViewInfo;
+class TcxGridFilterViewInfo;
 class TcxGridRowFootersViewInfo;
 class TcxGridIndicatorRowItemViewInfo;
 class TcxCustomEditViewInfo;
@@ -644,6 +645,8 @@ public:
   TcxGridHeaderViewInfo* HeaderViewInfo() const { return FHeader.get(); }
   TcxGridFooterViewInfo* FooterViewInfo() const { return FFooter.get(); }
   TcxGridIndicatorViewInfo* IndicatorViewInfo() const { return FIndicator.get(); }
+  TcxGridFilterViewInfo* FilterViewInfo() const { return FFilter.get(); }
+  virtual TClassRef<TcxGridFilterViewInfo, TcxGridTableViewInfo> GetFilterViewInfoClass();
   int PartCount() const { return int(FParts.size()); }
   TcxCustomGridPartViewInfo* Parts(int AIndex) const { return FParts.at(size_t(AIndex)); }
   void AddPart(TcxCustomGridPartViewInfo* APart) { FParts.push_back(APart); }
@@ -694,6 +697,7 @@ private:
   std::unique_ptr<TcxGridHeaderViewInfo> FHeader;
   std::unique_ptr<TcxGridFooterViewInfo> FFooter;
   std::unique_ptr<TcxGridIndicatorViewInfo> FIndicator;
+  std::unique_ptr<TcxGridFilterViewInfo> FFilter;
   std::vector<TcxCustomGridPartViewInfo*> FParts; // not owned
   TRect FTableClientBounds;
   int FDataWidth = 0;
@@ -701,6 +705,7 @@ private:
 
 class TcxGridTableController;
 class TcxGridTableCustomizationForm;
+class TcxGridFilterPopup;
 using TcxGridTableCustomizationFormClass =
     TClassRef<TcxGridTableCustomizationForm, TcxGridTableController>;
 
@@ -786,6 +791,11 @@ public:
   // The form tells the controller it is being freed.
   void CustomizationFormDestroying();
 
+  // The column filter drop-down, made on first request and freed with the controller.
+  TcxGridFilterPopup* FilterPopup();
+  bool HasFilterPopup() const { return FFilterPopup != nullptr; }
+  virtual TClassRef<TcxGridFilterPopup, TcxGridTableView> GetFilterPopupClass();
+
 private:
   void ScrollTimerTick(TObject* Sender);
   bool FocusNewItemRow();
@@ -798,6 +808,7 @@ private:
   TcxGridColumn* FSizingColumn = nullptr;
   bool FCustomization = false;
   TcxGridTableCustomizationForm* FCustomizationForm = nullptr; // owned; freed when closed
+  TcxGridFilterPopup* FFilterPopup = nullptr;                  // owned
 };
 
 // The header strip's layout: every user of HeaderViewInfo() reaches its cells.

@@ -10,6 +10,7 @@
 #include "grid/foundation/cxControls.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCustomizationForm.h"
+#include "grid/views/cxGridFilterDropDown.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewIndicator.h"
 #include "platform/forms/ExtCtrls.h"
@@ -61,6 +62,8 @@ TcxDragAndDropObjectClass TcxGridRowSizingEdgeHitTest::DragAndDropObjectClass() 
 // Horizontal scrolling
 
 TcxGridTableController::~TcxGridTableController() {
+  delete FFilterPopup;
+  FFilterPopup = nullptr;
   FScrollTimer.reset();
   if (FCustomizationForm) {
     TcxGridTableCustomizationForm* form = FCustomizationForm;

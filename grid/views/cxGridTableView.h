@@ -607,6 +607,10 @@ public:
 
   TcxDataSummaryItemClass GetSummaryItemClass() override;
   TcxDataSummaryGroupItemLinkClass GetSummaryGroupItemLinkClass() override;
+  // TcxGridTableFiltering.
+  TClassRef<TcxCustomGridTableFiltering, TcxCustomGridView> GetFilteringClass() override;
+  // Also while the column filter drop-down is shown.
+  bool IsFocused() override;
 
   // A removed column ends a drag or sizing of it; the customization form follows removals and
   // visibility changes.

@@ -130,6 +130,8 @@ class TcxGridColumnHeaderFilterButtonViewInfo : public TcxGridColumnHeaderAreaVi
   DECLARE_CLASS(TcxGridColumnHeaderFilterButtonViewInfo, TcxGridColumnHeaderAreaViewInfo)
 public:
   using TcxGridColumnHeaderAreaViewInfo::TcxGridColumnHeaderAreaViewInfo;
+  // The controller's filter drop-down forgets a button that goes.
+  ~TcxGridColumnHeaderFilterButtonViewInfo() override;
   TAlignment GetAlignmentHorz() override { return taRightJustify; }
   int CalculateWidth() override;
   int CalculateHeight() override;
@@ -140,6 +142,10 @@ public:
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
   // The column's filter has a condition of its own.
   bool IsFilterActive();
+
+protected:
+  // Pressed, it drops the controller's filter drop-down down for itself.
+  void StateChanged() override;
 };
 
 class TcxGridColumnHeaderSortingMarkViewInfo : public TcxGridColumnHeaderAreaViewInfo {

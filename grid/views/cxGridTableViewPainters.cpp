@@ -5,6 +5,7 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGridCustomTableOptions.h"
 #include "grid/views/cxGridGroupRows.h"
+#include "grid/views/cxGridFilterBar.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewIndicator.h"
@@ -233,8 +234,7 @@ void TcxGridTablePainter::DrawPart(TcxCustomGridCellViewInfo* APart) {
   ExcludeFromBackground(part->Bounds);
 }
 
-// The filter bar has no layout of its own yet.
-void TcxGridTablePainter::DrawFilterBar() {}
+void TcxGridTablePainter::DrawFilterBar() { DrawPart(TableViewInfo()->FilterViewInfo()); }
 
 void TcxGridTablePainter::DrawFooter() { DrawPart(TableViewInfo()->FooterViewInfo()); }
 

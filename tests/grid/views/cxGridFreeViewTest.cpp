@@ -66,14 +66,14 @@ TEST_P(FreeViewTest, AFreedViewWithoutAGridLeavesNothingForALaterGrid) {
 INSTANTIATE_TEST_SUITE_P(Freed, FreeViewTest, ::testing::Bool(),
                          [](const auto& AInfo) { return AInfo.param ? "ByDelete" : "AtScopeEnd"; });
 
-// A table view info freed without Finalize: its parts (group-by box, header, footer) leave its
-// list of parts as they go, which must still be there.
+// A table view info freed without Finalize: its parts (group-by box, header, filter bar, footer)
+// leave its list of parts as they go, which must still be there.
 TEST_F(GridTest, ATableViewInfoFreedWithoutFinalizeFreesItsParts) {
   auto* view = static_cast<TcxGridTableView*>(
       Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
   auto info = std::make_unique<TcxGridTableViewInfo>(view);
   info->Initialize();
-  ASSERT_EQ(info->PartCount(), 3);
+  ASSERT_EQ(info->PartCount(), 4);
   info.reset(); // the sanitizer build reports a part reaching a freed list
 }
 
