@@ -619,6 +619,10 @@ Variant TextToValuePair(const AnsiString& Text);
 Variant TextToValueList(const AnsiString& Text);
 AnsiString ValuePairToText(const Variant& Pair);
 AnsiString ValueListToText(const Variant& List);
+// The display text a condition keeps for an operand given none: a value's text (empty for Null);
+// for an array (BETWEEN, IN) its elements' texts so, separated by ';' as TextToValuePair and
+// TextToValueList read them.
+AnsiString OperandDisplayText(const Variant& Operand);
 
 // ---------------------------------------------------------------------------------------------
 // The tree. A node belongs to its group (the root group to the criteria); deleting a node

@@ -556,6 +556,15 @@ AnsiString ValuePairToText(const Variant& Pair) {
   return text.append(FilterValueToText(Pair[low + 1]));
 }
 
+AnsiString OperandDisplayText(const Variant& Operand) {
+  auto text = [](const Variant& Value) { return Value.IsNull() ? AnsiString() : VarToStr(Value); };
+  if (!Operand.IsArray()) return text(Operand);
+  AnsiString list;
+  for (int i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
+    list.append(i > VarArrayLowBound(Operand, 1) ? ";" : "").append(text(Operand[i]));
+  return list;
+}
+
 AnsiString ValueListToText(const Variant& List) {
   if (!List.IsArray()) return AnsiString("(").append(FilterValueToText(List)).append(")");
   AnsiString text = "(";
