@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
@@ -189,6 +190,28 @@ TEST_P(SortJudge, GroupSizesEqualGroupBy) {
                       (c.MixedCase && (t.Keys[0] == 0 || t.Keys[0] == 3) ? " COLLATE NOCASE" : "") +
                       ") + (count(*) > count(" + Columns[t.Keys[0]] + ")) FROM t")[0]);
     CheckControllerInvariants(&dc);
+  }
+}
+
+// Sorts in turn over the records a filter keeps, few and far apart (N = 4) or most (N >= -3):
+// each sort starts from the order the one before left.
+TEST(SortJudgeFiltered, RowOrderEqualsWhereOrderBy) {
+  TTable table(false, false, true);
+  TTestDataController& dc = table.DC;
+  std::mt19937 rng(77);
+  for (const auto& [kind, value, where] :
+       {std::tuple{foEqual, 4, "N = 4"}, std::tuple{foGreaterEqual, -3, "N >= -3"}}) {
+    dc.Filter()->Clear();
+    dc.Filter()->AddCondition(nullptr, dc.GetItem(1), kind, Variant(value), "");
+    dc.Filter()->SetActive(true);
+    for (int trial = 0; trial < 12; ++trial) {
+      const TTrial t = RandomTrial(rng);
+      SCOPED_TRACE(std::string(where) + " ORDER BY " + t.OrderBy(false));
+      Apply(dc, t, false);
+      ASSERT_EQ(dc.FilteredRecords(),
+                table.Db.Ints("SELECT rowid - 1 FROM t WHERE " + std::string(where) + " ORDER BY " +
+                              t.OrderBy(false) + ", rowid"));
+    }
   }
 }
 
