@@ -57,6 +57,8 @@ public:
   // While a band is sized, it and the bands left of it keep their widths when the bands are
   // fitted to the client, unless it is the last visible band.
   virtual bool IsBandFixedDuringSizing(TcxGridBand* ABand);
+  // A band going away ends the drag that moves or sizes it and is no longer pressed.
+  void BandRemoving(TcxGridBand* ABand);
   TcxDragAndDropObjectClass GetColumnHeaderDragAndDropObjectClass() override;
   TcxGridTableCustomizationFormClass GetCustomizationFormClass() override;
   // A release, a cancel and the end of a drag let go of the pressed band.
@@ -130,9 +132,7 @@ public:
   TcxCustomGridTableItemsListBox* GetSourceItemsListBox() override;
   TObject* GetSourceItem() override;
   TcxCustomGridCellViewInfo* GetSourceItemViewInfo() override;
-  bool IsSourceCustomizationForm() override {
-    return BandContainerKind == bckCustomizationForm;
-  }
+  bool IsSourceCustomizationForm() override { return BandContainerKind == bckCustomizationForm; }
   void BeginDragAndDrop() override;
   void DragAndDrop(const TPoint& P, bool& Accepted) override;
   void EndDragAndDrop(bool Accepted) override;

@@ -9,7 +9,8 @@
 IMPLEMENT_CLASS(TcxGridBandedTableBandsListBox, TcxCustomGridTableItemsListBox)
 IMPLEMENT_CLASS_FACTORY(TcxGridBandedTableCustomizationForm, TcxGridTableCustomizationForm)
 
-RESOURCESTRING(scxGridCustomizationFormBandsPageCaption, "Bands")
+// Defined with the grid's other resource texts.
+extern const TResStringRec scxGridCustomizationFormBandsPageCaption;
 
 void TcxGridBandedTableBandsListBox::RefreshItems() {
   TcxGridTableController* controller = Form()->Controller();

@@ -57,6 +57,17 @@ bool TcxGridBandedTableController::IsBandFixedDuringSizing(TcxGridBand* ABand) {
   return ABand->VisibleIndex() < FSizingBand->VisibleIndex();
 }
 
+void TcxGridBandedTableController::BandRemoving(TcxGridBand* ABand) {
+  TcxCustomGridDragAndDropObject* object = GetDragAndDropObject();
+  auto* moving = dynamic_cast<TcxGridBandHeaderMovingObject*>(object);
+  auto* sizing = dynamic_cast<TcxGridBandSizingObject*>(object);
+  if ((moving && moving->Band == ABand) || (sizing && sizing->Band == ABand))
+    if (TcxGridSite* site = Site()) site->FinishDragAndDrop(false);
+  if (FMovingBand == ABand) FMovingBand = nullptr;
+  if (FSizingBand == ABand) FSizingBand = nullptr;
+  if (FPressedBand == ABand) FPressedBand = nullptr;
+}
+
 TcxDragAndDropObjectClass TcxGridBandedTableController::GetColumnHeaderDragAndDropObjectClass() {
   return TcxDragAndDropObjectClass::Of<TcxGridBandedColumnHeaderMovingObject>();
 }
@@ -129,16 +140,15 @@ bool TcxGridBandedColumnHeaderMovingObject::CanDrop() {
   TcxGridBandedColumn* column = BandedColumn();
   if (!zone || !column) return DestItemContainerKind != ckHeader;
   TcxGridBand* own = column->Position()->Band();
-  const bool holds = zone->Band->Options()->HoldOwnColumnsOnly() ||
-                     (own && own->Options()->HoldOwnColumnsOnly());
+  const bool holds =
+      zone->Band->Options()->HoldOwnColumnsOnly() || (own && own->Options()->HoldOwnColumnsOnly());
   return !holds || zone->Band == own;
 }
 
 bool TcxGridBandedColumnHeaderMovingObject::IsNewPosition() {
   TcxGridBandedColumnContainerZone* zone = BandedZone();
   TcxGridBandedColumn* column = BandedColumn();
-  if (DestItemContainerKind != ckHeader)
-    return TcxGridColumnHeaderMovingObject::IsNewPosition();
+  if (DestItemContainerKind != ckHeader) return TcxGridColumnHeaderMovingObject::IsNewPosition();
   if (!zone || !column) return false;
   TcxGridBandedColumnPosition* p = column->Position();
   if (zone->Band != p->Band()) return true;
@@ -202,8 +212,8 @@ TcxGridBandViewInfo* TcxGridBandHeaderMovingObject::BandViewInfo(TcxGridBand* AB
 
 TcxCustomGridTableItemsListBox* TcxGridBandHeaderMovingObject::GetSourceItemsListBox() {
   TcxGridTableController* c = Controller();
-  auto* form = c ? dynamic_cast<TcxGridBandedTableCustomizationForm*>(c->CustomizationForm())
-                 : nullptr;
+  auto* form =
+      c ? dynamic_cast<TcxGridBandedTableCustomizationForm*>(c->CustomizationForm()) : nullptr;
   return form ? form->BandsListBox() : nullptr;
 }
 
@@ -218,7 +228,8 @@ TcxCustomGridCellViewInfo* TcxGridBandHeaderMovingObject::GetSourceItemViewInfo(
 bool TcxGridBandHeaderMovingObject::CanRemove() {
   if (!Band || BandContainerKind == bckCustomizationForm || !Band->CanHide()) return false;
   auto* view = static_cast<TcxGridBandedTableView*>(GridView());
-  return view->OptionsCustomize()->BandHiding() || (Controller() && Controller()->CustomizationForm());
+  return view->OptionsCustomize()->BandHiding() ||
+         (Controller() && Controller()->CustomizationForm());
 }
 
 bool TcxGridBandHeaderMovingObject::CanDrop() {
@@ -258,8 +269,8 @@ TRect TcxGridBandHeaderMovingObject::GetArrowAreaBounds(TcxGridArrowPlace) {
   if (!pastGroup && DestBandIndex < layout->GetCount())
     return CaptionBounds(layout->GetItem(DestBandIndex));
   // After the group's last band (or after every band): that band's right edge.
-  TRect r = CaptionBounds(layout->GetItem(std::min(pastGroup ? last : DestBandIndex - 1,
-                                                   layout->GetCount() - 1)));
+  TRect r = CaptionBounds(
+      layout->GetItem(std::min(pastGroup ? last : DestBandIndex - 1, layout->GetCount() - 1)));
   r.Left = r.Right;
   return r;
 }
@@ -281,7 +292,8 @@ void TcxGridBandHeaderMovingObject::DragAndDrop(const TPoint& P, bool& Accepted)
       form && form->Visible() && site && PtInRect(form->BoundsRect(), site->ClientToScreen(P));
   int index = -1;
   if (!onForm)
-    if (TcxGridBandsViewInfo* layout = BandsLayout(GridView())) index = layout->GetBandIndexAtPos(P);
+    if (TcxGridBandsViewInfo* layout = BandsLayout(GridView()))
+      index = layout->GetBandIndexAtPos(P);
   if (onForm != DestIsCustomizationForm || index != DestBandIndex) {
     HideFeedback();
     DestIsCustomizationForm = onForm;
@@ -317,7 +329,9 @@ void TcxGridBandHeaderMovingObject::EndDragAndDrop(bool Accepted) {
 // ---------------------------------------------------------------------------------------------
 // Band sizing
 
-TcxGridBandViewInfo* TcxGridBandSizingObject::BandViewInfo() { return BandLayout(GridView(), Band); }
+TcxGridBandViewInfo* TcxGridBandSizingObject::BandViewInfo() {
+  return BandLayout(GridView(), Band);
+}
 
 TcxCustomGridDragAndDropObject* TcxGridBandSizingObject::Init(const TPoint& P,
                                                               TcxCustomGridHitTest* AHitTest) {

@@ -305,6 +305,10 @@ TcxGridBand::TcxGridBand(TCollection* Collection) : TCollectionItem(Collection) 
 }
 
 TcxGridBand::~TcxGridBand() {
+  TcxGridBandedTableView* view = GridView();
+  if (view && !IsViewDestroying(view))
+    if (auto* c = dynamic_cast<TcxGridBandedTableController*>(view->Controller()))
+      c->BandRemoving(this);
   for (int i = ColumnCount() - 1; i >= 0; --i) {
     if (i >= ColumnCount()) continue;
     FColumns[size_t(i)]->Position()->SetBandIndex(-1);

@@ -388,6 +388,12 @@ TcxCustomGridHitTest* TcxGridBandHeaderViewInfo::GetCellHitTest(const TPoint& P)
   return GetHitTest(P);
 }
 
+bool TcxGridBandHeaderViewInfo::IsHitTestMine(const TcxCustomGridHitTest* AHitTest) {
+  if (TcxCustomGridViewCellViewInfo::IsHitTestMine(AHitTest)) return true;
+  return AHitTest && AHitTest->ViewInfo == this &&
+         dynamic_cast<const TcxGridBandHeaderSizingEdgeHitTest*>(AHitTest);
+}
+
 bool TcxGridBandHeaderViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
                                           TShiftState AShift) {
   bool result = TcxCustomGridViewCellViewInfo::MouseDown(AHitTest, AButton, AShift);
@@ -864,8 +870,7 @@ TcxCustomGridHitTest* TcxGridBandedHeaderViewInfo::GetPartHitTest(const TPoint& 
   return hit ? hit : GetHitTest(P);
 }
 
-std::unique_ptr<TcxGridColumnContainerZone>
-TcxGridBandedHeaderViewInfo::GetZone(const TPoint& P) {
+std::unique_ptr<TcxGridColumnContainerZone> TcxGridBandedHeaderViewInfo::GetZone(const TPoint& P) {
   if (!IsPartVisible()) return nullptr;
   TcxCustomGridHitTest* hit = TableViewInfo()->GetHitTest(P);
   auto* viewHit = dynamic_cast<TcxCustomGridViewHitTest*>(hit);
@@ -883,8 +888,8 @@ TcxGridBandedHeaderViewInfo::GetZone(const TPoint& P) {
         if (P.X >= b.Left + b.Width() / 2) ++col;
         break;
       }
-    return std::make_unique<TcxGridBandedColumnContainerZone>(
-        banded->VisibleIndex(), p->Band(), p->VisibleRowIndex(), col);
+    return std::make_unique<TcxGridBandedColumnContainerZone>(banded->VisibleIndex(), p->Band(),
+                                                              p->VisibleRowIndex(), col);
   }
   if (auto* band = dynamic_cast<TcxGridBandHitTest*>(hit)) {
     if (band->VisibleRowIndex == -1 || !band->Band) return nullptr;

@@ -66,8 +66,7 @@ public:
 class TcxGridBandedColumnContainerZone : public TcxGridColumnContainerZone {
   DECLARE_CLASS(TcxGridBandedColumnContainerZone, TcxGridColumnContainerZone)
 public:
-  TcxGridBandedColumnContainerZone(int AItemIndex, TcxGridBand* ABand, int ARowIndex,
-                                   int AColIndex)
+  TcxGridBandedColumnContainerZone(int AItemIndex, TcxGridBand* ABand, int ARowIndex, int AColIndex)
       : TcxGridColumnContainerZone(AItemIndex), Band(ABand), RowIndex(ARowIndex),
         ColIndex(AColIndex) {}
   bool IsEqual(const TcxGridColumnContainerZone* AZone) const override;
@@ -213,6 +212,8 @@ public:
   TRect GetSizingEdgeBounds();
   // The sizing edge when the band may be sized, else the header itself.
   TcxCustomGridHitTest* GetCellHitTest(const TPoint& P);
+  // The header's own hit tests: the caption's and its sizing edge's.
+  bool IsHitTestMine(const TcxCustomGridHitTest* AHitTest) override;
   // A left press on the caption presses the band and clicks it; a double click on the sizing
   // edge fits the band to its columns.
   bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
