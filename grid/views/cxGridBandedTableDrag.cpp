@@ -29,6 +29,18 @@ TcxGridBandViewInfo* BandLayout(TcxCustomGridView* AView, TcxGridBand* ABand) {
   return index < bands->GetCount() ? bands->GetItem(index) : nullptr;
 }
 
+// R's left and right edges inside the area the scrolled bands show in when AKind is fkNone (an
+// arrow never points into a fixed band for a scrolled place), else inside the client area.
+TRect ClampArrowArea(TcxCustomGridView* AView, TRect R, TcxGridBandFixedKind AKind) {
+  auto* layout = dynamic_cast<TcxGridBandedTableViewInfo*>(AView->ViewInfo());
+  if (!layout) return R;
+  const TRect b = AKind == fkNone ? layout->GetScrollableAreaBounds() : layout->ClientBounds;
+  if (b.Right <= b.Left) return R;
+  R.Left = std::clamp(R.Left, b.Left, b.Right - 1);
+  R.Right = std::clamp(R.Right, b.Left, b.Right - 1);
+  return R;
+}
+
 // The caption of ALayout, or the band itself when captions are not shown.
 TRect CaptionBounds(TcxGridBandViewInfo* ALayout) {
   const TRect& header = ALayout->HeaderViewInfo()->Bounds;
@@ -121,7 +133,7 @@ TRect TcxGridBandedColumnHeaderMovingObject::GetHeaderArrowAreaBounds(TcxGridArr
     TRect r = rows->Bounds;
     if (zone->RowIndex > 0 && zone->RowIndex - 1 < rows->GetCount())
       r.Top = rows->GetItem(zone->RowIndex - 1)->Bounds.Bottom;
-    return r;
+    return ClampArrowArea(GridView(), r, zone->Band->FixedKind());
   }
   TcxGridHeaderViewInfo* header = TableViewInfo()->HeaderViewInfo();
   if (zone->ItemIndex < 0 || zone->ItemIndex >= header->Count())
@@ -131,7 +143,7 @@ TRect TcxGridBandedColumnHeaderMovingObject::GetHeaderArrowAreaBounds(TcxGridArr
   // After the last column of its row: the right edge of that column.
   if (TcxGridBandRow* row = column->Position()->BandRow())
     if (zone->ColIndex >= row->GetVisibleCount()) r.Left = r.Right;
-  return r;
+  return ClampArrowArea(GridView(), r, zone->Band->FixedKind());
 }
 
 bool TcxGridBandedColumnHeaderMovingObject::CanDrop() {
@@ -266,13 +278,16 @@ TRect TcxGridBandHeaderMovingObject::GetArrowAreaBounds(TcxGridArrowPlace) {
   const int first = bands->GetFirstVisibleIndex(Band->FixedKind());
   const int last = bands->GetLastVisibleIndex(Band->FixedKind());
   const bool pastGroup = DestBandIndex > last && last >= first;
-  if (!pastGroup && DestBandIndex < layout->GetCount())
-    return CaptionBounds(layout->GetItem(DestBandIndex));
-  // After the group's last band (or after every band): that band's right edge.
-  TRect r = CaptionBounds(
-      layout->GetItem(std::min(pastGroup ? last : DestBandIndex - 1, layout->GetCount() - 1)));
-  r.Left = r.Right;
-  return r;
+  TRect r;
+  if (!pastGroup && DestBandIndex < layout->GetCount()) {
+    r = CaptionBounds(layout->GetItem(DestBandIndex));
+  } else {
+    // After the group's last band (or after every band): that band's right edge.
+    r = CaptionBounds(
+        layout->GetItem(std::min(pastGroup ? last : DestBandIndex - 1, layout->GetCount() - 1)));
+    r.Left = r.Right;
+  }
+  return ClampArrowArea(GridView(), r, Band->FixedKind());
 }
 
 void TcxGridBandHeaderMovingObject::BeginDragAndDrop() {

@@ -406,8 +406,7 @@ bool TcxGridBandHeaderViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouse
     return true;
   }
   if (code == 254 && AShift.Contains(ssDouble)) {
-    TcxGridBand* band = Band();
-    band->ApplyBestFit();
+    Band()->ApplyBestFit();
     return true;
   }
   return result;

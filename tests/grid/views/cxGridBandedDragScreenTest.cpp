@@ -18,6 +18,7 @@
 #include "grid/views/cxGridBandedTableViewInfo.h"
 #include "grid/views/cxGridDBBandedTableView.h"
 #include "platform/rtl/ScopeExit.h"
+#include "tests/grid/views/BandedReportJudge.h"
 #include "tests/grid/views/GridReportFixture.h"
 #include "tests/grid/views/GridScreenSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
@@ -132,41 +133,14 @@ protected:
     }
     return s;
   }
-  // Every painted cell's text against sqlite3's row of the same installation.
+  // Every painted cell's text against sqlite3's row of the same installation; the columns of a
+  // hidden band have no cells.
   void Judge(const std::string& AFile, const char* AStep) {
     SCOPED_TRACE(AStep);
-    TcxGridRowsViewInfo* rows = Layout()->RowsViewInfo();
-    ASSERT_GE(rows->VisibleCount, 3);
-    int judged = 0;
-    for (int p = 0; p < rows->VisibleCount; ++p) {
-      auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(rows->Items(p));
-      const std::string id = row->GridRecord()->GetDisplayText(Columns[0]->Index()).c_str();
-      const std::vector<std::string> said =
-          SplitSqliteRow(Sqlite(AFile, ReportQueryText() + " WHERE cihazlar.id = " + id), '|');
-      ASSERT_GT(said.size(), 1u) << id;
-      for (size_t i = 0; i < Columns.size(); ++i) {
-        const int index = Columns[i]->VisibleIndex();
-        if (index == -1 || !row->IsCellVisible(index)) continue;
-        TcxGridTableDataCellViewInfo* cell = row->Cells(index);
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->Bounds.Left, Layout()->HeaderViewInfo()->Items(index)->Bounds.Left);
-        const std::string& value = said.at(size_t(FieldOf[i]));
-        auto* edit = dynamic_cast<TcxCustomTextEditViewInfo*>(cell->EditViewInfo());
-        if (!edit) {
-          // The installation's flag: its check box as the database's bit says.
-          auto* box = dynamic_cast<TcxCustomCheckBoxViewInfo*>(cell->EditViewInfo());
-          ASSERT_NE(box, nullptr) << Columns[i]->DataBinding()->FieldName();
-          EXPECT_EQ(box->State, value == "1" ? cbsChecked : cbsUnchecked) << "row of " << id;
-          ++judged;
-          continue;
-        }
-        const bool ratio = dynamic_cast<TFloatField*>(
-                               View->DataController()->DataSet()->Fields(FieldOf[i])) != nullptr;
-        EXPECT_EQ(std::string(edit->Text.c_str()), ratio ? FormatReportRatio(value) : value)
-            << "row of " << id << ", " << Columns[i]->DataBinding()->FieldName();
-        ++judged;
-      }
-    }
+    ASSERT_GE(Layout()->RowsViewInfo()->VisibleCount, 3);
+    const int judged =
+        JudgeBandedReportCells(Layout(), View->DataController()->DataSet(), Columns, FieldOf, false,
+                               [&](const std::string& ASql) { return Sqlite(AFile, ASql); });
     EXPECT_GE(judged, 3 * 6);
   }
 };

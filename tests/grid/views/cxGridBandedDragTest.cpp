@@ -319,6 +319,30 @@ TEST_F(BandedDragTest, ABandDropPlaceAndItsArrows) {
   EXPECT_FALSE(object.CanRemove()) << "the only visible band";
 }
 
+// A scrolled band's place half under the left-fixed band: its arrows stand at the edge of the
+// scrolled area, never over the fixed band.
+TEST_F(BandedDragTest, ArrowsOfAScrolledPlaceStayOutOfTheFixedBands) {
+  MakeView(4, 100);
+  AddBand("L", fkLeft);
+  AddBand("A");
+  AddBand("B");
+  AddBand("C");
+  for (int b = 0; b < 4; ++b) Place(b, b);
+  Form->SetBounds(0, 0, 400, 200);
+  ShowForm();
+  TcxGridBandHeaderMovingObject object(View->GetSite());
+  object.Band = View->Bands()->Items(3);
+  static_cast<TcxGridTableController*>(View->Controller())->SetLeftPos(50);
+  Pump();
+  const TRect scrolled = Layout()->GetScrollableAreaBounds();
+  ASSERT_LT(Caption(1).Left, scrolled.Left) << "band A starts under the fixed band";
+  object.DestBandIndex = 1;
+  EXPECT_EQ(object.GetArrowAreaBounds(gapLeft).Left, scrolled.Left);
+  ASSERT_LT(Caption(2).Left, scrolled.Right);
+  object.DestBandIndex = 2;
+  EXPECT_EQ(object.GetArrowAreaBounds(gapLeft).Left, Caption(2).Left) << "inside: as it stands";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Band sizing
 
