@@ -15,7 +15,7 @@
 #include "grid/views/cxGridCustomizationForm_internal.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
-#include "tests/grid/views/GridTestSupport.h"
+#include "tests/grid/views/BandedTestSupport.h"
 
 namespace {
 
@@ -26,32 +26,17 @@ struct TBandEvents : TObject {
   void Click(TObject* B) { Log.push_back("click " + static_cast<TcxGridBand*>(B)->Caption()); }
 };
 
-class BandedDragTest : public GridTest {
+class BandedDragTest : public BandedViewTest {
 public:
-  TcxGridBandedTableView* View = nullptr;
   TBandEvents Events;
 
-  // AColumns text columns "C0".. AWidth wide, in no band yet.
+  // AColumns text columns "C0".. AWidth wide over four records, in no band yet.
   void MakeView(int AColumns, int AWidth = 60) {
-    View = static_cast<TcxGridBandedTableView*>(NewTextTableView(
-        TcxCustomGridViewClass::Of<TcxGridBandedTableView>(), AColumns, AWidth, 4,
-        [](int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); }));
-    View->OptionsView()->SetGroupByBox(false);
+    BandedViewTest::MakeView(AColumns, AWidth, 4);
     for (int c = 0; c < AColumns; ++c)
       View->Columns(c)->SetCaption(("C" + std::to_string(c)).c_str());
     View->SetOnBandPosChanged(MakeEvent<&TBandEvents::Pos>(&Events));
     View->SetOnBandSizeChanged(MakeEvent<&TBandEvents::Size>(&Events));
-  }
-  TcxGridBand* AddBand(const char* ACaption, TcxGridBandFixedKind AKind = fkNone) {
-    TcxGridBand* band = View->Bands()->Add();
-    band->SetCaption(ACaption);
-    band->SetFixedKind(AKind);
-    return band;
-  }
-  void Place(int c, int b, int r = 0) {
-    TcxGridBandedColumnPosition* p = View->Columns(c)->Position();
-    p->SetBandIndex(b);
-    p->SetRowIndex(r);
   }
   // Bands A (C0 C1 / C2) and B (C3).
   void MakeTwoBands() {
@@ -67,11 +52,6 @@ public:
   TcxGridBandedTableController* Controller() {
     return static_cast<TcxGridBandedTableController*>(View->Controller());
   }
-  TcxGridBandedTableViewInfo* Layout() {
-    return static_cast<TcxGridBandedTableViewInfo*>(View->ViewInfo());
-  }
-  TcxGridBandsViewInfo* Bands() { return Layout()->BandedHeaderViewInfo()->BandsViewInfo(); }
-  TcxGridBandViewInfo* BandOf(int AVisibleIndex) { return Bands()->GetItem(AVisibleIndex); }
   TRect Caption(int AVisibleIndex) { return BandOf(AVisibleIndex)->HeaderViewInfo()->Bounds; }
   TRect HeaderOf(int AColumn) {
     return Layout()->HeaderViewInfo()->Items(View->Columns(AColumn)->VisibleIndex())->Bounds;
