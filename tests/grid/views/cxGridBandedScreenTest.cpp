@@ -22,6 +22,7 @@
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/views/BandedReportJudge.h"
 #include "tests/grid/views/GridReportFixture.h"
 #include "tests/grid/views/GridScreenSupport.h"
 #include "tests/platform/db/ReportQuery.h"
@@ -96,41 +97,12 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   ASSERT_EQ(view->ViewData()->GetRowCount(), 8);
 
   // Every painted cell's text against sqlite3's row of the same installation.
-  const std::string sql = ReportQueryText();
   auto judge = [&](const char* AStep) {
     SCOPED_TRACE(AStep);
-    TcxGridRowsViewInfo* rows = layout->RowsViewInfo();
-    ASSERT_GE(rows->VisibleCount, 3);
-    int judged = 0;
-    for (int p = 0; p < rows->VisibleCount; ++p) {
-      auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(rows->Items(p));
-      const std::string id = row->GridRecord()->GetDisplayText(columns[0]->Index()).c_str();
-      const std::vector<std::string> said =
-          SplitSqliteRow(Sqlite(file, sql + " WHERE cihazlar.id = " + id), '|');
-      ASSERT_EQ(said.size(), size_t(query.FieldCount())) << id;
-      for (size_t i = 0; i < columns.size(); ++i) {
-        const int index = columns[i]->VisibleIndex();
-        ASSERT_TRUE(row->IsCellVisible(index));
-        TcxGridTableDataCellViewInfo* cell = row->Cells(index);
-        ASSERT_NE(cell, nullptr);
-        // The cell stands under its header.
-        EXPECT_EQ(cell->Bounds.Left, layout->HeaderViewInfo()->Items(index)->Bounds.Left);
-        const std::string& value = said[size_t(fieldOf[i])];
-        auto* edit = dynamic_cast<TcxCustomTextEditViewInfo*>(cell->EditViewInfo());
-        if (!edit) {
-          // The installation's flag: its check box as the database's bit says.
-          auto* box = dynamic_cast<TcxCustomCheckBoxViewInfo*>(cell->EditViewInfo());
-          ASSERT_NE(box, nullptr) << columns[i]->DataBinding()->FieldName();
-          EXPECT_EQ(box->State, value == "1" ? cbsChecked : cbsUnchecked) << "row of " << id;
-          ++judged;
-          continue;
-        }
-        const bool ratio = dynamic_cast<TFloatField*>(query.Fields(fieldOf[i])) != nullptr;
-        EXPECT_EQ(std::string(edit->Text.c_str()), ratio ? FormatReportRatio(value) : value)
-            << "row of " << id << ", " << columns[i]->DataBinding()->FieldName();
-        ++judged;
-      }
-    }
+    ASSERT_GE(layout->RowsViewInfo()->VisibleCount, 3);
+    const int judged =
+        JudgeBandedReportCells(layout, &query, columns, fieldOf, true,
+                               [&](const std::string& ASql) { return Sqlite(file, ASql); });
     EXPECT_GE(judged, 3 * int(columns.size()));
   };
 
