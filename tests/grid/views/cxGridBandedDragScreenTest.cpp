@@ -31,7 +31,7 @@ protected:
   std::vector<TcxGridDBBandedColumn*> Columns;
   std::vector<int> FieldOf;
 
-  void MakeView(TReportQueryOnFile& AReport) {
+  void MakeView(TSqliteQueryFile& AReport) {
     Form->SetBounds(0, 0, 800, 300);
     Grid->SetBounds(4, 4, 784, 260);
     View = static_cast<TcxGridDBBandedTableView*>(
@@ -152,10 +152,10 @@ TEST_F(GridBandedDragScreenTest, BandsAndColumnsAreMovedSizedHiddenAndShownWithT
   TXvfb x;
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  ASSERT_EQ(SqliteScript(file, ReportFixture(8, 4)), "");
-  TReportQueryOnFile report(file);
+  TSqliteQueryFile report(ReportFixture(8, 4));
+  ASSERT_TRUE(report.Open()) << report.Said;
+  report.FormatRatios();
+  const std::string& file = report.File;
   MakeView(report);
   TScopeExit headless([&] {
     Controller()->SetCustomization(false);
