@@ -39,23 +39,23 @@ protected:
     View->SetName("Report");
     NewLevel(Grid, "Level1", View);
     View->OptionsView()->SetGroupByBox(false);
-    struct TSpec {
+    struct TBandPlan {
       const char* Caption;
       TcxGridBandFixedKind Kind;
       std::vector<std::vector<const char*>> Rows;
     };
-    const TSpec bands[] = {
+    const TBandPlan bands[] = {
         {"Tesis", fkLeft, {{"id", "firma"}}},
         {"Okuma", fkNone, {{"t", "s"}, {"ak"}}},
         {"Tuketim", fkNone, {{"aktif", "induktif"}}},
         {"Oranlar", fkNone, {{"indoran", "kaporan"}, {"kapceza", "indceza"}}},
     };
-    for (const TSpec& spec : bands) {
+    for (const TBandPlan& plan : bands) {
       TcxGridBand* band = View->Bands()->Add();
-      band->SetCaption(spec.Caption);
-      band->SetFixedKind(spec.Kind);
-      for (size_t r = 0; r < spec.Rows.size(); ++r)
-        for (const char* name : spec.Rows[r]) {
+      band->SetCaption(plan.Caption);
+      band->SetFixedKind(plan.Kind);
+      for (size_t r = 0; r < plan.Rows.size(); ++r)
+        for (const char* name : plan.Rows[r]) {
           FieldOf.push_back(AReport.FieldIndex(name));
           TcxGridDBBandedColumn* c = View->CreateColumn();
           c->DataBinding()->SetFieldName(name);

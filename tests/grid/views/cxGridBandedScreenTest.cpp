@@ -33,7 +33,7 @@ namespace {
 
 class GridBandedScreenTest : public GridXTest {};
 
-struct TBandSpec {
+struct TBandPlan {
   const char* Caption;
   TcxGridBandFixedKind Kind;
   // The field names of each band row.
@@ -59,7 +59,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   auto* view = NewViewOnLevel<TcxGridDBBandedTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
-  const TBandSpec bands[] = {
+  const TBandPlan bands[] = {
       {"Tesis", fkLeft, {{"id", "firma"}}},
       {"Okuma", fkNone, {{"t", "s"}, {"ak"}}},
       {"Tuketim", fkNone, {{"aktif", "induktif", "kapasitif"}}},
@@ -67,12 +67,12 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   };
   std::vector<TcxGridDBBandedColumn*> columns;
   std::vector<int> fieldOf;
-  for (const TBandSpec& spec : bands) {
+  for (const TBandPlan& plan : bands) {
     TcxGridBand* band = view->Bands()->Add();
-    band->SetCaption(spec.Caption);
-    band->SetFixedKind(spec.Kind);
-    for (size_t r = 0; r < spec.Rows.size(); ++r)
-      for (const char* name : spec.Rows[r]) {
+    band->SetCaption(plan.Caption);
+    band->SetFixedKind(plan.Kind);
+    for (size_t r = 0; r < plan.Rows.size(); ++r)
+      for (const char* name : plan.Rows[r]) {
         if (report.FieldIndex(name) >= 0) fieldOf.push_back(report.FieldIndex(name));
         TcxGridDBBandedColumn* c = view->CreateColumn();
         c->DataBinding()->SetFieldName(name);
