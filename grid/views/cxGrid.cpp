@@ -1,17 +1,18 @@
 // The grid control, its handlers and its top details site.
 //
-// Sections: tabs (hit test, drag-open record, tab cell, top details site); grid handlers
-// (controller with drag opening, painter, view info); the grid (construction, views, focus and
-// tabs, the runner's grid-wide operations, input, names). Flow of a tab click: grid MouseDown ->
-// controller MouseDown -> tab cell MouseDown -> SetActiveLevel -> SizeChanged -> (at once or at
-// EndUpdate) the whole grid's layout -> top details site Calculate -> the active view's
-// MainCalculate.
+// Sections: tabs (the drag-open record; the tabs and the top details site are details-site
+// classes, cxGridDetailsSite.cpp); grid handlers (controller with drag opening, painter, view
+// info); the grid (construction, views, focus and tabs, the runner's grid-wide operations, input,
+// names). Flow of a tab click: grid MouseDown -> controller MouseDown -> tab cell MouseDown -> the
+// top site's ChangeActiveTab -> SetActiveLevel -> SizeChanged -> (at once or at EndUpdate) the
+// whole grid's layout -> top details site Calculate -> the active view's MainCalculate.
 
 #include "grid/views/cxGrid.h"
 
 #include <algorithm>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/views/cxGridDetailsSite.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/ScopeExit.h"
@@ -19,8 +20,6 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxGridDetailsSiteTabHitTest, TcxCustomGridHitTest)
 IMPLEMENT_CLASS(TcxGridDragOpenInfoTab, TcxCustomGridDragOpenInfo)
-IMPLEMENT_CLASS(TcxGridDetailsSiteTabViewInfo, TcxCustomGridCellViewInfo)
-IMPLEMENT_CLASS(TcxGridTopDetailsSiteViewInfo, TObject)
 IMPLEMENT_CLASS(TcxCustomGridHandler, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxGridController, TcxCustomGridHandler)
 IMPLEMENT_CLASS_FACTORY(TcxGridPainter, TcxCustomGridHandler)
@@ -48,132 +47,6 @@ bool TcxGridDragOpenInfoTab::SameAs(const TcxCustomGridDragOpenInfo& AOther) con
 }
 
 void TcxGridDragOpenInfoTab::Open() { FLevel->SetActive(true); }
-
-bool TcxGridDetailsSiteTabViewInfo::IsActive() const { return FLevel->IsActive(); }
-
-int TcxGridDetailsSiteTabViewInfo::CalculateHeight() {
-  EnsureParams();
-  return GetCanvas()->GetFontHeight(Params.Font) + 2 * AddCellTextMargin(0);
-}
-
-int TcxGridDetailsSiteTabViewInfo::CalculateWidth() {
-  TcxCanvas* canvas = GetCanvas();
-  if (Params.Font) canvas->SetFont(Params.Font);
-  return canvas->TextWidth(Text) + 4 * AddCellTextMargin(0);
-}
-
-TColor TcxGridDetailsSiteTabViewInfo::GetBorderColor(TcxBorder) { return clBtnShadow; }
-
-TcxBorders TcxGridDetailsSiteTabViewInfo::GetBorders() { return cxBordersAll; }
-
-int TcxGridDetailsSiteTabViewInfo::GetBorderWidth(TcxBorder) { return 1; }
-
-TcxCanvas* TcxGridDetailsSiteTabViewInfo::GetCanvas() {
-  return FSiteViewInfo->Grid()->GetActiveCanvas();
-}
-
-TcxControl* TcxGridDetailsSiteTabViewInfo::GetControl() { return FSiteViewInfo->Grid(); }
-
-TcxCustomGridHitTestClass TcxGridDetailsSiteTabViewInfo::GetHitTestClass() {
-  return TcxCustomGridHitTestClass::Of<TcxGridDetailsSiteTabHitTest>();
-}
-
-AnsiString TcxGridDetailsSiteTabViewInfo::GetText() { return FLevel->Caption(); }
-
-void TcxGridDetailsSiteTabViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
-  FSiteViewInfo->Grid()->RootLevelStyles()->GetTabParams(FLevel, AParams);
-  // The active tab joins the view below it.
-  if (IsActive()) AParams.Color = clWindow;
-}
-
-void TcxGridDetailsSiteTabViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
-  TcxCustomGridCellViewInfo::InitHitTest(AHitTest);
-  auto* tabHitTest = static_cast<TcxGridDetailsSiteTabHitTest*>(AHitTest);
-  tabHitTest->Level = FLevel;
-  tabHitTest->Grid = FSiteViewInfo->Grid();
-}
-
-bool TcxGridDetailsSiteTabViewInfo::MouseDown(TcxCustomGridHitTest*, TMouseButton AButton,
-                                              TShiftState) {
-  if (AButton != mbLeft) return false;
-  FLevel->SetActive(true);
-  return true;
-}
-
-TcxGridTopDetailsSiteViewInfo::TcxGridTopDetailsSiteViewInfo(TcxCustomGrid* AGrid) : FGrid(AGrid) {}
-
-TcxGridTopDetailsSiteViewInfo::~TcxGridTopDetailsSiteViewInfo() = default;
-
-TcxGridLevel* TcxGridTopDetailsSiteViewInfo::ActiveLevel() const { return FGrid->ActiveLevel(); }
-
-TcxCustomGridView* TcxGridTopDetailsSiteViewInfo::ActiveGridView() const {
-  TcxGridLevel* level = ActiveLevel();
-  return level ? level->GridView() : nullptr;
-}
-
-bool TcxGridTopDetailsSiteViewInfo::HasTabs() const {
-  return FGrid->RootLevelOptions()->DetailTabsPosition() != dtpNone &&
-         FGrid->RootLevel()->VisibleCount() > 0;
-}
-
-void TcxGridTopDetailsSiteViewInfo::Calculate(const TPoint& ALeftTop) {
-  TRect client;
-  FGrid->GetClientBounds(client);
-  FTabs.clear();
-  FTabsBounds = TRect(ALeftTop.X, ALeftTop.Y, ALeftTop.X, ALeftTop.Y);
-  if (HasTabs()) {
-    TcxGridLevel* root = FGrid->RootLevel();
-    const bool left = FGrid->RootLevelOptions()->DetailTabsPosition() == dtpLeft;
-    int along = 0, across = 0;
-    for (int i = 0; i < root->VisibleCount(); ++i) {
-      auto tab = std::make_unique<TcxGridDetailsSiteTabViewInfo>(this, root->VisibleItems(i));
-      tab->EnsureParams();
-      across = std::max(across, left ? tab->CalculateWidth() : tab->CalculateHeight());
-      FTabs.push_back(std::move(tab));
-    }
-    for (auto& tab : FTabs) {
-      if (left) {
-        const int h = tab->CalculateHeight();
-        tab->Calculate(ALeftTop.X, ALeftTop.Y + along, across, h);
-        along += h;
-      } else {
-        const int w = tab->CalculateWidth();
-        tab->Calculate(ALeftTop.X + along, ALeftTop.Y, w, across);
-        along += w;
-      }
-    }
-    FTabsBounds = left ? TRect(ALeftTop.X, ALeftTop.Y, ALeftTop.X + across, client.Bottom)
-                       : TRect(ALeftTop.X, ALeftTop.Y, client.Right, ALeftTop.Y + across);
-    FViewBounds = left ? TRect(FTabsBounds.Right, ALeftTop.Y, client.Right, client.Bottom)
-                       : TRect(ALeftTop.X, FTabsBounds.Bottom, client.Right, client.Bottom);
-  } else FViewBounds = TRect(ALeftTop.X, ALeftTop.Y, client.Right, client.Bottom);
-  // The sites of the other top-level views leave (or, holding the focus, are parked).
-  TcxCustomGridView* active = ActiveGridView();
-  TcxGridLevel* root = FGrid->RootLevel();
-  for (int i = 0; i < root->Count(); ++i) {
-    TcxCustomGridView* view = root->Items(i)->GridView();
-    if (view && view != active) view->ViewInfo()->UpdateSiteVisibility(false);
-  }
-  if (active && !FViewBounds.IsEmpty()) active->ViewInfo()->MainCalculate(FViewBounds);
-}
-
-void TcxGridTopDetailsSiteViewInfo::Paint(TcxCanvas* ACanvas) {
-  if (FTabs.empty()) return;
-  for (auto& tab : FTabs) tab->Paint(ACanvas);
-  for (auto& tab : FTabs) ACanvas->ExcludeClipRect(tab->Bounds);
-  TcxViewStyleParams params;
-  FGrid->RootLevelStyles()->GetViewParams(TcxGridLevelStyles::lsTabsBackground, nullptr, nullptr,
-                                          params);
-  ACanvas->SetBrushColor(params.Color);
-  ACanvas->FillRect(FTabsBounds);
-  ACanvas->ExcludeClipRect(FTabsBounds);
-}
-
-TcxCustomGridHitTest* TcxGridTopDetailsSiteViewInfo::GetHitTest(const TPoint& P) {
-  for (auto& tab : FTabs)
-    if (TcxCustomGridHitTest* hitTest = tab->GetHitTest(P)) return hitTest;
-  return nullptr;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Controller
@@ -266,7 +139,7 @@ void TcxGridController::MouseDown(TMouseButton AButton, TShiftState AShift, int 
 
 void TcxGridPainter::PaintDetailsSite() {
   TcxGridTopDetailsSiteViewInfo* site = Control()->ViewInfo()->DetailsSiteViewInfo();
-  if (site && site->IsVisible()) site->Paint(Control()->GetActiveCanvas());
+  if (site && site->GetVisible()) site->Paint(Control()->GetActiveCanvas());
 }
 
 void TcxGridPainter::DrawBackground() {
@@ -320,9 +193,9 @@ void TcxGridViewInfo::DestroyViewInfos() { FDetailsSiteViewInfo.reset(); }
 void TcxGridViewInfo::Calculate() {
   DestroyViewInfos();
   CreateViewInfos();
-  if (FDetailsSiteViewInfo->IsVisible()) {
+  if (FDetailsSiteViewInfo->GetVisible()) {
     const TRect bounds = Bounds();
-    FDetailsSiteViewInfo->Calculate(TPoint(bounds.Left, bounds.Top));
+    FDetailsSiteViewInfo->Calculate(bounds.Left, bounds.Top);
   }
 }
 

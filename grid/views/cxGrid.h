@@ -5,9 +5,11 @@
 // track of the focused view and the active top-level tab, and opens tabs while something is
 // dragged over them.
 //
-// Layout: the grid's view info holds the top details site: the tabs of the root level's visible
-// children (when the root level's DetailTabsPosition asks for them) and, beside them, the site of
-// the active level's view, laid out with MainCalculate.
+// Layout: the grid's view info holds the top details site (TcxGridTopDetailsSiteViewInfo, in
+// cxGridDetailsSite.h): a details site of the root level as large as the grid's client area, with
+// the tabs of the root level's visible children (when the root level's DetailTabsPosition asks
+// for them), the root level's frame and, inside, the site of the active level's view, laid out
+// with MainCalculate. It is laid out and painted as the sites of master rows are.
 //
 // Focus: the grid window itself never takes the focus for long; it lives in the focused view's
 // site, and the grid moves it there whenever the grid window receives it.
@@ -33,7 +35,7 @@ class TcxGridTopDetailsSiteViewInfo;
 constexpr UINT CXM_GRIDDRAGOPEN = WM_USER + 2;
 
 // ---------------------------------------------------------------------------------------------
-// Tabs of the top details site
+// Detail tabs
 
 // A detail tab (code 50): the tab's level.
 class TcxGridDetailsSiteTabHitTest : public TcxCustomGridHitTest {
@@ -55,64 +57,6 @@ public:
 
 private:
   TcxGridLevel* FLevel;
-};
-
-class TcxGridDetailsSiteTabViewInfo : public TcxCustomGridCellViewInfo {
-  DECLARE_CLASS(TcxGridDetailsSiteTabViewInfo, TcxCustomGridCellViewInfo)
-public:
-  TcxGridDetailsSiteTabViewInfo(TcxGridTopDetailsSiteViewInfo* ASiteViewInfo, TcxGridLevel* ALevel)
-      : FSiteViewInfo(ASiteViewInfo), FLevel(ALevel) {}
-  TcxGridLevel* Level() const { return FLevel; }
-  bool IsActive() const;
-  int CalculateHeight() override;
-  int CalculateWidth() override;
-  TColor GetBorderColor(TcxBorder ASide) override;
-  TcxBorders GetBorders() override;
-  int GetBorderWidth(TcxBorder ASide) override;
-  TcxCanvas* GetCanvas() override;
-  TcxControl* GetControl() override;
-  TcxCustomGridHitTestClass GetHitTestClass() override;
-  AnsiString GetText() override;
-  void GetViewParams(TcxViewStyleParams& AParams) override;
-  TAlignment GetAlignmentHorz() override { return taCenter; }
-  TcxAlignmentVert GetAlignmentVert() override { return vaCenter; }
-  void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
-  // A left press makes the tab's level active.
-  bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
-
-private:
-  TcxGridTopDetailsSiteViewInfo* FSiteViewInfo;
-  TcxGridLevel* FLevel;
-};
-
-// The tabs of the root level's visible children and the active view's site beside them.
-class TcxGridTopDetailsSiteViewInfo : public TObject {
-  DECLARE_CLASS(TcxGridTopDetailsSiteViewInfo, TObject)
-public:
-  explicit TcxGridTopDetailsSiteViewInfo(TcxCustomGrid* AGrid);
-  ~TcxGridTopDetailsSiteViewInfo() override;
-  TcxCustomGrid* Grid() const { return FGrid; }
-  TcxGridLevel* ActiveLevel() const;
-  TcxCustomGridView* ActiveGridView() const;
-  // Tabs are shown when the root level's DetailTabsPosition is dtpTop or dtpLeft and there is
-  // at least one visible top-level level.
-  bool HasTabs() const;
-  bool IsVisible() const { return true; }
-  // Lays the tabs out from ALeftTop and the active view's site in the rest of the client area;
-  // the sites of the other top-level views are hidden.
-  void Calculate(const TPoint& ALeftTop);
-  void Paint(TcxCanvas* ACanvas);
-  TcxCustomGridHitTest* GetHitTest(const TPoint& P);
-  int TabCount() const { return int(FTabs.size()); }
-  TcxGridDetailsSiteTabViewInfo* Tabs(int Index) const { return FTabs.at(size_t(Index)).get(); }
-  TRect TabsBounds() const { return FTabsBounds; }
-  TRect ViewBounds() const { return FViewBounds; }
-
-private:
-  TcxCustomGrid* FGrid;
-  std::vector<std::unique_ptr<TcxGridDetailsSiteTabViewInfo>> FTabs;
-  TRect FTabsBounds;
-  TRect FViewBounds;
 };
 
 // ---------------------------------------------------------------------------------------------

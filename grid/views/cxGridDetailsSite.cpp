@@ -17,6 +17,7 @@ IMPLEMENT_CLASS(TcxGridDetailsSiteLeftTabsViewInfo, TcxCustomGridDetailsSiteTabs
 IMPLEMENT_CLASS(TcxGridDetailsSiteTopTabsViewInfo, TcxCustomGridDetailsSiteTabsViewInfo)
 IMPLEMENT_CLASS(TcxCustomGridDetailsSiteViewInfo, TComponent)
 IMPLEMENT_CLASS(TcxGridDetailsSiteViewInfo, TcxCustomGridDetailsSiteViewInfo)
+IMPLEMENT_CLASS(TcxGridTopDetailsSiteViewInfo, TcxCustomGridDetailsSiteViewInfo)
 IMPLEMENT_CLASS(TcxGridDetailsSiteTabPainter, TcxCustomGridCellPainter)
 IMPLEMENT_CLASS(TcxGridDetailsSitePainter, TObject)
 
@@ -75,7 +76,7 @@ TcxCanvas* TcxCustomGridDetailsSiteTabViewInfo::GetCanvas() { return Site()->Get
 TcxControl* TcxCustomGridDetailsSiteTabViewInfo::GetControl() { return Site()->GetControl(); }
 
 TcxCustomGridHitTestClass TcxCustomGridDetailsSiteTabViewInfo::GetHitTestClass() {
-  return TcxCustomGridHitTestClass::Of<TcxGridMasterRowDetailsTabHitTest>();
+  return Site()->GetTabHitTestClass();
 }
 
 bool TcxCustomGridDetailsSiteTabViewInfo::GetHotTrack() {
@@ -421,6 +422,10 @@ int TcxCustomGridDetailsSiteViewInfo::GetNormalHeight() {
   return NormalHeight;
 }
 
+TcxCustomGridHitTestClass TcxCustomGridDetailsSiteViewInfo::GetTabHitTestClass() {
+  return TcxCustomGridHitTestClass::Of<TcxGridDetailsSiteTabHitTest>();
+}
+
 void TcxCustomGridDetailsSiteViewInfo::Calculate(int ALeft, int ATop) {
   Bounds = TRect(ALeft, ATop, ALeft + GetWidth(), ATop + GetHeight());
   if (FTabs) FTabs->Calculate(Bounds);
@@ -541,6 +546,10 @@ void TcxGridDetailsSiteViewInfo::InitTabHitTest(TcxCustomGridHitTest* AHitTest) 
   }
 }
 
+TcxCustomGridHitTestClass TcxGridDetailsSiteViewInfo::GetTabHitTestClass() {
+  return TcxCustomGridHitTestClass::Of<TcxGridMasterRowDetailsTabHitTest>();
+}
+
 void TcxGridDetailsSiteViewInfo::ChangeActiveTab(TcxGridLevel* ALevel) {
   if (TcxGridMasterDataRow* row = FMasterRow->MasterRow())
     row->SetActiveDetailIndex(ALevel->Index());
@@ -549,6 +558,71 @@ void TcxGridDetailsSiteViewInfo::ChangeActiveTab(TcxGridLevel* ALevel) {
 void TcxGridDetailsSiteViewInfo::ControlFocusChanged() {
   if (GetVisible() && GetActiveGridViewExists())
     GetActiveGridView()->Controller()->ControlFocusChanged();
+}
+
+// --- The grid control's own site ---
+
+TcxGridTopDetailsSiteViewInfo::TcxGridTopDetailsSiteViewInfo(TcxCustomGrid* AGrid)
+    : TcxCustomGridDetailsSiteViewInfo(AGrid->RootLevel()), FGrid(AGrid) {
+  Initialize();
+}
+
+TcxCanvas* TcxGridTopDetailsSiteViewInfo::GetCanvas() { return FGrid->GetActiveCanvas(); }
+
+TcxControl* TcxGridTopDetailsSiteViewInfo::GetControl() { return FGrid; }
+
+TcxCustomLookAndFeelPainterClass TcxGridTopDetailsSiteViewInfo::GetLookAndFeelPainter() {
+  return FGrid->LookAndFeel()->GetPainter();
+}
+
+int TcxGridTopDetailsSiteViewInfo::GetHeight() {
+  TRect client;
+  FGrid->GetClientBounds(client);
+  return std::max(client.Height(), 0);
+}
+
+int TcxGridTopDetailsSiteViewInfo::GetWidth() {
+  TRect client;
+  FGrid->GetClientBounds(client);
+  return std::max(client.Width(), 0);
+}
+
+TcxGridLevel* TcxGridTopDetailsSiteViewInfo::GetActiveLevel() { return FGrid->ActiveLevel(); }
+
+TcxCustomGridView* TcxGridTopDetailsSiteViewInfo::GetActiveGridViewValue() {
+  TcxGridLevel* level = GetActiveLevel();
+  return level ? level->GridView() : nullptr;
+}
+
+void TcxGridTopDetailsSiteViewInfo::InitTabHitTest(TcxCustomGridHitTest* AHitTest) {
+  static_cast<TcxGridDetailsSiteTabHitTest*>(AHitTest)->Grid = FGrid;
+}
+
+void TcxGridTopDetailsSiteViewInfo::Calculate(int ALeft, int ATop) {
+  // The sites of the other top-level views leave (or, holding the focus, are parked).
+  TcxCustomGridView* active = GetActiveGridView();
+  TcxGridLevel* root = Level();
+  for (int i = 0; i < root->Count(); ++i) {
+    TcxCustomGridView* view = root->Items(i)->GridView();
+    if (view && view != active) view->ViewInfo()->UpdateSiteVisibility(false);
+  }
+  Bounds = TRect(ALeft, ATop, ALeft + GetWidth(), ATop + GetHeight());
+  if (FGrid->IsDestroying()) return;
+  if (TcxCustomGridDetailsSiteTabsViewInfo* tabs = TabsViewInfo()) tabs->Calculate(Bounds);
+  const TRect client = GetClientBounds();
+  if (active && !client.IsEmpty()) active->ViewInfo()->MainCalculate(client);
+}
+
+void TcxGridTopDetailsSiteViewInfo::ChangeActiveTab(TcxGridLevel* ALevel) {
+  FGrid->SetActiveLevel(ALevel);
+}
+
+int TcxGridTopDetailsSiteViewInfo::TabCount() const {
+  return TabsViewInfo() ? TabsViewInfo()->Count() : 0;
+}
+
+TcxCustomGridDetailsSiteTabViewInfo* TcxGridTopDetailsSiteViewInfo::Tabs(int AIndex) const {
+  return TabsViewInfo()->Items(AIndex);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 //
 // The base knows nothing of where it stands; TcxGridDetailsSiteViewInfo is the site inside an
 // expanded master row of a table view (its sizes cached in the row's cache entry, its height
-// limited by what the row leaves and by the level's MaxDetailHeight).
+// limited by what the row leaves and by the level's MaxDetailHeight), and
+// TcxGridTopDetailsSiteViewInfo the grid control's own site of its root level, as large as the
+// grid's client area, whose tabs are the grid's top-level tabs.
 //
 // Geometry, with F the frame width:
 //   non-client width  = F + F + (left tabs: the strip's width)
@@ -232,6 +234,8 @@ public:
   virtual TcxGridLevel* GetActiveLevel() = 0;
   virtual bool GetVisible() { return true; }
   virtual void InitTabHitTest(TcxCustomGridHitTest* AHitTest) = 0;
+  // The class of the tabs' hit tests: TcxGridDetailsSiteTabHitTest.
+  virtual TcxCustomGridHitTestClass GetTabHitTestClass();
   virtual void Calculate(int ALeft, int ATop);
   virtual void ChangeActiveTab(TcxGridLevel* ALevel) = 0;
   virtual TcxCustomGridHitTest* GetHitTest(const TPoint& P);
@@ -278,12 +282,46 @@ public:
   TcxGridLevel* GetActiveLevel() override;
   bool GetVisible() override;
   void InitTabHitTest(TcxCustomGridHitTest* AHitTest) override;
+  // The tab hit tests carry the master row.
+  TcxCustomGridHitTestClass GetTabHitTestClass() override;
   void ChangeActiveTab(TcxGridLevel* ALevel) override;
   // Tells the detail controller that the grid control gained or lost the focus.
   void ControlFocusChanged();
 
 private:
   TcxGridMasterDataRowViewInfo* FMasterRow;
+};
+
+// The grid control's own site: the root level's frame (DetailFrameWidth, 0 unless set) and tabs
+// (DetailTabsPosition, none unless set) around the active top-level view's site, filling the
+// grid's client area. Choosing a tab makes its level the grid's active level; the sites of the
+// other top-level views leave the grid while it is laid out.
+class TcxGridTopDetailsSiteViewInfo : public TcxCustomGridDetailsSiteViewInfo {
+  DECLARE_CLASS(TcxGridTopDetailsSiteViewInfo, TcxCustomGridDetailsSiteViewInfo)
+public:
+  explicit TcxGridTopDetailsSiteViewInfo(TcxCustomGrid* AGrid);
+  TcxCustomGrid* Grid() const { return FGrid; }
+  TcxCanvas* GetCanvas() override;
+  TcxControl* GetControl() override;
+  TcxCustomLookAndFeelPainterClass GetLookAndFeelPainter() override;
+  // The grid's client height and width, whatever the views need.
+  int GetHeight() override;
+  int GetWidth() override;
+  int GetMaxHeight() override { return GetHeight(); }
+  int GetMaxWidth() override { return GetWidth(); }
+  TcxCustomGridView* GetActiveGridViewValue() override;
+  TcxGridLevel* GetActiveLevel() override;
+  void InitTabHitTest(TcxCustomGridHitTest* AHitTest) override;
+  // The tabs are laid out unless the grid is being destroyed; the active view fills the client
+  // bounds (when they are not empty).
+  void Calculate(int ALeft, int ATop) override;
+  void ChangeActiveTab(TcxGridLevel* ALevel) override;
+  // The tabs, 0 without a strip.
+  int TabCount() const;
+  TcxCustomGridDetailsSiteTabViewInfo* Tabs(int AIndex) const;
+
+private:
+  TcxCustomGrid* FGrid;
 };
 
 // ---------------------------------------------------------------------------------------------

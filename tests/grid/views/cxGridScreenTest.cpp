@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "grid/views/cxGridDetailsSite.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/ScopeExit.h"
 #include "tests/grid/views/GridScreenSupport.h"
@@ -22,10 +23,14 @@ protected:
   TPoint Tab(int AIndex) {
     return Centre(Grid->ViewInfo()->DetailsSiteViewInfo()->Tabs(AIndex)->Bounds);
   }
-  // A point inside tab AIndex clear of its border and caption.
+  // A point of tab AIndex, clear of its caption, on the line where the inactive tabs begin:
+  // there an inactive tab shows its top border (the ultra-flat look's shadow colour), the raised
+  // active tab its face.
   TPoint TabCorner(int AIndex) {
-    const TRect r = Grid->ViewInfo()->DetailsSiteViewInfo()->Tabs(AIndex)->Bounds;
-    return TPoint(r.Left + 3, r.Top + 3);
+    TcxCustomGridDetailsSiteTabsViewInfo* tabs =
+        Grid->ViewInfo()->DetailsSiteViewInfo()->TabsViewInfo();
+    return TPoint(tabs->Items(AIndex)->Bounds.Left + 3,
+                  tabs->Bounds.Top + 2 + tabs->GetInactiveTabOffset());
   }
 };
 
@@ -50,13 +55,13 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   TcxGridTopDetailsSiteViewInfo* tabs = Grid->ViewInfo()->DetailsSiteViewInfo();
   ASSERT_EQ(tabs->TabCount(), 2);
   EXPECT_EQ(a->GetSite()->Parent(), Grid);
-  EXPECT_EQ(a->GetSite()->Top(), tabs->TabsBounds().Bottom);
+  EXPECT_EQ(a->GetSite()->Top(), tabs->TabsViewInfo()->Bounds.Bottom);
   EXPECT_EQ(b->GetSite()->Parent(), nullptr);
   ExpectScreenMatches(x, "first tab shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
-  // The active tab joins the view in the window colour; the other keeps the tab colour.
-  EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clWindow));
-  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnFace));
+  // The active tab stands raised above the other.
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clBtnFace));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnShadow));
 
   // A click on the second tab through the X server makes it active and shows its view.
   ClickAt(Grid, Tab(1));
@@ -83,7 +88,8 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   };
   EXPECT_EQ(ScreenPixel(b->GetSite(), rowPoint(2)), Hex(clHighlight));
   EXPECT_EQ(ScreenPixel(b->GetSite(), rowPoint(1)), Hex(clWindow));
-  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clWindow));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnFace));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clBtnShadow));
 
   // A drag from the source resting over the first tab opens it once the wait has passed.
   Grid->SetDragOpeningWaitTime(300);
@@ -110,8 +116,8 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   EXPECT_EQ(Grid->Controller()->DragOpenInfo(), nullptr);
   PumpPending();
   ExpectScreenMatches(x, "first tab opened by the drag");
-  EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clWindow));
-  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnFace));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clBtnFace));
+  EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnShadow));
 }
 
 } // namespace

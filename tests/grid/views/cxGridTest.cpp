@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "grid/views/cxGridDetailsSite.h"
 #include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/Streams.h"
@@ -42,6 +43,102 @@ TEST_F(GridTest, AClickOnATabActivatesItsLevelAndFocusesItsView) {
   EXPECT_EQ(Events.Log, (std::vector<std::string>{"tab LevelB", "focus ViewA>ViewB"}));
   EXPECT_EQ(b->GetSite()->Parent(), Grid);
   EXPECT_EQ(a->GetSite()->Parent(), nullptr);
+}
+
+// The grid's own details site: the root level's tabs and frame around the active view's site.
+TEST_F(GridTest, TheTopSiteLaysTheTabsAndTheFrameAroundTheActiveView) {
+  TTestGridView* a = NewView("ViewA");
+  TTestGridView* b = NewView("ViewB");
+  TcxGridLevel* levels[] = {NewLevel(Grid, "LevelA", a), NewLevel(Grid, "LevelB", b)};
+  levels[0]->SetCaption("Installations");
+  levels[1]->SetCaption("Readings");
+  ShowForm();
+  struct Case {
+    const char* Name;
+    TcxGridDetailTabsPosition Position;
+    bool SecondVisible;
+    int Frame;
+    int ActiveIndex;
+  };
+  const Case cases[] = {
+      {"no tabs, no frame", dtpNone, true, 0, 0},
+      {"no tabs, a frame", dtpNone, true, 3, 1},
+      {"top, two tabs", dtpTop, true, 0, 0},
+      {"top, second active, frame", dtpTop, true, 2, 1},
+      {"top, one tab", dtpTop, false, 0, 0},
+      {"left, two tabs", dtpLeft, true, 0, 0},
+      {"left, second active, frame", dtpLeft, true, 1, 1},
+      {"left, one tab", dtpLeft, false, 0, 0},
+  };
+  TRect client;
+  Grid->GetClientBounds(client);
+  int stripWidths[2] = {}; // left tabs with the first active: one tab, two tabs
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Grid->RootLevelOptions()->SetDetailTabsPosition(c.Position);
+    Grid->RootLevelOptions()->SetDetailFrameWidth(c.Frame);
+    levels[1]->SetVisible(c.SecondVisible);
+    levels[c.ActiveIndex]->SetActive(true);
+    Pump();
+    TcxGridTopDetailsSiteViewInfo* site = Grid->ViewInfo()->DetailsSiteViewInfo();
+    TcxCustomGridView* active = levels[c.ActiveIndex]->GridView();
+    ASSERT_EQ(Grid->ActiveLevel(), levels[c.ActiveIndex]);
+    EXPECT_EQ(site->Bounds, client);
+    EXPECT_EQ(active->GetSite()->BoundsRect(), site->GetClientBounds());
+    EXPECT_EQ((c.ActiveIndex ? a : b)->GetSite()->Parent(), nullptr);
+    const TRect view = site->GetClientBounds();
+    TcxCustomGridDetailsSiteTabsViewInfo* tabs = site->TabsViewInfo();
+    if (c.Position == dtpNone) {
+      EXPECT_EQ(tabs, nullptr);
+      EXPECT_EQ(view, TRect(client.Left + c.Frame, client.Top + c.Frame, client.Right - c.Frame,
+                            client.Bottom - c.Frame));
+      continue;
+    }
+    ASSERT_NE(tabs, nullptr);
+    const int count = c.SecondVisible ? 2 : 1;
+    ASSERT_EQ(site->TabCount(), count);
+    const bool left = c.Position == dtpLeft;
+    // The strip runs along one side of the whole client area; the frame lies inside the rest.
+    const TRect strip = tabs->Bounds;
+    EXPECT_EQ(left ? strip.Bottom : strip.Right, left ? client.Bottom : client.Right);
+    EXPECT_EQ(left ? view.Left : view.Top, (left ? strip.Right : strip.Bottom) + c.Frame);
+    EXPECT_EQ(left ? view.Top : view.Left, (left ? client.Top : client.Left) + c.Frame);
+    EXPECT_EQ(view.Right, client.Right - c.Frame);
+    EXPECT_EQ(view.Bottom, client.Bottom - c.Frame);
+    // Across the strip: every tab gets the strip's size - 5; an inactive tab is shifted by the
+    // offset and made as much smaller.
+    const int offset = left ? 3 : 2;
+    auto across = [&](const TRect& R) { return left ? R.Width() : R.Height(); };
+    auto start = [&](const TRect& R) { return left ? R.Left : R.Top; };
+    const TRect activeTab = site->Tabs(c.ActiveIndex)->Bounds;
+    EXPECT_EQ(across(activeTab), across(strip) - 5);
+    EXPECT_EQ(start(activeTab), start(strip) + 2);
+    if (left && c.ActiveIndex == 0) stripWidths[count - 1] = strip.Width();
+    if (count == 2) {
+      const TRect other = site->Tabs(1 - c.ActiveIndex)->Bounds;
+      EXPECT_EQ(start(other), start(strip) + 2 + offset);
+      EXPECT_EQ(across(other), across(activeTab) - offset);
+      // Along: the first tab starts 2 pixels in, moved back by the border when it is active.
+      const TRect first = site->Tabs(0)->Bounds, second = site->Tabs(1)->Bounds;
+      EXPECT_EQ(left ? first.Top : first.Left,
+                (left ? strip.Top : strip.Left) + 2 - (c.ActiveIndex == 0 ? 1 : 0));
+      EXPECT_EQ(left ? second.Top : second.Left, left ? first.Bottom : first.Right);
+    }
+    // A tab's hit test is the grid's kind, carrying the grid and the tab's level.
+    for (int i = 0; i < count; ++i) {
+      const TRect r = site->Tabs(i)->Bounds;
+      TcxCustomGridHitTest* hit =
+          Grid->ViewInfo()->GetHitTest((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      ASSERT_NE(hit, nullptr);
+      EXPECT_EQ(hit->ClassType(), TcxGridDetailsSiteTabHitTest::StaticClass());
+      auto* tab = static_cast<TcxGridDetailsSiteTabHitTest*>(hit);
+      EXPECT_EQ(tab->Level, levels[i]);
+      EXPECT_EQ(tab->Grid, Grid);
+    }
+  }
+  // The widest caption is the first level's either way: a strip of one tab leaves out the
+  // inactive tabs' offset.
+  EXPECT_EQ(stripWidths[1] - stripWidths[0], 3);
 }
 
 // Three tabs on the manual clock; a drag rests over tabs and the wait runs.
