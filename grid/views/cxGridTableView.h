@@ -168,6 +168,10 @@ public:
   TcxGridColumnStyles* Styles() const;
   TcxGridTableView* GridView() const;
   bool CanHorzSize() override { return Options()->HorzSizing(); }
+  // The data cells' width and their vertical grid lines, and, for a visible column, at least the
+  // best-fit width of its header cell (OptionsView.Header), of its footer cell (OptionsView.Footer)
+  // and of its widest group footer cell among the rows laid out.
+  int CalculateBestFitWidth() override;
   // False for the only visible column and for a column that cannot move.
   virtual bool CanHide();
   // Grouping by the column hides its header: the view's ColumnHidingOnGrouping.
