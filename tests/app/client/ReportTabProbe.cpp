@@ -5,6 +5,7 @@
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridRows.h"
+#include "grid/views/cxGridTableViewHeaders.h"
 #include "platform/gdi/Graphics.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPrnDev.h"
@@ -28,9 +29,26 @@ std::string Captions(TFrmAna* Form) {
   return r;
 }
 
+void FitColumns(TFrmAna* Form) { Form->cxGridDBTableView1->ApplyBestFit(nullptr); }
+
+std::string CutCaptions(TFrmAna* Form) {
+  TcxGridDBTableView* v = Form->cxGridDBTableView1;
+  TcxGridHeaderViewInfo* header =
+      static_cast<TcxGridTableViewInfo*>(v->ViewInfo())->HeaderViewInfo();
+  TcxCanvas* canvas = v->GetSite()->GetActiveCanvas();
+  std::string r;
+  for (int i = 0; i < header->Count(); ++i) {
+    TcxGridColumnHeaderViewInfo* cell = header->Items(i);
+    canvas->SetFont(cell->Params.Font);
+    if (cell->TextAreaBounds.Width() < canvas->TextWidth(cell->Text) + 4)
+      r += Cp1254ToUtf8(cell->Text) + "|";
+  }
+  return r;
+}
+
 bool PrintReport(TFrmAna* Form, const std::string& File) {
   // The columns at their best-fit widths, as "Yazdır" makes them before its preview.
-  Form->cxGridDBTableView1->ApplyBestFit(nullptr);
+  FitColumns(Form);
   GetPrintDevice()->Refresh();
   GetPrintDevice()->SetOutputFileName(File.c_str());
   const bool printed = Form->printer->Print(false, nullptr, Form->printerLink3);

@@ -26,6 +26,11 @@ struct TPaintedRow {
 // Fits the columns as "Yazdır" does, then prints the tab's report link through its component
 // printer to the PDF file, without the print dialog; false when the printer printed nothing.
 bool PrintReport(TFrmAna* Form, const std::string& File);
+// Fits the columns to their contents as "Yazdır" does before its preview.
+void FitColumns(TFrmAna* Form);
+// The captions (UTF-8, each followed by "|") of the header cells laid out whose text area is
+// narrower than the caption with its 2-pixel margins: the captions the grid shows cut.
+std::string CutCaptions(TFrmAna* Form);
 // Whether the printer's current link is the tab's grid link printing the tab's grid.
 bool ReportLinkPrintsTheGrid(TFrmAna* Form);
 

@@ -228,6 +228,20 @@ TEST_F(ReportTab, TheReportLinkPrintsTheGridsRowsAsTheGridShowsThem) {
   }
 }
 
+// "Raporla" shows the columns at the widths the form gives them, some narrower than their
+// captions; "Yazdır" fits them to their contents before its preview, captions included.
+TEST_F(ReportTab, YazdirFitsTheColumnsSoThatNoCaptionIsCut) {
+  UseFixture();
+  ShowOnReportTab();
+  FrmAna->suiButton3Click(FrmAna->suiButton3);
+  PumpPending();
+  ASSERT_EQ(Rows(), int(std::size(ReportCases)));
+  ASSERT_NE(ReportProbe::CutCaptions(FrmAna), "") << "every caption fits before the fit";
+  ReportProbe::FitColumns(FrmAna);
+  PumpPending();
+  EXPECT_EQ(ReportProbe::CutCaptions(FrmAna), "");
+}
+
 TEST_F(ReportTab, EveryCellOfARowTakesTheColourOfItsRatios) {
   UseFixture();
   ShowOnReportTab();
