@@ -535,7 +535,9 @@ TEST_F(TableStylesTest, BestFitTakesTheWidestTextInEachRecordsContentFont) {
   EXPECT_GT(Note->Width(), fitted + longest / 2);
   Note->Styles()->SetOnGetContentStyle(nullptr);
 
-  // Short texts keep the minimum; every visible column is fitted, hidden ones are not.
+  // Short texts keep the minimum; every visible column is fitted, hidden ones are not. (The
+  // column has no caption; without its filter button its header needs less than the minimum.)
+  Name->Options()->SetFiltering(false);
   Name->SetWidth(200);
   Count->SetVisible(false);
   Count->SetWidth(150);
