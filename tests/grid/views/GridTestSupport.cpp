@@ -192,6 +192,16 @@ TcxGridColumn* AddTextColumn(TcxGridTableView* AView, const char* ACaption, int 
   return c;
 }
 
+std::string RowsText(TcxGridTableView* AView) {
+  std::string text;
+  for (int r = 0; r < AView->ViewData()->GetRowCount(); ++r) {
+    if (r > 0) text += "\n";
+    for (int c = 0; c < AView->ColumnCount(); ++c)
+      text += (c > 0 ? "|" : "") + std::string(AView->ViewData()->GetRow(r)->GetDisplayText(c));
+  }
+  return text;
+}
+
 std::vector<TGdiCall> RecordViewPaint(TcxCustomGridView* AView) {
   TcxCanvas* canvas = AView->GetSite()->GetActiveCanvas();
   TGdiRecorder recorder;

@@ -168,6 +168,9 @@ class TcxGridTableView;
 class TcxGridColumn;
 // A string column of AView edited by the text editor, with a caption and a width.
 TcxGridColumn* AddTextColumn(TcxGridTableView* AView, const char* ACaption, int AWidth = 100);
+// The display texts of a table view's rows as the sqlite3 program prints a query's rows: the
+// columns joined by "|", the rows by line breaks.
+std::string RowsText(TcxGridTableView* AView);
 
 class TcxGridTableViewInfo;
 class TcxCustomGridRowViewInfo;

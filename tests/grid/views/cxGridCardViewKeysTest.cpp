@@ -1,8 +1,7 @@
-// The card view's keys at the ends of its data: over a dataset in grid mode (only a buffer of
-// records loaded) Home and End reach the dataset's first and last records, the vertical flow
-// stops at its first and last card rows and scrolls the buffer at the edge of what is loaded;
-// as the detail of a master table view, leaving the first or the last card hands the focus to
-// the master rows.
+// The card view's keys at the ends of its data over a dataset in grid mode (only a buffer of
+// records loaded): Home and End reach the dataset's first and last records, the vertical flow
+// stops at its first and last card rows and scrolls the buffer at the edge of what is loaded.
+// (A card view detail's hop to its master is in cxGridMasterDetailTest.cpp.)
 
 #include <gtest/gtest.h>
 
@@ -10,11 +9,8 @@
 #include <vector>
 
 #include "grid/data/cxDBData.h"
-#include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridCardViewController.h"
 #include "grid/views/cxGridDBCardView.h"
-#include "grid/views/cxGridMasterDataRows.h"
-#include "grid/views/cxGridRows.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
@@ -122,93 +118,6 @@ TEST_F(CardGridModeTest, TheVerticalFlowStopsAtTheDatasetsEndsAndScrollsAtTheBuf
   Key(VK_DOWN);
   EXPECT_EQ(FocusedId(), kRecords);
   EXPECT_TRUE(View->DataController()->IsEOF());
-}
-
-// Readings of master m: handles m * 10 + j for j below 3, shown as "D<m>.<j>".
-class TCardReadings : public TcxCustomRecordSource {
-public:
-  void LoadRecordHandles() override {
-    const int master = DataController()->GetMasterRecordIndex();
-    if (master < 0) return;
-    for (int j = 0; j < 3; ++j) AddLoadedRecordHandle(Integer(master * 10 + j));
-  }
-  Variant GetValue(TcxDataRecordHandle R, TcxDataItemHandle) override {
-    return Variant(AnsiString("D" + std::to_string(R / 10) + "." + std::to_string(R % 10)));
-  }
-};
-
-class CardDetailTest : public GridTest {
-protected:
-  TcxGridTableView* Master = nullptr;
-  TcxGridCardView* Pattern = nullptr;
-  TCardReadings Readings;
-
-  void SetUp() override {
-    GridTest::SetUp();
-    Form->SetBounds(0, 0, 620, 500);
-    Grid->SetBounds(0, 0, 600, 460);
-    Master = NewTextTableView(1, 120, 4, [](int r, int) { return "M" + std::to_string(r); });
-    Master->OptionsView()->SetGroupByBox(false);
-    Pattern = static_cast<TcxGridCardView*>(
-        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridCardView>()));
-    Pattern->SetName("ReadingCards");
-    Pattern->OptionsSelection()->SetCellSelect(false);
-    TcxGridCardViewRow* row = Pattern->CreateRow();
-    row->SetCaption("okuma");
-    row->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-    row->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-    NewLevel(Master->Level(), "ReadingsLevel", Pattern);
-    Pattern->DataController()->SetCustomDataSource(&Readings);
-    ShowForm();
-  }
-  void TearDown() override {
-    Pattern->DataController()->SetCustomDataSource(nullptr);
-    GridTest::TearDown();
-  }
-  TcxGridMasterDataRow* Row(int AIndex) {
-    return dynamic_cast<TcxGridMasterDataRow*>(Master->ViewData()->GetRow(AIndex));
-  }
-};
-
-TEST_F(CardDetailTest, LeavingTheFirstOrLastCardHandsTheFocusToTheMasterRows) {
-  struct Case {
-    const char* Name;
-    TcxGridCardViewLayoutDirection Direction;
-    int FromCard;
-    Word Key;
-    int MasterRow; // focused in the master view afterwards
-  };
-  const Case cases[] = {
-      {"left from the first column", ldHorizontal, 0, VK_LEFT, 1},
-      {"up from the first card", ldHorizontal, 0, VK_UP, 1},
-      {"right from the last column", ldHorizontal, 2, VK_RIGHT, 2},
-      {"down from the last card", ldHorizontal, 2, VK_DOWN, 2},
-      {"up from the first card row", ldVertical, 0, VK_UP, 1},
-      {"left from the first card", ldVertical, 0, VK_LEFT, 1},
-      {"down from the last card row", ldVertical, 2, VK_DOWN, 2},
-      {"right from the last card", ldVertical, 2, VK_RIGHT, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Pattern->SetLayoutDirection(c.Direction);
-    Row(1)->Expand(false);
-    PumpPending();
-    auto* clone = dynamic_cast<TcxGridCardView*>(Row(1)->GetActiveDetailGridView());
-    ASSERT_NE(clone, nullptr);
-    ASSERT_EQ(clone->TableViewData()->GetRecordCount(), 3);
-    EXPECT_EQ(clone->LayoutDirection(), c.Direction);
-    Grid->SetFocusedView(clone);
-    clone->GetController()->FocusRecordByIndex(c.FromCard, true);
-    PumpPending();
-    ASSERT_EQ(Grid->FocusedView(), clone);
-    Word key = c.Key;
-    clone->GetController()->KeyDown(key, {});
-    PumpPending();
-    EXPECT_EQ(Grid->FocusedView(), Master);
-    EXPECT_EQ(Master->TableController()->FocusedRowIndex(), c.MasterRow);
-    Row(1)->Collapse(false);
-    PumpPending();
-  }
 }
 
 } // namespace

@@ -154,14 +154,7 @@ TEST_F(GridMasterDetailScreenTest, TwoMastersExpandedByClicksShowTheirOwnDetailR
                   " ORDER BY tarih"
             : "SELECT tarih, saat, printf('%g', aktiftoplam) FROM sayacokuma WHERE id = " + id +
                   " ORDER BY tarih, saat";
-    std::string shown;
-    for (int r = 0; r < clone->ViewData()->GetRowCount(); ++r) {
-      if (r > 0) shown += "\n";
-      for (int c = 0; c < clone->ColumnCount(); ++c)
-        shown += (c > 0 ? "|" : "") +
-                 std::string(clone->ViewData()->GetRow(r)->GetDisplayText(c).c_str());
-    }
-    EXPECT_EQ(shown, Sqlite(file, sql));
+    EXPECT_EQ(RowsText(clone), Sqlite(file, sql));
     EXPECT_GT(clone->ViewData()->GetRowCount(), 0);
   };
 

@@ -2,8 +2,8 @@
 // shows readings from a record source keyed by the master record. Detail clones come with
 // expansion and go with collapse and reload (their unposted changes with them), the details site
 // takes the detail's height within MaxDetailHeight, the tabs lie left or on top, the keys hop
-// between master rows and detail records, and a master row whose details do not fit never
-// counts as fully visible.
+// between master rows and detail records (also from a card view detail), and a master row whose
+// details do not fit never counts as fully visible.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGridCardView.h"
+#include "grid/views/cxGridCardViewController.h"
 #include "grid/views/cxGridDetailsSite.h"
 #include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridRows.h"
@@ -490,6 +492,73 @@ TEST_F(MasterDetailTest, ASiteWhoseViewIsFreedHoldsNoView) {
   PumpPending();
   EXPECT_EQ(Pattern->CloneCount(), 1);
   EXPECT_EQ(Layout(0)->DetailsSiteViewInfo()->GetActiveGridView(), Clone(0));
+}
+
+// The readings shown as cards: the card view's keys hand the focus to the master rows when they
+// leave the first or the last card, in both flows.
+class CardDetailTest : public MasterDetailTest {
+protected:
+  TcxGridCardView* Cards = nullptr;
+  void SetUp() override {
+    MasterDetailTest::SetUp();
+    DetailLevel->SetVisible(false);
+    Cards = static_cast<TcxGridCardView*>(
+        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridCardView>()));
+    Cards->SetName("ReadingCards");
+    Cards->OptionsSelection()->SetCellSelect(false);
+    TcxGridCardViewRow* row = Cards->CreateRow();
+    row->SetCaption("okuma");
+    row->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+    row->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+    NewLevel(Master->Level(), "ReadingCardsLevel", Cards);
+    Cards->DataController()->SetCustomDataSource(&Source);
+    PumpPending();
+  }
+  void TearDown() override {
+    Cards->DataController()->SetCustomDataSource(nullptr);
+    MasterDetailTest::TearDown();
+  }
+};
+
+TEST_F(CardDetailTest, LeavingTheFirstOrLastCardHandsTheFocusToTheMasterRows) {
+  struct Case {
+    const char* Name;
+    TcxGridCardViewLayoutDirection Direction;
+    int FromCard;
+    Word Key;
+    int MasterRow; // focused in the master view afterwards
+  };
+  const Case cases[] = {
+      {"left from the first column", ldHorizontal, 0, VK_LEFT, 1},
+      {"up from the first card", ldHorizontal, 0, VK_UP, 1},
+      {"right from the last column", ldHorizontal, 2, VK_RIGHT, 2},
+      {"down from the last card", ldHorizontal, 2, VK_DOWN, 2},
+      {"up from the first card row", ldVertical, 0, VK_UP, 1},
+      {"left from the first card", ldVertical, 0, VK_LEFT, 1},
+      {"down from the last card row", ldVertical, 2, VK_DOWN, 2},
+      {"right from the last card", ldVertical, 2, VK_RIGHT, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Cards->SetLayoutDirection(c.Direction);
+    Row(1)->Expand(false);
+    PumpPending();
+    auto* clone = dynamic_cast<TcxGridCardView*>(Row(1)->GetActiveDetailGridView());
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(clone->TableViewData()->GetRecordCount(), 3);
+    EXPECT_EQ(clone->LayoutDirection(), c.Direction);
+    Grid->SetFocusedView(clone);
+    clone->GetController()->FocusRecordByIndex(c.FromCard, true);
+    PumpPending();
+    ASSERT_EQ(Grid->FocusedView(), clone);
+    Word key = c.Key;
+    clone->GetController()->KeyDown(key, {});
+    PumpPending();
+    EXPECT_EQ(Grid->FocusedView(), Master);
+    EXPECT_EQ(Master->TableController()->FocusedRowIndex(), c.MasterRow);
+    Row(1)->Collapse(false);
+    PumpPending();
+  }
 }
 
 } // namespace

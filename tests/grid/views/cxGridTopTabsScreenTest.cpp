@@ -38,17 +38,6 @@ protected:
     v->DataController()->SetDataSource(ASource);
     return v;
   }
-  // The rows of a view as sqlite3 prints them: columns joined by '|', rows by line breaks.
-  static std::string Shown(TcxGridDBTableView* AView) {
-    std::string shown;
-    for (int r = 0; r < AView->ViewData()->GetRowCount(); ++r) {
-      if (r > 0) shown += "\n";
-      for (int c = 0; c < AView->ColumnCount(); ++c)
-        shown += (c > 0 ? "|" : "") +
-                 std::string(AView->ViewData()->GetRow(r)->GetDisplayText(c).c_str());
-    }
-    return shown;
-  }
   TPoint Tab(int AIndex) {
     return Centre(Grid->ViewInfo()->DetailsSiteViewInfo()->Tabs(AIndex)->Bounds);
   }
@@ -118,7 +107,7 @@ TEST_F(GridTopTabsScreenTest, AClickOnATopLevelTabShowsTheOtherLevelsView) {
   EXPECT_EQ(deviceView->GetSite()->BoundsRect(), site->GetClientBounds());
   EXPECT_EQ(site->GetClientBounds().Top, site->TabsViewInfo()->Bounds.Bottom);
   EXPECT_EQ(readingView->GetSite()->Parent(), nullptr);
-  EXPECT_EQ(Shown(deviceView), Sqlite(db.File, devicesSql));
+  EXPECT_EQ(RowsText(deviceView), Sqlite(db.File, devicesSql));
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_top_tabs_first.png", 200);
 
   // The operator clicks the readings' tab: its view takes the site, the installations leave.
@@ -131,7 +120,7 @@ TEST_F(GridTopTabsScreenTest, AClickOnATopLevelTabShowsTheOtherLevelsView) {
   EXPECT_EQ(readingView->GetSite()->Parent(), Grid);
   EXPECT_EQ(readingView->GetSite()->BoundsRect(), site->GetClientBounds());
   EXPECT_EQ(deviceView->GetSite()->Parent(), nullptr);
-  EXPECT_EQ(Shown(readingView), Sqlite(db.File, readingsSql));
+  EXPECT_EQ(RowsText(readingView), Sqlite(db.File, readingsSql));
   EXPECT_EQ(readingView->ViewData()->GetRowCount(), 8);
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_top_tabs_second.png", 200);
 
@@ -150,6 +139,6 @@ TEST_F(GridTopTabsScreenTest, AClickOnATopLevelTabShowsTheOtherLevelsView) {
   PumpPending();
   EXPECT_EQ(deviceView->GetSite()->Parent(), Grid);
   EXPECT_EQ(readingView->GetSite()->Parent(), nullptr);
-  EXPECT_EQ(Shown(deviceView), Sqlite(db.File, devicesSql));
+  EXPECT_EQ(RowsText(deviceView), Sqlite(db.File, devicesSql));
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_top_tabs_left.png", 200);
 }
