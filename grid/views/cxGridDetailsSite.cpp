@@ -599,6 +599,9 @@ void TcxGridTopDetailsSiteViewInfo::InitTabHitTest(TcxCustomGridHitTest* AHitTes
 }
 
 void TcxGridTopDetailsSiteViewInfo::Calculate(int ALeft, int ATop) {
+  Bounds = TRect(ALeft, ATop, ALeft + GetWidth(), ATop + GetHeight());
+  // A grid being destroyed measures no tabs and lays out no view.
+  if (FGrid->IsDestroying()) return;
   // The sites of the other top-level views leave (or, holding the focus, are parked).
   TcxCustomGridView* active = GetActiveGridView();
   TcxGridLevel* root = Level();
@@ -606,8 +609,6 @@ void TcxGridTopDetailsSiteViewInfo::Calculate(int ALeft, int ATop) {
     TcxCustomGridView* view = root->Items(i)->GridView();
     if (view && view != active) view->ViewInfo()->UpdateSiteVisibility(false);
   }
-  Bounds = TRect(ALeft, ATop, ALeft + GetWidth(), ATop + GetHeight());
-  if (FGrid->IsDestroying()) return;
   if (TcxCustomGridDetailsSiteTabsViewInfo* tabs = TabsViewInfo()) tabs->Calculate(Bounds);
   const TRect client = GetClientBounds();
   if (active && !client.IsEmpty()) active->ViewInfo()->MainCalculate(client);
