@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridTableView.h"
@@ -34,6 +35,7 @@ BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY_DEFAULT(SupportedCustomDraw, false)
   PUBLISH_PROPERTY_EX(ScaleFonts, ScaleFonts, SetScaleFonts, true)
   PUBLISH_PROPERTY_EX(Font, GetFont, SetFont)
+  PUBLISH_PROPERTY(OnCustomDrawBandCell)
   PUBLISH_PROPERTY(OnCustomDrawCell)
   PUBLISH_PROPERTY(OnCustomDrawFilterBar)
   PUBLISH_PROPERTY(OnCustomDrawFooterCell)
@@ -142,6 +144,9 @@ template <class E> void TdxGridReportLink::SetHandler(E& AField, const E& AValue
   if (FSupportedCustomDraw) SetRebuildNeeded(true);
 }
 
+void TdxGridReportLink::SetOnCustomDrawBandCell(TdxGridReportLinkCustomDrawBandCellEvent Value) {
+  SetHandler(FOnCustomDrawBandCell, Value);
+}
 void TdxGridReportLink::SetOnCustomDrawCell(TdxGridReportLinkCustomDrawCellEvent Value) {
   SetHandler(FOnCustomDrawCell, Value);
 }
@@ -311,6 +316,7 @@ int TdxGridReportLink::GetItemCustomDrawInfo(TdxReportItem* AItem, TdxGridAttrib
 
 bool TdxGridReportLink::IsCustomDrawHandlerAssigned(int AKind) const {
   switch (AKind) {
+  case dxGridAttributeBandHeader: return FOnCustomDrawBandCell.Assigned();
   case dxGridAttributeFilterBar: return FOnCustomDrawFilterBar.Assigned();
   case dxGridAttributeFooterCell:
   case dxGridAttributeGroupFooterCell: return FOnCustomDrawFooterCell.Assigned();
@@ -333,6 +339,10 @@ void TdxGridReportLink::CustomDrawItem(TAbstractdxReportCellData* AItem, TCanvas
   auto* text = dynamic_cast<TdxReportCellString*>(AItem);
   TcxGridColumn* column = nullptr;
   switch (GetItemCustomDrawInfo(AItem, info)) {
+  case dxGridAttributeBandHeader:
+    DoCustomDrawBandCell(ACanvas, dynamic_cast<TcxGridBandedTableView*>(info.GridView),
+                         dynamic_cast<TcxGridBand*>(info.Band), text, ADone);
+    break;
   case dxGridAttributeFilterBar:
     DoCustomDrawFilterBar(ACanvas, dynamic_cast<TcxCustomGridTableView*>(info.GridView), text,
                           ADone);
@@ -360,6 +370,11 @@ void TdxGridReportLink::CustomDrawItem(TAbstractdxReportCellData* AItem, TCanvas
   }
 }
 
+void TdxGridReportLink::DoCustomDrawBandCell(TCanvas* ACanvas, TcxGridBandedTableView* AView,
+                                             TcxGridBand* ABand, TdxReportCellString* AnItem,
+                                             bool& ADone) {
+  if (FOnCustomDrawBandCell) FOnCustomDrawBandCell(this, ACanvas, AView, ABand, AnItem, ADone);
+}
 void TdxGridReportLink::DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                          TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                                          TAbstractdxReportCellData* AnItem, bool& ADone) {
@@ -449,6 +464,8 @@ void TdxGridReportLink::RestoreFromOriginal() {
   FOptionsView->SetFooters(table->OptionsView()->Footer());
   FOptionsView->SetGroupFooters(table->OptionsView()->GroupFooters() != gfInvisible);
   FOptionsView->SetHeaders(table->OptionsView()->Header());
+  if (auto* banded = dynamic_cast<TcxGridBandedTableView*>(table))
+    FOptionsView->SetBandHeaders(banded->OptionsView()->BandHeaders());
 }
 
 void TdxGridReportLink::DoBeforeDesignReport(TComponent* Designer) {

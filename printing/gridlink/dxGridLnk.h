@@ -23,6 +23,8 @@ class TcxCustomGridTableView;
 class TcxGridTableView;
 class TcxCustomGridRecord;
 class TcxGridColumn;
+class TcxGridBand;
+class TcxGridBandedTableView;
 class TdxReportCellString;
 class TAbstractdxReportCellData;
 class TdxReportItem;
@@ -31,6 +33,9 @@ class TdxCustomGridViewFormatter;
 class TdxCustomGridViewBuilder;
 struct TdxGridAttributeInfo;
 
+using TdxGridReportLinkCustomDrawBandCellEvent =
+    TEvent<void(TdxGridReportLink* Sender, TCanvas* ACanvas, TcxGridBandedTableView* AView,
+                TcxGridBand* ABand, TdxReportCellString* AnItem, bool& ADone)>;
 using TdxGridReportLinkCustomDrawCellEvent =
     TEvent<void(TdxGridReportLink* Sender, TCanvas* ACanvas, TcxCustomGridTableView* AView,
                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
@@ -101,6 +106,10 @@ public:
   TFont* GetFont() const { return Font(); }
 
   // Custom-draw events; a changed handler marks the link only while SupportedCustomDraw is on.
+  TdxGridReportLinkCustomDrawBandCellEvent OnCustomDrawBandCell() const {
+    return FOnCustomDrawBandCell;
+  }
+  void SetOnCustomDrawBandCell(TdxGridReportLinkCustomDrawBandCellEvent Value);
   TdxGridReportLinkCustomDrawCellEvent OnCustomDrawCell() const { return FOnCustomDrawCell; }
   void SetOnCustomDrawCell(TdxGridReportLinkCustomDrawCellEvent Value);
   TdxGridReportLinkCustomDrawFilterBarEvent OnCustomDrawFilterBar() const {
@@ -201,6 +210,8 @@ protected:
   // Producing the rows of report cells: the printed view's builder emits them.
   virtual void ProduceRows(TdxCustomGridViewFormatter* AFormatter);
 
+  virtual void DoCustomDrawBandCell(TCanvas* ACanvas, TcxGridBandedTableView* AView,
+                                    TcxGridBand* ABand, TdxReportCellString* AnItem, bool& ADone);
   virtual void DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                                 TAbstractdxReportCellData* AnItem, bool& ADone);
@@ -238,6 +249,7 @@ private:
   TdxCustomGridViewBuilder* FRootBuilder = nullptr; // during a build
   bool FGraphicsAsTextRegistered = false;
   bool FSupportedCustomDraw = false;
+  TdxGridReportLinkCustomDrawBandCellEvent FOnCustomDrawBandCell;
   TdxGridReportLinkCustomDrawCellEvent FOnCustomDrawCell;
   TdxGridReportLinkCustomDrawFilterBarEvent FOnCustomDrawFilterBar;
   TdxGridReportLinkCustomDrawFooterCellEvent FOnCustomDrawFooterCell;

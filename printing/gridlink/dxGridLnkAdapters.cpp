@@ -16,6 +16,7 @@
 #include "grid/views/cxGridTableView.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "platform/rtl/ScopeExit.h"
+#include "printing/gridlink/dxGridLnkBanded.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkRes.h"
 
@@ -52,6 +53,8 @@ void dxGridLinkRegisterAdapters() {
   f->Register(TdxGridViewAdapterClass::Of<TdxCustomGridTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridDBTableViewAdapter>());
+  f->Register(TdxGridViewAdapterClass::Of<TdxGridBandedTableViewAdapter>());
+  f->Register(TdxGridViewAdapterClass::Of<TdxGridDBBandedTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridCardViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridDBCardViewAdapter>());
 }

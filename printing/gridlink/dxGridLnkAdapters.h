@@ -214,6 +214,9 @@ public:
 
 protected:
   virtual void InitAutoWidthItem(TcxAutoWidthItem* AItem, TcxGridColumn* AColumn, int AIndex);
+  // For views that lay their columns out otherwise (bands).
+  std::vector<int>& ColumnWidths() { return FColumnWidths; }
+  std::vector<TdxGridColumnPlace>& ColumnPlaces() { return FColumnPlaces; }
   int FRecordLineCount = 1, FBandRowCount = 1;
 
 private:

@@ -201,6 +201,10 @@ public:
                                 TcxCustomGridRecord* ARow, int ALevel);
   void InitializeRowSeparator(TdxReportVisualItem* AItem);
   TRect GetCellBounds(int AColumnIndex) const;
+  // The line of a record a column's cells start at (its band row in table views), and whether
+  // its cells start at the data area's left edge, after the indents (the first column).
+  virtual int GetColumnLineIndex(int AColumnIndex) const;
+  virtual bool IsLeftmostColumn(int AColumnIndex) const { return AColumnIndex == 0; }
   void GetIndentParams(int AIndex, TdxGridItemParams& AParams);
   TdxReportItemClass HeaderCellClass() const;
   TdxReportItemClass FooterCellClass() const;
