@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "printing/gridlink/dxGridLnkOptions.h"
 #include "tests/grid/views/GridReportFixture.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -566,6 +568,164 @@ TEST_F(BandedLinkTest, BandedViewsGetTheBandedBuildersAdaptersAndHelpers) {
     EXPECT_EQ(TdxViewHelpersFactory::Instance()->GetHelperClass(c.View).Class(),
               c.View == View ? TdxGridTableViewHelper::StaticClass()
                              : TdxGridBandedTableViewHelper::StaticClass());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The report query in a dataset banded view, printed to a PDF file
+
+// No printer but the PDF-file printer.
+class TFilePrinterOnly : public detail::TPrintBackend {
+public:
+  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
+  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
+  int Submit(const detail::TPrintJob&) override { throw EPrintError("no printer"); }
+};
+
+std::vector<std::string> Words(const std::string& AText) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : AText + " ") {
+    if (ch != ' ' && ch != '\t' && ch != '\f') {
+      word += ch;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+std::vector<std::string> Lines(const std::string& AText) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= AText.size()) {
+    const size_t end = std::min(AText.find('\n', start), AText.size());
+    lines.push_back(AText.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+class BandedReportPrintTest : public GridLinkTest {
+protected:
+  std::unique_ptr<TSqliteQueryFile> Report;
+  TcxGridDBBandedTableView* DBView = nullptr;
+  // The band rows of the view, each a list of field names, band by band.
+  const std::vector<std::pair<const char*, std::vector<std::vector<const char*>>>> Plan = {
+      {"Tesis", {{"id", "firma"}}},
+      {"Okuma", {{"t", "s"}, {"ak"}}},
+      {"Oranlar", {{"indoran", "kaporan"}, {"kapceza", "indceza"}}},
+  };
+  std::vector<std::vector<TcxGridDBBandedColumn*>> BandRows; // row 0 of every band, then row 1
+
+  void TearDown() override {
+    if (DBView) DBView->DataController()->SetDataSource(nullptr);
+    Link.reset();
+    Report.reset();
+    GridLinkTest::TearDown();
+  }
+  bool MakeView() {
+    // The printed words need the real fonts: the fixed-metric one has no glyphs to print.
+    UseFixedMetricTestFont(false);
+    Report = std::make_unique<TSqliteQueryFile>(ReportFixture());
+    if (!Report->Open()) return false;
+    Report->FormatRatios();
+    DBView = static_cast<TcxGridDBBandedTableView*>(
+        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBBandedTableView>()));
+    DBView->SetName("Report");
+    Level->SetGridView(DBView);
+    BandRows.assign(2, {});
+    for (const auto& [caption, rows] : Plan) {
+      TcxGridBand* band = DBView->Bands()->Add();
+      band->SetCaption(caption);
+      for (size_t r = 0; r < rows.size(); ++r)
+        for (const char* name : rows[r]) {
+          TcxGridDBBandedColumn* column = DBView->CreateColumn();
+          column->DataBinding()->SetFieldName(name);
+          column->SetCaption(name);
+          column->SetWidth(std::string(name) == "firma" ? 110 : 70);
+          column->Position()->SetBandIndex(band->Index());
+          column->Position()->SetRowIndex(int(r));
+          BandRows[r].push_back(column);
+        }
+    }
+    DBView->DataController()->SetDataSource(&Report->Source);
+    DBView->DataController()->SetKeyFieldNames("id");
+    Grid->SetFocusedView(DBView);
+    Form->Show();
+    Pump();
+    return true;
+  }
+  int ViewRows() { return DBView->ViewData()->GetRecordCount(); }
+  // The words the grid shows in a band row of a record, left to right.
+  std::vector<std::string> GridWords(int ARecord, int ABandRow) {
+    std::string text;
+    for (TcxGridDBBandedColumn* c : BandRows[size_t(ABandRow)])
+      text +=
+          Cp1254ToUtf8(DBView->ViewData()->GetRecord(ARecord)->GetDisplayText(c->Index())) + " ";
+    return Words(text);
+  }
+};
+
+TEST_F(BandedReportPrintTest, TheReportQueryPrintsWithItsBandsAndEveryRowAsTheGridShowsIt) {
+  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
+  ASSERT_TRUE(MakeView()) << Report->Said;
+  const int rows = ViewRows();
+  ASSERT_EQ(rows, 12);
+  // What the grid shows, record by record: the words of its first and of its second band row.
+  std::vector<std::vector<std::string>> first, second;
+  for (int r = 0; r < rows; ++r) {
+    first.push_back(GridWords(r, 0));
+    second.push_back(GridWords(r, 1));
+  }
+  // In grid mode the view holds a few records only; the report gets them all.
+  TcxDBDataModeController* mode = DBView->DataController()->DataModeController();
+  mode->SetGridModeBufferCount(5);
+  mode->SetGridMode(true);
+  Pump();
+  ASSERT_LT(ViewRows(), rows);
+
+  detail::SetPrintBackend(std::make_shared<TFilePrinterOnly>());
+  TScopeExit backend([] {
+    GetPrintDevice()->SetOutputFileName("");
+    detail::SetPrintBackend(nullptr);
+  });
+  GetPrintDevice()->Refresh();
+  TempDir dir;
+  const std::string file = dir.File("banded.pdf");
+  GetPrintDevice()->SetOutputFileName(file.c_str());
+  {
+    TdxComponentPrinter printer(nullptr);
+    auto* link = new TdxGridReportLink;
+    link->SetComponent(Grid);
+    printer.AddLink(link);
+    ASSERT_TRUE(printer.Print(false, nullptr, link));
+  }
+  EXPECT_TRUE(mode->GridMode()) << "back in grid mode after the build";
+  EXPECT_LT(ViewRows(), rows);
+
+  const std::string text = RunCommand("pdftotext -layout '" + file + "' -");
+  const std::vector<std::string> lines = Lines(text);
+  // The band captions on a line of their own, then the two lines of column headers.
+  size_t at = 0;
+  while (at < lines.size() &&
+         Words(lines[at]) != std::vector<std::string>{"Tesis", "Okuma", "Oranlar"})
+    ++at;
+  ASSERT_LT(at, lines.size()) << text;
+  auto nextWords = [&]() {
+    while (++at < lines.size())
+      if (!Words(lines[at]).empty()) return Words(lines[at]);
+    return std::vector<std::string>();
+  };
+  EXPECT_EQ(nextWords(), (std::vector<std::string>{"id", "firma", "t", "s", "indoran", "kaporan"}));
+  EXPECT_EQ(nextWords(), (std::vector<std::string>{"ak", "kapceza", "indceza"}));
+  // Every record in the grid's order: its first band row's words on one line, its second band
+  // row's on the next.
+  for (int r = 0; r < rows; ++r) {
+    SCOPED_TRACE("record " + std::to_string(r));
+    EXPECT_EQ(nextWords(), first[size_t(r)]);
+    EXPECT_EQ(nextWords(), second[size_t(r)]);
   }
 }
 
