@@ -426,6 +426,29 @@ TEST_F(BandedLinkTest, BandHeadersPrintAsTheLinkSaysWhateverTheViewShows) {
   }
 }
 
+TEST_F(BandedLinkTest, BandHeadersRepeatOnEveryPageOnlyBelowARepeatedCaption) {
+  AddBand({"Tesis", 0, fkNone, true, {{60}}});
+  Fill(2);
+  struct TCase {
+    bool CaptionRepeats, InPageHeader;
+  };
+  for (const TCase& c : std::vector<TCase>{{true, true}, {false, false}}) {
+    Link->OptionsOnEveryPage()->SetCaption(c.CaptionRepeats);
+    Link->OptionsOnEveryPage()->SetBandHeaders(true);
+    Build();
+    EXPECT_EQ(BandsRow() == nullptr, c.InPageHeader) << c.CaptionRepeats;
+    TdxReportCells* cells = Link->ReportCells();
+    bool inHeader = false;
+    if (cells->HasHeaderCell())
+      for (int i = 0; i < cells->GetHeaderCell()->GetCellCount(); ++i) {
+        TdxReportCell* row = RowCell(cells->GetHeaderCell()->GetCell(i));
+        inHeader = inHeader || (row->GetDataItemCount() > 0 &&
+                                row->GetDataItem(0)->Creator().Object == Banded->Bands()->Items(0));
+      }
+    EXPECT_EQ(inHeader, c.InPageHeader) << c.CaptionRepeats;
+  }
+}
+
 TEST_F(BandedLinkTest, BandCellsTakeTheBandsOwnStyleOrTheViewsAndTheTallestFontSetsTheRow) {
   TcxGridBand* own = AddBand({"Own", 0, fkNone, true, {{60}}});
   TcxGridBand* plain = AddBand({"Plain", 0, fkNone, true, {{60}}});
