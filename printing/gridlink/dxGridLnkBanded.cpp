@@ -329,20 +329,6 @@ TClass TdxGridBandedTableViewBuilder::GridViewClass() {
   return TcxGridBandedTableView::StaticClass();
 }
 
-void TdxGridBandedTableViewBuilder::Build() {
-  TdxGridReportLinkOptionsView* options = Link()->OptionsView();
-  const bool framed = GetAdapter()->HasDetailsFrame();
-  if (framed) AddDetailsTopSeparator();
-  if (options->Caption()) AddCaption();
-  if (options->BandHeaders()) AddBands();
-  if (options->Headers()) AddHeaders();
-  AddRows();
-  if (options->Footers()) AddFooters();
-  if (options->FilterBar()) AddFilterBar();
-  if (framed) AddDetailsBottomSeparator();
-  else AddTerminator();
-}
-
 void TdxGridBandedTableViewBuilder::AddBands() {
   AddRow(GetProducer<TdxGridTableViewBandsProducer>(BandsProducerClass()),
          Link()->AttributeHostInfoServices()->GetBandHeadersHostInfo());

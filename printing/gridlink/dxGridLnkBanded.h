@@ -136,11 +136,10 @@ public:
   using TdxGridTableViewBuilder::TdxGridTableViewBuilder;
   static TClass PairClass() { return GridViewClass(); }
   static TClass GridViewClass();
-  // As the table view's, with the band header row after the caption.
-  void Build() override;
 
 protected:
-  virtual void AddBands();
+  // The band header row, after the caption.
+  void AddBands() override;
   virtual TdxGridViewRowProducerClass BandsProducerClass() const;
 };
 

@@ -163,6 +163,7 @@ void TdxGridTableViewBuilder::Build() {
   const bool framed = GetAdapter()->HasDetailsFrame();
   if (framed) AddDetailsTopSeparator();
   if (options->Caption()) AddCaption();
+  if (options->BandHeaders()) AddBands();
   if (options->Headers()) AddHeaders();
   AddRows();
   if (options->Footers()) AddFooters();

@@ -26,12 +26,6 @@
 
 namespace {
 
-// The report kept in screen pixels, as the producers made it.
-class TPixelLink : public TdxGridReportLink {
-protected:
-  void ConvertCoords() override {}
-};
-
 // One band of a layout: its caption, width, fixed side, whether it may be sized, and its rows of
 // column widths.
 struct TBandPlan {
@@ -56,13 +50,7 @@ protected:
   void SetUp() override {
     GridLinkTest::SetUp();
     NewView();
-    // Everything in the report body, so that the body shows the whole row order.
-    TdxGridReportLinkOptionsOnEveryPage* every = Link->OptionsOnEveryPage();
-    every->SetBandHeaders(false);
-    every->SetCaption(false);
-    every->SetFilterBar(false);
-    every->SetFooters(false);
-    every->SetHeaders(false);
+    KeepEveryPartInTheBody(Link.get());
   }
   void TearDown() override {
     Made.reset();

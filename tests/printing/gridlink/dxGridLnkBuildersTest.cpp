@@ -32,12 +32,6 @@ struct TProgressProbe : TObject {
   }
 };
 
-// The report kept in screen pixels, as the producers made it.
-class TPixelLink : public TdxGridReportLink {
-protected:
-  void ConvertCoords() override {}
-};
-
 class BuilderTest : public GridLinkTest {
 protected:
   std::unique_ptr<TdxGridReportLink> MakeLink() override {
@@ -48,13 +42,7 @@ protected:
   void SetUp() override {
     GridLinkTest::SetUp();
     MakeReadings();
-    // Everything in the report body, so that the body shows the whole row order.
-    TdxGridReportLinkOptionsOnEveryPage* every = Link->OptionsOnEveryPage();
-    every->SetBandHeaders(false);
-    every->SetCaption(false);
-    every->SetFilterBar(false);
-    every->SetFooters(false);
-    every->SetHeaders(false);
+    KeepEveryPartInTheBody(Link.get());
   }
   void Group(TcxGridColumn* AColumn, int AIndex) {
     AColumn->SetGroupIndex(AIndex);
