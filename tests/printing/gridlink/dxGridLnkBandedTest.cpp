@@ -437,6 +437,40 @@ TEST_F(BandedLinkTest, BandHeadersRepeatOnEveryPageOnlyBelowARepeatedCaption) {
   }
 }
 
+TEST_F(BandedLinkTest, ABandedViewHasBandsSoTheirOnEveryPageConflictsAreNamed) {
+  AddBand({"Tesis", 0, fkNone, true, {{60}}});
+  Fill(2);
+  Show();
+  const char* const none = "";
+  const char* const bandsMessage =
+      "Cannot use BandHeaders OnEveryPage Mode\r\n\r\nYou should either:\r\n  - Set Caption "
+      "OnEveryPage option On\r\n  - Set Caption Visible option Off";
+  const char* const headersMessage =
+      "Cannot use Headers OnEveryPage Mode\r\n\r\nYou should either:\r\n  - Set Caption and Band "
+      "OnEveryPage option On\r\n  - Set Caption and Band Visible option Off";
+  struct TCase {
+    const char* Name;
+    bool OepCaption, OepBands, ViewBands;
+    const char* Message;
+  };
+  const std::vector<TCase> cases = {
+      {"everything repeats", true, true, true, none},
+      {"band headers below a caption that stays", false, true, true, bandsMessage},
+      {"headers below band headers that stay", true, false, true, headersMessage},
+      {"hidden band headers let the headers repeat", true, false, false, none},
+  };
+  TdxGridAttributeHostInfoServices* s = Link->AttributeHostInfoServices();
+  EXPECT_TRUE(s->IsAttributeSupported(TdxGridBand::StaticClass()));
+  for (const TCase& c : cases) {
+    Link->OptionsOnEveryPage()->SetHeaders(true);
+    Link->OptionsOnEveryPage()->SetCaption(c.OepCaption);
+    Link->OptionsOnEveryPage()->SetBandHeaders(c.OepBands);
+    Link->OptionsView()->SetBandHeaders(c.ViewBands);
+    Link->CalculateViewState();
+    EXPECT_EQ(s->OnEveryPageConflictText(), c.Message) << c.Name;
+  }
+}
+
 TEST_F(BandedLinkTest, BandCellsTakeTheBandsOwnStyleOrTheViewsAndTheTallestFontSetsTheRow) {
   TcxGridBand* own = AddBand({"Own", 0, fkNone, true, {{60}}});
   TcxGridBand* plain = AddBand({"Plain", 0, fkNone, true, {{60}}});
