@@ -271,6 +271,10 @@ TEST_F(BandedLinkTest, ATwoRowBandWithATwoLineColumnPrintsEachCellOnItsOwnLines)
   TcxGridBandedColumn* beside = AddColumn(sayac, 0, "Beside", 70);
   TcxGridBandedColumn* below = AddColumn(sayac, 1, "Below", 130);
   TcxGridBandedColumn* other = AddColumn(okuma, 0, "Other", 80);
+  auto* count = static_cast<TcxDataSummaryItem*>(
+      Banded->DataController()->Summary()->FooterSummaryItems()->Add());
+  count->SetItemLink(below);
+  count->SetKind(skCount);
   Fill(2);
   Show();
   Adapter()->CalculateGeometry(1000);
@@ -320,6 +324,16 @@ TEST_F(BandedLinkTest, ATwoRowBandWithATwoLineColumnPrintsEachCellOnItsOwnLines)
     EXPECT_EQ(cell->Height(), c.Lines * dataLine) << c.Column->Caption();
     EXPECT_EQ(static_cast<TdxReportCellString*>(cell)->GetText(), c.Column->Caption() + ".1");
   }
+  // The footer of the column below the tall one is on the footer row's third line too.
+  TdxReportCell* footers = BodyRowWith(
+      [](const TdxReportItemCreator& c) { return c.IsClass(TdxGridFooter::StaticClass()); });
+  ASSERT_NE(footers, nullptr);
+  const int footerLine = footers->Height() / 3;
+  auto* sum = dynamic_cast<TdxReportCellString*>(ItemOf(footers, below));
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(sum->GetText(), "2");
+  EXPECT_EQ(sum->Top(), 2 * footerLine + 3);
+  EXPECT_EQ(sum->BoundsRect().Bottom, 3 * footerLine - 3);
 }
 
 TEST_F(BandedLinkTest, EveryRowOfTheFirstBandStartsAfterTheGroupIndents) {
