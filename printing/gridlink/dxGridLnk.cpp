@@ -35,6 +35,8 @@ BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY_EX(ScaleFonts, ScaleFonts, SetScaleFonts, true)
   PUBLISH_PROPERTY_EX(Font, GetFont, SetFont)
   PUBLISH_PROPERTY(OnCustomDrawCell)
+  PUBLISH_PROPERTY(OnCustomDrawCardRowCaptionCell)
+  PUBLISH_PROPERTY(OnCustomDrawCardRowDataCell)
   PUBLISH_PROPERTY(OnCustomDrawFilterBar)
   PUBLISH_PROPERTY(OnCustomDrawFooterCell)
   PUBLISH_PROPERTY(OnCustomDrawHeaderCell)
@@ -144,6 +146,14 @@ template <class E> void TdxGridReportLink::SetHandler(E& AField, const E& AValue
 
 void TdxGridReportLink::SetOnCustomDrawCell(TdxGridReportLinkCustomDrawCellEvent Value) {
   SetHandler(FOnCustomDrawCell, Value);
+}
+void TdxGridReportLink::SetOnCustomDrawCardRowCaptionCell(
+    TdxGridReportLinkCustomDrawCardRowCaptionCellEvent Value) {
+  SetHandler(FOnCustomDrawCardRowCaptionCell, Value);
+}
+void TdxGridReportLink::SetOnCustomDrawCardRowDataCell(
+    TdxGridReportLinkCustomDrawCardRowDataCellEvent Value) {
+  SetHandler(FOnCustomDrawCardRowDataCell, Value);
 }
 void TdxGridReportLink::SetOnCustomDrawFilterBar(TdxGridReportLinkCustomDrawFilterBarEvent Value) {
   SetHandler(FOnCustomDrawFilterBar, Value);
@@ -311,6 +321,8 @@ int TdxGridReportLink::GetItemCustomDrawInfo(TdxReportItem* AItem, TdxGridAttrib
 
 bool TdxGridReportLink::IsCustomDrawHandlerAssigned(int AKind) const {
   switch (AKind) {
+  case dxGridAttributeCardRowCaption: return FOnCustomDrawCardRowCaptionCell.Assigned();
+  case dxGridAttributeCardRowData: return FOnCustomDrawCardRowDataCell.Assigned();
   case dxGridAttributeFilterBar: return FOnCustomDrawFilterBar.Assigned();
   case dxGridAttributeFooterCell:
   case dxGridAttributeGroupFooterCell: return FOnCustomDrawFooterCell.Assigned();
@@ -333,6 +345,16 @@ void TdxGridReportLink::CustomDrawItem(TAbstractdxReportCellData* AItem, TCanvas
   auto* text = dynamic_cast<TdxReportCellString*>(AItem);
   TcxGridColumn* column = nullptr;
   switch (GetItemCustomDrawInfo(AItem, info)) {
+  case dxGridAttributeCardRowCaption:
+    DoCustomDrawCardRowCaptionCell(ACanvas, dynamic_cast<TcxGridCardView*>(info.GridView),
+                                   dynamic_cast<TcxGridCard*>(info.Record),
+                                   dynamic_cast<TcxGridCardViewRow*>(info.Column), text, ADone);
+    break;
+  case dxGridAttributeCardRowData:
+    DoCustomDrawCardRowDataCell(ACanvas, dynamic_cast<TcxGridCardView*>(info.GridView),
+                                dynamic_cast<TcxGridCard*>(info.Record),
+                                dynamic_cast<TcxGridCardViewRow*>(info.Column), AItem, ADone);
+    break;
   case dxGridAttributeFilterBar:
     DoCustomDrawFilterBar(ACanvas, dynamic_cast<TcxCustomGridTableView*>(info.GridView), text,
                           ADone);
@@ -364,6 +386,19 @@ void TdxGridReportLink::DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableVie
                                          TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                                          TAbstractdxReportCellData* AnItem, bool& ADone) {
   if (FOnCustomDrawCell) FOnCustomDrawCell(this, ACanvas, AView, ARecord, AColumn, AnItem, ADone);
+}
+void TdxGridReportLink::DoCustomDrawCardRowCaptionCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                                       TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                                       TdxReportCellString* AnItem, bool& ADone) {
+  if (FOnCustomDrawCardRowCaptionCell)
+    FOnCustomDrawCardRowCaptionCell(this, ACanvas, AView, ACard, ARow, AnItem, ADone);
+}
+void TdxGridReportLink::DoCustomDrawCardRowDataCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                                    TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                                    TAbstractdxReportCellData* AnItem,
+                                                    bool& ADone) {
+  if (FOnCustomDrawCardRowDataCell)
+    FOnCustomDrawCardRowDataCell(this, ACanvas, AView, ACard, ARow, AnItem, ADone);
 }
 void TdxGridReportLink::DoCustomDrawFilterBar(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                               TdxReportCellString* AnItem, bool& ADone) {

@@ -23,6 +23,9 @@ class TcxCustomGridTableView;
 class TcxGridTableView;
 class TcxCustomGridRecord;
 class TcxGridColumn;
+class TcxGridCardView;
+class TcxGridCard;
+class TcxGridCardViewRow;
 class TdxReportCellString;
 class TAbstractdxReportCellData;
 class TdxReportItem;
@@ -35,6 +38,12 @@ using TdxGridReportLinkCustomDrawCellEvent =
     TEvent<void(TdxGridReportLink* Sender, TCanvas* ACanvas, TcxCustomGridTableView* AView,
                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                 TAbstractdxReportCellData* AnItem, bool& ADone)>;
+using TdxGridReportLinkCustomDrawCardRowCaptionCellEvent = TEvent<void(
+    TdxGridReportLink* Sender, TCanvas* ACanvas, TcxGridCardView* AView, TcxGridCard* ACard,
+    TcxGridCardViewRow* ARow, TdxReportCellString* AnItem, bool& ADone)>;
+using TdxGridReportLinkCustomDrawCardRowDataCellEvent = TEvent<void(
+    TdxGridReportLink* Sender, TCanvas* ACanvas, TcxGridCardView* AView, TcxGridCard* ACard,
+    TcxGridCardViewRow* ARow, TAbstractdxReportCellData* AnItem, bool& ADone)>;
 using TdxGridReportLinkCustomDrawFilterBarEvent =
     TEvent<void(TdxGridReportLink* Sender, TCanvas* ACanvas, TcxCustomGridTableView* AView,
                 TdxReportCellString* AnItem, bool& ADone)>;
@@ -103,6 +112,14 @@ public:
   // Custom-draw events; a changed handler marks the link only while SupportedCustomDraw is on.
   TdxGridReportLinkCustomDrawCellEvent OnCustomDrawCell() const { return FOnCustomDrawCell; }
   void SetOnCustomDrawCell(TdxGridReportLinkCustomDrawCellEvent Value);
+  TdxGridReportLinkCustomDrawCardRowCaptionCellEvent OnCustomDrawCardRowCaptionCell() const {
+    return FOnCustomDrawCardRowCaptionCell;
+  }
+  void SetOnCustomDrawCardRowCaptionCell(TdxGridReportLinkCustomDrawCardRowCaptionCellEvent Value);
+  TdxGridReportLinkCustomDrawCardRowDataCellEvent OnCustomDrawCardRowDataCell() const {
+    return FOnCustomDrawCardRowDataCell;
+  }
+  void SetOnCustomDrawCardRowDataCell(TdxGridReportLinkCustomDrawCardRowDataCellEvent Value);
   TdxGridReportLinkCustomDrawFilterBarEvent OnCustomDrawFilterBar() const {
     return FOnCustomDrawFilterBar;
   }
@@ -204,6 +221,12 @@ protected:
   virtual void DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                                 TAbstractdxReportCellData* AnItem, bool& ADone);
+  virtual void DoCustomDrawCardRowCaptionCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                              TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                              TdxReportCellString* AnItem, bool& ADone);
+  virtual void DoCustomDrawCardRowDataCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                           TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                           TAbstractdxReportCellData* AnItem, bool& ADone);
   virtual void DoCustomDrawFilterBar(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                      TdxReportCellString* AnItem, bool& ADone);
   virtual void DoCustomDrawFooterCell(TCanvas* ACanvas, TcxGridTableView* AView,
@@ -239,6 +262,8 @@ private:
   bool FGraphicsAsTextRegistered = false;
   bool FSupportedCustomDraw = false;
   TdxGridReportLinkCustomDrawCellEvent FOnCustomDrawCell;
+  TdxGridReportLinkCustomDrawCardRowCaptionCellEvent FOnCustomDrawCardRowCaptionCell;
+  TdxGridReportLinkCustomDrawCardRowDataCellEvent FOnCustomDrawCardRowDataCell;
   TdxGridReportLinkCustomDrawFilterBarEvent FOnCustomDrawFilterBar;
   TdxGridReportLinkCustomDrawFooterCellEvent FOnCustomDrawFooterCell;
   TdxGridReportLinkCustomDrawHeaderCellEvent FOnCustomDrawHeaderCell;

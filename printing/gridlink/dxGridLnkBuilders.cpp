@@ -7,6 +7,7 @@
 #include "printing/engine/dxPSCore.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
@@ -274,4 +275,5 @@ void dxGridLinkRegisterBuilders() {
   f->Register(TdxGridViewBuilderClass::Of<TdxCustomGridViewBuilder>());
   f->Register(TdxGridViewBuilderClass::Of<TdxGridTableViewBuilder>());
   f->Register(TdxGridViewBuilderClass::Of<TdxGridDBTableViewBuilder>());
+  dxGridLinkRegisterCardBuilders(f);
 }

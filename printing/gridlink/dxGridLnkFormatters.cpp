@@ -11,6 +11,7 @@
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 
 IMPLEMENT_CLASS(TdxCustomGridViewFormatter, TObject)
@@ -749,6 +750,8 @@ std::unique_ptr<TdxCustomGridViewFormatter>
 dxGridLinkCreateFormatter(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AAdapter) {
   if (auto* table = dynamic_cast<TdxGridTableViewAdapter*>(AAdapter))
     return std::make_unique<TdxGridTableViewFormatter>(ALink, table);
+  if (auto* cards = dynamic_cast<TdxGridCardViewAdapter*>(AAdapter))
+    return std::make_unique<TdxGridCardViewFormatter>(ALink, cards);
   if (auto* records = dynamic_cast<TdxCustomGridTableViewAdapter*>(AAdapter))
     return std::make_unique<TdxGridCustomTableViewFormatter>(ALink, records);
   return std::make_unique<TdxCustomGridViewFormatter>(ALink, AAdapter);

@@ -398,14 +398,12 @@ TEST_F(PreviewBuildTest, TheLinkCanSwitchThePreviewOffOrLeaveItWithoutAnyHeight)
   }
 }
 
-TEST(BuildersMap, EachTableViewKindFindsItsOwnBuilderAndCardsTheAbstractOne) {
+TEST(BuildersMap, EachTableViewKindFindsItsOwnBuilder) {
   TdxGridViewBuildersFactory* f = TdxGridViewBuildersFactory::Instance();
   TcxGridTableView table(nullptr);
   TcxGridDBTableView db(nullptr);
-  TcxGridCardView cards(nullptr);
   EXPECT_EQ(f->GetBuilderClass(&table).Class(), TdxGridTableViewBuilder::StaticClass());
   EXPECT_EQ(f->GetBuilderClass(&db).Class(), TdxGridDBTableViewBuilder::StaticClass());
-  EXPECT_EQ(f->GetBuilderClass(&cards).Class(), TdxCustomGridViewBuilder::StaticClass());
   EXPECT_EQ(f->GetBuilderClass(nullptr).Class(), nullptr);
 }
 
