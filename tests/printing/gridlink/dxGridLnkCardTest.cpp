@@ -337,15 +337,18 @@ TEST_F(CardBuildTest, WithoutAutoWidthCardsAreTheViewsCardWidthAndTheShadow) {
 TEST_F(CardBuildTest, CardsKeptTheSameWidthAreAllAsWideAsTheWidestWhateverTheShadow) {
   Fill({"M-0", "A much longer meter name", "M-2", "M-3"});
   Link->OptionsCards()->SetAutoWidth(true);
-  Link->OptionsCards()->SetKeepSameWidth(true);
   for (int depth : {0, 4, 15}) {
     SCOPED_TRACE(depth);
     Link->OptionsCards()->Shadow()->SetDepth(depth);
+    // The widest card as its values make it.
+    Link->OptionsCards()->SetKeepSameWidth(false);
+    Build();
+    const int widest = AllCards().at(1)->Width();
+    EXPECT_LT(AllCards().at(0)->Width(), widest);
+    Link->OptionsCards()->SetKeepSameWidth(true);
     Build();
     const std::vector<TdxReportCard*> cards = AllCards();
     ASSERT_EQ(cards.size(), 4u);
-    const int widest = cards[1]->Width();
-    EXPECT_GT(widest, 150);
     for (TdxReportCard* card : cards) {
       EXPECT_EQ(card->Width(), widest);
       EXPECT_EQ(card->GetContentWidth(), widest - depth);
