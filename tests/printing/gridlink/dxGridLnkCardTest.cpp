@@ -447,6 +447,25 @@ TEST_F(CardBuildTest, CaptionsTakeTheRowCaptionStyleInTheLinksTypeface) {
   EXPECT_FALSE(value->Style().Contains(fsBold));
 }
 
+// A caption row titles the card: its caption and its value take the view's caption-row look,
+// the other rows keep theirs.
+TEST_F(CardBuildTest, ACaptionRowsCaptionAndValueTakeTheCaptionRowLook) {
+  auto* title = new TcxStyle(Form);
+  title->SetColor(clAqua);
+  Cards->Styles()->SetCaptionRow(title);
+  Name->SetKind(rkCaption);
+  Build();
+  TdxReportCard* card = AllCards().at(0);
+  TdxReportCardRow* caption = card->GetRow(0);
+  ASSERT_EQ(caption->GetGridRow(), Name);
+  EXPECT_EQ(caption->GetCaptionItem()->Color(), TColor(ColorToRGB(clAqua)));
+  EXPECT_EQ(caption->GetDataItem()->Color(), TColor(ColorToRGB(clAqua)));
+  EXPECT_FALSE(caption->GetDataItem()->Transparent());
+  TdxReportCardRow* other = card->GetRow(1);
+  EXPECT_NE(other->GetDataItem()->Color(), TColor(ColorToRGB(clAqua)));
+  EXPECT_NE(other->GetCaptionItem()->Color(), TColor(ColorToRGB(clAqua)));
+}
+
 TEST_F(CardBuildTest, CardRowsAreDrawnByTheCardEventsOfTheirKind) {
   TDrawRecorder rec;
   Link->SetSupportedCustomDraw(true);
