@@ -23,14 +23,6 @@ IMPLEMENT_CLASS_FACTORY(TdxGridDBCardViewBuilder, TdxGridCardViewBuilder)
 
 namespace {
 
-TdxTextAlignX CaptionAlignX(TAlignment A) {
-  return A == taRightJustify ? taRight : A == taCenter ? taCenterX : taLeft;
-}
-
-TdxTextAlignY CaptionAlignY(TcxAlignmentVert A) {
-  return A == vaBottom ? taBottom : A == vaCenter ? taCenterY : taTop;
-}
-
 bool IsLeftShadow(TdxGridCardShadowPosition P) { return P == cspTopLeft || P == cspBottomLeft; }
 bool IsTopShadow(TdxGridCardShadowPosition P) { return P == cspTopLeft || P == cspTopRight; }
 
@@ -465,8 +457,8 @@ void TdxGridCardViewFormatter::InitializeRowCaption(TdxReportCellString* AItem,
   const bool wrap = !ellipsis && !IsCaptionAutoWidth() && adapter->RowCaptionAutoHeight();
   AItem->SetEndEllipsis(ellipsis);
   AItem->SetMultiline(wrap);
-  AItem->SetTextAlignX(CaptionAlignX(ARow->CaptionAlignmentHorz()));
-  AItem->SetTextAlignY(wrap ? CaptionAlignY(ARow->CaptionAlignmentVert()) : taTop);
+  AItem->SetTextAlignX(dxGridTextAlignX(ARow->CaptionAlignmentHorz()));
+  AItem->SetTextAlignY(wrap ? dxGridTextAlignY(ARow->CaptionAlignmentVert()) : taTop);
   AItem->SetText(ARow->Caption() + ":");
 }
 

@@ -756,3 +756,6 @@ dxGridLinkCreateFormatter(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AA
     return std::make_unique<TdxGridCustomTableViewFormatter>(ALink, records);
   return std::make_unique<TdxCustomGridViewFormatter>(ALink, AAdapter);
 }
+
+TdxTextAlignX dxGridTextAlignX(TAlignment AAlignment) { return AlignX(AAlignment); }
+TdxTextAlignY dxGridTextAlignY(TcxAlignmentVert AAlignment) { return AlignY(AAlignment); }
