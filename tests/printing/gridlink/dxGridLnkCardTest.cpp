@@ -281,6 +281,21 @@ TEST_F(CardBuildTest, EveryRecordPrintsAsACardOfItsRowsInOrder) {
             "M-0");
 }
 
+TEST_F(CardBuildTest, WithTheSelectionOnlyTheSelectedCardsPrint) {
+  Cards->OptionsSelection()->SetMultiSelect(true);
+  Link->OptionsSelection()->SetProcessSelection(true);
+  Grid->SetFocusedView(Cards);
+  Form->Show();
+  Pump();
+  Cards->GetViewData()->GetCard(1)->SetSelected(true);
+  Cards->GetViewData()->GetCard(4)->SetSelected(true);
+  Build();
+  const std::vector<TdxReportCard*> cards = AllCards();
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0]->GridCard(), Cards->GetViewData()->GetCard(1));
+  EXPECT_EQ(cards[1]->GridCard(), Cards->GetViewData()->GetCard(4));
+}
+
 // Cards of different widths (auto width) are placed at the widest card's pitch: a row holds only
 // as many as end within the page at that pitch, and as many as do.
 TEST_F(CardBuildTest, RowsOfCardsHoldWhatFitsAtTheirPitchAndNoneRunsPastThePage) {
@@ -515,6 +530,85 @@ TEST_F(CardBuildTest, PageBreaksFallBetweenRowsOfCardsAndAtCardEdges) {
   std::vector<int> horz;
   for (TdxReportCard* card : AllCards()) horz.push_back(card->GetAbsoluteRect().Right);
   EXPECT_EQ(Link->ColumnPageBreaks(), horz);
+}
+
+// The bounding boxes of the page's red pixels and of all its ink.
+struct TInk {
+  TRect Red, All;
+  bool HasRed = false;
+};
+
+TInk InkOf(TBitmap& ABitmap) {
+  TInk ink;
+  ink.All = TRect(1 << 20, 1 << 20, -1, -1);
+  ink.Red = ink.All;
+  auto grow = [](TRect& R, int X, int Y) {
+    R = TRect(std::min(R.Left, X), std::min(R.Top, Y), std::max(R.Right, X + 1),
+              std::max(R.Bottom, Y + 1));
+  };
+  for (int y = 0; y < ABitmap.Height(); ++y)
+    for (int x = 0; x < ABitmap.Width(); ++x) {
+      const TColor c = TColor(ColorToRGB(ABitmap.Canvas()->Pixels(x, y)));
+      if (c == TColor(ColorToRGB(clWhite))) continue;
+      grow(ink.All, x, y);
+      if (c == TColor(ColorToRGB(clRed))) {
+        grow(ink.Red, x, y);
+        ink.HasRed = true;
+      }
+    }
+  return ink;
+}
+
+// One card painted on a page: its shadow in the shadow's colour on the chosen corner, none at
+// depth 0.
+TEST_F(CardBuildTest, TheShadowIsPaintedOnItsCornerOfTheCard) {
+  Fill({"M-0"});
+  TdxGridReportLink link; // in report units, as printed
+  link.SetComponent(Grid);
+  link.OptionsOnEveryPage()->SetCaption(false);
+  link.OptionsView()->SetCaption(false);
+  link.OptionsView()->SetFilterBar(false);
+  link.OptionsCards()->Shadow()->SetColor(clRed);
+  Grid->SetFocusedView(Cards);
+  Form->Show();
+  Pump();
+  for (const auto& [position, depth] : std::vector<std::pair<TdxGridCardShadowPosition, int>>{
+           {cspBottomRight, 12}, {cspTopLeft, 12}, {cspBottomRight, 0}}) {
+    SCOPED_TRACE(testing::Message() << "position " << int(position) << " depth " << depth);
+    link.OptionsCards()->Shadow()->SetPosition(position);
+    link.OptionsCards()->Shadow()->SetDepth(depth);
+    link.RebuildReport();
+    TdxPSReportRenderInfo* info = link.GetRenderInfo();
+    const int unit = GetReportUnitsPerInch() / GetScreenPixelsPerInch();
+    // At half size, the card in the top half of the page.
+    const int w = MulDiv(info->PageSize().X, 50, 100 * unit);
+    const int h = MulDiv(info->PageSize().Y, 50, 100 * unit) / 2;
+    TBitmap page;
+    page.SetWidth(w);
+    page.SetHeight(h);
+    page.Canvas()->Brush()->SetColor(clWhite);
+    page.Canvas()->FillRect(TRect(0, 0, w, h));
+    link.PaintPage(page.Canvas(), TRect(0, 0, w, 2 * h), 50, 0, 0);
+    const TInk ink = InkOf(page);
+    ASSERT_GE(ink.All.Right, 0) << "the card is painted";
+    if (depth == 0) {
+      EXPECT_FALSE(ink.HasRed);
+      continue;
+    }
+    ASSERT_TRUE(ink.HasRed);
+    // Strips of 6 pixels along two sides, the other two sides the card's own frame.
+    if (position == cspBottomRight) {
+      EXPECT_EQ(ink.Red.Right, ink.All.Right);
+      EXPECT_EQ(ink.Red.Bottom, ink.All.Bottom);
+      EXPECT_NEAR(ink.Red.Left, ink.All.Left + depth / 2, 1);
+      EXPECT_NEAR(ink.Red.Top, ink.All.Top + depth / 2, 1);
+    } else {
+      EXPECT_EQ(ink.Red.Left, ink.All.Left);
+      EXPECT_EQ(ink.Red.Top, ink.All.Top);
+      EXPECT_NEAR(ink.Red.Right, ink.All.Right - depth / 2, 1);
+      EXPECT_NEAR(ink.Red.Bottom, ink.All.Bottom - depth / 2, 1);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
