@@ -109,7 +109,10 @@ bool TdxGridCardViewAdapter::RowShowsCaption(int AIndex) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-TdxReportCard::TdxReportCard(TdxReportCell* AParent) : TdxReportCell(AParent) {}
+// An empty content: the outer rectangle is the shadow's depth.
+TdxReportCard::TdxReportCard(TdxReportCell* AParent) : TdxReportCell(AParent) {
+  SetBoundsRect(TRect(0, 0, FShadowDepth, FShadowDepth));
+}
 
 TcxCustomGridRecord* TdxReportCard::GridCard() const {
   return Creator().IsObject() ? dynamic_cast<TcxCustomGridRecord*>(Creator().Object) : nullptr;

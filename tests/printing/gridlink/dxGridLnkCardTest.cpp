@@ -462,6 +462,44 @@ TEST_F(CardBuildTest, CaptionsTakeTheRowCaptionStyleInTheLinksTypeface) {
   EXPECT_FALSE(value->Style().Contains(fsBold));
 }
 
+struct TWrapCase {
+  bool EndEllipsis;
+  int CaptionWidth;
+  bool AutoHeight, Wraps;
+};
+
+// A caption wraps only without end ellipsis, at a fixed caption width and with caption auto
+// height; wrapped, it makes its row as high as its lines and takes its vertical alignment.
+TEST_F(CardBuildTest, ACaptionWrapsOnlyWhereItsWidthIsFixedAndItsHeightFollowsTheText) {
+  Name->SetCaption("The meter of the installation");
+  Name->SetCaptionAlignmentVert(vaBottom);
+  Link->OptionsCards()->SetKeepSameHeight(false);
+  const std::vector<TWrapCase> cases = {
+      {true, 40, true, false},
+      {false, 0, true, false},
+      {false, 40, false, false},
+      {false, 40, true, true},
+  };
+  for (const TWrapCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.EndEllipsis << " " << c.CaptionWidth << " " << c.AutoHeight);
+    Cards->OptionsView()->SetRowCaptionEndEllipsis(c.EndEllipsis);
+    Cards->OptionsView()->SetCaptionWidth(c.CaptionWidth);
+    Cards->OptionsView()->SetRowCaptionAutoHeight(c.AutoHeight);
+    Build();
+    TdxReportCard* card = AllCards().at(0);
+    TdxReportCellString* caption = card->GetRow(0)->GetCaptionItem();
+    EXPECT_EQ(caption->Multiline(), c.Wraps);
+    EXPECT_EQ(caption->EndEllipsis(), c.EndEllipsis);
+    EXPECT_EQ(caption->TextAlignY(), c.Wraps ? taBottom : taTop);
+    if (c.Wraps) {
+      EXPECT_GE(card->GetRowHeight(0), 2 * card->GetRowHeight(1)) << "two lines at least";
+    } else {
+      EXPECT_EQ(card->GetRowHeight(0), card->GetRowHeight(1));
+    }
+  }
+}
+
 // A caption row titles the card: its caption and its value take the view's caption-row look,
 // the other rows keep theirs.
 TEST_F(CardBuildTest, ACaptionRowsCaptionAndValueTakeTheCaptionRowLook) {
