@@ -658,6 +658,11 @@ void TdxGridCardViewBuilder::AddCardsRows() {
       CalculateRowBreaks(GetCardCount(), MaxCardWidth, formatter->GetInterCardsSpaceHorz(),
                          formatter->GetCardsAreaWidth());
   const bool root = MasterViewBuilder() == nullptr;
+  // The cards leave the report body from its end, the last first, and wait in a holder that
+  // gives them up from its end in turn: each move finds its card at once, however many cards
+  // and rows the body holds.
+  TdxReportCell holder(nullptr);
+  for (auto card = FCards.rbegin(); card != FCards.rend(); ++card) (*card)->SetParent(&holder);
   for (size_t b = 1; b < breaks.size(); ++b) {
     const int first = breaks[b - 1], end = breaks[b];
     int height = FCards[size_t(first)]->Height();
