@@ -197,26 +197,23 @@ TReadingsGrid& SelectionGridOf(int ARecords) {
   return *slot;
 }
 
-void BM_BuildReport(benchmark::State& State) {
-  TdxGridReportLink* link = SelectionGridOf(int(State.range(0))).Link();
+// Rebuilds the link's report once per pass.
+void RebuildReports(benchmark::State& State, TdxGridReportLink* ALink) {
   for (auto _ : State) {
-    link->RebuildReport();
-    benchmark::DoNotOptimize(link->GetPageCount());
+    ALink->RebuildReport();
+    benchmark::DoNotOptimize(ALink->GetPageCount());
   }
-  State.counters["rows"] = link->ReportCells() ? link->ReportCells()->Cells()->GetCellCount() : 0;
-  State.counters["pages"] = link->GetPageCount();
+  State.counters["rows"] = ALink->ReportCells() ? ALink->ReportCells()->Cells()->GetCellCount() : 0;
+  State.counters["pages"] = ALink->GetPageCount();
   State.SetItemsProcessed(State.iterations() * State.range(0));
 }
 
+void BM_BuildReport(benchmark::State& State) {
+  RebuildReports(State, SelectionGridOf(int(State.range(0))).Link());
+}
+
 void BM_BuildCardsReport(benchmark::State& State) {
-  TdxGridReportLink* link = GridOf(int(State.range(0)), true).Link();
-  for (auto _ : State) {
-    link->RebuildReport();
-    benchmark::DoNotOptimize(link->GetPageCount());
-  }
-  State.counters["rows"] = link->ReportCells() ? link->ReportCells()->Cells()->GetCellCount() : 0;
-  State.counters["pages"] = link->GetPageCount();
-  State.SetItemsProcessed(State.iterations() * State.range(0));
+  RebuildReports(State, GridOf(int(State.range(0)), true).Link());
 }
 
 // The report tab's rows: serial, firm, then the energies and ratios, dates and times as texts.

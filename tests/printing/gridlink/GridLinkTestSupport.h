@@ -90,3 +90,19 @@ protected:
   }
   TcxGridViewData* Rows() { return View->ViewData(); }
 };
+
+// The report kept in screen pixels, as the producers made it.
+class TPixelLink : public TdxGridReportLink {
+protected:
+  void ConvertCoords() override {}
+};
+
+// The fixture with its report in pixels.
+class GridLinkPixelTest : public GridLinkTest {
+protected:
+  std::unique_ptr<TdxGridReportLink> MakeLink() override {
+    auto link = std::make_unique<TPixelLink>();
+    link->SetComponent(Grid);
+    return link;
+  }
+};

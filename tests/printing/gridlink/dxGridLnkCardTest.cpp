@@ -122,12 +122,6 @@ TEST(CardRowBreaks, ARowTakesTheCardsThatEndWithinTheAreaAtThePitchTheyArePlaced
 // ---------------------------------------------------------------------------------------------
 // Card view builds
 
-// The report kept in screen pixels, as the producers made it.
-class TPixelLink : public TdxGridReportLink {
-protected:
-  void ConvertCoords() override {}
-};
-
 struct TDrawRecorder : TObject {
   std::vector<std::string> Calls;
   TcxGridCardView* View = nullptr;
@@ -153,7 +147,7 @@ struct TDrawRecorder : TObject {
   }
 };
 
-class CardBuildTest : public GridLinkTest {
+class CardBuildTest : public GridLinkPixelTest {
 protected:
   TcxGridCardView* Cards = nullptr;
   TcxGridCardViewRow *Name = nullptr, *Value = nullptr, *Note = nullptr;
@@ -167,11 +161,6 @@ protected:
     }
   } BigValues;
 
-  std::unique_ptr<TdxGridReportLink> MakeLink() override {
-    auto link = std::make_unique<TPixelLink>();
-    link->SetComponent(Grid);
-    return link;
-  }
   void SetUp() override {
     GridLinkTest::SetUp();
     Cards = static_cast<TcxGridCardView*>(
