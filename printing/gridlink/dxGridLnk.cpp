@@ -37,6 +37,8 @@ BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY_EX(Font, GetFont, SetFont)
   PUBLISH_PROPERTY(OnCustomDrawBandCell)
   PUBLISH_PROPERTY(OnCustomDrawCell)
+  PUBLISH_PROPERTY(OnCustomDrawCardRowCaptionCell)
+  PUBLISH_PROPERTY(OnCustomDrawCardRowDataCell)
   PUBLISH_PROPERTY(OnCustomDrawFilterBar)
   PUBLISH_PROPERTY(OnCustomDrawFooterCell)
   PUBLISH_PROPERTY(OnCustomDrawHeaderCell)
@@ -149,6 +151,14 @@ void TdxGridReportLink::SetOnCustomDrawBandCell(TdxGridReportLinkCustomDrawBandC
 }
 void TdxGridReportLink::SetOnCustomDrawCell(TdxGridReportLinkCustomDrawCellEvent Value) {
   SetHandler(FOnCustomDrawCell, Value);
+}
+void TdxGridReportLink::SetOnCustomDrawCardRowCaptionCell(
+    TdxGridReportLinkCustomDrawCardRowCaptionCellEvent Value) {
+  SetHandler(FOnCustomDrawCardRowCaptionCell, Value);
+}
+void TdxGridReportLink::SetOnCustomDrawCardRowDataCell(
+    TdxGridReportLinkCustomDrawCardRowDataCellEvent Value) {
+  SetHandler(FOnCustomDrawCardRowDataCell, Value);
 }
 void TdxGridReportLink::SetOnCustomDrawFilterBar(TdxGridReportLinkCustomDrawFilterBarEvent Value) {
   SetHandler(FOnCustomDrawFilterBar, Value);
@@ -317,6 +327,8 @@ int TdxGridReportLink::GetItemCustomDrawInfo(TdxReportItem* AItem, TdxGridAttrib
 bool TdxGridReportLink::IsCustomDrawHandlerAssigned(int AKind) const {
   switch (AKind) {
   case dxGridAttributeBandHeader: return FOnCustomDrawBandCell.Assigned();
+  case dxGridAttributeCardRowCaption: return FOnCustomDrawCardRowCaptionCell.Assigned();
+  case dxGridAttributeCardRowData: return FOnCustomDrawCardRowDataCell.Assigned();
   case dxGridAttributeFilterBar: return FOnCustomDrawFilterBar.Assigned();
   case dxGridAttributeFooterCell:
   case dxGridAttributeGroupFooterCell: return FOnCustomDrawFooterCell.Assigned();
@@ -342,6 +354,16 @@ void TdxGridReportLink::CustomDrawItem(TAbstractdxReportCellData* AItem, TCanvas
   case dxGridAttributeBandHeader:
     DoCustomDrawBandCell(ACanvas, dynamic_cast<TcxGridBandedTableView*>(info.GridView),
                          dynamic_cast<TcxGridBand*>(info.Band), text, ADone);
+    break;
+  case dxGridAttributeCardRowCaption:
+    DoCustomDrawCardRowCaptionCell(ACanvas, dynamic_cast<TcxGridCardView*>(info.GridView),
+                                   dynamic_cast<TcxGridCard*>(info.Record),
+                                   dynamic_cast<TcxGridCardViewRow*>(info.Column), text, ADone);
+    break;
+  case dxGridAttributeCardRowData:
+    DoCustomDrawCardRowDataCell(ACanvas, dynamic_cast<TcxGridCardView*>(info.GridView),
+                                dynamic_cast<TcxGridCard*>(info.Record),
+                                dynamic_cast<TcxGridCardViewRow*>(info.Column), AItem, ADone);
     break;
   case dxGridAttributeFilterBar:
     DoCustomDrawFilterBar(ACanvas, dynamic_cast<TcxCustomGridTableView*>(info.GridView), text,
@@ -379,6 +401,19 @@ void TdxGridReportLink::DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableVie
                                          TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                                          TAbstractdxReportCellData* AnItem, bool& ADone) {
   if (FOnCustomDrawCell) FOnCustomDrawCell(this, ACanvas, AView, ARecord, AColumn, AnItem, ADone);
+}
+void TdxGridReportLink::DoCustomDrawCardRowCaptionCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                                       TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                                       TdxReportCellString* AnItem, bool& ADone) {
+  if (FOnCustomDrawCardRowCaptionCell)
+    FOnCustomDrawCardRowCaptionCell(this, ACanvas, AView, ACard, ARow, AnItem, ADone);
+}
+void TdxGridReportLink::DoCustomDrawCardRowDataCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                                    TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                                    TAbstractdxReportCellData* AnItem,
+                                                    bool& ADone) {
+  if (FOnCustomDrawCardRowDataCell)
+    FOnCustomDrawCardRowDataCell(this, ACanvas, AView, ACard, ARow, AnItem, ADone);
 }
 void TdxGridReportLink::DoCustomDrawFilterBar(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                               TdxReportCellString* AnItem, bool& ADone) {

@@ -25,6 +25,9 @@ class TcxCustomGridRecord;
 class TcxGridColumn;
 class TcxGridBand;
 class TcxGridBandedTableView;
+class TcxGridCardView;
+class TcxGridCard;
+class TcxGridCardViewRow;
 class TdxReportCellString;
 class TAbstractdxReportCellData;
 class TdxReportItem;
@@ -40,6 +43,12 @@ using TdxGridReportLinkCustomDrawCellEvent =
     TEvent<void(TdxGridReportLink* Sender, TCanvas* ACanvas, TcxCustomGridTableView* AView,
                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                 TAbstractdxReportCellData* AnItem, bool& ADone)>;
+using TdxGridReportLinkCustomDrawCardRowCaptionCellEvent = TEvent<void(
+    TdxGridReportLink* Sender, TCanvas* ACanvas, TcxGridCardView* AView, TcxGridCard* ACard,
+    TcxGridCardViewRow* ARow, TdxReportCellString* AnItem, bool& ADone)>;
+using TdxGridReportLinkCustomDrawCardRowDataCellEvent = TEvent<void(
+    TdxGridReportLink* Sender, TCanvas* ACanvas, TcxGridCardView* AView, TcxGridCard* ACard,
+    TcxGridCardViewRow* ARow, TAbstractdxReportCellData* AnItem, bool& ADone)>;
 using TdxGridReportLinkCustomDrawFilterBarEvent =
     TEvent<void(TdxGridReportLink* Sender, TCanvas* ACanvas, TcxCustomGridTableView* AView,
                 TdxReportCellString* AnItem, bool& ADone)>;
@@ -112,6 +121,14 @@ public:
   void SetOnCustomDrawBandCell(TdxGridReportLinkCustomDrawBandCellEvent Value);
   TdxGridReportLinkCustomDrawCellEvent OnCustomDrawCell() const { return FOnCustomDrawCell; }
   void SetOnCustomDrawCell(TdxGridReportLinkCustomDrawCellEvent Value);
+  TdxGridReportLinkCustomDrawCardRowCaptionCellEvent OnCustomDrawCardRowCaptionCell() const {
+    return FOnCustomDrawCardRowCaptionCell;
+  }
+  void SetOnCustomDrawCardRowCaptionCell(TdxGridReportLinkCustomDrawCardRowCaptionCellEvent Value);
+  TdxGridReportLinkCustomDrawCardRowDataCellEvent OnCustomDrawCardRowDataCell() const {
+    return FOnCustomDrawCardRowDataCell;
+  }
+  void SetOnCustomDrawCardRowDataCell(TdxGridReportLinkCustomDrawCardRowDataCellEvent Value);
   TdxGridReportLinkCustomDrawFilterBarEvent OnCustomDrawFilterBar() const {
     return FOnCustomDrawFilterBar;
   }
@@ -215,6 +232,12 @@ protected:
   virtual void DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                                 TAbstractdxReportCellData* AnItem, bool& ADone);
+  virtual void DoCustomDrawCardRowCaptionCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                              TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                              TdxReportCellString* AnItem, bool& ADone);
+  virtual void DoCustomDrawCardRowDataCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                           TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                           TAbstractdxReportCellData* AnItem, bool& ADone);
   virtual void DoCustomDrawFilterBar(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                      TdxReportCellString* AnItem, bool& ADone);
   virtual void DoCustomDrawFooterCell(TCanvas* ACanvas, TcxGridTableView* AView,
@@ -251,6 +274,8 @@ private:
   bool FSupportedCustomDraw = false;
   TdxGridReportLinkCustomDrawBandCellEvent FOnCustomDrawBandCell;
   TdxGridReportLinkCustomDrawCellEvent FOnCustomDrawCell;
+  TdxGridReportLinkCustomDrawCardRowCaptionCellEvent FOnCustomDrawCardRowCaptionCell;
+  TdxGridReportLinkCustomDrawCardRowDataCellEvent FOnCustomDrawCardRowDataCell;
   TdxGridReportLinkCustomDrawFilterBarEvent FOnCustomDrawFilterBar;
   TdxGridReportLinkCustomDrawFooterCellEvent FOnCustomDrawFooterCell;
   TdxGridReportLinkCustomDrawHeaderCellEvent FOnCustomDrawHeaderCell;

@@ -27,6 +27,8 @@ class TcxCustomDataController;
 class TcxDataFilterCriteria;
 class TcxGridLevel;
 class TcxGridTableView;
+class TcxGridCardView;
+class TcxGridCardViewRow;
 class TcxGridColumn;
 class TcxGridHeaderViewInfo;
 class TcxDBDataModeController;
@@ -258,6 +260,33 @@ public:
   using TdxCustomGridTableViewAdapter::TdxCustomGridTableViewAdapter;
   static TClass PairClass() { return GridViewClass(); }
   static TClass GridViewClass();
+
+  // The card parts (defined with the card view's report).
+  TcxGridCardView* CardView() const;
+  bool AllMasterRowsCollapsed() override { return true; }
+  int GetViewWidth() override { return 0; }
+  // A card view expands nothing.
+  void ExpandRecords(bool, bool) override {}
+  // A caption row's cells take the caption-row look.
+  void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                        TcxViewStyleParams& AParams) override;
+  virtual void GetCaptionRowParams(TcxCustomGridRecord* ARecord, TcxGridCardViewRow* ARow,
+                                   TcxViewStyleParams& AParams);
+  virtual void GetCardParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+  virtual void GetCardBorderParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+  virtual void GetRowCaptionParams(TcxCustomGridRecord* ARecord, TcxGridCardViewRow* ARow,
+                                   TcxViewStyleParams& AParams);
+  // The visible card view rows.
+  TcxGridCardViewRow* GetCardViewRow(int AIndex) const;
+  int GetCardViewRowCount() const;
+  bool IsFirstRow(TcxGridCardViewRow* ARow) const;
+  bool IsLastRow(TcxGridCardViewRow* ARow) const;
+  int GetCaptionWidth() const;
+  int GetCardWidth() const;
+  bool IsRowAutoHeight() const;
+  bool RowCaptionAutoHeight() const;
+  bool RowCaptionEndEllipsis() const;
+  bool RowShowsCaption(int AIndex) const;
 };
 
 // The dataset card view: out of grid mode between BeforeBuild and AfterBuild.

@@ -8,6 +8,7 @@
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkBanded.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
@@ -281,4 +282,5 @@ void dxGridLinkRegisterBuilders() {
   f->Register(TdxGridViewBuilderClass::Of<TdxGridDBTableViewBuilder>());
   f->Register(TdxGridViewBuilderClass::Of<TdxGridBandedTableViewBuilder>());
   f->Register(TdxGridViewBuilderClass::Of<TdxGridDBBandedTableViewBuilder>());
+  dxGridLinkRegisterCardBuilders(f);
 }

@@ -12,6 +12,7 @@
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkBanded.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 
 IMPLEMENT_CLASS(TdxCustomGridViewFormatter, TObject)
@@ -759,7 +760,12 @@ dxGridLinkCreateFormatter(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AA
     return std::make_unique<TdxGridBandedTableViewFormatter>(ALink, banded);
   if (auto* table = dynamic_cast<TdxGridTableViewAdapter*>(AAdapter))
     return std::make_unique<TdxGridTableViewFormatter>(ALink, table);
+  if (auto* cards = dynamic_cast<TdxGridCardViewAdapter*>(AAdapter))
+    return std::make_unique<TdxGridCardViewFormatter>(ALink, cards);
   if (auto* records = dynamic_cast<TdxCustomGridTableViewAdapter*>(AAdapter))
     return std::make_unique<TdxGridCustomTableViewFormatter>(ALink, records);
   return std::make_unique<TdxCustomGridViewFormatter>(ALink, AAdapter);
 }
+
+TdxTextAlignX dxGridTextAlignX(TAlignment AAlignment) { return AlignX(AAlignment); }
+TdxTextAlignY dxGridTextAlignY(TcxAlignmentVert AAlignment) { return AlignY(AAlignment); }

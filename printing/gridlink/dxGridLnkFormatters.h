@@ -232,6 +232,10 @@ private:
   bool FFinished = false;
 };
 
+// A grid alignment as a report item's text alignment.
+TdxTextAlignX dxGridTextAlignX(TAlignment AAlignment);
+TdxTextAlignY dxGridTextAlignY(TcxAlignmentVert AAlignment);
+
 // The formatter of the adapter's view kind: the table formatter for table views, the
 // record-based one for other record-based views, the base otherwise.
 std::unique_ptr<TdxCustomGridViewFormatter>

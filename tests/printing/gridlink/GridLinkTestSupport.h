@@ -107,3 +107,13 @@ protected:
   }
   TcxGridViewData* Rows() { return View->ViewData(); }
 };
+
+// The fixture with its report in pixels.
+class GridLinkPixelTest : public GridLinkTest {
+protected:
+  std::unique_ptr<TdxGridReportLink> MakeLink() override {
+    auto link = std::make_unique<TPixelLink>();
+    link->SetComponent(Grid);
+    return link;
+  }
+};

@@ -36,17 +36,12 @@ struct TBandPlan {
   std::vector<std::vector<int>> Rows;
 };
 
-class BandedLinkTest : public GridLinkTest {
+class BandedLinkTest : public GridLinkPixelTest {
 protected:
   TcxGridBandedTableView* Banded = nullptr;
   std::vector<TcxGridBandedColumn*> Columns;
   std::unique_ptr<TdxCustomGridViewAdapter> Made;
 
-  std::unique_ptr<TdxGridReportLink> MakeLink() override {
-    auto link = std::make_unique<TPixelLink>();
-    link->SetComponent(Grid);
-    return link;
-  }
   void SetUp() override {
     GridLinkTest::SetUp();
     NewView();

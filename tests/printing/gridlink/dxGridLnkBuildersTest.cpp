@@ -32,13 +32,8 @@ struct TProgressProbe : TObject {
   }
 };
 
-class BuilderTest : public GridLinkTest {
+class BuilderTest : public GridLinkPixelTest {
 protected:
-  std::unique_ptr<TdxGridReportLink> MakeLink() override {
-    auto link = std::make_unique<TPixelLink>();
-    link->SetComponent(Grid);
-    return link;
-  }
   void SetUp() override {
     GridLinkTest::SetUp();
     MakeReadings();
@@ -386,14 +381,12 @@ TEST_F(PreviewBuildTest, TheLinkCanSwitchThePreviewOffOrLeaveItWithoutAnyHeight)
   }
 }
 
-TEST(BuildersMap, EachTableViewKindFindsItsOwnBuilderAndCardsTheAbstractOne) {
+TEST(BuildersMap, EachTableViewKindFindsItsOwnBuilder) {
   TdxGridViewBuildersFactory* f = TdxGridViewBuildersFactory::Instance();
   TcxGridTableView table(nullptr);
   TcxGridDBTableView db(nullptr);
-  TcxGridCardView cards(nullptr);
   EXPECT_EQ(f->GetBuilderClass(&table).Class(), TdxGridTableViewBuilder::StaticClass());
   EXPECT_EQ(f->GetBuilderClass(&db).Class(), TdxGridDBTableViewBuilder::StaticClass());
-  EXPECT_EQ(f->GetBuilderClass(&cards).Class(), TdxCustomGridViewBuilder::StaticClass());
   EXPECT_EQ(f->GetBuilderClass(nullptr).Class(), nullptr);
 }
 
