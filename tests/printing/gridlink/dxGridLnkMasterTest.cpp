@@ -6,20 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridMasterDataRows.h"
+#include "platform/db/ADODB.h"
+#include "platform/print/Print_internal.h"
+#include "platform/rtl/ScopeExit.h"
+#include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
+#include "printing/engine/dxPrnDev.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkMaster.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
+#include "tests/grid/views/GridReportFixture.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
@@ -544,3 +555,156 @@ TEST_F(MasterLinkTest, TheSelectionInsideADetailPrintsItsMasterAndGroup) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Installations and their meter readings in a SQLite file, printed through the component printer
+// to a PDF file with every master row expanded: read back by pdftotext, each installation's line
+// is followed by the lines of its readings, as sqlite3 lists them for its key, before the next
+// installation's.
+
+namespace {
+
+// No printer but the PDF-file printer.
+class TFilePrinterOnly : public detail::TPrintBackend {
+public:
+  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
+  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
+  int Submit(const detail::TPrintJob&) override { throw EPrintError("no printer"); }
+};
+
+std::vector<std::string> InstallationsWithReadings() {
+  const TReportSchema schema(false);
+  std::vector<std::string> sql = schema.Statements;
+  const char* const firms[] = {"Mavi Enerji", "Akdeniz Un", "Toros Tekstil", "Kuzey Metal"};
+  for (int i = 0; i < 4; ++i) {
+    sql.push_back(schema.Installation(i + 1, firms[i], true));
+    // The third has no readings; the others are inserted out of date order.
+    for (int k = 0; i != 2 && k < 2 + i % 2; ++k)
+      sql.push_back(
+          TReportSchema::Index("sayacokuma", i + 1, "2024-03-" + std::to_string(25 - 4 * k - i),
+                               k % 2 ? "14:45" : "08:30", 5000 + 100 * i + 7 * k, 60 + k, 20 + k));
+  }
+  return sql;
+}
+
+class MasterDetailPrintTest : public FormsTest {};
+
+TcxGridDBColumn* AddField(TcxGridDBTableView* AView, const char* AField, int AWidth) {
+  TcxGridDBColumn* c = AView->CreateColumn();
+  c->DataBinding()->SetFieldName(AField);
+  c->SetWidth(AWidth);
+  return c;
+}
+
+} // namespace
+
+TEST_F(MasterDetailPrintTest, EachInstallationIsFollowedByItsReadingsInThePrintedFile) {
+  if (std::system("command -v sqlite3 >/dev/null && command -v pdftotext >/dev/null") != 0)
+    GTEST_SKIP() << "sqlite3 or pdftotext is missing";
+  TSqliteQueryFile db(InstallationsWithReadings(), "installations.db");
+  ASSERT_TRUE(db.Connect()) << db.Said;
+  TADOQuery masters(nullptr), readings(nullptr);
+  for (TADOQuery* q : {&masters, &readings}) q->SetConnection(&db.Conn);
+  masters.SQL()->Add("SELECT id, serino, firma FROM cihazlar ORDER BY id");
+  readings.SQL()->Add(
+      "SELECT id, tarih, saat, aktiftoplam FROM sayacokuma ORDER BY id, tarih, saat");
+  masters.Open();
+  readings.Open();
+  TDataSource masterSource(nullptr), readingSource(nullptr);
+  masterSource.SetDataSet(&masters);
+  readingSource.SetDataSet(&readings);
+
+  TForm* form = MakeForm(0, 0, 620, 420);
+  auto* grid = new TcxGrid(form);
+  grid->SetParent(form);
+  grid->SetBounds(0, 0, 600, 400);
+  auto newView = [&](const char* AName, const char* ACaption, TComponent* AParentLevel) {
+    auto* v = static_cast<TcxGridDBTableView*>(
+        grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
+    v->SetName(AName);
+    auto* level = new TcxGridLevel(form);
+    level->SetParentComponent(AParentLevel);
+    level->SetGridView(v);
+    level->SetCaption(ACaption);
+    return std::make_pair(v, level);
+  };
+  auto [master, top] = newView("Installations", "Tesisler", grid);
+  AddField(master, "id", 50);
+  AddField(master, "serino", 80);
+  AddField(master, "firma", 160);
+  auto [reading, readingLevel] = newView("Readings", "Okumalar", top);
+  AddField(reading, "tarih", 100);
+  AddField(reading, "saat", 70);
+  AddField(reading, "aktiftoplam", 100);
+  reading->DataController()->SetDetailKeyFieldNames("id");
+  reading->DataController()->SetMasterKeyFieldNames("id");
+  master->DataController()->SetKeyFieldNames("id");
+  reading->DataController()->SetDataSource(&readingSource);
+  master->DataController()->SetDataSource(&masterSource);
+  TScopeExit unbind([&] { master->DataController()->SetDataSource(nullptr); });
+  grid->SetFocusedView(master);
+  form->Show();
+  Pump();
+  ASSERT_EQ(master->ViewData()->GetRowCount(), 4);
+
+  auto* printer = new TdxComponentPrinter(form);
+  auto* link = new TdxGridReportLink(form);
+  link->SetComponent(grid);
+  link->OptionsExpanding()->SetExpandMasterRows(true);
+  printer->AddLink(link);
+  detail::SetPrintBackend(std::make_shared<TFilePrinterOnly>());
+  TScopeExit backend([] {
+    GetPrintDevice()->SetOutputFileName("");
+    detail::SetPrintBackend(nullptr);
+    GetPrintDevice()->Refresh();
+  });
+  GetPrintDevice()->Refresh();
+  TempDir dir;
+  const std::string file = dir.File("installations.pdf");
+  GetPrintDevice()->SetOutputFileName(file.c_str());
+  ASSERT_TRUE(printer->Print(false, nullptr, link));
+  const std::string text = RunCommand("pdftotext -layout '" + file + "' -");
+  ASSERT_FALSE(text.empty());
+
+  // The lines of the file, and the line where a text first stands from a line on.
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  auto find = [&](const std::string& AText, size_t AFrom) {
+    for (size_t i = AFrom; i < lines.size(); ++i)
+      if (lines[i].find(AText) != std::string::npos) return i;
+    return lines.size();
+  };
+  const std::vector<std::string> installations =
+      SplitSqliteRow(SqliteSaid(db.File, "SELECT id, firma FROM cihazlar ORDER BY id"), '\n');
+  ASSERT_EQ(installations.size(), 4u);
+  size_t at = 0;
+  for (size_t m = 0; m < installations.size(); ++m) {
+    const std::vector<std::string> row = SplitSqliteRow(installations[m], '|');
+    SCOPED_TRACE(row[1]);
+    const size_t line = find(row[1], at);
+    ASSERT_LT(line, lines.size()) << text;
+    const size_t next = m + 1 < installations.size()
+                            ? find(SplitSqliteRow(installations[m + 1], '|')[1], line + 1)
+                            : lines.size();
+    // Its readings, in order, each on a line of its own between it and the next installation.
+    std::string printed;
+    for (size_t i = line + 1; i < next; ++i) {
+      std::istringstream words(lines[i]);
+      std::string date, time, value;
+      words >> date >> time >> value;
+      if (date.size() == 10 && date[4] == '-')
+        printed += (printed.empty() ? "" : "\n") + date + "|" + time + "|" + value;
+    }
+    EXPECT_EQ(printed, SqliteSaid(db.File,
+                                  "SELECT tarih, saat, printf('%g', aktiftoplam) FROM "
+                                  "sayacokuma WHERE id = " +
+                                      row[0] + " ORDER BY tarih, saat"));
+    at = line + 1;
+  }
+  // The grid is given back as it was: no master row left open.
+  for (int r = 0; r < 4; ++r) EXPECT_FALSE(master->ViewData()->GetRow(r)->GetExpanded()) << r;
+}
