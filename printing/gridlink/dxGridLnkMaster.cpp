@@ -1,5 +1,7 @@
 #include "printing/gridlink/dxGridLnkMaster.h"
 
+#include <algorithm>
+
 #include "grid/data/cxCustomData.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridLevel.h"

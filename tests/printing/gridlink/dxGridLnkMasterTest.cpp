@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridMasterDataRows.h"
 #include "platform/db/ADODB.h"
@@ -29,6 +31,7 @@
 #include "printing/gridlink/dxGridLnkOptions.h"
 #include "tests/grid/views/GridReportFixture.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
@@ -361,6 +364,62 @@ TEST_F(MasterLinkTest, RowsTwoLevelsDeepCarryTheFramesAndIndentsOfEveryLevel) {
                                      dxSideTop | dxSideRight, dxSideLeft | dxSideRight}));
 }
 
+// A master row's own expand-button indent (after its group indent): the button shown in the
+// row's state, the indent closed at the bottom while the row is collapsed. The expand buttons
+// of a detail's master rows take the look of the detail's master record.
+TEST_F(MasterLinkTest, AMasterRowsExpandButtonIndentShowsItsState) {
+  AddNestedLevel();
+  Readings.Counts[0] = 2;
+  TcxStyleRepository repository(nullptr);
+  auto* red = static_cast<TcxStyle*>(repository.NewItem(TcxStyle::StaticClass()));
+  red->SetColor(clRed);
+  // The readings' style event colours what it is asked for a meter (the readings' master).
+  TLambdaEvent<void(TcxCustomGridTableView*, TcxCustomGridRecord*, TcxCustomGridTableItem*,
+                    TcxStyle*&)>
+      meterRed([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord, TcxCustomGridTableItem*,
+                   TcxStyle*& AStyle) {
+        if (ARecord && ARecord->GridView() == View) AStyle = red;
+      });
+  Pattern->Styles()->SetOnGetContentStyle(meterRed.Event());
+  // The clones copy the event: they go before the handler does.
+  TScopeExit unhook([&] {
+    MeterRow(0)->Collapse(true);
+    Pattern->Styles()->SetOnGetContentStyle(nullptr);
+  });
+  Show();
+  MeterRow(0)->Expand(false);
+  Reading(0, 1)->Expand(false);
+  Build();
+  const std::vector<std::string> outline = Outline();
+  struct TCase {
+    const char* Row; // as the outline shows it
+    int Indent;      // the own indent among the row cell's indents
+    bool Expanded, ClosedBelow, Red;
+  };
+  const TCase cases[] = {
+      {"master M-1", 1, true, false, false}, // after its group indent
+      {"master M-2", 1, false, true, false},
+      {"  master D0.0", 0, false, true, true}, // no groups in the readings
+      {"  master D0.1", 0, true, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Row);
+    const auto at = std::find(outline.begin(), outline.end(), c.Row);
+    ASSERT_NE(at, outline.end());
+    TdxReportCell* row = RowCell(Body()->GetCell(int(at - outline.begin())));
+    std::vector<TdxExpandButtonDataItem*> buttons;
+    for (int i = 0; i < row->GetDataItemCount(); ++i)
+      if (auto* b = dynamic_cast<TdxExpandButtonDataItem*>(row->GetDataItem(i)))
+        buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), size_t(c.Indent + 1));
+    TdxExpandButtonDataItem* own = buttons.back();
+    EXPECT_TRUE(own->ShowButton());
+    EXPECT_EQ(own->ButtonExpanded(), c.Expanded);
+    EXPECT_EQ((own->CellSides() & dxSideBottom) != 0, c.ClosedBelow);
+    EXPECT_EQ(own->Color() == TColor(ColorToRGB(clRed)), c.Red);
+  }
+}
+
 // With auto width the page's width is shared out: a detail is narrower than its master by the
 // indents and frames of every level above it, so rows of every depth end at the same edge.
 TEST_F(MasterLinkTest, WithAutoWidthRowsOfEveryDepthEndAtThePagesEdge) {
@@ -521,6 +580,11 @@ TEST_F(MasterLinkTest, AMasterRowsHelperAnswersThroughItsDetail) {
   // Collapsed, the selection below is out of sight.
   MeterRow(3)->Collapse(false);
   EXPECT_FALSE(helper(3)->HasSelectedChildren());
+  // Preparing the details makes the clones of the expanded rows only.
+  MeterRow(1)->Expand(false);
+  ASSERT_TRUE(adapter->PrepareDetails());
+  for (int m = 0; m < 5; ++m)
+    EXPECT_EQ(View->DataController()->HasDetailLinkObject(m, -1), m == 1) << m;
 }
 
 // Printing the selection: a master row whose detail holds the selected record is printed with
