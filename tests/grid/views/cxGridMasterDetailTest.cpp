@@ -522,3 +522,16 @@ TEST_F(MasterDetailTest, ASiteWhoseViewIsFreedHoldsNoView) {
 }
 
 } // namespace
+
+// The detail level hidden while a master row is open: the record's detail state, asked again,
+// frees the clone of the relation that went, and the clone leaves its pattern's list (the grid
+// once freed it a second time when it closed).
+TEST_F(MasterDetailTest, HidingTheDetailLevelWhileARowIsOpenLeavesNoCloneBehind) {
+  Expand(1);
+  ASSERT_EQ(Pattern->CloneCount(), 1);
+  DetailLevel->SetVisible(false);
+  PumpPending();
+  EXPECT_FALSE(Master->IsMaster());
+  Master->DataController()->GetDetailExpanding(1);
+  EXPECT_EQ(Pattern->CloneCount(), 0);
+}
