@@ -490,6 +490,34 @@ TEST_F(MasterLinkTest, ExpandingMasterRowsPrintsEveryDetailAndGivesTheGridBack) 
   }
 }
 
+// Started from a focused detail clone, the report prints that clone at the top and what is
+// open below it: its own rows carry no master's indents, its details only its own.
+TEST_F(MasterLinkTest, StartedFromAFocusedDetailTheDetailPrintsAtTheTop) {
+  AddNestedLevel();
+  Level->Options()->SetDetailFrameWidth(0);
+  PatternLevel->Options()->SetDetailFrameWidth(0);
+  Readings.Counts[1] = 2;
+  Samples.PerMaster = 1;
+  Show();
+  MeterRow(1)->Expand(false);
+  Reading(1, 1)->Expand(false);
+  auto* clone = static_cast<TcxGridTableView*>(MeterRow(1)->GetActiveDetailGridView());
+  Grid->SetFocusedView(clone);
+  Pump();
+  Link->OptionsDetails()->SetStartFromFocusedView(true);
+  Build();
+  // (The outline indents by level: readings two, samples four.)
+  const std::vector<std::string> expected = {
+      "  caption Okumalar",   "  headers",   "  master D1.0",   "  master D1.1",
+      "    caption Ornekler", "    headers", "    data N1.1.0", "    terminator",
+      "  terminator"};
+  ASSERT_EQ(Outline(), expected);
+  // The readings' rows start at the page's left edge; the samples' after the readings' one
+  // expand-button indent.
+  EXPECT_EQ(RowCell(Body()->GetCell(2))->Left(), 0);
+  EXPECT_EQ(RowCell(Body()->GetCell(6))->Left(), IndentWidth(clone));
+}
+
 // With custom drawing on, the report's items reach the events with the detail views they were
 // made for while the report is shown: the rows the build opened stay open.
 TEST_F(MasterLinkTest, WithCustomDrawingTheOpenedDetailsStayOpen) {
