@@ -2,7 +2,8 @@
 // detail level shows readings (and, nested, their samples) from record sources keyed by the
 // master record. The report body's row order with each detail after its master row, the indents
 // and frames of rows two levels deep, expanding before a build and giving the grid back as it
-// was, the view-state flags, and the rows printed with a selection inside a detail.
+// was, the view-state flags, and the rows printed with a selection inside a detail. Last, a
+// master-detail grid over SQLite printed to a PDF file and read back by pdftotext.
 
 #include <gtest/gtest.h>
 
