@@ -90,3 +90,19 @@ protected:
   }
   TcxGridViewData* Rows() { return View->ViewData(); }
 };
+
+// A grid link whose report stays in screen pixels, as the producers made it.
+class TdxPixelGridReportLink : public TdxGridReportLink {
+protected:
+  void ConvertCoords() override {}
+};
+
+// The fixture with a pixel link, for tests that read the report's geometry.
+class PixelGridLinkTest : public GridLinkTest {
+protected:
+  std::unique_ptr<TdxGridReportLink> MakeLink() override {
+    auto link = std::make_unique<TdxPixelGridReportLink>();
+    link->SetComponent(Grid);
+    return link;
+  }
+};

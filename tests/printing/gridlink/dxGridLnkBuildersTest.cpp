@@ -32,19 +32,8 @@ struct TProgressProbe : TObject {
   }
 };
 
-// The report kept in screen pixels, as the producers made it.
-class TPixelLink : public TdxGridReportLink {
+class BuilderTest : public PixelGridLinkTest {
 protected:
-  void ConvertCoords() override {}
-};
-
-class BuilderTest : public GridLinkTest {
-protected:
-  std::unique_ptr<TdxGridReportLink> MakeLink() override {
-    auto link = std::make_unique<TPixelLink>();
-    link->SetComponent(Grid);
-    return link;
-  }
   void SetUp() override {
     GridLinkTest::SetUp();
     MakeReadings();

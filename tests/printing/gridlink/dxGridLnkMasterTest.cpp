@@ -67,11 +67,6 @@ public:
   }
 };
 
-class TPixelLink : public TdxGridReportLink {
-protected:
-  void ConvertCoords() override {}
-};
-
 // One body row: its kind, the depth of the view that made it, its top, and the text of its
 // first cell (the caption's text, a record's first column).
 struct TBodyRow {
@@ -85,7 +80,7 @@ void PrintTo(const TBodyRow& R, std::ostream* AOut) {
   *AOut << "{" << R.Kind << " " << R.Depth << " " << R.Top << " " << R.Text << "}";
 }
 
-class MasterLinkTest : public GridLinkTest {
+class MasterLinkTest : public PixelGridLinkTest {
 protected:
   TcxGridTableView* Pattern = nullptr;
   TcxGridLevel* PatternLevel = nullptr;
@@ -93,13 +88,8 @@ protected:
   TcxGridLevel* NestedLevel = nullptr;
   TKeyedSource Readings{1}, Samples{2};
 
-  std::unique_ptr<TdxGridReportLink> MakeLink() override {
-    auto link = std::make_unique<TPixelLink>();
-    link->SetComponent(Grid);
-    return link;
-  }
   void SetUp() override {
-    GridLinkTest::SetUp();
+    PixelGridLinkTest::SetUp();
     MakeReadings();
     Region->SetGroupIndex(0);
     Region->SetSortOrder(soAscending);
