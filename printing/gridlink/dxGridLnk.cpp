@@ -19,6 +19,7 @@
 #include "printing/gridlink/dxGridLnkDataMaps.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
+#include "printing/gridlink/dxGridLnkMaster.h"
 
 BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY(OptionsCards)
@@ -54,6 +55,7 @@ struct TGridLinkRegistration {
     dxGridLinkRegisterAdapters();
     dxGridLinkRegisterDataMaps();
     dxGridLinkRegisterHelpers();
+    dxGridLinkRegisterMasterHelpers();
     dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
                            nullptr);
   }
@@ -260,6 +262,10 @@ void TdxGridReportLink::PrepareBuild() {
 }
 
 void TdxGridReportLink::UnprepareBuild() {
+  // Custom drawing hands the report's items to events with the views and records they were made
+  // for, details included, as long as the report is shown: then the details stay open.
+  if (FExpandedRows && !FSupportedCustomDraw) FExpandedRows->Undo();
+  FExpandedRows.reset();
   // The registration made by PrepareBuild is undone whatever the option says now.
   if (FGraphicsAsTextRegistered) {
     TdxGridColumnTypeMaps::Instance()->UnregisterMap(
@@ -273,6 +279,8 @@ void TdxGridReportLink::UnprepareBuild() {
 void TdxGridReportLink::ExpandRows() {
   std::unique_ptr<TdxCustomGridViewAdapter> adapter = CreateViewAdapter(nullptr, GetPrintedView());
   if (!adapter) return;
+  if (!FExpandedRows) FExpandedRows = std::make_unique<TdxGridExpandedRowsJournal>(Grid());
+  TdxGridExpandedRowsJournal::TRecording recording(FExpandedRows.get());
   adapter->ExpandRows(FOptionsExpanding->ExpandMasterRows(), FOptionsExpanding->ExpandGroupRows(),
                       !FOptionsDetails->OnlyFocusedView());
 }

@@ -8,6 +8,9 @@
 // The link is registered for TcxGrid at library start-up. A build runs between PrepareBuild and
 // UnprepareBuild: a screen device context for measuring, the rows expanded as OptionsExpanding
 // asks, graphics printed as text when OptionsRefinements asks, fresh view-state flags and hosts.
+// The master rows expanded for the build are collapsed again after it, so the grid is left as
+// the user had it, unless custom drawing (which reaches the detail views while the report is
+// shown) is on.
 
 #include <memory>
 #include <vector>
@@ -33,6 +36,7 @@ class TAbstractdxReportCellData;
 class TdxReportItem;
 class TdxCustomGridViewAdapter;
 class TdxCustomGridViewFormatter;
+class TdxGridExpandedRowsJournal;
 class TdxCustomGridViewBuilder;
 struct TdxGridAttributeInfo;
 
@@ -271,6 +275,8 @@ private:
   HDC FMeasureDC = 0;
   TdxCustomGridViewBuilder* FRootBuilder = nullptr; // during a build
   bool FGraphicsAsTextRegistered = false;
+  // The master rows ExpandRows opened, collapsed again by UnprepareBuild.
+  std::unique_ptr<TdxGridExpandedRowsJournal> FExpandedRows;
   bool FSupportedCustomDraw = false;
   TdxGridReportLinkCustomDrawBandCellEvent FOnCustomDrawBandCell;
   TdxGridReportLinkCustomDrawCellEvent FOnCustomDrawCell;

@@ -189,9 +189,9 @@ void TdxCustomGridTableViewAdapter::BeforeCalculate() {
   GridView()->ViewInfo()->Recalculate();
 }
 
-void TdxCustomGridTableViewAdapter::ExpandRecords(bool, bool AExpandGroupRows) {
-  // Master rows come with the master-detail rows of the grid; group rows are opened here.
+void TdxCustomGridTableViewAdapter::ExpandRecords(bool AExpandMasterRows, bool AExpandGroupRows) {
   if (AExpandGroupRows) ExpandGroupRows();
+  if (AExpandMasterRows) ExpandMasterRows(AExpandGroupRows);
 }
 
 bool TdxCustomGridTableViewAdapter::HasSelection() {

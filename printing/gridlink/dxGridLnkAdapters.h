@@ -63,6 +63,8 @@ public:
   // raises).
   void CalculateGeometry(int AAvailableWidth);
   virtual void ExpandClones(bool AExpandMasterRows, bool AExpandGroupRows);
+  // Record-based views make the detail clones of their expanded master rows; true when done.
+  virtual bool PrepareDetails() { return true; }
   virtual void ExpandRecords(bool, bool) {}
   virtual bool AllMasterRowsCollapsed() { return true; }
   virtual bool HasSelection() { return false; }
@@ -78,6 +80,8 @@ public:
   // depth first.
   void ExpandRows(bool AExpandMasterRows, bool AExpandGroupRows, bool ARecursive);
 
+  // An adapter of a detail view printed below this one: this adapter is its master.
+  std::unique_ptr<TdxCustomGridViewAdapter> CreateDetailAdapter(TcxCustomGridView* AView);
   int GetLevelDepth() const;
   AnsiString GetCaption() const;
   TColor GetDetailsFrameColor() const;
@@ -114,6 +118,14 @@ public:
 
   void BeforeCalculate() override;
   void ExpandRecords(bool AExpandMasterRows, bool AExpandGroupRows) override;
+  bool PrepareDetails() override;
+  // No row is an expanded master row.
+  bool AllMasterRowsCollapsed() override;
+  // Every expandable master row expanded (written to the open expanded-rows journal), and the
+  // active detail view of each with records expanded in turn.
+  virtual void ExpandMasterRows(bool AExpandGroupRows);
+  // The record of the master view whose detail clone this view is; nil for other views.
+  TcxCustomGridRecord* GetMasterRecord() const;
   bool HasSelection() override;
   int GetRowCount() override;
   virtual void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,

@@ -123,8 +123,9 @@ public:
   virtual TdxGridViewRowProducerClass RowProducerClass(TcxCustomGridRecord* ARow);
 
 protected:
-  // A master row's details are not printed by this build: the master row stands alone.
-  virtual void BuildDetails(TcxCustomGridRecord*) {}
+  // The expanded master row's active detail view, built by a builder with this one as master:
+  // its rows follow the master row.
+  virtual void BuildDetails(TcxCustomGridRecord* ARow);
   // A plain table view has no bands.
   virtual void AddBands() {}
   void AddHeaders();

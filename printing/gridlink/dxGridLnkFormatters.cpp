@@ -99,13 +99,6 @@ int TdxCustomGridViewFormatter::GetPageContentWidth() const {
 }
 int TdxCustomGridViewFormatter::GetViewWidth() { return FAdapter->GetViewWidth(); }
 
-int TdxCustomGridViewFormatter::GetMasterFramesWidth() {
-  return HasDetailsFrame() ? GetDetailsFrameWidth() : 0;
-}
-int TdxCustomGridViewFormatter::GetMasterIndentsWidth() {
-  return HasDetailsFrame() ? GetDetailsFrameWidth() : 0;
-}
-
 int TdxCustomGridViewFormatter::GetAvailableWidth() {
   const int base = IsAutoWidth() ? GetPageContentWidth() : FAdapter->GetGridClientWidth();
   return base - GetMasterIndentsWidth() - GetMasterFramesWidth();
@@ -715,7 +708,7 @@ void TdxGridTableViewFormatter::GetIndentParams(int AIndex, TdxGridItemParams& A
   TdxGridTableViewAdapter* adapter = GetTableViewAdapter();
   TcxViewStyleParams style;
   if (AIndex < adapter->GetGroupedColumnCount()) adapter->GetGroupParams(nullptr, AIndex, style);
-  else adapter->GetContentParams(nullptr, nullptr, style);
+  else adapter->GetContentParams(adapter->GetMasterRecord(), nullptr, style);
   ResetParams(AParams, style);
   AParams.CellSides = adapter->HasVertGridLines() ? dxSideLeft | dxSideRight : 0;
 }

@@ -1,0 +1,78 @@
+#pragma once
+// Master rows in the grid report link: the record helper of a table view's master rows, the
+// detail views printed below expanded master rows, and the record of what expanding before a
+// build opened, so that the grid is given back as the user left it.
+//
+// A detail view is printed by a builder of its own made with the master row's builder as master;
+// the chain of builders from the printed view down to the innermost detail gives every row its
+// indents on both sides: per master level the level's frame, its group indents and the master's
+// own expand button on the left, the frames on the right.
+//
+// The adapters', builders' and formatters' master operations are declared with their classes
+// and implemented here.
+
+#include <memory>
+#include <vector>
+
+#include "printing/gridlink/dxGridLnkHelpers.h"
+
+class TcxCustomGrid;
+class TcxCustomGridView;
+class TcxGridMasterDataRow;
+
+// The helper of master data rows: details exactly while the row is expanded; a selected record
+// below it is one in its expanded detail view.
+class TdxGridMasterDataRowHelper : public TdxCustomGridRowHelper {
+  DECLARE_CLASS(TdxGridMasterDataRowHelper, TdxCustomGridRowHelper)
+public:
+  using TdxCustomGridRowHelper::TdxCustomGridRowHelper;
+  static TClass PairClass() { return RecordClass(); }
+  static TClass RecordClass();
+  TcxGridMasterDataRow* GetMasterRow() const;
+  bool HasDetails() override;
+  // False while collapsed; else an adapter of the detail view, with this helper's adapter as its
+  // master, is asked whether it has a selection.
+  bool HasSelectedChildren() override;
+  // The active detail view while the row is expanded, else nil.
+  TcxCustomGridView* GetDetailView() const;
+};
+
+// What expanding master rows before a build opened: each master row (by its view and record
+// index) that was collapsed and was expanded. Undo collapses them again, innermost first, so a
+// detail clone that was made for the build goes with it; a row whose view went meanwhile is
+// skipped.
+class TdxGridExpandedRowsJournal {
+public:
+  explicit TdxGridExpandedRowsJournal(TcxCustomGrid* AGrid) : FGrid(AGrid) {}
+  TdxGridExpandedRowsJournal(const TdxGridExpandedRowsJournal&) = delete;
+  TdxGridExpandedRowsJournal& operator=(const TdxGridExpandedRowsJournal&) = delete;
+  // While one lives, the master rows that expanding opens are written to its journal.
+  class TRecording {
+  public:
+    explicit TRecording(TdxGridExpandedRowsJournal* AJournal);
+    ~TRecording();
+    TRecording(const TRecording&) = delete;
+    TRecording& operator=(const TRecording&) = delete;
+
+  private:
+    TdxGridExpandedRowsJournal* FOuter;
+  };
+  // The journal being written to; nil outside a recording.
+  static TdxGridExpandedRowsJournal* Current();
+  void Add(TcxCustomGridView* AView, int ARecordIndex);
+  int Count() const { return int(FRows.size()); }
+  void Undo();
+
+private:
+  struct TRow {
+    TcxCustomGridView* View; // checked against the grid's views before use
+    int RecordIndex;
+  };
+  bool IsLiveView(TcxCustomGridView* AView) const;
+
+  TcxCustomGrid* FGrid;
+  std::vector<TRow> FRows;
+};
+
+// Registers the master row helper (after the other record helpers).
+void dxGridLinkRegisterMasterHelpers();
