@@ -262,10 +262,6 @@ void TdxGridReportLink::PrepareBuild() {
 }
 
 void TdxGridReportLink::UnprepareBuild() {
-  // Custom drawing hands the report's items to events with the views and records they were made
-  // for, details included, as long as the report is shown: then the details stay open.
-  if (FExpandedRows && !FSupportedCustomDraw) FExpandedRows->Undo();
-  FExpandedRows.reset();
   // The registration made by PrepareBuild is undone whatever the option says now.
   if (FGraphicsAsTextRegistered) {
     TdxGridColumnTypeMaps::Instance()->UnregisterMap(
@@ -279,8 +275,6 @@ void TdxGridReportLink::UnprepareBuild() {
 void TdxGridReportLink::ExpandRows() {
   std::unique_ptr<TdxCustomGridViewAdapter> adapter = CreateViewAdapter(nullptr, GetPrintedView());
   if (!adapter) return;
-  if (!FExpandedRows) FExpandedRows = std::make_unique<TdxGridExpandedRowsJournal>(Grid());
-  TdxGridExpandedRowsJournal::TRecording recording(FExpandedRows.get());
   adapter->ExpandRows(FOptionsExpanding->ExpandMasterRows(), FOptionsExpanding->ExpandGroupRows(),
                       !FOptionsDetails->OnlyFocusedView());
 }

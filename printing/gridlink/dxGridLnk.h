@@ -36,7 +36,6 @@ class TAbstractdxReportCellData;
 class TdxReportItem;
 class TdxCustomGridViewAdapter;
 class TdxCustomGridViewFormatter;
-class TdxGridExpandedRowsJournal;
 class TdxCustomGridViewBuilder;
 struct TdxGridAttributeInfo;
 
@@ -275,8 +274,6 @@ private:
   HDC FMeasureDC = 0;
   TdxCustomGridViewBuilder* FRootBuilder = nullptr; // during a build
   bool FGraphicsAsTextRegistered = false;
-  // The master rows ExpandRows opened, collapsed again by UnprepareBuild.
-  std::unique_ptr<TdxGridExpandedRowsJournal> FExpandedRows;
   bool FSupportedCustomDraw = false;
   TdxGridReportLinkCustomDrawBandCellEvent FOnCustomDrawBandCell;
   TdxGridReportLinkCustomDrawCellEvent FOnCustomDrawCell;

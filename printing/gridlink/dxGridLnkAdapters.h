@@ -121,8 +121,8 @@ public:
   bool PrepareDetails() override;
   // No row is an expanded master row.
   bool AllMasterRowsCollapsed() override;
-  // Every expandable master row expanded (written to the open expanded-rows journal), and the
-  // active detail view of each with records expanded in turn.
+  // Every expandable master row expanded, and the active detail view of each with records
+  // expanded in turn. The rows stay expanded after the build, as the grid shows them.
   virtual void ExpandMasterRows(bool AExpandGroupRows);
   // The record of the master view whose detail clone this view is; nil for other views.
   TcxCustomGridRecord* GetMasterRecord() const;

@@ -54,55 +54,6 @@ void dxGridLinkRegisterMasterHelpers() {
 }
 
 // ---------------------------------------------------------------------------------------------
-namespace {
-TdxGridExpandedRowsJournal* GCurrentJournal = nullptr;
-} // namespace
-
-TdxGridExpandedRowsJournal::TRecording::TRecording(TdxGridExpandedRowsJournal* AJournal)
-    : FOuter(GCurrentJournal) {
-  GCurrentJournal = AJournal;
-}
-TdxGridExpandedRowsJournal::TRecording::~TRecording() { GCurrentJournal = FOuter; }
-
-TdxGridExpandedRowsJournal* TdxGridExpandedRowsJournal::Current() { return GCurrentJournal; }
-
-void TdxGridExpandedRowsJournal::Add(TcxCustomGridView* AView, int ARecordIndex) {
-  FRows.push_back(TRow{AView, ARecordIndex});
-}
-
-// A view of the grid: a level's view or one of its clones. Clones that went with a collapse
-// are no longer listed, so a recorded pointer is compared, never followed, before it is known.
-bool TdxGridExpandedRowsJournal::IsLiveView(TcxCustomGridView* AView) const {
-  auto walk = [&](auto& self, TcxGridLevel* ALevel) -> bool {
-    if (TcxCustomGridView* view = ALevel->GridView()) {
-      if (view == AView) return true;
-      for (int i = 0; i < view->CloneCount(); ++i)
-        if (view->Clones(i) == AView) return true;
-    }
-    for (int i = 0; i < ALevel->Count(); ++i)
-      if (self(self, ALevel->Items(i))) return true;
-    return false;
-  };
-  return FGrid && walk(walk, FGrid->Levels());
-}
-
-void TdxGridExpandedRowsJournal::Undo() {
-  if (FRows.empty()) return;
-  if (FGrid) FGrid->BeginUpdate();
-  TScopeExit unlock([this] {
-    if (FGrid) FGrid->EndUpdate();
-  });
-  // Innermost first: a row's clone, where inner rows lie, goes when the row collapses.
-  for (auto it = FRows.rbegin(); it != FRows.rend(); ++it) {
-    if (!IsLiveView(it->View)) continue;
-    auto* view = dynamic_cast<TcxCustomGridTableView*>(it->View);
-    TcxCustomGridRecord* row =
-        view ? view->TableViewData()->GetRecordByRecordIndex(it->RecordIndex) : nullptr;
-    if (row && row->GetExpanded()) row->Collapse(false);
-  }
-  FRows.clear();
-}
-
 // ---------------------------------------------------------------------------------------------
 std::unique_ptr<TdxCustomGridViewAdapter>
 TdxCustomGridViewAdapter::CreateDetailAdapter(TcxCustomGridView* AView) {
@@ -126,14 +77,12 @@ bool TdxCustomGridTableViewAdapter::AllMasterRowsCollapsed() {
 }
 
 void TdxCustomGridTableViewAdapter::ExpandMasterRows(bool AExpandGroupRows) {
-  TdxGridExpandedRowsJournal* journal = TdxGridExpandedRowsJournal::Current();
   ForEachRow(false, [&](TcxCustomGridRecord* ARow, bool&) {
     auto* master = dynamic_cast<TcxGridMasterDataRow*>(ARow);
     if (!master || !master->GetExpandable()) return;
     if (!master->GetExpanded()) {
       master->Expand(false);
       if (!master->GetExpanded()) return;
-      if (journal) journal->Add(GridView(), master->RecordIndex());
     }
     TcxCustomGridView* detail = master->GetActiveDetailGridView();
     if (detail && detail->DataController()->GetRecordCount() > 0)

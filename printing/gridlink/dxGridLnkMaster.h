@@ -37,42 +37,5 @@ public:
   TcxCustomGridView* GetDetailView() const;
 };
 
-// What expanding master rows before a build opened: each master row (by its view and record
-// index) that was collapsed and was expanded. Undo collapses them again, innermost first, so a
-// detail clone that was made for the build goes with it; a row whose view went meanwhile is
-// skipped.
-class TdxGridExpandedRowsJournal {
-public:
-  explicit TdxGridExpandedRowsJournal(TcxCustomGrid* AGrid) : FGrid(AGrid) {}
-  TdxGridExpandedRowsJournal(const TdxGridExpandedRowsJournal&) = delete;
-  TdxGridExpandedRowsJournal& operator=(const TdxGridExpandedRowsJournal&) = delete;
-  // While one lives, the master rows that expanding opens are written to its journal.
-  class TRecording {
-  public:
-    explicit TRecording(TdxGridExpandedRowsJournal* AJournal);
-    ~TRecording();
-    TRecording(const TRecording&) = delete;
-    TRecording& operator=(const TRecording&) = delete;
-
-  private:
-    TdxGridExpandedRowsJournal* FOuter;
-  };
-  // The journal being written to; nil outside a recording.
-  static TdxGridExpandedRowsJournal* Current();
-  void Add(TcxCustomGridView* AView, int ARecordIndex);
-  int Count() const { return int(FRows.size()); }
-  void Undo();
-
-private:
-  struct TRow {
-    TcxCustomGridView* View; // checked against the grid's views before use
-    int RecordIndex;
-  };
-  bool IsLiveView(TcxCustomGridView* AView) const;
-
-  TcxCustomGrid* FGrid;
-  std::vector<TRow> FRows;
-};
-
 // Registers the master row helper (after the other record helpers).
 void dxGridLinkRegisterMasterHelpers();

@@ -438,9 +438,9 @@ TEST_F(MasterLinkTest, WithAutoWidthRowsOfEveryDepthEndAtThePagesEdge) {
 }
 
 // Expanding master rows before the build: every expandable master row and, below the printed
-// level unless only the focused view is asked, the detail views' master rows. After the build
-// the grid is as it was: what was open stays open, what the build opened is closed.
-TEST_F(MasterLinkTest, ExpandingMasterRowsPrintsEveryDetailAndGivesTheGridBack) {
+// level unless only the focused view is asked, the detail views' master rows. The rows stay
+// open after the build, as the grid then shows them.
+TEST_F(MasterLinkTest, ExpandingMasterRowsPrintsEveryDetailAndLeavesThemOpen) {
   AddNestedLevel();
   Readings.Counts = {{0, 1}, {1, 0}, {2, 1}, {3, 1}, {4, 1}};
   Samples.PerMaster = 1;
@@ -458,11 +458,11 @@ TEST_F(MasterLinkTest, ExpandingMasterRowsPrintsEveryDetailAndGivesTheGridBack) 
       {"the focused view alone", true, true, 0, 0, false},
   };
   Show();
-  MeterRow(2)->Expand(false); // open before the build
-  TcxCustomGridView* kept = MeterRow(2)->GetActiveDetailGridView();
   Link->OptionsExpanding()->SetExpandMasterRows(true);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    for (int m = 0; m < 5; ++m) MeterRow(m)->Collapse(false);
+    MeterRow(2)->Expand(false); // open before the build
     Link->OptionsDetails()->SetStartFromFocusedView(c.StartFromFocused);
     Link->OptionsDetails()->SetOnlyFocusedView(c.OnlyFocused);
     Build();
@@ -471,13 +471,9 @@ TEST_F(MasterLinkTest, ExpandingMasterRowsPrintsEveryDetailAndGivesTheGridBack) 
     EXPECT_EQ(samples, c.Samples);
     EXPECT_EQ(Link->HasExpandedDetails(), c.HasExpandedDetails);
     EXPECT_TRUE(Link->IsMasterDetailView());
-    // The grid given back: M-3 open with the same clone and its reading closed, the others
-    // closed with no clones left.
-    for (int m = 0; m < 5; ++m) EXPECT_EQ(MeterRow(m)->GetExpanded(), m == 2) << m;
-    EXPECT_EQ(MeterRow(2)->GetActiveDetailGridView(), kept);
-    EXPECT_EQ(Pattern->CloneCount(), 1);
-    EXPECT_FALSE(Reading(2, 0)->GetExpanded());
-    EXPECT_EQ(Nested->CloneCount(), 0);
+    // Every meter stays open with its clone.
+    for (int m = 0; m < 5; ++m) EXPECT_TRUE(MeterRow(m)->GetExpanded()) << m;
+    EXPECT_EQ(Pattern->CloneCount(), 5);
   }
 }
 
@@ -507,18 +503,6 @@ TEST_F(MasterLinkTest, StartedFromAFocusedDetailTheDetailPrintsAtTheTop) {
   // expand-button indent.
   EXPECT_EQ(RowCell(Body()->GetCell(2))->Left(), 0);
   EXPECT_EQ(RowCell(Body()->GetCell(6))->Left(), IndentWidth(clone));
-}
-
-// With custom drawing on, the report's items reach the events with the detail views they were
-// made for while the report is shown: the rows the build opened stay open.
-TEST_F(MasterLinkTest, WithCustomDrawingTheOpenedDetailsStayOpen) {
-  Show();
-  Link->OptionsExpanding()->SetExpandMasterRows(true);
-  Link->SetSupportedCustomDraw(true);
-  Build();
-  for (int m = 0; m < 5; ++m) EXPECT_TRUE(MeterRow(m)->GetExpanded()) << m;
-  EXPECT_EQ(Pattern->CloneCount(), 5);
-  EXPECT_EQ(CountTexts('D'), 10u);
 }
 
 // With only the focused view asked for and started from, expanded rows print without details
@@ -788,6 +772,6 @@ TEST_F(MasterDetailPrintTest, EachInstallationIsFollowedByItsReadingsInThePrinte
                                       row[0] + " ORDER BY tarih, saat"));
     at = line + 1;
   }
-  // The grid is given back as it was: no master row left open.
-  for (int r = 0; r < 4; ++r) EXPECT_FALSE(master->ViewData()->GetRow(r)->GetExpanded()) << r;
+  // The rows the build opened stay open.
+  for (int r = 0; r < 4; ++r) EXPECT_TRUE(master->ViewData()->GetRow(r)->GetExpanded()) << r;
 }
