@@ -19,9 +19,11 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <signal.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,11 +45,28 @@
 namespace {
 constexpr int Columns = 10;
 
+// Removes the folders of earlier runs that were killed before their exit handler ran: a
+// folder is named by its run's process number, so one whose process is gone is stale.
+void RemoveStaleOutputDirs(const std::string& Parent) {
+  const std::string prefix = "bench-export-";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Parent, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || !entry.is_directory(ec)) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    if (pid <= 0 || *end != '\0' || pid == ::getpid()) continue;
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue; // alive, or not ours to judge
+    std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
 // A folder for the files, removed at exit.
 const std::string& OutputDir() {
   static const std::string dir = [] {
-    std::string d = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                    std::string("/bench-export-") + std::to_string(::getpid());
+    const std::string parent = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    RemoveStaleOutputDirs(parent);
+    std::string d = parent + std::string("/bench-export-") + std::to_string(::getpid());
     std::filesystem::create_directories(d);
     std::atexit([] { std::filesystem::remove_all(OutputDir()); });
     return d;

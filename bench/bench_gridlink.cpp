@@ -17,6 +17,12 @@
 // its producers, converted and paginated. Goal: linear, 100,000 within 11 times 10,000, so that
 // finding a row's parent group row and whether it is printed stays constant per row.
 //
+// BM_BuildCardsReport/N: the N readings of BM_FormatItemsCards printed as cards: one pass
+// rebuilds the link's report, every card made with its rows, measured, laid out in rows of
+// cards across the page, converted and paginated. Goal: linear, 100,000 within 11 times 10,000,
+// so that measuring, keeping the same sizes and breaking the rows of cards stay constant per
+// card.
+//
 // BM_ReportTabPrint/N: N rows of the report tab's view (its seventeen columns with their
 // captions, the energies and ratios as currency columns in "#,##0.###") grouped by the firm,
 // built, paginated and printed to a PDF file through the component printer (the PDF-file
@@ -191,15 +197,23 @@ TReadingsGrid& SelectionGridOf(int ARecords) {
   return *slot;
 }
 
-void BM_BuildReport(benchmark::State& State) {
-  TdxGridReportLink* link = SelectionGridOf(int(State.range(0))).Link();
+// Rebuilds the link's report once per pass.
+void RebuildReports(benchmark::State& State, TdxGridReportLink* ALink) {
   for (auto _ : State) {
-    link->RebuildReport();
-    benchmark::DoNotOptimize(link->GetPageCount());
+    ALink->RebuildReport();
+    benchmark::DoNotOptimize(ALink->GetPageCount());
   }
-  State.counters["rows"] = link->ReportCells() ? link->ReportCells()->Cells()->GetCellCount() : 0;
-  State.counters["pages"] = link->GetPageCount();
+  State.counters["rows"] = ALink->ReportCells() ? ALink->ReportCells()->Cells()->GetCellCount() : 0;
+  State.counters["pages"] = ALink->GetPageCount();
   State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+
+void BM_BuildReport(benchmark::State& State) {
+  RebuildReports(State, SelectionGridOf(int(State.range(0))).Link());
+}
+
+void BM_BuildCardsReport(benchmark::State& State) {
+  RebuildReports(State, GridOf(int(State.range(0)), true).Link());
 }
 
 // The report tab's rows: serial, firm, then the energies and ratios, dates and times as texts.
@@ -347,6 +361,8 @@ BENCHMARK(BM_FormatItemsCards)->Arg(10000)->Iterations(10)->Unit(benchmark::kMil
 BENCHMARK(BM_FormatItemsCards)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildReport)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildReport)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCardsReport)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCardsReport)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportTabPrint)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibreOfficePeer)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 

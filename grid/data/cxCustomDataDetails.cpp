@@ -86,7 +86,10 @@ void TcxCustomDataController::SetMasterMode(TcxCustomDataRelation* ARelation,
     ARelation->SetDetailDataController(this);
     ARelation->Changed(); // the master's relation list examines its structure again
   } else if (ARelation) {
+    // A relation of a clone's list has no detail controller of its own: a clone two levels
+    // down takes its source from its level's pattern, found from the root.
     TcxCustomDataController* pattern = ARelation->DetailDataController();
+    if (!pattern) pattern = GetPatternDataController();
     if (pattern && pattern != this) SetCustomDataSource(pattern->CustomDataSource());
   }
   LayoutChanged(2);

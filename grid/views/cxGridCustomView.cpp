@@ -63,7 +63,9 @@ void TcxCustomGridView::BeforeDestruction() {
   if (TcxCustomGrid* grid = Grid())
     if (grid->FocusedView() == this && !grid->IsDestroying()) SetFocused(false);
   TcxControlChildComponent::BeforeDestruction(); // leaves the grid (RemoveChildComponent)
-  if (FPatternView && !IsPattern()) FPatternView->RemoveClone(this);
+  // A clone leaves its pattern's list whatever its controller became: a clone whose level was
+  // hidden has no master relation left and may answer that it is a pattern.
+  if (FPatternView) FPatternView->RemoveClone(this);
   for (TcxCustomGridView* clone : std::vector<TcxCustomGridView*>(FClones))
     clone->FPatternView = nullptr;
   FClones.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridTableView.h"
@@ -18,6 +19,7 @@
 #include "printing/gridlink/dxGridLnkDataMaps.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
+#include "printing/gridlink/dxGridLnkMaster.h"
 
 BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY(OptionsCards)
@@ -34,7 +36,10 @@ BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY_DEFAULT(SupportedCustomDraw, false)
   PUBLISH_PROPERTY_EX(ScaleFonts, ScaleFonts, SetScaleFonts, true)
   PUBLISH_PROPERTY_EX(Font, GetFont, SetFont)
+  PUBLISH_PROPERTY(OnCustomDrawBandCell)
   PUBLISH_PROPERTY(OnCustomDrawCell)
+  PUBLISH_PROPERTY(OnCustomDrawCardRowCaptionCell)
+  PUBLISH_PROPERTY(OnCustomDrawCardRowDataCell)
   PUBLISH_PROPERTY(OnCustomDrawFilterBar)
   PUBLISH_PROPERTY(OnCustomDrawFooterCell)
   PUBLISH_PROPERTY(OnCustomDrawHeaderCell)
@@ -50,6 +55,7 @@ struct TGridLinkRegistration {
     dxGridLinkRegisterAdapters();
     dxGridLinkRegisterDataMaps();
     dxGridLinkRegisterHelpers();
+    dxGridLinkRegisterMasterHelpers();
     dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
                            nullptr);
   }
@@ -142,8 +148,19 @@ template <class E> void TdxGridReportLink::SetHandler(E& AField, const E& AValue
   if (FSupportedCustomDraw) SetRebuildNeeded(true);
 }
 
+void TdxGridReportLink::SetOnCustomDrawBandCell(TdxGridReportLinkCustomDrawBandCellEvent Value) {
+  SetHandler(FOnCustomDrawBandCell, Value);
+}
 void TdxGridReportLink::SetOnCustomDrawCell(TdxGridReportLinkCustomDrawCellEvent Value) {
   SetHandler(FOnCustomDrawCell, Value);
+}
+void TdxGridReportLink::SetOnCustomDrawCardRowCaptionCell(
+    TdxGridReportLinkCustomDrawCardRowCaptionCellEvent Value) {
+  SetHandler(FOnCustomDrawCardRowCaptionCell, Value);
+}
+void TdxGridReportLink::SetOnCustomDrawCardRowDataCell(
+    TdxGridReportLinkCustomDrawCardRowDataCellEvent Value) {
+  SetHandler(FOnCustomDrawCardRowDataCell, Value);
 }
 void TdxGridReportLink::SetOnCustomDrawFilterBar(TdxGridReportLinkCustomDrawFilterBarEvent Value) {
   SetHandler(FOnCustomDrawFilterBar, Value);
@@ -311,6 +328,9 @@ int TdxGridReportLink::GetItemCustomDrawInfo(TdxReportItem* AItem, TdxGridAttrib
 
 bool TdxGridReportLink::IsCustomDrawHandlerAssigned(int AKind) const {
   switch (AKind) {
+  case dxGridAttributeBandHeader: return FOnCustomDrawBandCell.Assigned();
+  case dxGridAttributeCardRowCaption: return FOnCustomDrawCardRowCaptionCell.Assigned();
+  case dxGridAttributeCardRowData: return FOnCustomDrawCardRowDataCell.Assigned();
   case dxGridAttributeFilterBar: return FOnCustomDrawFilterBar.Assigned();
   case dxGridAttributeFooterCell:
   case dxGridAttributeGroupFooterCell: return FOnCustomDrawFooterCell.Assigned();
@@ -333,6 +353,20 @@ void TdxGridReportLink::CustomDrawItem(TAbstractdxReportCellData* AItem, TCanvas
   auto* text = dynamic_cast<TdxReportCellString*>(AItem);
   TcxGridColumn* column = nullptr;
   switch (GetItemCustomDrawInfo(AItem, info)) {
+  case dxGridAttributeBandHeader:
+    DoCustomDrawBandCell(ACanvas, dynamic_cast<TcxGridBandedTableView*>(info.GridView),
+                         dynamic_cast<TcxGridBand*>(info.Band), text, ADone);
+    break;
+  case dxGridAttributeCardRowCaption:
+    DoCustomDrawCardRowCaptionCell(ACanvas, dynamic_cast<TcxGridCardView*>(info.GridView),
+                                   dynamic_cast<TcxGridCard*>(info.Record),
+                                   dynamic_cast<TcxGridCardViewRow*>(info.Column), text, ADone);
+    break;
+  case dxGridAttributeCardRowData:
+    DoCustomDrawCardRowDataCell(ACanvas, dynamic_cast<TcxGridCardView*>(info.GridView),
+                                dynamic_cast<TcxGridCard*>(info.Record),
+                                dynamic_cast<TcxGridCardViewRow*>(info.Column), AItem, ADone);
+    break;
   case dxGridAttributeFilterBar:
     DoCustomDrawFilterBar(ACanvas, dynamic_cast<TcxCustomGridTableView*>(info.GridView), text,
                           ADone);
@@ -360,10 +394,28 @@ void TdxGridReportLink::CustomDrawItem(TAbstractdxReportCellData* AItem, TCanvas
   }
 }
 
+void TdxGridReportLink::DoCustomDrawBandCell(TCanvas* ACanvas, TcxGridBandedTableView* AView,
+                                             TcxGridBand* ABand, TdxReportCellString* AnItem,
+                                             bool& ADone) {
+  if (FOnCustomDrawBandCell) FOnCustomDrawBandCell(this, ACanvas, AView, ABand, AnItem, ADone);
+}
 void TdxGridReportLink::DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                          TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                                          TAbstractdxReportCellData* AnItem, bool& ADone) {
   if (FOnCustomDrawCell) FOnCustomDrawCell(this, ACanvas, AView, ARecord, AColumn, AnItem, ADone);
+}
+void TdxGridReportLink::DoCustomDrawCardRowCaptionCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                                       TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                                       TdxReportCellString* AnItem, bool& ADone) {
+  if (FOnCustomDrawCardRowCaptionCell)
+    FOnCustomDrawCardRowCaptionCell(this, ACanvas, AView, ACard, ARow, AnItem, ADone);
+}
+void TdxGridReportLink::DoCustomDrawCardRowDataCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                                    TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                                    TAbstractdxReportCellData* AnItem,
+                                                    bool& ADone) {
+  if (FOnCustomDrawCardRowDataCell)
+    FOnCustomDrawCardRowDataCell(this, ACanvas, AView, ACard, ARow, AnItem, ADone);
 }
 void TdxGridReportLink::DoCustomDrawFilterBar(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                               TdxReportCellString* AnItem, bool& ADone) {
@@ -449,6 +501,8 @@ void TdxGridReportLink::RestoreFromOriginal() {
   FOptionsView->SetFooters(table->OptionsView()->Footer());
   FOptionsView->SetGroupFooters(table->OptionsView()->GroupFooters() != gfInvisible);
   FOptionsView->SetHeaders(table->OptionsView()->Header());
+  if (auto* banded = dynamic_cast<TcxGridBandedTableView*>(table))
+    FOptionsView->SetBandHeaders(banded->OptionsView()->BandHeaders());
 }
 
 void TdxGridReportLink::DoBeforeDesignReport(TComponent* Designer) {

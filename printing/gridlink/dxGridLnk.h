@@ -8,6 +8,9 @@
 // The link is registered for TcxGrid at library start-up. A build runs between PrepareBuild and
 // UnprepareBuild: a screen device context for measuring, the rows expanded as OptionsExpanding
 // asks, graphics printed as text when OptionsRefinements asks, fresh view-state flags and hosts.
+// The master rows expanded for the build are collapsed again after it, so the grid is left as
+// the user had it, unless custom drawing (which reaches the detail views while the report is
+// shown) is on.
 
 #include <memory>
 #include <vector>
@@ -23,6 +26,11 @@ class TcxCustomGridTableView;
 class TcxGridTableView;
 class TcxCustomGridRecord;
 class TcxGridColumn;
+class TcxGridBand;
+class TcxGridBandedTableView;
+class TcxGridCardView;
+class TcxGridCard;
+class TcxGridCardViewRow;
 class TdxReportCellString;
 class TAbstractdxReportCellData;
 class TdxReportItem;
@@ -31,10 +39,19 @@ class TdxCustomGridViewFormatter;
 class TdxCustomGridViewBuilder;
 struct TdxGridAttributeInfo;
 
+using TdxGridReportLinkCustomDrawBandCellEvent =
+    TEvent<void(TdxGridReportLink* Sender, TCanvas* ACanvas, TcxGridBandedTableView* AView,
+                TcxGridBand* ABand, TdxReportCellString* AnItem, bool& ADone)>;
 using TdxGridReportLinkCustomDrawCellEvent =
     TEvent<void(TdxGridReportLink* Sender, TCanvas* ACanvas, TcxCustomGridTableView* AView,
                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                 TAbstractdxReportCellData* AnItem, bool& ADone)>;
+using TdxGridReportLinkCustomDrawCardRowCaptionCellEvent = TEvent<void(
+    TdxGridReportLink* Sender, TCanvas* ACanvas, TcxGridCardView* AView, TcxGridCard* ACard,
+    TcxGridCardViewRow* ARow, TdxReportCellString* AnItem, bool& ADone)>;
+using TdxGridReportLinkCustomDrawCardRowDataCellEvent = TEvent<void(
+    TdxGridReportLink* Sender, TCanvas* ACanvas, TcxGridCardView* AView, TcxGridCard* ACard,
+    TcxGridCardViewRow* ARow, TAbstractdxReportCellData* AnItem, bool& ADone)>;
 using TdxGridReportLinkCustomDrawFilterBarEvent =
     TEvent<void(TdxGridReportLink* Sender, TCanvas* ACanvas, TcxCustomGridTableView* AView,
                 TdxReportCellString* AnItem, bool& ADone)>;
@@ -101,8 +118,20 @@ public:
   TFont* GetFont() const { return Font(); }
 
   // Custom-draw events; a changed handler marks the link only while SupportedCustomDraw is on.
+  TdxGridReportLinkCustomDrawBandCellEvent OnCustomDrawBandCell() const {
+    return FOnCustomDrawBandCell;
+  }
+  void SetOnCustomDrawBandCell(TdxGridReportLinkCustomDrawBandCellEvent Value);
   TdxGridReportLinkCustomDrawCellEvent OnCustomDrawCell() const { return FOnCustomDrawCell; }
   void SetOnCustomDrawCell(TdxGridReportLinkCustomDrawCellEvent Value);
+  TdxGridReportLinkCustomDrawCardRowCaptionCellEvent OnCustomDrawCardRowCaptionCell() const {
+    return FOnCustomDrawCardRowCaptionCell;
+  }
+  void SetOnCustomDrawCardRowCaptionCell(TdxGridReportLinkCustomDrawCardRowCaptionCellEvent Value);
+  TdxGridReportLinkCustomDrawCardRowDataCellEvent OnCustomDrawCardRowDataCell() const {
+    return FOnCustomDrawCardRowDataCell;
+  }
+  void SetOnCustomDrawCardRowDataCell(TdxGridReportLinkCustomDrawCardRowDataCellEvent Value);
   TdxGridReportLinkCustomDrawFilterBarEvent OnCustomDrawFilterBar() const {
     return FOnCustomDrawFilterBar;
   }
@@ -201,9 +230,17 @@ protected:
   // Producing the rows of report cells: the printed view's builder emits them.
   virtual void ProduceRows(TdxCustomGridViewFormatter* AFormatter);
 
+  virtual void DoCustomDrawBandCell(TCanvas* ACanvas, TcxGridBandedTableView* AView,
+                                    TcxGridBand* ABand, TdxReportCellString* AnItem, bool& ADone);
   virtual void DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                                 TAbstractdxReportCellData* AnItem, bool& ADone);
+  virtual void DoCustomDrawCardRowCaptionCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                              TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                              TdxReportCellString* AnItem, bool& ADone);
+  virtual void DoCustomDrawCardRowDataCell(TCanvas* ACanvas, TcxGridCardView* AView,
+                                           TcxGridCard* ACard, TcxGridCardViewRow* ARow,
+                                           TAbstractdxReportCellData* AnItem, bool& ADone);
   virtual void DoCustomDrawFilterBar(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                      TdxReportCellString* AnItem, bool& ADone);
   virtual void DoCustomDrawFooterCell(TCanvas* ACanvas, TcxGridTableView* AView,
@@ -238,7 +275,10 @@ private:
   TdxCustomGridViewBuilder* FRootBuilder = nullptr; // during a build
   bool FGraphicsAsTextRegistered = false;
   bool FSupportedCustomDraw = false;
+  TdxGridReportLinkCustomDrawBandCellEvent FOnCustomDrawBandCell;
   TdxGridReportLinkCustomDrawCellEvent FOnCustomDrawCell;
+  TdxGridReportLinkCustomDrawCardRowCaptionCellEvent FOnCustomDrawCardRowCaptionCell;
+  TdxGridReportLinkCustomDrawCardRowDataCellEvent FOnCustomDrawCardRowDataCell;
   TdxGridReportLinkCustomDrawFilterBarEvent FOnCustomDrawFilterBar;
   TdxGridReportLinkCustomDrawFooterCellEvent FOnCustomDrawFooterCell;
   TdxGridReportLinkCustomDrawHeaderCellEvent FOnCustomDrawHeaderCell;

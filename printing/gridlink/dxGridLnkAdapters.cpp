@@ -16,6 +16,7 @@
 #include "grid/views/cxGridTableView.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "platform/rtl/ScopeExit.h"
+#include "printing/gridlink/dxGridLnkBanded.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkRes.h"
 
@@ -52,6 +53,8 @@ void dxGridLinkRegisterAdapters() {
   f->Register(TdxGridViewAdapterClass::Of<TdxCustomGridTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridDBTableViewAdapter>());
+  f->Register(TdxGridViewAdapterClass::Of<TdxGridBandedTableViewAdapter>());
+  f->Register(TdxGridViewAdapterClass::Of<TdxGridDBBandedTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridCardViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridDBCardViewAdapter>());
 }
@@ -186,9 +189,9 @@ void TdxCustomGridTableViewAdapter::BeforeCalculate() {
   GridView()->ViewInfo()->Recalculate();
 }
 
-void TdxCustomGridTableViewAdapter::ExpandRecords(bool, bool AExpandGroupRows) {
-  // Master rows come with the master-detail rows of the grid; group rows are opened here.
+void TdxCustomGridTableViewAdapter::ExpandRecords(bool AExpandMasterRows, bool AExpandGroupRows) {
   if (AExpandGroupRows) ExpandGroupRows();
+  if (AExpandMasterRows) ExpandMasterRows(AExpandGroupRows);
 }
 
 bool TdxCustomGridTableViewAdapter::HasSelection() {

@@ -27,6 +27,8 @@ class TcxCustomDataController;
 class TcxDataFilterCriteria;
 class TcxGridLevel;
 class TcxGridTableView;
+class TcxGridCardView;
+class TcxGridCardViewRow;
 class TcxGridColumn;
 class TcxGridHeaderViewInfo;
 class TcxDBDataModeController;
@@ -61,6 +63,8 @@ public:
   // raises).
   void CalculateGeometry(int AAvailableWidth);
   virtual void ExpandClones(bool AExpandMasterRows, bool AExpandGroupRows);
+  // Record-based views make the detail clones of their expanded master rows; true when done.
+  virtual bool PrepareDetails() { return true; }
   virtual void ExpandRecords(bool, bool) {}
   virtual bool AllMasterRowsCollapsed() { return true; }
   virtual bool HasSelection() { return false; }
@@ -76,6 +80,8 @@ public:
   // depth first.
   void ExpandRows(bool AExpandMasterRows, bool AExpandGroupRows, bool ARecursive);
 
+  // An adapter of a detail view printed below this one: this adapter is its master.
+  std::unique_ptr<TdxCustomGridViewAdapter> CreateDetailAdapter(TcxCustomGridView* AView);
   int GetLevelDepth() const;
   AnsiString GetCaption() const;
   TColor GetDetailsFrameColor() const;
@@ -112,6 +118,14 @@ public:
 
   void BeforeCalculate() override;
   void ExpandRecords(bool AExpandMasterRows, bool AExpandGroupRows) override;
+  bool PrepareDetails() override;
+  // No row is an expanded master row.
+  bool AllMasterRowsCollapsed() override;
+  // Every expandable master row expanded, and the active detail view of each with records
+  // expanded in turn. The rows stay expanded after the build, as the grid shows them.
+  virtual void ExpandMasterRows(bool AExpandGroupRows);
+  // The record of the master view whose detail clone this view is; nil for other views.
+  TcxCustomGridRecord* GetMasterRecord() const;
   bool HasSelection() override;
   int GetRowCount() override;
   virtual void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
@@ -214,6 +228,9 @@ public:
 
 protected:
   virtual void InitAutoWidthItem(TcxAutoWidthItem* AItem, TcxGridColumn* AColumn, int AIndex);
+  // For views that lay their columns out otherwise (bands).
+  std::vector<int>& ColumnWidths() { return FColumnWidths; }
+  std::vector<TdxGridColumnPlace>& ColumnPlaces() { return FColumnPlaces; }
   int FRecordLineCount = 1, FBandRowCount = 1;
 
 private:
@@ -255,6 +272,33 @@ public:
   using TdxCustomGridTableViewAdapter::TdxCustomGridTableViewAdapter;
   static TClass PairClass() { return GridViewClass(); }
   static TClass GridViewClass();
+
+  // The card parts (defined with the card view's report).
+  TcxGridCardView* CardView() const;
+  bool AllMasterRowsCollapsed() override { return true; }
+  int GetViewWidth() override { return 0; }
+  // A card view expands nothing.
+  void ExpandRecords(bool, bool) override {}
+  // A caption row's cells take the caption-row look.
+  void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                        TcxViewStyleParams& AParams) override;
+  virtual void GetCaptionRowParams(TcxCustomGridRecord* ARecord, TcxGridCardViewRow* ARow,
+                                   TcxViewStyleParams& AParams);
+  virtual void GetCardParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+  virtual void GetCardBorderParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+  virtual void GetRowCaptionParams(TcxCustomGridRecord* ARecord, TcxGridCardViewRow* ARow,
+                                   TcxViewStyleParams& AParams);
+  // The visible card view rows.
+  TcxGridCardViewRow* GetCardViewRow(int AIndex) const;
+  int GetCardViewRowCount() const;
+  bool IsFirstRow(TcxGridCardViewRow* ARow) const;
+  bool IsLastRow(TcxGridCardViewRow* ARow) const;
+  int GetCaptionWidth() const;
+  int GetCardWidth() const;
+  bool IsRowAutoHeight() const;
+  bool RowCaptionAutoHeight() const;
+  bool RowCaptionEndEllipsis() const;
+  bool RowShowsCaption(int AIndex) const;
 };
 
 // The dataset card view: out of grid mode between BeforeBuild and AfterBuild.

@@ -7,6 +7,8 @@
 #include "printing/engine/dxPSCore.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkBanded.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
@@ -150,6 +152,9 @@ template <class T> T* TdxCustomGridViewBuilder::CastProducer(TdxGridViewRowProdu
   if (!typed) throw EInvalidCast("Invalid class typecast");
   return typed;
 }
+// The producers that builders in other units fetch.
+template TdxGridTableViewBandsProducer*
+TdxCustomGridViewBuilder::CastProducer<TdxGridTableViewBandsProducer>(TdxGridViewRowProducer*);
 
 // ---------------------------------------------------------------------------------------------
 TClass TdxGridTableViewBuilder::GridViewClass() { return TcxGridTableView::StaticClass(); }
@@ -159,6 +164,7 @@ void TdxGridTableViewBuilder::Build() {
   const bool framed = GetAdapter()->HasDetailsFrame();
   if (framed) AddDetailsTopSeparator();
   if (options->Caption()) AddCaption();
+  if (options->BandHeaders()) AddBands();
   if (options->Headers()) AddHeaders();
   AddRows();
   if (options->Footers()) AddFooters();
@@ -274,4 +280,7 @@ void dxGridLinkRegisterBuilders() {
   f->Register(TdxGridViewBuilderClass::Of<TdxCustomGridViewBuilder>());
   f->Register(TdxGridViewBuilderClass::Of<TdxGridTableViewBuilder>());
   f->Register(TdxGridViewBuilderClass::Of<TdxGridDBTableViewBuilder>());
+  f->Register(TdxGridViewBuilderClass::Of<TdxGridBandedTableViewBuilder>());
+  f->Register(TdxGridViewBuilderClass::Of<TdxGridDBBandedTableViewBuilder>());
+  dxGridLinkRegisterCardBuilders(f);
 }

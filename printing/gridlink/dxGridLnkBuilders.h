@@ -113,7 +113,8 @@ public:
   using TdxCustomGridViewBuilder::TdxCustomGridViewBuilder;
   static TClass PairClass() { return GridViewClass(); }
   static TClass GridViewClass();
-  // Top frame or caption, headers, rows, footers, filter bar, bottom frame or terminator.
+  // Top frame or caption, band headers, headers, rows, footers, filter bar, bottom frame or
+  // terminator.
   void Build() override;
   // False only when both the start from the focused view and only the focused view are asked.
   bool CanBuildDetails() const;
@@ -122,8 +123,11 @@ public:
   virtual TdxGridViewRowProducerClass RowProducerClass(TcxCustomGridRecord* ARow);
 
 protected:
-  // A master row's details are not printed by this build: the master row stands alone.
-  virtual void BuildDetails(TcxCustomGridRecord*) {}
+  // The expanded master row's active detail view, built by a builder with this one as master:
+  // its rows follow the master row.
+  virtual void BuildDetails(TcxCustomGridRecord* ARow);
+  // A plain table view has no bands.
+  virtual void AddBands() {}
   void AddHeaders();
   void AddRows();
   void AddRow(TcxCustomGridRecord* ARow);

@@ -11,6 +11,8 @@
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkBanded.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 
 IMPLEMENT_CLASS(TdxCustomGridViewFormatter, TObject)
@@ -96,13 +98,6 @@ int TdxCustomGridViewFormatter::GetPageContentWidth() const {
   return FReportLink->GetRealPrinterPage()->GetContentRectPixels().Width() - 1;
 }
 int TdxCustomGridViewFormatter::GetViewWidth() { return FAdapter->GetViewWidth(); }
-
-int TdxCustomGridViewFormatter::GetMasterFramesWidth() {
-  return HasDetailsFrame() ? GetDetailsFrameWidth() : 0;
-}
-int TdxCustomGridViewFormatter::GetMasterIndentsWidth() {
-  return HasDetailsFrame() ? GetDetailsFrameWidth() : 0;
-}
 
 int TdxCustomGridViewFormatter::GetAvailableWidth() {
   const int base = IsAutoWidth() ? GetPageContentWidth() : FAdapter->GetGridClientWidth();
@@ -472,9 +467,10 @@ void TdxGridTableViewFormatter::InitializeFootersRow(TdxReportCell* ARow) {
 
 TRect TdxGridTableViewFormatter::GetFooterCellBounds(int AColumnIndex) const {
   const TdxGridColumnPlace& p = GetTableViewAdapter()->GetColumnPlace(AColumnIndex);
-  TRect r(p.Left + 2, p.RowIndex * FooterLineHeight + 3, p.Right - 2,
-          (p.RowIndex + p.LineCount) * FooterLineHeight - 3);
-  if (AColumnIndex == 0) r.Left += 2;
+  const int line = GetColumnLineIndex(AColumnIndex);
+  TRect r(p.Left + 2, line * FooterLineHeight + 3, p.Right - 2,
+          (line + p.LineCount) * FooterLineHeight - 3);
+  if (IsLeftmostColumn(AColumnIndex)) r.Left += 2;
   return r;
 }
 
@@ -521,10 +517,12 @@ TRect TdxGridTableViewFormatter::GetGroupFooterCellBounds(int AColumnIndex, int 
   const int shift = ALevel * GetTableViewAdapter()->GetIndentWidth();
   // The cells lie in a box that starts after the level's indents: each keeps its place on the
   // page, and the leftmost keeps its left edge, narrower by the indents.
-  TRect r(AColumnIndex == 0 ? p.Left : p.Left - shift, p.RowIndex * GroupFooterLineHeight,
-          p.Right - shift, (p.RowIndex + p.LineCount) * GroupFooterLineHeight);
+  const int line = GetColumnLineIndex(AColumnIndex);
+  const bool leftmost = IsLeftmostColumn(AColumnIndex);
+  TRect r(leftmost ? p.Left : p.Left - shift, line * GroupFooterLineHeight, p.Right - shift,
+          (line + p.LineCount) * GroupFooterLineHeight);
   r = TRect(r.Left + 2, r.Top + 3, r.Right - 2, r.Bottom - 3);
-  if (AColumnIndex == 0) r.Left += 2;
+  if (leftmost) r.Left += 2;
   return r;
 }
 
@@ -591,8 +589,8 @@ void TdxGridTableViewFormatter::InitializeHeadersRow(TdxReportCell* ARow) {
 
 TRect TdxGridTableViewFormatter::GetHeaderCellBounds(int AColumnIndex) const {
   const TdxGridColumnPlace& p = GetTableViewAdapter()->GetColumnPlace(AColumnIndex);
-  return TRect(p.Left, p.RowIndex * HeaderLineHeight, p.Right,
-               (p.RowIndex + p.LineCount) * HeaderLineHeight);
+  const int line = GetColumnLineIndex(AColumnIndex);
+  return TRect(p.Left, line * HeaderLineHeight, p.Right, (line + p.LineCount) * HeaderLineHeight);
 }
 
 void TdxGridTableViewFormatter::GetHeaderParams(TcxGridColumn* AColumn,
@@ -696,17 +694,21 @@ void TdxGridTableViewFormatter::InitializeRowSeparator(TdxReportVisualItem* AIte
 TRect TdxGridTableViewFormatter::GetCellBounds(int AColumnIndex) const {
   TdxGridTableViewAdapter* adapter = GetTableViewAdapter();
   const TdxGridColumnPlace& p = adapter->GetColumnPlace(AColumnIndex);
-  TRect r(p.Left, p.RowIndex * DataLineHeight, p.Right,
-          (p.RowIndex + p.LineCount) * DataLineHeight);
-  if (AColumnIndex == 0) r.Left += adapter->GetIndentsWidth();
+  const int line = GetColumnLineIndex(AColumnIndex);
+  TRect r(p.Left, line * DataLineHeight, p.Right, (line + p.LineCount) * DataLineHeight);
+  if (IsLeftmostColumn(AColumnIndex)) r.Left += adapter->GetIndentsWidth();
   return r;
+}
+
+int TdxGridTableViewFormatter::GetColumnLineIndex(int AColumnIndex) const {
+  return GetTableViewAdapter()->GetColumnPlace(AColumnIndex).RowIndex;
 }
 
 void TdxGridTableViewFormatter::GetIndentParams(int AIndex, TdxGridItemParams& AParams) {
   TdxGridTableViewAdapter* adapter = GetTableViewAdapter();
   TcxViewStyleParams style;
   if (AIndex < adapter->GetGroupedColumnCount()) adapter->GetGroupParams(nullptr, AIndex, style);
-  else adapter->GetContentParams(nullptr, nullptr, style);
+  else adapter->GetContentParams(adapter->GetMasterRecord(), nullptr, style);
   ResetParams(AParams, style);
   AParams.CellSides = adapter->HasVertGridLines() ? dxSideLeft | dxSideRight : 0;
 }
@@ -747,9 +749,16 @@ void TdxGridViewBuildScope::Finish() {
 
 std::unique_ptr<TdxCustomGridViewFormatter>
 dxGridLinkCreateFormatter(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AAdapter) {
+  if (auto* banded = dynamic_cast<TdxGridBandedTableViewAdapter*>(AAdapter))
+    return std::make_unique<TdxGridBandedTableViewFormatter>(ALink, banded);
   if (auto* table = dynamic_cast<TdxGridTableViewAdapter*>(AAdapter))
     return std::make_unique<TdxGridTableViewFormatter>(ALink, table);
+  if (auto* cards = dynamic_cast<TdxGridCardViewAdapter*>(AAdapter))
+    return std::make_unique<TdxGridCardViewFormatter>(ALink, cards);
   if (auto* records = dynamic_cast<TdxCustomGridTableViewAdapter*>(AAdapter))
     return std::make_unique<TdxGridCustomTableViewFormatter>(ALink, records);
   return std::make_unique<TdxCustomGridViewFormatter>(ALink, AAdapter);
 }
+
+TdxTextAlignX dxGridTextAlignX(TAlignment AAlignment) { return AlignX(AAlignment); }
+TdxTextAlignY dxGridTextAlignY(TcxAlignmentVert AAlignment) { return AlignY(AAlignment); }

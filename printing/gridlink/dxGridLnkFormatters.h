@@ -62,9 +62,13 @@ public:
   int GetPageContentHeight() const;
   int GetPageContentWidth() const;
   virtual int GetViewWidth();
-  // A view printed at the top has no master views: its own frame alone.
+  // The frames of the printed master levels and this view's own (on the right of its rows).
   virtual int GetMasterFramesWidth();
+  // The masters' indents and frames and this view's own frame (on the left of its rows).
   virtual int GetMasterIndentsWidth();
+  // The depth of the view's level below the printed view's (below the root level unless the
+  // link starts from the focused view).
+  int GetMasterLevelCount();
   // The printable page width (auto width) or the grid's client width, less the masters' share.
   int GetAvailableWidth();
 
@@ -109,6 +113,7 @@ public:
 private:
   // The style's font in the link font's typeface with the style's colour and added styles.
   TFont* PrintedFont(const TdxGridItemParams& AParams);
+  std::vector<TdxCustomGridViewAdapter*> GetMasterAdapters();
 
   TdxGridReportLink* FReportLink;
   TdxCustomGridViewAdapter* FAdapter;
@@ -201,6 +206,10 @@ public:
                                 TcxCustomGridRecord* ARow, int ALevel);
   void InitializeRowSeparator(TdxReportVisualItem* AItem);
   TRect GetCellBounds(int AColumnIndex) const;
+  // The line of a record a column's cells start at (its band row in table views), and whether
+  // its cells start at the data area's left edge, after the indents (the first column).
+  virtual int GetColumnLineIndex(int AColumnIndex) const;
+  virtual bool IsLeftmostColumn(int AColumnIndex) const { return AColumnIndex == 0; }
   void GetIndentParams(int AIndex, TdxGridItemParams& AParams);
   TdxReportItemClass HeaderCellClass() const;
   TdxReportItemClass FooterCellClass() const;
@@ -227,6 +236,10 @@ private:
   TdxCustomGridViewFormatter* FFormatter;
   bool FFinished = false;
 };
+
+// A grid alignment as a report item's text alignment.
+TdxTextAlignX dxGridTextAlignX(TAlignment AAlignment);
+TdxTextAlignY dxGridTextAlignY(TcxAlignmentVert AAlignment);
 
 // The formatter of the adapter's view kind: the table formatter for table views, the
 // record-based one for other record-based views, the base otherwise.

@@ -5,6 +5,7 @@
 #include "grid/views/cxGridTableView.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkBanded.h"
 
 IMPLEMENT_CLASS(TdxGridAttribute, TObject)
 IMPLEMENT_CLASS(TdxGridBand, TdxGridAttribute)
@@ -270,6 +271,7 @@ void dxGridLinkRegisterHelpers() {
   views->RegisterHelper(TdxGridViewHelperClass::Of<TdxCustomGridTableViewHelper>());
   views->RegisterHelper(TdxGridViewHelperClass::Of<TdxGridCardViewHelper>());
   views->RegisterHelper(TdxGridViewHelperClass::Of<TdxGridTableViewHelper>());
+  views->RegisterHelper(TdxGridViewHelperClass::Of<TdxGridBandedTableViewHelper>());
   TdxRecordHelpersFactory* records = TdxRecordHelpersFactory::Instance();
   records->RegisterHelper(TdxGridRecordHelperClass::Of<TdxCustomGridRecordHelper>());
   records->RegisterHelper(TdxGridRecordHelperClass::Of<TdxCustomGridRowHelper>());

@@ -19,6 +19,7 @@
 #include "grid/views/cxGridDetailsSite.h"
 #include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridRows.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
 #include "tests/support/Pump.h"
@@ -137,6 +138,34 @@ TEST_F(MasterDetailTest, AMasterViewShowsMasterRowsThatExpandIntoTheirOwnClones)
   }
   PumpPending();
   EXPECT_EQ(Pattern->CloneCount(), 0);
+}
+
+// A detail of a detail in provider mode: the clone two levels down reads its records from its
+// level's record source, keyed by the reading it belongs to.
+TEST_F(MasterDetailTest, AClonesOwnDetailReadsItsLevelsRecordSource) {
+  TReadingSource samples;
+  samples.Counts[1] = 2;
+  auto* nested = static_cast<TcxGridTableView*>(
+      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+  nested->SetName("Samples");
+  AddTextColumn(nested, "ornek", 60);
+  NewLevel(DetailLevel, "SamplesLevel", nested);
+  nested->DataController()->SetCustomDataSource(&samples);
+  // The clones read the source too: they go before it does.
+  TScopeExit detach([&] {
+    Row(2)->Collapse(true);
+    nested->DataController()->SetCustomDataSource(nullptr);
+  });
+  PumpPending();
+  Expand(2);
+  auto* reading = dynamic_cast<TcxGridMasterDataRow*>(Clone(2)->ViewData()->GetRow(1));
+  ASSERT_NE(reading, nullptr) << "the readings' rows are master rows";
+  reading->Expand(false);
+  PumpPending();
+  auto* clone = dynamic_cast<TcxGridTableView*>(reading->GetActiveDetailGridView());
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetPatternView(), nested);
+  EXPECT_EQ(Texts(clone), (std::vector<std::string>{"D1.0", "D1.1"}));
 }
 
 TEST_F(MasterDetailTest, WhatACloneHeldUnpostedGoesWithIt) {
@@ -562,3 +591,16 @@ TEST_F(CardDetailTest, LeavingTheFirstOrLastCardHandsTheFocusToTheMasterRows) {
 }
 
 } // namespace
+
+// The detail level hidden while a master row is open: the record's detail state, asked again,
+// frees the clone of the relation that went, and the clone leaves its pattern's list (the grid
+// once freed it a second time when it closed).
+TEST_F(MasterDetailTest, HidingTheDetailLevelWhileARowIsOpenLeavesNoCloneBehind) {
+  Expand(1);
+  ASSERT_EQ(Pattern->CloneCount(), 1);
+  DetailLevel->SetVisible(false);
+  PumpPending();
+  EXPECT_FALSE(Master->IsMaster());
+  Master->DataController()->GetDetailExpanding(1);
+  EXPECT_EQ(Pattern->CloneCount(), 0);
+}

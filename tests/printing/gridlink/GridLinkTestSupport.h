@@ -18,6 +18,23 @@
 #include "printing/gridlink/dxGridLnk.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 
+// The report kept in screen pixels, as the producers made it.
+class TPixelLink : public TdxGridReportLink {
+protected:
+  void ConvertCoords() override {}
+};
+
+// Nothing repeated on every page: every part of the view in the report body, so that the body
+// shows the whole row order.
+inline void KeepEveryPartInTheBody(TdxGridReportLink* ALink) {
+  TdxGridReportLinkOptionsOnEveryPage* every = ALink->OptionsOnEveryPage();
+  every->SetBandHeaders(false);
+  every->SetCaption(false);
+  every->SetFilterBar(false);
+  every->SetFooters(false);
+  every->SetHeaders(false);
+}
+
 class GridLinkTest : public FormsTest {
 protected:
   TForm* Form = nullptr;
@@ -89,4 +106,14 @@ protected:
     Pump();
   }
   TcxGridViewData* Rows() { return View->ViewData(); }
+};
+
+// The fixture with its report in pixels.
+class GridLinkPixelTest : public GridLinkTest {
+protected:
+  std::unique_ptr<TdxGridReportLink> MakeLink() override {
+    auto link = std::make_unique<TPixelLink>();
+    link->SetComponent(Grid);
+    return link;
+  }
 };

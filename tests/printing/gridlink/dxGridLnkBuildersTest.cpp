@@ -32,29 +32,12 @@ struct TProgressProbe : TObject {
   }
 };
 
-// The report kept in screen pixels, as the producers made it.
-class TPixelLink : public TdxGridReportLink {
+class BuilderTest : public GridLinkPixelTest {
 protected:
-  void ConvertCoords() override {}
-};
-
-class BuilderTest : public GridLinkTest {
-protected:
-  std::unique_ptr<TdxGridReportLink> MakeLink() override {
-    auto link = std::make_unique<TPixelLink>();
-    link->SetComponent(Grid);
-    return link;
-  }
   void SetUp() override {
     GridLinkTest::SetUp();
     MakeReadings();
-    // Everything in the report body, so that the body shows the whole row order.
-    TdxGridReportLinkOptionsOnEveryPage* every = Link->OptionsOnEveryPage();
-    every->SetBandHeaders(false);
-    every->SetCaption(false);
-    every->SetFilterBar(false);
-    every->SetFooters(false);
-    every->SetHeaders(false);
+    KeepEveryPartInTheBody(Link.get());
   }
   void Group(TcxGridColumn* AColumn, int AIndex) {
     AColumn->SetGroupIndex(AIndex);
@@ -398,14 +381,12 @@ TEST_F(PreviewBuildTest, TheLinkCanSwitchThePreviewOffOrLeaveItWithoutAnyHeight)
   }
 }
 
-TEST(BuildersMap, EachTableViewKindFindsItsOwnBuilderAndCardsTheAbstractOne) {
+TEST(BuildersMap, EachTableViewKindFindsItsOwnBuilder) {
   TdxGridViewBuildersFactory* f = TdxGridViewBuildersFactory::Instance();
   TcxGridTableView table(nullptr);
   TcxGridDBTableView db(nullptr);
-  TcxGridCardView cards(nullptr);
   EXPECT_EQ(f->GetBuilderClass(&table).Class(), TdxGridTableViewBuilder::StaticClass());
   EXPECT_EQ(f->GetBuilderClass(&db).Class(), TdxGridDBTableViewBuilder::StaticClass());
-  EXPECT_EQ(f->GetBuilderClass(&cards).Class(), TdxCustomGridViewBuilder::StaticClass());
   EXPECT_EQ(f->GetBuilderClass(nullptr).Class(), nullptr);
 }
 
