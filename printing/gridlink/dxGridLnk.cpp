@@ -16,6 +16,7 @@
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkBuilders.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
+#include "printing/gridlink/dxGridLnkDesign.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 
@@ -51,11 +52,11 @@ struct TGridLinkRegistration {
     dxGridLinkRegisterDataMaps();
     dxGridLinkRegisterHelpers();
     dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
-                           nullptr);
+                           TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
   }
   ~TGridLinkRegistration() {
     dxPSUnregisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
-                             nullptr);
+                             TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
   }
 };
 const TGridLinkRegistration Registration;
@@ -453,5 +454,8 @@ void TdxGridReportLink::RestoreFromOriginal() {
 
 void TdxGridReportLink::DoBeforeDesignReport(TComponent* Designer) {
   CalculateViewState();
+  // The designer opens on its first page.
+  if (auto* window = dynamic_cast<TdxfmGridReportLinkDesignWindow*>(Designer))
+    window->SetActivePageIndex(0);
   TBasedxReportLink::DoBeforeDesignReport(Designer);
 }
