@@ -273,7 +273,13 @@ void TdxfmGridReportLinkDesignWindow::CreatePages() {
     host->SetVisible(false);
 
   // The preview over the page control's right part, on every page.
-  lblPreviewWindow = Make<TLabel>(this, this, "lblPreviewWindow", 286, 29, 120, 13);
+  // The preview's label stands on a plain panel of its own: drawn on the form, it would lie
+  // under the page control's window.
+  auto* previewCaption = Make<TPanel>(this, this, "pnlPreviewCaption", 286, 28, 120, 15);
+  previewCaption->SetBevelInner(bvNone);
+  previewCaption->SetBevelOuter(bvNone);
+  previewCaption->SetCaption("");
+  lblPreviewWindow = Make<TLabel>(previewCaption, this, "lblPreviewWindow", 0, 1, 120, 13);
   pnlPreview = Make<TPanel>(this, this, "pnlPreview", 287, 44, 303, 348);
   pnlPreview->SetBevelInner(bvNone);
   pnlPreview->SetBevelOuter(bvLowered);

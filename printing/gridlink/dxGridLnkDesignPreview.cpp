@@ -80,7 +80,7 @@ AnsiString LogoPicture(int AIndex) {
   bitmap->SetWidth(LogoWidth);
   bitmap->SetHeight(LogoHeight);
   TCanvas* c = bitmap->Canvas();
-  c->Brush()->SetColor(clFuchsia);
+  c->Brush()->SetColor(clWhite);
   c->FillRect(TRect(0, 0, LogoWidth, LogoHeight));
   const TBadge& b = badges[AIndex];
   c->Brush()->SetColor(b.Back);
@@ -91,7 +91,7 @@ AnsiString LogoPicture(int AIndex) {
   c->Brush()->SetStyle(bsClear);
   const TSize s = c->TextExtent(b.Text);
   c->TextOut((LogoWidth - s.cx) / 2, (LogoHeight - s.cy) / 2, b.Text);
-  bitmap->SetTransparentColor(clFuchsia);
+  bitmap->SetTransparentColor(clWhite);
   bitmap->SetTransparent(true);
   TPicture picture;
   picture.SetGraphic(bitmap.get());
