@@ -220,6 +220,8 @@ public:
         row->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
       }
     }
+    // The shadow in the link's colour from the start, as the colour box shows it.
+    if (FLink) styleCardShadow->SetColor(FLink->OptionsCards()->Shadow()->Color());
     if (FLink)
       SetCardFraming(FLink->OptionsCards()->Borders(), FLink->OptionsCards()->RowBordersHorz(),
                      FLink->OptionsCards()->RowBordersVert());

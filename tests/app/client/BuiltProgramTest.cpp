@@ -391,18 +391,28 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   // unchecked and OK: the preview shows the report built anew without the filter bar.
   ClickAt(PreviewDesignX, PreviewDesignY);
   EXPECT_TRUE(Shows("run_report_designer.png", WholeScreen, 2500));
-  // Every page laid out beside the preview; the Cards page previews the cards with shadows.
+  // Every page laid out beside the preview; the Cards page previews the cards with shadows. On
+  // the Formatting page "Display Graphic As Text" shows the logos as the graphics text while it
+  // is checked.
   struct TPage {
     int TabX;
     const char* Golden;
+    int BoxX = 0, BoxY = 0; // a box clicked on, shown and clicked off again
+    const char* Checked = nullptr;
   };
   for (const TPage& page :
-       {TPage{410, "run_designer_behaviors.png"}, TPage{472, "run_designer_formatting.png"},
+       {TPage{410, "run_designer_behaviors.png"},
+        TPage{472, "run_designer_formatting.png", 444, 340, "run_designer_graphics_as_text.png"},
         TPage{530, "run_designer_preview.png"}, TPage{576, "run_designer_cards.png"},
         TPage{362, nullptr}}) {
     ClickAt(page.TabX, DesignerTabsY);
     if (page.Golden) {
       EXPECT_TRUE(Shows(page.Golden, DesignerWindow, 1500));
+    }
+    if (page.Checked) {
+      ClickAt(page.BoxX, page.BoxY);
+      EXPECT_TRUE(Shows(page.Checked, DesignerWindow, 1500));
+      ClickAt(page.BoxX, page.BoxY);
     }
   }
   ClickAt(DesignerFilterBarX, DesignerFilterBarY);
