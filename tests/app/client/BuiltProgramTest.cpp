@@ -412,6 +412,8 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
     if (page.Checked) {
       ClickAt(page.BoxX, page.BoxY);
       EXPECT_TRUE(Shows(page.Checked, DesignerWindow, 1500));
+      // Apart by more than a double click's time: two single clicks.
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
       ClickAt(page.BoxX, page.BoxY);
     }
   }
