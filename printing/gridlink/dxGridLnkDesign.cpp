@@ -107,7 +107,7 @@ TImage* MakeGroupPicture(TWinControl* Parent, TComponent* Owner, const char* Nam
 struct TGroupRows {
   TWinControl* Page;
   TComponent* Owner;
-  int Y = 8;
+  int Y = 6;
   // A heading with its line and picture; the rows start under it.
   void Heading(TLabel*& ALabel, const char* ALabelName, TBevel*& ABevel, const char* ABevelName,
                const char* APictureName, TImage** APicture = nullptr) {
@@ -127,7 +127,7 @@ struct TGroupRows {
     return c;
   }
   // The end of a group: the next heading follows after a gap.
-  void EndGroup(int AMinHeight = 0) { Y = std::max(Y, AMinHeight) + 14; }
+  void EndGroup(int AMinHeight = 0) { Y = std::max(Y, AMinHeight) + 12; }
 };
 
 void SetCheck(TCheckBox* ACheck, TdxGridReportLink* ALink, TdxGridDesignGroup AGroup) {

@@ -227,7 +227,9 @@ constexpr int PreviewCloseX = 701, PreviewCloseY = 56;
 // The preview's design button, first on its toolbar.
 constexpr int PreviewDesignX = 20, PreviewDesignY = 56;
 // The grid link designer, centred on the screen: its View page's "Filter Bar" box and OK.
-constexpr int DesignerFilterBarX = 444, DesignerFilterBarY = 369;
+constexpr int DesignerFilterBarX = 444, DesignerFilterBarY = 367;
+// Its "Caption" box under On Every Page.
+constexpr int DesignerCaptionsOnEveryPageX = 444, DesignerCaptionsOnEveryPageY = 418;
 constexpr int DesignerOKX = 740, DesignerOKY = 610;
 constexpr int DesignerTabsY = 206;
 constexpr TScreenPart DesignerWindow{336, 170, 607, 462};
@@ -404,7 +406,9 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
        {TPage{410, "run_designer_behaviors.png"},
         TPage{472, "run_designer_formatting.png", 444, 340, "run_designer_graphics_as_text.png"},
         TPage{530, "run_designer_preview.png"}, TPage{576, "run_designer_cards.png"},
-        TPage{362, nullptr}}) {
+        // Caption not repeated while the headers are: the warning pane names the conflict.
+        TPage{362, nullptr, DesignerCaptionsOnEveryPageX, DesignerCaptionsOnEveryPageY,
+              "run_designer_warning.png"}}) {
     ClickAt(page.TabX, DesignerTabsY);
     if (page.Golden) {
       EXPECT_TRUE(Shows(page.Golden, DesignerWindow, 1500));

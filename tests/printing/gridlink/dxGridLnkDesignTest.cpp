@@ -97,11 +97,7 @@ protected:
       c->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
       c->Position()->SetBandIndex(band->Index());
     }
-    v->DataController()->SetRecordCount(2);
-    Level->SetGridView(v);
-    Grid->SetFocusedView(v);
-    Form->Show();
-    Pump();
+    ShowPrinted(v);
     return v;
   }
   TcxGridCardView* ShowCardView() {
@@ -109,12 +105,16 @@ protected:
         Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridCardView>()));
     TcxGridCardViewRow* row = v->CreateRow();
     row->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
-    v->DataController()->SetRecordCount(2);
-    Level->SetGridView(v);
-    Grid->SetFocusedView(v);
+    ShowPrinted(v);
+    return v;
+  }
+  // The view with two records in the level, focused: the link prints it.
+  void ShowPrinted(TcxCustomGridTableView* AView) {
+    AView->DataController()->SetRecordCount(2);
+    Level->SetGridView(AView);
+    Grid->SetFocusedView(AView);
     Form->Show();
     Pump();
-    return v;
   }
   TcxGridCardView2* PreviewCards() {
     return dynamic_cast<TcxGridCardView2*>(D->FindComponent("PreviewCardView"));
