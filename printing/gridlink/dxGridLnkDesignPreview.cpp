@@ -149,7 +149,7 @@ void DrawCellBorders(TcxCanvas* ACanvas, TcxCustomGridCellViewInfo* ACell) {
 
 class TPreview : public TObject, public TdxGridLinkDesignPreview {
 public:
-  TPreview(TComponent* AOwner, TWinControl* AParent) : FOwner(AOwner) {
+  TPreview(TComponent* AOwner, TWinControl* AParent) {
     FStyles = new TcxStyleRepository(AOwner);
     auto style = [&](int ASize, bool ABold, TColor ATextColor) {
       auto* s = static_cast<TcxStyle*>(FStyles->NewItem(TcxStyle::StaticClass()));
@@ -220,11 +220,12 @@ public:
         row->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
       }
     }
-    // The shadow in the link's colour from the start, as the colour box shows it.
-    if (FLink) styleCardShadow->SetColor(FLink->OptionsCards()->Shadow()->Color());
-    if (FLink)
-      SetCardFraming(FLink->OptionsCards()->Borders(), FLink->OptionsCards()->RowBordersHorz(),
-                     FLink->OptionsCards()->RowBordersVert());
+    if (FLink) {
+      // The shadow in the link's colour from the start, as the colour box shows it.
+      TdxGridReportLinkOptionsCards* cards = FLink->OptionsCards();
+      styleCardShadow->SetColor(cards->Shadow()->Color());
+      SetCardFraming(cards->Borders(), cards->RowBordersHorz(), cards->RowBordersVert());
+    }
     if (shown) FLevel->SetGridView(FCards);
   }
 
@@ -470,7 +471,6 @@ private:
     ADone = true;
   }
 
-  TComponent* FOwner;
   TdxGridReportLink* FLink = nullptr;
   TcxStyleRepository* FStyles = nullptr;
   TcxStyle *styleBandHeaders = nullptr, *styleStandard = nullptr, *stylePreview = nullptr,

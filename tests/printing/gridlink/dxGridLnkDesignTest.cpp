@@ -501,8 +501,23 @@ TEST_F(GridLinkDesignerTest, ThePreviewFollowsTheSettingsAndLeavesTheGridAlone) 
   probe.TypeSpinValue("seCardShadowDepth", 10);
   EXPECT_EQ(Link->OptionsCards()->Shadow()->Depth(), 10);
   EXPECT_EQ(cards->OptionsView()->ShadowDepth(), 4);
-  probe.TypeSpinValue("seCardShadowDepth", 2);
-  EXPECT_EQ(cards->OptionsView()->ShadowDepth(), 2);
+
+  // Laid out: the four sample cards of five rows each, their rows clear of the shadow.
+  D->Show();
+  Pump();
+  auto* layout = static_cast<TcxGridCardViewViewInfo*>(cards->ViewInfo());
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE("card " + std::to_string(r));
+    auto* card = dynamic_cast<TcxGridCardViewInfo2*>(
+        layout->GetCardsViewInfo()->GetCardViewInfoByRecordIndex(r));
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->GetRowCount(), 5);
+    EXPECT_EQ(card->GetShadowRightRect().Width(), 4);
+    EXPECT_LE(card->GetRow(4)->Bounds.Bottom, card->Bounds.Bottom - 4);
+    EXPECT_EQ(card->GetRow(3)->DataViewInfo()->Text,
+              std::vector<const char*>({"X5 4WD", "Excursion", "S8 Quattro", "G4 Challenge"})[r]);
+  }
+  D->Hide();
 }
 
 TEST_F(GridLinkDesignerTest, TheGridLinkIsDesignedInThisWindow) {
