@@ -121,6 +121,14 @@ public:
   TcxCustomGridHitTest* GetHitTest(const TPoint& P);
   void Offset(int DX, int DY);
 
+protected:
+  // A descendant row's constructor gives its cells classes of its own.
+  void SetCellViewInfos(std::unique_ptr<TcxGridCardRowCaptionViewInfo> ACaption,
+                        std::unique_ptr<TcxGridCardRowDataViewInfo> AData) {
+    FCaption = std::move(ACaption);
+    FData = std::move(AData);
+  }
+
 private:
   TcxGridCardViewInfo* FCard;
   int FIndex;
@@ -188,6 +196,14 @@ public:
 protected:
   virtual std::unique_ptr<TcxGridCardRowViewInfo> CreateRowViewInfo(TcxGridCardViewRow* ARow,
                                                                     int AIndex);
+  // The rows made anew through CreateRowViewInfo: a descendant's constructor calls it, since the
+  // base constructor cannot reach the descendant's override.
+  void RecreateRowViewInfos() {
+    FRows.clear();
+    TcxGridCardView* view = GridView();
+    for (int i = 0; i < view->GetVisibleRowCount(); ++i)
+      FRows.push_back(CreateRowViewInfo(view->GetVisibleRow(i), i));
+  }
 
 private:
   std::vector<std::unique_ptr<TcxGridCardRowViewInfo>> FRows;

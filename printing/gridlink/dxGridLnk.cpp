@@ -17,6 +17,7 @@
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkBuilders.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
+#include "printing/gridlink/dxGridLnkDesign.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkMaster.h"
@@ -57,11 +58,11 @@ struct TGridLinkRegistration {
     dxGridLinkRegisterHelpers();
     dxGridLinkRegisterMasterHelpers();
     dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
-                           nullptr);
+                           TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
   }
   ~TGridLinkRegistration() {
     dxPSUnregisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
-                             nullptr);
+                             TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
   }
 };
 const TGridLinkRegistration Registration;
@@ -507,5 +508,8 @@ void TdxGridReportLink::RestoreFromOriginal() {
 
 void TdxGridReportLink::DoBeforeDesignReport(TComponent* Designer) {
   CalculateViewState();
+  // The designer opens on its first page.
+  if (auto* window = dynamic_cast<TdxfmGridReportLinkDesignWindow*>(Designer))
+    window->SetActivePageIndex(0);
   TBasedxReportLink::DoBeforeDesignReport(Designer);
 }

@@ -224,6 +224,15 @@ constexpr TScreenPart MessageLink{0, 746, 250, 24}; // under the group bar
 constexpr TScreenPart MessagesWindow{300, 120, 674, 420};
 // The preview window's close button on its toolbar.
 constexpr int PreviewCloseX = 701, PreviewCloseY = 56;
+// The preview's design button, first on its toolbar.
+constexpr int PreviewDesignX = 20, PreviewDesignY = 56;
+// The grid link designer, centred on the screen: its View page's "Filter Bar" box and OK.
+constexpr int DesignerFilterBarX = 444, DesignerFilterBarY = 367;
+// Its "Caption" box under On Every Page.
+constexpr int DesignerCaptionsOnEveryPageX = 444, DesignerCaptionsOnEveryPageY = 418;
+constexpr int DesignerOKX = 740, DesignerOKY = 610;
+constexpr int DesignerTabsY = 206;
+constexpr TScreenPart DesignerWindow{336, 170, 607, 462};
 
 TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
@@ -380,6 +389,47 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   // form; its close button brings the tab back with the fitted columns.
   ClickAt(480, 159);
   EXPECT_TRUE(Shows("run_report_preview.png", WholeScreen, 4000));
+  // The preview's design button opens the grid link's designer on its View page; "Filter Bar"
+  // unchecked and OK: the preview shows the report built anew without the filter bar.
+  ClickAt(PreviewDesignX, PreviewDesignY);
+  EXPECT_TRUE(Shows("run_report_designer.png", WholeScreen, 2500));
+  // Every page laid out beside the preview; the Cards page previews the cards with shadows. On
+  // the Formatting page "Display Graphic As Text" shows the logos as the graphics text while it
+  // is checked.
+  struct TPage {
+    int TabX;
+    const char* Golden;
+    int BoxX = 0, BoxY = 0; // a box clicked on, shown and clicked off again
+    const char* Checked = nullptr;
+  };
+  for (const TPage& page :
+       {TPage{410, "run_designer_behaviors.png"},
+        TPage{472, "run_designer_formatting.png", 444, 340, "run_designer_graphics_as_text.png"},
+        TPage{530, "run_designer_preview.png"}, TPage{576, "run_designer_cards.png"},
+        // Caption not repeated while the headers are: the warning pane names the conflict.
+        TPage{362, nullptr, DesignerCaptionsOnEveryPageX, DesignerCaptionsOnEveryPageY,
+              "run_designer_warning.png"}}) {
+    ClickAt(page.TabX, DesignerTabsY);
+    if (page.Golden) {
+      EXPECT_TRUE(Shows(page.Golden, DesignerWindow, 1500));
+    }
+    if (page.Checked) {
+      ClickAt(page.BoxX, page.BoxY);
+      EXPECT_TRUE(Shows(page.Checked, DesignerWindow, 1500));
+      // Apart by more than a double click's time: two single clicks.
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      ClickAt(page.BoxX, page.BoxY);
+    }
+  }
+  ClickAt(DesignerFilterBarX, DesignerFilterBarY);
+  EXPECT_TRUE(Shows("run_report_designer_changed.png", WholeScreen, 1500));
+  ClickAt(DesignerOKX, DesignerOKY);
+  EXPECT_TRUE(Shows("run_report_preview_designed.png", WholeScreen, 4000));
+  // Under the footer row, where the filter bar was printed, the page is white.
+  ASSERT_EQ(std::system(("import -display " + X.Display() + " -window root png24:" + shot).c_str()),
+            0);
+  EXPECT_EQ(pixel(100, 385), "D4D0C8") << "the footer row stays";
+  EXPECT_EQ(pixel(100, 405), "FFFFFF") << "no filter bar any more";
   ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0);
