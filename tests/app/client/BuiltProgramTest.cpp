@@ -428,8 +428,8 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   // Under the footer row, where the filter bar was printed, the page is white.
   ASSERT_EQ(std::system(("import -display " + X.Display() + " -window root png24:" + shot).c_str()),
             0);
-  EXPECT_EQ(pixel(100, 385), "D4D0C8") << "the footer row stays";
-  EXPECT_EQ(pixel(100, 405), "FFFFFF") << "no filter bar any more";
+  EXPECT_EQ(pixel(100, 329), "D4D0C8") << "the footer row stays";
+  EXPECT_EQ(pixel(100, 344), "FFFFFF") << "no filter bar any more";
   ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0);
