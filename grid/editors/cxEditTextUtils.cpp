@@ -3,6 +3,7 @@
 #include "grid/editors/cxEditTextUtils.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/Gdi.h"
@@ -280,8 +281,11 @@ int DrawTextRows(HDC DC, const TRect& R, const TcxTextLayoutParams& Params, cons
     const bool justify = IsJustify(Params) && !ellipsis && row.BreakCount > 0;
     if (justify) SetTextJustification(DC, rectWidth - row.Width, row.BreakCount);
     {
-      TClipSaver clip(DC);
+      // The clip region is saved only for a row that narrows it: the nested savers below put
+      // back what they change themselves.
+      std::optional<TClipSaver> clip;
       if (!Params.NoClip && (row.Width > rectWidth || row.Y < R.Top || rowBottom > R.Bottom)) {
+        clip.emplace(DC);
         TRect clipRect;
         IntersectRect(clipRect, band, R);
         IntersectClip(DC, clipRect);
