@@ -458,6 +458,52 @@ TEST(Canvas, FontSizeHeightAndTextExtent) {
   EXPECT_EQ(b.Canvas()->TextHeight("Q"), b.Canvas()->TextExtent("Q").cy);
 }
 
+// Every assignment notifies; one that describes the same typeface (a new colour at most) keeps the
+// handle, any other difference makes a new one.
+TEST(Canvas, FontAssignKeepsTheHandleOfTheSameTypeface) {
+  struct TCase {
+    const char* What;
+    void (*Alter)(TFont&);
+    bool NewHandle;
+  };
+  const TCase cases[] = {
+      {"the same", [](TFont&) {}, false},
+      {"colour", [](TFont& f) { f.SetColor(clRed); }, false},
+      {"height", [](TFont& f) { f.SetHeight(-16); }, true},
+      {"style", [](TFont& f) { f.SetStyle({fsBold}); }, true},
+      {"name", [](TFont& f) { f.SetName("Courier New"); }, true},
+      {"orientation", [](TFont& f) { f.SetOrientation(900); }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TFont source, target;
+    source.SetSize(8);
+    target.Assign(&source);
+    // Selected into a DC, a replaced handle outlives the change: no new one can take its value.
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HFONT handle = target.Handle();
+    HGDIOBJ old = SelectObject(dc, handle);
+    int changes = 0;
+    struct TCounter : TObject {
+      int* N;
+      void Changed(TObject*) { ++*N; }
+    } counter;
+    counter.N = &changes;
+    target.SetOnChange(MakeEvent<&TCounter::Changed>(&counter));
+    c.Alter(source);
+    target.Assign(&source);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(target.Handle() != handle, c.NewHandle);
+    EXPECT_EQ(target.Color(), source.Color());
+    EXPECT_EQ(target.Height(), source.Height());
+    EXPECT_EQ(target.Style(), source.Style());
+    EXPECT_EQ(target.Name(), source.Name());
+    EXPECT_EQ(target.Orientation(), source.Orientation());
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+}
+
 TEST(Canvas, ControlCanvasTakesItsDCFromTheProvider) {
   static HDC given;
   static int released = 0;
