@@ -53,6 +53,12 @@ void LoadBitmap(TBitmap& B, const std::string& Bytes) {
   TStringStream s(Bytes);
   B.LoadFromStream(&s);
 }
+
+// Counts the change notifications of a graphics object it is attached to.
+struct TChangeCounter : TObject {
+  int N = 0;
+  void Changed(TObject*) { ++N; }
+};
 } // namespace
 
 TEST(BmpReader, EveryDepthMatchesImageMagick) {
@@ -361,22 +367,17 @@ TEST(Picture, RegistryLoadsByExtensionAndKeepsTheGraphicOnFailure) {
   WriteFileBytes(tmp.File("broken.jpg"), "\xFF\xD8\xFF garbage");
   WriteFileBytes(tmp.File("x.xyz"), "?");
   TPicture p;
-  int changes = 0;
-  struct TCounter : TObject {
-    int* N;
-    void Changed(TObject*) { ++*N; }
-  } counter;
-  counter.N = &changes;
-  p.SetOnChange(MakeEvent<&TCounter::Changed>(&counter));
+  TChangeCounter counter;
+  p.SetOnChange(MakeEvent<&TChangeCounter::Changed>(&counter));
   p.LoadFromFile(tmp.File("a.BMP"));
   ASSERT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
   EXPECT_EQ(p.Width(), 9);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(counter.N, 1);
   EXPECT_THROW(p.LoadFromFile(tmp.File("broken.jpg")), EInvalidGraphic);
   EXPECT_THROW(p.LoadFromFile(tmp.File("x.xyz")), EInvalidGraphic);
   EXPECT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
   EXPECT_EQ(p.Width(), 9);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(counter.N, 1);
   EXPECT_EQ(TPicture::GraphicClassForExtension(".JPEG"), TJPEGImage::StaticClass());
   AnsiString filter = TPicture::GraphicFilter(TBitmap::StaticClass());
   EXPECT_EQ(filter, "All (*.bmp)|*.bmp|Bitmaps (*.bmp)|*.bmp");
@@ -428,15 +429,10 @@ TEST(Canvas, DrawsThroughItsObjectsAndNotifies) {
   b.Canvas()->Draw(8, 2, &src);
   EXPECT_EQ(b.Canvas()->Pixels(8, 2), clLime);
   EXPECT_EQ(b.Canvas()->Pixels(8, 3), clWhite);
-  int changes = 0;
-  struct TCounter : TObject {
-    int* N;
-    void Changed(TObject*) { ++*N; }
-  } counter;
-  counter.N = &changes;
-  b.SetOnChange(MakeEvent<&TCounter::Changed>(&counter));
+  TChangeCounter counter;
+  b.SetOnChange(MakeEvent<&TChangeCounter::Changed>(&counter));
   b.Canvas()->FillRect(TRect(0, 0, 1, 1));
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(counter.N, 1);
 }
 
 TEST(Canvas, FontSizeHeightAndTextExtent) {
@@ -483,16 +479,11 @@ TEST(Canvas, FontAssignKeepsTheHandleOfTheSameTypeface) {
     HDC dc = CreateCompatibleDC(nullptr);
     const HFONT handle = target.Handle();
     HGDIOBJ old = SelectObject(dc, handle);
-    int changes = 0;
-    struct TCounter : TObject {
-      int* N;
-      void Changed(TObject*) { ++*N; }
-    } counter;
-    counter.N = &changes;
-    target.SetOnChange(MakeEvent<&TCounter::Changed>(&counter));
+    TChangeCounter counter;
+    target.SetOnChange(MakeEvent<&TChangeCounter::Changed>(&counter));
     c.Alter(source);
     target.Assign(&source);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(counter.N, 1);
     EXPECT_EQ(target.Handle() != handle, c.NewHandle);
     EXPECT_EQ(target.Color(), source.Color());
     EXPECT_EQ(target.Height(), source.Height());
