@@ -37,6 +37,7 @@ void InitClientUnits() {
   RegisterClasses({TADOConnection::StaticClass(), TADOQuery::StaticClass(),
                    TDataSource::StaticClass(), TcxGrid::StaticClass(), TcxGridLevel::StaticClass(),
                    TdxComponentPrinter::StaticClass()});
+  RegisterReportPreview();
 }
 
 void CreateClientForms() {

@@ -10,3 +10,6 @@ int RunClient(int argc, char** argv);
 void InitClientUnits();
 // Creates the six forms in order, owned by the application.
 void CreateClientForms();
+// Registers the standard preview window the report tab's "Yazdır" opens (its unit registers it
+// with the component printers when the program carries it).
+void RegisterReportPreview();

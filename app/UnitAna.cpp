@@ -141,6 +141,7 @@ BEGIN_PUBLISHED(TFrmAna, TForm)
   PUBLISH_METHOD(Motor1stopClick)
   PUBLISH_METHOD(Motor2stopClick)
   PUBLISH_METHOD(suiButton3Click)
+  PUBLISH_METHOD(suiButton4Click)
   PUBLISH_METHOD(suiButton9Click)
 END_PUBLISHED(TFrmAna, TForm)
 

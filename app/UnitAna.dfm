@@ -5983,6 +5983,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
           Top = 8
           Width = 104
           Height = 28
+          OnClick = suiButton4Click
         end
         object suiButton9: TsuiButton
           Caption = 'Excel Export'

@@ -55,6 +55,7 @@ class TcxCustomGridTableView;
 class TcxCanvas;
 class TcxGridTableDataCellViewInfo;
 class TdxComponentPrinter;
+class TdxGridReportLink;
 struct TClientRequest;
 class TDeviceRegisterTable;
 
@@ -125,6 +126,8 @@ public:
   TcxGridDBColumn* cxGridDBTableView1sycinduktif = nullptr;
   TcxGridDBColumn* cxGridDBTableView1syckapasitif = nullptr;
   TdxComponentPrinter* printer = nullptr;
+  // The grid's report link, printer's current one.
+  TdxGridReportLink* printerLink3 = nullptr;
   TsuiButton* suiButton3 = nullptr; // "Raporla"
   TsuiButton* suiButton4 = nullptr; // "Yazdır"
   TsuiButton* suiButton9 = nullptr; // "Excel Export"
@@ -210,6 +213,9 @@ public:
   // The report tab. "Raporla": the query closed and opened again, on the configured database or
   // the embedded one; a failure reaches the application's error handling with the grid empty.
   void suiButton3Click(TObject* Sender);
+  // "Yazdır": every column of the grid at its best-fit width, then the modal preview of
+  // printerLink3 (printing, page set-up and export are the preview's business).
+  void suiButton4Click(TObject* Sender);
   // "Excel Export": the grid written to the day's workbook in the program's folder, which is
   // then opened with the desktop's program for it; any failure is silent (EAbort).
   void suiButton9Click(TObject* Sender);
@@ -278,6 +284,8 @@ private:
   struct TReadouts;
   // Makes the report grid's table view with its columns (once, when the form is loaded).
   void CreateReportView();
+  // printerLink3: the grid's link with its stored page and fonts, held by printer.
+  void CreateReportLink();
   // The stored description keeps the report tab hidden and disabled, and no right or device
   // shows it: the client shows it when the form is shown, keeping the active page.
   void ShowReportTab();

@@ -21,6 +21,8 @@
 #include "platform/rtl/Variants.h"
 #include "platform/shell/ShellAPI.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPrnPage.h"
+#include "printing/gridlink/dxGridLnk.h"
 
 namespace {
 enum class TDisplay { Plain, Currency, Time };
@@ -97,6 +99,33 @@ void TFrmAna::CreateReportView() {
   cxGridDBTableView1syckapasitif = v->Columns(3);
   v->Columns(1)->SetSortOrder(soAscending);
   cxGridLevel1->SetGridView(v);
+  CreateReportLink();
+}
+
+void TFrmAna::CreateReportLink() {
+  printerLink3 = new TdxGridReportLink(this);
+  printerLink3->SetName("printerLink3");
+  printerLink3->SetCaption("New Report");
+  printerLink3->SetComponent(cxGrid2);
+  TdxPrinterPage* page = printerLink3->PrinterPage();
+  page->SetMeasurementUnits(muMillimeters);
+  page->PageSize()->SetPoint(TPoint(215900, 279400));
+  page->Margins()->SetRect(TRect(12700, 12700, 12700, 12700));
+  page->SetHeader(6350);
+  page->SetFooter(6350);
+  page->SetScaleMode(smFit);
+  printerLink3->SetShrinkToPageWidth(true);
+  auto font = [](TFont* AFont, const char* AName, int AHeight, bool ABold) {
+    AFont->SetName(AName);
+    AFont->SetHeight(-AHeight);
+    if (ABold) AFont->SetStyle(TFontStyles{fsBold});
+  };
+  font(printerLink3->ReportTitle()->Font(), "Times New Roman", 19, true);
+  font(page->PageHeader()->Font(), "Tahoma", 11, false);
+  font(page->PageFooter()->Font(), "Tahoma", 11, false);
+  font(printerLink3->Font(), "Times New Roman", 11, false);
+  printer->AddLink(printerLink3);
+  printer->SetCurrentLink(printerLink3);
 }
 
 void TFrmAna::ShowReportTab() {
@@ -113,6 +142,11 @@ void TFrmAna::suiButton3Click(TObject*) {
   if (!QKavrimostenaServer->Connected())
     OpenReportDatabase(QKavrimostenaServer, TFrmGiris::Config().ReportConnectionString);
   qsayacendeks->Open();
+}
+
+void TFrmAna::suiButton4Click(TObject*) {
+  cxGridDBTableView1->ApplyBestFit(nullptr); // every column, one after the other
+  printer->Preview(true, printerLink3);
 }
 
 void TFrmAna::suiButton9Click(TObject*) {

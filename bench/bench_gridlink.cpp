@@ -9,14 +9,33 @@
 // the cards' nearest record class serves every card).
 // Goal: linear, 100,000 records within 11 times 10,000 (the pairs in scripts/bench-ratios), so
 // that the helper lookups and the font pool stay constant per record.
+//
+// BM_BuildReport/N: the same N readings in a table view grouped by the kind column (five groups,
+// expanded), every tenth reading in the order shown selected and the link printing the selection
+// with the rows below a printed group row; one pass rebuilds the link's report: the selected rows
+// with their group rows, then the view's rows of report cells made by the table view's builder and
+// its producers, converted and paginated. Goal: linear, 100,000 within 11 times 10,000, so that
+// finding a row's parent group row and whether it is printed stays constant per row.
+//
+// BM_ReportTabPrint/N: N rows of the report tab's view (its seventeen columns with their
+// captions, the energies and ratios as currency columns in "#,##0.###") grouped by the firm,
+// built, paginated and printed to a PDF file through the component printer (the PDF-file
+// printer). BM_LibreOfficePeer/N: LibreOffice headless converting a CSV of the same rows' texts
+// to PDF, waited for (its profile made before timing). Goal: at least 3 times faster.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "grid/data/cxDataStorage.h"
+#include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors-advanced/cxImageComboBox.h"
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxTextEdit.h"
@@ -26,9 +45,12 @@
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/forms/Forms.h"
+#include "platform/print/Print_internal.h"
 #include "platform/rtl/Variants.h"
+#include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
+#include "printing/engine/dxPrnDev.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
@@ -148,6 +170,171 @@ void FormatItems(benchmark::State& State, bool ACards) {
   State.SetItemsProcessed(State.iterations() * State.range(0));
 }
 
+TReadingsGrid& SelectionGridOf(int ARecords) {
+  static auto* grids = new std::map<int, std::unique_ptr<TReadingsGrid>>;
+  std::unique_ptr<TReadingsGrid>& slot = (*grids)[ARecords];
+  if (slot) return *slot;
+  slot = std::make_unique<TReadingsGrid>(ARecords, false);
+  auto* view = static_cast<TcxGridTableView*>(slot->View());
+  view->OptionsSelection()->SetMultiSelect(true);
+  view->VisibleItems(3)->SetGroupIndex(0);
+  Application->ProcessMessages();
+  TcxGridViewData* rows = view->ViewData();
+  rows->Expand(true);
+  // Every tenth reading in the order shown, so that each group holds selected ones.
+  int readings = 0;
+  for (int i = 0; i < rows->GetRowCount(); ++i) {
+    TcxCustomGridRecord* row = rows->GetRow(i);
+    if (!row->Is<TcxGridGroupRow>() && readings++ % 10 == 0) row->SetSelected(true);
+  }
+  slot->Link()->OptionsSelection()->SetProcessSelection(true);
+  return *slot;
+}
+
+void BM_BuildReport(benchmark::State& State) {
+  TdxGridReportLink* link = SelectionGridOf(int(State.range(0))).Link();
+  for (auto _ : State) {
+    link->RebuildReport();
+    benchmark::DoNotOptimize(link->GetPageCount());
+  }
+  State.counters["rows"] = link->ReportCells() ? link->ReportCells()->Cells()->GetCellCount() : 0;
+  State.counters["pages"] = link->GetPageCount();
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+
+// The report tab's rows: serial, firm, then the energies and ratios, dates and times as texts.
+class TReportTabGrid {
+public:
+  static constexpr int Currencies = 11;
+  explicit TReportTabGrid(int ARows) {
+    FForm = new TForm(nullptr, 0);
+    FForm->SetBounds(0, 0, 1000, 600);
+    auto* grid = new TcxGrid(FForm);
+    grid->SetParent(FForm);
+    grid->SetAlign(alClient);
+    FView = static_cast<TcxGridTableView*>(
+        grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+    auto* level = new TcxGridLevel(FForm);
+    level->SetParentComponent(grid);
+    level->SetGridView(FView);
+    const char* texts[] = {"Sayac Serino", "Tesis"};
+    const char* currencies[Currencies] = {"Ind%",       "Kap%",    "Ft Aktif", "Son Aktif",
+                                          "Aktif Tuk.", "Ft Ind",  "Son Ind",  "Ind Tuk.",
+                                          "Ft Kap",     "Son Kap", "Kap Tuk."};
+    const char* times[] = {"Ft Tarih", "Sontarih", "Ft Saat", "Sonsaat"};
+    for (const char* c : texts) Add(c, false);
+    for (const char* c : currencies) Add(c, true);
+    for (const char* c : times) Add(c, false);
+    TcxCustomDataController* data = FView->DataController();
+    {
+      TcxDataControllerUpdate update(data);
+      for (int r = 0; r < ARows; ++r) {
+        const int i = data->AppendRecord();
+        data->SetValue(i, 0, Variant(AnsiString("00000") + std::to_string(12000 + r)));
+        data->SetValue(i, 1, Variant(AnsiString("Tesis ") + std::to_string(r % 100)));
+        for (int c = 0; c < Currencies; ++c)
+          data->SetValue(i, 2 + c, Variant(c < 2 ? (r % 30) / 100.0 : 1000.0 * c + r));
+        data->SetValue(i, 13, Variant(AnsiString("2026-11-01")));
+        data->SetValue(i, 14, Variant(AnsiString("2026-12-09")));
+        data->SetValue(i, 15, Variant(AnsiString("09:00:00")));
+        data->SetValue(i, 16, Variant(AnsiString("12:30:00")));
+      }
+    }
+    FView->Columns(1)->SetGroupIndex(0);
+    FView->Columns(1)->SetSortOrder(soAscending);
+    grid->SetFocusedView(FView);
+    FForm->Show();
+    Application->ProcessMessages();
+    FView->ViewData()->Expand(true);
+    FLink = new TdxGridReportLink(FForm);
+    FLink->SetComponent(grid);
+    FLink->PrinterPage()->SetDMPaper(1);
+    FLink->SetShrinkToPageWidth(true);
+    FPrinter = new TdxComponentPrinter(FForm);
+    FPrinter->AddLink(FLink);
+  }
+  ~TReportTabGrid() {
+    delete FForm;
+    Application->ProcessMessages();
+  }
+  TdxGridReportLink* Link() const { return FLink; }
+  TdxComponentPrinter* Printer() const { return FPrinter; }
+  // The rows' display texts as CSV, one row a line, in the grid's order.
+  void WriteCsv(const std::string& File) {
+    std::ofstream out(File);
+    TcxGridViewData* rows = FView->ViewData();
+    for (int i = 0; i < rows->GetRowCount(); ++i) {
+      TcxCustomGridRecord* row = rows->GetRow(i);
+      if (row->Is<TcxGridGroupRow>()) continue;
+      for (int c = 0; c < FView->ColumnCount(); ++c)
+        out << (c ? "," : "") << '"' << row->GetDisplayText(c).c_str() << '"';
+      out << "\n";
+    }
+  }
+
+private:
+  void Add(const char* ACaption, bool ACurrency) {
+    TcxGridColumn* c = FView->CreateColumn();
+    c->SetCaption(ACaption);
+    c->SetWidth(60);
+    if (ACurrency) {
+      c->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxFloatValueType>());
+      c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxCurrencyEditProperties>());
+      static_cast<TcxCurrencyEditProperties*>(c->Properties())->SetDisplayFormat("#,##0.###");
+    } else {
+      c->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+      c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+    }
+  }
+  TForm* FForm;
+  TcxGridTableView* FView;
+  TdxGridReportLink* FLink;
+  TdxComponentPrinter* FPrinter;
+};
+
+std::string BenchDir() {
+  static const std::string dir = [] {
+    char name[] = "/tmp/bench_gridlink_XXXXXX";
+    return std::string(mkdtemp(name));
+  }();
+  return dir;
+}
+
+void BM_ReportTabPrint(benchmark::State& State) {
+  TReportTabGrid grid(int(State.range(0)));
+  const std::string file = BenchDir() + "/report.pdf";
+  GetPrintDevice()->Refresh();
+  for (auto _ : State) {
+    GetPrintDevice()->SetOutputFileName(file.c_str());
+    grid.Link()->RebuildReport();
+    if (!grid.Printer()->Print(false, nullptr, grid.Link())) State.SkipWithError("nothing printed");
+    GetPrintDevice()->SetOutputFileName("");
+  }
+  State.counters["pages"] = grid.Link()->GetPageCount();
+  State.counters["bytes"] = double(std::filesystem::file_size(file));
+  std::filesystem::remove(file);
+}
+
+void BM_LibreOfficePeer(benchmark::State& State) {
+  const std::string dir = BenchDir();
+  {
+    TReportTabGrid grid(int(State.range(0)));
+    grid.WriteCsv(dir + "/rows.csv");
+  }
+  const std::string convert = "soffice --headless -env:UserInstallation=file://" + dir +
+                              "/profile --convert-to pdf --outdir '" + dir + "' '" + dir +
+                              "/rows.csv' >/dev/null 2>&1";
+  // The profile is made by a first run, left out of the timing.
+  if (std::system(convert.c_str()) != 0) {
+    State.SkipWithError("soffice failed");
+    return;
+  }
+  for (auto _ : State) {
+    if (std::system(convert.c_str()) != 0) State.SkipWithError("soffice failed");
+  }
+  std::filesystem::remove(dir + "/rows.pdf");
+}
+
 void BM_FormatItems(benchmark::State& State) { FormatItems(State, false); }
 void BM_FormatItemsCards(benchmark::State& State) { FormatItems(State, true); }
 
@@ -158,5 +345,9 @@ BENCHMARK(BM_FormatItems)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisec
 BENCHMARK(BM_FormatItems)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatItemsCards)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatItemsCards)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildReport)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildReport)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportTabPrint)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibreOfficePeer)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,14 +2,17 @@
 
 #include <cstring>
 
+#include "export/cxGridBandedTableViewExport.h"
 #include "export/cxGridCardViewExport.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/rtl/ScopeExit.h"
@@ -57,6 +60,7 @@ void TcxGridTableViewExport::DoExport() {
 void TcxGridTableViewExport::ExportToProvider() {
   TcxGridCustomExport::ExportToProvider();
   if (FExpandGroups) ExpandRecords();
+  FHasDetails = HasDetails();
   BuildTableMap();
   ExportCells();
 }
@@ -72,6 +76,13 @@ void TcxGridTableViewExport::ExpandRecords() {
     // Every row recursively: the data controller opens every group in one pass, where expanding
     // row by row would rebuild the row list once per group.
     view->DataController()->Groups()->FullExpand();
+    // Master rows open their details in place: the view's row list stays as it is.
+    if (HasDetails()) {
+      TcxGridViewData* rows = view->ViewData();
+      for (int i = 0; i < rows->GetRowCount(); ++i)
+        if (auto* master = dynamic_cast<TcxGridMasterDataRow*>(rows->GetRow(i)))
+          master->Expand(true);
+    }
     return;
   }
   TcxGridViewData* data = view->ViewData();
@@ -96,13 +107,7 @@ void TcxGridTableViewExport::BuildTableMap() {
     x += header->Items(i)->Width();
     FTableMap->AddColumnEdge(x);
   }
-  if (view->VisibleColumnCount() > 0) {
-    int y = 0;
-    for (int g = 0; g < view->GroupedColumnCount(); ++g) {
-      y += GetGroupIndentWidth();
-      FTableMap->AddColumnEdge(y);
-    }
-  }
+  if (view->VisibleColumnCount() > 0) AddIndentEdges();
   x = 0;
   for (int i = 0; i < cells; ++i) {
     TcxGridColumnHeaderViewInfo* cell = header->Items(i);
@@ -110,6 +115,25 @@ void TcxGridTableViewExport::BuildTableMap() {
     FTableMap->AddItem(x, 0, width, 1, cell->Column()->Index(), cell->Column()->Caption());
     x += width;
   }
+}
+
+void TcxGridTableViewExport::AddIndentEdges() {
+  int y = 0;
+  for (int g = 0; g < TableView()->GroupedColumnCount(); ++g) {
+    y += GetGroupIndentWidth();
+    FTableMap->AddColumnEdge(y);
+  }
+  if (FHasDetails) {
+    y += GetDetailIndentWidth();
+    FTableMap->AddColumnEdge(y);
+  }
+}
+
+bool TcxGridTableViewExport::HasDetails() const {
+  TcxGridTableView* view = TableView();
+  TcxCustomDataController* data = view->DataController();
+  return data->HasRelations() && data->Relations()->Count() > 0 && view->Level() &&
+         view->Level()->VisibleCount() > 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,6 +149,58 @@ void TcxGridTableViewExport::ApplyGridLines(TcxExportCellStyle& AStyle) const {
   AStyle.Borders[cxBorderRight].Width = vert;
 }
 
+// The preview row: blue text, grid lines, the preview column's alignment, then the view's
+// content, parity and preview styles and the preview column's content.
+void TcxGridTableViewExport::GetPreviewEvenStyle(TcxExportCellStyle& AStyle) {
+  PreviewStyle(TableView()->Styles()->ContentEven(), nullptr, AStyle);
+}
+
+void TcxGridTableViewExport::GetPreviewOddStyle(TcxExportCellStyle& AStyle) {
+  PreviewStyle(TableView()->Styles()->ContentOdd(), nullptr, AStyle);
+}
+
+void TcxGridTableViewExport::PreviewStyle(TcxStyle* AParity, TcxStyle* ABand,
+                                          TcxExportCellStyle& AStyle) {
+  TcxGridTableView* view = TableView();
+  TcxGridTableViewStyles* styles = view->Styles();
+  TcxGridColumn* previewColumn = view->Preview()->Column();
+  InitStyleBlueText(AStyle);
+  ApplyGridLines(AStyle);
+  AStyle.AlignText =
+      previewColumn
+          ? cxGridExportConvertAlignment(previewColumn->GetActualProperties()->Alignment()->Horz())
+          : cxExportAlignLeft;
+  Merge(styles->Content(), AStyle);
+  Merge(AParity, AStyle);
+  Merge(styles->Preview(), AStyle);
+  if (ABand) Merge(ABand, AStyle);
+  if (previewColumn) Merge(previewColumn->Styles()->Content(), AStyle);
+}
+
+// A data cell: grid lines, the alignment of the column's editor, then the view's content and
+// parity styles and the column's content.
+void TcxGridTableViewExport::GetContentEvenStyle(Integer AColumnIndex, TcxExportCellStyle& AStyle) {
+  ContentStyle(AColumnIndex, TableView()->Styles()->ContentEven(), nullptr, AStyle);
+}
+
+void TcxGridTableViewExport::GetContentOddStyle(Integer AColumnIndex, TcxExportCellStyle& AStyle) {
+  ContentStyle(AColumnIndex, TableView()->Styles()->ContentOdd(), nullptr, AStyle);
+}
+
+void TcxGridTableViewExport::ContentStyle(Integer AColumnIndex, TcxStyle* AParity, TcxStyle* ABand,
+                                          TcxExportCellStyle& AStyle) {
+  TcxGridTableView* view = TableView();
+  TcxGridColumn* column = view->Columns(AColumnIndex);
+  AStyle = cxExportDefaultStyle();
+  ApplyGridLines(AStyle);
+  AStyle.AlignText =
+      cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
+  Merge(view->Styles()->Content(), AStyle);
+  Merge(AParity, AStyle);
+  if (ABand) Merge(ABand, AStyle);
+  Merge(column->Styles()->Content(), AStyle);
+}
+
 void TcxGridTableViewExport::RegisterStyles() {
   TcxGridTableView* view = TableView();
   TcxGridTableViewStyles* styles = view->Styles();
@@ -133,21 +209,10 @@ void TcxGridTableViewExport::RegisterStyles() {
 
   provider->SetDefaultStyle(cxExportDefaultStyle());
 
-  TcxGridColumn* previewColumn = view->Preview()->Column();
-  auto preview = [&](TcxStyle* AParity) {
-    InitStyleBlueText(style);
-    ApplyGridLines(style);
-    style.AlignText = previewColumn ? cxGridExportConvertAlignment(
-                                          previewColumn->GetActualProperties()->Alignment()->Horz())
-                                    : cxExportAlignLeft;
-    Merge(styles->Content(), style);
-    Merge(AParity, style);
-    Merge(styles->Preview(), style);
-    if (previewColumn) Merge(previewColumn->Styles()->Content(), style);
-    return provider->RegisterStyle(style);
-  };
-  FPreviewEvenStyle = preview(styles->ContentEven());
-  FPreviewOddStyle = preview(styles->ContentOdd());
+  GetPreviewEvenStyle(style);
+  FPreviewEvenStyle = provider->RegisterStyle(style);
+  GetPreviewOddStyle(style);
+  FPreviewOddStyle = provider->RegisterStyle(style);
 
   InitStyleFace(style);
   Merge(styles->Footer(), style);
@@ -191,20 +256,10 @@ void TcxGridTableViewExport::RegisterStyles() {
     FHeaderStyles[size_t(c)] = provider->RegisterStyle(style);
   }
   for (int c = 0; c < columns; ++c) {
-    TcxGridColumn* column = view->Columns(c);
-    const Byte align =
-        cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
-    auto content = [&](TcxStyle* AParity) {
-      style = cxExportDefaultStyle();
-      ApplyGridLines(style);
-      style.AlignText = align;
-      Merge(styles->Content(), style);
-      Merge(AParity, style);
-      Merge(column->Styles()->Content(), style);
-      return provider->RegisterStyle(style);
-    };
-    FContentEvenStyles[size_t(c)] = content(styles->ContentEven());
-    FContentOddStyles[size_t(c)] = content(styles->ContentOdd());
+    GetContentEvenStyle(c, style);
+    FContentEvenStyles[size_t(c)] = provider->RegisterStyle(style);
+    GetContentOddStyle(c, style);
+    FContentOddStyles[size_t(c)] = provider->RegisterStyle(style);
   }
   for (int c = 0; c < columns; ++c) {
     TcxGridColumn* column = view->Columns(c);
@@ -288,8 +343,34 @@ void TcxGridTableViewExport::CollectSelectedRecords() {
       AddParentRecords(i);
       AddRecord(row, true);
       marker = row->Level() + 1;
+    } else if (auto* master = dynamic_cast<TcxGridMasterDataRow*>(row);
+               master && master->GetExpanded() &&
+               HasSelectedRecords(master->GetActiveDetailGridView())) {
+      // Its detail then exports only its own selected rows.
+      AddParentRecords(i);
+      AddRecord(row, false);
     }
   }
+}
+
+bool TcxGridTableViewExport::HasSelectedRecords(TcxCustomGridView* AView) const {
+  if (auto* table = dynamic_cast<TcxGridTableView*>(AView)) {
+    TcxGridViewData* data = table->ViewData();
+    for (int i = 0; i < data->GetRowCount(); ++i) {
+      TcxCustomGridRow* row = data->GetRow(i);
+      if (row->GetSelected()) return true;
+      auto* master = dynamic_cast<TcxGridMasterDataRow*>(row);
+      if (master && master->GetExpanded() && HasSelectedRecords(master->GetActiveDetailGridView()))
+        return true;
+    }
+    return false;
+  }
+  if (auto* cards = dynamic_cast<TcxGridCardView*>(AView)) {
+    TcxCustomGridTableViewData* data = cards->TableViewData();
+    for (int i = 0; i < data->GetRecordCount(); ++i)
+      if (data->GetRecord(i)->GetSelected()) return true;
+  }
+  return false;
 }
 
 void TcxGridTableViewExport::AddParentRecords(Integer AIndex) {
@@ -316,8 +397,9 @@ void TcxGridTableViewExport::ClassifyWalked() {
   FWalkedKinds.assign(size_t(count), wkOther);
   for (int p = 0; p < count; ++p) {
     TcxCustomGridRecord* record = Walked(p);
-    // Data rows first: most records are.
-    if (dynamic_cast<TcxGridDataRow*>(record)) FWalkedKinds[size_t(p)] = wkData;
+    // Data rows first: most records are; a master row is a data row with details.
+    if (dynamic_cast<TcxGridDataRow*>(record))
+      FWalkedKinds[size_t(p)] = dynamic_cast<TcxGridMasterDataRow*>(record) ? wkMaster : wkData;
     else if (dynamic_cast<TcxGridGroupRow*>(record)) FWalkedKinds[size_t(p)] = wkGroup;
   }
 }
@@ -332,6 +414,8 @@ Integer TcxGridTableViewExport::GetRowCount() {
   for (int p = 0; p < count; ++p) {
     const Byte kind = FWalkedKinds[size_t(p)];
     if (kind == wkData) rows += GetRecordLineCount() + (preview ? 1 : 0);
+    else if (kind == wkMaster)
+      rows += GetRecordLineCount() + (preview ? 1 : 0) + (Walked(p)->GetExpanded() ? 1 : 0);
     else if (kind == wkGroup) {
       rows += 1;
       if (FAllRecords && HasGroupFooter(Walked(p))) rows += GetRecordLineCount();
@@ -349,20 +433,29 @@ void TcxGridTableViewExport::ExportCells() {
   if (!FAllRecords && RecordCount() == 0 && !view->OptionsView()->Header() &&
       !view->OptionsView()->Footer())
     return;
-  FColumnCount = FTableMap->ColumnCount();
-  FRowCount = GetRowCount();
-  if (FColumnCount <= 0 || FRowCount <= 0) return;
-  IcxExportProvider* provider = Provider();
-  provider->SetRange(FColumnCount, FRowCount, false);
-  const Integer columns = WrittenColumnCount();
-  for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
+  if (!SetTableRange()) return;
+  LoadHeaderLine();
+  ExportRecords(0);
+}
+
+void TcxGridTableViewExport::LoadHeaderLine() {
   FHeaderLine.clear();
   if (FTableMap->LineCount() > 0) {
     TcxGridExportTableMapLine* line = FTableMap->GetLine(0);
     FHeaderLine.resize(size_t(line->Count()));
     for (int i = 0; i < line->Count(); ++i) line->GetItem(i, FHeaderLine[size_t(i)]);
   }
-  ExportRecords(0);
+}
+
+bool TcxGridTableViewExport::SetTableRange() {
+  FColumnCount = FTableMap->ColumnCount();
+  FRowCount = GetRowCount();
+  if (FColumnCount <= 0 || FRowCount <= 0) return false;
+  IcxExportProvider* provider = Provider();
+  provider->SetRange(FColumnCount, FRowCount, false);
+  const Integer columns = WrittenColumnCount();
+  for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
+  return true;
 }
 
 Integer TcxGridTableViewExport::WrittenRowCount() const { return FRowCount - CutRowCount(); }
@@ -372,9 +465,10 @@ Integer TcxGridTableViewExport::WrittenColumnCount() const {
 }
 
 void TcxGridTableViewExport::WriteCell(Integer ACol, Integer ARow, Integer ACount, Integer AStyle,
-                                       const AnsiString& AText, const Variant* AValue) {
+                                       const AnsiString& AText, const Variant* AValue,
+                                       Integer AHeight) {
   IcxExportProvider* provider = Provider();
-  provider->SetCellUnionStyled(ACol, ARow, 1, ACount, AStyle);
+  provider->SetCellUnionStyled(ACol, ARow, AHeight, ACount, AStyle);
   if (AValue) provider->SetCellValue(ACol, ARow, *AValue);
   else provider->SetCellDataString(ACol, ARow, AText);
 }
@@ -389,6 +483,16 @@ void TcxGridTableViewExport::WritePreviewRow(TcxCustomGridRecord* ARecord, Integ
   WriteCell(ALevel, ARow, FColumnCount - ALevel, style,
             GetCellText(ARecord, TableView()->Preview()->Column()->Index()), nullptr);
   WriteIndentCells(ALevel, ARow);
+  ++ARow;
+}
+
+void TcxGridTableViewExport::WriteMasterPreviewRow(TcxCustomGridRecord* ARecord, Integer APosition,
+                                                   Integer ALevel, Integer& ARow) {
+  const Integer style = APosition % 2 ? FPreviewOddStyle : FPreviewEvenStyle;
+  WriteCell(ALevel + 1, ARow, FColumnCount - ALevel - 1, style,
+            GetCellText(ARecord, TableView()->Preview()->Column()->Index()), nullptr);
+  WriteIndentCells(ALevel, ARow);
+  Provider()->SetCellStyle(ALevel, ARow, APosition % 2 ? FDetailOddStyle : FDetailEvenStyle);
   ++ARow;
 }
 
@@ -430,6 +534,24 @@ void TcxGridTableViewExport::ExportRecords(Integer ARow) {
                 group->GetDisplayCaption(), nullptr);
       ++ARow;
       if (FAllRecords && HasGroupFooter(group)) FPendingFooters.emplace_back(level, p);
+    } else if (kind == wkMaster) {
+      auto* master = static_cast<TcxGridMasterDataRow*>(record);
+      const bool expanded = master->GetExpanded();
+      if (previewTop) WriteMasterPreviewRow(record, p, level, ARow);
+      ExportRow(ARow, p, level, rkData);
+      provider->SetCellStyle(level, ARow, FExpandButtonStyle);
+      provider->SetCellDataString(level, ARow, expanded ? "-" : "+");
+      WriteIndentCells(level, ARow);
+      ARow += GetRecordLineCount();
+      if (preview && !previewTop) WriteMasterPreviewRow(record, p, level, ARow);
+      if (expanded) {
+        WriteIndentCells(level, ARow);
+        const Integer style = p % 2 ? FDetailOddStyle : FDetailEvenStyle;
+        provider->SetCellStyle(level, ARow, style);
+        provider->SetCellUnionStyled(level + 1, ARow, 1, FColumnCount - level - 1, style);
+        ExportDetail(master, p, level, ARow);
+        ++ARow;
+      }
     } else {
       if (previewTop) WritePreviewRow(record, p, level, ARow);
       ExportRow(ARow, p, level, rkData);
@@ -450,9 +572,9 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
   TcxGridTableView* view = TableView();
   const int grouped = view->GroupedColumnCount();
   const bool whenExpanded = view->OptionsView()->GroupFooters() == gfVisibleWhenExpanded;
+  const Integer detailColumn = FHasDetails ? 1 : 0;
   if (AKind == rkData) WriteIndentCells(ALevel, ARow);
   else if (AKind == rkGroupFooter) WriteIndentCells(whenExpanded ? ALevel + 1 : ALevel, ARow);
-  TcxDataSummary* summary = view->DataController()->Summary();
   TcxCustomGridRecord* record =
       (AKind == rkData || AKind == rkGroupFooter) ? Walked(APosition) : nullptr;
   for (int i = 0; i < Integer(FHeaderLine.size()); ++i) {
@@ -463,7 +585,7 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
                 nullptr);
       break;
     case rkData: {
-      const Integer col = i == 0 ? ALevel : item.Col;
+      const Integer col = i == 0 ? ALevel + detailColumn : item.Col;
       const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                           : FContentEvenStyles[size_t(item.ItemIndex)];
       if (FTypedValues) {
@@ -479,28 +601,12 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       Variant value;
       AnsiString text;
       Integer col = item.Col, span = 1;
-      if (AKind == rkFooter) {
-        span = item.ColCount;
-        const int index = FooterSummaryIndex(i);
-        if (index >= 0) {
-          if (FTypedValues) value = summary->GetFooterSummaryValue(index);
-          text = summary->GetFooterSummaryText(index);
-        }
-      } else {
-        if (i == 0) {
-          col = whenExpanded ? ALevel + 1 : ALevel;
-          span = whenExpanded ? grouped - ALevel : grouped - ALevel + 1;
-        }
-        TcxGridColumn* column = view->VisibleColumns(i);
-        const int index = summary->GetGroupFooterSummaryIndex(ALevel, column);
-        if (index >= 0) {
-          if (FTypedValues)
-            value = summary->GetGroupFooterSummaryValue(record->Index(), ALevel, index);
-          text = summary->GetGroupFooterSummaryText(record->Index(), ALevel, index);
-        }
+      if (AKind == rkFooter) span = item.ColCount;
+      else if (i == 0) {
+        col = whenExpanded ? ALevel + 1 : ALevel;
+        span = (whenExpanded ? grouped - ALevel : grouped - ALevel + 1) + detailColumn;
       }
-      const Integer style = text.empty() && value.IsNull() ? FEmptyFooterStyle
-                                                           : FFooterStyles[size_t(item.ItemIndex)];
+      const Integer style = FooterCell(AKind, view->VisibleColumns(i), record, ALevel, text, value);
       if (FTypedValues) WriteCell(col, ARow, span, style, AnsiString(), &value);
       else WriteCell(col, ARow, span, style, text, nullptr);
       break;
@@ -508,6 +614,28 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
     default: break;
     }
   }
+}
+
+Integer TcxGridTableViewExport::FooterCell(Byte AKind, TcxGridColumn* AColumn,
+                                           TcxCustomGridRecord* ARecord, Integer ALevel,
+                                           AnsiString& AText, Variant& AValue) {
+  TcxDataSummary* summary = TableView()->DataController()->Summary();
+  if (AKind == rkFooter) {
+    const int index = FooterSummaryIndex(AColumn->VisibleIndex());
+    if (index >= 0) {
+      if (FTypedValues) AValue = summary->GetFooterSummaryValue(index);
+      AText = summary->GetFooterSummaryText(index);
+    }
+  } else {
+    const int index = summary->GetGroupFooterSummaryIndex(ALevel, AColumn);
+    if (index >= 0) {
+      if (FTypedValues)
+        AValue = summary->GetGroupFooterSummaryValue(ARecord->Index(), ALevel, index);
+      AText = summary->GetGroupFooterSummaryText(ARecord->Index(), ALevel, index);
+    }
+  }
+  return AText.empty() && AValue.IsNull() ? FEmptyFooterStyle
+                                          : FFooterStyles[size_t(AColumn->Index())];
 }
 
 Integer TcxGridTableViewExport::FooterSummaryIndex(Integer AVisibleIndex) const {
@@ -567,6 +695,84 @@ Variant TcxGridTableViewExport::GetCellValue(TcxCustomGridRecord* ARecord, Integ
 }
 
 // ---------------------------------------------------------------------------------------------
+// Nested details
+
+namespace {
+
+// Lays a detail view's fresh layout out from its first record down within ABounds.
+void CalculateDetailViewInfo(TcxCustomGridViewInfo* AInfo, const TRect& ABounds) {
+  AInfo->Initialize();
+  if (auto* table = dynamic_cast<TcxCustomGridTableViewInfo*>(AInfo)) {
+    table->CalculateDown = true;
+    table->FirstRecordIndexOverride = 0;
+  }
+  AInfo->MainCalculate(ABounds);
+}
+
+// Frees a detail layout the way the view frees its own.
+void FreeDetailViewInfo(std::unique_ptr<TcxCustomGridViewInfo>& AInfo) {
+  if (AInfo) AInfo->Finalize();
+  AInfo.reset();
+}
+
+} // namespace
+
+std::unique_ptr<TcxCustomGridViewInfo>
+TcxGridTableViewExport::CreateTableDetailViewInfo(TcxCustomGridView* AView, const TRect& ABounds) {
+  std::unique_ptr<TcxCustomGridViewInfo> info;
+  try {
+    info = AView->NewViewInfo();
+    CalculateDetailViewInfo(info.get(), ABounds);
+  } catch (const Exception&) {
+    FreeDetailViewInfo(info); // no layout, no nested table
+  }
+  return info;
+}
+
+std::unique_ptr<TcxCustomGridViewInfo>
+TcxGridTableViewExport::CreateCardDetailViewInfo(TcxCustomGridView* AView, const TRect& ABounds) {
+  // A failure to make the object passes on; one in the calculation gives no layout.
+  std::unique_ptr<TcxCustomGridViewInfo> info = AView->NewViewInfo();
+  try {
+    CalculateDetailViewInfo(info.get(), ABounds);
+  } catch (const Exception&) {
+    FreeDetailViewInfo(info);
+  }
+  return info;
+}
+
+void TcxGridTableViewExport::ExportDetail(TcxGridMasterDataRow* ARow, Integer APosition,
+                                          Integer ALevel, Integer ARowIndex) {
+  // Only writers that keep a nested table in a cell take details; the workbook leaves the
+  // merged cell empty.
+  TInterfaceRef<IcxCellInternalCache> outer(dynamic_cast<TObject*>(Provider()));
+  if (!outer) return;
+  TcxCustomGridView* detail = ARow->GetActiveDetailGridView();
+  if (!detail) return;
+  TcxCustomGridViewInfo* own = FViewInfo ? FViewInfo : TableView()->ViewInfo();
+  const TRect bounds = own->ClientBounds;
+  std::unique_ptr<TcxCustomGridViewInfo> info;
+  TScopeExit freeInfo([&info] { FreeDetailViewInfo(info); });
+  try {
+    info = dynamic_cast<TcxGridCardView*>(detail) ? CreateCardDetailViewInfo(detail, bounds)
+                                                  : CreateTableDetailViewInfo(detail, bounds);
+    if (!info) return;
+    const TcxGridExportClass walkerClass = GetGridExportClassForLevel(ARow->GetActiveDetailLevel());
+    std::unique_ptr<TcxGridCustomExport> child(
+        walkerClass->Create(FileName(), ExportType(), detail, info.get()));
+    child->SetAllRecords(FAllRecords || GetRecordAllDetails(APosition));
+    child->SetExpandGroups(FExpandGroups);
+    child->ExportToProvider();
+    TInterfaceRef<IcxCellInternalCache> inner(dynamic_cast<TObject*>(child->Provider()));
+    if (inner) outer->SetInternalCache(ALevel + 1, ARowIndex, inner.Get());
+  } catch (const EcxExportData&) {
+    // The cell stays as styled.
+  } catch (const EcxGridExport&) {
+    // The cell stays as styled.
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Closing the table's right and bottom edges. Cells past what the writer keeps (the workbook
 // stops at 65,536 rows) have no style and are skipped.
 
@@ -613,6 +819,9 @@ TcxGridExportClass GetGridExportClassForLevel(TcxGridLevel* ALevel) {
   TcxCustomGridView* view = ALevel ? ALevel->GridView() : nullptr;
   // Card views (their dataset variant included) have the card walker.
   if (dynamic_cast<TcxGridCardView*>(view)) return TcxGridExportClass::Of<TcxGridCardViewExport>();
+  // Banded views (their dataset variant included) before the table views they derive from.
+  if (dynamic_cast<TcxGridBandedTableView*>(view))
+    return TcxGridExportClass::Of<TcxGridBandedTableViewExport>();
   // Only table and card views have a walker here; any other view has none to export it with.
   if (!dynamic_cast<TcxGridTableView*>(view))
     throw EcxGridExport(cxGetResString(&scxNotExistGridView));

@@ -17,7 +17,11 @@
 
 class TcxGrid;
 class TcxGridLevel;
+class TcxGridMasterDataRow;
 class TcxGridTableView;
+class TcxGridColumn;
+class TcxStyle;
+struct TRect;
 class Variant;
 
 class TcxGridTableViewExport : public TcxGridCustomExport {
@@ -49,31 +53,78 @@ protected:
   virtual Integer GetRecordLineCount() { return 1; }
   virtual Integer GetDetailIndentWidth() { return 16; }
   Integer GetGroupIndentWidth() const { return 16; }
-
-private:
-  Integer WalkedCount() const;
-  TcxCustomGridRecord* Walked(Integer APosition) const;
-  bool PreviewVisible() const;
-  bool HasGroupFooter(TcxCustomGridRecord* ARecord) const;
-  void ExpandRecords();
-  void CollectSelectedRecords();
-  void AddParentRecords(Integer AIndex);
-  void ExportRecords(Integer ARow);
-  void WritePendingGroupFooters(Integer ACount, Integer& ARow);
+  // A calculated layout of a detail view for a nested export (owned by the caller), or nil when
+  // the layout fails.
+  virtual std::unique_ptr<TcxCustomGridViewInfo> CreateTableDetailViewInfo(TcxCustomGridView* AView,
+                                                                           const TRect& ABounds);
+  virtual std::unique_ptr<TcxCustomGridViewInfo> CreateCardDetailViewInfo(TcxCustomGridView* AView,
+                                                                          const TRect& ABounds);
+  // The grouping indent edges, then one of GetDetailIndentWidth when the view has details.
+  void AddIndentEdges();
+  // The data controller has a detail relation and the view's level a visible child level.
+  bool HasDetails() const;
+  bool IsPreviewVisible() const { return PreviewVisible(); }
   void WriteIndentCells(Integer ACount, Integer ARow);
-  void WritePreviewRow(TcxCustomGridRecord* ARecord, Integer APosition, Integer ALevel,
-                       Integer& ARow);
-  void WriteCell(Integer ACol, Integer ARow, Integer ACount, Integer AStyle,
-                 const AnsiString& AText, const Variant* AValue);
-  void CloseRightEdge();
-  void CloseBottomEdge(Integer ARow);
-  // Rows and columns the writer keeps of the range.
-  Integer WrittenRowCount() const;
-  Integer WrittenColumnCount() const;
-
   // A record's text and typed value in column AColumnIndex (its Index).
   AnsiString GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
   Variant GetCellValue(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
+  TcxCustomGridRecord* Walked(Integer APosition) const;
+  Integer FooterSummaryIndex(Integer AVisibleIndex) const;
+  void ApplyGridLines(TcxExportCellStyle& AStyle) const;
+  // Rows and columns the writer keeps of the range.
+  Integer WrittenRowCount() const;
+  Integer WrittenColumnCount() const;
+  // Runs the table walker's range step: the column and row counts, SetRange, the widths; false
+  // when there is nothing to size.
+  bool SetTableRange();
+  void ExportRecords(Integer ARow);
+  void CollectSelectedRecords();
+  // Reads the map's line 0 (the line CloseBottomEdge walks).
+  void LoadHeaderLine();
+  // A footer (rkFooter) or group footer (rkGroupFooter, of ARecord on ALevel) cell of AColumn:
+  // its text and, in typed mode, its value; returns its style.
+  Integer FooterCell(Byte AKind, TcxGridColumn* AColumn, TcxCustomGridRecord* ARecord,
+                     Integer ALevel, AnsiString& AText, Variant& AValue);
+  // Writes a cell AHeight rows high and ACount columns wide, then its text, or its value when
+  // AValue is given.
+  void WriteCell(Integer ACol, Integer ARow, Integer ACount, Integer AStyle,
+                 const AnsiString& AText, const Variant* AValue, Integer AHeight = 1);
+
+  Integer FColumnCount = 0;
+  Integer FRowCount = 0;
+  bool FHasDetails = false; // HasDetails, found once per export
+  std::vector<Integer> FHeaderStyles, FFooterStyles;
+  Integer FEmptyFooterStyle = 0;
+  std::vector<Integer> FContentEvenStyles, FContentOddStyles;
+  Integer FPreviewEvenStyle = 0, FPreviewOddStyle = 0;
+  // Content and preview styles: the banded walker layers its bands' styles in.
+  virtual void GetPreviewEvenStyle(TcxExportCellStyle& AStyle);
+  virtual void GetPreviewOddStyle(TcxExportCellStyle& AStyle);
+  virtual void GetContentEvenStyle(Integer AColumnIndex, TcxExportCellStyle& AStyle);
+  virtual void GetContentOddStyle(Integer AColumnIndex, TcxExportCellStyle& AStyle);
+  // The two with a band's style (nil: none) layered before the column's own.
+  void PreviewStyle(TcxStyle* AParity, TcxStyle* ABand, TcxExportCellStyle& AStyle);
+  void ContentStyle(Integer AColumnIndex, TcxStyle* AParity, TcxStyle* ABand,
+                    TcxExportCellStyle& AStyle);
+
+private:
+  Integer WalkedCount() const;
+  bool PreviewVisible() const;
+  bool HasGroupFooter(TcxCustomGridRecord* ARecord) const;
+  void ExpandRecords();
+  void AddParentRecords(Integer AIndex);
+  void WritePendingGroupFooters(Integer ACount, Integer& ARow);
+  void WritePreviewRow(TcxCustomGridRecord* ARecord, Integer APosition, Integer ALevel,
+                       Integer& ARow);
+  void CloseRightEdge();
+  void CloseBottomEdge(Integer ARow);
+  // An expanded master row's detail row at ARow: indents, the styled cell and, when the writer
+  // nests tables, the active detail view exported into it.
+  void WriteMasterPreviewRow(TcxCustomGridRecord* ARecord, Integer APosition, Integer ALevel,
+                             Integer& ARow);
+  void ExportDetail(TcxGridMasterDataRow* ARow, Integer APosition, Integer ALevel,
+                    Integer ARowIndex);
+  bool HasSelectedRecords(TcxCustomGridView* AView) const;
   // What a column's editor properties say of its cells, asked once per properties object.
   struct TColumnKind {
     TcxCustomEditProperties* Properties = nullptr;
@@ -89,25 +140,17 @@ private:
   };
   const TColumnKind& KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
   AnsiString CellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex, const TColumnKind& AKind);
-  Integer FooterSummaryIndex(Integer AVisibleIndex) const;
-  void ApplyGridLines(TcxExportCellStyle& AStyle) const;
 
-  Integer FColumnCount = 0;
-  Integer FRowCount = 0;
   std::unique_ptr<TcxGridExportTableMap> FTableMap;
-  std::vector<Integer> FHeaderStyles, FFooterStyles;
-  Integer FEmptyFooterStyle = 0;
   std::vector<Integer> FGroupEvenStyles, FGroupOddStyles;
   Integer FDetailEvenStyle = 0, FDetailOddStyle = 0, FExpandButtonStyle = 0;
-  std::vector<Integer> FContentEvenStyles, FContentOddStyles;
-  Integer FPreviewEvenStyle = 0, FPreviewOddStyle = 0;
   std::vector<Integer> FGroupExpandStyles, FIndentStyles;
   std::vector<TColumnKind> FColumnKinds;
   Integer FGroupingLevels = 0;                        // data rows are on this level
   std::vector<TcxGridExportTableMapItem> FHeaderLine; // the map's line 0, read once
-  // What each walked record is, found once while counting the rows: a data row, a group row
-  // or another record (written as nothing).
-  enum TWalkedKind : Byte { wkOther, wkData, wkGroup };
+  // What each walked record is, found once while counting the rows: a data row, a group row,
+  // a master row or another record (written as nothing).
+  enum TWalkedKind : Byte { wkOther, wkData, wkGroup, wkMaster };
   std::vector<Byte> FWalkedKinds;
   void ClassifyWalked();
   // Group footers still to write: (level, position), innermost last.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/CairoCellPage.h"
+#include "bench/bench_grid/GridBenchForm.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGrid.h"
@@ -31,22 +32,13 @@ namespace {
 
 constexpr int ColumnCount = 17, RecordCount = 1000000, BandCount = 4;
 
-class TBandedGrid {
+// One form with the grid, made once for all the benchmarks of this file.
+class TBandedGrid : public TBenchGridForm<TcxGridBandedTableView> {
 public:
   TBandedGrid() {
-    FForm = new TForm(nullptr, 0);
-    FForm->SetBounds(0, 0, 1280, 800);
-    FGrid = new TcxGrid(FForm);
-    FGrid->SetParent(FForm);
-    FGrid->SetAlign(alClient);
-    FView = static_cast<TcxGridBandedTableView*>(
-        FGrid->CreateView(TcxCustomGridViewClass::Of<TcxGridBandedTableView>()));
-    auto* level = new TcxGridLevel(FForm);
-    level->SetParentComponent(FGrid);
-    level->SetGridView(FView);
-    FView->OptionsView()->SetGroupByBox(false);
+    View()->OptionsView()->SetGroupByBox(false);
     for (int b = 0; b < BandCount; ++b) {
-      TcxGridBand* band = FView->Bands()->Add();
+      TcxGridBand* band = View()->Bands()->Add();
       band->SetCaption("Band " + IntToStr(b + 1));
       if (b == 0) band->SetFixedKind(fkLeft);
     }
@@ -56,46 +48,22 @@ public:
     int c = 0;
     for (int b = 0; b < BandCount; ++b)
       for (int i = 0; i < perBand[b]; ++i, ++c) {
-        TcxGridBandedColumn* column = FView->CreateColumn();
+        TcxGridBandedColumn* column = View()->CreateColumn();
         column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
         column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
         column->SetWidth(200);
         column->Position()->SetBandIndex(b);
         column->Position()->SetRowIndex(i < (perBand[b] + 1) / 2 ? 0 : 1);
       }
-    TcxCustomDataController* data = FView->DataController();
-    {
-      TcxDataControllerUpdate update(data);
-      for (int r = 0; r < RecordCount; ++r) {
-        const int i = data->AppendRecord();
-        for (int k = 0; k < ColumnCount; ++k)
-          data->SetValue(i, k, Variant(int((Int64(r) * 7919 + k * 104729) % 1000000)));
-      }
-    }
-    FForm->Show();
-    Application->ProcessMessages();
+    FillBenchRecords(View()->DataController(), RecordCount, ColumnCount);
+    Show();
   }
-  ~TBandedGrid() {
-    delete FForm;
-    Application->ProcessMessages();
-  }
-  TcxGridBandedTableView* View() const { return FView; }
-  HWND Site() const { return FView->GetSite()->Handle(); }
   TcxGridBandedTableViewInfo* Layout() const {
-    return static_cast<TcxGridBandedTableViewInfo*>(FView->ViewInfo());
+    return static_cast<TcxGridBandedTableViewInfo*>(View()->ViewInfo());
   }
   TcxGridTableController* Controller() const {
-    return static_cast<TcxGridTableController*>(FView->Controller());
+    return static_cast<TcxGridTableController*>(View()->Controller());
   }
-  void PaintPage() {
-    FView->LayOutInSite();
-    RedrawWindow(Site(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  }
-
-private:
-  TForm* FForm;
-  TcxGrid* FGrid;
-  TcxGridBandedTableView* FView;
 };
 
 TBandedGrid& Grid() {
@@ -157,18 +125,8 @@ void BM_BandedPageCairo(benchmark::State& State) {
       cells.push_back({h.Left, h.Top, h.Right, h.Bottom, Cp1254ToUtf8(header->Text), Face});
     }
   }
-  TcxGridRowsViewInfo* rows = g.Layout()->RowsViewInfo();
-  for (int p = 0; p < rows->Count(); ++p) {
-    auto* row = static_cast<TcxGridDataRowViewInfo*>(rows->Items(p));
-    for (int i = 0; i < row->CellCount(); ++i)
-      if (TcxGridTableDataCellViewInfo* cell = row->Cells(i)) {
-        const TRect& r = cell->Bounds;
-        cells.push_back({r.Left, r.Top, r.Right, r.Bottom, Cp1254ToUtf8(cell->GetText())});
-      }
-  }
-  TCairoGridPage page(std::move(cells));
-  for (auto _ : State) page.Paint();
-  State.counters["cells"] = page.CellCount();
+  AddDataRowCells(g.Layout()->RowsViewInfo(), cells);
+  PaintCairoPage(State, std::move(cells));
 }
 BENCHMARK(BM_BandedPageCairo)->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,22 @@
 #pragma once
-// The form the grid's painting benchmarks share: 1280x800 with a grid filling it, whose one level
-// shows a view of class TView. The benchmark adds the view's items and records, then shows the
-// form; a page is laid out anew and painted at once.
+// The form the grid's benchmarks share: 1280x800 with a grid filling it, whose one level shows a
+// view of class TView. The benchmark adds the view's items and records, then shows the form; a
+// page is laid out anew and painted at once. The cairo peers' data cells come from the rows the
+// view lays out.
 
+#include <benchmark/benchmark.h>
+
+#include <utility>
+#include <vector>
+
+#include "bench/CairoCellPage.h"
 #include "grid/data/cxData.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/forms/Forms.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 
@@ -47,6 +56,8 @@ public:
   TBenchGridForm(const TBenchGridForm&) = delete;
   TBenchGridForm& operator=(const TBenchGridForm&) = delete;
   TView* View() const { return FView; }
+  TForm* Form() const { return FForm; }
+  TcxGrid* Grid() const { return FGrid; }
   HWND Site() const { return FView->GetSite()->Handle(); }
   void Show() {
     FForm->Show();
@@ -62,3 +73,23 @@ private:
   TcxGrid* FGrid;
   TView* FView;
 };
+
+// The cells of the data rows ARows holds, as the cairo peers draw them: bounds and display text.
+inline void AddDataRowCells(TcxGridRowsViewInfo* ARows,
+                            std::vector<TCairoGridPage::TCell>& ACells) {
+  for (int p = 0; p < ARows->Count(); ++p) {
+    auto* row = static_cast<TcxGridDataRowViewInfo*>(ARows->Items(p));
+    for (int i = 0; i < row->CellCount(); ++i)
+      if (TcxGridTableDataCellViewInfo* cell = row->Cells(i)) {
+        const TRect& r = cell->Bounds;
+        ACells.push_back({r.Left, r.Top, r.Right, r.Bottom, Cp1254ToUtf8(cell->GetText())});
+      }
+  }
+}
+
+// The cairo peer's loop: the page of ACells painted once an iteration, its cells counted.
+inline void PaintCairoPage(benchmark::State& State, std::vector<TCairoGridPage::TCell> ACells) {
+  TCairoGridPage page(std::move(ACells));
+  for (auto _ : State) page.Paint();
+  State.counters["cells"] = page.CellCount();
+}

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_grid/GridBenchForm.h"
 #include "grid/data/cxCustomData.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxListBox.h"
@@ -40,28 +41,18 @@ std::string TextOf(int R) {
 }
 
 // One form with the grid, made once for all the benchmarks of this file.
-class TFilterGrid {
+class TFilterGrid : public TBenchGridForm<TcxGridTableView> {
 public:
   TFilterGrid() {
-    FForm = new TForm(nullptr, 0);
-    FForm->SetBounds(0, 0, 1280, 800);
-    FGrid = new TcxGrid(FForm);
-    FGrid->SetParent(FForm);
-    FGrid->SetAlign(alClient);
-    FView = static_cast<TcxGridTableView*>(
-        FGrid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-    auto* level = new TcxGridLevel(FForm);
-    level->SetParentComponent(FGrid);
-    level->SetGridView(FView);
-    FView->OptionsView()->SetGroupByBox(false);
-    TcxGridColumn* name = FView->CreateColumn();
+    View()->OptionsView()->SetGroupByBox(false);
+    TcxGridColumn* name = View()->CreateColumn();
     name->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
     name->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
     name->SetWidth(160);
-    TcxGridColumn* number = FView->CreateColumn();
+    TcxGridColumn* number = View()->CreateColumn();
     number->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
     number->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-    TcxCustomDataController* data = FView->DataController();
+    TcxCustomDataController* data = View()->DataController();
     {
       TcxDataControllerUpdate update(data);
       for (int r = 0; r < RecordCount; ++r) {
@@ -70,19 +61,13 @@ public:
         data->SetValue(i, 1, Variant(r));
       }
     }
-    FForm->Show();
-    Application->ProcessMessages();
+    Show();
   }
-  ~TFilterGrid() {
-    delete FForm;
-    Application->ProcessMessages();
-  }
-  TcxGridTableView* View() const { return FView; }
   TcxGridTableController* Controller() const {
-    return static_cast<TcxGridTableController*>(FView->Controller());
+    return static_cast<TcxGridTableController*>(View()->Controller());
   }
   TcxGridColumnHeaderFilterButtonViewInfo* Button() const {
-    auto* layout = static_cast<TcxGridTableViewInfo*>(FView->ViewInfo());
+    auto* layout = static_cast<TcxGridTableViewInfo*>(View()->ViewInfo());
     TcxGridColumnHeaderViewInfo* cell = layout->HeaderViewInfo()->Items(0);
     for (int i = 0; i < cell->AreaCount(); ++i)
       if (auto* b = dynamic_cast<TcxGridColumnHeaderFilterButtonViewInfo*>(cell->Areas(i)))
@@ -95,11 +80,6 @@ public:
     Controller()->FilterPopup()->ClosePopup(false);
     Button()->SetState(gcsNone);
   }
-
-private:
-  TForm* FForm;
-  TcxGrid* FGrid;
-  TcxGridTableView* FView;
 };
 
 TFilterGrid& Grid() {

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "bench/bench_grid/GridBenchForm.h"
 #include "grid/data/cxCustomData.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
@@ -52,69 +53,48 @@ void AddColumns(TcxGridTableView* AView, int ACount) {
   }
 }
 
-class TMasterDetailGrid {
+// The readings a detail level's clones load: a base of the grid below, so that it outlives the
+// form and every clone on it.
+struct TReadingsSource {
+  TReadings FReadings;
+};
+
+class TMasterDetailGrid : private TReadingsSource, public TBenchGridForm<TcxGridTableView> {
 public:
   explicit TMasterDetailGrid(int AMasters) {
-    FForm = new TForm(nullptr, 0);
-    FForm->SetBounds(0, 0, 1280, 800);
-    FGrid = new TcxGrid(FForm);
-    FGrid->SetParent(FForm);
-    FGrid->SetAlign(alClient);
-    FMaster = static_cast<TcxGridTableView*>(
-        FGrid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-    FMaster->OptionsView()->SetGroupByBox(false);
-    AddColumns(FMaster, MasterColumns);
-    auto* top = new TcxGridLevel(FForm);
-    top->SetParentComponent(FGrid);
-    top->SetGridView(FMaster);
+    View()->OptionsView()->SetGroupByBox(false);
+    AddColumns(View(), MasterColumns);
     auto* pattern = static_cast<TcxGridTableView*>(
-        FGrid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+        Grid()->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
     pattern->OptionsView()->SetGroupByBox(false);
     AddColumns(pattern, DetailColumns);
-    auto* detail = new TcxGridLevel(FForm);
-    detail->SetParentComponent(top);
+    auto* detail = new TcxGridLevel(Form());
+    detail->SetParentComponent(View()->Level());
     detail->SetGridView(pattern);
     pattern->DataController()->SetCustomDataSource(&FReadings);
     FPattern = pattern;
-    TcxCustomDataController* data = FMaster->DataController();
-    {
-      TcxDataControllerUpdate update(data);
-      for (int r = 0; r < AMasters; ++r) {
-        const int i = data->AppendRecord();
-        for (int c = 0; c < MasterColumns; ++c)
-          data->SetValue(i, c, Variant(int((Int64(r) * 7919 + c * 104729) % 1000000)));
-      }
-    }
-    FForm->Show();
-    Application->ProcessMessages();
+    FillBenchRecords(View()->DataController(), AMasters, MasterColumns);
+    Show();
   }
-  ~TMasterDetailGrid() {
-    FPattern->DataController()->SetCustomDataSource(nullptr);
-    delete FForm;
-    Application->ProcessMessages();
-  }
-  TcxGridTableView* Master() const { return FMaster; }
+  ~TMasterDetailGrid() { FPattern->DataController()->SetCustomDataSource(nullptr); }
+  TcxGridTableView* Master() const { return View(); }
   void SetExpanded(bool AExpanded) {
-    FGrid->BeginUpdate();
-    for (int i = 0; i < FMaster->ViewData()->GetRowCount(); ++i)
-      FMaster->ViewData()->GetRow(i)->SetExpanded(AExpanded);
-    FGrid->EndUpdate();
+    Grid()->BeginUpdate();
+    for (int i = 0; i < View()->ViewData()->GetRowCount(); ++i)
+      View()->ViewData()->GetRow(i)->SetExpanded(AExpanded);
+    Grid()->EndUpdate();
   }
+  // The page with the detail sites, which are child windows of the master's site.
   void PaintPage() {
-    FMaster->LayOutInSite();
-    RedrawWindow(FMaster->GetSite()->Handle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    View()->LayOutInSite();
+    RedrawWindow(Site(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
   int RowsShown() const {
-    return static_cast<TcxGridTableViewInfo*>(FMaster->ViewInfo())->RowsViewInfo()->Count();
+    return static_cast<TcxGridTableViewInfo*>(View()->ViewInfo())->RowsViewInfo()->Count();
   }
   int ClonesMade() const { return FPattern->CloneCount(); }
 
 private:
-  TReadings FReadings;
-  TForm* FForm;
-  TcxGrid* FGrid;
-  TcxGridTableView* FMaster;
   TcxGridTableView* FPattern;
 };
 

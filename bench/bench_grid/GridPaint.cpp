@@ -120,18 +120,8 @@ void BM_GridPageCairo(benchmark::State& State) {
       const TRect& r = indicator->Items(i)->Bounds;
       cells.push_back({r.Left, r.Top, r.Right, r.Bottom, std::string(), Face});
     }
-  TcxGridRowsViewInfo* rows = g.Layout()->RowsViewInfo();
-  for (int p = 0; p < rows->Count(); ++p) {
-    auto* row = static_cast<TcxGridDataRowViewInfo*>(rows->Items(p));
-    for (int i = 0; i < row->CellCount(); ++i)
-      if (TcxGridTableDataCellViewInfo* cell = row->Cells(i)) {
-        const TRect& r = cell->Bounds;
-        cells.push_back({r.Left, r.Top, r.Right, r.Bottom, Cp1254ToUtf8(cell->GetText())});
-      }
-  }
-  TCairoGridPage page(std::move(cells));
-  for (auto _ : State) page.Paint();
-  State.counters["cells"] = page.CellCount();
+  AddDataRowCells(g.Layout()->RowsViewInfo(), cells);
+  PaintCairoPage(State, std::move(cells));
 }
 BENCHMARK(BM_GridPageCairo)->Unit(benchmark::kMillisecond);
 

@@ -110,27 +110,26 @@ double Number(int ARecord, int AColumn) {
 }
 
 // The grid on its form and the same rows in SQLite, made once for all the benchmarks here.
-class TSortedGrid {
+class TSortedGrid : public TBenchGridForm<TcxGridTableView> {
 public:
   TSortedGrid() {
-    FView = NewBenchGridForm(FForm, FGrid);
-    FView->OptionsView()->SetGroupFooters(gfAlwaysVisible);
-    FView->OptionsCustomize()->SetColumnHidingOnGrouping(false);
+    View()->OptionsView()->SetGroupFooters(gfAlwaysVisible);
+    View()->OptionsCustomize()->SetColumnHidingOnGrouping(false);
     for (int c = 0; c < ColumnCount; ++c) {
-      TcxGridColumn* column = FView->CreateColumn();
+      TcxGridColumn* column = View()->CreateColumn();
       column->SetCaption(c == 0 ? AnsiString("firma") : AnsiString("c") + IntToStr(c));
       column->DataBinding()->SetValueTypeClass(c == 0 ? cxValueTypeClass<TcxStringValueType>()
                                                       : cxValueTypeClass<TcxFloatValueType>());
       column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
       column->SetWidth(c == 0 ? 110 : 68);
     }
-    TcxCustomDataController* data = FView->DataController();
+    TcxCustomDataController* data = View()->DataController();
     TcxDataSummary* summary = data->Summary();
     // The sums of two columns and the count of the first one's values in each group footer.
     for (const auto& [c, kind] :
          {std::pair{1, skSum}, std::pair{2, skSum}, std::pair{1, skCount}}) {
       auto* item = static_cast<TcxDataSummaryItem*>(summary->DefaultGroupSummaryItems()->Add());
-      item->SetItemLink(FView->Columns(c));
+      item->SetItemLink(View()->Columns(c));
       item->SetKind(kind);
       item->SetPosition(spFooter);
     }
@@ -142,35 +141,28 @@ public:
         for (int c = 1; c < ColumnCount; ++c) data->SetValue(i, c, Variant(Number(r, c)));
       }
     }
-    FForm->Show();
-    Application->ProcessMessages();
+    Show();
     FillSqlite();
   }
-  ~TSortedGrid() {
-    sqlite3_close(FDb);
-    delete FForm;
-    Application->ProcessMessages();
-  }
-  TcxGridTableView* View() const { return FView; }
-  HWND Site() const { return FView->GetSite()->Handle(); }
+  ~TSortedGrid() { sqlite3_close(FDb); }
   sqlite3* Db() const { return FDb; }
   TcxGridTableViewInfo* Layout() const {
-    return static_cast<TcxGridTableViewInfo*>(FView->ViewInfo());
+    return static_cast<TcxGridTableViewInfo*>(View()->ViewInfo());
   }
   // The mouse at P of the site's client area: moved, pressed or released.
   void Mouse(TInjectMouse AAction, TPoint P) {
-    const TPoint s = FView->GetSite()->ClientToScreen(P);
+    const TPoint s = View()->GetSite()->ClientToScreen(P);
     InjectMouse(s.X, s.Y, AAction);
     Application->ProcessMessages();
   }
   // No grouping and no sorting, the page at the top painted.
   void Reset() {
-    TcxCustomDataController* data = FView->DataController();
-    FView->BeginUpdate();
-    for (int c = 0; c < FView->ColumnCount(); ++c) FView->Columns(c)->SetGroupIndex(-1);
+    TcxCustomDataController* data = View()->DataController();
+    View()->BeginUpdate();
+    for (int c = 0; c < View()->ColumnCount(); ++c) View()->Columns(c)->SetGroupIndex(-1);
     data->ClearSorting(false);
-    FView->EndUpdate();
-    FView->TableController()->SetTopRecordIndex(0);
+    View()->EndUpdate();
+    View()->TableController()->SetTopRecordIndex(0);
     Application->ProcessMessages();
     UpdateWindow(Site());
   }
@@ -196,9 +188,6 @@ private:
     sqlite3_finalize(st);
     sqlite3_exec(FDb, "COMMIT", nullptr, nullptr, nullptr);
   }
-  TForm* FForm;
-  TcxGrid* FGrid;
-  TcxGridTableView* FView;
   sqlite3* FDb = nullptr;
 };
 

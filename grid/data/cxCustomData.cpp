@@ -409,6 +409,12 @@ bool TcxCustomDataController::GetFilterNumberSource(TcxCustomDataField* Field,
   return GetFieldNumberSource(Field, Source); // GetFilterValue is GetFieldValue here
 }
 
+bool TcxCustomDataController::GetFilterTextSource(TcxCustomDataField* Field,
+                                                  TcxFilterTextSource& Source) {
+  if (IsProviderMode() || IsGridMode()) return false; // as GetFilterTextRef
+  return FilterTextSourceOf(FStorage.get(), Field->ValueDef(), Source);
+}
+
 bool TcxCustomDataController::GetFieldNumberSource(TcxCustomDataField* Field,
                                                    TcxFilterNumberSource& Source) {
   if (IsProviderMode() || IsGridMode()) return false;

@@ -1007,6 +1007,7 @@ public:
   Variant RecordValue(int RecordIndex) override; // the controller's GetFilterValue
   bool RecordTextRef(int RecordIndex, const AnsiString*& Text) override;
   bool RecordNumberSource(TcxFilterNumberSource& Source) override;
+  bool RecordTextSource(TcxFilterTextSource& Source) override;
   AnsiString FieldCaption() override;
   AnsiString ExpressionFieldName() override;
   TObject* LinkedItem() const override; // the field's item
@@ -1342,6 +1343,10 @@ public:
   // TcxFilterCriteriaItem::RecordNumberSource): a descendant that changes GetFilterValue answers
   // False here or gives the same numbers.
   virtual bool GetFilterNumberSource(TcxCustomDataField* Field, TcxFilterNumberSource& Source);
+  // Where the filter values are seen in place when they are stored single-byte texts (see
+  // TcxFilterCriteriaItem::RecordTextSource): a descendant that changes GetFilterValue or
+  // GetFilterTextRef answers False here or reads the same texts.
+  virtual bool GetFilterTextSource(TcxCustomDataField* Field, TcxFilterTextSource& Source);
   // Where GetFieldValue's values are seen in place when they are stored numbers or dates (the
   // summaries' typed sweep): a descendant that changes GetFieldValue answers False here.
   virtual bool GetFieldNumberSource(TcxCustomDataField* Field, TcxFilterNumberSource& Source);

@@ -827,8 +827,50 @@ private:
     return CompareField<F>(Rows<F>()[PositionA], Rows<F>()[PositionB], Field) != 0;
   }
 
+  // The order std::sort gives rows whose first key holds ranks (RankTexts) and whose records
+  // ascend: by class, then rank (both reversed when descending), then record, each row counted
+  // into its bucket in turn (no buffer, Null, no cell, then one bucket per rank).
+  template <int F> void CountRankedRows(TRow<F>* ARows, size_t ACount, bool Descending) {
+    size_t buckets = kcValue;
+    for (size_t i = 0; i < ACount; ++i)
+      if (ARows[i].Classes[0] == kcValue)
+        buckets = std::max<size_t>(buckets, kcValue + size_t(ARows[i].Keys[0]) + 1);
+    auto bucketOf = [&](const TRow<F>& Row) {
+      const size_t b = Row.Classes[0] == kcValue ? kcValue + size_t(Row.Keys[0]) : Row.Classes[0];
+      return Descending ? buckets - 1 - b : b;
+    };
+    std::vector<uint32_t> start(buckets + 1, 0);
+    for (size_t i = 0; i < ACount; ++i) ++start[bucketOf(ARows[i]) + 1];
+    for (size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+    std::vector<TRow<F>> sorted(ACount);
+    for (size_t i = 0; i < ACount; ++i) sorted[start[bucketOf(ARows[i])]++] = ARows[i];
+    std::copy(sorted.begin(), sorted.end(), ARows);
+  }
+
+  // Records in ascending order: in linear time for distinct records of a dense range.
+  static std::vector<int> Ascending(const std::vector<int>& Records) {
+    std::vector<int> sorted;
+    const auto [low, high] = std::minmax_element(Records.begin(), Records.end());
+    if (*low >= 0 && size_t(*high) <= Records.size() * 4) {
+      std::vector<bool> present(size_t(*high) + 1, false);
+      for (const int r : Records) present[size_t(r)] = true;
+      sorted.reserve(Records.size());
+      for (size_t r = 0; r < present.size(); ++r)
+        if (present[r]) sorted.push_back(int(r));
+      if (sorted.size() == Records.size()) return sorted;
+    }
+    sorted = Records; // (records met twice: each is kept)
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }
+
   template <int F> bool SortRows(const std::vector<bool>& Descending, std::vector<int>& Records) {
     FCounted = false;
+    // The rows are made in record order, so that the records' buffers and texts are read in the
+    // order they lie in, not in the order a sort before left.
+    std::vector<int> ascending;
+    if (!std::is_sorted(Records.begin(), Records.end())) ascending = Ascending(Records);
+    const std::vector<int>& source = ascending.empty() ? Records : ascending;
     TRow<F>* rows = reinterpret_cast<TRow<F>*>(RowBuffer(Records.size(), sizeof(TRow<F>)));
     // The texts met while the keys are made, by row, for PrepareTexts.
     FRowTexts.assign(size_t(F), {});
@@ -836,17 +878,23 @@ private:
       if (FKinds[size_t(f)] == TKeyKind::Text) FRowTexts[size_t(f)].assign(Records.size(), nullptr);
     for (size_t i = 0; i < Records.size(); ++i) {
       TRow<F>& row = rows[i];
-      const Byte* buffer = FStorage->RecordBufferOf(Records[i]);
+      const Byte* buffer = FStorage->RecordBufferOf(source[i]);
       for (int f = 0; f < F; ++f)
         if (!MakeKey(buffer, FDefs[size_t(f)], FKinds[size_t(f)], row.Keys[f], row.Classes[f],
                      FRowTexts[size_t(f)].empty() ? nullptr : &FRowTexts[size_t(f)][i]))
           return false;
-      row.Record = uint32_t(Records[i]);
+      row.Record = uint32_t(source[i]);
     }
     PrepareTexts<F>(rows, Records.size());
     FRowTexts.clear();
     bool desc[F];
     for (int f = 0; f < F; ++f) desc[f] = Descending[size_t(f)];
+    // One key of ranks: counted into place, in linear time.
+    if (F == 1 && FRankedKeys[0]) {
+      CountRankedRows<F>(rows, Records.size(), desc[0]);
+      for (size_t i = 0; i < Records.size(); ++i) Records[i] = int(rows[i].Record);
+      return true;
+    }
     // Ties end by record index ascending, so the order is total and std::sort gives the one
     // order the rules allow.
     std::sort(rows, rows + Records.size(), [this, &desc](const TRow<F>& A, const TRow<F>& B) {

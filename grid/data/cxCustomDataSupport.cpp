@@ -194,6 +194,12 @@ bool TcxDataFilterCriteriaItem::RecordNumberSource(TcxFilterNumberSource& Source
   return field && dc && dc->GetFilterNumberSource(field, Source);
 }
 
+bool TcxDataFilterCriteriaItem::RecordTextSource(TcxFilterTextSource& Source) {
+  TcxCustomDataField* field = Field();
+  TcxCustomDataController* dc = DataController();
+  return field && dc && dc->GetFilterTextSource(field, Source);
+}
+
 AnsiString TcxDataFilterCriteriaItem::FieldCaption() {
   TcxCustomDataField* field = Field();
   TcxCustomDataController* dc = DataController();

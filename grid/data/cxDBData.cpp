@@ -2670,6 +2670,13 @@ bool TcxDBDataController::GetFilterNumberSource(TcxCustomDataField* Field,
   return TcxCustomDataController::GetFilterNumberSource(Field, Source);
 }
 
+bool TcxDBDataController::GetFilterTextSource(TcxCustomDataField* Field,
+                                              TcxFilterTextSource& Source) {
+  // A lookup field is filtered by its key, not by the text stored for it.
+  if (static_cast<TcxDBDataField*>(Field)->IsLookup()) return false;
+  return TcxCustomDataController::GetFilterTextSource(Field, Source);
+}
+
 AnsiString TcxDBDataController::GetFilterItemFieldName(TObject* Item) {
   auto* field = static_cast<TcxDBDataField*>(Fields()->FieldByItem(Item));
   TField* dataSetField = field ? field->GetField() : nullptr;

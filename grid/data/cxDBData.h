@@ -658,6 +658,7 @@ public:
   bool GetFilterTextRef(int RecordIndex, TcxCustomDataField* Field,
                         const AnsiString*& Text) override;
   bool GetFilterNumberSource(TcxCustomDataField* Field, TcxFilterNumberSource& Source) override;
+  bool GetFilterTextSource(TcxCustomDataField* Field, TcxFilterTextSource& Source) override;
   AnsiString GetFilterItemFieldName(TObject* Item) override;
   int GetSelectedRowIndex(int Index) override;
   int GetSelectionAnchorRowIndex() override;

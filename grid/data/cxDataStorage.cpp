@@ -20,6 +20,7 @@
 #include <deque>
 #include <utility>
 
+#include "grid/data/cxFilter.h"
 #include "grid/data/cxVariants.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Exceptions.h"
@@ -67,7 +68,7 @@ public:
     FCells.emplace_back();
     return uint32_t(FCells.size());
   }
-  T* Get(uint32_t Handle) {
+  [[gnu::always_inline]] T* Get(uint32_t Handle) {
     return Handle && Handle <= FCells.size() ? &FCells[Handle - 1] : nullptr;
   }
   void Free(uint32_t Handle) {
@@ -1006,6 +1007,15 @@ bool TcxDataStorage::GetTextRef(int RecordIndex, TcxValueDef* ValueDef,
   const Byte* buffer = RecordBufferOf(RecordIndex);
   if (def && buffer && def->IsLaidOutKept() && buffer[def->Position()] != 0)
     Text = TextCells().Get(HandleAt(buffer + def->Position() + 1));
+  return true;
+}
+
+bool ReadFilterText(const TcxFilterTextSource& Source, int RecordIndex, const AnsiString*& Text) {
+  if (RecordIndex < 0) return false;
+  const Byte* buffer = Source.Storage->RecordBufferOf(RecordIndex);
+  Text = buffer && buffer[Source.Position] != 0
+             ? TextCells().Get(HandleAt(buffer + Source.Position + 1))
+             : nullptr;
   return true;
 }
 

@@ -284,6 +284,16 @@ namespace {
 } // namespace
 
 bool TcxFilterCriteriaItem::RecordNumberSource(TcxFilterNumberSource&) { return false; }
+bool TcxFilterCriteriaItem::RecordTextSource(TcxFilterTextSource&) { return false; }
+
+bool FilterTextSourceOf(const TcxDataStorage* Storage, const TcxValueDef* ValueDef,
+                        TcxFilterTextSource& Source) {
+  if (!Storage || !ValueDef || !ValueDef->IsLaidOutKept() ||
+      ValueDef->TypeClass() != cxValueTypeClass<TcxStringValueType>())
+    return false;
+  Source = {Storage, ValueDef->Position()};
+  return true;
+}
 
 TcxFilterPass::TcxFilterPass(TcxFilterCriteria* ACriteria) : FCriteria(ACriteria) {
   static uint64_t passes = 0;
@@ -324,17 +334,39 @@ bool TcxFilterCriteriaItem::DoMatch(int RecordIndex) {
   return Evaluate(RecordIndex, OwnerCriteria());
 }
 
+inline bool TcxFilterCriteriaItem::MatchText(const AnsiString* Text, TcxFilterCriteria* Criteria) {
+  if (!Text)
+    return FOperator->HasTextTest() ? FOperator->TestText(std::string_view(), true)
+                                    : FOperator->MatchesText(std::string_view(), true);
+  const std::string_view text =
+      FTextInPlace ? std::string_view(*Text) : Criteria->ComparableText(*Text, FFoldBuffer);
+  return FOperator->HasTextTest() ? FOperator->TestText(text, false)
+                                  : FOperator->MatchesText(text, false);
+}
+
 inline bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteria) {
-  // The number path within a pass once the condition is prepared and knows its source: nothing
-  // in it can raise, so it is kept apart from the rest, small enough to be inlined.
-  if (FNumberPath && FHasNumberSource && FComparableStamp == Criteria->SettingsStamp() &&
-      FNumberSourcePass != 0 && FNumberSourcePass == Criteria->Pass()) {
-    TcxFilterNumber number;
-    if (ReadNumber(FNumberSource, RecordIndex, number)) {
-      FTextSeen = false;
-      FNumberSeen = true;
-      TcxFilterCriteria::ComparableNumber(number);
-      return FOperator->MatchesNumber(number);
+  // The number and text paths within a pass once the condition is prepared and knows its
+  // source: nothing in them can raise, so they are kept apart from the rest, small enough to be
+  // inlined.
+  if (FComparableStamp == Criteria->SettingsStamp()) {
+    if (FNumberPath && FHasNumberSource && FNumberSourcePass != 0 &&
+        FNumberSourcePass == Criteria->Pass()) {
+      TcxFilterNumber number;
+      if (ReadNumber(FNumberSource, RecordIndex, number)) {
+        FTextSeen = false;
+        FNumberSeen = true;
+        TcxFilterCriteria::ComparableNumber(number);
+        return FOperator->MatchesNumber(number);
+      }
+    }
+    if (FTextPath && FHasTextSource && FTextSourcePass != 0 &&
+        FTextSourcePass == Criteria->Pass()) {
+      const AnsiString* text;
+      if (ReadFilterText(FTextSource, RecordIndex, text)) {
+        FTextSeen = true;
+        FNumberSeen = false;
+        return MatchText(text, Criteria);
+      }
     }
   }
   return EvaluateFully(RecordIndex, Criteria);
@@ -348,15 +380,24 @@ bool TcxFilterCriteriaItem::EvaluateFully(int RecordIndex, TcxFilterCriteria* Cr
       FComparableStamp = criteria->SettingsStamp();
       FOperator->PrepareOperand(FComparableOperand);
       FTextPath = FOperator->TakesText();
+      FTextInPlace = criteria->TextsComparableInPlace();
       FNumberPath = FOperator->TakesNumbers() && criteria->NumbersComparableInPlace();
     }
-    // A stored text is matched where it lies, folded into a reused buffer when the options ask.
+    // A stored text is matched where it lies, folded into a reused buffer when the options ask:
+    // read from the item's text source where it has one, else through RecordTextRef.
     const AnsiString* text;
     FTextSeen = false;
-    if (FTextPath && RecordTextRef(RecordIndex, text)) {
-      FTextSeen = true;
-      return text ? FOperator->MatchesText(criteria->ComparableText(*text, FFoldBuffer), false)
-                  : FOperator->MatchesText(std::string_view(), true);
+    if (FTextPath) {
+      const uint64_t pass = criteria->Pass();
+      if (pass == 0 || pass != FTextSourcePass) {
+        FHasTextSource = RecordTextSource(FTextSource);
+        FTextSourcePass = pass;
+      }
+      if ((FHasTextSource && ReadFilterText(FTextSource, RecordIndex, text)) ||
+          RecordTextRef(RecordIndex, text)) {
+        FTextSeen = true;
+        return MatchText(text, criteria);
+      }
     }
     // So is a stored number (a Null goes the way of the variants).
     FNumberSeen = false;
@@ -467,6 +508,7 @@ Variant TcxFilterCriteria::ComparableValue(const Variant& Value) {
 }
 
 bool TcxFilterCriteria::NumbersComparableInPlace() { return true; }
+bool TcxFilterCriteria::TextsComparableInPlace() { return !FOptions.Contains(fcoCaseInsensitive); }
 
 std::string_view TcxFilterCriteria::ComparableText(const AnsiString& Text, AnsiString& Buffer) {
   if (!FOptions.Contains(fcoCaseInsensitive)) return Text;

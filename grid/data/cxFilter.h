@@ -17,6 +17,7 @@
 //
 // The classes are the GUI thread's.
 
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -106,6 +107,21 @@ bool FilterNumberSourceOf(const TcxDataStorage* Storage, const TcxValueDef* Valu
 bool ReadFilterNumber(const TcxFilterNumberSource& Source, int RecordIndex,
                       TcxFilterNumber& Number);
 
+// Where the conditions of a filter pass read their records' texts: one single-byte text value of
+// a record storage.
+struct TcxFilterTextSource {
+  const TcxDataStorage* Storage = nullptr;
+  int Position = 0; // of the value's flag byte in a record
+};
+
+// The source of ValueDef's values in Storage: false when they are no single-byte texts or not
+// kept.
+bool FilterTextSourceOf(const TcxDataStorage* Storage, const TcxValueDef* ValueDef,
+                        TcxFilterTextSource& Source);
+// A normal record's text read from Source: true with Text the stored text, or null for a Null
+// value (or a record without buffer); false for an internal record.
+bool ReadFilterText(const TcxFilterTextSource& Source, int RecordIndex, const AnsiString*& Text);
+
 // The order that Variant comparison gives the two numbers' variants (-1, 0, 1): dates as doubles
 // when either is a date, two integers as integers, anything else in extended precision. Neither
 // may be of kind fnCurrency.
@@ -183,6 +199,14 @@ public:
     }
     return false;
   }
+  // Whether, after PrepareOperand, TestText can stand for MatchesText: a test of the text's
+  // bytes against the prepared operand's, made without a call.
+  bool HasTextTest() const { return FTextTest != ttNone; }
+  [[gnu::always_inline]] bool TestText(std::string_view Text, bool IsNull) const {
+    const bool equal = !IsNull && Text.size() == FTestText.size() &&
+                       SameBytes(Text.data(), FTestText.data(), Text.size());
+    return equal == (FTextTest == ttEqual);
+  }
   virtual AnsiString GetCaption();
   virtual AnsiString GetExpressionText() = 0;
   virtual bool TakesValueList();
@@ -210,6 +234,32 @@ protected:
   // The prepared numbers and their test (ntNone when the operand is not all numbers).
   std::vector<TcxFilterNumber> FNumbers;
   TNumberTest FNumberTest = ntNone;
+  // Whether the Size bytes at A and B are the same; short runs (the usual texts of a column) are
+  // compared in a few loads without a call.
+  [[gnu::always_inline]] static bool SameBytes(const char* A, const char* B, size_t Size) {
+    auto load = [](const char* P, auto V) {
+      std::memcpy(&V, P, sizeof V);
+      return V;
+    };
+    if (Size >= 8 && Size <= 16) // the first and the last 8 bytes, overlapping
+      return load(A, uint64_t()) == load(B, uint64_t()) &&
+             load(A + Size - 8, uint64_t()) == load(B + Size - 8, uint64_t());
+    if (Size >= 4 && Size < 8)
+      return load(A, uint32_t()) == load(B, uint32_t()) &&
+             load(A + Size - 4, uint32_t()) == load(B + Size - 4, uint32_t());
+    if (Size < 4) {
+      for (size_t i = 0; i < Size; ++i)
+        if (A[i] != B[i]) return false;
+      return true;
+    }
+    return std::memcmp(A, B, Size) == 0;
+  }
+  // The text test that PrepareOperand chose (ttNone: MatchesText serves) and its operand: equal
+  // (or not) exactly when the bytes are the same. An operator may keep a text operand of its own
+  // in FTestText without a test.
+  enum TTextTest : Byte { ttNone, ttEqual, ttNotEqual };
+  TTextTest FTextTest = ttNone;
+  AnsiString FTestText;
 
 private:
   TcxFilterCriteriaItem* FCriteriaItem; // the owner
@@ -229,8 +279,7 @@ public:
   AnsiString GetExpressionText() override;
 
 private:
-  bool FTakesText = false;
-  AnsiString FText; // the prepared text operand
+  bool FTakesText = false; // the prepared operand (FTestText) is a text
 };
 
 class TcxFilterNotEqualOperator : public TcxFilterEqualOperator {
@@ -570,6 +619,10 @@ Variant TextToValuePair(const AnsiString& Text);
 Variant TextToValueList(const AnsiString& Text);
 AnsiString ValuePairToText(const Variant& Pair);
 AnsiString ValueListToText(const Variant& List);
+// The display text a condition keeps for an operand given none: a value's text (empty for Null);
+// for an array (BETWEEN, IN) its elements' texts so, separated by ';' as TextToValuePair and
+// TextToValueList read them.
+AnsiString OperandDisplayText(const Variant& Operand);
 
 // ---------------------------------------------------------------------------------------------
 // The tree. A node belongs to its group (the root group to the criteria); deleting a node
@@ -666,6 +719,12 @@ public:
   // item has no such view, and RecordValue serves. Changes nothing and never raises. Asked once
   // a filter pass (TcxFilterPass), or once a match outside one.
   virtual bool RecordNumberSource(TcxFilterNumberSource& Source);
+  // Where the records' texts are seen in place, for items whose values are single-byte texts
+  // held by a storage: true with the source, when for every record that ReadFilterText answers
+  // true for, RecordTextRef answers true with the text (or null) ReadFilterText reads. False
+  // (here) when the item has no such view, and RecordTextRef serves. Changes nothing and never
+  // raises. Asked once a filter pass (TcxFilterPass), or once a match outside one.
+  virtual bool RecordTextSource(TcxFilterTextSource& Source);
   virtual AnsiString GetDisplayValueText();
   virtual AnsiString GetValueText(bool ForDisplay);
   virtual AnsiString FieldCaption() = 0;
@@ -708,8 +767,9 @@ private:
   // The operand through ComparableValue, remade when the operand or the options change.
   Variant FComparableOperand;
   uint64_t FComparableStamp = ~uint64_t(0);
-  bool FTextPath = false; // the operator takes texts (TakesText) for the prepared operand
-  bool FTextSeen = false; // the last RecordTextRef answered true
+  bool FTextPath = false;    // the operator takes texts (TakesText) for the prepared operand
+  bool FTextSeen = false;    // the last RecordTextRef answered true
+  bool FTextInPlace = false; // the criteria compares texts in place (TextsComparableInPlace)
   // The operator takes numbers (TakesNumbers) for the prepared operand, and the criteria
   // compares stored numbers in place (NumbersComparableInPlace).
   bool FNumberPath = false;
@@ -717,12 +777,17 @@ private:
   TcxFilterNumberSource FNumberSource;
   bool FHasNumberSource = false;
   uint64_t FNumberSourcePass = 0; // the filter pass FNumberSource was asked in
-  AnsiString FFoldBuffer; // a record's text folded by ComparableText, reused between records
+  TcxFilterTextSource FTextSource;
+  bool FHasTextSource = false;
+  uint64_t FTextSourcePass = 0; // the filter pass FTextSource was asked in
+  AnsiString FFoldBuffer;       // a record's text folded by ComparableText, reused between records
 
   friend class TcxFilterCriteriaItemList;
   // (Inlined in its group's evaluation: the number path of a pass is a few loads and tests.)
   [[gnu::always_inline]] inline bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
   [[gnu::noinline]] bool EvaluateFully(int RecordIndex, TcxFilterCriteria* Criteria);
+  // The match of a record's text (null: a Null) on the text path.
+  [[gnu::always_inline]] inline bool MatchText(const AnsiString* Text, TcxFilterCriteria* Criteria);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -765,6 +830,10 @@ public:
   // its double, so that a condition may compare stored numbers in place (ComparableNumber). A
   // descendant that changes how ComparableValue treats them answers False. True here.
   virtual bool NumbersComparableInPlace();
+  // Whether ComparableText answers Text itself (no folding), so that a condition may match
+  // stored texts without asking it. A descendant that changes ComparableText answers the same
+  // way for its own. Here: without fcoCaseInsensitive.
+  virtual bool TextsComparableInPlace();
   // A record's number as ComparableValue makes its variant: a currency becomes its double.
   static void ComparableNumber(TcxFilterNumber& Number) {
     if (Number.Kind == TcxFilterNumber::fnCurrency)

@@ -129,11 +129,6 @@ bool ShowsDescription(TcxFilterOperator* Operator) {
 bool TcxFilterEqualOperator::Matches(const Variant& Value, const Variant& Operand) {
   return Value == Operand;
 }
-void TcxFilterEqualOperator::PrepareOperand(const Variant& Operand) {
-  PrepareNumbers(ntEqual, {Operand});
-  FTakesText = Operand.VType() == varString;
-  FText = FTakesText ? Operand.AsString() : AnsiString();
-}
 namespace {
 // Whether no two different characters compare equal in the locale's case-sensitive comparison.
 // Texts of one length compare equal exactly when each position's characters do, so then two
@@ -148,13 +143,20 @@ bool CollationTellsEveryCharacter() {
   return tells;
 }
 } // namespace
+void TcxFilterEqualOperator::PrepareOperand(const Variant& Operand) {
+  PrepareNumbers(ntEqual, {Operand});
+  FTakesText = Operand.VType() == varString;
+  FTestText = FTakesText ? Operand.AsString() : AnsiString();
+  // Where the collation tells every character, equality is the bytes': tested without a call.
+  FTextTest = FTakesText && CollationTellsEveryCharacter() ? ttEqual : ttNone;
+}
 
 bool TcxFilterEqualOperator::MatchesText(std::string_view Text, bool IsNull) {
   if (IsNull || !FTakesText) return false;
   // Texts of different lengths never compare equal; equal bytes always do.
-  if (Text.size() != FText.size()) return false;
-  if (Text == FText) return true;
-  return !CollationTellsEveryCharacter() && AnsiCompareStr(AnsiString(Text), FText) == 0;
+  if (Text.size() != FTestText.size()) return false;
+  if (Text == FTestText) return true;
+  return !CollationTellsEveryCharacter() && AnsiCompareStr(AnsiString(Text), FTestText) == 0;
 }
 AnsiString TcxFilterEqualOperator::GetCaption() { return GetFilterText(cxSFilterOperatorEqual); }
 AnsiString TcxFilterEqualOperator::GetExpressionText() { return "="; }
@@ -168,6 +170,7 @@ bool TcxFilterNotEqualOperator::MatchesText(std::string_view Text, bool IsNull) 
 void TcxFilterNotEqualOperator::PrepareOperand(const Variant& Operand) {
   TcxFilterEqualOperator::PrepareOperand(Operand);
   if (FNumberTest != ntNone) FNumberTest = ntNotEqual;
+  if (FTextTest != ttNone) FTextTest = ttNotEqual;
 }
 AnsiString TcxFilterNotEqualOperator::GetCaption() {
   return GetFilterText(cxSFilterOperatorNotEqual);
@@ -551,6 +554,15 @@ AnsiString ValuePairToText(const Variant& Pair) {
   AnsiString text = FilterValueToText(Pair[low]);
   text.append(" ").append(GetFilterText(cxSFilterAndCaption)).append(" ");
   return text.append(FilterValueToText(Pair[low + 1]));
+}
+
+AnsiString OperandDisplayText(const Variant& Operand) {
+  auto text = [](const Variant& Value) { return Value.IsNull() ? AnsiString() : VarToStr(Value); };
+  if (!Operand.IsArray()) return text(Operand);
+  AnsiString list;
+  for (int i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
+    list.append(i > VarArrayLowBound(Operand, 1) ? ";" : "").append(text(Operand[i]));
+  return list;
 }
 
 AnsiString ValueListToText(const Variant& List) {

@@ -11,7 +11,11 @@
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableController.h"
 
+class TcxGridBand;
 class TcxGridBandedColumn;
+class TcxGridBandedColumnContainerZone;
+class TcxGridBandHeaderViewInfo;
+class TcxGridBandViewInfo;
 
 class TcxGridBandedTableController : public TcxGridTableController {
   DECLARE_CLASS(TcxGridBandedTableController, TcxGridTableController)
@@ -42,8 +46,31 @@ public:
   TcxGridBandedColumn* VertSizingColumn() const { return FVertSizingColumn; }
   void SetVertSizingColumn(TcxGridBandedColumn* Value) { FVertSizingColumn = Value; }
 
+  // The band whose caption is held down; the captions of the old and the new one are repainted.
+  TcxGridBand* PressedBand() const { return FPressedBand; }
+  void SetPressedBand(TcxGridBand* Value);
+  // The band being dragged, and the one being sized; nil otherwise.
+  TcxGridBand* MovingBand() const { return FMovingBand; }
+  void SetMovingBand(TcxGridBand* Value) { FMovingBand = Value; }
+  TcxGridBand* SizingBand() const { return FSizingBand; }
+  void SetSizingBand(TcxGridBand* Value) { FSizingBand = Value; }
+  // While a band is sized, it and the bands left of it keep their widths when the bands are
+  // fitted to the client, unless it is the last visible band.
+  virtual bool IsBandFixedDuringSizing(TcxGridBand* ABand);
+  // A band going away ends the drag that moves or sizes it and is no longer pressed.
+  void BandRemoving(TcxGridBand* ABand);
+  TcxDragAndDropObjectClass GetColumnHeaderDragAndDropObjectClass() override;
+  TcxGridTableCustomizationFormClass GetCustomizationFormClass() override;
+  // A release, a cancel and the end of a drag let go of the pressed band.
+  void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) override;
+  void DoCancelMode() override;
+  void EndDragAndDrop(bool AAccepted) override;
+
 private:
   TcxGridBandedColumn* FVertSizingColumn = nullptr;
+  TcxGridBand* FPressedBand = nullptr;
+  TcxGridBand* FMovingBand = nullptr;
+  TcxGridBand* FSizingBand = nullptr;
   // Shifts the scrolled parts to the new scroll position; False when the layout cannot.
   bool ShiftScrolledParts();
 };
@@ -58,6 +85,72 @@ public:
   int LineHeight();
   // The dragged height rounded to whole lines, at least one, in pixels.
   int GetCurrentSize() override;
+  void BeginDragAndDrop() override;
+  void EndDragAndDrop(bool Accepted) override;
+};
+
+// A column header dragged in the banded header: it goes into a band, into one of its rows at a
+// column place, or into a new row between rows, above the first or below the last.
+class TcxGridBandedColumnHeaderMovingObject : public TcxGridColumnHeaderMovingObject {
+  DECLARE_CLASS(TcxGridBandedColumnHeaderMovingObject, TcxGridColumnHeaderMovingObject)
+public:
+  using TcxGridColumnHeaderMovingObject::TcxGridColumnHeaderMovingObject;
+  // The drop zone in the header; nil elsewhere.
+  TcxGridBandedColumnContainerZone* BandedZone() const;
+  TcxGridBandedColumn* BandedColumn() const;
+  // A new row shows arrows pointing right and left at the gap between rows.
+  bool GetVerticalArrows() override;
+  TRect GetHeaderArrowAreaBounds(TcxGridArrowPlace APlace) override;
+  // A band holding its own columns only takes none from another band and lets none go.
+  bool CanDrop() override;
+  bool IsNewPosition() override;
+  void ChangeColumnPosition() override;
+};
+
+// Where a dragged band is: its caption, the customization form or nowhere.
+enum TcxGridBandContainerKind { bckHeader = 0, bckCustomizationForm = 1 };
+
+// A band caption dragged along the captions (within the band's fixed group), onto the
+// customization form to hide it, or from the form back into the view.
+class TcxGridBandHeaderMovingObject : public TcxCustomGridMovingObject {
+  DECLARE_CLASS(TcxGridBandHeaderMovingObject, TcxCustomGridMovingObject)
+public:
+  using TcxCustomGridMovingObject::TcxCustomGridMovingObject;
+  TcxGridBand* Band = nullptr;
+  int BandContainerKind = bckHeader;
+  // A visible band place: before the visible band at this index; -1 for none.
+  int DestBandIndex = -1;
+  bool DestIsCustomizationForm = false;
+
+  TcxCustomGridDragAndDropObject* Init(const TPoint& P, TcxCustomGridHitTest* AHitTest) override;
+  TcxGridBandViewInfo* BandViewInfo(TcxGridBand* ABand);
+  // The collection index a drop at DestBandIndex gives the band.
+  int GetDropIndex();
+  bool CanRemove() override;
+  bool CanDrop() override;
+  TRect GetArrowAreaBounds(TcxGridArrowPlace APlace) override;
+  TcxCustomGridTableItemsListBox* GetSourceItemsListBox() override;
+  TObject* GetSourceItem() override;
+  TcxCustomGridCellViewInfo* GetSourceItemViewInfo() override;
+  bool IsSourceCustomizationForm() override { return BandContainerKind == bckCustomizationForm; }
+  void BeginDragAndDrop() override;
+  void DragAndDrop(const TPoint& P, bool& Accepted) override;
+  void EndDragAndDrop(bool Accepted) override;
+};
+
+// Sizing a band by its caption's right edge, between the band's minimum and maximum width.
+class TcxGridBandSizingObject : public TcxCustomGridSizingObject {
+  DECLARE_CLASS(TcxGridBandSizingObject, TcxCustomGridSizingObject)
+public:
+  using TcxCustomGridSizingObject::TcxCustomGridSizingObject;
+  TcxGridBand* Band = nullptr;
+  TcxGridBandViewInfo* BandViewInfo();
+  TcxCustomGridDragAndDropObject* Init(const TPoint& P, TcxCustomGridHitTest* AHitTest) override;
+  // The content width the mouse gives, clamped so that the band stays within its limits.
+  int GetCurrentSize() override;
+  bool GetIsHorizontal() override { return true; }
+  int GetSizingMarkWidth() override { return 2; }
+  TRect GetSizedObjectBounds() override;
   void BeginDragAndDrop() override;
   void EndDragAndDrop(bool Accepted) override;
 };

@@ -305,6 +305,10 @@ TcxGridBand::TcxGridBand(TCollection* Collection) : TCollectionItem(Collection) 
 }
 
 TcxGridBand::~TcxGridBand() {
+  TcxGridBandedTableView* view = GridView();
+  if (view && !IsViewDestroying(view))
+    if (auto* c = dynamic_cast<TcxGridBandedTableController*>(view->Controller()))
+      c->BandRemoving(this);
   for (int i = ColumnCount() - 1; i >= 0; --i) {
     if (i >= ColumnCount()) continue;
     FColumns[size_t(i)]->Position()->SetBandIndex(-1);
@@ -491,9 +495,20 @@ bool TcxGridBand::CanSize() {
 }
 
 void TcxGridBand::ForceWidth(int Value) {
-  // The widths the layout shows are only known to the bands layout; until one has been
-  // calculated the stored widths stand for them.
+  // Under automatic widths the bands show widths of the layout's making: they are written into
+  // every band first, so that only this band's width changes, and again after the layout has
+  // fitted the bands around the new width. Without a layout the stored widths stand for them.
+  TcxGridBandedTableView* view = GridView();
+  auto* layout = view && view->OptionsView()->ColumnAutoWidth()
+                     ? dynamic_cast<TcxGridBandedTableViewInfo*>(view->ViewInfo())
+                     : nullptr;
+  TcxGridBandsViewInfo* bands =
+      layout && layout->IsLaidOut() ? layout->BandedHeaderViewInfo()->BandsViewInfo() : nullptr;
+  if (bands) bands->ApplyWidths();
   SetWidth(Value);
+  if (!bands) return;
+  layout = dynamic_cast<TcxGridBandedTableViewInfo*>(view->ViewInfo());
+  if (layout && layout->IsLaidOut()) layout->BandedHeaderViewInfo()->BandsViewInfo()->ApplyWidths();
 }
 
 void TcxGridBand::HiddenChanged() {

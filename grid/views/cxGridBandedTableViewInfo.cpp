@@ -12,6 +12,8 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxGridBandHitTest, TcxCustomGridViewHitTest)
 IMPLEMENT_CLASS_FACTORY(TcxGridBandHeaderHitTest, TcxGridBandHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridBandHeaderSizingEdgeHitTest, TcxGridBandHitTest)
+IMPLEMENT_CLASS(TcxGridBandedColumnContainerZone, TcxGridColumnContainerZone)
 IMPLEMENT_CLASS(TcxGridBandedColumnHeaderViewInfo, TcxGridColumnHeaderViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridColumnHeaderVertSizingEdgeHitTest, TcxCustomGridColumnHitTest)
 IMPLEMENT_CLASS_FACTORY(TcxGridBandedColumnHeaderVertSizingEdgeViewInfo,
@@ -30,6 +32,8 @@ IMPLEMENT_CLASS_FACTORY(TcxGridBandedTableViewInfo, TcxGridTableViewInfo)
 namespace {
 // The rows of a band: 20 pixels taller at the bottom while a column is dragged over them.
 constexpr int cxBandRowsDragExtra = 20;
+// A band caption's sizing edge reaches this far on each side of its right edge.
+constexpr int cxBandSizingEdgeHalf = 4;
 // A band without a visible row is this wide.
 constexpr int cxEmptyBandWidth = 50;
 
@@ -111,6 +115,23 @@ void TcxGridBandedColumnHeaderVertSizingEdgeViewInfo::CalculateArea(const TRect&
 }
 
 TCursor TcxGridColumnHeaderVertSizingEdgeHitTest::Cursor() const { return crcxVertSize; }
+
+TcxDragAndDropObjectClass TcxGridBandHeaderHitTest::DragAndDropObjectClass() const {
+  if (!Band || !Band->CanMove()) return nullptr;
+  return TcxDragAndDropObjectClass::Of<TcxGridBandHeaderMovingObject>();
+}
+
+TCursor TcxGridBandHeaderSizingEdgeHitTest::Cursor() const { return crcxHorzSize; }
+
+TcxDragAndDropObjectClass TcxGridBandHeaderSizingEdgeHitTest::DragAndDropObjectClass() const {
+  return TcxDragAndDropObjectClass::Of<TcxGridBandSizingObject>();
+}
+
+bool TcxGridBandedColumnContainerZone::IsEqual(const TcxGridColumnContainerZone* AZone) const {
+  auto* other = dynamic_cast<const TcxGridBandedColumnContainerZone*>(AZone);
+  return TcxGridColumnContainerZone::IsEqual(AZone) && other && other->Band == Band &&
+         other->RowIndex == RowIndex && other->ColIndex == ColIndex;
+}
 
 TcxDragAndDropObjectClass TcxGridColumnHeaderVertSizingEdgeHitTest::DragAndDropObjectClass() const {
   return TcxDragAndDropObjectClass::Of<TcxGridColumnVertSizingObject>();
@@ -347,7 +368,55 @@ void TcxGridBandHeaderViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
   TcxCustomGridViewCellViewInfo::InitHitTest(AHitTest);
 }
 
-bool TcxGridBandHeaderViewInfo::IsPressed() { return State == gcsPressed; }
+bool TcxGridBandHeaderViewInfo::IsPressed() {
+  if (State == gcsPressed) return true;
+  auto* c = dynamic_cast<TcxGridBandedTableController*>(GridView()->Controller());
+  return c && c->PressedBand() == Band();
+}
+
+TRect TcxGridBandHeaderViewInfo::GetSizingEdgeBounds() {
+  return TRect(Bounds.Right - cxBandSizingEdgeHalf, Bounds.Top, Bounds.Right + cxBandSizingEdgeHalf,
+               Bounds.Bottom);
+}
+
+TcxCustomGridHitTest* TcxGridBandHeaderViewInfo::GetCellHitTest(const TPoint& P) {
+  if (Band()->CanSize() && PtInRect(GetSizingEdgeBounds(), P)) {
+    TcxCustomGridHitTest* hit = GetHitTestInstance<TcxGridBandHeaderSizingEdgeHitTest>(P);
+    InitHitTest(hit);
+    return hit;
+  }
+  return GetHitTest(P);
+}
+
+bool TcxGridBandHeaderViewInfo::IsHitTestMine(const TcxCustomGridHitTest* AHitTest) {
+  if (TcxCustomGridViewCellViewInfo::IsHitTestMine(AHitTest)) return true;
+  return AHitTest && AHitTest->ViewInfo == this &&
+         dynamic_cast<const TcxGridBandHeaderSizingEdgeHitTest*>(AHitTest);
+}
+
+bool TcxGridBandHeaderViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
+                                          TShiftState AShift) {
+  bool result = TcxCustomGridViewCellViewInfo::MouseDown(AHitTest, AButton, AShift);
+  if (AButton != mbLeft || !AHitTest) return result;
+  const int code = AHitTest->GetHitTestCode();
+  if (code == 253 && !AShift.Contains(ssDouble)) {
+    if (auto* c = dynamic_cast<TcxGridBandedTableController*>(GridView()->Controller()))
+      c->SetPressedBand(Band());
+    Band()->DoHeaderClick();
+    return true;
+  }
+  if (code == 254 && AShift.Contains(ssDouble)) {
+    Band()->ApplyBestFit();
+    return true;
+  }
+  return result;
+}
+
+void TcxGridBandHeaderViewInfo::StateChanged() {
+  TcxCustomGridViewCellViewInfo::StateChanged();
+  if (State == gcsPressed) SetMouseCapture(true);
+  else if (State == gcsNone) SetMouseCapture(false);
+}
 
 std::unique_ptr<TcxCustomGridCellPainter>
 TcxGridBandHeaderViewInfo::CreatePainter(TcxCanvas* ACanvas) {
@@ -438,7 +507,11 @@ bool TcxGridBandViewInfo::AreColumnWidthsFixed() {
   return true;
 }
 
-bool TcxGridBandViewInfo::IsWidthFixed() { return !Band()->Options()->Sizing(); }
+bool TcxGridBandViewInfo::IsWidthFixed() {
+  if (!Band()->Options()->Sizing()) return true;
+  auto* c = dynamic_cast<TcxGridBandedTableController*>(GridView()->Controller());
+  return c && c->IsBandFixedDuringSizing(Band());
+}
 
 int TcxGridBandViewInfo::GetContentWidth() {
   return CalculateWidth() - SeparatorWidthOf(bLeft) - SeparatorWidthOf(bRight);
@@ -491,7 +564,7 @@ void TcxGridBandViewInfo::AfterCalculateBounds(TRect& ABounds) {
 
 TcxCustomGridHitTest* TcxGridBandViewInfo::GetBandHitTest(const TPoint& P) {
   TcxCustomGridHitTest* result = nullptr;
-  if (FHeaderViewInfo->GetVisible()) result = FHeaderViewInfo->GetHitTest(P);
+  if (FHeaderViewInfo->GetVisible()) result = FHeaderViewInfo->GetCellHitTest(P);
   if (!result) result = GetHitTest(P);
   const int row = FRowsViewInfo->GetRowIndexAtPos(P);
   if (row != -1) {
@@ -794,6 +867,36 @@ TcxCustomGridHitTest* TcxGridBandedHeaderViewInfo::GetPartHitTest(const TPoint& 
     }
   }
   return hit ? hit : GetHitTest(P);
+}
+
+std::unique_ptr<TcxGridColumnContainerZone> TcxGridBandedHeaderViewInfo::GetZone(const TPoint& P) {
+  if (!IsPartVisible()) return nullptr;
+  TcxCustomGridHitTest* hit = TableViewInfo()->GetHitTest(P);
+  auto* viewHit = dynamic_cast<TcxCustomGridViewHitTest*>(hit);
+  if (!viewHit || viewHit->GridView != GridView()) return nullptr;
+  if (auto* column = dynamic_cast<TcxCustomGridColumnHitTest*>(hit)) {
+    // Only a header of the header strip names a place (footer cells are column hit tests too).
+    auto* banded = dynamic_cast<TcxGridBandedColumn*>(column->Column);
+    if (!banded || column->ColumnContainerKind != GetKind()) return nullptr;
+    TcxGridBandedColumnPosition* p = banded->Position();
+    if (!p->Band() || p->VisibleRowIndex() == -1) return nullptr;
+    int col = p->VisibleColIndex();
+    for (int i = 0; i < Count(); ++i)
+      if (GetColumn(i) == banded) {
+        const TRect& b = Items(i)->Bounds;
+        if (P.X >= b.Left + b.Width() / 2) ++col;
+        break;
+      }
+    return std::make_unique<TcxGridBandedColumnContainerZone>(banded->VisibleIndex(), p->Band(),
+                                                              p->VisibleRowIndex(), col);
+  }
+  if (auto* band = dynamic_cast<TcxGridBandHitTest*>(hit)) {
+    if (band->VisibleRowIndex == -1 || !band->Band) return nullptr;
+    int row = band->VisibleRowIndex;
+    if (row != band->Band->Rows()->GetVisibleCount()) ++row;
+    return std::make_unique<TcxGridBandedColumnContainerZone>(-1, band->Band, row, 0);
+  }
+  return nullptr;
 }
 
 std::unique_ptr<TcxCustomGridCellPainter>

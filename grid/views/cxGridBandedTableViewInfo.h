@@ -43,10 +43,36 @@ public:
   int VisibleRowIndex = -1;
 };
 
+// A band's caption: dragging it moves the band when the band may move.
 class TcxGridBandHeaderHitTest : public TcxGridBandHitTest {
   DECLARE_CLASS(TcxGridBandHeaderHitTest, TcxGridBandHitTest)
 public:
   int GetHitTestCode() const override { return 253; }
+  TcxDragAndDropObjectClass DragAndDropObjectClass() const override;
+};
+
+// The right edge of a band's caption: dragging it sizes the band.
+class TcxGridBandHeaderSizingEdgeHitTest : public TcxGridBandHitTest {
+  DECLARE_CLASS(TcxGridBandHeaderSizingEdgeHitTest, TcxGridBandHitTest)
+public:
+  int GetHitTestCode() const override { return 254; }
+  TCursor Cursor() const override;
+  TcxDragAndDropObjectClass DragAndDropObjectClass() const override;
+};
+
+// Where a dragged column would go in the banded header: before the column at ColIndex of the
+// visible row RowIndex of Band, or, with ItemIndex -1, into a new row inserted before the visible
+// row RowIndex (at the end when RowIndex is the visible row count).
+class TcxGridBandedColumnContainerZone : public TcxGridColumnContainerZone {
+  DECLARE_CLASS(TcxGridBandedColumnContainerZone, TcxGridColumnContainerZone)
+public:
+  TcxGridBandedColumnContainerZone(int AItemIndex, TcxGridBand* ABand, int ARowIndex, int AColIndex)
+      : TcxGridColumnContainerZone(AItemIndex), Band(ABand), RowIndex(ARowIndex),
+        ColIndex(AColIndex) {}
+  bool IsEqual(const TcxGridColumnContainerZone* AZone) const override;
+  TcxGridBand* Band;
+  int RowIndex;
+  int ColIndex;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -180,7 +206,18 @@ public:
   }
   void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
+  // Pressed by the mouse, or the controller's pressed band.
   virtual bool IsPressed();
+  // 8 pixels wide, centred on the right edge.
+  TRect GetSizingEdgeBounds();
+  // The sizing edge when the band may be sized, else the header itself.
+  TcxCustomGridHitTest* GetCellHitTest(const TPoint& P);
+  // The header's own hit tests: the caption's and its sizing edge's.
+  bool IsHitTestMine(const TcxCustomGridHitTest* AHitTest) override;
+  // A left press on the caption presses the band and clicks it; a double click on the sizing
+  // edge fits the band to its columns.
+  bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
+  void StateChanged() override;
 
 private:
   TcxGridBandViewInfo* FBand;
@@ -332,6 +369,8 @@ public:
   void CalculateItems() override;
   void CalculatePart() override;
   TcxCustomGridHitTest* GetPartHitTest(const TPoint& P) override;
+  // The band, row and column place under P from the view's hit test there.
+  std::unique_ptr<TcxGridColumnContainerZone> GetZone(const TPoint& P) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
 
 protected:

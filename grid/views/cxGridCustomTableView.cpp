@@ -106,7 +106,7 @@ TcxFilterCriteriaItem* TcxGridItemDataBinding::AddToFilter(TcxFilterCriteriaItem
                                                            const AnsiString& ADisplayText,
                                                            bool AReplaceExisting) {
   AnsiString text = ADisplayText;
-  if (text.empty()) text = VarIsNull(AValue) ? AnsiString() : VarToStr(AValue);
+  if (text.empty()) text = OperandDisplayText(AValue);
   FItem->DoGetFilterDisplayText(AValue, text);
   TcxDataFilterCriteria* filter = GetFilter();
   if (AReplaceExisting) filter->RemoveItemByItemLink(FItem);

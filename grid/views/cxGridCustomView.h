@@ -266,6 +266,9 @@ public:
   void SetOnMouseWheelUp(TMouseWheelUpDownEvent Value);
   TStartDragEvent OnStartDrag();
   void SetOnStartDrag(TStartDragEvent Value);
+  // A new layout object of the view's layout class, not yet initialised: exports lay a detail
+  // view out apart from its window.
+  std::unique_ptr<TcxCustomGridViewInfo> NewViewInfo() { return GetViewInfoClass().Create(this); }
 
 protected:
   // Factories. The controller, data controller, painter, view data and view info classes are the

@@ -32,3 +32,7 @@ TWinControl* ActiveCustomizationPage(TWinControl* APageControl) {
   auto* pages = dynamic_cast<TPageControl*>(APageControl);
   return pages ? pages->ActivePage() : nullptr;
 }
+
+void SetCustomizationPageIndex(TWinControl* APage, int AIndex) {
+  if (auto* page = dynamic_cast<TTabSheet*>(APage)) page->SetPageIndex(AIndex);
+}

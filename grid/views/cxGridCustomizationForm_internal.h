@@ -14,3 +14,5 @@ bool IsCustomizationPageTabVisible(TWinControl* APage);
 // APage becomes the active page when its tab is visible.
 void ActivateCustomizationPage(TWinControl* APage);
 TWinControl* ActiveCustomizationPage(TWinControl* APageControl);
+// APage moves to AIndex among its page control's pages.
+void SetCustomizationPageIndex(TWinControl* APage, int AIndex);

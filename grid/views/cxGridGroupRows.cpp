@@ -105,17 +105,7 @@ TRect TcxGridGroupRowViewInfo::GetExpandButtonAreaBounds() {
 }
 
 void TcxGridGroupRowViewInfo::CalculateExpandButtonBounds(TRect& R) {
-  if (Bounds.IsEmpty()) {
-    R = TRect();
-    return;
-  }
-  TcxGridTableViewInfo* layout = RowsViewInfo()->TableViewInfo();
-  const TRect area = GetExpandButtonAreaBounds();
-  const int side = layout->ExpandButtonSide();
-  R.Left = area.Left + layout->ExpandButtonOffset;
-  R.Right = R.Left + side;
-  R.Top = area.Top + (area.Height() - side) / 2;
-  R.Bottom = R.Top + side;
+  R = Bounds.IsEmpty() ? TRect() : ExpandButtonIn(GetExpandButtonAreaBounds());
 }
 
 TRect TcxGridGroupRowViewInfo::GetSeparatorBounds() {

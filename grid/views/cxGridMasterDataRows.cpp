@@ -340,17 +340,7 @@ TRect TcxGridMasterDataRowViewInfo::GetExpandButtonAreaBounds() {
 }
 
 void TcxGridMasterDataRowViewInfo::CalculateExpandButtonBounds(TRect& R) {
-  if (Bounds.IsEmpty()) {
-    R = TRect();
-    return;
-  }
-  TcxGridTableViewInfo* layout = RowsViewInfo()->TableViewInfo();
-  const TRect area = GetExpandButtonAreaBounds();
-  const int side = layout->ExpandButtonSide();
-  R.Left = area.Left + layout->ExpandButtonOffset;
-  R.Right = R.Left + side;
-  R.Top = area.Top + (area.Height() - side) / 2;
-  R.Bottom = R.Top + side;
+  R = Bounds.IsEmpty() ? TRect() : ExpandButtonIn(GetExpandButtonAreaBounds());
 }
 
 // What the rows area leaves below the data part, less the grid line under the details.

@@ -830,6 +830,14 @@ int TcxCustomGridRowViewInfo::LevelIndent() {
 
 int TcxCustomGridRowViewInfo::GetWidth() { return RowsViewInfo()->GetDataWidth(); }
 
+TRect TcxCustomGridRowViewInfo::ExpandButtonIn(const TRect& AArea) {
+  TcxGridTableViewInfo* layout = RowsViewInfo()->TableViewInfo();
+  const int side = layout->ExpandButtonSide();
+  const int left = AArea.Left + layout->ExpandButtonOffset;
+  const int top = AArea.Top + (AArea.Height() - side) / 2;
+  return TRect(left, top, left + side, top + side);
+}
+
 int TcxCustomGridRowViewInfo::SeparatorWidth() {
   return HasSeparator() ? RowsViewInfo()->GetSeparatorWidth() : 0;
 }

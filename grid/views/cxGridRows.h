@@ -482,6 +482,9 @@ public:
   TcxGridRowFootersViewInfo* FootersViewInfo() const { return FFooters.get(); }
   int FootersHeight();
   TcxCustomGridHitTest* GetRecordHitTest(const TPoint& P) override;
+  // The expand button in the area AArea beside the row's data: the table's button side, its
+  // offset right of the area's left and centred in the area's height.
+  TRect ExpandButtonIn(const TRect& AArea);
 
 private:
   TcxGridIndicatorRowItemViewInfo* FIndicatorItem = nullptr; // owned

@@ -17,6 +17,7 @@ class TcxCanvas;
 class TcxGridColumnContainerZone;
 class TcxGridColumnHeaderViewInfo;
 class TcxGridTableColumnsListBox;
+class TcxCustomGridTableItemsListBox;
 
 // The base of the table view's drag objects, with the hooks around an automatic scroll step.
 class TcxGridDragAndDropObject : public TcxCustomGridDragAndDropObject {
@@ -54,7 +55,7 @@ public:
   virtual TRect GetArrowAreaBounds(TcxGridArrowPlace APlace) = 0;
   // The arrow's rectangle in the site's client coordinates.
   virtual TRect GetArrowBounds(TcxGridArrowPlace APlace);
-  virtual TcxGridTableColumnsListBox* GetSourceItemsListBox() { return nullptr; }
+  virtual TcxCustomGridTableItemsListBox* GetSourceItemsListBox() { return nullptr; }
   virtual TRect GetDragImageBounds(const TPoint& P);
   virtual TObject* GetSourceItem() = 0;
   virtual TRect GetSourceItemBounds();
@@ -127,7 +128,7 @@ public:
 
   bool CanRemove() override;
   TRect GetArrowAreaBounds(TcxGridArrowPlace APlace) override;
-  TcxGridTableColumnsListBox* GetSourceItemsListBox() override;
+  TcxCustomGridTableItemsListBox* GetSourceItemsListBox() override;
   TObject* GetSourceItem() override;
   TcxCustomGridCellViewInfo* GetSourceItemViewInfo() override;
   bool IsSourceCustomizationForm() override {

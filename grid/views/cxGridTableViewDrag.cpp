@@ -135,7 +135,7 @@ TRect TcxCustomGridMovingObject::GetDragImageBounds(const TPoint& P) {
 TRect TcxCustomGridMovingObject::GetSourceItemBounds() {
   if (TcxCustomGridCellViewInfo* cell = GetSourceItemViewInfo()) return cell->Bounds;
   if (IsSourceCustomizationForm())
-    if (TcxGridTableColumnsListBox* list = GetSourceItemsListBox()) {
+    if (TcxCustomGridTableItemsListBox* list = GetSourceItemsListBox()) {
       const int index = list->Items()->IndexOfObject(GetSourceItem());
       if (index != -1 && Site()) {
         TRect r = list->ItemRect(index);
@@ -157,7 +157,7 @@ void TcxCustomGridMovingObject::InitDragImage() {
     SetWindowOrgEx(FDragImage->Canvas()->Handle(), bounds.Left, bounds.Top, &old);
     cell->Paint(&canvas);
     SetWindowOrgEx(FDragImage->Canvas()->Handle(), old.X, old.Y, nullptr);
-  } else if (TcxGridTableColumnsListBox* list = GetSourceItemsListBox()) {
+  } else if (TcxCustomGridTableItemsListBox* list = GetSourceItemsListBox()) {
     const int index = list->Items()->IndexOfObject(GetSourceItem());
     if (index != -1)
       list->PaintItem(FDragImage->Canvas(), index,
@@ -293,7 +293,7 @@ TcxCustomGridCellViewInfo* TcxGridColumnHeaderMovingObject::GetSourceItemViewInf
   return position == -1 ? nullptr : TableViewInfo()->HeaderViewInfo()->Items(position);
 }
 
-TcxGridTableColumnsListBox* TcxGridColumnHeaderMovingObject::GetSourceItemsListBox() {
+TcxCustomGridTableItemsListBox* TcxGridColumnHeaderMovingObject::GetSourceItemsListBox() {
   TcxGridTableController* c = Controller();
   return c && c->CustomizationForm() ? c->CustomizationForm()->ColumnsListBox() : nullptr;
 }

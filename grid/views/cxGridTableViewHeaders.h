@@ -271,7 +271,7 @@ class TcxGridColumnContainerZone : public TObject {
   DECLARE_CLASS(TcxGridColumnContainerZone, TObject)
 public:
   explicit TcxGridColumnContainerZone(int AItemIndex) : ItemIndex(AItemIndex) {}
-  bool IsEqual(const TcxGridColumnContainerZone* AZone) const {
+  virtual bool IsEqual(const TcxGridColumnContainerZone* AZone) const {
     return AZone && AZone->ItemIndex == ItemIndex;
   }
   int ItemIndex;
@@ -311,7 +311,7 @@ public:
   virtual int GetKind() = 0;
   virtual TRect GetZonesAreaBounds();
   // The insertion zone at P: nil when the container is hidden or P lies outside its zones.
-  std::unique_ptr<TcxGridColumnContainerZone> GetZone(const TPoint& P);
+  virtual std::unique_ptr<TcxGridColumnContainerZone> GetZone(const TPoint& P);
 
   TcxCustomGridHitTest* GetPartHitTest(const TPoint& P) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;

@@ -14,6 +14,7 @@
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkBuilders.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
@@ -45,6 +46,7 @@ namespace {
 // The library's registrations, made once when the library is loaded and undone at its end.
 struct TGridLinkRegistration {
   TGridLinkRegistration() {
+    dxGridLinkRegisterBuilders();
     dxGridLinkRegisterAdapters();
     dxGridLinkRegisterDataMaps();
     dxGridLinkRegisterHelpers();
@@ -274,14 +276,18 @@ void TdxGridReportLink::PrepareFonts(TdxReportCells* Cells) {
 }
 
 void TdxGridReportLink::BuildView(TcxCustomGridView* AView) {
-  std::unique_ptr<TdxCustomGridViewAdapter> adapter = CreateViewAdapter(nullptr, AView);
-  if (!adapter) return;
-  std::unique_ptr<TdxCustomGridViewFormatter> formatter =
-      dxGridLinkCreateFormatter(this, adapter.get());
-  adapter->CalculateGeometry(formatter->GetAvailableWidth());
-  TdxGridViewBuildScope build(formatter.get());
-  ProduceRows(formatter.get());
+  std::unique_ptr<TdxCustomGridViewBuilder> builder =
+      TdxGridViewBuildersFactory::Instance()->CreateBuilder(this, nullptr, AView);
+  if (!builder) return;
+  FRootBuilder = builder.get();
+  TScopeExit forget([this] { FRootBuilder = nullptr; });
+  TdxGridViewBuildScope build(builder->GetFormatter());
+  ProduceRows(builder->GetFormatter());
   build.Finish();
+}
+
+void TdxGridReportLink::ProduceRows(TdxCustomGridViewFormatter*) {
+  if (FRootBuilder) FRootBuilder->Build();
 }
 
 void TdxGridReportLink::FitRootCell(TdxReportCell* ACell) {

@@ -28,6 +28,7 @@ class TAbstractdxReportCellData;
 class TdxReportItem;
 class TdxCustomGridViewAdapter;
 class TdxCustomGridViewFormatter;
+class TdxCustomGridViewBuilder;
 struct TdxGridAttributeInfo;
 
 using TdxGridReportLinkCustomDrawCellEvent =
@@ -194,12 +195,11 @@ protected:
   virtual void CreateOptions();
   virtual void DestroyOptions();
   virtual void ExpandRows();
-  // The printed view's adapter measures the view for the width its formatter gives it, and the
-  // rows are produced between the formatter's BeforeBuild and AfterBuild.
+  // The printed view's builder (its adapter measures the view for the width its formatter
+  // gives it), and the rows produced between the formatter's BeforeBuild and AfterBuild.
   virtual void BuildView(TcxCustomGridView* AView);
-  // Producing the rows of report cells: the view builders' step, which this library does not
-  // register yet; nothing is produced here.
-  virtual void ProduceRows(TdxCustomGridViewFormatter* AFormatter) { (void)AFormatter; }
+  // Producing the rows of report cells: the printed view's builder emits them.
+  virtual void ProduceRows(TdxCustomGridViewFormatter* AFormatter);
 
   virtual void DoCustomDrawCell(TCanvas* ACanvas, TcxCustomGridTableView* AView,
                                 TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
@@ -235,6 +235,7 @@ private:
   bool FHasExpandedDetails = false, FIsMasterDetailView = false, FIsCardView = false,
        FCanUseOnEveryPageMode = false;
   HDC FMeasureDC = 0;
+  TdxCustomGridViewBuilder* FRootBuilder = nullptr; // during a build
   bool FGraphicsAsTextRegistered = false;
   bool FSupportedCustomDraw = false;
   TdxGridReportLinkCustomDrawCellEvent FOnCustomDrawCell;

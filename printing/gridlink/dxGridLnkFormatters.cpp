@@ -1,6 +1,7 @@
 #include "printing/gridlink/dxGridLnkFormatters.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "grid/views/cxGridTableView.h"
 #include "platform/gdi/Graphics.h"
@@ -192,6 +193,11 @@ void TdxCustomGridViewFormatter::InitializeTerminator(TdxReportVisualItem* AItem
   AItem->SetCellSides(dxSideBottom);
 }
 
+void TdxCustomGridViewFormatter::InitializePartRow(TdxReportCell* ARow) {
+  ARow->SetCellSides(0);
+  ARow->SetTransparent(true);
+}
+
 void TdxCustomGridViewFormatter::ApplyParams(TdxReportVisualItem* AItem,
                                              const TdxGridItemParams& AParams) {
   AItem->SetCellSides(AParams.CellSides);
@@ -200,17 +206,25 @@ void TdxCustomGridViewFormatter::ApplyParams(TdxReportVisualItem* AItem,
   AItem->SetTransparent(AParams.Transparent);
 }
 
-int TdxCustomGridViewFormatter::RegisterFont(const TdxGridItemParams& AParams) {
-  if (!AParams.Font) return 0;
+TFont* TdxCustomGridViewFormatter::PrintedFont(const TdxGridItemParams& AParams) {
   FFont->Assign(AParams.Font);
   FFont->SetName(FReportLink->Font()->Name());
   FFont->SetColor(TColor(ColorToRGB(AParams.TextColor)));
   FFont->SetStyle(FFont->Style() + AParams.FontStyle);
-  return FReportLink->AddFontToPool(FFont.get());
+  return FFont.get();
 }
 
+int TdxCustomGridViewFormatter::RegisterFont(const TdxGridItemParams& AParams) {
+  if (!AParams.Font) return 0;
+  return FReportLink->AddFontToPool(PrintedFont(AParams));
+}
+
+// A line as the items draw it: in the face they are printed in (a line of the grid's own face
+// may be lower), with the text layout's inset above and below; without either the printed text
+// would lose its descenders.
 int TdxCustomGridViewFormatter::GetFontHeight(const TdxGridItemParams& AParams) {
-  return TdxPSReportRenderer::CalcFontLineHeight(GetScreenDC(), AParams.Font);
+  TFont* font = AParams.Font ? PrintedFont(AParams) : nullptr;
+  return TdxPSReportRenderer::CalcFontLineHeight(GetScreenDC(), font) + dxGridTextInsets;
 }
 
 void TdxCustomGridViewFormatter::UpdateMaxFontHeight(const TdxGridItemParams& AParams, int& AMax) {
@@ -286,18 +300,34 @@ void TdxGridCustomTableViewFormatter::BuildSelectedRows() {
   TdxCustomGridTableViewAdapter* adapter = GetTableAdapter();
   const bool exact = GetReportLink()->OptionsSelection()->ProcessExactSelection();
   const int count = adapter->GetRowCount();
+  // The rows taken so far, and the group rows that enclose the current row, outermost first
+  // (levels strictly rising): the parent group row of a row is the innermost of them on a
+  // level below the row's, found without scanning back over the rows.
+  std::unordered_set<TcxCustomGridRecord*> taken;
+  std::vector<TcxCustomGridRecord*> groups;
   for (int i = 0; i < count; ++i) {
     TcxCustomGridRecord* row = adapter->GetRow(i);
+    const int level = row->Level();
     bool take = row->GetSelected();
     TdxCustomGridRecordHelper* helper = adapter->GetRecordHelper(row);
     if (!take && helper) take = helper->HasSelectedChildren();
     if (!take && !exact && helper) {
-      helper = adapter->GetRecordHelper(row); // rebound: the check above may have moved it
-      TcxCustomGridRecord* group = helper->GetParentGroupRow();
-      take = group &&
-             std::find(FSelectedRows.begin(), FSelectedRows.end(), group) != FSelectedRows.end();
+      TcxCustomGridRecord* parent = nullptr;
+      for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+        if ((*g)->Level() < level) {
+          parent = *g;
+          break;
+        }
+      take = parent && taken.count(parent) != 0;
     }
-    if (take) FSelectedRows.push_back(row);
+    if (row->Is<TcxGridGroupRow>() && row->GetIsParent()) {
+      while (!groups.empty() && groups.back()->Level() >= level) groups.pop_back();
+      groups.push_back(row);
+    }
+    if (take) {
+      FSelectedRows.push_back(row);
+      taken.insert(row);
+    }
   }
 }
 
@@ -306,18 +336,25 @@ void TdxGridCustomTableViewFormatter::FillCellData(TAbstractdxReportCellData* AI
                                                    TcxCustomGridRecord* ARecord) {
   TdxGridItemParams params;
   GetCellParams(ARecord, AColumn, params);
+  FillItemData(AItem, AColumn, ARecord, params);
+}
+
+void TdxGridCustomTableViewFormatter::FillItemData(TAbstractdxReportCellData* AItem,
+                                                   TcxCustomGridTableItem* AColumn,
+                                                   TcxCustomGridRecord* ARecord,
+                                                   TdxGridItemParams& AParams) {
   TcxCustomEditProperties* props = GetTableAdapter()->GetItemProperties(AColumn, ARecord);
   if (TdxPSDataMapClass map = TdxGridColumnTypeMaps::Instance()->GetMapClass(props)) {
     TdxPSDataMapContext context;
     context.ReportLink = GetReportLink();
     context.Adapter = GetTableAdapter();
     context.DC = GetScreenDC();
-    context.Params = &params;
+    context.Params = &AParams;
     context.Record = ARecord;
     context.Column = AColumn;
     map->FillData(context, AItem);
   }
-  ApplyParams(AItem, params);
+  ApplyParams(AItem, AParams);
   AItem->SetCreator(TdxReportItemCreator::OfObject(AColumn));
 }
 
@@ -605,6 +642,22 @@ void TdxGridTableViewFormatter::GetPreviewParams(TcxCustomGridRecord* ARecord,
   ResetParams(AParams, style);
   AParams.CellSides = dxSideLeft | dxSideRight;
   if (GetTableViewAdapter()->HasHorzGridLines()) AParams.CellSides |= dxSideTop | dxSideBottom;
+}
+
+TdxReportItemClass TdxGridTableViewFormatter::PreviewCellClass(TcxCustomGridRecord* ARecord) {
+  return GetCellDataClass(GetTableViewAdapter()->GetPreviewColumn(), ARecord);
+}
+
+void TdxGridTableViewFormatter::InitializePreviewCell(TAbstractdxReportCellData* AItem,
+                                                      TcxCustomGridRecord* ARecord) {
+  TcxGridColumn* column = GetTableViewAdapter()->GetPreviewColumn();
+  TdxGridItemParams params;
+  GetPreviewParams(ARecord, column, params);
+  FillItemData(AItem, column, ARecord, params);
+  AItem->SetMultiline(true);
+  AItem->SetTextAlignY(taTop);
+  if (auto* text = dynamic_cast<TdxReportCellText*>(AItem))
+    text->SetIndent(GetTableViewAdapter()->GetPreviewLeftIndent());
 }
 
 void TdxGridTableViewFormatter::InitializeExpandButton(TdxExpandButtonDataItem* AButton,

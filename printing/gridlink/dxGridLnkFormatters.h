@@ -26,6 +26,10 @@ class TdxGridTableViewAdapter;
 class TdxReportCellString;
 class TdxExpandButtonDataItem;
 
+// The text layout insets a report item's text by 2 pixels on every side: the height a line of
+// text takes in an item is the font's line height and these.
+constexpr int dxGridTextInsets = 4;
+
 // Sides of TdxGridItemParams::CellSides.
 enum : int { dxSideLeft = 1, dxSideTop = 2, dxSideRight = 4, dxSideBottom = 8, dxSideAll = 15 };
 
@@ -79,6 +83,8 @@ public:
   virtual void InitializeIndent(TdxReportVisualItem*, int) {}
   virtual TdxReportItemClass ExpandButtonClass() const;
   virtual void InitializeTerminator(TdxReportVisualItem* AItem);
+  // The row cell of a caption, filter bar or frame row: no borders, transparent.
+  virtual void InitializePartRow(TdxReportCell* ARow);
 
   // Parameters to items.
   void ApplyParams(TdxReportVisualItem* AItem, const TdxGridItemParams& AParams);
@@ -101,6 +107,9 @@ public:
   HDC GetScreenDC() const;
 
 private:
+  // The style's font in the link font's typeface with the style's colour and added styles.
+  TFont* PrintedFont(const TdxGridItemParams& AParams);
+
   TdxGridReportLink* FReportLink;
   TdxCustomGridViewAdapter* FAdapter;
   std::unique_ptr<TFont> FFont;
@@ -123,6 +132,9 @@ public:
   // the item's creator becomes the column.
   virtual void FillCellData(TAbstractdxReportCellData* AItem, TcxCustomGridTableItem* AColumn,
                             TcxCustomGridRecord* ARecord);
+  // The value and the given parameters.
+  void FillItemData(TAbstractdxReportCellData* AItem, TcxCustomGridTableItem* AColumn,
+                    TcxCustomGridRecord* ARecord, TdxGridItemParams& AParams);
   virtual TdxReportItemClass GetCellDataClass(TcxCustomGridTableItem* AColumn,
                                               TcxCustomGridRecord* ARecord);
   virtual void GetCellParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AColumn,
@@ -180,6 +192,10 @@ public:
   void InitializePreviewRow(TdxReportCell* ARow, TcxCustomGridRecord* ARecord);
   void GetPreviewParams(TcxCustomGridRecord* ARecord, TcxGridColumn* AColumn,
                         TdxGridItemParams& AParams);
+  // The preview column's value: the item class its map gives, and the item filled in the
+  // preview's look, word-wrapped, with the view's preview left indent.
+  TdxReportItemClass PreviewCellClass(TcxCustomGridRecord* ARecord);
+  void InitializePreviewCell(TAbstractdxReportCellData* AItem, TcxCustomGridRecord* ARecord);
   void InitializeExpandButton(TdxExpandButtonDataItem* AButton, TcxCustomGridRecord* ARow);
   void InitializeGroupRowIndent(TdxExpandButtonDataItem* AItem, int AIndex,
                                 TcxCustomGridRecord* ARow, int ALevel);

@@ -31,7 +31,7 @@ public:
   static inline TRecordingProvider* Last = nullptr; // the newest one alive
 
   struct TCell {
-    Integer Span = 1, Style = -1;
+    Integer Span = 1, Height = 1, Style = -1;
     std::string Text;         // "" when nothing was written
     TVarType Type = varEmpty; // the variant kind of SetCellValue; varEmpty for texts
   };
@@ -42,15 +42,19 @@ public:
   std::vector<TcxExportCellStyle> Styles;             // distinct styles by index
   std::vector<Integer> Widths;
 
-  // One row as "col[span]=text" for every cell with a text or a span above 1.
+  // One row as "col[span]=text" for every cell with a text or a span above 1; a cell several
+  // rows high shows them as "col[span x height]=text".
   std::string Row(Integer ARow) const {
     std::string s;
     for (const auto& [key, cell] : Cells) {
-      if (key.first != ARow || (cell.Text.empty() && cell.Span == 1 && cell.Type == varEmpty))
+      if (key.first != ARow ||
+          (cell.Text.empty() && cell.Span == 1 && cell.Height == 1 && cell.Type == varEmpty))
         continue;
       if (!s.empty()) s += " ";
       s += std::to_string(key.second);
-      if (cell.Span != 1) s += "[" + std::to_string(cell.Span) + "]";
+      if (cell.Height != 1)
+        s += "[" + std::to_string(cell.Span) + "x" + std::to_string(cell.Height) + "]";
+      else if (cell.Span != 1) s += "[" + std::to_string(cell.Span) + "]";
       s += "=" + cell.Text;
     }
     return s;
@@ -100,10 +104,12 @@ public:
   }
   void SetCellUnionStyled(Integer ACol, Integer ARow, Integer AHeight, Integer AWidth,
                           Integer AStyleIndex) override {
-    EXPECT_EQ(AHeight, 1);
+    EXPECT_GE(AHeight, 1) << "row " << ARow << " col " << ACol;
+    EXPECT_LE(ARow + AHeight, Rows) << "row " << ARow << " col " << ACol;
     EXPECT_GE(AWidth, 1) << "row " << ARow << " col " << ACol;
     EXPECT_LE(ACol + AWidth, Cols) << "row " << ARow << " col " << ACol;
     Cell(ACol, ARow).Span = AWidth;
+    Cell(ACol, ARow).Height = AHeight;
     Cell(ACol, ARow).Style = AStyleIndex;
   }
   void SetCellUnion(Integer ACol, Integer ARow, Integer, Integer AWidth) override {

@@ -222,6 +222,8 @@ constexpr TScreenPart DeviceList{0, 70, 250, 150}; // the group bar's first grou
 constexpr TScreenPart WholeScreen{0, 0, ScreenW, ScreenH};
 constexpr TScreenPart MessageLink{0, 746, 250, 24}; // under the group bar
 constexpr TScreenPart MessagesWindow{300, 120, 674, 420};
+// The preview window's close button on its toolbar.
+constexpr int PreviewCloseX = 701, PreviewCloseY = 56;
 
 TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
@@ -287,8 +289,9 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
 }
 
 // The report tab as `make run` shows it: the embedded database filled with the demonstration
-// installations by the script `make run` uses, the tab chosen, "Raporla" and "Excel Export"
-// clicked. The desktop's opener is a script of the test that notes what it was asked to open.
+// installations by the script `make run` uses, the tab chosen, "Raporla", "Excel Export" and
+// "Yazdır" clicked. The desktop's opener is a script of the test that notes what it was asked to
+// open.
 TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
   if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
@@ -372,6 +375,13 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   if (p) pclose(p);
   EXPECT_EQ(said, "15 17 Tesis Mavi Enerji\n") << "the header and the 14 installations";
   std::filesystem::remove(workbook);
+
+  // "Yazdır": the columns fitted to their contents and the report's preview shown over the
+  // form; its close button brings the tab back with the fitted columns.
+  ClickAt(480, 159);
+  EXPECT_TRUE(Shows("run_report_preview.png", WholeScreen, 4000));
+  ClickAt(PreviewCloseX, PreviewCloseY);
+  EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0);
 }
 

@@ -2,9 +2,13 @@
 
 #include "app/UnitAna.h"
 #include "grid/foundation/cxGraphics.h"
+#include "grid/views/cxGrid.h"
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridRows.h"
 #include "platform/gdi/Graphics.h"
+#include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPrnDev.h"
+#include "printing/gridlink/dxGridLnk.h"
 
 namespace ReportProbe {
 
@@ -22,6 +26,21 @@ std::string Captions(TFrmAna* Form) {
   TcxGridDBTableView* v = Form->cxGridDBTableView1;
   for (int i = 0; i < v->ColumnCount(); ++i) r += Cp1254ToUtf8(v->Columns(i)->Caption()) + "|";
   return r;
+}
+
+bool PrintReport(TFrmAna* Form, const std::string& File) {
+  // The columns at their best-fit widths, as "Yazdır" makes them before its preview.
+  Form->cxGridDBTableView1->ApplyBestFit(nullptr);
+  GetPrintDevice()->Refresh();
+  GetPrintDevice()->SetOutputFileName(File.c_str());
+  const bool printed = Form->printer->Print(false, nullptr, Form->printerLink3);
+  GetPrintDevice()->SetOutputFileName("");
+  return printed;
+}
+
+bool ReportLinkPrintsTheGrid(TFrmAna* Form) {
+  return Form->printer->CurrentLink() == Form->printerLink3 &&
+         Form->printerLink3->Component() == static_cast<TComponent*>(Form->cxGrid2);
 }
 
 std::vector<TPaintedRow> PaintRows(TFrmAna* Form) {

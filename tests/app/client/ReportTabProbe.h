@@ -23,6 +23,12 @@ struct TPaintedRow {
   std::vector<TColor> Brushes; // each cell's brush after the handler, from clWindow
   bool Done = false;           // whether the handler set the done flag for any cell
 };
+// Fits the columns as "Yazdır" does, then prints the tab's report link through its component
+// printer to the PDF file, without the print dialog; false when the printer printed nothing.
+bool PrintReport(TFrmAna* Form, const std::string& File);
+// Whether the printer's current link is the tab's grid link printing the tab's grid.
+bool ReportLinkPrintsTheGrid(TFrmAna* Form);
+
 // Runs the form's cell painting handler over every cell of the rows the grid lays out.
 std::vector<TPaintedRow> PaintRows(TFrmAna* Form);
 } // namespace ReportProbe

@@ -14,6 +14,7 @@
 #include "controls/skin/SUIPageControl.h"
 #include "platform/db/ADODB.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/print/Print_internal.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -22,6 +23,7 @@
 #include "tests/support/Pump.h"
 #include "tests/support/ShellFakes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
@@ -184,6 +186,46 @@ TEST_F(ReportTab, RaporlaRunsTheQueryWithTheReportsColumnsAndTheGridShowsThem) {
   EXPECT_EQ(Cell(6, "cxGridDBTableView1sycinduktif"), "0,2");
   EXPECT_EQ(Cell(6, "cxGridDBTableView1syckapasitif"), "0,015");
   EXPECT_EQ(Cell(4, "cxGridDBTableView1sycinduktif"), "");
+}
+
+// No printer but the PDF-file printer.
+class TFilePrinterOnly : public detail::TPrintBackend {
+public:
+  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
+  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
+  int Submit(const detail::TPrintJob&) override { throw EPrintError("no printer"); }
+};
+
+// "Yazdır"'s report printed to a file: every row of the grid, in the grid's order, on a line of
+// its own with the grid's texts.
+TEST_F(ReportTab, TheReportLinkPrintsTheGridsRowsAsTheGridShowsThem) {
+  UseFixture();
+  ShowOnReportTab();
+  FrmAna->suiButton3Click(FrmAna->suiButton3);
+  ASSERT_EQ(Rows(), int(std::size(ReportCases)));
+  ASSERT_TRUE(ReportProbe::ReportLinkPrintsTheGrid(FrmAna));
+  detail::SetPrintBackend(std::make_shared<TFilePrinterOnly>());
+  TScopeExit backend([] { detail::SetPrintBackend(nullptr); });
+  const std::string file = Dir.File("report.pdf");
+  ASSERT_TRUE(ReportProbe::PrintReport(FrmAna, file));
+  const std::string text = RunCommand("pdftotext -layout '" + file + "' -");
+  ASSERT_FALSE(text.empty());
+  // The headers, then the rows in order.
+  size_t at = text.find("Tesis");
+  ASSERT_NE(at, std::string::npos) << text;
+  for (int r = 0; r < Rows(); ++r) {
+    const std::string firm = Cp1254ToUtf8(Cell(r, "cxGridDBTableView1firma"));
+    const size_t found = text.find(firm, at);
+    ASSERT_NE(found, std::string::npos) << firm << "\n" << text;
+    const size_t begin = text.rfind('\n', found) + 1, end = text.find('\n', found);
+    const std::string line = text.substr(begin, end - begin);
+    for (const char* column : {"cxGridDBTableView1sayacserino", "cxGridDBTableView1sycinduktif",
+                               "cxGridDBTableView1syckapasitif", "cxGridDBTableView1maxakt"}) {
+      const std::string value = Cp1254ToUtf8(Cell(r, column));
+      EXPECT_NE(line.find(value), std::string::npos) << column << " of " << firm << ": " << line;
+    }
+    at = end;
+  }
 }
 
 TEST_F(ReportTab, EveryCellOfARowTakesTheColourOfItsRatios) {

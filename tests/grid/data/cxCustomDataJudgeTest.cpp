@@ -10,10 +10,14 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
+#include "grid/data/cxVariants.h"
+#include "platform/rtl/System.h"
 #include "tests/grid/data/ControllerTestSupport.h"
+#include "tests/grid/data/DataTestSupport.h"
 #include "tests/grid/data/SqliteJudge.h"
 
 namespace {
@@ -189,12 +193,152 @@ TEST_P(SortJudge, GroupSizesEqualGroupBy) {
   }
 }
 
+// Sorts in turn over the records a filter keeps, few and far apart (N = 4) or most (N >= -3):
+// each sort starts from the order the one before left.
+TEST(SortJudgeFiltered, RowOrderEqualsWhereOrderBy) {
+  TTable table(false, false, true);
+  TTestDataController& dc = table.DC;
+  std::mt19937 rng(77);
+  for (const auto& [kind, value, where] :
+       {std::tuple{foEqual, 4, "N = 4"}, std::tuple{foGreaterEqual, -3, "N >= -3"}}) {
+    dc.Filter()->Clear();
+    dc.Filter()->AddCondition(nullptr, dc.GetItem(1), kind, Variant(value), "");
+    dc.Filter()->SetActive(true);
+    for (int trial = 0; trial < 12; ++trial) {
+      const TTrial t = RandomTrial(rng);
+      SCOPED_TRACE(std::string(where) + " ORDER BY " + t.OrderBy(false));
+      Apply(dc, t, false);
+      ASSERT_EQ(dc.FilteredRecords(),
+                table.Db.Ints("SELECT rowid - 1 FROM t WHERE " + std::string(where) + " ORDER BY " +
+                              t.OrderBy(false) + ", rowid"));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SortJudge,
                          ::testing::Values(TJudgeCase{"Raw", false, false},
                                            TJudgeCase{"General", false, true},
                                            TJudgeCase{"CaseInsensitive", true, false},
                                            TJudgeCase{"RepeatedLongTexts", false, false, true}),
                          [](const ::testing::TestParamInfo<TJudgeCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// The controller's filter judged by SQLite: random AND and OR trees of conditions on two text
+// columns and a number column, the criteria's own expression run as the WHERE clause. The texts
+// are read where they are stored; the cases cover letter case (compared exactly, and without
+// case over ASCII letters, as SQLite's NOCASE folds only those), the Turkish letters ı, i, I and
+// İ (Windows-1254 bytes above 0x7F, given to SQLite as UTF-8, whose LIKE reads characters so),
+// empty texts, Nulls and text operands on the number column.
+// T1 holds Nulls and is asked only what SQL's three-valued logic answers alike (= and LIKE of a
+// pattern with a letter); T2 holds no Nulls and takes <> and NOT LIKE too.
+
+struct TFilterJudgeCase {
+  const char* Name;
+  bool CaseInsensitive;
+};
+
+class FilterJudge : public ::testing::TestWithParam<TFilterJudgeCase> {};
+
+TEST_P(FilterJudge, FilteredRecordsEqualWhere) {
+  const bool noCase = GetParam().CaseInsensitive;
+  TLocaleScope locale(LANG_TURKISH_TR);
+  TTestDataController dc;
+  dc.CheckAfterNotifications = false;
+  dc.AddColumn(cxValueTypeClass<TcxStringValueType>(), "T1");
+  dc.AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "N");
+  dc.AddColumn(cxValueTypeClass<TcxStringValueType>(), "T2");
+  TJudge db;
+  const std::string collate = noCase ? " COLLATE NOCASE" : "";
+  db.Exec("CREATE TABLE t (T1 TEXT" + collate + ", N INTEGER, T2 TEXT" + collate + ")");
+  db.Exec(noCase ? "PRAGMA case_sensitive_like = OFF" : "PRAGMA case_sensitive_like = ON");
+  std::mt19937 rng(noCase ? 5 : 3);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  const std::vector<std::string> letters =
+      noCase ? std::vector<std::string>{"a", "b", "A", "B"}
+             : std::vector<std::string>{"a", "b", "ı"_a, "i", "I", "İ"_a};
+  auto text = [&](int MinLength) {
+    std::string s;
+    for (int n = MinLength + pick(4 - MinLength); n > 0; --n)
+      s += letters[size_t(pick(int(letters.size())))];
+    return s;
+  };
+  std::vector<std::vector<Variant>> rows;
+  for (int r = 0; r < 300; ++r) {
+    const bool null = pick(6) == 0;
+    const std::string t1 = text(0), t2 = text(0);
+    const int n = pick(7) - 3;
+    rows.push_back({null ? Null() : Variant(t1), Variant(n), Variant(t2)});
+    db.Exec("INSERT INTO t (rowid, T1, N, T2) VALUES (" + std::to_string(r + 1) + ", " +
+            (null ? std::string("NULL") : "'" + Cp1254ToUtf8(t1) + "'") + ", " + std::to_string(n) +
+            ", '" + Cp1254ToUtf8(t2) + "')");
+  }
+  dc.AddRows(rows);
+  dc.Filter()->SetOptions(noCase ? TcxFilterCriteriaOptions{fcoCaseInsensitive}
+                                 : TcxFilterCriteriaOptions{});
+  auto pattern = [&] {
+    std::string p = pick(2) ? "%" : "";
+    p += text(1);
+    if (pick(2)) p += "%";
+    return p;
+  };
+  auto addCondition = [&](TcxFilterCriteriaItemList* Group) {
+    const int column = pick(3);
+    TcxFilterOperatorKind kind = foEqual;
+    Variant operand;
+    switch (column) {
+    case 0: // T1, with Nulls
+      kind = pick(2) ? foLike : foEqual;
+      operand = Variant(kind == foLike ? pattern() : text(0));
+      break;
+    case 1: { // N: numbers, and texts of numbers
+      const TcxFilterOperatorKind kinds[] = {foEqual, foLess, foGreaterEqual, foBetween};
+      kind = kinds[pick(4)];
+      operand = kind == foBetween ? VarArrayOfPair(Variant(pick(7) - 3), Variant(pick(7) - 3))
+                : pick(3) == 0    ? Variant(AnsiString(std::to_string(pick(7) - 3)))
+                                  : Variant(pick(7) - 3);
+      break;
+    }
+    default: { // T2, no Nulls
+      const TcxFilterOperatorKind kinds[] = {foEqual, foNotEqual, foLike, foNotLike};
+      kind = kinds[pick(4)];
+      operand = kind == foLike || kind == foNotLike ? Variant(pattern()) : Variant(text(0));
+    }
+    }
+    dc.Filter()->AddCondition(Group, dc.GetItem(column), kind, operand, "");
+  };
+  int nonTrivial = 0;
+  for (int trial = 0; trial < 150; ++trial) {
+    {
+      TcxFilterCriteriaUpdate update(dc.Filter());
+      dc.Filter()->Clear();
+      dc.Filter()->Root()->SetBoolKind(pick(2) ? fboAnd : fboOr);
+      for (int n = 1 + pick(3); n > 0; --n) {
+        if (pick(4) == 0) {
+          TcxFilterCriteriaItemList* group =
+              dc.Filter()->Root()->AddItemList(pick(2) ? fboAnd : fboOr);
+          for (int m = 1 + pick(3); m > 0; --m) addCondition(group);
+        } else {
+          addCondition(dc.Filter()->Root());
+        }
+      }
+      dc.Filter()->SetActive(true);
+    }
+    const std::string expression = dc.Filter()->GetFilterExpression();
+    SCOPED_TRACE(expression);
+    const std::vector<int> expected =
+        db.Ints("SELECT rowid - 1 FROM t WHERE " + Cp1254ToUtf8(expression) + " ORDER BY rowid");
+    nonTrivial += !expected.empty() && expected.size() < rows.size();
+    ASSERT_EQ(dc.FilteredRecords(), expected);
+  }
+  EXPECT_GT(nonTrivial, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FilterJudge,
+                         ::testing::Values(TFilterJudgeCase{"ExactCase", false},
+                                           TFilterJudgeCase{"CaseInsensitive", true}),
+                         [](const ::testing::TestParamInfo<TFilterJudgeCase>& Info) {
                            return std::string(Info.param.Name);
                          });
 

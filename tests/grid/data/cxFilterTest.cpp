@@ -754,4 +754,32 @@ TEST(FilterTexts, HookReplacesTheTexts) {
   EXPECT_EQ(FilterValueToText(Null()), "blank");
 }
 
+TEST(FilterTexts, OperandDisplayTextReadsBackAsTheValues) {
+  const struct {
+    Variant Operand;
+    AnsiString Text;  // the display text kept
+    AnsiString Shown; // as the between (pair) or in-list (list) operator shows it
+  } cases[] = {
+      {Variant(7), "7", ""},
+      {Variant(AnsiString("Çınar"_a)), "Çınar"_a, ""},
+      {Null(), "", ""},
+      {VarArrayOfPair(Variant(1), Variant(5)), "1;5", "1 and 5"},
+      {VarArrayOfPair(Variant(AnsiString("a")), Null()), "a;", "a and "},
+      {VarArrayOf({Variant(AnsiString("İzmir"_a)), Null(), Variant(3)}),
+       "İzmir"_a
+       ";;3",
+       "(İzmir"_a
+       ", , 3)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text.c_str());
+    EXPECT_EQ(OperandDisplayText(c.Operand), c.Text);
+    if (!c.Operand.IsArray()) continue;
+    const bool pair = VarArrayHighBound(c.Operand, 1) - VarArrayLowBound(c.Operand, 1) == 1;
+    EXPECT_EQ(pair ? ValuePairToText(TextToValuePair(c.Text))
+                   : ValueListToText(TextToValueList(c.Text)),
+              c.Shown);
+  }
+}
+
 } // namespace

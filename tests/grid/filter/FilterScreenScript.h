@@ -6,10 +6,21 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/forms/Forms.h"
+
+// Screen coordinates of P of C's client area, as xdotool takes them.
+inline std::string ScreenAt(TControl* C, const TPoint& P) {
+  const TPoint s = C->ClientToScreen(P);
+  return std::to_string(s.X) + " " + std::to_string(s.Y);
+}
+
+inline TPoint Centre(const TRect& R) {
+  return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+}
 
 // Runs steps from the application's idle passes, in whichever loop waits (the dialog's, a file
 // dialog's): each step's action once, then the next step when its condition holds. A step that

@@ -13,6 +13,7 @@
 #include "grid/filter/cxFilterControlListBox.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/filter/FilterScreenScript.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/MenuIdleSteps.h"
 #include "tests/support/PrivateDisplay.h"
@@ -22,13 +23,6 @@
 namespace {
 
 class DBFilterControlScreenTest : public FormsTest {};
-
-std::string ScreenAt(TControl* C, const TPoint& P) {
-  const TPoint s = C->ClientToScreen(P);
-  return std::to_string(s.X) + " " + std::to_string(s.Y);
-}
-
-TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
 
 } // namespace
 

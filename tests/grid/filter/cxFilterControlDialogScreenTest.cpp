@@ -29,8 +29,6 @@
 
 namespace {
 
-TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
-
 class TShownDialog : public TObject {
 public:
   TfmFilterControlDialog* Dialog = nullptr;

@@ -1,11 +1,13 @@
 #pragma once
-// The report query's database for the grid's screen tests: twelve installations, seven with
-// readings, whose ratios fall on both sides of the thresholds (0.15 capacitive, 0.2 inductive),
-// the report query opened over it through ODBC, and the texts the grid shows for them, written
-// out by hand for the sqlite3 judge.
+// The report query's database for the grid's screen tests: the installations' statements, a
+// SQLite file made from them by the sqlite3 program, a query opened over it through ODBC, and the
+// texts the grid shows for them, written out by hand for the sqlite3 judge.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/support/ReportSchema.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
 
 inline std::vector<std::string> SplitSqliteRow(const std::string& AText, char ASeparator) {
   std::vector<std::string> parts;
@@ -47,51 +51,97 @@ inline std::string ReportQueryText() {
   return sql;
 }
 
-// The first AInstallations of the twelve (at most), every ANoReadingsEvery-th without readings.
-inline std::vector<std::string> ReportFixture(int AInstallations = 12, int ANoReadingsEvery = 5) {
+// What the sqlite3 program prints for ASql over the database file AFile (made when missing;
+// columns separated by '|'), without the last line break: the outside judge of what the grid
+// shows and posts, and the maker of the fixture files.
+inline std::string SqliteSaid(const std::string& AFile, const std::string& ASql) {
+  std::string said = RunCommand("sqlite3 -separator '|' '" + AFile + "' \"" + ASql + "\" 2>&1");
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+  return said;
+}
+
+// The reading of an installation in sayacokuma: its date, its time and its active, inductive and
+// capacitive counters.
+struct TReportReading {
+  std::string Date;
+  const char* Time;
+  int Aktif, Induktif, Kapasitif;
+};
+
+// The report's tables and one installation for each of AFirms: installation I (from 0) has the
+// id I + 1, the meter "S<id>", the firm AFirms[I] and is active when AActive(I). Those AReading
+// gives a reading for get it and a billing index on 2024-01-01 at 10:00 of 1000 (I + 1), a tenth
+// and a twentieth of that; the others have neither.
+inline std::vector<std::string>
+ReportStatements(const std::vector<std::string>& AFirms, const std::function<bool(int)>& AActive,
+                 const std::function<std::optional<TReportReading>(int)>& AReading) {
   const TReportSchema schema(false);
   std::vector<std::string> sql = schema.Statements;
-  const char* const firms[] = {"Mavi Enerji",   "Akdeniz Un",    "Toros Tekstil", "Bereket Gida",
-                               "Kuzey Metal",   "Ege Plastik",   "Yildiz Cam",    "Deniz Boya",
-                               "Cinar Mobilya", "Anadolu Kagit", "Vadi Su",       "Zirve Beton"};
-  for (int i = 0; i < AInstallations && i < 12; ++i) {
-    const std::string n = std::to_string(i + 1);
-    sql.push_back("INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + firms[i] + "', " +
-                  (i % 3 ? schema.Yes : schema.No) + ")");
-    if (i % ANoReadingsEvery == ANoReadingsEvery - 1) continue;
+  for (int i = 0; i < int(AFirms.size()); ++i) {
+    sql.push_back(schema.Installation(i + 1, AFirms[size_t(i)], AActive(i)));
+    const std::optional<TReportReading> reading = AReading(i);
+    if (!reading) continue;
     const int base = 1000 * (i + 1);
-    sql.push_back("INSERT INTO sayacfaturaendeks VALUES (" + n + ", 'S" + n +
-                  "', '2024-01-01', '10:00', " + std::to_string(base) + ", " +
-                  std::to_string(base / 10) + ", " + std::to_string(base / 20) + ")");
-    sql.push_back("INSERT INTO sayacokuma VALUES (" + n + ", 'S" + n + "', '2024-01-" +
-                  std::to_string(10 + i) + "', '12:30', " + std::to_string(base + 1234 * (i + 1)) +
-                  ", " + std::to_string(base / 10 + 97 * (i + 1) * (i % 4)) + ", " +
-                  std::to_string(base / 20 + 61 * (i + 1) * (i % 3)) + ")");
+    sql.push_back(TReportSchema::Index("sayacfaturaendeks", i + 1, "2024-01-01", "10:00", base,
+                                       base / 10, base / 20));
+    sql.push_back(TReportSchema::Index("sayacokuma", i + 1, reading->Date, reading->Time,
+                                       reading->Aktif, reading->Induktif, reading->Kapasitif));
   }
   return sql;
 }
 
-// The fixture's statements as one script for the sqlite3 program.
-inline std::string ReportFixtureScript() {
-  std::string script;
-  for (const std::string& s : ReportFixture()) script += s + ";";
-  return script;
+// The first AInstallations of twelve firms (at most), every ANoReadingsEvery-th without
+// readings; with the defaults seven of the twelve have readings, whose ratios fall on both sides
+// of the thresholds (0.15 capacitive, 0.2 inductive).
+inline std::vector<std::string> ReportFixture(int AInstallations = 12, int ANoReadingsEvery = 5) {
+  const std::vector<std::string> firms = {
+      "Mavi Enerji", "Akdeniz Un", "Toros Tekstil", "Bereket Gida",  "Kuzey Metal", "Ege Plastik",
+      "Yildiz Cam",  "Deniz Boya", "Cinar Mobilya", "Anadolu Kagit", "Vadi Su",     "Zirve Beton"};
+  return ReportStatements(
+      std::vector<std::string>(firms.begin(), firms.begin() + std::min(AInstallations, 12)),
+      [](int i) { return i % 3 != 0; },
+      [&](int i) -> std::optional<TReportReading> {
+        if (i % ANoReadingsEvery == ANoReadingsEvery - 1) return std::nullopt;
+        const int base = 1000 * (i + 1);
+        return TReportReading{"2024-01-" + std::to_string(10 + i), "12:30", base + 1234 * (i + 1),
+                              base / 10 + 97 * (i + 1) * (i % 4),
+                              base / 20 + 61 * (i + 1) * (i % 3)};
+      });
 }
 
-// The report query open over the SQLite file AFile through ODBC, its ratio fields shown as
-// "#,##0.###", behind a data source.
-class TReportQueryOnFile {
+// A SQLite file in a temporary folder made by the sqlite3 program from a fixture's statements,
+// reached through ODBC: the connection, a query on it and a data source over the query for a
+// dataset view to bind.
+class TSqliteQueryFile {
 public:
-  explicit TReportQueryOnFile(const std::string& AFile) {
-    Connection.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") +
-                                   AFile);
-    Connection.Open();
-    Query.SetConnection(&Connection);
-    for (const char* line : ReportSql) Query.SQL()->Add(line);
+  explicit TSqliteQueryFile(const std::vector<std::string>& AStatements,
+                            const std::string& AName = "report.db")
+      : File(FDir.File(AName)) {
+    std::string script;
+    for (const std::string& s : AStatements) script += s + ";";
+    Said = SqliteSaid(File, script);
+  }
+  // Connects to the file: false when the sqlite3 program could not make it.
+  bool Connect() {
+    if (!Said.empty()) return false;
+    Conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + File);
+    Conn.Open();
+    return true;
+  }
+  // Connects and opens the query of ALines (the report query by default) behind the data source:
+  // false when the file could not be made.
+  bool Open(const std::vector<std::string>& ALines = {std::begin(ReportSql), std::end(ReportSql)}) {
+    if (!Connect()) return false;
+    Query.SetConnection(&Conn);
+    for (const std::string& line : ALines) Query.SQL()->Add(line.c_str());
     Query.Open();
+    Source.SetDataSet(&Query);
+    return true;
+  }
+  // The report's ratio fields (every floating-point field) shown as "#,##0.###".
+  void FormatRatios() {
     for (int i = 0; i < Query.FieldCount(); ++i)
       if (auto* f = dynamic_cast<TFloatField*>(Query.Fields(i))) f->SetDisplayFormat("#,##0.###");
-    Source.SetDataSet(&Query);
   }
   // The index of the query's field AName; -1 when it has none.
   int FieldIndex(const std::string& AName) {
@@ -99,7 +149,14 @@ public:
       if (Query.Fields(i)->FieldName() == AName.c_str()) return i;
     return -1;
   }
-  TADOConnection Connection{nullptr};
+
+private:
+  TempDir FDir;
+
+public:
+  const std::string File;
+  std::string Said; // what sqlite3 printed while making the file: empty when it made it
+  TADOConnection Conn{nullptr};
   TADOQuery Query{nullptr};
   TDataSource Source{nullptr};
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/user/UserBackend.h"
+#include "tests/grid/views/GridReportFixture.h"
 #include "tests/grid/views/GridTestSupport.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
@@ -90,21 +91,7 @@ protected:
   // What the sqlite3 program prints for ASql over the database file AFile (columns separated by
   // '|'), without the last line break: the outside judge of what the grid shows and posts.
   static std::string Sqlite(const std::string& AFile, const std::string& ASql) {
-    std::string said = RunCommand("sqlite3 -separator '|' '" + AFile + "' \"" + ASql + "\" 2>&1");
-    while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-    return said;
-  }
-  // Runs AStatements with the sqlite3 program over the database file AFile (made when missing):
-  // empty when it took them all, else what it said.
-  static std::string SqliteScript(const std::string& AFile,
-                                  const std::vector<std::string>& AStatements) {
-    std::string script;
-    for (const std::string& s : AStatements) script += s + ";";
-    return Sqlite(AFile, script);
-  }
-  // The ODBC connection string of the SQLite database file AFile.
-  static std::string SqliteOdbc(const std::string& AFile) {
-    return "Provider=MSDASQL.1;Driver=SQLite3;Database=" + AFile;
+    return SqliteSaid(AFile, ASql);
   }
   static TPoint Centre(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);

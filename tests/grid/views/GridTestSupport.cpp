@@ -1,6 +1,8 @@
 #include "GridTestSupport.h"
 
+#include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Variants.h"
@@ -197,4 +199,47 @@ std::vector<TGdiCall> RecordViewPaint(TcxCustomGridView* AView) {
   AView->Painter()->Paint();
   SetDCRecorder(canvas->Handle(), nullptr);
   return recorder.Calls;
+}
+
+const GroupedValuesTest::TRows GroupedValuesTest::kNested = {
+    {"A", "x", 1}, {"A", "x", 2}, {"A", "y", 3}, {"B", "z", 4}};
+
+void GroupedValuesTest::MakeView(const TRows& ARows) {
+  View = static_cast<TcxGridTableView*>(
+      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+  View->SetName("TableView1");
+  NewLevel(Grid, "Level1", View);
+  View->OptionsView()->SetGroupByBox(false);
+  G1 = AddTextColumn(View, "G1", 60);
+  G2 = AddTextColumn(View, "G2", 60);
+  Value = View->CreateColumn();
+  Value->SetCaption("Value");
+  Value->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxFloatValueType>());
+  Value->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+  Value->SetWidth(80);
+  TcxDataControllerUpdate update(View->DataController());
+  for (const auto& [g1, g2, v] : ARows) {
+    const int i = View->DataController()->AppendRecord();
+    View->DataController()->SetValue(i, 0, Variant(AnsiString(g1)));
+    View->DataController()->SetValue(i, 1, Variant(AnsiString(g2)));
+    View->DataController()->SetValue(i, 2, Variant(v));
+  }
+}
+
+TcxGridTableViewInfo* GroupedValuesTest::Layout() {
+  return static_cast<TcxGridTableViewInfo*>(View->ViewInfo());
+}
+
+TcxCustomGridRowViewInfo* GroupedValuesTest::RowOf(int ARowIndex) {
+  TcxGridRowsViewInfo* rows = Layout()->RowsViewInfo();
+  for (int i = 0; i < rows->Count(); ++i) {
+    auto* row = static_cast<TcxCustomGridRowViewInfo*>(rows->Items(i));
+    if (row->GridRecord()->Index() == ARowIndex) return row;
+  }
+  return nullptr;
+}
+
+void GroupedValuesTest::Relayout() {
+  View->LayOutInSite();
+  Pump();
 }

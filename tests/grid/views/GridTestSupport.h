@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grid/data/cxData.h"
@@ -154,12 +155,41 @@ protected:
                                      const std::function<std::string(int, int)>& AValue);
   // Shows the form and lets the queued changes and paints run.
   void ShowForm();
+  // A view of class TView named AName on a new level "Level1" of the grid.
+  template <class TView> TView* NewViewOnLevel(const char* AName) {
+    auto* view = static_cast<TView*>(Grid->CreateView(TcxCustomGridViewClass::Of<TView>()));
+    view->SetName(AName);
+    NewLevel(Grid, "Level1", view);
+    return view;
+  }
 };
 
 class TcxGridTableView;
 class TcxGridColumn;
 // A string column of AView edited by the text editor, with a caption and a width.
 TcxGridColumn* AddTextColumn(TcxGridTableView* AView, const char* ACaption, int AWidth = 100);
+
+class TcxGridTableViewInfo;
+class TcxCustomGridRowViewInfo;
+// A grid test over a table view "TableView1" on a level "Level1", without the group-by box: the
+// text columns G1 and G2 and the number column Value over rows of (g1, g2, value).
+class GroupedValuesTest : public GridTest {
+protected:
+  using TRows = std::vector<std::tuple<const char*, const char*, double>>;
+  // Two grouping levels: A{x{1, 2}, y{3}}, B{z{4}}; expanded, the rows are
+  // A, x, 1, 2, y, 3, B, z, 4.
+  static const TRows kNested;
+  TcxGridTableView* View = nullptr;
+  TcxGridColumn* G1 = nullptr;
+  TcxGridColumn* G2 = nullptr;
+  TcxGridColumn* Value = nullptr;
+  // Makes the view with its columns over ARows, in one update; nothing grouped yet.
+  void MakeView(const TRows& ARows);
+  TcxGridTableViewInfo* Layout();
+  // The laid-out row of the view's row ARowIndex; nil when it is not shown.
+  TcxCustomGridRowViewInfo* RowOf(int ARowIndex);
+  void Relayout();
+};
 
 struct TGdiCall;
 // One paint of AView's whole picture on its site's canvas, every drawing call recorded.

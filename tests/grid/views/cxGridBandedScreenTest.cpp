@@ -22,6 +22,7 @@
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/views/BandedReportJudge.h"
 #include "tests/grid/views/GridReportFixture.h"
 #include "tests/grid/views/GridScreenSupport.h"
 #include "tests/platform/db/ReportQuery.h"
@@ -32,7 +33,7 @@ namespace {
 
 class GridBandedScreenTest : public GridXTest {};
 
-struct TBandSpec {
+struct TBandPlan {
   const char* Caption;
   TcxGridBandFixedKind Kind;
   // The field names of each band row.
@@ -47,33 +48,18 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : ReportFixture(8, 4)) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  for (const char* line : ReportSql) query.SQL()->Add(line);
-  query.Open();
-  for (int i = 0; i < query.FieldCount(); ++i)
-    if (auto* f = dynamic_cast<TFloatField*>(query.Fields(i))) f->SetDisplayFormat("#,##0.###");
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
+  TSqliteQueryFile report(ReportFixture(8, 4));
+  ASSERT_TRUE(report.Open()) << report.Said;
+  report.FormatRatios();
+  const std::string& file = report.File;
+  TADOQuery& query = report.Query;
 
   Form->SetBounds(0, 0, 560, 300);
   Grid->SetBounds(4, 4, 544, 260);
-  auto* view = static_cast<TcxGridDBBandedTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBBandedTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBBandedTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
-  const TBandSpec bands[] = {
+  const TBandPlan bands[] = {
       {"Tesis", fkLeft, {{"id", "firma"}}},
       {"Okuma", fkNone, {{"t", "s"}, {"ak"}}},
       {"Tuketim", fkNone, {{"aktif", "induktif", "kapasitif"}}},
@@ -81,17 +67,13 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   };
   std::vector<TcxGridDBBandedColumn*> columns;
   std::vector<int> fieldOf;
-  for (const TBandSpec& spec : bands) {
+  for (const TBandPlan& plan : bands) {
     TcxGridBand* band = view->Bands()->Add();
-    band->SetCaption(spec.Caption);
-    band->SetFixedKind(spec.Kind);
-    for (size_t r = 0; r < spec.Rows.size(); ++r)
-      for (const char* name : spec.Rows[r]) {
-        for (int i = 0; i < query.FieldCount(); ++i)
-          if (query.Fields(i)->FieldName() == name) {
-            fieldOf.push_back(i);
-            break;
-          }
+    band->SetCaption(plan.Caption);
+    band->SetFixedKind(plan.Kind);
+    for (size_t r = 0; r < plan.Rows.size(); ++r)
+      for (const char* name : plan.Rows[r]) {
+        if (report.FieldIndex(name) >= 0) fieldOf.push_back(report.FieldIndex(name));
         TcxGridDBBandedColumn* c = view->CreateColumn();
         c->DataBinding()->SetFieldName(name);
         c->SetWidth(std::string(name) == "firma" ? 110 : 66);
@@ -101,7 +83,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
       }
   }
   ASSERT_EQ(fieldOf.size(), columns.size());
-  view->DataController()->SetDataSource(&source);
+  view->DataController()->SetDataSource(&report.Source);
   TScopeExit headless([&] {
     view->DataController()->SetDataSource(nullptr);
     LeaveScreen();
@@ -115,42 +97,12 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   ASSERT_EQ(view->ViewData()->GetRowCount(), 8);
 
   // Every painted cell's text against sqlite3's row of the same installation.
-  std::string sql;
-  for (const char* line : ReportSql) sql += std::string(line) + "\n";
   auto judge = [&](const char* AStep) {
     SCOPED_TRACE(AStep);
-    TcxGridRowsViewInfo* rows = layout->RowsViewInfo();
-    ASSERT_GE(rows->VisibleCount, 3);
-    int judged = 0;
-    for (int p = 0; p < rows->VisibleCount; ++p) {
-      auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(rows->Items(p));
-      const std::string id = row->GridRecord()->GetDisplayText(columns[0]->Index()).c_str();
-      const std::vector<std::string> said =
-          SplitSqliteRow(Sqlite(file, sql + " WHERE cihazlar.id = " + id), '|');
-      ASSERT_EQ(said.size(), size_t(query.FieldCount())) << id;
-      for (size_t i = 0; i < columns.size(); ++i) {
-        const int index = columns[i]->VisibleIndex();
-        ASSERT_TRUE(row->IsCellVisible(index));
-        TcxGridTableDataCellViewInfo* cell = row->Cells(index);
-        ASSERT_NE(cell, nullptr);
-        // The cell stands under its header.
-        EXPECT_EQ(cell->Bounds.Left, layout->HeaderViewInfo()->Items(index)->Bounds.Left);
-        const std::string& value = said[size_t(fieldOf[i])];
-        auto* edit = dynamic_cast<TcxCustomTextEditViewInfo*>(cell->EditViewInfo());
-        if (!edit) {
-          // The installation's flag: its check box as the database's bit says.
-          auto* box = dynamic_cast<TcxCustomCheckBoxViewInfo*>(cell->EditViewInfo());
-          ASSERT_NE(box, nullptr) << columns[i]->DataBinding()->FieldName();
-          EXPECT_EQ(box->State, value == "1" ? cbsChecked : cbsUnchecked) << "row of " << id;
-          ++judged;
-          continue;
-        }
-        const bool ratio = dynamic_cast<TFloatField*>(query.Fields(fieldOf[i])) != nullptr;
-        EXPECT_EQ(std::string(edit->Text.c_str()), ratio ? FormatReportRatio(value) : value)
-            << "row of " << id << ", " << columns[i]->DataBinding()->FieldName();
-        ++judged;
-      }
-    }
+    ASSERT_GE(layout->RowsViewInfo()->VisibleCount, 3);
+    const int judged =
+        JudgeBandedReportCells(layout, &query, columns, fieldOf, true,
+                               [&](const std::string& ASql) { return Sqlite(file, ASql); });
     EXPECT_GE(judged, 3 * int(columns.size()));
   };
 

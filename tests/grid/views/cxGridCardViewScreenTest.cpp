@@ -31,18 +31,15 @@ TEST_F(GridCardScreenTest, TheReportCardsShowWhatTheDatabaseHoldsInBothFlows) {
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  ASSERT_EQ(Sqlite(file, ReportFixtureScript()), "");
-  TReportQueryOnFile report(file);
+  TSqliteQueryFile report(ReportFixture());
+  ASSERT_TRUE(report.Open()) << report.Said;
+  report.FormatRatios();
+  const std::string& file = report.File;
   TADOQuery& query = report.Query;
 
   Form->SetBounds(0, 0, 720, 420);
   Grid->SetBounds(4, 4, 704, 384);
-  auto* view = static_cast<TcxGridDBCardView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBCardView>()));
-  view->SetName("ReportCards");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBCardView>("ReportCards");
   // The firm titles the card; the installation, its last reading and the consumption follow.
   const std::vector<std::string> shown = {"firma",    "id",        "t",       "ak",
                                           "induktif", "kapasitif", "indoran", "kaporan"};

@@ -36,10 +36,7 @@ TEST_F(CellHintScreenTest, HoveringAClippedCellShowsItsTextAndAClickReachesOnCel
   __lsan::ScopedDisabler systemLibraries;
 #endif
 
-  auto* view = static_cast<TcxGridTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-  view->SetName("Towns");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridTableView>("Towns");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsBehavior()->SetCellHints(true);
   view->OptionsBehavior()->SetImmediateEditor(false);

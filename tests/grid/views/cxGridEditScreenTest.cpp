@@ -31,29 +31,17 @@ TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextInto
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
   // The fixture database, made by the outside judge itself.
-  TempDir dir;
-  const std::string file = dir.File("people.db");
-  ASSERT_EQ(
-      Sqlite(file,
-             "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(40));"
-             "INSERT INTO people VALUES (1, 'Ayla', 'Izmir'), (2, 'Berk', 'Mersin'),"
-             "(3, 'Cem', 'Adana'), (4, 'Deniz', 'Bursa'), (5, 'Ece', 'Konya');"),
-      "");
+  TSqliteQueryFile people(
+      {"CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(40))",
+       "INSERT INTO people VALUES (1, 'Ayla', 'Izmir'), (2, 'Berk', 'Mersin'),"
+       "(3, 'Cem', 'Adana'), (4, 'Deniz', 'Bursa'), (5, 'Ece', 'Konya')"},
+      "people.db");
+  ASSERT_TRUE(people.Open({"SELECT id, name, city FROM people ORDER BY id"})) << people.Said;
+  const std::string& file = people.File;
+  TADOQuery& query = people.Query;
+  TDataSource& source = people.Source;
 
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  query.SQL()->Add("SELECT id, name, city FROM people ORDER BY id");
-  query.Open();
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
-
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("People");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("People");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsBehavior()->SetFocusCellOnTab(true);
   view->OptionsBehavior()->SetFocusCellOnCycle(true);

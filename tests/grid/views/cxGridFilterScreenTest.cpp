@@ -38,24 +38,18 @@ class GridFilterScreenTest : public GridXTest {};
 
 // Twelve installations of four firms, nine with readings.
 std::vector<std::string> Fixture() {
-  const TReportSchema schema(false);
-  std::vector<std::string> sql = schema.Statements;
-  const char* const firms[] = {"Mavi Enerji", "Akdeniz Un", "Toros Tekstil", "Ege Plastik"};
-  for (int i = 0; i < 12; ++i) {
-    const std::string n = std::to_string(i + 1);
-    sql.push_back("INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + firms[i % 4] + "', " +
-                  (i % 3 ? schema.Yes : schema.No) + ")");
-    if (i % 4 == 3) continue;
-    const int base = 1000 * (i + 1);
-    sql.push_back("INSERT INTO sayacfaturaendeks VALUES (" + n + ", 'S" + n +
-                  "', '2024-01-01', '10:00', " + std::to_string(base) + ", " +
-                  std::to_string(base / 10) + ", " + std::to_string(base / 20) + ")");
-    sql.push_back("INSERT INTO sayacokuma VALUES (" + n + ", 'S" + n + "', '2024-01-" +
-                  std::to_string(10 + i) + "', '12:30', " + std::to_string(base + 900 * i) + ", " +
-                  std::to_string(base / 10 + 97 * i) + ", " + std::to_string(base / 20 + 61 * i) +
-                  ")");
-  }
-  return sql;
+  const std::vector<std::string> firms = {"Mavi Enerji", "Akdeniz Un", "Toros Tekstil",
+                                          "Ege Plastik"};
+  std::vector<std::string> installations;
+  for (int i = 0; i < 12; ++i) installations.push_back(firms[size_t(i % 4)]);
+  return ReportStatements(
+      installations, [](int i) { return i % 3 != 0; },
+      [](int i) -> std::optional<TReportReading> {
+        if (i % 4 == 3) return std::nullopt;
+        const int base = 1000 * (i + 1);
+        return TReportReading{"2024-01-" + std::to_string(10 + i), "12:30", base + 900 * i,
+                              base / 10 + 97 * i, base / 20 + 61 * i};
+      });
 }
 
 } // namespace
@@ -66,28 +60,13 @@ TEST_F(GridFilterScreenTest, DropDownCustomDialogAndFilterBarFilterAsSqliteSelec
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  std::string script;
-  for (const std::string& s : Fixture()) script += s + ";";
-  ASSERT_EQ(Sqlite(file, script), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(AnsiString("Provider=MSDASQL.1;Driver=SQLite3;Database=") + file);
-  conn.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&conn);
-  for (const char* line : ReportSql) query.SQL()->Add(line);
-  query.Open();
-  TDataSource source(nullptr);
-  source.SetDataSet(&query);
+  TSqliteQueryFile report(Fixture());
+  ASSERT_TRUE(report.Open()) << report.Said;
+  const std::string& file = report.File;
 
   Form->SetBounds(0, 0, 560, 420);
   Grid->SetBounds(4, 4, 540, 380);
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   const char* const shown[] = {"id", "firma", "aktif", "induktif"};
   for (const char* name : shown) {
@@ -97,7 +76,7 @@ TEST_F(GridFilterScreenTest, DropDownCustomDialogAndFilterBarFilterAsSqliteSelec
   }
   auto* filter = static_cast<TcxDBDataFilterCriteria*>(view->DataController()->Filter());
   filter->SetAutoDataSetFilter(true);
-  view->DataController()->SetDataSource(&source);
+  view->DataController()->SetDataSource(&report.Source);
   TScopeExit headless([&] {
     Application->SetOnIdle(nullptr);
     view->DataController()->SetDataSource(nullptr);
@@ -110,8 +89,7 @@ TEST_F(GridFilterScreenTest, DropDownCustomDialogAndFilterBarFilterAsSqliteSelec
   ASSERT_EQ(view->ViewData()->GetRowCount(), 12);
 
   // The installations the grid shows, and those sqlite3 selects with the filter's expression.
-  std::string sql;
-  for (const char* line : ReportSql) sql += std::string(line) + "\n";
+  const std::string sql = ReportQueryText();
   auto judge = [&](const char* AStep) {
     SCOPED_TRACE(AStep);
     std::vector<int> grid;

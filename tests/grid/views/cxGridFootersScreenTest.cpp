@@ -71,10 +71,7 @@ TEST_F(GridFootersScreenTest, FooterAndGroupFootersShowWhatSqliteComputes) {
 
   Form->SetBounds(0, 0, 560, 400);
   Grid->SetBounds(4, 4, 540, 360);
-  auto* view = static_cast<TcxGridTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-  view->SetName("Readings");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridTableView>("Readings");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
   view->OptionsView()->SetFooter(true);

@@ -34,35 +34,8 @@ std::string Local(const char* AText) {
 
 TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
 
-class FootersTest : public GridTest {
+class FootersTest : public GroupedValuesTest {
 protected:
-  TcxGridTableView* View = nullptr;
-  TcxGridColumn* G1 = nullptr;
-  TcxGridColumn* G2 = nullptr;
-  TcxGridColumn* Value = nullptr;
-
-  // Two text columns and a number column over the rows (g1, g2, value).
-  void MakeView(const std::vector<std::tuple<const char*, const char*, double>>& ARows) {
-    View = static_cast<TcxGridTableView*>(
-        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-    View->SetName("TableView1");
-    NewLevel(Grid, "Level1", View);
-    View->OptionsView()->SetGroupByBox(false);
-    G1 = AddTextColumn(View, "G1", 60);
-    G2 = AddTextColumn(View, "G2", 60);
-    Value = View->CreateColumn();
-    Value->SetCaption("Value");
-    Value->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxFloatValueType>());
-    Value->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-    Value->SetWidth(80);
-    TcxDataControllerUpdate update(View->DataController());
-    for (const auto& [g1, g2, v] : ARows) {
-      const int i = View->DataController()->AppendRecord();
-      View->DataController()->SetValue(i, 0, Variant(AnsiString(g1)));
-      View->DataController()->SetValue(i, 1, Variant(AnsiString(g2)));
-      View->DataController()->SetValue(i, 2, Variant(v));
-    }
-  }
   TcxDataSummaryItem* AddFooterItem(TcxGridColumn* AColumn, TcxSummaryKind AKind,
                                     const char* AFormat) {
     auto* item = static_cast<TcxDataSummaryItem*>(
@@ -82,30 +55,12 @@ protected:
     item->SetPosition(spFooter);
     return item;
   }
-  TcxGridTableViewInfo* Layout() { return static_cast<TcxGridTableViewInfo*>(View->ViewInfo()); }
   TcxGridFooterViewInfo* Footer() { return Layout()->FooterViewInfo(); }
   TcxGridHeaderViewInfo* Header() { return Layout()->HeaderViewInfo(); }
-  TcxCustomGridRowViewInfo* RowOf(int ARowIndex) {
-    TcxGridRowsViewInfo* rows = Layout()->RowsViewInfo();
-    for (int i = 0; i < rows->Count(); ++i) {
-      auto* row = static_cast<TcxCustomGridRowViewInfo*>(rows->Items(i));
-      if (row->GridRecord()->Index() == ARowIndex) return row;
-    }
-    return nullptr;
-  }
-  void Relayout() {
-    View->LayOutInSite();
-    Pump();
-  }
 };
 
 const std::vector<std::tuple<const char*, const char*, double>> kFlat = {
     {"A", "x", 12.5}, {"A", "x", 7.25}, {"B", "y", 30}, {"B", "z", 0.5}};
-
-// Two grouping levels: A{x{1, 2}, y{3}}, B{z{4}}; expanded, the rows are
-// A, x, 1, 2, y, 3, B, z, 4.
-const std::vector<std::tuple<const char*, const char*, double>> kNested = {
-    {"A", "x", 1}, {"A", "x", 2}, {"A", "y", 3}, {"B", "z", 4}};
 
 // --- The footer ---------------------------------------------------------------------------------
 

@@ -19,7 +19,6 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridScreenSupport.h"
-#include "tests/grid/views/ReportGridSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/ReportSchema.h"
 
@@ -41,21 +40,15 @@ std::vector<std::string> SaidLines(const std::string& AText) {
 
 // Ten installations of four firms, each with its readings.
 std::vector<std::string> Fixture() {
-  const TReportSchema schema(false);
-  std::vector<std::string> sql = schema.Statements;
-  const char* const firms[] = {"Mavi Enerji",   "Akdeniz Un",   "Toros Tekstil", "Mavi Enerji",
-                               "Toros Tekstil", "Ege Plastik",  "Akdeniz Un",    "Toros Tekstil",
-                               "Mavi Enerji",   "Toros Tekstil"};
-  for (int i = 0; i < 10; ++i) {
-    sql.push_back(schema.Installation(i + 1, firms[i], i % 3 != 0));
-    const int base = 1000 * (i + 1);
-    sql.push_back(TReportSchema::Index("sayacfaturaendeks", i + 1, "2024-01-01", "10:00", base,
-                                       base / 10, base / 20));
-    sql.push_back(TReportSchema::Index("sayacokuma", i + 1, "2024-01-" + std::to_string(10 + i),
-                                       "12:30", base + 1234 * (i + 1), base / 10 + 97 * (i + 1),
-                                       base / 20 + 61 * (i + 1)));
-  }
-  return sql;
+  return ReportStatements(
+      {"Mavi Enerji", "Akdeniz Un", "Toros Tekstil", "Mavi Enerji", "Toros Tekstil", "Ege Plastik",
+       "Akdeniz Un", "Toros Tekstil", "Mavi Enerji", "Toros Tekstil"},
+      [](int i) { return i % 3 != 0; },
+      [](int i) -> std::optional<TReportReading> {
+        const int base = 1000 * (i + 1);
+        return TReportReading{"2024-01-" + std::to_string(10 + i), "12:30", base + 1234 * (i + 1),
+                              base / 10 + 97 * (i + 1), base / 20 + 61 * (i + 1)};
+      });
 }
 
 } // namespace
@@ -66,18 +59,15 @@ TEST_F(GroupRowsScreenTest, TheReportGridGroupedByFirmOpensAndClosesAGroupByItsB
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TReportQueryFile report(Fixture(), &GridXTest::Sqlite);
+  TSqliteQueryFile report(Fixture());
   ASSERT_TRUE(report.Open()) << report.Said;
   const std::string& file = report.File;
-  const std::string& sql = report.Sql;
+  const std::string sql = ReportQueryText();
   TDataSource& source = report.Source;
 
   Form->SetBounds(0, 0, 520, 260);
   Grid->SetBounds(4, 4, 504, 220);
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
   TcxGridDBColumn* firma = nullptr;

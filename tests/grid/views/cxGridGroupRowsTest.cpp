@@ -28,58 +28,16 @@ namespace {
 
 TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
 
-// Two grouping levels: A{x{1, 2}, y{3}}, B{z{4}}.
-const std::vector<std::tuple<const char*, const char*, double>> kNested = {
-    {"A", "x", 1}, {"A", "x", 2}, {"A", "y", 3}, {"B", "z", 4}};
-
-class GroupRowsTest : public GridTest {
+class GroupRowsTest : public GroupedValuesTest {
 protected:
-  TcxGridTableView* View = nullptr;
-  TcxGridColumn* G1 = nullptr;
-  TcxGridColumn* G2 = nullptr;
-  TcxGridColumn* Value = nullptr;
-
   // Grouped by G1 (and by G2 when ATwoLevels), the groups collapsed.
   void MakeView(bool ATwoLevels) {
-    View = static_cast<TcxGridTableView*>(
-        Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
-    View->SetName("TableView1");
-    NewLevel(Grid, "Level1", View);
-    View->OptionsView()->SetGroupByBox(false);
-    G1 = AddTextColumn(View, "G1", 60);
-    G2 = AddTextColumn(View, "G2", 60);
-    Value = View->CreateColumn();
-    Value->SetCaption("Value");
-    Value->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxFloatValueType>());
-    Value->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-    Value->SetWidth(80);
-    {
-      TcxDataControllerUpdate update(View->DataController());
-      for (const auto& [g1, g2, v] : kNested) {
-        const int i = View->DataController()->AppendRecord();
-        View->DataController()->SetValue(i, 0, Variant(AnsiString(g1)));
-        View->DataController()->SetValue(i, 1, Variant(AnsiString(g2)));
-        View->DataController()->SetValue(i, 2, Variant(v));
-      }
-    }
+    GroupedValuesTest::MakeView(kNested);
     G1->SetGroupIndex(0);
     if (ATwoLevels) G2->SetGroupIndex(1);
   }
-  TcxGridTableViewInfo* Layout() { return static_cast<TcxGridTableViewInfo*>(View->ViewInfo()); }
-  TcxCustomGridRowViewInfo* RowOf(int ARowIndex) {
-    TcxGridRowsViewInfo* rows = Layout()->RowsViewInfo();
-    for (int i = 0; i < rows->Count(); ++i) {
-      auto* row = static_cast<TcxCustomGridRowViewInfo*>(rows->Items(i));
-      if (row->GridRecord()->Index() == ARowIndex) return row;
-    }
-    return nullptr;
-  }
   TcxGridGroupRowViewInfo* GroupRowOf(int ARowIndex) {
     return dynamic_cast<TcxGridGroupRowViewInfo*>(RowOf(ARowIndex));
-  }
-  void Relayout() {
-    View->LayOutInSite();
-    Pump();
   }
   std::vector<TGdiCall> RecordPaint() { return RecordViewPaint(View); }
   // The texts drawn with their top inside R's rows.

@@ -34,8 +34,7 @@ std::vector<std::string> Fixture() {
                                "Bereket Gida", "Kuzey Metal", "Ege Plastik"};
   for (int i = 0; i < 6; ++i) {
     const std::string n = std::to_string(i + 1);
-    sql.push_back("INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + firms[i] + "', " +
-                  schema.Yes + ")");
+    sql.push_back(schema.Installation(i + 1, firms[i], true));
     if (i == 4) continue;
     for (int k = 0; k < 2 + i % 3; ++k) {
       // Inserted out of date order: the detail's query orders them.
@@ -70,13 +69,10 @@ TEST_F(GridMasterDetailScreenTest, TwoMastersExpandedByClicksShowTheirOwnDetailR
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("details.db");
-  ASSERT_EQ(SqliteScript(file, Fixture()), "");
-
-  TADOConnection conn(nullptr);
-  conn.SetConnectionString(SqliteOdbc(file).c_str());
-  conn.Open();
+  TSqliteQueryFile db(Fixture(), "details.db");
+  ASSERT_TRUE(db.Connect()) << db.Said;
+  const std::string& file = db.File;
+  TADOConnection& conn = db.Conn;
   TADOQuery masters(nullptr), readings(nullptr), bills(nullptr);
   for (TADOQuery* q : {&masters, &readings, &bills}) q->SetConnection(&conn);
   masters.SQL()->Add("SELECT id, serino, firma FROM cihazlar ORDER BY id");

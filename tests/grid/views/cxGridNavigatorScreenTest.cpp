@@ -18,7 +18,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/rtl/ScopeExit.h"
 #include "tests/grid/views/GridScreenSupport.h"
-#include "tests/grid/views/ReportDatabase.h"
 #include "tests/platform/db/ReportQuery.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/ReportSchema.h"
@@ -29,26 +28,16 @@ class GridNavigatorScreenTest : public GridXTest {};
 
 // Sixteen installations, each with a billing index and a reading.
 std::vector<std::string> Fixture() {
-  const TReportSchema schema(false);
-  std::vector<std::string> sql = schema.Statements;
-  const char* const firms[] = {"Mavi Enerji", "Akdeniz Un",  "Toros Tekstil", "Bereket Gida",
-                               "Kuzey Metal", "Ege Plastik", "Yildiz Cam",    "Deniz Boya",
-                               "Cinar Mobil", "Anadolu Kgt", "Vadi Su",       "Zirve Beton",
-                               "Liman Depo",  "Koru Orman",  "Pinar Sut",     "Sahil Otel"};
-  for (int i = 0; i < 16; ++i) {
-    const std::string n = std::to_string(i + 1);
-    const int base = 1000 * (i + 1);
-    sql.push_back("INSERT INTO cihazlar VALUES (" + n + ", 'S" + n + "', '" + firms[i] + "', " +
-                  (i % 2 ? schema.Yes : schema.No) + ")");
-    sql.push_back("INSERT INTO sayacfaturaendeks VALUES (" + n + ", 'S" + n +
-                  "', '2024-01-01', '10:00', " + std::to_string(base) + ", " +
-                  std::to_string(base / 10) + ", " + std::to_string(base / 20) + ")");
-    sql.push_back("INSERT INTO sayacokuma VALUES (" + n + ", 'S" + n +
-                  "', '2024-02-01', '12:00', " + std::to_string(base + 500 * (i + 1)) + ", " +
-                  std::to_string(base / 10 + 40 * (i + 1)) + ", " +
-                  std::to_string(base / 20 + 30 * (i + 1)) + ")");
-  }
-  return sql;
+  return ReportStatements(
+      {"Mavi Enerji", "Akdeniz Un", "Toros Tekstil", "Bereket Gida", "Kuzey Metal", "Ege Plastik",
+       "Yildiz Cam", "Deniz Boya", "Cinar Mobil", "Anadolu Kgt", "Vadi Su", "Zirve Beton",
+       "Liman Depo", "Koru Orman", "Pinar Sut", "Sahil Otel"},
+      [](int i) { return i % 2 != 0; },
+      [](int i) -> std::optional<TReportReading> {
+        const int base = 1000 * (i + 1);
+        return TReportReading{"2024-02-01", "12:00", base + 500 * (i + 1), base / 10 + 40 * (i + 1),
+                              base / 20 + 30 * (i + 1)};
+      });
 }
 
 } // namespace
@@ -59,18 +48,14 @@ TEST_F(GridNavigatorScreenTest, NextLastHeldNextAndTheHint) {
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  TReportDatabase db;
-  ASSERT_EQ(db.Open(file, Fixture()), "");
-  TDataSource& source = db.Source;
+  TSqliteQueryFile report(Fixture());
+  ASSERT_TRUE(report.Open()) << report.Said;
+  const std::string& file = report.File;
+  TDataSource& source = report.Source;
 
   Form->SetBounds(0, 0, 520, 220);
   Grid->SetBounds(4, 4, 500, 180);
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
   view->OptionsView()->SetNavigator(true);
@@ -96,8 +81,7 @@ TEST_F(GridNavigatorScreenTest, NextLastHeldNextAndTheHint) {
   auto button = [&](int AIndex) { return Centre(nav->ButtonInfo(AIndex).Bounds); };
   auto focusedId = [&] { return std::string(c->FocusedRecord()->GetDisplayText(0).c_str()); };
   // The ids in the query's order, as sqlite3 gives them.
-  std::string sql;
-  for (const char* line : ReportSql) sql += std::string(line) + "\n";
+  const std::string sql = ReportQueryText();
   std::vector<std::string> ids;
   {
     const std::string said = Sqlite(file, "SELECT id FROM (" + sql + ")");

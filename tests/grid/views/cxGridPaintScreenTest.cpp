@@ -39,19 +39,16 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   const std::string cannot = EnterScreen(x);
   if (!cannot.empty()) GTEST_SKIP() << cannot;
 
-  TempDir dir;
-  const std::string file = dir.File("report.db");
-  ASSERT_EQ(Sqlite(file, ReportFixtureScript()), "");
-  TReportQueryOnFile report(file);
+  TSqliteQueryFile report(ReportFixture());
+  ASSERT_TRUE(report.Open()) << report.Said;
+  report.FormatRatios();
+  const std::string& file = report.File;
   TADOQuery& query = report.Query;
 
   // Eight rows show: the last rows come by scrolling.
   Form->SetBounds(0, 0, 780, 220);
   Grid->SetBounds(4, 4, 764, 180);
-  auto* view = static_cast<TcxGridDBTableView*>(
-      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  view->SetName("Report");
-  NewLevel(Grid, "Level1", view);
+  auto* view = NewViewOnLevel<TcxGridDBTableView>("Report");
   view->OptionsView()->SetGroupByBox(false);
   view->OptionsView()->SetIndicator(true);
   // The installation, the last reading and the consumption with its ratios.

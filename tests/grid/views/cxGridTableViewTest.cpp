@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "grid/data/cxDataStorage.h"
+#include "grid/data/cxVariants.h"
 #include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/views/cxGridLevel.h"
@@ -399,6 +400,36 @@ TEST_F(TableViewTest, ColumnsStoreTheirLayout) {
   EXPECT_THROW(Count->SetStoredPropertyValue("SortOrder", Variant(7)), EPropertyConvertError);
   Variant none;
   EXPECT_FALSE(Count->GetStoredPropertyValue("Colour", none));
+}
+
+TEST_F(TableViewTest, AddToFilterWithoutDisplayTextNamesTheValues) {
+  AddRows({{"a", 1}, {"b", 4}, {"c", 5}, {"d", 9}});
+  const struct {
+    TcxFilterOperatorKind Kind;
+    Variant Value;
+    AnsiString DisplayText;
+    int Passing;
+  } cases[] = {
+      {foBetween, VarArrayOfPair(Variant(2), Variant(5)), "2;5", 2},
+      {foNotBetween, VarArrayOfPair(Variant(2), Variant(5)), "2;5", 2},
+      {foInList, VarArrayOf({Variant(1), Variant(9), Variant(7)}), "1;9;7", 2},
+      {foEqual, Variant(4), "4", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.DisplayText.c_str());
+    Data()->Filter()->Clear();
+    TcxFilterCriteriaItem* condition = nullptr;
+    ASSERT_NO_THROW(condition =
+                        Count->DataBinding()->AddToFilter(nullptr, c.Kind, c.Value, "", true));
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->DisplayText(), c.DisplayText);
+    Data()->Filter()->SetActive(true);
+    EXPECT_EQ(Data()->GetFilteredRecordCount(), c.Passing);
+  }
+  Data()->Filter()->Clear();
+  Count->DataBinding()->AddToFilter(nullptr, foBetween, VarArrayOfPair(Variant(2), Variant(5)), "",
+                                    true);
+  EXPECT_NE(Data()->Filter()->GetFilterCaption().find("2 and 5"), AnsiString::npos);
 }
 
 TEST_F(TableViewTest, TheStoredFilterRoundTripsAndRefusesMalformedTexts) {

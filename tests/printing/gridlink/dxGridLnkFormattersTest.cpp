@@ -11,6 +11,8 @@
 #include "grid/data/cxFilter.h"
 #include "grid/foundation/cxStyles.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/user/WinUser.h"
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
@@ -361,6 +363,41 @@ TEST_F(FormatterTest, TheAvailableWidthIsThePagesWithAutoWidthElseTheGrids) {
   EXPECT_EQ(Formatter->GetAvailableWidth(),
             Link->GetRealPrinterPage()->GetContentRectPixels().Width() - 1 -
                 2 * Adapter->GetDetailsFrameWidth());
+}
+
+} // namespace
+
+namespace {
+
+// Line heights are measured in the typeface the items are printed in (the link's), at the size
+// of the grid's style, with the text layout's insets: a face with taller lines than the grid's
+// own, or a row without the insets, would lose the text's descenders.
+TEST_F(FormatterTest, LineHeightsAreThoseOfThePrintedTypeface) {
+  UseFixedMetricTestFont(false);
+  TScopeExit fixed([] { UseFixedMetricTestFont(true); });
+  auto* style = Style(clWindow);
+  style->Font()->SetName("DejaVu Sans");
+  style->Font()->SetSize(12);
+  for (TcxGridColumn* c : {Region, Meter, Kwh}) {
+    c->Styles()->SetContent(style);
+    c->Styles()->SetHeader(style);
+  }
+  HDC dc = GetDC(0);
+  TScopeExit release([&] { ReleaseDC(0, dc); });
+  auto height = [&](const char* AFace) {
+    TFont f;
+    f.Assign(style->Font());
+    f.SetName(AFace);
+    return TdxPSReportRenderer::CalcFontLineHeight(dc, &f) + dxGridTextInsets;
+  };
+  ASSERT_NE(height("Liberation Serif"), height("DejaVu Sans")) << "faces of one line height";
+  for (const char* face : {"Liberation Serif", "DejaVu Sans"}) {
+    Link->Font()->SetName(face);
+    Make();
+    Formatter->CalculateLineHeights();
+    EXPECT_EQ(Formatter->DataLineHeight, height(face)) << face;
+    EXPECT_EQ(Formatter->HeaderLineHeight, height(face)) << face;
+  }
 }
 
 } // namespace
