@@ -150,13 +150,7 @@ TEST(Blits, SameSizeCopiesKeepTheClipTheSurfaceEdgeAndTheMirror) {
     TPixelCanvas dst(6, 2);
     TRect black(2, 0, 4, 2);
     FillRect(dst.DC(), &black, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    if (k.Clip) {
-      HRGN a = CreateRectRgn(0, 0, 1, 2), b = CreateRectRgn(3, 0, 6, 2);
-      CombineRgn(a, a, b, RGN_OR);
-      SelectClipRgn(dst.DC(), a);
-      DeleteObject(a);
-      DeleteObject(b);
-    }
+    if (k.Clip) SelectClipRects(dst.DC(), {TRect(0, 0, 1, 2), TRect(3, 0, 6, 2)});
     if (k.Stretch)
       StretchBlt(dst.DC(), k.X, 0, k.W, 2, src.DC(), k.SX, 0, k.W < 0 ? -k.W : k.W, 2, SRCCOPY);
     else BitBlt(dst.DC(), k.X, 0, k.W, 2, src.DC(), k.SX, 0, SRCCOPY);

@@ -126,13 +126,7 @@ TEST(Primitives, VerticalLinesKeepTheClipTheMixModeAndTheDashes) {
     TPixelCanvas c(4, 5);
     TRect top(0, 0, 4, 1);
     FillRect(c.DC(), &top, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    if (k.Clip) {
-      HRGN a = CreateRectRgn(0, 0, 4, 2), b = CreateRectRgn(0, 3, 4, 5);
-      CombineRgn(a, a, b, RGN_OR);
-      SelectClipRgn(c.DC(), a);
-      DeleteObject(a);
-      DeleteObject(b);
-    }
+    if (k.Clip) SelectClipRects(c.DC(), {TRect(0, 0, 4, 2), TRect(0, 3, 4, 5)});
     SetWindowOrgEx(c.DC(), k.Origin.X, k.Origin.Y, nullptr);
     HPEN pen = CreatePen(k.Pen, 1, 0);
     HGDIOBJ old = SelectObject(c.DC(), pen);
