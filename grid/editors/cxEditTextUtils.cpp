@@ -3,6 +3,7 @@
 #include "grid/editors/cxEditTextUtils.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/Gdi.h"
@@ -46,6 +47,14 @@ void OutRowText(HDC DC, int X, int Y, const char* Text, int Count, bool ExpandTa
   else TextOut(DC, X, Y, Text, Count);
 }
 
+// Whether a space measured alone is as wide as its running extent: true unless justification
+// gives it extra space.
+bool SpaceMeasuresAsExtent(HDC DC) {
+  int extent = 0;
+  GetTextExtentExPoint(DC, " ", 1, 0, nullptr, &extent, nullptr);
+  return MeasureText(DC, " ", 1, false).cx == extent;
+}
+
 // One row from the front of Text; Text and Remaining advance past it and the separators after.
 void MakeTextRow(HDC DC, const char*& Text, int& Remaining, TcxTextRowData& Row,
                  const TcxTextLayoutParams& P, bool LastRow, int RectWidth) {
@@ -56,6 +65,22 @@ void MakeTextRow(HDC DC, const char*& Text, int& Remaining, TcxTextRowData& Row,
   const bool charBreak = wrap && P.CharBreak;
   const bool ellipsisRow = !P.EditControl && !P.NoClip && !justify && LastRow && P.EndEllipsis;
   const bool measure = wrap || ellipsisRow || P.SingleLine;
+  // The characters' widths one by one, as a measure of each alone gives them: read in chunks from
+  // the DC's running extents, unless the DC's justification widens a lone space, which only a
+  // measure of its own shows.
+  constexpr int ChunkLength = 64;
+  int extents[ChunkLength], chunkStart = 0, chunkLength = 0;
+  const bool byExtents = measure && !P.ExpandTabs && SpaceMeasuresAsExtent(DC);
+  auto charWidth = [&](int I) -> int {
+    if (!byExtents) return MeasureText(DC, Text + I, 1, false).cx;
+    if (I >= chunkStart + chunkLength) {
+      chunkStart = I;
+      chunkLength = std::min(ChunkLength, Remaining - I);
+      GetTextExtentExPoint(DC, Text + I, chunkLength, 0, nullptr, extents, nullptr);
+    }
+    const int k = I - chunkStart;
+    return k == 0 ? extents[0] : extents[k] - extents[k - 1];
+  };
   int width = 0, lastBreak = -1;
   for (int i = 0; i < Remaining; ++i) {
     const char c = Text[i];
@@ -70,7 +95,7 @@ void MakeTextRow(HDC DC, const char*& Text, int& Remaining, TcxTextRowData& Row,
     }
     if (!measure) continue;
     if (P.ExpandTabs) width = MeasureText(DC, Text, i + 1, true).cx;
-    else width += MeasureText(DC, Text + i, 1, false).cx;
+    else width += charWidth(i);
     if (width <= RectWidth) continue;
     if (ellipsisRow || P.SingleLine) break; // the overflowing character stays
     if (lastBreak >= 0) {                   // the row ends just after the last break character
@@ -280,8 +305,11 @@ int DrawTextRows(HDC DC, const TRect& R, const TcxTextLayoutParams& Params, cons
     const bool justify = IsJustify(Params) && !ellipsis && row.BreakCount > 0;
     if (justify) SetTextJustification(DC, rectWidth - row.Width, row.BreakCount);
     {
-      TClipSaver clip(DC);
+      // The clip region is saved only for a row that narrows it: the nested savers below put
+      // back what they change themselves.
+      std::optional<TClipSaver> clip;
       if (!Params.NoClip && (row.Width > rectWidth || row.Y < R.Top || rowBottom > R.Bottom)) {
+        clip.emplace(DC);
         TRect clipRect;
         IntersectRect(clipRect, band, R);
         IntersectClip(DC, clipRect);

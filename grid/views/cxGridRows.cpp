@@ -472,7 +472,51 @@ TcxCustomGridRecordViewInfo* TcxCustomGridRecordsViewInfo::GetItemByRecordIndex(
 
 TRect TcxCustomGridRecordsViewInfo::GetBounds() { return FGridViewInfo->GetClientBounds(); }
 
+// Keeps the content parameters of data cells from its making to its end; a pass inside another
+// keeps what the outer one keeps.
+class TContentParamsPass {
+public:
+  explicit TContentParamsPass(TcxCustomGridRecordsViewInfo* ARecords)
+      : FRecords(ARecords), FOuter(ARecords->FKeepingContentParams) {
+    if (FOuter) return;
+    FRecords->FKeptContentParams.clear();
+    FRecords->FKeepingContentParams = true;
+  }
+  ~TContentParamsPass() {
+    if (FOuter) return;
+    FRecords->FKeepingContentParams = false;
+    FRecords->FKeptContentParams.clear();
+  }
+  TContentParamsPass(const TContentParamsPass&) = delete;
+  TContentParamsPass& operator=(const TContentParamsPass&) = delete;
+
+private:
+  TcxCustomGridRecordsViewInfo* FRecords;
+  bool FOuter;
+};
+
+bool TcxCustomGridRecordsViewInfo::KeptContentParams(TcxCustomGridTableItem* AItem,
+                                                     TcxViewStyleParams& AParams) const {
+  if (!FKeepingContentParams) return false;
+  for (const TKeptContentParams& k : FKeptContentParams)
+    if (k.Item == AItem) {
+      if (k.Varies) return false;
+      AParams = k.Params;
+      return true;
+    }
+  return false;
+}
+
+void TcxCustomGridRecordsViewInfo::KeepContentParams(TcxCustomGridTableItem* AItem,
+                                                     const TcxViewStyleParams& AParams) {
+  if (!FKeepingContentParams) return;
+  for (const TKeptContentParams& k : FKeptContentParams)
+    if (k.Item == AItem) return;
+  FKeptContentParams.push_back({AItem, AItem->Styles()->ContentVariesByRecord(), AParams});
+}
+
 void TcxCustomGridRecordsViewInfo::MainCalculate() {
+  TContentParamsPass pass(this);
   BeforeCalculate();
   CalculateBounds();
   Calculate();
@@ -506,6 +550,7 @@ bool TcxCustomGridRecordsViewInfo::CanOffset(int ARecordCount) const {
 
 void TcxCustomGridRecordsViewInfo::Offset(int ARecordCount) {
   if (ARecordCount == 0) return;
+  TContentParamsPass pass(this);
   FIncSearchCellKnown = false;
   const int count = Count();
   const int n = std::abs(ARecordCount);
@@ -1073,6 +1118,18 @@ int TcxGridDataCellViewInfo::GetBorderWidth(TcxBorder) {
 std::unique_ptr<TcxCustomGridCellPainter>
 TcxGridDataCellViewInfo::CreatePainter(TcxCanvas* ACanvas) {
   return std::make_unique<TcxGridDataCellPainter>(ACanvas, this);
+}
+
+void TcxGridDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
+  TcxCustomGridRecordsViewInfo* records = RecordViewInfo()->RecordsViewInfo();
+  ResetSelected();
+  if (!records || Selected()) {
+    TcxGridTableDataCellViewInfo::GetViewParams(AParams);
+    return;
+  }
+  if (records->KeptContentParams(Item(), AParams)) return;
+  TcxGridTableDataCellViewInfo::GetViewParams(AParams);
+  if (!Selected()) records->KeepContentParams(Item(), AParams);
 }
 
 int TcxGridPreviewCellViewInfo::CalculateHeight() { return Row()->PreviewHeight(); }

@@ -302,6 +302,12 @@ public:
   TcxEditStyle* EditStyle();
   // Layout objects made since construction (recycling frees and makes only what changes).
   int CreatedCount() const { return FCreatedCount; }
+  // The content parameters of the unselected data cells of AItem, kept for the length of one
+  // layout pass (a calculation or an offset) once a cell has computed them, when AItem's content
+  // cannot differ from record to record. False (AParams untouched) outside a pass, before the
+  // first cell of AItem or when its content may vary: the cell computes them itself.
+  bool KeptContentParams(TcxCustomGridTableItem* AItem, TcxViewStyleParams& AParams) const;
+  void KeepContentParams(TcxCustomGridTableItem* AItem, const TcxViewStyleParams& AParams);
 
 protected:
   virtual std::unique_ptr<TcxCustomGridRecordViewInfo>
@@ -318,6 +324,15 @@ private:
   std::unique_ptr<TcxEditStyle> FEditStyle;
   bool FIncSearchCellKnown = false;
   int FCreatedCount = 0;
+  struct TKeptContentParams {
+    TcxCustomGridTableItem* Item;
+    bool Varies;
+    TcxViewStyleParams Params;
+  };
+  std::vector<TKeptContentParams> FKeptContentParams;
+  bool FKeepingContentParams = false;
+  // Keeps content parameters from its making until the pass ends.
+  friend class TContentParamsPass;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -531,6 +546,8 @@ public:
   TColor GetBorderColor(TcxBorder) override;
   int GetBorderWidth(TcxBorder) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
+  // An unselected cell takes the parameters its item's cells share in the current layout pass.
+  void GetViewParams(TcxViewStyleParams& AParams) override;
 };
 
 class TcxGridPreviewHitTest : public TcxGridRecordCellHitTest {

@@ -433,6 +433,14 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
       FillSpans(dc, on, src);
       return;
     }
+    if (total == 0 && A.X == B.X && A.Y != B.Y && HasPixels(dc)) {
+      // A solid vertical line on pixels: one column of rows, the last point left out, painted
+      // as one rectangle instead of a span for every row.
+      FillSurfaceRect(
+          dc, A.Y < B.Y ? TRect(A.X, A.Y, A.X + 1, B.Y) : TRect(A.X, B.Y + 1, A.X + 1, A.Y + 1),
+          src);
+      return;
+    }
     BresenhamLine(A, B, [&](int x, int y) {
       bool draw = true;
       if (total) {
@@ -940,10 +948,10 @@ TPixels ReadPixels(TDC& src, TPoint P, int W, int H) {
     int yy = P.Y + y;
     if (yy < 0 || yy >= sh) continue;
     const auto* row = reinterpret_cast<const uint32_t*>(d + size_t(yy) * stride);
-    for (int x = 0; x < W; ++x) {
-      int xx = P.X + x;
-      if (xx >= 0 && xx < sw) px.Data[size_t(y) * W + x] = row[xx];
-    }
+    // The part of the row on the surface, copied at once.
+    const int x0 = std::max(0, -P.X), x1 = std::min(W, sw - P.X);
+    if (x1 > x0)
+      std::memcpy(px.Data.data() + size_t(y) * W + x0, row + P.X + x0, size_t(x1 - x0) * 4);
   }
   return px;
 }
@@ -986,9 +994,15 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
   for (const TRect& c : dst.ClipRects) {
     TRect i;
     if (!IntersectRect(&i, &area, &c)) continue;
+    // A plain copy between colour pixels: each row of the rectangle at once.
+    const bool copy = rop == 0xCC && !HasTransparent && !Src.Mono && !dstMono;
     for (int y = i.Top; y < i.Bottom; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(d + size_t(y) * stride);
       const uint32_t* srow = Src.Data.data() + size_t(y - P.Y) * Src.W - P.X;
+      if (copy) {
+        std::memcpy(row + i.Left, srow + i.Left, size_t(i.Right - i.Left) * 4);
+        continue;
+      }
       for (int x = i.Left; x < i.Right; ++x) {
         uint32_t s = srow[x];
         if (HasTransparent && (s & 0xFFFFFF) == (Transparent & 0xFFFFFF)) continue;
@@ -1039,6 +1053,11 @@ BOOL StretchBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, in
   TRect sr = LRectToSurface(*src, TRect(SX, SY, SX + SW, SY + SH));
   if (dr.IsEmpty() || sr.IsEmpty()) return 1;
   TPixels s = ReadPixels(*src, sr.TopLeft(), sr.Width(), sr.Height());
+  if (!flipX && !flipY && s.W == dr.Width() && s.H == dr.Height()) {
+    // Nothing to stretch: the pixels read are the pixels written.
+    WritePixels(*dst, dr.TopLeft(), s, Rop, src->S.BkColor, false, 0);
+    return 1;
+  }
   TPixels d;
   d.W = dr.Width();
   d.H = dr.Height();

@@ -332,16 +332,28 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
   }
   // Glyph positions relative to the run's start; the start itself goes through the mapping.
   const TPoint origin = LPtoSurface(DC, TPoint(X, Y));
-  double x = 0;
+  // On a screen or bitmap surface without a mapping the context's matrix is the identity: the
+  // glyphs are placed at their surface pixels at once, with no matrix saved, moved and restored
+  // for each run. Every other user of the context sets its own source first.
+  const bool direct = !mapped && !DC.Printer;
+  double x = direct ? origin.X : 0;
+  const double y = direct ? origin.Y : 0;
   int n = 0;
   for (int i = 0; i < Count; ++i) {
     if (Font.Glyph[p[i]] != 0 || p[i] >= 0x20) {
       g[n].index = Font.Glyph[p[i]];
       g[n].x = x;
-      g[n].y = 0;
+      g[n].y = y;
       ++n;
     }
     x += Dx ? Dx[i] : Font.Advance[p[i]];
+  }
+  if (direct) {
+    cairo_set_source_rgb(cr, (Color & 0xFF) / 255.0, ((Color >> 8) & 0xFF) / 255.0,
+                         ((Color >> 16) & 0xFF) / 255.0);
+    cairo_set_scaled_font(cr, Font.Scaled);
+    cairo_show_glyphs(cr, g, n);
+    return;
   }
   cairo_save(cr);
   cairo_translate(cr, origin.X, origin.Y);

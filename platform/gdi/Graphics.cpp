@@ -44,10 +44,19 @@ void TFont::Changed() {
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     if (f == this) return;
+    const Integer height = f->FHeight == 0 || FPixelsPerInch == 0
+                               ? f->FHeight
+                               : MulDiv(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
+    // An assignment always notifies; a font that describes the same typeface keeps its handle,
+    // so that a canvas selects the same font again and nothing is realised anew.
+    if (height == FHeight && f->FName == FName && f->FStyle == FStyle && f->FCharset == FCharset &&
+        f->FPitch == FPitch && f->FOrientation == FOrientation) {
+      FColor = f->FColor;
+      inherited::Changed();
+      return;
+    }
     FColor = f->FColor;
-    FHeight = f->FHeight == 0 || FPixelsPerInch == 0
-                  ? f->FHeight
-                  : MulDiv(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
+    FHeight = height;
     FName = f->FName;
     FStyle = f->FStyle;
     FCharset = f->FCharset;

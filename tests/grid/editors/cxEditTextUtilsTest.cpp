@@ -96,6 +96,38 @@ TEST_F(TextLayout, RowsFollowLineBreaksWrappingAndLimits) {
   }
 }
 
+// Rows are broken where the characters measured one by one overflow: a character extra widens
+// every character, a justification left on the DC widens a lone space, and rows longer than one
+// run of measured extents break where a short one would.
+TEST_F(TextLayout, RowsBreakWhereTheCharactersMeasuredOneByOneOverflow) {
+  using V = std::vector<std::string>;
+  struct TCase {
+    const char* Name;
+    int CharExtra, JustifyExtra, JustifyBreaks;
+    std::string Text;
+    int Width;
+    V Rows;
+  } cases[] = {
+      {"plain", 0, 0, 0, "aa aa aa", 20, V{"aa aa ", "aa"}},
+      {"a character extra of 1", 1, 0, 0, "aa aa aa", 20, V{"aa ", "aa ", "aa"}},
+      {"a space justified 5 wider", 0, 10, 2, "aa aa aa", 20, V{"aa ", "aa ", "aa"}},
+      {"a justification that gives a lone space nothing", 0, 1, 2, "aa aa aa", 20,
+       V{"aa aa ", "aa"}},
+      {"a row past 64 characters", 0, 0, 0, std::string(70, 'a') + " bbbbb", 280,
+       V{std::string(70, 'a') + " ", "bbbbb"}},
+      {"a row past 64 characters with an extra", 1, 0, 0, std::string(70, 'a') + " bbbbb", 280,
+       V{std::string(56, 'a'), std::string(14, 'a') + " bbbbb"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetTextCharacterExtra(DC, c.CharExtra);
+    SetTextJustification(DC, c.JustifyExtra, c.JustifyBreaks);
+    EXPECT_EQ(RowTexts(c.Text, cxtoWordBreak | cxtoCharBreak, c.Width, 100, 0), c.Rows);
+  }
+  SetTextCharacterExtra(DC, 0);
+  SetTextJustification(DC, 0, 0);
+}
+
 TEST_F(TextLayout, DistributionSpreadsTheRemainderOverTheFirstRows) {
   const std::string text = "a\nb\nc";
   TcxTextLayoutParams params;

@@ -29,6 +29,10 @@ protected:
   std::string EnterScreen(const TXvfb& X) {
     if (!X.Running()) return "Xvfb could not start; the grid is not shown on a display";
     if (std::system("command -v xdotool >/dev/null") != 0) return "xdotool is missing";
+    // The window's own X framebuffer, not one through the GL library: the GL drivers are loaded
+    // and unloaded with every SDL session and leave dynamic thread-local storage behind that the
+    // leak checker misreads at exit.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     FDisplay.emplace(X.Display());
     Display = X.Display();
 #ifdef __SANITIZE_ADDRESS__

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +206,82 @@ TEST_F(CellParamsTest, AFocusMoveRecolourstheCellsItLeavesAndEnters) {
   // The queued record changes recalculate both records' cells without a full layout.
   EXPECT_EQ(Drawn(Cell(1, City)->Params.Color), 'C');
   EXPECT_EQ(Drawn(Cell(2, City)->Params.Color), 'S');
+}
+
+// The content colours of the laid-out cells, record by record, as styles, even and odd styles and
+// the style events give them: cells of one column share what cannot differ between records,
+// and nothing is carried from one layout to the next.
+TEST_F(CellParamsTest, ContentColoursOfLaidOutCellsFollowEachRecordAndEachChange) {
+  using TCellStyleHandler = TLambdaEvent<void(TcxCustomGridTableView*, TcxCustomGridRecord*,
+                                              TcxCustomGridTableItem*, TcxStyle*&)>;
+  TcxStyle* red = Colour(clRed);
+  TcxStyle* lime = Colour(clLime);
+  TCellStyleHandler onRow2([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord,
+                               TcxCustomGridTableItem*, TcxStyle*& AStyle) {
+    if (ARecord->Index() == 2) AStyle = red;
+  });
+  TCellStyleHandler onRow4([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord,
+                               TcxCustomGridTableItem*, TcxStyle*& AStyle) {
+    if (ARecord->Index() == 4) AStyle = lime;
+  });
+  TcxStyle* nameStyle = Colour(clAqua);
+  struct Case {
+    const char* Name;
+    std::function<void()> Set;
+    // Name and City of rows 0 to 5 (row 1 focused and drawn selected): C content,
+    // S selection, A aqua, Y yellow, R red, L lime.
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"the view's content", [] {}, "CC SS CC CC CC CC"},
+      {"a column style", [&] { Name->Styles()->SetContent(nameStyle); }, "AC SS AC AC AC AC"},
+      {"the column style's colour changed",
+       [&] {
+         Name->Styles()->SetContent(nameStyle);
+         nameStyle->SetColor(clYellow);
+       },
+       "YC SS YC YC YC YC"},
+      {"odd records", [&] { View->Styles()->SetContentOdd(Colour(clYellow)); },
+       "CC SS CC YY CC YY"},
+      {"even records after the first", [&] { View->Styles()->SetContentEven(Colour(clAqua)); },
+       "AA SS AA CC AA CC"},
+      {"a column's event for one record",
+       [&] { Name->Styles()->SetOnGetContentStyle(onRow2.Event()); }, "CC SS RC CC CC CC"},
+      {"the view's event for one record",
+       [&] { View->Styles()->SetOnGetContentStyle(onRow4.Event()); }, "CC SS CC CC LL CC"},
+  };
+  auto drawn = [&](int ARow, TcxGridColumn* AColumn) {
+    const TColor c = Cell(ARow, AColumn)->Params.Color;
+    if (c == clAqua) return 'A';
+    if (c == clYellow) return 'Y';
+    if (c == clRed) return 'R';
+    if (c == clLime) return 'L';
+    return Drawn(c);
+  };
+  View->OptionsSelection()->SetInvertSelect(true);
+  C()->FocusRecordByIndex(1, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    nameStyle->SetColor(clAqua);
+    Name->Styles()->SetContent(nullptr);
+    Name->Styles()->SetOnGetContentStyle(nullptr);
+    View->Styles()->SetContentOdd(nullptr);
+    View->Styles()->SetContentEven(nullptr);
+    View->Styles()->SetOnGetContentStyle(nullptr);
+    Relayout();
+    c.Set();
+    Relayout();
+    std::string seen;
+    for (int row = 0; row < 6; ++row) {
+      if (row > 0) seen += ' ';
+      seen += drawn(row, Name);
+      seen += drawn(row, City);
+    }
+    EXPECT_EQ(seen, c.Expected);
+  }
+  // The handlers end with the test; the view's last layout must not call them.
+  Name->Styles()->SetOnGetContentStyle(nullptr);
+  View->Styles()->SetOnGetContentStyle(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

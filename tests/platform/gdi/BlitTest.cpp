@@ -122,6 +122,51 @@ TEST(Blits, StretchAndOverlappingCopy) {
   EXPECT_EQ(s.Art(Legend), Rows({"rrg.."}));
 }
 
+// Same-size copies keep every rule of the general blit: pixels off the source surface read as
+// black, the destination's clip region (here two rectangles with a gap) holds, a negative
+// extent mirrors, and a monochrome source still takes the destination's colours.
+TEST(Blits, SameSizeCopiesKeepTheClipTheSurfaceEdgeAndTheMirror) {
+  TPixelCanvas src(4, 2);
+  SetPixel(src.DC(), 0, 0, 0x0000FF);
+  SetPixel(src.DC(), 1, 0, 0x00FF00);
+  SetPixel(src.DC(), 2, 1, 0xFF0000);
+  struct Case {
+    const char* Name;
+    bool Clip, Stretch;
+    int X, W, SX; // destination left and width, source left (rows 0 and 1 of both)
+    const char* Art;
+  };
+  const Case cases[] = {
+      {"bit blit", false, false, 1, 4, 0, ".rg... ...b.. "},
+      {"stretch blit of the same size", false, true, 1, 4, 0, ".rg... ...b.. "},
+      {"the source's left edge off its surface", false, false, 0, 4, -2, "##rg.. ##.... "},
+      {"the source's right edge off its surface", false, true, 0, 6, 1, "g..### .b.### "},
+      {"clipped to two rectangles", true, false, 0, 6, 0, "r.#.## ..#.## "},
+      {"clipped, stretch blit of the same size", true, true, 0, 6, 0, "r.#.## ..#.## "},
+      {"mirrored", false, true, 5, -4, 0, "...gr. ..b... "},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TPixelCanvas dst(6, 2);
+    TRect black(2, 0, 4, 2);
+    FillRect(dst.DC(), &black, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    if (k.Clip) SelectClipRects(dst.DC(), {TRect(0, 0, 1, 2), TRect(3, 0, 6, 2)});
+    if (k.Stretch)
+      StretchBlt(dst.DC(), k.X, 0, k.W, 2, src.DC(), k.SX, 0, k.W < 0 ? -k.W : k.W, 2, SRCCOPY);
+    else BitBlt(dst.DC(), k.X, 0, k.W, 2, src.DC(), k.SX, 0, SRCCOPY);
+    std::string art = dst.Art(Legend);
+    for (char& ch : art)
+      if (ch == '\n') ch = ' ';
+    EXPECT_EQ(art, k.Art);
+  }
+  TMonoDC mono({"#.", ".#"});
+  TPixelCanvas c(2, 2);
+  SetTextColor(c.DC(), 0x0000FF);
+  SetBkColor(c.DC(), 0x00FF00);
+  StretchBlt(c.DC(), 0, 0, 2, 2, mono.DC, 0, 0, 2, 2, SRCCOPY);
+  EXPECT_EQ(c.Art(Legend), Rows({"rg", "gr"}));
+}
+
 TEST(Brushes, HatchLinesOnTheBackgroundColour) {
   TPixelCanvas c(8, 8);
   HBRUSH h = CreateHatchBrush(HS_CROSS, 0x0000FF);

@@ -53,6 +53,12 @@ void LoadBitmap(TBitmap& B, const std::string& Bytes) {
   TStringStream s(Bytes);
   B.LoadFromStream(&s);
 }
+
+// Counts the change notifications of a graphics object it is attached to.
+struct TChangeCounter : TObject {
+  int N = 0;
+  void Changed(TObject*) { ++N; }
+};
 } // namespace
 
 TEST(BmpReader, EveryDepthMatchesImageMagick) {
@@ -361,22 +367,17 @@ TEST(Picture, RegistryLoadsByExtensionAndKeepsTheGraphicOnFailure) {
   WriteFileBytes(tmp.File("broken.jpg"), "\xFF\xD8\xFF garbage");
   WriteFileBytes(tmp.File("x.xyz"), "?");
   TPicture p;
-  int changes = 0;
-  struct TCounter : TObject {
-    int* N;
-    void Changed(TObject*) { ++*N; }
-  } counter;
-  counter.N = &changes;
-  p.SetOnChange(MakeEvent<&TCounter::Changed>(&counter));
+  TChangeCounter counter;
+  p.SetOnChange(MakeEvent<&TChangeCounter::Changed>(&counter));
   p.LoadFromFile(tmp.File("a.BMP"));
   ASSERT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
   EXPECT_EQ(p.Width(), 9);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(counter.N, 1);
   EXPECT_THROW(p.LoadFromFile(tmp.File("broken.jpg")), EInvalidGraphic);
   EXPECT_THROW(p.LoadFromFile(tmp.File("x.xyz")), EInvalidGraphic);
   EXPECT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
   EXPECT_EQ(p.Width(), 9);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(counter.N, 1);
   EXPECT_EQ(TPicture::GraphicClassForExtension(".JPEG"), TJPEGImage::StaticClass());
   AnsiString filter = TPicture::GraphicFilter(TBitmap::StaticClass());
   EXPECT_EQ(filter, "All (*.bmp)|*.bmp|Bitmaps (*.bmp)|*.bmp");
@@ -428,15 +429,10 @@ TEST(Canvas, DrawsThroughItsObjectsAndNotifies) {
   b.Canvas()->Draw(8, 2, &src);
   EXPECT_EQ(b.Canvas()->Pixels(8, 2), clLime);
   EXPECT_EQ(b.Canvas()->Pixels(8, 3), clWhite);
-  int changes = 0;
-  struct TCounter : TObject {
-    int* N;
-    void Changed(TObject*) { ++*N; }
-  } counter;
-  counter.N = &changes;
-  b.SetOnChange(MakeEvent<&TCounter::Changed>(&counter));
+  TChangeCounter counter;
+  b.SetOnChange(MakeEvent<&TChangeCounter::Changed>(&counter));
   b.Canvas()->FillRect(TRect(0, 0, 1, 1));
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(counter.N, 1);
 }
 
 TEST(Canvas, FontSizeHeightAndTextExtent) {
@@ -456,6 +452,47 @@ TEST(Canvas, FontSizeHeightAndTextExtent) {
   b.Canvas()->Font()->SetStyle({fsBold});
   EXPECT_GE(b.Canvas()->TextWidth("Sayaç"_a), narrow);
   EXPECT_EQ(b.Canvas()->TextHeight("Q"), b.Canvas()->TextExtent("Q").cy);
+}
+
+// Every assignment notifies; one that describes the same typeface (a new colour at most) keeps the
+// handle, any other difference makes a new one.
+TEST(Canvas, FontAssignKeepsTheHandleOfTheSameTypeface) {
+  struct TCase {
+    const char* What;
+    void (*Alter)(TFont&);
+    bool NewHandle;
+  };
+  const TCase cases[] = {
+      {"the same", [](TFont&) {}, false},
+      {"colour", [](TFont& f) { f.SetColor(clRed); }, false},
+      {"height", [](TFont& f) { f.SetHeight(-16); }, true},
+      {"style", [](TFont& f) { f.SetStyle({fsBold}); }, true},
+      {"name", [](TFont& f) { f.SetName("Courier New"); }, true},
+      {"orientation", [](TFont& f) { f.SetOrientation(900); }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TFont source, target;
+    source.SetSize(8);
+    target.Assign(&source);
+    // Selected into a DC, a replaced handle outlives the change: no new one can take its value.
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HFONT handle = target.Handle();
+    HGDIOBJ old = SelectObject(dc, handle);
+    TChangeCounter counter;
+    target.SetOnChange(MakeEvent<&TChangeCounter::Changed>(&counter));
+    c.Alter(source);
+    target.Assign(&source);
+    EXPECT_EQ(counter.N, 1);
+    EXPECT_EQ(target.Handle() != handle, c.NewHandle);
+    EXPECT_EQ(target.Color(), source.Color());
+    EXPECT_EQ(target.Height(), source.Height());
+    EXPECT_EQ(target.Style(), source.Style());
+    EXPECT_EQ(target.Name(), source.Name());
+    EXPECT_EQ(target.Orientation(), source.Orientation());
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
 }
 
 TEST(Canvas, ControlCanvasTakesItsDCFromTheProvider) {

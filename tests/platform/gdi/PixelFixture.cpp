@@ -54,3 +54,14 @@ std::string Rows(std::initializer_list<const char*> R) {
   }
   return out;
 }
+
+void SelectClipRects(HDC DC, std::initializer_list<TRect> Rects) {
+  HRGN clip = CreateRectRgn(0, 0, 0, 0);
+  for (const TRect& r : Rects) {
+    HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+    CombineRgn(clip, clip, part, RGN_OR);
+    DeleteObject(part);
+  }
+  SelectClipRgn(DC, clip);
+  DeleteObject(clip);
+}

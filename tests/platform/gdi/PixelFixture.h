@@ -28,3 +28,6 @@ private:
 
 // Expected art written as one string per row.
 std::string Rows(std::initializer_list<const char*> R);
+
+// Selects the union of the rectangles (device coordinates) as the DC's clip region.
+void SelectClipRects(HDC DC, std::initializer_list<TRect> Rects);

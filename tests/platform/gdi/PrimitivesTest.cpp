@@ -67,6 +67,86 @@ TEST(Primitives, LinesInEightDirectionsLeaveTheLastPoint) {
   }
 }
 
+// A vertical line keeps what every line keeps: the clip region, the mix mode, the dashes of
+// its pen, the surface's edges and the window origin.
+TEST(Primitives, VerticalLinesKeepTheClipTheMixModeAndTheDashes) {
+  struct Case {
+    const char* Name;
+    int Pen, Rop;
+    bool Clip;
+    TPoint From, To, Origin;
+    std::string Art;
+  };
+  // The canvas has a black top row; the clip region, where used, leaves out row 2.
+  const Case cases[] = {
+      {"down",
+       PS_SOLID,
+       R2_COPYPEN,
+       false,
+       {1, 0},
+       {1, 4},
+       {0, 0},
+       Rows({"####", ".#..", ".#..", ".#..", "...."})},
+      {"up, clipped",
+       PS_SOLID,
+       R2_COPYPEN,
+       true,
+       {2, 4},
+       {2, 0},
+       {0, 0},
+       Rows({"####", "..#.", "....", "..#.", "..#."})},
+      {"inverting over the black row",
+       PS_SOLID,
+       R2_NOT,
+       false,
+       {0, 0},
+       {0, 3},
+       {0, 0},
+       Rows({".###", "#...", "#...", "....", "...."})},
+      {"starting above the surface",
+       PS_SOLID,
+       R2_COPYPEN,
+       false,
+       {3, -5},
+       {3, 2},
+       {0, 0},
+       Rows({"####", "...#", "....", "....", "...."})},
+      {"through the window origin",
+       PS_SOLID,
+       R2_COPYPEN,
+       true,
+       {5, 1},
+       {5, 5},
+       {4, 0},
+       Rows({"####", ".#..", "....", ".#..", ".#.."})},
+      {"dotted", PS_DOT, R2_COPYPEN, false, {1, 1}, {1, 5}, {0, 0}, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TPixelCanvas c(4, 5);
+    TRect top(0, 0, 4, 1);
+    FillRect(c.DC(), &top, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    if (k.Clip) SelectClipRects(c.DC(), {TRect(0, 0, 4, 2), TRect(0, 3, 4, 5)});
+    SetWindowOrgEx(c.DC(), k.Origin.X, k.Origin.Y, nullptr);
+    HPEN pen = CreatePen(k.Pen, 1, 0);
+    HGDIOBJ old = SelectObject(c.DC(), pen);
+    SetROP2(c.DC(), k.Rop);
+    MoveToEx(c.DC(), k.From.X, k.From.Y, nullptr);
+    LineTo(c.DC(), k.To.X, k.To.Y);
+    SelectObject(c.DC(), old);
+    DeleteObject(pen);
+    if (!k.Art.empty()) {
+      EXPECT_EQ(c.Art(BW), k.Art);
+      continue;
+    }
+    // A dotted line leaves gaps: some of its rows are painted, not all of them.
+    int painted = 0;
+    for (int y = 1; y < 5; ++y) painted += c.Pixel(1, y) == 0;
+    EXPECT_GT(painted, 0);
+    EXPECT_LT(painted, 4);
+  }
+}
+
 // Grid lines go in one call: each two-point polyline leaves its last point; a count below two
 // anywhere refuses the whole call before anything is drawn.
 TEST(Primitives, PolyPolylineDrawsEveryLineInOneRecordedCall) {
