@@ -206,9 +206,10 @@ TEST_F(ReportPrinted, PagesTextsAndLinesInThePdf) {
   EXPECT_NEAR(width, 8, 2);
 }
 
-// The first printed page at 100 dpi against a picture checked once by eye, so that a printer
-// drawing fewer operations cannot draw a different page: the decorated table with its header
-// and footer rows, page header and footer and title. UPDATE_GOLDEN=1 writes the picture anew.
+// The table of the first printed page at 600 dpi against a picture checked once by eye, so that
+// a printer drawing fewer operations cannot draw a different page: the decorated table with its
+// header and footer rows under the page header and the title. UPDATE_GOLDEN=1 writes the picture
+// anew.
 TEST_F(ReportPrinted, PrintedPageMatchesItsGoldenPicture) {
   TDecoratedReportLink link;
   link.SetRows(30, 20);
@@ -222,19 +223,24 @@ TEST_F(ReportPrinted, PrintedPageMatchesItsGoldenPicture) {
   link.RebuildReport();
   const std::string file = FDir.File("report.pdf");
   PrintToPdf(link, file);
-  RunCommand("pdftoppm -r 100 -f 1 -l 1 -singlefile -png '" + file + "' '" + FDir.File("page") +
-             "'");
+  // At the document's own resolution and without anti-aliasing: a line drawn twice over itself
+  // or once as a piece of a longer one covers the same pixels, where anti-aliased edges would
+  // darken by how often they were drawn.
+  RunCommand(
+      "pdftoppm -r 600 -aa no -aaVector no -gray -x 250 -y 250 -W 3000 -H 4300 -f 1 -l 1 "
+      "-singlefile -png '" +
+      file + "' '" + FDir.File("page") + "'");
   const std::string shot = FDir.File("page.png");
   ASSERT_TRUE(std::filesystem::exists(shot));
-  const std::string golden = ConfPath("printed-page-100dpi.png");
+  const std::string golden = ConfPath("printed-page-600dpi.png");
   if (std::getenv("UPDATE_GOLDEN"))
     std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
   std::string said;
   const double differing = DifferingPixels(shot, golden, &said);
   ASSERT_GE(differing, 0) << said;
-  // An A4 page at 100 dpi is 827 x 1169 pixels; edges anti-aliased in another order may differ
-  // by a shade, a missing or misplaced line or text by hundreds of pixels.
-  EXPECT_LE(differing, 150) << said;
+  // Of the 13 million pixels, a glyph placed a hundredth of a point apart may turn a few edge
+  // pixels; a cell's text hidden, or a line missing or misplaced, turns more than a thousand.
+  EXPECT_LE(differing, 600) << said;
 }
 
 } // namespace

@@ -1,0 +1,248 @@
+// Drawing gathered on surfaces without pixels (printer pages). A printed report paints thousands
+// of small solid rectangles and short texts a page; made one by one, each is a fill or a text
+// object in the document, and the document writer's cost (and the document's size) grows with
+// their count. The DC holds them back instead, in batches of one colour (fills) or of one font,
+// scale and colour (texts), and draws each batch at once: the rectangles of a fill batch merged
+// where they line up, the glyph runs of a text batch in one run.
+//
+// What is painted stays what the calls painted: a new rectangle or run joins the latest batch of
+// its kind only when nothing drawn after that batch began, in another colour or font, overlaps
+// it (batches are drawn in the order they began); otherwise it begins a new batch. Overlaps are
+// found through a grid of buckets over the page. Fills come already cut to the clip and texts
+// are gathered only when they lie inside it, so batches draw without a clip. Every other drawing
+// takes the context through ContextOf, which draws the batches first.
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "platform/gdi/Gdi_internal.h"
+
+namespace detail {
+
+namespace {
+// Edge of a bucket in device pixels: a few rows and a column or two of a report at 600 dpi.
+constexpr int BucketSize = 128;
+// The grid covers this many buckets a side at most; boxes beyond fall into the edge buckets.
+constexpr int MaxBuckets = 64;
+// Past these counts what is held is drawn, so that finding a batch and its overlaps stays cheap
+// however a page is drawn.
+constexpr size_t MaxBatches = 512, MaxItems = 65536;
+} // namespace
+
+struct TPrintBatch {
+  struct TBatch {
+    bool Text = false;
+    uint32_t Color = 0;                  // 0xRRGGBB
+    cairo_scaled_font_t* Font = nullptr; // texts: a held reference
+    double Sx = 1, Sy = 1;               // texts: the mapping's scale
+    std::vector<TRect> Rects;            // fills: surface pixels
+    std::vector<cairo_glyph_t> Glyphs;   // texts: positions in the scaled frame
+  };
+  // The boxes (surface pixels) of the items of one batch that meet a bucket.
+  struct TGroup {
+    size_t Batch; // index into Batches
+    std::vector<TRect> Boxes;
+  };
+  std::vector<TBatch> Batches; // in the order they began, which is the order they are drawn
+  std::vector<std::vector<TGroup>> Buckets;
+  size_t Items = 0;
+
+  ~TPrintBatch() { Clear(); }
+  bool Empty() const { return Batches.empty(); }
+  void Clear() {
+    for (TBatch& b : Batches)
+      if (b.Font) cairo_scaled_font_destroy(b.Font);
+    Batches.clear();
+    for (auto& bucket : Buckets) bucket.clear();
+    Items = 0;
+  }
+  static int BucketOf(int V) { return std::clamp(V / BucketSize, 0, MaxBuckets - 1); }
+  template <class F> void ForBuckets(const TRect& Box, F Visit) {
+    if (Buckets.empty()) Buckets.resize(size_t(MaxBuckets) * MaxBuckets);
+    for (int y = BucketOf(Box.Top), y1 = BucketOf(Box.Bottom - 1); y <= y1; ++y)
+      for (int x = BucketOf(Box.Left), x1 = BucketOf(Box.Right - 1); x <= x1; ++x)
+        Visit(Buckets[size_t(y) * MaxBuckets + size_t(x)]);
+  }
+  // Whether an item of a batch begun after Target meets Box.
+  bool Blocked(const TRect& Box, size_t Target) {
+    bool blocked = false;
+    ForBuckets(Box, [&](const std::vector<TGroup>& Bucket) {
+      for (const TGroup& group : Bucket) {
+        if (blocked) return;
+        if (group.Batch <= Target) continue;
+        for (const TRect& b : group.Boxes)
+          if (b.Left < Box.Right && Box.Left < b.Right && b.Top < Box.Bottom &&
+              Box.Top < b.Bottom) {
+            blocked = true;
+            return;
+          }
+      }
+    });
+    return blocked;
+  }
+  // The batch the item of that kind joins: the latest one of the kind, unless an item of a batch
+  // begun after it meets Box; a new one then.
+  TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
+                   double Sx, double Sy) {
+    size_t target = Batches.size();
+    for (size_t i = Batches.size(); i-- > 0;) {
+      const TBatch& b = Batches[i];
+      if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy) {
+        target = i;
+        break;
+      }
+    }
+    if (target + 1 < Batches.size() && !Box.IsEmpty() && Blocked(Box, target))
+      target = Batches.size();
+    if (target == Batches.size()) {
+      TBatch& b = Batches.emplace_back();
+      b.Text = Text;
+      b.Color = Color;
+      b.Font = Font ? cairo_scaled_font_reference(Font) : nullptr;
+      b.Sx = Sx;
+      b.Sy = Sy;
+    }
+    if (!Box.IsEmpty())
+      ForBuckets(Box, [&](std::vector<TGroup>& Bucket) {
+        auto group = std::find_if(Bucket.begin(), Bucket.end(),
+                                  [&](const TGroup& G) { return G.Batch == target; });
+        if (group == Bucket.end()) group = Bucket.insert(Bucket.end(), TGroup{target, {}});
+        group->Boxes.push_back(Box);
+        ++Items;
+      });
+    return Batches[target];
+  }
+};
+
+void TPrintBatchDeleter::operator()(TPrintBatch* Batch) const { delete Batch; }
+
+namespace {
+
+// The rectangles of one colour, merged where one continues another: pieces of a horizontal
+// line along their row, then pieces of a vertical line down their column. The union stays the
+// same; a line of a table becomes one rectangle. Lines are joined only along their length: two
+// thin lines side by side stay two, as viewers snap each to their pixels.
+void MergeRects(std::vector<TRect>& Rects) {
+  auto merge = [&Rects](auto Less, auto Joins, auto Join) {
+    std::sort(Rects.begin(), Rects.end(), Less);
+    size_t out = 0;
+    for (size_t i = 0; i < Rects.size(); ++i) {
+      if (out > 0 && Joins(Rects[out - 1], Rects[i])) Join(Rects[out - 1], Rects[i]);
+      else Rects[out++] = Rects[i];
+    }
+    Rects.resize(out);
+  };
+  auto wide = [](const TRect& R) { return R.Width() >= R.Height(); };
+  merge(
+      [](const TRect& a, const TRect& b) {
+        return std::tie(a.Top, a.Bottom, a.Left, a.Right) <
+               std::tie(b.Top, b.Bottom, b.Left, b.Right);
+      },
+      [&](const TRect& a, const TRect& b) {
+        return a.Top == b.Top && a.Bottom == b.Bottom && b.Left <= a.Right && wide(a) && wide(b);
+      },
+      [](TRect& a, const TRect& b) { a.Right = std::max(a.Right, b.Right); });
+  merge(
+      [](const TRect& a, const TRect& b) {
+        return std::tie(a.Left, a.Right, a.Top, a.Bottom) <
+               std::tie(b.Left, b.Right, b.Top, b.Bottom);
+      },
+      [&](const TRect& a, const TRect& b) {
+        return a.Left == b.Left && a.Right == b.Right && b.Top <= a.Bottom && !wide(a) && !wide(b);
+      },
+      [](TRect& a, const TRect& b) { a.Bottom = std::max(a.Bottom, b.Bottom); });
+}
+
+void SetColor(cairo_t* Cr, uint32_t Rgb) {
+  cairo_set_source_rgb(Cr, ((Rgb >> 16) & 255) / 255.0, ((Rgb >> 8) & 255) / 255.0,
+                       (Rgb & 255) / 255.0);
+}
+
+// The DC's context without a clip (batches need none); the next ContextOf puts the clip back.
+cairo_t* UnclippedContext(TDC& DC) {
+  cairo_t* cr = NewContextOf(DC);
+  if (DC.CrClipVersion != ~uint64_t(0)) {
+    cairo_reset_clip(cr);
+    DC.CrClipVersion = ~uint64_t(0);
+  }
+  return cr;
+}
+
+TPrintBatch& BatchOf(TDC& DC) {
+  if (!DC.Batch) DC.Batch.reset(new TPrintBatch);
+  else if (DC.Batch->Batches.size() >= MaxBatches || DC.Batch->Items >= MaxItems) FlushBatch(DC);
+  return *DC.Batch;
+}
+
+} // namespace
+
+void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb) {
+  if (R.IsEmpty()) return;
+  BatchOf(DC).BatchFor(R, false, Rgb & 0xFFFFFF, nullptr, 1, 1).Rects.push_back(R);
+}
+
+bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
+                 const cairo_glyph_t* Glyphs, int Count, COLORREF Color) {
+  if (!Font.Scaled || Sx == 0 || Sy == 0) return false;
+  cairo_text_extents_t e;
+  cairo_scaled_font_glyph_extents(Font.Scaled, Glyphs, Count, &e);
+  TRect box;
+  if (e.width > 0 && e.height > 0) {
+    // The ink in surface pixels, rounded out by a pixel.
+    const double x0 = Origin.X + Sx * e.x_bearing, x1 = Origin.X + Sx * (e.x_bearing + e.width);
+    const double y0 = Origin.Y + Sy * e.y_bearing, y1 = Origin.Y + Sy * (e.y_bearing + e.height);
+    box = TRect(int(std::floor(std::min(x0, x1))) - 1, int(std::floor(std::min(y0, y1))) - 1,
+                int(std::ceil(std::max(x0, x1))) + 1, int(std::ceil(std::max(y0, y1))) + 1);
+    UpdateClip(DC);
+    const bool inside = std::any_of(DC.ClipRects.begin(), DC.ClipRects.end(), [&](const TRect& c) {
+      return c.Left <= box.Left && c.Top <= box.Top && box.Right <= c.Right &&
+             box.Bottom <= c.Bottom;
+    });
+    if (!inside) return false;
+  }
+  const uint32_t rgb = ((Color & 0xFF) << 16) | (Color & 0xFF00) | ((Color >> 16) & 0xFF);
+  TPrintBatch::TBatch& batch = BatchOf(DC).BatchFor(box, true, rgb, Font.Scaled, Sx, Sy);
+  const double ox = Origin.X / Sx, oy = Origin.Y / Sy;
+  for (int i = 0; i < Count; ++i)
+    batch.Glyphs.push_back({Glyphs[i].index, ox + Glyphs[i].x, oy + Glyphs[i].y});
+  return true;
+}
+
+void FlushBatch(TDC& DC) {
+  if (!DC.Batch || DC.Batch->Empty()) return;
+  // Taken first: drawing below must not find the batches again.
+  std::vector<TPrintBatch::TBatch> batches;
+  batches.swap(DC.Batch->Batches);
+  DC.Batch->Clear();
+  if (DC.Surface) {
+    cairo_t* cr = UnclippedContext(DC);
+    for (TPrintBatch::TBatch& b : batches) {
+      SetColor(cr, b.Color);
+      if (!b.Text) {
+        // One fill a rectangle: the document then holds plain rectangles, which viewers and
+        // printers snap to their pixels as they did the rectangles merged.
+        MergeRects(b.Rects);
+        for (const TRect& r : b.Rects) {
+          cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
+          cairo_fill(cr);
+        }
+        continue;
+      }
+      cairo_save(cr);
+      cairo_scale(cr, b.Sx, b.Sy);
+      cairo_set_scaled_font(cr, b.Font);
+      cairo_show_glyphs(cr, b.Glyphs.data(), int(b.Glyphs.size()));
+      cairo_restore(cr);
+    }
+  }
+  for (TPrintBatch::TBatch& b : batches)
+    if (b.Font) cairo_scaled_font_destroy(b.Font);
+}
+
+void DropBatch(TDC& DC) {
+  if (DC.Batch) DC.Batch->Clear();
+}
+
+} // namespace detail
